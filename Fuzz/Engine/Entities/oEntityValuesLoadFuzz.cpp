@@ -12,6 +12,7 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/oCEntityCpntPersistentData.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oCEntityModifiers.h"
@@ -115,6 +116,14 @@ void EntityFuzzUseTemplate(oCEntitySettings& a_rSettings)
     EntityFuzzSave(a_rSettings);
 }
 } // namespace
+
+// The meta classes exist before the first input, as in the engine.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oSortInitHooks();
+    oRunInitHooks(true);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
 {

@@ -30,6 +30,102 @@ const oCMetaClassCategory& oGetScriptStructureMetaClassCategory()
     return s_oCategory;
 }
 
+const oCMetaClassCategory& oGetValueMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Value", "Editor\\Icon\\gear.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetScriptingMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Scripting", "Editor\\Icon\\16-script.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetIaMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("IA", "Editor\\Icon\\16-character.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetQuestMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Quest", "Editor\\Icon\\icon_question_32.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetAttackMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Attack", "Editor\\Icon\\gooey-impact.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetMoveMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Move", "Editor\\Icon\\anim-16.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetPathFindingMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Path finding", "Editor\\Icon\\icon_pathfind_64.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetPhysicMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Physic", "Editor\\Icon\\icon_colmesh.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetCameraMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Camera", "Editor\\Icon\\camera-go.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetGameUiMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Game UI", "Editor\\Icon\\2dDesc.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetLineOfSightMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Line of sight", "Editor\\Icon\\16-eye-opened.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetGpnMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("GPN", "Editor\\Icon\\gpn.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetAnimationMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Animation", "Editor\\Icon\\anim-16.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetRandomMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Random", "Editor\\Icon\\random-16.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetBasicMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Basic", "Editor\\Icon\\icon_entity_cpnt_16.png");
+    return s_oCategory;
+}
+
+const oCMetaClassCategory& oGetGraphicMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory("Graphic", "Editor\\Icon\\16-locator.png");
+    return s_oCategory;
+}
+
 const oCMetaClassCategory& oGetDefaultMetaClassCategory()
 {
     static const oCMetaClassCategory s_oCategory("Default", "Editor\\Icon\\16-file-archive.png");

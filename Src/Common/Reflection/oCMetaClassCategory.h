@@ -27,6 +27,23 @@ const oCMetaClassCategory& oGetAudioMetaClassCategory();           // "Audio"
 const oCMetaClassCategory& oGetRenderMetaClassCategory();          // "Render"
 const oCMetaClassCategory& oGetLevelBuildingMetaClassCategory();   // "Level building"
 const oCMetaClassCategory& oGetScriptStructureMetaClassCategory(); // "Script & structure"
+// The categories of the entity components.
+const oCMetaClassCategory& oGetValueMetaClassCategory(); // "Value"
+const oCMetaClassCategory& oGetScriptingMetaClassCategory(); // "Scripting"
+const oCMetaClassCategory& oGetIaMetaClassCategory(); // "IA"
+const oCMetaClassCategory& oGetQuestMetaClassCategory(); // "Quest"
+const oCMetaClassCategory& oGetAttackMetaClassCategory(); // "Attack"
+const oCMetaClassCategory& oGetMoveMetaClassCategory(); // "Move"
+const oCMetaClassCategory& oGetPathFindingMetaClassCategory(); // "Path finding"
+const oCMetaClassCategory& oGetPhysicMetaClassCategory(); // "Physic"
+const oCMetaClassCategory& oGetCameraMetaClassCategory(); // "Camera"
+const oCMetaClassCategory& oGetGameUiMetaClassCategory(); // "Game UI"
+const oCMetaClassCategory& oGetLineOfSightMetaClassCategory(); // "Line of sight"
+const oCMetaClassCategory& oGetGpnMetaClassCategory(); // "GPN"
+const oCMetaClassCategory& oGetAnimationMetaClassCategory(); // "Animation"
+const oCMetaClassCategory& oGetRandomMetaClassCategory(); // "Random"
+const oCMetaClassCategory& oGetBasicMetaClassCategory(); // "Basic"
+const oCMetaClassCategory& oGetGraphicMetaClassCategory(); // "Graphic"
 // "Default" with the archive icon: the answer for a class without category.
 const oCMetaClassCategory& oGetDefaultMetaClassCategory();
 

@@ -6,6 +6,10 @@
 #include "Engine/Entities/oCEntitySpawnData.h"
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/World/Scene/oIGameScene.h"
+#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/oSLogLevel.h"
+
+#include <cstdio>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntity, oCEntity::ClassId, oCSpawnable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntity3dNodeCpntLocatorSettings, oCEntity3dNodeCpntLocatorSettings::ClassId, oISerializable,
@@ -23,23 +27,82 @@ void oCEntity3dLocatorSettings::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel(oSStringRef("Entity 3d Locator"));
 }
 
+namespace
+{
+// The switches running now, nested (main thread only).
+std::uint32_t s_uTransitionDepth = 0;
+std::uint32_t s_uRefusedTransitions = 0;
+
+// Leaves the depth a switch entered.
+struct oSTransitionScope
+{
+    ~oSTransitionScope() { --s_uTransitionDepth; }
+};
+} // namespace
+
 oIEntityCpnt::~oIEntityCpnt()
 {
+    if (m_pPersistentData != nullptr)
+        m_pPersistentData->Unbind();
     if (m_pEntity != nullptr)
     {
         m_pEntity->m_vpResolved.Remove(this);
         m_pEntity->m_vpLastUpdate.Remove(this);
-        m_pEntity->m_vpDeactivations.Remove(this);
     }
+}
+
+std::uint32_t oIEntityCpnt::GetRefusedTransitionCount() { return s_uRefusedTransitions; }
+
+bool oIEntityCpnt::EnterTransition(const char* a_pWhat)
+{
+    if (s_uTransitionDepth >= MaxTransitionDepth)
+    {
+        ++s_uRefusedTransitions;
+        oCString sName;
+        if (m_pSettings != nullptr)
+            m_pSettings->GetDisplayName(sName);
+        char ac[512];
+        std::snprintf(ac, sizeof ac, "%sEntity component [%.300s]: %s refused, %u switches nested (a loop of links or outputs?)\n",
+                      oSLogLevel::GetLabel(oSLogLevel::Warn).GetText(), sName.GetText(), a_pWhat,
+                      unsigned(s_uTransitionDepth));
+        oConsolePrint(ac);
+        return false;
+    }
+    ++s_uTransitionDepth;
+    return true;
+}
+
+void oIEntityCpnt::Spawn(oCEntity& a_rEntity)
+{
+    m_pEntity = &a_rEntity;
+    m_pPersistentData = a_rEntity.GetPersistentData(m_pSettings != nullptr ? m_pSettings->GetNameId() : 0u);
+    m_oActivatedOutput.PublishBool(false);
+    m_oDeactivatedOutput.PublishBool(true);
+    _OnSpawn(a_rEntity);
+}
+
+void oIEntityCpnt::Despawn()
+{
+    _OnDespawn();
+    if (m_pPersistentData != nullptr)
+        m_pPersistentData->Unbind();
+    m_pPersistentData = nullptr;
+    if (m_pEntity != nullptr)
+    {
+        m_pEntity->m_vpResolved.Remove(this);
+        m_pEntity->m_vpLastUpdate.Remove(this);
+    }
+    m_pEntity = nullptr;
 }
 
 void oIEntityCpnt::ResolveLinks(oCEntity* a_pEntity)
 {
-    if (m_pEntity != nullptr)
-        UnresolveLinks();
-    m_pEntity = a_pEntity;
+    if (m_pEntity == nullptr)
+        m_pEntity = a_pEntity;
     if (m_pEntity != nullptr)
         m_pEntity->m_vpResolved.FindOrAppend(this);
+    if (m_pPersistentData != nullptr)
+        m_pPersistentData->Bind(this, &OnPersistentDataChanged);
     _ResolveLinks();
 }
 
@@ -48,67 +111,142 @@ void oIEntityCpnt::UnresolveLinks()
     if (m_pEntity == nullptr)
         return;
     _UnresolveLinks();
-    Deactivate();
+    if (m_bActive)
+        Deactivate();
+    SetLinks(nullptr, nullptr, nullptr);
+    if (m_pPersistentData != nullptr)
+        m_pPersistentData->Unbind();
     m_pEntity->m_vpResolved.Remove(this);
     m_pEntity->m_vpLastUpdate.Remove(this);
-    m_pEntity->m_vpDeactivations.Remove(this);
-    m_pEntity = nullptr;
+}
+
+void oIEntityCpnt::OnPersistentDataChanged(void* a_pCpnt, bool a_bActivate)
+{
+    static_cast<oIEntityCpnt*>(a_pCpnt)->SetActivation(a_bActivate);
 }
 
 void oIEntityCpnt::Activate()
 {
-    if (m_bActive || m_pEntity == nullptr)
+    if (!EnterTransition("activation"))
         return;
+    const oSTransitionScope oScope;
+    const bool bResuming = m_pEntity != nullptr && m_pEntity->IsResuming();
+    m_bActivating = true;
     m_bActive = true;
+    m_oActivatingCallbacks.Emit(*this);
+    m_oActivatedOutput.PublishBool(true);
+    m_oDeactivatedOutput.PublishBool(false);
+    if (m_pPersistentData != nullptr && !bResuming)
+        m_pPersistentData->m_bActivated = true;
     _OnActivate();
+    oRequestEntityCpntActivate(m_pOnActivationCpnt);
+    oRequestEntityCpntActivate(m_pLinkedCpnt);
+    m_oActivatedCallbacks.Emit(*this);
+    m_bActivating = false;
     if (IsOneShot())
-        Deactivate();
+        ++m_uPendingDeactivations;
+    if (m_uPendingDeactivations == 0)
+        return;
+    m_uPendingDeactivations = m_uPendingActivations == 0 ? 0 : m_uPendingDeactivations - 1;
+    Deactivate();
 }
 
 void oIEntityCpnt::Deactivate()
 {
-    if (!m_bActive)
+    if (!EnterTransition("deactivation"))
         return;
+    const oSTransitionScope oScope;
+    const bool bSuspending = m_pEntity != nullptr && m_pEntity->IsSuspending();
+    m_bDeactivating = true;
     m_bActive = false;
+    m_oDeactivatingCallbacks.Emit(*this);
+    if (!bSuspending)
+    {
+        m_oActivatedOutput.PublishBool(false);
+        m_oDeactivatedOutput.PublishBool(true);
+        if (m_pPersistentData != nullptr)
+            m_pPersistentData->m_bActivated = false;
+    }
     _OnDeactivate();
-}
-
-void oIEntityCpnt::RequestDeactivate()
-{
-    if (m_pEntity != nullptr && m_bActive)
-        m_pEntity->m_vpDeactivations.FindOrAppend(this);
-}
-
-bool oIEntityCpnt::IsDeactivating() const
-{
-    return m_pEntity != nullptr && m_pEntity->m_vpDeactivations.Find(const_cast<oIEntityCpnt*>(this));
+    if (!bSuspending)
+    {
+        oRequestEntityCpntDeactivate(m_pLinkedCpnt);
+        oRequestEntityCpntActivate(m_pOnDeactivationCpnt);
+    }
+    m_oDeactivatedCallbacks.Emit(*this);
+    m_bDeactivating = false;
+    if (m_uPendingActivations == 0)
+        return;
+    m_uPendingActivations = m_uPendingDeactivations == 0 ? 0 : m_uPendingActivations - 1;
+    Activate();
 }
 
 void oIEntityCpnt::RequestActivate()
 {
-    if (m_pEntity == nullptr || m_pEntity->IsBeingDestroyed())
+    if (m_pEntity == nullptr || m_pEntity->IsBeingDestroyed() || m_pEntity->IsSuspending())
         return;
-    if (IsDeactivating())
-        m_bActivateAfterDeactivation = true;
-    else
+    if (m_bActive)
+    {
+        if (m_uPendingActivations < m_uPendingDeactivations)
+            ++m_uPendingActivations;
+    }
+    else if (!m_bDeactivating)
         Activate();
+    else
+        ++m_uPendingActivations;
 }
 
-void oIEntityCpnt::SwitchOff()
+void oIEntityCpnt::RequestDeactivate()
 {
-    if (m_bActive && !IsDeactivating())
+    if (m_bActive)
     {
-        Deactivate();
-        return;
+        if (!m_bActivating)
+            Deactivate();
+        else
+            ++m_uPendingDeactivations;
     }
-    if ((m_bActive || m_u8PendingCount < m_u8PendingLimit) && m_u8PendingCount < 0xFF)
-        ++m_u8PendingCount;
+    else if (m_uPendingDeactivations < m_uPendingActivations)
+        ++m_uPendingDeactivations;
+}
+
+bool oIEntityCpnt::IsActiveAtStart() const
+{
+    if (m_pPersistentData != nullptr)
+        return m_pPersistentData->m_bActivated;
+    return m_pSettings != nullptr && m_pSettings->m_bActiveAtStart;
+}
+
+void oIEntityCpnt::EmitActivationState()
+{
+    m_oActivatedOutput.PublishBool(m_bActive);
+    m_oDeactivatedOutput.PublishBool(!m_bActive);
+}
+
+oCEntityCpntOutput* oIEntityCpnt::GetOutput(std::uint32_t a_uId)
+{
+    if (a_uId == ActivatedOutputId)
+        return &m_oActivatedOutput;
+    if (a_uId == DeactivatedOutputId)
+        return &m_oDeactivatedOutput;
+    return nullptr;
 }
 
 void oRequestEntityCpntActivate(oIEntityCpnt* a_pCpnt)
 {
     if (a_pCpnt != nullptr)
         a_pCpnt->RequestActivate();
+}
+
+void oRequestEntityCpntDeactivate(oIEntityCpnt* a_pCpnt)
+{
+    if (a_pCpnt != nullptr)
+        a_pCpnt->RequestDeactivate();
+}
+
+void oSetEntityCpntActive(oIEntityCpnt* a_pCpnt, bool a_bActive)
+{
+    if (a_pCpnt != nullptr)
+        a_pCpnt->SetActivation(a_bActive);
 }
 
 void oIEntityCpnt::RegisterLastUpdate()
@@ -265,7 +403,7 @@ void oCEntity::CreateCpnts()
         oIEntityCpnt* pCpnt = pSettings->CreateCpnt();
         if (pCpnt == nullptr)
             continue;
-        pCpnt->_OnSpawn(*this);
+        pCpnt->Spawn(*this);
         m_vpCpnts.Add(pCpnt);
     }
 }
@@ -276,7 +414,7 @@ void oCEntity::DestroyCpnts()
     vpCpnts.MoveAssign(m_vpCpnts);
     for (oIEntityCpnt* pCpnt : vpCpnts)
     {
-        pCpnt->_OnDespawn();
+        pCpnt->Despawn();
         delete pCpnt;
     }
 }
@@ -298,7 +436,7 @@ void oCEntity::SuspendAll()
     m_bCpntsActive = false;
     m_bSuspending = true;
     for (oIEntityCpnt* pCpnt : oCTVector<oIEntityCpnt*>(m_vpCpnts))
-        pCpnt->Deactivate();
+        pCpnt->RequestDeactivate();
     m_bSuspending = false;
 }
 
@@ -307,8 +445,11 @@ void oCEntity::ResumeAll()
     m_bCpntsActive = true;
     m_bResuming = true;
     for (oIEntityCpnt* pCpnt : oCTVector<oIEntityCpnt*>(m_vpCpnts))
-        if (pCpnt->m_pSettings != nullptr && pCpnt->m_pSettings->m_bActiveAtStart && !m_bSuspending)
+    {
+        if (pCpnt->IsActiveAtStart() && !m_bSuspending)
             pCpnt->RequestActivate();
+        pCpnt->EmitActivationState();
+    }
     m_bResuming = false;
 }
 
@@ -341,6 +482,14 @@ oIEntityCpnt* oCEntity::FindCpntBySettings(const oIEntityCpntSettings* a_pSettin
 {
     for (oIEntityCpnt* pCpnt : m_vpCpnts)
         if (pCpnt->m_pSettings == a_pSettings)
+            return pCpnt;
+    return nullptr;
+}
+
+oIEntityCpnt* oCEntity::FindCpntByName(std::uint32_t a_uNameId) const
+{
+    for (oIEntityCpnt* pCpnt : m_vpCpnts)
+        if (a_uNameId == 0 || (pCpnt->m_pSettings != nullptr && pCpnt->m_pSettings->GetNameId() == a_uNameId))
             return pCpnt;
     return nullptr;
 }
@@ -565,18 +714,6 @@ void oCEntity::SetOutput(const oCString& a_rsName, float a_fValue)
 
 void oCEntity::Update()
 {
-    const oCTVector<oIEntityCpnt*> vpDeactivations = m_vpDeactivations;
-    m_vpDeactivations.Clear();
-    for (oIEntityCpnt* p : vpDeactivations)
-    {
-        p->Deactivate();
-        if (p->m_bActivateAfterDeactivation)
-        {
-            p->m_bActivateAfterDeactivation = false;
-            if (!m_bDestroying)
-                p->Activate();
-        }
-    }
     const oCTVector<oIEntityCpnt*> vpLast = m_vpLastUpdate;
     for (oIEntityCpnt* p : vpLast)
         if (m_vpLastUpdate.Find(p))

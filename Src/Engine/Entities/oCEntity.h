@@ -3,6 +3,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Engine/Entities/oCEntityCpntPersistentData.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
@@ -13,77 +14,15 @@
 
 #include <cstdint>
 
-// The spawned entity (oCEntity) and, in their least form until the
-// component base is there, the run-time component base it creates from its
-// template (activated and deactivated, may follow the last-update phase)
-// and a locator that places a component at an offset from its entity.
+// The spawned entity (oCEntity), the run-time component base it creates
+// from its template (activation, its request counters, links and outputs;
+// the last-update phase in its least form) and a locator that places a
+// component at an offset from its entity.
 
 class oCEntity;
 class oCEntitySettings;
 class oCGameNamedEvent;
 class oI3dGraphNode;
-
-// The base of the runtime components: activation (a one-shot setting is
-// deactivated at once after its activation), deactivation requests carried
-// out at the entity's next update, the last-update phase.
-class oIEntityCpnt
-{
-public:
-    explicit oIEntityCpnt(const oIEntityCpntSettings* a_pSettings) : m_pSettings(a_pSettings) {}
-    oIEntityCpnt(const oIEntityCpnt&) = delete;
-    oIEntityCpnt& operator=(const oIEntityCpnt&) = delete;
-    virtual ~oIEntityCpnt();
-
-    // Links to the entity (which forgets its components when it goes first).
-    void ResolveLinks(oCEntity* a_pEntity);
-    // The component's own unresolving, then a deactivation when active.
-    void UnresolveLinks();
-    void Activate();
-    void Deactivate();
-    void RequestDeactivate();
-    // Activates now, or once the deactivation waiting for the entity's
-    // update has run; ignored while the entity is being destroyed and for a
-    // component without entity.
-    void RequestActivate();
-    // Switched off: a component waiting for its deactivation, or inactive,
-    // counts one more pending request (an inactive one only below the
-    // limit); an active one is deactivated.
-    void SwitchOff();
-    bool IsActive() const { return m_bActive; }
-    // A deactivation request waits for the entity's update.
-    bool IsDeactivating() const;
-    std::uint8_t GetPendingCount() const { return m_u8PendingCount; }
-    std::uint8_t GetPendingLimit() const { return m_u8PendingLimit; }
-    void SetPendingLimit(std::uint8_t a_u8Limit) { m_u8PendingLimit = a_u8Limit; }
-    bool IsOneShot() const { return m_pSettings != nullptr && m_pSettings->m_bOneShot; }
-    oCEntity* GetEntity() const { return m_pEntity; }
-    const oIEntityCpntSettings* GetSettings() const { return m_pSettings; }
-    virtual void OnLastUpdate() {}
-
-protected:
-    friend class oCEntity;
-    // The entity created the component (before its links are resolved) and
-    // is about to destroy it.
-    virtual void _OnSpawn(oCEntity& /*a_rEntity*/) {}
-    virtual void _OnDespawn() {}
-    virtual void _ResolveLinks() {}
-    virtual void _UnresolveLinks() {}
-    virtual void _OnActivate() {}
-    virtual void _OnDeactivate() {}
-    void RegisterLastUpdate();
-    void UnregisterLastUpdate();
-
-    const oIEntityCpntSettings* m_pSettings = nullptr;
-    oCEntity* m_pEntity = nullptr;
-    bool m_bActive = false;
-    bool m_bActivateAfterDeactivation = false;
-    std::uint8_t m_u8PendingCount = 0;
-    std::uint8_t m_u8PendingLimit = 1;
-};
-
-// The activation request of a component (RequestActivate); nothing for
-// null.
-void oRequestEntityCpntActivate(oIEntityCpnt* a_pCpnt);
 
 // A signal: {user, function(user, arguments)} slots called in connection
 // order. A slot may disconnect itself or others while it is called (every
@@ -140,6 +79,190 @@ private:
     oCTVector<oSSlot> m_vSlots;
     oSEmission* m_pEmission = nullptr;
 };
+
+// One receiver of a component output: called with every value published.
+struct oSEntityCpntOutputReceiver
+{
+    using oFn = void (*)(void* a_pUser, const oCEntityValueUnion& a_rValue);
+    void* m_pUser = nullptr;
+    oFn m_pfn = nullptr;
+    bool operator==(const oSEntityCpntOutputReceiver&) const = default;
+};
+
+// An output of a component: its receivers, called in array order with one
+// value each time the component publishes.
+class oCEntityCpntOutput
+{
+public:
+    void Add(const oSEntityCpntOutputReceiver& a_rReceiver) { m_vReceivers.Add(a_rReceiver); }
+    // The first equal receiver; nothing when there is none.
+    void Remove(const oSEntityCpntOutputReceiver& a_rReceiver) { m_vReceivers.Remove(a_rReceiver); }
+    std::uint32_t Count() const { return m_vReceivers.Count(); }
+    // Every receiver in order (a receiver added meanwhile is called too; one
+    // removed before its turn is not).
+    void Publish(const oCEntityValueUnion& a_rValue) const
+    {
+        for (std::uint32_t i = 0; i < m_vReceivers.Count(); ++i)
+        {
+            const oSEntityCpntOutputReceiver oReceiver = m_vReceivers[i];
+            oReceiver.m_pfn(oReceiver.m_pUser, a_rValue);
+        }
+    }
+    void PublishBool(bool a_bValue) const
+    {
+        if (m_vReceivers.IsEmpty())
+            return;
+        const oCEntityValueUnion oValue(a_bValue);
+        Publish(oValue);
+    }
+
+private:
+    oCTVector<oSEntityCpntOutputReceiver> m_vReceivers;
+};
+
+// The base of the runtime components (class 0xC60832C). A component is
+// inactive or active; between the two it is activating or deactivating,
+// and requests that arrive meanwhile are counted and replayed one at a time
+// once the switch ends (a run of one kind against none of the other
+// collapses into one switch).
+//
+// Activate: activating callbacks; Bool true on the activated output (id
+// ActivatedOutputId), false on the deactivated one (DeactivatedOutputId);
+// the persistent activated flag set (not during the entity's resume pass);
+// _OnActivate; activation requests to link A, then link C; activated
+// callbacks; a one-shot settings queues a deactivation; a queued
+// deactivation runs. Deactivate mirrors it (false/true, flag cleared,
+// _OnDeactivate, a deactivation request to link C, an activation request
+// to link B), except that during the entity's suspend pass the outputs,
+// the flag and the links are left alone.
+//
+// A switch nested more than MaxTransitionDepth switches deep (components
+// that activate one another through links or outputs without end) is
+// refused and logged; the component stays as it is.
+//
+// The entity drives the life: Spawn (before the links), ResolveLinks,
+// UnresolveLinks, Despawn. Main thread only.
+class oIEntityCpnt
+{
+public:
+    static constexpr std::uint32_t ClassId = 0xC60832C;
+    static constexpr std::uint32_t ActivatedOutputId = 0xFD2832A;
+    static constexpr std::uint32_t DeactivatedOutputId = 0xFD2833C;
+    static constexpr std::uint32_t MaxTransitionDepth = 64;
+
+    explicit oIEntityCpnt(const oIEntityCpntSettings* a_pSettings) : m_pSettings(a_pSettings) {}
+    oIEntityCpnt(const oIEntityCpnt&) = delete;
+    oIEntityCpnt& operator=(const oIEntityCpnt&) = delete;
+    virtual ~oIEntityCpnt();
+
+    // The entity created the component: its persistent data is looked up
+    // by the settings' name id and the inactive state announced on both
+    // outputs; then _OnSpawn.
+    void Spawn(oCEntity& a_rEntity);
+    // _OnDespawn, then persistent data and entity forgotten.
+    void Despawn();
+    // Links to the entity (when not spawned yet) and binds the persistent
+    // data, then _ResolveLinks.
+    void ResolveLinks(oCEntity* a_pEntity);
+    // The component's own unresolving, a deactivation when still active,
+    // the links and the persistent data's binding dropped.
+    void UnresolveLinks();
+
+    // The switches; the requests below decide when they run.
+    void Activate();
+    void Deactivate();
+    // Ignored without entity, while the entity runs its suspend pass or is
+    // being destroyed. Active: counts one activation when it cancels a
+    // counted deactivation. Inactive: activates now, or counts one when
+    // deactivating.
+    void RequestActivate();
+    // Active: deactivates now, or counts one when activating. Inactive:
+    // counts one when it cancels a counted activation.
+    void RequestDeactivate();
+    void SetActivation(bool a_bActive)
+    {
+        if (a_bActive)
+            RequestActivate();
+        else
+            RequestDeactivate();
+    }
+    // The saved flag when there is persistent data, else the settings'.
+    bool IsActiveAtStart() const;
+    // Bool(active) on the activated output, Bool(!active) on the other.
+    void EmitActivationState();
+    // The output with the id, or null; kinds add theirs and ask the base
+    // for the others.
+    virtual oCEntityCpntOutput* GetOutput(std::uint32_t a_uId);
+
+    bool IsActive() const { return m_bActive; }
+    bool IsActivating() const { return m_bActivating; }
+    bool IsDeactivating() const { return m_bDeactivating; }
+    std::uint32_t GetPendingActivations() const { return m_uPendingActivations; }
+    std::uint32_t GetPendingDeactivations() const { return m_uPendingDeactivations; }
+    bool IsOneShot() const { return m_pSettings != nullptr && m_pSettings->m_bOneShot; }
+    oCEntity* GetEntity() const { return m_pEntity; }
+    const oIEntityCpntSettings* GetSettings() const { return m_pSettings; }
+    oCEntityCpntPersistentData* GetPersistentData() const { return m_pPersistentData; }
+    virtual void OnLastUpdate() {}
+
+    // Link A is asked to activate when this one activates, link B when it
+    // deactivates; link C follows both switches. Set by link resolution;
+    // null for none.
+    void SetLinks(oIEntityCpnt* a_pOnActivation, oIEntityCpnt* a_pOnDeactivation, oIEntityCpnt* a_pLinked)
+    {
+        m_pOnActivationCpnt = a_pOnActivation;
+        m_pOnDeactivationCpnt = a_pOnDeactivation;
+        m_pLinkedCpnt = a_pLinked;
+    }
+    oIEntityCpnt* GetOnActivationCpnt() const { return m_pOnActivationCpnt; }
+    oIEntityCpnt* GetOnDeactivationCpnt() const { return m_pOnDeactivationCpnt; }
+    oIEntityCpnt* GetLinkedCpnt() const { return m_pLinkedCpnt; }
+
+    // Switches refused for their depth since the program started.
+    static std::uint32_t GetRefusedTransitionCount();
+
+    oCTEntitySignal<oIEntityCpnt&> m_oActivatingCallbacks;
+    oCTEntitySignal<oIEntityCpnt&> m_oActivatedCallbacks;
+    oCTEntitySignal<oIEntityCpnt&> m_oDeactivatingCallbacks;
+    oCTEntitySignal<oIEntityCpnt&> m_oDeactivatedCallbacks;
+
+protected:
+    friend class oCEntity;
+    virtual void _OnSpawn(oCEntity& /*a_rEntity*/) {}
+    virtual void _OnDespawn() {}
+    virtual void _ResolveLinks() {}
+    virtual void _UnresolveLinks() {}
+    virtual void _OnActivate() {}
+    virtual void _OnDeactivate() {}
+    void RegisterLastUpdate();
+    void UnregisterLastUpdate();
+
+    const oIEntityCpntSettings* m_pSettings = nullptr;
+    oCEntity* m_pEntity = nullptr;
+    oCEntityCpntPersistentData* m_pPersistentData = nullptr;
+
+private:
+    static void OnPersistentDataChanged(void* a_pCpnt, bool a_bActivate);
+    // False (logged) when the switch would nest too deep.
+    bool EnterTransition(const char* a_pWhat);
+
+    oIEntityCpnt* m_pOnActivationCpnt = nullptr;
+    oIEntityCpnt* m_pOnDeactivationCpnt = nullptr;
+    oIEntityCpnt* m_pLinkedCpnt = nullptr;
+    oCEntityCpntOutput m_oActivatedOutput;
+    oCEntityCpntOutput m_oDeactivatedOutput;
+    std::uint32_t m_uPendingActivations = 0;
+    std::uint32_t m_uPendingDeactivations = 0;
+    bool m_bActive = false;
+    bool m_bActivating = false;
+    bool m_bDeactivating = false;
+};
+
+// The activation request of a component (RequestActivate); nothing for
+// null. The same for deactivation, and either by the flag.
+void oRequestEntityCpntActivate(oIEntityCpnt* a_pCpnt);
+void oRequestEntityCpntDeactivate(oIEntityCpnt* a_pCpnt);
+void oSetEntityCpntActive(oIEntityCpnt* a_pCpnt, bool a_bActive);
 
 // What a damage-dealing component reports through its entity's hit signal.
 struct oSEntityHit
@@ -265,6 +388,9 @@ public:
     const oCTVector<oIEntityCpnt*>& GetCpnts() const { return m_vpCpnts; }
     // The first component made from the settings, or null.
     oIEntityCpnt* FindCpntBySettings(const oIEntityCpntSettings* a_pSettings) const;
+    // The first component whose settings' name id is the id (the first
+    // component for 0), or null.
+    oIEntityCpnt* FindCpntByName(std::uint32_t a_uNameId) const;
     // The suspend pass (every component deactivated), then the disabled
     // signal; the resume pass (components active at start activated), then
     // the enabled signal.
@@ -293,9 +419,7 @@ public:
     bool GetOutput(const oCString& a_rsName, oCEntityValueUnion& a_rOut) const override;
     void SetOutput(const oCString& a_rsName, float a_fValue);
 
-    // Deactivations requested since the last update (then the activations
-    // requested while they waited), then every component registered for
-    // the last-update phase.
+    // Every component registered for the last-update phase.
     void Update();
     // From now on the entity is being destroyed: activation requests are
     // ignored (the destructor sets it first).
@@ -379,7 +503,6 @@ private:
     oCTVector<oSOutput> m_vOutputs;
     oCTVector<oIEntityCpnt*> m_vpResolved;
     oCTVector<oIEntityCpnt*> m_vpLastUpdate;
-    oCTVector<oIEntityCpnt*> m_vpDeactivations;
     bool m_bDestroying = false;
 };
 

@@ -6,7 +6,7 @@
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntPersistentData, oCEntityCpntPersistentData::ClassId, oISerializable,
                             oEMetaRoute::Virtual)
 
-void oCEntityCpntPersistentData::RegisterMembers(oCMetaClass* a_pClass)
+    void oCEntityCpntPersistentData::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCEntityCpntPersistentData;
     a_pClass->SetLabel(oSStringRef("Entity cpnt persistent data"));
@@ -29,7 +29,8 @@ void oCEntityCpntPersistentData::GetDisplayName(oCString& a_rOut) const
     else
     {
         a_rOut.Reset();
-        a_rOut.Append(GetMetaClass()->GetLabel().IsEmpty() ? GetMetaClass()->GetName() : GetMetaClass()->GetLabel());
+        a_rOut.Append(GetMetaClass()->GetLabel().IsEmpty() ? GetMetaClass()->GetName()
+                                                           : GetMetaClass()->GetLabel());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Common/Kernel/Hash/oCHashId.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 
@@ -37,14 +38,14 @@ public:
     // be activated (true) or deactivated (false).
     using oFnActivation = void (*)(void* a_pCpnt, bool a_bActivate);
 
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCEntityCpntPersistentData() = default;
     explicit oCEntityCpntPersistentData(const oSStringRef& a_rName) : m_oName(a_rName) {}
     // A copy holds the same record, neither owner nor bound component.
     oCEntityCpntPersistentData(const oCEntityCpntPersistentData& a_rOther)
-        : oISerializable(), oCGoPtrOwnerRelay(), m_oName(a_rOther.m_oName), m_bActivated(a_rOther.m_bActivated)
+        : oISerializable(), oCGoPtrOwnerRelay(), m_oName(a_rOther.m_oName),
+          m_bActivated(a_rOther.m_bActivated)
     {
     }
     oCEntityCpntPersistentData& operator=(const oCEntityCpntPersistentData& a_rOther)

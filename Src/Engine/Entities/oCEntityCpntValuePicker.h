@@ -4,6 +4,7 @@
 #include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Entities/oCEntityValueUnion.h"
+#include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 
 #include <cstdint>
 
@@ -100,7 +101,13 @@ private:
 // predates it takes the class's default) and the display flag debug drawing
 // tests; the manual name and its id, the enabled and persistent-data flags,
 // the owning template. No stored form of its own yet.
-class oIEntityCpntSettings : public oISerializable
+//
+// Naming within a template: SetUniqueName gives the settings a name no other
+// own settings of its template has (see there); the template keeps its own
+// settings sorted by SortsBefore. Pointers the settings hold ask the game
+// object of the template's owner (the relay base), which the template
+// hands over.
+class oIEntityCpntSettings : public oISerializable, public oCGoPtrOwnerGoRelay
 {
     oMETA_CLASS_DECLARE(oIEntityCpntSettings);
 
@@ -108,12 +115,17 @@ public:
     static constexpr std::uint32_t ClassId = 0xC608329;
     // The longest manual name.
     static constexpr std::uint32_t MaxNameLength = 1024;
+    // The longest trailing digit run SetUniqueName counts on; a longer run
+    // is part of the stem (its value would not fit the counter).
+    static constexpr std::uint32_t MaxCounterDigits = 9;
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     // The one-shot flag of files that do not store it.
     virtual bool GetDefaultOneShot() const { return false; }
+    // Larger first in a template's own list.
+    virtual std::int32_t GetSortPriority() const { return 0; }
 
     // A disabled settings creates no component when an entity spawns.
     virtual bool IsEnabled() const { return m_bEnabled; }
@@ -132,10 +144,23 @@ public:
     {
     }
 
+    // The class's label, or its name when it has none.
+    void GetClassLabel(oCString& a_rOut) const;
+    // The manual name when set, else the class label.
+    void GetDisplayName(oCString& a_rOut) const;
+
     // Sets the manual name and its id (the string hash; 0 for the empty
-    // name). A name longer than MaxNameLength is refused (false) and the
-    // old one stays.
+    // name) as given. A name longer than MaxNameLength is refused (false)
+    // and the old one stays.
     bool SetName(const oCString& a_rsName);
+    // The requested name (the class label when empty) made unique among
+    // the other own settings of the template: a trailing run of at most
+    // MaxCounterDigits digits is a counter raised until the name is free,
+    // written back with the run's width (Light07 -> Light08); without one,
+    // "_<n>" is appended from 1 on ("_" left out after a trailing "_":
+    // Timer -> Timer_1). Without template the name is taken as it is. A
+    // request longer than MaxNameLength is refused (false), nothing changed.
+    bool SetUniqueName(const oCString& a_rsRequested);
     const oCString& GetName() const { return m_sName; }
     std::uint32_t GetNameId() const { return m_uNameId; }
     // Both have the same manual name; unnamed settings never do.
@@ -143,6 +168,9 @@ public:
     {
         return m_uNameId != 0 && m_uNameId == a_rOther.m_uNameId;
     }
+    // The order of a template's own settings: higher sort priority first,
+    // then higher class id, then display names in ascending byte order.
+    static bool SortsBefore(const oIEntityCpntSettings& a_rA, const oIEntityCpntSettings& a_rB);
 
     // The template that holds the settings (set by the template).
     oCEntitySettings* GetTemplate() const { return m_pTemplate; }

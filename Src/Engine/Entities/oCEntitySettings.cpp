@@ -8,6 +8,8 @@
 #include "Engine/Entities/oCEntitySettingsGo.h"
 #include "Engine/Entities/oCEntitySpawnData.h"
 
+#include <algorithm>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCEntitySettings, oCEntitySettings::ClassId, oCSpawnableSettings, oEMetaRoute::Virtual)
 
 void oCEntitySettings::RegisterMembers(oCMetaClass* a_pClass)
@@ -137,7 +139,10 @@ void oCEntitySettings::SetOwner(oCGameObject* a_pOwner)
     for (oCEntitySettingsGoPtr* p : m_vpModels)
         p->SetRelayTarget(m_pRelayOwner);
     for (oIEntityCpntSettings* p : m_vpCpnts)
+    {
+        p->SetGo(a_pOwner);
         p->SetTemplate(this);
+    }
 }
 
 oCSpawnable* oCEntitySettings::CreateSpawnable() { return oMetaNew<oCEntity>(this); }
@@ -431,8 +436,57 @@ oIEntityCpntSettings* oCEntitySettings::AddCpntSettings(oIEntityCpntSettings* a_
 {
     if (a_pSettings == nullptr)
         return nullptr;
+    if (m_pOwnerGo != nullptr)
+        a_pSettings->SetGo(m_pOwnerGo);
     a_pSettings->SetTemplate(this);
+    // A copy: the name is cleared before the search.
+    const oCString sRequested = a_pSettings->GetName();
+    a_pSettings->SetUniqueName(sRequested);
     m_vpCpnts.Add(a_pSettings);
+    SortCpntSettings();
     m_bDirty = true;
     return a_pSettings;
+}
+
+oIEntityCpntSettings* oCEntitySettings::CreateCpntSettings(oIMetaClass* a_pClass)
+{
+    if (a_pClass == nullptr || !oIsKindOfMetaClass(a_pClass, oIEntityCpntSettings::GetStaticMetaClass()))
+        return nullptr;
+    oIEntityCpntSettings* pSettings = static_cast<oIEntityCpntSettings*>(oCreateSerializable(a_pClass));
+    if (pSettings == nullptr)
+        return nullptr;
+    pSettings->m_bOneShot = pSettings->GetDefaultOneShot();
+    return AddCpntSettings(pSettings);
+}
+
+void oCEntitySettings::SortCpntSettings()
+{
+    std::sort(m_vpCpnts.begin(), m_vpCpnts.end(), [](const oIEntityCpntSettings* a_pA, const oIEntityCpntSettings* a_pB) {
+        return oIEntityCpntSettings::SortsBefore(*a_pA, *a_pB);
+    });
+}
+
+oIEntityCpntSettings* oCEntitySettings::FindCpntSettings(std::uint32_t a_uNameId, oIMetaClass* a_pClass,
+                                                         bool a_bInherited)
+{
+    const auto Matches = [a_uNameId, a_pClass](const oIEntityCpntSettings* a_p) {
+        return (a_pClass == nullptr || oIsKindOfMetaClass(a_p->GetMetaClass(), a_pClass)) &&
+               (a_uNameId == 0 || a_p->GetNameId() == a_uNameId);
+    };
+    for (oIEntityCpntSettings* p : m_vpCpnts)
+        if (Matches(p))
+            return p;
+    if (a_bInherited)
+        for (oIEntityCpntSettings* p : GetInherited())
+            if (Matches(p))
+                return p;
+    return nullptr;
+}
+
+bool oCEntitySettings::HasNameConflict(const oIEntityCpntSettings& a_rSettings) const
+{
+    for (const oIEntityCpntSettings* p : m_vpCpnts)
+        if (p != &a_rSettings && p->GetNameId() == a_rSettings.GetNameId())
+            return true;
+    return false;
 }

@@ -110,9 +110,21 @@ public:
     // A model naming the object (default scope), asking this template's
     // owner, resolved at once and appended; owned by the template.
     oCEntitySettingsGoPtr* AddModel(oCGameObject* a_pObject);
-    // Takes the settings (freed with the template), gives them this
-    // template and marks it dirty.
+    // Takes the settings (freed with the template): gives them the owner's
+    // game object and this template, names them uniquely from their manual
+    // name (oIEntityCpntSettings::SetUniqueName), sorts the own settings
+    // (oIEntityCpntSettings::SortsBefore) and marks the template dirty.
     oIEntityCpntSettings* AddCpntSettings(oIEntityCpntSettings* a_pSettings);
+    // A new settings of the class (null for a class that is not a creatable
+    // component settings) with its class defaults, named from the class
+    // label and added.
+    oIEntityCpntSettings* CreateCpntSettings(oIMetaClass* a_pClass);
+    // The first own settings of the class (or derived; any class for null)
+    // with the name id (any name for 0), in sorted order; then, when asked,
+    // the first such inherited one (the lists rebuilt first when dirty).
+    oIEntityCpntSettings* FindCpntSettings(std::uint32_t a_uNameId, oIMetaClass* a_pClass, bool a_bInherited);
+    // Another own settings has the same name id.
+    bool HasNameConflict(const oIEntityCpntSettings& a_rSettings) const;
     const oCTVector<oCEntitySettingsGoPtr*>& GetModels() const { return m_vpModels; }
     const oCTVector<oIEntityCpntSettings*>& GetCpntSettings() const { return m_vpCpnts; }
 
@@ -137,6 +149,7 @@ public:
 private:
     static void OnModelResolvedChanged(void* a_pThis, oCEntitySettings& a_rModel, bool a_bResolved);
     void Rebuild();
+    void SortCpntSettings();
     void AppendLevel(const oCEntitySettings& a_rLevel, bool a_bModel);
     void FollowModel(oCEntitySettings* a_pModel);
     void LeaveModels();

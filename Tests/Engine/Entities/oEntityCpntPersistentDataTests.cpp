@@ -57,7 +57,10 @@ public:
 class oCOwner : public oIGoPtrOwner
 {
 public:
-    const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef&) override { return oSharedEmptyGoArray(); }
+    const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef&) override
+    {
+        return oSharedEmptyGoArray();
+    }
     oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef&) override
     {
         m_sAsked.assign(a_rName.c_str(), a_rName.Length());
@@ -83,7 +86,8 @@ TEST(oCEntityCpntPersistentData, SavesTheNameAndTheFlagThroughBothObjectFiles)
             EXPECT_NE(oIn.GetNameId(), 0u);
             EXPECT_EQ(oIn.m_bActivated, bActivated) << bBinary;
         }
-    EXPECT_EQ(oCEntityCpntPersistentData::GetStaticMetaClass()->GetLabel(), oSStringRef("Entity cpnt persistent data"));
+    EXPECT_EQ(oCEntityCpntPersistentData::GetStaticMetaClass()->GetLabel(),
+              oSStringRef("Entity cpnt persistent data"));
 }
 
 TEST(oCEntityCpntPersistentData, ScriptMethodsChangeTheFlagThenTellTheBoundComponent)
@@ -95,12 +99,9 @@ TEST(oCEntityCpntPersistentData, ScriptMethodsChangeTheFlagThenTellTheBoundCompo
         bool m_bBefore, m_bAfter, m_bTells;
     };
     const oSCase aCases[] = {
-        {8106, "Sc_Activate", false, true, true},
-        {8106, "Sc_Activate", true, true, true},
-        {8107, "Sc_Deactivate", true, false, true},
-        {8108, "Sc_ToggleActivation", false, true, true},
-        {8108, "Sc_ToggleActivation", true, false, true},
-        {8109, "Sc_IsActivated", true, true, false},
+        {8106, "Sc_Activate", false, true, true},         {8106, "Sc_Activate", true, true, true},
+        {8107, "Sc_Deactivate", true, false, true},       {8108, "Sc_ToggleActivation", false, true, true},
+        {8108, "Sc_ToggleActivation", true, false, true}, {8109, "Sc_IsActivated", true, true, false},
     };
     for (const oSCase& c : aCases)
         for (const bool bBound : {true, false})

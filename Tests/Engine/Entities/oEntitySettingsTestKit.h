@@ -92,9 +92,11 @@ struct oSWorld
     void Model(const char* a_pTemplate, const char* a_pModel) { Settings(a_pTemplate).AddModel(&Go(a_pModel)); }
     static oCTestCpntSettings* AddCpnt(oCEntitySettingsGo& a_rGo, const char* a_pName)
     {
+        // Added (so named uniquely and sorted), then given the name as a
+        // stored template may hold it: unnamed, or sharing its name.
         oCTestCpntSettings* p = oMetaNew<oCTestCpntSettings>();
-        p->SetName(oCString(a_pName));
         a_rGo.GetSettings().AddCpntSettings(p);
+        p->SetName(oCString(a_pName));
         return p;
     }
     void RegisterAll()
