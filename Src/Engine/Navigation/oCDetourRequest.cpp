@@ -2,6 +2,12 @@
 
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 
+#include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,17 +42,84 @@ const char* oGetDetourRequestStateName(oEDetourRequestState a_eState)
 {
     switch (a_eState)
     {
-    case oEDetourRequestState::NotAvailable: return "NotAvailable";
-    case oEDetourRequestState::Available: return "Available";
-    case oEDetourRequestState::PathNotFound: return "PathNotFound";
-    case oEDetourRequestState::PathFound: return "PathFound";
-    case oEDetourRequestState::PathFoundNearEndNode: return "PathFoundNearEndNode";
-    case oEDetourRequestState::PathFoundCantReach: return "PathFoundCantReach";
+    case oEDetourRequestState::NotAvailable:
+        return "NotAvailable";
+    case oEDetourRequestState::Available:
+        return "Available";
+    case oEDetourRequestState::PathNotFound:
+        return "PathNotFound";
+    case oEDetourRequestState::PathFound:
+        return "PathFound";
+    case oEDetourRequestState::PathFoundNearEndNode:
+        return "PathFoundNearEndNode";
+    case oEDetourRequestState::PathFoundCantReach:
+        return "PathFoundCantReach";
     }
     return "";
 }
 
 // --- oCDetourRequestProfile --------------------------------------------------
+
+oMETA_CLASS_DEFINE_CONCRETE(oCDetourRequestProfile, oCDetourRequestProfile::ClassId, oISerializable,
+                            oEMetaRoute::Virtual)
+
+    void oCDetourRequestProfile::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCDetourRequestProfile;
+    a_pClass->SetLabel(oSStringRef("Request Profile"));
+    a_pClass->SetVersion(1, VersionMinor);
+    const oSUnit* pMetres = oSUnit::Find("Distance", "m");
+    auto* pStart =
+        oCreateMetaProperty<C>(0x0E41DA8A, oSStringRef("Ui_GetExtendMaxStartPoint/Ui_SetExtendMaxStartPoint"),
+                               &C::Ui_GetExtendMaxStartPoint, &C::Ui_SetExtendMaxStartPoint);
+    pStart->SetLabel(oSStringRef("Start distance max"));
+    auto* pEnd =
+        oCreateMetaProperty<C>(0x0E41DA8B, oSStringRef("Ui_GetExtendMaxEndPoint/Ui_SetExtendMaxEndPoint"),
+                               &C::Ui_GetExtendMaxEndPoint, &C::Ui_SetExtendMaxEndPoint);
+    pEnd->SetLabel(oSStringRef("End distance max"));
+    if (pMetres)
+    {
+        oSetMetaFieldUnit(pStart, pMetres);
+        oSetMetaFieldUnit(pEnd, pMetres);
+    }
+}
+
+bool oCDetourRequestProfile::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    oCVec3 av3Extents[2] = {m_v3StartExtents, m_v3EndExtents};
+    for (oCVec3& rv3 : av3Extents)
+        for (int i = 0; i < 3; ++i)
+            if (!a_rSerializer.SerializeFloat(&rv3[i], nullptr))
+                return false;
+    std::uint32_t auFlags[2] = {m_oFilter.getIncludeFlags(), m_oFilter.getExcludeFlags()};
+    for (std::uint32_t& ruFlags : auFlags)
+        if (!a_rSerializer.SerializeUInt32(&ruFlags, nullptr))
+            return false;
+    float afCosts[DT_MAX_AREAS];
+    for (int i = 0; i < DT_MAX_AREAS; ++i)
+    {
+        afCosts[i] = m_oFilter.getAreaCost(i);
+        if (!a_rSerializer.SerializeFloat(&afCosts[i], nullptr))
+            return false;
+    }
+    if (bWriting)
+        return true;
+    for (const oCVec3& rv3 : av3Extents)
+        if (!IsNonNegative(rv3) || !std::isfinite(rv3.m_fX) || !std::isfinite(rv3.m_fY) ||
+            !std::isfinite(rv3.m_fZ))
+            return false;
+    for (float fCost : afCosts)
+        if (!std::isfinite(fCost) || fCost < 0.0f)
+            return false;
+    m_v3StartExtents = av3Extents[0];
+    m_v3EndExtents = av3Extents[1];
+    m_oFilter.setIncludeFlags(static_cast<std::uint16_t>(auFlags[0] & 0xFFFFu));
+    m_oFilter.setExcludeFlags(static_cast<std::uint16_t>(auFlags[1] & 0xFFFFu));
+    for (int i = 0; i < DT_MAX_AREAS; ++i)
+        m_oFilter.setAreaCost(i, afCosts[i]);
+    return true;
+}
 
 void oCDetourRequestProfile::SetStartExtents(const oCVec3& a_v3Extents)
 {
@@ -141,7 +214,8 @@ oEDetourRequestState oCDetourRequest::Compute(const oCVec3& a_v3Start, const oCV
     m_iCount = 0;
     // The mesh's query works on the mesh's Detour mesh only once both exist.
     dtNavMeshQuery& rQuery = m_pMesh->GetQuery();
-    if (!m_pMesh->IsReady() || !m_pMesh->GetDetourMesh() || rQuery.getAttachedNavMesh() != m_pMesh->GetDetourMesh())
+    if (!m_pMesh->IsReady() || !m_pMesh->GetDetourMesh() ||
+        rQuery.getAttachedNavMesh() != m_pMesh->GetDetourMesh())
         return m_eState;
     const dtQueryFilter& rFilter = a_rProfile.GetFilter();
 
@@ -154,12 +228,14 @@ oEDetourRequestState oCDetourRequest::Compute(const oCVec3& a_v3Start, const oCV
         uStartRef == 0)
         return m_eState;
     ToFloats(a_rProfile.GetEndExtents(), afExtents);
-    if (dtStatusFailed(rQuery.findNearestPoly(afEnd, afExtents, &rFilter, &uEndRef, afEndOnMesh)) || uEndRef == 0)
+    if (dtStatusFailed(rQuery.findNearestPoly(afEnd, afExtents, &rFilter, &uEndRef, afEndOnMesh)) ||
+        uEndRef == 0)
         return m_eState;
 
     dtPolyRef auPolys[MaxPolys];
     int iPolys = 0;
-    const dtStatus uPath = rQuery.findPath(uStartRef, uEndRef, afStart, afEnd, &rFilter, auPolys, &iPolys, MaxPolys);
+    const dtStatus uPath =
+        rQuery.findPath(uStartRef, uEndRef, afStart, afEnd, &rFilter, auPolys, &iPolys, MaxPolys);
     if (!dtStatusSucceed(uPath) || dtStatusDetail(uPath, DT_INVALID_PARAM) || iPolys <= 0)
         return m_eState;
     const bool bPartial = dtStatusDetail(uPath, DT_PARTIAL_RESULT);
@@ -169,9 +245,9 @@ oEDetourRequestState oCDetourRequest::Compute(const oCVec3& a_v3Start, const oCV
     float afStraight[MaxPoints * 3];
     unsigned char au8StraightFlags[MaxPoints];
     int iStraight = 0;
-    const dtStatus uStraight = rQuery.findStraightPath(afStart, afEnd, auPolys, iPolys, afStraight, au8StraightFlags,
-                                                       nullptr, &iStraight, MaxPoints,
-                                                       DT_STRAIGHTPATH_AREA_CROSSINGS | DT_STRAIGHTPATH_ALL_CROSSINGS);
+    const dtStatus uStraight = rQuery.findStraightPath(
+        afStart, afEnd, auPolys, iPolys, afStraight, au8StraightFlags, nullptr, &iStraight, MaxPoints,
+        DT_STRAIGHTPATH_AREA_CROSSINGS | DT_STRAIGHTPATH_ALL_CROSSINGS);
     // This Detour folds an end equal to the start into the start point, so
     // a one-point answer is a path too: its point is repeated below.
     if (dtStatusFailed(uStraight) || iStraight < 1)
@@ -394,7 +470,8 @@ oCVec3 oSDetourPathCursor::GetDirection(float a_fCornerRadius) const
 
 bool oSDetourPathCursor::IsAtEnd() const
 {
-    return m_pRequest && m_fDistanceInSegment == m_fSegmentLength && m_iSegment == m_pRequest->GetPointCount() - 2;
+    return m_pRequest && m_fDistanceInSegment == m_fSegmentLength &&
+           m_iSegment == m_pRequest->GetPointCount() - 2;
 }
 
 oCVec3 oSDetourPathCursor::GetEndPoint() const

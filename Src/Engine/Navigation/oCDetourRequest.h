@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCVec3.h"
 
@@ -36,20 +37,43 @@ const char* oGetDetourRequestStateName(oEDetourRequestState a_eState);
 
 // The query parameters of a request: how far from the mesh its start and
 // end may lie (half extents of the search boxes) and the Detour filter of
-// every query (64 area costs, include and exclude flags).
-class oCDetourRequestProfile
+// every query (64 area costs, include and exclude flags). Reflected ("Request
+// Profile", version 0): the editor sees the two extents; the filter is set by
+// code and saved. Plain copyable value.
+class oCDetourRequestProfile : public oISerializable
 {
+    oMETA_CLASS_DECLARE(oCDetourRequestProfile);
+
 public:
+    static constexpr std::uint32_t ClassId = 0x0DBC43E3;
+    static constexpr std::uint16_t VersionMinor = 0;
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oCDetourRequestProfile() = default;
+    oCDetourRequestProfile(const oCDetourRequestProfile&) = default;
+    oCDetourRequestProfile& operator=(const oCDetourRequestProfile&) = default;
+
     const oCVec3& GetStartExtents() const { return m_v3StartExtents; }
     const oCVec3& GetEndExtents() const { return m_v3EndExtents; }
     // Vectors with a component below 0 (or not a number) are ignored.
     void SetStartExtents(const oCVec3& a_v3Extents);
     void SetEndExtents(const oCVec3& a_v3Extents);
+    // The editor's names of the same accessors.
+    const oCVec3& Ui_GetExtendMaxStartPoint() const { return m_v3StartExtents; }
+    void Ui_SetExtendMaxStartPoint(const oCVec3& a_v3Extents) { SetStartExtents(a_v3Extents); }
+    const oCVec3& Ui_GetExtendMaxEndPoint() const { return m_v3EndExtents; }
+    void Ui_SetExtendMaxEndPoint(const oCVec3& a_v3Extents) { SetEndExtents(a_v3Extents); }
     void SetIncludeFlags(std::uint16_t a_u16Flags) { m_oFilter.setIncludeFlags(a_u16Flags); }
     void SetExcludeFlags(std::uint16_t a_u16Flags) { m_oFilter.setExcludeFlags(a_u16Flags); }
     // Areas outside 0..63 are ignored.
     void SetAreaCost(std::int32_t a_iArea, float a_fCost);
     const dtQueryFilter& GetFilter() const { return m_oFilter; }
+
+    // Start extents, end extents (x, y, z each), include and exclude flags
+    // (32-bit words, the low 16 bits kept), the 64 area costs. Reading ends
+    // at the first element that fails; extents below 0 and costs below 0 or
+    // not finite (which would mislead Detour's search) fail the read too.
+    bool Serialize(oISerializer& a_rSerializer) override;
 
 private:
     oCVec3 m_v3StartExtents = oCVec3(1, 1, 1);

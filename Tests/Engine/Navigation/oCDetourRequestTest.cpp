@@ -1,8 +1,12 @@
+#include "Engine/Navigation/oCDetourRequest.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
-#include "Engine/Navigation/oCDetourRequest.h"
 
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
+#include "Engine/Render/Resources/Textures/oCScriptedReader.h"
+
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Reflection/oCMetaClass.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,8 @@
 
 namespace
 {
+using V = oCScriptedReader::Value;
+
 // A floor mesh with only the listed tiles (x, z) added.
 struct oSRequestFloorMesh
 {
@@ -21,7 +27,8 @@ struct oSRequestFloorMesh
     oCDetourNavMeshByTiles m_oMesh;
     std::vector<std::unique_ptr<oCDetourMeshTile>> m_vpTiles;
 
-    oSRequestFloorMesh(const oSNavigationTestFloor& a_rFloor, std::initializer_list<std::pair<int, int>> a_lCells)
+    oSRequestFloorMesh(const oSNavigationTestFloor& a_rFloor,
+                       std::initializer_list<std::pair<int, int>> a_lCells)
         : m_oFloor(a_rFloor)
     {
         EXPECT_TRUE(oSetUpNavigationTestFloorMesh(m_oMesh, m_oFloor));
@@ -69,8 +76,8 @@ oSNavigationTestFloor RequestRowFloor(int a_iTiles, int a_iCells, float a_fCell)
 // south-west tile through the south-east one to the north-east one.
 std::unique_ptr<oSRequestFloorMesh> RequestLFloor()
 {
-    return std::make_unique<oSRequestFloorMesh>(oSNavigationTestFloor(),
-                                         std::initializer_list<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}});
+    return std::make_unique<oSRequestFloorMesh>(
+        oSNavigationTestFloor(), std::initializer_list<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}});
 }
 
 float RequestPathLength(const oCDetourRequest& a_rRequest)
@@ -115,18 +122,48 @@ TEST(oCDetourRequest, ComputeCases)
         oCVec3 m_v3Last;       // checked when the state has a path
     };
     const oSCase aCases[] = {
-        {"same polygon, same point", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {1, 0, 1}, {1, 0, 1},
-         oEDetourRequestState::PathFound, 2, {1, 0, 1}},
-        {"across the floor", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {1, 0, 1}, {7, 0, 7},
-         oEDetourRequestState::PathFound, -1, {7, 0, 7}},
-        {"end off the mesh within its extents", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {1, 0, 1}, {7.5f, 0, 8.5f},
-         oEDetourRequestState::PathFoundNearEndNode, -1, {7.5f, 0, 8}},
-        {"end on an island", {{0, 0}, {1, 1}}, {1, 0, 1}, {6, 0, 6}, oEDetourRequestState::PathFoundCantReach, -1,
+        {"same polygon, same point",
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+         {1, 0, 1},
+         {1, 0, 1},
+         oEDetourRequestState::PathFound,
+         2,
+         {1, 0, 1}},
+        {"across the floor",
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+         {1, 0, 1},
+         {7, 0, 7},
+         oEDetourRequestState::PathFound,
+         -1,
+         {7, 0, 7}},
+        {"end off the mesh within its extents",
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+         {1, 0, 1},
+         {7.5f, 0, 8.5f},
+         oEDetourRequestState::PathFoundNearEndNode,
+         -1,
+         {7.5f, 0, 8}},
+        {"end on an island",
+         {{0, 0}, {1, 1}},
+         {1, 0, 1},
+         {6, 0, 6},
+         oEDetourRequestState::PathFoundCantReach,
+         -1,
          {4, 0, 4}},
-        {"start beyond its extents", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {1, 0, -3}, {7, 0, 7},
-         oEDetourRequestState::PathNotFound, 0, {}},
-        {"end beyond its extents", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {1, 0, 1}, {7, 5, 7},
-         oEDetourRequestState::PathNotFound, 0, {}},
+        {"start beyond its extents",
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+         {1, 0, -3},
+         {7, 0, 7},
+         oEDetourRequestState::PathNotFound,
+         0,
+         {}},
+        {"end beyond its extents",
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+         {1, 0, 1},
+         {7, 5, 7},
+         oEDetourRequestState::PathNotFound,
+         0,
+         {}},
     };
     for (const oSCase& rCase : aCases)
     {
@@ -188,10 +225,12 @@ TEST(oCDetourRequest, ProfileFilterAndExtents)
     // The floor's polygons carry all six flags: excluding one of them
     // leaves no polygon to start on.
     oProfile.SetExcludeFlags(0x04);
-    EXPECT_EQ(oRequest.Compute(oCVec3(1, 0, 1), oCVec3(7, 0, 7), oProfile, false), oEDetourRequestState::PathNotFound);
+    EXPECT_EQ(oRequest.Compute(oCVec3(1, 0, 1), oCVec3(7, 0, 7), oProfile, false),
+              oEDetourRequestState::PathNotFound);
     oProfile.SetExcludeFlags(0);
     oProfile.SetIncludeFlags(0x40);
-    EXPECT_EQ(oRequest.Compute(oCVec3(1, 0, 1), oCVec3(7, 0, 7), oProfile, false), oEDetourRequestState::PathNotFound);
+    EXPECT_EQ(oRequest.Compute(oCVec3(1, 0, 1), oCVec3(7, 0, 7), oProfile, false),
+              oEDetourRequestState::PathNotFound);
     oProfile.SetIncludeFlags(0xFFFF);
 
     // Wider extents reach a start 3 m off the floor; negative or
@@ -201,11 +240,8 @@ TEST(oCDetourRequest, ProfileFilterAndExtents)
         oCVec3 m_v3Set;
         oCVec3 m_v3Stored;
     } aExtents[] = {
-        {{4, 1, 4}, {4, 1, 4}},
-        {{-1, 1, 1}, {4, 1, 4}},
-        {{1, 1, -0.001f}, {4, 1, 4}},
-        {{NAN, 1, 1}, {4, 1, 4}},
-        {{0, 0, 0}, {0, 0, 0}},
+        {{4, 1, 4}, {4, 1, 4}},   {{-1, 1, 1}, {4, 1, 4}}, {{1, 1, -0.001f}, {4, 1, 4}},
+        {{NAN, 1, 1}, {4, 1, 4}}, {{0, 0, 0}, {0, 0, 0}},
     };
     for (const auto& rCase : aExtents)
     {
@@ -323,6 +359,96 @@ TEST(oCDetourRequest, AccessorsOfAnEmptyPathReadNothingBeforeTheFirstPoint)
     EXPECT_STREQ(oGetDetourRequestStateName(oEDetourRequestState::NotAvailable), "NotAvailable");
 }
 
+// --- Profiles ---------------------------------------------------------------------
+
+TEST(oCDetourRequestProfile, SavesAndLoadsBack)
+{
+    oCDetourRequestProfile oProfile;
+    oProfile.SetStartExtents(oCVec3(2, 3, 4));
+    oProfile.SetEndExtents(oCVec3(0.5f, 6, 0.25f));
+    oProfile.SetIncludeFlags(0x0013);
+    oProfile.SetExcludeFlags(0x8004);
+    for (int i = 0; i < DT_MAX_AREAS; ++i)
+        oProfile.SetAreaCost(i, 1.0f + static_cast<float>(i) * 0.5f);
+    oProfile.SetAreaCost(64, 9.0f);
+    oProfile.SetAreaCost(-1, 9.0f);
+    oCTVector<std::uint8_t> vBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oProfile, vBytes));
+    oCDetourRequestProfile oBack;
+    ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oBack));
+    EXPECT_EQ(oBack.GetStartExtents(), oCVec3(2, 3, 4));
+    EXPECT_EQ(oBack.GetEndExtents(), oCVec3(0.5f, 6, 0.25f));
+    EXPECT_EQ(oBack.GetFilter().getIncludeFlags(), 0x0013);
+    EXPECT_EQ(oBack.GetFilter().getExcludeFlags(), 0x8004);
+    for (int i = 0; i < DT_MAX_AREAS; ++i)
+        EXPECT_EQ(oBack.GetFilter().getAreaCost(i), 1.0f + static_cast<float>(i) * 0.5f) << i;
+
+    oCMetaClass* pClass = static_cast<oCMetaClass*>(oCDetourRequestProfile::GetStaticMetaClass());
+    EXPECT_EQ(oBack.GetClassId(), 0x0DBC43E3u);
+    EXPECT_EQ(pClass->GetBase(), oISerializable::GetStaticMetaClass());
+}
+
+TEST(oCDetourRequestProfile, ReadCases)
+{
+    std::vector<V> vGood = {V(1.0f),
+                            V(2.0f),
+                            V(3.0f),
+                            V(4.0f),
+                            V(5.0f),
+                            V(6.0f),
+                            V(std::uint32_t(0x12345)),
+                            V(std::uint32_t(0xFFFF0007))};
+    for (int i = 0; i < DT_MAX_AREAS; ++i)
+        vGood.push_back(V(2.0f));
+    struct oSCase
+    {
+        const char* m_pName;
+        std::size_t m_uAt; // the element replaced; SIZE_MAX: none
+        V m_oValue;
+        std::size_t m_uKeep; // elements given to the reader
+        bool m_bOk;
+    };
+    const std::size_t uAll = vGood.size();
+    const oSCase aCases[] = {
+        {"whole", SIZE_MAX, V(0.0f), uAll, true},
+        {"cut in the extents", SIZE_MAX, V(0.0f), 4, false},
+        {"cut in the flags", SIZE_MAX, V(0.0f), 7, false},
+        {"cut in the costs", SIZE_MAX, V(0.0f), uAll - 1, false},
+        {"a negative extent", 1, V(-1.0f), uAll, false},
+        {"an extent not a number", 5, V(NAN), uAll, false},
+        {"an infinite extent", 3, V(INFINITY), uAll, false},
+        {"a negative cost", 8 + 7, V(-0.5f), uAll, false},
+        {"a cost not a number", 8 + 63, V(NAN), uAll, false},
+        {"a zero cost", 8, V(0.0f), uAll, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        std::vector<V> v(vGood.begin(), vGood.begin() + static_cast<std::ptrdiff_t>(rCase.m_uKeep));
+        if (rCase.m_uAt != SIZE_MAX)
+            v[rCase.m_uAt] = rCase.m_oValue;
+        oCScriptedReader oReader(v);
+        oCDetourRequestProfile oProfile;
+        EXPECT_EQ(oProfile.Serialize(oReader), rCase.m_bOk);
+        if (rCase.m_bOk)
+        {
+            EXPECT_EQ(oProfile.GetStartExtents(), oCVec3(1, 2, 3));
+            EXPECT_EQ(oProfile.GetEndExtents(), oCVec3(4, 5, 6));
+            // Only the low 16 bits of each word are kept.
+            EXPECT_EQ(oProfile.GetFilter().getIncludeFlags(), 0x2345);
+            EXPECT_EQ(oProfile.GetFilter().getExcludeFlags(), 0x0007);
+            EXPECT_EQ(oProfile.GetFilter().getAreaCost(63), 2.0f);
+        }
+        else
+        {
+            // A failed read leaves the profile as it was.
+            EXPECT_EQ(oProfile.GetStartExtents(), oCVec3(1, 1, 1));
+            EXPECT_EQ(oProfile.GetFilter().getAreaCost(0), 1.0f);
+            EXPECT_EQ(oProfile.GetFilter().getIncludeFlags(), 0xFFFF);
+        }
+    }
+}
+
 // --- Resample ---------------------------------------------------------------------
 
 TEST(oCDetourRequest, ResampleCases)
@@ -363,7 +489,8 @@ TEST(oCDetourRequest, ResampleCases)
         }
         else
         {
-            pMesh = std::make_unique<oSRequestFloorMesh>(RequestRowFloor(10, 64, 1.0f), std::initializer_list<std::pair<int, int>>{});
+            pMesh = std::make_unique<oSRequestFloorMesh>(RequestRowFloor(10, 64, 1.0f),
+                                                         std::initializer_list<std::pair<int, int>>{});
             for (int x = 0; x < 10; ++x)
                 pMesh->AddTile(x, 0);
         }
@@ -378,7 +505,8 @@ TEST(oCDetourRequest, ResampleCases)
         // Start, one sample every 2 m that lies within the path, end; never
         // more than the request holds.
         const std::int32_t iExpected =
-            std::min<std::int32_t>(static_cast<std::int32_t>(fLength / 2.0f), oCDetourRequest::MaxSamples) + 2;
+            std::min<std::int32_t>(static_cast<std::int32_t>(fLength / 2.0f), oCDetourRequest::MaxSamples) +
+            2;
         EXPECT_EQ(oSampled.GetPointCount(), iExpected) << fLength;
         EXPECT_EQ(oSampled.GetPoints()[0], oPlain.GetPoints()[0]);
         EXPECT_EQ(oSampled.GetLastPoint(), oPlain.GetLastPoint());
@@ -474,7 +602,10 @@ TEST(oSDetourPathCursor, CornersAreRounded)
     const struct
     {
         float m_fD, m_fR, m_fOffset;
-    } aOffsets[] = {{0.0f, 1.0f, 1.0f - std::cos(0.7853982f)}, {1.0f, 1.0f, 0.0f}, {0.0f, 2.0f, 2.0f * (1.0f - std::cos(0.7853982f))}, {0.5f, 1.0f, 1.0f - std::cos(0.5f * 0.7853982f)}};
+    } aOffsets[] = {{0.0f, 1.0f, 1.0f - std::cos(0.7853982f)},
+                    {1.0f, 1.0f, 0.0f},
+                    {0.0f, 2.0f, 2.0f * (1.0f - std::cos(0.7853982f))},
+                    {0.5f, 1.0f, 1.0f - std::cos(0.5f * 0.7853982f)}};
     for (const auto& rCase : aOffsets)
         EXPECT_FLOAT_EQ(oSDetourPathCursor::CornerOffset(rCase.m_fD, rCase.m_fR), rCase.m_fOffset);
 }
