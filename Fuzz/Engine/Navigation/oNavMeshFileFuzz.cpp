@@ -1,6 +1,7 @@
 // Fuzzes the navigation classes as object files bring them: the first byte
-// picks a tiled mesh, a mesh tile, the single-mesh holder or an off-mesh
-// link, the rest goes through the binary object-file loader into it. A
+// picks a tiled mesh, a mesh tile, the single-mesh holder, an off-mesh link
+// or a request profile, the rest goes through the binary object-file loader
+// into it. A
 // loaded tiled mesh is initialised and rebuilt; a loaded tile is added to a
 // 2 x 2 floor mesh and queried; a loaded holder answers a nearest-polygon
 // query; a loaded link joins the floor mesh, is placed on its grid, opened
@@ -16,6 +17,7 @@
 #include "Engine/Navigation/oCDetourNavMesh.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oCDetourOffMeshLink.h"
+#include "Engine/Navigation/oCDetourRequest.h"
 #include "Engine/Navigation/oDetourBuildTileData.h"
 
 #include <cstdio>
@@ -25,6 +27,8 @@
 namespace
 {
 oCDetourNavMeshByTiles* s_pFileFuzzFloor = nullptr;
+// The floor with its four tiles added, for the profiles' paths.
+oCDetourNavMeshByTiles* s_pFileFuzzBuiltFloor = nullptr;
 
 void FileFuzzWriteSeed(const char* a_pFolder, const char* a_pName, std::uint8_t a_u8Kind, oISerializable& a_rObject)
 {
@@ -67,6 +71,11 @@ void FileFuzzWriteSeeds(const char* a_pFolder)
     oLink.m_v3End.Set(6, 0, 6);
     oLink.m_oFlags.Set(0x03);
     FileFuzzWriteSeed(a_pFolder, "link", 3, oLink);
+    oCDetourRequestProfile oProfile;
+    oProfile.SetEndExtents(oCVec3(2, 1, 2));
+    oProfile.SetExcludeFlags(0x40);
+    oProfile.SetAreaCost(0x3F, 3.0f);
+    FileFuzzWriteSeed(a_pFolder, "profile", 4, oProfile);
 }
 
 bool FileFuzzLoad(oISerializable& a_rObject, const uint8_t* a_pData, size_t a_uSize)
@@ -88,6 +97,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     s_pFileFuzzFloor = new oCDetourNavMeshByTiles();
     if (!oSetUpNavigationTestFloorMesh(*s_pFileFuzzFloor, oSNavigationTestFloor()))
         __builtin_trap();
+    s_pFileFuzzBuiltFloor = new oCDetourNavMeshByTiles();
+    if (!oSetUpNavigationTestFloorMesh(*s_pFileFuzzBuiltFloor, oSNavigationTestFloor()))
+        __builtin_trap();
+    for (std::int32_t i = 0; i < 4; ++i)
+    {
+        oCDetourMeshTile* pTile = new oCDetourMeshTile();
+        pTile->SetTileCoordinates(i % 2, i / 2);
+        pTile->SetBuildResult(false, true);
+        pTile->SetOwner(s_pFileFuzzBuiltFloor);
+        std::int32_t iSize = 0;
+        if (!pTile->SetData(oBuildNavigationTestFloorTile(oSNavigationTestFloor(), i % 2, i / 2, iSize), iSize) ||
+            !pTile->AddToNavMesh(*s_pFileFuzzBuiltFloor))
+            __builtin_trap();
+    }
     return 0;
 }
 
@@ -100,8 +123,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     dtQueryFilter oFilter;
     dtPolyRef uRef = 0;
     float afNearest[3];
-    switch (a_pData[0] % 4)
+    switch (a_pData[0] % 5)
     {
+    case 4:
+    {
+        oCDetourRequestProfile oProfile;
+        if (!FileFuzzLoad(oProfile, a_pData + 1, a_uSize - 1))
+            break;
+        oCDetourRequest oRequest;
+        oRequest.Attach(s_pFileFuzzBuiltFloor);
+        oRequest.Compute(oCVec3(1, 0, 1), oCVec3(7, 0.5f, 6), oProfile, true);
+        oSDetourPathCursor oCursor;
+        oCursor.Start(&oRequest);
+        oCursor.PositionAtDistance(3.0f, 0.5f);
+        break;
+    }
     case 0:
     {
         oCDetourNavMeshByTiles oMesh;

@@ -520,6 +520,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCDetourNavMeshByTiles", 0xDBC43C5, "oISerializable", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Tile mesh", 37},
     {"oCDetourNavMeshConfig", 0x15FA331, "oISerializable", false, 0, oEMetaRoute::Virtual, "Detour config", 37},
     {"oCDetourOffMeshLink", 0x15FA1CB, "oISerializable", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 37},
+    {"oCDetourRequestProfile", 0xDBC43E3, "oISerializable", false, 0, oEMetaRoute::Virtual, "Request Profile", 37},
     {"oCDetourSceneContext", 0x15FA33C, "oIGameSceneContext", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 37},
     {"oCDetourWorld", 0x15FA332, "oIPathFindingWorld", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 37},
     {"oIPathFindingAstarWorld", 0x15FA334, "oIPathFindingWorld", true, 0, oEMetaRoute::Virtual, nullptr, 37},

@@ -2,6 +2,7 @@
 
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourOffMeshLink.h"
+#include "Engine/Navigation/oCDetourRequest.h"
 #include "Engine/Navigation/oDetourBuildTileData.h"
 #include "Engine/Navigation/oSDetourAreaMark.h"
 
@@ -60,6 +61,7 @@ oCDetourNavMeshByTiles::~oCDetourNavMeshByTiles()
         pLink->m_pNavMesh = nullptr;
         pLink->m_uId = oCDetourOffMeshLink::NoId;
     }
+    DetachRequests();
     FreeDetourMesh();
 }
 
@@ -476,6 +478,57 @@ bool oCDetourNavMeshByTiles::FindNearestPoly(const oCVec3& a_v3Centre, const oCV
     if (a_pv3Nearest && uRef != 0)
         a_pv3Nearest->Set(afNearest[0], afNearest[1], afNearest[2]);
     return true;
+}
+
+bool oCDetourNavMeshByTiles::SnapToMesh(const oCVec3& a_v3Point, oCVec3& a_rv3Out) const
+{
+    std::uint32_t uRef = 0;
+    if (!FindNearestPoly(a_v3Point, oCVec3(1, 1, 1), uRef, nullptr) || uRef == 0)
+        return false;
+    dtNavMeshQuery oQuery;
+    if (dtStatusFailed(oQuery.init(m_pNavMesh, 2)))
+        return false;
+    const float afPoint[3] = {a_v3Point.m_fX, a_v3Point.m_fY, a_v3Point.m_fZ};
+    float afClosest[3] = {0, 0, 0};
+    if (dtStatusFailed(oQuery.closestPointOnPoly(uRef, afPoint, afClosest, nullptr)))
+        return false;
+    a_rv3Out.Set(afClosest[0], afClosest[1], afClosest[2]);
+    return true;
+}
+
+void oCDetourNavMeshByTiles::AttachRequest(oCDetourRequest* a_pRequest)
+{
+    if (!a_pRequest)
+        return;
+    m_vpRequests.FindOrAppend(a_pRequest);
+    a_pRequest->SetMesh(this);
+}
+
+void oCDetourNavMeshByTiles::DetachRequest(oCDetourRequest* a_pRequest)
+{
+    if (a_pRequest && m_vpRequests.Remove(a_pRequest))
+        a_pRequest->SetMesh(nullptr);
+}
+
+void oCDetourNavMeshByTiles::DetachRequests()
+{
+    while (m_vpRequests.Count() != 0)
+    {
+        oCDetourRequest* pRequest = m_vpRequests[m_vpRequests.Count() - 1];
+        m_vpRequests.RemoveAt(m_vpRequests.Count() - 1);
+        pRequest->ClearOnDetach();
+    }
+}
+
+bool oCDetourNavMeshByTiles::HoldsRequest(const oCDetourRequest* a_pRequest) const
+{
+    return m_vpRequests.FindIf([a_pRequest](const oCDetourRequest* a_p) { return a_p == a_pRequest; });
+}
+
+void oCDetourNavMeshByTiles::InvalidateRequests()
+{
+    for (oCDetourRequest* pRequest : m_vpRequests)
+        pRequest->Invalidate();
 }
 
 bool oCDetourNavMeshByTiles::GetPolyArea(std::uint32_t a_uRef, oCDetourFlagSet& a_rFlags) const

@@ -12,6 +12,7 @@
 
 class oCDetourMeshTile;
 class oCDetourOffMeshLink;
+class oCDetourRequest;
 class oIDetourMeshTileTriangleBuilder;
 struct oSDetourOffMeshConnections;
 struct oSDetourFlagApplyParams;
@@ -114,9 +115,26 @@ public:
     // a_pv3Nearest (optional) gets the nearest point when one was found.
     bool FindNearestPoly(const oCVec3& a_v3Centre, const oCVec3& a_v3HalfExtents, std::uint32_t& a_ruRef,
                          oCVec3* a_pv3Nearest) const;
+    // The closest point on the polygon nearest to the point (half extents 1
+    // m); false, a_rv3Out untouched, when no polygon is found.
+    bool SnapToMesh(const oCVec3& a_v3Point, oCVec3& a_rv3Out) const;
     // The area code of the polygon as a flag set; false for a reference
     // Detour refuses.
     bool GetPolyArea(std::uint32_t a_uRef, oCDetourFlagSet& a_rFlags) const;
+
+    // The path requests using this mesh (not owned; oCDetourRequest::Attach
+    // and Detach keep the list). Joining points the request here, leaving
+    // clears its mesh. DetachRequests takes every request off as its Detach
+    // would (no mesh, no points, NotAvailable): when the mesh leaves its
+    // world and when it goes.
+    void AttachRequest(oCDetourRequest* a_pRequest);
+    void DetachRequest(oCDetourRequest* a_pRequest);
+    void DetachRequests();
+    bool HoldsRequest(const oCDetourRequest* a_pRequest) const;
+    const oCTVector<oCDetourRequest*>& GetRequests() const { return m_vpRequests; }
+    // Tells every request that its answer may no longer hold (its polygons'
+    // flags changed).
+    void InvalidateRequests();
 
     // Off-mesh links (not owned). AddLink refuses (false) a link already in
     // a mesh or a 257th one; it gives the link this mesh and the next id.
@@ -227,6 +245,7 @@ private:
     oCTVector<oCDetourMeshTile*> m_vpTiles;
     oCTVector<oCDetourMeshTile*> m_vpOwnedTiles;
     oCTVector<oCDetourOffMeshLink*> m_vpLinks;
+    oCTVector<oCDetourRequest*> m_vpRequests;
     std::uint32_t m_uNextLinkId = 0;
     std::uint32_t m_uBuildStamp = 0;
     std::int32_t m_iTilesWithData = 0;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class oIPathFindingRequest;
+
 // The path-finding world of a scene as the reflection system and the
 // objects that only need to find it see it: abstract, no members. The
 // Detour world (oCDetourWorld) is its implementation.
@@ -21,6 +23,9 @@ public:
 
     virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
     virtual std::uint32_t GetClassId() const { return ClassId; }
+    // A new request, the caller's until it hands it back to DestroyRequest.
+    virtual oIPathFindingRequest* CreateRequest() = 0;
+    virtual void DestroyRequest(oIPathFindingRequest* a_pRequest) { (void)a_pRequest; }
 };
 
 // The A* grid worlds' kind of path-finding world: registered, abstract, no

@@ -43,6 +43,25 @@ void oCDetourWorld::CallListeners(const oCTVector<oSDetourWorldListener>& a_rvLi
             rListener.m_pfnCall(rListener.m_pUser, a_pMesh);
 }
 
+oCDetourRequest* oCDetourWorld::CreateRequest()
+{
+    oCDetourRequest* pRequest = new oCDetourRequest();
+    pRequest->SetWorld(this);
+    return pRequest;
+}
+
+void oCDetourWorld::DestroyRequest(oIPathFindingRequest* a_pRequest)
+{
+    oCDetourRequest* pRequest = static_cast<oCDetourRequest*>(a_pRequest);
+    if (!pRequest)
+        return;
+    // A request freed while its mesh still lists it would leave the mesh a
+    // dangling pointer: it leaves first, whatever its caller did.
+    pRequest->Detach();
+    pRequest->SetWorld(nullptr);
+    delete pRequest;
+}
+
 void oCDetourWorld::AddNavMeshByTiles(oCDetourNavMeshByTiles* a_pMesh)
 {
     if (!a_pMesh || m_vpMeshes.Find(a_pMesh))
@@ -61,6 +80,7 @@ void oCDetourWorld::RemoveNavMeshByTiles(oCDetourNavMeshByTiles* a_pMesh)
     for (std::uint32_t i = m_vpPendingTiles.Count(); i-- > 0;)
         if (m_vpPendingTiles[i]->GetOwner() == a_pMesh)
             m_vpPendingTiles.RemoveAt(i);
+    a_pMesh->DetachRequests();
     a_pMesh->SetHost(nullptr);
     CallListeners(m_vMeshRemoved, a_pMesh);
 }
@@ -303,6 +323,7 @@ void oCDetourWorld::ApplyFlagsInBox(const oCBox3& a_rBox, const oSDetourFlagAppl
             continue;
         pMesh->CollectPolysInBox(a_rBox, a_rParams, vuRefs);
         pMesh->WritePolyFlags(vuRefs, a_rParams);
+        pMesh->InvalidateRequests();
     }
 }
 
@@ -317,7 +338,10 @@ void oCDetourWorld::ApplyFlagsInOrientedBox(const oCMatrix4& a_rTransform, const
         oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
         if ((pMesh->m_bEnabled || a_rParams.m_bIncludeDisabledMeshes) &&
             pMesh->CollectPolysInOrientedBox(a_rTransform, a_rLocalBox, a_rParams, vuRefs))
+        {
             pMesh->WritePolyFlags(vuRefs, a_rParams);
+            pMesh->InvalidateRequests();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oCDetourRequest.h"
 #include "Engine/Navigation/oIPathFindingWorld.h"
 #include "Engine/Navigation/oSDetourAreaMark.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
@@ -62,11 +63,18 @@ public:
     // Waits for a running pass and drops it untold; meshes lose their world.
     ~oCDetourWorld() override;
 
+    // A detached request (NotAvailable) that knows this world.
+    oCDetourRequest* CreateRequest() override;
+    // Takes the request off its mesh, clears its world and frees it; null
+    // is ignored. Only requests this world created may come back.
+    void DestroyRequest(oIPathFindingRequest* a_pRequest) override;
+
     // Appends the mesh (refused when null or already in), points it at this
     // world, then tells the mesh-added listeners in registration order.
     void AddNavMeshByTiles(oCDetourNavMeshByTiles* a_pMesh);
     // Finishes a running pass, takes the mesh and its queued tiles out,
-    // clears its world, then tells the mesh-removed listeners.
+    // detaches its requests (each NotAvailable), clears its world, then
+    // tells the mesh-removed listeners.
     void RemoveNavMeshByTiles(oCDetourNavMeshByTiles* a_pMesh);
     // The meshes in list order (index 0 is the latest added).
     std::uint32_t GetNavMeshCount() const { return m_vpMeshes.Count(); }
@@ -153,10 +161,11 @@ public:
 
     // For each mesh in list order that is enabled (or every one when the
     // parameters include disabled meshes), unless the value and mask change
-    // nothing: the polygons the box selects get value under mask.
+    // nothing: the polygons the box selects get value under mask, and the
+    // mesh's requests are invalidated.
     void ApplyFlagsInBox(const oCBox3& a_rBox, const oSDetourFlagApplyParams& a_rParams);
     // The same for a box in the frame a_rTransform places; a mesh whose
-    // selection failed is left alone.
+    // selection failed is left alone (its requests too).
     void ApplyFlagsInOrientedBox(const oCMatrix4& a_rTransform, const oCBox3& a_rLocalBox,
                                  const oSDetourFlagApplyParams& a_rParams);
     // The polygons the same selections find, summed over the meshes; true
@@ -169,7 +178,7 @@ public:
     // cell size of the meshes on x and z and the largest cell size on y,
     // overlap gives an error entry naming both (the outer first; its owner
     // as the entry's object).
-    void CheckMarkAreas(std::uint32_t a_uPass, oSCheckReport& a_rReport) const;
+    virtual void CheckMarkAreas(std::uint32_t a_uPass, oSCheckReport& a_rReport) const;
 
     // Listener lists: a pair is added once and removed by the same pair. A
     // rebuild listener is called with a null mesh whenever a pass ends.

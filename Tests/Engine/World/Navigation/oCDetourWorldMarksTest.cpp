@@ -282,4 +282,95 @@ TEST(oCDetourWorld, CheckMarkAreasReportsEveryOverlappingPairOnce)
             pWorld->RemoveAreaMark(&rMark);
     }
 }
+// --- Requests -------------------------------------------------------------------
+
+TEST(oCDetourWorld, CreatedRequestsComputeAndGoBackDetached)
+{
+    oSFloorWorld o;
+    oIPathFindingWorld& rBase = o.m_oWorld;
+    oIPathFindingRequest* pMade = rBase.CreateRequest();
+    oCDetourRequest* pRequest = static_cast<oCDetourRequest*>(pMade);
+    ASSERT_NE(pRequest, nullptr);
+    EXPECT_EQ(pRequest->GetWorld(), &o.m_oWorld);
+    EXPECT_EQ(pRequest->GetState(), oEDetourRequestState::NotAvailable);
+    ASSERT_TRUE(pRequest->Attach(&o.m_oMesh));
+    EXPECT_EQ(pRequest->Compute(oCVec3(2, 0, 2), oCVec3(17, 0, 17), oCDetourRequestProfile(), false),
+              oEDetourRequestState::PathFound);
+    // Handed back while still attached: the mesh must not keep it.
+    rBase.DestroyRequest(pMade);
+    EXPECT_TRUE(o.m_oMesh.GetRequests().IsEmpty());
+    rBase.DestroyRequest(nullptr);
+}
+
+TEST(oCDetourWorld, MeshLeavingTheWorldDetachesItsRequests)
+{
+    oSFloorWorld o;
+    oCDetourRequest oA, oB;
+    oA.Attach(&o.m_oMesh);
+    oB.Attach(&o.m_oMesh);
+    ASSERT_EQ(oA.Compute(oCVec3(2, 0, 2), oCVec3(17, 0, 17), oCDetourRequestProfile(), false),
+              oEDetourRequestState::PathFound);
+    // The mesh-removed listeners already see the mesh without requests.
+    struct oSSeen
+    {
+        std::uint32_t m_uRequests = 99;
+    } oSeen;
+    o.m_oWorld.AddMeshRemovedListener({&oSeen, [](void* a_pUser, oCDetourNavMeshByTiles* a_pMesh) {
+                                           static_cast<oSSeen*>(a_pUser)->m_uRequests = a_pMesh->GetRequests().Count();
+                                       }});
+    o.m_oWorld.RemoveNavMeshByTiles(&o.m_oMesh);
+    EXPECT_EQ(oSeen.m_uRequests, 0u);
+    for (const oCDetourRequest* pRequest : {&oA, &oB})
+    {
+        EXPECT_EQ(pRequest->GetState(), oEDetourRequestState::NotAvailable);
+        EXPECT_EQ(pRequest->GetMesh(), nullptr);
+        EXPECT_EQ(pRequest->GetPointCount(), 0);
+    }
+    EXPECT_TRUE(o.m_oMesh.GetRequests().IsEmpty());
+}
+
+TEST(oCDetourWorld, FlagChangesInvalidateTheMeshRequests)
+{
+    oCMatrix4 m4Near, m4Far;
+    m4Near.At(3, 0) = 15;
+    m4Near.At(3, 2) = 15;
+    m4Far.At(3, 0) = 100;
+    const oCBox3 b3Local(oCVec3(-1, -1, -1), oCVec3(1, 1, 1));
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bOriented;
+        const oCMatrix4* m_pTransform;
+        std::uint8_t m_u8Value, m_u8Mask;
+        bool m_bMeshEnabled;
+        bool m_bInvalidated;
+    };
+    const oSCase aCases[] = {
+        {"a box that changes flags", false, nullptr, 0x00, 0x01, true, true},
+        {"a box that changes nothing", false, nullptr, 0x00, 0x3F, true, false},
+        {"a box on a disabled mesh", false, nullptr, 0x00, 0x01, false, false},
+        {"an oriented box on the mesh", true, &m4Near, 0x00, 0x01, true, true},
+        {"an oriented box off the mesh", true, &m4Far, 0x00, 0x01, true, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSFloorWorld o;
+        oCDetourRequest oRequest;
+        oRequest.Attach(&o.m_oMesh);
+        ASSERT_EQ(oRequest.Compute(oCVec3(2, 0, 2), oCVec3(17, 0, 17), oCDetourRequestProfile(), false),
+                  oEDetourRequestState::PathFound);
+        o.m_oMesh.m_bEnabled = rCase.m_bMeshEnabled;
+        const oSDetourFlagApplyParams oParams = MarkParams(rCase.m_u8Value, rCase.m_u8Mask);
+        if (rCase.m_bOriented)
+            o.m_oWorld.ApplyFlagsInOrientedBox(*rCase.m_pTransform, b3Local, oParams);
+        else
+            o.m_oWorld.ApplyFlagsInBox(g_b3Inner, oParams);
+        EXPECT_EQ(oRequest.IsInvalidated(), rCase.m_bInvalidated);
+        // Computing again takes the new flags and clears the switch.
+        o.m_oMesh.m_bEnabled = true;
+        oRequest.Compute(oCVec3(2, 0, 2), oCVec3(17, 0, 17), oCDetourRequestProfile(), false);
+        EXPECT_FALSE(oRequest.IsInvalidated());
+    }
+}
 } // namespace oDetourWorldMarksTest
