@@ -20,6 +20,8 @@
 // an agent slot; the crowd plans every agent at once and steers them apart.
 // Heroes and agents are put back at their starts before each run.
 // pair: BM_HeroFollowers | BM_DetourCrowdFollowers | <= 1.0 -- same starts, goals and speeds; ours waits for slots
+#include "KDetourBenchCrowd.h"
+
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKFileMem.h"
 #include "Legacy/Core/CFileInMem.h"
@@ -37,11 +39,6 @@
 #include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
 
 #include <benchmark/benchmark.h>
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
-#include <DetourNavMeshQuery.h>
 
 #include <cmath>
 #include <cstring>
@@ -290,153 +287,47 @@ void BM_HeroFollowers(benchmark::State& a_rState)
 }
 BENCHMARK(BM_HeroFollowers)->Unit(benchmark::kMillisecond);
 
-// The west zone as three polygons round the wall: the strip below it (z
-// -4..-3), its left (x -8..-4) and its right (x -3..0) above the strip.
-struct SFollowBenchMesh
+// The followers' ends as the crowd takes them.
+struct SFollowBenchEnds
 {
-    SFollowBenchMesh()
-    {
-        const float fCell = 0.5f;
-        const float fMin[3] = {-10.0f, -1.0f, -6.0f};
-        const float fMax[3] = {2.0f, 1.0f, 6.0f};
-        const auto X = [&](float x) { return static_cast<unsigned short>((x - fMin[0]) / fCell); };
-        const auto Z = [&](float z) { return static_cast<unsigned short>((z - fMin[2]) / fCell); };
-        const unsigned short uY = static_cast<unsigned short>(1.0f / fCell);
-        const float aafPoints[][2] = {{-8, -4}, {-8, -3}, {-4, -3}, {-3, -3}, {0, -3}, {0, -4}, {-8, 4}, {-4, 4}, {-3, 4}, {0, 4}};
-        std::vector<unsigned short> vVerts;
-        for (const auto& p : aafPoints)
-            vVerts.insert(vVerts.end(), {X(p[0]), uY, Z(p[1])});
-        constexpr int nvp = 6;
-        constexpr unsigned short N = 0xffff;
-        // Vertices, then per edge the neighbour polygon (N: a border).
-        const unsigned short auPolys[3 * 2 * nvp] = {
-            0, 1, 2, 3, 4, 5, N, 1, N, 2, N, N, // strip
-            1, 6, 7, 2, N, N, N, N, N, 0, N, N, // left
-            3, 8, 9, 4, N, N, N, N, N, 0, N, N, // right
-        };
-        const unsigned short auFlags[3] = {1, 1, 1};
-        const unsigned char auAreas[3] = {0, 0, 0};
-        dtNavMeshCreateParams o;
-        std::memset(&o, 0, sizeof(o));
-        o.verts = vVerts.data();
-        o.vertCount = int(vVerts.size() / 3);
-        o.polys = auPolys;
-        o.polyFlags = auFlags;
-        o.polyAreas = auAreas;
-        o.polyCount = 3;
-        o.nvp = nvp;
-        o.walkableHeight = 2.0f;
-        o.walkableRadius = s_fFollowRadius;
-        o.walkableClimb = 0.5f;
-        dtVcopy(o.bmin, fMin);
-        dtVcopy(o.bmax, fMax);
-        o.cs = fCell;
-        o.ch = fCell;
-        o.buildBvTree = true;
-        unsigned char* pData = nullptr;
-        int iSize = 0;
-        if (!dtCreateNavMeshData(&o, &pData, &iSize))
-            return;
-        m_pMesh = dtAllocNavMesh();
-        if (!m_pMesh || dtStatusFailed(m_pMesh->init(pData, iSize, DT_TILE_FREE_DATA)))
-        {
-            dtFree(pData);
-            return;
-        }
-        for (int& i : m_aiAgents)
-            i = -1;
-        m_pCrowd = dtAllocCrowd();
-        m_bStarted = m_pCrowd && m_pCrowd->init(s_iFollowers, s_fFollowRadius, m_pMesh);
-    }
-    ~SFollowBenchMesh()
-    {
-        dtFreeCrowd(m_pCrowd);
-        dtFreeNavMesh(m_pMesh);
-    }
-    bool Nearest(const float* a_pPoint, dtPolyRef* a_pRef, float* a_pOnMesh) const
-    {
-        const float afExtents[3] = {1.0f, 2.0f, 1.0f};
-        const dtQueryFilter* pFilter = m_pCrowd->getFilter(0);
-        return dtStatusSucceed(m_pCrowd->getNavMeshQuery()->findNearestPoly(a_pPoint, afExtents, pFilter, a_pRef, a_pOnMesh))
-               && *a_pRef != 0;
-    }
-    bool Restart()
-    {
-        for (int i = 0; i < s_iFollowers; ++i)
-            if (m_aiAgents[i] >= 0)
-                m_pCrowd->removeAgent(m_aiAgents[i]);
-        dtCrowdAgentParams o;
-        std::memset(&o, 0, sizeof(o));
-        o.radius = s_fFollowRadius;
-        o.height = 2.0f;
-        o.maxAcceleration = 8.0f;
-        o.maxSpeed = s_fFollowSpeed;
-        o.collisionQueryRange = 4.0f * s_fFollowRadius;
-        o.pathOptimizationRange = 30.0f * s_fFollowRadius;
-        o.separationWeight = 2.0f;
-        o.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO
-                        | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        o.obstacleAvoidanceType = 3;
-        for (int i = 0; i < s_iFollowers; ++i)
-        {
-            KV3d vStart, vGoal;
-            FollowEnds(i, vStart, vGoal);
-            const float afStart[3] = {vStart.x, 0.0f, vStart.z};
-            dtPolyRef uRef = 0;
-            float afOn[3];
-            if (!Nearest(afStart, &uRef, afOn))
-                return false;
-            m_aiAgents[i] = m_pCrowd->addAgent(afOn, &o);
-            m_abOutward[i] = true;
-            if (m_aiAgents[i] < 0 || !Target(i))
-                return false;
-            dtVcopy(m_aafLast[i], afOn);
-        }
-        m_dWalked = 0.0;
-        return true;
-    }
-    bool Target(int i)
+    static void Get(int a_iFollower, float* a_pStart, float* a_pGoal)
     {
         KV3d vStart, vGoal;
-        FollowEnds(i, vStart, vGoal);
-        const KV3d& v = m_abOutward[i] ? vGoal : vStart;
-        const float afEnd[3] = {v.x, 0.0f, v.z};
-        dtPolyRef uRef = 0;
-        float afOn[3];
-        if (!Nearest(afEnd, &uRef, afOn))
-            return false;
-        dtVcopy(m_aafTargets[i], afOn);
-        return m_pCrowd->requestMoveTarget(m_aiAgents[i], uRef, afOn);
+        FollowEnds(a_iFollower, vStart, vGoal);
+        a_pStart[0] = vStart.x, a_pStart[1] = vStart.y, a_pStart[2] = vStart.z;
+        a_pGoal[0] = vGoal.x, a_pGoal[1] = vGoal.y, a_pGoal[2] = vGoal.z;
     }
-    void Frame()
-    {
-        m_pCrowd->update(s_fFollowStep, nullptr);
-        for (int i = 0; i < s_iFollowers; ++i)
-        {
-            const dtCrowdAgent* pAgent = m_pCrowd->getAgent(m_aiAgents[i]);
-            m_dWalked += double(dtVdist2D(pAgent->npos, m_aafLast[i]));
-            dtVcopy(m_aafLast[i], pAgent->npos);
-            if (dtVdist2DSqr(pAgent->npos, m_aafTargets[i]) < 0.25f * 0.25f)
-            {
-                m_abOutward[i] = !m_abOutward[i];
-                Target(i);
-            }
-        }
-    }
-
-    bool m_bStarted = false;
-    dtNavMesh* m_pMesh = nullptr;
-    dtCrowd* m_pCrowd = nullptr;
-    int m_aiAgents[s_iFollowers] = {};
-    bool m_abOutward[s_iFollowers] = {};
-    float m_aafTargets[s_iFollowers][3] = {};
-    float m_aafLast[s_iFollowers][3] = {};
-    double m_dWalked = 0.0;
 };
+using KFollowBenchCrowd = KDetourBenchCrowd<s_iFollowers, SFollowBenchEnds>;
+
+// The west zone as three polygons round the wall: the strip below it (z
+// -4..-3), its left (x -8..-4) and its right (x -3..0) above the strip.
+KFollowBenchCrowd FollowBenchCrowd()
+{
+    const float fCell = 0.5f;
+    const float fMin[3] = {-10.0f, -1.0f, -6.0f};
+    const float fMax[3] = {2.0f, 1.0f, 6.0f};
+    const auto X = [&](float x) { return static_cast<unsigned short>((x - fMin[0]) / fCell); };
+    const auto Z = [&](float z) { return static_cast<unsigned short>((z - fMin[2]) / fCell); };
+    const unsigned short uY = static_cast<unsigned short>(1.0f / fCell);
+    const float aafPoints[][2] = {{-8, -4}, {-8, -3}, {-4, -3}, {-3, -3}, {0, -3}, {0, -4}, {-8, 4}, {-4, 4}, {-3, 4}, {0, 4}};
+    std::vector<unsigned short> vVerts;
+    for (const auto& p : aafPoints)
+        vVerts.insert(vVerts.end(), {X(p[0]), uY, Z(p[1])});
+    constexpr unsigned short N = 0xffff;
+    // Vertices, then per edge the neighbour polygon (N: a border).
+    const unsigned short auPolys[3 * 2 * KFollowBenchCrowd::s_iVertsPerPoly] = {
+        0, 1, 2, 3, 4, 5, N, 1, N, 2, N, N, // strip
+        1, 6, 7, 2, N, N, N, N, N, 0, N, N, // left
+        3, 8, 9, 4, N, N, N, N, N, 0, N, N, // right
+    };
+    return KFollowBenchCrowd(vVerts.data(), int(vVerts.size() / 3), auPolys, 3, fMin, fMax, fCell, s_fFollowRadius,
+                             s_fFollowSpeed, s_fFollowStep);
+}
 
 void BM_DetourCrowdFollowers(benchmark::State& a_rState)
 {
-    static SFollowBenchMesh s_oMesh;
+    static KFollowBenchCrowd s_oMesh = FollowBenchCrowd();
     if (!s_oMesh.m_bStarted)
     {
         a_rState.SkipWithError("the navigation mesh or the crowd did not build");

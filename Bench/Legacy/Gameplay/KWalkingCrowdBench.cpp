@@ -22,6 +22,7 @@
 // Characters and agents are put back at their starts before each run of
 // 1,000 frames.
 // pair: BM_LegacyWalkingCrowd | BM_DetourCrowdAgents | <= 0.5 -- same starts, ends and reach; ours walks paths
+#include "KDetourBenchCrowd.h"
 #include "KGameplayBenchLevel.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -39,11 +40,6 @@
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 #include <benchmark/benchmark.h>
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
-#include <DetourNavMeshQuery.h>
 
 #include <cmath>
 #include <cstring>
@@ -195,141 +191,41 @@ void BM_LegacyWalkingCrowd(benchmark::State& a_rState)
 }
 BENCHMARK(BM_LegacyWalkingCrowd)->Unit(benchmark::kMillisecond);
 
-// A navigation mesh of one square polygon over the paths' ground.
-struct SCrowdBenchMesh
+// Walker k's ends as the crowd takes them: its start and the far end.
+struct SCrowdBenchEnds
 {
-    SCrowdBenchMesh()
+    static void Get(int a_iWalker, float* a_pStart, float* a_pGoal)
     {
-        const float fCell = 0.5f;
-        const float fMin[3] = {-5.0f, -1.0f, -5.0f};
-        const float fMax[3] = {float(s_iCrowdPaths) * s_fCrowdSpacing + 5.0f, 1.0f, s_fCrowdLength + 5.0f};
-        const unsigned short uX = static_cast<unsigned short>((fMax[0] - fMin[0]) / fCell);
-        const unsigned short uZ = static_cast<unsigned short>((fMax[2] - fMin[2]) / fCell);
-        const unsigned short uY = static_cast<unsigned short>(1.0f / fCell);
-        // Clockwise seen from above, as the mesh builder lays them.
-        const unsigned short auVerts[] = {0, uY, 0, 0, uY, uZ, uX, uY, uZ, uX, uY, 0};
-        constexpr int nvp = 6;
-        unsigned short auPolys[2 * nvp];
-        for (unsigned short& u : auPolys)
-            u = 0xffff;
-        for (unsigned short i = 0; i < 4; ++i)
-            auPolys[i] = i;
-        unsigned short uFlags = 1;
-        unsigned char uArea = 0;
-        dtNavMeshCreateParams o;
-        std::memset(&o, 0, sizeof(o));
-        o.verts = auVerts;
-        o.vertCount = 4;
-        o.polys = auPolys;
-        o.polyFlags = &uFlags;
-        o.polyAreas = &uArea;
-        o.polyCount = 1;
-        o.nvp = nvp;
-        o.walkableHeight = 2.0f;
-        o.walkableRadius = s_fCrowdRadius;
-        o.walkableClimb = 0.5f;
-        dtVcopy(o.bmin, fMin);
-        dtVcopy(o.bmax, fMax);
-        o.cs = fCell;
-        o.ch = fCell;
-        o.buildBvTree = true;
-        unsigned char* pData = nullptr;
-        int iSize = 0;
-        if (!dtCreateNavMeshData(&o, &pData, &iSize))
-            return;
-        m_pMesh = dtAllocNavMesh();
-        if (!m_pMesh || dtStatusFailed(m_pMesh->init(pData, iSize, DT_TILE_FREE_DATA)))
-        {
-            dtFree(pData);
-            return;
-        }
-        for (int& i : m_aiAgents)
-            i = -1;
-        m_pCrowd = dtAllocCrowd();
-        m_bStarted = m_pCrowd && m_pCrowd->init(s_iCrowdWalkers, s_fCrowdRadius, m_pMesh);
+        a_pStart[0] = a_pGoal[0] = CrowdX(a_iWalker);
+        a_pStart[1] = a_pGoal[1] = 0.0f;
+        a_pStart[2] = CrowdStartZ(a_iWalker);
+        a_pGoal[2] = s_fCrowdLength - CrowdStartZ(a_iWalker);
     }
-    ~SCrowdBenchMesh()
-    {
-        dtFreeCrowd(m_pCrowd);
-        dtFreeNavMesh(m_pMesh);
-    }
-    // The nearest polygon of a point and the point on it.
-    bool Nearest(const float* a_pPoint, dtPolyRef* a_pRef, float* a_pOnMesh) const
-    {
-        const float afExtents[3] = {1.0f, 2.0f, 1.0f};
-        const dtQueryFilter* pFilter = m_pCrowd->getFilter(0);
-        return dtStatusSucceed(m_pCrowd->getNavMeshQuery()->findNearestPoly(a_pPoint, afExtents, pFilter, a_pRef, a_pOnMesh))
-               && *a_pRef != 0;
-    }
-    // Every agent removed and added again at its start, heading for the far end.
-    bool Restart()
-    {
-        for (int i = 0; i < s_iCrowdWalkers; ++i)
-            if (m_aiAgents[i] >= 0)
-                m_pCrowd->removeAgent(m_aiAgents[i]);
-        dtCrowdAgentParams o;
-        std::memset(&o, 0, sizeof(o));
-        o.radius = s_fCrowdRadius;
-        o.height = 2.0f;
-        o.maxAcceleration = 8.0f;
-        o.maxSpeed = s_fCrowdSpeed;
-        o.collisionQueryRange = 4.0f * s_fCrowdRadius;
-        o.pathOptimizationRange = 30.0f * s_fCrowdRadius;
-        o.separationWeight = 2.0f;
-        o.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO
-                        | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        o.obstacleAvoidanceType = 3;
-        for (int i = 0; i < s_iCrowdWalkers; ++i)
-        {
-            const float afStart[3] = {CrowdX(i), 0.0f, CrowdStartZ(i)};
-            m_aiAgents[i] = m_pCrowd->addAgent(afStart, &o);
-            m_abOutward[i] = true;
-            if (m_aiAgents[i] < 0 || !Target(i))
-                return false;
-        }
-        return true;
-    }
-    // Sends agent i to the end it is heading for.
-    bool Target(int i)
-    {
-        const float fZ = m_abOutward[i] ? s_fCrowdLength - CrowdStartZ(i) : CrowdStartZ(i);
-        const float afEnd[3] = {CrowdX(i), 0.0f, fZ};
-        dtPolyRef uRef = 0;
-        float afOn[3];
-        if (!Nearest(afEnd, &uRef, afOn))
-            return false;
-        dtVcopy(m_aafTargets[i], afOn);
-        return m_pCrowd->requestMoveTarget(m_aiAgents[i], uRef, afOn);
-    }
-    void Frame()
-    {
-        m_pCrowd->update(s_fCrowdStep, nullptr);
-        for (int i = 0; i < s_iCrowdWalkers; ++i)
-        {
-            const dtCrowdAgent* pAgent = m_pCrowd->getAgent(m_aiAgents[i]);
-            m_dWalked += double(dtVdist2D(pAgent->npos, m_aafLast[i]));
-            dtVcopy(m_aafLast[i], pAgent->npos);
-            if (dtVdist2DSqr(pAgent->npos, m_aafTargets[i]) < 0.25f * 0.25f)
-            {
-                m_abOutward[i] = !m_abOutward[i];
-                Target(i);
-            }
-        }
-    }
-
-    bool m_bStarted = false;
-    dtNavMesh* m_pMesh = nullptr;
-    dtCrowd* m_pCrowd = nullptr;
-    int m_aiAgents[s_iCrowdWalkers] = {};
-    bool m_abOutward[s_iCrowdWalkers] = {};
-    float m_aafTargets[s_iCrowdWalkers][3] = {};
-    float m_aafLast[s_iCrowdWalkers][3] = {};
-    double m_dWalked = 0.0;
 };
+using KCrowdBenchCrowd = KDetourBenchCrowd<s_iCrowdWalkers, SCrowdBenchEnds>;
+
+// A navigation mesh of one square polygon over the paths' ground.
+KCrowdBenchCrowd CrowdBenchCrowd()
+{
+    const float fCell = 0.5f;
+    const float fMin[3] = {-5.0f, -1.0f, -5.0f};
+    const float fMax[3] = {float(s_iCrowdPaths) * s_fCrowdSpacing + 5.0f, 1.0f, s_fCrowdLength + 5.0f};
+    const unsigned short uX = static_cast<unsigned short>((fMax[0] - fMin[0]) / fCell);
+    const unsigned short uZ = static_cast<unsigned short>((fMax[2] - fMin[2]) / fCell);
+    const unsigned short uY = static_cast<unsigned short>(1.0f / fCell);
+    // Clockwise seen from above, as the mesh builder lays them.
+    const unsigned short auVerts[] = {0, uY, 0, 0, uY, uZ, uX, uY, uZ, uX, uY, 0};
+    unsigned short auPolys[2 * KCrowdBenchCrowd::s_iVertsPerPoly];
+    for (unsigned short& u : auPolys)
+        u = 0xffff;
+    for (unsigned short i = 0; i < 4; ++i)
+        auPolys[i] = i;
+    return KCrowdBenchCrowd(auVerts, 4, auPolys, 1, fMin, fMax, fCell, s_fCrowdRadius, s_fCrowdSpeed, s_fCrowdStep);
+}
 
 void BM_DetourCrowdAgents(benchmark::State& a_rState)
 {
-    static SCrowdBenchMesh s_oMesh;
+    static KCrowdBenchCrowd s_oMesh = CrowdBenchCrowd();
     if (!s_oMesh.m_bStarted)
     {
         a_rState.SkipWithError("the navigation mesh or the crowd did not build");
@@ -344,9 +240,6 @@ void BM_DetourCrowdAgents(benchmark::State& a_rState)
             a_rState.SkipWithError("an agent could not be placed");
             return;
         }
-        for (int i = 0; i < s_iCrowdWalkers; ++i)
-            dtVcopy(s_oMesh.m_aafLast[i], s_oMesh.m_pCrowd->getAgent(s_oMesh.m_aiAgents[i])->npos);
-        s_oMesh.m_dWalked = 0.0;
         a_rState.ResumeTiming();
         for (int f = 0; f < s_iCrowdFrames; ++f)
             s_oMesh.Frame();

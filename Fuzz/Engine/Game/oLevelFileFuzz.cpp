@@ -44,6 +44,7 @@
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
+#include "../Resources/oFuzzLevelArchive.h"
 #include "oLevelFuzzBoneHolder.h"
 #include "oLevelFuzzComponentHolder.h"
 #include "oLevelFuzzGeometryHolder.h"
@@ -55,6 +56,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzBoneHolderGo, oCLevelFuzzBoneHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzLightHolderGo, oCLevelFuzzLightHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
@@ -152,25 +154,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     oSortInitHooks();
     oRunInitHooks(true);
     oSetMainThreadId(oGetCurrentThreadId());
-    // A root whose "Levels" archive lists the three files from the start:
-    // each input rewrites them, and the streams are read again since every
-    // resource is released after each input.
-    const std::string& sRoot = oFuzzResourceRoot();
-    std::string sNative = sRoot;
-    for (char& c : sNative)
-        if (c == '\\')
-            c = '/';
-    std::filesystem::create_directories(sNative + "Levels");
+    std::vector<std::string> vFiles;
     for (int i = 0; i < kLevelFuzzFiles; ++i)
-        oFuzzWriteFile(sNative + "Levels/" + LevelFuzzFileName(i), "", 0);
-    static const char* s_apArgs[] = {"fuzz", "-usenocache", "-UseNoCookEntries"};
-    static oSCommandLine s_oArgs;
-    s_oArgs.Set(3, s_apArgs);
-    oSArchiveManager& rArchives = oSArchiveManager::Get();
-    rArchives.InitWithFolders(oSStringRef(sRoot.c_str()), oSStringRef(sRoot.c_str()), oSStringRef(""), s_oArgs);
-    rArchives.ChooseCookingMode(oSStringRef(), s_oArgs);
-    rArchives.LoadArchives(oSStringRef(sRoot.c_str()));
-    oSResourceManager::Get().Start();
+        vFiles.push_back(LevelFuzzFileName(i));
+    oFuzzStartLevelArchive(vFiles);
     return 0;
 }
 

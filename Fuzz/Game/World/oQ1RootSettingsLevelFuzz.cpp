@@ -17,6 +17,7 @@
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
+#include "../../Engine/Resources/oFuzzLevelArchive.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -80,21 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     oSetMainThreadId(oGetCurrentThreadId());
     // The class is linked and registered before the first input.
     RootSettingsFuzzCheck(oCQ1RootSettingsGo::GetStaticMetaClass() != nullptr);
-    const std::string& sRoot = oFuzzResourceRoot();
-    std::string sNative = sRoot;
-    for (char& c : sNative)
-        if (c == '\\')
-            c = '/';
-    std::filesystem::create_directories(sNative + "Levels");
-    oFuzzWriteFile(sNative + "Levels/Root.level.ot", "", 0);
-    static const char* s_apArgs[] = {"fuzz", "-usenocache", "-UseNoCookEntries"};
-    static oSCommandLine s_oArgs;
-    s_oArgs.Set(3, s_apArgs);
-    oSArchiveManager& rArchives = oSArchiveManager::Get();
-    rArchives.InitWithFolders(oSStringRef(sRoot.c_str()), oSStringRef(sRoot.c_str()), oSStringRef(""), s_oArgs);
-    rArchives.ChooseCookingMode(oSStringRef(), s_oArgs);
-    rArchives.LoadArchives(oSStringRef(sRoot.c_str()));
-    oSResourceManager::Get().Start();
+    oFuzzStartLevelArchive({"Root.level.ot"});
     return 0;
 }
 

@@ -37,7 +37,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/CKGameLoop.h"
 #include "Legacy/Core/Game/KLegacyStart.h"
-#include "Tools/LegacyRecords/oLegacySampleTorvik.h"
+#include "Game/FrontEnd/oQ1SampleGameFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -354,16 +354,7 @@ TEST(oCQ1GameScene, TutorialPagesShowOnceOverThePlayState)
 TEST(oCQ1RootGs, TheSampleRunWithLevelOnePlaysUntilItsSectorIsInThenResets)
 {
     std::filesystem::path oRoot = std::filesystem::temp_directory_path() / ("korvel-q1root-" + std::to_string(::getpid()));
-    for (const auto& rFile : oBuildLegacySampleTorvikGame())
-    {
-        std::string sPath = rFile.first;
-        for (char& c : sPath)
-            if (c == '\\')
-                c = '/';
-        std::filesystem::create_directories((oRoot / sPath).parent_path());
-        std::ofstream(oRoot / sPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(rFile.second.data()), std::streamsize(rFile.second.size()));
-    }
+    oWriteQ1SampleGame(oRoot);
     oCGameTestCommandLine oLine({"-Level=1"});
     // The legacy sounds bind to the main bank set through the resources.
     oCResourcesTestTree oTree;
@@ -547,16 +538,7 @@ TEST(oCQ1Game, TheMainViewDrawsAndCullsWithTheGamesCameras)
 TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilReturnStartsLevelOne)
 {
     std::filesystem::path oRoot = std::filesystem::temp_directory_path() / ("korvel-q1front-" + std::to_string(::getpid()));
-    for (const auto& rFile : oBuildLegacySampleTorvikGame())
-    {
-        std::string sPath = rFile.first;
-        for (char& c : sPath)
-            if (c == '\\')
-                c = '/';
-        std::filesystem::create_directories((oRoot / sPath).parent_path());
-        std::ofstream(oRoot / sPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(rFile.second.data()), std::streamsize(rFile.second.size()));
-    }
+    oWriteQ1SampleGame(oRoot);
     oCGameTestCommandLine oLine({});
     oCResourcesTestTree oTree;
     oTree.MountGlobal();

@@ -13,7 +13,7 @@
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/Game/CKGameLoop.h"
 #include "Legacy/Core/Game/KLegacyStart.h"
-#include "Tools/LegacyRecords/oLegacySampleTorvik.h"
+#include "Game/FrontEnd/oQ1SampleGameFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -79,16 +79,7 @@ TEST(oCQ1RootGs, TheRootSettingsGiveTheProcessItsBonusDistance)
 {
     const std::filesystem::path oRoot =
         std::filesystem::temp_directory_path() / ("korvel-q1bonus-" + std::to_string(::getpid()));
-    for (const auto& rFile : oBuildLegacySampleTorvikGame())
-    {
-        std::string sPath = rFile.first;
-        for (char& c : sPath)
-            if (c == '\\')
-                c = '/';
-        std::filesystem::create_directories((oRoot / sPath).parent_path());
-        std::ofstream(oRoot / sPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(rFile.second.data()), std::streamsize(rFile.second.size()));
-    }
+    oWriteQ1SampleGame(oRoot);
     const char* apArgs[] = {"Korvel"};
     oSCommandLine oLine;
     oLine.Set(1, apArgs);

@@ -6,7 +6,6 @@
 #include "Legacy/Core/CFileInMem.h"
 #include "Legacy/Core/CKFileMem.h"
 #include "Legacy/Core/CKSavingManager.h"
-#include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
@@ -21,8 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 // The sample level's three heroes: loaded with LVL001, started at their
@@ -99,21 +96,7 @@ TEST_F(KSampleHeroesTest, TheHeroesStandOnAGroundOfTheirOwnWithAStepASlopeAndAWa
 {
     WriteSample();
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
-    // Sector 1 streams in on the loader thread: frames run until it is
-    // current and loaded, 10 s at most.
-    const auto Loaded = []
-    {
-        const IKLevelSectors* pLevel = KGetLevelSectors();
-        KLevelSectorView oView;
-        return pLevel && pLevel->GetCurrentSector() == 1 && pLevel->GetSectorView(1, oView) && oView.m_bLoaded;
-    };
-    for (int i = 0; i < 5000 && !Loaded(); ++i)
-    {
-        ASSERT_TRUE(LegacyFrameStep());
-        if (!Loaded())
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(Loaded());
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
     CKCollisionQueries oQueries;
     oQueries.UpdateKlusters();
     struct KCase

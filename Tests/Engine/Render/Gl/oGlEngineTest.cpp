@@ -81,7 +81,30 @@ oSWindowEvent GlEngineTestEvent(oEWindowEventKind a_eKind, int32_t a_iX = 0, int
 class GlEngineTest : public oCGlWindowTest
 {
 protected:
+    ~GlEngineTest() override
+    {
+        if (!m_sCapture.empty())
+            std::remove(m_sCapture.c_str());
+    }
+    // Starts the render module with a 64 x 48 main window whose frames the
+    // engine saves to a new file under /tmp (m_sCapture, removed at the end).
+    void StartCapturingWindow()
+    {
+        m_oEngine.CreateRenderModule();
+        oCGlRenderWindow* pMain = m_oEngine.CreateRenderWindow(64, 48, false, nullptr, true, false);
+        ASSERT_TRUE(pMain->HasNativeWindow());
+        m_oEngine.GetRenderModule()->Start();
+        char szPath[] = "/tmp/oGlEngineTestXXXXXX";
+        const int iFile = mkstemp(szPath);
+        ASSERT_GE(iFile, 0);
+        close(iFile);
+        m_sCapture = szPath;
+        // From the C string: a char array would be kept by reference.
+        m_oEngine.m_sFrameCapturePath = m_sCapture.c_str();
+    }
+
     oGlEngine m_oEngine;
+    std::string m_sCapture;
 };
 } // namespace
 
@@ -311,15 +334,7 @@ TEST_F(GlEngineTest, TheSwapIntervalFollowsVSyncOncePerChange)
 
 TEST_F(GlEngineTest, OneFrameIsClearedAndSavedAsAPicture)
 {
-    m_oEngine.CreateRenderModule();
-    oCGlRenderWindow* pMain = m_oEngine.CreateRenderWindow(64, 48, false, nullptr, true, false);
-    ASSERT_TRUE(pMain->HasNativeWindow());
-    m_oEngine.GetRenderModule()->Start();
-    char szPath[] = "/tmp/oGlEngineTestXXXXXX";
-    const int iFile = mkstemp(szPath);
-    ASSERT_GE(iFile, 0);
-    close(iFile);
-    m_oEngine.m_sFrameCapturePath = szPath;
+    ASSERT_NO_FATAL_FAILURE(StartCapturingWindow());
     m_oEngine.m_bSkipRender = true;
     EXPECT_TRUE(m_oEngine.Update(oSTime{0.016f, 1.0f}));
     EXPECT_FALSE(m_oEngine.m_bFrameCaptured); // the skipped frame drew nothing
@@ -328,7 +343,7 @@ TEST_F(GlEngineTest, OneFrameIsClearedAndSavedAsAPicture)
     EXPECT_TRUE(m_oEngine.IsQuitRequested());
 
     // Read the picture back: 64 x 48, the clear colour everywhere.
-    FILE* pFile = std::fopen(szPath, "rb");
+    FILE* pFile = std::fopen(m_sCapture.c_str(), "rb");
     ASSERT_NE(pFile, nullptr);
     png_structp pPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop pInfo = png_create_info_struct(pPng);
@@ -341,7 +356,6 @@ TEST_F(GlEngineTest, OneFrameIsClearedAndSavedAsAPicture)
     png_read_row(pPng, vRow.data(), nullptr);
     png_destroy_read_struct(&pPng, &pInfo, nullptr);
     std::fclose(pFile);
-    std::remove(szPath);
     EXPECT_NEAR(vRow[0], 0, 1);
     EXPECT_NEAR(vRow[1], 51, 1);
     EXPECT_NEAR(vRow[2], 102, 1);
@@ -350,15 +364,7 @@ TEST_F(GlEngineTest, OneFrameIsClearedAndSavedAsAPicture)
 
 TEST_F(GlEngineTest, ALoadingScreenHoldsTheSavedFrameBackUntilItWent)
 {
-    m_oEngine.CreateRenderModule();
-    oCGlRenderWindow* pMain = m_oEngine.CreateRenderWindow(64, 48, false, nullptr, true, false);
-    ASSERT_TRUE(pMain->HasNativeWindow());
-    m_oEngine.GetRenderModule()->Start();
-    char szPath[] = "/tmp/oGlEngineTestXXXXXX";
-    const int iFile = mkstemp(szPath);
-    ASSERT_GE(iFile, 0);
-    close(iFile);
-    m_oEngine.m_sFrameCapturePath = szPath;
+    ASSERT_NO_FATAL_FAILURE(StartCapturingWindow());
     m_oEngine.m_uFrameCaptureAt = 2;
     oSetFrameCaptureHeld(true);
     for (int i = 0; i < 3; ++i)
@@ -369,7 +375,6 @@ TEST_F(GlEngineTest, ALoadingScreenHoldsTheSavedFrameBackUntilItWent)
     EXPECT_FALSE(m_oEngine.m_bFrameCaptured);
     m_oEngine.RenderAllWindows();
     EXPECT_TRUE(m_oEngine.m_bFrameCaptured) << "the second frame after the screen";
-    std::remove(szPath);
 }
 
 namespace

@@ -7,6 +7,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKGameManager.h"
+#include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Core/Game/CDefaultGameManager.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -215,6 +217,28 @@ protected:
     static CKLoadingManager* Loader()
     {
         return KGetGameLoop() ? KGetGameLoop()->GetLoadingManager() : nullptr;
+    }
+    // Runs frames of the started game until the sector, which streams in on
+    // the loader thread, is current and loaded: 5000 frames (10 s) at most.
+    static ::testing::AssertionResult RunUntilSectorLoaded(int a_iSector)
+    {
+        const auto Loaded = [a_iSector]
+        {
+            const IKLevelSectors* pLevel = KGetLevelSectors();
+            KLevelSectorView oView;
+            return pLevel && pLevel->GetCurrentSector() == a_iSector && pLevel->GetSectorView(a_iSector, oView) &&
+                   oView.m_bLoaded;
+        };
+        for (int i = 0; i < 5000 && !Loaded(); ++i)
+        {
+            if (!LegacyFrameStep())
+                return ::testing::AssertionFailure() << "a frame failed before sector " << a_iSector << " was in";
+            if (!Loaded())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (!Loaded())
+            return ::testing::AssertionFailure() << "sector " << a_iSector << " is not in after 5000 frames";
+        return ::testing::AssertionSuccess();
     }
 
     static inline float s_fFrameTime = 0.02f;

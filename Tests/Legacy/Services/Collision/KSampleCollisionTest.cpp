@@ -1,10 +1,6 @@
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 
-#include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Services/Collision/CKCollisionQueries.h"
-
-#include <chrono>
-#include <thread>
 
 // The sample legacy game's sector 1 holds a kluster with a flat ground round
 // the origin and a wall at x = 4: once the sector has streamed in, the
@@ -17,21 +13,7 @@ TEST_F(KSampleCollisionTest, TheSampleSectorsGroundAndWallAnswerTheQueries)
 {
     WriteSample();
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
-    // Sector 1 streams in on the loader thread: frames run until it is
-    // current and loaded, 10 s at most.
-    const auto Loaded = []
-    {
-        const IKLevelSectors* pLevel = KGetLevelSectors();
-        KLevelSectorView oView;
-        return pLevel && pLevel->GetCurrentSector() == 1 && pLevel->GetSectorView(1, oView) && oView.m_bLoaded;
-    };
-    for (int i = 0; i < 5000 && !Loaded(); ++i)
-    {
-        ASSERT_TRUE(LegacyFrameStep());
-        if (!Loaded())
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(Loaded());
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
     CKCollisionQueries oQueries;
     oQueries.UpdateKlusters();
     CSGroundContact oGround;

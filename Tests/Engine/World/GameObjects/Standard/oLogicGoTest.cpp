@@ -74,6 +74,23 @@ protected:
     {
         return m_oTest.m_oScene.GetMainScheduler().FindStep(a_iPriority, a_uId) != nullptr;
     }
+    // Reads into a_pTo what a_pFrom saves, through a binary buffer or the
+    // text form (a failure shows the text).
+    static void CopyBySaving(oISerializable* a_pFrom, oISerializable* a_pTo, bool a_bBinary)
+    {
+        if (a_bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(a_pFrom, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, a_pTo));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(a_pFrom, sText));
+            ASSERT_TRUE(LoadFromText(sText, a_pTo)) << sText.GetText();
+        }
+    }
 
     oCGoStateTestScene m_oTest;
     oSLoadedLevel* m_pLevel = nullptr;
@@ -200,18 +217,7 @@ TEST_F(oCLogicGoFixture, SignalStoresItsOptionsAndCalls)
         oSignal.m_bTriggerOnFirstUpdate = true;
         oSignal.m_oSignal.AddCall(NewTestCall("S", 0.5f));
         oCBasicSignalGo oRead;
-        if (bBinary)
-        {
-            oCTVector<uint8_t> vBytes;
-            ASSERT_TRUE(SaveToBinaryBuffer(&oSignal, vBytes));
-            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
-        }
-        else
-        {
-            oCString sText;
-            ASSERT_TRUE(SaveToText(&oSignal, sText));
-            ASSERT_TRUE(LoadFromText(sText, &oRead)) << sText.GetText();
-        }
+        ASSERT_NO_FATAL_FAILURE(CopyBySaving(&oSignal, &oRead, bBinary));
         EXPECT_FALSE(oRead.m_bActiveOnStart);
         EXPECT_TRUE(oRead.m_bTriggerSignalOnStart);
         EXPECT_TRUE(oRead.m_bTriggerEveryFrame);
@@ -389,18 +395,7 @@ TEST_F(oCLogicGoFixture, TimerStoresItsValuesAsGivenAndACountOf0NeverBegins)
         pTimer->m_bBeginOnGameStart = true;
         pTimer->m_bLog = true;
         auto* pRead = New<oCTimerGo>();
-        if (bBinary)
-        {
-            oCTVector<uint8_t> vBytes;
-            ASSERT_TRUE(SaveToBinaryBuffer(pTimer, vBytes));
-            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
-        }
-        else
-        {
-            oCString sText;
-            ASSERT_TRUE(SaveToText(pTimer, sText));
-            ASSERT_TRUE(LoadFromText(sText, pRead)) << sText.GetText();
-        }
+        ASSERT_NO_FATAL_FAILURE(CopyBySaving(pTimer, pRead, bBinary));
         oDestroySerializable(pTimer);
         EXPECT_EQ(pRead->m_fLoopDuration, 2.5f);
         EXPECT_EQ(pRead->m_uLoopsCount, 0u);
@@ -921,18 +916,7 @@ TEST_F(oCLogicGoFixture, SequenceStoresItsOptionsAndElements)
         pSequence->m_fTimeout = 2.5f;
         pSequence->m_uSequenceLength = 3;
         auto* pRead = New<oCBasicSequenceGo>();
-        if (bBinary)
-        {
-            oCTVector<uint8_t> vBytes;
-            ASSERT_TRUE(SaveToBinaryBuffer(pSequence, vBytes));
-            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
-        }
-        else
-        {
-            oCString sText;
-            ASSERT_TRUE(SaveToText(pSequence, sText));
-            ASSERT_TRUE(LoadFromText(sText, pRead)) << sText.GetText();
-        }
+        ASSERT_NO_FATAL_FAILURE(CopyBySaving(pSequence, pRead, bBinary));
         oDestroySerializable(pSequence);
         EXPECT_FALSE(pRead->m_bStartOnElement);
         EXPECT_TRUE(pRead->m_bCheckEveryElement);
@@ -1133,18 +1117,7 @@ TEST_F(oCLogicGoFixture, CounterStoresItsValuesAndSignal)
     {
         SCOPED_TRACE(bBinary ? "binary" : "text");
         auto* pRead = New<oCCounterGo>();
-        if (bBinary)
-        {
-            oCTVector<uint8_t> vBytes;
-            ASSERT_TRUE(SaveToBinaryBuffer(pSource, vBytes));
-            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
-        }
-        else
-        {
-            oCString sText;
-            ASSERT_TRUE(SaveToText(pSource, sText));
-            ASSERT_TRUE(LoadFromText(sText, pRead)) << sText.GetText();
-        }
+        ASSERT_NO_FATAL_FAILURE(CopyBySaving(pSource, pRead, bBinary));
         EXPECT_FALSE(pRead->m_bSavable);
         EXPECT_EQ(pRead->m_InitialValue, -3);
         EXPECT_EQ(pRead->m_iThreshold, 12);
