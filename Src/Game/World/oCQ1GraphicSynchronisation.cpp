@@ -3,6 +3,7 @@
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Camera/oCCamera.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Game/World/oCQ1GameScene.h"
@@ -217,6 +218,15 @@ void oCQ1GraphicSynchronisation::AttachToScene(oCQ1GameScene* a_pScene)
     oCBasic3dGraphNode& rMirrorRoot = oGetQ1LegacySceneMirror().GetRootNode();
     rMirrorRoot.RemoveFromParent();
     m_oAnchorNode.AddChild(&rMirrorRoot);
+}
+
+bool oCQ1GraphicSynchronisation::DrawWith(oCRenderPipeline& a_rPipeline) const
+{
+    if (!m_pScene || !m_pCamera)
+        return false;
+    a_rPipeline.SetSceneGraph(&m_pScene->GetSceneGraph());
+    a_rPipeline.SetCamera(m_pCamera);
+    return true;
 }
 
 void oCQ1GraphicSynchronisation::BeforeLegacyFrame()

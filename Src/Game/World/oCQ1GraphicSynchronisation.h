@@ -12,6 +12,7 @@ class CAnimatedNode;
 class CSGLeaf;
 class oCCamera;
 class oCQ1NodeAdditionnalData;
+class oCRenderPipeline;
 class oCSkeleton;
 
 // What the camera and fog steps read of the legacy renderer each frame: the
@@ -139,6 +140,11 @@ public:
     // oIQ1GraphicSynchronisation. Null takes the anchor off the scene.
     void AttachToScene(oCQ1GameScene* a_pScene) override;
     oCQ1GameScene* GetScene() const { return m_pScene; }
+    // Has the pipeline draw the graph of the scene it is attached to (the
+    // mirrored level under the anchor) with the camera the legacy camera
+    // drives, which its view layers also cull with. False, the pipeline
+    // untouched, without a scene or a camera.
+    bool DrawWith(oCRenderPipeline& a_rPipeline) const;
     // The legacy scene's view planes from the camera on the window (none
     // without a camera or a window).
     void BeforeLegacyFrame() override;
