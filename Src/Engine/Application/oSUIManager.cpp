@@ -102,10 +102,18 @@ oSUIManager::~oSUIManager()
         m_vpDesktops.RemoveAt(m_vpDesktops.Count() - 1);
         delete pDesktop;
     }
+    // Windows still queued go now; each is taken off the list before it is
+    // deleted, and a queued window inside it leaves the list as it goes.
+    while (m_vpReleaseList.Count() != 0)
+    {
+        oCUIWindow* pWindow = m_vpReleaseList[m_vpReleaseList.Count() - 1];
+        m_vpReleaseList.RemoveAt(m_vpReleaseList.Count() - 1);
+        if (!pWindow->IsClosed())
+            pWindow->Close();
+        delete pWindow;
+    }
     delete m_pSkin;
     m_pSkin = nullptr;
-    // Windows still queued are not deleted here (Clear deletes them).
-    m_vpReleaseList.Clear();
     m_vpModalStack.Clear();
     m_vpScriptWindows.Clear();
     if (s_pUIManager == this)
@@ -193,8 +201,11 @@ void oSUIManager::RouteMouse(oCUIDesktop* a_pDesktop, int32_t a_iX, int32_t a_iY
         rDesktop.m_afMouseMovement[i] = bMoved ? afPosition[i] - rDesktop.m_afMousePosition[i] : 0.0f;
         if (bMoved)
             rDesktop.m_afMousePosition[i] = afPosition[i];
-        rDesktop.m_afMouseRelativePosition[i] = rDesktop.m_afMousePosition[i] / rDesktop.m_afSize[i];
-        rDesktop.m_afMouseRelativeMovement[i] = rDesktop.m_afMouseMovement[i] / rDesktop.m_afSize[i];
+        // A desktop without extent (a minimised window) has no relative
+        // position: 0 rather than an infinity or NaN.
+        const float fSize = rDesktop.m_afSize[i];
+        rDesktop.m_afMouseRelativePosition[i] = fSize > 0.0f ? rDesktop.m_afMousePosition[i] / fSize : 0.0f;
+        rDesktop.m_afMouseRelativeMovement[i] = fSize > 0.0f ? rDesktop.m_afMouseMovement[i] / fSize : 0.0f;
     }
     m_pMouseTarget = nullptr;
     m_pPressTarget = nullptr;

@@ -69,7 +69,8 @@ struct oSUITooltipText
 // routes to the right window and its ancestors.
 //
 // One instance, reached through oGetUIManager (set by the constructor,
-// cleared by the destructor). Windows that close or are destroyed are
+// cleared by the destructor, which also deletes the windows still queued
+// for release). Windows that close or are destroyed are
 // forgotten (ForgetWindow, called through the toolkit's notice): no field
 // keeps pointing to them. The manager owns its desktops, the tooltip label
 // and the skin. Main thread only; nothing is locked.

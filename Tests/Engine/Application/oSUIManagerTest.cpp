@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,52 @@ TEST_F(oSUIManagerTest, MouseBookkeepingOnTheDesktop)
     EXPECT_FLOAT_EQ(m_pDesktop->m_afMouseRelativePosition[0], 0.25f);
     EXPECT_FLOAT_EQ(m_pDesktop->m_afMouseRelativePosition[1], 0.2f);
     EXPECT_FLOAT_EQ(m_pDesktop->m_afSize[0], 200.0f);
+}
+
+TEST_F(oSUIManagerTest, RelativeMouseValuesOfADesktopWithoutExtentAreZero)
+{
+    struct oSCase
+    {
+        int32_t m_iWidth, m_iHeight;
+        float m_afRelative[2];
+    };
+    const oSCase aCases[] = {{0, 0, {0.0f, 0.0f}}, {0, 100, {0.0f, 0.2f}}, {200, 0, {0.25f, 0.0f}}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::to_string(rCase.m_iWidth) + "x" + std::to_string(rCase.m_iHeight));
+        m_pDesktop->SetSize(rCase.m_iWidth, rCase.m_iHeight);
+        m_pDesktop->m_afMousePosition[0] = m_pDesktop->m_afMousePosition[1] = 0.0f;
+        oSUIMouseState oMouse;
+        m_pManager->RouteMouse(m_pDesktop, 50, 20, &oMouse);
+        for (uint32_t i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(m_pDesktop->m_afMouseRelativePosition[i], rCase.m_afRelative[i]);
+            const float fMovement = i == 0 ? 50.0f : 20.0f;
+            EXPECT_EQ(m_pDesktop->m_afMouseRelativeMovement[i], rCase.m_afRelative[i] == 0.0f
+                                                                     ? 0.0f
+                                                                     : fMovement / m_pDesktop->m_afSize[i]);
+        }
+    }
+}
+
+TEST_F(oSUIManagerTest, TheDestructorDeletesWindowsLeftQueued)
+{
+    oCUIManagerTestWindow* pLoose = new oCUIManagerTestWindow("loose");
+    oCUIManagerTestWindow* pInTree = new oCUIManagerTestWindow("in tree");
+    oCUIManagerTestWindow* pInner = new oCUIManagerTestWindow("inner");
+    m_pDesktop->AddChild(pInTree);
+    pLoose->AddChild(pInner);
+    m_pManager->QueueRelease(pInner);
+    m_pManager->QueueRelease(pLoose);
+    m_pManager->QueueRelease(pInTree);
+    delete m_pManager;
+    m_pManager = nullptr;
+    // The tree's window goes with the desktop; the loose one and its queued
+    // child once each.
+    std::vector<std::string> vLog = g_vUIManagerLog;
+    std::sort(vLog.begin(), vLog.end());
+    EXPECT_EQ(vLog, (std::vector<std::string>{"in tree deleted", "inner deleted", "loose deleted"}));
+    EXPECT_EQ(oGetUIManager(), nullptr);
 }
 
 TEST_F(oSUIManagerTest, ReleaseListLeavesTheModalStackFirst)
