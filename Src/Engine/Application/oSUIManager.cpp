@@ -41,6 +41,28 @@ void UIManagerAddScriptWindow(oCUIWindow* a_pWindow)
         s_pUIManager->AddScriptWindow(a_pWindow);
 }
 
+oSUIDragData* UIManagerStartDrag()
+{
+    if (!s_pUIManager)
+        return nullptr;
+    s_pUIManager->m_oDrag.Reset();
+    return &s_pUIManager->m_oDrag;
+}
+
+bool UIManagerDragHasItems(const oSUIDragData* a_pPayload)
+{
+    return a_pPayload && a_pPayload->IsDragging();
+}
+
+void UIManagerSetDragAccepted(oSUIDragData* a_pPayload, bool a_bAccepted, const oCString* a_pDescription)
+{
+    if (!a_pPayload)
+        return;
+    a_pPayload->m_bAccepted = a_bAccepted;
+    if (a_pDescription)
+        a_pPayload->m_sDropText = *a_pDescription;
+}
+
 constexpr oSUIWindowManagerCalls s_oUIManagerCalls{&UIManagerQueueDelete, &UIManagerGetTopModal,
                                                    &UIManagerAddScriptWindow};
 
@@ -84,6 +106,17 @@ oSUIManager::oSUIManager()
     m_pSkin = new oSUISkin;
     oSetUIWindowForget(&UIManagerForgetWindow);
     oSetUIWindowManagerCalls(&s_oUIManagerCalls);
+    oSUIWindowInputState oState;
+    oState.m_ppHovered = &m_pMouseTarget;
+    oState.m_ppPressed = &m_pPressTarget;
+    oState.m_ppCapture = &m_pCaptureWindow;
+    oState.m_ppFocus = &m_pFocusWindow;
+    oState.m_ppDragSource = &m_pPressWindow;
+    oState.m_piPressPosition = m_aiPressPosition;
+    oState.m_pfnStartDrag = &UIManagerStartDrag;
+    oState.m_pfnDragHasItems = &UIManagerDragHasItems;
+    oState.m_pfnSetDragAccepted = &UIManagerSetDragAccepted;
+    oSetUIWindowInputState(&oState);
 }
 
 oSUIManager::~oSUIManager()
@@ -121,6 +154,7 @@ oSUIManager::~oSUIManager()
         s_pUIManager = nullptr;
         oSetUIWindowForget(nullptr);
         oSetUIWindowManagerCalls(nullptr);
+        oSetUIWindowInputState(nullptr);
     }
 }
 

@@ -118,7 +118,8 @@ struct oSUIManager
     void AddScriptWindow(oCUIWindow* a_pWindow);
     void DeleteScriptWindows();
 
-    // Stores the focus window; the old and the new one are not told here.
+    // Stores the focus window; the old and the new one are not told here
+    // (oCUIWindow::SetFocus tells them).
     void SetFocus(oCUIWindow* a_pWindow) { m_pFocusWindow = a_pWindow; }
     void SetCapture(oCUIWindow* a_pWindow) { m_pCaptureWindow = a_pWindow; }
     // The capture window when set, otherwise the mouse target.
@@ -138,6 +139,8 @@ struct oSUIManager
     // Hides the tooltip label at once and forgets its owner.
     void HideTooltip();
 
+    // The drag source and where the left button went down on it, in its
+    // client coordinates (the windows' drag start keeps them).
     oCUIWindow* m_pPressWindow = nullptr;
     int32_t m_aiPressPosition[2] = {};
     oSUIDragData m_oDrag;
@@ -151,6 +154,8 @@ struct oSUIManager
     oCUIWindow* m_pCaptureWindow = nullptr;
     oCTVector<oCUIWindow*> m_vpReleaseList;
     oCTVector<oCUIWindow*> m_vpScriptWindows;
+    // The mouse step's hovered and pressed windows: reset at each step,
+    // set by the windows' mouse dispatch.
     oCUIWindow* m_pMouseTarget = nullptr;
     oCUIWindow* m_pPressTarget = nullptr;
     oCUIWindow* m_pKeyRoutingWindow = nullptr; // the window being asked by RouteKey/RouteCharacter

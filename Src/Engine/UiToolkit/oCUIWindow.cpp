@@ -21,6 +21,29 @@ constinit oSUIWindowResourceCalls s_oUIResourceCalls{};
 // grid is good while the count is the one it was built at.
 constinit uint64_t s_uUIGeometryEpoch = 1;
 constinit uint32_t s_uUIHitIndexMinChildren = 16;
+constinit oSUIWindowInputState s_oUIInputState{};
+// Counts unlinked and destroyed windows: a walk over child lists that calls
+// handlers ends when it changes, since the windows it holds may be gone.
+constinit uint64_t s_uUITreeChanges = 0;
+
+// The child's coordinates of a point given in its parent's client area;
+// false when they do not fit in 32 bits (then the point is outside it).
+bool ChildPoint(const oCUIWindow& a_rChild, int64_t a_iX, int64_t a_iY, int32_t& a_riX, int32_t& a_riY)
+{
+    const int64_t iX = a_iX - a_rChild.m_iX, iY = a_iY - a_rChild.m_iY;
+    if (iX < INT32_MIN || iX > INT32_MAX || iY < INT32_MIN || iY > INT32_MAX)
+        return false;
+    a_riX = int32_t(iX);
+    a_riY = int32_t(iY);
+    return true;
+}
+
+// A point in a window's coordinates moved into its client area.
+int32_t ClientCoordinate(int32_t a_iValue, int32_t a_iInset, int32_t a_iScroll)
+{
+    const int64_t iValue = int64_t(a_iValue) - a_iInset - a_iScroll;
+    return static_cast<int32_t>(iValue < INT32_MIN ? INT32_MIN : iValue > INT32_MAX ? INT32_MAX : iValue);
+}
 
 int64_t ParentClientWidth(const oCUIWindow& a_rParent)
 {
@@ -189,10 +212,18 @@ void oSetUIWindowResourceCalls(const oSUIWindowResourceCalls* a_pCalls)
 
 const oSUIWindowResourceCalls& oGetUIWindowResourceCalls() { return s_oUIResourceCalls; }
 
+void oSetUIWindowInputState(const oSUIWindowInputState* a_pState)
+{
+    s_oUIInputState = a_pState ? *a_pState : oSUIWindowInputState{};
+}
+
+const oSUIWindowInputState& oGetUIWindowInputState() { return s_oUIInputState; }
+
 oCUIWindow::oCUIWindow() : m_pLayouter(&oGetUILayouters().m_oBoundChildren) {}
 
 oCUIWindow::~oCUIWindow()
 {
+    s_uUITreeChanges++;
     // A window still in a tree is closed first: no parent keeps a freed child.
     if (m_pParent && !m_bClosing)
         Close();
@@ -274,6 +305,7 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
 void oCUIWindow::UnlinkChild(oCUIWindow* a_pChild)
 {
     s_uUIGeometryEpoch++;
+    s_uUITreeChanges++;
     oCUIWindow* pNext = a_pChild->GetNextSibling();
     oCUIWindow* pPrev = a_pChild->m_pPrevSibling;
     if (pPrev)
@@ -1221,9 +1253,192 @@ oCUIWindow* oCUIWindow::FindWindowAt(int32_t a_iX, int32_t a_iY, bool a_bInclude
     return pFound;
 }
 
-void oCUIWindow::RouteDrag(int32_t, int32_t, const oSUIMouseState&, oSUIDragData&) {}
+void oCUIWindow::RouteDrag(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse, oSUIDragData& a_rDrag)
+{
+    const oSUIWindowInputState& rState = s_oUIInputState;
+    const auto fnHasItems = [&rState, &a_rDrag]
+    { return rState.m_pfnDragHasItems && rState.m_pfnDragHasItems(&a_rDrag); };
+    if (!IsVisible() || !IsEnabled() || m_bBlocked || !fnHasItems())
+        return;
+    const uint64_t uChanges = s_uUITreeChanges;
+    oSUIDragEvent oEvent;
+    oEvent.m_pWindow = this;
+    oEvent.m_iX = a_iX;
+    oEvent.m_iY = a_iY;
+    oEvent.m_pPayload = &a_rDrag;
+    oEvent.m_bDrop = a_rMouse.m_aButtons[oSUIMouseState::Left].m_bReleased;
+    OnDragDrop(oEvent);
+    if (uChanges != s_uUITreeChanges)
+        return;
+    if (oEvent.m_bAccepted && rState.m_pfnSetDragAccepted)
+        rState.m_pfnSetDragAccepted(&a_rDrag, true, &oEvent.m_sDescription);
+    for (oCUIWindow* pChild = GetFirstChild(); pChild && fnHasItems(); pChild = pChild->GetNextSibling())
+    {
+        int32_t iX = 0, iY = 0;
+        if (!pChild->IsVisible() || !pChild->IsEnabled() || pChild->m_bBlocked || !pChild->TakesMouse() ||
+            !ChildPoint(*pChild, a_iX, a_iY, iX, iY) || !pChild->HitTest(iX, iY))
+            continue;
+        pChild->RouteDrag(ClientCoordinate(iX, pChild->m_aiSpacings[SideLeft], pChild->m_iScrollX),
+                          ClientCoordinate(iY, pChild->m_aiSpacings[SideTop], pChild->m_iScrollY), a_rMouse, a_rDrag);
+        if (uChanges != s_uUITreeChanges)
+            return;
+    }
+}
 
-void oCUIWindow::DispatchMouse(int32_t, int32_t, const oSUIMouseState&) {}
+void oCUIWindow::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
+{
+    if (!IsVisible())
+        return;
+    const uint64_t uChanges = s_uUITreeChanges;
+    oSUIMouseEvent oEvent;
+    oEvent.m_pWindow = this;
+    oEvent.m_iX = a_iX;
+    oEvent.m_iY = a_iY;
+    oEvent.m_oMouse = a_rMouse;
+    m_oMouseDelegate.Invoke(&oEvent);
+    if (uChanges != s_uUITreeChanges)
+        return;
+    OnMouseButton(oEvent);
+    if (uChanges != s_uUITreeChanges)
+        return;
+
+    oCUIWindow* pTaker = nullptr;
+    for (oCUIWindow* pChild = GetLastChild(); pChild; pChild = pChild->GetPreviousSibling())
+    {
+        if (!pChild->IsVisible())
+            continue;
+        int32_t iX = 0, iY = 0;
+        if (!pTaker && ChildPoint(*pChild, a_iX, a_iY, iX, iY) && pChild->HitTest(iX, iY))
+        {
+            pChild->DispatchMouse(ClientCoordinate(iX, pChild->m_aiSpacings[SideLeft], pChild->m_iScrollX),
+                                  ClientCoordinate(iY, pChild->m_aiSpacings[SideTop], pChild->m_iScrollY),
+                                  a_rMouse);
+            if (uChanges != s_uUITreeChanges)
+                return;
+            if (pChild->TakesMouse())
+                pTaker = pChild;
+        }
+        else if (pChild->IsHovered())
+        {
+            pChild->OnMouseLeave();
+            if (uChanges != s_uUITreeChanges)
+                return;
+        }
+    }
+
+    const oSUIWindowInputState& rState = s_oUIInputState;
+    oCUIWindow* pCandidate = rState.m_ppCapture && *rState.m_ppCapture ? *rState.m_ppCapture
+                             : rState.m_ppHovered                      ? *rState.m_ppHovered
+                                                                       : nullptr;
+    if (TakesMouse() && (pCandidate == nullptr || pCandidate == this))
+    {
+        if (rState.m_ppHovered)
+            *rState.m_ppHovered = this;
+        const bool bPressed = a_rMouse.m_aButtons[oSUIMouseState::Left].m_bPressed ||
+                              a_rMouse.m_aButtons[oSUIMouseState::Right].m_bPressed ||
+                              a_rMouse.m_aButtons[oSUIMouseState::Middle].m_bPressed;
+        if (bPressed && rState.m_ppPressed && *rState.m_ppPressed == nullptr && (m_uFlags & FlagFocusOnClick) != 0)
+        {
+            SetFocus(this);
+            if (uChanges != s_uUITreeChanges)
+                return;
+            *rState.m_ppPressed = this;
+        }
+    }
+    m_uFlags |= FlagHovered;
+}
+
+void oCUIWindow::OnMouseLeave()
+{
+    m_uFlags &= ~FlagHovered;
+    const uint64_t uChanges = s_uUITreeChanges;
+    for (oCUIWindow* pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        if (!pChild->IsHovered())
+            continue;
+        pChild->OnMouseLeave();
+        if (uChanges != s_uUITreeChanges)
+            return;
+    }
+}
+
+void oCUIWindow::OnMouseButton(const oSUIMouseEvent& a_rEvent)
+{
+    const oSUIWindowInputState& rState = s_oUIInputState;
+    if (!rState.m_ppDragSource || !rState.m_piPressPosition)
+        return;
+    const oSUIMouseButton& rLeft = a_rEvent.m_oMouse.m_aButtons[oSUIMouseState::Left];
+    if (rLeft.m_bPressed)
+    {
+        *rState.m_ppDragSource = this;
+        rState.m_piPressPosition[0] = a_rEvent.m_iX;
+        rState.m_piPressPosition[1] = a_rEvent.m_iY;
+    }
+    else if (rLeft.m_bDown)
+    {
+        if (*rState.m_ppDragSource != this)
+            return;
+        const int64_t iDX = int64_t(a_rEvent.m_iX) - rState.m_piPressPosition[0];
+        const int64_t iDY = int64_t(a_rEvent.m_iY) - rState.m_piPressPosition[1];
+        if ((iDX < 0 ? -iDX : iDX) + (iDY < 0 ? -iDY : iDY) <= 3)
+            return;
+        *rState.m_ppDragSource = nullptr;
+        oSUIDragEvent oEvent;
+        oEvent.m_pWindow = this;
+        oEvent.m_iX = a_rEvent.m_iX;
+        oEvent.m_iY = a_rEvent.m_iY;
+        oEvent.m_pPayload = rState.m_pfnStartDrag ? rState.m_pfnStartDrag() : nullptr;
+        oEvent.m_bStarting = true;
+        OnDragDrop(oEvent);
+        // The payload is the manager's: it outlives a window that went.
+        if (oEvent.m_pPayload && rState.m_pfnSetDragAccepted)
+            rState.m_pfnSetDragAccepted(oEvent.m_pPayload, oEvent.m_bAccepted, nullptr);
+    }
+    else if (rLeft.m_bReleased)
+        *rState.m_ppDragSource = nullptr;
+}
+
+void oCUIWindow::OnDragDrop(oSUIDragEvent& a_rEvent) { m_oDragDropDelegate.Invoke(&a_rEvent); }
+
+void oCUIWindow::OnFocusGained()
+{
+    oSUIFocusEvent oEvent;
+    oEvent.m_pWindow = this;
+    oEvent.m_pOther = this;
+    oEvent.m_bGained = true;
+    m_oFocusDelegate.Invoke(&oEvent);
+}
+
+void oCUIWindow::OnFocusLost(oCUIWindow* a_pNewFocus)
+{
+    oSUIFocusEvent oEvent;
+    oEvent.m_pWindow = this;
+    oEvent.m_pOther = a_pNewFocus;
+    m_oFocusDelegate.Invoke(&oEvent);
+}
+
+void oCUIWindow::SetFocus(oCUIWindow* a_pWindow)
+{
+    oCUIWindow** ppFocus = s_oUIInputState.m_ppFocus;
+    if (!ppFocus || *ppFocus == a_pWindow)
+        return;
+    oCUIWindow* pPrevious = *ppFocus;
+    *ppFocus = a_pWindow;
+    // The old focus's handler may move the focus again, or close the new
+    // one (the manager then forgets it): only a focus still held is told.
+    if (pPrevious)
+        pPrevious->OnFocusLost(a_pWindow);
+    if (a_pWindow && *ppFocus == a_pWindow)
+        a_pWindow->OnFocusGained();
+}
+
+oCUIWindow* oCUIWindow::GetFocus() { return s_oUIInputState.m_ppFocus ? *s_oUIInputState.m_ppFocus : nullptr; }
+
+bool oCUIWindow::HasFocusWithin() const
+{
+    const oCUIWindow* pFocus = GetFocus();
+    return pFocus && (pFocus == this || IsAncestorOf(pFocus));
+}
 
 void oCUIWindow::OnBeforeLayout() {}
 

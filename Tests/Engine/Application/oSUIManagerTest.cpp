@@ -132,7 +132,9 @@ TEST_F(oSUIManagerTest, KeysGoUpFromTheFocusUntilStop)
         EXPECT_EQ(g_vUIManagerLog, rCase.m_vLog);
         EXPECT_EQ(m_pManager->m_pKeyRoutingWindow, nullptr);
         if (rCase.m_bChildCloses)
+        {
             EXPECT_EQ(m_pManager->m_pFocusWindow, nullptr);
+        }
         m_pDesktop->m_aKeyDelegates[0] = oSCallback();
         g_vUIManagerLog.clear();
         m_pDesktop->RemoveChild(pParent);

@@ -1,0 +1,285 @@
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The windows' side of the mouse step, the drag and the focus, through the
+// real manager: which windows are reached, hovered, pressed and focused.
+namespace
+{
+std::vector<std::string> g_vMouseLog;
+
+class oCMouseTestWindow : public oCUIWindow
+{
+public:
+    oCMouseTestWindow(const char* a_pName, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight)
+    {
+        SetName(a_pName);
+        SetInsets(0, 0);
+        SetPosition(a_iX, a_iY);
+        SetSize(a_iWidth, a_iHeight);
+    }
+    void DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse) override
+    {
+        g_vMouseLog.push_back(Name() + " mouse " + std::to_string(a_iX) + "," + std::to_string(a_iY));
+        oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
+    }
+    void OnMouseLeave() override
+    {
+        g_vMouseLog.push_back(Name() + " leave");
+        oCUIWindow::OnMouseLeave();
+    }
+    void OnDragDrop(oSUIDragEvent& a_rEvent) override
+    {
+        g_vMouseLog.push_back(Name() + (a_rEvent.m_bStarting ? " drag start " : a_rEvent.m_bDrop ? " drop " : " over ") +
+                              std::to_string(a_rEvent.m_iX) + "," + std::to_string(a_rEvent.m_iY));
+        if (m_pDragItem && a_rEvent.m_bStarting)
+        {
+            auto* pPayload = static_cast<oSUIDragData*>(a_rEvent.m_pPayload);
+            pPayload->m_vItems.Add(m_pDragItem);
+            a_rEvent.m_bAccepted = true;
+        }
+        if (m_bAcceptDrop && !a_rEvent.m_bStarting)
+        {
+            a_rEvent.m_bAccepted = true;
+            a_rEvent.m_sDescription.AssignCStr("into ");
+            a_rEvent.m_sDescription.AppendCStr(GetName().GetText());
+            if (a_rEvent.m_bDrop)
+                a_rEvent.m_pPayload->m_vItems.Clear();
+        }
+    }
+    void OnFocusGained() override { g_vMouseLog.push_back(Name() + " gained"); }
+    void OnFocusLost(oCUIWindow* a_pNew) override
+    {
+        g_vMouseLog.push_back(Name() + " lost to " + (a_pNew ? a_pNew->GetName().GetText() : "none"));
+        if (m_pCloseOnLost)
+            m_pCloseOnLost->CloseAndDelete();
+    }
+    std::string Name() const { return GetName().GetText(); }
+
+    void* m_pDragItem = nullptr;
+    bool m_bAcceptDrop = false;
+    oCUIWindow* m_pCloseOnLost = nullptr;
+};
+
+oSUIMouseState Mouse(bool a_bLeftDown, bool a_bLeftPressed, bool a_bLeftReleased)
+{
+    oSUIMouseState oMouse;
+    oMouse.m_aButtons[oSUIMouseState::Left].m_bDown = a_bLeftDown;
+    oMouse.m_aButtons[oSUIMouseState::Left].m_bPressed = a_bLeftPressed;
+    oMouse.m_aButtons[oSUIMouseState::Left].m_bReleased = a_bLeftReleased;
+    return oMouse;
+}
+
+class oSUIManagerMouseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_vMouseLog.clear();
+        m_pManager = new oSUIManager;
+        m_pDesktop = m_pManager->CreateDesktop();
+        m_pDesktop->SetSize(400, 300);
+    }
+    void TearDown() override { delete m_pManager; }
+    oCMouseTestWindow* Add(oCUIWindow* a_pParent, const char* a_pName, int32_t a_iX, int32_t a_iY, int32_t a_iWidth,
+                           int32_t a_iHeight)
+    {
+        oCMouseTestWindow* pWindow = new oCMouseTestWindow(a_pName, a_iX, a_iY, a_iWidth, a_iHeight);
+        a_pParent->AddChild(pWindow);
+        return pWindow;
+    }
+    void Step(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
+    {
+        g_vMouseLog.clear();
+        m_pManager->RouteMouse(m_pDesktop, a_iX, a_iY, &a_rMouse);
+    }
+    oSUIManager* m_pManager = nullptr;
+    oCUIDesktop* m_pDesktop = nullptr;
+};
+
+TEST_F(oSUIManagerMouseTest, TheTopChildThatTakesTheMouseIsReachedAndHovered)
+{
+    oCMouseTestWindow* pLower = Add(m_pDesktop, "lower", 10, 10, 100, 100);
+    oCMouseTestWindow* pUpper = Add(m_pDesktop, "upper", 50, 50, 100, 100);
+    oCMouseTestWindow* pGlass = Add(m_pDesktop, "glass", 0, 0, 400, 300);
+    pGlass->SetTakesMouse(false);
+    oCMouseTestWindow* pInner = Add(pUpper, "inner", 5, 5, 20, 20);
+    pUpper->SetInsets(4, 2);
+    pUpper->m_iScrollX = 1;
+
+    struct oSCase
+    {
+        const char* m_pName;
+        int32_t m_iX, m_iY;
+        std::vector<std::string> m_vLog;
+        oCUIWindow* m_pHovered;
+    };
+    const oSCase aCases[] = {
+        // The glass does not take the mouse: reached, then the search goes on.
+        {"only the lower one holds it", 20, 20, {"glass mouse 20,20", "lower mouse 10,10"}, pLower},
+        // Both hold it: the upper one alone is reached, in its client area
+        // (less its insets and scroll); the lower one, hovered, leaves.
+        {"overlap", 80, 80, {"glass mouse 80,80", "upper mouse 25,28", "lower leave"}, pUpper},
+        // The deepest window that takes the mouse is hovered.
+        {"inner", 65, 65, {"glass mouse 65,65", "upper mouse 10,13", "inner mouse 5,8"}, pInner},
+        {"outside every child", 300, 20, {"glass mouse 300,20", "upper leave", "inner leave"}, nullptr},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        Step(rCase.m_iX, rCase.m_iY, oSUIMouseState{});
+        EXPECT_EQ(g_vMouseLog, rCase.m_vLog);
+        EXPECT_EQ(m_pManager->m_pMouseTarget, rCase.m_pHovered);
+        for (oCUIWindow* pWindow : {static_cast<oCUIWindow*>(pLower), static_cast<oCUIWindow*>(pUpper),
+                                    static_cast<oCUIWindow*>(pInner)})
+            EXPECT_EQ(pWindow->IsHovered(),
+                      pWindow == rCase.m_pHovered || (pWindow == pUpper && rCase.m_pHovered == pInner))
+                << pWindow->GetName().GetText();
+    }
+}
+
+TEST_F(oSUIManagerMouseTest, APressFocusesAWindowThatFocusesOnClick)
+{
+    oCMouseTestWindow* pFocusing = Add(m_pDesktop, "focusing", 0, 0, 100, 100);
+    oCMouseTestWindow* pPlain = Add(m_pDesktop, "plain", 200, 0, 100, 100);
+    pPlain->m_uFlags &= ~oCUIWindow::FlagFocusOnClick;
+    oCMouseTestWindow* pChild = Add(pFocusing, "child", 10, 10, 20, 20);
+
+    struct oSCase
+    {
+        const char* m_pName;
+        int32_t m_iX, m_iY;
+        bool m_bPress;
+        oCUIWindow* m_pFocus;
+        oCUIWindow* m_pPressed;
+    };
+    const oSCase aCases[] = {
+        {"moving over gives no focus", 50, 50, false, nullptr, nullptr},
+        {"a press does", 50, 50, true, pFocusing, pFocusing},
+        // The deepest window takes the press; its parent is not pressed too.
+        {"the child's press", 15, 15, true, pChild, pChild},
+        {"a window without focus on click keeps the focus where it is", 250, 50, true, pChild, nullptr},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        Step(rCase.m_iX, rCase.m_iY, Mouse(rCase.m_bPress, rCase.m_bPress, false));
+        EXPECT_EQ(m_pManager->m_pFocusWindow, rCase.m_pFocus);
+        EXPECT_EQ(m_pManager->m_pPressTarget, rCase.m_pPressed);
+        Step(rCase.m_iX, rCase.m_iY, Mouse(false, false, rCase.m_bPress));
+    }
+}
+
+TEST_F(oSUIManagerMouseTest, CaptureKeepsOthersFromBeingHovered)
+{
+    oCMouseTestWindow* pCapture = Add(m_pDesktop, "capture", 0, 0, 50, 50);
+    oCMouseTestWindow* pOther = Add(m_pDesktop, "other", 100, 100, 50, 50);
+    m_pManager->SetCapture(pCapture);
+    // The capture window alone is asked, at its own coordinates, and is hovered.
+    Step(120, 120, oSUIMouseState{});
+    EXPECT_EQ(g_vMouseLog, (std::vector<std::string>{"capture mouse 120,120"}));
+    EXPECT_EQ(m_pManager->m_pMouseTarget, pCapture);
+    // Reached through the desktop while captured elsewhere, a window is not hovered.
+    m_pManager->m_pMouseTarget = nullptr;
+    m_pDesktop->DispatchMouse(120, 120, oSUIMouseState{});
+    EXPECT_EQ(m_pManager->m_pMouseTarget, nullptr);
+    m_pManager->SetCapture(nullptr);
+    EXPECT_FALSE(pOther->HasFocus());
+}
+
+TEST_F(oSUIManagerMouseTest, ADragStartsAfterFourPixelsAndIsDropped)
+{
+    static int s_iItem = 0;
+    oCMouseTestWindow* pSource = Add(m_pDesktop, "source", 0, 0, 100, 100);
+    pSource->m_pDragItem = &s_iItem;
+    oCMouseTestWindow* pTarget = Add(m_pDesktop, "target", 200, 0, 100, 100);
+    pTarget->m_bAcceptDrop = true;
+    oCMouseTestWindow* pInTarget = Add(pTarget, "in target", 10, 10, 30, 30);
+
+    struct oSCase
+    {
+        const char* m_pName;
+        int32_t m_iX, m_iY;
+        oSUIMouseState m_oMouse;
+        std::vector<std::string> m_vDragLog;
+        bool m_bDragging;
+    };
+    const oSCase aCases[] = {
+        {"press (it focuses on click)", 50, 50, Mouse(true, true, false), {"source gained"}, false},
+        {"3 pixels do not start it", 51, 52, Mouse(true, false, false), {}, false},
+        {"4 pixels do", 52, 52, Mouse(true, false, false), {"source drag start 52,52"}, true},
+        // Over a window: the target and then its child under the point are offered it.
+        {"over the target", 220, 20, Mouse(true, false, false), {"target over 20,20", "in target over 10,10"}, true},
+        {"dropped", 220, 20, Mouse(false, false, true), {"target drop 20,20"}, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        Step(rCase.m_iX, rCase.m_iY, rCase.m_oMouse);
+        std::vector<std::string> vDragLog;
+        for (const std::string& rLine : g_vMouseLog)
+            if (rLine.find(" mouse ") == std::string::npos && rLine.find(" leave") == std::string::npos)
+                vDragLog.push_back(rLine);
+        EXPECT_EQ(vDragLog, rCase.m_vDragLog);
+        EXPECT_EQ(m_pManager->m_oDrag.IsDragging(), rCase.m_bDragging);
+    }
+    EXPECT_STREQ(m_pManager->m_oDrag.m_sDropText.GetText(), "into target");
+    EXPECT_EQ(m_pManager->m_pPressWindow, nullptr);
+    (void)pInTarget;
+}
+
+TEST_F(oSUIManagerMouseTest, FocusChangesTellTheOldThenTheNewFocus)
+{
+    oCMouseTestWindow* pFirst = Add(m_pDesktop, "first", 0, 0, 10, 10);
+    oCMouseTestWindow* pSecond = Add(m_pDesktop, "second", 0, 0, 10, 10);
+    oCUIWindow::SetFocus(pFirst);
+    oCUIWindow::SetFocus(pFirst);
+    oCUIWindow::SetFocus(pSecond);
+    EXPECT_TRUE(pSecond->HasFocus());
+    EXPECT_TRUE(m_pDesktop->HasFocusWithin());
+    EXPECT_FALSE(pFirst->HasFocusWithin());
+    oCUIWindow::ClearFocus();
+    EXPECT_EQ(g_vMouseLog,
+              (std::vector<std::string>{"first gained", "first lost to second", "second gained", "second lost to none"}));
+    // The old focus closes the new one while it loses the focus: the closed
+    // window is forgotten and not told it gained it.
+    g_vMouseLog.clear();
+    oCUIWindow::SetFocus(pFirst);
+    pFirst->m_pCloseOnLost = pSecond;
+    oCUIWindow::SetFocus(pSecond);
+    EXPECT_EQ(g_vMouseLog, (std::vector<std::string>{"first gained", "first lost to second"}));
+    EXPECT_EQ(m_pManager->m_pFocusWindow, nullptr);
+}
+
+TEST_F(oSUIManagerMouseTest, AWindowDeletedByAHandlerEndsTheStep)
+{
+    // The upper window deletes itself and its lower sibling from its mouse
+    // delegate: the step ends without touching either (AddressSanitizer).
+    oCMouseTestWindow* pLower = Add(m_pDesktop, "lower", 0, 0, 100, 100);
+    oCMouseTestWindow* pUpper = Add(m_pDesktop, "upper", 0, 0, 100, 100);
+    pUpper->SetTakesMouse(false);
+    Step(20, 20, oSUIMouseState{});
+    ASSERT_TRUE(pLower->IsHovered());
+    struct oSDeleter
+    {
+        oCUIWindow* m_pLower;
+        oCUIWindow* m_pUpper;
+        void OnMouse(void*)
+        {
+            m_pLower->CloseAndDelete();
+            m_pUpper->CloseAndDelete();
+        }
+    } oDeleter{pLower, pUpper};
+    pUpper->m_oMouseDelegate = oSCallback::Bind<&oSDeleter::OnMouse>(&oDeleter);
+    Step(20, 20, oSUIMouseState{});
+    EXPECT_EQ(g_vMouseLog, (std::vector<std::string>{"upper mouse 20,20"}));
+    EXPECT_EQ(m_pDesktop->GetChildCount(), 0u);
+    EXPECT_EQ(m_pManager->m_pMouseTarget, nullptr);
+    Step(20, 20, oSUIMouseState{});
+}
+
+} // namespace
