@@ -1434,6 +1434,153 @@ void oCUIWindow::SetFocus(oCUIWindow* a_pWindow)
 
 oCUIWindow* oCUIWindow::GetFocus() { return s_oUIInputState.m_ppFocus ? *s_oUIInputState.m_ppFocus : nullptr; }
 
+namespace
+{
+// A window's centre in its parent's client area (integer halves).
+void NavigationCentre(const oCUIWindow& a_rWindow, int64_t a_iOffsetX, int64_t a_iOffsetY, double& a_rfX,
+                      double& a_rfY)
+{
+    a_rfX = double(a_iOffsetX + a_rWindow.m_iX + a_rWindow.m_iWidth / 2);
+    a_rfY = double(a_iOffsetY + a_rWindow.m_iY + a_rWindow.m_iHeight / 2);
+}
+
+struct oSNavigationSearch
+{
+    const oCUIWindow* m_pFrom;
+    double m_fRefX, m_fRefY;
+    double m_fDirX, m_fDirY;
+    oCUIWindow* m_pBest = nullptr;
+    double m_fBestDistance = 0.0;
+
+    // The children of a_rParent, whose client area starts at the offset in
+    // the level's coordinates; the subtree of each candidate window too.
+    void Search(const oCUIWindow& a_rParent, int64_t a_iOffsetX, int64_t a_iOffsetY)
+    {
+        for (oCUIWindow* pChild : a_rParent.GetChildren())
+        {
+            if (pChild == m_pFrom || !pChild->IsVisible() || !pChild->IsEnabled() || pChild->m_bBlocked)
+                continue;
+            if ((pChild->m_uFlags & oCUIWindow::FlagPadNavigable) != 0)
+            {
+                double fX = 0.0, fY = 0.0;
+                NavigationCentre(*pChild, a_iOffsetX, a_iOffsetY, fX, fY);
+                const double fVX = fX - m_fRefX, fVY = fY - m_fRefY;
+                const double fLength = std::sqrt(fVX * fVX + fVY * fVY);
+                // A centre on the reference point has no direction.
+                if (fLength > 0.0 && (m_fDirX * fVX + m_fDirY * fVY) / fLength >= 0.7 &&
+                    (!m_pBest || fLength < m_fBestDistance))
+                {
+                    m_pBest = pChild;
+                    m_fBestDistance = fLength;
+                }
+            }
+            if (pChild->GetChildCount() != 0)
+                Search(*pChild, a_iOffsetX + pChild->m_iX + pChild->m_aiSpacings[oCUIWindow::SideLeft] + pChild->m_iScrollX,
+                       a_iOffsetY + pChild->m_iY + pChild->m_aiSpacings[oCUIWindow::SideTop] + pChild->m_iScrollY);
+        }
+    }
+};
+} // namespace
+
+oCUIWindow* oCUIWindow::FindTabStop(const oCUIWindow* a_pWindow, bool a_bBackward)
+{
+    if (!a_pWindow)
+        return nullptr;
+    const auto fnFirst = [a_bBackward](const oCUIWindow* a_p)
+    { return a_bBackward ? a_p->GetLastChild() : a_p->GetFirstChild(); };
+    const auto fnNext = [a_bBackward](const oCUIWindow* a_p)
+    { return a_bBackward ? a_p->GetPreviousSibling() : a_p->GetNextSibling(); };
+    // Depth first without recursion, through the parent links.
+    for (oCUIWindow* pWindow = fnFirst(a_pWindow); pWindow;)
+    {
+        if (pWindow->IsVisible())
+        {
+            if ((pWindow->m_uFlags & FlagTabStop) != 0)
+                return pWindow;
+            if (oCUIWindow* pChild = fnFirst(pWindow))
+            {
+                pWindow = pChild;
+                continue;
+            }
+        }
+        while (pWindow && pWindow != a_pWindow && !fnNext(pWindow))
+            pWindow = pWindow->GetParent();
+        if (!pWindow || pWindow == a_pWindow)
+            return nullptr;
+        pWindow = fnNext(pWindow);
+    }
+    return nullptr;
+}
+
+oCUIWindow* oCUIWindow::FocusNext(oCUIWindow* a_pParent, oCUIWindow* a_pCurrent, bool a_bBackward)
+{
+    oCUIWindow* pFound = nullptr;
+    for (; a_pParent && !pFound; a_pCurrent = a_pParent, a_pParent = a_pParent->GetParent())
+    {
+        bool bAfter = false;
+        for (oCUIWindow* pChild = a_bBackward ? a_pParent->GetLastChild() : a_pParent->GetFirstChild(); pChild;
+             pChild = a_bBackward ? pChild->GetPreviousSibling() : pChild->GetNextSibling())
+        {
+            // A hidden sibling's windows are not shown: none takes the focus.
+            if (bAfter && pChild->IsVisible() && (pFound = FindTabStop(pChild, a_bBackward)) != nullptr)
+                break;
+            if (pChild == a_pCurrent && pChild->IsVisible())
+                bAfter = true;
+        }
+    }
+    if (pFound && pFound != GetFocus())
+        SetFocus(pFound);
+    return pFound;
+}
+
+oCUIWindow* oCUIWindow::FindNavigationTarget(const oCUIWindow* a_pFrom, float a_fX, float a_fY,
+                                             const oCUIWindow* a_pLimit)
+{
+    if (!a_pFrom || !a_pFrom->GetParent())
+        return nullptr;
+    oSNavigationSearch oSearch;
+    oSearch.m_pFrom = a_pFrom;
+    oSearch.m_fDirX = a_fX;
+    oSearch.m_fDirY = a_fY;
+    NavigationCentre(*a_pFrom, 0, 0, oSearch.m_fRefX, oSearch.m_fRefY);
+    for (const oCUIWindow* pLevel = a_pFrom->GetParent(); pLevel; pLevel = pLevel->GetParent())
+    {
+        oSearch.Search(*pLevel, 0, 0);
+        if (oSearch.m_pBest || pLevel == a_pLimit)
+            return oSearch.m_pBest;
+        // Into the grandparent's client area.
+        oSearch.m_fRefX += double(pLevel->m_iX) + pLevel->m_aiSpacings[SideLeft] + pLevel->m_iScrollX;
+        oSearch.m_fRefY += double(pLevel->m_iY) + pLevel->m_aiSpacings[SideTop] + pLevel->m_iScrollY;
+    }
+    return nullptr;
+}
+
+oCUIWindow* oCUIWindow::NavigateFocus(float a_fX, float a_fY)
+{
+    oCUIWindow* pFocus = GetFocus();
+    if (!pFocus || !IsAncestorOf(pFocus))
+        return nullptr;
+    if (a_fX == 0.0f && a_fY == 0.0f)
+        return pFocus;
+    oCUIWindow* pTarget = FindNavigationTarget(pFocus, a_fX, a_fY, this);
+    if (!pTarget)
+        return pFocus;
+    SetFocus(pTarget);
+    return pTarget;
+}
+
+oCUIWindow* oCUIWindow::FindFirstNavigable() const
+{
+    for (oCUIWindow* pChild : GetChildren())
+        if (pChild->IsVisible() && (pChild->m_uFlags & FlagPadNavigable) != 0)
+            return pChild;
+    for (oCUIWindow* pChild : GetChildren())
+        if (pChild->IsVisible())
+            if (oCUIWindow* pFound = pChild->FindFirstNavigable())
+                return pFound;
+    return nullptr;
+}
+
 bool oCUIWindow::HasFocusWithin() const
 {
     const oCUIWindow* pFocus = GetFocus();

@@ -566,6 +566,38 @@ public:
     bool HasFocus() const { return GetFocus() == this; }
     // The focus is this window or inside its subtree.
     bool HasFocusWithin() const;
+
+    // --- Tab and directional navigation ---------------------------------
+    // The first visible window with the tab-stop flag below a_pWindow (not
+    // itself), depth first, children in order or, backward, from the last;
+    // a hidden window's subtree is not searched. Null when there is none.
+    static oCUIWindow* FindTabStop(const oCUIWindow* a_pWindow, bool a_bBackward);
+    // Tab: the siblings after a_pCurrent among a_pParent's children (before
+    // it, backward) are searched in turn with FindTabStop (a sibling's
+    // subtree only, not the sibling itself; a hidden sibling is passed
+    // over); with none found the search
+    // goes on after a_pParent among its parent's children, up to the root.
+    // A window found that is not the focus gets it. A hidden current window
+    // is not recognised: the search starts a level up. Answers the window
+    // found, or null.
+    static oCUIWindow* FocusNext(oCUIWindow* a_pParent, oCUIWindow* a_pCurrent, bool a_bBackward);
+    // The nearest window in the direction (a_fX, a_fY, of unit length) from
+    // a_pFrom's centre, searched level by level from a_pFrom's parent up to
+    // a_pLimit (null: the root): among the visible, enabled, unblocked
+    // windows other than a_pFrom, a pad-navigable one whose centre lies
+    // within the cone of cosine 0.7 about the direction (and not at the
+    // centre itself) is a candidate; the subtree of every such window is
+    // searched too. Null when no level yields one.
+    static oCUIWindow* FindNavigationTarget(const oCUIWindow* a_pFrom, float a_fX, float a_fY,
+                                            const oCUIWindow* a_pLimit);
+    // Only when this window holds the focus within its subtree (else null):
+    // the focus for a zero direction; otherwise the target from the focus
+    // up to this window gets the focus and is answered, or, with none, the
+    // focus is answered unchanged.
+    oCUIWindow* NavigateFocus(float a_fX, float a_fY);
+    // The first visible pad-navigable child, else the first such window
+    // depth first through the visible children; null when none.
+    oCUIWindow* FindFirstNavigable() const;
     // Before the layouter arranges the children. Nothing here.
     virtual void OnBeforeLayout();
     // A size change: relayout (a window stretched by its anchors lays out at

@@ -282,4 +282,122 @@ TEST_F(oSUIManagerMouseTest, AWindowDeletedByAHandlerEndsTheStep)
     Step(20, 20, oSUIMouseState{});
 }
 
+TEST_F(oSUIManagerMouseTest, TabGoesOnIntoTheFollowingSiblingsOfTheContainer)
+{
+    // desktop: panel A (box A1: edit A1, box A2: edit A2), a hidden panel
+    // (edit H), panel B (box B: edit B).
+    oCMouseTestWindow* pPanelA = Add(m_pDesktop, "panel A", 0, 0, 100, 100);
+    oCMouseTestWindow* pBoxA1 = Add(pPanelA, "box A1", 0, 0, 50, 20);
+    oCMouseTestWindow* pEditA1 = Add(pBoxA1, "edit A1", 0, 0, 40, 10);
+    oCMouseTestWindow* pBoxA2 = Add(pPanelA, "box A2", 0, 30, 50, 20);
+    oCMouseTestWindow* pEditA2 = Add(pBoxA2, "edit A2", 0, 0, 40, 10);
+    oCMouseTestWindow* pHidden = Add(m_pDesktop, "hidden", 0, 0, 100, 100);
+    oCMouseTestWindow* pEditH = Add(pHidden, "edit H", 0, 0, 40, 10);
+    pHidden->SetVisible(false, true);
+    oCMouseTestWindow* pPanelB = Add(m_pDesktop, "panel B", 0, 0, 100, 100);
+    oCMouseTestWindow* pBoxB = Add(pPanelB, "box B", 0, 0, 50, 20);
+    oCMouseTestWindow* pEditB = Add(pBoxB, "edit B", 0, 0, 40, 10);
+    for (oCUIWindow* pEdit : {pEditA1, pEditA2, pEditH, pEditB})
+        pEdit->m_uFlags |= oCUIWindow::FlagTabStop;
+
+    struct oSCase
+    {
+        const char* m_pName;
+        oCUIWindow* m_pParent;
+        oCUIWindow* m_pCurrent;
+        bool m_bBackward;
+        oCUIWindow* m_pFound;
+    };
+    const oSCase aCases[] = {
+        {"into the next box", pPanelA, pBoxA1, false, pEditA2},
+        {"out of the last box, past the hidden panel, into panel B", pBoxA2, pEditA2, false, pEditB},
+        {"backward, past the hidden panel, into panel A's last box", pBoxB, pEditB, true, pEditA2},
+        {"backward within panel A", pPanelA, pBoxA2, true, pEditA1},
+        {"past the last one there is none", pBoxB, pEditB, false, nullptr},
+        // A sibling's own tab stop is not one: only its subtree is searched.
+        {"a tab-stop sibling itself", pBoxA2, pEditA2, false, pEditB},
+        // A hidden current window is not recognised among its siblings.
+        {"a hidden current window", pPanelA, pHidden, false, pEditB},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCUIWindow::SetFocus(pEditA1);
+        EXPECT_EQ(oCUIWindow::FocusNext(rCase.m_pParent, rCase.m_pCurrent, rCase.m_bBackward), rCase.m_pFound);
+        EXPECT_EQ(m_pManager->m_pFocusWindow, rCase.m_pFound ? rCase.m_pFound : pEditA1);
+    }
+    EXPECT_EQ(oCUIWindow::FindTabStop(m_pDesktop, false), pEditA1);
+    EXPECT_EQ(oCUIWindow::FindTabStop(m_pDesktop, true), pEditB);
+    EXPECT_EQ(oCUIWindow::FindTabStop(pEditA1, false), nullptr) << "the window itself is not tested";
+}
+
+TEST_F(oSUIManagerMouseTest, DirectionalNavigationSearchesTheConeLevelByLevel)
+{
+    // panel: a 2 x 2 grid of buttons and a group that is not navigable
+    // itself around one button; beside the panel, one more button.
+    oCMouseTestWindow* pPanel = Add(m_pDesktop, "panel", 0, 0, 180, 100);
+    oCMouseTestWindow* p00 = Add(pPanel, "00", 0, 0, 20, 20);
+    oCMouseTestWindow* p10 = Add(pPanel, "10", 40, 0, 20, 20);
+    oCMouseTestWindow* p01 = Add(pPanel, "01", 0, 40, 20, 20);
+    oCMouseTestWindow* p11 = Add(pPanel, "11", 40, 40, 20, 20);
+    oCMouseTestWindow* pGroup = Add(pPanel, "group", 100, 0, 60, 60);
+    oCMouseTestWindow* pInGroup = Add(pGroup, "in group", 10, 10, 20, 20);
+    oCMouseTestWindow* pOther = Add(m_pDesktop, "other", 200, 0, 20, 20);
+    for (oCUIWindow* pButton : {p00, p10, p01, p11, pInGroup, pOther})
+        pButton->m_uFlags |= oCUIWindow::FlagPadNavigable;
+    const float fDiagonal = 0.70710678f;
+
+    struct oSCase
+    {
+        const char* m_pName;
+        oCUIWindow* m_pFrom;
+        float m_fX, m_fY;
+        const oCUIWindow* m_pLimit;
+        oCUIWindow* m_pFound;
+    };
+    const oSCase aCases[] = {
+        {"right: the nearest in the cone", p00, 1.0f, 0.0f, nullptr, p10},
+        {"down", p00, 0.0f, 1.0f, nullptr, p01},
+        // Two at the same distance: the first in the list.
+        {"up and left", p11, -fDiagonal, -fDiagonal, nullptr, p10},
+        {"up and mostly left", p11, -0.8f, -0.6f, nullptr, p01},
+        // 45 degrees off is inside the cone (cosine 0.707).
+        {"45 degrees off", p01, 0.0f, -1.0f, nullptr, p00},
+        {"into a group that is not navigable itself", p10, 1.0f, 0.0f, nullptr, pInGroup},
+        {"nothing to the left at any level", p00, -1.0f, 0.0f, nullptr, nullptr},
+        {"out of the group and the panel", pInGroup, 1.0f, 0.0f, nullptr, pOther},
+        {"not past the limit", pInGroup, 1.0f, 0.0f, pGroup, nullptr},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        EXPECT_EQ(oCUIWindow::FindNavigationTarget(rCase.m_pFrom, rCase.m_fX, rCase.m_fY, rCase.m_pLimit),
+                  rCase.m_pFound);
+    }
+    // Disabled, blocked and hidden windows are no targets.
+    pOther->SetEnabled(false);
+    EXPECT_EQ(oCUIWindow::FindNavigationTarget(pInGroup, 1.0f, 0.0f, nullptr), nullptr);
+    pOther->SetEnabled(true);
+    pOther->m_bBlocked = true;
+    EXPECT_EQ(oCUIWindow::FindNavigationTarget(pInGroup, 1.0f, 0.0f, nullptr), nullptr);
+    pOther->m_bBlocked = false;
+
+    // NavigateFocus moves the focus of a subtree that holds it.
+    oCUIWindow::SetFocus(p00);
+    EXPECT_EQ(pOther->NavigateFocus(1.0f, 0.0f), nullptr) << "not holding the focus";
+    EXPECT_EQ(pPanel->NavigateFocus(0.0f, 0.0f), p00);
+    EXPECT_EQ(pPanel->NavigateFocus(-1.0f, 0.0f), p00);
+    EXPECT_EQ(pPanel->NavigateFocus(1.0f, 0.0f), p10);
+    EXPECT_EQ(m_pManager->m_pFocusWindow, p10);
+
+    // A navigable child first, before any deeper one.
+    EXPECT_EQ(m_pDesktop->FindFirstNavigable(), pOther);
+    EXPECT_EQ(pPanel->FindFirstNavigable(), p00);
+    p00->SetVisible(false, true);
+    EXPECT_EQ(pPanel->FindFirstNavigable(), p10);
+    pOther->SetVisible(false, true);
+    EXPECT_EQ(m_pDesktop->FindFirstNavigable(), p10);
+    EXPECT_EQ(pGroup->FindFirstNavigable(), pInGroup);
+}
+
 } // namespace
