@@ -12,17 +12,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
 {
 constexpr uint32_t kuPoolSize = 10;
 
-void EventsFuzzCheck(bool a_bCondition)
+void EventsFuzzCheckAt(bool a_bCondition, int a_iLine)
 {
     if (!a_bCondition)
+    {
+        std::fprintf(stderr, "oUIManagerEventsFuzz: check at line %d failed\n", a_iLine);
         std::abort();
+    }
 }
+#define EventsFuzzCheck(a_bCondition) EventsFuzzCheckAt((a_bCondition), __LINE__)
 
 class oCEventsFuzzWindow;
 oCEventsFuzzWindow* s_apPool[kuPoolSize] = {};
@@ -145,11 +150,13 @@ bool IsLiveOrQueued(const oSUIManager& a_rManager, const oCUIWindow* a_pWindow)
 void CheckManager(const oSUIManager& a_rManager)
 {
     // A window queued for release is closed: the manager forgot it then.
-    for (const oCUIWindow* pWindow :
-         {a_rManager.m_pFocusWindow, a_rManager.m_pCaptureWindow, a_rManager.m_pMouseTarget,
-          a_rManager.m_pPressTarget, a_rManager.m_pPressWindow, a_rManager.m_pKeyRoutingWindow,
-          a_rManager.m_pTooltipOwner})
-        EventsFuzzCheck(IsLive(pWindow));
+    EventsFuzzCheck(IsLive(a_rManager.m_pFocusWindow));
+    EventsFuzzCheck(IsLive(a_rManager.m_pCaptureWindow));
+    EventsFuzzCheck(IsLive(a_rManager.m_pMouseTarget));
+    EventsFuzzCheck(IsLive(a_rManager.m_pPressTarget));
+    EventsFuzzCheck(IsLive(a_rManager.m_pPressWindow));
+    EventsFuzzCheck(IsLive(a_rManager.m_pKeyRoutingWindow));
+    EventsFuzzCheck(IsLive(a_rManager.m_pTooltipOwner));
     for (uint32_t i = 0; i < a_rManager.m_vpModalStack.Count(); ++i)
         EventsFuzzCheck(IsLiveOrQueued(a_rManager, a_rManager.m_vpModalStack[i]));
     for (uint32_t i = 0; i < a_rManager.m_vpReleaseList.Count(); ++i)

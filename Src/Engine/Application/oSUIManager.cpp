@@ -200,17 +200,22 @@ void oSUIManager::Update(const oSTime& a_rTime)
     m_oFrameTime = a_rTime;
     // The list is taken first: a window's close may queue further windows,
     // which wait for the next Update.
+    // A queued window that goes with another one (a child of it, or one its
+    // close deletes) leaves this list as it is destroyed, so none is deleted
+    // twice.
     oCTVector<oCUIWindow*> vpRelease(std::move(m_vpReleaseList));
-    for (uint32_t i = 0; i < vpRelease.Count(); ++i)
+    m_pReleasing = &vpRelease;
+    while (vpRelease.Count() != 0)
     {
-        oCUIWindow* pWindow = vpRelease[i];
+        oCUIWindow* pWindow = vpRelease[0];
+        vpRelease.RemoveAt(0);
         if (m_vpModalStack.Find(pWindow))
             PopModal(pWindow);
         if (!pWindow->IsClosed())
             pWindow->Close();
         delete pWindow;
     }
-    vpRelease.Clear();
+    m_pReleasing = nullptr;
     if (m_vpModalStack.Count() != 0)
         m_vpModalStack[m_vpModalStack.Count() - 1]->BringToFront();
     if (m_pTooltipLabel && m_pTooltipLabel->m_fOpacity > 0.0f)
@@ -475,6 +480,8 @@ void oSUIManager::ForgetWindow(oCUIWindow* a_pWindow, bool a_bDestroyed)
     if (a_bDestroyed)
     {
         m_vpReleaseList.Remove(a_pWindow);
+        if (m_pReleasing)
+            m_pReleasing->Remove(a_pWindow);
         // Compared as windows: a window being destroyed is no longer a desktop.
         uint32_t uIndex = 0;
         if (m_vpDesktops.FindIf([a_pWindow](oCUIDesktop* a_pDesktop) { return a_pDesktop == a_pWindow; }, &uIndex))

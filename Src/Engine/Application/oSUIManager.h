@@ -168,6 +168,8 @@ struct oSUIManager
     oSUITooltipText m_oTooltipText;
 
 private:
+    // The windows Update is deleting, while it does.
+    oCTVector<oCUIWindow*>* m_pReleasing = nullptr;
     // Delivers one event from the focus window upwards; ends when a window
     // sets stop or is closed while it is asked.
     void RouteKeyEvent(uint32_t a_uCharCode, uint32_t a_uKey, uint8_t a_uChar, bool a_bDown);

@@ -22,7 +22,7 @@ constinit oSUIWindowResourceCalls s_oUIResourceCalls{};
 constinit uint64_t s_uUIGeometryEpoch = 1;
 constinit uint32_t s_uUIHitIndexMinChildren = 16;
 constinit oSUIWindowInputState s_oUIInputState{};
-// Counts unlinked and destroyed windows: a walk over child lists that calls
+// Counts unlinked, closed and destroyed windows: a walk over child lists that calls
 // handlers ends when it changes, since the windows it holds may be gone.
 constinit uint64_t s_uUITreeChanges = 0;
 
@@ -424,6 +424,9 @@ void oCUIWindow::Close()
     if (m_bClosing)
         return;
     m_bClosing = true;
+    // A window closing is forgotten by the manager: a dispatch that goes on
+    // with it would name it again.
+    s_uUITreeChanges++;
     OnClose();
     if (s_pfnUIWindowForget)
         s_pfnUIWindowForget(this, false);

@@ -540,7 +540,7 @@ public:
     // click and no window was pressed yet this step, gives it the focus and
     // makes it the pressed window. The window is marked hovered.
     //
-    // A handler that unlinks or destroys any window ends the step there
+    // A handler that closes, unlinks or destroys any window ends the step there
     // (the lists it would walk may be gone); the next step starts afresh.
     virtual void DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse);
     // Clears the hovered mark, then tells each hovered child.

@@ -282,6 +282,27 @@ TEST_F(oSUIManagerMouseTest, AWindowDeletedByAHandlerEndsTheStep)
     Step(20, 20, oSUIMouseState{});
 }
 
+TEST_F(oSUIManagerMouseTest, ACaptureWindowClosedByItsHandlerIsNotHovered)
+{
+    // In no tree, the window unlinks nothing as it closes: the close alone
+    // must end its step, or it becomes the hovered window once forgotten.
+    oCMouseTestWindow* pCapture = new oCMouseTestWindow("capture", 0, 0, 50, 50);
+    struct oSCloser
+    {
+        oCUIWindow* m_pWindow;
+        void OnMouse(void*) { m_pWindow->DeleteLater(); }
+    } oCloser{pCapture};
+    pCapture->m_oMouseDelegate = oSCallback::Bind<&oSCloser::OnMouse>(&oCloser);
+    m_pManager->SetCapture(pCapture);
+    Step(10, 10, Mouse(true, true, false));
+    EXPECT_EQ(m_pManager->m_pCaptureWindow, nullptr);
+    EXPECT_EQ(m_pManager->m_pMouseTarget, nullptr);
+    EXPECT_EQ(m_pManager->m_pPressTarget, nullptr);
+    EXPECT_EQ(m_pManager->m_pPressWindow, nullptr);
+    EXPECT_EQ(m_pManager->m_pFocusWindow, nullptr);
+    m_pManager->Update(oSTime{});
+}
+
 TEST_F(oSUIManagerMouseTest, TabGoesOnIntoTheFollowingSiblingsOfTheContainer)
 {
     // desktop: panel A (box A1: edit A1, box A2: edit A2), a hidden panel

@@ -311,6 +311,21 @@ TEST_F(oSUIManagerTest, ReleaseListLeavesTheModalStackFirst)
     EXPECT_FLOAT_EQ(m_pManager->m_oFrameTime.m_fTotal, 1.0f);
 }
 
+TEST_F(oSUIManagerTest, AQueuedWindowInsideAnotherQueuedOneIsDeletedOnce)
+{
+    // Queued while still in their tree (as script windows and desktops
+    // are): the child goes with its parent, before its own turn.
+    oCUIManagerTestWindow* pParent = new oCUIManagerTestWindow("parent");
+    oCUIManagerTestWindow* pChild = new oCUIManagerTestWindow("child");
+    m_pDesktop->AddChild(pParent);
+    pParent->AddChild(pChild);
+    m_pManager->QueueRelease(pParent);
+    m_pManager->QueueRelease(pChild);
+    m_pManager->Update(oSTime{});
+    EXPECT_EQ(g_vUIManagerLog, (std::vector<std::string>{"child deleted", "parent deleted"}));
+    EXPECT_EQ(m_pDesktop->GetChildCount(), 0u);
+}
+
 TEST_F(oSUIManagerTest, ClosedWindowOnTheReleaseListIsDeletedOnce)
 {
     oCUIManagerTestWindow* pWindow = new oCUIManagerTestWindow("closed");
