@@ -221,7 +221,7 @@ void oSUIManager::Update(const oSTime& a_rTime)
     if (m_pTooltipLabel && m_pTooltipLabel->m_fOpacity > 0.0f)
         m_pTooltipLabel->BringToFront();
     for (uint32_t i = 0; i < m_vpDesktops.Count(); ++i)
-        m_vpDesktops[i]->Update(a_rTime.m_fDelta);
+        m_vpDesktops[i]->Update(a_rTime);
 }
 
 void oSUIManager::RouteMouse(oCUIDesktop* a_pDesktop, int32_t a_iX, int32_t a_iY, const oSUIMouseState* a_pMouse)

@@ -4,6 +4,7 @@
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oIUILayouter.h"
+#include "Engine/UiToolkit/oIUIWindowUpdater.h"
 #include "Engine/UiToolkit/oUIExtent.h"
 #include "Engine/UiToolkit/oUILayouters.h"
 
@@ -231,6 +232,7 @@ oCUIWindow::~oCUIWindow()
     // of the manager outlives it.
     if (s_pfnUIWindowForget)
         s_pfnUIWindowForget(this, true);
+    DetachUpdaters();
     if (m_pDesktop && m_pDesktop != this)
         m_pDesktop->RemoveAnimatedWindow(this);
     // Children are unlinked before they go, so none reaches back here.
@@ -431,12 +433,20 @@ void oCUIWindow::Close()
     if (s_pfnUIWindowForget)
         s_pfnUIWindowForget(this, false);
     DeleteAllChildren();
+    DetachUpdaters();
     if (m_pParent)
         m_pParent->RemoveChild(this);
     if (m_pDesktop && m_pDesktop != this)
         m_pDesktop->RemoveAnimatedWindow(this);
     m_bClosing = false;
     m_bClosed = true;
+}
+
+void oCUIWindow::DetachUpdaters()
+{
+    // A detach takes the updater off the head (and may delete it).
+    while (m_pUpdaters)
+        m_pUpdaters->Detach();
 }
 
 void oCUIWindow::CloseAndDelete()

@@ -15,6 +15,7 @@ class oCUIPicture;
 class oCUIWindow;
 class oIUIDrawer;
 class oIUILayouter;
+class oIUIWindowUpdater;
 struct oSUIDragData;
 struct oSUIKeyEvent;
 
@@ -688,6 +689,12 @@ protected:
     bool m_bClosed = false;
 
 private:
+    friend class oIUIWindowUpdater;
+    // Detaches every updater attached to the window.
+    void DetachUpdaters();
+
+    // Head of the updaters attached to this window (not owned).
+    oIUIWindowUpdater* m_pUpdaters = nullptr;
     struct oSHitIndex;
     // The child under the point among this window's children (the point in
     // this window's coordinates), through the grid when there is one; the
