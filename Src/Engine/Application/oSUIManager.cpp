@@ -41,6 +41,28 @@ void UIManagerAddScriptWindow(oCUIWindow* a_pWindow)
         s_pUIManager->AddScriptWindow(a_pWindow);
 }
 
+oSUIDragData* UIManagerStartDrag()
+{
+    if (!s_pUIManager)
+        return nullptr;
+    s_pUIManager->m_oDrag.Reset();
+    return &s_pUIManager->m_oDrag;
+}
+
+bool UIManagerDragHasItems(const oSUIDragData* a_pPayload)
+{
+    return a_pPayload && a_pPayload->IsDragging();
+}
+
+void UIManagerSetDragAccepted(oSUIDragData* a_pPayload, bool a_bAccepted, const oCString* a_pDescription)
+{
+    if (!a_pPayload)
+        return;
+    a_pPayload->m_bAccepted = a_bAccepted;
+    if (a_pDescription)
+        a_pPayload->m_sDropText = *a_pDescription;
+}
+
 constexpr oSUIWindowManagerCalls s_oUIManagerCalls{&UIManagerQueueDelete, &UIManagerGetTopModal,
                                                    &UIManagerAddScriptWindow};
 
@@ -84,6 +106,17 @@ oSUIManager::oSUIManager()
     m_pSkin = new oSUISkin;
     oSetUIWindowForget(&UIManagerForgetWindow);
     oSetUIWindowManagerCalls(&s_oUIManagerCalls);
+    oSUIWindowInputState oState;
+    oState.m_ppHovered = &m_pMouseTarget;
+    oState.m_ppPressed = &m_pPressTarget;
+    oState.m_ppCapture = &m_pCaptureWindow;
+    oState.m_ppFocus = &m_pFocusWindow;
+    oState.m_ppDragSource = &m_pPressWindow;
+    oState.m_piPressPosition = m_aiPressPosition;
+    oState.m_pfnStartDrag = &UIManagerStartDrag;
+    oState.m_pfnDragHasItems = &UIManagerDragHasItems;
+    oState.m_pfnSetDragAccepted = &UIManagerSetDragAccepted;
+    oSetUIWindowInputState(&oState);
 }
 
 oSUIManager::~oSUIManager()
@@ -102,10 +135,18 @@ oSUIManager::~oSUIManager()
         m_vpDesktops.RemoveAt(m_vpDesktops.Count() - 1);
         delete pDesktop;
     }
+    // Windows still queued go now; each is taken off the list before it is
+    // deleted, and a queued window inside it leaves the list as it goes.
+    while (m_vpReleaseList.Count() != 0)
+    {
+        oCUIWindow* pWindow = m_vpReleaseList[m_vpReleaseList.Count() - 1];
+        m_vpReleaseList.RemoveAt(m_vpReleaseList.Count() - 1);
+        if (!pWindow->IsClosed())
+            pWindow->Close();
+        delete pWindow;
+    }
     delete m_pSkin;
     m_pSkin = nullptr;
-    // Windows still queued are not deleted here (Clear deletes them).
-    m_vpReleaseList.Clear();
     m_vpModalStack.Clear();
     m_vpScriptWindows.Clear();
     if (s_pUIManager == this)
@@ -113,6 +154,7 @@ oSUIManager::~oSUIManager()
         s_pUIManager = nullptr;
         oSetUIWindowForget(nullptr);
         oSetUIWindowManagerCalls(nullptr);
+        oSetUIWindowInputState(nullptr);
     }
 }
 
@@ -158,23 +200,28 @@ void oSUIManager::Update(const oSTime& a_rTime)
     m_oFrameTime = a_rTime;
     // The list is taken first: a window's close may queue further windows,
     // which wait for the next Update.
+    // A queued window that goes with another one (a child of it, or one its
+    // close deletes) leaves this list as it is destroyed, so none is deleted
+    // twice.
     oCTVector<oCUIWindow*> vpRelease(std::move(m_vpReleaseList));
-    for (uint32_t i = 0; i < vpRelease.Count(); ++i)
+    m_pReleasing = &vpRelease;
+    while (vpRelease.Count() != 0)
     {
-        oCUIWindow* pWindow = vpRelease[i];
+        oCUIWindow* pWindow = vpRelease[0];
+        vpRelease.RemoveAt(0);
         if (m_vpModalStack.Find(pWindow))
             PopModal(pWindow);
         if (!pWindow->IsClosed())
             pWindow->Close();
         delete pWindow;
     }
-    vpRelease.Clear();
+    m_pReleasing = nullptr;
     if (m_vpModalStack.Count() != 0)
         m_vpModalStack[m_vpModalStack.Count() - 1]->BringToFront();
     if (m_pTooltipLabel && m_pTooltipLabel->m_fOpacity > 0.0f)
         m_pTooltipLabel->BringToFront();
     for (uint32_t i = 0; i < m_vpDesktops.Count(); ++i)
-        m_vpDesktops[i]->Update(a_rTime.m_fDelta);
+        m_vpDesktops[i]->Update(a_rTime);
 }
 
 void oSUIManager::RouteMouse(oCUIDesktop* a_pDesktop, int32_t a_iX, int32_t a_iY, const oSUIMouseState* a_pMouse)
@@ -193,8 +240,11 @@ void oSUIManager::RouteMouse(oCUIDesktop* a_pDesktop, int32_t a_iX, int32_t a_iY
         rDesktop.m_afMouseMovement[i] = bMoved ? afPosition[i] - rDesktop.m_afMousePosition[i] : 0.0f;
         if (bMoved)
             rDesktop.m_afMousePosition[i] = afPosition[i];
-        rDesktop.m_afMouseRelativePosition[i] = rDesktop.m_afMousePosition[i] / rDesktop.m_afSize[i];
-        rDesktop.m_afMouseRelativeMovement[i] = rDesktop.m_afMouseMovement[i] / rDesktop.m_afSize[i];
+        // A desktop without extent (a minimised window) has no relative
+        // position: 0 rather than an infinity or NaN.
+        const float fSize = rDesktop.m_afSize[i];
+        rDesktop.m_afMouseRelativePosition[i] = fSize > 0.0f ? rDesktop.m_afMousePosition[i] / fSize : 0.0f;
+        rDesktop.m_afMouseRelativeMovement[i] = fSize > 0.0f ? rDesktop.m_afMouseMovement[i] / fSize : 0.0f;
     }
     m_pMouseTarget = nullptr;
     m_pPressTarget = nullptr;
@@ -430,6 +480,8 @@ void oSUIManager::ForgetWindow(oCUIWindow* a_pWindow, bool a_bDestroyed)
     if (a_bDestroyed)
     {
         m_vpReleaseList.Remove(a_pWindow);
+        if (m_pReleasing)
+            m_pReleasing->Remove(a_pWindow);
         // Compared as windows: a window being destroyed is no longer a desktop.
         uint32_t uIndex = 0;
         if (m_vpDesktops.FindIf([a_pWindow](oCUIDesktop* a_pDesktop) { return a_pDesktop == a_pWindow; }, &uIndex))

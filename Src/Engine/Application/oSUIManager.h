@@ -69,7 +69,8 @@ struct oSUITooltipText
 // routes to the right window and its ancestors.
 //
 // One instance, reached through oGetUIManager (set by the constructor,
-// cleared by the destructor). Windows that close or are destroyed are
+// cleared by the destructor, which also deletes the windows still queued
+// for release). Windows that close or are destroyed are
 // forgotten (ForgetWindow, called through the toolkit's notice): no field
 // keeps pointing to them. The manager owns its desktops, the tooltip label
 // and the skin. Main thread only; nothing is locked.
@@ -117,7 +118,8 @@ struct oSUIManager
     void AddScriptWindow(oCUIWindow* a_pWindow);
     void DeleteScriptWindows();
 
-    // Stores the focus window; the old and the new one are not told here.
+    // Stores the focus window; the old and the new one are not told here
+    // (oCUIWindow::SetFocus tells them).
     void SetFocus(oCUIWindow* a_pWindow) { m_pFocusWindow = a_pWindow; }
     void SetCapture(oCUIWindow* a_pWindow) { m_pCaptureWindow = a_pWindow; }
     // The capture window when set, otherwise the mouse target.
@@ -137,6 +139,8 @@ struct oSUIManager
     // Hides the tooltip label at once and forgets its owner.
     void HideTooltip();
 
+    // The drag source and where the left button went down on it, in its
+    // client coordinates (the windows' drag start keeps them).
     oCUIWindow* m_pPressWindow = nullptr;
     int32_t m_aiPressPosition[2] = {};
     oSUIDragData m_oDrag;
@@ -150,6 +154,8 @@ struct oSUIManager
     oCUIWindow* m_pCaptureWindow = nullptr;
     oCTVector<oCUIWindow*> m_vpReleaseList;
     oCTVector<oCUIWindow*> m_vpScriptWindows;
+    // The mouse step's hovered and pressed windows: reset at each step,
+    // set by the windows' mouse dispatch.
     oCUIWindow* m_pMouseTarget = nullptr;
     oCUIWindow* m_pPressTarget = nullptr;
     oCUIWindow* m_pKeyRoutingWindow = nullptr; // the window being asked by RouteKey/RouteCharacter
@@ -162,6 +168,8 @@ struct oSUIManager
     oSUITooltipText m_oTooltipText;
 
 private:
+    // The windows Update is deleting, while it does.
+    oCTVector<oCUIWindow*>* m_pReleasing = nullptr;
     // Delivers one event from the focus window upwards; ends when a window
     // sets stop or is closed while it is asked.
     void RouteKeyEvent(uint32_t a_uCharCode, uint32_t a_uKey, uint8_t a_uChar, bool a_bDown);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Common/Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+
+class oIUIWindowUpdater;
 
 // The root window of one render window: its desktop is itself, it has no
 // inner spacing and does not take the mouse itself. It keeps the windows
@@ -22,6 +25,14 @@ public:
     // time, then advances every running transition (a finished one leaves
     // the list).
     void Update(float a_fFrameTime);
+    // The same, then a tick of every registered window updater in order;
+    // an updater that detaches itself or others during the walk is taken
+    // off at once and the walk goes on with the next one still registered.
+    void Update(const oSTime& a_rTime);
+    // The update list of the window updaters (Attach and Detach keep it).
+    void AddUpdater(oIUIWindowUpdater* a_pUpdater);
+    void RemoveUpdater(oIUIWindowUpdater* a_pUpdater);
+    uint32_t GetUpdaterCount() const { return m_vpUpdaters.Count(); }
     // A window of this desktop whose transition started.
     void AddAnimatedWindow(oCUIWindow* a_pWindow);
     void RemoveAnimatedWindow(oCUIWindow* a_pWindow);
@@ -45,6 +56,9 @@ public:
 
 private:
     oCTVector<oCUIWindow*> m_vpAnimated;
+    oCTVector<oIUIWindowUpdater*> m_vpUpdaters;
+    // The index of the updater being ticked; -1 outside the walk.
+    int64_t m_iUpdaterCursor = -1;
     oSCallbackVector m_oFrameListeners;
     oCTVector<oSCallback> m_vOverlayDrawers;
 };

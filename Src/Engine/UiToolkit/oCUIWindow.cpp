@@ -4,6 +4,7 @@
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oIUILayouter.h"
+#include "Engine/UiToolkit/oIUIWindowUpdater.h"
 #include "Engine/UiToolkit/oUIExtent.h"
 #include "Engine/UiToolkit/oUILayouters.h"
 
@@ -21,6 +22,29 @@ constinit oSUIWindowResourceCalls s_oUIResourceCalls{};
 // grid is good while the count is the one it was built at.
 constinit uint64_t s_uUIGeometryEpoch = 1;
 constinit uint32_t s_uUIHitIndexMinChildren = 16;
+constinit oSUIWindowInputState s_oUIInputState{};
+// Counts unlinked, closed and destroyed windows: a walk over child lists that calls
+// handlers ends when it changes, since the windows it holds may be gone.
+constinit uint64_t s_uUITreeChanges = 0;
+
+// The child's coordinates of a point given in its parent's client area;
+// false when they do not fit in 32 bits (then the point is outside it).
+bool ChildPoint(const oCUIWindow& a_rChild, int64_t a_iX, int64_t a_iY, int32_t& a_riX, int32_t& a_riY)
+{
+    const int64_t iX = a_iX - a_rChild.m_iX, iY = a_iY - a_rChild.m_iY;
+    if (iX < INT32_MIN || iX > INT32_MAX || iY < INT32_MIN || iY > INT32_MAX)
+        return false;
+    a_riX = int32_t(iX);
+    a_riY = int32_t(iY);
+    return true;
+}
+
+// A point in a window's coordinates moved into its client area.
+int32_t ClientCoordinate(int32_t a_iValue, int32_t a_iInset, int32_t a_iScroll)
+{
+    const int64_t iValue = int64_t(a_iValue) - a_iInset - a_iScroll;
+    return static_cast<int32_t>(iValue < INT32_MIN ? INT32_MIN : iValue > INT32_MAX ? INT32_MAX : iValue);
+}
 
 int64_t ParentClientWidth(const oCUIWindow& a_rParent)
 {
@@ -189,10 +213,18 @@ void oSetUIWindowResourceCalls(const oSUIWindowResourceCalls* a_pCalls)
 
 const oSUIWindowResourceCalls& oGetUIWindowResourceCalls() { return s_oUIResourceCalls; }
 
+void oSetUIWindowInputState(const oSUIWindowInputState* a_pState)
+{
+    s_oUIInputState = a_pState ? *a_pState : oSUIWindowInputState{};
+}
+
+const oSUIWindowInputState& oGetUIWindowInputState() { return s_oUIInputState; }
+
 oCUIWindow::oCUIWindow() : m_pLayouter(&oGetUILayouters().m_oBoundChildren) {}
 
 oCUIWindow::~oCUIWindow()
 {
+    s_uUITreeChanges++;
     // A window still in a tree is closed first: no parent keeps a freed child.
     if (m_pParent && !m_bClosing)
         Close();
@@ -200,6 +232,7 @@ oCUIWindow::~oCUIWindow()
     // of the manager outlives it.
     if (s_pfnUIWindowForget)
         s_pfnUIWindowForget(this, true);
+    DetachUpdaters();
     if (m_pDesktop && m_pDesktop != this)
         m_pDesktop->RemoveAnimatedWindow(this);
     // Children are unlinked before they go, so none reaches back here.
@@ -274,6 +307,7 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
 void oCUIWindow::UnlinkChild(oCUIWindow* a_pChild)
 {
     s_uUIGeometryEpoch++;
+    s_uUITreeChanges++;
     oCUIWindow* pNext = a_pChild->GetNextSibling();
     oCUIWindow* pPrev = a_pChild->m_pPrevSibling;
     if (pPrev)
@@ -392,16 +426,27 @@ void oCUIWindow::Close()
     if (m_bClosing)
         return;
     m_bClosing = true;
+    // A window closing is forgotten by the manager: a dispatch that goes on
+    // with it would name it again.
+    s_uUITreeChanges++;
     OnClose();
     if (s_pfnUIWindowForget)
         s_pfnUIWindowForget(this, false);
     DeleteAllChildren();
+    DetachUpdaters();
     if (m_pParent)
         m_pParent->RemoveChild(this);
     if (m_pDesktop && m_pDesktop != this)
         m_pDesktop->RemoveAnimatedWindow(this);
     m_bClosing = false;
     m_bClosed = true;
+}
+
+void oCUIWindow::DetachUpdaters()
+{
+    // A detach takes the updater off the head (and may delete it).
+    while (m_pUpdaters)
+        m_pUpdaters->Detach();
 }
 
 void oCUIWindow::CloseAndDelete()
@@ -1221,9 +1266,339 @@ oCUIWindow* oCUIWindow::FindWindowAt(int32_t a_iX, int32_t a_iY, bool a_bInclude
     return pFound;
 }
 
-void oCUIWindow::RouteDrag(int32_t, int32_t, const oSUIMouseState&, oSUIDragData&) {}
+void oCUIWindow::RouteDrag(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse, oSUIDragData& a_rDrag)
+{
+    const oSUIWindowInputState& rState = s_oUIInputState;
+    const auto fnHasItems = [&rState, &a_rDrag]
+    { return rState.m_pfnDragHasItems && rState.m_pfnDragHasItems(&a_rDrag); };
+    if (!IsVisible() || !IsEnabled() || m_bBlocked || !fnHasItems())
+        return;
+    const uint64_t uChanges = s_uUITreeChanges;
+    oSUIDragEvent oEvent;
+    oEvent.m_pWindow = this;
+    oEvent.m_iX = a_iX;
+    oEvent.m_iY = a_iY;
+    oEvent.m_pPayload = &a_rDrag;
+    oEvent.m_bDrop = a_rMouse.m_aButtons[oSUIMouseState::Left].m_bReleased;
+    OnDragDrop(oEvent);
+    if (uChanges != s_uUITreeChanges)
+        return;
+    if (oEvent.m_bAccepted && rState.m_pfnSetDragAccepted)
+        rState.m_pfnSetDragAccepted(&a_rDrag, true, &oEvent.m_sDescription);
+    for (oCUIWindow* pChild = GetFirstChild(); pChild && fnHasItems(); pChild = pChild->GetNextSibling())
+    {
+        int32_t iX = 0, iY = 0;
+        if (!pChild->IsVisible() || !pChild->IsEnabled() || pChild->m_bBlocked || !pChild->TakesMouse() ||
+            !ChildPoint(*pChild, a_iX, a_iY, iX, iY) || !pChild->HitTest(iX, iY))
+            continue;
+        pChild->RouteDrag(ClientCoordinate(iX, pChild->m_aiSpacings[SideLeft], pChild->m_iScrollX),
+                          ClientCoordinate(iY, pChild->m_aiSpacings[SideTop], pChild->m_iScrollY), a_rMouse, a_rDrag);
+        if (uChanges != s_uUITreeChanges)
+            return;
+    }
+}
 
-void oCUIWindow::DispatchMouse(int32_t, int32_t, const oSUIMouseState&) {}
+void oCUIWindow::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
+{
+    if (!IsVisible())
+        return;
+    const uint64_t uChanges = s_uUITreeChanges;
+    oSUIMouseEvent oEvent;
+    oEvent.m_pWindow = this;
+    oEvent.m_iX = a_iX;
+    oEvent.m_iY = a_iY;
+    oEvent.m_oMouse = a_rMouse;
+    m_oMouseDelegate.Invoke(&oEvent);
+    if (uChanges != s_uUITreeChanges)
+        return;
+    OnMouseButton(oEvent);
+    if (uChanges != s_uUITreeChanges)
+        return;
+
+    oCUIWindow* pTaker = nullptr;
+    for (oCUIWindow* pChild = GetLastChild(); pChild; pChild = pChild->GetPreviousSibling())
+    {
+        if (!pChild->IsVisible())
+            continue;
+        int32_t iX = 0, iY = 0;
+        if (!pTaker && ChildPoint(*pChild, a_iX, a_iY, iX, iY) && pChild->HitTest(iX, iY))
+        {
+            pChild->DispatchMouse(ClientCoordinate(iX, pChild->m_aiSpacings[SideLeft], pChild->m_iScrollX),
+                                  ClientCoordinate(iY, pChild->m_aiSpacings[SideTop], pChild->m_iScrollY),
+                                  a_rMouse);
+            if (uChanges != s_uUITreeChanges)
+                return;
+            if (pChild->TakesMouse())
+                pTaker = pChild;
+        }
+        else if (pChild->IsHovered())
+        {
+            pChild->OnMouseLeave();
+            if (uChanges != s_uUITreeChanges)
+                return;
+        }
+    }
+
+    const oSUIWindowInputState& rState = s_oUIInputState;
+    oCUIWindow* pCandidate = rState.m_ppCapture && *rState.m_ppCapture ? *rState.m_ppCapture
+                             : rState.m_ppHovered                      ? *rState.m_ppHovered
+                                                                       : nullptr;
+    if (TakesMouse() && (pCandidate == nullptr || pCandidate == this))
+    {
+        if (rState.m_ppHovered)
+            *rState.m_ppHovered = this;
+        const bool bPressed = a_rMouse.m_aButtons[oSUIMouseState::Left].m_bPressed ||
+                              a_rMouse.m_aButtons[oSUIMouseState::Right].m_bPressed ||
+                              a_rMouse.m_aButtons[oSUIMouseState::Middle].m_bPressed;
+        if (bPressed && rState.m_ppPressed && *rState.m_ppPressed == nullptr && (m_uFlags & FlagFocusOnClick) != 0)
+        {
+            SetFocus(this);
+            if (uChanges != s_uUITreeChanges)
+                return;
+            *rState.m_ppPressed = this;
+        }
+    }
+    m_uFlags |= FlagHovered;
+}
+
+void oCUIWindow::OnMouseLeave()
+{
+    m_uFlags &= ~FlagHovered;
+    const uint64_t uChanges = s_uUITreeChanges;
+    for (oCUIWindow* pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        if (!pChild->IsHovered())
+            continue;
+        pChild->OnMouseLeave();
+        if (uChanges != s_uUITreeChanges)
+            return;
+    }
+}
+
+void oCUIWindow::OnMouseButton(const oSUIMouseEvent& a_rEvent)
+{
+    const oSUIWindowInputState& rState = s_oUIInputState;
+    if (!rState.m_ppDragSource || !rState.m_piPressPosition)
+        return;
+    const oSUIMouseButton& rLeft = a_rEvent.m_oMouse.m_aButtons[oSUIMouseState::Left];
+    if (rLeft.m_bPressed)
+    {
+        *rState.m_ppDragSource = this;
+        rState.m_piPressPosition[0] = a_rEvent.m_iX;
+        rState.m_piPressPosition[1] = a_rEvent.m_iY;
+    }
+    else if (rLeft.m_bDown)
+    {
+        if (*rState.m_ppDragSource != this)
+            return;
+        const int64_t iDX = int64_t(a_rEvent.m_iX) - rState.m_piPressPosition[0];
+        const int64_t iDY = int64_t(a_rEvent.m_iY) - rState.m_piPressPosition[1];
+        if ((iDX < 0 ? -iDX : iDX) + (iDY < 0 ? -iDY : iDY) <= 3)
+            return;
+        *rState.m_ppDragSource = nullptr;
+        oSUIDragEvent oEvent;
+        oEvent.m_pWindow = this;
+        oEvent.m_iX = a_rEvent.m_iX;
+        oEvent.m_iY = a_rEvent.m_iY;
+        oEvent.m_pPayload = rState.m_pfnStartDrag ? rState.m_pfnStartDrag() : nullptr;
+        oEvent.m_bStarting = true;
+        OnDragDrop(oEvent);
+        // The payload is the manager's: it outlives a window that went.
+        if (oEvent.m_pPayload && rState.m_pfnSetDragAccepted)
+            rState.m_pfnSetDragAccepted(oEvent.m_pPayload, oEvent.m_bAccepted, nullptr);
+    }
+    else if (rLeft.m_bReleased)
+        *rState.m_ppDragSource = nullptr;
+}
+
+void oCUIWindow::OnDragDrop(oSUIDragEvent& a_rEvent) { m_oDragDropDelegate.Invoke(&a_rEvent); }
+
+void oCUIWindow::OnFocusGained()
+{
+    oSUIFocusEvent oEvent;
+    oEvent.m_pWindow = this;
+    oEvent.m_pOther = this;
+    oEvent.m_bGained = true;
+    m_oFocusDelegate.Invoke(&oEvent);
+}
+
+void oCUIWindow::OnFocusLost(oCUIWindow* a_pNewFocus)
+{
+    oSUIFocusEvent oEvent;
+    oEvent.m_pWindow = this;
+    oEvent.m_pOther = a_pNewFocus;
+    m_oFocusDelegate.Invoke(&oEvent);
+}
+
+void oCUIWindow::SetFocus(oCUIWindow* a_pWindow)
+{
+    oCUIWindow** ppFocus = s_oUIInputState.m_ppFocus;
+    if (!ppFocus || *ppFocus == a_pWindow)
+        return;
+    oCUIWindow* pPrevious = *ppFocus;
+    *ppFocus = a_pWindow;
+    // The old focus's handler may move the focus again, or close the new
+    // one (the manager then forgets it): only a focus still held is told.
+    if (pPrevious)
+        pPrevious->OnFocusLost(a_pWindow);
+    if (a_pWindow && *ppFocus == a_pWindow)
+        a_pWindow->OnFocusGained();
+}
+
+oCUIWindow* oCUIWindow::GetFocus() { return s_oUIInputState.m_ppFocus ? *s_oUIInputState.m_ppFocus : nullptr; }
+
+namespace
+{
+// A window's centre in its parent's client area (integer halves).
+void NavigationCentre(const oCUIWindow& a_rWindow, int64_t a_iOffsetX, int64_t a_iOffsetY, double& a_rfX,
+                      double& a_rfY)
+{
+    a_rfX = double(a_iOffsetX + a_rWindow.m_iX + a_rWindow.m_iWidth / 2);
+    a_rfY = double(a_iOffsetY + a_rWindow.m_iY + a_rWindow.m_iHeight / 2);
+}
+
+struct oSNavigationSearch
+{
+    const oCUIWindow* m_pFrom;
+    double m_fRefX, m_fRefY;
+    double m_fDirX, m_fDirY;
+    oCUIWindow* m_pBest = nullptr;
+    double m_fBestDistance = 0.0;
+
+    // The children of a_rParent, whose client area starts at the offset in
+    // the level's coordinates; the subtree of each candidate window too.
+    void Search(const oCUIWindow& a_rParent, int64_t a_iOffsetX, int64_t a_iOffsetY)
+    {
+        for (oCUIWindow* pChild : a_rParent.GetChildren())
+        {
+            if (pChild == m_pFrom || !pChild->IsVisible() || !pChild->IsEnabled() || pChild->m_bBlocked)
+                continue;
+            if ((pChild->m_uFlags & oCUIWindow::FlagPadNavigable) != 0)
+            {
+                double fX = 0.0, fY = 0.0;
+                NavigationCentre(*pChild, a_iOffsetX, a_iOffsetY, fX, fY);
+                const double fVX = fX - m_fRefX, fVY = fY - m_fRefY;
+                const double fLength = std::sqrt(fVX * fVX + fVY * fVY);
+                // A centre on the reference point has no direction.
+                if (fLength > 0.0 && (m_fDirX * fVX + m_fDirY * fVY) / fLength >= 0.7 &&
+                    (!m_pBest || fLength < m_fBestDistance))
+                {
+                    m_pBest = pChild;
+                    m_fBestDistance = fLength;
+                }
+            }
+            if (pChild->GetChildCount() != 0)
+                Search(*pChild, a_iOffsetX + pChild->m_iX + pChild->m_aiSpacings[oCUIWindow::SideLeft] + pChild->m_iScrollX,
+                       a_iOffsetY + pChild->m_iY + pChild->m_aiSpacings[oCUIWindow::SideTop] + pChild->m_iScrollY);
+        }
+    }
+};
+} // namespace
+
+oCUIWindow* oCUIWindow::FindTabStop(const oCUIWindow* a_pWindow, bool a_bBackward)
+{
+    if (!a_pWindow)
+        return nullptr;
+    const auto fnFirst = [a_bBackward](const oCUIWindow* a_p)
+    { return a_bBackward ? a_p->GetLastChild() : a_p->GetFirstChild(); };
+    const auto fnNext = [a_bBackward](const oCUIWindow* a_p)
+    { return a_bBackward ? a_p->GetPreviousSibling() : a_p->GetNextSibling(); };
+    // Depth first without recursion, through the parent links.
+    for (oCUIWindow* pWindow = fnFirst(a_pWindow); pWindow;)
+    {
+        if (pWindow->IsVisible())
+        {
+            if ((pWindow->m_uFlags & FlagTabStop) != 0)
+                return pWindow;
+            if (oCUIWindow* pChild = fnFirst(pWindow))
+            {
+                pWindow = pChild;
+                continue;
+            }
+        }
+        while (pWindow && pWindow != a_pWindow && !fnNext(pWindow))
+            pWindow = pWindow->GetParent();
+        if (!pWindow || pWindow == a_pWindow)
+            return nullptr;
+        pWindow = fnNext(pWindow);
+    }
+    return nullptr;
+}
+
+oCUIWindow* oCUIWindow::FocusNext(oCUIWindow* a_pParent, oCUIWindow* a_pCurrent, bool a_bBackward)
+{
+    oCUIWindow* pFound = nullptr;
+    for (; a_pParent && !pFound; a_pCurrent = a_pParent, a_pParent = a_pParent->GetParent())
+    {
+        bool bAfter = false;
+        for (oCUIWindow* pChild = a_bBackward ? a_pParent->GetLastChild() : a_pParent->GetFirstChild(); pChild;
+             pChild = a_bBackward ? pChild->GetPreviousSibling() : pChild->GetNextSibling())
+        {
+            // A hidden sibling's windows are not shown: none takes the focus.
+            if (bAfter && pChild->IsVisible() && (pFound = FindTabStop(pChild, a_bBackward)) != nullptr)
+                break;
+            if (pChild == a_pCurrent && pChild->IsVisible())
+                bAfter = true;
+        }
+    }
+    if (pFound && pFound != GetFocus())
+        SetFocus(pFound);
+    return pFound;
+}
+
+oCUIWindow* oCUIWindow::FindNavigationTarget(const oCUIWindow* a_pFrom, float a_fX, float a_fY,
+                                             const oCUIWindow* a_pLimit)
+{
+    if (!a_pFrom || !a_pFrom->GetParent())
+        return nullptr;
+    oSNavigationSearch oSearch;
+    oSearch.m_pFrom = a_pFrom;
+    oSearch.m_fDirX = a_fX;
+    oSearch.m_fDirY = a_fY;
+    NavigationCentre(*a_pFrom, 0, 0, oSearch.m_fRefX, oSearch.m_fRefY);
+    for (const oCUIWindow* pLevel = a_pFrom->GetParent(); pLevel; pLevel = pLevel->GetParent())
+    {
+        oSearch.Search(*pLevel, 0, 0);
+        if (oSearch.m_pBest || pLevel == a_pLimit)
+            return oSearch.m_pBest;
+        // Into the grandparent's client area.
+        oSearch.m_fRefX += double(pLevel->m_iX) + pLevel->m_aiSpacings[SideLeft] + pLevel->m_iScrollX;
+        oSearch.m_fRefY += double(pLevel->m_iY) + pLevel->m_aiSpacings[SideTop] + pLevel->m_iScrollY;
+    }
+    return nullptr;
+}
+
+oCUIWindow* oCUIWindow::NavigateFocus(float a_fX, float a_fY)
+{
+    oCUIWindow* pFocus = GetFocus();
+    if (!pFocus || !IsAncestorOf(pFocus))
+        return nullptr;
+    if (a_fX == 0.0f && a_fY == 0.0f)
+        return pFocus;
+    oCUIWindow* pTarget = FindNavigationTarget(pFocus, a_fX, a_fY, this);
+    if (!pTarget)
+        return pFocus;
+    SetFocus(pTarget);
+    return pTarget;
+}
+
+oCUIWindow* oCUIWindow::FindFirstNavigable() const
+{
+    for (oCUIWindow* pChild : GetChildren())
+        if (pChild->IsVisible() && (pChild->m_uFlags & FlagPadNavigable) != 0)
+            return pChild;
+    for (oCUIWindow* pChild : GetChildren())
+        if (pChild->IsVisible())
+            if (oCUIWindow* pFound = pChild->FindFirstNavigable())
+                return pFound;
+    return nullptr;
+}
+
+bool oCUIWindow::HasFocusWithin() const
+{
+    const oCUIWindow* pFocus = GetFocus();
+    return pFocus && (pFocus == this || IsAncestorOf(pFocus));
+}
 
 void oCUIWindow::OnBeforeLayout() {}
 

@@ -5,6 +5,7 @@
 #include "Common/Kernel/Threads/oSCallback.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oMetaClassGlue.h"
+#include "Engine/UiToolkit/oSUIMouseState.h"
 
 #include <cstdint>
 
@@ -14,9 +15,9 @@ class oCUIPicture;
 class oCUIWindow;
 class oIUIDrawer;
 class oIUILayouter;
+class oIUIWindowUpdater;
 struct oSUIDragData;
 struct oSUIKeyEvent;
-struct oSUIMouseState;
 
 // A file dropped on a window: the point in desktop coordinates and the path.
 struct oSUIFileDrop
@@ -25,6 +26,67 @@ struct oSUIFileDrop
     int32_t m_iY = 0;
     oCString m_sPath;
 };
+
+// What the mouse dispatch gives a window it reaches (the mouse delegate's
+// argument and OnMouseButton's): the point in the window's client
+// coordinates and the frame's buttons.
+struct oSUIMouseEvent
+{
+    oCUIWindow* m_pWindow = nullptr;
+    int32_t m_iX = 0;
+    int32_t m_iY = 0;
+    oSUIMouseState m_oMouse;
+};
+
+// A drag offered to a window (OnDragDrop, the drag-and-drop delegate's
+// argument). When it starts, the source's handler fills the payload and
+// accepts; while it passes over a window or is dropped there, a window that
+// takes it accepts and may describe what a drop would do.
+struct oSUIDragEvent
+{
+    oCUIWindow* m_pWindow = nullptr;
+    int32_t m_iX = 0;
+    int32_t m_iY = 0;
+    oSUIDragData* m_pPayload = nullptr; // the UI manager's
+    bool m_bAccepted = false;
+    bool m_bDrop = false;     // the left button went up this frame
+    bool m_bStarting = false; // the drag starts at its source
+    oCString m_sDescription;
+};
+
+// A focus change told to a window (the focus delegate's argument): the
+// other window is the new focus when the focus is lost, the window itself
+// when gained.
+struct oSUIFocusEvent
+{
+    oCUIWindow* m_pWindow = nullptr;
+    bool m_bHandled = false;
+    oCUIWindow* m_pOther = nullptr;
+    bool m_bGained = false;
+};
+
+// The UI manager's input state that the windows' mouse dispatch, drag start
+// and focus changes read and write: pointers into the manager, which
+// installs them. A null pointer makes that part do nothing.
+struct oSUIWindowInputState
+{
+    oCUIWindow** m_ppHovered = nullptr; // the mouse step's hovered window (the manager resets it)
+    oCUIWindow** m_ppPressed = nullptr; // the mouse step's pressed window (likewise)
+    oCUIWindow** m_ppCapture = nullptr;
+    oCUIWindow** m_ppFocus = nullptr;
+    oCUIWindow** m_ppDragSource = nullptr;
+    int32_t* m_piPressPosition = nullptr; // x, y of the press on the drag source
+    // Empties the drag payload for a new drag and answers it.
+    oSUIDragData* (*m_pfnStartDrag)() = nullptr;
+    // True while the payload holds dragged items.
+    bool (*m_pfnDragHasItems)(const oSUIDragData* a_pPayload) = nullptr;
+    // Sets the payload's accepted flag; a description, when given, becomes
+    // its drop text.
+    void (*m_pfnSetDragAccepted)(oSUIDragData* a_pPayload, bool a_bAccepted, const oCString* a_pDescription) = nullptr;
+};
+// Installs the state (copied; null removes it).
+void oSetUIWindowInputState(const oSUIWindowInputState* a_pState);
+const oSUIWindowInputState& oGetUIWindowInputState();
 
 // A window rectangle: position in the parent's client area and size.
 struct oSUIRect
@@ -458,11 +520,85 @@ public:
     // The fewest children for which a parent keeps the grid (16; tests and
     // the fuzz target lower it). Answers the previous value.
     static uint32_t SetHitIndexMinChildren(uint32_t a_uCount);
-    // The window tree's drag routing. Nothing here.
+    // --- Mouse, drag and focus ------------------------------------------
+    // A drag passing over the subtree while the manager's payload holds
+    // items (the point in client coordinates). Nothing for a window that is
+    // hidden, disabled or input-blocked. The window is offered the drag
+    // (OnDragDrop; a drop when the left button went up this frame); an
+    // acceptance sets the payload's accepted flag and drop text. Then the
+    // visible, enabled, unblocked children that take the mouse and hold the
+    // point, first to last, until the payload is empty (a drop consumed it).
     virtual void RouteDrag(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse, oSUIDragData& a_rDrag);
-    // The window tree's mouse dispatch, with the position in the window's
-    // client coordinates. Nothing here: the toolkit's windows dispatch.
+    // The mouse step through the subtree, with the point in the window's
+    // client coordinates; nothing for a hidden window. The mouse delegate
+    // and OnMouseButton see the event; then the visible children from the
+    // top one down: the first that holds the point and takes the mouse is
+    // dispatched into (children that hold it without taking the mouse are
+    // dispatched into too, the search going on below them), and every other
+    // hovered child gets OnMouseLeave. A window that takes the mouse becomes
+    // the hovered window unless a deeper one or the capture window is; a
+    // press of the left, right or middle button on it, when it focuses on
+    // click and no window was pressed yet this step, gives it the focus and
+    // makes it the pressed window. The window is marked hovered.
+    //
+    // A handler that closes, unlinks or destroys any window ends the step there
+    // (the lists it would walk may be gone); the next step starts afresh.
     virtual void DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse);
+    // Clears the hovered mark, then tells each hovered child.
+    virtual void OnMouseLeave();
+    // Drag start: a left press on the window makes it the drag source at
+    // that point; while the left button is held, a move of 4 pixels or more
+    // (the sum of both distances) from there on the source starts the drag:
+    // the source is cleared, the payload emptied and the window offered the
+    // starting drag (OnDragDrop); the payload's accepted flag is the
+    // answer. A release clears the source.
+    virtual void OnMouseButton(const oSUIMouseEvent& a_rEvent);
+    // Calls the drag-and-drop delegate.
+    virtual void OnDragDrop(oSUIDragEvent& a_rEvent);
+    // The focus delegate with a gained (lost) focus event.
+    virtual void OnFocusGained();
+    virtual void OnFocusLost(oCUIWindow* a_pNewFocus);
+    // Gives the keyboard focus to the window (null clears it). Nothing when
+    // it has it already; otherwise the old focus gets OnFocusLost with the
+    // new one, then the new one, when it still has the focus, OnFocusGained.
+    static void SetFocus(oCUIWindow* a_pWindow);
+    static void ClearFocus() { SetFocus(nullptr); }
+    static oCUIWindow* GetFocus();
+    bool HasFocus() const { return GetFocus() == this; }
+    // The focus is this window or inside its subtree.
+    bool HasFocusWithin() const;
+
+    // --- Tab and directional navigation ---------------------------------
+    // The first visible window with the tab-stop flag below a_pWindow (not
+    // itself), depth first, children in order or, backward, from the last;
+    // a hidden window's subtree is not searched. Null when there is none.
+    static oCUIWindow* FindTabStop(const oCUIWindow* a_pWindow, bool a_bBackward);
+    // Tab: the siblings after a_pCurrent among a_pParent's children (before
+    // it, backward) are searched in turn with FindTabStop (a sibling's
+    // subtree only, not the sibling itself; a hidden sibling is passed
+    // over); with none found the search
+    // goes on after a_pParent among its parent's children, up to the root.
+    // A window found that is not the focus gets it. A hidden current window
+    // is not recognised: the search starts a level up. Answers the window
+    // found, or null.
+    static oCUIWindow* FocusNext(oCUIWindow* a_pParent, oCUIWindow* a_pCurrent, bool a_bBackward);
+    // The nearest window in the direction (a_fX, a_fY, of unit length) from
+    // a_pFrom's centre, searched level by level from a_pFrom's parent up to
+    // a_pLimit (null: the root): among the visible, enabled, unblocked
+    // windows other than a_pFrom, a pad-navigable one whose centre lies
+    // within the cone of cosine 0.7 about the direction (and not at the
+    // centre itself) is a candidate; the subtree of every such window is
+    // searched too. Null when no level yields one.
+    static oCUIWindow* FindNavigationTarget(const oCUIWindow* a_pFrom, float a_fX, float a_fY,
+                                            const oCUIWindow* a_pLimit);
+    // Only when this window holds the focus within its subtree (else null):
+    // the focus for a zero direction; otherwise the target from the focus
+    // up to this window gets the focus and is answered, or, with none, the
+    // focus is answered unchanged.
+    oCUIWindow* NavigateFocus(float a_fX, float a_fY);
+    // The first visible pad-navigable child, else the first such window
+    // depth first through the visible children; null when none.
+    oCUIWindow* FindFirstNavigable() const;
     // Before the layouter arranges the children. Nothing here.
     virtual void OnBeforeLayout();
     // A size change: relayout (a window stretched by its anchors lays out at
@@ -527,6 +663,13 @@ public:
     // Called with a pointer to the previous rectangle (oSUIRect) after a
     // size change.
     oSCallback m_oResizedDelegate;
+    // Called with a pointer to an oSUIMouseEvent for every mouse step that
+    // reaches the visible window.
+    oSCallback m_oMouseDelegate;
+    // Called with a pointer to an oSUIDragEvent.
+    oSCallback m_oDragDropDelegate;
+    // Called with a pointer to an oSUIFocusEvent.
+    oSCallback m_oFocusDelegate;
 
 protected:
     friend class oCUIDesktop;
@@ -546,6 +689,12 @@ protected:
     bool m_bClosed = false;
 
 private:
+    friend class oIUIWindowUpdater;
+    // Detaches every updater attached to the window.
+    void DetachUpdaters();
+
+    // Head of the updaters attached to this window (not owned).
+    oIUIWindowUpdater* m_pUpdaters = nullptr;
     struct oSHitIndex;
     // The child under the point among this window's children (the point in
     // this window's coordinates), through the grid when there is one; the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,9 @@ TEST_F(oSUIManagerTest, KeysGoUpFromTheFocusUntilStop)
         EXPECT_EQ(g_vUIManagerLog, rCase.m_vLog);
         EXPECT_EQ(m_pManager->m_pKeyRoutingWindow, nullptr);
         if (rCase.m_bChildCloses)
+        {
             EXPECT_EQ(m_pManager->m_pFocusWindow, nullptr);
+        }
         m_pDesktop->m_aKeyDelegates[0] = oSCallback();
         g_vUIManagerLog.clear();
         m_pDesktop->RemoveChild(pParent);
@@ -236,6 +239,52 @@ TEST_F(oSUIManagerTest, MouseBookkeepingOnTheDesktop)
     EXPECT_FLOAT_EQ(m_pDesktop->m_afSize[0], 200.0f);
 }
 
+TEST_F(oSUIManagerTest, RelativeMouseValuesOfADesktopWithoutExtentAreZero)
+{
+    struct oSCase
+    {
+        int32_t m_iWidth, m_iHeight;
+        float m_afRelative[2];
+    };
+    const oSCase aCases[] = {{0, 0, {0.0f, 0.0f}}, {0, 100, {0.0f, 0.2f}}, {200, 0, {0.25f, 0.0f}}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::to_string(rCase.m_iWidth) + "x" + std::to_string(rCase.m_iHeight));
+        m_pDesktop->SetSize(rCase.m_iWidth, rCase.m_iHeight);
+        m_pDesktop->m_afMousePosition[0] = m_pDesktop->m_afMousePosition[1] = 0.0f;
+        oSUIMouseState oMouse;
+        m_pManager->RouteMouse(m_pDesktop, 50, 20, &oMouse);
+        for (uint32_t i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(m_pDesktop->m_afMouseRelativePosition[i], rCase.m_afRelative[i]);
+            const float fMovement = i == 0 ? 50.0f : 20.0f;
+            EXPECT_EQ(m_pDesktop->m_afMouseRelativeMovement[i], rCase.m_afRelative[i] == 0.0f
+                                                                     ? 0.0f
+                                                                     : fMovement / m_pDesktop->m_afSize[i]);
+        }
+    }
+}
+
+TEST_F(oSUIManagerTest, TheDestructorDeletesWindowsLeftQueued)
+{
+    oCUIManagerTestWindow* pLoose = new oCUIManagerTestWindow("loose");
+    oCUIManagerTestWindow* pInTree = new oCUIManagerTestWindow("in tree");
+    oCUIManagerTestWindow* pInner = new oCUIManagerTestWindow("inner");
+    m_pDesktop->AddChild(pInTree);
+    pLoose->AddChild(pInner);
+    m_pManager->QueueRelease(pInner);
+    m_pManager->QueueRelease(pLoose);
+    m_pManager->QueueRelease(pInTree);
+    delete m_pManager;
+    m_pManager = nullptr;
+    // The tree's window goes with the desktop; the loose one and its queued
+    // child once each.
+    std::vector<std::string> vLog = g_vUIManagerLog;
+    std::sort(vLog.begin(), vLog.end());
+    EXPECT_EQ(vLog, (std::vector<std::string>{"in tree deleted", "inner deleted", "loose deleted"}));
+    EXPECT_EQ(oGetUIManager(), nullptr);
+}
+
 TEST_F(oSUIManagerTest, ReleaseListLeavesTheModalStackFirst)
 {
     oCUIManagerTestWindow* pLower = new oCUIManagerTestWindow("lower");
@@ -260,6 +309,21 @@ TEST_F(oSUIManagerTest, ReleaseListLeavesTheModalStackFirst)
     EXPECT_EQ(m_pManager->m_pFocusWindow, nullptr);
     EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 0u);
     EXPECT_FLOAT_EQ(m_pManager->m_oFrameTime.m_fTotal, 1.0f);
+}
+
+TEST_F(oSUIManagerTest, AQueuedWindowInsideAnotherQueuedOneIsDeletedOnce)
+{
+    // Queued while still in their tree (as script windows and desktops
+    // are): the child goes with its parent, before its own turn.
+    oCUIManagerTestWindow* pParent = new oCUIManagerTestWindow("parent");
+    oCUIManagerTestWindow* pChild = new oCUIManagerTestWindow("child");
+    m_pDesktop->AddChild(pParent);
+    pParent->AddChild(pChild);
+    m_pManager->QueueRelease(pParent);
+    m_pManager->QueueRelease(pChild);
+    m_pManager->Update(oSTime{});
+    EXPECT_EQ(g_vUIManagerLog, (std::vector<std::string>{"child deleted", "parent deleted"}));
+    EXPECT_EQ(m_pDesktop->GetChildCount(), 0u);
 }
 
 TEST_F(oSUIManagerTest, ClosedWindowOnTheReleaseListIsDeletedOnce)
