@@ -57,9 +57,15 @@ std::string SampleFbxText(const oSTriangleMesh& a_rMesh, const std::string& a_sN
         return std::string(aText);
     };
     const auto List = [](const std::vector<std::string>& a_rvItems) {
-        std::string sText = "*" + std::to_string(a_rvItems.size()) + " {\n\t\t\ta: ";
+        std::string sText = "*";
+        sText += std::to_string(a_rvItems.size());
+        sText += " {\n\t\t\ta: ";
         for (std::size_t i = 0; i < a_rvItems.size(); ++i)
-            sText += (i ? "," : "") + a_rvItems[i];
+        {
+            if (i)
+                sText += ',';
+            sText += a_rvItems[i];
+        }
         return sText + "\n\t\t}\n";
     };
     std::vector<std::string> vPositions, vIndices, vColours;
