@@ -7,6 +7,9 @@
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
@@ -411,6 +414,51 @@ TEST(IKHkTrioStateTest, AnAnimationPastTheDictionaryPlaysNothing)
     }
     oHero->m_pAnimDict = nullptr;
     oGetLegacyFactory()->Destroy(pObject);
+}
+
+TEST(IKHkTrioStateTest, TheRunClipOfAClassWithoutSpeedPlaysAtRealTime)
+{
+    // The on-foot clip advances by speed / class speed of the frame, held
+    // within the rate spread (50 % here); a class whose speed is 0 plays at
+    // real time instead of dividing by it.
+    struct KCase
+    {
+        float m_fClassSpeed, m_fSpeed, m_fRate;
+    };
+    const KCase aCases[] = {
+        {0.0f, 3.0f, 1.0f}, {0.0f, 0.0f, 1.0f}, {6.0f, 6.0f, 1.0f}, {6.0f, 4.5f, 0.75f}, {6.0f, 30.0f, 1.5f},
+    };
+    oRestoreLegacyCore();
+    float (*pfnOldFrameTime)() = KGetLegacyGameLayer().m_pfnFrameTime;
+    KGetLegacyGameLayer().m_pfnFrameTime = [] { return 0.02f; };
+    CKTime oTime;
+    oTime.Init(nullptr);
+    oTime.Start();
+    oTime.Update();
+    oTime.Update();
+    ASSERT_FLOAT_EQ(0.02f, oTime.GetDelta());
+    KHeroObject<CKHkTorvik> oHero;
+    oHero->BuildAnimStates();
+    CAnimatedNode oNode;
+    oHero->m_pNode = &oNode;
+    oHero->m_pTime = &oTime;
+    oHero->m_fRunAnimRateSpread = 50.0f;
+    constexpr std::uint8_t OnFootState = 17;
+    for (const KCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_fClassSpeed);
+        SCOPED_TRACE(c.m_fSpeed);
+        // Class 2 started as class 2: the clip goes on rather than restarts.
+        oHero->m_u32Air = (2u << 8) | (2u << 11);
+        oHero->m_aafSpeedByClass[0][2] = c.m_fClassSpeed;
+        oHero->m_fSpeed = c.m_fSpeed;
+        oNode.m_fAnimationTime = 0.0f;
+        oHero->RunAnimState(OnFootState, KStateTable::PhaseUpdate, 0);
+        EXPECT_FLOAT_EQ(c.m_fRate * 0.02f, oNode.m_fAnimationTime);
+    }
+    oHero->m_pNode = nullptr;
+    oHero->m_pTime = nullptr;
+    KGetLegacyGameLayer().m_pfnFrameTime = pfnOldFrameTime;
 }
 
 TEST(IKHkTrioStateTest, TheSecondHeroTouchesOnlyTheSoundEntriesItsListHas)
