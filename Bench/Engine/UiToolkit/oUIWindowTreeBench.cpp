@@ -1,3 +1,4 @@
+// pair: UIWindowTreeRelayoutAndHitTest | ImGuiGridFrame | <= 2
 // Relayout of a 10,000-window tree after a root resize, then 100,000 hit
 // tests, against Dear ImGui laying out and hit-testing the same 10,000 items
 // (a 100 by 100 grid of 10-pixel cells) in one frame.
