@@ -109,6 +109,13 @@ public:
         Assign(Ref(a_Literal));
         return *this;
     }
+    // A writable array is a buffer: copied, as by the constructor.
+    template<std::size_t N>
+    oCTString& operator=(T (&a_Buffer)[N])
+    {
+        AssignCStr(static_cast<const T*>(a_Buffer));
+        return *this;
+    }
     template<typename P>
         requires(std::same_as<P, const T*> || std::same_as<P, T*>)
     oCTString& operator=(P a_pText)

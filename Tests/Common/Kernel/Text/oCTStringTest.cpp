@@ -127,6 +127,26 @@ TEST(oCTStringTest, CStringsAreAlwaysCopied)
     EXPECT_EQ(oEmpty.GetText(), oEmptyText<char>);
 }
 
+TEST(oCTStringTest, WritableArraysAreCopiedWhenConstructedAndWhenAssigned)
+{
+    // A writable array is a buffer, not a literal: the string keeps its
+    // text after the buffer changes or goes.
+    char aBuffer[16] = "abc";
+    oCString oConstructed(aBuffer);
+    oCString oAssigned;
+    oAssigned = aBuffer;
+    for (const oCString* pString : {&oConstructed, &oAssigned})
+    {
+        EXPECT_NE(pString->GetText(), aBuffer);
+        EXPECT_TRUE(pString->IsOwned());
+    }
+    std::strcpy(aBuffer, "xyz");
+    EXPECT_STREQ(oConstructed.GetText(), "abc");
+    EXPECT_STREQ(oAssigned.GetText(), "abc");
+    oAssigned = aBuffer;
+    EXPECT_STREQ(oAssigned.GetText(), "xyz");
+}
+
 TEST(oCTStringTest, AppendingALiteralToAnEmptyStringSharesIt)
 {
     static const char s_szLiteral[] = "shared";
