@@ -1,7 +1,8 @@
 // The "Meshes" archive of the sample root: each entry is written as its
 // source, an ASCII FBX file of the mesh (positions, triangles and vertex
 // colours; the program never reads it, an outside tool cooks such files),
-// and then as the cooked geometry under its generated name (the entry
+// and then as the cooked geometry (drawn by the stock deferred pipeline's
+// geometry-buffer shader "DeferredGBuffer" in its vertex colours) under its generated name (the entry
 // "Origin\\items\\caisse\\crate.fbx" as
 // "_Cooking\\Meshes\\Origin\\items!caisse!crate.fbx.Geometry.gen"), so that
 // the archive lists the entry with a source no newer than its cooked file,
@@ -20,7 +21,9 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Engine/Resources/oILibrary.h"
@@ -133,6 +136,15 @@ bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry
         *pTarget, a_sEntry.substr(uLeaf, uDot == std::string::npos || uDot < uLeaf ? std::string::npos : uDot - uLeaf));
     pBuffer->Unlock();
     pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
+    // Drawn into the stock deferred pipeline's geometry buffer in their
+    // vertex colours: a material of its own, stored inside the mesh.
+    oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
+    if (!pMaterial)
+        return false;
+    pMaterial->m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef("DeferredGBuffer.px.ot"), nullptr);
+    pMaterial->m_eCullMode = oCULL_NONE;
+    pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
+    pMesh->m_pMaterial.Assign(pMaterial.Get());
     pGeometry->AddMesh(pMesh.Get());
     pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
     // The generated name keeps the entry's first separator and turns the
