@@ -1,9 +1,9 @@
 // The "Meshes" archive of the sample root: each entry is written as its
 // source, an ASCII FBX file of the mesh (positions, triangles and vertex
 // colours; the program never reads it, an outside tool cooks such files),
-// and then as the cooked geometry (drawn by the stock deferred pipeline's
-// geometry-buffer shader "DeferredGBuffer" in its vertex colours) under its generated name (the entry
-// "Origin\\items\\caisse\\crate.fbx" as
+// and then as the cooked geometry, drawn by the stock deferred pipeline's
+// geometry-buffer shader "DeferredGBuffer" in its vertex colours, under its
+// generated name (the entry "Origin\\items\\caisse\\crate.fbx" as
 // "_Cooking\\Meshes\\Origin\\items!caisse!crate.fbx.Geometry.gen"), so that
 // the archive lists the entry with a source no newer than its cooked file,
 // as the cooked-file check expects of data read with its source folders.
@@ -16,7 +16,9 @@
 // and his everyday model in the original look, which the path table gives
 // in its place) and a model without remaster (the barrel
 // "Origin\\items\\vieux\\tonneau.fbx"); and the root settings level
-// "Game\\Game_Root.level.ot" with one root settings object at its defaults.
+// "Game\\Game_Root.level.ot" with one root settings object at its defaults;
+// and the empty engine levels of legacy level 1 and of its sector 1
+// ("Levels\\01_Zadaz\\LVL01_All.level.ot" and "LVL01_SEC01.level.ot").
 #include "oSampleRemasterMeshes.h"
 
 #include "Common/Files/oFileSystem.h"
@@ -193,5 +195,17 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot)
     auto* pSettings = oTCreateSerializable<oCQ1RootSettingsGo>();
     pSettings->SetName(oCString("RootSettings"));
     oLevel.AddObject(pSettings);
-    return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Game\\Game_Root.level.ot")), 0, nullptr, nullptr);
+    if (!oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Game\\Game_Root.level.ot")), 0, nullptr, nullptr) ||
+        !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\"), false))
+        return false;
+    // The engine side of legacy level 1 as a whole and of its sector 1, which
+    // the game scene and the level flow load while they play: nothing in them
+    // yet.
+    for (const char* pName : {"LVL01_All.level.ot", "LVL01_SEC01.level.ot"})
+    {
+        oCGameLevel oEmpty;
+        if (!oEmpty.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\" + pName)), 0, nullptr, nullptr))
+            return false;
+    }
+    return true;
 }

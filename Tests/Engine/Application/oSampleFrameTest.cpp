@@ -10,6 +10,7 @@
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "oRunProgram.h"
 #include "oSampleFrame.h"
@@ -189,4 +190,23 @@ TEST(oSampleFrame, TheSampleRootHoldsTheLensFlareMaterialAndTexture)
     ASSERT_TRUE(LoadObjectFile(
         &oCooked, oCString(oSStringRef(oFolder.Native("Korvel1Resources/_Cooking/samples/Lens1.png.Texture.gen"))), true));
     EXPECT_EQ(oCooked.m_uWidth, 64u);
+}
+
+// The sample root holds the engine levels of legacy level 1 as a whole and
+// of its sector 1, which the game scene and the level flow load while level
+// 1 plays: each one a whole level file, with no objects yet.
+TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
+{
+    oCFilesTestFolder oFolder;
+    ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
+    oSResourceManager::Get().Start();
+    for (const char* pName : {"LVL01_All.level.ot", "LVL01_SEC01.level.ot"})
+    {
+        SCOPED_TRACE(pName);
+        oCGameLevel oLevel;
+        ASSERT_TRUE(oLevel.ReadLevelFromFile(
+            oCString(oSStringRef(oFolder.Native(std::string("Korvel1Resources/Levels/01_Zadaz/") + pName))), nullptr,
+            nullptr));
+        EXPECT_EQ(oLevel.GetObjects().Count(), 0u);
+    }
 }
