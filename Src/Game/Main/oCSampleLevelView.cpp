@@ -7,30 +7,8 @@
 #include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
-#include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
-#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
-#include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Scene/oC3dLights.h"
-#include "Engine/Scene/oSTriangleMesh.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
-
-#include <cstdint>
-
-namespace
-{
-// The ground's tiles: a checker of two earth tones, each tile tinted a
-// little by a hash of its place so that no two neighbours share a colour.
-oCColor SampleTileColour(int a_iX, int a_iZ)
-{
-    std::uint32_t uHash = std::uint32_t(a_iX * 73856093) ^ std::uint32_t(a_iZ * 19349663);
-    uHash = (uHash ^ (uHash >> 13)) * 0x5BD1E995u;
-    const float fTint = float((uHash >> 8) & 0xFF) / 255.0f * 0.12f - 0.06f;
-    const bool bDark = ((a_iX + a_iZ) & 1) != 0;
-    const oCColor cLight(0.52f, 0.47f, 0.33f, 1.0f), cDark(0.36f, 0.42f, 0.24f, 1.0f);
-    const oCColor& rBase = bDark ? cDark : cLight;
-    return oCColor(rBase.m_fR + fTint, rBase.m_fG + fTint, rBase.m_fB + 0.5f * fTint, 1.0f);
-}
-} // namespace
 
 // A run that ends without stopping rendering leaves the pipeline to the
 // libraries' release at exit: it is not touched here.
@@ -45,8 +23,9 @@ void oCSampleLevelView::OnRenderingStarted()
     oGlEngine* pEngine = dynamic_cast<oGlEngine*>(oGetEngine());
     oCGfxView* pView = pEngine != nullptr ? pEngine->GetMainView() : nullptr;
     oCQ1GraphicSynchronisation* pSync = oCQ1GraphicSynchronisation::GetCurrent();
-    if (pView == nullptr || pSync == nullptr || !Build(*pSync))
+    if (pView == nullptr || pSync == nullptr)
         return;
+    Build(*pSync);
     // The game's least pipeline goes with the stock one.
     if (oCDefaultDeferredPBRRenderPipeline* pPipeline = MakePipeline(*pView))
     {
@@ -79,52 +58,9 @@ oCDefaultDeferredPBRRenderPipeline* oCSampleLevelView::MakePipeline(const oCGfxV
     return pPipeline;
 }
 
-bool oCSampleLevelView::Build(oCQ1GraphicSynchronisation& a_rSync)
+void oCSampleLevelView::Build(oCQ1GraphicSynchronisation& a_rSync)
 {
     Release();
-    m_pMaterial = oCreateDynamicMaterial();
-    oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
-    oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
-    m_pGround = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
-    if (!m_pMaterial || !pBuffer || !pMesh || !m_pGround)
-    {
-        Release();
-        return false;
-    }
-    m_pMaterial->Lock();
-    m_pMaterial->SetShaderName(oCString("DeferredGBuffer"));
-    m_pMaterial->SetCullMode(oCULL_NONE);
-    m_pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
-    m_pMaterial->Unlock();
-    pBuffer->Lock();
-    pBuffer->MarkDirty();
-    oSTriangleMesh* pTarget = pBuffer->GetMesh();
-    if (pTarget == nullptr)
-    {
-        pBuffer->Unlock();
-        Release();
-        return false;
-    }
-    pTarget->m_vVertices.Clear();
-    pTarget->m_vTriangles.Clear();
-    // Tiles of 1 m, a little below the collision ground so that what stands
-    // on it is not cut.
-    for (int iZ = GroundNear; iZ < GroundFar; ++iZ)
-        for (int iX = -GroundHalfWidth; iX < GroundHalfWidth; ++iX)
-            pTarget->AddFacetedBox(oCVec3(float(iX), -0.2f, float(iZ)), oCVec3(float(iX + 1), -0.01f, float(iZ + 1)),
-                                   SampleTileColour(iX, iZ), nullptr);
-    pBuffer->Unlock();
-    pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
-    pMesh->m_pMaterial.Assign(m_pMaterial.Get());
-    m_pGround->AddMesh(pMesh.Get());
-    m_pGround->m_b3Bounds = pBuffer->m_b3Bounds;
-
-    auto* pGroundNode = new oCBasic3dGraphNode();
-    m_oNode.AddChild(pGroundNode);
-    auto* pObject = new oCGraphic3dObject();
-    pGroundNode->AttachObject(pObject);
-    pObject->SetGeometry(m_pGround.Get());
-
     auto* pAmbient = new oC3dAmbientLight();
     // The deferred ambient light adds its diffuse intensity.
     pAmbient->m_fDiffuseIntensity = 0.35f;
@@ -161,12 +97,11 @@ bool oCSampleLevelView::Build(oCQ1GraphicSynchronisation& a_rSync)
         pRecord->SetActive(true);
         m_vpSettings.Add(pRecord);
     }
-    return true;
 }
 
 void oCSampleLevelView::Attach(oCRenderPipeline* a_pPipeline)
 {
-    if (a_pPipeline == nullptr || !m_pGround)
+    if (a_pPipeline == nullptr || m_vpSettings.IsEmpty())
         return;
     m_pPipeline = a_pPipeline;
     if (m_vUsers.IsEmpty())
@@ -188,6 +123,4 @@ void oCSampleLevelView::Release()
     }
     m_oNode.RemoveFromParent();
     m_oNode.DeleteAllChildren();
-    m_pGround.Release();
-    m_pMaterial.Release();
 }

@@ -5,8 +5,6 @@
 #include "Engine/Render/Pipeline/oCRenderPipelineSettingsStack.h"
 #include "Engine/Render/Pipeline/oRenderBlocSettings.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRecords.h"
-#include "Engine/Render/Resources/Materials/oCMaterial.h"
-#include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 
 class oCDefaultDeferredPBRRenderPipeline;
@@ -17,11 +15,10 @@ class oCRenderPipeline;
 // What the program's main view needs to show the sample legacy level until
 // levels can store lights and the game layer has a pipeline of its own: the
 // engine's stock deferred pipeline on the main view, and under the legacy
-// synchronisation's anchor (so in the game scene's graph, in the legacy
-// level's coordinates, whichever scene the anchor is attached to) an ambient
-// light, a sun and a tiled ground under the level's collision ground. The
-// game (oCQ1Game::PostUpdate) hands that pipeline the game scene's graph and
-// the camera the legacy camera drives at every frame; the module gives the
+// synchronisation's anchor (so in the game scene's graph, whichever scene
+// the anchor is attached to) an ambient light and a sun. The game
+// (oCQ1Game::PostUpdate) hands that pipeline the game scene's graph and the
+// camera the legacy camera drives at every frame; the module gives the
 // camera the sky colour as its clear colour, and the pipeline its render
 // settings (depth fog into the sky, ambient occlusion) through one settings
 // user of weight 1.
@@ -33,11 +30,6 @@ class oCSampleLevelView : public oIEngineModule, public oIRenderPipelineSettings
 public:
     // The sky: the camera's clear colour and the fog's.
     static constexpr float kafSky[4] = {0.45f, 0.62f, 0.85f, 1.0f};
-    // The ground's tiles: from (-GroundHalfWidth, GroundNear) to
-    // (GroundHalfWidth, GroundFar) on x and z, its top at y = 0.
-    static constexpr int GroundHalfWidth = 15;
-    static constexpr int GroundNear = -12;
-    static constexpr int GroundFar = 24;
 
     oCSampleLevelView() = default;
     ~oCSampleLevelView() override;
@@ -46,10 +38,9 @@ public:
     void OnRenderingStarted() override;
     void OnRenderingStopping() override;
 
-    // Builds the lights, the ground and the settings and hangs them under
-    // the synchronisation's anchor; gives its camera the sky as clear colour.
-    // False when the ground's mesh or material cannot be made.
-    bool Build(oCQ1GraphicSynchronisation& a_rSync);
+    // Builds the lights and the settings and hangs the lights under the
+    // synchronisation's anchor; gives its camera the sky as clear colour.
+    void Build(oCQ1GraphicSynchronisation& a_rSync);
     // The stock deferred pipeline built for the view, ordered and
     // initialised (null when its order cannot be built).
     static oCDefaultDeferredPBRRenderPipeline* MakePipeline(const oCGfxView& a_rView);
@@ -61,12 +52,9 @@ public:
 
     const oCTVector<oIRenderPipelineSettings*>& GetSettingsList() const override { return m_vpSettings; }
     oCBasic3dGraphNode& GetNode() { return m_oNode; }
-    oCMaterial* GetMaterial() const { return m_pMaterial.Get(); }
 
 private:
     oCBasic3dGraphNode m_oNode;
-    oCTResourcePtr<oCMaterial> m_pMaterial;
-    oCTResourcePtr<oCGeometry> m_pGround;
     oCRenderPipeline* m_pPipeline = nullptr;
     oCGfxView* m_pView = nullptr;
     oCDepthFogSettings m_oFog;
