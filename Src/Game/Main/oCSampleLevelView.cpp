@@ -91,8 +91,8 @@ void oCSampleLevelView::Build(oCQ1GraphicSynchronisation& a_rSync)
     m_oOcclusion.m_fPower = 2.0f;
     m_oOcclusion.m_fMix = 1.0f;
     m_vpSettings.Clear();
-    for (oIRenderPipelineSettings* pRecord :
-         {static_cast<oIRenderPipelineSettings*>(&m_oFog), static_cast<oIRenderPipelineSettings*>(&m_oOcclusion)})
+    for (oIRenderPipelineSettings* pRecord : {static_cast<oIRenderPipelineSettings*>(&m_oFog),
+                                              static_cast<oIRenderPipelineSettings*>(&m_oOcclusion)})
     {
         pRecord->SetActive(true);
         m_vpSettings.Add(pRecord);

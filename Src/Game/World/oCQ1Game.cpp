@@ -348,7 +348,8 @@ void oCQ1Game::PostUpdate(const oSTime& a_rTime)
     // It draws the game scene's graph (the mirrored legacy level) with the
     // camera the legacy camera drove this frame.
     m_oGraphicSync.DrawWith(*m_pMainPipeline);
-    Q1SetLayerCameras(*m_pMainPipeline, GetDrawingCamera(), GetCullingCamera(), &m_oGameCamera, &m_oFreeCamera, true);
+    Q1SetLayerCameras(*m_pMainPipeline, GetDrawingCamera(), GetCullingCamera(), &m_oGameCamera, &m_oFreeCamera,
+                      true);
 }
 
 void oCQ1Game::OnActivate(const oSTime& a_rTime)

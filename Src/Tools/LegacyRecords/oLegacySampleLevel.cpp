@@ -249,8 +249,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oGroundLeaf.m_oMatrix.m_uFlags = 3;
     oCrateLeaf.m_uNext = oLegacyAddClassObject(
         vLevel, 11, 3, 2,
-        oLegacyNodeData(oGroundLeaf, oLegacyNoRef, oLegacyAddClassObject(vLevel, 10, 2, 2, oLegacyGeometryData(oGroundGeometry)),
-                        "GROUND"));
+        oLegacyNodeData(oGroundLeaf, oLegacyNoRef,
+                        oLegacyAddClassObject(vLevel, 10, 2, 2, oLegacyGeometryData(oGroundGeometry)), "GROUND"));
     *oLegacyClassObject(vLevel, 11, 3, 0) = oLegacyNodeData(oCrateLeaf, oLegacyNoRef, oLegacyRef(10, 2), "CRATE");
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
