@@ -19,21 +19,28 @@ echo "resource root in $BUILD/Korvel1Resources."
 # SIGINT and SIGQUIT close it too). It ends with 0, with 1 after a fault it
 # said on standard error (a missing resource root, a shader source it could
 # not read or build, a frame it could not save), with 2 for a command line it
-# refuses. Without a display it runs under
-# Xvfb, saves one frame as Korvel-frame.png in the build folder and ends;
-# without Xvfb SDL's offscreen driver does the same. Arguments given to this
-# script are passed on.
+# refuses. Without a display it runs under Xvfb, saves one frame as
+# Korvel-frame.png in the build folder and ends; without Xvfb SDL's offscreen
+# driver does the same. That frame shows the sample legacy level 1 once the
+# legacy camera has settled behind the crate: without a "-Level=" or
+# "-saveframeat=" of their own the arguments gain "-Level=1" and
+# "-saveframeat=100". Arguments given to this script are passed on.
 cd "$BUILD"
 status=0
+frame_args=()
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  [[ " $* " == *" -Level="* ]] || frame_args+=(-Level=1)
+  [[ " $* " == *" -saveframeat="* ]] || frame_args+=(-saveframeat=100)
+fi
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   echo "Starting $BUILD/Korvel $*"
   "$BUILD/Korvel" "$@" || status=$?
 elif command -v xvfb-run >/dev/null; then
-  echo "No display: starting $BUILD/Korvel under Xvfb to save one frame"
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD/Korvel" -saveframe="$BUILD/Korvel-frame.png" "$@" || status=$?
+  echo "No display: starting $BUILD/Korvel ${frame_args[*]} $* under Xvfb to save one frame"
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD/Korvel" -saveframe="$BUILD/Korvel-frame.png" "${frame_args[@]}" "$@" || status=$?
 else
-  echo "No display and no Xvfb: starting $BUILD/Korvel offscreen to save one frame"
-  "$BUILD/Korvel" "$@" || status=$?
+  echo "No display and no Xvfb: starting $BUILD/Korvel ${frame_args[*]} $* offscreen to save one frame"
+  "$BUILD/Korvel" "${frame_args[@]}" "$@" || status=$?
 fi
 echo "Korvel ended with exit code $status."
 exit "$status"

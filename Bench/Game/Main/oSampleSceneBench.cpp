@@ -23,7 +23,7 @@
 #include "../../Engine/Render/Gl/oGlBenchShaderFolder.h"
 #include "oGlFrameRecording.h"
 
-#include "../../../Src/Game/Main/oCSampleScene.h"
+#include "../../../Tests/Engine/Application/SampleScene/oCSampleScene.h"
 
 #include "Common/Files/oSArchiveEntry.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"

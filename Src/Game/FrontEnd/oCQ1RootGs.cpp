@@ -7,6 +7,7 @@
 #include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
 #include "Game/FrontEnd/oLegacySoundVoices.h"
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1RemasterAssetBridge.h"
@@ -84,6 +85,12 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls();
     rCalls.m_pfnPlayLookSwitchSound = &oPlayRenderSwitchSound;
     rCalls.m_pfnPauseAudioEvents = [](bool a_bPause) { a_bPause ? oPauseAllKSounds() : oUnpauseAllKSounds(); };
+    // The legacy game's controls are the engine's input actions from here.
+    if (oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get())
+    {
+        pBridge->RebuildActions();
+        pBridge->ActivateActions();
+    }
     m_bInstalled = true;
 
     if (!pGame)
@@ -134,6 +141,8 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
     m_oScene.Detach();
     if (m_bInstalled)
     {
+        if (oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get())
+            pBridge->DeactivateActions();
         oGetQ1FrontEndCalls() = oSQ1FrontEndCalls();
         oGetQ1LegacySceneMirror().Uninstall();
         oUninstallRemasterAssetBridge();
@@ -165,4 +174,8 @@ void oCQ1RootGs::Update(const oSTime& a_rTime)
         oCQ1LevelFlow::Get().Update(a_rTime.m_fDelta);
     if (m_bInstalled)
         oGetQ1LegacySceneMirror().Apply();
+    // F2 (the look-switch action) switches the look smoothly at any time.
+    oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get();
+    if (m_bInstalled && pGame && pBridge)
+        pBridge->OnLookSwitchAction(*pGame);
 }

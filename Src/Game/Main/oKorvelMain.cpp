@@ -6,7 +6,7 @@
 #include "Engine/Game/Achievements/oCLocalGameInfo.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Render/Gl/oGlEngine.h"
-#include "oCSampleScene.h"
+#include "oCSampleLevelView.h"
 
 namespace
 {
@@ -23,9 +23,9 @@ oCEngineApplication s_oKorvelApplication("Korvel1Resources\\", &s_oKorvelEngine,
                                          s_uKorvelRootStateClassId);
 oCSteamWinEntryPoint s_oKorvelEntryPoint;
 
-// The scene the program shows under the title screen, built when rendering
-// starts, until the game layer's world replaces it.
-oCSampleScene s_oKorvelSampleScene;
+// The main view's stock deferred pipeline, and the lights, ground and sky
+// the sample legacy level is seen under, built when rendering starts.
+oCSampleLevelView s_oKorvelLevelView;
 
 // The audio module: the engine starts it with its other modules; it opens
 // the sound device and logs its name. The hook asks it for the studio

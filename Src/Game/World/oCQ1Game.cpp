@@ -343,9 +343,13 @@ void oCQ1Game::PostUpdate(const oSTime& a_rTime)
     // A module may give the main view a pipeline of its own at any time:
     // the one held is taken again rather than trusted.
     m_pMainPipeline = oGetMainRenderPipeline();
-    if (m_pMainPipeline)
-        Q1SetLayerCameras(*m_pMainPipeline, GetDrawingCamera(), GetCullingCamera(), &m_oGameCamera, &m_oFreeCamera,
-                          true);
+    if (!m_pMainPipeline)
+        return;
+    // It draws the game scene's graph (the mirrored legacy level) with the
+    // camera the legacy camera drove this frame.
+    m_oGraphicSync.DrawWith(*m_pMainPipeline);
+    Q1SetLayerCameras(*m_pMainPipeline, GetDrawingCamera(), GetCullingCamera(), &m_oGameCamera, &m_oFreeCamera,
+                      true);
 }
 
 void oCQ1Game::OnActivate(const oSTime& a_rTime)

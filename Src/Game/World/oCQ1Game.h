@@ -67,7 +67,9 @@ public:
     void CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind) override;
     // The transition moves, the life cycle ticks, then the state stack.
     bool Update(const oSTime& a_rTime) override;
-    // The main pipeline's view layers that draw with one of the game's
+    // The main pipeline draws the graph of the game scene the graphic
+    // synchronisation is attached to, with the game camera (DrawWith); then
+    // its view layers that draw with one of the game's
     // cameras take the culling camera and the drawing camera of this frame.
     // Layers a module gave a camera of its own are left as they are. The
     // main pipeline is taken again from the main view first (a module may

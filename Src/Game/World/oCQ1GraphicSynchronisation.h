@@ -136,6 +136,7 @@ public:
     void SetQueries(const oSQueries& a_rQueries) { m_oQueries = a_rQueries; }
     // The camera the legacy camera drives (not owned; null: none).
     void SetCamera(oCCamera* a_pCamera) { m_pCamera = a_pCamera; }
+    oCCamera* GetCamera() const { return m_pCamera; }
 
     // oIQ1GraphicSynchronisation. Null takes the anchor off the scene.
     void AttachToScene(oCQ1GameScene* a_pScene) override;

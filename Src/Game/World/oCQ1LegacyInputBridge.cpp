@@ -1,5 +1,8 @@
 #include "Game/World/oCQ1LegacyInputBridge.h"
 
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Game/World/oCQ1Game.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <cstdio>
@@ -45,7 +48,67 @@ std::uint32_t ModeMaskOf(std::uint32_t a_uGroup)
 }
 } // namespace
 
+namespace
+{
+oCQ1LegacyInputBridge* s_pQ1InputBridge = nullptr;
+
+// The legacy game's controls exist from here to the end of the run.
+constexpr std::uint32_t s_uQ1InputBridgeHookPriority = 1750;
+void Q1InputBridgeHook(bool a_bStart)
+{
+    delete s_pQ1InputBridge;
+    s_pQ1InputBridge = nullptr;
+    if (!a_bStart)
+        return;
+    s_pQ1InputBridge = new oCQ1LegacyInputBridge();
+    oCQ1LegacyInputBridge::oSQueries oQueries;
+    oQueries.m_pfnLegacyMapping = &oCQ1LegacyInputBridge::LeastFormMapping;
+    s_pQ1InputBridge->SetQueries(oQueries);
+}
+oSInitHook s_oQ1InputBridgeHook(&Q1InputBridgeHook, s_uQ1InputBridgeHookPriority);
+} // namespace
+
 oCQ1LegacyInputBridge::oCQ1LegacyInputBridge() = default;
+
+oCQ1LegacyInputBridge::~oCQ1LegacyInputBridge()
+{
+    DeactivateActions();
+}
+
+oCQ1LegacyInputBridge* oCQ1LegacyInputBridge::Get()
+{
+    return s_pQ1InputBridge;
+}
+
+std::uint32_t oCQ1LegacyInputBridge::LeastFormMapping(std::uint32_t a_uFlatIndex)
+{
+    return a_uFlatIndex == GetFlatIndex(LookSwitch, 0) ? LookSwitchKey : NoKey;
+}
+
+void oCQ1LegacyInputBridge::ActivateActions()
+{
+    for (oSInputAction& rAction : m_aActions)
+        rAction.ActivateOnTop();
+    m_bShopMode = false;
+    m_bLevelSelectorMode = false;
+    m_bCollectionMode = false;
+}
+
+void oCQ1LegacyInputBridge::DeactivateActions()
+{
+    for (oSInputAction& rAction : m_aActions)
+        if (rAction.IsActive())
+            rAction.Deactivate();
+    StopAllVibrations();
+}
+
+void oCQ1LegacyInputBridge::OnLookSwitchAction(oCQ1Game& a_rGame)
+{
+    if (WasPressed(LookSwitch, 0))
+        a_rGame.ToggleLook(false);
+    if (!m_bPaused)
+        UpdateVibrations();
+}
 
 std::uint32_t oCQ1LegacyInputBridge::GetGroupSize(std::uint32_t a_uGroup)
 {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class oCQ1Game;
+
 // The legacy game's controls on the engine's input: 83 engine input actions
 // in 11 groups, one per legacy action ("Q1Game::<display name>"), each with
 // the player's keyboard key for it; the legacy queries (GetValue,
@@ -59,11 +61,24 @@ public:
         float m_fStrength = 0.0f;
     };
 
+    // The key code of F2 in the engine's key table: the look switch's key
+    // while the settings profile holds no keys of the player's.
+    static constexpr std::uint32_t LookSwitchKey = 48;
+
     oCQ1LegacyInputBridge();
+    ~oCQ1LegacyInputBridge();
     oCQ1LegacyInputBridge(const oCQ1LegacyInputBridge&) = delete;
     oCQ1LegacyInputBridge& operator=(const oCQ1LegacyInputBridge&) = delete;
 
     void SetQueries(const oSQueries& a_rQueries) { m_oQueries = a_rQueries; }
+
+    // The process-wide bridge: made by the start hook at 1750, freed when it
+    // stops (null outside). Its legacy mappings bind the look switch to F2
+    // and nothing else.
+    static oCQ1LegacyInputBridge* Get();
+    // The legacy mapping of that bridge: LookSwitchKey for the look switch,
+    // NoKey for every other action.
+    static std::uint32_t LeastFormMapping(std::uint32_t a_uFlatIndex);
 
     static std::uint32_t GetGroupSize(std::uint32_t a_uGroup);
     // The flat index, or ActionCount outside the table.
@@ -84,6 +99,17 @@ public:
     void RebuildActions();
     // Null outside the table.
     oSInputAction* GetAction(std::uint32_t a_uGroup, std::uint32_t a_uIndex);
+    // Every action activated above the highest active priority (each one
+    // after the other); the shop, level-selector and collection modes are
+    // cleared. The root game state's entry.
+    void ActivateActions();
+    // Every action deactivated; every vibration request ends, its motor set
+    // to 0 first. The root game state's leave, and the destructor.
+    void DeactivateActions();
+    // Run every frame by the root game state: when the look-switch action
+    // went down this frame (and is not held back), the game's smooth look
+    // switch; then, unless paused, the vibrations.
+    void OnLookSwitchAction(oCQ1Game& a_rGame);
 
     // Menu modes, set by the menus' states.
     bool m_bShopMode = false;

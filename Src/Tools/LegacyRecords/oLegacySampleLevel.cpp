@@ -238,6 +238,20 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleFire(vLevel);
     oLegacyAddSampleHeroes(vLevel);
     oLegacyAddSampleHeroGround(vLevel, vSector);
+    // The drawn ground, the crate's next sibling: the sample atomic under its
+    // own model path, which the remaster's bridge resolves to both looks'
+    // ground models.
+    oSLegacyGeometryRecord oGroundGeometry;
+    oGroundGeometry.m_vAtomics = {oGfxSampleAtomic()};
+    oGroundGeometry.m_sName = oLegacySampleGroundModelPath;
+    oSLegacyLeafRecord oGroundLeaf;
+    oGroundLeaf.m_uParent = oLegacyRef(11, 2);
+    oGroundLeaf.m_oMatrix.m_uFlags = 3;
+    oCrateLeaf.m_uNext = oLegacyAddClassObject(
+        vLevel, 11, 3, 2,
+        oLegacyNodeData(oGroundLeaf, oLegacyNoRef,
+                        oLegacyAddClassObject(vLevel, 10, 2, 2, oLegacyGeometryData(oGroundGeometry)), "GROUND"));
+    *oLegacyClassObject(vLevel, 11, 3, 0) = oLegacyNodeData(oCrateLeaf, oLegacyNoRef, oLegacyRef(10, 2), "CRATE");
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

@@ -30,6 +30,11 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
 
 // The legacy model path of the crate's geometry.
 inline constexpr char oLegacySampleCrateModelPath[] = "Data\\Torvik\\Items\\Caisse\\Crate.kif";
+// The legacy model path of the ground's geometry: the node "GROUND", the
+// crate's next sibling under the level-wide sector's root, at the origin
+// over sector 1's collision ground (added after every other object of the
+// level, so that none of theirs moves).
+inline constexpr char oLegacySampleGroundModelPath[] = "Data\\Torvik\\Decors\\Sol\\Ground.kif";
 
 // The file names of the sample level's sounds (dictionary 0: the looping 3D
 // hum and the 2D chirp; dictionary 1: sector 1's ambience); their events

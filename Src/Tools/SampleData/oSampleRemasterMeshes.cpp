@@ -1,8 +1,9 @@
 // The "Meshes" archive of the sample root: each entry is written as its
 // source, an ASCII FBX file of the mesh (positions, triangles and vertex
 // colours; the program never reads it, an outside tool cooks such files),
-// and then as the cooked geometry under its generated name (the entry
-// "Origin\\items\\caisse\\crate.fbx" as
+// and then as the cooked geometry, drawn by the stock deferred pipeline's
+// geometry-buffer shader "DeferredGBuffer" in its vertex colours, under its
+// generated name (the entry "Origin\\items\\caisse\\crate.fbx" as
 // "_Cooking\\Meshes\\Origin\\items!caisse!crate.fbx.Geometry.gen"), so that
 // the archive lists the entry with a source no newer than its cooked file,
 // as the cooked-file check expects of data read with its source folders.
@@ -14,14 +15,20 @@
 // a banquet row (the banquet variant of the first hero in the remaster look
 // and his everyday model in the original look, which the path table gives
 // in its place) and a model without remaster (the barrel
-// "Origin\\items\\vieux\\tonneau.fbx"); and the root settings level
-// "Game\\Game_Root.level.ot" with one root settings object at its defaults.
+// "Origin\\items\\vieux\\tonneau.fbx"); both looks of the level's ground
+// ("Origin\\decors\\sol\\ground.fbx", tiles of earth and moss, and
+// "Remaster\\decors\\sol\\ground.fbx", tiles of grass); and the root settings level
+// "Game\\Game_Root.level.ot" with one root settings object at its defaults;
+// and the empty engine levels of legacy level 1 and of its sector 1
+// ("Levels\\01_Zadaz\\LVL01_All.level.ot" and "LVL01_SEC01.level.ot").
 #include "oSampleRemasterMeshes.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oSTriangleMesh.h"
@@ -133,6 +140,15 @@ bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry
         *pTarget, a_sEntry.substr(uLeaf, uDot == std::string::npos || uDot < uLeaf ? std::string::npos : uDot - uLeaf));
     pBuffer->Unlock();
     pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
+    // Drawn into the stock deferred pipeline's geometry buffer in their
+    // vertex colours: a material of its own, stored inside the mesh.
+    oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
+    if (!pMaterial)
+        return false;
+    pMaterial->m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef("DeferredGBuffer.px.ot"), nullptr);
+    pMaterial->m_eCullMode = oCULL_NONE;
+    pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
+    pMesh->m_pMaterial.Assign(pMaterial.Get());
     pGeometry->AddMesh(pMesh.Get());
     pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
     // The generated name keeps the entry's first separator and turns the
@@ -148,6 +164,31 @@ bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry
            oWriteFileBytes(sSource.c_str(), sFbx.data(), std::uint32_t(sFbx.size())) &&
            oCreateFolderRecursive(oSStringRef(sPath.substr(0, sPath.find_last_of('\\') + 1)), false) &&
            oSaveCookedObjectFile(pGeometry.Get(), oCString(oSStringRef(sPath)));
+}
+
+// The ground of the sample level: square tiles of 1 m facing up at y = 0,
+// from (-15, -12) to (15, 24) on x and z (the legacy camera sees it to the
+// horizon from behind the crate), a checker of two tones, each tile tinted a
+// little by a hash of its place so that no two neighbours share a colour.
+void SampleGround(oSTriangleMesh& a_rMesh, const oCColor& a_cLight, const oCColor& a_cDark)
+{
+    for (int iZ = -12; iZ < 24; ++iZ)
+        for (int iX = -15; iX < 15; ++iX)
+        {
+            std::uint32_t uHash = std::uint32_t(iX * 73856093) ^ std::uint32_t(iZ * 19349663);
+            uHash = (uHash ^ (uHash >> 13)) * 0x5BD1E995u;
+            const float fTint = float((uHash >> 8) & 0xFF) / 255.0f * 0.12f - 0.06f;
+            const oCColor& rBase = ((iX + iZ) & 1) != 0 ? a_cDark : a_cLight;
+            const oCColor cTile(rBase.m_fR + fTint, rBase.m_fG + fTint, rBase.m_fB + 0.5f * fTint, 1.0f);
+            oSVertex* pVertex = a_rMesh.AddQuadVertices();
+            const float afX[4] = {0.0f, 1.0f, 1.0f, 0.0f}, afZ[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+            for (int i = 0; i < 4; ++i)
+            {
+                pVertex[i].m_v3Position = oCVec3(float(iX) + afX[i], 0.0f, float(iZ) + afZ[i]);
+                pVertex[i].m_v3Normal = oCVec3(0.0f, 1.0f, 0.0f);
+                pVertex[i].m_cColor = cTile;
+            }
+        }
 }
 
 void SampleBox(oSTriangleMesh& a_rMesh, const oCVec3& a_v3Size, const oCColor& a_cColor)
@@ -174,12 +215,38 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot)
         SampleWriteGeometry(a_sRoot, "Remaster\\personnages\\amis\\villageois banquet\\torvik.fbx",
                             [&](oSTriangleMesh& a_rMesh) { SampleBevelledBox(a_rMesh, 0.05f, cBanquet); }) &&
         SampleWriteGeometry(a_sRoot, "Origin\\items\\vieux\\tonneau.fbx",
-                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.6f, 0.9f, 0.6f), cBarrel); });
+                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.6f, 0.9f, 0.6f), cBarrel); }) &&
+        // The ground: earth and moss in the original look, grass in the
+        // remaster look.
+        SampleWriteGeometry(a_sRoot, "Origin\\decors\\sol\\ground.fbx",
+                            [](oSTriangleMesh& a_rMesh)
+                            {
+                                SampleGround(a_rMesh, oCColor(0.52f, 0.47f, 0.33f, 1.0f),
+                                             oCColor(0.36f, 0.42f, 0.24f, 1.0f));
+                            }) &&
+        SampleWriteGeometry(a_sRoot, "Remaster\\decors\\sol\\ground.fbx",
+                            [](oSTriangleMesh& a_rMesh)
+                            {
+                                SampleGround(a_rMesh, oCColor(0.40f, 0.60f, 0.25f, 1.0f),
+                                             oCColor(0.28f, 0.48f, 0.20f, 1.0f));
+                            });
     if (!bMeshes || !oCreateFolderRecursive(oSStringRef(a_sRoot + "Game\\"), false))
         return false;
     oCGameLevel oLevel;
     auto* pSettings = oTCreateSerializable<oCQ1RootSettingsGo>();
     pSettings->SetName(oCString("RootSettings"));
     oLevel.AddObject(pSettings);
-    return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Game\\Game_Root.level.ot")), 0, nullptr, nullptr);
+    if (!oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Game\\Game_Root.level.ot")), 0, nullptr, nullptr) ||
+        !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\"), false))
+        return false;
+    // The engine side of legacy level 1 as a whole and of its sector 1, which
+    // the game scene and the level flow load while they play: nothing in them
+    // yet.
+    for (const char* pName : {"LVL01_All.level.ot", "LVL01_SEC01.level.ot"})
+    {
+        oCGameLevel oEmpty;
+        if (!oEmpty.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\" + pName)), 0, nullptr, nullptr))
+            return false;
+    }
+    return true;
 }

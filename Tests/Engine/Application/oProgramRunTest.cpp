@@ -39,9 +39,11 @@ std::string oUserFolder(const std::string& a_sFolder)
     return a_sFolder + "user/";
 }
 
-oSRunResult oRunKorvel(const std::string& a_sFolder, std::vector<std::string> a_vArgs)
+// Runs the program (or the sample scene's program) in the folder.
+oSRunResult oRunKorvel(const std::string& a_sFolder, std::vector<std::string> a_vArgs,
+                       const char* a_pProgram = KORVEL_PROGRAM_PATH)
 {
-    a_vArgs.insert(a_vArgs.begin(), {KORVEL_PROGRAM_PATH, "-cmdline", std::string("-ord=") + s_pRunRootName});
+    a_vArgs.insert(a_vArgs.begin(), {a_pProgram, "-cmdline", std::string("-ord=") + s_pRunRootName});
     const std::string sOutput = a_sFolder + "run-output.txt";
     std::string sUser = oUserFolder(a_sFolder);
     fs::create_directories(sUser);
@@ -152,8 +154,12 @@ enum class oEPlace
 // and whether the frame's probes must hold. A row that runs first has the
 // program run once before the damage (it writes the program cache, the
 // cooked files and the profiles); a file to match is one of the same place
-// that the damaged file must equal byte for byte after the run. The frame
-// saved and probed is the first unless a row says another.
+// that the damaged file must equal byte for byte after the run. The program
+// plays the sample legacy level 1 ("-Level=1") and its frame is probed with
+// the level's remaster probes (on their frame); a row of the sample scene's
+// program (the lens-flare material, which only the sample scene draws) has
+// its frame probed with the sample scene's probes, on the first frame unless
+// the row says another.
 struct oSDamageCase
 {
     const char* m_pFile;
@@ -164,6 +170,7 @@ struct oSDamageCase
     oEPlace m_ePlace = oEPlace::Root;
     bool m_bRunFirst = false;
     const char* m_pMatches = nullptr;
+    bool m_bSampleScene = false;
     std::uint32_t m_uFrame = 1;
 };
 
@@ -193,8 +200,12 @@ const oSDamageCase s_aDamageCases[] = {
     {s_pCompositing, oEDamage::Flipped, 1, "GLSL compile failed", false},
     {s_pCompositing, oEDamage::Folder, 1, "DDPRP_DeferredCompositing.gl.px is a folder", false},
     {s_pCompositing, oEDamage::Deleted, 1, "DDPRP_DeferredCompositing.gl.px does not exist", false},
-    {s_pOmniLight, oEDamage::Emptied, 1, "DDPRP_PBR_OmniLight.gl.px is empty", false},
-    {s_pOmniLight, oEDamage::Deleted, 1, "DDPRP_PBR_OmniLight.gl.px does not exist", false},
+    // The omni light's shader is read when an omni light is drawn: the
+    // sample scene has one, the sample level none.
+    {s_pOmniLight, oEDamage::Emptied, 1, "DDPRP_PBR_OmniLight.gl.px is empty", false, oEPlace::Root, false, nullptr,
+     true},
+    {s_pOmniLight, oEDamage::Deleted, 1, "DDPRP_PBR_OmniLight.gl.px does not exist", false, oEPlace::Root, false,
+     nullptr, true},
     // A first run leaves the shader's linked program in the program cache:
     // the damaged source is still read and refused, not the cached program
     // drawn. The flip keeps the source's size; its time tells it.
@@ -205,7 +216,7 @@ const oSDamageCase s_aDamageCases[] = {
     {s_pCookedLens, oEDamage::Flipped, 0,
      "Warning: the cooked file \"{root}_Cooking\\samples\\Lens1.mat.ot.Material.gen\" is damaged (its checksum does "
      "not match); it is cooked again from \"{root}samples\\Lens1.mat.ot\"",
-     true, oEPlace::Root, false, nullptr, 2},
+     true, oEPlace::Root, false, nullptr, true, 2},
     // The profiles read from the main copy, which is written back over the
     // damaged backup.
     {s_pProfilesBackup, oEDamage::Flipped, 0,
@@ -244,27 +255,40 @@ std::string oFileBytes(const std::string& a_sPath)
 
 TEST_F(oProgramRunTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
 {
-    std::vector<oSProbe> vProbes;
+    std::vector<oSProbe> vSceneProbes, vLevelProbes;
     std::string sError;
-    ASSERT_TRUE(oReadProbes(KORVEL_FRAME_PROBES, vProbes, sError)) << sError;
+    ASSERT_TRUE(oReadProbes(KORVEL_FRAME_PROBES, vSceneProbes, sError)) << sError;
+    ASSERT_TRUE(oReadProbes((std::string(KORVEL_LEVEL_PROBES_DIR) + "oLevel1RemasterProbes.txt").c_str(), vLevelProbes,
+                            sError))
+        << sError;
+    ASSERT_FALSE(vLevelProbes.empty());
     for (const oSDamageCase& rCase : s_aDamageCases)
     {
         SCOPED_TRACE(std::string(rCase.m_pFile) + " " + oDamageName(rCase.m_eDamage));
+        const char* pProgram = rCase.m_bSampleScene ? KORVEL_SAMPLE_SCENE_PATH : KORVEL_PROGRAM_PATH;
+        const std::vector<oSProbe>& rvProbes = rCase.m_bSampleScene ? vSceneProbes : vLevelProbes;
+        const std::uint32_t uFrame = rCase.m_bSampleScene ? rCase.m_uFrame : vLevelProbes[0].m_uFrame;
+        std::vector<std::string> vArgs;
+        if (!rCase.m_bSampleScene)
+            vArgs.push_back("-Level=1");
         fs::remove_all(m_oFolder.Native(s_pRunRootName));
         fs::remove_all(oUserFolder(m_oFolder.Native()));
         CopyRoot();
         const std::string sFrame = m_oFolder.Native("frame.png");
         if (rCase.m_bRunFirst)
         {
-            const oSRunResult oFirst = oRunKorvel(m_oFolder.Native(), {"-saveframe=" + sFrame});
+            std::vector<std::string> vFirst = vArgs;
+            vFirst.push_back("-saveframe=" + sFrame);
+            const oSRunResult oFirst = oRunKorvel(m_oFolder.Native(), vFirst, pProgram);
             ASSERT_EQ(oFirst.m_iExitCode, 0) << oFirst.m_sOutput;
         }
         const std::string sPlace = rCase.m_ePlace == oEPlace::Root ? InRoot("") : oUserFolder(m_oFolder.Native());
         ASSERT_TRUE(fs::exists(sPlace + rCase.m_pFile)) << sPlace + rCase.m_pFile;
         oDamageFile(sPlace + rCase.m_pFile, rCase.m_eDamage);
         fs::remove(sFrame);
-        const oSRunResult oRun =
-            oRunKorvel(m_oFolder.Native(), {"-saveframe=" + sFrame, "-saveframeat=" + std::to_string(rCase.m_uFrame)});
+        vArgs.push_back("-saveframe=" + sFrame);
+        vArgs.push_back("-saveframeat=" + std::to_string(uFrame));
+        const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), vArgs, pProgram);
         EXPECT_EQ(oRun.m_iExitCode, rCase.m_iExitCode) << oRun.m_sOutput;
         const std::string sSaid =
             oWithPaths(rCase.m_pSaid, oEnginePath(InRoot("")), oEnginePath(oUserFolder(m_oFolder.Native())));
@@ -290,7 +314,7 @@ TEST_F(oProgramRunTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
             continue;
         oSFrame oFrame;
         ASSERT_TRUE(oReadFrame(sFrame, oFrame)) << sFrame;
-        for (const std::string& rFailed : oFailedProbes(oFrame, vProbes, rCase.m_uFrame))
+        for (const std::string& rFailed : oFailedProbes(oFrame, rvProbes, uFrame))
             ADD_FAILURE() << rFailed;
     }
 }

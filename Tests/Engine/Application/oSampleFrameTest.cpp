@@ -1,12 +1,16 @@
-// The program's frames: the sample root is written into a temporary folder,
-// the program runs there on SDL's offscreen driver and saves a frame, and
-// the frame's probe pixels (oSampleFrameProbes.txt) must have their colours
-// within their tolerance.
+// The frames of the programs: the sample root is written into a temporary
+// folder, a program runs there on SDL's offscreen driver and saves a frame,
+// and the frame's probe pixels must have their colours within their
+// tolerance. The sample scene's program (the stock deferred pipeline under
+// the sample scene, oSampleFrameProbes.txt) shows each effect of the
+// pipeline; the program (Korvel) shows the sample legacy level 1 in each look
+// (Tests/Game/World/oLevel1<Look>Probes.txt).
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "oRunProgram.h"
 #include "oSampleFrame.h"
@@ -15,9 +19,11 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,7 +59,7 @@ TEST(oSampleFrame, TheSampleSceneDrawsItsLitObjectsOverTheBackground)
     for (const uint32_t uFrame : vFrames)
     {
         const std::string sFrame = oFolder.Native("frame" + std::to_string(uFrame) + ".png");
-        ASSERT_EQ(oRunInFolder({KORVEL_PROGRAM_PATH, "-cmdline", "-saveframe=" + sFrame,
+        ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_SCENE_PATH, "-cmdline", "-saveframe=" + sFrame,
                                 "-saveframeat=" + std::to_string(uFrame)},
                                oFolder.Native()),
                   0);
@@ -62,6 +68,68 @@ TEST(oSampleFrame, TheSampleSceneDrawsItsLitObjectsOverTheBackground)
         ASSERT_GT(oFrame.m_uWidth, 0u);
         for (const std::string& rFailed : oFailedProbes(oFrame, vProbes, uFrame))
             ADD_FAILURE() << "frame " << uFrame << ": " << rFailed;
+    }
+}
+
+// "-Level=1" plays the sample legacy level at once; the frame shows it from
+// the legacy camera, in the look "-Look=" asks for (the remaster look
+// without it): the crate's faces in that look's colour over the ground,
+// with ambient occlusion and depth fog, under the sky. In each look the
+// level covers over half the frame with at least 60 colours, none of them
+// on 60 % of it.
+TEST(oSampleFrame, TheProgramDrawsTheSampleLegacyLevelInEachLook)
+{
+    struct oSLookRun
+    {
+        const char* m_pLook; // the switch, or null
+        const char* m_pProbes;
+    };
+    const oSLookRun aRuns[] = {{"-Look=original", "oLevel1OriginalProbes.txt"},
+                               {"-Look=remaster", "oLevel1RemasterProbes.txt"},
+                               {nullptr, "oLevel1RemasterProbes.txt"}};
+    oCFilesTestFolder oFolder;
+    ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
+    for (const oSLookRun& rRun : aRuns)
+    {
+        SCOPED_TRACE(rRun.m_pLook ? rRun.m_pLook : "no look asked for");
+        std::vector<oSProbe> vProbes;
+        std::string sError;
+        ASSERT_TRUE(oReadProbes((std::string(KORVEL_LEVEL_PROBES_DIR) + rRun.m_pProbes).c_str(), vProbes, sError))
+            << sError;
+        ASSERT_FALSE(vProbes.empty());
+        const uint32_t uFrame = vProbes[0].m_uFrame;
+        const std::string sFrame = oFolder.Native("level.png");
+        std::remove(sFrame.c_str());
+        std::vector<std::string> vArgs = {KORVEL_PROGRAM_PATH, "-cmdline", "-Level=1", "-saveframe=" + sFrame,
+                                          "-saveframeat=" + std::to_string(uFrame)};
+        if (rRun.m_pLook)
+            vArgs.push_back(rRun.m_pLook);
+        ASSERT_EQ(oRunInFolder(vArgs, oFolder.Native()), 0);
+        oSFrame oFrame;
+        ASSERT_TRUE(oReadFrame(sFrame, oFrame)) << sFrame;
+        ASSERT_GT(oFrame.m_uWidth, 0u);
+        for (const std::string& rFailed : oFailedProbes(oFrame, vProbes, uFrame))
+            ADD_FAILURE() << rFailed;
+        // The first probe is the sky: what is not within 3 of it is level.
+        const int* piSky = vProbes[0].m_aiColor;
+        std::map<uint32_t, uint32_t> mColours;
+        uint64_t uLevel = 0;
+        const uint64_t uPixels = uint64_t(oFrame.m_uWidth) * oFrame.m_uHeight;
+        for (uint64_t u = 0; u < uPixels; ++u)
+        {
+            const uint8_t* pPixel = &oFrame.m_vRgba[u * 4];
+            ++mColours[uint32_t(pPixel[0]) << 16 | uint32_t(pPixel[1]) << 8 | pPixel[2]];
+            bool bSky = true;
+            for (int c = 0; c < 3; ++c)
+                bSky = bSky && std::abs(int(pPixel[c]) - piSky[c]) <= 3;
+            uLevel += bSky ? 0 : 1;
+        }
+        uint32_t uMost = 0;
+        for (const auto& [uColour, uCount] : mColours)
+            uMost = std::max(uMost, uCount);
+        EXPECT_GT(uLevel * 2, uPixels);
+        EXPECT_GE(mColours.size(), 60u);
+        EXPECT_LT(uint64_t(uMost) * 10, uPixels * 6);
     }
 }
 
@@ -122,4 +190,23 @@ TEST(oSampleFrame, TheSampleRootHoldsTheLensFlareMaterialAndTexture)
     ASSERT_TRUE(LoadObjectFile(
         &oCooked, oCString(oSStringRef(oFolder.Native("Korvel1Resources/_Cooking/samples/Lens1.png.Texture.gen"))), true));
     EXPECT_EQ(oCooked.m_uWidth, 64u);
+}
+
+// The sample root holds the engine levels of legacy level 1 as a whole and
+// of its sector 1, which the game scene and the level flow load while level
+// 1 plays: each one a whole level file, with no objects yet.
+TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
+{
+    oCFilesTestFolder oFolder;
+    ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
+    oSResourceManager::Get().Start();
+    for (const char* pName : {"LVL01_All.level.ot", "LVL01_SEC01.level.ot"})
+    {
+        SCOPED_TRACE(pName);
+        oCGameLevel oLevel;
+        ASSERT_TRUE(oLevel.ReadLevelFromFile(
+            oCString(oSStringRef(oFolder.Native(std::string("Korvel1Resources/Levels/01_Zadaz/") + pName))), nullptr,
+            nullptr));
+        EXPECT_EQ(oLevel.GetObjects().Count(), 0u);
+    }
 }

@@ -1,4 +1,5 @@
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
 
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -19,6 +20,8 @@
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/Saves/oSaveImage.h"
+#include "Engine/Input/oInputKeys.h"
+#include "Engine/Input/oSInputAction.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/Objects/oPlatforming.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
@@ -259,6 +262,78 @@ TEST(oCQ1Game, TheLookSwitchLabelsThePlayStateAndCountsDuringPlay)
         oGame.PopAllStates(oSTime{});
     }
     rCalls = oSQ1FrontEndCalls();
+    rTransition = oSQ1LookTransition();
+}
+
+// F2 is the look-switch action's key until the player's keys are read: a
+// press switches the look smoothly once (holding it does not switch again),
+// not in the level selector, and not once the actions are deactivated.
+TEST(oCQ1Game, TheLookSwitchActionSwitchesTheLookOncePerPressWhileActive)
+{
+    oSQ1LookTransition& rTransition = oGetQ1LookTransition();
+    rTransition = oSQ1LookTransition();
+    oInputResetKeys();
+    float fTime = 1.0f;
+    // One frame of the input module: the key's state, then the actions.
+    const auto Frame = [&fTime](bool a_bDown)
+    {
+        fTime += 0.016f;
+        oInputSetKeyDown(oCQ1LegacyInputBridge::LookSwitchKey, a_bDown, 0.016f, fTime);
+        oGetActiveInputActions().Update(0.016f, fTime);
+    };
+    const std::uint32_t uActiveBefore = oGetActiveInputActions().m_uCount;
+    {
+        oCQ1Game oGame;
+        oCQ1LegacyInputBridge oBridge;
+        oCQ1LegacyInputBridge::oSQueries oQueries;
+        oQueries.m_pfnLegacyMapping = &oCQ1LegacyInputBridge::LeastFormMapping;
+        oBridge.SetQueries(oQueries);
+        oBridge.RebuildActions();
+        EXPECT_TRUE(oBridge.GetAction(oCQ1LegacyInputBridge::LookSwitch, 0)->HasKeyCode(48));
+        EXPECT_FALSE(oBridge.GetAction(oCQ1LegacyInputBridge::Player, 4)->HasAnyKey());
+        oBridge.m_bLevelSelectorMode = true;
+        oBridge.ActivateActions();
+        EXPECT_FALSE(oBridge.m_bLevelSelectorMode);
+        struct oSStep
+        {
+            bool m_bDown;
+            bool m_bLevelSelector;
+            bool m_bOriginalAfter;
+        };
+        const oSStep aSteps[] = {
+            {true, false, true},   // pressed: the original look is asked
+            {true, false, true},   // held: nothing more
+            {false, false, true},  // released
+            {true, false, false},  // pressed again: back to the remaster look
+            {false, false, false},
+            {true, true, false},   // in the level selector: held back
+        };
+        for (const oSStep& rStep : aSteps)
+        {
+            oBridge.m_bLevelSelectorMode = rStep.m_bLevelSelector;
+            Frame(rStep.m_bDown);
+            oBridge.OnLookSwitchAction(oGame);
+            EXPECT_EQ(rTransition.m_bOriginalLookAsked, rStep.m_bOriginalAfter)
+                << "key " << rStep.m_bDown << " level selector " << rStep.m_bLevelSelector;
+        }
+        oBridge.m_bLevelSelectorMode = false;
+        Frame(false);
+        oBridge.DeactivateActions();
+        EXPECT_FALSE(oBridge.GetAction(oCQ1LegacyInputBridge::LookSwitch, 0)->IsActive());
+        Frame(true);
+        oBridge.OnLookSwitchAction(oGame);
+        EXPECT_FALSE(rTransition.m_bOriginalLookAsked);
+        Frame(false);
+        // Activated again, it reports the next press.
+        oBridge.ActivateActions();
+        Frame(true);
+        oBridge.OnLookSwitchAction(oGame);
+        EXPECT_TRUE(rTransition.m_bOriginalLookAsked);
+        oGame.PopAllStates(oSTime{});
+    }
+    // The bridge leaves no action of its own in the list when it goes.
+    EXPECT_EQ(oGetActiveInputActions().m_uCount, uActiveBefore);
+    oInputResetKeys();
     rTransition = oSQ1LookTransition();
 }
 

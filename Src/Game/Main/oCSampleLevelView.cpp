@@ -1,0 +1,126 @@
+#include "oCSampleLevelView.h"
+
+#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/Render/Gl/oGlEngine.h"
+#include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Scene/oC3dLights.h"
+#include "Game/World/oCQ1GraphicSynchronisation.h"
+
+// A run that ends without stopping rendering leaves the pipeline to the
+// libraries' release at exit: it is not touched here.
+oCSampleLevelView::~oCSampleLevelView()
+{
+    m_pPipeline = nullptr;
+    Release();
+}
+
+void oCSampleLevelView::OnRenderingStarted()
+{
+    oGlEngine* pEngine = dynamic_cast<oGlEngine*>(oGetEngine());
+    oCGfxView* pView = pEngine != nullptr ? pEngine->GetMainView() : nullptr;
+    oCQ1GraphicSynchronisation* pSync = oCQ1GraphicSynchronisation::GetCurrent();
+    if (pView == nullptr || pSync == nullptr)
+        return;
+    Build(*pSync);
+    // The game's least pipeline goes with the stock one.
+    if (oCDefaultDeferredPBRRenderPipeline* pPipeline = MakePipeline(*pView))
+    {
+        pView->SetPipeline(pPipeline);
+        m_pView = pView;
+    }
+    Attach(pView->GetPipeline());
+}
+
+void oCSampleLevelView::OnRenderingStopping()
+{
+    oCRenderPipeline* pGiven = m_pView != nullptr ? m_pPipeline : nullptr;
+    Release();
+    if (pGiven != nullptr && m_pView->GetPipeline() == pGiven)
+        m_pView->SetPipeline(nullptr);
+    m_pView = nullptr;
+}
+
+oCDefaultDeferredPBRRenderPipeline* oCSampleLevelView::MakePipeline(const oCGfxView& a_rView)
+{
+    auto* pPipeline = new oCDefaultDeferredPBRRenderPipeline();
+    pPipeline->BuildLayers(a_rView);
+    if (!pPipeline->BuildRenderOrder())
+    {
+        pPipeline->ClearLayers();
+        delete pPipeline;
+        return nullptr;
+    }
+    pPipeline->Init();
+    return pPipeline;
+}
+
+void oCSampleLevelView::Build(oCQ1GraphicSynchronisation& a_rSync)
+{
+    Release();
+    auto* pAmbient = new oC3dAmbientLight();
+    // The deferred ambient light adds its diffuse intensity.
+    pAmbient->m_fDiffuseIntensity = 0.35f;
+    pAmbient->m_fAmbientIntensity = 0.35f;
+    m_oNode.AddChild(pAmbient);
+    // The sun shines down its z axis from high on the camera's left.
+    auto* pSun = new oC3dDirectionalLight();
+    pSun->m_cColor = oCColor(1.0f, 0.96f, 0.88f, 1.0f);
+    pSun->m_fDiffuseIntensity = 0.8f;
+    pSun->m_fAmbientIntensity = 0.0f;
+    oCQuaternion qSun;
+    qSun.SetFromDirectionAndUp(oCVec3(0.5f, -1.0f, 0.4f), oCVec3(0.0f, 1.0f, 0.0f));
+    pSun->SetRotation(qSun);
+    m_oNode.AddChild(pSun);
+    a_rSync.GetAnchorNode().AddChild(&m_oNode);
+    if (oCCamera* pCamera = a_rSync.GetCamera())
+        for (int i = 0; i < 4; ++i)
+            pCamera->m_afCapture[i] = kafSky[i];
+
+    // The far ground fades into the sky; creases darken where the level's
+    // objects stand on it.
+    m_oFog = oCDepthFogSettings();
+    m_oFog.m_oValues.m_cColor = oCColor(kafSky[0], kafSky[1], kafSky[2], 1.0f);
+    m_oFog.m_oValues.m_fFirst = 8.0f;
+    m_oFog.m_oValues.m_fSecond = 40.0f;
+    m_oOcclusion = oCSsaoRenderBlocSettings();
+    m_oOcclusion.m_fRadius = 0.6f;
+    m_oOcclusion.m_fPower = 2.0f;
+    m_oOcclusion.m_fMix = 1.0f;
+    m_vpSettings.Clear();
+    for (oIRenderPipelineSettings* pRecord : {static_cast<oIRenderPipelineSettings*>(&m_oFog),
+                                              static_cast<oIRenderPipelineSettings*>(&m_oOcclusion)})
+    {
+        pRecord->SetActive(true);
+        m_vpSettings.Add(pRecord);
+    }
+}
+
+void oCSampleLevelView::Attach(oCRenderPipeline* a_pPipeline)
+{
+    if (a_pPipeline == nullptr || m_vpSettings.IsEmpty())
+        return;
+    m_pPipeline = a_pPipeline;
+    if (m_vUsers.IsEmpty())
+        m_vUsers.Add(oCRenderPipelineSettingsUser());
+    m_vUsers[0].m_pOwner = this;
+    a_pPipeline->SetSettingsUsers(m_vUsers, true, 1.0f);
+}
+
+void oCSampleLevelView::Release()
+{
+    if (m_pPipeline != nullptr)
+    {
+        m_pPipeline->DetachSettingsUsers(m_vUsers);
+        m_pPipeline->SetSceneGraph(nullptr);
+        m_pPipeline->SetCamera(nullptr);
+        // Its parameters go while its layers are there; the view destroys it.
+        m_pPipeline->Release();
+        m_pPipeline = nullptr;
+    }
+    m_oNode.RemoveFromParent();
+    m_oNode.DeleteAllChildren();
+}

@@ -1,0 +1,44 @@
+// The sample scene's program, which the stock deferred pipeline's frame
+// tests run: the engine, an application of the engine's own game with a
+// root state that does nothing, and the sample scene (oCSampleScene), which
+// gives the main view the stock pipeline when rendering starts. It takes the
+// program's switches ("-cmdline", "-saveframe=", "-saveframeat=", "-ord=")
+// and ends with the program's exit codes.
+#include "Engine/Application/oCEngineApplication.h"
+#include "Engine/Application/oCSteamWinEntryPoint.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/Game/oIGameState.h"
+#include "Engine/Render/Gl/oGlEngine.h"
+#include "oCSampleScene.h"
+
+// The bottom of the state stack: nothing of its own.
+class oCSampleSceneRootGs : public oIGameState
+{
+    oMETA_CLASS_DECLARE(oCSampleSceneRootGs);
+
+public:
+    oGAME_STATE_VIRTUALS()
+};
+
+namespace
+{
+constexpr std::uint32_t s_uSampleRootStateClassId = 0x5A3F1E27;
+} // namespace
+oMETA_CLASS_DEFINE_CONCRETE(oCSampleSceneRootGs, s_uSampleRootStateClassId, oIGameState, oEMetaRoute::Virtual)
+
+namespace
+{
+// The engine's own game class.
+constexpr std::uint32_t s_uSampleGameClassId = 5789;
+
+oGlEngine s_oSampleEngine;
+oCEngineApplication s_oSampleApplication("Korvel1Resources\\", &s_oSampleEngine, s_uSampleGameClassId,
+                                         s_uSampleRootStateClassId);
+oCSteamWinEntryPoint s_oSampleEntryPoint;
+oCSampleScene s_oSampleScene;
+} // namespace
+
+int main(int a_iArgCount, char** a_ppArgs)
+{
+    return oWinMainEntry(a_iArgCount, a_ppArgs);
+}
