@@ -292,6 +292,9 @@ public:
     // The kept hit count takes the current one, unless the player record's
     // progress word holds bit 14.
     void SyncHitRecord();
+    // A hit on an enemy or an enemy machine: one more hit counted (the
+    // combo bookkeeping and the power-up's larger counts are not built).
+    void CountComboHit();
     int GetChapterProgress(int a_iChapter) const;
     void SetChapterProgress(int a_iChapter, int a_iValue);
     void SetChapterLaurel(int a_iChapter);

@@ -4,6 +4,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Gameplay/Enemies/IKHkEnemy.h"
 
 #include <cstdio>
 
@@ -57,4 +58,18 @@ int CKGrpTrio::GetHeroIndex(const IKHook* a_pHook) const
         if (a_pHook && m_apHeroes[i] == a_pHook)
             return i;
     return HeroCount;
+}
+
+int CKGrpTrio::RelationOf(const IKBaseClass* a_pObject) const
+{
+    if (!a_pObject)
+        return 0;
+    for (const IKHook* pHero : m_apHeroes)
+        if (pHero && pHero == a_pObject)
+            return 1;
+    const int iCount = m_u8NearCount < NearEnemies ? m_u8NearCount : NearEnemies;
+    for (int i = 0; i < iCount; ++i)
+        if (m_apNearEnemies[i] && m_apNearEnemies[i] == a_pObject)
+            return 3;
+    return dynamic_cast<const IKHkEnemy*>(a_pObject) ? 3 : 0;
 }

@@ -63,6 +63,9 @@ public:
         const IKHook* pHero = HeroAt(a_iHero);
         return pHero ? pHero->m_pNode : nullptr;
     }
+    // How the group classes an object: 1 one of the heroes, 3 an enemy
+    // (one of the near enemies, or an enemy hook), 0 anything else.
+    int RelationOf(const IKBaseClass* a_pObject) const;
     IKBaseClass* GetCompanionGround() const { return m_pCompanionGround; }
     const KV3d& GetCompanionPosition() const { return m_vCompanionPosition; }
     // The grounds the active hero and the companion count as carried by.
@@ -110,6 +113,31 @@ public:
     IKHook* m_apNearEnemies[NearEnemies] = {};
     std::uint8_t m_u8NearCount = 0;
     bool m_bWideFormation = false;
+    // What the group announces to the leader for its punch press: a torch
+    // to take, a vehicle (kind bit 10 a boat, bit 11 a ballista, both the
+    // parkour stele) and the object offered to take.
+    IKHook* m_pTorch = nullptr;
+    IKHook* m_pVehicle = nullptr;
+    std::uint32_t m_uVehicleKind = 0;
+    IKHook* m_pOfferedObject = nullptr;
+    // The reference position a held enemy is let go against, and the points
+    // the heroes' fights hand the group: the last swing point and the last
+    // slam (counted, so that each hand-off shows).
+    KV3d m_vReferencePosition{};
+    KV3d m_vSwingPoint{};
+    KV3d m_vSlamPoint{};
+    int m_iSwingPoints = 0;
+    int m_iSlamPoints = 0;
+    void TakeSwingPoint(const KV3d& a_rPoint)
+    {
+        m_vSwingPoint = a_rPoint;
+        ++m_iSwingPoints;
+    }
+    void TakeSlamPoint(const KV3d& a_rPoint)
+    {
+        m_vSlamPoint = a_rPoint;
+        ++m_iSlamPoints;
+    }
     // The player's input block: the slots of the heroes' input map, read
     // through the map's input module (null: no input).
     const CKInputDico* m_pInputBlock = nullptr;

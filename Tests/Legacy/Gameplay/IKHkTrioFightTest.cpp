@@ -1,0 +1,644 @@
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKLevelSectors.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Scene/CSGBranch.h"
+#include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/KNodeHelpers.h"
+#include "Legacy/Scene/KSceneTestHelpers.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+float s_fFightTestStep = 0.02f;
+
+// The enemy side of a fight until the enemies come: it answers the status
+// word (0x4C01), its radius (0x4C03), height (0x4C04), attach point
+// (0x4C09), grip (0x4C1B) and grab answer (0x1300), fills a hit's damage
+// record (0x0C0A), and records every message with the word it carried.
+class KFightEnemy : public IKHook
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 236; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        std::uint32_t uWord = 0;
+        switch (a_iMessage)
+        {
+        case 0x4C01:
+            *static_cast<std::uint32_t*>(a_pParameter) = m_uStatus;
+            break;
+        case 0x4C03:
+            *static_cast<float*>(a_pParameter) = m_fRadius;
+            break;
+        case 0x4C04:
+            *static_cast<float*>(a_pParameter) = m_fHeight;
+            break;
+        case 0x4C09:
+        case 0x4C1B:
+            *static_cast<IKBaseClass**>(a_pParameter) = this;
+            break;
+        case 0x512A:
+            *static_cast<std::uint32_t*>(a_pParameter) = m_uBurns;
+            break;
+        case 0x1300:
+            *static_cast<std::uint32_t*>(a_pParameter) = m_uGrabAnswer;
+            break;
+        case 0x0C0A:
+        {
+            auto* p = static_cast<std::uint8_t*>(a_pParameter);
+            p[0] = m_u8Damage;
+            std::memcpy(p + 4, &m_u32Push, 4);
+            m_u8LeaderSeen = p[8];
+            break;
+        }
+        default:
+            if (a_pParameter && (a_iMessage >> 8) == 0x4C)
+                uWord = *static_cast<std::uint32_t*>(a_pParameter);
+            break;
+        }
+        m_vMessages.push_back({a_iMessage, uWord});
+        return 0;
+    }
+    // How many times message a_iMessage came (with the word, when given).
+    int Count(int a_iMessage, int a_iWord = -1) const
+    {
+        int n = 0;
+        for (const auto& r : m_vMessages)
+            if (r.first == a_iMessage && (a_iWord < 0 || r.second == std::uint32_t(a_iWord)))
+                ++n;
+        return n;
+    }
+    std::vector<std::pair<int, std::uint32_t>> m_vMessages;
+    std::uint32_t m_uStatus = 1;
+    std::uint32_t m_uGrabAnswer = 0;
+    float m_fRadius = 0.5f;
+    float m_fHeight = 1.0f;
+    std::uint8_t m_u8Damage = 0;
+    std::uint32_t m_u32Push = 0;
+    std::uint8_t m_u8LeaderSeen = 255;
+    // A fire place's answer to 0x512A.
+    std::uint32_t m_uBurns = 0;
+};
+
+// Heroes on nodes of a running graphics library under a scene root, the
+// trio group holding them, enemies on nodes of their own, the game manager
+// with a fresh player record and legacy frames of s_fFightTestStep.
+class IKHkTrioFightTest : public KSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        KSceneTest::SetUp();
+        s_fFightTestStep = 0.02f;
+        m_pfnOldFrameTime = KGetLegacyGameLayer().m_pfnFrameTime;
+        KGetLegacyGameLayer().m_pfnFrameTime = [] { return s_fFightTestStep; };
+        m_oTime.Init(nullptr);
+        m_oTime.Start();
+        m_oTime.Update();
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        pPages->SetLevel(&m_oLevel);
+        ASSERT_EQ(1, m_oManager.Init());
+        m_oManager.m_u32GameFlags = 0;
+        pPages->SetGameManager(&m_oManager);
+        m_pRoot = std::make_unique<CSGBranch>();
+        pPages->SetSceneRoot(m_pRoot.get());
+        m_pGrab = std::make_unique<CSGBranch>();
+        for (int i = 0; i < 3; ++i)
+        {
+            m_apHeroNodes[i] = std::make_unique<CSGLeaf>();
+            m_apEnemyNodes[i] = std::make_unique<CSGLeaf>();
+        }
+        m_pHero = MakeHero<CKHkTorvik>(0);
+        m_pOther = MakeHero<CKHkGrumbo>(1);
+        ASSERT_TRUE(m_pHero && m_pOther);
+        m_oTrio.m_iActiveHero = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            m_aEnemies[i].m_pNode = m_apEnemyNodes[i].get();
+            m_pRoot->AddChild(m_apEnemyNodes[i].get());
+        }
+    }
+    void TearDown() override
+    {
+        for (IKHkTrio* pHero : {m_pHero, m_pOther, m_pDog})
+            if (pHero)
+            {
+                pHero->m_pGroup = nullptr;
+                pHero->m_pNode = nullptr;
+                pHero->Clear();
+                oGetLegacyFactory()->Destroy(pHero);
+            }
+        for (int i = 0; i < 3; ++i)
+            m_aEnemies[i].m_pNode = nullptr;
+        for (CSGLeaf* pNode : {m_apHeroNodes[0].get(), m_apHeroNodes[1].get(), m_apHeroNodes[2].get(),
+                               m_apEnemyNodes[0].get(), m_apEnemyNodes[1].get(), m_apEnemyNodes[2].get(),
+                               static_cast<CSGLeaf*>(m_pGrab.get())})
+            if (pNode && pNode->m_pParent)
+                pNode->m_pParent->RemoveChild(pNode);
+        for (int i = 0; i < 3; ++i)
+        {
+            m_apHeroNodes[i].reset();
+            m_apEnemyNodes[i].reset();
+        }
+        m_pGrab.reset();
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        pPages->SetSceneRoot(nullptr);
+        pPages->SetGameManager(nullptr);
+        pPages->SetCameraService(nullptr);
+        pPages->SetLevel(nullptr);
+        m_pRoot.reset();
+        m_oManager.Shutdown();
+        KGetLegacyGameLayer().m_pfnFrameTime = m_pfnOldFrameTime;
+        KSceneTest::TearDown();
+    }
+
+    template<class T>
+    T* MakeHero(int a_iIndex)
+    {
+        T* pHero = dynamic_cast<T*>(oGetLegacyFactory()->Create(2, T::ClassId));
+        if (!pHero)
+            return nullptr;
+        pHero->m_pTime = &m_oTime;
+        pHero->m_pGroup = &m_oTrio;
+        m_oTrio.m_apHeroes[a_iIndex] = pHero;
+        pHero->m_pNode = m_apHeroNodes[a_iIndex].get();
+        m_pRoot->AddChild(m_apHeroNodes[a_iIndex].get());
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 8; ++c)
+                pHero->m_aafSpeedByClass[r][c] = float(c);
+        pHero->m_fTargetDistance = 5.0f;
+        pHero->m_fTargetAngle = 90.0f;
+        pHero->m_fCollisionHeight = 2.0f;
+        pHero->m_fGravity = pHero->m_fGravityNow = -30.0f;
+        for (int k = 0; k < 4; ++k)
+        {
+            pHero->m_afHazardPushSpeed[k] = 10.0f * float(k + 1);
+            pHero->m_afHazardHopSpeed[k] = 1.0f + float(k);
+        }
+        pHero->m_fHazardPushDecay = 7.0f;
+        pHero->m_vFacing = {1.0f, 0.0f, 0.0f};
+        pHero->m_fDamageCooldown = -1.0f;
+        pHero->BuildFightStates();
+        pHero->m_oFightStates.m_uCurrent = 0;
+        pHero->m_oSpecialStates.m_uCurrent = 0;
+        pHero->m_oTrackerStates.m_uCurrent = 0;
+        return pHero;
+    }
+    void Place(CSGLeaf& a_rNode, float x, float y, float z)
+    {
+        SetNodePosition(&a_rNode, x, y, z);
+        GfxFrameGetWorldMatrix(a_rNode.GetFrame());
+    }
+    // Enemy i at (x, y, z) in the group's near list (the first a_iCount).
+    void Enemies(int a_iCount)
+    {
+        m_oTrio.m_u8NearCount = std::uint8_t(a_iCount);
+        for (int i = 0; i < a_iCount; ++i)
+            m_oTrio.m_apNearEnemies[i] = &m_aEnemies[i];
+    }
+    void Frame()
+    {
+        m_oTime.Update();
+    }
+
+    KLevelSectorTable m_oLevel;
+    CKTorvikGameManager m_oManager;
+    CKTime m_oTime;
+    float (*m_pfnOldFrameTime)() = nullptr;
+    std::unique_ptr<CSGBranch> m_pRoot;
+    std::unique_ptr<CSGLeaf> m_apHeroNodes[3];
+    std::unique_ptr<CSGLeaf> m_apEnemyNodes[3];
+    std::unique_ptr<CSGBranch> m_pGrab;
+    KFightEnemy m_aEnemies[3];
+    CKGrpTrio m_oTrio;
+    IKHkTrio* m_pHero = nullptr;
+    IKHkTrio* m_pOther = nullptr;
+    IKHkTrio* m_pDog = nullptr;
+};
+} // namespace
+
+TEST_F(IKHkTrioFightTest, TryGrabTakesAGrabbableEnemyAndOtherwiseMissesWithSix)
+{
+    struct KCase
+    {
+        const char* m_pName;
+        int m_iEnemies;
+        std::uint32_t m_uStatus, m_uGrab;
+        float m_fX;
+        std::uint8_t m_uState;
+    };
+    const KCase aCases[] = {
+        {"no enemy", 0, 0x8100u, 0, 1.0f, 6},
+        {"grabbable", 1, 0x0100u, 0, 1.0f, 5},
+        {"grabbable by the other bit", 1, 0x8000u, 0, 1.0f, 5},
+        {"not grabbable", 1, 0x0001u, 0, 1.0f, 6},
+        {"refuses the grab now", 1, 0x8100u, 2, 1.0f, 6},
+        {"out of reach", 1, 0x8100u, 0, 6.0f, 6},
+    };
+    IKHkTrio& h = *m_pHero;
+    for (const KCase& c : aCases)
+    {
+        h.m_pTarget = nullptr;
+        h.m_u32Fight = 0;
+        Enemies(c.m_iEnemies);
+        Place((*m_apEnemyNodes[0]), c.m_fX, 0.0f, 0.0f);
+        m_aEnemies[0].m_uStatus = c.m_uStatus;
+        m_aEnemies[0].m_uGrabAnswer = c.m_uGrab;
+        EXPECT_EQ(int(c.m_uState), int(h.TryGrab())) << c.m_pName;
+        EXPECT_EQ(c.m_uState == 5 ? &m_aEnemies[0] : nullptr, h.m_pTarget) << c.m_pName;
+    }
+    // Missing with a target held tells it it is let go after the hold; a
+    // target not held is let go and forgotten.
+    Enemies(0);
+    m_aEnemies[1].m_vMessages.clear();
+    h.m_pTarget = &m_aEnemies[1];
+    h.m_u32Fight = 1u << 11;
+    EXPECT_EQ(6, int(h.TryGrab()));
+    EXPECT_EQ(1, m_aEnemies[1].Count(0x4C1E));
+    EXPECT_EQ(&m_aEnemies[1], h.m_pTarget);
+    h.m_u32Fight = 0;
+    EXPECT_EQ(6, int(h.TryGrab()));
+    EXPECT_EQ(1, m_aEnemies[1].Count(0x4C00, 0));
+    EXPECT_EQ(nullptr, h.m_pTarget);
+}
+
+TEST_F(IKHkTrioFightTest, AFollowerJoinsTheJointAttackOnlyFromTrackerStatesZeroFourFiveAndEleven)
+{
+    IKHkTrio& rFollower = *m_pOther;
+    IKHkTrio& rLeader = *m_pHero;
+    rFollower.m_u8Control = 1;
+    rLeader.m_oFightStates.m_uCurrent = 9;
+    rLeader.m_u32Fight = 35u << 16;
+    for (int iTracker = 0; iTracker < 16; ++iTracker)
+    {
+        rFollower.m_oTrackerStates.m_uCurrent = std::uint8_t(iTracker);
+        const bool bJoins = iTracker == 0 || iTracker == 4 || iTracker == 5 || iTracker == 11;
+        EXPECT_EQ(bJoins ? 9 : 0, int(rFollower.ChooseFightState(0))) << iTracker;
+    }
+    // The player who learned the gathering joins with state 10; not once
+    // the leader's whirls gather (phases 37-39), nor holding an enemy.
+    rFollower.m_oTrackerStates.m_uCurrent = 0;
+    m_oManager.GetCurrentPlayer()->m_uProgressB |= 1u << 3;
+    EXPECT_EQ(10, int(rFollower.ChooseFightState(0)));
+    rLeader.m_u32Fight = 37u << 16;
+    EXPECT_EQ(0, int(rFollower.ChooseFightState(0)));
+    rLeader.m_u32Fight = 35u << 16;
+    rFollower.m_u32Fight = 1u << 11;
+    EXPECT_EQ(0, int(rFollower.ChooseFightState(0)));
+}
+
+TEST_F(IKHkTrioFightTest, TheLeadersButtonsChooseItsAttacksUnlessASpecialActionRuns)
+{
+    IKHkTrio& h = *m_pHero;
+    Enemies(1);
+    Place((*m_apEnemyNodes[0]), 1.0f, 0.0f, 0.0f);
+    m_aEnemies[0].m_fHeight = 0.5f;
+    struct KCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uInput, m_uMove;
+        float m_fHeroY;
+        std::uint8_t m_uSpecial, m_uState;
+    };
+    const KCase aCases[] = {
+        {"jump attack above the target", 1u << 9, 0, 1.0f, 0, 7},
+        {"jump attack not high enough", 1u << 9, 0, 0.3f, 0, 0},
+        {"leap and slam", 1u << 10, 0, 0.0f, 0, 8},
+        {"the punch", 0, 1u << 5, 0.0f, 0, 1},
+        {"the punch on steep ground", 0, (1u << 5) | (1u << 6), 0.0f, 0, 0},
+        {"the dash", 1u << 6, 0, 0.0f, 0, 4},
+        {"the grab", 1u << 5, 0, 0.0f, 0, 5},
+        {"in a special action the leader keeps 0", 1u << 10, 1u << 5, 0.0f, 3, 0},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_pTarget = nullptr;
+        m_aEnemies[0].m_uStatus = 0x8101u;
+        h.m_u32Input = c.m_uInput;
+        h.m_u32Move = c.m_uMove;
+        h.m_vPosition = {0.0f, c.m_fHeroY, 0.0f};
+        h.m_u32Air = c.m_fHeroY > 0.0f ? 1u : 0u;
+        h.m_oSpecialStates.m_uCurrent = c.m_uSpecial;
+        EXPECT_EQ(int(c.m_uState), int(h.ChooseFightState(0))) << c.m_pName;
+    }
+}
+
+TEST_F(IKHkTrioFightTest, PressingPunchAtTheEndOfPunchThreeWrapsTheCombo)
+{
+    IKHkTrio& h = *m_pHero;
+    struct KCase
+    {
+        int m_iPhase;
+        std::uint32_t m_uAction;
+        int m_iNext;
+    };
+    const KCase aCases[] = {{1, 0, 2}, {2, 0, 3}, {3, 0, 1}, {2, 1u << 7, 1}};
+    h.m_afComboPushSpeed[0] = 1.0f;
+    h.m_afComboPushSpeed[1] = 2.0f;
+    h.m_afComboPushSpeed[2] = 3.0f;
+    for (const KCase& c : aCases)
+    {
+        // The punch clip is held at its end: no dictionary, so the length
+        // and time are 0 and the end test reads time >= length - 0.01.
+        h.m_u32Fight = (std::uint32_t(c.m_iPhase) << 16) | (std::uint32_t(c.m_iPhase) << 22);
+        h.m_u32Move = 1u << 5;
+        h.m_u32Action = c.m_uAction;
+        h.m_fPunchPressTime = 5.0f;
+        h.m_oFightStates.m_uCurrent = 1;
+        h.RunFightState(1, KStateTable::PhaseUpdate, 1);
+        EXPECT_EQ(c.m_iNext, h.GetFightPhase()) << c.m_iPhase;
+        EXPECT_FLOAT_EQ(IKHkTrio::Never, h.m_fPunchPressTime) << c.m_iPhase;
+        // A new punch phase pushes the hero along its facing.
+        EXPECT_FLOAT_EQ(h.m_afComboPushSpeed[c.m_iNext - 1], h.m_fPushSpeed);
+    }
+    // Without a punch request the phase stays.
+    h.m_u32Fight = (3u << 16) | (3u << 22);
+    h.m_u32Move = 0;
+    h.RunFightState(1, KStateTable::PhaseUpdate, 1);
+    EXPECT_EQ(3, h.GetFightPhase());
+}
+
+TEST_F(IKHkTrioFightTest, ATargetAnsweringFlagBitOneIsDroppedInTheMiddleOfACombo)
+{
+    IKHkTrio& h = *m_pHero;
+    Place((*m_apEnemyNodes[0]), 1.0f, 0.0f, 0.0f);
+    for (const auto& r : {std::pair<std::uint32_t, bool>{1u, true}, std::pair<std::uint32_t, bool>{1u | 2u, false}})
+    {
+        m_aEnemies[0].m_vMessages.clear();
+        h.m_pTarget = &m_aEnemies[0];
+        m_aEnemies[0].m_uStatus = r.first;
+        h.m_u32Fight = 2u << 16;
+        h.m_u32Move = 0;
+        h.RunFightState(1, KStateTable::PhaseUpdate, 1);
+        EXPECT_EQ(r.second, h.m_pTarget != nullptr) << r.first;
+        EXPECT_EQ(r.second ? 0 : 1, m_aEnemies[0].Count(0x4C00, 0)) << r.first;
+        EXPECT_EQ(2, h.GetFightPhase());
+    }
+}
+
+TEST_F(IKHkTrioFightTest, LeavingALiftReleasesTheEnemyOnlyWhenInterrupted)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_pGrabBranch = m_pGrab.get();
+    m_pRoot->AddChild(m_pGrab.get());
+    for (int iPhase : {10, 11, 12, 13})
+    {
+        KFightEnemy& e = m_aEnemies[0];
+        e.m_vMessages.clear();
+        h.m_pTarget = &e;
+        h.m_u32Fight = (std::uint32_t(iPhase) << 16) | (1u << 11) | (1u << 15);
+        if (iPhase == 11 || iPhase == 12)
+        {
+            m_pRoot->RemoveChild(m_apEnemyNodes[0].get());
+            m_pGrab->AddChild(m_apEnemyNodes[0].get());
+        }
+        h.RunFightState(5, KStateTable::PhaseLeave, 0);
+        const bool bReleased = iPhase == 11 || iPhase == 12;
+        EXPECT_EQ(bReleased ? 1 : 0, e.Count(0x4C0B, 0)) << iPhase;
+        EXPECT_EQ(bReleased ? 1 : 0, e.Count(0x4C0F, 0)) << iPhase;
+        EXPECT_EQ(m_pRoot.get(), (*m_apEnemyNodes[0]).m_pParent) << iPhase;
+        EXPECT_EQ(0u, h.m_u32Fight & (1u << 15)) << iPhase;
+        EXPECT_EQ(bReleased ? 0u : 1u << 11, h.m_u32Fight & (1u << 11)) << iPhase;
+    }
+}
+
+TEST_F(IKHkTrioFightTest, TheSlamReleasesItsTargetOnceAndLeavingInPhase24DoesNotReleaseItAgain)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_pGrabBranch = m_pGrab.get();
+    m_pRoot->AddChild(m_pGrab.get());
+    KFightEnemy& e = m_aEnemies[0];
+    h.m_pTarget = &e;
+    h.m_oFightStates.m_uCurrent = 8;
+    h.RunFightState(8, KStateTable::PhaseEnter, 0);
+    EXPECT_EQ(21, h.GetFightPhase());
+    EXPECT_EQ(m_pGrab.get(), (*m_apEnemyNodes[0]).m_pParent);
+    EXPECT_EQ(4, h.GetAirState()); // launched
+    EXPECT_EQ(1, e.Count(0x4C10, 8));
+    EXPECT_NE(0u, m_oManager.GetCurrentPlayer()->m_uProgressB & (1u << 8));
+    // The dive, then the landing at animation 66 in phase 23.
+    h.m_u32AnimIndex = 64;
+    h.RunFightState(8, KStateTable::PhaseUpdate, 8);
+    EXPECT_EQ(22, h.GetFightPhase());
+    EXPECT_EQ(1, e.Count(0x4C10, 10));
+    h.m_u32AnimIndex = 66;
+    h.RunFightState(8, KStateTable::PhaseUpdate, 8);
+    EXPECT_EQ(24, h.GetFightPhase());
+    EXPECT_EQ(1, e.Count(0x4C02, 0));
+    EXPECT_EQ(1, e.Count(0x4C0F, 0));
+    EXPECT_EQ(1, m_oTrio.m_iSlamPoints);
+    h.RunFightState(8, KStateTable::PhaseLeave, 0);
+    EXPECT_EQ(1, e.Count(0x4C02, 0)) << "no second release";
+    EXPECT_EQ(1, e.Count(0x4C0F, 0));
+    // Left before landing, it is released on leaving.
+    e.m_vMessages.clear();
+    h.m_u32Fight = (22u << 16) | (1u << 11);
+    h.RunFightState(8, KStateTable::PhaseLeave, 0);
+    EXPECT_EQ(1, e.Count(0x4C02, 0));
+}
+
+TEST_F(IKHkTrioFightTest, TheSwingTurnsOncePerMomentEvenWhenAFrameSpansTwo)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_afSwingTime[0] = 0.09f;
+    h.m_afSwingTime[1] = 0.11f;
+    h.m_afSwingTime[2] = 0.31f;
+    h.m_fSwingRadius = 2.0f;
+    h.m_pTarget = &m_aEnemies[0];
+    h.m_u32Fight = 19u << 16;
+    h.m_u32AnimIndex = 61;
+    h.m_fPhaseStartTime = h.Now();
+    // Frames of 0.02 s: the fifth, (0.08, 0.10], holds the first moment,
+    // the sixth the second, the sixteenth the third.
+    std::vector<std::uint32_t> vBits;
+    for (int i = 0; i < 20; ++i)
+    {
+        Frame();
+        h.RunFightState(7, KStateTable::PhaseUpdate, 7);
+        vBits.push_back((h.m_u32Action >> 28) & 3u);
+    }
+    EXPECT_EQ(3, m_oTrio.m_iSwingPoints);
+    int aiSeen[4] = {};
+    for (std::uint32_t u : vBits)
+        ++aiSeen[u];
+    EXPECT_EQ(1, aiSeen[1]);
+    EXPECT_EQ(1, aiSeen[2]);
+    EXPECT_EQ(1, aiSeen[3]);
+    // One frame spanning the first two moments, (0.08, 0.12], turns twice,
+    // once each.
+    m_oTrio.m_iSwingPoints = 0;
+    h.m_fPhaseStartTime = h.Now() - 0.08f;
+    s_fFightTestStep = 0.04f;
+    Frame();
+    h.RunFightState(7, KStateTable::PhaseUpdate, 7);
+    EXPECT_EQ(2, m_oTrio.m_iSwingPoints);
+    EXPECT_EQ(2u, (h.m_u32Action >> 28) & 3u);
+}
+
+TEST_F(IKHkTrioFightTest, KnockBackPushesAwayAndAPushOutsideOneToFourMovesNothing)
+{
+    IKHkTrio& h = *m_pHero;
+    for (int k = 1; k <= 4; ++k)
+    {
+        h.m_u32Air = h.m_u32Move = h.m_u32Input = 0;
+        h.m_vPosition = {0.0f, 0.0f, 0.0f};
+        h.KnockBack(k, {-2.0f, 0.0f, 0.0f});
+        EXPECT_FLOAT_EQ(10.0f * float(k), h.m_fPushSpeed) << k;
+        EXPECT_FLOAT_EQ(1.0f, h.m_vPushDir.x) << k;
+        EXPECT_EQ(std::uint32_t(k), (h.m_u32Move >> 17) & 7u) << k;
+        EXPECT_NE(0u, h.m_u32Move & (1u << 20)) << "pushed from behind";
+        EXPECT_EQ(4, h.GetAirState()) << k;
+        EXPECT_FLOAT_EQ(1.0f + float(k - 1), h.m_fVerticalSpeed) << k;
+        EXPECT_EQ((1u << 23) | (1u << 24), h.m_u32Input) << k;
+    }
+    for (int k : {0, 5, -1, 255})
+    {
+        h.m_u32Air = h.m_u32Move = h.m_u32Input = 0;
+        h.m_fPushSpeed = h.m_fVerticalSpeed = 0.0f;
+        h.KnockBack(k, {-2.0f, 0.0f, 0.0f});
+        EXPECT_FLOAT_EQ(0.0f, h.m_fPushSpeed) << k;
+        EXPECT_FLOAT_EQ(0.0f, h.m_fVerticalSpeed) << k;
+        EXPECT_EQ(0u, h.m_u32Move) << k;
+        EXPECT_EQ(0, h.GetAirState()) << k;
+    }
+}
+
+TEST_F(IKHkTrioFightTest, TakePunchGivesThePressToTheFirstContextActionThatClaimsIt)
+{
+    IKHkTrio& h = *m_pHero;
+    KFightEnemy oHearth, oVehicle;
+    struct KCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uAction, m_uInput;
+        bool m_bTorch, m_bHearth, m_bBurns;
+        std::uint32_t m_uVehicleKind;
+        std::uint8_t m_uSpecial;
+        int m_iHero;
+        bool m_bTaken;
+        int m_iGroupMessage;
+    };
+    const KCase aCases[] = {
+        {"a push-pull block", 1u << 5, 0, false, false, false, 0, 0, 0, true, 0},
+        {"input bit 18", 0, 1u << 18, false, false, false, 0, 0, 0, true, 0},
+        {"the hint giver", 1u << 0, 0, false, false, false, 0, 0, 0, true, 0},
+        {"a torch announced", 0, 0, true, false, false, 0, 0, 0, true, 0},
+        {"a burning fire place", 1u << 8, 0, false, true, true, 0, 0, 0, true, 0},
+        {"a cold fire place", 1u << 8, 0, false, true, false, 0, 0, 0, false, 0},
+        {"the held torch burns", 1u << 26, 0, false, false, false, 0, 0, 0, true, 0},
+        {"pushing already", 0, 0, false, false, false, 0, 1, 0, true, 0},
+        {"the stele", 0, 0, false, false, false, (1u << 10) | (1u << 11), 0, 1, true, 0x48F2},
+        {"a boat for the first hero", 0, 0, false, false, false, 1u << 10, 0, 0, true, 0x4807},
+        {"a ballista for the first hero", 0, 0, false, false, false, 1u << 11, 0, 0, true, 0x4809},
+        {"a boat for the second hero", 0, 0, false, false, false, 1u << 10, 0, 1, false, 0},
+        {"nothing", 0, 0, false, false, false, 0, 0, 0, false, 0},
+    };
+    KSetCallRecording(true);
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& rHero = c.m_iHero == 0 ? h : *m_pOther;
+        rHero.m_u32Action = c.m_uAction;
+        rHero.m_u32Input = c.m_uInput;
+        rHero.m_oSpecialStates.m_uCurrent = c.m_uSpecial;
+        rHero.m_pHearth = c.m_bHearth ? &oHearth : nullptr;
+        m_oTrio.m_pTorch = c.m_bTorch ? &m_aEnemies[2] : nullptr;
+        m_oTrio.m_pVehicle = c.m_uVehicleKind ? &oVehicle : nullptr;
+        m_oTrio.m_uVehicleKind = c.m_uVehicleKind;
+        KTakeRecordedCalls();
+        oHearth.m_vMessages.clear();
+        oHearth.m_uBurns = c.m_bBurns ? 1u : 0u;
+        rHero.TakePunch();
+        EXPECT_EQ(c.m_bTaken, (rHero.m_u32Input & (1u << 13)) != 0) << c.m_pName;
+        const std::vector<std::string> vCalls = KTakeRecordedCalls();
+        if (c.m_iGroupMessage)
+        {
+            char acText[40];
+            std::snprintf(acText, sizeof(acText), "Trio.OnMessage(0x%04X)", unsigned(c.m_iGroupMessage));
+            EXPECT_NE(vCalls.end(), std::find(vCalls.begin(), vCalls.end(), std::string(acText))) << c.m_pName;
+        }
+        if (c.m_bHearth)
+            EXPECT_EQ(1, oHearth.Count(0x512A)) << c.m_pName;
+    }
+    m_oTrio.m_pTorch = m_oTrio.m_pVehicle = nullptr;
+}
+
+TEST_F(IKHkTrioFightTest, DeathEndsEverySpecialActionWithMourir)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_u32Misc = 1u << 2;
+    for (int a = 0; a < 18; ++a)
+        EXPECT_EQ(14, int(h.ChooseSpecialAction(std::uint8_t(a)))) << a;
+    EXPECT_EQ(14, int(h.ChooseSpecialAction(KStateTable::NoState)));
+}
+
+TEST_F(IKHkTrioFightTest, TheSpecialActionChooserTakesTheFirstOffer)
+{
+    IKHkTrio& h = *m_pHero;
+    struct KCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uInput, m_uAction, m_uMove;
+        std::uint8_t m_uAction0;
+    };
+    const KCase aCases[] = {
+        {"a hit", 0, 0, 1u << 17, 8},
+        {"ride the cable car", 1u << 16, 1u << 5, 0, 2},
+        {"a bumper", 1u << 20, 0, 0, 4},
+        {"jump to a position", 0, (1u << 9) | (1u << 1), 0, 11},
+        {"the hint giver", 0, 1u << 1, 0, 9},
+        {"push-pull with the press", 1u << 13, 1u << 5, 0, 1},
+        {"push-pull without the press", 0, 1u << 5, 0, 0},
+        {"the shop with the press", 1u << 13, 1u << 3, 0, 10},
+        {"nothing", 0, 0, 0, 0},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_u32Input = c.m_uInput;
+        h.m_u32Action = c.m_uAction;
+        h.m_u32Move = c.m_uMove;
+        EXPECT_EQ(int(c.m_uAction0), int(h.ChooseSpecialAction(0))) << c.m_pName;
+    }
+    // The bumper ride ends at the class-3 speed, the boosted first hero's
+    // at its class-4 speed.
+    h.m_u32Move = 0;
+    h.m_u32Input = 10u << 25;
+    struct KRide
+    {
+        float m_fSpeed;
+        bool m_bBoosted;
+        std::uint8_t m_uAction;
+    };
+    const KRide aRides[] = {{2.5f, false, 0}, {2.5f, true, 0}, {3.5f, false, 4},
+                            {3.5f, true, 0},  {4.5f, true, 4},  {4.5f, false, 4}};
+    for (const KRide& r : aRides)
+    {
+        h.m_fSpeed = r.m_fSpeed;
+        h.m_u32Move = r.m_bBoosted ? 1u << 2 : 0u;
+        EXPECT_EQ(int(r.m_uAction), int(h.ChooseSpecialAction(4))) << r.m_fSpeed << " " << r.m_bBoosted;
+    }
+}
