@@ -17,6 +17,7 @@
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -640,5 +641,239 @@ TEST_F(IKHkTrioFightTest, TheSpecialActionChooserTakesTheFirstOffer)
         h.m_fSpeed = r.m_fSpeed;
         h.m_u32Move = r.m_bBoosted ? 1u << 2 : 0u;
         EXPECT_EQ(int(r.m_uAction), int(h.ChooseSpecialAction(4))) << r.m_fSpeed << " " << r.m_bBoosted;
+    }
+}
+
+namespace
+{
+float s_fFightTestFactor = 1.0f;
+float s_fFightTestCooldown = -1.0f;
+
+// A collision volume of a kind (and kind mask) owned by a_pOwner.
+std::unique_ptr<CKBoundingSphere> FightVolume(IKBaseClass* a_pOwner, std::uint8_t a_uKind, std::uint16_t a_uMask = 0)
+{
+    auto p = std::make_unique<CKBoundingSphere>();
+    p->m_pOwner = a_pOwner;
+    p->m_uKindCode = a_uKind;
+    p->m_uKindMask = a_uMask;
+    return p;
+}
+} // namespace
+
+TEST_F(IKHkTrioFightTest, HitsHurtOnlyTheLeaderOncePerAttackerWithinItsMemoryAndOutsideTheCooldown)
+{
+    KGetSceneGameLayer().m_pfnHeroDamageFactor = [] { return s_fFightTestFactor; };
+    KGetSceneGameLayer().m_pfnHeroDamageCooldown = [] { return s_fFightTestCooldown; };
+    IKHkTrio& h = *m_pHero;
+    h.m_fAttackerMemory = 0.5f;
+    KFightEnemy& e = m_aEnemies[0];
+    e.m_u8Damage = 2;
+    std::unique_ptr<CKBoundingSphere> apObjects[6];
+    for (auto& p : apObjects)
+        p = FightVolume(&e, 2);
+    CKTorvikPlayer* pPlayer = m_oManager.GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    struct KHit
+    {
+        const char* m_pName;
+        int m_iObject; // -1: no object
+        bool m_bGuard, m_bFollower;
+        float m_fFactor, m_fCooldownBefore, m_fWait;
+        int m_iLost;
+    };
+    const KHit aHits[] = {
+        {"a follower is never hurt", 0, false, true, 1.0f, -1.0f, 0.0f, 0},
+        {"the leader loses the damage", -1, false, false, 1.0f, -1.0f, 0.0f, 2},
+        {"at least one point", -1, false, false, 0.3f, -1.0f, 0.0f, 1},
+        {"the factor floors", -1, false, false, 1.6f, -1.0f, 0.0f, 3},
+        {"guarded: a first hit", 0, true, false, 1.0f, -1.0f, 0.0f, 2},
+        {"guarded: the same object again", 0, true, false, 1.0f, -1.0f, 0.1f, 0},
+        {"guarded: once the memory has passed", 0, true, false, 1.0f, -1.0f, 0.6f, 2},
+        {"guarded: other objects fill the slots", 1, true, false, 1.0f, -1.0f, 0.0f, 2},
+        {"slot 3", 2, true, false, 1.0f, -1.0f, 0.0f, 2},
+        {"slot 2", 3, true, false, 1.0f, -1.0f, 0.0f, 2},
+        {"slot 1", 4, true, false, 1.0f, -1.0f, 0.0f, 2},
+        {"no slot free", 5, true, false, 1.0f, -1.0f, 0.0f, 0},
+        {"in the cooldown", -1, false, false, 1.0f, 0.0f, 0.0f, 0},
+    };
+    for (const KHit& c : aHits)
+    {
+        // Frames are at most 0.1 s long.
+        for (float w = c.m_fWait; w > 0.0f; w -= 0.1f)
+        {
+            s_fFightTestStep = std::min(w, 0.1f);
+            Frame();
+        }
+        pPlayer->m_u8Health = 30;
+        pPlayer->m_u8Hearts = 6;
+        s_fFightTestFactor = c.m_fFactor;
+        h.m_fDamageCooldown = c.m_fCooldownBefore;
+        h.m_u8Control = c.m_bFollower ? 1 : 0;
+        h.m_u32Fight = 0;
+        e.m_u8LeaderSeen = 255;
+        EXPECT_TRUE(h.HitBy(&e, {}, c.m_iObject < 0 ? nullptr : apObjects[c.m_iObject].get(), c.m_bGuard)) << c.m_pName;
+        EXPECT_EQ(30 - c.m_iLost, int(pPlayer->m_u8Health)) << c.m_pName;
+        EXPECT_EQ(c.m_bFollower ? 0 : 1, int(e.m_u8LeaderSeen)) << c.m_pName;
+        const bool bMarked = !c.m_bFollower && c.m_iLost + int(c.m_fCooldownBefore == 0.0f) > 0;
+        EXPECT_EQ(bMarked, (h.m_u32Fight & (1u << 10)) != 0) << c.m_pName;
+    }
+    // Refused: sliding down steep ground, buttons ignored, an object of
+    // another kind without bits 7 or 8; the kind mask's bit 8 admits one.
+    h.m_u8Control = 0;
+    auto pBody = FightVolume(&e, 1);
+    auto pMarked = FightVolume(&e, 1, 1u << 8);
+    h.m_fDamageCooldown = -1.0f;
+    h.m_u32Move = 1u << 7;
+    EXPECT_FALSE(h.HitBy(&e, {}, nullptr, false));
+    h.m_u32Move = 1u << 12;
+    EXPECT_FALSE(h.HitBy(&e, {}, nullptr, false));
+    h.m_u32Move = 0;
+    EXPECT_FALSE(h.HitBy(&e, {}, pBody.get(), false));
+    EXPECT_TRUE(h.HitBy(&e, {}, pMarked.get(), false));
+    // A push knocks any hero back from the point.
+    e.m_u8Damage = 0;
+    e.m_u32Push = 3;
+    h.m_u8Control = 1;
+    h.m_vPosition = {};
+    EXPECT_TRUE(h.HitBy(&e, {0.0f, 0.0f, 1.0f}, nullptr, false));
+    EXPECT_EQ(3u, (h.m_u32Move >> 17) & 7u);
+    EXPECT_FLOAT_EQ(-1.0f, h.m_vPushDir.z);
+    EXPECT_FLOAT_EQ(30.0f, h.m_fPushSpeed);
+}
+
+TEST_F(IKHkTrioFightTest, MessagesAnswerAndUnknownOnesChangeNothing)
+{
+    IKHkTrio& h = *m_pHero;
+    // The ground query: a null out pointer is refused with 2.
+    EXPECT_EQ(2, h.OnMessage(0x0B00, nullptr));
+    CGround oGround;
+    h.m_oGround.m_pMesh = &oGround;
+    h.m_oGround.m_iState = CSGroundContact::OnSurface;
+    ICollisionMesh* pOut = nullptr;
+    EXPECT_EQ(0, h.OnMessage(0x0B00, &pOut));
+    EXPECT_EQ(&oGround, pOut);
+    h.m_u32Air = 1;
+    EXPECT_EQ(0, h.OnMessage(0x0B00, &pOut));
+    EXPECT_EQ(nullptr, pOut);
+    h.m_u32Air = 1u << 29;
+    pOut = &oGround;
+    EXPECT_EQ(0, h.OnMessage(0x0B00, &pOut));
+    EXPECT_EQ(nullptr, pOut);
+    h.m_u32Air = 0;
+    h.m_oGround = CSGroundContact{};
+
+    for (int iMessage : {0x0000, 0x0901, 0x0B01, 0x4C99, 0x5139, 0xFFFF, 0x2345})
+    {
+        h.m_u32Air = 0x11u;
+        h.m_u32Move = 0x22u;
+        h.m_u32Fight = 0x33u;
+        h.m_u32Input = 0x44u;
+        h.m_u32Action = 0x55u;
+        h.m_u32Misc = 0x66u & ~(1u << 2);
+        std::uint32_t uWord = 7;
+        EXPECT_EQ(1, h.OnMessage(iMessage, &uWord)) << std::hex << iMessage;
+        EXPECT_EQ(7u, uWord);
+        EXPECT_EQ(0x11u, h.m_u32Air);
+        EXPECT_EQ(0x22u, h.m_u32Move);
+        EXPECT_EQ(0x33u, h.m_u32Fight);
+        EXPECT_EQ(0x44u, h.m_u32Input);
+        EXPECT_EQ(0x55u, h.m_u32Action);
+    }
+    // Events that set bits.
+    struct KEvent
+    {
+        int m_iMessage;
+        std::uint32_t IKHkTrio::*m_pWord;
+        std::uint32_t m_uBit;
+    };
+    const KEvent aEvents[] = {{0x0902, &IKHkTrio::m_u32Input, 1u << 23}, {0x512D, &IKHkTrio::m_u32Input, 1u << 24},
+                              {0x4603, &IKHkTrio::m_u32Move, 1u << 11}, {0x4C1D, &IKHkTrio::m_u32Misc, 1u << 3},
+                              {0x4C0E, &IKHkTrio::m_u32Move, 1u << 11}};
+    for (const KEvent& r : aEvents)
+    {
+        h.m_u32Input = h.m_u32Move = h.m_u32Misc = 0;
+        EXPECT_EQ(0, h.OnMessage(r.m_iMessage, nullptr)) << std::hex << r.m_iMessage;
+        EXPECT_EQ(r.m_uBit, h.*r.m_pWord) << std::hex << r.m_iMessage;
+    }
+    // The leader's landed hit counts for the combo.
+    const std::uint32_t uHits = m_oManager.m_u32HitCount;
+    h.m_u32Fight = 2u << 16;
+    h.OnMessage(0x4C0E, nullptr);
+    EXPECT_EQ(uHits + 1, m_oManager.m_u32HitCount);
+    // 0x0C0F clears input bit 16; the push-pull offer is stored.
+    h.m_u32Input = 1u << 16;
+    EXPECT_EQ(0, h.OnMessage(0x0C0F, nullptr));
+    EXPECT_EQ(0u, h.m_u32Input);
+    KHeroPushPullOffer oOffer{&m_aEnemies[0], &m_aEnemies[1], 2};
+    EXPECT_EQ(0, h.OnMessage(0x0900, &oOffer));
+    EXPECT_EQ(&m_aEnemies[1], h.m_pPushObject);
+    EXPECT_EQ(2u, h.m_u32PushDirs);
+    EXPECT_NE(0u, h.m_u32Action & (1u << 5));
+    EXPECT_EQ(2, h.OnMessage(0x0900, nullptr));
+}
+
+TEST_F(IKHkTrioFightTest, PostureQueryFollowsTheFightPhase)
+{
+    IKHkTrio& h = *m_pHero;
+    const std::pair<int, std::uint32_t> aPhases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {8, 5}, {12, 4},
+                                                    {15, 6}, {35, 3}, {38, 3}, {20, 0}};
+    for (const auto& r : aPhases)
+    {
+        h.m_u32Fight = std::uint32_t(r.first) << 16;
+        std::uint32_t u = 99;
+        EXPECT_EQ(0, h.OnMessage(0x4601, &u));
+        EXPECT_EQ(r.second, u) << r.first;
+    }
+    // Boosted outside phases 12 and 15: 3.
+    h.m_u32Move = 1u << 2;
+    h.m_u32Fight = 1u << 16;
+    std::uint32_t u = 0;
+    h.OnMessage(0x4601, &u);
+    EXPECT_EQ(3u, u);
+    EXPECT_EQ(2, h.OnMessage(0x4601, nullptr));
+}
+
+TEST_F(IKHkTrioFightTest, CollisionPairsHitThroughTheReceiverAndChangeNothingAfterDeath)
+{
+    KGetSceneGameLayer().m_pfnHeroDamageFactor = [] { return 1.0f; };
+    KGetSceneGameLayer().m_pfnHeroDamageCooldown = [] { return -1.0f; };
+    IKHkTrio& h = *m_pHero;
+    KFightEnemy& e = m_aEnemies[0];
+    e.m_u8Damage = 1;
+    auto pReceiver = FightVolume(&h, 3);
+    auto pPunchZone = FightVolume(&h, 2);
+    auto pWeapon = FightVolume(&e, 2);
+    CSCollisionPair oHit, oPunch;
+    oHit.m_pFirst = pWeapon.get();
+    oHit.m_pSecond = pReceiver.get();
+    oPunch.m_pFirst = pPunchZone.get();
+    oPunch.m_pSecond = pWeapon.get();
+    CSPairContactLink oPunchLink{nullptr, &oPunch};
+    CSPairContactLink oHitLink{&oPunchLink, &oHit};
+    CKTorvikPlayer* pPlayer = m_oManager.GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    struct KCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uMisc, m_uTrack;
+        int m_iAnswer, m_iLost;
+        bool m_bPunch;
+    };
+    const KCase aCases[] = {
+        {"alive", 0, 0, 0, 1, true},
+        {"dead", 1u << 2, 0, 1, 0, false},
+        {"tracker bit 3", 0, 1u << 3, 1, 0, false},
+    };
+    for (const KCase& c : aCases)
+    {
+        pPlayer->m_u8Health = 10;
+        h.m_u32Misc = c.m_uMisc;
+        h.m_uTrackFlags = c.m_uTrack;
+        h.m_u32Fight = 8u << 16;
+        h.m_u32Action = 0;
+        h.m_fDamageCooldown = -1.0f;
+        EXPECT_EQ(c.m_iAnswer, h.OnMessage(0x0300, &oHitLink)) << c.m_pName;
+        EXPECT_EQ(10 - c.m_iLost, int(pPlayer->m_u8Health)) << c.m_pName;
+        EXPECT_EQ(c.m_bPunch, (h.m_u32Action & (1u << 22)) != 0) << c.m_pName;
     }
 }
