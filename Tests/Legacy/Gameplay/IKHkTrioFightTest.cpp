@@ -66,6 +66,16 @@ public:
         case 0x512A:
             *static_cast<std::uint32_t*>(a_pParameter) = m_uBurns;
             break;
+        case 0x0903:
+            m_fLastStep = *static_cast<float*>(a_pParameter);
+            break;
+        case 0x5131:
+        {
+            auto* ppSeats = static_cast<IKHook**>(a_pParameter);
+            for (int i = 0; i < 3; ++i)
+                ppSeats[i] = m_apSeats[i];
+            break;
+        }
         case 0x1300:
             *static_cast<std::uint32_t*>(a_pParameter) = m_uGrabAnswer;
             break;
@@ -78,7 +88,7 @@ public:
             break;
         }
         default:
-            if (a_pParameter && (a_iMessage >> 8) == 0x4C)
+            if (a_pParameter && ((a_iMessage >> 8) == 0x4C || (a_iMessage >> 8) == 0x09))
                 uWord = *static_cast<std::uint32_t*>(a_pParameter);
             break;
         }
@@ -102,8 +112,11 @@ public:
     std::uint8_t m_u8Damage = 0;
     std::uint32_t m_u32Push = 0;
     std::uint8_t m_u8LeaderSeen = 255;
-    // A fire place's answer to 0x512A.
+    // A fire place's answer to 0x512A, a block's last push (0x0903), the
+    // seats a trio catapult hands out (0x5131).
     std::uint32_t m_uBurns = 0;
+    float m_fLastStep = 0.0f;
+    IKHook* m_apSeats[3] = {};
 };
 
 // Heroes on nodes of a running graphics library under a scene root, the
@@ -875,5 +888,261 @@ TEST_F(IKHkTrioFightTest, CollisionPairsHitThroughTheReceiverAndChangeNothingAft
         EXPECT_EQ(c.m_iAnswer, h.OnMessage(0x0300, &oHitLink)) << c.m_pName;
         EXPECT_EQ(10 - c.m_iLost, int(pPlayer->m_u8Health)) << c.m_pName;
         EXPECT_EQ(c.m_bPunch, (h.m_u32Action & (1u << 22)) != 0) << c.m_pName;
+    }
+}
+
+namespace
+{
+std::vector<std::string> FightGroupMessages()
+{
+    std::vector<std::string> v;
+    for (const std::string& r : KTakeRecordedCalls())
+        if (r.rfind("Trio.OnMessage(", 0) == 0)
+            v.push_back(r.substr(15, 6));
+    return v;
+}
+} // namespace
+
+TEST_F(IKHkTrioFightTest, PushPullMovesByTheSticksAngleToTheHandHoldAndItsAllowedWays)
+{
+    IKHkTrio& h = *m_pHero;
+    h.BuildSpecialStates();
+    KFightEnemy& rHandle = m_aEnemies[0];
+    KFightEnemy& rBlock = m_aEnemies[1];
+    Place(*m_apEnemyNodes[0], 0.0f, 0.0f, 0.0f);
+    const GfxVector3 f = m_apEnemyNodes[0]->GetAt();
+    const float fForward = std::atan2(f.z, f.x);
+    h.m_pPushHandle = &rHandle;
+    h.m_pPushObject = &rBlock;
+    h.m_fBlockPushSpeed = 2.0f;
+    h.m_fBlockPushScale = 1.5f;
+    constexpr float Pi = 3.1415927f;
+    struct KCase
+    {
+        const char* m_pName;
+        float m_fAngle; // of the stick from the hand-hold's forward axis
+        std::uint32_t m_uWays;
+        float m_fSpeed;
+    };
+    // a = pi - the angle: along the axis pushes, against it pulls.
+    const KCase aCases[] = {
+        {"along: a push", 0.0f, 3, 3.0f},
+        {"against: a pull", Pi, 3, -3.0f},
+        {"a right angle: nothing", Pi / 2.0f, 3, 0.0f},
+        {"just within pi/16: nothing", Pi / 2.0f - 0.9f * Pi / 16.0f, 3, 0.0f},
+        {"just within pi/16 the other way", Pi / 2.0f + 0.9f * Pi / 16.0f, 3, 0.0f},
+        {"just past pi/16: a push", Pi / 2.0f - 1.1f * Pi / 16.0f, 3, 3.0f},
+        {"just past pi/16: a pull", Pi / 2.0f + 1.1f * Pi / 16.0f, 3, -3.0f},
+        {"a pull where only pushing is allowed", Pi, 1, 0.0f},
+        {"a push where only pulling is allowed", 0.0f, 2, 0.0f},
+        {"a pull where only pulling is allowed", Pi, 2, -3.0f},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_u32PushDirs = c.m_uWays;
+        h.m_u32Input = 3u << 25;
+        h.m_u32Action = 0;
+        h.m_fPushStored = 0.0f;
+        rBlock.m_fLastStep = 0.0f;
+        const float a = fForward + c.m_fAngle;
+        h.m_vStick = {std::cos(a), 0.0f, std::sin(a)};
+        h.RunSpecialState(1, KStateTable::PhaseUpdate, 1);
+        EXPECT_NEAR(c.m_fSpeed * 0.02f, rBlock.m_fLastStep, 1e-6f) << c.m_pName;
+        EXPECT_NEAR(c.m_fSpeed, h.m_fPushStored, 1e-6f) << c.m_pName;
+    }
+    // A held push keeps the stored speed whatever the stick.
+    h.m_u32Action = 1u << 6;
+    h.m_fPushStored = -3.0f;
+    h.m_vStick = {};
+    h.RunSpecialState(1, KStateTable::PhaseUpdate, 1);
+    EXPECT_NEAR(-0.06f, rBlock.m_fLastStep, 1e-6f);
+}
+
+TEST_F(IKHkTrioFightTest, AHeroThatCannotReachTheHandHoldInTimeStopsFacesItAndStillLinesUp)
+{
+    IKHkTrio& h = *m_pHero;
+    h.BuildSpecialStates();
+    KFightEnemy& rHandle = m_aEnemies[0];
+    KFightEnemy& rBlock = m_aEnemies[1];
+    Place(*m_apEnemyNodes[0], 5.0f, 0.0f, 0.0f);
+    h.m_pPushHandle = &rHandle;
+    h.m_pPushObject = &rBlock;
+    h.m_fApproachRange = 1.0f;
+    h.m_fApproachTime = 0.5f;
+    h.m_fApproachAngle = 5.0f;
+    h.m_vPosition = {};
+    h.m_fHeading = 3.0f;
+    h.m_oSpecialStates.m_uCurrent = KStateTable::NoState;
+    h.RunSpecialStates(1);
+    EXPECT_EQ(1, h.GetSpecialPhase()) << "farther than the range: a walk-up";
+    // The hero never moves here: the walk-up asks distance / time left.
+    Frame();
+    h.RunSpecialStates(1);
+    EXPECT_NEAR(5.0f / (0.5f - 0.02f), h.m_fTargetSpeed, 0.05f);
+    EXPECT_NEAR(0.0f, h.m_fTargetHeading, 1e-5f);
+    for (int i = 0; i < 30; ++i)
+    {
+        Frame();
+        h.RunSpecialStates(1);
+    }
+    EXPECT_EQ(2, h.GetSpecialPhase()) << "the time is over: lining up";
+    EXPECT_FLOAT_EQ(0.0f, h.m_fTargetSpeed);
+    const GfxVector3 f = m_apEnemyNodes[0]->GetAt();
+    const float fPoint = h.GetHeading({f.x, f.y, f.z});
+    EXPECT_NEAR(fPoint, h.m_fTargetHeading, 1e-5f);
+    EXPECT_EQ(0, rBlock.Count(0x0901));
+    // Once turned to the point's way the hero takes hold.
+    h.m_fHeading = fPoint;
+    h.RunSpecialStates(1);
+    EXPECT_EQ(3, h.GetSpecialPhase());
+    EXPECT_EQ(1, rBlock.Count(0x0901, 1));
+    EXPECT_NE(0u, h.m_u32Air & (1u << 25));
+    // Leaving lets go.
+    h.RunSpecialStates(0);
+    EXPECT_EQ(1, rBlock.Count(0x0901, 0));
+    EXPECT_EQ(0u, h.m_u32Air & (1u << 25));
+}
+
+TEST_F(IKHkTrioFightTest, TheTalkStartsWhereTheHeroStandsAfterTenSeconds)
+{
+    IKHkTrio& h = *m_pHero;
+    h.BuildSpecialStates();
+    KFightEnemy& rCharacter = m_aEnemies[0];
+    h.m_oHintTalk.m_pCharacter = &rCharacter;
+    h.m_oHintTalk.m_vFirstPos = {20.0f, 0.0f, 0.0f};
+    h.m_oHintTalk.m_vSecondPos = {20.0f, 0.0f, 2.0f};
+    h.m_fArriveRadius = 0.5f;
+    h.m_oSpecialStates.m_uCurrent = KStateTable::NoState;
+    KTakeRecordedCalls();
+    h.RunSpecialStates(9);
+    EXPECT_EQ(19, h.GetSpecialPhase());
+    EXPECT_EQ(1, rCharacter.Count(0x5139));
+    const std::vector<std::string> vSent = FightGroupMessages();
+    EXPECT_NE(vSent.end(), std::find(vSent.begin(), vSent.end(), "0x48BA"));
+    s_fFightTestStep = 0.1f;
+    for (int i = 0; i < 99; ++i)
+    {
+        Frame();
+        h.RunSpecialStates(9);
+    }
+    EXPECT_EQ(19, h.GetSpecialPhase()) << "9.9 s: still walking";
+    EXPECT_EQ(0, rCharacter.Count(0x5120));
+    Frame();
+    Frame();
+    h.RunSpecialStates(9);
+    EXPECT_EQ(20, h.GetSpecialPhase());
+    EXPECT_EQ(1, rCharacter.Count(0x5120));
+    Frame();
+    h.RunSpecialStates(9);
+    EXPECT_EQ(1, rCharacter.Count(0x5120)) << "once";
+    // Leaving clears the offer bits.
+    h.m_u32Action = (1u << 1) | (1u << 2);
+    h.RunSpecialStates(0);
+    EXPECT_EQ(0u, h.m_u32Action & 6u);
+}
+
+TEST_F(IKHkTrioFightTest, TheTrioCatapultMakesTheOthersWaitAfterSeventeenSecondsAndAnEmptySeatSeatsNobody)
+{
+    IKHkTrio& h = *m_pHero;
+    IKHkTrio& rTracker = *m_pOther;
+    h.BuildSpecialStates();
+    rTracker.BuildTrackerStates();
+    rTracker.m_u8Control = 1;
+    rTracker.m_oTrackerStates.m_uCurrent = 0;
+    m_pDog = MakeHero<CKHkWuffel>(2);
+    ASSERT_NE(nullptr, m_pDog);
+    m_pDog->BuildTrackerStates();
+    m_pDog->m_u8Control = 1;
+    m_pDog->m_oTrackerStates.m_uCurrent = 0;
+    KFightEnemy& rCatapult = m_aEnemies[0];
+    // Seats for the two human heroes; the dog's is left empty.
+    rCatapult.m_apSeats[0] = &m_aEnemies[1];
+    rCatapult.m_apSeats[1] = &m_aEnemies[2];
+    Place(*m_apEnemyNodes[1], 3.0f, 0.0f, 0.0f);
+    Place(*m_apEnemyNodes[2], 3.0f, 0.0f, 1.0f);
+    h.m_pTrioCatapult = &rCatapult;
+    h.m_oSpecialStates.m_uCurrent = KStateTable::NoState;
+    KTakeRecordedCalls();
+    h.RunSpecialStates(13);
+    EXPECT_EQ(26, h.GetSpecialPhase());
+    EXPECT_EQ(&m_aEnemies[1], h.m_apSeats[0]);
+    EXPECT_FLOAT_EQ(3.0f, h.m_vTrackGoal.x);
+    std::vector<std::string> vSent = FightGroupMessages();
+    EXPECT_NE(vSent.end(), std::find(vSent.begin(), vSent.end(), "0x4804")) << "the tracker's seat";
+    EXPECT_EQ(vSent.end(), std::find(vSent.begin(), vSent.end(), "0x4879")) << "no seat for the third hero";
+    s_fFightTestStep = 0.1f;
+    for (int i = 0; i < 169; ++i)
+    {
+        Frame();
+        h.RunSpecialStates(13);
+    }
+    EXPECT_NE(3, int(rTracker.m_oTrackerStates.m_uCurrent)) << "16.9 s";
+    Frame();
+    Frame();
+    h.RunSpecialStates(13);
+    EXPECT_EQ(3, int(rTracker.m_oTrackerStates.m_uCurrent));
+    EXPECT_EQ(3, int(rTracker.m_u8TrackerRequest));
+    EXPECT_EQ(3, int(m_pDog->m_oTrackerStates.m_uCurrent));
+    EXPECT_EQ(27, h.GetSpecialPhase());
+    // Both wait: the catapult is loaded, the seated heroes attached to their
+    // seats and the seatless dog left alone.
+    h.RunSpecialStates(13);
+    EXPECT_EQ(28, h.GetSpecialPhase());
+    EXPECT_EQ(1, rCatapult.Count(0x5132));
+    EXPECT_NE(0u, h.m_u32Air & (1u << 29));
+    EXPECT_NE(0u, rTracker.m_u32Air & (1u << 29));
+    EXPECT_EQ(0u, m_pDog->m_u32Air & (1u << 29));
+    EXPECT_FLOAT_EQ(3.0f, rTracker.m_vPosition.x) << "a waiting tracker takes its seat";
+    // Fired and landed: the seated heroes fly and come down.
+    h.m_u32Action |= 1u << 15;
+    h.RunSpecialStates(13);
+    EXPECT_EQ(29, h.GetSpecialPhase());
+    EXPECT_NE(0u, rTracker.m_u32Action & (1u << 13));
+    EXPECT_EQ(0u, m_pDog->m_u32Action & (1u << 13));
+    EXPECT_EQ(3, h.GetAirState());
+    EXPECT_EQ(2, rTracker.GetAirState());
+    KTakeRecordedCalls();
+    h.m_u32Action |= 1u << 16;
+    h.RunSpecialStates(13);
+    EXPECT_EQ(0u, h.m_u32Action & (1u << 13));
+    vSent = FightGroupMessages();
+    EXPECT_NE(vSent.end(), std::find(vSent.begin(), vSent.end(), "0x4803"));
+    EXPECT_NE(vSent.end(), std::find(vSent.begin(), vSent.end(), "0x4878"));
+    EXPECT_EQ(0, int(h.ChooseSpecialAction(13)));
+    for (IKHkTrio* pHero : {m_pHero, m_pOther, m_pDog})
+    {
+        pHero->m_oTrackerStates.m_uCurrent = KStateTable::NoState;
+        if (pHero->m_pNode && pHero->m_pNode->m_pParent != m_pRoot.get())
+        {
+            pHero->m_pNode->m_pParent->RemoveChild(pHero->m_pNode);
+            m_pRoot->AddChild(pHero->m_pNode);
+        }
+    }
+}
+
+TEST_F(IKHkTrioFightTest, DyingAsksForTheGameOverOnceTheAnimationEndsWithoutHealth)
+{
+    IKHkTrio& h = *m_pHero;
+    h.BuildSpecialStates();
+    CKTorvikPlayer* pPlayer = m_oManager.GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    h.m_u32Misc = 1u << 2;
+    h.m_oSpecialStates.m_uCurrent = 0;
+    h.RunSpecialStates(h.ChooseSpecialAction(0));
+    EXPECT_EQ(14, int(h.m_oSpecialStates.m_uCurrent));
+    EXPECT_EQ(30, h.GetSpecialPhase());
+    struct KCase
+    {
+        std::uint8_t m_uHealth;
+        bool m_bEnded;
+        std::uint8_t m_uRequest;
+    };
+    for (const KCase& c : {KCase{0, false, 0}, KCase{3, true, 0}, KCase{0, true, 1}})
+    {
+        m_oManager.m_u8GameOverRequest = 0;
+        pPlayer->m_u8Health = c.m_uHealth;
+        h.m_u32Move = c.m_bEnded ? 1u << 14 : 0u;
+        h.RunSpecialStates(14);
+        EXPECT_EQ(int(c.m_uRequest), int(m_oManager.m_u8GameOverRequest)) << int(c.m_uHealth) << c.m_bEnded;
     }
 }

@@ -46,6 +46,25 @@ struct KHeroPushPullOffer
     std::uint32_t m_u32Ways = 0;
 };
 
+class IKHkTrio;
+
+// The record a cable car gets when a hero boards it (0x512B, 0x0908).
+struct KHeroRideRecord
+{
+    IKHkTrio* m_pHero = nullptr;
+    std::uint8_t m_u8One = 1;
+};
+
+// What the trio catapult answers to message 0x5134 in flight: the three
+// seats' positions (by hero index), the heroes' facing and the flight's
+// direction.
+struct KTrioCatapultFlight
+{
+    KV3d m_avPositions[3] = {};
+    KV3d m_vFacing{1.0f, 0.0f, 0.0f};
+    KV3d m_vDirection{1.0f, 0.0f, 0.0f};
+};
+
 // What the object steering a follower (tracker state 12) answers to
 // message 0x487B: where the hero is and which way it faces.
 struct KHeroControlAnswer
@@ -372,6 +391,9 @@ public:
     // Special actions. The table of eighteen (first and second hero).
     void BuildSpecialStates();
     int RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgument);
+    // Special action 13, run by the leader for the three heroes: seats,
+    // the wait of 17 s, loading, the flight and the landing.
+    int RunTrioCatapult(int a_iPhase);
 
     // Path following over the path-finding grid (agent in m_u8PathAgent,
     // 255 none; agents of kind 0). The goal becomes m_vNextPoint, then the
