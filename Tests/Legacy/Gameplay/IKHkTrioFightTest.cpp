@@ -3,6 +3,7 @@
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Gameplay/Enemies/IKHkEnemy.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
@@ -37,7 +38,7 @@ float s_fFightTestStep = 0.02f;
 // word (0x4C01), its radius (0x4C03), height (0x4C04), attach point
 // (0x4C09), grip (0x4C1B) and grab answer (0x1300), fills a hit's damage
 // record (0x0C0A), and records every message with the word it carried.
-class KFightEnemy : public IKHook
+class KFightEnemy : public IKHkEnemy
 {
 public:
     void Clear() override {}
@@ -117,6 +118,39 @@ public:
     std::uint32_t m_uBurns = 0;
     float m_fLastStep = 0.0f;
     IKHook* m_apSeats[3] = {};
+};
+
+// The trio group with the whirl's effects recorded (kind, hero, value) and
+// the effects it is told run.
+class KFightTrio : public CKGrpTrio
+{
+public:
+    struct KFx
+    {
+        EWhirlFx m_eFx;
+        int m_iHero;
+        float m_fValue;
+    };
+    void WhirlFx(EWhirlFx a_eFx, int a_iHero, float a_fValue, const KV3d&, const KV3d&) override
+    {
+        m_vFx.push_back({a_eFx, a_iHero, a_fValue});
+    }
+    bool IsWhirlFxRunning(EWhirlFx a_eFx) const override { return a_eFx == m_eRunning; }
+    void ScatterEnemies(IKBaseClass* a_pGroup, const KV3d& a_rPoint) override
+    {
+        m_vScatters.push_back({a_pGroup, a_rPoint});
+    }
+    int Count(EWhirlFx a_eFx, int a_iHero = -1, float a_fValue = -1.0f) const
+    {
+        int n = 0;
+        for (const KFx& r : m_vFx)
+            if (r.m_eFx == a_eFx && (a_iHero < 0 || r.m_iHero == a_iHero) && (a_fValue < 0.0f || r.m_fValue == a_fValue))
+                ++n;
+        return n;
+    }
+    std::vector<KFx> m_vFx;
+    std::vector<std::pair<IKBaseClass*, KV3d>> m_vScatters;
+    EWhirlFx m_eRunning = EWhirlFx::ClearInterfaceFlag;
 };
 
 // Heroes on nodes of a running graphics library under a scene root, the
@@ -249,7 +283,7 @@ protected:
     std::unique_ptr<CSGLeaf> m_apEnemyNodes[3];
     std::unique_ptr<CSGBranch> m_pGrab;
     KFightEnemy m_aEnemies[3];
-    CKGrpTrio m_oTrio;
+    KFightTrio m_oTrio;
     IKHkTrio* m_pHero = nullptr;
     IKHkTrio* m_pOther = nullptr;
     IKHkTrio* m_pDog = nullptr;
@@ -1145,4 +1179,194 @@ TEST_F(IKHkTrioFightTest, DyingAsksForTheGameOverOnceTheAnimationEndsWithoutHeal
         h.RunSpecialStates(14);
         EXPECT_EQ(int(c.m_uRequest), int(m_oManager.m_u8GameOverRequest)) << int(c.m_uHealth) << c.m_bEnded;
     }
+}
+
+namespace
+{
+// The two human heroes in a joint whirl (fight state 10): the first hero
+// leads, the second follows in tracker state 0, each whirl a units from
+// the origin on x; spin 0.2 s, whirl 1 s, the early flash 0.3 s before its
+// end, flashes of 0.25 s.
+void FightJointWhirl(KFightTrio& a_rTrio, IKHkTrio& a_rLeader, IKHkTrio& a_rFollower, float a_fApart)
+{
+    float* e = a_rTrio.m_afFollowTuning;
+    e[0] = 0.2f;
+    e[1] = 1.0f;
+    e[2] = 1.0f;
+    e[3] = 3.0f;
+    e[4] = 1.0f;
+    e[6] = 3.0f;
+    e[8] = 1.5f;
+    e[9] = 0.3f;
+    e[10] = 10.0f;
+    a_rTrio.m_afSpare3[0] = 0.25f;
+    a_rTrio.m_afShakeAlt[0] = 0.5f;
+    a_rTrio.m_afShakeAlt[1] = 0.25f;
+    a_rLeader.m_vPosition = {-a_fApart, 0.0f, 0.0f};
+    a_rFollower.m_vPosition = {a_fApart, 0.0f, 0.0f};
+    a_rFollower.m_u8Control = 1;
+    a_rFollower.m_oTrackerStates.m_uCurrent = 0;
+    for (IKHkTrio* pHero : {&a_rLeader, &a_rFollower})
+    {
+        pHero->m_fFightLimitA = pHero->m_fFightLimitB = 0.5f;
+        pHero->m_oFightStates.m_uCurrent = 0;
+        pHero->RunFightStates(10);
+    }
+}
+} // namespace
+
+TEST_F(IKHkTrioFightTest, JointWhirlsThatNeverMeetBothEndInPhase36WithOneEarlyFlash)
+{
+    IKHkTrio& rLeader = *m_pHero;
+    IKHkTrio& rFollower = *m_pOther;
+    CKSrvCamera oCamera;
+    oGetLegacyYellowPages()->SetCameraService(&oCamera);
+    FightJointWhirl(m_oTrio, rLeader, rFollower, 10.0f);
+    EXPECT_EQ(34, rLeader.GetFightPhase());
+    EXPECT_EQ(34, rFollower.GetFightPhase());
+    EXPECT_NE(0u, rFollower.m_u32Fight & (1u << 4)) << "a follower only marks its whirl";
+    EXPECT_NE(0u, m_oTrio.m_uFxFlags & (1u << 5));
+    EXPECT_NE(0u, oCamera.m_uFlags & CKSrvCamera::FlagShake);
+    EXPECT_FLOAT_EQ(1.0f / 4.0f, oCamera.m_oShake.m_fFrequency) << "a period of 1 / 0.25 frames";
+    std::vector<int> vLeaderPhases;
+    for (int i = 0; i < 70; ++i)
+    {
+        Frame();
+        for (IKHkTrio* pHero : {&rLeader, &rFollower})
+            pHero->RunFightState(10, KStateTable::PhaseUpdate, 10);
+        vLeaderPhases.push_back(rLeader.GetFightPhase());
+        EXPECT_EQ(0, rLeader.m_oWhirl.m_u8Met);
+    }
+    EXPECT_EQ(36, rLeader.GetFightPhase());
+    EXPECT_EQ(36, rFollower.GetFightPhase());
+    EXPECT_EQ(vLeaderPhases.end(), std::find(vLeaderPhases.begin(), vLeaderPhases.end(), 37)) << "no gathering";
+    for (int iHero : {0, 1})
+    {
+        EXPECT_EQ(1, m_oTrio.Count(CKGrpTrio::EWhirlFx::StartFlash, iHero, 0.5f)) << "the early flash once: " << iHero;
+        // The spin's end and the whirl's end flash with the normal time.
+        EXPECT_EQ(2, m_oTrio.Count(CKGrpTrio::EWhirlFx::StartFlash, iHero, 0.25f)) << iHero;
+    }
+    // The chooser ends both in phase 36.
+    EXPECT_EQ(0, int(rLeader.ChooseFightState(10)));
+    oGetLegacyYellowPages()->SetCameraService(nullptr);
+}
+
+TEST_F(IKHkTrioFightTest, MeetingWhirlsGatherOnThePlayersPressIntoTheGreatWhirl)
+{
+    IKHkTrio& rLeader = *m_pHero;
+    IKHkTrio& rFollower = *m_pOther;
+    FightJointWhirl(m_oTrio, rLeader, rFollower, 0.2f);
+    for (int i = 0; i < 12 && rLeader.GetFightPhase() == 34; ++i)
+    {
+        Frame();
+        for (IKHkTrio* pHero : {&rLeader, &rFollower})
+            pHero->RunFightState(10, KStateTable::PhaseUpdate, 10);
+    }
+    Frame();
+    for (IKHkTrio* pHero : {&rLeader, &rFollower})
+        pHero->RunFightState(10, KStateTable::PhaseUpdate, 10);
+    ASSERT_EQ(35, rLeader.GetFightPhase());
+    EXPECT_EQ(1, rLeader.m_oWhirl.m_u8Met);
+    EXPECT_EQ(1, rFollower.m_oWhirl.m_u8Met);
+    EXPECT_EQ(1, m_oTrio.Count(CKGrpTrio::EWhirlFx::StartLightning, 1, 2.0f));
+    // Without the press the whirls stay apart; the press gathers them.
+    Frame();
+    for (IKHkTrio* pHero : {&rLeader, &rFollower})
+        pHero->RunFightState(10, KStateTable::PhaseUpdate, 10);
+    EXPECT_EQ(35, rLeader.GetFightPhase());
+    rLeader.m_u32Input |= 1u << 4;
+    Frame();
+    for (IKHkTrio* pHero : {&rLeader, &rFollower})
+        pHero->RunFightState(10, KStateTable::PhaseUpdate, 10);
+    EXPECT_EQ(37, rLeader.GetFightPhase());
+    EXPECT_EQ(37, rFollower.GetFightPhase());
+    EXPECT_NE(0u, m_oManager.GetCurrentPlayer()->m_uProgressB & (1u << 10)) << "fight notification 3";
+    // The aura at its target: the great whirl, then its end.
+    m_oTrio.m_fAuraScale = m_oTrio.m_fAuraTarget = 1.0f;
+    for (int i = 0; i < 60 && rLeader.GetFightPhase() != 39; ++i)
+    {
+        Frame();
+        for (IKHkTrio* pHero : {&rLeader, &rFollower})
+            pHero->RunFightState(10, KStateTable::PhaseUpdate, 10);
+    }
+    EXPECT_EQ(39, rLeader.GetFightPhase());
+    EXPECT_EQ(38, rFollower.GetFightPhase() < 38 ? 0 : 38) << rFollower.GetFightPhase();
+    EXPECT_EQ(0, int(rLeader.ChooseFightState(10)));
+}
+
+TEST_F(IKHkTrioFightTest, EndingAWhirlKeepsTheSharedEffectsWhileTheOtherHeroStillWhirls)
+{
+    IKHkTrio& rLeader = *m_pHero;
+    IKHkTrio& rFollower = *m_pOther;
+    CKSrvCamera oCamera;
+    oGetLegacyYellowPages()->SetCameraService(&oCamera);
+    FightJointWhirl(m_oTrio, rLeader, rFollower, 10.0f);
+    // The follower leaves while the leader whirls on: the shake, the group's
+    // flag and the filter stay.
+    m_oTrio.m_vFx.clear();
+    rFollower.RunFightStates(0);
+    EXPECT_NE(0u, m_oTrio.m_uFxFlags & (1u << 5));
+    EXPECT_NE(0u, oCamera.m_uFlags & CKSrvCamera::FlagShake);
+    EXPECT_EQ(0, m_oTrio.Count(CKGrpTrio::EWhirlFx::FilterRestore));
+    EXPECT_EQ(0u, rFollower.m_u32Fight & (1u << 4));
+    // The leader leaves last: they go.
+    rLeader.RunFightStates(0);
+    EXPECT_EQ(0u, m_oTrio.m_uFxFlags & (1u << 5));
+    EXPECT_EQ(0u, oCamera.m_uFlags & CKSrvCamera::FlagShake);
+    EXPECT_EQ(0u, m_oTrio.m_u8Spare2Flags & (1u << 1));
+    EXPECT_EQ(1, m_oTrio.Count(CKGrpTrio::EWhirlFx::FilterRestore));
+    oGetLegacyYellowPages()->SetCameraService(nullptr);
+}
+
+TEST_F(IKHkTrioFightTest, AWhirlShakeWithoutAPositivePeriodShakesEveryFrame)
+{
+    CKSrvCamera oCamera;
+    oGetLegacyYellowPages()->SetCameraService(&oCamera);
+    for (float fPeriod : {0.0f, -0.5f})
+    {
+        oCamera.m_uFlags = 0;
+        oCamera.m_oShake = KCameraShake{};
+        m_oTrio.m_afShakeAlt[1] = fPeriod;
+        m_pHero->WhirlStart(false);
+        EXPECT_FLOAT_EQ(1.0f, oCamera.m_oShake.m_fFrequency) << fPeriod;
+    }
+    oGetLegacyYellowPages()->SetCameraService(nullptr);
+}
+
+TEST_F(IKHkTrioFightTest, TheLoneWhirlHitsEnemiesNearItsPointAndScattersTheirSquad)
+{
+    IKHkTrio& h = *m_pHero;
+    float* e = m_oTrio.m_afFollowTuning;
+    e[0] = 0.0f;
+    e[1] = 10.0f;
+    e[2] = 0.0f;
+    e[4] = 1.0f;
+    h.m_fFightLimitA = 0.1f;
+    KFightEnemy& rNear = m_aEnemies[0];
+    KFightEnemy& rDown = m_aEnemies[1];
+    KFightEnemy& rFar = m_aEnemies[2];
+    IKBaseClass* pSquad = &m_aEnemies[2];
+    rNear.m_pSquad = rDown.m_pSquad = pSquad;
+    rDown.m_uStatus = 1u | (1u << 22);
+    Place(*m_apEnemyNodes[0], 0.5f, 0.0f, 0.0f);
+    Place(*m_apEnemyNodes[1], 0.5f, 0.0f, 0.0f);
+    Place(*m_apEnemyNodes[2], 5.0f, 0.0f, 0.0f);
+    Enemies(3);
+    h.m_vPosition = {};
+    h.RunFightStates(9);
+    for (int i = 0; i < 8; ++i)
+    {
+        Frame();
+        h.RunFightState(9, KStateTable::PhaseUpdate, 9);
+    }
+    EXPECT_EQ(35, h.GetFightPhase());
+    EXPECT_EQ(8, rNear.Count(0x4C0D)) << "the spin of 0 s ended on entering";
+    EXPECT_EQ(0, rDown.Count(0x4C0D)) << "down";
+    EXPECT_EQ(0, rFar.Count(0x4C0D)) << "out of reach";
+    // 0.1 s per hit and one enemy: the squad is scattered every sixth hit
+    // time past the limit.
+    ASSERT_FALSE(m_oTrio.m_vScatters.empty());
+    EXPECT_EQ(pSquad, m_oTrio.m_vScatters[0].first);
+    EXPECT_GE(m_oTrio.m_vScatters[0].second.y, 5.0f);
+    EXPECT_LE(m_oTrio.m_vScatters[0].second.y, 8.0f);
 }

@@ -73,3 +73,23 @@ int CKGrpTrio::RelationOf(const IKBaseClass* a_pObject) const
             return 3;
     return dynamic_cast<const IKHkEnemy*>(a_pObject) ? 3 : 0;
 }
+
+void CKGrpTrio::WhirlFx(EWhirlFx a_eFx, int a_iHero, float, const KV3d&, const KV3d&)
+{
+    if (!KIsCallRecording())
+        return;
+    char acText[48];
+    std::snprintf(acText, sizeof(acText), "Trio.WhirlFx(%d,%d)", int(a_eFx), a_iHero);
+    KRecordCall(acText);
+}
+
+bool CKGrpTrio::IsWhirlFxRunning(EWhirlFx) const
+{
+    return false;
+}
+
+void CKGrpTrio::ScatterEnemies(IKBaseClass*, const KV3d&)
+{
+    if (KIsCallRecording())
+        KRecordCall("Trio.Scatter");
+}

@@ -388,6 +388,21 @@ public:
     void BodyContact(IKBoundingVolume* a_pMine, IKBoundingVolume* a_pOther, IKBaseClass* a_pOwner,
                      const struct CSPairContact* a_pContact, bool a_bFirstMine, const IKBaseClass* a_pCamera);
 
+    // The whirl attack of fight states 9 and 10 (the group's tuning and
+    // effects): its start, the spin (true when it ended this frame), the
+    // whirl point, the steering, the hits, and its end (a_iHow 1: the state
+    // was left; 0: the hero stopped).
+    void WhirlStart(bool a_bJoint);
+    bool WhirlSpin();
+    void WhirlPoint(bool a_bForced);
+    void WhirlSteer();
+    void WhirlHits(bool a_bJoint);
+    void WhirlEnd(int a_iHow, bool a_bJoint);
+    int RunWhirlState(bool a_bJoint, int a_iPhase);
+    // The other hero of a joint whirl: the leader for a follower, the
+    // group's other human hero for the leader.
+    IKHkTrio* WhirlPartner() const;
+
     // Special actions. The table of eighteen (first and second hero).
     void BuildSpecialStates();
     int RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgument);
@@ -834,6 +849,29 @@ public:
     // fight phase 30.
     float m_fDashStartTime = Never;
     IKHook* m_pAirPunchObject = nullptr;
+    // The whirl's run-time values.
+    struct KWhirl
+    {
+        float m_fPhaseClock = 0.0f;
+        float m_fSpinAngle = 0.0f;
+        float m_fWhirlClock = 0.0f;
+        KV3d m_vPoint{};
+        float m_fCircling = 0.0f;
+        float m_fAuraAngle = 0.0f;
+        float m_fRadiusTarget = 0.0f;
+        float m_fRadiusRate = 0.0f;
+        float m_fRadius = 0.0f;
+        IKHook* m_pChosen = nullptr;
+        IKBaseClass* m_apHitGroups[4] = {};
+        int m_aiHitCounts[4] = {};
+        float m_fHitTime = 0.0f;
+        float m_fFlashPause = 0.0f;
+        float m_fLastFlash = 0.0f;
+        std::uint8_t m_u8Met = 0;
+        std::uint8_t m_u8Go = 0;
+        std::uint8_t m_u8EarlyFlash = 0;
+    };
+    KWhirl m_oWhirl;
     // A follower's grab distance squared (SetTarget).
     float m_fGrabDistanceSq = 0.0f;
     // Special actions: what the mechanisms offered before the action

@@ -560,6 +560,10 @@ int IKHkTrio::RunFightState(std::uint8_t a_uState, int a_iPhase, int a_iArgument
         }
         return 8;
 
+    case 9: // the whirl
+    case 10: // the joint whirl
+        return RunWhirlState(a_uState == 10, a_iPhase);
+
     case 12: // the first hero's spring: a wind-up, then the launch
         if (bEnter)
         {
