@@ -1370,3 +1370,115 @@ TEST_F(IKHkTrioFightTest, TheLoneWhirlHitsEnemiesNearItsPointAndScattersTheirSqu
     EXPECT_GE(m_oTrio.m_vScatters[0].second.y, 5.0f);
     EXPECT_LE(m_oTrio.m_vScatters[0].second.y, 8.0f);
 }
+
+TEST_F(IKHkTrioFightTest, TheFirstHerosSpringWindsUpAndLaunchesAndItsStrikeEndsWithClip92)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_fHoldPhaseTime = 0.1f;
+    h.m_fLeapSpeed = 12.0f;
+    h.m_u32Input = 1u << 11;
+    EXPECT_EQ(12, int(h.ChooseFightState(0)));
+    h.m_u32Input = 0;
+    h.RunFightStates(12);
+    EXPECT_EQ(30, h.GetFightPhase());
+    EXPECT_NE(0u, h.m_u32Fight & (1u << 15));
+    // The wind-up lasts m_fHoldPhaseTime, or until a punch press.
+    struct KCase
+    {
+        int m_iFrames;
+        bool m_bPress;
+        int m_iPhase;
+    };
+    for (const KCase& c : {KCase{3, false, 30}, KCase{3, true, 33}, KCase{6, false, 33}})
+    {
+        h.m_u32Fight = (30u << 16) | (1u << 15);
+        h.m_fPhaseStartTime = h.Now();
+        h.m_u32Move = c.m_bPress ? 1u << 5 : 0u;
+        for (int i = 0; i < c.m_iFrames; ++i)
+        {
+            Frame();
+            h.RunFightState(12, KStateTable::PhaseUpdate, 12);
+        }
+        EXPECT_EQ(c.m_iPhase, h.GetFightPhase()) << c.m_iFrames << c.m_bPress;
+    }
+    // The end of the animation in phase 33 ends the state and launches.
+    h.m_u32Move = 1u << 14;
+    EXPECT_EQ(0, int(h.ChooseFightState(12)));
+    h.RunFightStates(0);
+    EXPECT_EQ(4, h.GetAirState());
+    EXPECT_FLOAT_EQ(12.0f, h.m_fVerticalSpeed);
+    EXPECT_EQ(0u, h.m_u32Fight & (1u << 15));
+    EXPECT_EQ(0, h.GetFightPhase());
+    // The group's flag 9 ends the spring at once.
+    h.m_u32Move = 0;
+    m_oTrio.m_uGroupFlags = 1u << 9;
+    EXPECT_EQ(0, int(h.ChooseFightState(12)));
+    m_oTrio.m_uGroupFlags = 0;
+    // The strike: clip 92 to its end (none here: it ends at once).
+    h.RunFightStates(13);
+    EXPECT_EQ(0, int(h.m_oFightStates.m_uCurrent));
+}
+
+TEST_F(IKHkTrioFightTest, TheDogsBiteRunRunsUpLeapsBitesAndLetsGo)
+{
+    m_pDog = MakeHero<CKHkWuffel>(2);
+    ASSERT_NE(nullptr, m_pDog);
+    auto& rDog = static_cast<CKHkWuffel&>(*m_pDog);
+    rDog.m_u8Control = 1;
+    rDog.m_fBiteLeapDistance = 1.0f;
+    rDog.m_fBiteLeapTime = 0.05f;
+    KFightEnemy& e = m_aEnemies[0];
+    Place(*m_apEnemyNodes[0], 3.0f, 0.0f, 0.0f);
+    rDog.m_pTarget = &e;
+    rDog.m_oTrackerStates.m_uCurrent = 6;
+    EXPECT_EQ(14, int(rDog.ChooseFightState(0)));
+    rDog.RunFightStates(14);
+    EXPECT_EQ(40, rDog.GetFightPhase());
+    EXPECT_FLOAT_EQ(3.0f, rDog.m_fTargetSpeed) << "the run speed";
+    rDog.m_vPosition = {2.5f, 0.0f, 0.0f};
+    rDog.RunFightState(14, KStateTable::PhaseUpdate, 14);
+    EXPECT_EQ(41, rDog.GetFightPhase());
+    for (int i = 0; i < 4; ++i)
+    {
+        Frame();
+        rDog.RunFightState(14, KStateTable::PhaseUpdate, 14);
+    }
+    EXPECT_EQ(42, rDog.GetFightPhase());
+    rDog.m_u32Move = 1u << 14;
+    rDog.RunFightState(14, KStateTable::PhaseUpdate, 14);
+    EXPECT_EQ(43, rDog.GetFightPhase());
+    EXPECT_EQ(&e, rDog.m_pTarget) << "holding on";
+    int iAnswer = 14;
+    for (int i = 0; i < 4 && iAnswer == 14; ++i)
+    {
+        Frame();
+        iAnswer = rDog.RunFightState(14, KStateTable::PhaseUpdate, 14);
+    }
+    EXPECT_EQ(0, iAnswer);
+    EXPECT_EQ(nullptr, rDog.m_pTarget);
+    EXPECT_EQ(1, e.Count(0x4C00, 0));
+    rDog.m_oTrackerStates.m_uCurrent = KStateTable::NoState;
+}
+
+TEST_F(IKHkTrioFightTest, EndingAFightMoveFreesTheCameraTheFollowerAndTheCarrier)
+{
+    IKHkTrio& h = *m_pOther;
+    CKSrvCamera oCamera;
+    oGetLegacyYellowPages()->SetCameraService(&oCamera);
+    h.m_u8Control = 1;
+    h.m_fLeapSpeed = 9.0f;
+    for (int iPhase : {8, 33})
+    {
+        oCamera.m_uFlags = CKSrvCamera::FlagShake | (3u << 28);
+        h.m_u32Fight = (std::uint32_t(iPhase) << 16) | (1u << 15) | (1u << 4);
+        h.m_u32Air = 1u << 29;
+        h.m_fVerticalSpeed = 0.0f;
+        h.EndFightMove();
+        EXPECT_EQ(0u, oCamera.m_uFlags & (3u << 28)) << iPhase;
+        EXPECT_EQ(iPhase == 33, (oCamera.m_uFlags & CKSrvCamera::FlagShake) != 0) << iPhase;
+        EXPECT_EQ(0u, h.m_u32Fight & ((1u << 15) | (1u << 4))) << iPhase;
+        EXPECT_EQ(0u, h.m_u32Air & (1u << 29)) << iPhase;
+        EXPECT_FLOAT_EQ(iPhase == 33 ? 9.0f : 0.0f, h.m_fVerticalSpeed) << iPhase;
+    }
+    oGetLegacyYellowPages()->SetCameraService(nullptr);
+}
