@@ -168,6 +168,29 @@ void* KHeroCounterpart(IKBaseClass* a_pHero)
     return nullptr;
 }
 
+float KHeroDamageFactor()
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnHeroDamageFactor)
+        return pfn();
+    SceneLayerRecord("Game.HeroDamageFactor");
+    return 1.0f;
+}
+
+float KHeroDamageCooldown()
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnHeroDamageCooldown)
+        return pfn();
+    SceneLayerRecord("Game.HeroDamageCooldown");
+    return 0.0f;
+}
+
+void KHeroImpact(IKBaseClass* a_pHero, const float* a_pafPoint)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnHeroImpact)
+        return pfn(a_pHero, a_pafPoint);
+    SceneLayerRecord("Bridge.HeroImpact");
+}
+
 void KGalleryPurchased()
 {
     if (auto pfn = KGetSceneGameLayer().m_pfnGalleryPurchased)

@@ -154,6 +154,14 @@ struct KSceneGameLayer
     int (*m_pfnLegacyLevelIndex)() = nullptr;
     void (*m_pfnAchieveByName)(const char* a_pName) = nullptr;
     void* (*m_pfnHeroCounterpart)(IKBaseClass* a_pHero) = nullptr;
+    // The heroes' damage settings: the factor of the current difficulty
+    // (null: 1, recorded as "Game.HeroDamageFactor") and the cooldown after
+    // a hit in seconds (null: 0, recorded as "Game.HeroDamageCooldown");
+    // the hero's engine component plays its impact at a point (null:
+    // recorded as "Bridge.HeroImpact").
+    float (*m_pfnHeroDamageFactor)() = nullptr;
+    float (*m_pfnHeroDamageCooldown)() = nullptr;
+    void (*m_pfnHeroImpact)(IKBaseClass* a_pHero, const float* a_pafPoint) = nullptr;
 
     // The view planes; a bounding sphere is outside when n . c > d + r for
     // some plane. No planes (the start) leave every sphere visible.
@@ -222,6 +230,9 @@ void KAchieveValue(int a_iEntry);
 int KLegacyLevelIndex();
 void KAchieveByName(const char* a_pName);
 void* KHeroCounterpart(IKBaseClass* a_pHero);
+float KHeroDamageFactor();
+float KHeroDamageCooldown();
+void KHeroImpact(IKBaseClass* a_pHero, const float* a_pafPoint);
 // Recorded as "Game.GalleryPurchased" without an entry.
 void KGalleryPurchased();
 void KLevelChangeStarts();

@@ -14,6 +14,7 @@
 #include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
 #include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkHearth.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkHelmetCage.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
@@ -384,3 +385,80 @@ TEST_F(KSampleFireTest, TheGunStandsHalfWayAlongItsTrackAndIsOfferedToTheLeaderW
     EXPECT_FALSE(m_oTrio.Took(CKHkMachinegun::MessageFired, m_pGun));
 }
 } // namespace
+
+// The first hero takes the sample's torch in its special action 5 and
+// lights it at the burning hearth in action 7; a burning torch lights the
+// cold hearth.
+TEST_F(KSampleFireTest, TheFirstHeroTakesTheSampleTorchAndLightsItAtTheHearth)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSample());
+    auto* pHero = dynamic_cast<CKHkTorvik*>(oGetLegacyFactory()->Create(2, CKHkTorvik::ClassId));
+    ASSERT_NE(nullptr, pHero);
+    auto pHand = std::make_unique<CSGBranch>();
+    CSGBranch* pTorchParent = m_pTorch->m_pNode->m_pParent;
+    pHero->m_pGroup = &m_oTrio;
+    pHero->m_pHandNode = pHand.get();
+    pHero->BuildSpecialStates();
+    pHero->m_oSpecialStates.m_uCurrent = 0;
+    m_oTrio.m_pOfferedObject = m_pTorch;
+
+    // Taking: the torch is told at animation 36 and hangs in the hand.
+    pHero->RunSpecialStates(5);
+    EXPECT_EQ(11, pHero->GetSpecialPhase());
+    EXPECT_EQ(CKHkTorch::StateLying, m_pTorch->GetState());
+    pHero->m_u32AnimIndex = 36;
+    pHero->RunSpecialStates(5);
+    EXPECT_EQ(12, pHero->GetSpecialPhase());
+    EXPECT_EQ(CKHkTorch::StateCarried, m_pTorch->GetState());
+    EXPECT_EQ(m_pTorch, pHero->m_pHeld);
+    EXPECT_EQ(pHand.get(), m_pTorch->m_pNode->m_pParent);
+    EXPECT_EQ(0, m_pTorch->GetFlameLevel());
+
+    // At the burning hearth the press goes to the fire place, and lighting
+    // at animation 38 lights the torch.
+    EXPECT_EQ(0, m_pHearth->OnMessage(0x5128, nullptr));
+    Frames(1);
+    ASSERT_TRUE(m_pHearth->IsLit());
+    pHero->m_pHearth = m_pHearth;
+    pHero->m_u32Action = 1u << 8;
+    pHero->TakePunch();
+    EXPECT_NE(0u, pHero->m_u32Input & (1u << 13));
+    EXPECT_NE(0u, pHero->m_u32Action & (1u << 27)) << "the fire burns";
+    pHero->m_oSpecialStates.m_uCurrent = 0;
+    pHero->RunSpecialStates(7);
+    pHero->m_fHeading = pHero->m_fTargetHeading;
+    pHero->RunSpecialStates(7);
+    EXPECT_EQ(16, pHero->GetSpecialPhase());
+    pHero->m_u32Action |= (1u << 8) | (1u << 27);
+    pHero->m_u32AnimIndex = 38;
+    pHero->RunSpecialStates(7);
+    EXPECT_EQ(17, pHero->GetSpecialPhase());
+    Frames(1);
+    EXPECT_EQ(CKHkTorch::FullLevel, m_pTorch->GetFlameLevel());
+
+    // The burning torch lights the hearth once it is out.
+    EXPECT_EQ(0, m_pHearth->OnMessage(0x5129, nullptr));
+    ASSERT_FALSE(m_pHearth->IsLit());
+    pHero->m_oSpecialStates.m_uCurrent = 0;
+    pHero->m_u32Action = (1u << 8) | (1u << 26);
+    pHero->m_u32AnimIndex = 0;
+    pHero->RunSpecialStates(7);
+    pHero->m_fHeading = pHero->m_fTargetHeading;
+    pHero->RunSpecialStates(7);
+    pHero->m_u32Action = (1u << 8) | (1u << 26);
+    pHero->m_u32AnimIndex = 38;
+    pHero->RunSpecialStates(7);
+    Frames(1);
+    EXPECT_TRUE(m_pHearth->IsLit());
+
+    // The torch goes back where the level keeps it.
+    m_pTorch->m_pNode->m_pParent->RemoveChild(m_pTorch->m_pNode);
+    if (pTorchParent)
+        pTorchParent->AddChild(m_pTorch->m_pNode);
+    m_oTrio.m_pOfferedObject = nullptr;
+    pHero->m_pHeld = nullptr;
+    pHero->m_pGroup = nullptr;
+    pHero->m_pHandNode = nullptr;
+    pHero->Clear();
+    oGetLegacyFactory()->Destroy(pHero);
+}

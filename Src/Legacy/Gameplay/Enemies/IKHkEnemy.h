@@ -15,6 +15,9 @@ public:
     // (nothing without a carried bonus or a spitter group).
     void OnDefeated();
 
+    // The squad the enemy belongs to (null: none); a whirl that hits the
+    // enemy hands the squad the point its members scatter to.
+    IKBaseClass* m_pSquad = nullptr;
     bool m_bCarriesBonus = false;
     std::int32_t m_i32BonusKind = 0;
 };

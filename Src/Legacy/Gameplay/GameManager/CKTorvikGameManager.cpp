@@ -706,6 +706,11 @@ void CKTorvikGameManager::SyncHitRecord()
         m_u32KeptHitCount = m_u32HitCount;
 }
 
+void CKTorvikGameManager::CountComboHit()
+{
+    ++m_u32HitCount;
+}
+
 KV3d CKTorvikGameManager::GetRespawnPoint() const
 {
     IKGrpLeader* pHeroes = GetHeroesGroup();

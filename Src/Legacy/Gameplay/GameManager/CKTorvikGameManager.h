@@ -292,6 +292,9 @@ public:
     // The kept hit count takes the current one, unless the player record's
     // progress word holds bit 14.
     void SyncHitRecord();
+    // A hit on an enemy or an enemy machine: one more hit counted (the
+    // combo bookkeeping and the power-up's larger counts are not built).
+    void CountComboHit();
     int GetChapterProgress(int a_iChapter) const;
     void SetChapterProgress(int a_iChapter, int a_iValue);
     void SetChapterLaurel(int a_iChapter);
@@ -427,6 +430,9 @@ public:
     // The hits on enemies counted so far and the count kept for the record.
     std::uint32_t m_u32HitCount = 0;
     std::uint32_t m_u32KeptHitCount = 0;
+    // Set to 1 when the dying leader's animation has ended without health
+    // left: the game over is asked for.
+    std::uint8_t m_u8GameOverRequest = 0;
     // The level update: the level timers (the two countdowns and their
     // running marks), the game-over sequence (the storm) and the counters.
     KGameInGameState m_oInGame;

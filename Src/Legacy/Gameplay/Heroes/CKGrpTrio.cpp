@@ -4,6 +4,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Gameplay/Enemies/IKHkEnemy.h"
 
 #include <cstdio>
 
@@ -57,4 +58,38 @@ int CKGrpTrio::GetHeroIndex(const IKHook* a_pHook) const
         if (a_pHook && m_apHeroes[i] == a_pHook)
             return i;
     return HeroCount;
+}
+
+int CKGrpTrio::RelationOf(const IKBaseClass* a_pObject) const
+{
+    if (!a_pObject)
+        return 0;
+    for (const IKHook* pHero : m_apHeroes)
+        if (pHero && pHero == a_pObject)
+            return 1;
+    const int iCount = m_u8NearCount < NearEnemies ? m_u8NearCount : NearEnemies;
+    for (int i = 0; i < iCount; ++i)
+        if (m_apNearEnemies[i] && m_apNearEnemies[i] == a_pObject)
+            return 3;
+    return dynamic_cast<const IKHkEnemy*>(a_pObject) ? 3 : 0;
+}
+
+void CKGrpTrio::WhirlFx(EWhirlFx a_eFx, int a_iHero, float, const KV3d&, const KV3d&)
+{
+    if (!KIsCallRecording())
+        return;
+    char acText[48];
+    std::snprintf(acText, sizeof(acText), "Trio.WhirlFx(%d,%d)", int(a_eFx), a_iHero);
+    KRecordCall(acText);
+}
+
+bool CKGrpTrio::IsWhirlFxRunning(EWhirlFx) const
+{
+    return false;
+}
+
+void CKGrpTrio::ScatterEnemies(IKBaseClass*, const KV3d&)
+{
+    if (KIsCallRecording())
+        KRecordCall("Trio.Scatter");
 }

@@ -63,6 +63,9 @@ public:
         const IKHook* pHero = HeroAt(a_iHero);
         return pHero ? pHero->m_pNode : nullptr;
     }
+    // How the group classes an object: 1 one of the heroes, 3 an enemy
+    // (one of the near enemies, or an enemy hook), 0 anything else.
+    int RelationOf(const IKBaseClass* a_pObject) const;
     IKBaseClass* GetCompanionGround() const { return m_pCompanionGround; }
     const KV3d& GetCompanionPosition() const { return m_vCompanionPosition; }
     // The grounds the active hero and the companion count as carried by.
@@ -110,6 +113,83 @@ public:
     IKHook* m_apNearEnemies[NearEnemies] = {};
     std::uint8_t m_u8NearCount = 0;
     bool m_bWideFormation = false;
+    // What the group announces to the leader for its punch press: a torch
+    // to take, a vehicle (kind bit 10 a boat, bit 11 a ballista, both the
+    // parkour stele) and the object offered to take.
+    IKHook* m_pTorch = nullptr;
+    IKHook* m_pVehicle = nullptr;
+    std::uint32_t m_uVehicleKind = 0;
+    IKHook* m_pOfferedObject = nullptr;
+    // The reference position a held enemy is let go against, and the points
+    // the heroes' fights hand the group: the last swing point and the last
+    // slam (counted, so that each hand-off shows).
+    KV3d m_vReferencePosition{};
+    KV3d m_vSwingPoint{};
+    KV3d m_vSlamPoint{};
+    int m_iSwingPoints = 0;
+    int m_iSlamPoints = 0;
+    void TakeSwingPoint(const KV3d& a_rPoint)
+    {
+        m_vSwingPoint = a_rPoint;
+        ++m_iSwingPoints;
+    }
+    void TakeSlamPoint(const KV3d& a_rPoint)
+    {
+        m_vSlamPoint = a_rPoint;
+        ++m_iSlamPoints;
+    }
+    // The whirl attack's tuning (m_afFollowTuning by entry: 0 spin time, 1
+    // whirl time, 2 radius, 3 choice range, 4 hit range, 5 pull, 6 circling
+    // rate, 7 aura growth, 8 meeting distance, 9 early flash lead, 10 spin
+    // rate), the camera shake and screen filter values, the action flash's
+    // time, the level events raised at its start and end, the aura's
+    // scale, rate and target, the whirl bit (bit 1) of the spare object's
+    // flags and the effect flags (bit 5 the whirl's).
+    float m_afFollowTuning[11] = {};
+    float m_afShakeAlt[3] = {};
+    float m_afFilterAlt[3] = {};
+    float m_afSpare3[1] = {};
+    std::uint16_t m_u16FollowEventA = 0xFFFF;
+    std::uint16_t m_u16FollowEventB = 0xFFFF;
+    float m_fAuraScale = 0.0f;
+    float m_fAuraRate = 0.0f;
+    float m_fAuraTarget = 0.0f;
+    std::uint8_t m_u8Spare2Flags = 0;
+    std::uint32_t m_uFxFlags = 0;
+    // The whirl's effects, which the group shows (the aura pairs by hero
+    // index, the action flash, the two lightning strikes, the screen
+    // filter, the heroes' own whirl effects). The least form records each
+    // as "Trio.WhirlFx(<effect>,<hero>)" and answers that no effect runs.
+    enum class EWhirlFx : std::uint8_t
+    {
+        HeroFxOn,      // the hero's effects attached to it and on
+        GroupFxOn,     // the hero's effects attached to the group and on
+        FxOff,         // the hero's effects off
+        HideAura,
+        ShowAura,
+        UpdateAura,    // at the point, turned by the value
+        UpdateAuraForced,
+        PlaceFx,       // halfway to the camera, turned by the value
+        StartFlash,    // the value: its time
+        ReleaseFlash,
+        PlaceImpact,
+        StartLightning, // the value: its duration
+        StrikeA,       // the value: the draw; at the point
+        StrikeB,
+        StretchA,      // between the point and the second point
+        ReleaseA,
+        ReleaseB,
+        FilterWhirl,
+        FilterRestore,
+        FilterPowerUp,
+        ClearInterfaceFlag,
+    };
+    virtual void WhirlFx(EWhirlFx a_eFx, int a_iHero, float a_fValue, const KV3d& a_rPoint, const KV3d& a_rSecond);
+    // Whether the action flash, strike A or strike B runs (least form: no).
+    virtual bool IsWhirlFxRunning(EWhirlFx a_eFx) const;
+    // An enemy group hit by a whirl is handed the point its enemies
+    // scatter to (least form: recorded as "Trio.Scatter").
+    virtual void ScatterEnemies(IKBaseClass* a_pEnemyGroup, const KV3d& a_rPoint);
     // The player's input block: the slots of the heroes' input map, read
     // through the map's input module (null: no input).
     const CKInputDico* m_pInputBlock = nullptr;

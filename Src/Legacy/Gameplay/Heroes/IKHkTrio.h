@@ -18,6 +18,7 @@ class CKShadowCpnt;
 class CKSoundDictionaryID;
 class CSGBranch;
 class CSGLeaf;
+class IKBoundingVolume;
 class IKTime;
 
 // One state of a hero's animation table: which handler runs it and the
@@ -26,6 +27,42 @@ struct KHeroAnimState
 {
     std::uint8_t m_uHandler = 0;
     std::uint8_t m_uArgument = 0;
+};
+
+// What the object under the fist of an air punch answers to message
+// 0x0906: whether the punch is over, else the point to face.
+struct KHeroFistAnswer
+{
+    std::uint32_t m_uDone = 0;
+    KV3d m_vPoint{};
+};
+
+// Message 0x0900's record: a push-pull block's offer (its hand-hold point,
+// the block, the allowed ways: 1 push, 2 pull, 3 both).
+struct KHeroPushPullOffer
+{
+    IKHook* m_pHandle = nullptr;
+    IKHook* m_pBlock = nullptr;
+    std::uint32_t m_u32Ways = 0;
+};
+
+class IKHkTrio;
+
+// The record a cable car gets when a hero boards it (0x512B, 0x0908).
+struct KHeroRideRecord
+{
+    IKHkTrio* m_pHero = nullptr;
+    std::uint8_t m_u8One = 1;
+};
+
+// What the trio catapult answers to message 0x5134 in flight: the three
+// seats' positions (by hero index), the heroes' facing and the flight's
+// direction.
+struct KTrioCatapultFlight
+{
+    KV3d m_avPositions[3] = {};
+    KV3d m_vFacing{1.0f, 0.0f, 0.0f};
+    KV3d m_vDirection{1.0f, 0.0f, 0.0f};
 };
 
 // What the object steering a follower (tracker state 12) answers to
@@ -305,6 +342,73 @@ public:
     // group's fight), the dog's leash, a path to clear while pushed. The
     // searches for enemies to fight belong to the fight chooser.
     std::uint8_t ChooseTrackerState(std::uint8_t a_uWished);
+
+    // Fights. The fight table's seventeen states (BuildFightStates, the
+    // same handlers for the three heroes) and their chooser; the target
+    // operations the states share. Enemy messages (family 0x4C) answer
+    // through a 32-bit word, heights and radii through a float.
+    void BuildFightStates();
+    int RunFightState(std::uint8_t a_uState, int a_iPhase, int a_iArgument);
+    // The fight state to run after a_uCurrent: the joint attack a follower
+    // joins, the leader's attacks by its buttons, then the state's own rule.
+    std::uint8_t ChooseFightState(std::uint8_t a_uCurrent);
+    // The special action to run after a_uCurrent (death: "Mourir").
+    std::uint8_t ChooseSpecialAction(std::uint8_t a_uCurrent);
+    // Whether the punch press goes to a context action (input bit 13).
+    void TakePunch();
+    // The nearest enemy within m_fTargetDistance becomes the target (with
+    // a_bGrabOnly one that may be grabbed and does not refuse it).
+    bool TakeNearestEnemy(bool a_bGrabOnly);
+    // 5 when an enemy can be grabbed, else 6 (the missed grab).
+    std::uint8_t TryGrab();
+    bool IsTargetValid(bool a_bAttackableOnly);
+    void AttachTarget();
+    void DetachTarget();
+    void FaceTarget();
+    bool IsTurningLeft() const;
+    // Pushed away from a_rPoint by push k (1-4; another push moves nothing)
+    // and hopped up.
+    void KnockBack(int a_iPush, const KV3d& a_rPoint);
+    void RideObject(IKHook* a_pObject);
+    // A fight move cancelled or left: the camera, the effects, the carrier.
+    void EndFightMove();
+    // Phase 0 lets a target go that is not kept (fight bit 11).
+    void SetFightPhase(int a_iPhase);
+    void SetTarget(IKHook* a_pHook);
+    // The nearest enemy near the leader when m_u8TrackerCount of them are
+    // nearer than m_fTrackerValueA, not the leader's target; null else.
+    IKHook* CountEnemiesNear();
+
+    // Messages and hits.
+    int OnMessage(int a_iMessage, void* a_pParameter) override;
+    // A hit by an attacker (its hook, where it stands, its collision
+    // object; a_bGuard: through a hit record): false when refused.
+    bool HitBy(IKHook* a_pAttacker, const KV3d& a_rPoint, IKBoundingVolume* a_pObject, bool a_bGuard);
+    // A pair of the hero's body with another body: pushes by relation.
+    void BodyContact(IKBoundingVolume* a_pMine, IKBoundingVolume* a_pOther, IKBaseClass* a_pOwner,
+                     const struct CSPairContact* a_pContact, bool a_bFirstMine, const IKBaseClass* a_pCamera);
+
+    // The whirl attack of fight states 9 and 10 (the group's tuning and
+    // effects): its start, the spin (true when it ended this frame), the
+    // whirl point, the steering, the hits, and its end (a_iHow 1: the state
+    // was left; 0: the hero stopped).
+    void WhirlStart(bool a_bJoint);
+    bool WhirlSpin();
+    void WhirlPoint(bool a_bForced);
+    void WhirlSteer();
+    void WhirlHits(bool a_bJoint);
+    void WhirlEnd(int a_iHow, bool a_bJoint);
+    int RunWhirlState(bool a_bJoint, int a_iPhase);
+    // The other hero of a joint whirl: the leader for a follower, the
+    // group's other human hero for the leader.
+    IKHkTrio* WhirlPartner() const;
+
+    // Special actions. The table of eighteen (first and second hero).
+    void BuildSpecialStates();
+    int RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgument);
+    // Special action 13, run by the leader for the three heroes: seats,
+    // the wait of 17 s, loading, the flight and the landing.
+    int RunTrioCatapult(int a_iPhase);
 
     // Path following over the path-finding grid (agent in m_u8PathAgent,
     // 255 none; agents of kind 0). The goal becomes m_vNextPoint, then the
@@ -618,7 +722,8 @@ public:
     float m_afPathTimers[2] = {};
     std::int16_t m_ai16PathCells[4] = {-1, -1, -1, -1};
     std::uint8_t m_u8PathAgent = 255;
-    IKHook* m_apAttackers[5] = {};
+    // The recent attackers' collision objects and when they hit.
+    IKBaseClass* m_apAttackers[5] = {};
     float m_afAttackerTimes[5] = {};
     KV3d m_avLeaderTrail[15] = {};
     std::uint8_t m_u8LeaderTrailIndex = 0;
@@ -739,6 +844,77 @@ public:
     std::uint8_t m_u8MoveSetJ = 0;
     // The hero's animation table (BuildAnimStates).
     const KHeroAnimState* m_pAnimDescriptors = nullptr;
+    // Fights: when the dash started, the object under the fist of an air
+    // punch (0x0906 asks it where it is), the first hero's press count of
+    // fight phase 30.
+    float m_fDashStartTime = Never;
+    IKHook* m_pAirPunchObject = nullptr;
+    // The whirl's run-time values.
+    struct KWhirl
+    {
+        float m_fPhaseClock = 0.0f;
+        float m_fSpinAngle = 0.0f;
+        float m_fWhirlClock = 0.0f;
+        KV3d m_vPoint{};
+        float m_fCircling = 0.0f;
+        float m_fAuraAngle = 0.0f;
+        float m_fRadiusTarget = 0.0f;
+        float m_fRadiusRate = 0.0f;
+        float m_fRadius = 0.0f;
+        IKHook* m_pChosen = nullptr;
+        IKBaseClass* m_apHitGroups[4] = {};
+        int m_aiHitCounts[4] = {};
+        float m_fHitTime = 0.0f;
+        float m_fFlashPause = 0.0f;
+        float m_fLastFlash = 0.0f;
+        std::uint8_t m_u8Met = 0;
+        std::uint8_t m_u8Go = 0;
+        std::uint8_t m_u8EarlyFlash = 0;
+    };
+    KWhirl m_oWhirl;
+    // A follower's grab distance squared (SetTarget).
+    float m_fGrabDistanceSq = 0.0f;
+    // Special actions: what the mechanisms offered before the action
+    // starts. The push-pull block (0x0900: hand-hold point, block, allowed
+    // ways 1 push, 2 pull, 3 both) and the last push speed; the cable car's
+    // boarding point and car; the tow point and the object told of the
+    // pull; the bumper, its launch direction and speed; the fire place; the
+    // two characters to talk to; the second hero's catapult and its launch;
+    // the trio catapult and the three seats it fills; when a talk or the
+    // trio catapult started, when a walk-up started.
+    struct KTalkSpots
+    {
+        IKHook* m_pCharacter = nullptr;
+        KV3d m_vFirstPos{};
+        KV3d m_vFirstDir{};
+        KV3d m_vSecondPos{};
+        KV3d m_vSecondDir{};
+    };
+    struct KLaunchRecord
+    {
+        KV3d m_vDirection{};
+        float m_fSpeed = 0.0f;
+    };
+    IKHook* m_pPushHandle = nullptr;
+    IKHook* m_pPushObject = nullptr;
+    std::uint32_t m_u32PushDirs = 0;
+    float m_fPushStored = 0.0f;
+    IKHook* m_pCableHandle = nullptr;
+    IKHook* m_pCableCar = nullptr;
+    IKHook* m_pTowPoint = nullptr;
+    IKHook* m_pTowKeeper = nullptr;
+    IKHook* m_pBumper = nullptr;
+    const KV3d* m_pBumperDir = nullptr;
+    float m_fBumperGiven = 0.0f;
+    IKHook* m_pHearth = nullptr;
+    KTalkSpots m_oHintTalk;
+    KTalkSpots m_oShopTalk;
+    IKHook* m_pCatapult = nullptr;
+    KLaunchRecord m_oCatapultLaunch;
+    IKHook* m_pTrioCatapult = nullptr;
+    IKHook* m_apSeats[3] = {};
+    float m_fActionTime = Never;
+    float m_fApproachStart = Never;
 
 protected:
     // The swimming clip follows the speed (87 slow, 88 fast, bit 0 of

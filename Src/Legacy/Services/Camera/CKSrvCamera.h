@@ -171,6 +171,9 @@ public:
     void RequestShake(float a_fAmplitude, float a_fMinAmplitude, int a_iPeriodFrames, float a_fDuration,
                       float a_fDecay);
     void RequestHeightSmoothing();
+    // The camera's own field of view back when a temporary one was set
+    // (FlagRestoreFov); nothing otherwise.
+    void GiveBackInitialFov(CKCamera* a_pCamera);
     void ReleaseHeightSmoothing() { m_uFlags &= ~FlagHeightRequested; }
 
     // Small operations.
@@ -347,7 +350,6 @@ private:
     // The first enabled sector whose box holds the point, or null.
     CKCameraSector* FindSector(const GfxVector3& a_rPoint) const;
     void ChooseSector(const GfxVector3& a_rUnblended);
-    void GiveBackInitialFov(CKCamera* a_pCamera);
     void TakeCameraView(const CKCamera& a_rCamera, bool a_bWithUp);
     void SwitchToPending(const GfxVector3& a_rUnblended, float a_fDt, int& a_riSteps);
     void CameraStep(IKTime* a_pTime, float a_fDt);

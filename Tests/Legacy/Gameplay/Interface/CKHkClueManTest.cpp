@@ -10,6 +10,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
@@ -23,6 +24,7 @@
 
 #include "../KCharacterTestHelpers.h"
 #include "../KGroundTestLevel.h"
+#include "Legacy/Services/Sound/KSoundTestHelpers.h"
 #include "Tools/LegacyRecords/oLegacyLocRecords.h"
 #include "Tools/LegacyRecords/oLegacyMapRecords.h"
 
