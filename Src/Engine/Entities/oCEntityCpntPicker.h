@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Hash/oCHashId.h"
+
+#include <cstdint>
+
+class oCEntity;
+class oIEntityCpnt;
+class oIEntityCpntSettings;
+class oIMetaClass;
+
+// Names another component of the same entity (class 0x0D97F3E1, "Entity
+// Cpnt Picker"): components refer to each other by name, resolved anew each
+// time an entity spawns. The owner's constructor sets the owner, the
+// settings kind accepted (null: any) and the mandatory flag; none of them
+// is saved, and copies of the names leave them as they are.
+//
+// The effective name is the manual name when the selection is "(Manual
+// Name)" and the manual name is set; otherwise the selection.
+//
+// Stored form (no member names): the selection's text, then the manual
+// name's text; each hash is recomputed on load.
+class oCEntityCpntPicker : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCEntityCpntPicker);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x0D97F3E1;
+    static constexpr std::uint16_t VersionMinor = 0;
+
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+
+    // The selection that names a component by the manual name.
+    static const oCHashId& GetManualNameId();
+    // The selection that asks for the first component found.
+    static const oCHashId& GetFirstFoundId();
+
+    oCEntityCpntPicker() = default;
+    explicit oCEntityCpntPicker(oIEntityCpntSettings* a_pOwner, oIMetaClass* a_pCpntType = nullptr,
+                                bool a_bMandatory = false)
+        : m_pOwner(a_pOwner), m_pCpntType(a_pCpntType), m_bMandatory(a_bMandatory)
+    {
+    }
+    oCEntityCpntPicker(const oCEntityCpntPicker& a_rOther) = default;
+    // The names only (CopyFrom).
+    oCEntityCpntPicker& operator=(const oCEntityCpntPicker& a_rOther)
+    {
+        CopyFrom(a_rOther);
+        return *this;
+    }
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    const oCHashId& GetEffectiveName() const;
+    // Without a selection and not mandatory: null. Otherwise the entity's
+    // first component (active or not) of the runtime class (any kind for
+    // null) whose settings carry the effective name (any name when it is
+    // empty); null when none, or without entity.
+    oIEntityCpnt* Resolve(const oCEntity* a_pEntity, oIMetaClass* a_pCpntClass = nullptr) const;
+    // Both names (hashes and texts); owner, kind and mandatory flag stay.
+    void CopyFrom(const oCEntityCpntPicker& a_rOther);
+
+    oIEntityCpntSettings* m_pOwner = nullptr;
+    oIMetaClass* m_pCpntType = nullptr;
+    bool m_bMandatory = false;
+    oCHashId m_sSelection;
+    oCHashId m_sManualName;
+};
+
+// The picker rule for one runtime kind T (a class with a meta class):
+// Resolve with T's meta class, cast to T.
+template <class T> T* oResolveEntityCpntPicker(const oCEntityCpntPicker& a_rPicker, const oCEntity* a_pEntity)
+{
+    return static_cast<T*>(a_rPicker.Resolve(a_pEntity, T::GetStaticMetaClass()));
+}
