@@ -6,9 +6,11 @@
 #include <cstdint>
 
 class oCEntity;
+class oCEntitySettings;
 class oIEntityCpnt;
 class oIEntityCpntSettings;
 class oIMetaClass;
+struct oSCheckReport;
 
 // Names another component of the same entity (class 0x0D97F3E1, "Entity
 // Cpnt Picker"): components refer to each other by name, resolved anew each
@@ -51,6 +53,9 @@ public:
     }
 
     bool Serialize(oISerializer& a_rSerializer) override;
+    // The class label, followed by " (<kind's class name>)" when the picker
+    // accepts one kind only.
+    void GetDisplayName(oCString& a_rOut) const;
 
     const oCHashId& GetEffectiveName() const;
     // Without a selection and not mandatory: null. Otherwise the entity's
@@ -58,8 +63,25 @@ public:
     // null) whose settings carry the effective name (any name when it is
     // empty); null when none, or without entity.
     oIEntityCpnt* Resolve(const oCEntity* a_pEntity, oIMetaClass* a_pCpntClass = nullptr) const;
+    // The same rule over a template: its first settings (own, then
+    // inherited) of the class (default: the picker's kind, or any) with the
+    // effective name (any name when it is empty); null without a selection
+    // when not mandatory.
+    oIEntityCpntSettings* FindSettings(oCEntitySettings& a_rTemplate,
+                                       oIMetaClass* a_pSettingsClass = nullptr) const;
+    // The editor's drop-down setter: "(First found)" and "(None)" clear the
+    // selection, any other text becomes it; every text but "(Manual Name)"
+    // also becomes the manual name.
+    void SetSelectionText(const oCString& a_rsText);
     // Both names (hashes and texts); owner, kind and mandatory flag stay.
     void CopyFrom(const oCEntityCpntPicker& a_rOther);
+    // Editor notes at mode 0 (severity 1 or 2, attributed to the template's
+    // game object), naming the owner by its full name: a selection or
+    // manual name no settings of the template carries, an empty manual
+    // name, and for a mandatory picker left unset the number of settings of
+    // its kind that it would take the first of.
+    void CollectEditionNotes(std::uint32_t a_uMode, oSCheckReport& a_rReport,
+                             oCEntitySettings& a_rTemplate) const;
 
     oIEntityCpntSettings* m_pOwner = nullptr;
     oIMetaClass* m_pCpntType = nullptr;

@@ -97,6 +97,11 @@ void oIEntityCpntSettings::CollectEditionNotes(std::uint32_t a_uMode, oSCheckRep
         oFormat(sText, "{} is not resolved!", GetName());
         a_rReport.AddEntry(UnresolvedNoteSeverity, sText, 0, a_pObject);
     }
+    if (m_pOwner == nullptr)
+        return;
+    m_oActivateOnActivationPicker.CollectEditionNotes(a_uMode, a_rReport, *m_pOwner);
+    m_oActivateOnDeactivationPicker.CollectEditionNotes(a_uMode, a_rReport, *m_pOwner);
+    m_oLinkedActivationPicker.CollectEditionNotes(a_uMode, a_rReport, *m_pOwner);
 }
 
 oCEntityCpntPersistentData* oIEntityCpntSettings::CreatePersistentData() const

@@ -83,7 +83,8 @@ public:
     // the level registered.
     virtual void LateResolveLinks() {}
     // Editor notes at mode 0: "<name> is disabled" (severity 0) and
-    // "<name> is not resolved!" (severity 2), attributed to the game object.
+    // "<name> is not resolved!" (severity 2), attributed to the game object;
+    // then the three pickers' notes against the owner template.
     virtual void CollectEditionNotes(std::uint32_t a_uMode, oSCheckReport& a_rReport,
                                      oCGameObject* a_pObject) const;
     // A new record of the saved state (kinds with more state return their

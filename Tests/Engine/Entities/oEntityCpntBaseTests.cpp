@@ -576,3 +576,118 @@ TEST(oCEntityCpntOutput, TypedValuesReachEveryReceiverAndFlatForwardDropsTheHeig
         EXPECT_FLOAT_EQ(v.m_fZ, c.m_v3Out.m_fZ);
     }
 }
+
+TEST(oCEntityCpntPicker, EditionNotesNameWhatThePickerCannotFindOrWouldTake)
+{
+    oCEntitySettings oTemplate;
+    for (const char* p : {"L1", "L2"})
+        oTemplate.CreateCpntSettings(oCLampSettings::GetStaticMetaClass())->SetUniqueName(oCString(p));
+    oIEntityCpntSettings* pOwner = oTemplate.CreateCpntSettings(oCTestCpntSettings::GetStaticMetaClass());
+    pOwner->SetUniqueName(oCString("P"));
+    oCString sFull;
+    pOwner->GetFullName(sFull, true);
+    const std::string sName = CpntStr(sFull);
+    struct oSCase
+    {
+        bool m_bMandatory;
+        const char* m_pSelection;
+        const char* m_pManual;
+        oIMetaClass* m_pType;
+        std::vector<std::string> m_vsNotes;
+    };
+    const oSCase aCases[] = {
+        {false, "", "", nullptr, {}},
+        {false, "L1", "", oCLampSettings::GetStaticMetaClass(), {}},
+        {false,
+         "P",
+         "",
+         oCLampSettings::GetStaticMetaClass(),
+         {"1 " + sName + " is unable to find a cpnt with name 'P'"}},
+        {false, "Nope", "", nullptr, {"1 " + sName + " is unable to find a cpnt with name 'Nope'"}},
+        {false, "(Manual Name)", "L2", oCPulseSettings::GetStaticMetaClass(), {}},
+        {false,
+         "(Manual Name)",
+         "Nope",
+         nullptr,
+         {"1 " + sName + " is unable to find a cpnt with name 'Nope'"}},
+        {true, "(Manual Name)", "", nullptr, {"1 " + sName + " Manual Name is set but is empty."}},
+        {true,
+         "",
+         "",
+         oCLampSettings::GetStaticMetaClass(),
+         {"2 Mandatory component not set in picker : " + sName +
+          " has found many components of type oCLampSettings (2 found)"}},
+        {true,
+         "",
+         "",
+         oCPulseSettings::GetStaticMetaClass(),
+         {"2 Mandatory component not set in picker : " + sName +
+          " need a component of type oCPulseSettings (0 found)"}},
+        {true,
+         "",
+         "",
+         oCTestCpntSettings::GetStaticMetaClass(),
+         {"1 Mandatory component not set in picker : " + sName +
+          " have automatically found a component of type oEntityTestKit::oCTestCpntSettings (P)."}},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.m_pSelection) + "/" + c.m_pManual);
+        oCEntityCpntPicker oPicker(pOwner, c.m_pType, c.m_bMandatory);
+        oPicker.m_sSelection.SetNameString(oSStringRef(c.m_pSelection));
+        oPicker.m_sManualName.SetNameString(oSStringRef(c.m_pManual));
+        oSCheckReport oReport;
+        oPicker.CollectEditionNotes(0, oReport, oTemplate);
+        oPicker.CollectEditionNotes(1, oReport, oTemplate);
+        std::vector<std::string> vs;
+        for (const oSCheckReport::oSEntry* p : oReport.GetEntries())
+            vs.push_back(std::to_string(p->m_uSeverity) + " " + CpntStr(p->m_sText));
+        EXPECT_EQ(vs, c.m_vsNotes);
+    }
+    // The settings' own notes end with their pickers'.
+    pOwner->m_oLinkedActivationPicker.m_sSelection.SetNameString(oSStringRef("Gone"));
+    oSCheckReport oReport;
+    pOwner->CollectEditionNotes(0, oReport, nullptr);
+    ASSERT_EQ(oReport.GetEntries().Count(), 1u);
+    EXPECT_EQ(CpntStr(oReport.GetEntries()[0]->m_sText),
+              sName + " is unable to find a cpnt with name 'Gone'");
+
+    // A template of a settings game object is not checked by manual name.
+    oSWorld oWorld;
+    oCTemplateGo& rGo = oWorld.Add("T", {"A"});
+    oCEntityCpntPicker oManual(rGo.GetSettings().GetCpntSettings()[0]);
+    oManual.m_sSelection = oCEntityCpntPicker::GetManualNameId();
+    oManual.m_sManualName.SetNameString(oSStringRef("Nope"));
+    oSCheckReport oGoReport;
+    oManual.CollectEditionNotes(0, oGoReport, rGo.GetSettings());
+    EXPECT_TRUE(oGoReport.GetEntries().IsEmpty());
+}
+
+TEST(oCEntityCpntPicker, TheDropDownSetterFillsTheManualNameAndFindsSettingsByTheSameRule)
+{
+    oCEntitySettings oTemplate;
+    oTemplate.CreateCpntSettings(oCLampSettings::GetStaticMetaClass())->SetUniqueName(oCString("L1"));
+    oCEntityCpntPicker oPicker(nullptr, oCLampSettings::GetStaticMetaClass());
+    oCString sLabel;
+    oPicker.GetDisplayName(sLabel);
+    EXPECT_EQ(CpntStr(sLabel), "Entity Cpnt Picker (oCLampSettings)");
+    EXPECT_EQ(oPicker.FindSettings(oTemplate), nullptr);
+    oPicker.SetSelectionText(oCString("L1"));
+    EXPECT_EQ(oPicker.m_sManualName.GetHash(), oCHashId("L1").GetHash());
+    EXPECT_EQ(oPicker.FindSettings(oTemplate), oTemplate.GetCpntSettings()[0]);
+    EXPECT_EQ(oPicker.FindSettings(oTemplate, oCPulseSettings::GetStaticMetaClass()), nullptr);
+    // Switching to the manual name keeps the same component.
+    oPicker.SetSelectionText(oCString("(Manual Name)"));
+    EXPECT_EQ(oPicker.m_sSelection.GetHash(), oCEntityCpntPicker::GetManualNameId().GetHash());
+    EXPECT_EQ(oPicker.FindSettings(oTemplate), oTemplate.GetCpntSettings()[0]);
+    for (const char* p : {"(None)", "(First found)"})
+    {
+        oPicker.SetSelectionText(oCString(p));
+        EXPECT_EQ(oPicker.m_sSelection.GetHash(), 0u);
+        EXPECT_EQ(oPicker.m_sManualName.GetHash(), oCHashId(oSStringRef(p)).GetHash());
+        EXPECT_EQ(oPicker.FindSettings(oTemplate), nullptr);
+    }
+    oCEntityCpntPicker oAny;
+    oAny.GetDisplayName(sLabel);
+    EXPECT_EQ(CpntStr(sLabel), "Entity Cpnt Picker");
+}

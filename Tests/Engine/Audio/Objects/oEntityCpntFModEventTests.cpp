@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/Objects/oCEntityCpntFModEvent.h"
 #include "Engine/Audio/oCFModEventProject.h"
+#include "Engine/Entities/oCEntitySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -271,4 +272,24 @@ TEST(EntityCpntFModEvent, StoredForms)
         oCEntityCpntFModEventSettings oCut;
         EXPECT_FALSE(oEventTestLoadText(sText.substr(0, u), oCut)) << u;
     }
+}
+
+TEST(EntityCpntFModEvent, AnEntityOfATemplateHoldingTheSettingsGetsTheComponent)
+{
+    oCEntitySettings oTemplate;
+    oIEntityCpntSettings* pSettings = oTemplate.CreateCpntSettings(oCEntityCpntFModEventSettings::GetStaticMetaClass());
+    ASSERT_NE(pSettings, nullptr);
+    EXPECT_TRUE(pSettings->m_bAutoDeactivate);
+    oTemplate.Register();
+    oCEntitySceneContext oContext;
+    {
+        oCEntity oEntity(&oTemplate);
+        oEntity.m_pSceneContext = &oContext;
+        oEntity.Spawn(nullptr);
+        ASSERT_EQ(oEntity.GetCpnts().Count(), 1u);
+        EXPECT_EQ(oEntity.GetCpnts()[0]->GetSettings(), pSettings);
+        EXPECT_NE(dynamic_cast<oCEntityCpntFModEvent*>(oEntity.GetCpnts()[0]), nullptr);
+        oEntity.Despawn();
+    }
+    oTemplate.Unregister();
 }
