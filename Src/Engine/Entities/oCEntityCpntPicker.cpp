@@ -10,7 +10,7 @@
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntPicker, oCEntityCpntPicker::ClassId, oISerializable,
                             oEMetaRoute::Virtual)
 
-    void oCEntityCpntPicker::RegisterMembers(oCMetaClass* a_pClass)
+void oCEntityCpntPicker::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Entity Cpnt Picker"));
     a_pClass->SetVersion(1, VersionMinor);

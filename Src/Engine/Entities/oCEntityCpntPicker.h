@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Common/Kernel/Hash/oCHashId.h"
 
 #include <cstdint>
@@ -89,6 +90,11 @@ public:
     oCHashId m_sSelection;
     oCHashId m_sManualName;
 };
+
+// Fixed arrays of pickers (oTSerializePlainArray): "Array.Length", then each
+// picker under "<array>[i]"; surplus stored pickers are read and dropped,
+// pickers the stream does not supply keep their names.
+oCONTAINER_EMBEDDED_OBJECT(oCEntityCpntPicker);
 
 // The picker rule for one runtime kind T (a class with a meta class):
 // Resolve with T's meta class, cast to T.

@@ -16,14 +16,14 @@
 oMETA_CLASS_DEFINE_ABSTRACT(oIEntityCpntSettings, oIEntityCpntSettings::ClassId, oISerializable,
                             oEMetaRoute::Virtual)
 
-    namespace
+namespace
 {
-    std::uint32_t oCpntNameId(const oCString& a_rsName)
-    {
-        return a_rsName.IsEmpty() ? 0u : oStringHash(a_rsName.GetText(), a_rsName.Length());
-    }
+std::uint32_t oCpntNameId(const oCString& a_rsName)
+{
+    return a_rsName.IsEmpty() ? 0u : oStringHash(a_rsName.GetText(), a_rsName.Length());
+}
 
-    const oCQuaternion s_qIdentityAux;
+const oCQuaternion s_qIdentityAux;
 } // namespace
 
 void oIEntityCpntSettings::RegisterMembers(oCMetaClass* a_pClass)

@@ -6,6 +6,7 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
+#include "Common/Files/oTSerializeArray.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,8 @@ class oCPulseSettings : public oIEntityCpntSettings
 
 public:
     static constexpr std::uint32_t ClassId = 0x7E5E7120;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass)
-    {
-        a_pClass->SetLabel(oSStringRef("Pulse"));
-    }
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef("Pulse")); }
     bool GetDefaultAutoDeactivate() const override { return true; }
     bool GetDefaultActivatedOnStart() const override { return true; }
     oCQuaternion GetDefaultAux() const override { return oCQuaternion(0.0f, 1.0f, 0.0f, 0.0f); }
@@ -44,10 +43,8 @@ class oCLampCpnt : public oIEntityCpnt
 
 public:
     static constexpr std::uint32_t ClassId = 0x7E5E7130;
-    oMETA_CLASS_VIRTUALS() explicit oCLampCpnt(const oIEntityCpntSettings* a_pSettings)
-        : oIEntityCpnt(a_pSettings)
-    {
-    }
+    oMETA_CLASS_VIRTUALS()
+    explicit oCLampCpnt(const oIEntityCpntSettings* a_pSettings) : oIEntityCpnt(a_pSettings) {}
 
     std::vector<oSTime> m_vLast;
     std::vector<oSTime> m_vUnscaled;
@@ -78,7 +75,8 @@ class oCBrightLampCpnt : public oCLampCpnt
 
 public:
     static constexpr std::uint32_t ClassId = 0x7E5E7131;
-    oMETA_CLASS_VIRTUALS() using oCLampCpnt::oCLampCpnt;
+    oMETA_CLASS_VIRTUALS()
+    using oCLampCpnt::oCLampCpnt;
 };
 
 class oCLampSettings : public oIEntityCpntSettings
@@ -87,7 +85,8 @@ class oCLampSettings : public oIEntityCpntSettings
 
 public:
     static constexpr std::uint32_t ClassId = 0x7E5E7110;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass*) {}
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*) {}
     oIMetaClass* GetCpntMetaClass() const override
     {
         return m_bBright ? oCBrightLampCpnt::GetStaticMetaClass() : oCLampCpnt::GetStaticMetaClass();
@@ -98,94 +97,130 @@ public:
     }
     bool m_bBright = false;
 };
+// Settings holding a fixed array of pickers (of 2 or 8).
+template <std::uint32_t N, std::uint32_t Id> class oTPickerArraySettings : public oIEntityCpntSettings
+{
+public:
+    static constexpr std::uint32_t ClassId = Id;
+    oTPickerArraySettings()
+    {
+        for (oCEntityCpntPicker& r : m_aPickers)
+        {
+            r.m_pOwner = this;
+            r.m_bMandatory = true;
+        }
+    }
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        return oIEntityCpntSettings::Serialize(a_rSerializer) &&
+               oTSerializePlainArray(a_rSerializer, m_aPickers, "m_aPickers");
+    }
+    oCEntityCpntPicker m_aPickers[N];
+};
+
+class oCTwoPickers : public oTPickerArraySettings<2, 0x7E5E7140>
+{
+    oMETA_CLASS_DECLARE(oCTwoPickers);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+};
+
+class oCEightPickers : public oTPickerArraySettings<8, 0x7E5E7141>
+{
+    oMETA_CLASS_DECLARE(oCEightPickers);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+};
 } // namespace oCpntBaseTest
 
 using namespace oCpntBaseTest;
 
 oMETA_CLASS_DEFINE_CONCRETE(oCPulseSettings, oCPulseSettings::ClassId, oIEntityCpntSettings,
                             oEMetaRoute::Virtual)
-    oMETA_CLASS_DEFINE_CONCRETE(oCLampCpnt, oCLampCpnt::ClassId, oIEntityCpnt, oEMetaRoute::Virtual)
-        oMETA_CLASS_DEFINE_CONCRETE(oCBrightLampCpnt, oCBrightLampCpnt::ClassId, oCLampCpnt,
-                                    oEMetaRoute::Virtual)
-            oMETA_CLASS_DEFINE_CONCRETE(oCLampSettings, oCLampSettings::ClassId, oIEntityCpntSettings,
-                                        oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLampCpnt, oCLampCpnt::ClassId, oIEntityCpnt, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCBrightLampCpnt, oCBrightLampCpnt::ClassId, oCLampCpnt, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLampSettings, oCLampSettings::ClassId, oIEntityCpntSettings,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCTwoPickers, oCTwoPickers::ClassId, oIEntityCpntSettings, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEightPickers, oCEightPickers::ClassId, oIEntityCpntSettings, oEMetaRoute::Virtual)
 
-                namespace oCpntBaseTest
+namespace oCpntBaseTest
 {
-    std::string CpntStr(const oCString& a_rs)
-    {
-        return a_rs.IsEmpty() ? std::string() : std::string(a_rs.GetText(), a_rs.Length());
-    }
+std::string CpntStr(const oCString& a_rs)
+{
+    return a_rs.IsEmpty() ? std::string() : std::string(a_rs.GetText(), a_rs.Length());
+}
 
-    std::string CpntSaveText(oISerializable & a_rObject)
-    {
-        oCMemoryTextStream oStream;
-        oCTextSaver oSaver;
-        EXPECT_TRUE(oSaver.WriteHeader(oStream) && oSaver.Process(&a_rObject, "Object"));
-        return std::string(oStream.Text.GetText(), oStream.Text.Length());
-    }
+std::string CpntSaveText(oISerializable& a_rObject)
+{
+    oCMemoryTextStream oStream;
+    oCTextSaver oSaver;
+    EXPECT_TRUE(oSaver.WriteHeader(oStream) && oSaver.Process(&a_rObject, "Object"));
+    return std::string(oStream.Text.GetText(), oStream.Text.Length());
+}
 
-    bool CpntLoadText(const std::string& a_rs, oISerializable& a_rObject)
-    {
-        oCMemoryTextStream oStream;
-        oStream.Text.Assign(oSStringRef(a_rs.c_str(), std::uint32_t(a_rs.size()), false, true));
-        oCTextLoader oLoader;
-        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
-    }
+bool CpntLoadText(const std::string& a_rs, oISerializable& a_rObject)
+{
+    oCMemoryTextStream oStream;
+    oStream.Text.Assign(oSStringRef(a_rs.c_str(), std::uint32_t(a_rs.size()), false, true));
+    oCTextLoader oLoader;
+    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
+}
 
-    std::vector<std::string> CpntLines(const std::string& a_rs)
-    {
-        std::vector<std::string> v;
-        std::istringstream o(a_rs);
-        for (std::string s; std::getline(o, s);)
-            v.push_back(s);
-        return v;
-    }
+std::vector<std::string> CpntLines(const std::string& a_rs)
+{
+    std::vector<std::string> v;
+    std::istringstream o(a_rs);
+    for (std::string s; std::getline(o, s);)
+        v.push_back(s);
+    return v;
+}
 
-    std::string CpntJoin(const std::vector<std::string>& a_v)
-    {
-        std::string s;
-        for (const std::string& r : a_v)
-            s += r + "\n";
-        return s;
-    }
+std::string CpntJoin(const std::vector<std::string>& a_v)
+{
+    std::string s;
+    for (const std::string& r : a_v)
+        s += r + "\n";
+    return s;
+}
 
-    // The forced-version writer: the current text form of a settings rewritten
-    // as version a_uVersion of the base part would have stored it (class table
-    // stamped, fields of later versions left out, the dropped flags of early
-    // versions put in, set, so that a reader that skips them misreads).
-    std::string CpntAsVersion(const std::string& a_rsCurrent, std::uint32_t a_uVersion)
-    {
-        std::string s = a_rsCurrent;
-        const std::string sStamp = "oIEntityCpntSettings[207651625](1.6)";
-        const std::size_t uStamp = s.find(sStamp);
-        EXPECT_NE(uStamp, std::string::npos);
-        s.replace(uStamp, sStamp.size(),
-                  "oIEntityCpntSettings[207651625](1." + std::to_string(a_uVersion) + ")");
-        std::vector<std::string> v = CpntLines(s);
-        // The root's body: the line after "Object=".
-        std::size_t uBody = 0;
-        while (uBody < v.size() && v[uBody].rfind("Object=", 0) != 0)
-            ++uBody;
-        uBody += 2;
-        EXPECT_LT(uBody + 7, v.size());
-        // Fields: 0 name, 1 enabled, 2 activated, 3 auto-deactivate, 4
-        // persistent, 5 spare, 6 folder, then the pickers, then four floats
-        // before the closing brace.
-        const std::size_t uEnd = v.size() - 1;
-        EXPECT_EQ(v[uEnd], "}");
-        if (a_uVersion < 4)
-            v.erase(v.begin() + std::ptrdiff_t(uEnd - 4), v.begin() + std::ptrdiff_t(uEnd));
-        if (a_uVersion < 1)
-            v.erase(v.begin() + std::ptrdiff_t(uBody + 6));
-        if (a_uVersion <= 4)
-            v.erase(v.begin() + std::ptrdiff_t(uBody + 3));
-        if (a_uVersion <= 2)
-            v.insert(v.begin() + std::ptrdiff_t(uBody + 3), "b|(null)=1");
-        if (a_uVersion < 2)
-            v.insert(v.begin() + std::ptrdiff_t(uBody + 3), "b|(null)=1");
-        return CpntJoin(v);
-    }
+// The forced-version writer: the current text form of a settings rewritten
+// as version a_uVersion of the base part would have stored it (class table
+// stamped, fields of later versions left out, the dropped flags of early
+// versions put in, set, so that a reader that skips them misreads).
+std::string CpntAsVersion(const std::string& a_rsCurrent, std::uint32_t a_uVersion)
+{
+    std::string s = a_rsCurrent;
+    const std::string sStamp = "oIEntityCpntSettings[207651625](1.6)";
+    const std::size_t uStamp = s.find(sStamp);
+    EXPECT_NE(uStamp, std::string::npos);
+    s.replace(uStamp, sStamp.size(), "oIEntityCpntSettings[207651625](1." + std::to_string(a_uVersion) + ")");
+    std::vector<std::string> v = CpntLines(s);
+    // The root's body: the line after "Object=".
+    std::size_t uBody = 0;
+    while (uBody < v.size() && v[uBody].rfind("Object=", 0) != 0)
+        ++uBody;
+    uBody += 2;
+    EXPECT_LT(uBody + 7, v.size());
+    // Fields: 0 name, 1 enabled, 2 activated, 3 auto-deactivate, 4
+    // persistent, 5 spare, 6 folder, then the pickers, then four floats
+    // before the closing brace.
+    const std::size_t uEnd = v.size() - 1;
+    EXPECT_EQ(v[uEnd], "}");
+    if (a_uVersion < 4)
+        v.erase(v.begin() + std::ptrdiff_t(uEnd - 4), v.begin() + std::ptrdiff_t(uEnd));
+    if (a_uVersion < 1)
+        v.erase(v.begin() + std::ptrdiff_t(uBody + 6));
+    if (a_uVersion <= 4)
+        v.erase(v.begin() + std::ptrdiff_t(uBody + 3));
+    if (a_uVersion <= 2)
+        v.insert(v.begin() + std::ptrdiff_t(uBody + 3), "b|(null)=1");
+    if (a_uVersion < 2)
+        v.insert(v.begin() + std::ptrdiff_t(uBody + 3), "b|(null)=1");
+    return CpntJoin(v);
+}
 } // namespace oCpntBaseTest
 
 TEST(oIEntityCpntSettings, EveryStoredVersionReadsItsFieldsAndOlderOnesTakeTheKindsAutoDeactivate)
@@ -690,4 +725,38 @@ TEST(oCEntityCpntPicker, TheDropDownSetterFillsTheManualNameAndFindsSettingsByTh
     oCEntityCpntPicker oAny;
     oAny.GetDisplayName(sLabel);
     EXPECT_EQ(CpntStr(sLabel), "Entity Cpnt Picker");
+}
+
+TEST(oCEntityCpntPicker, FixedArraysDropSurplusStoredPickersAndKeepTheNamesOfMissingOnes)
+{
+    // The text of one class read as the other: the class line swapped.
+    const auto AsOther = [](std::string a_s, const std::string& a_rsFrom, const std::string& a_rsTo) {
+        const std::size_t u = a_s.find(a_rsFrom);
+        EXPECT_NE(u, std::string::npos);
+        if (u != std::string::npos)
+            a_s.replace(u, a_rsFrom.size(), a_rsTo);
+        return a_s;
+    };
+    const std::string sTwo = "oCTwoPickers[" + std::to_string(oCTwoPickers::ClassId) + "]";
+    const std::string sEight = "oCEightPickers[" + std::to_string(oCEightPickers::ClassId) + "]";
+    oCEightPickers oEight;
+    for (std::uint32_t i = 0; i < 8; ++i)
+        oEight.m_aPickers[i].m_sSelection.SetNameString(oSStringRef(std::to_string(i).c_str()));
+    const std::string sEightText = CpntSaveText(oEight);
+    EXPECT_NE(sEightText.find("<array>[7]"), std::string::npos) << sEightText;
+    // Eight stored, two held: the first two read, the rest read and dropped.
+    oCTwoPickers oTwo;
+    ASSERT_TRUE(CpntLoadText(AsOther(sEightText, sEight, sTwo), oTwo));
+    EXPECT_EQ(CpntStr(oTwo.m_aPickers[1].m_sSelection.GetNameString()), "1");
+    EXPECT_EQ(oTwo.m_aPickers[1].m_pOwner, &oTwo);
+    EXPECT_TRUE(oTwo.m_aPickers[1].m_bMandatory);
+    // Two stored, eight held: the others keep what they had.
+    oTwo.m_aPickers[0].m_sSelection.SetNameString(oSStringRef("A"));
+    const std::string sTwoText = CpntSaveText(oTwo);
+    oCEightPickers oBack;
+    oBack.m_aPickers[5].m_sSelection.SetNameString(oSStringRef("Kept"));
+    ASSERT_TRUE(CpntLoadText(AsOther(sTwoText, sTwo, sEight), oBack));
+    EXPECT_EQ(CpntStr(oBack.m_aPickers[0].m_sSelection.GetNameString()), "A");
+    EXPECT_EQ(CpntStr(oBack.m_aPickers[1].m_sSelection.GetNameString()), "1");
+    EXPECT_EQ(CpntStr(oBack.m_aPickers[5].m_sSelection.GetNameString()), "Kept");
 }
