@@ -334,11 +334,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oEntity.SetOutput(oCString("A"), 0.5f);
         oSettings.SetOwner(&oEntity);
         {
-            std::unique_ptr<oCEntityCpntFModEvent> pCpnt(oSettings.CreateCpnt());
+            std::unique_ptr<oCEntityCpntFModEvent> pCpnt(static_cast<oCEntityCpntFModEvent*>(oSettings.CreateCpnt()));
             pCpnt->ResolveLinks(&oEntity);
             pCpnt->Activate();
             oContext.SetPaused(true);
-            oEntity.Update();
+            oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
             oContext.SetPaused(false);
             pCpnt->Deactivate();
             pCpnt->Activate();

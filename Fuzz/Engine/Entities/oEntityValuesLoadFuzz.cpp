@@ -1,11 +1,16 @@
 // Fuzzes the entity values through the object-file loaders: the first byte
 // picks the class (value union, float modifier, vec3 modifier, value picker,
 // entity spawn data, entity template, template pointer, template game
-// object, component persistent data) and, with bit 0x80, the binary loader instead of the text one; the
-// rest is the file. A loaded template is labelled, flattened, resolved,
-// registered without owner, checked and saved. A loaded value is shown, copied, taken by UpdateFrom into values
-// of every type, resolved and released, and saved through both savers; a
-// loaded modifier is folded through every combine rule of its kind.
+// object, component persistent data, component settings, component picker)
+// and, with bit 0x80, the binary loader instead of the text one; the rest is
+// the file. A loaded template is labelled, flattened, resolved, registered
+// without owner, checked and saved. A loaded value is shown, copied, taken by
+// UpdateFrom into values of every type, resolved and released, and saved
+// through both savers; a loaded modifier is folded through every combine rule
+// of its kind. Loaded component settings are named, checked, copied into a
+// template beside a second component, spawned (their pickers resolved, the
+// component switched through its links) and saved; a loaded picker resolves
+// on such an entity.
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -13,6 +18,7 @@
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntPersistentData.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oCEntityModifiers.h"
@@ -25,6 +31,35 @@
 
 #include <cstddef>
 #include <cstdint>
+
+namespace
+{
+// A kind whose components join the last phase while active.
+class oCEntityFuzzCpnt : public oIEntityCpnt
+{
+public:
+    explicit oCEntityFuzzCpnt(const oIEntityCpntSettings* a_pSettings) : oIEntityCpnt(a_pSettings) {}
+
+protected:
+    void _OnActivate() override { _RegisterLastUpdate(0); }
+    void _OnDeactivate() override { _UnregisterLastUpdate(); }
+};
+
+class oCEntityFuzzCpntSettings : public oIEntityCpntSettings
+{
+    oMETA_CLASS_DECLARE(oCEntityFuzzCpntSettings);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E5E7F01;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef("Fuzz")); }
+    bool GetDefaultAutoDeactivate() const override { return true; }
+    oIEntityCpnt* CreateCpnt() const override { return new oCEntityFuzzCpnt(this); }
+};
+} // namespace
+
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityFuzzCpntSettings, oCEntityFuzzCpntSettings::ClassId, oIEntityCpntSettings,
+                            oEMetaRoute::Virtual)
 
 namespace
 {
@@ -115,6 +150,63 @@ void EntityFuzzUseTemplate(oCEntitySettings& a_rSettings)
     a_rSettings.Unregister();
     EntityFuzzSave(a_rSettings);
 }
+// A template holding a copy of the settings and a second component named
+// "Other", spawned in a context: the components resolve their pickers, the
+// copy is switched and the phases run.
+void EntityFuzzSpawn(const oIEntityCpntSettings& a_rSettings, const oCEntityCpntPicker* a_pPicker)
+{
+    oCEntitySettings oTemplate;
+    oIEntityCpntSettings* pCopy = oTemplate.AddCpntSettingsCopy(a_rSettings);
+    oIEntityCpntSettings* pOther = oTemplate.CreateCpntSettings(oCEntityFuzzCpntSettings::GetStaticMetaClass());
+    if (pOther != nullptr)
+        pOther->SetUniqueName(oCString("Other"));
+    oTemplate.Register();
+    oTemplate.LateRegister();
+    if (pCopy != nullptr)
+    {
+        oTemplate.HasNameConflictDeep(*pCopy);
+        oCTVector<oIEntityCpntSettings*> vpConflicts;
+        oTemplate.CollectNameConflicts(*pCopy, vpConflicts);
+    }
+    {
+        oCEntitySceneContext oContext;
+        oCEntity oEntity(&oTemplate);
+        oEntity.m_pSceneContext = &oContext;
+        oEntity.Spawn(nullptr);
+        if (a_pPicker != nullptr)
+            a_pPicker->Resolve(&oEntity);
+        for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
+        {
+            p->RequestActivate();
+            oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
+            p->RequestDeactivate();
+        }
+        oEntity.FindCpnt(nullptr, a_rSettings.GetNameId(), true);
+        oEntity.Despawn();
+    }
+    oSCheckReport oReport;
+    oTemplate.CheckData(0, oReport);
+    oTemplate.Unregister();
+}
+
+void EntityFuzzUseSettings(oCEntityFuzzCpntSettings& a_rSettings)
+{
+    oCString sText;
+    a_rSettings.GetDisplayName(sText);
+    a_rSettings.GetFullName(sText, true);
+    oSCheckReport oReport;
+    a_rSettings.CollectEditionNotes(0, oReport, nullptr);
+    oCEntityCpntPersistentData* pData = a_rSettings.CreatePersistentData();
+    if (pData != nullptr)
+    {
+        a_rSettings.FillPersistentData(*pData);
+        oDestroySerializable(pData);
+    }
+    EntityFuzzSpawn(a_rSettings, nullptr);
+    // Unique naming from the loaded name (which may be longer than allowed).
+    a_rSettings.SetUniqueName(a_rSettings.GetName());
+    EntityFuzzSave(a_rSettings);
+}
 } // namespace
 
 // The meta classes exist before the first input, as in the engine.
@@ -132,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
-    switch ((a_pData[0] & 0x7F) % 9)
+    switch ((a_pData[0] & 0x7F) % 11)
     {
     case 0:
     {
@@ -216,6 +308,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oData.CopyFrom(oCopy);
             oData.IsSameRecord(oCopy);
             EntityFuzzSave(oData);
+        }
+        break;
+    }
+    case 9:
+    {
+        oCEntityFuzzCpntSettings oSettings;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
+            EntityFuzzUseSettings(oSettings);
+        break;
+    }
+    case 10:
+    {
+        oCEntityCpntPicker oPicker(nullptr, nullptr, (a_pData[0] & 0x40) != 0);
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oPicker))
+        {
+            oCEntityFuzzCpntSettings oSettings;
+            oSettings.SetName(oPicker.GetEffectiveName().GetNameString());
+            EntityFuzzSpawn(oSettings, &oPicker);
+            EntityFuzzSave(oPicker);
         }
         break;
     }

@@ -9,8 +9,10 @@
 #include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Diagnostics/oSLogLevel.h"
 
+#include <cmath>
 #include <cstdio>
 
+oMETA_CLASS_DEFINE_ABSTRACT(oIEntityCpnt, oIEntityCpnt::ClassId, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntity, oCEntity::ClassId, oCSpawnable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntity3dNodeCpntLocatorSettings, oCEntity3dNodeCpntLocatorSettings::ClassId, oISerializable,
                             oEMetaRoute::Virtual)
@@ -42,13 +44,20 @@ struct oSTransitionScope
 
 oIEntityCpnt::~oIEntityCpnt()
 {
+    UnregisterAllPhases();
     if (m_pPersistentData != nullptr)
         m_pPersistentData->Unbind();
     if (m_pEntity != nullptr)
-    {
         m_pEntity->m_vpResolved.Remove(this);
-        m_pEntity->m_vpLastUpdate.Remove(this);
-    }
+}
+
+oCVec3 oEntityFlatForward(const oCVec3& a_v3Direction)
+{
+    const float fSquare = a_v3Direction.m_fX * a_v3Direction.m_fX + a_v3Direction.m_fZ * a_v3Direction.m_fZ;
+    if (!(fSquare > 0.000003f))
+        return oCVec3(0.0f, 0.0f, 1.0f);
+    const float fLength = std::sqrt(fSquare);
+    return oCVec3(a_v3Direction.m_fX / fLength, 0.0f, a_v3Direction.m_fZ / fLength);
 }
 
 std::uint32_t oIEntityCpnt::GetRefusedTransitionCount() { return s_uRefusedTransitions; }
@@ -75,7 +84,9 @@ bool oIEntityCpnt::EnterTransition(const char* a_pWhat)
 void oIEntityCpnt::Spawn(oCEntity& a_rEntity)
 {
     m_pEntity = &a_rEntity;
-    m_pPersistentData = a_rEntity.GetPersistentData(m_pSettings != nullptr ? m_pSettings->GetNameId() : 0u);
+    m_bSpawned = true;
+    m_pPersistentData =
+        a_rEntity.FindPersistentData(nullptr, m_pSettings != nullptr ? m_pSettings->GetNameId() : 0u);
     m_oActivatedOutput.PublishBool(false);
     m_oDeactivatedOutput.PublishBool(true);
     _OnSpawn(a_rEntity);
@@ -84,15 +95,14 @@ void oIEntityCpnt::Spawn(oCEntity& a_rEntity)
 void oIEntityCpnt::Despawn()
 {
     _OnDespawn();
+    UnregisterAllPhases();
     if (m_pPersistentData != nullptr)
         m_pPersistentData->Unbind();
     m_pPersistentData = nullptr;
     if (m_pEntity != nullptr)
-    {
         m_pEntity->m_vpResolved.Remove(this);
-        m_pEntity->m_vpLastUpdate.Remove(this);
-    }
     m_pEntity = nullptr;
+    m_bSpawned = false;
 }
 
 void oIEntityCpnt::ResolveLinks(oCEntity* a_pEntity)
@@ -101,8 +111,13 @@ void oIEntityCpnt::ResolveLinks(oCEntity* a_pEntity)
         m_pEntity = a_pEntity;
     if (m_pEntity != nullptr)
         m_pEntity->m_vpResolved.FindOrAppend(this);
+    if (m_pSettings != nullptr)
+        SetLinks(m_pSettings->m_oActivateOnActivationPicker.Resolve(m_pEntity),
+                 m_pSettings->m_oActivateOnDeactivationPicker.Resolve(m_pEntity),
+                 m_pSettings->m_oLinkedActivationPicker.Resolve(m_pEntity));
     if (m_pPersistentData != nullptr)
         m_pPersistentData->Bind(this, &OnPersistentDataChanged);
+    m_bLinksResolved = true;
     _ResolveLinks();
 }
 
@@ -116,8 +131,8 @@ void oIEntityCpnt::UnresolveLinks()
     SetLinks(nullptr, nullptr, nullptr);
     if (m_pPersistentData != nullptr)
         m_pPersistentData->Unbind();
+    m_bLinksResolved = false;
     m_pEntity->m_vpResolved.Remove(this);
-    m_pEntity->m_vpLastUpdate.Remove(this);
 }
 
 void oIEntityCpnt::OnPersistentDataChanged(void* a_pCpnt, bool a_bActivate)
@@ -143,7 +158,7 @@ void oIEntityCpnt::Activate()
     oRequestEntityCpntActivate(m_pLinkedCpnt);
     m_oActivatedCallbacks.Emit(*this);
     m_bActivating = false;
-    if (IsOneShot())
+    if (IsAutoDeactivate())
         ++m_uPendingDeactivations;
     if (m_uPendingDeactivations == 0)
         return;
@@ -213,7 +228,7 @@ bool oIEntityCpnt::IsActiveAtStart() const
 {
     if (m_pPersistentData != nullptr)
         return m_pPersistentData->m_bActivated;
-    return m_pSettings != nullptr && m_pSettings->m_bActiveAtStart;
+    return m_pSettings != nullptr && m_pSettings->m_bActivatedOnStart;
 }
 
 void oIEntityCpnt::EmitActivationState()
@@ -249,16 +264,121 @@ void oSetEntityCpntActive(oIEntityCpnt* a_pCpnt, bool a_bActive)
         a_pCpnt->SetActivation(a_bActive);
 }
 
-void oIEntityCpnt::RegisterLastUpdate()
+namespace
 {
-    if (m_pEntity != nullptr)
-        m_pEntity->m_vpLastUpdate.FindOrAppend(this);
+template <void (oIEntityCpnt::*TMethod)(const oSTime&)>
+void oSchedulePhase(oSScheduler& a_rScheduler, oIEntityCpnt* a_pCpnt, std::int32_t a_iPriority, bool a_bJoin)
+{
+    if (a_bJoin)
+        oCEntitySceneContext::ScheduleCpntStep<oIEntityCpnt, TMethod>(a_rScheduler, a_pCpnt, a_iPriority);
+    else
+        oCEntitySceneContext::UnscheduleCpntStep<oIEntityCpnt, TMethod>(a_rScheduler, a_pCpnt, a_iPriority);
 }
 
-void oIEntityCpnt::UnregisterLastUpdate()
+void oSchedulePhase(oIEntityCpnt::oEPhase a_ePhase, oSScheduler& a_rScheduler, oIEntityCpnt* a_pCpnt,
+                    std::int32_t a_iPriority, bool a_bJoin)
 {
-    if (m_pEntity != nullptr)
-        m_pEntity->m_vpLastUpdate.Remove(this);
+    switch (a_ePhase)
+    {
+    case oIEntityCpnt::oEPhase::Pre:
+        oSchedulePhase<&oIEntityCpnt::_PreUpdate>(a_rScheduler, a_pCpnt, a_iPriority, a_bJoin);
+        break;
+    case oIEntityCpnt::oEPhase::Step:
+        oSchedulePhase<&oIEntityCpnt::_StepUpdate>(a_rScheduler, a_pCpnt, a_iPriority, a_bJoin);
+        break;
+    case oIEntityCpnt::oEPhase::Post:
+        oSchedulePhase<&oIEntityCpnt::_PostUpdate>(a_rScheduler, a_pCpnt, a_iPriority, a_bJoin);
+        break;
+    case oIEntityCpnt::oEPhase::Last:
+        oSchedulePhase<&oIEntityCpnt::_LastUpdate>(a_rScheduler, a_pCpnt, a_iPriority, a_bJoin);
+        break;
+    case oIEntityCpnt::oEPhase::Unscaled:
+        oSchedulePhase<&oIEntityCpnt::_UnscaledUpdate>(a_rScheduler, a_pCpnt, a_iPriority, a_bJoin);
+        break;
+    }
+}
+
+oSScheduler* oPhaseScheduler(oCEntitySceneContext& a_rContext, oIEntityCpnt::oEPhase a_ePhase)
+{
+    switch (a_ePhase)
+    {
+    case oIEntityCpnt::oEPhase::Pre:
+        return &a_rContext.m_oPreScheduler;
+    case oIEntityCpnt::oEPhase::Step:
+        return &a_rContext.m_oStepScheduler;
+    case oIEntityCpnt::oEPhase::Post:
+        return &a_rContext.m_oPostScheduler;
+    case oIEntityCpnt::oEPhase::Last:
+        return &a_rContext.m_oLastScheduler;
+    case oIEntityCpnt::oEPhase::Unscaled:
+        return &a_rContext.m_oUnscaledScheduler;
+    }
+    return nullptr;
+}
+} // namespace
+
+void oIEntityCpnt::RegisterPhase(oEPhase a_ePhase, std::int32_t a_iPriority)
+{
+    const std::uint32_t u = std::uint32_t(a_ePhase);
+    if (m_abInPhase[u] || m_pEntity == nullptr || m_pEntity->m_pSceneContext == nullptr)
+        return;
+    oSScheduler* pScheduler = oPhaseScheduler(*m_pEntity->m_pSceneContext, a_ePhase);
+    oSchedulePhase(a_ePhase, *pScheduler, this, a_iPriority, true);
+    m_abInPhase[u] = true;
+    m_aiPhasePriority[u] = a_iPriority;
+    m_apPhaseScheduler[u] = pScheduler;
+}
+
+void oIEntityCpnt::UnregisterPhase(oEPhase a_ePhase)
+{
+    const std::uint32_t u = std::uint32_t(a_ePhase);
+    if (!m_abInPhase[u])
+        return;
+    oSchedulePhase(a_ePhase, *m_apPhaseScheduler[u], this, m_aiPhasePriority[u], false);
+    m_abInPhase[u] = false;
+    m_apPhaseScheduler[u] = nullptr;
+}
+
+void oIEntityCpnt::UnregisterAllPhases()
+{
+    for (std::uint32_t u = 0; u < PhaseCount; ++u)
+        UnregisterPhase(oEPhase(u));
+}
+
+oSTime oIEntityCpnt::ScaledTime(const oSTime& a_rTime) const
+{
+    const float fScale = m_pEntity != nullptr ? m_pEntity->GetTimeScale() : 1.0f;
+    return oSTime{a_rTime.m_fDelta * fScale, a_rTime.m_fTotal};
+}
+
+void oIEntityCpnt::_PreUpdate(const oSTime& a_rTime)
+{
+    m_oTime = a_rTime;
+    OnPreUpdate(ScaledTime(a_rTime));
+}
+
+void oIEntityCpnt::_StepUpdate(const oSTime& a_rTime)
+{
+    m_oTime = a_rTime;
+    OnStepUpdate(ScaledTime(a_rTime));
+}
+
+void oIEntityCpnt::_PostUpdate(const oSTime& a_rTime)
+{
+    m_oTime = a_rTime;
+    OnPostUpdate(ScaledTime(a_rTime));
+}
+
+void oIEntityCpnt::_LastUpdate(const oSTime& a_rTime)
+{
+    m_oTime = a_rTime;
+    OnLastUpdate(ScaledTime(a_rTime));
+}
+
+void oIEntityCpnt::_UnscaledUpdate(const oSTime& a_rTime)
+{
+    m_oTime = a_rTime;
+    OnUnscaledUpdate(a_rTime);
 }
 
 namespace
@@ -465,7 +585,7 @@ void oCEntity::Resume()
     m_oEnabledSignal.Emit(*this);
 }
 
-oCEntityCpntPersistentData* oCEntity::GetPersistentData(std::uint32_t a_uNameId) const
+oCEntityCpntPersistentData* oCEntity::FindPersistentData(oIMetaClass* a_pClass, std::uint32_t a_uNameId) const
 {
     if (m_pfnPersistentData == nullptr)
         return nullptr;
@@ -473,7 +593,8 @@ oCEntityCpntPersistentData* oCEntity::GetPersistentData(std::uint32_t a_uNameId)
     if (pList == nullptr)
         return nullptr;
     for (oCEntityCpntPersistentData* pData : *pList)
-        if (pData != nullptr && (pData->GetNameId() == 0 || pData->GetNameId() == a_uNameId))
+        if (pData != nullptr && (a_pClass == nullptr || oIsKindOfMetaClass(pData->GetMetaClass(), a_pClass)) &&
+            (pData->GetNameId() == 0 || pData->GetNameId() == a_uNameId))
             return pData;
     return nullptr;
 }
@@ -492,6 +613,28 @@ oIEntityCpnt* oCEntity::FindCpntByName(std::uint32_t a_uNameId) const
         if (a_uNameId == 0 || (pCpnt->m_pSettings != nullptr && pCpnt->m_pSettings->GetNameId() == a_uNameId))
             return pCpnt;
     return nullptr;
+}
+
+oIEntityCpnt* oCEntity::FindCpnt(oIMetaClass* a_pClass, std::uint32_t a_uKey, bool a_bActiveOnly) const
+{
+    for (oIEntityCpnt* pCpnt : m_vpCpnts)
+    {
+        if (a_bActiveOnly && !pCpnt->IsActive())
+            continue;
+        if (a_pClass != nullptr && !oIsKindOfMetaClass(pCpnt->GetMetaClass(), a_pClass))
+            continue;
+        if (a_uKey != 0 && (pCpnt->m_pSettings == nullptr || pCpnt->m_pSettings->GetNameId() != a_uKey))
+            continue;
+        return pCpnt;
+    }
+    return nullptr;
+}
+
+void oCEntity::CollectCpnts(oCTVector<oIEntityCpnt*>& a_rvOut, oIMetaClass* a_pClass) const
+{
+    for (oIEntityCpnt* pCpnt : m_vpCpnts)
+        if (a_pClass == nullptr || oIsKindOfMetaClass(pCpnt->GetMetaClass(), a_pClass))
+            a_rvOut.Add(pCpnt);
 }
 
 oI3dGraphNode* oCEntity::GetRootNode() const { return m_pSceneContext ? m_pSceneContext->GetRootNode() : nullptr; }
@@ -710,14 +853,6 @@ void oCEntity::SetOutput(const oCString& a_rsName, float a_fValue)
             return;
         }
     m_vOutputs.Add(oSOutput{a_rsName, a_fValue});
-}
-
-void oCEntity::Update()
-{
-    const oCTVector<oIEntityCpnt*> vpLast = m_vpLastUpdate;
-    for (oIEntityCpnt* p : vpLast)
-        if (m_vpLastUpdate.Find(p))
-            p->OnLastUpdate();
 }
 
 void oCEntity3dLocator::Bind(const oCEntity* a_pEntity, const oCEntity3dLocatorSettings* a_pSettings)

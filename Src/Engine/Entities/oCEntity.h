@@ -5,6 +5,7 @@
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Engine/Entities/oCEntityCpntPersistentData.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
+#include "Engine/Entities/oIEntityCpntSettings.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySpawnData.h"
@@ -90,7 +91,10 @@ struct oSEntityCpntOutputReceiver
 };
 
 // An output of a component: its receivers, called in array order with one
-// value each time the component publishes.
+// value each time the component publishes. The typed publishers build one
+// temporary value for the call (none when nobody listens) and destroy it
+// on the way out, also when a receiver throws; a receiver that needs the
+// value later copies it. A receiver bound twice hears every value twice.
 class oCEntityCpntOutput
 {
 public:
@@ -108,29 +112,45 @@ public:
             oReceiver.m_pfn(oReceiver.m_pUser, a_rValue);
         }
     }
-    void PublishBool(bool a_bValue) const
+    void PublishBool(bool a_bValue) const { PublishTemporary(a_bValue); }
+    void PublishFloat(float a_fValue) const { PublishTemporary(a_fValue); }
+    void PublishInt(std::int32_t a_iValue) const { PublishTemporary(a_iValue); }
+    void PublishVec3(const oCVec3& a_v3Value) const
     {
         if (m_vReceivers.IsEmpty())
             return;
-        const oCEntityValueUnion oValue(a_bValue);
+        oCEntityValueUnion oValue;
+        oValue.SetVec3(a_v3Value);
         Publish(oValue);
     }
 
 private:
+    template <class T> void PublishTemporary(T a_Value) const
+    {
+        if (m_vReceivers.IsEmpty())
+            return;
+        const oCEntityValueUnion oValue(a_Value);
+        Publish(oValue);
+    }
+
     oCTVector<oSEntityCpntOutputReceiver> m_vReceivers;
 };
 
-// The base of the runtime components (class 0xC60832C). A component is
-// inactive or active; between the two it is activating or deactivating,
-// and requests that arrive meanwhile are counted and replayed one at a time
-// once the switch ends (a run of one kind against none of the other
-// collapses into one switch).
+// The flat forward direction of a direction: (x, 0, z) normalised, or
+// (0, 0, 1) when x² + z² is not above 0.000003.
+oCVec3 oEntityFlatForward(const oCVec3& a_v3Direction);
+
+// The base of the runtime components (class 0xC60832C, abstract). A
+// component is inactive or active; between the two it is activating or
+// deactivating, and requests that arrive meanwhile are counted and replayed
+// one at a time once the switch ends (a run of one kind against none of the
+// other collapses into one switch).
 //
 // Activate: activating callbacks; Bool true on the activated output (id
 // ActivatedOutputId), false on the deactivated one (DeactivatedOutputId);
 // the persistent activated flag set (not during the entity's resume pass);
 // _OnActivate; activation requests to link A, then link C; activated
-// callbacks; a one-shot settings queues a deactivation; a queued
+// callbacks; an auto-deactivating settings queues a deactivation; a queued
 // deactivation runs. Deactivate mirrors it (false/true, flag cleared,
 // _OnDeactivate, a deactivation request to link C, an activation request
 // to link B), except that during the entity's suspend pass the outputs,
@@ -140,20 +160,34 @@ private:
 // that activate one another through links or outputs without end) is
 // refused and logged; the component stays as it is.
 //
-// The entity drives the life: Spawn (before the links), ResolveLinks,
-// UnresolveLinks, Despawn. Main thread only.
+// The entity drives the life: Spawn (before the links), ResolveLinks (the
+// three links found through the settings' pickers), UnresolveLinks,
+// Despawn. A kind joins the entity scene context's phases with the
+// _Register*Update calls (one array step per phase and priority, id
+// oCEntitySceneContext::CpntStepId); the phase hooks receive the frame time
+// with its delta scaled by the entity's time scale (the unscaled phase:
+// as it came). Every phase still joined is left when the component is
+// destroyed. Main thread only.
 class oIEntityCpnt
 {
+    oMETA_CLASS_DECLARE(oIEntityCpnt);
+
 public:
     static constexpr std::uint32_t ClassId = 0xC60832C;
     static constexpr std::uint32_t ActivatedOutputId = 0xFD2832A;
     static constexpr std::uint32_t DeactivatedOutputId = 0xFD2833C;
     static constexpr std::uint32_t MaxTransitionDepth = 64;
 
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual std::uint32_t GetClassId() const { return StaticClassId; }
+
+    oIEntityCpnt() = default;
     explicit oIEntityCpnt(const oIEntityCpntSettings* a_pSettings) : m_pSettings(a_pSettings) {}
     oIEntityCpnt(const oIEntityCpnt&) = delete;
     oIEntityCpnt& operator=(const oIEntityCpnt&) = delete;
     virtual ~oIEntityCpnt();
+
+    virtual void SetSettings(const oIEntityCpntSettings* a_pSettings) { m_pSettings = a_pSettings; }
 
     // The entity created the component: its persistent data is looked up
     // by the settings' name id and the inactive state announced on both
@@ -161,8 +195,9 @@ public:
     void Spawn(oCEntity& a_rEntity);
     // _OnDespawn, then persistent data and entity forgotten.
     void Despawn();
-    // Links to the entity (when not spawned yet) and binds the persistent
-    // data, then _ResolveLinks.
+    // Links to the entity (when not spawned yet), finds links A, B and C
+    // through the settings' pickers (components of any kind) and binds the
+    // persistent data, then _ResolveLinks.
     void ResolveLinks(oCEntity* a_pEntity);
     // The component's own unresolving, a deactivation when still active,
     // the links and the persistent data's binding dropped.
@@ -189,21 +224,24 @@ public:
     // The saved flag when there is persistent data, else the settings'.
     bool IsActiveAtStart() const;
     // Bool(active) on the activated output, Bool(!active) on the other.
-    void EmitActivationState();
+    virtual void EmitActivationState();
     // The output with the id, or null; kinds add theirs and ask the base
     // for the others.
     virtual oCEntityCpntOutput* GetOutput(std::uint32_t a_uId);
+    // Draws the component's debug shapes; nothing in the base.
+    virtual void DebugDraw() {}
 
     bool IsActive() const { return m_bActive; }
     bool IsActivating() const { return m_bActivating; }
     bool IsDeactivating() const { return m_bDeactivating; }
+    bool IsSpawned() const { return m_bSpawned; }
+    bool AreLinksResolved() const { return m_bLinksResolved; }
     std::uint32_t GetPendingActivations() const { return m_uPendingActivations; }
     std::uint32_t GetPendingDeactivations() const { return m_uPendingDeactivations; }
-    bool IsOneShot() const { return m_pSettings != nullptr && m_pSettings->m_bOneShot; }
+    bool IsAutoDeactivate() const { return m_pSettings != nullptr && m_pSettings->m_bAutoDeactivate; }
     oCEntity* GetEntity() const { return m_pEntity; }
     const oIEntityCpntSettings* GetSettings() const { return m_pSettings; }
     oCEntityCpntPersistentData* GetPersistentData() const { return m_pPersistentData; }
-    virtual void OnLastUpdate() {}
 
     // Link A is asked to activate when this one activates, link B when it
     // deactivates; link C follows both switches. Set by link resolution;
@@ -221,6 +259,29 @@ public:
     // Switches refused for their depth since the program started.
     static std::uint32_t GetRefusedTransitionCount();
 
+    // The phases, in the order of oEPhase.
+    enum class oEPhase : std::uint8_t
+    {
+        Pre,
+        Step,
+        Post,
+        Last,
+        Unscaled,
+    };
+    static constexpr std::uint32_t PhaseCount = 5;
+    bool IsInPhase(oEPhase a_ePhase) const { return m_abInPhase[std::uint32_t(a_ePhase)]; }
+    // The frame time the last phase that ran the component received.
+    const oSTime& GetTime() const { return m_oTime; }
+
+    // The entry points the phase steps call: the time stored, its delta
+    // scaled by the entity's time scale (not for the unscaled phase), then
+    // the hook.
+    void _PreUpdate(const oSTime& a_rTime);
+    void _StepUpdate(const oSTime& a_rTime);
+    void _PostUpdate(const oSTime& a_rTime);
+    void _LastUpdate(const oSTime& a_rTime);
+    void _UnscaledUpdate(const oSTime& a_rTime);
+
     oCTEntitySignal<oIEntityCpnt&> m_oActivatingCallbacks;
     oCTEntitySignal<oIEntityCpnt&> m_oActivatedCallbacks;
     oCTEntitySignal<oIEntityCpnt&> m_oDeactivatingCallbacks;
@@ -234,8 +295,25 @@ protected:
     virtual void _UnresolveLinks() {}
     virtual void _OnActivate() {}
     virtual void _OnDeactivate() {}
-    void RegisterLastUpdate();
-    void UnregisterLastUpdate();
+    // The phase hooks; nothing in the base.
+    virtual void OnPreUpdate(const oSTime& /*a_rTime*/) {}
+    virtual void OnStepUpdate(const oSTime& /*a_rTime*/) {}
+    virtual void OnPostUpdate(const oSTime& /*a_rTime*/) {}
+    virtual void OnLastUpdate(const oSTime& /*a_rTime*/) {}
+    virtual void OnUnscaledUpdate(const oSTime& /*a_rTime*/) {}
+    // Joins or leaves the phase's step of that priority in the entity's
+    // scene context (nothing without one). Joining a phase already joined
+    // does nothing; leaving one not joined does nothing either.
+    void _RegisterPreUpdate(std::int32_t a_iPriority) { RegisterPhase(oEPhase::Pre, a_iPriority); }
+    void _UnregisterPreUpdate() { UnregisterPhase(oEPhase::Pre); }
+    void _RegisterStepUpdate(std::int32_t a_iPriority) { RegisterPhase(oEPhase::Step, a_iPriority); }
+    void _UnregisterStepUpdate() { UnregisterPhase(oEPhase::Step); }
+    void _RegisterPostUpdate(std::int32_t a_iPriority) { RegisterPhase(oEPhase::Post, a_iPriority); }
+    void _UnregisterPostUpdate() { UnregisterPhase(oEPhase::Post); }
+    void _RegisterLastUpdate(std::int32_t a_iPriority) { RegisterPhase(oEPhase::Last, a_iPriority); }
+    void _UnregisterLastUpdate() { UnregisterPhase(oEPhase::Last); }
+    void _RegisterUnscaledUpdate(std::int32_t a_iPriority) { RegisterPhase(oEPhase::Unscaled, a_iPriority); }
+    void _UnregisterUnscaledUpdate() { UnregisterPhase(oEPhase::Unscaled); }
 
     const oIEntityCpntSettings* m_pSettings = nullptr;
     oCEntity* m_pEntity = nullptr;
@@ -245,6 +323,10 @@ private:
     static void OnPersistentDataChanged(void* a_pCpnt, bool a_bActivate);
     // False (logged) when the switch would nest too deep.
     bool EnterTransition(const char* a_pWhat);
+    void RegisterPhase(oEPhase a_ePhase, std::int32_t a_iPriority);
+    void UnregisterPhase(oEPhase a_ePhase);
+    void UnregisterAllPhases();
+    oSTime ScaledTime(const oSTime& a_rTime) const;
 
     oIEntityCpnt* m_pOnActivationCpnt = nullptr;
     oIEntityCpnt* m_pOnDeactivationCpnt = nullptr;
@@ -256,6 +338,14 @@ private:
     bool m_bActive = false;
     bool m_bActivating = false;
     bool m_bDeactivating = false;
+    bool m_bLinksResolved = false;
+    bool m_bSpawned = false;
+    bool m_abInPhase[PhaseCount] = {};
+    // The priority each joined phase was joined at, and the scheduler it
+    // was joined in (the entity may leave before the component).
+    std::int32_t m_aiPhasePriority[PhaseCount] = {};
+    oSScheduler* m_apPhaseScheduler[PhaseCount] = {};
+    oSTime m_oTime;
 };
 
 // The activation request of a component (RequestActivate); nothing for
@@ -391,6 +481,18 @@ public:
     // The first component whose settings' name id is the id (the first
     // component for 0), or null.
     oIEntityCpnt* FindCpntByName(std::uint32_t a_uNameId) const;
+    // The first component, in list order, whose runtime class is the class
+    // or derives from it (any kind for null), whose settings carry the key
+    // as their name id (any name for 0) and, with the switch, that is
+    // active; null when none.
+    oIEntityCpnt* FindCpnt(oIMetaClass* a_pClass, std::uint32_t a_uKey, bool a_bActiveOnly) const;
+    template <class T> T* FindCpnt(std::uint32_t a_uKey = 0, bool a_bActiveOnly = false) const
+    {
+        return static_cast<T*>(FindCpnt(T::GetStaticMetaClass(), a_uKey, a_bActiveOnly));
+    }
+    // Appends every component whose runtime class is the class or derives
+    // from it (every component for null), in list order.
+    void CollectCpnts(oCTVector<oIEntityCpnt*>& a_rvOut, oIMetaClass* a_pClass) const;
     // The suspend pass (every component deactivated), then the disabled
     // signal; the resume pass (components active at start activated), then
     // the enabled signal.
@@ -419,8 +521,6 @@ public:
     bool GetOutput(const oCString& a_rsName, oCEntityValueUnion& a_rOut) const override;
     void SetOutput(const oCString& a_rsName, float a_fValue);
 
-    // Every component registered for the last-update phase.
-    void Update();
     // From now on the entity is being destroyed: activation requests are
     // ignored (the destructor sets it first).
     void BeginDestroy() { m_bDestroying = true; }
@@ -430,9 +530,10 @@ public:
     void* GetPersistentDataSource() const { return m_pPersistentDataSource; }
     // The saved state a component of this entity keeps with the entity's
     // source (copied from the spawn data at Spawn, dropped at Despawn after
-    // the despawned signal): the first record of the source's list whose
-    // name id is 0 or a_uNameId; null without a source or a list.
-    oCEntityCpntPersistentData* GetPersistentData(std::uint32_t a_uNameId) const;
+    // the despawned signal): the first record of the source's list of the
+    // class (or derived; any class for null) whose name id is 0 or
+    // a_uNameId; null without a source or a list.
+    oCEntityCpntPersistentData* FindPersistentData(oIMetaClass* a_pClass, std::uint32_t a_uNameId) const;
 
     // The states (event 0 enters, 1 leaves).
     virtual void _StateWaitSettings(std::int32_t a_iEvent, std::int32_t a_iStep);
@@ -502,7 +603,6 @@ private:
     };
     oCTVector<oSOutput> m_vOutputs;
     oCTVector<oIEntityCpnt*> m_vpResolved;
-    oCTVector<oIEntityCpnt*> m_vpLastUpdate;
     bool m_bDestroying = false;
 };
 

@@ -1,5 +1,8 @@
 #include "Engine/Entities/oCEntitySettings.h"
 
+#include "Common/Files/oCBinaryLoader.h"
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Text/oFormat.h"
@@ -108,7 +111,7 @@ bool oCEntitySettings::Serialize(oISerializer& a_rSerializer)
     {
         oDropNulls(m_vpCpnts);
         for (oIEntityCpntSettings* p : m_vpCpnts)
-            p->SetTemplate(this);
+            p->SetOwner(this);
     }
     if (!bCpnts)
         return false;
@@ -141,7 +144,9 @@ void oCEntitySettings::SetOwner(oCGameObject* a_pOwner)
     for (oIEntityCpntSettings* p : m_vpCpnts)
     {
         p->SetGo(a_pOwner);
-        p->SetTemplate(this);
+        p->SetOwner(this);
+        if (a_pOwner != nullptr)
+            p->ResolveOwnerLinks(this);
     }
 }
 
@@ -173,7 +178,7 @@ void oCEntitySettings::Register()
             FollowModel(p->GetSettings());
         }
     for (oIEntityCpntSettings* p : m_vpCpnts)
-        p->SetTemplate(this);
+        p->SetOwner(this);
     oCallEach(m_vRegistered, [this](const oSRegisteredCallback& r) { r.m_pfn(r.m_pUser, *this); });
     m_bDirty = true;
     SetResolved(ComputeResolved());
@@ -188,7 +193,7 @@ void oCEntitySettings::LateRegister()
             FollowModel(p->GetSettings());
         }
     for (oIEntityCpntSettings* p : m_vpCpnts)
-        if (p->GetTemplate() != nullptr)
+        if (p->GetOwner() != nullptr)
             p->LateResolveLinks();
     SetResolved(ComputeResolved());
 }
@@ -201,7 +206,7 @@ void oCEntitySettings::Unregister()
     for (oCEntitySettingsGoPtr* p : m_vpModels)
         p->Unresolve();
     for (oIEntityCpntSettings* p : m_vpCpnts)
-        p->SetTemplate(nullptr);
+        p->ClearOwner(this);
     m_bDirty = true;
 }
 
@@ -300,7 +305,7 @@ void oCEntitySettings::AppendLevel(const oCEntitySettings& a_rLevel, bool a_bMod
         if (a_bModel)
             m_vpInherited.Add(pCpnt);
         m_vpFlattened.Add(pCpnt);
-        if (pCpnt->m_bHasPersistentData)
+        if (pCpnt->m_bPersistent)
             m_vpWithPersistentData.Add(pCpnt);
     }
 }
@@ -415,7 +420,7 @@ void oCEntitySettings::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rRepor
     for (const oCEntitySettingsGoPtr* p : m_vpModels)
         p->CheckData(a_uLevel, a_rReport, oSStringRef("Model"), m_pOwnerGo);
     for (const oIEntityCpntSettings* p : m_vpFlattened)
-        p->CheckData(a_uLevel, a_rReport, m_pOwnerGo);
+        p->CollectEditionNotes(a_uLevel, a_rReport, m_pOwnerGo);
 }
 
 oCEntitySettingsGoPtr* oCEntitySettings::AddModel(oCGameObject* a_pObject)
@@ -438,7 +443,9 @@ oIEntityCpntSettings* oCEntitySettings::AddCpntSettings(oIEntityCpntSettings* a_
         return nullptr;
     if (m_pOwnerGo != nullptr)
         a_pSettings->SetGo(m_pOwnerGo);
-    a_pSettings->SetTemplate(this);
+    a_pSettings->SetOwner(this);
+    if (m_pOwnerGo != nullptr)
+        a_pSettings->ResolveOwnerLinks(this);
     // A copy: the name is cleared before the search.
     const oCString sRequested = a_pSettings->GetName();
     a_pSettings->SetUniqueName(sRequested);
@@ -455,8 +462,90 @@ oIEntityCpntSettings* oCEntitySettings::CreateCpntSettings(oIMetaClass* a_pClass
     oIEntityCpntSettings* pSettings = static_cast<oIEntityCpntSettings*>(oCreateSerializable(a_pClass));
     if (pSettings == nullptr)
         return nullptr;
-    pSettings->m_bOneShot = pSettings->GetDefaultOneShot();
+    pSettings->TakeClassDefaults();
     return AddCpntSettings(pSettings);
+}
+
+oIEntityCpntSettings* oCEntitySettings::AddCpntSettingsCopy(const oIEntityCpntSettings& a_rSource)
+{
+    for (const oIEntityCpntSettings* p : m_vpCpnts)
+        if (p->GetNameId() == a_rSource.GetNameId())
+            return nullptr;
+    // A deep copy through the binary form: what the settings own (pickers,
+    // bindings, sub-objects) is copied the way a file would carry it.
+    oCMemoryBinaryStream oStream;
+    oCBinarySaver oSaver;
+    if (!oSaver.WriteHeader(oStream) || !oSaver.Process(const_cast<oIEntityCpntSettings*>(&a_rSource), "Object"))
+        return nullptr;
+    oStream.Rewind();
+    oIEntityCpntSettings* pCopy = static_cast<oIEntityCpntSettings*>(oCreateSerializable(a_rSource.GetMetaClass()));
+    if (pCopy == nullptr)
+        return nullptr;
+    oCBinaryLoader oLoader;
+    if (!oLoader.ReadHeader(oStream) || !oLoader.Process(pCopy, "Object"))
+    {
+        oDestroySerializable(pCopy);
+        return nullptr;
+    }
+    return AddCpntSettings(pCopy);
+}
+
+void oCEntitySettings::CollectCpntSettings(oCTVector<oIEntityCpntSettings*>& a_rvOut, std::uint32_t a_uNameId,
+                                           oIMetaClass* a_pClass, bool a_bInherited)
+{
+    const auto Matches = [a_uNameId, a_pClass](const oIEntityCpntSettings* a_p) {
+        return (a_pClass == nullptr || oIsKindOfMetaClass(a_p->GetMetaClass(), a_pClass)) &&
+               (a_uNameId == 0 || a_p->GetNameId() == a_uNameId);
+    };
+    for (oIEntityCpntSettings* p : m_vpCpnts)
+        if (Matches(p))
+            a_rvOut.Add(p);
+    if (a_bInherited)
+        for (oIEntityCpntSettings* p : GetInherited())
+            if (Matches(p))
+                a_rvOut.Add(p);
+}
+
+void oCEntitySettings::CollectNameConflictsIn(const oIEntityCpntSettings& a_rSettings,
+                                              oCTVector<oIEntityCpntSettings*>* a_pvOut, bool& a_rbFound)
+{
+    // This template, then every bound model's template, each once; the
+    // chain comes from data, so it is walked as a list, not by recursion.
+    oCTVector<oCEntitySettings*> vpPending;
+    vpPending.Add(this);
+    for (std::uint32_t i = 0; i < vpPending.Count(); ++i)
+    {
+        oCEntitySettings* pTemplate = vpPending[i];
+        if (!pTemplate->GetFlattened().IsEmpty())
+            for (oIEntityCpntSettings* p : pTemplate->m_vpCpnts)
+                if (p != &a_rSettings && p->GetNameId() == a_rSettings.GetNameId())
+                {
+                    a_rbFound = true;
+                    if (a_pvOut == nullptr)
+                        return;
+                    a_pvOut->Add(p);
+                }
+        for (const oCEntitySettingsGoPtr* pModel : pTemplate->m_vpModels)
+        {
+            oCEntitySettings* pNext = pModel->GetSettings();
+            if (pNext != nullptr && !vpPending.Find(pNext))
+                vpPending.Add(pNext);
+        }
+    }
+}
+
+bool oCEntitySettings::HasNameConflictDeep(const oIEntityCpntSettings& a_rSettings)
+{
+    bool bFound = false;
+    CollectNameConflictsIn(a_rSettings, nullptr, bFound);
+    return bFound;
+}
+
+void oCEntitySettings::CollectNameConflicts(const oIEntityCpntSettings& a_rSettings,
+                                            oCTVector<oIEntityCpntSettings*>& a_rvOut)
+{
+    bool bFound = false;
+    CollectNameConflictsIn(a_rSettings, &a_rvOut, bFound);
 }
 
 void oCEntitySettings::SortCpntSettings()

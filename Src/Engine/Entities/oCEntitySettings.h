@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
+#include "Engine/Entities/oIEntityCpntSettings.h"
 #include "Engine/Entities/oCEntitySettingsGoPtr.h"
 #include "Engine/World/GameObjects/Periphery/oCSpawnableSettings.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
@@ -119,12 +120,29 @@ public:
     // component settings) with its class defaults, named from the class
     // label and added.
     oIEntityCpntSettings* CreateCpntSettings(oIMetaClass* a_pClass);
+    // A deep copy of the settings (through the binary saver and loader),
+    // added; null when an own settings of any kind has the source's name
+    // id or the copy fails.
+    oIEntityCpntSettings* AddCpntSettingsCopy(const oIEntityCpntSettings& a_rSource);
     // The first own settings of the class (or derived; any class for null)
     // with the name id (any name for 0), in sorted order; then, when asked,
     // the first such inherited one (the lists rebuilt first when dirty).
     oIEntityCpntSettings* FindCpntSettings(std::uint32_t a_uNameId, oIMetaClass* a_pClass, bool a_bInherited);
+    // The same for a settings kind T, inherited ones included.
+    template <class T> T* FindCpntSettings(std::uint32_t a_uNameId)
+    {
+        return static_cast<T*>(FindCpntSettings(a_uNameId, T::GetStaticMetaClass(), true));
+    }
+    // Appends every match of FindCpntSettings, own settings first.
+    void CollectCpntSettings(oCTVector<oIEntityCpntSettings*>& a_rvOut, std::uint32_t a_uNameId, oIMetaClass* a_pClass,
+                             bool a_bInherited);
     // Another own settings has the same name id.
     bool HasNameConflict(const oIEntityCpntSettings& a_rSettings) const;
+    // The same over this template and every bound model's template (each
+    // once; templates whose flattened list is empty are skipped).
+    bool HasNameConflictDeep(const oIEntityCpntSettings& a_rSettings);
+    // Appends every other settings of those templates with the same name id.
+    void CollectNameConflicts(const oIEntityCpntSettings& a_rSettings, oCTVector<oIEntityCpntSettings*>& a_rvOut);
     const oCTVector<oCEntitySettingsGoPtr*>& GetModels() const { return m_vpModels; }
     const oCTVector<oIEntityCpntSettings*>& GetCpntSettings() const { return m_vpCpnts; }
 
@@ -156,6 +174,9 @@ private:
     // Whether the models reachable from a_rStart include this template.
     bool LeadsBack(const oCEntitySettings& a_rStart) const;
     void DestroyContents();
+    // Null out: stops at the first conflict.
+    void CollectNameConflictsIn(const oIEntityCpntSettings& a_rSettings, oCTVector<oIEntityCpntSettings*>* a_pvOut,
+                                bool& a_rbFound);
 
     oCTVector<oSCreationFilter> m_vFilters;
     oCTVector<oSResolvedListener> m_vResolvedListeners;

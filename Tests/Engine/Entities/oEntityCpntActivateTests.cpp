@@ -64,7 +64,7 @@ TEST(oIEntityCpnt, RequestsWhileSwitchingAreCountedAndReplayedOneAtATime)
     {
         const char* m_pWhat;
         void (*m_pfnReaction)(oCSwitchCpnt&);
-        bool m_bOneShot;
+        bool m_bAutoDeactivate;
         oVs m_vsLog;
         oVs m_vsActivatedOutput;
         bool m_bActiveAfter;
@@ -104,7 +104,7 @@ TEST(oIEntityCpnt, RequestsWhileSwitchingAreCountedAndReplayedOneAtATime)
         SCOPED_TRACE(c.m_pWhat);
         oCEntity oEntity;
         oCTestCpntSettings oSettings;
-        oSettings.m_bOneShot = c.m_bOneShot;
+        oSettings.m_bAutoDeactivate = c.m_bAutoDeactivate;
         oVs vsLog, vsOut;
         oCSwitchCpnt oCpnt("A", vsLog, &oSettings);
         oCpnt.ResolveLinks(&oEntity);
@@ -198,7 +198,7 @@ TEST(oIEntityCpnt, TwoOneShotComponentsActivatingEachOtherEndWithALoggedRefusal)
 {
     oCEntity oEntity;
     oCTestCpntSettings oSettings;
-    oSettings.m_bOneShot = true;
+    oSettings.m_bAutoDeactivate = true;
     oSettings.SetName(oCString("Pulse"));
     oVs vsLog;
     oCSwitchCpnt oFirst("1", vsLog, &oSettings), oSecond("2", vsLog, &oSettings);
@@ -229,7 +229,7 @@ TEST(oCEntity, SuspendKeepsSavedFlagsAndSilenceAndResumeActivatesAgainAndAnnounc
     oCTestCpntSettings* pLamp = oSWorld::AddCpnt(rGo, "Lamp");
     oCTestCpntSettings* pDoor = oSWorld::AddCpnt(rGo, "Door");
     oCTestCpntSettings* pOff = oSWorld::AddCpnt(rGo, "Off");
-    pLamp->m_bActiveAtStart = true;
+    pLamp->m_bActivatedOnStart = true;
     // The door's saved state says active; its settings do not.
     oCEntityCpntPersistentData oDoorState(oSStringRef("Door"));
     oDoorState.m_bActivated = true;

@@ -93,7 +93,7 @@ TEST(GetProfileLabel, NamesTheTenProfilesAndADashForTheRest)
 }
 
 #include "Common/Reflection/oCMetaClassCategory.h"
-#include "Engine/Entities/oCEntityCpntValuePicker.h"
+#include "Engine/Entities/oIEntityCpntSettings.h"
 
 TEST(oCMetaClassCategory, TheSixteenComponentCategoriesAndTheBaseSettingsInBasic)
 {

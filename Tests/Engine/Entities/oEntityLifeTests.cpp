@@ -87,7 +87,7 @@ TEST(oCEntity, CreatesItsComponentsInTemplateOrderAndTearsThemDownInTheSameOrder
     oWorld.Add("T", {"a", "b"});
     oWorld.Add("M", {"m"});
     oWorld.Model("T", "M");
-    oWorld.Settings("T").GetCpntSettings()[0]->m_bActiveAtStart = true;
+    oWorld.Settings("T").GetCpntSettings()[0]->m_bActivatedOnStart = true;
     oWorld.RegisterAll();
     oSScene oScene;
     TakeJournal();
@@ -193,7 +193,7 @@ TEST(oCEntity, LeavesAndReturnsToTheSceneOnceEach)
 {
     oSWorld oWorld;
     oWorld.Add("T", {"a"});
-    oWorld.Settings("T").GetCpntSettings()[0]->m_bActiveAtStart = true;
+    oWorld.Settings("T").GetCpntSettings()[0]->m_bActivatedOnStart = true;
     oWorld.RegisterAll();
     oSScene oScene;
     oCEntity* pEntity = SpawnFollowed(oScene, oWorld.Settings("T"));
@@ -438,9 +438,9 @@ TEST(oCEntity, FindsTheFirstSavedStateOfItsNameOrUnnamedThroughTheSpawnDataSourc
         oData.m_pPersistentDataSource = &oSource;
         oData.m_pfnPersistentData = &oSPersistentSource::List;
         oCEntity* pEntity = oScene.m_oContext.CreateEntity(nullptr);
-        EXPECT_EQ(pEntity->GetPersistentData(NameId(rCase.m_pAsked)), nullptr);
+        EXPECT_EQ(pEntity->FindPersistentData(nullptr, NameId(rCase.m_pAsked)), nullptr);
         oScene.m_oContext.GetDefaultSpawner().AttachSpawned(pEntity, &oData);
-        EXPECT_EQ(pEntity->GetPersistentData(NameId(rCase.m_pAsked)), rCase.m_pExpected);
+        EXPECT_EQ(pEntity->FindPersistentData(nullptr, NameId(rCase.m_pAsked)), rCase.m_pExpected);
         EXPECT_EQ(pEntity->GetPersistentDataSource(), &oSource);
     }
 }
@@ -461,12 +461,12 @@ TEST(oCEntity, KeepsItsSavedStatesUntilTheDespawnedSignalHasRun)
         const oCEntityCpntPersistentData* m_pAtDespawn = nullptr;
         static void Despawned(void* a_p, oCEntity& a_rEntity)
         {
-            static_cast<oSSeen*>(a_p)->m_pAtDespawn = a_rEntity.GetPersistentData(NameId("Timer"));
+            static_cast<oSSeen*>(a_p)->m_pAtDespawn = a_rEntity.FindPersistentData(nullptr, NameId("Timer"));
         }
     } oSeen;
     pEntity->m_oDespawnedSignal.Connect(&oSeen, &oSSeen::Despawned);
     pEntity->Despawn();
     EXPECT_EQ(oSeen.m_pAtDespawn, &oTimer);
-    EXPECT_EQ(pEntity->GetPersistentData(NameId("Timer")), nullptr);
+    EXPECT_EQ(pEntity->FindPersistentData(nullptr, NameId("Timer")), nullptr);
     EXPECT_EQ(pEntity->GetPersistentDataSource(), nullptr);
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -91,7 +93,7 @@ TEST(oCEntitySettings, SkipsModelsThatAreUnboundOrNotRegisteredAndListsPersisten
     oWorld.Model("A", "Late");
     oCTemplateGo oStranger(oWorld, "Nowhere");
     oWorld.Settings("A").AddModel(&oStranger);
-    oWorld.Settings("B").GetCpntSettings()[0]->m_bHasPersistentData = true;
+    oWorld.Settings("B").GetCpntSettings()[0]->m_bPersistent = true;
     oWorld.Go("A").GameRegister();
     oWorld.Go("B").GameRegister();
     oCEntitySettings& rA = oWorld.Settings("A");
@@ -321,7 +323,7 @@ TEST(oCEntitySettings, StoresModelsComponentsAndTheReservedFlagThroughBothSavers
         ASSERT_EQ(oBack.GetModels().Count(), 1u);
         EXPECT_EQ(std::string(oBack.GetModels()[0]->GetPointer().GetPath().GetText()), "Base");
         EXPECT_EQ(oBack.GetCpntSettings().Count(), 2u);
-        EXPECT_EQ(oBack.GetCpntSettings()[0]->GetTemplate(), &oBack);
+        EXPECT_EQ(oBack.GetCpntSettings()[0]->GetOwner(), &oBack);
         EXPECT_TRUE(oBack.m_bReserved);
     }
 }
@@ -335,8 +337,11 @@ TEST(oCEntitySettings, AVersionOneZeroTemplateHasNoFlagAndAForeignElementFailsTh
     {
         // Without the flag, a 1.1 file is short; stamped 1.0 it is whole and
         // the flag stays false.
+        // The flag is the template's last field.
         std::string s = sText;
-        Replace(s, "b|(null)=1\n", "");
+        const std::size_t uFlag = s.rfind("b|(null)=1\n");
+        ASSERT_NE(uFlag, std::string::npos);
+        s.erase(uFlag, std::strlen("b|(null)=1\n"));
         oCEntitySettings oShort;
         EXPECT_FALSE(LoadText(s, oShort)) << s;
         Replace(s, "oCEntitySettings[205233578](1.1)", "oCEntitySettings[205233578](1.0)");
@@ -349,8 +354,13 @@ TEST(oCEntitySettings, AVersionOneZeroTemplateHasNoFlagAndAForeignElementFailsTh
         // Spawnable settings where a component settings belongs: refused,
         // and the template keeps no such element.
         std::string s = sText;
-        Replace(s, "*SingleObject0=C4", "*SingleObject0=C1");
-        Replace(s, "\nSingleObject0=C4", "\nSingleObject0=C1");
+        // The component's class index in the class table.
+        const std::size_t uClass = s.find("=oEntityTestKit::oCTestCpntSettings[");
+        const std::size_t uIndex = s.rfind("*Class", uClass) + std::strlen("*Class");
+        ASSERT_LT(uIndex, uClass);
+        const std::string sCpnt = "C" + s.substr(uIndex, uClass - uIndex);
+        Replace(s, "*SingleObject0=" + sCpnt, "*SingleObject0=C1");
+        Replace(s, "\nSingleObject0=" + sCpnt, "\nSingleObject0=C1");
         oCEntitySettings oBack;
         EXPECT_FALSE(LoadText(s, oBack)) << s;
         EXPECT_TRUE(oBack.GetCpntSettings().IsEmpty());

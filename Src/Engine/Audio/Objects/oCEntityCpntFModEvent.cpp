@@ -43,11 +43,7 @@ bool oCEntityCpntFModEventSettings::Serialize(oISerializer& a_rSerializer)
     const bool bWriting = a_rSerializer.IsWriting();
     const std::uint32_t uMinor = bWriting ? 5u : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
     if (!bWriting)
-    {
-        // The base part stores no flag yet: every file takes the class's default.
-        m_bOneShot = GetDefaultOneShot();
         DestroyParams();
-    }
     if (!oIEntityCpntSettings::Serialize(a_rSerializer) || !a_rSerializer.SerializeObject(&m_oEvent, nullptr))
         return false;
     if (uMinor >= 1 && !a_rSerializer.SerializeBool(&m_bRestartWhenFinished, nullptr))
@@ -80,7 +76,11 @@ bool oCEntityCpntFModEventSettings::Serialize(oISerializer& a_rSerializer)
     return uMinor < 4 || a_rSerializer.SerializeBool(&m_bPauseWithScene, nullptr);
 }
 
-oCEntityCpntFModEvent* oCEntityCpntFModEventSettings::CreateCpnt() { return new oCEntityCpntFModEvent(*this); }
+oIEntityCpnt* oCEntityCpntFModEventSettings::CreateCpnt() const
+{
+    // The runtime reads the settings only; it keeps them by reference.
+    return new oCEntityCpntFModEvent(const_cast<oCEntityCpntFModEventSettings&>(*this));
+}
 
 void oCEntityCpntFModEventSettings::SetOwner(const oIEntityValueSource* a_pOwner)
 {
@@ -162,15 +162,15 @@ void oCEntityCpntFModEvent::_OnActivate()
     StartOne();
     if (m_rSettings.m_bPauseWithScene && m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr)
         m_pEntity->m_pSceneContext->AddPauseListener({this, &OnScenePauseThunk});
-    RegisterLastUpdate();
+    _RegisterLastUpdate(LastUpdatePriority);
 }
 
 void oCEntityCpntFModEvent::_OnDeactivate()
 {
-    UnregisterLastUpdate();
+    _UnregisterLastUpdate();
     if (m_rSettings.m_bPauseWithScene && m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr)
         m_pEntity->m_pSceneContext->RemovePauseListener({this, &OnScenePauseThunk});
-    if (!IsOneShot())
+    if (!IsAutoDeactivate())
         StopAll(false);
 }
 
@@ -200,7 +200,7 @@ void oCEntityCpntFModEvent::StartOne()
         pProject->GiveBackIdle(pHolder);
         return;
     }
-    if (!IsOneShot())
+    if (!IsAutoDeactivate())
     {
         m_vpTracked.Add(pHolder);
         pHolder->AddListener(Listener());
@@ -253,7 +253,7 @@ void oCEntityCpntFModEvent::OnInstanceEnded(void* a_pObject, oSFModEventInstance
 {
     oCEntityCpntFModEvent* pThis = static_cast<oCEntityCpntFModEvent*>(a_pObject);
     pThis->m_vpTracked.Remove(a_pHolder);
-    if (pThis->IsOneShot() || !pThis->IsActive())
+    if (pThis->IsAutoDeactivate() || !pThis->IsActive())
         return;
     if (pThis->m_rSettings.m_bRestartWhenFinished)
     {
@@ -278,7 +278,7 @@ void oCEntityCpntFModEvent::OnScenePause(bool a_bPaused)
         pHolder->SetPaused(a_bPaused);
 }
 
-void oCEntityCpntFModEvent::OnLastUpdate()
+void oCEntityCpntFModEvent::OnLastUpdate(const oSTime&)
 {
     RefreshValues();
     const oCVec3 v3Position = m_oLocator.GetWorldPosition();

@@ -31,7 +31,8 @@ oCONTAINER_OBJECT_POINTER(oCEntityCpntFModEventParamSettings);
 // The settings of an entity component that plays an event while active
 // (class 0x1143EA38, 1.5, "FMod Event"): placed by its locator, its volume
 // scaled by one picked value and each event parameter driven by another.
-// A file that predates the one-shot flag makes it one-shot.
+// New settings are auto-deactivating (one-shot), and so is a file whose
+// base part predates the stored flag.
 //
 // Stored form (no member names): the base part; the event (embedded);
 // restart when finished (from minor 1); files of minors 2 to 4 carry the
@@ -53,11 +54,14 @@ public:
     ~oCEntityCpntFModEventSettings() override;
 
     bool Serialize(oISerializer& a_rSerializer) override;
-    bool GetDefaultOneShot() const override { return true; }
+    bool GetDefaultAutoDeactivate() const override { return true; }
 
-    oCEntityCpntFModEvent* CreateCpnt();
+    // An oCEntityCpntFModEvent.
+    oIEntityCpnt* CreateCpnt() const override;
     // Loads the event, attaches the pickers to the owner and rebuilds the
     // bindings from the event's parameters.
+    using oIEntityCpntSettings::SetOwner;
+    using oIEntityCpntSettings::ClearOwner;
     void SetOwner(const oIEntityValueSource* a_pOwner);
     void ClearOwner();
     // One binding per parameter of the event, kept by exact name, new ones
@@ -86,6 +90,8 @@ class oCEntityCpntFModEvent : public oIEntityCpnt
 {
 public:
     static constexpr std::uint32_t ClassId = 0x1143EA3A;
+    // Its priority in the entity scene context's last phase.
+    static constexpr std::int32_t LastUpdatePriority = 0;
 
     explicit oCEntityCpntFModEvent(oCEntityCpntFModEventSettings& a_rSettings)
         : oIEntityCpnt(&a_rSettings), m_rSettings(a_rSettings)
@@ -93,7 +99,7 @@ public:
     }
     ~oCEntityCpntFModEvent() override;
 
-    void OnLastUpdate() override;
+    void OnLastUpdate(const oSTime& a_rTime) override;
     // The listeners read their pickers again (changes apply the values).
     void RefreshValues();
     void StopAll(bool a_bImmediate);

@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/Objects/oCEntityCpntFModEvent.h"
 #include "Engine/Audio/oCFModEventProject.h"
+#include "Engine/Entities/oCEntitySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,11 @@ struct oSEntitySoundTree
         m_oEntity.m_pSceneContext = &m_oContext;
         m_oSettings.m_oEvent.SetProject(oEventTestMainRef());
         m_oSettings.m_oEvent.SetId(oTestEventId(2));
-        m_oSettings.m_bOneShot = a_bOneShot;
+        m_oSettings.m_bAutoDeactivate = a_bOneShot;
         m_oSettings.m_bRestartWhenFinished = a_bRestart;
         m_oSettings.m_bPauseWithScene = true;
         m_oSettings.SetOwner(&m_oEntity);
-        m_pCpnt.reset(m_oSettings.CreateCpnt());
+        m_pCpnt.reset(static_cast<oCEntityCpntFModEvent*>(m_oSettings.CreateCpnt()));
         m_pCpnt->ResolveLinks(&m_oEntity);
     }
     ~oSEntitySoundTree()
@@ -90,7 +91,7 @@ TEST(EntityCpntFModEvent, FollowsItsLocatorWithTheEntitysVelocityAndPickedValues
     // The entity moves to the right and gets quieter: the last update follows.
     oTree.m_oEntity.m_v3Position = oCVec3(2.0f, 0.0f, 0.0f);
     oTree.m_oEntity.SetOutput(oCString("Loudness"), 0.25f);
-    oTree.m_oEntity.Update();
+    oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
     EXPECT_EQ(oEntitySoundPosition(rCpnt.GetTracked()[0]), oCVec3(2.0f, 1.0f, 0.0f));
     EXPECT_FLOAT_EQ(rCpnt.GetTracked()[0]->GetVolume(), 0.25f);
     oTree.m_oTree.Run(1);
@@ -117,7 +118,7 @@ TEST(EntityCpntFModEvent, OneShotRestartAndFailedStart)
     struct oSCase
     {
         const char* m_pName;
-        bool m_bOneShot;
+        bool m_bAutoDeactivate;
         bool m_bRestart;
         bool m_bFailStart;
         bool m_bActiveAfter;
@@ -132,7 +133,7 @@ TEST(EntityCpntFModEvent, OneShotRestartAndFailedStart)
     for (const oSCase& r : aCases)
     {
         SCOPED_TRACE(r.m_pName);
-        oSEntitySoundTree oTree(r.m_pName, r.m_bOneShot, r.m_bRestart, false);
+        oSEntitySoundTree oTree(r.m_pName, r.m_bAutoDeactivate, r.m_bRestart, false);
         oCEntityCpntFModEvent& rCpnt = *oTree.m_pCpnt;
         rCpnt.Activate();
         ASSERT_EQ(rCpnt.GetTracked().Count(), 1u);
@@ -142,7 +143,7 @@ TEST(EntityCpntFModEvent, OneShotRestartAndFailedStart)
         else
             for (int i = 0; i < 400 && rCpnt.GetTracked().Count() == 1 && rCpnt.GetTracked()[0] == pFirst; ++i)
                 oTree.m_oTree.Run(1);
-        oTree.m_oEntity.Update();
+        oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
         EXPECT_EQ(rCpnt.IsActive(), r.m_bActiveAfter);
         ASSERT_EQ(rCpnt.GetTracked().Count(), r.m_uTrackedAfter);
         EXPECT_EQ(oTree.PoolB(), r.m_uTrackedAfter);
@@ -160,7 +161,7 @@ TEST(EntityCpntFModEvent, OneShotRestartAndFailedStart)
     ASSERT_EQ(oTree.PoolB(), 1u);
     oSFModEventInstance* pHolder = &oTree.m_oSettings.m_oEvent.GetProject()->GetPool(1).m_lNodes.GetFirst()->m_oHolder;
     oTree.m_oEntity.m_v3Position = oCVec3(2.0f, 0.0f, 0.0f);
-    oTree.m_oEntity.Update();
+    oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
     EXPECT_EQ(oEntitySoundPosition(pHolder), oCVec3(-2.0f, 0.0f, 0.0f));
     rCpnt.UnresolveLinks();
     std::vector<float> af = oTree.m_oTree.Run(2);
@@ -228,6 +229,8 @@ TEST(EntityCpntFModEvent, BindingsFollowTheEventsParametersSortedByBytes)
 TEST(EntityCpntFModEvent, StoredForms)
 {
     oCEntityCpntFModEventSettings oSettings;
+    // As the editor makes it: one-shot by the class's default.
+    oSettings.TakeClassDefaults();
     oSettings.m_bPauseWithScene = true;
     oSettings.m_bRestartWhenFinished = true;
     oSettings.m_oVolumePicker.m_sOutput = oCString("Speed");
@@ -239,17 +242,17 @@ TEST(EntityCpntFModEvent, StoredForms)
     ASSERT_TRUE(oEventTestLoadText(sText, oRead)) << sText;
     EXPECT_TRUE(oRead.m_bPauseWithScene);
     EXPECT_TRUE(oRead.m_bRestartWhenFinished);
-    EXPECT_TRUE(oRead.m_bOneShot);
+    EXPECT_TRUE(oRead.m_bAutoDeactivate);
     EXPECT_EQ(oRead.m_oVolumePicker.m_sOutput, oCString("Speed"));
     ASSERT_EQ(oRead.m_vpParams.Count(), 1u);
     EXPECT_EQ(oRead.m_vpParams[0]->m_sName, oCString("Rpm"));
     EXPECT_FLOAT_EQ(oRead.m_vpParams[0]->m_oPicker.m_oConstant.AsFloat(), 3.0f);
     EXPECT_EQ(oEventTestSave(oRead), sText);
-    // Minor 0: the event alone; one-shot by the class's default, the rest
-    // (restart, volume picker constant 1, no bindings) at their defaults.
+    // Minor 0: the base part and the event alone; the rest (restart, volume
+    // picker constant 1, no bindings) at their defaults.
     {
         std::string sOld = oEventTestReplace(sText, "[289663544](1.5)", "[289663544](1.0)");
-        const size_t uObject = sOld.find("Object=C6");
+        const size_t uObject = sOld.find("\nObject=C");
         const std::string sEventEnd = "u|Vector.Length=0\n}\n";
         const size_t uEnd = sOld.find(sEventEnd, uObject);
         ASSERT_NE(uEnd, std::string::npos);
@@ -257,7 +260,7 @@ TEST(EntityCpntFModEvent, StoredForms)
         oCEntityCpntFModEventSettings oOld;
         oOld.m_bRestartWhenFinished = true;
         ASSERT_TRUE(oEventTestLoadText(sOld, oOld)) << sOld;
-        EXPECT_TRUE(oOld.m_bOneShot);
+        EXPECT_TRUE(oOld.m_bAutoDeactivate);
         EXPECT_TRUE(oOld.m_bRestartWhenFinished); // not stored: left as it was
         EXPECT_FALSE(oOld.m_bPauseWithScene);
         EXPECT_FLOAT_EQ(oOld.m_oVolumePicker.Pick().AsFloat(), 1.0f);
@@ -269,4 +272,24 @@ TEST(EntityCpntFModEvent, StoredForms)
         oCEntityCpntFModEventSettings oCut;
         EXPECT_FALSE(oEventTestLoadText(sText.substr(0, u), oCut)) << u;
     }
+}
+
+TEST(EntityCpntFModEvent, AnEntityOfATemplateHoldingTheSettingsGetsTheComponent)
+{
+    oCEntitySettings oTemplate;
+    oIEntityCpntSettings* pSettings = oTemplate.CreateCpntSettings(oCEntityCpntFModEventSettings::GetStaticMetaClass());
+    ASSERT_NE(pSettings, nullptr);
+    EXPECT_TRUE(pSettings->m_bAutoDeactivate);
+    oTemplate.Register();
+    oCEntitySceneContext oContext;
+    {
+        oCEntity oEntity(&oTemplate);
+        oEntity.m_pSceneContext = &oContext;
+        oEntity.Spawn(nullptr);
+        ASSERT_EQ(oEntity.GetCpnts().Count(), 1u);
+        EXPECT_EQ(oEntity.GetCpnts()[0]->GetSettings(), pSettings);
+        EXPECT_NE(dynamic_cast<oCEntityCpntFModEvent*>(oEntity.GetCpnts()[0]), nullptr);
+        oEntity.Despawn();
+    }
+    oTemplate.Unregister();
 }
