@@ -1,3 +1,4 @@
+// pair: BM_EntityCpntOutputs | BM_BoostSignals2Outputs | <= 1
 // 10,000 components, each with an activated output bound to 4 listeners,
 // switched on and off once a frame through the request path (each switch
 // publishes one Bool to the 4 listeners), beside 10,000 Boost.Signals2
