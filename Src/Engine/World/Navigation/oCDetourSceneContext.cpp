@@ -31,6 +31,25 @@ oCDetourWorld::~oCDetourWorld()
     for (oCDetourNavMeshByTiles* pMesh : m_vpMeshes)
         if (pMesh->GetHost() == this)
             pMesh->SetHost(nullptr);
+    while (!m_lCrowds.IsEmpty())
+        DestroyCrowd(m_lCrowds.GetFirst());
+}
+
+oCDetourCrowd* oCDetourWorld::CreateCrowd(const oCDetourCrowdAgentSettings* a_pSettings)
+{
+    oCDetourCrowd* pCrowd = new oCDetourCrowd(this);
+    pCrowd->Init(a_pSettings);
+    oPushListNodeBack(m_lCrowds, pCrowd);
+    return pCrowd;
+}
+
+void oCDetourWorld::DestroyCrowd(oCDetourCrowd* a_pCrowd)
+{
+    if (!a_pCrowd || a_pCrowd->GetList() != &m_lCrowds)
+        return;
+    oUnlinkListNode(m_lCrowds, a_pCrowd);
+    a_pCrowd->Clear();
+    delete a_pCrowd;
 }
 
 void oCDetourWorld::CallListeners(const oCTVector<oSDetourWorldListener>& a_rvListeners,
