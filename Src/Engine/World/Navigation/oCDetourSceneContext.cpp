@@ -280,6 +280,19 @@ bool oCDetourWorld::IsPointOnNavMesh(const oCVec3& a_v3Point, const oCVec3& a_v3
     return false;
 }
 
+void oCDetourWorld::DrawPolysInBox(const oCVec3& a_v3Centre, const oCVec3& a_v3HalfExtents,
+                                   oIDebugDrawer& a_rDrawer) const
+{
+    const oCVec3 v3Min = a_v3Centre - a_v3HalfExtents;
+    const oCVec3 v3Max = a_v3Centre + a_v3HalfExtents;
+    for (std::uint32_t uList = 0; uList < m_vpMeshes.Count(); ++uList)
+    {
+        const oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
+        if (DetourWorldOverlap(v3Min, v3Max, pMesh->GetWorldBounds()))
+            pMesh->DrawPolysInBox(oCBox3(v3Min, v3Max), a_rDrawer);
+    }
+}
+
 bool oCDetourWorld::GetAreaAt(const oCVec3& a_v3Point, const oCVec3& a_v3HalfExtents, std::uint32_t& a_ruRef,
                               oCDetourFlagSet& a_rFlags, oCVec3& a_rv3Nearest) const
 {

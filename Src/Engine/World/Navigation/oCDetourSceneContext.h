@@ -20,6 +20,7 @@ class oCDetourCrowdAgentSettings;
 class oCDetourMeshTile;
 class oCDetourNavMesh;
 class oCRebuildTaskSet;
+class oIDebugDrawer;
 struct oSCheckReport;
 struct oSScheduler;
 struct oSTaskScheduler;
@@ -165,6 +166,9 @@ public:
     // False (outputs untouched) when none answers.
     bool GetAreaAt(const oCVec3& a_v3Point, const oCVec3& a_v3HalfExtents, std::uint32_t& a_ruRef,
                    oCDetourFlagSet& a_rFlags, oCVec3& a_rv3Nearest) const;
+    // Highlights the polygons in the box a_v3Centre +/- a_v3HalfExtents:
+    // DrawPolysInBox of every mesh whose world bounds overlap it.
+    void DrawPolysInBox(const oCVec3& a_v3Centre, const oCVec3& a_v3HalfExtents, oIDebugDrawer& a_rDrawer) const;
     // True when the tile grid of any mesh holds the tile.
     bool HasTile(const oCDetourMeshTile* a_pTile) const;
 

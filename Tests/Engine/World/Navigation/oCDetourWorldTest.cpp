@@ -4,6 +4,7 @@
 #include "Engine/Navigation/oCDetourCrowdAgentSettings.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMesh.h"
+#include "Engine/Navigation/Support/oNavigationDrawRecorder.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
@@ -292,5 +293,39 @@ TEST(oCDetourWorld, CrowdsAreMadeOnTheMainMeshAndDestroyedByTheWorld)
     EXPECT_EQ(oWorld.GetCrowds().GetCount(), 1u);
     EXPECT_EQ(oWorld.GetCrowds().GetFirst(), pCrowd);
     oWorld.DestroyCrowd(nullptr);
+}
+
+TEST(oCDetourWorld, PolygonsInABoxAreHighlightedOnTheMeshesItOverlaps)
+{
+    // Two one-tile floors, the second moved 20 m east: only the mesh under
+    // the box draws its polygons.
+    oSNavigationTestFloor oFloor;
+    oFloor.m_iTiles = 1;
+    oCDetourWorld oWorld;
+    oCDetourNavMeshByTiles aMeshes[2];
+    oCDetourMeshTile aTiles[2];
+    aMeshes[1].Initialise(oCVec3(20, 0, 0));
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(oSetUpNavigationTestFloorMesh(aMeshes[i], oFloor));
+        aTiles[i].SetBuildResult(false, true);
+        aTiles[i].SetOwner(&aMeshes[i]);
+        std::int32_t iSize = 0;
+        unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, 0, 0, iSize);
+        ASSERT_TRUE(aTiles[i].SetData(pData, iSize));
+        ASSERT_TRUE(aTiles[i].AddToNavMesh(aMeshes[i]));
+        oWorld.AddNavMeshByTiles(&aMeshes[i]);
+    }
+    oCNavigationDrawRecorder oRecorder;
+    oWorld.DrawPolysInBox(oCVec3(2.5f, 0, 2), oCVec3(1, 0.5f, 1), oRecorder);
+    EXPECT_EQ(oRecorder.m_vPolygons.size(), 2u);
+    oCNavigationDrawRecorder oAway;
+    oWorld.DrawPolysInBox(oCVec3(10, 0, 2), oCVec3(1, 0.5f, 1), oAway);
+    EXPECT_TRUE(oAway.m_vPolygons.empty());
+    for (int i = 0; i < 2; ++i)
+    {
+        oWorld.RemoveNavMeshByTiles(&aMeshes[i]);
+        aTiles[i].RemoveFromNavMesh(aMeshes[i]);
+    }
 }
 } // namespace oDetourWorldCrowdTest
