@@ -67,8 +67,13 @@ void oCDetourCrowd::AddAgent(oSDetourCrowdAgentHandle& a_rHandle, const oCDetour
                              const oCVec3& a_v3Position)
 {
     const float afPosition[3] = {a_v3Position.m_fX, a_v3Position.m_fY, a_v3Position.m_fZ};
+    dtCrowdAgentParams oParams = a_rSettings.GetParams();
+    // A larger (or not a number) range would keep every update walking
+    // DetourCrowd's grid for ever.
+    if (!(oParams.collisionQueryRange <= oCDetourCrowdAgentSettings::MaxCollisionQueryRange))
+        oParams.collisionQueryRange = oCDetourCrowdAgentSettings::MaxCollisionQueryRange;
     a_rHandle.m_pCrowd = this;
-    a_rHandle.m_iAgent = IsInitialised() ? m_oCrowd.addAgent(afPosition, &a_rSettings.GetParams()) : -1;
+    a_rHandle.m_iAgent = IsInitialised() ? m_oCrowd.addAgent(afPosition, &oParams) : -1;
 }
 
 void oCDetourCrowd::AddAgent(oSDetourCrowdAgentHandle& a_rHandle, const oCVec3& a_v3Position)

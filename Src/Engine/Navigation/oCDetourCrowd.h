@@ -62,7 +62,8 @@ public:
     void Update(float a_fDeltaTime);
 
     // The agent made at the position with the settings' parameters (the
-    // crowd's own with the second form); the handle gets this crowd and the
+    // crowd's own with the second form; a collision range past the largest
+    // stored one is given as that); the handle gets this crowd and the
     // index, -1 when DetourCrowd refuses (full, uninitialised, no
     // settings). The move-requested flag is left as it was.
     void AddAgent(oSDetourCrowdAgentHandle& a_rHandle, const oCDetourCrowdAgentSettings& a_rSettings,

@@ -136,7 +136,8 @@ bool oCDetourCrowdAgentSettings::Serialize(oISerializer& a_rSerializer)
     m_oParams.height = afValues[1];
     m_oParams.maxAcceleration = CrowdAgentClamp(afValues[2], CrowdAgentAcceleration);
     m_oParams.maxSpeed = CrowdAgentClamp(afValues[3], CrowdAgentSpeed);
-    m_oParams.collisionQueryRange = CrowdAgentClamp(afValues[4], CrowdAgentCollisionRange);
+    m_oParams.collisionQueryRange = std::min(CrowdAgentClamp(afValues[4], CrowdAgentCollisionRange),
+                                             MaxCollisionQueryRange);
     m_oParams.pathOptimizationRange = CrowdAgentClamp(afValues[5], CrowdAgentOptimizationRange);
     m_oParams.separationWeight = CrowdAgentClamp(afValues[6], CrowdAgentSeparation);
     m_oParams.updateFlags = au8Bytes[0];

@@ -20,6 +20,11 @@ class oCDetourCrowdAgentSettings : public oISerializable, public oCTNodeListNode
 public:
     static constexpr std::uint32_t ClassId = 0x17B4;
     static constexpr std::uint16_t VersionMinor = 0;
+    // DetourCrowd's neighbour search walks every cell of its grid (cells
+    // of three times the crowd's largest radius) within this range of each
+    // agent at every update: stored ranges are held below this one, and
+    // crowds give DetourCrowd no larger one.
+    static constexpr float MaxCollisionQueryRange = 100.0f;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
@@ -51,8 +56,9 @@ public:
     // (bytes); filter type and user data are not stored. A read fails on
     // the first element that fails, on a value that is not finite and on
     // a preset past DetourCrowd's eight (it indexes DetourCrowd's table);
-    // the six edited floats are brought into their members' ranges. A read
-    // that fails changes nothing.
+    // the six edited floats are brought into their members' ranges, the
+    // collision range also below MaxCollisionQueryRange. A read that fails
+    // changes nothing.
     bool Serialize(oISerializer& a_rSerializer) override;
 
 private:

@@ -151,6 +151,15 @@ TEST(oCDetourCrowdAgentSettings, ReadCases)
             EXPECT_EQ(oSettings.GetParams().obstacleAvoidanceType, 3);
         }
     }
+
+    // A collision range past 100 m is held there (DetourCrowd walks its
+    // grid over the whole range at every update).
+    std::vector<V> vFar = vGood;
+    vFar[4] = V(1e30f);
+    oCScriptedReader oReader(vFar);
+    oCDetourCrowdAgentSettings oFar;
+    ASSERT_TRUE(oFar.Serialize(oReader));
+    EXPECT_EQ(oFar.GetCollisionQueryRange(), 100.0f);
 }
 
 TEST(oCDetourCrowd, InitSetsTheEnginePresetsOnTheMainMesh)
@@ -254,6 +263,27 @@ TEST(oCDetourCrowd, MoveRequestsAlternateAndAgentsWalkToTheTarget)
     oCrowd.AddAgent(oSecond, oCVec3(4, 0, 4));
     EXPECT_FALSE(oCrowd.RequestMoveTarget(oSecond, oCVec3(8, 8.0f, 8)));
     EXPECT_FALSE(oSecond.m_bMoveRequested);
+}
+
+TEST(oCDetourCrowd, AgentsGetACollisionRangeDetourCrowdCanWalk)
+{
+    // Set by code past the stored bound, or not a number: the agent gets
+    // 100 m, and an update ends.
+    oCCrowdFloorHost oHost;
+    oCDetourCrowdAgentSettings oSettings;
+    oSettings.SetRadius(0.3f);
+    oCDetourCrowd oCrowd(&oHost);
+    ASSERT_TRUE(oCrowd.Init(&oSettings));
+    for (float fRange : {1e30f, NAN})
+    {
+        oCDetourCrowdAgentSettings oFar(oSettings);
+        oFar.SetCollisionQueryRange(fRange);
+        oSDetourCrowdAgentHandle oAgent;
+        oCrowd.AddAgent(oAgent, oFar, oCVec3(3, 0, 3));
+        ASSERT_GE(oAgent.m_iAgent, 0);
+        EXPECT_EQ(oCrowd.GetAgent(oAgent)->params.collisionQueryRange, 100.0f);
+    }
+    oCrowd.Update(0.1f);
 }
 
 TEST(oCDetourCrowd, WithoutAMainMeshNothingReachesDetour)
