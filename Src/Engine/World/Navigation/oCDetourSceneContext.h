@@ -82,6 +82,8 @@ public:
     void SetMainNavMesh(oCDetourNavMesh* a_pMesh) { m_pMainNavMesh = a_pMesh; }
     // A new crowd of this world, initialised with the settings (kept, not
     // owned: they must outlive the crowd) and appended to the crowd list.
+    // Its DetourCrowd queries the main mesh's Detour mesh as it was then:
+    // the crowd goes before that mesh goes or is loaded anew.
     oCDetourCrowd* CreateCrowd(const oCDetourCrowdAgentSettings* a_pSettings);
     // Unlinks, clears and frees the crowd; null and crowds of another
     // world are ignored.
