@@ -1,10 +1,14 @@
 // Fuzzes Detour tile blocks as a tile hands them to Detour: arbitrary bytes
 // become a tile's data, which AddToNavMesh checks and adds to a 2 x 2 floor
 // mesh already holding its south-west tile (so the block links to a
-// neighbour), then nearest-polygon queries run over the block's cell and
-// the tile is removed. Seeds (KORVEL_FUZZ_SEED_FOLDER): the floor's four
-// tiles.
+// neighbour), then nearest-polygon queries run over the block's cell, the
+// mesh is drawn for debugging (its detail triangles, DebugUtils' drawing,
+// its bounding-volume leaves) and the tile is removed. The bytes as they
+// are also become a triangle mesh, which holds only triangles over its
+// vertices. Seeds (KORVEL_FUZZ_SEED_FOLDER): the floor's four tiles.
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
@@ -21,6 +25,15 @@ namespace
 {
 oCDetourNavMeshByTiles* s_pTileFuzzMesh = nullptr;
 oCDetourMeshTile* s_pTileFuzzAnchor = nullptr;
+
+// Draws nothing: the drawing code runs over the block all the same.
+class oCTileFuzzDrawer : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override {}
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+};
 
 void TileFuzzWriteSeeds(const char* a_pFolder)
 {
@@ -64,6 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if (a_uSize < 1 || a_uSize > (1u << 16))
         return 0;
     const bool bAccepted = oCheckDetourTileData(a_pData, std::int32_t(a_uSize));
+    {
+        oSTriangleMesh oMesh;
+        const bool bBuilt = oBuildTriangleMeshFromTileData(a_pData, std::int32_t(a_uSize), oMesh);
+        if (bBuilt != bAccepted)
+            __builtin_trap();
+        for (const oSTriangle& rTriangle : oMesh.m_vTriangles)
+            if (!oMesh.IsTriangleValid(rTriangle))
+                __builtin_trap();
+    }
     // Detour reads the block in place: it gets an aligned heap copy.
     unsigned char* pBlock = oAllocDetourTileData(std::uint32_t(a_uSize));
     std::memcpy(pBlock, a_pData, a_uSize);
@@ -86,6 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         dtPolyRef uRef = 0;
         float afNearest[3];
         rQuery.findNearestPoly(pfPoint, afExtents, &oFilter, &uRef, afNearest);
+    }
+    if (bAdded)
+    {
+        oCTileFuzzDrawer oDrawer;
+        s_pTileFuzzMesh->m_u8DebugDrawFlags = static_cast<std::uint8_t>(a_pData[a_uSize - 1]);
+        s_pTileFuzzMesh->MarkDirty();
+        s_pTileFuzzMesh->DebugDraw(oDrawer);
+        s_pTileFuzzMesh->DrawBVTrees(oDrawer);
     }
     oTile.RemoveFromNavMesh(*s_pTileFuzzMesh);
     oTile.SetOwner(nullptr);

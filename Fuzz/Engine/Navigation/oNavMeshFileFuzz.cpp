@@ -1,18 +1,22 @@
 // Fuzzes the navigation classes as object files bring them: the first byte
-// picks a tiled mesh, a mesh tile, the single-mesh holder, an off-mesh link
-// or a request profile, the rest goes through the binary object-file loader
-// into it. A
+// picks a tiled mesh, a mesh tile, the single-mesh holder, an off-mesh link,
+// a request profile or crowd agent settings, the rest goes through the
+// binary object-file loader into it. A
 // loaded tiled mesh is initialised and rebuilt; a loaded tile is added to a
 // 2 x 2 floor mesh and queried; a loaded holder answers a nearest-polygon
 // query; a loaded link joins the floor mesh, is placed on its grid, opened
-// and closed and given to a tile build's connections. Seeds
-// (KORVEL_FUZZ_SEED_FOLDER): the floor as a tiled mesh, its four tiles, a
-// holder of one floor tile and a link across the floor.
+// and closed and given to a tile build's connections; loaded agent
+// settings make a crowd on a one-tile main mesh whose agent walks a few
+// steps. Seeds (KORVEL_FUZZ_SEED_FOLDER): the floor as a tiled mesh, its
+// four tiles, a holder of one floor tile, a link across the floor, a
+// profile and agent settings.
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
+#include "Engine/Navigation/oCDetourCrowd.h"
+#include "Engine/Navigation/oCDetourCrowdAgentSettings.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMesh.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
@@ -29,6 +33,15 @@ namespace
 oCDetourNavMeshByTiles* s_pFileFuzzFloor = nullptr;
 // The floor with its four tiles added, for the profiles' paths.
 oCDetourNavMeshByTiles* s_pFileFuzzBuiltFloor = nullptr;
+
+// The crowds' world: one floor tile as its main mesh.
+class oCFileFuzzCrowdHost : public oIDetourCrowdHost
+{
+public:
+    oCDetourNavMesh* GetMainNavMesh() const override { return m_pMain; }
+    oCDetourNavMesh* m_pMain = nullptr;
+};
+oCFileFuzzCrowdHost* s_pFileFuzzCrowdHost = nullptr;
 
 void FileFuzzWriteSeed(const char* a_pFolder, const char* a_pName, std::uint8_t a_u8Kind, oISerializable& a_rObject)
 {
@@ -76,6 +89,10 @@ void FileFuzzWriteSeeds(const char* a_pFolder)
     oProfile.SetExcludeFlags(0x40);
     oProfile.SetAreaCost(0x3F, 3.0f);
     FileFuzzWriteSeed(a_pFolder, "profile", 4, oProfile);
+    oCDetourCrowdAgentSettings oSettings;
+    oSettings.SetRadius(0.4f);
+    oSettings.GetParams().updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE;
+    FileFuzzWriteSeed(a_pFolder, "agent-settings", 5, oSettings);
 }
 
 bool FileFuzzLoad(oISerializable& a_rObject, const uint8_t* a_pData, size_t a_uSize)
@@ -111,6 +128,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             !pTile->AddToNavMesh(*s_pFileFuzzBuiltFloor))
             __builtin_trap();
     }
+    s_pFileFuzzCrowdHost = new oCFileFuzzCrowdHost();
+    s_pFileFuzzCrowdHost->m_pMain = new oCDetourNavMesh();
+    std::int32_t iMainSize = 0;
+    if (!s_pFileFuzzCrowdHost->m_pMain->InitFromTile(
+            oBuildNavigationTestFloorTile(oSNavigationTestFloor(), 0, 0, iMainSize), iMainSize))
+        __builtin_trap();
     return 0;
 }
 
@@ -123,8 +146,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     dtQueryFilter oFilter;
     dtPolyRef uRef = 0;
     float afNearest[3];
-    switch (a_pData[0] % 5)
+    switch (a_pData[0] % 6)
     {
+    case 5:
+    {
+        oCDetourCrowdAgentSettings oSettings;
+        if (!FileFuzzLoad(oSettings, a_pData + 1, a_uSize - 1))
+            break;
+        oCDetourCrowd oCrowd(s_pFileFuzzCrowdHost);
+        oCrowd.Init(&oSettings);
+        oSDetourCrowdAgentHandle aHandles[2];
+        oCrowd.AddAgent(aHandles[0], oCVec3(1, 0, 1));
+        oCrowd.AddAgent(aHandles[1], oSettings, oCVec3(2, 0, 1.5f));
+        for (oSDetourCrowdAgentHandle& rHandle : aHandles)
+            oCrowd.RequestMoveTarget(rHandle, oCVec3(3, 0, 3));
+        for (int i = 0; i < 4; ++i)
+            oCrowd.Update(0.1f);
+        oCrowd.RemoveAgent(aHandles[0]);
+        break;
+    }
     case 4:
     {
         oCDetourRequestProfile oProfile;

@@ -9,8 +9,12 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <cstdint>
+#include <memory>
 
+class oCColor;
 class oCDetourMeshTile;
+class oIDebugDrawer;
+struct oSTriangleMesh;
 class oCDetourOffMeshLink;
 class oCDetourRequest;
 class oIDetourMeshTileTriangleBuilder;
@@ -178,6 +182,39 @@ public:
     // skipped.
     void WritePolyFlags(const oCTVector<std::uint32_t>& a_rvuRefs, const oSDetourFlagApplyParams& a_rParams);
 
+    // --- debug drawing, through the kernel's debug drawer (main thread)
+    // Nothing without a Detour mesh. A dirty mesh clears the switch and
+    // rebuilds its debug mesh first; nothing when that mesh is empty or the
+    // tiles with data hold no vertex. Then DebugUtils draws the Detour mesh
+    // with the debug-draw flags through an adapter raised by the debug-draw
+    // value (polygons coloured by their navigation flags, half transparent),
+    // and each tile's off-mesh connections as lines in the colour of their
+    // flag byte.
+    void DebugDraw(oIDebugDrawer& a_rDrawer);
+    // The cached mesh of the detail triangles of every ground polygon of
+    // every tile with data, three vertices each, in greens a little lighter
+    // for each of five detail triangles in turn.
+    void BuildDebugMesh();
+    const oSTriangleMesh* GetDebugMesh() const { return m_pDebugMesh.get(); }
+    // Every leaf of every tile's bounding-volume tree as a magenta box.
+    void DrawBVTrees(oIDebugDrawer& a_rDrawer) const;
+    // The polygons the box touches (at most 1000), each drawn filled by
+    // DrawPoly, the j-th in red and blue j x 42.5 / 255 (at most 1), green
+    // 0. False when the query cannot be made.
+    bool DrawPolysInBox(const oCBox3& a_rBox, oIDebugDrawer& a_rDrawer) const;
+    // One polygon: its vertices raised by twice the debug-draw value, a
+    // small box at each, the box of them all when asked, then the polygon
+    // itself. Nothing for a reference Detour refuses.
+    void DrawPoly(std::uint32_t a_uRef, oIDebugDrawer& a_rDrawer, float a_fWidth, bool a_bFilled,
+                  const oCColor& a_cColor, bool a_bDrawBounds) const;
+    // The bounds of the tiles of the point's cell and its eight neighbours
+    // that the Detour mesh holds, appended; nothing without a Detour mesh.
+    void CollectTileBoundsAround(const oCVec3& a_v3Point, oCTVector<oCBox3>& a_rvOut) const;
+    // The point clamped into the tile's box and quantised from the tile's
+    // minimum by its inverse cell size (its bounding-volume units).
+    static void QuantisePointInTile(const dtMeshTile& a_rTile, const oCVec3& a_v3Point,
+                                    std::uint16_t (&a_rau16Out)[3]);
+
     dtNavMesh* GetDetourMesh() const { return m_pNavMesh; }
     dtNavMeshQuery& GetQuery() { return m_oQuery; }
     oCDetourNavMeshConfig& GetConfig() { return m_oConfig; }
@@ -255,4 +292,5 @@ private:
     oIDetourMeshHost* m_pHost = nullptr;
     oFnRebuilt m_pfnRebuilt = nullptr;
     void* m_pRebuiltUser = nullptr;
+    std::unique_ptr<oSTriangleMesh> m_pDebugMesh;
 };

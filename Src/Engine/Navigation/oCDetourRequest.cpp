@@ -2,7 +2,9 @@
 
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Text/oFormat.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
@@ -484,4 +486,39 @@ oCVec3 oSDetourPathCursor::PositionAtDistance(float a_fDistance, float a_fCorner
     oSDetourPathCursor oCopy = *this;
     oCopy.Advance(a_fDistance);
     return oCopy.GetPosition(a_fCornerRadius);
+}
+
+void oCDetourRequest::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bPoints, bool a_bPolys, bool a_bDistances) const
+{
+    if (m_iCount <= 0)
+        return;
+    const std::uint32_t uCount = static_cast<std::uint32_t>(m_iCount);
+    a_rDrawer.DrawLineStrip(m_av3Points, uCount, oCColor(1.0f, 0.0f, 0.0f, 1.0f), 2.0f);
+    const oCColor cBrown(0.34f, 0.16f, 0.0f, 1.0f);
+    const oCVec3 v3Up(0.0f, 1.0f, 0.0f);
+    if (a_bPoints)
+        for (std::uint32_t i = 0; i < uCount; ++i)
+        {
+            a_rDrawer.DrawSphere(m_av3Points[i], 0.1f, oCColor());
+            a_rDrawer.DrawLine(m_av3Points[i] - v3Up, m_av3Points[i] + v3Up, oCColor(), 1.0f);
+        }
+    if (a_bPolys && m_pMesh)
+        for (std::uint32_t uRef : m_vuPolys)
+            m_pMesh->DrawPoly(uRef, a_rDrawer, 1.0f, true, cBrown, false);
+    if (a_bDistances)
+    {
+        float fDistance = 0.0f;
+        for (std::int32_t i = 0; i + 1 < m_iCount; ++i)
+        {
+            const float fLength = GetSegmentLength(i);
+            fDistance += fLength;
+            const oCVec3 v3Middle = (m_av3Points[i] + m_av3Points[i + 1]) * 0.5f + v3Up;
+            oCString sText;
+            oFormat(sText, "(+{}m)", fLength);
+            a_rDrawer.DrawLabel(sText.m_pText, v3Middle, 0.5f, cBrown);
+            sText.Reset();
+            oFormat(sText, "={}m", fDistance);
+            a_rDrawer.DrawLabel(sText.m_pText, m_av3Points[i + 1] + v3Up, 1.0f, cBrown);
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class oCDetourNavMeshByTiles;
+class oIDebugDrawer;
 class oIPathFindingWorld;
 
 // A path request as the path-finding world hands it out: its owner gives it
@@ -148,6 +149,14 @@ public:
     const oCTVector<std::uint32_t>& GetPolys() const { return m_vuPolys; }
     // The attached mesh's own query; null when detached.
     dtNavMeshQuery* GetQuery() const;
+
+    // Nothing without points. The path as a red polyline of width 2; with
+    // a_bPoints a 0.1 m sphere and a 2 m vertical line at each point; with
+    // a_bPolys each corridor polygon through the mesh's polygon drawing,
+    // filled brown; with a_bDistances, one metre above each segment's
+    // midpoint its length ("(+{}m)", size 0.5) and above its end the
+    // distance from the start ("={}m", size 1), in brown.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bPoints, bool a_bPolys, bool a_bDistances) const;
 
 private:
     friend class oCDetourNavMeshByTiles;

@@ -1,5 +1,7 @@
 #include "Engine/Navigation/oDetourTileData.h"
 
+#include "Engine/Scene/oSTriangleMesh.h"
+
 #include "Common/Kernel/Diagnostics/oAssertion.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 
@@ -10,6 +12,7 @@
 #include <recastnavigation/RecastAlloc.h>
 #include <recastnavigation/RecastAssert.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -226,6 +229,34 @@ bool oCheckDetourTileData(const unsigned char* a_pData, std::int32_t a_iSize, st
         if (rCon.poly >= oHeader.polyCount || pPolys[rCon.poly].getType() != DT_POLYTYPE_OFFMESH_CONNECTION ||
             !DetourTilePositions(rCon.pos, 6) || !std::isfinite(rCon.rad))
             return false;
+    }
+    return true;
+}
+
+bool oBuildTriangleMeshFromTileData(const unsigned char* a_pData, std::int32_t a_iSize, oSTriangleMesh& a_rMesh)
+{
+    if (!oCheckDetourTileData(a_pData, a_iSize))
+        return false;
+    dtMeshHeader oHeader;
+    std::memcpy(&oHeader, a_pData, sizeof(oHeader));
+    const std::uint64_t uVerts = DetourTileSection(sizeof(dtMeshHeader), 1);
+    const std::uint64_t uPolys = uVerts + DetourTileSection(sizeof(float) * 3, oHeader.vertCount);
+    const std::uint32_t uBase = a_rMesh.GetNbVertices();
+    oSVertex* pVertices = a_rMesh.AppendVertices(static_cast<std::uint32_t>(oHeader.vertCount));
+    for (std::int32_t i = 0; i < oHeader.vertCount; ++i)
+    {
+        float af[3];
+        std::memcpy(af, a_pData + uVerts + static_cast<std::uint64_t>(i) * sizeof(af), sizeof(af));
+        pVertices[i].m_v3Position = oCVec3(af[0], af[1], af[2]);
+    }
+    for (std::int32_t i = 0; i < oHeader.polyCount; ++i)
+    {
+        dtPoly oPoly;
+        std::memcpy(&oPoly, a_pData + uPolys + static_cast<std::uint64_t>(i) * sizeof(dtPoly), sizeof(dtPoly));
+        const std::uint32_t uCount = std::min<std::uint32_t>(oPoly.vertCount, DT_VERTS_PER_POLYGON);
+        for (std::uint32_t k = 1; k + 1 < uCount; ++k)
+            a_rMesh.m_vTriangles.Add(
+                oSTriangle{{uBase + oPoly.verts[0], uBase + oPoly.verts[k], uBase + oPoly.verts[k + 1]}});
     }
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct oSTriangleMesh;
+
 // Detour tile data blocks as they come from files: a block is handed to
 // Detour (dtNavMesh::addTile or init) only after oCheckDetourTileData
 // accepted it, because Detour trusts every count and index it holds.
@@ -23,3 +25,9 @@ unsigned char* oAllocDetourTileData(std::uint32_t a_uSize);
 // Routes Recast's and Detour's allocation to malloc and free and their
 // assertions to the engine's: what the start hook at 10000 does.
 void oInstallRecastDetourHooks();
+
+// The tile's vertices appended to the mesh, and every polygon of more than
+// two vertices as a fan of triangles (first, k, k + 1) over them (indices
+// past the vertices the mesh held before). False, the mesh untouched,
+// unless oCheckDetourTileData accepts the block.
+bool oBuildTriangleMeshFromTileData(const unsigned char* a_pData, std::int32_t a_iSize, oSTriangleMesh& a_rMesh);

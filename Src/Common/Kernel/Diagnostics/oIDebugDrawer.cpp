@@ -3,6 +3,7 @@
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCCone.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Math/oSVertex.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -112,3 +113,24 @@ void oIDebugDrawer::DrawHeadedArrow(const oCVec3& a_v3From, const oCVec3& a_v3To
 {
     DrawLine(a_v3From, a_v3To, a_cColor, a_fWidth);
 }
+
+void oIDebugDrawer::DrawTriangleList(const oSVertex* a_pVertices, uint32_t a_uCount, bool, float a_fWidth)
+{
+    for (uint32_t i = 0; i + 3 <= a_uCount; i += 3)
+    {
+        const oCColor& rColor = a_pVertices[i].m_cColor;
+        for (uint32_t j = 0; j < 3; ++j)
+            DrawLine(a_pVertices[i + j].m_v3Position, a_pVertices[i + (j + 1) % 3].m_v3Position, rColor, a_fWidth);
+    }
+}
+
+void oIDebugDrawer::DrawConvexPolygon(const oCVec3* a_pv3Points, uint32_t a_uCount, const oCColor& a_cColor,
+                                      float a_fWidth, bool)
+{
+    if (a_uCount < 2)
+        return;
+    DrawLineStrip(a_pv3Points, a_uCount, a_cColor, a_fWidth);
+    DrawLine(a_pv3Points[a_uCount - 1], a_pv3Points[0], a_cColor, a_fWidth);
+}
+
+void oIDebugDrawer::DrawLabel(const char*, const oCVec3&, float, const oCColor&) {}

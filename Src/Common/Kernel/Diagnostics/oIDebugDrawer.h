@@ -8,6 +8,7 @@
 class oCBox3;
 class oCCone;
 class oCMatrix4;
+struct oSVertex;
 
 // Where debug shapes send their drawing: the immediate renderer implements
 // it with its default render state. The three line operations are the
@@ -48,4 +49,19 @@ public:
     // A circle about the normal.
     virtual void DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, const oCVec3& a_v3Normal,
                             const oCColor& a_cColor);
+
+    // Triangles of three consecutive vertices each (one or two left over are
+    // ignored), filled in the vertices' own colours and blended by their
+    // alpha; with a_bDepthWrite they also hide what is drawn behind them
+    // later. The width is the line width of a wire form. Here: each
+    // triangle's three edges in its first vertex's colour.
+    virtual void DrawTriangleList(const oSVertex* a_pVertices, uint32_t a_uCount, bool a_bDepthWrite,
+                                  float a_fWidth);
+    // A convex polygon through the points, filled or as its closed outline.
+    // Here: the outline.
+    virtual void DrawConvexPolygon(const oCVec3* a_pv3Points, uint32_t a_uCount, const oCColor& a_cColor,
+                                   float a_fWidth, bool a_bFilled);
+    // A text facing the camera at the point, a_fSize its scale. Here:
+    // nothing (the kernel draws no glyphs).
+    virtual void DrawLabel(const char* a_szText, const oCVec3& a_v3Position, float a_fSize, const oCColor& a_cColor);
 };

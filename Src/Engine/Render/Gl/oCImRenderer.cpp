@@ -718,3 +718,34 @@ void oCImRenderer::DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, co
     const oSImDrawState oState(oSImDrawState::Default, a_cColor);
     DrawCircle(&a_v3Centre, a_fRadius, &a_v3Normal, &oState);
 }
+
+void oCImRenderer::DrawTriangleList(const oSVertex* a_pVertices, uint32_t a_uCount, bool a_bDepthWrite,
+                                    float a_fWidth)
+{
+    const uint32_t uWhole = a_uCount - a_uCount % 3;
+    if (uWhole == 0)
+        return;
+    oSTriangleMesh oMesh;
+    oMesh.AddTriangleList(a_pVertices, uWhole);
+    oSImDrawState oState;
+    oState.m_bDepthWrite = a_bDepthWrite;
+    oState.m_bAlphaBlend = true;
+    oState.m_bWireframe = false;
+    oState.m_fLineWidth = a_fWidth;
+    DrawMesh(&oMesh, &oState);
+}
+
+void oCImRenderer::DrawConvexPolygon(const oCVec3* a_pv3Points, uint32_t a_uCount, const oCColor& a_cColor,
+                                     float a_fWidth, bool a_bFilled)
+{
+    oSImDrawState oState(oSImDrawState::Default, a_cColor);
+    oState.m_fLineWidth = a_fWidth;
+    oState.m_bWireframe = !a_bFilled;
+    const oSImPointList oPoints = oImRendererShapes::PointList(a_pv3Points, a_uCount);
+    DrawPolygon(&oPoints, &oState);
+}
+
+void oCImRenderer::DrawLabel(const char* a_szText, const oCVec3& a_v3Position, float a_fSize, const oCColor& a_cColor)
+{
+    DrawText3dColorDefaultFont(a_szText, nullptr, &a_v3Position, a_fSize, &a_cColor);
+}

@@ -256,6 +256,15 @@ public:
                          const oCColor& a_cColor) override;
     void DrawHeadedArrow(const oCVec3& a_v3From, const oCVec3& a_v3To, float a_fHeadFactor, const oCColor& a_cColor,
                          float a_fWidth) override;
+    // One mesh of the triangles in a blended, unlit, filled state of that
+    // width (depth tested; depth written when asked), in vertex colours.
+    void DrawTriangleList(const oSVertex* a_pVertices, uint32_t a_uCount, bool a_bDepthWrite,
+                          float a_fWidth) override;
+    // DrawPolygon in a state of that colour and width, filled or wire.
+    void DrawConvexPolygon(const oCVec3* a_pv3Points, uint32_t a_uCount, const oCColor& a_cColor, float a_fWidth,
+                           bool a_bFilled) override;
+    // DrawText3dColorDefaultFont.
+    void DrawLabel(const char* a_szText, const oCVec3& a_v3Position, float a_fSize, const oCColor& a_cColor) override;
 
     // Set by the owner before drawing. The view axis points backwards: P is in
     // front of the camera when view axis . (P - camera position) < 0.

@@ -31,6 +31,25 @@ oCDetourWorld::~oCDetourWorld()
     for (oCDetourNavMeshByTiles* pMesh : m_vpMeshes)
         if (pMesh->GetHost() == this)
             pMesh->SetHost(nullptr);
+    while (!m_lCrowds.IsEmpty())
+        DestroyCrowd(m_lCrowds.GetFirst());
+}
+
+oCDetourCrowd* oCDetourWorld::CreateCrowd(const oCDetourCrowdAgentSettings* a_pSettings)
+{
+    oCDetourCrowd* pCrowd = new oCDetourCrowd(this);
+    pCrowd->Init(a_pSettings);
+    oPushListNodeBack(m_lCrowds, pCrowd);
+    return pCrowd;
+}
+
+void oCDetourWorld::DestroyCrowd(oCDetourCrowd* a_pCrowd)
+{
+    if (!a_pCrowd || a_pCrowd->GetList() != &m_lCrowds)
+        return;
+    oUnlinkListNode(m_lCrowds, a_pCrowd);
+    a_pCrowd->Clear();
+    delete a_pCrowd;
 }
 
 void oCDetourWorld::CallListeners(const oCTVector<oSDetourWorldListener>& a_rvListeners,
@@ -259,6 +278,19 @@ bool oCDetourWorld::IsPointOnNavMesh(const oCVec3& a_v3Point, const oCVec3& a_v3
                (fDy < 0.0f ? -fDy : fDy) <= fMaxHeight;
     }
     return false;
+}
+
+void oCDetourWorld::DrawPolysInBox(const oCVec3& a_v3Centre, const oCVec3& a_v3HalfExtents,
+                                   oIDebugDrawer& a_rDrawer) const
+{
+    const oCVec3 v3Min = a_v3Centre - a_v3HalfExtents;
+    const oCVec3 v3Max = a_v3Centre + a_v3HalfExtents;
+    for (std::uint32_t uList = 0; uList < m_vpMeshes.Count(); ++uList)
+    {
+        const oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
+        if (DetourWorldOverlap(v3Min, v3Max, pMesh->GetWorldBounds()))
+            pMesh->DrawPolysInBox(oCBox3(v3Min, v3Max), a_rDrawer);
+    }
 }
 
 bool oCDetourWorld::GetAreaAt(const oCVec3& a_v3Point, const oCVec3& a_v3HalfExtents, std::uint32_t& a_ruRef,

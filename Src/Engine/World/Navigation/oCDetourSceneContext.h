@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Navigation/oCDetourCrowd.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oCDetourRequest.h"
 #include "Engine/Navigation/oIPathFindingWorld.h"
@@ -7,6 +8,7 @@
 #include "Engine/Scheduling/oCCallScheduleStep.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
 
+#include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCVec3.h"
@@ -14,8 +16,11 @@
 #include <cstdint>
 #include <memory>
 
+class oCDetourCrowdAgentSettings;
 class oCDetourMeshTile;
+class oCDetourNavMesh;
 class oCRebuildTaskSet;
+class oIDebugDrawer;
 struct oSCheckReport;
 struct oSScheduler;
 struct oSTaskScheduler;
@@ -49,7 +54,7 @@ struct oSDetourWorldListener
 // registered mesh finishes it first.
 //
 // Reflected (no members; construct and destroy registered, never copied).
-class oCDetourWorld : public oIPathFindingWorld, public oIDetourMeshHost
+class oCDetourWorld : public oIPathFindingWorld, public oIDetourMeshHost, public oIDetourCrowdHost
 {
     oMETA_CLASS_DECLARE(oCDetourWorld);
 
@@ -60,7 +65,8 @@ public:
     oCDetourWorld();
     oCDetourWorld(const oCDetourWorld&) = delete;
     oCDetourWorld& operator=(const oCDetourWorld&) = delete;
-    // Waits for a running pass and drops it untold; meshes lose their world.
+    // Waits for a running pass and drops it untold; meshes lose their world;
+    // the crowds still in the list are destroyed.
     ~oCDetourWorld() override;
 
     // A detached request (NotAvailable) that knows this world.
@@ -68,6 +74,21 @@ public:
     // Takes the request off its mesh, clears its world and frees it; null
     // is ignored. Only requests this world created may come back.
     void DestroyRequest(oIPathFindingRequest* a_pRequest) override;
+
+    // The single-tile mesh of the scene's first single-mesh object (not
+    // owned; null for none): crowds are made on it and their move requests
+    // query it.
+    oCDetourNavMesh* GetMainNavMesh() const override { return m_pMainNavMesh; }
+    void SetMainNavMesh(oCDetourNavMesh* a_pMesh) { m_pMainNavMesh = a_pMesh; }
+    // A new crowd of this world, initialised with the settings (kept, not
+    // owned: they must outlive the crowd) and appended to the crowd list.
+    // Its DetourCrowd queries the main mesh's Detour mesh as it was then:
+    // the crowd goes before that mesh goes or is loaded anew.
+    oCDetourCrowd* CreateCrowd(const oCDetourCrowdAgentSettings* a_pSettings);
+    // Unlinks, clears and frees the crowd; null and crowds of another
+    // world are ignored.
+    void DestroyCrowd(oCDetourCrowd* a_pCrowd);
+    const oCTNodeList<oCDetourCrowd, 0>& GetCrowds() const { return m_lCrowds; }
 
     // Appends the mesh (refused when null or already in), points it at this
     // world, then tells the mesh-added listeners in registration order.
@@ -147,6 +168,9 @@ public:
     // False (outputs untouched) when none answers.
     bool GetAreaAt(const oCVec3& a_v3Point, const oCVec3& a_v3HalfExtents, std::uint32_t& a_ruRef,
                    oCDetourFlagSet& a_rFlags, oCVec3& a_rv3Nearest) const;
+    // Highlights the polygons in the box a_v3Centre +/- a_v3HalfExtents:
+    // DrawPolysInBox of every mesh whose world bounds overlap it.
+    void DrawPolysInBox(const oCVec3& a_v3Centre, const oCVec3& a_v3HalfExtents, oIDebugDrawer& a_rDrawer) const;
     // True when the tile grid of any mesh holds the tile.
     bool HasTile(const oCDetourMeshTile* a_pTile) const;
 
@@ -200,6 +224,8 @@ private:
     oIDetourMeshTileTriangleBuilder* m_pTriangleBuilder = nullptr;
     oSTaskScheduler* m_pScheduler = nullptr;
     oCMatrix4 m_m4Transform;
+    oCDetourNavMesh* m_pMainNavMesh = nullptr;
+    oCTNodeList<oCDetourCrowd, 0> m_lCrowds;
 
     // Appended at the end: the last element is the head of list order.
     oCTVector<oCDetourNavMeshByTiles*> m_vpMeshes;

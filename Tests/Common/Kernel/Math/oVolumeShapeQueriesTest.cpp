@@ -1,6 +1,7 @@
 // The volume shape's stored form and its queries in the local frame.
 
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oSVertex.h"
 #include "Common/Kernel/Math/oCCone.h"
 #include "Common/Kernel/Math/oCExtentUnion.h"
 #include "Common/Kernel/Math/oRandom.h"
@@ -412,4 +413,20 @@ TEST(oIDebugDrawer, ShapesFallBackOnLines)
         EXPECT_NEAR(std::sqrt(v[i] * v[i] + v[i + 2] * v[i + 2]), 2.0f, 1e-5f);
     }
     EXPECT_NEAR(v[0], v[v.size() - 3], 1e-5f); // closed
+
+    // Triangles as their edges (a left-over vertex ignored), polygons as
+    // their closed outline, labels not at all.
+    oRecorder.m_vCalls.clear();
+    oSVertex aVertices[4];
+    rBase.oIDebugDrawer::DrawTriangleList(aVertices, 4, false, 1.0f);
+    EXPECT_EQ(oRecorder.m_vCalls.size(), 3u);
+    oRecorder.m_vCalls.clear();
+    const oCVec3 av3Polygon[3] = {oCVec3(0, 0, 0), oCVec3(1, 0, 0), oCVec3(0, 0, 1)};
+    rBase.oIDebugDrawer::DrawConvexPolygon(av3Polygon, 3, oCColor(1, 1, 1, 1), 1.0f, true);
+    ASSERT_EQ(oRecorder.m_vCalls.size(), 2u);
+    EXPECT_EQ(oRecorder.m_vCalls[0].m_sName, "strip");
+    EXPECT_EQ(oRecorder.m_vCalls[1].m_sName, "line");
+    oRecorder.m_vCalls.clear();
+    rBase.oIDebugDrawer::DrawLabel("text", oCVec3(0, 0, 0), 1.0f, oCColor(1, 1, 1, 1));
+    EXPECT_TRUE(oRecorder.m_vCalls.empty());
 }

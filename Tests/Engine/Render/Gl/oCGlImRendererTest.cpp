@@ -1,6 +1,7 @@
 #include "Engine/Render/Gl/oCGlImRenderer.h"
 
 #include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Common/Kernel/Math/oSVertex.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oTextLayout.h"
 #include "Platform/Window/oPlatformGlu.h"
@@ -257,4 +258,29 @@ TEST_F(GlImRendererTest, SpheresDrawThroughTheQuadricOnlyWhileRenderingHasMadeIt
     oPlatformGluDeleteQuadrics();
     EXPECT_EQ(oPlatformGluQuadricCount(), 0);
     oPlatformGluDeleteQuadrics();
+}
+
+TEST_F(GlImRendererTest, KernelTriangleListsBlendTheirVertexColours)
+{
+    // A half-transparent red square as two triangles over black: half red
+    // after the flush, black beside it.
+    std::unique_ptr<oCImRenderer> pRenderer(m_oModule.CreateImRenderer());
+    ASSERT_NE(pRenderer, nullptr);
+    const oCVec3 av3Corners[6] = {oCVec3(8, 8, 0),  oCVec3(40, 8, 0),  oCVec3(40, 40, 0),
+                                  oCVec3(8, 8, 0),  oCVec3(40, 40, 0), oCVec3(8, 40, 0)};
+    oSVertex aVertices[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        aVertices[i].m_v3Position = av3Corners[i];
+        aVertices[i].m_cColor = oCColor(1.0f, 0.0f, 0.0f, 0.5f);
+    }
+    oIDebugDrawer& rDrawer = *pRenderer;
+    rDrawer.DrawTriangleList(aVertices, 6, false, 1.0f);
+    pRenderer->FlushBatches();
+    uint8_t au8[4] = {};
+    glReadPixels(24, 24, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+    EXPECT_NEAR(au8[0], 128, 3);
+    EXPECT_EQ(au8[1], 0);
+    glReadPixels(50, 50, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+    EXPECT_EQ(au8[0], 0);
 }

@@ -4,6 +4,7 @@
 #include "Common/Kernel/Math/oCCone.h"
 #include "Common/Kernel/Math/oCTruncatedCone.h"
 #include "Common/Kernel/Math/oSFrustum.h"
+#include "Common/Kernel/Math/oSVertex.h"
 #include "Engine/Render/Gl/oCNullImRenderer.h"
 #include "oCRecordingImRenderer.h"
 
@@ -435,6 +436,47 @@ TEST_F(oCImRendererTest, KernelDebugShapesReachTheRenderer)
     oDrawDebugArrow(m_oRenderer, oCVec3(0, 0, -5), oCVec3(0, 0, -8), oCVec3(0, 1, 0), oCColor(1, 1, 0, 1), 0.5f, 1.0f,
                     1.0f);
     EXPECT_EQ(8u, m_oRenderer.m_vCalls.size()); // the outline's seven segments after the line
+}
+
+TEST_F(oCImRendererTest, KernelTrianglesPolygonsAndLabels)
+{
+    // Triangle lists become one mesh in a blended, filled state (the depth
+    // switch and width as given); the vertices keep their own colours.
+    oSVertex aVertices[4];
+    aVertices[0].m_v3Position = oCVec3(0, 0, 0);
+    aVertices[1].m_v3Position = oCVec3(1, 0, 0);
+    aVertices[2].m_v3Position = oCVec3(0, 0, 1);
+    aVertices[0].m_cColor = oCColor(1, 0, 0, 0.5f);
+    oIDebugDrawer& rDrawer = m_oRenderer;
+    rDrawer.DrawTriangleList(aVertices, 4, true, 3.0f);
+    rDrawer.DrawTriangleList(aVertices, 2, false, 1.0f);
+    ASSERT_EQ(1u, m_oRenderer.m_vCalls.size());
+    const oSImCall& rMesh = m_oRenderer.m_vCalls[0];
+    EXPECT_EQ("MeshMatrix", rMesh.m_sOp);
+    EXPECT_EQ(3.0f, rMesh.m_vValues[0]);
+    EXPECT_EQ(1.0f, rMesh.m_vValues[1]);
+    EXPECT_TRUE(rMesh.m_oState.m_bAlphaBlend);
+    EXPECT_FALSE(rMesh.m_oState.m_bWireframe);
+    EXPECT_TRUE(rMesh.m_oState.m_bDepthWrite);
+    EXPECT_EQ(3.0f, rMesh.m_oState.m_fLineWidth);
+    EXPECT_TRUE(rMesh.m_oState.m_cColor == oCColor(1, 1, 1, 1));
+
+    // Polygons in the colour and width, filled or wire; labels in the
+    // default font.
+    m_oRenderer.m_vCalls.clear();
+    const oCVec3 av3Points[3] = {oCVec3(0, 0, 0), oCVec3(1, 0, 0), oCVec3(0, 0, 1)};
+    rDrawer.DrawConvexPolygon(av3Points, 3, oCColor(0, 1, 0, 1), 2.0f, true);
+    rDrawer.DrawConvexPolygon(av3Points, 3, oCColor(0, 1, 0, 1), 2.0f, false);
+    rDrawer.DrawLabel("=4m", oCVec3(0, 1, 0), 0.5f, oCColor(1, 0, 0, 1));
+    ASSERT_EQ(3u, m_oRenderer.m_vCalls.size());
+    EXPECT_EQ("Polygon", m_oRenderer.m_vCalls[0].m_sOp);
+    EXPECT_EQ(3u, m_oRenderer.m_vCalls[0].m_vPoints.size());
+    EXPECT_FALSE(m_oRenderer.m_vCalls[0].m_oState.m_bWireframe);
+    EXPECT_TRUE(m_oRenderer.m_vCalls[1].m_oState.m_bWireframe);
+    EXPECT_EQ(2.0f, m_oRenderer.m_vCalls[1].m_oState.m_fLineWidth);
+    EXPECT_TRUE(m_oRenderer.m_vCalls[1].m_oState.m_cColor == oCColor(0, 1, 0, 1));
+    EXPECT_EQ("Text3dColorDefaultFont", m_oRenderer.m_vCalls[2].m_sOp);
+    EXPECT_EQ(0.5f, m_oRenderer.m_vCalls[2].m_vValues[0]);
 }
 
 TEST(oCNullImRenderer, BuiltShapesEndInNothing)

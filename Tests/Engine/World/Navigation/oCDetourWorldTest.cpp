@@ -1,7 +1,11 @@
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 
 #include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Engine/Navigation/oCDetourCrowdAgentSettings.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/Navigation/oCDetourNavMesh.h"
+#include "Engine/Navigation/Support/oNavigationDrawRecorder.h"
+#include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
 #include <gtest/gtest.h>
@@ -250,3 +254,78 @@ TEST(oCDetourWorld, AgentRadiusChoosesTheClosestFittingMesh)
     EXPECT_EQ(oWorld.FindNavMeshForAgent(0.6f, v3Half, oCVec3(2, 0, 2)), nullptr);
 }
 } // namespace oDetourWorldTest
+
+namespace oDetourWorldCrowdTest
+{
+TEST(oCDetourWorld, CrowdsAreMadeOnTheMainMeshAndDestroyedByTheWorld)
+{
+    oCDetourWorld oWorld;
+    oCDetourCrowdAgentSettings oSettings;
+    // Without a main mesh the crowd exists but refuses agents.
+    oCDetourCrowd* pBare = oWorld.CreateCrowd(&oSettings);
+    ASSERT_NE(pBare, nullptr);
+    EXPECT_EQ(pBare->GetWorld(), &oWorld);
+    EXPECT_EQ(pBare->GetAgentLimit(), 128);
+    oSDetourCrowdAgentHandle oRefused;
+    pBare->AddAgent(oRefused, oCVec3(1, 0, 1));
+    EXPECT_EQ(oRefused.m_iAgent, -1);
+
+    oSNavigationTestFloor oFloor;
+    oFloor.m_iTiles = 1;
+    std::int32_t iSize = 0;
+    unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, 0, 0, iSize);
+    oCDetourNavMesh oMain;
+    ASSERT_TRUE(oMain.InitFromTile(pData, iSize));
+    oWorld.SetMainNavMesh(&oMain);
+    oCDetourCrowd* pCrowd = oWorld.CreateCrowd(&oSettings);
+    EXPECT_EQ(oWorld.GetCrowds().GetCount(), 2u);
+    EXPECT_EQ(oWorld.GetCrowds().GetLast(), pCrowd);
+    oSDetourCrowdAgentHandle oAgent;
+    pCrowd->AddAgent(oAgent, oCVec3(1, 0, 1));
+    EXPECT_EQ(oAgent.m_iAgent, 0);
+    EXPECT_TRUE(pCrowd->RequestMoveTarget(oAgent, oCVec3(3, 0, 3)));
+
+    // A crowd of another world is ignored; the world frees what is left.
+    oCDetourWorld oOther;
+    oOther.DestroyCrowd(pCrowd);
+    EXPECT_EQ(oWorld.GetCrowds().GetCount(), 2u);
+    oWorld.DestroyCrowd(pBare);
+    EXPECT_EQ(oWorld.GetCrowds().GetCount(), 1u);
+    EXPECT_EQ(oWorld.GetCrowds().GetFirst(), pCrowd);
+    oWorld.DestroyCrowd(nullptr);
+}
+
+TEST(oCDetourWorld, PolygonsInABoxAreHighlightedOnTheMeshesItOverlaps)
+{
+    // Two one-tile floors, the second moved 20 m east: only the mesh under
+    // the box draws its polygons.
+    oSNavigationTestFloor oFloor;
+    oFloor.m_iTiles = 1;
+    oCDetourWorld oWorld;
+    oCDetourNavMeshByTiles aMeshes[2];
+    oCDetourMeshTile aTiles[2];
+    aMeshes[1].Initialise(oCVec3(20, 0, 0));
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(oSetUpNavigationTestFloorMesh(aMeshes[i], oFloor));
+        aTiles[i].SetBuildResult(false, true);
+        aTiles[i].SetOwner(&aMeshes[i]);
+        std::int32_t iSize = 0;
+        unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, 0, 0, iSize);
+        ASSERT_TRUE(aTiles[i].SetData(pData, iSize));
+        ASSERT_TRUE(aTiles[i].AddToNavMesh(aMeshes[i]));
+        oWorld.AddNavMeshByTiles(&aMeshes[i]);
+    }
+    oCNavigationDrawRecorder oRecorder;
+    oWorld.DrawPolysInBox(oCVec3(2.5f, 0, 2), oCVec3(1, 0.5f, 1), oRecorder);
+    EXPECT_EQ(oRecorder.m_vPolygons.size(), 2u);
+    oCNavigationDrawRecorder oAway;
+    oWorld.DrawPolysInBox(oCVec3(10, 0, 2), oCVec3(1, 0.5f, 1), oAway);
+    EXPECT_TRUE(oAway.m_vPolygons.empty());
+    for (int i = 0; i < 2; ++i)
+    {
+        oWorld.RemoveNavMeshByTiles(&aMeshes[i]);
+        aTiles[i].RemoveFromNavMesh(aMeshes[i]);
+    }
+}
+} // namespace oDetourWorldCrowdTest
