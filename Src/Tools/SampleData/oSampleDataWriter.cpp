@@ -30,7 +30,9 @@
 // program's stock deferred pipeline draws the sample scene with: the
 // geometry-buffer shader "DeferredGBuffer", the stock light shaders
 // ("DDPRP\\Lights\\"), the pipeline's full-screen passes
-// ("DDPRP\\PostProcess\\") and the effect blocs' shaders it uses; the audio module's settings
+// ("DDPRP\\PostProcess\\") and the effect blocs' shaders it uses; the game
+// pipeline's remaster-look shaders ("Lights\\Q1_PBR_*", "PostProcess\\Q1_*")
+// and its compositing and transition passes ("Q1_*"); the audio module's settings
 // "oFMod.ini" (a master compressor) and the sample bank
 // "Audio\\Bank\\Sample.bank" (buses and VCAs "SFX", "MUSIC" and "VOICE", the 2D event
 // "remaster/render_switch" and the 3D event "world/hum" with its "Intensity")
@@ -169,6 +171,34 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "@shaders\\DoFCompo.gl.px",
                                              "@shaders\\LensFlare.px.ot",
                                              "@shaders\\LensFlare.gl.px",
+                                             "@shaders\\Lights\\Q1_PBR_AmbLight.gl.px",
+                                             "@shaders\\Lights\\Q1_PBR_AmbLight.px.ot",
+                                             "@shaders\\Lights\\Q1_PBR_DirectionnalLight.gl.px",
+                                             "@shaders\\Lights\\Q1_PBR_DirectionnalLight.px.ot",
+                                             "@shaders\\Lights\\Q1_PBR_OmniLight.gl.px",
+                                             "@shaders\\Lights\\Q1_PBR_OmniLight.px.ot",
+                                             "@shaders\\Lights\\Q1_PBR_SpotLight.gl.px",
+                                             "@shaders\\Lights\\Q1_PBR_SpotLight.px.ot",
+                                             "@shaders\\PostProcess\\Q1_16bBloomBrightPass.gl.px",
+                                             "@shaders\\PostProcess\\Q1_16bBloomBrightPass.px.ot",
+                                             "@shaders\\PostProcess\\Q1_EdgeAware_Directional_Gaussian_Blur.gl.px",
+                                             "@shaders\\PostProcess\\Q1_EdgeAware_Directional_Gaussian_Blur.px.ot",
+                                             "@shaders\\PostProcess\\Q1_SsaoBlurFx_RawN.gl.px",
+                                             "@shaders\\PostProcess\\Q1_SsaoBlurFx_RawN.px.ot",
+                                             "@shaders\\PostProcess\\Q1_SsaoFx_RawN.gl.px",
+                                             "@shaders\\PostProcess\\Q1_SsaoFx_RawN.px.ot",
+                                             "@shaders\\PostProcess\\Q1_SsgiHistory.gl.px",
+                                             "@shaders\\PostProcess\\Q1_SsgiHistory.px.ot",
+                                             "@shaders\\PostProcess\\Q1_SsgiRayFx_RawN.gl.px",
+                                             "@shaders\\PostProcess\\Q1_SsgiRayFx_RawN.px.ot",
+                                             "@shaders\\PostProcess\\Q1_SsgiTemporalFilteringFx_RawN.gl.px",
+                                             "@shaders\\PostProcess\\Q1_SsgiTemporalFilteringFx_RawN.px.ot",
+                                             "@shaders\\Q1_DeferredCompositing.gl.px",
+                                             "@shaders\\Q1_DeferredCompositing.px.ot",
+                                             "@shaders\\Q1_FinalCompositing.gl.px",
+                                             "@shaders\\Q1_FinalCompositing.px.ot",
+                                             "@shaders\\Q1_TransitionEffect.gl.px",
+                                             "@shaders\\Q1_TransitionEffect.px.ot",
                                              "oFMod.ini",
                                              "Audio\\Bank\\Sample.bank",
                                              "Audio\\Bank\\Korvel1.bankset",
