@@ -30,7 +30,7 @@
 #include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
-#include "Engine/Render/Pipeline/oCQ1RenderPipeline.h"
+#include "Engine/Render/Pipeline/oCClearViewRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCShadowRenderLayer.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oLightTypeMaterials.h"
@@ -115,7 +115,7 @@ struct oSSampleSceneBench
         {
             // The game's pipeline with its "scene" layer, as the engine
             // builds it; the scene's objects take the lit shader.
-            auto* pForward = new oCQ1RenderPipeline();
+            auto* pForward = new oCClearViewRenderPipeline();
             m_pPipeline = pForward;
             auto* pLayer = new oCViewRenderLayer("scene");
             pForward->AddLayer(pLayer);

@@ -1,7 +1,10 @@
-// Fuzzes the game world's records read from object files: the far zone and
-// the stele results. The first byte picks the form (bit 0: binary, else
-// text) and the root (bit 1: stele results, else a far zone); bytes 1 to 12
-// are three floats for the viewer; the file follows. A root that loads is
+// Fuzzes the game world's records read from object files: the far zone, the
+// stele results and the look records. The first byte picks the form (bit 0:
+// binary, else text) and the root (bit 2: a look record, the class chosen by
+// byte 1; else bit 1: stele results, else a far zone); bytes 1 to 12 are
+// three floats for the viewer; the file follows. A look record that loads is
+// written out and must read back to the same bytes; it is then blended with
+// a fresh record of its class at weights 0, 0.5 and 1 and reset. A root that loads is
 // written out again and must read back the same. A far zone then pulls the
 // current graphic synchronisation from the viewer: the weight it writes is
 // a number from 0 to 1 and the distance is its FarDistance, bit for bit; a
@@ -9,17 +12,20 @@
 // from 0 to 3, and outside the table 0.
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
-// a default and a placed zone, and a stele table, in both forms.
+// a default and a placed zone, a stele table and each look record with
+// values of its own, in both forms.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Game/World/oCQ1FarZoneGo.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 #include "Game/World/oCQ1StelesProgression.h"
+#include "Game/World/Render/oQ1LookSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace
@@ -44,12 +50,25 @@ bool FarZoneFuzzLoad(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_
     return LoadFromText(sText, a_pRoot);
 }
 
-void FarZoneFuzzWriteSeed(const char* a_pFolder, const char* a_pName, bool a_bBinary, oISerializable& a_rZone,
-                          bool a_bSteles = false)
+// The look record classes byte 1 chooses from (modulo their count).
+oIMetaClass* LookFuzzClass(std::uint8_t a_uChoice)
 {
-    std::string sBytes(1, char((a_bBinary ? 1 : 0) | (a_bSteles ? 2 : 0)));
+    oIMetaClass* const apClasses[] = {
+        oCQ1AmbientSettings::GetStaticMetaClass(),     oCQ1OriginalSkySettings::GetStaticMetaClass(),
+        oCQ1RemasterSkySettings::GetStaticMetaClass(), oCQ1FogSettings::GetStaticMetaClass(),
+        oCQ1OriginalFogSettings::GetStaticMetaClass(), oCQ1DirectionalSettings::GetStaticMetaClass(),
+        oCQ1LoDSettings::GetStaticMetaClass()};
+    return apClasses[a_uChoice % std::size(apClasses)];
+}
+
+void FarZoneFuzzWriteSeed(const char* a_pFolder, const char* a_pName, bool a_bBinary, oISerializable& a_rZone,
+                          bool a_bSteles = false, int a_iLookClass = -1)
+{
+    std::string sBytes(1, char((a_bBinary ? 1 : 0) | (a_bSteles ? 2 : 0) | (a_iLookClass >= 0 ? 4 : 0)));
     const float afViewer[3] = {1.0f, 0.5f, -2.0f};
     sBytes.append(reinterpret_cast<const char*>(afViewer), sizeof afViewer);
+    if (a_iLookClass >= 0)
+        sBytes[1] = char(a_iLookClass);
     if (a_bBinary)
     {
         oCTVector<std::uint8_t> vBytes;
@@ -106,6 +125,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             oSteles.SetResult(i, i % oCQ1StelesProgression::StelesPerLevel, std::int32_t(i % 4));
         FarZoneFuzzWriteSeed(pFolder, "binary_steles", true, oSteles, true);
         FarZoneFuzzWriteSeed(pFolder, "text_steles", false, oSteles, true);
+        for (std::uint8_t i = 0; i < 7; ++i)
+        {
+            auto* pRecord = static_cast<oIRenderPipelineSettings*>(oCreateSerializable(LookFuzzClass(i)));
+            FarZoneFuzzCheck(pRecord != nullptr);
+            // Values of its own: half of a record of distinct values.
+            oCQ1FogSettings oFog;
+            oFog.m_cColor = oCColor(0.5f, 0.6f, 0.7f, 1.0f);
+            oFog.m_v2HeightRange = oCVec2(-40.0f, -40.0f);
+            oCQ1DirectionalSettings oSun;
+            oSun.m_fIntensity = 1.5f;
+            oSun.m_qRotation = oCQuaternion(0.0f, 0.38268343f, 0.0f, 0.9238795f);
+            oCQ1LoDSettings oLoD;
+            oLoD.m_fStartDistance = 4.0f;
+            pRecord->BlendFrom(oFog, 0.5f);
+            pRecord->BlendFrom(oSun, 0.5f);
+            pRecord->BlendFrom(oLoD, 0.5f);
+            pRecord->SetActive(i % 2 == 0);
+            const std::string sName = "look_" + std::to_string(i);
+            FarZoneFuzzWriteSeed(pFolder, ("binary_" + sName).c_str(), true, *pRecord, false, i);
+            FarZoneFuzzWriteSeed(pFolder, ("text_" + sName).c_str(), false, *pRecord, false, i);
+            oDestroySerializable(pRecord);
+        }
     }
     return 0;
 }
@@ -116,6 +157,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     if (a_uSize < uHeader || a_uSize > (1u << 20))
         return 0;
     const bool bBinary = (a_pData[0] & 1) != 0;
+    if ((a_pData[0] & 4) != 0)
+    {
+        oIMetaClass* pClass = LookFuzzClass(a_pData[1]);
+        auto* pRecord = static_cast<oIRenderPipelineSettings*>(oCreateSerializable(pClass));
+        FarZoneFuzzCheck(pRecord != nullptr);
+        if (FarZoneFuzzLoad(bBinary, a_pData + uHeader, a_uSize - uHeader, pRecord))
+        {
+            oCTVector<std::uint8_t> vBytes, vAgain;
+            FarZoneFuzzCheck(SaveToBinaryBuffer(pRecord, vBytes));
+            auto* pBack = static_cast<oIRenderPipelineSettings*>(oCreateSerializable(pClass));
+            FarZoneFuzzCheck(pBack != nullptr && LoadFromBinaryBuffer(vBytes, pBack));
+            FarZoneFuzzCheck(SaveToBinaryBuffer(pBack, vAgain));
+            FarZoneFuzzCheck(vAgain.Count() == vBytes.Count() &&
+                             std::memcmp(vAgain.Data(), vBytes.Data(), vBytes.Count()) == 0);
+            auto* pFresh = static_cast<oIRenderPipelineSettings*>(oCreateSerializable(pClass));
+            FarZoneFuzzCheck(pFresh != nullptr);
+            for (float fWeight : {0.0f, 0.5f, 1.0f})
+            {
+                pFresh->BlendFrom(*pRecord, fWeight);
+                pBack->BlendFrom(*pFresh, fWeight);
+            }
+            pFresh->ResetToDefaults();
+            pBack->ResetToDefaults();
+            oDestroySerializable(pFresh);
+            oDestroySerializable(pBack);
+        }
+        oDestroySerializable(pRecord);
+        // A blended sun remembers its lit values for the program: start
+        // every input from the same ones.
+        oCQ1DirectionalSettings::LastLitValues() = oCQ1DirectionalSettings::oSLitValues();
+        return 0;
+    }
     if ((a_pData[0] & 2) != 0)
     {
         auto* pSteles =

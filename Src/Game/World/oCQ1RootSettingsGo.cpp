@@ -5,6 +5,7 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Game/oIGame.h"
+#include "Engine/Game/oIGameState.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 

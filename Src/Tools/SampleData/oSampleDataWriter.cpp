@@ -30,7 +30,9 @@
 // program's stock deferred pipeline draws the sample scene with: the
 // geometry-buffer shader "DeferredGBuffer", the stock light shaders
 // ("DDPRP\\Lights\\"), the pipeline's full-screen passes
-// ("DDPRP\\PostProcess\\") and the effect blocs' shaders it uses; the audio module's settings
+// ("DDPRP\\PostProcess\\") and the effect blocs' shaders it uses; the game
+// pipeline's remaster-look shaders ("Lights\\Q1_PBR_*", "PostProcess\\Q1_*")
+// and its compositing and transition passes ("Q1_*"); the audio module's settings
 // "oFMod.ini" (a master compressor) and the sample bank
 // "Audio\\Bank\\Sample.bank" (buses and VCAs "SFX", "MUSIC" and "VOICE", the 2D event
 // "remaster/render_switch" and the 3D event "world/hum" with its "Intensity")
@@ -42,7 +44,9 @@
 // "Voice_FR.bank", each declaring "vo/greeting" with its tone, made in code:
 // "Tones\\voice_en.wav" (440 Hz) and "Tones\\voice_fr.wav" (660 Hz); the
 // neutral colour-grading table "@shaders\\RGBTable16x1.png" (256 x 16) with
-// its cooked form; the indirect-light bloc's blue noise "@shaders\\HDR_L_0.png"
+// its cooked form; the remaster look's environment maps
+// "@shaders\\Lights\\Q1_Env_zadaz_Ir.tga" and "Q1_Env_zadaz_Test.tga" with their
+// cooked forms; the indirect-light bloc's blue noise "@shaders\\HDR_L_0.png"
 // (128 x 128, the bloc's own generator, seed 0) with its cooked form; the
 // lens shader "@shaders\\LensFlare" with the default lens-flare material
 // "samples\\Lens1.mat.ot" and the sample flare texture "samples\\Lens1.png"
@@ -169,6 +173,34 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "@shaders\\DoFCompo.gl.px",
                                              "@shaders\\LensFlare.px.ot",
                                              "@shaders\\LensFlare.gl.px",
+                                             "@shaders\\Lights\\Q1_PBR_AmbLight.gl.px",
+                                             "@shaders\\Lights\\Q1_PBR_AmbLight.px.ot",
+                                             "@shaders\\Lights\\Q1_PBR_DirectionnalLight.gl.px",
+                                             "@shaders\\Lights\\Q1_PBR_DirectionnalLight.px.ot",
+                                             "@shaders\\Lights\\Q1_PBR_OmniLight.gl.px",
+                                             "@shaders\\Lights\\Q1_PBR_OmniLight.px.ot",
+                                             "@shaders\\Lights\\Q1_PBR_SpotLight.gl.px",
+                                             "@shaders\\Lights\\Q1_PBR_SpotLight.px.ot",
+                                             "@shaders\\PostProcess\\Q1_16bBloomBrightPass.gl.px",
+                                             "@shaders\\PostProcess\\Q1_16bBloomBrightPass.px.ot",
+                                             "@shaders\\PostProcess\\Q1_EdgeAware_Directional_Gaussian_Blur.gl.px",
+                                             "@shaders\\PostProcess\\Q1_EdgeAware_Directional_Gaussian_Blur.px.ot",
+                                             "@shaders\\PostProcess\\Q1_SsaoBlurFx_RawN.gl.px",
+                                             "@shaders\\PostProcess\\Q1_SsaoBlurFx_RawN.px.ot",
+                                             "@shaders\\PostProcess\\Q1_SsaoFx_RawN.gl.px",
+                                             "@shaders\\PostProcess\\Q1_SsaoFx_RawN.px.ot",
+                                             "@shaders\\PostProcess\\Q1_SsgiHistory.gl.px",
+                                             "@shaders\\PostProcess\\Q1_SsgiHistory.px.ot",
+                                             "@shaders\\PostProcess\\Q1_SsgiRayFx_RawN.gl.px",
+                                             "@shaders\\PostProcess\\Q1_SsgiRayFx_RawN.px.ot",
+                                             "@shaders\\PostProcess\\Q1_SsgiTemporalFilteringFx_RawN.gl.px",
+                                             "@shaders\\PostProcess\\Q1_SsgiTemporalFilteringFx_RawN.px.ot",
+                                             "@shaders\\Q1_DeferredCompositing.gl.px",
+                                             "@shaders\\Q1_DeferredCompositing.px.ot",
+                                             "@shaders\\Q1_FinalCompositing.gl.px",
+                                             "@shaders\\Q1_FinalCompositing.px.ot",
+                                             "@shaders\\Q1_TransitionEffect.gl.px",
+                                             "@shaders\\Q1_TransitionEffect.px.ot",
                                              "oFMod.ini",
                                              "Audio\\Bank\\Sample.bank",
                                              "Audio\\Bank\\Korvel1.bankset",
@@ -298,6 +330,60 @@ bool oSampleWriteBlueNoise(const std::string& a_sRoot)
     return oSampleWriteShaderTexture(a_sRoot, "HDR_L_0.png", oNoise);
 }
 
+// The remaster look's two default environment maps of the "shaders"
+// archive, "Lights\\Q1_Env_zadaz_Ir.tga" (diffuse) and
+// "Lights\\Q1_Env_zadaz_Test.tga" (specular): 32 x 16 latitude-longitude
+// images from a pale blue zenith through a white horizon to a brown ground,
+// the specular one twice as contrasted. Sources are uncompressed 32-bit TGA
+// (bottom row first, BGRA); the cooked forms are what the game loads.
+bool oSampleWriteEnvironmentMaps(const std::string& a_sRoot)
+{
+    for (const auto& [pName, fContrast] : {std::pair{"Q1_Env_zadaz_Ir.tga", 0.5f}, std::pair{"Q1_Env_zadaz_Test.tga", 1.0f}})
+    {
+        oSCookImage oImage;
+        oImage.m_uWidth = 32;
+        oImage.m_uHeight = 16;
+        oImage.m_vPixels.resize(32 * 16 * 4);
+        std::vector<std::uint8_t> vTga(18 + oImage.m_vPixels.size(), 0);
+        vTga[2] = 2; // uncompressed true colour
+        vTga[12] = 32;
+        vTga[14] = 16;
+        vTga[16] = 32;
+        vTga[17] = 8; // eight alpha bits, bottom row first
+        for (std::uint32_t uY = 0; uY < 16; ++uY)
+        {
+            // +1 at the zenith (row 0), -1 at the nadir.
+            const float fUp = 1.0f - (float(uY) + 0.5f) / 8.0f;
+            const float fSky = std::max(fUp, 0.0f) * fContrast, fGround = std::max(-fUp, 0.0f) * fContrast;
+            const float afColor[3] = {1.0f - 0.4f * fSky - 0.3f * fGround, 1.0f - 0.2f * fSky - 0.5f * fGround,
+                                      1.0f - 0.7f * fGround};
+            for (std::uint32_t uX = 0; uX < 32; ++uX)
+            {
+                std::uint8_t* pTexel = &oImage.m_vPixels[(uY * 32 + uX) * 4];
+                for (int c = 0; c < 3; ++c)
+                    pTexel[c] = static_cast<std::uint8_t>(255.0f * afColor[c] + 0.5f);
+                pTexel[3] = 255;
+                std::uint8_t* pTga = &vTga[18 + ((15 - uY) * 32 + uX) * 4];
+                pTga[0] = pTexel[2];
+                pTga[1] = pTexel[1];
+                pTga[2] = pTexel[0];
+                pTga[3] = 255;
+            }
+        }
+        oCTexture oCooked;
+        oSCookOptions oOptions;
+        oOptions.m_bMipmaps = false;
+        const std::string sName = std::string("Lights\\") + pName;
+        if (!oCookTexture(oImage, oOptions, oCooked) ||
+            !oSampleWrite(a_sRoot + "@shaders\\" + sName, vTga.data(), vTga.size()) ||
+            !oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\@shaders\\Lights\\"), false) ||
+            !oSaveCookedObjectFile(&oCooked, oCString(oSStringRef(a_sRoot + "_Cooking\\@shaders\\" + sName +
+                                                                  ".Texture.gen"))))
+            return false;
+    }
+    return true;
+}
+
 // The sample bank's tones: a 0.15 s chirp falling from 1,200 to 600 Hz with
 // a short fade at both ends, and one second of a 110 Hz hum with its
 // octave, whole periods so that it loops without a click; and the front
@@ -404,6 +490,7 @@ int main(int a_iArgCount, char** a_ppArgs)
     oRunInitHooks(true);
     const bool bFont =
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
+        oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot);
     if (!oSampleWriteTones(sRoot))
     {

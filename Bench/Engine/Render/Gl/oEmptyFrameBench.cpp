@@ -10,7 +10,7 @@
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEngine.h"
-#include "Engine/Render/Pipeline/oCQ1RenderPipeline.h"
+#include "Engine/Render/Pipeline/oCClearViewRenderPipeline.h"
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
@@ -134,7 +134,7 @@ void BM_EmptyFrame_EngineParts(benchmark::State& a_rState)
     {
         pModule->BeginLayerSized(nullptr, oCInt2(1280, 720));
         if (iMode & 1)
-            pModule->Clear(oCQ1RenderPipeline::DefaultClearColor, true, (iMode & 16) == 0);
+            pModule->Clear(oCClearViewRenderPipeline::DefaultClearColor, true, (iMode & 16) == 0);
         if (iMode & 2)
         {
             pModule->Begin2d(oCInt2(1280, 720));

@@ -1,7 +1,7 @@
 #include "Engine/Render/Pipeline/oCGfxView.h"
 
 #include "Engine/Render/Module/oIRenderModule.h"
-#include "Engine/Render/Pipeline/oCQ1RenderPipeline.h"
+#include "Engine/Render/Pipeline/oCClearViewRenderPipeline.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGfxView, oCGfxView::ClassId, oIResource, oEMetaRoute::Virtual)
 
@@ -100,7 +100,7 @@ void oCreateGfxViewRef(oCGfxView*& a_rpView)
     oCGfxView* pView = static_cast<oCGfxView*>(pHolder.Get());
     if (pView != nullptr)
     {
-        pView->SetPipeline(new oCQ1RenderPipeline);
+        pView->SetPipeline(new oCClearViewRenderPipeline);
         pView->AddReference();
     }
     a_rpView = pView;

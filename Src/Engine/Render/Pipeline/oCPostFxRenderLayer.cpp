@@ -104,9 +104,13 @@ void oCPostFxRenderLayer::CreateScaledOutput(const oCGfxView& a_rView, float a_f
     const oCUInt2 oView = a_rView.GetSize();
     const float fWidth = float(oView.m_uX) * a_fScale;
     const float fHeight = float(oView.m_uY) * a_fScale;
-    // Scales from data: a negative or overflowing product makes no target side.
-    const std::uint32_t uWidth = fWidth >= 1.0f && fWidth < 65536.0f ? std::uint32_t(fWidth) : 0u;
-    const std::uint32_t uHeight = fHeight >= 1.0f && fHeight < 65536.0f ? std::uint32_t(fHeight) : 0u;
+    // Scales from data: a negative or overflowing product makes no target
+    // side; a positive one below a pixel makes one pixel.
+    auto fnSide = [](float a_fSide) {
+        return a_fSide >= 1.0f && a_fSide < 65536.0f ? std::uint32_t(a_fSide) : (a_fSide > 0.0f && a_fSide < 1.0f ? 1u : 0u);
+    };
+    const std::uint32_t uWidth = fnSide(fWidth);
+    const std::uint32_t uHeight = fnSide(fHeight);
     CreateOutput(a_rShader, uWidth, uHeight);
     m_bRoundUp = false;
     m_fSizeScale = oView.m_uX != 0 ? float(uWidth) / float(oView.m_uX) : 0.0f;

@@ -85,10 +85,15 @@ const oSForwardLight* FindShadowRecord(const oSLightRecord& a_rLight, std::uint3
 // The shadow inputs of the spot and directional kinds: this frame's map,
 // matrix and level 3 when the light asks for shadows and has a map; none
 // (identity, the default texture, compute off) when it asks and has none or
-// when it does not ask, unless a_bKeep leaves them as they are.
+// when it does not ask, unless a_bKeep leaves them as they are: only when
+// the inputs bound are the light's own (a_ruInputsOf, the light that last
+// wrote them, names it), never another light's.
 void ApplyShadow(bool a_bCompute, const oSForwardLight* a_pRecord, bool a_bKeep, oCBoolShaderParam* a_pCompute,
-                 oCMatrix4ShaderParam* a_pMatrix, oCTextureShaderParam* a_pMap, oCIntShaderParam* a_pLevel)
+                 oCMatrix4ShaderParam* a_pMatrix, oCTextureShaderParam* a_pMap, oCIntShaderParam* a_pLevel,
+                 std::uintptr_t a_uLight, std::uintptr_t& a_ruInputsOf)
 {
+    const bool bOwnInputs = a_uLight != 0 && a_ruInputsOf == a_uLight;
+    a_ruInputsOf = a_uLight;
     if (a_bCompute && a_pRecord != nullptr)
     {
         a_pCompute->SetValue(true);
@@ -100,7 +105,7 @@ void ApplyShadow(bool a_bCompute, const oSForwardLight* a_pRecord, bool a_bKeep,
         return;
     }
     a_pCompute->SetValue(false);
-    if (!a_bCompute && a_bKeep)
+    if (!a_bCompute && a_bKeep && bOwnInputs)
         return;
     a_pMatrix->SetValue(oCMatrix4());
     oCTResourcePtr<oCTexture> rDefault;
@@ -395,7 +400,7 @@ void oCDefaultDeferredPBRAmbLightTypeMaterial::SetupProgram()
     oIDefaultDeferredPBRLightTypeMaterial::SetupProgram();
     m_pColor = AddVec4("p_lightColor");
     m_pIntensity = AddFloat("p_lightIntensity");
-    SetShader("DDPRP\\Lights\\DDPRP_PBR_AmbLight");
+    SetShader(m_pShaderName);
 }
 
 void oCDefaultDeferredPBRAmbLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
@@ -412,7 +417,7 @@ void oCDefaultDeferredPBRDirLightTypeMaterial::SetupProgram()
     m_pIntensity = AddFloat("p_lightIntensity");
     m_pLightMatrix = AddMatrix("p_lightMatrix");
     m_pPcfPreCompute = AddTexture("PCFPreCompute");
-    SetShader("DDPRP\\Lights\\DDPRP_PBR_DirectionnalLight");
+    SetShader(m_pShaderName);
     m_pNearFar = AddVec2("p_nearFar");
     m_pRange = AddFloat("range");
     m_pComputeShadow = AddBool("p_computeShadow");
@@ -444,7 +449,8 @@ void oCDefaultDeferredPBRDirLightTypeMaterial::ApplyLight(const oSLightRecord& a
     m_pLightMatrix->SetValue(m4Light);
     m_pOnlyInExtent->SetValue(bBounded);
     ApplyShadow(bCompute, bCompute ? FindShadowRecord(a_rLight, oSForwardLightList::ArrayDirectional) : nullptr, bKeep,
-                m_pComputeShadow, m_pShadowMatrix, m_pShadowMap, m_pFilteringLevel);
+                m_pComputeShadow, m_pShadowMatrix, m_pShadowMap, m_pFilteringLevel, a_rLight.m_uLightId,
+                m_uShadowInputsOf);
 }
 
 std::uint32_t oCDefaultDeferredPBRDirLightTypeMaterial::GetProgramFlags() const
@@ -467,7 +473,7 @@ void oCDefaultDeferredPBROmniLightTypeMaterial::SetupProgram()
     m_pRadius = AddFloat("p_lightRadius");
     m_pFlatRadius = AddFloat("p_lightFlatRadius");
     m_pControl = AddFloat("p_lightControl");
-    SetShader("DDPRP\\Lights\\DDPRP_PBR_OmniLight");
+    SetShader(m_pShaderName);
 }
 
 void oCDefaultDeferredPBROmniLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
@@ -494,7 +500,7 @@ void oCDefaultDeferredPBRSpotLightTypeMaterial::SetupProgram()
     m_pShadowMap = AddTexture("ShadowMap");
     m_pShadowMatrix = AddMatrix("ShadowMatrix");
     m_pFilteringLevel = AddInt("p_shadowFilteringLevel");
-    SetShader("DDPRP\\Lights\\DDPRP_PBR_SpotLight");
+    SetShader(m_pShaderName);
 }
 
 bool oCDefaultDeferredPBRSpotLightTypeMaterial::GetLitCone(const oSLightRecord& a_rLight, float& a_rfHalfAngle,
@@ -518,7 +524,8 @@ void oCDefaultDeferredPBRSpotLightTypeMaterial::ApplyLight(const oSLightRecord& 
     m_pMaxDist->SetValue(fRange);
     const bool bCompute = a_rLight.m_bCastsShadows;
     ApplyShadow(bCompute, bCompute ? FindShadowRecord(a_rLight, oSForwardLightList::ArraySpot) : nullptr, false,
-                m_pComputeShadow, m_pShadowMatrix, m_pShadowMap, m_pFilteringLevel);
+                m_pComputeShadow, m_pShadowMatrix, m_pShadowMap, m_pFilteringLevel, a_rLight.m_uLightId,
+                m_uShadowInputsOf);
 }
 
 std::uint32_t oCDefaultDeferredPBRSpotLightTypeMaterial::GetProgramFlags() const

@@ -209,7 +209,9 @@ public:
 
 // --- the stock deferred pipeline's kinds: the G-buffer inputs
 // "MaterialAlbedo", "MaterialSpec", "MaterialNormals", "RawDepth" and, for
-// spot and directional lights, shadows.
+// spot and directional lights, shadows. A derived kind that draws with other
+// shaders of the same inputs names its shader through the protected
+// constructor of its base kind.
 class oIDefaultDeferredPBRLightTypeMaterial : public oILightTypeMaterial
 {
     oMETA_CLASS_DECLARE(oIDefaultDeferredPBRLightTypeMaterial);
@@ -228,7 +230,16 @@ public:
     oCTextureShaderParam* m_pRawDepth = nullptr;
 
 protected:
-    using oILightTypeMaterial::oILightTypeMaterial;
+    oIDefaultDeferredPBRLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
+        : oILightTypeMaterial(a_pDisplayName), m_pShaderName(a_pShaderName)
+    {
+    }
+    // The shader SetupProgram gives the material.
+    const char* m_pShaderName;
+    // The light whose shadow inputs (map and matrix, or none) the spot and
+    // directional kinds last wrote: a light that keeps its shadow inputs
+    // keeps only its own, never another light's (0: none written yet).
+    std::uintptr_t m_uShadowInputsOf = 0;
 };
 
 class oCDefaultDeferredPBRAmbLightTypeMaterial : public oIDefaultDeferredPBRLightTypeMaterial
@@ -237,7 +248,10 @@ class oCDefaultDeferredPBRAmbLightTypeMaterial : public oIDefaultDeferredPBRLigh
 
 public:
     static constexpr std::uint32_t ClassId = 0x130BDC30;
-    oCDefaultDeferredPBRAmbLightTypeMaterial() : oIDefaultDeferredPBRLightTypeMaterial("Default Ambient") {}
+    oCDefaultDeferredPBRAmbLightTypeMaterial()
+        : oIDefaultDeferredPBRLightTypeMaterial("Default Ambient", "DDPRP\\Lights\\DDPRP_PBR_AmbLight")
+    {
+    }
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
@@ -245,20 +259,30 @@ public:
 
     oCVec4ShaderParam* m_pColor = nullptr;
     oCFloatShaderParam* m_pIntensity = nullptr;
+
+protected:
+    oCDefaultDeferredPBRAmbLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
+        : oIDefaultDeferredPBRLightTypeMaterial(a_pDisplayName, a_pShaderName)
+    {
+    }
 };
 
 // Shadows: with the light's shadow flag, its map and matrix of this frame
 // and filtering level 3; a light that asks for shadows and got no map this
 // frame computes none (identity matrix, the default texture) instead of
 // keeping the previous light's. Without the flag, the identity and the
-// default texture, unless the light keeps its shadow inputs.
+// default texture, unless the light keeps its shadow inputs (its own only:
+// inputs another light of the kind wrote since are not kept).
 class oCDefaultDeferredPBRDirLightTypeMaterial : public oIDefaultDeferredPBRLightTypeMaterial
 {
     oMETA_CLASS_DECLARE(oCDefaultDeferredPBRDirLightTypeMaterial);
 
 public:
     static constexpr std::uint32_t ClassId = 0x130BDC2D;
-    oCDefaultDeferredPBRDirLightTypeMaterial() : oIDefaultDeferredPBRLightTypeMaterial("Default Directional") {}
+    oCDefaultDeferredPBRDirLightTypeMaterial()
+        : oIDefaultDeferredPBRLightTypeMaterial("Default Directional", "DDPRP\\Lights\\DDPRP_PBR_DirectionnalLight")
+    {
+    }
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
@@ -280,6 +304,12 @@ public:
     oCMatrix4ShaderParam* m_pShadowMatrix = nullptr;
     oCIntShaderParam* m_pFilteringLevel = nullptr;
     oCBoolShaderParam* m_pOnlyInExtent = nullptr;
+
+protected:
+    oCDefaultDeferredPBRDirLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
+        : oIDefaultDeferredPBRLightTypeMaterial(a_pDisplayName, a_pShaderName)
+    {
+    }
 };
 
 class oCDefaultDeferredPBROmniLightTypeMaterial : public oIDefaultDeferredPBRLightTypeMaterial
@@ -288,7 +318,10 @@ class oCDefaultDeferredPBROmniLightTypeMaterial : public oIDefaultDeferredPBRLig
 
 public:
     static constexpr std::uint32_t ClassId = 0x130BDC2E;
-    oCDefaultDeferredPBROmniLightTypeMaterial() : oIDefaultDeferredPBRLightTypeMaterial("Default Omni") {}
+    oCDefaultDeferredPBROmniLightTypeMaterial()
+        : oIDefaultDeferredPBRLightTypeMaterial("Default Omni", "DDPRP\\Lights\\DDPRP_PBR_OmniLight")
+    {
+    }
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
@@ -301,6 +334,12 @@ public:
     oCFloatShaderParam* m_pRadius = nullptr;
     oCFloatShaderParam* m_pFlatRadius = nullptr;
     oCFloatShaderParam* m_pControl = nullptr;
+
+protected:
+    oCDefaultDeferredPBROmniLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
+        : oIDefaultDeferredPBRLightTypeMaterial(a_pDisplayName, a_pShaderName)
+    {
+    }
 };
 
 // Shadows as the directional kind (without the keep flag).
@@ -310,7 +349,10 @@ class oCDefaultDeferredPBRSpotLightTypeMaterial : public oIDefaultDeferredPBRLig
 
 public:
     static constexpr std::uint32_t ClassId = 0x130BDC2F;
-    oCDefaultDeferredPBRSpotLightTypeMaterial() : oIDefaultDeferredPBRLightTypeMaterial("Default Spot") {}
+    oCDefaultDeferredPBRSpotLightTypeMaterial()
+        : oIDefaultDeferredPBRLightTypeMaterial("Default Spot", "DDPRP\\Lights\\DDPRP_PBR_SpotLight")
+    {
+    }
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
@@ -331,4 +373,10 @@ public:
     oCTextureShaderParam* m_pShadowMap = nullptr;
     oCMatrix4ShaderParam* m_pShadowMatrix = nullptr;
     oCIntShaderParam* m_pFilteringLevel = nullptr;
+
+protected:
+    oCDefaultDeferredPBRSpotLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
+        : oIDefaultDeferredPBRLightTypeMaterial(a_pDisplayName, a_pShaderName)
+    {
+    }
 };

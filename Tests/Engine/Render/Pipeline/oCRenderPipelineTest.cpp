@@ -1,5 +1,5 @@
 #include "Engine/Render/Pipeline/oCGfxView.h"
-#include "Engine/Render/Pipeline/oCQ1RenderPipeline.h"
+#include "Engine/Render/Pipeline/oCClearViewRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
@@ -546,7 +546,7 @@ TEST(RenderPipelineTest, TheGamesLeastPipelineClearsBeforeItsLayersDraw)
     oCreateGfxViewRef(pView);
     ASSERT_NE(pView, nullptr);
     EXPECT_EQ(pView->GetRefCount(), 1);
-    auto* pPipeline = dynamic_cast<oCQ1RenderPipeline*>(pView->GetPipeline());
+    auto* pPipeline = dynamic_cast<oCClearViewRenderPipeline*>(pView->GetPipeline());
     ASSERT_NE(pPipeline, nullptr);
     EXPECT_EQ(pView->GetRenderTarget(), nullptr);
     auto* pLayer = new oCPipelineTestLayer("scene", &vLog);
@@ -601,7 +601,7 @@ TEST(RenderPipelineTest, AReflectionProbesCallsCaptureItsSixFacesThroughTheGames
 
 TEST(RenderPipelineTest, TheSceneGraphGoesToTheSceneLayerAndTheGamePipelineHandsItsCamera)
 {
-    oCQ1RenderPipeline oPipeline;
+    oCClearViewRenderPipeline oPipeline;
     auto* pScene = new oCViewRenderLayer("scene");
     auto* pOverlay = new oCViewRenderLayer("overlay");
     oPipeline.AddLayer(pScene);

@@ -43,7 +43,7 @@ TEST(RenderLayerTest, PrepareSizesTheTargetFromTheViewScaledRoundedUpOrThroughTh
         {"no scale keeps the size", 0.0f, false, false, {10, 20}},
         {"a negative scale keeps the size", -2.0f, true, false, {10, 20}},
         {"the handler gets the whole view", 0.5f, true, true, {101, 75}},
-        {"a tiny scale rounded up stays in range", 1e-30f, true, false, {0, 0}},
+        {"a tiny scale rounded up stays in range, one pixel at least", 1e-30f, true, false, {1, 1}},
     };
     for (const oSCase& rCase : aCases)
     {

@@ -189,6 +189,10 @@ std::uint32_t oScaleRenderTargetSide(std::uint32_t a_uSide, float a_fScale, bool
         fSide = float(uSum > 0xFFFFFFFFu ? 0xFFFFFFFFu : std::uint32_t(uSum));
     }
     const float fScaled = fSide * a_fScale;
+    // A side that exists keeps at least one pixel: a small view's deepest
+    // chain levels (a sixteenth of 8 pixels) would otherwise have none.
+    if (a_uSide != 0 && fScaled > 0.0f && fScaled < 1.0f)
+        return 1u;
     return fScaled >= fTop ? 0xFFFFFF00u : std::uint32_t(fScaled);
 }
 

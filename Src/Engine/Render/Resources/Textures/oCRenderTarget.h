@@ -110,5 +110,6 @@ public:
 void oCreateRuntimeRenderTarget(oCTResourcePtr<oCRenderTarget>& a_rOut);
 
 // One side scaled as SetScaledSize does it (round-up included), kept within
-// the 32-bit range; a_fScale must be above 0.
+// the 32-bit range, at least one pixel when the side is not 0; a_fScale must
+// be above 0.
 std::uint32_t oScaleRenderTargetSide(std::uint32_t a_uSide, float a_fScale, bool a_bRoundUp);

@@ -1,11 +1,11 @@
-#include "Engine/Render/Pipeline/oCQ1RenderPipeline.h"
+#include "Engine/Render/Pipeline/oCClearViewRenderPipeline.h"
 
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 
-void oCQ1RenderPipeline::OnBeforeDraw()
+void oCClearViewRenderPipeline::OnBeforeDraw()
 {
     oIRenderModule* pModule = oIRenderModule::GetInstance();
     oCGfxView* pView = GetRenderingView();
@@ -15,7 +15,7 @@ void oCQ1RenderPipeline::OnBeforeDraw()
     pModule->Clear(m_oClearColor, true, true);
 }
 
-void oCQ1RenderPipeline::SetCamera(oCCamera* a_pCamera)
+void oCClearViewRenderPipeline::SetCamera(oCCamera* a_pCamera)
 {
     for (std::uint32_t i = 0; i < GetLayerCount(); ++i)
         if (auto* pView = dynamic_cast<oCViewRenderLayer*>(GetLayer(i)))

@@ -3,10 +3,11 @@
 #include "Common/Kernel/Math/oCColor.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 
-// The game's pipeline of the main view, in its least form: before its layers
-// draw it clears the view (colour and depth) to its clear colour, and it
-// hands the game camera to its view layers.
-class oCQ1RenderPipeline : public oCRenderPipeline
+// The pipeline every new view starts with (oCreateGfxViewRef): before its
+// layers draw it clears the view (colour and depth) to its clear colour, and
+// it hands the camera to its view layers. The game gives its views a
+// pipeline of its own.
+class oCClearViewRenderPipeline : public oCRenderPipeline
 {
 public:
     static constexpr oCColor DefaultClearColor{0.0f, 0.2f, 0.4f, 1.0f};

@@ -1,0 +1,268 @@
+#include "Game/World/Render/oCQ1RenderPipeline.h"
+
+#include "Common/Kernel/Hash/oCHashId.h"
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/Render/Pipeline/oCColorGradingSettings.h"
+#include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCPostFxRenderLayer.h"
+#include "Engine/Render/Pipeline/oCViewRenderLayer.h"
+#include "Engine/Render/Pipeline/oRenderBlocSettings.h"
+#include "Game/World/Render/oCQ1RenderCuller.h"
+#include "Game/World/Render/oQ1LookSettings.h"
+#include "Game/World/Render/oQ1RenderLayerBuilders.h"
+
+oCQ1RenderPipeline::oCQ1RenderPipeline() = default;
+
+oCQ1RenderPipeline::~oCQ1RenderPipeline()
+{
+    // Layers cleared first took their sets' parameters with them; the
+    // pipeline's own set goes with the base.
+    if (GetLayerCount() != 0)
+        Release();
+}
+
+oCViewRenderLayer* oCQ1RenderPipeline::CreateViewLayer(const char* a_pName)
+{
+    auto* pLayer = new oCViewRenderLayer();
+    AddLayer(pLayer);
+    if (a_pName != nullptr && a_pName[0] != '\0')
+        pLayer->SetName(a_pName);
+    return pLayer;
+}
+
+oCPostFxRenderLayer* oCQ1RenderPipeline::CreatePostFxLayer(const char* a_pName)
+{
+    auto* pLayer = new oCPostFxRenderLayer();
+    AddLayer(pLayer);
+    if (a_pName != nullptr && a_pName[0] != '\0')
+        pLayer->SetName(a_pName);
+    return pLayer;
+}
+
+void oCQ1RenderPipeline::Build(oCGfxView& a_rView)
+{
+    if (IsBuilt())
+        return;
+    // 1. The frame's one scene walk; it draws nothing itself.
+    m_pExtractionLayer = CreateViewLayer("Extraction");
+    m_pExtractionLayer->m_bLightsEnabled = false;
+    m_pExtractionLayer->SetSizeScale(1.0f);
+    m_pExtractionLayer->CreateColorRenderTarget(a_rView, oETextureFormat::RGBA8, 1);
+    m_pExtractionLayer->m_bCollectLights = true;
+    m_pExtractionLayer->m_bShadowMaterials = true;
+
+    // 2, 3. Both looks on top of it.
+    m_oOriginalBloc.BuildOriginal(a_rView, *this, *m_pExtractionLayer);
+    m_oRemasterBloc.BuildRemaster(a_rView, *this, *m_pExtractionLayer);
+
+    // 4. The blend of the looks; at first the remaster look only.
+    m_pTransitionLayer = CreatePostFxLayer("Transition Layer");
+    m_pTransitionLayer->m_eOutputFormat = oETextureFormat::RGBA8;
+    m_pTransitionLayer->CreateScaledOutput(a_rView, 1.0f, oQ1ShaderRef("Q1_TransitionEffect.px.ot"));
+    m_pTransitionLayer->AddDependency(m_oRemasterBloc.GetOutputLayer());
+    m_pTransitionLayer->SetColorInput(0, oGetLayerColorTexture(m_oOriginalBloc.GetSceneLayer()));
+    m_pTransitionLayer->SetColorInput(1, oGetLayerColorTexture(m_oRemasterBloc.GetOutputLayer()));
+    m_pTransitionLayer->SetColorInput(2, oGetLayerDepthTexture(m_oRemasterBloc.GetBaseLayer()));
+
+    // 5. The copy into the view's target (the window when it has none).
+    m_pCopyLayer = CreatePostFxLayer("Copy PostFx");
+    m_pCopyLayer->SetShader(oQ1ShaderRef("DirectCopy.px.ot"));
+    m_pCopyLayer->SetSizeScale(1.0f);
+    m_pCopyLayer->m_rRenderTarget.Assign(a_rView.GetRenderTarget());
+    m_pCopyLayer->AddDependency(m_pTransitionLayer);
+    m_pCopyLayer->m_bInUse = true;
+
+    // 6. The settings as they stand.
+    GetSettingsStack().MarkDirty();
+    EvaluateSettings();
+}
+
+void oCQ1RenderPipeline::Init()
+{
+    if (m_bInitialised || !IsBuilt())
+        return;
+    m_bInitialised = true;
+    oCShaderParamSet& rSet = GetParameters();
+    m_oViewMatrix.Bind(rSet, oCHashId("g_ViewMat"), oCMatrix4());
+    m_oViewProjMatrix.Bind(rSet, oCHashId("g_ViewProjMat"), oCMatrix4());
+    m_oCameraNearFar.Bind(rSet, oCHashId("g_cameraNearFar"), oCVec2(0.1f, 500.0f));
+    m_oLoDDists.Bind(rSet, oCHashId("g_LoDDists"), oCVec2(5.0f, 35.0f));
+    m_oRemasterBloc.CreateParams(*this);
+    AddBloc(&m_oOriginalBloc);
+    m_oOriginalBloc.m_oSky.Create(rSet);
+    oCShaderParamSet& rTransition = m_pTransitionLayer->GetPixelParams();
+    m_oTransitionProgress.Bind(rTransition, oCHashId("l_TransitionProgression"), 0.0f);
+    m_oTransitionNearFar.Bind(rTransition, oCHashId("l_CameraNearFar"), oCVec2(1.0f, 1000.0f));
+}
+
+void oCQ1RenderPipeline::Release()
+{
+    if (!m_bInitialised)
+        return;
+    m_bInitialised = false;
+    oCShaderParamSet& rSet = GetParameters();
+    oReleaseHolder(rSet, m_oViewMatrix);
+    oReleaseHolder(rSet, m_oViewProjMatrix);
+    oReleaseHolder(rSet, m_oCameraNearFar);
+    oReleaseHolder(rSet, m_oLoDDists);
+    m_oRemasterBloc.ReleaseParams(*this);
+    m_oOriginalBloc.m_oSky.Release(rSet);
+    RemoveBloc(&m_oOriginalBloc);
+    oCShaderParamSet& rTransition = m_pTransitionLayer->GetPixelParams();
+    oReleaseHolder(rTransition, m_oTransitionProgress);
+    oReleaseHolder(rTransition, m_oTransitionNearFar);
+}
+
+void oCQ1RenderPipeline::ApplySettings(oIRenderPipelineSettings& a_rSettings)
+{
+    oCRenderPipeline::ApplySettings(a_rSettings);
+    if (auto* pLoD = dynamic_cast<oCQ1LoDSettings*>(&a_rSettings))
+        m_v2LoDDistances =
+            pLoD->GetActive() ? oCVec2(pLoD->m_fStartDistance, pLoD->m_fEndDistance) : oCVec2(0.0f, 0.0f);
+    else if (auto* pDirectional = dynamic_cast<oCQ1DirectionalSettings*>(&a_rSettings))
+        m_oDirectionalValues.Fill(*pDirectional);
+    else if (auto* pAmbient = dynamic_cast<oCQ1AmbientSettings*>(&a_rSettings))
+        m_oAmbientValues.Fill(*pAmbient);
+}
+
+void oCQ1RenderPipeline::CollectSettingsClasses(oCTVector<oIMetaClass*>& a_rvClasses)
+{
+    a_rvClasses.Add(oCColorGradingSettings::GetStaticMetaClass());
+    a_rvClasses.Add(oCBloomRenderBlocSettings::GetStaticMetaClass());
+    a_rvClasses.Add(oCSsaoRenderBlocSettings::GetStaticMetaClass());
+    a_rvClasses.Add(oCSsgiRenderBlocSettings::GetStaticMetaClass());
+    a_rvClasses.Add(oCDof2RenderBlocSettings::GetStaticMetaClass());
+    a_rvClasses.Add(oCQ1OriginalFogSettings::GetStaticMetaClass());
+    a_rvClasses.Add(oCQ1FogSettings::GetStaticMetaClass());
+    a_rvClasses.Add(oCQ1LoDSettings::GetStaticMetaClass());
+    a_rvClasses.Add(oCQ1DirectionalSettings::GetStaticMetaClass());
+    a_rvClasses.Add(oCQ1AmbientSettings::GetStaticMetaClass());
+    a_rvClasses.Add(oCQ1OriginalSkySettings::GetStaticMetaClass());
+    a_rvClasses.Add(oCQ1RemasterSkySettings::GetStaticMetaClass());
+}
+
+void oCQ1RenderPipeline::ForEachSceneView(void (*a_pfnDo)(oCViewRenderLayer&, void*), void* a_pContext)
+{
+    for (oCViewRenderLayer* pLayer : {m_pExtractionLayer, m_oOriginalBloc.GetSceneLayer(),
+                                      m_oRemasterBloc.GetBaseLayer(), m_oRemasterBloc.GetForwardLayer()})
+        if (pLayer != nullptr)
+            a_pfnDo(*pLayer, a_pContext);
+}
+
+void oCQ1RenderPipeline::SetSceneGraph(oCSceneGraph* a_pScene)
+{
+    m_pScene = a_pScene;
+    ForEachSceneView(
+        [](oCViewRenderLayer& a_rLayer, void* a_pScene) {
+            if (a_rLayer.GetSceneGraph() != a_pScene)
+                a_rLayer.SetSceneGraph(static_cast<oCSceneGraph*>(a_pScene));
+        },
+        a_pScene);
+    if (oCDeferredPbrLightsRenderLayer* pLights = m_oRemasterBloc.GetLightLayer())
+        if (pLights->GetSceneGraph() != a_pScene)
+            pLights->SetSceneGraph(a_pScene);
+}
+
+oIRenderCuller* oCQ1RenderPipeline::CreateViewCuller()
+{
+    auto* pCuller = new oCQ1RenderCuller();
+    pCuller->m_bCameraCullingFilter = true;
+    return pCuller;
+}
+
+oIRenderCuller* oCQ1RenderPipeline::CreateShadowCuller()
+{
+    auto* pCuller = new oCQ1RenderCuller();
+    pCuller->m_bSecondFilter = true;
+    return pCuller;
+}
+
+const oCTResourcePtr<oCTexture>& oCQ1RenderPipeline::GetOutputTexture()
+{
+    if (m_pTransitionLayer != nullptr && m_pTransitionLayer->GetRenderTarget() != nullptr)
+        return m_pTransitionLayer->GetRenderTarget()->m_rColor[0];
+    return m_pNoOutput;
+}
+
+void oCQ1RenderPipeline::SetCamera(oCCamera* a_pCamera)
+{
+    SetRenderCamera(a_pCamera);
+    SetCullingCamera(a_pCamera);
+    if (a_pCamera != nullptr)
+        UpdateCamera(*a_pCamera);
+}
+
+void oCQ1RenderPipeline::SetRenderCamera(oCCamera* a_pCamera)
+{
+    m_pRenderCamera = a_pCamera;
+    ForEachSceneView([](oCViewRenderLayer& a_rLayer, void* a_pCamera) { a_rLayer.SetCamera(static_cast<oCCamera*>(a_pCamera)); },
+                     a_pCamera);
+    if (oCDeferredPbrLightsRenderLayer* pLights = m_oRemasterBloc.GetLightLayer())
+        pLights->SetCamera(a_pCamera);
+}
+
+void oCQ1RenderPipeline::SetCullingCamera(oCCamera* a_pCamera)
+{
+    ForEachSceneView(
+        [](oCViewRenderLayer& a_rLayer, void* a_pCamera) { a_rLayer.SetCullingCamera(static_cast<oCCamera*>(a_pCamera)); },
+        a_pCamera);
+}
+
+void oCQ1RenderPipeline::UpdateCamera(oCCamera& a_rCamera)
+{
+    if (!IsBuilt())
+        return;
+    oCMatrix4 m4View, m4ViewProj;
+    a_rCamera.GetWorldToViewMatrix(m4View);
+    a_rCamera.GetViewProjection(oGetLayerTargetSize(m_pTransitionLayer), m4ViewProj);
+    m_oViewMatrix.SetValue(m4View);
+    m_oViewProjMatrix.SetValue(m4ViewProj);
+    const float fNear = a_rCamera.m_fNear, fFar = a_rCamera.m_fFar;
+    m_oLoDDists.SetValue(m_bLoDFromSettings ? m_v2LoDDistances : oCVec2(fFar, fFar + 0.1f));
+    m_oRemasterBloc.UpdateRemaster(a_rCamera);
+    m_oTransitionProgress.SetValue(m_fTransitionProgress);
+    m_oTransitionNearFar.SetValue(oCVec2(fNear, fFar));
+    m_oCameraNearFar.SetValue(oCVec2(fNear, fFar));
+    UpdateLookState();
+}
+
+void oCQ1RenderPipeline::UpdateLookState()
+{
+    if (!IsBuilt())
+        return;
+    const float fProgress = m_fTransitionProgress;
+    std::int32_t iState = m_iLookState;
+    if (fProgress > 0.0f && fProgress < 1.0f)
+        iState = LookBoth;
+    else if (fProgress >= 1.0f)
+        iState = LookRemaster;
+    else if (fProgress <= 0.0f)
+        iState = LookOriginal;
+    // A progress that is not a number keeps the look.
+    if (iState == m_iLookState)
+        return;
+    m_iLookState = iState;
+    m_pTransitionLayer->ClearDependencies();
+    if (iState != LookRemaster)
+        m_pTransitionLayer->AddDependency(m_oOriginalBloc.GetSceneLayer());
+    if (iState != LookOriginal)
+        m_pTransitionLayer->AddDependency(m_oRemasterBloc.GetOutputLayer());
+    BuildRenderOrder();
+    // The order enabled every layer it lists: effects the player switched
+    // off stay off.
+    for (oIRenderPipelineBloc* pBloc : {static_cast<oIRenderPipelineBloc*>(&m_oRemasterBloc.m_oSsaoBloc),
+                                        static_cast<oIRenderPipelineBloc*>(&m_oRemasterBloc.m_oBloomBloc)})
+        if (!pBloc->IsEnabled())
+            pBloc->Disable();
+}
+
+void oCQ1RenderPipeline::SetSsaoEnabled(bool a_bEnabled)
+{
+    m_oRemasterBloc.m_oSsaoBloc.SetEnabled(a_bEnabled);
+}
+
+void oCQ1RenderPipeline::SetBloomEnabled(bool a_bEnabled)
+{
+    m_oRemasterBloc.m_oBloomBloc.SetEnabled(a_bEnabled);
+}
