@@ -1,5 +1,7 @@
 #include "Legacy/Gameplay/Interface/CKHkClueMan.h"
 
+#include "Legacy/Services/Sound/KSoundTestHelpers.h"
+
 #include "Legacy/Cinematics/CKSrvDovizivo.h"
 #include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
@@ -10,6 +12,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
