@@ -8,6 +8,7 @@
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
