@@ -96,7 +96,7 @@ public:
 // layers (0 the top, 1-4 the middle ring, 5-8 the bottom ring), a hit and a
 // wall box per layer, a box per soldier and a sphere round the formation.
 //
-// Level record (kind 0) after the turtle's, 264 bytes: the three layer hit
+// Level record (kind 0) after the turtle's, 320 bytes: the three layer hit
 // boxes, the three wall boxes, the nine soldier boxes, the outer sphere,
 // the soldiers' box centres and half sizes (nine triples each), the nine
 // soldier nodes and the lower soldiers' animation set.

@@ -1,14 +1,17 @@
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
+#include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "../KMecaTestHelpers.h"
+#include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -158,4 +161,51 @@ TEST_F(KPyramidalTurtleTest, ALoadOfAnotherKindReadsOnlyTheBase)
     for (std::uint32_t uWord : {6723u, 6019u, 5955u, 3u, 766u, 1022u, 12u})
         EXPECT_TRUE(pLife->IsKindOf(uWord)) << uWord;
     oGetLegacyFactory()->Destroy(pLife);
+}
+
+TEST(KEnemyRecordsTest, TheWritersRecordsHaveThePartsSizesAndReadBack)
+{
+    oSLegacyBasicEnemyRecord oBasic;
+    oBasic.m_oEnemy.m_uHitPoints = 6;
+    oBasic.m_oEnemy.m_afPosition = {1.0f, 2.0f, 3.0f};
+    oBasic.m_oEnemy.m_uSquadWord = 5;
+    oBasic.m_oSeizable.m_auAnims = {7, 8, 9};
+    oBasic.m_oSeizable.m_uSlot = 0x12345678;
+    oBasic.m_oBodyAttach.m_uBone = 4;
+    oBasic.m_fBodyScale = 1.5f;
+    // The hook's 16 bytes, the enemy's 58, the seizable 80, the squad 40,
+    // the basic enemy's 118 and the leader's 8.
+    EXPECT_EQ(16u + 58u + 80u + 40u + 118u, oLegacyBasicEnemyData(oBasic).size());
+    EXPECT_EQ(16u + 58u + 80u + 40u + 118u + 8u, oLegacyBasicEnemyData(oBasic, true).size());
+    for (bool bLeader : {false, true})
+    {
+        std::unique_ptr<CKHkBasicEnemy> pEnemy(bLeader ? new CKHkBasicEnemyLeader : new CKHkBasicEnemy);
+        const std::vector<std::uint8_t> vBytes = oLegacyBasicEnemyData(oBasic, bLeader);
+        KMemBytes oBytes(vBytes);
+        ASSERT_EQ(1, pEnemy->Load(&oBytes.m_oFile, 0)) << bLeader;
+        EXPECT_EQ(6, pEnemy->m_u8HitPoints);
+        EXPECT_EQ(3.0f, pEnemy->m_v3Position.z);
+        EXPECT_EQ(5u, pEnemy->m_uSquadWord);
+        EXPECT_EQ(9, pEnemy->m_u8AnimNext);
+        EXPECT_EQ(nullptr, pEnemy->m_pSlot);
+        EXPECT_EQ(nullptr, pEnemy->m_pCpnt);
+        EXPECT_EQ(4, pEnemy->m_oBodyAttach.m_u8Bone);
+        EXPECT_EQ(1.5f, pEnemy->m_fBodyScale);
+        KMemBytes oShort(std::vector<std::uint8_t>(vBytes.begin(), vBytes.end() - 1));
+        EXPECT_EQ(0, pEnemy->Load(&oShort.m_oFile, 0)) << bLeader;
+    }
+    oSLegacyPyramidalTurtleRecord oTurtle;
+    oTurtle.m_afSoldierHalves[26] = 0.75f;
+    const std::vector<std::uint8_t> vTurtle = oLegacyPyramidalTurtleData(oTurtle);
+    EXPECT_EQ(16u + 58u + 40u + 164u + 320u, vTurtle.size());
+    CKHkPyramidalTurtle oLoaded;
+    KMemBytes oTurtleBytes(vTurtle);
+    ASSERT_EQ(1, oLoaded.Load(&oTurtleBytes.m_oFile, 0));
+    EXPECT_EQ(0x1FF, oLoaded.m_u16RaisedMask);
+    EXPECT_EQ(0.75f, oLoaded.m_afSoldierHalfZ[8]);
+    oSLegacyEnemyCpntRecord oCpnt;
+    oCpnt.m_vPatterns = {{1, 2}, {3, 4}};
+    EXPECT_EQ(109u, oLegacyEnemyCpntData(oCpnt).size());
+    EXPECT_EQ(109u + 138u + 4u + 65u, oLegacyBasicEnemyCpntData(oCpnt).size());
+    EXPECT_EQ(109u + 22u + 12u + 11u, oLegacyTurtleCpntData(oCpnt).size());
 }
