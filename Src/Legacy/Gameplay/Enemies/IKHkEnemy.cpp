@@ -119,14 +119,12 @@ int IKHkEnemy::Prepare(int a_iKind)
     return 1;
 }
 
-IKComponent* IKHkEnemy::GetComponent(std::uint32_t a_uClassWord)
+void* IKHkEnemy::GetRecord(std::uint32_t a_uWord)
 {
-    // The avoidance body and the movement record are not components: the
-    // callers that ask for them by these words cast back to the record.
-    if (a_uClassWord == AvoidanceWord)
-        return reinterpret_cast<IKComponent*>(&m_oAvoid);
-    if (a_uClassWord == MoveWord && m_pCpnt)
-        return reinterpret_cast<IKComponent*>(&m_pCpnt->m_oMove);
+    if (a_uWord == AvoidanceWord)
+        return &m_oAvoid;
+    if (a_uWord == MoveWord && m_pCpnt)
+        return &m_pCpnt->m_oMove;
     return nullptr;
 }
 

@@ -41,7 +41,7 @@ public:
     static constexpr int ClassId = 80;
     static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
     static constexpr std::int64_t RecordSize = 58;
-    // GetComponent's kinds: the squad-member block, the avoidance body and
+    // The kinds of GetRecord: the squad-member block, the avoidance body and
     // the component's movement record.
     static constexpr std::uint32_t SquadSlotWord = 70;
     static constexpr std::uint32_t AvoidanceWord = 134;
@@ -75,7 +75,10 @@ public:
     int Load(IKFile* a_pFile, int a_iKind) override;
     // The hook's check, then Init(0).
     int Prepare(int a_iKind) override;
-    IKComponent* GetComponent(std::uint32_t a_uClassWord) override;
+    // The records the legacy code asks a hook for by these words (70, 134,
+    // 198): they are not components, so they are answered here, typed by
+    // the word, and GetComponent answers none for them.
+    virtual void* GetRecord(std::uint32_t a_uWord);
     // The game layer's settings for m_iEnemyIndex, its default for an empty
     // entry, or none.
     const void* GetEntitySettings() override;
@@ -118,7 +121,7 @@ public:
     void ChangeState(std::uint8_t a_u8State);
     std::uint8_t GetState() const { return m_oStates.m_uCurrent; }
     float FrameDelta() const;
-    // The avoidance body (GetComponent 134).
+    // The avoidance body (GetRecord 134).
     CSAvoidanceAgent& GetAvoidanceBody() { return m_oAvoid; }
 
     std::uint8_t m_u8Variant = 0;

@@ -307,11 +307,11 @@ int IKHkSquadEnemy::Load(IKFile* a_pFile, int a_iKind)
     return a_iKind != KSaveLevel || KReadSquadSlot(a_pFile, m_oSquadSlot, m_uSquadWord) ? 1 : 0;
 }
 
-IKComponent* IKHkSquadEnemy::GetComponent(std::uint32_t a_uClassWord)
+void* IKHkSquadEnemy::GetRecord(std::uint32_t a_uWord)
 {
-    if (a_uClassWord == SquadSlotWord)
-        return reinterpret_cast<IKComponent*>(&m_oSquadSlot);
-    return IKHkEnemy::GetComponent(a_uClassWord);
+    if (a_uWord == SquadSlotWord)
+        return &m_oSquadSlot;
+    return IKHkEnemy::GetRecord(a_uWord);
 }
 
 int IKHkSquadSeizableEnemy::OnMessage(int a_iMessage, void* a_pParameter)
@@ -329,11 +329,11 @@ int IKHkSquadSeizableEnemy::Load(IKFile* a_pFile, int a_iKind)
     return a_iKind != KSaveLevel || KReadSquadSlot(a_pFile, m_oSquadSlot, m_uSquadWord) ? 1 : 0;
 }
 
-IKComponent* IKHkSquadSeizableEnemy::GetComponent(std::uint32_t a_uClassWord)
+void* IKHkSquadSeizableEnemy::GetRecord(std::uint32_t a_uWord)
 {
-    if (a_uClassWord == SquadSlotWord)
-        return reinterpret_cast<IKComponent*>(&m_oSquadSlot);
-    return IKHkSeizableEnemy::GetComponent(a_uClassWord);
+    if (a_uWord == SquadSlotWord)
+        return &m_oSquadSlot;
+    return IKHkSeizableEnemy::GetRecord(a_uWord);
 }
 
 void IKHkSquadSeizableEnemy::Restart()

@@ -165,7 +165,7 @@ public:
     }
     int OnMessage(int a_iMessage, void* a_pParameter) override;
     int Load(IKFile* a_pFile, int a_iKind) override;
-    IKComponent* GetComponent(std::uint32_t a_uClassWord) override;
+    void* GetRecord(std::uint32_t a_uWord) override;
 
     CSSquadSlot m_oSquadSlot;
     std::uint32_t m_uSquadWord = 0;
@@ -188,7 +188,7 @@ public:
     }
     int OnMessage(int a_iMessage, void* a_pParameter) override;
     int Load(IKFile* a_pFile, int a_iKind) override;
-    IKComponent* GetComponent(std::uint32_t a_uClassWord) override;
+    void* GetRecord(std::uint32_t a_uWord) override;
     void Restart() override;
     void SetupStates() override;
 

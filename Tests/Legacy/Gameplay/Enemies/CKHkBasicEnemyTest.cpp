@@ -167,9 +167,13 @@ TEST_F(KBasicEnemyTest, ArmourShowsOnePieceByTheShareOfHitPoints)
         m_oEnemy.m_u8HitPoints = std::uint8_t(r.m_iHitPoints);
         m_oEnemy.UpdateArmour();
         for (int i = 0; i < 3; ++i)
+        {
             if (m_oEnemy.m_apBodyPiece[i])
+            {
                 EXPECT_EQ(i == r.m_iLevel, !(aPieces[i].m_uFlags & CSGLeaf::FlagHidden))
                     << r.m_iHitPoints << " " << i;
+            }
+        }
     }
     // A kind whose maximum is 0 stays at level 0.
     m_oCpnt.m_u8MaxHitPoints = 0;

@@ -211,10 +211,16 @@ TEST_F(KEnemyBasesTest, KindQueriesAnswerZerosWithoutAComponentAndSquadMembersAn
     } oAnswer;
     EXPECT_EQ(0, m_oEnemy.OnMessage(0x0C0A, &oAnswer));
     EXPECT_EQ(0, oAnswer.m_u8Class);
+    // The records asked for by word are answered typed, never as components.
+    EXPECT_EQ(&m_oEnemy.m_oSquadSlot, m_oEnemy.GetRecord(IKHkEnemy::SquadSlotWord));
+    EXPECT_EQ(&m_oEnemy.m_oAvoid, m_oEnemy.GetRecord(IKHkEnemy::AvoidanceWord));
+    EXPECT_EQ(nullptr, m_oEnemy.GetRecord(IKHkEnemy::MoveWord));
+    EXPECT_EQ(nullptr, m_oEnemy.GetComponent(IKHkEnemy::AvoidanceWord));
     EXPECT_EQ(0u, oAnswer.m_uKind);
     m_oCpnt.m_uKind = 0xFE;
     m_oCpnt.m_u8HeroClass = 5;
     m_oEnemy.m_pCpnt = &m_oCpnt;
+    EXPECT_EQ(&m_oCpnt.m_oMove, m_oEnemy.GetRecord(IKHkEnemy::MoveWord));
     m_oEnemy.OnMessage(0x0C0A, &oAnswer);
     EXPECT_EQ(5, oAnswer.m_u8Class);
     EXPECT_EQ(6u, oAnswer.m_uKind);
