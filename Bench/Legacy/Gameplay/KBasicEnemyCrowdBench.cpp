@@ -12,13 +12,14 @@
 // polygon over the same ground) between the same places, same radius and
 // speed, with its stock update. The counters "walked" give the mean
 // distance covered on each side.
-// pair: BM_LegacyBasicEnemies | BM_DetourCrowdEnemyPlaces | <= 1 -- same places and speed; ours steers straight
+// pair: BM_LegacyBasicEnemies | BM_DetourCrowdEnemyPlaces | <= 1 -- same places and speed; ours steers
+// straight
 #include "KDetourBenchCrowd.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
-#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
@@ -41,8 +42,14 @@ constexpr float s_fEnemySpeed = 2.5f;
 constexpr float s_fEnemyRadius = 0.75f;
 constexpr float s_fEnemyStep = 0.02f;
 
-float EnemyX(int a_i) { return 1.5f + float(a_i / 2) * s_fEnemySpacing + float(a_i & 1) * 0.5f * s_fEnemySpacing; }
-float EnemyStartZ(int a_i) { return (a_i & 1) ? s_fEnemyLength : 0.0f; }
+float EnemyX(int a_i)
+{
+    return 1.5f + float(a_i / 2) * s_fEnemySpacing + float(a_i & 1) * 0.5f * s_fEnemySpacing;
+}
+float EnemyStartZ(int a_i)
+{
+    return (a_i & 1) ? s_fEnemyLength : 0.0f;
+}
 
 class KEnemyBenchTime : public CKTime
 {
@@ -178,7 +185,8 @@ KEnemyBenchCrowd EnemyBenchCrowd()
         u = 0xffff;
     for (unsigned short i = 0; i < 4; ++i)
         auPolys[i] = i;
-    return KEnemyBenchCrowd(auVerts, 4, auPolys, 1, fMin, fMax, fCell, s_fEnemyRadius, s_fEnemySpeed, s_fEnemyStep);
+    return KEnemyBenchCrowd(auVerts, 4, auPolys, 1, fMin, fMax, fCell, s_fEnemyRadius, s_fEnemySpeed,
+                            s_fEnemyStep);
 }
 
 void BM_DetourCrowdEnemyPlaces(benchmark::State& a_rState)

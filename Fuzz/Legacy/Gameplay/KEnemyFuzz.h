@@ -50,7 +50,8 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
         std::uint32_t m_uKind = 0;
         std::uint32_t m_uThird = 1;
     } oQuery;
-    for (int iMessage : {0x0C0A, 0x1300, 0x4C1A, 0x4C19, 0x4C09, 0x4C1E, 0x4D12, 0x4D13, 0x4D14, 0x0302, 0x7F00})
+    for (int iMessage :
+         {0x0C0A, 0x1300, 0x4C1A, 0x4C19, 0x4C09, 0x4C1E, 0x4D12, 0x4D13, 0x4D14, 0x0302, 0x7F00})
     {
         pEnemy->OnMessage(iMessage, &oQuery);
         pEnemy->OnMessage(iMessage, nullptr);

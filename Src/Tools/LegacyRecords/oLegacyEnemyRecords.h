@@ -72,7 +72,8 @@ struct oSLegacyBasicEnemyRecord
 };
 // The basic enemy's record; with a_bLeader the leader's two references
 // after it.
-std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& a_rEnemy, bool a_bLeader = false);
+std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& a_rEnemy,
+                                                bool a_bLeader = false);
 
 struct oSLegacyPyramidalTurtleRecord
 {

@@ -28,8 +28,7 @@ class KCpntReader
 public:
     explicit KCpntReader(IKFile* a_pFile) : m_oFields(a_pFile) {}
     bool Holds(std::int64_t a_iBytes) { return m_bOk = m_bOk && m_oFields.Holds(int(a_iBytes)); }
-    template<class T>
-    KCpntReader& operator()(T& a_rValue)
+    template <class T> KCpntReader& operator()(T& a_rValue)
     {
         m_bOk = m_bOk && m_oFields.Values(&a_rValue, int(sizeof(T)), 1);
         return *this;
@@ -49,8 +48,8 @@ private:
 };
 } // namespace
 
-void CSEnemyMove::Steer(KV3d& a_rPosition, float& a_rYaw, const KV3d& a_rPlace, const KV3d& a_rFacing, float a_fDt,
-                        KV3d& a_rVelocity, int a_iMode)
+void CSEnemyMove::Steer(KV3d& a_rPosition, float& a_rYaw, const KV3d& a_rPlace, const KV3d& a_rFacing,
+                        float a_fDt, KV3d& a_rVelocity, int a_iMode)
 {
     (void)a_iMode;
     const float fRun = m_pTuning ? m_pTuning[RunSpeed] : 0.0f;
@@ -92,8 +91,8 @@ bool CKEnemyCpnt::LoadEnemyPart(IKFile* a_pFile)
     for (float& f : m_afMoveTuning)
         r(f);
     m_afMoveTuning[17] = 2.0f;
-    r(m_fFxSize)(m_u8Reward)(m_u8DefeatShake)(m_fShakeAmplitude)(m_fShakeValue2)(m_fShakeDuration)(m_fShakeValue5)(
-        m_u8ShakeMode);
+    r(m_fFxSize)(m_u8Reward)(
+        m_u8DefeatShake)(m_fShakeAmplitude)(m_fShakeValue2)(m_fShakeDuration)(m_fShakeValue5)(m_u8ShakeMode);
     return r.Ok();
 }
 
@@ -112,8 +111,8 @@ bool CKSeizableEnemyCpnt::LoadSeizablePart(IKFile* a_pFile)
     for (CSEnemyShape& rShape : m_aoShape)
         r(rShape.m_fRadius)(rShape.m_u8Bone).Vector(rShape.m_v3Offset);
     r(m_oShapeBox.m_fSizeA)(m_oShapeBox.m_fSizeB)(m_oShapeBox.m_u8Bone).Vector(m_oShapeBox.m_v3Offset);
-    r(m_fSeizeTuneB)(m_fLiftHeight)(m_fSlideSpeed2)(m_fTravelSpeed)(m_fTravelExtra)(m_fTravelHeight)(m_fTravelWarn)(
-        m_fSeizeTuneA)(m_fSpinLoseHeight)(m_fFxNodeHeight)(m_fRecoverTime)(m_fPushSpeed)(m_fGravity);
+    r(m_fSeizeTuneB)(m_fLiftHeight)(
+        m_fSlideSpeed2)(m_fTravelSpeed)(m_fTravelExtra)(m_fTravelHeight)(m_fTravelWarn)(m_fSeizeTuneA)(m_fSpinLoseHeight)(m_fFxNodeHeight)(m_fRecoverTime)(m_fPushSpeed)(m_fGravity);
     r(m_u8HitLimit)(m_u8HitExtra)(m_fStrikeWindow)(m_fSlideSpeed)(m_fSlideTime);
     return r.Ok();
 }
@@ -143,7 +142,8 @@ int CKBasicEnemyCpnt::Load(IKFile* a_pFile, int a_iKind)
     KCpntReader r(a_pFile);
     if (!r.Holds(RecordSize))
         return 0;
-    r.Vector(m_v3HitBoxSize)(m_u8HitBoxBone).Vector(m_v3HitBoxOffset)(m_fAttackRange)(m_fAttackPause)(m_fAttackTime);
+    r.Vector(m_v3HitBoxSize)(m_u8HitBoxBone)
+        .Vector(m_v3HitBoxOffset)(m_fAttackRange)(m_fAttackPause)(m_fAttackTime);
     for (float& f : m_afHitTime)
         r(f);
     r(m_fAttackEnd)(m_fKeepAwayRadius)(m_fGuardRadius);
@@ -159,8 +159,8 @@ int CKRomanArcherCpnt::Load(IKFile* a_pFile, int a_iKind)
     KCpntReader r(a_pFile);
     if (!r.Holds(RecordSize))
         return 0;
-    r(m_fArcherA)(m_uArcherShot)(m_fArcherVolleyTime)(m_fArcherRange)(m_fArcherB)(m_fArcherInnerRange)(
-        m_fArcherAimTime)(m_u8Archer)(m_fArcherVolleyStep);
+    r(m_fArcherA)(m_uArcherShot)(
+        m_fArcherVolleyTime)(m_fArcherRange)(m_fArcherB)(m_fArcherInnerRange)(m_fArcherAimTime)(m_u8Archer)(m_fArcherVolleyStep);
     return r.Ok() ? 1 : 0;
 }
 
@@ -175,7 +175,8 @@ int CKRomanTurtleCpnt::Load(IKFile* a_pFile, int a_iKind)
         KCpntReader r(a_pFile);
         if (!r.Holds(22))
             return 0;
-        r(m_u8TurtleA)(m_uTurtleG)(m_u8TurtleB)(m_uTurtleH)(m_u8TurtleE)(m_u8TurtleD)(m_uTurtleI)(m_uTurtleJ)(u16Count);
+        r(m_u8TurtleA)(m_uTurtleG)(
+            m_u8TurtleB)(m_uTurtleH)(m_u8TurtleE)(m_u8TurtleD)(m_uTurtleI)(m_uTurtleJ)(u16Count);
         if (!r.Ok())
             return 0;
     }

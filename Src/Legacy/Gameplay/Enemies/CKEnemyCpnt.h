@@ -297,8 +297,7 @@ public:
 };
 
 // The formations' own components: the turtle record under their class.
-template<int TClassId>
-class CKTTurtleCpnt : public CKRomanTurtleCpnt
+template <int TClassId> class CKTTurtleCpnt : public CKRomanTurtleCpnt
 {
 public:
     static constexpr int ClassId = TClassId;
@@ -315,7 +314,7 @@ using CKSquareTurtleCpnt = CKTTurtleCpnt<29>;
 using CKDonutTurtleCpnt = CKTTurtleCpnt<30>;
 using CKPyramidalTurtleCpnt = CKTTurtleCpnt<31>;
 
-static_assert(CKEnemyCpnt::ClassWord == 390u && CKSeizableEnemyCpnt::ClassWord == 518u
-              && CKBasicEnemyLeaderCpnt::ClassWord == 710u && CKRomanArcherCpnt::ClassWord == 1094u
-              && CKRomanTurtleCpnt::ClassWord == 1734u && CKDonutTurtleCpnt::ClassWord == 1926u
-              && CKPyramidalTurtleCpnt::ClassWord == 1990u);
+static_assert(CKEnemyCpnt::ClassWord == 390u && CKSeizableEnemyCpnt::ClassWord == 518u &&
+              CKBasicEnemyLeaderCpnt::ClassWord == 710u && CKRomanArcherCpnt::ClassWord == 1094u &&
+              CKRomanTurtleCpnt::ClassWord == 1734u && CKDonutTurtleCpnt::ClassWord == 1926u &&
+              CKPyramidalTurtleCpnt::ClassWord == 1990u);

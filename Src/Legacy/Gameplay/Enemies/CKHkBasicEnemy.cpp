@@ -8,8 +8,8 @@
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
-#include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
@@ -50,13 +50,13 @@ bool CKHkBasicEnemy::LoadBasicRecord(IKFile* a_pFile)
             bRead = bRead && oFields.KindRef(p, CSGLeaf::ClassWord);
         for (INodeFx*& p : m_apChargeFx)
             bRead = bRead && oFields.KindRef(p, INodeFx::ClassWord);
-        if (!bRead || !oFields.KindRef(m_pAnimDict, CAnimationDictionary::ClassWord)
-            || !oFields.KindRef(m_pSoundList, CKSoundDictionaryID::ClassWord)
-            || !oFields.KindRef(m_pAttackVolume, IKBoundingVolume::ClassWord))
+        if (!bRead || !oFields.KindRef(m_pAnimDict, CAnimationDictionary::ClassWord) ||
+            !oFields.KindRef(m_pSoundList, CKSoundDictionaryID::ClassWord) ||
+            !oFields.KindRef(m_pAttackVolume, IKBoundingVolume::ClassWord))
             return false;
     }
-    return m_oHeadAttach.Read(a_pFile) && m_oBodyAttach.Read(a_pFile) && KReadValue(a_pFile, m_fHeadScale)
-           && KReadValue(a_pFile, m_fBodyScale);
+    return m_oHeadAttach.Read(a_pFile) && m_oBodyAttach.Read(a_pFile) && KReadValue(a_pFile, m_fHeadScale) &&
+           KReadValue(a_pFile, m_fBodyScale);
 }
 
 int CKHkBasicEnemy::Load(IKFile* a_pFile, int a_iKind)
@@ -202,7 +202,8 @@ KV3d CKHkBasicEnemy::HeroPosition() const
 bool CKHkBasicEnemy::Within(const KV3d& a_rA, const KV3d& a_rB, float a_fDistance)
 {
     const float dx = a_rB.x - a_rA.x, dz = a_rB.z - a_rA.z;
-    return std::fabs(dx) <= a_fDistance && std::fabs(dz) <= a_fDistance && dx * dx + dz * dz <= a_fDistance * a_fDistance;
+    return std::fabs(dx) <= a_fDistance && std::fabs(dz) <= a_fDistance &&
+           dx * dx + dz * dz <= a_fDistance * a_fDistance;
 }
 
 bool CKHkBasicEnemy::MayAttack() const
@@ -267,16 +268,15 @@ int CKHkBasicEnemy::OnState0(int a_iPhase, int a_iArgument)
     const CKBasicEnemyCpnt* pCpnt = GetBasicCpnt();
     m_fSavedYaw = m_fYaw;
     const KV3d vHero = HeroPosition();
-    if (pCpnt
-        && ((Within(m_v3Position, vHero, pCpnt->m_fAttackRange) && std::fabs(vHero.y - m_v3Position.y) < 1.0f
-             && AtPlace() && MayAttack())
-            || Attacking()))
+    if (pCpnt && ((Within(m_v3Position, vHero, pCpnt->m_fAttackRange) &&
+                   std::fabs(vHero.y - m_v3Position.y) < 1.0f && AtPlace() && MayAttack()) ||
+                  Attacking()))
         RunAttack();
     else
     {
         m_fAttackClock = 0.0f;
-        Steer(m_oSquadSlot.m_v3Place, {m_oSquadSlot.m_v3Face.x - m_v3Position.x, 0.0f,
-                                       m_oSquadSlot.m_v3Face.z - m_v3Position.z});
+        Steer(m_oSquadSlot.m_v3Place,
+              {m_oSquadSlot.m_v3Face.x - m_v3Position.x, 0.0f, m_oSquadSlot.m_v3Face.z - m_v3Position.z});
     }
     EndAttackUpdate();
     return 0;
@@ -295,10 +295,10 @@ int CKHkBasicEnemy::OnAttackState(int a_iPhase, int a_iArgument)
     if (pCpnt && AtPlace())
         m_fAttackWait = pCpnt->m_fAttackPause;
     const KV3d vHero = HeroPosition();
-    if (pCpnt
-        && ((Within(m_v3Position, vHero, pCpnt->m_fAttackRange) && m_fAttackWait >= pCpnt->m_fAttackPause
-             && std::fabs(vHero.y - m_v3Position.y) < 1.0f && MayAttack())
-            || Attacking()))
+    if (pCpnt &&
+        ((Within(m_v3Position, vHero, pCpnt->m_fAttackRange) && m_fAttackWait >= pCpnt->m_fAttackPause &&
+          std::fabs(vHero.y - m_v3Position.y) < 1.0f && MayAttack()) ||
+         Attacking()))
         RunAttack();
     else
     {
@@ -361,7 +361,8 @@ int CKHkBasicEnemy::OnKeepAwayState(int a_iPhase, int a_iArgument)
         // Backing off, the enemy keeps facing the hero.
         KV3d vAway = {m_v3Position.x - vHero.x, 0.0f, m_v3Position.z - vHero.z};
         V3dNormalize(vAway);
-        const KV3d vTarget = {vHero.x + vAway.x * 1.1f * fRadius, m_v3Position.y, vHero.z + vAway.z * 1.1f * fRadius};
+        const KV3d vTarget = {vHero.x + vAway.x * 1.1f * fRadius, m_v3Position.y,
+                              vHero.z + vAway.z * 1.1f * fRadius};
         Steer(vTarget, {-vAway.x, 0.0f, -vAway.z});
     }
     m_u8AnimRequest = LocomotionChoice();
@@ -512,10 +513,12 @@ float CKHkBasicEnemy::AnimTime() const
 bool CKHkBasicEnemy::AnimEndsThisFrame() const
 {
     const CAnimatedNode* pNode = AnimatedNode();
-    return !pNode || !pNode->m_pCurrent || pNode->m_fAnimationTime + FrameDelta() >= pNode->m_pCurrent->m_fDuration;
+    return !pNode || !pNode->m_pCurrent ||
+           pNode->m_fAnimationTime + FrameDelta() >= pNode->m_pCurrent->m_fDuration;
 }
 
-void CKHkBasicEnemy::PlayAnim(CAnimationDictionary* a_pDict, std::uint8_t a_uIndex, bool a_bBlend, float a_fStart)
+void CKHkBasicEnemy::PlayAnim(CAnimationDictionary* a_pDict, std::uint8_t a_uIndex, bool a_bBlend,
+                              float a_fStart)
 {
     CAnimatedNode* pNode = AnimatedNode();
     if (!pNode || !a_pDict || a_uIndex >= a_pDict->GetCount())
@@ -586,9 +589,10 @@ void CKHkBasicEnemy::ApplyAnimRequest()
     {
         if (m_u8AnimRequest == AnimStrike)
             SetVolume(true);
-        const bool bBlend = !BasicUnblended(m_u8AnimCurrent) && !BasicUnblended(m_u8AnimRequest)
-                            && !(m_uEnemyFlags & (1u << 5));
-        const float fStart = m_u8AnimRequest >= AnimWalkToPlace && m_u8AnimRequest <= AnimCharge ? 0.0f : AnimTime();
+        const bool bBlend = !BasicUnblended(m_u8AnimCurrent) && !BasicUnblended(m_u8AnimRequest) &&
+                            !(m_uEnemyFlags & (1u << 5));
+        const float fStart =
+            m_u8AnimRequest >= AnimWalkToPlace && m_u8AnimRequest <= AnimCharge ? 0.0f : AnimTime();
         PlayAnim(m_pAnimDict, m_u8AnimRequest, bBlend, bBlend ? fStart : 0.0f);
         m_u8AnimCurrent = m_u8AnimRequest;
     }
@@ -732,8 +736,9 @@ void CKHkBasicEnemy::PlaceCollision()
     CSAttachPoint oPoint;
     oPoint.m_pNode = m_pNode;
     const CAnimatedNode* pAnimated = AnimatedNode();
-    oPoint.m_u8Bone = pAnimated && pCpnt->m_u8HitBoxBone < pAnimated->GetBoneCount() ? pCpnt->m_u8HitBoxBone
-                                                                                      : CSAttachPoint::NodeItself;
+    oPoint.m_u8Bone = pAnimated && pCpnt->m_u8HitBoxBone < pAnimated->GetBoneCount()
+                          ? pCpnt->m_u8HitBoxBone
+                          : CSAttachPoint::NodeItself;
     oPoint.m_v3Offset = pCpnt->m_v3HitBoxOffset;
     oPoint.Attach(m_pAttackVolume);
     if (auto* pBox = dynamic_cast<IKBoundingBox*>(m_pAttackVolume))
@@ -751,8 +756,8 @@ int CKHkBasicEnemyLeader::Load(IKFile* a_pFile, int a_iKind)
     if (a_iKind != KSaveLevel)
         return 1;
     KRecordFields oFields(a_pFile);
-    return oFields.Holds(8) && oFields.KindRef(m_pOrderAnims, CAnimationDictionary::ClassWord)
-                   && oFields.KindRef(m_pOrderSounds, CKSoundDictionaryID::ClassWord)
+    return oFields.Holds(8) && oFields.KindRef(m_pOrderAnims, CAnimationDictionary::ClassWord) &&
+                   oFields.KindRef(m_pOrderSounds, CKSoundDictionaryID::ClassWord)
                ? 1
                : 0;
 }
@@ -774,18 +779,19 @@ void CKHkBasicEnemyLeader::Restart()
 
 void CKHkBasicEnemyLeader::SetupStates()
 {
-    const KStateEntry aEntries[12] = {StateEntry<IKHkEnemy, &IKHkEnemy::OnState0>(),
-                                      StateEntry<IKHkEnemy, &IKHkEnemy::OnState1>(),
-                                      StateEntry<IKHkEnemy, &IKHkEnemy::OnState2>(),
-                                      StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState3>(),
-                                      StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState4>(),
-                                      StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState5>(),
-                                      StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState6>(),
-                                      StateEntry<IKHkSquadSeizableEnemy, &IKHkSquadSeizableEnemy::OnState7>(),
-                                      StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnAttackState>(),
-                                      StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnGuardState>(),
-                                      StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnKeepAwayState>(),
-                                      StateEntry<CKHkBasicEnemyLeader, &CKHkBasicEnemyLeader::OnOrderState>()};
+    const KStateEntry aEntries[12] = {
+        StateEntry<IKHkEnemy, &IKHkEnemy::OnState0>(),
+        StateEntry<IKHkEnemy, &IKHkEnemy::OnState1>(),
+        StateEntry<IKHkEnemy, &IKHkEnemy::OnState2>(),
+        StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState3>(),
+        StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState4>(),
+        StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState5>(),
+        StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState6>(),
+        StateEntry<IKHkSquadSeizableEnemy, &IKHkSquadSeizableEnemy::OnState7>(),
+        StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnAttackState>(),
+        StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnGuardState>(),
+        StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnKeepAwayState>(),
+        StateEntry<CKHkBasicEnemyLeader, &CKHkBasicEnemyLeader::OnOrderState>()};
     BuildStateTable(aEntries, 12);
 }
 

@@ -41,8 +41,8 @@ public:
 
     bool IsKindOf(std::uint32_t a_uClassWord) const override
     {
-        return a_uClassWord == ClassWord
-               || (a_uClassWord != 5634u && IKHkSquadSeizableEnemy::IsKindOf(a_uClassWord));
+        return a_uClassWord == ClassWord ||
+               (a_uClassWord != 5634u && IKHkSquadSeizableEnemy::IsKindOf(a_uClassWord));
     }
     void Clear() override { IKHkSquadSeizableEnemy::Clear(); }
     int GetClassId() const override { return ClassId; }

@@ -43,8 +43,7 @@ public:
 // The turtle formations' lives: the enemy life under their own classes
 // (IKHkRomanTurtleLife 3, 94 abstract; the formations' 3, 95 / 102 / 104 /
 // 105), whose Stop does nothing.
-template<int TClassId>
-class CKTTurtleLife : public CKHkEnemyLife
+template <int TClassId> class CKTTurtleLife : public CKHkEnemyLife
 {
 public:
     static constexpr int ClassId = TClassId;
@@ -53,7 +52,8 @@ public:
 
     bool IsKindOf(std::uint32_t a_uClassWord) const override
     {
-        return a_uClassWord == ClassWord || a_uClassWord == TurtleLifeWord || CKHkEnemyLife::IsKindOf(a_uClassWord);
+        return a_uClassWord == ClassWord || a_uClassWord == TurtleLifeWord ||
+               CKHkEnemyLife::IsKindOf(a_uClassWord);
     }
     int GetClassId() const override { return ClassId; }
     void Stop() override {}
@@ -63,5 +63,5 @@ using CKHkSquareTurtleLife = CKTTurtleLife<102>;
 using CKHkDonutTurtleLife = CKTTurtleLife<104>;
 using CKHkPyramidalTurtleLife = CKTTurtleLife<105>;
 
-static_assert(CKHkEnemyLife::ClassWord == 5955u && CKHkPyramidalTurtleLife::ClassWord == 6723u
-              && CKHkPyramidalTurtleLife::TurtleLifeWord == 6019u);
+static_assert(CKHkEnemyLife::ClassWord == 5955u && CKHkPyramidalTurtleLife::ClassWord == 6723u &&
+              CKHkPyramidalTurtleLife::TurtleLifeWord == 6019u);

@@ -2,15 +2,15 @@
 
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
-#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
-#include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
@@ -53,7 +53,8 @@ void TurtlePlace(IKBoundingVolume* a_pVolume, const KV3d& a_rPosition)
     }
 }
 
-void TurtleSize(IKBoundingVolume* a_pVolume, std::uint8_t a_u8Kind, const KV3d& a_rHalf, IKBaseClass* a_pOwner)
+void TurtleSize(IKBoundingVolume* a_pVolume, std::uint8_t a_u8Kind, const KV3d& a_rHalf,
+                IKBaseClass* a_pOwner)
 {
     a_pVolume->m_pOwner = a_pOwner;
     a_pVolume->m_uKindCode = a_u8Kind;
@@ -98,13 +99,13 @@ int IKHkRomanTurtle::Load(IKFile* a_pFile, int a_iKind)
     KRecordFields oFields(a_pFile);
     if (!oFields.Holds(int(RecordSize)))
         return 0;
-    bool bRead = oFields.KindRef(m_pFormationAnims, CAnimationDictionary::ClassWord)
-                 && oFields.KindRef(m_pSoldierAnimsA, CAnimationDictionary::ClassWord)
-                 && oFields.KindRef(m_pSoldierAnimsB, CAnimationDictionary::ClassWord)
-                 && oFields.KindRef(m_pSounds, CKSoundDictionaryID::ClassWord)
-                 && oFields.KindRef(m_pIntactNode, CSGLeaf::ClassWord)
-                 && oFields.KindRef(m_pBrokenNode, CSGLeaf::ClassWord)
-                 && oFields.KindRef(m_pFormationCollision, IKBoundingVolume::ClassWord);
+    bool bRead = oFields.KindRef(m_pFormationAnims, CAnimationDictionary::ClassWord) &&
+                 oFields.KindRef(m_pSoldierAnimsA, CAnimationDictionary::ClassWord) &&
+                 oFields.KindRef(m_pSoldierAnimsB, CAnimationDictionary::ClassWord) &&
+                 oFields.KindRef(m_pSounds, CKSoundDictionaryID::ClassWord) &&
+                 oFields.KindRef(m_pIntactNode, CSGLeaf::ClassWord) &&
+                 oFields.KindRef(m_pBrokenNode, CSGLeaf::ClassWord) &&
+                 oFields.KindRef(m_pFormationCollision, IKBoundingVolume::ClassWord);
     for (INodeFx*& p : m_apFx)
         bRead = bRead && oFields.KindRef(p, INodeFx::ClassWord);
     float afPoints[9 * 3] = {};
@@ -113,8 +114,8 @@ int IKHkRomanTurtle::Load(IKFile* a_pFile, int a_iKind)
         m_av3HitFxPoints[i] = {afPoints[3 * i], afPoints[3 * i + 1], afPoints[3 * i + 2]};
     for (int i = 0; i < 5; ++i)
         m_av3BreakFxPoints[i] = {afPoints[12 + 3 * i], afPoints[12 + 3 * i + 1], afPoints[12 + 3 * i + 2]};
-    bRead = bRead && oFields.Values(&m_u16RaisedMask, 2, 1) && oFields.Values(&m_u16LoweredMask, 2, 1)
-            && oFields.Values(&m_u16ApproachEvent, 2, 1) && oFields.Values(&m_u16LeaveEvent, 2, 1);
+    bRead = bRead && oFields.Values(&m_u16RaisedMask, 2, 1) && oFields.Values(&m_u16LoweredMask, 2, 1) &&
+            oFields.Values(&m_u16ApproachEvent, 2, 1) && oFields.Values(&m_u16LeaveEvent, 2, 1);
     for (IKBaseClass*& p : m_apDebris)
         bRead = bRead && oFields.KindRef(p, IKSerializable::ClassWord);
     return bRead ? 1 : 0;
@@ -181,8 +182,10 @@ int IKHkRomanTurtle::OnState2(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
     const CKRomanTurtleCpnt* pCpnt = GetTurtleCpnt();
-    auto TakeDamage = [&] {
-        m_u8HitPoints = m_u8PendingDamage >= m_u8HitPoints ? 0 : std::uint8_t(m_u8HitPoints - m_u8PendingDamage);
+    auto TakeDamage = [&]
+    {
+        m_u8HitPoints =
+            m_u8PendingDamage >= m_u8HitPoints ? 0 : std::uint8_t(m_u8HitPoints - m_u8PendingDamage);
         if (pCpnt && m_u8HitPoints * 2 <= pCpnt->m_u8MaxHitPoints)
         {
             KMecaShowNode(m_pIntactNode, false);
@@ -237,7 +240,10 @@ bool IKHkRomanTurtle::RememberAttacker(const IKBaseClass* a_pAttacker)
             m_afAttackerTimers[i] = 0.0f;
             return false;
         }
-    const int iSlot = !m_apAttackers[0] ? 0 : !m_apAttackers[1] ? 1 : m_afAttackerTimers[0] > m_afAttackerTimers[1] ? 0 : 1;
+    const int iSlot = !m_apAttackers[0]                               ? 0
+                      : !m_apAttackers[1]                             ? 1
+                      : m_afAttackerTimers[0] > m_afAttackerTimers[1] ? 0
+                                                                      : 1;
     m_apAttackers[iSlot] = a_pAttacker;
     m_afAttackerTimers[iSlot] = 0.0f;
     return true;
@@ -288,7 +294,8 @@ int CKHkPyramidalTurtle::Load(IKFile* a_pFile, int a_iKind)
 
 void CKHkPyramidalTurtle::AttachNodes()
 {
-    static constexpr float afTurn[SoldierCount] = {0.0f, 0.0f, 180.0f, -90.0f, 90.0f, 0.0f, 180.0f, -90.0f, 90.0f};
+    static constexpr float afTurn[SoldierCount] = {0.0f, 0.0f,   180.0f, -90.0f, 90.0f,
+                                                   0.0f, 180.0f, -90.0f, 90.0f};
     for (int i = 1; i < SoldierCount; ++i)
     {
         TurtleHang(m_pNode, m_apSoldierNodes[i]);
@@ -306,15 +313,16 @@ void CKHkPyramidalTurtle::SetupVolumes()
         for (IKBoundingVolume* p : {m_apLayerHitBoxes[i], m_apLayerWallBoxes[i]})
             if (p)
             {
-                TurtleSize(p, p == m_apLayerHitBoxes[i] ? VolumeKindHit : VolumeKindWall, TurtleLayers[i].m_vHalf,
-                           this);
+                TurtleSize(p, p == m_apLayerHitBoxes[i] ? VolumeKindHit : VolumeKindWall,
+                           TurtleLayers[i].m_vHalf, this);
                 TurtlePlace(p, TurtleLayers[i].m_vPosition);
             }
     }
     for (int i = 0; i < SoldierCount; ++i)
         if (IKBoundingVolume* p = m_apSoldierBoxes[i])
         {
-            TurtleSize(p, VolumeKindSoldier, {m_afSoldierHalfX[i], m_afSoldierHalfY[i], m_afSoldierHalfZ[i]}, this);
+            TurtleSize(p, VolumeKindSoldier, {m_afSoldierHalfX[i], m_afSoldierHalfY[i], m_afSoldierHalfZ[i]},
+                       this);
             TurtlePlace(p, {m_afSoldierX[i], m_afSoldierY[i], m_afSoldierZ[i]});
         }
     if (m_pOuterSphere)
@@ -518,7 +526,8 @@ void CKHkPyramidalTurtle::OnContacts(void* a_pContacts, bool a_bSpecial)
 
 void CKHkPyramidalTurtle::OnSpecialContact(const IKBoundingVolume* a_pOther)
 {
-    if (!a_pOther || (a_pOther->m_uKindCode != 7 && a_pOther->m_uKindCode != 8 && !(a_pOther->m_uVolumeFlags & 0x10)))
+    if (!a_pOther ||
+        (a_pOther->m_uKindCode != 7 && a_pOther->m_uKindCode != 8 && !(a_pOther->m_uVolumeFlags & 0x10)))
         return;
     const CKRomanTurtleCpnt* pCpnt = GetTurtleCpnt();
     if (RememberAttacker(a_pOther))
@@ -530,8 +539,8 @@ void CKHkPyramidalTurtle::OnProjectileContacts(void* a_pContacts)
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
     std::uint32_t uCount = 0;
-    for (auto* p = static_cast<CSProjectileContactLink*>(a_pContacts); p && pCollision && uCount < KMaxFrameworkList;
-         p = p->m_pNext, ++uCount)
+    for (auto* p = static_cast<CSProjectileContactLink*>(a_pContacts);
+         p && pCollision && uCount < KMaxFrameworkList; p = p->m_pNext, ++uCount)
         if (p->m_uSlot < CKSrvCollision::ProjectileCount)
             OnSpecialContact(pCollision->GetProjectileSlot(p->m_uSlot).m_pSphere);
 }

@@ -166,8 +166,7 @@ private:
 
 // The other formations' identities (their soldiers and volumes are not
 // built): the turtle base under their classes.
-template<int TClassId>
-class CKTRomanTurtle : public IKHkRomanTurtle
+template <int TClassId> class CKTRomanTurtle : public IKHkRomanTurtle
 {
 public:
     static constexpr int ClassId = TClassId;
@@ -183,6 +182,6 @@ using CKHkTriangularTurtle = CKTRomanTurtle<90>;
 using CKHkSquareTurtle = CKTRomanTurtle<110>;
 using CKHkDonutTurtle = CKTRomanTurtle<124>;
 
-static_assert(IKHkRomanTurtle::ClassWord == 5698u && CKHkPyramidalTurtle::ClassWord == 8002u
-              && CKHkSquareTurtle::ClassWord == 7042u && CKHkDonutTurtle::ClassWord == 7938u
-              && CKHkTriangularTurtle::ClassWord == 5762u);
+static_assert(IKHkRomanTurtle::ClassWord == 5698u && CKHkPyramidalTurtle::ClassWord == 8002u &&
+              CKHkSquareTurtle::ClassWord == 7042u && CKHkDonutTurtle::ClassWord == 7938u &&
+              CKHkTriangularTurtle::ClassWord == 5762u);

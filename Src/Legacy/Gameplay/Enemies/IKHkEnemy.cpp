@@ -87,14 +87,15 @@ bool IKHkEnemy::LoadEnemyRecord(IKFile* a_pFile)
         return false;
     float afPosition[3] = {}, afVelocity[3] = {};
     CKEnemyCpnt* pDropped = nullptr;
-    const bool bRead = oFields.Values(&m_uEnemyFlags, 4, 1) && oFields.Values(afPosition, 4, 3)
-                       && oFields.Values(&m_fYaw, 4, 1) && oFields.Values(&m_u8HitPoints, 1, 1)
-                       && oFields.Values(&m_u8Variant, 1, 1) && oFields.KindRef(m_pGroup, IKBaseGroup::ClassWord)
-                       && oFields.Values(afVelocity, 4, 3) && oFields.Values(&m_oAvoid.m_fRadius, 4, 1)
-                       && oFields.KindRef(pDropped, CKEnemyCpnt::ClassWord)
-                       && oFields.KindRef(m_pNextMember, IKHook::ClassWord)
-                       && oFields.KindRef(m_pShadow, CKShadowCpnt::ClassWord)
-                       && oFields.KindRef(m_pFxSource, CKHkWaterFx::ClassWord);
+    const bool bRead = oFields.Values(&m_uEnemyFlags, 4, 1) && oFields.Values(afPosition, 4, 3) &&
+                       oFields.Values(&m_fYaw, 4, 1) && oFields.Values(&m_u8HitPoints, 1, 1) &&
+                       oFields.Values(&m_u8Variant, 1, 1) &&
+                       oFields.KindRef(m_pGroup, IKBaseGroup::ClassWord) &&
+                       oFields.Values(afVelocity, 4, 3) && oFields.Values(&m_oAvoid.m_fRadius, 4, 1) &&
+                       oFields.KindRef(pDropped, CKEnemyCpnt::ClassWord) &&
+                       oFields.KindRef(m_pNextMember, IKHook::ClassWord) &&
+                       oFields.KindRef(m_pShadow, CKShadowCpnt::ClassWord) &&
+                       oFields.KindRef(m_pFxSource, CKHkWaterFx::ClassWord);
     m_v3Position = {afPosition[0], afPosition[1], afPosition[2]};
     std::memcpy(m_oAvoid.m_auOwnerWords, afVelocity, sizeof(afVelocity));
     m_oAvoid.m_pNode = nullptr;
@@ -306,7 +307,8 @@ void IKHkEnemy::UpdateStep()
     m_uEnemyFlags &= ~FlagReenter;
     if (m_oStates.m_uCurrent != KStateTable::NoState)
     {
-        const int iNext = m_oStates.Call(m_oStates.m_uCurrent, KStateTable::PhaseUpdate, m_oStates.m_uCurrent);
+        const int iNext =
+            m_oStates.Call(m_oStates.m_uCurrent, KStateTable::PhaseUpdate, m_oStates.m_uCurrent);
         if (iNext != m_oStates.m_uCurrent)
             ChangeState(std::uint8_t(iNext));
     }
@@ -349,9 +351,9 @@ void IKHkEnemy::UpdateFx(int a_iSplash, int a_iTrail)
 
 void IKHkEnemy::UpdateStuckTime()
 {
-    if (m_u8PathFollow == 1 && m_pGroup && m_pGroup->IsKindOf(CKGrpSquad::ClassWord)
-        && m_i16PathNodeA != m_i16PathNodeB
-        && m_i16PathNodeB == static_cast<const CKGrpSquad*>(m_pGroup)->m_i16GoalNode)
+    if (m_u8PathFollow == 1 && m_pGroup && m_pGroup->IsKindOf(CKGrpSquad::ClassWord) &&
+        m_i16PathNodeA != m_i16PathNodeB &&
+        m_i16PathNodeB == static_cast<const CKGrpSquad*>(m_pGroup)->m_i16GoalNode)
         m_u8PathFollow = 0;
     if (m_u8PathFollow != 1 && m_bBlocked != 1)
     {

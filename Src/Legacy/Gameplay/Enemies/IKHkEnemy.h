@@ -168,8 +168,7 @@ public:
     std::int32_t m_iEnemyIndex = -1;
 
     // A state handler of a class: the table calls it on the enemy.
-    template<class T, int (T::*Handler)(int, int)>
-    static KStateEntry StateEntry()
+    template <class T, int (T::*Handler)(int, int)> static KStateEntry StateEntry()
     {
         return {&StateThunk<T, Handler>, 0};
     }
@@ -185,7 +184,7 @@ protected:
     bool LoadEnemyRecord(IKFile* a_pFile);
 
 private:
-    template<class T, int (T::*Handler)(int, int)>
+    template <class T, int (T::*Handler)(int, int)>
     static int StateThunk(void* a_pOwner, int a_iPhase, int a_iArgument)
     {
         return (static_cast<T*>(static_cast<IKHkEnemy*>(a_pOwner))->*Handler)(a_iPhase, a_iArgument);

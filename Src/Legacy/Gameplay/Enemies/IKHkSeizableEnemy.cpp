@@ -24,14 +24,16 @@ namespace
 {
 // Hangs a collision shape on a bone of the node (the node itself without a
 // skeleton) at an offset.
-void SeizableHangShape(CSGLeaf* a_pNode, IKBoundingVolume* a_pShape, std::uint8_t a_u8Bone, const KV3d& a_rOffset)
+void SeizableHangShape(CSGLeaf* a_pNode, IKBoundingVolume* a_pShape, std::uint8_t a_u8Bone,
+                       const KV3d& a_rOffset)
 {
     if (!a_pNode || !a_pShape)
         return;
     CSAttachPoint oPoint;
     oPoint.m_pNode = a_pNode;
     auto* pAnimated = dynamic_cast<CAnimatedNode*>(a_pNode);
-    oPoint.m_u8Bone = pAnimated && a_u8Bone < pAnimated->GetBoneCount() ? a_u8Bone : CSAttachPoint::NodeItself;
+    oPoint.m_u8Bone =
+        pAnimated && a_u8Bone < pAnimated->GetBoneCount() ? a_u8Bone : CSAttachPoint::NodeItself;
     oPoint.m_v3Offset = a_rOffset;
     oPoint.Attach(a_pShape);
 }
@@ -55,9 +57,9 @@ bool IKHkSeizableEnemy::LoadSeizableRecord(IKFile* a_pFile)
         IKBaseClass* apShapes[ShapeCount] = {};
         const std::type_info* apTypes[ShapeCount] = {};
         std::uint32_t uDroppedSlot = 0;
-        if (!oFields.Values(&m_fSeizeTimer2, 4, 1) || !oFields.Values(&m_u8AnimCurrent, 1, 1)
-            || !oFields.Values(&m_u8AnimRequest, 1, 1) || !oFields.Values(&m_u8AnimNext, 1, 1)
-            || !oFields.Refs(apShapes, apTypes, ShapeCount))
+        if (!oFields.Values(&m_fSeizeTimer2, 4, 1) || !oFields.Values(&m_u8AnimCurrent, 1, 1) ||
+            !oFields.Values(&m_u8AnimRequest, 1, 1) || !oFields.Values(&m_u8AnimNext, 1, 1) ||
+            !oFields.Refs(apShapes, apTypes, ShapeCount))
             return false;
         if (!a_pFile->GetReader())
             for (IKBaseClass*& p : apShapes)
@@ -65,10 +67,11 @@ bool IKHkSeizableEnemy::LoadSeizableRecord(IKFile* a_pFile)
         for (int i = 0; i < ShapeCount; ++i)
             if (!KTakeKindRef(apShapes[i], m_apCollision[i], IKBoundingVolume::ClassWord, apTypes[i]))
                 return false;
-        if (!oFields.KindRef(m_pFxNodeA, INodeFx::ClassWord) || !oFields.KindRef(m_pFxNodeB, INodeFx::ClassWord)
-            || !oFields.KindRef(m_pFxNodeC, INodeFx::ClassWord)
-            || !oFields.KindRef(m_pSlotPool, IKSerializable::ClassWord) || !oFields.Values(&uDroppedSlot, 4, 1)
-            || !oFields.KindRef(m_pSlotOwner, IKSerializable::ClassWord))
+        if (!oFields.KindRef(m_pFxNodeA, INodeFx::ClassWord) ||
+            !oFields.KindRef(m_pFxNodeB, INodeFx::ClassWord) ||
+            !oFields.KindRef(m_pFxNodeC, INodeFx::ClassWord) ||
+            !oFields.KindRef(m_pSlotPool, IKSerializable::ClassWord) ||
+            !oFields.Values(&uDroppedSlot, 4, 1) || !oFields.KindRef(m_pSlotOwner, IKSerializable::ClassWord))
             return false;
         m_pSlot = nullptr;
     }
@@ -115,9 +118,9 @@ void IKHkSeizableEnemy::OnPairContacts(void* a_pContacts)
             continue;
         const bool bFirstIsOurs = pPair->m_pFirst->m_pOwner == this;
         const IKBoundingVolume* pOther = bFirstIsOurs ? pPair->m_pSecond : pPair->m_pFirst;
-        if ((!bFirstIsOurs && pPair->m_pSecond->m_pOwner != this) || pOther->m_uKindCode != PunchZoneKind
-            || !pOther->m_pOwner || !pOther->m_pOwner->IsKindOf(IKHook::ClassWord)
-            || pOther->m_pOwner->IsKindOf(IKHkEnemy::ClassWord))
+        if ((!bFirstIsOurs && pPair->m_pSecond->m_pOwner != this) || pOther->m_uKindCode != PunchZoneKind ||
+            !pOther->m_pOwner || !pOther->m_pOwner->IsKindOf(IKHook::ClassWord) ||
+            pOther->m_pOwner->IsKindOf(IKHkEnemy::ClassWord))
             continue;
         const bool bGoesOn = pOther == m_pPrevStriker || pOther == m_pStriker;
         m_pStriker = pOther;
@@ -259,8 +262,8 @@ bool KReadSquadSlot(IKFile* a_pFile, CSSquadSlot& a_rSlot, std::uint32_t& a_ruSq
 {
     KRecordFields oFields(a_pFile);
     float af[6] = {};
-    if (!oFields.Holds(CSSquadSlot::RecordSize + 4) || !oFields.Values(af, 4, 6)
-        || !oFields.Values(a_rSlot.m_au32Words, 4, 3) || !oFields.Values(&a_ruSquadWord, 4, 1))
+    if (!oFields.Holds(CSSquadSlot::RecordSize + 4) || !oFields.Values(af, 4, 6) ||
+        !oFields.Values(a_rSlot.m_au32Words, 4, 3) || !oFields.Values(&a_ruSquadWord, 4, 1))
         return false;
     a_rSlot.m_v3Place = {af[0], af[1], af[2]};
     a_rSlot.m_v3Face = {af[3], af[4], af[5]};

@@ -200,5 +200,5 @@ public:
     std::uint32_t m_uSquadWord = 0;
 };
 
-static_assert(IKHkSeizableEnemy::ClassWord == 5378u && IKHkSquadEnemy::ClassWord == 5634u
-              && IKHkSquadSeizableEnemy::ClassWord == 5890u);
+static_assert(IKHkSeizableEnemy::ClassWord == 5378u && IKHkSquadEnemy::ClassWord == 5634u &&
+              IKHkSquadSeizableEnemy::ClassWord == 5890u);

@@ -44,7 +44,7 @@ void SupportSetRows(CSGMovable* a_pNode, const KV3d& a_rX, const KV3d& a_rY, con
     KMecaNodeChanged(a_pNode);
 }
 
-void SupportSetAxis(CSGMovable* a_pNode, GfxVector3 GfxMatrix::* a_pRow, const KV3d& a_rAxis)
+void SupportSetAxis(CSGMovable* a_pNode, GfxVector3 GfxMatrix::*a_pRow, const KV3d& a_rAxis)
 {
     GfxMatrix* pMatrix = KMecaNodeMatrix(a_pNode);
     if (!pMatrix)
@@ -116,8 +116,8 @@ void CSAttachPoint::GetWorldPoint(KV3d& a_rOut) const
 bool CSAttachPoint::Read(IKFile* a_pFile)
 {
     float afValues[7] = {};
-    if (!KReadObjectRef(a_pFile, m_pNode) || a_pFile->ReadValues(&m_u8Bone, 1, 1) != 1
-        || a_pFile->ReadValues(afValues, 4, 7) != 28)
+    if (!KReadObjectRef(a_pFile, m_pNode) || a_pFile->ReadValues(&m_u8Bone, 1, 1) != 1 ||
+        a_pFile->ReadValues(afValues, 4, 7) != 28)
         return false;
     m_v3Offset = {afValues[0], afValues[1], afValues[2]};
     std::memcpy(m_qRotation, afValues + 3, sizeof(m_qRotation));
@@ -128,7 +128,7 @@ void CSAttachPoint::Write(IKFile* a_pFile) const
 {
     KWriteObjectRef(a_pFile, m_pNode);
     a_pFile->WriteValues(&m_u8Bone, 1, 1);
-    const float afValues[7] = {m_v3Offset.x, m_v3Offset.y, m_v3Offset.z, m_qRotation[0],
+    const float afValues[7] = {m_v3Offset.x,   m_v3Offset.y,   m_v3Offset.z,  m_qRotation[0],
                                m_qRotation[1], m_qRotation[2], m_qRotation[3]};
     a_pFile->WriteValues(afValues, 4, 7);
 }
@@ -159,10 +159,10 @@ void CSBox::Extend(const KV3d& a_rA, const KV3d& a_rB)
 
 bool CSBox::IsEntering(const KV3d& a_rFrom, const KV3d& a_rTo) const
 {
-    const bool bToInside = a_rTo.x > m_v3Min.x && a_rTo.x < m_v3Max.x && a_rTo.y > m_v3Min.y
-                           && a_rTo.y < m_v3Max.y && a_rTo.z > m_v3Min.z && a_rTo.z < m_v3Max.z;
-    const bool bFromInClosed = a_rFrom.x >= m_v3Min.x && a_rFrom.x <= m_v3Max.x && a_rFrom.y >= m_v3Min.y
-                               && a_rFrom.y <= m_v3Max.y && a_rFrom.z >= m_v3Min.z && a_rFrom.z <= m_v3Max.z;
+    const bool bToInside = a_rTo.x > m_v3Min.x && a_rTo.x < m_v3Max.x && a_rTo.y > m_v3Min.y &&
+                           a_rTo.y < m_v3Max.y && a_rTo.z > m_v3Min.z && a_rTo.z < m_v3Max.z;
+    const bool bFromInClosed = a_rFrom.x >= m_v3Min.x && a_rFrom.x <= m_v3Max.x && a_rFrom.y >= m_v3Min.y &&
+                               a_rFrom.y <= m_v3Max.y && a_rFrom.z >= m_v3Min.z && a_rFrom.z <= m_v3Max.z;
     return bToInside && !bFromInClosed;
 }
 
@@ -247,8 +247,8 @@ CSDisplaySlot* CSDisplaySlotPool::Acquire(CSDisplaySlot** a_ppOwner)
         return nullptr;
     }
     CSDisplaySlot& r = m_vEntries[std::size_t(m_iUsed++)];
-    *r.m_pMatrix = GfxMatrix{{1.0f, 0.0f, 0.0f}, 0x20003u, {0.0f, 1.0f, 0.0f}, 0, {0.0f, 0.0f, 1.0f}, 0,
-                             {0.0f, 0.0f, 0.0f}, 0};
+    *r.m_pMatrix = GfxMatrix{{1.0f, 0.0f, 0.0f}, 0x20003u, {0.0f, 1.0f, 0.0f}, 0,
+                             {0.0f, 0.0f, 1.0f}, 0,        {0.0f, 0.0f, 0.0f}, 0};
     r.m_ppOwner = a_ppOwner;
     *a_ppOwner = &r;
     return &r;

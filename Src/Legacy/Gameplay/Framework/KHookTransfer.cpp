@@ -147,7 +147,8 @@ bool MoveHookToGroup(IKHook* a_pHook, IKBaseGroup* a_pTarget, IKBaseGroup* a_pSo
         return false;
     a_pSource->OnHookLeft(a_pHook);
     bool bMoved = false;
-    if (a_pTarget && !(a_pTarget->m_u32Flags & IKBaseGroup::FlagTakesNoHook) && TransferAccepts(a_pTarget, a_pHook))
+    if (a_pTarget && !(a_pTarget->m_u32Flags & IKBaseGroup::FlagTakesNoHook) &&
+        TransferAccepts(a_pTarget, a_pHook))
     {
         a_pTarget->AddHook(a_pHook);
         a_pTarget->OnHookJoined(a_pHook);

@@ -67,4 +67,3 @@ void InsertChild(CSGroupBranch* a_pBranch, CSGroupLeaf* a_pLeaf, bool a_bShown);
 // is the target's or a parent's below the first top group and the target's
 // leaf test agrees.
 bool MoveHookToGroup(IKHook* a_pHook, IKBaseGroup* a_pTarget, IKBaseGroup* a_pSource, CSGroupLeaf* a_pLeaf);
-

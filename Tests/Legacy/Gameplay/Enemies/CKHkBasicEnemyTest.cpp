@@ -1,14 +1,14 @@
+#include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
+#include "../KMecaTestHelpers.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
-#include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
-#include "../KMecaTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ protected:
         m_oCpnt.m_afHitTime[3] = 0.875f;
         m_oCpnt.m_oMove.m_pTuning = m_oCpnt.m_afMoveTuning;
         m_oCpnt.m_afMoveTuning[CSEnemyMove::WalkTurnSpeed] = 100.0f;
-        for (CKHkBasicEnemy* p : {static_cast<CKHkBasicEnemy*>(&m_oEnemy), static_cast<CKHkBasicEnemy*>(&m_oLeader)})
+        for (CKHkBasicEnemy* p :
+             {static_cast<CKHkBasicEnemy*>(&m_oEnemy), static_cast<CKHkBasicEnemy*>(&m_oLeader)})
         {
             p->m_pGroup = &m_oSquad;
             p->m_pCpnt = &m_oCpnt;
@@ -98,7 +99,8 @@ TEST_F(KBasicEnemyTest, AHeroWithinRangeIsAttackedBelowAHeightOfOne)
         m_oHeroes.m_vLeaderPosition = {1.0f, r.m_fHeight, 0.0f};
         Step(m_oEnemy);
         EXPECT_EQ(0, m_oEnemy.GetState());
-        EXPECT_EQ(r.m_bAttacked ? CKHkBasicEnemy::AnimCharge : CKHkBasicEnemy::AnimIdle, m_oEnemy.m_u8AnimRequest)
+        EXPECT_EQ(r.m_bAttacked ? CKHkBasicEnemy::AnimCharge : CKHkBasicEnemy::AnimIdle,
+                  m_oEnemy.m_u8AnimRequest)
             << r.m_fHeight;
         EXPECT_EQ(r.m_bAttacked ? 1 : 0, KGetEnemyGameLayer().m_i32Attackers) << r.m_fHeight;
     }
@@ -158,8 +160,8 @@ TEST_F(KBasicEnemyTest, ArmourShowsOnePieceByTheShareOfHitPoints)
         int m_iHitPoints;
         bool m_bThreePieces;
         int m_iLevel;
-    } aCases[] = {{10, true, 0}, {8, true, 0}, {7, true, 1}, {5, true, 1}, {4, true, 2}, {0, true, 2},
-                  {6, false, 0}, {5, false, 1}, {1, false, 1}};
+    } aCases[] = {{10, true, 0}, {8, true, 0},  {7, true, 1},  {5, true, 1}, {4, true, 2},
+                  {0, true, 2},  {6, false, 0}, {5, false, 1}, {1, false, 1}};
     for (const auto& r : aCases)
     {
         for (int i = 0; i < 3; ++i)
@@ -190,8 +192,8 @@ TEST_F(KBasicEnemyTest, SquadWordLowBitsChooseTheGuardStates)
         std::uint32_t m_uWord;
         std::uint32_t m_uFlags;
         std::uint8_t m_uState;
-    } aCases[] = {{0, 0, 0},   {3, 0, 9},   {4, 0, 10}, {5, 0, 8},
-                  {1, 0, 0},   {0, 1u << 25, 7}, {2, 1u << 25, 7}, {0, 1u << 15, 0}};
+    } aCases[] = {{0, 0, 0}, {3, 0, 9},        {4, 0, 10},       {5, 0, 8},
+                  {1, 0, 0}, {0, 1u << 25, 7}, {2, 1u << 25, 7}, {0, 1u << 15, 0}};
     for (const auto& r : aCases)
     {
         m_oEnemy.m_uSquadWord = r.m_uWord;

@@ -1,12 +1,12 @@
+#include "../KMecaTestHelpers.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
-#include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
+#include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
-#include "../KMecaTestHelpers.h"
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 
 #include <gtest/gtest.h>
@@ -110,9 +110,9 @@ TEST_F(KPyramidalTurtleTest, TwoAttackersAreRememberedForFiftyMillisecondsAndATh
         CKBoundingSphere* m_pFist;
         float m_fStep;
         int m_iStruck;
-    } aCases[] = {{&m_oFist, 0.0f, 1},      {&m_oFist, 0.03f, 1},      {&m_oOtherFist, 0.0f, 2},
-                  {&m_oFist, 0.03f, 2},     {&m_oThirdFist, 0.0f, 3},  {&m_oOtherFist, 0.0f, 4},
-                  {&m_oFist, 0.03f, 4},     {&m_oFist, 0.06f, 5}};
+    } aCases[] = {{&m_oFist, 0.0f, 1},  {&m_oFist, 0.03f, 1},     {&m_oOtherFist, 0.0f, 2},
+                  {&m_oFist, 0.03f, 2}, {&m_oThirdFist, 0.0f, 3}, {&m_oOtherFist, 0.0f, 4},
+                  {&m_oFist, 0.03f, 4}, {&m_oFist, 0.06f, 5}};
     for (std::size_t i = 0; i < std::size(aCases); ++i)
     {
         for (float& f : m_oTurtle.m_afAttackerTimers)

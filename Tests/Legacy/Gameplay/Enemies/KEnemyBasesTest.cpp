@@ -1,3 +1,4 @@
+#include "../KMecaTestHelpers.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KFileTestHelpers.h"
@@ -7,7 +8,6 @@
 #include "Legacy/Gameplay/Enemies/IKHkSeizableEnemy.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
-#include "../KMecaTestHelpers.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
 
@@ -32,8 +32,8 @@ public:
     int Log(int a_iState, int a_iPhase, int a_iArgument)
     {
         if (a_iPhase != KStateTable::PhaseUpdate)
-            m_vCalls.push_back(std::string(a_iPhase == KStateTable::PhaseEnter ? "enter " : "leave ")
-                               + std::to_string(a_iState) + "(" + std::to_string(a_iArgument) + ")");
+            m_vCalls.push_back(std::string(a_iPhase == KStateTable::PhaseEnter ? "enter " : "leave ") +
+                               std::to_string(a_iState) + "(" + std::to_string(a_iArgument) + ")");
         return a_iPhase == KStateTable::PhaseUpdate ? m_iAnswer < 0 ? a_iState : m_iAnswer : a_iState;
     }
 
@@ -78,10 +78,7 @@ protected:
     }
     void TearDown() override { KGetEnemyGameLayer() = KEnemyGameLayer{}; }
 
-    void Step(float a_fDelta = 0.02f)
-    {
-        m_oLife.Update(&m_oTime.Step(a_fDelta));
-    }
+    void Step(float a_fDelta = 0.02f) { m_oLife.Update(&m_oTime.Step(a_fDelta)); }
 
     KTestSquad m_oSquad;
     KTestEnemy m_oEnemy;
@@ -289,7 +286,8 @@ TEST(KEnemyCpntTest, ComponentRecordsReadFieldByFieldAndShortRecordsFail)
         EXPECT_EQ(1, pCpnt->Load(&oEmpty.m_oFile, 4));
         for (std::size_t uCut : {std::size_t(10), uEnemyPart + 3, vBytes.size() - 1})
         {
-            KMemBytes oShort(std::vector<std::uint8_t>(vBytes.begin(), vBytes.begin() + std::ptrdiff_t(uCut)));
+            KMemBytes oShort(
+                std::vector<std::uint8_t>(vBytes.begin(), vBytes.begin() + std::ptrdiff_t(uCut)));
             EXPECT_EQ(0, pCpnt->Load(&oShort.m_oFile, 0)) << uCut;
         }
         oGetLegacyFactory()->Destroy(p);
@@ -298,7 +296,8 @@ TEST(KEnemyCpntTest, ComponentRecordsReadFieldByFieldAndShortRecordsFail)
 
 TEST(KEnemyCpntTest, TurtlePatternCountsAreCheckedAgainstTheRecordBeforeTheTable)
 {
-    auto Record = [](std::uint16_t a_uCount, int a_iPatterns) {
+    auto Record = [](std::uint16_t a_uCount, int a_iPatterns)
+    {
         oCLegacyRecordBuilder o;
         o.U32(0).U8(1).U8(0);
         for (int i = 0; i < 20; ++i)
