@@ -24,11 +24,13 @@
 // the lifts, rolling stones, light pillars, bumpers, turnstiles,
 // drawbridges and rotary beams (sent their messages, run a few frames);
 // the three heroes (KHeroFuzz.h), whose records and saves (kinds 0-6) read
-// and save as the other hooks'.
+// and save as the other hooks'; the basic enemy, its leader, the turtles,
+// the enemy and turtle lives and the enemy components (KEnemyFuzz.h).
 #include "../Services/KServiceFuzz.h"
 #include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
 #include "KDoorFuzz.h"
+#include "KEnemyFuzz.h"
 #include "KHeroFuzz.h"
 #include "KWaterFuzz.h"
 
@@ -250,7 +252,11 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 31},  {3, 21},  {4, 10},  {4, 54},  {2, 130},
                                          {2, 108},
                                          {2, 45},  {2, 34},  {2, 57},
-                                         {2, 28},  {2, 29},  {2, 30}};
+                                         {2, 28},  {2, 29},  {2, 30},
+                                         {2, 93},  {2, 148}, {2, 125}, {2, 110}, {2, 124}, {2, 90},
+                                         {3, 93},  {3, 105}, {3, 95},  {3, 102}, {3, 104},
+                                         {6, 6},   {6, 7},   {6, 8},   {6, 9},   {6, 10},  {6, 11},
+                                         {6, 17},  {6, 28},  {6, 29},  {6, 30},  {6, 31}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -790,6 +796,7 @@ void FuzzRun(IKSerializable* a_pObject)
     KFuzzRunScrews(a_pObject);
     KFuzzRunDoors(a_pObject);
     KFuzzRunHeroes(a_pObject);
+    KFuzzRunEnemies(a_pObject);
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
     {
         pBundle->Start();

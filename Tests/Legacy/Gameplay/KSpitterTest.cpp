@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Math/oRandom.h"
 #include "Legacy/Core/KLegacyTestObjects.h"
+#include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/IKHkEnemy.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBonusSpitter.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkHighGrass.h"
@@ -17,11 +18,11 @@ namespace
 class KSpitterTestEnemy : public IKHkEnemy
 {
 public:
-    void Clear() override {}
     int GetClassId() const override { return 234; }
-    int DeclareSave(int) override { return 1; }
-    int Save(IKFile*, int) override { return 1; }
-    int Load(IKFile*, int) override { return 1; }
+    std::uint8_t ChooseState() override { return 0; }
+    int OnState0(int, int) override { return 0; }
+    int OnState1(int, int) override { return 1; }
+    int OnState2(int, int) override { return 2; }
 };
 } // namespace
 
@@ -447,8 +448,9 @@ TEST_F(KSpitterTest, TheMechanismGroupRunsTheSpitterGroupAndADefeatedEnemyFeedsI
     KSpitterTestEnemy oEnemy;
     oEnemy.OnDefeated();
     EXPECT_EQ(0, m_oSpitters.GetQueued());
-    oEnemy.m_bCarriesBonus = true;
-    oEnemy.m_i32BonusKind = 0;
+    CKEnemyCpnt oCpnt;
+    oCpnt.m_u8Reward = 0;
+    oEnemy.m_pCpnt = &oCpnt;
     oEnemy.OnDefeated();
     EXPECT_EQ(1, m_oSpitters.GetQueued());
     // Each frame of the mechanism group's life hands out, then the spitter

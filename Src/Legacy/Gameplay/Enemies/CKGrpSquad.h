@@ -47,6 +47,9 @@ public:
     std::uint32_t CountTotal(int a_iSlot) const;
 
     std::uint8_t m_u8State = 0;
+    // The path-finding node the squad leads its members to (-1 none): a
+    // member's path following ends once it reaches it.
+    std::int16_t m_i16GoalNode = -1;
     // Set while the level is frozen (a clue man's dialogue).
     bool m_bFrozen = false;
     std::vector<SMemberSlot> m_vSlots;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Gameplay/Framework/KHookTransfer.h"
 
 #include <cstdint>
 
@@ -67,6 +68,23 @@ public:
 
     IKHook* GetFirstHook() { return *GetHookList(); }
 
+    // What a hook's transfer between groups asks (MoveHookToGroup): whether
+    // the walk of acceptance tests stops here (no group in the base),
+    // whether the group takes a scene leaf (any in the base), and the
+    // notifications of a hook that joined or left the list (nothing in the
+    // base).
+    virtual bool IsTopGroup() const { return false; }
+    virtual bool AcceptsLeaf(CSGroupLeaf* a_pLeaf)
+    {
+        (void)a_pLeaf;
+        return true;
+    }
+    virtual void OnHookJoined(IKHook* a_pHook) { (void)a_pHook; }
+    virtual void OnHookLeft(IKHook* a_pHook) { (void)a_pHook; }
+    // Flag bits a transfer reads.
+    static constexpr std::uint32_t FlagTakesNoHook = 0x1;
+    static constexpr std::uint32_t FlagKeepsHooks = 0x2;
+
     IKBaseGroup* m_pNextGroup = nullptr;
     std::uint8_t m_u8Priority = 127;
     IKBaseGroup* m_pFirstChild = nullptr;
@@ -74,6 +92,8 @@ public:
     IKBaseGroup* m_pParent = nullptr;
     IKBaseClass* m_pSecondGroup = nullptr;
     CKBundle* m_pBundle = nullptr;
+    // The leaves of the group's hooks (shown and parked).
+    CSGroupBranch m_oLeafBranch;
 
 protected:
     // The usual release of a concrete group: both lists emptied (the

@@ -1,5 +1,7 @@
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 
+#include "Legacy/Scene/CSGLeaf.h"
+
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Services/KServiceRecord.h"

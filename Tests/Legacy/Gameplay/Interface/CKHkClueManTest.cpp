@@ -1,5 +1,7 @@
 #include "Legacy/Gameplay/Interface/CKHkClueMan.h"
 
+#include "Legacy/Services/Sound/KSoundTestHelpers.h"
+
 #include "Legacy/Cinematics/CKSrvDovizivo.h"
 #include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"

@@ -1,0 +1,135 @@
+#include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
+
+#include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+
+namespace
+{
+void EnemyFloats(oCLegacyRecordBuilder& a_rOut, const float* a_pValues, int a_iCount)
+{
+    for (int i = 0; i < a_iCount; ++i)
+        a_rOut.F32(a_pValues[i]);
+}
+
+void EnemyAttach(oCLegacyRecordBuilder& a_rOut, const oSLegacyAttachPoint& a_rPoint)
+{
+    a_rOut.U32(a_rPoint.m_uNode).U8(a_rPoint.m_uBone);
+    EnemyFloats(a_rOut, a_rPoint.m_afOffset.data(), 3);
+    EnemyFloats(a_rOut, a_rPoint.m_afRotation.data(), 4);
+}
+
+void EnemyPart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyRecord& e)
+{
+    a_rOut.Bytes(oLegacyHookData(e.m_oHook));
+    a_rOut.U32(e.m_uEnemyFlags);
+    EnemyFloats(a_rOut, e.m_afPosition.data(), 3);
+    a_rOut.F32(e.m_fYaw).U8(e.m_uHitPoints).U8(e.m_uVariant).U32(e.m_uGroup);
+    EnemyFloats(a_rOut, e.m_afVelocity.data(), 3);
+    a_rOut.F32(e.m_fAvoidRadius).U32(e.m_uCpnt).U32(e.m_uNextMember).U32(e.m_uShadow).U32(e.m_uFxSource);
+}
+
+void SquadPart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyRecord& e)
+{
+    EnemyFloats(a_rOut, e.m_afSquadPlaceFace.data(), 6);
+    for (std::uint32_t u : e.m_auSquadWords)
+        a_rOut.U32(u);
+    a_rOut.U32(e.m_uSquadWord);
+}
+
+void CpntEnemyPart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyCpntRecord& c)
+{
+    a_rOut.U32(c.m_uKind).U8(c.m_uMaxHitPoints).U8(c.m_uHeroClass);
+    EnemyFloats(a_rOut, c.m_afMoveTuning.data(), 20);
+    a_rOut.F32(c.m_fFxSize).U8(c.m_uReward).U8(c.m_uDefeatShake).F32(c.m_afShake[0]).F32(c.m_afShake[1]);
+    a_rOut.F32(c.m_afShake[2]).F32(c.m_afShake[3]).U8(c.m_uShakeMode);
+}
+} // namespace
+
+std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& a_rEnemy, bool a_bLeader)
+{
+    oCLegacyRecordBuilder o;
+    const oSLegacyBasicEnemyRecord& b = a_rEnemy;
+    EnemyPart(o, b.m_oEnemy);
+    const oSLegacySeizableRecord& s = b.m_oSeizable;
+    o.F32(s.m_fSeizeTimer2).U8(s.m_auAnims[0]).U8(s.m_auAnims[1]).U8(s.m_auAnims[2]);
+    for (std::uint32_t u : s.m_auShapes)
+        o.U32(u);
+    for (std::uint32_t u : s.m_auFxNodes)
+        o.U32(u);
+    o.U32(s.m_uSlotPool).U32(s.m_uSlot).U32(s.m_uSlotOwner);
+    EnemyAttach(o, s.m_oGrabPoint);
+    SquadPart(o, b.m_oEnemy);
+    o.U32(b.m_uHeadPiece);
+    for (std::uint32_t u : b.m_auBodyPieces)
+        o.U32(u);
+    for (std::uint32_t u : b.m_auChargeFx)
+        o.U32(u);
+    o.U32(b.m_uAnimDict).U32(b.m_uSoundList).U32(b.m_uAttackVolume);
+    EnemyAttach(o, b.m_oHeadAttach);
+    EnemyAttach(o, b.m_oBodyAttach);
+    o.F32(b.m_fHeadScale).F32(b.m_fBodyScale);
+    if (a_bLeader)
+        o.U32(b.m_uOrderAnims).U32(b.m_uOrderSounds);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyPyramidalTurtleData(const oSLegacyPyramidalTurtleRecord& a_rTurtle)
+{
+    oCLegacyRecordBuilder o;
+    const oSLegacyPyramidalTurtleRecord& t = a_rTurtle;
+    EnemyPart(o, t.m_oEnemy);
+    SquadPart(o, t.m_oEnemy);
+    for (std::uint32_t u : t.m_auTurtleRefs)
+        o.U32(u);
+    EnemyFloats(o, t.m_afFxPoints.data(), 27);
+    o.U16(t.m_uRaisedMask).U16(t.m_uLoweredMask).U16(t.m_uApproachEvent).U16(t.m_uLeaveEvent);
+    for (std::uint32_t u : t.m_auDebris)
+        o.U32(u);
+    for (std::uint32_t u : t.m_auVolumes)
+        o.U32(u);
+    EnemyFloats(o, t.m_afSoldierCentres.data(), 27);
+    EnemyFloats(o, t.m_afSoldierHalves.data(), 27);
+    for (std::uint32_t u : t.m_auSoldierNodes)
+        o.U32(u);
+    o.U32(t.m_uLowerAnims);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt)
+{
+    oCLegacyRecordBuilder o;
+    CpntEnemyPart(o, a_rCpnt);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyBasicEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt)
+{
+    oCLegacyRecordBuilder o;
+    const oSLegacyEnemyCpntRecord& c = a_rCpnt;
+    CpntEnemyPart(o, c);
+    for (int i = 0; i < 3; ++i)
+        o.F32(c.m_afShapeRadius[std::size_t(i)]).U8(0).F32(0.0f).F32(0.5f + float(i) * 0.4f).F32(0.0f);
+    o.F32(c.m_afBoxSizes[0]).F32(c.m_afBoxSizes[1]).U8(0).F32(0.0f).F32(0.9f).F32(0.0f);
+    EnemyFloats(o, c.m_afSeizeTuning.data(), 13);
+    o.U8(c.m_auHits[0]).U8(c.m_auHits[1]);
+    EnemyFloats(o, c.m_afSlide.data(), 3);
+    o.F32(c.m_fAlertRadius);
+    EnemyFloats(o, c.m_afHitBoxSize.data(), 3);
+    o.U8(c.m_uHitBoxBone);
+    EnemyFloats(o, c.m_afHitBoxOffset.data(), 3);
+    o.F32(c.m_fAttackRange).F32(c.m_fAttackPause).F32(c.m_fAttackTime);
+    EnemyFloats(o, c.m_afHitTimes.data(), 4);
+    o.F32(c.m_fAttackEnd).F32(c.m_fKeepAwayRadius).F32(c.m_fGuardRadius);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyTurtleCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt)
+{
+    oCLegacyRecordBuilder o;
+    const oSLegacyEnemyCpntRecord& c = a_rCpnt;
+    CpntEnemyPart(o, c);
+    o.U8(0).U32(0).U8(1).U32(0).U8(0).U8(0).U32(0).U32(0).U16(std::uint16_t(c.m_vPatterns.size()));
+    for (const auto& r : c.m_vPatterns)
+        o.U32(r.first).U16(r.second);
+    o.U16(c.m_uTurtleSoldiers).U32(0).U32(0).U8(c.m_uPowerUpDamage);
+    return o.Take();
+}

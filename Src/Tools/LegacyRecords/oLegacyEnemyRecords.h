@@ -1,0 +1,144 @@
+#pragma once
+
+#include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Records of the enemies (kind 0): the basic enemy (2, 93) and its leader
+// (2, 148), the pyramidal turtle (2, 125), the enemy life (3, 93) and the
+// tuning components (6, 6 to 11, 17, 28 to 31). Values the sample does not
+// tune are written as 0.
+
+struct oSLegacyAttachPoint
+{
+    std::uint32_t m_uNode = oLegacyNoRef;
+    std::uint8_t m_uBone = 255;
+    std::array<float, 3> m_afOffset = {};
+    std::array<float, 4> m_afRotation = {0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+struct oSLegacyEnemyRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::uint32_t m_uEnemyFlags = 0;
+    std::array<float, 3> m_afPosition = {};
+    float m_fYaw = 0.0f;
+    std::uint8_t m_uHitPoints = 0;
+    std::uint8_t m_uVariant = 0;
+    std::uint32_t m_uGroup = oLegacyNoRef;
+    std::array<float, 3> m_afVelocity = {};
+    float m_fAvoidRadius = 0.5f;
+    std::uint32_t m_uCpnt = oLegacyNoRef;
+    std::uint32_t m_uNextMember = oLegacyNoRef;
+    std::uint32_t m_uShadow = oLegacyNoRef;
+    std::uint32_t m_uFxSource = oLegacyNoRef;
+    // The squad block and word.
+    std::array<float, 6> m_afSquadPlaceFace = {};
+    std::array<std::uint32_t, 3> m_auSquadWords = {};
+    std::uint32_t m_uSquadWord = 0;
+};
+
+struct oSLegacySeizableRecord
+{
+    float m_fSeizeTimer2 = 0.0f;
+    std::array<std::uint8_t, 3> m_auAnims = {};
+    std::array<std::uint32_t, 4> m_auShapes = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::array<std::uint32_t, 3> m_auFxNodes = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::uint32_t m_uSlotPool = oLegacyNoRef;
+    std::uint32_t m_uSlot = 0;
+    std::uint32_t m_uSlotOwner = oLegacyNoRef;
+    oSLegacyAttachPoint m_oGrabPoint;
+};
+
+struct oSLegacyBasicEnemyRecord
+{
+    oSLegacyEnemyRecord m_oEnemy;
+    oSLegacySeizableRecord m_oSeizable;
+    std::uint32_t m_uHeadPiece = oLegacyNoRef;
+    std::array<std::uint32_t, 3> m_auBodyPieces = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::array<std::uint32_t, 4> m_auChargeFx = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::uint32_t m_uAnimDict = oLegacyNoRef;
+    std::uint32_t m_uSoundList = oLegacyNoRef;
+    std::uint32_t m_uAttackVolume = oLegacyNoRef;
+    oSLegacyAttachPoint m_oHeadAttach;
+    oSLegacyAttachPoint m_oBodyAttach;
+    float m_fHeadScale = 1.0f;
+    float m_fBodyScale = 1.0f;
+    // The leader's order animations and sounds.
+    std::uint32_t m_uOrderAnims = oLegacyNoRef;
+    std::uint32_t m_uOrderSounds = oLegacyNoRef;
+};
+// The basic enemy's record; with a_bLeader the leader's two references
+// after it.
+std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& a_rEnemy,
+                                                bool a_bLeader = false);
+
+struct oSLegacyPyramidalTurtleRecord
+{
+    oSLegacyEnemyRecord m_oEnemy;
+    // Formation animations, soldier sets A and B, sounds, intact and broken
+    // nodes, collision object, three effects.
+    std::array<std::uint32_t, 10> m_auTurtleRefs = {};
+    std::array<float, 27> m_afFxPoints = {};
+    std::uint16_t m_uRaisedMask = 0x1FF;
+    std::uint16_t m_uLoweredMask = 0;
+    std::uint16_t m_uApproachEvent = 0xFFFF;
+    std::uint16_t m_uLeaveEvent = 0xFFFF;
+    std::array<std::uint32_t, 2> m_auDebris = {oLegacyNoRef, oLegacyNoRef};
+    // Layer hit and wall boxes, soldier boxes, outer sphere.
+    std::array<std::uint32_t, 16> m_auVolumes = {};
+    std::array<float, 27> m_afSoldierCentres = {};
+    std::array<float, 27> m_afSoldierHalves = {};
+    std::array<std::uint32_t, 9> m_auSoldierNodes = {};
+    std::uint32_t m_uLowerAnims = oLegacyNoRef;
+    oSLegacyPyramidalTurtleRecord()
+    {
+        m_auTurtleRefs.fill(oLegacyNoRef);
+        m_auVolumes.fill(oLegacyNoRef);
+        m_auSoldierNodes.fill(oLegacyNoRef);
+    }
+};
+std::vector<std::uint8_t> oLegacyPyramidalTurtleData(const oSLegacyPyramidalTurtleRecord& a_rTurtle);
+
+struct oSLegacyEnemyCpntRecord
+{
+    std::uint32_t m_uKind = 0;
+    std::uint8_t m_uMaxHitPoints = 3;
+    std::uint8_t m_uHeroClass = 0;
+    std::array<float, 20> m_afMoveTuning = {};
+    float m_fFxSize = 1.0f;
+    std::uint8_t m_uReward = 3;
+    std::uint8_t m_uDefeatShake = 0;
+    std::array<float, 4> m_afShake = {0.5f, 0.0f, 0.5f, 0.0f};
+    std::uint8_t m_uShakeMode = 2;
+    // The seizable part: three spheres (radius, bone, offset), the box
+    // (sizes, bone, offset), 13 tuning floats, two hit bytes, three floats.
+    std::array<float, 3> m_afShapeRadius = {0.4f, 0.3f, 0.3f};
+    std::array<float, 2> m_afBoxSizes = {0.4f, 0.9f};
+    std::array<float, 13> m_afSeizeTuning = {};
+    std::array<std::uint8_t, 2> m_auHits = {};
+    std::array<float, 3> m_afSlide = {};
+    float m_fAlertRadius = 6.0f;
+    // The basic part.
+    std::array<float, 3> m_afHitBoxSize = {0.3f, 0.3f, 0.5f};
+    std::uint8_t m_uHitBoxBone = 0;
+    std::array<float, 3> m_afHitBoxOffset = {0.0f, 1.0f, 0.6f};
+    float m_fAttackRange = 1.5f;
+    float m_fAttackPause = 1.0f;
+    float m_fAttackTime = 0.8f;
+    std::array<float, 4> m_afHitTimes = {0.2f, 0.35f, 0.5f, 0.65f};
+    float m_fAttackEnd = 0.8f;
+    float m_fKeepAwayRadius = 4.0f;
+    float m_fGuardRadius = 6.0f;
+    // The turtle part: its 20 bytes, the patterns {word, mask}, its tail.
+    std::vector<std::pair<std::uint32_t, std::uint16_t>> m_vPatterns;
+    std::uint16_t m_uTurtleSoldiers = 9;
+    std::uint8_t m_uPowerUpDamage = 2;
+};
+// The enemy part of every component; the basic enemy's whole record (the
+// leader's is the same); the turtles' whole record.
+std::vector<std::uint8_t> oLegacyEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt);
+std::vector<std::uint8_t> oLegacyBasicEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt);
+std::vector<std::uint8_t> oLegacyTurtleCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt);
