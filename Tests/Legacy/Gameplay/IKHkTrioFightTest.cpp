@@ -43,6 +43,11 @@ class KFightEnemy : public IKHkEnemy
 public:
     void Clear() override {}
     int GetClassId() const override { return 236; }
+    // No state table: the double stands where it is put.
+    std::uint8_t ChooseState() override { return 0; }
+    int OnState0(int, int) override { return 0; }
+    int OnState1(int, int) override { return 0; }
+    int OnState2(int, int) override { return 0; }
     int DeclareSave(int) override { return 1; }
     int Save(IKFile*, int) override { return 1; }
     int Load(IKFile*, int) override { return 1; }
