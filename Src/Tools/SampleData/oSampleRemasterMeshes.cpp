@@ -33,6 +33,8 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 
 #include <cstdint>
@@ -236,7 +238,11 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot)
     auto* pSettings = oTCreateSerializable<oCQ1RootSettingsGo>();
     pSettings->SetName(oCString("RootSettings"));
     oLevel.AddObject(pSettings);
-    if (!oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Game\\Game_Root.level.ot")), 0, nullptr, nullptr) ||
+    // Levels the level manager loads carry an identifier and links (empty
+    // here): a file without them is refused when read into a level record.
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    if (!oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Game\\Game_Root.level.ot")), 0, &oIdentifier, &oLinks) ||
         !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\"), false))
         return false;
     // The engine side of legacy level 1 as a whole and of its sector 1, which
@@ -245,7 +251,8 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot)
     for (const char* pName : {"LVL01_All.level.ot", "LVL01_SEC01.level.ot"})
     {
         oCGameLevel oEmpty;
-        if (!oEmpty.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\" + pName)), 0, nullptr, nullptr))
+        if (!oEmpty.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\" + pName)), 0, &oIdentifier,
+                                  &oLinks))
             return false;
     }
     return true;

@@ -21,6 +21,8 @@
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +203,16 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
     ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Game\\Game_Root.level.ot")), nullptr, nullptr));
     ASSERT_EQ(oLevel.GetObjects().Count(), 1u);
     EXPECT_NE(dynamic_cast<oCQ1RootSettingsGo*>(oLevel.GetObjects()[0]), nullptr);
+    // The level manager reads each level with its identifier and links: the
+    // files the writer makes for it must hold them.
+    for (const char* pPath : {"Game\\Game_Root.level.ot", "Levels\\01_Zadaz\\LVL01_All.level.ot",
+                              "Levels\\01_Zadaz\\LVL01_SEC01.level.ot"})
+    {
+        oCGameLevel oManaged;
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        EXPECT_TRUE(oManaged.ReadLevelFromFile(oCString(oSStringRef(sRoot + pPath)), &oIdentifier, &oLinks)) << pPath;
+    }
     oUninstallRemasterAssetBridge();
     oSResourceManager::Get().ReleaseEverything();
     rArchives.Shutdown();

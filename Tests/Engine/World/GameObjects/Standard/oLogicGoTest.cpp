@@ -7,6 +7,8 @@
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Common/Kernel/Math/oRandom.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
@@ -1202,7 +1204,10 @@ TEST(oLogicGoLevel, TheSampleLegacyLevelLogsTheSignalAtStartAndTheTimersFirstLoo
     GameCallJournal().clear();
     oCGameScene oScene;
     oCGameLevel oLevel;
-    ASSERT_TRUE(oLoadLevelFile(oScene, nullptr, oLevel, oCString(oSStringRef(sPath)), true, nullptr, nullptr));
+    // Read as the level manager reads it: with its identifier and links.
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    ASSERT_TRUE(oLoadLevelFile(oScene, nullptr, oLevel, oCString(oSStringRef(sPath)), true, &oIdentifier, &oLinks));
     auto Find = [&oScene](const char* a_pName) -> oCGameObject*
     {
         for (oCGameObject* pObject : oScene.GetObjects())
