@@ -124,8 +124,7 @@ public:
     bool m_bCameraEnabled = true;
 };
 
-// The static mesh's saved state (its object is not part of the engine yet:
-// levels and saves that hold the state still read). Class version 1.2: the
+// The static mesh's saved state (oCStaticMeshGO's). Class version 1.2: the
 // self-illumination from 1.1 on, the run-time placement from 1.2 on; older
 // data leaves the later values at their defaults.
 class oCGoStateStaticMesh : public oIGoState
