@@ -132,13 +132,16 @@ bool oCStaticMeshGO::Serialize(oISerializer& a_rSerializer)
             (uMinor >= 7 && !a_rSerializer.SerializeBool(&bOldLit, nullptr)))
             return false;
     }
-    // A decal-receiver switch of minors 8 to 12. Nothing receives decals
-    // through the component yet: it is read and dropped.
-    bool bDecalReceiver = false;
-    if (!bWriting && uMinor >= 8 && uMinor <= 12 && !a_rSerializer.SerializeBool(&bDecalReceiver, nullptr))
+    // The decal-receiver switch of minors 8 to 12, given to the component
+    // once it is read.
+    const bool bOldDecalSwitch = !bWriting && uMinor >= 8 && uMinor <= 12;
+    bool bDecalReceiver = true;
+    if (bOldDecalSwitch && !a_rSerializer.SerializeBool(&bDecalReceiver, nullptr))
         return false;
     if ((bWriting || uMinor >= 9) && !a_rSerializer.SerializeObject(&m_oGeometry, nullptr))
         return false;
+    if (bOldDecalSwitch)
+        m_oGeometry.SetDecalReceiver(bDecalReceiver);
     if (!bWriting && uMinor <= 8)
     {
         m_oGeometry.m_sLayerName = sOldLayer;

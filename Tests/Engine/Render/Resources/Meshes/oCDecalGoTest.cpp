@@ -161,6 +161,13 @@ TEST_F(oCDecalGoTest, BuildsByItsSettings)
             EXPECT_TRUE(Near(0.5f, oMesh.m_vVertices[0].m_cColor.m_fR));
         }
     }
+    // A floor that receives no decals gives nothing.
+    m_vpObjects[0]->m_bDecalReceiver = false;
+    oCDecalGo oDecal;
+    PlaceAbove(oDecal);
+    oSTriangleMesh oMesh;
+    oDecal.BuildDecalMeshFrom(m_oScene.GetSceneGraph().GetRoot(), oMesh);
+    EXPECT_EQ(0u, oMesh.GetNbTriangles());
 }
 
 // The quad sits on the lifted surface at the rectangle's corners with the

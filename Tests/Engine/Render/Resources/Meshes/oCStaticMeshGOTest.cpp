@@ -141,8 +141,9 @@ TEST_F(oCStaticMeshGOTest, ReadsEveryStoredMinor)
         std::string sBody = kCube + kPlacement;
         if (iMinor <= 10)
             sBody += OldBlock(iMinor, rCase.m_bLit);
+        // The decal-receiver switch, off for the odd minors.
         if (iMinor >= 8 && iMinor <= 12)
-            sBody += "b|(null)=1\n"; // the decal-receiver switch
+            sBody += std::string("b|(null)=") + (iMinor % 2 ? "0" : "1") + "\n";
         if (iMinor >= 9)
             sBody += kComponent;
         if (iMinor >= 10)
@@ -162,6 +163,7 @@ TEST_F(oCStaticMeshGOTest, ReadsEveryStoredMinor)
         EXPECT_EQ(rCase.m_bSaveFlags, oMesh.m_bSaveRuntimePosition);
         EXPECT_EQ(rCase.m_bSaveFlags, oMesh.m_bSaveRuntimeOrientation);
         EXPECT_EQ(rCase.m_iMerge, oMesh.m_bIgnoredByMerge.m_iValue);
+        EXPECT_EQ(!(iMinor >= 8 && iMinor <= 12 && iMinor % 2 == 1), rGeometry.IsDecalReceiver());
         if (iMinor >= 5 && iMinor <= 8)
         {
             EXPECT_EQ(-1.0f, rGeometry.m_v2UvSlideSpeed.m_fY);
@@ -265,9 +267,13 @@ TEST_F(oCStaticMeshGOTest, NodeFollowsPlacementVisibilityAndSelfIllumination)
     const oCQuaternion qTurn(0.0f, 0.0f, 0.70710677f, 0.70710677f);
     oMesh.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
     oMesh.SetRotation(qTurn);
+    oMesh.GetGeometry().SetDecalReceiver(false);
     oMesh.GameRegister();
     oCBasic3dGraphNode* pNode = oMesh.GetGeometry().m_pNode;
     ASSERT_NE(nullptr, pNode);
+    // The switch set before the object existed reached it.
+    ASSERT_NE(nullptr, oMesh.GetGeometry().GetGraphicObject());
+    EXPECT_FALSE(oMesh.GetGeometry().GetGraphicObject()->m_bDecalReceiver);
     EXPECT_EQ(2.0f, pNode->GetTranslation()[1]);
     EXPECT_EQ(qTurn.m_fZ, pNode->GetRotation().m_fZ);
 
