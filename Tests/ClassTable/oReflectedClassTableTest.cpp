@@ -98,6 +98,7 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oCBasicSoundGo", "label", s_szOwnPart},
     {"oCRenderSettingsGo", "label", s_szOwnPart},
     {"oCQuadOccluderGo", "label", s_szOwnPart},
+    {"oCDecalGo", "label", s_szOwnPart},
     {"oCMonoStateStoreGo", "label", s_szOwnPart},
     {"oCMultiGameObject", "label", s_szOwnPart},
     {"oCMultiStateApplyGo", "label", s_szOwnPart},

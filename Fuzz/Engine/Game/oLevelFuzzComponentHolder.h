@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Common/Kernel/Serialize/oISerializer.h"
-#include "Engine/World/GameObjects/Standard/oGoCptAnimAndText.h"
+#include "Engine/Render/Resources/Meshes/oCGoCptAnimDic.h"
+#include "Engine/World/GameObjects/Standard/oCGoCpt3dText.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
 // A game object that carries an animation-dictionary component and a 3D

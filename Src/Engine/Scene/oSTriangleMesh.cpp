@@ -647,7 +647,13 @@ bool oSTriangleMesh::SerializeFields(oISerializer& a_rSerializer)
         const uint32_t uVertices = GetNbVertices();
         for (const oSTriangle& rTriangle : m_vTriangles)
             if (rTriangle.m_au32[0] >= uVertices || rTriangle.m_au32[1] >= uVertices || rTriangle.m_au32[2] >= uVertices)
-                return false;
+            {
+                if (!m_bReadingToEnd)
+                    return false;
+                m_bBadIndices = true;
+                m_vTriangles.Clear();
+                break;
+            }
         // Layers kept from before the read follow the new vertex count.
         for (oIVertexLayer* pLayer : m_vpLayers)
             pLayer->Resize(uVertices);
@@ -701,6 +707,16 @@ bool oSTriangleMesh::SerializeFields(oISerializer& a_rSerializer)
     if (uVersion >= 4 && !oSerializeMatrix4(a_rSerializer, m_m4Matrix))
         return false;
     return true;
+}
+
+bool oSTriangleMesh::ReadToEnd(oISerializer& a_rSerializer, bool& a_rbIndicesValid)
+{
+    m_bReadingToEnd = true;
+    m_bBadIndices = false;
+    const bool bRead = Serialize(a_rSerializer);
+    m_bReadingToEnd = false;
+    a_rbIndicesValid = !m_bBadIndices;
+    return bRead;
 }
 
 bool oSTriangleMesh::Serialize(oISerializer& a_rSerializer)

@@ -309,6 +309,15 @@ public:
     bool Serialize(oISerializer& a_rSerializer);
     // The fields of Serialize, without the repair of a failed read.
     bool SerializeFields(oISerializer& a_rSerializer);
+    // Reads the stored form to its end even when a triangle names a vertex
+    // past the count, so that what follows it in the file can be read: such
+    // a mesh keeps no triangle and a_rbIndicesValid turns false. False only
+    // when the read itself fails (as Serialize).
+    bool ReadToEnd(oISerializer& a_rSerializer, bool& a_rbIndicesValid);
+
+private:
+    bool m_bReadingToEnd = false;
+    bool m_bBadIndices = false;
 };
 
 // The index width of the MinimumBits form for a vertex count: 0 for at most

@@ -17,8 +17,9 @@
 // one-second loops that begins at start, a toggle, a multi-toggle, a
 // counter, a condition, a basic sequence) and a dummy marker, their signals
 // wired to log calls; the physics level "Physics.level.ot" (a floor box, a
-// three-point wall, a ramp, five dynamic boxes that fall onto the floor and
-// the "crate" collision mesh standing on it); and the
+// three-point wall, a ramp, five dynamic boxes that fall onto the floor, the
+// static collision mesh "CrateMesh" (the cube, colliding as the "crate"
+// collision mesh) standing on it and a box a platform can be made of); and the
 // system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
 // "Ui\\SystemFont_0.png" and the cooked forms the engine reads under
 // "_Cooking\\Ui\\" (the font's text as "SystemFont.fnt.Font.gen", the page

@@ -4,6 +4,8 @@
 #include "Engine/Physics/Objects/oCPhysicDynamicBoxGo.h"
 #include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
 #include "Engine/Physics/Objects/oCPhysicStaticShapeListGo.h"
+#include "Engine/Physics/Objects/oCStaticColMeshGO.h"
+#include "Engine/Physics/Objects/oPlatforming.h"
 #include "Engine/Physics/Objects/oCStaticWallGo.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 
@@ -359,10 +361,41 @@ TEST(oCPhysicDynamicBoxGo, StartsDisabledWhenAskedAndJumpsWhereItIsPut)
 
 namespace oStaticCollisionGoTest
 {
+// A rider of the sample level's platform: a box of half size 0.5 that the
+// platform moves by its translation.
+class oCLevelRider : public oIPlatformAttachable
+{
+public:
+    void MoveWithPlatform(const oCVec3& a_rv3Translation) override
+    {
+        SetPosition(GetPosition() + a_rv3Translation);
+        m_pBox->SetPosition(GetPosition());
+    }
+    void Place(oCGameScene& a_rScene, oIPhysicWorld& a_rWorld, const oCVec3& a_rv3Position)
+    {
+        SetScene(&a_rScene);
+        SetPosition(a_rv3Position);
+        m_pBox = a_rWorld.CreateStaticBox(oCPhysicFilter(0x0004, 0xFFFF), oCVec3(0.5f, 0.5f, 0.5f), nullptr);
+        m_pBox->SetPosition(a_rv3Position);
+        m_pBox->SetEnabled(true);
+        SetBody(m_pBox);
+        GameRegister();
+    }
+    void Remove()
+    {
+        GameUnregister();
+        m_pBox->GetWorld()->DestroyStaticBox(m_pBox);
+        m_pBox = nullptr;
+    }
+    oIStaticBox* m_pBox = nullptr;
+};
+
 // The sample physics level as shipped collides once registered in a scene
-// with a physics context: a floor, a three-point wall, a ramp and five
-// dynamic boxes dropped from 2 to 6 m; after 300 frames of the scene's
-// scheduler the boxes rest on the floor.
+// with a physics and a platforming context: a floor, a three-point wall, a
+// ramp, five dynamic boxes dropped from 2 to 6 m, the "crate" collision mesh
+// and a platform; after 300 frames of the scene's scheduler the boxes rest
+// on the floor, and the platform, moved along x while they fall, has
+// carried the rider standing on it.
 TEST(oPhysicLevel, TheSampleLevelsBoxesComeToRestOnItsFloor)
 {
     // The sample writer's collision meshes, in a "Collision" archive.
@@ -377,11 +410,13 @@ TEST(oPhysicLevel, TheSampleLevelsBoxesComeToRestOnItsFloor)
     oSPhysicScene oPhysics;
     oCGameLevel oLevel;
     ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(sPath.c_str()), nullptr, nullptr));
-    ASSERT_EQ(oLevel.GetObjects().Count(), 9u);
+    ASSERT_EQ(oLevel.GetObjects().Count(), 10u);
+    oCPlatformingSceneContext oPlatforming;
+    oPhysics.oScene.AddContext(&oPlatforming);
     oPhysics.oScene.RegisterLevel(&oLevel, true);
     // Floor, ramp, three posts, two wall boxes, five crates, the crate mesh's
-    // box and sphere.
-    EXPECT_EQ(oPhysics.ObjectsInBullet(), 14);
+    // box and sphere, the platform.
+    EXPECT_EQ(oPhysics.ObjectsInBullet(), 15);
     // The crate mesh stands at (8, 0, 8): a ray down meets its sphere's top.
     oCVec3 v3Hit;
     oIPhysicObject* pHit = nullptr;
@@ -389,12 +424,27 @@ TEST(oPhysicLevel, TheSampleLevelsBoxesComeToRestOnItsFloor)
                                                 &v3Hit, nullptr, &pHit));
     EXPECT_NEAR(v3Hit.m_fY, 1.5f, 1e-3f);
     ASSERT_NE(pHit, nullptr);
-    EXPECT_EQ(static_cast<oCGameObject*>(pHit->m_pUserObject)->GetClassId(), oCPhysicStaticShapeListGo::ClassId);
+    EXPECT_EQ(static_cast<oCGameObject*>(pHit->m_pUserObject)->GetClassId(), oCStaticColMeshGO::ClassId);
+
+    // The platform's top is at y = 0.5 around (10, -8): a rider stands on it.
+    auto* pPlatform = static_cast<oCPhysicStaticShapeListGo*>(oLevel.FindGoByName(oCString("Platform")));
+    ASSERT_NE(pPlatform, nullptr);
+    pPlatform->GetShapeList().SetPlatform(true);
+    oCLevelRider oRider;
+    oRider.Place(oPhysics.oScene, oPhysics.World(), oCVec3(10.0f, 0.99f, -8.0f));
+
     oPhysics.oScene.StartObjects(oLevel.GetObjects());
     oSTime oTime;
     oTime.m_fDelta = 1.0f / 60.0f;
     for (int i = 0; i < 300; ++i)
+    {
         oPhysics.oScene.GetMainScheduler().Run(oTime);
+        if (i < 100)
+            pPlatform->SetPosition(pPlatform->GetPosition() + oCVec3(0.01f, 0.0f, 0.0f));
+    }
+    EXPECT_EQ(oRider.GetCarrier(), &pPlatform->GetShapeList().GetAttachPoint());
+    EXPECT_TRUE(Near(oRider.GetPosition(), oCVec3(11.0f, 0.99f, -8.0f), 1e-3f));
+    oRider.Remove();
     std::uint32_t uCrates = 0;
     for (std::uint32_t i = 0; i < oLevel.GetObjects().Count(); ++i)
         if (oLevel.GetObjects()[i]->GetClassId() == oCPhysicDynamicBoxGo::ClassId)
@@ -409,6 +459,7 @@ TEST(oPhysicLevel, TheSampleLevelsBoxesComeToRestOnItsFloor)
     oPhysics.oScene.StopObjects(oLevel.GetObjects());
     oPhysics.oScene.UnregisterLevel(&oLevel);
     EXPECT_EQ(oPhysics.ObjectsInBullet(), 0);
+    oPhysics.oScene.RemoveContext(&oPlatforming);
     oCCollisionMesh::GetLibrary().ReleaseAll();
     oSArchiveManager::Get().RemoveArchive(pArchive);
     std::filesystem::remove_all(sRoot);

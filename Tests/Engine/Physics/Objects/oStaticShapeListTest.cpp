@@ -13,6 +13,7 @@
 #include "Engine/Physics/Objects/oCPhysicDynamicBoxGo.h"
 #include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
 #include "Engine/Physics/Objects/oCPhysicStaticExtentGo.h"
+#include "Engine/Physics/Objects/oCStaticColMeshGO.h"
 #include "Engine/Physics/Objects/oCStaticWallGo.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
@@ -87,7 +88,7 @@ struct oSShapeScene
         return oCResourceRef(oSStringRef("Collision"), oSStringRef(a_pName), oCCollisionMesh::GetStaticMetaClass());
     }
     int ObjectsInBullet() { return oPhysics.GetBulletWorld().GetDynamicsWorld().getNumCollisionObjects(); }
-    void Register(oCPhysicStaticShapeListGo& a_rGo)
+    void Register(oCGameObject& a_rGo)
     {
         a_rGo.SetScene(&oScene);
         a_rGo.GameRegister();
@@ -442,6 +443,7 @@ TEST(oPhysicGoReflection, ThePhysicsObjectsAreListedUnderPhysicsWithTheirUnits)
         {oCPhysicStaticShapeListGo::GetStaticMetaClass(), "Physics", 0, nullptr},
         {oCPhysicStaticBoxGo::GetStaticMetaClass(), "Physics", 0x0299A326, "meters"},
         {oCPhysicStaticExtentGo::GetStaticMetaClass(), "Physics", 0, nullptr},
+        {oCStaticColMeshGO::GetStaticMetaClass(), "Physics", 0, nullptr},
         {oCPhysicDynamicBoxGo::GetStaticMetaClass(), "Physics", 0x0299A326, "meters"},
         {oCPhysicDynamicBoxGo::GetStaticMetaClass(), "Physics", 0x0299A327, "Kilogram"},
         // The wall has no category of its own.
@@ -735,3 +737,144 @@ TEST(oCGoCptStaticShapeList, DrawsItsShapeFilledThenAsWireOnlyWithPhysicsDrawing
     }
 }
 } // namespace oStaticShapeListTest
+
+namespace oStaticShapeListTest
+{
+// A collision mesh of the crate, shared shapes, with the given link flag.
+void MakeCrate(oCStaticColMeshGO& a_rGo, bool a_bLink)
+{
+    a_rGo.GetShapeList().m_eShape = oEPhysicShapeKind::ShapeList;
+    a_rGo.GetShapeList().SetCollisionMesh(oSShapeScene::Mesh("crate.ot"));
+    a_rGo.m_bLinkCollisionToVisibility = a_bLink;
+}
+} // namespace oStaticShapeListTest
+
+// The collision sits at the mesh's world placement from registration on and
+// follows every move and scale; the scale is at least 0.01.
+TEST(oCStaticColMeshGO, CollisionFollowsTheMeshsPlacementAndScale)
+{
+    using namespace oStaticShapeListTest;
+    oSShapeScene oScene;
+    oCStaticColMeshGO oGo;
+    EXPECT_STREQ("Static collision mesh", oGo.GetMetaClass()->GetLabel().GetText());
+    MakeCrate(oGo, false);
+    oGo.GetGeometry().m_bUniformScale = false;
+    oGo.SetPosition(oCVec3(5.0f, 0.0f, 0.0f));
+    oScene.Register(oGo);
+    oIRigidObject* pObject = oGo.GetShapeList().GetPhysicObject();
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(oScene.ObjectsInBullet(), 1);
+    EXPECT_TRUE(Near(PositionOf(*pObject), oCVec3(5.0f, 0.0f, 0.0f)));
+
+    oGo.SetWorldPosition(oCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(Near(PositionOf(*pObject), oCVec3(1.0f, 2.0f, 3.0f)));
+    oGo.SetPosition(oCVec3(-4.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Near(PositionOf(*pObject), oCVec3(-4.0f, 0.0f, 0.0f)));
+    const oCQuaternion qTurn(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+    oGo.SetRotation(qTurn);
+    oCMatrix4 m4Transform;
+    pObject->GetTransform(m4Transform);
+    EXPECT_TRUE(Near(m4Transform.GetRow(0), oCVec3(0.0f, 0.0f, -1.0f)));
+
+    struct oSCase
+    {
+        oCVec3 m_v3Asked;
+        oCVec3 m_v3Expected;
+    };
+    const oSCase aCases[] = {
+        {oCVec3(2.0f, 3.0f, 4.0f), oCVec3(2.0f, 3.0f, 4.0f)},
+        {oCVec3(0.0f, -1.0f, 0.5f), oCVec3(0.01f, 0.01f, 0.5f)},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oGo.SetScale(rCase.m_v3Asked);
+        EXPECT_TRUE(Near(oGo.GetScale(), rCase.m_v3Expected));
+        EXPECT_TRUE(Near(oGo.GetShapeList().GetEffectiveScale(), rCase.m_v3Expected));
+    }
+    // A scale reaching the component directly passes the same rules.
+    oGo.Sc_SetScaleY(-3.0f);
+    EXPECT_TRUE(Near(oGo.GetShapeList().GetEffectiveScale(), oCVec3(0.01f, 0.01f, 0.5f)));
+
+    // The bounds hold the component's local box.
+    oCBox3 b3Bounds;
+    oGo.GetBounds(b3Bounds);
+    EXPECT_LE(b3Bounds.m_v3Max[1], 2.0f + 1e-4f);
+    EXPECT_GE(b3Bounds.m_v3Max[1], 2.0f - 1e-4f);
+    oGo.GameUnregister();
+    EXPECT_EQ(oScene.ObjectsInBullet(), 0);
+}
+
+// Hiding switches the collision off only with the link flag; the script
+// methods switch it whatever the flag.
+TEST(oCStaticColMeshGO, VisibilityLinkAndScriptSwitches)
+{
+    using namespace oStaticShapeListTest;
+    struct oSCase
+    {
+        bool m_bLink;
+        bool m_bActiveWhenHidden;
+    };
+    const oSCase aCases[] = {{true, false}, {false, true}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_bLink ? "linked" : "not linked");
+        oSShapeScene oScene;
+        oCStaticColMeshGO oGo;
+        MakeCrate(oGo, rCase.m_bLink);
+        oScene.Register(oGo);
+        oGo.Sc_HideMesh();
+        EXPECT_FALSE(oGo.IsVisible());
+        EXPECT_EQ(oGo.Sc_IsColActive(), rCase.m_bActiveWhenHidden);
+        EXPECT_EQ(oScene.ObjectsInBullet(), rCase.m_bActiveWhenHidden ? 1 : 0);
+        oGo.Sc_ShowMesh();
+        EXPECT_TRUE(oGo.Sc_IsColActive());
+        EXPECT_EQ(oScene.ObjectsInBullet(), 1);
+
+        oGo.Sc_ToggleColActivation();
+        EXPECT_FALSE(oGo.Sc_IsColActive());
+        EXPECT_EQ(oScene.ObjectsInBullet(), 0);
+        oGo.Sc_ToggleColActivation();
+        EXPECT_TRUE(oGo.Sc_IsColActive());
+        oGo.Sc_DeactivateCol();
+        EXPECT_FALSE(oGo.Sc_IsColActive());
+        oGo.Sc_SetColActive(true);
+        EXPECT_EQ(oScene.ObjectsInBullet(), 1);
+        oGo.GameUnregister();
+    }
+}
+
+// Stored: the static mesh, the component, the link flag from version 1; a
+// read clears the geometry component's stored flag 2.
+TEST(oCStaticColMeshGO, RoundTripsAndReadsVersionZero)
+{
+    oCStaticColMeshGO oGo;
+    EXPECT_FALSE(oGo.GetGeometry().m_bStoredFlag2);
+    oGo.GetShapeList().SetCollisionMesh(oStaticShapeListTest::oSShapeScene::Mesh("crate.ot"));
+    oGo.m_bLinkCollisionToVisibility = true;
+    oGo.GetGeometry().m_bStoredFlag2 = true;
+    oGo.SetPosition(oCVec3(0.0f, 7.0f, 0.0f));
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oGo, sText));
+    std::string s = sText.GetText();
+    const std::string sClass = "oCStaticColMeshGO[48781717](1.1)";
+    ASSERT_NE(s.find(sClass), std::string::npos) << s;
+    // Written as stored: flag 2 stays set on the writer.
+    EXPECT_TRUE(oGo.GetGeometry().m_bStoredFlag2);
+
+    oCStaticColMeshGO oRead;
+    ASSERT_TRUE(LoadFromText(sText, &oRead)) << s;
+    EXPECT_TRUE(oRead.m_bLinkCollisionToVisibility);
+    EXPECT_EQ(7.0f, oRead.GetPosition()[1]);
+    EXPECT_STREQ("crate.ot", oRead.GetShapeList().GetCollisionMesh().GetPath().GetText());
+    EXPECT_FALSE(oRead.GetGeometry().m_bStoredFlag2);
+
+    // Version 0: no link flag after the component.
+    s.replace(s.find(sClass), sClass.size(), "oCStaticColMeshGO[48781717](1.0)");
+    const std::size_t uLast = s.rfind("b|(null)=1\n}\n");
+    ASSERT_NE(uLast, std::string::npos);
+    s.erase(uLast, std::strlen("b|(null)=1\n"));
+    oCStaticColMeshGO oOld;
+    ASSERT_TRUE(LoadFromText(oCString(s.c_str()), &oOld)) << s;
+    EXPECT_FALSE(oOld.m_bLinkCollisionToVisibility);
+    EXPECT_STREQ("crate.ot", oOld.GetShapeList().GetCollisionMesh().GetPath().GetText());
+}

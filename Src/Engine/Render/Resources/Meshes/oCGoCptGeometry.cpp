@@ -237,6 +237,7 @@ void oCGoCptGeometry::BuildShownObject(oCGeometry& a_rGeometry)
         pScene->GetSceneGraph().AddNode(m_pNode);
     m_pNode->m_v3Scale = m_v3Scale;
     m_pObject->SetGeometry(&a_rGeometry);
+    m_pObject->m_bDecalReceiver = m_bDecalReceiver;
     m_pNode->AttachObject(m_pObject);
     m_pNode->SetEnabled(m_bVisible);
     ApplyNodeFlags();
@@ -315,6 +316,13 @@ void oCGoCptGeometry::ClearNodeFlag5()
 {
     m_bNodeFlag5 = false;
     ApplyNodeFlags();
+}
+
+void oCGoCptGeometry::SetDecalReceiver(bool a_bReceiver)
+{
+    m_bDecalReceiver = a_bReceiver;
+    if (m_pObject)
+        m_pObject->m_bDecalReceiver = a_bReceiver;
 }
 
 void oCGoCptGeometry::SetVisible(bool a_bVisible)

@@ -76,6 +76,10 @@ public:
     void SetSelfIllumination(bool a_bSelfIllum);
     void ClearNodeFlag4();
     void ClearNodeFlag5();
+    // Whether decals are laid on the shown object; a value set before the
+    // object exists is given to it when it is built.
+    void SetDecalReceiver(bool a_bReceiver);
+    bool IsDecalReceiver() const { return m_bDecalReceiver; }
     // Enables or disables the node when the value changes.
     void SetVisible(bool a_bVisible);
     bool IsVisible() const { return m_bVisible; }
@@ -127,6 +131,7 @@ private:
     oFnScaleChanged m_pfnScaleChanged = nullptr;
     void* m_pScaleContext = nullptr;
     bool m_bVisible = true;
+    bool m_bDecalReceiver = true;
     bool m_bInScaleCallback = false;
 };
 

@@ -58,6 +58,8 @@ public:
     oCTVector<oSMaterialOverrideTable> m_vExtraOverrides;
     int32_t m_iSpare = 1;
     float m_fMaxDistance = 3.4028235e38f;
+    // Decals are laid on the object's geometry.
+    bool m_bDecalReceiver = true;
     oSMaterialOverrideTable m_oOverrides;
 
 protected:

@@ -252,6 +252,11 @@ constexpr oSGoMethodRecord Rows[] = {
     Row("oCPhysicStaticShapeListGo", "Sc_IsCollisionActive", 0x3881BE8).Returns(T::Bool),
     Row("oCPhysicStaticShapeListGo", "Sc_ActivateCollision", 0x3881BE9),
     Row("oCPhysicStaticShapeListGo", "Sc_DeactivateCollision", 0x3881BEA),
+    Row("oCStaticColMeshGO", "Sc_SetColActive", 0x3881B49).Arg(T::Bool, "Active"),
+    Row("oCStaticColMeshGO", "Sc_IsColActive", 0x3881B4A).Returns(T::Bool),
+    Row("oCStaticColMeshGO", "Sc_ActivateCol", 0x68A0A86),
+    Row("oCStaticColMeshGO", "Sc_DeactivateCol", 0x68A0A88),
+    Row("oCStaticColMeshGO", "Sc_ToggleColActivation", 0x68A0A8A),
 
     // Editor methods.
     Row("oCExternalValuesGo", "_Ui_Apply", 0x8658A92).Editor(),

@@ -13,6 +13,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCToggleGoState, oCToggleGoState::ClassId, oIGoState
 oMETA_CLASS_DEFINE_CONCRETE(oCMultiToggleGoState, oCMultiToggleGoState::ClassId, oIGoState, oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCCounterGoState, oCCounterGoState::ClassId, oIGoState, oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateBaseLight, oCGoStateBaseLight::ClassId, oIGoState, oEMetaRoute::Static)
+oMETA_CLASS_DEFINE_CONCRETE(oCDecalGoState, oCDecalGoState::ClassId, oIGoState, oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateStaticMesh, oCGoStateStaticMesh::ClassId, oIGoState, oEMetaRoute::Virtual)
 
 void oCTimerGoState::RegisterMembers(oCMetaClass* a_pClass)
@@ -113,6 +114,18 @@ bool oCGoStateBaseLight::Serialize(oISerializer& a_rSerializer)
         return true;
     }
     return a_rSerializer.SerializeBool(&m_bCameraEnabled, nullptr);
+}
+
+void oCDecalGoState::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCDecalGoState;
+    a_pClass->SetLabel(oSStringRef("Texture decal state"));
+    oCreateMetaAttribute<bool, C>(124881081, "m_bVisible", oMETA_OFFSETOF(C, m_bVisible));
+}
+
+bool oCDecalGoState::Serialize(oISerializer& a_rSerializer)
+{
+    return a_rSerializer.SerializeBool(&m_bVisible, nullptr);
 }
 
 void oCGoStateStaticMesh::RegisterMembers(oCMetaClass* a_pClass)

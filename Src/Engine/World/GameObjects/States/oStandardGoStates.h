@@ -124,8 +124,23 @@ public:
     bool m_bCameraEnabled = true;
 };
 
-// The static mesh's saved state (its object is not part of the engine yet:
-// levels and saves that hold the state still read). Class version 1.2: the
+// The decal's saved state (oCDecalGo's): its visibility.
+class oCDecalGoState : public oIGoState
+{
+    oMETA_CLASS_DECLARE(oCDecalGoState);
+
+public:
+    static constexpr std::uint32_t ClassId = 124881075;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    bool m_bVisible = true;
+};
+
+// The static mesh's saved state (oCStaticMeshGO's). Class version 1.2: the
 // self-illumination from 1.1 on, the run-time placement from 1.2 on; older
 // data leaves the later values at their defaults.
 class oCGoStateStaticMesh : public oIGoState

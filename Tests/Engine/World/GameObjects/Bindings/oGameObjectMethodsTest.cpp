@@ -152,6 +152,11 @@ oCPhysicStaticShapeListGo Sc_SetCollisionActive 3881BE7 void(bool)
 oCPhysicStaticShapeListGo Sc_IsCollisionActive 3881BE8 bool()
 oCPhysicStaticShapeListGo Sc_ActivateCollision 3881BE9 void()
 oCPhysicStaticShapeListGo Sc_DeactivateCollision 3881BEA void()
+oCStaticColMeshGO Sc_SetColActive 3881B49 void(bool)
+oCStaticColMeshGO Sc_IsColActive 3881B4A bool()
+oCStaticColMeshGO Sc_ActivateCol 68A0A86 void()
+oCStaticColMeshGO Sc_DeactivateCol 68A0A88 void()
+oCStaticColMeshGO Sc_ToggleColActivation 68A0A8A void()
 oCExternalValuesGo _Ui_Apply 8658A92 void() editor
 oCMergeMeshCookConfigGo UI_GenerateCluster E531844 void() editor
 oCMergeMeshCookConfigGo UI_MergeFromGeneratedCluster E531845 void() editor
