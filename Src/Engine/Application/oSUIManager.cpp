@@ -112,6 +112,8 @@ oSUIManager::oSUIManager()
     oState.m_ppCapture = &m_pCaptureWindow;
     oState.m_ppFocus = &m_pFocusWindow;
     oState.m_ppDragSource = &m_pPressWindow;
+    oState.m_ppTooltipOwner = &m_pTooltipOwner;
+    oState.m_ppTooltipLabel = &m_pTooltipLabel;
     oState.m_piPressPosition = m_aiPressPosition;
     oState.m_pfnStartDrag = &UIManagerStartDrag;
     oState.m_pfnDragHasItems = &UIManagerDragHasItems;
@@ -173,8 +175,8 @@ void oSUIManager::InitSkin()
         oCUILabel* pLabel = new oCUILabel;
         m_vpDesktops[0]->AddChild(pLabel);
         pLabel->m_uFlags |= oCUILabel::FlagFramed;
-        pLabel->m_fTransitionTime = 0.1f;
-        pLabel->m_fFullOpacity = 1.0f;
+        pLabel->m_fFadeDuration = 0.1f;
+        pLabel->m_fFullAlpha = 1.0f;
         pLabel->SetVisible(false, true);
         pLabel->m_uFlags &= ~oCUIWindow::FlagTakesMouse;
         for (int32_t& riMargin : pLabel->m_aiMargins)
@@ -218,7 +220,7 @@ void oSUIManager::Update(const oSTime& a_rTime)
     m_pReleasing = nullptr;
     if (m_vpModalStack.Count() != 0)
         m_vpModalStack[m_vpModalStack.Count() - 1]->BringToFront();
-    if (m_pTooltipLabel && m_pTooltipLabel->m_fOpacity > 0.0f)
+    if (m_pTooltipLabel && m_pTooltipLabel->m_fAlpha > 0.0f)
         m_pTooltipLabel->BringToFront();
     for (uint32_t i = 0; i < m_vpDesktops.Count(); ++i)
         m_vpDesktops[i]->Update(a_rTime);

@@ -48,19 +48,6 @@ struct oSUISkin
     oCTResourcePtr<oIResource> m_pTexture;
 };
 
-// The tooltip the window UI pass draws at the mouse: prepared by the toolkit
-// from the window under the mouse.
-struct oSUITooltipText
-{
-    bool m_bShown = false;
-    // A texture, or null.
-    oCTResourcePtr<oIResource> m_pIcon;
-    oCString m_sFirstLine;
-    oCString m_sSecondLine;
-    // The hovered window's hover query gave the second line (green frame).
-    bool m_bFromHover = false;
-};
-
 // The engine's user-interface manager: the desktops (one per render
 // window), the skin and the tooltip label, and the state the windows share
 // (keyboard focus, mouse capture, modal stack, drag, windows waiting to be
@@ -165,7 +152,6 @@ struct oSUIManager
     // Not 0: the engine gives the input focus to the engine window under
     // the mouse each frame.
     int32_t m_iFocusFollowsMouse = 0;
-    oSUITooltipText m_oTooltipText;
 
 private:
     // The windows Update is deleting, while it does.

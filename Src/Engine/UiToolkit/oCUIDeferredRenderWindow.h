@@ -9,6 +9,8 @@
 class oCUIDeferredRenderWindow : public oCUIWindow
 {
 public:
+    // Its view is drawn by the render pipeline: no frame of its own.
+    void Draw(oIUIDrawer&) override {}
     // No insets: the layer's windows are placed in its whole rectangle.
     oCUIDeferredRenderWindow() { SetInsets(0, 0); }
     void Refresh();

@@ -23,6 +23,13 @@ public:
 
     void SetDrawFrame(bool a_bDraw) { m_uFlags = a_bDraw ? (m_uFlags | FlagFramed) : (m_uFlags & ~FlagFramed); }
     bool GetDrawFrame() const { return (m_uFlags & FlagFramed) != 0; }
+    // The skin's frame when the label draws its frame (its text is not
+    // drawn yet).
+    void Draw(oIUIDrawer& a_rDrawer) override
+    {
+        if (GetDrawFrame())
+            DrawFrame(*this, 0.0f, a_rDrawer, 0);
+    }
 
     // Sets the height to the text broken into lines at the client width
     // (oMeasureUiText), plus the top and bottom spacings, and answers the

@@ -1,0 +1,38 @@
+#include "Engine/Render/Gl/oCUiDrawer.h"
+
+#include "Engine/Render/Gl/oI2dRenderModule.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
+
+void oCUiDrawer::ApplyTransform()
+{
+    if (m_pModule != nullptr)
+        m_pModule->SetTransform(m_oTransform.m_afValues);
+}
+
+void oCUiDrawer::ResetTransform()
+{
+    static const oSUITransform s_oIdentity;
+    if (m_pModule != nullptr)
+        m_pModule->SetTransform(s_oIdentity.m_afValues);
+}
+
+void oCUiDrawer::FillRectangle(int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
+                               const oCColor& a_rColor)
+{
+    FillRect(oCInt2(a_iX, a_iY), oCInt2(a_iWidth, a_iHeight), a_rColor);
+}
+
+void oCUiDrawer::DrawSkinFrame(uint32_t a_uRow, int32_t a_iLeft, int32_t a_iTop, int32_t a_iRight, int32_t a_iBottom,
+                               const oCColor& a_rColor)
+{
+    // 196 x 43 frames in a column, each a nine-patch with 6-pixel borders.
+    static constexpr int32_t s_iFrameHeight = 43;
+    if (m_pModule == nullptr || m_pSkin == nullptr || a_uRow >= uint32_t(INT32_MAX / s_iFrameHeight))
+        return;
+    const int32_t iTop = int32_t(a_uRow) * s_iFrameHeight;
+    if (m_pSkin->GetHeight() > 0 && iTop >= m_pSkin->GetHeight())
+        return;
+    const oCInt2 aSource[4] = {oCInt2(0, iTop), oCInt2(6, iTop + 6), oCInt2(190, iTop + 37),
+                               oCInt2(196, iTop + s_iFrameHeight)};
+    m_pModule->DrawNinePatch(m_pSkin, aSource, oCInt2(a_iLeft, a_iTop), oCInt2(a_iRight, a_iBottom), a_rColor);
+}
