@@ -211,8 +211,9 @@ void oSUIManager::Update(const oSTime& a_rTime)
     {
         oCUIWindow* pWindow = vpRelease[0];
         vpRelease.RemoveAt(0);
-        if (m_vpModalStack.Find(pWindow))
-            PopModal(pWindow);
+        // A handler run by the hide may destroy the window itself.
+        if (m_vpModalStack.Find(pWindow) && !PopModalKept(pWindow))
+            continue;
         if (!pWindow->IsClosed())
             pWindow->Close();
         delete pWindow;
@@ -344,8 +345,8 @@ void oSUIManager::DestroyDesktop(oCUIDesktop* a_pDesktop)
         oCUIWindow* pModal = m_vpModalStack[i];
         if (pModal->GetDesktop() == a_pDesktop && pModal != a_pDesktop)
         {
-            PopModal(pModal);
-            QueueRelease(pModal);
+            if (PopModalKept(pModal))
+                QueueRelease(pModal);
         }
     }
     oCUIWindow* pFocus = m_pFocusWindow;
@@ -426,15 +427,26 @@ void oSUIManager::PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMou
     m_pFocusWindow = a_pWindow;
 }
 
-void oSUIManager::PopModal(oCUIWindow* a_pWindow)
+void oSUIManager::PopModal(oCUIWindow* a_pWindow) { PopModalKept(a_pWindow); }
+
+bool oSUIManager::PopModalKept(oCUIWindow* a_pWindow)
 {
     if (!a_pWindow)
-        return;
+        return false;
     oCUIDesktop* pDesktop = a_pWindow->GetDesktop();
+    // Hiding may run handlers (the focus it hands on, the tooltip it
+    // closes) that destroy the window: then it is only taken off the stack.
+    oCUIWindow* const pOuterPopping = m_pPoppingWindow;
+    m_pPoppingWindow = a_pWindow;
     a_pWindow->SetVisible(false, false);
-    a_pWindow->m_bModal = false;
-    if (pDesktop && pDesktop != a_pWindow && a_pWindow->GetParent() == pDesktop)
-        pDesktop->RemoveChild(a_pWindow);
+    const bool bGone = m_pPoppingWindow != a_pWindow;
+    m_pPoppingWindow = pOuterPopping;
+    if (!bGone)
+    {
+        a_pWindow->m_bModal = false;
+        if (pDesktop && pDesktop != a_pWindow && a_pWindow->GetParent() == pDesktop)
+            pDesktop->RemoveChild(a_pWindow);
+    }
     m_vpModalStack.Remove(a_pWindow);
     if (m_vpModalStack.Count() != 0)
         m_vpModalStack[m_vpModalStack.Count() - 1]->m_bBlocked = false;
@@ -443,12 +455,15 @@ void oSUIManager::PopModal(oCUIWindow* a_pWindow)
         for (oCUIWindow* pChild : pDesktop->GetChildren())
             pChild->m_bBlocked = false;
     }
+    return !bGone;
 }
 
 void oSUIManager::ForgetWindow(oCUIWindow* a_pWindow, bool a_bDestroyed)
 {
     if (!a_pWindow)
         return;
+    if (a_bDestroyed && m_pPoppingWindow == a_pWindow)
+        m_pPoppingWindow = nullptr;
     if (m_pTooltipLabel && m_pTooltipLabel != a_pWindow && m_vpDesktops.Count() != 0 &&
         a_pWindow != m_vpDesktops[0] && m_pTooltipLabel->GetParent() == a_pWindow)
         m_vpDesktops[0]->AddChild(m_pTooltipLabel);

@@ -154,6 +154,10 @@ struct oSUIManager
     int32_t m_iFocusFollowsMouse = 0;
 
 private:
+    // PopModal; false when the window was destroyed by a handler its hiding ran.
+    bool PopModalKept(oCUIWindow* a_pWindow);
+    // The window PopModal is hiding; cleared when it is destroyed meanwhile.
+    oCUIWindow* m_pPoppingWindow = nullptr;
     // The windows Update is deleting, while it does.
     oCTVector<oCUIWindow*>* m_pReleasing = nullptr;
     // Delivers one event from the focus window upwards; ends when a window

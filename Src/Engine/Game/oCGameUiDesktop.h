@@ -46,7 +46,7 @@ public:
     oCGameUiDesktop();
     ~oCGameUiDesktop() override;
 
-    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     virtual std::uint32_t GetClassHash() const { return StaticClassId; }
     std::uint32_t GetClassId() const override { return StaticClassId; }
 

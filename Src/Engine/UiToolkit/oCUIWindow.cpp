@@ -253,6 +253,11 @@ oCUIWindow::~oCUIWindow()
         s_pfnUIWindowForget(this, true);
     DetachUpdaters();
     UnregisterUpdate();
+    // The popup lives in another tree: whichever goes first tells the other.
+    DropPopup();
+    if (m_pPopupOwner && m_pPopupOwner->m_pPopup == this)
+        m_pPopupOwner->m_pPopup = nullptr;
+    m_pPopupOwner = nullptr;
     // Children are unlinked before they go, so none reaches back here.
     while (oCUIWindow* pChild = GetFirstChild())
     {
@@ -1106,7 +1111,10 @@ void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
         if (a_bVisible != IsVisible() && m_oShowHideDelegate.IsSet())
         {
             oSUIShowHideEvent oEvent{this, false, a_bVisible};
+            const uint64_t uChanges = s_uUITreeChanges;
             m_oShowHideDelegate.Invoke(&oEvent);
+            if (uChanges != s_uUITreeChanges)
+                return;
             bCancelled = oEvent.m_bCancel;
         }
         if (!bCancelled)
@@ -1147,9 +1155,11 @@ void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
             }
         }
     }
+    const uint64_t uChanges = s_uUITreeChanges;
     if (!IsVisible() && GetTooltipOwner() == this)
         ClosePopup();
-    if (!IsVisible() && HasFocus() && m_pDesktop && m_pDesktop != this)
+    // A handler that closed or destroyed a window may have taken this one.
+    if (uChanges == s_uUITreeChanges && !IsVisible() && HasFocus() && m_pDesktop && m_pDesktop != this)
         SetFocus(m_pDesktop);
 }
 
@@ -1513,9 +1523,12 @@ void oCUIWindow::OnMouseLeave()
     {
         oSUIPopupCloseEvent oEvent;
         oEvent.m_pWindow = this;
+        const uint64_t uLeaveChanges = s_uUITreeChanges;
         m_oPopupCloseDelegate.Invoke(&oEvent);
+        if (uLeaveChanges != s_uUITreeChanges)
+            return;
         if (m_pPopup)
-            m_pPopup = nullptr;
+            SetPopup(nullptr);
         else if (pLabel)
             pLabel->SetVisible(false, true);
         return;
@@ -1551,12 +1564,26 @@ oCUIWindow* oCUIWindow::AttachTooltipLabel() const
     return pLabel;
 }
 
+void oCUIWindow::SetPopup(oCUIWindow* a_pPopup)
+{
+    if (m_pPopup && m_pPopup->m_pPopupOwner == this)
+        m_pPopup->m_pPopupOwner = nullptr;
+    m_pPopup = a_pPopup;
+    if (a_pPopup)
+    {
+        // A window is the popup of one owner at most.
+        if (a_pPopup->m_pPopupOwner && a_pPopup->m_pPopupOwner != this)
+            a_pPopup->m_pPopupOwner->m_pPopup = nullptr;
+        a_pPopup->m_pPopupOwner = this;
+    }
+}
+
 void oCUIWindow::DropPopup()
 {
     oCUIWindow* pPopup = m_pPopup;
     if (!pPopup)
         return;
-    m_pPopup = nullptr;
+    SetPopup(nullptr);
     pPopup->SetVisible(false, true);
     if (GetTooltipOwner() == pPopup)
         pPopup->ClosePopup();
@@ -1582,10 +1609,19 @@ oCUIWindow* oCUIWindow::ShowTooltip(int32_t a_iX, int32_t a_iY)
     {
         oSUITooltipQuery oQuery;
         oQuery.m_pWindow = this;
+        const uint64_t uChanges = s_uUITreeChanges;
         m_oTooltipDelegate.Invoke(&oQuery);
+        // A handler that closed or destroyed a window (this one, maybe)
+        // ends it: the popup it gave is not taken.
+        if (uChanges != s_uUITreeChanges)
+            return nullptr;
         if (oQuery.m_pPopup && m_pPopup && oQuery.m_pPopup != m_pPopup)
+        {
             ClosePopup();
-        m_pPopup = oQuery.m_pPopup;
+            if (uChanges != s_uUITreeChanges)
+                return nullptr;
+        }
+        SetPopup(oQuery.m_pPopup != this ? oQuery.m_pPopup : nullptr);
         if (m_pPopup)
         {
             m_pPopup->SetFadeDuration(0.5f);
@@ -1668,10 +1704,13 @@ void oCUIWindow::ClosePopup()
     {
         oSUIPopupCloseEvent oEvent;
         oEvent.m_pWindow = this;
+        const uint64_t uChanges = s_uUITreeChanges;
         m_oPopupCloseDelegate.Invoke(&oEvent);
+        if (uChanges != s_uUITreeChanges)
+            return;
         if (oEvent.m_pPopup)
         {
-            m_pPopup = nullptr;
+            SetPopup(nullptr);
             return;
         }
         if (pLabel)

@@ -84,6 +84,8 @@ struct oSUITooltipQuery
     bool m_bHandled = false;
     bool m_bAllowed = true;
     oCUIWindow* m_pPopup = nullptr;
+    // The window whose popup this one is, or null; cleared when either goes.
+    oCUIWindow* m_pPopupOwner = nullptr;
 };
 
 // What the popup-close delegate is given when the tooltip closes; a popup it
@@ -94,6 +96,8 @@ struct oSUIPopupCloseEvent
     int32_t m_iReserved = 0;
     int32_t m_iKind = 1;
     oCUIWindow* m_pPopup = nullptr;
+    // The window whose popup this one is, or null; cleared when either goes.
+    oCUIWindow* m_pPopupOwner = nullptr;
 };
 
 // What the draw delegate is given in place of the window's Draw.
@@ -820,6 +824,8 @@ protected:
     // The popup the tooltip delegate gave (the window owns it until it is
     // queued for deletion), or null.
     oCUIWindow* m_pPopup = nullptr;
+    // The window whose popup this one is, or null; cleared when either goes.
+    oCUIWindow* m_pPopupOwner = nullptr;
     void* m_pFont = nullptr;
     oCUIWindow* m_pParent = nullptr;
     oCUIDesktop* m_pDesktop = nullptr;
@@ -837,6 +843,8 @@ private:
     // The shared tooltip label, moved under this window's desktop when it
     // has another parent; null without one.
     oCUIWindow* AttachTooltipLabel() const;
+    // Sets m_pPopup and the popup's back link (clearing the old one's).
+    void SetPopup(oCUIWindow* a_pPopup);
     // The popup hidden at once (its own tooltip closed when it owns it) and
     // queued for deletion; m_pPopup cleared.
     void DropPopup();

@@ -164,3 +164,70 @@ TEST_F(oSUIManagerTooltipTest, ADelegatesPopupShowsAtThePointAndIsDeletedAfterTh
     EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 0u);
     EXPECT_EQ(oMaker.m_iAsked, 1);
 }
+
+namespace
+{
+intptr_t DeleteOwnWindow(void* a_pWindow, void*)
+{
+    static_cast<oCUIWindow*>(a_pWindow)->CloseAndDelete();
+    return 0;
+}
+
+// Deletes itself when it loses the focus.
+class oCGoesOnFocusLost : public oCUIWindow
+{
+public:
+    void OnFocusLost(oCUIWindow*) override { CloseAndDelete(); }
+};
+} // namespace
+
+TEST_F(oSUIManagerTooltipTest, HandlersThatDestroyTheirWindowEndWhatRanThem)
+{
+    // A tooltip handler that deletes its window: the popup step ends.
+    m_pWindow->m_oTooltipDelegate.Set(m_pWindow, &DeleteOwnWindow);
+    Step(110, 120);
+    EXPECT_EQ(m_pDesktop->FindDescendant("hint"), nullptr);
+    EXPECT_EQ(m_pManager->m_pTooltipOwner, nullptr);
+
+    // A modal window whose hiding hands on its focus and whose handler then
+    // deletes it: popped, off the stack, nothing left naming it.
+    oCGoesOnFocusLost* pModal = new oCGoesOnFocusLost;
+    m_pManager->PushModal(pModal, true, false, m_pDesktop);
+    ASSERT_EQ(m_pManager->m_pFocusWindow, pModal);
+    m_pManager->PopModal(pModal);
+    EXPECT_EQ(m_pManager->m_vpModalStack.Count(), 0u);
+    EXPECT_EQ(m_pManager->m_pFocusWindow, m_pDesktop);
+
+    // The same from the deletion list.
+    pModal = new oCGoesOnFocusLost;
+    m_pManager->PushModal(pModal, true, false, m_pDesktop);
+    m_pManager->QueueRelease(pModal);
+    m_pManager->Update(oSTime{0.1f, 0.1f});
+    EXPECT_EQ(m_pManager->m_vpModalStack.Count(), 0u);
+    EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 0u);
+}
+
+TEST_F(oSUIManagerTooltipTest, APopupAndItsOwnerInDifferentTreesForgetEachOtherAsEitherGoes)
+{
+    oSPopupMaker oMaker;
+    oMaker.m_pDesktop = m_pDesktop;
+    m_pWindow->m_oTooltipDelegate.Set(&oMaker, &MakePopup);
+    Step(110, 120);
+    ASSERT_EQ(m_pWindow->GetPopup(), oMaker.m_pPopup);
+    // The owner leaves the desktop; its popup, a child of the desktop, goes.
+    m_pDesktop->RemoveChild(m_pWindow);
+    oMaker.m_pPopup->CloseAndDelete();
+    EXPECT_EQ(m_pWindow->GetPopup(), nullptr);
+    delete m_pWindow;
+
+    // The other way round: the owner goes first and queues its popup.
+    oCUIWindow* pOwner = AddWindow("", 200, 100);
+    oMaker.m_pPopup = nullptr;
+    pOwner->m_oTooltipDelegate.Set(&oMaker, &MakePopup);
+    Step(210, 120);
+    ASSERT_NE(pOwner->GetPopup(), nullptr);
+    m_pDesktop->RemoveChild(pOwner);
+    delete pOwner;
+    ASSERT_EQ(m_pManager->m_vpReleaseList.Count(), 1u);
+    EXPECT_EQ(m_pManager->m_vpReleaseList[0], oMaker.m_pPopup);
+}
