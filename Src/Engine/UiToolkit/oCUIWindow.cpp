@@ -1,5 +1,6 @@
 #include "Engine/UiToolkit/oCUIWindow.h"
 
+#include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
@@ -253,6 +254,7 @@ oCUIWindow::~oCUIWindow()
         s_pfnUIWindowForget(this, true);
     DetachUpdaters();
     UnregisterUpdate();
+    BindRenderView(nullptr);
     // The popup lives in another tree: whichever goes first tells the other.
     DropPopup();
     if (m_pPopupOwner && m_pPopupOwner->m_pPopup == this)
@@ -459,6 +461,7 @@ void oCUIWindow::Close()
     if (m_pParent)
         m_pParent->RemoveChild(this);
     UnregisterUpdate();
+    BindRenderView(nullptr);
     m_bClosing = false;
     m_bClosed = true;
 }
@@ -2122,6 +2125,17 @@ void oCUIWindow::Render(oIUIDrawer& a_rDrawer)
 }
 
 void oCUIWindow::Draw(oIUIDrawer& a_rDrawer) { DrawFrame(*this, 0.0f, a_rDrawer, 0); }
+
+void oCUIWindow::BindRenderView(oCUIDeferredRenderWindow* a_pView)
+{
+    if (a_pView == m_pRenderView)
+        return;
+    if (m_pRenderView)
+        m_pRenderView->m_vpBoundWindows.Remove(this);
+    m_pRenderView = a_pView;
+    if (a_pView)
+        a_pView->m_vpBoundWindows.Add(this);
+}
 
 void oCUIWindow::DrawFrame(const oCUIWindow& a_rWindow, float a_fAlpha, oIUIDrawer& a_rDrawer, uint32_t a_uRow)
 {

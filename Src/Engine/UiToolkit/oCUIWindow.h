@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class oCUIDeferredRenderWindow;
 class oCUIDesktop;
 class oCUILabel;
 class oCUIPicture;
@@ -724,6 +725,10 @@ public:
     // Hidden windows are not skipped: they have alpha 0 once hidden, and are
     // drawn while they fade out.
     virtual void Render(oIUIDrawer& a_rDrawer);
+    // Leaves the old view's list of bound windows and joins the new one's
+    // (null: drawn by the desktop's pass again). A window that closes or
+    // goes leaves its view; a view that goes unbinds its windows.
+    void BindRenderView(oCUIDeferredRenderWindow* a_pView);
     // The window's own content, drawn at the drawer's origin. Here: frame 0
     // of the skin (DrawFrame).
     virtual void Draw(oIUIDrawer& a_rDrawer);
@@ -781,8 +786,9 @@ public:
     // transform, applied when it is drawn.
     float m_fAngle = 0.0f;
     oSUITransform m_oTransform;
-    // The render view the window is drawn in (null: the desktop's pass).
-    const oCUIWindow* m_pRenderView = nullptr;
+    // The render view the window is drawn in (null: the desktop's pass);
+    // set through BindRenderView.
+    oCUIDeferredRenderWindow* m_pRenderView = nullptr;
     // Input-blocked (a modal window is up); modal; never blocked.
     bool m_bBlocked = false;
     bool m_bModal = false;

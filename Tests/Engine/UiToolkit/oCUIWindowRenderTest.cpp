@@ -1,3 +1,4 @@
+#include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
@@ -174,9 +175,9 @@ TEST(oCUIWindowRender, ViewsDelegatesEmptyClipsAndLayoutWindows)
 {
     oCUIDesktop oDesktop;
     oDesktop.SetSize(400, 300);
-    oCUIWindow oView;
+    oCUIDeferredRenderWindow oView;
     oCUIWindow* pInView = AddWindow(oDesktop, 0, 0, 10, 10);
-    pInView->m_pRenderView = &oView;
+    pInView->BindRenderView(&oView);
     oCUIWindow* pDelegated = AddWindow(oDesktop, 0, 0, 10, 10);
     int iDelegated = 0;
     pDelegated->m_oDrawDelegate.Set(&iDelegated, &DrawInstead);
@@ -208,4 +209,24 @@ TEST(oCUIWindowRender, FramesTakeTheEffectiveAlphaAndDesktopsTheirBackground)
     ASSERT_EQ(oDrawer.m_vAlphas.size(), 1u);
     EXPECT_FLOAT_EQ(oDrawer.m_vAlphas[0], 0.25f);
     EXPECT_EQ(oDrawer.m_vLog[1], "fill 0,0 400x300");
+}
+
+TEST(oCUIWindowRender, BoundWindowsLeaveTheirViewWhenEitherGoes)
+{
+    oCUIDesktop oDesktop;
+    oCUIDeferredRenderWindow* pView = oDesktop.CreateChild<oCUIDeferredRenderWindow>();
+    oCUIDeferredRenderWindow* pOtherView = oDesktop.CreateChild<oCUIDeferredRenderWindow>();
+    oCUIWindow* pFirst = oDesktop.CreateChild<oCUIWindow>();
+    oCUIWindow* pSecond = oDesktop.CreateChild<oCUIWindow>();
+    pFirst->BindRenderView(pView);
+    pSecond->BindRenderView(pView);
+    pSecond->BindRenderView(pView);
+    ASSERT_EQ(pView->GetBoundWindows().Count(), 2u);
+    pSecond->BindRenderView(pOtherView);
+    EXPECT_EQ(pView->GetBoundWindows().Count(), 1u);
+    EXPECT_EQ(pOtherView->GetBoundWindows().Count(), 1u);
+    pFirst->CloseAndDelete();
+    EXPECT_EQ(pView->GetBoundWindows().Count(), 0u);
+    pOtherView->CloseAndDelete();
+    EXPECT_EQ(pSecond->m_pRenderView, nullptr);
 }
