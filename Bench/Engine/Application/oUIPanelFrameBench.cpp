@@ -59,6 +59,10 @@ public:
                 Quad(afX[uColumn], afY[uRow], afX[uColumn + 1], afY[uRow + 1], afU[uColumn], afV[uRow],
                      afU[uColumn + 1], afV[uRow + 1], uColor);
     }
+    void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
+                       const void*, float, bool, const oIUICharFilter*) override
+    {
+    }
     static uint32_t Pack(const oCColor& a_rColor)
     {
         return uint32_t(a_rColor.m_fR * 255.0f) | uint32_t(a_rColor.m_fG * 255.0f) << 8 |

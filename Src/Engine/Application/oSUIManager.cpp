@@ -174,7 +174,7 @@ void oSUIManager::InitSkin()
     {
         oCUILabel* pLabel = new oCUILabel;
         m_vpDesktops[0]->AddChild(pLabel);
-        pLabel->m_uFlags |= oCUILabel::FlagFramed;
+        pLabel->SetDrawFrame(true);
         pLabel->m_fFadeDuration = 0.1f;
         pLabel->m_fFullAlpha = 1.0f;
         pLabel->SetVisible(false, true);

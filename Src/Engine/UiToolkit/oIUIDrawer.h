@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class oCUIWindow;
+class oIUICharFilter;
 
 // A 2D affine transform {a, b, c, d, tx, ty}: x' = a x + c y + tx,
 // y' = b x + d y + ty. The default is the identity.
@@ -54,6 +55,16 @@ public:
     // without a skin.
     virtual void DrawSkinFrame(uint32_t a_uRow, int32_t a_iLeft, int32_t a_iTop, int32_t a_iRight, int32_t a_iBottom,
                                const oCColor& a_rColor) = 0;
+
+    // The text (UTF-8) laid out in the box (unscaled UI coordinates) and
+    // drawn: alignment codes 0 left or top, 1 centre, 2 right or bottom;
+    // with the style flag the layout wraps the text at the box width; the
+    // scale multiplies the font's size and then the drawer's scale; null
+    // font: the default one.
+    virtual void DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
+                               int32_t a_iHorzAlign, int32_t a_iVertAlign, const oCColor& a_rColor,
+                               const void* a_pFont, float a_fScale, bool a_bStyleFlag,
+                               const oIUICharFilter* a_pFilter) = 0;
 
     int32_t m_aiOrigin[2] = {};
     int32_t m_aiClientOrigin[2] = {};

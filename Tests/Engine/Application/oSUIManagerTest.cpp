@@ -391,7 +391,7 @@ TEST_F(oSUIManagerTest, SkinAndTooltipLabel)
     EXPECT_EQ(pLabel->GetParent(), m_pDesktop);
     EXPECT_FALSE(pLabel->IsVisible());
     EXPECT_EQ(pLabel->m_uFlags & oCUIWindow::FlagTakesMouse, 0u);
-    EXPECT_NE(pLabel->m_uFlags & oCUILabel::FlagFramed, 0u);
+    EXPECT_TRUE(pLabel->GetDrawFrame());
     EXPECT_EQ(pLabel->m_aiSpacings[oCUIWindow::SideLeft], 4);
     EXPECT_EQ(pLabel->m_aiSpacings[oCUIWindow::SideTop], 2);
     EXPECT_EQ(pLabel->m_aiMargins[oCUIWindow::SideBottom], 10);

@@ -31,6 +31,10 @@ public:
         m_bScissorAtFill = m_bScissor;
     }
     void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override { ++m_iFrames; }
+    void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
+                       const void*, float, bool, const oIUICharFilter*) override
+    {
+    }
     std::vector<std::vector<float>> m_vFills;
     int m_iFrames = 0;
     bool m_bScissor = false;

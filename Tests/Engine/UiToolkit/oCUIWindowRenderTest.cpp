@@ -40,6 +40,16 @@ public:
                          std::to_string(a_iTop) + "-" + std::to_string(a_iRight) + "," + std::to_string(a_iBottom));
         m_vAlphas.push_back(a_rColor.m_fA);
     }
+    void DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
+                       int32_t a_iHorzAlign, int32_t a_iVertAlign, const oCColor& a_rColor, const void*,
+                       float a_fScale, bool a_bStyleFlag, const oIUICharFilter*) override
+    {
+        const int32_t aiRect[4] = {a_iX, a_iY, a_iWidth, a_iHeight};
+        m_vLog.push_back("text '" + std::string(a_pText) + "' " + Rect(aiRect) + " align " +
+                         std::to_string(a_iHorzAlign) + std::to_string(a_iVertAlign) + (a_bStyleFlag ? " style" : ""));
+        m_vTextScales.push_back(a_fScale);
+        m_vAlphas.push_back(a_rColor.m_fA);
+    }
     static std::string Rect(const int32_t a_aiRect[4])
     {
         return std::to_string(a_aiRect[0]) + "," + std::to_string(a_aiRect[1]) + " " + std::to_string(a_aiRect[2]) +
@@ -49,6 +59,7 @@ public:
     std::vector<std::string> m_vLog;
     std::vector<oSUITransform> m_vTransforms;
     std::vector<float> m_vAlphas;
+    std::vector<float> m_vTextScales;
     float m_fScale = 1.0f;
     bool m_bScissor = false;
 };

@@ -1,7 +1,9 @@
 #include "Engine/Render/Gl/oCUiDrawer.h"
 
 #include "Engine/Render/Gl/oI2dRenderModule.h"
+#include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "Engine/UiToolkit/oUiTextMeasure.h"
 
 void oCUiDrawer::ApplyTransform()
 {
@@ -35,4 +37,27 @@ void oCUiDrawer::DrawSkinFrame(uint32_t a_uRow, int32_t a_iLeft, int32_t a_iTop,
     const oCInt2 aSource[4] = {oCInt2(0, iTop), oCInt2(6, iTop + 6), oCInt2(190, iTop + 37),
                                oCInt2(196, iTop + s_iFrameHeight)};
     m_pModule->DrawNinePatch(m_pSkin, aSource, oCInt2(a_iLeft, a_iTop), oCInt2(a_iRight, a_iBottom), a_rColor);
+}
+
+bool oCUiCharFilterModifier::AcceptChar(const oSTextLayoutState& a_rState)
+{
+    return !m_pFilter || m_pFilter->TakesRoom(m_pFont, uint32_t(a_rState.m_iChar));
+}
+
+bool oCUiCharFilterModifier::CountsChar(uint32_t a_uChar) { return !m_pFilter || m_pFilter->TakesRoom(m_pFont, a_uChar); }
+
+void oCUiDrawer::DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
+                               int32_t a_iHorzAlign, int32_t a_iVertAlign, const oCColor& a_rColor, const void* a_pFont,
+                               float a_fScale, bool a_bStyleFlag, const oIUICharFilter* a_pFilter)
+{
+    if (m_pModule == nullptr || a_pText == nullptr || *a_pText == 0)
+        return;
+    const auto fnAlign = [](int32_t a_iCode)
+    { return a_iCode == 1 ? oEGfxAlign::Center : a_iCode == 2 ? oEGfxAlign::Right : oEGfxAlign::Left; };
+    const oCFont* pFont = static_cast<const oCFont*>(a_pFont);
+    oCUiCharFilterModifier oFilter(a_pFilter, pFont);
+    m_pModule->DrawTextInRect(a_pText, Transform(oCInt2(a_iX, a_iY)),
+                              oCVec2(m_fScale * float(a_iWidth), m_fScale * float(a_iHeight)), fnAlign(a_iHorzAlign),
+                              fnAlign(a_iVertAlign), a_rColor, pFont, a_fScale * m_fScale, a_bStyleFlag,
+                              a_pFilter ? &oFilter : nullptr);
 }

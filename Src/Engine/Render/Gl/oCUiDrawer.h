@@ -1,9 +1,30 @@
 #pragma once
 
 #include "Engine/Render/Gl/oC2dDrawer.h"
+#include "Engine/Render/Gl/oTextLayout.h"
 #include "Engine/UiToolkit/oIUIDrawer.h"
 
+class oCFont;
 class oCTexture;
+class oIUICharFilter;
+
+// A label's character filter as a text layout's observer: a character
+// the filter refuses takes no room.
+class oCUiCharFilterModifier : public oITextDrawRectModifier
+{
+public:
+    oCUiCharFilterModifier(const oIUICharFilter* a_pFilter, const oCFont* a_pFont)
+        : m_pFilter(a_pFilter), m_pFont(a_pFont)
+    {
+    }
+    bool AcceptChar(const oSTextLayoutState& a_rState) override;
+    bool CountsChar(uint32_t a_uChar) override;
+    void ModifyRect(const oSTextLayoutState&, oS2dQuad&) override {}
+
+private:
+    const oIUICharFilter* m_pFilter;
+    const oCFont* m_pFont;
+};
 
 // The drawer of a UI window tree: the 2D drawer with the tree's drawing
 // state (oIUIDrawer), which RenderDesktop fills before it draws a desktop
@@ -28,6 +49,11 @@ public:
     float GetOffsetY() const override { return m_v2Offset.m_fY; }
     void FillRectangle(int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
                        const oCColor& a_rColor) override;
+    // The 2D module's text in a rectangle at the mapped position and scaled
+    // size, the text scale times the drawer's; the style flag wraps.
+    void DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
+                       int32_t a_iHorzAlign, int32_t a_iVertAlign, const oCColor& a_rColor, const void* a_pFont,
+                       float a_fScale, bool a_bStyleFlag, const oIUICharFilter* a_pFilter) override;
     // The skin is the UI manager's; rows past the texture draw nothing.
     void DrawSkinFrame(uint32_t a_uRow, int32_t a_iLeft, int32_t a_iTop, int32_t a_iRight, int32_t a_iBottom,
                        const oCColor& a_rColor) override;

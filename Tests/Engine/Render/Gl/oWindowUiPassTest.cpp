@@ -6,6 +6,7 @@
 #include "Engine/Render/Gl/oCUiDrawer.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "oCRecording2dModule.h"
 #include "oTextFontFixture.h"
@@ -210,4 +211,28 @@ TEST_F(UiPassTest, PicturesShowTheirTextureOrTheWhiteOneInTheirTint)
     EXPECT_EQ(rImage.m_cColor, oCColor(1.0f, 0.0f, 0.0f, 1.0f));
     // The image is clipped to the dimmer's area and its own rectangle.
     EXPECT_NE(std::find(m_o2d.m_vEvents.begin(), m_o2d.m_vEvents.end(), "scissor 10 11 10 20"), m_o2d.m_vEvents.end());
+}
+
+TEST_F(UiPassTest, LabelsDrawTheirTextInTheirClientBoxThroughTheFont)
+{
+    m_pOther->m_iX = 0;
+    oCUILabel* pLabel = m_pOther->CreateChild<oCUILabel>();
+    // a-z advance 6, space 4, lines 10 high in the fixture font.
+    pLabel->SetText("abc def");
+    EXPECT_EQ(pLabel->m_iContentWidth, 40);
+    EXPECT_EQ(pLabel->m_iContentHeight, 10);
+    EXPECT_EQ(pLabel->GetTextHeight(), 10);
+    pLabel->SetPosition(20, 30);
+    pLabel->SetSize(30, 20); // narrower than the text: two lines
+    pLabel->SetAlignment(0, 0);
+    EXPECT_EQ(pLabel->GetTextHeight(), 20);
+    oRenderWindowUi(m_pOther, oCInt2(640, 480), nullptr, nullptr);
+    m_o2d.FlushQuads();
+    std::vector<oS2dQuad> vQuads;
+    for (const auto& rBatch : m_o2d.m_vBatches)
+        vQuads.insert(vQuads.end(), rBatch.m_vQuads.begin(), rBatch.m_vQuads.end());
+    ASSERT_EQ(vQuads.size(), 6u) << "six letters; spaces and line breaks draw nothing";
+    EXPECT_FLOAT_EQ(vQuads[0].m_fLeft, 20.0f);
+    EXPECT_FLOAT_EQ(vQuads[3].m_fLeft, 20.0f) << "the second line starts at the box's left";
+    EXPECT_FLOAT_EQ(vQuads[3].m_fTop - vQuads[0].m_fTop, 10.0f);
 }
