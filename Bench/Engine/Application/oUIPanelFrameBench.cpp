@@ -63,6 +63,7 @@ public:
                        const void*, float, bool, const oIUICharFilter*) override
     {
     }
+    void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     static uint32_t Pack(const oCColor& a_rColor)
     {
         return uint32_t(a_rColor.m_fR * 255.0f) | uint32_t(a_rColor.m_fG * 255.0f) << 8 |

@@ -47,6 +47,7 @@ public:
     float GetOffsetY() const override { return 0.0f; }
     void FillRectangle(int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
+    void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
                        const void*, float, bool, const oIUICharFilter*) override
     {

@@ -5,8 +5,10 @@
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"
+#include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oUILayouters.h"
 
 #include <utility>
 
@@ -428,6 +430,36 @@ void oSUIManager::PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMou
 }
 
 void oSUIManager::PopModal(oCUIWindow* a_pWindow) { PopModalKept(a_pWindow); }
+
+void oSUIManager::CloseTopModal()
+{
+    if (oCUIWindow* pTop = GetTopModal())
+        QueueRelease(pTop);
+}
+
+oCUIWindow* oSUIManager::ShowMessage(const char* a_pText)
+{
+    if (m_vpDesktops.Count() == 0)
+        return nullptr;
+    oCUIWindow* pWindow = new oCUIWindow;
+    pWindow->SetFadeDuration(0.25f);
+    pWindow->SetLayouter(&oGetUILayouters().m_oVertMini);
+    oCUILabel* pLabel = pWindow->CreateChild<oCUILabel>();
+    if (a_pText && *a_pText)
+    {
+        pLabel->SetText(a_pText);
+        pLabel->UpdateContentSize();
+    }
+    pLabel->SetDrawFrame(false);
+    pLabel->SetMargins(10);
+    oCUIButton* pOk = pWindow->CreateChild<oCUIButton>("Ok");
+    pOk->SetMargins(10);
+    pOk->m_oClickDelegate = oSCallback::Bind<&oSUIManager::OnMessageOk>(this);
+    PushModal(pWindow, true, false, m_vpDesktops[0]);
+    return pWindow;
+}
+
+void oSUIManager::OnMessageOk(oSUIMouseEvent*) { CloseTopModal(); }
 
 bool oSUIManager::PopModalKept(oCUIWindow* a_pWindow)
 {

@@ -1545,6 +1545,16 @@ void oCUIWindow::OnMouseLeave()
 
 // --- Tooltips and popups -----------------------------------------------------
 
+bool oCUIWindow::RaiseCommand(oSUICommandEvent& a_rEvent)
+{
+    if (!m_oCommandDelegate.IsSet())
+        return false;
+    m_oCommandDelegate.Invoke(&a_rEvent);
+    return true;
+}
+
+uint64_t oCUIWindow::GetTreeChangeCount() { return s_uUITreeChanges; }
+
 oCUIWindow* oCUIWindow::GetTooltipOwner()
 {
     return s_oUIInputState.m_ppTooltipOwner ? *s_oUIInputState.m_ppTooltipOwner : nullptr;

@@ -101,6 +101,14 @@ struct oSUIPopupCloseEvent
     oCUIWindow* m_pPopupOwner = nullptr;
 };
 
+// A command a window raises (a click, a commit or a scroll is committed;
+// typing in an edit is not).
+struct oSUICommandEvent
+{
+    oCUIWindow* m_pSender = nullptr;
+    bool m_bCommitted = false;
+};
+
 // What the draw delegate is given in place of the window's Draw.
 struct oSUIDrawEvent
 {
@@ -642,6 +650,12 @@ public:
     // The focus is this window or inside its subtree.
     bool HasFocusWithin() const;
 
+    // The command delegate with the record; true when it is bound.
+    virtual bool RaiseCommand(oSUICommandEvent& a_rEvent);
+    // Counts closed, unlinked and destroyed windows: a handler that changed
+    // it may have taken the window that ran it.
+    static uint64_t GetTreeChangeCount();
+
     // --- Tooltips and popups ----------------------------------------------
     // Stores a different text; when the window's tooltip shows, it closes.
     void SetTooltip(const char* a_pText);
@@ -806,6 +820,8 @@ public:
     oSCallback m_oDragDropDelegate;
     // Called with a pointer to an oSUIFocusEvent.
     oSCallback m_oFocusDelegate;
+    // Called with a pointer to an oSUICommandEvent (RaiseCommand).
+    oSCallback m_oCommandDelegate;
     // Called with a pointer to an oSUITooltipQuery (ShowTooltip) and to an
     // oSUIPopupCloseEvent (ClosePopup, OnMouseLeave).
     oSCallback m_oTooltipDelegate;

@@ -66,6 +66,11 @@ public:
                                const void* a_pFont, float a_fScale, bool a_bStyleFlag,
                                const oIUICharFilter* a_pFilter) = 0;
 
+    // The whole texture (a handle the render side handed out) stretched over
+    // the rectangle (unscaled UI coordinates), tinted; nothing for null.
+    virtual void DrawTexture(void* a_pTexture, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
+                             const oCColor& a_rColor) = 0;
+
     int32_t m_aiOrigin[2] = {};
     int32_t m_aiClientOrigin[2] = {};
     // x, y, width, height in unscaled root coordinates.

@@ -1,4 +1,5 @@
 #include "Engine/Application/oSUIManager.h"
+#include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 
@@ -230,4 +231,43 @@ TEST_F(oSUIManagerTooltipTest, APopupAndItsOwnerInDifferentTreesForgetEachOtherA
     delete pOwner;
     ASSERT_EQ(m_pManager->m_vpReleaseList.Count(), 1u);
     EXPECT_EQ(m_pManager->m_vpReleaseList[0], oMaker.m_pPopup);
+}
+
+TEST_F(oSUIManagerTooltipTest, AMessageIsAModalWindowThatOkQueuesForTheNextUpdate)
+{
+    struct oSCase
+    {
+        const char* m_pText;
+        bool m_bLabelText;
+    };
+    static const oSCase s_aCases[] = {{"", false}, {"Saved.", true}};
+    for (const oSCase& rCase : s_aCases)
+    {
+        oCUIWindow* pMessage = m_pManager->ShowMessage(rCase.m_pText);
+        ASSERT_NE(pMessage, nullptr);
+        EXPECT_EQ(m_pManager->GetTopModal(), pMessage);
+        EXPECT_EQ(pMessage->GetParent(), m_pDesktop);
+        EXPECT_TRUE(m_pWindow->m_bBlocked);
+        EXPECT_FLOAT_EQ(pMessage->m_fFadeDuration, 0.25f);
+        oCUILabel* pLabel = pMessage->FindChildOfClass<oCUILabel>();
+        oCUIButton* pOk = pMessage->FindChildOfClass<oCUIButton>();
+        ASSERT_NE(pLabel, nullptr);
+        ASSERT_NE(pOk, nullptr);
+        EXPECT_EQ(pLabel->GetText().IsEmpty(), !rCase.m_bLabelText) << rCase.m_pText;
+        EXPECT_FALSE(pLabel->GetDrawFrame());
+        EXPECT_STREQ(pOk->GetText().GetText(), "Ok");
+        EXPECT_EQ(pOk->m_aiMargins[oCUIWindow::SideLeft], 10);
+        // Centred in the desktop.
+        EXPECT_EQ(pMessage->m_iX, (m_pDesktop->m_iWidth - pMessage->m_iWidth) / 2) << rCase.m_pText;
+
+        // "Ok" clicked: queued, still there until the next update.
+        oSUIMouseEvent oClick;
+        oClick.m_pWindow = pOk;
+        pOk->m_oClickDelegate.Invoke(&oClick);
+        EXPECT_EQ(m_pManager->GetTopModal(), pMessage);
+        ASSERT_EQ(m_pManager->m_vpReleaseList.Count(), 1u);
+        m_pManager->Update(oSTime{0.1f, 0.1f});
+        EXPECT_EQ(m_pManager->GetTopModal(), nullptr);
+        EXPECT_FALSE(m_pWindow->m_bBlocked);
+    }
 }

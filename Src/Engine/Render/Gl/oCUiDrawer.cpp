@@ -61,3 +61,15 @@ void oCUiDrawer::DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, 
                               fnAlign(a_iVertAlign), a_rColor, pFont, a_fScale * m_fScale, a_bStyleFlag,
                               a_pFilter ? &oFilter : nullptr);
 }
+
+void oCUiDrawer::DrawTexture(void* a_pTexture, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
+                             const oCColor& a_rColor)
+{
+    if (a_pTexture == nullptr)
+        return;
+    const int64_t iRight = int64_t(a_iX) + a_iWidth, iBottom = int64_t(a_iY) + a_iHeight;
+    DrawImage(static_cast<oCTexture*>(a_pTexture), oCInt2(a_iX, a_iY),
+              oCInt2(int32_t(iRight > INT32_MAX ? INT32_MAX : iRight < INT32_MIN ? INT32_MIN : iRight),
+                     int32_t(iBottom > INT32_MAX ? INT32_MAX : iBottom < INT32_MIN ? INT32_MIN : iBottom)),
+              a_rColor);
+}

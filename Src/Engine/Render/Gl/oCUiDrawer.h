@@ -54,6 +54,9 @@ public:
     void DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
                        int32_t a_iHorzAlign, int32_t a_iVertAlign, const oCColor& a_rColor, const void* a_pFont,
                        float a_fScale, bool a_bStyleFlag, const oIUICharFilter* a_pFilter) override;
+    // A texture the resource look-ups handed out (an oCTexture).
+    void DrawTexture(void* a_pTexture, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
+                     const oCColor& a_rColor) override;
     // The skin is the UI manager's; rows past the texture draw nothing.
     void DrawSkinFrame(uint32_t a_uRow, int32_t a_iLeft, int32_t a_iTop, int32_t a_iRight, int32_t a_iBottom,
                        const oCColor& a_rColor) override;
