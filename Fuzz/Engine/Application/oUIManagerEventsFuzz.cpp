@@ -4,11 +4,11 @@
 // modal push and pop, focus, capture, the frame's update, and handlers that
 // close or delete windows from inside the mouse, key, focus and drag
 // events), fades, tooltips and the popups a tooltip handler gives,
-// highlight windows and drawing the desktop. After every step each window pointer the manager keeps (focus,
-// capture, hovered, pressed, drag source, key routing, tooltip owner, modal
-// stack, release list) must name a live window; AddressSanitizer catches
-// any use of a deleted one on the way, also by the desktop's update list
-// and its drawing.
+// highlight windows, messages and drawing the desktop. After every step
+// each window pointer the manager keeps (focus, capture, hovered, pressed,
+// drag source, key routing, tooltip owner, modal stack, release list) must
+// name a live window; AddressSanitizer catches any use of a deleted one on
+// the way, also by the desktop's update list and its drawing.
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIHighlightWindow.h"
@@ -239,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     for (uint32_t uStep = 0; uStep < 512 && uAt < a_uSize; ++uStep)
     {
         const uint8_t uOp = fnByte();
-        switch (uOp % 18)
+        switch (uOp % 19)
         {
         case 0: // a mouse step: position, then the buttons held now
         {
@@ -358,6 +358,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oCUIHighlightWindow::HighlightRect(pParent, float(fnByte() % 4) * 0.05f, fnByte(), fnByte(), 20, 20);
             break;
         }
+        case 18: // a message whose "Ok" the mouse steps may click (a few at most)
+            if (pManager->m_vpModalStack.Count() < 4)
+                pManager->ShowMessage((uOp & 0x20) != 0 ? "message" : "");
+            break;
         case 17: // the desktop drawn
         {
             oCEventsFuzzDrawer oDrawer;
