@@ -3,12 +3,16 @@
 // key, character, add or move a window, close, delete now, delete later,
 // modal push and pop, focus, capture, the frame's update, and handlers that
 // close or delete windows from inside the mouse, key, focus and drag
-// events). After every step each window pointer the manager keeps (focus,
-// capture, hovered, pressed, drag source, key routing, tooltip owner, modal
-// stack, release list) must name a live window; AddressSanitizer catches
-// any use of a deleted one on the way.
+// events), fades, tooltips and the popups a tooltip handler gives,
+// highlight windows, messages and drawing the desktop. After every step
+// each window pointer the manager keeps (focus, capture, hovered, pressed,
+// drag source, key routing, tooltip owner, modal stack, release list) must
+// name a live window; AddressSanitizer catches any use of a deleted one on
+// the way, also by the desktop's update list and its drawing.
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUIHighlightWindow.h"
+#include "Engine/UiToolkit/oCUILabel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +32,28 @@ void EventsFuzzCheckAt(bool a_bCondition, int a_iLine)
     }
 }
 #define EventsFuzzCheck(a_bCondition) EventsFuzzCheckAt((a_bCondition), __LINE__)
+
+// Draws nothing; the windows' tree walk is what runs.
+class oCEventsFuzzDrawer : public oIUIDrawer
+{
+public:
+    void ApplyClip() override { m_bScissor = true; }
+    void ResetScissor() override { m_bScissor = false; }
+    bool IsScissorApplied() const override { return m_bScissor; }
+    void ApplyTransform() override {}
+    void ResetTransform() override {}
+    float GetScale() const override { return 1.0f; }
+    float GetOffsetX() const override { return 0.0f; }
+    float GetOffsetY() const override { return 0.0f; }
+    void FillRectangle(int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
+    void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
+    void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
+    void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
+                       const void*, float, bool, const oIUICharFilter*) override
+    {
+    }
+    bool m_bScissor = false;
+};
 
 class oCEventsFuzzWindow;
 oCEventsFuzzWindow* s_apPool[kuPoolSize] = {};
@@ -118,7 +144,24 @@ public:
             Act(m_uFocusAct);
     }
 
+    // The tooltip handler: a popup window on the desktop (the window owns
+    // it until it is queued for deletion).
+    static intptr_t GivePopup(void* a_pWindow, void* a_pQuery)
+    {
+        oSUITooltipQuery& rQuery = *static_cast<oSUITooltipQuery*>(a_pQuery);
+        oCEventsFuzzWindow& rWindow = *static_cast<oCEventsFuzzWindow*>(a_pWindow);
+        if ((rWindow.m_uTooltipAct & 1) != 0 && s_pDesktop)
+        {
+            rQuery.m_pPopup = rWindow.GetPopup() ? rWindow.GetPopup() : s_pDesktop->CreateChild<oCUIWindow>();
+            rQuery.m_pPopup->SetSize(10, 10);
+        }
+        rQuery.m_bHandled = (rWindow.m_uTooltipAct & 2) != 0;
+        rWindow.Act(rWindow.m_uTooltipAct >> 2);
+        return 0;
+    }
+
     uint32_t m_uSlot;
+    uint8_t m_uTooltipAct = 0;
     uint8_t m_uTarget = 0;
     uint8_t m_uKeyAct = 0;
     uint8_t m_uMouseAct = 0;
@@ -133,7 +176,16 @@ bool IsLive(const oCUIWindow* a_pWindow)
     for (oCEventsFuzzWindow* pWindow : s_apPool)
         if (pWindow == a_pWindow)
             return true;
-    return false;
+    // The windows the toolkit makes itself (popups, highlights, the
+    // tooltip label) are live while they are in the desktop's tree.
+    struct oSFind
+    {
+        static oEUIVisit Visit(oCUIWindow* a_pVisited, void* a_pWanted)
+        {
+            return a_pVisited == a_pWanted ? oEUIVisit::Stop : oEUIVisit::Enter;
+        }
+    };
+    return s_pDesktop && s_pDesktop->VisitDescendants(&oSFind::Visit, const_cast<oCUIWindow*>(a_pWindow));
 }
 
 // Live, or queued for release (still allocated until the next update).
@@ -176,6 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oSUIManager* pManager = new oSUIManager;
     s_pDesktop = pManager->CreateDesktop();
     s_pDesktop->SetSize(200, 150);
+    pManager->InitSkin();
     for (uint32_t i = 0; i < kuPoolSize; ++i)
         s_apPool[i] = nullptr;
 
@@ -186,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     for (uint32_t uStep = 0; uStep < 512 && uAt < a_uSize; ++uStep)
     {
         const uint8_t uOp = fnByte();
-        switch (uOp % 14)
+        switch (uOp % 19)
         {
         case 0: // a mouse step: position, then the buttons held now
         {
@@ -277,6 +330,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             if (oCEventsFuzzWindow* pWindow = fnSlot())
                 pManager->QueueRelease(pWindow->IsClosed() ? pWindow : nullptr);
             break;
+        case 14: // a fade: duration in twentieths of a second
+            if (oCEventsFuzzWindow* pWindow = fnSlot())
+            {
+                pWindow->SetFadeDuration(float(fnByte() % 8) * 0.05f);
+                pWindow->SetVisible((uOp & 0x20) != 0, (uOp & 0x40) != 0);
+            }
+            break;
+        case 15: // a tooltip text and handler
+            if (oCEventsFuzzWindow* pWindow = fnSlot())
+            {
+                const uint8_t uTooltip = fnByte();
+                pWindow->SetTooltip((uTooltip & 1) != 0 ? "tip" : (uTooltip & 2) != 0 ? "other" : "");
+                pWindow->m_uTooltipAct = uint8_t(uTooltip >> 2);
+                if ((uTooltip & 0x80) != 0)
+                    pWindow->m_oTooltipDelegate.Set(pWindow, &oCEventsFuzzWindow::GivePopup);
+                else
+                    pWindow->m_oTooltipDelegate = oSCallback();
+            }
+            break;
+        case 16: // a highlight over a window, or on the desktop
+        {
+            const uint8_t uParent = fnByte();
+            oCUIWindow* pParent = uParent % (kuPoolSize + 1) == kuPoolSize
+                                      ? static_cast<oCUIWindow*>(s_pDesktop)
+                                      : s_apPool[uParent % (kuPoolSize + 1)];
+            oCUIHighlightWindow::HighlightRect(pParent, float(fnByte() % 4) * 0.05f, fnByte(), fnByte(), 20, 20);
+            break;
+        }
+        case 18: // a message whose "Ok" the mouse steps may click (a few at most)
+            if (pManager->m_vpModalStack.Count() < 4)
+                pManager->ShowMessage((uOp & 0x20) != 0 ? "message" : "");
+            break;
+        case 17: // the desktop drawn
+        {
+            oCEventsFuzzDrawer oDrawer;
+            oDrawer.m_aiClipRect[2] = s_pDesktop->m_iWidth;
+            oDrawer.m_aiClipRect[3] = s_pDesktop->m_iHeight;
+            s_pDesktop->Render(oDrawer);
+            break;
+        }
         }
         CheckManager(*pManager);
     }

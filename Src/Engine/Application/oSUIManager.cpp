@@ -5,8 +5,10 @@
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"
+#include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oUILayouters.h"
 
 #include <utility>
 
@@ -112,6 +114,8 @@ oSUIManager::oSUIManager()
     oState.m_ppCapture = &m_pCaptureWindow;
     oState.m_ppFocus = &m_pFocusWindow;
     oState.m_ppDragSource = &m_pPressWindow;
+    oState.m_ppTooltipOwner = &m_pTooltipOwner;
+    oState.m_ppTooltipLabel = &m_pTooltipLabel;
     oState.m_piPressPosition = m_aiPressPosition;
     oState.m_pfnStartDrag = &UIManagerStartDrag;
     oState.m_pfnDragHasItems = &UIManagerDragHasItems;
@@ -172,9 +176,9 @@ void oSUIManager::InitSkin()
     {
         oCUILabel* pLabel = new oCUILabel;
         m_vpDesktops[0]->AddChild(pLabel);
-        pLabel->m_uFlags |= oCUILabel::FlagFramed;
-        pLabel->m_fTransitionTime = 0.1f;
-        pLabel->m_fFullOpacity = 1.0f;
+        pLabel->SetDrawFrame(true);
+        pLabel->m_fFadeDuration = 0.1f;
+        pLabel->m_fFullAlpha = 1.0f;
         pLabel->SetVisible(false, true);
         pLabel->m_uFlags &= ~oCUIWindow::FlagTakesMouse;
         for (int32_t& riMargin : pLabel->m_aiMargins)
@@ -209,8 +213,9 @@ void oSUIManager::Update(const oSTime& a_rTime)
     {
         oCUIWindow* pWindow = vpRelease[0];
         vpRelease.RemoveAt(0);
-        if (m_vpModalStack.Find(pWindow))
-            PopModal(pWindow);
+        // A handler run by the hide may destroy the window itself.
+        if (m_vpModalStack.Find(pWindow) && !PopModalKept(pWindow))
+            continue;
         if (!pWindow->IsClosed())
             pWindow->Close();
         delete pWindow;
@@ -218,7 +223,7 @@ void oSUIManager::Update(const oSTime& a_rTime)
     m_pReleasing = nullptr;
     if (m_vpModalStack.Count() != 0)
         m_vpModalStack[m_vpModalStack.Count() - 1]->BringToFront();
-    if (m_pTooltipLabel && m_pTooltipLabel->m_fOpacity > 0.0f)
+    if (m_pTooltipLabel && m_pTooltipLabel->m_fAlpha > 0.0f)
         m_pTooltipLabel->BringToFront();
     for (uint32_t i = 0; i < m_vpDesktops.Count(); ++i)
         m_vpDesktops[i]->Update(a_rTime);
@@ -342,8 +347,8 @@ void oSUIManager::DestroyDesktop(oCUIDesktop* a_pDesktop)
         oCUIWindow* pModal = m_vpModalStack[i];
         if (pModal->GetDesktop() == a_pDesktop && pModal != a_pDesktop)
         {
-            PopModal(pModal);
-            QueueRelease(pModal);
+            if (PopModalKept(pModal))
+                QueueRelease(pModal);
         }
     }
     oCUIWindow* pFocus = m_pFocusWindow;
@@ -424,15 +429,56 @@ void oSUIManager::PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMou
     m_pFocusWindow = a_pWindow;
 }
 
-void oSUIManager::PopModal(oCUIWindow* a_pWindow)
+void oSUIManager::PopModal(oCUIWindow* a_pWindow) { PopModalKept(a_pWindow); }
+
+void oSUIManager::CloseTopModal()
+{
+    if (oCUIWindow* pTop = GetTopModal())
+        QueueRelease(pTop);
+}
+
+oCUIWindow* oSUIManager::ShowMessage(const char* a_pText)
+{
+    if (m_vpDesktops.Count() == 0)
+        return nullptr;
+    oCUIWindow* pWindow = new oCUIWindow;
+    pWindow->SetFadeDuration(0.25f);
+    pWindow->SetLayouter(&oGetUILayouters().m_oVertMini);
+    oCUILabel* pLabel = pWindow->CreateChild<oCUILabel>();
+    if (a_pText && *a_pText)
+    {
+        pLabel->SetText(a_pText);
+        pLabel->UpdateContentSize();
+    }
+    pLabel->SetDrawFrame(false);
+    pLabel->SetMargins(10);
+    oCUIButton* pOk = pWindow->CreateChild<oCUIButton>("Ok");
+    pOk->SetMargins(10);
+    pOk->m_oClickDelegate = oSCallback::Bind<&oSUIManager::OnMessageOk>(this);
+    PushModal(pWindow, true, false, m_vpDesktops[0]);
+    return pWindow;
+}
+
+void oSUIManager::OnMessageOk(oSUIMouseEvent*) { CloseTopModal(); }
+
+bool oSUIManager::PopModalKept(oCUIWindow* a_pWindow)
 {
     if (!a_pWindow)
-        return;
+        return false;
     oCUIDesktop* pDesktop = a_pWindow->GetDesktop();
+    // Hiding may run handlers (the focus it hands on, the tooltip it
+    // closes) that destroy the window: then it is only taken off the stack.
+    oCUIWindow* const pOuterPopping = m_pPoppingWindow;
+    m_pPoppingWindow = a_pWindow;
     a_pWindow->SetVisible(false, false);
-    a_pWindow->m_bModal = false;
-    if (pDesktop && pDesktop != a_pWindow && a_pWindow->GetParent() == pDesktop)
-        pDesktop->RemoveChild(a_pWindow);
+    const bool bGone = m_pPoppingWindow != a_pWindow;
+    m_pPoppingWindow = pOuterPopping;
+    if (!bGone)
+    {
+        a_pWindow->m_bModal = false;
+        if (pDesktop && pDesktop != a_pWindow && a_pWindow->GetParent() == pDesktop)
+            pDesktop->RemoveChild(a_pWindow);
+    }
     m_vpModalStack.Remove(a_pWindow);
     if (m_vpModalStack.Count() != 0)
         m_vpModalStack[m_vpModalStack.Count() - 1]->m_bBlocked = false;
@@ -441,12 +487,15 @@ void oSUIManager::PopModal(oCUIWindow* a_pWindow)
         for (oCUIWindow* pChild : pDesktop->GetChildren())
             pChild->m_bBlocked = false;
     }
+    return !bGone;
 }
 
 void oSUIManager::ForgetWindow(oCUIWindow* a_pWindow, bool a_bDestroyed)
 {
     if (!a_pWindow)
         return;
+    if (a_bDestroyed && m_pPoppingWindow == a_pWindow)
+        m_pPoppingWindow = nullptr;
     if (m_pTooltipLabel && m_pTooltipLabel != a_pWindow && m_vpDesktops.Count() != 0 &&
         a_pWindow != m_vpDesktops[0] && m_pTooltipLabel->GetParent() == a_pWindow)
         m_vpDesktops[0]->AddChild(m_pTooltipLabel);

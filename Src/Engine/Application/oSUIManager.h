@@ -13,6 +13,7 @@
 class oCUIDesktop;
 class oCUILabel;
 class oCUIWindow;
+struct oSUIMouseEvent;
 
 // The drag in progress: a drag runs exactly while m_vItems is not empty.
 struct oSUIDragData
@@ -46,19 +47,6 @@ struct oSUISkin
 
     oCTResourcePtr<oIResource> m_pFont;
     oCTResourcePtr<oIResource> m_pTexture;
-};
-
-// The tooltip the window UI pass draws at the mouse: prepared by the toolkit
-// from the window under the mouse.
-struct oSUITooltipText
-{
-    bool m_bShown = false;
-    // A texture, or null.
-    oCTResourcePtr<oIResource> m_pIcon;
-    oCString m_sFirstLine;
-    oCString m_sSecondLine;
-    // The hovered window's hover query gave the second line (green frame).
-    bool m_bFromHover = false;
 };
 
 // The engine's user-interface manager: the desktops (one per render
@@ -129,6 +117,20 @@ struct oSUIManager
     // is not its child, shows it, places it (centred in its parent, or at the
     // desktop's mouse, kept inside its parent's margins) and focuses it.
     void PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMouse, oCUIDesktop* a_pDesktop);
+    // The top of the modal stack, or null.
+    oCUIWindow* GetTopModal() const
+    {
+        return m_vpModalStack.Count() != 0 ? m_vpModalStack[m_vpModalStack.Count() - 1] : nullptr;
+    }
+    // Queues the top modal window for deletion (the next Update pops and
+    // deletes it); nothing with an empty stack.
+    void CloseTopModal();
+    // A modal message on the main desktop, centred, fading in over 0.25 s:
+    // the text in a frameless label (when not empty) above an "Ok" button,
+    // both with margins of 10, stacked by the vertical mini layouter. "Ok"
+    // closes the top modal window. Answers the window (null without a
+    // desktop).
+    oCUIWindow* ShowMessage(const char* a_pText);
     // Hides the window, clears its modal mark, takes it off its desktop
     // (the caller owns it then) and off the stack; the new topmost modal
     // window is unblocked, or else every child of the desktop.
@@ -165,9 +167,14 @@ struct oSUIManager
     // Not 0: the engine gives the input focus to the engine window under
     // the mouse each frame.
     int32_t m_iFocusFollowsMouse = 0;
-    oSUITooltipText m_oTooltipText;
 
 private:
+    // The "Ok" of ShowMessage.
+    void OnMessageOk(oSUIMouseEvent* a_pEvent);
+    // PopModal; false when the window was destroyed by a handler its hiding ran.
+    bool PopModalKept(oCUIWindow* a_pWindow);
+    // The window PopModal is hiding; cleared when it is destroyed meanwhile.
+    oCUIWindow* m_pPoppingWindow = nullptr;
     // The windows Update is deleting, while it does.
     oCTVector<oCUIWindow*>* m_pReleasing = nullptr;
     // Delivers one event from the focus window upwards; ends when a window

@@ -95,8 +95,8 @@ void oCEngagementGs::PostUpdate(const oSTime& a_rTime)
     m_fBlinkClock += 2.0f * a_rTime.m_fDelta;
     if (m_pPressStartLabel)
     {
-        m_pPressStartLabel->m_fOpacity = 0.5f + 0.5f * std::sin(m_fBlinkClock);
-        m_pPressStartLabel->m_fFullOpacity = m_pPressStartLabel->m_fOpacity;
+        m_pPressStartLabel->m_fAlpha = 0.5f + 0.5f * std::sin(m_fBlinkClock);
+        m_pPressStartLabel->m_fFullAlpha = m_pPressStartLabel->m_fAlpha;
     }
     const bool bHeld = IsAnyInputHeld();
     if (!bHeld)

@@ -73,7 +73,7 @@ void oCGameCreditsGs::CreateWindows()
         m_oHolder.UnloadWindowDesc();
         return;
     }
-    m_fTimer = m_oHolder.GetRootWindow()->m_fTransitionTime;
+    m_fTimer = m_oHolder.GetRootWindow()->m_fFadeDuration;
     m_oHolder.SetShown(false, true);
     m_oHolder.SetShown(true, false);
     m_pBackButton = dynamic_cast<oCUIGameButton*>(m_oHolder.FindElement("BACK_BUTTON"));
@@ -204,7 +204,7 @@ void oCGameCreditsGs::Ending(int32_t a_iEvent, const oSTime& a_rTime)
     if (a_iEvent == EventEnter)
     {
         m_oHolder.SetShown(false, false);
-        m_fTimer = m_oHolder.GetRootWindow() ? m_oHolder.GetRootWindow()->m_fTransitionTime : 0.0f;
+        m_fTimer = m_oHolder.GetRootWindow() ? m_oHolder.GetRootWindow()->m_fFadeDuration : 0.0f;
         return;
     }
     if (a_iEvent != EventUpdate)

@@ -88,7 +88,7 @@ bool oCGameLoadingScreen::Draw(int64_t a_iFrameMicroseconds, int32_t a_iScreenWi
         bDrawn = true;
     }
     if (pRoot)
-        pRoot->AdvanceTransition(fDelta);
+        pRoot->UpdateWindow(oSTime{fDelta, 0.0f});
     return bDrawn;
 }
 
@@ -96,7 +96,7 @@ void oCGameLoadingScreen::End()
 {
     if (oCUIWindow* pRoot = m_oHolder.GetRootWindow())
     {
-        pRoot->m_fTransitionTime = EndFadeSeconds;
+        pRoot->m_fFadeDuration = EndFadeSeconds;
         pRoot->SetVisible(false, false);
     }
     m_bActive = false;

@@ -1,6 +1,5 @@
 #include "Engine/Game/oCGameUiDesktop.h"
 
-#include "Engine/Application/oSUIManager.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
@@ -83,11 +82,8 @@ void oCGameUiDesktop::Fit(int32_t a_iWidth, int32_t a_iHeight)
 
 void oCGameUiDesktop::HideBar(oCUIWindow* a_pBar)
 {
+    // A hidden bar hands a keyboard focus it holds to its desktop.
     a_pBar->SetVisible(false, true);
-    // A hidden bar keeps no keyboard focus.
-    oSUIManager* pManager = oGetUIManager();
-    if (pManager && pManager->m_pFocusWindow == a_pBar)
-        pManager->SetFocus(nullptr);
 }
 
 void oCGameUiDesktop::OnParentResized()

@@ -25,6 +25,8 @@ class oCGameUiDesktop : public oCUIWindow
     oMETA_CLASS_DECLARE(oCGameUiDesktop);
 
 public:
+    // The game screen's root draws nothing of its own, only its layers.
+    void Draw(oIUIDrawer&) override {}
     // Where PlaceAtWorldPoint pulled a window that would leave the screen.
     enum : uint32_t
     {
@@ -44,7 +46,7 @@ public:
     oCGameUiDesktop();
     ~oCGameUiDesktop() override;
 
-    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     virtual std::uint32_t GetClassHash() const { return StaticClassId; }
     std::uint32_t GetClassId() const override { return StaticClassId; }
 

@@ -63,7 +63,7 @@ void oCModalSystemMessageGs::SetTexts(oSStringRef a_Title, oSStringRef a_Message
 float oCModalSystemMessageGs::GetFadeDuration() const
 {
     const oCUIWindow* pRoot = m_oHolder.GetRootWindow();
-    return pRoot ? pRoot->m_fTransitionTime : s_fModalMessageNoWindowDelay;
+    return pRoot ? pRoot->m_fFadeDuration : s_fModalMessageNoWindowDelay;
 }
 
 void oCModalSystemMessageGs::Accept()
@@ -165,7 +165,7 @@ void oCModalSystemMessageGs::Enter(const oSTime& a_rTime)
 
     m_oHolder.SetShown(false, true);
     m_oHolder.SetShown(true, false);
-    m_fFadeInTimer = m_oHolder.GetRootWindow() ? m_oHolder.GetRootWindow()->m_fTransitionTime : -1.0f;
+    m_fFadeInTimer = m_oHolder.GetRootWindow() ? m_oHolder.GetRootWindow()->m_fFadeDuration : -1.0f;
     if (rSettings.m_pfnShown)
         rSettings.m_pfnShown(rSettings.m_pShownUser, true);
 }

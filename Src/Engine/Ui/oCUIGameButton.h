@@ -11,6 +11,8 @@
 class oCUIGameButton : public oCUIWindow
 {
 public:
+    // The per-state pictures are not drawn yet: no frame either.
+    void Draw(oIUIDrawer&) override {}
     // Appends a delegate (no duplicate check).
     void AddClickDelegate(const oSCallback& a_rDelegate) { m_vClickDelegates.Add(a_rDelegate); }
     // Removes the first equal delegate; false when there is none.

@@ -12,6 +12,8 @@ class oCUILabel;
 class oCUICheckBox : public oCUIWindow
 {
 public:
+    // The box and its mark are not drawn yet: no frame either.
+    void Draw(oIUIDrawer&) override {}
     static constexpr uint32_t ClassId = 5764;
     using oFnChanged = void (*)(oCUICheckBox* a_pBox, void* a_pUser);
 

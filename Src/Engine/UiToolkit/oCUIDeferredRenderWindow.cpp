@@ -9,3 +9,10 @@ void oCUIDeferredRenderWindow::Refresh()
     m_bNeedsRender = true;
     ++m_uRefreshCount;
 }
+
+oCUIDeferredRenderWindow::~oCUIDeferredRenderWindow()
+{
+    for (uint32_t i = 0; i < m_vpBoundWindows.Count(); ++i)
+        m_vpBoundWindows[i]->m_pRenderView = nullptr;
+    m_vpBoundWindows.Clear();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 // A window whose content is drawn into a target of its own and composed
@@ -9,14 +10,23 @@
 class oCUIDeferredRenderWindow : public oCUIWindow
 {
 public:
+    // Its view is drawn by the render pipeline: no frame of its own.
+    void Draw(oIUIDrawer&) override {}
     // No insets: the layer's windows are placed in its whole rectangle.
     oCUIDeferredRenderWindow() { SetInsets(0, 0); }
+    // Unbinds the windows bound to it.
+    ~oCUIDeferredRenderWindow() override;
     void Refresh();
     bool NeedsRender() const { return m_bNeedsRender; }
     void OnRendered() { m_bNeedsRender = false; }
     uint32_t GetRefreshCount() const { return m_uRefreshCount; }
+    // The windows whose render view this is, in binding order (not owned;
+    // BindRenderView keeps the list).
+    const oCTVector<oCUIWindow*>& GetBoundWindows() const { return m_vpBoundWindows; }
 
 private:
+    friend class oCUIWindow;
+    oCTVector<oCUIWindow*> m_vpBoundWindows;
     bool m_bNeedsRender = true;
     uint32_t m_uRefreshCount = 0;
 };

@@ -7,9 +7,12 @@
 class oIUIWindowUpdater;
 
 // The root window of one render window: its desktop is itself, it has no
-// inner spacing and does not take the mouse itself. It keeps the windows
-// whose show or hide transition runs and the listeners called every frame
-// with the frame time, and the mouse fields the manager's routing keeps.
+// inner spacing, does not take the mouse itself and does not clip its
+// children. It keeps the update list
+// of its tree (the delegates called every frame with the frame time: fading
+// and animating windows, highlight windows), the window updaters, the
+// overlay drawers, an optional background colour and the mouse fields the
+// manager's routing keeps.
 class oCUIDesktop : public oCUIWindow
 {
     oMETA_CLASS_DECLARE(oCUIDesktop);
@@ -21,23 +24,25 @@ public:
     ~oCUIDesktop() override;
     oMETA_CLASS_VIRTUALS()
 
-    // One frame: calls the per-frame listeners with a pointer to the frame
-    // time, then advances every running transition (a finished one leaves
-    // the list).
-    void Update(float a_fFrameTime);
-    // The same, then a tick of every registered window updater in order;
-    // an updater that detaches itself or others during the walk is taken
-    // off at once and the walk goes on with the next one still registered.
+    // One frame: walks the update list, calling each delegate with a
+    // pointer to the frame time (a delegate may register or unregister
+    // delegates during the walk: none is skipped or called twice), then
+    // ticks every registered window updater in order; an updater that
+    // detaches itself or others during the walk is taken off at once and the
+    // walk goes on with the next one still registered.
     void Update(const oSTime& a_rTime);
+    // The update list: Register appends (no duplicate check), Unregister
+    // removes the first equal delegate.
+    void Register(const oSCallback& a_rDelegate);
+    void Unregister(const oSCallback& a_rDelegate);
+    bool IsRegistered(const oSCallback& a_rDelegate) const;
+    uint32_t GetUpdateCount() const { return m_oUpdateList.m_aEntries.Count(); }
     // The update list of the window updaters (Attach and Detach keep it).
     void AddUpdater(oIUIWindowUpdater* a_pUpdater);
     void RemoveUpdater(oIUIWindowUpdater* a_pUpdater);
     uint32_t GetUpdaterCount() const { return m_vpUpdaters.Count(); }
-    // A window of this desktop whose transition started.
-    void AddAnimatedWindow(oCUIWindow* a_pWindow);
-    void RemoveAnimatedWindow(oCUIWindow* a_pWindow);
-    uint32_t GetAnimatedWindowCount() const { return m_vpAnimated.Count(); }
-    oSCallbackVector& GetFrameListeners() { return m_oFrameListeners; }
+    // The background colour over the whole area when its alpha is not 0.
+    void Draw(oIUIDrawer& a_rDrawer) override;
 
     // Called with the pass's UI drawer after the main desktop's window tree.
     void AddOverlayDrawer(const oSCallback& a_rCallback) { m_vOverlayDrawers.Add(a_rCallback); }
@@ -53,12 +58,13 @@ public:
     float m_afMouseRelativeMovement[2] = {};
     float m_afSize[2] = {};
     void* m_pRenderWindow = nullptr;
+    // Filled over the desktop when its alpha is not 0.
+    oCColor m_oBackgroundColor{0.0f, 0.0f, 0.0f, 0.0f};
 
 private:
-    oCTVector<oCUIWindow*> m_vpAnimated;
+    oSCallbackVector m_oUpdateList;
     oCTVector<oIUIWindowUpdater*> m_vpUpdaters;
     // The index of the updater being ticked; -1 outside the walk.
     int64_t m_iUpdaterCursor = -1;
-    oSCallbackVector m_oFrameListeners;
     oCTVector<oSCallback> m_vOverlayDrawers;
 };

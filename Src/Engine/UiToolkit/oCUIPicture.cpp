@@ -16,5 +16,4 @@ void oCUIPicture::Draw(oIUIDrawer& a_rDrawer)
 {
     if (s_pfnUIPicturePainter)
         s_pfnUIPicturePainter(*this, a_rDrawer);
-    oCUIWindow::Draw(a_rDrawer);
 }

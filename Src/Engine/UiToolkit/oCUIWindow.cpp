@@ -1,5 +1,6 @@
 #include "Engine/UiToolkit/oCUIWindow.h"
 
+#include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
@@ -37,6 +38,25 @@ bool ChildPoint(const oCUIWindow& a_rChild, int64_t a_iX, int64_t a_iY, int32_t&
     a_riX = int32_t(iX);
     a_riY = int32_t(iY);
     return true;
+}
+
+// Sums and corners past the 32-bit range are cut to it (rectangles come
+// from data).
+int32_t ClampToInt32(int64_t a_iValue)
+{
+    return a_iValue < INT32_MIN ? INT32_MIN : a_iValue > INT32_MAX ? INT32_MAX : int32_t(a_iValue);
+}
+
+// Toward zero; NaN gives 0 and values past the range its nearest end.
+int32_t oTruncateToInt32(float a_f)
+{
+    if (!(a_f == a_f))
+        return 0;
+    if (a_f >= 2147483647.0f)
+        return INT32_MAX;
+    if (a_f <= -2147483648.0f)
+        return INT32_MIN;
+    return int32_t(a_f);
 }
 
 // A point in a window's coordinates moved into its client area.
@@ -233,8 +253,13 @@ oCUIWindow::~oCUIWindow()
     if (s_pfnUIWindowForget)
         s_pfnUIWindowForget(this, true);
     DetachUpdaters();
-    if (m_pDesktop && m_pDesktop != this)
-        m_pDesktop->RemoveAnimatedWindow(this);
+    UnregisterUpdate();
+    BindRenderView(nullptr);
+    // The popup lives in another tree: whichever goes first tells the other.
+    DropPopup();
+    if (m_pPopupOwner && m_pPopupOwner->m_pPopup == this)
+        m_pPopupOwner->m_pPopup = nullptr;
+    m_pPopupOwner = nullptr;
     // Children are unlinked before they go, so none reaches back here.
     while (oCUIWindow* pChild = GetFirstChild())
     {
@@ -287,8 +312,6 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
         if (pWindow->m_pDesktop != a_pDesktop && pWindow->m_pDesktop != pWindow)
         {
             oCUIDesktop* pPrevious = pWindow->m_pDesktop;
-            if (pPrevious)
-                pPrevious->RemoveAnimatedWindow(pWindow);
             pWindow->m_pDesktop = a_pDesktop;
             pWindow->OnDesktopChanged(pPrevious);
             bDescend = true;
@@ -430,14 +453,15 @@ void oCUIWindow::Close()
     // with it would name it again.
     s_uUITreeChanges++;
     OnClose();
+    DropPopup();
     if (s_pfnUIWindowForget)
         s_pfnUIWindowForget(this, false);
     DeleteAllChildren();
     DetachUpdaters();
     if (m_pParent)
         m_pParent->RemoveChild(this);
-    if (m_pDesktop && m_pDesktop != this)
-        m_pDesktop->RemoveAnimatedWindow(this);
+    UnregisterUpdate();
+    BindRenderView(nullptr);
     m_bClosing = false;
     m_bClosed = true;
 }
@@ -1084,19 +1108,139 @@ void oCUIWindow::SortChildrenByName()
 
 void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
 {
-    if (a_bVisible)
-        m_uFlags |= FlagVisible;
-    else
-        m_uFlags &= ~(FlagVisible | FlagHovered);
-    m_fTargetOpacity = a_bVisible ? m_fFullOpacity : 0.0f;
-    if (a_bImmediately || m_fTransitionTime <= 0.0f || !m_pDesktop)
+    if (a_bVisible != IsVisible() || a_bImmediately)
     {
-        m_fOpacity = m_fTargetOpacity;
-        if (m_pDesktop && m_pDesktop != this)
-            m_pDesktop->RemoveAnimatedWindow(this);
+        bool bCancelled = false;
+        if (a_bVisible != IsVisible() && m_oShowHideDelegate.IsSet())
+        {
+            oSUIShowHideEvent oEvent{this, false, a_bVisible};
+            const uint64_t uChanges = s_uUITreeChanges;
+            m_oShowHideDelegate.Invoke(&oEvent);
+            if (uChanges != s_uUITreeChanges)
+                return;
+            bCancelled = oEvent.m_bCancel;
+        }
+        if (!bCancelled)
+        {
+            if (!a_bVisible)
+                m_uFlags &= ~FlagHovered;
+            m_fFadeTime = 0.0f;
+            const float fTarget = a_bVisible ? m_fFullAlpha : 0.0f;
+            if (a_bImmediately)
+            {
+                m_fFadeStartAlpha = m_fAlpha = fTarget;
+                UnregisterUpdate();
+            }
+            else
+            {
+                m_fFadeStartAlpha = m_fAlpha;
+                if (m_fFadeDuration == 0.0f)
+                    m_fAlpha = fTarget;
+                else
+                    RegisterUpdate();
+            }
+            if (a_bVisible != IsVisible())
+            {
+                m_uFlags = a_bVisible ? (m_uFlags | FlagVisible) : (m_uFlags & ~FlagVisible);
+                OnVisibilityChanged();
+                struct oSVisit
+                {
+                    static oEUIVisit Visit(oCUIWindow* a_pWindow, void*)
+                    {
+                        if (!a_pWindow->IsVisible())
+                            return oEUIVisit::Skip;
+                        a_pWindow->OnVisibilityChanged();
+                        return oEUIVisit::Enter;
+                    }
+                };
+                VisitDescendants(&oSVisit::Visit, nullptr);
+                RequestLayout();
+            }
+        }
+    }
+    const uint64_t uChanges = s_uUITreeChanges;
+    if (!IsVisible() && GetTooltipOwner() == this)
+        ClosePopup();
+    // A handler that closed or destroyed a window may have taken this one.
+    if (uChanges == s_uUITreeChanges && !IsVisible() && HasFocus() && m_pDesktop && m_pDesktop != this)
+        SetFocus(m_pDesktop);
+}
+
+void oCUIWindow::SetFullAlpha(float a_fAlpha)
+{
+    m_fFullAlpha = a_fAlpha;
+    if (IsVisible())
+        m_fAlpha = a_fAlpha;
+}
+
+float oCUIWindow::GetEffectiveAlpha() const
+{
+    float fAlpha = m_fAlpha;
+    for (const oCUIWindow* pWindow = m_pParent; pWindow; pWindow = pWindow->m_pParent)
+        fAlpha *= pWindow->m_fAlpha;
+    return fAlpha;
+}
+
+void oCUIWindow::ResetFade()
+{
+    UnregisterUpdate();
+    m_fAlpha = m_fFadeStartAlpha = IsVisible() ? m_fFullAlpha : 0.0f;
+    m_fFadeTime = 0.0f;
+}
+
+void oCUIWindow::UpdateWindow(const oSTime& a_rTime)
+{
+    if (m_fFadeDuration == 0.0f)
+        return;
+    m_fFadeTime += a_rTime.m_fDelta;
+    if (m_fFadeTime >= m_fFadeDuration)
+    {
+        m_fFadeTime = m_fFadeDuration;
+        m_fAlpha = IsVisible() ? m_fFullAlpha : 0.0f;
+        UnregisterUpdate();
+        if (!IsVisible() && GetTooltipOwner() == this)
+            ClosePopup();
         return;
     }
-    m_pDesktop->AddAnimatedWindow(this);
+    const float fProgress = m_fFadeTime / m_fFadeDuration;
+    if (IsVisible() && m_fAlpha < m_fFullAlpha)
+        m_fAlpha = (m_fFullAlpha - m_fFadeStartAlpha) * fProgress + m_fFadeStartAlpha;
+    else if (!IsVisible() && m_fAlpha > 0.0f)
+        m_fAlpha = m_fFadeStartAlpha - m_fFadeStartAlpha * fProgress;
+    // NaN ends at 0.
+    m_fAlpha = m_fAlpha > m_fFullAlpha ? m_fFullAlpha : m_fAlpha > 0.0f ? m_fAlpha : 0.0f;
+}
+
+void oCUIWindow::RegisterUpdate()
+{
+    if (m_pUpdateList || !m_pDesktop)
+        return;
+    m_pUpdateList = m_pDesktop;
+    m_pUpdateList->Register(oSCallback::Bind<&oCUIWindow::UpdateWindow>(this));
+}
+
+void oCUIWindow::UnregisterUpdate()
+{
+    if (!m_pUpdateList)
+        return;
+    oCUIDesktop* pList = m_pUpdateList;
+    m_pUpdateList = nullptr;
+    pList->Unregister(oSCallback::Bind<&oCUIWindow::UpdateWindow>(this));
+}
+
+void oCUIWindow::RegisterExtraUpdate(const oSCallback& a_rDelegate)
+{
+    if (!m_pDesktop)
+        return;
+    m_pDesktop->Register(a_rDelegate);
+    m_bExtraUpdates = true;
+}
+
+void oCUIWindow::UnregisterExtraUpdate(const oSCallback& a_rDelegate)
+{
+    if (m_pDesktop)
+        m_pDesktop->Unregister(a_rDelegate);
+    m_bExtraUpdates = false;
 }
 
 void oCUIWindow::SetTakesMouse(bool a_bTakes)
@@ -1128,18 +1272,6 @@ bool oCUIWindow::IsInputEnabledInTree() const
     return true;
 }
 
-bool oCUIWindow::AdvanceTransition(float a_fFrameTime)
-{
-    if (m_fOpacity == m_fTargetOpacity)
-        return false;
-    const float fStep = m_fTransitionTime > 0.0f ? m_fFullOpacity * a_fFrameTime / m_fTransitionTime : 1.0f;
-    if (m_fOpacity < m_fTargetOpacity)
-        m_fOpacity = m_fOpacity + fStep >= m_fTargetOpacity ? m_fTargetOpacity : m_fOpacity + fStep;
-    else
-        m_fOpacity = m_fOpacity - fStep <= m_fTargetOpacity ? m_fTargetOpacity : m_fOpacity - fStep;
-    return m_fOpacity != m_fTargetOpacity;
-}
-
 // --- Virtual operations ------------------------------------------------------
 
 void oCUIWindow::OnKey(oSUIKeyEvent&) {}
@@ -1152,14 +1284,11 @@ void oCUIWindow::OnChildAdded(oCUIWindow*)
         RequestLayout();
 }
 
-void oCUIWindow::OnParentChanged()
-{
-    // A window left without parent ends a running fade at its target.
-    if (!m_pParent)
-        m_fOpacity = m_fTargetOpacity;
-}
+void oCUIWindow::OnParentChanged() { ResetFade(); }
 
-void oCUIWindow::OnDesktopChanged(oCUIDesktop*) {}
+void oCUIWindow::OnDesktopChanged(oCUIDesktop*) { ResetFade(); }
+
+void oCUIWindow::OnVisibilityChanged() {}
 
 void oCUIWindow::OnClose() {}
 
@@ -1359,6 +1488,18 @@ void oCUIWindow::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&
         }
     }
     m_uFlags |= FlagHovered;
+    if (!pTaker && GetTooltipOwner() != this && TakesMouse())
+    {
+        if (IsInputEnabledInTree())
+            ShowTooltip(ClampToInt32(int64_t(a_iX) + 15), ClampToInt32(int64_t(a_iY) + 15));
+        else
+            ClosePopup();
+        if (uChanges != s_uUITreeChanges)
+            return;
+    }
+    if (a_rMouse.m_aButtons[oSUIMouseState::Left].m_bDown || a_rMouse.m_aButtons[oSUIMouseState::Right].m_bDown ||
+        a_rMouse.m_aButtons[oSUIMouseState::Middle].m_bDown)
+        ClosePopup();
 }
 
 void oCUIWindow::OnMouseLeave()
@@ -1373,6 +1514,237 @@ void oCUIWindow::OnMouseLeave()
         if (uChanges != s_uUITreeChanges)
             return;
     }
+    DropPopup();
+    oCUIWindow* const pLabel = AttachTooltipLabel();
+    if (!GetTooltipOwner())
+    {
+        if (pLabel)
+            pLabel->SetVisible(false, false);
+        return;
+    }
+    if (m_oPopupCloseDelegate.IsSet())
+    {
+        oSUIPopupCloseEvent oEvent;
+        oEvent.m_pWindow = this;
+        const uint64_t uLeaveChanges = s_uUITreeChanges;
+        m_oPopupCloseDelegate.Invoke(&oEvent);
+        if (uLeaveChanges != s_uUITreeChanges)
+            return;
+        if (m_pPopup)
+            SetPopup(nullptr);
+        else if (pLabel)
+            pLabel->SetVisible(false, true);
+        return;
+    }
+    // Also while it still fades in (alpha 0 on the frame it was shown): a
+    // label left visible would go on fading in for no owner.
+    if (pLabel && (pLabel->m_fAlpha > 0.0f || pLabel->IsVisible()))
+        pLabel->SetVisible(false, true);
+    SetTooltipOwner(nullptr);
+}
+
+// --- Tooltips and popups -----------------------------------------------------
+
+bool oCUIWindow::RaiseCommand(oSUICommandEvent& a_rEvent)
+{
+    if (!m_oCommandDelegate.IsSet())
+        return false;
+    m_oCommandDelegate.Invoke(&a_rEvent);
+    return true;
+}
+
+uint64_t oCUIWindow::GetTreeChangeCount() { return s_uUITreeChanges; }
+
+oCUIWindow* oCUIWindow::GetTooltipOwner()
+{
+    return s_oUIInputState.m_ppTooltipOwner ? *s_oUIInputState.m_ppTooltipOwner : nullptr;
+}
+
+void oCUIWindow::SetTooltipOwner(oCUIWindow* a_pOwner)
+{
+    if (s_oUIInputState.m_ppTooltipOwner)
+        *s_oUIInputState.m_ppTooltipOwner = a_pOwner;
+}
+
+oCUIWindow* oCUIWindow::AttachTooltipLabel() const
+{
+    oCUIWindow* pLabel = s_oUIInputState.m_ppTooltipLabel ? *s_oUIInputState.m_ppTooltipLabel : nullptr;
+    // Only moved when it has another parent: a move changes the tree and
+    // ends the mouse step that asked.
+    if (pLabel && m_pDesktop && pLabel != m_pDesktop && pLabel->m_pParent != m_pDesktop &&
+        !pLabel->IsAncestorOf(m_pDesktop))
+        m_pDesktop->AddChild(pLabel);
+    return pLabel;
+}
+
+void oCUIWindow::SetPopup(oCUIWindow* a_pPopup)
+{
+    if (m_pPopup && m_pPopup->m_pPopupOwner == this)
+        m_pPopup->m_pPopupOwner = nullptr;
+    m_pPopup = a_pPopup;
+    if (a_pPopup)
+    {
+        // A window is the popup of one owner at most.
+        if (a_pPopup->m_pPopupOwner && a_pPopup->m_pPopupOwner != this)
+            a_pPopup->m_pPopupOwner->m_pPopup = nullptr;
+        a_pPopup->m_pPopupOwner = this;
+    }
+}
+
+void oCUIWindow::DropPopup()
+{
+    oCUIWindow* pPopup = m_pPopup;
+    if (!pPopup)
+        return;
+    SetPopup(nullptr);
+    pPopup->SetVisible(false, true);
+    if (GetTooltipOwner() == pPopup)
+        pPopup->ClosePopup();
+    if (s_oUIManagerCalls.m_pfnQueueDelete)
+        s_oUIManagerCalls.m_pfnQueueDelete(pPopup);
+    else
+        pPopup->CloseAndDelete();
+}
+
+void oCUIWindow::SetTooltip(const char* a_pText)
+{
+    const char* pText = a_pText ? a_pText : "";
+    if (std::strcmp(m_sTooltip.GetText(), pText) == 0)
+        return;
+    m_sTooltip.AssignCStr(pText);
+    if (GetTooltipOwner() == this)
+        ClosePopup();
+}
+
+oCUIWindow* oCUIWindow::ShowTooltip(int32_t a_iX, int32_t a_iY)
+{
+    if (m_oTooltipDelegate.IsSet())
+    {
+        oSUITooltipQuery oQuery;
+        oQuery.m_pWindow = this;
+        const uint64_t uChanges = s_uUITreeChanges;
+        m_oTooltipDelegate.Invoke(&oQuery);
+        // A handler that closed or destroyed a window (this one, maybe)
+        // ends it: the popup it gave is not taken.
+        if (uChanges != s_uUITreeChanges)
+            return nullptr;
+        if (oQuery.m_pPopup && m_pPopup && oQuery.m_pPopup != m_pPopup)
+        {
+            ClosePopup();
+            if (uChanges != s_uUITreeChanges)
+                return nullptr;
+        }
+        SetPopup(oQuery.m_pPopup != this ? oQuery.m_pPopup : nullptr);
+        if (m_pPopup)
+        {
+            m_pPopup->SetFadeDuration(0.5f);
+            m_pPopup->SetTakesMouse(false);
+        }
+        if (oQuery.m_bHandled)
+            return m_pPopup;
+    }
+    oCUIWindow* pShown = nullptr;
+    if (m_pPopup)
+    {
+        m_pPopup->SetPosition(a_iX, a_iY);
+        m_pPopup->SetVisible(true, false);
+        m_pPopup->BringToFront();
+        pShown = m_pPopup;
+    }
+    else if (!m_sTooltip.IsEmpty())
+    {
+        if (oCUIWindow* pLabel = AttachTooltipLabel())
+        {
+            pLabel->SetFont(GetFont());
+            pLabel->SetText(m_sTooltip.GetText());
+            pLabel->UpdateContentSize();
+            int32_t iWidth = 0, iHeight = 0;
+            pLabel->GetContentFrameSize(iWidth, iHeight);
+            pLabel->SetSize(iWidth, iHeight);
+            pLabel->SetTextColor(oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+            PlaceTooltip(pLabel, a_iX, a_iY);
+            pShown = pLabel;
+        }
+    }
+    SetTooltipOwner(this);
+    return pShown;
+}
+
+void oCUIWindow::PlaceTooltip(oCUIWindow* a_pTooltip, int32_t a_iX, int32_t a_iY)
+{
+    if (!a_pTooltip)
+        return;
+    a_pTooltip->SetTakesMouse(false);
+    int32_t iRootX = 0, iRootY = 0;
+    GetRootPosition(iRootX, iRootY);
+    a_pTooltip->SetPosition(ClampToInt32(int64_t(a_iX) + iRootX + 5), ClampToInt32(int64_t(a_iY) + iRootY + 5));
+    a_pTooltip->ClampToParent(false);
+    a_pTooltip->SetVisible(true, false);
+}
+
+void oCUIWindow::ShowTooltipText(int32_t a_iX, int32_t a_iY, const char* a_pText)
+{
+    if (!a_pText || !*a_pText)
+    {
+        ClosePopup();
+        return;
+    }
+    oCUIWindow* pLabel = AttachTooltipLabel();
+    if (!pLabel)
+        return;
+    pLabel->SetFont(GetFont());
+    pLabel->SetText(a_pText);
+    pLabel->UpdateContentSize();
+    int32_t iWidth = 0, iHeight = 0;
+    pLabel->GetContentFrameSize(iWidth, iHeight);
+    pLabel->SetSize(iWidth, iHeight);
+    pLabel->SetTextColor(oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+    PlaceTooltip(pLabel, a_iX, a_iY);
+    SetTooltipOwner(this);
+}
+
+void oCUIWindow::ClosePopup()
+{
+    DropPopup();
+    oCUIWindow* pLabel = s_oUIInputState.m_ppTooltipLabel ? *s_oUIInputState.m_ppTooltipLabel : nullptr;
+    if (!GetTooltipOwner())
+    {
+        if (pLabel)
+            pLabel->SetVisible(false, false);
+        return;
+    }
+    if (m_oPopupCloseDelegate.IsSet())
+    {
+        oSUIPopupCloseEvent oEvent;
+        oEvent.m_pWindow = this;
+        const uint64_t uChanges = s_uUITreeChanges;
+        m_oPopupCloseDelegate.Invoke(&oEvent);
+        if (uChanges != s_uUITreeChanges)
+            return;
+        if (oEvent.m_pPopup)
+        {
+            SetPopup(nullptr);
+            return;
+        }
+        if (pLabel)
+        {
+            pLabel->SetVisible(false, true);
+            if (GetTooltipOwner() == pLabel)
+                pLabel->ClosePopup();
+        }
+        return;
+    }
+    pLabel = AttachTooltipLabel();
+    if (pLabel && (pLabel->m_fAlpha > 0.0f || pLabel->IsVisible()))
+        pLabel->SetVisible(false, true);
+    SetTooltipOwner(nullptr);
+}
+
+void oCUIWindow::HideAndClosePopup()
+{
+    SetVisible(false, true);
+    if (GetTooltipOwner() == this)
+        ClosePopup();
 }
 
 void oCUIWindow::OnMouseButton(const oSUIMouseEvent& a_rEvent)
@@ -1632,11 +2004,160 @@ void oCUIWindow::OnSiblingsChanged()
     }
 }
 
-void oCUIWindow::Draw(oIUIDrawer& a_rDrawer)
+namespace
 {
-    for (oCUIWindow* pChild : GetChildren())
-        if (pChild->IsVisible())
-            pChild->Draw(a_rDrawer);
+// The intersection of two {x, y, w, h} rectangles; false when it is empty.
+bool IntersectRects(const int32_t a_aiA[4], const int32_t a_aiB[4], int32_t a_aiOut[4])
+{
+    const int64_t iLeft = a_aiA[0] > a_aiB[0] ? a_aiA[0] : a_aiB[0];
+    const int64_t iTop = a_aiA[1] > a_aiB[1] ? a_aiA[1] : a_aiB[1];
+    const int64_t iRightA = int64_t(a_aiA[0]) + a_aiA[2], iRightB = int64_t(a_aiB[0]) + a_aiB[2];
+    const int64_t iBottomA = int64_t(a_aiA[1]) + a_aiA[3], iBottomB = int64_t(a_aiB[1]) + a_aiB[3];
+    const int64_t iRight = iRightA < iRightB ? iRightA : iRightB;
+    const int64_t iBottom = iBottomA < iBottomB ? iBottomA : iBottomB;
+    a_aiOut[0] = ClampToInt32(iLeft);
+    a_aiOut[1] = ClampToInt32(iTop);
+    a_aiOut[2] = ClampToInt32(iRight - iLeft > 0 ? iRight - iLeft : 0);
+    a_aiOut[3] = ClampToInt32(iBottom - iTop > 0 ? iBottom - iTop : 0);
+    return iRight > iLeft && iBottom > iTop;
+}
+} // namespace
+
+oSUITransform oSUITransform::operator*(const oSUITransform& a_rOther) const
+{
+    const float* l = m_afValues;
+    const float* r = a_rOther.m_afValues;
+    oSUITransform oResult;
+    oResult.m_afValues[0] = l[0] * r[0] + l[2] * r[1];
+    oResult.m_afValues[1] = l[1] * r[0] + l[3] * r[1];
+    oResult.m_afValues[2] = l[0] * r[2] + l[2] * r[3];
+    oResult.m_afValues[3] = l[1] * r[2] + l[3] * r[3];
+    oResult.m_afValues[4] = l[0] * r[4] + l[2] * r[5] + l[4];
+    oResult.m_afValues[5] = l[1] * r[4] + l[3] * r[5] + l[5];
+    return oResult;
+}
+
+oSUITransform oSUITransform::Rotation(float a_fAngle, float a_fX, float a_fY)
+{
+    const float fCos = std::cos(a_fAngle), fSin = std::sin(a_fAngle);
+    oSUITransform oResult;
+    oResult.m_afValues[0] = fCos;
+    oResult.m_afValues[1] = fSin;
+    oResult.m_afValues[2] = -fSin;
+    oResult.m_afValues[3] = fCos;
+    oResult.m_afValues[4] = a_fX - fCos * a_fX + fSin * a_fY;
+    oResult.m_afValues[5] = a_fY - fSin * a_fX - fCos * a_fY;
+    return oResult;
+}
+
+bool oSUITransform::IsIdentity() const
+{
+    static const oSUITransform s_oIdentity;
+    return std::memcmp(m_afValues, s_oIdentity.m_afValues, sizeof(m_afValues)) == 0;
+}
+
+void oCUIWindow::Render(oIUIDrawer& a_rDrawer)
+{
+    if (a_rDrawer.m_aiClipRect[2] < 1 || a_rDrawer.m_aiClipRect[3] < 1)
+        return;
+    if (m_pRenderView != a_rDrawer.m_pRenderView)
+        return;
+    a_rDrawer.ApplyClip();
+    const oSUITransform oSaved = a_rDrawer.m_oTransform;
+    if (m_fAngle != 0.0f)
+    {
+        const int64_t iCentreX = int64_t(a_rDrawer.m_aiClientOrigin[0]) +
+                                 (int64_t(m_iWidth) - m_aiSpacings[SideRight] - m_aiSpacings[SideLeft]) / 2;
+        const int64_t iCentreY = int64_t(a_rDrawer.m_aiClientOrigin[1]) +
+                                 (int64_t(m_iHeight) - m_aiSpacings[SideBottom] - m_aiSpacings[SideTop]) / 2;
+        a_rDrawer.m_oTransform =
+            a_rDrawer.m_oTransform * oSUITransform::Rotation(m_fAngle, float(iCentreX), float(iCentreY));
+    }
+    a_rDrawer.m_oTransform = a_rDrawer.m_oTransform * m_oTransform;
+    a_rDrawer.ApplyTransform();
+    if (m_oDrawDelegate.IsSet())
+    {
+        oSUIDrawEvent oEvent{this, &a_rDrawer};
+        m_oDrawDelegate.Invoke(&oEvent);
+    }
+    else
+        Draw(a_rDrawer);
+    if (m_fAngle != 0.0f)
+        a_rDrawer.ResetTransform();
+
+    const int32_t aiOrigin[2] = {a_rDrawer.m_aiOrigin[0], a_rDrawer.m_aiOrigin[1]};
+    a_rDrawer.m_aiOrigin[0] = ClampToInt32(int64_t(aiOrigin[0]) + m_aiSpacings[SideLeft] + m_iScrollX);
+    a_rDrawer.m_aiOrigin[1] = ClampToInt32(int64_t(aiOrigin[1]) + m_aiSpacings[SideTop] + m_iScrollY);
+    const uint64_t uChanges = s_uUITreeChanges;
+    for (oCUIWindow* pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        if (pChild->m_fAlpha <= 0.0f)
+            continue;
+        const int32_t aiSavedOrigin[2] = {a_rDrawer.m_aiOrigin[0], a_rDrawer.m_aiOrigin[1]};
+        const int32_t aiSavedClient[2] = {a_rDrawer.m_aiClientOrigin[0], a_rDrawer.m_aiClientOrigin[1]};
+        const int32_t aiArea[4] = {aiSavedClient[0], aiSavedClient[1], m_iWidth, m_iHeight};
+        int32_t aiParentArea[4];
+        IntersectRects(aiArea, a_rDrawer.m_aiClipRect, aiParentArea);
+        a_rDrawer.m_aiOrigin[0] = ClampToInt32(int64_t(aiSavedOrigin[0]) + pChild->m_iX);
+        a_rDrawer.m_aiOrigin[1] = ClampToInt32(int64_t(aiSavedOrigin[1]) + pChild->m_iY);
+        a_rDrawer.m_aiClientOrigin[0] = ClampToInt32(int64_t(a_rDrawer.m_aiOrigin[0]) + pChild->m_aiSpacings[SideLeft]);
+        a_rDrawer.m_aiClientOrigin[1] = ClampToInt32(int64_t(a_rDrawer.m_aiOrigin[1]) + pChild->m_aiSpacings[SideTop]);
+        if (m_uFlags & FlagClipChildren)
+        {
+            const int32_t aiChild[4] = {a_rDrawer.m_aiOrigin[0], a_rDrawer.m_aiOrigin[1], pChild->m_iWidth,
+                                        pChild->m_iHeight};
+            int32_t aiChildClip[4];
+            if (IntersectRects(aiParentArea, aiChild, aiChildClip))
+            {
+                int32_t aiSavedClip[4];
+                std::memcpy(aiSavedClip, a_rDrawer.m_aiClipRect, sizeof(aiSavedClip));
+                std::memcpy(a_rDrawer.m_aiClipRect,
+                            (pChild->m_uFlags & FlagClipChildren) ? aiChildClip : aiParentArea,
+                            sizeof(aiSavedClip));
+                pChild->Render(a_rDrawer);
+                std::memcpy(a_rDrawer.m_aiClipRect, aiSavedClip, sizeof(aiSavedClip));
+            }
+        }
+        else
+            pChild->Render(a_rDrawer);
+        a_rDrawer.m_aiOrigin[0] = aiSavedOrigin[0];
+        a_rDrawer.m_aiOrigin[1] = aiSavedOrigin[1];
+        a_rDrawer.m_aiClientOrigin[0] = aiSavedClient[0];
+        a_rDrawer.m_aiClientOrigin[1] = aiSavedClient[1];
+        // A draw handler that changed the tree ends the walk (the next
+        // sibling may be gone).
+        if (s_uUITreeChanges != uChanges)
+            break;
+    }
+    a_rDrawer.m_aiOrigin[0] = aiOrigin[0];
+    a_rDrawer.m_aiOrigin[1] = aiOrigin[1];
+    a_rDrawer.m_oTransform = oSaved;
+}
+
+void oCUIWindow::Draw(oIUIDrawer& a_rDrawer) { DrawFrame(*this, 0.0f, a_rDrawer, 0); }
+
+void oCUIWindow::BindRenderView(oCUIDeferredRenderWindow* a_pView)
+{
+    if (a_pView == m_pRenderView)
+        return;
+    if (m_pRenderView)
+        m_pRenderView->m_vpBoundWindows.Remove(this);
+    m_pRenderView = a_pView;
+    if (a_pView)
+        a_pView->m_vpBoundWindows.Add(this);
+}
+
+void oCUIWindow::DrawFrame(const oCUIWindow& a_rWindow, float a_fAlpha, oIUIDrawer& a_rDrawer, uint32_t a_uRow)
+{
+    const float fAlpha = a_fAlpha == 0.0f ? a_rWindow.GetEffectiveAlpha() : a_fAlpha;
+    const float fScale = a_rDrawer.GetScale();
+    const float fOffsetX = a_rDrawer.GetOffsetX(), fOffsetY = a_rDrawer.GetOffsetY();
+    const float fLeft = float(a_rDrawer.m_aiOrigin[0]), fTop = float(a_rDrawer.m_aiOrigin[1]);
+    const float fRight = float(int64_t(a_rDrawer.m_aiOrigin[0]) + a_rWindow.m_iWidth);
+    const float fBottom = float(int64_t(a_rDrawer.m_aiOrigin[1]) + a_rWindow.m_iHeight);
+    a_rDrawer.DrawSkinFrame(a_uRow, oTruncateToInt32(fLeft * fScale + fOffsetX), oTruncateToInt32(fTop * fScale + fOffsetY),
+                            oTruncateToInt32(fRight * fScale + fOffsetX), oTruncateToInt32(fBottom * fScale + fOffsetY),
+                            oCColor(1.0f, 1.0f, 1.0f, fAlpha));
 }
 
 void oCUIWindow::OnFileDrop(const oSUIFileDrop&) {}

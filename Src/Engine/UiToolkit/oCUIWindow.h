@@ -3,17 +3,19 @@
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Threads/oSCallback.h"
+#include "Common/Kernel/Time/oSTime.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oMetaClassGlue.h"
+#include "Engine/UiToolkit/oIUIDrawer.h"
 #include "Engine/UiToolkit/oSUIMouseState.h"
 
 #include <cstdint>
 
+class oCUIDeferredRenderWindow;
 class oCUIDesktop;
 class oCUILabel;
 class oCUIPicture;
 class oCUIWindow;
-class oIUIDrawer;
 class oIUILayouter;
 class oIUIWindowUpdater;
 struct oSUIDragData;
@@ -65,6 +67,55 @@ struct oSUIFocusEvent
     bool m_bGained = false;
 };
 
+// A change of visibility offered to the show/hide delegate first: setting
+// cancel keeps the visibility as it is.
+struct oSUIShowHideEvent
+{
+    oCUIWindow* m_pWindow = nullptr;
+    bool m_bCancel = false;
+    bool m_bVisible = false; // the requested state
+};
+
+// What the tooltip delegate is asked when the mouse comes to rest on a
+// window: it may hand back a popup window of its own (which the window then
+// owns) and set handled to skip the rest.
+struct oSUITooltipQuery
+{
+    oCUIWindow* m_pWindow = nullptr;
+    bool m_bHandled = false;
+    bool m_bAllowed = true;
+    oCUIWindow* m_pPopup = nullptr;
+    // The window whose popup this one is, or null; cleared when either goes.
+    oCUIWindow* m_pPopupOwner = nullptr;
+};
+
+// What the popup-close delegate is given when the tooltip closes; a popup it
+// sets ends the closing there.
+struct oSUIPopupCloseEvent
+{
+    oCUIWindow* m_pWindow = nullptr;
+    int32_t m_iReserved = 0;
+    int32_t m_iKind = 1;
+    oCUIWindow* m_pPopup = nullptr;
+    // The window whose popup this one is, or null; cleared when either goes.
+    oCUIWindow* m_pPopupOwner = nullptr;
+};
+
+// A command a window raises (a click, a commit or a scroll is committed;
+// typing in an edit is not).
+struct oSUICommandEvent
+{
+    oCUIWindow* m_pSender = nullptr;
+    bool m_bCommitted = false;
+};
+
+// What the draw delegate is given in place of the window's Draw.
+struct oSUIDrawEvent
+{
+    oCUIWindow* m_pWindow = nullptr;
+    oIUIDrawer* m_pDrawer = nullptr;
+};
+
 // The UI manager's input state that the windows' mouse dispatch, drag start
 // and focus changes read and write: pointers into the manager, which
 // installs them. A null pointer makes that part do nothing.
@@ -75,6 +126,9 @@ struct oSUIWindowInputState
     oCUIWindow** m_ppCapture = nullptr;
     oCUIWindow** m_ppFocus = nullptr;
     oCUIWindow** m_ppDragSource = nullptr;
+    // The window whose tooltip shows, and the shared tooltip label.
+    oCUIWindow** m_ppTooltipOwner = nullptr;
+    oCUILabel** m_ppTooltipLabel = nullptr;
     int32_t* m_piPressPosition = nullptr; // x, y of the press on the drag source
     // Empties the drag payload for a new drag and answers it.
     oSUIDragData* (*m_pfnStartDrag)() = nullptr;
@@ -457,11 +511,42 @@ public:
     void SortChildrenByName();
 
     // --- Visibility and flags --------------------------------------------
-    // Shows or hides. Immediately, or with a transition time of 0, the
-    // opacity is set at once (the full opacity when showing, 0 when hiding);
-    // otherwise it fades over the transition time as the desktop advances
-    // its transitions. Hiding clears the hovered bit.
+    // Shows or hides. Showing a visible window (or hiding a hidden one) with
+    // a fade changes nothing. A change asks the show/hide delegate first,
+    // which may cancel it. Immediately the alpha becomes the full alpha
+    // (showing) or 0 and a running fade ends; otherwise the alpha fades
+    // from where it stands over the fade duration as the desktop's update
+    // list ticks the window (at once with a duration of 0). Hiding clears
+    // the hovered flag. The visible flag changes at the start of a fade:
+    // OnVisibilityChanged on the window and its visible descendants, then
+    // RequestLayout. A window left hidden that holds the focus hands it to
+    // its desktop.
     void SetVisible(bool a_bVisible, bool a_bImmediately);
+    void Show() { SetVisible(true, true); }
+    void Hide() { SetVisible(false, false); }
+    void ShowFade() { SetVisible(true, false); }
+    void SetVisibleFade(bool a_bVisible) { SetVisible(a_bVisible, false); }
+    void SetVisibleNow(bool a_bVisible) { SetVisible(a_bVisible, true); }
+    void SetAlpha(float a_fAlpha) { m_fAlpha = a_fAlpha; }
+    // The alpha a shown window fades to; a visible window takes it at once.
+    void SetFullAlpha(float a_fAlpha);
+    void SetFadeDuration(float a_fSeconds) { m_fFadeDuration = a_fSeconds; }
+    // The alpha times the alphas of all the ancestors.
+    float GetEffectiveAlpha() const;
+    // Ends a fade: off the update list, the alpha at the full alpha
+    // (visible) or 0, the fade time 0.
+    void ResetFade();
+    // One frame of the fade (the update delegate's function): the fade time
+    // grows by the delta; at the duration the alpha reaches its end and the
+    // window leaves the update list; before it the alpha moves linearly
+    // from where the fade started, limited to [0, full alpha].
+    void UpdateWindow(const oSTime& a_rTime);
+    bool IsUpdateRegistered() const { return m_pUpdateList != nullptr; }
+    // A derived class's own per-frame delegate on the desktop's update list
+    // (with m_bExtraUpdates set), and off it again (cleared). Nothing
+    // without a desktop.
+    void RegisterExtraUpdate(const oSCallback& a_rDelegate);
+    void UnregisterExtraUpdate(const oSCallback& a_rDelegate);
     bool IsVisible() const { return (m_uFlags & FlagVisible) != 0; }
     bool IsEnabled() const { return (m_uFlags & FlagEnabled) != 0; }
     bool IsHovered() const { return (m_uFlags & FlagHovered) != 0; }
@@ -472,9 +557,6 @@ public:
     bool IsEnabledInTree() const;
     // True when neither the window nor an ancestor is input-blocked.
     bool IsInputEnabledInTree() const;
-    // Moves the opacity toward its target by the frame time; true while a
-    // transition is still running.
-    bool AdvanceTransition(float a_fFrameTime);
 
     void SetName(const char* a_pName) { m_sName.AssignCStr(a_pName ? a_pName : ""); }
     const oCString& GetName() const { return m_sName; }
@@ -568,6 +650,42 @@ public:
     // The focus is this window or inside its subtree.
     bool HasFocusWithin() const;
 
+    // The command delegate with the record; true when it is bound.
+    virtual bool RaiseCommand(oSUICommandEvent& a_rEvent);
+    // Counts closed, unlinked and destroyed windows: a handler that changed
+    // it may have taken the window that ran it.
+    static uint64_t GetTreeChangeCount();
+
+    // --- Tooltips and popups ----------------------------------------------
+    // Stores a different text; when the window's tooltip shows, it closes.
+    void SetTooltip(const char* a_pText);
+    const oCString& GetTooltip() const { return m_sTooltip; }
+    // The mouse rests on the window at the point (client coordinates, as
+    // the mouse dispatch gives it plus 15, 15): the tooltip delegate may
+    // give a popup (fading in over 0.5 s, not taking the mouse); a popup is
+    // placed at the point and shown; otherwise a tooltip text shows in the
+    // shared tooltip label (moved to this window's desktop, in the window's
+    // font, sized to the text, blue), placed with PlaceTooltip. The window
+    // becomes the tooltip owner even with nothing to show. Answers the
+    // popup, or the label when it shows, or null.
+    oCUIWindow* ShowTooltip(int32_t a_iX, int32_t a_iY);
+    // The tooltip window at the point plus this window's root position plus
+    // (5, 5), kept inside its parent, shown with a fade; it does not take
+    // the mouse.
+    void PlaceTooltip(oCUIWindow* a_pTooltip, int32_t a_iX, int32_t a_iY);
+    // The shared label with the text at the point; an empty text closes.
+    void ShowTooltipText(int32_t a_iX, int32_t a_iY, const char* a_pText);
+    // The window's popup is hidden at once and queued for deletion; then,
+    // with a tooltip owner, the popup-close delegate is asked (a popup it
+    // gives ends it) or the label is hidden at once and, without the
+    // delegate, the owner forgotten; without an owner the label fades out.
+    void ClosePopup();
+    // Hidden at once, then ClosePopup when the window is the tooltip owner.
+    void HideAndClosePopup();
+    oCUIWindow* GetPopup() const { return m_pPopup; }
+    // The owner of the shown tooltip (null without one or without a manager).
+    static oCUIWindow* GetTooltipOwner();
+
     // --- Tab and directional navigation ---------------------------------
     // The first visible window with the tab-stop flag below a_pWindow (not
     // itself), depth first, children in order or, backward, from the last;
@@ -610,9 +728,30 @@ public:
     // Tells every child.
     virtual void OnSiblingsChanged();
     virtual void SetTextColor(const oCColor& a_rColor) { m_oTextColor = a_rColor; }
-    // Draws the window and its subtree through the toolkit's drawing
-    // interface. Here: the visible children in order (the last on top).
+    // Draws the window and its subtree with the drawer's tree state (which
+    // it leaves as it found it). Nothing when the clip rectangle is empty or
+    // the window belongs to another render view. The clip is applied, the
+    // transform multiplied by the rotation about the client centre (when
+    // the angle is not 0) and by m_oTransform; the draw delegate or else
+    // Draw; then the children, first to last, skipping those whose alpha is
+    // 0 or less: a clipping window skips children outside its area and
+    // clips the others to it (a clipping child to its own rectangle too).
+    // Hidden windows are not skipped: they have alpha 0 once hidden, and are
+    // drawn while they fade out.
+    virtual void Render(oIUIDrawer& a_rDrawer);
+    // Leaves the old view's list of bound windows and joins the new one's
+    // (null: drawn by the desktop's pass again). A window that closes or
+    // goes leaves its view; a view that goes unbinds its windows.
+    void BindRenderView(oCUIDeferredRenderWindow* a_pView);
+    // The window's own content, drawn at the drawer's origin. Here: frame 0
+    // of the skin (DrawFrame).
     virtual void Draw(oIUIDrawer& a_rDrawer);
+    // Called on a window and its visible descendants when its visible flag
+    // changed. Nothing here.
+    virtual void OnVisibilityChanged();
+    // Frame a_uRow of the skin over the window at the drawer's origin, in
+    // white at the alpha (0: the window's effective alpha).
+    static void DrawFrame(const oCUIWindow& a_rWindow, float a_fAlpha, oIUIDrawer& a_rDrawer, uint32_t a_uRow);
     // A file dropped on the window. Nothing here.
     virtual void OnFileDrop(const oSUIFileDrop& a_rDrop);
 
@@ -650,9 +789,20 @@ public:
     uint32_t m_uFlags = FlagsDefault;
     void* m_pUserData = nullptr;
     oCColor m_oTextColor{0.0f, 0.0f, 0.0f, 1.0f};
-    float m_fOpacity = 1.0f;
-    float m_fFullOpacity = 1.0f;
-    float m_fTransitionTime = 0.0f;
+    // Opacity now, the opacity when shown, the fade's length, its time so
+    // far and the alpha it started from.
+    float m_fAlpha = 1.0f;
+    float m_fFullAlpha = 1.0f;
+    float m_fFadeDuration = 0.0f;
+    float m_fFadeTime = 0.0f;
+    float m_fFadeStartAlpha = 1.0f;
+    // Rotation (radians) about the client centre, and the window's own
+    // transform, applied when it is drawn.
+    float m_fAngle = 0.0f;
+    oSUITransform m_oTransform;
+    // The render view the window is drawn in (null: the desktop's pass);
+    // set through BindRenderView.
+    oCUIDeferredRenderWindow* m_pRenderView = nullptr;
     // Input-blocked (a modal window is up); modal; never blocked.
     bool m_bBlocked = false;
     bool m_bModal = false;
@@ -670,6 +820,19 @@ public:
     oSCallback m_oDragDropDelegate;
     // Called with a pointer to an oSUIFocusEvent.
     oSCallback m_oFocusDelegate;
+    // Called with a pointer to an oSUICommandEvent (RaiseCommand).
+    oSCallback m_oCommandDelegate;
+    // Called with a pointer to an oSUITooltipQuery (ShowTooltip) and to an
+    // oSUIPopupCloseEvent (ClosePopup, OnMouseLeave).
+    oSCallback m_oTooltipDelegate;
+    oSCallback m_oPopupCloseDelegate;
+    // Called with a pointer to an oSUIShowHideEvent before the visibility
+    // changes.
+    oSCallback m_oShowHideDelegate;
+    // Called with a pointer to an oSUIDrawEvent in place of Draw.
+    oSCallback m_oDrawDelegate;
+    // A derived class's per-frame delegate is on the update list.
+    bool m_bExtraUpdates = false;
 
 protected:
     friend class oCUIDesktop;
@@ -679,11 +842,16 @@ protected:
 
     oCString m_sName;
     oCString m_sText;
+    oCString m_sTooltip;
+    // The popup the tooltip delegate gave (the window owns it until it is
+    // queued for deletion), or null.
+    oCUIWindow* m_pPopup = nullptr;
+    // The window whose popup this one is, or null; cleared when either goes.
+    oCUIWindow* m_pPopupOwner = nullptr;
     void* m_pFont = nullptr;
     oCUIWindow* m_pParent = nullptr;
     oCUIDesktop* m_pDesktop = nullptr;
     const oIUILayouter* m_pLayouter;
-    float m_fTargetOpacity = 1.0f;
     bool m_bLayoutSuspended = false;
     bool m_bClosing = false;
     bool m_bClosed = false;
@@ -692,6 +860,20 @@ private:
     friend class oIUIWindowUpdater;
     // Detaches every updater attached to the window.
     void DetachUpdaters();
+
+    static void SetTooltipOwner(oCUIWindow* a_pOwner);
+    // The shared tooltip label, moved under this window's desktop when it
+    // has another parent; null without one.
+    oCUIWindow* AttachTooltipLabel() const;
+    // Sets m_pPopup and the popup's back link (clearing the old one's).
+    void SetPopup(oCUIWindow* a_pPopup);
+    // The popup hidden at once (its own tooltip closed when it owns it) and
+    // queued for deletion; m_pPopup cleared.
+    void DropPopup();
+    // The update list (desktop) the fade is registered with, or null.
+    oCUIDesktop* m_pUpdateList = nullptr;
+    void RegisterUpdate();
+    void UnregisterUpdate();
 
     // Head of the updaters attached to this window (not owned).
     oIUIWindowUpdater* m_pUpdaters = nullptr;

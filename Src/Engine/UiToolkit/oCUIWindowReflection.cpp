@@ -1,6 +1,6 @@
 // The toolkit's reflection: the meta classes of the window (identifier 5771,
 // label "Window", no persisted members, the ten script methods), the
-// desktop, the layout window, the label and the picture (their own
+// desktop, the layout window, the label, the picture and the button (their own
 // identifiers, on the window's meta class, nothing registered of their own).
 
 #include "Common/Reflection/oCMetaClass.h"
@@ -8,6 +8,7 @@
 #include "Common/Reflection/oCTMetaMethod.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
+#include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
@@ -21,6 +22,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCUIDesktop, oCUIDesktop::kuClassId, oCUIWindow, oEM
 oMETA_CLASS_DEFINE_CONCRETE(oCUILayoutWindow, oCUILayoutWindow::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUILabel, oCUILabel::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUIPicture, oCUIPicture::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIButton, oCUIButton::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 
 namespace
 {

@@ -1,11 +1,81 @@
 #pragma once
 
-// The draw context a window tree is drawn through. The toolkit only passes
-// it down its tree; the render device's UI drawer implements it, and the
-// painters the device installs (oSetUIPicturePainter) take it back as their
-// own drawer.
+#include "Common/Kernel/Math/oCColor.h"
+
+#include <cstdint>
+
+class oCUIWindow;
+class oIUICharFilter;
+
+// A 2D affine transform {a, b, c, d, tx, ty}: x' = a x + c y + tx,
+// y' = b x + d y + ty. The default is the identity.
+struct oSUITransform
+{
+    float m_afValues[6] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+
+    // The product: maps p to this(other(p)), so the right-hand transform
+    // applies first.
+    oSUITransform operator*(const oSUITransform& a_rOther) const;
+    // A rotation by the angle (radians) about the point.
+    static oSUITransform Rotation(float a_fAngle, float a_fX, float a_fY);
+    bool IsIdentity() const;
+};
+
+// The draw context a window tree is drawn through (one per desktop and
+// frame). The toolkit carries its tree state down as it descends (Render):
+// the origin of the window being drawn and of its client area, in unscaled
+// root coordinates, the clip rectangle, the current transform and the render
+// view being drawn. The render device's UI drawer implements the operations
+// with its 2D render module; the painters it installs (oSetUIPicturePainter)
+// take it back as their own drawer.
 class oIUIDrawer
 {
 public:
     virtual ~oIUIDrawer() = default;
+
+    // The clip rectangle to the scissor (the device applies a rectangle
+    // only when it differs from the last one applied).
+    virtual void ApplyClip() = 0;
+    // Disables the scissor when one is applied and forgets it.
+    virtual void ResetScissor() = 0;
+    virtual bool IsScissorApplied() const = 0;
+    // The current transform (m_oTransform) to the render module.
+    virtual void ApplyTransform() = 0;
+    // The identity to the render module (m_oTransform is left as it is).
+    virtual void ResetTransform() = 0;
+    // A UI point p lands at p x scale + offset in pixels.
+    virtual float GetScale() const = 0;
+    virtual float GetOffsetX() const = 0;
+    virtual float GetOffsetY() const = 0;
+    // The rectangle (unscaled UI coordinates) filled, scaled and offset.
+    virtual void FillRectangle(int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
+                               const oCColor& a_rColor) = 0;
+    // Frame a_uRow of the UI skin (a column of 196 x 43 nine-patch frames
+    // with 6-pixel borders) stretched over the pixel rectangle; nothing
+    // without a skin.
+    virtual void DrawSkinFrame(uint32_t a_uRow, int32_t a_iLeft, int32_t a_iTop, int32_t a_iRight, int32_t a_iBottom,
+                               const oCColor& a_rColor) = 0;
+
+    // The text (UTF-8) laid out in the box (unscaled UI coordinates) and
+    // drawn: alignment codes 0 left or top, 1 centre, 2 right or bottom;
+    // with the style flag the layout wraps the text at the box width; the
+    // scale multiplies the font's size and then the drawer's scale; null
+    // font: the default one.
+    virtual void DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
+                               int32_t a_iHorzAlign, int32_t a_iVertAlign, const oCColor& a_rColor,
+                               const void* a_pFont, float a_fScale, bool a_bStyleFlag,
+                               const oIUICharFilter* a_pFilter) = 0;
+
+    // The whole texture (a handle the render side handed out) stretched over
+    // the rectangle (unscaled UI coordinates), tinted; nothing for null.
+    virtual void DrawTexture(void* a_pTexture, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
+                             const oCColor& a_rColor) = 0;
+
+    int32_t m_aiOrigin[2] = {};
+    int32_t m_aiClientOrigin[2] = {};
+    // x, y, width, height in unscaled root coordinates.
+    int32_t m_aiClipRect[4] = {};
+    oSUITransform m_oTransform;
+    // Windows bound to another view are not drawn.
+    const oCUIWindow* m_pRenderView = nullptr;
 };

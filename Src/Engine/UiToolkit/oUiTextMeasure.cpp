@@ -18,3 +18,15 @@ bool oMeasureUiText(const oCUIWindow& a_rWindow, const char* a_pText, float a_fM
     return s_pfnUiTextMeasure &&
            s_pfnUiTextMeasure(a_rWindow, a_pText ? a_pText : "", a_fMaxWidth, a_rfWidth, a_rfHeight);
 }
+
+namespace
+{
+oSUILabelTextCalls s_oUILabelTextCalls;
+} // namespace
+
+void oSetUILabelTextCalls(const oSUILabelTextCalls* a_pCalls)
+{
+    s_oUILabelTextCalls = a_pCalls ? *a_pCalls : oSUILabelTextCalls{};
+}
+
+const oSUILabelTextCalls& oGetUILabelTextCalls() { return s_oUILabelTextCalls; }

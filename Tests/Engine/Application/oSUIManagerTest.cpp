@@ -306,7 +306,8 @@ TEST_F(oSUIManagerTest, ReleaseListLeavesTheModalStackFirst)
     EXPECT_FALSE(pLower->m_bBlocked);
     // The remaining modal window was brought to the front.
     EXPECT_EQ(m_pDesktop->GetLastChild(), pLower);
-    EXPECT_EQ(m_pManager->m_pFocusWindow, nullptr);
+    // The popped window hid while it held the focus: its desktop has it.
+    EXPECT_EQ(m_pManager->m_pFocusWindow, m_pDesktop);
     EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 0u);
     EXPECT_FLOAT_EQ(m_pManager->m_oFrameTime.m_fTotal, 1.0f);
 }
@@ -390,11 +391,11 @@ TEST_F(oSUIManagerTest, SkinAndTooltipLabel)
     EXPECT_EQ(pLabel->GetParent(), m_pDesktop);
     EXPECT_FALSE(pLabel->IsVisible());
     EXPECT_EQ(pLabel->m_uFlags & oCUIWindow::FlagTakesMouse, 0u);
-    EXPECT_NE(pLabel->m_uFlags & oCUILabel::FlagFramed, 0u);
+    EXPECT_TRUE(pLabel->GetDrawFrame());
     EXPECT_EQ(pLabel->m_aiSpacings[oCUIWindow::SideLeft], 4);
     EXPECT_EQ(pLabel->m_aiSpacings[oCUIWindow::SideTop], 2);
     EXPECT_EQ(pLabel->m_aiMargins[oCUIWindow::SideBottom], 10);
-    EXPECT_FLOAT_EQ(pLabel->m_fTransitionTime, 0.1f);
+    EXPECT_FLOAT_EQ(pLabel->m_fFadeDuration, 0.1f);
     // The owner's window going away hides the label and forgets the owner.
     oCUIManagerTestWindow* pOwner = new oCUIManagerTestWindow("owner");
     m_pDesktop->AddChild(pOwner);

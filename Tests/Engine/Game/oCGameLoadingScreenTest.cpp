@@ -151,20 +151,20 @@ TEST_F(oGameLoadingScreenTest, FirstFrameDrawsNothingAndTheEndFadesOutOverHalfAS
     m_oScreen.End();
     EXPECT_TRUE(m_oScreen.IsFirstFrame());
     EXPECT_FALSE(m_pWindow->IsVisible());
-    EXPECT_FLOAT_EQ(m_pWindow->m_fTransitionTime, 0.5f);
+    EXPECT_FLOAT_EQ(m_pWindow->m_fFadeDuration, 0.5f);
     EXPECT_FALSE(m_oScreen.Draw(16000, 1024, 768)); // inactive
     // The fade runs on the window's transition: half done after 0.25 s.
-    m_pWindow->AdvanceTransition(0.25f);
-    EXPECT_NEAR(m_pWindow->m_fOpacity, 0.5f, 1e-5f);
+    m_pWindow->UpdateWindow(oSTime{0.25f, 0.0f});
+    EXPECT_NEAR(m_pWindow->m_fAlpha, 0.5f, 1e-5f);
 }
 
 TEST_F(oGameLoadingScreenTest, DrawAdvancesTheWindowByAtMostATenthOfASecond)
 {
-    m_pWindow->m_fTransitionTime = 1.0f;
+    m_pWindow->m_fFadeDuration = 1.0f;
     m_pWindow->SetVisible(false, true);
     m_pWindow->SetVisible(true, false);
     m_oScreen.Draw(2000000, 1024, 768); // two seconds blocked: counts 0.1 s
-    EXPECT_NEAR(m_pWindow->m_fOpacity, 0.1f, 1e-5f);
+    EXPECT_NEAR(m_pWindow->m_fAlpha, 0.1f, 1e-5f);
 }
 
 TEST_F(oGameLoadingScreenTest, AShownScreenHoldsTheSavedFrameUntilItEndsOrCloses)

@@ -45,7 +45,7 @@ protected:
         oInputResetKeys();
         m_oUi.Define("Message", [] {
             oCUIWindow* pRoot = oCFrontEndTestUi::Make(nullptr, "MESSAGE");
-            pRoot->m_fTransitionTime = 0.25f;
+            pRoot->m_fFadeDuration = 0.25f;
             for (const char* pcLabel : {"TITLE_LABEL", "SUBTITLE_LABEL", "MESSAGE_LABEL"})
                 oCFrontEndTestUi::Make<oCUILabel>(pRoot, pcLabel);
             oCUIWindow* pZone = oCFrontEndTestUi::Make(pRoot, "NAVIGATION_ZONE");
@@ -525,7 +525,7 @@ protected:
             for (const char* pcName : {"ENGAGEMENT_FRAME", "BACK_FRAME", "XONE_FRAME", "PS4_FRAME", "SWITCH_FRAME",
                                        "PC_FRAME", "PRESS_START_LABEL", "XONE_CHANGE_PROFILE_FRAME",
                                        "PS4_USER_NAME_LABEL"})
-                oCFrontEndTestUi::Make(pRoot, pcName)->m_fTransitionTime = 0.5f;
+                oCFrontEndTestUi::Make(pRoot, pcName)->m_fFadeDuration = 0.5f;
             oCFrontEndTestUi::Make<oCUILabel>(pRoot, "BACK");
             return pRoot;
         });

@@ -677,10 +677,10 @@ TEST(oIGame, CreateUiDesktopPutsTheFittedDesktopUnderTheMainWindowsDesktop)
     oGame.CreateUiDesktop(); // once
     EXPECT_EQ(pRoot->GetChildren().Count(), 1u);
 
-    // A hidden bar gives up the keyboard focus.
-    oManager.SetFocus(pDesktop->GetTopBar());
+    // A hidden bar hands the keyboard focus to its desktop.
+    oCUIWindow::SetFocus(pDesktop->GetTopBar());
     pDesktop->Fit(1920, 1080);
-    EXPECT_EQ(oManager.m_pFocusWindow, nullptr);
+    EXPECT_EQ(oManager.m_pFocusWindow, pRoot);
 }
 
 TEST(oIGame, DisplayRequestFromTheEngineSettings)

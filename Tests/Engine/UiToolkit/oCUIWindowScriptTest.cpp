@@ -304,7 +304,7 @@ TEST(oCUIWindowScript, AddLabelAndPictureCreateChildren)
     oCUILabel* pScore = dynamic_cast<oCUILabel*>(oWindow.GetLastChild());
     ASSERT_NE(pScore, nullptr);
     EXPECT_STREQ(pScore->GetText().GetText(), "Score");
-    EXPECT_EQ(pScore->m_uFlags & oCUILabel::FlagFramed, 0u);
+    EXPECT_FALSE(pScore->GetDrawFrame());
     // Without a texture look-up the picture is still made.
     CallWithText(oWindow, 44121572, "ui/pic.png", &oResult);
     EXPECT_NE(dynamic_cast<oCUIPicture*>(oWindow.GetLastChild()), nullptr);

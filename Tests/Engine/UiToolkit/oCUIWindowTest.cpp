@@ -6,14 +6,6 @@
 
 #include <vector>
 
-namespace
-{
-intptr_t CountUiFrame(void* a_pObject, void* a_pFrameTime)
-{
-    *static_cast<float*>(a_pObject) += *static_cast<float*>(a_pFrameTime);
-    return 0;
-}
-} // namespace
 
 TEST(oCUIWindow, ChildrenTakeTheParentAndTheDesktopOfTheirTree)
 {
@@ -87,48 +79,6 @@ TEST(oCUIWindow, DesktopPositionAddsAncestorsSpacingAndScroll)
     pInner->GetRootPosition(iX, iY);
     EXPECT_EQ(iX, 10 + 100 + 4);
     EXPECT_EQ(iY, 20 + 50 + 6 - 20);
-}
-
-TEST(oCUIWindow, TransitionsFadeAsTheDesktopAdvances)
-{
-    oCUIDesktop oDesktop;
-    float fSeen = 0.0f;
-    oSCallbackHandle oListener;
-    oListener.Subscribe(oDesktop.GetFrameListeners(), &fSeen, &CountUiFrame);
-
-    oCUIWindow* pWindow = new oCUIWindow();
-    oDesktop.AddChild(pWindow);
-    pWindow->m_uFlags |= oCUIWindow::FlagHovered;
-    pWindow->m_fTransitionTime = 0.5f;
-    pWindow->SetVisible(false, false);
-    EXPECT_EQ(pWindow->m_uFlags & oCUIWindow::FlagHovered, 0u);
-    EXPECT_EQ(pWindow->m_fOpacity, 1.0f);
-    EXPECT_EQ(oDesktop.GetAnimatedWindowCount(), 1u);
-    oDesktop.Update(0.25f);
-    EXPECT_FLOAT_EQ(pWindow->m_fOpacity, 0.5f);
-    oDesktop.Update(0.25f);
-    EXPECT_FLOAT_EQ(pWindow->m_fOpacity, 0.0f);
-    oDesktop.Update(0.25f);
-    EXPECT_EQ(oDesktop.GetAnimatedWindowCount(), 0u);
-    EXPECT_FLOAT_EQ(fSeen, 0.75f);
-
-    // At once: immediately, or without a transition time.
-    pWindow->SetVisible(true, true);
-    EXPECT_EQ(pWindow->m_fOpacity, 1.0f);
-    pWindow->m_fTransitionTime = 0.0f;
-    pWindow->SetVisible(false, false);
-    EXPECT_EQ(pWindow->m_fOpacity, 0.0f);
-    EXPECT_EQ(oDesktop.GetAnimatedWindowCount(), 0u);
-
-    // A fading window that closes leaves the desktop's list.
-    pWindow->m_fTransitionTime = 1.0f;
-    pWindow->SetVisible(true, false);
-    EXPECT_EQ(oDesktop.GetAnimatedWindowCount(), 1u);
-    pWindow->Close();
-    EXPECT_EQ(oDesktop.GetAnimatedWindowCount(), 0u);
-    EXPECT_TRUE(pWindow->IsClosed());
-    EXPECT_EQ(pWindow->GetParent(), nullptr);
-    delete pWindow;
 }
 
 TEST(oCUILayoutWindow, ChildrenFillTheClientAreaInsideTheirMargins)

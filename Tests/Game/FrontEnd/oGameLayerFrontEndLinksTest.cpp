@@ -160,7 +160,7 @@ TEST_F(GameLayerFrontEndLinksTest, TheGalleryReadsAndClearsTheDialogsAnswerAndIt
 TEST_F(GameLayerFrontEndLinksTest, TheDialogueWindowsShowWhileAnyBitOfTheWordIsSet)
 {
     oCUIWindow oFirst, oSecond;
-    oFirst.m_fTransitionTime = oSecond.m_fTransitionTime = 0.5f;
+    oFirst.m_fFadeDuration = oSecond.m_fFadeDuration = 0.5f;
     oFirst.SetVisible(false, true);
     oSecond.SetVisible(false, true);
     oCGameLayerDialogueWindow& rWindow = oGetGameLayerDialogueWindow();
@@ -188,7 +188,7 @@ TEST_F(GameLayerFrontEndLinksTest, TheDialogueWindowsShowWhileAnyBitOfTheWordIsS
         EXPECT_EQ(oFirst.IsVisible(), rStep.m_bShown) << rStep.m_iBit;
         EXPECT_EQ(oSecond.IsVisible(), rStep.m_bShown) << rStep.m_iBit;
         // Immediately: the opacity is there at once, no fade.
-        EXPECT_FLOAT_EQ(oFirst.m_fOpacity, rStep.m_bShown ? oFirst.m_fFullOpacity : 0.0f) << rStep.m_iBit;
+        EXPECT_FLOAT_EQ(oFirst.m_fAlpha, rStep.m_bShown ? oFirst.m_fFullAlpha : 0.0f) << rStep.m_iBit;
     }
 
     KDialogueWindowBit(5, true);

@@ -62,10 +62,7 @@ void oCUiInputPadTestWindow::RegisterMembers(oCMetaClass* a_pClass)
 void oCUiInputPadTestWindow::Draw(oIUIDrawer& a_rUiDrawer)
 {
     oCUiDrawer& a_rDrawer = static_cast<oCUiDrawer&>(a_rUiDrawer);
-    int32_t iX = 0, iY = 0;
-    GetRootPosition(iX, iY);
-    DrawContents(iX, iY, m_iWidth, m_iHeight, a_rDrawer);
-    oCUILayoutWindow::Draw(a_rDrawer);
+    DrawContents(a_rDrawer.m_aiOrigin[0], a_rDrawer.m_aiOrigin[1], m_iWidth, m_iHeight, a_rDrawer);
 }
 
 void oCUiInputPadTestWindow::AppendHeader(oCString& a_rsOut)

@@ -1,6 +1,7 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Gl/oFontUtilities.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
+#include "Engine/Render/Gl/oCUiDrawer.h"
 #include "Engine/Render/Gl/oTextLayout.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
@@ -9,6 +10,44 @@
 namespace
 {
 oFnUiTextMeasure s_pfnUiMeasureBeforeHook = nullptr;
+oSUILabelTextCalls s_oLabelCallsBeforeHook;
+
+const oCFont* LabelFont(const void* a_pFont)
+{
+    return a_pFont ? static_cast<const oCFont*>(a_pFont) : oGetDefaultFont();
+}
+
+bool MeasureLabelText(const void* a_pFont, const char* a_pText, float a_fScale, const oIUICharFilter* a_pFilter,
+                      float& a_rfWidth, float& a_rfHeight)
+{
+    const oCFont* pFont = LabelFont(a_pFont);
+    if (!pFont)
+        return false;
+    oCUiCharFilterModifier oFilter(a_pFilter, pFont);
+    const oCVec2 v2Size =
+        oMeasureText(*pFont, a_fScale, a_pText ? a_pText : "", -1, nullptr, a_pFilter ? &oFilter : nullptr);
+    a_rfWidth = v2Size.m_fX;
+    a_rfHeight = v2Size.m_fY;
+    return true;
+}
+
+float GetLabelLineHeight(const void* a_pFont)
+{
+    const oCFont* pFont = LabelFont(a_pFont);
+    return pFont ? float(pFont->GetLineHeight()) : 0.0f;
+}
+
+void WrapLabelText(const void* a_pFont, const char* a_pText, float a_fWidth, float a_fScale, oCString& a_rsOut)
+{
+    a_rsOut.Reset();
+    const oCFont* pFont = LabelFont(a_pFont);
+    if (!pFont)
+    {
+        a_rsOut.AssignCStr(a_pText ? a_pText : "");
+        return;
+    }
+    oBreakTextLines(a_pText ? a_pText : "", *pFont, a_rsOut, a_fWidth, a_fScale);
+}
 oSInitHook s_oUiTextMeasureHook(&oUiTextMeasureHook, oUiTextMeasureHookPriority);
 } // namespace
 
@@ -34,8 +73,19 @@ bool oMeasureUiTextWithDefaultFont(const oCUIWindow& a_rWindow, const char* a_pT
 void oUiTextMeasureHook(bool a_bStart)
 {
     if (a_bStart)
+    {
         s_pfnUiMeasureBeforeHook = oSetUiTextMeasure(&oMeasureUiTextWithDefaultFont);
+        s_oLabelCallsBeforeHook = oGetUILabelTextCalls();
+        oSUILabelTextCalls oCalls;
+        oCalls.m_pfnMeasure = &MeasureLabelText;
+        oCalls.m_pfnGetLineHeight = &GetLabelLineHeight;
+        oCalls.m_pfnWrap = &WrapLabelText;
+        oSetUILabelTextCalls(&oCalls);
+    }
     else
+    {
         oSetUiTextMeasure(s_pfnUiMeasureBeforeHook);
+        oSetUILabelTextCalls(&s_oLabelCallsBeforeHook);
+    }
     oUiWindowResourcesHook(a_bStart);
 }

@@ -151,14 +151,7 @@ oI2dGraphPanelListener& oC2dGraphPanel::Listener() const
 
 void oC2dGraphPanel::Draw(oIUIDrawer& a_rUiDrawer)
 {
-    oCUiDrawer& a_rDrawer = static_cast<oCUiDrawer&>(a_rUiDrawer);
-    const oCInt2 iSaved = a_rDrawer.m_iWindowPosition;
-    int32_t iX = 0, iY = 0;
-    GetRootPosition(iX, iY);
-    a_rDrawer.m_iWindowPosition = oCInt2(iX, iY);
-    OnDraw(a_rDrawer);
-    a_rDrawer.m_iWindowPosition = iSaved;
-    oCUILayoutWindow::Draw(a_rDrawer);
+    OnDraw(static_cast<oCUiDrawer&>(a_rUiDrawer));
 }
 
 void oC2dGraphPanel::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
@@ -361,7 +354,7 @@ void oC2dGraphPanel::OnDraw(oCUiDrawer& a_rDrawer)
     oI2dRenderModule* pModule = a_rDrawer.m_pModule;
     if (!pModule)
         return;
-    const oCInt2 iWindow = a_rDrawer.m_iWindowPosition;
+    const oCInt2 iWindow = a_rDrawer.GetOrigin();
     a_rDrawer.FillRect(iWindow, oCInt2(m_iWidth, m_iHeight), kBackground);
 
     oC2dDrawer oDrawer(pModule);

@@ -198,7 +198,7 @@ protected:
         oCGameCreditsTest::SetUp();
         m_oUi.Define("Credits", [this] {
             oCUIWindow* pRoot = oCFrontEndTestUi::Make(nullptr, "CREDITS");
-            pRoot->m_fTransitionTime = m_fFade;
+            pRoot->m_fFadeDuration = m_fFade;
             if (m_bWithBackButton)
                 oCFrontEndTestUi::Make<oCUIGameButton>(pRoot, "BACK_BUTTON");
             oCUIWindow* pMoving = oCFrontEndTestUi::Make(pRoot, "MOVING_FRAME", 40);

@@ -299,8 +299,8 @@ TEST_F(TwoDModuleTest, DrawerClipRectangles)
     EXPECT_FALSE(oDrawer.IsClipping());
 
     oCUiDrawer oUi;
-    oUi.m_aiWindowClip[2] = 320;
-    oUi.m_aiWindowClip[3] = 200;
+    oUi.m_aiClipRect[2] = 320;
+    oUi.m_aiClipRect[3] = 200;
     const oI2dDrawer& rDrawer = oUi;
     EXPECT_EQ(rDrawer.GetAreaSize().m_iX, 320);
     EXPECT_EQ(rDrawer.GetAreaSize().m_iY, 200);

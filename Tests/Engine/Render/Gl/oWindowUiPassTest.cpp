@@ -6,6 +6,7 @@
 #include "Engine/Render/Gl/oCUiDrawer.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "oCRecording2dModule.h"
 #include "oTextFontFixture.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,7 +115,7 @@ TEST_F(UiPassTest, DisabledUiOrAnInvisibleDesktopDrawsNothingButPublishes)
     oRenderWindowUi(m_pMain, oCInt2(320, 240), &m_oWindow, &s_iValue);
     EXPECT_EQ(oGetWindowUiPublishedValue(), &s_iValue);
     m_oManager.m_bUiEnabled = true;
-    m_pMain->m_fOpacity = 0.0f;
+    m_pMain->m_fAlpha = 0.0f;
     oRenderWindowUi(m_pMain, oCInt2(320, 240), &m_oWindow, nullptr);
     EXPECT_TRUE(UiPassJournal().empty());
     EXPECT_EQ(oGetWindowUiPublishedValue(), nullptr);
@@ -128,12 +130,13 @@ TEST_F(UiPassTest, OverlaysRunOnlyForTheMainDesktopAfterItsTree)
                                         "begin2d 640x480", "panel 320", "end2d"}));
 }
 
-TEST_F(UiPassTest, TooltipBoxGrowsUpwardsFromTheMouse)
+TEST_F(UiPassTest, DragBoxGrowsUpwardsFromTheMouse)
 {
     // First line 30 x 10, second line 60 x 10 in the fixture font.
-    m_oManager.m_oTooltipText.m_bShown = true;
-    m_oManager.m_oTooltipText.m_sFirstLine = oCString("aaaaa");
-    m_oManager.m_oTooltipText.m_sSecondLine = oCString("bbbbbbbbbb");
+    static int s_iDragged = 0;
+    m_oManager.m_oDrag.m_vItems.Add(&s_iDragged);
+    m_oManager.m_oDrag.m_sDropText = oCString("aaaaa");
+    m_oManager.m_oDrag.m_sText = oCString("bbbbbbbbbb");
     oRenderWindowUi(m_pOther, oCInt2(640, 480), &m_oWindow, nullptr);
     // T = 200 - 10 - 18 = 172: the box at (100, 170), (60 + 20) x (10 + 20).
     ASSERT_EQ(m_o2d.m_vFills.size(), 1u);
@@ -152,9 +155,9 @@ TEST_F(UiPassTest, TooltipBoxGrowsUpwardsFromTheMouse)
     EXPECT_EQ(m_o2d.PendingQuads()[6].m_cColor, oCColor(0.25f, 0.25f, 0.25f, 1.0f));
     m_o2d.FlushQuads();
 
-    // The hover flag turns the frame green; without focus nothing is drawn.
-    m_oManager.m_oTooltipText.m_bFromHover = true;
-    m_oManager.m_oTooltipText.m_sSecondLine.Reset();
+    // An accepted drag has a green frame; without focus nothing is drawn.
+    m_oManager.m_oDrag.m_bAccepted = true;
+    m_oManager.m_oDrag.m_sText.Reset();
     oRenderWindowUi(m_pOther, oCInt2(640, 480), &m_oWindow, nullptr);
     ASSERT_EQ(m_o2d.m_vRects.size(), 2u);
     EXPECT_EQ(m_o2d.m_vRectColors[1], oCColor(0.0f, 0.5f, 0.0f, 1.0f));
@@ -162,6 +165,15 @@ TEST_F(UiPassTest, TooltipBoxGrowsUpwardsFromTheMouse)
     m_oWindow.m_bFocus = false;
     oRenderWindowUi(m_pOther, oCInt2(640, 480), &m_oWindow, nullptr);
     EXPECT_EQ(m_o2d.m_vRects.size(), 2u);
+    // Nor without a drag, or on a desktop whose alpha is 0.
+    m_oWindow.m_bFocus = true;
+    m_oManager.m_oDrag.m_vItems.Clear();
+    oRenderWindowUi(m_pOther, oCInt2(640, 480), &m_oWindow, nullptr);
+    m_oManager.m_oDrag.m_vItems.Add(&s_iDragged);
+    m_pOther->m_fAlpha = 0.0f;
+    oRenderWindowUi(m_pOther, oCInt2(640, 480), &m_oWindow, nullptr);
+    EXPECT_EQ(m_o2d.m_vRects.size(), 2u);
+    m_oManager.m_oDrag.m_vItems.Clear();
 }
 
 TEST_F(UiPassTest, PicturesShowTheirTextureOrTheWhiteOneInTheirTint)
@@ -179,17 +191,48 @@ TEST_F(UiPassTest, PicturesShowTheirTextureOrTheWhiteOneInTheirTint)
     oCUIPicture* pEmpty = pDimmer->AddPicture(nullptr);
     pEmpty->SetSize(0, 8);
     oRenderWindowUi(m_pOther, oCInt2(640, 480), nullptr, nullptr);
-    ASSERT_EQ(m_o2d.GetPendingCount(), 2u) << "a picture without area draws nothing";
-    const oS2dQuad& rDimmer = m_o2d.PendingQuads()[0];
+    m_o2d.FlushQuads();
+    // The clips the windows apply flush the batch between them.
+    std::vector<oS2dQuad> vQuads;
+    for (const auto& rBatch : m_o2d.m_vBatches)
+    {
+        EXPECT_EQ(rBatch.m_pTexture, &m_oFont.m_oPage) << "the white texture is the page here";
+        vQuads.insert(vQuads.end(), rBatch.m_vQuads.begin(), rBatch.m_vQuads.end());
+    }
+    ASSERT_EQ(vQuads.size(), 2u) << "a picture without area draws nothing";
+    const oS2dQuad& rDimmer = vQuads[0];
     EXPECT_EQ((std::vector<float>{rDimmer.m_fLeft, rDimmer.m_fTop, rDimmer.m_fRight, rDimmer.m_fBottom}),
               (std::vector<float>{0.0f, 0.0f, 320.0f, 240.0f}));
     EXPECT_EQ(rDimmer.m_cColor, oCColor(0.0f, 0.0f, 0.0f, 128.0f / 255.0f));
-    const oS2dQuad& rImage = m_o2d.PendingQuads()[1];
+    const oS2dQuad& rImage = vQuads[1];
     EXPECT_EQ((std::vector<float>{rImage.m_fLeft, rImage.m_fTop, rImage.m_fRight, rImage.m_fBottom}),
               (std::vector<float>{10.0f, 11.0f, 20.0f, 31.0f}))
         << "at (5, 6) inside the dimmer's insets of 5";
     EXPECT_EQ(rImage.m_cColor, oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    // The image is clipped to the dimmer's area and its own rectangle.
+    EXPECT_NE(std::find(m_o2d.m_vEvents.begin(), m_o2d.m_vEvents.end(), "scissor 10 11 10 20"), m_o2d.m_vEvents.end());
+}
+
+TEST_F(UiPassTest, LabelsDrawTheirTextInTheirClientBoxThroughTheFont)
+{
+    m_pOther->m_iX = 0;
+    oCUILabel* pLabel = m_pOther->CreateChild<oCUILabel>();
+    // a-z advance 6, space 4, lines 10 high in the fixture font.
+    pLabel->SetText("abc def");
+    EXPECT_EQ(pLabel->m_iContentWidth, 40);
+    EXPECT_EQ(pLabel->m_iContentHeight, 10);
+    EXPECT_EQ(pLabel->GetTextHeight(), 10);
+    pLabel->SetPosition(20, 30);
+    pLabel->SetSize(30, 20); // narrower than the text: two lines
+    pLabel->SetAlignment(0, 0);
+    EXPECT_EQ(pLabel->GetTextHeight(), 20);
+    oRenderWindowUi(m_pOther, oCInt2(640, 480), nullptr, nullptr);
     m_o2d.FlushQuads();
-    ASSERT_EQ(m_o2d.m_vBatches.size(), 1u) << "the white texture is the page here";
-    EXPECT_EQ(m_o2d.m_vBatches[0].m_pTexture, &m_oFont.m_oPage);
+    std::vector<oS2dQuad> vQuads;
+    for (const auto& rBatch : m_o2d.m_vBatches)
+        vQuads.insert(vQuads.end(), rBatch.m_vQuads.begin(), rBatch.m_vQuads.end());
+    ASSERT_EQ(vQuads.size(), 6u) << "six letters; spaces and line breaks draw nothing";
+    EXPECT_FLOAT_EQ(vQuads[0].m_fLeft, 20.0f);
+    EXPECT_FLOAT_EQ(vQuads[3].m_fLeft, 20.0f) << "the second line starts at the box's left";
+    EXPECT_FLOAT_EQ(vQuads[3].m_fTop - vQuads[0].m_fTop, 10.0f);
 }

@@ -85,7 +85,8 @@ TEST_F(oCGraphPanelTest, ViewTransformPlacesNodesAndMapsBack)
     m_oPanel.SelectOnly(pNode);
     oCGraphPanelRecorder oModule;
     oCUiDrawer oDrawer(&oModule);
-    oDrawer.m_iWindowPosition = oCInt2(0, 0);
+    oDrawer.m_aiOrigin[0] = 0;
+    oDrawer.m_aiOrigin[1] = 0;
     m_oPanel.OnDraw(oDrawer);
     bool bFound = false;
     for (const auto& c : oModule.Calls("rect"))
@@ -101,7 +102,8 @@ TEST_F(oCGraphPanelTest, ViewTransformPlacesNodesAndMapsBack)
     // The window's absolute position is added to the drawing only.
     oCGraphPanelRecorder oMoved;
     oCUiDrawer oMovedDrawer(&oMoved);
-    oMovedDrawer.m_iWindowPosition = oCInt2(300, 400);
+    oMovedDrawer.m_aiOrigin[0] = 300;
+    oMovedDrawer.m_aiOrigin[1] = 400;
     m_oPanel.OnDraw(oMovedDrawer);
     ASSERT_FALSE(oMoved.Calls("fill").empty());
     EXPECT_EQ(oMoved.Calls("fill")[0].m_vfValues, (std::vector<float>{300, 400, 2000, 2000}));
