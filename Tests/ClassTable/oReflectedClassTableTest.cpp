@@ -75,7 +75,15 @@ constexpr const char* s_szStandIn = "a stand-in: only the meta class exists unti
 constexpr const char* s_szBaseNotBuilt = "its reflected base is not built (or not reflected) yet";
 constexpr const char* s_szNotSettled = "not settled yet: changing it changes what the class's users rely on";
 
+constexpr const char* s_szQ1LightKinds = "the stock deferred kind is the base: it writes the same parameters";
+
 const oSKnownDisagreement s_aKnownDisagreements[] = {
+    // The game's four light kinds reuse the stock deferred kinds, which write
+    // the same parameters, under shader names of their own.
+    {"oCQ1PbrAmbLightTypeMaterial", "base", s_szQ1LightKinds},
+    {"oCQ1PbrDirLightTypeMaterial", "base", s_szQ1LightKinds},
+    {"oCQ1PbrOmniLightTypeMaterial", "base", s_szQ1LightKinds},
+    {"oCQ1PbrSpotLightTypeMaterial", "base", s_szQ1LightKinds},
     {"oC2dGraphPlugFloat3", "abstract", s_szStandIn},
     {"oC2dGraphPlugFloat3", "base", s_szStandIn},
     {"oC2dGraphPlugFloat3", "route", s_szStandIn},

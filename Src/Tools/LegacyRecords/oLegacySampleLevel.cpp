@@ -247,11 +247,14 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oSLegacyLeafRecord oGroundLeaf;
     oGroundLeaf.m_uParent = oLegacyRef(11, 2);
     oGroundLeaf.m_oMatrix.m_uFlags = 3;
-    oCrateLeaf.m_uNext = oLegacyAddClassObject(
+    const std::uint32_t uGround = oLegacyAddClassObject(
         vLevel, 11, 3, 2,
         oLegacyNodeData(oGroundLeaf, oLegacyNoRef,
                         oLegacyAddClassObject(vLevel, 10, 2, 2, oLegacyGeometryData(oGroundGeometry)), "GROUND"));
-    *oLegacyClassObject(vLevel, 11, 3, 0) = oLegacyNodeData(oCrateLeaf, oLegacyNoRef, oLegacyRef(10, 2), "CRATE");
+    // Only the crate's next-sibling word changes: what the effects and the
+    // clones wrote into its record (its first child) stays.
+    constexpr std::size_t CrateNextSiblingAt = 71;
+    oLegacySetRecordWord(*oLegacyClassObject(vLevel, 11, 3, 0), CrateNextSiblingAt, uGround);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

@@ -102,7 +102,8 @@ TEST_F(oCRenderTargetTest, SettingTheSizeResizesEveryAttachmentAndTheSameSizeTou
         {-1.0f, false, {101, 75}, false, {6, 10}},
         // Sides past the 32-bit range stop at its top.
         {4.0f, false, {0xF0000000u, 2}, true, {0xFFFFFF00u, 8}},
-        {1e-30f, true, {101, 75}, true, {0, 0}},
+        // A side that exists keeps at least one pixel.
+        {1e-30f, true, {101, 75}, true, {1, 1}},
     };
     for (const oSCase& c : aCases)
     {
