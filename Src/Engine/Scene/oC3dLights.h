@@ -149,7 +149,6 @@ public:
     float m_fUnused = 0.0f;
     float m_fRange = 20.0f;
     float m_fHalfAngle = 0.98174775f; // 56.25 degrees
-    float m_fDistMin = 0.0f;
     // The render kind: 0 standard, 1 and 2 the two further kinds.
     int32_t m_iSpotKind = 0;
 };

@@ -378,6 +378,8 @@ void oCGoCptOmniLight::ApplyRange()
 {
     m_oNode.m_fDistMin = m_fRadius - m_fFalloff;
     m_oNode.m_fDistMax = m_fRadius + m_fFalloff;
+    // The bounding range.
+    m_oNode.m_fFarOverride = m_oNode.m_fDistMax;
 }
 
 void oCGoCptOmniLight::PlaceNode()
@@ -476,7 +478,8 @@ bool oCGoCptSpotLight::FixupClassName(oSClassRenameContext& a_rContext)
 
 void oCGoCptSpotLight::ApplyRange()
 {
-    m_oNode.m_fDistMin = m_fDistance - m_fDistanceFalloff;
+    // The inner range (where the spot's falloff begins).
+    m_oNode.m_fUnused = m_fDistance - m_fDistanceFalloff;
     m_oNode.m_fRange = m_fDistance + m_fDistanceFalloff;
 }
 

@@ -320,13 +320,14 @@ TEST_F(oCLightObjectsTest, SpotAndOmniRangesFollowTheirSetters)
         EXPECT_EQ(oSpot.m_fDistance, rCase.m_fDistance);
         EXPECT_EQ(oSpot.m_fDistanceFalloff, rCase.m_fFalloff);
         EXPECT_EQ(oSpot.GetNode().m_fRange, rCase.m_fDistance + rCase.m_fFalloff);
-        EXPECT_EQ(oSpot.GetNode().m_fDistMin, rCase.m_fDistance - rCase.m_fFalloff);
+        EXPECT_EQ(oSpot.GetNode().m_fUnused, rCase.m_fDistance - rCase.m_fFalloff);
     }
     auto* pOmni = Add<oCOmniLightGo>("Omni");
     pOmni->m_oLight.SetRadius(7.0f);
     pOmni->m_oLight.SetFalloff(3.0f);
     EXPECT_EQ(pOmni->m_oLight.GetNode().m_fDistMin, 4.0f);
     EXPECT_EQ(pOmni->m_oLight.GetNode().m_fDistMax, 10.0f);
+    EXPECT_EQ(pOmni->m_oLight.GetNode().m_fFarOverride, 10.0f);
     pOmni->SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
     pOmni->m_oLight.SetPosOffset(oCVec3(0.0f, 1.0f, 0.0f));
     EXPECT_EQ(pOmni->m_oLight.GetNode().GetTranslation(), oCVec3(1.0f, 3.0f, 3.0f));
