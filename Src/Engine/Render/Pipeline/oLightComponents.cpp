@@ -190,14 +190,15 @@ void oCGoCptLightBase::ShowLightNode()
             return;
         CopyValuesToNode();
         m_pNode->SetEnabled(true);
-        if (!m_pNode->GetParent())
-            if (oCGameScene* pScene = GetScene())
-                pScene->GetSceneGraph().AddNode(m_pNode);
         ApplyOverrides();
-        return;
     }
-    if (!m_pNode->IsEnabled())
+    else if (!m_pNode->IsEnabled())
         m_pNode->SetEnabled(true);
+    // A node made before its owner joined a scene joins the scene's root
+    // once there is one.
+    if (!m_pNode->GetParent())
+        if (oCGameScene* pScene = GetScene())
+            pScene->GetSceneGraph().AddNode(m_pNode);
 }
 
 void oCGoCptLightBase::HideLightNode()

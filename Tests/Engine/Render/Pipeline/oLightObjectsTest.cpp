@@ -448,6 +448,14 @@ TEST_F(oCLightObjectsTest, NodeIsMadeAtRegistrationOnlyWhenVisibleAndValuesReach
     EXPECT_EQ(rNode.m_fDiffuseIntensity, 3.0f);
     EXPECT_EQ(rNode.m_fSpecularPower, 16.0f);
     EXPECT_TRUE(rNode.m_sLayerFilter.EqualsCStr("Glass"));
+    // A node made before the light joined a scene joins the scene with it.
+    auto* pEarly = Make<oCSpotLightGo>("Early");
+    pEarly->SetVisible(false);
+    pEarly->SetVisible(true);
+    ASSERT_NE(pEarly->m_oLight.GetLightNode(), nullptr);
+    EXPECT_EQ(pEarly->m_oLight.GetNode().GetParent(), nullptr);
+    m_pLevel->m_oLevel.AddObject(pEarly);
+    EXPECT_EQ(pEarly->m_oLight.GetNode().GetParent(), &m_oScene.GetSceneGraph().GetRoot());
     m_pLevel->m_oLevel.RemoveObject(pLight);
     EXPECT_EQ(pLight->m_oLight.GetLightNode(), nullptr);
     EXPECT_EQ(rNode.GetParent(), nullptr);
