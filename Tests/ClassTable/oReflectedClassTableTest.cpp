@@ -73,7 +73,6 @@ struct oSKnownDisagreement
 constexpr const char* s_szOwnPart = "the class's own description gives this value";
 constexpr const char* s_szStandIn = "a stand-in: only the meta class exists until the class is built";
 constexpr const char* s_szBaseNotBuilt = "its reflected base is not built (or not reflected) yet";
-constexpr const char* s_szNotSettled = "not settled yet: changing it changes what the class's users rely on";
 
 constexpr const char* s_szQ1LightKinds = "the stock deferred kind is the base: it writes the same parameters";
 
@@ -97,6 +96,7 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oCShaderGraphPlugCubeMapTexture", "base", s_szStandIn},
     {"oCShaderGraphPlugCubeMapTexture", "route", s_szStandIn},
     {"oCBaseLightGo", "label", s_szOwnPart},
+    {"oCSpotLightShadowMaskGo", "label", s_szOwnPart},
     {"oCBasicSignalGo", "label", s_szOwnPart},
     {"oCDummyGo", "label", s_szOwnPart},
     {"oIScriptValueGO", "label", s_szOwnPart},
@@ -122,9 +122,6 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oCTextStyle", "base", s_szBaseNotBuilt},
     {"oI3dBillboardParticleRendererSettings", "base", s_szBaseNotBuilt},
     {"oC3dTrailParticleRendererSettings", "base", s_szBaseNotBuilt},
-    // Abstract by its own description too; the light-state tests still build
-    // the base light through reflection, as no derived light exists yet.
-    {"oCBaseLightGo", "abstract", s_szNotSettled},
 };
 
 struct oSClassTableFinding

@@ -68,6 +68,14 @@ public:
     bool m_bBounded = false;
     bool m_bKeepShadowInputs = false;
     float m_fCullFreeDistance = 3.4028235e38f;
+    // 2 asks the renderer to build the light's render data again.
+    uint32_t m_uRenderState = 0;
+    // While set, the shadow projection is the cone from the origin along the
+    // direction with this half angle (radians) instead of the light's own.
+    bool m_bShadowProjectionOverride = false;
+    oCVec3 m_v3ShadowOverrideDirection{0.0f, 0.0f, 1.0f};
+    oCVec3 m_v3ShadowOverrideOrigin{0.0f, 0.0f, 0.0f};
+    float m_fShadowOverrideHalfAngle = 0.0f;
 
 protected:
     explicit oC3dLightBase(int32_t a_iKind) : m_iKind(a_iKind) {}
@@ -141,6 +149,8 @@ public:
     float m_fUnused = 0.0f;
     float m_fRange = 20.0f;
     float m_fHalfAngle = 0.98174775f; // 56.25 degrees
+    // The render kind: 0 standard, 1 and 2 the two further kinds.
+    int32_t m_iSpotKind = 0;
 };
 
 class oC3dDirectionalLight : public oCT3dLightKind<oC3dDirectionalLight>

@@ -15,7 +15,7 @@
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
-#include "Engine/World/GameObjects/Standard/oCBaseLightGo.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
 
 #include <benchmark/benchmark.h>
@@ -123,7 +123,7 @@ BENCHMARK(BM_RttrClampedFloatWrite)->Iterations(kBindingsBenchCount);
 void BM_OursMethodFloatArgument(benchmark::State& a_rState)
 {
     oBindingsBenchStartUp();
-    oCBaseLightGo oLight;
+    oCOmniLightGo oLight;
     oIMetaMethod* pMethod = oCBaseLightGo::GetStaticMetaClass()->FindMethodById(0x726BED2, false);
     oIMetaType* pFloat = oGetValueMetaType<float>();
     oCTVector<oCVariant> vArguments;
@@ -143,13 +143,15 @@ BENCHMARK(BM_OursMethodFloatArgument)->Iterations(kBindingsBenchCount);
 void BM_RttrMethodFloatArgument(benchmark::State& a_rState)
 {
     oBindingsBenchStartUp();
-    oCBaseLightGo oLight;
+    oCOmniLightGo oLight;
+    // The registered class is the base (no RTTR_ENABLE on the kinds).
+    oCBaseLightGo& rLight = oLight;
     const rttr::method oMethod = rttr::type::get<oCBaseLightGo>().get_method("Sc_SetDiffuseIntensity");
     std::uint32_t i = 0;
     for (auto _ : a_rState)
     {
         const float fValue = kBindingsBenchValues[i++ & 3];
-        oMethod.invoke(oLight, fValue);
+        oMethod.invoke(rLight, fValue);
     }
     benchmark::DoNotOptimize(&oLight);
     benchmark::ClobberMemory();

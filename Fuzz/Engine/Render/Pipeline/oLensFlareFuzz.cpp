@@ -21,6 +21,7 @@
 #include "Engine/Render/Pipeline/oCQueryRenderLayer.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oLensFlareObjects.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oILibrary.h"
@@ -171,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         oCGameScene oScene;
         oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
         pLevel->m_oLevel.AddObject(FlareFuzzSettings());
-        auto* pLight = oTCreateSerializable<oCBaseLightGo>();
+        auto* pLight = oTCreateSerializable<oCOmniLightGo>();
         pLight->SetName(oCString("Light"));
         pLevel->m_oLevel.AddObject(pLight);
         pLevel->m_oLevel.AddObject(pObject);

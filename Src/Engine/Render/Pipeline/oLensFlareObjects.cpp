@@ -7,6 +7,7 @@
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oCLensRenderLayer.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/GameObjects/oIGameObject.h"
 
@@ -363,7 +364,7 @@ void oCLightLensFlareGo::FillSource(void* a_pObject, oSLensFlareSource& a_rSourc
         return;
     a_rSource.m_v3Position = pLight->GetWorldPosition();
     a_rSource.m_v3Direction = oLensFlareDirectionOf(pLight->GetWorldRotation());
-    a_rSource.m_fIntensity = pLight->m_fDiffuseIntensity;
+    a_rSource.m_fIntensity = pLight->GetLightComponent().m_fDiffuseIntensity;
 }
 
 bool oCLightLensFlareGo::Serialize(oISerializer& a_rSerializer)

@@ -4,11 +4,12 @@
 #include "Engine/Render/Pipeline/oLensFlareSettings.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
-#include "Engine/World/GameObjects/Standard/oCBaseLightGo.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 
 #include <cstdint>
+
+class oCBaseLightGo;
 
 // Lens flares in levels: a settings object many flares share, a component
 // showing one through a runtime helper (with visibility queries), the placed

@@ -6,6 +6,7 @@
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
@@ -13,6 +14,7 @@
 #include "Engine/Scene/oC3dLights.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 
 #include "Common/Kernel/Time/oSTime.h"
 
@@ -191,29 +193,52 @@ bool oCSampleScene::Build()
     // The sphere's node stands where the sphere is.
     AddObject(pSphere)->SetTranslation(oCVec3(0.3f, 0.8f, 1.8f));
 
-    oC3dAmbientLight* pAmbient = new oC3dAmbientLight();
+    // The four lights are light objects of a test level, set as a level
+    // stores them: their components make the light nodes, which join the
+    // graph (the level is in no game scene, whose root they would join).
+    m_pLightLevel = new oCGameLevel();
+    auto* pAmbient = oTCreateSerializable<oCAmbientLightGo>();
+    pAmbient->SetName(oCString("Ambient"));
     // The deferred ambient light adds its diffuse intensity.
-    pAmbient->m_fDiffuseIntensity = 0.25f;
-    pAmbient->m_fAmbientIntensity = 0.25f;
-    m_pGraph->AddNode(pAmbient);
+    pAmbient->m_oLight.m_fDiffuseIntensity = 0.25f;
+    pAmbient->m_oLight.m_fAmbientIntensity = 0.25f;
     // The sun shines down its z axis, from the upper left behind the camera.
-    oC3dDirectionalLight* pSun = new oC3dDirectionalLight();
-    pSun->m_cColor = oCColor(1.0f, 0.97f, 0.9f, 1.0f);
-    pSun->m_fDiffuseIntensity = 0.7f;
-    pSun->m_fAmbientIntensity = 0.0f;
+    auto* pSun = oTCreateSerializable<oCDirectionnalLightGo>();
+    pSun->SetName(oCString("Sun"));
+    pSun->m_oLight.m_cColor = oCColor(1.0f, 0.97f, 0.9f, 1.0f);
+    pSun->m_oLight.m_fDiffuseIntensity = 0.7f;
+    pSun->m_oLight.m_fShadowFar = 100.0f;
     oCQuaternion qSun;
     qSun.SetFromDirectionAndUp(oCVec3(0.45f, -1.0f, -0.35f), oCVec3(0.0f, 1.0f, 0.0f));
     pSun->SetRotation(qSun);
-    m_pGraph->AddNode(pSun);
-    oC3dOmniLight* pOmni = new oC3dOmniLight();
-    pOmni->m_cColor = oCColor(1.0f, 0.75f, 0.45f, 1.0f);
-    pOmni->m_fDiffuseIntensity = 1.0f;
-    pOmni->m_fAmbientIntensity = 0.0f;
-    pOmni->m_fDistMin = 0.5f;
-    pOmni->m_fDistMax = 7.0f;
-    pOmni->m_fFarOverride = 7.0f;
-    pOmni->SetTranslation(oCVec3(-0.5f, 2.2f, 2.5f));
-    m_pGraph->AddNode(pOmni);
+    // The omni light reaches from 0.5 to 7.
+    auto* pOmni = oTCreateSerializable<oCOmniLightGo>();
+    pOmni->SetName(oCString("Omni"));
+    pOmni->m_oLight.m_cColor = oCColor(1.0f, 0.75f, 0.45f, 1.0f);
+    pOmni->m_oLight.m_fRadius = 3.75f;
+    pOmni->m_oLight.m_fFalloff = 3.25f;
+    pOmni->SetPosition(oCVec3(-0.5f, 2.2f, 2.5f));
+    // A spot light above and behind the red box, aimed down past its front
+    // (from 0.5 to 14): the box's shadow falls on the floor in front of it.
+    auto* pSpot = oTCreateSerializable<oCSpotLightGo>();
+    pSpot->SetName(oCString("Spot"));
+    pSpot->m_oLight.m_fDiffuseIntensity = 0.9f;
+    pSpot->m_oLight.m_fDistance = 7.25f;
+    pSpot->m_oLight.m_fDistanceFalloff = 6.75f;
+    pSpot->m_oLight.m_fAngleMax = 0.6f;
+    pSpot->m_oLight.m_bCastShadows = true;
+    oCQuaternion qSpot;
+    qSpot.SetFromDirectionAndUp(oCVec3(0.0f, -5.0f, 4.0f), oCVec3(0.0f, 1.0f, 0.0f));
+    pSpot->SetRotation(qSpot);
+    pSpot->SetPosition(oCVec3(-1.9f, 5.0f, -2.5f));
+    for (oCBaseLightGo* pLight : {static_cast<oCBaseLightGo*>(pAmbient), static_cast<oCBaseLightGo*>(pSun),
+                                  static_cast<oCBaseLightGo*>(pOmni), static_cast<oCBaseLightGo*>(pSpot)})
+    {
+        m_pLightLevel->AddObject(pLight);
+        pLight->GetLightComponent().ShowLightNode();
+        m_pGraph->AddNode(pLight->GetLightComponent().GetLightNode());
+    }
+    const oC3dOmniLight& rOmniNode = pOmni->m_oLight.GetNode();
     // The omni light's flare: a warm halo on the light and two elements on
     // the line through the screen centre, measured by a sphere of 0.15.
     m_pFlareGroup = new oCLensFlareSettingsGroup();
@@ -236,25 +261,10 @@ bool oCSampleScene::Build()
         pElement->GetTextureRef().Set(oSStringRef("samples"), oSStringRef("Lens1.png"));
         m_pFlareGroup->AddSettings(pElement);
     }
-    m_pFlare->GetOwnSource().m_v3Position = pOmni->GetTranslation();
-    m_pFlare->GetOwnSource().m_fIntensity = pOmni->m_fDiffuseIntensity;
+    m_pFlare->GetOwnSource().m_v3Position = rOmniNode.GetTranslation();
+    m_pFlare->GetOwnSource().m_fIntensity = rOmniNode.m_fDiffuseIntensity;
     m_pFlare->UseOwnSource();
     m_pFlare->SetQueryRadius(0.15f);
-    // A spot light above and behind the red box, aimed down past its front:
-    // the box's shadow falls on the floor in front of it.
-    oC3dSpotLight* pSpot = new oC3dSpotLight();
-    pSpot->m_cColor = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
-    pSpot->m_fDiffuseIntensity = 0.9f;
-    pSpot->m_fAmbientIntensity = 0.0f;
-    pSpot->m_fUnused = 0.5f;
-    pSpot->m_fRange = 14.0f;
-    pSpot->m_fHalfAngle = 0.6f;
-    pSpot->m_bCastsShadows = true;
-    oCQuaternion qSpot;
-    qSpot.SetFromDirectionAndUp(oCVec3(0.0f, -5.0f, 4.0f), oCVec3(0.0f, 1.0f, 0.0f));
-    pSpot->SetRotation(qSpot);
-    pSpot->SetTranslation(oCVec3(-1.9f, 5.0f, -2.5f));
-    m_pGraph->AddNode(pSpot);
 
     m_oCamera = oCCamera();
     m_oCamera.SetPositionTarget(oCVec3(0.0f, 4.5f, 9.0f), oCVec3(0.0f, 0.6f, 0.0f));
@@ -334,6 +344,9 @@ void oCSampleScene::Release()
         m_pPipeline->Release();
         m_pPipeline = nullptr;
     }
+    // The light nodes leave the graph with their objects.
+    delete m_pLightLevel;
+    m_pLightLevel = nullptr;
     delete m_pGraph;
     m_pGraph = nullptr;
     m_vpGeometries.Clear();

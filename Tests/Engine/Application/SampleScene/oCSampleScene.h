@@ -17,17 +17,19 @@
 
 class oCBasic3dGraphNode;
 class oCDefaultDeferredPBRRenderPipeline;
+class oCGameLevel;
 class oCGfxView;
 class oCRenderPipeline;
 
 // The scene the program shows until the game layer's world replaces it: a
 // floor, two boxes and a sphere drawn into the geometry buffer
 // ("DeferredGBuffer" of the "shaders" archive) under an ambient, a
-// directional, an omni and a shadow-casting spot light, and a glowing
-// emissive box drawn forward ("u_EmissiveColor", additive), seen by the game
-// camera over its clear colour. Its render settings (depth fog, bloom,
-// ambient occlusion, indirect light, depth of field, each active) reach the
-// pipeline through one settings user of weight 1.
+// directional, an omni and a shadow-casting spot light (light objects of a
+// test level), and a glowing emissive box drawn forward ("u_EmissiveColor",
+// additive), seen by the game camera over its clear colour. Its render
+// settings (depth fog, bloom, ambient occlusion, indirect light, depth of
+// field, each active) reach the pipeline through one settings user of
+// weight 1.
 //
 // It is an engine module: when rendering starts it gives the main view the
 // stock deferred pipeline, builds its graph and hands the graph, the camera
@@ -75,6 +77,8 @@ private:
     oCBasic3dGraphNode* AddObject(oCGeometry* a_pGeometry);
 
     oCSceneGraph* m_pGraph = nullptr;
+    // The test level of the four light objects whose nodes light the graph.
+    oCGameLevel* m_pLightLevel = nullptr;
     oCCamera m_oCamera;
     oCTResourcePtr<oCMaterial> m_pMaterial;
     oCTResourcePtr<oCMaterial> m_pEmissiveMaterial;

@@ -6,6 +6,7 @@
 #include "Engine/Render/Pipeline/oCQueryRenderLayer.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oLensFlareObjects.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 #include "Engine/Resources/oILibrary.h"
@@ -99,8 +100,8 @@ using oLensFlareObjectsTest::oCLensFlareObjectsTest;
 TEST_F(oCLensFlareObjectsTest, LightFlaresShareOneLayerThatJoinsAndLeavesTheRenderOrder)
 {
     ASSERT_TRUE(m_oPipeline.BuildRenderOrder());
-    auto* pLight = Add<oCBaseLightGo>("Light");
-    pLight->m_fDiffuseIntensity = 0.75f;
+    auto* pLight = Add<oCOmniLightGo>("Light");
+    pLight->m_oLight.m_fDiffuseIntensity = 0.75f;
     auto* pFirst = Make<oCLightLensFlareGo>("First");
     auto* pSecond = Make<oCLightLensFlareGo>("Second");
     for (oCLightLensFlareGo* pFlare : {pFirst, pSecond})

@@ -12,5 +12,3 @@ void oRegisterBasicSignalGoMembers(oCMetaClass* a_pClass);
 void oRegisterDetectorGoMembers(oCMetaClass* a_pClass);
 void oRegisterSpatiatializedEventReceiverGoMembers(oCMetaClass* a_pClass);
 
-// Spatial objects, components and lights (oGameObjectMembersSpatial.cpp).
-void oRegisterBaseLightGoMembers(oCMetaClass* a_pClass);

@@ -5,7 +5,6 @@
 // the table's order.
 
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
-#include "Engine/World/GameObjects/Standard/oCBaseLightGo.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
@@ -19,21 +18,6 @@ void oCMultiGameObject::RegisterMethods(oCMetaClass* a_pClass)
     oMethods.Add<C, oCGameObject*, const char*>(&C::Sc_FindGo);
     oMethods.Add<C, void>(&C::Sc_AddToScene);
     oMethods.Add<C, void>(&C::Sc_RemoveFromScene);
-}
-
-void oCBaseLightGo::RegisterMethods(oCMetaClass* a_pClass)
-{
-    using C = oCBaseLightGo;
-    oCGoMethodRegistrar oMethods(a_pClass, "oCBaseLightGo");
-    oMethods.Add<const oCGameObject, bool>(&oCGameObject::IsVisible);
-    oMethods.Add<C, void, bool>(&C::Sc_SetLightVisible);
-    oMethods.Add<C, void>(&C::Sc_ToggleLightVisibility);
-    oMethods.Add<C, void>(&C::Sc_HideLight);
-    oMethods.Add<C, void>(&C::Sc_ShowLight);
-    oMethods.Add<C, void, float>(&C::Sc_SetDiffuseIntensity);
-    oMethods.Add<C, void, float>(&C::Sc_SetAmbientIntensity);
-    oMethods.Add<C, void, float>(&C::Sc_SetSpecularIntensity);
-    oMethods.Add<C, void, float>(&C::Sc_SetSpecularPower);
 }
 
 void oCTimerGo::RegisterMethods(oCMetaClass* a_pClass)

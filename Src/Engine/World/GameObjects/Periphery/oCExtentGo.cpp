@@ -1,6 +1,7 @@
 #include "Engine/World/GameObjects/Periphery/oCExtentGo.h"
 
 #include "Common/Kernel/Math/oCBox3.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oCExtentGo, oCExtentGo::ClassId, oCMatrixGo, oEMetaRoute::Virtual)

@@ -2,7 +2,6 @@
 // Bindings/oGameObjectMethods.cpp).
 
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
-#include "Engine/World/GameObjects/Standard/oCBaseLightGo.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
@@ -76,30 +75,4 @@ void oCDetectorGo::Sc_DisableDetection()
 {
     if (IsEnabled())
         SetEnabled(false);
-}
-
-// --- Lights --------------------------------------------------------------------------------
-
-void oCBaseLightGo::Sc_SetDiffuseIntensity(float a_fIntensity)
-{
-    m_fDiffuseIntensity = a_fIntensity;
-    RefreshLight();
-}
-
-void oCBaseLightGo::Sc_SetAmbientIntensity(float a_fIntensity)
-{
-    m_fAmbientIntensity = a_fIntensity;
-    RefreshLight();
-}
-
-void oCBaseLightGo::Sc_SetSpecularIntensity(float a_fIntensity)
-{
-    m_fSpecularIntensity = a_fIntensity;
-    RefreshLight();
-}
-
-void oCBaseLightGo::Sc_SetSpecularPower(float a_fPower)
-{
-    m_fSpecularPower = a_fPower;
-    RefreshLight();
 }

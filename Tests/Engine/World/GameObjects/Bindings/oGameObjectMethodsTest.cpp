@@ -5,7 +5,7 @@
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/World/GameObjects/Bindings/oGoMethodTable.h"
-#include "Engine/World/GameObjects/Standard/oCBaseLightGo.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
@@ -212,8 +212,9 @@ oCMetaClass* MethodsTestClass(const char* a_szName)
 }
 
 // The classes of the table that exist so far.
-const char* const c_aMethodsTestBuiltClasses[] = {"oCMultiGameObject", "oCBaseLightGo", "oCTimerGo",
-                                                  "oCBasicSignalGo",   "oCDetectorGo",  "oCExternalValuesGo"};
+const char* const c_aMethodsTestBuiltClasses[] = {"oCMultiGameObject",  "oCBaseLightGo",         "oCSpotLightGo",
+                                                  "oCSpotLightShadowMaskGo", "oCTimerGo", "oCBasicSignalGo",
+                                                  "oCDetectorGo",       "oCExternalValuesGo"};
 } // namespace
 
 TEST(oGoMethodTable, RowsAreThePublishedMethods)
@@ -440,19 +441,17 @@ TEST(oGameObjectMethods, StandardObjectsAnswerThroughReflection)
     EXPECT_EQ(oTimer.m_uRunLoopsLeft, 0u);
     EXPECT_EQ(oTimer.m_fRunLoopsDuration, -1.0f);
 
-    oCBaseLightGo oLight;
+    oCOmniLightGo oLight;
     Call(&oLight, 0x66A2BB1); // Sc_HideLight
     EXPECT_FALSE(Call(&oLight, 0x66A2BAF).As<bool>());
     Call(&oLight, 0x66A2BB3); // toggle
     EXPECT_TRUE(oLight.IsVisible());
     Call(&oLight, 0x66A2BB0, {Value(false)});
     EXPECT_FALSE(oLight.IsVisible());
-    const std::uint32_t uRefreshes = oLight.GetRefreshCount();
     Call(&oLight, 0x726BED2, {Value(3.0f)});
     Call(&oLight, 0x726BED5, {Value(16.0f)});
-    EXPECT_EQ(oLight.m_fDiffuseIntensity, 3.0f);
-    EXPECT_EQ(oLight.m_fSpecularPower, 16.0f);
-    EXPECT_EQ(oLight.GetRefreshCount(), uRefreshes + 2);
+    EXPECT_EQ(oLight.m_oLight.m_fDiffuseIntensity, 3.0f);
+    EXPECT_EQ(oLight.m_oLight.m_fSpecularPower, 16.0f);
 
     {
         oCGameCallTestScene oScene;

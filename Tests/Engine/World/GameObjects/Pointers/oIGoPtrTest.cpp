@@ -3,7 +3,7 @@
 #include "Common/Kernel/oCTapeSerializer.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrUiExtender.h"
-#include "Engine/World/GameObjects/Standard/oCBaseLightGo.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Engine/World/GameObjects/Standard/oCBaseLightGo.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
@@ -215,16 +215,17 @@ TEST_F(oCStandardGoFixture, InactiveSignalLeavesTheUpdateStep)
     EXPECT_FALSE(pSignal->IsUpdating());
 }
 
-TEST_F(oCStandardGoFixture, LightRestoresVisibilityAndCameraFlagThenRefreshes)
+TEST_F(oCStandardGoFixture, LightRestoresVisibilityAndCameraFlagThenHidesItsNode)
 {
-    auto* pLight = oCGoStateTestScene::Add<oCBaseLightGo>(m_pLevel, "Light");
+    auto* pLight = oCGoStateTestScene::Add<oCOmniLightGo>(m_pLevel, "Light");
+    pLight->GetLightComponent().ShowLightNode();
     oCGoStateBaseLight oState;
-    oState.m_bVisible = false;
+    oState.m_bVisible = true;
     oState.m_bCameraEnabled = false;
     pLight->LoadState(&oState);
-    EXPECT_FALSE(pLight->IsVisible());
+    EXPECT_TRUE(pLight->IsVisible());
     EXPECT_FALSE(pLight->m_bCameraEnabled);
-    EXPECT_EQ(pLight->GetRefreshCount(), 1u);
+    EXPECT_FALSE(pLight->m_oLight.GetNode().IsEnabled()) << "a light the camera switched off shows";
     pLight->SetVisible(true);
     oCGoStateBaseLight oSaved;
     pLight->SaveState(&oSaved);
@@ -236,7 +237,8 @@ TEST_F(oCStandardGoFixture, LightRestoresVisibilityAndCameraFlagThenRefreshes)
 // target's class would read past a smaller state), the rest still apply.
 TEST_F(oCStandardGoFixture, BufferAppliesOnlyStatesOfTheTargetsClass)
 {
-    auto* pLight = oCGoStateTestScene::Add<oCBaseLightGo>(m_pLevel, "Light");
+    auto* pLight = oCGoStateTestScene::Add<oCOmniLightGo>(m_pLevel, "Light");
+    pLight->SetCameraEnabled(false);
     auto* pTimer = oCGoStateTestScene::Add<oCTimerGo>(m_pLevel, "Timer");
     auto* pDetector = oCGoStateTestScene::Add<oCDetectorGo>(m_pLevel, "Detector");
     oCGoStateBuffer oBuffer;
@@ -255,7 +257,7 @@ TEST_F(oCStandardGoFixture, BufferAppliesOnlyStatesOfTheTargetsClass)
     vpTargets.Add(pTimer);
     vpTargets.Add(pDetector);
     oBuffer.Apply(vpTargets);
-    EXPECT_EQ(pLight->GetRefreshCount(), 0u) << "a signal's state reached the light";
+    EXPECT_FALSE(pLight->m_bCameraEnabled) << "a signal's state reached the light";
     EXPECT_FALSE(pTimer->Sc_IsRunning());
     EXPECT_TRUE(pDetector->IsEnabled()) << "the matching state still applies";
     EXPECT_FALSE(oLoadGoStateChecked(pLight, nullptr));
