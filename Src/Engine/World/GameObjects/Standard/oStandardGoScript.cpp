@@ -68,14 +68,12 @@ void oCBasicSignalGo::Sc_Trigger()
 
 void oCDetectorGo::Sc_EnableDetection()
 {
-    if (!IsEnabled())
-        SetEnabled(true);
+    JoinStep();
 }
 
 void oCDetectorGo::Sc_DisableDetection()
 {
-    if (IsEnabled())
-        SetEnabled(false);
+    LeaveStep();
 }
 
 // --- Lights --------------------------------------------------------------------------------
