@@ -208,7 +208,8 @@ oCMetaClass* MethodsTestClass(const char* a_szName)
 
 // The classes of the table that exist so far.
 const char* const c_aMethodsTestBuiltClasses[] = {"oCMultiGameObject", "oCBaseLightGo", "oCTimerGo",
-                                                  "oCBasicSignalGo",   "oCDetectorGo",  "oCExternalValuesGo"};
+                                                  "oCBasicSignalGo",   "oCDetectorGo",  "oCExternalValuesGo",
+                                                  "oCLocalTransformGo"};
 } // namespace
 
 TEST(oGoMethodTable, RowsAreThePublishedMethods)
