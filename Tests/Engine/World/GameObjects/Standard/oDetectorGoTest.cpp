@@ -295,6 +295,87 @@ TEST_F(oCDetectorFixture, StoresEveryOption)
         EXPECT_EQ(oRead.m_oExitSignal.GetAttachedCalls().GetCount(), 1u);
     }
 }
+// Older files, made from the current text form: minors 0 to 2 hold a single
+// target pointer after the active flag (minor 0 also an old box of six
+// floats, dropped); the extent came with minor 1, auto-deactivation with
+// minor 2, the list and the all-targets flag with minor 3.
+TEST_F(oCDetectorFixture, ReadsTheOlderVersions)
+{
+    oCDetectorGo oSource;
+    oSource.m_bActiveOnStart = false;
+    oSource.m_bAutoDeactivate = true;
+    oSource.m_bAllTargets = true;
+    oSource.m_oExtent.SetSphere(1.5f);
+    oSource.m_vpTargets.AddPath(oSStringRef("level:A"));
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oSource, sText));
+    std::vector<std::string> vsLines;
+    {
+        std::string sLine;
+        for (const char* p = sText.GetText(); *p; ++p)
+            if (*p == '\n')
+            {
+                vsLines.push_back(sLine);
+                sLine.clear();
+            }
+            else
+                sLine += *p;
+        if (!sLine.empty())
+            vsLines.push_back(sLine);
+    }
+    auto Find = [&](const std::string& a_sLine, std::size_t a_uFrom)
+    {
+        for (std::size_t i = a_uFrom; i < vsLines.size(); ++i)
+            if (vsLines[i] == a_sLine)
+                return i;
+        ADD_FAILURE() << a_sLine << " not found in " << sText.GetText();
+        return vsLines.size();
+    };
+    // The active flag is the only false bool before the signals' first
+    // call container ("u|(null)=1" then an empty call list).
+    const std::size_t uSignals = Find("u|Vector.Length=0", 0) - 1;
+    const std::size_t uActive = uSignals - 1;
+    const std::size_t uExtent = Find("u|(null)=2", uSignals);
+    const std::size_t uList = uExtent + 4; // version, kind, radius, auto flag
+    ASSERT_LT(uList, vsLines.size());
+    ASSERT_EQ(vsLines[uActive], "b|(null)=0");
+    ASSERT_EQ(vsLines[uExtent + 3], "b|(null)=1");
+    const std::size_t uListEnd = Find("}", uList + 1);
+    for (std::uint32_t uMinor = 0; uMinor < 3; ++uMinor)
+    {
+        SCOPED_TRACE(uMinor);
+        std::vector<std::string> vsOld(vsLines.begin(), vsLines.begin() + uActive + 1);
+        if (uMinor == 0)
+            for (int i = 0; i < 6; ++i)
+                vsOld.push_back("f|(null)=7");
+        vsOld.push_back("i|(null)=2");
+        vsOld.push_back("s|(null)=level:Single");
+        vsOld.insert(vsOld.end(), vsLines.begin() + uSignals, vsLines.begin() + uExtent);
+        if (uMinor >= 1)
+            vsOld.insert(vsOld.end(), vsLines.begin() + uExtent, vsLines.begin() + uExtent + 3);
+        if (uMinor >= 2)
+            vsOld.push_back(vsLines[uExtent + 3]);
+        vsOld.insert(vsOld.end(), vsLines.begin() + uListEnd + 2, vsLines.end());
+        std::string sOld;
+        for (const std::string& rsLine : vsOld)
+            sOld += rsLine + "\n";
+        const std::string sVersion = "oCDetectorGo[8220](1.3)";
+        const std::size_t uAt = sOld.find(sVersion);
+        ASSERT_NE(uAt, std::string::npos);
+        sOld.replace(uAt, sVersion.size(), "oCDetectorGo[8220](1." + std::to_string(uMinor) + ")");
+        oCDetectorGo oRead;
+        ASSERT_TRUE(LoadFromText(oCString(sOld.c_str()), &oRead)) << sOld;
+        ASSERT_EQ(oRead.m_vpTargets.Count(), 1u);
+        EXPECT_STREQ(oRead.m_vpTargets[0].GetPath().GetText(), "level:Single");
+        EXPECT_FALSE(oRead.m_bActiveOnStart);
+        EXPECT_FALSE(oRead.m_bAllTargets);
+        EXPECT_EQ(oRead.m_bAutoDeactivate, uMinor >= 2);
+        EXPECT_EQ(oRead.m_oExtent.m_uKind, std::uint32_t(uMinor >= 1 ? oCExtentUnion::Sphere : oCExtentUnion::Box));
+        if (uMinor == 0)
+            EXPECT_EQ(oRead.m_oExtent.m_v3Extent, oCVec3(1.0f, 0.5f, 1.0f));
+    }
+}
+
 // The component's checks: the target's pointer report and the matrix's
 // rows, which must stay orthonormal (a scale is not).
 TEST_F(oCDetectorFixture, DetectComponentChecksItsTargetAndMatrix)
