@@ -187,6 +187,9 @@ TEST_F(oCDetectorFixture, AnyOrAllTargetsDecideInside)
         Join(pDetector);
         EXPECT_EQ(Frame(), rCase.m_sFirst);
         EXPECT_EQ(Frame(), rCase.m_sSecond);
+        // The first entry's object for scripts, null when it names nothing.
+        const bool bFirstFound = !rCase.m_vPaths.empty() && std::string(rCase.m_vPaths[0]) != "level:Nobody";
+        EXPECT_EQ(pDetector->Sc_GetFirstTarget().m_pObject != nullptr, bFirstFound);
         Leave(pDetector);
     }
     Leave(pIn);
