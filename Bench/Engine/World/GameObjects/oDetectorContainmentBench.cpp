@@ -98,7 +98,8 @@ struct oSDetectionBench
             btTransform oTransform(qBullet, btVector3(oVolume.m_v3Position.m_fX, oVolume.m_v3Position.m_fY,
                                                       oVolume.m_v3Position.m_fZ));
             if (i % 5 == 3)
-                oTransform.setBasis(oTransform.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), SIMD_PI)));
+                oTransform.setBasis(oTransform.getBasis() *
+                                    btMatrix3x3(btQuaternion(btVector3(1, 0, 0), SIMD_PI)));
             m_vVolumes.push_back(oVolume);
             m_vpShapes.push_back(std::move(pShape));
             m_vTransforms.push_back(oTransform);
@@ -125,7 +126,8 @@ void BM_DetectorVolumesContain(benchmark::State& a_rState)
             for (const oSDetectorVolume& rVolume : rBench.m_vVolumes)
             {
                 const oCVec3 d = rv3Point - rVolume.m_v3Position;
-                const oCVec3 v3Local(oCVec3::Dot(rVolume.m_av3Rows[0], d), oCVec3::Dot(rVolume.m_av3Rows[1], d),
+                const oCVec3 v3Local(oCVec3::Dot(rVolume.m_av3Rows[0], d),
+                                     oCVec3::Dot(rVolume.m_av3Rows[1], d),
                                      oCVec3::Dot(rVolume.m_av3Rows[2], d));
                 iInside += rVolume.m_oExtent.Contains(v3Local, 0.0f) ? 1 : 0;
             }
@@ -155,8 +157,8 @@ void BM_BulletShapesContain(benchmark::State& a_rState)
                     continue;
                 }
                 btGjkEpaSolver2::sResults oResults;
-                const btScalar fDistance =
-                    btGjkEpaSolver2::SignedDistance(oPoint, 0.0f, rBench.m_vpShapes[i].get(), rTransform, oResults);
+                const btScalar fDistance = btGjkEpaSolver2::SignedDistance(
+                    oPoint, 0.0f, rBench.m_vpShapes[i].get(), rTransform, oResults);
                 iInside += fDistance < 0.0f ? 1 : 0;
             }
         }

@@ -7,7 +7,7 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCurve3dGo, oCCurve3dGo::ClassId, oCPosRotGo, oEMetaRoute::Virtual)
 
-void oCCurve3dGo::RegisterMembers(oCMetaClass* a_pClass)
+    void oCCurve3dGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     oRegisterGoClassIdentity(a_pClass);
 }
@@ -32,7 +32,8 @@ void oCCurve3dGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_r
         !oCDebugDrawFlagsMgr::IsFlagEnabled(DebugDrawFlagId))
         return;
     if (m_oCurve.GetNbPoints() != 0)
-        a_rDrawer.DrawLineStrip(&m_oCurve.GetPoint(0), m_oCurve.GetNbPoints(), oCColor(0.0f, 1.0f, 0.0f, 1.0f), 1.0f);
+        a_rDrawer.DrawLineStrip(&m_oCurve.GetPoint(0), m_oCurve.GetNbPoints(),
+                                oCColor(0.0f, 1.0f, 0.0f, 1.0f), 1.0f);
 }
 
 void oCCurve3dGo::SetPosition(const oCVec3& a_rv3Position)
@@ -72,8 +73,8 @@ void oCCurve3dGo::Rebuild()
     const oCVec3& pLast = m_oControlPoints.GetPoint(uCount - 1);
     const oCVec3 d0 = p0 - m_oControlPoints.GetPoint(1);
     const oCVec3 dn = pLast - m_oControlPoints.GetPoint(uCount - 2);
-    const oCVec3 v3Start = d0.SquaredLength() > 3e-6f ? p0 + d0 * (fBeyond / d0.Length())
-                                                      : p0 - oCVec3(fBeyond, 0.0f, 0.0f);
+    const oCVec3 v3Start =
+        d0.SquaredLength() > 3e-6f ? p0 + d0 * (fBeyond / d0.Length()) : p0 - oCVec3(fBeyond, 0.0f, 0.0f);
     const oCVec3 v3End = dn.SquaredLength() > 3e-6f ? pLast + dn * (fBeyond / dn.Length())
                                                     : pLast + oCVec3(fBeyond, 0.0f, 0.0f);
     oCTVector<oCVec3> vSamples;

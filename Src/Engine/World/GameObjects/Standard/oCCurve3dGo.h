@@ -19,8 +19,7 @@ public:
     // The flag "3d Lines" of the debug drawing.
     static constexpr std::uint32_t DebugDrawFlagId = 302440769;
 
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
     // Control points (1, 0, 0) and (-1, 0, 0), sampled.
     oCCurve3dGo();

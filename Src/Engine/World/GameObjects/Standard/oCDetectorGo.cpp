@@ -10,10 +10,11 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oCDetectorGo, oCDetectorGo::ClassId, oCPosRotGo, oEMetaRoute::Virtual)
 
-namespace
+    namespace
 {
-using oCDetectorStep = oCTGameAtomArrayScheduleStep<oCDetectorGo, &oCDetectorGo::GameUpdateDetector,
-                                                    oCDetectorGo::UpdatePriority, oCDetectorGo::ClassId, false>;
+    using oCDetectorStep =
+        oCTGameAtomArrayScheduleStep<oCDetectorGo, &oCDetectorGo::GameUpdateDetector,
+                                     oCDetectorGo::UpdatePriority, oCDetectorGo::ClassId, false>;
 } // namespace
 
 void oCDetectorGo::RegisterMembers(oCMetaClass* a_pClass)
@@ -128,7 +129,7 @@ void oCDetectorGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_
     const bool bHighlighted = a_rOptions.m_u8DrawBounds != 0 || a_rOptions.m_u8Selected != 0;
     oCColor cColor(1.0f, 0.6f, 0.0f, 1.0f);
     if (bHighlighted)
-        cColor = !m_bActive ? oCColor(0.5f, 0.5f, 0.5f, 1.0f)
+        cColor = !m_bActive  ? oCColor(0.5f, 0.5f, 0.5f, 1.0f)
                  : m_bInside ? oCColor(0.0f, 1.0f, 0.0f, 1.0f)
                              : oCColor(1.0f, 1.0f, 0.0f, 1.0f);
     m_oExtent.DebugDraw(a_rDrawer, CurrentFrame(), cColor, bHighlighted);

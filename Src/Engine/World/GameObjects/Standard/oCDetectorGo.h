@@ -32,8 +32,7 @@ public:
     static constexpr std::uint32_t VersionMinor = 3;
     static constexpr std::int32_t UpdatePriority = 40;
 
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCDetectorGo();
     oCDetectorGo(const oCDetectorGo&) = delete;

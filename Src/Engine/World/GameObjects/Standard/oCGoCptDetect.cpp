@@ -9,7 +9,7 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGoCptDetect, oCGoCptDetect::ClassId, oCGoComponent, oEMetaRoute::Virtual)
 
-void oCGoCptDetect::RegisterMembers(oCMetaClass* a_pClass)
+    void oCGoCptDetect::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCGoCptDetect;
     const oSGoClassRow* pRow = oRegisterGoClassIdentity(a_pClass);
@@ -55,7 +55,8 @@ void oCGoCptDetect::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
         return;
     m_pTarget.ReportEmpty(a_rReport, oSStringRef("Detector has unknown target"), GetOwnerObject());
     if (!IsOrthonormal(m_m4Matrix))
-        a_rReport.AddEntry(1, oCString("Transform is not orthonormal"), 0, nullptr).m_pObject = GetOwnerObject();
+        a_rReport.AddEntry(1, oCString("Transform is not orthonormal"), 0, nullptr).m_pObject =
+            GetOwnerObject();
 }
 
 void oCGoCptDetect::GameStart()

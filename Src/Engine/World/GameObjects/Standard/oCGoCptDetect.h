@@ -15,8 +15,7 @@ class oCGoCptDetect : public oCGoComponent
 public:
     static constexpr std::uint32_t ClassId = 18320;
 
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCGoCptDetect();
     oCGoCptDetect(const oCGoCptDetect&) = delete;

@@ -1,14 +1,15 @@
 #include "Engine/World/GameObjects/Standard/oCGoCptFollowPath.h"
 
-#include "Common/Kernel/Time/oSTime.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Time/oSTime.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 
 #include <algorithm>
 
-oMETA_CLASS_DEFINE_CONCRETE(oCGoCptFollowPath, oCGoCptFollowPath::ClassId, oCGoComponent, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCGoCptFollowPath, oCGoCptFollowPath::ClassId, oCGoComponent,
+                            oEMetaRoute::Virtual)
 
-void oCGoCptFollowPath::RegisterMembers(oCMetaClass* a_pClass)
+    void oCGoCptFollowPath::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCGoCptFollowPath;
     const oSGoClassRow* pRow = oRegisterGoClassIdentity(a_pClass);
@@ -29,8 +30,8 @@ oCGoCptFollowPath::oCGoCptFollowPath()
 bool oCGoCptFollowPath::Serialize(oISerializer& a_rSerializer)
 {
     return oCGoComponent::Serialize(a_rSerializer) && m_oPath.Serialize(a_rSerializer) &&
-           a_rSerializer.SerializeBool(&m_bPingPong, nullptr) && a_rSerializer.SerializeFloat(&m_fSpeed, nullptr) &&
-           a_rSerializer.SerializeBool(&m_bLoop, nullptr);
+           a_rSerializer.SerializeBool(&m_bPingPong, nullptr) &&
+           a_rSerializer.SerializeFloat(&m_fSpeed, nullptr) && a_rSerializer.SerializeBool(&m_bLoop, nullptr);
 }
 
 void oCGoCptFollowPath::GameRegister()

@@ -14,8 +14,7 @@ class oCGoCptFollowPath : public oCGoComponent
 public:
     static constexpr std::uint32_t ClassId = 3931749;
 
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
     // The path (0, 0, 0), (1, 0, 0), (0, 1, 0).
     oCGoCptFollowPath();

@@ -5,9 +5,10 @@
 
 #include <cmath>
 
-oMETA_CLASS_DEFINE_CONCRETE(oCGoCptVirtualStick, oCGoCptVirtualStick::ClassId, oCGoComponent, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCGoCptVirtualStick, oCGoCptVirtualStick::ClassId, oCGoComponent,
+                            oEMetaRoute::Virtual)
 
-void oCGoCptVirtualStick::RegisterMembers(oCMetaClass* a_pClass)
+    void oCGoCptVirtualStick::RegisterMembers(oCMetaClass* a_pClass)
 {
     oRegisterGoClassIdentity(a_pClass);
 }

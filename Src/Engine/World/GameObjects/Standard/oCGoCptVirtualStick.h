@@ -13,8 +13,7 @@ class oCGoCptVirtualStick : public oCGoComponent
 public:
     static constexpr std::uint32_t ClassId = 23535661;
 
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCGoCptVirtualStick() = default;
     oCGoCptVirtualStick(const oCGoCptVirtualStick&) = delete;

@@ -11,13 +11,14 @@
 #include <algorithm>
 #include <cmath>
 
-oMETA_CLASS_DEFINE_CONCRETE(oCLocalTransformGo, oCLocalTransformGo::ClassId, oCDynPosRotGo, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLocalTransformGo, oCLocalTransformGo::ClassId, oCDynPosRotGo,
+                            oEMetaRoute::Virtual)
 
-namespace
+    namespace
 {
-using oCLocalTransformStep =
-    oCTGameAtomArrayScheduleStep<oCLocalTransformGo, &oCLocalTransformGo::_ApplyTransform,
-                                 oCLocalTransformGo::UpdatePriority, oCLocalTransformGo::ClassId, false>;
+    using oCLocalTransformStep =
+        oCTGameAtomArrayScheduleStep<oCLocalTransformGo, &oCLocalTransformGo::_ApplyTransform,
+                                     oCLocalTransformGo::UpdatePriority, oCLocalTransformGo::ClassId, false>;
 } // namespace
 
 void oCLocalTransformGo::RegisterMembers(oCMetaClass* a_pClass)
@@ -26,13 +27,17 @@ void oCLocalTransformGo::RegisterMembers(oCMetaClass* a_pClass)
     const oSGoClassRow* pRow = oRegisterGoClassIdentity(a_pClass);
     oAddGoTableAttribute<bool, C>(pRow, "m_bActiveOnStart", oMETA_OFFSETOF(C, m_bActiveOnStart));
     oAddGoTableAttribute<oCTGoPtrImpl<oCGameObject>, C>(pRow, "m_pLocalTransformedGo",
-                                                         oMETA_OFFSETOF(C, m_pLocalTransformedGo));
-    oAddGoTableAttribute<oCVec3, C>(pRow, "m_v3InitLocalTranslation", oMETA_OFFSETOF(C, m_v3InitLocalTranslation));
-    oAddGoTableAttribute<oCQuaternion, C>(pRow, "m_qInitLocalRotation", oMETA_OFFSETOF(C, m_qInitLocalRotation));
+                                                        oMETA_OFFSETOF(C, m_pLocalTransformedGo));
+    oAddGoTableAttribute<oCVec3, C>(pRow, "m_v3InitLocalTranslation",
+                                    oMETA_OFFSETOF(C, m_v3InitLocalTranslation));
+    oAddGoTableAttribute<oCQuaternion, C>(pRow, "m_qInitLocalRotation",
+                                          oMETA_OFFSETOF(C, m_qInitLocalRotation));
     RegisterMethods(a_pClass);
 }
 
-oCLocalTransformGo::oCLocalTransformGo() : m_pLocalTransformedGo(static_cast<oIGoPtrOwner*>(this)) {}
+oCLocalTransformGo::oCLocalTransformGo() : m_pLocalTransformedGo(static_cast<oIGoPtrOwner*>(this))
+{
+}
 
 bool oCLocalTransformGo::Serialize(oISerializer& a_rSerializer)
 {
@@ -89,11 +94,12 @@ void oCLocalTransformGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptio
     const oCVec3 v3At = ComposedPosition();
     const oCQuaternion qFrame = ComposedRotation();
     const oCVec3 av3Axes[3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
-    const oCColor acColors[3] = {{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}};
+    const oCColor acColors[3] = {
+        {1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}};
     const bool bHighlighted = a_rOptions.m_u8DrawBounds != 0 || a_rOptions.m_u8Selected != 0;
     for (int i = 0; i < 3; ++i)
-        a_rDrawer.DrawHeadedArrow(v3At, v3At + qFrame.Rotate(av3Axes[i]), 0.3f, bHighlighted ? acColors[i] : a_rOptions.m_cColor,
-                                  1.0f);
+        a_rDrawer.DrawHeadedArrow(v3At, v3At + qFrame.Rotate(av3Axes[i]), 0.3f,
+                                  bHighlighted ? acColors[i] : a_rOptions.m_cColor, 1.0f);
 }
 
 void oCLocalTransformGo::SetWorldPosition(const oCVec3& a_rv3Position)

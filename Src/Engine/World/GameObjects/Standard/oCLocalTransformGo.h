@@ -25,8 +25,7 @@ public:
     static constexpr std::uint32_t ClassId = 120071812;
     static constexpr std::int32_t UpdatePriority = -2147483647 - 1;
 
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCLocalTransformGo();
     oCLocalTransformGo(const oCLocalTransformGo&) = delete;

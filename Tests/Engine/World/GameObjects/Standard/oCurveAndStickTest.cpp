@@ -81,8 +81,8 @@ TEST(oCCurve3dGo, MovesAndTurnsWithTheObject)
         ExpectNear(pCurve->m_oControlPoints.GetPoint(1), oCVec3(1.0f, 0.0f, -2.0f));
     }
     for (std::uint32_t i = 0; i < oBefore.GetNbPoints(); ++i)
-        EXPECT_NEAR((pCurve->m_oCurve.GetPoint(i) - oCVec3(1.0f, 0.0f, 0.0f)).Length(), oBefore.GetPoint(i).Length(),
-                    1e-5f);
+        EXPECT_NEAR((pCurve->m_oCurve.GetPoint(i) - oCVec3(1.0f, 0.0f, 0.0f)).Length(),
+                    oBefore.GetPoint(i).Length(), 1e-5f);
     // Stored and read back as stored (not sampled again).
     pCurve->m_uSubdivisions = 99;
     oCString sText;
@@ -108,9 +108,15 @@ TEST(oCGoCptFollowPath, RunsOnceLoopingOrBackAndForth)
     };
     const oSCase aCases[] = {
         {"loop: wraps on reaching the end", true, false, {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 0.0f, 0.5f, 1.0f}},
-        {"ping-pong: clamped to the end, then back", true, true, {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 2.5f, 2.0f}},
+        {"ping-pong: clamped to the end, then back",
+         true,
+         true,
+         {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 2.5f, 2.0f}},
         {"once: stops at the end", false, false, {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.0f, 3.0f}},
-        {"ping-pong without loop changes nothing", false, true, {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.0f, 3.0f}},
+        {"ping-pong without loop changes nothing",
+         false,
+         true,
+         {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.0f, 3.0f}},
     };
     for (const oSCase& rCase : aCases)
     {

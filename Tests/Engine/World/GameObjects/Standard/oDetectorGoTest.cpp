@@ -47,8 +47,7 @@ protected:
         m_oTest.m_oScene.Start();
     }
 
-    template <class C>
-    C* New(const char* a_pszName)
+    template <class C> C* New(const char* a_pszName)
     {
         auto* pObject = static_cast<C*>(oCreateSerializable(C::GetStaticMetaClass()));
         pObject->SetName(oCString(a_pszName));
@@ -91,8 +90,8 @@ protected:
     }
     bool HasStep()
     {
-        return m_oTest.m_oScene.GetMainScheduler().FindStep(oCDetectorGo::UpdatePriority, oCDetectorGo::ClassId) !=
-               nullptr;
+        return m_oTest.m_oScene.GetMainScheduler().FindStep(oCDetectorGo::UpdatePriority,
+                                                            oCDetectorGo::ClassId) != nullptr;
     }
 
     oCGoStateTestScene m_oTest;
@@ -373,7 +372,8 @@ TEST_F(oCDetectorFixture, ReadsTheOlderVersions)
         EXPECT_FALSE(oRead.m_bActiveOnStart);
         EXPECT_FALSE(oRead.m_bAllTargets);
         EXPECT_EQ(oRead.m_bAutoDeactivate, uMinor >= 2);
-        EXPECT_EQ(oRead.m_oExtent.m_uKind, std::uint32_t(uMinor >= 1 ? oCExtentUnion::Sphere : oCExtentUnion::Box));
+        EXPECT_EQ(oRead.m_oExtent.m_uKind,
+                  std::uint32_t(uMinor >= 1 ? oCExtentUnion::Sphere : oCExtentUnion::Box));
         if (uMinor == 0)
             EXPECT_EQ(oRead.m_oExtent.m_v3Extent, oCVec3(1.0f, 0.5f, 1.0f));
     }
@@ -393,7 +393,9 @@ TEST_F(oCDetectorFixture, DetectComponentChecksItsTargetAndMatrix)
     const oSCase aCases[] = {
         {"found target, rotation", "level:T", {1.0f, 1.0f, 1.0f}, {}},
         {"found target, scaled", "level:T", {1.0f, 1.1f, 1.0f}, {"Transform is not orthonormal"}},
-        {"missing target", "level:Nobody", {1.0f, 1.0f, 1.0f},
+        {"missing target",
+         "level:Nobody",
+         {1.0f, 1.0f, 1.0f},
          {"Detector has unknown target: Pointer (Game object): 'level:Nobody' not found"}},
     };
     auto* pTarget = AddTarget("T", oCVec3());

@@ -45,7 +45,8 @@ protected:
     // -z), offset by (0, 0, 2) turned a quarter about X; joins the level.
     oCLocalTransformGo* NewLocal(const char* a_pszTarget, bool a_bActiveOnStart)
     {
-        auto* pLocal = static_cast<oCLocalTransformGo*>(oCreateSerializable(oCLocalTransformGo::GetStaticMetaClass()));
+        auto* pLocal =
+            static_cast<oCLocalTransformGo*>(oCreateSerializable(oCLocalTransformGo::GetStaticMetaClass()));
         pLocal->SetName(oCString("Local"));
         pLocal->SetPosition(oCVec3(1.0f, 0.0f, 0.0f));
         pLocal->SetRotation(oCQuaternion(0.0f, c_fHalf, 0.0f, c_fHalf));
@@ -85,8 +86,8 @@ TEST_F(oCLocalTransformFixture, TheTargetTakesTheComposedTransformWhenSomethingC
     const oSCase aCases[] = {
         {"nothing changed", [](oCLocalTransformGo&) {}, false},
         {"the same translation", [](oCLocalTransformGo& r) { r.Sc_SetLocalTranslationZ(2.0f); }, false},
-        {"a stored move (editor placement)", [](oCLocalTransformGo& r) { r.SetPosition(oCVec3(5.0f, 0.0f, 0.0f)); },
-         false},
+        {"a stored move (editor placement)",
+         [](oCLocalTransformGo& r) { r.SetPosition(oCVec3(5.0f, 0.0f, 0.0f)); }, false},
         {"a new translation", [](oCLocalTransformGo& r) { r.Sc_SetLocalTranslationZ(3.0f); }, true},
         {"a world move", [](oCLocalTransformGo& r) { r.SetWorldPosition(oCVec3(1.0f, 1.0f, 0.0f)); }, true},
     };
@@ -142,7 +143,7 @@ TEST_F(oCLocalTransformFixture, EulerSettersReplaceOneAngle)
     EXPECT_FALSE(std::isnan(q.m_fX) || std::isnan(q.m_fY) || std::isnan(q.m_fZ) || std::isnan(q.m_fW));
     EXPECT_NEAR(q.m_fX * q.m_fX + q.m_fY * q.m_fY + q.m_fZ * q.m_fZ + q.m_fW * q.m_fW, 1.0f, 1e-5f);
     ExpectNear(q.Rotate(oCVec3(0.0f, 1.0f, 0.0f)), oCVec3(-0.5f, std::sqrt(0.75f), 0.0f));
-    
+
     m_pLevel->m_oLevel.RemoveObject(pLocal);
     oDestroySerializable(pLocal);
 }
