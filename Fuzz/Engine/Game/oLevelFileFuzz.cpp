@@ -12,7 +12,8 @@
 // leave them, and collision objects live in its world, stepped by the
 // frames; occluders are switched on while it runs. Light holders put their omni
 // lights into the scene graph the frames step; geometry holders rescale,
-// place and show their mesh components each frame. A main view is published, so
+// place and show their mesh components each frame; path holders follow
+// their stored path a few steps. A main view is published, so
 // render-settings objects and zones publish on its stack, evaluated after
 // each frame; after the unload no user may be left on it.
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -61,6 +62,7 @@
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzBoneHolderGo, oCLevelFuzzBoneHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzLightHolderGo, oCLevelFuzzLightHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzComponentHolderGo, oCLevelFuzzComponentHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzPathHolderGo, oCLevelFuzzPathHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzGeometryHolderGo, oCLevelFuzzGeometryHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 
 namespace
@@ -286,6 +288,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 }
                 else if (pObject->GetClassId() == oCVFxGo::ClassId)
                     static_cast<oCVFxGo*>(pObject)->Sc_Start();
+                else if (pObject->GetClassId() == oCLevelFuzzPathHolderGo::ClassId)
+                {
+                    // The stored path is followed for a few steps either way.
+                    oCGoCptFollowPath& rFollow = static_cast<oCLevelFuzzPathHolderGo*>(pObject)->m_oFollow;
+                    for (int iStep = 0; iStep < 4; ++iStep)
+                        rFollow.GameUpdate(oSTime{0.75f, 0.75f * float(iStep + 1)});
+                }
             // The started occluders' records, seen from two eyes.
             oContexts.CullOccluders();
             // External-values objects take their stored parents again (which

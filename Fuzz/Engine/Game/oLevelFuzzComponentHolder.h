@@ -3,6 +3,9 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptAnimDic.h"
 #include "Engine/World/GameObjects/Standard/oCGoCpt3dText.h"
+#include "Engine/World/GameObjects/Standard/oCGoCptDetect.h"
+#include "Engine/World/GameObjects/Standard/oCGoCptFollowPath.h"
+#include "Engine/World/GameObjects/Standard/oCGoCptVirtualStick.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
 // A game object that carries an animation-dictionary component and a 3D
@@ -38,4 +41,39 @@ public:
 
     oCGoCptAnimDic m_oAnims;
     oCGoCpt3dText m_oLabel;
+};
+
+// A game object that carries a follow-path, a detect and a virtual stick
+// component the same way.
+class oCLevelFuzzPathHolderGo : public oCGameObject
+{
+    oMETA_CLASS_DECLARE(oCLevelFuzzPathHolderGo);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E57B0AA;
+    oMETA_CLASS_VIRTUALS()
+
+    oCLevelFuzzPathHolderGo()
+    {
+        AddComponent(&m_oFollow, oCString("Follow"));
+        AddComponent(&m_oDetect, oCString("Detect"));
+        AddComponent(&m_oStick, oCString("Stick"));
+    }
+    oCLevelFuzzPathHolderGo(const oCLevelFuzzPathHolderGo&) = delete;
+    ~oCLevelFuzzPathHolderGo() override
+    {
+        RemoveComponent(&m_oStick);
+        RemoveComponent(&m_oDetect);
+        RemoveComponent(&m_oFollow);
+    }
+
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        return oCGameObject::Serialize(a_rSerializer) && a_rSerializer.SerializeObject(&m_oFollow, nullptr) &&
+               a_rSerializer.SerializeObject(&m_oDetect, nullptr) && a_rSerializer.SerializeObject(&m_oStick, nullptr);
+    }
+
+    oCGoCptFollowPath m_oFollow;
+    oCGoCptDetect m_oDetect;
+    oCGoCptVirtualStick m_oStick;
 };

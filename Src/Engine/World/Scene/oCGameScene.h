@@ -26,14 +26,6 @@ class oCVariant;
 class oIEngineGame;
 struct oSCheckReport;
 
-// Lists of the scene's standard objects that they enter and leave
-// themselves (enabled detectors).
-enum class oESceneGoList : std::uint32_t
-{
-    Detectors = 0,
-    Count = 1,
-};
-
 // The engine's game scene: runs the levels loaded into it. It owns their
 // level manager, the registered levels (newest first) and their objects,
 // the scene graph, the game time with its scale, pause and frame stepping,
@@ -174,12 +166,6 @@ public:
     // equal pair.
     void AddLevelChangeListener(oFnLevelChange a_pfn, void* a_pUser) { m_vLevelChange.Add({a_pfn, a_pUser}); }
     void RemoveLevelChangeListener(oFnLevelChange a_pfn, void* a_pUser);
-    // An object list of the scene; its members take themselves out before
-    // they unregister.
-    oCTVector<oCGameObject*>& GetGoList(oESceneGoList a_eList)
-    {
-        return m_avpGoLists[static_cast<std::uint32_t>(a_eList)];
-    }
 
     // --- Named objects --------------------------------------------------------
     void RegisterNamedObject(const oCString& a_rsName, void* a_pObject, std::uint32_t a_uType);
@@ -259,7 +245,6 @@ private:
     oCTNodeList<oCMonoStateStoreGo, 0> m_lMonoStateStores;
     oCTNodeList<oCMultiStateStoreGo, 0> m_lMultiStateStores;
     oCTVector<oSSignalEntry<oFnLevelChange>> m_vLevelChange;
-    oCTVector<oCGameObject*> m_avpGoLists[static_cast<std::uint32_t>(oESceneGoList::Count)];
     std::int32_t m_iRegisteringDepth = 0;
     std::uint32_t m_auWords[2] = {0, 0};
     bool m_bStarted = false;

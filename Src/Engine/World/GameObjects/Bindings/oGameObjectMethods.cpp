@@ -7,6 +7,7 @@
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
+#include "Engine/World/GameObjects/Standard/oCLocalTransformGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
 #include "Engine/World/GameObjects/Values/oCExternalValuesGo.h"
 #include "Engine/World/GameObjects/oCMultiGameObject.h"
@@ -52,6 +53,23 @@ void oCDetectorGo::RegisterMethods(oCMetaClass* a_pClass)
     oMethods.Add<C, void>(&C::Sc_DisableDetection);
     oMethods.Add<C, bool>(&C::Sc_ContainsTarget);
     oMethods.Add<C, oCTypedPtr>(&C::Sc_GetFirstTarget);
+}
+
+void oCLocalTransformGo::RegisterMethods(oCMetaClass* a_pClass)
+{
+    using C = oCLocalTransformGo;
+    oCGoMethodRegistrar oMethods(a_pClass, "oCLocalTransformGo");
+    oMethods.Add<C, bool>(&C::Sc_IsActive);
+    oMethods.Add<C, void>(&C::Sc_ToggleActivation);
+    oMethods.Add<C, void, bool>(&C::Sc_SetActive);
+    oMethods.Add<C, void>(&C::Sc_Activate);
+    oMethods.Add<C, void>(&C::Sc_Deactivate);
+    oMethods.Add<C, void, float>(&C::Sc_SetLocalTranslationX);
+    oMethods.Add<C, void, float>(&C::Sc_SetLocalTranslationY);
+    oMethods.Add<C, void, float>(&C::Sc_SetLocalTranslationZ);
+    oMethods.Add<C, void, float>(&C::Sc_SetLocalRotationX);
+    oMethods.Add<C, void, float>(&C::Sc_SetLocalRotationY);
+    oMethods.Add<C, void, float>(&C::Sc_SetLocalRotationZ);
 }
 
 void oCExternalValuesGo::RegisterMethods(oCMetaClass* a_pClass)

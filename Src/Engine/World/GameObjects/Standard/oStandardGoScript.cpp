@@ -67,12 +67,10 @@ void oCBasicSignalGo::Sc_Trigger()
 
 void oCDetectorGo::Sc_EnableDetection()
 {
-    if (!IsEnabled())
-        SetEnabled(true);
+    JoinStep();
 }
 
 void oCDetectorGo::Sc_DisableDetection()
 {
-    if (IsEnabled())
-        SetEnabled(false);
+    LeaveStep();
 }

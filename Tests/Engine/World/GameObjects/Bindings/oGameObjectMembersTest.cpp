@@ -236,6 +236,11 @@ TEST(oGameObjectMembers, BuiltClassesCarryTheirFileIdentity)
         {0x019DA502, "oCBaseLightGo", "Light base", 0x00060001, false, false, "Render", false},
         {0x07283F24, "oCGoBoneFollow", "Bone follow", 0x00000001, false, false, nullptr, false},
         {0x07283F25, "oCGoBoneAttach", "Bone attach", 0x00000001, false, false, nullptr, false},
+        {0x07282684, "oCLocalTransformGo", "Local transform", 0x00000001, true, false, nullptr, false},
+        {0x110CA3CE, "oCCurve3dGo", "Curve 3D", 0x00000001, false, false, nullptr, false},
+        {0x003BFE65, "oCGoCptFollowPath", "Follow path component", 0x00000001, false, false, nullptr, false},
+        {0x00004790, "oCGoCptDetect", "Detect component", 0x00000001, false, false, nullptr, false},
+        {0x0167202D, "oCGoCptVirtualStick", "Virtual stick component", 0x00000001, false, false, nullptr, false},
     };
     for (const auto& rClass : aClasses)
     {
@@ -274,6 +279,16 @@ TEST(oGameObjectMembers, BuiltClassesCarryTheirFileIdentity)
         {0x0C0F03E5, "m_sMessageFilter", 0x0E41DC8D, "Message filter", ""},
         {0x0C0F03E5, "m_oSignal", 0x0E41DC8E, "Signal", ""},
         {0x0C0F03E5, "m_fRadius", 0x0E41DC8F, "Radius", "m"},
+        {0x07282684, "m_bActiveOnStart", 0x07283FD3, "Active on start", ""},
+        {0x07282684, "m_pLocalTransformedGo", 0x07283FD4, "Local transformed go", ""},
+        {0x07282684, "m_v3InitLocalTranslation", 0x07283FD5, "Init local translation", "m"},
+        {0x07282684, "m_qInitLocalRotation", 0x07283FD6, "Init local rotation", ""},
+        {0x003BFE65, "m_oPath", 0x003C4191, "Path", ""},
+        {0x003BFE65, "GetSpeed/SetSpeed", 0x0133D67D, "Speed", "m/s"},
+        {0x003BFE65, "GetLoop/SetLoop", 0x0133D682, "Loop", ""},
+        {0x003BFE65, "GetPingPong/SetPingPong", 0x0133D684, "Ping-pong", ""},
+        {0x00004790, "m_oExtent", 0x00004791, "Extent", ""},
+        {0x00004790, "m_pTarget", 0x00004792, "Detected target", ""},
     };
     // The basic signal's saved state is labelled as the detector's.
     EXPECT_STREQ(oFindMetaClassById(0x08CC6660)->GetLabelText(), "Detector state");
@@ -292,8 +307,9 @@ TEST(oGameObjectMembers, BuiltClassesCarryTheirFileIdentity)
 TEST(oGameObjectMembers, EveryBuiltClassRegistersItsRows)
 {
     // The classes built so far: timer, signal, detector, receiver, base
-    // light, bone follow and attach, external values, delay variable.
-    EXPECT_GE(oCheckBuiltGoClassesAgainstRows(), 9u);
+    // light, bone follow and attach, external values, delay variable, local
+    // transform, curve, follow path, detect and virtual stick.
+    EXPECT_GE(oCheckBuiltGoClassesAgainstRows(), 14u);
 }
 
 // The tables themselves: what later registrations read must be

@@ -214,7 +214,7 @@ oCMetaClass* MethodsTestClass(const char* a_szName)
 // The classes of the table that exist so far.
 const char* const c_aMethodsTestBuiltClasses[] = {"oCMultiGameObject",  "oCBaseLightGo",         "oCSpotLightGo",
                                                   "oCSpotLightShadowMaskGo", "oCTimerGo", "oCBasicSignalGo",
-                                                  "oCDetectorGo",       "oCExternalValuesGo"};
+                                                  "oCDetectorGo",       "oCExternalValuesGo",    "oCLocalTransformGo"};
 } // namespace
 
 TEST(oGoMethodTable, RowsAreThePublishedMethods)
@@ -469,16 +469,17 @@ TEST(oGameObjectMethods, StandardObjectsAnswerThroughReflection)
         oSignal.m_oSignal.CancelPending();
     }
 
+    // A detector outside a scene has no step to join.
     oCDetectorGo oDetector;
-    oDetector.m_bTargetInside = true;
-    EXPECT_FALSE(Call(&oDetector, 0x646B0A4).As<bool>()); // not enabled
+    EXPECT_FALSE(Call(&oDetector, 0x646B0A4).As<bool>());
     Call(&oDetector, 0x646B0A1);
-    EXPECT_TRUE(Call(&oDetector, 0x646B0A4).As<bool>());
+    EXPECT_FALSE(oDetector.IsActive());
+    EXPECT_FALSE(Call(&oDetector, 0x646B0A4).As<bool>());
     const oCVariant oTarget = Call(&oDetector, 0x646B0A5);
     EXPECT_EQ(oTarget.GetType(), oGetGoMethodMetaType(oEGoMethodType::TypedPtr));
     EXPECT_EQ(oTarget.As<oCTypedPtr>(), oCTypedPtr());
     Call(&oDetector, 0x646B0A3);
-    EXPECT_FALSE(oDetector.IsEnabled());
+    EXPECT_FALSE(oDetector.IsActive());
 
     oCMultiGameObject oPrefab;
     const oCVariant oNone = Call(&oPrefab, 0x28935D3, {Value(static_cast<const char*>(""))});

@@ -3,7 +3,6 @@
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
-#include "Engine/World/GameObjects/Standard/oStandardGoLists.h"
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/World/GameObjects/States/oCGoStateBuffer.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"
@@ -173,21 +172,20 @@ TEST_F(oCStandardGoFixture, TimerRestoresItsLoopsAndRunsOnlyWithTimeLeft)
 TEST_F(oCStandardGoFixture, DetectorChangesOnlyWhenTheSavedValueDiffers)
 {
     auto* pDetector = oCGoStateTestScene::Add<oCDetectorGo>(m_pLevel, "Detector");
+    oSScheduler& rScheduler = m_oTest.m_oScene.GetMainScheduler();
+    pDetector->Sc_DisableDetection();
     oCGoStateDetectorGo oState;
     oState.m_bActive = true;
     pDetector->LoadState(&oState);
-    EXPECT_TRUE(pDetector->IsEnabled());
-    EXPECT_TRUE(oIsInSceneGoList(pDetector, oESceneGoList::Detectors));
-    // An equal value changes nothing, even when the list was changed
-    // behind the detector's back.
-    m_oTest.m_oScene.GetGoList(oESceneGoList::Detectors).Clear();
+    EXPECT_TRUE(pDetector->IsActive());
+    EXPECT_NE(rScheduler.FindStep(oCDetectorGo::UpdatePriority, oCDetectorGo::ClassId), nullptr);
+    // An equal value changes nothing.
     pDetector->LoadState(&oState);
-    EXPECT_FALSE(oIsInSceneGoList(pDetector, oESceneGoList::Detectors));
-    pDetector->SetEnabled(true);
+    EXPECT_TRUE(pDetector->IsActive());
     oState.m_bActive = false;
     pDetector->LoadState(&oState);
-    EXPECT_FALSE(pDetector->IsEnabled());
-    EXPECT_FALSE(oIsInSceneGoList(pDetector, oESceneGoList::Detectors));
+    EXPECT_FALSE(pDetector->IsActive());
+    EXPECT_EQ(rScheduler.FindStep(oCDetectorGo::UpdatePriority, oCDetectorGo::ClassId), nullptr);
     oCGoStateDetectorGo oSaved;
     oSaved.m_bActive = true;
     pDetector->SaveState(&oSaved);
@@ -259,7 +257,7 @@ TEST_F(oCStandardGoFixture, BufferAppliesOnlyStatesOfTheTargetsClass)
     oBuffer.Apply(vpTargets);
     EXPECT_FALSE(pLight->m_bCameraEnabled) << "a signal's state reached the light";
     EXPECT_FALSE(pTimer->Sc_IsRunning());
-    EXPECT_TRUE(pDetector->IsEnabled()) << "the matching state still applies";
+    EXPECT_TRUE(pDetector->IsActive()) << "the matching state still applies";
     EXPECT_FALSE(oLoadGoStateChecked(pLight, nullptr));
     EXPECT_FALSE(oLoadGoStateChecked(nullptr, pDetectorState));
 }
