@@ -286,3 +286,43 @@ void oCEntitySceneContext::RemoveNamedEventListener(void* a_pUser, oFnNamedEvent
         return;
     }
 }
+
+void oCEntitySceneContext::RunDeferredCalls()
+{
+    struct oSCount
+    {
+        void* m_pReceiver;
+        std::uint32_t m_uCalls;
+    };
+    oCTVector<oSCount> vCounts;
+    oCTVector<oSDeferredCall> vHeld;
+    oCMessageRelay::oCMessageList& rList = m_oDeferredCalls;
+    while (rList.m_oList.m_uCount != 0)
+    {
+        oCMessageRelay::oSMessage* pMessage = oPopListNodeFront(rList.m_oList);
+        oSDeferredCall oCall = pMessage->m_oCall;
+        rList.DeleteNode(pMessage);
+        oSCount* pCount = nullptr;
+        for (oSCount& r : vCounts)
+            if (r.m_pReceiver == oCall.m_pTarget)
+            {
+                pCount = &r;
+                break;
+            }
+        if (pCount == nullptr)
+            pCount = vCounts.Add(oSCount{oCall.m_pTarget, 0});
+        if (pCount->m_uCalls >= MaxCallsPerReceiver)
+        {
+            vHeld.Add(oCall);
+            continue;
+        }
+        ++pCount->m_uCalls;
+        oCall.Run();
+    }
+    for (const oSDeferredCall& r : vHeld)
+    {
+        oCMessageRelay::oSMessage* pMessage = rList.NewNode();
+        pMessage->m_oCall = r;
+        oPushListNodeBack(rList.m_oList, pMessage);
+    }
+}
