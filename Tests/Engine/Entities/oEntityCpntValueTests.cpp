@@ -683,3 +683,110 @@ TEST(oCEntityCpntTester, AFlippingConditionIsDeliveredAtMostSixteenTimesPerRun)
     EXPECT_EQ(o.Queued(), 1u);
     EXPECT_EQ(o.m_vsOutputs.size(), 4u * oCEntitySceneContext::MaxCallsPerReceiver);
 }
+
+namespace oCpntValueTest
+{
+// A tester settings object as a file of tester version a_uVersion would
+// hold it: the class table, the base part (name "T", one-shot flag clear),
+// then a_rsBody.
+std::string TesterText(std::uint32_t a_uVersion, const std::string& a_rsBody)
+{
+    return "//HALBERON oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=8\n"
+           "*Class0=oISerializable[1941868](1.0)\n"
+           "*Class1=oIEntityCpntSettings[207651625](1.6)<[1941868]\n"
+           "*Class2=oCEntityCpntPicker[228062177](1.0)<[1941868]\n"
+           "*Class3=oCEntityCpntValuePicker[228062178](1.0)<[1941868]\n"
+           "*Class4=oCEntityValueUnion[228062179](1.5)<[1941868]\n"
+           "*Class5=oCEntityCpntTesterSettings[260116880](1." +
+           std::to_string(a_uVersion) +
+           ")<[207651625]\n"
+           "*Class6=oIEntityCpntTestSettings[281347468](1.0)<[1941868]\n"
+           "*Class7=oCCombinerCpntTestSettings[281347532](1.0)<[281347468]\n"
+           "*Objects=0\nObject=C5\n{\ns|(null)=T\nb|(null)=1\nb|(null)=0\nb|(null)=0\nb|(null)=0\nb|(null)=1\n"
+           "s|(null)=\n(null)=C2\n{\ns|(null)=\ns|(null)=\n}\n(null)=C2\n{\ns|(null)=\ns|(null)=\n}\n"
+           "(null)=C2\n{\ns|(null)=\ns|(null)=\n}\nf|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=1\n" +
+           a_rsBody + "}\n";
+}
+std::string PickerText(const char* a_pKey, const char* a_pName)
+{
+    return std::string(a_pKey) + "=C2\n{\ns|(null)=" + a_pName + "\ns|(null)=" + a_pName + "\n}\n";
+}
+std::string ValuePickerText(const char* a_pKey, const char* a_pName, int a_iOutput)
+{
+    return std::string(a_pKey) + "=C3\n{\ns|(null)=" + a_pName + "\ni|(null)=" + std::to_string(a_iOutput) + "\n}\n";
+}
+std::string BoolText(bool a_b) { return a_b ? "b|(null)=1\n" : "b|(null)=0\n"; }
+} // namespace oCpntValueTest
+
+TEST(oCEntityCpntTesterSettings, OlderVersionsConvertIntoACombinerOfBoolTests)
+{
+    struct oSCase
+    {
+        std::uint32_t m_uVersion;
+        std::string m_sBody;
+        bool m_bOneShot, m_bInvert, m_bAll;
+        std::vector<std::pair<std::string, int>> m_vTests; // left component, output
+        const char* m_apTargets[4];                         // on true, off false, on false, off true
+    };
+    const oSCase aCases[] = {
+        {0,
+         "u|Vector.Length=2\n" + PickerText("Vector[0]", "A") + PickerText("Vector[1]", "B") + BoolText(false) +
+             BoolText(true) + PickerText("(null)", "C") + PickerText("(null)", "D"),
+         true, false, true, {{"A", 0x0FD2832A}, {"B", 0x0FD2832A}}, {"C", "", "D", ""}},
+        {1,
+         "u|Vector.Length=2\n" + ValuePickerText("Vector[0]", "X", 5) + ValuePickerText("Vector[1]", "Y", 6) +
+             BoolText(false) + BoolText(true) + PickerText("(null)", "C") + PickerText("(null)", "D"),
+         true, false, true, {{"X", 5}, {"Y", 6}}, {"C", "", "D", ""}},
+        // An empty list leaves the combiner's defaults; the Bool says the
+        // tester follows changes.
+        {2,
+         "u|Vector.Length=0\n" + BoolText(true) + BoolText(true) + BoolText(true) + PickerText("(null)", "C") +
+             PickerText("(null)", "E") + PickerText("(null)", "D") + PickerText("(null)", "F"),
+         false, false, false, {}, {"C", "E", "D", "F"}},
+        {3,
+         BoolText(false) + PickerText("(null)", "C") + PickerText("(null)", "E") + PickerText("(null)", "D") +
+             PickerText("(null)", "F") + "(null)=C7\n{\nb|(null)=1\nb|(null)=0\nu|Vector.Length=0\n}\n",
+         true, true, false, {}, {"C", "E", "D", "F"}},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_uVersion);
+        const std::string sText = TesterText(c.m_uVersion, c.m_sBody);
+        oCEntityCpntTesterSettings oRead;
+        oRead.m_bAutoDeactivate = !c.m_bOneShot;
+        ASSERT_TRUE(ValueLoadText(sText, oRead)) << sText;
+        EXPECT_EQ(oRead.GetName(), oCString("T"));
+        EXPECT_EQ(oRead.m_bAutoDeactivate, c.m_bOneShot);
+        EXPECT_EQ(oRead.m_oTest.m_bInvert, c.m_bInvert);
+        EXPECT_EQ(oRead.m_oTest.m_bAll, c.m_bAll);
+        ASSERT_EQ(oRead.m_oTest.m_vpTests.Count(), c.m_vTests.size());
+        for (std::size_t i = 0; i < c.m_vTests.size(); ++i)
+        {
+            const auto* pTest = dynamic_cast<const oCEntityCpntBoolTestSettings*>(oRead.m_oTest.m_vpTests[i]);
+            ASSERT_NE(pTest, nullptr);
+            EXPECT_EQ(pTest->m_oLeftValue.m_sCpntName.GetHash(), oCHashId(oSStringRef(c.m_vTests[i].first.c_str())).GetHash());
+            EXPECT_EQ(pTest->m_oLeftValue.m_iOutputId, c.m_vTests[i].second);
+            EXPECT_EQ(pTest->m_oLeftValue.m_oDefaultValue.GetTag(), oEType::Bool);
+            EXPECT_TRUE(pTest->m_oRightValue.m_oDefaultValue.AsBool());
+            EXPECT_EQ(pTest->m_eOperator, 0);
+        }
+        const oCEntityCpntPicker* apPickers[4] = {&oRead.m_oActivateOnTrue, &oRead.m_oDeactivateOnFalse,
+                                                  &oRead.m_oActivateOnFalse, &oRead.m_oDeactivateOnTrue};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(apPickers[i]->GetEffectiveName().GetNameString(), oCString(c.m_apTargets[i])) << i;
+        // Written back at version 4, it reads the same.
+        const std::string sCurrent = ValueSaveText(oRead);
+        EXPECT_NE(sCurrent.find("oCEntityCpntTesterSettings[260116880](1.4)"), std::string::npos);
+        oCEntityCpntTesterSettings oBack;
+        ASSERT_TRUE(ValueLoadText(sCurrent, oBack));
+        EXPECT_EQ(oBack.m_oTest.m_vpTests.Count(), c.m_vTests.size());
+        EXPECT_EQ(oBack.m_bAutoDeactivate, c.m_bOneShot);
+        EXPECT_EQ(ValueSaveText(oBack), sCurrent);
+        // Cut short before its last field, the read fails.
+        for (std::size_t u = sText.find("\nObject=C5") + 12; u + 16 < sText.size(); u += 23)
+        {
+            oCEntityCpntTesterSettings oCut;
+            EXPECT_FALSE(ValueLoadText(sText.substr(0, u), oCut)) << u;
+        }
+    }
+}
