@@ -175,8 +175,10 @@ void oCEntityCpntTester::_OnDeactivate()
 void oCEntityCpntTester::EmitResult(bool a_bResult)
 {
     m_bLastResult = a_bResult;
-    m_oResultOutput.PublishBool(a_bResult);
-    m_oNegatedResultOutput.PublishBool(!a_bResult);
+    m_oResultValue.SetBool(a_bResult);
+    m_oResultOutput.Publish(m_oResultValue);
+    m_oNegatedResultValue.SetBool(!a_bResult);
+    m_oNegatedResultOutput.Publish(m_oNegatedResultValue);
 }
 
 void oCEntityCpntTester::ApplyResult(bool a_bResult)

@@ -113,4 +113,7 @@ private:
     oCMessageRelay::oCMessageList* m_pQueue = nullptr;
     oCEntityCpntOutput m_oResultOutput;
     oCEntityCpntOutput m_oNegatedResultOutput;
+    // The two Bool values the outputs send (held, not built per change).
+    oCEntityValueUnion m_oResultValue{false};
+    oCEntityValueUnion m_oNegatedResultValue{true};
 };
