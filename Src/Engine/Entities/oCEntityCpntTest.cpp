@@ -424,6 +424,7 @@ bool oCEntityCpntIntTest::Compare(std::int32_t a_iOperator) const
 
 void oCCombinerCpntTest::Bind(const oIEntityCpntTestSettings& a_rSettings, const oCEntity* a_pEntity)
 {
+    Unbind();
     m_pSettings = &a_rSettings;
     const auto& rSettings = static_cast<const oCCombinerCpntTestSettings&>(a_rSettings);
     for (const oIEntityCpntTestSettings* p : rSettings.m_vpTests)

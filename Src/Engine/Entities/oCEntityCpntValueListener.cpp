@@ -17,9 +17,9 @@ std::uint32_t oCEntityCpntValueListener::GetDroppedNotificationCount() { return 
 
 void oCEntityCpntValueListener::Bind(const oCEntity* a_pEntity, const oCEntityCpntValuePicker& a_rPicker)
 {
+    // A listener bound again first leaves the output it follows.
+    Unbind();
     m_oValue.CopyFrom(a_rPicker.m_oDefaultValue);
-    m_bBound = false;
-    m_pOutput = nullptr;
     if (a_pEntity == nullptr || !a_rPicker.NamesOutput())
         return;
     oIEntityCpnt* pSource = a_pEntity->FindCpnt(nullptr, a_rPicker.m_sCpntName.GetHash(), false);

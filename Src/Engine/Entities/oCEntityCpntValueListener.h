@@ -37,7 +37,8 @@ public:
     oCEntityCpntValueListener& operator=(const oCEntityCpntValueListener&) = default;
     virtual ~oCEntityCpntValueListener() = default;
 
-    // Takes the picker's default value (tag included); then, when the picker
+    // Leaves the output it followed, if any, and takes the picker's default
+    // value (tag included); then, when the picker
     // names a component of the entity (active or not) and that component
     // has the output, subscribes to it. The source's current value is not
     // read: the default stays until the source next sends.

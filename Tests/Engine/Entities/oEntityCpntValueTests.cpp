@@ -1,6 +1,8 @@
 #include "oEntitySettingsTestKit.h"
+#include "oSampleEntityTemplates.h"
 
 #include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -789,4 +793,44 @@ TEST(oCEntityCpntTesterSettings, OlderVersionsConvertIntoACombinerOfBoolTests)
             EXPECT_FALSE(ValueLoadText(sText.substr(0, u), oCut)) << u;
         }
     }
+}
+
+// The sample writer's tester template, written and read back as the sample
+// root holds it: the Switch's true reaches the tester after the start (it
+// first applies its default, false) and a false sent later switches back.
+TEST(oCEntityCpntTester, TheSampleTemplatesTesterSwitchesItsTwoConstantsByTheThird)
+{
+    char aTemplate[] = "/tmp/oEntityTemplatesXXXXXX";
+    const std::string sRoot = std::string(mkdtemp(aTemplate)) + "/";
+    ASSERT_TRUE(oSampleWriteEntityTemplates(sRoot));
+    oCEntitySettings oTemplate;
+    ASSERT_TRUE(LoadObjectFile(&oTemplate, oCString(oSStringRef((sRoot + "Entities/Tester.ot").c_str())), false));
+    oTemplate.Register();
+    {
+        oCEntitySceneContext oContext;
+        oCEntity oEntity(&oTemplate);
+        oEntity.m_pSceneContext = &oContext;
+        oEntity.Spawn(nullptr);
+        auto Named = [&oEntity](const char* a_p) {
+            return oEntity.FindCpntByName(oCHashId(oSStringRef(a_p)).GetHash());
+        };
+        ASSERT_EQ(oEntity.GetCpnts().Count(), 4u);
+        ASSERT_NE(dynamic_cast<oCEntityCpntTester*>(Named("Tester")), nullptr);
+        EXPECT_TRUE(Named("Tester")->IsActive());
+        EXPECT_TRUE(Named("Off")->IsActive());
+        EXPECT_FALSE(Named("On")->IsActive());
+        oContext.RunDeferredCalls();
+        EXPECT_TRUE(Named("On")->IsActive());
+        EXPECT_FALSE(Named("Off")->IsActive());
+        static_cast<oCEntityCpntConstantValue*>(Named("Switch"))->PushValue(oCEntityValueUnion(false));
+        EXPECT_TRUE(Named("On")->IsActive()); // until the queue runs
+        oContext.RunDeferredCalls();
+        EXPECT_FALSE(Named("On")->IsActive());
+        EXPECT_TRUE(Named("Off")->IsActive());
+        oEntity.Despawn();
+    }
+    oTemplate.Unregister();
+    std::remove((sRoot + "Entities/Tester.ot").c_str());
+    std::remove((sRoot + "Entities").c_str());
+    std::remove(sRoot.c_str());
 }
