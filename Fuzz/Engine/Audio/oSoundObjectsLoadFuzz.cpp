@@ -129,8 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCMixerValue oValue;
         if (!oFModFuzzLoad(bBinary, pFile, uFile, oValue))
             break;
-        const oCMixerValue oCopy(oValue);
-        oCopy.m_oWeight.Pick();
+        oCMixerValue oCopy(oValue);
+        SoundObjectsFuzzKeep(oCopy);
         SoundObjectsFuzzKeep(oValue);
         break;
     }
@@ -331,12 +331,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCEntitySceneContext oContext;
         oCEntity oEntity;
         oEntity.m_pSceneContext = &oContext;
-        oEntity.SetOutput(oCString("A"), 0.5f);
-        oSettings.SetOwner(&oEntity);
+        oSettings.SetOwner(nullptr);
         {
             std::unique_ptr<oCEntityCpntFModEvent> pCpnt(static_cast<oCEntityCpntFModEvent*>(oSettings.CreateCpnt()));
             pCpnt->ResolveLinks(&oEntity);
             pCpnt->Activate();
+            oCEntityCpntValueListener::OnValueChanged(&pCpnt->GetVolumeListener(), oCEntityValueUnion(0.5f));
             oContext.SetPaused(true);
             oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
             oContext.SetPaused(false);
@@ -344,7 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             pCpnt->Activate();
             pCpnt->UnresolveLinks();
         }
-        oSettings.ClearOwner();
+        oSettings.ClearOwner(nullptr);
         SoundObjectsFuzzKeep(oSettings);
         break;
     }

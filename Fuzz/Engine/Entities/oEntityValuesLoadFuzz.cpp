@@ -10,7 +10,14 @@
 // of its kind. Loaded component settings are named, checked, copied into a
 // template beside a second component, spawned (their pickers resolved, the
 // component switched through its links) and saved; a loaded picker resolves
-// on such an entity.
+// on such an entity. A loaded value picker binds a listener on an entity
+// with a constant value of every type. Constant values and testers (with
+// their tests) are loaded as component settings, named, copied into a
+// template beside a constant "Other" and the second component, spawned and
+// run three frames, switched, and saved; a loaded combiner is attached
+// (its depth bounded), copied, evaluated on such an entity and detached.
+// Selectors 11 to 13 pick them; every other selector keeps its meaning
+// modulo 11.
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -19,7 +26,10 @@
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntityCpntPersistentData.h"
+#include "Engine/Entities/oCEntityCpntTester.h"
+#include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oCEntityModifiers.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
@@ -160,6 +170,15 @@ void EntityFuzzSpawn(const oIEntityCpntSettings& a_rSettings, const oCEntityCpnt
     oIEntityCpntSettings* pOther = oTemplate.CreateCpntSettings(oCEntityFuzzCpntSettings::GetStaticMetaClass());
     if (pOther != nullptr)
         pOther->SetUniqueName(oCString("Other"));
+    // Constants of every type, named "Value0" to "Value8", for pickers to
+    // follow.
+    for (std::uint32_t u = 0; u < oCEntityValueUnion::TypeCount; ++u)
+        if (auto* pValue = static_cast<oCEntityCpntConstantValueSettings*>(
+                oTemplate.CreateCpntSettings(oCEntityCpntConstantValueSettings::GetStaticMetaClass())))
+        {
+            pValue->m_oValue.SetTag(oCEntityValueUnion::oEType(u));
+            pValue->SetUniqueName(oCString(oSStringRef("Value0")));
+        }
     oTemplate.Register();
     oTemplate.LateRegister();
     if (pCopy != nullptr)
@@ -179,7 +198,19 @@ void EntityFuzzSpawn(const oIEntityCpntSettings& a_rSettings, const oCEntityCpnt
         {
             p->RequestActivate();
             oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
+            oContext.RunDeferredCalls();
             p->RequestDeactivate();
+        }
+        // Three frames with every component active, the constants sent again.
+        for (int iFrame = 0; iFrame < 3; ++iFrame)
+        {
+            for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
+                p->RequestActivate();
+            oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
+            oContext.RunDeferredCalls();
+            for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
+                p->RequestDeactivate();
+            oContext.RunDeferredCalls();
         }
         oEntity.FindCpnt(nullptr, a_rSettings.GetNameId(), true);
         oEntity.Despawn();
@@ -189,7 +220,7 @@ void EntityFuzzSpawn(const oIEntityCpntSettings& a_rSettings, const oCEntityCpnt
     oTemplate.Unregister();
 }
 
-void EntityFuzzUseSettings(oCEntityFuzzCpntSettings& a_rSettings)
+void EntityFuzzUseSettings(oIEntityCpntSettings& a_rSettings)
 {
     oCString sText;
     a_rSettings.GetDisplayName(sText);
@@ -205,6 +236,51 @@ void EntityFuzzUseSettings(oCEntityFuzzCpntSettings& a_rSettings)
     EntityFuzzSpawn(a_rSettings, nullptr);
     // Unique naming from the loaded name (which may be longer than allowed).
     a_rSettings.SetUniqueName(a_rSettings.GetName());
+    EntityFuzzSave(a_rSettings);
+}
+// A listener of the picker on an entity with a constant of every type
+// ("Value0" to "Value8"); the constants are activated, then pushed a value.
+void EntityFuzzBindPicker(const oCEntityCpntValuePicker& a_rPicker)
+{
+    oCEntitySettings oTemplate;
+    for (std::uint32_t u = 0; u < oCEntityValueUnion::TypeCount; ++u)
+        if (auto* pValue = static_cast<oCEntityCpntConstantValueSettings*>(
+                oTemplate.CreateCpntSettings(oCEntityCpntConstantValueSettings::GetStaticMetaClass())))
+        {
+            pValue->m_oValue.SetTag(oCEntityValueUnion::oEType(u));
+            pValue->SetUniqueName(oCString(oSStringRef("Value0")));
+        }
+    oTemplate.Register();
+    {
+        oCEntitySceneContext oContext;
+        oCEntity oEntity(&oTemplate);
+        oEntity.m_pSceneContext = &oContext;
+        oEntity.Spawn(nullptr);
+        int iHeard = 0;
+        oCEntityCpntValueListener oListener;
+        oListener.BindWithHandler(&oEntity, &iHeard, [](void* a_p, const oCEntityValueUnion&) { ++*static_cast<int*>(a_p); },
+                                  a_rPicker);
+        for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
+        {
+            p->RequestActivate();
+            static_cast<oCEntityCpntConstantValue*>(p)->PushValue(a_rPicker.m_oDefaultValue);
+        }
+        oListener.Unbind();
+        oEntity.Despawn();
+    }
+    oTemplate.Unregister();
+}
+
+void EntityFuzzUseCombiner(oCCombinerCpntTestSettings& a_rSettings)
+{
+    a_rSettings.Attach(nullptr);
+    oCCombinerCpntTestSettings oCopy(a_rSettings);
+    oCopy.ResetDefaults(nullptr);
+    oCEntityCpntTesterSettings oTester;
+    oTester.m_oTest = a_rSettings;
+    oTester.m_bAutoDeactivate = false;
+    EntityFuzzSpawn(oTester, nullptr);
+    a_rSettings.Detach();
     EntityFuzzSave(a_rSettings);
 }
 } // namespace
@@ -224,7 +300,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
-    switch ((a_pData[0] & 0x7F) % 11)
+    const unsigned uSelector = a_pData[0] & 0x7F;
+    switch (uSelector >= 11 && uSelector <= 13 ? uSelector : uSelector % 11)
     {
     case 0:
     {
@@ -252,8 +329,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCEntityCpntValuePicker oPicker;
         if (EntityFuzzLoad(bBinary, pFile, uFile, oPicker))
         {
-            oCEntityValueUnion oPicked = oPicker.Pick();
-            EntityFuzzUseValue(oPicked);
+            oCEntityCpntValuePicker oCopy(oPicker);
+            oCopy.CopyFrom(oPicker);
+            oCopy.ResolveRefs();
+            EntityFuzzBindPicker(oPicker);
+            oCopy.ReleaseRefs();
+            EntityFuzzUseValue(oPicker.m_oDefaultValue);
             EntityFuzzSave(oPicker);
         }
         break;
@@ -328,6 +409,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             EntityFuzzSpawn(oSettings, &oPicker);
             EntityFuzzSave(oPicker);
         }
+        break;
+    }
+    case 11:
+    {
+        oCEntityCpntConstantValueSettings oSettings;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
+            EntityFuzzUseSettings(oSettings);
+        break;
+    }
+    case 12:
+    {
+        oCEntityCpntTesterSettings oSettings;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
+            EntityFuzzUseSettings(oSettings);
+        break;
+    }
+    case 13:
+    {
+        oCCombinerCpntTestSettings oSettings;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
+            EntityFuzzUseCombiner(oSettings);
         break;
     }
     }

@@ -833,28 +833,6 @@ oCEntity::~oCEntity()
         delete p;
 }
 
-bool oCEntity::GetOutput(const oCString& a_rsName, oCEntityValueUnion& a_rOut) const
-{
-    for (const oSOutput& r : m_vOutputs)
-        if (r.m_sName == a_rsName)
-        {
-            a_rOut.SetFloat(r.m_fValue);
-            return true;
-        }
-    return false;
-}
-
-void oCEntity::SetOutput(const oCString& a_rsName, float a_fValue)
-{
-    for (oSOutput& r : m_vOutputs)
-        if (r.m_sName == a_rsName)
-        {
-            r.m_fValue = a_fValue;
-            return;
-        }
-    m_vOutputs.Add(oSOutput{a_rsName, a_fValue});
-}
-
 void oCEntity3dLocator::Bind(const oCEntity* a_pEntity, const oCEntity3dLocatorSettings* a_pSettings)
 {
     m_pEntity = a_pEntity;

@@ -391,7 +391,7 @@ struct oSEntityHit
 // last or unscaled phase.
 //
 // Main thread only.
-class oCEntity : public oCSpawnable, public oCTStateObject<oCEntity, std::int32_t>, public oIEntityValueSource
+class oCEntity : public oCSpawnable, public oCTStateObject<oCEntity, std::int32_t>
 {
     oMETA_CLASS_DECLARE(oCEntity);
 
@@ -518,9 +518,6 @@ public:
     void SetParentEntity(oCEntity* a_pParent);
     oCEntity* GetParentEntity() const { return m_pParent; }
 
-    bool GetOutput(const oCString& a_rsName, oCEntityValueUnion& a_rOut) const override;
-    void SetOutput(const oCString& a_rsName, float a_fValue);
-
     // From now on the entity is being destroyed: activation requests are
     // ignored (the destructor sets it first).
     void BeginDestroy() { m_bDestroying = true; }
@@ -596,12 +593,6 @@ private:
     bool m_bCpntsActive = false;
     bool m_bSettingsFollowed = false;
     friend class oIEntityCpnt;
-    struct oSOutput
-    {
-        oCString m_sName;
-        float m_fValue = 0.0f;
-    };
-    oCTVector<oSOutput> m_vOutputs;
     oCTVector<oIEntityCpnt*> m_vpResolved;
     bool m_bDestroying = false;
 };

@@ -8,42 +8,23 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntValuePicker, oCEntityCpntValuePicker::Cl
 void oCEntityCpntValuePicker::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Entity Value Picker"));
+    a_pClass->SetVersion(1, VersionMinor);
 }
 
 bool oCEntityCpntValuePicker::Serialize(oISerializer& a_rSerializer)
 {
-    return a_rSerializer.SerializeString(&m_sOutput, nullptr) && a_rSerializer.SerializeObject(&m_oConstant, nullptr);
+    const std::uint32_t uVersion =
+        a_rSerializer.IsWriting() ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!m_sCpntName.Serialize(a_rSerializer) || !a_rSerializer.SerializeInt32(&m_iOutputId, nullptr))
+        return false;
+    return uVersion < 1 || a_rSerializer.SerializeObject(&m_oDefaultValue, nullptr);
 }
 
-oCEntityValueUnion oCEntityCpntValuePicker::Pick() const
+void oCEntityCpntValuePicker::CopyFrom(const oCEntityCpntValuePicker& a_rOther)
 {
-    oCEntityValueUnion oValue;
-    if (!m_sOutput.IsEmpty() && m_pOwner != nullptr && m_pOwner->GetOutput(m_sOutput, oValue))
-        return oValue;
-    return m_oConstant;
-}
-
-void oCEntityCpntValueListener::Bind(const oCEntityCpntValuePicker* a_pPicker, void* a_pObject, oFnChanged a_pfnChanged)
-{
-    m_pPicker = a_pPicker;
-    m_pObject = a_pObject;
-    m_pfnChanged = a_pfnChanged;
-    m_oValue = a_pPicker ? a_pPicker->Pick() : oCEntityValueUnion();
-}
-
-void oCEntityCpntValueListener::Unbind()
-{
-    m_pPicker = nullptr;
-    m_pObject = nullptr;
-    m_pfnChanged = nullptr;
-}
-
-void oCEntityCpntValueListener::Refresh()
-{
-    if (m_pPicker == nullptr)
+    if (&a_rOther == this)
         return;
-    if (!m_oValue.UpdateFrom(m_pPicker->Pick()))
-        return;
-    if (m_pfnChanged)
-        m_pfnChanged(m_pObject, *this);
+    m_sCpntName.SetHashAndName(a_rOther.m_sCpntName.GetHash(), a_rOther.m_sCpntName.GetNameString());
+    m_iOutputId = a_rOther.m_iOutputId;
+    m_oDefaultValue.CopyFrom(a_rOther.m_oDefaultValue);
 }

@@ -1,89 +1,77 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Common/Kernel/Hash/oCHashId.h"
 #include "Engine/Entities/oCEntityValueUnion.h"
 
 #include <cstdint>
 
-// A picker names an output of its owner or holds a constant; a listener
-// follows a picker and is told when the value changes.
+class oIEntityCpntSettings;
 
-// What answers a picker's named output: the owner of the settings that hold
-// the picker.
-class oIEntityValueSource
-{
-public:
-    virtual ~oIEntityValueSource() = default;
-    // False when the owner has no output of that name.
-    virtual bool GetOutput(const oCString& a_rsName, oCEntityValueUnion& a_rOut) const = 0;
-};
-
-// Chooses a value (class 0xD97F3E2, "Entity Value Picker"): the named
-// output of its owner, or the constant when no output is named (or the
-// owner has none of that name). Copying copies the choice, not the owner.
-// Stored form: the output name, then the constant as an embedded object.
+// Names an output of another component of the same entity and the value to
+// use until, or unless, that output delivers one (class 0x0D97F3E2, "Entity
+// Value Picker", 1.1). The default value's tag is the type the holder reads;
+// holders set it in their constructors (or when their owner is set). A value
+// listener (oCEntityCpntValueListener) binds to the picker at run time; a
+// holder that reads the picker without one uses the default value.
+//
+// Stored form (no member names): the component name's text (its hash
+// recomputed), the output id (i32), then the default value embedded; files
+// of version 0 have no default value and keep the constructed one.
 class oCEntityCpntValuePicker : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCEntityCpntValuePicker);
 
 public:
-    static constexpr std::uint32_t ClassId = 0xD97F3E2;
+    static constexpr std::uint32_t ClassId = 0x0D97F3E2;
+    static constexpr std::uint16_t VersionMinor = 1;
+    // The output id that names no output.
+    static constexpr std::int32_t NoOutput = -1;
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCEntityCpntValuePicker() = default;
+    explicit oCEntityCpntValuePicker(oIEntityCpntSettings* a_pOwner) : m_pOwner(a_pOwner) {}
+    // Everything, the owner included.
     oCEntityCpntValuePicker(const oCEntityCpntValuePicker& a_rOther)
-        : oISerializable(), m_sOutput(a_rOther.m_sOutput), m_oConstant(a_rOther.m_oConstant)
+        : oISerializable(), m_pOwner(a_rOther.m_pOwner), m_sCpntName(a_rOther.m_sCpntName),
+          m_iOutputId(a_rOther.m_iOutputId), m_oDefaultValue(a_rOther.m_oDefaultValue)
     {
     }
+    // What CopyFrom copies; the owner stays.
     oCEntityCpntValuePicker& operator=(const oCEntityCpntValuePicker& a_rOther)
     {
-        m_sOutput = a_rOther.m_sOutput;
-        m_oConstant = a_rOther.m_oConstant;
+        CopyFrom(a_rOther);
         return *this;
     }
 
     bool Serialize(oISerializer& a_rSerializer) override;
+    // Nothing: a value picker has no display name of its own.
+    void GetDisplayName(oCString& /*a_rOut*/) const {}
 
-    void Attach(const oIEntityValueSource* a_pOwner) { m_pOwner = a_pOwner; }
-    void Detach() { m_pOwner = nullptr; }
-    const oIEntityValueSource* GetOwner() const { return m_pOwner; }
-    // The picked value now.
-    oCEntityValueUnion Pick() const;
-    void SetConstant(float a_fValue)
+    // The component name (hash and text), the output id and the default
+    // value (tag included); the owner stays.
+    void CopyFrom(const oCEntityCpntValuePicker& a_rOther);
+    // Names no output: a listener keeps the default value.
+    bool NamesOutput() const { return m_sCpntName.GetHash() != 0 && m_iOutputId != NoOutput; }
+    void SetSource(const oCHashId& a_rsCpntName, std::int32_t a_iOutputId)
     {
-        m_sOutput.Reset();
-        m_oConstant.SetFloat(a_fValue);
+        m_sCpntName.SetHashAndName(a_rsCpntName.GetHash(), a_rsCpntName.GetNameString());
+        m_iOutputId = a_iOutputId;
     }
+    // The references the default value names (texture, game object) taken
+    // when the holder's owner is set, released when it is cleared.
+    void ResolveRefs() { m_oDefaultValue.ResolveRefs(); }
+    void ReleaseRefs() { m_oDefaultValue.ReleaseRefs(); }
 
-    oCString m_sOutput;
-    oCEntityValueUnion m_oConstant;
-
-private:
-    const oIEntityValueSource* m_pOwner = nullptr;
+    // The settings that hold the picker; not saved.
+    oIEntityCpntSettings* m_pOwner = nullptr;
+    oCHashId m_sCpntName;
+    std::int32_t m_iOutputId = NoOutput;
+    oCEntityValueUnion m_oDefaultValue;
 };
 
-// Follows a picker: Refresh takes the picked value through UpdateFrom (the
-// listener keeps the type of its first read) and, when it changed, calls the
-// callback with the object. Unbound, it reads nothing.
-class oCEntityCpntValueListener
-{
-public:
-    using oFnChanged = void (*)(void* a_pObject, const oCEntityCpntValueListener& a_rListener);
-
-    // Bound and read at once (the callback is not called for the first read).
-    void Bind(const oCEntityCpntValuePicker* a_pPicker, void* a_pObject, oFnChanged a_pfnChanged);
-    void Unbind();
-    void Refresh();
-    bool IsBound() const { return m_pPicker != nullptr; }
-    float GetFloat() const { return m_oValue.AsFloat(); }
-    const oCEntityValueUnion& GetValue() const { return m_oValue; }
-
-private:
-    const oCEntityCpntValuePicker* m_pPicker = nullptr;
-    void* m_pObject = nullptr;
-    oFnChanged m_pfnChanged = nullptr;
-    oCEntityValueUnion m_oValue;
-};
+// Vectors of value pickers: "Vector.Length", then each picker embedded.
+oCONTAINER_EMBEDDED_OBJECT(oCEntityCpntValuePicker);

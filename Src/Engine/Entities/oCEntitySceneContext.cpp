@@ -286,3 +286,55 @@ void oCEntitySceneContext::RemoveNamedEventListener(void* a_pUser, oFnNamedEvent
         return;
     }
 }
+
+void oCEntitySceneContext::RunDeferredCalls()
+{
+    oCMessageRelay::oCMessageList& rList = m_oDeferredCalls;
+    if (rList.m_oList.m_uCount == 0)
+        return;
+    // Calls per receiver in this run: the first receivers in a fixed table,
+    // the others (a burst of many) in a vector.
+    struct oSCount
+    {
+        void* m_pReceiver;
+        std::uint32_t m_uCalls;
+    };
+    constexpr std::uint32_t FixedCounts = 16;
+    oSCount aCounts[FixedCounts];
+    std::uint32_t uFixed = 0;
+    oCTVector<oSCount> vMoreCounts;
+    oCTVector<oSDeferredCall> vHeld;
+    while (rList.m_oList.m_uCount != 0)
+    {
+        oCMessageRelay::oSMessage* pMessage = oPopListNodeFront(rList.m_oList);
+        oSDeferredCall oCall = pMessage->m_oCall;
+        rList.DeleteNode(pMessage);
+        oSCount* pCount = nullptr;
+        for (std::uint32_t i = 0; i < uFixed && pCount == nullptr; ++i)
+            if (aCounts[i].m_pReceiver == oCall.m_pTarget)
+                pCount = &aCounts[i];
+        for (std::uint32_t i = 0; i < vMoreCounts.Count() && pCount == nullptr; ++i)
+            if (vMoreCounts[i].m_pReceiver == oCall.m_pTarget)
+                pCount = &vMoreCounts[i];
+        if (pCount == nullptr)
+        {
+            if (uFixed < FixedCounts)
+                pCount = &(aCounts[uFixed++] = oSCount{oCall.m_pTarget, 0});
+            else
+                pCount = vMoreCounts.Add(oSCount{oCall.m_pTarget, 0});
+        }
+        if (pCount->m_uCalls >= MaxCallsPerReceiver)
+        {
+            vHeld.Add(oCall);
+            continue;
+        }
+        ++pCount->m_uCalls;
+        oCall.Run();
+    }
+    for (const oSDeferredCall& r : vHeld)
+    {
+        oCMessageRelay::oSMessage* pMessage = rList.NewNode();
+        pMessage->m_oCall = r;
+        oPushListNodeBack(rList.m_oList, pMessage);
+    }
+}

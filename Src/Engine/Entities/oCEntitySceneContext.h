@@ -180,8 +180,13 @@ public:
         oCTArrayScheduleStep<C, TMethod>::Unschedule(a_rScheduler, a_pCpnt, a_iPriority, CpntStepId);
     }
 
-    // Runs every deferred call, oldest first, those posted meanwhile too.
-    void RunDeferredCalls() { oCMessageRelay::Dispatch(m_oDeferredCalls); }
+    // Runs every deferred call, oldest first, those posted meanwhile too,
+    // but at most MaxCallsPerReceiver calls per receiver in one run: the
+    // calls past that (a relay posting itself again and again, such as a
+    // tester whose condition keeps flipping) wait, in their order, for the
+    // next run, so that no frame hangs on them.
+    static constexpr std::uint32_t MaxCallsPerReceiver = 16;
+    void RunDeferredCalls();
     oCMessageRelay::oCMessageList& GetDeferredCalls() { return m_oDeferredCalls; }
     // Spawners whose pending destructions the last and unscaled phases run.
     void AddSpawner(oCSpawner* a_pSpawner);

@@ -69,11 +69,14 @@
 // read when "WindowsPadDriverHid" is 1); the remaster bridge's "Meshes"
 // entries, each as its FBX source and its cooked geometry (both looks of
 // the legacy crate, a remaster-only item, a banquet row, a model without
-// remaster) and the root settings level "Game\\Game_Root.level.ot" (oSampleRemasterMeshes.cpp).
+// remaster) and the root settings level "Game\\Game_Root.level.ot" (oSampleRemasterMeshes.cpp);
+// the sample entity template "Entities\\Tester.ot", a tester switching two
+// constants by a third (oSampleEntityTemplates.cpp).
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "oSampleCollisionMeshes.h"
+#include "oSampleEntityTemplates.h"
 #include "oSampleRemasterMeshes.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -492,7 +495,8 @@ int main(int a_iArgCount, char** a_ppArgs)
     const bool bFont =
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
-        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot);
+        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot) &&
+        oSampleWriteEntityTemplates(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

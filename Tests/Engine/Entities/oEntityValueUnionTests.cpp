@@ -1,4 +1,4 @@
-#include "Engine/Entities/oCEntityCpntValuePicker.h"
+#include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityValueUnion.h"
 
 #include "Common/Files/oCBinaryLoader.h"
@@ -311,21 +311,26 @@ TEST(oCEntityValueUnion, SavesAndLoadsEverySlotThroughTheBinaryObjectFile)
     EXPECT_EQ(oIn.GetUnit(), oSEntityValueUnionDataUnit::Angle);
 }
 
-TEST(oCEntityCpntValueListener, KeepsTheTypeOfItsFirstReadAndHearsOnlyChanges)
+TEST(oCEntityCpntValueListener, KeepsTheTypeOfItsDefaultAndHearsOnlyChanges)
 {
     oCEntityCpntValuePicker oPicker;
-    oPicker.SetConstant(1.0f);
+    oPicker.m_oDefaultValue.SetFloat(1.0f);
     int iCalls = 0;
     oCEntityCpntValueListener oListener;
-    oListener.Bind(&oPicker, &iCalls, [](void* p, const oCEntityCpntValueListener&) { ++*static_cast<int*>(p); });
-    oListener.Refresh();
+    oListener.BindWithHandler(nullptr, &iCalls, [](void* p, const oCEntityValueUnion&) { ++*static_cast<int*>(p); },
+                              oPicker);
+    EXPECT_FALSE(oListener.IsBound());
+    oCEntityValueUnion oSent(1.0f);
+    oCEntityCpntValueListener::OnValueChanged(&oListener, oSent);
     EXPECT_EQ(iCalls, 0);
-    oPicker.m_oConstant.SetUnit(oSEntityValueUnionDataUnit::Ratio);
-    oListener.Refresh(); // the unit alone is no change
+    oSent.SetUnit(oSEntityValueUnionDataUnit::Ratio);
+    oCEntityCpntValueListener::OnValueChanged(&oListener, oSent); // the unit alone is no change
     EXPECT_EQ(iCalls, 0);
     EXPECT_EQ(oListener.GetValue().GetUnit(), oSEntityValueUnionDataUnit::Ratio);
-    oPicker.SetConstant(2.0f);
-    oListener.Refresh();
+    // An Int sent to a Float listener: its Float slot is read, the tag kept.
+    oCEntityValueUnion oInt(std::int32_t(5));
+    oCEntityCpntValueListener::OnValueChanged(&oListener, oInt);
     EXPECT_EQ(iCalls, 1);
-    EXPECT_EQ(oListener.GetFloat(), 2.0f);
+    EXPECT_EQ(oListener.GetValue().GetTag(), oCEntityValueUnion::oEType::Float);
+    EXPECT_EQ(oListener.GetFloat(), 0.0f);
 }

@@ -29,6 +29,11 @@ void oCEntityCpntFModEventSettings::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel(oSStringRef("FMod Event"));
 }
 
+oCEntityCpntFModEventSettings::oCEntityCpntFModEventSettings() : m_oVolumePicker(this)
+{
+    m_oVolumePicker.m_oDefaultValue.SetFloat(1.0f);
+}
+
 oCEntityCpntFModEventSettings::~oCEntityCpntFModEventSettings() { DestroyParams(); }
 
 void oCEntityCpntFModEventSettings::DestroyParams()
@@ -82,24 +87,31 @@ oIEntityCpnt* oCEntityCpntFModEventSettings::CreateCpnt() const
     return new oCEntityCpntFModEvent(const_cast<oCEntityCpntFModEventSettings&>(*this));
 }
 
-void oCEntityCpntFModEventSettings::SetOwner(const oIEntityValueSource* a_pOwner)
+void oCEntityCpntFModEventSettings::TakePicker(oCEntityCpntValuePicker& a_rPicker)
 {
-    m_pOwner = a_pOwner;
-    if (!m_oEvent.IsLoaded())
-        m_oEvent.Load();
-    m_oVolumePicker.Attach(a_pOwner);
-    SyncParameters();
-    for (oCEntityCpntFModEventParamSettings* p : m_vpParams)
-        p->m_oPicker.Attach(a_pOwner);
+    a_rPicker.m_pOwner = this;
+    a_rPicker.m_oDefaultValue.SetTag(oCEntityValueUnion::oEType::Float);
+    a_rPicker.ResolveRefs();
 }
 
-void oCEntityCpntFModEventSettings::ClearOwner()
+void oCEntityCpntFModEventSettings::SetOwner(oCEntitySettings* a_pOwner)
+{
+    oIEntityCpntSettings::SetOwner(a_pOwner);
+    if (!m_oEvent.IsLoaded())
+        m_oEvent.Load();
+    TakePicker(m_oVolumePicker);
+    SyncParameters();
+    for (oCEntityCpntFModEventParamSettings* p : m_vpParams)
+        TakePicker(p->m_oPicker);
+}
+
+void oCEntityCpntFModEventSettings::ClearOwner(oCEntitySettings* a_pOwner)
 {
     m_oEvent.Unload();
-    m_oVolumePicker.Detach();
+    m_oVolumePicker.ReleaseRefs();
     for (oCEntityCpntFModEventParamSettings* p : m_vpParams)
-        p->m_oPicker.Detach();
-    m_pOwner = nullptr;
+        p->m_oPicker.ReleaseRefs();
+    oIEntityCpntSettings::ClearOwner(a_pOwner);
 }
 
 void oCEntityCpntFModEventSettings::SyncParameters()
@@ -142,17 +154,21 @@ oCEntityCpntFModEvent::~oCEntityCpntFModEvent() { UnresolveLinks(); }
 void oCEntityCpntFModEvent::_ResolveLinks()
 {
     m_oLocator.Bind(m_pEntity, &m_rSettings.m_oLocator);
-    m_oVolume.Bind(&m_rSettings.m_oVolumePicker, this, &OnValueChanged);
-    m_voParams.clear();
-    m_voParams.resize(m_rSettings.m_vpParams.Count());
+    m_oVolume.BindWithHandler(m_pEntity, this, &OnValueChanged, m_rSettings.m_oVolumePicker);
+    // Sized before any binds: the outputs keep the listeners' addresses.
+    m_voParams.Clear();
     for (std::uint32_t i = 0; i < m_rSettings.m_vpParams.Count(); ++i)
-        m_voParams[i].Bind(&m_rSettings.m_vpParams[i]->m_oPicker, this, &OnValueChanged);
+        m_voParams.Add(oCEntityCpntValueListener());
+    for (std::uint32_t i = 0; i < m_rSettings.m_vpParams.Count(); ++i)
+        m_voParams[i].BindWithHandler(m_pEntity, this, &OnValueChanged, m_rSettings.m_vpParams[i]->m_oPicker);
 }
 
 void oCEntityCpntFModEvent::_UnresolveLinks()
 {
     m_oVolume.Unbind();
-    m_voParams.clear();
+    for (oCEntityCpntValueListener& r : m_voParams)
+        r.Unbind();
+    m_voParams.Clear();
     m_oLocator.Reset();
     StopAll(true);
 }
@@ -213,7 +229,7 @@ void oCEntityCpntFModEvent::StartOne()
 void oCEntityCpntFModEvent::Apply(oSFModEventInstance& a_rHolder) const
 {
     a_rHolder.SetVolume(m_oVolume.GetFloat() * m_rSettings.m_oEvent.m_fVolume);
-    const std::uint32_t uCount = std::min<std::uint32_t>(m_rSettings.m_vpParams.Count(), std::uint32_t(m_voParams.size()));
+    const std::uint32_t uCount = std::min<std::uint32_t>(m_rSettings.m_vpParams.Count(), m_voParams.Count());
     for (std::uint32_t i = 0; i < uCount; ++i)
         a_rHolder.SetParameter(m_rSettings.m_vpParams[i]->m_sName.GetText(), m_voParams[i].GetFloat());
 }
@@ -224,14 +240,7 @@ void oCEntityCpntFModEvent::ApplyValues()
         Apply(*pHolder);
 }
 
-void oCEntityCpntFModEvent::RefreshValues()
-{
-    m_oVolume.Refresh();
-    for (oCEntityCpntValueListener& r : m_voParams)
-        r.Refresh();
-}
-
-void oCEntityCpntFModEvent::OnValueChanged(void* a_pObject, const oCEntityCpntValueListener&)
+void oCEntityCpntFModEvent::OnValueChanged(void* a_pObject, const oCEntityValueUnion&)
 {
     static_cast<oCEntityCpntFModEvent*>(a_pObject)->ApplyValues();
 }
@@ -280,7 +289,6 @@ void oCEntityCpntFModEvent::OnScenePause(bool a_bPaused)
 
 void oCEntityCpntFModEvent::OnLastUpdate(const oSTime&)
 {
-    RefreshValues();
     const oCVec3 v3Position = m_oLocator.GetWorldPosition();
     for (oSFModEventInstance* pHolder : m_vpTracked)
         if (pHolder->m_pInstance != nullptr)

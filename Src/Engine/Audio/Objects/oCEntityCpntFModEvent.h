@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    oCEntityCpntFModEventSettings() { m_oVolumePicker.SetConstant(1.0f); }
+    oCEntityCpntFModEventSettings();
     oCEntityCpntFModEventSettings(const oCEntityCpntFModEventSettings&) = delete;
     oCEntityCpntFModEventSettings& operator=(const oCEntityCpntFModEventSettings&) = delete;
     ~oCEntityCpntFModEventSettings() override;
@@ -58,12 +59,12 @@ public:
 
     // An oCEntityCpntFModEvent.
     oIEntityCpnt* CreateCpnt() const override;
-    // Loads the event, attaches the pickers to the owner and rebuilds the
-    // bindings from the event's parameters.
-    using oIEntityCpntSettings::SetOwner;
-    using oIEntityCpntSettings::ClearOwner;
-    void SetOwner(const oIEntityValueSource* a_pOwner);
-    void ClearOwner();
+    // Loads the event, rebuilds the bindings from the event's parameters and
+    // gives every picker these settings as owner (Float values; their
+    // defaults take their references). Clearing unloads the event and
+    // releases the references.
+    void SetOwner(oCEntitySettings* a_pOwner) override;
+    void ClearOwner(oCEntitySettings* a_pOwner) override;
     // One binding per parameter of the event, kept by exact name, new ones
     // with a default picker, the others destroyed; sorted by name bytes.
     void SyncParameters();
@@ -78,7 +79,7 @@ public:
 
 private:
     void DestroyParams();
-    const oIEntityValueSource* m_pOwner = nullptr;
+    void TakePicker(oCEntityCpntValuePicker& a_rPicker);
 };
 
 // The runtime (0x1143EA3A): each activation takes a voice from the bank
@@ -100,10 +101,12 @@ public:
     ~oCEntityCpntFModEvent() override;
 
     void OnLastUpdate(const oSTime& a_rTime) override;
-    // The listeners read their pickers again (changes apply the values).
-    void RefreshValues();
     void StopAll(bool a_bImmediate);
     const oCTVector<oSFModEventInstance*>& GetTracked() const { return m_vpTracked; }
+    // The listener of the volume and those of the parameters, in the
+    // bindings' order; each change applies the values to the tracked voices.
+    oCEntityCpntValueListener& GetVolumeListener() { return m_oVolume; }
+    oCTVector<oCEntityCpntValueListener>& GetParamListeners() { return m_voParams; }
 
 protected:
     void _ResolveLinks() override;
@@ -119,13 +122,13 @@ private:
     void OnScenePause(bool a_bPaused);
     static void OnScenePauseThunk(void* a_pObject, bool a_bPaused);
     static void OnInstanceEnded(void* a_pObject, oSFModEventInstance* a_pHolder, std::int32_t a_iReason);
-    static void OnValueChanged(void* a_pObject, const oCEntityCpntValueListener& a_rListener);
+    static void OnValueChanged(void* a_pObject, const oCEntityValueUnion& a_rValue);
     oSFModEventInstance::oSListener Listener() { return {this, &OnInstanceEnded}; }
 
     oCEntityCpntFModEventSettings& m_rSettings;
     oCEntity3dLocator m_oLocator;
     oCTVector<oSFModEventInstance*> m_vpTracked;
     oCEntityCpntValueListener m_oVolume;
-    std::vector<oCEntityCpntValueListener> m_voParams;
+    oCTVector<oCEntityCpntValueListener> m_voParams;
     bool m_bPaused = false;
 };

@@ -37,7 +37,7 @@ bool oCMixerValue::Serialize(oISerializer& a_rSerializer)
         float fWeight = 0.0f;
         if (!a_rSerializer.SerializeFloat(&fWeight, nullptr))
             return false;
-        m_oWeight.SetConstant(fWeight);
+        m_oWeight.m_oDefaultValue.SetFloat(fWeight);
     }
     return a_rSerializer.SerializeObject(&m_oValue, nullptr) &&
            (uMinor == 0 || a_rSerializer.SerializeObject(&m_oWeight, nullptr));

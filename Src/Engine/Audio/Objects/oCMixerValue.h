@@ -23,8 +23,8 @@ oMETA_ENUM_DECLARE(oSEntityCpntValueMixerOperation);
 // it.
 //
 // Stored form: the value picker, then the weight picker, both embedded.
-// Files of minor 0 stored a constant weight (a float) before the value
-// picker instead; it becomes the weight picker's constant.
+// Files of minor 0 stored a bare weight (a float) before the value picker
+// instead; it becomes the weight picker's default value (a Float).
 class oCMixerValue : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCMixerValue);
@@ -35,7 +35,7 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    oCMixerValue() = default;
+    oCMixerValue() { m_oWeight.m_oDefaultValue.SetFloat(0.0f); }
     oCMixerValue(const oCMixerValue& a_rOther) = default;
     oCMixerValue& operator=(const oCMixerValue& a_rOther) = default;
 

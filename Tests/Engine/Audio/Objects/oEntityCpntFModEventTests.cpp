@@ -49,14 +49,14 @@ struct oSEntitySoundTree
         m_oSettings.m_bAutoDeactivate = a_bOneShot;
         m_oSettings.m_bRestartWhenFinished = a_bRestart;
         m_oSettings.m_bPauseWithScene = true;
-        m_oSettings.SetOwner(&m_oEntity);
+        m_oSettings.SetOwner(nullptr);
         m_pCpnt.reset(static_cast<oCEntityCpntFModEvent*>(m_oSettings.CreateCpnt()));
         m_pCpnt->ResolveLinks(&m_oEntity);
     }
     ~oSEntitySoundTree()
     {
         m_pCpnt.reset();
-        m_oSettings.ClearOwner();
+        m_oSettings.ClearOwner(nullptr);
     }
     uint32_t PoolB() const
     {
@@ -70,11 +70,12 @@ TEST(EntityCpntFModEvent, FollowsItsLocatorWithTheEntitysVelocityAndPickedValues
 {
     oSEntitySoundTree oTree("entity-sound-follow", false, false);
     oTree.m_oSettings.m_oLocator.m_v3Offset = oCVec3(0.0f, 1.0f, 0.0f);
-    oTree.m_oSettings.m_oVolumePicker.m_sOutput = oCString("Loudness");
-    oTree.m_oEntity.SetOutput(oCString("Loudness"), 0.5f);
     oTree.m_oEntity.m_v3Velocity = oCVec3(0.0f, 0.0f, 3.0f);
     oTree.m_pCpnt->ResolveLinks(&oTree.m_oEntity);
     oCEntityCpntFModEvent& rCpnt = *oTree.m_pCpnt;
+    // The picked volume, as its output would send it.
+    EXPECT_FLOAT_EQ(rCpnt.GetVolumeListener().GetFloat(), 1.0f);
+    oCEntityCpntValueListener::OnValueChanged(&rCpnt.GetVolumeListener(), oCEntityValueUnion(0.5f));
 
     rCpnt.Activate();
     ASSERT_TRUE(rCpnt.IsActive());
@@ -90,7 +91,8 @@ TEST(EntityCpntFModEvent, FollowsItsLocatorWithTheEntitysVelocityAndPickedValues
 
     // The entity moves to the right and gets quieter: the last update follows.
     oTree.m_oEntity.m_v3Position = oCVec3(2.0f, 0.0f, 0.0f);
-    oTree.m_oEntity.SetOutput(oCString("Loudness"), 0.25f);
+    oCEntityCpntValueListener::OnValueChanged(&rCpnt.GetVolumeListener(), oCEntityValueUnion(0.25f));
+    EXPECT_FLOAT_EQ(rCpnt.GetTracked()[0]->GetVolume(), 0.25f); // at once
     oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
     EXPECT_EQ(oEntitySoundPosition(rCpnt.GetTracked()[0]), oCVec3(2.0f, 1.0f, 0.0f));
     EXPECT_FLOAT_EQ(rCpnt.GetTracked()[0]->GetVolume(), 0.25f);
@@ -196,7 +198,6 @@ TEST(EntityCpntFModEvent, PausingTheSceneTwiceChangesNothingTheSecondTime)
 
 TEST(EntityCpntFModEvent, BindingsFollowTheEventsParametersSortedByBytes)
 {
-    oCEntity oEntity;
     oCEntityCpntFModEventSettings oSettings;
     for (const char* p : {"b", "C", "a", "B", "Bb"})
     {
@@ -204,7 +205,7 @@ TEST(EntityCpntFModEvent, BindingsFollowTheEventsParametersSortedByBytes)
         o.m_sName = oCString(p);
         oSettings.m_oEvent.m_vParameters.Add(o);
     }
-    oSettings.SetOwner(&oEntity);
+    oSettings.SetOwner(nullptr);
     auto Names = [&oSettings]() {
         std::string s;
         for (const oCEntityCpntFModEventParamSettings* p : oSettings.m_vpParams)
@@ -212,18 +213,20 @@ TEST(EntityCpntFModEvent, BindingsFollowTheEventsParametersSortedByBytes)
         return s;
     };
     EXPECT_EQ(Names(), "B,Bb,C,a,b,");
-    EXPECT_EQ(oSettings.m_vpParams[0]->m_oPicker.GetOwner(), &oEntity);
+    EXPECT_EQ(oSettings.m_vpParams[0]->m_oPicker.m_pOwner, &oSettings);
+    EXPECT_EQ(oSettings.m_oVolumePicker.m_pOwner, &oSettings);
     // A kept binding keeps its picker; a removed one goes; a renamed one is new.
-    oSettings.m_vpParams[2]->m_oPicker.SetConstant(7.0f); // "C"
-    oSettings.m_vpParams[3]->m_oPicker.SetConstant(5.0f); // "a"
-    oSettings.ClearOwner();
+    oSettings.m_vpParams[2]->m_oPicker.m_oDefaultValue.SetFloat(7.0f); // "C"
+    oSettings.m_vpParams[3]->m_oPicker.m_oDefaultValue.SetFloat(5.0f); // "a"
+    oSettings.ClearOwner(nullptr);
     oSettings.m_oEvent.m_vParameters.RemoveAt(0);        // "b"
     oSettings.m_oEvent.m_vParameters[1].m_sName = oCString("A"); // "a" renamed
-    oSettings.SetOwner(&oEntity);
+    oSettings.SetOwner(nullptr);
     EXPECT_EQ(Names(), "A,B,Bb,C,");
-    EXPECT_FLOAT_EQ(oSettings.m_vpParams[0]->m_oPicker.Pick().AsFloat(), 0.0f);
-    EXPECT_FLOAT_EQ(oSettings.m_vpParams[3]->m_oPicker.Pick().AsFloat(), 7.0f);
-    oSettings.ClearOwner();
+    EXPECT_FLOAT_EQ(oSettings.m_vpParams[0]->m_oPicker.m_oDefaultValue.AsFloat(), 0.0f);
+    EXPECT_EQ(oSettings.m_vpParams[0]->m_oPicker.m_oDefaultValue.GetTag(), oCEntityValueUnion::oEType::Float);
+    EXPECT_FLOAT_EQ(oSettings.m_vpParams[3]->m_oPicker.m_oDefaultValue.AsFloat(), 7.0f);
+    oSettings.ClearOwner(nullptr);
 }
 
 TEST(EntityCpntFModEvent, StoredForms)
@@ -233,20 +236,21 @@ TEST(EntityCpntFModEvent, StoredForms)
     oSettings.TakeClassDefaults();
     oSettings.m_bPauseWithScene = true;
     oSettings.m_bRestartWhenFinished = true;
-    oSettings.m_oVolumePicker.m_sOutput = oCString("Speed");
+    oSettings.m_oVolumePicker.SetSource(oCHashId("Speed"), 0x0FD2C964);
     oSettings.m_vpParams.Add(oTCreateSerializable<oCEntityCpntFModEventParamSettings>());
     oSettings.m_vpParams[0]->m_sName = oCString("Rpm");
-    oSettings.m_vpParams[0]->m_oPicker.SetConstant(3.0f);
+    oSettings.m_vpParams[0]->m_oPicker.m_oDefaultValue.SetFloat(3.0f);
     const std::string sText = oEventTestSave(oSettings);
     oCEntityCpntFModEventSettings oRead;
     ASSERT_TRUE(oEventTestLoadText(sText, oRead)) << sText;
     EXPECT_TRUE(oRead.m_bPauseWithScene);
     EXPECT_TRUE(oRead.m_bRestartWhenFinished);
     EXPECT_TRUE(oRead.m_bAutoDeactivate);
-    EXPECT_EQ(oRead.m_oVolumePicker.m_sOutput, oCString("Speed"));
+    EXPECT_EQ(oRead.m_oVolumePicker.m_sCpntName.GetHash(), oCHashId("Speed").GetHash());
+    EXPECT_EQ(oRead.m_oVolumePicker.m_iOutputId, 0x0FD2C964);
     ASSERT_EQ(oRead.m_vpParams.Count(), 1u);
     EXPECT_EQ(oRead.m_vpParams[0]->m_sName, oCString("Rpm"));
-    EXPECT_FLOAT_EQ(oRead.m_vpParams[0]->m_oPicker.m_oConstant.AsFloat(), 3.0f);
+    EXPECT_FLOAT_EQ(oRead.m_vpParams[0]->m_oPicker.m_oDefaultValue.AsFloat(), 3.0f);
     EXPECT_EQ(oEventTestSave(oRead), sText);
     // Minor 0: the base part and the event alone; the rest (restart, volume
     // picker constant 1, no bindings) at their defaults.
@@ -263,7 +267,7 @@ TEST(EntityCpntFModEvent, StoredForms)
         EXPECT_TRUE(oOld.m_bAutoDeactivate);
         EXPECT_TRUE(oOld.m_bRestartWhenFinished); // not stored: left as it was
         EXPECT_FALSE(oOld.m_bPauseWithScene);
-        EXPECT_FLOAT_EQ(oOld.m_oVolumePicker.Pick().AsFloat(), 1.0f);
+        EXPECT_FLOAT_EQ(oOld.m_oVolumePicker.m_oDefaultValue.AsFloat(), 1.0f);
         EXPECT_TRUE(oOld.m_vpParams.IsEmpty());
     }
     // Cut off anywhere before the end: a failed read, nothing half-owned.

@@ -128,27 +128,56 @@ TEST(SoundCall, LabelsCopiesAndStoredForm)
 
 namespace
 {
-// An owner with one output, "speed".
-struct oSMixerTestOwner : oIEntityValueSource
+// The lines of a text object file without the root's embedded child
+// number a_uChild (0 first): its "(null)=C..." line and its braced body.
+std::string oMixerTestDropChild(const std::string& a_rs, std::uint32_t a_uChild)
 {
-    float m_fSpeed = 2.0f;
-    bool GetOutput(const oCString& a_rsName, oCEntityValueUnion& a_rOut) const override
+    std::vector<std::string> v;
+    for (size_t u = 0; u < a_rs.size();)
     {
-        if (!a_rsName.EqualsCStr("speed"))
-            return false;
-        a_rOut.SetFloat(m_fSpeed);
-        return true;
+        const size_t uEnd = a_rs.find('\n', u);
+        v.push_back(a_rs.substr(u, uEnd - u));
+        u = uEnd == std::string::npos ? a_rs.size() : uEnd + 1;
     }
-};
+    size_t uBody = 0;
+    while (uBody < v.size() && v[uBody].rfind("Object=", 0) != 0)
+        ++uBody;
+    int iDepth = 0;
+    std::uint32_t uSeen = 0;
+    for (size_t u = uBody + 1; u < v.size(); ++u)
+    {
+        if (v[u] == "{")
+            ++iDepth;
+        else if (v[u] == "}")
+            --iDepth;
+        else if (iDepth == 1 && v[u].rfind("(null)=C", 0) == 0 && uSeen++ == a_uChild)
+        {
+            size_t uLast = u + 1;
+            for (int iInner = 0;; ++uLast)
+            {
+                iInner += v[uLast] == "{" ? 1 : v[uLast] == "}" ? -1 : 0;
+                if (iInner == 0)
+                    break;
+            }
+            v.erase(v.begin() + std::ptrdiff_t(u), v.begin() + std::ptrdiff_t(uLast + 1));
+            break;
+        }
+    }
+    std::string sOut;
+    for (const std::string& r : v)
+        sOut += r + "\n";
+    return sOut;
+}
 } // namespace
 
-TEST(MixerValue, MinorZeroStoredAConstantWeightAndMinorOneStoresTheValueFirst)
+TEST(MixerValue, MinorZeroStoredABareWeightAndMinorOneStoresTheValueFirst)
 {
     oCMixerValue oValue;
-    oValue.m_oValue.m_sOutput = "speed";
-    oValue.m_oWeight.SetConstant(0.25f);
+    EXPECT_EQ(oValue.m_oWeight.m_oDefaultValue.GetTag(), oCEntityValueUnion::oEType::Float);
+    oValue.m_oValue.SetSource(oCHashId("speed"), 0x0FD2C964);
+    oValue.m_oWeight.m_oDefaultValue.SetFloat(0.25f);
     const std::string sCurrent = oEventTestSave(oValue);
-    // 1.1: the value picker (its output) before the weight picker (0.25).
+    // 1.1: the value picker (its component) before the weight picker (0.25).
     const size_t uOutput = sCurrent.find("s|(null)=speed\n");
     const size_t uWeight = sCurrent.find("f|(null)=0.25\n");
     ASSERT_NE(uOutput, std::string::npos) << sCurrent;
@@ -156,20 +185,22 @@ TEST(MixerValue, MinorZeroStoredAConstantWeightAndMinorOneStoresTheValueFirst)
     EXPECT_LT(uOutput, uWeight);
     oCMixerValue oRead;
     ASSERT_TRUE(oEventTestLoadText(sCurrent, oRead));
-    EXPECT_STREQ(oRead.m_oValue.m_sOutput.GetText(), "speed");
-    EXPECT_EQ(oRead.m_oWeight.Pick().AsFloat(), 0.25f);
+    EXPECT_EQ(oRead.m_oValue.m_sCpntName.GetHash(), oCHashId("speed").GetHash());
+    EXPECT_EQ(oRead.m_oValue.m_iOutputId, 0x0FD2C964);
+    EXPECT_EQ(oRead.m_oWeight.m_oDefaultValue.AsFloat(), 0.25f);
 
     // 1.0: a float weight first, then the value picker; no weight picker.
-    std::string sOld = sCurrent;
-    sOld.replace(sOld.find("(1.1)"), 5, "(1.0)");
+    std::string sOld = oMixerTestDropChild(sCurrent, 1);
+    const std::string sStamp = "oCMixerValue[272369363](1.1)";
+    ASSERT_NE(sOld.find(sStamp), std::string::npos) << sOld;
+    sOld.replace(sOld.find(sStamp), sStamp.size(), "oCMixerValue[272369363](1.0)");
     const size_t uBody = sOld.find("{\n", sOld.find("Object=")) + 2;
     sOld.insert(uBody, "f|(null)=0.5\n");
-    sOld = sOld.substr(0, sOld.rfind("(null)=C"));
     oCMixerValue oOld;
     ASSERT_TRUE(oEventTestLoadText(sOld, oOld)) << sOld;
-    EXPECT_TRUE(oOld.m_oWeight.m_oConstant.IsFloat());
-    EXPECT_EQ(oOld.m_oWeight.Pick().AsFloat(), 0.5f);
-    EXPECT_STREQ(oOld.m_oValue.m_sOutput.GetText(), "speed");
+    EXPECT_TRUE(oOld.m_oWeight.m_oDefaultValue.IsFloat());
+    EXPECT_EQ(oOld.m_oWeight.m_oDefaultValue.AsFloat(), 0.5f);
+    EXPECT_EQ(oOld.m_oValue.m_sCpntName.GetHash(), oCHashId("speed").GetHash());
 
     // The operation enumeration: five values from 0x123790C3.
     oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(oTMetaClassOf<oSEntityCpntValueMixerOperation>::Get());
@@ -185,38 +216,16 @@ TEST(MixerValue, MinorZeroStoredAConstantWeightAndMinorOneStoresTheValueFirst)
     }
 }
 
-TEST(MixerValue, PickersReadTheirOwnersOutputOrTheirConstantAndListenersFollow)
+TEST(MixerValue, CopiesKeepBothPickersAndAnUnknownValueTypeFailsTheRead)
 {
-    oSMixerTestOwner oOwner;
     oCMixerValue oValue;
-    oValue.m_oValue.m_sOutput = "speed";
-    oValue.m_oValue.m_oConstant.SetFloat(9.0f);
-    // No owner: the constant.
-    EXPECT_EQ(oValue.m_oValue.Pick().AsFloat(), 9.0f);
-    oValue.m_oValue.Attach(&oOwner);
-    EXPECT_EQ(oValue.m_oValue.Pick().AsFloat(), 2.0f);
-    // Copies keep the choice, not the owner.
+    oValue.m_oValue.SetSource(oCHashId("speed"), 0x0FD2C964);
+    oValue.m_oValue.m_oDefaultValue.SetFloat(9.0f);
+    oValue.m_oWeight.m_oDefaultValue.SetFloat(2.0f);
     const oCMixerValue oCopy(oValue);
-    EXPECT_EQ(oCopy.m_oValue.GetOwner(), nullptr);
-    EXPECT_STREQ(oCopy.m_oValue.m_sOutput.GetText(), "speed");
-    struct oSCounter
-    {
-        int m_iCalls = 0;
-        static void OnChanged(void* a_p, const oCEntityCpntValueListener&) { ++static_cast<oSCounter*>(a_p)->m_iCalls; }
-    } oCounter;
-    oCEntityCpntValueListener oListener;
-    oListener.Bind(&oValue.m_oValue, &oCounter, &oSCounter::OnChanged);
-    EXPECT_EQ(oListener.GetFloat(), 2.0f);
-    oListener.Refresh();
-    EXPECT_EQ(oCounter.m_iCalls, 0);
-    oOwner.m_fSpeed = 3.0f;
-    oListener.Refresh();
-    EXPECT_EQ(oCounter.m_iCalls, 1);
-    EXPECT_EQ(oListener.GetFloat(), 3.0f);
-    oListener.Unbind();
-    oOwner.m_fSpeed = 4.0f;
-    oListener.Refresh();
-    EXPECT_EQ(oCounter.m_iCalls, 1);
+    EXPECT_EQ(oCopy.m_oValue.m_sCpntName.GetNameString(), oCString("speed"));
+    EXPECT_EQ(oCopy.m_oValue.m_oDefaultValue.AsFloat(), 9.0f);
+    EXPECT_EQ(oCopy.m_oWeight.m_oDefaultValue.AsFloat(), 2.0f);
     // A stored value of an unknown type fails the read.
     oCEntityValueUnion oUnion(1.5f);
     std::string s = oEventTestSave(oUnion);
