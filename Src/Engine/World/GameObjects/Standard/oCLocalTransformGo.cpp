@@ -12,7 +12,7 @@
 #include <cmath>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLocalTransformGo, oCLocalTransformGo::ClassId, oCDynPosRotGo,
-                            oEMetaRoute::Virtual)
+                            oEMetaRoute::Static)
 
     namespace
 {
