@@ -50,6 +50,16 @@ void oCSampleLevelView::Build(oCQ1GraphicSynchronisation& a_rSync)
     oCQuaternion qSun;
     qSun.SetFromDirectionAndUp(oCVec3(0.5f, -1.0f, 0.4f), oCVec3(0.0f, 1.0f, 0.0f));
     pSun->SetRotation(qSun);
+    // Its shadow map: a box of 12 m by 12 m along its axis from 20 m up,
+    // around the crate (the shadow layer's depth offset grows with the
+    // box's texels and would lift a metre-high caster's shadow off a
+    // larger one), at four times the base map size.
+    pSun->SetTranslation(oCVec3(-10.0f, 20.0f, -8.0f));
+    pSun->m_fShadowWidth = 12.0f;
+    pSun->m_fShadowHeight = 12.0f;
+    pSun->m_fShadowNear = 1.0f;
+    pSun->m_fShadowFar = 40.0f;
+    pSun->m_uFurtherSetting = 4;
     m_oNode.AddChild(pSun);
     a_rSync.GetAnchorNode().AddChild(&m_oNode);
     if (oCCamera* pCamera = a_rSync.GetCamera())
