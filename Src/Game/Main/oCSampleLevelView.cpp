@@ -4,7 +4,6 @@
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Gl/oGlEngine.h"
-#include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Scene/oC3dLights.h"
@@ -26,36 +25,12 @@ void oCSampleLevelView::OnRenderingStarted()
     if (pView == nullptr || pSync == nullptr)
         return;
     Build(*pSync);
-    // The game's least pipeline goes with the stock one.
-    if (oCDefaultDeferredPBRRenderPipeline* pPipeline = MakePipeline(*pView))
-    {
-        pView->SetPipeline(pPipeline);
-        m_pView = pView;
-    }
     Attach(pView->GetPipeline());
 }
 
 void oCSampleLevelView::OnRenderingStopping()
 {
-    oCRenderPipeline* pGiven = m_pView != nullptr ? m_pPipeline : nullptr;
     Release();
-    if (pGiven != nullptr && m_pView->GetPipeline() == pGiven)
-        m_pView->SetPipeline(nullptr);
-    m_pView = nullptr;
-}
-
-oCDefaultDeferredPBRRenderPipeline* oCSampleLevelView::MakePipeline(const oCGfxView& a_rView)
-{
-    auto* pPipeline = new oCDefaultDeferredPBRRenderPipeline();
-    pPipeline->BuildLayers(a_rView);
-    if (!pPipeline->BuildRenderOrder())
-    {
-        pPipeline->ClearLayers();
-        delete pPipeline;
-        return nullptr;
-    }
-    pPipeline->Init();
-    return pPipeline;
 }
 
 void oCSampleLevelView::Build(oCQ1GraphicSynchronisation& a_rSync)
@@ -71,9 +46,20 @@ void oCSampleLevelView::Build(oCQ1GraphicSynchronisation& a_rSync)
     pSun->m_cColor = oCColor(1.0f, 0.96f, 0.88f, 1.0f);
     pSun->m_fDiffuseIntensity = 0.8f;
     pSun->m_fAmbientIntensity = 0.0f;
+    pSun->m_bCastsShadows = true;
     oCQuaternion qSun;
     qSun.SetFromDirectionAndUp(oCVec3(0.5f, -1.0f, 0.4f), oCVec3(0.0f, 1.0f, 0.0f));
     pSun->SetRotation(qSun);
+    // Its shadow map: a box of 12 m by 12 m along its axis from 20 m up,
+    // around the crate (the shadow layer's depth offset grows with the
+    // box's texels and would lift a metre-high caster's shadow off a
+    // larger one), at four times the base map size.
+    pSun->SetTranslation(oCVec3(-10.0f, 20.0f, -8.0f));
+    pSun->m_fShadowWidth = 12.0f;
+    pSun->m_fShadowHeight = 12.0f;
+    pSun->m_fShadowNear = 1.0f;
+    pSun->m_fShadowFar = 40.0f;
+    pSun->m_uFurtherSetting = 4;
     m_oNode.AddChild(pSun);
     a_rSync.GetAnchorNode().AddChild(&m_oNode);
     if (oCCamera* pCamera = a_rSync.GetCamera())
@@ -81,18 +67,23 @@ void oCSampleLevelView::Build(oCQ1GraphicSynchronisation& a_rSync)
             pCamera->m_afCapture[i] = kafSky[i];
 
     // The far ground fades into the sky; creases darken where the level's
-    // objects stand on it.
-    m_oFog = oCDepthFogSettings();
-    m_oFog.m_oValues.m_cColor = oCColor(kafSky[0], kafSky[1], kafSky[2], 1.0f);
-    m_oFog.m_oValues.m_fFirst = 8.0f;
-    m_oFog.m_oValues.m_fSecond = 40.0f;
+    // objects stand on it; what the sun lights brightest glows.
+    m_oFog = oCQ1FogSettings();
+    m_oFog.m_cColor = oCColor(kafSky[0], kafSky[1], kafSky[2], 1.0f);
+    m_oFog.m_fNearDistance = 8.0f;
+    m_oFog.m_fFarDistance = 40.0f;
     m_oOcclusion = oCSsaoRenderBlocSettings();
     m_oOcclusion.m_fRadius = 0.6f;
     m_oOcclusion.m_fPower = 2.0f;
     m_oOcclusion.m_fMix = 1.0f;
+    m_oBloom = oCBloomRenderBlocSettings();
+    m_oBloom.m_uKernelSize = 9;
+    m_oBloom.m_fExtractThreshold = 0.6f;
+    m_oBloom.m_fGlowMix = 1.0f;
     m_vpSettings.Clear();
     for (oIRenderPipelineSettings* pRecord : {static_cast<oIRenderPipelineSettings*>(&m_oFog),
-                                              static_cast<oIRenderPipelineSettings*>(&m_oOcclusion)})
+                                              static_cast<oIRenderPipelineSettings*>(&m_oOcclusion),
+                                              static_cast<oIRenderPipelineSettings*>(&m_oBloom)})
     {
         pRecord->SetActive(true);
         m_vpSettings.Add(pRecord);
@@ -115,10 +106,6 @@ void oCSampleLevelView::Release()
     if (m_pPipeline != nullptr)
     {
         m_pPipeline->DetachSettingsUsers(m_vUsers);
-        m_pPipeline->SetSceneGraph(nullptr);
-        m_pPipeline->SetCamera(nullptr);
-        // Its parameters go while its layers are there; the view destroys it.
-        m_pPipeline->Release();
         m_pPipeline = nullptr;
     }
     m_oNode.RemoveFromParent();

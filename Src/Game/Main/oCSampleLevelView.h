@@ -4,27 +4,27 @@
 #include "Engine/Application/oIEngineModule.h"
 #include "Engine/Render/Pipeline/oCRenderPipelineSettingsStack.h"
 #include "Engine/Render/Pipeline/oRenderBlocSettings.h"
-#include "Engine/Render/Pipeline/oRenderSettingsRecords.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Game/World/Render/oQ1LookSettings.h"
 
-class oCDefaultDeferredPBRRenderPipeline;
-class oCGfxView;
 class oCQ1GraphicSynchronisation;
 class oCRenderPipeline;
 
 // What the program's main view needs to show the sample legacy level until
-// levels can store lights and the game layer has a pipeline of its own: the
-// engine's stock deferred pipeline on the main view, and under the legacy
+// levels can store lights and render settings: under the legacy
 // synchronisation's anchor (so in the game scene's graph, whichever scene
-// the anchor is attached to) an ambient light and a sun. The game
-// (oCQ1Game::PostUpdate) hands that pipeline the game scene's graph and the
-// camera the legacy camera drives at every frame; the module gives the
-// camera the sky colour as its clear colour, and the pipeline its render
-// settings (depth fog into the sky, ambient occlusion) through one settings
-// user of weight 1.
+// the anchor is attached to) an ambient light and a sun that casts
+// shadows, and for the main view's pipeline (the game's, which the game
+// gives every game view and hands the game scene's graph, the look and the
+// camera at every frame) the remaster look's render settings through one
+// settings user of weight 1: distance fog into the sky, ambient occlusion
+// and bloom. The camera's clear colour is the sky's (the original look
+// shows it where nothing is drawn, the remaster look's geometry buffer
+// keeps it).
 //
-// An engine module: everything is built when rendering starts and freed when
-// it stops (the pipeline stays with the view, which destroys it).
+// An engine module: everything is built when rendering starts (after the
+// game built the main view's pipeline) and freed when it stops; the
+// pipeline is the game's and stays with the view.
 class oCSampleLevelView : public oIEngineModule, public oIRenderPipelineSettingsOwner
 {
 public:
@@ -41,9 +41,6 @@ public:
     // Builds the lights and the settings and hangs the lights under the
     // synchronisation's anchor; gives its camera the sky as clear colour.
     void Build(oCQ1GraphicSynchronisation& a_rSync);
-    // The stock deferred pipeline built for the view, ordered and
-    // initialised (null when its order cannot be built).
-    static oCDefaultDeferredPBRRenderPipeline* MakePipeline(const oCGfxView& a_rView);
     // Hands its settings to the pipeline (null: nothing).
     void Attach(oCRenderPipeline* a_pPipeline);
     // Takes its settings back from the pipeline, its node off the anchor,
@@ -56,9 +53,9 @@ public:
 private:
     oCBasic3dGraphNode m_oNode;
     oCRenderPipeline* m_pPipeline = nullptr;
-    oCGfxView* m_pView = nullptr;
-    oCDepthFogSettings m_oFog;
+    oCQ1FogSettings m_oFog;
     oCSsaoRenderBlocSettings m_oOcclusion;
+    oCBloomRenderBlocSettings m_oBloom;
     oCTVector<oIRenderPipelineSettings*> m_vpSettings;
     oCTVector<oCRenderPipelineSettingsUser> m_vUsers;
 };

@@ -23,6 +23,7 @@
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oMainRenderView.h"
 #include "Engine/World/GameObjects/Standard/oStaticMeshDefaults.h"
+#include "Game/World/Render/oCQ1RenderPipeline.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oQ1LookTransition.h"
@@ -117,6 +118,40 @@ void Q1SetLayerCameras(oCRenderPipeline& a_rPipeline, oCCamera& a_rDraw, oCCamer
             continue;
         pLayer->SetCamera(&a_rDraw);
         pLayer->SetCullingCamera(&a_rCull);
+    }
+}
+
+// The legacy sky and fog the synchronisation left after its frame: the
+// original look's sky parameters and the fog of its scene layer, the
+// remaster look's cloud time. Each group once per change.
+void Q1HandOverSkyFog(oCQ1RenderPipeline& a_rPipeline, oSQ1SkyFogParameters& a_rParameters)
+{
+    oCQ1OriginalRenderBlock& rOriginal = a_rPipeline.GetOriginalBloc();
+    if (a_rParameters.m_bSkyChanged)
+    {
+        const float* pfSky = a_rParameters.m_afSkyColour;
+        const float* pfCloud = a_rParameters.m_afCloudColour;
+        rOriginal.m_oSky.m_oSkyColor.SetValue(oCVec4(pfSky[0], pfSky[1], pfSky[2], pfSky[3]));
+        rOriginal.m_oSky.m_oCloudColor.SetValue(oCVec4(pfCloud[0], pfCloud[1], pfCloud[2], pfCloud[3]));
+        rOriginal.m_oSky.m_oCloudTime.SetValue(a_rParameters.m_fCloudTime);
+        a_rParameters.m_bSkyChanged = false;
+    }
+    oCViewRenderLayer* pScene = rOriginal.GetSceneLayer();
+    if (a_rParameters.m_bFogChanged && pScene)
+    {
+        const float* pfFog = a_rParameters.m_afFogColour;
+        pScene->m_v4FogColor = oCVec4(pfFog[0], pfFog[1], pfFog[2], pfFog[3]);
+        pScene->m_fFogStart = a_rParameters.m_fFogStart;
+        pScene->m_fFogEnd = a_rParameters.m_fFogEnd;
+        pScene->m_bFogEnabled = true;
+        a_rParameters.m_bFogChanged = false;
+    }
+    if (a_rParameters.m_bRemasterCloudChanged)
+    {
+        oCQ1RemasterRenderBlock& rRemaster = a_rPipeline.GetRemasterBloc();
+        rRemaster.m_fCloudPhase = a_rParameters.m_fRemasterCloudTime;
+        rRemaster.m_oSky.m_oCloudTime.SetValue(a_rParameters.m_fRemasterCloudTime);
+        a_rParameters.m_bRemasterCloudChanged = false;
     }
 }
 
@@ -322,18 +357,32 @@ void oCQ1Game::PopAllStates(const oSTime& a_rTime)
 
 void oCQ1Game::CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind)
 {
-    oIGame::CreateSceneLayer(a_pView, a_iKind);
-    oCRenderPipeline* pPipeline = a_pView ? a_pView->GetPipeline() : nullptr;
-    if (!pPipeline)
+    if (!a_pView)
         return;
+    // Every game view draws through the game's pipeline; the engine puts
+    // its layers in order next.
+    auto* pPipeline = new oCQ1RenderPipeline();
+    a_pView->SetPipeline(pPipeline);
+    pPipeline->Build(*a_pView);
     if (a_iKind == 0)
-        Q1SetLayerCameras(*pPipeline, GetDrawingCamera(), GetDrawingCamera(), nullptr, nullptr, false);
+    {
+        pPipeline->SetRenderCamera(&GetDrawingCamera());
+        pPipeline->SetCullingCamera(&GetDrawingCamera());
+    }
     else if (a_iKind == 2)
     {
-        // Not the one held: the main view may have replaced it since.
+        // Its parameters at once, the main view's scene (not the pipeline
+        // held: the main view may have replaced it since) and settings, the
+        // remaster look, level of detail from its own camera.
+        pPipeline->Init();
+        pPipeline->SetTransitionProgress(1.0f);
+        pPipeline->m_bLoDFromSettings = false;
         oCRenderPipeline* pMain = oGetMainRenderPipeline();
         if (pMain && pMain != pPipeline)
+        {
             pPipeline->SetSceneGraph(Q1PipelineScene(pMain));
+            pMain->GetSettingsStack().Evaluate(*pPipeline);
+        }
     }
 }
 
@@ -345,17 +394,34 @@ void oCQ1Game::PostUpdate(const oSTime& a_rTime)
     m_pMainPipeline = oGetMainRenderPipeline();
     if (!m_pMainPipeline)
         return;
-    // It draws the game scene's graph (the mirrored legacy level) with the
-    // camera the legacy camera drove this frame.
-    m_oGraphicSync.DrawWith(*m_pMainPipeline);
-    Q1SetLayerCameras(*m_pMainPipeline, GetDrawingCamera(), GetCullingCamera(), &m_oGameCamera, &m_oFreeCamera,
-                      true);
+    auto* pGame = dynamic_cast<oCQ1RenderPipeline*>(m_pMainPipeline);
+    if (!pGame)
+    {
+        // Another pipeline draws the game scene's graph (the mirrored legacy
+        // level) with the camera the legacy camera drove this frame.
+        m_oGraphicSync.DrawWith(*m_pMainPipeline);
+        Q1SetLayerCameras(*m_pMainPipeline, GetDrawingCamera(), GetCullingCamera(), &m_oGameCamera, &m_oFreeCamera,
+                          true);
+        return;
+    }
+    // The game's pipeline: the scene, this frame's look, the legacy sky and
+    // fog, the culling camera on its scene layers, then its per-frame update
+    // with the drawing camera (which also switches the look's layers).
+    if (oCQ1GameScene* pScene = m_oGraphicSync.GetScene())
+        pGame->SetSceneGraph(&pScene->GetSceneGraph());
+    pGame->SetTransitionProgress(oGetQ1LookTransition().m_fProgress);
+    Q1HandOverSkyFog(*pGame, m_oGraphicSync.GetSkyFogParameters());
+    pGame->SetRenderCamera(&GetDrawingCamera());
+    pGame->SetCullingCamera(&GetCullingCamera());
+    pGame->UpdateCamera(GetDrawingCamera());
 }
 
 void oCQ1Game::OnActivate(const oSTime& a_rTime)
 {
     oIGame::OnActivate(a_rTime);
     m_pMainPipeline = oGetMainRenderPipeline();
+    if (auto* pGame = dynamic_cast<oCQ1RenderPipeline*>(m_pMainPipeline))
+        pGame->Init();
     // Pads past the count the game asks for are let go.
     oSInputPadSet::Get().Trim();
     oGetCommonTexts().Release();
@@ -367,6 +433,9 @@ void oCQ1Game::OnActivate(const oSTime& a_rTime)
 
 void oCQ1Game::OnDeactivate(const oSTime& a_rTime)
 {
+    // The main view's pipeline, not the one held: it may have been replaced.
+    if (auto* pGame = dynamic_cast<oCQ1RenderPipeline*>(oGetMainRenderPipeline()))
+        pGame->Release();
     m_pMainPipeline = nullptr;
     if (m_bTextsHeld)
     {

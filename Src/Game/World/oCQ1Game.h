@@ -57,23 +57,29 @@ public:
     // base ends every state.
     void PopAllStates(const oSTime& a_rTime) override;
     // The base, then the two text tables are held while active, the main
-    // window's pipeline is taken (forgotten again at deactivation) and the
+    // window's pipeline is taken and, when it is the game's, its parameters
+    // are made (freed again at deactivation, when it is forgotten), and the
     // input module's pad list is trimmed.
     void OnActivate(const oSTime& a_rTime) override;
     void OnDeactivate(const oSTime& a_rTime) override;
-    // The base's "scene" layer, then for the main view (kind 0) the drawing
-    // camera (GetDrawingCamera) on its view layers, which also cull with it;
-    // a secondary view (kind 2) draws the main pipeline's scene graph.
+    // The view gets the game's pipeline (oCQ1RenderPipeline), built for it.
+    // The main view (kind 0) draws and culls with the drawing camera
+    // (GetDrawingCamera); a secondary view (kind 2) gets its parameters at
+    // once, the main pipeline's scene graph and settings, the remaster look
+    // and level of detail from its camera's far plane.
     void CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind) override;
     // The transition moves, the life cycle ticks, then the state stack.
     bool Update(const oSTime& a_rTime) override;
-    // The main pipeline draws the graph of the game scene the graphic
-    // synchronisation is attached to, with the game camera (DrawWith); then
-    // its view layers that draw with one of the game's
-    // cameras take the culling camera and the drawing camera of this frame.
-    // Layers a module gave a camera of its own are left as they are. The
-    // main pipeline is taken again from the main view first (a module may
-    // have replaced it).
+    // The main pipeline is taken again from the main view first (a module
+    // may have replaced it). The game's pipeline gets the graph of the game
+    // scene the graphic synchronisation is attached to, the look
+    // transition's progress, the legacy sky and fog the synchronisation
+    // left (the original look's sky and scene-layer fog, the remaster cloud
+    // time), the drawing and the culling camera and its per-frame update
+    // with the drawing camera. Another pipeline draws that graph with the
+    // game camera (DrawWith); then its view layers that draw with one of the
+    // game's cameras take the culling camera and the drawing camera of this
+    // frame, layers a module gave a camera of its own are left as they are.
     void PostUpdate(const oSTime& a_rTime) override;
     // The free camera while the view-through-free-camera switch is on, else
     // the game camera; the culling camera likewise with the cull switch.

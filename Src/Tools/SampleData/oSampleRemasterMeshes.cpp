@@ -1,8 +1,10 @@
 // The "Meshes" archive of the sample root: each entry is written as its
 // source, an ASCII FBX file of the mesh (positions, triangles and vertex
 // colours; the program never reads it, an outside tool cooks such files),
-// and then as the cooked geometry, drawn by the stock deferred pipeline's
-// geometry-buffer shader "DeferredGBuffer" in its vertex colours, under its
+// and then as the cooked geometry, drawn in its vertex colours by the game
+// pipeline's pass of its look (the original look's "OpaqueOr" with the lit
+// shader, unlit there; the remaster look's geometry buffer "Opaque" with
+// "DeferredGBuffer"), under its
 // generated name (the entry "Origin\\items\\caisse\\crate.fbx" as
 // "_Cooking\\Meshes\\Origin\\items!caisse!crate.fbx.Geometry.gen"), so that
 // the archive lists the entry with a source no newer than its cooked file,
@@ -142,12 +144,19 @@ bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry
         *pTarget, a_sEntry.substr(uLeaf, uDot == std::string::npos || uDot < uLeaf ? std::string::npos : uDot - uLeaf));
     pBuffer->Unlock();
     pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
-    // Drawn into the stock deferred pipeline's geometry buffer in their
-    // vertex colours: a material of its own, stored inside the mesh.
+    // A material of its own, stored inside the mesh, that names the game
+    // pipeline's pass of its look: the original look's models are drawn
+    // unlit in their vertex colours by the lit shader into "OpaqueOr", the
+    // remaster look's into the geometry buffer's "Opaque". (A material
+    // without a pass name would be drawn by every pass that takes it, in
+    // both looks.)
     oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
     if (!pMaterial)
         return false;
-    pMaterial->m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef("DeferredGBuffer.px.ot"), nullptr);
+    const bool bOriginal = a_sEntry.compare(0, 7, "Origin\\") == 0;
+    pMaterial->m_rShader = oCResourceRef(oSStringRef("shaders"),
+                                         oSStringRef(bOriginal ? "Lit.px.ot" : "DeferredGBuffer.px.ot"), nullptr);
+    pMaterial->SetRenderPassName(oCString(oSStringRef(bOriginal ? "OpaqueOr" : "Opaque")));
     pMaterial->m_eCullMode = oCULL_NONE;
     pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
     pMesh->m_pMaterial.Assign(pMaterial.Get());

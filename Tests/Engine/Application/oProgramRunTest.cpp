@@ -175,7 +175,9 @@ struct oSDamageCase
 };
 
 constexpr const char* s_pSettings = "EngineSettings.ini";
-constexpr const char* s_pCompositing = "@shaders/DDPRP/PostProcess/DDPRP_DeferredCompositing.gl.px";
+// The game pipeline's deferred compositing, which the program draws the
+// sample level's remaster look with.
+constexpr const char* s_pCompositing = "@shaders/Q1_DeferredCompositing.gl.px";
 constexpr const char* s_pOmniLight = "@shaders/DDPRP/Lights/DDPRP_PBR_OmniLight.gl.px";
 // Without a settings file that reads, the archives come from the resource
 // cache, which the sample root does not hold.
@@ -195,11 +197,11 @@ const oSDamageCase s_aDamageCases[] = {
     {s_pSettings, oEDamage::Flipped, 0, "EngineSettings.ini:28: a line that is not text", true},
     {s_pSettings, oEDamage::Folder, 1, "EngineSettings.ini is a folder, not a settings file", false},
     {s_pSettings, oEDamage::Deleted, 1, s_pNoArchive, false},
-    {s_pCompositing, oEDamage::Emptied, 1, "DDPRP_DeferredCompositing.gl.px is empty", false},
+    {s_pCompositing, oEDamage::Emptied, 1, "Q1_DeferredCompositing.gl.px is empty", false},
     {s_pCompositing, oEDamage::Halved, 1, "GLSL compile failed", false},
     {s_pCompositing, oEDamage::Flipped, 1, "GLSL compile failed", false},
-    {s_pCompositing, oEDamage::Folder, 1, "DDPRP_DeferredCompositing.gl.px is a folder", false},
-    {s_pCompositing, oEDamage::Deleted, 1, "DDPRP_DeferredCompositing.gl.px does not exist", false},
+    {s_pCompositing, oEDamage::Folder, 1, "Q1_DeferredCompositing.gl.px is a folder", false},
+    {s_pCompositing, oEDamage::Deleted, 1, "Q1_DeferredCompositing.gl.px does not exist", false},
     // The omni light's shader is read when an omni light is drawn: the
     // sample scene has one, the sample level none.
     {s_pOmniLight, oEDamage::Emptied, 1, "DDPRP_PBR_OmniLight.gl.px is empty", false, oEPlace::Root, false, nullptr,
@@ -210,7 +212,7 @@ const oSDamageCase s_aDamageCases[] = {
     // the damaged source is still read and refused, not the cached program
     // drawn. The flip keeps the source's size; its time tells it.
     {s_pCompositing, oEDamage::Flipped, 1, "GLSL compile failed", false, oEPlace::Root, true},
-    {s_pCompositing, oEDamage::Emptied, 1, "DDPRP_DeferredCompositing.gl.px is empty", false, oEPlace::Root, true},
+    {s_pCompositing, oEDamage::Emptied, 1, "Q1_DeferredCompositing.gl.px is empty", false, oEPlace::Root, true},
     // The damaged cooked material is cooked again from its source: the
     // flare keeps its material, and the second frame shows its halo.
     {s_pCookedLens, oEDamage::Flipped, 0,

@@ -3,8 +3,8 @@
 // and the frame's probe pixels must have their colours within their
 // tolerance. The sample scene's program (the stock deferred pipeline under
 // the sample scene, oSampleFrameProbes.txt) shows each effect of the
-// pipeline; the program (Korvel) shows the sample legacy level 1 in each look
-// (Tests/Game/World/oLevel1<Look>Probes.txt).
+// pipeline; the program (Korvel) shows the sample legacy level 1 through the
+// game's pipeline in each look (Tests/Game/World/oLevel1<Look>Probes.txt).
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
@@ -74,7 +74,9 @@ TEST(oSampleFrame, TheSampleSceneDrawsItsLitObjectsOverTheBackground)
 // "-Level=1" plays the sample legacy level at once; the frame shows it from
 // the legacy camera, in the look "-Look=" asks for (the remaster look
 // without it): the crate's faces in that look's colour over the ground,
-// with ambient occlusion and depth fog, under the sky. In each look the
+// under the sky; in the remaster look lit by the sun, with the crate's
+// shadow, ambient occlusion, bloom and distance fog, in the original look
+// in the legacy colours as they are. In each look the
 // level covers over half the frame with at least 60 colours, none of them
 // on 60 % of it.
 TEST(oSampleFrame, TheProgramDrawsTheSampleLegacyLevelInEachLook)

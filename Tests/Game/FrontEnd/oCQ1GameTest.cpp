@@ -1,4 +1,5 @@
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/Render/oCQ1RenderPipeline.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
 
@@ -11,6 +12,10 @@
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oMainRenderView.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Shaders/oCShader.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/World/GameObjects/Standard/oStaticMeshDefaults.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
@@ -564,50 +569,84 @@ TEST(oCQ1Game, EndingTheStatesAsksForTheSaveFolderAgain)
     EXPECT_FALSE(oSSaveSystem::Get().IsSaveFolderComputed());
 }
 
-TEST(oCQ1Game, TheMainViewDrawsAndCullsWithTheGamesCameras)
+TEST(oCQ1Game, EachGameViewDrawsThroughTheGamesPipelineWithTheGamesCamerasAndLook)
 {
+    // The pipeline's layers take their resources through the libraries.
+    oSResourceManager::Get().Start();
     oCQ1Game oGame;
     oCGfxView oView;
+    oView.SetSize(320, 180);
     oView.SetPipeline(new oCRenderPipeline());
     oGame.CreateSceneLayer(&oView, 0);
-    oCRenderPipeline* pPipeline = oView.GetPipeline();
-    auto* pScene = dynamic_cast<oCViewRenderLayer*>(pPipeline->FindLayer("scene"));
-    ASSERT_NE(pScene, nullptr);
-    EXPECT_EQ(pScene->GetCamera(), &oGame.GetGameCamera());
-    // A layer a module gave a camera of its own keeps it.
-    oCCamera oOwnCamera;
-    auto* pOwn = new oCViewRenderLayer("own");
-    pPipeline->AddLayer(pOwn);
-    pOwn->SetCamera(&oOwnCamera);
+    auto* pPipeline = dynamic_cast<oCQ1RenderPipeline*>(oView.GetPipeline());
+    ASSERT_NE(pPipeline, nullptr) << "the view's pipeline is replaced by the game's";
+    ASSERT_TRUE(pPipeline->IsBuilt());
+    ASSERT_TRUE(pPipeline->BuildRenderOrder());
+    pPipeline->Init();
+    oCViewRenderLayer* const apScene[] = {pPipeline->GetExtractionLayer(), pPipeline->GetOriginalBloc().GetSceneLayer(),
+                                          pPipeline->GetRemasterBloc().GetBaseLayer(),
+                                          pPipeline->GetRemasterBloc().GetForwardLayer()};
+    for (oCViewRenderLayer* pLayer : apScene)
+        EXPECT_EQ(pLayer->GetCamera(), &oGame.GetGameCamera()) << pLayer->GetName().GetText();
 
+    // Each frame: the drawing camera and the look transition's progress.
     oSetMainRenderView(&oView);
+    oSQ1LookTransition& rLook = oGetQ1LookTransition();
+    const oSQ1LookTransition oKept = rLook;
+    rLook.m_fProgress = 0.25f;
     oGame.SetFreeCamera(true, false, false);
     oGame.PostUpdate(oSTime{});
     EXPECT_EQ(oGame.GetMainPipeline(), pPipeline);
+    EXPECT_FLOAT_EQ(pPipeline->GetTransitionProgress(), 0.25f);
+    EXPECT_EQ(pPipeline->GetLookState(), oCQ1RenderPipeline::LookBoth) << "the frame's update switched the look";
+    for (oCViewRenderLayer* pLayer : apScene)
+        EXPECT_EQ(pLayer->GetCamera(), &oGame.GetFreeCamera()) << pLayer->GetName().GetText();
+    rLook.m_fProgress = 0.0f;
+    oGame.SetFreeCamera(false, false, false);
+    oGame.PostUpdate(oSTime{});
+    EXPECT_EQ(pPipeline->GetLookState(), oCQ1RenderPipeline::LookOriginal);
+    EXPECT_EQ(apScene[1]->GetCamera(), &oGame.GetGameCamera());
+
+    // A secondary view gets its own, at once with its parameters, in the
+    // remaster look, with the main view's scene graph.
+    oCSceneGraph oGraph;
+    pPipeline->SetSceneGraph(&oGraph);
+    oCGfxView oSecond;
+    oSecond.SetSize(160, 90);
+    oGame.CreateSceneLayer(&oSecond, 2);
+    auto* pSecond = dynamic_cast<oCQ1RenderPipeline*>(oSecond.GetPipeline());
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(pSecond->GetExtractionLayer()->GetSceneGraph(), &oGraph);
+    EXPECT_FLOAT_EQ(pSecond->GetTransitionProgress(), 1.0f);
+    EXPECT_FALSE(pSecond->m_bLoDFromSettings);
+
+    // A module that replaces the main view's pipeline is followed, and the
+    // old one is not touched again; a layer it gave a camera of its own
+    // keeps it, one that draws with a game camera takes this frame's.
+    pPipeline->Release();
+    pSecond->Release();
+    pPipeline = nullptr;
+    auto* pOther = new oCRenderPipeline();
+    auto* pScene = new oCViewRenderLayer("scene");
+    pOther->AddLayer(pScene);
+    pScene->SetCamera(&oGame.GetGameCamera());
+    oCCamera oOwnCamera;
+    auto* pOwn = new oCViewRenderLayer("own");
+    pOther->AddLayer(pOwn);
+    pOwn->SetCamera(&oOwnCamera);
+    oView.SetPipeline(pOther);
+    oGame.SetFreeCamera(true, false, false);
+    oGame.PostUpdate(oSTime{});
+    EXPECT_EQ(oGame.GetMainPipeline(), pOther);
     EXPECT_EQ(pScene->GetCamera(), &oGame.GetFreeCamera());
     EXPECT_EQ(pOwn->GetCamera(), &oOwnCamera);
     oGame.SetFreeCamera(false, false, false);
-    oGame.PostUpdate(oSTime{});
-    EXPECT_EQ(pScene->GetCamera(), &oGame.GetGameCamera());
-
-    // A module that replaces the main view's pipeline is followed, and the
-    // old one is not touched again.
-    oView.SetPipeline(new oCRenderPipeline());
-    oGame.PostUpdate(oSTime{});
-    EXPECT_EQ(oGame.GetMainPipeline(), oView.GetPipeline());
-
-    // A secondary view draws the main view's scene graph.
-    oCSceneGraph* pGraph = reinterpret_cast<oCSceneGraph*>(&oOwnCamera);
-    oView.SetPipeline(new oCRenderPipeline());
-    oGame.CreateSceneLayer(&oView, 0);
-    dynamic_cast<oCViewRenderLayer*>(oView.GetPipeline()->FindLayer("scene"))->SetSceneGraph(pGraph);
-    oCGfxView oSecond;
-    oSecond.SetPipeline(new oCRenderPipeline());
-    oGame.CreateSceneLayer(&oSecond, 2);
-    auto* pSecondScene = dynamic_cast<oCViewRenderLayer*>(oSecond.GetPipeline()->FindLayer("scene"));
-    ASSERT_NE(pSecondScene, nullptr);
-    EXPECT_EQ(pSecondScene->GetSceneGraph(), pGraph);
     oSetMainRenderView(nullptr);
+    rLook = oKept;
+    oView.SetPipeline(nullptr);
+    oSecond.SetPipeline(nullptr);
+    oCMaterial::GetLibrary().ReleaseAll();
+    oCShader::GetLibrary().ReleaseAll();
 }
 
 TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilReturnStartsLevelOne)

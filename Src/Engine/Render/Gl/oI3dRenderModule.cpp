@@ -135,12 +135,15 @@ void oI3dRenderModule::BeginObjectWithShader(const oCShader* a_pShader, oCMateri
     }
 
     const bool bLit = a_pView->m_bLightsEnabled;
-    if (bLit)
+    // An unlit view that fogs (the original look's scene layer) takes the
+    // camera position and its fog too, without lights.
+    const bool bFog = oIsFogEnabled() && a_pView->m_bFogEnabled;
+    if (bLit && FillLightParams(*a_pItem, a_pMaterial))
+        ApplyShaderParams(pVariant, &m_oLightParams, oUpload);
+    if (bLit || bFog)
     {
-        if (FillLightParams(*a_pItem, a_pMaterial))
-            ApplyShaderParams(pVariant, &m_oLightParams, oUpload);
         m_pViewPos->SetValue(a_pView->GetCameraPosition());
-        if (oIsFogEnabled() && a_pView->m_bFogEnabled)
+        if (bFog)
         {
             const float fRange = a_pView->m_fFogEnd - a_pView->m_fFogStart;
             m_pFogNearInvRange->SetValue(oCVec2(a_pView->m_fFogStart, fRange != 0.0f ? 1.0f / fRange : 0.0f));

@@ -54,8 +54,8 @@ public:
     // The variant key of textured quads for the engine's shadow quality.
     static uint64_t TexturedQuadVariantKey();
     // Fills and uploads the object's transforms, the geometry-shader copies
-    // for "_GS" shaders, lights, camera and fog for lit views and the item's
-    // own sets. Nothing for a material without a shader or before rendering
+    // for "_GS" shaders, lights for lit views, camera and fog for lit or
+    // fogged views and the item's own sets. Nothing for a material without a shader or before rendering
     // started.
     void BeginObject(oCMaterial* a_pMaterial, oSDrawItem* a_pItem, const oSRenderViewContext* a_pView,
                      oSPassContext* a_pContext) override;

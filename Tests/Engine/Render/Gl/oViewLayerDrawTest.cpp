@@ -171,3 +171,27 @@ TEST_F(oCViewLayerDrawTest, ACubeLitByTwoOmniLightsTakesBothColours)
     const uint8_t* pLeft = &vPixels[size_t(32 * 64 + 27) * 4];
     EXPECT_GT(pLeft[0], pLeft[1]);
 }
+
+TEST_F(oCViewLayerDrawTest, AnUnlitLayerWithFogFadesTheLitShaderIntoTheFogColour)
+{
+    // Unlit, as the original look's scene layer: the vertex colours as they
+    // are, faded from 5 to 15 by the distance from the camera into the
+    // fog's red. The front faces' centres (-1, 0, 0.5) and (2, 0, -5.5).
+    m_pLayer->m_bLightsEnabled = false;
+    m_pLayer->m_bFogEnabled = true;
+    m_pLayer->m_v4FogColor = oCVec4(1, 0, 0, 1);
+    m_pLayer->m_fFogStart = 5.0f;
+    m_pLayer->m_fFogEnd = 15.0f;
+    for (const oCVec3& rCentre : {oCVec3(-1, 0, 0), oCVec3(2, 0, -6)})
+    {
+        oCMaterial* pMaterial = Material("Lit", 0, oCVec4(0, 0, 1, 1));
+        pMaterial->m_bFog = true;
+        Cube(rCentre, 1.0f, pMaterial);
+    }
+    const std::vector<uint8_t> vPixels = Frame();
+    ExpectPixel(vPixels, 32, 62, 128, 128, 128, 2, "background");
+    const auto Fogged = [](float a_fDistance) { return int(std::lround(255.0f * (a_fDistance - 5.0f) / 10.0f)); };
+    const int iNear = Fogged(std::sqrt(1.0f + 5.5f * 5.5f)), iFar = Fogged(std::sqrt(4.0f + 11.5f * 11.5f));
+    ExpectPixel(vPixels, 16, 32, iNear, 0, 255 - iNear, 6, "near cube: a little fogged");
+    ExpectPixel(vPixels, 47, 32, iFar, 0, 255 - iFar, 6, "far cube: two thirds fogged");
+}
