@@ -2,7 +2,7 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptAnimDic.h"
-#include "Engine/World/GameObjects/Standard/oCGoCpt3dText.h"
+#include "Engine/Game/Texts/oCGoCpt3dText.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
 // A game object that carries an animation-dictionary component and a 3D
