@@ -35,7 +35,8 @@ bool SampleAddPart(oCGeometry& a_rGeometry, const oFnFill& a_rFill)
     if (!pTarget)
         return false;
     pBuffer->UpdateBounds();
-    pMaterial->m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef("DeferredGBuffer.px.ot"), nullptr);
+    pMaterial->m_rShader =
+        oCResourceRef(oSStringRef("shaders"), oSStringRef("DeferredGBuffer.px.ot"), nullptr);
     pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
     pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
     pMesh->m_pMaterial.Assign(pMaterial.Get());
@@ -50,7 +51,8 @@ bool SampleAddPart(oCGeometry& a_rGeometry, const oFnFill& a_rFill)
 // The geometry of the parts as "Meshes\\<a_sEntry>" and its cooked form
 // "_Cooking\\Meshes\\<entry, separators after the first as '!'>.Geometry.gen",
 // the source first so that the cooked file is never older.
-bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry, const std::vector<oFnFill>& a_rvParts)
+bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry,
+                         const std::vector<oFnFill>& a_rvParts)
 {
     oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
     if (!pGeometry)
@@ -88,13 +90,14 @@ void SampleFloorPart(oSTriangleMesh& a_rMesh, float a_fX0, float a_fZ0, float a_
 
 bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
 {
-    const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f), cGrey(0.5f, 0.5f, 0.5f, 1.0f), cSand(0.76f, 0.7f, 0.5f, 1.0f);
-    return SampleWriteGeometry(a_sRoot, "Samples\\Cube.ogeo",
-                               {[&](oSTriangleMesh& a_rMesh) {
-                                   a_rMesh.AddFacetedBox(oCVec3(-0.5f, 0.0f, -0.5f), oCVec3(0.5f, 1.0f, 0.5f), cWhite,
-                                                         nullptr);
+    const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f), cGrey(0.5f, 0.5f, 0.5f, 1.0f),
+        cSand(0.76f, 0.7f, 0.5f, 1.0f);
+    return SampleWriteGeometry(a_sRoot, "Samples\\Cube.ogeo", {[&](oSTriangleMesh& a_rMesh) {
+                                   a_rMesh.AddFacetedBox(oCVec3(-0.5f, 0.0f, -0.5f), oCVec3(0.5f, 1.0f, 0.5f),
+                                                         cWhite, nullptr);
                                }}) &&
-           SampleWriteGeometry(a_sRoot, "Samples\\Floor.ogeo",
-                               {[&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, -2.0f, -2.0f, 0.0f, 2.0f, cGrey); },
-                                [&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, 0.0f, -2.0f, 2.0f, 2.0f, cSand); }});
+           SampleWriteGeometry(
+               a_sRoot, "Samples\\Floor.ogeo",
+               {[&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, -2.0f, -2.0f, 0.0f, 2.0f, cGrey); },
+                [&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, 0.0f, -2.0f, 2.0f, 2.0f, cSand); }});
 }

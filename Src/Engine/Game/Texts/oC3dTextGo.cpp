@@ -10,9 +10,9 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oC3dTextGo, oC3dTextGo::ClassId, oCPosRotGo, oEMetaRoute::Virtual)
 
-namespace
+    namespace
 {
-oC3dTextGo::oFnCameraMatrix s_pfnCameraMatrix = nullptr;
+    oC3dTextGo::oFnCameraMatrix s_pfnCameraMatrix = nullptr;
 } // namespace
 
 void oC3dTextGo::SetCameraMatrixSource(oFnCameraMatrix a_pfnSource)

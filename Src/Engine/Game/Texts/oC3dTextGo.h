@@ -27,8 +27,7 @@ public:
     static constexpr std::uint32_t ClassId = 105202593;
     static constexpr std::uint16_t VersionMinor = 3;
     static constexpr std::int32_t StepPriority = 201;
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
     // Where the current camera's matrix comes from (rows 0 to 2 its axes):
     // true with the matrix, false without a camera. Until the camera scene

@@ -15,10 +15,10 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGoCpt3dText, oCGoCpt3dText::ClassId, oCGoComponent, oEMetaRoute::Virtual)
 
-namespace
+    namespace
 {
-// The blended render state of the text material.
-constexpr std::uint32_t kuTextRenderState = 2;
+    // The blended render state of the text material.
+    constexpr std::uint32_t kuTextRenderState = 2;
 } // namespace
 
 void oCGoCpt3dText::RegisterMembers(oCMetaClass* a_pClass)
@@ -51,7 +51,8 @@ bool oCGoCpt3dText::Serialize(oISerializer& a_rSerializer)
         !a_rSerializer.SerializeFloat(&m_fSize, nullptr) || !oSerializeVec4(a_rSerializer, m_cColor) ||
         !m_rFont.Serialize(a_rSerializer))
         return false;
-    if ((From(1) && !m_rMaterial.Serialize(a_rSerializer)) || (From(2) && !m_oSentence.Serialize(a_rSerializer)) ||
+    if ((From(1) && !m_rMaterial.Serialize(a_rSerializer)) ||
+        (From(2) && !m_oSentence.Serialize(a_rSerializer)) ||
         (From(3) && !oSerializeVec3(a_rSerializer, m_v3Offset)))
         return false;
     if (!bWriting && uMinor <= 3)
@@ -79,7 +80,8 @@ oCFont* oCGoCpt3dText::GetFont() const
         return pFont;
     // The render module's default font: the system font.
     if (!m_pDefaultFont)
-        oCResourceRef::Resolve(oCFont::GetSystemFontRef(), oCFont::GetStaticMetaClass(), m_pDefaultFont, nullptr);
+        oCResourceRef::Resolve(oCFont::GetSystemFontRef(), oCFont::GetStaticMetaClass(), m_pDefaultFont,
+                               nullptr);
     return static_cast<oCFont*>(m_pDefaultFont.Get());
 }
 
@@ -120,11 +122,17 @@ void oCGoCpt3dText::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
     oCString sError;
     if (m_oSentence.Check(sError))
         return;
+    // The sentence is described by its table's path and its identifier.
     oCString sText;
     sText.AppendCStr("Text ");
-    sText.AppendCStr(m_oSentence.GetId().GetText());
+    sText.Append(m_oSentence.GetPath());
+    if (!m_oSentence.GetId().IsEmpty())
+    {
+        sText.AppendCStr(":");
+        sText.Append(m_oSentence.GetId());
+    }
     sText.AppendCStr(" error : ");
-    sText.AppendCStr(sError.GetText());
+    sText.Append(sError);
     a_rReport.AddEntry(1, sText, 0, GetOwnerObject());
 }
 

@@ -37,8 +37,7 @@ class oCGoCpt3dText : public oCGoComponent
 public:
     static constexpr std::uint32_t ClassId = 105202886;
     static constexpr std::uint16_t VersionMinor = 4;
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCGoCpt3dText();
     oCGoCpt3dText(const oCGoCpt3dText&) = delete;
@@ -51,7 +50,9 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
     void GameRegister() override;
     void GameUnregister() override;
-    // At level 0, "Text {0} error : {1}" for a sentence that fails its check.
+    // At level 0, "Text {0} error : {1}" for a sentence that fails its check
+    // ({0}: the table's path, then ":" and the identifier when there is one),
+    // naming the owner.
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport) override;
 
     // Stores the text; a built text is built again.

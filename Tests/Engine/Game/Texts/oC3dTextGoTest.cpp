@@ -5,10 +5,10 @@
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
-#include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
@@ -106,11 +106,11 @@ TEST_F(oC3dTextGoTest, FitsTheMaximumWidth)
         float m_fTextWidth;
     };
     const oSCase aCases[] = {
-        {"AB", 5.0f, 1.0f, 0.25f, 5.0f},  // 20 wide at size 1
-        {"i", 5.0f, 1.0f, 1.0f, 2.0f},    // 2 wide: fits
-        {"AB", 0.0f, 1.0f, 1.0f, 20.0f},  // no limit
-        {"zz", 5.0f, 3.0f, 3.0f, 0.0f},   // no width: keeps its size
-        {"", 5.0f, 2.0f, 2.0f, 0.0f},     // nothing shown
+        {"AB", 5.0f, 1.0f, 0.25f, 5.0f}, // 20 wide at size 1
+        {"i", 5.0f, 1.0f, 1.0f, 2.0f},   // 2 wide: fits
+        {"AB", 0.0f, 1.0f, 1.0f, 20.0f}, // no limit
+        {"zz", 5.0f, 3.0f, 3.0f, 0.0f},  // no width: keeps its size
+        {"", 5.0f, 2.0f, 2.0f, 0.0f},    // nothing shown
     };
     for (const oSCase& rCase : aCases)
     {
@@ -123,8 +123,9 @@ TEST_F(oC3dTextGoTest, FitsTheMaximumWidth)
         EXPECT_EQ(rCase.m_fExpected, oGo.GetText().GetSize());
         EXPECT_TRUE(std::isfinite(oGo.GetText().GetSize()));
         EXPECT_TRUE(Near(rCase.m_fTextWidth, oGo.GetTextWidth()));
-        EXPECT_EQ(rCase.m_pText[0] != 0 && rCase.m_pText[0] != 'z', oGo.GetText().GetTextMesh() != nullptr &&
-                                                                       oGo.GetText().GetTextMesh()->GetNbTriangles() != 0);
+        EXPECT_EQ(rCase.m_pText[0] != 0 && rCase.m_pText[0] != 'z',
+                  oGo.GetText().GetTextMesh() != nullptr &&
+                      oGo.GetText().GetTextMesh()->GetNbTriangles() != 0);
         oGo.GameUnregister();
     }
 }
@@ -195,13 +196,15 @@ TEST_F(oC3dTextGoTest, PlacesCentresAndReleases)
 // renewed by its frame step; SetWorldPosition moves it at once.
 TEST_F(oC3dTextGoTest, FacesTheCamera)
 {
-    oC3dTextGo::SetCameraMatrixSource([](oCGameScene*, oCMatrix4& a_rm4) {
-        a_rm4.SetIdentity();
-        a_rm4.SetRow(0, oCVec3(0.0f, 0.0f, -1.0f));
-        a_rm4.SetRow(2, oCVec3(1.0f, 0.0f, 0.0f));
-        a_rm4.SetRow(3, oCVec3(50.0f, 50.0f, 50.0f));
-        return true;
-    });
+    oC3dTextGo::SetCameraMatrixSource(
+        [](oCGameScene*, oCMatrix4& a_rm4)
+        {
+            a_rm4.SetIdentity();
+            a_rm4.SetRow(0, oCVec3(0.0f, 0.0f, -1.0f));
+            a_rm4.SetRow(2, oCVec3(1.0f, 0.0f, 0.0f));
+            a_rm4.SetRow(3, oCVec3(50.0f, 50.0f, 50.0f));
+            return true;
+        });
     oC3dTextGo oGo;
     Prepare(oGo, "A");
     oGo.m_bFaceCamera = true;
@@ -258,6 +261,21 @@ TEST_F(oC3dTextGoTest, LabelAndChecks)
     EXPECT_STREQ("plain", oText.GetDisplayedText().GetText()) << "index -1";
     oText.m_oSentence.SetIndex(4);
     EXPECT_STREQ(oCLocalSentence::NotLoadedText, oText.GetDisplayedText().GetText());
+
+    // Its data check names the sentence and the owner; an empty sentence
+    // passes.
+    oC3dTextGo oOwner;
+    oOwner.m_fMaxWidth = 1.0f;
+    oOwner.GetText().m_oSentence.Set(oSStringRef("Texts"), oSStringRef("Signs.csv"));
+    oSCheckReport oSentenceReport;
+    oOwner.CheckData(0, oSentenceReport);
+    ASSERT_EQ(1u, oSentenceReport.GetEntries().Count());
+    EXPECT_STREQ("Text Signs.csv error : Sentence ID is empty",
+                 oSentenceReport.GetEntries()[0]->m_sText.GetText());
+    EXPECT_EQ(&oOwner, oSentenceReport.GetEntries()[0]->m_pObject);
+    oSCheckReport oLevelOne;
+    oOwner.CheckData(1, oLevelOne);
+    EXPECT_EQ(0u, oLevelOne.GetEntries().Count());
 }
 
 // Every stored minor of both classes; sizes of the older unit convert by the
@@ -297,7 +315,8 @@ TEST_F(oC3dTextGoTest, ReadsEveryStoredMinor)
     // Cut the lines of one block: the text component's block ends with the
     // offset (3 lines) after the sentence; the object's ends with face
     // camera, max width and size.
-    auto Replace = [](std::string a_s, const std::string& a_sFrom, const std::string& a_sTo) {
+    auto Replace = [](std::string a_s, const std::string& a_sFrom, const std::string& a_sTo)
+    {
         const std::size_t u = a_s.find(a_sFrom);
         if (u != std::string::npos)
             a_s.replace(u, a_sFrom.size(), a_sTo);
@@ -318,8 +337,7 @@ TEST_F(oC3dTextGoTest, ReadsEveryStoredMinor)
         float m_fOffsetY;
     };
     const oSCase aCases[] = {
-        {3, 4, 20, 4.0f, 3.0f, 6.0f, 1.0f},
-        {3, 3, 20, 20.0f, 3.0f, 6.0f, 1.0f},   // 4 x 100 / 20
+        {3, 4, 20, 4.0f, 3.0f, 6.0f, 1.0f},    {3, 3, 20, 20.0f, 3.0f, 6.0f, 1.0f}, // 4 x 100 / 20
         {2, 3, 20, 20.0f, 20.0f, 30.0f, 1.0f}, // the object takes the text's size; 6 x 100 / 20
         {1, 4, 20, 4.0f, 4.0f, 0.0f, 1.0f},    // nothing stored: the text's size, no width
         {0, 2, 0, 4.0f, 4.0f, 0.0f, 0.0f},     // pixel size 0: nothing converted
@@ -328,7 +346,8 @@ TEST_F(oC3dTextGoTest, ReadsEveryStoredMinor)
     {
         SCOPED_TRACE("object minor " + std::to_string(rCase.m_iGoMinor) + ", text minor " +
                      std::to_string(rCase.m_iTextMinor));
-        std::string s = Replace(sCurrent, sGoClass, "oC3dTextGo[105202593](1." + std::to_string(rCase.m_iGoMinor) + ")");
+        std::string s =
+            Replace(sCurrent, sGoClass, "oC3dTextGo[105202593](1." + std::to_string(rCase.m_iGoMinor) + ")");
         s = Replace(s, sTextClass, "oCGoCpt3dText[105202886](1." + std::to_string(rCase.m_iTextMinor) + ")");
         if (rCase.m_iTextMinor < 3)
             s = Replace(s, sOffset, "}");

@@ -27,7 +27,8 @@ TEST(oSampleStandardMeshes, CubeAndTwoPartFloorReadBack)
     EXPECT_TRUE(std::filesystem::exists(oFolder.Native("_Cooking/Meshes/Samples/Floor.ogeo.Geometry.gen")));
 
     oCTResourcePtr<oCGeometry> pCube = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
-    ASSERT_TRUE(LoadObjectFile(pCube.Get(), oCString(oSStringRef(sRoot + "Meshes\\Samples\\Cube.ogeo")), true));
+    ASSERT_TRUE(
+        LoadObjectFile(pCube.Get(), oCString(oSStringRef(sRoot + "Meshes\\Samples\\Cube.ogeo")), true));
     ASSERT_EQ(1u, pCube->m_vpMeshes.Count());
     oCMeshBuffer* pBuffer = pCube->m_vpMeshes[0]->m_pMeshBuffer.Get();
     ASSERT_NE(nullptr, pBuffer);
@@ -38,7 +39,8 @@ TEST(oSampleStandardMeshes, CubeAndTwoPartFloorReadBack)
     EXPECT_NE(nullptr, pCube->m_vpMeshes[0]->m_pMaterial.Get());
 
     oCTResourcePtr<oCGeometry> pFloor = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
-    ASSERT_TRUE(LoadObjectFile(pFloor.Get(), oCString(oSStringRef(sRoot + "Meshes\\Samples\\Floor.ogeo")), true));
+    ASSERT_TRUE(
+        LoadObjectFile(pFloor.Get(), oCString(oSStringRef(sRoot + "Meshes\\Samples\\Floor.ogeo")), true));
     ASSERT_EQ(2u, pFloor->m_vpMeshes.Count());
     EXPECT_EQ(oCVec3(-2.0f, 0.0f, -2.0f), pFloor->m_b3Bounds.m_v3Min);
     EXPECT_EQ(oCVec3(2.0f, 0.0f, 2.0f), pFloor->m_b3Bounds.m_v3Max);
