@@ -2,7 +2,7 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptAnimDic.h"
-#include "Engine/World/GameObjects/Standard/oCGoCpt3dText.h"
+#include "Engine/Game/Texts/oCGoCpt3dText.h"
 #include "Engine/World/GameObjects/Standard/oCGoCptDetect.h"
 #include "Engine/World/GameObjects/Standard/oCGoCptFollowPath.h"
 #include "Engine/World/GameObjects/Standard/oCGoCptVirtualStick.h"

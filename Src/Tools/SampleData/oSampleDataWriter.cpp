@@ -71,13 +71,17 @@
 // the legacy crate, a remaster-only item, a banquet row, a model without
 // remaster) and the root settings level "Game\\Game_Root.level.ot" (oSampleRemasterMeshes.cpp);
 // the sample entity template "Entities\\Tester.ot", a tester switching two
-// constants by a third (oSampleEntityTemplates.cpp).
+// constants by a third (oSampleEntityTemplates.cpp);
+// the meshes of the standard game objects, a cube and a floor of two parts,
+// as engine geometry files with their cooked forms (oSampleStandardObjects.cpp),
+// and the decal texture "Textures\\Decals\\Splash.png".
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "oSampleCollisionMeshes.h"
 #include "oSampleEntityTemplates.h"
 #include "oSampleRemasterMeshes.h"
+#include "oSampleStandardObjects.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
@@ -299,6 +303,30 @@ bool oSampleWriteLensFlare(const std::string& a_sRoot)
                                  oCString(oSStringRef(a_sRoot + "_Cooking\\samples\\Lens1.mat.ot.Material.gen")));
 }
 
+// The sample decal's texture "Textures\\Decals\\Splash.png" (32 x 32 RGBA8):
+// an orange disc (255, 128, 0) of radius 12 texels around the centre, opaque
+// inside and transparent outside.
+bool oSampleWriteDecalTexture(const std::string& a_sRoot)
+{
+    oSCookImage oSplash;
+    oSplash.m_uWidth = 32;
+    oSplash.m_uHeight = 32;
+    oSplash.m_vPixels.resize(32 * 32 * 4);
+    for (std::uint32_t uY = 0; uY < 32; ++uY)
+        for (std::uint32_t uX = 0; uX < 32; ++uX)
+        {
+            const float fX = float(uX) + 0.5f - 16.0f, fY = float(uY) + 0.5f - 16.0f;
+            std::uint8_t* pTexel = &oSplash.m_vPixels[(uY * 32 + uX) * 4];
+            pTexel[0] = 255;
+            pTexel[1] = 128;
+            pTexel[2] = 0;
+            pTexel[3] = fX * fX + fY * fY <= 144.0f ? 255 : 0;
+        }
+    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Textures\\Decals\\"), false) &&
+           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Textures\\Decals\\"), false) &&
+           oSampleWriteTexture(a_sRoot, "Textures", "Decals\\Splash.png", oSplash);
+}
+
 // The neutral colour-grading table "RGBTable16x1.png" of the "shaders"
 // archive, source and cooked (RGBA8, no mip levels): 16 slices of 16 x 16
 // side by side, texel (16 b + r, g) holding (r, g, b) x 255 / 15, so that
@@ -496,7 +524,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot) &&
-        oSampleWriteEntityTemplates(sRoot);
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteDecalTexture(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

@@ -194,6 +194,34 @@ TEST(oSampleFrame, TheSampleRootHoldsTheLensFlareMaterialAndTexture)
     EXPECT_EQ(oCooked.m_uWidth, 64u);
 }
 
+// The sample root holds the sample decal's texture: a 32 x 32 orange disc
+// (255, 128, 0) of radius 12, opaque inside and clear outside, with its
+// cooked form.
+TEST(oSampleFrame, TheSampleRootHoldsTheDecalTexture)
+{
+    oCFilesTestFolder oFolder;
+    ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
+    oSFrame oSplash;
+    ASSERT_TRUE(oReadFrame(oFolder.Native("Korvel1Resources/Textures/Decals/Splash.png"), oSplash));
+    ASSERT_EQ(oSplash.m_uWidth, 32u);
+    ASSERT_EQ(oSplash.m_uHeight, 32u);
+    const auto Texel = [&oSplash](std::uint32_t a_uX, std::uint32_t a_uY) { return &oSplash.m_vRgba[(a_uY * 32 + a_uX) * 4]; };
+    EXPECT_EQ(Texel(16, 16)[0], 255);
+    EXPECT_EQ(Texel(16, 16)[1], 128);
+    EXPECT_EQ(Texel(16, 16)[2], 0);
+    EXPECT_EQ(Texel(16, 16)[3], 255);
+    EXPECT_EQ(Texel(16, 4)[3], 255) << "11.5 texels from the centre";
+    EXPECT_EQ(Texel(16, 3)[3], 0) << "12.5 texels from the centre";
+    EXPECT_EQ(Texel(0, 0)[3], 0);
+    oSResourceManager::Get().Start();
+    oCTexture oCooked;
+    ASSERT_TRUE(LoadObjectFile(
+        &oCooked,
+        oCString(oSStringRef(oFolder.Native("Korvel1Resources/_Cooking/Textures/Decals/Splash.png.Texture.gen"))), true));
+    EXPECT_EQ(oCooked.m_uWidth, 32u);
+    EXPECT_EQ(oCooked.m_eFormat, oETextureFormat::RGBA8);
+}
+
 // The sample root holds the engine levels of legacy level 1 as a whole and
 // of its sector 1, which the game scene and the level flow load while level
 // 1 plays: each one a whole level file, with no objects yet.

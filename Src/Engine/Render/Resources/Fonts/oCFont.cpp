@@ -16,6 +16,7 @@
 #include "Common/Kernel/Text/oUtf8.h"
 #include "Engine/Resources/oResourceFileFilter.h"
 #include "Engine/Resources/oSArchiveManager.h"
+#include "Engine/Scene/oSTriangleMesh.h"
 
 #include <cstdio>
 #include <cstring>
@@ -520,6 +521,58 @@ std::uint32_t oCFont::GetTextWidth(const char* a_pText, float a_fScale) const
             },
             &oSum);
     return oTruncateToUInt32(oSum.m_fWidth * a_fScale);
+}
+
+std::uint32_t oCFont::WriteTextMesh(const char* a_pText, const oCColor& a_rColor, oSTriangleMesh& a_rMesh) const
+{
+    a_rMesh.Clear();
+    struct oSPen
+    {
+        const oCFont* m_pFont;
+        const oCColor* m_pColor;
+        oSTriangleMesh* m_pMesh;
+        float m_fX;
+        float m_fY;
+        std::uint32_t m_uQuads;
+    } oPen{this, &a_rColor, &a_rMesh, 0.0f, 0.0f, 0};
+    if (a_pText)
+        oUtf8ForEachCodePointChecked(
+            a_pText,
+            [](std::uint32_t a_uCode, void* a_pUser) {
+                oSPen& r = *static_cast<oSPen*>(a_pUser);
+                if (a_uCode == 10)
+                {
+                    r.m_fX = 0.0f;
+                    r.m_fY -= static_cast<float>(r.m_pFont->GetLineHeight());
+                    return;
+                }
+                const oSFontGlyph* pGlyph = r.m_pFont->FindGlyph(a_uCode);
+                if (!pGlyph)
+                    return;
+                if (pGlyph->m_fWidth > 0.0f && pGlyph->m_fHeight > 0.0f)
+                {
+                    const float fLeft = r.m_fX + pGlyph->m_fXOffset;
+                    const float fRight = fLeft + pGlyph->m_fWidth;
+                    const float fTop = r.m_fY - pGlyph->m_fYOffset;
+                    const float fBottom = fTop - pGlyph->m_fHeight;
+                    const float afX[4] = {fLeft, fRight, fRight, fLeft};
+                    const float afY[4] = {fTop, fTop, fBottom, fBottom};
+                    const float afU[4] = {pGlyph->m_fU0, pGlyph->m_fU1, pGlyph->m_fU1, pGlyph->m_fU0};
+                    const float afV[4] = {pGlyph->m_fV0, pGlyph->m_fV0, pGlyph->m_fV1, pGlyph->m_fV1};
+                    oSVertex* pVertices = r.m_pMesh->AddQuadVertices();
+                    for (std::uint32_t i = 0; i < 4; ++i)
+                    {
+                        pVertices[i].m_v3Position = oCVec3(afX[i], afY[i], 0.0f);
+                        pVertices[i].m_v3Normal = oCVec3(0.0f, 0.0f, 1.0f);
+                        pVertices[i].m_v2TexCoord = oCVec2(afU[i], afV[i]);
+                        pVertices[i].m_cColor = *r.m_pColor;
+                    }
+                    ++r.m_uQuads;
+                }
+                r.m_fX += pGlyph->m_fXAdvance;
+            },
+            &oPen);
+    return oPen.m_uQuads;
 }
 
 float oCFont::GetGlyphAdvance(std::uint32_t a_uCode) const

@@ -12,7 +12,9 @@
 #include <cstdint>
 
 class oISerializer;
+class oCColor;
 class oCLocGroup;
+struct oSTriangleMesh;
 class oITextDrawRectModifier;
 struct oSTextLayoutParams;
 
@@ -154,6 +156,13 @@ public:
     std::uint32_t GetGlyphAdvanceInt(std::uint32_t a_uCode) const;
     std::uint32_t GetLineHeight() const { return m_oData.m_uLineHeight; }
     std::uint32_t GetScaledLineHeight(float a_fScale) const;
+    // The UTF-8 text as glyph quads in the XY plane (y up, the first line's
+    // top at 0, one line height further down per line feed), in pixels at
+    // scale 1: four vertices (top left, top right, bottom right, bottom
+    // left, normal +Z, the colour) and the triangles (0, 1, 2), (2, 3, 0) of
+    // each glyph with a rectangle. The mesh is emptied first. Answers the
+    // number of quads.
+    std::uint32_t WriteTextMesh(const char* a_pText, const oCColor& a_rColor, oSTriangleMesh& a_rMesh) const;
 
     // --- Text through the 2D text engine. These are defined with the text
     // engine (Render/Gl/oCFontText.cpp): a caller links the GL render library.

@@ -1,0 +1,103 @@
+#include "oSampleStandardObjects.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
+#include "Engine/Resources/oCookedFileSeal.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Scene/oSTriangleMesh.h"
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+using oFnFill = std::function<void(oSTriangleMesh&)>;
+
+// One part of a geometry: a mesh buffer filled by the function under a
+// geometry-buffer material of its own (stored inside the mesh).
+bool SampleAddPart(oCGeometry& a_rGeometry, const oFnFill& a_rFill)
+{
+    oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
+    oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+    oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
+    if (!pBuffer || !pMesh || !pMaterial)
+        return false;
+    pBuffer->Lock();
+    pBuffer->MarkDirty();
+    oSTriangleMesh* pTarget = pBuffer->GetMesh();
+    if (pTarget)
+        a_rFill(*pTarget);
+    pBuffer->Unlock();
+    if (!pTarget)
+        return false;
+    pBuffer->UpdateBounds();
+    pMaterial->m_rShader =
+        oCResourceRef(oSStringRef("shaders"), oSStringRef("DeferredGBuffer.px.ot"), nullptr);
+    pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
+    pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
+    pMesh->m_pMaterial.Assign(pMaterial.Get());
+    if (a_rGeometry.m_vpMeshes.Count() == 0)
+        a_rGeometry.m_b3Bounds = pBuffer->m_b3Bounds;
+    else
+        a_rGeometry.m_b3Bounds.Union(pBuffer->m_b3Bounds);
+    a_rGeometry.AddMesh(pMesh.Get());
+    return true;
+}
+
+// The geometry of the parts as "Meshes\\<a_sEntry>" and its cooked form
+// "_Cooking\\Meshes\\<entry, separators after the first as '!'>.Geometry.gen",
+// the source first so that the cooked file is never older.
+bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry,
+                         const std::vector<oFnFill>& a_rvParts)
+{
+    oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+    if (!pGeometry)
+        return false;
+    for (const oFnFill& rFill : a_rvParts)
+        if (!SampleAddPart(*pGeometry.Get(), rFill))
+            return false;
+    std::string sName = a_sEntry;
+    for (std::size_t i = sName.find('\\') + 1; i > 0 && i < sName.size(); ++i)
+        if (sName[i] == '\\')
+            sName[i] = '!';
+    const std::string sSource = a_sRoot + "Meshes\\" + a_sEntry;
+    const std::string sCooked = a_sRoot + "_Cooking\\Meshes\\" + sName + ".Geometry.gen";
+    return oCreateFolderRecursive(oSStringRef(sSource.substr(0, sSource.find_last_of('\\') + 1)), false) &&
+           SaveObjectFile(pGeometry.Get(), oCString(oSStringRef(sSource)), true) &&
+           oCreateFolderRecursive(oSStringRef(sCooked.substr(0, sCooked.find_last_of('\\') + 1)), false) &&
+           oSaveCookedObjectFile(pGeometry.Get(), oCString(oSStringRef(sCooked)));
+}
+
+// A flat rectangle facing up at y = 0 from (x0, z0) to (x1, z1).
+void SampleFloorPart(oSTriangleMesh& a_rMesh, float a_fX0, float a_fZ0, float a_fX1, float a_fZ1,
+                     const oCColor& a_cColor)
+{
+    oSVertex* pVertex = a_rMesh.AddQuadVertices();
+    const float afX[4] = {a_fX0, a_fX0, a_fX1, a_fX1}, afZ[4] = {a_fZ0, a_fZ1, a_fZ1, a_fZ0};
+    for (int i = 0; i < 4; ++i)
+    {
+        pVertex[i].m_v3Position = oCVec3(afX[i], 0.0f, afZ[i]);
+        pVertex[i].m_v3Normal = oCVec3(0.0f, 1.0f, 0.0f);
+        pVertex[i].m_v2TexCoord = oCVec2((afX[i] + 2.0f) / 4.0f, (afZ[i] + 2.0f) / 4.0f);
+        pVertex[i].m_cColor = a_cColor;
+    }
+}
+} // namespace
+
+bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
+{
+    const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f), cGrey(0.5f, 0.5f, 0.5f, 1.0f),
+        cSand(0.76f, 0.7f, 0.5f, 1.0f);
+    return SampleWriteGeometry(a_sRoot, "Samples\\Cube.ogeo", {[&](oSTriangleMesh& a_rMesh) {
+                                   a_rMesh.AddFacetedBox(oCVec3(-0.5f, 0.0f, -0.5f), oCVec3(0.5f, 1.0f, 0.5f),
+                                                         cWhite, nullptr);
+                               }}) &&
+           SampleWriteGeometry(
+               a_sRoot, "Samples\\Floor.ogeo",
+               {[&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, -2.0f, -2.0f, 0.0f, 2.0f, cGrey); },
+                [&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, 0.0f, -2.0f, 2.0f, 2.0f, cSand); }});
+}
