@@ -155,3 +155,13 @@ std::vector<std::uint8_t> oLegacyPlayerLevelStateData(const oSLegacyPlayerSave& 
     oOut.Bytes(a_rSave.m_auFlags.data(), 32);
     return oOut.Take();
 }
+
+std::vector<std::uint8_t> oLegacySlidePathData(const oSLegacySlidePath& a_rPath)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(a_rPath.m_uPath).U32(std::uint32_t(a_rPath.m_vMarks.size())).F32(a_rPath.m_fLastParam);
+    oOut.U32(a_rPath.m_uMessageTarget);
+    for (const oSLegacySlideMark& rMark : a_rPath.m_vMarks)
+        oOut.F32(rMark.m_fParam).U16(rMark.m_uEvent);
+    return oOut.Take();
+}

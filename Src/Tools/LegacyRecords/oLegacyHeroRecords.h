@@ -138,3 +138,19 @@ struct oSLegacyPlayerSave
 };
 std::vector<std::uint8_t> oLegacyPlayerProgressData(const oSLegacyPlayerSave& a_rSave);
 std::vector<std::uint8_t> oLegacyPlayerLevelStateData(const oSLegacyPlayerSave& a_rSave);
+
+// A slide path of the heroes (12, 58): the path, the last parameter, the
+// message target and its marks (parameter, event code; 0xFFFF none).
+struct oSLegacySlideMark
+{
+    float m_fParam = 0.0f;
+    std::uint16_t m_uEvent = 0xFFFF;
+};
+struct oSLegacySlidePath
+{
+    std::uint32_t m_uPath = oLegacyNoRef;
+    float m_fLastParam = 0.0f;
+    std::uint32_t m_uMessageTarget = oLegacyNoRef;
+    std::vector<oSLegacySlideMark> m_vMarks;
+};
+std::vector<std::uint8_t> oLegacySlidePathData(const oSLegacySlidePath& a_rPath);

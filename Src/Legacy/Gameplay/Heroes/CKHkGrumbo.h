@@ -58,6 +58,7 @@ public:
     // In file order: first and second volume, hold anchor A, special
     // anchor B, effects 0-11, effects A-D, impact object, step effect, dog
     // seat, three kept, first and second step anchor.
+    static constexpr int DogSeatRef = 22;
     IKBaseClass* m_apGrumboRefs[TailRefCount] = {};
     std::uint8_t m_bPropAShown = 0;
     std::uint8_t m_bPropBShown = 0;
