@@ -516,6 +516,19 @@ public:
     KV3d GetGroundPointInWorld(const CSGroundContact& a_rContact) const;
     KV3d GetGroundNormalInWorld(const CSGroundContact& a_rContact) const;
 
+    // The frame around the life's handler. Before: the damage cooldown, the
+    // frame's collision height, the per-frame steps and fight-phase copy,
+    // the way to the target, the button gate (move bit 12 while the buttons
+    // do not count), the follower's and the landing's bits, the fast-fight
+    // bit, death from the player's health, what the first hero holds
+    // (action bit 26). After: the per-frame bits cleared, the previous air
+    // state and deep-water bit kept.
+    void PreUpdate();
+    void PostUpdate();
+    // The hero's shadow registered with the shadow service (on) or taken
+    // out of it (off), when that changes anything.
+    void EnableShadow(bool a_bOn);
+
     // The slide (control modes 6 and 7). The slide entries of m_afSlide by
     // name (SlideGravity ... RailDamping).
     enum : int

@@ -756,11 +756,7 @@ void IKHkTrio::EnterSlide(CKTorvikSlideFP* a_pPath)
     if (m_bSlideFromCarrier && pCarrier && pCarrier != this)
     {
         m_bSlideFromCarrier = 0;
-        if (m_u32Air & SlideBit(29))
-        {
-            DetachToRoot();
-            SnapFromNode();
-        }
+        DetachToRoot();
         m_u32Air &= ~SlideBit(29);
         CSGLeaf* pCarrierNode = pCarrier->m_pNode;
         if (GfxMatrix* pModel = KCharacterModel(pNode))
@@ -831,11 +827,7 @@ void IKHkTrio::EndSlide()
         m_fSpeed = Length({vLead.x, 0.0f, vLead.z});
         if (GetAirState() != 0)
             m_fVerticalSpeed = vLead.y;
-        if (m_u32Air & SlideBit(29))
-        {
-            DetachToRoot();
-            SnapFromNode();
-        }
+        DetachToRoot();
         m_u32Air &= ~SlideBit(29);
         return;
     }
