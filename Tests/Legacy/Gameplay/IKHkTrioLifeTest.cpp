@@ -10,10 +10,12 @@
 #include "Legacy/Gameplay/Heroes/CKHkTorvikLife.h"
 #include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
 #include "Legacy/Gameplay/Heroes/CKHkWuffelLife.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -289,4 +291,144 @@ TEST_F(IKHkTrioLifeTest, APostUpdateClearsTheFrameBitsAndKeepsThePreviousOnes)
     EXPECT_EQ((1u << 2) | (1u << 3), h.m_u32Fight);
     EXPECT_EQ(3u | (3u << 3), h.m_u32Air);
     EXPECT_EQ(0u, h.m_u32Move | h.m_u32Misc | h.m_u32Action);
+}
+
+TEST_F(IKHkTrioLifeTest, TheStartPlacesTheHeroesWhereThePlayerRecordSays)
+{
+    CKTorvikPlayer* pPlayer = m_oManager.GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    struct KCase
+    {
+        const char* m_pName;
+        std::uint8_t m_uKeep;
+        KV3d m_vPos;
+        float m_fAngle;
+        std::uint32_t m_uMode;
+        std::uint32_t m_uFollower;
+        KV3d m_vExpectedPos;
+        int m_iExpectedMode;
+        bool m_bExpectedFollower;
+    };
+    const float fNaN = std::nanf("");
+    const KCase aCases[] = {
+        {"all taken", 0, {5, 1, 2}, 0.0f, 8, 0, {5, 1, 2}, 8, false},
+        {"keep 255 leaves the level's choice", 255, {5, 1, 2}, 0.0f, 8, 0, {5, 1, 2}, 8, false},
+        {"keep 1 keeps the level's place", 1, {5, 1, 2}, 0.0f, 8, 0, {7, 0, 7}, 3, true},
+        {"a zero position is none", 0, {0, 0, 0}, 0.0f, 0, 0, {7, 0, 7}, 0, false},
+        {"a position near zero is taken", 0, {0, 1e-6f, 0}, 0.0f, 0, 0, {0, 1e-6f, 0}, 0, false},
+        {"mode 10 and follower 2 keep the level's", 0, {5, 1, 2}, 0.0f, 10, 2, {5, 1, 2}, 3, true},
+        {"a mode past 9 counts as none", 0, {5, 1, 2}, 0.0f, 12, 3, {5, 1, 2}, 3, true},
+        {"a position that is no number counts as none", 0, {fNaN, 1, 2}, 0.0f, 0, 1, {7, 0, 7}, 0, true},
+    };
+    IKHkTrio& h = *m_apHeroes[1];
+    for (const KCase& c : aCases)
+    {
+        // The level's own start: follower in mode 3 at (7, 0, 7) facing +x,
+        // keeping its placement only when the player record says so.
+        h.m_au8StartControl[0] = (3u << 1) | 1u;
+        h.m_avStartPos[0] = {7.0f, 0.0f, 7.0f};
+        h.m_avStartDir[0] = {1.0f, 0.0f, 0.0f};
+        h.m_abStartKeepPlacement[0] = c.m_uKeep == 255 ? 0 : 1;
+        pPlayer->m_au8KeepPlacement[1] = c.m_uKeep;
+        pPlayer->m_av3RestartPos[1] = c.m_vPos;
+        pPlayer->m_afRestartHeading[1] = c.m_fAngle;
+        pPlayer->m_uHeroStates = 0x2AAAAu & ~(0x3Fu << 6);
+        pPlayer->m_uHeroStates |= (c.m_uMode | (c.m_uFollower << 4)) << 6;
+        h.StartAtLevel();
+        EXPECT_EQ(c.m_vExpectedPos.x, h.m_vPosition.x) << c.m_pName;
+        EXPECT_EQ(c.m_vExpectedPos.y, h.m_vPosition.y) << c.m_pName;
+        EXPECT_EQ(c.m_iExpectedMode, h.GetControlMode()) << c.m_pName;
+        EXPECT_EQ(c.m_bExpectedFollower, h.IsFollower()) << c.m_pName;
+    }
+}
+
+TEST_F(IKHkTrioLifeTest, TheStartTurnsTheHeroUnlessTheAngleIsMinusOne)
+{
+    CKTorvikPlayer* pPlayer = m_oManager.GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    IKHkTrio& h = *m_apHeroes[0];
+    h.m_avStartDir[0] = {1.0f, 0.0f, 0.0f};
+    pPlayer->m_au8KeepPlacement[0] = 0;
+    const struct
+    {
+        float m_fAngle;
+        KV3d m_vFacing;
+    } aCases[] = {{-1.0f, {1.0f, 0.0f, 0.0f}},
+                  {0.0f, {0.0f, 0.0f, 1.0f}},
+                  {3.1415927f / 2.0f, {1.0f, 0.0f, 0.0f}},
+                  {-1.0001f, {std::sin(-1.0001f), 0.0f, std::cos(-1.0001f)}}};
+    for (const auto& c : aCases)
+    {
+        pPlayer->m_afRestartHeading[0] = c.m_fAngle;
+        h.StartAtLevel();
+        EXPECT_NEAR(c.m_vFacing.x, h.m_vFacing.x, 1e-5f) << c.m_fAngle;
+        EXPECT_NEAR(c.m_vFacing.z, h.m_vFacing.z, 1e-5f) << c.m_fAngle;
+        EXPECT_NEAR(IKHkTrio::GetHeading(h.m_vFacing), h.m_fHeading, 1e-5f) << c.m_fAngle;
+    }
+}
+
+TEST_F(IKHkTrioLifeTest, ALeadingHumanHeroTakesTheGroupAtItsStartAndTheDogNever)
+{
+    CKTorvikPlayer* pPlayer = m_oManager.GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    pPlayer->m_uHeroStates = 0x2AAAAu;
+    for (int i = 0; i < 3; ++i)
+        m_apHeroes[i]->m_au8StartControl[0] = 0; // all leaders on foot
+    m_oGroup.m_iActiveHero = 7;
+    m_oGroup.m_iCompanion = 7;
+    m_apHeroes[2]->StartAtLevel();
+    EXPECT_EQ(7, m_oGroup.m_iActiveHero);
+    m_apHeroes[1]->StartAtLevel();
+    EXPECT_EQ(1, m_oGroup.m_iActiveHero);
+    EXPECT_EQ(0, m_oGroup.m_iCompanion);
+    m_apHeroes[0]->StartAtLevel();
+    EXPECT_EQ(0, m_oGroup.m_iActiveHero);
+    EXPECT_EQ(1, m_oGroup.m_iCompanion);
+}
+
+TEST_F(IKHkTrioLifeTest, ASecondStartKeepsTheTablesOfTheFirst)
+{
+    const struct
+    {
+        int m_iAnim;
+        int m_iSpecial;
+        int m_iTracker;
+    } aCounts[] = {{39, 18, 16}, {29, 18, 16}, {14, 0, 16}};
+    for (int i = 0; i < 3; ++i)
+    {
+        IKHkTrio& h = *m_apHeroes[i];
+        m_apLives[i]->Restart();
+        const KStateEntry* pAnim = h.m_oAnimStates.m_pEntries;
+        EXPECT_EQ(aCounts[i].m_iAnim, h.m_oAnimStates.m_uCount) << i;
+        EXPECT_EQ(aCounts[i].m_iSpecial, h.m_oSpecialStates.m_uCount) << i;
+        EXPECT_EQ(aCounts[i].m_iTracker, h.m_oTrackerStates.m_uCount) << i;
+        EXPECT_TRUE(h.m_u32Misc & (1u << 9)) << i;
+        m_apLives[i]->Restart();
+        EXPECT_EQ(pAnim, h.m_oAnimStates.m_pEntries) << i;
+        EXPECT_EQ(aCounts[i].m_iAnim, h.m_oAnimStates.m_uCount) << i;
+        EXPECT_EQ(KStateTable::NoState, m_apLives[i]->m_oLifeStates.m_uCurrent) << i;
+    }
+}
+
+TEST_F(IKHkTrioLifeTest, TheSecondHerosSpecialStateFourteenComesBeforeAnyFight)
+{
+    IKHkTrio& h = *m_apHeroes[1];
+    h.StartAtLevel();
+    h.m_oFightStates.m_uCurrent = 2;
+    h.m_u32Fight = 1u << 16;
+    EXPECT_EQ(7, h.ChooseAnimStateOnFoot());
+    h.m_oSpecialStates.m_uCurrent = 14;
+    EXPECT_EQ(28, h.ChooseAnimStateOnFoot());
+    h.m_oSpecialStates.m_uCurrent = KStateTable::NoState;
+    h.m_oFightStates.m_uCurrent = KStateTable::NoState;
+    h.m_u32Fight = 0;
+    h.m_u32Air = h.m_u32Move = h.m_u32Input = 0;
+    h.m_fHeading = h.m_fTargetHeading;
+    EXPECT_EQ(19, h.ChooseAnimStateOnFoot());
+    IKHkTrio& d = *m_apHeroes[2];
+    d.m_u32Air = d.m_u32Move = d.m_u32Fight = 0;
+    d.m_fHeading = d.m_fTargetHeading;
+    EXPECT_EQ(6, d.ChooseAnimStateOnFoot());
+    d.m_u32Air = 1u;
+    EXPECT_EQ(0, d.ChooseAnimStateOnFoot());
 }

@@ -516,6 +516,15 @@ public:
     KV3d GetGroundPointInWorld(const CSGroundContact& a_rContact) const;
     KV3d GetGroundNormalInWorld(const CSGroundContact& a_rContact) const;
 
+    // The hero's start at a life restart: the level start, the hero's own
+    // resets, its animation, special-action (not the dog) and tracker
+    // tables when still empty, the props let go, then the place the player
+    // record keeps for the party (unless the hero keeps its placement) and,
+    // for a leading human hero, the camera, the group's leader and the path
+    // cell. Record fields out of range (a mode past 9, a follower field
+    // past 1, a position or angle that is not a number) count as none.
+    void StartAtLevel();
+
     // The frame around the life's handler. Before: the damage cooldown, the
     // frame's collision height, the per-frame steps and fight-phase copy,
     // the way to the target, the button gate (move bit 12 while the buttons

@@ -322,7 +322,7 @@ void IKHkTrioLife::RestartHero()
     pHero->DetachToRoot();
     pHero->m_u32Air &= ~(1u << 29);
     BuildStateTable();
-    pHero->InitAtLevelStart();
+    pHero->StartAtLevel();
     pHero->m_u32Misc |= 1u << 9;
 }
 

@@ -92,7 +92,7 @@ protected:
     void FrameTail();
     // Air bits 14-16: the class of the target speed among the follow speeds.
     void UpdateTargetSpeedClass();
-    // The hero's start: re-rooted, the table built, the level start.
+    // The hero's restart: re-rooted, the table built, the hero's start.
     void RestartHero();
     // Start: the restart, the first animation at once, the shadow.
     void StartHero();
