@@ -24,7 +24,9 @@
 // the lifts, rolling stones, light pillars, bumpers, turnstiles,
 // drawbridges and rotary beams (sent their messages, run a few frames);
 // the three heroes (KHeroFuzz.h), whose records and saves (kinds 0-6) read
-// and save as the other hooks'.
+// and save as the other hooks', their lives (a table built, frames in the
+// modes, cancel, sync and stop) and the slide path (its marks fired
+// forwards and back, a hero put on it for a few slide frames).
 #include "../Services/KServiceFuzz.h"
 #include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
@@ -250,7 +252,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 31},  {3, 21},  {4, 10},  {4, 54},  {2, 130},
                                          {2, 108},
                                          {2, 45},  {2, 34},  {2, 57},
-                                         {2, 28},  {2, 29},  {2, 30}};
+                                         {2, 28},  {2, 29},  {2, 30},
+                                         {3, 27},  {3, 57},  {3, 66},  {12, 58}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -292,7 +295,7 @@ void FuzzSetUp()
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 1), oGetLegacyFactory()->Create(11, 8)});
     // A node, a particle node, a ground, a flagged path and an animated node
     // (the water's and the boat's).
-    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}, SFuzzClass{12, 19}, SFuzzClass{11, 14}, SFuzzClass{9, 1}})
+    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}, SFuzzClass{12, 19}, SFuzzClass{11, 14}, SFuzzClass{9, 1}, SFuzzClass{12, 31}})
         s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(r.m_uCategory, r.m_uClassId, 0), oGetLegacyFactory()->Create(r.m_uCategory, r.m_uClassId)});
     // An animation dictionary and two spheres (the activator's).
     for (std::uint32_t u : {KMakeObjectRef(9, 1, 0), KMakeObjectRef(11, 14, 0), KMakeObjectRef(11, 14, 1)})
@@ -790,6 +793,7 @@ void FuzzRun(IKSerializable* a_pObject)
     KFuzzRunScrews(a_pObject);
     KFuzzRunDoors(a_pObject);
     KFuzzRunHeroes(a_pObject);
+    KFuzzRunHeroLives(a_pObject, dynamic_cast<IKHkTrio*>(FuzzAnswer(KMakeClassWord(2, 28))));
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
     {
         pBundle->Start();
