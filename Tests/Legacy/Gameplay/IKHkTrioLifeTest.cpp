@@ -432,3 +432,24 @@ TEST_F(IKHkTrioLifeTest, TheSecondHerosSpecialStateFourteenComesBeforeAnyFight)
     d.m_u32Air = 1u;
     EXPECT_EQ(0, d.ChooseAnimStateOnFoot());
 }
+
+TEST_F(IKHkTrioLifeTest, ALifeWhoseRecordNamesAnotherHeroLeavesItAlone)
+{
+    // The dog's life on the second hero, the first hero's on the dog, and a
+    // life without a hook: every handler answers its state and nothing runs.
+    const std::pair<int, IKHook*> aCases[] = {{2, m_apHeroes[1]}, {0, m_apHeroes[2]}, {1, nullptr}};
+    for (const auto& c : aCases)
+    {
+        IKHkTrioLife& l = *m_apLives[c.first];
+        l.m_pHook = c.second;
+        for (int iMode = 0; iMode < 10; ++iMode)
+            for (int iPhase : {0, 1, 2})
+                EXPECT_EQ(iMode, l.m_oLifeStates.Call(std::uint8_t(iMode), iPhase, iMode))
+                    << c.first << " " << iMode;
+        l.Update(&m_oTime);
+        l.CancelActions();
+        l.SyncFromNode();
+        l.Stop();
+        l.Start();
+    }
+}

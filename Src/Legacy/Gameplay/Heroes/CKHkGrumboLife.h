@@ -28,6 +28,7 @@ public:
     void Resume() override;
     void Update(IKTime* a_pTime) override { RunFrame(a_pTime); }
     void CancelActions() override;
+    bool DrivesItsHero() const override { return GetGrumbo() != nullptr; }
 
     int ModeState0(int a_iPhase, int a_iValue) override;
     int ModeState1(int a_iPhase, int a_iValue) override;

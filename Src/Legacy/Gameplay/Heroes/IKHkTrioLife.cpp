@@ -13,6 +13,8 @@ namespace
 template <int Mode> int ModeTrampoline(void* a_pOwner, int a_iPhase, int a_iArgument)
 {
     auto* pLife = static_cast<IKHkTrioLife*>(a_pOwner);
+    if (!pLife->DrivesItsHero())
+        return a_iArgument;
     switch (Mode)
     {
     case 0:

@@ -67,6 +67,10 @@ public:
     virtual int ModeState9(int a_iPhase, int a_iValue) = 0;
 
     IKHkTrio* GetHero() const;
+    // Whether the hook is the hero this life is made for: the mode handlers
+    // of a life whose record names another hook (or none) answer the state
+    // they are given and do nothing.
+    virtual bool DrivesItsHero() const = 0;
 
     KStateTable m_oLifeStates;
 
