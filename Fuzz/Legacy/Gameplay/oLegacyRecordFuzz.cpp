@@ -24,8 +24,11 @@
 // the lifts, rolling stones, light pillars, bumpers, turnstiles,
 // drawbridges and rotary beams (sent their messages, run a few frames);
 // the three heroes (KHeroFuzz.h), whose records and saves (kinds 0-6) read
-// and save as the other hooks'; the basic enemy, its leader, the turtles,
-// the enemy and turtle lives and the enemy components (KEnemyFuzz.h).
+// and save as the other hooks', their lives (a table built, frames in the
+// modes, cancel, sync and stop) and the slide path (its marks fired
+// forwards and back, a hero put on it for a few slide frames); the basic
+// enemy, its leader, the turtles, the enemy and turtle lives and the enemy
+// components (KEnemyFuzz.h).
 #include "../Services/KServiceFuzz.h"
 #include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
@@ -256,7 +259,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 93},  {2, 148}, {2, 125}, {2, 110}, {2, 124}, {2, 90},
                                          {3, 93},  {3, 105}, {3, 95},  {3, 102}, {3, 104},
                                          {6, 6},   {6, 7},   {6, 8},   {6, 9},   {6, 10},  {6, 11},
-                                         {6, 17},  {6, 28},  {6, 29},  {6, 30},  {6, 31}};
+                                         {6, 17},  {6, 28},  {6, 29},  {6, 30},  {6, 31},
+                                         {3, 27},  {3, 57},  {3, 66},  {12, 58}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -298,7 +302,7 @@ void FuzzSetUp()
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 1), oGetLegacyFactory()->Create(11, 8)});
     // A node, a particle node, a ground, a flagged path and an animated node
     // (the water's and the boat's).
-    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}, SFuzzClass{12, 19}, SFuzzClass{11, 14}, SFuzzClass{9, 1}})
+    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}, SFuzzClass{12, 19}, SFuzzClass{11, 14}, SFuzzClass{9, 1}, SFuzzClass{12, 31}})
         s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(r.m_uCategory, r.m_uClassId, 0), oGetLegacyFactory()->Create(r.m_uCategory, r.m_uClassId)});
     // An animation dictionary and two spheres (the activator's).
     for (std::uint32_t u : {KMakeObjectRef(9, 1, 0), KMakeObjectRef(11, 14, 0), KMakeObjectRef(11, 14, 1)})
@@ -797,6 +801,7 @@ void FuzzRun(IKSerializable* a_pObject)
     KFuzzRunDoors(a_pObject);
     KFuzzRunHeroes(a_pObject);
     KFuzzRunEnemies(a_pObject);
+    KFuzzRunHeroLives(a_pObject, dynamic_cast<IKHkTrio*>(FuzzAnswer(KMakeClassWord(2, 28))));
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
     {
         pBundle->Start();

@@ -191,6 +191,13 @@ void KHeroImpact(IKBaseClass* a_pHero, const float* a_pafPoint)
     SceneLayerRecord("Bridge.HeroImpact");
 }
 
+void KHeroActivation(void* a_pEngineCpnt, bool a_bOn)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnHeroActivation)
+        return pfn(a_pEngineCpnt, a_bOn);
+    SceneLayerRecord(a_bOn ? "Bridge.HeroActivate" : "Bridge.HeroDeactivate");
+}
+
 void KGalleryPurchased()
 {
     if (auto pfn = KGetSceneGameLayer().m_pfnGalleryPurchased)

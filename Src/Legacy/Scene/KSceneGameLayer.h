@@ -162,6 +162,10 @@ struct KSceneGameLayer
     float (*m_pfnHeroDamageFactor)() = nullptr;
     float (*m_pfnHeroDamageCooldown)() = nullptr;
     void (*m_pfnHeroImpact)(IKBaseClass* a_pHero, const float* a_pafPoint) = nullptr;
+    // The entity of the hero's engine component asked to activate (a_bOn)
+    // or to deactivate (null: recorded as "Bridge.HeroActivate" or
+    // "Bridge.HeroDeactivate").
+    void (*m_pfnHeroActivation)(void* a_pEngineCpnt, bool a_bOn) = nullptr;
 
     // The view planes; a bounding sphere is outside when n . c > d + r for
     // some plane. No planes (the start) leave every sphere visible.
@@ -233,6 +237,7 @@ void* KHeroCounterpart(IKBaseClass* a_pHero);
 float KHeroDamageFactor();
 float KHeroDamageCooldown();
 void KHeroImpact(IKBaseClass* a_pHero, const float* a_pafPoint);
+void KHeroActivation(void* a_pEngineCpnt, bool a_bOn);
 // Recorded as "Game.GalleryPurchased" without an entry.
 void KGalleryPurchased();
 void KLevelChangeStarts();

@@ -40,7 +40,11 @@ void HeroRecordWrite(oCLegacyRecordBuilder& a_rOut, const oSLegacyHeroRecord& a_
     // Voice interval, attacker memory, hazard decay, push and hop speeds.
     HeroRecordZeros(a_rOut, 3 + 4 + 4);
     a_rOut.U8(0).U8(0).U8(0).U32(0);
-    a_rOut.U32(h.m_uBodyVolumeLow).F32(h.m_fCollisionRadius).U32(0).U32(h.m_uBodyVolumeHigh).U32(h.m_uBodyWall);
+    a_rOut.U32(h.m_uBodyVolumeLow)
+        .F32(h.m_fCollisionRadius)
+        .U32(0)
+        .U32(h.m_uBodyVolumeHigh)
+        .U32(h.m_uBodyWall);
     HeroRecordZeros(a_rOut, 2);
     a_rOut.U32(h.m_uFxNode).U32(h.m_uFxSet).U32(h.m_uSoundDict);
     HeroRecordZeros(a_rOut, 3);
@@ -89,8 +93,8 @@ std::vector<std::uint8_t> oLegacyHeroData(const oSLegacyHeroRecord& a_rHero, int
     return oOut.Take();
 }
 
-std::vector<std::uint8_t> oLegacyTorvikData(const oSLegacyHeroRecord& a_rHero, const oSLegacyTorvikTail& a_rTail,
-                                            int a_iKind)
+std::vector<std::uint8_t> oLegacyTorvikData(const oSLegacyHeroRecord& a_rHero,
+                                            const oSLegacyTorvikTail& a_rTail, int a_iKind)
 {
     oCLegacyRecordBuilder oOut;
     HeroRecordWrite(oOut, a_rHero, a_iKind);
@@ -104,8 +108,8 @@ std::vector<std::uint8_t> oLegacyTorvikData(const oSLegacyHeroRecord& a_rHero, c
     return oOut.Take();
 }
 
-std::vector<std::uint8_t> oLegacyGrumboData(const oSLegacyHeroRecord& a_rHero, const oSLegacyGrumboTail& a_rTail,
-                                            int a_iKind)
+std::vector<std::uint8_t> oLegacyGrumboData(const oSLegacyHeroRecord& a_rHero,
+                                            const oSLegacyGrumboTail& a_rTail, int a_iKind)
 {
     oCLegacyRecordBuilder oOut;
     HeroRecordWrite(oOut, a_rHero, a_iKind);
@@ -118,8 +122,8 @@ std::vector<std::uint8_t> oLegacyGrumboData(const oSLegacyHeroRecord& a_rHero, c
     return oOut.Take();
 }
 
-std::vector<std::uint8_t> oLegacyWuffelData(const oSLegacyHeroRecord& a_rHero, const oSLegacyWuffelTail& a_rTail,
-                                            int a_iKind)
+std::vector<std::uint8_t> oLegacyWuffelData(const oSLegacyHeroRecord& a_rHero,
+                                            const oSLegacyWuffelTail& a_rTail, int a_iKind)
 {
     oCLegacyRecordBuilder oOut;
     HeroRecordWrite(oOut, a_rHero, a_iKind);
@@ -133,7 +137,10 @@ std::vector<std::uint8_t> oLegacyPlayerProgressData(const oSLegacyPlayerSave& a_
 {
     oCLegacyRecordBuilder oOut;
     oOut.U32(a_rSave.m_uProgressFlags).U8(a_rSave.m_uRestoreMark);
-    oOut.U32(a_rSave.m_uProgressA).U32(a_rSave.m_uProgressB).U32(a_rSave.m_uProgressC).U32(a_rSave.m_uCheckpointsReached);
+    oOut.U32(a_rSave.m_uProgressA)
+        .U32(a_rSave.m_uProgressB)
+        .U32(a_rSave.m_uProgressC)
+        .U32(a_rSave.m_uCheckpointsReached);
     oOut.U8(a_rSave.m_uLaurels).Bytes(a_rSave.m_auChapterLaurels.data(), 6).U8(a_rSave.m_uProgressE);
     oOut.U8(a_rSave.m_uCheckpointLevel).U32(a_rSave.m_uMoney);
     for (std::uint32_t uMoney : a_rSave.m_auChapterMoney)
@@ -153,5 +160,15 @@ std::vector<std::uint8_t> oLegacyPlayerLevelStateData(const oSLegacyPlayerSave& 
     oOut.F32(a_rSave.m_fMoneyMultiplierTime).F32(a_rSave.m_fPowerUpTime);
     oOut.Bytes(a_rSave.m_auKeepPlacement.data(), 3).U8(a_rSave.m_uCheckpointNumber);
     oOut.Bytes(a_rSave.m_auFlags.data(), 32);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacySlidePathData(const oSLegacySlidePath& a_rPath)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(a_rPath.m_uPath).U32(std::uint32_t(a_rPath.m_vMarks.size())).F32(a_rPath.m_fLastParam);
+    oOut.U32(a_rPath.m_uMessageTarget);
+    for (const oSLegacySlideMark& rMark : a_rPath.m_vMarks)
+        oOut.F32(rMark.m_fParam).U16(rMark.m_uEvent);
     return oOut.Take();
 }

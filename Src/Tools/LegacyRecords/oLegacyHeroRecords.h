@@ -72,8 +72,8 @@ struct oSLegacyTorvikTail
     std::array<std::uint32_t, 23> m_auRefsB = {};
     oSLegacyTorvikTail() { m_auRefsB.fill(oLegacyNoRef); }
 };
-std::vector<std::uint8_t> oLegacyTorvikData(const oSLegacyHeroRecord& a_rHero, const oSLegacyTorvikTail& a_rTail,
-                                            int a_iKind = 0);
+std::vector<std::uint8_t> oLegacyTorvikData(const oSLegacyHeroRecord& a_rHero,
+                                            const oSLegacyTorvikTail& a_rTail, int a_iKind = 0);
 
 struct oSLegacyGrumboTail
 {
@@ -85,8 +85,8 @@ struct oSLegacyGrumboTail
     std::array<std::uint32_t, 28> m_auRefs = {};
     oSLegacyGrumboTail() { m_auRefs.fill(oLegacyNoRef); }
 };
-std::vector<std::uint8_t> oLegacyGrumboData(const oSLegacyHeroRecord& a_rHero, const oSLegacyGrumboTail& a_rTail,
-                                            int a_iKind = 0);
+std::vector<std::uint8_t> oLegacyGrumboData(const oSLegacyHeroRecord& a_rHero,
+                                            const oSLegacyGrumboTail& a_rTail, int a_iKind = 0);
 
 struct oSLegacyWuffelTail
 {
@@ -101,8 +101,8 @@ struct oSLegacyWuffelTail
     std::uint32_t m_uFxA = oLegacyNoRef;
     std::uint32_t m_uFxB = oLegacyNoRef;
 };
-std::vector<std::uint8_t> oLegacyWuffelData(const oSLegacyHeroRecord& a_rHero, const oSLegacyWuffelTail& a_rTail,
-                                            int a_iKind = 0);
+std::vector<std::uint8_t> oLegacyWuffelData(const oSLegacyHeroRecord& a_rHero,
+                                            const oSLegacyWuffelTail& a_rTail, int a_iKind = 0);
 
 // The player record's progress (kind 5, 81 bytes) and level state (kind 4,
 // 113 bytes).
@@ -138,3 +138,19 @@ struct oSLegacyPlayerSave
 };
 std::vector<std::uint8_t> oLegacyPlayerProgressData(const oSLegacyPlayerSave& a_rSave);
 std::vector<std::uint8_t> oLegacyPlayerLevelStateData(const oSLegacyPlayerSave& a_rSave);
+
+// A slide path of the heroes (12, 58): the path, the last parameter, the
+// message target and its marks (parameter, event code; 0xFFFF none).
+struct oSLegacySlideMark
+{
+    float m_fParam = 0.0f;
+    std::uint16_t m_uEvent = 0xFFFF;
+};
+struct oSLegacySlidePath
+{
+    std::uint32_t m_uPath = oLegacyNoRef;
+    float m_fLastParam = 0.0f;
+    std::uint32_t m_uMessageTarget = oLegacyNoRef;
+    std::vector<oSLegacySlideMark> m_vMarks;
+};
+std::vector<std::uint8_t> oLegacySlidePathData(const oSLegacySlidePath& a_rPath);

@@ -2,6 +2,8 @@
 
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
+#include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+#include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacyShadowRecords.h"
 
@@ -13,6 +15,11 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uShadow = oLegacyNextClassRef(a_rLevel, 6, 18);
     oLegacyAddClassObject(a_rLevel, 6, 18, 1, oLegacyShadowCpntData({}));
     const std::vector<std::pair<std::int32_t, std::int32_t>> vPairs(oLegacySampleHeroAnimations, {-1, -1});
+    const std::uint16_t auLives[3] = {27, 57, 66};
+    std::uint32_t auLifeRefs[3] = {};
+    std::uint32_t auHeroRefs[3] = {};
+    for (int iHero = 0; iHero < 3; ++iHero)
+        auLifeRefs[iHero] = oLegacyNextClassRef(a_rLevel, 3, auLives[iHero]);
     for (int iHero = 0; iHero < 3; ++iHero)
     {
         const std::uint32_t uNode = oLegacyNextClassRef(a_rLevel, 11, 9);
@@ -26,6 +33,7 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
 
         oSLegacyHeroRecord oHero;
         oHero.m_oHook.m_uNode = uNode;
+        oHero.m_oHook.m_uLife = auLifeRefs[iHero];
         oHero.m_uAnimDict = uDictionary;
         oHero.m_uHandNode = uNode;
         oHero.m_uShadow = uShadow;
@@ -33,18 +41,57 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oHero.m_fFloatDepth = oLegacySampleHeroFloatDepth;
         for (int i = 0; i < 20; ++i)
         {
-            oHero.m_aafStartPos[std::size_t(i)] = {oLegacySampleHeroStart[0] + float(iHero), oLegacySampleHeroStart[1],
-                                                   oLegacySampleHeroStart[2]};
+            oHero.m_aafStartPos[std::size_t(i)] = {oLegacySampleHeroStart[0] + float(iHero),
+                                                   oLegacySampleHeroStart[1], oLegacySampleHeroStart[2]};
             oHero.m_aafStartDir[std::size_t(i)] = {0.0f, 0.0f, 1.0f};
-            oHero.m_auStartControl[std::size_t(i)] = iHero == 0 ? 0 : 1;
+            // The leader on foot (mode 0); the others follow on foot (mode 1
+            // with the follower bit).
+            oHero.m_auStartControl[std::size_t(i)] = iHero == 0 ? 0 : 3;
         }
+        // The slide (file order): gravity, no extra pull on slopes, drops
+        // below a normal of 0.3, top speeds of 12, snapping within 0.3;
+        // up and forward turn at 100 a second.
+        oHero.m_afSlide = {};
+        oHero.m_afSlide[0] = -20.0f;
+        oHero.m_afSlide[2] = 0.3f;
+        oHero.m_afSlide[6] = 12.0f;
+        oHero.m_afSlide[7] = 12.0f;
+        oHero.m_afSlide[13] = 0.3f;
+        oHero.m_auSlideWords = {100, 100, 0};
         if (iHero == 0)
-            oLegacyAddClassObject(a_rLevel, 2, 28, 1, oLegacyTorvikData(oHero, oSLegacyTorvikTail()));
+            auHeroRefs[iHero] =
+                oLegacyAddClassObject(a_rLevel, 2, 28, 1, oLegacyTorvikData(oHero, oSLegacyTorvikTail()));
         else if (iHero == 1)
-            oLegacyAddClassObject(a_rLevel, 2, 29, 1, oLegacyGrumboData(oHero, oSLegacyGrumboTail()));
+            auHeroRefs[iHero] =
+                oLegacyAddClassObject(a_rLevel, 2, 29, 1, oLegacyGrumboData(oHero, oSLegacyGrumboTail()));
         else
-            oLegacyAddClassObject(a_rLevel, 2, 30, 1, oLegacyWuffelData(oHero, oSLegacyWuffelTail()));
+            auHeroRefs[iHero] =
+                oLegacyAddClassObject(a_rLevel, 2, 30, 1, oLegacyWuffelData(oHero, oSLegacyWuffelTail()));
     }
+    // Their lives, one list in a bundle of their own at the head of the life
+    // service's bundles.
+    for (int iHero = 0; iHero < 3; ++iHero)
+        oLegacyAddClassObject(
+            a_rLevel, 3, auLives[iHero], 1,
+            oLegacyHookLifeData(auHeroRefs[iHero], iHero < 2 ? auLifeRefs[iHero + 1] : oLegacyNoRef, 0));
+    if (std::vector<std::uint8_t>* pLifeService = oLegacyClassObject(a_rLevel, 1, 1))
+    {
+        const std::uint32_t uOldFirst = oLegacyRecordWord(*pLifeService, 0);
+        const std::uint32_t uBundle = oLegacyAddClassObject(
+            a_rLevel, 12, 3, 1, oLegacyBundleData(uOldFirst, 100, oLegacyNoRef, auLifeRefs[0], oLegacyNoRef));
+        oLegacySetRecordWord(*oLegacyClassObject(a_rLevel, 1, 1), 0, uBundle);
+    }
+    // The slide down the heroes' slope: a resampled spline of three points
+    // from its top back to the floor, with two marks.
+    const std::uint32_t uSpline = oLegacyAddClassObject(
+        a_rLevel, 12, 31, 1,
+        oLegacySpline4LData({oLegacySampleSlideTop, {39.0f, 2.25f, 10.0f}, {30.0f, 0.0f, 10.0f}}, -1.0f,
+                            {oLegacySampleSlideTop, {39.0f, 2.25f, 10.0f}, {30.0f, 0.0f, 10.0f}}));
+    oSLegacySlidePath oSlide;
+    oSlide.m_uPath = uSpline;
+    oSlide.m_vMarks = {{oLegacySampleSlideMarks[0], oLegacySampleSlideEvents[0]},
+                       {oLegacySampleSlideMarks[1], oLegacySampleSlideEvents[1]}};
+    oLegacyAddClassObject(a_rLevel, 12, 58, 1, oLegacySlidePathData(oSlide));
 }
 
 void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
@@ -58,8 +105,8 @@ void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
     oSLegacyMesh oGround;
     // Each patch's corners (x0 z0, x1 z0, x1 z1, x0 z1) and its two
     // triangles facing up.
-    const auto Patch = [&](std::array<float, 3> a, std::array<float, 3> b, std::array<float, 3> c,
-                           std::array<float, 3> d)
+    const auto Patch =
+        [&](std::array<float, 3> a, std::array<float, 3> b, std::array<float, 3> c, std::array<float, 3> d)
     {
         const std::uint16_t u = std::uint16_t(oGround.m_vVertices.size());
         oGround.m_vVertices.insert(oGround.m_vVertices.end(), {a, b, c, d});
@@ -67,13 +114,17 @@ void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
         oGround.m_vTriangles.push_back({std::uint16_t(u + 2), std::uint16_t(u + 1), std::uint16_t(u + 3)});
         return u;
     };
-    const std::uint16_t uFloor = Patch({fX0, 0.0f, fZ0}, {fMidX, 0.0f, fZ0}, {fMidX, 0.0f, fZ1}, {fX0, 0.0f, fZ1});
-    const std::uint16_t uStep = Patch({fMidX, fStep, fZ0}, {fX1, fStep, fZ0}, {fX1, fStep, fMidZ}, {fMidX, fStep, fMidZ});
-    const std::uint16_t uSlope = Patch({fMidX, 0.0f, fMidZ}, {fX1, fTop, fMidZ}, {fX1, fTop, fZ1}, {fMidX, 0.0f, fZ1});
+    const std::uint16_t uFloor =
+        Patch({fX0, 0.0f, fZ0}, {fMidX, 0.0f, fZ0}, {fMidX, 0.0f, fZ1}, {fX0, 0.0f, fZ1});
+    const std::uint16_t uStep =
+        Patch({fMidX, fStep, fZ0}, {fX1, fStep, fZ0}, {fX1, fStep, fMidZ}, {fMidX, fStep, fMidZ});
+    const std::uint16_t uSlope =
+        Patch({fMidX, 0.0f, fMidZ}, {fX1, fTop, fMidZ}, {fX1, fTop, fZ1}, {fMidX, 0.0f, fZ1});
     // The square's border, each edge with the ground on its inner side (as
     // a flat ground's); the patches meet without edges.
-    const auto Edge = [&](std::uint16_t a_uPatch, int a_iFrom, int a_iTo)
-    { oGround.m_vEdges.push_back({std::uint16_t(a_uPatch + a_iFrom), std::uint16_t(a_uPatch + a_iTo)}); };
+    const auto Edge = [&](std::uint16_t a_uPatch, int a_iFrom, int a_iTo) {
+        oGround.m_vEdges.push_back({std::uint16_t(a_uPatch + a_iFrom), std::uint16_t(a_uPatch + a_iTo)});
+    };
     Edge(uFloor, 1, 0);
     Edge(uFloor, 3, 2);
     Edge(uFloor, 0, 3);
@@ -82,18 +133,22 @@ void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
     Edge(uSlope, 2, 1);
     Edge(uSlope, 3, 2);
     const std::uint32_t uGround = oLegacyAddClassObject(a_rSector, 12, 18, 1, oLegacyGroundData(oGround));
-    const std::uint32_t uWall =
-        oLegacyAddClassObject(a_rSector, 12, 20, 1, oLegacyWallData(oLegacyFlatWall(1, oLegacySampleHeroWallX, 0.0f, -10.0f, 5.0f, 3.0f)));
-    const std::uint32_t uKluster =
-        oLegacyAddClassObject(a_rSector, 12, 66, 2, oLegacyMeshKlusterData(oLegacySampleHeroGroundBox, {uGround}, {uWall}, {}));
+    const std::uint32_t uWall = oLegacyAddClassObject(
+        a_rSector, 12, 20, 1,
+        oLegacyWallData(oLegacyFlatWall(1, oLegacySampleHeroWallX, 0.0f, -10.0f, 5.0f, 3.0f)));
+    const std::uint32_t uKluster = oLegacyAddClassObject(
+        a_rSector, 12, 66, 2, oLegacyMeshKlusterData(oLegacySampleHeroGroundBox, {uGround}, {uWall}, {}));
     // The sector's first kluster ends with its next one.
-    if (std::vector<std::uint8_t>* pFirst = oLegacyClassObject(a_rSector, 12, 66, 0); pFirst && pFirst->size() >= 4)
+    if (std::vector<std::uint8_t>* pFirst = oLegacyClassObject(a_rSector, 12, 66, 0);
+        pFirst && pFirst->size() >= 4)
         oLegacySetRecordWord(*pFirst, pFirst->size() - 4, uKluster);
     for (oSLegacyClassRecords& rLevelClass : a_rLevel)
         for (const oSLegacyClassRecords& rSectorClass : a_rSector)
-            if (rLevelClass.m_uCategory == 12 && rLevelClass.m_uCategory == rSectorClass.m_uCategory
-                && rLevelClass.m_uClassId == rSectorClass.m_uClassId
-                && (rLevelClass.m_uClassId == 18 || rLevelClass.m_uClassId == 20 || rLevelClass.m_uClassId == 66)
-                && rLevelClass.m_uCapacity < rSectorClass.m_uFirstIndex + rSectorClass.m_vObjects.size())
-                rLevelClass.m_uCapacity = std::uint16_t(rSectorClass.m_uFirstIndex + rSectorClass.m_vObjects.size());
+            if (rLevelClass.m_uCategory == 12 && rLevelClass.m_uCategory == rSectorClass.m_uCategory &&
+                rLevelClass.m_uClassId == rSectorClass.m_uClassId &&
+                (rLevelClass.m_uClassId == 18 || rLevelClass.m_uClassId == 20 ||
+                 rLevelClass.m_uClassId == 66) &&
+                rLevelClass.m_uCapacity < rSectorClass.m_uFirstIndex + rSectorClass.m_vObjects.size())
+                rLevelClass.m_uCapacity =
+                    std::uint16_t(rSectorClass.m_uFirstIndex + rSectorClass.m_vObjects.size());
 }

@@ -3,6 +3,7 @@
 #include "Tools/LegacyRecords/oLegacyHeroRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,11 @@
 // empty pairs, and one shadow component (6, 18) they share. They stand in a
 // row from oLegacySampleHeroStart along +x, one unit apart, facing +z, at
 // every start point; the first hero leads, the others follow. They belong
-// to no group and have no life. Appended to the level's classes.
+// to no group; their lives (3, 27, 57, 66) run in a bundle of their own
+// ahead of the level's other bundles. Beside them, a slide path (12, 58)
+// down their slope on a three-point resampled spline (12, 31) from
+// oLegacySampleSlideTop to the floor, with two marks. Appended to the
+// level's classes.
 void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel);
 
 // The heroes' ground in sector 1, beside the sector's own: one ground (12,
@@ -28,6 +33,11 @@ void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
                                 std::vector<oSLegacyClassRecords>& a_rSector);
 
 inline constexpr int oLegacySampleHeroAnimations = 104;
+// The slide's top (on the slope, x 48) and its marks: the path parameter
+// and the event code of each.
+inline constexpr std::array<float, 3> oLegacySampleSlideTop = {48.0f, 4.5f, 10.0f};
+inline constexpr float oLegacySampleSlideMarks[2] = {4.0f, 12.0f};
+inline constexpr std::uint16_t oLegacySampleSlideEvents[2] = {0x0008, 0x0011};
 inline constexpr float oLegacySampleHeroStart[3] = {20.0f, 0.0f, 0.0f};
 // The sample heroes' tuning that the tests check.
 inline constexpr float oLegacySampleHeroCollisionHeight = 1.8f;

@@ -1,16 +1,19 @@
 #include "KFrameworkTestHelpers.h"
 
-#include "Legacy/Core/CKYellowPages.h"
-#include "Legacy/Core/Game/KGameTestHelpers.h"
-#include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CFileInMem.h"
+#include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKFileMem.h"
 #include "Legacy/Core/CKSavingManager.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/Game/KGameTestHelpers.h"
+#include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvikLife.h"
 #include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
@@ -20,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 // The sample level's three heroes: loaded with LVL001, started at their
@@ -35,7 +40,8 @@ TEST_F(KSampleHeroesTest, TheHeroesLoadWithTheLevelAndStartWhereTheirStartPoints
     WriteSample();
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
     IKHkTrio* apHeroes[3] = {Object<CKHkTorvik>(2, 28), Object<CKHkGrumbo>(2, 29), Object<CKHkWuffel>(2, 30)};
-    const int aiStates[3] = {CKHkTorvik::AnimStateCount, CKHkGrumbo::AnimStateCount, CKHkWuffel::AnimStateCount};
+    const int aiStates[3] = {CKHkTorvik::AnimStateCount, CKHkGrumbo::AnimStateCount,
+                             CKHkWuffel::AnimStateCount};
     for (int i = 0; i < 3; ++i)
     {
         IKHkTrio* pHero = apHeroes[i];
@@ -50,7 +56,7 @@ TEST_F(KSampleHeroesTest, TheHeroesLoadWithTheLevelAndStartWhereTheirStartPoints
         EXPECT_EQ(oLegacySampleHeroFloatDepth, pHero->m_fFloatDepth) << i;
         pHero->InitAtLevelStart();
         EXPECT_EQ(oLegacySampleHeroStart[0] + float(i), pHero->m_vPosition.x) << i;
-        EXPECT_EQ(i == 0 ? 0 : 1, pHero->m_u8Control) << i;
+        EXPECT_EQ(i == 0 ? 0 : 3, pHero->m_u8Control) << i;
         // Facing +z: heading pi / 2.
         EXPECT_NEAR(1.5707964f, pHero->m_fHeading, 1e-6f) << i;
         pHero->BuildAnimStates();
@@ -60,6 +66,82 @@ TEST_F(KSampleHeroesTest, TheHeroesLoadWithTheLevelAndStartWhereTheirStartPoints
     apHeroes[0]->RunAnimStates();
     EXPECT_EQ(22, apHeroes[0]->m_oAnimStates.m_uCurrent);
     EXPECT_EQ(0u, apHeroes[0]->m_u32AnimIndex);
+}
+
+TEST_F(KSampleHeroesTest, TheHeroesLivesStandThemAtTheirPlacesOnTheirGroundIdling)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    IKHkTrio* apHeroes[3] = {Object<CKHkTorvik>(2, 28), Object<CKHkGrumbo>(2, 29), Object<CKHkWuffel>(2, 30)};
+    // The life service started its bundles before the level was read: the
+    // lives start here as a level start does. They come in a bundle of
+    // their own, one list in hero order.
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_NE(nullptr, apHeroes[i]) << i;
+        ASSERT_NE(nullptr, dynamic_cast<IKHkTrioLife*>(apHeroes[i]->m_pLife)) << i;
+        EXPECT_EQ(apHeroes[i], apHeroes[i]->m_pLife->m_pHook) << i;
+        EXPECT_EQ(i < 2 ? apHeroes[i + 1]->m_pLife : nullptr, apHeroes[i]->m_pLife->m_pNextLife) << i;
+        apHeroes[i]->m_pLife->Start();
+    }
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    for (int i = 0; i < 3; ++i)
+    {
+        IKHkTrio* pHero = apHeroes[i];
+        EXPECT_EQ(pHero->GetControlMode(),
+                  dynamic_cast<IKHkTrioLife*>(pHero->m_pLife)->m_oLifeStates.m_uCurrent);
+        EXPECT_NEAR(oLegacySampleHeroStart[0] + float(i), pHero->m_vPosition.x, 1e-3f) << i;
+        EXPECT_NEAR(0.0f, pHero->m_vPosition.y, 1e-3f) << i;
+        EXPECT_EQ(0, pHero->GetAirState()) << i;
+        EXPECT_EQ(1, pHero->m_oGround.m_uSector) << i;
+        EXPECT_EQ(i == 0 ? 0 : 1, pHero->GetControlMode()) << i;
+    }
+    // The first hero idles.
+    EXPECT_EQ(22, apHeroes[0]->m_oAnimStates.m_uCurrent);
+    StopLegacyGame();
+}
+
+TEST_F(KSampleHeroesTest, TheLeaderSlidesDownTheSampleSlidePassingItsMarks)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    CKHkTorvik* pHero = Object<CKHkTorvik>(2, 28);
+    CKTorvikSlideFP* pSlide = Object<CKTorvikSlideFP>(12, 58);
+    ASSERT_TRUE(pHero && pSlide && pHero->m_pLife);
+    ASSERT_NE(nullptr, pSlide->m_pPath);
+    pHero->m_pLife->Start();
+    EXPECT_EQ(2u, pSlide->m_u32MarkCount);
+    pHero->m_u8Control = 7u << 1;
+    pHero->m_vPosition = {oLegacySampleSlideTop[0], oLegacySampleSlideTop[1], oLegacySampleSlideTop[2]};
+    pHero->m_vFacing = {-1.0f, 0.0f, 0.0f};
+    pHero->m_fHeading = IKHkTrio::GetHeading(pHero->m_vFacing);
+    pHero->ApplyToNode();
+    pHero->m_pNode->UpdateWorldMatrix();
+    pHero->EnterSlide(pSlide);
+    EXPECT_NEAR(oLegacySampleSlideTop[0], pHero->m_vBodyPos.x, 1e-4f);
+    KSetCallRecording(true);
+    KTakeRecordedCalls();
+    float fLowest = pHero->m_vBodyPos.y;
+    for (int i = 0; i < 200; ++i)
+    {
+        ASSERT_TRUE(LegacyFrameStep());
+        fLowest = std::min(fLowest, pHero->m_vBodyPos.y);
+    }
+    // The marks' raises among the level's own.
+    const std::vector<std::string> vRaises = Calls({"Service5.Raise(8)", "Service5.Raise(17)"});
+    KSetCallRecording(false);
+    // Down the slope to the floor, past both marks, each once.
+    EXPECT_LT(pHero->m_vBodyPos.x, 31.0f);
+    EXPECT_NEAR(0.0f, fLowest, 0.05f);
+    EXPECT_EQ((std::vector<std::string>{"Service5.Raise(8)", "Service5.Raise(17)"}), vRaises);
+    // Off the path's end the marks are evaluated up to 0 again: a new pass
+    // fires them again.
+    EXPECT_EQ(-1.0f, pHero->m_fPathParam);
+    EXPECT_EQ(0.0f, pSlide->m_fLastParam);
+    StopLegacyGame();
 }
 
 TEST_F(KSampleHeroesTest, ACheckpointSaveKeepsTheHeldObjectUnderTheHand)
@@ -78,8 +160,8 @@ TEST_F(KSampleHeroesTest, ACheckpointSaveKeepsTheHeldObjectUnderTheHand)
     ASSERT_EQ(1, pHero->Save(&oImage.m_oFile, KSaveCheckpoint));
     const std::vector<std::uint8_t> vHeld = oImage.Used();
     const std::uint32_t uDogWord = oLegacyRef(2, 30);
-    EXPECT_EQ(std::vector<std::uint8_t>({std::uint8_t(uDogWord), std::uint8_t(uDogWord >> 8), std::uint8_t(uDogWord >> 16),
-                                         std::uint8_t(uDogWord >> 24)}),
+    EXPECT_EQ(std::vector<std::uint8_t>({std::uint8_t(uDogWord), std::uint8_t(uDogWord >> 8),
+                                         std::uint8_t(uDogWord >> 16), std::uint8_t(uDogWord >> 24)}),
               vHeld);
     pHero->m_pHeld = nullptr;
     KMemBytes oBack(vHeld);
@@ -120,7 +202,8 @@ TEST_F(KSampleHeroesTest, TheHeroesStandOnAGroundOfTheirOwnWithAStepASlopeAndAWa
     for (const KCase& c : vCases)
     {
         CSGroundContact oGround;
-        ASSERT_TRUE(oQueries.ProbeGround({0.5f, 1.0f, 0}, oGround, {c.m_fX, c.m_fGround + 0.5f, c.m_fZ})) << c.m_fX;
+        ASSERT_TRUE(oQueries.ProbeGround({0.5f, 1.0f, 0}, oGround, {c.m_fX, c.m_fGround + 0.5f, c.m_fZ}))
+            << c.m_fX;
         EXPECT_EQ(1, oGround.m_uSector) << c.m_fX;
         EXPECT_EQ(CSGroundContact::OnSurface, oGround.m_iState) << c.m_fX;
         EXPECT_NEAR(0.5f, oGround.m_fDistance, 1e-4f) << c.m_fX << " " << c.m_fZ;
@@ -149,7 +232,8 @@ TEST_F(KSampleHeroesTest, LevelOnesPlayerRecordSurvivesACheckpointImageAndItsTwo
     for (const auto& rFile : oBuildLegacySampleTorvikGame())
         WriteFile(rFile.first, rFile.second);
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
-    CKTorvikGameManager* pManager = dynamic_cast<CKTorvikGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+    CKTorvikGameManager* pManager =
+        dynamic_cast<CKTorvikGameManager*>(oGetLegacyYellowPages()->GetGameManager());
     ASSERT_NE(nullptr, pManager);
     pManager->SetNextLevel(1);
     ASSERT_TRUE(pManager->ChangeLevel());

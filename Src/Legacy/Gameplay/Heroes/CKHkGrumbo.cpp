@@ -14,16 +14,35 @@ namespace
 const CKTClassRegistration<CKHkGrumbo> s_oGrumboRegistration(2, CKHkGrumbo::ClassId);
 
 constexpr KHeroAnimState s_aGrumboAnimStates[CKHkGrumbo::AnimStateCount] = {
-    {IKHkTrio::AnimPush, 0},        {IKHkTrio::AnimOnce, 41},       {IKHkTrio::AnimChain, IKHkTrio::ChainF},
-    {IKHkTrio::AnimCatapult, 0},    {IKHkTrio::AnimPushed, 0},      {IKHkTrio::AnimChain, IKHkTrio::ChainE},
-    {IKHkTrio::AnimBeamSwing, 0},   {IKHkTrio::AnimChain, IKHkTrio::ChainD}, {IKHkTrio::AnimOnce, 52},
-    {IKHkTrio::AnimPunch, 0},       {IKHkTrio::AnimChain, IKHkTrio::ChainA}, {IKHkTrio::AnimAir, 0},
-    {IKHkTrio::AnimLand, 0},        {IKHkTrio::AnimChain, IKHkTrio::ChainG}, {IKHkTrio::AnimOnFoot, 0},
-    {IKHkTrio::AnimLoop, 29},       {IKHkTrio::AnimLoop, 13},       {IKHkTrio::AnimOnce, 45},
-    {IKHkTrio::AnimLoop, 12},       {IKHkTrio::AnimIdle, 0},        {IKHkTrio::AnimHeroSpecific, 0},
-    {IKHkTrio::AnimOnce, 70},       {IKHkTrio::AnimOnceHit, 0},     {IKHkTrio::AnimMoveSetJK, 0},
-    {IKHkTrio::AnimOnce, 84},       {IKHkTrio::AnimOnce, 85},       {IKHkTrio::AnimSpeedSet, 0},
-    {IKHkTrio::AnimLoop, 89},       {IKHkTrio::AnimOnce, 74},
+    {IKHkTrio::AnimPush, 0},
+    {IKHkTrio::AnimOnce, 41},
+    {IKHkTrio::AnimChain, IKHkTrio::ChainF},
+    {IKHkTrio::AnimCatapult, 0},
+    {IKHkTrio::AnimPushed, 0},
+    {IKHkTrio::AnimChain, IKHkTrio::ChainE},
+    {IKHkTrio::AnimBeamSwing, 0},
+    {IKHkTrio::AnimChain, IKHkTrio::ChainD},
+    {IKHkTrio::AnimOnce, 52},
+    {IKHkTrio::AnimPunch, 0},
+    {IKHkTrio::AnimChain, IKHkTrio::ChainA},
+    {IKHkTrio::AnimAir, 0},
+    {IKHkTrio::AnimLand, 0},
+    {IKHkTrio::AnimChain, IKHkTrio::ChainG},
+    {IKHkTrio::AnimOnFoot, 0},
+    {IKHkTrio::AnimLoop, 29},
+    {IKHkTrio::AnimLoop, 13},
+    {IKHkTrio::AnimOnce, 45},
+    {IKHkTrio::AnimLoop, 12},
+    {IKHkTrio::AnimIdle, 0},
+    {IKHkTrio::AnimHeroSpecific, 0},
+    {IKHkTrio::AnimOnce, 70},
+    {IKHkTrio::AnimOnceHit, 0},
+    {IKHkTrio::AnimMoveSetJK, 0},
+    {IKHkTrio::AnimOnce, 84},
+    {IKHkTrio::AnimOnce, 85},
+    {IKHkTrio::AnimSpeedSet, 0},
+    {IKHkTrio::AnimLoop, 89},
+    {IKHkTrio::AnimOnce, 74},
 };
 } // namespace
 
@@ -33,6 +52,66 @@ void CKHkGrumbo::BuildAnimStates()
 {
     if (!m_oAnimStates.m_uCount)
         SetAnimTable(s_aGrumboAnimStates, AnimStateCount);
+}
+
+std::uint8_t CKHkGrumbo::ChooseAnimStateOnFoot()
+{
+    if (m_oSpecialStates.m_uCurrent == 14)
+        return 28;
+    const int iPhase = GetFightPhase();
+    const std::uint8_t uFight = m_oFightStates.m_uCurrent;
+    if (iPhase != 0)
+    {
+        if (uFight == 2 || uFight == 5)
+            return 7;
+        if (uFight == 6)
+            return 8;
+        if (uFight == 7)
+            return 2;
+        if (uFight == 8)
+            return 3;
+        if (uFight == 9 || uFight == 10)
+            return 21;
+    }
+    if (m_u32Air & (1u << 25))
+        return 0;
+    if (m_u32Input & (1u << 19))
+        return 20;
+    if (m_u32Move & (7u << 17))
+        return 4;
+    if (iPhase != 0)
+    {
+        if (uFight == 1)
+            return 9;
+        if (uFight == 3)
+            return 6;
+        if (uFight == 4)
+            return 5;
+    }
+    if (GetAirState() != 0)
+        return 11;
+    if (GetSpecialPhase() != 0)
+    {
+        if (m_oSpecialStates.m_uCurrent == 4 && !(m_u32Action & (1u << 18)))
+            return 1;
+        if (m_oSpecialStates.m_uCurrent == 5)
+            return 10;
+    }
+    if (m_u32Air & (3u << 18))
+        return 12;
+    if (m_u32Move & 1u)
+        return 13;
+    if (GetSpeedClass() != 0)
+        return 14;
+    if (m_u32Move & (1u << 7))
+        return 15;
+    if (m_fHeading != m_fTargetHeading)
+        return 16;
+    if (m_u32Air & (1u << 28))
+        return 17;
+    if (m_u32Move & (1u << 13))
+        return 18;
+    return 19;
 }
 
 std::uint8_t CKHkGrumbo::ChooseAnimStateMode6()
@@ -50,10 +129,11 @@ int CKHkGrumbo::LoadTail(IKFile* a_pFile)
 {
     if (!KRecordHolds(a_pFile, TailSize))
         return 0;
-    return a_pFile->ReadValues(&m_fPropAttachParam, 4, 1) == 4 && ReadTailRefs(a_pFile, m_apPropRefs, 4)
-                   && a_pFile->ReadValues(&m_fExtraParam, 4, 1) == 4 && a_pFile->ReadValues(&m_fBodySize, 4, 1) == 4
-                   && a_pFile->ReadValues(&m_fBodySizeLeading, 4, 1) == 4
-                   && ReadTailRefs(a_pFile, m_apGrumboRefs, TailRefCount)
+    return a_pFile->ReadValues(&m_fPropAttachParam, 4, 1) == 4 && ReadTailRefs(a_pFile, m_apPropRefs, 4) &&
+                   a_pFile->ReadValues(&m_fExtraParam, 4, 1) == 4 &&
+                   a_pFile->ReadValues(&m_fBodySize, 4, 1) == 4 &&
+                   a_pFile->ReadValues(&m_fBodySizeLeading, 4, 1) == 4 &&
+                   ReadTailRefs(a_pFile, m_apGrumboRefs, TailRefCount)
                ? 1
                : 0;
 }

@@ -29,9 +29,9 @@ public:
     }
     int GetClassId() const override { return ClassId; }
     int GetHeroIndex() const override { return 1; }
-    // The on-foot choices come with the hero's start; until then the state
-    // is kept.
-    std::uint8_t ChooseAnimStateOnFoot() override { return m_oAnimStates.m_uCurrent; }
+    // The entry of the animation table on foot: special actions and fights
+    // first, then air, landing, speed and turns, the idle last.
+    std::uint8_t ChooseAnimStateOnFoot() override;
     std::uint8_t ChooseAnimStateMode2() override { return 27; }
     std::uint8_t ChooseAnimStateMode4() override { return 0; }
     // The rejoin flight, then impact, landing or riding.
@@ -58,6 +58,7 @@ public:
     // In file order: first and second volume, hold anchor A, special
     // anchor B, effects 0-11, effects A-D, impact object, step effect, dog
     // seat, three kept, first and second step anchor.
+    static constexpr int DogSeatRef = 22;
     IKBaseClass* m_apGrumboRefs[TailRefCount] = {};
     std::uint8_t m_bPropAShown = 0;
     std::uint8_t m_bPropBShown = 0;

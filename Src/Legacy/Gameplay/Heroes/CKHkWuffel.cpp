@@ -9,11 +9,11 @@ namespace
 const CKTClassRegistration<CKHkWuffel> s_oWuffelRegistration(2, CKHkWuffel::ClassId);
 
 constexpr KHeroAnimState s_aWuffelAnimStates[CKHkWuffel::AnimStateCount] = {
-    {IKHkTrio::AnimAir, 0},        {IKHkTrio::AnimLand, 0},   {IKHkTrio::AnimChain, IKHkTrio::ChainG},
-    {IKHkTrio::AnimOnFoot, 0},     {IKHkTrio::AnimLoop, 29},  {IKHkTrio::AnimLoop, 13},
-    {IKHkTrio::AnimIdle, 0},       {IKHkTrio::AnimHeroSpecific, 0}, {IKHkTrio::AnimOnceHit, 0},
-    {IKHkTrio::AnimMoveSetK, 0},   {IKHkTrio::AnimOnce, 84},  {IKHkTrio::AnimOnce, 85},
-    {IKHkTrio::AnimSpeedSet, 0},   {IKHkTrio::AnimLoop, 89},
+    {IKHkTrio::AnimAir, 0},      {IKHkTrio::AnimLand, 0},         {IKHkTrio::AnimChain, IKHkTrio::ChainG},
+    {IKHkTrio::AnimOnFoot, 0},   {IKHkTrio::AnimLoop, 29},        {IKHkTrio::AnimLoop, 13},
+    {IKHkTrio::AnimIdle, 0},     {IKHkTrio::AnimHeroSpecific, 0}, {IKHkTrio::AnimOnceHit, 0},
+    {IKHkTrio::AnimMoveSetK, 0}, {IKHkTrio::AnimOnce, 84},        {IKHkTrio::AnimOnce, 85},
+    {IKHkTrio::AnimSpeedSet, 0}, {IKHkTrio::AnimLoop, 89},
 };
 } // namespace
 
@@ -23,6 +23,25 @@ void CKHkWuffel::BuildAnimStates()
 {
     if (!m_oAnimStates.m_uCount)
         SetAnimTable(s_aWuffelAnimStates, AnimStateCount);
+}
+
+std::uint8_t CKHkWuffel::ChooseAnimStateOnFoot()
+{
+    const int iPhase = GetFightPhase();
+    if (iPhase != 0 && m_oFightStates.m_uCurrent == 14 && iPhase != 40)
+        return 7;
+    if (GetAirState() != 0)
+        return 0;
+    if (m_u32Air & (3u << 18))
+        return 1;
+    if (m_u32Move & 1u)
+        return 2;
+    if (GetSpeedClass() != 0)
+        return 3;
+    // Entry 4 is never chosen on foot.
+    if (m_fHeading != m_fTargetHeading)
+        return 5;
+    return 6;
 }
 
 std::uint8_t CKHkWuffel::ChooseAnimStateMode6()
@@ -42,10 +61,12 @@ int CKHkWuffel::LoadTail(IKFile* a_pFile)
         return 0;
     IKBaseClass* apFirst[2] = {};
     IKBaseClass* apLast[2] = {};
-    if (a_pFile->ReadValues(&m_fDogParam, 4, 1) != 4 || !ReadTailRefs(a_pFile, apFirst, 2)
-        || a_pFile->ReadValues(&m_fBiteSideDistance, 4, 1) != 4 || a_pFile->ReadValues(&m_fBiteLeapDistance, 4, 1) != 4
-        || a_pFile->ReadValues(&m_fBiteLeapTime, 4, 1) != 4 || a_pFile->ReadValues(&m_fLeaderRadius, 4, 1) != 4
-        || a_pFile->ReadValues(&m_u8DogFlag, 1, 1) != 1 || !ReadTailRefs(a_pFile, apLast, 2))
+    if (a_pFile->ReadValues(&m_fDogParam, 4, 1) != 4 || !ReadTailRefs(a_pFile, apFirst, 2) ||
+        a_pFile->ReadValues(&m_fBiteSideDistance, 4, 1) != 4 ||
+        a_pFile->ReadValues(&m_fBiteLeapDistance, 4, 1) != 4 ||
+        a_pFile->ReadValues(&m_fBiteLeapTime, 4, 1) != 4 ||
+        a_pFile->ReadValues(&m_fLeaderRadius, 4, 1) != 4 || a_pFile->ReadValues(&m_u8DogFlag, 1, 1) != 1 ||
+        !ReadTailRefs(a_pFile, apLast, 2))
         return 0;
     m_pHeldVolume = apFirst[0];
     m_pDogExtraRef = apFirst[1];

@@ -22,9 +22,9 @@ public:
     }
     int GetClassId() const override { return ClassId; }
     int GetHeroIndex() const override { return 2; }
-    // The on-foot choices come with the hero's start; until then the state
-    // is kept.
-    std::uint8_t ChooseAnimStateOnFoot() override { return m_oAnimStates.m_uCurrent; }
+    // The entry of the animation table on foot: special actions and fights
+    // first, then air, landing, speed and turns, the idle last.
+    std::uint8_t ChooseAnimStateOnFoot() override;
     std::uint8_t ChooseAnimStateMode2() override { return 13; }
     std::uint8_t ChooseAnimStateMode4() override { return 6; }
     std::uint8_t ChooseAnimStateMode6() override;

@@ -15,6 +15,7 @@ class CDynamicGround;
 class CKGrpTrio;
 class CKSrvCamera;
 class CKShadowCpnt;
+class CKTorvikSlideFP;
 class CKSoundDictionaryID;
 class CSGBranch;
 class CSGLeaf;
@@ -71,6 +72,21 @@ struct KHeroControlAnswer
 {
     KV3d m_vPosition{};
     KV3d m_vFacing{};
+};
+
+// One hit of the slide's sweep: the mesh (none), the triangle, the normal
+// (in the mesh's frame), the kind (0 a ground under the segment, 1 and 2 a
+// wall, 3 nothing), the hits counted, the point (in the mesh's frame) and
+// its distance along the sweep.
+struct KSlideHit
+{
+    ICollisionMesh* m_pObject = nullptr;
+    const KMeshTriangle* m_pTriangle = nullptr;
+    KV3d m_vNormal{0.0f, 1.0f, 0.0f};
+    int m_iKind = 3;
+    int m_iCount = 0;
+    KV3d m_vPoint{};
+    float m_fDistance = 0.0f;
 };
 
 class IKHkTrio;
@@ -500,6 +516,93 @@ public:
     KV3d GetGroundPointInWorld(const CSGroundContact& a_rContact) const;
     KV3d GetGroundNormalInWorld(const CSGroundContact& a_rContact) const;
 
+    // The hero's start at a life restart: the level start, the hero's own
+    // resets, its animation, special-action (not the dog) and tracker
+    // tables when still empty, the props let go, then the place the player
+    // record keeps for the party (unless the hero keeps its placement) and,
+    // for a leading human hero, the camera, the group's leader and the path
+    // cell. Record fields out of range (a mode past 9, a follower field
+    // past 1, a position or angle that is not a number) count as none.
+    void StartAtLevel();
+
+    // The frame around the life's handler. Before: the damage cooldown, the
+    // frame's collision height, the per-frame steps and fight-phase copy,
+    // the way to the target, the button gate (move bit 12 while the buttons
+    // do not count), the follower's and the landing's bits, the fast-fight
+    // bit, death from the player's health, what the first hero holds
+    // (action bit 26). After: the per-frame bits cleared, the previous air
+    // state and deep-water bit kept.
+    void PreUpdate();
+    void PostUpdate();
+    // The hero's shadow registered with the shadow service (on) or taken
+    // out of it (off), when that changes anything.
+    void EnableShadow(bool a_bOn);
+
+    // The slide (control modes 6 and 7). The slide entries of m_afSlide by
+    // name (SlideGravity ... RailDamping).
+    enum : int
+    {
+        SlideGravity = 0,
+        SlopeGravityFactor,
+        SlopeMaxNormalY,
+        BrakeAccel,
+        StickAccel,
+        AirControl,
+        SnapDistance,
+        Bounce,
+        SlideDrag,
+        SlideMaxSpeed,
+        StickMaxSpeed,
+        MinPathSpeedCap,
+        MinPathSpeedEntry,
+        StopSpeed,
+        JumpSpeed,
+        GuidedSpeeds,
+        RailSpeeds,
+        GuideSpring,
+        GuideDamping,
+        RailSpring,
+        RailDamping,
+    };
+    // One legacy frame of the slide: the rejoin flight of a carried
+    // follower, else the velocity step of the path mode (0 free, 1 guided,
+    // 2 on rails without collision), then in modes 0 and 1 the moving
+    // objects, the sweep, the ground and the commit. Nothing while frozen.
+    void SlideStep();
+    // m_fPathParam: the body's parameter along the slide path by the path's
+    // nearest control point; -1 without a path, before its start or past
+    // its end, and for a path with fewer than two points or whose
+    // neighbouring points coincide (nothing to project on).
+    void UpdatePathParam();
+    // The marks of a_pPath up to a_fParam (CKTorvikSlideFP::FireMarks).
+    static void FireSlideMarks(CKTorvikSlideFP* a_pPath, KV3d& a_rPosition, float a_fParam);
+    // Two sliding heroes bumped at a_rPoint: both pushed apart along this
+    // hero's side axis and the way to the second hero, their velocities and
+    // path speed floors dropped (nothing while the second hero is pushed).
+    void BumpHeroes(const KV3d& a_rPoint);
+    // A slide starts (the group's slide events): the body from the node or
+    // from the carrier's pose, the orientation records, the path.
+    void EnterSlide(CKTorvikSlideFP* a_pPath);
+    // The slide states' enter and leave steps.
+    void BeginSlide();
+    void EndSlide();
+    // Small operations for the group, the lives and the level start.
+    // Death on or off: the engine component's entity activated or
+    // deactivated when it changes.
+    void SetDeathState(bool a_bOn);
+    // The four state words cleared (the death's deactivation first).
+    void ClearStateWords();
+    // Message 0x0B00's answer: 2 without a slot; else the ground (none in
+    // the air or attached) and 0.
+    int QueryGround(ICollisionMesh** a_ppGround) const;
+    void NotifyTakeOff(bool a_bOn);
+    void LeaveWater();
+    // The jump press asks the group to leave the vehicle (0x4806).
+    void AskLeave();
+    IKHook* GetTarget() const { return m_pTarget; }
+    void SetEngineCpnt(void* a_pCpnt) { m_pEngineCpnt = a_pCpnt; }
+    void ClearEngineCpnt() { m_pEngineCpnt = nullptr; }
+
     // The state words' fields.
     int GetControlMode() const { return (m_u8Control >> 1) & 0xF; }
     bool IsFollower() const { return (m_u8Control & 1u) != 0; }
@@ -915,6 +1018,43 @@ public:
     IKHook* m_apSeats[3] = {};
     float m_fActionTime = Never;
     float m_fApproachStart = Never;
+    // The slide body: position, velocity, the push that decays, the
+    // contact and ground normals, the last position with ground under it,
+    // the previous frame's position and velocity.
+    KV3d m_vBodyPos{};
+    KV3d m_vBodyVel{};
+    KV3d m_vBodyImpulse{};
+    KV3d m_vContactNormal{0.0f, 1.0f, 0.0f};
+    KV3d m_vBodyGroundNormal{0.0f, 1.0f, 0.0f};
+    KV3d m_vLastGoodPos{};
+    KV3d m_vPrevBodyPos{};
+    KV3d m_vPrevBodyVel{};
+    // The slide's orientation: forward and up approached at their rates,
+    // the steered direction (and the record after it).
+    KV3d m_vForwardTarget{1.0f, 0.0f, 0.0f};
+    KV3d m_vForward{1.0f, 0.0f, 0.0f};
+    KV3d m_vUpTarget{0.0f, 1.0f, 0.0f};
+    KV3d m_vUp{0.0f, 1.0f, 0.0f};
+    KPointMover m_oSteerDir;
+    KPointMover m_oSteerDirB;
+    CKTorvikSlideFP* m_pSlidePath = nullptr;
+    float m_fPathParam = -1.0f;
+    std::uint8_t m_ePathMode = 0;
+    std::uint8_t m_u8SpeedIndex = 0;
+    float m_fMinPathSpeed = 0.0f;
+    std::uint8_t m_bJumpRequest = 0;
+    std::uint8_t m_bOnGround = 0;
+    std::uint8_t m_bFrozen = 0;
+    std::uint8_t m_bRejoinFlight = 0;
+    std::uint8_t m_bStopWhenSlow = 0;
+    std::uint8_t m_bSlideFromCarrier = 0;
+    std::uint8_t m_bMatchLeaderSpeed = 0;
+    std::uint8_t m_bImpactArmed = 0;
+    std::uint8_t m_bLandArmed = 0;
+    std::uint8_t m_bNoImpactEffect = 0;
+    float m_fRejoinTime = 0.3f;
+    KSlideHit m_oSlideHit;
+    KSlideHit m_oSlideWallHit;
 
 protected:
     // The swimming clip follows the speed (87 slow, 88 fast, bit 0 of
@@ -968,5 +1108,22 @@ private:
     void HoldAnim();
     float CurrentLength() const;
     float CurrentTime() const;
+    // The slide's parts: the three velocity steps, the stick of the free
+    // slide (steered direction, its acceleration, the brake and jump
+    // term), the target speed of entry a_iEntry (or the leader's), the path
+    // point and tangent at the body's parameter (the marks fired), the
+    // speed floor along the path, the impact and landing bits, the air
+    // state cleared without the camera's landing, the rejoin flight.
+    void FreeStep(float a_fDt, KV3d& a_rVel, KV3d& a_rCand);
+    void GuidedStep(float a_fDt, KV3d& a_rVel, KV3d& a_rCand);
+    void RailStep(float a_fDt);
+    void SlideStick(float a_fDt, const KV3d& a_rDir, KV3d& a_rSteered, KV3d& a_rAcc, KV3d& a_rJump);
+    float SlideTargetSpeed(int a_iEntry) const;
+    void PathPoint(KV3d& a_rPoint, KV3d& a_rTangent);
+    void PathRatchet();
+    void SlideImpact(const KV3d& a_rVel, const KV3d& a_rNormal);
+    void SlideLanding();
+    void ClearAirDirect();
+    void RejoinFlight(float a_fDt);
     int m_iStateArgument = 0;
 };

@@ -210,14 +210,7 @@ int IKHkTrio::OnMessage(int a_iMessage, void* a_pParameter)
         m_u32Input |= MessagesBit(23);
         return 0;
     case 0x0B00:
-    {
-        if (!a_pParameter)
-            return 2;
-        const bool bOff = (m_u32Air & 7u) || (m_u32Air & MessagesBit(29)) ||
-                          m_oGround.m_iState >= CSGroundContact::NoGround;
-        *static_cast<ICollisionMesh**>(a_pParameter) = bOff ? nullptr : m_oGround.m_pMesh;
-        return 0;
-    }
+        return QueryGround(static_cast<ICollisionMesh**>(a_pParameter));
     case 0x0C0F:
         m_u32Input &= ~MessagesBit(16);
         return 0;

@@ -30,6 +30,11 @@ public:
     // belongs to the earlier segment.
     void ComputePoint(KV3d& a_rPoint, float a_fDistance, KV3d* a_pTangent) override;
     float GetLength() const override { return m_fLength; }
+    const KV3d* GetControlPoints(std::uint32_t& a_ruCount) const override
+    {
+        a_ruCount = std::uint32_t(m_vPoints.size());
+        return m_vPoints.data();
+    }
 
     // Unit vector from point i to point i + 1 (zero past the segments).
     KV3d GetSegmentDirection(std::uint32_t a_uIndex) const;

@@ -35,6 +35,11 @@ public:
     // the last segment's end.
     void ComputePoint(KV3d& a_rPoint, float a_fDistance, KV3d* a_pTangent) override;
     float GetLength() const override { return m_fLength; }
+    const KV3d* GetControlPoints(std::uint32_t& a_ruCount) const override
+    {
+        a_ruCount = std::uint32_t(m_vControlPoints.size());
+        return m_vControlPoints.data();
+    }
 
     // The cubic of segment s at parameter t.
     KV3d ComputeSegmentPoint(std::uint32_t a_uSegment, float a_fT) const;

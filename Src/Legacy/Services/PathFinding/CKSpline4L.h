@@ -31,6 +31,11 @@ public:
     // the backward difference as tangent).
     void ComputePoint(KV3d& a_rPoint, float a_fDistance, KV3d* a_pTangent) override;
     float GetLength() const override { return m_fLength; }
+    const KV3d* GetControlPoints(std::uint32_t& a_ruCount) const override
+    {
+        a_ruCount = std::uint32_t(m_vControlPoints.size());
+        return m_vControlPoints.data();
+    }
 
     // Unit direction from sample i to i + 1, or from i - 1 to i at the last.
     KV3d ComputeSampleDirection(std::uint32_t a_uIndex) const;

@@ -33,6 +33,13 @@ public:
     // null, the unit tangent there.
     virtual void ComputePoint(KV3d& a_rPoint, float a_fDistance, KV3d* a_pTangent) = 0;
     virtual float GetLength() const = 0;
+    // The points the path is built on, in order, and their count (none for
+    // a path without them).
+    virtual const KV3d* GetControlPoints(std::uint32_t& a_ruCount) const
+    {
+        a_ruCount = 0;
+        return nullptr;
+    }
 };
 
 // Path helpers of the legacy code, through the table square root.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Legacy/Gameplay/Heroes/IKHkTrioLife.h"
+
+class CKHkTorvik;
+
+// The first hero's life (3, 27; class words 1731, 1027, 1022, 766, 12 and 3): on foot as leader or follower
+// (0, 1), on board leading (2), working the ballista (4), following in a slide (7) and in deep water (8, 9).
+// The other modes pass through (each answers the value it is given).
+class CKHkTorvikLife : public IKHkTrioLife
+{
+public:
+    static constexpr int ClassId = 27;
+    static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
+
+    bool IsKindOf(std::uint32_t a_uClassWord) const override
+    {
+        return a_uClassWord == ClassWord || IKHkTrioLife::IsKindOf(a_uClassWord);
+    }
+    int GetClassId() const override { return ClassId; }
+    // Clears input bit 22, restarts, the first animation at once, the shadow.
+    void Start() override;
+    // Re-roots the hero, builds the table and runs the hero's start.
+    void Restart() override;
+    // The hero stopped, its shadow taken out.
+    void Stop() override;
+    // Misc bit 10 (resumed this frame).
+    void Resume() override;
+    void Update(IKTime* a_pTime) override { RunFrame(a_pTime); }
+    void CancelActions() override;
+    bool DrivesItsHero() const override { return GetTorvik() != nullptr; }
+
+    int ModeState0(int a_iPhase, int a_iValue) override;
+    int ModeState1(int a_iPhase, int a_iValue) override;
+    int ModeState2(int a_iPhase, int a_iValue) override;
+    int ModeState3(int a_iPhase, int a_iValue) override;
+    int ModeState4(int a_iPhase, int a_iValue) override;
+    int ModeState5(int a_iPhase, int a_iValue) override;
+    int ModeState6(int a_iPhase, int a_iValue) override;
+    int ModeState7(int a_iPhase, int a_iValue) override;
+    int ModeState8(int a_iPhase, int a_iValue) override;
+    int ModeState9(int a_iPhase, int a_iValue) override;
+
+    CKHkTorvik* GetTorvik() const;
+};
