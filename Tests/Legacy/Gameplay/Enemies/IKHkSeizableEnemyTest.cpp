@@ -1,0 +1,373 @@
+#include "../KMecaTestHelpers.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
+#include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
+#include "Legacy/Gameplay/Enemies/IKHkSeizableEnemy.h"
+#include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// The plain seizable kind: every state and the choice are the base's.
+class KSeizableKind : public IKHkSquadSeizableEnemy
+{
+public:
+    int GetClassId() const override { return 253; }
+    void PlayCueA() override { ++m_iImpacts; }
+    void PlayCueC() override { ++m_iBlocks; }
+    int m_iImpacts = 0;
+    int m_iBlocks = 0;
+};
+
+// A striker answering the strength query and counting the landed and
+// blocked strikes.
+class KStriker : public IKHook
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 254; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if (a_iMessage == 0x4601 && a_pParameter)
+            *static_cast<std::uint32_t*>(a_pParameter) = m_uStrength;
+        if (a_iMessage == 0x4C0E)
+            ++m_iLanded;
+        if (a_iMessage == 0x4C1D)
+            ++m_iBlocked;
+        return 0;
+    }
+    std::uint32_t m_uStrength = 0;
+    int m_iLanded = 0;
+    int m_iBlocked = 0;
+};
+
+class KTellingSquad : public CKGrpSquad
+{
+public:
+    int OnMessage(int a_iMessage, void*) override
+    {
+        m_vMessages.push_back(a_iMessage);
+        return 0;
+    }
+    std::vector<int> m_vMessages;
+};
+
+struct KSeizableReports
+{
+    static inline std::vector<std::int32_t> s_vBeaten;
+    static inline std::vector<int> s_vAchievements;
+    static void Beaten(std::int32_t a_i) { s_vBeaten.push_back(a_i); }
+    static void Achievement(int a_i) { s_vAchievements.push_back(a_i); }
+};
+
+class KSeizableEnemyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        KGetEnemyGameLayer() = KEnemyGameLayer{};
+        KSeizableReports::s_vBeaten.clear();
+        KSeizableReports::s_vAchievements.clear();
+        KGetEnemyGameLayer().m_pfnEnemyBeaten = &KSeizableReports::Beaten;
+        KGetEnemyGameLayer().m_pfnAchievement = &KSeizableReports::Achievement;
+        m_oManager.SetLevelObject(1, &m_oHeroes);
+        oGetLegacyYellowPages()->SetGameManager(&m_oManager);
+        m_oCpnt.m_u8MaxHitPoints = 3;
+        m_oCpnt.m_fSeizeTuneB = 0.05f;
+        m_oCpnt.m_fGravity = 10.0f;
+        m_oCpnt.m_fTravelSpeed = 5.0f;
+        m_oCpnt.m_fSlideTime = 0.06f;
+        m_oCpnt.m_oMove.m_pTuning = m_oCpnt.m_afMoveTuning;
+        m_oEnemy.m_iEnemyIndex = 6;
+        m_oEnemy.m_pGroup = &m_oSquad;
+        m_oLife.m_pHook = &m_oEnemy;
+        m_oEnemy.Init(0);
+        m_oEnemy.m_pCpnt = &m_oCpnt;
+        m_oEnemy.Restart();
+        m_oEnemy.m_pSlotOwner = &m_oStriker;
+    }
+    void TearDown() override
+    {
+        oGetLegacyYellowPages()->SetGameManager(nullptr);
+        KGetEnemyGameLayer() = KEnemyGameLayer{};
+    }
+    void Step(float a_fDelta = 0.02f) { m_oLife.Update(&m_oTime.Step(a_fDelta)); }
+    // A strike of the hitter (hit kind 0), then frames until the reaction
+    // has run.
+    void Strike(int a_iFrames = 5)
+    {
+        m_oEnemy.SetHitKind(IKHkSeizableEnemy::HitFront);
+        m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagStruck;
+        for (int i = 0; i < a_iFrames; ++i)
+            Step();
+    }
+
+    KMecaTestManager m_oManager;
+    CKGrpTrio m_oHeroes;
+    KTellingSquad m_oSquad;
+    KSeizableKind m_oEnemy;
+    CKBasicEnemyCpnt m_oCpnt;
+    CKHkEnemyLife m_oLife;
+    KMecaTestTime m_oTime;
+    KStriker m_oStriker;
+};
+} // namespace
+
+TEST_F(KSeizableEnemyTest, TheStateChoiceFollowsTheFlagsInTheirOrder)
+{
+    using E = IKHkSeizableEnemy;
+    struct SCase
+    {
+        std::uint8_t m_uState;
+        std::uint32_t m_uFlags;
+        std::uint32_t m_uCpntBits;
+        std::uint8_t m_uChoice;
+        bool m_bAirborneAfter;
+    };
+    const SCase aCases[] = {
+        {E::StateDefeated, E::FlagOutOfPlay | E::FlagStruck, 0, E::StateDefeated, false},
+        {E::StateDefeated, E::FlagStruck, 0, E::StateNormal, false},
+        {E::StateNormal, E::FlagOutOfPlay | E::FlagStruck, 0, E::StateDefeated, false},
+        {E::StateNormal, E::FlagStruck | E::FlagBusy, 0, E::StateHit, false},
+        {E::StateSeized, E::FlagBusy | E::FlagDazed, 0, E::StateSeized, false},
+        {E::StateHit, E::FlagDazed | E::FlagGuarding, E::CpntGuards, E::StateDazed, false},
+        {E::StateHit, E::FlagGuarding | E::FlagAirborne, E::CpntGuards, E::StateGuarding, true},
+        {E::StateHit, E::FlagGuarding | E::FlagAirborne, 0, E::StateNormal, false},
+        {E::StateNormal, E::FlagSeizeRequested | E::FlagReleaseRequested, 0, E::StateSeized, false},
+        {E::StateNormal, E::FlagReleaseRequested | E::FlagDazed, 0, E::StateReleased, false},
+        {E::StateNormal, E::FlagDazed, 0, E::StateDazed, false},
+        // Dazed and Guarding end into Normal keeping airborne; every other
+        // return to Normal clears it.
+        {E::StateDazed, E::FlagAirborne, 0, E::StateNormal, true},
+        {E::StateNormal, E::FlagGuarding, E::CpntGuards, E::StateGuarding, false},
+        {E::StateGuarding, E::FlagAirborne, 0, E::StateNormal, true},
+        {E::StateReleased, E::FlagAirborne, 0, E::StateNormal, false},
+        // A squad member holding its post holds it, or is dazed there.
+        {E::StateNormal, IKHkSquadSeizableEnemy::FlagMoveOrder, 0, E::StateHolding, false},
+        {E::StateHolding, IKHkSquadSeizableEnemy::FlagMoveOrder | E::FlagDazed, 0, E::StateDazed, false},
+    };
+    for (const SCase& r : aCases)
+    {
+        m_oEnemy.m_oStates.m_uCurrent = r.m_uState;
+        m_oEnemy.m_uEnemyFlags = r.m_uFlags;
+        m_oCpnt.m_uKind = r.m_uCpntBits;
+        EXPECT_EQ(r.m_uChoice, m_oEnemy.ChooseState()) << int(r.m_uState) << " " << r.m_uFlags;
+        EXPECT_EQ(r.m_bAirborneAfter, (m_oEnemy.m_uEnemyFlags & E::FlagAirborne) != 0)
+            << int(r.m_uState) << " " << r.m_uFlags;
+        // A strike re-enters the Hit state.
+        if (r.m_uChoice == E::StateHit)
+            EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkEnemy::FlagReenter);
+    }
+}
+
+TEST_F(KSeizableEnemyTest, TwoGuardHitsAndOneExtraBlockTwiceThenLetStrikesLandUntilTheGuardLapses)
+{
+    m_oCpnt.m_u8HitLimit = 2;
+    m_oCpnt.m_u8HitExtra = 1;
+    m_oCpnt.m_fStrikeWindow = 0.5f;
+    m_oCpnt.m_u8MaxHitPoints = 10;
+    struct SCase
+    {
+        std::uint32_t m_uBits;
+        std::vector<bool> m_vBlocked;
+    };
+    const SCase aCases[] = {
+        {IKHkSeizableEnemy::CpntGuards, {true, true, false, false, false}},
+        {IKHkSeizableEnemy::CpntGuards | IKHkSeizableEnemy::CpntGuardAgain, {true, true, false, true, true}},
+        {0, {false, false, false, false, false}},
+    };
+    for (const SCase& r : aCases)
+    {
+        m_oCpnt.m_uKind = r.m_uBits;
+        m_oEnemy.Restart();
+        m_oEnemy.m_pSlotOwner = &m_oStriker;
+        m_oStriker.m_iBlocked = 0;
+        int iBlocked = 0;
+        for (std::size_t i = 0; i < r.m_vBlocked.size(); ++i)
+        {
+            const int iHitPoints = m_oEnemy.m_u8HitPoints;
+            Strike(1);
+            EXPECT_EQ(r.m_vBlocked[i], m_oEnemy.m_u8HitPoints == iHitPoints) << r.m_uBits << " " << i;
+            EXPECT_EQ(r.m_vBlocked[i] ? 27 : 2, m_oEnemy.m_u8AnimRequest) << r.m_uBits << " " << i;
+            iBlocked += r.m_vBlocked[i] ? 1 : 0;
+            // The reaction runs out (a blocked strike slides back first).
+            for (int f = 0; f < 6; ++f)
+                Step();
+            EXPECT_NE(IKHkSeizableEnemy::StateHit, m_oEnemy.GetState());
+        }
+        EXPECT_EQ(iBlocked, m_oStriker.m_iBlocked) << r.m_uBits;
+    }
+    // The guard time passes without a strike: the count starts again.
+    m_oCpnt.m_uKind = IKHkSeizableEnemy::CpntGuards;
+    m_oEnemy.m_u8SeizeCount = 3;
+    m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagGuarding;
+    m_oEnemy.m_fGuardTimer = 0.0f;
+    for (int i = 0; i < 30; ++i)
+        Step();
+    EXPECT_EQ(0, m_oEnemy.m_u8SeizeCount);
+    EXPECT_EQ(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagGuarding);
+}
+
+TEST_F(KSeizableEnemyTest, StrengthsDecideWhatALandedStrikeTakes)
+{
+    struct SCase
+    {
+        std::uint32_t m_uStrength;
+        std::uint8_t m_uBefore;
+        std::uint8_t m_uAfter;
+        std::uint8_t m_uAnim;
+    };
+    const SCase aCases[] = {
+        {0, 3, 2, 2}, {1, 3, 2, 2}, {2, 3, 2, 1}, {4, 3, 2, 1},
+        // Strength 3 takes every hit point: defeated in the same update.
+        {3, 3, 0, 6},
+        // Strength 4 never takes the last hit point; strength 5 lands unless dazed.
+        {4, 1, 1, 1}, {5, 2, 1, 2},
+    };
+    for (const SCase& r : aCases)
+    {
+        m_oEnemy.Restart();
+        m_oEnemy.m_pSlotOwner = &m_oStriker;
+        m_oEnemy.m_u8HitPoints = r.m_uBefore;
+        m_oStriker.m_uStrength = r.m_uStrength;
+        Strike(1);
+        EXPECT_EQ(r.m_uAfter, m_oEnemy.m_u8HitPoints) << r.m_uStrength << " " << int(r.m_uBefore);
+        EXPECT_EQ(r.m_uAnim, m_oEnemy.m_u8AnimRequest) << r.m_uStrength;
+    }
+    // Dazed, strength 5 always blocks.
+    m_oEnemy.Restart();
+    m_oEnemy.m_pSlotOwner = &m_oStriker;
+    m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagDazed;
+    m_oStriker.m_uStrength = 5;
+    Strike(1);
+    EXPECT_EQ(3, m_oEnemy.m_u8HitPoints);
+    EXPECT_EQ(27, m_oEnemy.m_u8AnimRequest);
+    EXPECT_EQ(1, m_oStriker.m_iBlocked);
+    // Strength 3 defeats at once.
+    KSeizableReports::s_vBeaten.clear();
+    m_oEnemy.Restart();
+    m_oEnemy.m_pSlotOwner = &m_oStriker;
+    m_oStriker.m_uStrength = 3;
+    Strike(1);
+    EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState());
+    EXPECT_EQ((std::vector<std::int32_t>{6}), KSeizableReports::s_vBeaten);
+}
+
+TEST_F(KSeizableEnemyTest, EachHitKindTakesItsPose)
+{
+    struct SCase
+    {
+        std::uint32_t m_uKind;
+        std::uint8_t m_uAnim;
+    };
+    const SCase aCases[] = {{IKHkSeizableEnemy::HitLanding, 5},     {IKHkSeizableEnemy::HitStrikeBehind, 3},
+                            {IKHkSeizableEnemy::HitStrikeFront, 2}, {IKHkSeizableEnemy::HitLedge, 6},
+                            {IKHkSeizableEnemy::HitWhirl, 6},       {IKHkSeizableEnemy::HitGrab, 4}};
+    for (const SCase& r : aCases)
+    {
+        m_oEnemy.Restart();
+        m_oSquad.m_vMessages.clear();
+        m_oEnemy.SetHitKind(r.m_uKind);
+        m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagStruck;
+        Step();
+        EXPECT_EQ(IKHkSeizableEnemy::StateHit, m_oEnemy.GetState()) << r.m_uKind;
+        EXPECT_EQ(r.m_uAnim, m_oEnemy.m_u8AnimRequest) << r.m_uKind;
+        EXPECT_EQ(3, m_oEnemy.m_u8HitPoints) << r.m_uKind;
+        EXPECT_EQ((std::vector<int>{0x4D08}), m_oSquad.m_vMessages) << r.m_uKind;
+    }
+    // Knocked by a flying enemy with a strength of 6: the helmet goes and
+    // achievement 26 with it.
+    m_oEnemy.Restart();
+    m_oStriker.m_uStrength = 6;
+    m_oEnemy.m_pSlotOwner = &m_oStriker;
+    m_oEnemy.SetHitKind(IKHkSeizableEnemy::HitAirborne);
+    m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagStruck;
+    Step();
+    EXPECT_EQ(0, m_oEnemy.m_u8HitPoints);
+    EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagHelmetLost);
+    EXPECT_EQ((std::vector<int>{26}), KSeizableReports::s_vAchievements);
+    EXPECT_EQ(1, m_oStriker.m_iLanded);
+}
+
+TEST_F(KSeizableEnemyTest, ADefeatedEnemyKnockedUpwardDisappearsOnceItFalls)
+{
+    m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagAirborne;
+    m_oEnemy.SetVelocity({0.0f, 1.0f, 0.0f});
+    m_oSquad.m_vMessages.clear();
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C02, nullptr));
+    EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState());
+    EXPECT_EQ((std::vector<int>{0x4D09, 0x4D08}), m_oSquad.m_vMessages);
+    // 10 per second of gravity: the rise turns into a fall after 0.1 s.
+    int iFrames = 0;
+    while (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagAirborne)
+    {
+        ASSERT_LT(++iFrames, 20);
+        EXPECT_EQ(0u, m_oEnemy.m_u32Flags & 1u);
+        Step();
+    }
+    EXPECT_LT(m_oEnemy.GetVelocity().y, 0.0f);
+    EXPECT_EQ(6, iFrames);
+    Step();
+    EXPECT_NE(0u, m_oEnemy.m_u32Flags & 1u);
+    EXPECT_EQ(0.0f, m_oEnemy.GetVelocity().y);
+}
+
+TEST_F(KSeizableEnemyTest, AReleasedEnemyWithoutArcSpeedLandsAtOnce)
+{
+    for (float fSpeed : {5.0f, 0.0f, -2.0f})
+    {
+        m_oCpnt.m_fTravelSpeed = fSpeed;
+        m_oEnemy.Restart();
+        m_oEnemy.m_v3Position = {10.0f, 0.0f, 0.0f};
+        std::uint32_t uRelease = 0;
+        EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C0F, &uRelease));
+        EXPECT_EQ(IKHkSeizableEnemy::StateReleased, m_oEnemy.GetState());
+        EXPECT_TRUE(std::isfinite(m_oEnemy.m_fArcDuration)) << fSpeed;
+        EXPECT_GE(m_oEnemy.m_fArcDuration, 0.0f) << fSpeed;
+        Step();
+        // 10 away at 5 per second: two seconds of flight; no speed: landed.
+        EXPECT_EQ(fSpeed <= 0.0f, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagAirborne) == 0) << fSpeed;
+    }
+}
+
+TEST_F(KSeizableEnemyTest, MessagesAnswerZeroAndTheFormationQueryWithoutParameterTwo)
+{
+    EXPECT_EQ(2, m_oEnemy.OnMessage(0x4C1A, nullptr));
+    std::uint32_t uWord = 0;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C1A, &uWord));
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C00, &uWord));
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C01, &uWord));
+    EXPECT_NE(0u, uWord & IKHkSeizableEnemy::FlagMark);
+    m_oCpnt.m_fLiftHeight = 1.5f;
+    float fHeight = 0.0f;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C04, &fHeight));
+    EXPECT_EQ(1.5f, fHeight);
+    std::uint32_t uPose = 3;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C10, &uPose));
+    EXPECT_EQ(11, m_oEnemy.m_u8AnimCarried);
+    std::uint32_t uSeize = 1;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C0F, &uSeize));
+    EXPECT_EQ(IKHkSeizableEnemy::StateSeized, m_oEnemy.GetState());
+    std::uint8_t uGrab = 9;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C0C, &uGrab));
+    EXPECT_EQ(0, uGrab);
+    KV3d* pRequest = nullptr;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C1B, &pRequest));
+    EXPECT_EQ(&m_oEnemy.m_v3PathGoal, pRequest);
+    // Without a component a defeat message does nothing.
+    m_oEnemy.m_pCpnt = nullptr;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C02, nullptr));
+    EXPECT_EQ(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagOutOfPlay);
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C04, &fHeight));
+    EXPECT_EQ(0.0f, fHeight);
+}
