@@ -69,10 +69,18 @@ KV3d SteerNormalised(const KV3d& a_rV)
     return f > 0.0f ? KV3d{a_rV.x / f, a_rV.y / f, a_rV.z / f} : KV3d{};
 }
 
-// The heading of a direction; a zero direction keeps the given heading.
+// The heading of a direction (HeadingOfDirection's, inline); a zero
+// direction keeps the given heading.
 float SteerHeading(const KV3d& a_rDirection, float a_fKeep)
 {
-    return SteerIsZero(a_rDirection) ? a_fKeep : HeadingOfDirection(a_rDirection);
+    const float fLength = SteerLength(a_rDirection);
+    if (!(fLength > 0.0f))
+        return a_fKeep;
+    const float z = a_rDirection.z / fLength;
+    if (std::fabs(z) > 1.0f)
+        return z < 0.0f ? SteerPi : 0.0f;
+    const float fAngle = std::acos(z);
+    return a_rDirection.x < 0.0f ? SteerTwoPi - fAngle : fAngle;
 }
 
 // An angle into (-pi, pi].
