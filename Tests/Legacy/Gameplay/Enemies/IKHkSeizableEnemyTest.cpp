@@ -371,3 +371,42 @@ TEST_F(KSeizableEnemyTest, MessagesAnswerZeroAndTheFormationQueryWithoutParamete
     EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C04, &fHeight));
     EXPECT_EQ(0.0f, fHeight);
 }
+
+#include "../KGroundTestLevel.h"
+
+TEST_F(KSeizableEnemyTest, ADropOfOneUnderTheEnemyStartsALedgeFallAndLessSnapsItDown)
+{
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f);
+    struct SCase
+    {
+        float m_fHeight;
+        bool m_bFalls;
+    };
+    const SCase aCases[] = {{0.5f, false}, {0.999f, false}, {1.0f, true}, {1.5f, true}};
+    for (const SCase& r : aCases)
+    {
+        m_oEnemy.Restart();
+        m_oEnemy.m_v3Position = {1.0f, r.m_fHeight, 1.0f};
+        Step();
+        EXPECT_EQ(r.m_bFalls, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagLedgeFall) != 0)
+            << r.m_fHeight << " " << m_oEnemy.m_oGround.m_iState;
+        if (r.m_bFalls)
+        {
+            EXPECT_EQ(IKHkSeizableEnemy::HitLedge, m_oEnemy.GetHitKind());
+            // The fall is a hit of its own: the next update enters it.
+            Step();
+            EXPECT_EQ(IKHkSeizableEnemy::StateHit, m_oEnemy.GetState());
+            EXPECT_EQ(6, m_oEnemy.m_u8AnimRequest);
+        }
+        else
+            EXPECT_EQ(0.0f, m_oEnemy.m_v3Position.y) << r.m_fHeight;
+    }
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pLoader.reset();
+}
