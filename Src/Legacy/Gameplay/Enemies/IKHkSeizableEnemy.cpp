@@ -6,6 +6,9 @@
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Framework/IKBaseGroup.h"
+#include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
@@ -215,9 +218,14 @@ int IKHkSeizableEnemy::OnMessage(int a_iMessage, void* a_pParameter)
         SetHitKind(HitWhirl);
         m_uEnemyFlags |= FlagStruck | FlagWhirling;
         m_pSpinCentre = static_cast<CSGLeaf*>(a_pParameter);
+        m_bSpinShrink = 0;
+        m_fWhirlHeight = 0.0f;
         if (const GfxMatrix* pCentre = KMecaNodeMatrix(m_pSpinCentre))
-            m_fSpinAngle = HeadingOfDirection(
-                {m_v3Position.x - pCentre->m_vPos.x, 0.0f, m_v3Position.z - pCentre->m_vPos.z});
+        {
+            const KV3d vOut = {m_v3Position.x - pCentre->m_vPos.x, 0.0f, m_v3Position.z - pCentre->m_vPos.z};
+            m_fSpinAngle = HeadingOfDirection(vOut);
+            m_fWhirlRadius = std::sqrt(vOut.x * vOut.x + vOut.z * vOut.z);
+        }
         return 0;
     case 0x4C0F:
         if (SeizableValue(a_pParameter) != 0)
@@ -579,6 +587,21 @@ int IKHkSeizableEnemy::OnState2(int a_iPhase, int)
         return StateDefeated;
     }
     bool bEnds = false;
+    if (m_uEnemyFlags & FlagWhirling)
+    {
+        WhirlStep();
+        return StateHit;
+    }
+    if (m_uEnemyFlags & FlagLedgeFall)
+    {
+        BallisticStep(4.0f);
+        return StateHit;
+    }
+    if (m_uEnemyFlags & FlagPushed)
+    {
+        PushStep();
+        return StateHit;
+    }
     if (m_u8AnimRequest == 27)
     {
         const float fDuration = pCpnt ? pCpnt->m_fSlideTime : 0.0f;
@@ -863,6 +886,81 @@ bool IKHkSeizableEnemy::ArcStep()
         KMecaNodeChanged(m_pNode);
     }
     return false;
+}
+
+bool IKHkSeizableEnemy::IsWhirlingHero(const IKBaseClass* a_pHook)
+{
+    const auto* pHero = dynamic_cast<const IKHkTrio*>(a_pHook);
+    return pHero && (pHero->m_oFightStates.m_uCurrent == 9 || pHero->m_oFightStates.m_uCurrent == 10);
+}
+
+void IKHkSeizableEnemy::WhirlStep()
+{
+    const CKSeizableEnemyCpnt* pCpnt = GetSeizableCpnt();
+    const float fDt = FrameDelta();
+    const GfxMatrix* pCentre = KMecaNodeMatrix(m_pSpinCentre);
+    const float fLimit = pCpnt ? pCpnt->m_fSpinLoseHeight : 0.0f;
+    if (!pCentre || !IsWhirlingHero(ActiveHero()) || m_fWhirlHeight > fLimit)
+    {
+        // Thrown out of the whirl: down and out of play.
+        m_uEnemyFlags = (m_uEnemyFlags & ~FlagWhirling) | FlagAirborne;
+        m_pSpinCentre = nullptr;
+        SetOutOfPlay(true);
+        return;
+    }
+    const KV3d vCentre = {pCentre->m_vPos.x, pCentre->m_vPos.y, pCentre->m_vPos.z};
+    float fCamera = 0.0f;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    if (const auto* pCamera = pPages ? dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+    {
+        const GfxVector3& e = pCamera->m_oLastOutput.m_vEye;
+        fCamera = std::sqrt((e.x - vCentre.x) * (e.x - vCentre.x) + (e.z - vCentre.z) * (e.z - vCentre.z));
+    }
+    m_fSpinAngle = std::fmod(m_fSpinAngle + 4.5f * fDt, SeizableTwoPi);
+    if (m_bSpinShrink == 0)
+    {
+        m_fWhirlRadius += 0.5f * fDt;
+        if (m_fWhirlRadius > 0.95f * fCamera)
+            m_bSpinShrink = 1;
+    }
+    else if (m_fWhirlRadius > 0.35f * fCamera)
+        m_fWhirlRadius -= 0.5f * fDt;
+    m_fWhirlHeight += (m_fWhirlHeight > fLimit / 3.0f ? 1.0f : 2.0f) * fDt;
+    const KV3d vOut = KDirectionOfHeading(m_fSpinAngle);
+    m_v3Position = {vCentre.x + vOut.x * m_fWhirlRadius, vCentre.y + m_fWhirlHeight,
+                    vCentre.z + vOut.z * m_fWhirlRadius};
+    m_fYaw = std::fmod(m_fSpinAngle + 0.5f * SeizablePi, SeizableTwoPi);
+    if (GfxMatrix* pMatrix = KMecaNodeMatrix(m_pNode))
+    {
+        pMatrix->m_vPos = {m_v3Position.x, m_v3Position.y, m_v3Position.z};
+        KMecaNodeChanged(m_pNode);
+    }
+}
+
+void IKHkSeizableEnemy::PushStep()
+{
+    IKGrpLeader* pHeroes = KMecaHeroesGroup();
+    if (!pHeroes)
+        return;
+    const KV3d& rFacing = pHeroes->GetLeaderForward();
+    const float fStep = pHeroes->GetLeaderSpeed() * FrameDelta();
+    Translate(rFacing.x * fStep, 0.0f, rFacing.z * fStep);
+}
+
+void IKHkSeizableEnemy::RollStep(float a_fRollLength)
+{
+    const GfxMatrix* pMatrix = KMecaNodeMatrix(m_pNode);
+    if (!pMatrix || !(a_fRollLength > 0.0f))
+    {
+        GroundStep();
+        return;
+    }
+    const float fStep = 2.0f / a_fRollLength * FrameDelta();
+    const KV3d vAt = {pMatrix->m_vAt.x, pMatrix->m_vAt.y, pMatrix->m_vAt.z};
+    m_v3Position = {pMatrix->m_vPos.x + vAt.x * fStep, pMatrix->m_vPos.y + vAt.y * fStep,
+                    pMatrix->m_vPos.z + vAt.z * fStep};
+    m_fYaw = HeadingOfDirection({vAt.x, 0.0f, vAt.z});
+    GroundStep();
 }
 
 void IKHkSeizableEnemy::SyncNode()

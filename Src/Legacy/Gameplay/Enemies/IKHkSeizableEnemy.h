@@ -163,6 +163,22 @@ public:
     // once landed. An arc of no time (arc speed at or below 0) lands at once.
     bool ArcStep();
 
+    // The whirl around the centre of message 0x4C0D: the angle at 4.5
+    // rad/s, the radius widening to 0.95 and narrowing to 0.35 of the
+    // centre's distance to the camera at 0.5 per second, the height rising
+    // 2 per second, 1 once a third of the whirl height is reached. Beyond the
+    // whirl height, or once the active hero leaves its whirl states (fight
+    // states 9 and 10), the enemy is defeated.
+    void WhirlStep();
+    // A pushed enemy slides along the active hero's facing at the hero's
+    // push speed.
+    void PushStep();
+    // The roll after landing: along the node's facing, 2 / length of the
+    // roll per second.
+    void RollStep(float a_fRollLength);
+    // Whether the hook is a hero in one of its whirl states.
+    static bool IsWhirlingHero(const IKBaseClass* a_pHook);
+
     // The reported defeat (the game layer told) and out of play.
     void SetOutOfPlay(bool a_bOn);
     std::uint32_t GetHitKind() const { return (m_u32Flags >> 1) & 0xFu; }
@@ -197,6 +213,9 @@ public:
     float m_fGuardTimer = 0.0f;
     float m_fPushTime = 0.0f;
     float m_fDazeTimer = 0.0f;
+    // The whirl's radius and height above its centre.
+    float m_fWhirlRadius = 0.0f;
+    float m_fWhirlHeight = 0.0f;
     // The carried animation (message 0x4C10).
     std::uint8_t m_u8AnimCarried = 0;
     CSAttachPoint m_oGrabPoint;

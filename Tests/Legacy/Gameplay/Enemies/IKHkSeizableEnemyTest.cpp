@@ -410,3 +410,26 @@ TEST_F(KSeizableEnemyTest, ADropOfOneUnderTheEnemyStartsALedgeFallAndLessSnapsIt
     oGetLegacyFactory()->Destroy(pCollision);
     pLoader.reset();
 }
+
+TEST_F(KSeizableEnemyTest, AWhirlingEnemyIsDefeatedAboveTheWhirlHeightOrWhenTheHeroLeavesTheWhirl)
+{
+    // No hero in its whirl states: defeated at the first whirl update,
+    // wherever it is; a centre that is no node likewise.
+    m_oCpnt.m_fSpinLoseHeight = 3.0f;
+    CSGLeaf oCentre;
+    for (CSGLeaf* pCentre : {&oCentre, static_cast<CSGLeaf*>(nullptr)})
+    {
+        m_oEnemy.Restart();
+        KSeizableReports::s_vBeaten.clear();
+        m_oEnemy.m_v3Position = {2.0f, 0.0f, 0.0f};
+        EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C0D, pCentre));
+        EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagWhirling);
+        Step();
+        EXPECT_EQ(IKHkSeizableEnemy::StateHit, m_oEnemy.GetState());
+        EXPECT_EQ(6, m_oEnemy.m_u8AnimRequest);
+        EXPECT_EQ(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagWhirling);
+        EXPECT_EQ((std::vector<std::int32_t>{6}), KSeizableReports::s_vBeaten);
+        Step();
+        EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState());
+    }
+}
