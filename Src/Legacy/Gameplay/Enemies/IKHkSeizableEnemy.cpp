@@ -14,6 +14,7 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGBranch.h"
+#include "Legacy/Scene/Klusters/ICollisionMesh.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Effects/INodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
@@ -809,6 +810,15 @@ void IKHkSeizableEnemy::GroundStep()
 {
     KV3d vProbe = m_v3Position;
     const int iState = KProbeMecaGround(nullptr, m_oProbe, m_oGround, vProbe);
+    if (iState <= CSGroundContact::FarBelow && m_oGround.m_pMesh &&
+        (m_oGround.m_pMesh->m_uGroundFlags & GroundPit) && !(m_uEnemyFlags & FlagOutOfPlay))
+    {
+        // A pit floor: the enemy is lost, and counted for the player.
+        m_uEnemyFlags &= ~FlagAirborne;
+        SetOutOfPlay(true);
+        if (KGetEnemyGameLayer().m_pfnCountDefeats)
+            KGetEnemyGameLayer().m_pfnCountDefeats(m_u8Variant == 2 ? 2 : m_u8Variant == 3 ? 5 : 1);
+    }
     if (iState <= CSGroundContact::FarBelow)
     {
         const float fDrop = m_v3Position.y - KMecaContactPoint(m_oGround).y;

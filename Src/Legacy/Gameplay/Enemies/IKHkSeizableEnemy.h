@@ -91,6 +91,9 @@ public:
     static constexpr int MessageStrikeBlocked = 0x4C1D;
     static constexpr int MessageLandingWarning = 0x4C06;
     static constexpr std::uint8_t PunchZoneKind = 2;
+    // Ground flags: a liquid surface, a pit floor.
+    static constexpr std::uint16_t GroundLiquid = 1u << 1;
+    static constexpr std::uint16_t GroundPit = 1u << 2;
 
     IKHkSeizableEnemy();
 

@@ -47,6 +47,9 @@ struct KEnemyGameLayer
     // The game's achievement of that number set and unlocked (26: a helmet
     // knocked off).
     void (*m_pfnAchievement)(int a_iNumber) = nullptr;
+    // The player's statistics count defeated enemies (an enemy lost in a
+    // pit counts by its loot kind: 2 for kind 2, 5 for kind 3, else 1).
+    void (*m_pfnCountDefeats)(int a_iCount) = nullptr;
     // The alternative look is shown.
     bool (*m_pfnAlternativeLook)() = nullptr;
 };

@@ -433,3 +433,31 @@ TEST_F(KSeizableEnemyTest, AWhirlingEnemyIsDefeatedAboveTheWhirlHeightOrWhenTheH
         EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState());
     }
 }
+
+TEST_F(KSeizableEnemyTest, AnEnemyOnAPitFloorIsLostAndCountedByItsLootKind)
+{
+    static std::vector<int> s_vCounts;
+    s_vCounts.clear();
+    KGetEnemyGameLayer().m_pfnCountDefeats = [](int a_i) { s_vCounts.push_back(a_i); };
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f, false,
+                    IKHkSeizableEnemy::GroundPit);
+    for (std::uint8_t uLoot : {0, 2, 3})
+    {
+        m_oEnemy.Restart();
+        m_oEnemy.m_u8Variant = uLoot;
+        m_oEnemy.m_v3Position = {1.0f, 0.1f, 1.0f};
+        Step();
+        EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagOutOfPlay) << int(uLoot);
+        Step();
+        EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState()) << int(uLoot);
+    }
+    EXPECT_EQ((std::vector<int>{1, 2, 5}), s_vCounts);
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pLoader.reset();
+}
