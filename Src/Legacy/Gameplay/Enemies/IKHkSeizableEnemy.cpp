@@ -5,6 +5,8 @@
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
+#include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
+#include "Legacy/Gameplay/Bonuses/CKHkBasicBonus.h"
 #include "Legacy/Gameplay/Framework/IKBaseGroup.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
@@ -433,7 +435,10 @@ void IKHkSeizableEnemy::EnterHit()
             m_uEnemyFlags |= FlagHelmetLost;
             if (KGetEnemyGameLayer().m_pfnAchievement)
                 KGetEnemyGameLayer().m_pfnAchievement(26);
+            DropBonus(6);
         }
+        else if (uStrength == 4)
+            DropBonus(7);
         break;
     }
     case HitLedge:
@@ -512,6 +517,12 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
             m_uEnemyFlags &= ~FlagLedgeFall;
         else
         {
+            if (!(m_uEnemyFlags & (FlagHelmetLost | FlagDazed)))
+            {
+                if (m_u8Variant == 2)
+                    DropBonus(5);
+                DropBonus(m_u8Variant == 2 ? 2u : m_u8Variant == 3 ? 5u : 1u);
+            }
             if (const GfxMatrix* pHitter =
                     m_pSlotOwner && m_pSlotOwner->IsKindOf(IKHook::ClassWord)
                         ? KMecaNodeMatrix(static_cast<IKHook*>(m_pSlotOwner)->m_pNode)
@@ -896,6 +907,21 @@ bool IKHkSeizableEnemy::ArcStep()
         KMecaNodeChanged(m_pNode);
     }
     return false;
+}
+
+void IKHkSeizableEnemy::DropBonus(std::uint32_t a_uKind)
+{
+    auto* pBonuses = dynamic_cast<CKGrpBonus*>(KMecaBonusGroup());
+    if (!pBonuses)
+        return;
+    const CKSeizableEnemyCpnt* pCpnt = GetSeizableCpnt();
+    const KV3d vFrom = {m_v3Position.x, m_v3Position.y + (pCpnt ? pCpnt->m_fLiftHeight : 0.0f), m_v3Position.z};
+    const float r1 = float(oRand()) / 32767.0f;
+    const float r2 = float(oRand()) / 32767.0f;
+    const float r3 = float(oRand()) / 32767.0f;
+    IKHkBonus* pBonus = pBonuses->SpawnFromPool(a_uKind, vFrom);
+    if (auto* pBasic = dynamic_cast<CKHkBasicBonus*>(pBonus))
+        pBasic->ThrowTo({1.0f - 2.0f * r1, 2.0f + 2.0f * r2, 1.0f - 2.0f * r3});
 }
 
 bool IKHkSeizableEnemy::IsWhirlingHero(const IKBaseClass* a_pHook)

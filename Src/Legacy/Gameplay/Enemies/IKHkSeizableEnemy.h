@@ -179,6 +179,11 @@ public:
     // The roll after landing: along the node's facing, 2 / length of the
     // roll per second.
     void RollStep(float a_fRollLength);
+    // A bonus of the kind launched from the enemy's position raised by the
+    // bonus height with the velocity (1 - 2 r1, 2 + 2 r2, 1 - 2 r3), r drawn
+    // uniform in [0, 1] in that order; nothing (and no draw) without the
+    // level's bonus group.
+    void DropBonus(std::uint32_t a_uKind);
     // Whether the hook is a hero in one of its whirl states.
     static bool IsWhirlingHero(const IKBaseClass* a_pHook);
 
