@@ -461,3 +461,37 @@ TEST_F(KSeizableEnemyTest, AnEnemyOnAPitFloorIsLostAndCountedByItsLootKind)
     oGetLegacyFactory()->Destroy(pCollision);
     pLoader.reset();
 }
+
+#include "Legacy/Core/KFileTestHelpers.h"
+#include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
+
+TEST(KSeizableRecordsTest, TheWritersSeizableComponentsReadBackWholeAndAShortOneFails)
+{
+    oSLegacyEnemyCpntRecord oRecord;
+    oRecord.m_afSeizeTuning = {0.7f, 1.25f, 2.0f, 6.0f, 1.5f, 2.5f, 0.4f, 0.0f, 3.0f, 1.8f, 2.2f, 5.0f, 9.0f};
+    oRecord.m_auHits = {2, 1};
+    oRecord.m_afSlide = {0.6f, 3.0f, 0.5f};
+    oRecord.m_fAlertRadius = 7.5f;
+    for (bool bSquad : {false, true})
+    {
+        const std::vector<std::uint8_t> vBytes = oLegacySeizableEnemyCpntData(oRecord, bSquad);
+        EXPECT_EQ(109u + 138u + (bSquad ? 4u : 0u), vBytes.size());
+        std::unique_ptr<CKSeizableEnemyCpnt> pCpnt(bSquad ? new CKSquadSeizableEnemyCpnt : new CKSeizableEnemyCpnt);
+        KMemBytes oBytes(vBytes);
+        ASSERT_EQ(1, pCpnt->Load(&oBytes.m_oFile, 0)) << bSquad;
+        EXPECT_EQ(int(vBytes.size()), oBytes.m_oFile.Tell()) << bSquad;
+        // The stun time, the bonus height, the arc speed, the gravity and
+        // the guard counts by their places in the record.
+        EXPECT_EQ(0.7f, pCpnt->m_fSeizeTuneB);
+        EXPECT_EQ(1.25f, pCpnt->m_fLiftHeight);
+        EXPECT_EQ(6.0f, pCpnt->m_fTravelSpeed);
+        EXPECT_EQ(9.0f, pCpnt->m_fGravity);
+        EXPECT_EQ(2, pCpnt->m_u8HitLimit);
+        EXPECT_EQ(1, pCpnt->m_u8HitExtra);
+        EXPECT_EQ(0.5f, pCpnt->m_fSlideTime);
+        if (bSquad)
+            EXPECT_EQ(7.5f, static_cast<CKSquadSeizableEnemyCpnt*>(pCpnt.get())->m_fAlertRadius);
+        KMemBytes oShort(std::vector<std::uint8_t>(vBytes.begin(), vBytes.end() - 1));
+        EXPECT_EQ(0, pCpnt->Load(&oShort.m_oFile, 0)) << bSquad;
+    }
+}
