@@ -172,10 +172,9 @@ int IKHkSeizableEnemy::OnMessage(int a_iMessage, void* a_pParameter)
     case 0x4C03:
         if (a_pParameter)
         {
-            std::uint32_t uWord = 0;
-            if (IKBoundingVolume* pCylinder = m_apCollision[3])
-                std::memcpy(&uWord, reinterpret_cast<const char*>(pCylinder) + 9 * 4, 4);
-            *static_cast<std::uint32_t*>(a_pParameter) = uWord;
+            // The cylinder's bounding radius (the heroes' grab reach).
+            const IKBoundingVolume* pCylinder = m_apCollision[3];
+            *static_cast<float*>(a_pParameter) = pCylinder ? pCylinder->m_fRadius : 0.0f;
         }
         return 0;
     case 0x4C04:
@@ -220,12 +219,11 @@ int IKHkSeizableEnemy::OnMessage(int a_iMessage, void* a_pParameter)
     case 0x4C0D:
         SetHitKind(HitWhirl);
         m_uEnemyFlags |= FlagStruck | FlagWhirling;
-        m_pSpinCentre = static_cast<CSGLeaf*>(a_pParameter);
+        m_v3WhirlCentre = a_pParameter ? *static_cast<const KV3d*>(a_pParameter) : m_v3Position;
         m_bSpinShrink = 0;
         m_fWhirlHeight = 0.0f;
-        if (const GfxMatrix* pCentre = KMecaNodeMatrix(m_pSpinCentre))
         {
-            const KV3d vOut = {m_v3Position.x - pCentre->m_vPos.x, 0.0f, m_v3Position.z - pCentre->m_vPos.z};
+            const KV3d vOut = {m_v3Position.x - m_v3WhirlCentre.x, 0.0f, m_v3Position.z - m_v3WhirlCentre.z};
             m_fSpinAngle = HeadingOfDirection(vOut);
             m_fWhirlRadius = std::sqrt(vOut.x * vOut.x + vOut.z * vOut.z);
         }
@@ -934,17 +932,15 @@ void IKHkSeizableEnemy::WhirlStep()
 {
     const CKSeizableEnemyCpnt* pCpnt = GetSeizableCpnt();
     const float fDt = FrameDelta();
-    const GfxMatrix* pCentre = KMecaNodeMatrix(m_pSpinCentre);
     const float fLimit = pCpnt ? pCpnt->m_fSpinLoseHeight : 0.0f;
-    if (!pCentre || !IsWhirlingHero(ActiveHero()) || m_fWhirlHeight > fLimit)
+    if (!IsWhirlingHero(ActiveHero()) || m_fWhirlHeight > fLimit)
     {
         // Thrown out of the whirl: down and out of play.
         m_uEnemyFlags = (m_uEnemyFlags & ~FlagWhirling) | FlagAirborne;
-        m_pSpinCentre = nullptr;
         SetOutOfPlay(true);
         return;
     }
-    const KV3d vCentre = {pCentre->m_vPos.x, pCentre->m_vPos.y, pCentre->m_vPos.z};
+    const KV3d vCentre = m_v3WhirlCentre;
     float fCamera = 0.0f;
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     if (const auto* pCamera = pPages ? dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()) : nullptr)

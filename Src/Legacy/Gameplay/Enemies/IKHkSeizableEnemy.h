@@ -221,7 +221,10 @@ public:
     float m_fGuardTimer = 0.0f;
     float m_fPushTime = 0.0f;
     float m_fDazeTimer = 0.0f;
-    // The whirl's radius and height above its centre.
+    // The whirl's centre (a copy of the point message 0x4C0D points at: the
+    // sender's point need not outlive the message), radius and height above
+    // the centre.
+    KV3d m_v3WhirlCentre{};
     float m_fWhirlRadius = 0.0f;
     float m_fWhirlHeight = 0.0f;
     // The carried animation (message 0x4C10).

@@ -7,6 +7,7 @@
 #include "Legacy/Gameplay/Enemies/IKHkSeizableEnemy.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +349,16 @@ TEST_F(KSeizableEnemyTest, MessagesAnswerZeroAndTheFormationQueryWithoutParamete
     EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C00, &uWord));
     EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C01, &uWord));
     EXPECT_NE(0u, uWord & IKHkSeizableEnemy::FlagMark);
+    // The heroes' grab reach: the cylinder's radius, 0 without one.
+    float fRadius = 1.0f;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C03, &fRadius));
+    EXPECT_EQ(0.0f, fRadius);
+    CKBoundingSphere oCylinder;
+    oCylinder.m_fRadius = 0.7f;
+    m_oEnemy.m_apCollision[3] = &oCylinder;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C03, &fRadius));
+    EXPECT_EQ(0.7f, fRadius);
+    m_oEnemy.m_apCollision[3] = nullptr;
     m_oCpnt.m_fLiftHeight = 1.5f;
     float fHeight = 0.0f;
     EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C04, &fHeight));
@@ -414,15 +425,20 @@ TEST_F(KSeizableEnemyTest, ADropOfOneUnderTheEnemyStartsALedgeFallAndLessSnapsIt
 TEST_F(KSeizableEnemyTest, AWhirlingEnemyIsDefeatedAboveTheWhirlHeightOrWhenTheHeroLeavesTheWhirl)
 {
     // No hero in its whirl states: defeated at the first whirl update,
-    // wherever it is; a centre that is no node likewise.
+    // wherever it is. The centre is the sender's point, copied: the
+    // sender's variable is gone by then.
     m_oCpnt.m_fSpinLoseHeight = 3.0f;
-    CSGLeaf oCentre;
-    for (CSGLeaf* pCentre : {&oCentre, static_cast<CSGLeaf*>(nullptr)})
+    for (bool bPoint : {true, false})
     {
         m_oEnemy.Restart();
         KSeizableReports::s_vBeaten.clear();
         m_oEnemy.m_v3Position = {2.0f, 0.0f, 0.0f};
-        EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C0D, pCentre));
+        {
+            KV3d vPoint = {0.0f, 0.0f, 1.0f};
+            EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C0D, bPoint ? &vPoint : nullptr));
+            vPoint = {50.0f, 50.0f, 50.0f};
+        }
+        EXPECT_EQ(bPoint ? 1.0f : 0.0f, m_oEnemy.m_v3WhirlCentre.z);
         EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagWhirling);
         Step();
         EXPECT_EQ(IKHkSeizableEnemy::StateHit, m_oEnemy.GetState());
