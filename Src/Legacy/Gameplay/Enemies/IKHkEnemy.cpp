@@ -181,6 +181,7 @@ void IKHkEnemy::Restart()
     m_u8PathFollow = 0;
     m_bBlocked = 0;
     m_fStuckTime = 0.0f;
+    m_oDetour = CSEnemyDetour{};
     if (m_pShadow && !m_oShadow.m_uRegistered)
     {
         m_oShadow.m_afGroundPoint[0] = m_v3Position.x;
