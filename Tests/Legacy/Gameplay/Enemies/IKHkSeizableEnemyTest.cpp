@@ -305,9 +305,14 @@ TEST_F(KSeizableEnemyTest, ADefeatedEnemyKnockedUpwardDisappearsOnceItFalls)
     m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagAirborne;
     m_oEnemy.SetVelocity({0.0f, 1.0f, 0.0f});
     m_oSquad.m_vMessages.clear();
+    // An active score tally takes the kind's reward in both totals.
+    KGetEnemyGameLayer().m_u8ScoreActive = 1;
+    m_oCpnt.m_u8Reward = 4;
     EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C02, nullptr));
     EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState());
     EXPECT_EQ((std::vector<int>{0x4D09, 0x4D08}), m_oSquad.m_vMessages);
+    EXPECT_EQ(4, KGetEnemyGameLayer().m_ai32ScoreTotal[0]);
+    EXPECT_EQ(4, KGetEnemyGameLayer().m_ai32ScoreTotal[1]);
     // 10 per second of gravity: the rise turns into a fall after 0.1 s.
     int iFrames = 0;
     while (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagAirborne)
