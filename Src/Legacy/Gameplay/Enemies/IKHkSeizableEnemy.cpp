@@ -538,6 +538,13 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
             PlayCueB();
         else
             PlayCueE();
+        if (m_pCpnt && m_pCpnt->m_u8DefeatShake)
+        {
+            const CKYellowPages* pPages = oGetLegacyYellowPages();
+            if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+                pCamera->RequestShake(m_pCpnt->m_fShakeAmplitude, m_pCpnt->m_fShakeValue2, m_pCpnt->m_u8ShakeMode,
+                                      m_pCpnt->m_fShakeDuration, m_pCpnt->m_fShakeValue5);
+        }
         if (m_pCpnt)
         {
             KEnemyGameLayer& rLayer = KGetEnemyGameLayer();

@@ -516,3 +516,26 @@ TEST(KSeizableRecordsTest, TheWritersSeizableComponentsReadBackWholeAndAShortOne
         EXPECT_EQ(0, pCpnt->Load(&oShort.m_oFile, 0)) << bSquad;
     }
 }
+
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
+
+TEST_F(KSeizableEnemyTest, ADefeatShakesTheCameraWhenTheComponentAsks)
+{
+    auto* pCamera = dynamic_cast<CKSrvCamera*>(oGetLegacyFactory()->Create(1, 3));
+    ASSERT_NE(nullptr, pCamera);
+    oGetLegacyYellowPages()->SetCameraService(pCamera);
+    m_oCpnt.m_fShakeAmplitude = 0.75f;
+    m_oCpnt.m_fShakeDuration = 0.4f;
+    for (std::uint8_t uShake : {0, 1})
+    {
+        pCamera->m_oShake = KCameraShake{};
+        m_oCpnt.m_u8DefeatShake = uShake;
+        m_oEnemy.Restart();
+        EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C02, nullptr));
+        EXPECT_EQ(uShake ? 0.75f : 0.0f, pCamera->m_oShake.m_fAmplitude) << int(uShake);
+        EXPECT_EQ(uShake ? 0.4f : 0.0f, pCamera->m_oShake.m_fDuration) << int(uShake);
+    }
+    oGetLegacyYellowPages()->SetCameraService(nullptr);
+    oGetLegacyFactory()->Destroy(pCamera);
+}
