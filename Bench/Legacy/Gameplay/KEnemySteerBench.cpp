@@ -60,7 +60,8 @@ SSteerWalker SteerBenchWalker(int a_i)
     const float fAngle = float(a_i) * 0.37f;
     return {{float(a_i % 10) * 3.0f, 0.0f, float(a_i / 10) * 3.0f},
             std::fmod(float(a_i) * 0.61f, s_fTwoPi),
-            {float(a_i % 10) * 3.0f + 8.0f * std::sin(fAngle), 0.0f, float(a_i / 10) * 3.0f + 8.0f * std::cos(fAngle)},
+            {float(a_i % 10) * 3.0f + 8.0f * std::sin(fAngle), 0.0f,
+             float(a_i / 10) * 3.0f + 8.0f * std::cos(fAngle)},
             {0.05f * std::cos(fAngle), 0.0f, 0.05f * std::sin(fAngle)},
             {float(a_i % 3) * 0.01f, 0.0f, 0.0f}};
 }
@@ -128,8 +129,9 @@ struct SGlmSteer
     }
     static glm::vec3 Unit(const glm::vec3& v) { return v == glm::vec3(0.0f) ? v : glm::normalize(v); }
 
-    void Steer(glm::vec3& p, float& h, const glm::vec3& target, const glm::vec3& facing, float dt, glm::vec3& vel,
-               int kind, glm::vec3& waypoint, bool& detouring, const glm::vec3& avoidIn, const glm::vec3& pushIn)
+    void Steer(glm::vec3& p, float& h, const glm::vec3& target, const glm::vec3& facing, float dt,
+               glm::vec3& vel, int kind, glm::vec3& waypoint, bool& detouring, const glm::vec3& avoidIn,
+               const glm::vec3& pushIn)
     {
         const float stop = t[CSEnemyMove::StopDistance];
         const glm::vec3 ground(1.0f, 0.0f, 1.0f);
@@ -156,7 +158,8 @@ struct SGlmSteer
         const float v = s < stop || s == 1.0f ? s : glm::length(P) + glm::length(T);
         float turn = t[CSEnemyMove::WalkTurnSpeed];
         int how = 2; // 0 steer, 1 strafe, 2 face
-        auto walk = [&]() {
+        auto walk = [&]()
+        {
             m_fTargetSpeed = t[CSEnemyMove::WalkSpeed];
             m_fAcceleration = t[CSEnemyMove::WalkAcceleration];
             turn = t[CSEnemyMove::WalkTurnSpeed];
@@ -196,7 +199,8 @@ struct SGlmSteer
             {
                 motion = Unit(S);
                 m_fTargetSpeed = t[CSEnemyMove::WalkSpeed];
-                m_fAcceleration = kind == 2 ? t[CSEnemyMove::AltAcceleration] : t[CSEnemyMove::WalkAcceleration];
+                m_fAcceleration =
+                    kind == 2 ? t[CSEnemyMove::AltAcceleration] : t[CSEnemyMove::WalkAcceleration];
                 turn = kind == 2 ? t[CSEnemyMove::AltTurnSpeed] : t[CSEnemyMove::WalkTurnSpeed];
                 m_uMode = Sector(u, h);
             }
@@ -244,7 +248,8 @@ struct SGlmSteer
         }
         if (m_uMode != 4 && m_fSpeed < 0.3f)
             m_uMode = 0;
-        const float scale = m_uMode == 3 ? t[CSEnemyMove::StraightSpeedScale] : t[CSEnemyMove::MovingSpeedScale];
+        const float scale =
+            m_uMode == 3 ? t[CSEnemyMove::StraightSpeedScale] : t[CSEnemyMove::MovingSpeedScale];
         m_fSpeedFactor = m_uMode == 0 || m_uMode == 4 || !(scale > 0.0f) ? 1.0f : glm::length(vel) / scale;
     }
 };

@@ -144,9 +144,8 @@ void CSEnemyMove::Steer(KV3d& a_rPosition, float& a_rYaw, const KV3d& a_rPlace, 
     // detour distance along the obstacle vector; reaching it ends the detour.
     if (a_pDetour)
     {
-        const float fToTarget =
-            std::sqrt((a_rPlace.x - a_rPosition.x) * (a_rPlace.x - a_rPosition.x) +
-                      (a_rPlace.z - a_rPosition.z) * (a_rPlace.z - a_rPosition.z));
+        const float fToTarget = std::sqrt((a_rPlace.x - a_rPosition.x) * (a_rPlace.x - a_rPosition.x) +
+                                          (a_rPlace.z - a_rPosition.z) * (a_rPlace.z - a_rPosition.z));
         if (bDetouring)
         {
             if (fAim <= fStop)
@@ -172,7 +171,8 @@ void CSEnemyMove::Steer(KV3d& a_rPosition, float& a_rYaw, const KV3d& a_rPlace, 
         Strafe,
         Face
     } eHow = EHow::Face;
-    auto Walk = [&]() {
+    auto Walk = [&]()
+    {
         m_fTargetSpeed = t[WalkSpeed];
         m_fAcceleration = t[WalkAcceleration];
         fTurn = t[WalkTurnSpeed];

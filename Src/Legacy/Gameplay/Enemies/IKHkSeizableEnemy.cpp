@@ -1,25 +1,25 @@
 #include "Legacy/Gameplay/Enemies/IKHkSeizableEnemy.h"
 
+#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
+#include "Legacy/Gameplay/Bonuses/CKHkBasicBonus.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
-#include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
-#include "Legacy/Gameplay/Bonuses/CKHkBasicBonus.h"
 #include "Legacy/Gameplay/Framework/IKBaseGroup.h"
-#include "Legacy/Gameplay/Heroes/IKHkTrio.h"
-#include "Legacy/Services/Camera/CKSrvCamera.h"
-#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
+#include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGBranch.h"
-#include "Legacy/Scene/Klusters/ICollisionMesh.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Effects/INodeFx.h"
+#include "Legacy/Scene/Klusters/ICollisionMesh.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/KServiceRecord.h"
 
@@ -521,10 +521,9 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
                     DropBonus(5);
                 DropBonus(m_u8Variant == 2 ? 2u : m_u8Variant == 3 ? 5u : 1u);
             }
-            if (const GfxMatrix* pHitter =
-                    m_pSlotOwner && m_pSlotOwner->IsKindOf(IKHook::ClassWord)
-                        ? KMecaNodeMatrix(static_cast<IKHook*>(m_pSlotOwner)->m_pNode)
-                        : nullptr)
+            if (const GfxMatrix* pHitter = m_pSlotOwner && m_pSlotOwner->IsKindOf(IKHook::ClassWord)
+                                               ? KMecaNodeMatrix(static_cast<IKHook*>(m_pSlotOwner)->m_pNode)
+                                               : nullptr)
             {
                 KV3d d = {m_v3Position.x - pHitter->m_vPos.x, 1.0f, m_v3Position.z - pHitter->m_vPos.z};
                 V3dNormalize(d);
@@ -542,8 +541,9 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
         {
             const CKYellowPages* pPages = oGetLegacyYellowPages();
             if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
-                pCamera->RequestShake(m_pCpnt->m_fShakeAmplitude, m_pCpnt->m_fShakeValue2, m_pCpnt->m_u8ShakeMode,
-                                      m_pCpnt->m_fShakeDuration, m_pCpnt->m_fShakeValue5);
+                pCamera->RequestShake(m_pCpnt->m_fShakeAmplitude, m_pCpnt->m_fShakeValue2,
+                                      m_pCpnt->m_u8ShakeMode, m_pCpnt->m_fShakeDuration,
+                                      m_pCpnt->m_fShakeValue5);
         }
         if (m_pCpnt)
         {
@@ -693,10 +693,9 @@ int IKHkSeizableEnemy::OnState4(int a_iPhase, int)
         if (const GfxMatrix* pMatrix = KMecaNodeMatrix(m_pNode))
             m_v3ArcStart = {pMatrix->m_vPos.x, pMatrix->m_vPos.y, pMatrix->m_vPos.z};
         const KV3d vHero = ActiveHeroPosition();
-        const float fDistance =
-            std::sqrt((vHero.x - m_v3ArcStart.x) * (vHero.x - m_v3ArcStart.x) +
-                      (vHero.y - m_v3ArcStart.y) * (vHero.y - m_v3ArcStart.y) +
-                      (vHero.z - m_v3ArcStart.z) * (vHero.z - m_v3ArcStart.z));
+        const float fDistance = std::sqrt((vHero.x - m_v3ArcStart.x) * (vHero.x - m_v3ArcStart.x) +
+                                          (vHero.y - m_v3ArcStart.y) * (vHero.y - m_v3ArcStart.y) +
+                                          (vHero.z - m_v3ArcStart.z) * (vHero.z - m_v3ArcStart.z));
         const float fSpeed = pCpnt ? pCpnt->m_fTravelSpeed : 0.0f;
         // No speed, no flight: the arc lands at once.
         m_fArcDuration = fSpeed > 0.0f ? ((pCpnt ? pCpnt->m_fTravelExtra : 0.0f) + fDistance) / fSpeed : 0.0f;
@@ -800,8 +799,8 @@ void IKHkSeizableEnemy::TurnToward(const KV3d& a_rDirection, bool a_bFace)
 {
     if (a_rDirection.x == 0.0f && a_rDirection.z == 0.0f)
         return;
-    const KV3d d = a_bFace ? KV3d{a_rDirection.x, 0.0f, a_rDirection.z}
-                           : KV3d{-a_rDirection.x, 0.0f, -a_rDirection.z};
+    const KV3d d =
+        a_bFace ? KV3d{a_rDirection.x, 0.0f, a_rDirection.z} : KV3d{-a_rDirection.x, 0.0f, -a_rDirection.z};
     const float fWanted = HeadingOfDirection(d);
     float fLeft = std::fmod(fWanted - m_fYaw, SeizableTwoPi);
     if (fLeft > SeizablePi)
@@ -920,7 +919,8 @@ void IKHkSeizableEnemy::DropBonus(std::uint32_t a_uKind)
     if (!pBonuses)
         return;
     const CKSeizableEnemyCpnt* pCpnt = GetSeizableCpnt();
-    const KV3d vFrom = {m_v3Position.x, m_v3Position.y + (pCpnt ? pCpnt->m_fLiftHeight : 0.0f), m_v3Position.z};
+    const KV3d vFrom = {m_v3Position.x, m_v3Position.y + (pCpnt ? pCpnt->m_fLiftHeight : 0.0f),
+                        m_v3Position.z};
     const float r1 = float(oRand()) / 32767.0f;
     const float r2 = float(oRand()) / 32767.0f;
     const float r3 = float(oRand()) / 32767.0f;

@@ -1,13 +1,18 @@
+#include "Legacy/Gameplay/Enemies/IKHkSeizableEnemy.h"
+#include "../KGroundTestLevel.h"
 #include "../KMecaTestHelpers.h"
+#include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
-#include "Legacy/Gameplay/Enemies/IKHkSeizableEnemy.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -229,11 +234,15 @@ TEST_F(KSeizableEnemyTest, StrengthsDecideWhatALandedStrikeTakes)
         std::uint8_t m_uAnim;
     };
     const SCase aCases[] = {
-        {0, 3, 2, 2}, {1, 3, 2, 2}, {2, 3, 2, 1}, {4, 3, 2, 1},
+        {0, 3, 2, 2},
+        {1, 3, 2, 2},
+        {2, 3, 2, 1},
+        {4, 3, 2, 1},
         // Strength 3 takes every hit point: defeated in the same update.
         {3, 3, 0, 6},
         // Strength 4 never takes the last hit point; strength 5 lands unless dazed.
-        {4, 1, 1, 1}, {5, 2, 1, 2},
+        {4, 1, 1, 1},
+        {5, 2, 1, 2},
     };
     for (const SCase& r : aCases)
     {
@@ -388,8 +397,6 @@ TEST_F(KSeizableEnemyTest, MessagesAnswerZeroAndTheFormationQueryWithoutParamete
     EXPECT_EQ(0.0f, fHeight);
 }
 
-#include "../KGroundTestLevel.h"
-
 TEST_F(KSeizableEnemyTest, ADropOfOneUnderTheEnemyStartsALedgeFallAndLessSnapsItDown)
 {
     KLevelSectorTable oLevel;
@@ -483,9 +490,6 @@ TEST_F(KSeizableEnemyTest, AnEnemyOnAPitFloorIsLostAndCountedByItsLootKind)
     pLoader.reset();
 }
 
-#include "Legacy/Core/KFileTestHelpers.h"
-#include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
-
 TEST(KSeizableRecordsTest, TheWritersSeizableComponentsReadBackWholeAndAShortOneFails)
 {
     oSLegacyEnemyCpntRecord oRecord;
@@ -497,7 +501,8 @@ TEST(KSeizableRecordsTest, TheWritersSeizableComponentsReadBackWholeAndAShortOne
     {
         const std::vector<std::uint8_t> vBytes = oLegacySeizableEnemyCpntData(oRecord, bSquad);
         EXPECT_EQ(109u + 138u + (bSquad ? 4u : 0u), vBytes.size());
-        std::unique_ptr<CKSeizableEnemyCpnt> pCpnt(bSquad ? new CKSquadSeizableEnemyCpnt : new CKSeizableEnemyCpnt);
+        std::unique_ptr<CKSeizableEnemyCpnt> pCpnt(bSquad ? new CKSquadSeizableEnemyCpnt
+                                                          : new CKSeizableEnemyCpnt);
         KMemBytes oBytes(vBytes);
         ASSERT_EQ(1, pCpnt->Load(&oBytes.m_oFile, 0)) << bSquad;
         EXPECT_EQ(int(vBytes.size()), oBytes.m_oFile.Tell()) << bSquad;
@@ -516,9 +521,6 @@ TEST(KSeizableRecordsTest, TheWritersSeizableComponentsReadBackWholeAndAShortOne
         EXPECT_EQ(0, pCpnt->Load(&oShort.m_oFile, 0)) << bSquad;
     }
 }
-
-#include "Legacy/Core/CKCoreFactory.h"
-#include "Legacy/Services/Camera/CKSrvCamera.h"
 
 TEST_F(KSeizableEnemyTest, ADefeatShakesTheCameraWhenTheComponentAsks)
 {
