@@ -1253,16 +1253,41 @@ int IKHkSquadSeizableEnemy::OnState7(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
     if (a_iPhase == KStateTable::PhaseEnter)
-        m_u8AnimRequest = 33;
-    if (a_iPhase != KStateTable::PhaseUpdate)
-        return 7;
-    m_u8AnimRequest = 33;
-    if (m_pCpnt)
     {
+        m_u8AnimRequest = 33;
+        m_uEnemyFlags &= ~FlagMoveDone;
+    }
+    if (a_iPhase != KStateTable::PhaseUpdate)
+        return StateHolding;
+    if (m_uEnemyFlags & FlagMoveDone)
+    {
+        // Back to the post.
         const KV3d vFacing = {m_oSquadSlot.m_v3Face.x - m_v3Position.x, 0.0f,
                               m_oSquadSlot.m_v3Face.z - m_v3Position.z};
-        SteerToward(m_oSquadSlot.m_v3Place, vFacing, int((m_uSquadWord >> 3) & 3u));
+        SteerToward(m_oSquadSlot.m_v3Place, vFacing, 2);
+        const float fDx = m_oSquadSlot.m_v3Place.x - m_v3Position.x;
+        const float fDz = m_oSquadSlot.m_v3Place.z - m_v3Position.z;
+        if (std::fabs(fDx) <= 0.2f && std::fabs(fDz) <= 0.2f && fDx * fDx + fDz * fDz <= 0.04f)
+        {
+            TellGroup(MessageAtPost);
+            m_uEnemyFlags &= ~(FlagMoveOrder | FlagMoveDone);
+        }
     }
-    SettlePosition();
-    return 7;
+    else
+    {
+        m_u8AnimRequest = 33;
+        const auto* pCpnt = dynamic_cast<const CKSquadSeizableEnemyCpnt*>(m_pCpnt);
+        const float fRadius = pCpnt ? pCpnt->m_fAlertRadius : 0.0f;
+        const KV3d vHero = ActiveHeroPosition();
+        const float fDx = vHero.x - m_v3Position.x, fDz = vHero.z - m_v3Position.z;
+        if (KMecaHeroesGroup() && std::fabs(fDx) <= fRadius && std::fabs(fDz) <= fRadius &&
+            fDx * fDx + fDz * fDz <= fRadius * fRadius)
+        {
+            TellGroup(MessageAlert);
+            m_uEnemyFlags |= FlagMoveDone;
+            PlayCueF();
+        }
+    }
+    GroundStep();
+    return StateHolding;
 }

@@ -328,9 +328,15 @@ public:
     // dazed), one without it walks.
     std::uint8_t ChooseState() override;
 
-    // State 7: the walk to the squad place, facing the squad point.
+    // State 7, Holding (holding post: FlagMoveOrder): the member waits at
+    // its post until the active hero comes within the component's alert
+    // radius (the squad told 0x4D0B, PlayCueF), then walks back to the
+    // squad place (returning: FlagMoveDone) and, there, tells the squad
+    // 0x4D0C and holds no more.
     virtual int OnState7(int a_iPhase, int a_iArgument);
     virtual void PlayCueF() {}
+    static constexpr int MessageAlert = 0x4D0B;
+    static constexpr int MessageAtPost = 0x4D0C;
 
     CSSquadSlot m_oSquadSlot;
     std::uint32_t m_uSquadWord = 0;

@@ -541,3 +541,47 @@ TEST_F(KSeizableEnemyTest, ADefeatShakesTheCameraWhenTheComponentAsks)
     oGetLegacyYellowPages()->SetCameraService(nullptr);
     oGetLegacyFactory()->Destroy(pCamera);
 }
+
+TEST_F(KSeizableEnemyTest, AHoldingMemberWaitsForTheHeroWithinItsAlertRadiusThenWalksBackToItsPost)
+{
+    float* t = m_oCpnt.m_afMoveTuning;
+    t[CSEnemyMove::AltSpeed] = 2.0f;
+    t[CSEnemyMove::AltAcceleration] = 100.0f;
+    t[CSEnemyMove::AltTurnSpeed] = 100.0f;
+    t[CSEnemyMove::WalkSpeed] = 2.0f;
+    t[CSEnemyMove::WalkAcceleration] = 100.0f;
+    t[CSEnemyMove::StopDistance] = 0.05f;
+    t[CSEnemyMove::StraightAngle] = 0.3f;
+    t[CSEnemyMove::SlowDownDistance] = 0.1f;
+    t[CSEnemyMove::TargetWeight] = 1.0f;
+    m_oCpnt.m_fAlertRadius = 3.0f;
+    m_oEnemy.m_oSquadSlot.m_v3Place = {0.0f, 0.0f, 2.0f};
+    m_oEnemy.m_oSquadSlot.m_v3Face = {0.0f, 0.0f, 5.0f};
+    m_oEnemy.m_uEnemyFlags |= IKHkSquadSeizableEnemy::FlagMoveOrder;
+    // The hero 3.5 away on one axis: outside the box.
+    m_oHeroes.m_vLeaderPosition = {3.5f, 0.0f, 0.0f};
+    m_oSquad.m_vMessages.clear();
+    Step();
+    EXPECT_EQ(IKHkSeizableEnemy::StateHolding, m_oEnemy.GetState());
+    EXPECT_EQ(33, m_oEnemy.m_u8AnimRequest);
+    // Inside the box but not the circle: still waiting.
+    m_oHeroes.m_vLeaderPosition = {2.5f, 0.0f, 2.5f};
+    Step();
+    EXPECT_TRUE(m_oSquad.m_vMessages.empty());
+    m_oHeroes.m_vLeaderPosition = {2.0f, 0.0f, 1.0f};
+    Step();
+    EXPECT_EQ((std::vector<int>{0x4D0B}), m_oSquad.m_vMessages);
+    EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkSquadSeizableEnemy::FlagMoveDone);
+    // Two units back at 2 per second.
+    int iFrames = 0;
+    while (m_oEnemy.m_uEnemyFlags & IKHkSquadSeizableEnemy::FlagMoveOrder)
+    {
+        ASSERT_LT(++iFrames, 100);
+        Step();
+    }
+    EXPECT_EQ((std::vector<int>{0x4D0B, 0x4D0C}), m_oSquad.m_vMessages);
+    EXPECT_NEAR(2.0f, m_oEnemy.m_v3Position.z, 0.2f);
+    EXPECT_GE(iFrames, 45);
+    Step();
+    EXPECT_EQ(IKHkSeizableEnemy::StateNormal, m_oEnemy.GetState());
+}
