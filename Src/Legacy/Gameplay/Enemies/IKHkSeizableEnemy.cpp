@@ -1237,6 +1237,25 @@ void IKHkSquadSeizableEnemy::SetupStates()
     EnterFirstState();
 }
 
+int IKHkSquadSeizableEnemy::OnState6(int a_iPhase, int)
+{
+    const bool bStand = m_pCpnt && (m_pCpnt->m_uKind & CpntKeepPost);
+    if (a_iPhase == KStateTable::PhaseEnter)
+    {
+        m_u8AnimRequest = 28;
+        m_uEnemyFlags = bStand ? (m_uEnemyFlags | FlagStandAndFace) : (m_uEnemyFlags & ~FlagStandAndFace);
+        return StateGuarding;
+    }
+    if (a_iPhase != KStateTable::PhaseUpdate)
+        return StateGuarding;
+    const KV3d vHero = ActiveHeroPosition();
+    const bool bFace = (m_uEnemyFlags & FlagStandAndFace) != 0;
+    SteerToward(bFace ? m_v3Position : m_oSquadSlot.m_v3Place,
+                {vHero.x - m_v3Position.x, 0.0f, vHero.z - m_v3Position.z}, bFace ? 1 : 0);
+    GroundStep();
+    return StateGuarding;
+}
+
 std::uint8_t IKHkSquadSeizableEnemy::ChooseState()
 {
     const std::uint8_t uChoice = IKHkSeizableEnemy::ChooseState();

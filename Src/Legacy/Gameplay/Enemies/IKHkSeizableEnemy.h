@@ -334,6 +334,10 @@ public:
     // squad place (returning: FlagMoveDone) and, there, tells the squad
     // 0x4D0C and holds no more.
     virtual int OnState7(int a_iPhase, int a_iArgument);
+    // Guarding as a member: stand and face is the component's bit 5; with it
+    // the member guards where it stands, else at the squad place, facing
+    // the active hero.
+    int OnState6(int a_iPhase, int a_iArgument) override;
     virtual void PlayCueF() {}
     static constexpr int MessageAlert = 0x4D0B;
     static constexpr int MessageAtPost = 0x4D0C;

@@ -585,3 +585,40 @@ TEST_F(KSeizableEnemyTest, AHoldingMemberWaitsForTheHeroWithinItsAlertRadiusThen
     Step();
     EXPECT_EQ(IKHkSeizableEnemy::StateNormal, m_oEnemy.GetState());
 }
+
+TEST_F(KSeizableEnemyTest, AGuardingMemberKeepsItsPostOnlyWithComponentBitFive)
+{
+    float* t = m_oCpnt.m_afMoveTuning;
+    t[CSEnemyMove::WalkSpeed] = 2.0f;
+    t[CSEnemyMove::WalkAcceleration] = 100.0f;
+    t[CSEnemyMove::WalkTurnSpeed] = 100.0f;
+    t[CSEnemyMove::StopDistance] = 0.05f;
+    t[CSEnemyMove::SlowDownDistance] = 0.1f;
+    t[CSEnemyMove::TargetWeight] = 1.0f;
+    m_oCpnt.m_fStrikeWindow = 10.0f;
+    for (std::uint32_t uBits :
+         {IKHkSeizableEnemy::CpntGuards, IKHkSeizableEnemy::CpntGuards | IKHkSeizableEnemy::CpntKeepPost})
+    {
+        m_oCpnt.m_uKind = uBits;
+        m_oEnemy.Restart();
+        m_oEnemy.m_v3Position = {};
+        m_oEnemy.m_oSquadSlot.m_v3Place = {0.0f, 0.0f, 4.0f};
+        m_oHeroes.m_vLeaderPosition = {3.0f, 0.0f, 0.0f};
+        m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagGuarding;
+        Step();
+        ASSERT_EQ(IKHkSeizableEnemy::StateGuarding, m_oEnemy.GetState());
+        const bool bKeep = (uBits & IKHkSeizableEnemy::CpntKeepPost) != 0;
+        EXPECT_EQ(bKeep, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagStandAndFace) != 0);
+        for (int i = 0; i < 5; ++i)
+            Step();
+        // Where it stood facing the hero, or on its way to the squad place
+        // (six frames of 0.02 s at 2 per second).
+        if (bKeep)
+        {
+            EXPECT_EQ(0.0f, m_oEnemy.m_v3Position.z);
+            EXPECT_NEAR(0.5f * 3.14159265f, m_oEnemy.m_fYaw, 1e-4f);
+        }
+        else
+            EXPECT_NEAR(0.24f, m_oEnemy.m_v3Position.z, 1e-4f);
+    }
+}
