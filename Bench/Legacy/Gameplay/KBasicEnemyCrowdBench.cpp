@@ -4,8 +4,8 @@
 // end and, once it is there, its start again. Each frame of 0.02 s the
 // avoidance service sums the pushes of its registered enemies (it holds at
 // most 200), then each enemy's life runs its step: the state choice, the
-// guard state's steering toward its place (straight at the kind's run
-// speed, 2.5 units a second, in this form of the steering), the settling
+// guard state's steering toward its place (the kind's walk, 2.5 units a
+// second, eased within half a unit of the place), the settling
 // on the ground (none here), the node and the animation request.
 //
 // Beside it, DetourCrowd moves 500 agents on a flat navigation mesh (one
@@ -13,7 +13,7 @@
 // speed, with its stock update. The counters "walked" give the mean
 // distance covered on each side.
 // pair: BM_LegacyBasicEnemies | BM_DetourCrowdEnemyPlaces | <= 1 -- same places and speed; ours steers
-// straight
+// by the enemy steering step
 #include "KDetourBenchCrowd.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -74,6 +74,13 @@ struct SEnemyBenchWorld
         m_oCpnt.m_afMoveTuning[CSEnemyMove::RunSpeed] = s_fEnemySpeed;
         m_oCpnt.m_afMoveTuning[CSEnemyMove::StopDistance] = 0.1f;
         m_oCpnt.m_afMoveTuning[CSEnemyMove::StraightSpeedScale] = s_fEnemySpeed;
+        m_oCpnt.m_afMoveTuning[CSEnemyMove::MovingSpeedScale] = s_fEnemySpeed;
+        m_oCpnt.m_afMoveTuning[CSEnemyMove::WalkSpeed] = s_fEnemySpeed;
+        m_oCpnt.m_afMoveTuning[CSEnemyMove::WalkAcceleration] = 50.0f;
+        m_oCpnt.m_afMoveTuning[CSEnemyMove::WalkTurnSpeed] = 10.0f;
+        m_oCpnt.m_afMoveTuning[CSEnemyMove::StraightAngle] = 0.3f;
+        m_oCpnt.m_afMoveTuning[CSEnemyMove::SlowDownDistance] = 0.5f;
+        m_oCpnt.m_afMoveTuning[CSEnemyMove::TargetWeight] = 1.0f;
         m_oCpnt.m_oMove.m_pTuning = m_oCpnt.m_afMoveTuning;
         for (int i = 0; i < s_iEnemies; ++i)
         {

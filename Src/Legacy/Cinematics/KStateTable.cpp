@@ -11,15 +11,48 @@ int KStateTable::Call(std::uint8_t a_uState, int a_iPhase, int a_iArgument) cons
     return rEntry.m_pfnCallback(pOwner, a_iPhase, a_iArgument);
 }
 
-bool SetStateWithCallbacks(KStateTable& a_rTable, std::uint8_t a_uState)
+void KStateTable::Build(void* a_pOwner, const KStateEntry* a_pEntries, std::uint8_t a_uCount)
 {
-    if (a_uState != KStateTable::NoState && a_uState >= a_rTable.m_uCount)
-        return false;
+    const std::uint8_t uCurrent = m_uCurrent;
+    Destroy();
+    m_uCurrent = uCurrent;
+    m_pOwner = a_pOwner;
+    if (!a_pEntries || a_uCount == 0)
+        return;
+    m_pOwned = std::make_unique<KStateEntry[]>(a_uCount);
+    for (std::uint8_t i = 0; i < a_uCount; ++i)
+        m_pOwned[i] = a_pEntries[i];
+    m_pEntries = m_pOwned.get();
+    m_uCount = a_uCount;
+}
+
+void KStateTable::Destroy()
+{
+    m_pOwned.reset();
+    m_pEntries = nullptr;
+    m_uCount = 0;
+    m_uCurrent = NoState;
+}
+
+std::uint8_t KStateTable::Update()
+{
+    if (m_uCurrent == NoState)
+        return m_uCurrent;
+    const int iNext = Call(m_uCurrent, PhaseUpdate, 0);
+    if (iNext != m_uCurrent && iNext >= 0 && iNext <= NoState)
+        SetStateWithCallbacks(*this, std::uint8_t(iNext));
+    return m_uCurrent;
+}
+
+std::uint8_t SetStateWithCallbacks(KStateTable& a_rTable, std::uint8_t a_uState)
+{
     const std::uint8_t uPrevious = a_rTable.m_uCurrent;
+    if (a_uState != KStateTable::NoState && a_uState >= a_rTable.m_uCount)
+        return uPrevious;
     if (uPrevious != KStateTable::NoState)
         a_rTable.Call(uPrevious, KStateTable::PhaseLeave, a_uState);
     a_rTable.m_uCurrent = a_uState;
     if (a_uState != KStateTable::NoState)
         a_rTable.Call(a_uState, KStateTable::PhaseEnter, uPrevious);
-    return true;
+    return uPrevious;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // A small state machine of the legacy game: an owner, its table of state
 // callbacks and the current state (NoState: none). Each callback is called
@@ -16,6 +17,9 @@ struct KStateEntry
     std::ptrdiff_t m_iAdjust = 0;
 };
 
+// The entries are either borrowed (m_pEntries set by the owner to a table
+// that outlives it) or owned: Build copies them into the table's own
+// allocation, which Destroy (and the destructor) frees.
 struct KStateTable
 {
     static constexpr std::uint8_t NoState = 255;
@@ -27,14 +31,24 @@ struct KStateTable
     const KStateEntry* m_pEntries = nullptr;
     std::uint8_t m_uCount = 0;
     std::uint8_t m_uCurrent = NoState;
+    std::unique_ptr<KStateEntry[]> m_pOwned;
 
     // The callback of a state with the given phase; 0 when the state is
     // outside the table or has no callback.
     int Call(std::uint8_t a_uState, int a_iPhase, int a_iArgument) const;
+    // The owner and a copy of the count entries (none for a null array)
+    // in place of the entries held; the current state stays.
+    void Build(void* a_pOwner, const KStateEntry* a_pEntries, std::uint8_t a_uCount);
+    // The entries freed: count 0, no state.
+    void Destroy();
+    // The current state's update; when it answers another state, the table
+    // switches to it (SetStateWithCallbacks). Answers the current state.
+    std::uint8_t Update();
 };
 
 // Unless no state is current, the current state leaves (with the new
 // state); the new state becomes current and enters (with the state left).
-// NoState leaves the current state and enters none. A state outside the
-// table changes nothing (false); true otherwise.
-bool SetStateWithCallbacks(KStateTable& a_rTable, std::uint8_t a_uState);
+// NoState leaves the current state and enters none. Answers the state left.
+// A state at or past the table's count is refused: nothing changes and the
+// current state is answered.
+std::uint8_t SetStateWithCallbacks(KStateTable& a_rTable, std::uint8_t a_uState);

@@ -101,17 +101,34 @@ std::vector<std::uint8_t> oLegacyEnemyCpntData(const oSLegacyEnemyCpntRecord& a_
     return o.Take();
 }
 
+namespace
+{
+void CpntSeizablePart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyCpntRecord& c)
+{
+    CpntEnemyPart(a_rOut, c);
+    for (int i = 0; i < 3; ++i)
+        a_rOut.F32(c.m_afShapeRadius[std::size_t(i)]).U8(0).F32(0.0f).F32(0.5f + float(i) * 0.4f).F32(0.0f);
+    a_rOut.F32(c.m_afBoxSizes[0]).F32(c.m_afBoxSizes[1]).U8(0).F32(0.0f).F32(0.9f).F32(0.0f);
+    EnemyFloats(a_rOut, c.m_afSeizeTuning.data(), 13);
+    a_rOut.U8(c.m_auHits[0]).U8(c.m_auHits[1]);
+    EnemyFloats(a_rOut, c.m_afSlide.data(), 3);
+}
+} // namespace
+
+std::vector<std::uint8_t> oLegacySeizableEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt, bool a_bSquad)
+{
+    oCLegacyRecordBuilder o;
+    CpntSeizablePart(o, a_rCpnt);
+    if (a_bSquad)
+        o.F32(a_rCpnt.m_fAlertRadius);
+    return o.Take();
+}
+
 std::vector<std::uint8_t> oLegacyBasicEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt)
 {
     oCLegacyRecordBuilder o;
     const oSLegacyEnemyCpntRecord& c = a_rCpnt;
-    CpntEnemyPart(o, c);
-    for (int i = 0; i < 3; ++i)
-        o.F32(c.m_afShapeRadius[std::size_t(i)]).U8(0).F32(0.0f).F32(0.5f + float(i) * 0.4f).F32(0.0f);
-    o.F32(c.m_afBoxSizes[0]).F32(c.m_afBoxSizes[1]).U8(0).F32(0.0f).F32(0.9f).F32(0.0f);
-    EnemyFloats(o, c.m_afSeizeTuning.data(), 13);
-    o.U8(c.m_auHits[0]).U8(c.m_auHits[1]);
-    EnemyFloats(o, c.m_afSlide.data(), 3);
+    CpntSeizablePart(o, c);
     o.F32(c.m_fAlertRadius);
     EnemyFloats(o, c.m_afHitBoxSize.data(), 3);
     o.U8(c.m_uHitBoxBone);

@@ -137,8 +137,10 @@ struct oSLegacyEnemyCpntRecord
     std::uint16_t m_uTurtleSoldiers = 9;
     std::uint8_t m_uPowerUpDamage = 2;
 };
-// The enemy part of every component; the basic enemy's whole record (the
-// leader's is the same); the turtles' whole record.
+// The enemy part of every component; the seizable enemies' whole record
+// (with the alert radius for squad members); the basic enemy's whole
+// record (the leader's is the same); the turtles' whole record.
 std::vector<std::uint8_t> oLegacyEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt);
+std::vector<std::uint8_t> oLegacySeizableEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt, bool a_bSquad);
 std::vector<std::uint8_t> oLegacyBasicEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt);
 std::vector<std::uint8_t> oLegacyTurtleCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt);

@@ -48,35 +48,304 @@ private:
 };
 } // namespace
 
-void CSEnemyMove::Steer(KV3d& a_rPosition, float& a_rYaw, const KV3d& a_rPlace, const KV3d& a_rFacing,
-                        float a_fDt, KV3d& a_rVelocity, int a_iMode)
+namespace
 {
-    (void)a_iMode;
-    const float fRun = m_pTuning ? m_pTuning[RunSpeed] : 0.0f;
-    const float fStop = m_pTuning ? std::fmax(m_pTuning[StopDistance], 0.001f) : 0.001f;
-    const float fScale = m_pTuning ? m_pTuning[StraightSpeedScale] : 0.0f;
-    KV3d d = {a_rPlace.x - a_rPosition.x, 0.0f, a_rPlace.z - a_rPosition.z};
-    const float fDistance = std::sqrt(d.x * d.x + d.z * d.z);
-    if (fDistance > fStop && fRun > 0.0f && a_fDt > 0.0f)
-    {
-        d = {d.x / fDistance, 0.0f, d.z / fDistance};
-        const float fStep = std::fmin(fRun * a_fDt, fDistance);
-        a_rPosition.x += d.x * fStep;
-        a_rPosition.z += d.z * fStep;
-        a_rVelocity = {d.x * fRun, 0.0f, d.z * fRun};
-        a_rYaw = HeadingOfDirection(d);
-        m_u32Mode = 3;
-        m_fSpeed = fRun;
-        m_fSpeedFactor = fScale > 0.0f ? fRun / fScale : 1.0f;
+constexpr float SteerPi = 3.14159265f;
+constexpr float SteerTwoPi = 6.28318531f;
+
+float SteerLength(const KV3d& a_rV)
+{
+    return std::sqrt(a_rV.x * a_rV.x + a_rV.y * a_rV.y + a_rV.z * a_rV.z);
+}
+
+bool SteerIsZero(const KV3d& a_rV)
+{
+    return a_rV.x == 0.0f && a_rV.y == 0.0f && a_rV.z == 0.0f;
+}
+
+KV3d SteerNormalised(const KV3d& a_rV)
+{
+    const float f = SteerLength(a_rV);
+    return f > 0.0f ? KV3d{a_rV.x / f, a_rV.y / f, a_rV.z / f} : KV3d{};
+}
+
+// The heading of a direction (HeadingOfDirection's, inline); a zero
+// direction keeps the given heading.
+float SteerHeading(const KV3d& a_rDirection, float a_fKeep)
+{
+    const float fLength = SteerLength(a_rDirection);
+    if (!(fLength > 0.0f))
+        return a_fKeep;
+    const float z = a_rDirection.z / fLength;
+    if (std::fabs(z) > 1.0f)
+        return z < 0.0f ? SteerPi : 0.0f;
+    const float fAngle = std::acos(z);
+    return a_rDirection.x < 0.0f ? SteerTwoPi - fAngle : fAngle;
+}
+
+// An angle into (-pi, pi].
+float SteerWrapped(float a_fAngle)
+{
+    a_fAngle = std::fmod(a_fAngle, SteerTwoPi);
+    if (a_fAngle > SteerPi)
+        a_fAngle -= SteerTwoPi;
+    else if (a_fAngle <= -SteerPi)
+        a_fAngle += SteerTwoPi;
+    return a_fAngle;
+}
+
+// The locomotion mode of a wanted heading against the current one: ahead
+// forward, behind backward, the sides by which of the two is the larger.
+std::uint32_t SteerSector(float a_fWanted, float a_fHeading)
+{
+    const float fDiff = std::fabs(a_fWanted - a_fHeading);
+    const bool bLarger = a_fWanted > a_fHeading;
+    if (fDiff < 0.25f * SteerPi || fDiff > 1.75f * SteerPi)
+        return CSEnemyMove::ModeForward;
+    if (fDiff < 0.75f * SteerPi)
+        return bLarger ? CSEnemyMove::ModeSideA : CSEnemyMove::ModeSideB;
+    if (fDiff <= 1.25f * SteerPi)
+        return CSEnemyMove::ModeBackward;
+    return bLarger ? CSEnemyMove::ModeSideB : CSEnemyMove::ModeSideA;
+}
+} // namespace
+
+void CSEnemyMove::Steer(KV3d& a_rPosition, float& a_rYaw, const KV3d& a_rPlace, const KV3d& a_rFacing,
+                        float a_fDt, KV3d& a_rVelocity, int a_iMode, CSEnemyDetour* a_pDetour,
+                        const KV3d* a_pPush)
+{
+    if (!m_pTuning)
         return;
+    const float* t = m_pTuning;
+    const float fStop = t[StopDistance];
+    // 1-3: the blend of the obstacle vector, the push and the pull.
+    const KV3d vAvoid = a_pDetour ? KV3d{a_pDetour->m_v3Avoid.x, 0.0f, a_pDetour->m_v3Avoid.z} : KV3d{};
+    const KV3d vPush = a_pPush ? KV3d{a_pPush->x, 0.0f, a_pPush->z} : KV3d{};
+    const bool bDetouring = a_pDetour && a_pDetour->m_u8Detouring;
+    const KV3d& rAim = bDetouring ? a_pDetour->m_v3Waypoint : a_rPlace;
+    KV3d vPull = {rAim.x - a_rPosition.x, 0.0f, rAim.z - a_rPosition.z};
+    const float fAim = SteerLength(vPull);
+    if (fAim > 0.0f)
+    {
+        const float fDivisor = std::fmax(fAim, t[SlowDownDistance]);
+        vPull = {vPull.x / fDivisor, 0.0f, vPull.z / fDivisor};
     }
-    a_rVelocity = {};
-    m_fSpeed = 0.0f;
-    m_fSpeedFactor = 1.0f;
-    const bool bFacing = a_rFacing.x != 0.0f || a_rFacing.z != 0.0f;
-    if (bFacing)
-        a_rYaw = HeadingOfDirection({a_rFacing.x, 0.0f, a_rFacing.z});
-    m_u32Mode = bFacing ? 4u : 0u;
+    else
+        vPull = {};
+    KV3d vSteer = {2.0f * vAvoid.x + t[PushWeight] * vPush.x + t[TargetWeight] * vPull.x, 0.0f,
+                   2.0f * vAvoid.z + t[PushWeight] * vPush.z + t[TargetWeight] * vPull.z};
+    float s = SteerLength(vSteer);
+    if (s > 1.0f)
+    {
+        vSteer = {vSteer.x / s, 0.0f, vSteer.z / s};
+        s = 1.0f;
+    }
+    // 4: the detour advanced, started or forgotten. The waypoint lies the
+    // detour distance along the obstacle vector; reaching it ends the detour.
+    if (a_pDetour)
+    {
+        const float fToTarget = std::sqrt((a_rPlace.x - a_rPosition.x) * (a_rPlace.x - a_rPosition.x) +
+                                          (a_rPlace.z - a_rPosition.z) * (a_rPlace.z - a_rPosition.z));
+        if (bDetouring)
+        {
+            if (fAim <= fStop)
+                a_pDetour->m_u8Detouring = 0;
+        }
+        else if (s < 2.0f * fStop && !SteerIsZero(vAvoid) && fToTarget > t[DetourDistance])
+        {
+            const KV3d vOut = SteerNormalised(vAvoid);
+            a_pDetour->m_v3Waypoint = {a_rPosition.x + vOut.x * t[DetourDistance], a_rPosition.y,
+                                       a_rPosition.z + vOut.z * t[DetourDistance]};
+            a_pDetour->m_u8Detouring = 1;
+        }
+        if (SteerIsZero(vAvoid))
+            a_pDetour->m_u8Pending = 0;
+    }
+    // 5: the effective distance.
+    const float v = s < fStop || s == 1.0f ? s : SteerLength(vPush) + SteerLength(vPull);
+    // 6: the kind's speeds; then steering, strafing or facing.
+    float fTurn = t[WalkTurnSpeed];
+    enum class EHow
+    {
+        Steer,
+        Strafe,
+        Face
+    } eHow = EHow::Face;
+    auto Walk = [&]()
+    {
+        m_fTargetSpeed = t[WalkSpeed];
+        m_fAcceleration = t[WalkAcceleration];
+        fTurn = t[WalkTurnSpeed];
+        eHow = v > fStop ? EHow::Strafe : EHow::Face;
+    };
+    switch (a_iMode)
+    {
+    case 1:
+        if (v > t[RunDistance])
+        {
+            m_fTargetSpeed = t[RunSpeed];
+            m_fAcceleration = t[RunAcceleration];
+            fTurn = t[RunTurnSpeed];
+            eHow = EHow::Steer;
+        }
+        else
+            Walk();
+        break;
+    case 2:
+        m_fTargetSpeed = t[AltSpeed];
+        m_fAcceleration = t[AltAcceleration];
+        fTurn = t[AltTurnSpeed];
+        eHow = v > fStop ? EHow::Steer : EHow::Face;
+        break;
+    case 3:
+        // The current speeds stay; the walker steers.
+        eHow = EHow::Steer;
+        break;
+    default:
+        Walk();
+        break;
+    }
+    if (eHow == EHow::Face)
+        m_fTargetSpeed = 0.0f;
+    const float fHeading = a_rYaw;
+    float fWanted = fHeading;
+    KV3d vMotion{};
+    if (eHow == EHow::Steer)
+    {
+        // 7.
+        fWanted = SteerHeading(vSteer, fHeading);
+        if (std::fabs(SteerWrapped(fWanted - fHeading)) < t[StraightAngle])
+        {
+            vMotion = KDirectionOfHeading(fHeading);
+            m_u32Mode = ModeStraight;
+        }
+        else
+        {
+            vMotion = SteerNormalised(vSteer);
+            m_fTargetSpeed = t[WalkSpeed];
+            m_fAcceleration = a_iMode == 2 ? t[AltAcceleration] : t[WalkAcceleration];
+            fTurn = a_iMode == 2 ? t[AltTurnSpeed] : t[WalkTurnSpeed];
+            m_u32Mode = SteerSector(fWanted, fHeading);
+        }
+    }
+    else if (eHow == EHow::Strafe)
+    {
+        // 8.
+        fWanted = SteerHeading(a_rFacing, fHeading);
+        vMotion = SteerNormalised(vSteer);
+        m_u32Mode = SteerSector(SteerHeading(vSteer, fHeading), fHeading);
+    }
+    else
+    {
+        // 9.
+        fWanted = SteerHeading(a_rFacing, fHeading);
+        m_u32Mode = ModeFacing;
+        vMotion = SteerNormalised(vSteer);
+    }
+    // 10: the turn, the shorter way, landing on the wanted heading.
+    const float fLeft = SteerWrapped(fWanted - fHeading);
+    const float fStep = fTurn * a_fDt;
+    float fYaw = fHeading;
+    if (fStep >= std::fabs(fLeft))
+    {
+        fYaw = fWanted;
+        if (v < fStop)
+            m_u32Mode = ModeIdle;
+    }
+    else
+        fYaw += fLeft < 0.0f ? -fStep : fStep;
+    fYaw = std::fmod(fYaw, SteerTwoPi);
+    if (fYaw < 0.0f)
+        fYaw += SteerTwoPi;
+    if (!(fYaw < SteerTwoPi))
+        fYaw = 0.0f;
+    a_rYaw = fYaw;
+    // 11: the speed along the motion direction.
+    if (s > fStop)
+    {
+        const float fAlong =
+            a_rVelocity.x * vMotion.x + a_rVelocity.y * vMotion.y + a_rVelocity.z * vMotion.z;
+        float fSpeed = std::fmax(fAlong, 0.0f);
+        const float fChange = m_fAcceleration * a_fDt;
+        if (fSpeed < m_fTargetSpeed)
+            fSpeed = std::fmin(fSpeed + fChange, m_fTargetSpeed);
+        else
+            fSpeed = std::fmax(fSpeed - fChange, m_fTargetSpeed);
+        m_fSpeed = fSpeed;
+        a_rPosition.x += vMotion.x * fSpeed * a_fDt;
+        a_rPosition.y += vMotion.y * fSpeed * a_fDt;
+        a_rPosition.z += vMotion.z * fSpeed * a_fDt;
+        a_rVelocity = {vMotion.x * fSpeed, vMotion.y * fSpeed, vMotion.z * fSpeed};
+    }
+    else
+    {
+        m_fSpeed = 0.0f;
+        a_rVelocity = {};
+    }
+    // 12: the animation's speed factor.
+    if (m_u32Mode != ModeFacing && m_fSpeed < 0.3f)
+        m_u32Mode = ModeIdle;
+    const float fVelocity = SteerLength(a_rVelocity);
+    const float fScale = m_u32Mode == ModeStraight ? t[StraightSpeedScale] : t[MovingSpeedScale];
+    if (m_u32Mode == ModeIdle || m_u32Mode == ModeFacing || !(fScale > 0.0f))
+        m_fSpeedFactor = 1.0f;
+    else
+        m_fSpeedFactor = fVelocity / fScale;
+}
+
+void CSEnemyMove::FrameFromDirection(GfxMatrix& a_rMatrix, const KV3d& a_rDirection)
+{
+    a_rMatrix.m_vAt = {a_rDirection.x, a_rDirection.y, a_rDirection.z};
+    // right = world up x at = (at.z, 0, -at.x).
+    KV3d vRight = {a_rDirection.z, 0.0f, -a_rDirection.x};
+    const float fRight = SteerLength(vRight);
+    if (fRight > 0.0f)
+    {
+        vRight = {vRight.x / fRight, 0.0f, vRight.z / fRight};
+        const KV3d& a = a_rDirection;
+        KV3d vUp = {a.y * vRight.z - a.z * vRight.y, a.z * vRight.x - a.x * vRight.z,
+                    a.x * vRight.y - a.y * vRight.x};
+        vUp = SteerNormalised(vUp);
+        a_rMatrix.m_vRight = {vRight.x, vRight.y, vRight.z};
+        a_rMatrix.m_vUp = {vUp.x, vUp.y, vUp.z};
+    }
+    else
+    {
+        a_rMatrix.m_vRight = {1.0f, 0.0f, 0.0f};
+        a_rMatrix.m_vUp = {0.0f, 0.0f, 1.0f};
+    }
+    a_rMatrix.m_uFlags &= ~GfxMatrixTypeMask;
+}
+
+bool CSEnemyMove::RotateToward(KV3d& a_rDirection, const KV3d& a_rWanted, float a_fMaxAngle)
+{
+    KV3d d = SteerNormalised({a_rDirection.x, 0.0f, a_rDirection.z});
+    const KV3d w = SteerNormalised({a_rWanted.x, 0.0f, a_rWanted.z});
+    // The cross product's vertical part: d x w = (.., d.z w.x - d.x w.z, ..).
+    const float fCross = d.z * w.x - d.x * w.z;
+    const float fDot = std::fmax(-1.0f, std::fmin(1.0f, d.x * w.x + d.z * w.z));
+    const float fAngle = std::acos(fDot);
+    if (!SteerIsZero(d) && !SteerIsZero(w) && fAngle <= a_fMaxAngle)
+    {
+        a_rDirection = w;
+        return true;
+    }
+    if (fCross == 0.0f)
+        return false;
+    // A turn about the vertical axis by the maximum angle, toward w.
+    const float fTurn = fCross > 0.0f ? a_fMaxAngle : -a_fMaxAngle;
+    const float c = std::cos(fTurn), sn = std::sin(fTurn);
+    a_rDirection = {d.x * c + d.z * sn, 0.0f, -d.x * sn + d.z * c};
+    return false;
+}
+
+float CSEnemyMove::HeadingOfDirection(const KV3d& a_rDirection)
+{
+    const float fLength = SteerLength(a_rDirection);
+    if (!(fLength > 0.0f))
+        return 0.0f;
+    const float fAngle = std::acos(std::fmax(-1.0f, std::fmin(1.0f, a_rDirection.x / fLength)));
+    return a_rDirection.z > 0.0f ? SteerTwoPi - fAngle : fAngle;
 }
 
 bool CKEnemyCpnt::LoadEnemyPart(IKFile* a_pFile)

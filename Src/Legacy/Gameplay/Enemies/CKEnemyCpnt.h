@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/IKComponent.h"
 #include "Legacy/Core/KMath.h"
+#include "Legacy/Graphics/Core/GfxMatrix.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,20 @@
 // nothing). Every record is read for kind 0 only, after its base's; a
 // record cut short fails the load.
 
+// A walker's detour around an obstacle, kept by the walker and handed to
+// the steering step: the obstacle vector of the frame (written by whatever
+// finds the obstacles; zero when nothing is in the way), the waypoint, the
+// detouring byte, a byte cleared when nothing is in the way and the
+// sub-mode byte of movement kind 3.
+struct CSEnemyDetour
+{
+    KV3d m_v3Avoid{};
+    KV3d m_v3Waypoint{};
+    std::uint8_t m_u8Detouring = 0;
+    std::uint8_t m_u8Pending = 0;
+    std::uint8_t m_u8SubMode = 0;
+};
+
 // The steering record of a kind: the tuning it reads, the locomotion mode
 // (0 idle, 1 forward, 2 backward, 3 straight, 4 facing, 5 and 6 the sides),
 // the speed factor the animations advance by, the target speed, the
@@ -19,10 +34,34 @@
 // within a frame.
 struct CSEnemyMove
 {
-    static constexpr int RunSpeed = 4;
+    // The tuning floats, by index.
     static constexpr int StraightSpeedScale = 1;
+    static constexpr int MovingSpeedScale = 2;
+    static constexpr int AltSpeed = 3;
+    static constexpr int RunSpeed = 4;
+    static constexpr int WalkSpeed = 5;
+    static constexpr int AltAcceleration = 6;
+    static constexpr int RunAcceleration = 7;
+    static constexpr int WalkAcceleration = 8;
+    static constexpr int AltTurnSpeed = 9;
+    static constexpr int RunTurnSpeed = 10;
     static constexpr int WalkTurnSpeed = 11;
     static constexpr int StopDistance = 12;
+    static constexpr int RunDistance = 13;
+    static constexpr int StraightAngle = 14;
+    static constexpr int SlowDownDistance = 15;
+    static constexpr int DetourDistance = 16;
+    static constexpr int AvoidWeight = 17;
+    static constexpr int PushWeight = 18;
+    static constexpr int TargetWeight = 19;
+    // The locomotion modes.
+    static constexpr std::uint32_t ModeIdle = 0;
+    static constexpr std::uint32_t ModeForward = 1;
+    static constexpr std::uint32_t ModeBackward = 2;
+    static constexpr std::uint32_t ModeStraight = 3;
+    static constexpr std::uint32_t ModeFacing = 4;
+    static constexpr std::uint32_t ModeSideA = 5;
+    static constexpr std::uint32_t ModeSideB = 6;
 
     float* m_pTuning = nullptr;
     std::uint32_t m_u32Mode = 0;
@@ -31,12 +70,31 @@ struct CSEnemyMove
     float m_fAcceleration = 0.0f;
     float m_fSpeed = 0.0f;
 
-    // One steering step toward a place while facing a direction. In this
-    // form the enemy walks straight at the kind's run speed without
-    // passing the place (mode 3) and, there, turns to the facing direction
-    // (mode 4; 0 without one); the velocity follows the step.
+    // One steering step toward a place while facing a direction, by
+    // movement kind: 0 walks (strafing while it turns to the facing), 1 runs
+    // beyond the run distance and walks nearer, 2 moves at the alternate
+    // speed, 3 keeps the current speeds and steers. The pull toward the
+    // place (eased within the slow-down distance), the obstacle vector of
+    // the detour (weight 2) and the avoidance push blend into one steering
+    // vector; the heading turns at the kind's rate, the speed accelerates
+    // along the motion direction and the position and velocity follow. A
+    // zero steering or facing direction keeps the heading. Without tuning
+    // nothing moves.
     void Steer(KV3d& a_rPosition, float& a_rYaw, const KV3d& a_rPlace, const KV3d& a_rFacing, float a_fDt,
-               KV3d& a_rVelocity, int a_iMode);
+               KV3d& a_rVelocity, int a_iMode, CSEnemyDetour* a_pDetour = nullptr,
+               const KV3d* a_pPush = nullptr);
+
+    // The matrix's at-vector := the direction; right := world up x at and
+    // up := at x right, both normalised (world X and Z when the direction
+    // is vertical); the matrix marked dirty.
+    static void FrameFromDirection(GfxMatrix& a_rMatrix, const KV3d& a_rDirection);
+    // The direction, flattened and normalised, turned toward the wanted one
+    // (flattened) by at most the angle: true when it reached it. False and
+    // unchanged when they are opposite or either is zero.
+    static bool RotateToward(KV3d& a_rDirection, const KV3d& a_rWanted, float a_fMaxAngle);
+    // The squads' heading of a direction: the angle to the world X axis,
+    // 2 pi minus it when z is positive.
+    static float HeadingOfDirection(const KV3d& a_rDirection);
 };
 
 // The base of every enemy's tuning (6, 6; class word 390). Record, 109

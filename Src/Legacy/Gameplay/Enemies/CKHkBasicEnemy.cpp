@@ -243,10 +243,7 @@ void CKHkBasicEnemy::Steer(const KV3d& a_rPlace, const KV3d& a_rFacing)
 {
     if (!m_pCpnt)
         return;
-    KV3d vVelocity{};
-    m_pCpnt->m_oMove.Steer(m_v3Position, m_fYaw, a_rPlace, a_rFacing, FrameDelta(), vVelocity,
-                           int((m_uSquadWord >> 3) & 3u));
-    std::memcpy(m_oAvoid.m_auOwnerWords, &vVelocity, sizeof(m_oAvoid.m_auOwnerWords));
+    SteerToward(a_rPlace, a_rFacing, int((m_uSquadWord >> 3) & 3u));
     m_u8AnimRequest = LocomotionChoice();
 }
 

@@ -41,11 +41,8 @@ IKHkEnemy::~IKHkEnemy() = default;
 
 void IKHkEnemy::Clear()
 {
+    m_oStates.Destroy();
     m_oStates.m_pOwner = nullptr;
-    m_oStates.m_pEntries = nullptr;
-    m_pStateHandlers.reset();
-    m_oStates.m_uCount = 0;
-    m_oStates.m_uCurrent = KStateTable::NoState;
     if (m_pEntity)
     {
         KEntityUnlinkAndDelete(m_pEntity);
@@ -184,6 +181,7 @@ void IKHkEnemy::Restart()
     m_u8PathFollow = 0;
     m_bBlocked = 0;
     m_fStuckTime = 0.0f;
+    m_oDetour = CSEnemyDetour{};
     if (m_pShadow && !m_oShadow.m_uRegistered)
     {
         m_oShadow.m_afGroundPoint[0] = m_v3Position.x;
@@ -251,12 +249,7 @@ IKBaseClass* IKHkEnemy::GetGround()
 
 void IKHkEnemy::BuildStateTable(const KStateEntry* a_pEntries, std::uint8_t a_u8Count)
 {
-    m_oStates.m_pOwner = this;
-    m_pStateHandlers = std::make_unique<KStateEntry[]>(a_u8Count);
-    for (std::uint8_t i = 0; i < a_u8Count; ++i)
-        m_pStateHandlers[i] = a_pEntries[i];
-    m_oStates.m_pEntries = m_pStateHandlers.get();
-    m_oStates.m_uCount = a_u8Count;
+    m_oStates.Build(this, a_pEntries, a_u8Count);
 }
 
 void IKHkEnemy::EnterFirstState()
@@ -279,14 +272,7 @@ void IKHkEnemy::SetupStates()
 
 void IKHkEnemy::ChangeState(std::uint8_t a_u8State)
 {
-    if (a_u8State != KStateTable::NoState && a_u8State >= m_oStates.m_uCount)
-        return;
-    const std::uint8_t u8Previous = m_oStates.m_uCurrent;
-    if (u8Previous != KStateTable::NoState)
-        m_oStates.Call(u8Previous, KStateTable::PhaseLeave, a_u8State);
-    m_oStates.m_uCurrent = a_u8State;
-    if (a_u8State != KStateTable::NoState)
-        m_oStates.Call(a_u8State, KStateTable::PhaseEnter, u8Previous);
+    SetStateWithCallbacks(m_oStates, a_u8State);
 }
 
 float IKHkEnemy::FrameDelta() const
@@ -390,4 +376,27 @@ void IKHkEnemy::OnDefeated()
         return;
     if (CKGrpBonusSpitter* pSpitters = KSpitterGroup())
         pSpitters->Enqueue(m_pCpnt->m_u8Reward);
+}
+
+KV3d IKHkEnemy::GetVelocity() const
+{
+    KV3d v{};
+    std::memcpy(&v, m_oAvoid.m_auOwnerWords, sizeof(m_oAvoid.m_auOwnerWords));
+    return v;
+}
+
+void IKHkEnemy::SetVelocity(const KV3d& a_rVelocity)
+{
+    std::memcpy(m_oAvoid.m_auOwnerWords, &a_rVelocity, sizeof(m_oAvoid.m_auOwnerWords));
+}
+
+void IKHkEnemy::SteerToward(const KV3d& a_rPlace, const KV3d& a_rFacing, int a_iKind)
+{
+    if (!m_pCpnt)
+        return;
+    KV3d vVelocity = GetVelocity();
+    const KV3d vPush = {m_oAvoid.m_vPush.x, m_oAvoid.m_vPush.y, m_oAvoid.m_vPush.z};
+    m_pCpnt->m_oMove.Steer(m_v3Position, m_fYaw, a_rPlace, a_rFacing, FrameDelta(), vVelocity, a_iKind,
+                           &m_oDetour, &vPush);
+    SetVelocity(vVelocity);
 }

@@ -2,6 +2,7 @@
 
 #include "Legacy/Cinematics/KStateTable.h"
 #include "Legacy/Core/KMath.h"
+#include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Scene/Shadows/CKShadowSpot.h"
 #include "Legacy/Services/Avoidance/CKSrvAvoidance.h"
@@ -125,14 +126,19 @@ public:
     void ChangeState(std::uint8_t a_u8State);
     std::uint8_t GetState() const { return m_oStates.m_uCurrent; }
     float FrameDelta() const;
+    // One steering step of the component's steering record toward a place
+    // while facing a direction: the avoidance body's velocity in and out,
+    // its push, the enemy's detour. Nothing without a component.
+    void SteerToward(const KV3d& a_rPlace, const KV3d& a_rFacing, int a_iKind);
+    KV3d GetVelocity() const;
+    void SetVelocity(const KV3d& a_rVelocity);
     // The avoidance body (GetRecord 134).
     CSAvoidanceAgent& GetAvoidanceBody() { return m_oAvoid; }
 
     std::uint8_t m_u8Variant = 0;
-    // m_pOwner, the entries and their count, and the current state (255
-    // none) of the state machine.
+    // The state machine: m_pOwner, its own copy of the entries and their
+    // count, and the current state (255 none).
     KStateTable m_oStates;
-    std::unique_ptr<KStateEntry[]> m_pStateHandlers;
     std::uint32_t m_uEnemyFlags = 0;
     IKTime* m_pTime = nullptr;
     KV3d m_v3Position{};
@@ -160,6 +166,8 @@ public:
     CSGroundThresholds m_oProbe;
     CSGroundContact m_oGround;
     std::uint8_t m_bBlocked = 0;
+    // The detour of the steering step.
+    CSEnemyDetour m_oDetour;
     // The shadow placement; its registered byte is set while the shadow
     // service holds it.
     KSShadowRequest m_oShadow;

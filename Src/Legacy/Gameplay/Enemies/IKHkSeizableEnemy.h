@@ -14,18 +14,20 @@ struct CSDisplaySlot;
 // nodes, a borrowed display slot, the attachment point the heroes grab and
 // the animation bytes.
 //
-// In this form the seizable behaviour is the least the enemies built here
-// need: the state choice answers 0, states 1 to 6 stand where they are, and
-// a hero's punch (a pair contact with a collision object of kind 2 owned by
-// a hook) takes one hit point, once per striker and contact run; the last
-// one beats the enemy, which tells the game layer and its group, leaves
-// play and queues its reward with the bonus spitters.
+// Seven states: 0 Normal (walks), 1 Defeated, 2 Hit, 3 Seized, 4 Released
+// (the flight toward the active hero), 5 Dazed and 6 Guarding; squad
+// members add 7 Holding. The choice (ChooseState) follows the enemy flags
+// below; a hit's reaction runs by the hit kind (bits 1-4 of the hook flags)
+// and, for strikes, by the striker's strength (message 0x4601) and the
+// guard count. A pair contact with a strike volume (kind 2) of a hook that
+// is not an enemy is that hook's strike: once per striker and contact run.
 //
-// Level record (kind 0) after the enemy's, 80 bytes: the second seize timer,
-// the current, requested and queued animations, the four collision shapes
-// (one run of references), the three effect nodes, the slot pool, the slot
-// (read and dropped), the slot owner, then the grab point (node, bone,
-// offset and rotation). Bit 0 of the enemy flags is set for every kind.
+// Level record (kind 0) after the enemy's, 80 bytes: the stun time, the
+// current, requested and carried animations, the four collision shapes
+// (one run of references), the defeat, dust and daze effects, the head
+// marker pool, the marker (read and dropped), the hitter, then the grab
+// point (node, bone, offset and rotation). Bit 0 of the enemy flags is set
+// for every kind.
 class IKHkSeizableEnemy : public IKHkEnemy
 {
 public:
@@ -34,11 +36,64 @@ public:
     static constexpr std::int64_t RecordSize = 80 - CSAttachPoint::RecordSize;
     static constexpr int ShapeCount = 4;
     // Enemy flags of the seizable behaviour.
-    static constexpr std::uint32_t FlagHit = 1u << 15;
-    static constexpr std::uint32_t FlagStrikeWindow = 1u << 16;
+    static constexpr std::uint32_t FlagOutOfPlay = 1u << 1;
+    static constexpr std::uint32_t FlagBusy = 1u << 2;
+    static constexpr std::uint32_t FlagSeizedDone = 1u << 3;
+    static constexpr std::uint32_t FlagSeizeRequested = 1u << 5;
+    static constexpr std::uint32_t FlagStruckAgain = 1u << 6;
+    static constexpr std::uint32_t FlagStruck = 1u << 7;
+    static constexpr std::uint32_t FlagStunned = 1u << 8;
+    static constexpr std::uint32_t FlagMark = 1u << 9;
+    static constexpr std::uint32_t FlagAirborne = 1u << 10;
+    static constexpr std::uint32_t FlagReleaseRequested = 1u << 11;
+    static constexpr std::uint32_t FlagLandingWarned = 1u << 12;
+    static constexpr std::uint32_t FlagPinned = 1u << 14;
+    static constexpr std::uint32_t FlagDazed = 1u << 15;
+    static constexpr std::uint32_t FlagGuarding = 1u << 16;
+    static constexpr std::uint32_t FlagStandAndFace = 1u << 18;
+    static constexpr std::uint32_t FlagRespawned = 1u << 19;
+    static constexpr std::uint32_t FlagLedgeFall = 1u << 21;
+    static constexpr std::uint32_t FlagWhirling = 1u << 22;
+    static constexpr std::uint32_t FlagPushed = 1u << 23;
+    static constexpr std::uint32_t FlagHelmetLost = 1u << 24;
+    // The names the kinds built on the first form use.
+    static constexpr std::uint32_t FlagHit = FlagDazed;
+    static constexpr std::uint32_t FlagStrikeWindow = FlagGuarding;
+    // Component behaviour bits: strikes daze, guarding, squad members keep
+    // their post while guarding, guard again after the extra hits.
+    static constexpr std::uint32_t CpntStrikesDaze = 1u << 3;
+    static constexpr std::uint32_t CpntGuards = 1u << 4;
+    static constexpr std::uint32_t CpntKeepPost = 1u << 5;
+    static constexpr std::uint32_t CpntGuardAgain = 1u << 6;
+    // The states.
+    static constexpr std::uint8_t StateNormal = 0;
+    static constexpr std::uint8_t StateDefeated = 1;
+    static constexpr std::uint8_t StateHit = 2;
+    static constexpr std::uint8_t StateSeized = 3;
+    static constexpr std::uint8_t StateReleased = 4;
+    static constexpr std::uint8_t StateDazed = 5;
+    static constexpr std::uint8_t StateGuarding = 6;
+    static constexpr std::uint8_t StateHolding = 7;
+    // Hit kinds (bits 1-4 of the hook flags).
+    static constexpr std::uint32_t HitFront = 0;
+    static constexpr std::uint32_t HitBehind = 1;
+    static constexpr std::uint32_t HitLanding = 2;
+    static constexpr std::uint32_t HitStrikeBehind = 3;
+    static constexpr std::uint32_t HitStrikeFront = 4;
+    static constexpr std::uint32_t HitAirborne = 5;
+    static constexpr std::uint32_t HitLedge = 6;
+    static constexpr std::uint32_t HitWhirl = 7;
+    static constexpr std::uint32_t HitGrab = 8;
     static constexpr int MessagePairContacts = 0x0300;
     static constexpr int MessageGrabPoint = 0x4C09;
+    static constexpr int MessageStrength = 0x4601;
+    static constexpr int MessageStrikeLanded = 0x4C0E;
+    static constexpr int MessageStrikeBlocked = 0x4C1D;
+    static constexpr int MessageLandingWarning = 0x4C06;
     static constexpr std::uint8_t PunchZoneKind = 2;
+    // Ground flags: a liquid surface, a pit floor.
+    static constexpr std::uint16_t GroundLiquid = 1u << 1;
+    static constexpr std::uint16_t GroundPit = 1u << 2;
 
     IKHkSeizableEnemy();
 
@@ -46,38 +101,46 @@ public:
     {
         return a_uClassWord == ClassWord || IKHkEnemy::IsKindOf(a_uClassWord);
     }
-    // The enemy's answers, then the punches (0x0300) and the grab point
-    // (0x4C09, its address); family 0x4C answers 0.
+    // The enemy's answers, then the messages 0x0300 (pair contacts) and
+    // 0x4C00-0x4C1B of the heroes and their fight; family 0x4C answers 0
+    // (0x4C1A without a parameter 2).
     int OnMessage(int a_iMessage, void* a_pParameter) override;
     int Load(IKFile* a_pFile, int a_iKind) override;
 
     void Init(int a_iArgument) override;
     void Restart() override;
     void Deactivate() override;
-    // Four more states (3-6) after the enemy's three.
+    // Seven states (eight for squad members); enters Normal.
     void SetupStates() override;
-    // The seizable choice: 0 in this form.
-    std::uint8_t ChooseState() override { return 0; }
-    int OnState0(int a_iPhase, int) override { return Stand(a_iPhase, 0); }
-    int OnState2(int a_iPhase, int) override { return Stand(a_iPhase, 2); }
-    int OnState1(int a_iPhase, int) override { return Stand(a_iPhase, 1); }
-    // The enemy's step, then OnHit while bit 15 is set, the display slot and
-    // the animation request.
+    std::uint8_t ChooseState() override;
+    int OnState0(int a_iPhase, int) override;
+    int OnState1(int a_iPhase, int) override;
+    int OnState2(int a_iPhase, int) override;
+    // The enemy's step, then the daze frame, the guard timer, the push
+    // check, the display slot and the animation request.
     void UpdateStep() override;
+    // Position and heading into the node unless whirling, released,
+    // airborne or seized.
+    void SyncNode() override;
 
     virtual void ApplyAnimRequest() { m_u8AnimCurrent = m_u8AnimRequest; }
     virtual void UpdateDisplaySlot() {}
+    // Reaction hooks of the kinds: impact, defeat in the air, block,
+    // grabbed, defeat on the ground.
     virtual void PlayCueA() {}
     virtual void PlayCueB() {}
     virtual void PlayCueC() {}
     virtual void PlayCueD() {}
     virtual void PlayCueE() {}
-    virtual int OnState3(int a_iPhase, int) { return Stand(a_iPhase, 3); }
-    virtual int OnState4(int a_iPhase, int) { return Stand(a_iPhase, 4); }
-    virtual int OnState5(int a_iPhase, int) { return Stand(a_iPhase, 5); }
-    virtual int OnState6(int a_iPhase, int) { return Stand(a_iPhase, 6); }
+    virtual int OnState3(int a_iPhase, int);
+    virtual int OnState4(int a_iPhase, int);
+    virtual int OnState5(int a_iPhase, int);
+    virtual int OnState6(int a_iPhase, int);
+    // The daze frame, the end of a daze, a hit entered; the hit points
+    // changed.
     virtual void OnHit() {}
     virtual void OnRecovered() {}
+    virtual void OnHitEntered() {}
     virtual void UpdateArmour() {}
     // The four shapes switched on (the first three also with bit 3) or off.
     virtual void EnableCollision();
@@ -87,10 +150,54 @@ public:
     virtual void StartFxA() {}
     virtual void PlaceFxB() {}
 
-    // A punch landed: one hit point, armour, the group told; the last one
-    // beats the enemy.
-    void TakePunch();
-    bool IsBeaten() const { return (m_uEnemyFlags & FlagLost) != 0 && m_u8HitPoints == 0; }
+    // Motion steps. Translate adds the step unless pinned, then moves on
+    // the ground; TurnToward turns the heading at 2 pi rad/s toward the
+    // direction (its opposite with a_bFace false), landing on it.
+    void Translate(float a_fDx, float a_fDy, float a_fDz);
+    void TurnToward(const KV3d& a_rDirection, bool a_bFace);
+    // The ground step of the walking states: a drop of 1 or more under the
+    // enemy starts a ledge fall (struck, hit kind 6), a smaller one snaps
+    // it onto the ground.
+    void GroundStep();
+    // Gravity on the velocity, the position along it; airborne clears as
+    // soon as the enemy falls.
+    void BallisticStep(float a_fGravityScale = 1.0f);
+    // The released flight from the start point toward the active hero; true
+    // once landed. An arc of no time (arc speed at or below 0) lands at once.
+    bool ArcStep();
+
+    // The whirl around the centre of message 0x4C0D: the angle at 4.5
+    // rad/s, the radius widening to 0.95 and narrowing to 0.35 of the
+    // centre's distance to the camera at 0.5 per second, the height rising
+    // 2 per second, 1 once a third of the whirl height is reached. Beyond the
+    // whirl height, or once the active hero leaves its whirl states (fight
+    // states 9 and 10), the enemy is defeated.
+    void WhirlStep();
+    // A pushed enemy slides along the active hero's facing at the hero's
+    // push speed.
+    void PushStep();
+    // The roll after landing: along the node's facing, 2 / length of the
+    // roll per second.
+    void RollStep(float a_fRollLength);
+    // A bonus of the kind launched from the enemy's position raised by the
+    // bonus height with the velocity (1 - 2 r1, 2 + 2 r2, 1 - 2 r3), r drawn
+    // uniform in [0, 1] in that order; nothing (and no draw) without the
+    // level's bonus group.
+    void DropBonus(std::uint32_t a_uKind);
+    // Whether the hook is a hero in one of its whirl states.
+    static bool IsWhirlingHero(const IKBaseClass* a_pHook);
+
+    // The reported defeat (the game layer told) and out of play.
+    void SetOutOfPlay(bool a_bOn);
+    std::uint32_t GetHitKind() const { return (m_u32Flags >> 1) & 0xFu; }
+    void SetHitKind(std::uint32_t a_uKind) { m_u32Flags = (m_u32Flags & ~0x1Eu) | ((a_uKind & 0xFu) << 1); }
+    // The strength of the hitter's strike (0-6; 0 without a hitter).
+    std::uint32_t AskStrength(IKBaseClass* a_pHook) const;
+    // The strike of the hitter (hit kind 0, Hit entered): guarded by the
+    // guard count, landed by the strength.
+    void OnStrike();
+    bool IsBeaten() const { return (m_uEnemyFlags & FlagOutOfPlay) != 0 && m_u8HitPoints == 0; }
+    const CKSeizableEnemyCpnt* GetSeizableCpnt() const;
 
     CSGLeaf* m_pSpinCentre = nullptr;
     std::uint8_t m_bSpinShrink = 0;
@@ -99,10 +206,29 @@ public:
     std::uint32_t m_auSeize1[3] = {};
     KV3d m_v3Seize{};
     std::uint32_t m_uSeize2 = 0;
+    // The guard hit count; the hit reaction's duration (-1: the
+    // component's stun time) and the stun time run (from the record).
     std::uint8_t m_u8SeizeCount = 0;
     float m_fSeizeTime = -1.0f;
     float m_fSeizeTimer2 = 0.0f;
     std::uint32_t m_uSeize3 = 0;
+    // The released flight: duration, time run, apex height and start.
+    float m_fArcDuration = 0.0f;
+    float m_fArcElapsed = 0.0f;
+    float m_fArcApex = 0.0f;
+    KV3d m_v3ArcStart{};
+    // The guard timer, the push-back time run and the daze timer.
+    float m_fGuardTimer = 0.0f;
+    float m_fPushTime = 0.0f;
+    float m_fDazeTimer = 0.0f;
+    // The whirl's centre (a copy of the point message 0x4C0D points at: the
+    // sender's point need not outlive the message), radius and height above
+    // the centre.
+    KV3d m_v3WhirlCentre{};
+    float m_fWhirlRadius = 0.0f;
+    float m_fWhirlHeight = 0.0f;
+    // The carried animation (message 0x4C10).
+    std::uint8_t m_u8AnimCarried = 0;
     CSAttachPoint m_oGrabPoint;
     IKBoundingVolume* m_apCollision[ShapeCount] = {};
     INodeFx* m_pFxNodeA = nullptr;
@@ -110,6 +236,7 @@ public:
     INodeFx* m_pFxNodeC = nullptr;
     IKBaseClass* m_pSlotPool = nullptr;
     CSDisplaySlot* m_pSlot = nullptr;
+    // The hitter: the hook that last struck, seized or threw the enemy.
     IKBaseClass* m_pSlotOwner = nullptr;
     std::uint8_t m_u8AnimCurrent = 0;
     std::uint8_t m_u8AnimRequest = 0;
@@ -118,11 +245,17 @@ public:
     float m_fVoice = 1.0f;
 
 protected:
-    // A state that stands: the position settled on the ground each update.
-    int Stand(int a_iPhase, std::uint8_t a_u8State);
     bool LoadSeizableRecord(IKFile* a_pFile);
     // The punches of a contact list.
     void OnPairContacts(void* a_pContacts);
+    // The Hit state's entry by hit kind.
+    void EnterHit();
+    // A blocked strike: the push-back pose, the hitter told.
+    void BlockStrike(std::uint32_t a_uStrength);
+    void TellGroup(int a_iMessage);
+    // The active hero and its position.
+    IKHook* ActiveHero() const;
+    KV3d ActiveHeroPosition() const;
 
     // The striker of this update and of the one before: a contact that goes
     // on counts once.
@@ -191,10 +324,23 @@ public:
     void* GetRecord(std::uint32_t a_uWord) override;
     void Restart() override;
     void SetupStates() override;
+    // The seizable choice; then a member holding its post holds it (or is
+    // dazed), one without it walks.
+    std::uint8_t ChooseState() override;
 
-    // State 7: the walk to the squad place, facing the squad point.
+    // State 7, Holding (holding post: FlagMoveOrder): the member waits at
+    // its post until the active hero comes within the component's alert
+    // radius (the squad told 0x4D0B, PlayCueF), then walks back to the
+    // squad place (returning: FlagMoveDone) and, there, tells the squad
+    // 0x4D0C and holds no more.
     virtual int OnState7(int a_iPhase, int a_iArgument);
+    // Guarding as a member: stand and face is the component's bit 5; with it
+    // the member guards where it stands, else at the squad place, facing
+    // the active hero.
+    int OnState6(int a_iPhase, int a_iArgument) override;
     virtual void PlayCueF() {}
+    static constexpr int MessageAlert = 0x4D0B;
+    static constexpr int MessageAtPost = 0x4D0C;
 
     CSSquadSlot m_oSquadSlot;
     std::uint32_t m_uSquadWord = 0;

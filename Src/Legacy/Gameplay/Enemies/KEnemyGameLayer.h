@@ -35,6 +35,21 @@ struct KEnemyGameLayer
     void (*m_pfnChargeLevel)(void* a_pEntityCpnt, int a_iLevel) = nullptr;
     void (*m_pfnStrike)(void* a_pEntityCpnt) = nullptr;
     void (*m_pfnHitStarts)(void* a_pEntityCpnt, int a_iHit) = nullptr;
+    // Whether enemies of a kind guard at the current difficulty (only at
+    // difficulty 3, for the kinds its table marks); the stun time's factor
+    // by difficulty.
+    bool (*m_pfnGuardsAtDifficulty)(std::int32_t a_iEnemyIndex) = nullptr;
+    float m_afStunFactor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // The score tally: while active a beaten enemy's reward adds to both
+    // totals.
+    std::uint8_t m_u8ScoreActive = 0;
+    std::int32_t m_ai32ScoreTotal[2] = {};
+    // The game's achievement of that number set and unlocked (26: a helmet
+    // knocked off).
+    void (*m_pfnAchievement)(int a_iNumber) = nullptr;
+    // The player's statistics count defeated enemies (an enemy lost in a
+    // pit counts by its loot kind: 2 for kind 2, 5 for kind 3, else 1).
+    void (*m_pfnCountDefeats)(int a_iCount) = nullptr;
     // The alternative look is shown.
     bool (*m_pfnAlternativeLook)() = nullptr;
 };

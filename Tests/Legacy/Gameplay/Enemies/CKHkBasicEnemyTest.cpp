@@ -36,6 +36,7 @@ protected:
         m_oCpnt.m_afHitTime[3] = 0.875f;
         m_oCpnt.m_oMove.m_pTuning = m_oCpnt.m_afMoveTuning;
         m_oCpnt.m_afMoveTuning[CSEnemyMove::WalkTurnSpeed] = 100.0f;
+        m_oCpnt.m_afMoveTuning[CSEnemyMove::StopDistance] = 0.1f;
         for (CKHkBasicEnemy* p :
              {static_cast<CKHkBasicEnemy*>(&m_oEnemy), static_cast<CKHkBasicEnemy*>(&m_oLeader)})
         {

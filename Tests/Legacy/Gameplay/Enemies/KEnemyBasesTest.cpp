@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,13 +150,27 @@ TEST_F(KEnemyBasesTest, AnEnemyStuckPastTenSecondsIsReportedLostOnceNotBeaten)
     EXPECT_EQ(0.0f, m_oEnemy.m_fStuckTime);
 }
 
+// A squad member of the plain seizable behaviour.
+class KPlainSeizable : public IKHkSquadSeizableEnemy
+{
+public:
+    int GetClassId() const override { return 253; }
+    void UpdateArmour() override { ++m_iArmour; }
+    int m_iArmour = 0;
+};
+
 TEST_F(KEnemyBasesTest, APunchComboBeatsTheEnemyOneHitPointPerStrike)
 {
-    m_oLife.m_pHook = &m_oEnemy;
-    m_oEnemy.Init(0);
-    m_oEnemy.m_pCpnt = &m_oCpnt;
-    m_oEnemy.Restart();
-    ASSERT_EQ(3, m_oEnemy.m_u8HitPoints);
+    KPlainSeizable oEnemy;
+    oEnemy.m_iEnemyIndex = 4;
+    oEnemy.m_pGroup = &m_oSquad;
+    m_oLife.m_pHook = &oEnemy;
+    oEnemy.Init(0);
+    oEnemy.m_pCpnt = &m_oCpnt;
+    // Each strike stuns for 0.1 s.
+    m_oCpnt.m_fSeizeTuneB = 0.1f;
+    oEnemy.Restart();
+    ASSERT_EQ(3, oEnemy.m_u8HitPoints);
     KTestEnemy oHero;
     struct KHeroHook : IKHook
     {
@@ -166,7 +181,7 @@ TEST_F(KEnemyBasesTest, APunchComboBeatsTheEnemyOneHitPointPerStrike)
         int Load(IKFile*, int) override { return 1; }
     } oPuncher;
     CKBoundingSphere oBody, oFist, oOtherBody;
-    oBody.m_pOwner = &m_oEnemy;
+    oBody.m_pOwner = &oEnemy;
     oFist.m_pOwner = &oPuncher;
     oFist.m_uKindCode = IKHkSeizableEnemy::PunchZoneKind;
     // Another enemy's punch zone does not hurt.
@@ -180,23 +195,25 @@ TEST_F(KEnemyBasesTest, APunchComboBeatsTheEnemyOneHitPointPerStrike)
     CSPairContactLink oLink, oEnemyLink;
     oLink.m_pPair = &oPair;
     oEnemyLink.m_pPair = &oEnemyPair;
-    // Frames: a contact that goes on over two frames counts once; a gap
-    // lets the next strike count.
-    const bool abContact[] = {true, true, false, true, false, true, true};
-    const int aiHitPoints[] = {2, 2, 2, 1, 1, 0, 0};
-    for (std::size_t i = 0; i < std::size(abContact); ++i)
+    // Frames: a contact that goes on over two frames counts once; the hit
+    // point goes at the next update, when the strike's reaction starts.
+    const std::vector<int> vContacts = {0, 1, 8, 16};
+    for (int i = 0; i < 18; ++i)
     {
         Step();
-        EXPECT_EQ(0, m_oEnemy.OnMessage(0x0300, &oEnemyLink));
-        if (abContact[i])
-            m_oEnemy.OnMessage(0x0300, &oLink);
-        EXPECT_EQ(aiHitPoints[i], m_oEnemy.m_u8HitPoints) << i;
+        const int iHitPoints = i == 0 ? 3 : i <= 8 ? 2 : i <= 16 ? 1 : 0;
+        EXPECT_EQ(iHitPoints, oEnemy.m_u8HitPoints) << i;
+        EXPECT_EQ(0, oEnemy.OnMessage(0x0300, &oEnemyLink));
+        if (std::find(vContacts.begin(), vContacts.end(), i) != vContacts.end())
+            oEnemy.OnMessage(0x0300, &oLink);
     }
-    EXPECT_EQ(3, m_oEnemy.m_iArmour);
-    EXPECT_TRUE(m_oEnemy.IsBeaten());
+    EXPECT_EQ(3, oEnemy.m_iArmour);
+    EXPECT_TRUE(oEnemy.IsBeaten());
+    EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, oEnemy.GetState());
     EXPECT_EQ((std::vector<std::int32_t>{4}), KEnemyReports::s_vBeaten);
     EXPECT_TRUE(KEnemyReports::s_vLost.empty());
-    EXPECT_EQ((std::vector<int>{0x4D08, 0x4D08, 0x4D09, 0x4D08}), m_oSquad.m_vMessages);
+    EXPECT_EQ((std::vector<int>{0x4D08, 0x4D08, 0x4D08, 0x4D09, 0x4D08}), m_oSquad.m_vMessages);
+    m_oLife.m_pHook = nullptr;
 }
 
 TEST_F(KEnemyBasesTest, KindQueriesAnswerZerosWithoutAComponentAndSquadMembersAnswerEverything)

@@ -1,0 +1,624 @@
+#include "Legacy/Gameplay/Enemies/IKHkSeizableEnemy.h"
+#include "../KGroundTestLevel.h"
+#include "../KMecaTestHelpers.h"
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
+#include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
+#include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// The plain seizable kind: every state and the choice are the base's.
+class KSeizableKind : public IKHkSquadSeizableEnemy
+{
+public:
+    int GetClassId() const override { return 253; }
+    void PlayCueA() override { ++m_iImpacts; }
+    void PlayCueC() override { ++m_iBlocks; }
+    int m_iImpacts = 0;
+    int m_iBlocks = 0;
+};
+
+// A striker answering the strength query and counting the landed and
+// blocked strikes.
+class KStriker : public IKHook
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 254; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if (a_iMessage == 0x4601 && a_pParameter)
+            *static_cast<std::uint32_t*>(a_pParameter) = m_uStrength;
+        if (a_iMessage == 0x4C0E)
+            ++m_iLanded;
+        if (a_iMessage == 0x4C1D)
+            ++m_iBlocked;
+        return 0;
+    }
+    std::uint32_t m_uStrength = 0;
+    int m_iLanded = 0;
+    int m_iBlocked = 0;
+};
+
+class KTellingSquad : public CKGrpSquad
+{
+public:
+    int OnMessage(int a_iMessage, void*) override
+    {
+        m_vMessages.push_back(a_iMessage);
+        return 0;
+    }
+    std::vector<int> m_vMessages;
+};
+
+struct KSeizableReports
+{
+    static inline std::vector<std::int32_t> s_vBeaten;
+    static inline std::vector<int> s_vAchievements;
+    static void Beaten(std::int32_t a_i) { s_vBeaten.push_back(a_i); }
+    static void Achievement(int a_i) { s_vAchievements.push_back(a_i); }
+};
+
+class KSeizableEnemyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        KGetEnemyGameLayer() = KEnemyGameLayer{};
+        KSeizableReports::s_vBeaten.clear();
+        KSeizableReports::s_vAchievements.clear();
+        KGetEnemyGameLayer().m_pfnEnemyBeaten = &KSeizableReports::Beaten;
+        KGetEnemyGameLayer().m_pfnAchievement = &KSeizableReports::Achievement;
+        m_oManager.SetLevelObject(1, &m_oHeroes);
+        oGetLegacyYellowPages()->SetGameManager(&m_oManager);
+        m_oCpnt.m_u8MaxHitPoints = 3;
+        m_oCpnt.m_fSeizeTuneB = 0.05f;
+        m_oCpnt.m_fGravity = 10.0f;
+        m_oCpnt.m_fTravelSpeed = 5.0f;
+        m_oCpnt.m_fSlideTime = 0.06f;
+        m_oCpnt.m_oMove.m_pTuning = m_oCpnt.m_afMoveTuning;
+        m_oEnemy.m_iEnemyIndex = 6;
+        m_oEnemy.m_pGroup = &m_oSquad;
+        m_oLife.m_pHook = &m_oEnemy;
+        m_oEnemy.Init(0);
+        m_oEnemy.m_pCpnt = &m_oCpnt;
+        m_oEnemy.Restart();
+        m_oEnemy.m_pSlotOwner = &m_oStriker;
+    }
+    void TearDown() override
+    {
+        oGetLegacyYellowPages()->SetGameManager(nullptr);
+        KGetEnemyGameLayer() = KEnemyGameLayer{};
+    }
+    void Step(float a_fDelta = 0.02f) { m_oLife.Update(&m_oTime.Step(a_fDelta)); }
+    // A strike of the hitter (hit kind 0), then frames until the reaction
+    // has run.
+    void Strike(int a_iFrames = 5)
+    {
+        m_oEnemy.SetHitKind(IKHkSeizableEnemy::HitFront);
+        m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagStruck;
+        for (int i = 0; i < a_iFrames; ++i)
+            Step();
+    }
+
+    KMecaTestManager m_oManager;
+    CKGrpTrio m_oHeroes;
+    KTellingSquad m_oSquad;
+    KSeizableKind m_oEnemy;
+    CKBasicEnemyCpnt m_oCpnt;
+    CKHkEnemyLife m_oLife;
+    KMecaTestTime m_oTime;
+    KStriker m_oStriker;
+};
+} // namespace
+
+TEST_F(KSeizableEnemyTest, TheStateChoiceFollowsTheFlagsInTheirOrder)
+{
+    using E = IKHkSeizableEnemy;
+    struct SCase
+    {
+        std::uint8_t m_uState;
+        std::uint32_t m_uFlags;
+        std::uint32_t m_uCpntBits;
+        std::uint8_t m_uChoice;
+        bool m_bAirborneAfter;
+    };
+    const SCase aCases[] = {
+        {E::StateDefeated, E::FlagOutOfPlay | E::FlagStruck, 0, E::StateDefeated, false},
+        {E::StateDefeated, E::FlagStruck, 0, E::StateNormal, false},
+        {E::StateNormal, E::FlagOutOfPlay | E::FlagStruck, 0, E::StateDefeated, false},
+        {E::StateNormal, E::FlagStruck | E::FlagBusy, 0, E::StateHit, false},
+        {E::StateSeized, E::FlagBusy | E::FlagDazed, 0, E::StateSeized, false},
+        {E::StateHit, E::FlagDazed | E::FlagGuarding, E::CpntGuards, E::StateDazed, false},
+        {E::StateHit, E::FlagGuarding | E::FlagAirborne, E::CpntGuards, E::StateGuarding, true},
+        {E::StateHit, E::FlagGuarding | E::FlagAirborne, 0, E::StateNormal, false},
+        {E::StateNormal, E::FlagSeizeRequested | E::FlagReleaseRequested, 0, E::StateSeized, false},
+        {E::StateNormal, E::FlagReleaseRequested | E::FlagDazed, 0, E::StateReleased, false},
+        {E::StateNormal, E::FlagDazed, 0, E::StateDazed, false},
+        // Dazed and Guarding end into Normal keeping airborne; every other
+        // return to Normal clears it.
+        {E::StateDazed, E::FlagAirborne, 0, E::StateNormal, true},
+        {E::StateNormal, E::FlagGuarding, E::CpntGuards, E::StateGuarding, false},
+        {E::StateGuarding, E::FlagAirborne, 0, E::StateNormal, true},
+        {E::StateReleased, E::FlagAirborne, 0, E::StateNormal, false},
+        // A squad member holding its post holds it, or is dazed there.
+        {E::StateNormal, IKHkSquadSeizableEnemy::FlagMoveOrder, 0, E::StateHolding, false},
+        {E::StateHolding, IKHkSquadSeizableEnemy::FlagMoveOrder | E::FlagDazed, 0, E::StateDazed, false},
+    };
+    for (const SCase& r : aCases)
+    {
+        m_oEnemy.m_oStates.m_uCurrent = r.m_uState;
+        m_oEnemy.m_uEnemyFlags = r.m_uFlags;
+        m_oCpnt.m_uKind = r.m_uCpntBits;
+        EXPECT_EQ(r.m_uChoice, m_oEnemy.ChooseState()) << int(r.m_uState) << " " << r.m_uFlags;
+        EXPECT_EQ(r.m_bAirborneAfter, (m_oEnemy.m_uEnemyFlags & E::FlagAirborne) != 0)
+            << int(r.m_uState) << " " << r.m_uFlags;
+        // A strike re-enters the Hit state.
+        if (r.m_uChoice == E::StateHit)
+            EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkEnemy::FlagReenter);
+    }
+}
+
+TEST_F(KSeizableEnemyTest, TwoGuardHitsAndOneExtraBlockTwiceThenLetStrikesLandUntilTheGuardLapses)
+{
+    m_oCpnt.m_u8HitLimit = 2;
+    m_oCpnt.m_u8HitExtra = 1;
+    m_oCpnt.m_fStrikeWindow = 0.5f;
+    m_oCpnt.m_u8MaxHitPoints = 10;
+    struct SCase
+    {
+        std::uint32_t m_uBits;
+        std::vector<bool> m_vBlocked;
+    };
+    const SCase aCases[] = {
+        {IKHkSeizableEnemy::CpntGuards, {true, true, false, false, false}},
+        {IKHkSeizableEnemy::CpntGuards | IKHkSeizableEnemy::CpntGuardAgain, {true, true, false, true, true}},
+        {0, {false, false, false, false, false}},
+    };
+    for (const SCase& r : aCases)
+    {
+        m_oCpnt.m_uKind = r.m_uBits;
+        m_oEnemy.Restart();
+        m_oEnemy.m_pSlotOwner = &m_oStriker;
+        m_oStriker.m_iBlocked = 0;
+        int iBlocked = 0;
+        for (std::size_t i = 0; i < r.m_vBlocked.size(); ++i)
+        {
+            const int iHitPoints = m_oEnemy.m_u8HitPoints;
+            Strike(1);
+            EXPECT_EQ(r.m_vBlocked[i], m_oEnemy.m_u8HitPoints == iHitPoints) << r.m_uBits << " " << i;
+            EXPECT_EQ(r.m_vBlocked[i] ? 27 : 2, m_oEnemy.m_u8AnimRequest) << r.m_uBits << " " << i;
+            iBlocked += r.m_vBlocked[i] ? 1 : 0;
+            // The reaction runs out (a blocked strike slides back first).
+            for (int f = 0; f < 6; ++f)
+                Step();
+            EXPECT_NE(IKHkSeizableEnemy::StateHit, m_oEnemy.GetState());
+        }
+        EXPECT_EQ(iBlocked, m_oStriker.m_iBlocked) << r.m_uBits;
+    }
+    // The guard time passes without a strike: the count starts again.
+    m_oCpnt.m_uKind = IKHkSeizableEnemy::CpntGuards;
+    m_oEnemy.m_u8SeizeCount = 3;
+    m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagGuarding;
+    m_oEnemy.m_fGuardTimer = 0.0f;
+    for (int i = 0; i < 30; ++i)
+        Step();
+    EXPECT_EQ(0, m_oEnemy.m_u8SeizeCount);
+    EXPECT_EQ(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagGuarding);
+}
+
+TEST_F(KSeizableEnemyTest, StrengthsDecideWhatALandedStrikeTakes)
+{
+    struct SCase
+    {
+        std::uint32_t m_uStrength;
+        std::uint8_t m_uBefore;
+        std::uint8_t m_uAfter;
+        std::uint8_t m_uAnim;
+    };
+    const SCase aCases[] = {
+        {0, 3, 2, 2},
+        {1, 3, 2, 2},
+        {2, 3, 2, 1},
+        {4, 3, 2, 1},
+        // Strength 3 takes every hit point: defeated in the same update.
+        {3, 3, 0, 6},
+        // Strength 4 never takes the last hit point; strength 5 lands unless dazed.
+        {4, 1, 1, 1},
+        {5, 2, 1, 2},
+    };
+    for (const SCase& r : aCases)
+    {
+        m_oEnemy.Restart();
+        m_oEnemy.m_pSlotOwner = &m_oStriker;
+        m_oEnemy.m_u8HitPoints = r.m_uBefore;
+        m_oStriker.m_uStrength = r.m_uStrength;
+        Strike(1);
+        EXPECT_EQ(r.m_uAfter, m_oEnemy.m_u8HitPoints) << r.m_uStrength << " " << int(r.m_uBefore);
+        EXPECT_EQ(r.m_uAnim, m_oEnemy.m_u8AnimRequest) << r.m_uStrength;
+    }
+    // Dazed, strength 5 always blocks.
+    m_oEnemy.Restart();
+    m_oEnemy.m_pSlotOwner = &m_oStriker;
+    m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagDazed;
+    m_oStriker.m_uStrength = 5;
+    Strike(1);
+    EXPECT_EQ(3, m_oEnemy.m_u8HitPoints);
+    EXPECT_EQ(27, m_oEnemy.m_u8AnimRequest);
+    EXPECT_EQ(1, m_oStriker.m_iBlocked);
+    // Strength 3 defeats at once.
+    KSeizableReports::s_vBeaten.clear();
+    m_oEnemy.Restart();
+    m_oEnemy.m_pSlotOwner = &m_oStriker;
+    m_oStriker.m_uStrength = 3;
+    Strike(1);
+    EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState());
+    EXPECT_EQ((std::vector<std::int32_t>{6}), KSeizableReports::s_vBeaten);
+}
+
+TEST_F(KSeizableEnemyTest, EachHitKindTakesItsPose)
+{
+    struct SCase
+    {
+        std::uint32_t m_uKind;
+        std::uint8_t m_uAnim;
+    };
+    const SCase aCases[] = {{IKHkSeizableEnemy::HitLanding, 5},     {IKHkSeizableEnemy::HitStrikeBehind, 3},
+                            {IKHkSeizableEnemy::HitStrikeFront, 2}, {IKHkSeizableEnemy::HitLedge, 6},
+                            {IKHkSeizableEnemy::HitWhirl, 6},       {IKHkSeizableEnemy::HitGrab, 4}};
+    for (const SCase& r : aCases)
+    {
+        m_oEnemy.Restart();
+        m_oSquad.m_vMessages.clear();
+        m_oEnemy.SetHitKind(r.m_uKind);
+        m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagStruck;
+        Step();
+        EXPECT_EQ(IKHkSeizableEnemy::StateHit, m_oEnemy.GetState()) << r.m_uKind;
+        EXPECT_EQ(r.m_uAnim, m_oEnemy.m_u8AnimRequest) << r.m_uKind;
+        EXPECT_EQ(3, m_oEnemy.m_u8HitPoints) << r.m_uKind;
+        EXPECT_EQ((std::vector<int>{0x4D08}), m_oSquad.m_vMessages) << r.m_uKind;
+    }
+    // Knocked by a flying enemy with a strength of 6: the helmet goes and
+    // achievement 26 with it.
+    m_oEnemy.Restart();
+    m_oStriker.m_uStrength = 6;
+    m_oEnemy.m_pSlotOwner = &m_oStriker;
+    m_oEnemy.SetHitKind(IKHkSeizableEnemy::HitAirborne);
+    m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagStruck;
+    Step();
+    EXPECT_EQ(0, m_oEnemy.m_u8HitPoints);
+    EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagHelmetLost);
+    EXPECT_EQ((std::vector<int>{26}), KSeizableReports::s_vAchievements);
+    EXPECT_EQ(1, m_oStriker.m_iLanded);
+}
+
+TEST_F(KSeizableEnemyTest, ADefeatedEnemyKnockedUpwardDisappearsOnceItFalls)
+{
+    m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagAirborne;
+    m_oEnemy.SetVelocity({0.0f, 1.0f, 0.0f});
+    m_oSquad.m_vMessages.clear();
+    // An active score tally takes the kind's reward in both totals.
+    KGetEnemyGameLayer().m_u8ScoreActive = 1;
+    m_oCpnt.m_u8Reward = 4;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C02, nullptr));
+    EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState());
+    EXPECT_EQ((std::vector<int>{0x4D09, 0x4D08}), m_oSquad.m_vMessages);
+    EXPECT_EQ(4, KGetEnemyGameLayer().m_ai32ScoreTotal[0]);
+    EXPECT_EQ(4, KGetEnemyGameLayer().m_ai32ScoreTotal[1]);
+    // 10 per second of gravity: the rise turns into a fall after 0.1 s.
+    int iFrames = 0;
+    while (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagAirborne)
+    {
+        ASSERT_LT(++iFrames, 20);
+        EXPECT_EQ(0u, m_oEnemy.m_u32Flags & 1u);
+        Step();
+    }
+    EXPECT_LT(m_oEnemy.GetVelocity().y, 0.0f);
+    EXPECT_EQ(6, iFrames);
+    Step();
+    EXPECT_NE(0u, m_oEnemy.m_u32Flags & 1u);
+    EXPECT_EQ(0.0f, m_oEnemy.GetVelocity().y);
+}
+
+TEST_F(KSeizableEnemyTest, AReleasedEnemyWithoutArcSpeedLandsAtOnce)
+{
+    for (float fSpeed : {5.0f, 0.0f, -2.0f})
+    {
+        m_oCpnt.m_fTravelSpeed = fSpeed;
+        m_oEnemy.Restart();
+        m_oEnemy.m_v3Position = {10.0f, 0.0f, 0.0f};
+        std::uint32_t uRelease = 0;
+        EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C0F, &uRelease));
+        EXPECT_EQ(IKHkSeizableEnemy::StateReleased, m_oEnemy.GetState());
+        EXPECT_TRUE(std::isfinite(m_oEnemy.m_fArcDuration)) << fSpeed;
+        EXPECT_GE(m_oEnemy.m_fArcDuration, 0.0f) << fSpeed;
+        Step();
+        // 10 away at 5 per second: two seconds of flight; no speed: landed.
+        EXPECT_EQ(fSpeed <= 0.0f, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagAirborne) == 0) << fSpeed;
+    }
+}
+
+TEST_F(KSeizableEnemyTest, MessagesAnswerZeroAndTheFormationQueryWithoutParameterTwo)
+{
+    EXPECT_EQ(2, m_oEnemy.OnMessage(0x4C1A, nullptr));
+    std::uint32_t uWord = 0;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C1A, &uWord));
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C00, &uWord));
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C01, &uWord));
+    EXPECT_NE(0u, uWord & IKHkSeizableEnemy::FlagMark);
+    // The heroes' grab reach: the cylinder's radius, 0 without one.
+    float fRadius = 1.0f;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C03, &fRadius));
+    EXPECT_EQ(0.0f, fRadius);
+    CKBoundingSphere oCylinder;
+    oCylinder.m_fRadius = 0.7f;
+    m_oEnemy.m_apCollision[3] = &oCylinder;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C03, &fRadius));
+    EXPECT_EQ(0.7f, fRadius);
+    m_oEnemy.m_apCollision[3] = nullptr;
+    m_oCpnt.m_fLiftHeight = 1.5f;
+    float fHeight = 0.0f;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C04, &fHeight));
+    EXPECT_EQ(1.5f, fHeight);
+    std::uint32_t uPose = 3;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C10, &uPose));
+    EXPECT_EQ(11, m_oEnemy.m_u8AnimCarried);
+    std::uint32_t uSeize = 1;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C0F, &uSeize));
+    EXPECT_EQ(IKHkSeizableEnemy::StateSeized, m_oEnemy.GetState());
+    std::uint8_t uGrab = 9;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C0C, &uGrab));
+    EXPECT_EQ(0, uGrab);
+    KV3d* pRequest = nullptr;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C1B, &pRequest));
+    EXPECT_EQ(&m_oEnemy.m_v3PathGoal, pRequest);
+    // Without a component a defeat message does nothing.
+    m_oEnemy.m_pCpnt = nullptr;
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C02, nullptr));
+    EXPECT_EQ(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagOutOfPlay);
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C04, &fHeight));
+    EXPECT_EQ(0.0f, fHeight);
+}
+
+TEST_F(KSeizableEnemyTest, ADropOfOneUnderTheEnemyStartsALedgeFallAndLessSnapsItDown)
+{
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f);
+    struct SCase
+    {
+        float m_fHeight;
+        bool m_bFalls;
+    };
+    const SCase aCases[] = {{0.5f, false}, {0.999f, false}, {1.0f, true}, {1.5f, true}};
+    for (const SCase& r : aCases)
+    {
+        m_oEnemy.Restart();
+        m_oEnemy.m_v3Position = {1.0f, r.m_fHeight, 1.0f};
+        Step();
+        EXPECT_EQ(r.m_bFalls, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagLedgeFall) != 0)
+            << r.m_fHeight << " " << m_oEnemy.m_oGround.m_iState;
+        if (r.m_bFalls)
+        {
+            EXPECT_EQ(IKHkSeizableEnemy::HitLedge, m_oEnemy.GetHitKind());
+            // The fall is a hit of its own: the next update enters it.
+            Step();
+            EXPECT_EQ(IKHkSeizableEnemy::StateHit, m_oEnemy.GetState());
+            EXPECT_EQ(6, m_oEnemy.m_u8AnimRequest);
+        }
+        else
+            EXPECT_EQ(0.0f, m_oEnemy.m_v3Position.y) << r.m_fHeight;
+    }
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pLoader.reset();
+}
+
+TEST_F(KSeizableEnemyTest, AWhirlingEnemyIsDefeatedAboveTheWhirlHeightOrWhenTheHeroLeavesTheWhirl)
+{
+    // No hero in its whirl states: defeated at the first whirl update,
+    // wherever it is. The centre is the sender's point, copied: the
+    // sender's variable is gone by then.
+    m_oCpnt.m_fSpinLoseHeight = 3.0f;
+    for (bool bPoint : {true, false})
+    {
+        m_oEnemy.Restart();
+        KSeizableReports::s_vBeaten.clear();
+        m_oEnemy.m_v3Position = {2.0f, 0.0f, 0.0f};
+        {
+            KV3d vPoint = {0.0f, 0.0f, 1.0f};
+            EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C0D, bPoint ? &vPoint : nullptr));
+            vPoint = {50.0f, 50.0f, 50.0f};
+        }
+        EXPECT_EQ(bPoint ? 1.0f : 0.0f, m_oEnemy.m_v3WhirlCentre.z);
+        EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagWhirling);
+        Step();
+        EXPECT_EQ(IKHkSeizableEnemy::StateHit, m_oEnemy.GetState());
+        EXPECT_EQ(6, m_oEnemy.m_u8AnimRequest);
+        EXPECT_EQ(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagWhirling);
+        EXPECT_EQ((std::vector<std::int32_t>{6}), KSeizableReports::s_vBeaten);
+        Step();
+        EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState());
+    }
+}
+
+TEST_F(KSeizableEnemyTest, AnEnemyOnAPitFloorIsLostAndCountedByItsLootKind)
+{
+    static std::vector<int> s_vCounts;
+    s_vCounts.clear();
+    KGetEnemyGameLayer().m_pfnCountDefeats = [](int a_i) { s_vCounts.push_back(a_i); };
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f, false,
+                    IKHkSeizableEnemy::GroundPit);
+    for (std::uint8_t uLoot : {0, 2, 3})
+    {
+        m_oEnemy.Restart();
+        m_oEnemy.m_u8Variant = uLoot;
+        m_oEnemy.m_v3Position = {1.0f, 0.1f, 1.0f};
+        Step();
+        EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagOutOfPlay) << int(uLoot);
+        Step();
+        EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState()) << int(uLoot);
+    }
+    EXPECT_EQ((std::vector<int>{1, 2, 5}), s_vCounts);
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pLoader.reset();
+}
+
+TEST(KSeizableRecordsTest, TheWritersSeizableComponentsReadBackWholeAndAShortOneFails)
+{
+    oSLegacyEnemyCpntRecord oRecord;
+    oRecord.m_afSeizeTuning = {0.7f, 1.25f, 2.0f, 6.0f, 1.5f, 2.5f, 0.4f, 0.0f, 3.0f, 1.8f, 2.2f, 5.0f, 9.0f};
+    oRecord.m_auHits = {2, 1};
+    oRecord.m_afSlide = {0.6f, 3.0f, 0.5f};
+    oRecord.m_fAlertRadius = 7.5f;
+    for (bool bSquad : {false, true})
+    {
+        const std::vector<std::uint8_t> vBytes = oLegacySeizableEnemyCpntData(oRecord, bSquad);
+        EXPECT_EQ(109u + 138u + (bSquad ? 4u : 0u), vBytes.size());
+        std::unique_ptr<CKSeizableEnemyCpnt> pCpnt(bSquad ? new CKSquadSeizableEnemyCpnt
+                                                          : new CKSeizableEnemyCpnt);
+        KMemBytes oBytes(vBytes);
+        ASSERT_EQ(1, pCpnt->Load(&oBytes.m_oFile, 0)) << bSquad;
+        EXPECT_EQ(int(vBytes.size()), oBytes.m_oFile.Tell()) << bSquad;
+        // The stun time, the bonus height, the arc speed, the gravity and
+        // the guard counts by their places in the record.
+        EXPECT_EQ(0.7f, pCpnt->m_fSeizeTuneB);
+        EXPECT_EQ(1.25f, pCpnt->m_fLiftHeight);
+        EXPECT_EQ(6.0f, pCpnt->m_fTravelSpeed);
+        EXPECT_EQ(9.0f, pCpnt->m_fGravity);
+        EXPECT_EQ(2, pCpnt->m_u8HitLimit);
+        EXPECT_EQ(1, pCpnt->m_u8HitExtra);
+        EXPECT_EQ(0.5f, pCpnt->m_fSlideTime);
+        if (bSquad)
+            EXPECT_EQ(7.5f, static_cast<CKSquadSeizableEnemyCpnt*>(pCpnt.get())->m_fAlertRadius);
+        KMemBytes oShort(std::vector<std::uint8_t>(vBytes.begin(), vBytes.end() - 1));
+        EXPECT_EQ(0, pCpnt->Load(&oShort.m_oFile, 0)) << bSquad;
+    }
+}
+
+TEST_F(KSeizableEnemyTest, ADefeatShakesTheCameraWhenTheComponentAsks)
+{
+    auto* pCamera = dynamic_cast<CKSrvCamera*>(oGetLegacyFactory()->Create(1, 3));
+    ASSERT_NE(nullptr, pCamera);
+    oGetLegacyYellowPages()->SetCameraService(pCamera);
+    m_oCpnt.m_fShakeAmplitude = 0.75f;
+    m_oCpnt.m_fShakeDuration = 0.4f;
+    for (std::uint8_t uShake : {0, 1})
+    {
+        pCamera->m_oShake = KCameraShake{};
+        m_oCpnt.m_u8DefeatShake = uShake;
+        m_oEnemy.Restart();
+        EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C02, nullptr));
+        EXPECT_EQ(uShake ? 0.75f : 0.0f, pCamera->m_oShake.m_fAmplitude) << int(uShake);
+        EXPECT_EQ(uShake ? 0.4f : 0.0f, pCamera->m_oShake.m_fDuration) << int(uShake);
+    }
+    oGetLegacyYellowPages()->SetCameraService(nullptr);
+    oGetLegacyFactory()->Destroy(pCamera);
+}
+
+TEST_F(KSeizableEnemyTest, AHoldingMemberWaitsForTheHeroWithinItsAlertRadiusThenWalksBackToItsPost)
+{
+    float* t = m_oCpnt.m_afMoveTuning;
+    t[CSEnemyMove::AltSpeed] = 2.0f;
+    t[CSEnemyMove::AltAcceleration] = 100.0f;
+    t[CSEnemyMove::AltTurnSpeed] = 100.0f;
+    t[CSEnemyMove::WalkSpeed] = 2.0f;
+    t[CSEnemyMove::WalkAcceleration] = 100.0f;
+    t[CSEnemyMove::StopDistance] = 0.05f;
+    t[CSEnemyMove::StraightAngle] = 0.3f;
+    t[CSEnemyMove::SlowDownDistance] = 0.1f;
+    t[CSEnemyMove::TargetWeight] = 1.0f;
+    m_oCpnt.m_fAlertRadius = 3.0f;
+    m_oEnemy.m_oSquadSlot.m_v3Place = {0.0f, 0.0f, 2.0f};
+    m_oEnemy.m_oSquadSlot.m_v3Face = {0.0f, 0.0f, 5.0f};
+    m_oEnemy.m_uEnemyFlags |= IKHkSquadSeizableEnemy::FlagMoveOrder;
+    // The hero 3.5 away on one axis: outside the box.
+    m_oHeroes.m_vLeaderPosition = {3.5f, 0.0f, 0.0f};
+    m_oSquad.m_vMessages.clear();
+    Step();
+    EXPECT_EQ(IKHkSeizableEnemy::StateHolding, m_oEnemy.GetState());
+    EXPECT_EQ(33, m_oEnemy.m_u8AnimRequest);
+    // Inside the box but not the circle: still waiting.
+    m_oHeroes.m_vLeaderPosition = {2.5f, 0.0f, 2.5f};
+    Step();
+    EXPECT_TRUE(m_oSquad.m_vMessages.empty());
+    m_oHeroes.m_vLeaderPosition = {2.0f, 0.0f, 1.0f};
+    Step();
+    EXPECT_EQ((std::vector<int>{0x4D0B}), m_oSquad.m_vMessages);
+    EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkSquadSeizableEnemy::FlagMoveDone);
+    // Two units back at 2 per second.
+    int iFrames = 0;
+    while (m_oEnemy.m_uEnemyFlags & IKHkSquadSeizableEnemy::FlagMoveOrder)
+    {
+        ASSERT_LT(++iFrames, 100);
+        Step();
+    }
+    EXPECT_EQ((std::vector<int>{0x4D0B, 0x4D0C}), m_oSquad.m_vMessages);
+    EXPECT_NEAR(2.0f, m_oEnemy.m_v3Position.z, 0.2f);
+    EXPECT_GE(iFrames, 45);
+    Step();
+    EXPECT_EQ(IKHkSeizableEnemy::StateNormal, m_oEnemy.GetState());
+}
+
+TEST_F(KSeizableEnemyTest, AGuardingMemberKeepsItsPostOnlyWithComponentBitFive)
+{
+    float* t = m_oCpnt.m_afMoveTuning;
+    t[CSEnemyMove::WalkSpeed] = 2.0f;
+    t[CSEnemyMove::WalkAcceleration] = 100.0f;
+    t[CSEnemyMove::WalkTurnSpeed] = 100.0f;
+    t[CSEnemyMove::StopDistance] = 0.05f;
+    t[CSEnemyMove::SlowDownDistance] = 0.1f;
+    t[CSEnemyMove::TargetWeight] = 1.0f;
+    m_oCpnt.m_fStrikeWindow = 10.0f;
+    for (std::uint32_t uBits :
+         {IKHkSeizableEnemy::CpntGuards, IKHkSeizableEnemy::CpntGuards | IKHkSeizableEnemy::CpntKeepPost})
+    {
+        m_oCpnt.m_uKind = uBits;
+        m_oEnemy.Restart();
+        m_oEnemy.m_v3Position = {};
+        m_oEnemy.m_oSquadSlot.m_v3Place = {0.0f, 0.0f, 4.0f};
+        m_oHeroes.m_vLeaderPosition = {3.0f, 0.0f, 0.0f};
+        m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagGuarding;
+        Step();
+        ASSERT_EQ(IKHkSeizableEnemy::StateGuarding, m_oEnemy.GetState());
+        const bool bKeep = (uBits & IKHkSeizableEnemy::CpntKeepPost) != 0;
+        EXPECT_EQ(bKeep, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagStandAndFace) != 0);
+        for (int i = 0; i < 5; ++i)
+            Step();
+        // Where it stood facing the hero, or on its way to the squad place
+        // (six frames of 0.02 s at 2 per second).
+        if (bKeep)
+        {
+            EXPECT_EQ(0.0f, m_oEnemy.m_v3Position.z);
+            EXPECT_NEAR(0.5f * 3.14159265f, m_oEnemy.m_fYaw, 1e-4f);
+        }
+        else
+            EXPECT_NEAR(0.24f, m_oEnemy.m_v3Position.z, 1e-4f);
+    }
+}
