@@ -188,7 +188,14 @@ bool IsLive(const oCUIWindow* a_pWindow)
             return a_pVisited == a_pWanted ? oEUIVisit::Stop : oEUIVisit::Enter;
         }
     };
-    return s_pDesktop && s_pDesktop->VisitDescendants(&oSFind::Visit, const_cast<oCUIWindow*>(a_pWindow));
+    if (s_pDesktop && s_pDesktop->VisitDescendants(&oSFind::Visit, const_cast<oCUIWindow*>(a_pWindow)))
+        return true;
+    // So are the widgets a pool window owns, wherever that window is (a
+    // pool window may be out of every tree).
+    for (oCEventsFuzzWindow* pWindow : s_apPool)
+        if (pWindow && pWindow->VisitDescendants(&oSFind::Visit, const_cast<oCUIWindow*>(a_pWindow)))
+            return true;
+    return false;
 }
 
 // Live, or queued for release (still allocated until the next update).
