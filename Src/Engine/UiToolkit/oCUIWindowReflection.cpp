@@ -12,6 +12,7 @@
 #include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
 #include "Engine/UiToolkit/oCUIPictureButton.h"
+#include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
@@ -28,6 +29,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCUIPicture, oCUIPicture::kuClassId, oCUIWindow, oEM
 oMETA_CLASS_DEFINE_CONCRETE(oCUIButton, oCUIButton::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUIPictureButton, oCUIPictureButton::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUIAnimPicture, oCUIAnimPicture::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUISplitPicture, oCUISplitPicture::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUICheckBox, oCUICheckBox::kuClassId, oCUILayoutWindow, oEMetaRoute::Virtual)
 
 namespace
