@@ -14,6 +14,7 @@
 class oCUIDeferredRenderWindow;
 class oCUIDesktop;
 class oCUILabel;
+class oCUIPictureButton;
 class oCUIPicture;
 class oCUIWindow;
 class oIUILayouter;
@@ -401,6 +402,8 @@ public:
     // When the resource calls give the texture's size, the picture takes it
     // (SetSize), as its minimum size too, then ApplyContentSize.
     oCUIPicture* AddPicture(void* a_pTexture);
+    // The same with a picture button showing the texture.
+    oCUIPictureButton* AddPictureButton(void* a_pTexture);
 
     // --- Font -----------------------------------------------------------
     // The render side's font handle for the window's text (not owned; null:

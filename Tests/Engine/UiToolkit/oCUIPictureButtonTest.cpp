@@ -275,3 +275,34 @@ TEST(oCUIPictureButton, ClickAtCenterInvokesTheClickOnceWithTheCentreAndNoComman
     EXPECT_TRUE(oFixture.m_pButton->ClickAtCenter());
     EXPECT_EQ(oFixture.m_oCounts.m_iClicks, 1);
 }
+
+namespace
+{
+int s_iButtonTexture = 0;
+bool ButtonTextureSize(const void* a_pTexture, int32_t& a_riWidth, int32_t& a_riHeight)
+{
+    if (a_pTexture != &s_iButtonTexture)
+        return false;
+    a_riWidth = 48;
+    a_riHeight = 24;
+    return true;
+}
+} // namespace
+
+TEST(oCUIPictureButton, AddPictureButtonSizesTheButtonToItsLoadedTexture)
+{
+    oSUIWindowResourceCalls oCalls;
+    oCalls.m_pfnGetTextureSize = &ButtonTextureSize;
+    oSetUIWindowResourceCalls(&oCalls);
+    oCUIWindow oParent;
+    oCUIPictureButton* pSized = oParent.AddPictureButton(&s_iButtonTexture);
+    EXPECT_EQ(pSized->GetParent(), &oParent);
+    EXPECT_EQ(pSized->m_pPicture, &s_iButtonTexture);
+    EXPECT_EQ(pSized->m_iWidth, 48);
+    EXPECT_EQ(pSized->m_iHeight, 24);
+    EXPECT_EQ(pSized->m_iMinWidth, 48);
+    static int s_iLoading = 0;
+    oCUIPictureButton* pLoading = oParent.AddPictureButton(&s_iLoading);
+    EXPECT_EQ(pLoading->m_iMinWidth, 0) << "a texture without a size leaves the button as made";
+    oSetUIWindowResourceCalls(nullptr);
+}
