@@ -113,6 +113,7 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oIGame", "abstract", s_szStandIn},
     {"oCTextStyle", "base", s_szBaseNotBuilt},
     {"oCUISplitPictureStyle", "base", s_szBaseNotBuilt},
+    {"oCUISplitScrollBarStyle", "base", s_szBaseNotBuilt},
     {"oI3dBillboardParticleRendererSettings", "base", s_szBaseNotBuilt},
     {"oC3dTrailParticleRendererSettings", "base", s_szBaseNotBuilt},
     // Abstract by its own description too; the light-state tests still build
