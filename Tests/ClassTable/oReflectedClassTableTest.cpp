@@ -120,6 +120,8 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     // own game class is built.
     {"oIGame", "abstract", s_szStandIn},
     {"oCTextStyle", "base", s_szBaseNotBuilt},
+    {"oCUISplitPictureStyle", "base", s_szBaseNotBuilt},
+    {"oCUISplitScrollBarStyle", "base", s_szBaseNotBuilt},
     {"oI3dBillboardParticleRendererSettings", "base", s_szBaseNotBuilt},
     {"oC3dTrailParticleRendererSettings", "base", s_szBaseNotBuilt},
 };

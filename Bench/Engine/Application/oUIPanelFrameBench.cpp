@@ -64,6 +64,7 @@ public:
     {
     }
     void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
+    void DrawTextureCorners(void*, const float*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     static uint32_t Pack(const oCColor& a_rColor)
     {
         return uint32_t(a_rColor.m_fR * 255.0f) | uint32_t(a_rColor.m_fG * 255.0f) << 8 |

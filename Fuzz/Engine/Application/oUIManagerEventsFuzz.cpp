@@ -10,9 +10,11 @@
 // name a live window; AddressSanitizer catches any use of a deleted one on
 // the way, also by the desktop's update list and its drawing.
 #include "Engine/Application/oSUIManager.h"
+#include "Engine/UiToolkit/oCUICheckBox.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIHighlightWindow.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUIPictureButton.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +50,7 @@ public:
     void FillRectangle(int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
+    void DrawTextureCorners(void*, const float*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
                        const void*, float, bool, const oIUICharFilter*) override
     {
@@ -185,7 +188,14 @@ bool IsLive(const oCUIWindow* a_pWindow)
             return a_pVisited == a_pWanted ? oEUIVisit::Stop : oEUIVisit::Enter;
         }
     };
-    return s_pDesktop && s_pDesktop->VisitDescendants(&oSFind::Visit, const_cast<oCUIWindow*>(a_pWindow));
+    if (s_pDesktop && s_pDesktop->VisitDescendants(&oSFind::Visit, const_cast<oCUIWindow*>(a_pWindow)))
+        return true;
+    // So are the widgets a pool window owns, wherever that window is (a
+    // pool window may be out of every tree).
+    for (oCEventsFuzzWindow* pWindow : s_apPool)
+        if (pWindow && pWindow->VisitDescendants(&oSFind::Visit, const_cast<oCUIWindow*>(a_pWindow)))
+            return true;
+    return false;
 }
 
 // Live, or queued for release (still allocated until the next update).
@@ -218,6 +228,14 @@ void CheckManager(const oSUIManager& a_rManager)
         for (uint32_t j = i + 1; j < a_rManager.m_vpReleaseList.Count(); ++j)
             EventsFuzzCheck(a_rManager.m_vpReleaseList[j] != pQueued);
     }
+}
+// A picture button's click or command, or a check box's change, in a pool
+// window: the window acts as its mouse handler says.
+intptr_t WidgetAct(void* a_pWindow, void*)
+{
+    oCEventsFuzzWindow& rWindow = *static_cast<oCEventsFuzzWindow*>(a_pWindow);
+    rWindow.Act(rWindow.m_uMouseAct >> 3);
+    return 0;
 }
 } // namespace
 
@@ -359,8 +377,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             break;
         }
         case 18: // a message whose "Ok" the mouse steps may click (a few at most)
-            if (pManager->m_vpModalStack.Count() < 4)
-                pManager->ShowMessage((uOp & 0x20) != 0 ? "message" : "");
+            if ((uOp & 0x40) == 0)
+            {
+                if (pManager->m_vpModalStack.Count() < 4)
+                    pManager->ShowMessage((uOp & 0x20) != 0 ? "message" : "");
+                break;
+            }
+            // Or a picture button or a check box in a pool window, whose click
+            // or change makes the window act (it may close itself and them).
+            if (oCEventsFuzzWindow* pWindow = fnSlot())
+            {
+                const int32_t iX = fnByte() % 64, iY = fnByte() % 64;
+                oSCallback oAct;
+                oAct.Set(pWindow, &WidgetAct);
+                if ((uOp & 0x20) != 0)
+                {
+                    oCUIPictureButton* pButton = pWindow->CreateChild<oCUIPictureButton>();
+                    pButton->SetHighlightFollowsFocus((uOp & 0x80) != 0);
+                    pButton->SetText("pic");
+                    pButton->SetSize(16, 12);
+                    pButton->SetPosition(iX, iY);
+                    pButton->m_oClickDelegate = oAct;
+                    pButton->m_oCommandDelegate = oAct;
+                }
+                else
+                {
+                    oCUICheckBox* pBox = pWindow->CreateChild<oCUICheckBox>();
+                    pBox->SetText("box");
+                    pBox->SetPosition(iX, iY);
+                    pBox->m_bToggleOnPress = (uOp & 0x80) == 0;
+                    pBox->m_oChangeDelegate = oAct;
+                }
+            }
             break;
         case 17: // the desktop drawn
         {

@@ -371,6 +371,8 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCUIScrollPanel", 0xA589EB, "oCUIWindow", false, 0, oEMetaRoute::Virtual, nullptr, 31},
     {"oCUIScrollWindow", 0x1465FC0, "oCUIWindow", false, 0, oEMetaRoute::Virtual, nullptr, 31},
     {"oCUISplitPicture", 0xB662A5B, "oCUIWindow", false, 0, oEMetaRoute::Virtual, nullptr, 31},
+    {"oCUISplitPictureStyle", 0xB662C3A, "oI2dElementStyle", false, 0, oEMetaRoute::Virtual, "2d Split Texture Style", 31},
+    {"oCUISplitScrollBarStyle", 0xF9F5101, "oI2dElementStyle", false, 0, oEMetaRoute::Virtual, "Scrollbar Style", 31},
     {"oCUITreeView", 0x143E180, "oCUIWindow", false, 0, oEMetaRoute::Virtual, nullptr, 31},
     {"oCUIVfxWindow", 0xFB84C60, "oCUIWindow", false, 0, oEMetaRoute::Virtual, nullptr, 31},
     {"oCUIWindow", 0x168B, nullptr, false, 0, oEMetaRoute::Virtual, "Window", 31},

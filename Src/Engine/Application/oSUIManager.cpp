@@ -65,6 +65,8 @@ void UIManagerSetDragAccepted(oSUIDragData* a_pPayload, bool a_bAccepted, const 
         a_pPayload->m_sDropText = *a_pDescription;
 }
 
+void UIManagerSetStandardCursor(int32_t a_iIndex) { oSetStandardCursor(a_iIndex); }
+
 constexpr oSUIWindowManagerCalls s_oUIManagerCalls{&UIManagerQueueDelete, &UIManagerGetTopModal,
                                                    &UIManagerAddScriptWindow};
 
@@ -120,6 +122,7 @@ oSUIManager::oSUIManager()
     oState.m_pfnStartDrag = &UIManagerStartDrag;
     oState.m_pfnDragHasItems = &UIManagerDragHasItems;
     oState.m_pfnSetDragAccepted = &UIManagerSetDragAccepted;
+    oState.m_pfnSetStandardCursor = &UIManagerSetStandardCursor;
     oSetUIWindowInputState(&oState);
 }
 

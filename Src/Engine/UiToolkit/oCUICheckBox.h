@@ -1,41 +1,53 @@
 #pragma once
 
-#include "Engine/UiToolkit/oCUIWindow.h"
+#include "Engine/UiToolkit/oCUILayoutWindow.h"
 
 #include <cstdint>
 
 class oCUILabel;
+class oCUIPicture;
 
-// A check box: a state (1 checked, 0 not), a label child, an optional bool
-// it shows and a change callback with its user object, told on each toggle.
-// Refresh brings what is shown in line with the state.
-class oCUICheckBox : public oCUIWindow
+// A check box: a 15 by 15 state picture and a label side by side, laid out
+// by the shared compact horizontal layouter. The box is a cell of the UI
+// skin (unchecked at 0, 301 and checked at 25, 301, 25 by 25 pixels); any
+// other state shows the render side's plain texture. Neither the check box
+// nor its children take the mouse: it is hit through its children and acts
+// on the left button's press itself (not on the release), when it and its
+// parents are enabled: it toggles (unless told not to), invokes its change
+// event with the press's mouse event, then raises its command (committed).
+class oCUICheckBox : public oCUILayoutWindow
 {
+    oMETA_CLASS_DECLARE(oCUICheckBox);
+
 public:
-    // The box and its mark are not drawn yet: no frame either.
-    void Draw(oIUIDrawer&) override {}
-    static constexpr uint32_t ClassId = 5764;
-    using oFnChanged = void (*)(oCUICheckBox* a_pBox, void* a_pUser);
+    static constexpr uint32_t kuClassId = 5764;
 
     oCUICheckBox();
+    oMETA_CLASS_VIRTUALS()
 
-    // Sets the label child's text (made on first use).
-    void SetLabel(const char* a_pText);
-    const oCUILabel* GetLabel() const { return m_pLabel; }
-    // What a click does: the state flips, then the change callback is told.
-    void Toggle();
-    void SetState(int32_t a_iState) { m_iState = a_iState; }
+        void OnMouseButton(const oSUIMouseEvent& a_rEvent) override;
+    // The label's text, then a new layout of the check box.
+    void SetText(const char* a_pText) override;
+    // Kept and passed to the label.
+    void SetTextColor(const oCColor& a_rColor) override;
+
+    bool IsChecked() const { return m_iState == 1; }
+    // The state and the box picture; no event.
+    void SetChecked(bool a_bChecked) { SetState(a_bChecked ? 1 : 0); }
+    void SetState(int32_t a_iState);
     int32_t GetState() const { return m_iState; }
-    // Counts the refreshes (a drawn box shows its state as it is drawn).
-    void Refresh() { ++m_uRefreshCount; }
-    uint32_t GetRefreshCount() const { return m_uRefreshCount; }
+    oCUILabel* GetLabel() const { return m_pLabel; }
+    oCUIPicture* GetBox() const { return m_pBox; }
 
-    bool* m_pbBound = nullptr;
-    oFnChanged m_pfnChanged = nullptr;
-    void* m_pUser = nullptr;
+    // Called with a pointer to an oSUIMouseEvent after a press was handled.
+    oSCallback m_oChangeDelegate;
+    bool m_bToggleOnPress = true;
 
 private:
+    // The box shows the state.
+    void UpdateBox();
+
     int32_t m_iState = 0;
-    uint32_t m_uRefreshCount = 0;
+    oCUIPicture* m_pBox = nullptr;
     oCUILabel* m_pLabel = nullptr;
 };

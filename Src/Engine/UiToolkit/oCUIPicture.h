@@ -21,8 +21,16 @@ public:
     // The picture through the installed painter, then its children.
     void Draw(oIUIDrawer& a_rDrawer) override;
 
+    // The corners (top-left, top-right, bottom-right, bottom-left) become
+    // the pixel rectangle of the texture over its size; without a texture
+    // size (none, or not loaded yet) they are left as they are.
+    void SetPixelRect(float a_fX, float a_fY, float a_fWidth, float a_fHeight);
+
     void* m_pTexture = nullptr;
     uint32_t m_uTint = 0xFFFFFFFFu;
+    // Texture coordinates of the corners, x and y in turn, in the order
+    // top-left, top-right, bottom-right, bottom-left.
+    float m_afCorners[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
 };
 
 // What draws a picture: the render device that owns the drawer installs it

@@ -4,6 +4,7 @@
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
+#include "Engine/UiToolkit/oCUIPictureButton.h"
 #include "Engine/UiToolkit/oIUILayouter.h"
 #include "Engine/UiToolkit/oIUIWindowUpdater.h"
 #include "Engine/UiToolkit/oUIExtent.h"
@@ -515,6 +516,21 @@ oCUIPicture* oCUIWindow::AddPicture(void* a_pTexture)
         pPicture->ApplyContentSize();
     }
     return pPicture;
+}
+
+oCUIPictureButton* oCUIWindow::AddPictureButton(void* a_pTexture)
+{
+    oCUIPictureButton* pButton = CreateChild<oCUIPictureButton>();
+    pButton->SetPicture(a_pTexture);
+    int32_t iWidth = 0, iHeight = 0;
+    if (a_pTexture && s_oUIResourceCalls.m_pfnGetTextureSize &&
+        s_oUIResourceCalls.m_pfnGetTextureSize(a_pTexture, iWidth, iHeight))
+    {
+        pButton->SetSize(iWidth, iHeight);
+        pButton->SetMinSize(iWidth, iHeight);
+        pButton->ApplyContentSize();
+    }
+    return pButton;
 }
 
 void* oCUIWindow::GetFont() const

@@ -14,6 +14,7 @@
 class oCUIDeferredRenderWindow;
 class oCUIDesktop;
 class oCUILabel;
+class oCUIPictureButton;
 class oCUIPicture;
 class oCUIWindow;
 class oIUILayouter;
@@ -137,6 +138,8 @@ struct oSUIWindowInputState
     // Sets the payload's accepted flag; a description, when given, becomes
     // its drop text.
     void (*m_pfnSetDragAccepted)(oSUIDragData* a_pPayload, bool a_bAccepted, const oCString* a_pDescription) = nullptr;
+    // Shows the standard mouse cursor of the index (0 arrow, 1 hand, ...).
+    void (*m_pfnSetStandardCursor)(int32_t a_iIndex) = nullptr;
 };
 // Installs the state (copied; null removes it).
 void oSetUIWindowInputState(const oSUIWindowInputState* a_pState);
@@ -183,6 +186,10 @@ struct oSUIWindowResourceCalls
     // False when the texture has no size yet (not loaded).
     bool (*m_pfnGetTextureSize)(const void* a_pTexture, int32_t& a_riWidth, int32_t& a_riHeight) = nullptr;
     void* (*m_pfnFindFont)(const char* a_pPath) = nullptr;
+    // The UI skin the UI manager loaded, and the render side's plain
+    // (white) texture.
+    void* (*m_pfnGetSkinTexture)() = nullptr;
+    void* (*m_pfnGetPlainTexture)() = nullptr;
 };
 // Installs the calls (copied; null removes them).
 void oSetUIWindowResourceCalls(const oSUIWindowResourceCalls* a_pCalls);
@@ -395,6 +402,8 @@ public:
     // When the resource calls give the texture's size, the picture takes it
     // (SetSize), as its minimum size too, then ApplyContentSize.
     oCUIPicture* AddPicture(void* a_pTexture);
+    // The same with a picture button showing the texture.
+    oCUIPictureButton* AddPictureButton(void* a_pTexture);
 
     // --- Font -----------------------------------------------------------
     // The render side's font handle for the window's text (not owned; null:

@@ -8,7 +8,11 @@
 #include "Common/Reflection/oCTMetaMethod.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
+#include "Engine/UiToolkit/oCUIAnimPicture.h"
 #include "Engine/UiToolkit/oCUIButton.h"
+#include "Engine/UiToolkit/oCUICheckBox.h"
+#include "Engine/UiToolkit/oCUIPictureButton.h"
+#include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
@@ -23,6 +27,10 @@ oMETA_CLASS_DEFINE_CONCRETE(oCUILayoutWindow, oCUILayoutWindow::kuClassId, oCUIW
 oMETA_CLASS_DEFINE_CONCRETE(oCUILabel, oCUILabel::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUIPicture, oCUIPicture::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUIButton, oCUIButton::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIPictureButton, oCUIPictureButton::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIAnimPicture, oCUIAnimPicture::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUISplitPicture, oCUISplitPicture::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUICheckBox, oCUICheckBox::kuClassId, oCUILayoutWindow, oEMetaRoute::Virtual)
 
 namespace
 {

@@ -70,6 +70,12 @@ public:
     // the rectangle (unscaled UI coordinates), tinted; nothing for null.
     virtual void DrawTexture(void* a_pTexture, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
                              const oCColor& a_rColor) = 0;
+    // The texture over the rectangle (unscaled UI coordinates) with the
+    // texture coordinates (0 to 1 across the texture) of its corners
+    // top-left, top-right, bottom-right, bottom-left as x, y pairs, tinted;
+    // nothing for null or a texture not loaded yet.
+    virtual void DrawTextureCorners(void* a_pTexture, const float a_afCorners[8], int32_t a_iX, int32_t a_iY,
+                                    int32_t a_iWidth, int32_t a_iHeight, const oCColor& a_rColor) = 0;
 
     int32_t m_aiOrigin[2] = {};
     int32_t m_aiClientOrigin[2] = {};

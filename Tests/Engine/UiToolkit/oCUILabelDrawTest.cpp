@@ -73,6 +73,7 @@ public:
     void FillRectangle(int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override { ++m_iFrames; }
     void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
+    void DrawTextureCorners(void*, const float*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     void DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight, int32_t,
                        int32_t, const oCColor& a_rColor, const void*, float a_fScale, bool a_bStyleFlag,
                        const oIUICharFilter*) override

@@ -327,12 +327,13 @@ TEST(oCUIWindowGeometry, NewWindowsStartAtTheirClassDefaults)
 {
     // A plain window is 5 by 5 with insets of 5 and follows its content; the
     // desktop, labels, layout windows, layer windows and check boxes start
-    // without insets.
+    // without insets; a check box takes the size of its 15 by 15 box.
     struct oSCase
     {
         const char* m_pClass;
         oCUIWindow* m_pWindow;
         int32_t m_iInset;
+        int32_t m_iSize = 5;
     };
     oCUIWindow oPlain;
     oCUIDesktop oDesktop;
@@ -342,16 +343,16 @@ TEST(oCUIWindowGeometry, NewWindowsStartAtTheirClassDefaults)
     oCUICheckBox oBox;
     const oSCase aCases[] = {
         {"window", &oPlain, 5},  {"desktop", &oDesktop, 0}, {"label", &oLabel, 0},
-        {"layout", &oLayout, 0}, {"layer", &oLayer, 0},     {"check box", &oBox, 0},
+        {"layout", &oLayout, 0}, {"layer", &oLayer, 0},     {"check box", &oBox, 0, 15},
     };
     for (const oSCase& rCase : aCases)
     {
         SCOPED_TRACE(rCase.m_pClass);
         const oCUIWindow& rWindow = *rCase.m_pWindow;
-        EXPECT_EQ(rWindow.m_iWidth, 5);
-        EXPECT_EQ(rWindow.m_iHeight, 5);
-        EXPECT_EQ(rWindow.m_oPrevRect.m_iWidth, 5);
-        EXPECT_EQ(rWindow.m_oPrevRect.m_iHeight, 5);
+        EXPECT_EQ(rWindow.m_iWidth, rCase.m_iSize);
+        EXPECT_EQ(rWindow.m_iHeight, rCase.m_iSize);
+        EXPECT_EQ(rWindow.m_oPrevRect.m_iWidth, rCase.m_iSize);
+        EXPECT_EQ(rWindow.m_oPrevRect.m_iHeight, rCase.m_iSize);
         for (int32_t iInset : rWindow.m_aiSpacings)
             EXPECT_EQ(iInset, rCase.m_iInset);
         for (int32_t iMargin : rWindow.m_aiMargins)

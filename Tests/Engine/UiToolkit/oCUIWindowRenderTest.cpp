@@ -57,6 +57,13 @@ public:
         m_vLog.push_back(std::string(a_pTexture ? "texture " : "no texture ") + Rect(aiRect));
         m_vAlphas.push_back(a_rColor.m_fA);
     }
+    void DrawTextureCorners(void* a_pTexture, const float*, int32_t a_iX, int32_t a_iY, int32_t a_iWidth,
+                            int32_t a_iHeight, const oCColor& a_rColor) override
+    {
+        const int32_t aiRect[4] = {a_iX, a_iY, a_iWidth, a_iHeight};
+        m_vLog.push_back(std::string(a_pTexture ? "corners " : "no corners ") + Rect(aiRect));
+        m_vAlphas.push_back(a_rColor.m_fA);
+    }
     static std::string Rect(const int32_t a_aiRect[4])
     {
         return std::to_string(a_aiRect[0]) + "," + std::to_string(a_aiRect[1]) + " " + std::to_string(a_aiRect[2]) +

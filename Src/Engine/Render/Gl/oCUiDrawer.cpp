@@ -73,3 +73,21 @@ void oCUiDrawer::DrawTexture(void* a_pTexture, int32_t a_iX, int32_t a_iY, int32
                      int32_t(iBottom > INT32_MAX ? INT32_MAX : iBottom < INT32_MIN ? INT32_MIN : iBottom)),
               a_rColor);
 }
+
+void oCUiDrawer::DrawTextureCorners(void* a_pTexture, const float a_afCorners[8], int32_t a_iX, int32_t a_iY,
+                                    int32_t a_iWidth, int32_t a_iHeight, const oCColor& a_rColor)
+{
+    oCTexture* pTexture = static_cast<oCTexture*>(a_pTexture);
+    if (pTexture == nullptr || pTexture->GetWidth() <= 0 || pTexture->GetHeight() <= 0)
+        return;
+    const float fWidth = float(pTexture->GetWidth()), fHeight = float(pTexture->GetHeight());
+    const oCVec2 aTexels[4] = {oCVec2(a_afCorners[0] * fWidth, a_afCorners[1] * fHeight),
+                               oCVec2(a_afCorners[2] * fWidth, a_afCorners[3] * fHeight),
+                               oCVec2(a_afCorners[4] * fWidth, a_afCorners[5] * fHeight),
+                               oCVec2(a_afCorners[6] * fWidth, a_afCorners[7] * fHeight)};
+    const int64_t iRight = int64_t(a_iX) + a_iWidth, iBottom = int64_t(a_iY) + a_iHeight;
+    DrawImageRegion(pTexture, aTexels, oCInt2(a_iX, a_iY),
+                    oCInt2(int32_t(iRight > INT32_MAX ? INT32_MAX : iRight < INT32_MIN ? INT32_MIN : iRight),
+                           int32_t(iBottom > INT32_MAX ? INT32_MAX : iBottom < INT32_MIN ? INT32_MIN : iBottom)),
+                    a_rColor);
+}

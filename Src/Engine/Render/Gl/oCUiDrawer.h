@@ -57,6 +57,10 @@ public:
     // A texture the resource look-ups handed out (an oCTexture).
     void DrawTexture(void* a_pTexture, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
                      const oCColor& a_rColor) override;
+    // The coordinates become texels of the texture's size (nothing while it
+    // has no size).
+    void DrawTextureCorners(void* a_pTexture, const float a_afCorners[8], int32_t a_iX, int32_t a_iY,
+                            int32_t a_iWidth, int32_t a_iHeight, const oCColor& a_rColor) override;
     // The skin is the UI manager's; rows past the texture draw nothing.
     void DrawSkinFrame(uint32_t a_uRow, int32_t a_iLeft, int32_t a_iTop, int32_t a_iRight, int32_t a_iBottom,
                        const oCColor& a_rColor) override;

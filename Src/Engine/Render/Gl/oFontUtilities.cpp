@@ -5,6 +5,7 @@
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/Scene/oI3dObject.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
+#include "Engine/UiToolkit/oCUILabel.h"
 
 #include "Engine/Render/Gl/oTextLayout.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
@@ -150,31 +151,37 @@ void oDetachAndUnregisterSceneNodeTree(oI3dGraphNode* a_pNode)
     a_pNode->m_bQueued = false;
 }
 
-oCUICheckBox* oCreateSettingsCheckBox(oCUIWindow* a_pParent, const char* a_pLabel,
-                                      void (*a_pfnChanged)(oCUICheckBox*, void*), void* a_pUser)
+oCUICheckBox* oCreateSettingsCheckBox(oCUIWindow* a_pParent, const char* a_pLabel, const oSCallback& a_rChanged)
 {
     oCUICheckBox* pBox = new oCUICheckBox;
-    pBox->m_pfnChanged = a_pfnChanged;
-    pBox->m_pUser = a_pUser;
     if (a_pParent != nullptr)
         a_pParent->AddChild(pBox);
     if (a_pLabel != nullptr && a_pLabel[0] != 0)
-        pBox->SetLabel(a_pLabel);
+        pBox->SetText(a_pLabel);
     pBox->SetState(0);
-    pBox->Refresh();
+    pBox->SetMinSize(210, pBox->m_iMinHeight);
+    pBox->ApplyContentSize();
+    pBox->SetInsets(10, 0, 0, 0);
+    pBox->GetLabel()->UpdateContentSize();
+    pBox->m_oChangeDelegate = a_rChanged;
     return pBox;
 }
 
-void oStoreCheckBoxBool(oCUICheckBox* a_pBox, void*)
+intptr_t oStoreCheckBoxBool(void*, void* a_pEvent)
 {
-    if (a_pBox != nullptr && a_pBox->m_pbBound != nullptr)
-        *a_pBox->m_pbBound = a_pBox->GetState() == 1;
+    const oSUIMouseEvent* pEvent = static_cast<const oSUIMouseEvent*>(a_pEvent);
+    oCUIWindow* pWindow = pEvent ? pEvent->m_pWindow : nullptr;
+    if (pWindow != nullptr && pWindow->GetClassId() == oCUICheckBox::kuClassId && pWindow->m_pUserData != nullptr)
+        *static_cast<bool*>(pWindow->m_pUserData) = static_cast<oCUICheckBox*>(pWindow)->GetState() == 1;
+    return 0;
 }
 
 oCUICheckBox* oCreateBoolCheckBox(void* a_pUser, oCUIWindow* a_pParent, const char* a_pLabel, bool* a_pbValue)
 {
-    oCUICheckBox* pBox = oCreateSettingsCheckBox(a_pParent, a_pLabel, &oStoreCheckBoxBool, a_pUser);
-    pBox->m_pbBound = a_pbValue;
+    oSCallback oChanged;
+    oChanged.Set(a_pUser, &oStoreCheckBoxBool);
+    oCUICheckBox* pBox = oCreateSettingsCheckBox(a_pParent, a_pLabel, oChanged);
+    pBox->m_pUserData = a_pbValue;
     return pBox;
 }
 
@@ -200,10 +207,12 @@ void oRefreshBoolCheckBoxes(oCUIWindow* a_pRoot)
     {
         oCUIWindow* pWindow = vpPending[vpPending.Count() - 1];
         vpPending.RemoveAt(vpPending.Count() - 1);
-        if (oCUICheckBox* pBox = dynamic_cast<oCUICheckBox*>(pWindow); pBox != nullptr && pBox->m_pbBound != nullptr)
+        if (pWindow->GetClassId() == oCUICheckBox::kuClassId)
         {
-            pBox->SetState(*pBox->m_pbBound ? 1 : 0);
-            pBox->Refresh();
+            // A check box's own box and label are not visited.
+            if (pWindow->m_pUserData != nullptr)
+                static_cast<oCUICheckBox*>(pWindow)->SetState(*static_cast<const bool*>(pWindow->m_pUserData) ? 1 : 0);
+            continue;
         }
         for (oCUIWindow* pChild : pWindow->GetChildren())
             vpPending.Add(pChild);

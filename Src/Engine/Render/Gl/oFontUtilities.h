@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Math/oCVec2.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Threads/oSCallback.h"
 #include "Engine/Render/Resources/Textures/oEditorIcons.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
@@ -78,19 +79,22 @@ void oReleaseEditorIconTextures();
 class oCUICheckBox;
 class oCUIWindow;
 struct oSInputAction;
-// A new unchecked check box added to the parent, labelled when the label is
-// not empty, refreshed; the callback is told of each toggle. Returns it.
-oCUICheckBox* oCreateSettingsCheckBox(oCUIWindow* a_pParent, const char* a_pLabel,
-                                      void (*a_pfnChanged)(oCUICheckBox*, void*), void* a_pUser);
-// The same, bound to the bool: each toggle stores whether the box is checked.
+// A new unchecked check box added to the parent, captioned when the label
+// is not empty, at least 210 wide, with a left inset of 10 and no others;
+// the change event is the one given. Returns it.
+oCUICheckBox* oCreateSettingsCheckBox(oCUIWindow* a_pParent, const char* a_pLabel, const oSCallback& a_rChanged);
+// The same, bound to the bool (its address is the box's user data) with the
+// write-back handler (user object as its object): each toggle stores
+// whether the box is checked.
 oCUICheckBox* oCreateBoolCheckBox(void* a_pUser, oCUIWindow* a_pParent, const char* a_pLabel, bool* a_pbValue);
 // The same, labelled "<label> (<the action's keys>)" (oSInputAction::
 // DescribeKeys); with no action the label stays as it is.
 oCUICheckBox* oCreateBoolCheckBoxWithShortcut(void* a_pUser, oCUIWindow* a_pParent, const char* a_pLabel,
                                               bool* a_pbValue, const oSInputAction* a_pAction);
-// The change callback of bool check boxes.
-void oStoreCheckBoxBool(oCUICheckBox* a_pBox, void* a_pUser);
+// The write-back handler of bound check boxes: the change event's window,
+// a check box with a bound bool, stores whether it is checked.
+intptr_t oStoreCheckBoxBool(void* a_pUser, void* a_pEvent);
 // Every check box bound to a bool under the root (the root included) takes
-// the bool's value (1 or 0) and is refreshed; other windows are untouched.
-// Walks without recursion.
+// the bool's value (1 or 0) and shows it; other windows are untouched and
+// a check box's own children are not visited. Walks without recursion.
 void oRefreshBoolCheckBoxes(oCUIWindow* a_pRoot);

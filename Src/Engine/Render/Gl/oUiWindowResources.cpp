@@ -3,7 +3,9 @@
 // libraries. The toolkit's windows keep plain handles, so every resource
 // handed out is held here until the calls are removed.
 
+#include "Engine/Application/oSUIManager.h"
 #include "Engine/Render/Gl/oFontUtilities.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCResourceRef.h"
@@ -79,6 +81,15 @@ void* UiWindowFindFont(const char* a_pPath)
 {
     return static_cast<oCFont*>(UiWindowFindResource(a_pPath, oCFont::GetStaticMetaClass()));
 }
+// The UI manager's skin texture, when it loaded one.
+void* UiWindowSkinTexture()
+{
+    const oSUIManager* pManager = oGetUIManager();
+    oIResource* pSkin = pManager && pManager->m_pSkin ? pManager->m_pSkin->m_pTexture.Get() : nullptr;
+    return pSkin && pSkin->GetMetaClass() == oCTexture::GetStaticMetaClass() ? static_cast<oCTexture*>(pSkin) : nullptr;
+}
+
+void* UiWindowPlainTexture() { return oGetRenderBuiltins().m_pWhiteTexture.Get(); }
 } // namespace
 
 void oUiWindowResourcesHook(bool a_bStart)
@@ -86,7 +97,8 @@ void oUiWindowResourcesHook(bool a_bStart)
     if (a_bStart)
     {
         s_oUiWindowResourcesBefore = oGetUIWindowResourceCalls();
-        const oSUIWindowResourceCalls oCalls{&UiWindowFindTexture, &UiWindowTextureSize, &UiWindowFindFont};
+        const oSUIWindowResourceCalls oCalls{&UiWindowFindTexture, &UiWindowTextureSize, &UiWindowFindFont,
+                                            &UiWindowSkinTexture, &UiWindowPlainTexture};
         oSetUIWindowResourceCalls(&oCalls);
         return;
     }

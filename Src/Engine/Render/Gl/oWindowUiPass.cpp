@@ -62,8 +62,9 @@ void DrawDragBox(oCUiDrawer& a_rDrawer, oIRenderWindow& a_rWindow, const oSUIDra
                                       oCColor(0.25f, 0.25f, 0.25f, 1.0f), nullptr, a_rDrawer.m_fScale, nullptr);
 }
 
-// A picture: its texture (the white one when it has none) stretched over
-// its rectangle at its desktop position, in its tint.
+// A picture: its texture (the white one when it has none) over its
+// rectangle at its desktop position with its corners' texture coordinates,
+// in its tint.
 void PaintPicture(const oCUIPicture& a_rPicture, oIUIDrawer& a_rUiDrawer)
 {
     oCUiDrawer& a_rDrawer = static_cast<oCUiDrawer&>(a_rUiDrawer);
@@ -79,10 +80,9 @@ void PaintPicture(const oCUIPicture& a_rPicture, oIUIDrawer& a_rUiDrawer)
     // Far corners past the 32-bit range are cut (sizes come from screen files).
     const int64_t iRight = int64_t(iX) + a_rPicture.m_iWidth;
     const int64_t iBottom = int64_t(iY) + a_rPicture.m_iHeight;
-    a_rDrawer.DrawImage(pTexture, oCInt2(iX, iY),
-                        oCInt2(int32_t(iRight > INT32_MAX ? INT32_MAX : iRight),
-                               int32_t(iBottom > INT32_MAX ? INT32_MAX : iBottom)),
-                        cTint);
+    a_rDrawer.DrawTextureCorners(pTexture, a_rPicture.m_afCorners, iX, iY,
+                                 int32_t(iRight > INT32_MAX ? INT32_MAX : iRight) - iX,
+                                 int32_t(iBottom > INT32_MAX ? INT32_MAX : iBottom) - iY, cTint);
 }
 
 // Pictures are painted by this device from the start.

@@ -192,6 +192,19 @@ TEST(SceneNodeDetach, AChainDeeperThanAnyCallStackIsWalked)
         vpNodes[i - 1]->RemoveChild(vpNodes[i].get());
 }
 
+namespace
+{
+// A left-button press on the box, as the mouse step hands it over.
+void PressCheckBox(oCUICheckBox* a_pBox)
+{
+    oSUIMouseEvent oEvent;
+    oEvent.m_pWindow = a_pBox;
+    oEvent.m_oMouse.m_aButtons[oSUIMouseState::Left].m_bDown = true;
+    oEvent.m_oMouse.m_aButtons[oSUIMouseState::Left].m_bPressed = true;
+    a_pBox->OnMouseButton(oEvent);
+}
+} // namespace
+
 TEST(SettingsCheckBoxes, BoxesFollowTheirBoolsAndStoreTheirToggles)
 {
     oCUIWindow oRoot;
@@ -200,27 +213,28 @@ TEST(SettingsCheckBoxes, BoxesFollowTheirBoolsAndStoreTheirToggles)
     oRoot.AddChild(pGroup);
     oCUICheckBox* pFog = oCreateBoolCheckBox(nullptr, &oRoot, "Fog", &bFog);
     oCUICheckBox* pShadows = oCreateBoolCheckBox(nullptr, pGroup, "", &bShadows);
-    oCUICheckBox* pFree = oCreateSettingsCheckBox(pGroup, "Free", nullptr, nullptr);
+    oCUICheckBox* pFree = oCreateSettingsCheckBox(pGroup, "Free", oSCallback());
     ASSERT_EQ(pFog->GetParent(), &oRoot);
     ASSERT_NE(pFog->GetLabel(), nullptr);
     EXPECT_STREQ(pFog->GetLabel()->GetText().GetText(), "Fog");
-    EXPECT_EQ(pShadows->GetLabel(), nullptr) << "an empty label makes no label";
+    EXPECT_STREQ(pShadows->GetLabel()->GetText().GetText(), "") << "an empty label leaves the caption empty";
     EXPECT_EQ(pFog->GetState(), 0) << "made unchecked";
-    EXPECT_EQ(pFog->GetRefreshCount(), 1u);
+    EXPECT_EQ(pFog->m_iMinWidth, 210);
+    EXPECT_EQ(pFog->m_aiSpacings[oCUIWindow::SideLeft], 10);
+    EXPECT_EQ(pFog->m_aiSpacings[oCUIWindow::SideRight], 0);
+    EXPECT_EQ(pFog->m_pUserData, &bFog);
 
     pFree->SetState(1);
     oRefreshBoolCheckBoxes(&oRoot);
     EXPECT_EQ(pFog->GetState(), 1);
-    EXPECT_EQ(pShadows->GetState(), 0);
-    EXPECT_EQ(pShadows->GetRefreshCount(), 2u) << "boxes deeper in the tree are refreshed too";
+    EXPECT_EQ(pShadows->GetState(), 0) << "boxes deeper in the tree are refreshed too";
     EXPECT_EQ(pFree->GetState(), 1) << "a box bound to nothing is left alone";
-    EXPECT_EQ(pFree->GetRefreshCount(), 1u);
 
-    pFog->Toggle();
+    PressCheckBox(pFog);
     EXPECT_FALSE(bFog);
-    pShadows->Toggle();
+    PressCheckBox(pShadows);
     EXPECT_TRUE(bShadows);
-    pFree->Toggle(); // no callback
+    PressCheckBox(pFree); // no change event
     EXPECT_EQ(pFree->GetState(), 0);
 
     // A box for a setting with a key shortcut names its keys.
@@ -235,7 +249,7 @@ TEST(SettingsCheckBoxes, BoxesFollowTheirBoolsAndStoreTheirToggles)
         oCUICheckBox* pShortcut = oCreateBoolCheckBoxWithShortcut(nullptr, pGroup, "Fog", &bFog, pAction);
         ASSERT_NE(pShortcut->GetLabel(), nullptr);
         EXPECT_STREQ(pShortcut->GetLabel()->GetText().GetText(), pExpected);
-        pShortcut->Toggle();
+        PressCheckBox(pShortcut);
         EXPECT_EQ(bFog, pShortcut->GetState() == 1) << "bound to the bool";
     }
 }

@@ -1,0 +1,94 @@
+#include "Engine/UiToolkit/oCUISplitPicture.h"
+
+#include <cmath>
+
+namespace
+{
+int32_t SplitClamp(int64_t a_iValue)
+{
+    return a_iValue < INT32_MIN ? INT32_MIN : a_iValue > INT32_MAX ? INT32_MAX : int32_t(a_iValue);
+}
+} // namespace
+
+uint32_t oCUISplitPicture::GetTileCount(uint32_t a_uStored, int64_t a_iScreenInner, int64_t a_iScreenBorder,
+                                        int64_t a_iSourceInner, int64_t a_iSourceSlice)
+{
+    uint64_t uCount = a_uStored;
+    if (uCount == 0)
+    {
+        uCount = 1;
+        if (a_iScreenInner > 0 && a_iScreenBorder > 0 && a_iSourceInner > 0 && a_iSourceSlice > 0)
+        {
+            const double fRatio = (double(a_iScreenInner) / double(a_iScreenBorder)) /
+                                  (double(a_iSourceInner) / double(a_iSourceSlice));
+            // Nearest, halves down.
+            const double fRounded = std::ceil(fRatio - 0.5);
+            uCount = fRounded >= 1.0 ? (fRounded >= 4294967295.0 ? 4294967295u : uint64_t(fRounded)) : 1u;
+        }
+    }
+    // A repetition narrower than a pixel shows nothing: the inner size bounds
+    // the count (and the quads a stored count can ask for).
+    const uint64_t uLimit = a_iScreenInner > 1 ? uint64_t(a_iScreenInner) : 1u;
+    return uint32_t(uCount < uLimit ? uCount : uLimit);
+}
+
+void oCUISplitPicture::Draw(oIUIDrawer& a_rDrawer)
+{
+    if (!m_pTexture)
+        return;
+    const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
+    int32_t iTextureWidth = 0, iTextureHeight = 0;
+    if (!rCalls.m_pfnGetTextureSize ||
+        !rCalls.m_pfnGetTextureSize(m_pTexture, iTextureWidth, iTextureHeight) || iTextureWidth <= 0 ||
+        iTextureHeight <= 0)
+        return;
+    const oCColor oColor(m_oColor.m_fR, m_oColor.m_fG, m_oColor.m_fB, m_oColor.m_fA * GetEffectiveAlpha());
+    // The borders are screen pixels: in the drawer's unscaled coordinates
+    // they shrink by its scale.
+    const float fScale = a_rDrawer.GetScale() > 0.0f ? a_rDrawer.GetScale() : 1.0f;
+    const int64_t iBorderX = int64_t(std::lround(double(m_iBorderWidth) / fScale));
+    const int64_t iBorderY = int64_t(std::lround(double(m_iBorderHeight) / fScale));
+    const int64_t iLeft = a_rDrawer.m_aiOrigin[0], iTop = a_rDrawer.m_aiOrigin[1];
+    const int64_t aiScreenX[4] = {iLeft, iLeft + iBorderX, iLeft + int64_t(m_iWidth) - iBorderX,
+                                  iLeft + m_iWidth};
+    const int64_t aiScreenY[4] = {iTop, iTop + iBorderY, iTop + int64_t(m_iHeight) - iBorderY,
+                                  iTop + m_iHeight};
+    const int64_t aiSourceX[4] = {0, m_iInnerLeft, m_iInnerRight, iTextureWidth};
+    const int64_t aiSourceY[4] = {0, m_iInnerTop, m_iInnerBottom, iTextureHeight};
+    const uint32_t uAcross = GetTileCount(m_uTilesAcross, aiScreenX[2] - aiScreenX[1],
+                                          int64_t(m_iBorderWidth), aiSourceX[2] - aiSourceX[1], aiSourceX[1]);
+    const uint32_t uDown = GetTileCount(m_uTilesDown, aiScreenY[2] - aiScreenY[1], int64_t(m_iBorderHeight),
+                                        aiSourceY[2] - aiSourceY[1], aiSourceY[1]);
+    for (uint32_t uRow = 0; uRow < 3; ++uRow)
+    {
+        const uint32_t uRepeatY = uRow == 1 ? uDown : 1;
+        const int64_t iBandTop = aiScreenY[uRow], iBandHeight = aiScreenY[uRow + 1] - aiScreenY[uRow];
+        if (iBandHeight <= 0 || aiSourceY[uRow + 1] <= aiSourceY[uRow])
+            continue;
+        for (uint32_t uColumn = 0; uColumn < 3; ++uColumn)
+        {
+            const uint32_t uRepeatX = uColumn == 1 ? uAcross : 1;
+            const int64_t iBandLeft = aiScreenX[uColumn],
+                          iBandWidth = aiScreenX[uColumn + 1] - aiScreenX[uColumn];
+            if (iBandWidth <= 0 || aiSourceX[uColumn + 1] <= aiSourceX[uColumn])
+                continue;
+            const float fU0 = float(aiSourceX[uColumn]) / float(iTextureWidth);
+            const float fU1 = float(aiSourceX[uColumn + 1]) / float(iTextureWidth);
+            const float fV0 = float(aiSourceY[uRow]) / float(iTextureHeight);
+            const float fV1 = float(aiSourceY[uRow + 1]) / float(iTextureHeight);
+            const float afCorners[8] = {fU0, fV0, fU1, fV0, fU1, fV1, fU0, fV1};
+            for (uint32_t y = 0; y < uRepeatY; ++y)
+            {
+                const int64_t iY0 = iBandTop + int64_t(double(iBandHeight) * y / uRepeatY);
+                const int64_t iY1 = iBandTop + int64_t(double(iBandHeight) * (y + 1) / uRepeatY);
+                for (uint32_t x = 0; x < uRepeatX; ++x)
+                {
+                    const int64_t iX0 = iBandLeft + int64_t(double(iBandWidth) * x / uRepeatX);
+                    const int64_t iX1 = iBandLeft + int64_t(double(iBandWidth) * (x + 1) / uRepeatX);
+                    a_rDrawer.DrawTextureCorners(m_pTexture, afCorners, SplitClamp(iX0), SplitClamp(iY0),
+                                                 SplitClamp(iX1 - iX0), SplitClamp(iY1 - iY0), oColor);
+                }
+            }
+        }
+    }
+}
