@@ -3,6 +3,7 @@
 #include "Engine/Navigation/oCDetourCrowd.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oCDetourRequest.h"
+#include "Engine/Navigation/oIDetourMeshTileTriangleBuilder.h"
 #include "Engine/Navigation/oIPathFindingWorld.h"
 #include "Engine/Navigation/oSDetourAreaMark.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
@@ -279,6 +280,16 @@ public:
         m_oWorld.CancelRebuild();
     }
 
+    // What makes the builder a context installs on its world when it
+    // attaches to a scene (when the world has no builder of its own): the
+    // library of the game-object sources sets it at start-up. Null (the
+    // default): the world keeps the shared null builder.
+    using oFnMakeTriangleBuilder = std::unique_ptr<oIDetourMeshTileTriangleBuilder> (*)(oIGameScene* a_pScene);
+    static void SetTriangleBuilderMaker(oFnMakeTriangleBuilder a_pfnMake);
+    static oFnMakeTriangleBuilder GetTriangleBuilderMaker();
+    // The builder made at attachment (null when none was made).
+    oIDetourMeshTileTriangleBuilder* GetOwnTriangleBuilder() const { return m_pOwnBuilder.get(); }
+
     oCDetourWorld& GetWorld() { return m_oWorld; }
     const oCCallScheduleStep& GetStep() const { return m_oStep; }
     bool IsStepScheduled() const { return m_pStepScheduler != nullptr; }
@@ -290,7 +301,10 @@ private:
     // scheduler after that).
     void FrameUpdate(const oSTime& a_rTime);
 
+    void DropOwnTriangleBuilder();
+
     oCDetourWorld m_oWorld;
+    std::unique_ptr<oIDetourMeshTileTriangleBuilder> m_pOwnBuilder;
     bool m_bRebuildAsync = false;
     oCCallScheduleStep m_oStep;
     oSScheduler* m_pStepScheduler = nullptr;
