@@ -97,7 +97,8 @@ void oCDetourMeshTileTriangleBuilderDefault::CollectTileSources(const oSDetourTi
     // The world's marks over the tile, but those that change nothing (run
     // time skips them too).
     const _oCTKindOfTypeTester<oCDetourSceneContext, oIGameSceneContext> oTester;
-    if (auto* pContext = static_cast<oCDetourSceneContext*>(pScene->FindContext(oTester)))
+    auto* pContext = static_cast<oCDetourSceneContext*>(pScene->FindContext(oTester));
+    if (pContext)
         for (const oSDetourAreaMark* pMark : pContext->GetWorld().GetAreaMarks())
             if (pMark && pMark->m_pTransform && !pMark->ChangesNothing() &&
                 DetourBoxesOverlap(pMark->GetWorldBox(), b3Tile))
@@ -133,6 +134,12 @@ void oCDetourMeshTileTriangleBuilderDefault::CollectTileSources(const oSDetourTi
                              a_rSources);
         }
     }
+
+    // The terrain of the enabled height-map generators, newest first.
+    if (pContext)
+        for (const oIDetourTileTriangleSource* pSource : pContext->GetHeightMapGenerators())
+            if (pSource->IsSourceEnabled())
+                pSource->AddTileTriangles(a_rInput, a_rSources);
 }
 
 void oCDetourMeshTileTriangleBuilderDefault::AddGeometry(const oSDetourTileBuildInput&, const oCBox3& a_rWide,

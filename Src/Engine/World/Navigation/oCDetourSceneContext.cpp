@@ -477,6 +477,8 @@ oCDetourSceneContext::~oCDetourSceneContext()
     // No pass may still read the sources the builder filled.
     m_oWorld.CancelRebuild();
     DropOwnTriangleBuilder();
+    while (!m_lHmGenerators.IsEmpty())
+        m_lHmGenerators.GetFirst()->LeaveSourceList();
 }
 
 namespace

@@ -4,6 +4,7 @@
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oCDetourRequest.h"
 #include "Engine/Navigation/oIDetourMeshTileTriangleBuilder.h"
+#include "Engine/Navigation/oIDetourTileTriangleSource.h"
 #include "Engine/Navigation/oIPathFindingWorld.h"
 #include "Engine/Navigation/oSDetourAreaMark.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
@@ -290,6 +291,12 @@ public:
     // The builder made at attachment (null when none was made).
     oIDetourMeshTileTriangleBuilder* GetOwnTriangleBuilder() const { return m_pOwnBuilder.get(); }
 
+    // The extra tile sources of the scene (height-map generators join it
+    // while their height map is in the scene), newest first. The sources
+    // still in it when the context goes are let out.
+    oIDetourTileTriangleSource::oCList& GetHeightMapGenerators() { return m_lHmGenerators; }
+    const oIDetourTileTriangleSource::oCList& GetHeightMapGenerators() const { return m_lHmGenerators; }
+
     oCDetourWorld& GetWorld() { return m_oWorld; }
     const oCCallScheduleStep& GetStep() const { return m_oStep; }
     bool IsStepScheduled() const { return m_pStepScheduler != nullptr; }
@@ -305,6 +312,7 @@ private:
 
     oCDetourWorld m_oWorld;
     std::unique_ptr<oIDetourMeshTileTriangleBuilder> m_pOwnBuilder;
+    oIDetourTileTriangleSource::oCList m_lHmGenerators;
     bool m_bRebuildAsync = false;
     oCCallScheduleStep m_oStep;
     oSScheduler* m_pStepScheduler = nullptr;
