@@ -19,7 +19,10 @@
 // wired to log calls; the physics level "Physics.level.ot" (a floor box, a
 // three-point wall, a ramp, five dynamic boxes that fall onto the floor, the
 // static collision mesh "CrateMesh" (the cube, colliding as the "crate"
-// collision mesh) standing on it and a box a platform can be made of); and the
+// collision mesh) standing on it and a box a platform can be made of); the
+// navigation level "Navigation.level.ot" (a floor and a ramp named
+// "CollisionSol", two cubes "Detour_Flag 1" and "Detour_Flag 2", a
+// "CollisionHole" box), written in code; and the
 // system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
 // "Ui\\SystemFont_0.png" and the cooked forms the engine reads under
 // "_Cooking\\Ui\\" (the font's text as "SystemFont.fnt.Font.gen", the page
@@ -74,6 +77,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "oSampleCollisionMeshes.h"
+#include "oSampleNavigationLevel.h"
 #include "oSampleRemasterMeshes.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -492,7 +496,8 @@ int main(int a_iArgCount, char** a_ppArgs)
     const bool bFont =
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
-        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot);
+        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot) &&
+        oSampleWriteNavigationLevel(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");
