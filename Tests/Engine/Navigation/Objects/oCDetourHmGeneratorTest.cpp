@@ -11,6 +11,9 @@
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/Render/Resources/Textures/oCScriptedReader.h"
+
+#include "Common/Files/oObjectLoadSave.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,46 @@ TEST(DetourHmGenerator, StartsWithEveryFlagAndStepsOfTwo)
     EXPECT_EQ(oGenerator.m_auResolution[0], 2u);
     EXPECT_EQ(oGenerator.m_auResolution[1], 2u);
     EXPECT_TRUE(oGenerator.m_bEnabled);
+}
+
+TEST(DetourHmGenerator, SavesAndLoadsEveryStoredVersion)
+{
+    oCDetourHmGenerator oGenerator;
+    oGenerator.m_oFlags.Set(0x05);
+    oGenerator.m_auResolution[0] = 3;
+    oGenerator.m_auResolution[1] = 7;
+    oCTVector<std::uint8_t> vBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oGenerator, vBytes));
+    oCDetourHmGenerator oBack;
+    ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oBack));
+    EXPECT_EQ(oBack.m_oFlags.m_u8Value, 0x05);
+    EXPECT_EQ(oBack.m_auResolution[0], 3u);
+    EXPECT_EQ(oBack.m_auResolution[1], 7u);
+
+    using V = oCScriptedReader::Value;
+    struct oSCase
+    {
+        std::uint32_t m_uVersion;
+        std::vector<V> m_vValues;
+        std::uint8_t m_u8Flags;
+        std::uint32_t m_uStepX, m_uStepZ;
+    } aCases[] = {
+        // The flag set's own version word, then its byte.
+        {0, {V(std::uint32_t(0)), V(std::uint8_t(0x05))}, 0x3F, 2, 2},
+        {1, {V(std::uint32_t(0)), V(std::uint8_t(0x05))}, 0x05, 2, 2},
+        {2, {V(std::uint32_t(0)), V(std::uint8_t(0x05)), V(std::uint32_t(4)), V(std::uint32_t(1))}, 0x05, 4, 1},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCScriptedReader oReader(rCase.m_vValues);
+        oReader.SetClassVersion(oCDetourHmGenerator::ClassId, rCase.m_uVersion);
+        oCDetourHmGenerator oOld;
+        EXPECT_TRUE(oOld.Serialize(oReader)) << rCase.m_uVersion;
+        EXPECT_EQ(oReader.Left(), 0u);
+        EXPECT_EQ(oOld.m_oFlags.m_u8Value, rCase.m_u8Flags) << rCase.m_uVersion;
+        EXPECT_EQ(oOld.m_auResolution[0], rCase.m_uStepX);
+        EXPECT_EQ(oOld.m_auResolution[1], rCase.m_uStepZ);
+    }
 }
 
 TEST(DetourHmGenerator, SamplesTheRangeUnderTheGrownTileAlignedToTheSteps)
