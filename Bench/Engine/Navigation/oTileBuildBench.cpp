@@ -1,12 +1,13 @@
 // pair: BM_RebuildTaskSetTwoWorkers | BM_RecastSampleLoopOneThread | <= 0.55
 // The sample navigation level's 16 tiles (a 20 m floor, a ramp, a carving
-// box) built from the same triangles two ways: a rebuild task set run on a
-// scheduler worker and the calling thread (the two cores), against Recast's
-// own sample pipeline, the same Recast calls (rasterise, three filters,
-// compact field, erosion, box marking, monotone regions, contours,
-// polygons, detail, Detour data) in a plain loop on one thread. Per tile
-// the set may cost at most 1.1 times the loop: with two threads the pass
-// then takes at most 0.55 of the loop's time.
+// box) built from the same triangles two ways: a rebuild task set pushed to
+// a scheduler of two workers (with one worker the scheduler hands a set over
+// as one chunk; with two it cuts the 16 tiles into chunks of 5, which the
+// waiting thread takes too), against Recast's own sample pipeline, the same
+// Recast calls (rasterise, three filters, compact field, erosion, box
+// marking, monotone regions, contours, polygons, detail, Detour data) in a
+// plain loop on one thread. Per tile the set may cost at most 1.1 times the
+// loop: spread over two cores the pass takes at most 0.55 of its time.
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
