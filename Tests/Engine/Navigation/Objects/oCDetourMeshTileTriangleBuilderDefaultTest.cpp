@@ -10,6 +10,7 @@
 #include "Engine/Navigation/oSDetourTileSources.h"
 #include "Engine/Physics/Objects/oCGoCptStaticShapeList.h"
 #include "Engine/Physics/oCCollisionMesh.h"
+#include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
@@ -231,6 +232,48 @@ TEST(DetourTriangleBuilderDefault, ShapeListsWalkOrCarveByTheirObjectsName)
         o.m_oScene.RemoveObject(&oObject);
         oObject.RemoveComponent(&oList);
         oList.m_rCollisionMesh.HoldResource(nullptr);
+    }
+}
+TEST(DetourTriangleBuilderDefault, GeometryWithoutFlagNamesCarvesItsBounds)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bUseCollision;
+        std::uint32_t m_uMarks;
+    } aCases[] = {
+        // No flag name: a carving mark (of the empty box without an object).
+        {"Detour_Ground", false, 1},
+        // A flag name but nothing shown: no triangles.
+        {"Detour_Flag 1", false, 0},
+        {"Ground", false, 0},
+        // Meshes that use collision take no geometry.
+        {"Detour_Ground", true, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSMarkScene o;
+        o.m_oMesh.m_bUseCollision = rCase.m_bUseCollision;
+        oCGoCptGeometry oGeometry;
+        oCGameObject oObject;
+        oObject.SetName(oCString(rCase.m_pName));
+        oObject.AddComponent(&oGeometry, oCString("Geometry"));
+        o.m_oScene.AddObject(&oObject);
+        oSDetourTileSources oSources;
+        o.m_oContext.GetWorld().GetTriangleBuilder()->CollectTileSources(
+            oSDetourTileBuildInput::For(o.m_oMesh, o.m_oTile), oSources);
+        EXPECT_EQ(oSources.m_vEntries.Count(), 0u);
+        ASSERT_EQ(oSources.m_vMarks.Count(), rCase.m_uMarks);
+        for (const oSDetourAreaMark& rMark : oSources.m_vMarks)
+        {
+            EXPECT_EQ(rMark.m_oValue.m_u8Value, 0);
+            EXPECT_EQ(rMark.m_oMask.m_u8Value, 0x3F);
+            EXPECT_TRUE(rMark.m_bExpandByAgentRadius && rMark.IsAxisAligned());
+            EXPECT_TRUE(SameBox(rMark.m_oBox, oCBox3::Empty()));
+        }
+        o.m_oScene.RemoveObject(&oObject);
+        oObject.RemoveComponent(&oGeometry);
     }
 }
 } // namespace oDetourTriangleBuilderDefaultTest
