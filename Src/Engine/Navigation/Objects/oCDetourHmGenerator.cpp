@@ -8,6 +8,9 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oCTMinMetaConstraint.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <cmath>
 
@@ -17,6 +20,11 @@ void oCDetourHmGenerator::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetVersion(1, VersionMinor);
     a_pClass->SetLabel(oSStringRef("Detour navmesh generator"));
+    using C = oCDetourHmGenerator;
+    auto* pResolution = oCreateMetaAttribute<oCUInt2, C>(0x1140162D, "m_u2Resolution", oMETA_OFFSETOF(C, m_u2Resolution));
+    pResolution->SetLabel(oSStringRef("Resolution step"));
+    oAddMetaConstraint<oCTMinMetaConstraint<oCUInt2>>(pResolution, oCUInt2(1, 1));
+    oCreateMetaAttribute<oCDetourFlagSet, C>(0x1140162E, "m_oFlags", oMETA_OFFSETOF(C, m_oFlags));
 }
 
 bool oCDetourHmGenerator::Serialize(oISerializer& a_rSerializer)
@@ -27,8 +35,8 @@ bool oCDetourHmGenerator::Serialize(oISerializer& a_rSerializer)
         return false;
     if (!bWriting && v == 0)
         m_oFlags.Set(0x3F);
-    if (v >= 2 && (!a_rSerializer.SerializeUInt32(&m_auResolution[0], nullptr) ||
-                   !a_rSerializer.SerializeUInt32(&m_auResolution[1], nullptr)))
+    if (v >= 2 && (!a_rSerializer.SerializeUInt32(&m_u2Resolution.m_uX, nullptr) ||
+                   !a_rSerializer.SerializeUInt32(&m_u2Resolution.m_uY, nullptr)))
         return false;
     return true;
 }
@@ -99,8 +107,8 @@ void oCDetourHmGenerator::AddHeightMapTriangles(const oSDetourTileBuildInput& a_
     const double dx = double(s.m_fX) / double(nx), dz = double(s.m_fZ) / double(nz);
     if (!(dx > 0.0) || !(dz > 0.0))
         return;
-    const std::int64_t a = m_auResolution[0] ? m_auResolution[0] : 1;
-    const std::int64_t b = m_auResolution[1] ? m_auResolution[1] : 1;
+    const std::int64_t a = m_u2Resolution.m_uX ? m_u2Resolution.m_uX : 1;
+    const std::int64_t b = m_u2Resolution.m_uY ? m_u2Resolution.m_uY : 1;
     const std::int64_t i0 = DetourFirstSample(dMinX - o.m_fX, dx, a, nx);
     const std::int64_t i1 = DetourLastSample(dMaxX - o.m_fX, dx, a, nx);
     const std::int64_t j0 = DetourFirstSample(dMinZ - o.m_fZ, dz, b, nz);

@@ -4,6 +4,8 @@
 #include "Engine/Navigation/oIDetourTileTriangleSource.h"
 #include "Engine/Terrain/oIHmGenerator.h"
 
+#include "Common/Kernel/Math/oCUInt2.h"
+
 #include <cstdint>
 
 // "Detour navmesh generator": a height-map generator that offers its
@@ -47,6 +49,7 @@ public:
     void AddHeightMapTriangles(const oSDetourTileBuildInput& a_rInput, oSDetourTileSources& a_rSources) const;
 
     oCDetourFlagSet m_oFlags{0x3F};
-    // Sampling step along x and z (0 is taken as 1).
-    std::uint32_t m_auResolution[2] = {2, 2};
+    // Sampling step along x and z (0 is taken as 1). Reflected as
+    // "m_u2Resolution" ("Resolution step", at least (1, 1)) and "m_oFlags".
+    oCUInt2 m_u2Resolution{2, 2};
 };

@@ -14,6 +14,8 @@
 #include "Engine/Render/Resources/Textures/oCScriptedReader.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Reflection/oIMetaAttribute.h"
+#include "Common/Reflection/oIMetaClass.h"
 
 #include <gtest/gtest.h>
 
@@ -65,24 +67,34 @@ TEST(DetourHmGenerator, StartsWithEveryFlagAndStepsOfTwo)
 {
     oCDetourHmGenerator oGenerator;
     EXPECT_EQ(oGenerator.m_oFlags.m_u8Value, 0x3F);
-    EXPECT_EQ(oGenerator.m_auResolution[0], 2u);
-    EXPECT_EQ(oGenerator.m_auResolution[1], 2u);
+    EXPECT_EQ(oGenerator.m_u2Resolution.m_uX, 2u);
+    EXPECT_EQ(oGenerator.m_u2Resolution.m_uY, 2u);
     EXPECT_TRUE(oGenerator.m_bEnabled);
+    // Editors see the steps and the flags.
+    oIMetaClass* pClass = oGenerator.GetMetaClass();
+    EXPECT_STREQ(pClass->GetLabel().GetText(), "Detour navmesh generator");
+    oIMetaAttribute* pSteps = pClass->FindAttributeById(0x1140162D, false);
+    ASSERT_NE(pSteps, nullptr);
+    EXPECT_STREQ(pSteps->GetNameText(), "m_u2Resolution");
+    EXPECT_STREQ(pSteps->GetLabelText(), "Resolution step");
+    oIMetaAttribute* pFlags = pClass->FindAttributeById(0x1140162E, false);
+    ASSERT_NE(pFlags, nullptr);
+    EXPECT_STREQ(pFlags->GetNameText(), "m_oFlags");
 }
 
 TEST(DetourHmGenerator, SavesAndLoadsEveryStoredVersion)
 {
     oCDetourHmGenerator oGenerator;
     oGenerator.m_oFlags.Set(0x05);
-    oGenerator.m_auResolution[0] = 3;
-    oGenerator.m_auResolution[1] = 7;
+    oGenerator.m_u2Resolution.m_uX = 3;
+    oGenerator.m_u2Resolution.m_uY = 7;
     oCTVector<std::uint8_t> vBytes;
     ASSERT_TRUE(SaveToBinaryBuffer(&oGenerator, vBytes));
     oCDetourHmGenerator oBack;
     ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oBack));
     EXPECT_EQ(oBack.m_oFlags.m_u8Value, 0x05);
-    EXPECT_EQ(oBack.m_auResolution[0], 3u);
-    EXPECT_EQ(oBack.m_auResolution[1], 7u);
+    EXPECT_EQ(oBack.m_u2Resolution.m_uX, 3u);
+    EXPECT_EQ(oBack.m_u2Resolution.m_uY, 7u);
 
     using V = oCScriptedReader::Value;
     struct oSCase
@@ -105,8 +117,8 @@ TEST(DetourHmGenerator, SavesAndLoadsEveryStoredVersion)
         EXPECT_TRUE(oOld.Serialize(oReader)) << rCase.m_uVersion;
         EXPECT_EQ(oReader.Left(), 0u);
         EXPECT_EQ(oOld.m_oFlags.m_u8Value, rCase.m_u8Flags) << rCase.m_uVersion;
-        EXPECT_EQ(oOld.m_auResolution[0], rCase.m_uStepX);
-        EXPECT_EQ(oOld.m_auResolution[1], rCase.m_uStepZ);
+        EXPECT_EQ(oOld.m_u2Resolution.m_uX, rCase.m_uStepX);
+        EXPECT_EQ(oOld.m_u2Resolution.m_uY, rCase.m_uStepZ);
     }
 }
 
@@ -129,7 +141,7 @@ TEST(DetourHmGenerator, SamplesTheRangeUnderTheGrownTileAlignedToTheSteps)
     {
         SCOPED_TRACE(rCase.m_pWhat);
         oSMap o;
-        o.m_oGenerator.m_auResolution[0] = o.m_oGenerator.m_auResolution[1] = rCase.m_uStep;
+        o.m_oGenerator.m_u2Resolution.Set(rCase.m_uStep, rCase.m_uStep);
         oSDetourTileSources oSources;
         o.m_oGenerator.AddHeightMapTriangles(o.Tile(rCase.m_fFrom, rCase.m_fTo, rCase.m_fFrom, rCase.m_fTo), oSources);
         ASSERT_EQ(oSources.m_vEntries.Count(), 1u);
