@@ -1,5 +1,8 @@
 #include "Engine/Navigation/oCDetourMeshTile.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/oSLogLevel.h"
+
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oDetourBuildTileData.h"
 #include "Engine/Navigation/oDetourTileData.h"
@@ -7,6 +10,7 @@
 #include "Engine/Navigation/oSDetourTileSources.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -209,7 +213,20 @@ void oCDetourMeshTile::CommitBuiltData(oCDetourNavMeshByTiles& a_rMesh, unsigned
     m_iDataSize = a_iSize;
     m_bHasData = true;
     a_rMesh.IncrementTilesWithData();
-    AddToNavMesh(a_rMesh);
+    if (AddToNavMesh(a_rMesh))
+        return;
+    // Detour refused the new block: the tile stays empty, the block goes.
+    if (m_bHasData)
+    {
+        FreeData();
+        m_bHasData = false;
+        a_rMesh.DecrementTilesWithData();
+    }
+    m_bEmpty = true;
+    char ac[160];
+    std::snprintf(ac, sizeof ac, "%sNavigation: the rebuilt tile (%d, %d) was refused by its Detour mesh\n",
+                  oSLogLevel::GetLabel(oSLogLevel::Warn).GetText(), int(m_iTileX), int(m_iTileZ));
+    oConsolePrint(ac);
 }
 
 bool oCDetourMeshTile::AddToNavMesh(oCDetourNavMeshByTiles& a_rMesh)

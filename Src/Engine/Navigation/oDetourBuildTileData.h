@@ -53,7 +53,7 @@ struct oSDetourTileData
 class oCDetourContext : public rcContext
 {
 public:
-    oCDetourContext() : rcContext(true) {}
+    oCDetourContext() : rcContext(false) {}
 
 protected:
     void doResetLog() override {}

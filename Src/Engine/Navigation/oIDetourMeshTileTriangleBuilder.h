@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 struct oSDetourTileBuildInput;
 struct oSDetourTileSources;
 
@@ -11,6 +13,10 @@ class oIDetourMeshTileTriangleBuilder
 public:
     virtual ~oIDetourMeshTileTriangleBuilder() = default;
     virtual void CollectTileSources(const oSDetourTileBuildInput& a_rInput, oSDetourTileSources& a_rSources) = 0;
+    // Whether the name is a navigation geometry name: it begins with
+    // "Detour_" (case counts). Then a_ru8Area gets bit i for each flag i
+    // whose current name occurs in it (case counts; 0 for none).
+    virtual bool MatchGeometryName(const char* a_pName, std::uint8_t& a_ru8Area) const;
 };
 
 // Adds nothing: a world without a builder of its own builds every tile from

@@ -56,3 +56,16 @@ void oSDetourTileSources::AddMesh(oSTriangleMesh* a_pMesh, const oCMatrix4* a_pT
         oEntry.m_pTransform = const_cast<oCMatrix4*>(a_pTransform);
     m_vEntries.Add(oEntry);
 }
+
+void oSDetourTileSources::AddMarkCopy(const oSDetourAreaMark& a_rMark)
+{
+    oSDetourAreaMark oCopy(a_rMark);
+    if (!a_rMark.IsAxisAligned() && a_rMark.m_pTransform)
+    {
+        m_vpMarkMatrices.push_back(std::make_unique<oCMatrix4>(*a_rMark.m_pTransform));
+        oCopy.m_pTransform = m_vpMarkMatrices.back().get();
+    }
+    else
+        oCopy.m_pTransform = &oSDetourAreaMark::SharedIdentity();
+    m_vMarks.Add(oCopy);
+}

@@ -5,6 +5,8 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class oCDetourMeshTile;
 class oCDetourNavMeshByTiles;
@@ -56,8 +58,17 @@ struct oSDetourTileSources
     void AddMesh(oSTriangleMesh* a_pMesh, const oCMatrix4* a_pTransform, std::uint8_t a_u8Area, bool a_bOwnsMesh,
                  bool a_bCopyTransform);
 
+    // Appends a copy of the mark whose matrix (unless it is the shared
+    // identity) is a copy the record owns: the mark may go, or move, while
+    // the tile builds.
+    void AddMarkCopy(const oSDetourAreaMark& a_rMark);
+
     oCTVector<oSDetourTileMeshEntry> m_vEntries;
     // Volumes whose walkable areas get value under mask after erosion, in
     // this order (copies: no owner, no name).
     oCTVector<oSDetourAreaMark> m_vMarks;
+
+private:
+    // The matrices of copied marks.
+    std::vector<std::unique_ptr<oCMatrix4>> m_vpMarkMatrices;
 };

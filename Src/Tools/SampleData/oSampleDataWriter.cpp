@@ -19,7 +19,10 @@
 // wired to log calls; the physics level "Physics.level.ot" (a floor box, a
 // three-point wall, a ramp, five dynamic boxes that fall onto the floor, the
 // static collision mesh "CrateMesh" (the cube, colliding as the "crate"
-// collision mesh) standing on it and a box a platform can be made of); and the
+// collision mesh) standing on it and a box a platform can be made of); the
+// navigation level "Navigation.level.ot" (a floor and a ramp named
+// "CollisionSol", two cubes "Detour_Flag 1" and "Detour_Flag 2", a
+// "CollisionHole" box), written in code; and the
 // system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
 // "Ui\\SystemFont_0.png" and the cooked forms the engine reads under
 // "_Cooking\\Ui\\" (the font's text as "SystemFont.fnt.Font.gen", the page
@@ -80,6 +83,7 @@
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "oSampleCollisionMeshes.h"
 #include "oSampleEntityTemplates.h"
+#include "oSampleNavigationLevel.h"
 #include "oSampleRemasterMeshes.h"
 #include "oSampleStandardObjects.h"
 #include "Common/Files/oWholeFile.h"
@@ -524,7 +528,8 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot) &&
-        oSampleWriteEntityTemplates(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteDecalTexture(sRoot);
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteNavigationLevel(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

@@ -110,6 +110,8 @@ public:
     oEPhysicShapeKind GetShapeKind() const { return m_eShape; }
     oIRigidObject* GetPhysicObject() const { return m_pObject; }
     const oCVec3& GetEffectiveScale() const { return m_v3EffectiveScale; }
+    // The scale the owner's transform gives the shapes.
+    const oCVec3& GetScale() const { return m_v3Scale; }
     const oCMatrix4& GetStoredTransform() const { return m_m4Transform; }
     const oCVec3& GetAutoCentre() const { return m_v3AutoCentre; }
     oCPlatformAttachPoint& GetAttachPoint() { return m_oAttachPoint; }

@@ -474,6 +474,35 @@ oCDetourSceneContext::~oCDetourSceneContext()
 {
     if (m_pStepScheduler)
         m_pStepScheduler->RemoveStep(&m_oStep);
+    // No pass may still read the sources the builder filled.
+    m_oWorld.CancelRebuild();
+    DropOwnTriangleBuilder();
+    while (!m_lHmGenerators.IsEmpty())
+        m_lHmGenerators.GetFirst()->LeaveSourceList();
+}
+
+namespace
+{
+oCDetourSceneContext::oFnMakeTriangleBuilder s_pfnMakeTriangleBuilder = nullptr;
+} // namespace
+
+void oCDetourSceneContext::SetTriangleBuilderMaker(oFnMakeTriangleBuilder a_pfnMake)
+{
+    s_pfnMakeTriangleBuilder = a_pfnMake;
+}
+
+oCDetourSceneContext::oFnMakeTriangleBuilder oCDetourSceneContext::GetTriangleBuilderMaker()
+{
+    return s_pfnMakeTriangleBuilder;
+}
+
+void oCDetourSceneContext::DropOwnTriangleBuilder()
+{
+    if (!m_pOwnBuilder)
+        return;
+    if (m_oWorld.GetTriangleBuilder() == m_pOwnBuilder.get())
+        m_oWorld.SetTriangleBuilder(nullptr);
+    m_pOwnBuilder.reset();
 }
 
 namespace
@@ -513,6 +542,13 @@ void oCDetourSceneContext::OnAttach(oIGameScene* a_pScene)
     m_oStep.Bind<&oCDetourSceneContext::FrameUpdate>(this);
     m_pStepScheduler = &a_pScene->GetMainScheduler();
     m_pStepScheduler->AddStep(&m_oStep);
+    // The scene's own sources: a builder installed from outside stays.
+    DropOwnTriangleBuilder();
+    if (s_pfnMakeTriangleBuilder && !m_oWorld.GetTriangleBuilder())
+    {
+        m_pOwnBuilder = s_pfnMakeTriangleBuilder(a_pScene);
+        m_oWorld.SetTriangleBuilder(m_pOwnBuilder.get());
+    }
 }
 
 void oCDetourSceneContext::OnDetach(oIGameScene* a_pScene)
@@ -522,6 +558,9 @@ void oCDetourSceneContext::OnDetach(oIGameScene* a_pScene)
         m_pStepScheduler->RemoveStep(&m_oStep);
         m_pStepScheduler = nullptr;
     }
+    // The builder reads this scene: it goes with it.
+    m_oWorld.CancelRebuild();
+    DropOwnTriangleBuilder();
     oIGameSceneContext::OnDetach(a_pScene);
 }
 

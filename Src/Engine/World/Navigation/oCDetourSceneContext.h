@@ -3,6 +3,8 @@
 #include "Engine/Navigation/oCDetourCrowd.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oCDetourRequest.h"
+#include "Engine/Navigation/oIDetourMeshTileTriangleBuilder.h"
+#include "Engine/Navigation/oIDetourTileTriangleSource.h"
 #include "Engine/Navigation/oIPathFindingWorld.h"
 #include "Engine/Navigation/oSDetourAreaMark.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
@@ -279,6 +281,22 @@ public:
         m_oWorld.CancelRebuild();
     }
 
+    // What makes the builder a context installs on its world when it
+    // attaches to a scene (when the world has no builder of its own): the
+    // library of the game-object sources sets it at start-up. Null (the
+    // default): the world keeps the shared null builder.
+    using oFnMakeTriangleBuilder = std::unique_ptr<oIDetourMeshTileTriangleBuilder> (*)(oIGameScene* a_pScene);
+    static void SetTriangleBuilderMaker(oFnMakeTriangleBuilder a_pfnMake);
+    static oFnMakeTriangleBuilder GetTriangleBuilderMaker();
+    // The builder made at attachment (null when none was made).
+    oIDetourMeshTileTriangleBuilder* GetOwnTriangleBuilder() const { return m_pOwnBuilder.get(); }
+
+    // The extra tile sources of the scene (height-map generators join it
+    // while their height map is in the scene), newest first. The sources
+    // still in it when the context goes are let out.
+    oIDetourTileTriangleSource::oCList& GetHeightMapGenerators() { return m_lHmGenerators; }
+    const oIDetourTileTriangleSource::oCList& GetHeightMapGenerators() const { return m_lHmGenerators; }
+
     oCDetourWorld& GetWorld() { return m_oWorld; }
     const oCCallScheduleStep& GetStep() const { return m_oStep; }
     bool IsStepScheduled() const { return m_pStepScheduler != nullptr; }
@@ -290,7 +308,11 @@ private:
     // scheduler after that).
     void FrameUpdate(const oSTime& a_rTime);
 
+    void DropOwnTriangleBuilder();
+
     oCDetourWorld m_oWorld;
+    std::unique_ptr<oIDetourMeshTileTriangleBuilder> m_pOwnBuilder;
+    oIDetourTileTriangleSource::oCList m_lHmGenerators;
     bool m_bRebuildAsync = false;
     oCCallScheduleStep m_oStep;
     oSScheduler* m_pStepScheduler = nullptr;

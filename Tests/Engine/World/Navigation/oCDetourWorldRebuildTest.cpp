@@ -213,6 +213,41 @@ TEST(oCDetourWorld, TileWithoutTrianglesLosesItsDetourTileAtCommit)
     EXPECT_EQ(o.m_oMesh.GetDetourMesh()->getTileAt(1, 0, 0), nullptr);
 }
 
+// Detour refuses a second tile at an occupied cell: the new block is freed
+// and the tile stays empty, the mesh's counters and the first tile as they
+// were. Cells outside the grid, then in it.
+TEST(oCDetourWorld, TileRefusedAtCommitStaysEmptyAndCountsNothing)
+{
+    for (const std::int32_t iCell : {-1, 0})
+    {
+        SCOPED_TRACE(iCell);
+        oSRebuildWorld o;
+        oCDetourMeshTile oFirst, oSecond;
+        for (oCDetourMeshTile* pTile : {&oFirst, &oSecond})
+        {
+            pTile->SetTileCoordinates(iCell, iCell);
+            pTile->SetOwner(&o.m_oMesh);
+        }
+        o.m_oWorld.QueueTile(&oFirst);
+        o.m_oWorld.StartRebuild(false);
+        o.m_oWorld.PollRebuild();
+        ASSERT_TRUE(oFirst.IsAdded());
+        const std::int32_t iAdded = o.m_oMesh.GetTilesAdded(), iWithData = o.m_oMesh.GetTilesWithData();
+        o.m_oWorld.QueueTile(&oSecond);
+        o.m_oWorld.StartRebuild(false);
+        o.m_oWorld.PollRebuild();
+        EXPECT_FALSE(oSecond.IsAdded());
+        EXPECT_FALSE(oSecond.HasData());
+        EXPECT_EQ(o.m_oMesh.GetTilesAdded(), iAdded);
+        EXPECT_EQ(o.m_oMesh.GetTilesWithData(), iWithData);
+        EXPECT_TRUE(oFirst.IsAdded());
+        EXPECT_GT(oFirst.GetPolyCount(), 0);
+        o.m_oWorld.CancelRebuild();
+        oFirst.SetOwner(nullptr);
+        oSecond.SetOwner(nullptr);
+    }
+}
+
 TEST(oCDetourWorld, DetachedTileDropsItsResultAndLeavingPartsWaitForThePass)
 {
     oSRebuildWorld o;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// Writes "Levels\\Navigation.level.ot" under the root (engine path ending
+// with a backslash): the sources a navigation mesh builds its tiles from.
+// A 20 m square floor with its top at y = 0 and a ramp up to its east side,
+// both static boxes named "CollisionSol"; two cube meshes "Detour_Flag 1"
+// at (-5, 0, 5) and "Detour_Flag 2" at (5, 0, 5), whose geometry walks with
+// flag 1 and flag 2 when a mesh does not use collision; and a 3 m wide
+// static box "CollisionHole" around (-5, 0, -5) that carves the floor.
+bool oSampleWriteNavigationLevel(const std::string& a_sRoot);

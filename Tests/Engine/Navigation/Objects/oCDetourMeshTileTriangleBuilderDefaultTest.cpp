@@ -1,0 +1,279 @@
+// The default tile triangle builder: geometry names, generated shape sizes,
+// the world's marks over a tile, and its installation by a scene's
+// navigation context.
+
+#include "Engine/Navigation/Objects/oCDetourMeshTileTriangleBuilderDefault.h"
+
+#include "Engine/Navigation/oCDetourFlagSet.h"
+#include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oSDetourTileSources.h"
+#include "Engine/Physics/Objects/oCGoCptStaticShapeList.h"
+#include "Engine/Physics/oCCollisionMesh.h"
+#include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
+#include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
+#include "Engine/World/Navigation/oCDetourSceneContext.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace oDetourTriangleBuilderDefaultTest
+{
+TEST(DetourTriangleBuilderDefault, MatchesGeometryNamesByPrefixAndFlagNames)
+{
+    oCDetourFlagsMgr& rFlags = oGetDetourFlagsMgr();
+    const oCString sOld1 = rFlags.GetFlagName(1), sOld3 = rFlags.GetFlagName(3);
+    rFlags.SetFlagName(1, oCString("Water"));
+    rFlags.SetFlagName(3, oCString("Road"));
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bMatch;
+        std::uint8_t m_u8Area;
+    } aCases[] = {
+        {"Detour_WaterRoad", true, 0x0A},
+        {"Detour_WaterRoaD", true, 0x02},
+        {"detour_WaterRoad", false, 0xEE},
+        {"Detour_Ground", true, 0x00},
+        {"Detour", false, 0xEE},
+        {"CollisionSol", false, 0xEE},
+        {"Detour_Flag 0Flag 5", true, 0x21},
+    };
+    oCDetourMeshTileTriangleBuilderDefault oBuilder;
+    for (const oSCase& rCase : aCases)
+    {
+        std::uint8_t u8Area = 0xEE;
+        EXPECT_EQ(oBuilder.MatchGeometryName(rCase.m_pName, u8Area), rCase.m_bMatch) << rCase.m_pName;
+        EXPECT_EQ(u8Area, rCase.m_u8Area) << rCase.m_pName;
+    }
+    rFlags.SetFlagName(1, sOld1);
+    rFlags.SetFlagName(3, sOld3);
+}
+
+TEST(DetourTriangleBuilderDefault, ShapeResolutionFollowsTheRadius)
+{
+    struct oSCase
+    {
+        float m_fRadius;
+        std::uint32_t m_uSides, m_uRings;
+    } aCases[] = {{2.0f, 8, 8}, {4.6f, 9, 9}, {20.0f, 40, 25}, {30.0f, 50, 25}, {-1.0f, 8, 8}};
+    for (const oSCase& rCase : aCases)
+    {
+        EXPECT_EQ(oCDetourMeshTileTriangleBuilderDefault::CylinderSides(rCase.m_fRadius), rCase.m_uSides);
+        EXPECT_EQ(oCDetourMeshTileTriangleBuilderDefault::SphereRings(rCase.m_fRadius), rCase.m_uRings);
+    }
+}
+
+// A scene with a navigation context and a mesh of 2 x 2 tiles of 9.6 m.
+struct oSMarkScene
+{
+    oCGameScene m_oScene;
+    oCDetourSceneContext m_oContext;
+    oCDetourNavMeshByTiles m_oMesh;
+    oCDetourMeshTile m_oTile;
+
+    oSMarkScene()
+    {
+        m_oScene.AddContext(&m_oContext);
+        m_oMesh.GetConfig().GetRecastConfig().tileSize = 32;
+        m_oMesh.SetLocalBounds(oCBox3(oCVec3(0, -1, 0), oCVec3(19.2f, 2, 19.2f)));
+        EXPECT_TRUE(m_oMesh.Rebuild());
+        m_oMesh.m_bUseCollision = false;
+        m_oTile.SetTileCoordinates(0, 0);
+        m_oTile.SetOwner(&m_oMesh);
+    }
+    ~oSMarkScene()
+    {
+        m_oTile.SetOwner(nullptr);
+        m_oScene.RemoveContext(&m_oContext);
+    }
+};
+
+TEST(DetourTriangleBuilderDefault, ContextInstallsItsBuilderOnAttach)
+{
+    oSMarkScene o;
+    auto* pBuilder = dynamic_cast<oCDetourMeshTileTriangleBuilderDefault*>(o.m_oContext.GetWorld().GetTriangleBuilder());
+    ASSERT_NE(pBuilder, nullptr);
+    EXPECT_EQ(pBuilder->GetScene(), &o.m_oScene);
+    o.m_oScene.RemoveContext(&o.m_oContext);
+    EXPECT_EQ(o.m_oContext.GetWorld().GetTriangleBuilder(), nullptr);
+}
+
+TEST(DetourTriangleBuilderDefault, CopiesTheWorldMarksOverTheTileWithTheirOwnMatrix)
+{
+    oSMarkScene o;
+    struct oSCase
+    {
+        const char* m_pWhat;
+        float m_fX;
+        std::uint8_t m_u8Value, m_u8Mask;
+        bool m_bCopied;
+    } aCases[] = {
+        {"adds flag 2", 4.0f, 0x04, 0x04, true},
+        {"touches the tile's edge", 10.6f, 0x04, 0x04, true},
+        {"just outside the tile", 10.7f, 0x04, 0x04, false},
+        {"changes nothing at run time", 4.0f, 0x00, 0x3F, false},
+        {"carves with 0x40", 4.0f, 0x40, 0x3F, true},
+    };
+    std::vector<oSDetourAreaMark> voMarks(std::size(aCases));
+    auto pTurn = std::make_unique<oCMatrix4>();
+    pTurn->SetTranslation(oCVec3(0, 0, 0));
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        voMarks[i].m_oBox = oCBox3(oCVec3(aCases[i].m_fX - 1, -1, 4), oCVec3(aCases[i].m_fX, 1, 5));
+        voMarks[i].m_oValue.Set(aCases[i].m_u8Value);
+        voMarks[i].m_oMask.Set(aCases[i].m_u8Mask);
+        if (i == 0)
+            voMarks[i].m_pTransform = pTurn.get();
+        o.m_oContext.GetWorld().AddAreaMark(&voMarks[i]);
+    }
+    oSDetourTileSources oSources;
+    o.m_oContext.GetWorld().GetTriangleBuilder()->CollectTileSources(
+        oSDetourTileBuildInput::For(o.m_oMesh, o.m_oTile), oSources);
+    std::size_t uCopied = 0;
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        bool bFound = false;
+        for (const oSDetourAreaMark& rCopy : oSources.m_vMarks)
+            bFound |= rCopy.m_oBox.m_v3Max.m_fX == aCases[i].m_fX && rCopy.m_oValue.m_u8Value == aCases[i].m_u8Value;
+        EXPECT_EQ(bFound, aCases[i].m_bCopied) << aCases[i].m_pWhat;
+        uCopied += aCases[i].m_bCopied;
+    }
+    EXPECT_EQ(oSources.m_vMarks.Count(), uCopied);
+    // The copy keeps its matrix when the mark's goes.
+    ASSERT_GT(oSources.m_vMarks.Count(), 0u);
+    const oCMatrix4* pCopied = oSources.m_vMarks[0].m_pTransform;
+    EXPECT_NE(pCopied, pTurn.get());
+    EXPECT_FALSE(oSources.m_vMarks[0].IsAxisAligned());
+    for (oSDetourAreaMark& rMark : voMarks)
+        o.m_oContext.GetWorld().RemoveAreaMark(&rMark);
+    pTurn.reset();
+    EXPECT_EQ(pCopied->GetTranslation().m_fX, 0.0f);
+}
+// The world box of an entry's triangles.
+oCBox3 EntryBox(const oSDetourTileMeshEntry& a_rEntry)
+{
+    oCBox3 b3 = oCBox3::Empty();
+    for (const oSVertex& rVertex : a_rEntry.m_pMesh->m_vVertices)
+    {
+        const oCVec3 v3 = a_rEntry.m_pTransform ? a_rEntry.m_pTransform->TransformPoint(rVertex.m_v3Position)
+                                                : rVertex.m_v3Position;
+        b3.GrowByCorners(v3, v3);
+    }
+    return b3;
+}
+
+bool SameBox(const oCBox3& a_rA, const oCBox3& a_rB)
+{
+    const oCVec3 d0 = a_rA.m_v3Min - a_rB.m_v3Min, d1 = a_rA.m_v3Max - a_rB.m_v3Max;
+    return std::fabs(d0.m_fX) + std::fabs(d0.m_fY) + std::fabs(d0.m_fZ) + std::fabs(d1.m_fX) + std::fabs(d1.m_fY) +
+               std::fabs(d1.m_fZ) <
+           1e-4f;
+}
+
+TEST(DetourTriangleBuilderDefault, ShapeListsWalkOrCarveByTheirObjectsName)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bUseCollision;
+        float m_fMinX; // of the crate, 2 m wide
+        std::uint32_t m_uEntries, m_uMarks;
+    } aCases[] = {
+        {"CollisionSol", false, 2.0f, 1, 0},
+        {"CollisionHole", false, 2.0f, 0, 1},
+        {"Crate", false, 2.0f, 0, 0},
+        {"Crate", true, 2.0f, 1, 0},
+        // Within the walkable radius and a cell of the tile's edge.
+        {"CollisionSol", false, 9.8f, 1, 0},
+        {"CollisionHole", false, 9.8f, 0, 1},
+        {"CollisionSol", false, 14.0f, 0, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::string(rCase.m_pName) + " at " + std::to_string(rCase.m_fMinX));
+        oSMarkScene o;
+        o.m_oMesh.m_bUseCollision = rCase.m_bUseCollision;
+        oCCollisionMesh oCrate;
+        oCrate.AddBox(oCBox3(oCVec3(rCase.m_fMinX, 0, 1), oCVec3(rCase.m_fMinX + 2, 2, 3)));
+        oCrate.m_uLoaded = 1;
+        oCGoCptStaticShapeList oList;
+        oList.m_rCollisionMesh.Set(oSStringRef("Collision"), oSStringRef("crate.ot"));
+        oList.m_rCollisionMesh.HoldResource(&oCrate);
+        oCGameObject oObject;
+        oObject.SetName(oCString(rCase.m_pName));
+        oObject.AddComponent(&oList, oCString("Shapes"));
+        o.m_oScene.AddObject(&oObject);
+        oSDetourTileSources oSources;
+        o.m_oContext.GetWorld().GetTriangleBuilder()->CollectTileSources(
+            oSDetourTileBuildInput::For(o.m_oMesh, o.m_oTile), oSources);
+        const oCBox3 b3Crate(oCVec3(rCase.m_fMinX, 0, 1), oCVec3(rCase.m_fMinX + 2, 2, 3));
+        ASSERT_EQ(oSources.m_vEntries.Count(), rCase.m_uEntries);
+        ASSERT_EQ(oSources.m_vMarks.Count(), rCase.m_uMarks);
+        for (const oSDetourTileMeshEntry& rEntry : oSources.m_vEntries)
+        {
+            EXPECT_EQ(rEntry.m_u8Area, 4);
+            EXPECT_TRUE(rEntry.m_bOwnsMesh && rEntry.m_bOwnsTransform);
+            // The box where the mesh has it, not centred on its frame.
+            EXPECT_TRUE(SameBox(EntryBox(rEntry), b3Crate));
+        }
+        for (const oSDetourAreaMark& rMark : oSources.m_vMarks)
+        {
+            EXPECT_EQ(rMark.m_oValue.m_u8Value, 0);
+            EXPECT_EQ(rMark.m_oMask.m_u8Value, 0x3F);
+            EXPECT_TRUE(rMark.m_bExpandByAgentRadius && rMark.IsAxisAligned());
+            EXPECT_TRUE(SameBox(rMark.m_oBox, b3Crate));
+        }
+        o.m_oScene.RemoveObject(&oObject);
+        oObject.RemoveComponent(&oList);
+        oList.m_rCollisionMesh.HoldResource(nullptr);
+    }
+}
+TEST(DetourTriangleBuilderDefault, GeometryWithoutFlagNamesCarvesItsBounds)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bUseCollision;
+        std::uint32_t m_uMarks;
+    } aCases[] = {
+        // No flag name: a carving mark (of the empty box without an object).
+        {"Detour_Ground", false, 1},
+        // A flag name but nothing shown: no triangles.
+        {"Detour_Flag 1", false, 0},
+        {"Ground", false, 0},
+        // Meshes that use collision take no geometry.
+        {"Detour_Ground", true, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSMarkScene o;
+        o.m_oMesh.m_bUseCollision = rCase.m_bUseCollision;
+        oCGoCptGeometry oGeometry;
+        oCGameObject oObject;
+        oObject.SetName(oCString(rCase.m_pName));
+        oObject.AddComponent(&oGeometry, oCString("Geometry"));
+        o.m_oScene.AddObject(&oObject);
+        oSDetourTileSources oSources;
+        o.m_oContext.GetWorld().GetTriangleBuilder()->CollectTileSources(
+            oSDetourTileBuildInput::For(o.m_oMesh, o.m_oTile), oSources);
+        EXPECT_EQ(oSources.m_vEntries.Count(), 0u);
+        ASSERT_EQ(oSources.m_vMarks.Count(), rCase.m_uMarks);
+        for (const oSDetourAreaMark& rMark : oSources.m_vMarks)
+        {
+            EXPECT_EQ(rMark.m_oValue.m_u8Value, 0);
+            EXPECT_EQ(rMark.m_oMask.m_u8Value, 0x3F);
+            EXPECT_TRUE(rMark.m_bExpandByAgentRadius && rMark.IsAxisAligned());
+            EXPECT_TRUE(SameBox(rMark.m_oBox, oCBox3::Empty()));
+        }
+        o.m_oScene.RemoveObject(&oObject);
+        oObject.RemoveComponent(&oGeometry);
+    }
+}
+} // namespace oDetourTriangleBuilderDefaultTest

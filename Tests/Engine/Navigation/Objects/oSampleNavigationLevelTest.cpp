@@ -1,0 +1,93 @@
+// The sample navigation level, as the sample writer saves it: read back
+// with its identifier and links, registered in a scene with physics and
+// navigation, its tiles built by the navigation context's own builder.
+
+#include "oSampleNavigationLevel.h"
+
+#include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Engine/World/Navigation/oCDetourSceneContext.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace oSampleNavigationLevelTest
+{
+TEST(DetourSampleNavigationLevel, FloorRampAndHoleBuildItsTiles)
+{
+    oSResourceManager::Get().Start();
+    char aTemplate[] = "/tmp/oNavigationLevelXXXXXX";
+    const std::string sRoot = std::string(mkdtemp(aTemplate)) + "/";
+    ASSERT_TRUE(oSampleWriteNavigationLevel(sRoot));
+    oCGameLevel oLevel;
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString((sRoot + "Levels/Navigation.level.ot").c_str()), &oIdentifier,
+                                         &oLinks));
+    ASSERT_EQ(oLevel.GetObjects().Count(), 5u);
+    EXPECT_NE(oLevel.FindGoByName(oCString("Detour_Flag 1")), nullptr);
+    EXPECT_NE(oLevel.FindGoByName(oCString("CollisionHole")), nullptr);
+
+    oCGameScene oScene;
+    oCBulletSceneContext oPhysics;
+    oCDetourSceneContext oNavigation;
+    oScene.AddContext(&oPhysics);
+    oScene.AddContext(&oNavigation);
+    oScene.RegisterLevel(&oLevel, true);
+
+    // 2 x 2 tiles of 9.6 m over the floor's south-west, ramp included.
+    oCDetourNavMeshByTiles oMesh;
+    oMesh.GetConfig().GetRecastConfig().tileSize = 32;
+    oMesh.SetLocalBounds(oCBox3(oCVec3(-10, -1, -10), oCVec3(9.2f, 4, 9.2f)));
+    oMesh.m_bUseCollision = false;
+    ASSERT_TRUE(oMesh.Rebuild());
+    oMesh.m_bEnabled = true;
+    oCDetourWorld& rWorld = oNavigation.GetWorld();
+    rWorld.AddNavMeshByTiles(&oMesh);
+    std::unique_ptr<oCDetourMeshTile> apTiles[4];
+    for (std::int32_t i = 0; i < 4; ++i)
+    {
+        apTiles[i] = std::make_unique<oCDetourMeshTile>();
+        apTiles[i]->SetTileCoordinates(i % 2, i / 2);
+        apTiles[i]->SetOwner(&oMesh);
+        EXPECT_TRUE(rWorld.QueueTile(apTiles[i].get()));
+    }
+    rWorld.StartRebuild(false);
+    rWorld.PollRebuild();
+    for (const auto& rpTile : apTiles)
+        EXPECT_GT(rpTile->GetPolyCount(), 0);
+
+    const oCVec3 v3Extents(0.5f, 1.0f, 0.5f);
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oCVec3 m_v3Point;
+        bool m_bOnMesh;
+    } aCases[] = {
+        {"the floor", oCVec3(-8.0f, 0.0f, -8.0f), true},
+        {"the hole", oCVec3(-5.0f, 0.0f, -5.0f), false},
+        {"the floor beside the hole", oCVec3(-2.0f, 0.0f, -5.0f), true},
+    };
+    for (const oSCase& rCase : aCases)
+        EXPECT_EQ(rWorld.IsPointOnNavMesh(rCase.m_v3Point, v3Extents, 0, 0.3f), rCase.m_bOnMesh) << rCase.m_pWhat;
+
+    rWorld.CancelRebuild();
+    for (auto& rpTile : apTiles)
+        rpTile.reset();
+    rWorld.RemoveNavMeshByTiles(&oMesh);
+    oScene.UnregisterLevel(&oLevel);
+    oScene.RemoveContext(&oNavigation);
+    oScene.RemoveContext(&oPhysics);
+    std::filesystem::remove_all(sRoot);
+}
+} // namespace oSampleNavigationLevelTest
