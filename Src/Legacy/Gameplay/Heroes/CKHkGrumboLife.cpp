@@ -15,31 +15,6 @@ CKHkGrumbo* CKHkGrumboLife::GetGrumbo() const
     return dynamic_cast<CKHkGrumbo*>(m_pHook);
 }
 
-void CKHkGrumboLife::Start()
-{
-    if (GetGrumbo())
-        StartHero();
-}
-
-void CKHkGrumboLife::Restart()
-{
-    if (GetGrumbo())
-        RestartHero();
-}
-
-void CKHkGrumboLife::Stop()
-{
-    StopHero();
-    if (CKHkGrumbo* pHero = GetGrumbo())
-        pHero->EnableShadow(false);
-}
-
-void CKHkGrumboLife::Resume()
-{
-    if (CKHkGrumbo* pHero = GetGrumbo())
-        pHero->m_u32Misc |= 1u << 10;
-}
-
 void CKHkGrumboLife::CancelActions()
 {
     IKHkTrioLife::CancelActions();

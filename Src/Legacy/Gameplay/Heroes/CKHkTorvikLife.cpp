@@ -40,19 +40,6 @@ void CKHkTorvikLife::Restart()
     RestartHero();
 }
 
-void CKHkTorvikLife::Stop()
-{
-    StopHero();
-    if (CKHkTorvik* pHero = GetTorvik())
-        pHero->EnableShadow(false);
-}
-
-void CKHkTorvikLife::Resume()
-{
-    if (CKHkTorvik* pHero = GetTorvik())
-        pHero->m_u32Misc |= 1u << 10;
-}
-
 void CKHkTorvikLife::CancelActions()
 {
     IKHkTrioLife::CancelActions();

@@ -22,10 +22,6 @@ public:
     void Start() override;
     // Re-roots the hero, builds the table and runs the hero's start.
     void Restart() override;
-    // The hero stopped, its shadow taken out.
-    void Stop() override;
-    // Misc bit 10 (resumed this frame).
-    void Resume() override;
     void Update(IKTime* a_pTime) override { RunFrame(a_pTime); }
     void CancelActions() override;
     bool DrivesItsHero() const override { return GetTorvik() != nullptr; }

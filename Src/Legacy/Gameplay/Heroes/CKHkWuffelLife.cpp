@@ -17,31 +17,6 @@ CKHkWuffel* CKHkWuffelLife::GetWuffel() const
     return dynamic_cast<CKHkWuffel*>(m_pHook);
 }
 
-void CKHkWuffelLife::Start()
-{
-    if (GetWuffel())
-        StartHero();
-}
-
-void CKHkWuffelLife::Restart()
-{
-    if (GetWuffel())
-        RestartHero();
-}
-
-void CKHkWuffelLife::Stop()
-{
-    StopHero();
-    if (CKHkWuffel* pHero = GetWuffel())
-        pHero->EnableShadow(false);
-}
-
-void CKHkWuffelLife::Resume()
-{
-    if (CKHkWuffel* pHero = GetWuffel())
-        pHero->m_u32Misc |= 1u << 10;
-}
-
 void CKHkWuffelLife::CancelActions()
 {
     IKHkTrioLife::CancelActions();

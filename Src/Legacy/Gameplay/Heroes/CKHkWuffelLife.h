@@ -18,14 +18,6 @@ public:
         return a_uClassWord == ClassWord || IKHkTrioLife::IsKindOf(a_uClassWord);
     }
     int GetClassId() const override { return ClassId; }
-    // Restarts, the first animation at once, the shadow.
-    void Start() override;
-    // Re-roots the hero, builds the table and runs the hero's start.
-    void Restart() override;
-    // The hero stopped, its shadow taken out.
-    void Stop() override;
-    // Misc bit 10 (resumed this frame).
-    void Resume() override;
     void Update(IKTime* a_pTime) override { RunFrame(a_pTime); }
     void CancelActions() override;
     bool DrivesItsHero() const override { return GetWuffel() != nullptr; }

@@ -94,6 +94,31 @@ void IKHkTrioLife::StopHero()
     pHero->m_pHeld = nullptr;
 }
 
+void IKHkTrioLife::Start()
+{
+    if (DrivesItsHero())
+        StartHero();
+}
+
+void IKHkTrioLife::Restart()
+{
+    if (DrivesItsHero())
+        RestartHero();
+}
+
+void IKHkTrioLife::Stop()
+{
+    StopHero();
+    if (DrivesItsHero())
+        GetHero()->EnableShadow(false);
+}
+
+void IKHkTrioLife::Resume()
+{
+    if (DrivesItsHero())
+        GetHero()->m_u32Misc |= 1u << 10;
+}
+
 void IKHkTrioLife::CancelActions()
 {
     IKHkTrio* pHero = GetHero();

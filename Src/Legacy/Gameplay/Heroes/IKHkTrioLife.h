@@ -34,12 +34,17 @@ public:
     int DeclareSave(int a_iKind) override;
     int Save(IKFile*, int) override { return 1; }
     int Load(IKFile* a_pFile, int a_iKind) override { return IKHookLife::Load(a_pFile, a_iKind); }
-    void Start() override {}
-    void Restart() override {}
-    // StopHero.
-    void Stop() override { StopHero(); }
+    // For a life driving its hero: the restart, the first animation at once,
+    // the shadow.
+    void Start() override;
+    // For a life driving its hero: re-rooted, the table built, the hero's
+    // start.
+    void Restart() override;
+    // StopHero, and the hero's shadow taken out.
+    void Stop() override;
     void Pause() override {}
-    void Resume() override {}
+    // Misc bit 10 (resumed this frame).
+    void Resume() override;
     void Update(IKTime* a_pTime) override { (void)a_pTime; }
 
     // The ten entries once (later calls only set the current state to
