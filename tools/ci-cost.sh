@@ -28,6 +28,9 @@ if [[ -n "${CORES:-}" ]]; then PIN=(taskset -c "$CORES"); fi
 export CCACHE_DISABLE=1
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# The leak check takes the test command's suppressions (the GL driver's own
+# allocations that the programs' runs report).
+export LSAN_OPTIONS="suppressions=$SRC/tools/lsan.supp"
 
 # phase NAME command...: runs the command, appends "NAME wall user sys" to the
 # figures file. /usr/bin/time counts every waited-for child (compilers, tests).
