@@ -16,9 +16,9 @@
 #include <cstdint>
 
 // The spawned entity (oCEntity), the run-time component base it creates
-// from its template (activation, its request counters, links and outputs;
-// the last-update phase in its least form) and a locator that places a
-// component at an offset from its entity.
+// from its template (activation, its request counters, links, outputs and
+// its five update phases) and a locator that places a component at an
+// offset from its entity.
 
 class oCEntity;
 class oCEntitySettings;
