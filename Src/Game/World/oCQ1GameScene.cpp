@@ -20,6 +20,7 @@
 #include "Game/World/oCGpnSceneContext.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oCQ1StelesProgression.h"
 
 #include <cmath>
@@ -205,6 +206,9 @@ void oCQ1GameScene::CreateContexts()
         if (m_pSavesContext)
             AddContext(m_pSavesContext);
     }
+    // The legacy controls follow this scene until its contexts go.
+    if (oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get())
+        pBridge->Attach(Q1GameOf(*this), this);
 }
 
 void oCQ1GameScene::DestroyContext(oIGameSceneContext*& a_rpContext)
@@ -218,6 +222,9 @@ void oCQ1GameScene::DestroyContext(oIGameSceneContext*& a_rpContext)
 
 void oCQ1GameScene::DestroyContexts()
 {
+    if (oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get())
+        if (pBridge->GetScene() == this)
+            pBridge->Detach();
     if (m_pEntityContext)
         m_pEntityContext->RemoveNamedEventListener(this, &oCQ1GameScene::OnEntityEvent);
     oIGameSceneContext* apContexts[6] = {m_pGpnContext,     m_pEntityContext, m_pCameraContext, m_pOcclusionContext,

@@ -1,11 +1,19 @@
 #include "Game/World/oCQ1LegacyInputBridge.h"
 
+#include "Common/Files/oSIniFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Application/oCEngineSettings.h"
+#include "Engine/Input/oCInputKeyBindingTable.h"
+#include "Engine/Input/oSInputPadSet.h"
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1GameScene.h"
+#include "Legacy/Core/CKInput.h"
+#include "Legacy/Core/CKYellowPages.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
 namespace
 {
@@ -46,6 +54,119 @@ std::uint32_t ModeMaskOf(std::uint32_t a_uGroup)
     default: return 4;
     }
 }
+
+// Pad key codes of the first pad: its buttons, then its stick directions.
+constexpr std::uint32_t PadKey(std::uint32_t a_uButton) { return 94 + a_uButton; }
+constexpr std::uint32_t NoPad = oCQ1LegacyInputBridge::NoKey;
+constexpr std::uint32_t A = PadKey(0), B = PadKey(1), X = PadKey(2), Y = PadKey(3), LB = PadKey(4),
+                        RB = PadKey(5), LT = PadKey(6), RT = PadKey(7), Back = PadKey(8), Start = PadKey(9),
+                        RS = PadKey(11), DUp = PadKey(12), DDown = PadKey(13), DLeft = PadKey(14),
+                        DRight = PadKey(15), LUp = PadKey(16), LDown = PadKey(17), LLeft = PadKey(18),
+                        LRight = PadKey(19), RUp = PadKey(20), RDown = PadKey(21), RLeft = PadKey(22),
+                        RRight = PadKey(23);
+
+// The two default pad buttons of every action by flat index (machine-gun
+// and boat rows are not read: those actions take the player's).
+constexpr std::uint32_t s_aauDefaultPadButtons[oCQ1LegacyInputBridge::ActionCount][2] = {
+    // player
+    {LUp, DUp}, {LDown, DDown}, {LLeft, DLeft}, {LRight, DRight}, {A, NoPad}, {X, NoPad}, {B, NoPad},
+    {RT, NoPad}, {Y, NoPad}, {LB, NoPad}, {LT, NoPad}, {RB, NoPad}, {Start, NoPad}, {NoPad, NoPad},
+    {Back, NoPad}, {NoPad, NoPad},
+    // camera
+    {RUp, NoPad}, {RDown, NoPad}, {RLeft, NoPad}, {RRight, NoPad}, {RS, NoPad}, {NoPad, NoPad},
+    {NoPad, NoPad}, {NoPad, NoPad},
+    // interface
+    {DUp, LUp}, {DDown, LDown}, {DLeft, LLeft}, {DRight, LRight}, {A, NoPad}, {B, NoPad}, {X, NoPad},
+    {Y, NoPad}, {LB, NoPad}, {RB, NoPad}, {LT, NoPad}, {RT, NoPad}, {Start, NoPad}, {Back, NoPad},
+    {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad},
+    // machine gun, boat
+    {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad},
+    {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad},
+    // message box
+    {DLeft, LLeft}, {DRight, LRight}, {A, NoPad}, {LB, NoPad}, {RB, NoPad},
+    // cinematic, group 7, look switch
+    {Start, NoPad}, {NoPad, NoPad}, {Back, NoPad},
+    // cheats
+    {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad},
+    {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad},
+    {NoPad, NoPad},
+    // navigation
+    {DUp, LUp}, {DDown, LDown}, {DLeft, LLeft}, {DRight, LRight}, {RB, NoPad}, {LB, NoPad}, {A, NoPad},
+    {B, NoPad}, {Y, NoPad}, {Start, NoPad}};
+
+// The legacy services with an input context, by context.
+const char* const s_apServiceNames[oCQ1LegacyInputBridge::ServiceCount] = {
+    "Torvik Trio", "Camera", "Torvik Trio Interface", "Torvik Baliste", "Torvik Bateau", "MessageBox", "Dovizivo",
+    "Service Cin\xE9matique"};
+// The order the dictionaries are compared in.
+constexpr std::uint32_t s_auServiceTestOrder[oCQ1LegacyInputBridge::ServiceCount] = {0, 1, 2, 5, 4, 3, 6, 7};
+
+// A pad key of a stick direction (any pad block): 0-7 for left up, down,
+// left, right, right up, down, left, right; -1 otherwise.
+int StickDirectionOf(std::uint32_t a_uPadKey)
+{
+    if (a_uPadKey < 94 || a_uPadKey > 261)
+        return -1;
+    const std::uint32_t uButton = (a_uPadKey - 94) % 24;
+    return uButton >= 16 ? int(uButton - 16) : -1;
+}
+
+std::uint16_t KeyOrNone(std::uint32_t a_uKey)
+{
+    return a_uKey >= 1 && a_uKey <= oSInputAction::LastKeyCode ? std::uint16_t(a_uKey) : 0;
+}
+
+void SetActionKey(oSInputAction& a_rAction, std::uint32_t a_uSlot, std::uint32_t a_uKey)
+{
+    if (const std::uint16_t uKey = KeyOrNone(a_uKey))
+        a_rAction.SetKey(a_uSlot, uKey, uKey == 75, uKey == 76, uKey == 77);
+    else
+        a_rAction.ClearKey(a_uSlot);
+}
+
+// The engine's side of the start hook's bridge.
+int DefaultFindDictionary(const char* a_pName)
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pInput = pPages ? dynamic_cast<const CKInput*>(pPages->GetInputModule()) : nullptr;
+    return pInput ? pInput->FindActionByName(a_pName) : -1;
+}
+bool DefaultHasPad()
+{
+    return oSInputPadSet::Get().GetConnectedCount() > 0;
+}
+oSInputPadState& FirstPadOrNeutral()
+{
+    oSInputPadSet& rPads = oSInputPadSet::Get();
+    const std::int32_t iSlot = rPads.GetFirstPadSlot();
+    oSInputPadSet::oSRecord* pRecord = iSlot >= 0 ? rPads.GetRecordBySlot(std::uint32_t(iSlot)) : nullptr;
+    return pRecord ? pRecord->m_oState : oGetSharedNeutralPadState();
+}
+void DefaultSetMotor(std::uint32_t a_uMotor, float a_fSpeed)
+{
+    FirstPadOrNeutral().SetMotor(a_uMotor, a_fSpeed);
+}
+void SetPadMotorForLegacy(int a_iMotor, float a_fValue)
+{
+    if (a_iMotor == 0 || a_iMotor == 1)
+        FirstPadOrNeutral().SetMotor(std::uint32_t(a_iMotor), a_fValue);
+}
+const char* DefaultPadModel()
+{
+    const oSInputPadState& rState = oSInputPadSet::Get().GetFirstPadState();
+    return rState.m_pDriver ? rState.m_pDriver->m_sModelId.GetText() : "";
+}
+void DefaultRefreshPads()
+{
+    oSInputPadSet::Get().Scan(false);
+    oSInputPadSet::Get().Trim();
+}
+float DefaultSceneTime()
+{
+    const oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get();
+    const oCQ1GameScene* pScene = pBridge ? pBridge->GetScene() : nullptr;
+    return pScene ? pScene->GetGameTime().m_fTotal : 0.0f;
+}
 } // namespace
 
 namespace
@@ -56,14 +177,19 @@ oCQ1LegacyInputBridge* s_pQ1InputBridge = nullptr;
 constexpr std::uint32_t s_uQ1InputBridgeHookPriority = 1750;
 void Q1InputBridgeHook(bool a_bStart)
 {
+    KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+    if (rLayer.m_pInputBridge == s_pQ1InputBridge)
+        rLayer.m_pInputBridge = nullptr;
+    rLayer.m_pfnSetPadMotor = nullptr;
     delete s_pQ1InputBridge;
     s_pQ1InputBridge = nullptr;
     if (!a_bStart)
         return;
     s_pQ1InputBridge = new oCQ1LegacyInputBridge();
-    oCQ1LegacyInputBridge::oSQueries oQueries;
-    oQueries.m_pfnLegacyMapping = &oCQ1LegacyInputBridge::LeastFormMapping;
-    s_pQ1InputBridge->SetQueries(oQueries);
+    s_pQ1InputBridge->SetQueries(oCQ1LegacyInputBridge::DefaultQueries());
+    // The legacy input reads its actions and drives the pad through it.
+    rLayer.m_pInputBridge = s_pQ1InputBridge;
+    rLayer.m_pfnSetPadMotor = &SetPadMotorForLegacy;
 }
 oSInitHook s_oQ1InputBridgeHook(&Q1InputBridgeHook, s_uQ1InputBridgeHookPriority);
 } // namespace
@@ -80,13 +206,122 @@ oCQ1LegacyInputBridge* oCQ1LegacyInputBridge::Get()
     return s_pQ1InputBridge;
 }
 
+oCQ1LegacyInputBridge::oSQueries oCQ1LegacyInputBridge::DefaultQueries()
+{
+    oSQueries oQueries;
+    oQueries.m_pfnLegacyMapping = &LeastFormMapping;
+    oQueries.m_pfnSceneTime = &DefaultSceneTime;
+    oQueries.m_pfnHasPad = &DefaultHasPad;
+    oQueries.m_pfnSetMotor = &DefaultSetMotor;
+    oQueries.m_pfnFindDictionary = &DefaultFindDictionary;
+    oQueries.m_pfnPadModel = &DefaultPadModel;
+    oQueries.m_pfnRefreshPads = &DefaultRefreshPads;
+    return oQueries;
+}
+
 std::uint32_t oCQ1LegacyInputBridge::LeastFormMapping(std::uint32_t a_uFlatIndex)
 {
     return a_uFlatIndex == GetFlatIndex(LookSwitch, 0) ? LookSwitchKey : NoKey;
 }
 
+void oCQ1LegacyInputBridge::Attach(oCQ1Game* a_pGame, oCQ1GameScene* a_pScene)
+{
+    m_pGame = a_pGame;
+    m_pScene = a_pScene;
+    RebuildActions();
+    oSInputActionList& rActive = oGetActiveInputActions();
+    if ((rActive.m_uModeMask & 16u) == 0)
+        rActive.SetModeBits(16, true);
+    const oSIniFile& rSettings = oCEngineSettings::Get().GetSettingsFilePath();
+    const struct
+    {
+        const char* m_pKey;
+        bool* m_pbFlag;
+    } aFlags[] = {{"SixAxisSlideEnabled", &m_bSlideSixAxisEnabled},
+                  {"SixAxisSlideDebugVisible", &m_bSlideSixAxisDebugVisible},
+                  {"SixAxisBoatEnabled", &m_bBoatSixAxisEnabled},
+                  {"SixAxisBoatDebugVisible", &m_bBoatSixAxisDebugVisible}};
+    for (const auto& rFlag : aFlags)
+    {
+        int iValue = 0;
+        if (rSettings.GetInt("Korvel1", rFlag.m_pKey, &iValue))
+            *rFlag.m_pbFlag = iValue != 0;
+    }
+}
+
+void oCQ1LegacyInputBridge::Detach()
+{
+    m_pGame = nullptr;
+    m_pScene = nullptr;
+    oCInputKeyBindingTable::Get().Clear();
+}
+
+void oCQ1LegacyInputBridge::RefreshDevices()
+{
+    if (m_oQueries.m_pfnRefreshPads)
+        m_oQueries.m_pfnRefreshPads();
+    m_bHasPad = m_oQueries.m_pfnHasPad && m_oQueries.m_pfnHasPad();
+    oCInputKeyBindingTable& rTable = oCInputKeyBindingTable::Get();
+    const char* pModel = m_oQueries.m_pfnPadModel ? m_oQueries.m_pfnPadModel() : "";
+    pModel = pModel ? pModel : "";
+    for (const char* pKnown : {"PAD_XONE", "PAD_X360"})
+        if (std::strcmp(pModel, pKnown) == 0)
+            rTable.RegisterPadModel(pKnown);
+    for (const char* pAlways : {"PAD_DS4", "PAD_NSNP", ""})
+        rTable.RegisterPadModel(pAlways);
+    rTable.SetReady(true);
+    SyncBindings();
+}
+
+void oCQ1LegacyInputBridge::SyncBindings()
+{
+    oCInputKeyBindingTable& rTable = oCInputKeyBindingTable::Get();
+    for (std::uint32_t g = 0; g < GroupCount; ++g)
+        for (std::uint32_t i = 0; i < s_auGroupSizes[g]; ++i)
+        {
+            const std::uint32_t uMapping = ReadLegacyMapping(GetMappingIndex(g, i));
+            const std::uint32_t uPad = GetDefaultPadButton(g, i, 0);
+            if (uMapping == NoKey && uPad == NoKey)
+                continue;
+            oCInputKeyBindingTable::oSEntry oEntry;
+            oEntry.m_sName = GetDisplayName(g, i).GetText();
+            oEntry.m_auPadKeys[0] = std::uint16_t(uPad);
+            oEntry.m_auKeyboardKeys[0] = std::uint16_t(uMapping);
+            rTable.Set(oEntry);
+        }
+}
+
+std::uint32_t oCQ1LegacyInputBridge::GetDefaultPadButton(std::uint32_t a_uGroup, std::uint32_t a_uIndex,
+                                                          std::uint32_t a_uTable)
+{
+    const std::uint32_t uFlat = GetMappingIndex(a_uGroup, a_uIndex);
+    return uFlat < ActionCount && a_uTable < 2 ? s_aauDefaultPadButtons[uFlat][a_uTable] : NoKey;
+}
+
+const char* oCQ1LegacyInputBridge::GetServiceName(std::uint32_t a_uService)
+{
+    return a_uService < ServiceCount ? s_apServiceNames[a_uService] : nullptr;
+}
+
+int oCQ1LegacyInputBridge::GetServiceId(int a_iDictionaryIndex) const
+{
+    if (a_iDictionaryIndex < 0 || !m_oQueries.m_pfnFindDictionary)
+        return -1;
+    for (std::uint32_t uService : s_auServiceTestOrder)
+        if (m_oQueries.m_pfnFindDictionary(s_apServiceNames[uService]) == a_iDictionaryIndex)
+            return int(uService);
+    return -1;
+}
+
+float oCQ1LegacyInputBridge::GetDeadZone(std::uint32_t a_uGroup, std::uint32_t a_uIndex) const
+{
+    const std::uint32_t uFlat = GetFlatIndex(a_uGroup, a_uIndex);
+    return uFlat < ActionCount ? m_afDeadZones[uFlat] : 0.0f;
+}
+
 void oCQ1LegacyInputBridge::ActivateActions()
 {
+    RefreshDevices();
     for (oSInputAction& rAction : m_aActions)
         rAction.ActivateOnTop();
     m_bShopMode = false;
@@ -100,6 +335,7 @@ void oCQ1LegacyInputBridge::DeactivateActions()
         if (rAction.IsActive())
             rAction.Deactivate();
     StopAllVibrations();
+    oCInputKeyBindingTable::Get().Clear();
 }
 
 void oCQ1LegacyInputBridge::OnLookSwitchAction(oCQ1Game& a_rGame)
@@ -181,19 +417,31 @@ std::uint32_t oCQ1LegacyInputBridge::ReadLegacyMapping(std::uint32_t a_uFlatInde
 
 void oCQ1LegacyInputBridge::RebuildActions()
 {
+    // The player's directions move the first stick, the camera's the
+    // second: the first pad's left and right sticks.
+    oSVirtualStickKeys* apSticks[2] = {&m_oFirstStick, &m_oSecondStick};
+    for (std::uint32_t s = 0; s < 2; ++s)
+    {
+        apSticks[s]->SetSource(s == 0, true, oSVirtualStickKeys::SourceFirstPad);
+        for (std::uint32_t d = 0; d < 4; ++d)
+        {
+            apSticks[s]->m_auKeys[2 * d] = KeyOrNone(ReadLegacyMapping(GetMappingIndex(s == 0 ? Player : Camera, d)));
+            apSticks[s]->m_auKeys[2 * d + 1] = 0;
+        }
+    }
     for (std::uint32_t g = 0; g < GroupCount; ++g)
         for (std::uint32_t i = 0; i < s_auGroupSizes[g]; ++i)
         {
-            oSInputAction& rAction = m_aActions[GetFlatIndex(g, i)];
+            const std::uint32_t uFlat = GetFlatIndex(g, i);
+            oSInputAction& rAction = m_aActions[uFlat];
             rAction.m_sName = oCString("Q1Game::");
             rAction.m_sName.AppendCStr(GetDisplayName(g, i).GetText());
             rAction.m_sGroup = oCString(g == Cheats ? "Game cheat" : "Game play");
-            const std::uint32_t uMapping = ReadLegacyMapping(GetMappingIndex(g, i));
-            if (uMapping >= 1 && uMapping <= oSInputAction::LastKeyCode)
-                rAction.SetKey(1, std::uint16_t(uMapping), uMapping == 75, uMapping == 76, uMapping == 77);
-            else
-                rAction.ClearKey(1);
+            SetActionKey(rAction, 0, GetDefaultPadButton(g, i, 0));
+            SetActionKey(rAction, 1, ReadLegacyMapping(GetMappingIndex(g, i)));
+            SetActionKey(rAction, 2, GetDefaultPadButton(g, i, 1));
             rAction.SetModeMask(ModeMaskOf(g));
+            m_afDeadZones[uFlat] = g == Navigation && i < 6 ? 0.2f : 0.0f;
             if (g == Navigation && (i == 4 || i == 5))
                 rAction.SetPriority(1000);
         }
@@ -205,7 +453,7 @@ oSInputAction* oCQ1LegacyInputBridge::GetAction(std::uint32_t a_uGroup, std::uin
     return uFlat < ActionCount ? &m_aActions[uFlat] : nullptr;
 }
 
-bool oCQ1LegacyInputBridge::IsUnavailable(std::uint32_t a_uGroup, std::uint32_t a_uIndex) const
+bool oCQ1LegacyInputBridge::IsHeldBack(std::uint32_t a_uGroup, std::uint32_t a_uIndex) const
 {
     if (a_uGroup == Interface)
     {
@@ -220,18 +468,66 @@ bool oCQ1LegacyInputBridge::IsUnavailable(std::uint32_t a_uGroup, std::uint32_t 
     return a_uGroup == LookSwitch && (m_bLevelSelectorMode || m_bCreditsMode);
 }
 
-std::int32_t oCQ1LegacyInputBridge::GetValue(std::uint32_t a_uGroup, std::uint32_t a_uIndex)
+bool oCQ1LegacyInputBridge::IsUnavailable(int a_iContext, int a_iPosition)
 {
-    const oSInputAction* pAction = GetAction(a_uGroup, a_uIndex);
-    if (!pAction || IsUnavailable(a_uGroup, a_uIndex))
+    return a_iContext >= 0 && a_iPosition >= 0 && IsHeldBack(std::uint32_t(a_iContext), std::uint32_t(a_iPosition));
+}
+
+int oCQ1LegacyInputBridge::GetValue(int a_iContext, int a_iPosition)
+{
+    if (a_iContext < 0 || a_iPosition < 0)
         return 0;
+    const std::uint32_t uGroup = std::uint32_t(a_iContext), uIndex = std::uint32_t(a_iPosition);
+    const oSInputAction* pAction = GetAction(uGroup, uIndex);
+    if (!pAction || IsHeldBack(uGroup, uIndex))
+        return 0;
+    const bool bStickGroup = uGroup == Player || uGroup == Camera || uGroup == MachineGun || uGroup == Boat;
+    const int iDirection = StickDirectionOf(GetDefaultPadButton(uGroup, uIndex, 0));
+    if (bStickGroup && iDirection >= 0 && !oCInputKeyBindingTable::Get().IsReady())
+    {
+        float fX = 0.0f, fY = 0.0f;
+        (iDirection < 4 ? m_oFirstStick : m_oSecondStick).GetValue(fX, fY);
+        // Up is a negative y.
+        const float afPush[4] = {-fY, fY, -fX, fX};
+        float fPush = afPush[iDirection % 4];
+        fPush = fPush > 0.0f ? (fPush < 1.0f ? fPush : 1.0f) : 0.0f;
+        return int(fPush * 255.0f);
+    }
     return pAction->IsPressed() ? 255 : 0;
+}
+
+int oCQ1LegacyInputBridge::IsPressed(int a_iContext, int a_iPosition)
+{
+    return a_iContext < 0 || a_iPosition < 0 ? 0 : WasPressed(std::uint32_t(a_iContext), std::uint32_t(a_iPosition));
+}
+
+float oCQ1LegacyInputBridge::GetTimeSincePress(int a_iContext, int a_iPosition)
+{
+    const oSInputAction* pAction =
+        a_iContext < 0 || a_iPosition < 0 ? nullptr : GetAction(std::uint32_t(a_iContext), std::uint32_t(a_iPosition));
+    return pAction ? pAction->m_fTimeSincePress : 0.0f;
+}
+
+void oCQ1LegacyInputBridge::QueueVibration(int a_iMotor, float a_fDuration, float a_fStrength)
+{
+    if (a_iMotor == 0 || a_iMotor == 1)
+        StartVibration(std::uint32_t(a_iMotor), a_fDuration, a_fStrength);
+}
+
+bool oCQ1LegacyInputBridge::GetPadStick(KPadStick& a_rStick)
+{
+    if (!m_oQueries.m_pfnHasPad || !m_oQueries.m_pfnHasPad())
+        return false;
+    const oSInputPadStick& rStick = oSInputPadSet::Get().GetFirstPadState().m_oLeftStick;
+    a_rStick.m_fX = rStick.m_fX;
+    a_rStick.m_fY = -rStick.m_fY;
+    return true;
 }
 
 std::int32_t oCQ1LegacyInputBridge::WasPressed(std::uint32_t a_uGroup, std::uint32_t a_uIndex)
 {
     const oSInputAction* pAction = GetAction(a_uGroup, a_uIndex);
-    if (!pAction || IsUnavailable(a_uGroup, a_uIndex))
+    if (!pAction || IsHeldBack(a_uGroup, a_uIndex))
         return 0;
     return pAction->IsJustStroke() ? 255 : 0;
 }

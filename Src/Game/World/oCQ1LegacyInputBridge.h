@@ -2,11 +2,14 @@
 
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Input/oSInputAction.h"
+#include "Engine/Input/oSVirtualStickKeys.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
 
 #include <cstdint>
 #include <vector>
 
 class oCQ1Game;
+class oCQ1GameScene;
 
 // The legacy game's controls on the engine's input: 83 engine input actions
 // in 11 groups, one per legacy action ("Q1Game::<display name>"), each with
@@ -14,8 +17,9 @@ class oCQ1Game;
 // WasPressed) answered from them, with some interface and look-switch
 // actions held back while a menu is open; and the legacy vibration
 // requests run on the first pad's two motors at the player's vibration
-// strength. Main thread only.
-class oCQ1LegacyInputBridge
+// strength. The legacy input reads it through its bridge interface (context
+// = group, position = index). Main thread only.
+class oCQ1LegacyInputBridge : public IKInputBridge
 {
 public:
     enum EGroup : std::uint32_t
@@ -39,7 +43,8 @@ public:
 
     // What the bridge asks of the game; tests replace it. Null entries read
     // as: no legacy mapping (263), vibration strength 1, scene time 0, no
-    // pad, motors not driven.
+    // pad, motors not driven, no legacy dictionaries. The start hook's
+    // bridge reads the engine's pads and the legacy input module.
     struct oSQueries
     {
         // The legacy keyboard mapping of an action by flat index.
@@ -49,6 +54,14 @@ public:
         bool (*m_pfnHasPad)() = nullptr;
         // The first pad's motor 0 or 1 at a speed from 0 to 1.
         void (*m_pfnSetMotor)(std::uint32_t a_uMotor, float a_fSpeed) = nullptr;
+        // The index of the legacy input's action dictionary of that name,
+        // -1 when it has none.
+        int (*m_pfnFindDictionary)(const char* a_pName) = nullptr;
+        // The pad model of the pad in use ("PAD_XONE", ...), "" without one.
+        const char* (*m_pfnPadModel)() = nullptr;
+        // Looks for pads again (every 60th call) and drops those beyond
+        // the allowed count.
+        void (*m_pfnRefreshPads)() = nullptr;
     };
 
     struct oSVibration
@@ -65,8 +78,11 @@ public:
     // while the settings profile holds no keys of the player's.
     static constexpr std::uint32_t LookSwitchKey = 48;
 
+    // The legacy services that have an input context, in context order.
+    static constexpr std::uint32_t ServiceCount = 8;
+
     oCQ1LegacyInputBridge();
-    ~oCQ1LegacyInputBridge();
+    ~oCQ1LegacyInputBridge() override;
     oCQ1LegacyInputBridge(const oCQ1LegacyInputBridge&) = delete;
     oCQ1LegacyInputBridge& operator=(const oCQ1LegacyInputBridge&) = delete;
 
@@ -76,6 +92,8 @@ public:
     // stops (null outside). Its legacy mappings bind the look switch to F2
     // and nothing else.
     static oCQ1LegacyInputBridge* Get();
+    // The engine's pad queries and the legacy input module's dictionaries.
+    static oSQueries DefaultQueries();
     // The legacy mapping of that bridge: LookSwitchKey for the look switch,
     // NoKey for every other action.
     static std::uint32_t LeastFormMapping(std::uint32_t a_uFlatIndex);
@@ -92,11 +110,48 @@ public:
     static std::uint32_t GetMappingIndex(std::uint32_t a_uGroup, std::uint32_t a_uIndex);
     // A legacy mapping outside 0 to 263 reads 263.
     std::uint32_t ReadLegacyMapping(std::uint32_t a_uFlatIndex) const;
+    // The default pad buttons of an action (table 0 or 1): pad key codes of
+    // the first pad (94-117), NoKey where the action has none. Machine-gun
+    // and boat actions read as the player actions of GetMappingIndex.
+    static std::uint32_t GetDefaultPadButton(std::uint32_t a_uGroup, std::uint32_t a_uIndex, std::uint32_t a_uTable);
+    // The input context of a legacy service by its dictionary index: 0
+    // "Torvik Trio", 1 "Camera", 2 "Torvik Trio Interface", 3 "Torvik
+    // Baliste", 4 "Torvik Bateau", 5 "MessageBox", 6 "Dovizivo", 7 "Service
+    // Cinématique"; -1 for any other dictionary.
+    int GetServiceId(int a_iDictionaryIndex) const;
+    static const char* GetServiceName(std::uint32_t a_uService);
 
-    // Names, keyboard keys (the legacy mapping; 263 none), descriptions and
-    // mode masks (cheats 8, interface 16, navigation 2, others 4); the two
-    // category navigations get priority 1000.
+    // Between the scene's contexts' creation and release: the actions are
+    // rebuilt, the interface actions' mode is let through, and the four
+    // six-axis flags are read from the engine settings' "Korvel1" section.
+    void Attach(oCQ1Game* a_pGame, oCQ1GameScene* a_pScene);
+    // Forgets both and empties the key-binding table.
+    void Detach();
+    oCQ1Game* GetGame() const { return m_pGame; }
+    oCQ1GameScene* GetScene() const { return m_pScene; }
+    bool m_bSlideSixAxisEnabled = false;
+    bool m_bSlideSixAxisDebugVisible = false;
+    bool m_bBoatSixAxisEnabled = false;
+    bool m_bBoatSixAxisDebugVisible = false;
+
+    // The two virtual sticks (the first pad's left stick with the player's
+    // direction keys, its right stick with the camera's); then per action
+    // its name, keys (default pad button, legacy keyboard mapping, second
+    // default pad button), description and mode mask (cheats 8, interface
+    // 16, navigation 2, others 4); the first six navigations get a dead
+    // zone of 0.2, the two category navigations priority 1000.
     void RebuildActions();
+    // The pads looked for again; the key-binding table gets the pad models
+    // in use, is marked ready and takes every action's keys (SyncBindings).
+    void RefreshDevices();
+    // One key-binding entry per action with a legacy mapping or a default
+    // pad button, named by its display name: replaced when the table holds
+    // that name, else appended.
+    void SyncBindings();
+    bool HasPad() const { return m_bHasPad; }
+    // 0 the first (player) stick, 1 the second (camera) stick.
+    oSVirtualStickKeys& GetStick(std::uint32_t a_uStick) { return a_uStick ? m_oSecondStick : m_oFirstStick; }
+    float GetDeadZone(std::uint32_t a_uGroup, std::uint32_t a_uIndex) const;
     // Null outside the table.
     oSInputAction* GetAction(std::uint32_t a_uGroup, std::uint32_t a_uIndex);
     // Every action activated above the highest active priority (each one
@@ -116,11 +171,9 @@ public:
     bool m_bLevelSelectorMode = false;
     bool m_bCollectionMode = false;
     bool m_bCreditsMode = false;
-    // Whether the action is held back by the menu modes.
-    bool IsUnavailable(std::uint32_t a_uGroup, std::uint32_t a_uIndex) const;
-    // 255 while the action is held and reporting, else 0 (0 also while held
-    // back or outside the table).
-    std::int32_t GetValue(std::uint32_t a_uGroup, std::uint32_t a_uIndex);
+    // Whether the action is held back by the menu modes (false outside the
+    // table).
+    bool IsHeldBack(std::uint32_t a_uGroup, std::uint32_t a_uIndex) const;
     // 255 when it went down this frame and reports, else 0.
     std::int32_t WasPressed(std::uint32_t a_uGroup, std::uint32_t a_uIndex);
 
@@ -141,12 +194,34 @@ public:
     const std::vector<oSVibration>& GetVibrations() const { return m_vVibrations; }
     float GetMotorSpeed(std::uint32_t a_uMotor) const { return a_uMotor < 2 ? m_afMotors[a_uMotor] : 0.0f; }
 
+    // What the legacy input asks (context = group, position = index).
+    int GetContext(int a_iDictionaryIndex) override { return GetServiceId(a_iDictionaryIndex); }
+    bool IsUnavailable(int a_iContext, int a_iPosition) override;
+    // 255 while the action is held and reporting, else 0 (0 also while held
+    // back or outside the table). Before the key-binding table is ready,
+    // actions whose default pad button is a stick direction read that
+    // direction of a virtual stick, 0 to 255.
+    int GetValue(int a_iContext, int a_iPosition) override;
+    int IsPressed(int a_iContext, int a_iPosition) override;
+    float GetTimeSincePress(int a_iContext, int a_iPosition) override;
+    void QueueVibration(int a_iMotor, float a_fDuration, float a_fStrength) override;
+    // The legacy input's requests (pad 0, motor 1) end and that motor stops.
+    void DropVibration() override { StopPadZeroHighVibrations(); }
+    // The first pad's left stick (forwards is y > 0), while a pad is there.
+    bool GetPadStick(KPadStick& a_rStick) override;
+
 private:
     void SetMotor(std::uint32_t a_uMotor, float a_fSpeed);
     float SceneTime() const { return m_oQueries.m_pfnSceneTime ? m_oQueries.m_pfnSceneTime() : 0.0f; }
 
     oSQueries m_oQueries;
+    oSVirtualStickKeys m_oSecondStick;
+    oSVirtualStickKeys m_oFirstStick;
     oSInputAction m_aActions[ActionCount];
+    float m_afDeadZones[ActionCount] = {};
+    bool m_bHasPad = false;
+    oCQ1Game* m_pGame = nullptr;
+    oCQ1GameScene* m_pScene = nullptr;
     std::vector<oSVibration> m_vVibrations;
     float m_afMotors[2] = {};
     bool m_bPaused = false;

@@ -295,7 +295,7 @@ TEST(oCQ1Game, TheLookSwitchActionSwitchesTheLookOncePerPressWhileActive)
         oBridge.SetQueries(oQueries);
         oBridge.RebuildActions();
         EXPECT_TRUE(oBridge.GetAction(oCQ1LegacyInputBridge::LookSwitch, 0)->HasKeyCode(48));
-        EXPECT_FALSE(oBridge.GetAction(oCQ1LegacyInputBridge::Player, 4)->HasAnyKey());
+        EXPECT_EQ(oBridge.GetAction(oCQ1LegacyInputBridge::Player, 4)->GetKeyCode(1), 0u) << "no keyboard key";
         oBridge.m_bLevelSelectorMode = true;
         oBridge.ActivateActions();
         EXPECT_FALSE(oBridge.m_bLevelSelectorMode);

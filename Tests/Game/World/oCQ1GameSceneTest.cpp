@@ -10,6 +10,9 @@
 #include "Game/World/oCGpnSceneContext.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1LegacyInputBridge.h"
+#include "Engine/Input/oCInputKeyBindingTable.h"
+#include "Engine/Input/oSInputAction.h"
 #include "Game/World/oCQ1StelesProgression.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +81,28 @@ TEST(oCQ1GameScene, ContextsAreMadeAndReleasedWithTheGame)
     EXPECT_EQ(oScene.GetGpnContext(), nullptr);
     EXPECT_EQ(oScene.GetOcclusionContext(), nullptr);
     EXPECT_TRUE(oScene.GetContexts().IsEmpty());
+}
+
+TEST(oCQ1GameScene, TheLegacyInputBridgeFollowsTheSceneFromItsContextsToTheirRelease)
+{
+    oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get();
+    ASSERT_NE(pBridge, nullptr);
+    oSInputActionList& rActive = oGetActiveInputActions();
+    const std::uint32_t uModes = rActive.m_uModeMask;
+    rActive.SetModeBits(16, false); // the interface actions' mode is blocked
+    oCQ1Game oGame;
+    oCQ1GameScene oScene;
+    oScene.Attach(&oGame);
+    EXPECT_EQ(pBridge->GetScene(), &oScene);
+    EXPECT_EQ(pBridge->GetGame(), &oGame);
+    EXPECT_NE(rActive.m_uModeMask & 16u, 0u) << "attaching lets the interface actions through";
+    EXPECT_STREQ(pBridge->GetAction(oCQ1LegacyInputBridge::Player, 0)->m_sName.GetText(), "Q1Game::Player Up");
+    oCInputKeyBindingTable::Get().SetReady(true);
+    oScene.Detach();
+    EXPECT_EQ(pBridge->GetScene(), nullptr);
+    EXPECT_EQ(pBridge->GetGame(), nullptr);
+    EXPECT_FALSE(oCInputKeyBindingTable::Get().IsReady());
+    rActive.SetModeMask(uModes);
 }
 
 TEST(oCQ1GameScene, FacersTurnTowardsTheGameCameraEveryFrame)

@@ -1,7 +1,12 @@
 #include "Game/World/oCQ1LegacyInputBridge.h"
 
+#include "Engine/Input/oCInputKeyBindingTable.h"
+#include "Engine/Input/oSInputPadState.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,4 +158,196 @@ TEST_F(oCQ1LegacyInputBridgeTest, AVibrationRunsAtThePlayersStrengthUntilItsDura
     s_oBridgeWorld.m_bPad = false;
     m_oBridge.StartVibration(0, 1.0f, 1.0f);
     EXPECT_TRUE(m_oBridge.GetVibrations().empty());
+}
+
+namespace
+{
+// The legacy input's dictionaries in an order of their own, some missing,
+// one the bridge does not know.
+int FindTestDictionary(const char* a_pName)
+{
+    const char* const apDictionaries[] = {"Camera", "Unknown Service", "Torvik Bateau", "Torvik Trio",
+                                          "MessageBox", "Service Cin\xE9matique"};
+    for (int i = 0; i < int(std::size(apDictionaries)); ++i)
+        if (std::string(apDictionaries[i]) == a_pName)
+            return i;
+    return -1;
+}
+std::string s_sTestPadModel;
+} // namespace
+
+TEST_F(oCQ1LegacyInputBridgeTest, LegacyDictionariesGetTheContextOfTheirServiceByName)
+{
+    oCQ1LegacyInputBridge::oSQueries oQueries = BridgeQueries();
+    oQueries.m_pfnFindDictionary = &FindTestDictionary;
+    m_oBridge.SetQueries(oQueries);
+    // Dictionary index -> context; names the legacy input lacks (-1) never
+    // match, not even the index -1.
+    const std::pair<int, int> aCases[] = {{0, 1}, {1, -1}, {2, 4}, {3, 0}, {4, 5}, {5, 7}, {6, -1}, {-1, -1}};
+    for (const auto& rCase : aCases)
+    {
+        EXPECT_EQ(m_oBridge.GetServiceId(rCase.first), rCase.second) << rCase.first;
+        EXPECT_EQ(static_cast<IKInputBridge&>(m_oBridge).GetContext(rCase.first), rCase.second) << rCase.first;
+    }
+    EXPECT_STREQ(oCQ1LegacyInputBridge::GetServiceName(3), "Torvik Baliste");
+    EXPECT_STREQ(oCQ1LegacyInputBridge::GetServiceName(6), "Dovizivo");
+    EXPECT_EQ(oCQ1LegacyInputBridge::GetServiceName(8), nullptr);
+    // Without a legacy input no dictionary has a context.
+    m_oBridge.SetQueries(BridgeQueries());
+    EXPECT_EQ(m_oBridge.GetServiceId(0), -1);
+}
+
+TEST_F(oCQ1LegacyInputBridgeTest, EachActionBindsItsPadButtonsAroundTheKeyboardMapping)
+{
+    s_oBridgeWorld.m_uMapping = 1; // key = flat index + 1
+    m_oBridge.RebuildActions();
+    struct oSCase
+    {
+        std::uint32_t m_uGroup;
+        std::uint32_t m_uIndex;
+        std::uint16_t m_auKeys[3];
+    };
+    const oSCase aCases[] = {
+        {0, 0, {110, 1, 106}},  // player up: left stick up, its key, directional up
+        {0, 4, {94, 5, 0}},     // jump: the first button
+        {1, 3, {117, 20, 0}},   // camera right: right stick right
+        {4, 2, {112, 3, 108}},  // boat left: player left's pad buttons and key
+        {3, 2, {96, 6, 0}},     // machine-gun shoot: player punch's
+        {8, 0, {102, 60, 0}},   // the look switch: the back button
+        {10, 6, {94, 80, 0}},   // navigate validate
+    };
+    for (const oSCase& rCase : aCases)
+        for (std::uint32_t s = 0; s < 3; ++s)
+            EXPECT_EQ(m_oBridge.GetAction(rCase.m_uGroup, rCase.m_uIndex)->GetKeyCode(s), rCase.m_auKeys[s])
+                << rCase.m_uGroup << "/" << rCase.m_uIndex << " slot " << s;
+    for (std::uint32_t i = 0; i < 10; ++i)
+        EXPECT_FLOAT_EQ(m_oBridge.GetDeadZone(oCQ1LegacyInputBridge::Navigation, i), i < 6 ? 0.2f : 0.0f) << i;
+    EXPECT_FLOAT_EQ(m_oBridge.GetDeadZone(oCQ1LegacyInputBridge::Player, 0), 0.0f);
+    EXPECT_EQ(m_oBridge.GetAction(10, 4)->m_uPriority, 1000u);
+    EXPECT_EQ(m_oBridge.GetAction(10, 5)->m_uPriority, 1000u);
+    EXPECT_EQ(m_oBridge.GetAction(2, 0)->m_uModeMask, 16u);
+    EXPECT_EQ(m_oBridge.GetAction(10, 0)->m_uModeMask, 2u);
+    EXPECT_EQ(m_oBridge.GetAction(9, 0)->m_uModeMask, 8u);
+    EXPECT_EQ(m_oBridge.GetAction(0, 0)->m_uModeMask, 4u);
+    // The virtual sticks take the player's and the camera's direction keys.
+    EXPECT_EQ(m_oBridge.GetStick(0).m_auKeys[0], 1u);
+    EXPECT_EQ(m_oBridge.GetStick(0).m_auKeys[6], 4u);
+    EXPECT_EQ(m_oBridge.GetStick(1).m_auKeys[0], 17u);
+    EXPECT_EQ(m_oBridge.GetStick(1).m_auKeys[6], 20u);
+}
+
+TEST_F(oCQ1LegacyInputBridgeTest, StickDirectionsReadTheVirtualSticksUntilTheBindingTableIsReady)
+{
+    oCInputKeyBindingTable::Get().Clear();
+    m_oBridge.RebuildActions();
+    oSVirtualStickKeys& rFirst = m_oBridge.GetStick(0);
+    rFirst.m_bOverride = true;
+    rFirst.m_afOverride[0] = 0.5f;  // right
+    rFirst.m_afOverride[1] = -1.5f; // up, past the unit
+    oSVirtualStickKeys& rSecond = m_oBridge.GetStick(1);
+    rSecond.m_bOverride = true;
+    rSecond.m_afOverride[0] = -0.25f; // left
+    rSecond.m_afOverride[1] = 0.0f;
+    struct oSCase
+    {
+        int m_iGroup;
+        int m_iIndex;
+        int m_iValue;
+    };
+    const oSCase aCases[] = {
+        {0, 0, 255}, {0, 1, 0}, {0, 2, 0}, {0, 3, 127}, // player: up clamped to 1, right 0.5
+        {4, 3, 127},                                     // boat right reads the player's stick
+        {1, 2, 63},  {1, 3, 0}, {1, 0, 0},               // camera: the second stick's left
+        {10, 0, 0},                                      // navigation reads its action only
+    };
+    for (const oSCase& rCase : aCases)
+        EXPECT_EQ(m_oBridge.GetValue(rCase.m_iGroup, rCase.m_iIndex), rCase.m_iValue)
+            << rCase.m_iGroup << "/" << rCase.m_iIndex;
+    m_oBridge.m_bShopMode = true;
+    EXPECT_EQ(m_oBridge.GetValue(0, 0), 255) << "shop mode holds back interface actions only";
+    m_oBridge.m_bShopMode = false;
+    // Once the table is ready the actions answer from their keys (none held).
+    m_oBridge.RefreshDevices();
+    EXPECT_EQ(m_oBridge.GetValue(0, 0), 0);
+    EXPECT_EQ(m_oBridge.GetValue(0, 3), 0);
+    oCInputKeyBindingTable::Get().Clear();
+}
+
+TEST_F(oCQ1LegacyInputBridgeTest, RefreshingDevicesRegistersThePadModelsAndSyncsOneEntryPerBoundAction)
+{
+    oCInputKeyBindingTable& rTable = oCInputKeyBindingTable::Get();
+    rTable.Clear();
+    oCQ1LegacyInputBridge::oSQueries oQueries = BridgeQueries();
+    oQueries.m_pfnLegacyMapping = &oCQ1LegacyInputBridge::LeastFormMapping;
+    oQueries.m_pfnPadModel = [] { return s_sTestPadModel.c_str(); };
+    m_oBridge.SetQueries(oQueries);
+    // A player entry the options screens left with other keys is replaced.
+    oCInputKeyBindingTable::oSEntry oStale;
+    oStale.m_sName = "Player Jump";
+    oStale.m_auKeyboardKeys[2] = 5;
+    rTable.Set(oStale);
+    s_sTestPadModel = "PAD_X360";
+    m_oBridge.RefreshDevices();
+    EXPECT_TRUE(rTable.IsReady());
+    EXPECT_TRUE(m_oBridge.HasPad());
+    for (const char* pModel : {"PAD_X360", "PAD_DS4", "PAD_NSNP", ""})
+        EXPECT_TRUE(rTable.HasPadModel(pModel)) << pModel;
+    EXPECT_FALSE(rTable.HasPadModel("PAD_XONE"));
+    const std::uint32_t uEntries = rTable.GetEntryCount();
+    m_oBridge.RefreshDevices();
+    EXPECT_EQ(rTable.GetEntryCount(), uEntries) << "a second sync replaces, never appends";
+    EXPECT_EQ(rTable.GetPadModelCount(), 4u);
+    const oCInputKeyBindingTable::oSEntry* pJump = rTable.Find("Player Jump");
+    ASSERT_NE(pJump, nullptr);
+    const std::uint16_t auJumpPad[4] = {94, 263, 263, 263}, auJumpKeys[4] = {263, 263, 263, 263};
+    EXPECT_TRUE(std::equal(pJump->m_auPadKeys, pJump->m_auPadKeys + 4, auJumpPad));
+    EXPECT_TRUE(std::equal(pJump->m_auKeyboardKeys, pJump->m_auKeyboardKeys + 4, auJumpKeys));
+    const oCInputKeyBindingTable::oSEntry* pSwitch = rTable.Find("O Render Switch");
+    ASSERT_NE(pSwitch, nullptr);
+    EXPECT_EQ(pSwitch->m_auKeyboardKeys[0], oCQ1LegacyInputBridge::LookSwitchKey);
+    EXPECT_EQ(pSwitch->m_auPadKeys[0], 102u);
+    EXPECT_EQ(rTable.Find("O Cheat 0"), nullptr) << "no key and no pad button: no entry";
+    EXPECT_EQ(rTable.Find("Player Jum"), nullptr) << "names compare whole";
+    m_oBridge.Detach();
+    EXPECT_EQ(rTable.GetEntryCount(), 0u);
+    EXPECT_FALSE(rTable.IsReady());
+}
+
+TEST_F(oCQ1LegacyInputBridgeTest, TheLegacyInputQueuesAndDropsItsVibrationsThroughTheBridge)
+{
+    IKInputBridge& rLegacy = m_oBridge;
+    s_oBridgeWorld.m_fTime = 2.0f;
+    rLegacy.QueueVibration(0, 0.1f, 1.0f);  // a boat crash
+    rLegacy.QueueVibration(1, -1.0f, 0.5f); // the legacy input's endless rumble
+    rLegacy.QueueVibration(2, 1.0f, 1.0f);  // no such motor
+    ASSERT_EQ(m_oBridge.GetVibrations().size(), 2u);
+    EXPECT_FLOAT_EQ(m_oBridge.GetVibrations()[0].m_fStart, 2.0f);
+    m_oBridge.UpdateVibrations();
+    EXPECT_FLOAT_EQ(m_oBridge.GetMotorSpeed(1), 0.2f);
+    rLegacy.DropVibration();
+    ASSERT_EQ(m_oBridge.GetVibrations().size(), 1u) << "only the legacy input's own requests go";
+    EXPECT_EQ(m_oBridge.GetVibrations()[0].m_uMotor, 0u);
+    EXPECT_FLOAT_EQ(m_oBridge.GetMotorSpeed(1), 0.0f);
+    // Without a pad the bridge supplies no stick.
+    s_oBridgeWorld.m_bPad = false;
+    KPadStick oStick;
+    oStick.m_fX = 0.75f;
+    EXPECT_FALSE(rLegacy.GetPadStick(oStick));
+    EXPECT_FLOAT_EQ(oStick.m_fX, 0.75f);
+    EXPECT_EQ(rLegacy.IsPressed(-1, 0), 0);
+    EXPECT_FLOAT_EQ(rLegacy.GetTimeSincePress(11, 0), 0.0f);
+}
+
+TEST(oCQ1LegacyInputBridgeHook, TheStartHooksBridgeIsTheLegacyInputsAndDrivesThePadMotors)
+{
+    oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get();
+    ASSERT_NE(pBridge, nullptr);
+    KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+    EXPECT_EQ(rLayer.m_pInputBridge, static_cast<IKInputBridge*>(pBridge));
+    ASSERT_NE(rLayer.m_pfnSetPadMotor, nullptr);
+    // No pad in the test: the shared neutral state takes the motors.
+    rLayer.m_pfnSetPadMotor(1, 0.5f);
+    rLayer.m_pfnSetPadMotor(2, 1.0f);
+    EXPECT_FLOAT_EQ(oGetSharedNeutralPadState().GetMotor(1), 0.5f);
+    rLayer.m_pfnSetPadMotor(1, 0.0f);
 }
