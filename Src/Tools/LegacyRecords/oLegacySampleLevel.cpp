@@ -60,6 +60,11 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     // origin.
     oSLegacyRendererRecord oRenderer;
     oRenderer.m_uSceneRoot = oLegacyRef(11, 1);
+    // The level's haze: sky blue, from a fifth of the camera's far distance,
+    // so that the far ground fades towards the sky while the crate stays
+    // clear.
+    oRenderer.m_uFogColour = oLegacySampleFogColour;
+    oRenderer.m_fFogStart = oLegacySampleFogStart;
     oSLegacyLeafRecord oRootLeaf, oSectorLeaf, oCrateLeaf;
     oSectorLeaf.m_uParent = oLegacyRef(11, 1);
     oCrateLeaf.m_uParent = oLegacyRef(11, 2);
@@ -103,6 +108,9 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     // 0 of the level from behind and above; one sector around the crate
     // gives the same camera. Every profile row smooths alike.
     oSLegacyCameraRecord oCamera;
+    // Its far distance reaches just past the level's ground: the renderer's
+    // fog spreads from its start over that distance.
+    oCamera.m_fFar = oLegacySampleFarDistance;
     oCamera.m_vInitialEye = oCamera.m_vEye = {0.0f, 3.0f, -6.0f};
     oCamera.m_vInitialTarget = oCamera.m_vTarget = {0.0f, 0.0f, 2.0f};
     oSLegacyCameraServiceRecord oCameraService;

@@ -36,6 +36,13 @@ inline constexpr char oLegacySampleCrateModelPath[] = "Data\\Torvik\\Items\\Cais
 // level, so that none of theirs moves).
 inline constexpr char oLegacySampleGroundModelPath[] = "Data\\Torvik\\Decors\\Sol\\Ground.kif";
 
+// The level renderer's fog: its colour (bytes red, green, blue, alpha in
+// memory order: the sky's blue) and its start in percent of the far
+// distance of the level's cameras.
+inline constexpr std::uint32_t oLegacySampleFogColour = 0xFFD99E73u;
+inline constexpr float oLegacySampleFogStart = 20.0f;
+inline constexpr float oLegacySampleFarDistance = 40.0f;
+
 // The file names of the sample level's sounds (dictionary 0: the looping 3D
 // hum and the 2D chirp; dictionary 1: sector 1's ambience); their events
 // ("legacy/sample/...") are in the sample bank.
