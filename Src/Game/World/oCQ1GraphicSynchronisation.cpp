@@ -438,8 +438,11 @@ void oCQ1GraphicSynchronisation::SynchroniseNode(CSGLeaf* a_pLeaf, float a_fLook
         }
     const oCVec3 v3Position = m4.GetRow(3);
     const bool bHidden = (a_pLeaf->m_uFlags & CSGLeaf::FlagHidden) != 0;
-    auto* pNodeData = a_pLeaf->IsNode() ? dynamic_cast<oCQ1NodeAdditionnalData*>(pData) : nullptr;
-    const auto* pAnimated = dynamic_cast<const CAnimatedNode*>(a_pLeaf);
+    // Told by the data's own kind and the legacy class word (no run-time
+    // type search per leaf and frame).
+    auto* pNodeData = a_pLeaf->IsNode() ? pData->AsNodeData() : nullptr;
+    const auto* pAnimated =
+        a_pLeaf->IsKindOf(CAnimatedNode::ClassWord) ? static_cast<const CAnimatedNode*>(a_pLeaf) : nullptr;
     oCBasic3dGraphNode& rNode = pData->m_oNode;
     if (pNodeData && !pNodeData->m_vObjects.empty())
     {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class oCQ1NodeAdditionnalData;
+
 // Takes a node's children off it without deleting them: a node deletes the
 // children it still holds when it goes, and a node that is a member of
 // another object must leave its parent before it does.
@@ -40,6 +42,9 @@ public:
     // Takes every child node off this node (their subtrees stay whole),
     // deletes what is attached to this node and leaves the parent.
     virtual void Detach();
+    // This data as a model-carrying node's, else null (the frame walk asks
+    // it of every leaf).
+    virtual oCQ1NodeAdditionnalData* AsNodeData() { return nullptr; }
 
     oCBasic3dGraphNode m_oNode;
     std::int32_t m_iBoneIndex = NoBone;
@@ -66,6 +71,7 @@ public:
 
     using oCQ1LeafAdditionnalData::oCQ1LeafAdditionnalData;
     ~oCQ1NodeAdditionnalData() override;
+    oCQ1NodeAdditionnalData* AsNodeData() override { return this; }
 
     // The leaf's Detach, then every geometry released, every graphic object
     // deleted (shown or hidden) and the lists emptied.
