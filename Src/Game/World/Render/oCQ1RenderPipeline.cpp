@@ -243,6 +243,9 @@ void oCQ1RenderPipeline::UpdateLookState()
     if (iState == m_iLookState)
         return;
     m_iLookState = iState;
+    // No layer of the original look alone reads a shadow map: the scene walk
+    // sets up none there.
+    m_pExtractionLayer->m_bNoShadowPool = iState == LookOriginal;
     m_pTransitionLayer->ClearDependencies();
     if (iState != LookRemaster)
         m_pTransitionLayer->AddDependency(m_oOriginalBloc.GetSceneLayer());

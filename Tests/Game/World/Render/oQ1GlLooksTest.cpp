@@ -8,6 +8,7 @@
 #include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCPostFxRenderLayer.h"
+#include "Engine/Render/Pipeline/oCShadowLayerPool.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oC3dLights.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -76,6 +77,7 @@ protected:
         qSun.SetFromDirectionAndUp(oCVec3(0.3f, -1.0f, -0.6f), oCVec3(0, 1, 0));
         pSun->SetRotation(qSun);
         m_pGraph->AddNode(pSun);
+        m_pSun = pSun;
 
         m_oCamera.SetPositionTarget(oCVec3(0, 3, 6), oCVec3(0, 0.5f, 0));
         m_oCamera.SetFieldOfView(50.0f);
@@ -153,6 +155,7 @@ protected:
     }
 
     std::unique_ptr<oCQ1RenderPipeline> m_pPipeline;
+    oC3dDirectionalLight* m_pSun = nullptr; // the graph's
     oCTResourcePtr<oCMaterial> m_pRemaster, m_pOriginal;
     oCGfxView m_oView;
     oCCamera m_oCamera;
@@ -188,4 +191,23 @@ TEST_F(oQ1GlLooks, ALitCubeInEachLookAndHalfwayBetween)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(Channel(vHalf, rPixel, c), (Channel(vRemaster, rPixel, c) + Channel(vOriginal, rPixel, c)) / 2, 3)
                 << rPixel.m_iX << "," << rPixel.m_iY << " channel " << c;
+}
+
+TEST_F(oQ1GlLooks, TheSunsShadowMapIsRenderedOnlyForTheLooksThatLightTheScene)
+{
+    m_pSun->m_bCastsShadows = true;
+    const oCShadowLayerPool& rPool = m_pPipeline->GetShadowPool();
+    struct oSCase
+    {
+        float m_fProgress;
+        std::uint32_t m_uMaps;
+    };
+    // The original look alone reads no shadow map: none is made for it; the
+    // remaster look, alone or in the blend, makes the sun's.
+    for (const oSCase& rCase : {oSCase{0.0f, 0u}, oSCase{0.5f, 1u}, oSCase{0.0f, 1u}, oSCase{1.0f, 1u}})
+    {
+        Frame(rCase.m_fProgress);
+        EXPECT_EQ(rPool.GetCreatedCount(), rCase.m_uMaps) << rCase.m_fProgress;
+        EXPECT_EQ(rPool.GetFreeCount(), rCase.m_uMaps) << "every map is handed back after the frame";
+    }
 }
