@@ -51,6 +51,10 @@ void oCQ1RenderPipeline::Build(oCGfxView& a_rView)
     m_pExtractionLayer->CreateColorRenderTarget(a_rView, oETextureFormat::RGBA8, 1);
     m_pExtractionLayer->m_bCollectLights = true;
     m_pExtractionLayer->m_bShadowMaterials = true;
+    // It walks the scene for the other layers and draws nothing itself:
+    // nothing reads its target, which is never cleared.
+    m_pExtractionLayer->m_bNoColorClear = true;
+    m_pExtractionLayer->m_bNoDepthClear = true;
 
     // 2, 3. Both looks on top of it.
     m_oOriginalBloc.BuildOriginal(a_rView, *this, *m_pExtractionLayer);
