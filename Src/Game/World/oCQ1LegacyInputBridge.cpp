@@ -505,7 +505,11 @@ float oCQ1LegacyInputBridge::GetTimeSincePress(int a_iContext, int a_iPosition)
 {
     const oSInputAction* pAction =
         a_iContext < 0 || a_iPosition < 0 ? nullptr : GetAction(std::uint32_t(a_iContext), std::uint32_t(a_iPosition));
-    return pAction ? pAction->m_fTimeSincePress : 0.0f;
+    // The legacy combos read 0 as "not pressed": a released action (whose
+    // engine time is stale, or unset before its first press) reads 0.
+    if (!pAction || !pAction->m_bHeld)
+        return 0.0f;
+    return pAction->m_fTimeSincePress > 0.0f ? pAction->m_fTimeSincePress : 0.0f;
 }
 
 void oCQ1LegacyInputBridge::QueueVibration(int a_iMotor, float a_fDuration, float a_fStrength)

@@ -203,6 +203,8 @@ public:
     // direction of a virtual stick, 0 to 255.
     int GetValue(int a_iContext, int a_iPosition) override;
     int IsPressed(int a_iContext, int a_iPosition) override;
+    // Seconds since the held action went down or last repeated; 0 while it
+    // is not held.
     float GetTimeSincePress(int a_iContext, int a_iPosition) override;
     void QueueVibration(int a_iMotor, float a_fDuration, float a_fStrength) override;
     // The legacy input's requests (pad 0, motor 1) end and that motor stops.

@@ -338,6 +338,21 @@ TEST_F(oCQ1LegacyInputBridgeTest, TheLegacyInputQueuesAndDropsItsVibrationsThrou
     EXPECT_FLOAT_EQ(rLegacy.GetTimeSincePress(11, 0), 0.0f);
 }
 
+TEST_F(oCQ1LegacyInputBridgeTest, TheLegacyInputReadsNoTimeSincePressForAReleasedAction)
+{
+    // The legacy combos take 0 for "not pressed": an action never pressed,
+    // or released after a long hold, reads 0; a held one its time.
+    m_oBridge.RebuildActions();
+    IKInputBridge& rLegacy = m_oBridge;
+    oSInputAction* pJump = m_oBridge.GetAction(oCQ1LegacyInputBridge::Player, 4);
+    EXPECT_FLOAT_EQ(rLegacy.GetTimeSincePress(0, 4), 0.0f) << "never pressed";
+    pJump->m_bHeld = true;
+    pJump->m_fTimeSincePress = 0.75f;
+    EXPECT_FLOAT_EQ(rLegacy.GetTimeSincePress(0, 4), 0.75f);
+    pJump->m_bHeld = false;
+    EXPECT_FLOAT_EQ(rLegacy.GetTimeSincePress(0, 4), 0.0f) << "released: the engine's time is stale";
+}
+
 TEST(oCQ1LegacyInputBridgeHook, TheStartHooksBridgeIsTheLegacyInputsAndDrivesThePadMotors)
 {
     oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get();
