@@ -1,6 +1,7 @@
 #include "Engine/Physics/oCBulletWorld.h"
 
 #include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Engine/Physics/oCBulletPhysicCharacter.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/Scene/oSVolumeShape.h"
 
@@ -226,6 +227,17 @@ void oCBulletWorld::DestroyStaticCapsule(oIStaticCapsule* a_pObject)
 }
 
 void oCBulletWorld::DestroyStatic(oIRigidObject* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+oIPhysicCharacter* oCBulletWorld::CreateCharacter(const oCPhysicFilter& a_rFilter, float a_fRadius,
+                                                  float a_fTotalHeight, float a_fStepHeight)
+{
+    return Adopt(new oCBulletPhysicCharacter(a_fRadius, a_fTotalHeight, a_fStepHeight), a_rFilter);
+}
+
+void oCBulletWorld::DestroyCharacter(oIPhysicCharacter* a_pObject)
 {
     DestroyObject(a_pObject);
 }

@@ -75,6 +75,9 @@ public:
     oIDynamicCapsule* CreateDynamicCapsule(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius,
                                            float a_fHeight) override;
     void DestroyDynamicCapsule(oIDynamicCapsule* a_pObject) override;
+    oIPhysicCharacter* CreateCharacter(const oCPhysicFilter& a_rFilter, float a_fRadius, float a_fTotalHeight,
+                                       float a_fStepHeight) override;
+    void DestroyCharacter(oIPhysicCharacter* a_pObject) override;
     oIDynamicConvex* CreateDynamicConvex(const oCPhysicFilter& a_rFilter, float a_fMass,
                                          const oSTriangleMesh& a_rMesh) override;
     void DestroyDynamicConvex(oIDynamicConvex* a_pObject) override;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class oCQuaternion;
 class oIDebugDrawer;
 class oIPhysicWorld;
 struct oSVolumeShape;
@@ -236,6 +237,11 @@ protected:
     oSBulletShapeList* m_pShapeList = nullptr;
 };
 
+// The collision body of a walking creature: an upright capsule moved by a
+// kinematic controller (steps, slopes, its own gravity and jumps). Unlike
+// the other kinds it is in the simulation from its creation on; enabling
+// only wakes it. Positions are the feet's: the capsule's centre is half the
+// height above them.
 class oIPhysicCharacter : public oIPhysicObject
 {
     oMETA_CLASS_DECLARE(oIPhysicCharacter);
@@ -244,6 +250,32 @@ public:
     static constexpr std::uint32_t ClassId = 0x0142F681;
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassId() const override { return ClassId; }
+
+    virtual float GetFallSpeed() const = 0;
+    virtual void SetFallSpeed(float a_fSpeed) = 0;
+    virtual float GetMaxJumpHeight() const = 0;
+    virtual void SetMaxJumpHeight(float a_fHeight) = 0;
+    virtual void SetJumpSpeed(float a_fSpeed) = 0;
+    // A positive magnitude along -Y.
+    virtual float GetGravity() const = 0;
+    virtual void SetGravity(float a_fGravity) = 0;
+    // From the capsule's centre to its feet; fixed at creation.
+    virtual float GetHalfHeight() const = 0;
+    // Radians.
+    virtual float GetMaxSlope() const = 0;
+    virtual void SetMaxSlope(float a_fRadians) = 0;
+    // Teleports the feet there; the rotation is kept.
+    virtual void SetPosition(const oCVec3& a_v3Feet) = 0;
+    virtual void GetPosition(oCVec3& a_rv3Feet) const = 0;
+    // The origin is kept.
+    virtual void SetRotation(const oCQuaternion& a_qRotation) = 0;
+    // The capsule's centre placement (OpenGL order).
+    virtual void SetTransform(const oCMatrix4& a_m4Transform) = 0;
+    // Walks with the velocity for that many seconds of simulation.
+    virtual void SetVelocityForTimeInterval(const oCVec3& a_v3Velocity, float a_fSeconds) = 0;
+    // Restarts the upward motion with the jump speed, on the ground or not.
+    virtual void Jump() = 0;
+    virtual bool IsOnGround() const = 0;
 };
 
 class oISoftRope : public oIPhysicObject

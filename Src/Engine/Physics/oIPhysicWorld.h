@@ -20,6 +20,7 @@ class oIDynamicSphere;
 class oIDynamicCylinder;
 class oIDynamicCapsule;
 class oIDynamicConvex;
+class oIPhysicCharacter;
 class oCMatrix4;
 class oIStaticConvex;
 class oIStaticTriangleMesh;
@@ -112,6 +113,12 @@ public:
     virtual oIDynamicCapsule* CreateDynamicCapsule(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius,
                                                    float a_fHeight) = 0;
     virtual void DestroyDynamicCapsule(oIDynamicCapsule* a_pObject) = 0;
+    // A character in the simulation from its creation on (ghost and
+    // controller); the capsule's radius and total height, feet at the origin
+    // until it is placed.
+    virtual oIPhysicCharacter* CreateCharacter(const oCPhysicFilter& a_rFilter, float a_fRadius, float a_fTotalHeight,
+                                               float a_fStepHeight) = 0;
+    virtual void DestroyCharacter(oIPhysicCharacter* a_pObject) = 0;
     virtual oIDynamicConvex* CreateDynamicConvex(const oCPhysicFilter& a_rFilter, float a_fMass,
                                                  const oSTriangleMesh& a_rMesh) = 0;
     virtual void DestroyDynamicConvex(oIDynamicConvex* a_pObject) = 0;
