@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Engine/Physics/oCBulletPhysicCharacter.h"
+#include "Engine/Physics/oCBulletPhysicTerrain.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/Scene/oSVolumeShape.h"
 
@@ -238,6 +239,25 @@ oIPhysicCharacter* oCBulletWorld::CreateCharacter(const oCPhysicFilter& a_rFilte
 }
 
 void oCBulletWorld::DestroyCharacter(oIPhysicCharacter* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+oIPhysicTerrain* oCBulletWorld::CreateTerrain(const oCPhysicFilter& a_rFilter, const float* a_pfHeights,
+                                              std::uint32_t a_uWidth, std::uint32_t a_uLength, float a_fMinimum,
+                                              float a_fMaximum, const oSStaticOptions* a_pOptions)
+{
+    // Bullet indexes the grid with ints and needs a quad at least.
+    constexpr std::uint32_t MaxSide = 0x7FFFFFFFu;
+    if (!a_pfHeights || a_uWidth < 2 || a_uLength < 2 || a_uWidth > MaxSide || a_uLength > MaxSide ||
+        static_cast<std::uint64_t>(a_uWidth) * a_uLength > MaxSide)
+        return nullptr;
+    return Adopt(new oCBulletPhysicTerrain(a_pfHeights, static_cast<std::int32_t>(a_uWidth),
+                                           static_cast<std::int32_t>(a_uLength), a_fMinimum, a_fMaximum, a_pOptions),
+                 a_rFilter);
+}
+
+void oCBulletWorld::DestroyTerrain(oIPhysicTerrain* a_pObject)
 {
     DestroyObject(a_pObject);
 }

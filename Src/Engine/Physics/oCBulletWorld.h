@@ -85,6 +85,11 @@ public:
                                  const oSVolumeShape& a_rShape) override;
     void DestroyDynamic(oIDynamicBody* a_pObject) override;
 
+    oIPhysicTerrain* CreateTerrain(const oCPhysicFilter& a_rFilter, const float* a_pfHeights, std::uint32_t a_uWidth,
+                                   std::uint32_t a_uLength, float a_fMinimum, float a_fMaximum,
+                                   const oSStaticOptions* a_pOptions) override;
+    void DestroyTerrain(oIPhysicTerrain* a_pObject) override;
+
     void RayTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
                  oFnPhysicRayHit a_pfnHit, void* a_pContext, bool a_bFilterBackFaces) override;
     void RayTestWithMask(const oSPhysicMaskFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,

@@ -21,6 +21,7 @@ class oIDynamicCylinder;
 class oIDynamicCapsule;
 class oIDynamicConvex;
 class oIPhysicCharacter;
+class oIPhysicTerrain;
 class oCMatrix4;
 class oIStaticConvex;
 class oIStaticTriangleMesh;
@@ -126,6 +127,15 @@ public:
     virtual oIDynamicBody* CreateDynamic(const oCPhysicFilter& a_rFilter, float a_fMass,
                                          const oSVolumeShape& a_rShape) = 0;
     virtual void DestroyDynamic(oIDynamicBody* a_pObject) = 0;
+
+    // A height-field terrain over the caller's a_uWidth x a_uLength heights
+    // (row after row, a row along x), which must outlive it; static, or
+    // kinematic when the options say so. Null for a grid of fewer than two
+    // samples either way, one too large for Bullet or no heights.
+    virtual oIPhysicTerrain* CreateTerrain(const oCPhysicFilter& a_rFilter, const float* a_pfHeights,
+                                           std::uint32_t a_uWidth, std::uint32_t a_uLength, float a_fMinimum,
+                                           float a_fMaximum, const oSStaticOptions* a_pOptions) = 0;
+    virtual void DestroyTerrain(oIPhysicTerrain* a_pObject) = 0;
 
     // Queries. Every hit along the path is reported, in Bullet's order; an
     // object is tested when its group meets the filter's mask and its mask
