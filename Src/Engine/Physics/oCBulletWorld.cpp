@@ -3,6 +3,7 @@
 #include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Engine/Physics/oCBulletPhysicCharacter.h"
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
+#include "Engine/Physics/oCBulletSoftRope.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/Scene/oSVolumeShape.h"
 
@@ -199,6 +200,13 @@ void oCBulletWorld::DestroyObject(oIPhysicObject* a_pObject)
 {
     if (!a_pObject)
         return;
+    // A joint left on a body that goes would reach freed memory at the next
+    // step.
+    if (oIRigidObject* pRigid = dynamic_cast<oIRigidObject*>(a_pObject))
+        if (const btCollisionObject* pBody = pRigid->GetCollisionObject())
+            for (oIPhysicObject* pOther : m_vpObjects)
+                if (oCBulletSoftRope* pRope = dynamic_cast<oCBulletSoftRope*>(pOther))
+                    pRope->OnBodyDestroyed(pBody);
     if (a_pObject->m_bEnabled)
         a_pObject->SetEnabled(false);
     a_pObject->DetachFromWorld();
@@ -239,6 +247,17 @@ oIPhysicCharacter* oCBulletWorld::CreateCharacter(const oCPhysicFilter& a_rFilte
 }
 
 void oCBulletWorld::DestroyCharacter(oIPhysicCharacter* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+oISoftRope* oCBulletWorld::CreateSoftRope(const oCPhysicFilter& a_rFilter, std::uint32_t a_uSegments, float a_fMass,
+                                          float a_fRadius, float a_fLength)
+{
+    return Adopt(new oCBulletSoftRope(a_uSegments, a_fMass, a_fRadius, a_fLength), a_rFilter);
+}
+
+void oCBulletWorld::DestroySoftRope(oISoftRope* a_pObject)
 {
     DestroyObject(a_pObject);
 }

@@ -85,6 +85,9 @@ public:
                                  const oSVolumeShape& a_rShape) override;
     void DestroyDynamic(oIDynamicBody* a_pObject) override;
 
+    oISoftRope* CreateSoftRope(const oCPhysicFilter& a_rFilter, std::uint32_t a_uSegments, float a_fMass,
+                               float a_fRadius, float a_fLength) override;
+    void DestroySoftRope(oISoftRope* a_pObject) override;
     oIPhysicTerrain* CreateTerrain(const oCPhysicFilter& a_rFilter, const float* a_pfHeights, std::uint32_t a_uWidth,
                                    std::uint32_t a_uLength, float a_fMinimum, float a_fMaximum,
                                    const oSStaticOptions* a_pOptions) override;
@@ -134,7 +137,8 @@ public:
     oSPhysicCollisionGroup* NewCollisionGroup() override;
 
     // Disables the object when it is in the simulation, detaches it, clears
-    // its world and deletes it: the destroy of every kind.
+    // its world and deletes it: the destroy of every kind. Rope ends
+    // fastened to it are freed first.
     void DestroyObject(oIPhysicObject* a_pObject);
     void SetForceUpdateAllBounds(bool a_bForce);
     void SetDebugOptions(bool a_bB, bool a_bC)

@@ -22,6 +22,7 @@ class oIDynamicCapsule;
 class oIDynamicConvex;
 class oIPhysicCharacter;
 class oIPhysicTerrain;
+class oISoftRope;
 class oCMatrix4;
 class oIStaticConvex;
 class oIStaticTriangleMesh;
@@ -128,6 +129,12 @@ public:
                                          const oSVolumeShape& a_rShape) = 0;
     virtual void DestroyDynamic(oIDynamicBody* a_pObject) = 0;
 
+    // A rope of a_uSegments capsule segments (radius, straight length, each
+    // of the mass), in the simulation from its creation on with every
+    // segment at the origin until it is laid out; a count of 0 makes one.
+    virtual oISoftRope* CreateSoftRope(const oCPhysicFilter& a_rFilter, std::uint32_t a_uSegments, float a_fMass,
+                                       float a_fRadius, float a_fLength) = 0;
+    virtual void DestroySoftRope(oISoftRope* a_pObject) = 0;
     // A height-field terrain over the caller's a_uWidth x a_uLength heights
     // (row after row, a row along x), which must outlive it; static, or
     // kinematic when the options say so. Null for a grid of fewer than two
