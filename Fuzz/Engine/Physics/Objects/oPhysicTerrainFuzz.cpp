@@ -90,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         rWorld.RayTestClosest(oPhysicFilterAll, oCVec3(v3Centre.m_fX, rBounds.m_v3Max.m_fY + 10.0f, v3Centre.m_fZ),
                               oCVec3(v3Centre.m_fX, rBounds.m_v3Min.m_fY - 10.0f, v3Centre.m_fZ), &v3Hit, nullptr,
                               nullptr);
-        rWorld.RayTestClosest(oPhysicFilterAll, rBounds.m_v3Min, rBounds.m_v3Max, &v3Hit, nullptr, nullptr);
+        // A slanted ray of a length a level's queries have.
+        rWorld.RayTestClosest(oPhysicFilterAll, v3Centre + oCVec3(-100.0f, 50.0f, -60.0f),
+                              v3Centre + oCVec3(100.0f, -50.0f, 60.0f), &v3Hit, nullptr, nullptr);
         oSTriangleMesh oTriangles;
         pObject->GetTriangles(oCBox3(oCVec3(-2, -2, -2), oCVec3(2, 2, 2)), oTriangles);
         rWorld.DestroyCharacter(pCharacter);

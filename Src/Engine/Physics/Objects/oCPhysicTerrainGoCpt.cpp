@@ -31,9 +31,12 @@ bool IsFiniteVec(const oCVec3& a_v3)
     return std::isfinite(a_v3.m_fX) && std::isfinite(a_v3.m_fY) && std::isfinite(a_v3.m_fZ);
 }
 
+// Bullet walks a ray across the grid cell by cell, also outside the samples:
+// a cell far below the lengths rays have makes every ray test crossing the
+// terrain endless.
 bool IsUsableCell(float a_fCell)
 {
-    return std::isfinite(a_fCell) && a_fCell > 0.0f;
+    return std::isfinite(a_fCell) && a_fCell >= oCPhysicTerrainGoCpt::MinCellSize;
 }
 
 // Samples from a to b a cell apart, the first at a: floor((b - a) / cell) + 1,

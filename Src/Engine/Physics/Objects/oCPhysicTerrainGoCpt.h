@@ -27,6 +27,8 @@ public:
     static constexpr std::uint16_t VersionMinor = 4;
     // The largest grid a recompute makes (16 MB of heights).
     static constexpr std::uint32_t MaxSampleCount = 1u << 22;
+    // The smallest distance between samples (1 mm).
+    static constexpr float MinCellSize = 0.001f;
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
@@ -54,7 +56,7 @@ public:
     void SetLocalBounds(const oCBox3& a_rBox);
     // The local bounds moved by the owner's world position.
     void UpdateWorldBounds();
-    // With heights, a cell size above 0 and finite bounds: the world's
+    // With heights, cells of at least MinCellSize and finite bounds: the world's
     // terrain over the grid, scaled by the cell size and centred in the
     // world bounds (static, not enabled). Nothing while one exists.
     void CreatePhysicObject();
@@ -66,7 +68,7 @@ public:
     // Samples the target's first geometry component from above at every
     // grid point of the world bounds (the bounds' minimum y where it is
     // absent) and makes the terrain object again. Nothing without a named,
-    // found target, with a cell size not above 0, or for a grid above
+    // found target, with a cell below MinCellSize, or for a grid above
     // MaxSampleCount; the old object goes before the heights change.
     void RecomputeHeightMapFromGo();
 

@@ -241,6 +241,7 @@ TEST(oCPhysicTerrainGoCpt, TheRecomputeRefusesCellsAndGridsItCannotMake)
                              {"a target not found", "level:Nobody", 1.0f, 10.0f},
                              {"a cell of 0", "level:Ground", 0.0f, 10.0f},
                              {"a negative cell", "level:Ground", -1.0f, 10.0f},
+                             {"a cell below a millimetre", "level:Ground", 0.0005f, 0.01f},
                              {"a grid past the largest", "level:Ground", 1.0f, 3000.0f}};
     for (const oSCase& rCase : aCases)
     {
@@ -266,4 +267,41 @@ TEST(oCPhysicTerrainGoCpt, TheRecomputeRefusesCellsAndGridsItCannotMake)
     oLevel.RemoveObject(pTerrain);
     oLevel.RemoveObject(oGround.pObject);
     oDestroySerializable(pTerrain);
+}
+
+TEST(oCPhysicTerrainGoCpt, CellsBelowAMillimetreMakeNoObject)
+{
+    // Bullet walks a ray cell by cell: over cells of a nanometre a ray of a
+    // few metres never ends (a fuzzing finding).
+    oSTerrainScene oPhysics;
+    oCPhysicTerrainGo oTerrain;
+    oCPhysicTerrainGoCpt& rCpt = oTerrain.GetTerrainCpt();
+    oCTVector<float> vfHeights;
+    for (int i = 0; i < 4; ++i)
+        vfHeights.Add(0.0f);
+    ASSERT_TRUE(rCpt.SetGrid(2, 2, vfHeights));
+    rCpt.SetLocalBounds(oCBox3(oCVec3(-1, 0, -1), oCVec3(1, 1, 1)));
+    const float afCells[] = {1e-9f, 0.0009f, 0.001f};
+    for (float fCell : afCells)
+    {
+        SCOPED_TRACE(fCell);
+        rCpt.m_fCellX = fCell;
+        rCpt.m_fCellZ = 1.0f;
+        oTerrain.SetScene(&oPhysics.oScene);
+        oTerrain.GameRegister();
+        if (oIPhysicTerrain* pObject = rCpt.GetTerrain())
+        {
+            EXPECT_EQ(fCell, 0.001f);
+            pObject->SetEnabled(true);
+            oPhysics.World().Step(1.0f / 60.0f);
+            oCVec3 v3Hit;
+            oPhysics.World().RayTestClosest(oPhysicFilterAll, oCVec3(-5, 0.5f, 0), oCVec3(5, 0.5f, 0), &v3Hit, nullptr,
+                                            nullptr);
+        }
+        else
+        {
+            EXPECT_LT(fCell, 0.001f);
+        }
+        oTerrain.GameUnregister();
+    }
 }
