@@ -202,7 +202,7 @@ void oCBulletWorld::DestroyObject(oIPhysicObject* a_pObject)
         return;
     // A joint left on a body that goes would reach freed memory at the next
     // step.
-    if (oIRigidObject* pRigid = dynamic_cast<oIRigidObject*>(a_pObject))
+    if (oIRigidObject* pRigid = m_bMadeRopes ? dynamic_cast<oIRigidObject*>(a_pObject) : nullptr)
         if (const btCollisionObject* pBody = pRigid->GetCollisionObject())
             for (oIPhysicObject* pOther : m_vpObjects)
                 if (oCBulletSoftRope* pRope = dynamic_cast<oCBulletSoftRope*>(pOther))
@@ -254,6 +254,7 @@ void oCBulletWorld::DestroyCharacter(oIPhysicCharacter* a_pObject)
 oISoftRope* oCBulletWorld::CreateSoftRope(const oCPhysicFilter& a_rFilter, std::uint32_t a_uSegments, float a_fMass,
                                           float a_fRadius, float a_fLength)
 {
+    m_bMadeRopes = true;
     return Adopt(new oCBulletSoftRope(a_uSegments, a_fMass, a_fRadius, a_fLength), a_rFilter);
 }
 

@@ -185,6 +185,8 @@ private:
     oSSharedShapeCache m_oSharedShapeCache;
     oCTVector<oSPhysicCollisionGroup*> m_vpGroups;
     oCTVector<oIPhysicObject*> m_vpObjects;
+    // Only a world that made ropes looks for joints on a body that goes.
+    bool m_bMadeRopes = false;
     bool m_bDebugDraw = false;
     bool m_bDebugOptionA = false;
     bool m_bDebugOptionB = false;
