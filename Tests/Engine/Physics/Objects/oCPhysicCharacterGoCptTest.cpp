@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -289,4 +290,45 @@ TEST(oCPhysicCharacterGoCpt, TheCapsulesJumpIsAForceOverTheStepOrASpeedWithoutOn
         EXPECT_TRUE(std::isfinite(pBody->getTotalForce().y()));
         EXPECT_FLOAT_EQ(pCapsule->GetLinearVelocity().m_fY, rCase.m_fSpeed);
     }
+}
+
+TEST(oCPhysicCharacterGoCpt, TheBuiltInCharacterClimbsARampAndStopsAtAWall)
+{
+    // A ramp rising 20 degrees along x from the floor, then a wall across
+    // the way at x = 9; the owner walks the body along +x every frame.
+    oSCharacterScene oScene;
+    oCBulletWorld& rWorld = oScene.World();
+    oIStaticBox* pRamp = rWorld.CreateStaticBox(oPhysicFilterAll, oCVec3(3.0f, 0.1f, 2.0f), nullptr);
+    oCMatrix4 m4Ramp;
+    m4Ramp.SetRotationTranslation(oCVec3(3.0f, 1.0f, 0.0f),
+                                  oCQuaternion(0.0f, 0.0f, std::sin(0.1745329f), std::cos(0.1745329f)));
+    pRamp->SetTransform(m4Ramp);
+    pRamp->SetEnabled(true);
+    oIStaticBox* pWall = rWorld.CreateStaticBox(oPhysicFilterAll, oCVec3(0.5f, 5.0f, 5.0f), nullptr);
+    pWall->SetPosition(oCVec3(9.5f, 5.0f, 0.0f));
+    pWall->SetEnabled(true);
+
+    oScene.oCpt.m_fStepHeight = 0.3f;
+    oScene.oOwner.SetPosition(oCVec3(-2.0f, 1.0f, 0.0f));
+    oScene.Start();
+    ASSERT_NE(oScene.oCpt.GetCharacter(), nullptr);
+    float fHighest = -1.0f;
+    for (int i = 0; i < 600; ++i)
+    {
+        oScene.oCpt.SetWalkVelocity(oCVec3(3.0f, 0.0f, 0.0f), 1.0f / 60.0f);
+        oScene.Run(1);
+        oCVec3 v3Feet;
+        oScene.oCpt.GetFootPosition(v3Feet);
+        fHighest = std::max(fHighest, v3Feet.m_fY);
+    }
+    oCVec3 v3Feet;
+    oScene.oCpt.GetFootPosition(v3Feet);
+    // Up the ramp (its top edge is about 2 high) and no further than the
+    // wall's face less the capsule's radius.
+    EXPECT_GT(fHighest, 1.5f);
+    EXPECT_LT(v3Feet.m_fX, 9.0f - 0.35f);
+    EXPECT_GT(v3Feet.m_fX, 8.0f);
+    oScene.oOwner.GameStop();
+    rWorld.DestroyStaticBox(pWall);
+    rWorld.DestroyStaticBox(pRamp);
 }
