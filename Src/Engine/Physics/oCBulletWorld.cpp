@@ -1,6 +1,9 @@
 #include "Engine/Physics/oCBulletWorld.h"
 
 #include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Engine/Physics/oCBulletPhysicCharacter.h"
+#include "Engine/Physics/oCBulletPhysicTerrain.h"
+#include "Engine/Physics/oCBulletSoftRope.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/Scene/oSVolumeShape.h"
 
@@ -197,6 +200,13 @@ void oCBulletWorld::DestroyObject(oIPhysicObject* a_pObject)
 {
     if (!a_pObject)
         return;
+    // A joint left on a body that goes would reach freed memory at the next
+    // step.
+    if (oIRigidObject* pRigid = m_bMadeRopes ? dynamic_cast<oIRigidObject*>(a_pObject) : nullptr)
+        if (const btCollisionObject* pBody = pRigid->GetCollisionObject())
+            for (oIPhysicObject* pOther : m_vpObjects)
+                if (oCBulletSoftRope* pRope = dynamic_cast<oCBulletSoftRope*>(pOther))
+                    pRope->OnBodyDestroyed(pBody);
     if (a_pObject->m_bEnabled)
         a_pObject->SetEnabled(false);
     a_pObject->DetachFromWorld();
@@ -226,6 +236,48 @@ void oCBulletWorld::DestroyStaticCapsule(oIStaticCapsule* a_pObject)
 }
 
 void oCBulletWorld::DestroyStatic(oIRigidObject* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+oIPhysicCharacter* oCBulletWorld::CreateCharacter(const oCPhysicFilter& a_rFilter, float a_fRadius,
+                                                  float a_fTotalHeight, float a_fStepHeight)
+{
+    return Adopt(new oCBulletPhysicCharacter(a_fRadius, a_fTotalHeight, a_fStepHeight), a_rFilter);
+}
+
+void oCBulletWorld::DestroyCharacter(oIPhysicCharacter* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+oISoftRope* oCBulletWorld::CreateSoftRope(const oCPhysicFilter& a_rFilter, std::uint32_t a_uSegments, float a_fMass,
+                                          float a_fRadius, float a_fLength)
+{
+    m_bMadeRopes = true;
+    return Adopt(new oCBulletSoftRope(a_uSegments, a_fMass, a_fRadius, a_fLength), a_rFilter);
+}
+
+void oCBulletWorld::DestroySoftRope(oISoftRope* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+oIPhysicTerrain* oCBulletWorld::CreateTerrain(const oCPhysicFilter& a_rFilter, const float* a_pfHeights,
+                                              std::uint32_t a_uWidth, std::uint32_t a_uLength, float a_fMinimum,
+                                              float a_fMaximum, const oSStaticOptions* a_pOptions)
+{
+    // Bullet indexes the grid with ints and needs a quad at least.
+    constexpr std::uint32_t MaxSide = 0x7FFFFFFFu;
+    if (!a_pfHeights || a_uWidth < 2 || a_uLength < 2 || a_uWidth > MaxSide || a_uLength > MaxSide ||
+        static_cast<std::uint64_t>(a_uWidth) * a_uLength > MaxSide)
+        return nullptr;
+    return Adopt(new oCBulletPhysicTerrain(a_pfHeights, static_cast<std::int32_t>(a_uWidth),
+                                           static_cast<std::int32_t>(a_uLength), a_fMinimum, a_fMaximum, a_pOptions),
+                 a_rFilter);
+}
+
+void oCBulletWorld::DestroyTerrain(oIPhysicTerrain* a_pObject)
 {
     DestroyObject(a_pObject);
 }

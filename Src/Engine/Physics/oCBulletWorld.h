@@ -75,12 +75,23 @@ public:
     oIDynamicCapsule* CreateDynamicCapsule(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius,
                                            float a_fHeight) override;
     void DestroyDynamicCapsule(oIDynamicCapsule* a_pObject) override;
+    oIPhysicCharacter* CreateCharacter(const oCPhysicFilter& a_rFilter, float a_fRadius, float a_fTotalHeight,
+                                       float a_fStepHeight) override;
+    void DestroyCharacter(oIPhysicCharacter* a_pObject) override;
     oIDynamicConvex* CreateDynamicConvex(const oCPhysicFilter& a_rFilter, float a_fMass,
                                          const oSTriangleMesh& a_rMesh) override;
     void DestroyDynamicConvex(oIDynamicConvex* a_pObject) override;
     oIDynamicBody* CreateDynamic(const oCPhysicFilter& a_rFilter, float a_fMass,
                                  const oSVolumeShape& a_rShape) override;
     void DestroyDynamic(oIDynamicBody* a_pObject) override;
+
+    oISoftRope* CreateSoftRope(const oCPhysicFilter& a_rFilter, std::uint32_t a_uSegments, float a_fMass,
+                               float a_fRadius, float a_fLength) override;
+    void DestroySoftRope(oISoftRope* a_pObject) override;
+    oIPhysicTerrain* CreateTerrain(const oCPhysicFilter& a_rFilter, const float* a_pfHeights, std::uint32_t a_uWidth,
+                                   std::uint32_t a_uLength, float a_fMinimum, float a_fMaximum,
+                                   const oSStaticOptions* a_pOptions) override;
+    void DestroyTerrain(oIPhysicTerrain* a_pObject) override;
 
     void RayTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
                  oFnPhysicRayHit a_pfnHit, void* a_pContext, bool a_bFilterBackFaces) override;
@@ -126,7 +137,8 @@ public:
     oSPhysicCollisionGroup* NewCollisionGroup() override;
 
     // Disables the object when it is in the simulation, detaches it, clears
-    // its world and deletes it: the destroy of every kind.
+    // its world and deletes it: the destroy of every kind. Rope ends
+    // fastened to it are freed first.
     void DestroyObject(oIPhysicObject* a_pObject);
     void SetForceUpdateAllBounds(bool a_bForce);
     void SetDebugOptions(bool a_bB, bool a_bC)
@@ -173,6 +185,8 @@ private:
     oSSharedShapeCache m_oSharedShapeCache;
     oCTVector<oSPhysicCollisionGroup*> m_vpGroups;
     oCTVector<oIPhysicObject*> m_vpObjects;
+    // Only a world that made ropes looks for joints on a body that goes.
+    bool m_bMadeRopes = false;
     bool m_bDebugDraw = false;
     bool m_bDebugOptionA = false;
     bool m_bDebugOptionB = false;

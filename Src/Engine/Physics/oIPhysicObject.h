@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTPair.h"
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Reflection/oMetaClassGlue.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 
+class oCQuaternion;
 class oIDebugDrawer;
 class oIPhysicWorld;
 struct oSVolumeShape;
@@ -236,6 +238,11 @@ protected:
     oSBulletShapeList* m_pShapeList = nullptr;
 };
 
+// The collision body of a walking creature: an upright capsule moved by a
+// kinematic controller (steps, slopes, its own gravity and jumps). Unlike
+// the other kinds it is in the simulation from its creation on; enabling
+// only wakes it. Positions are the feet's: the capsule's centre is half the
+// height above them.
 class oIPhysicCharacter : public oIPhysicObject
 {
     oMETA_CLASS_DECLARE(oIPhysicCharacter);
@@ -244,8 +251,38 @@ public:
     static constexpr std::uint32_t ClassId = 0x0142F681;
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassId() const override { return ClassId; }
+
+    virtual float GetFallSpeed() const = 0;
+    virtual void SetFallSpeed(float a_fSpeed) = 0;
+    virtual float GetMaxJumpHeight() const = 0;
+    virtual void SetMaxJumpHeight(float a_fHeight) = 0;
+    virtual void SetJumpSpeed(float a_fSpeed) = 0;
+    // A positive magnitude along -Y.
+    virtual float GetGravity() const = 0;
+    virtual void SetGravity(float a_fGravity) = 0;
+    // From the capsule's centre to its feet; fixed at creation.
+    virtual float GetHalfHeight() const = 0;
+    // Radians.
+    virtual float GetMaxSlope() const = 0;
+    virtual void SetMaxSlope(float a_fRadians) = 0;
+    // Teleports the feet there; the rotation is kept.
+    virtual void SetPosition(const oCVec3& a_v3Feet) = 0;
+    virtual void GetPosition(oCVec3& a_rv3Feet) const = 0;
+    // The origin is kept.
+    virtual void SetRotation(const oCQuaternion& a_qRotation) = 0;
+    // The capsule's centre placement (OpenGL order).
+    virtual void SetTransform(const oCMatrix4& a_m4Transform) = 0;
+    // Walks with the velocity for that many seconds of simulation.
+    virtual void SetVelocityForTimeInterval(const oCVec3& a_v3Velocity, float a_fSeconds) = 0;
+    // Restarts the upward motion with the jump speed, on the ground or not.
+    virtual void Jump() = 0;
+    virtual bool IsOnGround() const = 0;
 };
 
+// A hanging rope, chain or cable: equal capsule segments joined end to end,
+// either end fastened to a dynamic box or sphere or free. Like the
+// character it is in the simulation from its creation on; its collision
+// filter is kept but not used. Matrices are OpenGL-order placements.
 class oISoftRope : public oIPhysicObject
 {
     oMETA_CLASS_DECLARE(oISoftRope);
@@ -254,6 +291,28 @@ public:
     static constexpr std::uint32_t ClassId = 0x0142F685;
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassId() const override { return ClassId; }
+
+    // Lays the rope out straight along the matrix's Y axis from the first
+    // segment, which takes the matrix; velocities are kept.
+    virtual void SetTransform(const oCMatrix4& a_m4Transform) = 0;
+    // The first (last) segment's placement, read and written directly.
+    virtual void SetStartTransform(const oCMatrix4& a_m4Transform) = 0;
+    virtual void SetEndTransform(const oCMatrix4& a_m4Transform) = 0;
+    virtual void GetStartTransform(oCMatrix4& a_rm4Transform) const = 0;
+    virtual void GetEndTransform(oCMatrix4& a_rm4Transform) const = 0;
+    virtual float GetRadius() const = 0;
+    virtual float GetSegmentLength() const = 0;
+    virtual std::uint32_t GetSegmentCount() const = 0;
+    // Every segment's placement, first to last, into the vector (made as
+    // long as the rope when it is shorter).
+    virtual void GetSegmentTransforms(oCTVector<oCMatrix4>& a_rvm4Transforms) const = 0;
+    // Fastens the first (last) segment's end to a dynamic box or sphere with
+    // that frame on the body; false, nothing changed, for any other object.
+    // An end already fastened is freed first.
+    virtual bool AttachStart(oIPhysicObject* a_pObject, const oCMatrix4& a_m4Frame) = 0;
+    virtual void DetachStart() = 0;
+    virtual bool AttachEnd(oIPhysicObject* a_pObject, const oCMatrix4& a_m4Frame) = 0;
+    virtual void DetachEnd() = 0;
 };
 
 // A Y-axis cylinder of a radius and a half height; Bullet's margin (0.04)

@@ -20,6 +20,9 @@ class oIDynamicSphere;
 class oIDynamicCylinder;
 class oIDynamicCapsule;
 class oIDynamicConvex;
+class oIPhysicCharacter;
+class oIPhysicTerrain;
+class oISoftRope;
 class oCMatrix4;
 class oIStaticConvex;
 class oIStaticTriangleMesh;
@@ -112,6 +115,12 @@ public:
     virtual oIDynamicCapsule* CreateDynamicCapsule(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius,
                                                    float a_fHeight) = 0;
     virtual void DestroyDynamicCapsule(oIDynamicCapsule* a_pObject) = 0;
+    // A character in the simulation from its creation on (ghost and
+    // controller); the capsule's radius and total height, feet at the origin
+    // until it is placed.
+    virtual oIPhysicCharacter* CreateCharacter(const oCPhysicFilter& a_rFilter, float a_fRadius, float a_fTotalHeight,
+                                               float a_fStepHeight) = 0;
+    virtual void DestroyCharacter(oIPhysicCharacter* a_pObject) = 0;
     virtual oIDynamicConvex* CreateDynamicConvex(const oCPhysicFilter& a_rFilter, float a_fMass,
                                                  const oSTriangleMesh& a_rMesh) = 0;
     virtual void DestroyDynamicConvex(oIDynamicConvex* a_pObject) = 0;
@@ -119,6 +128,21 @@ public:
     virtual oIDynamicBody* CreateDynamic(const oCPhysicFilter& a_rFilter, float a_fMass,
                                          const oSVolumeShape& a_rShape) = 0;
     virtual void DestroyDynamic(oIDynamicBody* a_pObject) = 0;
+
+    // A rope of a_uSegments capsule segments (radius, straight length, each
+    // of the mass), in the simulation from its creation on with every
+    // segment at the origin until it is laid out; a count of 0 makes one.
+    virtual oISoftRope* CreateSoftRope(const oCPhysicFilter& a_rFilter, std::uint32_t a_uSegments, float a_fMass,
+                                       float a_fRadius, float a_fLength) = 0;
+    virtual void DestroySoftRope(oISoftRope* a_pObject) = 0;
+    // A height-field terrain over the caller's a_uWidth x a_uLength heights
+    // (row after row, a row along x), which must outlive it; static, or
+    // kinematic when the options say so. Null for a grid of fewer than two
+    // samples either way, one too large for Bullet or no heights.
+    virtual oIPhysicTerrain* CreateTerrain(const oCPhysicFilter& a_rFilter, const float* a_pfHeights,
+                                           std::uint32_t a_uWidth, std::uint32_t a_uLength, float a_fMinimum,
+                                           float a_fMaximum, const oSStaticOptions* a_pOptions) = 0;
+    virtual void DestroyTerrain(oIPhysicTerrain* a_pObject) = 0;
 
     // Queries. Every hit along the path is reported, in Bullet's order; an
     // object is tested when its group meets the filter's mask and its mask

@@ -1,0 +1,83 @@
+#include "Engine/Physics/Objects/oC3dParticleEffectorPhysicCollision.h"
+
+#include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Physics/oIPhysicWorld.h"
+#include "Engine/Physics/oPhysicQueries.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorPhysicCollisionSettings,
+                            oC3dParticleEffectorPhysicCollisionSettings::ClassId, oI3dParticleEffectorSetting,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorPhysicCollision, oC3dParticleEffectorPhysicCollision::ClassId,
+                            oI3dParticleEffector, oEMetaRoute::Virtual)
+
+void oC3dParticleEffectorPhysicCollisionSettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oC3dParticleEffectorPhysicCollisionSettings;
+    a_pClass->SetLabel(oSStringRef("Physic Collision"));
+    a_pClass->SetVersion(1, VersionMinor);
+    const oSUnit* pRatio = oSUnit::Find(oSStringRef("Ratio"), oSStringRef("x"));
+    oSetMetaFieldUnit(
+        oCreateMetaAttribute<float, C>(RatioMemberId, oSStringRef("m_fBounceRatio"), oMETA_OFFSETOF(C, m_fBounceRatio)),
+        pRatio);
+    oSetMetaFieldUnit(oCreateMetaAttribute<float, C>(RatioMemberId, oSStringRef("m_fBounceDampingRatio"),
+                                                     oMETA_OFFSETOF(C, m_fBounceDampingRatio)),
+                      pRatio);
+    oCreateMetaAttribute<float, C>(RatioMemberId, oSStringRef("m_fRayCastRadius"), oMETA_OFFSETOF(C, m_fRayCastRadius));
+    oCreateMetaAttribute<oCPhysicFilter, C>(FilterMemberId, oSStringRef("m_oColliderFilter"),
+                                            oMETA_OFFSETOF(C, m_oColliderFilter));
+}
+
+bool oC3dParticleEffectorPhysicCollisionSettings::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uVersion = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!oI3dParticleEffectorSetting::Serialize(a_rSerializer) ||
+        !a_rSerializer.SerializeFloat(&m_fBounceRatio, nullptr))
+        return false;
+    if (uVersion >= 1 && (!a_rSerializer.SerializeFloat(&m_fBounceDampingRatio, nullptr) ||
+                          !a_rSerializer.SerializeFloat(&m_fRayCastRadius, nullptr)))
+        return false;
+    return m_oColliderFilter.Serialize(a_rSerializer);
+}
+
+oIMetaClass* oC3dParticleEffectorPhysicCollisionSettings::GetRuntimeMetaClass() const
+{
+    return oC3dParticleEffectorPhysicCollision::GetStaticMetaClass();
+}
+
+void oC3dParticleEffectorPhysicCollision::Apply(oSParticleStorage& a_rStorage,
+                                                const oSParticleUpdateContext& a_rContext)
+{
+    const auto* pSettings = static_cast<const oC3dParticleEffectorPhysicCollisionSettings*>(m_pSettings);
+    oIPhysicWorld* pWorld = a_rContext.m_pScene ? a_rContext.m_pScene->m_pPhysicWorld : nullptr;
+    if (!pSettings || !pWorld || !a_rStorage.m_pParticles)
+        return;
+    const float fStep = a_rContext.m_oTime.m_fDelta;
+    const float fRadius = pSettings->m_fRayCastRadius;
+    const float fKeep = std::max(0.0f, 1.0f - pSettings->m_fBounceDampingRatio);
+    for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
+    {
+        oSParticle& rParticle = a_rStorage.m_pParticles[i];
+        const oCVec3& v3Position = rParticle.m_v3Position;
+        oCVec3& rv3Speed = rParticle.m_v3Speed;
+        const float fSquared = rv3Speed.m_fX * rv3Speed.m_fX + rv3Speed.m_fY * rv3Speed.m_fY + rv3Speed.m_fZ * rv3Speed.m_fZ;
+        const oCVec3 v3Direction = fSquared > 0.000003f ? rv3Speed * (1.0f / std::sqrt(fSquared)) : oCVec3(0.0f, -1.0f, 0.0f);
+        const oCVec3 v3From = v3Position - v3Direction * fRadius;
+        const oCVec3 v3To = v3Position + v3Direction * fRadius + rv3Speed * fStep;
+        oSClosestRayHit oHit;
+        pWorld->RayTest(pSettings->m_oColliderFilter, v3From, v3To, &oKeepClosestRayHit, &oHit, false);
+        if (oHit.m_fFraction == 3.4028235e38f)
+            continue;
+        const oCVec3& v3Normal = oHit.m_v3Normal;
+        const float fAlong = rv3Speed.m_fX * v3Normal.m_fX + rv3Speed.m_fY * v3Normal.m_fY + rv3Speed.m_fZ * v3Normal.m_fZ;
+        rv3Speed = (rv3Speed - v3Normal * (fAlong * (1.0f + pSettings->m_fBounceRatio))) * fKeep;
+    }
+}

@@ -1,0 +1,131 @@
+// The particle effector that bounces particles off the physics world: its
+// stored forms and the bounce against a floor of a scene's world.
+
+#include "Engine/Physics/Objects/oC3dParticleEffectorPhysicCollision.h"
+
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
+#include "Engine/Physics/oCBulletStaticObjects.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace oPhysicCollisionEffectorTest
+{
+// A scene whose world holds a floor with its top at y = 0 (group 1).
+struct oSFloorScene
+{
+    oSFloorScene()
+    {
+        oScene.AddContext(&oContext);
+        pFloor = oContext.GetBulletWorld().CreateStaticBox(oCPhysicFilter(0x0001, 0xFFFF), oCVec3(10, 0.5f, 10),
+                                                           nullptr);
+        pFloor->SetPosition(oCVec3(0.0f, -0.5f, 0.0f));
+        pFloor->SetEnabled(true);
+        oContext.GetBulletWorld().Step(1.0f / 60.0f);
+    }
+    ~oSFloorScene()
+    {
+        oContext.GetBulletWorld().DestroyStaticBox(pFloor);
+        oScene.RemoveContext(&oContext);
+    }
+    // One particle at a_v3Position moving at a_v3Speed through one update of
+    // 0.1 s; its speed afterwards.
+    oCVec3 Bounce(oC3dParticleEffectorPhysicCollisionSettings& a_rSettings, const oCVec3& a_v3Position,
+                  const oCVec3& a_v3Speed)
+    {
+        oC3dParticleEffectorPhysicCollision oEffector;
+        oEffector.ApplySettings(&a_rSettings);
+        oSParticle oParticle;
+        oParticle.m_v3Position = a_v3Position;
+        oParticle.m_v3Speed = a_v3Speed;
+        oSParticleStorage oStorage{&oParticle, 1};
+        oSParticleUpdateContext oContextIn;
+        oContextIn.m_oTime.m_fDelta = 0.1f;
+        oContextIn.m_pScene = &oScene;
+        oEffector.Apply(oStorage, oContextIn);
+        EXPECT_EQ(oParticle.m_v3Position.m_fY, a_v3Position.m_fY);
+        return oParticle.m_v3Speed;
+    }
+
+    oCGameScene oScene;
+    oCBulletSceneContext oContext{1.0f / 60.0f};
+    oIStaticBox* pFloor = nullptr;
+};
+} // namespace oPhysicCollisionEffectorTest
+
+using namespace oPhysicCollisionEffectorTest;
+
+TEST(oC3dParticleEffectorPhysicCollision, ParticlesBounceByTheRatioAndLoseTheDamping)
+{
+    oSFloorScene oFloor;
+    struct oSCase
+    {
+        const char* m_pName;
+        float m_fRatio;
+        float m_fDamping;
+        oCVec3 m_v3Speed;
+    };
+    // A particle just above the floor falling at 2 m/s and moving along x.
+    const oSCase aCases[] = {{"ratio 0 stops the normal motion", 0.0f, 0.0f, oCVec3(1.0f, 0.0f, 0.0f)},
+                             {"ratio 1 mirrors it", 1.0f, 0.0f, oCVec3(1.0f, 2.0f, 0.0f)},
+                             {"the default half", 0.5f, 0.0f, oCVec3(1.0f, 1.0f, 0.0f)},
+                             {"damping 1 stops the particle", 1.0f, 1.0f, oCVec3(0.0f, 0.0f, 0.0f)},
+                             {"damping past 1 as well", 1.0f, 1.5f, oCVec3(0.0f, 0.0f, 0.0f)},
+                             {"damping 0.5 halves the bounce", 1.0f, 0.5f, oCVec3(0.5f, 1.0f, 0.0f)}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oC3dParticleEffectorPhysicCollisionSettings oSettings;
+        oSettings.m_oColliderFilter = oCPhysicFilter(0xFFFF, 0xFFFF);
+        oSettings.m_fBounceRatio = rCase.m_fRatio;
+        oSettings.m_fBounceDampingRatio = rCase.m_fDamping;
+        const oCVec3 v3Speed = oFloor.Bounce(oSettings, oCVec3(0.0f, 0.15f, 0.0f), oCVec3(1.0f, -2.0f, 0.0f));
+        EXPECT_NEAR(v3Speed.m_fX, rCase.m_v3Speed.m_fX, 1e-4f);
+        EXPECT_NEAR(v3Speed.m_fY, rCase.m_v3Speed.m_fY, 1e-4f);
+        EXPECT_NEAR(v3Speed.m_fZ, rCase.m_v3Speed.m_fZ, 1e-4f);
+    }
+
+    // Out of reach this update, or with the default filter: no bounce.
+    oC3dParticleEffectorPhysicCollisionSettings oSettings;
+    oSettings.m_oColliderFilter = oCPhysicFilter(0xFFFF, 0xFFFF);
+    EXPECT_FLOAT_EQ(oFloor.Bounce(oSettings, oCVec3(0.0f, 0.5f, 0.0f), oCVec3(1.0f, -2.0f, 0.0f)).m_fY, -2.0f);
+    oC3dParticleEffectorPhysicCollisionSettings oDefault;
+    EXPECT_FLOAT_EQ(oFloor.Bounce(oDefault, oCVec3(0.0f, 0.15f, 0.0f), oCVec3(1.0f, -2.0f, 0.0f)).m_fY, -2.0f);
+}
+
+TEST(oC3dParticleEffectorPhysicCollision, AVersionZeroRecordKeepsTheDefaultDampingAndRadius)
+{
+    oC3dParticleEffectorPhysicCollisionSettings oSettings;
+    oSettings.m_fBounceRatio = 0.75f;
+    oSettings.m_fBounceDampingRatio = 0.25f;
+    oSettings.m_fRayCastRadius = 0.5f;
+    oSettings.m_oColliderFilter = oCPhysicFilter(0x0003, 0x0004);
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oSettings, sText));
+    EXPECT_EQ(oSettings.GetRuntimeMetaClass(), oC3dParticleEffectorPhysicCollision::GetStaticMetaClass());
+    oC3dParticleEffectorPhysicCollisionSettings oRead;
+    ASSERT_TRUE(LoadFromText(sText, &oRead));
+    EXPECT_FLOAT_EQ(oRead.m_fBounceDampingRatio, 0.25f);
+    EXPECT_FLOAT_EQ(oRead.m_fRayCastRadius, 0.5f);
+
+    // Version 0: the flag, the bounce ratio, the filter.
+    std::string s = sText.GetText();
+    const std::size_t uVersion = s.find("(1.1)");
+    ASSERT_NE(uVersion, std::string::npos) << s;
+    s.replace(uVersion, 5, "(1.0)");
+    const std::string sFloats = "f|(null)=0.25\nf|(null)=0.5\n";
+    const std::size_t uFloats = s.find(sFloats);
+    ASSERT_NE(uFloats, std::string::npos) << s;
+    s.erase(uFloats, sFloats.size());
+    oC3dParticleEffectorPhysicCollisionSettings oOld;
+    ASSERT_TRUE(LoadFromText(oCString(s.c_str()), &oOld)) << s;
+    EXPECT_FLOAT_EQ(oOld.m_fBounceRatio, 0.75f);
+    EXPECT_FLOAT_EQ(oOld.m_fBounceDampingRatio, 0.0f);
+    EXPECT_FLOAT_EQ(oOld.m_fRayCastRadius, 0.1f);
+    EXPECT_EQ(oOld.m_oColliderFilter.m_u16Group, 0x0003);
+    EXPECT_EQ(oOld.m_oColliderFilter.m_u16Mask, 0x0004);
+    EXPECT_TRUE(oOld.m_bActive);
+}
