@@ -104,6 +104,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     oSortInitHooks();
     oRunInitHooks(true);
     oSetMainThreadId(oGetCurrentThreadId());
+    // References resolve through the libraries (a texture not found is the
+    // library's placeholder).
+    oSResourceManager::Get().Start();
     HudFuzzCheck(oCQ1BasicHudSettingsGo::GetStaticMetaClass() != nullptr);
     HudFuzzCheck(oCQ1RootSettingsGo::GetStaticMetaClass() != nullptr);
     return 0;

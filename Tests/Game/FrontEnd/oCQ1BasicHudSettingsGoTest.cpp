@@ -5,6 +5,7 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/oCTapeSerializer.h"
 #include "Common/Reflection/oIMetaClass.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
@@ -361,4 +362,34 @@ TEST(oCQ1BasicHudSettingsGo, ComboPicturesAndSkinsAnswerEmptyOutsideTheirTables)
     EXPECT_EQ(&oHud.GetHudSkin(2), &oHud.m_aHudSkins[2]);
     for (std::int32_t iIndex : {3, -1, 1 << 30})
         EXPECT_TRUE(oHud.GetHudSkin(iIndex).m_rTorvikPic.IsEmpty()) << iIndex;
+}
+
+// Registered, the object holds the resources of its references (a texture
+// that is not found still gets the library's resource); unregistered it
+// holds none.
+TEST(oCQ1BasicHudSettingsGo, RegistrationHoldsTheTexturesAndLeavingReleasesThem)
+{
+    oSResourceManager::Get().Start();
+    oCGameScene oScene;
+    oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
+    ASSERT_NE(pLevel, nullptr);
+    auto* pHud = oTCreateSerializable<C>();
+    pHud->m_rTexture15.Set(oSStringRef("Textures"), oSStringRef("Hud\\Missing.png"));
+    pHud->m_aHudSkins[1].m_rBorderPic.Set(oSStringRef("Textures"), oSStringRef("Hud\\Border.png"));
+    pHud->m_vComboLevelItems.Add(oCQ1ComboLevelItemDesc());
+    pHud->m_vComboLevelItems[0].m_arPictures[9].Set(oSStringRef("Textures"), oSStringRef("Hud\\Combo.png"));
+    pLevel->m_oLevel.AddObject(pHud);
+    oScene.RunPostRegisterPass();
+    const bool bHeld = pHud->m_rTexture15.GetResource() != nullptr;
+    EXPECT_TRUE(bHeld);
+    EXPECT_EQ(pHud->m_aHudSkins[1].m_rBorderPic.GetResource() != nullptr, bHeld);
+    EXPECT_EQ(pHud->m_vComboLevelItems[0].m_arPictures[9].GetResource() != nullptr, bHeld);
+    EXPECT_EQ(pHud->m_rTexture1.GetResource(), nullptr) << "an empty reference holds nothing";
+    pLevel->m_oLevel.RemoveObject(pHud);
+    EXPECT_EQ(pHud->m_rTexture15.GetResource(), nullptr);
+    EXPECT_EQ(pHud->m_aHudSkins[1].m_rBorderPic.GetResource(), nullptr);
+    EXPECT_EQ(pHud->m_vComboLevelItems[0].m_arPictures[9].GetResource(), nullptr);
+    oDestroySerializable(pHud);
+    oScene.GetLevelManager().UnloadAll();
+    oSResourceManager::Get().ReleaseEverything();
 }
