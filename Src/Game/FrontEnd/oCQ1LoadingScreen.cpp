@@ -8,6 +8,7 @@
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Audio/oCFModModule.h"
+#include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 #include "Engine/Ui/oCUIGauge.h"
@@ -17,7 +18,6 @@
 #include "Game/World/oCQ1RootSettingsGo.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -50,18 +50,14 @@ oCQ1LoadingScreen::~oCQ1LoadingScreen()
 bool oCQ1LoadingScreen::Setup(oCUIWindow* a_pParent, const char* a_pDescription, oIGame* a_pGame)
 {
     m_pGame = a_pGame;
-    const char* pPath = a_pDescription ? a_pDescription : m_sDescriptionPath.GetText();
-    const char* pSlash = std::strchr(pPath, '\\');
-    oCString sCategory;
-    if (pSlash)
-    {
-        sCategory.AssignCStr(pPath);
-        sCategory.Truncate(std::uint32_t(pSlash - pPath));
-    }
-    const oCResourceRef oDescription(oSStringRef(sCategory.GetText()), oSStringRef(pSlash ? pSlash + 1 : pPath),
+    const oCResourceRef oDescription(oSStringRef("Ui"),
+                                     oSStringRef(a_pDescription ? a_pDescription : m_sDescriptionPath.GetText()),
                                      nullptr);
     oCQ1RootGs* pRoot = LoadingRootState(a_pGame);
-    const oCIntRect oRect(0, 0, a_pParent ? a_pParent->m_iWidth : 0, a_pParent ? a_pParent->m_iHeight : 0);
+    // Sized to the game's UI desktop (the parent without one).
+    const oCUIWindow* pSize = a_pGame && a_pGame->GetUiDesktop() ? static_cast<const oCUIWindow*>(a_pGame->GetUiDesktop())
+                                                                  : a_pParent;
+    const oCIntRect oRect(0, 0, pSize ? pSize->m_iWidth : 0, pSize ? pSize->m_iHeight : 0);
     if (!GetHolder().LoadWindowDesc(pRoot ? &pRoot->GetScene() : nullptr, oDescription, a_pParent, oRect))
         return false;
     BindElements();

@@ -50,9 +50,9 @@ public:
     oCQ1LoadingScreen();
     ~oCQ1LoadingScreen() override;
 
-    // Loads the description (category folder, a backslash, then the file)
-    // under the parent, sized to the parent, through the root state's game
-    // scene, then binds the elements. The root window and "DEBUG_TIMER"
+    // Loads the UI level of the description (its path in the "Ui" folder;
+    // null: "Menus\\LoadingScreen.level.ot") under the parent, sized to the
+    // game's UI desktop, through the root state's game scene, then binds the elements. The root window and "DEBUG_TIMER"
     // are hidden at once. False when the description does not load.
     bool Setup(oCUIWindow* a_pParent, const char* a_pDescription, oIGame* a_pGame);
     // The same over a window tree built elsewhere (the holder adopts it).
