@@ -52,8 +52,9 @@ public:
 
     // Loads the UI level of the description (its path in the "Ui" folder;
     // null: "Menus\\LoadingScreen.level.ot") under the parent, sized to the
-    // game's UI desktop, through the root state's game scene, then binds the elements. The root window and "DEBUG_TIMER"
-    // are hidden at once. False when the description does not load.
+    // game's UI desktop, through the root state's game scene, then binds the
+    // elements. The root window and "DEBUG_TIMER" are hidden at once. False
+    // when the description does not load.
     bool Setup(oCUIWindow* a_pParent, const char* a_pDescription, oIGame* a_pGame);
     // The same over a window tree built elsewhere (the holder adopts it).
     bool SetupWindow(oCUIWindow* a_pRoot, oIGame* a_pGame);
