@@ -346,3 +346,21 @@ TEST_F(oCQ1LoadingScreenTest, UnloadReturnsTheScreenToItsConstructedState)
     Build();
     EXPECT_NE(m_oScreen.GetGauge(), nullptr);
 }
+
+// Without a fade the screen is shown at once; with one it starts hidden and
+// fades in over that time; the first shown update puts it at full opacity.
+TEST_F(oCQ1LoadingScreenTest, ShowFadesTheScreenInOverTheFadeTime)
+{
+    Build();
+    m_oScreen.Show(nullptr, true, 0.0f);
+    EXPECT_TRUE(m_pRoot->IsVisible());
+    EXPECT_FLOAT_EQ(m_pRoot->m_fAlpha, 1.0f);
+    m_oScreen.Finish();
+    m_oScreen.Show(nullptr, true, 0.5f);
+    EXPECT_TRUE(m_pRoot->IsVisible());
+    EXPECT_FLOAT_EQ(m_pRoot->m_fFadeDuration, 0.5f);
+    EXPECT_FLOAT_EQ(m_pRoot->m_fAlpha, 0.0f) << "the fade starts from nothing";
+    EXPECT_EQ(UpdatesUntilShown(0.0625f), 9);
+    EXPECT_FLOAT_EQ(m_pRoot->m_fAlpha, 1.0f);
+    EXPECT_TRUE(m_oScreen.IsShown());
+}
