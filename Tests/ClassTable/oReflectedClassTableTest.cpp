@@ -107,6 +107,7 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oCRenderSettingsGo", "label", s_szOwnPart},
     {"oCQuadOccluderGo", "label", s_szOwnPart},
     {"oCDecalGo", "label", s_szOwnPart},
+    {"oCQ1BasicHudSettingsGo", "label", s_szOwnPart},
     {"oCMonoStateStoreGo", "label", s_szOwnPart},
     {"oCMultiGameObject", "label", s_szOwnPart},
     {"oCMultiStateApplyGo", "label", s_szOwnPart},

@@ -121,7 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                     continue;
                 (void)pSettings->GetEnemySettings(0);
                 (void)pSettings->GetHeroSettings(oCQ1RootSettingsGo::oEHero::Dog);
-                (void)pSettings->FindExtraMaterialOverride(nullptr);
+                (void)pSettings->FindExtraMaterial(nullptr);
+                (void)pSettings->GetLoadingPicture(nullptr);
+                const oCResourceRef oKey = RootSettingsFuzzKey();
+                (void)pSettings->GetLoadingPicture(&oKey);
+                (void)pSettings->GetCurrentMenuPicture();
                 oCTVector<std::uint8_t> vBytes;
                 RootSettingsFuzzCheck(SaveToBinaryBuffer(pSettings, vBytes));
                 oCQ1RootSettingsGo oBack;

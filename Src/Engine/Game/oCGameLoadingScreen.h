@@ -93,8 +93,13 @@ public:
     oCString m_sDescriptionPath;
     oCString m_sTimerLabel;
 
-private:
+protected:
+    // Makes the screen active from now over the held description: the
+    // elapsed time restarts, the root window is shown at once and the
+    // process-wide marks are set.
     void Activate();
+
+private:
 
     float m_fElapsed = 0.0f;
     bool m_bActive = false;

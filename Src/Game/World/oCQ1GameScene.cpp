@@ -1,4 +1,5 @@
 #include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oQ1LevelPaths.h"
 
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Reflection/oCMetaClass.h"
@@ -36,11 +37,6 @@ oCQ1GameScene* s_pQ1CurrentScene = nullptr;
 // The layers of the HUD and of the loading screen that covers the view.
 constexpr std::uint32_t s_uQ1SceneHudLayer = 1;
 constexpr std::uint32_t s_uQ1LoadingLayer = 5;
-
-// The chapter folders of the legacy levels 0 to 8.
-constexpr const char* s_apQ1ChapterFolders[] = {"Intro", "Zadaz", "Normandie", "Greece", "Helvetie",
-                                                "Egypt", "Rome",  "Map",       "Epilogue"};
-constexpr int s_iQ1ChapterFolderCount = static_cast<int>(sizeof(s_apQ1ChapterFolders) / sizeof(s_apQ1ChapterFolders[0]));
 
 oCQ1Game* Q1GameOf(const oCGameScene& a_rScene)
 {
@@ -329,16 +325,6 @@ void oCQ1GameScene::OnEntityEvent(void* a_pUser, const oCGameNamedEvent& a_rEven
     static_cast<oCQ1GameScene*>(a_pUser)->OnEntityNamedEvent(a_rEvent.GetName().GetText());
 }
 
-oCString oCQ1GameScene::MakeChapterLevelPath(int a_iLevel)
-{
-    if (a_iLevel < 0 || a_iLevel >= s_iQ1ChapterFolderCount)
-        return oCString();
-    char acPath[64];
-    std::snprintf(acPath, sizeof(acPath), "%02d_%s\\LVL%02d_All.level.ot", a_iLevel, s_apQ1ChapterFolders[a_iLevel],
-                  a_iLevel);
-    return oCString(acPath);
-}
-
 void oCQ1GameScene::OnLevelEntered()
 {
     if (m_oLoadingScreen.IsActive())
@@ -346,10 +332,9 @@ void oCQ1GameScene::OnLevelEntered()
     if (IsStarted())
         oSResourceManager::Get().ReleaseAllUnused();
     const int iLevel = m_pfnCurrentLevel ? m_pfnCurrentLevel() : oCQ1KGameLifeCycle::GetLoadedLevel();
-    const oCString sPath = MakeChapterLevelPath(iLevel);
-    if (sPath.IsEmpty())
+    const oCTResourceRef<oCGameStream> oChapter = MakeLevelWidePath(iLevel);
+    if (oChapter.IsEmpty())
         return;
-    const oCResourceRef oChapter(oSStringRef("Levels"), oSStringRef(sPath.GetText()), nullptr);
     if (oSLoadedLevel* pLoaded = GetLevelManager().FindLevel(oChapter))
         GetLevelManager().ReleaseLevel(pLoaded);
 }

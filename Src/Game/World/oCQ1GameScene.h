@@ -124,9 +124,6 @@ public:
     // whole-chapter level ("Levels", "NN_<folder>\LVLNN_All.level.ot") is
     // given back when the scene holds it.
     void OnLevelEntered();
-    // "NN_<folder>\LVLNN_All.level.ot" of a legacy level 0 to 8; empty for
-    // another.
-    static oCString MakeChapterLevelPath(int a_iLevel);
     oCGameLoadingScreen& GetLoadingScreen() { return m_oLoadingScreen; }
     const oCResourceRef& GetPendingLevel() const { return m_oPendingLevel; }
 

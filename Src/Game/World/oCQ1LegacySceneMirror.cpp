@@ -233,7 +233,8 @@ float oCQ1LegacySceneMirror::GetViewDistance() const
 oCMaterialOverride* oCQ1LegacySceneMirror::GetExtraOverride(const oCGeometry* a_pRemaster) const
 {
     oCQ1RootSettingsGo* pSettings = m_pSettings ? m_pSettings->GetRootSettings() : nullptr;
-    return pSettings ? pSettings->FindExtraMaterialOverride(a_pRemaster) : nullptr;
+    oCQ1RemasterExtraMaterialItemDesc* pItem = pSettings ? pSettings->FindExtraMaterial(a_pRemaster) : nullptr;
+    return pItem ? &pItem->m_oOverride : nullptr;
 }
 
 void oCQ1LegacySceneMirror::OnGeometryLoaded(CGeometry* a_pGeometry)

@@ -9,14 +9,6 @@
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 
-oMETA_CLASS_DEFINE_ABSTRACT(oCQ1DifficultyValue, oCQ1DifficultyValue::ClassId, oISerializable, oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_ABSTRACT(oCQ1RemasterExtraMaterialItemDesc, oCQ1RemasterExtraMaterialItemDesc::ClassId,
-                            oISerializable, oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_ABSTRACT(oCQ1LoadingLevelItemDesc, oCQ1LoadingLevelItemDesc::ClassId, oISerializable,
-                            oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_ABSTRACT(oCQ1SkinItemDesc, oCQ1SkinItemDesc::ClassId, oISerializable, oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_ABSTRACT(oCQ1LevelChallengeNames, oCQ1LevelChallengeNames::ClassId, oISerializable,
-                            oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1RootSettingsGo, oCQ1RootSettingsGo::ClassId, oIImmaterialGo, oEMetaRoute::Virtual)
 
 namespace
@@ -54,126 +46,6 @@ std::int32_t oGetQ1PerformanceProfile()
 void oSetQ1PerformanceProfile(std::int32_t a_iProfile)
 {
     s_iPerformanceProfile = a_iProfile;
-}
-
-// --- oCQ1DifficultyValue ------------------------------------------------------
-
-void oCQ1DifficultyValue::RegisterMembers(oCMetaClass* a_pClass)
-{
-    a_pClass->SetLabel(oSStringRef("Korvel1 difficulty value"));
-    a_pClass->SetVersion(1, 0);
-}
-
-bool oCQ1DifficultyValue::Serialize(oISerializer& a_rSerializer)
-{
-    return a_rSerializer.SerializeInt32(&m_iStored, nullptr) && a_rSerializer.SerializeObject(&m_oEasyValue, nullptr) &&
-           a_rSerializer.SerializeObject(&m_oMediumValue, nullptr) &&
-           a_rSerializer.SerializeObject(&m_oHardValue, nullptr) &&
-           a_rSerializer.SerializeObject(&m_oExtremeValue, nullptr);
-}
-
-void oCQ1DifficultyValue::SetAllInt(std::int32_t a_iValue)
-{
-    for (oCEntityValueUnion* pValue : {&m_oEasyValue, &m_oMediumValue, &m_oHardValue, &m_oExtremeValue})
-        pValue->SetInt(a_iValue);
-}
-
-void oCQ1DifficultyValue::SetAllFloat(float a_fValue)
-{
-    for (oCEntityValueUnion* pValue : {&m_oEasyValue, &m_oMediumValue, &m_oHardValue, &m_oExtremeValue})
-        pValue->SetFloat(a_fValue);
-}
-
-const oCEntityValueUnion& oCQ1DifficultyValue::ForDifficulty(std::int32_t a_iDifficulty) const
-{
-    switch (a_iDifficulty)
-    {
-    case Easy: return m_oEasyValue;
-    case Hard: return m_oHardValue;
-    case Extreme: return m_oExtremeValue;
-    default: return m_oMediumValue;
-    }
-}
-
-oCEntityValueUnion& oCQ1DifficultyValue::ForDifficulty(std::int32_t a_iDifficulty)
-{
-    return const_cast<oCEntityValueUnion&>(static_cast<const oCQ1DifficultyValue*>(this)->ForDifficulty(a_iDifficulty));
-}
-
-// --- Items --------------------------------------------------------------------
-
-void oCQ1RemasterExtraMaterialItemDesc::RegisterMembers(oCMetaClass* a_pClass)
-{
-    a_pClass->SetLabel(oSStringRef("Korvel1 remaster extra material item desc"));
-    a_pClass->SetVersion(1, 0);
-}
-
-oCQ1RemasterExtraMaterialItemDesc::oCQ1RemasterExtraMaterialItemDesc(const oCQ1RemasterExtraMaterialItemDesc& a_rOther)
-    : oISerializable(a_rOther), m_oRemasterFbx(a_rOther.m_oRemasterFbx),
-      m_oRemasterExtraMaterial(a_rOther.m_oRemasterExtraMaterial)
-{
-}
-
-bool oCQ1RemasterExtraMaterialItemDesc::Serialize(oISerializer& a_rSerializer)
-{
-    return m_oRemasterFbx.Serialize(a_rSerializer) && m_oRemasterExtraMaterial.Serialize(a_rSerializer);
-}
-
-void oCQ1RemasterExtraMaterialItemDesc::Resolve()
-{
-    ResolveOnce(m_oRemasterFbx);
-    ResolveOnce(m_oRemasterExtraMaterial);
-    m_oOverride.SetMaterial(m_oRemasterExtraMaterial.GetResource());
-}
-
-void oCQ1RemasterExtraMaterialItemDesc::Release()
-{
-    m_pGeometry = nullptr;
-    m_oOverride.SetMaterial(nullptr);
-    m_oRemasterExtraMaterial.ReleaseResource();
-    m_oRemasterFbx.ReleaseResource();
-}
-
-void oCQ1LoadingLevelItemDesc::RegisterMembers(oCMetaClass* a_pClass)
-{
-    a_pClass->SetLabel(oSStringRef("Korvel1 level info item desc"));
-    a_pClass->SetVersion(1, 1);
-}
-
-bool oCQ1LoadingLevelItemDesc::Serialize(oISerializer& a_rSerializer)
-{
-    const std::uint32_t uMinor = StoredMinor(a_rSerializer, ClassId, 1);
-    if (!m_rLoadingPic.Serialize(a_rSerializer) || !m_sLevelPath.Serialize(a_rSerializer))
-        return false;
-    return !Brings(a_rSerializer, uMinor, 1) || m_rInGamePic.Serialize(a_rSerializer);
-}
-
-void oCQ1SkinItemDesc::RegisterMembers(oCMetaClass* a_pClass)
-{
-    a_pClass->SetLabel(oSStringRef("Korvel1 skin item desc"));
-    a_pClass->SetVersion(1, 0);
-}
-
-bool oCQ1SkinItemDesc::Serialize(oISerializer& a_rSerializer)
-{
-    for (oCTResourceRef<oCTexture>& rPicture : m_arPictures)
-        if (!rPicture.Serialize(a_rSerializer))
-            return false;
-    return true;
-}
-
-void oCQ1LevelChallengeNames::RegisterMembers(oCMetaClass* a_pClass)
-{
-    a_pClass->SetLabel(oSStringRef("Korvel1 Level Challenge Name"));
-    a_pClass->SetVersion(1, 1);
-}
-
-bool oCQ1LevelChallengeNames::Serialize(oISerializer& a_rSerializer)
-{
-    const std::uint32_t uMinor = StoredMinor(a_rSerializer, ClassId, 1);
-    if (!oTSerializeArray(a_rSerializer, m_aoNames, nullptr))
-        return false;
-    return !Brings(a_rSerializer, uMinor, 1) || a_rSerializer.SerializeInt32(&m_iChallenge, nullptr);
 }
 
 // --- oCQ1RootSettingsGo ---------------------------------------------------------
@@ -308,21 +180,16 @@ void oCQ1RootSettingsGo::GameRegister()
     m_oCredits.ResolveLines();
     m_oCredits.m_bResolved = true;
     for (oCQ1LoadingLevelItemDesc& rItem : m_vLoadingLevelItems)
-    {
-        ResolveOnce(rItem.m_rLoadingPic);
-        ResolveOnce(rItem.m_rInGamePic);
-    }
+        rItem.Resolve();
     for (oCQ1SkinItemDesc& rSkin : m_aoSkinItems)
-        for (oCTResourceRef<oCTexture>& rPicture : rSkin.m_arPictures)
-            ResolveOnce(rPicture);
+        rSkin.Resolve();
     if (m_pHolder)
         m_pHolder->SetRootSettings(this);
     ForEachPointer([](oIGoPtr& a_rPointer) { a_rPointer.Link(oEGoPtrLinkReason::Link); });
     for (oCQ1RemasterExtraMaterialItemDesc& rItem : m_vExtraMaterialItems)
         rItem.Resolve();
     for (oCQ1LevelChallengeNames& rLevel : m_aoLevelChallengeNames)
-        for (oCLocalSentence& rName : rLevel.m_aoNames)
-            rName.Resolve();
+        rLevel.Resolve();
 }
 
 void oCQ1RootSettingsGo::OnPostGameRegister()
@@ -340,18 +207,13 @@ void oCQ1RootSettingsGo::GameUnregister()
     for (oCLocalSentence& rSentence : m_aoSentences)
         rSentence.Release();
     for (oCQ1LoadingLevelItemDesc& rItem : m_vLoadingLevelItems)
-    {
-        rItem.m_rLoadingPic.ReleaseResource();
-        rItem.m_rInGamePic.ReleaseResource();
-    }
+        rItem.Release();
     for (oCQ1SkinItemDesc& rSkin : m_aoSkinItems)
-        for (oCTResourceRef<oCTexture>& rPicture : rSkin.m_arPictures)
-            rPicture.ReleaseResource();
+        rSkin.Release();
     m_oCredits.ReleaseLines();
     m_oCredits.m_oSentence.Release();
     for (oCQ1LevelChallengeNames& rLevel : m_aoLevelChallengeNames)
-        for (oCLocalSentence& rName : rLevel.m_aoNames)
-            rName.Release();
+        rLevel.Release();
     if (m_pHolder && m_pHolder->GetRootSettings() == this)
         m_pHolder->SetRootSettings(nullptr);
     m_pHolder = nullptr;
@@ -369,37 +231,37 @@ std::int32_t oCQ1RootSettingsGo::GetCurrentDifficulty()
 
 std::int32_t oCQ1RootSettingsGo::GetEnemyLimit(std::int32_t a_iDifficulty) const
 {
-    return m_oDifficulty1.ForDifficulty(a_iDifficulty).AsInt();
+    return m_oDifficulty1.GetValue(a_iDifficulty).AsInt();
 }
 
 float oCQ1RootSettingsGo::GetHeroFactor(std::int32_t a_iDifficulty) const
 {
-    return m_oDifficulty2.ForDifficulty(a_iDifficulty).AsFloat();
+    return m_oDifficulty2.GetValue(a_iDifficulty).AsFloat();
 }
 
 std::int32_t oCQ1RootSettingsGo::GetDifficulty3(std::int32_t a_iDifficulty) const
 {
-    return m_oDifficulty3.ForDifficulty(a_iDifficulty).AsInt();
+    return m_oDifficulty3.GetValue(a_iDifficulty).AsInt();
 }
 
 float oCQ1RootSettingsGo::GetDifficulty4(std::int32_t a_iDifficulty) const
 {
-    return m_oDifficulty4.ForDifficulty(a_iDifficulty).AsFloat();
+    return m_oDifficulty4.GetValue(a_iDifficulty).AsFloat();
 }
 
 float oCQ1RootSettingsGo::GetDifficulty5(std::int32_t a_iDifficulty) const
 {
-    return m_oDifficulty5.ForDifficulty(a_iDifficulty).AsFloat();
+    return m_oDifficulty5.GetValue(a_iDifficulty).AsFloat();
 }
 
 float oCQ1RootSettingsGo::GetDifficulty6(std::int32_t a_iDifficulty) const
 {
-    return m_oDifficulty6.ForDifficulty(a_iDifficulty).AsFloat();
+    return m_oDifficulty6.GetValue(a_iDifficulty).AsFloat();
 }
 
 float oCQ1RootSettingsGo::GetDifficulty7(std::int32_t a_iDifficulty) const
 {
-    return m_oDifficulty7.ForDifficulty(a_iDifficulty).AsFloat();
+    return m_oDifficulty7.GetValue(a_iDifficulty).AsFloat();
 }
 
 bool oCQ1RootSettingsGo::IsLimitedEnemyKind(std::int32_t a_iKind) const
@@ -436,14 +298,14 @@ const oCLocalSentence* oCQ1RootSettingsGo::GetLevelChallengeName(std::int32_t a_
     if (a_iLevel < 1 || a_iLevel > std::int32_t(LevelCount) || a_iChallenge < 0 ||
         a_iChallenge >= std::int32_t(oCQ1LevelChallengeNames::ChallengeCount))
         return nullptr;
-    return &m_aoLevelChallengeNames[a_iLevel - 1].m_aoNames[a_iChallenge];
+    return &m_aoLevelChallengeNames[a_iLevel - 1].m_vpChallengeSentence[a_iChallenge];
 }
 
 bool oCQ1RootSettingsGo::IsMarkedLevelChallenge(std::int32_t a_iLevel, std::int32_t a_iChallenge) const
 {
     if (a_iLevel < 1 || a_iLevel > std::int32_t(LevelCount))
         return false;
-    return m_aoLevelChallengeNames[a_iLevel - 1].m_iChallenge == a_iChallenge;
+    return a_iChallenge >= 0 && m_aoLevelChallengeNames[a_iLevel - 1].m_uIndexTimeAttack == std::uint32_t(a_iChallenge);
 }
 
 float oCQ1RootSettingsGo::GetBonusDistance(std::int32_t a_iProfile) const
@@ -460,14 +322,42 @@ float oCQ1RootSettingsGo::GetViewDistance(std::int32_t a_iProfile) const
     return m_oViewDistance.m_atValues[a_iProfile];
 }
 
-oCMaterialOverride* oCQ1RootSettingsGo::FindExtraMaterialOverride(const oCGeometry* a_pGeometry)
+oCQ1RemasterExtraMaterialItemDesc* oCQ1RootSettingsGo::FindExtraMaterial(const oCGeometry* a_pGeometry)
 {
     if (a_pGeometry == nullptr)
         return nullptr;
     for (oCQ1RemasterExtraMaterialItemDesc& rItem : m_vExtraMaterialItems)
         if (rItem.m_pGeometry == a_pGeometry)
-            return &rItem.m_oOverride;
+            return &rItem;
     return nullptr;
+}
+
+const oCTResourceRef<oCTexture>& oCQ1RootSettingsGo::GetLoadingPicture(const oCResourceRef* a_pLevel) const
+{
+    if (a_pLevel == nullptr)
+        return m_rTexture3;
+    for (const oCQ1LoadingLevelItemDesc& rItem : m_vLoadingLevelItems)
+        if (!rItem.m_sLevelPath.IsEmpty() && rItem.m_sLevelPath.GetCategory().Equals(a_pLevel->GetCategory()) &&
+            rItem.m_sLevelPath.GetPath().Equals(a_pLevel->GetPath()))
+            return rItem.m_rLoadingPic;
+    return m_rTexture3;
+}
+
+const oCTResourceRef<oCTexture>& oCQ1RootSettingsGo::GetCurrentMenuPicture() const
+{
+    if (const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent())
+        for (const oCQ1LoadingLevelItemDesc& rItem : m_vLoadingLevelItems)
+            if (!rItem.m_sLevelPath.IsEmpty() && pScene->GetLevelManager().FindLevel(rItem.m_sLevelPath) != nullptr)
+                return rItem.m_rInGamePic;
+    return m_rTexture4;
+}
+
+const oCQ1SkinItemDesc& oCQ1RootSettingsGo::GetSkin(std::int32_t a_iIndex) const
+{
+    static const oCQ1SkinItemDesc s_oNoSkin;
+    if (a_iIndex < 0 || a_iIndex >= std::int32_t(SkinCount))
+        return s_oNoSkin;
+    return m_aoSkinItems[a_iIndex];
 }
 
 const char* oCQ1RootSettingsGo::GetEnemyKindName(std::int32_t a_iKind)

@@ -4,17 +4,10 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Engine/Entities/oCEntityValueUnion.h"
 #include "Engine/Game/Texts/oCGameCredits.h"
-#include "Engine/Game/Texts/oCLocalSentence.h"
-#include "Engine/Render/Resources/Materials/oCMaterial.h"
-#include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
-#include "Engine/Render/Resources/Meshes/oCGeometry.h"
-#include "Engine/Render/Resources/Textures/oCTexture.h"
-#include "Engine/Resources/oCResourceRef.h"
 #include "Engine/World/GameObjects/Pointers/oCGoPtrList.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
-#include "Engine/World/Levels/oCGameStream.h"
+#include "Game/World/oQ1DataDescriptions.h"
 
 #include <cstdint>
 
@@ -24,130 +17,11 @@
 // completion weights, analog multipliers and two distances per performance
 // profile. While it is registered the root game state holds it
 // (oIQ1RootSettingsHolder); every other reader reaches it from there.
-
-// A sentence is stored by its own Serialize inside fixed arrays.
-oCONTAINER_SELF(oCLocalSentence);
-
-// One tuning value in four variants, one per difficulty (0 Easy, 1 Medium,
-// 2 Hard, 3 Extreme). Stored as a 32-bit integer, then the four values as
-// embedded objects, Easy first.
-class oCQ1DifficultyValue : public oISerializable
-{
-    oMETA_CLASS_DECLARE(oCQ1DifficultyValue);
-
-public:
-    static constexpr std::uint32_t ClassId = 322477840;
-    static constexpr std::int32_t Easy = 0;
-    static constexpr std::int32_t Medium = 1;
-    static constexpr std::int32_t Hard = 2;
-    static constexpr std::int32_t Extreme = 3;
-
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
-
-    bool Serialize(oISerializer& a_rSerializer) override;
-
-    void SetAllInt(std::int32_t a_iValue);
-    void SetAllFloat(float a_fValue);
-    // The variant of a difficulty: Easy, Hard and Extreme for 0, 2 and 3,
-    // Medium for any other value.
-    const oCEntityValueUnion& ForDifficulty(std::int32_t a_iDifficulty) const;
-    oCEntityValueUnion& ForDifficulty(std::int32_t a_iDifficulty);
-
-    std::int32_t m_iStored = 0;
-    oCEntityValueUnion m_oEasyValue;
-    oCEntityValueUnion m_oMediumValue;
-    oCEntityValueUnion m_oHardValue;
-    oCEntityValueUnion m_oExtremeValue;
-};
-
-// An extra material that the remaster geometry named here gets on its
-// sub-meshes. The override holds the resolved material while the root
-// settings are registered; the geometry pointer is the resolved geometry.
-class oCQ1RemasterExtraMaterialItemDesc : public oISerializable
-{
-    oMETA_CLASS_DECLARE(oCQ1RemasterExtraMaterialItemDesc);
-
-public:
-    static constexpr std::uint32_t ClassId = 0x130C0720;
-
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
-
-    oCQ1RemasterExtraMaterialItemDesc() = default;
-    // Copies the references only (the runtime half stays empty).
-    oCQ1RemasterExtraMaterialItemDesc(const oCQ1RemasterExtraMaterialItemDesc& a_rOther);
-    oCQ1RemasterExtraMaterialItemDesc& operator=(const oCQ1RemasterExtraMaterialItemDesc&) = delete;
-
-    // The geometry reference, then the material reference.
-    bool Serialize(oISerializer& a_rSerializer) override;
-    void Resolve();
-    void Release();
-
-    oCTResourceRef<oCGeometry> m_oRemasterFbx;
-    oCTResourceRef<oCMaterial> m_oRemasterExtraMaterial;
-    oCGeometry* m_pGeometry = nullptr;
-    oCMaterialOverride m_oOverride;
-};
-oCONTAINER_EMBEDDED_OBJECT(oCQ1RemasterExtraMaterialItemDesc);
-
-// The pictures of one level in the loading list: stored as the loading
-// picture, the level, then (from minor 1) the in-game menu picture.
-class oCQ1LoadingLevelItemDesc : public oISerializable
-{
-    oMETA_CLASS_DECLARE(oCQ1LoadingLevelItemDesc);
-
-public:
-    static constexpr std::uint32_t ClassId = 0x11E092D7;
-
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
-
-    bool Serialize(oISerializer& a_rSerializer) override;
-
-    oCTResourceRef<oCTexture> m_rLoadingPic;
-    oCTResourceRef<oCTexture> m_rInGamePic;
-    oCTResourceRef<oCGameStream> m_sLevelPath;
-};
-oCONTAINER_EMBEDDED_OBJECT(oCQ1LoadingLevelItemDesc);
-
-// One skin: six pictures, stored in order.
-class oCQ1SkinItemDesc : public oISerializable
-{
-    oMETA_CLASS_DECLARE(oCQ1SkinItemDesc);
-
-public:
-    static constexpr std::uint32_t ClassId = 0x1236776B;
-    static constexpr std::uint32_t PictureCount = 6;
-
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
-
-    bool Serialize(oISerializer& a_rSerializer) override;
-
-    oCTResourceRef<oCTexture> m_arPictures[PictureCount];
-};
-oCONTAINER_EMBEDDED_OBJECT(oCQ1SkinItemDesc);
-
-// The challenge names of one level and the index of its marked challenge:
-// the three sentences as a fixed array, then (from minor 1) the index.
-class oCQ1LevelChallengeNames : public oISerializable
-{
-    oMETA_CLASS_DECLARE(oCQ1LevelChallengeNames);
-
-public:
-    static constexpr std::uint32_t ClassId = 0x134A2841;
-    static constexpr std::uint32_t ChallengeCount = 3;
-
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
-
-    bool Serialize(oISerializer& a_rSerializer) override;
-
-    oCLocalSentence m_aoNames[ChallengeCount];
-    std::int32_t m_iChallenge = 0;
-};
-oCONTAINER_EMBEDDED_OBJECT(oCQ1LevelChallengeNames);
+//
+// The four pictures: m_rTexture1 and m_rTexture2 are the gauge bars of
+// focused and unfocused gauges, m_rTexture3 the default loading picture,
+// m_rTexture4 the default in-game menu picture (also behind the system
+// message).
 
 class oCQ1RootSettingsGo;
 
@@ -251,9 +125,18 @@ public:
     float GetViewDistance(std::int32_t a_iProfile) const;
     float GetBonusDistance() const { return GetBonusDistance(oGetQ1PerformanceProfile()); }
     float GetViewDistance() const { return GetViewDistance(oGetQ1PerformanceProfile()); }
-    // The override of the first extra material item naming the geometry
-    // (null: none, or a null geometry).
-    oCMaterialOverride* FindExtraMaterialOverride(const oCGeometry* a_pGeometry);
+    // The first extra material item in list order whose resolved geometry
+    // is this one (null: none, or a null geometry).
+    oCQ1RemasterExtraMaterialItemDesc* FindExtraMaterial(const oCGeometry* a_pGeometry);
+    // Null level: the default loading picture. Otherwise the loading picture
+    // of the first loading-level item whose level is not empty and equals
+    // the level (category and path), else the default.
+    const oCTResourceRef<oCTexture>& GetLoadingPicture(const oCResourceRef* a_pLevel) const;
+    // The in-game menu picture of the first loading-level item whose level
+    // is loaded in the current game scene, else the default one.
+    const oCTResourceRef<oCTexture>& GetCurrentMenuPicture() const;
+    // A skin item of the three; outside 0 to 2 an item of empty references.
+    const oCQ1SkinItemDesc& GetSkin(std::int32_t a_iIndex) const;
     // Enemy kind names, "NB" for 27, empty otherwise.
     static const char* GetEnemyKindName(std::int32_t a_iKind);
 

@@ -6,6 +6,7 @@
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 #include "Game/World/oCQ1StelesProgression.h"
+#include "Game/World/oQ1LevelPaths.h"
 
 #include <climits>
 #include <cmath>
@@ -13,10 +14,6 @@
 
 namespace
 {
-const char* const s_apFlowFolders[] = {"Intro", "Zadaz", "Normandie", "Greece", "Helvetie",
-                                       "Egypt", "Rome",  "Map",       "Epilogue"};
-constexpr std::int32_t s_iFlowFolderCount = std::int32_t(sizeof(s_apFlowFolders) / sizeof(s_apFlowFolders[0]));
-
 bool FlowLoadLevel(const oCResourceRef& a_rLevel)
 {
     oCQ1GameScene* pScene = oCQ1LevelFlow::Get().GetCurrentScene();
@@ -232,16 +229,6 @@ void oCQ1LevelFlow::Notify(EListener a_eKind, std::int32_t a_iValue) const
         r.m_pfn(r.m_pUser, a_iValue);
 }
 
-oCString oCQ1LevelFlow::MakeSectorLevelPath(std::int32_t a_iLevel, std::int32_t a_iSector)
-{
-    if (a_iLevel < 0 || a_iLevel >= s_iFlowFolderCount || a_iSector < 0 || a_iSector > 99)
-        return oCString();
-    char acPath[64];
-    std::snprintf(acPath, sizeof(acPath), "%02d_%s\\LVL%02d_SEC%02d.level.ot", a_iLevel, s_apFlowFolders[a_iLevel],
-                  a_iLevel, a_iSector);
-    return oCString(acPath);
-}
-
 void oCQ1LevelFlow::SetLevel(std::int32_t a_iLevel)
 {
     if (a_iLevel == m_iLevel)
@@ -252,9 +239,9 @@ void oCQ1LevelFlow::SetLevel(std::int32_t a_iLevel)
     m_iLevel = a_iLevel;
     if (a_iLevel != NoLevel)
     {
-        const oCString sPath = MakeSectorLevelPath(a_iLevel, 0);
-        if (!sPath.IsEmpty() && m_oHooks.m_pfnLoadLevel)
-            m_oHooks.m_pfnLoadLevel(oCResourceRef(oSStringRef("Levels"), oSStringRef(sPath.GetText()), nullptr));
+        const oCTResourceRef<oCGameStream> oLevel = MakeSectorLevelPath(a_iLevel, 0);
+        if (!oLevel.IsEmpty() && m_oHooks.m_pfnLoadLevel)
+            m_oHooks.m_pfnLoadLevel(oLevel);
     }
     ReleaseSectorLevel();
     m_iSector = NoSector;
@@ -286,12 +273,12 @@ void oCQ1LevelFlow::Update(float a_fDelta)
     {
         ReleaseSectorLevel();
         m_iLoadedSector = m_iSector;
-        if (m_iLoadedSector != 0)
+        // No sector (-1) has no file.
+        if (m_iLoadedSector > 0)
         {
-            const oCString sPath = MakeSectorLevelPath(m_iLevel, m_iLoadedSector);
-            if (!sPath.IsEmpty() && m_oHooks.m_pfnCreateSectorLevel)
-                m_pSectorLevel = m_oHooks.m_pfnCreateSectorLevel(
-                    oCResourceRef(oSStringRef("Levels"), oSStringRef(sPath.GetText()), nullptr));
+            const oCTResourceRef<oCGameStream> oSector = MakeSectorLevelPath(m_iLevel, m_iLoadedSector);
+            if (!oSector.IsEmpty() && m_oHooks.m_pfnCreateSectorLevel)
+                m_pSectorLevel = m_oHooks.m_pfnCreateSectorLevel(oSector);
             // Not made: the next change of sector tries again.
         }
     }

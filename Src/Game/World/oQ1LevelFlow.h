@@ -130,10 +130,6 @@ public:
     void Update(float a_fDelta);
     void ReleaseSectorLevel();
 
-    // "Levels", "NN_<folder>\LVLNN_SECSS.level.ot"; empty outside levels 0
-    // to 8 or sectors 0 to 99.
-    static oCString MakeSectorLevelPath(std::int32_t a_iLevel, std::int32_t a_iSector);
-
     // The legacy game is asked for a level: it becomes the pending level,
     // and the graphic synchronisation's clouds and special skies start
     // anew (a_iMode is the legacy request's mode, kept for it).

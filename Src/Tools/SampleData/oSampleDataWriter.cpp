@@ -77,7 +77,8 @@
 // constants by a third (oSampleEntityTemplates.cpp);
 // the meshes of the standard game objects, a cube and a floor of two parts,
 // as engine geometry files with their cooked forms (oSampleStandardObjects.cpp),
-// and the decal texture "Textures\\Decals\\Splash.png".
+// the decal texture "Textures\\Decals\\Splash.png" and the loading picture
+// "Textures\\Loading\\Loading.png" of the root settings.
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
@@ -331,6 +332,30 @@ bool oSampleWriteDecalTexture(const std::string& a_sRoot)
            oSampleWriteTexture(a_sRoot, "Textures", "Decals\\Splash.png", oSplash);
 }
 
+// The loading picture "Textures\\Loading\\Loading.png" (64 x 36 RGBA8,
+// opaque): a vertical ramp from dark blue (16, 24, 64) at the top to
+// (64, 96, 160) at the bottom, behind the loading screens of the sample.
+bool oSampleWriteLoadingPicture(const std::string& a_sRoot)
+{
+    oSCookImage oPicture;
+    oPicture.m_uWidth = 64;
+    oPicture.m_uHeight = 36;
+    oPicture.m_vPixels.resize(64 * 36 * 4);
+    for (std::uint32_t uY = 0; uY < 36; ++uY)
+        for (std::uint32_t uX = 0; uX < 64; ++uX)
+        {
+            const float fT = float(uY) / 35.0f;
+            std::uint8_t* pTexel = &oPicture.m_vPixels[(uY * 64 + uX) * 4];
+            pTexel[0] = static_cast<std::uint8_t>(16.0f + 48.0f * fT + 0.5f);
+            pTexel[1] = static_cast<std::uint8_t>(24.0f + 72.0f * fT + 0.5f);
+            pTexel[2] = static_cast<std::uint8_t>(64.0f + 96.0f * fT + 0.5f);
+            pTexel[3] = 255;
+        }
+    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Textures\\Loading\\"), false) &&
+           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Textures\\Loading\\"), false) &&
+           oSampleWriteTexture(a_sRoot, "Textures", "Loading\\Loading.png", oPicture);
+}
+
 // The neutral colour-grading table "RGBTable16x1.png" of the "shaders"
 // archive, source and cooked (RGBA8, no mip levels): 16 slices of 16 x 16
 // side by side, texel (16 b + r, g) holding (r, g, b) x 255 / 15, so that
@@ -529,6 +554,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteLoadingPicture(sRoot) &&
         oSampleWriteNavigationLevel(sRoot);
     if (!oSampleWriteTones(sRoot))
     {

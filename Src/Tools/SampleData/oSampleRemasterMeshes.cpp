@@ -20,7 +20,11 @@
 // "Origin\\items\\vieux\\tonneau.fbx"); both looks of the level's ground
 // ("Origin\\decors\\sol\\ground.fbx", tiles of earth and moss, and
 // "Remaster\\decors\\sol\\ground.fbx", tiles of grass); and the root settings level
-// "Game\\Game_Root.level.ot" with one root settings object at its defaults;
+// "Game\\Game_Root.level.ot" with one root settings object: the loading
+// picture "Textures\\Loading\\Loading.png" as the default loading and menu
+// picture and for two loading-level items (legacy level 1's sector 0 and its
+// level-wide file), and values per difficulty for the seven difficulty
+// values (the rest at its defaults);
 // and the empty engine levels of legacy level 1 and of its sector 1
 // ("Levels\\01_Zadaz\\LVL01_All.level.ot" and "LVL01_SEC01.level.ot").
 #include "oSampleRemasterMeshes.h"
@@ -38,6 +42,7 @@
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
+#include "Game/World/oQ1LevelPaths.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -116,6 +121,44 @@ std::string SampleFbxText(const oSTriangleMesh& a_rMesh, const std::string& a_sN
            "\tModel: 2000, \"Model::" + a_sName + "\", \"Mesh\" {\n\t\tVersion: 232\n\t}\n"
            "}\n"
            "Connections:  {\n\tC: \"OO\",1000,2000\n\tC: \"OO\",2000,0\n}\n";
+}
+
+// The sample's loading pictures and difficulty values.
+void SampleFillRootSettings(oCQ1RootSettingsGo& a_rSettings)
+{
+    const oSStringRef oTextures("Textures"), oPicture("Loading\\Loading.png");
+    a_rSettings.m_rTexture3.Set(oTextures, oPicture);
+    a_rSettings.m_rTexture4.Set(oTextures, oPicture);
+    for (const oCTResourceRef<oCGameStream>& rLevel : {MakeSectorLevelPath(1, 0), MakeLevelWidePath(1)})
+    {
+        a_rSettings.m_vLoadingLevelItems.Add(oCQ1LoadingLevelItemDesc());
+        oCQ1LoadingLevelItemDesc& rItem = a_rSettings.m_vLoadingLevelItems[a_rSettings.m_vLoadingLevelItems.Count() - 1];
+        rItem.m_sLevelPath = rLevel;
+        rItem.m_rLoadingPic.Set(oTextures, oPicture);
+        rItem.m_rInGamePic.Set(oTextures, oPicture);
+    }
+    // Easy to Extreme: the enemy limit, the heroes' damage factor, a count,
+    // and four factors of the enemies and the wild boars.
+    const auto Ints = [](oCQ1DifficultyValue& a_rValue, std::int32_t a_i0, std::int32_t a_i1, std::int32_t a_i2,
+                         std::int32_t a_i3) {
+        a_rValue.m_oEasyValue.SetInt(a_i0);
+        a_rValue.m_oMediumValue.SetInt(a_i1);
+        a_rValue.m_oHardValue.SetInt(a_i2);
+        a_rValue.m_oExtremeValue.SetInt(a_i3);
+    };
+    const auto Floats = [](oCQ1DifficultyValue& a_rValue, float a_f0, float a_f1, float a_f2, float a_f3) {
+        a_rValue.m_oEasyValue.SetFloat(a_f0);
+        a_rValue.m_oMediumValue.SetFloat(a_f1);
+        a_rValue.m_oHardValue.SetFloat(a_f2);
+        a_rValue.m_oExtremeValue.SetFloat(a_f3);
+    };
+    Ints(a_rSettings.m_oDifficulty1, 4, 6, 8, 10);
+    Floats(a_rSettings.m_oDifficulty2, 0.5f, 1.0f, 1.5f, 2.0f);
+    Ints(a_rSettings.m_oDifficulty3, 2, 3, 4, 5);
+    Floats(a_rSettings.m_oDifficulty4, 0.75f, 1.0f, 1.25f, 1.5f);
+    Floats(a_rSettings.m_oDifficulty5, 0.75f, 1.0f, 1.25f, 1.5f);
+    Floats(a_rSettings.m_oDifficulty6, 1.5f, 1.0f, 0.75f, 0.5f);
+    Floats(a_rSettings.m_oDifficulty7, 0.25f, 0.5f, 0.75f, 1.0f);
 }
 
 bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry,
@@ -246,6 +289,7 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot)
     oCGameLevel oLevel;
     auto* pSettings = oTCreateSerializable<oCQ1RootSettingsGo>();
     pSettings->SetName(oCString("RootSettings"));
+    SampleFillRootSettings(*pSettings);
     oLevel.AddObject(pSettings);
     // Levels the level manager loads carry an identifier and links (empty
     // here): a file without them is refused when read into a level record.

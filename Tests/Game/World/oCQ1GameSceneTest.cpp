@@ -338,17 +338,6 @@ TEST(oCQ1GameScene, ALevelLoadsAtOnceUntilTwoAreThereThenBehindTheLoadingScreen)
     oSArchiveManager::Get().Shutdown();
 }
 
-TEST(oCQ1GameScene, ChapterLevelPathsNameTheirFolder)
-{
-    const std::pair<int, const char*> aCases[] = {
-        {0, "00_Intro\\LVL00_All.level.ot"}, {1, "01_Zadaz\\LVL01_All.level.ot"},
-        {3, "03_Greece\\LVL03_All.level.ot"}, {8, "08_Epilogue\\LVL08_All.level.ot"},
-        {9, ""}, {-1, ""}, {0x7FFFFFFF, ""},
-    };
-    for (const auto& rCase : aCases)
-        EXPECT_STREQ(oCQ1GameScene::MakeChapterLevelPath(rCase.first).GetText(), rCase.second) << rCase.first;
-}
-
 TEST(oCQ1GameScene, SteleResultsOutsideTheTableAreZero)
 {
     oCQ1GameScene oScene;

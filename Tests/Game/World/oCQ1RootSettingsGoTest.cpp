@@ -5,6 +5,7 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Game/World/oCQ1GameScene.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ void FillRootSettings(oCQ1RootSettingsGo& a_rSettings)
     a_rSettings.m_oDifficulty7.m_oMediumValue.SetFloat(0.25f);
     a_rSettings.m_abLimitedEnemyKinds[4] = true;
     a_rSettings.m_abExtremeOnlyEnemyKinds[26] = true;
-    a_rSettings.m_aoLevelChallengeNames[5].m_iChallenge = 2;
+    a_rSettings.m_aoLevelChallengeNames[5].m_uIndexTimeAttack = 2;
     a_rSettings.m_fScaleA2 = 3.0f;
     a_rSettings.m_afCompletionWeights[10] = 4.0f;
     a_rSettings.m_oBonusDistance.m_atValues[1] = 60.0f;
@@ -54,6 +55,8 @@ void FillRootSettings(oCQ1RootSettingsGo& a_rSettings)
     a_rSettings.m_apEnemySettingsByKind[26].SetPath(oSStringRef("level:Pirate"));
     a_rSettings.m_vLoadingLevelItems.Add(oCQ1LoadingLevelItemDesc());
     a_rSettings.m_vLoadingLevelItems[0].m_rInGamePic.Set(oSStringRef("Textures"), oSStringRef("Menu\\Level1.dds"));
+    a_rSettings.m_aoSkinItems[2].m_rGrumboCoopPic.Set(oSStringRef("Textures"), oSStringRef("Skins\\Coop3.dds"));
+    a_rSettings.m_aoLevelChallengeNames[1].m_uIndexTimeAttack = 1;
 }
 
 void ExpectFilled(const oCQ1RootSettingsGo& a_rSettings)
@@ -80,6 +83,8 @@ void ExpectFilled(const oCQ1RootSettingsGo& a_rSettings)
     EXPECT_EQ(a_rSettings.m_apEnemySettingsByKind[26].GetOwner(), static_cast<const oIGoPtrOwner*>(&a_rSettings));
     ASSERT_EQ(a_rSettings.m_vLoadingLevelItems.Count(), 1u);
     EXPECT_STREQ(a_rSettings.m_vLoadingLevelItems[0].m_rInGamePic.GetPath().GetText(), "Menu\\Level1.dds");
+    EXPECT_STREQ(a_rSettings.GetSkin(2).m_rGrumboCoopPic.GetPath().GetText(), "Skins\\Coop3.dds");
+    EXPECT_TRUE(a_rSettings.IsMarkedLevelChallenge(2, 1));
 }
 } // namespace
 
@@ -123,7 +128,7 @@ TEST(oCQ1RootSettingsGo, AFreshObjectHoldsTheFixedDefaults)
         EXPECT_EQ(oSettings.GetEnemySettings(iKind), nullptr);
     }
     EXPECT_EQ(oSettings.GetHeroSettings(oCQ1RootSettingsGo::oEHero::Dog), nullptr);
-    EXPECT_EQ(oSettings.FindExtraMaterialOverride(nullptr), nullptr);
+    EXPECT_EQ(oSettings.FindExtraMaterial(nullptr), nullptr);
     EXPECT_STREQ(oCQ1RootSettingsGo::GetEnemyKindName(0), "NORMAL");
     EXPECT_STREQ(oCQ1RootSettingsGo::GetEnemyKindName(26), "PIRATE_LEADER");
     EXPECT_STREQ(oCQ1RootSettingsGo::GetEnemyKindName(27), "NB");
@@ -235,7 +240,7 @@ TEST(oCQ1RootSettingsGo, IndicesOutsideTheirTablesAnswerDefaults)
     oSettings.m_oBonusDistance.SetAll(7.0f);
     oSettings.m_oViewDistance.SetAll(7.0f);
     for (oCQ1LevelChallengeNames& rLevel : oSettings.m_aoLevelChallengeNames)
-        rLevel.m_iChallenge = 5;
+        rLevel.m_uIndexTimeAttack = 5;
     for (std::int32_t iKind : {-1, 27, 28, -1000, 1 << 30})
     {
         SCOPED_TRACE(iKind);
@@ -252,8 +257,8 @@ TEST(oCQ1RootSettingsGo, IndicesOutsideTheirTablesAnswerDefaults)
     }
     for (std::int32_t iChallenge : {-1, 3, 1 << 30})
         EXPECT_EQ(oSettings.GetLevelChallengeName(1, iChallenge), nullptr) << iChallenge;
-    EXPECT_EQ(oSettings.GetLevelChallengeName(1, 0), &oSettings.m_aoLevelChallengeNames[0].m_aoNames[0]);
-    EXPECT_EQ(oSettings.GetLevelChallengeName(6, 2), &oSettings.m_aoLevelChallengeNames[5].m_aoNames[2]);
+    EXPECT_EQ(oSettings.GetLevelChallengeName(1, 0), &oSettings.m_aoLevelChallengeNames[0].m_vpChallengeSentence[0]);
+    EXPECT_EQ(oSettings.GetLevelChallengeName(6, 2), &oSettings.m_aoLevelChallengeNames[5].m_vpChallengeSentence[2]);
     for (std::int32_t iProfile : {-1, 10, 11, 1 << 30})
     {
         SCOPED_TRACE(iProfile);
@@ -304,4 +309,87 @@ TEST(oCQ1RootSettingsGo, RegistrationLinksThePointersAndLeavingUnlinksThem)
     EXPECT_EQ(pSettings->GetHeroSettings(oCQ1RootSettingsGo::oEHero::Second), nullptr);
     oDestroySerializable(pSettings);
     oScene.GetLevelManager().UnloadAll();
+}
+
+namespace
+{
+oCTResourceRef<oCGameStream> LevelRef(const char* a_pPath)
+{
+    oCTResourceRef<oCGameStream> oRef;
+    if (a_pPath)
+        oRef.Set(oSStringRef("Levels"), oSStringRef(a_pPath));
+    return oRef;
+}
+
+oCQ1LoadingLevelItemDesc& AddLoadingItem(oCQ1RootSettingsGo& a_rSettings, const char* a_pLevel, const char* a_pLoading,
+                                         const char* a_pMenu)
+{
+    a_rSettings.m_vLoadingLevelItems.Add(oCQ1LoadingLevelItemDesc());
+    oCQ1LoadingLevelItemDesc& rItem = a_rSettings.m_vLoadingLevelItems[a_rSettings.m_vLoadingLevelItems.Count() - 1];
+    rItem.m_sLevelPath = LevelRef(a_pLevel);
+    rItem.m_rLoadingPic.Set(oSStringRef("Textures"), oSStringRef(a_pLoading));
+    rItem.m_rInGamePic.Set(oSStringRef("Textures"), oSStringRef(a_pMenu));
+    return rItem;
+}
+} // namespace
+
+// The loading picture of a level is the first item's that names it; no
+// level, or a level no item names, gives the default, even beside an item
+// whose level is empty.
+TEST(oCQ1RootSettingsGo, TheLoadingPictureIsTheFirstItemsOfItsLevel)
+{
+    oCQ1RootSettingsGo oSettings;
+    oSettings.m_rTexture3.Set(oSStringRef("Textures"), oSStringRef("DefaultLoading"));
+    oSettings.m_rTexture4.Set(oSStringRef("Textures"), oSStringRef("DefaultMenu"));
+    AddLoadingItem(oSettings, nullptr, "NoLevel", "NoLevelMenu");
+    AddLoadingItem(oSettings, "01_Zadaz\\LVL01_SEC00.level.ot", "First", "FirstMenu");
+    AddLoadingItem(oSettings, "01_Zadaz\\LVL01_SEC00.level.ot", "Second", "SecondMenu");
+    AddLoadingItem(oSettings, "03_Greece\\LVL03_SEC00.level.ot", "Greece", "GreeceMenu");
+    const oCTResourceRef<oCGameStream> oEmpty = LevelRef(nullptr);
+    const oCTResourceRef<oCGameStream> oZadaz = LevelRef("01_Zadaz\\LVL01_SEC00.level.ot");
+    const oCTResourceRef<oCGameStream> oGreece = LevelRef("03_Greece\\LVL03_SEC00.level.ot");
+    const oCTResourceRef<oCGameStream> oRome = LevelRef("06_Rome\\LVL06_SEC00.level.ot");
+    oCTResourceRef<oCGameStream> oOtherCategory;
+    oOtherCategory.Set(oSStringRef("Ui"), oSStringRef("01_Zadaz\\LVL01_SEC00.level.ot"));
+    const std::pair<const oCResourceRef*, const char*> aCases[] = {
+        {nullptr, "DefaultLoading"}, {&oZadaz, "First"},         {&oGreece, "Greece"},
+        {&oRome, "DefaultLoading"},  {&oEmpty, "DefaultLoading"}, {&oOtherCategory, "DefaultLoading"},
+    };
+    for (const auto& rCase : aCases)
+        EXPECT_STREQ(oSettings.GetLoadingPicture(rCase.first).GetPath().GetText(), rCase.second) << rCase.second;
+    // Without a current game scene no level is loaded.
+    EXPECT_STREQ(oSettings.GetCurrentMenuPicture().GetPath().GetText(), "DefaultMenu");
+}
+
+// The menu picture is the first item's whose level the current scene holds.
+TEST(oCQ1RootSettingsGo, TheMenuPictureIsTheFirstItemsWhoseLevelIsLoaded)
+{
+    oCQ1GameScene oScene;
+    oCQ1GameScene* pWasCurrent = oCQ1GameScene::GetCurrent();
+    oCQ1GameScene::SetCurrent(&oScene);
+    oCQ1RootSettingsGo oSettings;
+    oSettings.m_rTexture4.Set(oSStringRef("Textures"), oSStringRef("DefaultMenu"));
+    AddLoadingItem(oSettings, nullptr, "NoLevel", "NoLevelMenu");
+    AddLoadingItem(oSettings, "01_Zadaz\\LVL01_SEC00.level.ot", "First", "FirstMenu");
+    AddLoadingItem(oSettings, "Loaded.level.ot", "Loaded", "LoadedMenu");
+    AddLoadingItem(oSettings, "Loaded.level.ot", "Again", "AgainMenu");
+    EXPECT_STREQ(oSettings.GetCurrentMenuPicture().GetPath().GetText(), "DefaultMenu");
+    oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
+    ASSERT_NE(pLevel, nullptr);
+    pLevel->m_oKey = LevelRef("Loaded.level.ot");
+    EXPECT_STREQ(oSettings.GetCurrentMenuPicture().GetPath().GetText(), "LoadedMenu");
+    oScene.GetLevelManager().UnloadAll();
+    oCQ1GameScene::SetCurrent(pWasCurrent);
+}
+
+// Skins outside the three answer an item of empty references.
+TEST(oCQ1RootSettingsGo, SkinsOutsideTheThreeAreEmpty)
+{
+    oCQ1RootSettingsGo oSettings;
+    for (oCQ1SkinItemDesc& rSkin : oSettings.m_aoSkinItems)
+        rSkin.m_rTorvikPreviewPic.Set(oSStringRef("Textures"), oSStringRef("Skin"));
+    for (std::int32_t iIndex : {0, 1, 2})
+        EXPECT_EQ(&oSettings.GetSkin(iIndex), &oSettings.m_aoSkinItems[iIndex]);
+    for (std::int32_t iIndex : {3, 4, -1, 1 << 30})
+        EXPECT_TRUE(oSettings.GetSkin(iIndex).m_rTorvikPreviewPic.IsEmpty()) << iIndex;
 }
