@@ -21,12 +21,15 @@
 // ("Origin\\decors\\sol\\ground.fbx", tiles of earth and moss, and
 // "Remaster\\decors\\sol\\ground.fbx", tiles of grass); and the root settings level
 // "Game\\Game_Root.level.ot" with one root settings object at its defaults;
-// and the empty engine levels of legacy level 1 and of its sector 1
-// ("Levels\\01_Zadaz\\LVL01_All.level.ot" and "LVL01_SEC01.level.ot").
+// and the engine levels of legacy level 1 and of its sector 1
+// ("Levels\\01_Zadaz\\LVL01_All.level.ot", which holds the level's lights,
+// an ambient light and a sun, and "LVL01_SEC01.level.ot").
 #include "oSampleRemasterMeshes.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
+#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
@@ -202,6 +205,37 @@ void SampleGround(oSTriangleMesh& a_rMesh, const oCColor& a_cLight, const oCColo
         }
 }
 
+// The lights of level 1 as light objects of its whole level: an ambient
+// light and a sun that casts shadows, shining down its z axis from high on
+// the camera's left. The sun's shadow map covers a box of 12 m by 12 m
+// along its axis from 20 m up, around the crate (the shadow layer's depth
+// offset grows with the box's texels and would lift a metre-high caster's
+// shadow off a larger one), at four times the base map size.
+void SampleLevelLights(oCGameLevel& a_rLevel)
+{
+    auto* pAmbient = oTCreateSerializable<oCAmbientLightGo>();
+    pAmbient->SetName(oCString("Ambient"));
+    // The deferred ambient light adds its diffuse intensity.
+    pAmbient->m_oLight.m_fDiffuseIntensity = 0.35f;
+    pAmbient->m_oLight.m_fAmbientIntensity = 0.35f;
+    a_rLevel.AddObject(pAmbient);
+    auto* pSun = oTCreateSerializable<oCDirectionnalLightGo>();
+    pSun->SetName(oCString("Sun"));
+    pSun->m_oLight.m_cColor = oCColor(1.0f, 0.96f, 0.88f, 1.0f);
+    pSun->m_oLight.m_fDiffuseIntensity = 0.8f;
+    pSun->m_oLight.m_fAmbientIntensity = 0.0f;
+    pSun->m_oLight.m_bCastShadows = true;
+    pSun->m_oLight.m_uLightParamD = 4;
+    pSun->m_oLight.m_fShadowSize = 12.0f;
+    pSun->m_oLight.m_fShadowNear = 1.0f;
+    pSun->m_oLight.m_fShadowFar = 40.0f;
+    oCQuaternion qSun;
+    qSun.SetFromDirectionAndUp(oCVec3(0.5f, -1.0f, 0.4f), oCVec3(0.0f, 1.0f, 0.0f));
+    pSun->SetRotation(qSun);
+    pSun->SetPosition(oCVec3(-10.0f, 20.0f, -8.0f));
+    a_rLevel.AddObject(pSun);
+}
+
 void SampleBox(oSTriangleMesh& a_rMesh, const oCVec3& a_v3Size, const oCColor& a_cColor)
 {
     a_rMesh.AddFacetedBox(oCVec3(-0.5f * a_v3Size.m_fX, 0.0f, -0.5f * a_v3Size.m_fZ),
@@ -254,15 +288,14 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot)
     if (!oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Game\\Game_Root.level.ot")), 0, &oIdentifier, &oLinks) ||
         !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\"), false))
         return false;
-    // The engine side of legacy level 1 as a whole and of its sector 1, which
-    // the game scene and the level flow load while they play: nothing in them
-    // yet.
-    for (const char* pName : {"LVL01_All.level.ot", "LVL01_SEC01.level.ot"})
-    {
-        oCGameLevel oEmpty;
-        if (!oEmpty.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\" + pName)), 0, &oIdentifier,
-                                  &oLinks))
-            return false;
-    }
-    return true;
+    // The engine side of legacy level 1 as a whole, which the level's own
+    // engine level ("LVL01_SEC00") names among its dependencies, and of its
+    // sector 1, which the level flow loads while the sector is in.
+    oCGameLevel oWhole;
+    SampleLevelLights(oWhole);
+    oCGameLevel oSector;
+    return oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,
+                                &oIdentifier, &oLinks) &&
+           oSector.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_SEC01.level.ot")), 0,
+                                 &oIdentifier, &oLinks);
 }
