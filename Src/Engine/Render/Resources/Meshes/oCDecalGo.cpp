@@ -256,6 +256,8 @@ void oCDecalGo::GameRegister()
         if (m_pMaterial)
         {
             m_pMaterial->Lock();
+            // Render state 2: blended over what is under it.
+            m_pMaterial->SetBlendMode(oBLEND_BLEND);
             m_pMaterial->SetShaderName(oCString("u_DiffuseVxColor"));
             if (oCTexture* pTexture = m_rTexture.GetResource())
                 m_pMaterial->m_oParams.SetTextureParam(oCHashId("u_diffuse"), pTexture);
@@ -467,12 +469,25 @@ void oCDecalGo::BuildDecalMeshFrom(const oI3dGraphNode& a_rRoot, oSTriangleMesh&
         return;
     const oCMatrix4 m4Decal = m_bRegistered ? m_m4Decal : ComposeMatrix();
 
-    // Depth first from the root, through enabled children.
-    std::vector<const oI3dGraphNode*> vpStack{&a_rRoot};
-    while (!vpStack.empty())
+    // Depth first from the root, through enabled children. A node placed
+    // since the graph's last frame step (a receiver that came in with the
+    // decal's own level), or one under such a node, has a stale world
+    // transform: it is brought up to date first. Only the cached world
+    // matrices change; the dirty bits stay for the frame step.
+    struct oSStep
     {
-        const oI3dGraphNode* pNode = vpStack.back();
-        vpStack.pop_back();
+        const oI3dGraphNode* m_pNode;
+        bool m_bUnderStale;
+    };
+    std::vector<oSStep> vStack{{&a_rRoot, false}};
+    while (!vStack.empty())
+    {
+        const oSStep oStep = vStack.back();
+        vStack.pop_back();
+        const oI3dGraphNode* pNode = oStep.m_pNode;
+        const bool bStale = oStep.m_bUnderStale || pNode->IsDirty();
+        if (bStale)
+            const_cast<oI3dGraphNode*>(pNode)->RefreshDirtyChain();
         for (oI3dObject* pObject : pNode->GetObjects())
         {
             const auto* pGraphic = dynamic_cast<const oCGraphic3dObject*>(pObject);
@@ -485,7 +500,7 @@ void oCDecalGo::BuildDecalMeshFrom(const oI3dGraphNode& a_rRoot, oSTriangleMesh&
             if (pChild->IsEnabled())
                 vpChildren.push_back(pChild);
         for (auto it = vpChildren.rbegin(); it != vpChildren.rend(); ++it)
-            vpStack.push_back(*it);
+            vStack.push_back({*it, bStale});
     }
     if (!m_bUseMeshColor && a_rMesh.GetNbTriangles() != 0)
         SimplifyToQuad(m4Decal, a_rMesh);

@@ -257,6 +257,25 @@ TEST_F(oCDecalGoTest, ATriangleReachingIntoTheBoxGoesInWhole)
     EXPECT_TRUE(Near(-2.95f, oMesh.m_vVertices[1].m_v3Position.m_fY));
 }
 
+// A receiver placed just before the decal is built (its node still waits
+// for the graph's frame step to compute its world transform, as when both
+// come in with one level) is found where it now stands, not where it stood.
+TEST_F(oCDecalGoTest, BuildsOnAReceiverMovedSinceTheGraphsLastUpdate)
+{
+    AddFloor(0.0f, 1);
+    m_vpNodes.back()->SetTranslation(oCVec3(20.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_vpNodes.back()->IsDirty());
+    oCDecalGo oDecal;
+    PlaceAbove(oDecal);
+    oDecal.m_v3Position = oCVec3(20.0f, 1.0f, 0.0f);
+    oSTriangleMesh oMesh;
+    oDecal.BuildDecalMeshFrom(m_oScene.GetSceneGraph().GetRoot(), oMesh);
+    EXPECT_EQ(2u, oMesh.GetNbTriangles());
+    oDecal.m_v3Position = oCVec3(0.0f, 1.0f, 0.0f);
+    oDecal.BuildDecalMeshFrom(m_oScene.GetSceneGraph().GetRoot(), oMesh);
+    EXPECT_EQ(0u, oMesh.GetNbTriangles()) << "nothing is left where the floor stood";
+}
+
 // Registered in a scene: its node shows the built mesh, follows the
 // visibility and the moves, and goes at unregistration.
 TEST_F(oCDecalGoTest, RegisteredDecalShowsFollowsAndGoes)
@@ -273,6 +292,8 @@ TEST_F(oCDecalGoTest, RegisteredDecalShowsFollowsAndGoes)
     EXPECT_TRUE(oDecal.GetNode()->IsEnabled());
     EXPECT_EQ(1u, oDecal.GetBuildCount());
     ASSERT_NE(nullptr, oDecal.GetMaterial());
+    // The made material: blended, on the diffuse vertex-colour shader.
+    EXPECT_EQ(std::uint32_t(oBLEND_BLEND), oDecal.GetMaterial()->m_eBlendMode);
 
     oDecal.Sc_HideDecal();
     EXPECT_FALSE(oDecal.Sc_IsDecalVisible());
