@@ -8,6 +8,7 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oMeshWeld.h"
+#include "Engine/Render/Resources/Meshes/oRenderLayerLookup.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -247,7 +248,9 @@ void oCDecalGo::GameRegister()
         m_rTexture.ReleaseResource();
     else
     {
-        const std::uint32_t uFlags = 0x80;
+        // The library's default options (with them the texture on the GPU)
+        // plus clamping to its edges.
+        const std::uint32_t uFlags = *oCTexture::GetLibrary().GetDefaultFlags() | oTEXTURE_CLAMP_TO_EDGE;
         m_rTexture.Resolve(&uFlags);
     }
     if (m_rMaterial.IsEmpty())
@@ -259,8 +262,13 @@ void oCDecalGo::GameRegister()
             // Render state 2: blended over what is under it.
             m_pMaterial->SetBlendMode(oBLEND_BLEND);
             m_pMaterial->SetShaderName(oCString("u_DiffuseVxColor"));
+            // The made material has no parameter yet: it is added (setting
+            // an absent parameter writes nothing).
             if (oCTexture* pTexture = m_rTexture.GetResource())
+            {
+                m_pMaterial->m_oParams.FindOrAddTextureParam(oCHashId("u_diffuse"));
                 m_pMaterial->m_oParams.SetTextureParam(oCHashId("u_diffuse"), pTexture);
+            }
             m_pMaterial->Unlock();
         }
     }
@@ -301,6 +309,22 @@ void oCDecalGo::GameRegister()
     m_bRegistered = true;
     if (oCGameScene* pScene = GetScene())
         pScene->GetSceneGraph().AddNode(m_pNode.get());
+
+    // A named layer of the current pipeline draws it through the override;
+    // the override also hands the texture to a material and texture pair.
+    oCRenderPass* pLayerPass = m_sLayerName.IsEmpty() ? nullptr : oFindRenderLayerPass(m_sLayerName, m_pMaterial.Get());
+    oCTexture* pTexture = m_rTexture.GetResource();
+    if (pLayerPass != nullptr || (m_pMaterial && pTexture != nullptr))
+    {
+        m_pOverride = std::make_unique<oCMaterialOverride>();
+        m_pOverride->m_pRenderPass = pLayerPass;
+        if (pTexture != nullptr)
+        {
+            m_pOverride->m_oPxParams.FindOrAddTextureParam(oCHashId("u_diffuse"));
+            m_pOverride->m_oPxParams.SetTextureParam(oCHashId("u_diffuse"), pTexture);
+        }
+        m_pObject->m_oOverrides.m_apOverrides[0] = m_pOverride.get();
+    }
 }
 
 void oCDecalGo::OnPostGameRegister()
@@ -320,6 +344,7 @@ void oCDecalGo::DestroyShown()
     }
     m_pObject.reset();
     m_pNode.reset();
+    m_pOverride.reset();
     m_pGeometry.Release();
     m_pBuffer.Release();
     m_pMaterial.Release();
