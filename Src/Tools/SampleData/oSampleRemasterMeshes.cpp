@@ -30,7 +30,10 @@
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
+#include "Engine/Game/Texts/oC3dTextGo.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCDecalGo.h"
+#include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
@@ -236,6 +239,41 @@ void SampleLevelLights(oCGameLevel& a_rLevel)
     a_rLevel.AddObject(pSun);
 }
 
+// What sector 1 of level 1 shows on its engine side, beside the crate on
+// the camera's right: the sample floor of two parts just above the ground,
+// the sample cube standing on it, the splash decal laid on the floor's
+// other part and a 3D text above them, turned towards the camera.
+void SampleSectorObjects(oCGameLevel& a_rLevel)
+{
+    auto* pFloor = oTCreateSerializable<oCStaticMeshGO>();
+    pFloor->SetName(oCString("Floor"));
+    pFloor->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Floor.ogeo"));
+    pFloor->SetPosition(oCVec3(-3.0f, 0.02f, 5.5f));
+    a_rLevel.AddObject(pFloor);
+    auto* pCube = oTCreateSerializable<oCStaticMeshGO>();
+    pCube->SetName(oCString("Cube"));
+    pCube->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Cube.ogeo"));
+    pCube->SetPosition(oCVec3(-2.0f, 0.02f, 6.0f));
+    a_rLevel.AddObject(pCube);
+    auto* pDecal = oTCreateSerializable<oCDecalGo>();
+    pDecal->SetName(oCString("Splash"));
+    pDecal->m_rTexture.Set(oSStringRef("Textures"), oSStringRef("Decals\\Splash.png"));
+    // Its default rotation projects down its z axis from half a metre up.
+    pDecal->SetPosition(oCVec3(-4.0f, 0.5f, 5.0f));
+    pDecal->m_fSize = 0.8f;
+    // Blended over the remaster look's composited image (the original look
+    // does not draw it).
+    pDecal->m_sLayerName = oCString("Remaster Forward");
+    a_rLevel.AddObject(pDecal);
+    auto* pText = oTCreateSerializable<oC3dTextGo>();
+    pText->SetName(oCString("Title"));
+    pText->GetText().m_sText = oCString("Korvel");
+    pText->GetText().m_cColor = oCColor(1.0f, 0.85f, 0.3f, 1.0f);
+    pText->m_fSize = 3.0f;
+    pText->SetPosition(oCVec3(-3.0f, 2.0f, 7.0f));
+    a_rLevel.AddObject(pText);
+}
+
 void SampleBox(oSTriangleMesh& a_rMesh, const oCVec3& a_v3Size, const oCColor& a_cColor)
 {
     a_rMesh.AddFacetedBox(oCVec3(-0.5f * a_v3Size.m_fX, 0.0f, -0.5f * a_v3Size.m_fZ),
@@ -294,6 +332,7 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot)
     oCGameLevel oWhole;
     SampleLevelLights(oWhole);
     oCGameLevel oSector;
+    SampleSectorObjects(oSector);
     return oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,
                                 &oIdentifier, &oLinks) &&
            oSector.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_SEC01.level.ot")), 0,

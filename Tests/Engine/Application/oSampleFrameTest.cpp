@@ -8,7 +8,10 @@
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
+#include "Engine/Game/Texts/oC3dTextGo.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
+#include "Engine/Render/Resources/Meshes/oCDecalGo.h"
+#include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -229,8 +232,10 @@ TEST(oSampleFrame, TheSampleRootHoldsTheDecalTexture)
 // ("LVL01_SEC00", which the level flow loads when the level starts) names
 // the whole level ("LVL01_All") among its dependencies, which holds the
 // level's lights as light objects, an ambient light and a sun that casts
-// shadows; its sector 1's level ("LVL01_SEC01") is loaded while the sector
-// is in. Each is a whole level file with an identifier and links.
+// shadows; its sector 1's level ("LVL01_SEC01"), loaded while the sector is
+// in, holds the sample floor and cube as static meshes, the splash decal in
+// the remaster look's forward layer and a 3D text. Each is a whole level
+// file with an identifier and links.
 TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
 {
     oCFilesTestFolder oFolder;
@@ -260,4 +265,15 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     EXPECT_FLOAT_EQ(pSun->m_oLight.m_fShadowSize, 12.0f);
     EXPECT_TRUE(oWhole.GetObjects()[1]->IsVisible());
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
+    ASSERT_EQ(oSector.GetObjects().Count(), 4u);
+    const auto* pFloor = dynamic_cast<const oCStaticMeshGO*>(oSector.GetObjects()[0]);
+    const auto* pCube = dynamic_cast<const oCStaticMeshGO*>(oSector.GetObjects()[1]);
+    const auto* pDecal = dynamic_cast<const oCDecalGo*>(oSector.GetObjects()[2]);
+    const auto* pText = dynamic_cast<const oC3dTextGo*>(oSector.GetObjects()[3]);
+    ASSERT_TRUE(pFloor && pCube && pDecal && pText);
+    EXPECT_STREQ(pFloor->GetGeometry().m_rGeometry.GetPath().GetText(), "Samples\\Floor.ogeo");
+    EXPECT_STREQ(pCube->GetGeometry().m_rGeometry.GetPath().GetText(), "Samples\\Cube.ogeo");
+    EXPECT_STREQ(pDecal->m_rTexture.GetPath().GetText(), "Decals\\Splash.png");
+    EXPECT_STREQ(pDecal->m_sLayerName.GetText(), "Remaster Forward");
+    EXPECT_STREQ(const_cast<oC3dTextGo*>(pText)->GetText().m_sText.GetText(), "Korvel");
 }
