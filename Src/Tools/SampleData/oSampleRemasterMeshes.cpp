@@ -22,13 +22,16 @@
 // "Remaster\\decors\\sol\\ground.fbx", tiles of grass); and the root settings level
 // "Game\\Game_Root.level.ot" with one root settings object at its defaults;
 // and the engine levels of legacy level 1 and of its sector 1
-// ("Levels\\01_Zadaz\\LVL01_All.level.ot", which holds the level's lights,
-// an ambient light and a sun, and "LVL01_SEC01.level.ot").
+// ("Levels\\01_Zadaz\\LVL01_All.level.ot", which holds the level's lights:
+// an ambient light, a sun, a lamp and a spot light with its shadow mask;
+// and "LVL01_SEC01.level.ot", with the sample floor, cube, decal and a 3D
+// text).
 #include "oSampleRemasterMeshes.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
+#include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Game/Texts/oC3dTextGo.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
@@ -210,7 +213,7 @@ void SampleGround(oSTriangleMesh& a_rMesh, const oCColor& a_cLight, const oCColo
 
 // The lights of level 1 as light objects of its whole level: an ambient
 // light and a sun that casts shadows, shining down its z axis from high on
-// the camera's left. The sun's shadow map covers a box of 12 m by 12 m
+// the camera's left, and two lights over sector 1's objects. The sun's shadow map covers a box of 12 m by 12 m
 // along its axis from 20 m up, around the crate (the shadow layer's depth
 // offset grows with the box's texels and would lift a metre-high caster's
 // shadow off a larger one), at four times the base map size.
@@ -237,6 +240,37 @@ void SampleLevelLights(oCGameLevel& a_rLevel)
     pSun->SetRotation(qSun);
     pSun->SetPosition(oCVec3(-10.0f, 20.0f, -8.0f));
     a_rLevel.AddObject(pSun);
+    // Over sector 1's floor on the camera's right: a warm lamp beyond the
+    // decal, reaching from 1 to 3 m, and a spot light straight above the
+    // cube from 4 m (reaching from 5.5 to 7 m) that casts the cube's shadow
+    // on the floor, its shadow projection narrowed to the cube by a mask
+    // applied from the start.
+    auto* pLamp = oTCreateSerializable<oCOmniLightGo>();
+    pLamp->SetName(oCString("Lamp"));
+    pLamp->m_oLight.m_cColor = oCColor(1.0f, 0.7f, 0.4f, 1.0f);
+    pLamp->m_oLight.m_fRadius = 2.0f;
+    pLamp->m_oLight.m_fFalloff = 1.0f;
+    pLamp->SetPosition(oCVec3(-4.5f, 1.0f, 6.5f));
+    a_rLevel.AddObject(pLamp);
+    auto* pSpot = oTCreateSerializable<oCSpotLightGo>();
+    pSpot->SetName(oCString("Spot"));
+    pSpot->m_oLight.m_fDiffuseIntensity = 0.8f;
+    pSpot->m_oLight.m_fDistance = 6.25f;
+    pSpot->m_oLight.m_fDistanceFalloff = 0.75f;
+    pSpot->m_oLight.m_fAngleMax = 0.5f;
+    pSpot->m_oLight.m_bCastShadows = true;
+    oCQuaternion qSpot;
+    qSpot.SetFromDirectionAndUp(oCVec3(0.3f, -1.0f, 0.2f), oCVec3(0.0f, 0.0f, 1.0f));
+    pSpot->SetRotation(qSpot);
+    pSpot->SetPosition(oCVec3(-3.2f, 4.0f, 5.2f));
+    a_rLevel.AddObject(pSpot);
+    auto* pMask = oTCreateSerializable<oCSpotLightShadowMaskGo>();
+    pMask->SetName(oCString("SpotMask"));
+    pMask->m_pLight.SetPath(oSStringRef("Spot"));
+    pMask->m_bActiveOnStart = true;
+    pMask->oCMatrixGo::SetPosition(oCVec3(-2.0f, 0.5f, 6.0f));
+    pMask->SetHalfSize(oCVec3(0.75f, 0.75f, 0.75f));
+    a_rLevel.AddObject(pMask);
 }
 
 // What sector 1 of level 1 shows on its engine side, beside the crate on

@@ -9,6 +9,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
 #include "Engine/Game/Texts/oC3dTextGo.h"
+#include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Render/Resources/Meshes/oCDecalGo.h"
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
@@ -231,8 +232,9 @@ TEST(oSampleFrame, TheSampleRootHoldsTheDecalTexture)
 // The sample root holds the engine levels of legacy level 1: its own level
 // ("LVL01_SEC00", which the level flow loads when the level starts) names
 // the whole level ("LVL01_All") among its dependencies, which holds the
-// level's lights as light objects, an ambient light and a sun that casts
-// shadows; its sector 1's level ("LVL01_SEC01"), loaded while the sector is
+// level's lights as light objects: an ambient light, a sun that casts
+// shadows, a lamp (an omni light) and a spot light whose shadow a mask
+// narrows; its sector 1's level ("LVL01_SEC01"), loaded while the sector is
 // in, holds the sample floor and cube as static meshes, the splash decal in
 // the remaster look's forward layer and a 3D text. Each is a whole level
 // file with an identifier and links.
@@ -255,15 +257,22 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     EXPECT_STREQ(oOwnLinks.m_vDependencies[0].m_oRef.GetCategory().GetText(), "Levels");
     EXPECT_STREQ(oOwnLinks.m_vDependencies[0].m_oRef.GetPath().GetText(), "01_Zadaz\\LVL01_All.level.ot");
     ASSERT_TRUE(Read("LVL01_All.level.ot", oWhole, oWholeLinks));
-    ASSERT_EQ(oWhole.GetObjects().Count(), 2u);
+    ASSERT_EQ(oWhole.GetObjects().Count(), 5u);
     const auto* pAmbient = dynamic_cast<const oCAmbientLightGo*>(oWhole.GetObjects()[0]);
     const auto* pSun = dynamic_cast<const oCDirectionnalLightGo*>(oWhole.GetObjects()[1]);
-    ASSERT_NE(pAmbient, nullptr);
-    ASSERT_NE(pSun, nullptr);
+    const auto* pLamp = dynamic_cast<const oCOmniLightGo*>(oWhole.GetObjects()[2]);
+    const auto* pSpot = dynamic_cast<const oCSpotLightGo*>(oWhole.GetObjects()[3]);
+    const auto* pMask = dynamic_cast<const oCSpotLightShadowMaskGo*>(oWhole.GetObjects()[4]);
+    ASSERT_TRUE(pAmbient && pSun && pLamp && pSpot && pMask);
     EXPECT_GT(pAmbient->m_oLight.m_fAmbientIntensity, 0.0f);
     EXPECT_TRUE(pSun->m_oLight.m_bCastShadows);
     EXPECT_FLOAT_EQ(pSun->m_oLight.m_fShadowSize, 12.0f);
     EXPECT_TRUE(oWhole.GetObjects()[1]->IsVisible());
+    EXPECT_FLOAT_EQ(pLamp->m_oLight.m_fRadius, 2.0f);
+    EXPECT_TRUE(pSpot->m_oLight.m_bCastShadows);
+    // The mask narrows the spot's shadow from the start.
+    EXPECT_STREQ(pMask->m_pLight.GetPath().GetText(), "Spot");
+    EXPECT_TRUE(pMask->m_bActiveOnStart);
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
     ASSERT_EQ(oSector.GetObjects().Count(), 4u);
     const auto* pFloor = dynamic_cast<const oCStaticMeshGO*>(oSector.GetObjects()[0]);
