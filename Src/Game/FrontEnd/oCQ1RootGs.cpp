@@ -129,11 +129,14 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
     }
     if (s_pEnteredRootGs == this)
         s_pEnteredRootGs = nullptr;
-    // The held sector level goes before the scene's levels do.
+    // The held sector level goes before the scene's levels do, and the flow
+    // follows no level: a later root state's legacy game is followed from
+    // its first level on, even one of the same number.
     oCQ1LevelFlow& rFlow = oCQ1LevelFlow::Get();
     if (rFlow.GetCurrentScene() == &m_oScene)
     {
         rFlow.ReleaseSectorLevel();
+        rFlow.SetLevel(oCQ1LevelFlow::NoLevel);
         rFlow.InstallScene(nullptr);
     }
     if (m_oScene.IsStarted())
@@ -170,8 +173,13 @@ void oCQ1RootGs::Update(const oSTime& a_rTime)
         StartFirstLevel();
     m_oScene.Frame(a_rTime);
     oCQ1Game* pGame = dynamic_cast<oCQ1Game*>(GetGame());
-    if (pGame && pGame->GetLifeCycle().IsRunning() && oCQ1LevelFlow::Get().GetCurrentScene() == &m_oScene)
-        oCQ1LevelFlow::Get().Update(a_rTime.m_fDelta);
+    oCQ1LevelFlow& rFlow = oCQ1LevelFlow::Get();
+    if (pGame && pGame->GetLifeCycle().IsRunning() && rFlow.GetCurrentScene() == &m_oScene)
+    {
+        // The engine levels follow the legacy game's level and sector.
+        rFlow.FollowLegacyGame(oCQ1KGameLifeCycle::GetLoadedLevel(), oCQ1KGameLifeCycle::GetCurrentSector());
+        rFlow.Update(a_rTime.m_fDelta);
+    }
     if (m_bInstalled)
         oGetQ1LegacySceneMirror().Apply();
     // F2 (the look-switch action) switches the look smoothly at any time.

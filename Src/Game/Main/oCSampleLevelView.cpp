@@ -1,12 +1,10 @@
 #include "oCSampleLevelView.h"
 
-#include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
-#include "Engine/Scene/oC3dLights.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 
 // A run that ends without stopping rendering leaves the pipeline to the
@@ -36,32 +34,6 @@ void oCSampleLevelView::OnRenderingStopping()
 void oCSampleLevelView::Build(oCQ1GraphicSynchronisation& a_rSync)
 {
     Release();
-    auto* pAmbient = new oC3dAmbientLight();
-    // The deferred ambient light adds its diffuse intensity.
-    pAmbient->m_fDiffuseIntensity = 0.35f;
-    pAmbient->m_fAmbientIntensity = 0.35f;
-    m_oNode.AddChild(pAmbient);
-    // The sun shines down its z axis from high on the camera's left.
-    auto* pSun = new oC3dDirectionalLight();
-    pSun->m_cColor = oCColor(1.0f, 0.96f, 0.88f, 1.0f);
-    pSun->m_fDiffuseIntensity = 0.8f;
-    pSun->m_fAmbientIntensity = 0.0f;
-    pSun->m_bCastsShadows = true;
-    oCQuaternion qSun;
-    qSun.SetFromDirectionAndUp(oCVec3(0.5f, -1.0f, 0.4f), oCVec3(0.0f, 1.0f, 0.0f));
-    pSun->SetRotation(qSun);
-    // Its shadow map: a box of 12 m by 12 m along its axis from 20 m up,
-    // around the crate (the shadow layer's depth offset grows with the
-    // box's texels and would lift a metre-high caster's shadow off a
-    // larger one), at four times the base map size.
-    pSun->SetTranslation(oCVec3(-10.0f, 20.0f, -8.0f));
-    pSun->m_fShadowWidth = 12.0f;
-    pSun->m_fShadowHeight = 12.0f;
-    pSun->m_fShadowNear = 1.0f;
-    pSun->m_fShadowFar = 40.0f;
-    pSun->m_uFurtherSetting = 4;
-    m_oNode.AddChild(pSun);
-    a_rSync.GetAnchorNode().AddChild(&m_oNode);
     if (oCCamera* pCamera = a_rSync.GetCamera())
         for (int i = 0; i < 4; ++i)
             pCamera->m_afCapture[i] = kafSky[i];
@@ -108,6 +80,4 @@ void oCSampleLevelView::Release()
         m_pPipeline->DetachSettingsUsers(m_vUsers);
         m_pPipeline = nullptr;
     }
-    m_oNode.RemoveFromParent();
-    m_oNode.DeleteAllChildren();
 }

@@ -4,22 +4,19 @@
 #include "Engine/Application/oIEngineModule.h"
 #include "Engine/Render/Pipeline/oCRenderPipelineSettingsStack.h"
 #include "Engine/Render/Pipeline/oRenderBlocSettings.h"
-#include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Game/World/Render/oQ1LookSettings.h"
 
 class oCQ1GraphicSynchronisation;
 class oCRenderPipeline;
 
 // What the program's main view needs to show the sample legacy level until
-// levels can store lights and render settings: under the legacy
-// synchronisation's anchor (so in the game scene's graph, whichever scene
-// the anchor is attached to) an ambient light and a sun that casts
-// shadows, and for the main view's pipeline (the game's, which the game
-// gives every game view and hands the game scene's graph, the look and the
-// camera at every frame) the remaster look's render settings through one
-// settings user of weight 1: distance fog into the sky, ambient occlusion
-// and bloom. The camera's clear colour is the sky's (the original look
-// shows it where nothing is drawn, the remaster look's geometry buffer
+// levels can store render settings (its lights are light objects of the
+// level's engine level): for the main view's pipeline (the game's, which
+// the game gives every game view and hands the game scene's graph, the look
+// and the camera at every frame) the remaster look's render settings
+// through one settings user of weight 1: distance fog into the sky, ambient
+// occlusion and bloom. The camera's clear colour is the sky's (the original
+// look shows it where nothing is drawn, the remaster look's geometry buffer
 // keeps it).
 //
 // An engine module: everything is built when rendering starts (after the
@@ -38,20 +35,17 @@ public:
     void OnRenderingStarted() override;
     void OnRenderingStopping() override;
 
-    // Builds the lights and the settings and hangs the lights under the
-    // synchronisation's anchor; gives its camera the sky as clear colour.
+    // Builds the settings; gives the synchronisation's camera the sky as
+    // clear colour.
     void Build(oCQ1GraphicSynchronisation& a_rSync);
     // Hands its settings to the pipeline (null: nothing).
     void Attach(oCRenderPipeline* a_pPipeline);
-    // Takes its settings back from the pipeline, its node off the anchor,
-    // and frees everything.
+    // Takes its settings back from the pipeline.
     void Release();
 
     const oCTVector<oIRenderPipelineSettings*>& GetSettingsList() const override { return m_vpSettings; }
-    oCBasic3dGraphNode& GetNode() { return m_oNode; }
 
 private:
-    oCBasic3dGraphNode m_oNode;
     oCRenderPipeline* m_pPipeline = nullptr;
     oCQ1FogSettings m_oFog;
     oCSsaoRenderBlocSettings m_oOcclusion;

@@ -260,6 +260,14 @@ void oCQ1LevelFlow::AnnounceSector()
     Notify(SectorEntered, m_iSector);
 }
 
+void oCQ1LevelFlow::FollowLegacyGame(std::int32_t a_iLevel, std::int32_t a_iSector)
+{
+    if (a_iLevel != m_iLevel)
+        SetLevel(a_iLevel);
+    if (a_iSector != m_iSector)
+        SetSector(a_iSector);
+}
+
 void oCQ1LevelFlow::ReleaseSectorLevel()
 {
     if (m_pSectorLevel && m_oHooks.m_pfnReleaseSectorLevel)

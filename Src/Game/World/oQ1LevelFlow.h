@@ -124,6 +124,13 @@ public:
     void SetLevel(std::int32_t a_iLevel);
     void SetSector(std::int32_t a_iSector);
     void AnnounceSector();
+    // What the legacy game last told (the level whose file it read, its
+    // current sector, 0 when none) becomes the flow's: a level other than
+    // the current one is set, then a sector other than the current one.
+    // The root state calls it once a frame on the main thread, before
+    // Update: the sector notice comes from the legacy loader thread, and
+    // levels load between frames, never inside the scene's update.
+    void FollowLegacyGame(std::int32_t a_iLevel, std::int32_t a_iSector);
     // Once a frame: a new current sector's level replaces the held one (none
     // for sector 0; a level that cannot be made leaves none, tried again at
     // the next change); the automatic save's timer runs down.

@@ -25,13 +25,22 @@
 // picture and for two loading-level items (legacy level 1's sector 0 and its
 // level-wide file), and values per difficulty for the seven difficulty
 // values (the rest at its defaults);
-// and the empty engine levels of legacy level 1 and of its sector 1
-// ("Levels\\01_Zadaz\\LVL01_All.level.ot" and "LVL01_SEC01.level.ot").
+// and the engine levels of legacy level 1 and of its sector 1
+// ("Levels\\01_Zadaz\\LVL01_All.level.ot", which holds the level's lights:
+// an ambient light, a sun, a lamp and a spot light with its shadow mask;
+// and "LVL01_SEC01.level.ot", with the sample floor, cube, decal and a 3D
+// text).
 #include "oSampleRemasterMeshes.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
+#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
+#include "Engine/Game/Texts/oC3dTextGo.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCDecalGo.h"
+#include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
@@ -245,6 +254,103 @@ void SampleGround(oSTriangleMesh& a_rMesh, const oCColor& a_cLight, const oCColo
         }
 }
 
+// The lights of level 1 as light objects of its whole level: an ambient
+// light and a sun that casts shadows, shining down its z axis from high on
+// the camera's left, and two lights over sector 1's objects. The sun's shadow map covers a box of 12 m by 12 m
+// along its axis from 20 m up, around the crate (the shadow layer's depth
+// offset grows with the box's texels and would lift a metre-high caster's
+// shadow off a larger one), at four times the base map size.
+void SampleLevelLights(oCGameLevel& a_rLevel)
+{
+    auto* pAmbient = oTCreateSerializable<oCAmbientLightGo>();
+    pAmbient->SetName(oCString("Ambient"));
+    // The deferred ambient light adds its diffuse intensity.
+    pAmbient->m_oLight.m_fDiffuseIntensity = 0.35f;
+    pAmbient->m_oLight.m_fAmbientIntensity = 0.35f;
+    a_rLevel.AddObject(pAmbient);
+    auto* pSun = oTCreateSerializable<oCDirectionnalLightGo>();
+    pSun->SetName(oCString("Sun"));
+    pSun->m_oLight.m_cColor = oCColor(1.0f, 0.96f, 0.88f, 1.0f);
+    pSun->m_oLight.m_fDiffuseIntensity = 0.8f;
+    pSun->m_oLight.m_fAmbientIntensity = 0.0f;
+    pSun->m_oLight.m_bCastShadows = true;
+    pSun->m_oLight.m_uLightParamD = 4;
+    pSun->m_oLight.m_fShadowSize = 12.0f;
+    pSun->m_oLight.m_fShadowNear = 1.0f;
+    pSun->m_oLight.m_fShadowFar = 40.0f;
+    oCQuaternion qSun;
+    qSun.SetFromDirectionAndUp(oCVec3(0.5f, -1.0f, 0.4f), oCVec3(0.0f, 1.0f, 0.0f));
+    pSun->SetRotation(qSun);
+    pSun->SetPosition(oCVec3(-10.0f, 20.0f, -8.0f));
+    a_rLevel.AddObject(pSun);
+    // Over sector 1's floor on the camera's right: a warm lamp beyond the
+    // decal, reaching from 1 to 3 m, and a spot light straight above the
+    // cube from 4 m (reaching from 5.5 to 7 m) that casts the cube's shadow
+    // on the floor, its shadow projection narrowed to the cube by a mask
+    // applied from the start.
+    auto* pLamp = oTCreateSerializable<oCOmniLightGo>();
+    pLamp->SetName(oCString("Lamp"));
+    pLamp->m_oLight.m_cColor = oCColor(1.0f, 0.7f, 0.4f, 1.0f);
+    pLamp->m_oLight.m_fRadius = 2.0f;
+    pLamp->m_oLight.m_fFalloff = 1.0f;
+    pLamp->SetPosition(oCVec3(-4.5f, 1.0f, 6.5f));
+    a_rLevel.AddObject(pLamp);
+    auto* pSpot = oTCreateSerializable<oCSpotLightGo>();
+    pSpot->SetName(oCString("Spot"));
+    pSpot->m_oLight.m_fDiffuseIntensity = 0.8f;
+    pSpot->m_oLight.m_fDistance = 6.25f;
+    pSpot->m_oLight.m_fDistanceFalloff = 0.75f;
+    pSpot->m_oLight.m_fAngleMax = 0.5f;
+    pSpot->m_oLight.m_bCastShadows = true;
+    oCQuaternion qSpot;
+    qSpot.SetFromDirectionAndUp(oCVec3(0.3f, -1.0f, 0.2f), oCVec3(0.0f, 0.0f, 1.0f));
+    pSpot->SetRotation(qSpot);
+    pSpot->SetPosition(oCVec3(-3.2f, 4.0f, 5.2f));
+    a_rLevel.AddObject(pSpot);
+    auto* pMask = oTCreateSerializable<oCSpotLightShadowMaskGo>();
+    pMask->SetName(oCString("SpotMask"));
+    pMask->m_pLight.SetPath(oSStringRef("Spot"));
+    pMask->m_bActiveOnStart = true;
+    pMask->oCMatrixGo::SetPosition(oCVec3(-2.0f, 0.5f, 6.0f));
+    pMask->SetHalfSize(oCVec3(0.75f, 0.75f, 0.75f));
+    a_rLevel.AddObject(pMask);
+}
+
+// What sector 1 of level 1 shows on its engine side, beside the crate on
+// the camera's right: the sample floor of two parts just above the ground,
+// the sample cube standing on it, the splash decal laid on the floor's
+// other part and a 3D text above them, turned towards the camera.
+void SampleSectorObjects(oCGameLevel& a_rLevel)
+{
+    auto* pFloor = oTCreateSerializable<oCStaticMeshGO>();
+    pFloor->SetName(oCString("Floor"));
+    pFloor->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Floor.ogeo"));
+    pFloor->SetPosition(oCVec3(-3.0f, 0.02f, 5.5f));
+    a_rLevel.AddObject(pFloor);
+    auto* pCube = oTCreateSerializable<oCStaticMeshGO>();
+    pCube->SetName(oCString("Cube"));
+    pCube->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Cube.ogeo"));
+    pCube->SetPosition(oCVec3(-2.0f, 0.02f, 6.0f));
+    a_rLevel.AddObject(pCube);
+    auto* pDecal = oTCreateSerializable<oCDecalGo>();
+    pDecal->SetName(oCString("Splash"));
+    pDecal->m_rTexture.Set(oSStringRef("Textures"), oSStringRef("Decals\\Splash.png"));
+    // Its default rotation projects down its z axis from half a metre up.
+    pDecal->SetPosition(oCVec3(-4.0f, 0.5f, 5.0f));
+    pDecal->m_fSize = 0.8f;
+    // Blended over the remaster look's composited image (the original look
+    // does not draw it).
+    pDecal->m_sLayerName = oCString("Remaster Forward");
+    a_rLevel.AddObject(pDecal);
+    auto* pText = oTCreateSerializable<oC3dTextGo>();
+    pText->SetName(oCString("Title"));
+    pText->GetText().m_sText = oCString("Korvel");
+    pText->GetText().m_cColor = oCColor(1.0f, 0.85f, 0.3f, 1.0f);
+    pText->m_fSize = 3.0f;
+    pText->SetPosition(oCVec3(-3.0f, 2.0f, 7.0f));
+    a_rLevel.AddObject(pText);
+}
+
 void SampleBox(oSTriangleMesh& a_rMesh, const oCVec3& a_v3Size, const oCColor& a_cColor)
 {
     a_rMesh.AddFacetedBox(oCVec3(-0.5f * a_v3Size.m_fX, 0.0f, -0.5f * a_v3Size.m_fZ),
@@ -298,15 +404,15 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot)
     if (!oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Game\\Game_Root.level.ot")), 0, &oIdentifier, &oLinks) ||
         !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\"), false))
         return false;
-    // The engine side of legacy level 1 as a whole and of its sector 1, which
-    // the game scene and the level flow load while they play: nothing in them
-    // yet.
-    for (const char* pName : {"LVL01_All.level.ot", "LVL01_SEC01.level.ot"})
-    {
-        oCGameLevel oEmpty;
-        if (!oEmpty.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\" + pName)), 0, &oIdentifier,
-                                  &oLinks))
-            return false;
-    }
-    return true;
+    // The engine side of legacy level 1 as a whole, which the level's own
+    // engine level ("LVL01_SEC00") names among its dependencies, and of its
+    // sector 1, which the level flow loads while the sector is in.
+    oCGameLevel oWhole;
+    SampleLevelLights(oWhole);
+    oCGameLevel oSector;
+    SampleSectorObjects(oSector);
+    return oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,
+                                &oIdentifier, &oLinks) &&
+           oSector.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_SEC01.level.ot")), 0,
+                                 &oIdentifier, &oLinks);
 }

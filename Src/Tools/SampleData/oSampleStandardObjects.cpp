@@ -37,6 +37,10 @@ bool SampleAddPart(oCGeometry& a_rGeometry, const oFnFill& a_rFill)
     pBuffer->UpdateBounds();
     pMaterial->m_rShader =
         oCResourceRef(oSStringRef("shaders"), oSStringRef("DeferredGBuffer.px.ot"), nullptr);
+    // The geometry buffer's pass, "Opaque" in the stock deferred pipeline's
+    // layers and in the game pipeline's remaster look (which draws no
+    // material that names no pass); the original look does not draw them.
+    pMaterial->SetRenderPassName(oCString(oSStringRef("Opaque")));
     pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
     pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
     pMesh->m_pMaterial.Assign(pMaterial.Get());

@@ -8,9 +8,16 @@
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
+#include "Engine/Game/Texts/oC3dTextGo.h"
+#include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
+#include "Engine/Render/Resources/Meshes/oCDecalGo.h"
+#include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "oRunProgram.h"
 #include "oSampleFrame.h"
@@ -222,21 +229,60 @@ TEST(oSampleFrame, TheSampleRootHoldsTheDecalTexture)
     EXPECT_EQ(oCooked.m_eFormat, oETextureFormat::RGBA8);
 }
 
-// The sample root holds the engine levels of legacy level 1 as a whole and
-// of its sector 1, which the game scene and the level flow load while level
-// 1 plays: each one a whole level file, with no objects yet.
+// The sample root holds the engine levels of legacy level 1: its own level
+// ("LVL01_SEC00", which the level flow loads when the level starts) names
+// the whole level ("LVL01_All") among its dependencies, which holds the
+// level's lights as light objects: an ambient light, a sun that casts
+// shadows, a lamp (an omni light) and a spot light whose shadow a mask
+// narrows; its sector 1's level ("LVL01_SEC01"), loaded while the sector is
+// in, holds the sample floor and cube as static meshes, the splash decal in
+// the remaster look's forward layer and a 3D text. Each is a whole level
+// file with an identifier and links.
 TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
 {
     oCFilesTestFolder oFolder;
     ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
     oSResourceManager::Get().Start();
-    for (const char* pName : {"LVL01_All.level.ot", "LVL01_SEC01.level.ot"})
+    const auto Read = [&oFolder](const char* a_pName, oCGameLevel& a_rLevel, oCGameLevelLinks& a_rLinks)
     {
-        SCOPED_TRACE(pName);
-        oCGameLevel oLevel;
-        ASSERT_TRUE(oLevel.ReadLevelFromFile(
-            oCString(oSStringRef(oFolder.Native(std::string("Korvel1Resources/Levels/01_Zadaz/") + pName))), nullptr,
-            nullptr));
-        EXPECT_EQ(oLevel.GetObjects().Count(), 0u);
-    }
+        oCGameLevelIdentifier oIdentifier;
+        return a_rLevel.ReadLevelFromFile(
+            oCString(oSStringRef(oFolder.Native(std::string("Korvel1Resources/Levels/01_Zadaz/") + a_pName))),
+            &oIdentifier, &a_rLinks);
+    };
+    oCGameLevel oOwn, oWhole, oSector;
+    oCGameLevelLinks oOwnLinks, oWholeLinks, oSectorLinks;
+    ASSERT_TRUE(Read("LVL01_SEC00.level.ot", oOwn, oOwnLinks));
+    ASSERT_EQ(oOwnLinks.m_vDependencies.Count(), 1u);
+    EXPECT_STREQ(oOwnLinks.m_vDependencies[0].m_oRef.GetCategory().GetText(), "Levels");
+    EXPECT_STREQ(oOwnLinks.m_vDependencies[0].m_oRef.GetPath().GetText(), "01_Zadaz\\LVL01_All.level.ot");
+    ASSERT_TRUE(Read("LVL01_All.level.ot", oWhole, oWholeLinks));
+    ASSERT_EQ(oWhole.GetObjects().Count(), 5u);
+    const auto* pAmbient = dynamic_cast<const oCAmbientLightGo*>(oWhole.GetObjects()[0]);
+    const auto* pSun = dynamic_cast<const oCDirectionnalLightGo*>(oWhole.GetObjects()[1]);
+    const auto* pLamp = dynamic_cast<const oCOmniLightGo*>(oWhole.GetObjects()[2]);
+    const auto* pSpot = dynamic_cast<const oCSpotLightGo*>(oWhole.GetObjects()[3]);
+    const auto* pMask = dynamic_cast<const oCSpotLightShadowMaskGo*>(oWhole.GetObjects()[4]);
+    ASSERT_TRUE(pAmbient && pSun && pLamp && pSpot && pMask);
+    EXPECT_GT(pAmbient->m_oLight.m_fAmbientIntensity, 0.0f);
+    EXPECT_TRUE(pSun->m_oLight.m_bCastShadows);
+    EXPECT_FLOAT_EQ(pSun->m_oLight.m_fShadowSize, 12.0f);
+    EXPECT_TRUE(oWhole.GetObjects()[1]->IsVisible());
+    EXPECT_FLOAT_EQ(pLamp->m_oLight.m_fRadius, 2.0f);
+    EXPECT_TRUE(pSpot->m_oLight.m_bCastShadows);
+    // The mask narrows the spot's shadow from the start.
+    EXPECT_STREQ(pMask->m_pLight.GetPath().GetText(), "Spot");
+    EXPECT_TRUE(pMask->m_bActiveOnStart);
+    ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
+    ASSERT_EQ(oSector.GetObjects().Count(), 4u);
+    const auto* pFloor = dynamic_cast<const oCStaticMeshGO*>(oSector.GetObjects()[0]);
+    const auto* pCube = dynamic_cast<const oCStaticMeshGO*>(oSector.GetObjects()[1]);
+    const auto* pDecal = dynamic_cast<const oCDecalGo*>(oSector.GetObjects()[2]);
+    const auto* pText = dynamic_cast<const oC3dTextGo*>(oSector.GetObjects()[3]);
+    ASSERT_TRUE(pFloor && pCube && pDecal && pText);
+    EXPECT_STREQ(pFloor->GetGeometry().m_rGeometry.GetPath().GetText(), "Samples\\Floor.ogeo");
+    EXPECT_STREQ(pCube->GetGeometry().m_rGeometry.GetPath().GetText(), "Samples\\Cube.ogeo");
+    EXPECT_STREQ(pDecal->m_rTexture.GetPath().GetText(), "Decals\\Splash.png");
+    EXPECT_STREQ(pDecal->m_sLayerName.GetText(), "Remaster Forward");
+    EXPECT_STREQ(const_cast<oC3dTextGo*>(pText)->GetText().m_sText.GetText(), "Korvel");
 }

@@ -40,6 +40,7 @@
 #include "Game/World/oCGpnSceneContext.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
@@ -472,6 +473,75 @@ TEST(oCQ1RootGs, TheSampleRunWithLevelOnePlaysUntilItsSectorIsInThenResets)
         EXPECT_EQ(oCQ1GameScene::GetCurrent(), nullptr);
     }
     EXPECT_EQ(oGetLegacyYellowPages(), nullptr);
+    oRestoreLegacyCore();
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+    std::error_code oError;
+    std::filesystem::remove_all(oRoot, oError);
+}
+
+namespace
+{
+std::vector<std::string> s_vsFlowLoads;
+std::vector<std::string> s_vsFlowSectors;
+bool FlowTestLoadLevel(const oCResourceRef& a_rLevel)
+{
+    s_vsFlowLoads.push_back(a_rLevel.GetCategory().GetText() + std::string(":") + a_rLevel.GetPath().GetText());
+    return true;
+}
+oSLoadedLevel* FlowTestCreateSectorLevel(const oCResourceRef& a_rLevel)
+{
+    s_vsFlowSectors.push_back(a_rLevel.GetCategory().GetText() + std::string(":") + a_rLevel.GetPath().GetText());
+    return nullptr;
+}
+} // namespace
+
+// The engine levels follow the legacy game: once the sample run of level 1
+// has read its level file and its sector 1 is in, the level flow holds
+// level 1 and sector 1, and has asked for the level's own engine level and
+// for the sector's.
+TEST(oCQ1RootGs, TheLevelFlowFollowsTheLegacyLevelAndSectorIntoTheirEngineLevels)
+{
+    std::filesystem::path oRoot =
+        std::filesystem::temp_directory_path() / ("korvel-q1flow-" + std::to_string(::getpid()));
+    oWriteQ1SampleGame(oRoot);
+    oCGameTestCommandLine oLine({"-Level=1"});
+    oCResourcesTestTree oTree;
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    s_vsFlowLoads.clear();
+    s_vsFlowSectors.clear();
+    oCQ1LevelFlow::oSHooks oHooks = oCQ1LevelFlow::GetDefaultHooks();
+    oHooks.m_pfnLoadLevel = &FlowTestLoadLevel;
+    oHooks.m_pfnCreateSectorLevel = &FlowTestCreateSectorLevel;
+    oCQ1LevelFlow::Get().SetHooks(oHooks);
+    {
+        oCQ1Game oGame;
+        oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
+        pRoot->SetLegacyRoot((oRoot.string() + "/").c_str());
+        ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
+        float fTime = 0.0f;
+        // One frame more once the sector is in: the flow follows at the
+        // root state's update.
+        for (int i = 0, iAfter = 0; i < 200 && iAfter < 2; ++i)
+        {
+            fTime += 0.04f;
+            oGame.Update(oSTime{0.04f, fTime});
+            if (CKGameLoop* pLoop = KGetGameLoop())
+                pLoop->GetLoadingManager()->JoinLoader();
+            if (oCQ1KGameLifeCycle::GetCurrentSector() == 1)
+                ++iAfter;
+        }
+        EXPECT_EQ(oCQ1LevelFlow::Get().GetCurrentLevel(), 1);
+        EXPECT_EQ(oCQ1LevelFlow::Get().GetCurrentSector(), 1);
+        EXPECT_EQ(oCQ1LevelFlow::Get().GetLoadedSector(), 1);
+        EXPECT_EQ(s_vsFlowLoads, (std::vector<std::string>{"Levels:01_Zadaz\\LVL01_SEC00.level.ot"}));
+        EXPECT_EQ(s_vsFlowSectors, (std::vector<std::string>{"Levels:01_Zadaz\\LVL01_SEC01.level.ot"}));
+        KGetGameLoop()->GetLoadingManager()->JoinLoader();
+        oGame.PopAllStates(oSTime{});
+    }
+    oCQ1LevelFlow::Get().SetHooks(oCQ1LevelFlow::GetDefaultHooks());
+    EXPECT_EQ(oCQ1LevelFlow::Get().GetCurrentLevel(), oCQ1LevelFlow::NoLevel) << "the root state left";
     oRestoreLegacyCore();
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().Shutdown();

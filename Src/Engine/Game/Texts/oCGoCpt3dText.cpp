@@ -179,8 +179,13 @@ void oCGoCpt3dText::BuildText()
             m_pMaterial->Lock();
             m_pMaterial->SetBlendMode(kuTextRenderState);
             m_pMaterial->SetShaderName(oCString("u_DiffuseVxColor"));
+            // The made material has no parameter yet: it is added (setting
+            // an absent parameter writes nothing).
             if (pFont && pFont->m_rPage)
+            {
+                m_pMaterial->m_oParams.FindOrAddTextureParam(oCHashId("u_diffuse"));
                 m_pMaterial->m_oParams.SetTextureParam(oCHashId("u_diffuse"), pFont->m_rPage.Get());
+            }
             m_pMaterial->Unlock();
         }
     }

@@ -11,6 +11,9 @@
 #include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
+#include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -128,6 +131,27 @@ TEST_F(oC3dTextGoTest, FitsTheMaximumWidth)
                       oGo.GetText().GetTextMesh()->GetNbTriangles() != 0);
         oGo.GameUnregister();
     }
+}
+
+// The made text material samples the font's page: its "u_diffuse"
+// parameter holds the page (a material made new has no parameter to set).
+TEST_F(oC3dTextGoTest, TheMadeMaterialTakesTheFontsPage)
+{
+    oCTResourcePtr<oCTexture> pPage = oNewDynamicResource(oCTexture::GetLibrary(), 0);
+    ASSERT_TRUE(pPage);
+    m_pFont->m_rPage.Assign(pPage.Get());
+    oC3dTextGo oGo;
+    Prepare(oGo, "AB");
+    oGo.GameRegister();
+    oCMaterial* pMaterial = oGo.GetText().GetMaterial();
+    ASSERT_NE(nullptr, pMaterial);
+    EXPECT_EQ(2u, pMaterial->m_eBlendMode);
+    auto* pDiffuse = dynamic_cast<oCTextureShaderParam*>(pMaterial->m_oParams.FindParam(oCHashId("u_diffuse")));
+    ASSERT_NE(nullptr, pDiffuse);
+    EXPECT_TRUE(pDiffuse->m_bValueSet);
+    EXPECT_EQ(pPage.Get(), pDiffuse->m_tValue.Get());
+    oGo.GameUnregister();
+    m_pFont->m_rPage.Release();
 }
 
 // The built text sits under the scene's root, scaled by size / 100 and

@@ -8,6 +8,7 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oMeshWeld.h"
+#include "Engine/Render/Resources/Meshes/oRenderLayerLookup.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -247,7 +248,9 @@ void oCDecalGo::GameRegister()
         m_rTexture.ReleaseResource();
     else
     {
-        const std::uint32_t uFlags = 0x80;
+        // The library's default options (with them the texture on the GPU)
+        // plus clamping to its edges.
+        const std::uint32_t uFlags = *oCTexture::GetLibrary().GetDefaultFlags() | oTEXTURE_CLAMP_TO_EDGE;
         m_rTexture.Resolve(&uFlags);
     }
     if (m_rMaterial.IsEmpty())
@@ -256,9 +259,16 @@ void oCDecalGo::GameRegister()
         if (m_pMaterial)
         {
             m_pMaterial->Lock();
+            // Render state 2: blended over what is under it.
+            m_pMaterial->SetBlendMode(oBLEND_BLEND);
             m_pMaterial->SetShaderName(oCString("u_DiffuseVxColor"));
+            // The made material has no parameter yet: it is added (setting
+            // an absent parameter writes nothing).
             if (oCTexture* pTexture = m_rTexture.GetResource())
+            {
+                m_pMaterial->m_oParams.FindOrAddTextureParam(oCHashId("u_diffuse"));
                 m_pMaterial->m_oParams.SetTextureParam(oCHashId("u_diffuse"), pTexture);
+            }
             m_pMaterial->Unlock();
         }
     }
@@ -299,6 +309,22 @@ void oCDecalGo::GameRegister()
     m_bRegistered = true;
     if (oCGameScene* pScene = GetScene())
         pScene->GetSceneGraph().AddNode(m_pNode.get());
+
+    // A named layer of the current pipeline draws it through the override;
+    // the override also hands the texture to a material and texture pair.
+    oCRenderPass* pLayerPass = m_sLayerName.IsEmpty() ? nullptr : oFindRenderLayerPass(m_sLayerName, m_pMaterial.Get());
+    oCTexture* pTexture = m_rTexture.GetResource();
+    if (pLayerPass != nullptr || (m_pMaterial && pTexture != nullptr))
+    {
+        m_pOverride = std::make_unique<oCMaterialOverride>();
+        m_pOverride->m_pRenderPass = pLayerPass;
+        if (pTexture != nullptr)
+        {
+            m_pOverride->m_oPxParams.FindOrAddTextureParam(oCHashId("u_diffuse"));
+            m_pOverride->m_oPxParams.SetTextureParam(oCHashId("u_diffuse"), pTexture);
+        }
+        m_pObject->m_oOverrides.m_apOverrides[0] = m_pOverride.get();
+    }
 }
 
 void oCDecalGo::OnPostGameRegister()
@@ -318,6 +344,7 @@ void oCDecalGo::DestroyShown()
     }
     m_pObject.reset();
     m_pNode.reset();
+    m_pOverride.reset();
     m_pGeometry.Release();
     m_pBuffer.Release();
     m_pMaterial.Release();
@@ -467,12 +494,25 @@ void oCDecalGo::BuildDecalMeshFrom(const oI3dGraphNode& a_rRoot, oSTriangleMesh&
         return;
     const oCMatrix4 m4Decal = m_bRegistered ? m_m4Decal : ComposeMatrix();
 
-    // Depth first from the root, through enabled children.
-    std::vector<const oI3dGraphNode*> vpStack{&a_rRoot};
-    while (!vpStack.empty())
+    // Depth first from the root, through enabled children. A node placed
+    // since the graph's last frame step (a receiver that came in with the
+    // decal's own level), or one under such a node, has a stale world
+    // transform: it is brought up to date first. Only the cached world
+    // matrices change; the dirty bits stay for the frame step.
+    struct oSStep
     {
-        const oI3dGraphNode* pNode = vpStack.back();
-        vpStack.pop_back();
+        const oI3dGraphNode* m_pNode;
+        bool m_bUnderStale;
+    };
+    std::vector<oSStep> vStack{{&a_rRoot, false}};
+    while (!vStack.empty())
+    {
+        const oSStep oStep = vStack.back();
+        vStack.pop_back();
+        const oI3dGraphNode* pNode = oStep.m_pNode;
+        const bool bStale = oStep.m_bUnderStale || pNode->IsDirty();
+        if (bStale)
+            const_cast<oI3dGraphNode*>(pNode)->RefreshDirtyChain();
         for (oI3dObject* pObject : pNode->GetObjects())
         {
             const auto* pGraphic = dynamic_cast<const oCGraphic3dObject*>(pObject);
@@ -485,7 +525,7 @@ void oCDecalGo::BuildDecalMeshFrom(const oI3dGraphNode& a_rRoot, oSTriangleMesh&
             if (pChild->IsEnabled())
                 vpChildren.push_back(pChild);
         for (auto it = vpChildren.rbegin(); it != vpChildren.rend(); ++it)
-            vpStack.push_back(*it);
+            vStack.push_back({*it, bStale});
     }
     if (!m_bUseMeshColor && a_rMesh.GetNbTriangles() != 0)
         SimplifyToQuad(m4Decal, a_rMesh);

@@ -7,6 +7,7 @@
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
@@ -57,6 +58,9 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
     // The texture's path, else the name, else the class label.
     void AppendLabel(oCTString<char>& a_rOut) const override;
+    // With a layer name, a layer of that name in the current render
+    // pipeline (oFindRenderLayerPass) draws it; without one found, the
+    // default layers do.
     void GameRegister() override;
     // Builds once, or at every registration with m_bRebuildOnRegister.
     void OnPostGameRegister() override;
@@ -147,6 +151,9 @@ private:
     bool m_bRegistered = false;
     std::unique_ptr<oCBasic3dGraphNode> m_pNode;
     std::unique_ptr<oCGraphic3dObject> m_pObject;
+    // Its graphic object's override of part 0: the pass of its named layer,
+    // the texture for a material and texture pair (null: none needed).
+    std::unique_ptr<oCMaterialOverride> m_pOverride;
     oCTResourcePtr<oCGeometry> m_pGeometry;
     oCTResourcePtr<oCMeshBuffer> m_pBuffer;
     oCTResourcePtr<oCMaterial> m_pMaterial;

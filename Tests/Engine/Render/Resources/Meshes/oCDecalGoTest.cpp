@@ -5,6 +5,9 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oRenderLayerLookup.h"
+#include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -257,6 +260,108 @@ TEST_F(oCDecalGoTest, ATriangleReachingIntoTheBoxGoesInWhole)
     EXPECT_TRUE(Near(-2.95f, oMesh.m_vVertices[1].m_v3Position.m_fY));
 }
 
+// A receiver placed just before the decal is built (its node still waits
+// for the graph's frame step to compute its world transform, as when both
+// come in with one level) is found where it now stands, not where it stood.
+TEST_F(oCDecalGoTest, BuildsOnAReceiverMovedSinceTheGraphsLastUpdate)
+{
+    AddFloor(0.0f, 1);
+    m_vpNodes.back()->SetTranslation(oCVec3(20.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_vpNodes.back()->IsDirty());
+    oCDecalGo oDecal;
+    PlaceAbove(oDecal);
+    oDecal.m_v3Position = oCVec3(20.0f, 1.0f, 0.0f);
+    oSTriangleMesh oMesh;
+    oDecal.BuildDecalMeshFrom(m_oScene.GetSceneGraph().GetRoot(), oMesh);
+    EXPECT_EQ(2u, oMesh.GetNbTriangles());
+    oDecal.m_v3Position = oCVec3(0.0f, 1.0f, 0.0f);
+    oDecal.BuildDecalMeshFrom(m_oScene.GetSceneGraph().GetRoot(), oMesh);
+    EXPECT_EQ(0u, oMesh.GetNbTriangles()) << "nothing is left where the floor stood";
+}
+
+namespace
+{
+// A pipeline with one layer, "Decals": its pass stands for any material.
+int s_iDecalsPass = 0;
+std::vector<std::string> s_vsLayersAsked;
+oCRenderPass* DecalsLayerPass(const oCString& a_rsLayer, const oCMaterial* a_pMaterial)
+{
+    s_vsLayersAsked.push_back(a_rsLayer.GetText());
+    return a_rsLayer.EqualsCStr("Decals") && a_pMaterial != nullptr ? reinterpret_cast<oCRenderPass*>(&s_iDecalsPass)
+                                                                     : nullptr;
+}
+} // namespace
+
+// A decal that names a render layer draws in the current pipeline's layer
+// of that name, through its graphic object's override of its one part; a
+// name no layer has, or none, leaves it to the default layers (no override
+// without a texture).
+TEST_F(oCDecalGoTest, DrawsInTheNamedRenderLayerOfTheCurrentPipeline)
+{
+    AddFloor(0.0f, 1);
+    oSetRenderLayerPassLookup(&DecalsLayerPass);
+    const struct
+    {
+        const char* m_pLayer;
+        bool m_bInLayer;
+    } aCases[] = {{"Decals", true}, {"Sky", false}, {"", false}};
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pLayer);
+        s_vsLayersAsked.clear();
+        oCDecalGo oDecal;
+        PlaceAbove(oDecal);
+        oDecal.m_sLayerName = oCString(rCase.m_pLayer);
+        oDecal.SetScene(&m_oScene);
+        oDecal.GameRegister();
+        oDecal.OnPostGameRegister();
+        ASSERT_NE(nullptr, oDecal.GetNode());
+        const auto* pObject = dynamic_cast<const oCGraphic3dObject*>(oDecal.GetNode()->GetObjects().GetFirst());
+        ASSERT_NE(nullptr, pObject);
+        const oCMaterialOverride* pOverride = pObject->m_oOverrides.m_apOverrides[0];
+        if (rCase.m_bInLayer)
+        {
+            ASSERT_NE(nullptr, pOverride);
+            EXPECT_EQ(reinterpret_cast<oCRenderPass*>(&s_iDecalsPass), pOverride->m_pRenderPass);
+        }
+        else
+            EXPECT_EQ(nullptr, pOverride);
+        EXPECT_EQ(s_vsLayersAsked.size(), rCase.m_pLayer[0] != '\0' ? 1u : 0u) << "asked only for a name";
+        oDecal.GameUnregister();
+    }
+    oSetRenderLayerPassLookup(nullptr);
+}
+
+// The made decal material samples the decal's texture: its "u_diffuse"
+// parameter holds it (a material made new has no parameter to set), as
+// does the override that hands the texture to the material and texture
+// pair.
+TEST_F(oCDecalGoTest, TheMadeMaterialAndTheOverrideTakeTheTexture)
+{
+    AddFloor(0.0f, 1);
+    oCDecalGo oDecal;
+    PlaceAbove(oDecal);
+    // A file no archive holds: the library's stand-in texture.
+    oDecal.m_rTexture.Set(oSStringRef("Textures"), oSStringRef("Missing.png"));
+    oDecal.SetScene(&m_oScene);
+    oDecal.GameRegister();
+    oCTexture* pTexture = oDecal.m_rTexture.GetResource();
+    ASSERT_NE(nullptr, pTexture);
+    ASSERT_NE(nullptr, oDecal.GetMaterial());
+    auto* pDiffuse =
+        dynamic_cast<oCTextureShaderParam*>(oDecal.GetMaterial()->m_oParams.FindParam(oCHashId("u_diffuse")));
+    ASSERT_NE(nullptr, pDiffuse);
+    EXPECT_EQ(pTexture, pDiffuse->m_tValue.Get());
+    const auto* pObject = dynamic_cast<const oCGraphic3dObject*>(oDecal.GetNode()->GetObjects().GetFirst());
+    ASSERT_NE(nullptr, pObject);
+    oCMaterialOverride* pOverride = pObject->m_oOverrides.m_apOverrides[0];
+    ASSERT_NE(nullptr, pOverride);
+    auto* pOverrideDiffuse = dynamic_cast<oCTextureShaderParam*>(pOverride->m_oPxParams.FindParam(oCHashId("u_diffuse")));
+    ASSERT_NE(nullptr, pOverrideDiffuse);
+    EXPECT_EQ(pTexture, pOverrideDiffuse->m_tValue.Get());
+    oDecal.GameUnregister();
+}
+
 // Registered in a scene: its node shows the built mesh, follows the
 // visibility and the moves, and goes at unregistration.
 TEST_F(oCDecalGoTest, RegisteredDecalShowsFollowsAndGoes)
@@ -273,6 +378,8 @@ TEST_F(oCDecalGoTest, RegisteredDecalShowsFollowsAndGoes)
     EXPECT_TRUE(oDecal.GetNode()->IsEnabled());
     EXPECT_EQ(1u, oDecal.GetBuildCount());
     ASSERT_NE(nullptr, oDecal.GetMaterial());
+    // The made material: blended, on the diffuse vertex-colour shader.
+    EXPECT_EQ(std::uint32_t(oBLEND_BLEND), oDecal.GetMaterial()->m_eBlendMode);
 
     oDecal.Sc_HideDecal();
     EXPECT_FALSE(oDecal.Sc_IsDecalVisible());

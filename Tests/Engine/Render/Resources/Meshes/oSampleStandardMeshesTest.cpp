@@ -14,8 +14,9 @@
 
 // The sample writer's cube and two-part floor read back from their engine
 // geometry files: the cube's 12 triangles fill the unit box on the origin,
-// the floor's two halves meet at x = 0 in their two colours; the cooked
-// forms are written beside them.
+// the floor's two halves meet at x = 0 in their two colours; their
+// material names the geometry buffer's pass; the cooked forms are written
+// beside them.
 TEST(oSampleStandardMeshes, CubeAndTwoPartFloorReadBack)
 {
     oSetMainThreadId(oGetCurrentThreadId());
@@ -36,7 +37,9 @@ TEST(oSampleStandardMeshes, CubeAndTwoPartFloorReadBack)
     EXPECT_EQ(12u, pBuffer->GetMesh()->GetNbTriangles());
     EXPECT_EQ(oCVec3(-0.5f, 0.0f, -0.5f), pCube->m_b3Bounds.m_v3Min);
     EXPECT_EQ(oCVec3(0.5f, 1.0f, 0.5f), pCube->m_b3Bounds.m_v3Max);
-    EXPECT_NE(nullptr, pCube->m_vpMeshes[0]->m_pMaterial.Get());
+    ASSERT_NE(nullptr, pCube->m_vpMeshes[0]->m_pMaterial.Get());
+    // Drawn by the geometry buffer's pass of the pipelines that name it.
+    EXPECT_STREQ("Opaque", pCube->m_vpMeshes[0]->m_pMaterial->m_sRenderPass.GetText());
 
     oCTResourcePtr<oCGeometry> pFloor = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
     ASSERT_TRUE(
