@@ -12,6 +12,7 @@
 #include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
 #include "Engine/UiToolkit/oCUIPictureButton.h"
+#include "Engine/UiToolkit/oCUIScrollBar.h"
 #include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
@@ -31,6 +32,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCUIPictureButton, oCUIPictureButton::kuClassId, oCU
 oMETA_CLASS_DEFINE_CONCRETE(oCUIAnimPicture, oCUIAnimPicture::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUISplitPicture, oCUISplitPicture::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUICheckBox, oCUICheckBox::kuClassId, oCUILayoutWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIScrollBar, oCUIScrollBar::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 
 namespace
 {
