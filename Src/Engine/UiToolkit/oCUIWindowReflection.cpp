@@ -13,6 +13,8 @@
 #include "Engine/UiToolkit/oCUICheckBox.h"
 #include "Engine/UiToolkit/oCUIPictureButton.h"
 #include "Engine/UiToolkit/oCUIScrollBar.h"
+#include "Engine/UiToolkit/oCUIScrollPanel.h"
+#include "Engine/UiToolkit/oCUIScrollWindow.h"
 #include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
@@ -33,6 +35,8 @@ oMETA_CLASS_DEFINE_CONCRETE(oCUIAnimPicture, oCUIAnimPicture::kuClassId, oCUIWin
 oMETA_CLASS_DEFINE_CONCRETE(oCUISplitPicture, oCUISplitPicture::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUICheckBox, oCUICheckBox::kuClassId, oCUILayoutWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUIScrollBar, oCUIScrollBar::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIScrollPanel, oCUIScrollPanel::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIScrollWindow, oCUIScrollWindow::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 
 namespace
 {
