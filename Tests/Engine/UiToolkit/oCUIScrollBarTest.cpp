@@ -61,6 +61,7 @@ public:
                       a_iHeight, a_rColor.m_fR, a_rColor.m_fA);
         m_vLog.push_back(acLine);
     }
+    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
     void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
                        const void*, float, bool, const oIUICharFilter*) override
     {

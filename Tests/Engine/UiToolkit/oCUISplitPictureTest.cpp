@@ -44,6 +44,7 @@ public:
         m_vLog.push_back(acLine);
         m_fAlpha = a_rColor.m_fA;
     }
+    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
     void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
                        const void*, float, bool, const oIUICharFilter*) override
     {
