@@ -14,11 +14,12 @@
 
 namespace
 {
-// Width 100, height 100 at top 0, zoom 1, centre 0: x maps to 100 x + 50,
-// y to 50 - 100 y. The drawer doubles and shifts by (1, 2).
+// The module records while the test runs (the process's module comes back
+// after it). Width 100, height 100 at top 0, zoom 1, centre 0: x maps to
+// 100 x + 50, y to 50 - 100 y. The drawer doubles and shifts by (1, 2).
 struct oSPlotFixture
 {
-    oSPlotFixture() : m_oDrawer(&m_oModule)
+    oSPlotFixture() : m_oModule(oI2dRenderModule::GetInstance()), m_oDrawer(&m_oModule)
     {
         m_oViewport.m_fMinZoom = 0.01f;
         m_oViewport.m_fMaxZoom = 100.0f;
