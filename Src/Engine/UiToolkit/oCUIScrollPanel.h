@@ -36,7 +36,7 @@ public:
     void OnParentChanged() override;
     // A new size lays the three children out again.
     void OnRectChanged(const oSUIRect& a_rPrevious) override;
-    void Draw(oIUIDrawer& a_rDrawer) override {}
+    void Draw(oIUIDrawer&) override {}
 
     // Stores the settings and makes the three children once: the bar takes
     // the orientation, the position 1 when anchored at the end (else 0), a
