@@ -185,7 +185,8 @@ void oCUIScrollPanel::EnsureVisible(int32_t a_iTop, int32_t a_iBottom)
         return;
     const int32_t iTarget = PanelToInt(double(iNew));
     // Content that fits has no travel: its bar stays at the start.
-    const float fValue = iLength > iVisible ? PanelUnit(float(double(-iTarget) / double(iLength - iVisible))) : 0.0f;
+    const float fValue =
+        iLength > iVisible ? PanelUnit(float(-double(iTarget) / double(iLength - iVisible))) : 0.0f;
     if (m_fSpeed == 0.0f)
     {
         PlaceLayer(iTarget);

@@ -8,6 +8,29 @@ int32_t SplitClamp(int64_t a_iValue)
 {
     return a_iValue < INT32_MIN ? INT32_MIN : a_iValue > INT32_MAX ? INT32_MAX : int32_t(a_iValue);
 }
+
+// The repetitions of a band (start, length, count along the axis) that
+// reach into the drawer's clip rectangle: first and end index. Without a
+// transform what lies outside the clip is never seen, so a huge window
+// costs no more quads than its visible part; with one, every repetition.
+void VisibleRepeats(const oIUIDrawer& a_rDrawer, uint32_t a_uAxis, int64_t a_iStart, int64_t a_iLength,
+                    uint32_t a_uCount, uint32_t a_auRange[2])
+{
+    a_auRange[0] = 0;
+    a_auRange[1] = a_uCount;
+    if (!a_rDrawer.m_oTransform.IsIdentity() || a_iLength <= 0 || a_uCount <= 1)
+        return;
+    const double fClipStart = double(a_rDrawer.m_aiClipRect[a_uAxis]);
+    const double fClipEnd = fClipStart + double(a_rDrawer.m_aiClipRect[a_uAxis + 2]);
+    const double fPerRepeat = double(a_iLength) / double(a_uCount);
+    // One repetition of margin on either side covers the rounding.
+    const double fFirst = std::floor((fClipStart - double(a_iStart)) / fPerRepeat) - 1.0;
+    const double fEnd = std::ceil((fClipEnd - double(a_iStart)) / fPerRepeat) + 1.0;
+    a_auRange[0] = fFirst <= 0.0 ? 0u : fFirst >= double(a_uCount) ? a_uCount : uint32_t(fFirst);
+    a_auRange[1] = fEnd <= 0.0 ? 0u : fEnd >= double(a_uCount) ? a_uCount : uint32_t(fEnd);
+    if (a_auRange[1] < a_auRange[0])
+        a_auRange[1] = a_auRange[0];
+}
 } // namespace
 
 uint32_t oCUISplitPicture::GetTileCount(uint32_t a_uStored, int64_t a_iScreenInner, int64_t a_iScreenBorder,
@@ -88,11 +111,14 @@ void oCUISplitPicture::DrawSlices(oIUIDrawer& a_rDrawer, void* a_pTexture, int32
             const float fV0 = float(aiSourceY[uRow]) / float(a_iTextureHeight);
             const float fV1 = float(aiSourceY[uRow + 1]) / float(a_iTextureHeight);
             const float afCorners[8] = {fU0, fV0, fU1, fV0, fU1, fV1, fU0, fV1};
-            for (uint32_t y = 0; y < uRepeatY; ++y)
+            uint32_t auY[2], auX[2];
+            VisibleRepeats(a_rDrawer, 1, iBandTop, iBandHeight, uRepeatY, auY);
+            VisibleRepeats(a_rDrawer, 0, iBandLeft, iBandWidth, uRepeatX, auX);
+            for (uint32_t y = auY[0]; y < auY[1]; ++y)
             {
                 const int64_t iY0 = iBandTop + int64_t(double(iBandHeight) * y / uRepeatY);
                 const int64_t iY1 = iBandTop + int64_t(double(iBandHeight) * (y + 1) / uRepeatY);
-                for (uint32_t x = 0; x < uRepeatX; ++x)
+                for (uint32_t x = auX[0]; x < auX[1]; ++x)
                 {
                     const int64_t iX0 = iBandLeft + int64_t(double(iBandWidth) * x / uRepeatX);
                     const int64_t iX1 = iBandLeft + int64_t(double(iBandWidth) * (x + 1) / uRepeatX);

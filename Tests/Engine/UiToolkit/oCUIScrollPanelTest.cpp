@@ -220,6 +220,16 @@ TEST(oCUIScrollPanel, EnsureVisibleScrollsAtOnceOrAnimatesToTheRows)
         EXPECT_EQ(oFixture.Offset(), 50);
         EXPECT_FLOAT_EQ(oFixture.m_pPanel->GetScrollBar()->m_fPosition, 0.0f);
     }
+    // Rows far past the end of a mask of negative height: the offset stops
+    // at the end of the 32-bit range and the bar at its end.
+    {
+        oSPanelFixture oFixture;
+        oFixture.m_pPanel->SetSize(300, -1000);
+        oFixture.SetContent(500);
+        oFixture.m_pPanel->EnsureVisible(0, INT32_MAX);
+        EXPECT_EQ(oFixture.Offset(), INT32_MIN);
+        EXPECT_FLOAT_EQ(oFixture.m_pPanel->GetScrollBar()->m_fPosition, 1.0f);
+    }
     // Content that fits has no travel: the bar stays at the start.
     {
         oSPanelFixture oFixture;
