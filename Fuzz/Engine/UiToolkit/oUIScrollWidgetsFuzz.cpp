@@ -4,11 +4,11 @@
 // capture window as the manager does, the desktop's mouse movement, wheel
 // notches, bar settings and positions of any float, panel content lengths,
 // rows brought into view, frames of any length, shown and hidden windows,
-// sizes and insets, drawing). After every step: a bar moved by the mouse or
-// by ScrollBy is within 0..1, the scroll window's offsets within their
-// range once it was drawn or handled the mouse, the capture is one of the
-// three or none, and the panel is on the update list exactly while it is
-// shown in its tree. UndefinedBehaviorSanitizer catches conversions of
+// sizes, drawing). After every step: a bar moved by the mouse or by
+// ScrollBy is within 0..1, the scroll window's offsets within their range
+// once it was drawn or handled the mouse, the capture is none, one of the
+// two bars or the scroll window, and the panel is on the update list
+// exactly while it is shown in its tree. UndefinedBehaviorSanitizer catches conversions of
 // floats out of range and divisions by 0.
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
