@@ -1,7 +1,8 @@
 // The toolkit's reflection: the meta classes of the window (identifier 5771,
-// label "Window", no persisted members, the ten script methods), the
-// desktop, the layout window, the label, the picture and the button (their own
-// identifiers, on the window's meta class, nothing registered of their own).
+// label "Window", no persisted members, the ten script methods) and of every
+// widget (the desktop, layout window, label, pictures, buttons, check box,
+// scroll bar, panel and window, board and graph: their own identifiers, on
+// their base's meta class, nothing registered of their own).
 
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
