@@ -11,6 +11,12 @@ double ScrollBarUnit(float a_fValue)
     return !(a_fValue > 0.0f) ? 0.0 : a_fValue >= 1.0f ? 1.0 : double(a_fValue);
 }
 
+// A coordinate past the 32-bit range stops at its end.
+int32_t ScrollBarCoordinate(int64_t a_iValue)
+{
+    return a_iValue < INT32_MIN ? INT32_MIN : a_iValue > INT32_MAX ? INT32_MAX : int32_t(a_iValue);
+}
+
 int32_t ScrollBarSpan(int64_t a_iValue)
 {
     return a_iValue < 0 ? 0 : a_iValue > INT32_MAX ? INT32_MAX : int32_t(a_iValue);
@@ -179,23 +185,27 @@ void oCUIScrollBar::Draw(oIUIDrawer& a_rDrawer)
     if (m_bSplit)
     {
         const int32_t iLeft = a_rDrawer.m_aiOrigin[0], iTop = a_rDrawer.m_aiOrigin[1];
+        const int32_t iThumbX = ScrollBarCoordinate(int64_t(iLeft) + aiThumb[0]);
+        const int32_t iThumbY = ScrollBarCoordinate(int64_t(iTop) + aiThumb[1]);
         const oCColor& rTrack = m_oPictureColors[PictureTrack];
         DrawSplitPicture(PictureTrack, a_rDrawer, pTrack, iLeft, iTop, m_iWidth, m_iHeight,
                          oCColor(rTrack.m_fR, rTrack.m_fG, rTrack.m_fB, rTrack.m_fA * fAlpha));
         const oCColor& rThumb = m_oPictureColors[uThumb];
-        DrawSplitPicture(uThumb, a_rDrawer, pThumb, iLeft + aiThumb[0], iTop + aiThumb[1], aiThumb[2], aiThumb[3],
+        DrawSplitPicture(uThumb, a_rDrawer, pThumb, iThumbX, iThumbY, aiThumb[2], aiThumb[3],
                          oCColor(rThumb.m_fR, rThumb.m_fG, rThumb.m_fB, rThumb.m_fA * fAlpha));
         return;
     }
     const oCColor oWhite(1.0f, 1.0f, 1.0f, fAlpha);
     const int32_t iLeft = a_rDrawer.m_aiClientOrigin[0], iTop = a_rDrawer.m_aiClientOrigin[1];
     const int32_t iWidth = GetTrackWidth(), iHeight = GetTrackHeight();
+    const int32_t iThumbX = ScrollBarCoordinate(int64_t(iLeft) + aiThumb[0]);
+    const int32_t iThumbY = ScrollBarCoordinate(int64_t(iTop) + aiThumb[1]);
     if (IsVertical())
     {
         if (pTrack)
             a_rDrawer.DrawTexture(pTrack, iLeft, iTop, iWidth, iHeight, oWhite);
         if (pThumb)
-            a_rDrawer.DrawTexture(pThumb, iLeft + aiThumb[0], iTop + aiThumb[1], aiThumb[2], aiThumb[3], oWhite);
+            a_rDrawer.DrawTexture(pThumb, iThumbX, iThumbY, aiThumb[2], aiThumb[3], oWhite);
         return;
     }
     // The texture turned a quarter round its centre: the picture's length
@@ -204,6 +214,5 @@ void oCUIScrollBar::Draw(oIUIDrawer& a_rDrawer)
     if (pTrack)
         a_rDrawer.DrawTextureCorners(pTrack, s_afTurned, iLeft, iTop, iWidth, iHeight, oWhite);
     if (pThumb)
-        a_rDrawer.DrawTextureCorners(pThumb, s_afTurned, iLeft + aiThumb[0], iTop + aiThumb[1], aiThumb[2],
-                                     aiThumb[3], oWhite);
+        a_rDrawer.DrawTextureCorners(pThumb, s_afTurned, iThumbX, iThumbY, aiThumb[2], aiThumb[3], oWhite);
 }

@@ -362,6 +362,22 @@ TEST(oCUIScrollBar, DrawsNothingWhileTheContentFitsAndTheThumbPictureFollowsTheM
     }
 }
 
+TEST(oCUIScrollBar, AThumbPastTheThirtyTwoBitRangeIsDrawnAtItsEnd)
+{
+    // A bar as tall as a window can be, at (50, 20), its thumb at the end.
+    oSBarFixture oFixture;
+    oCUIScrollBar& rBar = *oFixture.m_pBar;
+    rBar.SetSize(20, INT32_MAX);
+    rBar.Setup(1, 0.0f, 1.0f);
+    rBar.SetPicture(1, &s_aiPictures[1]);
+    const std::vector<std::string> vStretched = {"thumb at 50,2147483647 20x0 alpha 1"};
+    EXPECT_EQ(oFixture.Draw(), vStretched);
+    rBar.m_bSplit = true;
+    rBar.m_oSplit[1][1][0] = 10;
+    rBar.m_oSplit[1][1][1] = 40;
+    EXPECT_TRUE(oFixture.Draw().empty()) << "an empty thumb has no slices";
+}
+
 TEST(oCUIScrollBar, SplitPicturesAreNineSlicesInTheirOwnColours)
 {
     oSBarFixture oFixture;
