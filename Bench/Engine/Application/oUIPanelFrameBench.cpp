@@ -59,6 +59,7 @@ public:
                 Quad(afX[uColumn], afY[uRow], afX[uColumn + 1], afY[uRow + 1], afU[uColumn], afV[uRow],
                      afU[uColumn + 1], afV[uRow + 1], uColor);
     }
+    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
     void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
                        const void*, float, bool, const oIUICharFilter*) override
     {

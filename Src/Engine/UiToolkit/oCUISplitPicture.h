@@ -30,6 +30,14 @@ public:
     // the automatic one for 0, then bounded by the inner size.
     static uint32_t GetTileCount(uint32_t a_uStored, int64_t a_iScreenInner, int64_t a_iScreenBorder,
                                  int64_t a_iSourceInner, int64_t a_iSourceSlice);
+    // The nine slices of a texture of the given size over the rectangle
+    // (unscaled UI coordinates): a_aiInner holds the inner left, top, right
+    // and bottom in texture pixels, the borders are screen pixels, the tile
+    // counts as above. Nothing for a null texture or one without a size.
+    static void DrawSlices(oIUIDrawer& a_rDrawer, void* a_pTexture, int32_t a_iTextureWidth,
+                           int32_t a_iTextureHeight, const int32_t a_aiInner[4], int32_t a_iBorderWidth,
+                           int32_t a_iBorderHeight, uint32_t a_uTilesAcross, uint32_t a_uTilesDown, int64_t a_iLeft,
+                           int64_t a_iTop, int64_t a_iWidth, int64_t a_iHeight, const oCColor& a_rColor);
 
     int32_t m_iInnerLeft = 0;
     int32_t m_iInnerTop = 0;

@@ -190,6 +190,8 @@ struct oSUIWindowResourceCalls
     // (white) texture.
     void* (*m_pfnGetSkinTexture)() = nullptr;
     void* (*m_pfnGetPlainTexture)() = nullptr;
+    // The texture library's shared dynamic texture (graphs paint into it).
+    void* (*m_pfnGetDynamicTexture)() = nullptr;
 };
 // Installs the calls (copied; null removes them).
 void oSetUIWindowResourceCalls(const oSUIWindowResourceCalls* a_pCalls);

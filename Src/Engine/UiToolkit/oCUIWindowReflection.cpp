@@ -1,17 +1,22 @@
 // The toolkit's reflection: the meta classes of the window (identifier 5771,
-// label "Window", no persisted members, the ten script methods), the
-// desktop, the layout window, the label, the picture and the button (their own
-// identifiers, on the window's meta class, nothing registered of their own).
+// label "Window", no persisted members, the ten script methods) and of every
+// widget (the desktop, layout window, label, pictures, buttons, check box,
+// scroll bar, panel and window, board and graph: their own identifiers, on
+// their base's meta class, nothing registered of their own).
 
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
 #include "Common/Reflection/oCTMetaMethod.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
+#include "Engine/UiToolkit/oCUI2DBoard.h"
 #include "Engine/UiToolkit/oCUIAnimPicture.h"
 #include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
 #include "Engine/UiToolkit/oCUIPictureButton.h"
+#include "Engine/UiToolkit/oCUIScrollBar.h"
+#include "Engine/UiToolkit/oCUIScrollPanel.h"
+#include "Engine/UiToolkit/oCUIScrollWindow.h"
 #include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
@@ -31,6 +36,11 @@ oMETA_CLASS_DEFINE_CONCRETE(oCUIPictureButton, oCUIPictureButton::kuClassId, oCU
 oMETA_CLASS_DEFINE_CONCRETE(oCUIAnimPicture, oCUIAnimPicture::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUISplitPicture, oCUISplitPicture::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUICheckBox, oCUICheckBox::kuClassId, oCUILayoutWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIScrollBar, oCUIScrollBar::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIScrollPanel, oCUIScrollPanel::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIScrollWindow, oCUIScrollWindow::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUI2DBoard, oCUI2DBoard::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIGraph, oCUIGraph::kuClassId, oCUIPicture, oEMetaRoute::Virtual)
 
 namespace
 {

@@ -77,6 +77,11 @@ public:
     virtual void DrawTextureCorners(void* a_pTexture, const float a_afCorners[8], int32_t a_iX, int32_t a_iY,
                                     int32_t a_iWidth, int32_t a_iHeight, const oCColor& a_rColor) = 0;
 
+    // A line between the points (unscaled UI coordinates), scaled and
+    // offset, of the width in pixels.
+    virtual void DrawLineSegment(int32_t a_iX0, int32_t a_iY0, int32_t a_iX1, int32_t a_iY1, float a_fWidth,
+                                 const oCColor& a_rColor) = 0;
+
     int32_t m_aiOrigin[2] = {};
     int32_t m_aiClientOrigin[2] = {};
     // x, y, width, height in unscaled root coordinates.

@@ -43,6 +43,7 @@ public:
                       a_afCorners[5] * 64.0f, a_iX, a_iY, a_iWidth, a_iHeight, a_rColor.m_fA);
         m_vLog.push_back(acLine);
     }
+    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
     void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
                        const void*, float, bool, const oIUICharFilter*) override
     {

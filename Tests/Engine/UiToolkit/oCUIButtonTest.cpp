@@ -58,6 +58,7 @@ public:
                          "x" + std::to_string(a_iHeight));
     }
     void DrawTextureCorners(void*, const float*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
+    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
     void DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
                        int32_t a_iHorzAlign, int32_t a_iVertAlign, const oCColor&, const void*, float, bool,
                        const oIUICharFilter*) override

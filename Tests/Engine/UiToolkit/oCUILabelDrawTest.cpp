@@ -74,6 +74,7 @@ public:
     void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override { ++m_iFrames; }
     void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     void DrawTextureCorners(void*, const float*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
+    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
     void DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight, int32_t,
                        int32_t, const oCColor& a_rColor, const void*, float a_fScale, bool a_bStyleFlag,
                        const oIUICharFilter*) override

@@ -57,6 +57,7 @@ public:
                       a_iY, a_iWidth, a_iHeight, a_rColor.m_fR, a_rColor.m_fA);
         m_vLog.push_back(acLine);
     }
+    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
     void DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
                        int32_t a_iHorzAlign, int32_t a_iVertAlign, const oCColor& a_rColor, const void*,
                        float a_fScale, bool, const oIUICharFilter*) override

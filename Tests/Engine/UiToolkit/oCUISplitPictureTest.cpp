@@ -44,6 +44,7 @@ public:
         m_vLog.push_back(acLine);
         m_fAlpha = a_rColor.m_fA;
     }
+    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
     void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
                        const void*, float, bool, const oIUICharFilter*) override
     {
@@ -118,6 +119,20 @@ TEST(oCUISplitPicture, DrawsCornersOnceAndEdgesAndCentreInTheirTiles)
     oFixture.m_pPicture->m_uTilesAcross = oFixture.m_pPicture->m_uTilesDown = 1;
     oFixture.m_pPicture->SetSize(60, 60);
     EXPECT_EQ(oFixture.Draw(2.0f)[0], "0,0-10,10 at 0,0 10x10");
+}
+
+TEST(oCUISplitPicture, AHugePictureDrawsOnlyTheTilesThatReachIntoTheClip)
+{
+    // Two billion pixels wide, 20-pixel tiles: a hundred million across, of
+    // which about twenty reach into the 400-pixel clip in each tiled row.
+    oSSliceFixture oFixture;
+    oFixture.m_pPicture->SetSize(2000000000, 60);
+    const std::vector<std::string> vDrawn = oFixture.Draw();
+    EXPECT_LT(vDrawn.size(), 100u);
+    ASSERT_GE(vDrawn.size(), 3u);
+    EXPECT_EQ(vDrawn[0], "0,0-10,10 at 0,0 20x20");
+    EXPECT_EQ(vDrawn[1], "10,0-20,10 at 20,0 20x20");
+    EXPECT_EQ(vDrawn[2], "10,0-20,10 at 40,0 20x20");
 }
 
 TEST(oCUISplitPicture, AutomaticTileCountsKeepTheSlicesProportions)

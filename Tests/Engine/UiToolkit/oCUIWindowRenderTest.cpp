@@ -40,6 +40,7 @@ public:
                          std::to_string(a_iTop) + "-" + std::to_string(a_iRight) + "," + std::to_string(a_iBottom));
         m_vAlphas.push_back(a_rColor.m_fA);
     }
+    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
     void DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
                        int32_t a_iHorzAlign, int32_t a_iVertAlign, const oCColor& a_rColor, const void*,
                        float a_fScale, bool a_bStyleFlag, const oIUICharFilter*) override

@@ -24,6 +24,12 @@ void oCUiDrawer::FillRectangle(int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int
     FillRect(oCInt2(a_iX, a_iY), oCInt2(a_iWidth, a_iHeight), a_rColor);
 }
 
+void oCUiDrawer::DrawLineSegment(int32_t a_iX0, int32_t a_iY0, int32_t a_iX1, int32_t a_iY1, float a_fWidth,
+                                 const oCColor& a_rColor)
+{
+    DrawLine(oCVec2(float(a_iX0), float(a_iY0)), oCVec2(float(a_iX1), float(a_iY1)), a_fWidth, a_rColor);
+}
+
 void oCUiDrawer::DrawSkinFrame(uint32_t a_uRow, int32_t a_iLeft, int32_t a_iTop, int32_t a_iRight, int32_t a_iBottom,
                                const oCColor& a_rColor)
 {

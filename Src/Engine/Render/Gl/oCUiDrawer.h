@@ -61,6 +61,9 @@ public:
     // has no size).
     void DrawTextureCorners(void* a_pTexture, const float a_afCorners[8], int32_t a_iX, int32_t a_iY,
                             int32_t a_iWidth, int32_t a_iHeight, const oCColor& a_rColor) override;
+    // The 2D drawer's line (points mapped, width as given).
+    void DrawLineSegment(int32_t a_iX0, int32_t a_iY0, int32_t a_iX1, int32_t a_iY1, float a_fWidth,
+                         const oCColor& a_rColor) override;
     // The skin is the UI manager's; rows past the texture draw nothing.
     void DrawSkinFrame(uint32_t a_uRow, int32_t a_iLeft, int32_t a_iTop, int32_t a_iRight, int32_t a_iBottom,
                        const oCColor& a_rColor) override;

@@ -90,6 +90,22 @@ void* UiWindowSkinTexture()
 }
 
 void* UiWindowPlainTexture() { return oGetRenderBuiltins().m_pWhiteTexture.Get(); }
+
+// One dynamic texture of the library, made on first need and held with the
+// other resources, for every graph.
+void* UiWindowDynamicTexture()
+{
+    oIMetaClass* pClass = oCTexture::GetStaticMetaClass();
+    const std::string sKey = std::string(pClass->GetNameText()) + ":" + oCResourceRef::DynamicCategory;
+    std::map<std::string, oCTResourcePtr<oIResource>>& rHeld = UiWindowResources();
+    if (auto it = rHeld.find(sKey); it != rHeld.end())
+        return static_cast<oCTexture*>(it->second.Get());
+    oCTResourcePtr<oIResource> pHolder;
+    oCResourceRef::Resolve(oCResourceRef::GetDynamic(), pClass, pHolder, nullptr);
+    if (!pHolder.Get())
+        return nullptr;
+    return static_cast<oCTexture*>(rHeld.emplace(sKey, pHolder).first->second.Get());
+}
 } // namespace
 
 void oUiWindowResourcesHook(bool a_bStart)
@@ -97,8 +113,8 @@ void oUiWindowResourcesHook(bool a_bStart)
     if (a_bStart)
     {
         s_oUiWindowResourcesBefore = oGetUIWindowResourceCalls();
-        const oSUIWindowResourceCalls oCalls{&UiWindowFindTexture, &UiWindowTextureSize, &UiWindowFindFont,
-                                            &UiWindowSkinTexture, &UiWindowPlainTexture};
+        const oSUIWindowResourceCalls oCalls{&UiWindowFindTexture, &UiWindowTextureSize,  &UiWindowFindFont,
+                                            &UiWindowSkinTexture, &UiWindowPlainTexture, &UiWindowDynamicTexture};
         oSetUIWindowResourceCalls(&oCalls);
         return;
     }

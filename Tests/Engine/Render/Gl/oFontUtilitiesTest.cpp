@@ -128,6 +128,14 @@ TEST(UiWindowResources, TheHookAnswersTexturesAndFontsOfCategoryPathsOnly)
     oTexture.m_uWidth = 0x80000000u;
     EXPECT_FALSE(rCalls.m_pfnGetTextureSize(&oTexture, iWidth, iHeight));
     EXPECT_FALSE(rCalls.m_pfnGetTextureSize(nullptr, iWidth, iHeight));
+    // One shared dynamic texture for every graph.
+    ASSERT_NE(rCalls.m_pfnGetDynamicTexture, nullptr);
+    void* pDynamic = rCalls.m_pfnGetDynamicTexture();
+    ASSERT_NE(pDynamic, nullptr);
+    EXPECT_EQ(rCalls.m_pfnGetDynamicTexture(), pDynamic);
+    EXPECT_EQ(static_cast<oIResource*>(static_cast<oCTexture*>(pDynamic))->GetMetaClass(),
+              oCTexture::GetStaticMetaClass());
+    EXPECT_NE(pDynamic, pTexture);
     oUiTextMeasureHook(false);
     EXPECT_EQ(oGetUIWindowResourceCalls().m_pfnFindTexture, nullptr) << "the stop puts the previous calls back";
 }
