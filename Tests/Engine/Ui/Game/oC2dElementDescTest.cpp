@@ -270,3 +270,210 @@ TEST(oC2dElementDesc, OlderStoredVersionsReadTheirLayouts)
         EXPECT_TRUE(oRead.m_sStyleName.IsEmpty()) << rCase.m_pName;
     }
 }
+
+namespace
+{
+// A screen root window of 1280 x 720 under which trees are built.
+struct oSTestScreen
+{
+    oSTestScreen()
+    {
+        m_oRoot.SetSize(1280, 720);
+        m_oRoot.SetInsets(0, 0);
+    }
+    oCIntRect Rect() const { return oCIntRect(0, 0, 1280, 720); }
+    oCUIWindow m_oRoot;
+};
+
+struct oSHandlerLog
+{
+    std::string m_sCalls;
+    static void Call(void* a_pObject, oC2dElementDesc* a_pDesc, float a_fX, float a_fY)
+    {
+        char acText[64];
+        std::snprintf(acText, sizeof(acText), "%s@%.2f,%.2f;", a_pDesc->m_sName.GetText(), a_fX, a_fY);
+        static_cast<oSHandlerLog*>(a_pObject)->m_sCalls += acText;
+    }
+};
+} // namespace
+
+TEST(oC2dElementDesc, BuildMakesIndependentTreesAndCreateWindowsKeepsLinks)
+{
+    oSTestScreen oScreen;
+    oC2dElementDesc oRoot;
+    oRoot.m_sName = oCString("ROOT");
+    oC2dElementDesc* pPanel = NewChild(oRoot, "PANEL");
+    pPanel->m_fWidth = 0.5f;
+    pPanel->m_fHeight = 0.25f;
+    NewChild(*pPanel, "TITLE")->m_bVisible = false;
+    oCUIWindow* pFirst = oRoot.Build(&oScreen.m_oRoot, oScreen.Rect());
+    oCUIWindow* pSecond = oRoot.Build(&oScreen.m_oRoot, oScreen.Rect());
+    ASSERT_TRUE(pFirst && pSecond);
+    EXPECT_NE(pFirst, pSecond);
+    EXPECT_EQ(oRoot.GetWindow(), nullptr);
+    EXPECT_EQ(pPanel->GetWindow(), nullptr);
+    oCUIWindow* pPanelWindow = pSecond->FindChild("PANEL");
+    ASSERT_NE(pPanelWindow, nullptr);
+    EXPECT_EQ(RectText(oCIntRect(pPanelWindow->m_iX, pPanelWindow->m_iY, pPanelWindow->m_iWidth,
+                                 pPanelWindow->m_iHeight)),
+              "320,270,640,180");
+    EXPECT_FALSE(pPanelWindow->FindChild("TITLE")->IsVisible());
+    pFirst->CloseAndDelete();
+    EXPECT_EQ(pSecond->FindChild("PANEL"), pPanelWindow);
+    EXPECT_EQ(oScreen.m_oRoot.GetChildCount(), 1u);
+
+    // A linked tree: bound again to the second tree after a change of size,
+    // a relayout moves its windows.
+    pPanel->m_fWidth = 0.25f;
+    ASSERT_TRUE(oRoot.BindWindows(pSecond));
+    EXPECT_EQ(pPanel->GetWindow(), pPanelWindow);
+    oRoot.Relayout(oScreen.Rect());
+    oRoot.ForgetWindows();
+    EXPECT_EQ(pPanelWindow->m_iWidth, 320);
+    EXPECT_EQ(pPanelWindow->m_iX, 480);
+    // A tree that does not match: another name at the root, or a window
+    // without a description at its index.
+    pPanelWindow->AddChild(new oCUIWindow);
+    pPanelWindow->AddChild(new oCUIWindow);
+    EXPECT_FALSE(oRoot.BindWindows(pSecond));
+    oRoot.ForgetWindows();
+    pSecond->SetName("OTHER");
+    EXPECT_FALSE(oRoot.BindWindows(pSecond));
+    pSecond->CloseAndDelete();
+
+    oRoot.CreateWindows(&oScreen.m_oRoot);
+    ASSERT_NE(oRoot.GetWindow(), nullptr);
+    EXPECT_EQ(pPanel->GetWindow()->GetParent(), oRoot.GetWindow());
+    EXPECT_FALSE(oRoot.GetWindow()->TakesMouse());
+    oRoot.DestroyWindows(false);
+    EXPECT_EQ(oRoot.GetWindow(), nullptr);
+    EXPECT_EQ(pPanel->GetWindow(), nullptr);
+    EXPECT_EQ(oScreen.m_oRoot.GetChildCount(), 0u);
+}
+
+TEST(oC2dElementDesc, ElementClassesComeFromConcreteClassesAndLiveWithTheDescription)
+{
+    oSTestScreen oScreen;
+    oCTestElementClass::s_iAttached = oCTestElementClass::s_iDestroyed = 0;
+    {
+        oC2dElementDesc oDesc;
+        oDesc.m_uClassId = oCTestElementClass::ClassId;
+        oDesc.CreateWindows(&oScreen.m_oRoot);
+        auto* pFirst = static_cast<oCTestElementClass*>(oDesc.GetElementClass());
+        ASSERT_NE(pFirst, nullptr);
+        EXPECT_EQ(pFirst->m_pDesc, &oDesc);
+        oDesc.Relayout(oScreen.Rect());
+        EXPECT_EQ(pFirst->m_iRefreshes, 1);
+        // The windows go: the behaviour lets them go too, and a second build
+        // attaches a second instance while the first stays alive.
+        oDesc.DestroyWindows(false);
+        EXPECT_EQ(pFirst->m_pDesc, nullptr);
+        oDesc.CreateWindows(&oScreen.m_oRoot);
+        EXPECT_EQ(oDesc.GetElementClassCount(), 2u);
+        EXPECT_NE(oDesc.GetElementClass(), pFirst);
+        EXPECT_EQ(oCTestElementClass::s_iDestroyed, 0);
+        oDesc.DestroyWindows(false);
+    }
+    EXPECT_EQ(oCTestElementClass::s_iAttached, 2);
+    EXPECT_EQ(oCTestElementClass::s_iDestroyed, 2);
+
+    // Identifiers that name no concrete element class, and a refused
+    // description, leave the element without behaviour.
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uClassId;
+        const char* m_pElementName;
+    };
+    const oSCase aCases[] = {
+        {"a window class", oCUIWindow::kuClassId, ""},
+        {"a description class", oC2dLabelDesc::ClassId, ""},
+        {"the abstract element class", oI2dElementClass::ClassId, ""},
+        {"no class", 0x7E57FFFF, ""},
+        {"a refusal", oCTestElementClass::ClassId, "REFUSE"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCTestElementClass::s_iDestroyed = 0;
+        oC2dElementDesc oDesc;
+        oDesc.m_uClassId = rCase.m_uClassId;
+        oDesc.m_sName = oCString(rCase.m_pElementName);
+        oDesc.CreateWindows(&oScreen.m_oRoot);
+        EXPECT_EQ(oDesc.GetElementClass(), nullptr) << rCase.m_pName;
+        EXPECT_EQ(oScreen.m_oRoot.GetChildCount(), 1u) << rCase.m_pName;
+        oDesc.DestroyWindows(false);
+        if (rCase.m_pElementName[0])
+            EXPECT_EQ(oCTestElementClass::s_iDestroyed, 1) << rCase.m_pName;
+    }
+}
+
+TEST(oC2dElementDesc, HandlersAndSearchesFollowTheTree)
+{
+    oC2dElementDesc oRoot;
+    oC2dElementDesc* pLeft = NewChild(oRoot, "LEFT");
+    oC2dElementDesc* pRight = NewChild(oRoot, "RIGHT");
+    oC2dElementDesc* pLeftOk = NewChild(*pLeft, "OK");
+    oC2dElementDesc* pLeftOkIcon = NewChild(*pLeftOk, "ICON");
+    oC2dElementDesc* pRightOk = NewChild(*pRight, "OK");
+    oC2dElementDesc* pDirectIcon = NewChild(oRoot, "ICON");
+    // A direct child is found before a deeper description of the same name.
+    EXPECT_EQ(oRoot.FindByName("ICON"), pDirectIcon);
+    EXPECT_EQ(oRoot.FindByName("OK"), pLeftOk);
+    EXPECT_EQ(oRoot.FindChild("OK"), nullptr);
+    EXPECT_EQ(oRoot.FindByName("ok"), nullptr);
+
+    oSHandlerLog oFirst, oSecond;
+    oRoot.AttachHandler({&oFirst, &oSHandlerLog::Call}, "OK", true);
+    oRoot.AttachHandler({&oSecond, &oSHandlerLog::Call}, "OK", true);
+    for (oC2dElementDesc* pDesc : {pLeftOk, pLeftOkIcon, pRightOk})
+        pDesc->ReportClick(0.5f, 0.25f);
+    EXPECT_EQ(oFirst.m_sCalls, "OK@0.50,0.25;ICON@0.50,0.25;OK@0.50,0.25;");
+    EXPECT_EQ(oSecond.m_sCalls, "");
+    EXPECT_FALSE(oRoot.GetHandler().IsSet());
+    EXPECT_FALSE(pDirectIcon->GetHandler().IsSet());
+    // The empty name means the description itself.
+    pRight->AttachHandler({&oSecond, &oSHandlerLog::Call}, "", false);
+    pRight->ReportClick(1.0f, 0.0f);
+    EXPECT_EQ(oSecond.m_sCalls, "RIGHT@1.00,0.00;");
+}
+
+TEST(oC2dElementDesc, EditsNamingANonChildAreRefused)
+{
+    oC2dElementDesc oRoot, oOther;
+    oC2dElementDesc* pA = NewChild(oRoot, "A");
+    oC2dElementDesc* pB = NewChild(oRoot, "B");
+    oC2dElementDesc* pStranger = NewChild(oOther, "S");
+    oC2dElementDesc* pGrandChild = NewChild(*pA, "G");
+    EXPECT_EQ(oRoot.DuplicateChild(pStranger), nullptr);
+    EXPECT_EQ(oRoot.DuplicateChild(pGrandChild), nullptr);
+    EXPECT_FALSE(oRoot.DeleteChild(pStranger));
+    EXPECT_FALSE(oRoot.MoveChildBefore(pStranger, pA));
+    EXPECT_FALSE(oRoot.MoveChildBefore(pB, pGrandChild));
+    EXPECT_EQ(oRoot.AddNewChild(oCUIWindow::GetStaticMetaClass()), nullptr);
+    EXPECT_EQ(oOther.m_vpChildren.Count(), 1u);
+    ASSERT_EQ(oRoot.m_vpChildren.Count(), 2u);
+
+    // Edits of children keep parents and order.
+    EXPECT_TRUE(oRoot.MoveChildBefore(pB, pA));
+    EXPECT_EQ(oRoot.m_vpChildren[0], pB);
+    oC2dElementDesc* pCopy = oRoot.DuplicateChild(pA);
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(oRoot.m_vpChildren[1], pCopy);
+    EXPECT_EQ(pCopy->GetParent(), &oRoot);
+    ASSERT_NE(pCopy->FindChild("G"), nullptr);
+    EXPECT_NE(pCopy->FindChild("G"), pGrandChild);
+    EXPECT_EQ(pCopy->FindChild("G")->GetParent(), pCopy);
+    EXPECT_TRUE(pCopy->IsLoaded());
+    bool bBefore = false;
+    EXPECT_TRUE(pB->IsBefore(pA, bBefore));
+    EXPECT_TRUE(bBefore);
+    EXPECT_FALSE(pB->IsBefore(pStranger, bBefore));
+    EXPECT_FALSE(oC2dElementDesc::CanReparent(pGrandChild, pA));
+    EXPECT_FALSE(oC2dElementDesc::CanReparent(pA, &oRoot));
+    EXPECT_TRUE(oC2dElementDesc::CanReparent(pB, pGrandChild));
+    pB->Reparent(pGrandChild);
+    EXPECT_EQ(pGrandChild->GetParent(), pB);
+    EXPECT_TRUE(pA->m_vpChildren.IsEmpty());
+    EXPECT_TRUE(oRoot.DeleteChild(pCopy));
+    EXPECT_EQ(oRoot.m_vpChildren.Count(), 2u);
+}
