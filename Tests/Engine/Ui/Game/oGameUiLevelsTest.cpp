@@ -13,6 +13,8 @@
 #include "Engine/World/Levels/oCGameStream.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/Ui/Game/oC2dPictureDescs.h"
+#include "oSampleMainMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -233,4 +235,34 @@ TEST(oC2dElementEditionParam, OlderVersionsReadWhatTheyStored)
     oRead.m_bShown = false;
     const oC2dElementEditionParam oCopy(oRead);
     EXPECT_FALSE(oCopy.m_bShown);
+}
+
+TEST_F(oCGameUiLevelsTest, TheSampleMainMenuShowsItsPanelTitleAndButtons)
+{
+    ASSERT_TRUE(oSampleWriteMainMenu(m_oTree.Root()));
+    Start();
+    m_oParent.SetSize(1280, 720);
+    oC2dWindowDescHolder oHolder;
+    ASSERT_TRUE(oHolder.LoadWindowDesc(m_pScene.get(), Key("MainMenu.level.ot"), &m_oParent, m_oScreen));
+    oCUIWindow* pPanel = oHolder.FindElement("PANEL");
+    ASSERT_NE(pPanel, nullptr);
+    EXPECT_EQ(pPanel->m_iWidth, 512);
+    EXPECT_EQ(pPanel->m_iHeight, 504);
+    EXPECT_EQ(pPanel->m_iX, 384);
+    EXPECT_EQ(pPanel->m_iY, 144);
+    EXPECT_EQ(pPanel->GetFadeAnimation(), oC2dElementAnimMgr::Get().FindAnim(oCString("MenuAppear")));
+    EXPECT_NE(pPanel->GetFadeAnimation(), nullptr);
+    auto* pTitle = dynamic_cast<oCUILabel*>(oHolder.FindElement("TITLE"));
+    ASSERT_NE(pTitle, nullptr);
+    EXPECT_STREQ(pTitle->GetText().GetText(), "Korvel");
+    EXPECT_EQ(pTitle->GetParent(), pPanel);
+    for (const char* pName : {"NEW_GAME", "OPTIONS", "QUIT", "VERSION"})
+        EXPECT_NE(oHolder.FindElement(pName), nullptr) << pName;
+    // The panel's picture is the cooked sample texture.
+    auto* pPanelDesc = dynamic_cast<oC2dPictureDesc*>(oHolder.GetRootDesc()->FindChild("PANEL"));
+    ASSERT_NE(pPanelDesc, nullptr);
+    ASSERT_NE(pPanelDesc->m_rPicture.GetResource(), nullptr);
+    EXPECT_EQ(pPanelDesc->m_rPicture.GetResource()->GetWidth(), 64);
+    oHolder.UnloadWindowDesc();
+    EXPECT_EQ(oC2dElementAnimMgr::Get().FindAnim(oCString("MenuAppear")), nullptr);
 }
