@@ -9,6 +9,7 @@
 // found and destroyed; then both holders unload and nothing may be held,
 // registered or listed.
 #include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Resources/oILibrary.h"
