@@ -3,6 +3,7 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/Ui/Game/oC2dWindowDescWindow.h"
 #include "Engine/Ui/Game/oGameUiLevelRoad.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"
 #include "Engine/UiToolkit/oCUILabel.h"
@@ -265,4 +266,45 @@ TEST_F(oCGameUiLevelsTest, TheSampleMainMenuShowsItsPanelTitleAndButtons)
     EXPECT_EQ(pPanelDesc->m_rPicture.GetResource()->GetWidth(), 64);
     oHolder.UnloadWindowDesc();
     EXPECT_EQ(oC2dElementAnimMgr::Get().FindAnim(oCString("MenuAppear")), nullptr);
+}
+
+TEST_F(oCGameUiLevelsTest, AWindowDescriptionWindowShowsTheFirstScreenOfItsOwnLevel)
+{
+    {
+        oCGameLevel oLevel;
+        oC2dWindowDescGo* pFirst = NewScreen();
+        oC2dWindowDescGo* pSecond = NewScreen();
+        pSecond->SetName(oCString("Second"));
+        pSecond->m_oRootElement.m_sName = oCString("SECOND");
+        oLevel.AddObject(pFirst);
+        oLevel.AddObject(pSecond);
+        Save("Popup.level.ot", oLevel);
+    }
+    Start();
+    oCUIWindow oScreen;
+    oScreen.SetSize(1280, 720);
+    auto* pWindow = oScreen.CreateChild<oC2dWindowDescWindow>();
+    pWindow->SetSize(640, 360);
+    EXPECT_FALSE(pWindow->LoadFromReference(Key("Missing.level.ot")));
+    ASSERT_TRUE(pWindow->LoadFromReference(Key("Popup.level.ot")));
+    ASSERT_NE(pWindow->GetDescObject(), nullptr);
+    EXPECT_EQ(pWindow->GetDescObject()->GetName(), oCString("Screen"));
+    // Nothing of the level is registered in a scene.
+    EXPECT_TRUE(m_pScene->GetObjects().IsEmpty());
+    oCUIWindow* pRoot = pWindow->FindChild("ROOT");
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_EQ(pRoot->m_iWidth, 640);
+    EXPECT_EQ(pRoot->FindChild("PANEL")->m_iWidth, 320);
+    EXPECT_TRUE(pWindow->IsListeningToMenuTexts());
+    // A new rectangle lays the screen out again.
+    pWindow->SetSize(320, 180);
+    EXPECT_EQ(pRoot->m_iWidth, 320);
+    // Closed without a "MNU" slot: the registration and the description go.
+    oC2dWindowDescGo* pObject = pWindow->GetDescObject();
+    pWindow->Close();
+    EXPECT_FALSE(pWindow->IsListeningToMenuTexts());
+    EXPECT_EQ(pWindow->GetDescObject(), nullptr);
+    EXPECT_FALSE(pObject->IsBuilt());
+    EXPECT_FALSE(pObject->m_oRootElement.IsLoaded());
+    delete pWindow;
 }
