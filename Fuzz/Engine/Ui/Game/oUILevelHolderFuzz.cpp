@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -62,8 +63,11 @@ void UiFuzzExercise(oC2dElementDesc& a_rRoot, oCUIWindow& a_rParent, const oCInt
     {
         if (++uVisited > 64)
             break;
-        oC2dElementDesc* pFound = a_rRoot.FindByName(pChild->m_sName.GetText());
-        UiFuzzCheck(pFound != nullptr);
+        // Names are looked up as C strings: one with a zero byte inside is
+        // found by its first part, if at all.
+        const oCString& rsName = pChild->m_sName;
+        oC2dElementDesc* pFound = a_rRoot.FindByName(rsName.GetText());
+        UiFuzzCheck(pFound != nullptr || std::strlen(rsName.GetText()) != rsName.Length());
         pChild->SetAnchorX(pChild->m_fAnchorX + 0.125f);
         (void)pChild->GetTreeRow();
     }
