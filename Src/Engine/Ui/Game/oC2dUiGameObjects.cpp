@@ -1,5 +1,6 @@
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Game/Saves/oCGameSave.h"
@@ -16,6 +17,9 @@ oMETA_CLASS_DEFINE_CONCRETE(oCUISplitPictureStyleGo, oCUISplitPictureStyleGo::Cl
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oC2dElementAnimGo, oC2dElementAnimGo::ClassId, oIImmaterialGo, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCAtlasGo, oCAtlasGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
+
+#include <chrono>
+#include <cmath>
 
 namespace
 {
@@ -311,6 +315,35 @@ void oC2dElementAnimGo::GameUnregister()
         m_bListed = false;
     }
     oIImmaterialGo::GameUnregister();
+}
+
+void oC2dElementAnimGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+{
+    if (!a_rOptions.m_u8Selected)
+        return;
+    const auto oNow = std::chrono::system_clock::now().time_since_epoch();
+    const auto iMilliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(oNow).count();
+    DrawPreview(a_rDrawer, double(iMilliseconds % 3600000) / 1000.0);
+}
+
+void oC2dElementAnimGo::DrawPreview(oIDebugDrawer& a_rDrawer, double a_dSeconds) const
+{
+    const double dDuration = m_oAnim.m_fDuration;
+    if (!(dDuration > 0.0) || !std::isfinite(a_dSeconds))
+        return;
+    const double dTime = std::fmod(std::fmod(a_dSeconds, 3600.0), dDuration);
+    const oSUITransform oT = m_oAnim.Evaluate(float(dTime / dDuration), -7.5f, 5.0f, 15.0f, -10.0f);
+    const float* v = oT.m_afValues;
+    const float afCorners[4][2] = {{-7.5f, 5.0f}, {7.5f, 5.0f}, {7.5f, -5.0f}, {-7.5f, -5.0f}};
+    oCVec3 av3Points[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const float fX = afCorners[i][0], fY = afCorners[i][1];
+        av3Points[i] = oCVec3(v[0] * fX + v[2] * fY + v[4], v[1] * fX + v[3] * fY + v[5], 0.0f);
+    }
+    const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f);
+    for (int i = 0; i < 4; ++i)
+        a_rDrawer.DrawLine(av3Points[i], av3Points[(i + 1) % 4], cWhite, 1.0f);
 }
 
 // --- Atlas ------------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Ui/Game/oC2dElementAnim.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
+#include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/UiToolkit/oCUIAnimPicture.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
@@ -15,6 +17,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -409,4 +413,58 @@ TEST(oC2dElementAnim, StoredFormsAndWindowPlayback)
     for (int i = 0; i < 6; ++i)
         EXPECT_FLOAT_EQ(oFaded.m_afValues[i], oExpected.m_afValues[i]);
     pWindow->CloseAndDelete();
+}
+
+namespace
+{
+struct oSLineRecorder : oIDebugDrawer
+{
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor&, float a_fWidth) override
+    {
+        m_vLines.push_back({a_v3From, a_v3To});
+        m_fWidth = a_fWidth;
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    std::vector<std::pair<oCVec3, oCVec3>> m_vLines;
+    float m_fWidth = 0.0f;
+};
+} // namespace
+
+TEST(oC2dElementAnim, ThePreviewLoopsOverTheRectangleOfTheEditor)
+{
+    oC2dElementAnimGo oObject;
+    oSLineRecorder oDrawer;
+    oObject.DrawPreview(oDrawer, 1234.5);
+    ASSERT_EQ(oDrawer.m_vLines.size(), 4u);
+    EXPECT_FLOAT_EQ(oDrawer.m_fWidth, 1.0f);
+    const float afExpected[4][2] = {{-7.5f, 5.0f}, {7.5f, 5.0f}, {7.5f, -5.0f}, {-7.5f, -5.0f}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(oDrawer.m_vLines[i].first.m_fX, afExpected[i][0], 1e-4f) << i;
+        EXPECT_NEAR(oDrawer.m_vLines[i].first.m_fY, afExpected[i][1], 1e-4f) << i;
+        EXPECT_NEAR(oDrawer.m_vLines[i].second.m_fX, afExpected[(i + 1) % 4][0], 1e-4f) << i;
+    }
+    // A half-size scale at the end of a 2 s animation, 1 s into it.
+    oObject.m_oAnim.m_fDuration = 2.0f;
+    oObject.m_oAnim.m_oScaleCurve.SetKey(1.0f, oCVec2(0.5f, 0.5f));
+    oDrawer.m_vLines.clear();
+    oObject.DrawPreview(oDrawer, 3601.0 + 2.0);
+    ASSERT_EQ(oDrawer.m_vLines.size(), 4u);
+    EXPECT_NEAR(oDrawer.m_vLines[0].first.m_fX, -7.5f * 0.75f, 1e-3f);
+    // Without a positive duration nothing is drawn, nor without the option.
+    for (float fDuration : {0.0f, -1.0f, std::nanf("")})
+    {
+        oObject.m_oAnim.m_fDuration = fDuration;
+        oDrawer.m_vLines.clear();
+        oObject.DrawPreview(oDrawer, 10.0);
+        EXPECT_TRUE(oDrawer.m_vLines.empty()) << fDuration;
+    }
+    oObject.m_oAnim.m_fDuration = 1.0f;
+    oSGoDrawOptions oOptions;
+    oObject.DebugDraw(oDrawer, oOptions);
+    EXPECT_TRUE(oDrawer.m_vLines.empty());
+    oOptions.m_u8Selected = 1;
+    oObject.DebugDraw(oDrawer, oOptions);
+    EXPECT_EQ(oDrawer.m_vLines.size(), 4u);
 }
