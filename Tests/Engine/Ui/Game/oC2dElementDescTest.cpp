@@ -3,6 +3,9 @@
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
+#include "Engine/Ui/Game/oGameUiLanguageVariant.h"
+#include "Common/Kernel/Text/oLanguage.h"
+#include "Common/Kernel/Text/oSLanguageSlot.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPictureButton.h"
 #include "Engine/UiToolkit/oCUISplitPicture.h"
@@ -476,4 +479,41 @@ TEST(oC2dElementDesc, EditsNamingANonChildAreRefused)
     EXPECT_TRUE(pA->m_vpChildren.IsEmpty());
     EXPECT_TRUE(oRoot.DeleteChild(pCopy));
     EXPECT_EQ(oRoot.m_vpChildren.Count(), 2u);
+}
+
+TEST(oGameUiLanguageVariant, TheCurrentLanguagesVariantIsShownInPlaceOfTheElement)
+{
+    const std::uint32_t auOffered[] = {oLanguageFromCode(oSStringRef("FR")), oLanguageFromCode(oSStringRef("DE"))};
+    oRegisterLanguageSlot(oSStringRef("GAM"), auOffered, 2, auOffered[0]);
+    oCUIWindow oRoot;
+    oCUIWindow* pPanel = oRoot.CreateChild<oCUIWindow>();
+    pPanel->SetName("PANEL");
+    oCUIWindow* pLogo = pPanel->CreateChild<oCUIWindow>();
+    pLogo->SetName("LOGO");
+    oCUIWindow* apVariants[3];
+    const char* apNames[3] = {"LOGO.LOC=FR", "LOGO.LOC=DE", "LOGO.LOC=IT"};
+    for (int i = 0; i < 3; ++i)
+    {
+        apVariants[i] = pPanel->CreateChild<oCUIWindow>();
+        apVariants[i]->SetName(apNames[i]);
+    }
+    apVariants[2]->SetVisible(false, true);
+    oShowLanguageVariant(&oRoot, "LOGO");
+    EXPECT_TRUE(apVariants[0]->IsVisible());
+    EXPECT_FALSE(apVariants[1]->IsVisible());
+    EXPECT_FALSE(apVariants[2]->IsVisible()) << "Italian is not offered: left as it was";
+    EXPECT_FALSE(pLogo->IsVisible());
+    // A language without a variant: every variant goes, the element shows.
+    const std::uint32_t auWithEnglish[] = {oLanguageFromCode(oSStringRef("FR")), oLanguageFromCode(oSStringRef("DE")),
+                                           oLanguageFromCode(oSStringRef("EN"))};
+    oRegisterLanguageSlot(oSStringRef("GAM"), auWithEnglish, 3, auWithEnglish[2]);
+    oShowLanguageVariant(&oRoot, "LOGO");
+    EXPECT_FALSE(apVariants[0]->IsVisible());
+    EXPECT_FALSE(apVariants[1]->IsVisible());
+    EXPECT_TRUE(pLogo->IsVisible());
+    oUnregisterLanguageSlot(oSStringRef("GAM"));
+    // Without the slot nothing is a variant and the element shows.
+    pLogo->SetVisible(false, true);
+    oShowLanguageVariant(&oRoot, "LOGO");
+    EXPECT_TRUE(pLogo->IsVisible());
 }
