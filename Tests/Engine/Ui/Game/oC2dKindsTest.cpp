@@ -178,7 +178,6 @@ TEST(oC2dPictureDescs, APictureShowsTheTexelsOfItsSourceRectangle)
     oExpected.SetPixelRect(128.0f, 0.0f, 128.0f, 128.0f);
     for (int i = 0; i < 8; ++i)
         EXPECT_FLOAT_EQ(pPicture->m_afCorners[i], oExpected.m_afCorners[i]) << i;
-    std::string sLabel;
     oCString sOut;
     oDesc.AppendLabel(sOut);
     EXPECT_STREQ(sOut.GetText(), "sheet.png");
