@@ -1,5 +1,6 @@
 #include "Engine/Ui/Game/oGameUiLevelRoad.h"
 
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"
 #include "Engine/World/Levels/oSLevelManager.h"
@@ -55,6 +56,21 @@ bool GameUiRelayout(oC2dElementDesc* a_pDesc, oCUIWindow* a_pRoot, const oCIntRe
 
 constinit const oSUiLevelRoad s_oGameUiLevelRoad{&GameUiLoad, &GameUiRelease, &GameUiLevelPath, &GameUiBuild,
                                                  &GameUiRelayout};
+
+// A program that has the game's screens has their road from the start; the
+// stop takes it away again unless another one replaced it.
+void GameUiLevelRoadHook(bool a_bStart)
+{
+    if (a_bStart)
+    {
+        if (!oGetUiLevelRoad())
+            oInstallGameUiLevelRoad();
+    }
+    else if (oGetUiLevelRoad() == &s_oGameUiLevelRoad)
+        oSetUiLevelRoad(nullptr);
+}
+
+const oSInitHook s_oGameUiLevelRoadHook(&GameUiLevelRoadHook, 500);
 } // namespace
 
 void oInstallGameUiLevelRoad()

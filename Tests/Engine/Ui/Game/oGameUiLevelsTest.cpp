@@ -308,3 +308,18 @@ TEST_F(oCGameUiLevelsTest, AWindowDescriptionWindowShowsTheFirstScreenOfItsOwnLe
     EXPECT_FALSE(pObject->m_oRootElement.IsLoaded());
     delete pWindow;
 }
+
+TEST(oGameUiLevelRoad, TheStartUpHooksInstallTheRoad)
+{
+    // The test environment started the hooks; the fixtures above install
+    // the road again and take it away, so it is installed here the same way.
+    const oSUiLevelRoad* pBefore = oGetUiLevelRoad();
+    oInstallGameUiLevelRoad();
+    const oSUiLevelRoad* pRoad = oGetUiLevelRoad();
+    ASSERT_NE(pRoad, nullptr);
+    EXPECT_TRUE(pRoad->m_pfnLoad && pRoad->m_pfnRelease && pRoad->m_pfnLevelPath && pRoad->m_pfnBuild &&
+                pRoad->m_pfnRelayout);
+    if (pBefore)
+        EXPECT_EQ(pBefore, pRoad);
+    oSetUiLevelRoad(pBefore);
+}
