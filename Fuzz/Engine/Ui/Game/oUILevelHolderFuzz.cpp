@@ -7,7 +7,8 @@
 // held). Each tree is laid out again at a second size, searched by name and
 // by class, shown and hidden, the descriptions' windows are created, relaid,
 // found and destroyed; then both holders unload and nothing may be held,
-// registered or listed.
+// registered or listed. A text level is also read by a window-description
+// window into a level of its own, shown, resized and closed.
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -16,6 +17,7 @@
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/Ui/Game/oC2dWindowDescWindow.h"
 #include "Engine/Ui/Game/oGameUiLevelRoad.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"
 #include "Engine/UiToolkit/oCUILabel.h"
@@ -145,6 +147,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oFirst.UnloadWindowDesc();
         oSecond.UnloadWindowDesc();
         UiFuzzCheck(oParent.GetChildCount() == 0);
+        // A window-description window reads the text file into its own
+        // level, shows it, is resized and closed.
+        if (bText)
+        {
+            auto* pWindow = oParent.CreateChild<oC2dWindowDescWindow>();
+            pWindow->SetSize(iWidth, iHeight);
+            if (pWindow->LoadFromReference(UiFuzzKey()))
+            {
+                UiFuzzCheck(pWindow->GetDescObject() != nullptr);
+                pWindow->SetSize(iHeight, iWidth);
+            }
+            pWindow->Close();
+            UiFuzzCheck(pWindow->GetDescObject() == nullptr);
+            delete pWindow;
+        }
         if (pAdded)
             rManager.ReleaseLevel(pAdded);
         UiFuzzCheck(rManager.GetLoadedLevels().IsEmpty());
