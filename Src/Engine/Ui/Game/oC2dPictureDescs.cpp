@@ -400,7 +400,7 @@ oCUIWindow* oCUISplitPictureDesc::CreateWindow(oCUIWindow* a_pParent)
 void oCUISplitPictureDesc::ApplyRect(const oCIntRect& a_rScreen)
 {
     oC2dElementDesc::ApplyRect(a_rScreen);
-    auto* pPicture = static_cast<oCUISplitPicture*>(GetWindow());
+    auto* pPicture = dynamic_cast<oCUISplitPicture*>(GetWindow());
     if (!pPicture)
         return;
     const oSUIScreenBorder& rCorner = GetSplitStyle().m_oScreenBorder;

@@ -204,7 +204,7 @@ oCUIWindow* oC2dLabelDesc::CreateWindow(oCUIWindow* a_pParent)
 void oC2dLabelDesc::ApplyRect(const oCIntRect& a_rScreen)
 {
     oC2dElementDesc::ApplyRect(a_rScreen);
-    auto* pLabel = static_cast<oCUILabel*>(GetWindow());
+    auto* pLabel = dynamic_cast<oCUILabel*>(GetWindow());
     if (!pLabel)
         return;
     const oCTextStyle& rStyle = GetTextStyle();
@@ -368,7 +368,7 @@ void oC2dButtonDesc::OnButtonClicked(oSUIMouseEvent* a_pEvent)
 void oC2dButtonDesc::ApplyRect(const oCIntRect& a_rScreen)
 {
     oC2dElementDesc::ApplyRect(a_rScreen);
-    auto* pButton = static_cast<oCUIPictureButton*>(GetWindow());
+    auto* pButton = dynamic_cast<oCUIPictureButton*>(GetWindow());
     float fLineHeight = 0.0f;
     if (pButton && UsableLineHeight(m_rFont.GetResource(), fLineHeight))
         pButton->SetTextZoom(m_fTextZoom * float(pButton->m_iHeight) / fLineHeight);

@@ -467,3 +467,32 @@ TEST(oC2dElementAnim, ThePreviewLoopsOverTheRectangleOfTheEditor)
     oObject.DebugDraw(oDrawer, oOptions);
     EXPECT_EQ(oDrawer.m_vLines.size(), 4u);
 }
+
+TEST(oC2dTextDescs, KindsBoundToWindowsOfAnotherClassOnlyPlaceThem)
+{
+    // Binding matches names only: a tree whose windows are of other classes
+    // is placed, and the kinds leave the parts of their own class alone.
+    const oCTResourcePtr<oCFont> pFont = FontOfLineHeight(32);
+    const oCTResourcePtr<oCTexture> pTexture = TextureOfSize(64, 64);
+    oC2dLabelDesc oLabel;
+    oLabel.m_oLocalStyle.m_rFont.HoldResource(pFont.Get());
+    oC2dButtonDesc oButton;
+    oButton.m_rFont.HoldResource(pFont.Get());
+    oCUISplitPictureDesc oSplit;
+    oSplit.m_oLocalStyle.m_rTexture.HoldResource(pTexture.Get());
+    oSplit.m_oLocalStyle.m_oScreenBorder.m_fX = 0.1f;
+    for (oC2dElementDesc* pDesc : {static_cast<oC2dElementDesc*>(&oLabel), static_cast<oC2dElementDesc*>(&oButton),
+                                   static_cast<oC2dElementDesc*>(&oSplit)})
+    {
+        pDesc->m_sName = oCString("PART");
+        pDesc->m_fWidth = 0.5f;
+        oCUIWindow oScreen;
+        oScreen.SetSize(800, 600);
+        oCUIWindow* pPlain = oScreen.CreateChild<oCUIWindow>();
+        pPlain->SetName("PART");
+        ASSERT_TRUE(pDesc->BindWindows(pPlain));
+        pDesc->Relayout(oCIntRect(0, 0, 800, 600));
+        pDesc->ForgetWindows();
+        EXPECT_EQ(pPlain->m_iWidth, 400);
+    }
+}
