@@ -496,3 +496,76 @@ TEST(oC2dTextDescs, KindsBoundToWindowsOfAnotherClassOnlyPlaceThem)
         EXPECT_EQ(pPlain->m_iWidth, 400);
     }
 }
+
+TEST(oC2dPictureDescs, OlderStoredVersionsOfThePictureKinds)
+{
+    // Each case: a kind saved now, its version lowered in the class table
+    // and its own values (after the base's) replaced by those of that
+    // version.
+    struct oSCase
+    {
+        const char* m_pName;
+        oIMetaClass* m_pClass;
+        const char* m_pVersion;
+        const char* m_pOldVersion;
+        // The first value of the kind, where its part begins.
+        const char* m_pKindStart;
+        const char* m_pOldValues;
+        void (*m_pfnCheck)(oC2dElementDesc& a_rRead);
+    };
+    const oSCase aCases[] = {
+        {"sheet of version 0: the loop starts at the start", oC2dAnimPictureDesc::GetStaticMetaClass(),
+         "oC2dAnimPictureDesc[126647341](1.3)", "oC2dAnimPictureDesc[126647341](1.0)", "u|(null)=4\nu|(null)=4\n",
+         "u|(null)=4\nu|(null)=2\nf|(null)=1\nf|(null)=1\nf|(null)=1\nf|(null)=1\nb|(null)=1\n"
+         "u|(null)=3\nu|(null)=6\nf|(null)=10\n}\n",
+         [](oC2dElementDesc& a_rRead) {
+             auto& rSheet = static_cast<oC2dAnimPictureDesc&>(a_rRead);
+             EXPECT_EQ(rSheet.GetStartFrame(), 3u);
+             EXPECT_EQ(rSheet.GetStartLoopFrame(), 3u);
+             EXPECT_EQ(rSheet.GetEndFrame(), 6u);
+             EXPECT_TRUE(rSheet.m_bReceiveMouseEvents);
+             EXPECT_TRUE(rSheet.m_bRestartOnGlobalVisibility);
+             EXPECT_FLOAT_EQ(rSheet.GetFps(), 10.0f);
+         }},
+        {"picture of version 4: the first stored flag reads false", oC2dPictureDesc::GetStaticMetaClass(),
+         "oC2dPictureDesc[126637343](1.5)", "oC2dPictureDesc[126637343](1.4)", "f|(null)=1\nf|(null)=1\nf|(null)=1\nf|(null)=1\nb",
+         "f|(null)=0.5\nf|(null)=1\nf|(null)=1\nf|(null)=1\nb|(null)=1\nf|(null)=0\nf|(null)=0\nf|(null)=0.5\n"
+         "f|(null)=1\nf|(null)=3\n}\n",
+         [](oC2dElementDesc& a_rRead) {
+             auto& rPicture = static_cast<oC2dPictureDesc&>(a_rRead);
+             EXPECT_FALSE(rPicture.m_bStored1);
+             EXPECT_TRUE(rPicture.m_bReceivesPointer);
+             EXPECT_FLOAT_EQ(rPicture.m_oTint.m_fR, 0.5f);
+             EXPECT_FLOAT_EQ(rPicture.m_oSourceRect.m_v2Size.m_fX, 0.5f);
+             // Without a texture the ratio is 1 whatever the file says.
+             EXPECT_FLOAT_EQ(rPicture.GetAspectRatio(), 1.0f);
+         }},
+        {"nine-slice of version 2: the style's values stood inline", oCUISplitPictureDesc::GetStaticMetaClass(),
+         "oCUISplitPictureDesc[191245379](1.5)", "oCUISplitPictureDesc[191245379](1.2)", "(null)=C",
+         "s|(null)=\ns|(null)=\ni|(null)=12\ni|(null)=14\nf|(null)=9\nb|(null)=1\nb|(null)=1\nf|(null)=0.25\n"
+         "f|(null)=0.5\n}\n",
+         [](oC2dElementDesc& a_rRead) {
+             const oCUISplitPictureStyle& rStyle = static_cast<oCUISplitPictureDesc&>(a_rRead).m_oLocalStyle;
+             EXPECT_EQ(rStyle.m_iBorderX, 12);
+             EXPECT_EQ(rStyle.m_iBorderY, 14);
+             EXPECT_TRUE(rStyle.m_oScreenBorder.m_bRelativeToScreenHeight);
+             EXPECT_FLOAT_EQ(rStyle.m_oScreenBorder.m_fY, 0.5f);
+         }},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        auto* pSaved = static_cast<oC2dElementDesc*>(oCreateSerializable(rCase.m_pClass));
+        const std::string sText = oSaveText(pSaved);
+        oDestroySerializable(pSaved);
+        ASSERT_NE(sText.find(rCase.m_pVersion), std::string::npos) << rCase.m_pName << "\n" << sText;
+        const std::size_t uAt = sText.find(rCase.m_pKindStart, sText.find("u|Vector.Length=0"));
+        ASSERT_NE(uAt, std::string::npos) << rCase.m_pName << "\n" << sText;
+        std::string sOld = oReplaceFirst(sText.substr(0, uAt), rCase.m_pVersion, rCase.m_pOldVersion);
+        // A picture's part begins with its reference (two texts).
+        sOld += rCase.m_pOldValues;
+        auto* pRead = static_cast<oC2dElementDesc*>(oCreateSerializable(rCase.m_pClass));
+        ASSERT_TRUE(oLoadText(sOld, pRead)) << rCase.m_pName << "\n" << sOld;
+        rCase.m_pfnCheck(*pRead);
+        oDestroySerializable(pRead);
+    }
+}
