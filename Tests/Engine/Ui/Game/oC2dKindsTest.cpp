@@ -569,3 +569,43 @@ TEST(oC2dPictureDescs, OlderStoredVersionsOfThePictureKinds)
         oDestroySerializable(pRead);
     }
 }
+
+TEST(oC2dTextDescs, OlderButtonsReadTheValuesOfTheirVersion)
+{
+    oC2dButtonDesc oSaved;
+    const std::string sText = oSaveText(&oSaved);
+    const std::string sVersion = "oC2dButtonDesc[126437327](1.5)";
+    ASSERT_NE(sText.find(sVersion), std::string::npos) << sText;
+    const std::size_t uAt = sText.find("u|Version=3\n");
+    ASSERT_NE(uAt, std::string::npos) << sText;
+    const std::string sHead = sText.substr(0, uAt);
+    const std::string sSentence = "u|Version=3\ns|(null)=\ns|(null)=\ni|Index=-1\ns|Id=\n";
+    const std::string sReference = "s|(null)=\ns|(null)=\n";
+    struct oSCase
+    {
+        int m_iVersion;
+        std::string m_sValues;
+        const char* m_pText;
+        float m_fZoom;
+        float m_fHoverR;
+    };
+    const oSCase aCases[] = {
+        {0, sSentence + sReference + sReference + sReference, "", 0.9f, 1.0f},
+        {3,
+         sSentence + sReference + "s|(null)=Go\nf|(null)=1\nf|(null)=1\nf|(null)=1\nf|(null)=1\nf|(null)=0.25\n"
+                                  "f|(null)=0\nf|(null)=0\nf|(null)=1\nf|(null)=0.5\n" + sReference + sReference,
+         "Go", 0.5f, 0.25f},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sOld = oReplaceFirst(sHead + rCase.m_sValues + "}\n", sVersion,
+                                               "oC2dButtonDesc[126437327](1." + std::to_string(rCase.m_iVersion) + ")");
+        oC2dButtonDesc oRead;
+        ASSERT_TRUE(oLoadText(sOld, &oRead)) << rCase.m_iVersion << "\n" << sOld;
+        EXPECT_STREQ(oRead.m_sTempText.GetText(), rCase.m_pText) << rCase.m_iVersion;
+        EXPECT_FLOAT_EQ(oRead.m_fTextZoom, rCase.m_fZoom) << rCase.m_iVersion;
+        EXPECT_FLOAT_EQ(oRead.m_oTextColorHover.m_fR, rCase.m_fHoverR) << rCase.m_iVersion;
+        EXPECT_FLOAT_EQ(oRead.m_oPictureColor.m_fR, 1.0f) << rCase.m_iVersion;
+        EXPECT_FLOAT_EQ(oRead.m_oPictureUvs.m_v2Size.m_fX, 1.0f) << rCase.m_iVersion;
+    }
+}
