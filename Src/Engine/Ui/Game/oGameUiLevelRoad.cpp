@@ -15,7 +15,7 @@ bool GameUiLoad(oCGameScene* a_pScene, const oCResourceRef& a_rLevel, oCUIWindow
         return false;
     oSLevelManager& rManager = a_pScene->GetLevelManager();
     oSLoadedLevel* pLevel = nullptr;
-    if (!rManager.LoadLevel(a_rLevel, pLevel, true) || !pLevel)
+    if (!rManager.LoadUiLevel(a_rLevel, pLevel) || !pLevel)
         return false;
     oC2dWindowDescGo* pObject = oC2dWindowDescGo::FindInLevel(pLevel->m_oLevel, oCString());
     if (!pObject)
