@@ -121,6 +121,51 @@ void oCGameUiDesktop::GetContentOrigin(int32_t& a_riX, int32_t& a_riY) const
     a_riY = m_pContent->m_iY;
 }
 
+namespace
+{
+// Truncation toward zero, saturating at the int32 range.
+int32_t GameUiTruncate(double a_dValue)
+{
+    if (!(a_dValue > -2147483648.0))
+        return a_dValue != a_dValue ? 0 : INT32_MIN;
+    return a_dValue >= 2147483647.0 ? INT32_MAX : int32_t(a_dValue);
+}
+} // namespace
+
+void oCGameUiDesktop::PlaceAtWorldPosition(oCUIWindow* a_pWindow, const oCVec3& a_rPoint, const oCCamera& a_rCamera,
+                                           float a_fOffsetX, float a_fOffsetY) const
+{
+    const oCUIWindow* pLayer = m_vLayerNames.IsEmpty() ? nullptr : GetLayerWindow(m_vLayerNames[0].m_iId);
+    if (!a_pWindow || !pLayer || pLayer->m_iWidth <= 0 || pLayer->m_iHeight <= 0)
+        return;
+    const oCUIWindow* pScreen = m_pParent ? m_pParent : this;
+    const double dLayerW = pLayer->m_iWidth, dLayerH = pLayer->m_iHeight, dScreenH = pScreen->m_iHeight;
+    oCMatrix4 m4;
+    m4.SetIdentity();
+    const oCVec3 v3Eye = a_rCamera.m_v3Position - a_rCamera.m_v3Target;
+    if (v3Eye.m_fX * v3Eye.m_fX + v3Eye.m_fY * v3Eye.m_fY + v3Eye.m_fZ * v3Eye.m_fZ > 3e-6f)
+        m4 = a_rCamera.GetViewProjection(float(pScreen->m_iWidth), float(pScreen->m_iHeight));
+    const oCVec3& p = a_rPoint;
+    auto Column = [&](int a_iColumn) {
+        return double(p.m_fX) * m4.At(0, a_iColumn) + double(p.m_fY) * m4.At(1, a_iColumn) +
+               double(p.m_fZ) * m4.At(2, a_iColumn) + m4.At(3, a_iColumn);
+    };
+    // A point in the camera's plane (or beyond numbers) has no screen
+    // position: the window stays where it is.
+    const double dClipW = Column(3);
+    if (dClipW == 0.0 || !std::isfinite(dClipW))
+        return;
+    const double dW = std::fabs(1.0 / dClipW);
+    const double dNdcX = dW * Column(0);
+    const double dNdcY = dW * Column(1);
+    const int64_t iX = int64_t(GameUiTruncate(dLayerW / 2.0 * (double(a_fOffsetX) + dNdcX) + dLayerW / 2.0)) -
+                       GameUiTruncate(a_pWindow->m_iWidth / 2.0f);
+    const int64_t iY =
+        int64_t(GameUiTruncate(dLayerH / 2.0 - dLayerH / 2.0 * (dScreenH / dLayerH * dNdcY - double(a_fOffsetY)))) -
+        GameUiTruncate(a_pWindow->m_iHeight / 2.0f);
+    a_pWindow->SetPosition(GameUiTruncate(double(iX)), GameUiTruncate(double(iY)));
+}
+
 uint32_t oCGameUiDesktop::PlaceAtWorldPoint(oCUIWindow* a_pWindow, const oCVec3& a_rPoint,
                                             const oCCamera& a_rCamera) const
 {

@@ -77,6 +77,15 @@ public:
     // desktop itself without one.
     uint32_t PlaceAtWorldPoint(oCUIWindow* a_pWindow, const oCVec3& a_rPoint, const oCCamera& a_rCamera) const;
 
+    // Centres the window on the screen position of the point as the camera
+    // sees it (the identity when the camera's eye and target meet), shifted
+    // by offsets in normalised device units, in the first layer's
+    // coordinates; the screen height is the desktop's parent's (its own
+    // without one). Nothing without a layer of some size, or for a point
+    // whose projected w is 0 or not finite.
+    void PlaceAtWorldPosition(oCUIWindow* a_pWindow, const oCVec3& a_rPoint, const oCCamera& a_rCamera,
+                              float a_fOffsetX, float a_fOffsetY) const;
+
     void GetContentOrigin(int32_t& a_riX, int32_t& a_riY) const;
     oCUILayoutWindow* GetContentWindow() const { return m_pContent; }
     oCUIWindow* GetTopBar() const { return m_pTopBar; }

@@ -14,6 +14,11 @@ public:
 
     void Leave(const oSTime& a_rTime) override;
 
+    // Loads the screen into the holder; a null parent is the root window of
+    // the game's UI desktop.
+    oC2dWindowDescHolder& LoadWindowDesc(oCGameScene* a_pScene, const oCResourceRef& a_rLevel, oCUIWindow* a_pParent,
+                                         const oCIntRect& a_rScreen);
+
     oC2dWindowDescHolder& GetHolder() { return m_oHolder; }
 
 protected:

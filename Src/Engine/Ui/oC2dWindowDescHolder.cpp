@@ -1,5 +1,6 @@
 #include "Engine/Ui/oC2dWindowDescHolder.h"
 
+#include "Common/Reflection/oIMetaClass.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 #include <cstring>
@@ -19,7 +20,10 @@ const oSUiLevelRoad* oGetUiLevelRoad()
     return s_pHolderUiLevelRoad;
 }
 
-oC2dWindowDescHolder::~oC2dWindowDescHolder() = default;
+oC2dWindowDescHolder::~oC2dWindowDescHolder()
+{
+    UnloadWindowDesc();
+}
 
 void oC2dWindowDescHolder::OnWindowDescLoaded(oCUIWindow*)
 {
@@ -40,9 +44,8 @@ void oC2dWindowDescHolder::OnWindowDescRelayout()
 bool oC2dWindowDescHolder::LoadWindowDesc(oCGameScene* a_pScene, const oCResourceRef& a_rLevel,
                                           oCUIWindow* a_pParent, const oCIntRect& a_rScreen)
 {
-    // A second load would orphan the tree and the level held now.
-    if (m_pRootWindow || m_pLoadedLevel)
-        return false;
+    // One screen at a time: what is held goes first.
+    UnloadWindowDesc();
     const oSUiLevelRoad* pRoad = s_pHolderUiLevelRoad;
     if (!pRoad || !pRoad->m_pfnLoad)
         return false;
@@ -85,11 +88,55 @@ bool oC2dWindowDescHolder::AttachWindow(oCGameScene* a_pOwner, oCUIWindow* a_pWi
     return true;
 }
 
+void oC2dWindowDescHolder::BuildFromDesc(oCGameScene* a_pOwner, oC2dElementDesc* a_pDesc, oCUIWindow* a_pParent,
+                                         const oCIntRect& a_rScreen)
+{
+    UnloadWindowDesc();
+    const oSUiLevelRoad* pRoad = s_pHolderUiLevelRoad;
+    m_pRootDesc = a_pDesc;
+    m_pRootWindow = a_pDesc && pRoad && pRoad->m_pfnBuild ? pRoad->m_pfnBuild(a_pDesc, a_pParent, a_rScreen) : nullptr;
+    m_pOwnerScene = a_pOwner;
+    OnWindowDescLoaded(m_pRootWindow);
+}
+
+void oC2dWindowDescHolder::Rebuild(const oCIntRect& a_rScreen)
+{
+    if (!m_pOwnerScene || !m_pRootDesc)
+        return;
+    const oSUiLevelRoad* pRoad = s_pHolderUiLevelRoad;
+    if (m_pRootWindow && pRoad && pRoad->m_pfnRelayout)
+        pRoad->m_pfnRelayout(m_pRootDesc, m_pRootWindow, a_rScreen);
+    OnWindowDescRelayout();
+}
+
 oCUIWindow* oC2dWindowDescHolder::FindElement(const char* a_pName) const
 {
     if (!m_pRootWindow || !a_pName)
         return nullptr;
     return m_pRootWindow->FindDescendant(a_pName);
+}
+
+oCUIWindow* oC2dWindowDescHolder::FindElementOfClass(oIMetaClass* a_pClass) const
+{
+    if (!m_pRootWindow || !a_pClass)
+        return nullptr;
+    // Pre-order without recursion: trees from data may be deep.
+    oCUIWindow* pWindow = m_pRootWindow->GetFirstChild();
+    while (pWindow)
+    {
+        oIMetaClass* pClass = pWindow->GetMetaClass();
+        if (pClass == a_pClass || oIsBaseMetaClassOf(pClass, a_pClass))
+            return pWindow;
+        if (oCUIWindow* pChild = pWindow->GetFirstChild())
+        {
+            pWindow = pChild;
+            continue;
+        }
+        while (pWindow && pWindow != m_pRootWindow && !pWindow->GetNextSibling())
+            pWindow = pWindow->GetParent();
+        pWindow = pWindow && pWindow != m_pRootWindow ? pWindow->GetNextSibling() : nullptr;
+    }
+    return nullptr;
 }
 
 void oC2dWindowDescHolder::SetShown(bool a_bShown, bool a_bImmediately)

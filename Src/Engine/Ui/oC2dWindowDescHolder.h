@@ -9,6 +9,7 @@ class oCGameScene;
 class oCIntRect;
 class oCResourceRef;
 class oCUIWindow;
+class oIMetaClass;
 struct oSLoadedLevel;
 
 // The road by which holders load UI levels: the game scene's level manager
@@ -25,6 +26,12 @@ struct oSUiLevelRoad
     void (*m_pfnRelease)(oCGameScene* a_pScene, oSLoadedLevel* a_pLevel) = nullptr;
     // The path of a loaded level's reference.
     const char* (*m_pfnLevelPath)(const oSLoadedLevel* a_pLevel) = nullptr;
+    // A new window tree of the description under the parent (owned by the
+    // caller); null when nothing was built.
+    oCUIWindow* (*m_pfnBuild)(oC2dElementDesc* a_pDesc, oCUIWindow* a_pParent, const oCIntRect& a_rScreen) = nullptr;
+    // Binds the description to the tree, lays it out again when they match
+    // and forgets the tree; false when they do not match.
+    bool (*m_pfnRelayout)(oC2dElementDesc* a_pDesc, oCUIWindow* a_pRoot, const oCIntRect& a_rScreen) = nullptr;
 };
 
 // Installs the road (null removes it); the caller keeps it alive.
@@ -33,8 +40,9 @@ const oSUiLevelRoad* oGetUiLevelRoad();
 
 // Shows one UI screen: loads its UI level, owns the window tree built from
 // it, finds windows of the tree by name and tears everything down again. One
-// screen at a time; owners unload before the holder goes (its destructor
-// releases nothing). The four hooks are empty here; kinds override them.
+// screen at a time: a load into a holder that holds one unloads it first,
+// and so does the destructor. The four hooks are empty here; kinds override
+// them.
 class oC2dWindowDescHolder
 {
 public:
@@ -49,20 +57,31 @@ public:
     virtual void OnWindowDescRelayout();
 
     // Loads the UI level for the scene and builds its tree under the parent
-    // against the screen rectangle. False (the holder unchanged) when the
-    // level cannot be loaded or holds no window description, and while a
-    // screen is held (unload it first).
+    // against the screen rectangle, after unloading what the holder held.
+    // False (the holder empty) when the level cannot be loaded or holds no
+    // window description.
     bool LoadWindowDesc(oCGameScene* a_pScene, const oCResourceRef& a_rLevel, oCUIWindow* a_pParent,
                         const oCIntRect& a_rScreen);
     // Closes and deletes the tree, then gives the level back; harmless when empty.
     void UnloadWindowDesc();
     // Adopts a window built elsewhere (no level is held); false while a
-    // screen is held.
+    // screen is held (the window stays the caller's).
     bool AttachWindow(oCGameScene* a_pOwner, oCUIWindow* a_pWindow);
+    // Builds the description's tree under the parent (no level is held),
+    // after unloading what the holder held.
+    void BuildFromDesc(oCGameScene* a_pOwner, oC2dElementDesc* a_pDesc, oCUIWindow* a_pParent,
+                       const oCIntRect& a_rScreen);
+    // With an owner and a description: lays the built tree out again
+    // against the rectangle (when it still matches the description), then
+    // OnWindowDescRelayout.
+    void Rebuild(const oCIntRect& a_rScreen);
 
     // A direct child of the root window with exactly that name, else the
     // first match in each child's subtree in child order; never the root.
     oCUIWindow* FindElement(const char* a_pName) const;
+    // The first window below the root, depth first and pre-order, whose
+    // class is the given one or derives from it.
+    oCUIWindow* FindElementOfClass(oIMetaClass* a_pClass) const;
     void SetShown(bool a_bShown, bool a_bImmediately);
     bool IsShown() const;
     // Moves the root window last in its parent's children (drawn on top).

@@ -255,6 +255,7 @@ oCUIWindow::~oCUIWindow()
         s_pfnUIWindowForget(this, true);
     DetachUpdaters();
     UnregisterUpdate();
+    StopAnimation();
     BindRenderView(nullptr);
     // The popup lives in another tree: whichever goes first tells the other.
     DropPopup();
@@ -313,6 +314,8 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
         if (pWindow->m_pDesktop != a_pDesktop && pWindow->m_pDesktop != pWindow)
         {
             oCUIDesktop* pPrevious = pWindow->m_pDesktop;
+            if (pWindow->m_pAnimationDesktop && pWindow->m_pAnimationDesktop != a_pDesktop)
+                pWindow->StopAnimation();
             pWindow->m_pDesktop = a_pDesktop;
             pWindow->OnDesktopChanged(pPrevious);
             bDescend = true;
@@ -459,6 +462,7 @@ void oCUIWindow::Close()
         s_pfnUIWindowForget(this, false);
     DeleteAllChildren();
     DetachUpdaters();
+    StopAnimation();
     if (m_pParent)
         m_pParent->RemoveChild(this);
     UnregisterUpdate();
@@ -1225,6 +1229,65 @@ void oCUIWindow::UpdateWindow(const oSTime& a_rTime)
         m_fAlpha = m_fFadeStartAlpha - m_fFadeStartAlpha * fProgress;
     // NaN ends at 0.
     m_fAlpha = m_fAlpha > m_fFullAlpha ? m_fFullAlpha : m_fAlpha > 0.0f ? m_fAlpha : 0.0f;
+}
+
+void oCUIWindow::PlayAnimation(const oIUIWindowAnimation* a_pAnimation, bool a_bLoop)
+{
+    StopAnimation();
+    const float fDuration = a_pAnimation ? a_pAnimation->GetAnimationDuration() : 0.0f;
+    if (!(fDuration > 0.0f) || !m_pDesktop)
+        return;
+    m_pPlayedAnimation = a_pAnimation;
+    m_fAnimationTime = 0.0f;
+    m_fAnimationDuration = fDuration;
+    m_bAnimationLoops = a_bLoop;
+    m_pAnimationDesktop = m_pDesktop;
+    m_pAnimationDesktop->Register(oSCallback::Bind<&oCUIWindow::StepAnimation>(this));
+}
+
+void oCUIWindow::StopAnimation()
+{
+    m_pPlayedAnimation = nullptr;
+    if (!m_pAnimationDesktop)
+        return;
+    oCUIDesktop* pDesktop = m_pAnimationDesktop;
+    m_pAnimationDesktop = nullptr;
+    pDesktop->Unregister(oSCallback::Bind<&oCUIWindow::StepAnimation>(this));
+}
+
+void oCUIWindow::StepAnimation(const oSTime& a_rTime)
+{
+    if (!m_pPlayedAnimation)
+        return;
+    m_fAnimationTime += a_rTime.m_fDelta;
+    if (m_bAnimationLoops)
+    {
+        // A long frame may pass several periods; not a number starts again.
+        if (!(m_fAnimationTime >= 0.0f))
+            m_fAnimationTime = 0.0f;
+        else if (m_fAnimationTime > m_fAnimationDuration)
+            m_fAnimationTime = std::fmod(m_fAnimationTime, m_fAnimationDuration);
+        return;
+    }
+    if (m_fAnimationTime >= m_fAnimationDuration)
+    {
+        m_fAnimationTime = m_fAnimationDuration;
+        StopAnimation();
+        OnAnimationEnd();
+    }
+}
+
+oSUITransform oCUIWindow::GetAnimationTransform(float a_fX, float a_fY, float a_fWidth, float a_fHeight) const
+{
+    if (m_pPlayedAnimation)
+        return m_pPlayedAnimation->EvaluateAt(m_fAnimationTime / m_fAnimationDuration, a_fX, a_fY, a_fWidth, a_fHeight);
+    if (m_pFadeAnimation)
+    {
+        float fT = m_fFullAlpha > 0.0f ? m_fAlpha / m_fFullAlpha : 1.0f;
+        fT = fT > 1.0f ? 1.0f : fT > 0.0f ? fT : 0.0f;
+        return m_pFadeAnimation->EvaluateAt(fT, a_fX, a_fY, a_fWidth, a_fHeight);
+    }
+    return oSUITransform();
 }
 
 void oCUIWindow::RegisterUpdate()
@@ -2090,6 +2153,11 @@ void oCUIWindow::Render(oIUIDrawer& a_rDrawer)
             a_rDrawer.m_oTransform * oSUITransform::Rotation(m_fAngle, float(iCentreX), float(iCentreY));
     }
     a_rDrawer.m_oTransform = a_rDrawer.m_oTransform * m_oTransform;
+    if (m_pPlayedAnimation || m_pFadeAnimation)
+        a_rDrawer.m_oTransform =
+            a_rDrawer.m_oTransform * GetAnimationTransform(float(a_rDrawer.m_aiClientOrigin[0] - m_aiSpacings[SideLeft]),
+                                                           float(a_rDrawer.m_aiClientOrigin[1] - m_aiSpacings[SideTop]),
+                                                           float(m_iWidth), float(m_iHeight));
     a_rDrawer.ApplyTransform();
     if (m_oDrawDelegate.IsSet())
     {

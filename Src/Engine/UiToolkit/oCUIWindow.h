@@ -229,6 +229,17 @@ typedef oEUIVisit (*oFnUIVisitor)(oCUIWindow* a_pWindow, void* a_pContext);
 // root (a desktop's own is itself); no window is its own ancestor; the
 // previous rectangle equals the rectangle except during OnRectChanged; the
 // content size never includes the insets.
+// A 2D animation a window plays over its duration or lets its fade drive:
+// the transform of the window's drawing at a normalised time t (0 to 1) for
+// the window's drawn rectangle.
+class oIUIWindowAnimation
+{
+public:
+    virtual ~oIUIWindowAnimation() = default;
+    virtual float GetAnimationDuration() const = 0;
+    virtual oSUITransform EvaluateAt(float a_fT, float a_fX, float a_fY, float a_fWidth, float a_fHeight) const = 0;
+};
+
 class oCUIWindow
 {
     oMETA_CLASS_DECLARE(oCUIWindow);
@@ -552,6 +563,26 @@ public:
     // window leaves the update list; before it the alpha moves linearly
     // from where the fade started, limited to [0, full alpha].
     void UpdateWindow(const oSTime& a_rTime);
+    // The animation the fade drives (null: none): it is drawn at alpha /
+    // full alpha, limited to [0, 1], so it runs forwards while the window
+    // shows and backwards while it hides. Not owned.
+    void SetFadeAnimation(const oIUIWindowAnimation* a_pAnimation) { m_pFadeAnimation = a_pAnimation; }
+    const oIUIWindowAnimation* GetFadeAnimation() const { return m_pFadeAnimation; }
+    // Plays the animation from its start over its duration, once or
+    // looping (the time wraps by the duration); a play without loop ends at
+    // the duration with OnAnimationEnd. Null, or an animation without a
+    // positive duration, stops what plays. Needs a desktop (the update list).
+    void PlayAnimation(const oIUIWindowAnimation* a_pAnimation, bool a_bLoop);
+    void StopAnimation();
+    const oIUIWindowAnimation* GetPlayedAnimation() const { return m_pPlayedAnimation; }
+    float GetAnimationTime() const { return m_fAnimationTime; }
+    // One frame of the played animation (its update delegate's function).
+    void StepAnimation(const oSTime& a_rTime);
+    // The transform the animations give the drawing for the rectangle: the
+    // played one, else the fade-driven one; identity without either.
+    oSUITransform GetAnimationTransform(float a_fX, float a_fY, float a_fWidth, float a_fHeight) const;
+    // A play without loop reached its end. Nothing here.
+    virtual void OnAnimationEnd() {}
     bool IsUpdateRegistered() const { return m_pUpdateList != nullptr; }
     // A derived class's own per-frame delegate on the desktop's update list
     // (with m_bExtraUpdates set), and off it again (cleared). Nothing
@@ -844,6 +875,13 @@ public:
     oSCallback m_oDrawDelegate;
     // A derived class's per-frame delegate is on the update list.
     bool m_bExtraUpdates = false;
+    const oIUIWindowAnimation* m_pFadeAnimation = nullptr;
+    const oIUIWindowAnimation* m_pPlayedAnimation = nullptr;
+    // The desktop whose update list steps the played animation.
+    oCUIDesktop* m_pAnimationDesktop = nullptr;
+    float m_fAnimationTime = 0.0f;
+    float m_fAnimationDuration = 0.0f;
+    bool m_bAnimationLoops = false;
 
 protected:
     friend class oCUIDesktop;

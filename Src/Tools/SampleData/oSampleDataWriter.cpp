@@ -22,7 +22,10 @@
 // collision mesh) standing on it and a box a platform can be made of); the
 // navigation level "Navigation.level.ot" (a floor and a ramp named
 // "CollisionSol", two cubes "Detour_Flag 1" and "Detour_Flag 2", a
-// "CollisionHole" box), written in code; and the
+// "CollisionHole" box), written in code; the front end's main menu, the UI
+// level "Ui\\Menus\\MainMenu.level.ot" (text styles, an appear animation
+// and a panel with the title "TITLE" and three buttons) with its panel
+// picture "Ui\\Menus\\MenuPanel.png" and its cooked form; and the
 // system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
 // "Ui\\SystemFont_0.png" and the cooked forms the engine reads under
 // "_Cooking\\Ui\\" (the font's text as "SystemFont.fnt.Font.gen", the page
@@ -84,6 +87,7 @@
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "oSampleCollisionMeshes.h"
 #include "oSampleEntityTemplates.h"
+#include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
 #include "oSampleRemasterMeshes.h"
 #include "oSampleStandardObjects.h"
@@ -557,7 +561,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteLoadingPicture(sRoot) &&
-        oSampleWriteNavigationLevel(sRoot);
+        oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

@@ -170,3 +170,52 @@ TEST(oCGameUiDesktop, PointInTheCameraPlaneLeavesTheWindowInPlace)
     EXPECT_EQ(oMarker.m_iX, 12);
     EXPECT_EQ(oMarker.m_iY, 34);
 }
+
+TEST(oCGameUiDesktop, PlaceAtWorldPositionCentresOnTheProjectedPoint)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        int32_t m_iScreenHeight;
+        oCVec3 m_v3Eye, m_v3Point;
+        float m_fOffsetX, m_fOffsetY;
+        int32_t m_iX, m_iY;
+    };
+    // A 100 x 50 window over a 1280 x 720 first layer; where the eye meets
+    // the target the point is its own device position.
+    const oCVec3 v3Origin{0.0f, 0.0f, 0.0f};
+    const oSCase aCases[] = {
+        {"device centre", 720, v3Origin, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f, 590, 335},
+        {"device (0.5, 0.5)", 720, v3Origin, {0.5f, 0.5f, 0.0f}, 0.0f, 0.0f, 910, 155},
+        {"offsets", 720, v3Origin, {0.5f, 0.5f, 0.0f}, 0.25f, 0.5f, 1070, 335},
+        {"a taller screen than the layer", 1080, v3Origin, {0.0f, 0.5f, 0.0f}, 0.0f, 0.0f, 590, 65},
+        {"ahead of a camera", 720, {0.0f, 0.0f, 0.01f}, {0.0f, 0.0f, -10.0f}, 0.0f, 0.0f, 590, 335},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        oSGameDesktopScreen oScreen(1280, rCase.m_iScreenHeight);
+        oCGameUiDesktop& rDesktop = *oScreen.m_pDesktop;
+        oCUIDeferredRenderWindow* pLayer = rDesktop.AddLayer(2, "Game");
+        pLayer->SetSize(1280, 720);
+        oCCamera oCamera;
+        oCamera.SetPositionTarget(rCase.m_v3Eye, oCVec3{0.0f, 0.0f, 0.0f});
+        oCUIWindow oWindow;
+        oWindow.m_iWidth = 100;
+        oWindow.m_iHeight = 50;
+        rDesktop.PlaceAtWorldPosition(&oWindow, rCase.m_v3Point, oCamera, rCase.m_fOffsetX, rCase.m_fOffsetY);
+        EXPECT_EQ(oWindow.m_iX, rCase.m_iX);
+        EXPECT_EQ(oWindow.m_iY, rCase.m_iY);
+    }
+    // A point the camera projects to w = 0 leaves the window in place.
+    oSGameDesktopScreen oScreen(1280, 720);
+    oScreen.m_pDesktop->AddLayer(2, "Game")->SetSize(1280, 720);
+    oCCamera oCamera;
+    oCamera.SetPositionTarget(oCVec3{0.0f, 0.0f, 0.0f}, oCVec3{0.0f, 0.0f, -1.0f});
+    oCUIWindow oWindow;
+    oWindow.m_iX = 7;
+    oWindow.m_iY = 9;
+    oScreen.m_pDesktop->PlaceAtWorldPosition(&oWindow, oCVec3{3.0f, 1.0f, 0.0f}, oCamera, 0.0f, 0.0f);
+    EXPECT_EQ(oWindow.m_iX, 7);
+    EXPECT_EQ(oWindow.m_iY, 9);
+}

@@ -152,8 +152,11 @@ TEST(WindowDescHolder, LoadFindUnloadThroughTheRoad)
         oC2dWindowDescHolder oHolder;
         oCResourceRef oRef("Ui", g_pFakeUiLevelPath, nullptr);
         ASSERT_TRUE(oHolder.LoadWindowDesc(nullptr, oRef, &oParent, oCIntRect()));
-        EXPECT_FALSE(oHolder.LoadWindowDesc(nullptr, oRef, &oParent, oCIntRect())); // one screen at a time
-        EXPECT_EQ(g_oFakeUiLevel.m_iLoads, 1);
+        // One screen at a time: a second load gives the first one back.
+        ASSERT_TRUE(oHolder.LoadWindowDesc(nullptr, oRef, &oParent, oCIntRect()));
+        EXPECT_EQ(g_oFakeUiLevel.m_iLoads, 2);
+        EXPECT_EQ(g_oFakeUiLevel.m_iReleases, 1);
+        EXPECT_EQ(oParent.GetChildren().Count(), 1u);
         EXPECT_STREQ(oHolder.GetLevelName().GetText(), g_pFakeUiLevelPath);
         // The root is never matched, even by its own name.
         oCUIWindow* pTitle = oHolder.FindElement("TITLE");
@@ -164,10 +167,30 @@ TEST(WindowDescHolder, LoadFindUnloadThroughTheRoad)
         EXPECT_FALSE(oHolder.IsShown());
         oHolder.UnloadWindowDesc();
         EXPECT_EQ(oParent.GetChildren().Count(), 0u);
-        EXPECT_EQ(g_oFakeUiLevel.m_iReleases, 1);
+        EXPECT_EQ(g_oFakeUiLevel.m_iReleases, 2);
         oHolder.UnloadWindowDesc();
-        EXPECT_EQ(g_oFakeUiLevel.m_iReleases, 1);
+        EXPECT_EQ(g_oFakeUiLevel.m_iReleases, 2);
     }
+    oSetUiLevelRoad(nullptr);
+}
+
+TEST(WindowDescHolder, TheDestructorUnloads)
+{
+    oSUiLevelRoad oRoad;
+    oRoad.m_pfnLoad = &FakeUiLoad;
+    oRoad.m_pfnRelease = &FakeUiRelease;
+    oRoad.m_pfnLevelPath = &FakeUiPath;
+    oSetUiLevelRoad(&oRoad);
+    g_oFakeUiLevel = oSFakeUiLevel();
+    oCUIWindow oParent;
+    {
+        oC2dWindowDescHolder oHolder;
+        ASSERT_TRUE(oHolder.LoadWindowDesc(nullptr, oCResourceRef("Ui", g_pFakeUiLevelPath, nullptr), &oParent,
+                                           oCIntRect()));
+        EXPECT_NE(oHolder.FindElementOfClass(oCUIWindow::GetStaticMetaClass()), nullptr);
+    }
+    EXPECT_EQ(g_oFakeUiLevel.m_iReleases, 1);
+    EXPECT_EQ(oParent.GetChildren().Count(), 0u);
     oSetUiLevelRoad(nullptr);
 }
 

@@ -397,6 +397,23 @@ bool oSLevelManager::LoadLevel(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rp
     return true;
 }
 
+bool oSLevelManager::LoadUiLevel(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rpOut)
+{
+    oCBatchScope oScope(*this);
+    oSLoadedLevel* pRecord = nullptr;
+    if (!CreateLevelEntry(a_rKey, pRecord, true, true, oScope.m_oBatch))
+    {
+        AbortBatch(oScope.m_oBatch);
+        a_rpOut = nullptr;
+        return false;
+    }
+    m_vLoadOrder.Add(a_rKey);
+    AddLoad(pRecord);
+    FinishLoad(oScope.m_oBatch);
+    a_rpOut = pRecord;
+    return true;
+}
+
 void oSLevelManager::UnloadLevel(const oCResourceRef& a_rKey)
 {
     oSLoadedLevel* pRecord = FindLevel(a_rKey);

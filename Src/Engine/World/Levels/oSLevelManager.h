@@ -77,6 +77,10 @@ public:
     // runs the scene's post-register pass. False, a_rpOut null and nothing
     // kept when the file, a stream or (unless tolerant) a link fails.
     bool LoadLevel(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rpOut, bool a_bActivate);
+    // The load of UI levels: as LoadLevel (a held level is shared and
+    // counted once more), without the loading-progress begin and end and
+    // without the scene's post-register pass (activation).
+    bool LoadUiLevel(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rpOut);
     // Gives back one explicit load of the key; nothing when the key is not
     // loaded or held only through links.
     void UnloadLevel(const oCResourceRef& a_rKey);

@@ -1,5 +1,6 @@
 #include "Engine/World/Levels/oCGameLevelDatabase.h"
 #include "Engine/World/Levels/oSLevelManager.h"
+#include "Engine/Application/oProgress.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/Resources/oILibrary.h"
@@ -331,4 +332,42 @@ TEST_F(oCLevelManagerTest, ShippedSampleLevelLoadsWithItsSubLevel)
     EXPECT_EQ(LevelTestNames(m_pScene->GetObjects()), (std::vector<std::string>{"Crate", "Prefab", "Door", "Lamp", "Hum", "Music", "HumEvent"}));
     EXPECT_NE(Manager().FindLevelByShortId(oCString("Sample")), nullptr);
     Manager().UnloadAll();
+}
+
+namespace
+{
+std::vector<std::int32_t> g_viLevelManagerProgressKinds;
+std::int32_t LevelManagerTestProgress(std::int32_t a_iKind, const oSProgressReport&)
+{
+    g_viLevelManagerProgressKinds.push_back(a_iKind);
+    return 0;
+}
+} // namespace
+
+TEST_F(oCLevelManagerTest, UiLevelsLoadWithoutProgressAndAreShared)
+{
+    Mount({{"Menus\\Menu.level.ot", LevelWith({"m"}, {"Sub.level.ot"})}, {"Sub.level.ot", LevelWith({"s"})}});
+    g_viLevelManagerProgressKinds.clear();
+    oProgressSetCallback(&LevelManagerTestProgress);
+    oSLoadedLevel* pFirst = nullptr;
+    oSLoadedLevel* pSecond = nullptr;
+    ASSERT_TRUE(Manager().LoadUiLevel(LevelTestKey("Menus\\Menu.level.ot"), pFirst));
+    ASSERT_TRUE(Manager().LoadUiLevel(LevelTestKey("Menus\\Menu.level.ot"), pSecond));
+    EXPECT_EQ(pFirst, pSecond);
+    EXPECT_EQ(Held(), (std::vector<std::string>{"Menus\\Menu.level.ot:2/0/0", "Sub.level.ot:0/0/2"}));
+    for (std::int32_t iKind : g_viLevelManagerProgressKinds)
+        EXPECT_EQ(iKind, oEProgress_Step) << "no begin or end";
+    EXPECT_EQ(std::count(LevelTestLog().begin(), LevelTestLog().end(), "Register:m"), 1);
+    // The full load reports its beginning and end.
+    oSLoadedLevel* pFull = nullptr;
+    ASSERT_TRUE(Manager().LoadLevel(LevelTestKey("Menus\\Menu.level.ot"), pFull, true));
+    EXPECT_EQ(std::count(g_viLevelManagerProgressKinds.begin(), g_viLevelManagerProgressKinds.end(), oEProgress_Begin), 1);
+    oProgressSetCallback(nullptr);
+    Manager().ReleaseLevel(pFirst);
+    Manager().ReleaseLevel(pFirst);
+    Manager().ReleaseLevel(pFirst);
+    EXPECT_TRUE(Manager().GetLoadedLevels().IsEmpty());
+    EXPECT_FALSE(Manager().LoadUiLevel(LevelTestKey("Menus\\Missing.level.ot"), pFirst));
+    EXPECT_EQ(pFirst, nullptr);
+    EXPECT_TRUE(Manager().GetLoadedLevels().IsEmpty());
 }

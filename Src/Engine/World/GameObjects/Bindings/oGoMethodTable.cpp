@@ -154,6 +154,13 @@ constexpr oSGoMethodRecord Rows[] = {
     Row("oCSpotLightShadowMaskGo", "Sc_Activate", 0x66A79D1),
     Row("oCSpotLightShadowMaskGo", "Sc_Deactivate", 0x66A79D2),
 
+    Row("oC2dWindowDescGo", "Sc_Show", 0x00E74A46),
+    Row("oC2dWindowDescGo", "Sc_HideRightNow", 0x00E74A47),
+    Row("oC2dWindowDescGo", "Sc_ShowElement", 0x00E74A48).Arg(T::Text, "ElementName"),
+    Row("oC2dWindowDescGo", "Sc_HideElement", 0x00E74A49).Arg(T::Text, "ElementName"),
+    Row("oC2dWindowDescGo", "Sc_SetElementText", 0x00E74A4A).Arg(T::Text, "ElementName").Arg(T::Text, "Title"),
+    Row("oC2dWindowDescGo", "Sc_Hide", 0x0C53FDB4),
+
     Row("oCToggleGo", "Sc_ToggleValue", 0x17E2),
     Row("oCToggleGo", "Sc_SetValueOn", 0x7F58B46),
     Row("oCToggleGo", "Sc_SetValueOff", 0x7F58B44),

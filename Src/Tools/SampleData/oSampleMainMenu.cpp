@@ -1,0 +1,153 @@
+#include "oSampleMainMenu.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Engine/Resources/oCookedFileSeal.h"
+#include "Engine/Ui/Game/oC2dPictureDescs.h"
+#include "Engine/Ui/Game/oC2dTextDescs.h"
+#include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Common/Files/oWholeFile.h"
+#include "Tools/TextureCook/oTextureCook.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+constexpr std::uint32_t kuPanelSize = 64;
+constexpr std::uint32_t kuPanelRim = 8;
+
+// 64 x 64: a dark blue centre inside an 8-texel light rim.
+oSCookImage MenuPanelImage()
+{
+    oSCookImage oImage;
+    oImage.m_uWidth = oImage.m_uHeight = kuPanelSize;
+    oImage.m_vPixels.resize(kuPanelSize * kuPanelSize * 4);
+    for (std::uint32_t uY = 0; uY < kuPanelSize; ++uY)
+        for (std::uint32_t uX = 0; uX < kuPanelSize; ++uX)
+        {
+            const bool bRim = uX < kuPanelRim || uY < kuPanelRim || uX >= kuPanelSize - kuPanelRim ||
+                              uY >= kuPanelSize - kuPanelRim;
+            std::uint8_t* pTexel = &oImage.m_vPixels[(uY * kuPanelSize + uX) * 4];
+            pTexel[0] = bRim ? 200 : 24;
+            pTexel[1] = bRim ? 190 : 36;
+            pTexel[2] = bRim ? 150 : 84;
+            pTexel[3] = 255;
+        }
+    return oImage;
+}
+
+bool WritePanelTexture(const std::string& a_sRoot)
+{
+    const oSCookImage oImage = MenuPanelImage();
+    std::vector<std::uint8_t> vPng;
+    oCTexture oCooked;
+    oSCookOptions oOptions;
+    oOptions.m_bMipmaps = false;
+    if (!oEncodePng(oImage, vPng) || !oCookTexture(oImage, oOptions, oCooked))
+        return false;
+    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\Menus\\"), false) &&
+           oWriteFileBytes((a_sRoot + "Ui\\Menus\\MenuPanel.png").c_str(), vPng.data(),
+                           static_cast<std::uint32_t>(vPng.size())) &&
+           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Ui\\Menus\\"), false) &&
+           oSaveCookedObjectFile(&oCooked, oCString(oSStringRef(a_sRoot + "_Cooking\\Ui\\Menus\\MenuPanel.png.Texture.gen")));
+}
+
+oCResourceRef UiRef(const char* a_pPath)
+{
+    return oCResourceRef(oSStringRef("Ui"), oSStringRef(a_pPath), nullptr);
+}
+
+oCUITextStyleGo* NewTextStyle(const char* a_pName, float a_fSize, const oCColor& a_rColor, oEGfxAlign a_eHAlign)
+{
+    auto* pObject = oTCreateSerializable<oCUITextStyleGo>();
+    pObject->SetName(oCString(a_pName));
+    oCTextStyle& rStyle = pObject->m_oStyle;
+    rStyle.m_rFont = UiRef("SystemFont.fnt");
+    rStyle.m_fSize = a_fSize;
+    rStyle.m_oColor = a_rColor;
+    rStyle.m_eHAlign = a_eHAlign;
+    rStyle.m_bNoWrap = true;
+    return pObject;
+}
+
+template<class T>
+T* AddElement(oC2dElementDesc& a_rParent, const char* a_pName)
+{
+    auto* pChild = static_cast<T*>(a_rParent.AddNewChild(T::GetStaticMetaClass()));
+    pChild->m_sName = oCString(a_pName);
+    return pChild;
+}
+
+void Place(oC2dElementDesc& a_rDesc, float a_fAnchorX, float a_fAnchorY, float a_fWidth, float a_fHeight)
+{
+    a_rDesc.m_fAnchorX = a_fAnchorX;
+    a_rDesc.m_fAnchorY = a_fAnchorY;
+    a_rDesc.m_fWidth = a_fWidth;
+    a_rDesc.m_fHeight = a_fHeight;
+}
+} // namespace
+
+bool oSampleWriteMainMenu(const std::string& a_sRoot)
+{
+    if (!WritePanelTexture(a_sRoot))
+        return false;
+    oCGameLevel oLevel;
+    oLevel.AddObject(NewTextStyle("MenuTitleStyle", 0.08f, oCColor(1.0f, 0.93f, 0.75f, 1.0f), oEGfxAlign::Center));
+    oLevel.AddObject(NewTextStyle("MenuItemStyle", 0.03f, oCColor(0.8f, 0.8f, 0.8f, 1.0f), oEGfxAlign::Right));
+
+    auto* pAppear = oTCreateSerializable<oC2dElementAnimGo>();
+    pAppear->SetName(oCString("MenuAppear"));
+    pAppear->m_oAnim.m_fDuration = 0.5f;
+    pAppear->m_oAnim.m_oScaleCurve.SetKey(0.0f, oCVec2(0.9f, 0.9f));
+    pAppear->m_oAnim.m_oScaleCurve.SetKey(1.0f, oCVec2(1.0f, 1.0f));
+    oLevel.AddObject(pAppear);
+
+    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+    pScreen->SetName(oCString("MainMenu"));
+    pScreen->m_fShowHideTime = 0.0f;
+    oC2dElementDesc& rRoot = pScreen->m_oRootElement;
+    rRoot.m_sName = oCString("MAIN_MENU");
+
+    auto* pPanel = AddElement<oC2dPictureDesc>(rRoot, "PANEL");
+    Place(*pPanel, 0.5f, 0.55f, 0.4f, 0.7f);
+    pPanel->m_rPicture = UiRef("Menus\\MenuPanel.png");
+    pPanel->m_sAnimName = oCString("MenuAppear");
+
+    auto* pTitle = AddElement<oC2dLabelDesc>(*pPanel, "TITLE");
+    Place(*pTitle, 0.5f, 0.15f, 0.9f, 0.2f);
+    pTitle->m_sFixedText = oCString("Korvel");
+    pTitle->m_sStyleName = oCString("MenuTitleStyle");
+
+    const char* const apButtons[][2] = {{"NEW_GAME", "New game"}, {"OPTIONS", "Options"}, {"QUIT", "Quit"}};
+    float fY = 0.45f;
+    for (const auto& rButton : apButtons)
+    {
+        auto* pButton = AddElement<oC2dButtonDesc>(*pPanel, rButton[0]);
+        Place(*pButton, 0.5f, fY, 0.7f, 0.12f);
+        pButton->m_sTempText = oCString(rButton[1]);
+        pButton->m_rFont = UiRef("SystemFont.fnt");
+        pButton->m_rPicture = UiRef("Menus\\MenuPanel.png");
+        pButton->m_rPictureHover = UiRef("Menus\\MenuPanel.png");
+        pButton->m_oPictureColor = oCColor(0.6f, 0.6f, 0.7f, 1.0f);
+        pButton->m_oTextColor = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
+        pButton->m_oTextColorHover = oCColor(1.0f, 0.85f, 0.4f, 1.0f);
+        pButton->m_fTextZoom = 0.6f;
+        fY += 0.16f;
+    }
+
+    auto* pVersion = AddElement<oC2dLabelDesc>(rRoot, "VERSION");
+    Place(*pVersion, 0.98f, 0.97f, 0.3f, 0.05f);
+    pVersion->m_fPivotX = 1.0f;
+    pVersion->m_fPivotY = 1.0f;
+    pVersion->m_sStyleName = oCString("MenuItemStyle");
+    oLevel.AddObject(pScreen);
+
+    // Levels the level manager loads carry an identifier and links.
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Ui\\Menus\\MainMenu.level.ot")), 0, &oIdentifier,
+                                &oLinks);
+}

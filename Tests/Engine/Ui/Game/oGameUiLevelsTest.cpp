@@ -1,0 +1,325 @@
+#include "Common/Files/ObjectFileTestHelpers.h"
+#include "Engine/Resources/ResourcesTestTree.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Ui/Game/oC2dTextDescs.h"
+#include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/Ui/Game/oC2dWindowDescWindow.h"
+#include "Engine/Ui/Game/oGameUiLevelRoad.h"
+#include "Engine/Ui/oC2dWindowDescHolder.h"
+#include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUIWindow.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Engine/World/Levels/oCGameStream.h"
+#include "Engine/World/Levels/oSLevelManager.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/Ui/Game/oC2dPictureDescs.h"
+#include "oSampleMainMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// A window description of a derived class: holders do not take it.
+class oCTestDerivedWindowDescGo : public oC2dWindowDescGo
+{
+    oMETA_CLASS_DECLARE(oCTestDerivedWindowDescGo);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E57D35C;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*) {}
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCTestDerivedWindowDescGo, oCTestDerivedWindowDescGo::ClassId, oC2dWindowDescGo,
+                            oEMetaRoute::Virtual)
+
+namespace
+{
+// A resource root whose "Ui" archive holds the UI levels a test writes, a
+// scene, and the game's level road for holders.
+class oCGameUiLevelsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oTree.MakeFolder("Ui/Menus");
+        oInstallGameUiLevelRoad();
+    }
+    void TearDown() override
+    {
+        oSetUiLevelRoad(nullptr);
+        m_pScene.reset();
+        oSResourceManager::Get().ReleaseEverything();
+        oSArchiveManager::Get().Shutdown();
+    }
+    void Start()
+    {
+        m_oTree.MountGlobal();
+        oSResourceManager::Get().Start();
+        m_pScene = std::make_unique<oCGameScene>();
+    }
+    // Saves the level's objects as "Ui\Menus\<name>" with an identifier and
+    // links, as the level manager wants them.
+    void Save(const char* a_pName, oCGameLevel& a_rLevel)
+    {
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        ASSERT_TRUE(a_rLevel.SaveLevelText(oCString(oSStringRef(m_oTree.m_oFolder.Engine(std::string("Ui/Menus/") + a_pName))),
+                                           0, &oIdentifier, &oLinks));
+    }
+    static oCResourceRef Key(const char* a_pName)
+    {
+        return oCResourceRef(oSStringRef("Ui"), oSStringRef((std::string("Menus\\") + a_pName).c_str()),
+                             oCGameStream::GetStaticMetaClass());
+    }
+    // A screen: a panel with a title label; the level may hold a text style
+    // object the title names.
+    static oC2dWindowDescGo* NewScreen(oIMetaClass* a_pClass = nullptr)
+    {
+        auto* pObject = static_cast<oC2dWindowDescGo*>(
+            oCreateSerializable(a_pClass ? a_pClass : oC2dWindowDescGo::GetStaticMetaClass()));
+        pObject->SetName(oCString("Screen"));
+        oC2dElementDesc& rRoot = pObject->m_oRootElement;
+        rRoot.m_sName = oCString("ROOT");
+        oC2dElementDesc* pPanel = rRoot.AddNewChild(oC2dElementDesc::GetStaticMetaClass());
+        pPanel->m_sName = oCString("PANEL");
+        pPanel->m_fWidth = 0.5f;
+        auto* pTitle = static_cast<oC2dLabelDesc*>(pPanel->AddNewChild(oC2dLabelDesc::GetStaticMetaClass()));
+        pTitle->m_sName = oCString("TITLE");
+        pTitle->m_sFixedText = oCString("Korvel");
+        pTitle->m_sStyleName = oCString("TitleStyle");
+        return pObject;
+    }
+
+    oCResourcesTestTree m_oTree;
+    std::unique_ptr<oCGameScene> m_pScene;
+    oCUIWindow m_oParent;
+    const oCIntRect m_oScreen{0, 0, 1280, 720};
+};
+} // namespace
+
+TEST_F(oCGameUiLevelsTest, HoldersShareALevelAndBuildTreesOfTheirOwn)
+{
+    {
+        oCGameLevel oLevel;
+        auto* pStyle = oTCreateSerializable<oCUITextStyleGo>();
+        pStyle->SetName(oCString("TitleStyle"));
+        pStyle->m_oStyle.m_fSize = 0.05f;
+        oLevel.AddObject(pStyle);
+        oLevel.AddObject(NewScreen());
+        Save("Main.level.ot", oLevel);
+    }
+    Start();
+    m_oParent.SetSize(1280, 720);
+    const oSLevelManager& rManager = m_pScene->GetLevelManager();
+    {
+        oC2dWindowDescHolder oFirst, oSecond;
+        ASSERT_TRUE(oFirst.LoadWindowDesc(m_pScene.get(), Key("Main.level.ot"), &m_oParent, m_oScreen));
+        ASSERT_TRUE(oSecond.LoadWindowDesc(m_pScene.get(), Key("Main.level.ot"), &m_oParent, m_oScreen));
+        ASSERT_EQ(rManager.GetLoadedLevels().Count(), 1u);
+        EXPECT_EQ(rManager.GetLoadedLevels()[0]->m_iLoadCount, 2);
+        EXPECT_EQ(oFirst.GetRootDesc(), oSecond.GetRootDesc());
+        EXPECT_NE(oFirst.GetRootWindow(), oSecond.GetRootWindow());
+        EXPECT_STREQ(oFirst.GetLevelName().GetText(), "Menus\\Main.level.ot");
+        oCUIWindow* pTitle = oFirst.FindElement("TITLE");
+        ASSERT_NE(pTitle, nullptr);
+        EXPECT_NE(pTitle, oSecond.FindElement("TITLE"));
+        EXPECT_EQ(oFirst.FindElement("ROOT"), nullptr);
+        EXPECT_EQ(oFirst.FindElementOfClass(oCUILabel::GetStaticMetaClass()), pTitle);
+        EXPECT_STREQ(pTitle->GetText().GetText(), "Korvel");
+        // The style of the level's style object reached the title.
+        auto* pTitleDesc = static_cast<oC2dLabelDesc*>(oFirst.GetRootDesc()->FindByName("TITLE"));
+        EXPECT_FLOAT_EQ(pTitleDesc->GetTextStyle().m_fSize, 0.05f);
+        EXPECT_EQ(oFirst.GetRootWindow()->FindChild("PANEL")->m_iWidth, 640);
+        // A new size: the tree is laid out again.
+        oFirst.Rebuild(oCIntRect(0, 0, 640, 360));
+        EXPECT_EQ(m_oParent.GetChildCount(), 2u);
+        oFirst.UnloadWindowDesc();
+        EXPECT_EQ(rManager.GetLoadedLevels().Count(), 1u);
+        EXPECT_EQ(m_oParent.GetChildCount(), 1u);
+        EXPECT_NE(oC2dElementStyleMgr::Get().FindStyle(oCTextStyle::GetStaticMetaClass(), oCString("TitleStyle")),
+                  nullptr);
+        // The second holder goes with its destructor.
+    }
+    EXPECT_EQ(rManager.GetLoadedLevels().Count(), 0u);
+    EXPECT_EQ(m_oParent.GetChildCount(), 0u);
+    EXPECT_EQ(oC2dElementStyleMgr::Get().FindStyle(oCTextStyle::GetStaticMetaClass(), oCString("TitleStyle")), nullptr);
+}
+
+TEST_F(oCGameUiLevelsTest, ALevelWithoutTheExactClassShowsNothing)
+{
+    {
+        oCGameLevel oLevel;
+        oLevel.AddObject(NewScreen(oCTestDerivedWindowDescGo::GetStaticMetaClass()));
+        Save("Derived.level.ot", oLevel);
+        oCGameLevel oEmpty;
+        Save("Empty.level.ot", oEmpty);
+    }
+    Start();
+    for (const char* pName : {"Derived.level.ot", "Empty.level.ot", "Missing.level.ot"})
+    {
+        oC2dWindowDescHolder oHolder;
+        EXPECT_FALSE(oHolder.LoadWindowDesc(m_pScene.get(), Key(pName), &m_oParent, m_oScreen)) << pName;
+        EXPECT_EQ(oHolder.GetLoadedLevel(), nullptr) << pName;
+        EXPECT_EQ(m_pScene->GetLevelManager().GetLoadedLevels().Count(), 0u) << pName;
+        EXPECT_STREQ(oHolder.GetLevelName().GetText(), "<no level>");
+    }
+}
+
+TEST_F(oCGameUiLevelsTest, TheWindowDescriptionObjectReadsItsStoredVersionsAndRunsItsMethods)
+{
+    oC2dWindowDescGo* pSaved = NewScreen();
+    pSaved->m_bAutoBuild = true;
+    pSaved->m_fShowHideTime = 0.0f;
+    pSaved->m_oEditionParams.m_uFirstWidth = 1280;
+    {
+        oCGameLevel oLevel;
+        oLevel.AddObject(pSaved);
+        Save("Object.level.ot", oLevel);
+    }
+    Start();
+    oSLoadedLevel* pRecord = nullptr;
+    ASSERT_TRUE(m_pScene->GetLevelManager().LoadLevel(Key("Object.level.ot"), pRecord, true));
+    oC2dWindowDescGo* pObject = oC2dWindowDescGo::FindInLevel(pRecord->m_oLevel, oCString());
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(oC2dWindowDescGo::FindInLevel(pRecord->m_oLevel, oCString("Screen")), pObject);
+    EXPECT_EQ(oC2dWindowDescGo::FindInLevel(pRecord->m_oLevel, oCString("None")), nullptr);
+    EXPECT_TRUE(pObject->m_bAutoBuild);
+    EXPECT_FLOAT_EQ(pObject->m_fShowHideTime, 0.0f);
+    EXPECT_EQ(pObject->m_oEditionParams.m_uFirstWidth, 1280u);
+    EXPECT_TRUE(pObject->m_oRootElement.IsLoaded());
+    EXPECT_EQ(pObject->m_oRootElement.GetGoPtrOwner(), pObject);
+
+    // Built into a window of the caller; the element methods reach the
+    // built windows, the hide-now method destroys them.
+    m_oParent.SetSize(1280, 720);
+    oCUIWindow* pRoot = pObject->BuildInto(&m_oParent);
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_TRUE(pObject->IsBuilt());
+    pObject->Sc_SetElementText("TITLE", "Play");
+    EXPECT_STREQ(pRoot->FindDescendant("TITLE")->GetText().GetText(), "Play");
+    pObject->Sc_SetElementText("TITLE", nullptr);
+    EXPECT_STREQ(pRoot->FindDescendant("TITLE")->GetText().GetText(), "");
+    pObject->Sc_HideElement("PANEL");
+    EXPECT_FALSE(pRoot->FindChild("PANEL")->IsVisible());
+    pObject->Sc_ShowElement("PANEL");
+    EXPECT_TRUE(pRoot->FindChild("PANEL")->IsVisible());
+    pObject->Sc_HideElement("NOTHING");
+    pObject->Sc_HideRightNow();
+    EXPECT_FALSE(pObject->IsBuilt());
+    EXPECT_EQ(m_oParent.GetChildCount(), 0u);
+    // Without a game the object has no desktop to build under by itself.
+    pObject->Sc_Show();
+    EXPECT_FALSE(pObject->IsBuilt());
+    m_pScene->GetLevelManager().ReleaseLevel(pRecord);
+}
+
+TEST(oC2dElementEditionParam, OlderVersionsReadWhatTheyStored)
+{
+    oC2dElementEditionParam oSaved;
+    const std::string sText = oSaveText(&oSaved);
+    const std::string sVersion = "oC2dElementEditionParam[126037069](1.3)";
+    ASSERT_NE(sText.find(sVersion), std::string::npos) << sText;
+    const std::string sHead = oReplaceFirst(sText.substr(0, sText.find("{\n") + 2), sVersion,
+                                            "oC2dElementEditionParam[126037069](1.0)");
+    oC2dElementEditionParam oRead;
+    ASSERT_TRUE(oLoadText(sHead + "u|(null)=800\nu|(null)=600\nu|(null)=640\nu|(null)=480\n}\n", &oRead));
+    EXPECT_EQ(oRead.m_uFirstWidth, 1920u);
+    EXPECT_EQ(oRead.m_uFirstHeight, 1080u);
+    EXPECT_EQ(oRead.m_uSecondWidth, 800u);
+    EXPECT_EQ(oRead.m_uThirdHeight, 480u);
+    EXPECT_FALSE(oRead.m_bFlag);
+    EXPECT_FLOAT_EQ(oRead.m_fFactor, 0.95f);
+    // A copy carries the shown flag.
+    oRead.m_bShown = false;
+    const oC2dElementEditionParam oCopy(oRead);
+    EXPECT_FALSE(oCopy.m_bShown);
+}
+
+TEST_F(oCGameUiLevelsTest, TheSampleMainMenuShowsItsPanelTitleAndButtons)
+{
+    ASSERT_TRUE(oSampleWriteMainMenu(m_oTree.Root()));
+    Start();
+    m_oParent.SetSize(1280, 720);
+    oC2dWindowDescHolder oHolder;
+    ASSERT_TRUE(oHolder.LoadWindowDesc(m_pScene.get(), Key("MainMenu.level.ot"), &m_oParent, m_oScreen));
+    oCUIWindow* pPanel = oHolder.FindElement("PANEL");
+    ASSERT_NE(pPanel, nullptr);
+    EXPECT_EQ(pPanel->m_iWidth, 512);
+    EXPECT_EQ(pPanel->m_iHeight, 504);
+    EXPECT_EQ(pPanel->m_iX, 384);
+    EXPECT_EQ(pPanel->m_iY, 144);
+    EXPECT_EQ(pPanel->GetFadeAnimation(), oC2dElementAnimMgr::Get().FindAnim(oCString("MenuAppear")));
+    EXPECT_NE(pPanel->GetFadeAnimation(), nullptr);
+    auto* pTitle = dynamic_cast<oCUILabel*>(oHolder.FindElement("TITLE"));
+    ASSERT_NE(pTitle, nullptr);
+    EXPECT_STREQ(pTitle->GetText().GetText(), "Korvel");
+    EXPECT_EQ(pTitle->GetParent(), pPanel);
+    for (const char* pName : {"NEW_GAME", "OPTIONS", "QUIT", "VERSION"})
+        EXPECT_NE(oHolder.FindElement(pName), nullptr) << pName;
+    // The panel's picture is the cooked sample texture.
+    auto* pPanelDesc = dynamic_cast<oC2dPictureDesc*>(oHolder.GetRootDesc()->FindChild("PANEL"));
+    ASSERT_NE(pPanelDesc, nullptr);
+    ASSERT_NE(pPanelDesc->m_rPicture.GetResource(), nullptr);
+    EXPECT_EQ(pPanelDesc->m_rPicture.GetResource()->GetWidth(), 64);
+    oHolder.UnloadWindowDesc();
+    EXPECT_EQ(oC2dElementAnimMgr::Get().FindAnim(oCString("MenuAppear")), nullptr);
+}
+
+TEST_F(oCGameUiLevelsTest, AWindowDescriptionWindowShowsTheFirstScreenOfItsOwnLevel)
+{
+    {
+        oCGameLevel oLevel;
+        oC2dWindowDescGo* pFirst = NewScreen();
+        oC2dWindowDescGo* pSecond = NewScreen();
+        pSecond->SetName(oCString("Second"));
+        pSecond->m_oRootElement.m_sName = oCString("SECOND");
+        oLevel.AddObject(pFirst);
+        oLevel.AddObject(pSecond);
+        Save("Popup.level.ot", oLevel);
+    }
+    Start();
+    oCUIWindow oScreen;
+    oScreen.SetSize(1280, 720);
+    auto* pWindow = oScreen.CreateChild<oC2dWindowDescWindow>();
+    pWindow->SetSize(640, 360);
+    EXPECT_FALSE(pWindow->LoadFromReference(Key("Missing.level.ot")));
+    ASSERT_TRUE(pWindow->LoadFromReference(Key("Popup.level.ot")));
+    ASSERT_NE(pWindow->GetDescObject(), nullptr);
+    EXPECT_EQ(pWindow->GetDescObject()->GetName(), oCString("Screen"));
+    // Nothing of the level is registered in a scene.
+    EXPECT_TRUE(m_pScene->GetObjects().IsEmpty());
+    oCUIWindow* pRoot = pWindow->FindChild("ROOT");
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_EQ(pRoot->m_iWidth, 640);
+    EXPECT_EQ(pRoot->FindChild("PANEL")->m_iWidth, 320);
+    EXPECT_TRUE(pWindow->IsListeningToMenuTexts());
+    // A new rectangle lays the screen out again.
+    pWindow->SetSize(320, 180);
+    EXPECT_EQ(pRoot->m_iWidth, 320);
+    // Closed without a "MNU" slot: the registration and the description go.
+    oC2dWindowDescGo* pObject = pWindow->GetDescObject();
+    pWindow->Close();
+    EXPECT_FALSE(pWindow->IsListeningToMenuTexts());
+    EXPECT_EQ(pWindow->GetDescObject(), nullptr);
+    EXPECT_FALSE(pObject->IsBuilt());
+    EXPECT_FALSE(pObject->m_oRootElement.IsLoaded());
+    delete pWindow;
+}
+
+TEST(oGameUiLevelRoad, TheStartUpHooksInstallTheRoad)
+{
+    // The test environment started the hooks; the fixtures above install
+    // the road again and take it away, so it is installed here the same way.
+    const oSUiLevelRoad* pBefore = oGetUiLevelRoad();
+    oInstallGameUiLevelRoad();
+    const oSUiLevelRoad* pRoad = oGetUiLevelRoad();
+    ASSERT_NE(pRoad, nullptr);
+    EXPECT_TRUE(pRoad->m_pfnLoad && pRoad->m_pfnRelease && pRoad->m_pfnLevelPath && pRoad->m_pfnBuild &&
+                pRoad->m_pfnRelayout);
+    if (pBefore)
+        EXPECT_EQ(pBefore, pRoad);
+    oSetUiLevelRoad(pBefore);
+}
