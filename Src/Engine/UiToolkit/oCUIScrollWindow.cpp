@@ -2,6 +2,7 @@
 
 #include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oUILayoutChild.h"
 #include "Engine/UiToolkit/oUILayouters.h"
 
 #include <cmath>
@@ -13,17 +14,8 @@ int32_t AreaClamp(int64_t a_iValue)
     return a_iValue < INT32_MIN ? INT32_MIN : a_iValue > INT32_MAX ? INT32_MAX : int32_t(a_iValue);
 }
 
-int64_t ClientWidth(const oCUIWindow& a_rWindow)
-{
-    return int64_t(a_rWindow.m_iWidth) - a_rWindow.m_aiSpacings[oCUIWindow::SideLeft] -
-           a_rWindow.m_aiSpacings[oCUIWindow::SideRight];
-}
-
-int64_t ClientHeight(const oCUIWindow& a_rWindow)
-{
-    return int64_t(a_rWindow.m_iHeight) - a_rWindow.m_aiSpacings[oCUIWindow::SideTop] -
-           a_rWindow.m_aiSpacings[oCUIWindow::SideBottom];
-}
+using oUILayoutChild::ClientHeight;
+using oUILayoutChild::ClientWidth;
 
 void AreaCursor(int32_t a_iIndex)
 {

@@ -32,6 +32,7 @@ public:
     void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     void DrawTextureCorners(void*, const float*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
+    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
     void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&, const void*,
                        float, bool, const oIUICharFilter*) override
     {
