@@ -13,7 +13,11 @@
 #include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Physics/oCCollisionMesh.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
@@ -401,6 +405,86 @@ TEST(DetourTriangleBuilderDefault, PhysicsPassTakesASharedShapeListOnceWithEachS
     }
     oWorld.DestroyStaticSharedShapeList(pList);
     oReleaseBulletShapeList(pHandle);
+}
+
+TEST(DetourTriangleBuilderDefault, ShownGeometryGivesThePartsNearTheTileWithItsNodesTransform)
+{
+    oSResourceManager::Get().Start();
+    // A geometry, as if its file had loaded, of two 2 m squares at height
+    // 0.5, from x = 0 and from x = 40, and a part with no triangles.
+    oCGoCptGeometry oNamed;
+    oNamed.m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Held\\Floor.ogeo"));
+    const auto& rShown = oNamed.m_rGeometry;
+    oCTResourcePtr<oIResource> pHolder;
+    std::uint32_t uFlags = 0;
+    oCGeometry::GetLibrary().FindOrCreateTyped(rShown, &uFlags, pHolder);
+    auto* pShown = static_cast<oCGeometry*>(pHolder.Get());
+    ASSERT_NE(pShown, nullptr);
+    pShown->m_bDefaultContent = false;
+    oSTriangleMesh* apParts[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i)
+    {
+        oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+        pMesh->m_pMeshBuffer.Assign(oNewDynamicResource(oCMeshBuffer::GetLibrary(), 0).Get());
+        apParts[i] = pMesh->m_pMeshBuffer->GetMesh();
+        const float x = 40.0f * i;
+        apParts[i]->AddTriangle(oCVec3(x, 0.5f, 0), oCVec3(x, 0.5f, 2), oCVec3(x + 2, 0.5f, 0));
+        apParts[i]->AddTriangle(oCVec3(x + 2, 0.5f, 0), oCVec3(x, 0.5f, 2), oCVec3(x + 2, 0.5f, 2));
+        pShown->AddMesh(pMesh.Get());
+    }
+    pShown->AddMesh(oNewDynamicResource(oCMesh::GetLibrary(), 0).Get());
+    pShown->m_b3Bounds = oCBox3(oCVec3(0, 0.5f, 0), oCVec3(42, 0.5f, 2));
+
+    struct oSCase
+    {
+        const char* m_pWhat;
+        float m_fX; // where the node stands
+        std::uint32_t m_uEntries;
+    } aCases[] = {
+        // The near square only: the far one is 40 m along x.
+        {"over the tile", 2.0f, 1},
+        // Its bounds reach over the tile, but neither square does.
+        {"squares on both sides", -6.0f, 0},
+        // Within the walkable radius and a cell of the tile's edge.
+        {"near the edge", 10.0f, 1},
+        {"away", 60.0f, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        oSMarkScene o;
+        oCGoCptGeometry oGeometry;
+        oGeometry.m_rGeometry = rShown;
+        oCGameObject oObject;
+        oObject.SetName(oCString("Detour_Flag 1"));
+        oObject.AddComponent(&oGeometry, oCString("Geometry"));
+        oGeometry.GameRegister();
+        ASSERT_NE(oGeometry.m_pNode, nullptr);
+        oGeometry.m_pNode->SetTranslation(oCVec3(rCase.m_fX, 0, 3));
+        oGeometry.m_pNode->UpdateWorldTransform();
+        o.m_oScene.AddObject(&oObject);
+
+        oSDetourTileSources oSources;
+        o.m_oContext.GetWorld().GetTriangleBuilder()->CollectTileSources(
+            oSDetourTileBuildInput::For(o.m_oMesh, o.m_oTile), oSources);
+        EXPECT_EQ(oSources.m_vMarks.Count(), 0u);
+        EXPECT_EQ(oSources.m_vEntries.Count(), rCase.m_uEntries);
+        for (const oSDetourTileMeshEntry& rEntry : oSources.m_vEntries)
+        {
+            // The geometry's own near square, flag 1's bit, placed by the
+            // node and owned by neither.
+            EXPECT_EQ(rEntry.m_pMesh, apParts[0]);
+            EXPECT_EQ(rEntry.m_u8Area, 0x02);
+            EXPECT_FALSE(rEntry.m_bOwnsMesh || rEntry.m_bOwnsTransform);
+            EXPECT_EQ(rEntry.m_pTransform, &oGeometry.m_pNode->GetWorldTransform());
+            EXPECT_TRUE(SameBox(EntryBox(rEntry), oCBox3(oCVec3(rCase.m_fX, 0.5f, 3), oCVec3(rCase.m_fX + 2, 0.5f, 5))));
+        }
+        o.m_oScene.RemoveObject(&oObject);
+        oGeometry.GameUnregister();
+        oObject.RemoveComponent(&oGeometry);
+    }
+    pHolder.Assign(nullptr);
+    oReleaseMeshResourceLibraries();
 }
 
 TEST(DetourTriangleBuilderDefault, GeometryWithoutFlagNamesCarvesItsBounds)
