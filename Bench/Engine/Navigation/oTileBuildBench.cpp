@@ -3,7 +3,8 @@
 // box) built from the same triangles two ways: a rebuild task set pushed to
 // a scheduler of two workers (with one worker the scheduler hands a set over
 // as one chunk; with two it cuts the 16 tiles into chunks of 5, which the
-// waiting thread takes too), against Recast's own sample pipeline, the same
+// waiting thread takes too, and a thread done with its chunk goes on with
+// the tiles of chunks not started), against Recast's own sample pipeline, the same
 // Recast calls (rasterise, three filters, compact field, erosion, box
 // marking, monotone regions, contours, polygons, detail, Detour data) in a
 // plain loop on one thread. Per tile the set may cost at most 1.1 times the

@@ -6,6 +6,7 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,7 +29,11 @@ public:
     // Frees the results not committed.
     ~oCRebuildTaskSet() override;
 
-    // Builds the tiles a_uBegin to a_uEnd - 1 whose sources hold a mesh.
+    // Builds the tiles a_uBegin to a_uEnd - 1 whose sources hold a mesh,
+    // then, from the end, every tile no other chunk has taken yet: the
+    // scheduler's chunks are several tiles long, and a thread done with its
+    // own goes on one tile at a time with those of chunks not started,
+    // instead of waiting for the longest chunk. Each tile is built once.
     void Execute(std::uint32_t a_uBegin, std::uint32_t a_uEnd, std::int32_t a_iThreadIndex) override;
     // Each tile in order: a tile without an owner (detached meanwhile) drops
     // its result; otherwise its old block leaves the Detour mesh and is
@@ -44,7 +49,12 @@ public:
     const oSDetourTileData& GetResult(std::uint32_t a_uIndex) const { return m_vResults[a_uIndex]; }
 
 private:
+    // True for the tile a chunk has taken (the first to set it builds it).
+    bool Take(std::uint32_t a_uIndex) { return !m_pbTaken[a_uIndex].exchange(true, std::memory_order_relaxed); }
+    void Build(std::uint32_t a_uIndex);
+
     oCTVector<oCDetourMeshTile*> m_vpTiles;
+    std::unique_ptr<std::atomic<bool>[]> m_pbTaken;
     // The records are not copyable: each sits on the heap.
     std::vector<std::unique_ptr<oSDetourTileSources>> m_vpSources;
     std::vector<oSDetourTileData> m_vResults;

@@ -11,6 +11,7 @@
 class oCDetourMeshTile;
 class oCDetourNavMeshByTiles;
 class oCMatrix4;
+class oIPhysicObject;
 struct oSTriangleMesh;
 
 // What a triangle builder is asked for: one tile of one mesh. The mesh
@@ -63,6 +64,9 @@ struct oSDetourTileSources
     // the tile builds.
     void AddMarkCopy(const oSDetourAreaMark& a_rMark);
 
+    // The physics objects a physics-world pass has added already, sorted
+    // (not owned).
+    oCTVector<const oIPhysicObject*> m_vpObjects;
     oCTVector<oSDetourTileMeshEntry> m_vEntries;
     // Volumes whose walkable areas get value under mask after erosion, in
     // this order (copies: no owner, no name).

@@ -29,8 +29,9 @@ struct oSHmLayerData
 // A generator of a height map's chain, as far as the navigation uses it:
 // the enabled switch (on by default), the height map that holds it, its
 // selected height input layer, and the hooks called when the height map
-// enters or leaves a scene. The height map's own layers are not there yet:
-// the layer is handed to the generator (SetInputLayer).
+// enters or leaves a scene (oCHeightMap calls them). The height map's own
+// layers are not there yet: the layer is handed to the generator
+// (SetInputLayer).
 class oIHmGenerator : public oISerializable
 {
 public:

@@ -3,8 +3,12 @@
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oSDetourTileSources.h"
 #include "Engine/Physics/Objects/oCGoCptStaticShapeList.h"
+#include "Engine/Physics/oCBulletPhysicTerrain.h"
+#include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 #include "Engine/Physics/oCCollisionMesh.h"
 #include "Engine/Physics/oI3dShape.h"
+#include "Engine/Physics/oIPhysicObject.h"
+#include "Engine/Physics/oIPhysicWorld.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
@@ -17,6 +21,7 @@
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -209,7 +214,8 @@ void oCDetourMeshTileTriangleBuilderDefault::AddShapeList(const oSDetourTileBuil
 }
 
 void oCDetourMeshTileTriangleBuilderDefault::AddShape(const oCBox3& a_rWide, const oI3dShape& a_rShape,
-                                                       const oCMatrix4& a_rOwner, oSDetourTileSources& a_rSources) const
+                                                       const oCMatrix4& a_rOwner, oSDetourTileSources& a_rSources,
+                                                       std::uint8_t a_u8Area) const
 {
     oCBox3 b3Local = oCBox3::Empty();
     a_rShape.ExtendBounds(b3Local);
@@ -221,7 +227,7 @@ void oCDetourMeshTileTriangleBuilderDefault::AddShape(const oCBox3& a_rWide, con
     {
     case oI3dShape::MeshId:
         a_rSources.AddMesh(const_cast<oSTriangleMesh*>(&static_cast<const oCMesh3dShape&>(a_rShape).m_oMesh),
-                           &m4Transform, 4, false, true);
+                           &m4Transform, a_u8Area, false, true);
         return;
     case oI3dShape::BoxId:
     {
@@ -230,7 +236,7 @@ void oCDetourMeshTileTriangleBuilderDefault::AddShape(const oCBox3& a_rWide, con
         const oCBox3& rBox = static_cast<const oCBox3dShape&>(a_rShape).m_b3Box;
         auto pMesh = std::make_unique<oSTriangleMesh>();
         pMesh->AddBox(rBox.m_v3Min, rBox.m_v3Max, oCColor());
-        a_rSources.AddMesh(pMesh.release(), &m4Transform, 4, true, true);
+        a_rSources.AddMesh(pMesh.release(), &m4Transform, a_u8Area, true, true);
         return;
     }
     case oI3dShape::CylinderId:
@@ -244,7 +250,7 @@ void oCDetourMeshTileTriangleBuilderDefault::AddShape(const oCBox3& a_rWide, con
                                       rCylinder.m_v3Centre.m_fZ));
         oCMatrix4 m4Full;
         m4Full.Multiply(m4Transform, m4Place);
-        a_rSources.AddMesh(pMesh.release(), &m4Full, 4, true, true);
+        a_rSources.AddMesh(pMesh.release(), &m4Full, a_u8Area, true, true);
         return;
     }
     default:
@@ -257,8 +263,127 @@ void oCDetourMeshTileTriangleBuilderDefault::AddShape(const oCBox3& a_rWide, con
         m4Place.SetTranslation(rSphere.m_v3Centre);
         oCMatrix4 m4Full;
         m4Full.Multiply(m4Transform, m4Place);
-        a_rSources.AddMesh(pMesh.release(), &m4Full, 4, true, true);
+        a_rSources.AddMesh(pMesh.release(), &m4Full, a_u8Area, true, true);
         return;
     }
     }
+}
+
+namespace
+{
+struct oSDetourFoundObjects
+{
+    std::vector<oIPhysicObject*> m_vpObjects;
+    static void OnObject(oIPhysicObject* a_pObject, void* a_pContext)
+    {
+        if (a_pObject)
+            static_cast<oSDetourFoundObjects*>(a_pContext)->m_vpObjects.push_back(a_pObject);
+    }
+};
+
+// The box a_rWorld covers in the frame of a rigid a_rTransform.
+oCBox3 DetourLocalBox(const oCBox3& a_rWorld, const oCMatrix4& a_rTransform)
+{
+    oCBox3 b3Local = oCBox3::Empty();
+    for (int i = 0; i < 8; ++i)
+    {
+        const oCVec3 v3Corner((i & 1) ? a_rWorld.m_v3Max.m_fX : a_rWorld.m_v3Min.m_fX,
+                              (i & 2) ? a_rWorld.m_v3Max.m_fY : a_rWorld.m_v3Min.m_fY,
+                              (i & 4) ? a_rWorld.m_v3Max.m_fZ : a_rWorld.m_v3Min.m_fZ);
+        b3Local.Grow(a_rTransform.InverseTransformPointOrthonormal(v3Corner));
+    }
+    return b3Local;
+}
+} // namespace
+
+void oCDetourMeshTileTriangleBuilderDefault::AddPhysicsObjects(const oSDetourTileBuildInput& a_rInput,
+                                                                oIPhysicWorld& a_rWorld,
+                                                                const oSDetourPhysicsPass& a_rPass,
+                                                                oSDetourTileSources& a_rSources) const
+{
+    if (!a_rInput.m_pNavMesh)
+        return;
+    const float* pf = a_rInput.m_afTileBounds;
+    const oCDetourNavMeshConfig& rConfig = a_rInput.m_pNavMesh->GetConfig();
+    const float fGrow = rConfig.GetWalkableRadius() + rConfig.GetRecastConfig().cs;
+    const oCBox3 b3Wide(oCVec3(pf[0] - fGrow, pf[1] - fGrow, pf[2] - fGrow),
+                        oCVec3(pf[3] + fGrow, pf[4] + fGrow, pf[5] + fGrow));
+    oSDetourFoundObjects oFound;
+    a_rWorld.AabbQuery(oPhysicFilterAll, b3Wide.m_v3Min, b3Wide.m_v3Max, &oSDetourFoundObjects::OnObject, &oFound);
+    for (oIPhysicObject* pObject : oFound.m_vpObjects)
+    {
+        const std::uint32_t uFlags = pObject->m_uUserWord;
+        if (uFlags & a_rPass.m_u16Exclude)
+            continue;
+        auto& rvpSet = a_rSources.m_vpObjects;
+        const oIPhysicObject** ppAt = std::lower_bound(rvpSet.begin(), rvpSet.end(), pObject);
+        if (ppAt != rvpSet.end() && *ppAt == pObject)
+            continue;
+        rvpSet.Insert(static_cast<std::uint32_t>(ppAt - rvpSet.begin()), pObject);
+        const bool bWalks = !(uFlags & a_rPass.m_u16Hole) && (uFlags & a_rPass.m_u16Include);
+        AddPhysicsObject(b3Wide, *pObject, bWalks ? a_rPass.m_u8Area : std::uint8_t(0), a_rSources);
+    }
+}
+
+void oCDetourMeshTileTriangleBuilderDefault::AddPhysicsObject(const oCBox3& a_rWide, oIPhysicObject& a_rObject,
+                                                               std::uint8_t a_u8Area,
+                                                               oSDetourTileSources& a_rSources) const
+{
+    auto* pRigid = dynamic_cast<oIRigidObject*>(&a_rObject);
+    if (!pRigid)
+        return;
+    oCMatrix4 m4Transform;
+    pRigid->GetScaledTransform(m4Transform);
+    std::unique_ptr<oSTriangleMesh> pMesh;
+    switch (a_rObject.GetKind())
+    {
+    case oSPhysicObjectKind::StaticBox:
+        if (auto* pBox = dynamic_cast<oIStaticBox*>(pRigid))
+        {
+            oCVec3 v3Half;
+            pBox->GetHalfSize(v3Half);
+            pMesh = std::make_unique<oSTriangleMesh>();
+            pMesh->AddBox(-v3Half, v3Half, oCColor());
+        }
+        break;
+    case oSPhysicObjectKind::StaticCylinder:
+        if (auto* pCylinder = dynamic_cast<oIStaticCylinder*>(pRigid))
+        {
+            pMesh = std::make_unique<oSTriangleMesh>();
+            pMesh->AddCylinder(pCylinder->GetRadius(), pCylinder->GetHalfHeight(),
+                               CylinderSides(pCylinder->GetRadius()), oCColor());
+        }
+        break;
+    case oSPhysicObjectKind::StaticSphere:
+        if (auto* pSphere = dynamic_cast<oIStaticSphere*>(pRigid))
+        {
+            const std::uint32_t uRings = SphereRings(pSphere->GetRadius());
+            pMesh = std::make_unique<oSTriangleMesh>();
+            pMesh->AddSphere(pSphere->GetRadius(), uRings, uRings);
+        }
+        break;
+    case oSPhysicObjectKind::StaticShapeList:
+        if (auto* pList = dynamic_cast<oIStaticSharedShapeList*>(pRigid))
+            if (const oSBulletShapeList* pShapes = pList->GetShapeList(); pShapes && pShapes->m_pSource)
+                for (const oI3dShape* pShape : *pShapes->m_pSource)
+                    AddShape(a_rWide, *pShape, m4Transform, a_rSources, a_u8Area);
+        return;
+    case oSPhysicObjectKind::Terrain:
+        if (auto* pTerrain = dynamic_cast<oIPhysicTerrain*>(pRigid))
+        {
+            // The terrain answers in its own frame: ask for the grown tile
+            // there, and place what it gives by its transform.
+            oCMatrix4 m4Terrain;
+            pTerrain->GetTransform(m4Terrain);
+            auto pTriangles = std::make_unique<oSTriangleMesh>();
+            pTerrain->GetTriangles(DetourLocalBox(a_rWide, m4Terrain), *pTriangles);
+            if (pTriangles->m_vTriangles.Count() != 0)
+                a_rSources.AddMesh(pTriangles.release(), &m4Terrain, a_u8Area, true, true);
+        }
+        return;
+    default:
+        return;
+    }
+    if (pMesh)
+        a_rSources.AddMesh(pMesh.release(), &m4Transform, a_u8Area, true, true);
 }

@@ -11,6 +11,7 @@
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/Terrain/oCHeightMap.h"
 #include "Engine/Render/Resources/Textures/oCScriptedReader.h"
 
 #include "Common/Files/oObjectLoadSave.h"
@@ -238,5 +239,70 @@ TEST(DetourHmGenerator, JoinsItsContextWhileAttachedAndLeavesWhenDestroyed)
     oScene.RemoveContext(pContext.get());
     pContext.reset();
     EXPECT_EQ(oFirst.m_oGenerator.GetList(), nullptr);
+}
+TEST(DetourHmGenerator, HeightMapPlacesItsGeneratorsWhileInAScene)
+{
+    oCGameScene oScene;
+    oCDetourSceneContext oContext;
+    oScene.AddContext(&oContext);
+    const auto& rList = oContext.GetHeightMapGenerators();
+    oSMap oGrid; // mesh, tile and heights of the map below
+
+    auto pMap = std::make_unique<oCHeightMap>();
+    pMap->m_oPlacement = oGrid.m_oPlacement;
+    auto pOwned = std::make_unique<oCDetourHmGenerator>();
+    std::vector<float> vfHeights(100, 0.0f);
+    pOwned->SetInputLayer(vfHeights, 10, 10);
+    auto* pFirst = static_cast<oCDetourHmGenerator*>(pMap->AddGenerator(std::move(pOwned)));
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->m_pHeightMap, &pMap->m_oPlacement);
+    EXPECT_EQ(rList.GetCount(), 0u); // not in a scene yet
+
+    pMap->EnterScene(&oScene);
+    ASSERT_EQ(rList.GetCount(), 1u);
+    // One added while in the scene joins at once.
+    auto pSecondOwned = std::make_unique<oCDetourHmGenerator>();
+    pSecondOwned->SetInputLayer(vfHeights, 10, 10);
+    auto* pSecond = static_cast<oCDetourHmGenerator*>(pMap->AddGenerator(std::move(pSecondOwned)));
+    ASSERT_EQ(rList.GetCount(), 2u);
+    EXPECT_EQ(rList.GetFirst(), static_cast<oIDetourTileTriangleSource*>(pSecond));
+
+    // The builder takes the map's grid from its placement: a tile over the
+    // map gets one entry per generator, lifted by the map's position.
+    oCDetourMeshTile oTile;
+    oTile.SetTileCoordinates(0, 0);
+    oGrid.m_oMesh.GetConfig().GetRecastConfig().tileSize = 32;
+    oGrid.m_oMesh.SetLocalBounds(oCBox3(oCVec3(0, -1, 0), oCVec3(19.2f, 2, 19.2f)));
+    ASSERT_TRUE(oGrid.m_oMesh.Rebuild());
+    oTile.SetOwner(&oGrid.m_oMesh);
+    oCDetourMeshTileTriangleBuilderDefault oBuilder(&oScene);
+    {
+        oSDetourTileSources oSources;
+        oBuilder.CollectTileSources(oSDetourTileBuildInput::For(oGrid.m_oMesh, oTile), oSources);
+        ASSERT_EQ(oSources.m_vEntries.Count(), 2u);
+        const oSTriangleMesh* pMesh = oSources.m_vEntries[0].m_pMesh;
+        ASSERT_NE(pMesh, nullptr);
+        ASSERT_GT(pMesh->GetNbVertices(), 0u);
+        EXPECT_FLOAT_EQ(pMesh->m_vVertices[0].m_v3Position.m_fY, 0.5f);
+    }
+    oTile.SetOwner(nullptr);
+
+    // Leaving the scene takes both out; entering another puts them there.
+    pMap->LeaveScene();
+    EXPECT_EQ(rList.GetCount(), 0u);
+    EXPECT_EQ(pFirst->GetList(), nullptr);
+    oCGameScene oOther;
+    oCDetourSceneContext oOtherContext;
+    oOther.AddContext(&oOtherContext);
+    pMap->EnterScene(&oScene);
+    pMap->EnterScene(&oOther);
+    EXPECT_EQ(rList.GetCount(), 0u);
+    EXPECT_EQ(oOtherContext.GetHeightMapGenerators().GetCount(), 2u);
+
+    // A map destroyed while in a scene leaves its context's list empty.
+    pMap.reset();
+    EXPECT_EQ(oOtherContext.GetHeightMapGenerators().GetCount(), 0u);
+    oOther.RemoveContext(&oOtherContext);
+    oScene.RemoveContext(&oContext);
 }
 } // namespace oDetourHmGeneratorTest

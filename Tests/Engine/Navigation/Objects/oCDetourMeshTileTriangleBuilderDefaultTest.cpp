@@ -9,8 +9,15 @@
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oSDetourTileSources.h"
 #include "Engine/Physics/Objects/oCGoCptStaticShapeList.h"
+#include "Engine/Physics/oCBulletPhysicTerrain.h"
+#include "Engine/Physics/oCBulletStaticSharedShapeList.h"
+#include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Physics/oCCollisionMesh.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
@@ -21,6 +28,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace oDetourTriangleBuilderDefaultTest
 {
@@ -234,6 +242,251 @@ TEST(DetourTriangleBuilderDefault, ShapeListsWalkOrCarveByTheirObjectsName)
         oList.m_rCollisionMesh.HoldResource(nullptr);
     }
 }
+TEST(DetourTriangleBuilderDefault, PhysicsPassFlagsEachObjectByItsUserFlagsOnce)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::uint32_t m_uFlags;
+        oSDetourPhysicsPass m_oPass;
+        float m_fX; // of a 2 m box, standing on the tile's floor
+        std::uint32_t m_uEntries;
+        std::uint8_t m_u8Area;
+    } aCases[] = {
+        {"walks", 0x1, {}, 5.0f, 1, 4},
+        {"no include flag", 0x0, {}, 5.0f, 1, 0},
+        {"excluded", 0x3, {4, 0xFFFF, 0x2, 0}, 5.0f, 0, 0},
+        {"hole", 0x3, {4, 0xFFFF, 0, 0x2}, 5.0f, 1, 0},
+        {"other include", 0x1, {8, 0x2, 0, 0}, 5.0f, 1, 0},
+        {"pass area", 0x2, {8, 0x2, 0, 0}, 5.0f, 1, 8},
+        {"within radius and a cell", 0x1, {}, 11.2f, 1, 4},
+        {"away", 0x1, {}, 14.0f, 0, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        oSMarkScene o;
+        oCBulletWorld oWorld;
+        oIStaticBox* pBox = oWorld.CreateStaticBox(oPhysicFilterAll, oCVec3(1, 1, 1), nullptr);
+        pBox->SetPosition(oCVec3(rCase.m_fX, 1, 5));
+        pBox->m_uUserWord = rCase.m_uFlags;
+        pBox->SetEnabled(true);
+        oCDetourMeshTileTriangleBuilderDefault oBuilder(&o.m_oScene);
+        oSDetourTileSources oSources;
+        const oSDetourTileBuildInput oInput = oSDetourTileBuildInput::For(o.m_oMesh, o.m_oTile);
+        oBuilder.AddPhysicsObjects(oInput, oWorld, rCase.m_oPass, oSources);
+        // A second pass over the same record adds nothing more.
+        oBuilder.AddPhysicsObjects(oInput, oWorld, rCase.m_oPass, oSources);
+        EXPECT_EQ(oSources.m_vEntries.Count(), rCase.m_uEntries);
+        if (rCase.m_uEntries != 0 && oSources.m_vEntries.Count() != 0)
+        {
+            const oSDetourTileMeshEntry& rEntry = oSources.m_vEntries[0];
+            EXPECT_EQ(rEntry.m_u8Area, rCase.m_u8Area);
+            EXPECT_TRUE(rEntry.m_bOwnsMesh && rEntry.m_bOwnsTransform);
+            // The box as Bullet holds it (inside its margin), where it stands.
+            oCVec3 h;
+            pBox->GetHalfSize(h);
+            const oCBox3 b3 = EntryBox(rEntry);
+            EXPECT_TRUE(SameBox(b3, oCBox3(oCVec3(rCase.m_fX, 1, 5) - h, oCVec3(rCase.m_fX, 1, 5) + h)))
+                << b3.m_v3Min.m_fX << " " << b3.m_v3Min.m_fY << " " << b3.m_v3Min.m_fZ << " / " << b3.m_v3Max.m_fX
+                << " " << b3.m_v3Max.m_fY << " " << b3.m_v3Max.m_fZ;
+            EXPECT_EQ(oSources.m_vpObjects.Count(), 1u);
+            EXPECT_EQ(oSources.m_vpObjects.Count() ? oSources.m_vpObjects[0] : nullptr, pBox);
+        }
+        oWorld.DestroyStaticBox(pBox);
+    }
+}
+
+TEST(DetourTriangleBuilderDefault, PhysicsPassBuildsEachKindsShape)
+{
+    oSMarkScene o;
+    oCBulletWorld oWorld;
+    oIStaticSphere* pSphere = oWorld.CreateStaticSphere(oPhysicFilterAll, 20.0f, nullptr);
+    oIStaticCylinder* pCylinder = oWorld.CreateStaticCylinder(oPhysicFilterAll, 1.0f, 1.5f, nullptr);
+    oIStaticCapsule* pCapsule = oWorld.CreateStaticCapsule(oPhysicFilterAll, 1.0f, 3.0f, nullptr);
+    ASSERT_TRUE(pSphere && pCylinder && pCapsule);
+    pSphere->SetPosition(oCVec3(5, -20, 5));
+    pCylinder->SetPosition(oCVec3(3, 1.5f, 3));
+    pCapsule->SetPosition(oCVec3(7, 1.5f, 7));
+    for (oIPhysicObject* p : std::initializer_list<oIPhysicObject*>{pSphere, pCylinder, pCapsule})
+    {
+        p->m_uUserWord = 1;
+        p->SetEnabled(true);
+    }
+    // A terrain of 21 x 21 samples 1 m apart centred on (5, 0.5, 5): its
+    // frame is not the world's, so the grown tile is asked for in its own.
+    std::vector<float> vfHeights(21 * 21, 1.0f);
+    oIPhysicTerrain* pTerrain = oWorld.CreateTerrain(oPhysicFilterAll, vfHeights.data(), 21, 21, 0.0f, 2.0f, nullptr);
+    ASSERT_NE(pTerrain, nullptr);
+    pTerrain->SetPosition(oCVec3(5, 0.5f, 5));
+    pTerrain->m_uUserWord = 1;
+    pTerrain->SetEnabled(true);
+
+    oCDetourMeshTileTriangleBuilderDefault oBuilder(&o.m_oScene);
+    oSDetourTileSources oSources;
+    oBuilder.AddPhysicsObjects(oSDetourTileBuildInput::For(o.m_oMesh, o.m_oTile), oWorld, {}, oSources);
+    EXPECT_EQ(oSources.m_vpObjects.Count(), 4u); // the capsule is seen, but gives nothing
+    ASSERT_EQ(oSources.m_vEntries.Count(), 3u);
+    bool bSphere = false, bCylinder = false, bTerrain = false;
+    for (const oSDetourTileMeshEntry& rEntry : oSources.m_vEntries)
+    {
+        EXPECT_EQ(rEntry.m_u8Area, 4);
+        const oCBox3 b3 = EntryBox(rEntry);
+        if (b3.m_v3Max.m_fY < 0.01f && b3.m_v3Min.m_fY < -30.0f)
+        {
+            bSphere = true;
+            // 25 rings for a radius of 20.
+            oSTriangleMesh oExpected;
+            oExpected.AddSphere(20.0f, 25, 25);
+            EXPECT_EQ(rEntry.m_pMesh->GetNbVertices(), oExpected.GetNbVertices());
+        }
+        else if (b3.m_v3Max.m_fX - b3.m_v3Min.m_fX < 3.0f)
+        {
+            bCylinder = true;
+            // Upright about its centre, as Bullet holds it.
+            const float r = pCylinder->GetRadius(), hh = pCylinder->GetHalfHeight();
+            EXPECT_NEAR(b3.m_v3Min.m_fY, 1.5f - hh, 1e-3f);
+            EXPECT_NEAR(b3.m_v3Max.m_fY, 1.5f + hh, 1e-3f);
+            EXPECT_NEAR(b3.m_v3Max.m_fX, 3.0f + r, 1e-3f);
+            EXPECT_NEAR(b3.m_v3Max.m_fZ, 3.0f + r, 1e-3f);
+        }
+        else
+        {
+            bTerrain = true;
+            // Flat at the terrain's height, over the grown tile on both
+            // sides (its half below x = 5 too), not the whole map.
+            EXPECT_NEAR(b3.m_v3Min.m_fY, 0.5f, 1e-4f);
+            EXPECT_NEAR(b3.m_v3Max.m_fY, 0.5f, 1e-4f);
+            EXPECT_LE(b3.m_v3Min.m_fX, 0.0f);
+            EXPECT_GE(b3.m_v3Min.m_fX, -2.0f);
+            EXPECT_GE(b3.m_v3Max.m_fX, 10.0f);
+            EXPECT_LE(b3.m_v3Max.m_fX, 12.0f);
+            EXPECT_LE(b3.m_v3Min.m_fZ, 0.0f);
+            EXPECT_LE(b3.m_v3Max.m_fZ, 12.0f);
+        }
+    }
+    EXPECT_TRUE(bSphere && bCylinder && bTerrain);
+    oWorld.DestroyTerrain(pTerrain);
+    oWorld.DestroyStaticCapsule(pCapsule);
+    oWorld.DestroyStaticCylinder(pCylinder);
+    oWorld.DestroyStaticSphere(pSphere);
+}
+
+TEST(DetourTriangleBuilderDefault, PhysicsPassTakesASharedShapeListOnceWithEachShape)
+{
+    oSMarkScene o;
+    oCCollisionMesh oCrates;
+    oCrates.AddBox(oCBox3(oCVec3(1, 0, 1), oCVec3(3, 2, 3)));
+    oCrates.AddBox(oCBox3(oCVec3(5, 0, 5), oCVec3(6, 1, 6)));
+    oSBulletShapeList* pHandle = oBuildBulletShapeList(oCrates.GetShapes());
+    ASSERT_NE(pHandle, nullptr);
+    oCBulletWorld oWorld;
+    oIStaticSharedShapeList* pList = oWorld.CreateStaticSharedShapeList(oPhysicFilterAll, pHandle, nullptr);
+    ASSERT_NE(pList, nullptr);
+    pList->SetPosition(oCVec3(1, 0, 0));
+    pList->m_uUserWord = 1;
+    pList->SetEnabled(true);
+
+    oCDetourMeshTileTriangleBuilderDefault oBuilder(&o.m_oScene);
+    oSDetourTileSources oSources;
+    oBuilder.AddPhysicsObjects(oSDetourTileBuildInput::For(o.m_oMesh, o.m_oTile), oWorld, {6, 0xFFFF, 0, 0},
+                               oSources);
+    // Bullet holds one collision object per shape: the list is one object.
+    EXPECT_EQ(oSources.m_vpObjects.Count(), 1u);
+    ASSERT_EQ(oSources.m_vEntries.Count(), 2u);
+    // Each box where the list stands it (in the mesh's order).
+    const oCBox3 ab3Expected[2] = {oCBox3(oCVec3(2, 0, 1), oCVec3(4, 2, 3)), oCBox3(oCVec3(6, 0, 5), oCVec3(7, 1, 6))};
+    for (const oCBox3& rExpected : ab3Expected)
+    {
+        std::uint32_t uFound = 0;
+        for (const oSDetourTileMeshEntry& rEntry : oSources.m_vEntries)
+            uFound += SameBox(EntryBox(rEntry), rExpected) && rEntry.m_u8Area == 6 ? 1 : 0;
+        EXPECT_EQ(uFound, 1u) << rExpected.m_v3Min.m_fX;
+    }
+    oWorld.DestroyStaticSharedShapeList(pList);
+    oReleaseBulletShapeList(pHandle);
+}
+
+TEST(DetourTriangleBuilderDefault, ShownGeometryGivesThePartsNearTheTileWithItsNodesTransform)
+{
+    oSResourceManager::Get().Start();
+    // A geometry, as if its file had loaded, of two 2 m squares at height
+    // 0.5, from x = 0 and from x = 40, and a part with no triangles.
+    oCGoCptGeometry oNamed;
+    oNamed.m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Held\\Floor.ogeo"));
+    const auto& rShown = oNamed.m_rGeometry;
+    oCTResourcePtr<oIResource> pHolder;
+    std::uint32_t uFlags = 0;
+    oCGeometry::GetLibrary().FindOrCreateTyped(rShown, &uFlags, pHolder);
+    auto* pShown = static_cast<oCGeometry*>(pHolder.Get());
+    ASSERT_NE(pShown, nullptr);
+    pShown->m_bDefaultContent = false;
+    oSTriangleMesh* apParts[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i)
+    {
+        oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+        pMesh->m_pMeshBuffer.Assign(oNewDynamicResource(oCMeshBuffer::GetLibrary(), 0).Get());
+        apParts[i] = pMesh->m_pMeshBuffer->GetMesh();
+        const float x = 40.0f * i;
+        apParts[i]->AddTriangle(oCVec3(x, 0.5f, 0), oCVec3(x, 0.5f, 2), oCVec3(x + 2, 0.5f, 0));
+        apParts[i]->AddTriangle(oCVec3(x + 2, 0.5f, 0), oCVec3(x, 0.5f, 2), oCVec3(x + 2, 0.5f, 2));
+        pShown->AddMesh(pMesh.Get());
+    }
+    pShown->AddMesh(oNewDynamicResource(oCMesh::GetLibrary(), 0).Get());
+    pShown->m_b3Bounds = oCBox3(oCVec3(0, 0.5f, 0), oCVec3(42, 0.5f, 2));
+
+    struct oSCase
+    {
+        const char* m_pWhat;
+        float m_fX; // where the node stands
+        std::uint32_t m_uEntries;
+    } aCases[] = {
+        // The near square only: the far one is 40 m along x.
+        {"over the tile", 2.0f, 1},
+        // Its bounds reach over the tile, but neither square does.
+        {"squares on both sides", -6.0f, 0},
+        // Within the walkable radius and a cell of the tile's edge.
+        {"near the edge", 10.0f, 1},
+        {"away", 60.0f, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        oSMarkScene o;
+        oCGoCptGeometry oGeometry;
+        oGeometry.m_rGeometry = rShown;
+        oCGameObject oObject;
+        oObject.SetName(oCString("Detour_Flag 1"));
+        oObject.AddComponent(&oGeometry, oCString("Geometry"));
+        oGeometry.GameRegister();
+        ASSERT_NE(oGeometry.m_pNode, nullptr);
+        oGeometry.m_pNode->SetTranslation(oCVec3(rCase.m_fX, 0, 3));
+        oGeometry.m_pNode->UpdateWorldTransform();
+        o.m_oScene.AddObject(&oObject);
+
+        oSDetourTileSources oSources;
+        o.m_oContext.GetWorld().GetTriangleBuilder()->CollectTileSources(
+            oSDetourTileBuildInput::For(o.m_oMesh, o.m_oTile), oSources);
+        EXPECT_EQ(oSources.m_vMarks.Count(), 0u);
+        EXPECT_EQ(oSources.m_vEntries.Count(), rCase.m_uEntries);
+        for (const oSDetourTileMeshEntry& rEntry : oSources.m_vEntries)
+        {
+            // The geometry's own near square, flag 1's bit, placed by the
+            // node and owned by neither.
+            EXPECT_EQ(rEntry.m_pMesh, apParts[0]);
+            EXPECT_EQ(rEntry.m_u8Area, 0x02);
+            EXPECT_FALSE(rEntry.m_bOwnsMesh || rEntry.m_bOwnsTransform);
+            EXPECT_EQ(rEntry.m_pTransform, &oGeometry.m_pNode->GetWorldTransform());
+            EXPECT_TRUE(SameBox(EntryBox(rEntry), oCBox3(oCVec3(rCase.m_fX, 0.5f, 3), oCVec3(rCase.m_fX + 2, 0.5f, 5))));
+        }
+        o.m_oScene.RemoveObject(&oObject);
+        oGeometry.GameUnregister();
+        oObject.RemoveComponent(&oGeometry);
+    }
+    pHolder.Assign(nullptr);
+    oReleaseMeshResourceLibraries();
+}
+
 TEST(DetourTriangleBuilderDefault, GeometryWithoutFlagNamesCarvesItsBounds)
 {
     struct oSCase

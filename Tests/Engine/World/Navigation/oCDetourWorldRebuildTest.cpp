@@ -1,6 +1,7 @@
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 
 #include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/Navigation/oCRebuildTaskSet.h"
 #include "Engine/Navigation/oIDetourMeshTileTriangleBuilder.h"
 #include "Engine/Navigation/oSDetourTileSources.h"
 #include "Engine/Scene/oSTriangleMesh.h"
@@ -166,6 +167,31 @@ TEST(oCDetourWorld, WorkersBuildAPassThatThePollCommits)
     o.m_oWorld.FinishRebuild();
     EXPECT_EQ(o.m_iPasses, 1);
     EXPECT_EQ(o.Added(), 4);
+}
+
+TEST(oCDetourWorld, AChunkGoesOnWithTheTilesNoOtherChunkTook)
+{
+    oSRebuildWorld o;
+    oCTVector<oCDetourMeshTile*> vpTiles;
+    for (auto& rpTile : o.m_apTiles)
+        vpTiles.Add(rpTile.get());
+    oCRebuildTaskSet oSet(vpTiles);
+    for (std::uint32_t i = 0; i < oSet.GetTileCount(); ++i)
+        o.m_oBuilder.CollectTileSources(oSDetourTileBuildInput::For(o.m_oMesh, *vpTiles[i]), oSet.GetSources(i));
+    // The first chunk, done with its tile, builds the others too.
+    oSet.Execute(0, 1, 1);
+    const unsigned char* apData[4] = {};
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        apData[i] = oSet.GetResult(i).m_pData;
+        EXPECT_NE(apData[i], nullptr);
+    }
+    // The later chunks find their tiles taken: each tile is built once.
+    oSet.Execute(1, 3, 2);
+    oSet.Execute(3, 4, 0);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(oSet.GetResult(i).m_pData, apData[i]);
 }
 
 TEST(oCDetourWorld, CancelledPassLeavesTheTilesAsTheyWere)
