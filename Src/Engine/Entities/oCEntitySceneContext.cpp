@@ -349,9 +349,12 @@ void oCEntitySceneContext::RunDeferredCalls()
             apFirst[uDelivered] = pReceiver;
         ++uDelivered;
         uMoved = 0;
-        oSDeferredCall oCall = pMessage->m_oCall;
+        // The call runs in its node, which has left the queue (nothing done
+        // meanwhile can take it), and the node is given back afterwards:
+        // copying the call out first reads it in wider pieces than the
+        // sender wrote it, which costs a stall per call.
+        pMessage->m_oCall.Run();
         rList.DeleteNode(pMessage);
-        oCall.Run();
     }
     if (!bHeld)
         return;
