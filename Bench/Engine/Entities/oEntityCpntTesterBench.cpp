@@ -1,3 +1,4 @@
+// pair: BM_EntityCpntTester | BM_StdFunctionPredicateTree | <= 1.2
 // A following tester whose condition is a combiner (all) of eight Float
 // tests, each on the value output of its own constant; every change of a
 // watched value re-evaluates the eight tests, sends the result and its

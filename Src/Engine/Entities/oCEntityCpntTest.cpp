@@ -368,17 +368,12 @@ void oIEntityCpntPairTest::Unbind()
     m_pSettings = nullptr;
 }
 
-bool oIEntityCpntPairTest::Evaluate() const
+bool oCEntityCpntBoolTest::Evaluate() const
 {
     if (m_pSettings == nullptr)
         return false;
-    return Compare(static_cast<const oIEntityCpntPairTestSettings*>(m_pSettings)->m_eOperator);
-}
-
-bool oCEntityCpntBoolTest::Compare(std::int32_t a_iOperator) const
-{
     const bool bEqual = m_oLeft.GetBool() == m_oRight.GetBool();
-    return a_iOperator == 0 ? bEqual : !bEqual;
+    return GetOperator() == 0 ? bEqual : !bEqual;
 }
 
 bool oCEntityCpntFloatTest::CompareFloats(float a_fLeft, float a_fRight, std::int32_t a_iOperator)
@@ -398,9 +393,9 @@ bool oCEntityCpntFloatTest::CompareFloats(float a_fLeft, float a_fRight, std::in
     }
 }
 
-bool oCEntityCpntFloatTest::Compare(std::int32_t a_iOperator) const
+bool oCEntityCpntFloatTest::Evaluate() const
 {
-    return CompareFloats(m_oLeft.GetFloat(), m_oRight.GetFloat(), a_iOperator);
+    return m_pSettings != nullptr && CompareFloats(m_oLeft.GetFloat(), m_oRight.GetFloat(), GetOperator());
 }
 
 bool oCEntityCpntIntTest::CompareInts(std::int32_t a_iLeft, std::int32_t a_iRight, std::int32_t a_iOperator)
@@ -417,9 +412,9 @@ bool oCEntityCpntIntTest::CompareInts(std::int32_t a_iLeft, std::int32_t a_iRigh
     }
 }
 
-bool oCEntityCpntIntTest::Compare(std::int32_t a_iOperator) const
+bool oCEntityCpntIntTest::Evaluate() const
 {
-    return CompareInts(m_oLeft.GetInt(), m_oRight.GetInt(), a_iOperator);
+    return m_pSettings != nullptr && CompareInts(m_oLeft.GetInt(), m_oRight.GetInt(), GetOperator());
 }
 
 void oCCombinerCpntTest::Bind(const oIEntityCpntTestSettings& a_rSettings, const oCEntity* a_pEntity)

@@ -294,45 +294,46 @@ private:
 };
 
 // The Bool, Float and Int tests: two listeners, the comparison by kind.
+// Each kind evaluates itself (no second virtual call per evaluation: a
+// tester runs every test of its condition at each change it follows).
 class oIEntityCpntPairTest : public oIEntityCpntTest
 {
 public:
     ~oIEntityCpntPairTest() override { Unbind(); }
     void Bind(const oIEntityCpntTestSettings& a_rSettings, const oCEntity* a_pEntity) override;
     void Unbind() override;
-    bool Evaluate() const override;
     const oCEntityCpntValueListener& GetLeft() const { return m_oLeft; }
     const oCEntityCpntValueListener& GetRight() const { return m_oRight; }
 
 protected:
-    virtual bool Compare(std::int32_t a_iOperator) const = 0;
+    // The settings' operator; bound settings only.
+    std::int32_t GetOperator() const
+    {
+        return static_cast<const oIEntityCpntPairTestSettings*>(m_pSettings)->m_eOperator;
+    }
     oCEntityCpntValueListener m_oLeft;
     oCEntityCpntValueListener m_oRight;
 };
 
-class oCEntityCpntBoolTest : public oIEntityCpntPairTest
+class oCEntityCpntBoolTest final : public oIEntityCpntPairTest
 {
-protected:
-    bool Compare(std::int32_t a_iOperator) const override;
+public:
+    bool Evaluate() const override;
 };
 
-class oCEntityCpntFloatTest : public oIEntityCpntPairTest
+class oCEntityCpntFloatTest final : public oIEntityCpntPairTest
 {
 public:
     // The comparison of two floats by the operator (NaN rules included).
     static bool CompareFloats(float a_fLeft, float a_fRight, std::int32_t a_iOperator);
-
-protected:
-    bool Compare(std::int32_t a_iOperator) const override;
+    bool Evaluate() const override;
 };
 
-class oCEntityCpntIntTest : public oIEntityCpntPairTest
+class oCEntityCpntIntTest final : public oIEntityCpntPairTest
 {
 public:
     static bool CompareInts(std::int32_t a_iLeft, std::int32_t a_iRight, std::int32_t a_iOperator);
-
-protected:
-    bool Compare(std::int32_t a_iOperator) const override;
+    bool Evaluate() const override;
 };
 
 // Sub-tests made from the settings' list, in order, each reporting its

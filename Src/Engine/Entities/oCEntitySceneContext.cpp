@@ -292,49 +292,73 @@ void oCEntitySceneContext::RunDeferredCalls()
     oCMessageRelay::oCMessageList& rList = m_oDeferredCalls;
     if (rList.m_oList.m_uCount == 0)
         return;
-    // Calls per receiver in this run: the first receivers in a fixed table,
-    // the others (a burst of many) in a vector.
+    // A receiver can reach its share only after MaxCallsPerReceiver
+    // deliveries in all: until then the receivers are only noted, in order;
+    // from then on each delivery is counted per receiver.
     struct oSCount
     {
-        void* m_pReceiver;
+        const void* m_pReceiver;
         std::uint32_t m_uCalls;
     };
-    constexpr std::uint32_t FixedCounts = 16;
-    oSCount aCounts[FixedCounts];
-    std::uint32_t uFixed = 0;
-    oCTVector<oSCount> vMoreCounts;
-    oCTVector<oSDeferredCall> vHeld;
-    while (rList.m_oList.m_uCount != 0)
+    const void* apFirst[MaxCallsPerReceiver];
+    std::uint32_t uDelivered = 0;
+    oCTVector<oSCount> vCounts;
+    // A call past its receiver's share stays in the queue, marked and moved
+    // to its end, so that RemoveReceiver still takes it; the run ends when
+    // every call left is such a one (as many moved in a row as are queued).
+    bool bHeld = false;
+    std::uint32_t uMoved = 0;
+    while (rList.m_oList.m_uCount != 0 && uMoved < rList.m_oList.m_uCount)
     {
         oCMessageRelay::oSMessage* pMessage = oPopListNodeFront(rList.m_oList);
-        oSDeferredCall oCall = pMessage->m_oCall;
-        rList.DeleteNode(pMessage);
-        oSCount* pCount = nullptr;
-        for (std::uint32_t i = 0; i < uFixed && pCount == nullptr; ++i)
-            if (aCounts[i].m_pReceiver == oCall.m_pTarget)
-                pCount = &aCounts[i];
-        for (std::uint32_t i = 0; i < vMoreCounts.Count() && pCount == nullptr; ++i)
-            if (vMoreCounts[i].m_pReceiver == oCall.m_pTarget)
-                pCount = &vMoreCounts[i];
-        if (pCount == nullptr)
+        const void* pReceiver = pMessage->m_oCall.m_pTarget;
+        bool bHold = pMessage->m_uWord == HeldCallMark;
+        if (!bHold && uDelivered >= MaxCallsPerReceiver)
         {
-            if (uFixed < FixedCounts)
-                pCount = &(aCounts[uFixed++] = oSCount{oCall.m_pTarget, 0});
+            if (vCounts.IsEmpty())
+                for (const void* p : apFirst)
+                {
+                    oSCount* pCount = nullptr;
+                    for (oSCount& r : vCounts)
+                        if (r.m_pReceiver == p)
+                            pCount = &r;
+                    if (pCount == nullptr)
+                        pCount = vCounts.Add(oSCount{p, 0});
+                    ++pCount->m_uCalls;
+                }
+            oSCount* pCount = nullptr;
+            for (oSCount& r : vCounts)
+                if (r.m_pReceiver == pReceiver)
+                    pCount = &r;
+            if (pCount == nullptr)
+                pCount = vCounts.Add(oSCount{pReceiver, 0});
+            if (pCount->m_uCalls >= MaxCallsPerReceiver)
+                bHold = true;
             else
-                pCount = vMoreCounts.Add(oSCount{oCall.m_pTarget, 0});
+                ++pCount->m_uCalls;
         }
-        if (pCount->m_uCalls >= MaxCallsPerReceiver)
+        if (bHold)
         {
-            vHeld.Add(oCall);
+            pMessage->m_uWord = HeldCallMark;
+            oPushListNodeBack(rList.m_oList, pMessage);
+            bHeld = true;
+            ++uMoved;
             continue;
         }
-        ++pCount->m_uCalls;
-        oCall.Run();
+        if (uDelivered < MaxCallsPerReceiver)
+            apFirst[uDelivered] = pReceiver;
+        ++uDelivered;
+        uMoved = 0;
+        // The call runs in its node, which has left the queue (nothing done
+        // meanwhile can take it), and the node is given back afterwards:
+        // copying the call out first reads it in wider pieces than the
+        // sender wrote it, which costs a stall per call.
+        pMessage->m_oCall.Run();
+        rList.DeleteNode(pMessage);
     }
-    for (const oSDeferredCall& r : vHeld)
-    {
-        oCMessageRelay::oSMessage* pMessage = rList.NewNode();
-        pMessage->m_oCall = r;
-        oPushListNodeBack(rList.m_oList, pMessage);
-    }
+    if (!bHeld)
+        return;
+    oCMessageRelay::oSMessage* p = rList.m_oList.m_pFirst;
+    for (std::uint32_t u = 0; u < rList.m_oList.m_uCount; ++u, p = p->m_pNext)
+        p->m_uWord = 0;
 }

@@ -184,7 +184,9 @@ public:
     // but at most MaxCallsPerReceiver calls per receiver in one run: the
     // calls past that (a relay posting itself again and again, such as a
     // tester whose condition keeps flipping) wait, in their order, for the
-    // next run, so that no frame hangs on them.
+    // next run, so that no frame hangs on them. They wait in the queue
+    // itself, so RemoveReceiver during the run takes them too; a run started
+    // from inside a call leaves them waiting.
     static constexpr std::uint32_t MaxCallsPerReceiver = 16;
     void RunDeferredCalls();
     oCMessageRelay::oCMessageList& GetDeferredCalls() { return m_oDeferredCalls; }
@@ -227,6 +229,8 @@ private:
     void UpdateTimeFactor();
     void Call(const oCTVector<oSContextCallback>& a_rCallbacks);
 
+    // The message word of a call waiting for the next run (zero otherwise).
+    static constexpr std::uintptr_t HeldCallMark = 1;
     oCMessageRelay::oCMessageList m_oDeferredCalls;
     oCBudgetQueue m_oBudgetQueue;
     oCTVector<oSNamedEventListener> m_vNamedEventListeners;

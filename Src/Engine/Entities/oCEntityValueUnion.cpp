@@ -46,27 +46,6 @@ void oCEntityValueUnion::CopyFrom(const oCEntityValueUnion& a_rOther)
     m_pObjectMetaClass = a_rOther.m_pObjectMetaClass;
 }
 
-void oCEntityValueUnion::SetFloat(float a_fValue)
-{
-    m_eTag = oEType::Float;
-    m_fFloat = a_fValue;
-}
-
-void oCEntityValueUnion::SetInt(std::int32_t a_iValue) { SetEnumInt(a_iValue, nullptr); }
-
-void oCEntityValueUnion::SetEnumInt(std::int32_t a_iValue, const oCEnumMetaClass* a_pEnum)
-{
-    m_eTag = oEType::Int;
-    m_iInt = a_iValue;
-    m_pEnum = a_pEnum;
-}
-
-void oCEntityValueUnion::SetBool(bool a_bValue)
-{
-    m_eTag = oEType::Bool;
-    m_bBool = a_bValue;
-}
-
 void oCEntityValueUnion::SetVec3(const oCVec3& a_v3Value)
 {
     m_eTag = oEType::Vec3;
@@ -104,7 +83,7 @@ void oCEntityValueUnion::SetObjectPointer(void* a_pObject, const oIMetaClass* a_
     m_pObjectMetaClass = a_pMetaClass;
 }
 
-bool oCEntityValueUnion::UpdateFrom(const oCEntityValueUnion& a_rSource)
+bool oCEntityValueUnion::UpdateSlotFrom(const oCEntityValueUnion& a_rSource)
 {
     m_eUnit = a_rSource.m_eUnit;
     const oCEntityValueUnion& s = a_rSource;

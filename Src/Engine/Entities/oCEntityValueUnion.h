@@ -86,11 +86,25 @@ public:
     ~oCEntityValueUnion() override;
     void CopyFrom(const oCEntityValueUnion& a_rOther);
 
-    // Each setter sets the tag and writes its own slot only.
-    void SetFloat(float a_fValue);
-    void SetInt(std::int32_t a_iValue);
-    void SetEnumInt(std::int32_t a_iValue, const oCEnumMetaClass* a_pEnum);
-    void SetBool(bool a_bValue);
+    // Each setter sets the tag and writes its own slot only (the scalar ones
+    // inline: outputs set and send them at every change they carry).
+    void SetFloat(float a_fValue)
+    {
+        m_eTag = oEType::Float;
+        m_fFloat = a_fValue;
+    }
+    void SetInt(std::int32_t a_iValue) { SetEnumInt(a_iValue, nullptr); }
+    void SetEnumInt(std::int32_t a_iValue, const oCEnumMetaClass* a_pEnum)
+    {
+        m_eTag = oEType::Int;
+        m_iInt = a_iValue;
+        m_pEnum = a_pEnum;
+    }
+    void SetBool(bool a_bValue)
+    {
+        m_eTag = oEType::Bool;
+        m_bBool = a_bValue;
+    }
     void SetVec3(const oCVec3& a_v3Value);
     void SetColor(const oCColor& a_Value);
     // The String slot; the sentence stays as it is.
@@ -108,7 +122,17 @@ public:
     // reads the source's Float slot. A NaN Float always counts as a change;
     // equal Ints keep their enumeration; Strings compare by GetText; a tag
     // outside the nine types takes nothing and answers false.
-    bool UpdateFrom(const oCEntityValueUnion& a_rSource);
+    // Floats, the common case, are taken inline.
+    bool UpdateFrom(const oCEntityValueUnion& a_rSource)
+    {
+        if (m_eTag != oEType::Float)
+            return UpdateSlotFrom(a_rSource);
+        m_eUnit = a_rSource.m_eUnit;
+        if (a_rSource.m_fFloat == m_fFloat)
+            return false;
+        m_fFloat = a_rSource.m_fFloat;
+        return true;
+    }
     // The String slot while the sentence's reference is empty, else the
     // sentence's text built into the text cache (placeholders when the
     // index is -1 or the table is not loaded).
@@ -146,6 +170,9 @@ public:
     oCTResourceRef<oCTexture>& GetTextureRef() { return m_oTextureRef; }
 
 private:
+    // UpdateFrom for every tag.
+    bool UpdateSlotFrom(const oCEntityValueUnion& a_rSource);
+
     oEType m_eTag = oEType::Float;
     oSEntityValueUnionDataUnit m_eUnit = oSEntityValueUnionDataUnit::Default;
     float m_fFloat = 0.0f;

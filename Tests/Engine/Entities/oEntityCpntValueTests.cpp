@@ -6,6 +6,7 @@
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntityCpntTester.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
@@ -833,4 +834,72 @@ TEST(oCEntityCpntTester, TheSampleTemplatesTesterSwitchesItsTwoConstantsByTheThi
     std::remove((sRoot + "Entities/Tester.ot").c_str());
     std::remove((sRoot + "Entities").c_str());
     std::remove(sRoot.c_str());
+}
+
+// A class holding a component picker and a value picker as reflected
+// members, as component settings register theirs, each picker owned by a
+// settings object of the holder.
+namespace oPickerMemberTest
+{
+class oCPickerHolder
+{
+    oMETA_CLASS_DECLARE(oCPickerHolder);
+
+public:
+    static constexpr std::uint32_t PickerId = 0x7E570111;
+    static constexpr std::uint32_t ValuePickerId = 0x7E570112;
+    static void RegisterMembers(oCMetaClass*)
+    {
+        using C = oCPickerHolder;
+        oCreateMetaAttribute<oCEntityCpntPicker, C>(PickerId, "m_oPicker", oMETA_OFFSETOF(C, m_oPicker))
+            ->SetLabel("Picker");
+        oCreateMetaAttribute<oCEntityCpntValuePicker, C>(ValuePickerId, "m_oValuePicker",
+                                                         oMETA_OFFSETOF(C, m_oValuePicker))
+            ->SetLabel("Value");
+    }
+    oCPickerHolder(oIMetaClass* a_pCpntType, bool a_bMandatory) : m_oPicker(&m_oOwner, a_pCpntType, a_bMandatory) {}
+    virtual ~oCPickerHolder() = default;
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    oCEntityCpntConstantValueSettings m_oOwner;
+    oCEntityCpntPicker m_oPicker;
+    oCEntityCpntValuePicker m_oValuePicker{&m_oOwner};
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCPickerHolder, 0x7E570110, oCNullClass, oEMetaRoute::Virtual)
+} // namespace oPickerMemberTest
+
+// Storing a picker member through its meta attribute copies what CopyFrom
+// copies; the target keeps its owner, accepted kind and mandatory flag.
+TEST(oCEntityCpntPicker, AMemberSetThroughItsAttributeTakesTheNamesAndKeepsItsOwner)
+{
+    using oPickerMemberTest::oCPickerHolder;
+    oIMetaClass* pClass = oCPickerHolder::GetStaticMetaClass();
+    oIMetaAttribute* pPicker = pClass->FindAttributeById(oCPickerHolder::PickerId, false);
+    oIMetaAttribute* pValuePicker = pClass->FindAttributeById(oCPickerHolder::ValuePickerId, false);
+    ASSERT_NE(pPicker, nullptr);
+    ASSERT_NE(pValuePicker, nullptr);
+    EXPECT_EQ(pPicker->GetValueType(), oCEntityCpntPicker::GetStaticMetaClass());
+    EXPECT_EQ(pValuePicker->GetValueType(), oCEntityCpntValuePicker::GetStaticMetaClass());
+
+    oCPickerHolder oSource(nullptr, false);
+    oSource.m_oPicker.SetSelectionText(oCString("(Manual Name)"));
+    oSource.m_oPicker.m_sManualName.SetHashAndName(oCHashId("Lamp").GetHash(), oCString("Lamp"));
+    oSource.m_oValuePicker.SetSource(oCHashId("Level"), 5);
+    oSource.m_oValuePicker.m_oDefaultValue.SetFloat(2.5f);
+    oCPickerHolder oTarget(oCEntityCpntConstantValueSettings::GetStaticMetaClass(), true);
+    pPicker->SetValue(&oTarget, oCVariant(&oSource.m_oPicker, pPicker->GetValueType()), 0, 0);
+    pValuePicker->SetValue(&oTarget, oCVariant(&oSource.m_oValuePicker, pValuePicker->GetValueType()), 0, 0);
+
+    EXPECT_EQ(oTarget.m_oPicker.m_sSelection.GetHash(), oCEntityCpntPicker::GetManualNameId().GetHash());
+    EXPECT_STREQ(oTarget.m_oPicker.m_sManualName.GetNameString().GetText(), "Lamp");
+    EXPECT_EQ(oTarget.m_oPicker.GetEffectiveName().GetHash(), oCHashId("Lamp").GetHash());
+    EXPECT_EQ(oTarget.m_oPicker.m_pOwner, &oTarget.m_oOwner);
+    EXPECT_EQ(oTarget.m_oPicker.m_pCpntType, oCEntityCpntConstantValueSettings::GetStaticMetaClass());
+    EXPECT_TRUE(oTarget.m_oPicker.m_bMandatory);
+
+    EXPECT_EQ(oTarget.m_oValuePicker.m_sCpntName.GetHash(), oCHashId("Level").GetHash());
+    EXPECT_STREQ(oTarget.m_oValuePicker.m_sCpntName.GetNameString().GetText(), "Level");
+    EXPECT_EQ(oTarget.m_oValuePicker.m_iOutputId, 5);
+    EXPECT_EQ(oTarget.m_oValuePicker.m_oDefaultValue.GetTag(), oCEntityValueUnion::oEType::Float);
+    EXPECT_EQ(oTarget.m_oValuePicker.m_oDefaultValue.AsFloat(), 2.5f);
+    EXPECT_EQ(oTarget.m_oValuePicker.m_pOwner, &oTarget.m_oOwner);
 }

@@ -278,3 +278,109 @@ TEST(oCEntitySceneContext, ComponentStepsRunOneAfterAnother)
                                                                                       &r, 100);
     EXPECT_EQ(oF.m_oContext.m_oPreScheduler.GetStepCount(), 0u);
 }
+
+namespace
+{
+// A receiver that posts itself again at each delivery; at its sixteenth it
+// also posts a second receiver whose delivery withdraws the first one's
+// messages (as an object that unresolves does) and marks it gone.
+struct oSRepostingReceiver
+{
+    oCMessageRelay m_oRelay;
+    oCMessageRelay m_oWithdraw;
+    oCEntitySceneContext* m_pContext = nullptr;
+    std::uint32_t m_uDeliveries = 0;
+    std::uint32_t m_uDeliveriesWhileGone = 0;
+    bool m_bGone = false;
+
+    oSRepostingReceiver()
+    {
+        m_oRelay.SetCallback(this, &OnCall);
+        m_oWithdraw.SetCallback(this, &OnWithdraw);
+    }
+    static intptr_t OnCall(void* a_pThis, void*)
+    {
+        auto* p = static_cast<oSRepostingReceiver*>(a_pThis);
+        ++p->m_uDeliveries;
+        if (p->m_bGone)
+            ++p->m_uDeliveriesWhileGone;
+        p->m_oRelay.Send(p->m_pContext->GetDeferredCalls());
+        if (p->m_uDeliveries == oCEntitySceneContext::MaxCallsPerReceiver)
+            p->m_oWithdraw.Send(p->m_pContext->GetDeferredCalls());
+        return 0;
+    }
+    static intptr_t OnWithdraw(void* a_pThis, void*)
+    {
+        auto* p = static_cast<oSRepostingReceiver*>(a_pThis);
+        oCMessageRelay::RemoveReceiver(p->m_pContext->GetDeferredCalls(), &p->m_oRelay);
+        p->m_bGone = true;
+        return 0;
+    }
+};
+} // namespace
+
+// The message a receiver has past its share of a run waits in the queue,
+// where withdrawing the receiver's messages takes it too: a receiver that
+// left during the run (an entity despawned beside a flipping tester) hears
+// nothing afterwards.
+TEST(oCEntitySceneContext, AHeldCallIsWithdrawnWithItsReceiverDuringTheRun)
+{
+    oCEntitySceneContext oContext;
+    oSRepostingReceiver oReceiver;
+    oReceiver.m_pContext = &oContext;
+    oReceiver.m_oRelay.Send(oContext.GetDeferredCalls());
+    oContext.RunDeferredCalls();
+    EXPECT_EQ(oReceiver.m_uDeliveries, oCEntitySceneContext::MaxCallsPerReceiver);
+    EXPECT_TRUE(oReceiver.m_bGone);
+    EXPECT_EQ(oContext.GetDeferredCalls().m_oList.m_uCount, 0u);
+    oContext.RunDeferredCalls();
+    EXPECT_EQ(oReceiver.m_uDeliveriesWhileGone, 0u);
+}
+
+// Held calls keep their order among themselves and behind the calls that
+// were delivered; calls posted meanwhile for other receivers are still
+// delivered in the same run.
+TEST(oCEntitySceneContext, HeldCallsWaitInTheirOrderWhileOthersPostedMeanwhileRun)
+{
+    struct oSLogger
+    {
+        oCMessageRelay m_oRelay;
+        std::vector<int>* m_pLog = nullptr;
+        int m_iName = 0;
+        static intptr_t OnCall(void* a_pThis, void* a_pArguments)
+        {
+            auto* p = static_cast<oSLogger*>(a_pThis);
+            p->m_pLog->push_back(p->m_iName * 100 + int(static_cast<std::uint32_t*>(a_pArguments)[0]));
+            return 0;
+        }
+    };
+    oCEntitySceneContext oContext;
+    std::vector<int> viLog;
+    oSLogger aLoggers[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        aLoggers[i].m_pLog = &viLog;
+        aLoggers[i].m_iName = i + 1;
+        aLoggers[i].m_oRelay.SetCallback(&aLoggers[i], &oSLogger::OnCall);
+    }
+    // 20 calls of the first receiver (sequence numbers 0-19), then one of
+    // the second.
+    for (std::uint32_t u = 0; u < 20; ++u)
+    {
+        const std::uint32_t auArguments[3] = {u, 0, 0};
+        aLoggers[0].m_oRelay.Send(oContext.GetDeferredCalls(), auArguments);
+    }
+    const std::uint32_t auArguments[3] = {7, 0, 0};
+    aLoggers[1].m_oRelay.Send(oContext.GetDeferredCalls(), auArguments);
+    oContext.RunDeferredCalls();
+    std::vector<int> viExpected;
+    for (int i = 0; i < 16; ++i)
+        viExpected.push_back(100 + i);
+    viExpected.push_back(207);
+    EXPECT_EQ(viLog, viExpected);
+    EXPECT_EQ(oContext.GetDeferredCalls().m_oList.m_uCount, 4u);
+    viLog.clear();
+    oContext.RunDeferredCalls();
+    EXPECT_EQ(viLog, (std::vector<int>{116, 117, 118, 119}));
+    EXPECT_EQ(oContext.GetDeferredCalls().m_oList.m_uCount, 0u);
+}

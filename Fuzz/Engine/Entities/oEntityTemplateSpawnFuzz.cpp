@@ -1,0 +1,102 @@
+// Fuzzes an entity template from bytes through its whole life: the first
+// byte picks the binary loader (bit 0x80) or the text one, the rest is the
+// file. A template that loads is registered, an entity of it is spawned by
+// the default spawner of an entity context in a scene started as a level
+// starts it, and the scene runs three frames (the step phase sliced in the
+// second, the entity suspended and resumed before the third); stopping the
+// scene despawns the entity, then the template is checked and unregistered.
+#include "Common/Files/oCBinaryLoader.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntitySceneContext.h"
+#include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/World/Scene/oIGameScene.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+bool TemplateFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oCEntitySettings& a_rTemplate)
+{
+    if (a_bBinary)
+    {
+        oCMemoryBinaryStream oStream;
+        if (a_uSize)
+            oStream.Write(a_pData, uint32_t(a_uSize));
+        oStream.Rewind();
+        oCBinaryLoader oLoader;
+        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rTemplate, "Object");
+    }
+    oCMemoryTextStream oStream;
+    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
+    oCTextLoader oLoader;
+    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rTemplate, "Object");
+}
+
+void TemplateFuzzFrame(oIGameScene& a_rScene, float a_fDelta, float& a_rfTotal)
+{
+    const oSTime oTime{a_fDelta, a_rfTotal};
+    a_rScene.GetUnscaledScheduler().Run(oTime);
+    a_rScene.GetMainScheduler().Run(oTime);
+    a_rfTotal += a_fDelta;
+}
+
+// Whether the spawner still holds the spawnable (a component may have had
+// its entity destroyed meanwhile); the list is read, never the spawnable.
+bool TemplateFuzzHolds(const oCSpawner& a_rSpawner, const oCSpawnable* a_pSpawnable)
+{
+    const oCSpawnable* const pEnd = oListEnd<oCSpawnable>();
+    for (const oCSpawnable* p = a_rSpawner.GetSpawned().GetFirst(); p != pEnd; p = p->GetNext())
+        if (p == a_pSpawnable)
+            return true;
+    return false;
+}
+} // namespace
+
+// The meta classes exist before the first input, as in the engine.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oSortInitHooks();
+    oRunInitHooks(true);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    if (a_uSize < 1)
+        return 0;
+    oCEntitySettings oTemplate;
+    if (!TemplateFuzzLoad((a_pData[0] & 0x80) != 0, a_pData + 1, a_uSize - 1, oTemplate))
+        return 0;
+    oTemplate.Register();
+    oTemplate.LateRegister();
+    {
+        oIGameScene oScene;
+        oCEntitySceneContext oContext;
+        oScene.AddContext(&oContext);
+        oContext.OnSceneStarting();
+        oContext.OnSceneStarted();
+        oCEntity* pEntity = oContext.CreateEntity(&oTemplate);
+        oContext.GetDefaultSpawner().AttachSpawned(pEntity, nullptr);
+        float fTotal = 0.0f;
+        TemplateFuzzFrame(oScene, 0.02f, fTotal);
+        TemplateFuzzFrame(oScene, 0.1f, fTotal);
+        if (TemplateFuzzHolds(oContext.GetDefaultSpawner(), pEntity))
+        {
+            pEntity->Suspend();
+            pEntity->Resume();
+        }
+        TemplateFuzzFrame(oScene, 0.02f, fTotal);
+        oContext.OnSceneStopping();
+        oContext.OnSceneStopped();
+        oScene.RemoveContext(&oContext);
+    }
+    oSCheckReport oReport;
+    oTemplate.CheckData(0, oReport);
+    oTemplate.Unregister();
+    return 0;
+}
