@@ -356,8 +356,8 @@ void IKHkTrio::TakePunch()
         return Take(true);
     if (m_oSpecialStates.m_uCurrent == 1)
         return Take(true);
-    IKHook* pVehicle = m_pGroup ? m_pGroup->m_pVehicle : nullptr;
-    const std::uint32_t uKind = m_pGroup ? m_pGroup->m_uVehicleKind : 0u;
+    IKBaseClass* pVehicle = m_pGroup ? m_pGroup->m_pVehicle : nullptr;
+    const std::uint32_t uKind = m_pGroup ? m_pGroup->m_uGroupFlags : 0u;
     const std::uint32_t uBoth = FightBit(10) | FightBit(11);
     if (pVehicle && (uKind & uBoth) == uBoth)
     {

@@ -152,7 +152,7 @@ int IKHkTrio::RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
     IKHkTrio* apHeroes[CKGrpTrio::HeroCount] = {};
     if (m_pGroup)
         for (int i = 0; i < CKGrpTrio::HeroCount; ++i)
-            apHeroes[i] = dynamic_cast<IKHkTrio*>(m_pGroup->m_apHeroes[i]);
+            apHeroes[i] = dynamic_cast<IKHkTrio*>(m_pGroup->m_apHero[i]);
 
     switch (a_uState)
     {
@@ -639,7 +639,7 @@ int IKHkTrio::RunTrioCatapult(int a_iPhase)
     IKHkTrio* apHeroes[CKGrpTrio::HeroCount] = {};
     if (m_pGroup)
         for (int i = 0; i < CKGrpTrio::HeroCount; ++i)
-            apHeroes[i] = dynamic_cast<IKHkTrio*>(m_pGroup->m_apHeroes[i]);
+            apHeroes[i] = dynamic_cast<IKHkTrio*>(m_pGroup->m_apHero[i]);
     // The tracker is the other human hero; the third hero is the dog.
     const int iTracker = iOwn == 0 ? 1 : 0;
     IKHkTrio* pTracker = iOwn < 2 ? apHeroes[iTracker] : nullptr;

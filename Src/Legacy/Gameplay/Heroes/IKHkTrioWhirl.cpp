@@ -73,7 +73,7 @@ IKHkTrio* IKHkTrio::WhirlPartner() const
     if (IsFollower())
         return dynamic_cast<IKHkTrio*>(m_pGroup->GetActiveHero());
     const int iOther = GetHeroIndex() == 0 ? 1 : 0;
-    auto* pOther = dynamic_cast<IKHkTrio*>(m_pGroup->m_apHeroes[iOther]);
+    auto* pOther = dynamic_cast<IKHkTrio*>(m_pGroup->m_apHero[iOther]);
     return pOther != this ? pOther : nullptr;
 }
 
