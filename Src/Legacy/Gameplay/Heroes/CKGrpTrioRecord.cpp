@@ -7,8 +7,7 @@
 #include "Legacy/Gameplay/Heroes/IKHkTrioLife.h"
 #include "Legacy/Gameplay/Heroes/KTrioFields.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelMarkers.h"
-#include "Legacy/Graphics/Textures/GfxTexture.h"
-#include "Legacy/Scene/Ui2d/KUi2dRecords.h"
+#include "Legacy/Gameplay/Water/KWaterShared.h"
 #include "Legacy/Services/KServiceRecord.h"
 
 #include <cstring>
@@ -48,15 +47,14 @@ bool TrioFlash(IKFile* a_pFile, KTrioFields& f, CSFlashFxParams& a_rDesc)
     f.Value(a_rDesc.m_fStartHeight);
     if (!f.IsOk())
         return false;
+    // Textures by name as the water's are kept (one reference held).
     if (f.IsRead())
     {
-        GfxTexture* pTexture = nullptr;
-        if (!KUi2dReadTexture(a_pFile, &pTexture))
+        if (!KWaterReadTexture(a_pFile, a_rDesc.m_pTexture))
             return false;
-        GfxTextureHold(a_rDesc.m_pTexture, pTexture);
     }
     else
-        KUi2dWriteTexture(a_pFile, a_rDesc.m_pTexture);
+        KWaterWriteTexture(a_pFile, a_rDesc.m_pTexture);
     std::uint32_t uColour = 0;
     std::memcpy(&uColour, &a_rDesc.m_oColour, 4);
     f.Value(uColour);

@@ -1,0 +1,418 @@
+#include "KCharacterTestHelpers.h"
+
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
+#include "Legacy/Services/Marker/CKSrvMarker.h"
+#include "Tools/LegacyRecords/oLegacyHeroRecords.h"
+#include "Tools/LegacyRecords/oLegacyMarkerRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr std::uint32_t TrioRef = oLegacyRef(4, 12);
+constexpr std::uint32_t TorvikRef = oLegacyRef(2, 28);
+constexpr std::uint32_t GrumboRef = oLegacyRef(2, 29);
+constexpr std::uint32_t WuffelRef = oLegacyRef(2, 30);
+constexpr std::uint32_t LeafRef(int a_i) { return oLegacyRef(11, 8, std::uint32_t(a_i)); }
+
+struct KServiceDeleter
+{
+    void operator()(IKBaseClass* a_p) const { oGetLegacyFactory()->Destroy(a_p); }
+};
+
+// A level of the three heroes (each on a leaf of its own, x = 0, 1, 2) and
+// their group, a marker table of four markers and the camera service.
+class CKGrpTrioLevelTest : public KCharacterTest
+{
+protected:
+    void SetUp() override
+    {
+        KCharacterTest::SetUp();
+        m_pMarkers = std::make_unique<CKSrvMarker>();
+        KMemBytes oMarkers(oLegacyMarkerServiceData({std::vector<oSLegacyMarkerRecord>(4)}));
+        ASSERT_EQ(1, m_pMarkers->Load(&oMarkers.m_oFile, KSaveLevel));
+        oGetLegacyYellowPages()->SetMarkerService(m_pMarkers.get());
+        m_pCamera.reset(oGetLegacyFactory()->Create(1, CKSrvCamera::ClassId));
+        ASSERT_NE(nullptr, dynamic_cast<CKSrvCamera*>(m_pCamera.get()));
+        oGetLegacyYellowPages()->SetCameraService(m_pCamera.get());
+    }
+    void TearDown() override
+    {
+        oGetLegacyYellowPages()->SetCameraService(nullptr);
+        oGetLegacyYellowPages()->SetMarkerService(nullptr);
+        m_pCamera.reset();
+        m_pMarkers.reset();
+        KCharacterTest::TearDown();
+    }
+    static oSLegacyTrioRecord Record()
+    {
+        oSLegacyTrioRecord o;
+        o.m_auHeroes = {TorvikRef, GrumboRef, WuffelRef};
+        o.m_fSwitchBlendDistance = 4.0f;
+        o.m_avMarkers[0] = {0, 1, 2};
+        o.m_avMarkers[1] = {3};
+        o.m_avMarkers[2] = {2, 1, 0};
+        return o;
+    }
+    static oSLegacyHeroRecord Hero(int a_iHero)
+    {
+        oSLegacyHeroRecord o;
+        o.m_oHook = {oLegacyNoRef, 0, oLegacyNoRef, LeafRef(a_iHero)};
+        o.m_uGroup = TrioRef;
+        return o;
+    }
+    std::vector<oSLegacyClassRecords> Level(const std::vector<std::uint8_t>& a_rTrio) const
+    {
+        return {
+            {2, 28, 1, 1, 0, {oLegacyTorvikData(Hero(0), oSLegacyTorvikTail())}},
+            {2, 29, 1, 1, 0, {oLegacyGrumboData(Hero(1), oSLegacyGrumboTail())}},
+            {2, 30, 1, 1, 0, {oLegacyWuffelData(Hero(2), oSLegacyWuffelTail())}},
+            {4, 12, 1, 1, 0, {a_rTrio}},
+            {11, 8, 3, 2, 0, {Leaf(0.0f), Leaf(1.0f), Leaf(2.0f)}},
+        };
+    }
+    CKGrpTrio* LoadTrio(const oSLegacyTrioRecord& a_rRecord = Record())
+    {
+        if (Load(Level(oLegacyTrioData(a_rRecord))) != 1)
+            return nullptr;
+        return At<CKGrpTrio>(TrioRef);
+    }
+    CKSrvCamera& Camera() const { return *dynamic_cast<CKSrvCamera*>(m_pCamera.get()); }
+    // The bytes of a save of one kind through the loader's references.
+    std::vector<std::uint8_t> SavedAs(CKGrpTrio* a_pTrio, int a_iKind)
+    {
+        KFwRefWriter oWriter(m_pLoader.get());
+        KMemBytes oOut({});
+        oOut.m_oFile.SetWriter(&oWriter);
+        EXPECT_EQ(1, a_pTrio->Save(&oOut.m_oFile, a_iKind));
+        return oOut.Used();
+    }
+    int LoadAs(CKGrpTrio* a_pTrio, const std::vector<std::uint8_t>& a_rBytes, int a_iKind)
+    {
+        KMemBytes oIn(a_rBytes);
+        oIn.m_oFile.SetReader(m_pLoader.get());
+        return a_pTrio->Load(&oIn.m_oFile, a_iKind);
+    }
+    static void Place(IKHkTrio* a_pHero, const KV3d& a_rAt)
+    {
+        SetNodeMatrixPosition(a_pHero->m_pNode, {a_rAt.x, a_rAt.y, a_rAt.z});
+        GfxFrameGetWorldMatrix(a_pHero->m_pNode->GetFrame());
+    }
+
+    std::unique_ptr<CKSrvMarker> m_pMarkers;
+    std::unique_ptr<IKBaseClass, KServiceDeleter> m_pCamera;
+};
+} // namespace
+
+TEST_F(CKGrpTrioLevelTest, TheLevelRecordNamesTheHeroesAndItsMarkersAndSavesBackByteForByte)
+{
+    const std::vector<std::uint8_t> vRecord = oLegacyTrioData(Record());
+    // The group part (28), rows 1-24 (206), the kind-0 sub-records (21, 21,
+    // 20 and a texture name of 2), rows 28-33 (32), the event words (38),
+    // the marker lists (1 + 12, 1 + 4, 1 + 12), rows 41-64 (206 and two
+    // texture names of 2) and rows 65-68 (20).
+    EXPECT_EQ(28u + 206u + 64u + 32u + 38u + 31u + 210u + 20u, vRecord.size());
+    EXPECT_EQ(206u + 32u + 31u + 20u, oLegacyTrioData(Record(), 1).size());
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    EXPECT_EQ(At<CKHkTorvik>(TorvikRef), pTrio->m_apHero[0]);
+    EXPECT_EQ(At<CKHkGrumbo>(GrumboRef), pTrio->m_apHero[1]);
+    EXPECT_EQ(At<CKHkWuffel>(WuffelRef), pTrio->m_apHero[2]);
+    EXPECT_EQ(4.0f, pTrio->m_fSwitchBlendDistance);
+    EXPECT_NEAR(180.0f * 0.01745329f, pTrio->m_fControlTurnRate, 1e-6f);
+    EXPECT_EQ(-1000.0f, pTrio->m_fFightEndTime);
+    ASSERT_EQ(3, pTrio->m_vpGoMarkers.GetCount());
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(m_pMarkers->GetMarker(i), pTrio->m_vpGoMarkers.At(i)) << i;
+        EXPECT_EQ(m_pMarkers->GetMarker(2 - i), pTrio->m_vpTeleportMarkers.At(i)) << i;
+    }
+    EXPECT_EQ(m_pMarkers->GetMarker(3), pTrio->m_vpJumpMarkers.At(0));
+    // Kind 0 is saved with its group part, so that it loads again.
+    const std::vector<std::uint8_t> vSaved = Saved(pTrio);
+    ASSERT_EQ(vRecord.size(), vSaved.size());
+    for (std::size_t i = 0; i < vRecord.size(); ++i)
+        ASSERT_EQ(vRecord[i], vSaved[i]) << i;
+    EXPECT_EQ(1, LoadAs(pTrio, vRecord, KSaveLevel));
+    EXPECT_EQ(vRecord, Saved(pTrio));
+}
+
+TEST_F(CKGrpTrioLevelTest, KindOneRecordsRoundTripWithTheirMarkersAndLeaveTheLevelRows)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    pTrio->m_fBeamReach = 2.5f;
+    pTrio->m_afFollowTuning[10] = 7.0f;
+    pTrio->m_aoRingParams[1].m_fEndMargin = 0.25f;
+    pTrio->m_fFightEndDelay = 3.5f;
+    pTrio->m_fSpare5 = 9.0f;
+    pTrio->m_u16FightEndEvent = 77;
+    pTrio->m_vpJumpMarkers.m_vSlots = {nullptr, m_pMarkers->GetMarker(1)};
+    const std::vector<std::uint8_t> vKind1 = SavedAs(pTrio, 1);
+    EXPECT_EQ(206u + 32u + 13u + 9u + 13u + 20u, vKind1.size());
+    CKGrpTrio oCopy;
+    ASSERT_EQ(1, LoadAs(&oCopy, vKind1, 1));
+    EXPECT_EQ(2.5f, oCopy.m_fBeamReach);
+    EXPECT_EQ(7.0f, oCopy.m_afFollowTuning[10]);
+    EXPECT_EQ(0.25f, oCopy.m_aoRingParams[1].m_fEndMargin);
+    EXPECT_EQ(3.5f, oCopy.m_fFightEndDelay);
+    EXPECT_EQ(9.0f, oCopy.m_fSpare5);
+    EXPECT_EQ(0xFFFF, oCopy.m_u16FightEndEvent) << "a kind-0 row";
+    ASSERT_EQ(2, oCopy.m_vpJumpMarkers.GetCount());
+    EXPECT_EQ(nullptr, oCopy.m_vpJumpMarkers.At(0));
+    EXPECT_EQ(m_pMarkers->GetMarker(1), oCopy.m_vpJumpMarkers.At(1));
+    EXPECT_EQ(pTrio->m_apHero[1], oCopy.m_apHero[1]);
+    EXPECT_EQ(vKind1, SavedAs(&oCopy, 1));
+    // The game saves carry nothing.
+    for (int iKind : {KSaveCheckpoint, KSaveProgress, KSaveOptions})
+    {
+        EXPECT_TRUE(SavedAs(pTrio, iKind).empty()) << iKind;
+        EXPECT_EQ(1, LoadAs(pTrio, {}, iKind)) << iKind;
+    }
+    for (IKHook*& p : oCopy.m_apHero)
+        p = nullptr;
+}
+
+TEST_F(CKGrpTrioLevelTest, MarkerIndicesOutsideTheTableAreEmptySlotsAndACountOfZeroAnEmptyList)
+{
+    oSLegacyTrioRecord oRecord = Record();
+    oRecord.m_avMarkers[0] = {-1, 4, 64, INT_MAX, INT_MIN, 3};
+    oRecord.m_avMarkers[1] = {};
+    CKGrpTrio* pTrio = LoadTrio(oRecord);
+    ASSERT_NE(nullptr, pTrio);
+    ASSERT_EQ(6, pTrio->m_vpGoMarkers.GetCount());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(nullptr, pTrio->m_vpGoMarkers.At(i)) << i;
+    EXPECT_EQ(m_pMarkers->GetMarker(3), pTrio->m_vpGoMarkers.At(5));
+    EXPECT_EQ(0, pTrio->m_vpJumpMarkers.GetCount());
+    EXPECT_EQ(1u, pTrio->m_vpJumpMarkers.m_vSlots.capacity());
+    // Empty slots save as -1.
+    oRecord.m_avMarkers[0] = {-1, -1, -1, -1, -1, 3};
+    EXPECT_EQ(oLegacyTrioData(oRecord), Saved(pTrio));
+}
+
+TEST_F(CKGrpTrioLevelTest, RecordsWithoutTwoHumanHeroesOrWithoutTheirHeroesFailTheLoad)
+{
+    struct SCase
+    {
+        const char* m_pWhat;
+        std::uint8_t m_uLeader, m_uTracker;
+        std::uint32_t m_uDog;
+        bool m_bLoads;
+    };
+    const SCase aCases[] = {
+        {"Torvik leads", 0, 1, WuffelRef, true},
+        {"Grumbo leads", 1, 0, WuffelRef, true},
+        {"the dog leads", 2, 1, WuffelRef, false},
+        {"one hero in both roles", 0, 0, WuffelRef, false},
+        {"a leader past the heroes", 200, 1, WuffelRef, false},
+        {"no dog", 0, 1, oLegacyNoRef, false},
+        {"a leaf for a dog", 0, 1, LeafRef(0), false},
+    };
+    for (const SCase& c : aCases)
+    {
+        oSLegacyTrioRecord oRecord = Record();
+        oRecord.m_uLeader = c.m_uLeader;
+        oRecord.m_uTracker = c.m_uTracker;
+        oRecord.m_auHeroes[2] = c.m_uDog;
+        EXPECT_EQ(c.m_bLoads, Load(Level(oLegacyTrioData(oRecord))) == 1) << c.m_pWhat;
+    }
+}
+
+TEST_F(CKGrpTrioLevelTest, TheQueriesAnswerFromTheLeaderAndTheTracker)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    auto* pTorvik = At<CKHkTorvik>(TorvikRef);
+    auto* pGrumbo = At<CKHkGrumbo>(GrumboRef);
+    Place(pTorvik, {1.0f, 2.0f, 3.0f});
+    Place(pGrumbo, {4.0f, 5.0f, 6.0f});
+    EXPECT_EQ(pTorvik, pTrio->GetLeader());
+    EXPECT_EQ(pGrumbo, pTrio->GetTracker());
+    EXPECT_EQ(3.0f, pTrio->GetLeaderPosition().z);
+    EXPECT_EQ(6.0f, pTrio->GetTrackerPosition().z);
+    EXPECT_EQ(pTorvik->m_pNode, pTrio->GetLeaderNode());
+    // The ground: none in the air, except for the "Any" question.
+    CDynamicGround oGround;
+    pTorvik->m_oGround.m_pMesh = &oGround;
+    pTorvik->m_oGround.m_iState = CSGroundContact::OnSurface;
+    EXPECT_EQ(&oGround, pTrio->GetLeaderGround());
+    pTorvik->m_u32Air = 1;
+    EXPECT_EQ(nullptr, pTrio->GetLeaderGround());
+    EXPECT_EQ(&oGround, pTrio->GetLeaderGroundAny());
+    pTorvik->m_u32Air = 0;
+    pTorvik->m_oGround.m_pMesh = nullptr;
+    // In action: its prop shown in fight phases 1 to 3.
+    pTorvik->m_bPropAShown = 1;
+    for (int iPhase : {0, 1, 3, 4})
+    {
+        pTorvik->SetFightPhase(iPhase);
+        EXPECT_EQ(iPhase >= 1 && iPhase <= 3, pTrio->IsLeaderInAction()) << iPhase;
+    }
+    pTorvik->SetFightPhase(0);
+    pGrumbo->m_u8Control = 1 | (3 << 1);
+    EXPECT_EQ(3, pTrio->GetHeroMode(1));
+    EXPECT_TRUE(pTrio->IsHeroFollower(1));
+    KFwHook oOther;
+    EXPECT_EQ(3, pTrio->GetHeroIndex(&oOther));
+    EXPECT_EQ(2, pTrio->GetHeroIndex(At<CKHkWuffel>(WuffelRef)));
+}
+
+TEST_F(CKGrpTrioLevelTest, SwitchingTheLeadKeepsTheModeBasesAndBlendsOnlyBelowTheDistance)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    auto* pTorvik = At<CKHkTorvik>(TorvikRef);
+    auto* pGrumbo = At<CKHkGrumbo>(GrumboRef);
+    struct SCase
+    {
+        const char* m_pWhat;
+        int m_iMessage;
+        float m_fApart;
+        int m_iBase;
+        bool m_bSwitched;
+        float m_fBlend;
+    };
+    const SCase aCases[] = {
+        {"to the leader itself", 0x4800, 1.0f, 0, false, -1.0f},
+        {"near: a blend", 0x4801, 3.9f, 0, true, 1.0f},
+        {"at the distance: a cut", 0x4801, 4.0f, 0, true, 0.0f},
+        {"far, always blending", 0x48B8, 40.0f, 0, true, 1.0f},
+        {"on a boat", 0x4801, 1.0f, 2, true, 1.0f},
+    };
+    for (const SCase& c : aCases)
+    {
+        pTrio->m_u8Leader = 0;
+        pTrio->m_u8Tracker = 1;
+        pTorvik->m_u8Control = std::uint8_t(c.m_iBase << 1);
+        pGrumbo->m_u8Control = std::uint8_t(((c.m_iBase + 1) << 1) | 1);
+        pGrumbo->m_u8TrackerRequest = 5;
+        pTorvik->m_uTrackFlags = pGrumbo->m_uTrackFlags = 0;
+        Place(pTorvik, {0.0f, 0.0f, 0.0f});
+        Place(pGrumbo, {c.m_fApart, 0.0f, 0.0f});
+        Camera().m_pFollowedNode = nullptr;
+        Camera().m_fBlendDuration = -1.0f;
+        Camera().m_uFlags = 1u << 1;
+        EXPECT_EQ(0, pTrio->OnMessage(c.m_iMessage, nullptr)) << c.m_pWhat;
+        const int iLeader = c.m_bSwitched ? 1 : 0;
+        IKHkTrio* pLeader = iLeader ? static_cast<IKHkTrio*>(pGrumbo) : pTorvik;
+        IKHkTrio* pTracker = iLeader ? static_cast<IKHkTrio*>(pTorvik) : pGrumbo;
+        EXPECT_EQ(iLeader, pTrio->m_u8Leader) << c.m_pWhat;
+        EXPECT_EQ(1 - iLeader, pTrio->m_u8Tracker) << c.m_pWhat;
+        EXPECT_EQ(c.m_iBase, pLeader->GetControlMode()) << c.m_pWhat;
+        EXPECT_FALSE(pLeader->IsFollower()) << c.m_pWhat;
+        EXPECT_EQ(c.m_iBase + 1, pTracker->GetControlMode()) << c.m_pWhat;
+        EXPECT_TRUE(pTracker->IsFollower()) << c.m_pWhat;
+        EXPECT_EQ(c.m_bSwitched ? 0 : 5, pTracker->m_u8TrackerRequest) << c.m_pWhat;
+        EXPECT_EQ(c.m_bSwitched, (pTracker->m_uTrackFlags & (1u << 11)) != 0) << c.m_pWhat;
+        EXPECT_EQ(c.m_bSwitched ? pGrumbo->m_pNode : nullptr, Camera().m_pFollowedNode) << c.m_pWhat;
+        EXPECT_EQ(c.m_fBlend, Camera().m_fBlendDuration) << c.m_pWhat;
+        EXPECT_EQ(c.m_bSwitched ? 0u : 2u, Camera().m_uFlags & (1u << 1)) << c.m_pWhat;
+    }
+    // Nobody takes the lead while the leader's m_u32Misc bit 2 is set.
+    pTrio->m_u8Leader = 0;
+    pTrio->m_u8Tracker = 1;
+    pTorvik->m_u8Control = 0;
+    pGrumbo->m_u8Control = 3;
+    pTorvik->m_u32Misc = 1u << 2;
+    EXPECT_EQ(0, pTrio->OnMessage(0x4801, nullptr));
+    EXPECT_EQ(0, pTrio->m_u8Leader);
+    pTorvik->m_u32Misc = 0;
+}
+
+TEST_F(CKGrpTrioLevelTest, TheControlHeadingTurnsTheShortWayAndSnapsWhileTheLeaderStands)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    auto* pTorvik = At<CKHkTorvik>(TorvikRef);
+    const float fTarget = 0.1f;
+    Camera().m_vViewDirection = {std::cos(fTarget), -0.5f, std::sin(fTarget)};
+    pTrio->m_fControlTurnRate = 5.0f;
+    struct SCase
+    {
+        float m_fFrom, m_fDelta, m_fTo;
+        bool m_bStill;
+    };
+    const SCase aCases[] = {
+        {6.2f, 0.01f, 6.25f, false},                  // up toward 2 pi
+        {6.26f, 0.01f, 6.31f - 6.2831855f, false},    // through 2 pi: wraps
+        {6.2f, 0.1f, fTarget, false},                 // a step past the target lands on it
+        {0.5f, 0.01f, 0.45f, false},                  // down toward the target
+        {3.0f, 0.01f, fTarget, true},                 // standing: the camera's heading
+    };
+    for (const SCase& c : aCases)
+    {
+        pTorvik->m_vStick = c.m_bStill ? KV3d{} : KV3d{0.0f, 0.0f, 1.0f};
+        pTrio->m_fControlHeading = c.m_fFrom;
+        pTrio->UpdateControlHeading(c.m_fDelta);
+        EXPECT_NEAR(fTarget, pTrio->m_fControlHeadingTarget, 1e-5f);
+        EXPECT_NEAR(c.m_fTo, pTrio->m_fControlHeading, 1e-5f) << c.m_fFrom;
+        EXPECT_NEAR(std::cos(c.m_fTo), pTrio->m_v3ControlDir.x, 1e-5f) << c.m_fFrom;
+        EXPECT_NEAR(std::sin(c.m_fTo), pTrio->m_v3ControlDir.z, 1e-5f) << c.m_fFrom;
+    }
+    // A view straight down has no heading: 0.
+    Camera().m_vViewDirection = {0.0f, -1.0f, 0.0f};
+    pTrio->UpdateControlHeading(0.02f);
+    EXPECT_EQ(0.0f, pTrio->m_fControlHeadingTarget);
+}
+
+TEST_F(CKGrpTrioLevelTest, TheFrameLatchesForgetAnnouncementsAFrameAfterTheyStop)
+{
+    CKGrpTrio oTrio;
+    CKGrpTrio oVehicle;
+    oTrio.m_pVehicle = oTrio.m_pTorch = &oVehicle;
+    oTrio.m_uGroupFlags = CKGrpTrio::FlagVehicleAnnounced | CKGrpTrio::FlagBoat | CKGrpTrio::FlagTorch
+                        | CKGrpTrio::FlagListsFresh | CKGrpTrio::FlagTransient;
+    oTrio.LatchFlags();
+    EXPECT_EQ(&oVehicle, oTrio.m_pVehicle);
+    EXPECT_EQ(&oVehicle, oTrio.m_pTorch);
+    EXPECT_EQ(CKGrpTrio::FlagBoat, oTrio.m_uGroupFlags);
+    oTrio.LatchFlags();
+    EXPECT_EQ(nullptr, oTrio.m_pVehicle);
+    EXPECT_EQ(nullptr, oTrio.m_pTorch);
+    EXPECT_EQ(0u, oTrio.m_uGroupFlags);
+    // A held vehicle stays.
+    oTrio.m_pVehicle = &oVehicle;
+    oTrio.m_uGroupFlags = CKGrpTrio::FlagVehicleHeld | CKGrpTrio::FlagBallista;
+    oTrio.LatchFlags();
+    EXPECT_EQ(&oVehicle, oTrio.m_pVehicle);
+    EXPECT_EQ(CKGrpTrio::FlagVehicleHeld | CKGrpTrio::FlagBallista, oTrio.m_uGroupFlags);
+}
+
+TEST_F(CKGrpTrioLevelTest, TheLifeNeedsAHeroesGroupAndRunsItsFrame)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    for (const auto& [uGroup, iAnswer] : {std::pair{TrioRef, 1}, std::pair{TorvikRef, 0}, std::pair{oLegacyNoRef, 1}})
+    {
+        CKGrpTrioLife oLife;
+        KMemBytes oBytes(oLegacyTrioLifeData(oLegacyNoRef, uGroup));
+        oBytes.m_oFile.SetReader(m_pLoader.get());
+        EXPECT_EQ(iAnswer, oLife.Load(&oBytes.m_oFile, KSaveLevel)) << uGroup;
+    }
+    CKGrpTrioLife oLife;
+    oLife.m_pGroup = pTrio;
+    EXPECT_EQ(pTrio, oLife.GetTrio());
+    EXPECT_TRUE(oLife.IsKindOf(389u));
+    pTrio->m_pVehicle = pTrio;
+    pTrio->m_uGroupFlags = CKGrpTrio::FlagVehicleAnnounced;
+    oLife.Start();
+    EXPECT_EQ(nullptr, pTrio->m_pVehicle) << "the member reset";
+    pTrio->m_pVehicle = pTrio;
+    oLife.Update(&m_oTime);
+    EXPECT_EQ(nullptr, pTrio->m_pVehicle) << "no announcement this frame";
+    oLife.Stop();
+}
