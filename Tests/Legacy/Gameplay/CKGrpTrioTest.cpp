@@ -1,6 +1,7 @@
 #include "KCharacterTestHelpers.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
@@ -415,4 +416,109 @@ TEST_F(CKGrpTrioLevelTest, TheLifeNeedsAHeroesGroupAndRunsItsFrame)
     oLife.Update(&m_oTime);
     EXPECT_EQ(nullptr, pTrio->m_pVehicle) << "no announcement this frame";
     oLife.Stop();
+}
+
+TEST_F(CKGrpTrioLevelTest, MarkerOrdersGoByTheirEventRangesAndEmptySlotsAnswerTwo)
+{
+    oSLegacyTrioRecord oRecord = Record();
+    oRecord.m_avMarkers[0] = {};
+    oRecord.m_avMarkers[1] = {3, -1};
+    CKGrpTrio* pTrio = LoadTrio(oRecord);
+    ASSERT_NE(nullptr, pTrio);
+    auto* pGrumbo = At<CKHkGrumbo>(GrumboRef);
+    struct SCase
+    {
+        int m_iMessage, m_iAnswer;
+        std::uint8_t m_uRequest;
+    };
+    const SCase aCases[] = {
+        {0x4813, 2, 7}, // go-marker 0 of an empty list
+        {0x4845, 0, 2}, // event 69: jump-marker 0
+        {0x4846, 2, 7}, // jump-marker 1: an empty slot
+        {0x4808, 1, 7}, // not an event of the group
+        {0x48F3, 1, 7},
+    };
+    for (const SCase& c : aCases)
+    {
+        pGrumbo->m_u8TrackerRequest = 7;
+        EXPECT_EQ(c.m_iAnswer, pTrio->OnMessage(c.m_iMessage, nullptr)) << std::hex << c.m_iMessage;
+        EXPECT_EQ(c.m_uRequest, pGrumbo->m_u8TrackerRequest) << std::hex << c.m_iMessage;
+    }
+    pGrumbo->m_u8TrackerRequest = 0;
+    ASSERT_EQ(0, pTrio->OnMessage(0x4845, nullptr));
+    EXPECT_EQ(m_pMarkers->GetMarker(3)->m_afPosition[0], pGrumbo->m_vTrackGoal.x);
+    EXPECT_FLOAT_EQ(m_pMarkers->GetMarker(3)->GetDirection().z, pGrumbo->m_vTrackGoalDir.z);
+}
+
+TEST_F(CKGrpTrioLevelTest, WaitAndFollowOrdersAreRefusedToAJumpingFollowerWithItsOwnRequestNamed)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    auto* pGrumbo = At<CKHkGrumbo>(GrumboRef);
+    auto* pDog = At<CKHkWuffel>(WuffelRef);
+    KSetCallRecording(true);
+    struct SCase
+    {
+        int m_iMessage;
+        IKHkTrio* m_pHero;
+        std::uint8_t m_uBefore, m_uAfter;
+        const char* m_pText;
+    };
+    const SCase aCases[] = {
+        {0x4802, pGrumbo, 0, 3, nullptr},
+        {0x4803, pGrumbo, 3, 0, nullptr},
+        {0x4802, pGrumbo, 2, 2,
+         "Trio.Text(On demande au Tracker de passer dans l'état -Attendre- alors qu'il est dans l'état -Sauter à "
+         "position-. C'est interdit.)"},
+        {0x4878, pDog, 13, 13,
+         "Trio.Text(On demande à Wuffel de passer dans l'état -Suivre Leader- alors qu'il est dans l'état -Aller à "
+         "homme indice-. C'est interdit.)"},
+        {0x4877, pDog, 1, 3, nullptr},
+    };
+    for (const SCase& c : aCases)
+    {
+        pGrumbo->m_u8TrackerRequest = pDog->m_u8TrackerRequest = 1;
+        c.m_pHero->m_u8TrackerRequest = c.m_uBefore;
+        KTakeRecordedCalls();
+        EXPECT_EQ(0, pTrio->OnMessage(c.m_iMessage, nullptr)) << std::hex << c.m_iMessage;
+        EXPECT_EQ(c.m_uAfter, c.m_pHero->m_u8TrackerRequest) << std::hex << c.m_iMessage;
+        const std::vector<std::string> vCalls = KTakeRecordedCalls();
+        const bool bText = vCalls.size() == 2 && c.m_pText && vCalls[1] == c.m_pText;
+        EXPECT_TRUE(c.m_pText ? bText : vCalls.size() == 1) << std::hex << c.m_iMessage << " " << vCalls.back();
+    }
+    KSetCallRecording(false);
+}
+
+TEST_F(CKGrpTrioLevelTest, VehiclesAnnounceThemselvesUnlessASequenceRunsAndBoardingSetsTheModes)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    CKGrpTrio oBoat, oBallista;
+    EXPECT_EQ(2, pTrio->OnMessage(0x4901, nullptr));
+    EXPECT_EQ(0, pTrio->OnMessage(0x4A01, &oBallista));
+    EXPECT_EQ(&oBallista, pTrio->m_pVehicle);
+    EXPECT_EQ(CKGrpTrio::FlagBallista, pTrio->m_uGroupFlags & (CKGrpTrio::FlagBoat | CKGrpTrio::FlagBallista));
+    EXPECT_EQ(0, pTrio->OnMessage(0x4809, nullptr));
+    EXPECT_EQ(4, pTrio->GetHeroMode(0));
+    // During the ballista sequence a boat's announcement is ignored.
+    EXPECT_EQ(0, pTrio->OnMessage(0x4901, &oBoat));
+    EXPECT_EQ(&oBallista, pTrio->m_pVehicle);
+    EXPECT_EQ(0, pTrio->OnMessage(0x4806, nullptr));
+    EXPECT_EQ(0u, pTrio->m_uGroupFlags & CKGrpTrio::FlagVehicleHeld);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(0, pTrio->GetHeroMode(i)) << i;
+    // Boarding: every hero in mode 2 plus its follower flag.
+    At<CKHkGrumbo>(GrumboRef)->m_u8Control = 1;
+    At<CKHkWuffel>(WuffelRef)->m_u8Control = 1;
+    EXPECT_EQ(0, pTrio->OnMessage(0x4901, &oBoat));
+    EXPECT_EQ(0, pTrio->OnMessage(0x4807, nullptr));
+    EXPECT_EQ(2, pTrio->GetHeroMode(0));
+    EXPECT_EQ(3, pTrio->GetHeroMode(1));
+    EXPECT_EQ(3, pTrio->GetHeroMode(2));
+    // The fight reset.
+    pTrio->m_uGroupFlags |= CKGrpTrio::FlagFight;
+    pTrio->m_fFightEndTime = 5.0f;
+    EXPECT_EQ(0, pTrio->OnMessage(0x2000, nullptr));
+    EXPECT_FALSE(pTrio->IsInFight());
+    EXPECT_EQ(-1000.0f, pTrio->m_fFightEndTime);
 }

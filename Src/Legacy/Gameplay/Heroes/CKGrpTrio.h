@@ -68,6 +68,13 @@ public:
         float m_fEndMargin = 0.0f;
         float m_fTurnPerGrowth = 0.0f;
     };
+    // The parameter of an order that carries a goal: where (three floats)
+    // and which way (three floats).
+    struct SGoal
+    {
+        const void* m_pPosition = nullptr;
+        const void* m_pDirection = nullptr;
+    };
     // Markers of the marker service's current table; a slot may be empty.
     struct SMarkerList
     {
@@ -389,6 +396,20 @@ private:
     }
     int LeaderMode() const { return GetHeroMode(m_u8Leader); }
     bool TransferRecord(IKFile* a_pFile, int a_iKind, bool a_bRead);
+    // The group's events and orders (family 0x48), by event.
+    int OnFamily72(int a_iEvent, void* a_pParameter);
+    // Whether a follower may be told to wait or follow; the order itself
+    // (a refusal formats its diagnostic text with the follower's request).
+    bool MayOrder(const IKHkTrio& a_rFollower) const;
+    int OrderWaitOrFollow(IKHkTrio* a_pFollower, bool a_bWait, const char* a_pRefusal);
+    // The tracker to go-marker (list 0) or jump-marker (list 1) n; a hero
+    // teleported to teleport-marker n. 2 for an empty or missing slot.
+    int OrderToMarker(int a_iList, int a_iIndex);
+    int TeleportToMarker(int a_iHero, int a_iIndex);
+    // A boat, ballista or stele announces itself (ignored while a vehicle
+    // sequence runs); leaving it gives every hero its base mode 0.
+    void AnnounceVehicle(IKBaseClass* a_pVehicle, std::uint32_t a_uKind);
+    int LeaveVehicle();
     // The world position of a hero's node into a_rOut (the shared zero
     // vector without one).
     const KV3d& HeroPosition(int a_iHero, KV3d& a_rOut) const;

@@ -459,8 +459,9 @@ int IKHkTrio::RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
             // The other hero is sent to the spot this one does not take.
             KHeroControlAnswer oSpot{bFirstLeads ? rTalk.m_vSecondPos : rTalk.m_vFirstPos,
                                      bFirstLeads ? rTalk.m_vSecondDir : rTalk.m_vFirstDir};
+            const CKGrpTrio::SGoal oGoal{&oSpot.m_vPosition, &oSpot.m_vFacing};
             if (m_pGroup)
-                m_pGroup->OnMessage(bHint ? 0x48BA : 0x48EF, &oSpot);
+                m_pGroup->OnMessage(bHint ? 0x48BA : 0x48EF, const_cast<CKGrpTrio::SGoal*>(&oGoal));
             m_fActionTime = fNow;
             FixPathPosition();
             m_u32Action &= ~SpecialBit(bHint ? 2 : 4);
@@ -675,13 +676,15 @@ int IKHkTrio::RunTrioCatapult(int a_iPhase)
             {
                 KHeroControlAnswer oSeat;
                 SeatPose(m_apSeats[iTracker], oSeat.m_vPosition, oSeat.m_vFacing);
-                m_pGroup->OnMessage(0x4804, &oSeat);
+                CKGrpTrio::SGoal oGoal{&oSeat.m_vPosition, &oSeat.m_vFacing};
+                m_pGroup->OnMessage(0x4804, &oGoal);
             }
             if (m_apSeats[2])
             {
                 KHeroControlAnswer oSeat;
                 SeatPose(m_apSeats[2], oSeat.m_vPosition, oSeat.m_vFacing);
-                m_pGroup->OnMessage(0x4879, &oSeat);
+                CKGrpTrio::SGoal oGoal{&oSeat.m_vPosition, &oSeat.m_vFacing};
+                m_pGroup->OnMessage(0x4879, &oGoal);
             }
         }
         m_fActionTime = fNow;
