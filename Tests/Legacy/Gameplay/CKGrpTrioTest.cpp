@@ -522,3 +522,165 @@ TEST_F(CKGrpTrioLevelTest, VehiclesAnnounceThemselvesUnlessASequenceRunsAndBoard
     EXPECT_FALSE(pTrio->IsInFight());
     EXPECT_EQ(-1000.0f, pTrio->m_fFightEndTime);
 }
+
+namespace
+{
+// An enemy for the group's fight detection: its status word (0x4C01) and
+// fight number (0x4C1A; 15 none), on a node of its own.
+class KTrioTestEnemy : public KTFwHook<232>
+{
+public:
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if (a_iMessage == 0x4C01 && a_pParameter)
+        {
+            *static_cast<std::uint32_t*>(a_pParameter) = m_uStatus;
+            return 0;
+        }
+        if (a_iMessage == 0x4C1A && a_pParameter && m_uFight != 15)
+            *static_cast<std::uint32_t*>(a_pParameter) = m_uFight;
+        return 1;
+    }
+    std::uint32_t m_uStatus = 1;
+    std::uint32_t m_uFight = 15;
+    std::unique_ptr<CSGLeaf> m_pOwnNode;
+};
+
+using KTrioTestSquadPool = KTFwGroup<IKHook, 44>;
+} // namespace
+
+class CKGrpTrioFightTest : public CKGrpTrioLevelTest
+{
+protected:
+    void SetUp() override
+    {
+        CKGrpTrioLevelTest::SetUp();
+        m_pTrio = LoadTrio();
+        ASSERT_NE(nullptr, m_pTrio);
+        m_pTrio->m_pEnemyGroupRoot = &m_oRoot;
+        m_pTrio->m_fFightRadius = 10.0f;
+        m_pTrio->m_fFightInnerRadius = 2.0f;
+        m_pTrio->m_fFightTriggerDistance = 5.0f;
+        m_pTrio->m_fFightEndDelay = 1.0f;
+        for (int i = 0; i < 15; ++i)
+            m_pTrio->m_au16FightEvents[i] = std::uint16_t(100 + i);
+        m_pTrio->m_u16FightEndEvent = 99;
+        Place(At<CKHkTorvik>(TorvikRef), {0.0f, 0.0f, 0.0f});
+        KSetCallRecording(true);
+    }
+    void TearDown() override
+    {
+        KSetCallRecording(false);
+        m_oRoot.m_pFirstChild = nullptr;
+        m_oRoot.m_pFirstHook = nullptr;
+        m_oPool.m_pFirstHook = nullptr;
+        m_vEnemies.clear();
+        CKGrpTrioLevelTest::TearDown();
+    }
+    // Enemies at the given x (z = 0) in a group's hook list, in order.
+    void Add(IKGroup<IKHook>& a_rGroup, const std::vector<float>& a_rX, std::uint32_t a_uStatus = 1)
+    {
+        IKHook** ppLink = &a_rGroup.m_pFirstHook;
+        while (*ppLink)
+            ppLink = &(*ppLink)->m_pNextHook;
+        for (float x : a_rX)
+        {
+            auto p = std::make_unique<KTrioTestEnemy>();
+            p->m_pOwnNode = std::make_unique<CSGLeaf>();
+            p->m_pNode = p->m_pOwnNode.get();
+            SetNodeMatrixPosition(p->m_pNode, {x, 3.0f, 0.0f});
+            GfxFrameGetWorldMatrix(p->m_pNode->GetFrame());
+            p->m_pNode->m_uStamp = KSceneFrameCounter();
+            p->m_uStatus = a_uStatus;
+            *ppLink = p.get();
+            ppLink = &p->m_pNextHook;
+            m_vEnemies.push_back(std::move(p));
+        }
+    }
+    CKGrpTrio* m_pTrio = nullptr;
+    KFwGroup m_oRoot;
+    KTrioTestSquadPool m_oPool;
+    std::vector<std::unique_ptr<KTrioTestEnemy>> m_vEnemies;
+};
+
+TEST_F(CKGrpTrioFightTest, TheListsKeepFortyNineEnemiesWithinTheRadiusAndNoneOfThePools)
+{
+    // No tree: empty lists, yet up to date.
+    m_pTrio->m_pEnemyGroupRoot = nullptr;
+    m_pTrio->CollectEnemiesNearby();
+    EXPECT_EQ(0, m_pTrio->m_u8NearCountA + m_pTrio->m_u8NearCountB);
+    EXPECT_NE(0u, m_pTrio->m_uGroupFlags & CKGrpTrio::FlagListsFresh);
+    m_pTrio->m_pEnemyGroupRoot = &m_oRoot;
+    // A child group first (visited before the root's own hooks): one at the
+    // radius, a lost one, an excluded one, other kinds; then the pool's
+    // (never listed); then the root's 60 seizable ones in range, of which
+    // the full list stops the visit at 49.
+    KFwGroup oChild;
+    Add(oChild, {10.0f});
+    Add(oChild, {1.0f}, 1u | (1u << 1));
+    Add(oChild, {1.0f}, 1u | (1u << 10));
+    Add(oChild, {3.0f, 10.0f}, 0u);
+    Add(oChild, {1.0f}, 1u << 1);
+    Add(m_oPool, {1.0f, 1.0f}, 0u);
+    Add(m_oRoot, std::vector<float>(60, 1.0f));
+    m_oRoot.m_pFirstChild = &oChild;
+    oChild.m_pNextGroup = &m_oPool;
+    oChild.m_pParent = m_oPool.m_pParent = &m_oRoot;
+    // A new frame: the lists are collected again on the first question.
+    m_pTrio->LatchFlags();
+    EXPECT_EQ(49, m_pTrio->HasNearSeizable());
+    EXPECT_EQ(m_vEnemies[8].get(), m_pTrio->GetNearSeizable()[0]);
+    EXPECT_EQ(m_vEnemies[8 + 48].get(), m_pTrio->GetNearSeizable()[48]);
+    EXPECT_EQ(nullptr, m_pTrio->GetNearSeizable()[49]);
+    EXPECT_FLOAT_EQ(1.0f, m_pTrio->GetNearSeizableDist()[0]);
+    EXPECT_EQ(1, m_pTrio->HasNearOther());
+    EXPECT_EQ(m_vEnemies[3].get(), m_pTrio->GetNearOther()[0]);
+    EXPECT_FLOAT_EQ(3.0f, m_pTrio->GetNearOtherDist()[0]);
+    EXPECT_TRUE(m_pTrio->IsEnemyClose());
+    EXPECT_EQ(50, m_pTrio->GetNearEnemyCount());
+    oChild.m_pFirstHook = nullptr;
+    m_oRoot.m_pFirstChild = nullptr;
+}
+
+TEST_F(CKGrpTrioFightTest, AFightStartsOnAVisibleEnemyWithANumberAndEndsOnceAfterTheDelay)
+{
+    Add(m_oRoot, {5.0f, 4.0f, 4.5f});
+    m_vEnemies[1]->m_pNode->m_uStamp = std::uint16_t(KSceneFrameCounter() + 1); // not drawn
+    m_vEnemies[2]->m_uFight = 3;
+    // At the trigger distance no fight; not drawn no fight; a fight number
+    // of none no fight (a sighting all the same).
+    KTakeRecordedCalls();
+    m_pTrio->m_uGroupFlags &= ~CKGrpTrio::FlagListsFresh;
+    m_pTrio->DetectFight(10.0f);
+    EXPECT_TRUE(m_pTrio->IsInFight());
+    EXPECT_EQ(10.0f, m_pTrio->m_fFightEndTime);
+    EXPECT_EQ(std::vector<std::string>{"103"}, Raised());
+    EXPECT_EQ(2u << 30, Camera().m_uFlags & CKSrvCamera::FlagsClient);
+    EXPECT_NE(0u, At<CKHkWuffel>(WuffelRef)->m_uTrackFlags & (1u << 10));
+    // The enemy goes: the fight ends once, a second later.
+    m_vEnemies[2]->m_pNode->m_uStamp = std::uint16_t(KSceneFrameCounter() + 1);
+    for (float fNow : {10.5f, 11.0f, 11.01f, 12.0f})
+    {
+        m_pTrio->m_uGroupFlags &= ~CKGrpTrio::FlagListsFresh;
+        m_pTrio->DetectFight(fNow);
+    }
+    EXPECT_FALSE(m_pTrio->IsInFight());
+    EXPECT_EQ(std::vector<std::string>{"99"}, Raised());
+    EXPECT_EQ(0u, Camera().m_uFlags & CKSrvCamera::FlagsClient);
+    // A fight number past the table raises nothing; 0x2000 ends a fight
+    // without the end event.
+    m_vEnemies[2]->m_pNode->m_uStamp = KSceneFrameCounter();
+    m_vEnemies[2]->m_uFight = 40;
+    m_pTrio->m_uGroupFlags &= ~CKGrpTrio::FlagListsFresh;
+    m_pTrio->DetectFight(20.0f);
+    EXPECT_FALSE(m_pTrio->IsInFight());
+    m_vEnemies[2]->m_uFight = 0;
+    m_pTrio->m_uGroupFlags &= ~CKGrpTrio::FlagListsFresh;
+    m_pTrio->DetectFight(21.0f);
+    EXPECT_TRUE(m_pTrio->IsInFight());
+    EXPECT_EQ(0, m_pTrio->OnMessage(0x2000, nullptr));
+    m_vEnemies[2]->m_pNode->m_uStamp = std::uint16_t(KSceneFrameCounter() + 1);
+    m_pTrio->m_uGroupFlags &= ~CKGrpTrio::FlagListsFresh;
+    m_pTrio->DetectFight(30.0f);
+    EXPECT_EQ(std::vector<std::string>{"100"}, Raised());
+}

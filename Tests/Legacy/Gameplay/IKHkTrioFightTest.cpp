@@ -270,9 +270,9 @@ protected:
     // Enemy i at (x, y, z) in the group's near list (the first a_iCount).
     void Enemies(int a_iCount)
     {
-        m_oTrio.m_u8NearCount = std::uint8_t(a_iCount);
+        m_oTrio.m_u8NearCountB = std::uint8_t(a_iCount);
         for (int i = 0; i < a_iCount; ++i)
-            m_oTrio.m_apNearEnemies[i] = &m_aEnemies[i];
+            m_oTrio.m_apNearOther[i] = &m_aEnemies[i];
     }
     void Frame()
     {

@@ -2271,8 +2271,8 @@ TEST_F(IKHkTrioMotionTest, FollowersLookForEnemiesToSendOrHit)
     KMotionTargetHook oEnemy, oHeld;
     CSGLeaf oEnemyNode;
     oEnemy.m_pNode = &oEnemyNode;
-    oTrio.m_apNearEnemies[0] = &oEnemy;
-    oTrio.m_u8NearCount = 1;
+    oTrio.m_apNearOther[0] = &oEnemy;
+    oTrio.m_u8NearCountB = 1;
     IKHkTrio& h = *m_pHero;
     GfxStartedEngine oEngine;
     CSGLeaf oLeaderNode;
@@ -2420,9 +2420,9 @@ TEST_F(IKHkTrioMotionTest, TheDogBitesOnceOrARunAndTheChooserEndsTheBite)
     CSGLeaf oFirstNode, oSecondNode;
     oFirst.m_pNode = &oFirstNode;
     oSecond.m_pNode = &oSecondNode;
-    oTrio.m_apNearEnemies[0] = &oFirst;
-    oTrio.m_apNearEnemies[1] = &oSecond;
-    oTrio.m_u8NearCount = 2;
+    oTrio.m_apNearOther[0] = &oFirst;
+    oTrio.m_apNearOther[1] = &oSecond;
+    oTrio.m_u8NearCountB = 2;
     auto* pDog = MakeHero<CKHkWuffel>();
     ASSERT_NE(nullptr, pDog);
     pDog->m_pGroup = &oTrio;

@@ -271,9 +271,8 @@ int CKGrpTrio::RelationOf(const IKBaseClass* a_pObject) const
     for (const IKHook* pHero : m_apHero)
         if (pHero && pHero == a_pObject)
             return 1;
-    const int iCount = m_u8NearCount < NearEnemies ? m_u8NearCount : NearEnemies;
-    for (int i = 0; i < iCount; ++i)
-        if (m_apNearEnemies[i] && m_apNearEnemies[i] == a_pObject)
+    for (int i = 0; i < GetNearEnemyCount(); ++i)
+        if (GetNearEnemy(i) == a_pObject)
             return 3;
     return dynamic_cast<const IKHkEnemy*>(a_pObject) ? 3 : 0;
 }
@@ -348,9 +347,8 @@ void CKGrpTrio::OnLifeRestart()
     m_bCheatToggle = false;
     m_pVehicle = nullptr;
     m_pTorch = nullptr;
-    for (IKHook*& p : m_apNearEnemies)
-        p = nullptr;
-    m_u8NearCount = 0;
+    m_apNearSeizable[0] = m_apNearOther[0] = nullptr;
+    m_u8NearCountA = m_u8NearCountB = 0;
     m_fControlHeadingTarget = 0.0f;
     m_fControlHeading = 0.0f;
     m_fControlTurnRate = m_fControlTurnRateDeg * TrioDegToRad;
@@ -462,6 +460,7 @@ void CKGrpTrio::UpdateGroup(IKTime* a_pTime)
     RunCheats();
     CatchUpPausedLeader();
     LatchFlags();
+    DetectFight(pTime ? pTime->GetTotal() : 0.0f);
     UpdateControlHeading(fDelta);
 }
 

@@ -206,6 +206,36 @@ public:
     // Bit 6 of the group flags: a fight is in progress.
     bool IsInFight() const { return (m_uGroupFlags & FlagFight) != 0; }
 
+    // Fight detection. The lists, brought up to date first when bit 0 of
+    // the group flags is clear (queries 63-70).
+    IKHook* const* GetNearSeizable();
+    const float* GetNearSeizableDist();
+    IKHook* const* GetNearOther();
+    const float* GetNearOtherDist();
+    std::uint8_t HasNearSeizable();
+    std::uint8_t HasNearOther();
+    bool HasEnemyNearby();
+    bool IsEnemyClose();
+    // Both lists as one: the seizable enemies, then the others (as they
+    // stand; the heroes' searches read them after the frame's collection).
+    int GetNearEnemyCount() const { return m_u8NearCountA + m_u8NearCountB; }
+    IKHook* GetNearEnemy(int a_iIndex) const
+    {
+        if (a_iIndex < 0)
+            return nullptr;
+        if (a_iIndex < m_u8NearCountA)
+            return m_apNearSeizable[a_iIndex];
+        return a_iIndex - m_u8NearCountA < m_u8NearCountB ? m_apNearOther[a_iIndex - m_u8NearCountA] : nullptr;
+    }
+    // Fills the lists from the enemy group tree (squad pools left out; the
+    // tree is walked at most KMaxGroupDepth deep); sets group flag bit 0,
+    // and bit 7 for an enemy within m_fFightInnerRadius.
+    void CollectEnemiesNearby();
+    // Step 4 of the frame: starts a fight on the first visible listed enemy
+    // within m_fFightTriggerDistance that answers a fight number, ends it
+    // m_fFightEndDelay seconds after the last sighting.
+    void DetectFight(float a_fNow);
+
     // Core members, in class order.
     bool m_bCheatToggle = false;
     const CKInputDico* m_pInputMap = nullptr;
@@ -217,9 +247,16 @@ public:
     IKBaseClass* m_pTorch = nullptr;
     float m_fBeamReach = 0.0f;
     IKBaseGroup* m_pEnemyGroupRoot = nullptr;
-    // The enemies near the heroes this frame (the first m_u8NearCount).
-    IKHook* m_apNearEnemies[NearEnemies] = {};
-    std::uint8_t m_u8NearCount = 0;
+    // The enemies near the leader (horizontally within m_fFightRadius), of
+    // the seizable kind and of the other kinds, in visiting order; each list
+    // null-terminated, at most NearEnemies - 1 entries, with the horizontal
+    // distances beside it.
+    IKHook* m_apNearSeizable[NearEnemies] = {};
+    IKHook* m_apNearOther[NearEnemies] = {};
+    float m_afNearSeizableDist[NearEnemies] = {};
+    float m_afNearOtherDist[NearEnemies] = {};
+    std::uint8_t m_u8NearCountA = 0;
+    std::uint8_t m_u8NearCountB = 0;
     float m_fControlHeadingTarget = 0.0f;
     float m_fControlTurnRate = 0.0f;
     float m_fControlHeading = 0.0f;

@@ -160,11 +160,10 @@ bool IKHkTrio::TakeNearestEnemy(bool a_bGrabOnly)
     if (m_pGroup)
     {
         float fBest = m_fTargetDistance;
-        const int iCount = m_pGroup->m_u8NearCount < CKGrpTrio::NearEnemies ? m_pGroup->m_u8NearCount
-                                                                            : CKGrpTrio::NearEnemies;
+        const int iCount = m_pGroup->GetNearEnemyCount();
         for (int i = 0; i < iCount; ++i)
         {
-            IKHook* pEnemy = m_pGroup->m_apNearEnemies[i];
+            IKHook* pEnemy = m_pGroup->GetNearEnemy(i);
             if (!pEnemy || !pEnemy->m_pNode)
                 continue;
             if (a_bGrabOnly && !(FightAsk(pEnemy, 0x4C01) & 0x8100u))
@@ -291,10 +290,10 @@ IKHook* IKHkTrio::CountEnemiesNear()
     int iNear = 0;
     IKHook* pBest = nullptr;
     float fBest = 0.0f;
-    const int iCount = m_pGroup->m_u8NearCount < CKGrpTrio::NearEnemies ? m_pGroup->m_u8NearCount : CKGrpTrio::NearEnemies;
+    const int iCount = m_pGroup->GetNearEnemyCount();
     for (int i = 0; i < iCount; ++i)
     {
-        IKHook* pEnemy = m_pGroup->m_apNearEnemies[i];
+        IKHook* pEnemy = m_pGroup->GetNearEnemy(i);
         if (!pEnemy || !pEnemy->m_pNode)
             continue;
         const float d = FightDistance(FightNodePosition(pEnemy), vLeader);
