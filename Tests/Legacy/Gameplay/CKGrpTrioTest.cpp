@@ -684,3 +684,49 @@ TEST_F(CKGrpTrioFightTest, AFightStartsOnAVisibleEnemyWithANumberAndEndsOnceAfte
     m_pTrio->DetectFight(30.0f);
     EXPECT_EQ(std::vector<std::string>{"100"}, Raised());
 }
+
+TEST_F(CKGrpTrioLevelTest, ABeamTakesOnlyAWaitingTrackerWithinReach)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    pTrio->m_fBeamReach = 2.0f;
+    auto* pGrumbo = At<CKHkGrumbo>(GrumboRef);
+    KFwHook oBeam;
+    IKHkTrio::KBeamGrip oGrip;
+    oGrip.m_u8Marker = 4;
+    oGrip.m_pGrip = At<CKHkWuffel>(WuffelRef)->m_pNode;
+    oGrip.m_pBeam = &oBeam;
+    Place(At<CKHkWuffel>(WuffelRef), {0.0f, 0.0f, 0.0f});
+    struct SCase
+    {
+        const char* m_pWhat;
+        std::uint8_t m_uRequest;
+        float m_fX;
+        int m_iAnswer;
+        std::uint8_t m_uAfter;
+    };
+    const SCase aCases[] = {
+        {"not waiting", 0, 1.0f, 1, 0},
+        {"waiting, at the reach", 3, 2.0f, 0, 3},
+        {"waiting, within reach", 3, 1.9f, 0, 8},
+    };
+    KSetCallRecording(true);
+    for (const SCase& c : aCases)
+    {
+        pGrumbo->m_u8TrackerRequest = c.m_uRequest;
+        pGrumbo->m_oBeamGrip = {};
+        Place(pGrumbo, {c.m_fX, 0.0f, 0.0f});
+        KTakeRecordedCalls();
+        EXPECT_EQ(c.m_iAnswer, pTrio->OnMessage(0x0C02, &oGrip)) << c.m_pWhat;
+        EXPECT_EQ(c.m_uAfter, pGrumbo->m_u8TrackerRequest) << c.m_pWhat;
+        const bool bTaken = c.m_uAfter == 8;
+        EXPECT_EQ(bTaken ? &oBeam : nullptr, pGrumbo->m_oBeamGrip.m_pBeam) << c.m_pWhat;
+        EXPECT_EQ(bTaken ? 4 : 255, pGrumbo->m_oBeamGrip.m_u8Marker) << c.m_pWhat;
+    }
+    // Hanging, the release puts it back to waiting; otherwise the beam is
+    // told it is let go.
+    EXPECT_EQ(0, pTrio->OnMessage(0x0C03, &oGrip));
+    EXPECT_EQ(3, pGrumbo->m_u8TrackerRequest);
+    EXPECT_EQ(2, pTrio->OnMessage(0x0C02, nullptr));
+    KSetCallRecording(false);
+}

@@ -3,6 +3,7 @@
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 
 #include <cstdio>
@@ -342,6 +343,38 @@ int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
             return 2;
         *static_cast<float*>(a_pParameter) = GetLeaderAnimTimeLeft();
         return 0;
+    // The rotary beam offers its grip to a waiting tracker within reach.
+    case 0x0C02:
+    {
+        const auto* pGrip = static_cast<const IKHkTrio::KBeamGrip*>(a_pParameter);
+        if (!pGrip || !pTracker)
+            return 2;
+        if (pTracker->m_u8TrackerRequest != 3)
+            return 1;
+        if (!pGrip->m_pGrip)
+            return 0;
+        const GfxVector3 vGrip = pGrip->m_pGrip->GetPosition();
+        const KV3d& vAt = GetTrackerPosition();
+        const float dx = vGrip.x - vAt.x, dy = vGrip.y - vAt.y, dz = vGrip.z - vAt.z;
+        if (!(dx * dx + dy * dy + dz * dz < m_fBeamReach * m_fBeamReach))
+            return 0;
+        pTracker->m_u8TrackerRequest = 8;
+        pTracker->m_oBeamGrip = *pGrip;
+        if (pGrip->m_pBeam)
+            pGrip->m_pBeam->OnMessage(0x0C04, nullptr);
+        return 0;
+    }
+    case 0x0C03:
+    {
+        const auto* pGrip = static_cast<const IKHkTrio::KBeamGrip*>(a_pParameter);
+        if (!pGrip || !pTracker)
+            return 2;
+        if (pTracker->m_u8TrackerRequest == 8)
+            pTracker->m_u8TrackerRequest = 3;
+        else if (pGrip->m_pBeam)
+            pGrip->m_pBeam->OnMessage(0x0C05, nullptr);
+        return 0;
+    }
     case 0x0C06:
         if (!a_pParameter)
             return 2;
@@ -381,6 +414,18 @@ int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
         if (!a_pParameter)
             return 2;
         AnnounceVehicle(static_cast<IKBaseClass*>(a_pParameter), FlagBallista);
+        return 0;
+    case 0x511D:
+        if (!a_pParameter || !pLeader)
+            return 2;
+        pLeader->m_pHearth = dynamic_cast<IKHook*>(static_cast<IKBaseClass*>(a_pParameter));
+        pLeader->m_u32Action |= GroupBit(8);
+        return 0;
+    case 0x5130:
+        if (!a_pParameter || !pLeader)
+            return 2;
+        pLeader->m_pTrioCatapult = dynamic_cast<IKHook*>(static_cast<IKBaseClass*>(a_pParameter));
+        pLeader->m_u32Action |= GroupBit(14);
         return 0;
     case 0x5121:
     case 0x5124:
