@@ -391,10 +391,10 @@ public:
         ++m_iSlamPoints;
     }
 
-    // The whirl's effects, which the group shows (the aura pairs by hero
-    // index, the action flash, the two lightning strikes, the screen
-    // filter, the heroes' own whirl effects). Each is recorded as
-    // "Trio.WhirlFx(<effect>,<hero>)".
+    // The whirl's effects (the aura pairs by hero index, the action flash,
+    // the two lightning strikes, the screen filter, the heroes' own whirl
+    // effects). The group does not show them yet: each is recorded as
+    // "Trio.WhirlFx(<effect>,<hero>)" and none runs.
     enum class EWhirlFx : std::uint8_t
     {
         HeroFxOn,      // the hero's effects attached to it and on
