@@ -8,6 +8,7 @@
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Services/Beacon/CSBeaconSet.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
@@ -729,4 +730,29 @@ TEST_F(CKGrpTrioLevelTest, ABeamTakesOnlyAWaitingTrackerWithinReach)
     EXPECT_EQ(3, pGrumbo->m_u8TrackerRequest);
     EXPECT_EQ(2, pTrio->OnMessage(0x0C02, nullptr));
     KSetCallRecording(false);
+}
+
+TEST(CKGrpTrioBeaconTest, ABeaconDataReadTakesNoMoreThanTheSetHolds)
+{
+    CKGrpTrio oTrio;
+    std::vector<std::uint8_t> vFile(64);
+    for (std::size_t i = 0; i < vFile.size(); ++i)
+        vFile[i] = std::uint8_t(i + 1);
+    // Three records of room, the set owning the first two; the message asks
+    // for five.
+    std::vector<std::uint8_t> vArena(24, 0xEE);
+    CSBeaconSet oSet;
+    oSet.m_pData = vArena.data();
+    oSet.m_uCount = 2;
+    oSet.m_uBytesPerBeacon = 8;
+    KMemBytes oBytes(vFile);
+    CSBeaconDataMessage oMessage;
+    oMessage.m_pFile = &oBytes.m_oFile;
+    oMessage.m_pSet = &oSet;
+    oMessage.m_uCount = 5;
+    oSet.BeginIteration(oMessage.m_oHandle);
+    EXPECT_EQ(0, oTrio.OnMessage(0x1001, &oMessage));
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(i < 16 ? std::uint8_t(i + 1) : 0xEE, vArena[std::size_t(i)]) << i;
+    EXPECT_EQ(0, oTrio.OnMessage(0x1000, nullptr));
 }

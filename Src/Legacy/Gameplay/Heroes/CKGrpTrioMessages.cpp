@@ -3,6 +3,7 @@
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 
@@ -385,6 +386,12 @@ int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
         if (!a_pParameter)
             return 2;
         AnnounceVehicle(static_cast<IKBaseClass*>(a_pParameter), FlagBoat | FlagBallista);
+        return 0;
+    // The beacon data of a set of the group's kinds, to or from the file
+    // (a read takes no more than the set holds).
+    case 0x1000:
+    case 0x1001:
+        KAnswerBeaconBlockMessage(iMessage, a_pParameter);
         return 0;
     case 0x2000:
         m_fFightEndTime = -1000.0f;
