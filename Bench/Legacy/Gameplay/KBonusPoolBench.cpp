@@ -223,7 +223,7 @@ struct SPoolBenchWorld
         pPages->SetGameManager(&m_oManager);
         m_pLeaderNode = std::make_unique<CSGLeaf>();
         m_oLeader.m_pNode = m_pLeaderNode.get();
-        m_oTrio.m_apHeroes[0] = &m_oLeader;
+        m_oTrio.m_apHero[0] = &m_oLeader;
         m_oGroup.m_pFirstChild = &m_oPool;
         m_oPool.m_pParent = &m_oGroup;
         m_oPool.m_u32BeaconKind = s_uPoolBenchKind;
@@ -378,7 +378,6 @@ struct SPoolBenchWorld
     }
     void MoveLeader(const KV3d& a_rAt)
     {
-        m_oTrio.m_vLeaderPosition = a_rAt;
         SetNodeMatrixPosition(m_pLeaderNode.get(), {a_rAt.x, a_rAt.y, a_rAt.z});
         GfxFrameGetWorldMatrix(m_pLeaderNode->GetFrame());
     }

@@ -137,7 +137,7 @@ struct SFollowBenchWorld
             auto* pHero = dynamic_cast<CKHkTorvik*>(oGetLegacyFactory()->Create(2, CKHkTorvik::ClassId));
             if (!pHero)
                 return;
-            m_apHeroes[i] = pHero;
+            m_apHero[i] = pHero;
             pHero->m_pTime = &m_oTime;
             pHero->m_u8Control = 1;
             pHero->m_bFollowByPath = 1;
@@ -174,7 +174,7 @@ struct SFollowBenchWorld
     }
     ~SFollowBenchWorld()
     {
-        for (IKHkTrio* p : m_apHeroes)
+        for (IKHkTrio* p : m_apHero)
             if (p)
             {
                 p->ReleasePathAgent();
@@ -207,7 +207,7 @@ struct SFollowBenchWorld
     {
         for (int i = 0; i < s_iFollowers; ++i)
         {
-            IKHkTrio& h = *m_apHeroes[i];
+            IKHkTrio& h = *m_apHero[i];
             h.ReleasePathAgent();
             FollowEnds(i, h.m_vPosition, m_avGoals[i]);
             h.m_uPathZone = 0;
@@ -227,7 +227,7 @@ struct SFollowBenchWorld
         m_pPaths->Update(&m_oTime);
         for (int i = 0; i < s_iFollowers; ++i)
         {
-            IKHkTrio& h = *m_apHeroes[i];
+            IKHkTrio& h = *m_apHero[i];
             h.GoTo(m_avGoals[i], h.m_vFacing, false, false);
             h.UpdateSpeedClass();
             h.WalkStep();
@@ -252,7 +252,7 @@ struct SFollowBenchWorld
     std::unique_ptr<CKLoadingManager> m_pLoader;
     KLevelSectorTable m_oLevel;
     CKSrvCollision* m_pCollision = nullptr;
-    IKHkTrio* m_apHeroes[s_iFollowers] = {};
+    IKHkTrio* m_apHero[s_iFollowers] = {};
     KV3d m_avGoals[s_iFollowers] = {};
     KV3d m_avLast[s_iFollowers] = {};
     bool m_abOutward[s_iFollowers] = {};

@@ -7,6 +7,8 @@
 // no handlers, the choosers, the sub-node attachment and the held object's
 // preparation.
 #include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrioLife.h"
@@ -79,4 +81,77 @@ inline void KFuzzRunHeroLives(IKBaseClass* a_pObject, IKHkTrio* a_pSlider)
             a_pSlider->m_pSlidePath = nullptr;
         }
     }
+}
+
+// The heroes' group after a load: its life's start, a few frames (the
+// lists collected, the heading turned), every event of family 0x48 and its
+// other messages with the parameters they take (the group itself as the
+// announced vehicle and torch), the queries, then its life's stop.
+inline void KFuzzRunTrio(IKBaseClass* a_pObject)
+{
+    auto* pTrio = dynamic_cast<CKGrpTrio*>(a_pObject);
+    if (!pTrio)
+        return;
+    CKTime oTime;
+    oTime.Init(nullptr);
+    pTrio->OnLifeStart();
+    for (int i = 0; i < 3; ++i)
+        pTrio->UpdateGroup(&oTime);
+    const KV3d vAt{1.0f, 2.0f, 3.0f}, vDir{0.0f, 0.0f, 1.0f};
+    CKGrpTrio::SGoal oGoal{&vAt, &vDir};
+    for (int iEvent = 0; iEvent < 256; ++iEvent)
+    {
+        void* pParameter = nullptr;
+        if (iEvent == 4 || iEvent == 5 || iEvent == 121 || iEvent == 186 || iEvent == 239)
+            pParameter = &oGoal;
+        else if (iEvent == 10)
+            pParameter = reinterpret_cast<void*>(std::uintptr_t(iEvent % 3));
+        if (iEvent == 9)
+            pTrio->OnMessage(0x4A01, pTrio);
+        pTrio->OnMessage(0x4800 | iEvent, pParameter);
+    }
+    std::uint8_t uByte = 0;
+    float fValue = 0.0f;
+    IKBaseClass* pGround = nullptr;
+    ICollisionMesh* pMesh = nullptr;
+    for (int iMessage : {0x0B00, 0x0B01})
+        pTrio->OnMessage(iMessage, &pMesh);
+    for (int iMessage : {0x0B02, 0x0B03})
+        pTrio->OnMessage(iMessage, reinterpret_cast<void*>(std::uintptr_t(1)));
+    pTrio->OnMessage(0x0C00, &uByte);
+    pTrio->OnMessage(0x0C01, &fValue);
+    for (int iMessage : {0x0C06, 0x0C11, 0x4901, 0x4A01})
+        pTrio->OnMessage(iMessage, pTrio);
+    pTrio->OnMessage(0x4600, &pGround);
+    for (int iMessage : {0x4602, 0x513A, 0x513B})
+        pTrio->OnMessage(iMessage, &uByte);
+    for (int iMessage : {0x2000, 0x490E, 0x5121, 0x5124, 0x5133, 0x5135, 0x5200, 0x0100})
+        pTrio->OnMessage(iMessage, nullptr);
+    pTrio->UpdateGroup(&oTime);
+    (void)pTrio->GetLeaderPosition();
+    (void)pTrio->GetTrackerPosition();
+    (void)pTrio->GetLeaderGround();
+    (void)pTrio->IsLeaderInAction();
+    (void)pTrio->GetLeaderAnimTimeLeft();
+    (void)pTrio->GetFirstHeroHeldPower();
+    (void)pTrio->IsTrackerWaiting();
+    (void)pTrio->HasEnemyNearby();
+    pTrio->OnLifeStop();
+    if (auto* pLife = dynamic_cast<CKGrpTrioLife*>(a_pObject))
+        pLife->Update(&oTime);
+}
+
+// The group's life: start, a frame, restart and stop (its group as the
+// references hold it).
+inline void KFuzzRunTrioLife(IKBaseClass* a_pObject)
+{
+    auto* pLife = dynamic_cast<CKGrpTrioLife*>(a_pObject);
+    if (!pLife)
+        return;
+    CKTime oTime;
+    oTime.Init(nullptr);
+    pLife->Start();
+    pLife->Update(&oTime);
+    pLife->Restart();
+    pLife->Stop();
 }

@@ -8,7 +8,8 @@
 // message actions: every entry's message in every state, each response's
 // counted words read), saved through the writer and read back from what it
 // saved (which must load and save the same bytes), released and destroyed.
-// Besides the framework's classes: the heroes' group and player record, a
+// Besides the framework's classes: the heroes' group (its life's frames,
+// events, messages and queries) and its life, the player record, a
 // game manager with the base's records (kinds 0, 1 and 6), and the
 // characters (walking characters run a start, three frames and a stop;
 // animated ones take the sector messages and three frames awake; movable
@@ -260,7 +261,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {3, 93},  {3, 105}, {3, 95},  {3, 102}, {3, 104},
                                          {6, 6},   {6, 7},   {6, 8},   {6, 9},   {6, 10},  {6, 11},
                                          {6, 17},  {6, 28},  {6, 29},  {6, 30},  {6, 31},
-                                         {3, 27},  {3, 57},  {3, 66},  {12, 58}};
+                                         {3, 27},  {3, 57},  {3, 66},  {12, 58},
+                                         {5, 6}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -800,6 +802,8 @@ void FuzzRun(IKSerializable* a_pObject)
     KFuzzRunScrews(a_pObject);
     KFuzzRunDoors(a_pObject);
     KFuzzRunHeroes(a_pObject);
+    KFuzzRunTrio(a_pObject);
+    KFuzzRunTrioLife(a_pObject);
     KFuzzRunEnemies(a_pObject);
     KFuzzRunHeroLives(a_pObject, dynamic_cast<IKHkTrio*>(FuzzAnswer(KMakeClassWord(2, 28))));
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))

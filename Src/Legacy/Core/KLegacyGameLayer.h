@@ -64,6 +64,9 @@ struct KLegacyGameLayer
     void (*m_pfnReleaseStream)(int a_iSlot) = nullptr;
     void (*m_pfnSetStreamVolume)(int a_iSlot, float a_fVolume) = nullptr;
     void (*m_pfnRampDuckVolume)(float a_fTarget, float a_fFrameTime) = nullptr;
+    // A diagnostic text of the legacy game for a debug log (the game shows
+    // none of them).
+    void (*m_pfnDebugText)(const char* a_pText) = nullptr;
 };
 
 // The one table.

@@ -172,3 +172,113 @@ std::vector<std::uint8_t> oLegacySlidePathData(const oSLegacySlidePath& a_rPath)
         oOut.F32(rMark.m_fParam).U16(rMark.m_uEvent);
     return oOut.Take();
 }
+
+namespace
+{
+void TrioLightning(oCLegacyRecordBuilder& a_rOut, const oSLegacyTrioLightning& a_r)
+{
+    a_rOut.F32(a_r.m_fDuration).F32(a_r.m_fWidthScale).F32(a_r.m_fLength).U8(a_r.m_uFlags);
+    a_rOut.F32(a_r.m_fAnimationSpeed).U32(a_r.m_uColour);
+}
+
+// A texture field of none: the 16-bit length 0.
+void TrioFlash(oCLegacyRecordBuilder& a_rOut, const oSLegacyTrioFlash& a_r)
+{
+    a_rOut.F32(a_r.m_fGrowth).F32(a_r.m_fFade).F32(a_r.m_fSize).F32(a_r.m_fStartHeight);
+    a_rOut.U16(0).U32(a_r.m_uColour);
+}
+
+void TrioFloats(oCLegacyRecordBuilder& a_rOut, int a_iCount)
+{
+    for (int i = 0; i < a_iCount; ++i)
+        a_rOut.F32(0.0f);
+}
+} // namespace
+
+std::vector<std::uint8_t> oLegacyTrioData(const oSLegacyTrioRecord& a_rTrio, int a_iKind)
+{
+    const bool bLevel = a_iKind == 0;
+    oCLegacyRecordBuilder oOut;
+    if (bLevel)
+        oOut.Bytes(oLegacyGroupData(a_rTrio.m_oGroup));
+    oOut.U8(a_rTrio.m_uLeader).U8(a_rTrio.m_uTracker);
+    for (std::uint32_t u : a_rTrio.m_auHeroes)
+        oOut.U32(u);
+    for (std::uint32_t u : a_rTrio.m_auLives)
+        oOut.U32(u);
+    oOut.F32(a_rTrio.m_fBeamReach).U32(a_rTrio.m_uEnemyRoot).F32(a_rTrio.m_fTurnRateDeg).F32(a_rTrio.m_fSwitchBlendDistance);
+    for (int i = 0; i < 8; ++i)
+        oOut.F32(a_rTrio.m_afFollowTuning[std::size_t(i)]);
+    oOut.F32(a_rTrio.m_fAuraScaleA).F32(a_rTrio.m_fAuraScaleB);
+    TrioFloats(oOut, 2);
+    oOut.F32(a_rTrio.m_fPowerUpAuraScale);
+    for (int i = 8; i < 11; ++i)
+        oOut.F32(a_rTrio.m_afFollowTuning[std::size_t(i)]);
+    oOut.U32(a_rTrio.m_uRingNode);
+    for (const auto& r : a_rTrio.m_aafRing)
+        for (float f : r)
+            oOut.F32(f);
+    oOut.U32(a_rTrio.m_uRingSphere).U32(a_rTrio.m_uMarkerNode).U32(a_rTrio.m_uMarkerFx);
+    for (std::uint32_t u : a_rTrio.m_auAuraNodes)
+        oOut.U32(u);
+    TrioFloats(oOut, 2);
+    oOut.U32(a_rTrio.m_uScreenFilter);
+    for (float f : a_rTrio.m_afFilterAlt)
+        oOut.F32(f);
+    for (float f : a_rTrio.m_afShakeAlt)
+        oOut.F32(f);
+    if (bLevel)
+    {
+        TrioLightning(oOut, a_rTrio.m_oLightningA);
+        TrioLightning(oOut, a_rTrio.m_oLightningB);
+        TrioFlash(oOut, a_rTrio.m_oFlashAction);
+    }
+    oOut.U32(a_rTrio.m_uSpare2);
+    for (float f : a_rTrio.m_afSpare3)
+        oOut.F32(f);
+    for (float f : a_rTrio.m_afFight)
+        oOut.F32(f);
+    if (bLevel)
+    {
+        oOut.U16(a_rTrio.m_uFightEndEvent);
+        for (std::uint16_t u : a_rTrio.m_auFightEvents)
+            oOut.U16(u);
+        oOut.U16(a_rTrio.m_uFollowEventA).U16(a_rTrio.m_uFollowEventB);
+    }
+    for (const std::vector<std::int32_t>& v : a_rTrio.m_avMarkers)
+    {
+        oOut.U8(std::uint8_t(v.size()));
+        for (std::int32_t i : v)
+            oOut.I32(i);
+    }
+    if (bLevel)
+    {
+        TrioFlash(oOut, a_rTrio.m_oFlashSparkle);
+        oOut.U32(a_rTrio.m_uSparkleFx);
+        for (float f : a_rTrio.m_afSparkleDelay)
+            oOut.F32(f);
+        for (float f : a_rTrio.m_afShake)
+            oOut.F32(f);
+        oOut.I32(a_rTrio.m_iShakeCount).U32(a_rTrio.m_uHaloNode);
+        TrioFloats(oOut, 6 + 1 + 2); // halo tuning, fade rate, texture scroll
+        oOut.U32(a_rTrio.m_uDiscA).U32(a_rTrio.m_uDiscB);
+        TrioFloats(oOut, 3);
+        oOut.U8(a_rTrio.m_uHaloAlpha).U32(a_rTrio.m_uPowerNodeA).U32(a_rTrio.m_uPowerNodeB);
+        TrioFloats(oOut, 2); // push rate and radius
+        oOut.U32(a_rTrio.m_uPowerNodeC);
+        TrioFloats(oOut, 1 + 1 + 2); // node C period, filter speed and targets
+        TrioFlash(oOut, a_rTrio.m_oFlashStart);
+        TrioFloats(oOut, 1 + 2); // lightning time, fade amplitudes
+        TrioLightning(oOut, a_rTrio.m_oLightningPower);
+        oOut.U32(a_rTrio.m_uSoundList);
+    }
+    TrioFloats(oOut, 1 + 2 + 1 + 1); // sound delay, fade bases, fade back, spare
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyTrioLifeData(std::uint32_t a_uNextLife, std::uint32_t a_uGroup, std::uint32_t a_uFlags)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(a_uNextLife).U32(a_uGroup).U32(a_uFlags);
+    return oOut.Take();
+}

@@ -154,3 +154,83 @@ struct oSLegacySlidePath
     std::vector<oSLegacySlideMark> m_vMarks;
 };
 std::vector<std::uint8_t> oLegacySlidePathData(const oSLegacySlidePath& a_rPath);
+
+// The heroes' group (4, 12) and its life (5, 6). The group's record is the
+// group record (kind 0 only), then its rows in file order; the rows of
+// level data (lightning and flash sub-records, fight and whirl events,
+// the power-up block) only in kind 0. Values the sample does not tune are
+// written as 0; the flash textures as none.
+struct oSLegacyTrioLightning
+{
+    float m_fDuration = 0.0f;
+    float m_fWidthScale = 1.0f;
+    float m_fLength = 0.0f;
+    std::uint8_t m_uFlags = 0;
+    float m_fAnimationSpeed = 1.0f;
+    std::uint32_t m_uColour = 0xFFFFFFFFu;
+};
+struct oSLegacyTrioFlash
+{
+    float m_fGrowth = 0.0f;
+    float m_fFade = 0.0f;
+    float m_fSize = 0.0f;
+    float m_fStartHeight = 0.0f;
+    std::uint32_t m_uColour = 0xFFFFFFFFu;
+};
+struct oSLegacyTrioRecord
+{
+    oSLegacyGroupRecord m_oGroup;
+    std::uint8_t m_uLeader = 0;
+    std::uint8_t m_uTracker = 1;
+    std::array<std::uint32_t, 3> m_auHeroes = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::array<std::uint32_t, 3> m_auLives = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    float m_fBeamReach = 1.5f;
+    std::uint32_t m_uEnemyRoot = oLegacyNoRef;
+    float m_fTurnRateDeg = 180.0f;
+    float m_fSwitchBlendDistance = 10.0f;
+    std::array<float, 11> m_afFollowTuning = {};
+    float m_fAuraScaleA = 1.0f;
+    float m_fAuraScaleB = 1.0f;
+    float m_fPowerUpAuraScale = 1.5f;
+    std::uint32_t m_uRingNode = oLegacyNoRef;
+    // Per ring kind: max radius, growth rate, end margin, turn per growth.
+    std::array<std::array<float, 4>, 2> m_aafRing = {};
+    std::uint32_t m_uRingSphere = oLegacyNoRef;
+    std::uint32_t m_uMarkerNode = oLegacyNoRef;
+    std::uint32_t m_uMarkerFx = oLegacyNoRef;
+    std::array<std::uint32_t, 4> m_auAuraNodes = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::uint32_t m_uScreenFilter = oLegacyNoRef;
+    std::array<float, 3> m_afFilterAlt = {};
+    std::array<float, 3> m_afShakeAlt = {};
+    oSLegacyTrioLightning m_oLightningA, m_oLightningB, m_oLightningPower;
+    oSLegacyTrioFlash m_oFlashAction, m_oFlashSparkle, m_oFlashStart;
+    std::uint32_t m_uSpare2 = oLegacyNoRef;
+    std::array<float, 3> m_afSpare3 = {};
+    // Radius, inner radius, trigger distance, end delay.
+    std::array<float, 4> m_afFight = {10.0f, 3.0f, 6.0f, 2.0f};
+    std::uint16_t m_uFightEndEvent = 0xFFFF;
+    std::array<std::uint16_t, 16> m_auFightEvents = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    std::uint16_t m_uFollowEventA = 0xFFFF;
+    std::uint16_t m_uFollowEventB = 0xFFFF;
+    // The go, jump and teleport marker lists (indices of the marker table).
+    std::array<std::vector<std::int32_t>, 3> m_avMarkers;
+    std::uint32_t m_uSparkleFx = oLegacyNoRef;
+    std::array<float, 2> m_afSparkleDelay = {};
+    // m_fShakeA, m_fShakeB, m_fShakeD, m_fShakeE, then the count.
+    std::array<float, 4> m_afShake = {};
+    std::int32_t m_iShakeCount = 1;
+    std::uint32_t m_uHaloNode = oLegacyNoRef;
+    std::uint32_t m_uDiscA = oLegacyNoRef;
+    std::uint32_t m_uDiscB = oLegacyNoRef;
+    std::uint8_t m_uHaloAlpha = 255;
+    std::uint32_t m_uPowerNodeA = oLegacyNoRef;
+    std::uint32_t m_uPowerNodeB = oLegacyNoRef;
+    std::uint32_t m_uPowerNodeC = oLegacyNoRef;
+    std::uint32_t m_uSoundList = oLegacyNoRef;
+};
+std::vector<std::uint8_t> oLegacyTrioData(const oSLegacyTrioRecord& a_rTrio, int a_iKind = 0);
+// The group life's record (kind 0): next life, group, flag word.
+std::vector<std::uint8_t> oLegacyTrioLifeData(std::uint32_t a_uNextLife, std::uint32_t a_uGroup,
+                                              std::uint32_t a_uFlags = 0);

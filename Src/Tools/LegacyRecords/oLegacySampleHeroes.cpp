@@ -20,6 +20,12 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
     std::uint32_t auHeroRefs[3] = {};
     for (int iHero = 0; iHero < 3; ++iHero)
         auLifeRefs[iHero] = oLegacyNextClassRef(a_rLevel, 3, auLives[iHero]);
+    // The heroes' group and its life, run by the heroes' bundle.
+    const std::uint32_t uTrio = oLegacyNextClassRef(a_rLevel, 4, 12);
+    const std::uint32_t uTrioLife = oLegacyNextClassRef(a_rLevel, 5, 6);
+    const std::uint16_t auHeroClasses[3] = {28, 29, 30};
+    for (int iHero = 0; iHero < 3; ++iHero)
+        auHeroRefs[iHero] = oLegacyNextClassRef(a_rLevel, 2, auHeroClasses[iHero]);
     for (int iHero = 0; iHero < 3; ++iHero)
     {
         const std::uint32_t uNode = oLegacyNextClassRef(a_rLevel, 11, 9);
@@ -34,6 +40,8 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oSLegacyHeroRecord oHero;
         oHero.m_oHook.m_uNode = uNode;
         oHero.m_oHook.m_uLife = auLifeRefs[iHero];
+        oHero.m_oHook.m_uNextHook = iHero < 2 ? auHeroRefs[iHero + 1] : oLegacyNoRef;
+        oHero.m_uGroup = uTrio;
         oHero.m_uAnimDict = uDictionary;
         oHero.m_uHandNode = uNode;
         oHero.m_uShadow = uShadow;
@@ -59,14 +67,11 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oHero.m_afSlide[13] = 0.3f;
         oHero.m_auSlideWords = {100, 100, 0};
         if (iHero == 0)
-            auHeroRefs[iHero] =
-                oLegacyAddClassObject(a_rLevel, 2, 28, 1, oLegacyTorvikData(oHero, oSLegacyTorvikTail()));
+            oLegacyAddClassObject(a_rLevel, 2, 28, 1, oLegacyTorvikData(oHero, oSLegacyTorvikTail()));
         else if (iHero == 1)
-            auHeroRefs[iHero] =
-                oLegacyAddClassObject(a_rLevel, 2, 29, 1, oLegacyGrumboData(oHero, oSLegacyGrumboTail()));
+            oLegacyAddClassObject(a_rLevel, 2, 29, 1, oLegacyGrumboData(oHero, oSLegacyGrumboTail()));
         else
-            auHeroRefs[iHero] =
-                oLegacyAddClassObject(a_rLevel, 2, 30, 1, oLegacyWuffelData(oHero, oSLegacyWuffelTail()));
+            oLegacyAddClassObject(a_rLevel, 2, 30, 1, oLegacyWuffelData(oHero, oSLegacyWuffelTail()));
     }
     // Their lives, one list in a bundle of their own at the head of the life
     // service's bundles.
@@ -74,13 +79,27 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oLegacyAddClassObject(
             a_rLevel, 3, auLives[iHero], 1,
             oLegacyHookLifeData(auHeroRefs[iHero], iHero < 2 ? auLifeRefs[iHero + 1] : oLegacyNoRef, 0));
+    std::uint32_t uBundle = oLegacyNoRef;
     if (std::vector<std::uint8_t>* pLifeService = oLegacyClassObject(a_rLevel, 1, 1))
     {
         const std::uint32_t uOldFirst = oLegacyRecordWord(*pLifeService, 0);
-        const std::uint32_t uBundle = oLegacyAddClassObject(
-            a_rLevel, 12, 3, 1, oLegacyBundleData(uOldFirst, 100, oLegacyNoRef, auLifeRefs[0], oLegacyNoRef));
+        uBundle = oLegacyAddClassObject(a_rLevel, 12, 3, 1,
+                                        oLegacyBundleData(uOldFirst, 100, uTrioLife, auLifeRefs[0], oLegacyNoRef));
         oLegacySetRecordWord(*oLegacyClassObject(a_rLevel, 1, 1), 0, uBundle);
     }
+    // The group: Torvik leads, Grumbo follows; the switch blends within 10.
+    oSLegacyTrioRecord oTrio;
+    oTrio.m_oGroup.m_uBundle = uBundle;
+    oTrio.m_oGroup.m_uFirstHook = auHeroRefs[0];
+    oTrio.m_auHeroes = {auHeroRefs[0], auHeroRefs[1], auHeroRefs[2]};
+    oTrio.m_auLives = {auLifeRefs[0], auLifeRefs[1], auLifeRefs[2]};
+    oLegacyAddClassObject(a_rLevel, 4, 12, 1, oLegacyTrioData(oTrio));
+    oLegacyAddClassObject(a_rLevel, 5, 6, 1, oLegacyTrioLifeData(oLegacyNoRef, uTrio));
+    // The game manager's first level group, for the default manager (12, 49)
+    // and this game's (12, 51).
+    for (std::uint16_t uManager : {std::uint16_t(49), std::uint16_t(51)})
+        if (std::vector<std::uint8_t>* pManager = oLegacyClassObject(a_rLevel, 12, uManager))
+            oLegacySetRecordWord(*pManager, 4, uTrio);
     // The slide down the heroes' slope: a resampled spline of three points
     // from its top back to the floor, with two marks.
     const std::uint32_t uSpline = oLegacyAddClassObject(

@@ -1,4 +1,5 @@
 #include "KFrameworkTestHelpers.h"
+#include "KTrioTestHero.h"
 
 #include "Legacy/Cinematics/CKCinematicScene.h"
 #include "Legacy/Cinematics/CKSrvCinematic.h"
@@ -13,6 +14,7 @@
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Scene/Ui2d/CBillboard2d.h"
@@ -405,8 +407,14 @@ TEST_F(CKTorvikGameManagerTest, AFadeOutAndInComesBackTransparentAndHidesTheNode
 TEST_F(CKTorvikGameManagerTest, TheRespawnPointAndOutfitsComeFromTheHeroesAndTheRecord)
 {
     EXPECT_EQ(0.0f, m_oManager.GetRespawnPoint().x);
+    // The leader's node has a frame while the graphics library runs.
+    GfxStartedEngine oEngine;
     CKGrpTrio oTrio;
-    oTrio.m_vLeaderPosition = KV3d{4.0f, 5.0f, 6.0f};
+    KTFwHook<230> oLeader;
+    CSGLeaf oLeaderNode;
+    oLeader.m_pNode = &oLeaderNode;
+    oTrio.m_apHero[0] = &oLeader;
+    KTrioPlaceLeader(oTrio, KV3d{4.0f, 5.0f, 6.0f});
     m_oManager.SetHeroes(&oTrio);
     EXPECT_EQ(5.0f, m_oManager.GetRespawnPoint().y);
     EXPECT_EQ(&oTrio, m_oManager.GetHeroesGroup());
@@ -511,7 +519,7 @@ TEST_F(CKTorvikGameManagerTest, AChosenStartLevelPlacesTheHeroesAndTheCameraAtTh
     KTFwHook<230> oHero;
     CSGLeaf oHeroNode;
     oHero.m_pNode = &oHeroNode;
-    oTrio.m_apHeroes[1] = &oHero;
+    oTrio.m_apHero[1] = &oHero;
     m_oManager.SetHeroes(&oTrio);
 
     // Chapter 3 from its start level 3: placed.

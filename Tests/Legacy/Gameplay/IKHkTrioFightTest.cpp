@@ -189,7 +189,7 @@ protected:
         m_pHero = MakeHero<CKHkTorvik>(0);
         m_pOther = MakeHero<CKHkGrumbo>(1);
         ASSERT_TRUE(m_pHero && m_pOther);
-        m_oTrio.m_iActiveHero = 0;
+        m_oTrio.m_u8Leader = 0;
         for (int i = 0; i < 3; ++i)
         {
             m_aEnemies[i].m_pNode = m_apEnemyNodes[i].get();
@@ -238,7 +238,7 @@ protected:
             return nullptr;
         pHero->m_pTime = &m_oTime;
         pHero->m_pGroup = &m_oTrio;
-        m_oTrio.m_apHeroes[a_iIndex] = pHero;
+        m_oTrio.m_apHero[a_iIndex] = pHero;
         pHero->m_pNode = m_apHeroNodes[a_iIndex].get();
         m_pRoot->AddChild(m_apHeroNodes[a_iIndex].get());
         for (int r = 0; r < 2; ++r)
@@ -270,9 +270,9 @@ protected:
     // Enemy i at (x, y, z) in the group's near list (the first a_iCount).
     void Enemies(int a_iCount)
     {
-        m_oTrio.m_u8NearCount = std::uint8_t(a_iCount);
+        m_oTrio.m_u8NearCountB = std::uint8_t(a_iCount);
         for (int i = 0; i < a_iCount; ++i)
-            m_oTrio.m_apNearEnemies[i] = &m_aEnemies[i];
+            m_oTrio.m_apNearOther[i] = &m_aEnemies[i];
     }
     void Frame()
     {
@@ -621,7 +621,7 @@ TEST_F(IKHkTrioFightTest, TakePunchGivesThePressToTheFirstContextActionThatClaim
         rHero.m_pHearth = c.m_bHearth ? &oHearth : nullptr;
         m_oTrio.m_pTorch = c.m_bTorch ? &m_aEnemies[2] : nullptr;
         m_oTrio.m_pVehicle = c.m_uVehicleKind ? &oVehicle : nullptr;
-        m_oTrio.m_uVehicleKind = c.m_uVehicleKind;
+        m_oTrio.m_uGroupFlags = c.m_uVehicleKind;
         KTakeRecordedCalls();
         oHearth.m_vMessages.clear();
         oHearth.m_uBurns = c.m_bBurns ? 1u : 0u;

@@ -68,7 +68,7 @@ protected:
             m_apLives[i]->m_pHook = m_apHeroes[i];
             m_apHeroes[i]->m_pTime = &m_oTime;
             m_apHeroes[i]->m_pGroup = &m_oGroup;
-            m_oGroup.m_apHeroes[i] = m_apHeroes[i];
+            m_oGroup.m_apHero[i] = m_apHeroes[i];
             m_apLives[i]->BuildStateTable();
         }
         m_oGroup.m_pVehicle = &m_oVehicle;
@@ -374,16 +374,16 @@ TEST_F(IKHkTrioLifeTest, ALeadingHumanHeroTakesTheGroupAtItsStartAndTheDogNever)
     pPlayer->m_uHeroStates = 0x2AAAAu;
     for (int i = 0; i < 3; ++i)
         m_apHeroes[i]->m_au8StartControl[0] = 0; // all leaders on foot
-    m_oGroup.m_iActiveHero = 7;
-    m_oGroup.m_iCompanion = 7;
+    m_oGroup.m_u8Leader = 7;
+    m_oGroup.m_u8Tracker = 7;
     m_apHeroes[2]->StartAtLevel();
-    EXPECT_EQ(7, m_oGroup.m_iActiveHero);
+    EXPECT_EQ(7, m_oGroup.m_u8Leader);
     m_apHeroes[1]->StartAtLevel();
-    EXPECT_EQ(1, m_oGroup.m_iActiveHero);
-    EXPECT_EQ(0, m_oGroup.m_iCompanion);
+    EXPECT_EQ(1, m_oGroup.m_u8Leader);
+    EXPECT_EQ(0, m_oGroup.m_u8Tracker);
     m_apHeroes[0]->StartAtLevel();
-    EXPECT_EQ(0, m_oGroup.m_iActiveHero);
-    EXPECT_EQ(1, m_oGroup.m_iCompanion);
+    EXPECT_EQ(0, m_oGroup.m_u8Leader);
+    EXPECT_EQ(1, m_oGroup.m_u8Tracker);
 }
 
 TEST_F(IKHkTrioLifeTest, ASecondStartKeepsTheTablesOfTheFirst)

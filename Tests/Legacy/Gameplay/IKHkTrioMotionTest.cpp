@@ -1,5 +1,6 @@
 #include "KBeaconTestLevel.h"
 #include "KGroundTestLevel.h"
+#include "KTrioTestHero.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
@@ -14,6 +15,7 @@
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
+#include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
@@ -755,8 +757,8 @@ TEST_F(IKHkTrioMotionTest, SteeringRampsTheSpeedDownNearTheGoalAndAZeroRatioTake
     m_pOther = MakeHero<CKHkGrumbo>();
     ASSERT_NE(nullptr, m_pOther);
     CKGrpTrio oTrio;
-    oTrio.m_apHeroes[0] = m_pHero;
-    oTrio.m_iActiveHero = 0;
+    oTrio.m_apHero[0] = m_pHero;
+    oTrio.m_u8Leader = 0;
     IKHkTrio& f = *m_pOther;
     f.m_u8Control = 1;
     f.m_pGroup = &oTrio;
@@ -841,7 +843,7 @@ TEST_F(IKHkTrioMotionTest, TheStickFallsIntoClassesByItsLengthAndTurnsWithTheCam
     ASSERT_EQ(1, oInput.m_iLoaded);
     ASSERT_NE(nullptr, oInput.Map());
     CKGrpTrio oTrio;
-    oTrio.m_pInputBlock = oInput.Map();
+    oTrio.m_pInputMap = oInput.Map();
     IKHkTrio& h = *m_pHero;
     h.m_pGroup = &oTrio;
     struct KCase
@@ -887,7 +889,7 @@ TEST_F(IKHkTrioMotionTest, ButtonsAreReadFromTheirSlotsAndSlotsPastTheBlockReadZ
     h.m_pGroup = &oTrio;
     {
         KMotionInputRig oInput(21);
-        oTrio.m_pInputBlock = oInput.Map();
+        oTrio.m_pInputMap = oInput.Map();
         struct KCase
         {
             int m_iSlot;
@@ -926,7 +928,7 @@ TEST_F(IKHkTrioMotionTest, ButtonsAreReadFromTheirSlotsAndSlotsPastTheBlockReadZ
     // A block of six slots: the jump (slot 4) is read, the call (slot 10) and
     // the gated buttons lie past it and read 0.
     KMotionInputRig oShort(6);
-    oTrio.m_pInputBlock = oShort.Map();
+    oTrio.m_pInputMap = oShort.Map();
     m_oManager.m_u32GameFlags = CKTorvikGameManager::FlagUnlockAll;
     oShort.Set({{4, 255}, {10, 255}, {16, 255}});
     h.SampleInput();
@@ -937,7 +939,7 @@ TEST_F(IKHkTrioMotionTest, APunchIsBufferedAndAJumpPressJumps)
 {
     KMotionInputRig oInput(21);
     CKGrpTrio oTrio;
-    oTrio.m_pInputBlock = oInput.Map();
+    oTrio.m_pInputMap = oInput.Map();
     IKHkTrio& h = *m_pHero;
     h.m_pGroup = &oTrio;
     h.m_fPunchBuffer = 0.1f;
@@ -978,13 +980,19 @@ TEST_F(IKHkTrioMotionTest, APunchIsBufferedAndAJumpPressJumps)
 
 TEST_F(IKHkTrioMotionTest, TheLeaderTrailKeepsTheLastFifteenPositions)
 {
+    // The leader's node has a frame while the graphics library runs.
+    GfxStartedEngine oEngine;
     CKGrpTrio oTrio;
+    CSGLeaf oLeaderNode;
+    KTrioTestHero oLeader;
+    oLeader.m_pNode = &oLeaderNode;
+    oTrio.m_apHero[0] = &oLeader;
     IKHkTrio& h = *m_pHero;
     h.m_pGroup = &oTrio;
     h.m_u8LeaderTrailIndex = 0;
     for (int i = 0; i < 16; ++i)
     {
-        oTrio.m_vLeaderPosition = {float(i), 0.0f, 0.0f};
+        KTrioPlaceLeader(oTrio, {float(i), 0.0f, 0.0f});
         h.SampleLeader();
     }
     // The 16th sample overwrote the first.
@@ -1303,7 +1311,7 @@ TEST_F(IKHkTrioMotionTest, ASwimmingLeadersStickBecomesItsWishAndOnlyTheFirstHer
 {
     KMotionInputRig oInput(21);
     CKGrpTrio oTrio;
-    oTrio.m_pInputBlock = oInput.Map();
+    oTrio.m_pInputMap = oInput.Map();
     IKHkTrio& h = *m_pHero;
     h.m_pGroup = &oTrio;
     CKSrvCamera oCamera;
@@ -1545,8 +1553,11 @@ TEST_F(IKHkTrioMotionTest, FormationSpotsGoByCostAndStandability)
     Paths();
     m_pOther = MakeHero<CKHkGrumbo>();
     CKGrpTrio oTrio;
-    oTrio.m_apHeroes[1] = m_pOther;
-    oTrio.m_iActiveHero = 1;
+    oTrio.m_apHero[1] = m_pOther;
+    oTrio.m_u8Leader = 1;
+    GfxStartedEngine oEngine;
+    CSGLeaf oLeaderNode;
+    m_pOther->m_pNode = &oLeaderNode;
     IKHkTrio& h = *m_pHero;
     IKHkTrio& rLeader = *m_pOther;
     h.m_pGroup = &oTrio;
@@ -1582,8 +1593,8 @@ TEST_F(IKHkTrioMotionTest, FormationSpotsGoByCostAndStandability)
         h.m_fSpotCenterRange = 3.0f;
         h.m_uTrackFlags = std::uint32_t(c.m_iCurrent) << 12;
         oTrio.m_v3CameraPos = c.m_vCamera.x == 0.0f ? KV3d{100.0f, 0.0f, 100.0f} : c.m_vCamera;
-        oTrio.m_vLeaderPosition = {4.5f, c.m_fLeaderY, 0.5f};
-        rLeader.m_vPosition = oTrio.m_vLeaderPosition;
+        rLeader.m_vPosition = {4.5f, c.m_fLeaderY, 0.5f};
+        KTrioPlaceLeader(oTrio, rLeader.m_vPosition);
         rLeader.m_uPathZone = 1;
         rLeader.m_vPathPos = {4.5f, 0.0f, 0.5f};
         if (c.m_iBlocked >= 0)
@@ -1619,7 +1630,7 @@ TEST_F(IKHkTrioMotionTest, FormationSpotsGoByCostAndStandability)
 
     // Near its goal the spot angle turns at the follow turn rate.
     h.m_fFollowSpacing = h.m_fFollowSpeedBias = h.m_fFollowSpeedFactor = 0.0f;
-    oTrio.m_vLeaderPosition = {4.5f, 0.0f, 0.5f};
+    KTrioPlaceLeader(oTrio, {4.5f, 0.0f, 0.5f});
     h.m_uTrackFlags = 0;
     h.m_fFollowTurnRate = 90.0f;
     h.m_fFormationAngle = 0.0f;
@@ -1628,12 +1639,13 @@ TEST_F(IKHkTrioMotionTest, FormationSpotsGoByCostAndStandability)
     ASSERT_TRUE(h.ChooseFormationSpot(vCentre, {1.0f, 0.0f, 0.0f}, v));
     EXPECT_NEAR(0.5f * MotionTestPi * s_fMotionTestStep, h.m_fFormationAngle, 1e-5f);
     h.m_pGroup = nullptr;
+    m_pOther->m_pNode = nullptr;
 }
 
 TEST_F(IKHkTrioMotionTest, TheLeaderConeAndTheMoveTest)
 {
+    // Without a leader node the group's leader stands at the origin.
     CKGrpTrio oTrio;
-    oTrio.m_vLeaderPosition = {0.0f, 0.0f, 0.0f};
     oTrio.m_v3ControlDir = {1.0f, 0.0f, 0.0f};
     IKHkTrio& h = *m_pHero;
     h.m_pGroup = &oTrio;
@@ -1702,8 +1714,8 @@ TEST_F(IKHkTrioMotionTest, TrackerStatesEnterRunAndLeave)
     Paths();
     m_pOther = MakeHero<CKHkGrumbo>();
     CKGrpTrio oTrio;
-    oTrio.m_apHeroes[1] = m_pOther;
-    oTrio.m_iActiveHero = 1;
+    oTrio.m_apHero[1] = m_pOther;
+    oTrio.m_u8Leader = 1;
     IKHkTrio& h = *m_pHero;
     h.m_pGroup = &oTrio;
     h.m_u8Control = 1;
@@ -1906,8 +1918,8 @@ TEST_F(IKHkTrioMotionTest, TheFollowerCopiesTheLeadersBitsAndJoinsItsFight)
 {
     m_pOther = MakeHero<CKHkGrumbo>();
     CKGrpTrio oTrio;
-    oTrio.m_apHeroes[1] = m_pOther;
-    oTrio.m_iActiveHero = 1;
+    oTrio.m_apHero[1] = m_pOther;
+    oTrio.m_u8Leader = 1;
     IKHkTrio& h = *m_pHero;
     IKHkTrio& rLeader = *m_pOther;
     h.m_pGroup = &oTrio;
@@ -2061,7 +2073,7 @@ TEST_F(IKHkTrioMotionTest, TheSlideStickHasALevelAndSteersAcrossTheSideAxis)
 {
     KMotionInputRig oInput(21);
     CKGrpTrio oTrio;
-    oTrio.m_pInputBlock = oInput.Map();
+    oTrio.m_pInputMap = oInput.Map();
     IKHkTrio& h = *m_pHero;
     h.m_pGroup = &oTrio;
     struct KCase
@@ -2222,7 +2234,7 @@ TEST_F(IKHkTrioMotionTest, TheSamplesHeroMapFeedsTheLeadersSlots)
     ASSERT_NE(nullptr, oInput.Map());
     EXPECT_EQ(22, int(oInput.Map()->m_vIndices.size()));
     CKGrpTrio oTrio;
-    oTrio.m_pInputBlock = oInput.Map();
+    oTrio.m_pInputMap = oInput.Map();
     IKHkTrio& h = *m_pHero;
     h.m_pGroup = &oTrio;
     oInput.Set({{0, 255}, {2, 100}, {5, 255}, {6, 255}, {16, 255}, {4, 255}});
@@ -2253,15 +2265,18 @@ TEST_F(IKHkTrioMotionTest, FollowersLookForEnemiesToSendOrHit)
     Ground();
     m_pOther = MakeHero<CKHkGrumbo>();
     CKGrpTrio oTrio;
-    oTrio.m_apHeroes[1] = m_pOther;
-    oTrio.m_iActiveHero = 1;
+    oTrio.m_apHero[1] = m_pOther;
+    oTrio.m_u8Leader = 1;
     oTrio.m_v3ControlDir = {1.0f, 0.0f, 0.0f};
     KMotionTargetHook oEnemy, oHeld;
     CSGLeaf oEnemyNode;
     oEnemy.m_pNode = &oEnemyNode;
-    oTrio.m_apNearEnemies[0] = &oEnemy;
-    oTrio.m_u8NearCount = 1;
+    oTrio.m_apNearOther[0] = &oEnemy;
+    oTrio.m_u8NearCountB = 1;
     IKHkTrio& h = *m_pHero;
+    GfxStartedEngine oEngine;
+    CSGLeaf oLeaderNode;
+    m_pOther->m_pNode = &oLeaderNode;
     IKHkTrio& rLeader = *m_pOther;
     h.m_pGroup = &oTrio;
     h.m_u8Control = 1;
@@ -2299,7 +2314,8 @@ TEST_F(IKHkTrioMotionTest, FollowersLookForEnemiesToSendOrHit)
         h.m_vFacing = {1.0f, 0.0f, 0.0f};
         h.m_pTarget = nullptr;
         h.m_fFightLookTime = IKHkTrio::Never;
-        oTrio.m_vLeaderPosition = rLeader.m_vPosition = {c.m_fLeaderX, 0.0f, 0.0f};
+        rLeader.m_vPosition = {c.m_fLeaderX, 0.0f, 0.0f};
+        KTrioPlaceLeader(oTrio, rLeader.m_vPosition);
         oTrio.m_uGroupFlags = c.m_bFight ? 1u << 6 : 0u;
         rLeader.m_pHeld = c.m_bLeaderHolds ? &oHeld : nullptr;
         rLeader.m_u32Fight = std::uint32_t(c.m_iLeaderPhase) << 16;
@@ -2310,7 +2326,8 @@ TEST_F(IKHkTrioMotionTest, FollowersLookForEnemiesToSendOrHit)
     }
     // Within the delay no new look.
     h.m_vPosition = {-1.0f, 0.0f, 0.0f};
-    oTrio.m_vLeaderPosition = rLeader.m_vPosition = {-10.0f, 0.0f, 0.0f};
+    rLeader.m_vPosition = {-10.0f, 0.0f, 0.0f};
+    KTrioPlaceLeader(oTrio, rLeader.m_vPosition);
     oTrio.m_uGroupFlags = 0;
     rLeader.m_pHeld = nullptr;
     h.m_pTarget = nullptr;
@@ -2323,6 +2340,7 @@ TEST_F(IKHkTrioMotionTest, FollowersLookForEnemiesToSendOrHit)
     h.m_u32Fight = 0;
     h.m_pTarget = nullptr;
     h.m_pGroup = nullptr;
+    m_pOther->m_pNode = nullptr;
 
     // The dog bites in the group's fight within the leader's radius.
     auto* pDog = MakeHero<CKHkWuffel>();
@@ -2396,15 +2414,15 @@ TEST_F(IKHkTrioMotionTest, TheDogBitesOnceOrARunAndTheChooserEndsTheBite)
     Ground();
     m_pOther = MakeHero<CKHkGrumbo>();
     CKGrpTrio oTrio;
-    oTrio.m_apHeroes[1] = m_pOther;
-    oTrio.m_iActiveHero = 1;
+    oTrio.m_apHero[1] = m_pOther;
+    oTrio.m_u8Leader = 1;
     KMotionTargetHook oFirst, oSecond;
     CSGLeaf oFirstNode, oSecondNode;
     oFirst.m_pNode = &oFirstNode;
     oSecond.m_pNode = &oSecondNode;
-    oTrio.m_apNearEnemies[0] = &oFirst;
-    oTrio.m_apNearEnemies[1] = &oSecond;
-    oTrio.m_u8NearCount = 2;
+    oTrio.m_apNearOther[0] = &oFirst;
+    oTrio.m_apNearOther[1] = &oSecond;
+    oTrio.m_u8NearCountB = 2;
     auto* pDog = MakeHero<CKHkWuffel>();
     ASSERT_NE(nullptr, pDog);
     pDog->m_pGroup = &oTrio;

@@ -523,9 +523,9 @@ TEST_F(IKHkTrioSlideTest, TheRejoinFlightLandsOnTheFrameItsTimeRunsOut)
     auto* pLeader = dynamic_cast<CKHkGrumbo*>(oGetLegacyFactory()->Create(2, CKHkGrumbo::ClassId));
     ASSERT_NE(nullptr, pLeader);
     m_pOther = pLeader;
-    oGroup.m_apHeroes[0] = m_pHero;
-    oGroup.m_apHeroes[1] = pLeader;
-    oGroup.m_iActiveHero = 1;
+    oGroup.m_apHero[0] = m_pHero;
+    oGroup.m_apHero[1] = pLeader;
+    oGroup.m_u8Leader = 1;
     m_pHero->m_pGroup = &oGroup;
     pLeader->m_vPosition = {3.0f, 0.0f, 0.0f};
     pLeader->m_fCollisionHeight = 0.0f;
@@ -567,8 +567,8 @@ TEST_F(IKHkTrioSlideTest, BumpingPushesBothHeroesApartAndDropsTheirSpeed)
     auto* pOther = dynamic_cast<CKHkGrumbo*>(oGetLegacyFactory()->Create(2, CKHkGrumbo::ClassId));
     ASSERT_NE(nullptr, pOther);
     m_pOther = pOther;
-    oGroup.m_apHeroes[0] = m_pHero;
-    oGroup.m_apHeroes[1] = pOther;
+    oGroup.m_apHero[0] = m_pHero;
+    oGroup.m_apHero[1] = pOther;
     m_pHero->m_pGroup = &oGroup;
     IKHkTrio& h = *m_pHero;
     h.m_vBodyVel = {0.0f, 0.0f, 6.0f};

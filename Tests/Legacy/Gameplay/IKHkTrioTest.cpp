@@ -541,11 +541,14 @@ protected:
         o.m_auStartControl[1] = 3;
         return o;
     }
+    // The group names the one hero in its three places.
     std::vector<oSLegacyClassRecords> Level(const oSLegacyHeroRecord& a_rHero) const
     {
+        oSLegacyTrioRecord oTrio;
+        oTrio.m_auHeroes = {HeroRef, HeroRef, HeroRef};
         return {
             {2, 28, 1, 1, 0, {oLegacyTorvikData(a_rHero, oSLegacyTorvikTail())}},
-            {4, 12, 1, 1, 0, {oLegacyGroupData({})}},
+            {4, 12, 1, 1, 0, {oLegacyTrioData(oTrio)}},
             {11, 8, 1, 2, 0, {Leaf()}},
         };
     }
@@ -607,12 +610,13 @@ TEST_F(IKHkTrioLevelTest, AReleasedHeroLeavesItsGroupsHookList)
         oSLegacyHeroRecord oFirst = Hero();
         oFirst.m_oHook.m_uNextHook = SecondRef;
         oSLegacyHeroRecord oSecond = Hero();
-        oSLegacyGroupRecord oGroup;
-        oGroup.m_uFirstHook = HeroRef;
+        oSLegacyTrioRecord oTrio;
+        oTrio.m_oGroup.m_uFirstHook = HeroRef;
+        oTrio.m_auHeroes = {HeroRef, SecondRef, HeroRef};
         std::vector<oSLegacyClassRecords> vLevel = {
             {2, 28, 1, 1, 0, {oLegacyTorvikData(oFirst, oSLegacyTorvikTail())}},
             {2, 29, 1, 1, 0, {oLegacyGrumboData(oSecond, oSLegacyGrumboTail())}},
-            {4, 12, 1, 1, 0, {oLegacyGroupData(oGroup)}},
+            {4, 12, 1, 1, 0, {oLegacyTrioData(oTrio)}},
             {11, 8, 1, 2, 0, {Leaf()}},
         };
         ASSERT_EQ(1, Load(vLevel));

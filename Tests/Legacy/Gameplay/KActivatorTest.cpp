@@ -67,7 +67,7 @@ protected:
         m_oActivator.m_u16PressEvent = ActivatorPress;
         m_oActivator.m_u16EndEvent = ActivatorEnd;
         m_pScene->m_oManager.SetLevelObject(1, &r.m_oTrio);
-        r.m_oTrio.m_apHeroes[0] = &r.m_oLeader;
+        r.m_oTrio.m_apHero[0] = &r.m_oLeader;
         r.m_oHitter.m_uKindMask = CKHkActivator::KindPresses;
         r.m_oHitter.m_pOwner = &r.m_oLeader;
         SetNodeMatrixPosition(&r.m_oNode, {2.0f, 0.0f, 3.0f});

@@ -407,13 +407,14 @@ TEST_F(KBoatRideTest, AnIdleBoatThatStopsEndsTheRideOnceAtItsExitMarker)
     KTakeRecordedCalls();
     Frames(3);
     EXPECT_EQ((std::vector<std::string>(3, "Trio.OnMessage(0x0B00)")), HeroCalls());
-    // Started, then idle: the first still frame ends it, once.
+    // Started, then idle: the first still frame ends it, once (the group
+    // passes 0x490E on to itself as 0x4806).
     m_pBoat->OnMessage(0x4900, nullptr);
     m_pBoat->OnMessage(0x4905, nullptr);
     KTakeRecordedCalls();
     Frames(2);
     EXPECT_EQ((std::vector<std::string>{"Trio.OnMessage(0x0B00)", "Trio.OnMessage(0x0C09)", "Trio.OnMessage(0x490E)",
-                                        "Trio.OnMessage(0x0B03)", "Trio.OnMessage(0x4901)", "Trio.OnMessage(0x0B00)"}),
+                                        "Trio.OnMessage(0x4806)", "Trio.OnMessage(0x0B03)", "Trio.OnMessage(0x4901)", "Trio.OnMessage(0x0B00)"}),
               HeroCalls());
     EXPECT_TRUE(m_pEvents->IsRaised(9));
     EXPECT_TRUE(m_pBoat->m_u32RideFlags & CKHkBoat::FlagRideEnded);

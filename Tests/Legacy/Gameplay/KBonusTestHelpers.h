@@ -3,6 +3,7 @@
 #include "KBeaconTestLevel.h"
 #include "KGroundTestLevel.h"
 #include "KMecaTestHelpers.h"
+#include "KTrioTestHero.h"
 
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Core/KLegacyTestObjects.h"
@@ -21,14 +22,8 @@
 #include <vector>
 
 // The leader of the bonus tests: a hook on a node.
-class KBonusLeader : public IKHook
+class KBonusLeader : public KTrioTestHero
 {
-public:
-    void Clear() override {}
-    int GetClassId() const override { return 233; }
-    int DeclareSave(int) override { return 1; }
-    int Save(IKFile*, int) override { return 1; }
-    int Load(IKFile*, int) override { return 1; }
 };
 
 // A pool that counts what it is told of collected bonuses and can refuse
@@ -67,7 +62,7 @@ protected:
         m_oManager.SetLevelObject(1, &m_oTrio);
         m_oManager.SetLevelObject(3, &m_oGroup);
         pPages->SetGameManager(&m_oManager);
-        m_oTrio.m_apHeroes[0] = &m_oLeader;
+        m_oTrio.m_apHero[0] = &m_oLeader;
         m_pLeaderNode = std::make_unique<CSGLeaf>();
         m_oLeader.m_pNode = m_pLeaderNode.get();
         MoveLeader({100.0f, 0.0f, 100.0f});
@@ -133,7 +128,6 @@ protected:
     }
     void MoveLeader(const KV3d& a_rAt)
     {
-        m_oTrio.m_vLeaderPosition = a_rAt;
         SetNodeMatrixPosition(m_pLeaderNode.get(), {a_rAt.x, a_rAt.y, a_rAt.z});
         GfxFrameGetWorldMatrix(m_pLeaderNode->GetFrame());
     }

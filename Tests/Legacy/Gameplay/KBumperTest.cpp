@@ -1,4 +1,5 @@
 #include "KMoverTestHelpers.h"
+#include "KTrioTestHero.h"
 
 #include "Legacy/Gameplay/Mechanisms/CKHkBumper.h"
 #include "Legacy/Graphics/Frames/GfxAnimation.h"
@@ -28,8 +29,8 @@ public:
 
 // A bumper (minimum speed 1, bounce speed 4, factor 1.5, both sides
 // allowed) facing +z, with its animated mover, body, two sounds and bounce
-// data; the leader (a test mechanism) with its own sphere touching the
-// bumper's body in one pair.
+// data; the leader (a hero on a node of its own) with its own sphere
+// touching the bumper's body in one pair.
 struct KBumperScene
 {
     CKHkBumper m_oBumper;
@@ -39,7 +40,8 @@ struct KBumperScene
     CKSoundDictionaryID m_oSounds;
     CSGLeaf m_oBounceData;
     KBumperTrio m_oTrio;
-    KTestMeca m_oHero;
+    CSGLeaf m_oHeroNode;
+    KTrioTestHero m_oHero;
     CKBoundingSphere m_oHeroVolume;
     CSCollisionPair m_oPair;
     CSPairContactLink m_oLink;
@@ -67,7 +69,8 @@ protected:
         rBumper.m_u16BounceEvent = BumperEvent;
         rBumper.m_u8BumperFlags = CKHkBumper::FlagAlongAxis | CKHkBumper::FlagAgainstAxis;
         r.m_oBody.m_uVolumeFlags = IKBoundingVolume::FlagPairs | IKBoundingVolume::FlagActive;
-        r.m_oTrio.m_apHeroes[0] = &r.m_oHero;
+        r.m_oTrio.m_apHero[0] = &r.m_oHero;
+        r.m_oHero.m_pNode = &r.m_oHeroNode;
         r.m_oHeroVolume.m_pOwner = &r.m_oHero;
         r.m_oPair.m_pFirst = &r.m_oHeroVolume;
         r.m_oPair.m_pSecond = &r.m_oBody;
@@ -88,8 +91,12 @@ protected:
     // The leader runs into the bumper at a speed, facing a direction.
     int Hit(float a_fSpeed, const KV3d& a_rFacing = {0.0f, 0.0f, 1.0f})
     {
-        Heroes().m_fLeaderSpeed = a_fSpeed;
-        Heroes().m_vLeaderForward = a_rFacing;
+        m_pBumpers->m_oHero.m_fSpeed = a_fSpeed;
+        GfxMatrix oFacing;
+        GfxMatrixSetIdentity(&oFacing);
+        oFacing.m_vAt = {a_rFacing.x, a_rFacing.y, a_rFacing.z};
+        SetNodeMatrix(&m_pBumpers->m_oHeroNode, oFacing);
+        GfxFrameGetWorldMatrix(m_pBumpers->m_oHeroNode.GetFrame());
         return Bumper().OnMessage(CKSrvCollision::MessagePairContacts, &m_pBumpers->m_oLink);
     }
     void Step(float a_fDt = 0.1f)

@@ -2,6 +2,7 @@
 // sinking with the turn, the top dispatch to the marker, the approach at the
 // bottom and its messages.
 #include "KMecaTestHelpers.h"
+#include "KTrioTestHero.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/KFileTestHelpers.h"
@@ -37,7 +38,8 @@ protected:
     {
         KMecaTest::SetUp();
         m_pScene->m_oManager.SetLevelObject(1, &m_oTrio);
-        m_oTrio.m_apHeroes[0] = &Meca(1);
+        for (int i = 0; i < 2; ++i)
+            m_apHero[i] = std::make_unique<KTrioTestLeader>(m_oTrio, i);
         m_pPart = std::make_unique<CSGLeaf>();
         m_pScene->m_oBranch.AddChild(m_pPart.get());
         m_pEvents.reset(dynamic_cast<CKSrvEvent*>(oGetLegacyFactory()->Create(1, CKSrvEvent::ClassId)));
@@ -60,6 +62,8 @@ protected:
         m_pEvents.reset();
         m_pScene->m_oBranch.DetachAllChildren();
         m_pPart.reset();
+        for (auto& p : m_apHero)
+            p.reset();
         KMecaTest::TearDown();
     }
     // The shared settings: full height 4, step 1, least rise 0.5, sinking
@@ -89,6 +93,8 @@ protected:
     }
 
     CKGrpTrio m_oTrio;
+    // The leader and the tracker on nodes of their own.
+    std::unique_ptr<KTrioTestLeader> m_apHero[2];
     std::unique_ptr<CSGLeaf> m_pPart;
     CDynamicGround m_oGround;
     CSMarker m_oMarker;
@@ -207,8 +213,8 @@ TEST_F(KCorkscrewTest, FromTheTopOnlyAnArmedScrewWithTheCompanionAboardSendsTheH
     {
         KClearEventFlag(6);
         m_oScrew.m_pMarker = r.m_bMarker ? &m_oMarker : nullptr;
-        m_oTrio.m_pCompanionGround = r.m_bCompanionAboard ? &m_oGround : nullptr;
-        m_oTrio.m_pLeaderGround = r.m_bLeaderAboard ? &m_oGround : nullptr;
+        m_apHero[1]->m_oHero.StandOn(r.m_bCompanionAboard ? &m_oGround : nullptr);
+        m_apHero[0]->m_oHero.StandOn(r.m_bLeaderAboard ? &m_oGround : nullptr);
         m_oScrew.m_u32Flags = 0x8 | KScrewMeca::FlagEnabled | (r.m_bArmed ? KScrewMeca::FlagArmed : 0u);
         m_oScrew.m_fTargetHeight = 4.0f;
         m_oScrew.SetHeight(4.0f);
@@ -222,7 +228,7 @@ TEST_F(KCorkscrewTest, FromTheTopOnlyAnArmedScrewWithTheCompanionAboardSendsTheH
         EXPECT_FLOAT_EQ(0.0f, m_oScrew.m_fTargetHeight) << &r - aCases; // it sinks again in any case
     }
     // A target below the full height never sends them.
-    m_oTrio.m_pCompanionGround = &m_oGround;
+    m_apHero[1]->m_oHero.StandOn(&m_oGround);
     m_oScrew.m_pMarker = &m_oMarker;
     m_oScrew.m_u32Flags |= KScrewMeca::FlagArmed;
     m_oScrew.m_fTargetHeight = 2.0f;
@@ -248,7 +254,7 @@ TEST_F(KCorkscrewTest, AtTheBottomTheLeaderNearbyArmsAnEnabledScrew)
     for (const SCase& r : aCases)
     {
         KClearEventFlag(5);
-        m_oTrio.m_vLeaderPosition = r.m_vLeader;
+        KTrioPlaceLeader(m_oTrio, r.m_vLeader);
         m_oScrew.m_u32Flags = 0x8 | (r.m_bEnabled ? KScrewMeca::FlagEnabled : 0u);
         m_oScrew.Step(0.02f);
         EXPECT_EQ(r.m_bArmed, (m_oScrew.m_u32Flags & KScrewMeca::FlagArmed) != 0) << &r - aCases;
@@ -257,7 +263,7 @@ TEST_F(KCorkscrewTest, AtTheBottomTheLeaderNearbyArmsAnEnabledScrew)
     // Armed, the event is not raised again; 0x099C disarms; the enable
     // messages switch the bit.
     KClearEventFlag(5);
-    m_oTrio.m_vLeaderPosition = {};
+    KTrioPlaceLeader(m_oTrio, KV3d{});
     m_oScrew.m_u32Flags = 0x8 | KScrewMeca::FlagEnabled | KScrewMeca::FlagArmed;
     m_oScrew.Step(0.02f);
     EXPECT_FALSE(m_pEvents->IsRaised(5));
@@ -300,8 +306,8 @@ protected:
         m_oScrew2.m_pMarkerBottom = &m_oBottom;
         m_oScrew2.m_pMarkerTop = &m_oTop;
         m_oScrew2.BuildStates();
-        m_oTrio.m_vLeaderPosition = {5.0f, 0.0f, 0.0f}; // away
-        m_oTrio.m_vCompanionPosition = {5.0f, 0.0f, 0.0f};
+        KTrioPlaceLeader(m_oTrio, {5.0f, 0.0f, 0.0f}); // away
+        KTrioPlaceTracker(m_oTrio, {5.0f, 0.0f, 0.0f});
         KTakeRecordedCalls();
     }
     std::uint8_t State() const { return m_oScrew2.GetState(); }
@@ -347,7 +353,7 @@ TEST_F(KCorkscrew2Test, RecordSaveStateAndTheStateTable)
 TEST_F(KCorkscrew2Test, ARiderToTheTopGoesToTheTopMarkerAndTheScrewWaitsForTheCompanion)
 {
     // The leader arrives at the bottom: armed, told, riding.
-    m_oTrio.m_vLeaderPosition = {1.0f, 0.0f, 1.0f};
+    KTrioPlaceLeader(m_oTrio, {1.0f, 0.0f, 1.0f});
     m_oScrew2.Step(0.02f);
     EXPECT_EQ(CKHkCorkscrew2::StateRiding, State());
     EXPECT_TRUE(m_oScrew2.m_u32Flags & KScrewMeca::FlagArmed);
@@ -371,7 +377,7 @@ TEST_F(KCorkscrew2Test, ARiderToTheTopGoesToTheTopMarkerAndTheScrewWaitsForTheCo
     EXPECT_GT(Height(), fHeight);
     EXPECT_EQ(CKHkCorkscrew2::StateLeavingTop, State());
     // The companion reaches the top marker: 0x4800, waiting again.
-    m_oTrio.m_vCompanionPosition = {0.5f, 10.0f, 0.5f};
+    KTrioPlaceTracker(m_oTrio, {0.5f, 10.0f, 0.5f});
     KTakeRecordedCalls();
     m_oScrew2.Step(0.02f);
     EXPECT_EQ(CKHkCorkscrew2::StateWaiting, State());
@@ -380,12 +386,12 @@ TEST_F(KCorkscrew2Test, ARiderToTheTopGoesToTheTopMarkerAndTheScrewWaitsForTheCo
 
 TEST_F(KCorkscrew2Test, ALeaderWhoStepsOffOnTheWayIsSentToTheBottomMarker)
 {
-    m_oTrio.m_vLeaderPosition = {0.0f, 0.0f, 0.0f};
+    KTrioPlaceLeader(m_oTrio, {0.0f, 0.0f, 0.0f});
     m_oScrew2.Step(0.02f);
     m_oScrew2.OnMessage(0x0996, nullptr);
     m_oScrew2.Step(0.1f);
     // Off during the rise: the bottom marker at once, the screw goes on.
-    m_oTrio.m_vLeaderPosition = {3.0f, 0.0f, 0.0f};
+    KTrioPlaceLeader(m_oTrio, {3.0f, 0.0f, 0.0f});
     KTakeRecordedCalls();
     m_oScrew2.Step(0.02f);
     EXPECT_EQ(CKHkCorkscrew2::StateLeavingBottom, State());
@@ -393,10 +399,10 @@ TEST_F(KCorkscrew2Test, ALeaderWhoStepsOffOnTheWayIsSentToTheBottomMarker)
     EXPECT_FLOAT_EQ(1.0f, m_oScrew2.m_fTargetHeight);
     // The companion at the top marker does not count; at the bottom one it
     // does.
-    m_oTrio.m_vCompanionPosition = {0.0f, 10.0f, 0.0f};
+    KTrioPlaceTracker(m_oTrio, {0.0f, 10.0f, 0.0f});
     m_oScrew2.Step(0.02f);
     EXPECT_EQ(CKHkCorkscrew2::StateLeavingBottom, State());
-    m_oTrio.m_vCompanionPosition = {-5.0f, 1.0f, 0.0f};
+    KTrioPlaceTracker(m_oTrio, {-5.0f, 1.0f, 0.0f});
     m_oScrew2.Step(0.02f);
     EXPECT_EQ(CKHkCorkscrew2::StateWaiting, State());
     // A disabled screw never arms; without a bottom marker a leaver sends
@@ -404,14 +410,14 @@ TEST_F(KCorkscrew2Test, ALeaderWhoStepsOffOnTheWayIsSentToTheBottomMarker)
     m_oScrew2.SetHeight(0.0f);
     m_oScrew2.m_fTargetHeight = 0.0f;
     EXPECT_EQ(0, m_oScrew2.OnMessage(0x099A, nullptr));
-    m_oTrio.m_vLeaderPosition = {0.0f, 0.0f, 0.0f};
+    KTrioPlaceLeader(m_oTrio, {0.0f, 0.0f, 0.0f});
     m_oScrew2.Step(0.02f);
     EXPECT_EQ(CKHkCorkscrew2::StateWaiting, State());
     EXPECT_EQ(0, m_oScrew2.OnMessage(0x099B, nullptr));
     m_oScrew2.Step(0.02f);
     ASSERT_EQ(CKHkCorkscrew2::StateRiding, State());
     m_oScrew2.m_pMarkerBottom = nullptr;
-    m_oTrio.m_vLeaderPosition = {3.0f, 0.0f, 0.0f};
+    KTrioPlaceLeader(m_oTrio, {3.0f, 0.0f, 0.0f});
     KTakeRecordedCalls();
     m_oScrew2.Step(0.02f);
     EXPECT_EQ(CKHkCorkscrew2::StateWaiting, State());
@@ -452,7 +458,7 @@ TEST_F(KCorkscrewTest, MarkerIndicesOutsideTheMarkerTableLoadAsNone)
         // again without sending anybody.
         Set(oScrew);
         oScrew.m_u32Flags |= KScrewMeca::FlagArmed;
-        m_oTrio.m_pCompanionGround = &m_oGround;
+        m_apHero[1]->m_oHero.StandOn(&m_oGround);
         oScrew.m_fTargetHeight = 4.0f;
         oScrew.SetHeight(4.0f);
         KTakeRecordedCalls();

@@ -231,13 +231,16 @@ TEST_F(KCrateTest, TheLeaderInActionIsToldOfTheCrateItHit)
     Refill();
     Frame();
     CKGrpTrio oTrio;
-    oTrio.m_apHeroes[0] = &Meca(0);
+    KTrioTestHero oLeader;
+    oTrio.m_apHero[0] = &oLeader;
     m_pScene->m_oManager.SetLevelObject(1, &oTrio);
-    m_pCrates->m_oHitter.m_pOwner = &Meca(0);
+    m_pCrates->m_oHitter.m_pOwner = &oLeader;
     auto* pPiece = dynamic_cast<IKBoundingVolume*>(Stack(0).m_apPiece[0]);
     for (bool bInAction : {false, true})
     {
-        oTrio.m_bLeaderInAction = bInAction;
+        // In action: the prop shown in the first punch.
+        oLeader.m_bPropAShown = bInAction;
+        oLeader.SetFightPhase(bInAction ? 1 : 0);
         KTakeRecordedCalls();
         Stack(0).OnHit(&m_pCrates->m_oHitter, pPiece = dynamic_cast<IKBoundingVolume*>(Stack(0).m_apPiece[0]));
         EXPECT_EQ(bInAction ? KStrings({"Trio.OnMessage(0x0907)"}) : KStrings(), Calls("Trio"));

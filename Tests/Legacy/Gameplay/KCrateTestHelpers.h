@@ -149,9 +149,8 @@ protected:
             ppLink = &b.m_pNextHook;
         }
         r.m_oPool.OnLifeStart();
-        r.m_oTrio.m_apHeroes[0] = &r.m_oLeader;
+        r.m_oTrio.m_apHero[0] = &r.m_oLeader;
         r.m_oLeader.m_pNode = &r.m_oLeaderNode;
-        r.m_oTrio.m_vLeaderPosition = a_rLeader;
         SetNodeMatrixPosition(&r.m_oLeaderNode, {a_rLeader.x, a_rLeader.y, a_rLeader.z});
         GfxFrameGetWorldMatrix(r.m_oLeaderNode.GetFrame());
         m_pScene->m_oManager.SetLevelObject(1, &r.m_oTrio);

@@ -78,7 +78,7 @@ protected:
             m_aoPairs[i].m_pSecond = &m_aoVolumes[i];
             m_aoLinks[i].m_pPair = &m_aoPairs[i];
         }
-        m_oTrio.m_apHeroes[0] = &m_aoHitters[1]; // the second hero leads
+        m_oTrio.m_apHero[0] = &m_aoHitters[1]; // the second hero leads
         SetHits(3);
         KTakeRecordedCalls();
     }

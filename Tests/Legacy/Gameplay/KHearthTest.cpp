@@ -34,7 +34,7 @@ protected:
         // The nodes have frames once the graphics library runs.
         m_pNodes = std::make_unique<SNodes>();
         m_oSounds.Resize(3);
-        m_oTrio.m_apHeroes[0] = &m_oLeader;
+        m_oTrio.m_apHero[0] = &m_oLeader;
         m_oLeader.m_pNode = &m_pNodes->m_oLeader;
         m_pScene->m_oManager.SetLevelObject(1, &m_oTrio);
     }
@@ -242,7 +242,7 @@ TEST_F(KHearthTest, ALitHearthBurnsEveryFrameAndOffersItselfToATorchCloseBy)
     struct SCase
     {
         const char* m_pWhat;
-        IKBaseClass* m_pHeld;
+        IKHook* m_pHeld;
         KV3d m_vLeader;
         std::uint32_t m_uFlags;
         bool m_bOffered;
@@ -258,7 +258,7 @@ TEST_F(KHearthTest, ALitHearthBurnsEveryFrameAndOffersItselfToATorchCloseBy)
     };
     for (const SCase& c : aCases)
     {
-        m_oTrio.m_pHeldObject = c.m_pHeld;
+        m_oLeader.m_pHeld = c.m_pHeld;
         PlaceLeader(c.m_vLeader);
         p->m_u32Flags = c.m_uFlags;
         m_oTrio.m_vMessages.clear();
@@ -268,7 +268,7 @@ TEST_F(KHearthTest, ALitHearthBurnsEveryFrameAndOffersItselfToATorchCloseBy)
         EXPECT_EQ(c.m_bOffered, bOffered) << c.m_pWhat;
         EXPECT_EQ(c.m_bOffered ? 1u : 0u, m_oTrio.m_vMessages.size()) << c.m_pWhat;
     }
-    m_oTrio.m_pHeldObject = nullptr;
+    m_oLeader.m_pHeld = nullptr;
     // The burning event every frame it burns with bit 6, none without.
     p->m_u32Flags = CKHkHearth::FlagLit | CKHkHearth::FlagBurningEvent;
     for (int i = 0; i < 3; ++i)

@@ -53,8 +53,8 @@ protected:
         r.m_oBump.m_pOwner = &r.m_oStranger;
         for (CSGMovable* p : std::initializer_list<CSGMovable*>{&r.m_oAttack, &r.m_oOther, &r.m_oBump})
             Place(p, {0.0f, 3.0f, -2.0f});
-        m_pCrates->m_oTrio.m_apHeroes[1] = &m_pCrates->m_oLeader;
-        m_pCrates->m_oTrio.m_iActiveHero = 0;
+        m_pCrates->m_oTrio.m_apHero[1] = &m_pCrates->m_oLeader;
+        m_pCrates->m_oTrio.m_u8Leader = 0;
         m_oSounds.Resize(3);
 
         oSLegacyHelmetCageRecord oRecord;
@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        m_pCrates->m_oTrio.m_apHeroes[1] = nullptr;
+        m_pCrates->m_oTrio.m_apHero[1] = nullptr;
         m_oCage.m_pNode = nullptr;
         m_pParts.reset();
         KCrateTest::TearDown();
@@ -188,7 +188,7 @@ TEST_F(KHelmetCageTest, HitsCountByWhoStrikesAndAStreakCountsOnce)
     {
         const char* m_pWhat;
         CKBoundingSphere* m_pPartner;
-        int m_iActiveHero;
+        int m_u8Leader;
         int m_iLeft;
     };
     // From 5 hits: another hook's attack and the first hero's without a
@@ -201,7 +201,7 @@ TEST_F(KHelmetCageTest, HitsCountByWhoStrikesAndAStreakCountsOnce)
     for (const SCase& c : aCases)
     {
         m_oCage.OnStart();
-        m_pCrates->m_oTrio.m_iActiveHero = c.m_iActiveHero;
+        m_pCrates->m_oTrio.m_u8Leader = c.m_u8Leader;
         KTakeRecordedCalls();
         HitFrame(*c.m_pPartner);
         EXPECT_EQ(c.m_iLeft, m_oCage.GetHitsLeft()) << c.m_pWhat;
@@ -216,7 +216,7 @@ TEST_F(KHelmetCageTest, HitsCountByWhoStrikesAndAStreakCountsOnce)
         HitFrame(*c.m_pPartner);
         EXPECT_GT(c.m_iLeft, m_oCage.GetHitsLeft()) << c.m_pWhat;
     }
-    m_pCrates->m_oTrio.m_iActiveHero = 0;
+    m_pCrates->m_oTrio.m_u8Leader = 0;
     // A partner without an owner, or the camera's, counts nothing.
     m_oCage.OnStart();
     CKBoundingSphere oOrphan;
@@ -239,7 +239,7 @@ TEST_F(KHelmetCageTest, TheLastHitBreaksTheCageIntoARingOfCoins)
     struct SCase
     {
         const char* m_pWhat;
-        int m_iActiveHero;
+        int m_u8Leader;
         std::uint32_t m_uLevel;
         int m_iCoins;
     };
@@ -253,9 +253,9 @@ TEST_F(KHelmetCageTest, TheLastHitBreaksTheCageIntoARingOfCoins)
     {
         Build({}, 0, 0);
         AddBonuses(1, {0.0f, 0.0f, 10.0f});
-        m_pCrates->m_oTrio.m_apHeroes[1] = &m_pCrates->m_oLeader;
+        m_pCrates->m_oTrio.m_apHero[1] = &m_pCrates->m_oLeader;
         r.m_oAttack.m_pOwner = &m_pCrates->m_oLeader;
-        m_pCrates->m_oTrio.m_iActiveHero = c.m_iActiveHero;
+        m_pCrates->m_oTrio.m_u8Leader = c.m_u8Leader;
         m_oCage.m_u32Flags = (Flags & ~CKHkHelmetCage::HitsMask) | c.m_uLevel;
         r.m_oFloor.SetActive(true);
         m_oCage.OnStart();
@@ -287,7 +287,7 @@ TEST_F(KHelmetCageTest, TheLastHitBreaksTheCageIntoARingOfCoins)
     }
     // The break message breaks an intact cage with its plain count; a
     // count of 0 throws nothing but still plays the break.
-    m_pCrates->m_oTrio.m_iActiveHero = 0;
+    m_pCrates->m_oTrio.m_u8Leader = 0;
     Build({}, 0, 0);
     AddBonuses(1, {0.0f, 0.0f, 10.0f});
     m_oCage.m_u32Flags = 5u;
@@ -342,14 +342,19 @@ TEST_F(KHelmetCageTest, TheCageSwaysAndSwingsOnDampedSpringsThatSettle)
     // A hero standing on the top pushes it by where he stands: D = carry
     // 0.5 x strength 2 x 0.1 s along the node's forward row (0, 0, 1), the
     // hero 1 ahead of the cage.
-    m_pCrates->m_oTrio.m_pLeaderGround = &r.m_oTop;
-    m_pCrates->m_oTrio.m_fLeaderStrength = 2.0f;
-    m_pCrates->m_oTrio.m_vLeaderPosition = {0.0f, 3.0f, 1.0f};
+    CSGLeaf oPusherNode;
+    KTrioTestHero oPusher;
+    oPusher.m_pNode = &oPusherNode;
+    oPusher.StandOn(&r.m_oTop);
+    oPusher.m_fGroupValue = 2.0f;
+    m_pCrates->m_oTrio.m_apHero[0] = &oPusher;
+    KTrioPlaceLeader(m_pCrates->m_oTrio, {0.0f, 3.0f, 1.0f});
     m_oCage.m_fAngleX = 0.0f;
     m_oCage.m_fSpeedX = m_oCage.m_fSpeedZ = 0.0f;
     m_oCage.UpdateBy(0.1f);
     EXPECT_NEAR(0.1f, m_oCage.m_fSpeedX, 1e-6f);
     EXPECT_NEAR(0.01f, m_oCage.m_fAngleX, 1e-6f);
     EXPECT_EQ(0.0f, m_oCage.m_fSpeedZ);
-    m_pCrates->m_oTrio.m_pLeaderGround = nullptr;
+    m_pCrates->m_oTrio.m_apHero[0] = nullptr;
+    oPusher.m_pNode = nullptr;
 }

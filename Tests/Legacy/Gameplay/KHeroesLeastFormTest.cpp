@@ -1,3 +1,5 @@
+#include "KTrioTestHero.h"
+
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KFileTestHelpers.h"
@@ -58,7 +60,7 @@ TEST(IKGrpLeaderTest, TheBaseAnswersNoLeaderTheSharedZeroVectorAndZero)
     EXPECT_FALSE(oGroup.IsKindOf(772u));
 }
 
-TEST(CKGrpTrioTest, TheTrioAnswersItsHeroesAndRecordsItsMessages)
+TEST(CKGrpTrioTest, TheTrioAnswersFromItsHeroesAndRecordsItsMessages)
 {
     oRestoreLegacyCore();
     IKBaseClass* pCreated = oGetLegacyFactory()->Create(4, 12);
@@ -66,31 +68,35 @@ TEST(CKGrpTrioTest, TheTrioAnswersItsHeroesAndRecordsItsMessages)
     ASSERT_NE(nullptr, pTrio);
     for (std::uint32_t uWord : {772u, 3332u, 3140u, 382u, 4u, 12u})
         EXPECT_TRUE(pTrio->IsKindOf(uWord)) << uWord;
-    KTrioHook aHeroes[3], oOther;
+    KTrioTestHero aHeroes[3];
+    KTrioHook oOther;
     for (int i = 0; i < 3; ++i)
-        pTrio->m_apHeroes[i] = &aHeroes[i];
-    pTrio->m_iActiveHero = 1;
-    pTrio->m_iCompanion = 0;
-    pTrio->m_vLeaderPosition = {1.0f, 2.0f, 3.0f};
-    pTrio->m_fLeaderSpeed = 4.5f;
+        pTrio->m_apHero[i] = &aHeroes[i];
+    pTrio->m_u8Leader = 1;
+    pTrio->m_u8Tracker = 0;
+    aHeroes[1].m_fSpeed = 4.5f;
+    aHeroes[1].m_fGroupValue = 2.5f;
     EXPECT_EQ(&aHeroes[1], pTrio->GetLeader());
     EXPECT_EQ(&aHeroes[0], pTrio->GetCompanion());
     EXPECT_FALSE(pTrio->IsFirstHeroActive());
-    EXPECT_EQ(2.0f, pTrio->GetLeaderPosition().y);
+    // No node: the shared zero vector.
+    EXPECT_EQ(&IKGrpLeader::ZeroVector(), &pTrio->GetLeaderPosition());
     EXPECT_EQ(4.5f, static_cast<IKGrpLeader*>(pTrio)->GetLeaderSpeed());
+    EXPECT_EQ(2.5f, static_cast<IKGrpLeader*>(pTrio)->GetLeaderStrength());
     const std::pair<const IKHook*, int> aIndexes[] = {{&aHeroes[0], 0}, {&aHeroes[2], 2}, {&oOther, 3}, {nullptr, 3}};
     for (const auto& r : aIndexes)
         EXPECT_EQ(r.second, pTrio->GetHeroIndex(r.first));
-    pTrio->m_iActiveHero = 7;
+    pTrio->m_u8Leader = 7;
     EXPECT_EQ(nullptr, pTrio->GetLeader());
 
     KSetCallRecording(true);
     KTakeRecordedCalls();
-    EXPECT_EQ(1, pTrio->OnMessage(0x0B00, nullptr));
-    pTrio->m_iMessageAnswer = 0;
-    EXPECT_EQ(0, pTrio->OnMessage(0x511E, pTrio));
-    EXPECT_EQ((std::vector<std::string>{"Trio.OnMessage(0x0B00)", "Trio.OnMessage(0x511E)"}), KTakeRecordedCalls());
+    EXPECT_EQ(1, pTrio->OnMessage(0x4808, nullptr));
+    EXPECT_EQ(1, pTrio->OnMessage(0x0100, pTrio));
+    EXPECT_EQ((std::vector<std::string>{"Trio.OnMessage(0x4808)", "Trio.OnMessage(0x0100)"}), KTakeRecordedCalls());
     KSetCallRecording(false);
+    for (IKHook*& p : pTrio->m_apHero)
+        p = nullptr;
     oGetLegacyFactory()->Destroy(pCreated);
 }
 

@@ -1,4 +1,5 @@
 #include "KMoverTestHelpers.h"
+#include "KTrioTestHero.h"
 
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
@@ -32,6 +33,9 @@ struct KLifterScene
     CKGrpSquad m_oSquad;
     CKSoundDictionaryID m_oSounds;
     CKGrpMecaCpntTorvik m_oCpnt;
+    // The leader and the tracker on nodes of their own.
+    CSGLeaf m_aoHeroNode[2];
+    KTrioTestHero m_aoHero[2];
 };
 
 class KLifterTest : public KMoverTest
@@ -68,6 +72,11 @@ protected:
         const float afZone[6] = {1.0f, 3.0f, 1.0f, -1.0f, 0.0f, -1.0f};
         std::copy(afZone, afZone + 6, rLift.m_afZone);
         r.m_oCpnt.m_fWaitTimeA = 0.5f;
+        for (int i = 0; i < 2; ++i)
+        {
+            r.m_aoHero[i].m_pNode = &r.m_aoHeroNode[i];
+            Trio().m_apHero[i] = &r.m_aoHero[i];
+        }
         Group().m_apCpnt[0] = &r.m_oCpnt;
         rLift.Activate();
         KTakeRecordedCalls();
@@ -75,6 +84,8 @@ protected:
     void TearDown() override
     {
         Group().m_apCpnt[0] = nullptr;
+        for (IKHook*& p : Trio().m_apHero)
+            p = nullptr;
         m_pLift.reset();
         KMoverTest::TearDown();
     }
@@ -88,8 +99,16 @@ protected:
     // Both heroes stand (and count as carried) on the platform, or not.
     void Board(bool a_bLeader, bool a_bCompanion)
     {
-        Trio().m_pLeaderGround = Trio().m_pCarrierGround = a_bLeader ? Ground() : nullptr;
-        Trio().m_pCompanionGround = Trio().m_pCompanionCarrierGround = a_bCompanion ? Ground() : nullptr;
+        Hero(0).StandOn(a_bLeader ? Ground() : nullptr);
+        Carry(0, a_bLeader);
+        Hero(1).StandOn(a_bCompanion ? Ground() : nullptr);
+        Carry(1, a_bCompanion);
+    }
+    KTrioTestHero& Hero(int a_iHero) { return m_pLift->m_aoHero[a_iHero]; }
+    // The hero counts as carried by the platform, or by nothing.
+    void Carry(int a_iHero, bool a_bOn)
+    {
+        Hero(a_iHero).m_pCarrierGround = a_bOn ? &m_pLift->m_oGround : nullptr;
     }
     void SetSquad(std::uint32_t a_uMembers, std::uint16_t a_uTotal)
     {
@@ -265,8 +284,8 @@ TEST_F(KLifterTest, WithBothHeroesNeededEitherHeroStillCarriedKeepsTheLiftRising
                 RunWhile(CKHkLifter::StateRising);
             const int iState = bUp ? CKHkLifter::StateUp : CKHkLifter::StateRising;
             ASSERT_EQ(iState, Lift().GetState());
-            Trio().m_pCarrierGround = r.m_bLeader ? Ground() : nullptr;
-            Trio().m_pCompanionCarrierGround = r.m_bCompanion ? Ground() : nullptr;
+            Carry(0, r.m_bLeader);
+            Carry(1, r.m_bCompanion);
             Step();
             EXPECT_EQ(r.m_bSinks ? CKHkLifter::StateSinking : iState, Lift().GetState())
                 << r.m_bLeader << r.m_bCompanion << bUp;
@@ -278,7 +297,7 @@ TEST_F(KLifterTest, WithBothHeroesNeededEitherHeroStillCarriedKeepsTheLiftRising
     Board(true, true);
     Step();
     Step();
-    Trio().m_pCarrierGround = nullptr;
+    Carry(0, false);
     Step();
     EXPECT_EQ(CKHkLifter::StateSinking, Lift().GetState());
 }
@@ -306,8 +325,8 @@ TEST_F(KLifterTest, WithTheZoneBitTheLiftStaysUpUntilTheHeroesLeaveTheZone)
         RunWhile(CKHkLifter::StateRising);
         ASSERT_EQ(CKHkLifter::StateUp, Lift().GetState());
         Board(false, false);
-        Trio().m_vLeaderPosition = r.m_vLeader;
-        Trio().m_vCompanionPosition = r.m_vCompanion;
+        KTrioPlaceLeader(Trio(), r.m_vLeader);
+        KTrioPlaceTracker(Trio(), r.m_vCompanion);
         Step();
         EXPECT_EQ(r.m_bStaysUp ? CKHkLifter::StateUp : CKHkLifter::StateSinking, Lift().GetState())
             << r.m_bZoneBit << r.m_bBoth << " " << r.m_vLeader.z << " " << r.m_vCompanion.z;

@@ -1,5 +1,6 @@
 #include "KBonusTestHelpers.h"
 #include "KMoverTestHelpers.h"
+#include "KTrioTestHero.h"
 
 #include "Legacy/Core/KInputTestHelpers.h"
 #include "Legacy/Gameplay/Enemies/CKProjectileTypeScrap.h"
@@ -115,9 +116,9 @@ protected:
         g.m_u16MountEvent = MountEvent;
         g.m_u16DismountEvent = DismountEvent;
         g.Init();
-        m_oTrio.m_apHeroes[0] = &m_oLeaderHook;
+        m_oTrio.m_apHero[0] = &m_oLeaderHook;
         m_oLeaderHook.m_pNode = &r.m_oLeader;
-        m_oTrio.m_vLeaderPosition = {10.0f, 0.0f, 0.0f};
+        KTrioPlaceLeader(m_oTrio, {10.0f, 0.0f, 0.0f});
         KTakeRecordedCalls();
     }
     void TearDown() override
@@ -390,7 +391,7 @@ TEST_F(KMachinegunTest, TheHeroIsOfferedTheGunStrictlyWithinItsRadiusAndTheMount
     for (const SCase& r : {SCase{1.5f, false, 1}, SCase{2.0f, false, 0}, SCase{1.0f, true, 0}})
     {
         m_oTrio.m_vMessages.clear();
-        m_oTrio.m_vLeaderPosition = {r.m_fX, 0.0f, 0.0f};
+        KTrioPlaceLeader(m_oTrio, {r.m_fX, 0.0f, 0.0f});
         Gun().m_u8Marker = r.m_bMarked ? 1 : 0;
         Frame();
         EXPECT_EQ(r.m_iOffers, m_oTrio.Count(CKHkMachinegun::MessageOffer)) << r.m_fX;

@@ -71,7 +71,7 @@ TEST_F(KCrateTest, TheCrateFiltersAnswerByTheHittersKindAndOwner)
         const char* m_pWhat;
         std::uint16_t m_uKind;
         IKBaseClass* m_pOwner;
-        int m_iActiveHero;
+        int m_u8Leader;
         bool m_bAttack;
         bool m_bBlast;
         bool m_bIgnite;
@@ -89,17 +89,17 @@ TEST_F(KCrateTest, TheCrateFiltersAnswerByTheHittersKindAndOwner)
     {
         oHitter.m_uKindMask = c.m_uKind;
         oHitter.m_pOwner = c.m_pOwner;
-        r.m_oTrio.m_apHeroes[1] = &r.m_oLeader;
-        r.m_oTrio.m_iActiveHero = c.m_iActiveHero;
-        r.m_oTrio.m_apHeroes[0] = c.m_iActiveHero == 0 ? &r.m_oLeader : nullptr;
+        r.m_oTrio.m_apHero[1] = &r.m_oLeader;
+        r.m_oTrio.m_u8Leader = c.m_u8Leader;
+        r.m_oTrio.m_apHero[0] = c.m_u8Leader == 0 ? &r.m_oLeader : nullptr;
         KTakeRecordedCalls();
         EXPECT_EQ(c.m_bAttack, CKGrpMecaCpntTorvik::AttackFilter(&oHitter, &oCrate, &Cpnt())) << c.m_pWhat;
         EXPECT_EQ(c.m_bBlast ? KStrings({"Sound(5)"}) : KStrings(), Calls("Sound(")) << c.m_pWhat;
         EXPECT_EQ(c.m_bIgnite, CKGrpMecaCpntTorvik::IgniteFilter(&oHitter, &oCrate, &Cpnt())) << c.m_pWhat;
     }
-    r.m_oTrio.m_apHeroes[0] = &r.m_oLeader;
-    r.m_oTrio.m_apHeroes[1] = nullptr;
-    r.m_oTrio.m_iActiveHero = 0;
+    r.m_oTrio.m_apHero[0] = &r.m_oLeader;
+    r.m_oTrio.m_apHero[1] = nullptr;
+    r.m_oTrio.m_u8Leader = 0;
 }
 
 TEST_F(KCrateTest, TheFirstHeroBreaksAttackFilteredCratesWhileHisPowerUpRuns)

@@ -38,7 +38,8 @@ protected:
         m_pEvents = std::make_unique<KMecaTestEvents>();
         m_pNodes = std::make_unique<SNodes>();
         m_oSounds.Resize(1);
-        m_oTrio.m_apHeroes[0] = &m_oLeader;
+        m_oTrio.m_apHero[0] = &m_oLeader;
+        m_oLeader.m_pNode = &m_pNodes->m_oLeader;
         m_pScene->m_oManager.SetLevelObject(1, &m_oTrio);
         Group().m_apCpnt[0] = &m_oCpnt;
         const float afBlast[7] = {0.5f, 2.0f, 1.0f, 6.0f, 0.25f, 100.0f, 1.5f};
@@ -51,6 +52,7 @@ protected:
         Group().m_apCpnt[0] = nullptr;
         m_pScene->m_oManager.SetLevelObject(1, nullptr);
         m_oKeg.reset();
+        m_oLeader.m_pNode = nullptr;
         m_pNodes.reset();
         m_pEvents.reset();
         KMecaTest::TearDown();
@@ -101,6 +103,7 @@ protected:
         CSGLeaf m_oKeg;
         CKBoundingSphere m_oBody;
         CDynamicGround m_oGround;
+        CSGLeaf m_oLeader;
     };
     std::unique_ptr<SNodes> m_pNodes;
     CKSoundDictionaryID m_oSounds;
@@ -274,7 +277,7 @@ TEST_F(KPowderKegTest, AnIntactKegIsOfferedToTheLeaderHoldingATorchCloseByButNot
     struct SCase
     {
         const char* m_pWhat;
-        IKBaseClass* m_pHeld;
+        IKHook* m_pHeld;
         KV3d m_vLeader;
         bool m_bOnKeg;
         int m_iState;
@@ -298,9 +301,9 @@ TEST_F(KPowderKegTest, AnIntactKegIsOfferedToTheLeaderHoldingATorchCloseByButNot
             Keg().OnMessage(c.m_iState == 1 ? 0x5128 : 0x5196, nullptr);
         if (c.m_bMarker)
             Keg().OnSelected();
-        m_oTrio.m_pHeldObject = c.m_pHeld;
-        m_oTrio.m_vLeaderPosition = c.m_vLeader;
-        m_oTrio.m_pLeaderGround = c.m_bOnKeg ? &m_pNodes->m_oGround : nullptr;
+        m_oLeader.m_pHeld = c.m_pHeld;
+        KTrioPlaceLeader(m_oTrio, c.m_vLeader);
+        m_oLeader.StandOn(c.m_bOnKeg ? &m_pNodes->m_oGround : nullptr);
         m_oTrio.m_vMessages.clear();
         Keg().Update(&m_oTime.Step(0.02f));
         EXPECT_EQ(c.m_bOffered ? 1u : 0u, m_oTrio.m_vMessages.size()) << c.m_pWhat;
@@ -310,8 +313,8 @@ TEST_F(KPowderKegTest, AnIntactKegIsOfferedToTheLeaderHoldingATorchCloseByButNot
             EXPECT_EQ(&Keg(), m_oTrio.m_vMessages[0].second);
         }
     }
-    m_oTrio.m_pHeldObject = nullptr;
-    m_oTrio.m_pLeaderGround = nullptr;
+    m_oLeader.m_pHeld = nullptr;
+    m_oLeader.StandOn(nullptr);
 }
 
 TEST_F(KPowderKegTest, AnIgnitingContactWithItsBodyBlowsItUpAtOnce)

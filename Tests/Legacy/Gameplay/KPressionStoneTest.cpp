@@ -3,6 +3,7 @@
 // lock, the commands and the selection.
 #include "KMecaTestHelpers.h"
 #include "KSwitchTestHelpers.h"
+#include "KTrioTestHero.h"
 
 #include "Legacy/Core/KLegacyTestObjects.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
@@ -31,8 +32,8 @@ KStrings PlateSounds()
 } // namespace
 
 // A plate on a branch whose first child is the slab, a ground, a sound list
-// of two entries, the heroes' group (its leader ground set by hand) and a
-// presser group of its own, in the test mechanism scene.
+// of two entries, the heroes' group (the ground under its leader set by
+// hand) and a presser group of its own, in the test mechanism scene.
 class KPressionStoneTest : public KMecaTest
 {
 protected:
@@ -43,8 +44,8 @@ protected:
         SParts& r = *m_pParts;
         r.m_oNode.AddChild(&r.m_oSlab);
         r.m_oSounds.Resize(2);
-        r.m_oTrio.m_apHeroes[0] = &r.m_oHero;
-        r.m_oPressers.m_apHeroes[0] = &r.m_oMember;
+        r.m_oTrio.m_apHero[0] = &r.m_oHero;
+        r.m_oPressers.m_apHero[0] = &r.m_oMember;
         m_pScene->m_oManager.SetLevelObject(1, &r.m_oTrio);
         m_oPlate.m_pNode = &r.m_oNode;
         m_oPlate.m_pGround = &r.m_oGround;
@@ -67,7 +68,7 @@ protected:
         m_pParts.reset();
         KMecaTest::TearDown();
     }
-    void Stand(bool a_bOn) { m_pParts->m_oTrio.m_pLeaderGround = a_bOn ? &m_pParts->m_oGround : nullptr; }
+    void Stand(bool a_bOn) { m_pParts->m_oHero.StandOn(a_bOn ? &m_pParts->m_oGround : nullptr); }
     void Frames(int a_iCount, float a_fDt = PlateDt)
     {
         for (int i = 0; i < a_iCount; ++i)
@@ -95,8 +96,8 @@ protected:
         CKSoundDictionaryID m_oSounds;
         CKGrpTrio m_oTrio;
         CKGrpTrio m_oPressers;
-        KTestMeca m_oHero;
-        KTestMeca m_oMember;
+        KTrioTestHero m_oHero;
+        KTrioTestHero m_oMember;
         KSwitchEvents m_oEvents;
     };
     std::unique_ptr<SParts> m_pParts;
@@ -297,9 +298,9 @@ TEST_F(KPressionStoneTest, WhoPressesThePlate)
         m_oPlate.m_u32Flags = c.m_uFlags;
         m_oPlate.m_pGround = c.m_bPlateGround ? &r.m_oGround : nullptr;
         IKBaseClass* pOn = c.m_bPlateGround ? static_cast<IKBaseClass*>(&r.m_oGround) : nullptr;
-        r.m_oTrio.m_pLeaderGround = c.m_bHeroOn ? pOn : &r.m_oOtherGround;
-        r.m_oPressers.m_pLeaderGround = c.m_bMemberOn ? pOn : &r.m_oOtherGround;
-        r.m_oPressers.m_iActiveHero = c.m_bMemberThere ? 0 : 3;
+        r.m_oHero.StandOn(c.m_bHeroOn ? pOn : &r.m_oOtherGround);
+        r.m_oMember.StandOn(c.m_bMemberOn ? pOn : &r.m_oOtherGround);
+        r.m_oPressers.m_u8Leader = c.m_bMemberThere ? 0 : 3;
         EXPECT_EQ(c.m_bPressed, m_oPlate.IsPressed()) << c.m_pWhat;
     }
     // Without a presser group, or without the heroes' group.
@@ -308,7 +309,7 @@ TEST_F(KPressionStoneTest, WhoPressesThePlate)
     m_oPlate.m_pPresserGroup = nullptr;
     EXPECT_FALSE(m_oPlate.IsPressed());
     m_oPlate.m_u32Flags = H;
-    r.m_oTrio.m_pLeaderGround = &r.m_oGround;
+    r.m_oHero.StandOn(&r.m_oGround);
     m_pScene->m_oManager.SetLevelObject(1, nullptr);
     EXPECT_FALSE(m_oPlate.IsPressed());
 }

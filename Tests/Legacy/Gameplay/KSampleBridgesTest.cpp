@@ -73,7 +73,7 @@ TEST_F(KSampleBridgesTest, TheSamplePlateSinksUnderTheLeaderAndTheBridgeExtendsA
     CKGrpTrio oTrio;
     KBonusLeader oLeader;
     CSGLeaf oLeaderNode;
-    oTrio.m_apHeroes[0] = &oLeader;
+    oTrio.m_apHero[0] = &oLeader;
     oLeader.m_pNode = &oLeaderNode;
     KLevelObjectAccess::SetLevelObject(m_pManager, 1, &oTrio);
     for (IKHkMeca* p : {static_cast<IKHkMeca*>(pPlate), static_cast<IKHkMeca*>(pBridge)})
@@ -87,14 +87,14 @@ TEST_F(KSampleBridgesTest, TheSamplePlateSinksUnderTheLeaderAndTheBridgeExtendsA
 
     // The leader steps onto the plate's ground: the slab sinks to the
     // bottom; off again, it comes back up.
-    oTrio.m_pLeaderGround = pPlate->m_pGround;
+    oLeader.StandOn(pPlate->m_pGround);
     ASSERT_EQ(1, RunUntil([] { return false; }, 1));
     EXPECT_EQ(CKHkPressionStone::StateBetween, pPlate->GetState());
     EXPECT_LT(pPlate->GetHeight(), 0.0f);
     EXPECT_GT(RunUntil([&] { return pPlate->GetState() == CKHkPressionStone::StateDown; }, 100), 0);
     EXPECT_EQ(CKHkPressionStone::StateDown, pPlate->GetState());
     EXPECT_FLOAT_EQ(-oLegacySamplePlateDepth, pPlate->GetHeight());
-    oTrio.m_pLeaderGround = nullptr;
+    oLeader.StandOn(nullptr);
     EXPECT_GT(RunUntil([&] { return pPlate->GetState() == CKHkPressionStone::StateUp; }, 100), 0);
     EXPECT_EQ(0.0f, pPlate->GetHeight());
 

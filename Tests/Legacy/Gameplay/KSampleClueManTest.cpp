@@ -49,7 +49,7 @@ TEST_F(KSampleClueManTest, TheSampleClueManTakesTheSharedModelWhenTheLeaderComes
     CKGrpTrio oTrio;
     KBonusLeader oLeader;
     CSGLeaf oLeaderNode;
-    oTrio.m_apHeroes[0] = &oLeader;
+    oTrio.m_apHero[0] = &oLeader;
     oLeader.m_pNode = &oLeaderNode;
     SetNodeMatrixPosition(&oLeaderNode, {20.0f, 0.0f, 20.0f});
     GfxFrameGetWorldMatrix(oLeaderNode.GetFrame());

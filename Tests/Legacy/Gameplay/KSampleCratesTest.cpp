@@ -69,9 +69,9 @@ TEST_F(KSampleCratesTest, AContactBreaksASampleCrateAndItsBonusFliesToTheLeaderA
     CKGrpTrio oTrio;
     KBonusLeader oLeader;
     CSGLeaf oLeaderNode;
-    oTrio.m_apHeroes[0] = &oLeader;
+    oTrio.m_apHero[0] = &oLeader;
     oLeader.m_pNode = &oLeaderNode;
-    oTrio.m_vLeaderPosition = {0.0f, 0.5f, -3.0f};
+    KTrioPlaceLeader(oTrio, {0.0f, 0.5f, -3.0f});
     SetNodeMatrixPosition(&oLeaderNode, {0.0f, 0.5f, -3.0f});
     GfxFrameGetWorldMatrix(oLeaderNode.GetFrame());
     KLevelObjectAccess::SetLevelObject(m_pManager, 1, &oTrio);
@@ -161,7 +161,7 @@ TEST_F(KSampleCratesTest, AContactBreaksASampleCrateAndItsBonusFliesToTheLeaderA
         {
             const KV3d vCoin = pCoin->GetWorldPosition();
             EXPECT_LT(std::fabs(vCoin.z + 3.0f), 2.5f) << "thrown from the crate's beacon";
-            oTrio.m_vLeaderPosition = {vCoin.x + 0.5f, 0.5f, vCoin.z};
+            KTrioPlaceLeader(oTrio, {vCoin.x + 0.5f, 0.5f, vCoin.z});
             SetNodeMatrixPosition(&oLeaderNode, {vCoin.x + 0.5f, 0.5f, vCoin.z});
             GfxFrameGetWorldMatrix(oLeaderNode.GetFrame());
         }

@@ -66,8 +66,8 @@ class KSampleFireTest : public KLegacySampleTest
 protected:
     void TearDown() override
     {
-        m_oTrio.m_pHeldObject = nullptr;
-        m_oTrio.m_apHeroes[1] = nullptr;
+        m_oLeader.m_pHeld = nullptr;
+        m_oTrio.m_apHero[1] = nullptr;
         if (m_pManager)
             KLevelObjectAccess::SetLevelObject(m_pManager, 1, nullptr);
         m_pLeaderNode.reset();
@@ -88,7 +88,7 @@ protected:
         m_pGun = Object<CKHkMachinegun>(2, 31);
         m_pCpnt = CKGrpMecaCpntTorvik::FromLevel();
         ASSERT_TRUE(m_pHearth && m_pTorch && m_pJet && m_pWind && m_pKeg && m_pCage && m_pGun && m_pCpnt);
-        m_oTrio.m_apHeroes[0] = &m_oLeader;
+        m_oTrio.m_apHero[0] = &m_oLeader;
         // Made once the engine is up, which gives it its frame.
         m_pLeaderNode = std::make_unique<CSGLeaf>();
         m_oLeader.m_pNode = m_pLeaderNode.get();
@@ -109,7 +109,7 @@ protected:
     }
     void MoveLeader(const KV3d& a_rAt)
     {
-        m_oTrio.m_vLeaderPosition = a_rAt;
+        KTrioPlaceLeader(m_oTrio, a_rAt);
         SetNodeMatrixPosition(m_pLeaderNode.get(), {a_rAt.x, a_rAt.y, a_rAt.z});
         GfxFrameGetWorldMatrix(m_pLeaderNode->GetFrame());
     }
@@ -123,7 +123,7 @@ protected:
     void TakeLitTorch()
     {
         EXPECT_EQ(0, m_pTorch->OnMessage(0x0C07, nullptr));
-        m_oTrio.m_pHeldObject = m_pTorch;
+        m_oLeader.m_pHeld = m_pTorch;
         EXPECT_EQ(0, m_pTorch->OnMessage(0x5128, nullptr));
     }
     void Frames(int a_iFrames)
@@ -183,7 +183,7 @@ TEST_F(KSampleFireTest, TheTorchIsOfferedTakenLitAndPutOutByTheRunningJet)
 
     // Taken, it is out until lit; lit, its last flame burns.
     EXPECT_EQ(0, m_pTorch->OnMessage(0x0C07, nullptr));
-    m_oTrio.m_pHeldObject = m_pTorch;
+    m_oLeader.m_pHeld = m_pTorch;
     EXPECT_EQ(CKHkTorch::StateCarried, m_pTorch->GetState());
     EXPECT_EQ(0, m_pTorch->GetFlameLevel());
     EXPECT_EQ(0, m_pTorch->OnMessage(0x5128, nullptr));
@@ -333,8 +333,8 @@ TEST_F(KSampleFireTest, TheCageCountsAHitOfOneAndAStrongHitOfThreeAndBreaksIntoC
     Attack(&oStranger);
     EXPECT_EQ(oLegacySampleCageHits - 1, m_pCage->GetHitsLeft());
     EXPECT_FALSE(m_pCage->IsBroken());
-    m_oTrio.m_apHeroes[1] = &m_oLeader;
-    m_oTrio.m_iActiveHero = 1;
+    m_oTrio.m_apHero[1] = &m_oLeader;
+    m_oTrio.m_u8Leader = 1;
     Attack(&m_oLeader);
     EXPECT_EQ(0, m_pCage->GetHitsLeft());
     EXPECT_TRUE(m_pCage->IsBroken());

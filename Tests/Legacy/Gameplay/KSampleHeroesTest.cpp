@@ -7,7 +7,9 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 #include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikLife.h"
@@ -15,6 +17,7 @@
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
 #include "Legacy/Scene/CSGBranch.h"
+#include "Legacy/Services/CKBundle.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
 #include "Legacy/Services/Collision/CKCollisionQueries.h"
@@ -279,4 +282,44 @@ TEST_F(KSampleHeroesTest, LevelOnesPlayerRecordSurvivesACheckpointImageAndItsTwo
     EXPECT_EQ(7, oRead.m_iLastCheckpoint);
     EXPECT_EQ(0x2AA91u, oRead.m_uHeroStates);
     EXPECT_EQ(3.0f, oRead.m_av3RestartPos[1].z);
+}
+
+// LVL001's heroes' group: level group 1 of the game manager, its three
+// heroes in order with their lives, run by the heroes' bundle; a switch
+// hands the lead to the second hero, whose mode base stays.
+TEST_F(KSampleHeroesTest, TheHeroesGroupLeadsTheFirstHeroAndHandsTheLeadOnWhenSwitched)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    auto* pManager = dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+    ASSERT_NE(nullptr, pManager);
+    auto* pTrio = dynamic_cast<CKGrpTrio*>(pManager->GetLevelObject(1));
+    ASSERT_NE(nullptr, pTrio);
+    IKHkTrio* apHeroes[3] = {Object<CKHkTorvik>(2, 28), Object<CKHkGrumbo>(2, 29), Object<CKHkWuffel>(2, 30)};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(apHeroes[i], pTrio->m_apHero[i]) << i;
+        EXPECT_EQ(pTrio, apHeroes[i]->m_pGroup) << i;
+        EXPECT_EQ(apHeroes[i]->m_pLife, pTrio->m_apHeroLife[i]) << i;
+        apHeroes[i]->m_pLife->Start();
+    }
+    ASSERT_NE(nullptr, pTrio->m_pBundle);
+    auto* pLife = dynamic_cast<CKGrpTrioLife*>(pTrio->m_pBundle->m_pGroupLife);
+    ASSERT_NE(nullptr, pLife);
+    EXPECT_EQ(pTrio, pLife->GetTrio());
+    pLife->Start();
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(apHeroes[0], pTrio->GetLeader());
+    EXPECT_NEAR(oLegacySampleHeroStart[0], pTrio->GetLeaderPosition().x, 1e-3f);
+    EXPECT_EQ(0, pTrio->OnMessage(0x4801, nullptr));
+    EXPECT_EQ(apHeroes[1], pTrio->GetLeader());
+    EXPECT_EQ(apHeroes[0], pTrio->GetTracker());
+    EXPECT_EQ(0, apHeroes[1]->GetControlMode());
+    EXPECT_TRUE(apHeroes[0]->IsFollower());
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(0, apHeroes[1]->GetControlMode());
+    StopLegacyGame();
 }

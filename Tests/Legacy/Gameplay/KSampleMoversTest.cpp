@@ -90,9 +90,9 @@ TEST_F(KSampleMoversTest, TheSampleMoversRollTurnRiseAndLightInTheGameLoop)
     CKGrpTrio oTrio;
     KBonusLeader oLeader;
     CSGLeaf oLeaderNode;
-    oTrio.m_apHeroes[0] = &oLeader;
+    oTrio.m_apHero[0] = &oLeader;
     oLeader.m_pNode = &oLeaderNode;
-    oTrio.m_vLeaderPosition = {20.0f, 0.0f, 20.0f};
+    KTrioPlaceLeader(oTrio, {20.0f, 0.0f, 20.0f});
     SetNodeMatrixPosition(&oLeaderNode, {20.0f, 0.0f, 20.0f});
     GfxFrameGetWorldMatrix(oLeaderNode.GetFrame());
     KLevelObjectAccess::SetLevelObject(m_pManager, 1, &oTrio);
@@ -153,7 +153,8 @@ TEST_F(KSampleMoversTest, TheSampleMoversRollTurnRiseAndLightInTheGameLoop)
     // squad is gone; left, it sinks back.
     rLift.m_pSquad->m_u8State = CKGrpSquad::StateActive;
     rLift.m_pSquad->m_vSlots = {{1, 1}};
-    oTrio.m_pLeaderGround = oTrio.m_pCarrierGround = rLift.m_pGround;
+    oLeader.StandOn(rLift.m_pGround);
+    oLeader.m_pCarrierGround = rLift.m_pGround;
     const float fHalf = 0.5f * (oLegacySampleLiftHeights[0] + oLegacySampleLiftHeights[1]);
     ASSERT_EQ(300, RunUntil([] { return false; }, 300));
     EXPECT_EQ(CKHkLifter::StateRising, rLift.GetState());
@@ -162,7 +163,8 @@ TEST_F(KSampleMoversTest, TheSampleMoversRollTurnRiseAndLightInTheGameLoop)
     EXPECT_LT(RunUntil([&] { return rLift.GetState() == CKHkLifter::StateUp; }, 1000), 1000);
     EXPECT_FLOAT_EQ(oLegacySampleLiftHeights[1], KMecaNodeMatrix(rLift.m_pPlatform)->m_vPos.y);
     EXPECT_FLOAT_EQ(oLegacySampleLiftHeights[1], KMecaNodeMatrix(rLift.m_pColumn)->m_vUp.y);
-    oTrio.m_pLeaderGround = oTrio.m_pCarrierGround = nullptr;
+    oLeader.StandOn(nullptr);
+    oLeader.m_pCarrierGround = nullptr;
     EXPECT_LT(RunUntil([&] { return rLift.GetState() == CKHkLifter::StateDown; }, 1000), 1000);
     EXPECT_FLOAT_EQ(oLegacySampleLiftHeights[0], KMecaNodeMatrix(rLift.m_pPlatform)->m_vPos.y);
 

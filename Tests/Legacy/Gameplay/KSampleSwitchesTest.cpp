@@ -149,10 +149,10 @@ TEST_F(KSampleSwitchesTest, TheSampleSwitchesLoadAsMechanismsAndDoWhatTheirMessa
     CKGrpTrio oTrio;
     KBonusLeader oLeader;
     CSGLeaf oLeaderNode;
-    oTrio.m_apHeroes[0] = &oLeader;
+    oTrio.m_apHero[0] = &oLeader;
     oLeader.m_pNode = &oLeaderNode;
     const KV3d vLeader = {oLegacySampleSpitterAt[0] + 2.0f, oLegacySampleSpitterAt[1], oLegacySampleSpitterAt[2] + 2.0f};
-    oTrio.m_vLeaderPosition = vLeader;
+    KTrioPlaceLeader(oTrio, vLeader);
     SetNodeMatrixPosition(&oLeaderNode, {vLeader.x, vLeader.y, vLeader.z});
     GfxFrameGetWorldMatrix(oLeaderNode.GetFrame());
     KLevelObjectAccess::SetLevelObject(m_pManager, 1, &oTrio);

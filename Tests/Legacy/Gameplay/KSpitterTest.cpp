@@ -284,10 +284,10 @@ TEST_F(KSpitterTest, NothingIsSpatOutOfReachStraightAboveWhileSelectedOrWithoutT
     Frame(0, 2.0f);
     EXPECT_EQ(1, Spat());
     Spitter(0).OnDeselected();
-    m_oTrio.m_apHeroes[0] = nullptr;
+    m_oTrio.m_apHero[0] = nullptr;
     Frame(0, 3.0f);
     EXPECT_EQ(1, Spat());
-    m_oTrio.m_apHeroes[0] = &m_oLeader;
+    m_oTrio.m_apHero[0] = &m_oLeader;
     Frame(0, 4.0f);
     EXPECT_EQ(2, Spat());
 }

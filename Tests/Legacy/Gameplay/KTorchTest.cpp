@@ -42,18 +42,20 @@ protected:
             m_oCpnt.m_apFx[i] = &m_pNodes->m_aoFx[i];
         Group().m_apCpnt[0] = &m_oCpnt;
         m_oSounds.Resize(5);
-        m_oTrio.m_apHeroes[0] = &m_oLeader;
+        m_oTrio.m_apHero[0] = &m_oLeader;
+        m_oLeader.m_pNode = &m_pNodes->m_oLeader;
         m_pScene->m_oManager.SetLevelObject(1, &m_oTrio);
     }
     void TearDown() override
     {
-        m_oTrio.m_pHeldObject = nullptr;
+        m_oLeader.m_pHeld = nullptr;
         m_pScene->m_oManager.SetLevelObject(1, nullptr);
         Group().m_apCpnt[0] = nullptr;
         m_pNodes->m_oRoot.DetachAllChildren();
         m_pNodes->m_oParent.DetachAllChildren();
         m_pNodes->m_oHolder.DetachAllChildren();
         oGetLegacyYellowPages()->SetSceneRoot(nullptr);
+        m_oLeader.m_pNode = nullptr;
         m_pNodes.reset();
         m_pEvents.reset();
         KMecaTest::TearDown();
@@ -146,7 +148,7 @@ protected:
     std::unique_ptr<CKHkTorch> Held(const KV3d& a_rAt)
     {
         std::unique_ptr<CKHkTorch> p = Lit();
-        m_oTrio.m_pHeldObject = p.get();
+        m_oLeader.m_pHeld = p.get();
         MoveTorch(a_rAt);
         return p;
     }
@@ -169,6 +171,7 @@ protected:
         CKOBB m_oZone;
         CFogBoxNodeFx m_aoWind[2];
         CParticlesNodeFx m_oParticles;
+        CSGLeaf m_oLeader;
     };
     std::unique_ptr<SNodes> m_pNodes;
     CKGrpMecaCpntTorvik m_oCpnt;
@@ -315,11 +318,11 @@ TEST_F(KTorchTest, ACarriedTorchBurnsDownOnlyWhileTheFirstHeroIsActive)
     std::unique_ptr<CKHkTorch> p = Lit();
     KMecaTestTime oTime;
     // The second hero active: the flames do not burn down.
-    m_oTrio.m_iActiveHero = 1;
+    m_oTrio.m_u8Leader = 1;
     for (int i = 0; i < 10; ++i)
         p->Update(&oTime.Step(0.1f));
     EXPECT_EQ(4, p->GetFlameLevel());
-    m_oTrio.m_iActiveHero = 0;
+    m_oTrio.m_u8Leader = 0;
     // A level each second: quarter-second frames (past the legacy time's
     // cap of 0.1 s, so given straight), the level drops on the
     // frame the timer goes below 0 (the fifth), the timer carrying the rest.
@@ -368,8 +371,8 @@ TEST_F(KTorchTest, ALyingTorchOffersItselfToTheFirstHeroWithinReach)
     };
     for (const SCase& c : aCases)
     {
-        m_oTrio.m_vLeaderPosition = c.m_vLeader;
-        m_oTrio.m_iActiveHero = c.m_iActive;
+        KTrioPlaceLeader(m_oTrio, c.m_vLeader);
+        m_oTrio.m_u8Leader = c.m_iActive;
         if (c.m_bMarker)
             p->OnSelected();
         else
@@ -518,10 +521,10 @@ TEST_F(KTorchTest, AWaterJetPutsOutATorchInItsZoneOnEveryFrameItRuns)
     oJet.Update(&oTime.Step(0.02f));
     EXPECT_EQ(4, pTorch->GetFlameLevel());
     MoveTorch({10.5f, 1.5f, 0.0f});
-    m_oTrio.m_pHeldObject = nullptr;
+    m_oLeader.m_pHeld = nullptr;
     oJet.Update(&oTime.Step(0.02f));
     EXPECT_EQ(4, pTorch->GetFlameLevel());
-    m_oTrio.m_pHeldObject = pTorch.get();
+    m_oLeader.m_pHeld = pTorch.get();
     // Paused while it runs, its loop stops, and plays again on resuming.
     Sounds();
     oJet.OnPause();

@@ -75,7 +75,7 @@ int CKHkGrumboLife::ModeState5(int a_iPhase, int a_iValue)
     {
         // An unanswered drive leaves the cell at 0: the hero stands.
         float fDrive = 0.0f;
-        if (IKHook* pVehicle = pHero->m_pGroup ? pHero->m_pGroup->m_pVehicle : nullptr)
+        if (IKBaseClass* pVehicle = pHero->m_pGroup ? pHero->m_pGroup->m_pVehicle : nullptr)
             pVehicle->OnMessage(0x4A07, &fDrive);
         pHero->m_fSpeed = -fDrive;
         pHero->Move();

@@ -98,7 +98,7 @@ int CKHkWuffelLife::ModeState7(int a_iPhase, int a_iValue)
     {
         LeaveFight();
         auto* pCarrier =
-            pHero->m_pGroup ? dynamic_cast<CKHkGrumbo*>(pHero->m_pGroup->m_apHeroes[1]) : nullptr;
+            pHero->m_pGroup ? dynamic_cast<CKHkGrumbo*>(pHero->m_pGroup->m_apHero[1]) : nullptr;
         if (auto* pSeat =
                 pCarrier ? dynamic_cast<CSGLeaf*>(pCarrier->m_apGrumboRefs[CKHkGrumbo::DogSeatRef]) : nullptr)
             pHero->AttachTo(pSeat);

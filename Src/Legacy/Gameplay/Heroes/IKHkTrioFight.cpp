@@ -160,11 +160,10 @@ bool IKHkTrio::TakeNearestEnemy(bool a_bGrabOnly)
     if (m_pGroup)
     {
         float fBest = m_fTargetDistance;
-        const int iCount = m_pGroup->m_u8NearCount < CKGrpTrio::NearEnemies ? m_pGroup->m_u8NearCount
-                                                                            : CKGrpTrio::NearEnemies;
+        const int iCount = m_pGroup->GetNearEnemyCount();
         for (int i = 0; i < iCount; ++i)
         {
-            IKHook* pEnemy = m_pGroup->m_apNearEnemies[i];
+            IKHook* pEnemy = m_pGroup->GetNearEnemy(i);
             if (!pEnemy || !pEnemy->m_pNode)
                 continue;
             if (a_bGrabOnly && !(FightAsk(pEnemy, 0x4C01) & 0x8100u))
@@ -291,10 +290,10 @@ IKHook* IKHkTrio::CountEnemiesNear()
     int iNear = 0;
     IKHook* pBest = nullptr;
     float fBest = 0.0f;
-    const int iCount = m_pGroup->m_u8NearCount < CKGrpTrio::NearEnemies ? m_pGroup->m_u8NearCount : CKGrpTrio::NearEnemies;
+    const int iCount = m_pGroup->GetNearEnemyCount();
     for (int i = 0; i < iCount; ++i)
     {
-        IKHook* pEnemy = m_pGroup->m_apNearEnemies[i];
+        IKHook* pEnemy = m_pGroup->GetNearEnemy(i);
         if (!pEnemy || !pEnemy->m_pNode)
             continue;
         const float d = FightDistance(FightNodePosition(pEnemy), vLeader);
@@ -356,8 +355,8 @@ void IKHkTrio::TakePunch()
         return Take(true);
     if (m_oSpecialStates.m_uCurrent == 1)
         return Take(true);
-    IKHook* pVehicle = m_pGroup ? m_pGroup->m_pVehicle : nullptr;
-    const std::uint32_t uKind = m_pGroup ? m_pGroup->m_uVehicleKind : 0u;
+    IKBaseClass* pVehicle = m_pGroup ? m_pGroup->m_pVehicle : nullptr;
+    const std::uint32_t uKind = m_pGroup ? m_pGroup->m_uGroupFlags : 0u;
     const std::uint32_t uBoth = FightBit(10) | FightBit(11);
     if (pVehicle && (uKind & uBoth) == uBoth)
     {

@@ -184,7 +184,7 @@ void IKHkTrioLife::LeaveFight()
 void IKHkTrioLife::AttachToVehicle(int a_iMessage)
 {
     IKHkTrio* pHero = GetHero();
-    IKHook* pVehicle = pHero->m_pGroup ? pHero->m_pGroup->m_pVehicle : nullptr;
+    IKBaseClass* pVehicle = pHero->m_pGroup ? pHero->m_pGroup->m_pVehicle : nullptr;
     if (!pVehicle)
         return;
     IKBaseClass* pSeat = nullptr;

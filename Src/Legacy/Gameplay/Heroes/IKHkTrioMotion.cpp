@@ -1418,7 +1418,7 @@ void IKHkTrio::SteerArrive(const KV3d& a_rGoal, const KV3d& a_rReference, bool a
 
 std::uint8_t IKHkTrio::InputValue(int a_iSlot) const
 {
-    const CKInputDico* pBlock = m_pGroup ? m_pGroup->m_pInputBlock : nullptr;
+    const CKInputDico* pBlock = m_pGroup ? m_pGroup->m_pInputMap : nullptr;
     if (!pBlock || !pBlock->m_pOwner)
         return 0;
     // A slot past the block's actions names no action (-1), which reads 0.

@@ -48,10 +48,10 @@ bool IKHkTrio::FindHitTarget()
     const float fCos = std::cos(fHalf);
     IKHook* pBest = nullptr;
     float fBest = m_fTargetDistance;
-    const int iCount = m_pGroup->m_u8NearCount < CKGrpTrio::NearEnemies ? m_pGroup->m_u8NearCount : CKGrpTrio::NearEnemies;
+    const int iCount = m_pGroup->GetNearEnemyCount();
     for (int i = 0; i < iCount; ++i)
     {
-        IKHook* pEnemy = m_pGroup->m_apNearEnemies[i];
+        IKHook* pEnemy = m_pGroup->GetNearEnemy(i);
         KV3d v;
         if (!SearchPosition(pEnemy, v) || !(SearchStatus(pEnemy) & SearchAttackable))
             continue;
@@ -82,10 +82,10 @@ IKHook* IKHkTrio::FindSendTarget()
     const float fControl = std::sqrt(c.x * c.x + c.z * c.z);
     IKHook* pBest = nullptr;
     float fBest = 0.0f;
-    const int iCount = m_pGroup->m_u8NearCount < CKGrpTrio::NearEnemies ? m_pGroup->m_u8NearCount : CKGrpTrio::NearEnemies;
+    const int iCount = m_pGroup->GetNearEnemyCount();
     for (int i = 0; i < iCount; ++i)
     {
-        IKHook* pEnemy = m_pGroup->m_apNearEnemies[i];
+        IKHook* pEnemy = m_pGroup->GetNearEnemy(i);
         KV3d v;
         if (!SearchPosition(pEnemy, v) || pEnemy == m_pTarget || (pLeader && pEnemy == pLeader->m_pTarget) ||
             !(SearchStatus(pEnemy) & SearchAttackable))
@@ -125,10 +125,10 @@ IKHook* IKHkTrio::FindFightTarget()
     }
     IKHook* pBest = nullptr;
     float fBest = m_fTrackerDistanceB;
-    const int iCount = m_pGroup->m_u8NearCount < CKGrpTrio::NearEnemies ? m_pGroup->m_u8NearCount : CKGrpTrio::NearEnemies;
+    const int iCount = m_pGroup->GetNearEnemyCount();
     for (int i = 0; i < iCount; ++i)
     {
-        IKHook* pEnemy = m_pGroup->m_apNearEnemies[i];
+        IKHook* pEnemy = m_pGroup->GetNearEnemy(i);
         KV3d v;
         if (!SearchPosition(pEnemy, v) || pEnemy == m_pTarget || (pLeader && pEnemy == pLeader->m_pTarget))
             continue;

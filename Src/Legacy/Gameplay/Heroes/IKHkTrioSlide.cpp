@@ -703,7 +703,7 @@ void IKHkTrio::RejoinFlight(float dt)
             m_fRejoinTime = 0.3f;
             m_u32Move &= ~(SlideBit(21) | SlideBit(22));
             CSGLeaf* pSeat = nullptr;
-            if (auto* pGrumbo = m_pGroup ? dynamic_cast<CKHkGrumbo*>(m_pGroup->m_apHeroes[1]) : nullptr)
+            if (auto* pGrumbo = m_pGroup ? dynamic_cast<CKHkGrumbo*>(m_pGroup->m_apHero[1]) : nullptr)
                 pSeat = dynamic_cast<CSGLeaf*>(pGrumbo->m_apGrumboRefs[CKHkGrumbo::DogSeatRef]);
             if (pSeat)
                 AttachTo(pSeat);
@@ -727,7 +727,7 @@ void IKHkTrio::RejoinFlight(float dt)
 
 void IKHkTrio::BumpHeroes(const KV3d& a_rPoint)
 {
-    auto* pOther = m_pGroup ? dynamic_cast<IKHkTrio*>(m_pGroup->m_apHeroes[1]) : nullptr;
+    auto* pOther = m_pGroup ? dynamic_cast<IKHkTrio*>(m_pGroup->m_apHero[1]) : nullptr;
     if (!pOther || Dot(pOther->m_vBodyImpulse, pOther->m_vBodyImpulse) > 1.0f)
         return;
     if (CKSrvCamera* pCamera = SlideCamera(); pCamera && !pCamera->HasFlag(CKSrvCamera::FlagShake))
@@ -752,7 +752,7 @@ void IKHkTrio::EnterSlide(CKTorvikSlideFP* a_pPath)
     CSGLeaf* pNode = m_pNode;
     KV3d vPos = m_vPosition;
     KV3d vFacing = NodeAxis(pNode, 2, m_vFacing);
-    auto* pCarrier = m_pGroup ? dynamic_cast<IKHkTrio*>(m_pGroup->m_apHeroes[1]) : nullptr;
+    auto* pCarrier = m_pGroup ? dynamic_cast<IKHkTrio*>(m_pGroup->m_apHero[1]) : nullptr;
     if (m_bSlideFromCarrier && pCarrier && pCarrier != this)
     {
         m_bSlideFromCarrier = 0;

@@ -152,7 +152,7 @@ int IKHkTrio::RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
     IKHkTrio* apHeroes[CKGrpTrio::HeroCount] = {};
     if (m_pGroup)
         for (int i = 0; i < CKGrpTrio::HeroCount; ++i)
-            apHeroes[i] = dynamic_cast<IKHkTrio*>(m_pGroup->m_apHeroes[i]);
+            apHeroes[i] = dynamic_cast<IKHkTrio*>(m_pGroup->m_apHero[i]);
 
     switch (a_uState)
     {
@@ -459,8 +459,9 @@ int IKHkTrio::RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
             // The other hero is sent to the spot this one does not take.
             KHeroControlAnswer oSpot{bFirstLeads ? rTalk.m_vSecondPos : rTalk.m_vFirstPos,
                                      bFirstLeads ? rTalk.m_vSecondDir : rTalk.m_vFirstDir};
+            const CKGrpTrio::SGoal oGoal{&oSpot.m_vPosition, &oSpot.m_vFacing};
             if (m_pGroup)
-                m_pGroup->OnMessage(bHint ? 0x48BA : 0x48EF, &oSpot);
+                m_pGroup->OnMessage(bHint ? 0x48BA : 0x48EF, const_cast<CKGrpTrio::SGoal*>(&oGoal));
             m_fActionTime = fNow;
             FixPathPosition();
             m_u32Action &= ~SpecialBit(bHint ? 2 : 4);
@@ -639,7 +640,7 @@ int IKHkTrio::RunTrioCatapult(int a_iPhase)
     IKHkTrio* apHeroes[CKGrpTrio::HeroCount] = {};
     if (m_pGroup)
         for (int i = 0; i < CKGrpTrio::HeroCount; ++i)
-            apHeroes[i] = dynamic_cast<IKHkTrio*>(m_pGroup->m_apHeroes[i]);
+            apHeroes[i] = dynamic_cast<IKHkTrio*>(m_pGroup->m_apHero[i]);
     // The tracker is the other human hero; the third hero is the dog.
     const int iTracker = iOwn == 0 ? 1 : 0;
     IKHkTrio* pTracker = iOwn < 2 ? apHeroes[iTracker] : nullptr;
@@ -675,13 +676,15 @@ int IKHkTrio::RunTrioCatapult(int a_iPhase)
             {
                 KHeroControlAnswer oSeat;
                 SeatPose(m_apSeats[iTracker], oSeat.m_vPosition, oSeat.m_vFacing);
-                m_pGroup->OnMessage(0x4804, &oSeat);
+                CKGrpTrio::SGoal oGoal{&oSeat.m_vPosition, &oSeat.m_vFacing};
+                m_pGroup->OnMessage(0x4804, &oGoal);
             }
             if (m_apSeats[2])
             {
                 KHeroControlAnswer oSeat;
                 SeatPose(m_apSeats[2], oSeat.m_vPosition, oSeat.m_vFacing);
-                m_pGroup->OnMessage(0x4879, &oSeat);
+                CKGrpTrio::SGoal oGoal{&oSeat.m_vPosition, &oSeat.m_vFacing};
+                m_pGroup->OnMessage(0x4879, &oGoal);
             }
         }
         m_fActionTime = fNow;

@@ -91,8 +91,8 @@ void IKHkTrio::StartAtLevel()
             pCamera->FollowNode(1.0f, m_pNode, false);
         if (m_pGroup)
         {
-            m_pGroup->m_iActiveHero = iHero;
-            m_pGroup->m_iCompanion = iHero == 0 ? 1 : 0;
+            m_pGroup->m_u8Leader = iHero;
+            m_pGroup->m_u8Tracker = iHero == 0 ? 1 : 0;
         }
         RefreshPathCell();
     }

@@ -73,7 +73,7 @@ IKHkTrio* IKHkTrio::WhirlPartner() const
     if (IsFollower())
         return dynamic_cast<IKHkTrio*>(m_pGroup->GetActiveHero());
     const int iOther = GetHeroIndex() == 0 ? 1 : 0;
-    auto* pOther = dynamic_cast<IKHkTrio*>(m_pGroup->m_apHeroes[iOther]);
+    auto* pOther = dynamic_cast<IKHkTrio*>(m_pGroup->m_apHero[iOther]);
     return pOther != this ? pOther : nullptr;
 }
 
@@ -177,13 +177,13 @@ void IKHkTrio::WhirlSteer()
         return;
     const float* e = g->m_afFollowTuning;
     const IKHkTrio* pOther = WhirlPartner();
-    const int iCount = g->m_u8NearCount < CKGrpTrio::NearEnemies ? g->m_u8NearCount : CKGrpTrio::NearEnemies;
+    const int iCount = g->GetNearEnemyCount();
     if (!w.m_pChosen)
     {
         float fBest = e[3];
         for (int i = 0; i < iCount; ++i)
         {
-            IKHook* pEnemy = g->m_apNearEnemies[i];
+            IKHook* pEnemy = g->GetNearEnemy(i);
             if (!pEnemy || !pEnemy->m_pNode || (pOther && pOther->m_oWhirl.m_pChosen == pEnemy))
                 continue;
             if (WhirlStatus(pEnemy) & WhirlBit(22))
@@ -234,10 +234,10 @@ void IKHkTrio::WhirlHits(bool a_bJoint)
     if (!g)
         return;
     const float* e = g->m_afFollowTuning;
-    const int iCount = g->m_u8NearCount < CKGrpTrio::NearEnemies ? g->m_u8NearCount : CKGrpTrio::NearEnemies;
+    const int iCount = g->GetNearEnemyCount();
     for (int i = 0; i < iCount; ++i)
     {
-        IKHook* pEnemy = g->m_apNearEnemies[i];
+        IKHook* pEnemy = g->GetNearEnemy(i);
         if (!pEnemy || !pEnemy->m_pNode || (WhirlStatus(pEnemy) & WhirlBit(22)))
             continue;
         if (!(WhirlDistance(KMecaNodePosition(pEnemy->m_pNode), w.m_vPoint) <= e[4]))

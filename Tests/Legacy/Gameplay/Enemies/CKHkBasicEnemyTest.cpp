@@ -1,5 +1,7 @@
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "../KMecaTestHelpers.h"
+#include "../KTrioTestHero.h"
+#include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
@@ -23,6 +25,10 @@ protected:
     void SetUp() override
     {
         KGetEnemyGameLayer() = KEnemyGameLayer{};
+        // The leader stands on a node of its own (nodes have frames while the
+        // graphics library runs).
+        m_pEngine = std::make_unique<GfxStartedEngine>();
+        m_pLeader = std::make_unique<KTrioTestLeader>(m_oHeroes);
         m_oManager.SetLevelObject(1, &m_oHeroes);
         oGetLegacyYellowPages()->SetGameManager(&m_oManager);
         m_oCpnt.m_u8MaxHitPoints = 10;
@@ -46,12 +52,14 @@ protected:
             p->Init(0);
             p->Restart();
         }
-        m_oHeroes.m_vLeaderPosition = {1.0f, 0.0f, 0.0f};
+        KTrioPlaceLeader(m_oHeroes, {1.0f, 0.0f, 0.0f});
     }
     void TearDown() override
     {
         oGetLegacyYellowPages()->SetGameManager(nullptr);
         KGetEnemyGameLayer() = KEnemyGameLayer{};
+        m_pLeader.reset();
+        m_pEngine.reset();
     }
     void Step(CKHkBasicEnemy& a_rEnemy, float a_fDt = 0.02f)
     {
@@ -61,6 +69,8 @@ protected:
 
     KMecaTestManager m_oManager;
     CKGrpTrio m_oHeroes;
+    std::unique_ptr<GfxStartedEngine> m_pEngine;
+    std::unique_ptr<KTrioTestLeader> m_pLeader;
     CKGrpSquad m_oSquad;
     CKBasicEnemyCpnt m_oCpnt;
     CKBoundingSphere m_oVolume;
@@ -97,7 +107,7 @@ TEST_F(KBasicEnemyTest, AHeroWithinRangeIsAttackedBelowAHeightOfOne)
         m_oEnemy.m_bAttackToken = 0;
         m_oEnemy.m_u8AnimRequest = 0;
         m_oEnemy.m_fAttackClock = 0.0f;
-        m_oHeroes.m_vLeaderPosition = {1.0f, r.m_fHeight, 0.0f};
+        KTrioPlaceLeader(m_oHeroes, {1.0f, r.m_fHeight, 0.0f});
         Step(m_oEnemy);
         EXPECT_EQ(0, m_oEnemy.GetState());
         EXPECT_EQ(r.m_bAttacked ? CKHkBasicEnemy::AnimCharge : CKHkBasicEnemy::AnimIdle,

@@ -1,6 +1,8 @@
 #include "Legacy/Gameplay/Enemies/IKHkSeizableEnemy.h"
 #include "../KGroundTestLevel.h"
 #include "../KMecaTestHelpers.h"
+#include "../KTrioTestHero.h"
+#include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKTime.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace
@@ -86,6 +89,10 @@ protected:
         KSeizableReports::s_vAchievements.clear();
         KGetEnemyGameLayer().m_pfnEnemyBeaten = &KSeizableReports::Beaten;
         KGetEnemyGameLayer().m_pfnAchievement = &KSeizableReports::Achievement;
+        // The leader stands on a node of its own (nodes have frames while the
+        // graphics library runs).
+        m_pEngine = std::make_unique<GfxStartedEngine>();
+        m_pLeader = std::make_unique<KTrioTestLeader>(m_oHeroes);
         m_oManager.SetLevelObject(1, &m_oHeroes);
         oGetLegacyYellowPages()->SetGameManager(&m_oManager);
         m_oCpnt.m_u8MaxHitPoints = 3;
@@ -106,6 +113,8 @@ protected:
     {
         oGetLegacyYellowPages()->SetGameManager(nullptr);
         KGetEnemyGameLayer() = KEnemyGameLayer{};
+        m_pLeader.reset();
+        m_pEngine.reset();
     }
     void Step(float a_fDelta = 0.02f) { m_oLife.Update(&m_oTime.Step(a_fDelta)); }
     // A strike of the hitter (hit kind 0), then frames until the reaction
@@ -120,6 +129,8 @@ protected:
 
     KMecaTestManager m_oManager;
     CKGrpTrio m_oHeroes;
+    std::unique_ptr<GfxStartedEngine> m_pEngine;
+    std::unique_ptr<KTrioTestLeader> m_pLeader;
     KTellingSquad m_oSquad;
     KSeizableKind m_oEnemy;
     CKBasicEnemyCpnt m_oCpnt;
@@ -559,16 +570,16 @@ TEST_F(KSeizableEnemyTest, AHoldingMemberWaitsForTheHeroWithinItsAlertRadiusThen
     m_oEnemy.m_oSquadSlot.m_v3Face = {0.0f, 0.0f, 5.0f};
     m_oEnemy.m_uEnemyFlags |= IKHkSquadSeizableEnemy::FlagMoveOrder;
     // The hero 3.5 away on one axis: outside the box.
-    m_oHeroes.m_vLeaderPosition = {3.5f, 0.0f, 0.0f};
+    KTrioPlaceLeader(m_oHeroes, {3.5f, 0.0f, 0.0f});
     m_oSquad.m_vMessages.clear();
     Step();
     EXPECT_EQ(IKHkSeizableEnemy::StateHolding, m_oEnemy.GetState());
     EXPECT_EQ(33, m_oEnemy.m_u8AnimRequest);
     // Inside the box but not the circle: still waiting.
-    m_oHeroes.m_vLeaderPosition = {2.5f, 0.0f, 2.5f};
+    KTrioPlaceLeader(m_oHeroes, {2.5f, 0.0f, 2.5f});
     Step();
     EXPECT_TRUE(m_oSquad.m_vMessages.empty());
-    m_oHeroes.m_vLeaderPosition = {2.0f, 0.0f, 1.0f};
+    KTrioPlaceLeader(m_oHeroes, {2.0f, 0.0f, 1.0f});
     Step();
     EXPECT_EQ((std::vector<int>{0x4D0B}), m_oSquad.m_vMessages);
     EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkSquadSeizableEnemy::FlagMoveDone);
@@ -603,7 +614,7 @@ TEST_F(KSeizableEnemyTest, AGuardingMemberKeepsItsPostOnlyWithComponentBitFive)
         m_oEnemy.Restart();
         m_oEnemy.m_v3Position = {};
         m_oEnemy.m_oSquadSlot.m_v3Place = {0.0f, 0.0f, 4.0f};
-        m_oHeroes.m_vLeaderPosition = {3.0f, 0.0f, 0.0f};
+        KTrioPlaceLeader(m_oHeroes, {3.0f, 0.0f, 0.0f});
         m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagGuarding;
         Step();
         ASSERT_EQ(IKHkSeizableEnemy::StateGuarding, m_oEnemy.GetState());

@@ -26,6 +26,7 @@
 
 #include "../KCharacterTestHelpers.h"
 #include "../KGroundTestLevel.h"
+#include "../KTrioTestHero.h"
 #include "Legacy/Services/Sound/KSoundTestHelpers.h"
 #include "Tools/LegacyRecords/oLegacyLocRecords.h"
 #include "Tools/LegacyRecords/oLegacyMapRecords.h"
@@ -402,6 +403,8 @@ TEST_F(KClueManTest, TheShownDialogueFreezesTheLevelsHooksSquadsCarriedTorchAndB
     KClueTestLife aLives[4];
     CKHkTorch oTorch;
     CKGrpTrio oTrio;
+    KTrioTestHero oHolder;
+    oTrio.m_apHero[0] = &oHolder;
     CKGrpBonus oBonuses;
     CKGrpBonusPool oPool;
     for (std::uint32_t i = 0; i < 4; ++i)
@@ -415,7 +418,7 @@ TEST_F(KClueManTest, TheShownDialogueFreezesTheLevelsHooksSquadsCarriedTorchAndB
     oFirst.m_pFirstHook = &oHook;
     oSquad.m_pFirstHook = &oSquadHook;
     oFirst.m_pFirstChild = &oSquad;
-    oTrio.m_pHeldObject = &oTorch;
+    oHolder.m_pHeld = &oTorch;
     oBonuses.m_pFirstChild = &oPool;
     m_oGame.SetLevelObject(0, &oFirst);
     m_oGame.SetLevelObject(1, &oTrio);
@@ -445,7 +448,7 @@ TEST_F(KClueManTest, TheShownDialogueFreezesTheLevelsHooksSquadsCarriedTorchAndB
     // A held object that is not a torch keeps its life running.
     KFwHook oOther;
     oOther.m_pLife = &aLives[0];
-    oTrio.m_pHeldObject = &oOther;
+    oHolder.m_pHeld = &oOther;
     oFirst.m_pFirstHook = nullptr;
     m_oClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr);
     EXPECT_EQ(aLives[0].m_u32Flags & IKLife::FlagFrozen, 0u);

@@ -1,4 +1,6 @@
 #include "KInGameDisplayTestHelpers.h"
+#include "../KTrioTestHero.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
 
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 
@@ -362,11 +364,14 @@ TEST_F(KInGameDisplayElementsTest, TheHeroPowerEffectSlowsWhileTheFirstHeroIsNot
     m_vEffects.push_back(std::make_unique<CParticlesNodeFx>());
     CParticlesNodeFx* pFx = static_cast<CParticlesNodeFx*>(m_vEffects.back().get());
     m_oDisplay.m_apHeroPowerFx[1] = pFx;
+    // The first hero holds a torch of flame level 2.
     CKGrpTrio oTrio;
-    CNode oHeld;
-    oTrio.m_pFirstHeroHeld = &oHeld;
-    oTrio.m_u8FirstHeroHeldPower = 2u << 2;
-    oTrio.m_iActiveHero = 1;
+    KTrioTestHero oFirst;
+    CKHkTorch oHeld;
+    oHeld.SetFlameLevel(2);
+    oFirst.m_pHeld = &oHeld;
+    oTrio.m_apHero[0] = &oFirst;
+    oTrio.m_u8Leader = 1;
     m_oGame.SetLevelObject(1, &oTrio);
     struct SUnset
     {
@@ -390,13 +395,13 @@ TEST_F(KInGameDisplayElementsTest, TheHeroPowerEffectSlowsWhileTheFirstHeroIsNot
     EXPECT_EQ(0, pFx->m_uFlags & CParticlesNodeFx::FlagKeepTimeStep);
     EXPECT_FLOAT_EQ(Dt / 20.0f, pFx->GetFrameStep());
     // The first hero leads again: the effect keeps the frame's step.
-    oTrio.m_iActiveHero = 0;
+    oTrio.m_u8Leader = 0;
     pFx->SetFrameStep(0.5f);
     Frames(1);
     EXPECT_NE(0, pFx->m_uFlags & CParticlesNodeFx::FlagKeepTimeStep);
     EXPECT_FLOAT_EQ(0.5f, pFx->GetFrameStep());
     // It lets go: the panel leaves and hides.
-    oTrio.m_pFirstHeroHeld = nullptr;
+    oFirst.m_pHeld = nullptr;
     ASSERT_TRUE(RunUntil(Display::ElementHeroPowers, 0));
     EXPECT_FALSE(Shown(m_oDisplay.m_pHeroPowerPanel));
 }

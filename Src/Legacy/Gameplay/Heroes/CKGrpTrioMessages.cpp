@@ -1,0 +1,464 @@
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+
+#include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
+#include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Services/Marker/CKSrvMarker.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+// The tracker states' names, as the diagnostic texts give them.
+constexpr const char* s_apTrackerStateNames[IKHkTrio::TrackerStateCount] = {
+    "Suivre Leader",
+    "Aller à position",
+    "Sauter à position",
+    "Attendre",
+    "Frapper un ennemi",
+    "Envoyer un ennemi",
+    "Mordre un ennemi",
+    "Aller à baliste",
+    "Se suspendre à une poutre",
+    "Utiliser téléphérique",
+    "Recevoir un coup",
+    "Nettoyer chemin",
+    "Sous controle extérieur",
+    "Aller à homme indice",
+    "Aller à magasin",
+    "Aller à position sans PF",
+};
+
+constexpr std::uint32_t GroupBit(int a_iBit)
+{
+    return 1u << a_iBit;
+}
+
+using STrioGoal = CKGrpTrio::SGoal;
+
+void TrioDebugText(const char* a_pText)
+{
+    if (KIsCallRecording())
+        KRecordCall(std::string("Trio.Text(") + a_pText + ")");
+    if (void (*pfnText)(const char*) = KGetLegacyGameLayer().m_pfnDebugText)
+        pfnText(a_pText);
+}
+
+// The text with the name of a follower's current request.
+void TrioRefusal(const char* a_pFormat, const IKHkTrio& a_rFollower)
+{
+    const std::uint8_t u = a_rFollower.m_u8TrackerRequest;
+    char acText[256];
+    std::snprintf(acText, sizeof(acText), a_pFormat,
+                  u < IKHkTrio::TrackerStateCount ? s_apTrackerStateNames[u] : "");
+    TrioDebugText(acText);
+}
+
+void TrioSetGoal(IKHkTrio& a_rHero, const STrioGoal& a_rGoal)
+{
+    std::memcpy(&a_rHero.m_vTrackGoal, a_rGoal.m_pPosition, sizeof(KV3d));
+    std::memcpy(&a_rHero.m_vTrackGoalDir, a_rGoal.m_pDirection, sizeof(KV3d));
+}
+
+// A goal record with both of its pointers, else none.
+const STrioGoal* TrioGoal(void* a_pParameter)
+{
+    const auto* pGoal = static_cast<const STrioGoal*>(a_pParameter);
+    return pGoal && pGoal->m_pPosition && pGoal->m_pDirection ? pGoal : nullptr;
+}
+
+void TrioSetMode(IKHkTrio* a_pHero, int a_iMode)
+{
+    if (a_pHero)
+        a_pHero->m_u8Control = std::uint8_t((a_pHero->m_u8Control & 1u) | ((a_iMode & 0xF) << 1));
+}
+} // namespace
+
+bool CKGrpTrio::MayOrder(const IKHkTrio& a_rFollower) const
+{
+    const IKHkTrio* pLeader = GetHero(m_u8Leader);
+    const std::uint32_t uAction = pLeader ? pLeader->m_u32Action : 0u;
+    const std::uint8_t u = a_rFollower.m_u8TrackerRequest;
+    if (!(uAction & GroupBit(2)) && u == 13)
+        return false;
+    if (!(uAction & GroupBit(4)) && u == 14)
+        return false;
+    if (pLeader && pLeader->m_oSpecialStates.m_uCurrent == 13 && !(uAction & GroupBit(16)))
+        return false;
+    return u != 2;
+}
+
+int CKGrpTrio::OrderWaitOrFollow(IKHkTrio* a_pFollower, bool a_bWait, const char* a_pRefusal)
+{
+    if (!a_pFollower)
+        return 0;
+    if (!MayOrder(*a_pFollower))
+    {
+        TrioRefusal(a_pRefusal, *a_pFollower);
+        return 0;
+    }
+    a_pFollower->m_u8TrackerRequest = a_bWait ? 3 : 0;
+    return 0;
+}
+
+int CKGrpTrio::OrderToMarker(int a_iList, int a_iIndex)
+{
+    const SMarkerList& rList = a_iList == 0 ? m_vpGoMarkers : a_iList == 1 ? m_vpJumpMarkers : m_vpTeleportMarkers;
+    const CSMarker* pMarker = rList.At(a_iIndex);
+    IKHkTrio* pTracker = GetHero(m_u8Tracker);
+    if (!pMarker || !pTracker)
+        return 2;
+    pTracker->m_u8TrackerRequest = std::uint8_t(a_iList == 0 ? 1 : 2);
+    pTracker->m_vTrackGoal = {pMarker->m_afPosition[0], pMarker->m_afPosition[1], pMarker->m_afPosition[2]};
+    pTracker->m_vTrackGoalDir = pMarker->GetDirection();
+    return 0;
+}
+
+int CKGrpTrio::TeleportToMarker(int a_iHero, int a_iIndex)
+{
+    const CSMarker* pMarker = m_vpTeleportMarkers.At(a_iIndex);
+    IKHkTrio* pHero = GetHero(a_iHero);
+    if (!pMarker || !pHero)
+        return 2;
+    const KV3d vAt{pMarker->m_afPosition[0], pMarker->m_afPosition[1], pMarker->m_afPosition[2]};
+    if (!pHero->TeleportTo(vAt, 0xFFFF, true))
+    {
+        char acText[256];
+        std::snprintf(acText, sizeof(acText),
+                      "L'évènement Téléporté à balise %d a été reçu et traité. Malheureusement la position de la "
+                      "balise n'est pas sur un ground ou dans une grille de Pathfinding!",
+                      a_iIndex);
+        TrioDebugText(acText);
+    }
+    return 0;
+}
+
+void CKGrpTrio::AnnounceVehicle(IKBaseClass* a_pVehicle, std::uint32_t a_uKind)
+{
+    if (m_uGroupFlags & FlagVehicleHeld)
+        return;
+    m_pVehicle = a_pVehicle;
+    m_uGroupFlags = (m_uGroupFlags & ~(FlagBoat | FlagBallista)) | FlagVehicleAnnounced | a_uKind;
+}
+
+int CKGrpTrio::LeaveVehicle()
+{
+    IKHkTrio* pTorvik = GetHero(0);
+    IKHkTrio* pGrumbo = GetHero(1);
+    IKHkTrio* pDog = GetHero(2);
+    const int iTorvikMode = pTorvik ? pTorvik->GetControlMode() : 0;
+    if (iTorvikMode == 4)
+    {
+        for (IKHkTrio* p : {pGrumbo, pDog})
+            if (p && (p->GetControlMode() == 5 || p->m_oTrackerStates.m_uCurrent == 7))
+                p->m_u8TrackerRequest = 0;
+        if (m_pVehicle)
+            m_pVehicle->OnMessage(0x4A00, nullptr);
+        m_uGroupFlags &= ~FlagVehicleHeld;
+    }
+    else if (iTorvikMode == 2)
+    {
+        for (IKHkTrio* p : {pGrumbo, pDog})
+            if (p)
+                p->m_u8TrackerRequest = 0;
+        m_uGroupFlags &= ~FlagVehicleHeld;
+    }
+    for (int i = 0; i < HeroCount; ++i)
+        TrioSetMode(GetHero(i), 0);
+    return 0;
+}
+
+int CKGrpTrio::OnFamily72(int a_iEvent, void* a_pParameter)
+{
+    IKHkTrio* pTracker = GetHero(m_u8Tracker);
+    IKHkTrio* pLeader = GetHero(m_u8Leader);
+    IKHkTrio* pDog = GetHero(2);
+    if (a_iEvent >= 19 && a_iEvent <= 68)
+        return OrderToMarker(0, a_iEvent - 19);
+    if (a_iEvent >= 69 && a_iEvent <= 118)
+        return OrderToMarker(1, a_iEvent - 69);
+    if (a_iEvent >= 133 && a_iEvent <= 182)
+        return TeleportToMarker(2, a_iEvent - 133);
+    if (a_iEvent >= 187 && a_iEvent <= 236)
+        return TeleportToMarker(m_u8Tracker, a_iEvent - 187);
+    switch (a_iEvent)
+    {
+    case 0: return SwitchLeader(0, false);
+    case 1: return SwitchLeader(1, false);
+    case 183: return SwitchLeader(0, true);
+    case 184: return SwitchLeader(1, true);
+    case 2:
+        return OrderWaitOrFollow(pTracker, true,
+                                 "On demande au Tracker de passer dans l'état -Attendre- alors qu'il est dans "
+                                 "l'état -%s-. C'est interdit.");
+    case 3:
+        return OrderWaitOrFollow(pTracker, false,
+                                 "On demande au Tracker de passer dans l'état -Suivre Leader- alors qu'il est "
+                                 "dans l'état -%s-. C'est interdit.");
+    case 119:
+        return OrderWaitOrFollow(pDog, true,
+                                 "On demande à Wuffel de passer dans l'état -Attendre- alors qu'il est dans "
+                                 "l'état -%s-. C'est interdit.");
+    case 120:
+        return OrderWaitOrFollow(pDog, false,
+                                 "On demande à Wuffel de passer dans l'état -Suivre Leader- alors qu'il est dans "
+                                 "l'état -%s-. C'est interdit.");
+    case 4:
+    case 5:
+    case 121:
+    {
+        IKHkTrio* pHero = a_iEvent == 121 ? pDog : pTracker;
+        const STrioGoal* pGoal = TrioGoal(a_pParameter);
+        if (!pGoal || !pHero)
+            return 2;
+        pHero->m_u8TrackerRequest = a_iEvent == 5 ? 2 : 1;
+        TrioSetGoal(*pHero, *pGoal);
+        return 0;
+    }
+    case 186:
+    case 239:
+    {
+        const STrioGoal* pGoal = TrioGoal(a_pParameter);
+        if (!pGoal || !pTracker)
+            return 2;
+        if (pTracker->m_oTrackerStates.m_uCurrent == 0)
+        {
+            pTracker->m_u8TrackerRequest = a_iEvent == 186 ? 13 : 14;
+            TrioSetGoal(*pTracker, *pGoal);
+        }
+        return 0;
+    }
+    case 6: return LeaveVehicle();
+    case 7:
+        for (int i = 0; i < HeroCount; ++i)
+            TrioSetMode(GetHero(i), 2 + (IsHeroFollower(i) ? 1 : 0));
+        if (m_pVehicle)
+            m_pVehicle->OnMessage(0x4900, nullptr);
+        m_uGroupFlags |= FlagVehicleHeld;
+        return 0;
+    case 9:
+        TrioSetMode(GetHero(0), 4);
+        if (m_pVehicle)
+            m_pVehicle->OnMessage(0x4A00, reinterpret_cast<void*>(std::uintptr_t(1)));
+        m_uGroupFlags |= FlagVehicleHeld;
+        return 0;
+    case 10:
+    {
+        const auto iHero = int(reinterpret_cast<std::uintptr_t>(a_pParameter));
+        IKHkTrio* pHero = iHero >= 0 && iHero < HeroCount ? GetHero(iHero) : nullptr;
+        if (!pHero)
+            return 0;
+        if (!m_pVehicle)
+        {
+            pHero->m_u8TrackerRequest = 0;
+            return 0;
+        }
+        TrioSetMode(pHero, 5);
+        if (iHero == 1)
+            m_pVehicle->OnMessage(0x4A08, nullptr);
+        return 0;
+    }
+    case 17:
+        if (IKHkTrio* pTorvik = GetHero(0))
+            pTorvik->m_u32Input |= GroupBit(22);
+        return 0;
+    case 18:
+        if (pTracker)
+            pTracker->m_u8TrackerRequest = 9;
+        return 0;
+    case 124:
+        if (pTracker)
+            pTracker->m_uTrackFlags |= GroupBit(9);
+        return 0;
+    case 125:
+    case 126:
+        if (IKHkTrio* pHero = a_iEvent == 125 ? pTracker : pDog; pHero && !pHero->m_bKeepPlacement)
+            pHero->m_uTrackFlags |= GroupBit(10);
+        return 0;
+    case 127:
+    case 128:
+    case 129:
+    case 130:
+    case 131:
+    case 132:
+        if (IKHkTrio* pHero = GetHero((a_iEvent - 127) % 3))
+            pHero->m_bKeepPlacement = a_iEvent <= 129 ? 1 : 0;
+        return 0;
+    case 185:
+        if (pLeader)
+            pLeader->m_u32Action |= GroupBit(17);
+        return 0;
+    case 237: m_uGroupFlags &= ~FlagPathA; return 0;
+    case 238: m_uGroupFlags |= FlagPathA; return 0;
+    case 240: m_uGroupFlags &= ~FlagPathB; return 0;
+    case 241: m_uGroupFlags |= FlagPathB; return 0;
+    case 242:
+        if (m_pVehicle)
+            m_pVehicle->OnMessage(0x0996, nullptr);
+        return 0;
+    default: return 1;
+    }
+}
+
+int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
+{
+    if (KIsCallRecording())
+    {
+        char acText[40];
+        std::snprintf(acText, sizeof(acText), "Trio.OnMessage(0x%04X)", unsigned(a_iMessage) & 0xFFFFu);
+        KRecordCall(acText);
+    }
+    const int iMessage = a_iMessage & 0xFFFF;
+    if ((iMessage >> 8) == 0x48)
+        return OnFamily72(iMessage & 0xFF, a_pParameter);
+    IKHkTrio* pLeader = GetHero(m_u8Leader);
+    IKHkTrio* pTracker = GetHero(m_u8Tracker);
+    switch (iMessage)
+    {
+    // The leader's and the tracker's vehicle-motion operation (the hero's
+    // 0x0B00) answers.
+    case 0x0B00:
+    case 0x0B01:
+    {
+        IKHook* pHero = iMessage == 0x0B00 ? GetLeader() : GetTracker();
+        return pHero ? pHero->OnMessage(0x0B00, a_pParameter) : 2;
+    }
+    case 0x0B02:
+    case 0x0B03:
+        if (pLeader)
+        {
+            const std::uint32_t uBit = GroupBit(iMessage == 0x0B02 ? 8 : 9);
+            pLeader->m_u32Move = a_pParameter ? pLeader->m_u32Move | uBit : pLeader->m_u32Move & ~uBit;
+        }
+        return 0;
+    case 0x0C00:
+        if (!a_pParameter || !pLeader)
+            return 2;
+        *static_cast<std::uint8_t*>(a_pParameter) = pLeader->IsPropShown() ? 1 : 0;
+        return 0;
+    case 0x0C01:
+        if (!a_pParameter)
+            return 2;
+        *static_cast<float*>(a_pParameter) = GetLeaderAnimTimeLeft();
+        return 0;
+    // The rotary beam offers its grip to a waiting tracker within reach.
+    case 0x0C02:
+    {
+        const auto* pGrip = static_cast<const IKHkTrio::KBeamGrip*>(a_pParameter);
+        if (!pGrip || !pTracker)
+            return 2;
+        if (pTracker->m_u8TrackerRequest != 3)
+            return 1;
+        if (!pGrip->m_pGrip)
+            return 0;
+        const GfxVector3 vGrip = pGrip->m_pGrip->GetPosition();
+        const KV3d& vAt = GetTrackerPosition();
+        const float dx = vGrip.x - vAt.x, dy = vGrip.y - vAt.y, dz = vGrip.z - vAt.z;
+        if (!(dx * dx + dy * dy + dz * dz < m_fBeamReach * m_fBeamReach))
+            return 0;
+        pTracker->m_u8TrackerRequest = 8;
+        pTracker->m_oBeamGrip = *pGrip;
+        if (pGrip->m_pBeam)
+            pGrip->m_pBeam->OnMessage(0x0C04, nullptr);
+        return 0;
+    }
+    case 0x0C03:
+    {
+        const auto* pGrip = static_cast<const IKHkTrio::KBeamGrip*>(a_pParameter);
+        if (!pGrip || !pTracker)
+            return 2;
+        if (pTracker->m_u8TrackerRequest == 8)
+            pTracker->m_u8TrackerRequest = 3;
+        else if (pGrip->m_pBeam)
+            pGrip->m_pBeam->OnMessage(0x0C05, nullptr);
+        return 0;
+    }
+    case 0x0C06:
+        if (!a_pParameter)
+            return 2;
+        m_pTorch = static_cast<IKBaseClass*>(a_pParameter);
+        m_uGroupFlags |= FlagTorch;
+        return 0;
+    case 0x0C11:
+        if (!a_pParameter)
+            return 2;
+        AnnounceVehicle(static_cast<IKBaseClass*>(a_pParameter), FlagBoat | FlagBallista);
+        return 0;
+    // The beacon data of a set of the group's kinds, to or from the file
+    // (a read takes no more than the set holds).
+    case 0x1000:
+    case 0x1001:
+        KAnswerBeaconBlockMessage(iMessage, a_pParameter);
+        return 0;
+    case 0x2000:
+        m_fFightEndTime = -1000.0f;
+        m_uGroupFlags &= ~FlagFight;
+        return 0;
+    case 0x4600:
+        if (!a_pParameter)
+            return 2;
+        {
+            const IKHkTrio* pDog = GetHero(2);
+            const bool bOff = !pDog || pDog->GetAirState() != 0 || (pDog->m_u32Air & GroupBit(29));
+            *static_cast<IKBaseClass**>(a_pParameter) = bOff ? nullptr : GetDogGround();
+        }
+        return 0;
+    case 0x4602:
+        if (!a_pParameter || !pLeader)
+            return 2;
+        *static_cast<std::uint8_t*>(a_pParameter) = (pLeader->m_u32Move & GroupBit(2)) ? 1 : 0;
+        return 0;
+    case 0x4901:
+        if (!a_pParameter)
+            return 2;
+        AnnounceVehicle(static_cast<IKBaseClass*>(a_pParameter), FlagBoat);
+        return 0;
+    case 0x490E: return OnMessage(0x4806, nullptr);
+    case 0x4A01:
+        if (!a_pParameter)
+            return 2;
+        AnnounceVehicle(static_cast<IKBaseClass*>(a_pParameter), FlagBallista);
+        return 0;
+    case 0x511D:
+        if (!a_pParameter || !pLeader)
+            return 2;
+        pLeader->m_pHearth = dynamic_cast<IKHook*>(static_cast<IKBaseClass*>(a_pParameter));
+        pLeader->m_u32Action |= GroupBit(8);
+        return 0;
+    case 0x5130:
+        if (!a_pParameter || !pLeader)
+            return 2;
+        pLeader->m_pTrioCatapult = dynamic_cast<IKHook*>(static_cast<IKBaseClass*>(a_pParameter));
+        pLeader->m_u32Action |= GroupBit(14);
+        return 0;
+    case 0x5121:
+    case 0x5124:
+        if (pLeader)
+            pLeader->m_u32Action |= GroupBit(iMessage == 0x5121 ? 2 : 4);
+        if (pTracker && pTracker->m_oTrackerStates.m_uCurrent == (iMessage == 0x5121 ? 13 : 14))
+            OnMessage(0x4803, nullptr);
+        return 0;
+    case 0x5133:
+    case 0x5135:
+        if (pLeader)
+            pLeader->m_u32Action |= GroupBit(iMessage == 0x5133 ? 15 : 16);
+        return 0;
+    case 0x513A:
+    case 0x513B:
+    {
+        const IKHkTrio* pHero = iMessage == 0x513A ? GetHero(2) : pTracker;
+        if (!a_pParameter || !pHero)
+            return 2;
+        *static_cast<std::uint8_t*>(a_pParameter) = pHero->m_oTrackerStates.m_uCurrent != 3 ? 1 : 0;
+        return 0;
+    }
+    case 0x5200:
+        if (pLeader)
+            pLeader->m_u32Action |= GroupBit(25);
+        return 0;
+    default: return 1;
+    }
+}
