@@ -17,6 +17,13 @@ bool oCGameCallScheduleStep::Queue(float a_fDue, oFnInvoke a_pfnInvoke, void* a_
     oNode.m_pCall = a_pCall;
     if (a_pArgs && a_uArgBytes)
         std::memcpy(oNode.m_au8Args, a_pArgs, a_uArgBytes < ArgBytes ? a_uArgBytes : ArgBytes);
+    // The new entry has the highest order: it runs before the stack's top
+    // exactly when it is due no later.
+    if (m_vStack.IsEmpty() || a_fDue <= m_vStack.Last().m_fDue)
+    {
+        m_vStack.Add(oNode);
+        return true;
+    }
     m_vNodes.Add(oNode);
     SiftUp(m_vNodes.Count() - 1);
     return true;
@@ -74,10 +81,30 @@ void oCGameCallScheduleStep::PopFront(oSNode& a_rOut)
         SiftDown(0);
 }
 
+const oCGameCallScheduleStep::oSNode* oCGameCallScheduleStep::Front() const
+{
+    if (m_vStack.IsEmpty())
+        return m_vNodes.IsEmpty() ? nullptr : &m_vNodes[0];
+    if (m_vNodes.IsEmpty() || RunsBefore(m_vStack.Last(), m_vNodes[0]))
+        return &m_vStack.Last();
+    return &m_vNodes[0];
+}
+
+void oCGameCallScheduleStep::TakeFront(oSNode& a_rOut)
+{
+    if (!m_vStack.IsEmpty() && Front() == &m_vStack.Last())
+    {
+        a_rOut = m_vStack.Last();
+        m_vStack.SetCount(m_vStack.Count() - 1); // plain entries; the storage is kept
+        return;
+    }
+    PopFront(a_rOut);
+}
+
 void oCGameCallScheduleStep::Run(const oSTime& a_rTime)
 {
     std::uint32_t uRun = 0;
-    while (!m_vNodes.IsEmpty() && m_vNodes[0].m_fDue <= a_rTime.m_fTotal)
+    for (const oSNode* pFront = Front(); pFront && pFront->m_fDue <= a_rTime.m_fTotal; pFront = Front())
     {
         if (uRun == MaxCallsPerRun)
         {
@@ -85,13 +112,13 @@ void oCGameCallScheduleStep::Run(const oSTime& a_rTime)
             std::fprintf(stderr,
                          "Game calls: %u calls ran in one frame (a cycle of calls without delay?); "
                          "%u due calls wait for the next frame\n",
-                         uRun, m_vNodes.Count());
+                         uRun, GetQueuedCount());
             return;
         }
         // The entry leaves the queue before its call runs: the call may
         // queue entries or remove calls, and the copy keeps its arguments.
         oSNode oNode;
-        PopFront(oNode);
+        TakeFront(oNode);
         ++uRun;
         if (oNode.m_pfnInvoke)
             oNode.m_pfnInvoke(oNode.m_pCall, oNode.m_au8Args);
@@ -100,6 +127,12 @@ void oCGameCallScheduleStep::Run(const oSTime& a_rTime)
 
 void oCGameCallScheduleStep::RemoveCallsOf(const void* a_pCall)
 {
+    // The stack stays sorted when entries leave it in place.
+    std::uint32_t uKeptOnStack = 0;
+    for (std::uint32_t i = 0; i < m_vStack.Count(); ++i)
+        if (m_vStack[i].m_pCall != a_pCall)
+            m_vStack[uKeptOnStack++] = m_vStack[i];
+    m_vStack.SetCount(uKeptOnStack);
     std::uint32_t uKept = 0;
     for (std::uint32_t i = 0; i < m_vNodes.Count(); ++i)
         if (m_vNodes[i].m_pCall != a_pCall)
@@ -115,6 +148,9 @@ std::uint32_t oCGameCallScheduleStep::CountCallsOf(const void* a_pCall) const
 {
     std::uint32_t uCount = 0;
     for (const oSNode& rNode : m_vNodes)
+        if (rNode.m_pCall == a_pCall)
+            ++uCount;
+    for (const oSNode& rNode : m_vStack)
         if (rNode.m_pCall == a_pCall)
             ++uCount;
     return uCount;

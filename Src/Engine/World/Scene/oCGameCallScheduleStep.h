@@ -15,10 +15,15 @@
 // MaxCallsPerRun of them: a cycle of zero-delay calls that keep queueing each
 // other is cut there with a warning, and the rest wait for the next run.
 //
-// The entries form a binary heap ordered by {due time, queue order}: the
-// order is the one of a list sorted by due time where each new entry goes
-// before the first one due at the same time or later, at a logarithmic cost
-// per entry instead of a walk of the queue.
+// The order is the one of a list sorted by due time where each new entry
+// goes before the first one due at the same time or later. The entries are
+// held in two places, each ordered by {due time, queue order}:
+// - a stack whose top runs first: a new entry due no later than the top
+//   goes on it (it runs before every entry there), at a constant cost. A
+//   frame's firings without delay, all due at the same time, take this way;
+// - a binary heap for the others, at a logarithmic cost per entry instead of
+//   a walk of the queue.
+// The next entry to run is the one of the two fronts that runs first.
 //
 // Main thread only. An entry's call pointer must stay valid until the entry
 // runs or is removed (RemoveCallsOf): whoever destroys a call removes its
@@ -53,12 +58,23 @@ public:
     // Drops every queued entry of the call without running it.
     void RemoveCallsOf(const void* a_pCall);
     // Drops every entry without running it.
-    void Clear() { m_vNodes.Clear(); }
-    std::uint32_t GetQueuedCount() const { return m_vNodes.Count(); }
+    void Clear()
+    {
+        m_vNodes.Clear();
+        m_vStack.Clear();
+    }
+    std::uint32_t GetQueuedCount() const { return m_vNodes.Count() + m_vStack.Count(); }
     // The number of queued entries of the call.
     std::uint32_t CountCallsOf(const void* a_pCall) const;
     // The earliest due time; only meaningful when something is queued.
-    float GetNextDue() const { return m_vNodes.IsEmpty() ? 0.0f : m_vNodes[0].m_fDue; }
+    float GetNextDue() const
+    {
+        if (m_vStack.IsEmpty())
+            return m_vNodes.IsEmpty() ? 0.0f : m_vNodes[0].m_fDue;
+        if (m_vNodes.IsEmpty())
+            return m_vStack.Last().m_fDue;
+        return m_vStack.Last().m_fDue < m_vNodes[0].m_fDue ? m_vStack.Last().m_fDue : m_vNodes[0].m_fDue;
+    }
     // How many runs stopped at MaxCallsPerRun so far.
     std::uint32_t GetCutRunCount() const { return m_uCutRuns; }
 
@@ -70,8 +86,13 @@ private:
     void SiftUp(std::uint32_t a_uAt);
     void SiftDown(std::uint32_t a_uAt);
     void PopFront(oSNode& a_rOut);
+    // The entry that runs next, nullptr when nothing is queued.
+    const oSNode* Front() const;
+    // Takes out the entry Front() gives (a non-empty queue).
+    void TakeFront(oSNode& a_rOut);
 
     oCTVector<oSNode> m_vNodes; // a heap: m_vNodes[0] runs first
+    oCTVector<oSNode> m_vStack; // sorted: the last entry runs first
     std::uint64_t m_uNextOrder = 0;
     std::uint32_t m_uCutRuns = 0;
 };
