@@ -380,20 +380,10 @@ void oSLevelManager::AbortBatch(oSLoadBatch& a_rBatch)
 bool oSLevelManager::LoadLevel(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rpOut, bool a_bActivate)
 {
     oCLevelLoadProgress oProgress;
-    oCBatchScope oScope(*this);
-    oSLoadedLevel* pRecord = nullptr;
-    if (!CreateLevelEntry(a_rKey, pRecord, true, true, oScope.m_oBatch))
-    {
-        AbortBatch(oScope.m_oBatch);
-        a_rpOut = nullptr;
+    if (!LoadUiLevel(a_rKey, a_rpOut))
         return false;
-    }
-    m_vLoadOrder.Add(a_rKey);
-    AddLoad(pRecord);
-    FinishLoad(oScope.m_oBatch);
     if (a_bActivate && m_pScene)
         m_pScene->RunPostRegisterPass();
-    a_rpOut = pRecord;
     return true;
 }
 
