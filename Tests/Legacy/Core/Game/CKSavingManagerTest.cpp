@@ -96,10 +96,11 @@ TEST_F(CKSavingManagerTest, AProgressSaveKeepsThePlayerInProgressInTheFirstSlot)
     ASSERT_TRUE(oFile.Open(&oRecord, 1, 0));
     ASSERT_EQ(1, m_pSaving->SaveGame(&oFile, KSaveProgress, 0));
     // Player 1 took player 0's progress and the restore mark; only the game
-    // manager (no data) and player 1 are listed: 4 + (4 + 4) + (4 + 4 + 5).
+    // manager (its card slots in use) and player 1 are listed: 4 + (4 + 4 +
+    // 4) + (4 + 4 + 5).
     EXPECT_EQ(0x100u, m_pManager->GetPlayer(1)->m_uProgressFlags);
     EXPECT_EQ(1, m_pManager->GetPlayer(1)->m_uRestoreMark);
-    EXPECT_EQ(4 + 8 + 13, oRecord.m_iUsed);
+    EXPECT_EQ(4 + 12 + 13, oRecord.m_iUsed);
     m_pManager->NewGame();
     EXPECT_EQ(0u, m_pManager->GetPlayer(1)->m_uProgressFlags);
     oFile.Seek(0, 0);
