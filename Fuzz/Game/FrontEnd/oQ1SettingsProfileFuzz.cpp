@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         if (pRead)
         {
             const oCQ1SettingsProfile* pProfile = dynamic_cast<const oCQ1SettingsProfile*>(pRead);
-            if (!pProfile || pProfile->m_uLanguage > 29 || !(pProfile->m_fVibration >= 0.0f) ||
-                !(pProfile->m_fVibration <= 1.0f))
+            if (!pProfile || pProfile->m_uLanguage > 29 || !(pProfile->m_fVibrationForce >= 0.0f) ||
+                !(pProfile->m_fVibrationForce <= 1.0f))
                 __builtin_trap();
             oMetaDelete(pRead);
         }

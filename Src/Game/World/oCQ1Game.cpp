@@ -283,19 +283,7 @@ void oCQ1Game::Setup(oIGameState* a_pRootState)
     oMetaDelete(m_pSettingsProfile);
     m_pSettingsProfile = oReadQ1SettingsFile(MakeSettingsPath().GetText());
     if (oIQ1SettingsOptions* pOptions = Q1Options(m_pSettingsProfile))
-    {
-        // A language that follows the platform is not the profile's to set.
-        if (oGetPlatformLanguageMode() != kPlatformLanguageMode)
-        {
-            std::uint32_t uLanguage = pOptions->GetProfileLanguage();
-            if (uLanguage == oIQ1SettingsOptions::SystemLanguage)
-                uLanguage = oHasLanguageSlot(oSStringRef("SYS")) ? oGetSystemLanguageSelection()
-                                                                 : oIQ1SettingsOptions::SystemLanguage;
-            if (uLanguage < oIQ1SettingsOptions::SystemLanguage)
-                oSetLanguage(oSStringRef("GAM"), uLanguage);
-        }
-        pOptions->ApplyProfile();
-    }
+        pOptions->ApplyBeforeWindow();
     else
     {
         oMetaDelete(m_pSettingsProfile);

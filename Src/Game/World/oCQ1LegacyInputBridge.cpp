@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oQ1KeyBindings.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -61,14 +62,27 @@ void Q1InputBridgeHook(bool a_bStart)
     if (!a_bStart)
         return;
     s_pQ1InputBridge = new oCQ1LegacyInputBridge();
-    oCQ1LegacyInputBridge::oSQueries oQueries;
-    oQueries.m_pfnLegacyMapping = &oCQ1LegacyInputBridge::LeastFormMapping;
-    s_pQ1InputBridge->SetQueries(oQueries);
 }
 oSInitHook s_oQ1InputBridgeHook(&Q1InputBridgeHook, s_uQ1InputBridgeHookPriority);
 } // namespace
 
-oCQ1LegacyInputBridge::oCQ1LegacyInputBridge() = default;
+oCQ1LegacyInputBridge::oCQ1LegacyInputBridge()
+{
+    oCTVector<std::uint32_t> vDefaults;
+    oQ1KeyBindings::ResetKeyBindings(vDefaults);
+    for (std::uint32_t u = 0; u < ActionCount; ++u)
+        m_auKeys[u] = vDefaults[u];
+}
+
+bool oCQ1LegacyInputBridge::SetKeyTable(const oCTVector<std::uint32_t>& a_rvKeys)
+{
+    if (a_rvKeys.Count() != ActionCount)
+        return false;
+    for (std::uint32_t u = 0; u < ActionCount; ++u)
+        m_auKeys[u] = a_rvKeys[u] <= NoKey ? a_rvKeys[u] : 0;
+    RebuildActions();
+    return true;
+}
 
 oCQ1LegacyInputBridge::~oCQ1LegacyInputBridge()
 {
@@ -78,11 +92,6 @@ oCQ1LegacyInputBridge::~oCQ1LegacyInputBridge()
 oCQ1LegacyInputBridge* oCQ1LegacyInputBridge::Get()
 {
     return s_pQ1InputBridge;
-}
-
-std::uint32_t oCQ1LegacyInputBridge::LeastFormMapping(std::uint32_t a_uFlatIndex)
-{
-    return a_uFlatIndex == GetFlatIndex(LookSwitch, 0) ? LookSwitchKey : NoKey;
 }
 
 void oCQ1LegacyInputBridge::ActivateActions()
@@ -172,9 +181,10 @@ std::uint32_t oCQ1LegacyInputBridge::GetMappingIndex(std::uint32_t a_uGroup, std
 
 std::uint32_t oCQ1LegacyInputBridge::ReadLegacyMapping(std::uint32_t a_uFlatIndex) const
 {
-    if (a_uFlatIndex >= ActionCount || !m_oQueries.m_pfnLegacyMapping)
+    if (a_uFlatIndex >= ActionCount)
         return NoKey;
-    const std::uint32_t uMapping = m_oQueries.m_pfnLegacyMapping(a_uFlatIndex);
+    const std::uint32_t uMapping =
+        m_oQueries.m_pfnLegacyMapping ? m_oQueries.m_pfnLegacyMapping(a_uFlatIndex) : m_auKeys[a_uFlatIndex];
     // The profile's table is outside data: a code past it binds nothing.
     return uMapping <= NoKey ? uMapping : NoKey;
 }
@@ -193,6 +203,16 @@ void oCQ1LegacyInputBridge::RebuildActions()
                 rAction.SetKey(1, std::uint16_t(uMapping), uMapping == 75, uMapping == 76, uMapping == 77);
             else
                 rAction.ClearKey(1);
+            const std::uint32_t uPad = oQ1KeyBindings::DefaultPadButton(g, i);
+            const std::uint32_t uAlternative = oQ1KeyBindings::AlternativeBinding(g, i);
+            if (uPad != 0)
+                rAction.SetKey(0, std::uint16_t(uPad), false, false, false);
+            else
+                rAction.ClearKey(0);
+            if (uAlternative != 0)
+                rAction.SetKey(2, std::uint16_t(uAlternative), false, false, false);
+            else
+                rAction.ClearKey(2);
             rAction.SetModeMask(ModeMaskOf(g));
             if (g == Navigation && (i == 4 || i == 5))
                 rAction.SetPriority(1000);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Input/oSInputAction.h"
 
@@ -38,11 +39,12 @@ public:
     static constexpr std::uint32_t NoKey = 263;
 
     // What the bridge asks of the game; tests replace it. Null entries read
-    // as: no legacy mapping (263), vibration strength 1, scene time 0, no
-    // pad, motors not driven.
+    // as: the bridge's key table (SetKeyTable), vibration strength 1, scene
+    // time 0, no pad, motors not driven.
     struct oSQueries
     {
-        // The legacy keyboard mapping of an action by flat index.
+        // The keyboard key of an action by flat index, in place of the
+        // bridge's key table.
         std::uint32_t (*m_pfnLegacyMapping)(std::uint32_t a_uFlatIndex) = nullptr;
         float (*m_pfnVibrationStrength)() = nullptr;
         float (*m_pfnSceneTime)() = nullptr;
@@ -61,10 +63,6 @@ public:
         float m_fStrength = 0.0f;
     };
 
-    // The key code of F2 in the engine's key table: the look switch's key
-    // while the settings profile holds no keys of the player's.
-    static constexpr std::uint32_t LookSwitchKey = 48;
-
     oCQ1LegacyInputBridge();
     ~oCQ1LegacyInputBridge();
     oCQ1LegacyInputBridge(const oCQ1LegacyInputBridge&) = delete;
@@ -73,12 +71,18 @@ public:
     void SetQueries(const oSQueries& a_rQueries) { m_oQueries = a_rQueries; }
 
     // The process-wide bridge: made by the start hook at 1750, freed when it
-    // stops (null outside). Its legacy mappings bind the look switch to F2
-    // and nothing else.
+    // stops (null outside).
     static oCQ1LegacyInputBridge* Get();
-    // The legacy mapping of that bridge: LookSwitchKey for the look switch,
-    // NoKey for every other action.
-    static std::uint32_t LeastFormMapping(std::uint32_t a_uFlatIndex);
+
+    // The player's keyboard keys, one per slot of the key binding table
+    // (oQ1KeyBindings; 0 no key, a code above 263 reads as none); a table of
+    // another length leaves the keys as they were (false). The actions are
+    // rebuilt. A new bridge holds the default keys.
+    bool SetKeyTable(const oCTVector<std::uint32_t>& a_rvKeys);
+    std::uint32_t GetTableKey(std::uint32_t a_uFlatIndex) const
+    {
+        return a_uFlatIndex < ActionCount ? m_auKeys[a_uFlatIndex] : 0;
+    }
 
     static std::uint32_t GetGroupSize(std::uint32_t a_uGroup);
     // The flat index, or ActionCount outside the table.
@@ -93,9 +97,11 @@ public:
     // A legacy mapping outside 0 to 263 reads 263.
     std::uint32_t ReadLegacyMapping(std::uint32_t a_uFlatIndex) const;
 
-    // Names, keyboard keys (the legacy mapping; 263 none), descriptions and
-    // mode masks (cheats 8, interface 16, navigation 2, others 4); the two
-    // category navigations get priority 1000.
+    // Names, keys, descriptions and mode masks (cheats 8, interface 16,
+    // navigation 2, others 4); the two category navigations get priority
+    // 1000. Key slot 1 holds the keyboard key (the legacy mapping; 0 and 263
+    // none), slot 0 the default pad button and slot 2 the alternative
+    // binding (oQ1KeyBindings).
     void RebuildActions();
     // Null outside the table.
     oSInputAction* GetAction(std::uint32_t a_uGroup, std::uint32_t a_uIndex);
@@ -146,6 +152,7 @@ private:
     float SceneTime() const { return m_oQueries.m_pfnSceneTime ? m_oQueries.m_pfnSceneTime() : 0.0f; }
 
     oSQueries m_oQueries;
+    std::uint32_t m_auKeys[ActionCount] = {};
     oSInputAction m_aActions[ActionCount];
     std::vector<oSVibration> m_vVibrations;
     float m_afMotors[2] = {};
