@@ -139,6 +139,10 @@ void oCQ1RootGs::StartSavesLoad()
     pSaves->RestoreSettingsDefaults();
     pSaves->ResetPlayerProfile();
     pSaves->ClearSlots();
+    // The achievements reach the platform's service while the state is
+    // entered (a loaded profile binds its values again).
+    if (oCQ1PlayerProfile* pProfile = pSaves->GetQ1Profile(); pProfile && !pProfile->GetProgression().IsBound())
+        pProfile->GetProgression().Bind();
     oRemoveCallback(pSaves->m_vRequestFinished,
                     oSCallback::Bind<&oCQ1RootGs::OnSavesRequestFinished>(this));
     oSubscribeCallback(pSaves->m_vRequestFinished, this,
@@ -163,6 +167,9 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
 {
     if (oCSavesSceneContext* pSaves = m_oScene.GetSavesContext())
         oRemoveCallback(pSaves->m_vRequestFinished, oSCallback::Bind<&oCQ1RootGs::OnSavesRequestFinished>(this));
+    if (auto* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(m_oScene.GetSavesContext()))
+        if (oCQ1PlayerProfile* pProfile = pSaves->GetQ1Profile())
+            pProfile->GetProgression().Unbind();
     if (oCQ1Game* pGame = dynamic_cast<oCQ1Game*>(GetGame()))
     {
         oCQ1KGameLifeCycle& rLife = pGame->GetLifeCycle();

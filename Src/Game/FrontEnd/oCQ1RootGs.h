@@ -58,10 +58,11 @@ public:
 private:
     bool HasPlayState() const;
     bool QueuePlayState();
-    // The saves context back to its defaults, then one request loads the
-    // settings, the player profile and the slots from the user folder; when
-    // it ends, a settings or profile file that did not read is written, and
-    // the settings are applied.
+    // The saves context back to its defaults and the player profile's
+    // achievements bound to the platform's service (until Leave), then one
+    // request loads the settings, the player profile and the slots from the
+    // user folder; when it ends, a settings or profile file that did not
+    // read is written, and the settings are applied.
     void StartSavesLoad();
     void OnSavesRequestFinished(oSSaveRequest* a_pRequest);
 

@@ -748,6 +748,7 @@ TEST(oCQ1RootGs, AFirstRunWritesTheSettingsAndProfileAndASecondReadsThemBack)
         EXPECT_TRUE(std::filesystem::exists(oSaves / "Settings.ob"));
         EXPECT_TRUE(std::filesystem::exists(oSaves / "PlayerProfile.ob"));
         EXPECT_EQ(a_rSaves.GetQ1Settings()->m_uLanguage, 29u);
+        EXPECT_TRUE(a_rSaves.GetQ1Profile()->GetProgression().IsBound());
         a_rSaves.GetQ1Settings()->m_uLanguage = 2;
         a_rSaves.GetQ1Settings()->m_bSpeedRunTimer = true;
         a_rSaves.GetQ1Profile()->m_uLastSlot = 5;
