@@ -26,6 +26,7 @@
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/CKGameLoop.h"
+#include "Legacy/Core/Game/KLegacyStart.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/CSGBranch.h"
