@@ -669,6 +669,10 @@ TEST(oCQ1Game, EachGameViewDrawsThroughTheGamesPipelineWithTheGamesCamerasAndLoo
 
 TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilReturnStartsLevelOne)
 {
+    // The root state writes the missing saves when it enters: into a user
+    // folder of the test's own, not the folder the tests run in.
+    oCGameTestFolder oUser;
+    oSSaveSystem::Get().SetSaveFolder(oCString((s_oGameTestUserFolder.string() + "/").c_str()));
     std::filesystem::path oRoot = std::filesystem::temp_directory_path() / ("korvel-q1front-" + std::to_string(::getpid()));
     oWriteQ1SampleGame(oRoot);
     oCGameTestCommandLine oLine({});
