@@ -3,9 +3,13 @@
 // its checksum, an entity event name after "TUTORIAL_", and the values of
 // "-Level=" and "-Sector=" (split at the first zero byte). A profile that is
 // read holds a language of at most 29 and a vibration strength from 0 to 1;
+// with KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes three profile
+// images there;
 // a start choice is a level from 1 to 19 or none and a sector from 1 to 255
 // or none; an event shows no tutorial page in a scene without play.
+#include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Game/Saves/oSaveImage.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
 #include "Game/World/oCQ1Game.h"
@@ -13,14 +17,49 @@
 #include "Game/World/oCQ1KGameLifeCycle.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+namespace
+{
+// Profile images of the current layout, written when
+// KORVEL_FUZZ_SEED_FOLDER names a folder.
+void WriteProfileSeed(const char* a_pFolder, const char* a_pName, oCQ1SettingsProfile& a_rProfile)
+{
+    oCMemoryBinaryStream oImage;
+    if (!oBuildSaveImage(&a_rProfile, oImage))
+        return;
+    const std::string sPath = std::string(a_pFolder) + "/" + a_pName;
+    if (FILE* pFile = std::fopen(sPath.c_str(), "wb"))
+    {
+        const std::uint8_t uMode = 0;
+        std::fwrite(&uMode, 1, 1, pFile);
+        if (oImage.Bytes.Count() != 0)
+            std::fwrite(&oImage.Bytes[0], 1, oImage.Bytes.Count(), pFile);
+        std::fclose(pFile);
+    }
+}
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    if (const char* pFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
+    {
+        oCQ1SettingsProfile oProfile;
+        WriteProfileSeed(pFolder, "profile_default", oProfile);
+        oProfile.m_uLanguage = 1;
+        oProfile.m_bRemasterMusic = false;
+        WriteProfileSeed(pFolder, "profile_french_off", oProfile);
+        oProfile.m_uLanguage = 2;
+        oProfile.m_bWindowed = true;
+        oProfile.m_fVibrationForce = 0.25f;
+        WriteProfileSeed(pFolder, "profile_german", oProfile);
+    }
     return 0;
 }
 
@@ -37,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         if (pRead)
         {
             const oCQ1SettingsProfile* pProfile = dynamic_cast<const oCQ1SettingsProfile*>(pRead);
-            if (!pProfile || pProfile->m_uLanguage > 29 || !(pProfile->m_fVibration >= 0.0f) ||
-                !(pProfile->m_fVibration <= 1.0f))
+            if (!pProfile || pProfile->m_uLanguage > 29 || !(pProfile->m_fVibrationForce >= 0.0f) ||
+                !(pProfile->m_fVibrationForce <= 1.0f))
                 __builtin_trap();
             oMetaDelete(pRead);
         }

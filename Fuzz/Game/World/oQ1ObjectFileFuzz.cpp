@@ -8,8 +8,8 @@
 // written out again and must read back the same. A far zone then pulls the
 // current graphic synchronisation from the viewer: the weight it writes is
 // a number from 0 to 1 and the distance is its FarDistance, bit for bit; a
-// camera step then blends the far plane. Stele results read every rank
-// from 0 to 3, and outside the table 0.
+// camera step then blends the far plane. Stele medals read back as they
+// were stored, and outside the table as none.
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
 // a default and a placed zone, a stele table and each look record with
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         FarZoneFuzzWriteSeed(pFolder, "text_placed", false, oPlaced);
         oCQ1StelesProgression oSteles;
         for (std::uint32_t i = 0; i < oCQ1StelesProgression::LevelCount; ++i)
-            oSteles.SetResult(i, i % oCQ1StelesProgression::StelesPerLevel, std::int32_t(i % 4));
+            oSteles.SetMedal(i, i % oCQ1StelesProgression::StelesPerLevel, i % 4);
         FarZoneFuzzWriteSeed(pFolder, "binary_steles", true, oSteles, true);
         FarZoneFuzzWriteSeed(pFolder, "text_steles", false, oSteles, true);
         for (std::uint8_t i = 0; i < 7; ++i)
@@ -199,9 +199,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             for (std::uint32_t l = 0; l <= oCQ1StelesProgression::LevelCount; ++l)
                 for (std::uint32_t c = 0; c <= oCQ1StelesProgression::StelesPerLevel; ++c)
                 {
-                    const std::int32_t iRank = pSteles->GetResult(l, c);
-                    const bool bInside = oCQ1StelesProgression::IsInTable(l, c);
-                    FarZoneFuzzCheck(iRank >= 0 && iRank <= oCQ1StelesProgression::BestRank && (bInside || iRank == 0));
+                    // Medals are kept as stored; outside the table none is read.
+                    if (!oCQ1StelesProgression::IsInTable(l, c))
+                        FarZoneFuzzCheck(pSteles->GetMedal(l, c) == oCQ1StelesProgression::NoMedal);
                 }
             oCTVector<std::uint8_t> vBytes;
             FarZoneFuzzCheck(SaveToBinaryBuffer(pSteles, vBytes));
@@ -210,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             FarZoneFuzzCheck(pBack != nullptr && LoadFromBinaryBuffer(vBytes, pBack));
             for (std::uint32_t l = 0; l < oCQ1StelesProgression::LevelCount; ++l)
                 for (std::uint32_t c = 0; c < oCQ1StelesProgression::StelesPerLevel; ++c)
-                    FarZoneFuzzCheck(pBack->GetResult(l, c) == pSteles->GetResult(l, c));
+                    FarZoneFuzzCheck(pBack->GetMedal(l, c) == pSteles->GetMedal(l, c));
             oDestroySerializable(pBack);
         }
         oDestroySerializable(pSteles);

@@ -1,57 +1,231 @@
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 
+#include "Common/Files/oTSerializeArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/CKSavingManager.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/IKGameManager.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1GameSaveSlot, oCQ1GameSaveSlot::ClassId, oCGameSave, oEMetaRoute::Virtual)
+
+namespace
+{
+bool IsTime(float a_fSeconds)
+{
+    return std::isfinite(a_fSeconds) && a_fSeconds >= 0.0f;
+}
+
+// The values of a slot apart from its image, read into a copy first.
+struct oSQ1SlotValues
+{
+    std::uint32_t m_uChapter = 0;
+    std::uint32_t m_uDifficulty = 0;
+    std::uint32_t m_uLowestDifficulty = 0;
+    float m_afChapterTimes[oCQ1GameSaveSlot::ChapterCount] = {};
+    bool m_abPiratesBeaten[oCQ1GameSaveSlot::ChapterCount] = {};
+    bool m_abGameFlags[oCQ1GameSaveSlot::GameFlagCount] = {};
+    float m_fCompletion = 0.0f;
+};
+} // namespace
 
 void oCQ1GameSaveSlot::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel("Korvel1 game save slot");
+    a_pClass->SetVersion(1, Version);
+}
+
+oCQ1GameSaveSlot::oCQ1GameSaveSlot()
+{
+    // The image is always whole: its size is its capacity.
+    if (m_oLegacyImage.Init(int(ImageSize), 0))
+        m_oLegacyImage.m_iUsed = int(ImageSize);
 }
 
 bool oCQ1GameSaveSlot::Serialize(oISerializer& a_rSerializer)
 {
     if (!oCGameSave::Serialize(a_rSerializer))
         return false;
-    // Read into a copy: a cut record leaves the slot's run as it was.
-    oSQ1RunRecord oRun = m_oRun;
     oISerializer& s = a_rSerializer;
-    bool bOk = s.SerializeInt32(&oRun.m_iChapter, nullptr) && s.SerializeInt32(&oRun.m_iDifficulty, nullptr) &&
-               s.SerializeInt32(&oRun.m_iLowestDifficulty, nullptr);
-    for (std::uint32_t uLevel = 0; bOk && uLevel < oSQ1RunRecord::SteleLevels; ++uLevel)
-        for (std::uint32_t uStele = 0; bOk && uStele < oSQ1RunRecord::StelesPerLevel; ++uStele)
-            bOk = s.SerializeInt32(&oRun.m_aaiSteles[uLevel][uStele], nullptr);
-    for (std::uint32_t i = 0; bOk && i < oSQ1RunRecord::ChapterCount; ++i)
-        bOk = s.SerializeUInt8(&oRun.m_auChapters[i], nullptr);
-    for (std::uint32_t i = 0; bOk && i < oSQ1RunRecord::ChapterCount; ++i)
-        bOk = s.SerializeFloat(&oRun.m_afPlayTimes[i], nullptr);
-    for (std::uint32_t i = 0; bOk && i < oSQ1RunRecord::TutorialCount; ++i)
-        bOk = s.SerializeUInt8(&oRun.m_auTutorials[i], nullptr);
-    bOk = bOk && s.SerializeFloat(&oRun.m_fCompletion, nullptr);
-    if (bOk && !s.IsWriting())
-        m_oRun = oRun;
-    return bOk;
+    const bool bWriting = s.IsWriting();
+    const std::uint32_t uVersion = bWriting ? Version : s.GetClassVersion(ClassId).m_uMinor;
+    if (uVersion < Version || !m_oLegacyImage.m_pData)
+        return false;
+
+    oSQ1SlotValues oValues;
+    oValues.m_uChapter = m_uChapter;
+    oValues.m_uDifficulty = m_uDifficulty;
+    oValues.m_uLowestDifficulty = m_uLowestDifficulty;
+    std::memcpy(oValues.m_afChapterTimes, m_afChapterTimes, sizeof(m_afChapterTimes));
+    std::memcpy(oValues.m_abPiratesBeaten, m_abPiratesBeaten, sizeof(m_abPiratesBeaten));
+    std::memcpy(oValues.m_abGameFlags, m_abGameFlags, sizeof(m_abGameFlags));
+    oValues.m_fCompletion = m_fCompletion;
+    oCQ1StelesProgression oSteles;
+    oSteles.CopyResultsFrom(m_oSteles);
+
+    // Writing stores the slot's own image; reading fills a scratch image
+    // that replaces it only when the whole record was read.
+    std::vector<std::uint8_t> vImage;
+    std::uint8_t* pImage = m_oLegacyImage.m_pData;
+    if (!bWriting)
+    {
+        vImage.resize(ImageSize);
+        pImage = vImage.data();
+    }
+    if (!s.SerializeBytes(pImage, ImageSize, "KMemBuffer") || (!bWriting && s.GetByteBlockRead() != ImageSize))
+        return false;
+    if (!s.SerializeUInt32(&oValues.m_uChapter, nullptr) || !s.SerializeUInt32(&oValues.m_uDifficulty, nullptr) ||
+        !s.SerializeObject(&oSteles, nullptr) || !s.SerializeUInt32(&oValues.m_uLowestDifficulty, nullptr) ||
+        !oTSerializeArray(s, oValues.m_abPiratesBeaten, nullptr) ||
+        !oTSerializeArray(s, oValues.m_abGameFlags, nullptr) ||
+        !oTSerializeArray(s, oValues.m_afChapterTimes, nullptr) || !s.SerializeFloat(&oValues.m_fCompletion, nullptr))
+        return false;
+    if (bWriting)
+        return true;
+
+    std::memcpy(m_oLegacyImage.m_pData, vImage.data(), ImageSize);
+    m_uChapter = oValues.m_uChapter;
+    m_uDifficulty = oValues.m_uDifficulty;
+    m_uLowestDifficulty = oValues.m_uLowestDifficulty;
+    std::memcpy(m_afChapterTimes, oValues.m_afChapterTimes, sizeof(m_afChapterTimes));
+    std::memcpy(m_abPiratesBeaten, oValues.m_abPiratesBeaten, sizeof(m_abPiratesBeaten));
+    std::memcpy(m_abGameFlags, oValues.m_abGameFlags, sizeof(m_abGameFlags));
+    m_fCompletion = oValues.m_fCompletion;
+    m_oSteles.CopyResultsFrom(oSteles);
+    return true;
 }
 
 void oCQ1GameSaveSlot::Clear()
 {
     oCGameSave::Clear();
-    m_oRun = oSQ1RunRecord();
+    if (m_oLegacyImage.m_pData)
+        std::memset(m_oLegacyImage.m_pData, 0, ImageSize);
+    m_uChapter = 1;
+    m_uDifficulty = LastDifficulty;
+    m_uLowestDifficulty = LastDifficulty;
+    for (std::uint32_t i = 0; i < ChapterCount; ++i)
+    {
+        m_afChapterTimes[i] = 0.0f;
+        m_abPiratesBeaten[i] = false;
+    }
+    for (bool& rbFlag : m_abGameFlags)
+        rbFlag = false;
+    m_oSteles.CopyResultsFrom(oCQ1StelesProgression());
+    m_fCompletion = 0.0f;
 }
 
-bool oCQ1GameSaveSlot::ApplyToGameScene(bool a_bReloadLevels)
+float oCQ1GameSaveSlot::GetTotalPlayTime() const
 {
-    const bool bApplied = oCGameSave::ApplyToGameScene(a_bReloadLevels);
-    if (oCQ1GameScene* pScene = dynamic_cast<oCQ1GameScene*>(GetGameScene()))
-        pScene->ReadRunRecord(m_oRun);
-    return bApplied;
+    float fTotal = 0.0f;
+    for (float fTime : m_afChapterTimes)
+        fTotal += fTime;
+    return fTotal;
 }
 
-void oCQ1GameSaveSlot::SynchroniseWithGameScene()
+bool oCQ1GameSaveSlot::HasValidValues() const
 {
-    oCGameSave::SynchroniseWithGameScene();
+    if (m_uChapter > LastChapter || m_uDifficulty > LastDifficulty || m_uLowestDifficulty > LastDifficulty ||
+        !m_oSteles.HasValidMedals())
+        return false;
+    for (float fTime : m_afChapterTimes)
+        if (!IsTime(fTime))
+            return false;
+    return std::isfinite(m_fCompletion) && m_fCompletion >= 0.0f && m_fCompletion <= 1.0f;
+}
+
+IKGameManager* oCQ1GameSaveSlot::LegacyGameManager()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    IKGameManager* pManager = pPages ? dynamic_cast<IKGameManager*>(pPages->GetGameManager()) : nullptr;
+    const CFileInMem* pImage = pManager ? pManager->GetSaveMemory() : nullptr;
+    if (!pImage || !pImage->m_pData || pImage->m_iCapacity < int(ImageSize) || !pManager->GetSaveFile())
+        return nullptr;
+    return pManager;
+}
+
+bool oCQ1GameSaveSlot::SynchroniseWithGameScene()
+{
+    IKGameManager* pManager = LegacyGameManager();
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    CKSavingManager* pSaving = pPages ? dynamic_cast<CKSavingManager*>(pPages->GetSavingManager()) : nullptr;
+    if (!pManager || !pSaving || !m_oLegacyImage.m_pData)
+        return false;
+    IKFile* pFile = pManager->GetSaveFile();
+    if (!pManager->PrepareSave() || pFile->Seek(0, 0) != 0 ||
+        pSaving->SaveGame(pFile, KSaveProgress, IKGameManager::CommonPartSize) == 0)
+        return false;
+    std::memcpy(m_oLegacyImage.m_pData, pManager->GetSaveMemory()->m_pData, ImageSize);
+
     if (const oCQ1GameScene* pScene = dynamic_cast<const oCQ1GameScene*>(GetGameScene()))
-        pScene->WriteRunRecord(m_oRun);
+    {
+        oSQ1RunRecord oRun;
+        pScene->WriteRunRecord(oRun);
+        m_uChapter = oRun.m_iChapter < 0 ? 0u : std::uint32_t(oRun.m_iChapter);
+        m_uDifficulty = oRun.m_iDifficulty < 0 ? 0u : std::uint32_t(oRun.m_iDifficulty);
+        m_uLowestDifficulty = oRun.m_iLowestDifficulty < 0 ? 0u : std::uint32_t(oRun.m_iLowestDifficulty);
+        for (std::uint32_t uLevel = 0; uLevel < oSQ1RunRecord::SteleLevels; ++uLevel)
+            for (std::uint32_t uStele = 0; uStele < oSQ1RunRecord::StelesPerLevel; ++uStele)
+            {
+                const std::int32_t iMedal = oRun.m_aaiSteles[uLevel][uStele];
+                m_oSteles.SetMedal(uLevel, uStele, iMedal < 0 ? 0u : std::uint32_t(iMedal));
+            }
+        for (std::uint32_t i = 0; i < ChapterCount; ++i)
+        {
+            m_abPiratesBeaten[i] = oRun.m_auChapters[i] != 0;
+            m_afChapterTimes[i] = oRun.m_afPlayTimes[i];
+        }
+        for (std::uint32_t i = 0; i < GameFlagCount; ++i)
+            m_abGameFlags[i] = oRun.m_auTutorials[i] != 0;
+        m_fCompletion = oRun.m_fCompletion;
+    }
+    return true;
+}
+
+bool oCQ1GameSaveSlot::ApplyToGameScene(bool /*a_bReloadLevels*/)
+{
+    IKGameManager* pManager = LegacyGameManager();
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    CKLoadingManager* pLoader = pPages ? dynamic_cast<CKLoadingManager*>(pPages->GetLoadingManager()) : nullptr;
+    if (!pManager || !pLoader || !m_oLegacyImage.m_pData)
+        return false;
+    std::memcpy(pManager->GetSaveMemory()->m_pData, m_oLegacyImage.m_pData, ImageSize);
+    IKFile* pFile = pManager->GetSaveFile();
+    if (pFile->Seek(0, 0) != 0 || !pLoader->LoadObjectList(pFile, KSaveProgress))
+        return false;
+    const int iCardSlot = pManager->GetCardSlot();
+    const bool bSlotInUse = iCardSlot >= 0 && (pManager->GetCardSlotsInUse() & (1u << iCardSlot)) != 0;
+    if (bSlotInUse && !pManager->FinishLoad())
+        return false;
+
+    if (oCQ1GameScene* pScene = dynamic_cast<oCQ1GameScene*>(GetGameScene()))
+    {
+        oSQ1RunRecord oRun;
+        oRun.m_iChapter = std::int32_t(m_uChapter <= LastChapter ? m_uChapter : LastChapter);
+        oRun.m_iDifficulty = std::int32_t(m_uDifficulty <= LastDifficulty ? m_uDifficulty : LastDifficulty);
+        oRun.m_iLowestDifficulty =
+            std::int32_t(m_uLowestDifficulty <= LastDifficulty ? m_uLowestDifficulty : LastDifficulty);
+        for (std::uint32_t uLevel = 0; uLevel < oSQ1RunRecord::SteleLevels; ++uLevel)
+            for (std::uint32_t uStele = 0; uStele < oSQ1RunRecord::StelesPerLevel; ++uStele)
+            {
+                const std::uint32_t uMedal = m_oSteles.GetMedal(uLevel, uStele);
+                oRun.m_aaiSteles[uLevel][uStele] = std::int32_t(uMedal <= oCQ1StelesProgression::Gold ? uMedal : 0u);
+            }
+        for (std::uint32_t i = 0; i < ChapterCount; ++i)
+        {
+            oRun.m_auChapters[i] = m_abPiratesBeaten[i] ? 1 : 0;
+            oRun.m_afPlayTimes[i] = m_afChapterTimes[i];
+        }
+        for (std::uint32_t i = 0; i < GameFlagCount; ++i)
+            oRun.m_auTutorials[i] = m_abGameFlags[i] ? 1 : 0;
+        oRun.m_fCompletion = m_fCompletion;
+        pScene->ReadRunRecord(oRun);
+    }
+    return true;
 }

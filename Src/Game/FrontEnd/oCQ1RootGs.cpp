@@ -4,6 +4,9 @@
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oIGame.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
+#include "Game/FrontEnd/oCQ1PlayerProfile.h"
+#include "Game/FrontEnd/oCQ1SavesSceneContext.h"
+#include "Game/FrontEnd/oCQ1SettingsProfile.h"
 #include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
 #include "Game/FrontEnd/oLegacySoundVoices.h"
 #include "Game/World/oCQ1Game.h"
@@ -76,6 +79,7 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     oCQ1LevelFlow::Get().InstallScene(&m_oScene);
     m_oScene.Attach(GetGame());
     m_oScene.Start();
+    StartSavesLoad();
 
     // The legacy side finds its game-layer services before its first frame.
     oInstallLegacySoundVoices();
@@ -85,6 +89,17 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls();
     rCalls.m_pfnPlayLookSwitchSound = &oPlayRenderSwitchSound;
     rCalls.m_pfnPauseAudioEvents = [](bool a_bPause) { a_bPause ? oPauseAllKSounds() : oUnpauseAllKSounds(); };
+    rCalls.m_pfnAchieve = [](std::int32_t a_iEntry)
+    {
+        const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent();
+        const oCQ1SavesSceneContext* pSaves =
+            pScene ? dynamic_cast<const oCQ1SavesSceneContext*>(pScene->GetSavesContext()) : nullptr;
+        oCQ1PlayerProfile* pProfile = pSaves ? pSaves->GetQ1Profile() : nullptr;
+        oIAchievedValue* pValue =
+            pProfile && a_iEntry >= 0 ? pProfile->GetProgression().GetValue(std::uint32_t(a_iEntry)) : nullptr;
+        if (pValue)
+            pValue->Complete();
+    };
     // The legacy game's controls are the engine's input actions from here.
     if (oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get())
     {
@@ -114,8 +129,47 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     StartQueue();
 }
 
+void oCQ1RootGs::StartSavesLoad()
+{
+    oCQ1SavesSceneContext* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(m_oScene.GetSavesContext());
+    if (!pSaves)
+        return;
+    // Members a stored file does not hold keep their defaults; a missing
+    // file leaves fresh saves.
+    pSaves->RestoreSettingsDefaults();
+    pSaves->ResetPlayerProfile();
+    pSaves->ClearSlots();
+    // The achievements reach the platform's service while the state is
+    // entered (a loaded profile binds its values again).
+    if (oCQ1PlayerProfile* pProfile = pSaves->GetQ1Profile(); pProfile && !pProfile->GetProgression().IsBound())
+        pProfile->GetProgression().Bind();
+    oRemoveCallback(pSaves->m_vRequestFinished,
+                    oSCallback::Bind<&oCQ1RootGs::OnSavesRequestFinished>(this));
+    oSubscribeCallback(pSaves->m_vRequestFinished, this,
+                       &oSCallback::CallMethod<&oCQ1RootGs::OnSavesRequestFinished, oCQ1RootGs>);
+    pSaves->LoadAll();
+}
+
+void oCQ1RootGs::OnSavesRequestFinished(oSSaveRequest* a_pRequest)
+{
+    oCQ1SavesSceneContext* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(m_oScene.GetSavesContext());
+    if (!pSaves || !a_pRequest || a_pRequest->m_eKind != oESaveRequestKind::LoadAll)
+        return;
+    if (!pSaves->GetSettingsRecord().m_bOk)
+        pSaves->SaveSettings();
+    if (!pSaves->GetProfileRecord().m_bOk)
+        pSaves->SaveProfile();
+    if (oCQ1SettingsProfile* pSettings = pSaves->GetQ1Settings())
+        pSettings->ApplyAll();
+}
+
 void oCQ1RootGs::Leave(const oSTime& a_rTime)
 {
+    if (oCSavesSceneContext* pSaves = m_oScene.GetSavesContext())
+        oRemoveCallback(pSaves->m_vRequestFinished, oSCallback::Bind<&oCQ1RootGs::OnSavesRequestFinished>(this));
+    if (auto* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(m_oScene.GetSavesContext()))
+        if (oCQ1PlayerProfile* pProfile = pSaves->GetQ1Profile())
+            pProfile->GetProgression().Unbind();
     if (oCQ1Game* pGame = dynamic_cast<oCQ1Game*>(GetGame()))
     {
         oCQ1KGameLifeCycle& rLife = pGame->GetLifeCycle();
@@ -182,7 +236,7 @@ void oCQ1RootGs::Update(const oSTime& a_rTime)
     }
     if (m_bInstalled)
         oGetQ1LegacySceneMirror().Apply();
-    // F2 (the look-switch action) switches the look smoothly at any time.
+    // The look-switch action switches the look smoothly at any time.
     oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get();
     if (m_bInstalled && pGame && pBridge)
         pBridge->OnLookSwitchAction(*pGame);

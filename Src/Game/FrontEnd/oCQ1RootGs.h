@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Game/oCConsolesRootGs.h"
+#include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 
@@ -12,7 +13,8 @@
 // front end's calls in place, and starts the legacy game through the game's
 // life cycle. With "-Level=" the chosen level plays at once (a play state
 // is pushed); otherwise the engine's main menu is shown over the legacy
-// front end, the legacy game waits paused, and Return starts level 1.
+// front end, the legacy game waits paused, and Return starts level 1. On
+// entry the saves load from the user folder (StartSavesLoad).
 // Leaving stops the legacy game and takes everything out again. The root
 // settings object of the root settings level registers itself here.
 class oCQ1RootGs : public oCConsolesRootGs, public oIQ1RootSettingsHolder
@@ -56,6 +58,13 @@ public:
 private:
     bool HasPlayState() const;
     bool QueuePlayState();
+    // The saves context back to its defaults and the player profile's
+    // achievements bound to the platform's service (until Leave), then one
+    // request loads the settings, the player profile and the slots from the
+    // user folder; when it ends, a settings or profile file that did not
+    // read is written, and the settings are applied.
+    void StartSavesLoad();
+    void OnSavesRequestFinished(oSSaveRequest* a_pRequest);
 
     oCQ1GameScene m_oScene;
     oCString m_sLegacyRoot;

@@ -12,6 +12,7 @@
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Audio/oCFModModule.h"
+#include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/Saves/oSaveImage.h"
 #include "Engine/Game/Texts/oLocalTexts.h"
@@ -176,6 +177,17 @@ oIQ1SettingsOptions* Q1Options(oISerializable* a_pProfile)
 {
     return dynamic_cast<oIQ1SettingsOptions*>(a_pProfile);
 }
+
+// The settings in force: the current game scene's saves once it has them,
+// else the profile read at start-up.
+const oIQ1SettingsOptions* Q1CurrentOptions(oISerializable* a_pStartupProfile)
+{
+    const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent();
+    const oCSavesSceneContext* pSaves = pScene ? pScene->GetSavesContext() : nullptr;
+    if (const oIQ1SettingsOptions* pOptions = pSaves ? Q1Options(pSaves->GetSettings()) : nullptr)
+        return pOptions;
+    return Q1Options(a_pStartupProfile);
+}
 } // namespace
 
 oSQ1FrontEndCalls& oGetQ1FrontEndCalls()
@@ -283,19 +295,7 @@ void oCQ1Game::Setup(oIGameState* a_pRootState)
     oMetaDelete(m_pSettingsProfile);
     m_pSettingsProfile = oReadQ1SettingsFile(MakeSettingsPath().GetText());
     if (oIQ1SettingsOptions* pOptions = Q1Options(m_pSettingsProfile))
-    {
-        // A language that follows the platform is not the profile's to set.
-        if (oGetPlatformLanguageMode() != kPlatformLanguageMode)
-        {
-            std::uint32_t uLanguage = pOptions->GetProfileLanguage();
-            if (uLanguage == oIQ1SettingsOptions::SystemLanguage)
-                uLanguage = oHasLanguageSlot(oSStringRef("SYS")) ? oGetSystemLanguageSelection()
-                                                                 : oIQ1SettingsOptions::SystemLanguage;
-            if (uLanguage < oIQ1SettingsOptions::SystemLanguage)
-                oSetLanguage(oSStringRef("GAM"), uLanguage);
-        }
-        pOptions->ApplyProfile();
-    }
+        pOptions->ApplyBeforeWindow();
     else
     {
         oMetaDelete(m_pSettingsProfile);
@@ -479,7 +479,7 @@ void oCQ1Game::ToggleLook(bool a_bImmediate)
         if (oIQ1LookLabelHolder* pLabel = dynamic_cast<oIQ1LookLabelHolder*>(pPlay))
             pLabel->SetLookLabel(bOriginal ? "Rendu Original" : "Rendu Remaster");
     }
-    const oIQ1SettingsOptions* pOptions = Q1Options(m_pSettingsProfile);
+    const oIQ1SettingsOptions* pOptions = Q1CurrentOptions(m_pSettingsProfile);
     const bool bKeepMusic = pOptions && pOptions->KeepsOriginalMusic();
     const bool bKeepEffects = pOptions && pOptions->KeepsOriginalEffects();
     Q1SetAudioParameter("Musics_Remaster", bOriginal || bKeepMusic ? 0.0f : 1.0f);

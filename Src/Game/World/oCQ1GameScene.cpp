@@ -444,7 +444,7 @@ std::int32_t oCQ1GameScene::GetSteleResult(std::uint32_t a_uLevel, std::uint32_t
 {
     if (a_uLevel >= oSQ1RunRecord::SteleLevels || a_uStele >= oSQ1RunRecord::StelesPerLevel)
         return 0;
-    return m_pSteles->GetResult(a_uLevel, a_uStele);
+    return std::int32_t(m_pSteles->GetMedal(a_uLevel, a_uStele));
 }
 
 float oCQ1GameScene::GetCompletion() const
@@ -470,7 +470,7 @@ void oCQ1GameScene::WriteRunRecord(oSQ1RunRecord& a_rRecord) const
     a_rRecord.m_iLowestDifficulty = m_iLowestDifficulty;
     for (std::uint32_t uLevel = 0; uLevel < oSQ1RunRecord::SteleLevels; ++uLevel)
         for (std::uint32_t uStele = 0; uStele < oSQ1RunRecord::StelesPerLevel; ++uStele)
-            a_rRecord.m_aaiSteles[uLevel][uStele] = m_pSteles->GetResult(uLevel, uStele);
+            a_rRecord.m_aaiSteles[uLevel][uStele] = std::int32_t(m_pSteles->GetMedal(uLevel, uStele));
     for (std::uint32_t i = 0; i < ChapterCount; ++i)
     {
         a_rRecord.m_auChapters[i] = m_abChapters[i] ? 1 : 0;
@@ -487,7 +487,10 @@ void oCQ1GameScene::ReadRunRecord(const oSQ1RunRecord& a_rRecord)
     m_iLowestDifficulty = Q1DifficultyIsValid(a_rRecord.m_iLowestDifficulty) ? a_rRecord.m_iLowestDifficulty : Medium;
     for (std::uint32_t uLevel = 0; uLevel < oSQ1RunRecord::SteleLevels; ++uLevel)
         for (std::uint32_t uStele = 0; uStele < oSQ1RunRecord::StelesPerLevel; ++uStele)
-            m_pSteles->SetResult(uLevel, uStele, a_rRecord.m_aaiSteles[uLevel][uStele]);
+        {
+            const std::int32_t iMedal = a_rRecord.m_aaiSteles[uLevel][uStele];
+            m_pSteles->SetMedal(uLevel, uStele, iMedal >= 0 ? std::uint32_t(iMedal) : 0u);
+        }
     for (std::uint32_t i = 0; i < ChapterCount; ++i)
     {
         const float fTime = a_rRecord.m_afPlayTimes[i];

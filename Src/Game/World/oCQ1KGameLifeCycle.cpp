@@ -7,7 +7,10 @@
 #include "Engine/Application/oRunStatus.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Game/oIGame.h"
+#include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
+#include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
@@ -93,9 +96,21 @@ void LifeGameCompleted()
 {
     KRecordCall("Layer.GameCompleted");
 }
+// The legacy look flag: true while the original look is shown.
 bool LifeLookSwitch()
 {
-    return !oGetQ1LookTransition().m_bOriginalLookAsked;
+    return oGetQ1LookTransition().m_bOriginalLookAsked;
+}
+
+// The settings profile's remastered-animations switch; false while no
+// game scene with settings is current.
+bool LifeAlternativeAnimations()
+{
+    const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent();
+    const oCSavesSceneContext* pSaves = pScene ? pScene->GetSavesContext() : nullptr;
+    const oIQ1SettingsOptions* pOptions =
+        pSaves ? dynamic_cast<const oIQ1SettingsOptions*>(pSaves->GetSettings()) : nullptr;
+    return pOptions && pOptions->IsRemasterAnimsOn();
 }
 
 bool LifeDefaultStepKey()
@@ -190,6 +205,7 @@ oCQ1KGameLifeCycle::oCQ1KGameLifeCycle() : m_oQueries(oGetDefaultLifeCycleQuerie
     rLayer.m_pfnLevelChanged = &LifeLevelChanged;
     KSceneGameLayer& rScene = KGetSceneGameLayer();
     rScene.m_pfnLookSwitch = &LifeLookSwitch;
+    rScene.m_pfnAlternativeAnimations = &LifeAlternativeAnimations;
     rScene.m_pfnLegacyLevelFinished = &LifeLevelFinished;
     rScene.m_pfnChapterAchieved = &LifeChapterAchieved;
     rScene.m_pfnGameCompleted = &LifeGameCompleted;
@@ -207,6 +223,7 @@ oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
     rLayer.m_pfnLevelChanged = nullptr;
     KSceneGameLayer& rScene = KGetSceneGameLayer();
     rScene.m_pfnLookSwitch = nullptr;
+    rScene.m_pfnAlternativeAnimations = nullptr;
     rScene.m_pfnLegacyLevelFinished = nullptr;
     rScene.m_pfnChapterAchieved = nullptr;
     rScene.m_pfnGameCompleted = nullptr;

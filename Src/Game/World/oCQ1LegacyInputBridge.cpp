@@ -7,6 +7,7 @@
 #include "Engine/Input/oSInputPadSet.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oQ1KeyBindings.h"
 #include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/CKYellowPages.h"
 
@@ -54,45 +55,6 @@ std::uint32_t ModeMaskOf(std::uint32_t a_uGroup)
     default: return 4;
     }
 }
-
-// Pad key codes of the first pad: its buttons, then its stick directions.
-constexpr std::uint32_t PadKey(std::uint32_t a_uButton) { return 94 + a_uButton; }
-constexpr std::uint32_t NoPad = oCQ1LegacyInputBridge::NoKey;
-constexpr std::uint32_t A = PadKey(0), B = PadKey(1), X = PadKey(2), Y = PadKey(3), LB = PadKey(4),
-                        RB = PadKey(5), LT = PadKey(6), RT = PadKey(7), Back = PadKey(8), Start = PadKey(9),
-                        RS = PadKey(11), DUp = PadKey(12), DDown = PadKey(13), DLeft = PadKey(14),
-                        DRight = PadKey(15), LUp = PadKey(16), LDown = PadKey(17), LLeft = PadKey(18),
-                        LRight = PadKey(19), RUp = PadKey(20), RDown = PadKey(21), RLeft = PadKey(22),
-                        RRight = PadKey(23);
-
-// The two default pad buttons of every action by flat index (machine-gun
-// and boat rows are not read: those actions take the player's).
-constexpr std::uint32_t s_aauDefaultPadButtons[oCQ1LegacyInputBridge::ActionCount][2] = {
-    // player
-    {LUp, DUp}, {LDown, DDown}, {LLeft, DLeft}, {LRight, DRight}, {A, NoPad}, {X, NoPad}, {B, NoPad},
-    {RT, NoPad}, {Y, NoPad}, {LB, NoPad}, {LT, NoPad}, {RB, NoPad}, {Start, NoPad}, {NoPad, NoPad},
-    {Back, NoPad}, {NoPad, NoPad},
-    // camera
-    {RUp, NoPad}, {RDown, NoPad}, {RLeft, NoPad}, {RRight, NoPad}, {RS, NoPad}, {NoPad, NoPad},
-    {NoPad, NoPad}, {NoPad, NoPad},
-    // interface
-    {DUp, LUp}, {DDown, LDown}, {DLeft, LLeft}, {DRight, LRight}, {A, NoPad}, {B, NoPad}, {X, NoPad},
-    {Y, NoPad}, {LB, NoPad}, {RB, NoPad}, {LT, NoPad}, {RT, NoPad}, {Start, NoPad}, {Back, NoPad},
-    {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad},
-    // machine gun, boat
-    {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad},
-    {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad},
-    // message box
-    {DLeft, LLeft}, {DRight, LRight}, {A, NoPad}, {LB, NoPad}, {RB, NoPad},
-    // cinematic, group 7, look switch
-    {Start, NoPad}, {NoPad, NoPad}, {Back, NoPad},
-    // cheats
-    {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad},
-    {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad}, {NoPad, NoPad},
-    {NoPad, NoPad},
-    // navigation
-    {DUp, LUp}, {DDown, LDown}, {DLeft, LLeft}, {DRight, LRight}, {RB, NoPad}, {LB, NoPad}, {A, NoPad},
-    {B, NoPad}, {Y, NoPad}, {Start, NoPad}};
 
 // The legacy services with an input context, by context.
 const char* const s_apServiceNames[oCQ1LegacyInputBridge::ServiceCount] = {
@@ -194,7 +156,23 @@ void Q1InputBridgeHook(bool a_bStart)
 oSInitHook s_oQ1InputBridgeHook(&Q1InputBridgeHook, s_uQ1InputBridgeHookPriority);
 } // namespace
 
-oCQ1LegacyInputBridge::oCQ1LegacyInputBridge() = default;
+oCQ1LegacyInputBridge::oCQ1LegacyInputBridge()
+{
+    oCTVector<std::uint32_t> vDefaults;
+    oQ1KeyBindings::ResetKeyBindings(vDefaults);
+    for (std::uint32_t u = 0; u < ActionCount; ++u)
+        m_auKeys[u] = vDefaults[u];
+}
+
+bool oCQ1LegacyInputBridge::SetKeyTable(const oCTVector<std::uint32_t>& a_rvKeys)
+{
+    if (a_rvKeys.Count() != ActionCount)
+        return false;
+    for (std::uint32_t u = 0; u < ActionCount; ++u)
+        m_auKeys[u] = a_rvKeys[u] <= NoKey ? a_rvKeys[u] : 0;
+    RebuildActions();
+    return true;
+}
 
 oCQ1LegacyInputBridge::~oCQ1LegacyInputBridge()
 {
@@ -209,7 +187,6 @@ oCQ1LegacyInputBridge* oCQ1LegacyInputBridge::Get()
 oCQ1LegacyInputBridge::oSQueries oCQ1LegacyInputBridge::DefaultQueries()
 {
     oSQueries oQueries;
-    oQueries.m_pfnLegacyMapping = &LeastFormMapping;
     oQueries.m_pfnSceneTime = &DefaultSceneTime;
     oQueries.m_pfnHasPad = &DefaultHasPad;
     oQueries.m_pfnSetMotor = &DefaultSetMotor;
@@ -217,11 +194,6 @@ oCQ1LegacyInputBridge::oSQueries oCQ1LegacyInputBridge::DefaultQueries()
     oQueries.m_pfnPadModel = &DefaultPadModel;
     oQueries.m_pfnRefreshPads = &DefaultRefreshPads;
     return oQueries;
-}
-
-std::uint32_t oCQ1LegacyInputBridge::LeastFormMapping(std::uint32_t a_uFlatIndex)
-{
-    return a_uFlatIndex == GetFlatIndex(LookSwitch, 0) ? LookSwitchKey : NoKey;
 }
 
 void oCQ1LegacyInputBridge::Attach(oCQ1Game* a_pGame, oCQ1GameScene* a_pScene)
@@ -279,7 +251,9 @@ void oCQ1LegacyInputBridge::SyncBindings()
     for (std::uint32_t g = 0; g < GroupCount; ++g)
         for (std::uint32_t i = 0; i < s_auGroupSizes[g]; ++i)
         {
-            const std::uint32_t uMapping = ReadLegacyMapping(GetMappingIndex(g, i));
+            // The key table writes 0 for no key, the binding entries 263.
+            const std::uint32_t uRead = ReadLegacyMapping(GetMappingIndex(g, i));
+            const std::uint32_t uMapping = uRead == 0 ? NoKey : uRead;
             const std::uint32_t uPad = GetDefaultPadButton(g, i, 0);
             if (uMapping == NoKey && uPad == NoKey)
                 continue;
@@ -294,8 +268,12 @@ void oCQ1LegacyInputBridge::SyncBindings()
 std::uint32_t oCQ1LegacyInputBridge::GetDefaultPadButton(std::uint32_t a_uGroup, std::uint32_t a_uIndex,
                                                           std::uint32_t a_uTable)
 {
-    const std::uint32_t uFlat = GetMappingIndex(a_uGroup, a_uIndex);
-    return uFlat < ActionCount && a_uTable < 2 ? s_aauDefaultPadButtons[uFlat][a_uTable] : NoKey;
+    if (GetFlatIndex(a_uGroup, a_uIndex) >= ActionCount || a_uTable >= 2)
+        return NoKey;
+    // Both tables redirect the machine-gun and boat actions to the player's.
+    const std::uint32_t uButton = a_uTable == 0 ? oQ1KeyBindings::DefaultPadButton(a_uGroup, a_uIndex)
+                                                : oQ1KeyBindings::AlternativeBinding(a_uGroup, a_uIndex);
+    return uButton == 0 ? NoKey : uButton;
 }
 
 const char* oCQ1LegacyInputBridge::GetServiceName(std::uint32_t a_uService)
@@ -408,9 +386,10 @@ std::uint32_t oCQ1LegacyInputBridge::GetMappingIndex(std::uint32_t a_uGroup, std
 
 std::uint32_t oCQ1LegacyInputBridge::ReadLegacyMapping(std::uint32_t a_uFlatIndex) const
 {
-    if (a_uFlatIndex >= ActionCount || !m_oQueries.m_pfnLegacyMapping)
+    if (a_uFlatIndex >= ActionCount)
         return NoKey;
-    const std::uint32_t uMapping = m_oQueries.m_pfnLegacyMapping(a_uFlatIndex);
+    const std::uint32_t uMapping =
+        m_oQueries.m_pfnLegacyMapping ? m_oQueries.m_pfnLegacyMapping(a_uFlatIndex) : m_auKeys[a_uFlatIndex];
     // The profile's table is outside data: a code past it binds nothing.
     return uMapping <= NoKey ? uMapping : NoKey;
 }

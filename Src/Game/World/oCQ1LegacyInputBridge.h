@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Input/oSInputAction.h"
 #include "Engine/Input/oSVirtualStickKeys.h"
@@ -42,12 +43,13 @@ public:
     static constexpr std::uint32_t NoKey = 263;
 
     // What the bridge asks of the game; tests replace it. Null entries read
-    // as: no legacy mapping (263), vibration strength 1, scene time 0, no
-    // pad, motors not driven, no legacy dictionaries. The start hook's
-    // bridge reads the engine's pads and the legacy input module.
+    // as: the bridge's key table (SetKeyTable), vibration strength 1, scene
+    // time 0, no pad, motors not driven, no legacy dictionaries. The start
+    // hook's bridge reads the engine's pads and the legacy input module.
     struct oSQueries
     {
-        // The legacy keyboard mapping of an action by flat index.
+        // The keyboard key of an action by flat index, in place of the
+        // bridge's key table.
         std::uint32_t (*m_pfnLegacyMapping)(std::uint32_t a_uFlatIndex) = nullptr;
         float (*m_pfnVibrationStrength)() = nullptr;
         float (*m_pfnSceneTime)() = nullptr;
@@ -74,10 +76,6 @@ public:
         float m_fStrength = 0.0f;
     };
 
-    // The key code of F2 in the engine's key table: the look switch's key
-    // while the settings profile holds no keys of the player's.
-    static constexpr std::uint32_t LookSwitchKey = 48;
-
     // The legacy services that have an input context, in context order.
     static constexpr std::uint32_t ServiceCount = 8;
 
@@ -89,14 +87,21 @@ public:
     void SetQueries(const oSQueries& a_rQueries) { m_oQueries = a_rQueries; }
 
     // The process-wide bridge: made by the start hook at 1750, freed when it
-    // stops (null outside). Its legacy mappings bind the look switch to F2
-    // and nothing else.
+    // stops (null outside).
     static oCQ1LegacyInputBridge* Get();
-    // The engine's pad queries and the legacy input module's dictionaries.
+    // The engine's pad queries and the legacy input module's dictionaries;
+    // the keyboard keys stay the bridge's key table.
     static oSQueries DefaultQueries();
-    // The legacy mapping of that bridge: LookSwitchKey for the look switch,
-    // NoKey for every other action.
-    static std::uint32_t LeastFormMapping(std::uint32_t a_uFlatIndex);
+
+    // The player's keyboard keys, one per slot of the key binding table
+    // (oQ1KeyBindings; 0 no key, a code above 263 reads as none); a table of
+    // another length leaves the keys as they were (false). The actions are
+    // rebuilt. A new bridge holds the default keys.
+    bool SetKeyTable(const oCTVector<std::uint32_t>& a_rvKeys);
+    std::uint32_t GetTableKey(std::uint32_t a_uFlatIndex) const
+    {
+        return a_uFlatIndex < ActionCount ? m_auKeys[a_uFlatIndex] : 0;
+    }
 
     static std::uint32_t GetGroupSize(std::uint32_t a_uGroup);
     // The flat index, or ActionCount outside the table.
@@ -110,9 +115,11 @@ public:
     static std::uint32_t GetMappingIndex(std::uint32_t a_uGroup, std::uint32_t a_uIndex);
     // A legacy mapping outside 0 to 263 reads 263.
     std::uint32_t ReadLegacyMapping(std::uint32_t a_uFlatIndex) const;
-    // The default pad buttons of an action (table 0 or 1): pad key codes of
-    // the first pad (94-117), NoKey where the action has none. Machine-gun
-    // and boat actions read as the player actions of GetMappingIndex.
+    // The default pad button (table 0) or the alternative binding (table 1)
+    // of an action from the key binding tables (oQ1KeyBindings): a pad key
+    // code of the first pad (94-117), or Return for the cinematic skip's
+    // alternative; NoKey where the action has none. Machine-gun and boat
+    // actions read as the player actions of GetMappingIndex.
     static std::uint32_t GetDefaultPadButton(std::uint32_t a_uGroup, std::uint32_t a_uIndex, std::uint32_t a_uTable);
     // The input context of a legacy service by its dictionary index: 0
     // "Torvik Trio", 1 "Camera", 2 "Torvik Trio Interface", 3 "Torvik
@@ -136,10 +143,11 @@ public:
 
     // The two virtual sticks (the first pad's left stick with the player's
     // direction keys, its right stick with the camera's); then per action
-    // its name, keys (default pad button, legacy keyboard mapping, second
-    // default pad button), description and mode mask (cheats 8, interface
-    // 16, navigation 2, others 4); the first six navigations get a dead
-    // zone of 0.2, the two category navigations priority 1000.
+    // its name, keys (slot 0 the default pad button, slot 1 the keyboard
+    // key of the legacy mapping, 0 and 263 none, slot 2 the alternative
+    // binding), description and mode mask (cheats 8, interface 16,
+    // navigation 2, others 4); the first six navigations get a dead zone of
+    // 0.2, the two category navigations priority 1000.
     void RebuildActions();
     // The pads looked for again; the key-binding table gets the pad models
     // in use, is marked ready and takes every action's keys (SyncBindings).
@@ -219,6 +227,7 @@ private:
     oSQueries m_oQueries;
     oSVirtualStickKeys m_oSecondStick;
     oSVirtualStickKeys m_oFirstStick;
+    std::uint32_t m_auKeys[ActionCount] = {};
     oSInputAction m_aActions[ActionCount];
     float m_afDeadZones[ActionCount] = {};
     bool m_bHasPad = false;

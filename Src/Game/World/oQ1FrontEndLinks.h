@@ -33,8 +33,13 @@ public:
     virtual bool IsTransitionSoundOn() const = 0;
     virtual bool KeepsOriginalMusic() const = 0;
     virtual bool KeepsOriginalEffects() const = 0;
-    // Puts the profile's options into effect.
-    virtual void ApplyProfile() = 0;
+    // The legacy code plays the remastered animations in the remaster look.
+    virtual bool IsRemasterAnimsOn() const = 0;
+    // The scale of pad vibration, 0 to 1.
+    virtual float GetVibrationForce() const = 0;
+    // What the game applies of a profile read before its main window exists:
+    // the text language and the display mode.
+    virtual void ApplyBeforeWindow() = 0;
 };
 
 // The run values a save slot keeps: the game scene writes them into the

@@ -152,13 +152,13 @@ float oComputeQ1Completion(const oSQ1RunProgress& a_rProgress, const oCQ1StelesP
     for (std::uint32_t uChapter = 1; uChapter <= 6; ++uChapter)
         for (std::uint32_t uStele = 0; uStele < 2; ++uStele)
         {
-            fAchieved += RankAchieved(a_rSteles.GetResult(uChapter, uStele), w[5], w[6], w[7]);
+            fAchieved += RankAchieved(std::int32_t(a_rSteles.GetMedal(uChapter, uStele)), w[5], w[6], w[7]);
             fPossible += w[5] + w[6] + w[7];
         }
     for (std::uint32_t uChapter = 1; uChapter <= 6; ++uChapter)
     {
         const std::uint32_t uStele = uChapter == 6 ? 1 : 2;
-        fAchieved += RankAchieved(a_rSteles.GetResult(uChapter, uStele), w[8], w[9], w[10]);
+        fAchieved += RankAchieved(std::int32_t(a_rSteles.GetMedal(uChapter, uStele)), w[8], w[9], w[10]);
         fPossible += w[8] + w[9] + w[10];
     }
     uCount = 0;

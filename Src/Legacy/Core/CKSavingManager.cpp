@@ -155,7 +155,6 @@ std::vector<IKBaseClass*> CKSavingManager::ListParticipants(int a_iKind)
 
 int CKSavingManager::SaveGame(IKFile* a_pFile, int a_iKind, int a_iSize)
 {
-    (void)a_iSize;
     const int iBase = a_pFile ? a_pFile->Tell() : -1;
     if (iBase < 0 || !SavingIsSaveKind(a_iKind))
         return 0;
@@ -184,7 +183,8 @@ int CKSavingManager::SaveGame(IKFile* a_pFile, int a_iKind, int a_iSize)
     }
     const int iUsed = oScratch.m_iUsed;
     oBuild.Close();
-    bOk = bOk && a_pFile->Write(oScratch.m_pData, iUsed) == iUsed;
+    // A save larger than its room would overwrite what follows it.
+    bOk = bOk && (a_iSize <= 0 || iUsed <= a_iSize) && a_pFile->Write(oScratch.m_pData, iUsed) == iUsed;
     FreeDeclared();
     m_iState = IdleState;
     m_iMode = KSaveIdle;

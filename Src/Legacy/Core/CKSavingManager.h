@@ -47,7 +47,8 @@ public:
     virtual int Init() { return 1; }
     // Writes a save of kind 4, 5 or 6 at the file's position. 1; 0 when the
     // file takes fewer bytes than the save has (a memory file on a buffer
-    // that is not its own), or the kind is not one of those.
+    // that is not its own), the save is larger than a positive a_iSize
+    // (nothing is written then), or the kind is not one of those.
     virtual int SaveGame(IKFile* a_pFile, int a_iKind, int a_iSize);
 
     // The objects that take part in a save of kind 4, 5 or 6: those the

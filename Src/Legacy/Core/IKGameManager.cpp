@@ -5,6 +5,7 @@
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKError.h"
 #include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/CKSavingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKGameLoop.h"
@@ -145,6 +146,8 @@ int IKGameManager::Save(IKFile* a_pFile, int a_iKind)
         return 1;
     if (a_iKind == KSaveGame)
         a_pFile->WriteValues(&m_i32NumNextLevel, 4, 1);
+    else if (a_iKind == KSaveProgress)
+        a_pFile->WriteValues(&m_uCardSlotsInUse, 4, 1);
     else if (a_iKind == KSaveOptions)
     {
         const std::int32_t iLanguage = GetCurrentLanguage();
@@ -171,6 +174,15 @@ int IKGameManager::Load(IKFile* a_pFile, int a_iKind)
             if (pObject && pObject->GetClassCategory() != 4)
                 return 0;
         std::memcpy(m_apLevelObjects, apObjects, sizeof(apObjects));
+    }
+    else if (a_iKind == KSaveProgress)
+    {
+        // The card slots in use travel with the common part, so that a
+        // restored image finds its card slot.
+        std::uint32_t uMask = 0;
+        if (a_pFile->ReadValues(&uMask, 4, 1) != 4)
+            return 0;
+        m_uCardSlotsInUse = uMask & ((1u << CardSlotCount) - 1u);
     }
     else if (a_iKind == KSaveGame || a_iKind == KSaveOptions)
     {
@@ -354,6 +366,36 @@ int IKGameManager::LoadFromSaveImage()
     const bool bRead = pLoader->LoadObjectList(pFile, KSaveCheckpoint);
     pFiles->CloseFile(pFile);
     return bRead ? 0 : 1;
+}
+
+bool IKGameManager::PrepareSave()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    CKSavingManager* pSaving = pPages ? dynamic_cast<CKSavingManager*>(pPages->GetSavingManager()) : nullptr;
+    if (m_iCardSlot < 0 || m_iCardSlot >= CardSlotCount || !pSaving || !m_pSaveFile || !m_pSaveMemory ||
+        !m_pSaveMemory->m_pData)
+        return false;
+    const std::uint32_t uBefore = m_uCardSlotsInUse;
+    m_uCardSlotsInUse |= 1u << m_iCardSlot;
+    if (m_pSaveFile->Seek(m_iCardSlot * CardSlotSize, 0) != 0 ||
+        pSaving->SaveGame(m_pSaveFile, KSaveCheckpoint, CardSlotSize) == 0)
+    {
+        m_uCardSlotsInUse = uBefore;
+        return false;
+    }
+    return true;
+}
+
+bool IKGameManager::FinishLoad()
+{
+    CKLoadingManager* pLoader = GameManagerLoader();
+    if (m_iCardSlot < 0 || m_iCardSlot >= CardSlotCount || (m_uCardSlotsInUse & (1u << m_iCardSlot)) == 0 ||
+        !pLoader || !m_pSaveFile)
+        return false;
+    if (m_pSaveFile->Seek(m_iCardSlot * CardSlotSize, 0) != 0)
+        return false;
+    pLoader->LoadObjectList(m_pSaveFile, KSaveCheckpoint);
+    return true;
 }
 
 void IKGameManager::RequestQuitBase()

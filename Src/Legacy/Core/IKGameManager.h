@@ -21,9 +21,10 @@ class IKPlayer;
 //
 // Records (little-endian): kind 0, the level's four groups as one run of
 // references; kind 1 (the game record), the next level (signed 32-bit),
-// after which no saved language is known; kind 6 (settings), the language
-// (signed 32-bit): read into the saved language, written from the current
-// one.
+// after which no saved language is known; kind 5 (game progress), the mask
+// of the save area's card slots in use (32-bit; bits past the card slots
+// are dropped); kind 6 (settings), the language (signed 32-bit): read into
+// the saved language, written from the current one.
 class IKGameManager : public IKUpdatable
 {
 public:
@@ -52,9 +53,10 @@ public:
     // itself; kind 4 then has player 0 declare, kind 5 keeps player 0 in
     // player 1 (restore mark set) and has player 1 declare. 1.
     int DeclareSave(int a_iKind) override;
-    // Kind 1: the next level; kind 6: the current language. 1.
+    // Kind 1: the next level; kind 5: the card slots in use; kind 6: the
+    // current language. 1.
     int Save(IKFile* a_pFile, int a_iKind) override;
-    // Kinds 0, 1 and 6 (above). 1; 0 when the record is cut short or a
+    // Kinds 0, 1, 5 and 6 (above). 1; 0 when the record is cut short or a
     // level reference names no group (nothing is taken from it). Level
     // references read without a reader are dropped.
     int Load(IKFile* a_pFile, int a_iKind) override;
@@ -111,6 +113,30 @@ public:
     // (kind 4) and forgets the player to restore. 0 on success, 1 when the
     // image cannot be read.
     int LoadFromSaveImage();
+
+    // The save area on the in-memory save image: card slots of
+    // CardSlotSize bytes, the current card slot (-1 for none) and a mask of
+    // the card slots in use. The common part (game progress, save kind 5)
+    // lies at offset 0 and takes at most CommonPartSize bytes; a card slot
+    // holds the running game (kind 4). The current card slot is 1, the
+    // first that the common part does not overlap.
+    static constexpr int CardSlotSize = 20480;
+    static constexpr int CardSlotCount = SaveMemorySize / CardSlotSize;
+    static constexpr int CommonPartSize = 1024;
+    static constexpr int DefaultCardSlot = 1;
+    // Marks the current card slot in use and has the registry's saving
+    // manager write the running game there (kind 4, at most CardSlotSize
+    // bytes). False, with the in-use mask as it was, when there is no
+    // current card slot, image, file or saving manager, or the write fails.
+    bool PrepareSave();
+    // When the current card slot is set and in use: the registry's loading
+    // manager reads it (kind 4); true. False otherwise (nothing is read).
+    bool FinishLoad();
+    int GetCardSlot() const { return m_iCardSlot; }
+    // A slot outside 0 to CardSlotCount - 1 becomes -1 (none).
+    void SetCardSlot(int a_iSlot) { m_iCardSlot = a_iSlot >= 0 && a_iSlot < CardSlotCount ? a_iSlot : -1; }
+    std::uint32_t GetCardSlotsInUse() const { return m_uCardSlotsInUse; }
+    void SetCardSlotsInUse(std::uint32_t a_uMask) { m_uCardSlotsInUse = a_uMask; }
 
     // The localisation file of a language (kind 3 global, kind 2 of a level):
     // the loading manager's read of it. 1, or its error.
@@ -185,4 +211,6 @@ protected:
     int m_iSelectedSlot = -1;
     std::uint32_t m_uProgressFlags = 0;
     std::uint8_t m_uHeroSkins = 0;
+    int m_iCardSlot = DefaultCardSlot;
+    std::uint32_t m_uCardSlotsInUse = 0;
 };

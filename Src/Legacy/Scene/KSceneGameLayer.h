@@ -66,8 +66,9 @@ struct KSceneGameLayer
     void (*m_pfnMirrorRefreshClone)(CNode* a_pClone, bool a_bAnimated) = nullptr;
     // A clone or animated clone goes: the mirror forgets its entries.
     void (*m_pfnMirrorForgetClone)(CNode* a_pClone, bool a_bAnimated) = nullptr;
-    // The look switch (true: the remastered look) and the option that lets
-    // the legacy look play the alternative animations. Null reads false.
+    // The look switch (true while the original look is shown) and the
+    // option that lets the remastered look play the alternative animations.
+    // Null reads false.
     bool (*m_pfnLookSwitch)() = nullptr;
     bool (*m_pfnAlternativeAnimations)() = nullptr;
     // The entity spawner of legacy hooks. Create answers a new engine entity

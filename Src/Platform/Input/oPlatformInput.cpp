@@ -209,3 +209,8 @@ void oPlatformWarpCursor(float a_fX, float a_fY)
     const float fY = std::fmin(std::fmax(a_fY, -1.0e6f), 1.0e6f);
     SDL_WarpMouseGlobal(static_cast<int>(fX), static_cast<int>(fY));
 }
+
+bool oPlatformIsFrenchKeyboardLayout()
+{
+    return SDL_GetKeyFromScancode(SDL_SCANCODE_Q) == SDLK_a;
+}

@@ -57,3 +57,7 @@ uint32_t oPlatformReadMouseEvents(oSPlatformMouseEvent* a_pOut, uint32_t a_uMax)
 bool oPlatformGetCursorScreenPosition(float* a_pfX, float* a_pfY);
 // Moves the cursor to a desktop position (nothing without SDL's video).
 void oPlatformWarpCursor(float a_fX, float a_fY);
+
+// Whether the keyboard layout is a French one (AZERTY): the key at the
+// position of Q types 'a'.
+bool oPlatformIsFrenchKeyboardLayout();

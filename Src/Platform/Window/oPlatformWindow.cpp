@@ -434,3 +434,26 @@ void* oPlatformGetFocusWindowHandle()
 {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetKeyboardFocus() : nullptr;
 }
+
+oSPlatformWorkArea oPlatformGetWorkArea()
+{
+    oSPlatformWorkArea oArea;
+    if (!oPlatformStartVideo())
+        return oArea;
+    SDL_Rect oBounds;
+    if (SDL_GetDisplayUsableBounds(0, &oBounds) == 0 && oBounds.w > 0 && oBounds.h > 0)
+    {
+        oArea.m_iWidth = oBounds.w;
+        oArea.m_iHeight = oBounds.h;
+    }
+    if (SDL_Window* pWindow = static_cast<SDL_Window*>(oPlatformGetMainWindowHandle()))
+    {
+        int iTop = 0, iLeft = 0, iBottom = 0, iRight = 0;
+        if (SDL_GetWindowBordersSize(pWindow, &iTop, &iLeft, &iBottom, &iRight) == 0)
+        {
+            oArea.m_iFrameWidth = iLeft + iRight;
+            oArea.m_iFrameHeight = iTop + iBottom;
+        }
+    }
+    return oArea;
+}

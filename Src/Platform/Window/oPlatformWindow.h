@@ -138,3 +138,16 @@ bool oPlatformSetSwapInterval(int32_t a_iInterval);
 void* oPlatformGetFocusWindowHandle();
 // The window the mouse is over (its handle), null when it is over none.
 void* oPlatformGetMouseWindowHandle();
+
+// The usable part of the primary display's desktop (without task bars and
+// panels) and the size a window's frame adds to its client area. The frame
+// is known only once the window manager has framed a window: before the
+// main window exists it is 0 by 0. Without a display, the area is 0 by 0.
+struct oSPlatformWorkArea
+{
+    int32_t m_iWidth = 0;
+    int32_t m_iHeight = 0;
+    int32_t m_iFrameWidth = 0;
+    int32_t m_iFrameHeight = 0;
+};
+oSPlatformWorkArea oPlatformGetWorkArea();

@@ -283,6 +283,11 @@ TEST_F(oProgramRunTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
             vFirst.push_back("-saveframe=" + sFrame);
             const oSRunResult oFirst = oRunKorvel(m_oFolder.Native(), vFirst, pProgram);
             ASSERT_EQ(oFirst.m_iExitCode, 0) << oFirst.m_sOutput;
+            // The game's settings the first run wrote would start the second
+            // one in their display mode (full screen at the desktop size), not
+            // in the window the level's probes were taken in.
+            for (const char* pSettings : {"Korvel1/Settings.ob", "Korvel1/Settings.BACKUP.ob"})
+                fs::remove(oUserFolder(m_oFolder.Native()) + pSettings);
         }
         const std::string sPlace = rCase.m_ePlace == oEPlace::Root ? InRoot("") : oUserFolder(m_oFolder.Native());
         ASSERT_TRUE(fs::exists(sPlace + rCase.m_pFile)) << sPlace + rCase.m_pFile;

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -38,10 +39,17 @@
 namespace
 {
 // Runs the program with the arguments in the folder, SDL on its offscreen
-// driver, its standard output silenced.
+// driver, its standard output silenced. Each run keeps its saves in a user
+// folder of its own ("user-<n>/" in the folder), never the tester's: a run
+// that found the settings an earlier one wrote would start in their display
+// mode and draw another frame.
 int oRunInFolder(const std::vector<std::string>& a_vArgs, const std::string& a_sFolder)
 {
-    return oRunProgram(a_vArgs, a_sFolder.c_str(), {"SDL_VIDEODRIVER=offscreen", oChildSanitizerOptions()}, 1);
+    static unsigned s_uRuns = 0;
+    const std::string sUser = (std::filesystem::path(a_sFolder) / ("user-" + std::to_string(++s_uRuns))).string();
+    std::filesystem::create_directories(sUser);
+    return oRunProgram(a_vArgs, a_sFolder.c_str(),
+                       {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + sUser, oChildSanitizerOptions()}, 1);
 }
 
 } // namespace

@@ -32,9 +32,11 @@
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
+#include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
+#include "Game/World/oQ1KeyBindings.h"
 #include "Game/FrontEnd/oCQ1TutorialGs.h"
 #include "Game/World/oCCameraSceneContext.h"
 #include "Game/World/oCGpnSceneContext.h"
@@ -52,6 +54,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -170,14 +173,14 @@ TEST(oCQ1Game, SetupTakesTheSettingsProfileOnlyFromAWholeFile)
         oCGameTestFolder oFolder;
         oCQ1SettingsProfile oWritten;
         oWritten.m_uLanguage = 2;
-        oWritten.m_fVibration = 0.25f;
+        oWritten.m_fVibrationForce = 0.25f;
         oWritten.m_bAutoSave = false;
         if (rCase.m_eFile == oEFile::LanguageOutOfRange)
             oWritten.m_uLanguage = 31;
         if (rCase.m_eFile == oEFile::VibrationNan)
-            oWritten.m_fVibration = std::numeric_limits<float>::quiet_NaN();
+            oWritten.m_fVibrationForce = std::numeric_limits<float>::quiet_NaN();
         if (rCase.m_eFile == oEFile::VibrationAboveOne)
-            oWritten.m_fVibration = 1.5f;
+            oWritten.m_fVibrationForce = 1.5f;
         std::vector<std::uint8_t> vImage = GameTestImage(oWritten);
         if (rCase.m_eFile == oEFile::Damaged)
             vImage.back() ^= 0x40;
@@ -204,7 +207,7 @@ TEST(oCQ1Game, SetupTakesTheSettingsProfileOnlyFromAWholeFile)
         const oCQ1SettingsProfile* pProfile = dynamic_cast<const oCQ1SettingsProfile*>(oGame.GetSettingsProfile());
         ASSERT_NE(pProfile, nullptr) << rCase.m_pName;
         EXPECT_EQ(pProfile->m_uLanguage, rCase.m_uLanguage) << rCase.m_pName;
-        EXPECT_EQ(pProfile->m_fVibration, rCase.m_fVibration) << rCase.m_pName;
+        EXPECT_EQ(pProfile->m_fVibrationForce, rCase.m_fVibration) << rCase.m_pName;
         EXPECT_EQ(pProfile->m_bAutoSave, rCase.m_bAutoSave) << rCase.m_pName;
         EXPECT_EQ(oGetLanguageSlotSelection(oSStringRef("GAM")), rCase.m_uGameLanguage) << rCase.m_pName;
         const oSLanguageSlot* pSlot = oFindLanguage(oSStringRef("GAM"));
@@ -271,9 +274,9 @@ TEST(oCQ1Game, TheLookSwitchLabelsThePlayStateAndCountsDuringPlay)
     rTransition = oSQ1LookTransition();
 }
 
-// F2 is the look-switch action's key until the player's keys are read: a
-// press switches the look smoothly once (holding it does not switch again),
-// not in the level selector, and not once the actions are deactivated.
+// Tab is the look-switch action's default key: a press switches the look
+// smoothly once (holding it does not switch again), not in the level
+// selector, and not once the actions are deactivated.
 TEST(oCQ1Game, TheLookSwitchActionSwitchesTheLookOncePerPressWhileActive)
 {
     oSQ1LookTransition& rTransition = oGetQ1LookTransition();
@@ -284,19 +287,16 @@ TEST(oCQ1Game, TheLookSwitchActionSwitchesTheLookOncePerPressWhileActive)
     const auto Frame = [&fTime](bool a_bDown)
     {
         fTime += 0.016f;
-        oInputSetKeyDown(oCQ1LegacyInputBridge::LookSwitchKey, a_bDown, 0.016f, fTime);
+        oInputSetKeyDown(oQ1KeyBindings::KeyTab, a_bDown, 0.016f, fTime);
         oGetActiveInputActions().Update(0.016f, fTime);
     };
     const std::uint32_t uActiveBefore = oGetActiveInputActions().m_uCount;
     {
         oCQ1Game oGame;
         oCQ1LegacyInputBridge oBridge;
-        oCQ1LegacyInputBridge::oSQueries oQueries;
-        oQueries.m_pfnLegacyMapping = &oCQ1LegacyInputBridge::LeastFormMapping;
-        oBridge.SetQueries(oQueries);
         oBridge.RebuildActions();
-        EXPECT_TRUE(oBridge.GetAction(oCQ1LegacyInputBridge::LookSwitch, 0)->HasKeyCode(48));
-        EXPECT_EQ(oBridge.GetAction(oCQ1LegacyInputBridge::Player, 4)->GetKeyCode(1), 0u) << "no keyboard key";
+        EXPECT_TRUE(oBridge.GetAction(oCQ1LegacyInputBridge::LookSwitch, 0)->HasKeyCode(oQ1KeyBindings::KeyTab));
+        EXPECT_TRUE(oBridge.GetAction(oCQ1LegacyInputBridge::Player, 4)->HasKeyCode(oQ1KeyBindings::KeySpace));
         oBridge.m_bLevelSelectorMode = true;
         oBridge.ActivateActions();
         EXPECT_FALSE(oBridge.m_bLevelSelectorMode);
@@ -343,14 +343,24 @@ TEST(oCQ1Game, TheLookSwitchActionSwitchesTheLookOncePerPressWhileActive)
     rTransition = oSQ1LookTransition();
 }
 
+// The run goes into a slot with the legacy game's save image: the sample
+// legacy game runs under the scene.
 TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
 {
     oCGameTestFolder oFolder;
     oSSaveSystem::Get().SetSaveFolder(oCString((s_oGameTestUserFolder.string() + "/").c_str()));
+    const std::filesystem::path oRoot = s_oGameTestUserFolder / "Legacy";
+    oWriteQ1SampleGame(oRoot);
+    oCResourcesTestTree oTree;
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    {
     oCQ1Game oGame;
     oCQ1GameScene oScene;
     oScene.SetCurrentLevelQuery([] { return 3; });
     oScene.Attach(&oGame);
+    ASSERT_TRUE(oGame.GetLifeCycle().Start(&oScene, (oRoot.string() + "/").c_str()));
+    KGetGameLoop()->GetLoadingManager()->JoinLoader();
     std::vector<std::uint32_t> vIds;
     for (oIGameSceneContext* pContext : oScene.GetContexts())
         vIds.push_back(pContext->GetClassHash());
@@ -367,10 +377,10 @@ TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
     oScene.SaveSlot0(true);
     const oCQ1GameSaveSlot* pSlot = dynamic_cast<const oCQ1GameSaveSlot*>(pSaves->GetSlot(0));
     ASSERT_NE(pSlot, nullptr);
-    EXPECT_EQ(pSlot->m_oRun.m_iChapter, 3);
-    EXPECT_EQ(pSlot->m_oRun.m_iDifficulty, 2);
-    EXPECT_EQ(pSlot->m_oRun.m_auChapters[2], 1);
-    EXPECT_EQ(pSlot->m_oRun.m_fCompletion, 0.0f);
+    EXPECT_EQ(pSlot->m_uChapter, 3u);
+    EXPECT_EQ(pSlot->m_uDifficulty, 2u);
+    EXPECT_TRUE(pSlot->m_abPiratesBeaten[2]);
+    EXPECT_EQ(pSlot->m_fCompletion, 0.0f);
 
     // The current slot: the run with the level flow's completion, which is
     // stored as 0 when it is not a ratio.
@@ -392,8 +402,8 @@ TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
         oScene.SaveToCurrentSlot();
         const oCQ1GameSaveSlot* pCurrent = dynamic_cast<const oCQ1GameSaveSlot*>(pSaves->GetSlot(4));
         ASSERT_NE(pCurrent, nullptr);
-        EXPECT_EQ(pCurrent->m_oRun.m_fCompletion, rCase.m_fStored);
-        EXPECT_EQ(pCurrent->m_oRun.m_iDifficulty, 2);
+        EXPECT_EQ(pCurrent->m_fCompletion, rCase.m_fStored);
+        EXPECT_EQ(pCurrent->m_uDifficulty, 2u);
     }
     oScene.SetCompletionQuery(nullptr);
     // Loads take the run back from the slot they name.
@@ -405,8 +415,13 @@ TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
     oScene.SetDifficulty(3);
     oScene.LoadSlot0();
     EXPECT_EQ(oScene.GetDifficulty(), 2);
+    oGame.GetLifeCycle().Stop();
     oScene.Detach();
     EXPECT_EQ(oScene.GetSavesContext(), nullptr);
+    }
+    oRestoreLegacyCore();
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
 }
 
 TEST(oCQ1GameScene, TutorialPagesShowOnceOverThePlayState)
@@ -436,6 +451,9 @@ TEST(oCQ1RootGs, TheSampleRunWithLevelOnePlaysUntilItsSectorIsInThenResets)
 {
     std::filesystem::path oRoot = std::filesystem::temp_directory_path() / ("korvel-q1root-" + std::to_string(::getpid()));
     oWriteQ1SampleGame(oRoot);
+    // The root state loads and writes the saves in a folder of the test's.
+    oCGameTestFolder oFolder;
+    oSSaveSystem::Get().SetSaveFolder(oCString((s_oGameTestUserFolder.string() + "/").c_str()));
     oCGameTestCommandLine oLine({"-Level=1"});
     // The legacy sounds bind to the main bank set through the resources.
     oCResourcesTestTree oTree;
@@ -721,6 +739,10 @@ TEST(oCQ1Game, EachGameViewDrawsThroughTheGamesPipelineWithTheGamesCamerasAndLoo
 
 TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilReturnStartsLevelOne)
 {
+    // The root state writes the missing saves when it enters: into a user
+    // folder of the test's own, not the folder the tests run in.
+    oCGameTestFolder oUser;
+    oSSaveSystem::Get().SetSaveFolder(oCString((s_oGameTestUserFolder.string() + "/").c_str()));
     std::filesystem::path oRoot = std::filesystem::temp_directory_path() / ("korvel-q1front-" + std::to_string(::getpid()));
     oWriteQ1SampleGame(oRoot);
     oCGameTestCommandLine oLine({});
@@ -759,4 +781,61 @@ TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilReturnStartsLevelOne)
     oSArchiveManager::Get().Shutdown();
     std::error_code oError;
     std::filesystem::remove_all(oRoot, oError);
+}
+
+// The root state loads the saves from the user folder when it enters: a
+// first run finds none and writes the settings and the player profile; a
+// second run reads them back.
+TEST(oCQ1RootGs, AFirstRunWritesTheSettingsAndProfileAndASecondReadsThemBack)
+{
+    oCGameTestFolder oFolder;
+    const std::filesystem::path oSaves = s_oGameTestUserFolder / "Korvel1";
+    oSSaveSystem::Get().SetSaveFolder(oCString((oSaves.string() + "/").c_str()));
+    const std::filesystem::path oRoot = s_oGameTestUserFolder / "Legacy";
+    oWriteQ1SampleGame(oRoot);
+    oSResourceManager::Get().Start();
+    const auto Run = [&oRoot](const std::function<void(oCQ1SavesSceneContext&)>& a_fnCheck)
+    {
+        oCQ1Game oGame;
+        oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
+        pRoot->SetLegacyRoot((oRoot.string() + "/").c_str());
+        ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
+        auto* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(pRoot->GetScene().GetSavesContext());
+        ASSERT_NE(pSaves, nullptr);
+        float fTime = 0.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            fTime += 0.04f;
+            oGame.Update(oSTime{0.04f, fTime});
+            if (CKGameLoop* pLoop = KGetGameLoop())
+                pLoop->GetLoadingManager()->JoinLoader();
+        }
+        a_fnCheck(*pSaves);
+        for (int i = 0; i < 2; ++i)
+        {
+            fTime += 0.04f;
+            oGame.Update(oSTime{0.04f, fTime});
+        }
+        oGame.PopAllStates(oSTime{});
+    };
+    Run([&oSaves](oCQ1SavesSceneContext& a_rSaves) {
+        EXPECT_TRUE(std::filesystem::exists(oSaves / "Settings.ob"));
+        EXPECT_TRUE(std::filesystem::exists(oSaves / "PlayerProfile.ob"));
+        EXPECT_EQ(a_rSaves.GetQ1Settings()->m_uLanguage, 29u);
+        EXPECT_TRUE(a_rSaves.GetQ1Profile()->GetProgression().IsBound());
+        a_rSaves.GetQ1Settings()->m_uLanguage = 2;
+        a_rSaves.GetQ1Settings()->m_bSpeedRunTimer = true;
+        a_rSaves.GetQ1Profile()->m_uLastSlot = 5;
+        EXPECT_TRUE(a_rSaves.SaveSettings());
+        EXPECT_TRUE(a_rSaves.SaveProfile());
+    });
+    Run([](oCQ1SavesSceneContext& a_rSaves) {
+        EXPECT_EQ(a_rSaves.GetQ1Settings()->m_uLanguage, 2u);
+        EXPECT_TRUE(a_rSaves.GetQ1Settings()->m_bSpeedRunTimer);
+        EXPECT_EQ(a_rSaves.GetQ1Profile()->m_uLastSlot, 5u);
+        EXPECT_TRUE(a_rSaves.GetSettingsRecord().m_bOk);
+    });
+    oRestoreLegacyCore();
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
 }

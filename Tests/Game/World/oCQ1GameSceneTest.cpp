@@ -252,7 +252,7 @@ TEST(oCQ1GameScene, RunRecordsReadBackCheckedValues)
     oWriter.SetCurrentLevelQuery([] { return 8; });
     oWriter.SetDifficulty(2);
     oWriter.MarkChapter(2);
-    oWriter.GetSteles().SetResult(4, 1, 3);
+    oWriter.GetSteles().SetMedal(4, 1, 3);
     oSQ1RunRecord oRecord;
     oWriter.WriteRunRecord(oRecord);
     EXPECT_EQ(oRecord.m_iChapter, 6) << "the chapter is at most 6";
@@ -285,7 +285,7 @@ TEST(oCQ1GameScene, RunRecordsReadBackCheckedValues)
         EXPECT_EQ(oReader.GetPlayTime(3), rCase.m_fExpectedPlayTime) << rCase.m_fPlayTime;
         EXPECT_TRUE(oReader.IsTutorialShown(2));
         EXPECT_TRUE(oReader.IsChapterMarked(1));
-        EXPECT_EQ(oReader.GetSteles().GetResult(4, 1), 3);
+        EXPECT_EQ(oReader.GetSteles().GetMedal(4, 1), 3u);
     }
 }
 
@@ -341,8 +341,8 @@ TEST(oCQ1GameScene, ALevelLoadsAtOnceUntilTwoAreThereThenBehindTheLoadingScreen)
 TEST(oCQ1GameScene, SteleResultsOutsideTheTableAreZero)
 {
     oCQ1GameScene oScene;
-    oScene.GetSteles().SetResult(8, 2, 2);
-    oScene.GetSteles().SetResult(0, 0, 1);
+    oScene.GetSteles().SetMedal(8, 2, 2);
+    oScene.GetSteles().SetMedal(0, 0, 1);
     EXPECT_EQ(oScene.GetSteleResult(8, 2), 2);
     EXPECT_EQ(oScene.GetSteleResult(0, 0), 1);
     // Past the nine levels or the three steles nothing is read.

@@ -173,10 +173,11 @@ TEST(oCQ1KGameLifeCycle, TheSampleRunWithLevelOneStreamsItsSectorThenResets)
         EXPECT_EQ(LifeTestManager()->GetLevelNumber(), 1);
         // The call table reads the tick's frame time and the look.
         EXPECT_FLOAT_EQ(KLegacyFrameTime(), 0.04f);
+        // The look switch is the legacy look flag: off in the remaster look.
         ASSERT_NE(KGetSceneGameLayer().m_pfnLookSwitch, nullptr);
-        EXPECT_TRUE(KGetSceneGameLayer().m_pfnLookSwitch());
-        oGetQ1LookTransition().Toggle(true);
         EXPECT_FALSE(KGetSceneGameLayer().m_pfnLookSwitch());
+        oGetQ1LookTransition().Toggle(true);
+        EXPECT_TRUE(KGetSceneGameLayer().m_pfnLookSwitch());
         oGetQ1LookTransition().Toggle(true);
         // A second start resets the run: the game file is read anew.
         EXPECT_TRUE(oLife.Start(nullptr, sRoot.c_str()));

@@ -1,4 +1,5 @@
 #include "Game/World/oCQ1LegacyInputBridge.h"
+#include "Game/World/oQ1KeyBindings.h"
 
 #include "Engine/Input/oCInputKeyBindingTable.h"
 #include "Engine/Input/oSInputPadState.h"
@@ -208,13 +209,16 @@ TEST_F(oCQ1LegacyInputBridgeTest, EachActionBindsItsPadButtonsAroundTheKeyboardM
         std::uint16_t m_auKeys[3];
     };
     const oSCase aCases[] = {
-        {0, 0, {110, 1, 106}},  // player up: left stick up, its key, directional up
-        {0, 4, {94, 5, 0}},     // jump: the first button
-        {1, 3, {117, 20, 0}},   // camera right: right stick right
-        {4, 2, {112, 3, 108}},  // boat left: player left's pad buttons and key
-        {3, 2, {96, 6, 0}},     // machine-gun shoot: player punch's
-        {8, 0, {102, 60, 0}},   // the look switch: the back button
-        {10, 6, {94, 80, 0}},   // navigate validate
+        {0, 0, {110, 1, 0}},     // player up: left stick up, its key, no alternative
+        {0, 4, {94, 5, 0}},      // jump: the first button
+        {1, 3, {117, 20, 0}},    // camera right: right stick right
+        {4, 2, {112, 3, 0}},     // boat left: player left's pad button and key
+        {3, 2, {96, 6, 0}},      // machine-gun shoot: player punch's
+        {6, 0, {94, 58, 74}},    // cinematic skip: Return as its alternative
+        {8, 0, {101, 60, 0}},    // the look switch: the right trigger
+        {10, 0, {110, 74, 106}}, // navigate up: the directional pad's up as its alternative
+        {10, 4, {99, 78, 101}},  // navigate categ right: right shoulder, then right trigger
+        {10, 6, {94, 80, 0}},    // navigate validate
     };
     for (const oSCase& rCase : aCases)
         for (std::uint32_t s = 0; s < 3; ++s)
@@ -278,7 +282,8 @@ TEST_F(oCQ1LegacyInputBridgeTest, RefreshingDevicesRegistersThePadModelsAndSyncs
     oCInputKeyBindingTable& rTable = oCInputKeyBindingTable::Get();
     rTable.Clear();
     oCQ1LegacyInputBridge::oSQueries oQueries = BridgeQueries();
-    oQueries.m_pfnLegacyMapping = &oCQ1LegacyInputBridge::LeastFormMapping;
+    // The keyboard keys of the bridge's own key table (the defaults).
+    oQueries.m_pfnLegacyMapping = nullptr;
     oQueries.m_pfnPadModel = [] { return s_sTestPadModel.c_str(); };
     m_oBridge.SetQueries(oQueries);
     // A player entry the options screens left with other keys is replaced.
@@ -299,14 +304,20 @@ TEST_F(oCQ1LegacyInputBridgeTest, RefreshingDevicesRegistersThePadModelsAndSyncs
     EXPECT_EQ(rTable.GetPadModelCount(), 4u);
     const oCInputKeyBindingTable::oSEntry* pJump = rTable.Find("Player Jump");
     ASSERT_NE(pJump, nullptr);
-    const std::uint16_t auJumpPad[4] = {94, 263, 263, 263}, auJumpKeys[4] = {263, 263, 263, 263};
+    const std::uint16_t auJumpPad[4] = {94, 263, 263, 263}, auJumpKeys[4] = {oQ1KeyBindings::KeySpace, 263, 263, 263};
     EXPECT_TRUE(std::equal(pJump->m_auPadKeys, pJump->m_auPadKeys + 4, auJumpPad));
     EXPECT_TRUE(std::equal(pJump->m_auKeyboardKeys, pJump->m_auKeyboardKeys + 4, auJumpKeys));
     const oCInputKeyBindingTable::oSEntry* pSwitch = rTable.Find("O Render Switch");
     ASSERT_NE(pSwitch, nullptr);
-    EXPECT_EQ(pSwitch->m_auKeyboardKeys[0], oCQ1LegacyInputBridge::LookSwitchKey);
-    EXPECT_EQ(pSwitch->m_auPadKeys[0], 102u);
+    EXPECT_EQ(pSwitch->m_auKeyboardKeys[0], oQ1KeyBindings::KeyTab);
+    EXPECT_EQ(pSwitch->m_auPadKeys[0], oQ1KeyBindings::PadTriggerRight);
+    // The key table's 0 is no key: an action without a key or a pad button
+    // gets no entry, one with a pad button only gets 263 for its key.
     EXPECT_EQ(rTable.Find("O Cheat 0"), nullptr) << "no key and no pad button: no entry";
+    const oCInputKeyBindingTable::oSEntry* pRespawn = rTable.Find("Player Respawn");
+    ASSERT_NE(pRespawn, nullptr);
+    EXPECT_EQ(pRespawn->m_auKeyboardKeys[0], 263u);
+    EXPECT_EQ(pRespawn->m_auPadKeys[0], oQ1KeyBindings::PadBack);
     EXPECT_EQ(rTable.Find("Player Jum"), nullptr) << "names compare whole";
     m_oBridge.Detach();
     EXPECT_EQ(rTable.GetEntryCount(), 0u);

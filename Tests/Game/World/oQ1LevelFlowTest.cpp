@@ -306,7 +306,7 @@ TEST(oQ1CompletionTest, CompletionRunsFromNothingToEverythingAndIsZeroWithNothin
     oCQ1StelesProgression oAll;
     for (std::uint32_t uLevel = 0; uLevel < oCQ1StelesProgression::LevelCount; ++uLevel)
         for (std::uint32_t uStele = 0; uStele < oCQ1StelesProgression::StelesPerLevel; ++uStele)
-            oAll.SetResult(uLevel, uStele, 3);
+            oAll.SetMedal(uLevel, uStele, 3);
     oSQ1RunProgress oNothing;
     oSQ1RunProgress oEverything;
     for (std::uint8_t& ruState : oEverything.m_auStates)
@@ -325,6 +325,6 @@ TEST(oQ1CompletionTest, CompletionRunsFromNothingToEverythingAndIsZeroWithNothin
     EXPECT_FLOAT_EQ(oComputeQ1Completion(oNothing, oNone, afZeros), 0.0f) << "nothing possible";
     // One chapter-1 stele at rank 2 of the first category of steles, with
     // every weight 1: 2 of (11 + 6 + 21 + 63 + 12 x 3 + 6 x 3 + 6).
-    oNone.SetResult(1, 0, 2);
+    oNone.SetMedal(1, 0, 2);
     EXPECT_NEAR(oComputeQ1Completion(oNothing, oNone, afOnes), 2.0f / 161.0f, 1e-6f);
 }

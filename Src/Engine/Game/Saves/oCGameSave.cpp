@@ -62,7 +62,7 @@ void oCGameSave::DetachFromScene()
     m_pLevelManager = nullptr;
 }
 
-void oCGameSave::SynchroniseWithGameScene()
+bool oCGameSave::SynchroniseWithGameScene()
 {
     m_vLevels.Clear();
     if (m_pLevelManager)
@@ -72,9 +72,10 @@ void oCGameSave::SynchroniseWithGameScene()
             m_vLevels.Add(rvLoaded[rvLoaded.Count() - 1]);
     }
     if (!m_pScene)
-        return;
+        return true;
     m_oStateSave.Collect();
     m_oStateSave.Store(oCString());
+    return true;
 }
 
 bool oCGameSave::ApplyToGameScene(bool a_bReloadLevels)

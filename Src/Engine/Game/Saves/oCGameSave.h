@@ -55,7 +55,9 @@ public:
     virtual bool ApplyToGameScene(bool a_bReloadLevels);
     // The level list becomes the scene's most recently loaded level alone;
     // the state save gains entries for new stores and captures every state.
-    virtual void SynchroniseWithGameScene();
+    // True; a game's save answers false when it could not take the game
+    // (the saves context then reports the request as failed).
+    virtual bool SynchroniseWithGameScene();
 
     void AttachToScene(oCGameScene* a_pScene);
     void DetachFromScene();

@@ -276,7 +276,7 @@ bool oCSavesSceneContext::RunSlotOperation(oSSaveRequest& a_rRequest)
     oCGameSave* pSlot = GetSlot(uint32_t(a_rRequest.m_iSlot));
     bool bResult = pSlot != nullptr;
     if (pSlot && a_rRequest.m_eKind == oESaveRequestKind::Synchronise)
-        pSlot->SynchroniseWithGameScene();
+        bResult = pSlot->SynchroniseWithGameScene();
     else if (pSlot)
         bResult = pSlot->ApplyToGameScene(a_rRequest.m_bArgument);
     a_rRequest.m_bDone = bResult;

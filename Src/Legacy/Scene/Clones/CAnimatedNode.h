@@ -12,7 +12,7 @@ struct GfxHierarchy;
 class IKKinematicsChain;
 
 // A pair of animations asked for together: the first, and the alternative
-// that the legacy look plays when the game layer lets it (see
+// that the remastered look plays when the game layer lets it (see
 // KPlayAlternativeAnimations). Either may be none.
 struct CSAnimationPair
 {

@@ -96,10 +96,11 @@ TEST_F(CKSavingManagerTest, AProgressSaveKeepsThePlayerInProgressInTheFirstSlot)
     ASSERT_TRUE(oFile.Open(&oRecord, 1, 0));
     ASSERT_EQ(1, m_pSaving->SaveGame(&oFile, KSaveProgress, 0));
     // Player 1 took player 0's progress and the restore mark; only the game
-    // manager (no data) and player 1 are listed: 4 + (4 + 4) + (4 + 4 + 5).
+    // manager (its card slots in use) and player 1 are listed: 4 + (4 + 4 +
+    // 4) + (4 + 4 + 5).
     EXPECT_EQ(0x100u, m_pManager->GetPlayer(1)->m_uProgressFlags);
     EXPECT_EQ(1, m_pManager->GetPlayer(1)->m_uRestoreMark);
-    EXPECT_EQ(4 + 8 + 13, oRecord.m_iUsed);
+    EXPECT_EQ(4 + 12 + 13, oRecord.m_iUsed);
     m_pManager->NewGame();
     EXPECT_EQ(0u, m_pManager->GetPlayer(1)->m_uProgressFlags);
     oFile.Seek(0, 0);
@@ -225,4 +226,60 @@ TEST(CKSavingManager, AnEmptySaveIsTheCountAlone)
     oSaving.RegisterObject(&oSaving, nullptr);
     EXPECT_EQ(0, oSaving.GetDeclaredCount());
     EXPECT_EQ(KNoObjectRef, oSaving.GetObjectRef(&oSaving));
+}
+
+TEST_F(CKSavingManagerTest, ASaveLargerThanItsLimitWritesNothing)
+{
+    KTestGameManager::s_vDeclared = {m_pNotified};
+    CFileInMem oRecord;
+    oRecord.Init(64, 64);
+    CKFileMem oFile;
+    ASSERT_TRUE(oFile.Open(&oRecord, 1, 0));
+    // The list holds the manager and the notified object (4 + 12 + 12 + 4 at
+    // least): a limit of 8 bytes is too small, 0 sets none.
+    EXPECT_EQ(0, m_pSaving->SaveGame(&oFile, KSaveCheckpoint, 8));
+    EXPECT_EQ(0, oRecord.m_iUsed);
+    EXPECT_EQ(0, oFile.Tell());
+    EXPECT_EQ(1, m_pSaving->SaveGame(&oFile, KSaveCheckpoint, 0));
+    const int iSize = oRecord.m_iUsed;
+    ASSERT_GT(iSize, 8);
+    oFile.Seek(0, 0);
+    EXPECT_EQ(1, m_pSaving->SaveGame(&oFile, KSaveCheckpoint, iSize));
+    EXPECT_EQ(0, m_pSaving->SaveGame(&oFile, KSaveCheckpoint, iSize - 1));
+}
+
+TEST_F(CKSavingManagerTest, TheSaveAreaWritesTheCurrentCardSlotAndTheProgressRecordCarriesTheSlotsInUse)
+{
+    ASSERT_NE(nullptr, m_pManager->GetSaveMemory());
+    ASSERT_NE(nullptr, m_pManager->GetSaveFile());
+    EXPECT_EQ(1, m_pManager->GetCardSlot());
+    EXPECT_FALSE(m_pManager->FinishLoad()) << "the card slot is not in use yet";
+    KTestGameManager::s_vDeclared = {m_pNotified};
+    m_pNotified->m_uValue = 0x4321;
+    ASSERT_TRUE(m_pManager->PrepareSave());
+    EXPECT_EQ(2u, m_pManager->GetCardSlotsInUse());
+    // The running game lies at card slot 1: its object count first; the
+    // common part before it is still empty.
+    const std::uint8_t* pImage = m_pManager->GetSaveMemory()->m_pData;
+    EXPECT_GT(pImage[IKGameManager::CardSlotSize], 0u);
+    EXPECT_EQ(0u, pImage[0]);
+    // The common part carries the mask: a restore finds the card slot again.
+    IKFile* pFile = m_pManager->GetSaveFile();
+    ASSERT_EQ(0, pFile->Seek(0, 0));
+    ASSERT_EQ(1, m_pSaving->SaveGame(pFile, KSaveProgress, IKGameManager::CommonPartSize));
+    m_pManager->SetCardSlotsInUse(0);
+    m_pNotified->m_uValue = 0;
+    ASSERT_EQ(0, pFile->Seek(0, 0));
+    ASSERT_TRUE(Loader()->LoadObjectList(pFile, KSaveProgress));
+    EXPECT_EQ(2u, m_pManager->GetCardSlotsInUse());
+    EXPECT_TRUE(m_pManager->FinishLoad());
+    EXPECT_EQ(0x4321u, m_pNotified->m_uValue);
+
+    // No current card slot: nothing is written and the mask stays.
+    m_pManager->SetCardSlot(-1);
+    EXPECT_FALSE(m_pManager->PrepareSave());
+    EXPECT_FALSE(m_pManager->FinishLoad());
+    EXPECT_EQ(2u, m_pManager->GetCardSlotsInUse());
+    m_pManager->SetCardSlot(IKGameManager::CardSlotCount);
+    EXPECT_EQ(-1, m_pManager->GetCardSlot());
 }

@@ -1,0 +1,314 @@
+#include "Game/FrontEnd/oCQ1GameSaveSlot.h"
+
+#include "Game/FrontEnd/oCQ1SavesSceneContext.h"
+#include "Game/FrontEnd/oCQ1SettingsProfile.h"
+#include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oQ1LookTransition.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
+#include "oQ1ProfileFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+void FillSlot(oCQ1GameSaveSlot& a_rSlot)
+{
+    for (std::uint32_t i = 0; i < oCQ1GameSaveSlot::ImageSize; ++i)
+        a_rSlot.GetImage()[i] = std::uint8_t(i * 31 + 7);
+    a_rSlot.m_uChapter = 4;
+    a_rSlot.m_uDifficulty = 2;
+    a_rSlot.m_uLowestDifficulty = 1;
+    a_rSlot.m_afChapterTimes[0] = 600.0f;
+    a_rSlot.m_afChapterTimes[2] = 1200.0f;
+    a_rSlot.m_afChapterTimes[5] = 30.0f;
+    a_rSlot.m_abPiratesBeaten[3] = true;
+    a_rSlot.m_abGameFlags[1] = true;
+    a_rSlot.m_oSteles.SetMedal(2, 1, 3);
+    a_rSlot.m_oSteles.SetMedal(8, 2, 1);
+    a_rSlot.m_fCompletion = 0.625f;
+}
+
+bool SameSlot(oCQ1GameSaveSlot& a_rA, oCQ1GameSaveSlot& a_rB)
+{
+    return oQ1SavedFile(a_rA) == oQ1SavedFile(a_rB);
+}
+
+std::vector<std::int32_t> s_viUnlocked;
+void RecordUnlock(std::int32_t a_iAchievement)
+{
+    s_viUnlocked.push_back(a_iAchievement);
+}
+std::uint32_t TimeAttackColumn(std::uint32_t a_uLevel)
+{
+    return a_uLevel == 6 ? 1 : 2;
+}
+} // namespace
+
+TEST(oCQ1GameSaveSlot, NewAndResetSlotsHoldTheirValues)
+{
+    oCQ1GameSaveSlot oSlot;
+    EXPECT_EQ(oSlot.m_uChapter, 0u);
+    EXPECT_EQ(oSlot.m_uDifficulty, 0u);
+    EXPECT_EQ(oSlot.m_uLowestDifficulty, 0u);
+    ASSERT_NE(oSlot.GetImage(), nullptr);
+    EXPECT_EQ(oSlot.m_oLegacyImage.m_iUsed, 184320);
+    EXPECT_EQ(oSlot.m_oLegacyImage.m_iCapacity, 184320);
+    FillSlot(oSlot);
+    EXPECT_FLOAT_EQ(oSlot.GetTotalPlayTime(), 1830.0f);
+    oSlot.ResetSave();
+    EXPECT_EQ(oSlot.m_uChapter, 1u);
+    EXPECT_EQ(oSlot.m_uDifficulty, 3u);
+    EXPECT_EQ(oSlot.m_uLowestDifficulty, 3u);
+    EXPECT_FLOAT_EQ(oSlot.GetTotalPlayTime(), 0.0f);
+    EXPECT_FALSE(oSlot.m_abPiratesBeaten[3]);
+    EXPECT_EQ(oSlot.m_oSteles.GetMedal(2, 1), 0u);
+    std::uint32_t uNonZero = 0;
+    for (std::uint32_t i = 0; i < oCQ1GameSaveSlot::ImageSize; ++i)
+        uNonZero += oSlot.GetImage()[i] != 0;
+    EXPECT_EQ(uNonZero, 0u);
+}
+
+TEST(oCQ1GameSaveSlot, AWrittenSlotReadsBackAndAFileCutAnywhereChangesNothing)
+{
+    oCQ1GameSaveSlot oWritten;
+    FillSlot(oWritten);
+    const std::vector<std::uint8_t> vFile = oQ1SavedFile(oWritten);
+    oCQ1GameSaveSlot oRead;
+    ASSERT_TRUE(oQ1LoadFile(vFile, oRead));
+    EXPECT_TRUE(SameSlot(oRead, oWritten));
+    EXPECT_EQ(oRead.m_oSteles.GetMedal(8, 2), 1u);
+    EXPECT_FLOAT_EQ(oRead.m_fCompletion, 0.625f);
+
+    // Every file cut inside the slot's record fails and leaves a reset slot
+    // as it was; the image's bytes are walked in large steps. (A file that
+    // lacks only the record's end marker is refused by the loader after the
+    // whole record was read.)
+    oCQ1GameSaveSlot oReset;
+    oReset.ResetSave();
+    const std::vector<std::uint8_t> vResetFile = oQ1SavedFile(oReset);
+    const std::size_t uRecordEnd = vFile.size() - 4;
+    for (std::size_t uLength = 0; uLength < uRecordEnd; uLength += (uLength > 200 && uLength < uRecordEnd - 300) ? 4099 : 1)
+    {
+        oCQ1GameSaveSlot oCut;
+        oCut.ResetSave();
+        EXPECT_FALSE(oQ1LoadFile(std::vector<std::uint8_t>(vFile.begin(), vFile.begin() + std::ptrdiff_t(uLength)), oCut))
+            << uLength;
+        ASSERT_EQ(oQ1SavedFile(oCut), vResetFile) << "cut at " << uLength;
+    }
+}
+
+TEST(oCQ1GameSaveSlot, OlderFilesAndImagesOfAnotherSizeAreRefused)
+{
+    oCQ1GameSaveSlot oWritten;
+    FillSlot(oWritten);
+    const std::vector<std::uint8_t> vFile = oQ1SavedFile(oWritten);
+    const std::vector<std::uint8_t> vImageHead = oCQ1FieldWriter().U32(oCQ1GameSaveSlot::ImageSize).Bytes();
+    // Version 7 and below.
+    for (std::uint32_t uVersion : {0u, 1u, 7u})
+    {
+        const std::vector<std::uint8_t> vOld =
+            oQ1WithVersion(vFile, oCQ1GameSaveSlot::ClassId, 8, uVersion, vImageHead, vImageHead);
+        ASSERT_FALSE(vOld.empty());
+        oCQ1GameSaveSlot oRead;
+        oRead.ResetSave();
+        EXPECT_FALSE(oQ1LoadFile(vOld, oRead)) << uVersion;
+        EXPECT_EQ(oRead.m_uChapter, 1u) << uVersion;
+    }
+    // An image shorter than the slot's: the rest would keep old bytes.
+    std::vector<std::uint8_t> vShort = vFile;
+    const std::size_t uImage = oQ1Find(vShort, vImageHead);
+    ASSERT_NE(uImage, std::string::npos);
+    const std::uint32_t uShorter = oCQ1GameSaveSlot::ImageSize - 4;
+    std::memcpy(&vShort[uImage], &uShorter, 4);
+    vShort.erase(vShort.begin() + std::ptrdiff_t(uImage + 4), vShort.begin() + std::ptrdiff_t(uImage + 8));
+    oCQ1GameSaveSlot oRead;
+    oRead.ResetSave();
+    EXPECT_FALSE(oQ1LoadFile(vShort, oRead));
+    EXPECT_EQ(oRead.m_uChapter, 1u);
+    EXPECT_EQ(oRead.GetImage()[100], 0u);
+}
+
+TEST(oCQ1GameSaveSlot, TheCheckRefusesValuesOutOfRange)
+{
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    struct oSCase
+    {
+        const char* m_pName;
+        void (*m_pfnChange)(oCQ1GameSaveSlot&);
+        bool m_bValid;
+    };
+    const oSCase aCases[] = {
+        {"filled", [](oCQ1GameSaveSlot&) {}, true},
+        {"chapter 6", [](oCQ1GameSaveSlot& r) { r.m_uChapter = 6; }, true},
+        {"chapter 7", [](oCQ1GameSaveSlot& r) { r.m_uChapter = 7; }, false},
+        {"difficulty 4", [](oCQ1GameSaveSlot& r) { r.m_uDifficulty = 4; }, false},
+        {"lowest 4", [](oCQ1GameSaveSlot& r) { r.m_uLowestDifficulty = 4; }, false},
+        {"time nan", [](oCQ1GameSaveSlot& r) { r.m_afChapterTimes[1] = std::numeric_limits<float>::quiet_NaN(); }, false},
+        {"time -1", [](oCQ1GameSaveSlot& r) { r.m_afChapterTimes[5] = -1.0f; }, false},
+        {"time inf", [](oCQ1GameSaveSlot& r) { r.m_afChapterTimes[0] = std::numeric_limits<float>::infinity(); }, false},
+        {"completion 1", [](oCQ1GameSaveSlot& r) { r.m_fCompletion = 1.0f; }, true},
+        {"completion 1.5", [](oCQ1GameSaveSlot& r) { r.m_fCompletion = 1.5f; }, false},
+        {"completion -0.1", [](oCQ1GameSaveSlot& r) { r.m_fCompletion = -0.1f; }, false},
+    };
+    (void)fNan;
+    for (const oSCase& c : aCases)
+    {
+        oCQ1GameSaveSlot oSlot;
+        FillSlot(oSlot);
+        c.m_pfnChange(oSlot);
+        EXPECT_EQ(oSlot.HasValidValues(), c.m_bValid) << c.m_pName;
+    }
+    // A stored medal above gold.
+    oCQ1GameSaveSlot oWritten;
+    FillSlot(oWritten);
+    std::vector<std::uint8_t> vFile = oQ1SavedFile(oWritten);
+    const std::vector<std::uint8_t> vMedals = oCQ1FieldWriter().U32(0).U32(3).U32(0).Bytes();
+    const std::size_t uAt = oQ1Find(vFile, vMedals);
+    ASSERT_NE(uAt, std::string::npos);
+    vFile[uAt + 4] = 4;
+    oCQ1GameSaveSlot oRead;
+    ASSERT_TRUE(oQ1LoadFile(vFile, oRead));
+    EXPECT_FALSE(oRead.HasValidValues());
+}
+
+TEST(oCQ1GameSaveSlot, WithoutALegacyGameCaptureAndRestoreFailAndTheSlotIsKept)
+{
+    oCQ1GameSaveSlot oSlot;
+    FillSlot(oSlot);
+    oCQ1GameSaveSlot oBefore;
+    FillSlot(oBefore);
+    EXPECT_FALSE(oSlot.CaptureSave());
+    EXPECT_TRUE(SameSlot(oSlot, oBefore));
+    EXPECT_FALSE(oSlot.RestoreSave());
+}
+
+TEST(oCQ1StelesProgression, AStelesRunGivesItsMedalAndTheFullSetsUnlockTheirAchievements)
+{
+    oCQ1StelesProgression oSteles;
+    using oSRun = oCQ1StelesProgression::oSSteleRun;
+    // Gold at exactly the limit; a slower run of the same stele lowers it.
+    s_viUnlocked.clear();
+    ASSERT_TRUE(oSteles.RecordSteleResult(2, oSRun{1, 30.0f, 30.0f, 40.0f, 50.0f}, &TimeAttackColumn, &RecordUnlock));
+    EXPECT_EQ(oSteles.GetMedal(2, 1), 3u);
+    struct oSCase
+    {
+        float m_fTime;
+        std::uint32_t m_uMedal;
+    };
+    for (const oSCase& c : {oSCase{40.0f, 2}, oSCase{45.0f, 1}, oSCase{50.0f, 1}, oSCase{50.5f, 0},
+                            oSCase{-1.0f, 0}, oSCase{10.0f, 3}})
+    {
+        ASSERT_TRUE(oSteles.RecordSteleResult(2, oSRun{1, c.m_fTime, 30.0f, 40.0f, 50.0f}, &TimeAttackColumn, nullptr));
+        EXPECT_EQ(oSteles.GetMedal(2, 1), c.m_uMedal) << c.m_fTime;
+    }
+    EXPECT_TRUE(s_viUnlocked.empty());
+    // Outside the table nothing is recorded.
+    EXPECT_FALSE(oSteles.RecordSteleResult(9, oSRun{0, 1.0f, 30.0f, 40.0f, 50.0f}, &TimeAttackColumn, &RecordUnlock));
+    EXPECT_FALSE(oSteles.RecordSteleResult(1, oSRun{3, 1.0f, 30.0f, 40.0f, 50.0f}, &TimeAttackColumn, &RecordUnlock));
+
+    // Every stele of chapters 1 to 6 (two in chapter 6) at least bronze.
+    oCQ1StelesProgression oAll;
+    for (std::uint32_t uLevel = 1; uLevel <= 6; ++uLevel)
+        for (std::uint32_t uStele = 0; uStele < (uLevel == 6 ? 2u : 3u); ++uStele)
+            oAll.SetMedal(uLevel, uStele, 3);
+    s_viUnlocked.clear();
+    oAll.RecordSteleResult(1, oSRun{0, 45.0f, 30.0f, 40.0f, 50.0f}, &TimeAttackColumn, &RecordUnlock);
+    EXPECT_EQ(s_viUnlocked, (std::vector<std::int32_t>{15, 17, 24}));
+    s_viUnlocked.clear();
+    oAll.RecordSteleResult(1, oSRun{0, 5.0f, 30.0f, 40.0f, 50.0f}, &TimeAttackColumn, &RecordUnlock);
+    EXPECT_EQ(s_viUnlocked, (std::vector<std::int32_t>{18, 15, 17, 24}));
+    // A time-attack stele lost: the course set still counts.
+    s_viUnlocked.clear();
+    oAll.RecordSteleResult(3, oSRun{2, -1.0f, 30.0f, 40.0f, 50.0f}, &TimeAttackColumn, &RecordUnlock);
+    EXPECT_EQ(s_viUnlocked, (std::vector<std::int32_t>{15}));
+    // A course stele lost as well: nothing.
+    s_viUnlocked.clear();
+    oAll.RecordSteleResult(6, oSRun{0, -1.0f, 30.0f, 40.0f, 50.0f}, &TimeAttackColumn, &RecordUnlock);
+    EXPECT_TRUE(s_viUnlocked.empty());
+}
+
+TEST(oCQ1SavesSceneContext, TwentySlotsAreNamedResetAndChecked)
+{
+    oCQ1Game oGame;
+    oCQ1GameScene oScene;
+    oScene.Attach(&oGame);
+    oCQ1SavesSceneContext* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(oScene.GetSavesContext());
+    ASSERT_NE(pSaves, nullptr);
+    ASSERT_EQ(pSaves->GetSlotObjectCount(), 20u);
+    EXPECT_STREQ(pSaves->GetSlotName(0).GetText(), "GameSlot_0");
+    EXPECT_STREQ(pSaves->GetSlotName(19).GetText(), "GameSlot_19");
+    EXPECT_EQ(pSaves->GetSlot(20), nullptr);
+    EXPECT_FALSE(pSaves->SaveSlot(20));
+    ASSERT_NE(pSaves->GetQ1Profile(), nullptr);
+    ASSERT_NE(pSaves->GetQ1Settings(), nullptr);
+    EXPECT_STREQ(pSaves->GetProfileRecord().m_sName.GetText(), "PlayerProfile");
+    EXPECT_STREQ(pSaves->GetSettingsRecord().m_sName.GetText(), "Settings");
+    pSaves->ClearSlots();
+    for (std::uint32_t i = 0; i < 20; ++i)
+    {
+        const oCQ1GameSaveSlot* pSlot = pSaves->GetQ1Slot(i);
+        ASSERT_NE(pSlot, nullptr);
+        EXPECT_EQ(pSlot->m_uChapter, 1u) << i;
+        EXPECT_EQ(pSlot->m_uDifficulty, 3u) << i;
+        // The slot records check what they read.
+        ASSERT_NE(pSaves->GetSlotRecord(i)->m_pfnValidate, nullptr);
+    }
+    oCTVector<oSObjectFileFlag> vFlags;
+    oCQ1GameSaveSlot* pSlot = pSaves->GetQ1Slot(3);
+    EXPECT_TRUE(pSaves->GetSlotRecord(3)->m_pfnValidate(pSlot, vFlags));
+    pSlot->m_uChapter = 7;
+    EXPECT_FALSE(pSaves->GetSlotRecord(3)->m_pfnValidate(pSlot, vFlags));
+    // Capture and restore run at once; without a legacy game both fail.
+    std::vector<bool> vbDone;
+    struct oSListener
+    {
+        std::vector<bool>* m_pvbDone;
+        void OnFinished(oSSaveRequest* a_pRequest) { m_pvbDone->push_back(a_pRequest->m_bDone); }
+    } oListener{&vbDone};
+    oSubscribeCallback(pSaves->m_vRequestFinished, &oListener,
+                       &oSCallback::CallMethod<&oSListener::OnFinished, oSListener>);
+    EXPECT_TRUE(pSaves->SynchroniseSlot(3));
+    EXPECT_TRUE(pSaves->ApplySlot0());
+    EXPECT_EQ(vbDone, (std::vector<bool>{false, false}));
+    EXPECT_EQ(pSlot->m_uChapter, 7u) << "a refused capture keeps the slot";
+    oRemoveCallback(pSaves->m_vRequestFinished, oSCallback::Bind<&oSListener::OnFinished>(&oListener));
+    oScene.Detach();
+}
+
+TEST(oCQ1SavesSceneContext, TheAlternativeAnimationsFollowTheOptionInTheRemasterLook)
+{
+    oCQ1Game oGame;
+    oCQ1GameScene oScene;
+    oScene.Attach(&oGame);
+    oCQ1GameScene::SetCurrent(&oScene);
+    oCQ1SavesSceneContext* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(oScene.GetSavesContext());
+    ASSERT_NE(pSaves, nullptr);
+    oSQ1LookTransition& rLook = oGetQ1LookTransition();
+    const oSQ1LookTransition oBefore = rLook;
+    struct oSCase
+    {
+        bool m_bOption;
+        bool m_bOriginalLook;
+        bool m_bAlternative;
+    };
+    for (const oSCase& c : {oSCase{true, false, true}, oSCase{false, false, false}, oSCase{true, true, false},
+                            oSCase{false, true, false}})
+    {
+        pSaves->GetQ1Settings()->m_bRemasterAnims = c.m_bOption;
+        rLook.m_bOriginalLookAsked = c.m_bOriginalLook;
+        EXPECT_EQ(KPlayAlternativeAnimations(), c.m_bAlternative)
+            << "option " << c.m_bOption << " original look " << c.m_bOriginalLook;
+    }
+    // Without a current scene the option reads off.
+    rLook.m_bOriginalLookAsked = false;
+    pSaves->GetQ1Settings()->m_bRemasterAnims = true;
+    oCQ1GameScene::SetCurrent(nullptr);
+    EXPECT_FALSE(KPlayAlternativeAnimations());
+    rLook = oBefore;
+    oScene.Detach();
+}
