@@ -6,7 +6,9 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Camera/oCCamera.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Engine/Game/Texts/oC3dTextGo.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/Levels/oSLevelManager.h"
@@ -41,6 +43,22 @@ constexpr std::uint32_t s_uQ1LoadingLayer = 5;
 oCQ1Game* Q1GameOf(const oCGameScene& a_rScene)
 {
     return dynamic_cast<oCQ1Game*>(a_rScene.GetGame());
+}
+
+// The camera 3D texts turn to: the game's camera, which the graphic
+// synchronisation places where the legacy camera is each frame. Its rows:
+// the camera's right on the screen, its up, its view direction (the
+// placement's back axis reversed), so that a text written along its x axis
+// towards its -z side reads from left to right on the screen.
+bool Q1GameCameraMatrix(oCGameScene* a_pScene, oCMatrix4& a_rm4Out)
+{
+    oCQ1Game* pGame = a_pScene ? Q1GameOf(*a_pScene) : nullptr;
+    if (!pGame)
+        return false;
+    a_rm4Out.SetIdentity();
+    pGame->GetGameCamera().GetPlacementMatrix(a_rm4Out);
+    a_rm4Out.SetRow(2, a_rm4Out.GetRow(2) * -1.0f);
+    return true;
 }
 
 bool Q1DifficultyIsValid(std::int32_t a_iDifficulty)
@@ -147,6 +165,7 @@ oCQ1GameScene::oCQ1GameScene() : m_pSteles(new oCQ1StelesProgression())
     m_oFacingStep.SetPriority(FacingStepPriority);
     m_oFacingStep.Bind<&oCQ1GameScene::FaceCamera>(this);
     GetMainScheduler().AddStep(&m_oFacingStep);
+    oC3dTextGo::SetCameraMatrixSource(&Q1GameCameraMatrix);
     m_oLoadingScreen.m_fMinimumDisplayTime = LoadingFadeSeconds;
     m_oLoadingScreen.m_bNoPadding = true;
     m_oLoadingScreen.m_oStartCallback = {this, &Q1LoadingCovered};

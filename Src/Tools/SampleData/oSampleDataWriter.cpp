@@ -79,7 +79,8 @@
 // the sample entity template "Entities\\Tester.ot", a tester switching two
 // constants by a third (oSampleEntityTemplates.cpp);
 // the meshes of the standard game objects, a cube and a floor of two parts,
-// as engine geometry files with their cooked forms (oSampleStandardObjects.cpp),
+// as engine geometry files with their cooked forms, and the 3D text's material
+// "Meshes\\Samples\\Title.mat.ot" (oSampleStandardObjects.cpp),
 // the decal texture "Textures\\Decals\\Splash.png" and the loading picture
 // "Textures\\Loading\\Loading.png" of the root settings.
 #include "Common/Files/oFileSystem.h"
@@ -559,7 +560,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot) &&
-        oSampleWriteEntityTemplates(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteLoadingPicture(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot);
     if (!oSampleWriteTones(sRoot))

@@ -6,8 +6,11 @@
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oSArchiveManager.h"
+#include "Common/Files/oCArchive.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
 #include <functional>
@@ -104,4 +107,44 @@ bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
                a_sRoot, "Samples\\Floor.ogeo",
                {[&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, -2.0f, -2.0f, 0.0f, 2.0f, cGrey); },
                 [&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, 0.0f, -2.0f, 2.0f, 2.0f, cSand); }});
+}
+
+bool oSampleWriteTitleMaterial(const std::string& a_sRoot)
+{
+    // A material stores a texture by its archive and entry: the font's page
+    // stands for itself as an unloaded texture of a "Ui" entry that lives
+    // only while the material is written.
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    oCArchive* pUi = rManager.CreateArchive(oSStringRef("Ui"), false);
+    oSArchiveEntry* pEntry =
+        pUi ? pUi->AddEntry(oSStringRef((a_sRoot + "Ui\\SystemFont_0.png").c_str()), oSStringRef("SystemFont_0.png"))
+            : nullptr;
+    oCTResourcePtr<oCTexture> pPage = oNewDynamicResource(oCTexture::GetLibrary(), 0);
+    bool bWritten = false;
+    if (pEntry && pPage)
+    {
+        pPage->m_pEntry = pEntry;
+        oCMaterial oMaterial;
+        oMaterial.m_rShader =
+            oCResourceRef(oSStringRef("shaders"), oSStringRef("u_DiffuseVxColor.px.ot"), nullptr);
+        oMaterial.SetBlendMode(2);
+        // Turned to the camera, the glyphs' faces are mirrored: both sides
+        // are drawn.
+        oMaterial.m_eCullMode = oCULL_NONE;
+        oMaterial.SetRenderPassName(oCString(oSStringRef("Remaster Forward.Transparent")));
+        oMaterial.m_oParams.FindOrAddTextureParam(oCHashId("u_diffuse"));
+        oMaterial.m_oParams.SetTextureParam(oCHashId("u_diffuse"), pPage.Get());
+        const std::string sSource = a_sRoot + "Meshes\\Samples\\Title.mat.ot";
+        const std::string sCooked = a_sRoot + "_Cooking\\Meshes\\Samples\\Title.mat.ot.Material.gen";
+        bWritten = oCreateFolderRecursive(oSStringRef(a_sRoot + "Meshes\\Samples\\"), false) &&
+                   SaveObjectFile(&oMaterial, oCString(oSStringRef(sSource)), false) &&
+                   oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Meshes\\Samples\\"), false) &&
+                   oSaveCookedObjectFile(&oMaterial, oCString(oSStringRef(sCooked)));
+        oMaterial.m_oParams.SetTextureParam(oCHashId("u_diffuse"), nullptr);
+        pPage->m_pEntry = nullptr;
+    }
+    pPage.Release();
+    if (pUi)
+        rManager.RemoveArchive(pUi);
+    return bWritten;
 }

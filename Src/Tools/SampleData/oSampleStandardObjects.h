@@ -11,3 +11,12 @@
 // pipeline's geometry-buffer shader in their vertex colours. The resource
 // libraries must be started.
 bool oSampleWriteStandardMeshes(const std::string& a_sRoot);
+
+// The material of the sample 3D text, "Meshes\\Samples\\Title.mat.ot" and its
+// cooked form: the text material the 3D text would make (blended, the
+// vertex-colour shader, the system font's page "Ui\\SystemFont_0.png" as its
+// texture) drawn by the remaster look's blended pass of its forward layer
+// ("Remaster Forward.Transparent"); the original look, which has no such
+// layer, draws it as it draws the made one. The resource libraries must be
+// started.
+bool oSampleWriteTitleMaterial(const std::string& a_sRoot);

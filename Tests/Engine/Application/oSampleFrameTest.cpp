@@ -293,4 +293,16 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     EXPECT_STREQ(pDecal->m_rTexture.GetPath().GetText(), "Decals\\Splash.png");
     EXPECT_STREQ(pDecal->m_sLayerName.GetText(), "Remaster Forward");
     EXPECT_STREQ(const_cast<oC3dTextGo*>(pText)->GetText().m_sText.GetText(), "Korvel");
+    // The text turns to the camera, drawn with a material of the sample root
+    // that names the remaster look's blended forward pass (a material that
+    // names no pass is not drawn in that look).
+    EXPECT_TRUE(pText->m_bFaceCamera);
+    EXPECT_STREQ(const_cast<oC3dTextGo*>(pText)->GetText().m_rMaterial.GetPath().GetText(), "Samples\\Title.mat.ot");
+    oCMaterial oTitle;
+    ASSERT_TRUE(LoadObjectFile(
+        &oTitle,
+        oCString(oSStringRef(oFolder.Native("Korvel1Resources/_Cooking/Meshes/Samples/Title.mat.ot.Material.gen"))),
+        true));
+    EXPECT_STREQ(oTitle.m_sRenderPass.GetText(), "Remaster Forward.Transparent");
+    EXPECT_EQ(oTitle.m_eBlendMode, 2u);
 }

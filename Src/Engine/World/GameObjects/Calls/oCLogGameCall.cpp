@@ -1,8 +1,11 @@
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+
+#include <cstdio>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLogGameCall, oCLogGameCall::ClassId, oIGameCall, oEMetaRoute::Static)
 
@@ -35,4 +38,11 @@ void oCLogGameCall::AppendLabel(oCString& a_rsOut) const
     a_rsOut.Append(oSLogLevel::GetName(m_eLevel));
     a_rsOut.AppendChar(' ');
     a_rsOut.Append(m_sMsg);
+}
+
+void oCLogGameCall::Invoke()
+{
+    char ac[512];
+    std::snprintf(ac, sizeof ac, "%sLog: %.400s\n", oSLogLevel::GetLabel(m_eLevel).GetText(), m_sMsg.GetText());
+    oConsolePrint(ac);
 }

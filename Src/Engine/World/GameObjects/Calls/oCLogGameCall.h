@@ -4,8 +4,9 @@
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/Calls/oIGameCall.h"
 
-// A call that does nothing when invoked: a labelled note in a signal's call
-// list ("Warn door opened"), with a level and a message.
+// A labelled note in a signal's call list ("Warn door opened"), with a level
+// and a message: when it runs it prints its line on the console and changes
+// nothing else.
 class oCLogGameCall : public oIGameCall
 {
     oMETA_CLASS_DECLARE(oCLogGameCall);
@@ -22,7 +23,9 @@ public:
     // The base, the message, the level as a 32-bit integer; a stored level
     // outside Trace..Fatal fails the read.
     bool Serialize(oISerializer& a_rSerializer) override;
-    void Invoke() override {}
+    // Prints the level's eight-character label, "Log: " and the message as
+    // one console line.
+    void Invoke() override;
     // The level's name, a space, the message.
     void AppendLabel(oCString& a_rsOut) const override;
 

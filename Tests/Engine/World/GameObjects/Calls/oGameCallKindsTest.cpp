@@ -1,4 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Engine/World/Levels/oCGameStream.h"
 #include "Engine/World/GameObjects/Calls/oCConditionalGameCall.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,40 @@ TEST(oCLogGameCall, DoesNothingIsLabelledByLevelAndRefusesAnUnknownLevel)
     ASSERT_TRUE(SaveToText(pCall, sText = ""));
     EXPECT_FALSE(LoadFromText(sText, pRead));
     oDestroySerializable(pRead);
+}
+
+// A log call prints its line when its signal's call runs, not when the
+// signal fires, and once per run.
+TEST(oCLogGameCall, PrintsItsLevelAndMessageWhenItRuns)
+{
+    oCGameCallTestScene oTest;
+    auto* pCall = NewGameCallObject<oCLogGameCall>();
+    pCall->m_sMsg = "door opened";
+    pCall->m_eLevel = oSLogLevel::Warn;
+    oTest.m_oSignal.AddCall(pCall);
+    FILE* pOutput = std::tmpfile();
+    ASSERT_NE(pOutput, nullptr);
+    oConsoleSetStreams(pOutput, nullptr, oEConsoleColors::Never);
+    auto Printed = [pOutput]
+    {
+        std::fflush(pOutput);
+        const long lEnd = std::ftell(pOutput);
+        std::string sText(static_cast<std::size_t>(lEnd > 0 ? lEnd : 0), '\0');
+        std::rewind(pOutput);
+        sText.resize(std::fread(sText.data(), 1, sText.size(), pOutput));
+        std::fseek(pOutput, 0, SEEK_END);
+        return sText;
+    };
+    oTest.m_oSignal.Trigger(oTest.Context());
+    const std::string sBeforeTheStep = Printed();
+    oTest.Advance(0.1f);
+    oTest.m_oSignal.Trigger(oTest.Context());
+    oTest.Advance(0.1f);
+    const std::string sAfter = Printed();
+    oConsoleSetStreams(nullptr, nullptr);
+    std::fclose(pOutput);
+    EXPECT_EQ(sBeforeTheStep, "");
+    EXPECT_EQ(sAfter, "WARN *  Log: door opened\nWARN *  Log: door opened\n");
 }
 
 TEST(oCSetMasterLevelGameCall, AsksTheSceneOfTheFiringForItsLevel)
