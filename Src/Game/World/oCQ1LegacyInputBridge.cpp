@@ -3,6 +3,7 @@
 #include "Common/Files/oSIniFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCEngineSettings.h"
+#include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Input/oCInputKeyBindingTable.h"
 #include "Engine/Input/oSInputPadSet.h"
 #include "Game/World/oCQ1Game.h"
@@ -129,6 +130,16 @@ float DefaultSceneTime()
     const oCQ1GameScene* pScene = pBridge ? pBridge->GetScene() : nullptr;
     return pScene ? pScene->GetGameTime().m_fTotal : 0.0f;
 }
+// The player's vibration force, from the settings profile of the saves
+// context of the scene the bridge follows; 1 while there is none.
+float DefaultVibrationStrength()
+{
+    const oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get();
+    const oCQ1GameScene* pScene = pBridge ? pBridge->GetScene() : nullptr;
+    const oCSavesSceneContext* pSaves = pScene ? pScene->GetSavesContext() : nullptr;
+    const auto* pOptions = pSaves ? dynamic_cast<const oIQ1SettingsOptions*>(pSaves->GetSettings()) : nullptr;
+    return pOptions ? pOptions->GetVibrationForce() : 1.0f;
+}
 } // namespace
 
 namespace
@@ -187,6 +198,7 @@ oCQ1LegacyInputBridge* oCQ1LegacyInputBridge::Get()
 oCQ1LegacyInputBridge::oSQueries oCQ1LegacyInputBridge::DefaultQueries()
 {
     oSQueries oQueries;
+    oQueries.m_pfnVibrationStrength = &DefaultVibrationStrength;
     oQueries.m_pfnSceneTime = &DefaultSceneTime;
     oQueries.m_pfnHasPad = &DefaultHasPad;
     oQueries.m_pfnSetMotor = &DefaultSetMotor;

@@ -45,7 +45,9 @@ public:
     // What the bridge asks of the game; tests replace it. Null entries read
     // as: the bridge's key table (SetKeyTable), vibration strength 1, scene
     // time 0, no pad, motors not driven, no legacy dictionaries. The start
-    // hook's bridge reads the engine's pads and the legacy input module.
+    // hook's bridge reads the engine's pads, the legacy input module and the
+    // vibration force of the settings profile its scene's saves context
+    // holds.
     struct oSQueries
     {
         // The keyboard key of an action by flat index, in place of the
@@ -89,8 +91,9 @@ public:
     // The process-wide bridge: made by the start hook at 1750, freed when it
     // stops (null outside).
     static oCQ1LegacyInputBridge* Get();
-    // The engine's pad queries and the legacy input module's dictionaries;
-    // the keyboard keys stay the bridge's key table.
+    // The engine's pad queries, the legacy input module's dictionaries and
+    // the settings profile's vibration force; the keyboard keys stay the
+    // bridge's key table.
     static oSQueries DefaultQueries();
 
     // The player's keyboard keys, one per slot of the key binding table

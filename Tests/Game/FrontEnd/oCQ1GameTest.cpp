@@ -424,6 +424,50 @@ TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
     oSArchiveManager::Get().Shutdown();
 }
 
+// The bridge drives the pad motors at the request's strength times the
+// vibration force of the settings profile its scene's saves context holds.
+TEST(oCQ1GameScene, PadVibrationFollowsTheSettingsProfilesVibrationForce)
+{
+    oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get();
+    ASSERT_NE(pBridge, nullptr);
+    static std::vector<float> s_vMotorSpeeds;
+    s_vMotorSpeeds.clear();
+    oCQ1LegacyInputBridge::oSQueries oQueries = oCQ1LegacyInputBridge::DefaultQueries();
+    oQueries.m_pfnSceneTime = [] { return 0.0f; };
+    oQueries.m_pfnHasPad = [] { return true; };
+    oQueries.m_pfnSetMotor = [](std::uint32_t, float a_fSpeed) { s_vMotorSpeeds.push_back(a_fSpeed); };
+    pBridge->SetQueries(oQueries);
+    {
+        oCQ1Game oGame;
+        oCQ1GameScene oScene;
+        oScene.Attach(&oGame);
+        auto* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(oScene.GetSavesContext());
+        ASSERT_NE(pSaves, nullptr);
+        ASSERT_NE(pSaves->GetQ1Settings(), nullptr);
+        EXPECT_EQ(pBridge->GetScene(), &oScene);
+        const float afForces[] = {0.4f, 0.0f, 1.0f};
+        for (float fForce : afForces)
+        {
+            pSaves->GetQ1Settings()->m_fVibrationForce = fForce;
+            s_vMotorSpeeds.clear();
+            pBridge->StartVibration(0, 1.0f, 0.5f);
+            pBridge->UpdateVibrations();
+            ASSERT_FALSE(s_vMotorSpeeds.empty()) << fForce;
+            EXPECT_FLOAT_EQ(s_vMotorSpeeds.back(), fForce * 0.5f) << fForce;
+            pBridge->StopAllVibrations();
+        }
+        oScene.Detach();
+    }
+    // Without a scene there is no profile: the requests keep their strength.
+    s_vMotorSpeeds.clear();
+    pBridge->StartVibration(0, 1.0f, 0.5f);
+    pBridge->UpdateVibrations();
+    ASSERT_FALSE(s_vMotorSpeeds.empty());
+    EXPECT_FLOAT_EQ(s_vMotorSpeeds.back(), 0.5f);
+    pBridge->StopAllVibrations();
+    pBridge->SetQueries(oCQ1LegacyInputBridge::DefaultQueries());
+}
+
 TEST(oCQ1GameScene, TutorialPagesShowOnceOverThePlayState)
 {
     oCQ1Game oGame;
