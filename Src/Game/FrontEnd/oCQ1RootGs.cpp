@@ -148,6 +148,13 @@ void oCQ1RootGs::StartSavesLoad()
     oSubscribeCallback(pSaves->m_vRequestFinished, this,
                        &oSCallback::CallMethod<&oCQ1RootGs::OnSavesRequestFinished, oCQ1RootGs>);
     pSaves->LoadAll();
+    // The voices take the settings' language from the first load on.
+    if (!m_bVoiceLanguageApplied)
+    {
+        m_bVoiceLanguageApplied = true;
+        if (const oCQ1SettingsProfile* pSettings = pSaves->GetQ1Settings())
+            pSettings->ApplyVoiceLanguage();
+    }
 }
 
 void oCQ1RootGs::OnSavesRequestFinished(oSSaveRequest* a_pRequest)

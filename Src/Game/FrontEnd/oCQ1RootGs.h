@@ -14,7 +14,8 @@
 // life cycle. With "-Level=" the chosen level plays at once (a play state
 // is pushed); otherwise the engine's main menu is shown over the legacy
 // front end, the legacy game waits paused, and Return starts level 1. On
-// entry the saves load from the user folder (StartSavesLoad).
+// entry the saves load from the user folder (StartSavesLoad); the first load
+// also hands the settings' voice language to the audio module.
 // Leaving stops the legacy game and takes everything out again. The root
 // settings object of the root settings level registers itself here.
 class oCQ1RootGs : public oCConsolesRootGs, public oIQ1RootSettingsHolder
@@ -70,4 +71,5 @@ private:
     oCString m_sLegacyRoot;
     oCQ1RootSettingsGo* m_pRootSettings = nullptr;
     bool m_bInstalled = false;
+    bool m_bVoiceLanguageApplied = false;
 };

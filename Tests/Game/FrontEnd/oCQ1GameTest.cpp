@@ -18,6 +18,7 @@
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/World/GameObjects/Standard/oStaticMeshDefaults.h"
 #include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Audio/oCFModModule.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
@@ -873,7 +874,12 @@ TEST(oCQ1RootGs, AFirstRunWritesTheSettingsAndProfileAndASecondReadsThemBack)
         EXPECT_TRUE(a_rSaves.SaveSettings());
         EXPECT_TRUE(a_rSaves.SaveProfile());
     });
-    Run([](oCQ1SavesSceneContext& a_rSaves) {
+    // The voices follow the stored text language (their own is 29).
+    oCFModModule oAudio;
+    oAudio.AddLanguage(2);
+    Run([&oAudio](oCQ1SavesSceneContext& a_rSaves) {
+        EXPECT_EQ(a_rSaves.GetQ1Settings()->m_uVoiceLanguage, 29u);
+        EXPECT_EQ(oAudio.GetLanguage(), 2);
         EXPECT_EQ(a_rSaves.GetQ1Settings()->m_uLanguage, 2u);
         EXPECT_TRUE(a_rSaves.GetQ1Settings()->m_bSpeedRunTimer);
         EXPECT_EQ(a_rSaves.GetQ1Profile()->m_uLastSlot, 5u);
