@@ -565,6 +565,10 @@ oSLoadedLevel* FlowTestCreateSectorLevel(const oCResourceRef& a_rLevel)
 // for the sector's.
 TEST(oCQ1RootGs, TheLevelFlowFollowsTheLegacyLevelAndSectorIntoTheirEngineLevels)
 {
+    // The saves the root state writes when it enters go to a user folder of
+    // the test's own.
+    oCGameTestFolder oUser;
+    oSSaveSystem::Get().SetSaveFolder(oCString((s_oGameTestUserFolder.string() + "/").c_str()));
     std::filesystem::path oRoot =
         std::filesystem::temp_directory_path() / ("korvel-q1flow-" + std::to_string(::getpid()));
     oWriteQ1SampleGame(oRoot);
