@@ -354,6 +354,9 @@ void oCQ1SettingsProfile::ApplyGraphics() const
     const oCQ1Game* pGame = pEngine ? dynamic_cast<const oCQ1Game*>(pEngine->GetGame()) : nullptr;
     if (oCQ1RenderPipeline* pPipeline = pGame ? dynamic_cast<oCQ1RenderPipeline*>(pGame->GetMainPipeline()) : nullptr)
     {
+        // The final compositing's gamma, flagged for upload; nothing while
+        // the pipeline has not made its parameters.
+        pPipeline->GetRemasterBloc().m_oGammaFactor.SetValue(s_fQ1Gamma);
         pPipeline->SetBloomEnabled(m_bBloom);
         pPipeline->SetSsaoEnabled(m_bAmbientOcclusion);
     }

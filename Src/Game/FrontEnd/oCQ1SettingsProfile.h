@@ -68,8 +68,9 @@ public:
     // The display mode handed to the engine (ChooseDisplay on the platform's
     // screens and work area).
     void ApplyDisplay() const;
-    // Gamma (1.5 minus the brightness), vertical sync, bloom and ambient
-    // occlusion of the game's pipeline.
+    // Gamma (1.5 minus the brightness: kept process-wide and written into
+    // the game pipeline's final compositing), vertical sync, bloom and
+    // ambient occlusion of the game's pipeline.
     void ApplyGraphics() const;
     // The three VCA volumes, the remastered music and sound parameters and
     // the look-switch sound option.

@@ -18,6 +18,7 @@
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/World/GameObjects/Standard/oStaticMeshDefaults.h"
 #include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Application/oIEngine.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/oCGameMainMenuGs.h"
@@ -782,6 +783,69 @@ TEST(oCQ1Game, EachGameViewDrawsThroughTheGamesPipelineWithTheGamesCamerasAndLoo
     rLook = oKept;
     oView.SetPipeline(nullptr);
     oSecond.SetPipeline(nullptr);
+    oCMaterial::GetLibrary().ReleaseAll();
+    oCShader::GetLibrary().ReleaseAll();
+}
+
+TEST(oCQ1SettingsProfile, TheGraphicsGoToTheEngineAndTheGamesPipeline)
+{
+    oSResourceManager::Get().Start();
+    oIEngine oEngine;
+    oCQ1Game oGame;
+    oEngine.SetGame(&oGame);
+    oCGfxView oView;
+    oView.SetSize(320, 180);
+    oGame.CreateSceneLayer(&oView, 0);
+    auto* pPipeline = dynamic_cast<oCQ1RenderPipeline*>(oView.GetPipeline());
+    ASSERT_NE(pPipeline, nullptr);
+    ASSERT_TRUE(pPipeline->BuildRenderOrder());
+    oCQ1RemasterRenderBlock& rRemaster = pPipeline->GetRemasterBloc();
+    oSetMainRenderView(&oView);
+    const oSQ1LookTransition oKept = oGetQ1LookTransition();
+
+    // Before the pipeline has made its parameters only the process-wide
+    // gamma and the switches change.
+    oGame.PostUpdate(oSTime{});
+    ASSERT_EQ(oGame.GetMainPipeline(), pPipeline);
+    oCQ1SettingsProfile oProfile;
+    oProfile.m_fGamma = 0.25f;
+    oProfile.ApplyGraphics();
+    EXPECT_FLOAT_EQ(oGetQ1SettingsGamma(), 1.25f);
+    EXPECT_EQ(rRemaster.m_oGammaFactor.m_pParam, nullptr);
+
+    pPipeline->Init();
+    oCFloatShaderParam* pGamma = rRemaster.m_oGammaFactor.m_pParam;
+    ASSERT_NE(pGamma, nullptr);
+    struct SCase
+    {
+        float m_fBrightness;
+        bool m_bVSync, m_bBloom, m_bOcclusion;
+        float m_fGamma;
+    };
+    for (const SCase& rCase : {SCase{0.25f, false, false, true, 1.25f}, SCase{1.0f, true, true, false, 0.5f},
+                               SCase{0.0f, false, true, true, 1.5f}})
+    {
+        pGamma->m_bValueSet = false;
+        oProfile.m_fGamma = rCase.m_fBrightness;
+        oProfile.m_bVSync = rCase.m_bVSync;
+        oProfile.m_bBloom = rCase.m_bBloom;
+        oProfile.m_bAmbientOcclusion = rCase.m_bOcclusion;
+        oProfile.ApplyGraphics();
+        EXPECT_FLOAT_EQ(oGetQ1SettingsGamma(), rCase.m_fGamma);
+        EXPECT_FLOAT_EQ(pGamma->GetValue(), rCase.m_fGamma) << "the final compositing's gamma";
+        EXPECT_TRUE(pGamma->m_bValueSet) << "flagged for upload";
+        EXPECT_EQ(oEngine.GetVSync(), rCase.m_bVSync);
+        EXPECT_EQ(rRemaster.m_oBloomBloc.IsEnabled(), rCase.m_bBloom);
+        EXPECT_EQ(rRemaster.m_oSsaoBloc.IsEnabled(), rCase.m_bOcclusion);
+    }
+
+    oCQ1SettingsProfile().ApplyGraphics();
+    EXPECT_FLOAT_EQ(oGetQ1SettingsGamma(), 1.0f);
+    pPipeline->Release();
+    oEngine.SetGame(nullptr);
+    oSetMainRenderView(nullptr);
+    oGetQ1LookTransition() = oKept;
+    oView.SetPipeline(nullptr);
     oCMaterial::GetLibrary().ReleaseAll();
     oCShader::GetLibrary().ReleaseAll();
 }

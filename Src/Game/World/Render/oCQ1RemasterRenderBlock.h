@@ -86,6 +86,7 @@ public:
     oCQ1RemasterSkyShaderParamHolder m_oSky;
     oCBloomRenderBloc m_oBloomBloc;
     oCDof2RenderBloc m_oDofBloc;
+    // Written by the settings profile when it applies its graphics.
     oCFloatShaderParamHolder m_oGammaFactor;
     oCFloatShaderParamHolder m_oGlowMix;
     oCTextureShaderParamHolder m_oColorGrading;
