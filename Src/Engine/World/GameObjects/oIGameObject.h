@@ -19,6 +19,8 @@ struct oSGoDrawOptions
     // Either set: DrawBounds draws the bounds in m_cColor.
     std::uint8_t m_u8DrawBounds = 0;
     std::uint8_t m_u8Selected = 0;
+    // Set for the object being edited.
+    std::uint8_t m_u8Edited = 0;
     oCColor m_cColor;
 };
 

@@ -1,5 +1,6 @@
 #include "Engine/Render/Resources/Meshes/oCDecalGo.h"
 
+#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCOBox3.h"
@@ -389,8 +390,57 @@ void oCDecalGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOp
 {
     oCGameObject::DebugDraw(a_rDrawer, a_rOptions);
     const oCVec3 v3Z = m_m4Decal.GetRow(2);
-    a_rDrawer.DrawHeadedArrow(m_v3Position, m_v3Position + v3Z * m_fDepth, 0.1f, a_rOptions.m_cColor, 1.0f);
-    a_rDrawer.DrawHeadedArrow(m_v3Position, m_v3Position + v3Z * (0.3f * m_fDepth), 0.1f, a_rOptions.m_cColor, 1.0f);
+    auto DrawArrows = [&](const oCColor& a_cColor) {
+        a_rDrawer.DrawHeadedArrow(m_v3Position, m_v3Position + v3Z * m_fDepth, 0.1f, a_cColor, 1.0f);
+        a_rDrawer.DrawHeadedArrow(m_v3Position, m_v3Position + v3Z * (0.3f * m_fDepth), 0.1f, a_cColor, 1.0f);
+    };
+    DrawArrows(a_rOptions.m_cColor);
+
+    const float fW = m_fSize * m_v2UvSize.m_fX;
+    const float fH = m_fSize * m_fAspect * m_v2UvSize.m_fY;
+    const oCVec3 av3Rect[4] = {m_m4Decal.TransformPoint(oCVec3(-fW, -fH, 0.0f)),
+                               m_m4Decal.TransformPoint(oCVec3(fW, -fH, 0.0f)),
+                               m_m4Decal.TransformPoint(oCVec3(fW, fH, 0.0f)),
+                               m_m4Decal.TransformPoint(oCVec3(-fW, fH, 0.0f))};
+    if (a_rOptions.m_u8Edited != 0)
+    {
+        // The two edges from the first corner: width and height.
+        a_rDrawer.DrawLine(av3Rect[0], av3Rect[1], a_rOptions.m_cColor, 1.0f);
+        a_rDrawer.DrawLine(av3Rect[0], av3Rect[3], a_rOptions.m_cColor, 1.0f);
+        return;
+    }
+    if ((a_rOptions.m_u8DrawBounds == 0 && a_rOptions.m_u8Selected == 0) ||
+        !oCDebugDrawFlagsMgr::IsFlagEnabled(WireframeDebugFlagId))
+        return;
+
+    const oCColor& c = a_rOptions.m_cColor;
+    const oCColor cAltered(1.0f - c.m_fR, 1.0f - c.m_fG, 1.0f - c.m_fB, c.m_fA);
+    DrawArrows(cAltered);
+    a_rDrawer.DrawConvexPolygon(av3Rect, 4, c, 1.0f, false);
+    a_rDrawer.DrawPlacedBox(oCVec3(-fW, -fH, 0.0f), oCVec3(fW, fH, m_fDepth), m_m4Decal, c);
+
+    const oSTriangleMesh* pMesh = GetShownMesh();
+    const std::uint32_t uTriangles = pMesh ? pMesh->GetNbTriangles() : 0;
+    const oCString sLabel = oCString::Format("%u tris", static_cast<unsigned>(uTriangles));
+    a_rDrawer.DrawLabel(sLabel.GetText(), m_v3Position - v3Z * 0.25f, 1.0f, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    if (uTriangles == 0)
+        return;
+    const std::uint32_t uVertices = pMesh->GetNbVertices();
+    std::vector<oSVertex> vWire;
+    vWire.reserve(std::size_t(uTriangles) * 3);
+    for (const oSTriangle& rTriangle : pMesh->m_vTriangles)
+    {
+        if (rTriangle.m_au32[0] >= uVertices || rTriangle.m_au32[1] >= uVertices || rTriangle.m_au32[2] >= uVertices)
+            continue;
+        for (std::uint32_t uIndex : rTriangle.m_au32)
+        {
+            oSVertex oVertex = pMesh->m_vVertices[uIndex];
+            oVertex.m_cColor = c;
+            vWire.push_back(oVertex);
+        }
+    }
+    if (!vWire.empty())
+        a_rDrawer.DrawTriangleList(vWire.data(), static_cast<std::uint32_t>(vWire.size()), false, 1.0f);
 }
 
 void oCDecalGo::GetBounds(oCBox3& a_rOut) const

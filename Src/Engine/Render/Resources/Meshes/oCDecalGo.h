@@ -44,6 +44,8 @@ class oCDecalGo : public oCGameObject
 public:
     static constexpr std::uint32_t ClassId = 8369232;
     static constexpr std::uint16_t VersionMinor = 13;
+    // The debug-draw flag "Mesh Wireframe".
+    static constexpr std::uint32_t WireframeDebugFlagId = 264442688;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
@@ -68,6 +70,10 @@ public:
     // At level 0, "Texture {0} not found" for a texture that cannot be had.
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport) override;
     void SetVisible(bool a_bVisible) override;
+    // Its two arrows along Z (the depth and 0.3 of it); being edited, two
+    // edges of its rectangle; selected or hovered with "Mesh Wireframe" on,
+    // the arrows again in the inverted colour, the rectangle, the projection
+    // box, a "{n} tris" label and the shown mesh as wire.
     void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
     // (-0.15, -0.15, 0) to (0.15, 0.15, 0.3) under the decal matrix.
     void GetBounds(oCBox3& a_rOut) const override;

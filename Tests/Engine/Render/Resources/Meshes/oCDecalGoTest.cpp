@@ -3,6 +3,8 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oRenderLayerLookup.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -571,4 +574,123 @@ TEST_F(oCDecalGoTest, CookedFilesCarryTheWeldedMesh)
     oBad.OnPostGameRegister();
     EXPECT_EQ(2u, oBad.GetShownMesh()->GetNbTriangles());
     oBad.GameUnregister();
+}
+
+namespace
+{
+// Records the drawer's calls by kind, with what tells them apart.
+class oCDecalDrawRecorder : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor&, float) override
+    {
+        m_vsCalls.push_back("line " + Length(a_v3From, a_v3To));
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t a_uCount, const oCColor&, float) override
+    {
+        m_vsCalls.push_back("strip " + std::to_string(a_uCount));
+    }
+    void DrawSphere(const oCVec3&, float, const oCColor&) override { m_vsCalls.push_back("sphere"); }
+    void DrawHeadedArrow(const oCVec3& a_v3From, const oCVec3& a_v3To, float, const oCColor& a_cColor,
+                         float) override
+    {
+        m_vsCalls.push_back("arrow " + Length(a_v3From, a_v3To) + (a_cColor.m_fR == 1.0f ? " drawing" : " altered"));
+    }
+    void DrawPlacedBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const oCMatrix4&, const oCColor&) override
+    {
+        m_vsCalls.push_back("box " + Length(a_v3Min, a_v3Max));
+    }
+    void DrawConvexPolygon(const oCVec3*, uint32_t a_uCount, const oCColor&, float, bool a_bFilled) override
+    {
+        m_vsCalls.push_back("polygon " + std::to_string(a_uCount) + (a_bFilled ? " filled" : " outline"));
+    }
+    void DrawLabel(const char* a_szText, const oCVec3& a_v3Position, float a_fSize, const oCColor& a_cColor) override
+    {
+        const bool bWhite = a_cColor.m_fR == 1.0f && a_cColor.m_fG == 1.0f && a_cColor.m_fB == 1.0f;
+        m_vsCalls.push_back(std::string("label ") + a_szText + " at y " + Fixed(a_v3Position.m_fY) + " size " +
+                            Fixed(a_fSize) + (bWhite ? " white" : " coloured"));
+    }
+    void DrawTriangleList(const oSVertex* a_pVertices, uint32_t a_uCount, bool, float) override
+    {
+        m_vsCalls.push_back("triangles " + std::to_string(a_uCount) + " at y " +
+                            Fixed(a_uCount ? a_pVertices[0].m_v3Position.m_fY : 0.0f));
+    }
+
+    std::vector<std::string> m_vsCalls;
+
+private:
+    static std::string Fixed(float a_fValue)
+    {
+        char acText[32];
+        std::snprintf(acText, sizeof acText, "%.2f", a_fValue);
+        return acText;
+    }
+    static std::string Length(const oCVec3& a_v3A, const oCVec3& a_v3B)
+    {
+        const oCVec3 v3D = a_v3B - a_v3A;
+        return Fixed(std::sqrt(v3D.m_fX * v3D.m_fX + v3D.m_fY * v3D.m_fY + v3D.m_fZ * v3D.m_fZ));
+    }
+};
+} // namespace
+
+// The editor drawing by the draw request's flags and "Mesh Wireframe": a
+// registered decal of size 1 (a 2 x 2 rectangle) and depth 2 over a floor.
+TEST_F(oCDecalGoTest, EditorDrawingByFlags)
+{
+    AddFloor(0.0f, 4);
+    oCDebugDrawFlagsMgr oFlags;
+    oFlags.RegisterFlag(oCDecalGo::WireframeDebugFlagId, "Mesh Wireframe", "Editor", false);
+    oCDecalGo oDecal;
+    PlaceAbove(oDecal);
+    oDecal.SetScene(&m_oScene);
+    oDecal.GameRegister();
+    oDecal.OnPostGameRegister();
+    ASSERT_NE(nullptr, oDecal.GetShownMesh());
+    ASSERT_EQ(2u, oDecal.GetShownMesh()->GetNbTriangles());
+
+    const std::vector<std::string> vsArrows = {"arrow 2.00 drawing", "arrow 0.60 drawing"};
+    const std::vector<std::string> vsFull = {
+        "arrow 2.00 drawing", "arrow 0.60 drawing", "arrow 2.00 altered", "arrow 0.60 altered",
+        "polygon 4 outline",  "box 3.46",
+        // A quarter against the decal's Z (it looks down): 1.25 high.
+        "label 2 tris at y 1.25 size 1.00 white", "triangles 6 at y 0.05"};
+    struct oSCase
+    {
+        const char* m_szName;
+        std::uint8_t m_u8DrawBounds, m_u8Selected, m_u8Edited;
+        bool m_bWireframe;
+        std::vector<std::string> m_vsCalls;
+    };
+    const oSCase aCases[] = {
+        {"no flags", 0, 0, 0, true, vsArrows},
+        {"being edited", 0, 0, 1, true, {"arrow 2.00 drawing", "arrow 0.60 drawing", "line 2.00", "line 2.00"}},
+        {"being edited wins over selected", 0, 1, 1, true,
+         {"arrow 2.00 drawing", "arrow 0.60 drawing", "line 2.00", "line 2.00"}},
+        {"first flag, wireframe off", 1, 0, 0, false, vsArrows},
+        {"first flag, wireframe on", 1, 0, 0, true, vsFull},
+        {"second flag, wireframe on", 0, 1, 0, true, vsFull},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        ASSERT_TRUE(oFlags.SetFlagEnabled(oCDecalGo::WireframeDebugFlagId, rCase.m_bWireframe));
+        oSGoDrawOptions oOptions;
+        oOptions.m_u8DrawBounds = rCase.m_u8DrawBounds;
+        oOptions.m_u8Selected = rCase.m_u8Selected;
+        oOptions.m_u8Edited = rCase.m_u8Edited;
+        oOptions.m_cColor = oCColor(1.0f, 0.0f, 0.0f, 1.0f);
+        oCDecalDrawRecorder oRecorder;
+        oDecal.DebugDraw(oRecorder, oOptions);
+        EXPECT_EQ(rCase.m_vsCalls, oRecorder.m_vsCalls);
+    }
+    oDecal.GameUnregister();
+
+    // Not registered: no mesh, "0 tris" and no wire.
+    oSGoDrawOptions oOptions;
+    oOptions.m_u8Selected = 1;
+    oOptions.m_cColor = oCColor(1.0f, 0.0f, 0.0f, 1.0f);
+    oCDecalDrawRecorder oRecorder;
+    oDecal.DebugDraw(oRecorder, oOptions);
+    ASSERT_EQ(7u, oRecorder.m_vsCalls.size());
+    EXPECT_EQ("label 0 tris at y 1.25 size 1.00 white", oRecorder.m_vsCalls.back());
 }
