@@ -9,6 +9,7 @@
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
 #include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
 #include "Game/FrontEnd/oLegacySoundVoices.h"
+#include "Game/FrontEnd/oQ1RunServiceCalls.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
@@ -100,6 +101,7 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
         if (pValue)
             pValue->Complete();
     };
+    oFillQ1RunServiceCalls(rCalls);
     // The legacy game's controls are the engine's input actions from here.
     if (oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get())
     {

@@ -437,7 +437,15 @@ void oCQ1GameScene::SaveToCurrentSlot()
     const std::int32_t iSlot = m_pSavesContext->GetCurrentSlot();
     m_pSavesContext->SynchroniseSlot(iSlot);
     m_pSavesContext->SaveSlot(iSlot);
+    if (oGetQ1FrontEndCalls().m_pfnSetLastSlot)
+        oGetQ1FrontEndCalls().m_pfnSetLastSlot(iSlot);
     m_pSavesContext->SaveProfile();
+}
+
+void oCQ1GameScene::ResetSlot0()
+{
+    if (oGetQ1FrontEndCalls().m_pfnResetSlot0)
+        oGetQ1FrontEndCalls().m_pfnResetSlot0(m_iDifficulty);
 }
 
 void oCQ1GameScene::LoadSlot(std::int32_t a_iSlot)

@@ -145,8 +145,12 @@ public:
     // automatic-save option is on, the profile is saved too.
     void SaveSlot0(bool a_bSkipFollowUps);
     // The saves context's current slot takes the run and is written, then
-    // the profile; no tutorial page, whatever the automatic-save option.
+    // the profile, which keeps that slot as the one last saved to; no
+    // tutorial page, whatever the automatic-save option.
     void SaveToCurrentSlot();
+    // Slot 0 is cleared and takes the current difficulty as its difficulty
+    // and its lowest difficulty (nothing is written).
+    void ResetSlot0();
     // The run is taken back from slot 0, or from the current slot, as the
     // saves context last read it.
     void LoadSlot0();

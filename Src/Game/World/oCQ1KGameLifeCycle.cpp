@@ -11,6 +11,7 @@
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
 #include "Game/World/oQ1FrontEndLinks.h"
+#include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
@@ -91,10 +92,14 @@ void LifeChapterAchieved(int a_iChapter)
 {
     if (KIsCallRecording())
         KRecordCall("Layer.ChapterAchieved(" + std::to_string(a_iChapter) + ")");
+    if (oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent())
+        pScene->MarkChapter(a_iChapter);
 }
+// The legacy game finished its last level: the run ends.
 void LifeGameCompleted()
 {
     KRecordCall("Layer.GameCompleted");
+    oCQ1LevelFlow::Get().EndRun();
 }
 // The legacy look flag: true while the original look is shown.
 bool LifeLookSwitch()
@@ -302,6 +307,15 @@ bool oCQ1KGameLifeCycle::Start(oCQ1GameScene* a_pScene, const char* a_pResourceR
         s_fLifeBonusDistance = fDistance;
     m_bRunning = true;
     return m_bStarted;
+}
+
+bool oCQ1KGameLifeCycle::ResetLegacyGame()
+{
+    IKGameManager* pManager = m_bStarted ? LifeGameManager() : nullptr;
+    if (!pManager)
+        return false;
+    pManager->NewGame();
+    return true;
 }
 
 bool oCQ1KGameLifeCycle::NewRun(int a_iLevel, int a_iSector)

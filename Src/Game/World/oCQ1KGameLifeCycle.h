@@ -138,6 +138,9 @@ public:
     // the game file's level for NoLevel. False while no legacy game runs or
     // when the game file cannot be read.
     bool NewRun(int a_iLevel, int a_iSector = oSQ1LegacyStartChoice::NoSector);
+    // The legacy game manager's new-game reset (its players restart, its
+    // save memory clears); false while no legacy game runs.
+    bool ResetLegacyGame();
     // Stops the legacy game: its loop and its core objects.
     void Stop();
 

@@ -88,5 +88,17 @@ struct oSQ1FrontEndCalls
     void (*m_pfnAchieve)(std::int32_t a_iEntry) = nullptr;
     // Pauses (true) or resumes the game's audio events.
     void (*m_pfnPauseAudioEvents)(bool a_bPause) = nullptr;
+    // The player profile: a run was finished above the easiest difficulty;
+    // the slot last saved to.
+    void (*m_pfnSetFinishedAboveEasy)() = nullptr;
+    void (*m_pfnSetLastSlot)(std::int32_t a_iSlot) = nullptr;
+    // Every save slot's record is reset, and the player profile: its flag
+    // cleared, its last slot 1, every achievement reset.
+    void (*m_pfnResetAllSlots)() = nullptr;
+    // Save slot 0's record is cleared and takes the difficulty as its
+    // difficulty and its lowest difficulty.
+    void (*m_pfnResetSlot0)(std::int32_t a_iDifficulty) = nullptr;
+    // The end credits start over the play state.
+    void (*m_pfnStartEndCredits)() = nullptr;
 };
 oSQ1FrontEndCalls& oGetQ1FrontEndCalls();

@@ -1,11 +1,17 @@
 #include "Game/World/oQ1LevelFlow.h"
 
+#include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/Game/oIGameState.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 #include "Game/World/oCQ1StelesProgression.h"
+#include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oQ1LevelPaths.h"
 
 #include <climits>
@@ -355,4 +361,93 @@ void oCQ1LevelFlow::SaveRun()
 {
     if (m_oHooks.m_pfnSaveSlot0)
         m_oHooks.m_pfnSaveSlot0(true);
+}
+
+bool oCQ1LevelFlow::AutoSaveAndNotify()
+{
+    const bool bSaved = AutoSave();
+    std::int32_t iSlot = 0;
+    if (m_pScene && m_pScene->GetSavesContext())
+        iSlot = m_pScene->GetSavesContext()->GetCurrentSlot();
+    Notify(Saved, iSlot);
+    return bSaved;
+}
+
+void oCQ1LevelFlow::EndRun()
+{
+    if (!m_pScene)
+        return;
+    std::int32_t iLowest = m_pScene->GetLowestDifficulty();
+    if (iLowest < 0)
+        iLowest = 0;
+    else if (iLowest > 3)
+        iLowest = 3;
+    // Each difficulty reaches its own entry and those of the ones below.
+    const oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls();
+    if (rCalls.m_pfnAchieve)
+        for (std::int32_t iEntry = FinishedRunEntry + iLowest; iEntry >= FinishedRunEntry; --iEntry)
+            rCalls.m_pfnAchieve(iEntry);
+    if (iLowest >= 1)
+        SetFinishedAboveEasy();
+    const oIGame* pGame = dynamic_cast<const oCQ1Game*>(m_pScene->GetGame());
+    const oIGameState* pTop = pGame ? pGame->GetTopState() : nullptr;
+    const oIMetaClass* pPlayClass = oFindMetaClassById(oQ1FrontEndClassId::PlayGs);
+    if (pTop && pPlayClass && pTop->GetMetaClass() == pPlayClass && rCalls.m_pfnStartEndCredits)
+        rCalls.m_pfnStartEndCredits();
+}
+
+void oCQ1LevelFlow::SetFinishedAboveEasy()
+{
+    if (oGetQ1FrontEndCalls().m_pfnSetFinishedAboveEasy)
+        oGetQ1FrontEndCalls().m_pfnSetFinishedAboveEasy();
+}
+
+void oCQ1LevelFlow::ResetAllSlots()
+{
+    if (oGetQ1FrontEndCalls().m_pfnResetAllSlots)
+        oGetQ1FrontEndCalls().m_pfnResetAllSlots();
+}
+
+bool oCQ1LevelFlow::GetLegacyLevelName(std::uint32_t a_uLevel, oSQ1LegacyLevelName& a_rName) const
+{
+    if (a_uLevel >= Q1LevelSlotCount || !m_oHooks.m_pfnLegacyLevelName)
+        return false;
+    const std::int32_t iRecord = m_aiSlots[a_uLevel];
+    if (iRecord < 0 || iRecord >= std::int32_t(Q1LevelSlotCount))
+        return false;
+    return m_oHooks.m_pfnLegacyLevelName(std::uint32_t(iRecord), a_rName);
+}
+
+void oQ1LoadSlot0()
+{
+    if (oCQ1GameScene* pScene = oCQ1LevelFlow::Get().GetCurrentScene())
+        pScene->LoadSlot0();
+}
+
+void oQ1LoadCurrentSlot()
+{
+    if (oCQ1GameScene* pScene = oCQ1LevelFlow::Get().GetCurrentScene())
+        pScene->LoadCurrentSlot();
+}
+
+void oQ1SaveToCurrentSlot()
+{
+    if (oCQ1GameScene* pScene = oCQ1LevelFlow::Get().GetCurrentScene())
+        pScene->SaveToCurrentSlot();
+}
+
+void oQ1ResetSlot0()
+{
+    if (oCQ1GameScene* pScene = oCQ1LevelFlow::Get().GetCurrentScene())
+        pScene->ResetSlot0();
+}
+
+void oQ1StartNewRun()
+{
+    oCQ1GameScene* pScene = oCQ1LevelFlow::Get().GetCurrentScene();
+    if (!pScene)
+        return;
+    if (auto* pGame = dynamic_cast<oCQ1Game*>(pScene->GetGame()))
+        pGame->GetLifeCycle().ResetLegacyGame();
+    pScene->ResetRun();
 }

@@ -71,6 +71,8 @@ public:
         SectorChanged,
         SectorEntered,
         LevelStarted,
+        // After AutoSaveAndNotify: the saves context's current slot.
+        Saved,
         ListenerKinds
     };
     using oFnListener = void (*)(void* a_pUser, std::int32_t a_iValue);
@@ -157,8 +159,29 @@ public:
     bool AutoSave();
     // Slot 0 at once, without follow-ups, whatever the timer.
     void SaveRun();
+    // AutoSave, then the saved listeners hear the current scene's current
+    // slot (0 without a scene or saves); they hear it even while the timer
+    // runs. What AutoSave answers.
+    bool AutoSaveAndNotify();
+
+    // The legacy game finished its last level: by the current scene's
+    // lowest difficulty the run's achievement entries are reached (3: 9, 8,
+    // 7 and 6; 2: 8, 7 and 6; 1: 7 and 6; 0: 6); from 1 on the profile's
+    // finished-above-easiest flag is set. Then the end credits start when
+    // the play state is the game's top state. Nothing without a scene.
+    void EndRun();
+    void SetFinishedAboveEasy();
+    // Every save slot and the player profile start again.
+    void ResetAllSlots();
+    // The name of the legacy level record the level number is mapped to;
+    // false for a number outside 0 to 19 or a record without a name.
+    bool GetLegacyLevelName(std::uint32_t a_uLevel, oSQ1LegacyLevelName& a_rName) const;
 
     std::int32_t m_iRequestMode = 0;
+
+    // The first achievement entry a finished run reaches at each lowest
+    // difficulty (0 to 3); every entry from it to FinishedRunEntry is reached.
+    static constexpr std::int32_t FinishedRunEntry = 6;
 
 private:
     struct oSListener
@@ -181,3 +204,12 @@ private:
     std::mutex m_oLock;
     std::vector<oSListener> m_avListeners[ListenerKinds];
 };
+
+// The scene operations on the current scene (nothing without one).
+void oQ1LoadSlot0();
+void oQ1LoadCurrentSlot();
+void oQ1SaveToCurrentSlot();
+void oQ1ResetSlot0();
+// A new run: the legacy game manager's new-game reset (when the scene's
+// legacy game runs), then the scene's ResetRun.
+void oQ1StartNewRun();

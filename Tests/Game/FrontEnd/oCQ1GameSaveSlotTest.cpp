@@ -1,9 +1,13 @@
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 
+#include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
+#include "Game/FrontEnd/oQ1RunServiceCalls.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oQ1FrontEndLinks.h"
+#include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "oQ1ProfileFixtures.h"
@@ -310,5 +314,50 @@ TEST(oCQ1SavesSceneContext, TheAlternativeAnimationsFollowTheOptionInTheRemaster
     oCQ1GameScene::SetCurrent(nullptr);
     EXPECT_FALSE(KPlayAlternativeAnimations());
     rLook = oBefore;
+    oScene.Detach();
+}
+
+TEST(oCQ1SavesSceneContext, TheRunServicesResetTheSlotsAndKeepTheProfilesFlagAndLastSlot)
+{
+    oCQ1Game oGame;
+    oCQ1GameScene oScene;
+    oScene.Attach(&oGame);
+    oCQ1GameScene* pPrevious = oCQ1GameScene::GetCurrent();
+    oCQ1GameScene::SetCurrent(&oScene);
+    const oSQ1FrontEndCalls oSaved = oGetQ1FrontEndCalls();
+    oFillQ1RunServiceCalls(oGetQ1FrontEndCalls());
+    oCQ1LevelFlow& rFlow = oCQ1LevelFlow::Get();
+    rFlow.InstallScene(&oScene);
+    oCQ1SavesSceneContext* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(oScene.GetSavesContext());
+    ASSERT_NE(pSaves, nullptr);
+    oCQ1PlayerProfile* pProfile = pSaves->GetQ1Profile();
+    ASSERT_NE(pProfile, nullptr);
+
+    // The slot saved to is the profile's last slot.
+    pSaves->SetCurrentSlot(7);
+    oQ1SaveToCurrentSlot();
+    EXPECT_EQ(pProfile->m_uLastSlot, 7u);
+    rFlow.SetFinishedAboveEasy();
+    EXPECT_TRUE(pProfile->m_bExtremeUnlocked);
+
+    // Slot 0 takes the current difficulty as both of its difficulties.
+    pSaves->GetQ1Slot(0)->m_uChapter = 4;
+    oScene.SetDifficulty(0);
+    oQ1ResetSlot0();
+    EXPECT_EQ(pSaves->GetQ1Slot(0)->m_uChapter, 1u);
+    EXPECT_EQ(pSaves->GetQ1Slot(0)->m_uDifficulty, 0u);
+    EXPECT_EQ(pSaves->GetQ1Slot(0)->m_uLowestDifficulty, 0u);
+
+    // Every slot and the profile start again.
+    pSaves->GetQ1Slot(19)->m_uChapter = 5;
+    rFlow.ResetAllSlots();
+    EXPECT_EQ(pProfile->m_uLastSlot, 1u);
+    EXPECT_FALSE(pProfile->m_bExtremeUnlocked);
+    EXPECT_EQ(pSaves->GetQ1Slot(19)->m_uChapter, 1u);
+    EXPECT_EQ(pSaves->GetQ1Slot(0)->m_uDifficulty, 3u);
+
+    rFlow.InstallScene(nullptr);
+    oGetQ1FrontEndCalls() = oSaved;
+    oCQ1GameScene::SetCurrent(pPrevious);
     oScene.Detach();
 }

@@ -4,6 +4,8 @@
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Application/oRunStatus.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oQ1FrontEndLinks.h"
+#include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
@@ -236,6 +238,32 @@ TEST(oCQ1KGameLifeCycle, HearsTheGameFlowsNoticesWhileItLives)
             vLayer.push_back(r);
     EXPECT_EQ((std::vector<std::string>{"Layer.LevelFinished(3)", "Layer.ChapterAchieved(3)", "Layer.GameCompleted"}),
               vLayer);
+    oRestoreLegacyCore();
+}
+
+TEST(oCQ1KGameLifeCycle, AnAchievedChapterIsMarkedAndACompletedGameEndsTheRun)
+{
+    static std::vector<std::int32_t> s_viReached;
+    s_viReached.clear();
+    const oSQ1FrontEndCalls oSaved = oGetQ1FrontEndCalls();
+    oGetQ1FrontEndCalls().m_pfnAchieve = [](std::int32_t a_iEntry) { s_viReached.push_back(a_iEntry); };
+    oCQ1GameScene oScene;
+    oCQ1GameScene* pPrevious = oCQ1GameScene::GetCurrent();
+    oCQ1GameScene::SetCurrent(&oScene);
+    oCQ1LevelFlow::Get().InstallScene(&oScene);
+    oScene.SetDifficulty(2);
+    oScene.ResetRun();
+    {
+        oCQ1KGameLifeCycle oLife;
+        KChapterAchieved(3);
+        KChapterAchieved(9); // no such chapter
+        KGameCompleted();
+    }
+    EXPECT_TRUE(oScene.IsChapterMarked(2));
+    EXPECT_EQ(s_viReached, (std::vector<std::int32_t>{8, 7, 6}));
+    oCQ1LevelFlow::Get().InstallScene(nullptr);
+    oCQ1GameScene::SetCurrent(pPrevious);
+    oGetQ1FrontEndCalls() = oSaved;
     oRestoreLegacyCore();
 }
 

@@ -1,6 +1,8 @@
 #include "Game/World/oQ1LevelFlow.h"
 
 #include "Engine/Resources/oCResourceRef.h"
+#include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oCQ1StelesProgression.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +259,66 @@ TEST_F(oQ1LevelFlowTest, AnAutomaticSaveWaitsForItsTimer)
     }
     m_rFlow.SaveRun();
     EXPECT_EQ(TakeCalls(), (oTCalls{"SaveRun"})) << "a run is saved whatever the timer";
+}
+
+TEST_F(oQ1LevelFlowTest, ANotifiedAutomaticSaveIsHeardEvenWhileTheTimerRuns)
+{
+    m_rFlow.AddListener(oCQ1LevelFlow::Saved, &Hear, const_cast<char*>("Saved"));
+    m_rFlow.Update(oCQ1LevelFlow::AutoSaveInterval);
+    EXPECT_TRUE(m_rFlow.AutoSaveAndNotify());
+    EXPECT_EQ(TakeCalls(), (oTCalls{"AutoSave", "Saved 0"}));
+    EXPECT_FALSE(m_rFlow.AutoSaveAndNotify());
+    EXPECT_EQ(TakeCalls(), (oTCalls{"Saved 0"}));
+    m_rFlow.RemoveListener(oCQ1LevelFlow::Saved, &Hear, const_cast<char*>("Saved"));
+}
+
+TEST_F(oQ1LevelFlowTest, AFinishedRunReachesTheEntriesOfItsLowestDifficultyAndThoseBelow)
+{
+    static std::vector<std::int32_t> s_viReached;
+    static std::uint32_t s_uFlagged = 0;
+    const oSQ1FrontEndCalls oSaved = oGetQ1FrontEndCalls();
+    oGetQ1FrontEndCalls().m_pfnAchieve = [](std::int32_t a_iEntry) { s_viReached.push_back(a_iEntry); };
+    oGetQ1FrontEndCalls().m_pfnSetFinishedAboveEasy = []() { ++s_uFlagged; };
+    oGetQ1FrontEndCalls().m_pfnStartEndCredits = []() { ADD_FAILURE() << "no play state is on top"; };
+    struct oSCase
+    {
+        std::int32_t m_iLowest;
+        std::vector<std::int32_t> m_viReached;
+        std::uint32_t m_uFlagged;
+    };
+    const oSCase aCases[] = {{0, {6}, 0}, {1, {7, 6}, 1}, {2, {8, 7, 6}, 1}, {3, {9, 8, 7, 6}, 1}};
+    for (const oSCase& rCase : aCases)
+    {
+        oCQ1GameScene oScene;
+        oScene.SetDifficulty(rCase.m_iLowest);
+        oScene.ResetRun();
+        m_rFlow.InstallScene(&oScene);
+        s_viReached.clear();
+        s_uFlagged = 0;
+        m_rFlow.EndRun();
+        EXPECT_EQ(s_viReached, rCase.m_viReached) << rCase.m_iLowest;
+        EXPECT_EQ(s_uFlagged, rCase.m_uFlagged) << rCase.m_iLowest;
+        m_rFlow.InstallScene(nullptr);
+    }
+    // Without a scene the run has no difficulty: nothing is reached.
+    s_viReached.clear();
+    m_rFlow.EndRun();
+    EXPECT_TRUE(s_viReached.empty());
+    oGetQ1FrontEndCalls() = oSaved;
+}
+
+TEST_F(oQ1LevelFlowTest, ALevelsLegacyNameIsTheRecordItsSlotNames)
+{
+    for (std::uint32_t r = 1; r < Q1LevelSlotCount; ++r)
+        s_oFlowRecord.m_vNames[r] = "[" + std::to_string(r) + "] Level";
+    s_oFlowRecord.m_vNames[5] = "[2] Normandie";
+    s_oFlowRecord.m_vNames[2] = "[5] Greece";
+    m_rFlow.ReindexLevels();
+    oSQ1LegacyLevelName oName;
+    ASSERT_TRUE(m_rFlow.GetLegacyLevelName(2, oName));
+    EXPECT_STREQ(oName.m_pName, "[2] Normandie");
+    EXPECT_FALSE(m_rFlow.GetLegacyLevelName(0, oName)) << "record 0 has no name";
+    EXPECT_FALSE(m_rFlow.GetLegacyLevelName(Q1LevelSlotCount, oName));
 }
 
 TEST_F(oQ1LevelFlowTest, AStartedLevelSendsItsPendingLevelOnlyFromOneToNineteenWithARecord)
