@@ -147,6 +147,12 @@ void oIGlRenderModule::Start()
 
 void oIGlRenderModule::Shutdown()
 {
+    if (m_uCopyFramebuffer != 0 && oglDeleteFramebuffers != nullptr)
+    {
+        const GLuint uFramebuffer = m_uCopyFramebuffer;
+        oglDeleteFramebuffers(1, &uFramebuffer);
+    }
+    m_uCopyFramebuffer = 0;
     oIRenderModule::Shutdown();
 }
 

@@ -64,6 +64,8 @@ public:
     // Binds the layer's render target (the window's framebuffer for no layer
     // or a layer without target), then sets the viewport to the size.
     void BeginLayerSized(oIRenderLayer* a_pLayer, const oCInt2& a_rSize) override;
+    // A framebuffer blit from the texture (same size, colour only).
+    bool CopyIntoLayer(oCTexture* a_pSource, const oCInt2& a_rSize) override;
     // BeginLayerSized with the view's width and height.
     void BeginLayer(oIRenderLayer* a_pLayer, const oSRenderViewContext* a_pView) override;
     // Back buffer, an orthographic projection of the window with (0, 0) at
@@ -174,6 +176,8 @@ protected:
     bool m_bGpuTiming = false;
     int32_t m_iBoundColorAttachments = -1;
     oCRenderTarget* m_pBoundTarget = nullptr;
+    // The framebuffer that reads the source of CopyIntoLayer (made once).
+    uint32_t m_uCopyFramebuffer = 0;
     oCOcclusionQueryList m_oActiveQueries;
     uint32_t m_uCurrentGlQuery = 0; // the GL query begun and not yet ended
 

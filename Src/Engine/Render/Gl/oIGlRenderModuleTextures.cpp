@@ -553,6 +553,48 @@ void oIGlRenderModule::BindRenderTarget(oCRenderTarget* a_pTarget)
         glDisable(GL_SCISSOR_TEST);
 }
 
+bool oIGlRenderModule::CopyIntoLayer(oCTexture* a_pSource, const oCInt2& a_rSize)
+{
+    using namespace oGlTextureSlotsImpl;
+    if (a_pSource == nullptr || oglBlitFramebuffer == nullptr || oglGenFramebuffers == nullptr ||
+        oglBindFramebuffer == nullptr || oglFramebufferTexture2D == nullptr || oglCheckFramebufferStatus == nullptr)
+        return false;
+    const GLuint uSource = GlName(a_pSource);
+    // Only an equal size copies pixel for pixel as the drawn copy does.
+    if (uSource == 0 || a_rSize.m_iX <= 0 || a_rSize.m_iY <= 0 || a_pSource->GetWidth() != a_rSize.m_iX ||
+        a_pSource->GetHeight() != a_rSize.m_iY)
+        return false;
+    if (m_uCopyFramebuffer == 0)
+    {
+        GLuint uFramebuffer = 0;
+        oglGenFramebuffers(1, &uFramebuffer);
+        m_uCopyFramebuffer = uFramebuffer;
+        if (m_uCopyFramebuffer == 0)
+            return false;
+    }
+    const GLuint uDraw = m_pBoundTarget != nullptr ? GLuint(m_pBoundTarget->m_uFramebuffer) : 0;
+    oglBindFramebuffer(GL_READ_FRAMEBUFFER, m_uCopyFramebuffer);
+    oglFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, uSource, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    bool bCopied = oglCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // A target's draw buffers wait for the next render state: the copy
+    // writes the first attachment, as the drawn copy's one output does.
+    if (bCopied && m_pBoundTarget != nullptr)
+    {
+        oSGlStateCache* pCache = oSGlStateCache::GetCurrent();
+        bCopied = pCache != nullptr && m_iBoundColorAttachments >= 1;
+        if (bCopied)
+            pCache->SetDrawBufferCount(1);
+    }
+    if (bCopied)
+        oglBlitFramebuffer(0, 0, a_rSize.m_iX, a_rSize.m_iY, 0, 0, a_rSize.m_iX, a_rSize.m_iY, GL_COLOR_BUFFER_BIT,
+                           GL_NEAREST);
+    // The source stays attached nowhere, and reads go back to the layer's target.
+    oglFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    oglBindFramebuffer(GL_READ_FRAMEBUFFER, uDraw);
+    return bCopied;
+}
+
 void oIGlRenderModule::ReadDepth(oCRenderTarget* a_pSource, const oCInt2& a_rPixel, float& a_rfDepth)
 {
     if (a_pSource == nullptr || oglBindFramebuffer == nullptr || oglCheckFramebufferStatus == nullptr)

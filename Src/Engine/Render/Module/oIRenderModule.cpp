@@ -89,6 +89,7 @@ bool oIRenderModule::ReleaseMaterial(oCMaterial*) { return true; }
 bool oIRenderModule::CreateRenderTarget(oCRenderTarget*) { return true; }
 bool oIRenderModule::ReleaseRenderTarget(oCRenderTarget*) { return true; }
 bool oIRenderModule::ResolveRenderTarget(oCRenderTarget*) { return true; }
+bool oIRenderModule::CopyIntoLayer(oCTexture*, const oCInt2&) { return false; }
 bool oIRenderModule::CreateShader(oCShader*) { return true; }
 bool oIRenderModule::ReleaseShader(oCShader*) { return true; }
 bool oIRenderModule::CreateShaderVariant(oCShaderVariant*) { return true; }

@@ -225,6 +225,10 @@ public:
     // attachment i); the base clears every colour attachment (Clear).
     virtual void ClearColorAttachments(const oCColor& a_rColor, std::uint32_t a_uMask);
     virtual void BeginLayerSized(oIRenderLayer* a_pLayer, const oCInt2& a_rSize);
+    // Inside a layer begun at a_rSize: the texture, of that same size, is
+    // copied into the layer's target as a drawn plain copy of it would be.
+    // False when the module cannot (the base): the caller draws the copy.
+    virtual bool CopyIntoLayer(oCTexture* a_pSource, const oCInt2& a_rSize);
     virtual void BeginLayer(oIRenderLayer* a_pLayer, const oSRenderViewContext* a_pContext);
     virtual void EndLayer(oIRenderLayer* a_pLayer, const oSRenderViewContext* a_pContext);
     virtual void UseShaderVariant(oCShaderVariant* a_pVariant);

@@ -277,6 +277,14 @@ void oCPostFxRenderLayer::Render(oCRenderPipeline&, oCGfxView& a_rView)
         pModule->EndLayer(this, nullptr);
         return;
     }
+    // A plain copy the module can make itself needs no draw.
+    if (m_iCopyInput >= 0 && m_iCopyInput < std::int32_t(2 * MaxInputs))
+        if (oCTexture* pSource = ResolveInput(std::uint32_t(m_iCopyInput)))
+            if (pModule->CopyIntoLayer(pSource, oCInt2(std::int32_t(oSize.m_uX), std::int32_t(oSize.m_uY))))
+            {
+                pModule->EndLayer(this, nullptr);
+                return;
+            }
     pModule->ApplyRenderState(&m_oRenderState);
     UpdateConstants(a_rView);
     UploadInputs(a_rView);

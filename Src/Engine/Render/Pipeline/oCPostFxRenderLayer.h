@@ -100,6 +100,10 @@ public:
     oSRenderState m_oRenderState;
     // The next Render only clears (then the flag drops).
     bool m_bClearOnce = false;
+    // Set (a slot, as ResolveInput takes it) while the layer's draw is a
+    // plain copy of that input over its whole target, without blending: the
+    // render module then copies it itself when it can. -1: always drawn.
+    std::int32_t m_iCopyInput = -1;
     // No shader reads the output (the layer keeps its place in the order,
     // its target and its inputs): Render does nothing.
     bool m_bUnread = false;

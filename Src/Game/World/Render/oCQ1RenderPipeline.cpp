@@ -68,6 +68,7 @@ void oCQ1RenderPipeline::Build(oCGfxView& a_rView)
     m_pTransitionLayer->SetColorInput(0, oGetLayerColorTexture(m_oOriginalBloc.GetSceneLayer()));
     m_pTransitionLayer->SetColorInput(1, oGetLayerColorTexture(m_oRemasterBloc.GetOutputLayer()));
     m_pTransitionLayer->SetColorInput(2, oGetLayerDepthTexture(m_oRemasterBloc.GetBaseLayer()));
+    m_pTransitionLayer->m_iCopyInput = 1;
 
     // 5. The copy into the view's target (the window when it has none).
     m_pCopyLayer = CreatePostFxLayer("Copy PostFx");
@@ -76,6 +77,7 @@ void oCQ1RenderPipeline::Build(oCGfxView& a_rView)
     m_pCopyLayer->m_rRenderTarget.Assign(a_rView.GetRenderTarget());
     m_pCopyLayer->AddDependency(m_pTransitionLayer);
     m_pCopyLayer->m_bInUse = true;
+    m_pCopyLayer->m_iCopyInput = 0;
 
     // 6. The settings as they stand.
     GetSettingsStack().MarkDirty();
@@ -250,6 +252,8 @@ void oCQ1RenderPipeline::UpdateLookState()
     // No layer of the original look alone reads a shadow map: the scene walk
     // sets up none there.
     m_pExtractionLayer->m_bNoShadowPool = iState == LookOriginal;
+    // A settled look's blend is a copy of that look's image.
+    m_pTransitionLayer->m_iCopyInput = iState == LookOriginal ? 0 : iState == LookRemaster ? 1 : -1;
     m_pTransitionLayer->ClearDependencies();
     if (iState != LookRemaster)
         m_pTransitionLayer->AddDependency(m_oOriginalBloc.GetSceneLayer());

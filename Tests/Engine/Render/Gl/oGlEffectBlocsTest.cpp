@@ -427,6 +427,42 @@ TEST_F(oCGlEffectBlocsTest, BloomSpreadsABrightSquarePastItsEdge)
     oBloc.ReleaseParams();
 }
 
+TEST_F(oCGlEffectBlocsTest, APlainCopyIsCopiedByTheModuleAsTheShaderWouldDrawIt)
+{
+    Crease();
+    Box(oCVec3(-0.4f, 0.1f, 0), oCVec3(0.4f, 0.9f, 0.1f), oCVec4(0.9f, 0.2f, 0.1f, 1));
+    // Two copies of the scene's colour: one the module copies, one drawn;
+    // and a half-sized one, which the module cannot copy pixel for pixel.
+    oCPostFxRenderLayer* apLayers[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        apLayers[i] = new oCPostFxRenderLayer(i == 0 ? "copied" : i == 1 ? "drawn" : "half");
+        m_oPipeline.AddLayer(apLayers[i]);
+        apLayers[i]->CreateScaledOutput(m_oView, i == 2 ? 0.5f : 1.0f, oGetGlobalShaderRef(oEGlobalShader::BloomDirectCopy));
+        apLayers[i]->AddDependency(m_pScene);
+        apLayers[i]->m_iCopyInput = i == 1 ? -1 : 0;
+        apLayers[i]->m_bInUse = true;
+    }
+    ASSERT_TRUE(m_oPipeline.BuildRenderOrder());
+    UseDataShaders();
+    // The copied layer's shader would paint green: what it shows tells which
+    // way it was made.
+    UseShader(apLayers[0], TextShader("Green", "out vec4 fragColor;\nvoid main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n"));
+    const std::vector<std::uint8_t> vScene = Frame(oGetLayerColorTexture(m_pScene));
+    const std::vector<std::uint8_t> vCopied = Frame(apLayers[0]->GetOutputTexture());
+    const std::vector<std::uint8_t> vDrawn = Frame(apLayers[1]->GetOutputTexture());
+    EXPECT_GT(Red(vScene, 64, 36), 150) << "the red box is in the middle";
+    EXPECT_EQ(Differences(vCopied, vScene), std::make_pair(0, 0));
+    EXPECT_EQ(Differences(vCopied, vDrawn), std::make_pair(0, 0));
+    // The half-sized layer is drawn by its shader: the box is there too.
+    const std::vector<std::uint8_t> vHalf = Read(apLayers[2]->GetOutputTexture());
+    const std::size_t uHalfWidth = std::size_t(apLayers[2]->GetOutputTexture()->GetWidth());
+    EXPECT_GT(vHalf[(std::size_t(oGlEffectBlocsTest::kiHeight / 4) * uHalfWidth + std::size_t(oGlEffectBlocsTest::kiWidth / 4)) * 4], 150);
+    EXPECT_FALSE(m_pModule->CopyIntoLayer(oGetLayerColorTexture(m_pScene),
+                                          oCInt2(oGlEffectBlocsTest::kiWidth / 2, oGlEffectBlocsTest::kiHeight / 2)));
+    EXPECT_FALSE(m_pModule->CopyIntoLayer(nullptr, oCInt2(oGlEffectBlocsTest::kiWidth, oGlEffectBlocsTest::kiHeight)));
+}
+
 TEST_F(oCGlEffectBlocsTest, DepthOfFieldSoftensAFarEdgeAndKeepsANearOne)
 {
     // A near and a far white block on a dark wall: the far one's edge blurs.
