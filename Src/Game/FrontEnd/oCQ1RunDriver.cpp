@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace
 {
