@@ -1,8 +1,9 @@
 // Fuzzes the check of the program's frame switch: "-saveframeat=" followed
-// by the bytes (up to the first zero byte) is taken exactly when the text is
-// a decimal number from 1 to 1000 without anything else (leading zeros
-// included), and then gives that number; a refused line sets the usage exit
-// code.
+// by the bytes (up to the first zero byte) is read as a number exactly when
+// the text is a decimal number from 1 to 1000 without anything else (leading
+// zeros included), and then gives that number; the check takes the line
+// exactly when the number form or the state form (oParseFrameMark) reads,
+// and a refused line sets the usage exit code.
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Engine/Application/oRunStatus.h"
 
@@ -40,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         stderr = s_pNull;
     const bool bAccepted = oCheckRunSwitches(oLine);
     stderr = pSaved;
-    if (bAccepted != bTaken || oGetRunExitCode() != (bTaken ? 0 : oRunUsageExitCode))
+    oSFrameMark oMark;
+    const bool bMark = oParseFrameMark(sValue.data(), sValue.size(), oMark);
+    // The two forms never both read: a state's name begins with a letter.
+    if (bMark && bTaken)
+        std::abort();
+    if (bAccepted != (bTaken || bMark) || oGetRunExitCode() != (bTaken || bMark ? 0 : oRunUsageExitCode))
         std::abort();
     return 0;
 }

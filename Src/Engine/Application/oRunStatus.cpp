@@ -4,6 +4,7 @@
 #include "Platform/Files/oPlatformFileSystem.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -91,33 +92,80 @@ bool oIsFrameCaptureHeld()
     return s_bRunFrameCaptureHeld;
 }
 
-bool oParseSaveFrameAt(const char* a_pText, std::uint32_t& a_ruFrame)
+bool oParseRunCount(const char* a_pText, std::size_t a_uLength, std::uint32_t& a_ruValue)
 {
-    if (a_pText == nullptr || *a_pText == '\0')
+    if (a_pText == nullptr || a_uLength == 0)
         return false;
     std::uint32_t uValue = 0;
-    for (const char* p = a_pText; *p != '\0'; ++p)
+    for (std::size_t i = 0; i < a_uLength; ++i)
     {
-        if (*p < '0' || *p > '9')
+        const char c = a_pText[i];
+        if (c < '0' || c > '9')
             return false;
-        uValue = uValue * 10u + std::uint32_t(*p - '0');
+        // Checked at every digit: the value never grows past the limit.
+        uValue = uValue * 10u + std::uint32_t(c - '0');
         if (uValue > oSaveFrameAtMax)
             return false;
     }
     if (uValue == 0)
         return false;
-    a_ruFrame = uValue;
+    a_ruValue = uValue;
+    return true;
+}
+
+bool oParseSaveFrameAt(const char* a_pText, std::uint32_t& a_ruFrame)
+{
+    return a_pText != nullptr && oParseRunCount(a_pText, std::strlen(a_pText), a_ruFrame);
+}
+
+namespace
+{
+bool IsFrameMarkNameChar(char a_c, bool a_bFirst)
+{
+    return (a_c >= 'A' && a_c <= 'Z') || (a_c >= 'a' && a_c <= 'z') || a_c == '_' || (!a_bFirst && a_c >= '0' && a_c <= '9');
+}
+} // namespace
+
+bool oParseFrameMark(const char* a_pText, std::size_t a_uLength, oSFrameMark& a_rMark)
+{
+    if (a_pText == nullptr)
+        return false;
+    std::size_t uName = 0;
+    while (uName < a_uLength && IsFrameMarkNameChar(a_pText[uName], uName == 0))
+        ++uName;
+    if (uName == 0 || uName > oFrameMarkNameMax || uName == a_uLength)
+        return false;
+    std::size_t uPlus = uName;
+    std::uint32_t uTime = 1;
+    if (a_pText[uName] == '#')
+    {
+        uPlus = uName + 1;
+        while (uPlus < a_uLength && a_pText[uPlus] != '+')
+            ++uPlus;
+        if (uPlus == a_uLength || !oParseRunCount(a_pText + uName + 1, uPlus - uName - 1, uTime))
+            return false;
+    }
+    if (a_pText[uPlus] != '+')
+        return false;
+    std::uint32_t uFrames = 0;
+    if (!oParseRunCount(a_pText + uPlus + 1, a_uLength - uPlus - 1, uFrames))
+        return false;
+    a_rMark.m_sState.assign(a_pText, uName);
+    a_rMark.m_uTime = uTime;
+    a_rMark.m_uFrames = uFrames;
     return true;
 }
 
 bool oCheckRunSwitches(const oSCommandLine& a_rCommandLine)
 {
     std::uint32_t uFrame = 0;
+    oSFrameMark oMark;
     const char* pAt = a_rCommandLine.GetValue("-saveframeat=");
-    if (pAt != nullptr && !oParseSaveFrameAt(pAt, uFrame))
+    if (pAt != nullptr && !oParseSaveFrameAt(pAt, uFrame) && !oParseFrameMark(pAt, std::strlen(pAt), oMark))
     {
         const std::string sLine = std::string("-saveframeat=") + pAt + " is refused: the frame to save is a number from 1 to " +
-                                  std::to_string(oSaveFrameAtMax);
+                                  std::to_string(oSaveFrameAtMax) + " or <state>[#k]+<n> (k and n from 1 to " +
+                                  std::to_string(oSaveFrameAtMax) + ")";
         oReportRunFault(sLine.c_str(), oRunUsageExitCode);
         return false;
     }

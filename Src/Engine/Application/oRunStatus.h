@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The program's exit code as its run decides it. A fault the user must hear
 // of (a resource root or archive that is not there, a shader source that
@@ -43,7 +45,30 @@ bool oIsFrameCaptureHeld();
 constexpr std::uint32_t oSaveFrameAtMax = 1000;
 bool oParseSaveFrameAt(const char* a_pText, std::uint32_t& a_ruFrame);
 
+// A count of the run's switches: a_uLength bytes (no terminator needed)
+// of decimal digits alone, leading zeros included, whose value is from 1 to
+// oSaveFrameAtMax. True with the value; a_ruValue is left alone otherwise.
+bool oParseRunCount(const char* a_pText, std::size_t a_uLength, std::uint32_t& a_ruValue);
+
+// A frame named by the game state on top: "<state>[#k]+<n>" is the n-th
+// frame drawn while the game state of that class is on top for the k-th time
+// (the first when "#k" is not written). The name is a letter or '_'
+// followed by letters, digits or '_', at most oFrameMarkNameMax bytes; k and
+// n are counts (oParseRunCount). The state's class is not looked up here.
+constexpr std::size_t oFrameMarkNameMax = 128;
+struct oSFrameMark
+{
+    std::string m_sState;
+    std::uint32_t m_uTime = 1;
+    std::uint32_t m_uFrames = 1;
+};
+// a_uLength bytes of such a text; true with the mark, a_rMark is left
+// alone otherwise.
+bool oParseFrameMark(const char* a_pText, std::size_t a_uLength, oSFrameMark& a_rMark);
+
 // Refuses a command line whose frame switch cannot be followed: a
-// "-saveframeat=" that oParseSaveFrameAt does not take. Says why and sets
-// oRunUsageExitCode; true when the line is taken.
+// "-saveframeat=" that neither oParseSaveFrameAt nor oParseFrameMark takes.
+// Says why and sets oRunUsageExitCode; true when the line is taken. The
+// engine keeps the frame of the number form itself; the state form is the
+// game's to follow.
 bool oCheckRunSwitches(const oSCommandLine& a_rCommandLine);

@@ -6,6 +6,7 @@
 #include "Engine/Game/Achievements/oCLocalGameInfo.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Render/Gl/oGlEngine.h"
+#include "Game/FrontEnd/oCQ1RunDriver.h"
 #include "oCSampleLevelView.h"
 
 namespace
@@ -56,6 +57,21 @@ void KorvelSavesHook(bool a_bStart)
     oSetupUserProfiles(oSSaveSystem::Get());
 }
 oSInitHook s_oKorvelSavesHook(&KorvelSavesHook, s_uKorvelSavesHookPriority);
+
+// "-keys=" and the state form of "-saveframeat=": the driver follows the
+// main window's frames from the engine's start (600) to its stop, so it
+// starts once the engine runs and stops before it goes.
+oCQ1RunDriver s_oKorvelRunDriver;
+constexpr uint32_t s_uKorvelRunDriverHookPriority = 590;
+
+void KorvelRunDriverHook(bool a_bStart)
+{
+    if (a_bStart)
+        s_oKorvelRunDriver.Start(s_oKorvelEngine);
+    else
+        s_oKorvelRunDriver.Stop();
+}
+oSInitHook s_oKorvelRunDriverHook(&KorvelRunDriverHook, s_uKorvelRunDriverHookPriority);
 } // namespace
 
 int main(int a_iArgCount, char** a_ppArgs)

@@ -138,6 +138,22 @@ uint32_t oPlatformScancodeOfVirtualKey(uint32_t a_uVirtualKey)
     return SDL_SCANCODE_UNKNOWN;
 }
 
+bool oPlatformPushKeyEvent(uint32_t a_uVirtualKey, bool a_bDown)
+{
+    const uint32_t uScancode = oPlatformScancodeOfVirtualKey(a_uVirtualKey);
+    if (uScancode == SDL_SCANCODE_UNKNOWN || uScancode >= SDL_NUM_SCANCODES || SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return false;
+    SDL_Event oEvent{};
+    oEvent.type = a_bDown ? SDL_KEYDOWN : SDL_KEYUP;
+    oEvent.key.timestamp = SDL_GetTicks();
+    SDL_Window* pFocus = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetKeyboardFocus() : nullptr;
+    oEvent.key.windowID = pFocus != nullptr ? SDL_GetWindowID(pFocus) : 0;
+    oEvent.key.state = a_bDown ? SDL_PRESSED : SDL_RELEASED;
+    oEvent.key.keysym.scancode = static_cast<SDL_Scancode>(uScancode);
+    oEvent.key.keysym.sym = SDL_GetKeyFromScancode(oEvent.key.keysym.scancode);
+    return SDL_PushEvent(&oEvent) == 1;
+}
+
 bool oPlatformIsVirtualKeyDown(uint32_t a_uVirtualKey)
 {
     switch (a_uVirtualKey)

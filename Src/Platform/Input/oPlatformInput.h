@@ -20,6 +20,14 @@ bool oIsPlatformInputStarted();
 // it has none). The modifier keys 0x10, 0x11 and 0x12 give their left key.
 uint32_t oPlatformScancodeOfVirtualKey(uint32_t a_uVirtualKey);
 
+// Puts the key event of a virtual key's key into SDL's queue as the
+// keyboard would (down or up, its scancode and key symbol, for the window
+// with the keyboard focus or, with none, for no window, which the engine
+// hands to its main window): the watch marks the key at once and the
+// window pump delivers the event. False when the virtual key has no
+// scancode, SDL's events are not running or the queue refuses the event.
+bool oPlatformPushKeyEvent(uint32_t a_uVirtualKey, bool a_bDown);
+
 // Whether the key of a virtual key is down now: Shift, Ctrl and Alt count
 // either side; 0x01, 0x02, 0x04, 0x05, 0x06 are the mouse buttons left,
 // right, middle, back and forward.

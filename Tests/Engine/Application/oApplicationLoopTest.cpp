@@ -1,3 +1,4 @@
+#include "Common/Kernel/Process/oSCommandLine.h"
 #include "Engine/Application/oCPlatformFault.h"
 #include "Engine/Application/oCSteamWinEntryPoint.h"
 #include "Engine/Application/oIApplication.h"
@@ -216,4 +217,78 @@ TEST(oApplicationLoop, SaveFrameAtTakesADecimalNumberFromOneToAThousand)
     }
     std::uint32_t uFrame = 7;
     EXPECT_FALSE(oParseSaveFrameAt(nullptr, uFrame));
+}
+
+// "-saveframeat=" also takes "<state>[#k]+<n>": a class-like name, the time
+// on top (1 when not written) and the frame of that time, both counts from 1
+// to 1000; the shell's check takes either form and refuses anything else.
+TEST(oApplicationLoop, SaveFrameAtTakesTheStateFormOfAFrame)
+{
+    struct oSCase
+    {
+        std::string m_sText;
+        bool m_bTaken;
+        const char* m_pState;
+        std::uint32_t m_uTime;
+        std::uint32_t m_uFrames;
+    };
+    const oSCase aCases[] = {
+        {"oCEngagementGs+10", true, "oCEngagementGs", 1, 10},
+        {"oCGameMainMenuGs#2+1", true, "oCGameMainMenuGs", 2, 1},
+        {"Loading#0003+0010", true, "Loading", 3, 10},
+        {"_a9#1000+1000", true, "_a9", 1000, 1000},
+        {std::string(oFrameMarkNameMax, 'S') + "+1", true, nullptr, 1, 1},
+        {std::string(oFrameMarkNameMax + 1, 'S') + "+1", false, nullptr, 0, 0},
+        {"+10", false, nullptr, 0, 0},
+        {"10", false, nullptr, 0, 0},
+        {"oCEngagementGs", false, nullptr, 0, 0},
+        {"oCEngagementGs+", false, nullptr, 0, 0},
+        {"oCEngagementGs+0", false, nullptr, 0, 0},
+        {"oCEngagementGs+1001", false, nullptr, 0, 0},
+        {"oCEngagementGs+99999999999999999999", false, nullptr, 0, 0},
+        {"oCEngagementGs#+1", false, nullptr, 0, 0},
+        {"oCEngagementGs#0+1", false, nullptr, 0, 0},
+        {"oCEngagementGs#2", false, nullptr, 0, 0},
+        {"oCEngagementGs#2#3+1", false, nullptr, 0, 0},
+        {"oCEngagementGs+1+2", false, nullptr, 0, 0},
+        {"oCEngagementGs+1 ", false, nullptr, 0, 0},
+        {"oC Gs+1", false, nullptr, 0, 0},
+        {"9Gs+1", false, nullptr, 0, 0},
+        {"oC.Gs+1", false, nullptr, 0, 0},
+        {"oCEngagementGs-1", false, nullptr, 0, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_sText);
+        oSFrameMark oMark;
+        oMark.m_sState = "kept";
+        ASSERT_EQ(oParseFrameMark(rCase.m_sText.data(), rCase.m_sText.size(), oMark), rCase.m_bTaken);
+        if (rCase.m_bTaken)
+        {
+            EXPECT_EQ(oMark.m_sState, rCase.m_pState != nullptr ? std::string(rCase.m_pState)
+                                                                 : rCase.m_sText.substr(0, rCase.m_sText.find('+')));
+            EXPECT_EQ(oMark.m_uTime, rCase.m_uTime);
+            EXPECT_EQ(oMark.m_uFrames, rCase.m_uFrames);
+        }
+        else
+            EXPECT_EQ(oMark.m_sState, "kept");
+
+        // The shell's check takes the number form and the state form alone.
+        const std::string sSwitch = "-saveframeat=" + rCase.m_sText;
+        const char* apArgs[] = {"Korvel", sSwitch.c_str()};
+        oSCommandLine oLine;
+        oLine.Set(2, apArgs);
+        oClearRunExitCode();
+        std::uint32_t uFrame = 0;
+        const bool bNumber = oParseSaveFrameAt(rCase.m_sText.c_str(), uFrame);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(oCheckRunSwitches(oLine), rCase.m_bTaken || bNumber);
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(oGetRunExitCode(), rCase.m_bTaken || bNumber ? 0 : oRunUsageExitCode);
+        if (!rCase.m_bTaken && !bNumber)
+            EXPECT_NE(sSaid.find(" is refused: the frame to save is a number from 1 to 1000 or <state>[#k]+<n>"),
+                      std::string::npos)
+                << sSaid;
+    }
+    oClearRunExitCode();
 }

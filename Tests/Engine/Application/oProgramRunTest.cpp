@@ -40,10 +40,15 @@ std::string oUserFolder(const std::string& a_sFolder)
 }
 
 // Runs the program (or the sample scene's program) in the folder.
+// With a_bBounded the run is ended after two minutes (timeout's exit code,
+// 124): a run that waits for a frame that never comes must not hold the
+// suite.
 oSRunResult oRunKorvel(const std::string& a_sFolder, std::vector<std::string> a_vArgs,
-                       const char* a_pProgram = KORVEL_PROGRAM_PATH)
+                       const char* a_pProgram = KORVEL_PROGRAM_PATH, bool a_bBounded = false)
 {
     a_vArgs.insert(a_vArgs.begin(), {a_pProgram, "-cmdline", std::string("-ord=") + s_pRunRootName});
+    if (a_bBounded)
+        a_vArgs.insert(a_vArgs.begin(), {"/usr/bin/timeout", "120"});
     const std::string sOutput = a_sFolder + "run-output.txt";
     std::string sUser = oUserFolder(a_sFolder);
     fs::create_directories(sUser);
@@ -390,4 +395,84 @@ TEST_F(oProgramRunTest, ASwitchLateOnALongCommandLineIsRead)
     EXPECT_EQ(oRun.m_iExitCode, 0) << oRun.m_sOutput;
     oSFrame oFrame;
     EXPECT_TRUE(oReadFrame(sFrame, oFrame)) << oRun.m_sOutput;
+}
+
+// A run driven without anyone watching: "-keys=" presses a key once a game
+// state has been on top a number of frames, "-saveframeat=<state>+<n>"
+// saves the n-th frame of a state on top and ends the run. A switch that
+// names no game state or no key of the keyboard is refused with 2 and no
+// frame; a step never reached by the end of the run is said and ends it
+// with 2. (Today the root state shows the engine's main menu without a
+// "-Level="; Return there starts level 1, whose play state's frame must be
+// the level's.)
+TEST_F(oProgramRunTest, ARunIsDrivenByKeysAndSavesTheFrameOfAState)
+{
+    std::vector<oSProbe> vLevelProbes;
+    std::string sError;
+    ASSERT_TRUE(oReadProbes((std::string(KORVEL_LEVEL_PROBES_DIR) + "oLevel1RemasterProbes.txt").c_str(), vLevelProbes,
+                            sError))
+        << sError;
+    ASSERT_FALSE(vLevelProbes.empty());
+    const std::string sPlayFrame = "-saveframeat=oCQ1PlayGs+" + std::to_string(vLevelProbes[0].m_uFrame);
+    struct oSCase
+    {
+        std::vector<std::string> m_vArgs;
+        int m_iExitCode;
+        const char* m_pSaid;
+        bool m_bFrameSaved;
+        bool m_bLevelFrame;
+    };
+    const oSCase aCases[] = {
+        {{"-keys=oCGameMainMenuGs+10:Return", sPlayFrame}, 0, "Saved a ", true, true},
+        {{"-keys=oCGameMainMenuGs+10:Return,+5:Escape", "-saveframeat=oCGameMainMenuGs+5"},
+         2,
+         "-keys=oCGameMainMenuGs+10:Return,+5:Escape: step 1 (oCGameMainMenuGs+10:Return) was never reached",
+         true,
+         false},
+        // The number form stays the engine's: the run ends on its frame.
+        {{"-keys=oCQ1PlayGs+1:Return", "-saveframeat=20"},
+         2,
+         "-keys=oCQ1PlayGs+1:Return: step 1 (oCQ1PlayGs+1:Return) was never reached",
+         true,
+         false},
+        {{"-saveframeat=oCNoSuchGs+10"},
+         2,
+         "-saveframeat= is refused: oCNoSuchGs is not a game state (a game-state class or Loading)",
+         false,
+         false},
+        {{"-keys=oCGameMainMenuGs+10:Nope"},
+         2,
+         "-keys= is refused: step 1: \"Nope\" is not the name of a key of the keyboard",
+         false,
+         false},
+        {{"-keys=+10:Return"}, 2, "-keys= is refused: step 1: the first step names a state", false, false},
+        {{"-saveframeat=oCGameMainMenuGs+x"},
+         2,
+         "-saveframeat=oCGameMainMenuGs+x is refused: the frame to save is a number from 1 to 1000 or <state>[#k]+<n>",
+         false,
+         false},
+    };
+    CopyRoot();
+    for (const oSCase& rCase : aCases)
+    {
+        std::string sLine;
+        for (const std::string& rArg : rCase.m_vArgs)
+            sLine += rArg + " ";
+        SCOPED_TRACE(sLine);
+        fs::remove_all(oUserFolder(m_oFolder.Native()));
+        const std::string sFrame = m_oFolder.Native("driven.png");
+        fs::remove(sFrame);
+        std::vector<std::string> vArgs = rCase.m_vArgs;
+        vArgs.push_back("-saveframe=" + sFrame);
+        const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), vArgs, KORVEL_PROGRAM_PATH, true);
+        EXPECT_EQ(oRun.m_iExitCode, rCase.m_iExitCode) << oRun.m_sOutput;
+        EXPECT_NE(oRun.m_sOutput.find(rCase.m_pSaid), std::string::npos) << oRun.m_sOutput;
+        EXPECT_EQ(fs::exists(sFrame), rCase.m_bFrameSaved) << oRun.m_sOutput;
+        if (!rCase.m_bLevelFrame)
+            continue;
+        oSFrame oFrame;
+        ASSERT_TRUE(oReadFrame(sFrame, oFrame)) << sFrame;
+        for (const std::string& rFailed : oFailedProbes(oFrame, vLevelProbes, vLevelProbes[0].m_uFrame))
+            ADD_FAILURE() << rFailed;
+    }
 }

@@ -411,8 +411,11 @@ int32_t oCGlRenderWindow::DrawProgress(int32_t /*a_iKind*/, const oSProgressRepo
     if (pModule != nullptr)
         pModule->End2d();
     Flush();
+    oGlEngine* pEngine = dynamic_cast<oGlEngine*>(oGetEngine());
+    if (pEngine != nullptr && pEngine->GetMainGlWindow() == this)
+        pEngine->OnLoadingFrameDrawn();
     Present();
-    if (oGlEngine* pEngine = dynamic_cast<oGlEngine*>(oGetEngine()))
+    if (pEngine != nullptr)
         pEngine->PumpMessages();
     return 0;
 }

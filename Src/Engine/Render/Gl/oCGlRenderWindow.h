@@ -106,7 +106,9 @@ public:
     void ReleaseViewAndTarget() override;
     // While "ShowLoadingProgress" is on and this is the current window: at
     // most every 50 ms, when the progress-draw event has listeners, a frame
-    // of 2D drawing by them, presented, then the messages are pumped.
+    // of 2D drawing by them, told to the engine when this is its main window
+    // (oGlEngine::OnLoadingFrameDrawn), presented, then the messages are
+    // pumped.
     // Answers 0 (go on).
     int32_t DrawProgress(int32_t a_iKind, const oSProgressReport& a_rReport) override;
     // The shortest time between two progress redraws.

@@ -145,9 +145,11 @@ void oGlEngine::OnStart()
     if (const char* pPath = oGetCommandLineValue("-saveframe="))
         m_sFrameCapturePath = pPath;
     // "-saveframeat=<n>": the frame kept is the n-th drawn (1 to 1000; the
-    // entry object refuses any other value before the engine starts).
-    if (!oParseSaveFrameAt(oGetCommandLineValue("-saveframeat="), m_uFrameCaptureAt))
-        m_uFrameCaptureAt = 1;
+    // entry object refuses any other value before the engine starts but the
+    // state form, whose frame the main frame listener picks).
+    const char* pAt = oGetCommandLineValue("-saveframeat=");
+    if (!oParseSaveFrameAt(pAt, m_uFrameCaptureAt))
+        m_uFrameCaptureAt = pAt != nullptr ? 0 : 1;
 }
 
 void oGlEngine::OnStop()
@@ -425,8 +427,9 @@ void oGlEngine::RenderAllWindows()
             oRenderWindowUi(pDesktop, oCInt2(iWidth, iHeight), pWindow, nullptr);
         pWindow->Flush();
         // A loading screen holds the saved frame back until it went.
-        if (pWindow == pMain && !m_sFrameCapturePath.IsEmpty() && !m_bFrameCaptured && !oIsFrameCaptureHeld() &&
-            ++m_uFramesBeforeCapture >= m_uFrameCaptureAt)
+        const bool bAsked = pWindow == pMain && AskMainFrameListener(false);
+        if (pWindow == pMain && !m_sFrameCapturePath.IsEmpty() && !m_bFrameCaptured &&
+            (bAsked || (m_uFrameCaptureAt != 0 && !oIsFrameCaptureHeld() && ++m_uFramesBeforeCapture >= m_uFrameCaptureAt)))
             CaptureFrame();
         if (pWindow == pMain && oGlEngineImpl::s_pFrameCaptureEngine == this && oIsFrameCaptureWanted())
             KeepLastFrame(iWidth, iHeight);
@@ -434,6 +437,25 @@ void oGlEngine::RenderAllWindows()
         if (pMain != nullptr)
             pMain->MakeCurrent();
     }
+}
+
+void oGlEngine::SetMainFrameListener(oFnMainFrameDrawn a_pfnListener, void* a_pUser)
+{
+    m_pfnMainFrameListener = a_pfnListener;
+    m_pMainFrameListenerUser = a_pfnListener != nullptr ? a_pUser : nullptr;
+}
+
+bool oGlEngine::AskMainFrameListener(bool a_bInsideLoad)
+{
+    // The listener is asked about every frame, wanted or not: it counts them.
+    const bool bWanted = m_pfnMainFrameListener != nullptr && m_pfnMainFrameListener(m_pMainFrameListenerUser, a_bInsideLoad);
+    return bWanted && !m_sFrameCapturePath.IsEmpty() && !m_bFrameCaptured;
+}
+
+void oGlEngine::OnLoadingFrameDrawn()
+{
+    if (AskMainFrameListener(true))
+        CaptureFrame();
 }
 
 void oGlEngine::CaptureFrame()

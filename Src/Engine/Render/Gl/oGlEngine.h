@@ -25,6 +25,9 @@ class oIRenderModule;
 // offscreen driver) does the same with "Korvel-frame.png" beside the
 // program, since nobody could see or close its window. Frames drawn while a
 // loading screen holds the capture (oIsFrameCaptureHeld) are not counted.
+// A "-saveframeat=" of the state form (oParseFrameMark) leaves the choice of
+// the frame to the main frame listener (SetMainFrameListener): the engine
+// then saves no frame on its own.
 // While rendering runs (StartRendering to StopRendering) the engine is the
 // program's frame capture (oSetFrameCapture): it answers the main window's
 // last rendered frame. The frame is read back just before it is presented,
@@ -75,6 +78,17 @@ public:
     // the main window made current and the engine's update.
     bool UpdateFrame(const oSTime& a_rTime);
     void RenderAllWindows();
+    // Told of every frame of the main window once it is drawn, before it is
+    // presented: a_bInsideLoad is true for a frame the loading progress
+    // draws while a load blocks the frame loop (OnLoadingFrameDrawn). An
+    // answer true saves that frame to the capture path and ends the run, as
+    // the frame of "-saveframeat=<n>" does (nothing without a capture path
+    // or once a frame was saved). Null removes the listener.
+    using oFnMainFrameDrawn = bool (*)(void* a_pUser, bool a_bInsideLoad);
+    void SetMainFrameListener(oFnMainFrameDrawn a_pfnListener, void* a_pUser);
+    // Called by the main window when its loading progress drew a frame,
+    // before it is presented.
+    void OnLoadingFrameDrawn();
     // The main view held since StartRendering (null before and after Stop).
     oCGfxView* GetMainView() const { return m_pMainView; }
     // Hands every queued window message to its window (quit and device
@@ -106,13 +120,17 @@ public:
     // Where "-saveframe=" writes the first frame (empty: nowhere).
     oCString m_sFrameCapturePath;
     bool m_bFrameCaptured = false;
-    // The frame kept ("-saveframeat=", 1: the first) and the frames drawn.
+    // The frame kept ("-saveframeat=", 1: the first; 0: the one the main
+    // frame listener asks for) and the frames drawn.
     std::uint32_t m_uFrameCaptureAt = 1;
     std::uint32_t m_uFramesBeforeCapture = 0;
 
 private:
     static void DispatchMessage(void* a_pEngine, const oSWindowEvent& a_rEvent);
     void CaptureFrame();
+    // Asks the main frame listener about the frame drawn; true when it wants
+    // the frame saved and it can be.
+    bool AskMainFrameListener(bool a_bInsideLoad);
     // Reads the current window's back buffer into the kept frame.
     void KeepLastFrame(int32_t a_iWidth, int32_t a_iHeight);
     void RemoveFrameCapture();
@@ -123,6 +141,8 @@ private:
     oCEventTranslator m_oTranslator;
     int32_t m_iSwapIntervalState = 2;
     oFnSwapInterval m_pfnSwapInterval = nullptr;
+    oFnMainFrameDrawn m_pfnMainFrameListener = nullptr;
+    void* m_pMainFrameListenerUser = nullptr;
     // The main window's last rendered frame as read back (RGBA, bottom row
     // first); the storage is reused from frame to frame.
     oCTVector<uint8_t> m_vLastFrame;

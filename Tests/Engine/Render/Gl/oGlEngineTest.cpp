@@ -425,6 +425,67 @@ TEST_F(GlEngineTest, LoadingProgressIsDrawnAtMostEveryFiftyMilliseconds)
 
 namespace
 {
+// Answers true on the call numbered m_uSaveAt (1: the first) and records
+// whether each call was about a frame drawn inside a load.
+struct GlEngineTestFrameListener
+{
+    std::vector<bool> m_vInsideLoad;
+    uint32_t m_uSaveAt = 0;
+    static bool Call(void* a_pListener, bool a_bInsideLoad)
+    {
+        GlEngineTestFrameListener* pListener = static_cast<GlEngineTestFrameListener*>(a_pListener);
+        pListener->m_vInsideLoad.push_back(a_bInsideLoad);
+        return pListener->m_vInsideLoad.size() == pListener->m_uSaveAt;
+    }
+};
+} // namespace
+
+// With the state form of "-saveframeat=" (frame 0) the engine saves no frame
+// of its own: the main frame listener, told of every frame of the main
+// window, those its loading progress draws included, picks the one saved,
+// and the run ends.
+TEST_F(GlEngineTest, TheMainFrameListenerPicksTheSavedFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(StartCapturingWindow());
+    m_oEngine.m_uFrameCaptureAt = 0;
+    for (int i = 0; i < 3; ++i)
+        m_oEngine.RenderAllWindows();
+    EXPECT_FALSE(m_oEngine.m_bFrameCaptured) << "no frame of the engine's own";
+
+    GlEngineTestFrameListener oFrames;
+    oFrames.m_uSaveAt = 3;
+    m_oEngine.SetMainFrameListener(&GlEngineTestFrameListener::Call, &oFrames);
+    m_oEngine.RenderAllWindows();
+    m_oEngine.RenderAllWindows();
+    EXPECT_FALSE(m_oEngine.m_bFrameCaptured);
+    // A frame of the loading progress inside a load is the third.
+    GlEngineTestClock oClock;
+    oIClock* pOld = oSetClock(&oClock);
+    bool& rShow = oCEngineSettings::Get().GetValues().m_bShowLoadingProgress;
+    const bool bOld = rShow;
+    rShow = true;
+    oCGlRenderWindow* pMain = m_oEngine.GetMainGlWindow();
+    GlEngineTestProgressListener oProgress;
+    oSubscribeCallback(pMain->m_oProgressDrawEvent, &oProgress, &GlEngineTestProgressListener::Call);
+    oCGlRenderWindow::ResetProgressClock();
+    pMain->MakeCurrent();
+    pMain->DrawProgress(oEProgress_Step, oSProgressReport{10.0f, 1.0f, 4.0f});
+    oUnsubscribeCallback(pMain->m_oProgressDrawEvent, &oProgress, &GlEngineTestProgressListener::Call);
+    rShow = bOld;
+    oSetClock(pOld);
+    EXPECT_EQ(oProgress.m_vDraws.size(), 1u);
+    EXPECT_TRUE(m_oEngine.m_bFrameCaptured) << "the frame the listener asked for";
+    EXPECT_TRUE(m_oEngine.IsQuitRequested());
+    // Told of later frames still; nothing more is saved.
+    m_oEngine.RenderAllWindows();
+    EXPECT_EQ(oFrames.m_vInsideLoad, (std::vector<bool>{false, false, true, false}));
+    m_oEngine.SetMainFrameListener(nullptr, &oFrames);
+    m_oEngine.RenderAllWindows();
+    EXPECT_EQ(oFrames.m_vInsideLoad.size(), 4u);
+}
+
+namespace
+{
 // Records the render module's and the pipeline's steps in one list.
 class GlEngineTestRecordingModule : public oIRenderModule
 {
