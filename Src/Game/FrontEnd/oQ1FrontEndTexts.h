@@ -4,15 +4,10 @@
 
 #include <cstdint>
 
-// The front end's fixed text keys and the icon characters of its localised
-// texts.
+// The icon characters of the front end's localised texts (the texts'
+// keys are the game's common texts, oCQ1Game::GetCommonTextKey).
 namespace oQ1Menu
 {
-constexpr std::uint32_t FrontEndTextCount = 114;
-// The localised-text key of a front-end text ("PopUp_No" is 0,
-// "DefiText_Activated" 113); the empty key outside the list.
-oSStringRef GetFrontEndTextKey(std::uint32_t a_uIndex);
-
 // Localised texts mark a button icon with one of 15 characters (code page
 // bytes); each stands for an input action of the legacy bridge.
 constexpr std::uint32_t IconCharacterCount = 15;

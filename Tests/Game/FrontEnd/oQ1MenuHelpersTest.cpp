@@ -309,17 +309,8 @@ TEST(oQ1MenuHelpers, BackKeysConsumeTheFirstKeyDownEachTime)
     rStart.Reset();
 }
 
-TEST(oQ1MenuHelpers, FrontEndTextKeysAndIconCharacters)
+TEST(oQ1MenuHelpers, IconCharactersStandForTheirActions)
 {
-    struct oSKey
-    {
-        std::uint32_t m_uIndex;
-        const char* m_pcKey;
-    };
-    for (const oSKey& rKey : {oSKey{0, "PopUp_No"}, oSKey{2, "PopUp_Yes"}, oSKey{5, "PopUp_AskQuitDesc"},
-                              oSKey{65, "SaveMenu_Hours"}, oSKey{106, "None"}, oSKey{113, "DefiText_Activated"},
-                              oSKey{114, ""}, oSKey{0xFFFFFFFFu, ""}})
-        EXPECT_TRUE(oQ1Menu::GetFrontEndTextKey(rKey.m_uIndex).Equals(oSStringRef(rKey.m_pcKey))) << rKey.m_uIndex;
     struct oSIcon
     {
         std::uint32_t m_uIndex;
