@@ -1,5 +1,6 @@
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 
+#include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Text/oFormat.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
@@ -89,6 +90,17 @@ void oQ1Menu::ReplayWindow(oCUIWindow* a_pWindow)
 void oQ1Menu::ReplayMenuElement(const char* a_pName, const oCUIWindow* a_pRoot)
 {
     ReplayWindow(FindMenuElement(a_pRoot, a_pName));
+}
+
+oCString oQ1Menu::CheatSavesFolder()
+{
+    oCString sFolder = oGetResourceRootPath();
+    if (sFolder.IsEmpty())
+        return sFolder;
+    if (sFolder.GetText()[sFolder.Length() - 1] != '\\')
+        sFolder.Append(oSStringRef("\\"));
+    sFolder.Append(oSStringRef("_Cheat_Saves"));
+    return sFolder;
 }
 
 oIGame* oQ1Menu::GetRunningGame()

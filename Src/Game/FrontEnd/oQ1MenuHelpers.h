@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Ui/Game/oGameUiLanguageVariant.h"
 
 #include <cstdint>
 
@@ -31,6 +32,19 @@ void SetupTitleFrame(oCUIWindow*& a_rpTitleFrame, const oCUIWindow* a_pRoot, boo
 // replays its show animation.
 void ReplayWindow(oCUIWindow* a_pWindow);
 void ReplayMenuElement(const char* a_pName, const oCUIWindow* a_pRoot);
+
+// Shows the variant of the element for the game's current language and
+// hides the others (oShowLanguageVariant).
+inline void ShowLocalisedElement(oCUIWindow* a_pRoot, const char* a_pName)
+{
+    oShowLanguageVariant(a_pRoot, a_pName);
+}
+
+// The folder of the cheat saves the chapter save select lists: the resource
+// root joined with "_Cheat_Saves" by a backslash (the root's own closing
+// one); empty while there is no resource root, so that no folder outside it
+// is named.
+oCString CheatSavesFolder();
 
 // The root state on the game's state stack (searched from the top); null
 // without a game or without one.

@@ -1,3 +1,4 @@
+#include "Common/Files/oResourceRoot.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/UiToolkit/oCUILabel.h"
@@ -331,4 +332,21 @@ TEST(oQ1MenuHelpers, IconCharactersStandForTheirActions)
     EXPECT_EQ(oQ1Menu::GetIconIndex('A'), oQ1Menu::IconCharacterCount);
     EXPECT_EQ(oQ1Menu::GetIconCharacter(15), 0u);
     EXPECT_STREQ(oQ1Menu::GetIconActionName(15).GetText(), "Player Punch"); // read as 0
+}
+
+TEST(oQ1MenuHelpers, CheatSavesLieInTheResourceRoot)
+{
+    const oCString sRoot = oGetResourceRootPath();
+    struct oSCase
+    {
+        const char* m_pcRoot;
+        const char* m_pcFolder;
+    };
+    for (const oSCase& rCase : {oSCase{"C:\\Game\\Korvel1Resources\\", "C:\\Game\\Korvel1Resources\\_Cheat_Saves"},
+                                oSCase{"Root", "Root\\_Cheat_Saves"}, oSCase{"", ""}})
+    {
+        oGetResourceRootPath() = oCString(rCase.m_pcRoot);
+        EXPECT_STREQ(oQ1Menu::CheatSavesFolder().GetText(), rCase.m_pcFolder) << rCase.m_pcRoot;
+    }
+    oGetResourceRootPath() = sRoot;
 }
