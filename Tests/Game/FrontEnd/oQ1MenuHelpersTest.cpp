@@ -1,5 +1,6 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Engine/Input/oInputKeys.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
@@ -349,4 +350,23 @@ TEST(oQ1MenuHelpers, CheatSavesLieInTheResourceRoot)
         EXPECT_STREQ(oQ1Menu::CheatSavesFolder().GetText(), rCase.m_pcFolder) << rCase.m_pcRoot;
     }
     oGetResourceRootPath() = sRoot;
+}
+
+TEST(oQ1MenuHelpers, WithoutTheRootStateMusicFindsNothingAndBackgroundsOnlyShow)
+{
+    ASSERT_EQ(oQ1Menu::FindRootState(oQ1Menu::GetRunningGame()), nullptr);
+    EXPECT_EQ(oQ1Menu::FindFrontEndMusic("MAINMENU"), nullptr);
+    oQ1Menu::StartFrontEndMusic();
+    oQ1Menu::StartCreditsMusic();
+    oQ1Menu::SetMusicSequence(1);
+    oCUIWindow oRoot;
+    oCUIPicture* pBackground = AddNamed<oCUIPicture>(oRoot, "BG");
+    pBackground->SetVisible(false, true);
+    oCTResourceRef<oCTexture> rHeld;
+    oQ1Menu::ShowMenuBackground(&oRoot, "BG", rHeld);
+    EXPECT_TRUE(pBackground->IsVisible());
+    EXPECT_EQ(pBackground->m_pTexture, nullptr);
+    EXPECT_TRUE(rHeld.IsEmpty());
+    oQ1Menu::ShowMenuBackground(&oRoot, "NONE", rHeld);
+    oQ1Menu::PauseMasterBus(true); // no audio module: nothing
 }
