@@ -11,6 +11,7 @@
 #include "Engine/Ui/Game/oC2dElementAnim.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
+#include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oCUISplitPicture.h"
@@ -52,6 +53,12 @@ oSTimeFields SplitTime(float a_fSeconds)
     return oFields;
 }
 
+intptr_t BounceWindow(void* a_pWindow, void*)
+{
+    oQ1Menu::PlayElementAnim(static_cast<oCUIWindow*>(a_pWindow), "Bouncy");
+    return 0;
+}
+
 oCBasicFModEventGo* FindMusicIn(oCQ1RootGs* a_pRoot, const char* a_pName)
 {
     if (!a_pRoot)
@@ -90,6 +97,23 @@ void oQ1Menu::ReplayWindow(oCUIWindow* a_pWindow)
 void oQ1Menu::ReplayMenuElement(const char* a_pName, const oCUIWindow* a_pRoot)
 {
     ReplayWindow(FindMenuElement(a_pRoot, a_pName));
+}
+
+void oQ1Menu::PlayElementAnim(oCUIWindow* a_pWindow, const char* a_pName)
+{
+    if (!a_pWindow || !a_pName)
+        return;
+    if (const oC2dElementAnim* pAnim = oC2dElementAnimMgr::Get().FindAnim(oCString(oSStringRef(a_pName))))
+        a_pWindow->PlayAnimation(pAnim, false);
+}
+
+void oQ1Menu::BounceOnFocus(oCUIGameButton* a_pButton, oCUIWindow* a_pWindow)
+{
+    if (!a_pButton || !a_pWindow)
+        return;
+    oSCallback oDelegate;
+    oDelegate.Set(a_pWindow, &BounceWindow);
+    a_pButton->AddFocusDelegate(oDelegate);
 }
 
 oCString oQ1Menu::CheatSavesFolder()

@@ -9,6 +9,7 @@
 class oCBasicFModEventGo;
 class oCQ1RootGs;
 class oCTexture;
+class oCUIGameButton;
 class oCUILabel;
 class oCUIWindow;
 class oIGame;
@@ -45,6 +46,13 @@ inline void ShowLocalisedElement(oCUIWindow* a_pRoot, const char* a_pName)
 // one); empty while there is no resource root, so that no folder outside it
 // is named.
 oCString CheatSavesFolder();
+
+// Plays the element animation of that name on the window (nothing when the
+// animation does not exist).
+void PlayElementAnim(oCUIWindow* a_pWindow, const char* a_pName);
+// Each time the button enters its focused (highlighted) state, "Bouncy"
+// plays on the window, which must live as long as the button (its tree).
+void BounceOnFocus(oCUIGameButton* a_pButton, oCUIWindow* a_pWindow);
 
 // The root state on the game's state stack (searched from the top); null
 // without a game or without one.

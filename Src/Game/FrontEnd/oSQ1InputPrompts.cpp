@@ -33,6 +33,8 @@ void oSQ1InputPrompts::Init(const oCUIWindow* a_pRoot)
     m_pSelectLabel = m_pSelectFrame ? m_pSelectFrame->FindTypedDescendant<oCUILabel>("LABEL") : nullptr;
     if (m_pSelectFrame && m_pSelectLabel && m_pSelectInput)
         oQ1Menu::FitLabelToText(m_pSelectLabel);
+    oQ1Menu::BounceOnFocus(m_pBackButton, m_pBackLabel);
+    oQ1Menu::BounceOnFocus(m_pSelectButton, m_pSelectLabel);
 }
 
 void oSQ1InputPrompts::BindBack(bool* a_pbBack)

@@ -27,7 +27,8 @@ struct oSQ1InputPrompts
 
     // Finds the frames as menu elements and their parts under each; when the
     // select frame, its label and its input display all exist the select
-    // label takes the size of its text.
+    // label takes the size of its text. A button's label bounces
+    // ("Bouncy") each time the button is highlighted.
     void Init(const oCUIWindow* a_pRoot);
     // Pressing the back button sets *a_pbBack (the menu's flag, which must
     // outlive the button).

@@ -5,10 +5,10 @@
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 
-void oSQ1SideIndicators::Init(const oCUIWindow* a_pRoot, bool)
+void oSQ1SideIndicators::Init(const oCUIWindow* a_pRoot, bool a_bBounce)
 {
-    const oCUIWindow* pLeft = oQ1Menu::FindMenuElement(a_pRoot, "LEFT");
-    const oCUIWindow* pRight = oQ1Menu::FindMenuElement(a_pRoot, "RIGHT");
+    oCUIWindow* pLeft = oQ1Menu::FindMenuElement(a_pRoot, "LEFT");
+    oCUIWindow* pRight = oQ1Menu::FindMenuElement(a_pRoot, "RIGHT");
     if (!pLeft && !pRight && a_pRoot)
     {
         pLeft = a_pRoot->FindDescendant("DOWN");
@@ -20,6 +20,11 @@ void oSQ1SideIndicators::Init(const oCUIWindow* a_pRoot, bool)
     m_pRightIndicator = pRight ? pRight->FindTypedDescendant<oCUIPicture>(m_sRightIndicatorName.GetText()) : nullptr;
     m_pRightShadow = pRight ? pRight->FindTypedDescendant<oCUIPicture>(m_sRightShadowName.GetText()) : nullptr;
     m_pRightButton = pRight ? pRight->FindTypedDescendant<oCUIGameButton>("BUTTON") : nullptr;
+    if (a_bBounce)
+    {
+        oQ1Menu::BounceOnFocus(m_pLeftButton, pLeft);
+        oQ1Menu::BounceOnFocus(m_pRightButton, pRight);
+    }
 }
 
 void oSQ1SideIndicators::Init(const oCUIWindow* a_pRoot, std::uint32_t a_uCount, bool a_bBounce)

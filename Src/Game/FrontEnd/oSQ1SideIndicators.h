@@ -41,8 +41,8 @@ struct oSQ1SideIndicators
     // The arrow windows are the menu elements "LEFT" and "RIGHT"; only when
     // both are missing, "DOWN" (previous) and "UP" (next). Under each arrow
     // that exists: the indicator and shadow pictures by their names and its
-    // button ("BUTTON"). A_bBounce is kept for the arrows' highlight bounce,
-    // which the game button does not report yet.
+    // button ("BUTTON"). With a_bBounce an arrow bounces ("Bouncy") each
+    // time its button is highlighted.
     void Init(const oCUIWindow* a_pRoot, bool a_bBounce);
     void Init(const oCUIWindow* a_pRoot, std::uint32_t a_uCount, bool a_bBounce);
     void Init(const oIOwner* a_pOwner, const oCUIWindow* a_pRoot, bool a_bBounce);

@@ -1,13 +1,17 @@
 #include "Engine/Input/oSInputAction.h"
+#include "Engine/Ui/Game/oC2dElementAnim.h"
+#include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/Ui/Game/oCUIGameInputDisplay.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
 #include "Engine/Ui/Game/oCUINavigableListener.h"
 #include "Engine/Ui/Game/oCUINavigableZone.h"
 #include "Engine/Ui/oCUIGameButton.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Game/FrontEnd/oQ1MenuNavigation.h"
 #include "Game/FrontEnd/oSQ1InputPrompts.h"
 #include "Game/FrontEnd/oSQ1LeftRightInputs.h"
+#include "Game/FrontEnd/oSQ1SideIndicators.h"
 
 #include <gtest/gtest.h>
 
@@ -225,4 +229,53 @@ TEST(oQ1MenuNavigation, PromptButtonsSetTheBackFlagAndValidateTheNavigable)
     oNone.SetSelectVisible(true, true);
     EXPECT_EQ(oNone.m_pbBack, nullptr);
     EXPECT_EQ(oNone.m_pSelectNavigable, nullptr);
+}
+
+TEST(oQ1MenuNavigation, HighlightedPromptAndArrowButtonsBounceTheirLabelAndArrow)
+{
+    oC2dElementAnim oBouncy;
+    oBouncy.m_sName = "Bouncy";
+    oC2dElementAnimMgr::Get().Add(&oBouncy);
+    oCUIDesktop oDesktop;
+    oCUIWindow* apFrames[4] = {};
+    const char* const apNames[4] = {"BACK_INPUT", "SELECT_INPUT", "LEFT", "RIGHT"};
+    oCUIGameButton* apButtons[4] = {};
+    oCUILabel* apLabels[2] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        apFrames[i] = oDesktop.CreateChild<oCUIWindow>();
+        apFrames[i]->SetName(apNames[i]);
+        apButtons[i] = apFrames[i]->CreateChild<oCUIGameButton>();
+        apButtons[i]->SetName("BUTTON");
+        if (i < 2)
+        {
+            apLabels[i] = apFrames[i]->CreateChild<oCUILabel>();
+            apLabels[i]->SetName("LABEL");
+        }
+    }
+    oSQ1InputPrompts oPrompts;
+    oPrompts.Init(&oDesktop);
+    oSQ1SideIndicators oStill, oBouncing;
+    oStill.Init(&oDesktop, 3u, false);
+    oBouncing.Init(&oDesktop, 3u, true);
+    struct oSCase
+    {
+        int m_iButton;
+        oCUIWindow* m_pBounced;
+    };
+    for (const oSCase& rCase : {oSCase{0, apLabels[0]}, oSCase{1, apLabels[1]}, oSCase{2, apFrames[2]},
+                                oSCase{3, apFrames[3]}})
+    {
+        EXPECT_EQ(rCase.m_pBounced->GetPlayedAnimation(), nullptr) << rCase.m_iButton;
+        apButtons[rCase.m_iButton]->SetState(oCUIGameButton::StateFocused, false);
+        EXPECT_EQ(rCase.m_pBounced->GetPlayedAnimation(), &oBouncy) << rCase.m_iButton;
+        rCase.m_pBounced->StopAnimation();
+        // Back to the normal state plays nothing.
+        apButtons[rCase.m_iButton]->SetState(oCUIGameButton::StateNormal, false);
+        EXPECT_EQ(rCase.m_pBounced->GetPlayedAnimation(), nullptr) << rCase.m_iButton;
+    }
+    // Without the animation nothing plays.
+    oC2dElementAnimMgr::Get().Remove(&oBouncy);
+    apButtons[0]->SetState(oCUIGameButton::StateFocused, false);
+    EXPECT_EQ(apLabels[0]->GetPlayedAnimation(), nullptr);
 }
