@@ -21,14 +21,17 @@ struct oSGlyphQuad
     bool operator==(const oSGlyphQuad&) const = default;
 };
 
-// The glyphs of one pad model (or of the keyboard and mouse): one quad per
-// input code of the input module's key table, one extra quad and the atlas
-// texture. Made and owned by the glyph registry.
+// The glyphs of one pad model (or of the keyboard and mouse), an input icon
+// set: one quad per input code of the input module's key table, one extra
+// quad (the cell of code 263, "no key") and the atlas texture. Made and
+// owned by the glyph registry.
 class oCGlyphAtlas
 {
 public:
     // Input codes run from 0 to 262.
     static constexpr std::uint32_t CodeCount = 263;
+    // Cells run from 0 to 263: the codes' quads, then the extra quad.
+    static constexpr std::uint32_t CellCount = CodeCount + 1;
 
     oCGlyphAtlas() = default;
     ~oCGlyphAtlas();
@@ -42,6 +45,10 @@ public:
     const oSGlyphQuad* GetQuad(std::uint32_t a_uCode) const;
     void SetExtraQuad(const oSGlyphQuad& a_rQuad) { m_oExtraQuad = a_rQuad; }
     const oSGlyphQuad* GetExtraQuad() const { return m_oExtraQuad.IsDefault() ? nullptr : &m_oExtraQuad; }
+    // The cell of a key code as an input display draws it: the code's quad
+    // (0 to 262) or the extra quad (263), the whole texture where none was
+    // set; null for 264 and above, which no set has a cell for.
+    const oSGlyphQuad* GetCell(std::uint32_t a_uCode) const;
 
     // Copies the reference and, unless it is empty, resolves it through the
     // library of the reference's class (a texture reference).
@@ -58,6 +65,11 @@ private:
     oCTResourcePtr<oIResource> m_pTexture;
 };
 
+// The atlases are cut into 8 columns and 4 rows: the quad of cell (column,
+// row) spans u from column / 8 to (column + 1) / 8 and v from row / 4 to
+// (row + 1) / 4, corners top left, top right, bottom right, bottom left.
+oSGlyphQuad oMakeIconCell(std::uint32_t a_uColumn, std::uint32_t a_uRow);
+
 // A named set of five colours for glyph display.
 struct oSGlyphColourSet
 {
@@ -65,11 +77,13 @@ struct oSGlyphColourSet
     oCColor m_aColours[5];
 };
 
-// The process-wide glyph registry: the atlases it owns, the default and the
-// alternate atlas, atlases by pad model name, and named colour sets. The
-// mode (keyboard and mouse in use) makes the alternate atlas active and the
-// colour sets give their first colour; the game layer switches it. Created
-// by a start-up hook and destroyed when the hook stops. Main thread only.
+// The process-wide glyph registry, which keeps the input icon sets: the
+// atlases it owns, the default pad atlas and the alternate (keyboard and
+// mouse) atlas, atlases by pad model name, the current atlas with the
+// listeners told when it changes, and named colour sets. The mode (keyboard
+// and mouse in use) makes the alternate atlas current and the colour sets
+// give their first colour; the game layer switches it. Created by a
+// start-up hook and destroyed when the hook stops. Main thread only.
 class oSGlyphAtlasRegistry
 {
 public:
@@ -77,6 +91,8 @@ public:
     // current. The hook's registry asks the input layer
     // (oGetCurrentInputDeviceModel).
     typedef const char* (*oFnCurrentModel)();
+    // Told with the new current atlas whenever it changes.
+    typedef void (*oFnCurrentChanged)(void* a_pObject, oCGlyphAtlas* a_pCurrent);
 
     oSGlyphAtlasRegistry() = default;
     ~oSGlyphAtlasRegistry() { Clear(); }
@@ -93,15 +109,45 @@ public:
     oCGlyphAtlas* FindAtlas(oSStringRef a_Model) const;
     // The model must be registered (asserted).
     oCGlyphAtlas* GetAtlas(oSStringRef a_Model) const;
-    // Stores the default atlas, then re-applies the active atlas.
+    // Stores the default atlas, then Refresh.
     void SetDefaultAtlas(oCGlyphAtlas* a_pAtlas);
     void SetAlternateAtlas(oCGlyphAtlas* a_pAtlas) { m_pAlternateAtlas = a_pAtlas; }
     oCGlyphAtlas* GetDefaultAtlas() const { return m_pDefaultAtlas; }
-    // The atlas in force: in mode the alternate one, else GetActiveAtlas.
-    // Re-applied by SetDefaultAtlas and SetMode.
+    oCGlyphAtlas* GetAlternateAtlas() const { return m_pAlternateAtlas; }
+    // The atlas in force (the current icon set); set by Refresh.
     oCGlyphAtlas* GetAppliedAtlas() const { return m_pAppliedAtlas; }
+    // Stores the mode, then Refresh.
     void SetMode(bool a_bMode);
     bool GetMode() const { return m_bMode; }
+
+    // A pad atlas on the texture (resolved now) with the pad cells: every
+    // pad model shares one layout. Registered under the name unless it is
+    // empty (replacing an atlas of that name).
+    oCGlyphAtlas* CreatePadIconSet(const oCResourceRef& a_rTexture, oSStringRef a_Name);
+    // A keyboard and mouse atlas on the texture with its cells; not
+    // registered by name.
+    oCGlyphAtlas* CreateKeyboardIconSet(const oCResourceRef& a_rTexture);
+    // Stores the default pad atlas and the keyboard atlas, turns the mode
+    // (keyboard active) on, then Refresh.
+    void SetIconSets(oCGlyphAtlas* a_pDefaultPad, oCGlyphAtlas* a_pKeyboard);
+    // Refresh only when the mode changes.
+    void SetKeyboardActive(bool a_bActive);
+    // In mode the alternate atlas (nothing changes when there is none);
+    // otherwise GetActiveAtlas. Made current with SetCurrent.
+    void Refresh();
+    // When the atlas differs from the current one it becomes current and
+    // every listener is told, in the order they were added; nothing else.
+    void SetCurrent(oCGlyphAtlas* a_pAtlas);
+    // "KEYBOARD" for the alternate atlas, else the model name it is
+    // registered under; empty for none (the default pad atlas, null). The
+    // text is valid until the atlas is registered again or cleared.
+    oSStringRef GetDeviceName(const oCGlyphAtlas* a_pAtlas) const;
+    // Listeners are (object, function) pairs; adding one twice tells it
+    // twice. A listener may remove itself, or another, while being told: a
+    // removed listener is not called afterwards.
+    void AddListener(void* a_pObject, oFnCurrentChanged a_pfnChanged);
+    // Removes the first equal pair; false when there is none.
+    bool RemoveListener(void* a_pObject, oFnCurrentChanged a_pfnChanged);
     void SetCurrentModelSource(oFnCurrentModel a_pfnSource) { m_pfnCurrentModel = a_pfnSource; }
 
     void AddColourSet(oSStringRef a_Name, const oCColor& a_rFirst, const oCColor (&a_raOthers)[4]);
@@ -124,7 +170,11 @@ private:
         oCString m_sModel;
         oCGlyphAtlas* m_pAtlas = nullptr;
     };
-    void ApplyActiveAtlas();
+    struct oSListener
+    {
+        void* m_pObject = nullptr;
+        oFnCurrentChanged m_pfnChanged = nullptr;
+    };
 
     bool m_bMode = false;
     oCTVector<oSGlyphColourSet> m_vColourSets;
@@ -134,6 +184,9 @@ private:
     oCGlyphAtlas* m_pAppliedAtlas = nullptr;
     oCTVector<oSModelAtlas> m_vByModel;
     oFnCurrentModel m_pfnCurrentModel = nullptr;
+    oCTVector<oSListener> m_vListeners;
+    // The next listener SetCurrent tells; removals before it move it back.
+    std::uint32_t m_uNextListener = 0;
 };
 
 // The registry between the start and the stop of its start-up hook; null

@@ -17,12 +17,15 @@
 #include "Engine/Game/Saves/oSaveImage.h"
 #include "Engine/Game/Texts/oLocalTexts.h"
 #include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/Game/oCGlyphAtlas.h"
 #include "Engine/Game/oIGameState.h"
 #include "Engine/Input/oSInputPadSet.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oMainRenderView.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/World/GameObjects/Standard/oStaticMeshDefaults.h"
 #include "Game/World/Render/oCQ1RenderPipeline.h"
 #include "Game/World/oCQ1GameScene.h"
@@ -321,6 +324,26 @@ void oCQ1Game::RegisterGameCategory(const oSTime& a_rTime)
     float fTime = 0.0f;
     if (oCEngineSettings::Get().GetSettingsFilePath().GetFloat("Korvel1", "TransitionTime", &fTime))
         oGetQ1LookTransition().SetTransitionTime(fTime);
+    CreateInputIconSets();
+}
+
+void oCQ1Game::CreateInputIconSets()
+{
+    oSGlyphAtlasRegistry* pRegistry = oGetGlyphAtlasRegistry();
+    if (!pRegistry)
+        return;
+    oIMetaClass* pTextureClass = oFindResourceLibrary(oCTexture::GetStaticMetaClass()) ? oCTexture::GetStaticMetaClass()
+                                                                                         : nullptr;
+    auto Atlas = [pTextureClass](const char* a_pPath)
+    { return oCResourceRef(oSStringRef("Ui"), oSStringRef(a_pPath), pTextureClass); };
+    static constexpr const char* s_pXOne = "Controls\\ButtonControlsXOne.png";
+    pRegistry->CreatePadIconSet(Atlas(s_pXOne), oSStringRef("PAD_XONE"));
+    pRegistry->CreatePadIconSet(Atlas("Controls\\ButtonControlsPs4.png"), oSStringRef("PAD_DS4"));
+    pRegistry->CreatePadIconSet(Atlas("Controls\\ButtonControlsSwitch.png"), oSStringRef("PAD_NSNP"));
+    oCGlyphAtlas* pDefault = pRegistry->CreatePadIconSet(Atlas(s_pXOne), oSStringRef(""));
+    oCGlyphAtlas* pKeyboard =
+        pRegistry->CreateKeyboardIconSet(Atlas("Controls\\ButtonControlsPcMouseKeyboard.png"));
+    pRegistry->SetIconSets(pDefault, pKeyboard);
 }
 
 void oCQ1Game::InstallTypographyDefaults()

@@ -50,8 +50,9 @@ public:
     // The base's category tagging, then the six UI desktop layers in table
     // order (the "Hud" layer takes no mouse input), the static-mesh default
     // flag cleared, the typography defaults of every language
-    // (InstallTypographyDefaults) and the transition rate from
-    // "TransitionTime" of the engine settings' "Korvel1" section.
+    // (InstallTypographyDefaults), the transition rate from
+    // "TransitionTime" of the engine settings' "Korvel1" section and the
+    // input icon sets (CreateInputIconSets).
     void RegisterGameCategory(const oSTime& a_rTime) override;
     // The save system's folder is marked to be computed again, then the
     // base ends every state.
@@ -91,6 +92,14 @@ public:
     // Writes the game's rule into each of the 29 language records of the
     // text system (oGetTypographyRules).
     static void InstallTypographyDefaults();
+    // The input icon sets of the glyph registry (nothing without it), their
+    // atlases in the resource folder "Ui": "PAD_XONE", "PAD_DS4" and
+    // "PAD_NSNP" on "Controls\ButtonControlsXOne.png", "...Ps4.png" and
+    // "...Switch.png", an unnamed default pad set on the XOne atlas and the
+    // keyboard set on "Controls\ButtonControlsPcMouseKeyboard.png", handed
+    // to the registry with SetIconSets. Textures resolve only where the
+    // texture library exists.
+    static void CreateInputIconSets();
 
     oIMetaClass* GetGameSceneClass() const override;
     oIMetaClass* GetRootStateClass() const override;

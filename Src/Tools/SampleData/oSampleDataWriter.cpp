@@ -82,7 +82,8 @@
 // as engine geometry files with their cooked forms, and the 3D text's material
 // "Meshes\\Samples\\Title.mat.ot" (oSampleStandardObjects.cpp),
 // the decal texture "Textures\\Decals\\Splash.png" and the loading picture
-// "Textures\\Loading\\Loading.png" of the root settings.
+// "Textures\\Loading\\Loading.png" of the root settings; and the input
+// icon atlases "Ui\\Controls\\ButtonControls*.png" with their cooked forms.
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
@@ -363,6 +364,51 @@ bool oSampleWriteLoadingPicture(const std::string& a_sRoot)
            oSampleWriteTexture(a_sRoot, "Textures", "Loading\\Loading.png", oPicture);
 }
 
+// The input icon atlases "Ui\\Controls\\ButtonControlsXOne.png", "...Ps4.png",
+// "...Switch.png" and "...PcMouseKeyboard.png" (128 x 64 RGBA8): the 8 x 4
+// grid of 16-pixel cells, each a square inset by 2 pixels in the atlas's
+// colour (green, blue, red, grey), lighter from the first cell (column
+// then row) to the last, on a transparent ground.
+bool oSampleWriteInputIconAtlases(const std::string& a_sRoot)
+{
+    struct oSAtlas
+    {
+        const char* m_pName;
+        std::uint8_t m_auColour[3];
+    };
+    static constexpr oSAtlas s_aAtlases[] = {
+        {"Controls\\ButtonControlsXOne.png", {40, 160, 40}},
+        {"Controls\\ButtonControlsPs4.png", {40, 70, 170}},
+        {"Controls\\ButtonControlsSwitch.png", {180, 40, 40}},
+        {"Controls\\ButtonControlsPcMouseKeyboard.png", {120, 120, 120}},
+    };
+    if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\Controls\\"), false) ||
+        !oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Ui\\Controls\\"), false))
+        return false;
+    for (const oSAtlas& rAtlas : s_aAtlases)
+    {
+        oSCookImage oAtlas;
+        oAtlas.m_uWidth = 128;
+        oAtlas.m_uHeight = 64;
+        oAtlas.m_vPixels.assign(128 * 64 * 4, 0);
+        for (std::uint32_t uY = 0; uY < 64; ++uY)
+            for (std::uint32_t uX = 0; uX < 128; ++uX)
+            {
+                const std::uint32_t uInX = uX % 16, uInY = uY % 16;
+                if (uInX < 2 || uInX >= 14 || uInY < 2 || uInY >= 14)
+                    continue;
+                const std::uint32_t uCell = (uY / 16) * 8 + uX / 16;
+                std::uint8_t* pTexel = &oAtlas.m_vPixels[(uY * 128 + uX) * 4];
+                for (std::uint32_t c = 0; c < 3; ++c)
+                    pTexel[c] = static_cast<std::uint8_t>(rAtlas.m_auColour[c] + (255 - rAtlas.m_auColour[c]) * uCell / 40);
+                pTexel[3] = 255;
+            }
+        if (!oSampleWriteTexture(a_sRoot, "Ui", rAtlas.m_pName, oAtlas))
+            return false;
+    }
+    return true;
+}
+
 // The neutral colour-grading table "RGBTable16x1.png" of the "shaders"
 // archive, source and cooked (RGBA8, no mip levels): 16 slices of 16 x 16
 // side by side, texel (16 b + r, g) holding (r, g, b) x 255 / 15, so that
@@ -561,7 +607,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
-        oSampleWriteLoadingPicture(sRoot) &&
+        oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot);
     if (!oSampleWriteTones(sRoot))
     {

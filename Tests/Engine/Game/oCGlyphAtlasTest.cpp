@@ -132,3 +132,194 @@ TEST(oCGlyphAtlas, TheStartUpHookMakesTheRegistryThatFollowsTheCurrentDevice)
     EXPECT_EQ(rRegistry.GetActiveAtlas(), pDefault);
     oGlyphAtlasHook(true);
 }
+
+namespace
+{
+oSGlyphQuad IconTestQuad(float a_fU0, float a_fV0, float a_fU1, float a_fV1)
+{
+    oSGlyphQuad oQuad;
+    const float afCoords[8] = {a_fU0, a_fV0, a_fU1, a_fV0, a_fU1, a_fV1, a_fU0, a_fV1};
+    for (uint32_t i = 0; i < 8; ++i)
+        oQuad.m_afCoords[i] = afCoords[i];
+    return oQuad;
+}
+
+struct oSIconSetLog
+{
+    oCTVector<oCGlyphAtlas*> m_vpTold;
+    oSGlyphAtlasRegistry* m_pRegistry = nullptr;
+    bool m_bRemoveSelf = false;
+
+    static void Told(void* a_pObject, oCGlyphAtlas* a_pCurrent)
+    {
+        oSIconSetLog& rLog = *static_cast<oSIconSetLog*>(a_pObject);
+        rLog.m_vpTold.Add(a_pCurrent);
+        if (rLog.m_bRemoveSelf)
+            rLog.m_pRegistry->RemoveListener(a_pObject, &Told);
+    }
+};
+} // namespace
+
+TEST(oCGlyphAtlas, IconCellsCutTheAtlasIntoEightColumnsAndFourRows)
+{
+    EXPECT_EQ(oMakeIconCell(5, 3), IconTestQuad(0.625f, 0.75f, 0.75f, 1.0f));
+    EXPECT_EQ(oMakeIconCell(0, 0), IconTestQuad(0.0f, 0.0f, 0.125f, 0.25f));
+    EXPECT_EQ(oMakeIconCell(7, 1), IconTestQuad(0.875f, 0.25f, 1.0f, 0.5f));
+}
+
+TEST(oCGlyphAtlas, PadAndKeyboardSetsGiveEachKeyItsCellAndOthersTheWholeTexture)
+{
+    oSGlyphAtlasRegistry oRegistry;
+    oCGlyphAtlas* pPad = oRegistry.CreatePadIconSet(oCResourceRef(), oSStringRef("PAD_DS4"));
+    oCGlyphAtlas* pKeyboard = oRegistry.CreateKeyboardIconSet(oCResourceRef());
+    oCGlyphAtlas* pUnnamed = oRegistry.CreatePadIconSet(oCResourceRef(), oSStringRef(""));
+    EXPECT_EQ(oRegistry.FindAtlas(oSStringRef("PAD_DS4")), pPad);
+    EXPECT_EQ(oRegistry.FindAtlas(oSStringRef("")), nullptr); // an unnamed pad set is not registered
+    struct oSCase
+    {
+        const oCGlyphAtlas* m_pSet;
+        uint32_t m_uCode;
+        int m_iColumn; // -1: the whole texture
+        int m_iRow;
+    };
+    const oSCase aCases[] = {
+        {pPad, 94, 0, 0},       // first pad button 0 QuadDown
+        {pPad, 97, 3, 0},       // button 3 QuadUp
+        {pPad, 100, 4, 0},      // button 6 TriggerLeft
+        {pPad, 98, 6, 0},       // button 4 ShoulderLeft
+        {pPad, 99, 7, 0},       // button 5 ShoulderRight
+        {pPad, 104, 0, 1},      // left stick thumb
+        {pPad, 112, 0, 1},      // left stick left
+        {pPad, 117, 1, 1},      // right stick right
+        {pPad, 109, 5, 1},      // DirRight
+        {pPad, 103, 0, 2},      // Start
+        {pPad, 102, 1, 2},      // Back
+        {pPad, 0, 5, 3},        // no key code
+        {pPad, 151, -1, 0},     // the union pad has no cells of its own
+        {pPad, 263, -1, 0},
+        {pUnnamed, 94, 0, 0},   // every pad model has the same layout
+        {pKeyboard, 263, 0, 0}, // no key: the extra quad
+        {pKeyboard, 85, 3, 0},  // mouse left
+        {pKeyboard, 89, 5, 0},  // mouse middle
+        {pKeyboard, 93, 7, 0},  // wheel down
+        {pKeyboard, 62, 3, 1},  // Right
+        {pKeyboard, 71, 6, 1},  // Begin
+        {pKeyboard, 81, 0, 2},  // Backspace
+        {pKeyboard, 79, 4, 2},  // Tab
+        {pKeyboard, 0, 5, 3},
+        {pKeyboard, 91, 6, 3},  // mouse forward
+        {pKeyboard, 90, 7, 3},  // mouse back
+        {pKeyboard, 1, -1, 0},  // A
+        {pKeyboard, 94, -1, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const oSGlyphQuad* pCell = rCase.m_pSet->GetCell(rCase.m_uCode);
+        ASSERT_NE(pCell, nullptr) << rCase.m_uCode;
+        EXPECT_EQ(*pCell, rCase.m_iColumn < 0 ? oSGlyphQuad() : oMakeIconCell(rCase.m_iColumn, rCase.m_iRow))
+            << rCase.m_uCode;
+    }
+    // Codes past the last cell have none (they would read past the cells).
+    for (uint32_t uCode : {264u, 265u, 0xFFFFu, 0xFFFFFFFFu})
+    {
+        EXPECT_EQ(pPad->GetCell(uCode), nullptr) << uCode;
+        EXPECT_EQ(pKeyboard->GetCell(uCode), nullptr) << uCode;
+    }
+}
+
+TEST(oCGlyphAtlas, TheCurrentSetFollowsTheKeyboardFlagAndThePadModel)
+{
+    oSGlyphAtlasRegistry oRegistry;
+    oRegistry.SetCurrentModelSource(&GlyphTestModel);
+    oCGlyphAtlas* pXOne = oRegistry.CreatePadIconSet(oCResourceRef(), oSStringRef("PAD_XONE"));
+    oCGlyphAtlas* pDs4 = oRegistry.CreatePadIconSet(oCResourceRef(), oSStringRef("PAD_DS4"));
+    oCGlyphAtlas* pDefault = oRegistry.CreatePadIconSet(oCResourceRef(), oSStringRef(""));
+    oCGlyphAtlas* pKeyboard = oRegistry.CreateKeyboardIconSet(oCResourceRef());
+    oSIconSetLog oLog;
+    oRegistry.AddListener(&oLog, &oSIconSetLog::Told);
+    g_pcGlyphTestModel = "PAD_DS4";
+    oRegistry.SetIconSets(pDefault, pKeyboard);
+    EXPECT_TRUE(oRegistry.GetMode());
+    struct oSStep
+    {
+        const char* m_pcModel; // the active pad's model, null for none
+        int m_iKeyboard;       // -1: Refresh only, else SetKeyboardActive
+        oCGlyphAtlas* m_pCurrent;
+        bool m_bTold;
+    };
+    const oSStep aSteps[] = {
+        {"PAD_DS4", 1, pKeyboard, false},    // already active: nothing new
+        {"PAD_DS4", 0, pDs4, true},
+        {"PAD_DS4", -1, pDs4, false},        // the same set again: no one told
+        {"PAD_X360", -1, pDefault, true},    // not registered: the default pad set
+        {nullptr, -1, pDefault, false},      // disconnected: still the default set
+        {"PAD_XONE", -1, pXOne, true},
+        {"PAD_XONE", 0, pXOne, false},       // the flag did not change
+        {"PAD_XONE", 1, pKeyboard, true},
+    };
+    uint32_t uTold = 1; // SetIconSets told the keyboard set
+    ASSERT_EQ(oLog.m_vpTold.Count(), uTold);
+    EXPECT_EQ(oLog.m_vpTold[0], pKeyboard);
+    for (const oSStep& rStep : aSteps)
+    {
+        const char* pcName = rStep.m_pcModel ? rStep.m_pcModel : "-";
+        g_pcGlyphTestModel = rStep.m_pcModel;
+        if (rStep.m_iKeyboard < 0)
+            oRegistry.Refresh();
+        else
+            oRegistry.SetKeyboardActive(rStep.m_iKeyboard != 0);
+        EXPECT_EQ(oRegistry.GetAppliedAtlas(), rStep.m_pCurrent) << pcName;
+        uTold += rStep.m_bTold ? 1 : 0;
+        ASSERT_EQ(oLog.m_vpTold.Count(), uTold) << pcName;
+        EXPECT_EQ(oLog.m_vpTold[uTold - 1], oRegistry.GetAppliedAtlas()) << pcName;
+    }
+    struct oSName
+    {
+        const oCGlyphAtlas* m_pSet;
+        const char* m_pcName;
+    };
+    for (const oSName& rName : {oSName{pKeyboard, "KEYBOARD"}, oSName{pDs4, "PAD_DS4"}, oSName{pXOne, "PAD_XONE"},
+                                oSName{pDefault, ""}, oSName{nullptr, ""}})
+        EXPECT_TRUE(oRegistry.GetDeviceName(rName.m_pSet).Equals(oSStringRef(rName.m_pcName))) << rName.m_pcName;
+    g_pcGlyphTestModel = nullptr;
+}
+
+TEST(oCGlyphAtlas, WithTheKeyboardActiveAndNoKeyboardSetRefreshKeepsTheCurrentSet)
+{
+    oSGlyphAtlasRegistry oRegistry;
+    oRegistry.SetCurrentModelSource(&GlyphTestModel);
+    oCGlyphAtlas* pDefault = oRegistry.CreatePadIconSet(oCResourceRef(), oSStringRef(""));
+    oRegistry.SetDefaultAtlas(pDefault);
+    EXPECT_EQ(oRegistry.GetAppliedAtlas(), pDefault);
+    oRegistry.SetKeyboardActive(true);
+    EXPECT_EQ(oRegistry.GetAppliedAtlas(), pDefault);
+    oRegistry.Refresh();
+    EXPECT_EQ(oRegistry.GetAppliedAtlas(), pDefault);
+}
+
+TEST(oCGlyphAtlas, ListenersAreToldInOrderAndOneThatRemovesItselfIsNotToldAgain)
+{
+    oSGlyphAtlasRegistry oRegistry;
+    oCGlyphAtlas* pA = oRegistry.CreateAtlas();
+    oCGlyphAtlas* pB = oRegistry.CreateAtlas();
+    oSIconSetLog oFirst, oSecond, oThird;
+    oFirst.m_pRegistry = &oRegistry;
+    oFirst.m_bRemoveSelf = true;
+    oRegistry.AddListener(&oFirst, &oSIconSetLog::Told);
+    oRegistry.AddListener(&oSecond, &oSIconSetLog::Told);
+    oRegistry.AddListener(&oThird, &oSIconSetLog::Told);
+    oRegistry.SetCurrent(pA);
+    // The first one left while being told: the two after it were still told.
+    EXPECT_EQ(oFirst.m_vpTold.Count(), 1u);
+    EXPECT_EQ(oSecond.m_vpTold.Count(), 1u);
+    EXPECT_EQ(oThird.m_vpTold.Count(), 1u);
+    oRegistry.SetCurrent(pA);
+    EXPECT_EQ(oSecond.m_vpTold.Count(), 1u);
+    EXPECT_TRUE(oRegistry.RemoveListener(&oThird, &oSIconSetLog::Told));
+    EXPECT_FALSE(oRegistry.RemoveListener(&oThird, &oSIconSetLog::Told));
+    oRegistry.SetCurrent(pB);
+    EXPECT_EQ(oFirst.m_vpTold.Count(), 1u);
+    ASSERT_EQ(oSecond.m_vpTold.Count(), 2u);
+    EXPECT_EQ(oSecond.m_vpTold[1], pB);
+    EXPECT_EQ(oThird.m_vpTold.Count(), 1u);
+}

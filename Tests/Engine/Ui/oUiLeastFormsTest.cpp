@@ -90,6 +90,38 @@ TEST(GameButton, PressCallsTheDelegatesPresentInOrder)
     EXPECT_FALSE(oButton.RemoveClickDelegate(oSCallback::Bind<&oSButtonRecorder::OnB>(&oRecorder)));
 }
 
+TEST(GameButton, EnteringTheFocusedOrNormalStateCallsItsDelegatesOnce)
+{
+    struct oSStateLog
+    {
+        std::string m_sCalls;
+        void OnFocus(void*) { m_sCalls += 'f'; }
+        void OnNormal(void*) { m_sCalls += 'n'; }
+    };
+    oCUIGameButton oButton;
+    oSStateLog oLog;
+    oButton.AddFocusDelegate(oSCallback::Bind<&oSStateLog::OnFocus>(&oLog));
+    oButton.AddNormalDelegate(oSCallback::Bind<&oSStateLog::OnNormal>(&oLog));
+    struct oSStep
+    {
+        std::uint32_t m_uState;
+        std::uint32_t m_uAfter;
+        const char* m_pcCalls;
+    };
+    const oSStep aSteps[] = {
+        {0, 0, ""},    // already normal
+        {1, 1, "f"},   {1, 1, "f"}, // the same state again calls nothing
+        {3, 3, "f"},   {0, 0, "fn"}, {4, 4, "fn"}, {1, 1, "fnf"},
+        {5, 1, "fnf"}, // no such state
+    };
+    for (const oSStep& rStep : aSteps)
+    {
+        oButton.SetState(rStep.m_uState, true);
+        EXPECT_EQ(oButton.GetState(), rStep.m_uAfter) << rStep.m_uState;
+        EXPECT_EQ(oLog.m_sCalls, rStep.m_pcCalls) << rStep.m_uState;
+    }
+}
+
 // A level-manager road that builds a root window with two named children.
 struct oSFakeUiLevel
 {

@@ -23,6 +23,7 @@
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/Game/oCGlyphAtlas.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
@@ -648,6 +649,43 @@ TEST(oCQ1Game, StartGameLaysOutTheSixLayersAndTheHudTakesNoMouse)
     // A second start adds no layer twice.
     oGame.RegisterGameCategory(oSTime{});
     EXPECT_EQ(pDesktop->GetLayerNames().Count(), 6u);
+}
+
+TEST(oCQ1Game, StartGameHandsTheInputIconSetsToTheRegistryWithTheKeyboardActive)
+{
+    oGlyphAtlasHook(true); // a fresh registry
+    oSGlyphAtlasRegistry& rRegistry = *oGetGlyphAtlasRegistry();
+    oCQ1DesktopTestGame oGame;
+    oGame.RegisterGameCategory(oSTime{});
+    EXPECT_TRUE(rRegistry.GetMode());
+    ASSERT_NE(rRegistry.GetAppliedAtlas(), nullptr);
+    EXPECT_EQ(rRegistry.GetAppliedAtlas(), rRegistry.GetAlternateAtlas());
+    EXPECT_TRUE(rRegistry.GetDeviceName(rRegistry.GetAppliedAtlas()).Equals(oSStringRef("KEYBOARD")));
+    struct oSSet
+    {
+        const char* m_pcModel;
+        const char* m_pcAtlas;
+    };
+    for (const oSSet& rSet : {oSSet{"PAD_XONE", "Controls\\ButtonControlsXOne.png"},
+                              oSSet{"PAD_DS4", "Controls\\ButtonControlsPs4.png"},
+                              oSSet{"PAD_NSNP", "Controls\\ButtonControlsSwitch.png"}})
+    {
+        const oCGlyphAtlas* pSet = rRegistry.FindAtlas(oSStringRef(rSet.m_pcModel));
+        ASSERT_NE(pSet, nullptr) << rSet.m_pcModel;
+        EXPECT_TRUE(pSet->GetTextureRef().GetCategory().Equals(oSStringRef("Ui"))) << rSet.m_pcModel;
+        EXPECT_TRUE(pSet->GetTextureRef().GetPath().Equals(oSStringRef(rSet.m_pcAtlas))) << rSet.m_pcModel;
+        EXPECT_EQ(*pSet->GetCell(94), oMakeIconCell(0, 0)) << rSet.m_pcModel; // a pad layout
+    }
+    // Without a current pad the default pad set shows, on the XOne atlas.
+    rRegistry.SetKeyboardActive(false);
+    const oCGlyphAtlas* pDefault = rRegistry.GetDefaultAtlas();
+    ASSERT_NE(pDefault, nullptr);
+    EXPECT_EQ(rRegistry.GetAppliedAtlas(), pDefault);
+    EXPECT_TRUE(rRegistry.GetDeviceName(pDefault).Equals(oSStringRef("")));
+    EXPECT_TRUE(pDefault->GetTextureRef().GetPath().Equals(oSStringRef("Controls\\ButtonControlsXOne.png")));
+    EXPECT_TRUE(rRegistry.GetAlternateAtlas()->GetTextureRef().GetPath().Equals(
+        oSStringRef("Controls\\ButtonControlsPcMouseKeyboard.png")));
+    oGlyphAtlasHook(true);
 }
 
 TEST(oCQ1Game, StartGameClearsTheStaticMeshDefaultAndInstallsTheTypography)

@@ -47,17 +47,6 @@ std::int32_t TexelsOf(std::int32_t a_iSize, float a_fFraction)
     return dValue >= 2147483647.0 ? INT32_MAX : std::int32_t(dValue);
 }
 
-// 0xAARRGGBB, each channel limited to [0, 1].
-std::uint32_t PackTint(const oCColor& a_rColor)
-{
-    auto Channel = [](float a_f) -> std::uint32_t {
-        const float f = a_f > 1.0f ? 1.0f : a_f > 0.0f ? a_f : 0.0f;
-        return std::uint32_t(f * 255.0f + 0.5f);
-    };
-    return Channel(a_rColor.m_fA) << 24 | Channel(a_rColor.m_fR) << 16 | Channel(a_rColor.m_fG) << 8 |
-           Channel(a_rColor.m_fB);
-}
-
 void AppendPictureLabel(const oC2dElementDesc& a_rDesc, const oCResourceRef& a_rPicture, oCTString<char>& a_rOut)
 {
     if (!a_rDesc.m_sName.IsEmpty())
@@ -158,7 +147,7 @@ oCUIWindow* oC2dPictureDesc::CreateWindow(oCUIWindow* a_pParent)
                                float(TexelsOf(iH, m_oSourceRect.m_v2TopLeft.m_fY)),
                                float(TexelsOf(iW, m_oSourceRect.m_v2Size.m_fX)),
                                float(TexelsOf(iH, m_oSourceRect.m_v2Size.m_fY)));
-        pPicture->m_uTint = PackTint(m_oTint);
+        pPicture->m_uTint = oPackPictureTint(m_oTint);
         pPicture->m_uFlags &= ~(oCUIWindow::FlagClipChildren | oCUIWindow::FlagFocusOnClick);
     }
     pPicture->m_fAngle = m_fRotation;
@@ -408,4 +397,14 @@ void oCUISplitPictureDesc::ApplyRect(const oCIntRect& a_rScreen)
     const double dH = rCorner.m_bRelativeToScreenHeight ? a_rScreen.m_i2Size.m_iY : pPicture->m_iHeight;
     pPicture->m_iBorderWidth = oElementRound(double(rCorner.m_fX) * dW);
     pPicture->m_iBorderHeight = oElementRound(double(rCorner.m_fY) * dH);
+}
+
+std::uint32_t oPackPictureTint(const oCColor& a_rColor)
+{
+    auto Channel = [](float a_f) -> std::uint32_t {
+        const float f = a_f > 1.0f ? 1.0f : a_f > 0.0f ? a_f : 0.0f;
+        return std::uint32_t(f * 255.0f + 0.5f);
+    };
+    return Channel(a_rColor.m_fA) << 24 | Channel(a_rColor.m_fR) << 16 | Channel(a_rColor.m_fG) << 8 |
+           Channel(a_rColor.m_fB);
 }
