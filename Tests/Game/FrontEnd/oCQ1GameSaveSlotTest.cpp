@@ -1,5 +1,6 @@
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 
+#include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
@@ -15,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -319,6 +323,12 @@ TEST(oCQ1SavesSceneContext, TheAlternativeAnimationsFollowTheOptionInTheRemaster
 
 TEST(oCQ1SavesSceneContext, TheRunServicesResetTheSlotsAndKeepTheProfilesFlagAndLastSlot)
 {
+    // The slot and profile written go to a user folder of the test's own.
+    const oCString sPreviousFolder = oSSaveSystem::Get().GetSaveFolder();
+    const std::filesystem::path oUser =
+        std::filesystem::temp_directory_path() / ("korvel-run-services-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(oUser);
+    oSSaveSystem::Get().SetSaveFolder(oCString((oUser.string() + "/").c_str()));
     oCQ1Game oGame;
     oCQ1GameScene oScene;
     oScene.Attach(&oGame);
@@ -360,4 +370,7 @@ TEST(oCQ1SavesSceneContext, TheRunServicesResetTheSlotsAndKeepTheProfilesFlagAnd
     oGetQ1FrontEndCalls() = oSaved;
     oCQ1GameScene::SetCurrent(pPrevious);
     oScene.Detach();
+    oSSaveSystem::Get().SetSaveFolder(sPreviousFolder);
+    std::error_code oError;
+    std::filesystem::remove_all(oUser, oError);
 }
