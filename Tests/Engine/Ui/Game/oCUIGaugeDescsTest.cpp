@@ -1,6 +1,5 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Engine/Resources/ResourcesTestTree.h"
-#include "Engine/Resources/oILibrary.h"
+#include "GameUiResourcesFixture.h"
 #include "Engine/Ui/Game/oCUIGaugeDescs.h"
 #include "Engine/Ui/oCUICircularGauge.h"
 #include "Engine/Ui/oCUIGauge.h"
@@ -22,25 +21,6 @@ oCTResourcePtr<oCTexture> NewTexture()
 
 const oCIntRect s_oScreen(0, 0, 1280, 720);
 
-// References resolve through a started resource manager over an empty
-// root: a named file that no archive holds gives no texture.
-class oCGaugeDescsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_oTree.MakeFolder("Ui");
-        m_oTree.MountGlobal();
-        oSResourceManager::Get().Start();
-    }
-    void TearDown() override
-    {
-        oSResourceManager::Get().ReleaseEverything();
-        oSArchiveManager::Get().Shutdown();
-    }
-    oCResourcesTestTree m_oTree;
-};
-
 std::string Colour(const oCColor& a_rColor)
 {
     return std::to_string(a_rColor.m_fR) + " " + std::to_string(a_rColor.m_fG) + " " + std::to_string(a_rColor.m_fB) +
@@ -50,7 +30,7 @@ std::string Colour(const oCColor& a_rColor)
 
 // The stored values come back in both formats, and the bar built from them
 // shows the description's textures, colours, direction and clip switch.
-TEST_F(oCGaugeDescsTest, GaugeStoredValuesRoundTripAndConfigureTheBar)
+TEST_F(oCGameUiResourcesTest, GaugeStoredValuesRoundTripAndConfigureTheBar)
 {
     oCUIGaugeDesc oSaved;
     oSaved.m_sName = oCString("HEALTH");
@@ -91,7 +71,7 @@ TEST_F(oCGaugeDescsTest, GaugeStoredValuesRoundTripAndConfigureTheBar)
 // Versions 1 and 2 lack the colours and the direction; a longer stored
 // array has its surplus read and dropped, so the values after it still
 // read in place.
-TEST_F(oCGaugeDescsTest, GaugeOlderVersionsAndLongerArraysRead)
+TEST_F(oCGameUiResourcesTest, GaugeOlderVersionsAndLongerArraysRead)
 {
     oCUIGaugeDesc oSaved;
     oSaved.m_arTextures[0] = oCResourceRef("Ui", "Back.png", nullptr);
@@ -131,7 +111,7 @@ TEST_F(oCGaugeDescsTest, GaugeOlderVersionsAndLongerArraysRead)
 
 // The ring keeps its ramp through the file, every loaded ring turns
 // clockwise, and the built ring has its own copy of the ramp.
-TEST_F(oCGaugeDescsTest, RingTheRampRoundTripsAndTheRingGetsACopy)
+TEST_F(oCGameUiResourcesTest, RingTheRampRoundTripsAndTheRingGetsACopy)
 {
     oCUICircularGaugeDesc oSaved;
     oSaved.m_oRamp.SetKey(0.5f, oCColor(1.0f, 0.0f, 0.0f, 1.0f));
