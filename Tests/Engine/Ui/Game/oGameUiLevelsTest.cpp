@@ -16,6 +16,10 @@
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "oSampleMainMenu.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/Ui/Game/oCAutoPopDescGs.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +311,55 @@ TEST_F(oCGameUiLevelsTest, AWindowDescriptionWindowShowsTheFirstScreenOfItsOwnLe
     EXPECT_FALSE(pObject->IsBuilt());
     EXPECT_FALSE(pObject->m_oRootElement.IsLoaded());
     delete pWindow;
+}
+
+// A description pop-up shows the level's first screen in a window filling
+// the black background, fades in 1 s, holds 2 s, fades out 1 s and ends; a
+// level that cannot be read ends it at once, showing nothing.
+TEST_F(oCGameUiLevelsTest, ADescriptionPopUpShowsTheScreenThenEnds)
+{
+    {
+        oCGameLevel oLevel;
+        oLevel.AddObject(NewScreen());
+        Save("Popup.level.ot", oLevel);
+    }
+    Start();
+    oSUIManager oManager;
+    oCUIDesktop oDesktop;
+    oDesktop.SetSize(1280, 720);
+    oDesktop.SetInsets(0, 0);
+    oManager.m_vpDesktops.Add(&oDesktop);
+    oIGame oGame;
+    oSTime oTime;
+    auto* pState = oMetaNew<oCAutoPopDescGs>();
+    pState->SetLevel(Key("Popup.level.ot"));
+    oGame.PushState(oTime, pState);
+    ASSERT_EQ(oGame.GetStateCount(), 1u);
+    auto* pWindow = dynamic_cast<oC2dWindowDescWindow*>(pState->GetContentWindow());
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_EQ(pWindow->GetParent(), pState->GetBackground());
+    EXPECT_EQ(pWindow->m_iWidth, 1280);
+    ASSERT_NE(pWindow->FindChild("ROOT"), nullptr);
+    EXPECT_EQ(pWindow->m_fAlpha, 0.0f);
+    oTime.m_fDelta = 1.0f;
+    for (const float fAlpha : {1.0f, 1.0f, 1.0f, 0.0f})
+    {
+        oTime.m_fTotal += 1.0f;
+        oGame.Update(oTime);
+        ASSERT_EQ(oGame.GetStateCount(), 1u);
+        EXPECT_FLOAT_EQ(pWindow->m_fAlpha, fAlpha) << oTime.m_fTotal;
+    }
+    oGame.Update(oTime);
+    EXPECT_EQ(oGame.GetStateCount(), 0u);
+    EXPECT_EQ(oDesktop.GetChildCount(), 0u);
+
+    pState = oMetaNew<oCAutoPopDescGs>();
+    pState->SetLevel(Key("Missing.level.ot"));
+    oGame.PushState(oTime, pState);
+    oGame.Update(oTime);
+    EXPECT_EQ(oGame.GetStateCount(), 0u);
+    EXPECT_EQ(oDesktop.GetChildCount(), 0u);
+    oManager.m_vpDesktops.Clear();
 }
 
 TEST(oGameUiLevelRoad, TheStartUpHooksInstallTheRoad)
