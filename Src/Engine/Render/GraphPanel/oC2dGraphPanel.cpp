@@ -138,6 +138,9 @@ oS2dGraphPanelKeys oS2dGraphPanelKeys::ReadFromInput()
 oC2dGraphPanel::oC2dGraphPanel()
 {
     m_uFlags |= kuPanelFlags;
+    // The panel places nothing itself and keeps the size it is given.
+    SetLayouter(nullptr);
+    SetAutoSize(false);
 }
 
 oC2dGraphPanel::~oC2dGraphPanel() = default;
