@@ -135,6 +135,8 @@ oS2dGraphPanelKeys oS2dGraphPanelKeys::ReadFromInput()
     return oKeys;
 }
 
+oMETA_CLASS_DEFINE_CONCRETE(oC2dGraphPanel, oC2dGraphPanel::ClassId, oCUILayoutWindow, oEMetaRoute::Virtual)
+
 oC2dGraphPanel::oC2dGraphPanel()
 {
     m_uFlags |= kuPanelFlags;
