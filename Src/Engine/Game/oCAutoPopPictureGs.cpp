@@ -1,30 +1,43 @@
 #include "Engine/Game/oCAutoPopPictureGs.h"
 
-#include <algorithm>
+#include "Engine/UiToolkit/oCUIPicture.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAutoPopPictureGs, 152619491, oIAutoPopGs, oEMetaRoute::Virtual)
 
 void oCAutoPopPictureGs::Enter(const oSTime& a_rTime)
 {
     oIAutoPopGs::Enter(a_rTime);
-    m_fShownTime = 0.0f;
+    oCUIPicture* pBackground = CreateBackground();
+    m_rPicture.ReleaseResource();
+    if (!m_rPicture.IsEmpty())
+        m_rPicture.Resolve();
+    if (m_rPicture.GetCategory().Equals(oSStringRef(">DEFARCHIVE")))
+    {
+        RequestClose();
+        return;
+    }
+    if (!pBackground)
+    {
+        RequestClose();
+        return;
+    }
+    oCUIPicture* pPicture = pBackground->AddPicture(m_rPicture.GetResource());
+    const float fRatio = m_fAspectRatio > 1e-7f         ? m_fAspectRatio
+                         : pPicture->m_iHeight > 0 ? float(pPicture->m_iWidth) / float(pPicture->m_iHeight)
+                                                       : 0.0f;
+    pPicture->FitAspect(fRatio);
+    StartContent(pPicture);
 }
 
 void oCAutoPopPictureGs::Update(const oSTime& a_rTime)
 {
-    m_fShownTime += std::max(a_rTime.m_fDelta, 0.0f);
-    if (m_fShownTime >= m_fFadeInTime + m_fHoldTime + m_fFadeOutTime)
-        RequestClose();
+    oIAutoPopGs::Update(a_rTime);
+    StepFade(a_rTime, m_fFadeInTime, m_fHoldTime, m_fFadeOutTime);
 }
 
-float oCAutoPopPictureGs::GetOpacity() const
+void oCAutoPopPictureGs::Leave(const oSTime& a_rTime)
 {
-    if (m_fShownTime < m_fFadeInTime)
-        return m_fShownTime / m_fFadeInTime;
-    const float fHoldEnd = m_fFadeInTime + m_fHoldTime;
-    if (m_fShownTime < fHoldEnd)
-        return 1.0f;
-    if (m_fFadeOutTime <= 0.0f)
-        return 0.0f;
-    return std::clamp(1.0f - (m_fShownTime - fHoldEnd) / m_fFadeOutTime, 0.0f, 1.0f);
+    DestroyWindows();
+    m_rPicture.ReleaseResource();
+    oIGameState::Leave(a_rTime);
 }

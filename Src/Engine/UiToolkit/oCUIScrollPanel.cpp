@@ -159,6 +159,10 @@ void oCUIScrollPanel::UpdateBar()
     m_pScrollBar->m_bDualRatio = m_bFixedThumb;
     m_fPositionSpeed = m_fSpeed;
     m_fOffsetSpeed = float(fLength * double(m_fSpeed));
+    // Without content there is nothing to scroll: a full bar at its start,
+    // whatever end it was anchored to.
+    if (!(fLength > 0.0))
+        m_pScrollBar->m_fPosition = 0.0f;
     const int32_t iEnd = PanelToInt(fVisible - fLength); // the offset showing the end
     if (m_bAnchorEnd && fFraction >= 1.0f)
     {

@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oSQ1InputPrompts.h"
 
-#include "Engine/Ui/Game/oCUIGameInputDisplay.h"
+#include "Engine/Ui/oCUIGameInputDisplay.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"

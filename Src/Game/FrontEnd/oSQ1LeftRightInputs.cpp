@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oSQ1LeftRightInputs.h"
 
-#include "Engine/Ui/Game/oCUIGameInputDisplay.h"
+#include "Engine/Ui/oCUIGameInputDisplay.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
 
 void oSQ1LeftRightInputs::Init(oCUINavigable* a_pNavigable, const oCUIWindow* a_pRoot)
@@ -16,7 +16,7 @@ void oSQ1LeftRightInputs::Update(const oCUINavigable* a_pNavigable)
         return;
     const oCColor oCan(1.0f, 1.0f, 1.0f, 1.0f), oCannot(0.5f, 0.5f, 0.5f, 1.0f);
     if (m_pLeftInput)
-        m_pLeftInput->m_oColour = a_pNavigable->CanMoveLeft() ? oCan : oCannot;
+        m_pLeftInput->SetTextColor(a_pNavigable->CanMoveLeft() ? oCan : oCannot);
     if (m_pRightInput)
-        m_pRightInput->m_oColour = a_pNavigable->CanMoveRight() ? oCan : oCannot;
+        m_pRightInput->SetTextColor(a_pNavigable->CanMoveRight() ? oCan : oCannot);
 }

@@ -25,7 +25,9 @@
 // "CollisionHole" box), written in code; the front end's main menu, the UI
 // level "Ui\\Menus\\MainMenu.level.ot" (text styles, an appear animation
 // and a panel with the title "TITLE" and three buttons) with its panel
-// picture "Ui\\Menus\\MenuPanel.png" and its cooked form; and the
+// picture "Ui\\Menus\\MenuPanel.png" and its cooked form; the controls
+// screen "Ui\\Menus\\Controls.level.ot" (a health bar, a ring and a scroll
+// panel of two input displays); and the
 // system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
 // "Ui\\SystemFont_0.png" and the cooked forms the engine reads under
 // "_Cooking\\Ui\\" (the font's text as "SystemFont.fnt.Font.gen", the page
@@ -89,6 +91,7 @@
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "oSampleCollisionMeshes.h"
 #include "oSampleEntityTemplates.h"
+#include "oSampleControlsScreen.h"
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
 #include "oSampleRemasterMeshes.h"
@@ -608,7 +611,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) &&
-        oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot);
+        oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

@@ -129,23 +129,3 @@ TEST(oEngineGameStates, RunLevelStateHoldsItsLevelBetweenEnterAndLeave)
     oSetRunLevelRoad(nullptr);
 }
 
-TEST(oEngineGameStates, PicturePopUpFadesHoldsAndFinishes)
-{
-    oIGame oGame;
-    oCAutoPopPictureGs* pPicture = oMetaNew<oCAutoPopPictureGs>();
-    oGame.PushState(oSTime(), pPicture);
-    struct oSStep
-    {
-        float m_fDelta;
-        float m_fOpacity;
-        bool m_bFinished;
-    };
-    for (const oSStep& rStep : {oSStep{0.5f, 0.5f, false}, oSStep{0.5f, 1.0f, false}, oSStep{1.0f, 0.0f + 1.0f, false},
-                                oSStep{0.25f, 0.75f, false}, oSStep{0.75f, 0.0f, true}})
-    {
-        pPicture->Update(oSTime{rStep.m_fDelta, 0.0f});
-        EXPECT_FLOAT_EQ(pPicture->GetOpacity(), rStep.m_fOpacity);
-        EXPECT_EQ(pPicture->IsFinished(), rStep.m_bFinished);
-    }
-    EXPECT_FALSE(oGame.Update(oSTime()));
-}

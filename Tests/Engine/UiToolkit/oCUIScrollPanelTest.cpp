@@ -203,6 +203,21 @@ TEST(oCUIScrollPanel, UpdateBarSetsTheRatiosTheSpeedsAndKeepsTheOffsetInRange)
     }
 }
 
+// A panel without content length shows a full bar at value 0, also when
+// anchored at the end (whose bar starts at 1).
+TEST(oCUIScrollPanel, NoContentLengthShowsAFullBarAtValueZero)
+{
+    for (const bool bAnchorEnd : {false, true})
+    {
+        oSPanelFixture oFixture(1, bAnchorEnd);
+        oFixture.m_pPanel->GetScrollBar()->m_fPosition = 0.7f;
+        oFixture.SetContent(0);
+        const oCUIScrollBar& rBar = *oFixture.m_pPanel->GetScrollBar();
+        EXPECT_FLOAT_EQ(rBar.m_fThumbRatio, 1.0f) << bAnchorEnd;
+        EXPECT_EQ(rBar.m_fPosition, 0.0f) << bAnchorEnd;
+    }
+}
+
 TEST(oCUIScrollPanel, EnsureVisibleScrollsAtOnceOrAnimatesToTheRows)
 {
     // At once without a scroll speed.

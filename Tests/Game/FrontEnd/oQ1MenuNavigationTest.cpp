@@ -1,7 +1,7 @@
 #include "Engine/Input/oSInputAction.h"
 #include "Engine/Ui/Game/oC2dElementAnim.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
-#include "Engine/Ui/Game/oCUIGameInputDisplay.h"
+#include "Engine/Ui/oCUIGameInputDisplay.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
 #include "Engine/Ui/Game/oCUINavigableListener.h"
 #include "Engine/Ui/Game/oCUINavigableZone.h"
@@ -166,13 +166,13 @@ TEST(oQ1MenuNavigation, CategoryPagingMovesLeftThenRightAndUpdatesThePrompts)
     oSQ1LeftRightInputs oInputs;
     oInputs.Init(f.m_apElements[0], &oRoot);
     const oCColor oCan(1, 1, 1, 1), oCannot(0.5f, 0.5f, 0.5f, 1);
-    EXPECT_EQ(pLeft->m_oColour, oCannot);
-    EXPECT_EQ(pRight->m_oColour, oCan);
+    EXPECT_EQ(pLeft->m_oPictureColor, oCannot);
+    EXPECT_EQ(pRight->m_oPictureColor, oCan);
     f.Fire({oSActions::CategRight});
     oQ1Menu::UpdateCategoryPaging(f.m_apElements[0], 1, &oInputs, f.m_oActions);
     EXPECT_EQ(f.Current(), "B");
-    EXPECT_EQ(pLeft->m_oColour, oCan);
-    EXPECT_EQ(pRight->m_oColour, oCannot);
+    EXPECT_EQ(pLeft->m_oPictureColor, oCan);
+    EXPECT_EQ(pRight->m_oPictureColor, oCannot);
     EXPECT_EQ(f.m_oMoved.m_iShown, 1);
     // Both in one frame: left first, then right again from there.
     f.Fire({oSActions::CategLeft, oSActions::CategRight});

@@ -9,6 +9,7 @@
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
+#include "Engine/Render/Gl/oWatermarkOverlay.h"
 #include "Engine/Render/Gl/oWindowUiPass.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
@@ -204,10 +205,13 @@ void oGlEngine::StartRendering()
     m_uLastFrameWidth = m_uLastFrameHeight = 0;
     oGlEngineImpl::s_pFrameCaptureEngine = this;
     oSetFrameCapture(&oGlEngineImpl::CaptureLastFrame);
+    // The engine's watermarks are drawn over every frame from now on.
+    oRegisterWatermarkOverlay(true);
 }
 
 void oGlEngine::StopRendering()
 {
+    oRegisterWatermarkOverlay(false);
     RemoveFrameCapture();
     oPlatformGluDeleteQuadrics();
 }

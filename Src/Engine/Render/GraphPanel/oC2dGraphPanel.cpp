@@ -135,9 +135,14 @@ oS2dGraphPanelKeys oS2dGraphPanelKeys::ReadFromInput()
     return oKeys;
 }
 
+oMETA_CLASS_DEFINE_CONCRETE(oC2dGraphPanel, oC2dGraphPanel::ClassId, oCUILayoutWindow, oEMetaRoute::Virtual)
+
 oC2dGraphPanel::oC2dGraphPanel()
 {
     m_uFlags |= kuPanelFlags;
+    // The panel places nothing itself and keeps the size it is given.
+    SetLayouter(nullptr);
+    SetAutoSize(false);
 }
 
 oC2dGraphPanel::~oC2dGraphPanel() = default;

@@ -74,8 +74,11 @@ int32_t oSnapToGrid16(int32_t a_iValue);
 // process; a missing one draws nothing. Main thread only.
 class oC2dGraphPanel : public oCUILayoutWindow
 {
+    oMETA_CLASS_DECLARE(oC2dGraphPanel);
+
 public:
     static constexpr uint32_t ClassId = 0x06CA56D1;
+    oMETA_CLASS_VIRTUALS()
     // Window flag bits the constructor sets besides the toolkit's defaults.
     static constexpr uint32_t kuPanelFlags = 0x1u | 0x40u;
 

@@ -3,6 +3,7 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oCNoteGraphNode.h"
 #include "Engine/Render/GraphPanel/oC2dGraphPanel.h"
+#include "Engine/UiToolkit/oUILayouters.h"
 #include "oCGraphPanelRecorder.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,24 @@ protected:
     oSGraphPanelMouse m_oMouse{m_oPanel};
 };
 } // namespace
+
+// A new panel: zoom 1, no pan, a white tint, no graph or selection; it
+// clips its children, has flag bit 6, the null layouter and no automatic
+// size.
+TEST(oC2dGraphPanel, ANewPanelStartsAsTheEditorsNeedIt)
+{
+    oC2dGraphPanel oPanel;
+    EXPECT_EQ(oPanel.m_fZoom, 1.0f);
+    EXPECT_EQ(oPanel.m_v2Pan.m_fX, 0.0f);
+    EXPECT_EQ(oPanel.m_v2Pan.m_fY, 0.0f);
+    EXPECT_EQ(oPanel.m_cGraphColor.m_fA, 1.0f);
+    EXPECT_EQ(oPanel.GetGraph(), nullptr);
+    EXPECT_TRUE(oPanel.GetSelection().IsEmpty());
+    EXPECT_NE(oPanel.m_uFlags & oCUIWindow::FlagClipChildren, 0u);
+    EXPECT_NE(oPanel.m_uFlags & 0x40u, 0u);
+    EXPECT_EQ(oPanel.GetLayouter(), &oGetUILayouters().m_oNull);
+    EXPECT_FALSE(oPanel.m_bAutoWidth || oPanel.m_bAutoHeight);
+}
 
 TEST(oSnapToGrid16, RoundsToTheNearestSixteenBeyondEight)
 {

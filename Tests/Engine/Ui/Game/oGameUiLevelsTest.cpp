@@ -16,6 +16,16 @@
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "oSampleMainMenu.h"
+#include "oSampleControlsScreen.h"
+#include "Engine/Ui/oCUICircularGauge.h"
+#include "Engine/Ui/oCUIGameInputDisplay.h"
+#include "Engine/Ui/oCUIGauge.h"
+#include "Engine/UiToolkit/oCUIScrollBar.h"
+#include "Engine/UiToolkit/oCUIScrollPanel.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/Ui/Game/oCAutoPopDescGs.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +317,86 @@ TEST_F(oCGameUiLevelsTest, AWindowDescriptionWindowShowsTheFirstScreenOfItsOwnLe
     EXPECT_FALSE(pObject->IsBuilt());
     EXPECT_FALSE(pObject->m_oRootElement.IsLoaded());
     delete pWindow;
+}
+
+// The sample controls screen builds its bar, ring, scroll panel and the two
+// prompts inside the panel's scrolling layer.
+TEST_F(oCGameUiLevelsTest, TheSampleControlsScreenShowsGaugesAPanelAndPrompts)
+{
+    ASSERT_TRUE(oSampleWriteMainMenu(m_oTree.Root()));
+    ASSERT_TRUE(oSampleWriteControlsScreen(m_oTree.Root()));
+    Start();
+    m_oParent.SetSize(1280, 720);
+    oC2dWindowDescHolder oHolder;
+    ASSERT_TRUE(oHolder.LoadWindowDesc(m_pScene.get(), Key("Controls.level.ot"), &m_oParent, m_oScreen));
+    auto* pHealth = dynamic_cast<oCUIGauge*>(oHolder.FindElement("HEALTH"));
+    ASSERT_NE(pHealth, nullptr);
+    EXPECT_EQ(pHealth->m_iWidth, 512);
+    ASSERT_NE(pHealth->GetPicture(oCUIGauge::PictureFill), nullptr);
+    EXPECT_FLOAT_EQ(pHealth->m_aoColors[1].m_fR, 0.9f);
+    EXPECT_NE(dynamic_cast<oCUICircularGauge*>(oHolder.FindElement("BOOST")), nullptr);
+    auto* pList = dynamic_cast<oCUIScrollPanel*>(oHolder.FindElement("LIST"));
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->m_iHeight, 432);
+    EXPECT_EQ(pList->GetScrollBar()->m_iWidth, 22); // 0.05 of 432, rounded
+    EXPECT_NE(pList->GetScrollBar()->m_rPictures[1], nullptr);
+    auto* pJump = dynamic_cast<oCUIGameInputDisplay*>(oHolder.FindElement("JUMP_PROMPT"));
+    auto* pAttack = dynamic_cast<oCUIGameInputDisplay*>(oHolder.FindElement("ATTACK_PROMPT"));
+    ASSERT_NE(pJump, nullptr);
+    ASSERT_NE(pAttack, nullptr);
+    EXPECT_EQ(pJump->GetParent(), pList->GetScrollLayer());
+    EXPECT_STREQ(pJump->m_sActionName.GetText(), "Jump");
+    EXPECT_FLOAT_EQ(pJump->m_oPictureColor.m_fG, 0.95f); // the prompt style's colour
+    EXPECT_TRUE(pAttack->m_bPadOnly);
+}
+
+// A description pop-up shows the level's first screen in a window filling
+// the black background, fades in 1 s, holds 2 s, fades out 1 s and ends; a
+// level that cannot be read ends it at once, showing nothing.
+TEST_F(oCGameUiLevelsTest, ADescriptionPopUpShowsTheScreenThenEnds)
+{
+    {
+        oCGameLevel oLevel;
+        oLevel.AddObject(NewScreen());
+        Save("Popup.level.ot", oLevel);
+    }
+    Start();
+    oSUIManager oManager;
+    oCUIDesktop oDesktop;
+    oDesktop.SetSize(1280, 720);
+    oDesktop.SetInsets(0, 0);
+    oManager.m_vpDesktops.Add(&oDesktop);
+    oIGame oGame;
+    oSTime oTime;
+    auto* pState = oMetaNew<oCAutoPopDescGs>();
+    pState->SetLevel(Key("Popup.level.ot"));
+    oGame.PushState(oTime, pState);
+    ASSERT_EQ(oGame.GetStateCount(), 1u);
+    auto* pWindow = dynamic_cast<oC2dWindowDescWindow*>(pState->GetContentWindow());
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_EQ(pWindow->GetParent(), pState->GetBackground());
+    EXPECT_EQ(pWindow->m_iWidth, 1280);
+    ASSERT_NE(pWindow->FindChild("ROOT"), nullptr);
+    EXPECT_EQ(pWindow->m_fAlpha, 0.0f);
+    oTime.m_fDelta = 1.0f;
+    for (const float fAlpha : {1.0f, 1.0f, 1.0f, 0.0f})
+    {
+        oTime.m_fTotal += 1.0f;
+        oGame.Update(oTime);
+        ASSERT_EQ(oGame.GetStateCount(), 1u);
+        EXPECT_FLOAT_EQ(pWindow->m_fAlpha, fAlpha) << oTime.m_fTotal;
+    }
+    oGame.Update(oTime);
+    EXPECT_EQ(oGame.GetStateCount(), 0u);
+    EXPECT_EQ(oDesktop.GetChildCount(), 0u);
+
+    pState = oMetaNew<oCAutoPopDescGs>();
+    pState->SetLevel(Key("Missing.level.ot"));
+    oGame.PushState(oTime, pState);
+    oGame.Update(oTime);
+    EXPECT_EQ(oGame.GetStateCount(), 0u);
+    EXPECT_EQ(oDesktop.GetChildCount(), 0u);
+    oManager.m_vpDesktops.Clear();
 }
 
 TEST(oGameUiLevelRoad, TheStartUpHooksInstallTheRoad)
