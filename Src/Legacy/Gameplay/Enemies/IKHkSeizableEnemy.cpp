@@ -5,6 +5,7 @@
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
 #include "Legacy/Gameplay/Bonuses/CKHkBasicBonus.h"
+#include "Legacy/Gameplay/Characters/KCharacterHelpers.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
@@ -22,6 +23,7 @@
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/KServiceRecord.h"
+#include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 
 #include "Common/Kernel/Math/oRandom.h"
 
@@ -821,10 +823,64 @@ void IKHkSeizableEnemy::TurnToward(const KV3d& a_rDirection, bool a_bFace)
     m_fYaw = fYaw;
 }
 
+void IKHkSeizableEnemy::PinToPathCell()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pPaths =
+        pPages ? dynamic_cast<const CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    if (!pPaths)
+        return;
+    CSPFLocation oAt{m_v3Position,
+                     m_i16PathRequest < 0 ? std::uint16_t(0xFFFF) : std::uint16_t(m_i16PathRequest)};
+    if (!pPaths->FindCell(oAt))
+    {
+        m_uEnemyFlags |= FlagPinned;
+        m_v3Position = m_v3PrevPosition;
+        return;
+    }
+    m_v3PathGoal = m_v3Position;
+    m_i16PathRequest = std::int16_t(oAt.m_uNode);
+    if (!pPaths->IsOnWalkableCell(oAt, PathCellKind))
+        return;
+    // A dazed enemy stays where it stands.
+    if (GetState() == StateDazed)
+        m_uEnemyFlags |= FlagPinned;
+    else
+        m_uEnemyFlags &= ~FlagPinned;
+}
+
+void IKHkSeizableEnemy::SweepFromPrevious()
+{
+    // Without the collision service there is no world to move in: the
+    // position stands.
+    CKCollisionQueries* pQueries = KCharacterQueries();
+    if (!pQueries)
+        return;
+    const KSegment oMotion = {
+        m_v3PrevPosition, {m_v3Position.x - m_v3PrevPosition.x, 0.0f, m_v3Position.z - m_v3PrevPosition.z}};
+    CSCylinderContact oContact;
+    const int iMove = pQueries->MoveCylinder(SweepRadius, m_oProbe.m_fTolerance2, oMotion, oContact);
+    if (iMove == CKCollisionQueries::MoveFree || iMove == CKCollisionQueries::MoveBlocked)
+    {
+        m_v3Position = m_v3PrevPosition;
+        m_bBlocked = iMove == CKCollisionQueries::MoveBlocked ? 1 : m_bBlocked;
+        return;
+    }
+    m_v3Position = {m_v3Position.x + oContact.m_vPush.x, m_v3PrevPosition.y,
+                    m_v3Position.z + oContact.m_vPush.z};
+    m_bBlocked = 1;
+}
+
 void IKHkSeizableEnemy::GroundStep()
 {
+    PinToPathCell();
     KV3d vProbe = m_v3Position;
     const int iState = KProbeMecaGround(nullptr, m_oProbe, m_oGround, vProbe);
+    if (iState == CSGroundContact::NoGround)
+    {
+        SweepFromPrevious();
+        return;
+    }
     if (iState <= CSGroundContact::FarBelow && m_oGround.m_pMesh &&
         (m_oGround.m_pMesh->m_uGroundFlags & GroundPit) && !(m_uEnemyFlags & FlagOutOfPlay))
     {

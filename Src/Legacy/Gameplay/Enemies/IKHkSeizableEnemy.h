@@ -91,6 +91,10 @@ public:
     static constexpr int MessageStrikeBlocked = 0x4C1D;
     static constexpr int MessageLandingWarning = 0x4C06;
     static constexpr std::uint8_t PunchZoneKind = 2;
+    // The path grid's agent kind of the walkable test, and the radius of
+    // the wall sweep without ground.
+    static constexpr std::uint32_t PathCellKind = 2;
+    static constexpr float SweepRadius = 0.01f;
     // Ground flags: a liquid surface, a pit floor.
     static constexpr std::uint16_t GroundLiquid = 1u << 1;
     static constexpr std::uint16_t GroundPit = 1u << 2;
@@ -155,9 +159,17 @@ public:
     // direction (its opposite with a_bFace false), landing on it.
     void Translate(float a_fDx, float a_fDy, float a_fDz);
     void TurnToward(const KV3d& a_rDirection, bool a_bFace);
-    // The ground step of the walking states: a drop of 1 or more under the
-    // enemy starts a ledge fall (struck, hit kind 6), a smaller one snaps
-    // it onto the ground.
+    // The ground step of the walking states. The position must lie in a
+    // zone of the path grid: outside every zone the enemy goes back to its
+    // previous position and is pinned; on a cell walkable for squads
+    // (PathCellKind) it is unpinned, except while dazed, when it is pinned
+    // there. Then the ground: a drop of 1 or more under the enemy starts a
+    // ledge fall (struck, hit kind 6), a smaller one snaps it onto the
+    // ground (a moving ground's contact carried into the world); with no
+    // ground under it the move from the previous position is swept against
+    // the walls: a free or blocked move goes back to the previous position,
+    // a slide keeps the correction at the previous height (blocked is set
+    // by both).
     void GroundStep();
     // Gravity on the velocity, the position along it; airborne clears as
     // soon as the enemy falls.
@@ -253,6 +265,9 @@ protected:
     // A blocked strike: the push-back pose, the hitter told.
     void BlockStrike(std::uint32_t a_uStrength);
     void TellGroup(int a_iMessage);
+    // The grid's pin of GroundStep, and its sweep without ground.
+    void PinToPathCell();
+    void SweepFromPrevious();
     // The active hero and its position.
     IKHook* ActiveHero() const;
     KV3d ActiveHeroPosition() const;

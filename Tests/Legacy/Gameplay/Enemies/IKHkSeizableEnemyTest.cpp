@@ -2,7 +2,6 @@
 #include "../KGroundTestLevel.h"
 #include "../KMecaTestHelpers.h"
 #include "../KTrioTestHero.h"
-#include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKTime.h"
@@ -12,9 +11,14 @@
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/CKServiceLife.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
+#include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -632,4 +636,115 @@ TEST_F(KSeizableEnemyTest, AGuardingMemberKeepsItsPostOnlyWithComponentBitFive)
         else
             EXPECT_NEAR(0.24f, m_oEnemy.m_v3Position.z, 1e-4f);
     }
+}
+
+namespace
+{
+CKSrvPathFinding* s_pSeizablePaths = nullptr;
+CKServiceLife* s_pSeizableServices = nullptr;
+} // namespace
+
+// The ground step on the sample path graph (zone 0 over x -8..0, zone 1
+// over x 0..8, z -4..4): off every zone the enemy goes back to where it
+// was and is pinned; on a walkable cell it is unpinned, except while dazed.
+TEST_F(KSeizableEnemyTest, OffThePathGridTheEnemyGoesBackPinnedAndAWalkableCellFreesItUnlessDazed)
+{
+    s_pSeizablePaths =
+        dynamic_cast<CKSrvPathFinding*>(oGetLegacyFactory()->Create(1, CKSrvPathFinding::ClassId));
+    ASSERT_NE(nullptr, s_pSeizablePaths);
+    ASSERT_EQ(1, s_pSeizablePaths->Init());
+    s_pSeizableServices = dynamic_cast<CKServiceLife*>(oGetLegacyFactory()->Create(1, 1));
+    ASSERT_NE(nullptr, s_pSeizableServices);
+    CKYellowPages* pPages = oGetLegacyYellowPages();
+    pPages->SetServiceManager(s_pSeizableServices);
+    pPages->SetFindService(
+        [](IKBaseClass*, int a_iClassId) -> IKBaseClass*
+        {
+            return a_iClassId == 1                           ? static_cast<IKBaseClass*>(s_pSeizableServices)
+                   : a_iClassId == CKSrvPathFinding::ClassId ? s_pSeizablePaths
+                                                             : nullptr;
+        });
+    pPages->SetPathFindingService(s_pSeizablePaths);
+    auto pLoader = std::make_unique<CKLoadingManager>();
+    pPages->SetCurrentLoadingManager(pLoader.get());
+    {
+        KMemBytes oBytes(oBuildLegacyLevelFile(1, 0, oLegacySamplePathGraph()));
+        ASSERT_EQ(1, pLoader->ImportLevelFile(&oBytes.m_oFile, 1));
+    }
+    ASSERT_EQ(2, s_pSeizablePaths->GetNodeCount());
+
+    struct SCase
+    {
+        KV3d m_v3To;
+        bool m_bPinnedBefore, m_bDazed;
+        bool m_bPinned;
+        float m_fX; // where the step leaves the enemy
+    };
+    const SCase aCases[] = {
+        {{12.0f, 0.5f, 1.0f}, false, false, true, 2.0f}, // off the grid: back, pinned
+        {{3.0f, 0.5f, 1.0f}, true, false, false, 3.0f},  // walkable: unpinned
+        {{3.0f, 0.5f, 1.0f}, false, true, true, 3.0f},   // walkable while dazed: pinned
+    };
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << r.m_v3To.x << " " << r.m_bDazed);
+        m_oEnemy.Restart();
+        if (r.m_bDazed)
+            m_oEnemy.ChangeState(IKHkSeizableEnemy::StateDazed);
+        m_oEnemy.m_uEnemyFlags = r.m_bPinnedBefore ? m_oEnemy.m_uEnemyFlags | IKHkSeizableEnemy::FlagPinned
+                                                   : m_oEnemy.m_uEnemyFlags & ~IKHkSeizableEnemy::FlagPinned;
+        m_oEnemy.m_v3PrevPosition = {2.0f, 0.5f, 1.0f};
+        m_oEnemy.m_v3Position = r.m_v3To;
+        m_oEnemy.GroundStep();
+        EXPECT_EQ(r.m_bPinned, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagPinned) != 0);
+        EXPECT_EQ(r.m_fX, m_oEnemy.m_v3Position.x);
+    }
+    // A pinned enemy refuses the step of Translate.
+    m_oEnemy.Translate(1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(3.0f, m_oEnemy.m_v3Position.x);
+
+    s_pSeizablePaths->Clear();
+    s_pSeizableServices->Clear();
+    pPages->SetCurrentLoadingManager(nullptr);
+    pLoader.reset();
+    pPages->SetPathFindingService(nullptr);
+    pPages->SetServiceManager(nullptr);
+    pPages->SetFindService(nullptr);
+    oGetLegacyFactory()->Destroy(s_pSeizableServices);
+    oGetLegacyFactory()->Destroy(s_pSeizablePaths);
+    s_pSeizableServices = nullptr;
+    s_pSeizablePaths = nullptr;
+}
+
+// With the level's ground under [-20, 20] on both axes, a step past its
+// edge finds no ground: the move swept from the previous position stops at
+// the ground's border, at the previous height, and the enemy is blocked.
+TEST_F(KSeizableEnemyTest, AStepPastTheGroundsEdgeStopsAtTheBorderBlocked)
+{
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f);
+    m_oEnemy.m_v3PrevPosition = {19.5f, 0.0f, 1.0f};
+    m_oEnemy.m_v3Position = {20.5f, 0.3f, 1.0f};
+    m_oEnemy.m_bBlocked = 0;
+    m_oEnemy.GroundStep();
+    EXPECT_EQ(CSGroundContact::NoGround, m_oEnemy.m_oGround.m_iState);
+    EXPECT_NEAR(20.0f, m_oEnemy.m_v3Position.x, 0.02f);
+    EXPECT_LT(m_oEnemy.m_v3Position.x, 20.0f);
+    EXPECT_EQ(0.0f, m_oEnemy.m_v3Position.y);
+    EXPECT_EQ(1.0f, m_oEnemy.m_v3Position.z);
+    EXPECT_EQ(1, m_oEnemy.m_bBlocked);
+    // On the ground the step stands.
+    m_oEnemy.m_bBlocked = 0;
+    m_oEnemy.m_v3PrevPosition = {18.5f, 0.0f, 1.0f};
+    m_oEnemy.m_v3Position = {19.5f, 0.0f, 1.0f};
+    m_oEnemy.GroundStep();
+    EXPECT_EQ(19.5f, m_oEnemy.m_v3Position.x);
+    EXPECT_EQ(0, m_oEnemy.m_bBlocked);
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pLoader.reset();
 }
