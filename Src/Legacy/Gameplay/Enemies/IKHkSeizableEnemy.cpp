@@ -539,6 +539,7 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
             PlayCueB();
         else
             PlayCueE();
+        EmitDefeatEffect();
         if (m_pCpnt && m_pCpnt->m_u8DefeatShake)
         {
             const CKYellowPages* pPages = oGetLegacyYellowPages();
@@ -628,6 +629,8 @@ int IKHkSeizableEnemy::OnState2(int a_iPhase, int)
         const float fShare = fDuration > 0.0f ? 1.0f - m_fPushTime / fDuration : 0.0f;
         const KV3d vBack = KDirectionOfHeading(m_fYaw);
         Translate(-vBack.x * fShare * fSpeed * fDt, 0.0f, -vBack.z * fShare * fSpeed * fDt);
+        if (m_fPushTime < 0.75f * fDuration)
+            EmitDust();
         m_fPushTime += fDt;
         if (!(m_fPushTime <= fDuration))
         {
@@ -754,7 +757,8 @@ int IKHkSeizableEnemy::OnState5(int a_iPhase, int)
         m_u8AnimRequest = 26;
     if (m_u8AnimCurrent == 26)
     {
-        // The daze timer: past the component's daze time the daze ends.
+        // The daze timer: past the component's daze time the daze ends; in
+        // its last third the daze effect plays above the enemy.
         const CKSeizableEnemyCpnt* pCpnt = GetSeizableCpnt();
         const float fDuration = pCpnt ? pCpnt->m_fRecoverTime : 0.0f;
         if (m_fDazeTimer > fDuration)
@@ -763,8 +767,10 @@ int IKHkSeizableEnemy::OnState5(int a_iPhase, int)
             OnRecovered();
             m_fDazeTimer = 0.0f;
         }
-        else
-            m_fDazeTimer += FrameDelta();
+        if (m_fDazeTimer > DazeFxShare * fDuration)
+            EmitFxAt(m_pFxNodeC, {m_v3Position.x, m_v3Position.y + (pCpnt ? pCpnt->m_fFxNodeHeight : 0.0f),
+                                  m_v3Position.z});
+        m_fDazeTimer += FrameDelta();
     }
     GroundStep();
     return StateDazed;
@@ -821,6 +827,32 @@ void IKHkSeizableEnemy::TurnToward(const KV3d& a_rDirection, bool a_bFace)
     else if (fYaw >= SeizableTwoPi)
         fYaw -= SeizableTwoPi;
     m_fYaw = fYaw;
+}
+
+void IKHkSeizableEnemy::EmitFxAt(INodeFx* a_pFx, const KV3d& a_rAt)
+{
+    if (!a_pFx)
+        return;
+    // Nothing under a liquid surface that stands above the enemy.
+    if (m_oGround.m_iState <= CSGroundContact::FarBelow && m_oGround.m_pMesh &&
+        (m_oGround.m_pMesh->m_uGroundFlags & GroundLiquid) && KMecaContactPoint(m_oGround).y > m_v3Position.y)
+        return;
+    if (GfxMatrix* pMatrix = KMecaNodeMatrix(a_pFx))
+    {
+        pMatrix->m_vPos = {a_rAt.x, a_rAt.y, a_rAt.z};
+        KMecaNodeChanged(a_pFx);
+    }
+    KMecaRestartFx(a_pFx);
+}
+
+void IKHkSeizableEnemy::EmitDefeatEffect()
+{
+    EmitFxAt(m_pFxNodeA, m_v3Position);
+}
+
+void IKHkSeizableEnemy::EmitDust()
+{
+    EmitFxAt(m_pFxNodeB, m_v3Position);
 }
 
 void IKHkSeizableEnemy::PinToPathCell()
@@ -1153,6 +1185,14 @@ void IKHkSeizableEnemy::UpdateStep()
     }
     if ((m_uEnemyFlags & FlagPushed) && AskStrength(ActiveHero()) != 5)
         m_uEnemyFlags &= ~FlagPushed;
+    // Dust behind an enemy faster than the run speed.
+    if (m_pCpnt && !(m_uEnemyFlags & FlagWhirling))
+    {
+        const KV3d v = GetVelocity();
+        const float fRun = m_pCpnt->m_afMoveTuning[CSEnemyMove::RunSpeed];
+        if (std::sqrt(v.x * v.x + v.z * v.z) > fRun)
+            EmitDust();
+    }
     UpdateDisplaySlot();
     ApplyAnimRequest();
 }

@@ -95,6 +95,9 @@ public:
     // the wall sweep without ground.
     static constexpr std::uint32_t PathCellKind = 2;
     static constexpr float SweepRadius = 0.01f;
+    // The share of the daze time after which the daze effect (node C)
+    // plays every update.
+    static constexpr float DazeFxShare = 0.66f;
     // Ground flags: a liquid surface, a pit floor.
     static constexpr std::uint16_t GroundLiquid = 1u << 1;
     static constexpr std::uint16_t GroundPit = 1u << 2;
@@ -153,6 +156,13 @@ public:
     virtual void PlaceCollision();
     virtual void StartFxA() {}
     virtual void PlaceFxB() {}
+    // The defeat effect (node A) and the dust (node B) started at the
+    // enemy's position, and any effect node at a point: the node placed
+    // there and its particles restarted, unless the enemy stands under a
+    // liquid surface (ground flag GroundLiquid) whose level is above it.
+    void EmitDefeatEffect();
+    void EmitDust();
+    void EmitFxAt(INodeFx* a_pFx, const KV3d& a_rAt);
 
     // Motion steps. Translate adds the step unless pinned, then moves on
     // the ground; TurnToward turns the heading at 2 pi rad/s toward the

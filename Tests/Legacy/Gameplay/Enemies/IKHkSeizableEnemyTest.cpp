@@ -12,6 +12,7 @@
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Graphics/GfxTestEngine.h"
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/CKServiceLife.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
@@ -747,4 +748,86 @@ TEST_F(KSeizableEnemyTest, AStepPastTheGroundsEdgeStopsAtTheBorderBlocked)
     oGetLegacyYellowPages()->SetLevel(nullptr);
     oGetLegacyFactory()->Destroy(pCollision);
     pLoader.reset();
+}
+
+// The three effect nodes: the defeat effect where the enemy is beaten, the
+// daze effect above it in the last third of the daze, the dust while it
+// runs faster than its run speed; none under a liquid surface above it.
+TEST_F(KSeizableEnemyTest, TheDefeatDazeAndDustEffectsPlayWhereTheEnemyIsUnlessUnderLiquid)
+{
+    CParticlesNodeFx oDefeat, oDust, oDaze;
+    ASSERT_NE(nullptr, oDefeat.GetFrame());
+    m_oEnemy.m_pFxNodeA = &oDefeat;
+    m_oEnemy.m_pFxNodeB = &oDust;
+    m_oEnemy.m_pFxNodeC = &oDaze;
+    auto Where = [](CParticlesNodeFx& a_r) {
+        const GfxMatrix& r = a_r.GetFrame()->m_oModel;
+        return KV3d{r.m_vPos.x, r.m_vPos.y, r.m_vPos.z};
+    };
+
+    m_oEnemy.m_v3Position = {2.0f, 0.5f, 3.0f};
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C02, nullptr));
+    EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState());
+    EXPECT_TRUE(oDefeat.IsActive());
+    EXPECT_EQ(2.0f, Where(oDefeat).x);
+    EXPECT_EQ(3.0f, Where(oDefeat).z);
+
+    // Daze time 1, effect height 1.5: from 0.66 of the time on.
+    m_oCpnt.m_fRecoverTime = 1.0f;
+    m_oCpnt.m_fFxNodeHeight = 1.5f;
+    for (const float fTimer : {0.5f, 0.7f})
+    {
+        oDaze.SetActive(false);
+        m_oEnemy.Restart();
+        m_oEnemy.m_v3Position = {4.0f, 0.0f, 1.0f};
+        m_oEnemy.ChangeState(IKHkSeizableEnemy::StateDazed);
+        m_oEnemy.m_u8AnimCurrent = 26;
+        m_oEnemy.m_fDazeTimer = fTimer;
+        m_oEnemy.m_pTime = &m_oTime.Step(0.02f);
+        m_oEnemy.OnState5(KStateTable::PhaseUpdate, 0);
+        EXPECT_EQ(fTimer > 0.66f, oDaze.IsActive()) << fTimer;
+        if (fTimer > 0.66f)
+            EXPECT_EQ(1.5f, Where(oDaze).y);
+        EXPECT_FLOAT_EQ(fTimer + 0.02f, m_oEnemy.m_fDazeTimer);
+    }
+
+    // Run speed 2: dust at 2.5, none at 1.5 or while whirling.
+    m_oCpnt.m_afMoveTuning[CSEnemyMove::RunSpeed] = 2.0f;
+    struct SCase
+    {
+        float m_fSpeed;
+        bool m_bWhirling, m_bDust;
+    };
+    for (const SCase& r : {SCase{2.5f, false, true}, SCase{1.5f, false, false}, SCase{2.5f, true, false}})
+    {
+        oDust.SetActive(false);
+        m_oEnemy.Restart();
+        m_oEnemy.m_uEnemyFlags |= r.m_bWhirling ? IKHkSeizableEnemy::FlagWhirling : 0u;
+        m_oEnemy.SetVelocity({0.0f, 0.0f, r.m_fSpeed});
+        m_oEnemy.UpdateStep();
+        EXPECT_EQ(r.m_bDust, oDust.IsActive()) << r.m_fSpeed << r.m_bWhirling;
+    }
+
+    // A liquid surface at height 1: under it no effect plays.
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pLoader, -20.0f, -20.0f, 20.0f, 20.0f, 1.0f, false,
+                    IKHkSeizableEnemy::GroundLiquid);
+    for (const float fHeight : {0.5f, 1.5f})
+    {
+        oDust.SetActive(false);
+        m_oEnemy.Restart();
+        m_oEnemy.m_v3Position = {1.0f, 1.0f, 1.0f};
+        m_oEnemy.GroundStep();
+        m_oEnemy.m_v3Position.y = fHeight;
+        m_oEnemy.EmitDust();
+        EXPECT_EQ(fHeight > 1.0f, oDust.IsActive()) << fHeight;
+    }
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pLoader.reset();
+    m_oEnemy.m_pFxNodeA = m_oEnemy.m_pFxNodeB = m_oEnemy.m_pFxNodeC = nullptr;
 }
