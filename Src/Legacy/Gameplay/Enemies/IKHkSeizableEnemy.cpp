@@ -17,6 +17,7 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Effects/INodeFx.h"
 #include "Legacy/Scene/Klusters/ICollisionMesh.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
@@ -151,6 +152,9 @@ int IKHkSeizableEnemy::OnMessage(int a_iMessage, void* a_pParameter)
     {
     case MessagePairContacts:
         OnPairContacts(a_pParameter);
+        return 0;
+    case CKSrvCollision::MessageProjectileContacts:
+        OnProjectileContacts(a_pParameter);
         return 0;
     case 0x0302:
         if (a_pParameter)
@@ -837,12 +841,34 @@ void IKHkSeizableEnemy::EmitFxAt(INodeFx* a_pFx, const KV3d& a_rAt)
     if (m_oGround.m_iState <= CSGroundContact::FarBelow && m_oGround.m_pMesh &&
         (m_oGround.m_pMesh->m_uGroundFlags & GroundLiquid) && KMecaContactPoint(m_oGround).y > m_v3Position.y)
         return;
-    if (GfxMatrix* pMatrix = KMecaNodeMatrix(a_pFx))
+    KMecaBurstAt(dynamic_cast<CParticlesNodeFx*>(a_pFx), a_rAt);
+}
+
+void IKHkSeizableEnemy::OnProjectileContacts(void* a_pContacts)
+{
+    const CKSeizableEnemyCpnt* pCpnt = GetSeizableCpnt();
+    std::uint32_t uCount = 0;
+    for (auto* p = static_cast<CSProjectileContactLink*>(a_pContacts);
+         p && uCount < KMaxFrameworkList && !(m_uEnemyFlags & FlagOutOfPlay); p = p->m_pNext, ++uCount)
     {
-        pMatrix->m_vPos = {a_rAt.x, a_rAt.y, a_rAt.z};
-        KMecaNodeChanged(a_pFx);
+        IKBoundingVolume* pShot = nullptr;
+        IKBoundingVolume* pOurs = nullptr;
+        if (!KMecaReportVolumes(*p, pShot, pOurs) || !pShot || pOurs->m_pOwner != this ||
+            (pOurs->m_uKindCode != 3 && pOurs->m_uKindCode != 1) ||
+            (pShot->m_uKindCode != 7 && pShot->m_uKindCode != 8 && !(pShot->m_uVolumeFlags & 0x10)))
+            continue;
+        // Knocked away from the shot, upward.
+        const GfxMatrix* pAt = pShot->GetWorldMatrix();
+        KV3d d = pAt ? KV3d{m_v3Position.x - pAt->m_vPos.x, 0.0f, m_v3Position.z - pAt->m_vPos.z} : KV3d{};
+        V3dNormalize(d);
+        d.y = 0.33f;
+        V3dNormalize(d);
+        const float fSpeed = pCpnt ? pCpnt->m_fPushSpeed : 0.0f;
+        SetVelocity({d.x * fSpeed, d.y * fSpeed, d.z * fSpeed});
+        m_pSlotOwner = nullptr;
+        m_uEnemyFlags |= FlagAirborne;
+        SetOutOfPlay(true);
     }
-    KMecaRestartFx(a_pFx);
 }
 
 void IKHkSeizableEnemy::EmitDefeatEffect()

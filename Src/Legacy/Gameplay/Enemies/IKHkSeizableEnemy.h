@@ -157,9 +157,9 @@ public:
     virtual void StartFxA() {}
     virtual void PlaceFxB() {}
     // The defeat effect (node A) and the dust (node B) started at the
-    // enemy's position, and any effect node at a point: the node placed
-    // there and its particles restarted, unless the enemy stands under a
-    // liquid surface (ground flag GroundLiquid) whose level is above it.
+    // enemy's position, and any particle effect node at a point (a burst
+    // there), unless the enemy stands under a liquid surface (ground flag
+    // GroundLiquid) whose level is above it.
     void EmitDefeatEffect();
     void EmitDust();
     void EmitFxAt(INodeFx* a_pFx, const KV3d& a_rAt);
@@ -270,6 +270,12 @@ protected:
     bool LoadSeizableRecord(IKFile* a_pFile);
     // The punches of a contact list.
     void OnPairContacts(void* a_pContacts);
+    // The shots of a projectile contact list (message 0x0301): a shot of
+    // kind 7 or 8, or with volume flag 0x10, that meets one of the enemy's
+    // volumes of kind 3 or 1 knocks it away from the shot (the horizontal
+    // direction with a rise of 0.33, normalised, at the knock-back speed):
+    // no hitter, airborne, defeated.
+    void OnProjectileContacts(void* a_pContacts);
     // The Hit state's entry by hit kind.
     void EnterHit();
     // A blocked strike: the push-back pose, the hitter told.

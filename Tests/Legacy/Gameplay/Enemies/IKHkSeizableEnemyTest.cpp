@@ -6,6 +6,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Core/KLegacyTestObjects.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
@@ -20,6 +21,7 @@
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
+#include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -756,21 +758,18 @@ TEST_F(KSeizableEnemyTest, AStepPastTheGroundsEdgeStopsAtTheBorderBlocked)
 TEST_F(KSeizableEnemyTest, TheDefeatDazeAndDustEffectsPlayWhereTheEnemyIsUnlessUnderLiquid)
 {
     CParticlesNodeFx oDefeat, oDust, oDaze;
-    ASSERT_NE(nullptr, oDefeat.GetFrame());
     m_oEnemy.m_pFxNodeA = &oDefeat;
     m_oEnemy.m_pFxNodeB = &oDust;
     m_oEnemy.m_pFxNodeC = &oDaze;
-    auto Where = [](CParticlesNodeFx& a_r) {
-        const GfxMatrix& r = a_r.GetFrame()->m_oModel;
-        return KV3d{r.m_vPos.x, r.m_vPos.y, r.m_vPos.z};
+    // A burst: started from its own emission points.
+    auto Burst = [](const CParticlesNodeFx& a_r) {
+        return a_r.IsActive() && (a_r.m_uFlags & CParticlesNodeFx::FlagStartLocal) != 0;
     };
 
     m_oEnemy.m_v3Position = {2.0f, 0.5f, 3.0f};
     EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C02, nullptr));
     EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState());
-    EXPECT_TRUE(oDefeat.IsActive());
-    EXPECT_EQ(2.0f, Where(oDefeat).x);
-    EXPECT_EQ(3.0f, Where(oDefeat).z);
+    EXPECT_TRUE(Burst(oDefeat));
 
     // Daze time 1, effect height 1.5: from 0.66 of the time on.
     m_oCpnt.m_fRecoverTime = 1.0f;
@@ -778,6 +777,7 @@ TEST_F(KSeizableEnemyTest, TheDefeatDazeAndDustEffectsPlayWhereTheEnemyIsUnlessU
     for (const float fTimer : {0.5f, 0.7f})
     {
         oDaze.SetActive(false);
+        oDaze.m_uFlags &= std::uint16_t(~CParticlesNodeFx::FlagStartLocal);
         m_oEnemy.Restart();
         m_oEnemy.m_v3Position = {4.0f, 0.0f, 1.0f};
         m_oEnemy.ChangeState(IKHkSeizableEnemy::StateDazed);
@@ -785,9 +785,7 @@ TEST_F(KSeizableEnemyTest, TheDefeatDazeAndDustEffectsPlayWhereTheEnemyIsUnlessU
         m_oEnemy.m_fDazeTimer = fTimer;
         m_oEnemy.m_pTime = &m_oTime.Step(0.02f);
         m_oEnemy.OnState5(KStateTable::PhaseUpdate, 0);
-        EXPECT_EQ(fTimer > 0.66f, oDaze.IsActive()) << fTimer;
-        if (fTimer > 0.66f)
-            EXPECT_EQ(1.5f, Where(oDaze).y);
+        EXPECT_EQ(fTimer > 0.66f, Burst(oDaze)) << fTimer;
         EXPECT_FLOAT_EQ(fTimer + 0.02f, m_oEnemy.m_fDazeTimer);
     }
 
@@ -801,11 +799,12 @@ TEST_F(KSeizableEnemyTest, TheDefeatDazeAndDustEffectsPlayWhereTheEnemyIsUnlessU
     for (const SCase& r : {SCase{2.5f, false, true}, SCase{1.5f, false, false}, SCase{2.5f, true, false}})
     {
         oDust.SetActive(false);
+        oDust.m_uFlags &= std::uint16_t(~CParticlesNodeFx::FlagStartLocal);
         m_oEnemy.Restart();
         m_oEnemy.m_uEnemyFlags |= r.m_bWhirling ? IKHkSeizableEnemy::FlagWhirling : 0u;
         m_oEnemy.SetVelocity({0.0f, 0.0f, r.m_fSpeed});
         m_oEnemy.UpdateStep();
-        EXPECT_EQ(r.m_bDust, oDust.IsActive()) << r.m_fSpeed << r.m_bWhirling;
+        EXPECT_EQ(r.m_bDust, Burst(oDust)) << r.m_fSpeed << r.m_bWhirling;
     }
 
     // A liquid surface at height 1: under it no effect plays.
@@ -818,16 +817,83 @@ TEST_F(KSeizableEnemyTest, TheDefeatDazeAndDustEffectsPlayWhereTheEnemyIsUnlessU
     for (const float fHeight : {0.5f, 1.5f})
     {
         oDust.SetActive(false);
+        oDust.m_uFlags &= std::uint16_t(~CParticlesNodeFx::FlagStartLocal);
         m_oEnemy.Restart();
         m_oEnemy.m_v3Position = {1.0f, 1.0f, 1.0f};
         m_oEnemy.GroundStep();
         m_oEnemy.m_v3Position.y = fHeight;
         m_oEnemy.EmitDust();
-        EXPECT_EQ(fHeight > 1.0f, oDust.IsActive()) << fHeight;
+        EXPECT_EQ(fHeight > 1.0f, Burst(oDust)) << fHeight;
     }
     oGetLegacyYellowPages()->SetCollisionService(nullptr);
     oGetLegacyYellowPages()->SetLevel(nullptr);
     oGetLegacyFactory()->Destroy(pCollision);
     pLoader.reset();
     m_oEnemy.m_pFxNodeA = m_oEnemy.m_pFxNodeB = m_oEnemy.m_pFxNodeC = nullptr;
+}
+
+// A shot of the collision service's pool meets the enemy's body volume
+// (kind 3): a shot of kind 7 or 8, or with flag 0x10, knocks it away from
+// the shot and defeats it; any other shot, or one on a volume of another
+// kind, does nothing.
+TEST_F(KSeizableEnemyTest, AHeavyShotOnTheBodyKnocksTheEnemyAwayAndDefeatsIt)
+{
+    CKBoundingSphere oBody;
+    oBody.m_pOwner = &m_oEnemy;
+    KTestReader oReader;
+    oReader.m_vObjects = {&oBody};
+    std::unique_ptr<CKSrvCollision, void (*)(CKSrvCollision*)> pCollision(
+        dynamic_cast<CKSrvCollision*>(oGetLegacyFactory()->Create(1, CKSrvCollision::ClassId)),
+        [](CKSrvCollision* a_p) { oGetLegacyFactory()->Destroy(a_p); });
+    ASSERT_NE(nullptr, pCollision);
+    ASSERT_EQ(1, pCollision->Init());
+    oSLegacyCollisionRecord oRecord;
+    oRecord.m_vGroups = {{0x100}};
+    {
+        KMemBytes oBytes(oLegacyCollisionServiceData(oRecord));
+        oBytes.m_oFile.SetReader(&oReader);
+        ASSERT_EQ(1, pCollision->Load(&oBytes.m_oFile, KSaveLevel));
+    }
+    ASSERT_EQ(1, pCollision->GetGroupCount());
+    oGetLegacyYellowPages()->SetCollisionService(pCollision.get());
+    CKDynBSphereProjectile* pShot = pCollision->AllocateProjectileVolume();
+    ASSERT_NE(nullptr, pShot);
+    m_oCpnt.m_fPushSpeed = 4.0f;
+    struct SCase
+    {
+        std::uint8_t m_uBodyKind, m_uShotKind, m_uShotFlags;
+        bool m_bKnocked;
+    };
+    const SCase aCases[] = {{3, 7, 0, true}, {1, 8, 0, true}, {3, 2, 0x10, true}, {3, 2, 0, false}, {2, 7, 0, false}};
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << int(r.m_uBodyKind) << " " << int(r.m_uShotKind) << " "
+                                          << int(r.m_uShotFlags));
+        m_oEnemy.Restart();
+        KSeizableReports::s_vBeaten.clear();
+        m_oEnemy.m_v3Position = {0.0f, 0.0f, 2.0f};
+        oBody.m_uKindCode = r.m_uBodyKind;
+        pShot->m_uKindCode = r.m_uShotKind;
+        pShot->m_uVolumeFlags = std::uint8_t((pShot->m_uVolumeFlags & ~0x10) | r.m_uShotFlags);
+        CSProjectileContactLink aHits[2];
+        aHits[0].m_uSlot = 200; // no such slot
+        aHits[0].m_pNext = &aHits[1];
+        aHits[1].m_uSlot = 0;
+        EXPECT_EQ(0, m_oEnemy.OnMessage(CKSrvCollision::MessageProjectileContacts, aHits));
+        EXPECT_EQ(r.m_bKnocked, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagOutOfPlay) != 0);
+        if (!r.m_bKnocked)
+            continue;
+        EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagAirborne);
+        EXPECT_EQ(nullptr, m_oEnemy.m_pSlotOwner);
+        EXPECT_EQ((std::vector<std::int32_t>{6}), KSeizableReports::s_vBeaten);
+        // The shot at the origin: away along +z, rising 0.33 before the
+        // direction is normalised.
+        const KV3d v = m_oEnemy.GetVelocity();
+        const float fLength = std::sqrt(1.0f + 0.33f * 0.33f);
+        EXPECT_NEAR(0.0f, v.x, 1e-4f);
+        EXPECT_NEAR(4.0f * 0.33f / fLength, v.y, 1e-4f);
+        EXPECT_NEAR(4.0f / fLength, v.z, 1e-4f);
+        m_oEnemy.m_pSlotOwner = &m_oStriker;
+    }
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
 }
