@@ -13,11 +13,14 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Klusters/ICollisionMesh.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 #include "Legacy/Services/Shadow/CKSrvShadow.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -331,8 +334,47 @@ void IKHkEnemy::PlaceShadow()
 
 void IKHkEnemy::UpdateFx(int a_iSplash, int a_iTrail)
 {
-    (void)a_iSplash;
-    (void)a_iTrail;
+    // Only an enemy the scene drew this frame leaves marks on its ground.
+    const bool bDrawn = m_pNode && m_pNode->m_uStamp == KSceneFrameCounter();
+    const ICollisionMesh* pGround = m_oGround.m_iState <= CSGroundContact::FarBelow ? m_oGround.m_pMesh : nullptr;
+    const std::uint16_t uFlags = bDrawn && pGround && m_pFxSource ? pGround->m_uGroundFlags : 0;
+    const bool bTrail = a_iTrail && (uFlags & GroundTrail);
+    const bool bSplash = a_iSplash && (uFlags & GroundLiquid);
+    if (!bTrail)
+        CKHkWaterFx::ReturnWake(&m_pFxB);
+    if (!bSplash)
+        CKHkWaterFx::ReturnWake(&m_pFxA);
+    if (!bTrail && !bSplash)
+        return;
+    const KV3d vFacing = KDirectionOfHeading(m_fYaw);
+    const GfxVector3 vDirection{vFacing.x, vFacing.y, vFacing.z};
+    const KV3d vVelocity = GetVelocity();
+    const float fSpeed = std::sqrt(vVelocity.x * vVelocity.x + vVelocity.z * vVelocity.z);
+    const float fSize = m_pCpnt ? m_pCpnt->m_fFxSize : 0.0f;
+    const KV3d vContact = KMecaContactPoint(m_oGround);
+    if (bTrail)
+    {
+        if (!m_pFxB)
+            m_pFxSource->BorrowWake(fSize, &m_pFxB, NoWakeTakeOver);
+        if (m_pFxB)
+            m_pFxSource->UpdateWake(*m_pFxB, {vContact.x, vContact.y, vContact.z}, vDirection, {0.0f, 1.0f, 0.0f},
+                                    fSpeed, fSize, WakeKindTrail);
+    }
+    if (bSplash)
+    {
+        if (!m_pFxA)
+            m_pFxSource->BorrowWake(fSize, &m_pFxA, NoWakeTakeOver);
+        if (!m_pFxA)
+            return;
+        // In the water the mark sits on its surface.
+        if (m_v3Position.y < vContact.y)
+            m_pFxSource->UpdateWake(*m_pFxA, {m_v3Position.x, vContact.y, m_v3Position.z}, vDirection, {}, fSpeed,
+                                    fSize, WakeKindInWater);
+        else
+            m_pFxSource->UpdateWake(*m_pFxA, {m_v3Position.x, m_v3Position.y, m_v3Position.z}, vDirection,
+                                    {m_oGround.m_vNormal.x, m_oGround.m_vNormal.y, m_oGround.m_vNormal.z}, fSpeed,
+                                    fSize, WakeKindOnGround);
+    }
 }
 
 void IKHkEnemy::UpdateStuckTime()

@@ -1359,6 +1359,12 @@ void IKHkSquadSeizableEnemy::SetupStates()
     EnterFirstState();
 }
 
+void IKHkSquadSeizableEnemy::UpdateFx(int a_iSplash, int a_iTrail)
+{
+    const bool bHolding = (m_uEnemyFlags & (FlagMoveOrder | FlagMoveDone)) == FlagMoveOrder;
+    IKHkSeizableEnemy::UpdateFx(a_iSplash, a_iTrail && !bHolding && !(m_uEnemyFlags & FlagAirborne) ? 1 : 0);
+}
+
 int IKHkSquadSeizableEnemy::OnState6(int a_iPhase, int)
 {
     const bool bStand = m_pCpnt && (m_pCpnt->m_uKind & CpntKeepPost);

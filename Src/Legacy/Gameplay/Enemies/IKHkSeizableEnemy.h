@@ -98,8 +98,7 @@ public:
     // The share of the daze time after which the daze effect (node C)
     // plays every update.
     static constexpr float DazeFxShare = 0.66f;
-    // Ground flags: a liquid surface, a pit floor.
-    static constexpr std::uint16_t GroundLiquid = 1u << 1;
+    // Ground flag of a pit floor (GroundLiquid is the enemy's).
     static constexpr std::uint16_t GroundPit = 1u << 2;
 
     IKHkSeizableEnemy();
@@ -365,6 +364,9 @@ public:
     // squad place (returning: FlagMoveDone) and, there, tells the squad
     // 0x4D0C and holds no more.
     virtual int OnState7(int a_iPhase, int a_iArgument);
+    // The enemy's marks, without a trail while the member holds its post
+    // (not yet returning) or flies.
+    void UpdateFx(int a_iSplash, int a_iTrail) override;
     // Guarding as a member: stand and face is the component's bit 5; with it
     // the member guards where it stands, else at the squad place, facing
     // the active hero.

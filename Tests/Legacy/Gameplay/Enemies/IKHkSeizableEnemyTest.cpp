@@ -12,6 +12,8 @@
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Water/CKHkWaterFx.h"
+#include "Legacy/Scene/CNode.h"
 #include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
@@ -22,6 +24,7 @@
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
+#include "Tools/LegacyRecords/oLegacyWaterRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -896,4 +899,83 @@ TEST_F(KSeizableEnemyTest, AHeavyShotOnTheBodyKnocksTheEnemyAwayAndDefeatsIt)
         m_oEnemy.m_pSlotOwner = &m_oStriker;
     }
     oGetLegacyYellowPages()->SetCollisionService(nullptr);
+}
+
+// The water effects hook's marks under a drawn enemy on a ground that asks
+// for both (a liquid surface at height 1 that also takes trails): a trail
+// at the contact point and a splash, on the surface when the enemy is below
+// it; an undrawn enemy or a mark not allowed gives its wake back, and a
+// squad member holding its post leaves no trail.
+TEST_F(KSeizableEnemyTest, GroundMarksFollowADrawnEnemyAndTheSplashSitsOnTheSurfaceBelowIt)
+{
+    oSLegacyWaterFxRecord oFxRecord;
+    oFxRecord.m_uWakeCount = 3;
+    CKHkWaterFx oFx;
+    {
+        KMemBytes oBytes(oLegacyWaterFxData(oFxRecord));
+        ASSERT_EQ(1, oFx.Load(&oBytes.m_oFile, KSaveLevel));
+    }
+    CNode oNode;
+    m_oEnemy.m_pNode = &oNode;
+    m_oEnemy.m_pFxSource = &oFx;
+    m_oCpnt.m_fFxSize = 0.75f;
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pLoader, -20.0f, -20.0f, 20.0f, 20.0f, 1.0f, false,
+                    IKHkEnemy::GroundLiquid | IKHkEnemy::GroundTrail);
+    struct SCase
+    {
+        float m_fHeight;
+        bool m_bDrawn, m_bTrailAllowed, m_bHolding;
+        bool m_bSplash, m_bTrail;
+        std::uint8_t m_uSplashKind;
+    };
+    const SCase aCases[] = {
+        {1.0f, true, true, false, true, true, IKHkEnemy::WakeKindOnGround},
+        {0.5f, true, true, false, true, true, IKHkEnemy::WakeKindInWater},
+        {1.0f, false, true, false, false, false, 0},
+        {1.0f, true, false, false, true, false, IKHkEnemy::WakeKindOnGround},
+        {1.0f, true, true, true, true, false, IKHkEnemy::WakeKindOnGround},
+    };
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << r.m_fHeight << r.m_bDrawn << r.m_bTrailAllowed << r.m_bHolding);
+        m_oEnemy.m_v3Position = {2.0f, 1.0f, 3.0f};
+        m_oEnemy.GroundStep();
+        m_oEnemy.m_v3Position.y = r.m_fHeight;
+        m_oEnemy.m_fYaw = 0.0f;
+        m_oEnemy.SetVelocity({0.0f, 0.0f, 2.0f});
+        m_oEnemy.m_uEnemyFlags &= ~(IKHkSquadSeizableEnemy::FlagMoveOrder | IKHkSquadSeizableEnemy::FlagMoveDone);
+        if (r.m_bHolding)
+            m_oEnemy.m_uEnemyFlags |= IKHkSquadSeizableEnemy::FlagMoveOrder;
+        oNode.m_uStamp = r.m_bDrawn ? KSceneFrameCounter() : std::uint16_t(KSceneFrameCounter() + 1);
+        m_oEnemy.UpdateFx(1, r.m_bTrailAllowed ? 1 : 0);
+        ASSERT_EQ(r.m_bSplash, m_oEnemy.m_pFxA != nullptr);
+        ASSERT_EQ(r.m_bTrail, m_oEnemy.m_pFxB != nullptr);
+        if (const KSWaterWake* pSplash = m_oEnemy.m_pFxA)
+        {
+            EXPECT_EQ(r.m_uSplashKind, pSplash->m_u8Kind);
+            EXPECT_FLOAT_EQ(1.03f, pSplash->m_vPosition.y);
+            EXPECT_EQ(2.0f, pSplash->m_fSpeed);
+            EXPECT_EQ(0.75f, pSplash->m_fStrength);
+            EXPECT_EQ(r.m_fHeight < 1.0f ? 0.0f : 1.0f, pSplash->m_vUp.y);
+        }
+        if (const KSWaterWake* pTrail = m_oEnemy.m_pFxB)
+        {
+            EXPECT_EQ(IKHkEnemy::WakeKindTrail, pTrail->m_u8Kind);
+            EXPECT_EQ(2.0f, pTrail->m_vPosition.x);
+            EXPECT_EQ(1.0f, pTrail->m_vDirection.z);
+        }
+    }
+    m_oEnemy.Deactivate();
+    EXPECT_EQ(nullptr, m_oEnemy.m_pFxA);
+    EXPECT_EQ(nullptr, m_oEnemy.m_pFxB);
+    m_oEnemy.m_pFxSource = nullptr;
+    m_oEnemy.m_pNode = nullptr;
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pLoader.reset();
 }
