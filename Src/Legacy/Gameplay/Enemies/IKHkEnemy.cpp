@@ -17,6 +17,7 @@
 #include "Legacy/Scene/Klusters/ICollisionMesh.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 #include "Legacy/Services/Shadow/CKSrvShadow.h"
 
@@ -320,16 +321,47 @@ void IKHkEnemy::SyncNode()
 
 void IKHkEnemy::PlaceShadow()
 {
-    const bool bGround = m_oGround.m_iState <= CSGroundContact::FarBelow;
-    const KV3d v = bGround ? KMecaContactPoint(m_oGround) : m_v3Position;
-    m_oShadow.m_afGroundPoint[0] = v.x;
-    m_oShadow.m_afGroundPoint[1] = v.y;
-    m_oShadow.m_afGroundPoint[2] = v.z;
-    const KV3d n = bGround ? m_oGround.m_vNormal : KV3d{0.0f, 1.0f, 0.0f};
-    m_oShadow.m_afGroundNormal[0] = n.x;
-    m_oShadow.m_afGroundNormal[1] = n.y;
-    m_oShadow.m_afGroundNormal[2] = n.z;
-    m_oShadow.m_fHeight = m_v3Position.y - v.y;
+    float* pPoint = m_oShadow.m_afGroundPoint;
+    float* pNormal = m_oShadow.m_afGroundNormal;
+    const int iState = m_oGround.m_iState;
+    if (iState <= CSGroundContact::FarBelow)
+    {
+        const KV3d v = KMecaContactPoint(m_oGround);
+        KV3d n = m_oGround.m_vNormal;
+        // A moving ground's contact is in its own frame: its up goes along.
+        const ICollisionMesh* pMesh = m_oGround.m_pMesh;
+        if (const GfxMatrix* pToWorld =
+                pMesh && pMesh->IsKindOf(CDynamicGround::ClassWord) ? pMesh->GetLocalToWorld() : nullptr)
+            n = {n.x * pToWorld->m_vRight.x + n.y * pToWorld->m_vUp.x + n.z * pToWorld->m_vAt.x,
+                 n.x * pToWorld->m_vRight.y + n.y * pToWorld->m_vUp.y + n.z * pToWorld->m_vAt.y,
+                 n.x * pToWorld->m_vRight.z + n.y * pToWorld->m_vUp.z + n.z * pToWorld->m_vAt.z};
+        pPoint[0] = v.x;
+        pPoint[1] = v.y;
+        pPoint[2] = v.z;
+        pNormal[0] = n.x;
+        pNormal[1] = n.y;
+        pNormal[2] = n.z;
+        m_oShadow.m_fHeight = m_v3Position.y - v.y;
+        return;
+    }
+    if (iState == CSGroundContact::NotProbed)
+    {
+        // No probe this frame: the shadow follows the node over the ground
+        // it was last placed on.
+        if (const GfxMatrix* pMatrix = KMecaNodeMatrix(m_pNode))
+        {
+            pPoint[0] = pMatrix->m_vPos.x;
+            pPoint[2] = pMatrix->m_vPos.z;
+            m_oShadow.m_fHeight = pMatrix->m_vPos.y - pPoint[1];
+        }
+        return;
+    }
+    // No ground: at the enemy, lying along no direction.
+    pPoint[0] = m_v3Position.x;
+    pPoint[1] = m_v3Position.y;
+    pPoint[2] = m_v3Position.z;
+    pNormal[0] = pNormal[1] = pNormal[2] = 0.0f;
+    m_oShadow.m_fHeight = 0.0f;
 }
 
 void IKHkEnemy::UpdateFx(int a_iSplash, int a_iTrail)

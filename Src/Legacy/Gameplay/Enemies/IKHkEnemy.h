@@ -120,6 +120,11 @@ public:
     virtual void UpdateStep();
     // Position and heading into the node.
     virtual void SyncNode();
+    // The shadow's placement: on ground the contact point and the ground's
+    // normal (a moving ground's carried into the world) and the height above
+    // it; without a probe this frame the node's position over the last
+    // placement's height; with no ground the enemy's position, no direction
+    // and no height.
     virtual void PlaceShadow();
     // The marks of the water effects hook on the ground, while the scene
     // drew the enemy this frame: on a ground with GroundTrail (and the trail

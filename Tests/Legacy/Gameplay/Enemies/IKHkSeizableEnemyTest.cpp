@@ -979,3 +979,47 @@ TEST_F(KSeizableEnemyTest, GroundMarksFollowADrawnEnemyAndTheSplashSitsOnTheSurf
     oGetLegacyFactory()->Destroy(pCollision);
     pLoader.reset();
 }
+
+// The shadow by the last ground probe: on ground at the contact with the
+// ground's normal and the height above it; not probed this frame, under
+// the node over the last placement's height; no ground, at the enemy with
+// no direction.
+TEST_F(KSeizableEnemyTest, TheShadowLiesOnTheGroundFollowsTheNodeUnprobedAndLiesNowhereWithoutGround)
+{
+    CNode oNode;
+    ASSERT_NE(nullptr, oNode.GetFrame());
+    m_oEnemy.m_pNode = &oNode;
+    struct SCase
+    {
+        int m_iState;
+        KV3d m_v3Point, m_v3Normal;
+        float m_fHeight;
+    };
+    const SCase aCases[] = {
+        {CSGroundContact::OnSurface, {1.0f, 0.5f, 2.0f}, {0.0f, 0.8f, 0.6f}, 1.5f},
+        {CSGroundContact::FarBelow, {1.0f, 0.5f, 2.0f}, {0.0f, 0.8f, 0.6f}, 1.5f},
+        {CSGroundContact::NotProbed, {4.0f, -1.0f, 5.0f}, {0.0f, 1.0f, 0.0f}, 4.0f},
+        {CSGroundContact::NoGround, {1.5f, 2.0f, 2.5f}, {0.0f, 0.0f, 0.0f}, 0.0f},
+    };
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_iState);
+        m_oEnemy.m_v3Position = {1.5f, 2.0f, 2.5f};
+        oNode.GetFrame()->m_oModel.m_vPos = {4.0f, 3.0f, 5.0f};
+        m_oEnemy.m_oShadow = KSShadowRequest{};
+        m_oEnemy.m_oShadow.m_afGroundPoint[1] = -1.0f;
+        m_oEnemy.m_oGround.m_pMesh = nullptr;
+        m_oEnemy.m_oGround.m_iState = r.m_iState;
+        m_oEnemy.m_oGround.m_vPoint = {1.0f, 0.5f, 2.0f};
+        m_oEnemy.m_oGround.m_vNormal = {0.0f, 0.8f, 0.6f};
+        m_oEnemy.PlaceShadow();
+        const KSShadowRequest& s = m_oEnemy.m_oShadow;
+        EXPECT_EQ(r.m_v3Point.x, s.m_afGroundPoint[0]);
+        EXPECT_EQ(r.m_v3Point.y, s.m_afGroundPoint[1]);
+        EXPECT_EQ(r.m_v3Point.z, s.m_afGroundPoint[2]);
+        EXPECT_EQ(r.m_v3Normal.y, s.m_afGroundNormal[1]);
+        EXPECT_EQ(r.m_v3Normal.z, s.m_afGroundNormal[2]);
+        EXPECT_FLOAT_EQ(r.m_fHeight, s.m_fHeight);
+    }
+    m_oEnemy.m_pNode = nullptr;
+}
