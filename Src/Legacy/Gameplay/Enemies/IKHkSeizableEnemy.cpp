@@ -737,9 +737,14 @@ int IKHkSeizableEnemy::OnState4(int a_iPhase, int)
         ArcStep();
         return StateReleased;
     }
-    // Landed: the roll, then the stun of a landing.
+    // Landed: the roll, then the stun of a landing once it has ended (at
+    // once without an animated node).
     m_u8AnimRequest = 11;
-    GroundStep();
+    const CAnimatedNode* pAnimated = AnimatedNode();
+    const bool bRolling = pAnimated && m_u8AnimCurrent == 11;
+    RollStep(bRolling && pAnimated->m_pCurrent ? pAnimated->m_pCurrent->m_fDuration : 0.0f);
+    if (pAnimated && !(bRolling && AnimEndsThisFrame()))
+        return StateReleased;
     m_uEnemyFlags = (m_uEnemyFlags & ~FlagLandingWarned) | FlagStruck;
     SetHitKind(HitLanding);
     m_u8AnimRequest = 5;
@@ -1100,8 +1105,33 @@ void IKHkSeizableEnemy::PushStep()
     Translate(rFacing.x * fStep, 0.0f, rFacing.z * fStep);
 }
 
+CAnimatedNode* IKHkSeizableEnemy::AnimatedNode() const
+{
+    return dynamic_cast<CAnimatedNode*>(m_pNode);
+}
+
+float IKHkSeizableEnemy::AnimTime() const
+{
+    const CAnimatedNode* pNode = AnimatedNode();
+    return pNode ? pNode->m_fAnimationTime : 0.0f;
+}
+
+bool IKHkSeizableEnemy::AnimEndsThisFrame() const
+{
+    const CAnimatedNode* pNode = AnimatedNode();
+    return !pNode || !pNode->m_pCurrent ||
+           pNode->m_fAnimationTime + FrameDelta() >= pNode->m_pCurrent->m_fDuration;
+}
+
 void IKHkSeizableEnemy::RollStep(float a_fRollLength)
 {
+    if (m_oGround.m_iState <= CSGroundContact::FarBelow && m_oGround.m_pMesh &&
+        (m_oGround.m_pMesh->m_uGroundFlags & GroundLiquid) && KMecaContactPoint(m_oGround).y > m_v3Position.y)
+    {
+        // Rolled into deep water.
+        SetOutOfPlay(true);
+        return;
+    }
     const GfxMatrix* pMatrix = KMecaNodeMatrix(m_pNode);
     if (!pMatrix || !(a_fRollLength > 0.0f))
     {
@@ -1114,6 +1144,12 @@ void IKHkSeizableEnemy::RollStep(float a_fRollLength)
                     pMatrix->m_vPos.z + vAt.z * fStep};
     m_fYaw = HeadingOfDirection({vAt.x, 0.0f, vAt.z});
     GroundStep();
+    // The released enemy's node is not synchronised: it follows here.
+    if (GfxMatrix* pNode = KMecaNodeMatrix(m_pNode))
+    {
+        pNode->m_vPos = {m_v3Position.x, m_v3Position.y, m_v3Position.z};
+        KMecaNodeChanged(m_pNode);
+    }
 }
 
 void IKHkSeizableEnemy::SyncNode()

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CAnimatedNode;
 class IKBoundingVolume;
 class INodeFx;
 struct CSDisplaySlot;
@@ -198,7 +199,8 @@ public:
     // push speed.
     void PushStep();
     // The roll after landing: along the node's facing, 2 / length of the
-    // roll per second.
+    // roll per second; under a liquid surface above it the enemy is
+    // defeated.
     void RollStep(float a_fRollLength);
     // A bonus of the kind launched from the enemy's position raised by the
     // bonus height with the velocity (1 - 2 r1, 2 + 2 r2, 1 - 2 r3), r drawn
@@ -280,6 +282,12 @@ protected:
     // A blocked strike: the push-back pose, the hitter told.
     void BlockStrike(std::uint32_t a_uStrength);
     void TellGroup(int a_iMessage);
+    // The enemy's node as an animated node (null for another kind), the
+    // time of its animation, and whether that animation ends with this
+    // frame (true without an animated node or an animation).
+    CAnimatedNode* AnimatedNode() const;
+    float AnimTime() const;
+    bool AnimEndsThisFrame() const;
     // The grid's pin of GroundStep, and its sweep without ground.
     void PinToPathCell();
     void SweepFromPrevious();

@@ -14,6 +14,7 @@
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
@@ -1021,5 +1022,49 @@ TEST_F(KSeizableEnemyTest, TheShadowLiesOnTheGroundFollowsTheNodeUnprobedAndLies
         EXPECT_EQ(r.m_v3Normal.z, s.m_afGroundNormal[2]);
         EXPECT_FLOAT_EQ(r.m_fHeight, s.m_fHeight);
     }
+    m_oEnemy.m_pNode = nullptr;
+}
+
+// A released enemy that has landed rolls along its node's facing at 2 /
+// the roll's length per second, and takes the stun of its landing only
+// once the roll has ended.
+TEST_F(KSeizableEnemyTest, ALandedEnemyRollsUntilItsRollEndsThenTakesTheLandingsStun)
+{
+    CAnimatedNode oNode;
+    ASSERT_NE(nullptr, oNode.GetFrame());
+    GfxAnimation oRoll{};
+    oRoll.m_fDuration = 0.5f;
+    m_oEnemy.m_pNode = &oNode;
+    m_oEnemy.ChangeState(IKHkSeizableEnemy::StateReleased);
+    m_oEnemy.m_uEnemyFlags &= ~IKHkSeizableEnemy::FlagAirborne;
+    m_oEnemy.m_pTime = &m_oTime.Step(0.02f);
+    struct SCase
+    {
+        std::uint8_t m_uCurrent;
+        float m_fTime;
+        bool m_bStruck;
+        float m_fZ;
+    };
+    // Not yet rolling (the flight's pose still shown): no roll; rolling
+    // 0.02 s at 4 per second; the roll's last frame: the stun.
+    for (const SCase& r : {SCase{10, 0.1f, false, 1.0f}, SCase{11, 0.1f, false, 1.08f}, SCase{11, 0.49f, true, 1.08f}})
+    {
+        SCOPED_TRACE(::testing::Message() << int(r.m_uCurrent) << " " << r.m_fTime);
+        GfxMatrix& rModel = oNode.GetFrame()->m_oModel;
+        rModel.m_vPos = {1.0f, 0.0f, 1.0f};
+        oNode.m_pCurrent = &oRoll;
+        oNode.m_fAnimationTime = r.m_fTime;
+        m_oEnemy.m_v3Position = {1.0f, 0.0f, 1.0f};
+        m_oEnemy.m_u8AnimCurrent = r.m_uCurrent;
+        m_oEnemy.m_uEnemyFlags &= ~IKHkSeizableEnemy::FlagStruck;
+        m_oEnemy.OnState4(KStateTable::PhaseUpdate, 0);
+        EXPECT_EQ(r.m_bStruck, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagStruck) != 0);
+        EXPECT_EQ(r.m_bStruck ? 5 : 11, m_oEnemy.m_u8AnimRequest);
+        EXPECT_NEAR(r.m_fZ, m_oEnemy.m_v3Position.z, 1e-5f);
+        EXPECT_NEAR(r.m_fZ, rModel.m_vPos.z, 1e-5f);
+        if (r.m_bStruck)
+            EXPECT_EQ(IKHkSeizableEnemy::HitLanding, m_oEnemy.GetHitKind());
+    }
+    oNode.m_pCurrent = nullptr;
     m_oEnemy.m_pNode = nullptr;
 }
