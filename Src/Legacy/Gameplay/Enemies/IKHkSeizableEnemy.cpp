@@ -23,6 +23,7 @@
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 
@@ -934,11 +935,32 @@ void IKHkSeizableEnemy::SweepFromPrevious()
     m_bBlocked = 1;
 }
 
+bool IKHkSeizableEnemy::OnMovingGround() const
+{
+    return m_oGround.m_iState <= CSGroundContact::FarBelow && m_oGround.m_pMesh &&
+           m_oGround.m_pMesh->IsKindOf(CDynamicGround::ClassWord);
+}
+
+int IKHkSeizableEnemy::ProbeGround()
+{
+    const int iState = KProbeMecaGround(nullptr, m_oProbe, m_oGround, m_v3Position);
+    if (OnMovingGround())
+        m_v3GroundAnchor = KMecaContactPoint(m_oGround);
+    return iState;
+}
+
 void IKHkSeizableEnemy::GroundStep()
 {
+    // A moving ground carries the enemy: its last contact, kept in the
+    // ground's own frame, is where the ground has taken it since.
+    if (OnMovingGround())
+    {
+        const KV3d vNow = KMecaContactPoint(m_oGround);
+        m_v3Position = {m_v3Position.x + vNow.x - m_v3GroundAnchor.x, m_v3Position.y + vNow.y - m_v3GroundAnchor.y,
+                        m_v3Position.z + vNow.z - m_v3GroundAnchor.z};
+    }
     PinToPathCell();
-    KV3d vProbe = m_v3Position;
-    const int iState = KProbeMecaGround(nullptr, m_oProbe, m_oGround, vProbe);
+    const int iState = ProbeGround();
     if (iState == CSGroundContact::NoGround)
     {
         SweepFromPrevious();
@@ -982,8 +1004,7 @@ void IKHkSeizableEnemy::BallisticStep(float a_fGravityScale)
         m_uEnemyFlags &= ~FlagAirborne;
     if (m_uEnemyFlags & FlagLedgeFall)
     {
-        KV3d vProbe = m_v3Position;
-        if (KProbeMecaGround(nullptr, m_oProbe, m_oGround, vProbe) <= CSGroundContact::FarBelow &&
+        if (ProbeGround() <= CSGroundContact::FarBelow &&
             KMecaContactPoint(m_oGround).y >= m_v3Position.y)
         {
             m_v3Position.y = KMecaContactPoint(m_oGround).y;

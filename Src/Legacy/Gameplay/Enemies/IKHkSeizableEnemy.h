@@ -175,7 +175,8 @@ public:
     // (PathCellKind) it is unpinned, except while dazed, when it is pinned
     // there. Then the ground: a drop of 1 or more under the enemy starts a
     // ledge fall (struck, hit kind 6), a smaller one snaps it onto the
-    // ground (a moving ground's contact carried into the world); with no
+    // ground; a moving ground under it carries it first by as much as its
+    // last contact moved with the ground (m_v3GroundAnchor); with no
     // ground under it the move from the previous position is swept against
     // the walls: a free or blocked move goes back to the previous position,
     // a slide keeps the correction at the previous height (blocked is set
@@ -250,6 +251,8 @@ public:
     KV3d m_v3WhirlCentre{};
     float m_fWhirlRadius = 0.0f;
     float m_fWhirlHeight = 0.0f;
+    // The world point of the last contact on a moving ground, as probed.
+    KV3d m_v3GroundAnchor{};
     // The carried animation (message 0x4C10).
     std::uint8_t m_u8AnimCarried = 0;
     CSAttachPoint m_oGrabPoint;
@@ -288,6 +291,10 @@ protected:
     CAnimatedNode* AnimatedNode() const;
     float AnimTime() const;
     bool AnimEndsThisFrame() const;
+    // The ground probe at the enemy (keeping the anchor on a moving ground),
+    // and whether the last probe found a moving ground.
+    int ProbeGround();
+    bool OnMovingGround() const;
     // The grid's pin of GroundStep, and its sweep without ground.
     void PinToPathCell();
     void SweepFromPrevious();

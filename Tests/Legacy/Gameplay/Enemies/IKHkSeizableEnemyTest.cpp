@@ -19,6 +19,7 @@
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/CKServiceLife.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
@@ -1067,4 +1068,39 @@ TEST_F(KSeizableEnemyTest, ALandedEnemyRollsUntilItsRollEndsThenTakesTheLandings
     }
     oNode.m_pCurrent = nullptr;
     m_oEnemy.m_pNode = nullptr;
+}
+
+// A moving ground carries the enemy standing on it by as much as its last
+// contact moved with the ground, once however often the step runs.
+TEST_F(KSeizableEnemyTest, AMovingGroundCarriesTheEnemyStandingOnItOnce)
+{
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f, true);
+    m_oEnemy.m_v3Position = {1.0f, 0.0f, 2.0f};
+    m_oEnemy.GroundStep();
+    auto* pGround = dynamic_cast<CDynamicGround*>(m_oEnemy.m_oGround.m_pMesh);
+    ASSERT_NE(nullptr, pGround);
+    // The ground moves 0.5 along x and 0.25 up.
+    pGround->m_oLocalToWorld.m_vPos = {0.5f, 0.25f, 0.0f};
+    pGround->m_oWorldToLocal.m_vPos = {-0.5f, -0.25f, 0.0f};
+    m_oEnemy.GroundStep();
+    EXPECT_NEAR(1.5f, m_oEnemy.m_v3Position.x, 1e-5f);
+    EXPECT_NEAR(0.25f, m_oEnemy.m_v3Position.y, 1e-5f);
+    EXPECT_NEAR(2.0f, m_oEnemy.m_v3Position.z, 1e-5f);
+    m_oEnemy.GroundStep();
+    EXPECT_NEAR(1.5f, m_oEnemy.m_v3Position.x, 1e-5f);
+    // A restart forgets the ground: nothing carries the enemy.
+    m_oEnemy.Restart();
+    m_oEnemy.m_v3Position = {1.0f, 0.25f, 2.0f};
+    pGround->m_oLocalToWorld.m_vPos = {1.0f, 0.25f, 0.0f};
+    pGround->m_oWorldToLocal.m_vPos = {-1.0f, -0.25f, 0.0f};
+    m_oEnemy.GroundStep();
+    EXPECT_NEAR(1.0f, m_oEnemy.m_v3Position.x, 1e-5f);
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pLoader.reset();
 }
