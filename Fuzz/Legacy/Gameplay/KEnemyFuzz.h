@@ -4,7 +4,8 @@
 // their kind lent, the restart and the start of their life, frames of their
 // step with the squad word taking each order, the messages they answer (the
 // queries with and without a record, the leader's orders, the heroes'
-// fight messages and the reactions they start, contact lists),
+// fight messages and the reactions they start, contact and projectile
+// contact lists),
 // and the deactivation.
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Core/IKTime.h"
@@ -62,6 +63,7 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
     for (int iFrame = 0; iFrame < 4; ++iFrame)
         pEnemy->UpdateStep();
     pEnemy->OnMessage(CKSrvCollision::MessagePairContacts, nullptr);
+    pEnemy->OnMessage(CKSrvCollision::MessageProjectileContacts, nullptr);
     pEnemy->Deactivate();
     pEnemy->m_pCpnt = nullptr;
 }

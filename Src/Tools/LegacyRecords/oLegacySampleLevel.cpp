@@ -23,6 +23,7 @@
 #include "Tools/LegacyRecords/oLegacySampleCharacters.h"
 #include "Tools/LegacyRecords/oLegacySampleClueMan.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
+#include "Tools/LegacyRecords/oLegacySampleEnemies.h"
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
 #include "Tools/LegacyRecords/oLegacySampleFire.h"
@@ -263,6 +264,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     // clones wrote into its record (its first child) stays.
     constexpr std::size_t CrateNextSiblingAt = 71;
     oLegacySetRecordWord(*oLegacyClassObject(vLevel, 11, 3, 0), CrateNextSiblingAt, uGround);
+    // After the ground: none of the objects before moves.
+    oLegacyAddSampleEnemies(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

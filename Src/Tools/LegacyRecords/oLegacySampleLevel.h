@@ -25,7 +25,8 @@
 // oLegacyAddSampleClonesAndShadows, the node effects of
 // oLegacyAddSampleNodeEffects, the river of oLegacyAddSampleWater and the
 // coins of oLegacyAddSampleBonuses (whose beacons are sector 1's), and the
-// characters and sky of oLegacyAddSampleCharacters.
+// characters and sky of oLegacyAddSampleCharacters, and after the ground the
+// seizable enemy of oLegacyAddSampleEnemies.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame();
 
 // The legacy model path of the crate's geometry.

@@ -2,6 +2,7 @@
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -258,4 +260,57 @@ TEST_F(CKTorvikPlayerOpsTest, WithoutTheGameLayerAchievementsByNameAreRecorded)
     EXPECT_EQ((std::vector<std::string>{"Game.Achieve(ACH_LAUREL_ONE)", "Game.Achieve(ACH_LAUREL_ALL)"}), vAchieved);
     EXPECT_EQ(0, KLegacyLevelIndex());
     EXPECT_EQ(nullptr, KHeroCounterpart(nullptr));
+}
+
+namespace
+{
+int s_iComboDifficulty = 1;
+} // namespace
+
+TEST_F(CKTorvikPlayerOpsTest, AComboHitCountsByTheDifficultyStepDuringThePowerUpAndRefillsTheActiveGauge)
+{
+    struct KCase
+    {
+        bool m_bGaugeActive;
+        float m_fPowerUp;
+        int m_iDifficulty;
+        std::uint8_t m_u8Full;
+        float m_fTimeLeft;
+        std::uint32_t m_uHitsAfter;
+        float m_fTimeLeftAfter;
+        bool m_bRefill;
+    };
+    // Combo steps by difficulty: 1, 2, 2, 3; any other difficulty takes 1's.
+    const KCase aCases[] = {
+        {false, 0.0f, 3, 10, 4.0f, 6, 4.0f, false}, // no power-up: one hit
+        {false, 0.5f, 0, 10, 4.0f, 6, 4.0f, false},
+        {false, 0.5f, 3, 10, 4.0f, 8, 4.0f, false},
+        {false, 0.5f, 7, 10, 4.0f, 7, 4.0f, false},
+        {true, 0.5f, 3, 10, 4.0f, 5, 5.0f, true},  // 10 s over 10 hits
+        {true, 0.0f, 1, 10, 9.5f, 5, 10.0f, true}, // never past the duration
+        {true, 0.0f, 1, 0, 2.0f, 5, 10.0f, true},  // no threshold: full at once
+    };
+    KGetEnemyGameLayer().m_pfnDifficulty = [] { return s_iComboDifficulty; };
+    for (const KCase& r : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << r.m_bGaugeActive << " " << r.m_fPowerUp << " " << r.m_iDifficulty
+                                          << " " << int(r.m_u8Full));
+        s_iComboDifficulty = r.m_iDifficulty;
+        Player().m_uProgressB = r.m_bGaugeActive ? 1u << 14 : 0u;
+        Player().m_fPowerUpTime = r.m_fPowerUp;
+        m_oManager.m_u32HitCount = 5;
+        m_oManager.m_u32BestHitCount = 6;
+        m_oManager.m_oDisplay.m_u32PowerCounter = 5;
+        m_oManager.m_oDisplay.m_au8PowerLevels[2] = r.m_u8Full;
+        m_oManager.m_oDisplay.m_fPowerDuration = 10.0f;
+        m_oManager.m_oDisplay.m_fPowerTimeLeft = r.m_fTimeLeft;
+        m_oManager.m_u8StateFlags = 0;
+        m_oManager.CountComboHit();
+        EXPECT_EQ(r.m_uHitsAfter, m_oManager.m_u32HitCount);
+        EXPECT_EQ(r.m_uHitsAfter, m_oManager.m_oDisplay.m_u32PowerCounter);
+        EXPECT_EQ(std::max(6u, r.m_uHitsAfter), m_oManager.m_u32BestHitCount);
+        EXPECT_FLOAT_EQ(r.m_fTimeLeftAfter, m_oManager.m_oDisplay.m_fPowerTimeLeft);
+        EXPECT_EQ(r.m_bRefill, (m_oManager.m_u8StateFlags & CKTorvikGameManager::StatePowerRefill) != 0);
+    }
+    KGetEnemyGameLayer().m_pfnDifficulty = nullptr;
 }

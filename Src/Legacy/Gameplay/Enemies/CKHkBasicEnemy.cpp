@@ -496,24 +496,6 @@ void CKHkBasicEnemy::StrikeTiming()
 
 // ------------------------------------------------------------ animations
 
-CAnimatedNode* CKHkBasicEnemy::AnimatedNode() const
-{
-    return dynamic_cast<CAnimatedNode*>(m_pNode);
-}
-
-float CKHkBasicEnemy::AnimTime() const
-{
-    const CAnimatedNode* pNode = AnimatedNode();
-    return pNode ? pNode->m_fAnimationTime : 0.0f;
-}
-
-bool CKHkBasicEnemy::AnimEndsThisFrame() const
-{
-    const CAnimatedNode* pNode = AnimatedNode();
-    return !pNode || !pNode->m_pCurrent ||
-           pNode->m_fAnimationTime + FrameDelta() >= pNode->m_pCurrent->m_fDuration;
-}
-
 void CKHkBasicEnemy::PlayAnim(CAnimationDictionary* a_pDict, std::uint8_t a_uIndex, bool a_bBlend,
                               float a_fStart)
 {

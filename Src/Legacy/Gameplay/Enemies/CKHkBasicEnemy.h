@@ -131,9 +131,6 @@ protected:
     // Animation a_uIndex of a dictionary, blended or set at once; nothing
     // past the dictionary.
     void PlayAnim(CAnimationDictionary* a_pDict, std::uint8_t a_uIndex, bool a_bBlend, float a_fStart);
-    CAnimatedNode* AnimatedNode() const;
-    float AnimTime() const;
-    bool AnimEndsThisFrame() const;
     void AttachPiece(CSGLeaf* a_pPiece, const CSAttachPoint& a_rPoint, float a_fScale);
     void FlyPiece(CSGLeaf* a_pPiece, KV3d& a_rVelocity);
     static int Random();

@@ -13,11 +13,15 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Klusters/ICollisionMesh.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 #include "Legacy/Services/Shadow/CKSrvShadow.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -317,22 +321,92 @@ void IKHkEnemy::SyncNode()
 
 void IKHkEnemy::PlaceShadow()
 {
-    const bool bGround = m_oGround.m_iState <= CSGroundContact::FarBelow;
-    const KV3d v = bGround ? KMecaContactPoint(m_oGround) : m_v3Position;
-    m_oShadow.m_afGroundPoint[0] = v.x;
-    m_oShadow.m_afGroundPoint[1] = v.y;
-    m_oShadow.m_afGroundPoint[2] = v.z;
-    const KV3d n = bGround ? m_oGround.m_vNormal : KV3d{0.0f, 1.0f, 0.0f};
-    m_oShadow.m_afGroundNormal[0] = n.x;
-    m_oShadow.m_afGroundNormal[1] = n.y;
-    m_oShadow.m_afGroundNormal[2] = n.z;
-    m_oShadow.m_fHeight = m_v3Position.y - v.y;
+    float* pPoint = m_oShadow.m_afGroundPoint;
+    float* pNormal = m_oShadow.m_afGroundNormal;
+    const int iState = m_oGround.m_iState;
+    if (iState <= CSGroundContact::FarBelow)
+    {
+        const KV3d v = KMecaContactPoint(m_oGround);
+        KV3d n = m_oGround.m_vNormal;
+        // A moving ground's contact is in its own frame: its up goes along.
+        const ICollisionMesh* pMesh = m_oGround.m_pMesh;
+        if (const GfxMatrix* pToWorld =
+                pMesh && pMesh->IsKindOf(CDynamicGround::ClassWord) ? pMesh->GetLocalToWorld() : nullptr)
+            n = {n.x * pToWorld->m_vRight.x + n.y * pToWorld->m_vUp.x + n.z * pToWorld->m_vAt.x,
+                 n.x * pToWorld->m_vRight.y + n.y * pToWorld->m_vUp.y + n.z * pToWorld->m_vAt.y,
+                 n.x * pToWorld->m_vRight.z + n.y * pToWorld->m_vUp.z + n.z * pToWorld->m_vAt.z};
+        pPoint[0] = v.x;
+        pPoint[1] = v.y;
+        pPoint[2] = v.z;
+        pNormal[0] = n.x;
+        pNormal[1] = n.y;
+        pNormal[2] = n.z;
+        m_oShadow.m_fHeight = m_v3Position.y - v.y;
+        return;
+    }
+    if (iState == CSGroundContact::NotProbed)
+    {
+        // No probe this frame: the shadow follows the node over the ground
+        // it was last placed on.
+        if (const GfxMatrix* pMatrix = KMecaNodeMatrix(m_pNode))
+        {
+            pPoint[0] = pMatrix->m_vPos.x;
+            pPoint[2] = pMatrix->m_vPos.z;
+            m_oShadow.m_fHeight = pMatrix->m_vPos.y - pPoint[1];
+        }
+        return;
+    }
+    // No ground: at the enemy, lying along no direction.
+    pPoint[0] = m_v3Position.x;
+    pPoint[1] = m_v3Position.y;
+    pPoint[2] = m_v3Position.z;
+    pNormal[0] = pNormal[1] = pNormal[2] = 0.0f;
+    m_oShadow.m_fHeight = 0.0f;
 }
 
 void IKHkEnemy::UpdateFx(int a_iSplash, int a_iTrail)
 {
-    (void)a_iSplash;
-    (void)a_iTrail;
+    // Only an enemy the scene drew this frame leaves marks on its ground.
+    const bool bDrawn = m_pNode && m_pNode->m_uStamp == KSceneFrameCounter();
+    const ICollisionMesh* pGround = m_oGround.m_iState <= CSGroundContact::FarBelow ? m_oGround.m_pMesh : nullptr;
+    const std::uint16_t uFlags = bDrawn && pGround && m_pFxSource ? pGround->m_uGroundFlags : 0;
+    const bool bTrail = a_iTrail && (uFlags & GroundTrail);
+    const bool bSplash = a_iSplash && (uFlags & GroundLiquid);
+    if (!bTrail)
+        CKHkWaterFx::ReturnWake(&m_pFxB);
+    if (!bSplash)
+        CKHkWaterFx::ReturnWake(&m_pFxA);
+    if (!bTrail && !bSplash)
+        return;
+    const KV3d vFacing = KDirectionOfHeading(m_fYaw);
+    const GfxVector3 vDirection{vFacing.x, vFacing.y, vFacing.z};
+    const KV3d vVelocity = GetVelocity();
+    const float fSpeed = std::sqrt(vVelocity.x * vVelocity.x + vVelocity.z * vVelocity.z);
+    const float fSize = m_pCpnt ? m_pCpnt->m_fFxSize : 0.0f;
+    const KV3d vContact = KMecaContactPoint(m_oGround);
+    if (bTrail)
+    {
+        if (!m_pFxB)
+            m_pFxSource->BorrowWake(fSize, &m_pFxB, NoWakeTakeOver);
+        if (m_pFxB)
+            m_pFxSource->UpdateWake(*m_pFxB, {vContact.x, vContact.y, vContact.z}, vDirection, {0.0f, 1.0f, 0.0f},
+                                    fSpeed, fSize, WakeKindTrail);
+    }
+    if (bSplash)
+    {
+        if (!m_pFxA)
+            m_pFxSource->BorrowWake(fSize, &m_pFxA, NoWakeTakeOver);
+        if (!m_pFxA)
+            return;
+        // In the water the mark sits on its surface.
+        if (m_v3Position.y < vContact.y)
+            m_pFxSource->UpdateWake(*m_pFxA, {m_v3Position.x, vContact.y, m_v3Position.z}, vDirection, {}, fSpeed,
+                                    fSize, WakeKindInWater);
+        else
+            m_pFxSource->UpdateWake(*m_pFxA, {m_v3Position.x, m_v3Position.y, m_v3Position.z}, vDirection,
+                                    {m_oGround.m_vNormal.x, m_oGround.m_vNormal.y, m_oGround.m_vNormal.z}, fSpeed,
+                                    fSize, WakeKindOnGround);
+    }
 }
 
 void IKHkEnemy::UpdateStuckTime()

@@ -51,6 +51,14 @@ public:
     static constexpr std::uint32_t FlagLost = 1u << 1;
     static constexpr std::uint32_t FlagReenter = 1u << 4;
     static constexpr float StuckLimit = 10.0f;
+    // The ground flags of the marks, the wake kinds and the reuse depth that
+    // takes no other enemy's wake over.
+    static constexpr std::uint16_t GroundLiquid = 1u << 1;
+    static constexpr std::uint16_t GroundTrail = 1u << 5;
+    static constexpr std::uint8_t WakeKindInWater = 3;
+    static constexpr std::uint8_t WakeKindOnGround = 7;
+    static constexpr std::uint8_t WakeKindTrail = 8;
+    static constexpr int NoWakeTakeOver = 3;
     static constexpr int MessageKindQuery = 0x0C0A;
     static constexpr int MessageVariantQuery = 0x1300;
     // Reports to the owning group: a member was hit, a member was beaten.
@@ -112,7 +120,20 @@ public:
     virtual void UpdateStep();
     // Position and heading into the node.
     virtual void SyncNode();
+    // The shadow's placement: on ground the contact point and the ground's
+    // normal (a moving ground's carried into the world) and the height above
+    // it; without a probe this frame the node's position over the last
+    // placement's height; with no ground the enemy's position, no direction
+    // and no height.
     virtual void PlaceShadow();
+    // The marks of the water effects hook on the ground, while the scene
+    // drew the enemy this frame: on a ground with GroundTrail (and the trail
+    // allowed) a trail wake at the contact point, kind 8; on one with
+    // GroundLiquid (and the splash allowed) a splash wake, on the surface
+    // with no up vector, kind 3, when the enemy is below it, else at the
+    // enemy with the ground's normal, kind 7. Both follow the heading, the
+    // horizontal speed and the component's effect size. A mark not made is
+    // given back; undrawn, both are.
     virtual void UpdateFx(int a_iSplash, int a_iTrail);
     // Stuck or following a path for more than StuckLimit seconds: the enemy
     // is reported lost to the game layer and marked lost.

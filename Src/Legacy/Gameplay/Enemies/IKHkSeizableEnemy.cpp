@@ -5,6 +5,7 @@
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
 #include "Legacy/Gameplay/Bonuses/CKHkBasicBonus.h"
+#include "Legacy/Gameplay/Characters/KCharacterHelpers.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
@@ -16,12 +17,15 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Effects/INodeFx.h"
 #include "Legacy/Scene/Klusters/ICollisionMesh.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/KServiceRecord.h"
+#include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 
 #include "Common/Kernel/Math/oRandom.h"
 
@@ -149,6 +153,9 @@ int IKHkSeizableEnemy::OnMessage(int a_iMessage, void* a_pParameter)
     {
     case MessagePairContacts:
         OnPairContacts(a_pParameter);
+        return 0;
+    case CKSrvCollision::MessageProjectileContacts:
+        OnProjectileContacts(a_pParameter);
         return 0;
     case 0x0302:
         if (a_pParameter)
@@ -537,6 +544,7 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
             PlayCueB();
         else
             PlayCueE();
+        EmitDefeatEffect();
         if (m_pCpnt && m_pCpnt->m_u8DefeatShake)
         {
             const CKYellowPages* pPages = oGetLegacyYellowPages();
@@ -626,6 +634,8 @@ int IKHkSeizableEnemy::OnState2(int a_iPhase, int)
         const float fShare = fDuration > 0.0f ? 1.0f - m_fPushTime / fDuration : 0.0f;
         const KV3d vBack = KDirectionOfHeading(m_fYaw);
         Translate(-vBack.x * fShare * fSpeed * fDt, 0.0f, -vBack.z * fShare * fSpeed * fDt);
+        if (m_fPushTime < 0.75f * fDuration)
+            EmitDust();
         m_fPushTime += fDt;
         if (!(m_fPushTime <= fDuration))
         {
@@ -728,9 +738,14 @@ int IKHkSeizableEnemy::OnState4(int a_iPhase, int)
         ArcStep();
         return StateReleased;
     }
-    // Landed: the roll, then the stun of a landing.
+    // Landed: the roll, then the stun of a landing once it has ended (at
+    // once without an animated node).
     m_u8AnimRequest = 11;
-    GroundStep();
+    const CAnimatedNode* pAnimated = AnimatedNode();
+    const bool bRolling = pAnimated && m_u8AnimCurrent == 11;
+    RollStep(bRolling && pAnimated->m_pCurrent ? pAnimated->m_pCurrent->m_fDuration : 0.0f);
+    if (pAnimated && !(bRolling && AnimEndsThisFrame()))
+        return StateReleased;
     m_uEnemyFlags = (m_uEnemyFlags & ~FlagLandingWarned) | FlagStruck;
     SetHitKind(HitLanding);
     m_u8AnimRequest = 5;
@@ -752,7 +767,8 @@ int IKHkSeizableEnemy::OnState5(int a_iPhase, int)
         m_u8AnimRequest = 26;
     if (m_u8AnimCurrent == 26)
     {
-        // The daze timer: past the component's daze time the daze ends.
+        // The daze timer: past the component's daze time the daze ends; in
+        // its last third the daze effect plays above the enemy.
         const CKSeizableEnemyCpnt* pCpnt = GetSeizableCpnt();
         const float fDuration = pCpnt ? pCpnt->m_fRecoverTime : 0.0f;
         if (m_fDazeTimer > fDuration)
@@ -761,8 +777,10 @@ int IKHkSeizableEnemy::OnState5(int a_iPhase, int)
             OnRecovered();
             m_fDazeTimer = 0.0f;
         }
-        else
-            m_fDazeTimer += FrameDelta();
+        if (m_fDazeTimer > DazeFxShare * fDuration)
+            EmitFxAt(m_pFxNodeC, {m_v3Position.x, m_v3Position.y + (pCpnt ? pCpnt->m_fFxNodeHeight : 0.0f),
+                                  m_v3Position.z});
+        m_fDazeTimer += FrameDelta();
     }
     GroundStep();
     return StateDazed;
@@ -821,10 +839,133 @@ void IKHkSeizableEnemy::TurnToward(const KV3d& a_rDirection, bool a_bFace)
     m_fYaw = fYaw;
 }
 
+void IKHkSeizableEnemy::EmitFxAt(INodeFx* a_pFx, const KV3d& a_rAt)
+{
+    if (!a_pFx)
+        return;
+    // Nothing under a liquid surface that stands above the enemy.
+    if (m_oGround.m_iState <= CSGroundContact::FarBelow && m_oGround.m_pMesh &&
+        (m_oGround.m_pMesh->m_uGroundFlags & GroundLiquid) && KMecaContactPoint(m_oGround).y > m_v3Position.y)
+        return;
+    KMecaBurstAt(dynamic_cast<CParticlesNodeFx*>(a_pFx), a_rAt);
+}
+
+void IKHkSeizableEnemy::OnProjectileContacts(void* a_pContacts)
+{
+    const CKSeizableEnemyCpnt* pCpnt = GetSeizableCpnt();
+    std::uint32_t uCount = 0;
+    for (auto* p = static_cast<CSProjectileContactLink*>(a_pContacts);
+         p && uCount < KMaxFrameworkList && !(m_uEnemyFlags & FlagOutOfPlay); p = p->m_pNext, ++uCount)
+    {
+        IKBoundingVolume* pShot = nullptr;
+        IKBoundingVolume* pOurs = nullptr;
+        if (!KMecaReportVolumes(*p, pShot, pOurs) || !pShot || pOurs->m_pOwner != this ||
+            (pOurs->m_uKindCode != 3 && pOurs->m_uKindCode != 1) ||
+            (pShot->m_uKindCode != 7 && pShot->m_uKindCode != 8 && !(pShot->m_uVolumeFlags & 0x10)))
+            continue;
+        // Knocked away from the shot, upward.
+        const GfxMatrix* pAt = pShot->GetWorldMatrix();
+        KV3d d = pAt ? KV3d{m_v3Position.x - pAt->m_vPos.x, 0.0f, m_v3Position.z - pAt->m_vPos.z} : KV3d{};
+        V3dNormalize(d);
+        d.y = 0.33f;
+        V3dNormalize(d);
+        const float fSpeed = pCpnt ? pCpnt->m_fPushSpeed : 0.0f;
+        SetVelocity({d.x * fSpeed, d.y * fSpeed, d.z * fSpeed});
+        m_pSlotOwner = nullptr;
+        m_uEnemyFlags |= FlagAirborne;
+        SetOutOfPlay(true);
+    }
+}
+
+void IKHkSeizableEnemy::EmitDefeatEffect()
+{
+    EmitFxAt(m_pFxNodeA, m_v3Position);
+}
+
+void IKHkSeizableEnemy::EmitDust()
+{
+    EmitFxAt(m_pFxNodeB, m_v3Position);
+}
+
+void IKHkSeizableEnemy::PinToPathCell()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pPaths =
+        pPages ? dynamic_cast<const CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    if (!pPaths)
+        return;
+    CSPFLocation oAt{m_v3Position,
+                     m_i16PathRequest < 0 ? std::uint16_t(0xFFFF) : std::uint16_t(m_i16PathRequest)};
+    if (!pPaths->FindCell(oAt))
+    {
+        m_uEnemyFlags |= FlagPinned;
+        m_v3Position = m_v3PrevPosition;
+        return;
+    }
+    m_v3PathGoal = m_v3Position;
+    m_i16PathRequest = std::int16_t(oAt.m_uNode);
+    if (!pPaths->IsOnWalkableCell(oAt, PathCellKind))
+        return;
+    // A dazed enemy stays where it stands.
+    if (GetState() == StateDazed)
+        m_uEnemyFlags |= FlagPinned;
+    else
+        m_uEnemyFlags &= ~FlagPinned;
+}
+
+void IKHkSeizableEnemy::SweepFromPrevious()
+{
+    // Without the collision service there is no world to move in: the
+    // position stands.
+    CKCollisionQueries* pQueries = KCharacterQueries();
+    if (!pQueries)
+        return;
+    const KSegment oMotion = {
+        m_v3PrevPosition, {m_v3Position.x - m_v3PrevPosition.x, 0.0f, m_v3Position.z - m_v3PrevPosition.z}};
+    CSCylinderContact oContact;
+    const int iMove = pQueries->MoveCylinder(SweepRadius, m_oProbe.m_fTolerance2, oMotion, oContact);
+    if (iMove == CKCollisionQueries::MoveFree || iMove == CKCollisionQueries::MoveBlocked)
+    {
+        m_v3Position = m_v3PrevPosition;
+        m_bBlocked = iMove == CKCollisionQueries::MoveBlocked ? 1 : m_bBlocked;
+        return;
+    }
+    m_v3Position = {m_v3Position.x + oContact.m_vPush.x, m_v3PrevPosition.y,
+                    m_v3Position.z + oContact.m_vPush.z};
+    m_bBlocked = 1;
+}
+
+bool IKHkSeizableEnemy::OnMovingGround() const
+{
+    return m_oGround.m_iState <= CSGroundContact::FarBelow && m_oGround.m_pMesh &&
+           m_oGround.m_pMesh->IsKindOf(CDynamicGround::ClassWord);
+}
+
+int IKHkSeizableEnemy::ProbeGround()
+{
+    const int iState = KProbeMecaGround(nullptr, m_oProbe, m_oGround, m_v3Position);
+    if (OnMovingGround())
+        m_v3GroundAnchor = KMecaContactPoint(m_oGround);
+    return iState;
+}
+
 void IKHkSeizableEnemy::GroundStep()
 {
-    KV3d vProbe = m_v3Position;
-    const int iState = KProbeMecaGround(nullptr, m_oProbe, m_oGround, vProbe);
+    // A moving ground carries the enemy: its last contact, kept in the
+    // ground's own frame, is where the ground has taken it since.
+    if (OnMovingGround())
+    {
+        const KV3d vNow = KMecaContactPoint(m_oGround);
+        m_v3Position = {m_v3Position.x + vNow.x - m_v3GroundAnchor.x, m_v3Position.y + vNow.y - m_v3GroundAnchor.y,
+                        m_v3Position.z + vNow.z - m_v3GroundAnchor.z};
+    }
+    PinToPathCell();
+    const int iState = ProbeGround();
+    if (iState == CSGroundContact::NoGround)
+    {
+        SweepFromPrevious();
+        return;
+    }
     if (iState <= CSGroundContact::FarBelow && m_oGround.m_pMesh &&
         (m_oGround.m_pMesh->m_uGroundFlags & GroundPit) && !(m_uEnemyFlags & FlagOutOfPlay))
     {
@@ -863,8 +1004,7 @@ void IKHkSeizableEnemy::BallisticStep(float a_fGravityScale)
         m_uEnemyFlags &= ~FlagAirborne;
     if (m_uEnemyFlags & FlagLedgeFall)
     {
-        KV3d vProbe = m_v3Position;
-        if (KProbeMecaGround(nullptr, m_oProbe, m_oGround, vProbe) <= CSGroundContact::FarBelow &&
+        if (ProbeGround() <= CSGroundContact::FarBelow &&
             KMecaContactPoint(m_oGround).y >= m_v3Position.y)
         {
             m_v3Position.y = KMecaContactPoint(m_oGround).y;
@@ -986,8 +1126,33 @@ void IKHkSeizableEnemy::PushStep()
     Translate(rFacing.x * fStep, 0.0f, rFacing.z * fStep);
 }
 
+CAnimatedNode* IKHkSeizableEnemy::AnimatedNode() const
+{
+    return dynamic_cast<CAnimatedNode*>(m_pNode);
+}
+
+float IKHkSeizableEnemy::AnimTime() const
+{
+    const CAnimatedNode* pNode = AnimatedNode();
+    return pNode ? pNode->m_fAnimationTime : 0.0f;
+}
+
+bool IKHkSeizableEnemy::AnimEndsThisFrame() const
+{
+    const CAnimatedNode* pNode = AnimatedNode();
+    return !pNode || !pNode->m_pCurrent ||
+           pNode->m_fAnimationTime + FrameDelta() >= pNode->m_pCurrent->m_fDuration;
+}
+
 void IKHkSeizableEnemy::RollStep(float a_fRollLength)
 {
+    if (m_oGround.m_iState <= CSGroundContact::FarBelow && m_oGround.m_pMesh &&
+        (m_oGround.m_pMesh->m_uGroundFlags & GroundLiquid) && KMecaContactPoint(m_oGround).y > m_v3Position.y)
+    {
+        // Rolled into deep water.
+        SetOutOfPlay(true);
+        return;
+    }
     const GfxMatrix* pMatrix = KMecaNodeMatrix(m_pNode);
     if (!pMatrix || !(a_fRollLength > 0.0f))
     {
@@ -1000,6 +1165,12 @@ void IKHkSeizableEnemy::RollStep(float a_fRollLength)
                     pMatrix->m_vPos.z + vAt.z * fStep};
     m_fYaw = HeadingOfDirection({vAt.x, 0.0f, vAt.z});
     GroundStep();
+    // The released enemy's node is not synchronised: it follows here.
+    if (GfxMatrix* pNode = KMecaNodeMatrix(m_pNode))
+    {
+        pNode->m_vPos = {m_v3Position.x, m_v3Position.y, m_v3Position.z};
+        KMecaNodeChanged(m_pNode);
+    }
 }
 
 void IKHkSeizableEnemy::SyncNode()
@@ -1097,6 +1268,14 @@ void IKHkSeizableEnemy::UpdateStep()
     }
     if ((m_uEnemyFlags & FlagPushed) && AskStrength(ActiveHero()) != 5)
         m_uEnemyFlags &= ~FlagPushed;
+    // Dust behind an enemy faster than the run speed.
+    if (m_pCpnt && !(m_uEnemyFlags & FlagWhirling))
+    {
+        const KV3d v = GetVelocity();
+        const float fRun = m_pCpnt->m_afMoveTuning[CSEnemyMove::RunSpeed];
+        if (std::sqrt(v.x * v.x + v.z * v.z) > fRun)
+            EmitDust();
+    }
     UpdateDisplaySlot();
     ApplyAnimRequest();
 }
@@ -1235,6 +1414,12 @@ void IKHkSquadSeizableEnemy::SetupStates()
                                      StateEntry<IKHkSquadSeizableEnemy, &IKHkSquadSeizableEnemy::OnState7>()};
     BuildStateTable(aEntries, 8);
     EnterFirstState();
+}
+
+void IKHkSquadSeizableEnemy::UpdateFx(int a_iSplash, int a_iTrail)
+{
+    const bool bHolding = (m_uEnemyFlags & (FlagMoveOrder | FlagMoveDone)) == FlagMoveOrder;
+    IKHkSeizableEnemy::UpdateFx(a_iSplash, a_iTrail && !bHolding && !(m_uEnemyFlags & FlagAirborne) ? 1 : 0);
 }
 
 int IKHkSquadSeizableEnemy::OnState6(int a_iPhase, int)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CAnimatedNode;
 class IKBoundingVolume;
 class INodeFx;
 struct CSDisplaySlot;
@@ -91,8 +92,14 @@ public:
     static constexpr int MessageStrikeBlocked = 0x4C1D;
     static constexpr int MessageLandingWarning = 0x4C06;
     static constexpr std::uint8_t PunchZoneKind = 2;
-    // Ground flags: a liquid surface, a pit floor.
-    static constexpr std::uint16_t GroundLiquid = 1u << 1;
+    // The path grid's agent kind of the walkable test, and the radius of
+    // the wall sweep without ground.
+    static constexpr std::uint32_t PathCellKind = 2;
+    static constexpr float SweepRadius = 0.01f;
+    // The share of the daze time after which the daze effect (node C)
+    // plays every update.
+    static constexpr float DazeFxShare = 0.66f;
+    // Ground flag of a pit floor (GroundLiquid is the enemy's).
     static constexpr std::uint16_t GroundPit = 1u << 2;
 
     IKHkSeizableEnemy();
@@ -149,15 +156,31 @@ public:
     virtual void PlaceCollision();
     virtual void StartFxA() {}
     virtual void PlaceFxB() {}
+    // The defeat effect (node A) and the dust (node B) started at the
+    // enemy's position, and any particle effect node at a point (a burst
+    // there), unless the enemy stands under a liquid surface (ground flag
+    // GroundLiquid) whose level is above it.
+    void EmitDefeatEffect();
+    void EmitDust();
+    void EmitFxAt(INodeFx* a_pFx, const KV3d& a_rAt);
 
     // Motion steps. Translate adds the step unless pinned, then moves on
     // the ground; TurnToward turns the heading at 2 pi rad/s toward the
     // direction (its opposite with a_bFace false), landing on it.
     void Translate(float a_fDx, float a_fDy, float a_fDz);
     void TurnToward(const KV3d& a_rDirection, bool a_bFace);
-    // The ground step of the walking states: a drop of 1 or more under the
-    // enemy starts a ledge fall (struck, hit kind 6), a smaller one snaps
-    // it onto the ground.
+    // The ground step of the walking states. The position must lie in a
+    // zone of the path grid: outside every zone the enemy goes back to its
+    // previous position and is pinned; on a cell walkable for squads
+    // (PathCellKind) it is unpinned, except while dazed, when it is pinned
+    // there. Then the ground: a drop of 1 or more under the enemy starts a
+    // ledge fall (struck, hit kind 6), a smaller one snaps it onto the
+    // ground; a moving ground under it carries it first by as much as its
+    // last contact moved with the ground (m_v3GroundAnchor); with no
+    // ground under it the move from the previous position is swept against
+    // the walls: a free or blocked move goes back to the previous position,
+    // a slide keeps the correction at the previous height (blocked is set
+    // by both).
     void GroundStep();
     // Gravity on the velocity, the position along it; airborne clears as
     // soon as the enemy falls.
@@ -177,7 +200,8 @@ public:
     // push speed.
     void PushStep();
     // The roll after landing: along the node's facing, 2 / length of the
-    // roll per second.
+    // roll per second; under a liquid surface above it the enemy is
+    // defeated.
     void RollStep(float a_fRollLength);
     // A bonus of the kind launched from the enemy's position raised by the
     // bonus height with the velocity (1 - 2 r1, 2 + 2 r2, 1 - 2 r3), r drawn
@@ -227,6 +251,8 @@ public:
     KV3d m_v3WhirlCentre{};
     float m_fWhirlRadius = 0.0f;
     float m_fWhirlHeight = 0.0f;
+    // The world point of the last contact on a moving ground, as probed.
+    KV3d m_v3GroundAnchor{};
     // The carried animation (message 0x4C10).
     std::uint8_t m_u8AnimCarried = 0;
     CSAttachPoint m_oGrabPoint;
@@ -248,11 +274,30 @@ protected:
     bool LoadSeizableRecord(IKFile* a_pFile);
     // The punches of a contact list.
     void OnPairContacts(void* a_pContacts);
+    // The shots of a projectile contact list (message 0x0301): a shot of
+    // kind 7 or 8, or with volume flag 0x10, that meets one of the enemy's
+    // volumes of kind 3 or 1 knocks it away from the shot (the horizontal
+    // direction with a rise of 0.33, normalised, at the knock-back speed):
+    // no hitter, airborne, defeated.
+    void OnProjectileContacts(void* a_pContacts);
     // The Hit state's entry by hit kind.
     void EnterHit();
     // A blocked strike: the push-back pose, the hitter told.
     void BlockStrike(std::uint32_t a_uStrength);
     void TellGroup(int a_iMessage);
+    // The enemy's node as an animated node (null for another kind), the
+    // time of its animation, and whether that animation ends with this
+    // frame (true without an animated node or an animation).
+    CAnimatedNode* AnimatedNode() const;
+    float AnimTime() const;
+    bool AnimEndsThisFrame() const;
+    // The ground probe at the enemy (keeping the anchor on a moving ground),
+    // and whether the last probe found a moving ground.
+    int ProbeGround();
+    bool OnMovingGround() const;
+    // The grid's pin of GroundStep, and its sweep without ground.
+    void PinToPathCell();
+    void SweepFromPrevious();
     // The active hero and its position.
     IKHook* ActiveHero() const;
     KV3d ActiveHeroPosition() const;
@@ -334,6 +379,9 @@ public:
     // squad place (returning: FlagMoveDone) and, there, tells the squad
     // 0x4D0C and holds no more.
     virtual int OnState7(int a_iPhase, int a_iArgument);
+    // The enemy's marks, without a trail while the member holds its post
+    // (not yet returning) or flies.
+    void UpdateFx(int a_iSplash, int a_iTrail) override;
     // Guarding as a member: stand and face is the component's bit 5; with it
     // the member guards where it stands, else at the squad place, facing
     // the active hero.

@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Gameplay/Mechanisms/KLevelMarkers.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
@@ -289,4 +290,14 @@ std::uint32_t KArrayGrownCapacity(EKArrayGrowth a_eGrowth, std::uint32_t a_uCapa
     if (a_eGrowth == EKArrayGrowth::Fixed5 || a_uCapacity >= a_uCount)
         return a_uCapacity;
     return 2u * (5u * (a_uCount / 10u) + 5u);
+}
+
+bool ReadMarkerRef(IKFile* a_pFile, const CSMarker*& a_rpMarker)
+{
+    a_rpMarker = nullptr;
+    std::int32_t iIndex = -1;
+    if (!a_pFile || a_pFile->ReadValues(&iIndex, 4, 1) != 4)
+        return false;
+    a_rpMarker = KLevelMarkerAt(iIndex);
+    return true;
 }

@@ -12,6 +12,7 @@ class CSGMovable;
 class IKBoundingBox;
 class IKFile;
 class IKHook;
+struct CSMarker;
 
 // The small records and routines the enemies, their squads and their
 // formations share: attachment points, boxes, headings and node
@@ -95,6 +96,11 @@ float MaxAbsComponent(const KV3d& a_rV);
 void SetVolumeExtents(IKBoundingBox* a_pVolume, const KV3d& a_rHalf);
 // A point through a matrix (row vectors: x right + y up + z at + position).
 KV3d KTransformPoint(const GfxMatrix& a_rMatrix, const KV3d& a_rPoint);
+// A marker named in a level record by its signed 32-bit index in the marker
+// service's current table: none for a negative index, one past the table,
+// or without the service or a table. False (and none) when the record ends
+// inside the index.
+bool ReadMarkerRef(IKFile* a_pFile, const CSMarker*& a_rpMarker);
 
 // ------------------------------------------------------------ display slots
 

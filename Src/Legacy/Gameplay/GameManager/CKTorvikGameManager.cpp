@@ -7,6 +7,7 @@
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKTime.h"
+#include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Gameplay/GameManager/KGameLanguage.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
@@ -28,6 +29,7 @@
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -708,7 +710,23 @@ void CKTorvikGameManager::SyncHitRecord()
 
 void CKTorvikGameManager::CountComboHit()
 {
-    ++m_u32HitCount;
+    const CKTorvikPlayer* pPlayer = GetCurrentPlayer();
+    if (pPlayer && (pPlayer->m_uProgressB & (1u << 14)))
+    {
+        m_u8StateFlags |= StatePowerRefill;
+        const float fMax = m_oDisplay.m_fPowerDuration;
+        const std::uint32_t uFull = m_oDisplay.m_au8PowerLevels[2];
+        const float fLeft = uFull ? m_oDisplay.m_fPowerTimeLeft + fMax / float(uFull) : fMax;
+        m_oDisplay.m_fPowerTimeLeft = std::min(fLeft, fMax);
+        return;
+    }
+    const std::uint32_t uStep = pPlayer && pPlayer->m_fPowerUpTime > 0.0f
+                                    ? KGetEnemyGameLayer().m_au32ComboStep[KEnemyDifficultyIndex()]
+                                    : 1u;
+    m_u32HitCount += uStep;
+    m_oDisplay.m_u32PowerCounter += uStep;
+    if (m_u32HitCount >= m_u32BestHitCount)
+        m_u32BestHitCount = m_u32HitCount;
 }
 
 KV3d CKTorvikGameManager::GetRespawnPoint() const

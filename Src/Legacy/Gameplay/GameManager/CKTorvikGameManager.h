@@ -292,8 +292,14 @@ public:
     // The kept hit count takes the current one, unless the player record's
     // progress word holds bit 14.
     void SyncHitRecord();
-    // A hit on an enemy or an enemy machine: one more hit counted (the
-    // combo bookkeeping and the power-up's larger counts are not built).
+    // A hit on an enemy or an enemy machine. While the power gauge is not
+    // active (bit 14 of the player record's progress word clear) the hit
+    // count and the power counter grow by the step: 1, or the combo step of
+    // the difficulty (KEnemyGameLayer) while the player's power-up runs; the
+    // best hit count follows the hit count. While the gauge is active the
+    // power refill bit is raised and the time left grows by the power
+    // duration over the full threshold, at most to the duration (a full
+    // threshold of 0 fills it at once).
     void CountComboHit();
     int GetChapterProgress(int a_iChapter) const;
     void SetChapterProgress(int a_iChapter, int a_iValue);
@@ -430,6 +436,7 @@ public:
     // The hits on enemies counted so far and the count kept for the record.
     std::uint32_t m_u32HitCount = 0;
     std::uint32_t m_u32KeptHitCount = 0;
+    std::uint32_t m_u32BestHitCount = 0;
     // Set to 1 when the dying leader's animation has ended without health
     // left: the game over is asked for.
     std::uint8_t m_u8GameOverRequest = 0;

@@ -2,19 +2,31 @@
 #include "../KGroundTestLevel.h"
 #include "../KMecaTestHelpers.h"
 #include "../KTrioTestHero.h"
-#include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Core/KLegacyTestObjects.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Water/CKHkWaterFx.h"
+#include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Graphics/GfxTestEngine.h"
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/CKServiceLife.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
+#include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
+#include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
+#include "Tools/LegacyRecords/oLegacyWaterRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -632,4 +644,463 @@ TEST_F(KSeizableEnemyTest, AGuardingMemberKeepsItsPostOnlyWithComponentBitFive)
         else
             EXPECT_NEAR(0.24f, m_oEnemy.m_v3Position.z, 1e-4f);
     }
+}
+
+namespace
+{
+CKSrvPathFinding* s_pSeizablePaths = nullptr;
+CKServiceLife* s_pSeizableServices = nullptr;
+} // namespace
+
+// The ground step on the sample path graph (zone 0 over x -8..0, zone 1
+// over x 0..8, z -4..4): off every zone the enemy goes back to where it
+// was and is pinned; on a walkable cell it is unpinned, except while dazed.
+TEST_F(KSeizableEnemyTest, OffThePathGridTheEnemyGoesBackPinnedAndAWalkableCellFreesItUnlessDazed)
+{
+    s_pSeizablePaths =
+        dynamic_cast<CKSrvPathFinding*>(oGetLegacyFactory()->Create(1, CKSrvPathFinding::ClassId));
+    ASSERT_NE(nullptr, s_pSeizablePaths);
+    ASSERT_EQ(1, s_pSeizablePaths->Init());
+    s_pSeizableServices = dynamic_cast<CKServiceLife*>(oGetLegacyFactory()->Create(1, 1));
+    ASSERT_NE(nullptr, s_pSeizableServices);
+    CKYellowPages* pPages = oGetLegacyYellowPages();
+    pPages->SetServiceManager(s_pSeizableServices);
+    pPages->SetFindService(
+        [](IKBaseClass*, int a_iClassId) -> IKBaseClass*
+        {
+            return a_iClassId == 1                           ? static_cast<IKBaseClass*>(s_pSeizableServices)
+                   : a_iClassId == CKSrvPathFinding::ClassId ? s_pSeizablePaths
+                                                             : nullptr;
+        });
+    pPages->SetPathFindingService(s_pSeizablePaths);
+    auto pLoader = std::make_unique<CKLoadingManager>();
+    pPages->SetCurrentLoadingManager(pLoader.get());
+    {
+        KMemBytes oBytes(oBuildLegacyLevelFile(1, 0, oLegacySamplePathGraph()));
+        ASSERT_EQ(1, pLoader->ImportLevelFile(&oBytes.m_oFile, 1));
+    }
+    ASSERT_EQ(2, s_pSeizablePaths->GetNodeCount());
+
+    struct SCase
+    {
+        KV3d m_v3To;
+        bool m_bPinnedBefore, m_bDazed;
+        bool m_bPinned;
+        float m_fX; // where the step leaves the enemy
+    };
+    const SCase aCases[] = {
+        {{12.0f, 0.5f, 1.0f}, false, false, true, 2.0f}, // off the grid: back, pinned
+        {{3.0f, 0.5f, 1.0f}, true, false, false, 3.0f},  // walkable: unpinned
+        {{3.0f, 0.5f, 1.0f}, false, true, true, 3.0f},   // walkable while dazed: pinned
+    };
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << r.m_v3To.x << " " << r.m_bDazed);
+        m_oEnemy.Restart();
+        if (r.m_bDazed)
+            m_oEnemy.ChangeState(IKHkSeizableEnemy::StateDazed);
+        m_oEnemy.m_uEnemyFlags = r.m_bPinnedBefore ? m_oEnemy.m_uEnemyFlags | IKHkSeizableEnemy::FlagPinned
+                                                   : m_oEnemy.m_uEnemyFlags & ~IKHkSeizableEnemy::FlagPinned;
+        m_oEnemy.m_v3PrevPosition = {2.0f, 0.5f, 1.0f};
+        m_oEnemy.m_v3Position = r.m_v3To;
+        m_oEnemy.GroundStep();
+        EXPECT_EQ(r.m_bPinned, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagPinned) != 0);
+        EXPECT_EQ(r.m_fX, m_oEnemy.m_v3Position.x);
+    }
+    // A pinned enemy refuses the step of Translate.
+    m_oEnemy.Translate(1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(3.0f, m_oEnemy.m_v3Position.x);
+
+    s_pSeizablePaths->Clear();
+    s_pSeizableServices->Clear();
+    pPages->SetCurrentLoadingManager(nullptr);
+    pLoader.reset();
+    pPages->SetPathFindingService(nullptr);
+    pPages->SetServiceManager(nullptr);
+    pPages->SetFindService(nullptr);
+    oGetLegacyFactory()->Destroy(s_pSeizableServices);
+    oGetLegacyFactory()->Destroy(s_pSeizablePaths);
+    s_pSeizableServices = nullptr;
+    s_pSeizablePaths = nullptr;
+}
+
+// With the level's ground under [-20, 20] on both axes, a step past its
+// edge finds no ground: the move swept from the previous position stops at
+// the ground's border, at the previous height, and the enemy is blocked.
+TEST_F(KSeizableEnemyTest, AStepPastTheGroundsEdgeStopsAtTheBorderBlocked)
+{
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f);
+    m_oEnemy.m_v3PrevPosition = {19.5f, 0.0f, 1.0f};
+    m_oEnemy.m_v3Position = {20.5f, 0.3f, 1.0f};
+    m_oEnemy.m_bBlocked = 0;
+    m_oEnemy.GroundStep();
+    EXPECT_EQ(CSGroundContact::NoGround, m_oEnemy.m_oGround.m_iState);
+    EXPECT_NEAR(20.0f, m_oEnemy.m_v3Position.x, 0.02f);
+    EXPECT_LT(m_oEnemy.m_v3Position.x, 20.0f);
+    EXPECT_EQ(0.0f, m_oEnemy.m_v3Position.y);
+    EXPECT_EQ(1.0f, m_oEnemy.m_v3Position.z);
+    EXPECT_EQ(1, m_oEnemy.m_bBlocked);
+    // On the ground the step stands.
+    m_oEnemy.m_bBlocked = 0;
+    m_oEnemy.m_v3PrevPosition = {18.5f, 0.0f, 1.0f};
+    m_oEnemy.m_v3Position = {19.5f, 0.0f, 1.0f};
+    m_oEnemy.GroundStep();
+    EXPECT_EQ(19.5f, m_oEnemy.m_v3Position.x);
+    EXPECT_EQ(0, m_oEnemy.m_bBlocked);
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pLoader.reset();
+}
+
+// The three effect nodes: the defeat effect where the enemy is beaten, the
+// daze effect above it in the last third of the daze, the dust while it
+// runs faster than its run speed; none under a liquid surface above it.
+TEST_F(KSeizableEnemyTest, TheDefeatDazeAndDustEffectsPlayWhereTheEnemyIsUnlessUnderLiquid)
+{
+    CParticlesNodeFx oDefeat, oDust, oDaze;
+    m_oEnemy.m_pFxNodeA = &oDefeat;
+    m_oEnemy.m_pFxNodeB = &oDust;
+    m_oEnemy.m_pFxNodeC = &oDaze;
+    // A burst: started from its own emission points.
+    auto Burst = [](const CParticlesNodeFx& a_r) {
+        return a_r.IsActive() && (a_r.m_uFlags & CParticlesNodeFx::FlagStartLocal) != 0;
+    };
+
+    m_oEnemy.m_v3Position = {2.0f, 0.5f, 3.0f};
+    EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C02, nullptr));
+    EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState());
+    EXPECT_TRUE(Burst(oDefeat));
+
+    // Daze time 1, effect height 1.5: from 0.66 of the time on.
+    m_oCpnt.m_fRecoverTime = 1.0f;
+    m_oCpnt.m_fFxNodeHeight = 1.5f;
+    for (const float fTimer : {0.5f, 0.7f})
+    {
+        oDaze.SetActive(false);
+        oDaze.m_uFlags &= std::uint16_t(~CParticlesNodeFx::FlagStartLocal);
+        m_oEnemy.Restart();
+        m_oEnemy.m_v3Position = {4.0f, 0.0f, 1.0f};
+        m_oEnemy.ChangeState(IKHkSeizableEnemy::StateDazed);
+        m_oEnemy.m_u8AnimCurrent = 26;
+        m_oEnemy.m_fDazeTimer = fTimer;
+        m_oEnemy.m_pTime = &m_oTime.Step(0.02f);
+        m_oEnemy.OnState5(KStateTable::PhaseUpdate, 0);
+        EXPECT_EQ(fTimer > 0.66f, Burst(oDaze)) << fTimer;
+        EXPECT_FLOAT_EQ(fTimer + 0.02f, m_oEnemy.m_fDazeTimer);
+    }
+
+    // Run speed 2: dust at 2.5, none at 1.5 or while whirling.
+    m_oCpnt.m_afMoveTuning[CSEnemyMove::RunSpeed] = 2.0f;
+    struct SCase
+    {
+        float m_fSpeed;
+        bool m_bWhirling, m_bDust;
+    };
+    for (const SCase& r : {SCase{2.5f, false, true}, SCase{1.5f, false, false}, SCase{2.5f, true, false}})
+    {
+        oDust.SetActive(false);
+        oDust.m_uFlags &= std::uint16_t(~CParticlesNodeFx::FlagStartLocal);
+        m_oEnemy.Restart();
+        m_oEnemy.m_uEnemyFlags |= r.m_bWhirling ? IKHkSeizableEnemy::FlagWhirling : 0u;
+        m_oEnemy.SetVelocity({0.0f, 0.0f, r.m_fSpeed});
+        m_oEnemy.UpdateStep();
+        EXPECT_EQ(r.m_bDust, Burst(oDust)) << r.m_fSpeed << r.m_bWhirling;
+    }
+
+    // A liquid surface at height 1: under it no effect plays.
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pLoader, -20.0f, -20.0f, 20.0f, 20.0f, 1.0f, false,
+                    IKHkSeizableEnemy::GroundLiquid);
+    for (const float fHeight : {0.5f, 1.5f})
+    {
+        oDust.SetActive(false);
+        oDust.m_uFlags &= std::uint16_t(~CParticlesNodeFx::FlagStartLocal);
+        m_oEnemy.Restart();
+        m_oEnemy.m_v3Position = {1.0f, 1.0f, 1.0f};
+        m_oEnemy.GroundStep();
+        m_oEnemy.m_v3Position.y = fHeight;
+        m_oEnemy.EmitDust();
+        EXPECT_EQ(fHeight > 1.0f, Burst(oDust)) << fHeight;
+    }
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pLoader.reset();
+    m_oEnemy.m_pFxNodeA = m_oEnemy.m_pFxNodeB = m_oEnemy.m_pFxNodeC = nullptr;
+}
+
+// A shot of the collision service's pool meets the enemy's body volume
+// (kind 3): a shot of kind 7 or 8, or with flag 0x10, knocks it away from
+// the shot and defeats it; any other shot, or one on a volume of another
+// kind, does nothing.
+TEST_F(KSeizableEnemyTest, AHeavyShotOnTheBodyKnocksTheEnemyAwayAndDefeatsIt)
+{
+    CKBoundingSphere oBody;
+    oBody.m_pOwner = &m_oEnemy;
+    KTestReader oReader;
+    oReader.m_vObjects = {&oBody};
+    std::unique_ptr<CKSrvCollision, void (*)(CKSrvCollision*)> pCollision(
+        dynamic_cast<CKSrvCollision*>(oGetLegacyFactory()->Create(1, CKSrvCollision::ClassId)),
+        [](CKSrvCollision* a_p) { oGetLegacyFactory()->Destroy(a_p); });
+    ASSERT_NE(nullptr, pCollision);
+    ASSERT_EQ(1, pCollision->Init());
+    oSLegacyCollisionRecord oRecord;
+    oRecord.m_vGroups = {{0x100}};
+    {
+        KMemBytes oBytes(oLegacyCollisionServiceData(oRecord));
+        oBytes.m_oFile.SetReader(&oReader);
+        ASSERT_EQ(1, pCollision->Load(&oBytes.m_oFile, KSaveLevel));
+    }
+    ASSERT_EQ(1, pCollision->GetGroupCount());
+    oGetLegacyYellowPages()->SetCollisionService(pCollision.get());
+    CKDynBSphereProjectile* pShot = pCollision->AllocateProjectileVolume();
+    ASSERT_NE(nullptr, pShot);
+    m_oCpnt.m_fPushSpeed = 4.0f;
+    struct SCase
+    {
+        std::uint8_t m_uBodyKind, m_uShotKind, m_uShotFlags;
+        bool m_bKnocked;
+    };
+    const SCase aCases[] = {{3, 7, 0, true}, {1, 8, 0, true}, {3, 2, 0x10, true}, {3, 2, 0, false}, {2, 7, 0, false}};
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << int(r.m_uBodyKind) << " " << int(r.m_uShotKind) << " "
+                                          << int(r.m_uShotFlags));
+        m_oEnemy.Restart();
+        KSeizableReports::s_vBeaten.clear();
+        m_oEnemy.m_v3Position = {0.0f, 0.0f, 2.0f};
+        oBody.m_uKindCode = r.m_uBodyKind;
+        pShot->m_uKindCode = r.m_uShotKind;
+        pShot->m_uVolumeFlags = std::uint8_t((pShot->m_uVolumeFlags & ~0x10) | r.m_uShotFlags);
+        CSProjectileContactLink aHits[2];
+        aHits[0].m_uSlot = 200; // no such slot
+        aHits[0].m_pNext = &aHits[1];
+        aHits[1].m_uSlot = 0;
+        EXPECT_EQ(0, m_oEnemy.OnMessage(CKSrvCollision::MessageProjectileContacts, aHits));
+        EXPECT_EQ(r.m_bKnocked, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagOutOfPlay) != 0);
+        if (!r.m_bKnocked)
+            continue;
+        EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagAirborne);
+        EXPECT_EQ(nullptr, m_oEnemy.m_pSlotOwner);
+        EXPECT_EQ((std::vector<std::int32_t>{6}), KSeizableReports::s_vBeaten);
+        // The shot at the origin: away along +z, rising 0.33 before the
+        // direction is normalised.
+        const KV3d v = m_oEnemy.GetVelocity();
+        const float fLength = std::sqrt(1.0f + 0.33f * 0.33f);
+        EXPECT_NEAR(0.0f, v.x, 1e-4f);
+        EXPECT_NEAR(4.0f * 0.33f / fLength, v.y, 1e-4f);
+        EXPECT_NEAR(4.0f / fLength, v.z, 1e-4f);
+        m_oEnemy.m_pSlotOwner = &m_oStriker;
+    }
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+}
+
+// The water effects hook's marks under a drawn enemy on a ground that asks
+// for both (a liquid surface at height 1 that also takes trails): a trail
+// at the contact point and a splash, on the surface when the enemy is below
+// it; an undrawn enemy or a mark not allowed gives its wake back, and a
+// squad member holding its post leaves no trail.
+TEST_F(KSeizableEnemyTest, GroundMarksFollowADrawnEnemyAndTheSplashSitsOnTheSurfaceBelowIt)
+{
+    oSLegacyWaterFxRecord oFxRecord;
+    oFxRecord.m_uWakeCount = 3;
+    CKHkWaterFx oFx;
+    {
+        KMemBytes oBytes(oLegacyWaterFxData(oFxRecord));
+        ASSERT_EQ(1, oFx.Load(&oBytes.m_oFile, KSaveLevel));
+    }
+    CNode oNode;
+    m_oEnemy.m_pNode = &oNode;
+    m_oEnemy.m_pFxSource = &oFx;
+    m_oCpnt.m_fFxSize = 0.75f;
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pLoader, -20.0f, -20.0f, 20.0f, 20.0f, 1.0f, false,
+                    IKHkEnemy::GroundLiquid | IKHkEnemy::GroundTrail);
+    struct SCase
+    {
+        float m_fHeight;
+        bool m_bDrawn, m_bTrailAllowed, m_bHolding;
+        bool m_bSplash, m_bTrail;
+        std::uint8_t m_uSplashKind;
+    };
+    const SCase aCases[] = {
+        {1.0f, true, true, false, true, true, IKHkEnemy::WakeKindOnGround},
+        {0.5f, true, true, false, true, true, IKHkEnemy::WakeKindInWater},
+        {1.0f, false, true, false, false, false, 0},
+        {1.0f, true, false, false, true, false, IKHkEnemy::WakeKindOnGround},
+        {1.0f, true, true, true, true, false, IKHkEnemy::WakeKindOnGround},
+    };
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << r.m_fHeight << r.m_bDrawn << r.m_bTrailAllowed << r.m_bHolding);
+        m_oEnemy.m_v3Position = {2.0f, 1.0f, 3.0f};
+        m_oEnemy.GroundStep();
+        m_oEnemy.m_v3Position.y = r.m_fHeight;
+        m_oEnemy.m_fYaw = 0.0f;
+        m_oEnemy.SetVelocity({0.0f, 0.0f, 2.0f});
+        m_oEnemy.m_uEnemyFlags &= ~(IKHkSquadSeizableEnemy::FlagMoveOrder | IKHkSquadSeizableEnemy::FlagMoveDone);
+        if (r.m_bHolding)
+            m_oEnemy.m_uEnemyFlags |= IKHkSquadSeizableEnemy::FlagMoveOrder;
+        oNode.m_uStamp = r.m_bDrawn ? KSceneFrameCounter() : std::uint16_t(KSceneFrameCounter() + 1);
+        m_oEnemy.UpdateFx(1, r.m_bTrailAllowed ? 1 : 0);
+        ASSERT_EQ(r.m_bSplash, m_oEnemy.m_pFxA != nullptr);
+        ASSERT_EQ(r.m_bTrail, m_oEnemy.m_pFxB != nullptr);
+        if (const KSWaterWake* pSplash = m_oEnemy.m_pFxA)
+        {
+            EXPECT_EQ(r.m_uSplashKind, pSplash->m_u8Kind);
+            EXPECT_FLOAT_EQ(1.03f, pSplash->m_vPosition.y);
+            EXPECT_EQ(2.0f, pSplash->m_fSpeed);
+            EXPECT_EQ(0.75f, pSplash->m_fStrength);
+            EXPECT_EQ(r.m_fHeight < 1.0f ? 0.0f : 1.0f, pSplash->m_vUp.y);
+        }
+        if (const KSWaterWake* pTrail = m_oEnemy.m_pFxB)
+        {
+            EXPECT_EQ(IKHkEnemy::WakeKindTrail, pTrail->m_u8Kind);
+            EXPECT_EQ(2.0f, pTrail->m_vPosition.x);
+            EXPECT_EQ(1.0f, pTrail->m_vDirection.z);
+        }
+    }
+    m_oEnemy.Deactivate();
+    EXPECT_EQ(nullptr, m_oEnemy.m_pFxA);
+    EXPECT_EQ(nullptr, m_oEnemy.m_pFxB);
+    m_oEnemy.m_pFxSource = nullptr;
+    m_oEnemy.m_pNode = nullptr;
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pLoader.reset();
+}
+
+// The shadow by the last ground probe: on ground at the contact with the
+// ground's normal and the height above it; not probed this frame, under
+// the node over the last placement's height; no ground, at the enemy with
+// no direction.
+TEST_F(KSeizableEnemyTest, TheShadowLiesOnTheGroundFollowsTheNodeUnprobedAndLiesNowhereWithoutGround)
+{
+    CNode oNode;
+    ASSERT_NE(nullptr, oNode.GetFrame());
+    m_oEnemy.m_pNode = &oNode;
+    struct SCase
+    {
+        int m_iState;
+        KV3d m_v3Point, m_v3Normal;
+        float m_fHeight;
+    };
+    const SCase aCases[] = {
+        {CSGroundContact::OnSurface, {1.0f, 0.5f, 2.0f}, {0.0f, 0.8f, 0.6f}, 1.5f},
+        {CSGroundContact::FarBelow, {1.0f, 0.5f, 2.0f}, {0.0f, 0.8f, 0.6f}, 1.5f},
+        {CSGroundContact::NotProbed, {4.0f, -1.0f, 5.0f}, {0.0f, 1.0f, 0.0f}, 4.0f},
+        {CSGroundContact::NoGround, {1.5f, 2.0f, 2.5f}, {0.0f, 0.0f, 0.0f}, 0.0f},
+    };
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_iState);
+        m_oEnemy.m_v3Position = {1.5f, 2.0f, 2.5f};
+        oNode.GetFrame()->m_oModel.m_vPos = {4.0f, 3.0f, 5.0f};
+        m_oEnemy.m_oShadow = KSShadowRequest{};
+        m_oEnemy.m_oShadow.m_afGroundPoint[1] = -1.0f;
+        m_oEnemy.m_oGround.m_pMesh = nullptr;
+        m_oEnemy.m_oGround.m_iState = r.m_iState;
+        m_oEnemy.m_oGround.m_vPoint = {1.0f, 0.5f, 2.0f};
+        m_oEnemy.m_oGround.m_vNormal = {0.0f, 0.8f, 0.6f};
+        m_oEnemy.PlaceShadow();
+        const KSShadowRequest& s = m_oEnemy.m_oShadow;
+        EXPECT_EQ(r.m_v3Point.x, s.m_afGroundPoint[0]);
+        EXPECT_EQ(r.m_v3Point.y, s.m_afGroundPoint[1]);
+        EXPECT_EQ(r.m_v3Point.z, s.m_afGroundPoint[2]);
+        EXPECT_EQ(r.m_v3Normal.y, s.m_afGroundNormal[1]);
+        EXPECT_EQ(r.m_v3Normal.z, s.m_afGroundNormal[2]);
+        EXPECT_FLOAT_EQ(r.m_fHeight, s.m_fHeight);
+    }
+    m_oEnemy.m_pNode = nullptr;
+}
+
+// A released enemy that has landed rolls along its node's facing at 2 /
+// the roll's length per second, and takes the stun of its landing only
+// once the roll has ended.
+TEST_F(KSeizableEnemyTest, ALandedEnemyRollsUntilItsRollEndsThenTakesTheLandingsStun)
+{
+    CAnimatedNode oNode;
+    ASSERT_NE(nullptr, oNode.GetFrame());
+    GfxAnimation oRoll{};
+    oRoll.m_fDuration = 0.5f;
+    m_oEnemy.m_pNode = &oNode;
+    m_oEnemy.ChangeState(IKHkSeizableEnemy::StateReleased);
+    m_oEnemy.m_uEnemyFlags &= ~IKHkSeizableEnemy::FlagAirborne;
+    m_oEnemy.m_pTime = &m_oTime.Step(0.02f);
+    struct SCase
+    {
+        std::uint8_t m_uCurrent;
+        float m_fTime;
+        bool m_bStruck;
+        float m_fZ;
+    };
+    // Not yet rolling (the flight's pose still shown): no roll; rolling
+    // 0.02 s at 4 per second; the roll's last frame: the stun.
+    for (const SCase& r : {SCase{10, 0.1f, false, 1.0f}, SCase{11, 0.1f, false, 1.08f}, SCase{11, 0.49f, true, 1.08f}})
+    {
+        SCOPED_TRACE(::testing::Message() << int(r.m_uCurrent) << " " << r.m_fTime);
+        GfxMatrix& rModel = oNode.GetFrame()->m_oModel;
+        rModel.m_vPos = {1.0f, 0.0f, 1.0f};
+        oNode.m_pCurrent = &oRoll;
+        oNode.m_fAnimationTime = r.m_fTime;
+        m_oEnemy.m_v3Position = {1.0f, 0.0f, 1.0f};
+        m_oEnemy.m_u8AnimCurrent = r.m_uCurrent;
+        m_oEnemy.m_uEnemyFlags &= ~IKHkSeizableEnemy::FlagStruck;
+        m_oEnemy.OnState4(KStateTable::PhaseUpdate, 0);
+        EXPECT_EQ(r.m_bStruck, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagStruck) != 0);
+        EXPECT_EQ(r.m_bStruck ? 5 : 11, m_oEnemy.m_u8AnimRequest);
+        EXPECT_NEAR(r.m_fZ, m_oEnemy.m_v3Position.z, 1e-5f);
+        EXPECT_NEAR(r.m_fZ, rModel.m_vPos.z, 1e-5f);
+        if (r.m_bStruck)
+            EXPECT_EQ(IKHkSeizableEnemy::HitLanding, m_oEnemy.GetHitKind());
+    }
+    oNode.m_pCurrent = nullptr;
+    m_oEnemy.m_pNode = nullptr;
+}
+
+// A moving ground carries the enemy standing on it by as much as its last
+// contact moved with the ground, once however often the step runs.
+TEST_F(KSeizableEnemyTest, AMovingGroundCarriesTheEnemyStandingOnItOnce)
+{
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f, true);
+    m_oEnemy.m_v3Position = {1.0f, 0.0f, 2.0f};
+    m_oEnemy.GroundStep();
+    auto* pGround = dynamic_cast<CDynamicGround*>(m_oEnemy.m_oGround.m_pMesh);
+    ASSERT_NE(nullptr, pGround);
+    // The ground moves 0.5 along x and 0.25 up.
+    pGround->m_oLocalToWorld.m_vPos = {0.5f, 0.25f, 0.0f};
+    pGround->m_oWorldToLocal.m_vPos = {-0.5f, -0.25f, 0.0f};
+    m_oEnemy.GroundStep();
+    EXPECT_NEAR(1.5f, m_oEnemy.m_v3Position.x, 1e-5f);
+    EXPECT_NEAR(0.25f, m_oEnemy.m_v3Position.y, 1e-5f);
+    EXPECT_NEAR(2.0f, m_oEnemy.m_v3Position.z, 1e-5f);
+    m_oEnemy.GroundStep();
+    EXPECT_NEAR(1.5f, m_oEnemy.m_v3Position.x, 1e-5f);
+    // A restart forgets the ground: nothing carries the enemy.
+    m_oEnemy.Restart();
+    m_oEnemy.m_v3Position = {1.0f, 0.25f, 2.0f};
+    pGround->m_oLocalToWorld.m_vPos = {1.0f, 0.25f, 0.0f};
+    pGround->m_oWorldToLocal.m_vPos = {-1.0f, -0.25f, 0.0f};
+    m_oEnemy.GroundStep();
+    EXPECT_NEAR(1.0f, m_oEnemy.m_v3Position.x, 1e-5f);
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pLoader.reset();
 }

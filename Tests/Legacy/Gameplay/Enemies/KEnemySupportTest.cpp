@@ -1,11 +1,16 @@
 #include "Legacy/Gameplay/Enemies/KEnemySupport.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Gameplay/Framework/IKGroup.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Gameplay/Framework/KHookTransfer.h"
+#include "Legacy/Services/Marker/CKSrvMarker.h"
+#include "Tools/LegacyRecords/oLegacyMarkerRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace
@@ -186,4 +191,40 @@ TEST(KEnemySupportTest, ArraysStartAndGrowByTheirRule)
     const std::uint32_t auCases[][3] = {{10, 11, 20}, {10, 10, 10}, {10, 20, 30}, {20, 29, 30}, {5, 7, 10}};
     for (const auto& r : auCases)
         EXPECT_EQ(r[2], KArrayGrownCapacity(EKArrayGrowth::Tens, r[0], r[1])) << r[0] << " " << r[1];
+}
+
+// A marker index of a record names a marker of the level's marker table
+// while it lies inside it; a record cut inside the index fails.
+TEST(KEnemySupportTest, MarkerIndicesNameMarkersOfTheTableOnly)
+{
+    auto pMarkers = std::make_unique<CKSrvMarker>();
+    KMemBytes oMarkerBytes(oLegacyMarkerServiceData({std::vector<oSLegacyMarkerRecord>(3)}));
+    ASSERT_EQ(1, pMarkers->Load(&oMarkerBytes.m_oFile, KSaveLevel));
+    struct KCase
+    {
+        std::vector<std::uint8_t> m_vBytes;
+        bool m_bService, m_bRead;
+        int m_iMarker; // -1: none
+    };
+    const KCase aCases[] = {
+        {{0x00, 0x00, 0x00, 0x00}, true, true, 0},
+        {{0x02, 0x00, 0x00, 0x00}, true, true, 2},
+        {{0x03, 0x00, 0x00, 0x00}, true, true, -1},
+        {{0xFF, 0xFF, 0xFF, 0xFF}, true, true, -1},
+        {{0x00, 0x00, 0x00, 0x80}, true, true, -1},
+        {{0x01, 0x00, 0x00, 0x00}, false, true, -1},
+        {{0x01, 0x00}, true, false, -1},
+    };
+    for (const KCase& r : aCases)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << int(r.m_vBytes[0]) << " " << r.m_vBytes.size() << " " << r.m_bService);
+        oGetLegacyYellowPages()->SetMarkerService(r.m_bService ? pMarkers.get() : nullptr);
+        KMemBytes oBytes(r.m_vBytes);
+        // Set beforehand: every read answers the marker or none.
+        const CSMarker* pMarker = pMarkers->GetMarker(1);
+        EXPECT_EQ(r.m_bRead, ReadMarkerRef(&oBytes.m_oFile, pMarker));
+        EXPECT_EQ(r.m_iMarker < 0 ? nullptr : pMarkers->GetMarker(r.m_iMarker), pMarker);
+    }
+    oGetLegacyYellowPages()->SetMarkerService(nullptr);
 }
