@@ -18,14 +18,27 @@ namespace oEntityComputeKit
 {
 using namespace oEntityTestKit;
 
-// Every value an output published, copied.
+// Every value an output published, copied. A recorder leaves the outputs
+// it listens to when it goes (it goes before the entity that holds them).
 struct oSRecorder
 {
+    oSRecorder() = default;
+    oSRecorder(const oSRecorder&) = delete;
+    oSRecorder& operator=(const oSRecorder&) = delete;
+    ~oSRecorder()
+    {
+        for (oCEntityCpntOutput* p : m_vpOutputs)
+            p->Remove(oSEntityCpntOutputReceiver{this, &On});
+    }
     static void On(void* a_p, const oCEntityValueUnion& a_rValue)
     {
         static_cast<oSRecorder*>(a_p)->m_vValues.push_back(a_rValue);
     }
-    void Listen(oCEntityCpntOutput& a_rOutput) { a_rOutput.Add(oSEntityCpntOutputReceiver{this, &On}); }
+    void Listen(oCEntityCpntOutput& a_rOutput)
+    {
+        a_rOutput.Add(oSEntityCpntOutputReceiver{this, &On});
+        m_vpOutputs.push_back(&a_rOutput);
+    }
     std::vector<float> Floats() const
     {
         std::vector<float> v;
@@ -59,6 +72,7 @@ struct oSRecorder
     void Clear() { m_vValues.clear(); }
 
     std::vector<oCEntityValueUnion> m_vValues;
+    std::vector<oCEntityCpntOutput*> m_vpOutputs;
 };
 
 // A picker of another component's output, with a default.
