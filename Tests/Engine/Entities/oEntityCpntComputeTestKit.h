@@ -11,6 +11,8 @@
 #include "Engine/Entities/oCEntitySpawnData.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -74,6 +76,14 @@ struct oSRecorder
     std::vector<oCEntityValueUnion> m_vValues;
     std::vector<oCEntityCpntOutput*> m_vpOutputs;
 };
+
+// The three coordinates within 1e-5.
+inline void ExpectVec3(const oCVec3& a_rv3, const oCVec3& a_rv3Expected, const char* a_pWhat)
+{
+    EXPECT_NEAR(a_rv3.m_fX, a_rv3Expected.m_fX, 1e-5f) << a_pWhat;
+    EXPECT_NEAR(a_rv3.m_fY, a_rv3Expected.m_fY, 1e-5f) << a_pWhat;
+    EXPECT_NEAR(a_rv3.m_fZ, a_rv3Expected.m_fZ, 1e-5f) << a_pWhat;
+}
 
 // A picker of another component's output, with a default.
 inline oCEntityCpntValuePicker SourcePicker(const char* a_pCpnt, std::uint32_t a_uOutput,

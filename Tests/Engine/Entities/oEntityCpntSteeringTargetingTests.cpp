@@ -80,13 +80,6 @@ private:
     };
     std::vector<oSUser> m_vUsers;
 };
-
-void ExpectVec3(const oCVec3& a_rv3, const oCVec3& a_rv3Expected, const char* a_pWhat)
-{
-    EXPECT_NEAR(a_rv3.m_fX, a_rv3Expected.m_fX, 1e-5f) << a_pWhat;
-    EXPECT_NEAR(a_rv3.m_fY, a_rv3Expected.m_fY, 1e-5f) << a_pWhat;
-    EXPECT_NEAR(a_rv3.m_fZ, a_rv3Expected.m_fZ, 1e-5f) << a_pWhat;
-}
 } // namespace oSteeringTargetingTest
 
 using namespace oSteeringTargetingTest;
