@@ -115,26 +115,34 @@ public:
             oReceiver.m_pfn(oReceiver.m_pUser, a_rValue);
         }
     }
-    void PublishBool(bool a_bValue) const { PublishTemporary(a_bValue); }
-    void PublishFloat(float a_fValue) const { PublishTemporary(a_fValue); }
-    void PublishInt(std::int32_t a_iValue) const { PublishTemporary(a_iValue); }
+    // Nothing but the test when nobody listens (outputs without receivers
+    // are the common case in a frame's steps); the value is built out of line.
+    void PublishBool(bool a_bValue) const
+    {
+        if (!m_vReceivers.IsEmpty())
+            PublishNew(a_bValue);
+    }
+    void PublishFloat(float a_fValue) const
+    {
+        if (!m_vReceivers.IsEmpty())
+            PublishNew(a_fValue);
+    }
+    void PublishInt(std::int32_t a_iValue) const
+    {
+        if (!m_vReceivers.IsEmpty())
+            PublishNew(a_iValue);
+    }
     void PublishVec3(const oCVec3& a_v3Value) const
     {
-        if (m_vReceivers.IsEmpty())
-            return;
-        oCEntityValueUnion oValue;
-        oValue.SetVec3(a_v3Value);
-        Publish(oValue);
+        if (!m_vReceivers.IsEmpty())
+            PublishNew(a_v3Value);
     }
 
 private:
-    template <class T> void PublishTemporary(T a_Value) const
-    {
-        if (m_vReceivers.IsEmpty())
-            return;
-        const oCEntityValueUnion oValue(a_Value);
-        Publish(oValue);
-    }
+    void PublishNew(bool a_bValue) const;
+    void PublishNew(float a_fValue) const;
+    void PublishNew(std::int32_t a_iValue) const;
+    void PublishNew(const oCVec3& a_v3Value) const;
 
     oCTVector<oSEntityCpntOutputReceiver> m_vReceivers;
 };

@@ -126,6 +126,29 @@ void oCEntityCpntCharacterLocomotion::_ResolveLinks()
     m_oFastMoveAnimSpeed.Bind(m_pEntity, r.m_oFastMoveAnimSpeed);
     m_pIdleLink = r.m_oLinkToIdleState.Resolve(m_pEntity);
     m_pMoveLink = r.m_oLinkToMoveState.Resolve(m_pEntity);
+    for (oCEntityCpntValueListener* p : {&m_oMinMoveSpeed, &m_oMaxMoveSpeed, &m_oMoveAcceleration, &m_oMoveTurningSpeed,
+                                         &m_oUseLookAt, &m_oLookAt, &m_oSteeringInput, &m_oSlowMoveAnimSpeed,
+                                         &m_oFastMoveAnimSpeed})
+        p->SetHandler(this, &OnInputChanged);
+    TakeInputs();
+}
+
+void oCEntityCpntCharacterLocomotion::OnInputChanged(void* a_pThis, const oCEntityValueUnion&)
+{
+    static_cast<oCEntityCpntCharacterLocomotion*>(a_pThis)->TakeInputs();
+}
+
+void oCEntityCpntCharacterLocomotion::TakeInputs()
+{
+    m_oInputs.m_fMinSpeed = m_oMinMoveSpeed.GetFloat();
+    m_oInputs.m_fMaxSpeed = m_oMaxMoveSpeed.GetFloat();
+    m_oInputs.m_fAcceleration = m_oMoveAcceleration.GetFloat();
+    m_oInputs.m_fTurningSpeed = m_oMoveTurningSpeed.GetFloat();
+    m_oInputs.m_fSlowAnimSpeed = m_oSlowMoveAnimSpeed.GetFloat();
+    m_oInputs.m_fFastAnimSpeed = m_oFastMoveAnimSpeed.GetFloat();
+    m_oInputs.m_bUseLookAt = m_oUseLookAt.GetBool();
+    m_oInputs.m_v3LookAt = m_oLookAt.GetValue().AsVec3();
+    m_oInputs.m_v3Steering = m_oSteeringInput.GetValue().AsVec3();
 }
 
 void oCEntityCpntCharacterLocomotion::_UnresolveLinks()
@@ -133,7 +156,10 @@ void oCEntityCpntCharacterLocomotion::_UnresolveLinks()
     for (oCEntityCpntValueListener* p : {&m_oMinMoveSpeed, &m_oMaxMoveSpeed, &m_oMoveAcceleration, &m_oMoveTurningSpeed,
                                          &m_oUseLookAt, &m_oLookAt, &m_oSteeringInput, &m_oSlowMoveAnimSpeed,
                                          &m_oFastMoveAnimSpeed})
+    {
         p->Unbind();
+        p->ClearHandler();
+    }
     m_pIdleLink = m_pMoveLink = nullptr;
 }
 
@@ -205,9 +231,8 @@ void oCEntityCpntCharacterLocomotion::EndTurn(bool a_bForced)
 
 void oCEntityCpntCharacterLocomotion::Step(const oSTime& a_rTime)
 {
-    m_v3SteeringInput = m_oSteeringInput.GetValue().AsVec3();
     const oCVec3& v = m_oMove.m_v3Value;
-    const oCVec3& s = m_v3SteeringInput;
+    const oCVec3& s = m_oInputs.m_v3Steering;
     if (v.SquaredLength() > oDegenerateSquaredLength)
     {
         const float fLength = v.Length();
@@ -219,7 +244,7 @@ void oCEntityCpntCharacterLocomotion::Step(const oSTime& a_rTime)
         m_fForwardInput = s.LengthXZ();
         m_fLateralInput = 0.0f;
     }
-    const oCVec3 v3LookAt = m_oUseLookAt.GetBool() ? m_oLookAt.GetValue().AsVec3() : oCVec3();
+    const oCVec3 v3LookAt = m_oInputs.m_bUseLookAt ? m_oInputs.m_v3LookAt : oCVec3();
     m_bHasTarget = v3LookAt.SquaredLength() > 0.0f;
     if (m_bHasTarget)
         m_fTargetYaw = oEntityYawOf(v3LookAt);
@@ -265,9 +290,9 @@ void oCEntityCpntCharacterLocomotion::_StateIdle(std::int32_t a_iEvent, const oS
     FaceHeading(a_rTime.m_fDelta);
     if (m_fForwardInput >= Settings().m_fStaticToMoveSteering)
     {
-        const float fHeading = oEntityYawOf(m_v3SteeringInput);
+        const float fHeading = oEntityYawOf(m_oInputs.m_v3Steering);
         m_oSteering.SetTarget(fHeading);
-        m_oMove.m_v3Value = oEntityYawDirection(fHeading) * m_oMinMoveSpeed.GetFloat();
+        m_oMove.m_v3Value = oEntityYawDirection(fHeading) * m_oInputs.m_fMinSpeed;
         SetState(a_rTime, &oCEntityCpntCharacterLocomotion::_StateMoving);
     }
 }
@@ -279,7 +304,7 @@ void oCEntityCpntCharacterLocomotion::_StateMoving(std::int32_t a_iEvent, const 
     {
     case EventEnter:
         m_oMoveAngleOutput.PublishFloat(m_bHasTarget ? MoveAngle() : 0.0f);
-        m_fMoveSpeed = m_oMinMoveSpeed.GetFloat();
+        m_fMoveSpeed = m_oInputs.m_fMinSpeed;
         oRequestEntityCpntActivate(m_pMoveLink);
         return;
     case EventLeave:
@@ -291,15 +316,15 @@ void oCEntityCpntCharacterLocomotion::_StateMoving(std::int32_t a_iEvent, const 
         break;
     }
     const float fDelta = a_rTime.m_fDelta;
-    const float fMin = m_oMinMoveSpeed.GetFloat();
-    const float fMax = m_oMaxMoveSpeed.GetFloat();
+    const float fMin = m_oInputs.m_fMinSpeed;
+    const float fMax = m_oInputs.m_fMaxSpeed;
     m_oMoveAngleOutput.PublishFloat(MoveAngle());
 
     const oCVec3& v = m_oMove.m_v3Value;
     float fHeading = v.SquaredLength() > oDegenerateSquaredLength ? oEntityYawOf(v) : m_oSteering.GetTarget();
-    fHeading -= m_fLateralInput * m_oMoveTurningSpeed.GetFloat() * fDelta;
+    fHeading -= m_fLateralInput * m_oInputs.m_fTurningSpeed * fDelta;
 
-    const float fSpeed = m_fMoveSpeed + m_oMoveAcceleration.GetFloat() * m_fForwardInput * fDelta;
+    const float fSpeed = m_fMoveSpeed + m_oInputs.m_fAcceleration * m_fForwardInput * fDelta;
     m_fMoveSpeed = !(fMin < fSpeed) ? fMin : (fSpeed < fMax ? fSpeed : fMax);
     m_oMove.m_v3Value = oEntityYawDirection(fHeading) * m_fMoveSpeed;
 
@@ -309,13 +334,13 @@ void oCEntityCpntCharacterLocomotion::_StateMoving(std::int32_t a_iEvent, const 
         m_oSteering.SetTarget(fHeading);
     FaceHeading(fDelta);
 
-    const float fSlow = m_oSlowMoveAnimSpeed.GetFloat();
+    const float fSlow = m_oInputs.m_fSlowAnimSpeed;
     float fRatio = 1.0f;
     float fAnimSpeed = fSlow;
     if (fMax - fMin > 0.0000001f)
     {
         fRatio = (m_fMoveSpeed - fMin) / (fMax - fMin);
-        fAnimSpeed = (1.0f - fRatio) * fSlow + fRatio * m_oFastMoveAnimSpeed.GetFloat();
+        fAnimSpeed = (1.0f - fRatio) * fSlow + fRatio * m_oInputs.m_fFastAnimSpeed;
     }
     m_oSpeedRatioOutput.PublishFloat(fRatio);
     // No animation is bound yet: its play rate is 1.

@@ -152,12 +152,38 @@ private:
     {
         return *static_cast<const oCEntityCpntCharacterLocomotionSettings*>(m_pSettings);
     }
+    // The inputs' values, taken from the listeners when bound and at each
+    // change they hear.
+    struct oSInputs
+    {
+        float m_fMinSpeed = 1.0f;
+        float m_fMaxSpeed = 1.0f;
+        float m_fAcceleration = 1.0f;
+        float m_fTurningSpeed = 1.0f;
+        float m_fSlowAnimSpeed = 5.0f;
+        float m_fFastAnimSpeed = 5.0f;
+        bool m_bUseLookAt = true;
+        oCVec3 m_v3LookAt;
+        oCVec3 m_v3Steering;
+    };
+    void TakeInputs();
+    static void OnInputChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
     // The signed angle from the facing to the move vector while strafing,
     // else 0.
     float MoveAngle() const;
     void FaceHeading(float a_fDelta);
 
+    // What a step reads stands together, ahead of the listeners.
     oCEntityVec3Modifier m_oMove;
+    oCSteeringAngle m_oSteering;
+    oSInputs m_oInputs;
+    float m_fForwardInput = 0.0f;
+    float m_fLateralInput = 0.0f;
+    float m_fMoveSpeed = 0.0f;
+    float m_fTargetYaw = 0.0f;
+    bool m_bHasTarget = false;
+    oIEntityCpnt* m_pIdleLink = nullptr;
+    oIEntityCpnt* m_pMoveLink = nullptr;
     oCEntityCpntValueListener m_oMinMoveSpeed;
     oCEntityCpntValueListener m_oMaxMoveSpeed;
     oCEntityCpntValueListener m_oMoveAcceleration;
@@ -167,14 +193,5 @@ private:
     oCEntityCpntValueListener m_oSteeringInput;
     oCEntityCpntValueListener m_oSlowMoveAnimSpeed;
     oCEntityCpntValueListener m_oFastMoveAnimSpeed;
-    oIEntityCpnt* m_pIdleLink = nullptr;
-    oIEntityCpnt* m_pMoveLink = nullptr;
-    oCSteeringAngle m_oSteering;
-    float m_fForwardInput = 0.0f;
-    float m_fLateralInput = 0.0f;
-    oCVec3 m_v3SteeringInput;
-    float m_fMoveSpeed = 0.0f;
-    bool m_bHasTarget = false;
-    float m_fTargetYaw = 0.0f;
     oCBudgetQueueEntry m_oTurnEntry;
 };

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-float oWrapSteeringAngle(float a_fAngle)
+float oWrapSteeringAngleOutOfRange(float a_fAngle)
 {
     if (!std::isfinite(a_fAngle))
         return 0.0f;
@@ -16,12 +16,6 @@ float oWrapSteeringAngle(float a_fAngle)
     while (a_fAngle >= oSteeringPi)
         a_fAngle -= oSteeringTwoPi;
     return a_fAngle;
-}
-
-oCQuaternion oHeadingToQuaternion(float a_fHeading)
-{
-    const float fHalf = a_fHeading * 0.5f;
-    return oCQuaternion(0.0f, std::sin(fHalf), 0.0f, std::cos(fHalf));
 }
 
 namespace

@@ -2,6 +2,8 @@
 
 #include "Common/Kernel/Math/oCQuaternion.h"
 
+#include <cmath>
+
 class oCSteeringAngleSettings;
 
 // Angles about the vertical axis are kept in [-pi, pi): pi is 3.1415927 and
@@ -12,10 +14,21 @@ inline constexpr float oSteeringTwoPi = 6.2831855f;
 // The angle brought into [-pi, pi) by whole turns. A value that is not
 // finite becomes 0 (no turn count brings it back), and one more than 64
 // turns away is first reduced by the remainder, so the loop stays short.
-float oWrapSteeringAngle(float a_fAngle);
+// Angles in range (nearly all) are answered inline.
+float oWrapSteeringAngleOutOfRange(float a_fAngle);
+inline float oWrapSteeringAngle(float a_fAngle)
+{
+    if (a_fAngle >= -oSteeringPi && a_fAngle < oSteeringPi)
+        return a_fAngle;
+    return oWrapSteeringAngleOutOfRange(a_fAngle);
+}
 // The rotation about the vertical axis by the heading: (0, sin(h/2), 0,
 // cos(h/2)).
-oCQuaternion oHeadingToQuaternion(float a_fHeading);
+inline oCQuaternion oHeadingToQuaternion(float a_fHeading)
+{
+    const float fHalf = a_fHeading * 0.5f;
+    return oCQuaternion(0.0f, std::sin(fHalf), 0.0f, std::cos(fHalf));
+}
 
 // A heading turned toward a target heading with the angular speed and
 // acceleration its settings allow, braking within the settings' brake angle

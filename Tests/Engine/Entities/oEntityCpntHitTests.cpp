@@ -163,7 +163,9 @@ TEST(oCEntityCpntHitPoint, HealsAndDamagesWithinItsLimitsAndAnswersWhatTheyDid)
         EXPECT_EQ(rPublished.Count(), r.m_bPublished ? 1u : 0u) << r.m_fAmount;
         EXPECT_EQ((r.m_bHeal ? oDamaged : oHealed).Count(), 0u);
         if (r.m_bPublished)
+        {
             EXPECT_EQ(rPublished.Last().AsFloat(), r.m_fAmount);
+        }
         EXPECT_EQ(o.Named(r.m_bHeal ? "Cured" : "Hurt")->IsActive(), r.m_bPublished) << r.m_fAmount;
     }
 }
