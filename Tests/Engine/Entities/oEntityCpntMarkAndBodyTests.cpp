@@ -45,12 +45,7 @@ struct oSMarkEntity : oSComputeEntity
         m_pSettings->m_oToggle =
             SourcePicker("Toggle", oEntityValueOutputIdOf(oEType::Bool), oCEntityValueUnion(false));
     }
-    ~oSMarkEntity()
-    {
-        if (m_pEntity != nullptr)
-            m_pEntity->Despawn();
-        m_oScene.RemoveContext(&m_oNavigation);
-    }
+    ~oSMarkEntity() { m_oScene.RemoveContext(&m_oNavigation); }
     void Toggle(bool a_b) { Named<oCEntityCpntConstantValue>("Toggle")->PushValue(oCEntityValueUnion(a_b)); }
 
     oCMarkRecorder m_oNavigation;
@@ -215,4 +210,75 @@ TEST(oCEntityCpntBasicDynamic, TimedImpulsesAreTemporaryForcesFreedWhenTheyExpir
     EXPECT_EQ(pBody->GetTimedImpulseCount(), 1u);
     // The body goes with one still held: it is freed with it (the leak
     // check holds the rest).
+}
+
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
+#include "Engine/Entities/oCEntityCpntAttackPosComputer.h"
+#include "Engine/Entities/oCEntityCpntCharacterLocomotion.h"
+#include "Engine/Entities/oCEntityCpntGpnTargetComputer.h"
+#include "Engine/Entities/oCEntityCpntHitPoint.h"
+#include "Engine/Entities/oCEntityCpntHittable.h"
+#include "Engine/Entities/oCEntityCpntPadSteering.h"
+#include "Engine/Entities/oCEntityCpntSmoothValue.h"
+#include "Engine/Entities/oCEntityCpntStringFormatValue.h"
+#include "Engine/Entities/oCEntityCpntTimer.h"
+
+TEST(oEntityCpntComputingKinds, EachKindIsReadBackFromAStoredTemplateAndRunsActive)
+{
+    oIMetaClass* const apKinds[] = {
+        oCEntityCpntStringFormatValueSettings::GetStaticMetaClass(),
+        oCEntityCpntTimerSettings::GetStaticMetaClass(),
+        oCEntityCpntSmoothValueSettings::GetStaticMetaClass(),
+        oCEntityCpntCharacterLocomotionSettings::GetStaticMetaClass(),
+        oCEntityCpntPadSteeringSettings::GetStaticMetaClass(),
+        oCEntityCpntAttackPosComputerSettings::GetStaticMetaClass(),
+        oCEntityCpntGpnTargetComputerSettings::GetStaticMetaClass(),
+        oCEntityCpntHittableSettings::GetStaticMetaClass(),
+        oCEntityCpntHitPointSettings::GetStaticMetaClass(),
+        oCEntityCpntDetourMarkAreaSettings::GetStaticMetaClass(),
+        oCEntityCpntBasicDynamicSettings::GetStaticMetaClass(),
+        oCEntityCpntBasicMoveSettings::GetStaticMetaClass(),
+    };
+    oCEntitySettings oStored;
+    for (oIMetaClass* pKind : apKinds)
+    {
+        oIEntityCpntSettings* p = oStored.CreateCpntSettings(pKind);
+        ASSERT_NE(p, nullptr);
+        p->m_bActivatedOnStart = true;
+    }
+    oCMemoryTextStream oStream;
+    oCTextSaver oSaver;
+    ASSERT_TRUE(oSaver.WriteHeader(oStream) && oSaver.Process(&oStored, "Object"));
+
+    oSComputeEntity o;
+    oMarkAndBodyTest::oCMarkRecorder oNavigation;
+    o.m_oScene.AddContext(&oNavigation);
+    oCMemoryTextStream oIn;
+    oIn.Text = oStream.Text;
+    oCTextLoader oLoader;
+    ASSERT_TRUE(oLoader.ReadHeader(oIn) && oLoader.Process(&o.m_pGo->GetSettings(), "Object"));
+    ASSERT_EQ(o.m_pGo->GetSettings().GetCpntSettings().Count(), std::size(apKinds));
+    o.Spawn();
+    ASSERT_EQ(o.m_pEntity->GetCpnts().Count(), std::size(apKinds));
+    for (oIMetaClass* pKind : apKinds)
+    {
+        const oIEntityCpntSettings* pSettings = nullptr;
+        for (const oIEntityCpntSettings* p : o.m_pGo->GetSettings().GetCpntSettings())
+            if (p->GetMetaClass() == pKind)
+                pSettings = p;
+        ASSERT_NE(pSettings, nullptr);
+        oIEntityCpnt* pCpnt = o.m_pEntity->FindCpntBySettings(pSettings);
+        ASSERT_NE(pCpnt, nullptr);
+        EXPECT_EQ(pCpnt->GetMetaClass(), pSettings->GetCpntMetaClass());
+    }
+    for (int i = 0; i < 8; ++i)
+        o.Frame(0.5f);
+    // The timer ends (duration 3, one tick); the others stay active.
+    EXPECT_FALSE(o.m_pEntity->FindCpnt<oCEntityCpntTimer>()->IsActive());
+    EXPECT_TRUE(o.m_pEntity->FindCpnt<oCEntityCpntCharacterLocomotion>()->IsActive());
+    EXPECT_TRUE(o.m_pEntity->FindCpnt<oCEntityCpntDetourMarkArea>()->IsActive());
+    EXPECT_FALSE(oNavigation.m_vRequests.empty());
+    o.m_oScene.RemoveContext(&oNavigation);
 }
