@@ -16,8 +16,10 @@
 // template beside a constant "Other" and the second component, spawned and
 // run three frames, switched, and saved; a loaded combiner is attached
 // (its depth bounded), copied, evaluated on such an entity and detached.
-// Selectors 11 to 13 pick them; every other selector keeps its meaning
-// modulo 11.
+// Selectors 11 to 13 pick them. Selector 14 loads steering-angle settings,
+// copies them and steers headings with them (toward targets near and far,
+// from sticks within and beyond their range, over short and long steps)
+// before saving them. Every other selector keeps its meaning modulo 11.
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -38,6 +40,8 @@
 #include "Engine/Entities/oCEntitySettingsGoPtr.h"
 #include "Engine/Entities/oCEntitySpawnData.h"
 #include "Engine/Entities/oCEntityValueUnion.h"
+#include "Engine/Entities/oCSteeringAngle.h"
+#include "Engine/Entities/oCSteeringAngleSettings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -271,6 +275,26 @@ void EntityFuzzBindPicker(const oCEntityCpntValuePicker& a_rPicker)
     oTemplate.Unregister();
 }
 
+void EntityFuzzSteer(oCSteeringAngleSettings& a_rSettings)
+{
+    const oCSteeringAngleSettings oCopy(a_rSettings);
+    oCSteeringAngle oAngle(&oCopy);
+    const float afTargets[] = {3.0f, -3.0f, 0.1f, 1e30f, -1e30f};
+    const float afDeltas[] = {1.0f / 60.0f, 0.5f, 1e6f};
+    for (float fTarget : afTargets)
+        for (float fDelta : afDeltas)
+        {
+            oAngle.Reset(fTarget * -0.5f);
+            oAngle.SetTarget(fTarget);
+            for (int i = 0; i < 4; ++i)
+                oAngle.Update(fDelta);
+            for (float fInput : {1.0f, -1.0f, 50.0f})
+                oAngle.UpdateFromInput(fInput, fDelta);
+        }
+    oHeadingToQuaternion(oAngle.GetHeading());
+    EntityFuzzSave(a_rSettings);
+}
+
 void EntityFuzzUseCombiner(oCCombinerCpntTestSettings& a_rSettings)
 {
     a_rSettings.Attach(nullptr);
@@ -301,7 +325,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
     const unsigned uSelector = a_pData[0] & 0x7F;
-    switch (uSelector >= 11 && uSelector <= 13 ? uSelector : uSelector % 11)
+    switch (uSelector >= 11 && uSelector <= 14 ? uSelector : uSelector % 11)
     {
     case 0:
     {
@@ -430,6 +454,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCCombinerCpntTestSettings oSettings;
         if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
             EntityFuzzUseCombiner(oSettings);
+        break;
+    }
+    case 14:
+    {
+        oCSteeringAngleSettings oSettings;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
+            EntityFuzzSteer(oSettings);
         break;
     }
     }

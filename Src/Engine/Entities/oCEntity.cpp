@@ -51,6 +51,31 @@ oIEntityCpnt::~oIEntityCpnt()
         m_pEntity->m_vpResolved.Remove(this);
 }
 
+void oCEntityCpntOutput::PublishNew(bool a_bValue) const
+{
+    const oCEntityValueUnion oValue(a_bValue);
+    Publish(oValue);
+}
+
+void oCEntityCpntOutput::PublishNew(float a_fValue) const
+{
+    const oCEntityValueUnion oValue(a_fValue);
+    Publish(oValue);
+}
+
+void oCEntityCpntOutput::PublishNew(std::int32_t a_iValue) const
+{
+    const oCEntityValueUnion oValue(a_iValue);
+    Publish(oValue);
+}
+
+void oCEntityCpntOutput::PublishNew(const oCVec3& a_v3Value) const
+{
+    oCEntityValueUnion oValue;
+    oValue.SetVec3(a_v3Value);
+    Publish(oValue);
+}
+
 oCVec3 oEntityFlatForward(const oCVec3& a_v3Direction)
 {
     const float fSquare = a_v3Direction.m_fX * a_v3Direction.m_fX + a_v3Direction.m_fZ * a_v3Direction.m_fZ;

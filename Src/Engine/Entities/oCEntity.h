@@ -11,6 +11,7 @@
 #include "Engine/Entities/oCEntitySpawnData.h"
 #include "Engine/Game/oCTStateObject.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@
 // its five update phases) and a locator that places a component at an
 // offset from its entity.
 
+class oCBasicDamage;
+class oCBasicDamageFeedback;
 class oCEntity;
 class oCEntitySettings;
 class oCGameNamedEvent;
@@ -112,26 +115,34 @@ public:
             oReceiver.m_pfn(oReceiver.m_pUser, a_rValue);
         }
     }
-    void PublishBool(bool a_bValue) const { PublishTemporary(a_bValue); }
-    void PublishFloat(float a_fValue) const { PublishTemporary(a_fValue); }
-    void PublishInt(std::int32_t a_iValue) const { PublishTemporary(a_iValue); }
+    // Nothing but the test when nobody listens (outputs without receivers
+    // are the common case in a frame's steps); the value is built out of line.
+    void PublishBool(bool a_bValue) const
+    {
+        if (!m_vReceivers.IsEmpty())
+            PublishNew(a_bValue);
+    }
+    void PublishFloat(float a_fValue) const
+    {
+        if (!m_vReceivers.IsEmpty())
+            PublishNew(a_fValue);
+    }
+    void PublishInt(std::int32_t a_iValue) const
+    {
+        if (!m_vReceivers.IsEmpty())
+            PublishNew(a_iValue);
+    }
     void PublishVec3(const oCVec3& a_v3Value) const
     {
-        if (m_vReceivers.IsEmpty())
-            return;
-        oCEntityValueUnion oValue;
-        oValue.SetVec3(a_v3Value);
-        Publish(oValue);
+        if (!m_vReceivers.IsEmpty())
+            PublishNew(a_v3Value);
     }
 
 private:
-    template <class T> void PublishTemporary(T a_Value) const
-    {
-        if (m_vReceivers.IsEmpty())
-            return;
-        const oCEntityValueUnion oValue(a_Value);
-        Publish(oValue);
-    }
+    void PublishNew(bool a_bValue) const;
+    void PublishNew(float a_fValue) const;
+    void PublishNew(std::int32_t a_iValue) const;
+    void PublishNew(const oCVec3& a_v3Value) const;
 
     oCTVector<oSEntityCpntOutputReceiver> m_vReceivers;
 };
@@ -354,13 +365,20 @@ void oRequestEntityCpntActivate(oIEntityCpnt* a_pCpnt);
 void oRequestEntityCpntDeactivate(oIEntityCpnt* a_pCpnt);
 void oSetEntityCpntActive(oIEntityCpnt* a_pCpnt, bool a_bActive);
 
-// What a damage-dealing component reports through its entity's hit signal.
+// A hit a damage-dealing component delivers through its entity's hit
+// signal, on the deliverer's stack for the time of the delivery: what the
+// hit is (not owned), where receivers say what it did (not owned; may be
+// null), who delivers it, where it struck, the normal there (pointing back
+// toward the attacker: the attack goes along its opposite) and the
+// attacker's transform. A copy takes every field.
 struct oSEntityHit
 {
-    oCEntity* m_pSource = nullptr;
+    oCBasicDamage* m_pDamage = nullptr;
+    oCBasicDamageFeedback* m_pFeedback = nullptr;
+    oIEntityCpnt* m_pAttacker = nullptr;
     oCVec3 m_v3Position;
-    oCVec3 m_v3Direction;
-    float m_fAmount = 0.0f;
+    oCVec3 m_v3Normal;
+    oCMatrix4 m_m4AttackerTransform;
 };
 
 // A spawned entity, made from a template (oCEntitySettings) by the

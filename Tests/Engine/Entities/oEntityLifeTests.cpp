@@ -382,7 +382,7 @@ TEST(oCEntity, AHitEmittedWhileTheHitSignalRunsIsDropped)
     } oHits{pEntity};
     pEntity->m_oHitSignal.Connect(&oHits, &oSHits::Hit);
     oSEntityHit oHit;
-    oHit.m_fAmount = 3.0f;
+    oHit.m_v3Position = oCVec3(3.0f, 0.0f, 0.0f);
     pEntity->EmitHit(oHit);
     pEntity->EmitHit(oHit);
     EXPECT_EQ(oHits.m_iCount, 2);

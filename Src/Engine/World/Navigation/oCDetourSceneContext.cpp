@@ -470,6 +470,13 @@ void* oCDetourSceneContext::ConstructInPlace(void* a_pMemory)
     return a_pMemory;
 }
 
+oEDetourRequestState oCDetourSceneContext::QueryPath(const oCVec3&, const oCVec3&)
+{
+    return oEDetourRequestState::NotAvailable;
+}
+
+void oCDetourSceneContext::SubmitMarkRequest(const void*, const oSDetourMarkRequest&) {}
+
 oCDetourSceneContext::~oCDetourSceneContext()
 {
     if (m_pStepScheduler)

@@ -8,6 +8,7 @@
 #include "Engine/Navigation/oIPathFindingWorld.h"
 #include "Engine/Navigation/oSDetourAreaMark.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
+#include "Engine/World/Navigation/oSDetourMarkRequest.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
@@ -296,6 +297,16 @@ public:
     // still in it when the context goes are let out.
     oIDetourTileTriangleSource::oCList& GetHeightMapGenerators() { return m_lHmGenerators; }
     const oIDetourTileTriangleSource::oCList& GetHeightMapGenerators() const { return m_lHmGenerators; }
+
+    // A path query between two points of the navigation meshes: the state a
+    // path request reaches (PathFound or PathFoundNearEndNode when a path,
+    // whole or partial, was found). No query runs on the meshes yet: the
+    // context answers NotAvailable.
+    virtual oEDetourRequestState QueryPath(const oCVec3& a_v3From, const oCVec3& a_v3To);
+    // The mark a requester (its key) asks for, replacing its previous one.
+    // The marks of requesters are not applied to the meshes yet: the
+    // context takes the request and keeps nothing.
+    virtual void SubmitMarkRequest(const void* a_pRequester, const oSDetourMarkRequest& a_rRequest);
 
     oCDetourWorld& GetWorld() { return m_oWorld; }
     const oCCallScheduleStep& GetStep() const { return m_oStep; }

@@ -1,0 +1,174 @@
+#include "Engine/Entities/oCEntityCpntTimer.h"
+
+#include "Common/Kernel/Math/oRandom.h"
+#include "Engine/Entities/oEntityFloatDisplay.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntTimerSettings, oCEntityCpntTimerSettings::ClassId, oIEntityCpntSettings,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntTimer, oCEntityCpntTimer::ClassId, oIEntityCpnt, oEMetaRoute::Virtual)
+
+void oCEntityCpntTimerSettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Timer"));
+    a_pClass->SetVersion(1, 7);
+}
+
+oCEntityCpntTimerSettings::oCEntityCpntTimerSettings()
+    : m_oRandomRange(this), m_oLoopCount(this), m_oTickCpnt(this), m_oEndCpnt(this), m_oEndDeactivateCpnt(this),
+      m_oPaused(this), m_oDuration(this)
+{
+    m_oRandomRange.m_oDefaultValue.SetFloat(0.0f);
+    m_oLoopCount.m_oDefaultValue.SetInt(1);
+    m_oPaused.m_oDefaultValue.SetBool(false);
+    m_oDuration.m_oDefaultValue.SetFloat(3.0f);
+}
+
+oIMetaClass* oCEntityCpntTimerSettings::GetCpntMetaClass() const { return oCEntityCpntTimer::GetStaticMetaClass(); }
+
+oIEntityCpnt* oCEntityCpntTimerSettings::CreateCpnt() const { return new oCEntityCpntTimer(this); }
+
+void oCEntityCpntTimerSettings::SetOwner(oCEntitySettings* a_pOwner)
+{
+    oIEntityCpntSettings::SetOwner(a_pOwner);
+    for (oCEntityCpntValuePicker* p : {&m_oRandomRange, &m_oLoopCount, &m_oPaused, &m_oDuration})
+        p->ResolveRefs();
+}
+
+void oCEntityCpntTimerSettings::ClearOwner(oCEntitySettings* a_pOwner)
+{
+    for (oCEntityCpntValuePicker* p : {&m_oRandomRange, &m_oLoopCount, &m_oPaused, &m_oDuration})
+        p->ReleaseRefs();
+    oIEntityCpntSettings::ClearOwner(a_pOwner);
+}
+
+// --- runtime -----------------------------------------------------------------
+
+oCEntityCpntOutput* oCEntityCpntTimer::GetOutput(std::uint32_t a_uId)
+{
+    switch (a_uId)
+    {
+    case ProgressOutputId:
+        return &m_oProgressOutput;
+    case RemainingOutputId:
+        return &m_oRemainingOutput;
+    case TickCountOutputId:
+        return &m_oTickCountOutput;
+    case TextOutputId:
+        return &m_oTextOutput;
+    default:
+        return oIEntityCpnt::GetOutput(a_uId);
+    }
+}
+
+void oCEntityCpntTimer::_ResolveLinks()
+{
+    const oCEntityCpntTimerSettings& rSettings = Settings();
+    m_pTickCpnt = rSettings.m_oTickCpnt.Resolve(m_pEntity);
+    m_pEndCpnt = rSettings.m_oEndCpnt.Resolve(m_pEntity);
+    m_pEndDeactivateCpnt = rSettings.m_oEndDeactivateCpnt.Resolve(m_pEntity);
+    m_oPaused.Bind(m_pEntity, rSettings.m_oPaused);
+    m_oDuration.Bind(m_pEntity, rSettings.m_oDuration);
+    m_oRandomRange.Bind(m_pEntity, rSettings.m_oRandomRange);
+    m_oLoopCount.Bind(m_pEntity, rSettings.m_oLoopCount);
+}
+
+void oCEntityCpntTimer::_UnresolveLinks()
+{
+    m_pTickCpnt = m_pEndCpnt = m_pEndDeactivateCpnt = nullptr;
+    m_oPaused.Unbind();
+    m_oDuration.Unbind();
+    m_oRandomRange.Unbind();
+    m_oLoopCount.Unbind();
+}
+
+float oCEntityCpntTimer::DrawPeriod() const
+{
+    const float fDuration = m_oDuration.GetFloat();
+    const float fRange = m_oRandomRange.GetFloat();
+    if (!(fRange > 0.0f))
+        return fDuration;
+    const float fDraw = float(oRand() % 1000);
+    return fDuration + (fDraw * 0.001f) * (2.0f * fRange) - fRange;
+}
+
+void oCEntityCpntTimer::_OnActivate()
+{
+    m_fPeriod = DrawPeriod();
+    m_fRemaining = m_fPeriod;
+    m_uLoopCount = std::uint32_t(m_oLoopCount.GetInt());
+    m_iTickCount = 0;
+    m_oProgressOutput.PublishFloat(0.0f);
+    m_oTickCountOutput.PublishInt(0);
+    PublishText();
+    if (Settings().m_bUnscaledTime)
+        _RegisterUnscaledUpdate(UnscaledPriority);
+    else
+        _RegisterPreUpdate(PrePriority);
+    if (m_fPeriod <= 0.0f)
+    {
+        oRequestEntityCpntActivate(m_pTickCpnt);
+        oRequestEntityCpntActivate(m_pEndCpnt);
+        oRequestEntityCpntDeactivate(m_pEndDeactivateCpnt);
+        RequestDeactivate();
+    }
+}
+
+void oCEntityCpntTimer::_OnDeactivate()
+{
+    _UnregisterPreUpdate();
+    _UnregisterUnscaledUpdate();
+}
+
+float oCEntityCpntTimer::PhaseDelta(const oSTime& a_rTime) const
+{
+    return Settings().m_bIgnoreEntityTimeScale ? GetTime().m_fDelta : a_rTime.m_fDelta;
+}
+
+void oCEntityCpntTimer::OnPreUpdate(const oSTime& a_rTime) { Tick(PhaseDelta(a_rTime)); }
+
+void oCEntityCpntTimer::OnUnscaledUpdate(const oSTime& a_rTime) { Tick(PhaseDelta(a_rTime)); }
+
+void oCEntityCpntTimer::Tick(float a_fDelta)
+{
+    if (m_oPaused.GetBool())
+        return;
+    m_fRemaining -= a_fDelta;
+    if (m_fRemaining <= 0.0f)
+    {
+        m_fPeriod = DrawPeriod();
+        m_fRemaining += m_fPeriod;
+        oRequestEntityCpntActivate(m_pTickCpnt);
+        if (m_uLoopCount != 0)
+        {
+            ++m_iTickCount;
+            m_oTickCountOutput.PublishInt(m_iTickCount);
+            if (std::uint32_t(m_iTickCount) >= m_uLoopCount)
+            {
+                m_fRemaining = 0.0f;
+                RequestDeactivate();
+                oRequestEntityCpntActivate(m_pEndCpnt);
+                oRequestEntityCpntDeactivate(m_pEndDeactivateCpnt);
+            }
+        }
+    }
+    PublishFractions();
+    PublishText();
+}
+
+void oCEntityCpntTimer::PublishFractions()
+{
+    // A period of 0 or less has no fraction: the period counts as over.
+    const float fRemaining = m_fPeriod > 0.0f ? m_fRemaining / m_fPeriod : 0.0f;
+    m_oRemainingOutput.PublishFloat(fRemaining);
+    m_oProgressOutput.PublishFloat(1.0f - fRemaining);
+}
+
+void oCEntityCpntTimer::PublishText()
+{
+    if (m_oTextOutput.Count() == 0)
+        return;
+    oCString sText;
+    FormatFloat(sText, oSFloatDisplay::TimeMinutes, m_fRemaining);
+    const oCEntityValueUnion oValue{oSStringRef(sText)};
+    m_oTextOutput.Publish(oValue);
+}

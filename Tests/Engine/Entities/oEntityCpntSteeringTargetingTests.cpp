@@ -1,0 +1,307 @@
+#include "oEntityCpntComputeTestKit.h"
+
+#include "Engine/Entities/oCEntityCpntAttackPosComputer.h"
+#include "Engine/Entities/oCEntityCpntCharacterLocomotion.h"
+#include "Engine/Entities/oCEntityCpntGpnTargetComputer.h"
+#include "Engine/Entities/oCEntityCpntPadSteering.h"
+#include "Engine/World/Navigation/oCDetourSceneContext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace oEntityComputeKit;
+using oEType = oCEntityValueUnion::oEType;
+
+namespace oSteeringTargetingTest
+{
+// A navigation context that records the path queries and mark requests it
+// is given and answers a scripted code.
+class oCRecordingDetourContext : public oCDetourSceneContext
+{
+public:
+    struct oSQuery
+    {
+        oCVec3 m_v3From;
+        oCVec3 m_v3To;
+    };
+    struct oSMark
+    {
+        const void* m_pRequester;
+        oSDetourMarkRequest m_oRequest;
+    };
+    oEDetourRequestState QueryPath(const oCVec3& a_v3From, const oCVec3& a_v3To) override
+    {
+        m_vQueries.push_back({a_v3From, a_v3To});
+        return m_eAnswer;
+    }
+    void SubmitMarkRequest(const void* a_pRequester, const oSDetourMarkRequest& a_rRequest) override
+    {
+        m_vMarks.push_back({a_pRequester, a_rRequest});
+    }
+    oEDetourRequestState m_eAnswer = oEDetourRequestState::PathFound;
+    std::vector<oSQuery> m_vQueries;
+    std::vector<oSMark> m_vMarks;
+};
+
+// A tracked target at a position that tells its users when it goes.
+class oCTestTarget : public oIEntityTrackedTarget
+{
+public:
+    explicit oCTestTarget(const oCVec3& a_v3Position) : m_v3Position(a_v3Position) {}
+    ~oCTestTarget() override { Remove(); }
+    void Remove()
+    {
+        // Users unregister from inside their call: walk a copy.
+        const std::vector<oSUser> vUsers = m_vUsers;
+        for (const oSUser& r : vUsers)
+            r.m_pfn(r.m_pUser, *this);
+    }
+    oCVec3 GetTrackedPosition() const override { return m_v3Position; }
+    void AddRemovalCallback(void* a_pUser, oFnRemoved a_pfn) override { m_vUsers.push_back({a_pUser, a_pfn}); }
+    void RemoveRemovalCallback(void* a_pUser, oFnRemoved a_pfn) override
+    {
+        auto it = std::find_if(m_vUsers.begin(), m_vUsers.end(),
+                               [&](const oSUser& r) { return r.m_pUser == a_pUser && r.m_pfn == a_pfn; });
+        if (it != m_vUsers.end())
+            m_vUsers.erase(it);
+    }
+    std::size_t UserCount() const { return m_vUsers.size(); }
+
+    oCVec3 m_v3Position;
+
+private:
+    struct oSUser
+    {
+        void* m_pUser;
+        oFnRemoved m_pfn;
+    };
+    std::vector<oSUser> m_vUsers;
+};
+} // namespace oSteeringTargetingTest
+
+using namespace oSteeringTargetingTest;
+
+TEST(oCEntityCpntPadSteering, TurnsTheStickIntoASteeringCorrectionAtItsSpeed)
+{
+    struct oSCase
+    {
+        oCVec3 m_v3Stick;
+        oCVec3 m_v3Velocity;
+        float m_fLow;
+        float m_fHigh;
+        float m_fSpeed;
+        oCVec3 m_v3Steering;
+    } const aCases[] = {
+        // Below the low threshold: the slow speed; above the high: the fast.
+        {oCVec3(0.2f, 0.0f, 0.0f), oCVec3(), 0.3f, 0.9f, 2.0f, oCVec3(1.0f, 0.0f, 0.0f)},
+        {oCVec3(0.0f, 0.0f, 1.0f), oCVec3(), 0.3f, 0.9f, 5.0f, oCVec3(0.0f, 0.0f, 1.0f)},
+        // Length 0.6: halfway, 3.5.
+        {oCVec3(0.0f, 0.0f, -0.6f), oCVec3(0.0f, 0.0f, -3.5f), 0.3f, 0.9f, 3.5f, oCVec3()},
+        // A zero stick against a velocity of (2, 0, 0) at speed 2.
+        {oCVec3(), oCVec3(2.0f, 0.0f, 0.0f), 0.3f, 0.9f, 2.0f, oCVec3(-1.0f, 0.0f, 0.0f)},
+        // Straight up: nothing wanted; the velocity's y is left out.
+        {oCVec3(0.0f, 1.0f, 0.0f), oCVec3(4.0f, 3.0f, 0.0f), 0.3f, 0.9f, 2.0f, oCVec3(-2.0f, 0.0f, 0.0f)},
+        // Equal thresholds: the fast speed.
+        {oCVec3(0.1f, 0.0f, 0.0f), oCVec3(), 0.5f, 0.5f, 5.0f, oCVec3(1.0f, 0.0f, 0.0f)},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSComputeEntity o;
+        oCEntityCpntPadSteeringSettings* p = o.Add<oCEntityCpntPadSteeringSettings>("Pad");
+        p->m_oInputDirection.m_oDefaultValue.SetVec3(r.m_v3Stick);
+        p->m_fLowThreshold = r.m_fLow;
+        p->m_fHighThreshold = r.m_fHigh;
+        o.Spawn();
+        auto* pPad = o.Named<oCEntityCpntPadSteering>("Pad");
+        EXPECT_FLOAT_EQ(pPad->GetSpeed(r.m_v3Stick.LengthXZ()), r.m_fSpeed) << r.m_v3Stick.m_fX;
+        oSRecorder oSteering;
+        oSteering.Listen(pPad->m_oSteeringOutput);
+        pPad->RequestActivate();
+        o.m_pEntity->m_v3Velocity = r.m_v3Velocity;
+        o.Frame(0.02f);
+        ASSERT_EQ(oSteering.Count(), 1u);
+        ExpectVec3(oSteering.Last().AsVec3(), r.m_v3Steering, "steering");
+        ExpectVec3(pPad->GetSteering(), r.m_v3Steering, "kept");
+    }
+}
+
+TEST(oCEntityCpntAttackPosComputer, StandsShortOfTheTargetAndAsksTheNavigationForAPath)
+{
+    struct oSCase
+    {
+        oCVec3 m_v3Entity;
+        oCVec3 m_v3Target;
+        float m_fRadius;
+        bool m_bStay;
+        oCVec3 m_v3Attack;
+        bool m_bInRange;
+    } const aCases[] = {
+        // 10 away on +x, radius 1, preferred 3: 4 short of the target.
+        {oCVec3(), oCVec3(10.0f, 2.0f, 0.0f), 1.0f, false, oCVec3(6.0f, 2.0f, 0.0f), false},
+        // 2.5 from a radius of 1: 1.5 left, in range [0, 2]; staying keeps
+        // the entity where it is.
+        {oCVec3(0.0f, 0.0f, -2.5f), oCVec3(), 1.0f, true, oCVec3(0.0f, 0.0f, -2.5f), true},
+        {oCVec3(0.0f, 0.0f, -2.5f), oCVec3(), 1.0f, false, oCVec3(0.0f, 0.0f, -4.0f), true},
+        // Straight above the target: no direction, the target itself.
+        {oCVec3(1.0f, 5.0f, 1.0f), oCVec3(1.0f, 0.0f, 1.0f), 0.5f, false, oCVec3(1.0f, 0.0f, 1.0f), true},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSComputeEntity o;
+        oCEntityCpntAttackPosComputerSettings* p = o.Add<oCEntityCpntAttackPosComputerSettings>("Attack");
+        p->m_oTargetPosition.m_oDefaultValue.SetVec3(r.m_v3Target);
+        p->m_oTargetRadius.m_oDefaultValue.SetFloat(r.m_fRadius);
+        p->m_oStayWhenInRange.m_oDefaultValue.SetBool(r.m_bStay);
+        p->m_fPreferredDistance = 3.0f;
+        o.Spawn(r.m_v3Entity);
+        auto* pAttack = o.Named<oCEntityCpntAttackPosComputer>("Attack");
+        oSRecorder oPosition, oInRange, oReachable;
+        oPosition.Listen(pAttack->m_oAttackPositionOutput);
+        oInRange.Listen(pAttack->m_oInRangeOutput);
+        oReachable.Listen(pAttack->m_oReachableOutput);
+        pAttack->RequestActivate();
+        ASSERT_EQ(oPosition.Count(), 1u);
+        ExpectVec3(oPosition.Last().AsVec3(), r.m_v3Attack, "attack position");
+        EXPECT_EQ(oInRange.Last().AsBool(), r.m_bInRange) << r.m_v3Entity.m_fZ;
+        // Without the navigation check it is reachable.
+        EXPECT_TRUE(oReachable.Last().AsBool());
+        o.Frame(0.02f);
+        EXPECT_EQ(oReachable.Count(), 2u);
+    }
+}
+
+TEST(oCEntityCpntAttackPosComputer, ReachableOnlyForAWholeOrPartialPath)
+{
+    struct oSCase
+    {
+        oEDetourRequestState m_eAnswer;
+        bool m_bReachable;
+    } const aCases[] = {
+        {oEDetourRequestState::PathFound, true},
+        {oEDetourRequestState::PathFoundNearEndNode, true},
+        {oEDetourRequestState::PathFoundCantReach, false},
+        {oEDetourRequestState::PathNotFound, false},
+        {oEDetourRequestState::NotAvailable, false},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSComputeEntity o;
+        oCRecordingDetourContext oNavigation;
+        oNavigation.m_eAnswer = r.m_eAnswer;
+        o.m_oScene.AddContext(&oNavigation);
+        oCEntityCpntAttackPosComputerSettings* p = o.Add<oCEntityCpntAttackPosComputerSettings>("Attack");
+        p->m_oTargetPosition.m_oDefaultValue.SetVec3(oCVec3(10.0f, 0.0f, 0.0f));
+        p->m_oTargetRadius.m_oDefaultValue.SetFloat(1.0f);
+        p->m_fPreferredDistance = 3.0f;
+        p->m_bCheckNavigation = true;
+        o.Spawn(oCVec3(0.0f, 0.0f, 0.0f));
+        auto* pAttack = o.Named<oCEntityCpntAttackPosComputer>("Attack");
+        pAttack->RequestActivate();
+        EXPECT_EQ(pAttack->IsReachable(), r.m_bReachable) << int(r.m_eAnswer);
+        EXPECT_EQ(pAttack->GetQueryResult(), r.m_eAnswer);
+        ASSERT_EQ(oNavigation.m_vQueries.size(), 1u);
+        ExpectVec3(oNavigation.m_vQueries[0].m_v3From, oCVec3(), "from");
+        ExpectVec3(oNavigation.m_vQueries[0].m_v3To, oCVec3(6.0f, 0.0f, 0.0f), "to");
+        o.m_oScene.RemoveContext(&oNavigation);
+    }
+    // The context's own query runs nothing yet.
+    oCDetourSceneContext oPlain;
+    EXPECT_EQ(oPlain.QueryPath(oCVec3(), oCVec3(1.0f, 0.0f, 0.0f)), oEDetourRequestState::NotAvailable);
+}
+
+TEST(oCEntityCpntGpnTargetComputer, AimsAtTheFirstOrTheMeanAndFallsBackToTheForwardAxis)
+{
+    struct oSCase
+    {
+        oSEntityTargetComputerTargeting m_eTargeting;
+        std::vector<oCVec3> m_vTargets;
+        oCVec3 m_v3Position;
+        oCVec3 m_v3Direction;
+        float m_fValue;
+    } const aCases[] = {
+        {oSEntityTargetComputerTargeting::BestOne, {oCVec3(4.0f, 0.0f, 0.0f), oCVec3(0.0f, 0.0f, 9.0f)},
+         oCVec3(4.0f, 0.0f, 0.0f), oCVec3(1.0f, 0.0f, 0.0f), 7.0f},
+        {oSEntityTargetComputerTargeting::AveragePos,
+         {oCVec3(3.0f, 0.0f, 0.0f), oCVec3(0.0f, 3.0f, 0.0f), oCVec3(0.0f, 0.0f, 0.0f)}, oCVec3(1.0f, 1.0f, 0.0f),
+         oCVec3(std::sqrt(0.5f), std::sqrt(0.5f), 0.0f), 0.0f},
+        // No target: the own position and the forward axis (a quarter turn
+        // about y faces +x).
+        {oSEntityTargetComputerTargeting::BestOne, {}, oCVec3(), oCVec3(1.0f, 0.0f, 0.0f), 0.0f},
+        // A target at the origin itself: the forward axis too.
+        {oSEntityTargetComputerTargeting::BestOne, {oCVec3()}, oCVec3(), oCVec3(1.0f, 0.0f, 0.0f), 7.0f},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSComputeEntity o;
+        oCEntityCpntGpnTargetComputerSettings* p = o.Add<oCEntityCpntGpnTargetComputerSettings>("Targets");
+        p->m_eTargeting = r.m_eTargeting;
+        o.Spawn();
+        o.m_pEntity->SetOrientation(oHeadingToQuaternion(oSteeringPi * 0.5f));
+        auto* pTargets = o.Named<oCEntityCpntGpnTargetComputer>("Targets");
+        std::vector<std::unique_ptr<oCTestTarget>> vpTargets;
+        for (const oCVec3& v3 : r.m_vTargets)
+        {
+            vpTargets.push_back(std::make_unique<oCTestTarget>(v3));
+            pTargets->TrackTarget(vpTargets.back().get(), 7.0f);
+        }
+        oSRecorder oCount, oHas, oPosition, oDirection, oFlat, oValue;
+        oCount.Listen(pTargets->m_oTargetCountOutput);
+        oHas.Listen(pTargets->m_oHasTargetOutput);
+        oPosition.Listen(pTargets->m_oTargetPositionOutput);
+        oDirection.Listen(pTargets->m_oTargetDirectionOutput);
+        oFlat.Listen(pTargets->m_oTargetFlatDirectionOutput);
+        oValue.Listen(pTargets->m_oTargetValueOutput);
+        pTargets->RequestActivate();
+        EXPECT_EQ(oCount.Last().AsInt(), int(r.m_vTargets.size()));
+        EXPECT_EQ(oHas.Last().AsBool(), !r.m_vTargets.empty());
+        ExpectVec3(oPosition.Last().AsVec3(), r.m_v3Position, "position");
+        ExpectVec3(oDirection.Last().AsVec3(), r.m_v3Direction, "direction");
+        ExpectVec3(oFlat.Last().AsVec3(), oEntityFlatForward(r.m_v3Direction), "flat");
+        EXPECT_EQ(oValue.Last().AsFloat(), r.m_fValue);
+        pTargets->RequestDeactivate();
+        for (const auto& rp : vpTargets)
+            EXPECT_EQ(rp->UserCount(), 0u);
+    }
+}
+
+TEST(oCEntityCpntGpnTargetComputer, ATargetThatGoesLeavesAndDeactivationPublishesTheEntityItself)
+{
+    oSComputeEntity o;
+    o.Add<oCEntityCpntGpnTargetComputerSettings>("Targets");
+    o.Spawn(oCVec3(1.0f, 2.0f, 3.0f));
+    auto* pTargets = o.Named<oCEntityCpntGpnTargetComputer>("Targets");
+    auto pFirst = std::make_unique<oCTestTarget>(oCVec3(5.0f, 2.0f, 3.0f));
+    oCTestTarget oSecond(oCVec3(1.0f, 2.0f, 9.0f));
+    pTargets->TrackTarget(pFirst.get(), 1.0f);
+    pTargets->TrackTarget(&oSecond, 2.0f);
+    pTargets->TrackTarget(&oSecond, 3.0f);
+    EXPECT_EQ(pTargets->GetTargetCount(), 2u);
+    EXPECT_EQ(oSecond.UserCount(), 1u);
+    pTargets->RequestActivate();
+    ExpectVec3(pTargets->GetTargetPosition(), oCVec3(5.0f, 2.0f, 3.0f), "first");
+    // The first goes: its callback unlinks it; the second becomes the aim.
+    pFirst.reset();
+    EXPECT_EQ(pTargets->GetTargetCount(), 1u);
+    o.Frame(0.02f);
+    ExpectVec3(pTargets->GetTargetPosition(), oCVec3(1.0f, 2.0f, 9.0f), "second");
+    EXPECT_EQ(pTargets->GetTargetValue(), 2.0f);
+    oSRecorder oCount, oHas, oPosition, oDirection, oFlat, oValue;
+    oCount.Listen(pTargets->m_oTargetCountOutput);
+    oHas.Listen(pTargets->m_oHasTargetOutput);
+    oPosition.Listen(pTargets->m_oTargetPositionOutput);
+    oDirection.Listen(pTargets->m_oTargetDirectionOutput);
+    oFlat.Listen(pTargets->m_oTargetFlatDirectionOutput);
+    oValue.Listen(pTargets->m_oTargetValueOutput);
+    pTargets->RequestDeactivate();
+    EXPECT_EQ(pTargets->GetTargetCount(), 0u);
+    EXPECT_EQ(oSecond.UserCount(), 0u);
+    EXPECT_EQ(oCount.Ints(), (std::vector<int>{0}));
+    EXPECT_EQ(oHas.Bools(), (std::vector<bool>{false}));
+    ExpectVec3(oPosition.Last().AsVec3(), oCVec3(1.0f, 2.0f, 3.0f), "entity");
+    ExpectVec3(oDirection.Last().AsVec3(), oCVec3(0.0f, 0.0f, 1.0f), "forward");
+    ExpectVec3(oFlat.Last().AsVec3(), oCVec3(0.0f, 0.0f, 1.0f), "flat forward");
+    EXPECT_EQ(oValue.Floats(), (std::vector<float>{0.0f}));
+}
