@@ -29,16 +29,18 @@ public:
     void DetachFromTree();
     // Box = bounds of the sight segment; re-filed when changed and attached.
     void UpdateQueryBox();
-    // Returns whether the sight is blocked; the hit point is origin + t x
-    // sight (the target when nothing blocks).
+    // Returns whether the sight is blocked: a segment met the ray (with
+    // spread: each side ray met one), a sight that ends exactly on a
+    // segment included. The hit point is origin + t x sight (the target
+    // when nothing blocks).
     bool RayCast(float& a_rfHitX, float& a_rfHitZ);
 
-    // The parameter at which the ray (origin, vector) meets the segment
-    // (start, vector): s along the segment must lie in (-1e-6, 1.000001)
-    // and t along the ray in (-1e-6, 1.000001), otherwise 1. A segment
-    // parallel to the ray (no crossing to compute) is not hit.
-    static float IntersectRay(float a_fOx, float a_fOz, float a_fRx, float a_fRz, float a_fSx, float a_fSz,
-                              float a_fFx, float a_fFz);
+    // Whether the ray (origin, vector) meets the segment (start, vector):
+    // s along the segment must lie in (-1e-6, 1.000001) and t along the ray
+    // in (-1e-6, 1.000001); t is written then. A segment parallel to the
+    // ray, or a ray of no length, has no crossing to compute and is not hit.
+    static bool IntersectRay(float a_fOx, float a_fOz, float a_fRx, float a_fRz, float a_fSx, float a_fSz,
+                             float a_fFx, float a_fFz, float& a_rfT);
 
     float m_fOriginX = 0.0f, m_fOriginZ = 0.0f;
     float m_fSightX = 0.0f, m_fSightZ = 0.0f;
@@ -54,6 +56,7 @@ private:
     oSBasicQuadTree2Item m_oItem;
     oCBasicQuadTree2* m_pTree = nullptr;
     bool m_bSpreadCast = false;
+    bool m_bHit = false, m_bHitA = false, m_bHitB = false;
 };
 
 // One occluder segment as a collection reports it.
