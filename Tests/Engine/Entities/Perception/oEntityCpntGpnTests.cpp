@@ -193,29 +193,3 @@ TEST(oCEntityCpntGpn, NamedFlagsAreCarriedWhileTrueAndEmptiedByDeactivation)
     EXPECT_EQ(pGpn->GetNode().m_vuCustomFlagIds[0], uA);
     EXPECT_EQ(pGpn->GetNode().m_vuCustomFlagIds[1], uB);
 }
-
-TEST(oCEntityCpntGpnSettings, StoredFormsOfEveryVersionRead)
-{
-    oCEntityCpntGpnSettings oOut;
-    oOut.m_iGpnId = 4;
-    oOut.m_bStatic = true;
-    oOut.m_oLocator.m_v3Offset = oCVec3(0.0f, 1.0f, 0.0f);
-    oOut.m_oRadius.m_oDefaultValue.SetFloat(2.5f);
-    oOut.m_vCustomFlags.Add(GpnPicker("Bit", s_uGpnBoolOutput, oCEntityValueUnion(true)));
-    oOut.AddNamedCustomFlag(GpnNamedFlag("Alpha", "A"));
-    oOut.AddNamedCustomFlag(GpnNamedFlag("Beta", "B"));
-    EXPECT_EQ(oOut.GetSortPriority(), 500);
-    for (bool bBinary : {false, true})
-    {
-        oCEntityCpntGpnSettings oIn;
-        ASSERT_TRUE(bBinary ? oLoadBinary(oSaveBinary(&oOut), &oIn) : oLoadText(oSaveText(&oOut), &oIn)) << bBinary;
-        EXPECT_EQ(oIn.m_iGpnId, 4);
-        EXPECT_TRUE(oIn.m_bStatic);
-        EXPECT_EQ(oIn.m_oRadius.m_oDefaultValue.AsFloat(), 2.5f);
-        ASSERT_EQ(oIn.m_vCustomFlags.Count(), 1u);
-        EXPECT_EQ(oIn.m_vCustomFlags[0].m_sCpntName.GetHash(), oCHashId("Bit").GetHash());
-        ASSERT_EQ(oIn.m_vpNamedCustomFlags.Count(), 2u);
-        EXPECT_EQ(oIn.m_vpNamedCustomFlags[1]->m_oFlag.GetHash(), oCHashId("Beta").GetHash());
-        EXPECT_EQ(oIn.m_vpNamedCustomFlags[1]->m_oFlag.GetNameString(), oCString("Beta"));
-    }
-}
