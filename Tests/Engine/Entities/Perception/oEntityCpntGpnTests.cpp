@@ -1,8 +1,10 @@
 #include "Engine/Entities/oEntitySettingsTestKit.h"
+#include "oSampleGpnTemplates.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
+#include "Engine/Entities/Perception/oCGpnShapeTraversers.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
@@ -43,13 +45,15 @@ struct oSGpnEntity
     oCTemplateGo* m_pGo = nullptr;
     oCEntityCpntGpnSettings* m_pSettings = nullptr;
 
-    oSGpnEntity()
+    // With a_bNode, the template starts with a GPN component "Node".
+    explicit oSGpnEntity(bool a_bNode = true)
     {
         m_oScene.AddContext(&m_oEntities);
         m_oScene.AddContext(&m_oGpn);
         m_oEntities.OnSceneStarting();
         m_pGo = &m_oWorld.Add("Gpn");
-        m_pSettings = Add<oCEntityCpntGpnSettings>("Node");
+        if (a_bNode)
+            m_pSettings = Add<oCEntityCpntGpnSettings>("Node");
     }
     ~oSGpnEntity()
     {
@@ -192,4 +196,33 @@ TEST(oCEntityCpntGpn, NamedFlagsAreCarriedWhileTrueAndEmptiedByDeactivation)
     ASSERT_EQ(pGpn->GetNode().m_vuCustomFlagIds.Count(), 2u);
     EXPECT_EQ(pGpn->GetNode().m_vuCustomFlagIds[0], uA);
     EXPECT_EQ(pGpn->GetNode().m_vuCustomFlagIds[1], uB);
+}
+
+TEST(oCEntityCpntGpn, TheSamplePerceivedTemplateReadsBackAndItsNodeCarriesTheHostileFlag)
+{
+    oCEntitySettings oWritten;
+    oSampleBuildGpnTemplate(oWritten);
+    const std::string sText = oSaveText(&oWritten);
+    oSGpnEntity e(false);
+    ASSERT_TRUE(oLoadText(sText, &e.m_pGo->GetSettings())) << sText;
+    e.m_pGo->GetSettings().SetOwner(e.m_pGo);
+    e.Spawn(oCVec3(3.0f, 0.0f, 4.0f));
+    oCEntityCpntGpn* pGpn = e.Gpn();
+    ASSERT_NE(pGpn, nullptr);
+    ASSERT_TRUE(pGpn->IsActive());
+    EXPECT_EQ(pGpn->GetNode().m_pTree, e.m_oGpn.GetWorld(0));
+    EXPECT_EQ(pGpn->GetNode().m_fRadius, 0.5f);
+    ASSERT_EQ(pGpn->GetNode().m_vuCustomFlagIds.Count(), 1u);
+    EXPECT_EQ(pGpn->GetNode().m_vuCustomFlagIds[0], oCHashId("Hostile").GetHash());
+    // A query for hostile nodes that are not hidden finds it.
+    oCGpnAroundPosTraverser oQuery;
+    oQuery.SetPosition(oCVec3(3.0f, 0.0f, 4.0f));
+    oQuery.m_oFlagTester.AddRequiredId(oCHashId("Hostile").GetHash());
+    oQuery.m_oFlagTester.AddExcludedId(oCHashId("Hidden").GetHash());
+    oQuery.Attach(e.m_oGpn.GetWorld(0));
+    oCGpnNodeArray vFound;
+    oQuery.Traverse(vFound);
+    oQuery.Detach();
+    ASSERT_EQ(vFound.Count(), 1u);
+    EXPECT_EQ(vFound[0], &pGpn->GetNode());
 }
