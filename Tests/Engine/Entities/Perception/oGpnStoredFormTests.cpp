@@ -29,6 +29,15 @@ TEST(oCGpnFilter, BothLoadersReadItAndVersionZeroHasNoNamedFlags)
             EXPECT_FALSE(oRead.m_vCustomFlags[0].m_bInclude);
         }
     }
+    for (std::uint32_t uMinor : {0u, 1u})
+    {
+        oCGpnFilter oRead;
+        oRead.m_vCustomFlags.Add(oCGpnFilterCustomFlag());
+        ASSERT_TRUE(oLoadBinary(FilterBinary(uMinor), &oRead)) << uMinor;
+        EXPECT_EQ(oRead.m_iGpnId, 2) << uMinor;
+        EXPECT_EQ(oRead.m_vAllConditions.Count(), 1u) << uMinor;
+        EXPECT_TRUE(oRead.m_vCustomFlags.IsEmpty()) << uMinor;
+    }
     oCGpnFilter oOut;
     MakeFilter(oOut);
     oCGpnFilter oIn;
@@ -67,6 +76,15 @@ TEST(oCEntityCpntGpnSettings, EveryStoredVersionReads)
         if (c.m_uNamed)
             EXPECT_EQ(oRead.m_vpNamedCustomFlags[1]->m_oFlag.GetNameString(), oCString("Beta"));
         EXPECT_EQ(oRead.m_oRadius.m_oDefaultValue.AsFloat(), 1.0f) << c.m_uMinor;
+    }
+    for (std::uint32_t uMinor : {2u, 3u})
+    {
+        oCEntityCpntGpnSettings oRead;
+        ASSERT_TRUE(oLoadBinary(SettingsBinary(uMinor), &oRead)) << uMinor;
+        EXPECT_EQ(oRead.m_iGpnId, 4) << uMinor;
+        EXPECT_TRUE(oRead.m_bStatic) << uMinor;
+        EXPECT_EQ(oRead.m_vCustomFlags.Count(), 1u) << uMinor;
+        EXPECT_EQ(oRead.m_vpNamedCustomFlags.Count(), 2u) << uMinor;
     }
     oCEntityCpntGpnSettings oOut;
     MakeSettings(oOut, true);

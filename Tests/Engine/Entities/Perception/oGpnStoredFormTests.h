@@ -8,7 +8,9 @@
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 #include "Engine/Entities/Perception/oCGpnFilter.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace oGpnStoredForm
 {
@@ -42,6 +44,43 @@ inline std::string FilterText(std::uint32_t a_uMinor)
         s = Cut(s, "u|Vector.Length=1\nVector[0]=C2\n{\ns|(null)=Enemy\nb|(null)=0\n}\n");
     }
     return s;
+}
+
+// The bytes of a_rOld (which must be there; the first occurrence, or the
+// last with a_bLast) replaced.
+inline std::vector<uint8_t> ReplaceBytes(std::vector<uint8_t> a_v, const std::vector<uint8_t>& a_rOld,
+                                         const std::vector<uint8_t>& a_rNew, bool a_bLast = false)
+{
+    const auto it = a_bLast ? std::find_end(a_v.begin(), a_v.end(), a_rOld.begin(), a_rOld.end())
+                            : std::search(a_v.begin(), a_v.end(), a_rOld.begin(), a_rOld.end());
+    EXPECT_NE(it, a_v.end());
+    if (it == a_v.end())
+        return a_v;
+    const std::size_t uAt = std::size_t(it - a_v.begin());
+    a_v.erase(a_v.begin() + std::ptrdiff_t(uAt), a_v.begin() + std::ptrdiff_t(uAt + a_rOld.size()));
+    a_v.insert(a_v.begin() + std::ptrdiff_t(uAt), a_rNew.begin(), a_rNew.end());
+    return a_v;
+}
+
+// The filter without named flags in binary at minor 1, or at minor 0: the
+// class-table entry says 1.0 and the object ends before the named flags'
+// count (the last word before the root's end marker).
+inline std::vector<uint8_t> FilterBinary(std::uint32_t a_uMinor)
+{
+    oCGpnFilter oFilter;
+    MakeFilter(oFilter);
+    oFilter.m_vCustomFlags.Clear();
+    std::vector<uint8_t> v = oSaveBinary(&oFilter);
+    if (a_uMinor == 1)
+        return v;
+    oCBinaryFileBuilder oEntry, oOld;
+    oEntry.String("oCGpnFilter").Word(oCGpnFilter::ClassId).Word(1).Word(1);
+    oOld.String("oCGpnFilter").Word(oCGpnFilter::ClassId).Word(1).Word(0);
+    v = ReplaceBytes(v, oEntry.Bytes(), oOld.Bytes());
+    oCBinaryFileBuilder oTail, oEnd;
+    oTail.Word(0).End();
+    oEnd.End();
+    return ReplaceBytes(v, oTail.Bytes(), oEnd.Bytes(), true);
 }
 
 // GPN settings of Id 4, static, one bit picker; at minor 2 and 3 also two
@@ -90,5 +129,22 @@ inline std::string SettingsText(std::uint32_t a_uMinor)
     if (uBits != std::string::npos)
         s = s.substr(0, uBits) + "}\n";
     return s;
+}
+
+// The settings in binary at minor 3, or at minor 2: the class-table entries
+// say 1.2 and name the old node-component locator in the locator's place.
+inline std::vector<uint8_t> SettingsBinary(std::uint32_t a_uMinor)
+{
+    oCEntityCpntGpnSettings oSettings;
+    MakeSettings(oSettings, true);
+    std::vector<uint8_t> v = oSaveBinary(&oSettings);
+    if (a_uMinor >= 3)
+        return v;
+    oCBinaryFileBuilder oEntry, oOld, oLocator, oOldLocator;
+    oEntry.String("oCEntityCpntGpnSettings").Word(oCEntityCpntGpnSettings::ClassId).Word(1).Word(3);
+    oOld.String("oCEntityCpntGpnSettings").Word(oCEntityCpntGpnSettings::ClassId).Word(1).Word(2);
+    oLocator.String("oCEntity3dLocatorSettings").Word(oCEntity3dLocatorSettings::ClassId);
+    oOldLocator.String("oCEntity3dNodeCpntLocatorSettings").Word(oCEntity3dNodeCpntLocatorSettings::ClassId);
+    return ReplaceBytes(ReplaceBytes(v, oEntry.Bytes(), oOld.Bytes()), oLocator.Bytes(), oOldLocator.Bytes());
 }
 } // namespace oGpnStoredForm
