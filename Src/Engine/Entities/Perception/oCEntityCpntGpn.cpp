@@ -93,8 +93,9 @@ void oCEntityCpntGpnSettings::SizeCustomFlags(const oCGpnSceneContext& a_rContex
 {
     const oSGpnWorldEntry* pEntry = a_rContext.FindWorldEntry(m_iGpnId);
     const std::uint32_t uCount = pEntry ? pEntry->m_uCustomFlagBitCount : 0;
-    if (m_vCustomFlags.Count() > uCount)
-        m_vCustomFlags.Truncate(uCount);
+    // Each picker dropped is destroyed (its value may hold names and texts).
+    while (m_vCustomFlags.Count() > uCount)
+        m_vCustomFlags.RemoveAt(m_vCustomFlags.Count() - 1);
     while (m_vCustomFlags.Count() < uCount)
     {
         oCEntityCpntValuePicker oPicker(this);

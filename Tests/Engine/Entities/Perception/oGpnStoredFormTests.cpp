@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace oGpnStoredForm;
 
 TEST(oCGpnFilter, BothLoadersReadItAndVersionZeroHasNoNamedFlags)
@@ -114,4 +116,36 @@ TEST(oCGpnIdPicker, LabelsNameTheDeclaredWorldAndStoreTheId)
     ASSERT_TRUE(oLoadBinary(oSaveBinary(&oPicker), &oRead));
     EXPECT_EQ(oRead.m_iGpnId, 12);
     EXPECT_EQ(oRead.m_pContext, nullptr);
+}
+
+TEST(oCEntityCpntGpnSettings, BitPickersFollowTheWorldTableAndThoseDroppedAreFreed)
+{
+    oCGpnSceneContext oContext;
+    oContext.AddWorld(5, oSStringRef("Five"), 2);
+    oCEntityCpntGpnSettings oSettings;
+    oSettings.m_iGpnId = 5;
+    // Names and texts copied from buffers (literals would be shared).
+    const std::string sName = "A component name", sText = "and a text";
+    for (int i = 0; i < 4; ++i)
+    {
+        oCEntityCpntValuePicker oPicker;
+        oPicker.SetSource(oCHashId(oSStringRef(sName.c_str())), 7);
+        oPicker.m_oDefaultValue.SetString(oSStringRef(sText.c_str()));
+        oSettings.m_vCustomFlags.Add(oPicker);
+    }
+    // Two declared bits: the two pickers beyond them go (and free their
+    // names and texts; the leak check of the test program says if not).
+    oSettings.SizeCustomFlags(oContext);
+    ASSERT_EQ(oSettings.m_vCustomFlags.Count(), 2u);
+    EXPECT_EQ(oSettings.m_vCustomFlags[1].m_iOutputId, 7);
+    // An undeclared world has none; the default world declares none.
+    oSettings.m_iGpnId = 6;
+    oSettings.SizeCustomFlags(oContext);
+    EXPECT_TRUE(oSettings.m_vCustomFlags.IsEmpty());
+    oSettings.m_iGpnId = 5;
+    oSettings.SizeCustomFlags(oContext);
+    ASSERT_EQ(oSettings.m_vCustomFlags.Count(), 2u);
+    EXPECT_EQ(oSettings.m_vCustomFlags[0].m_oDefaultValue.GetTag(), oCEntityValueUnion::oEType::Bool);
+    EXPECT_FALSE(oSettings.m_vCustomFlags[0].m_oDefaultValue.AsBool());
+    EXPECT_EQ(oSettings.m_vCustomFlags[0].m_pOwner, &oSettings);
 }
