@@ -27,7 +27,7 @@ void oCClosestGpnTraverser::UpdateBounds()
 {
     oSQuadBox2 oBox;
     bool bSet;
-    GpnBestQueryBox(m_v3Position, m_fMaxDistance, m_pWorld, oBox, bSet);
+    GpnBestQueryBox(m_v3Position, m_fMaxDistance, GetWorld(), oBox, bSet);
     if (bSet)
         SetQueryBox(oBox);
 }
@@ -53,7 +53,7 @@ void oCBestFacingGpnTraverser::UpdateBounds()
 {
     oSQuadBox2 oBox;
     bool bSet;
-    GpnBestQueryBox(m_v3Position, m_fMaxDistance, m_pWorld, oBox, bSet);
+    GpnBestQueryBox(m_v3Position, m_fMaxDistance, GetWorld(), oBox, bSet);
     if (bSet)
         SetQueryBox(oBox);
 }

@@ -31,9 +31,10 @@ void oIGpnTraverser::Attach(oCGlobalPositioningNodeRoot* a_pWorld)
     if (!a_pWorld)
         return;
     m_pWorld = a_pWorld;
-    UpdateBounds();
+    // Filed first, so that the box computed next re-files it where it belongs.
     m_oItem.m_bActive = false;
     a_pWorld->Insert(&m_oItem);
+    UpdateBounds();
 }
 
 void oIGpnTraverser::Detach()
@@ -46,8 +47,8 @@ void oIGpnTraverser::Detach()
 
 void oIGpnTraverser::UpdateBounds()
 {
-    if (m_pWorld)
-        SetQueryBox(m_pWorld->m_oRoot.m_oBounds);
+    if (oCGlobalPositioningNodeRoot* pWorld = GetWorld())
+        SetQueryBox(pWorld->m_oRoot.m_oBounds);
 }
 
 void oIGpnTraverser::Walk()

@@ -57,8 +57,9 @@ public:
     // One candidate.
     virtual void Visit(oSGpnNode& a_rNode) = 0;
 
-    bool IsAttached() const { return m_pWorld != nullptr; }
-    oCGlobalPositioningNodeRoot* GetWorld() const { return m_pWorld; }
+    // Null once the world is gone, also when it went before Detach.
+    bool IsAttached() const { return GetWorld() != nullptr; }
+    oCGlobalPositioningNodeRoot* GetWorld() const { return m_oItem.m_pTree ? m_pWorld : nullptr; }
     const oSQuadBox2& GetQueryBox() const { return m_oItem.m_oBox; }
     void SetPosition(const oCVec3& a_v3Position) { m_v3Position = a_v3Position; }
     void SetFilter(void* a_pContext, bool (*a_pfn)(void*, oSGpnNode*)) { m_oFilter = {a_pContext, a_pfn}; }
@@ -78,9 +79,8 @@ protected:
     bool PassesFilter(oSGpnNode& a_rNode) const { return !m_oFilter.m_pfn || m_oFilter.m_pfn(m_oFilter.m_pContext, &a_rNode); }
     void SetQueryBox(const oSQuadBox2& a_rBox) { m_oItem.SetBox(a_rBox); }
 
-    oCGlobalPositioningNodeRoot* m_pWorld = nullptr;
-
 private:
+    oCGlobalPositioningNodeRoot* m_pWorld = nullptr;
     static void OnItem(void* a_pThis, oCBasicQuadTree2Traverser& a_rTraverser, oSBasicQuadTree2Item& a_rItem);
 
     oSBasicQuadTree2Delegate m_oVisit;

@@ -344,7 +344,13 @@ TEST(oIGpnTraverser, ATraverserRefilesOnlyWhenItsBoxChangesAndLeavesItsWorldWhen
     auto pContext = std::make_unique<oCGpnSceneContext>();
     oCGpnTraverser t;
     t.Attach(pContext->GetWorld(0));
+    EXPECT_TRUE(t.IsAttached());
     pContext.reset();
+    EXPECT_FALSE(t.IsAttached());
+    t.UpdateBounds();
+    oCGpnNodeArray vNone;
+    t.Traverse(vNone);
+    EXPECT_TRUE(vNone.IsEmpty());
     t.Detach();
     EXPECT_FALSE(t.IsAttached());
 }
