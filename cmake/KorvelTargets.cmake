@@ -76,14 +76,22 @@ function(korvel_exclude_subfolders LIST_VAR FOLDER)
   set(${LIST_VAR} ${${LIST_VAR}} PARENT_SCOPE)
 endfunction()
 
-# korvel_library(Name Folder [DEPENDS Lib ...] [PACKAGES imported-target ...]
-#                [SEPARATE file ...] [EXCLUDE subfolder ...])
-# EXCLUDE leaves out subfolders that are libraries of their own.
+# korvel_library(Name Folder [FOLDERS folder ...] [DEPENDS Lib ...]
+#                [PACKAGES imported-target ...] [SEPARATE file ...]
+#                [EXCLUDE subfolder ...])
+# EXCLUDE leaves out subfolders that are libraries of their own. FOLDERS adds
+# further folders whose classes need the first folder's and each other's (one
+# library; a folder that does not exist yet adds nothing).
 function(korvel_library NAME FOLDER)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PACKAGES;SEPARATE;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPENDS;PACKAGES;SEPARATE;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp ${CMAKE_SOURCE_DIR}/${FOLDER}/*.h)
   korvel_exclude_subfolders(SOURCES ${FOLDER} ${ARG_EXCLUDE})
+  foreach(MORE IN LISTS ARG_FOLDERS)
+    file(GLOB_RECURSE MORE_SOURCES CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/${MORE}/*.cpp ${CMAKE_SOURCE_DIR}/${MORE}/*.h)
+    list(APPEND SOURCES ${MORE_SOURCES})
+  endforeach()
   add_library(${NAME} STATIC ${SOURCES})
   set_target_properties(${NAME} PROPERTIES LINKER_LANGUAGE CXX)
   target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR}/Src)

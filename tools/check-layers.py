@@ -2,7 +2,7 @@
 """Checks that the libraries under Src/ form layers.
 
 Reads the libraries from CMakeLists.txt (every korvel_library call: name,
-folder, DEPENDS, EXCLUDE) and the quoted includes of every source under Src/.
+folder, FOLDERS, DEPENDS, EXCLUDE) and the quoted includes of every source under Src/.
 It fails, naming file, line and include, when
 
 - a library includes a header of another library that is not among its
@@ -36,7 +36,7 @@ def strip_comment(line):
 
 
 def read_libraries(cmake_file):
-    """Returns {name: (folder, [depends], [excluded subfolders])}."""
+    """Returns {name: (folder, [depends], [excluded subfolders], [further folders])}."""
     with open(cmake_file, encoding='utf-8') as f:
         text = '\n'.join(strip_comment(l) for l in f.read().splitlines())
     libraries = {}
@@ -47,13 +47,14 @@ def read_libraries(cmake_file):
             i += 1
         words = text[match.end():i - 1].split()
         name, folder, section = words[0], words[1], None
-        lists = {'DEPENDS': [], 'EXCLUDE': [], 'PACKAGES': [], 'SEPARATE': []}
+        lists = {'DEPENDS': [], 'EXCLUDE': [], 'PACKAGES': [], 'SEPARATE': [], 'FOLDERS': []}
         for word in words[2:]:
             if word in lists:
                 section = word
             elif section:
                 lists[section].append(word)
-        libraries[name] = (folder.rstrip('/'), lists['DEPENDS'], lists['EXCLUDE'])
+        libraries[name] = (folder.rstrip('/'), lists['DEPENDS'], lists['EXCLUDE'],
+                           [f.rstrip('/') for f in lists['FOLDERS']])
     return libraries
 
 
@@ -128,7 +129,7 @@ def main():
     errors = []
 
     graph = {}
-    for name, (folder, depends, _) in libraries.items():
+    for name, (folder, depends, _, _) in libraries.items():
         graph[name] = [d for d in depends if d in libraries]
         for dep in depends:
             if dep not in libraries and not re.match(r'^[\w:.${}\-]+$', dep):
@@ -139,7 +140,8 @@ def main():
     reach = closure(graph)
 
     # Folder (relative to the root) of each library, longest first.
-    folders = sorted(((folder, name) for name, (folder, _, _) in libraries.items()),
+    folders = sorted(((folder, name) for name, (first, _, _, more) in libraries.items()
+                      for folder in [first] + more),
                      key=lambda item: -len(item[0]))
 
     def owner(path):

@@ -875,3 +875,8 @@ oCVec3 oCEntity3dLocator::GetWorldPosition() const
     const oCVec3 v3Offset = m_pSettings ? m_pSettings->m_v3Offset : oCVec3();
     return m_pEntity ? m_pEntity->m_v3Position + v3Offset : v3Offset;
 }
+
+void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, std::int32_t /*a_iMode*/) const
+{
+    a_rm4Out.SetRotationTranslation(GetWorldPosition(), m_pEntity ? m_pEntity->GetOrientation() : oCQuaternion());
+}

@@ -656,6 +656,9 @@ public:
     bool IsBound() const { return m_pSettings != nullptr; }
     // The entity's position plus the offset (the offset alone unbound).
     oCVec3 GetWorldPosition() const;
+    // The located world transform (mode 1; the only mode): the entity's
+    // orientation (identity unbound) with the world position as translation.
+    void ApplyTransform(oCMatrix4& a_rm4Out, std::int32_t a_iMode = 1) const;
 
 private:
     const oCEntity* m_pEntity = nullptr;

@@ -200,7 +200,11 @@ void oCBasicQuadTree2Traverser::TraverseAround(const oSBasicQuadTree2Delegate& a
     if (a_pItem->m_pCell && a_rDelegate.m_pFunction)
     {
         auto fnVisit = [this](oSBasicQuadTree2Cell& a_rCell) { VisitCell(a_rCell); };
+        oCBasicQuadTree2* pTree = a_pItem->m_pCell->m_pTree;
+        const bool bWasTraversing = pTree->m_bTraversing;
+        pTree->m_bTraversing = true;
         oTQuadCells<oSBasicQuadTree2Cell>::VisitAround(a_pItem->m_pCell, m_oQueryBox, fnVisit);
+        pTree->m_bTraversing = bWasTraversing;
     }
     m_oQueryBox = oSQuadBox2::Reset();
     m_pExcluded = nullptr;

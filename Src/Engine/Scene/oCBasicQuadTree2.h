@@ -106,6 +106,8 @@ public:
 
     oSBasicQuadTree2Cell m_oRoot;
     uint32_t m_uItemCount = 0;
+    // Set while a traverser walks the tree (items must not move meanwhile).
+    bool m_bTraversing = false;
     uint32_t m_uMaxDepth = 12;
     uint32_t m_uSplitThreshold = 8;
 

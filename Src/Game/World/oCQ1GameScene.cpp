@@ -20,7 +20,7 @@
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Game/World/oCCameraSceneContext.h"
-#include "Game/World/oCGpnSceneContext.h"
+#include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
@@ -203,8 +203,8 @@ void oCQ1GameScene::CreateContexts()
     m_pEntityContext = oMetaNew<oCQ1EntitySceneContext>();
     AddContext(m_pEntityContext);
     m_pEntityContext->AddNamedEventListener(this, &oCQ1GameScene::OnEntityEvent);
-    m_pGpnContext = oMetaNew<oCGpnSceneContext>();
-    AddContext(m_pGpnContext);
+    // The context publishes itself as the scene's (m_pGpnContext) while attached.
+    AddContext(oMetaNew<oCGpnSceneContext>());
     m_pOcclusionContext = oMetaNew<oCOcclusionSceneContext>();
     AddContext(m_pOcclusionContext);
     if (oIPhysicModule* pPhysics = oIPhysicModule::GetInstance())

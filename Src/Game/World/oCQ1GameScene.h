@@ -192,7 +192,6 @@ private:
 
     oCQ1EntitySceneContext* m_pEntityContext = nullptr;
     oCCameraSceneContext* m_pCameraContext = nullptr;
-    oCGpnSceneContext* m_pGpnContext = nullptr;
     oCSavesSceneContext* m_pSavesContext = nullptr;
     oCOcclusionSceneContext* m_pOcclusionContext = nullptr;
     oIPhysicSceneContext* m_pPhysicContext = nullptr;

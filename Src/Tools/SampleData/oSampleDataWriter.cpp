@@ -79,7 +79,8 @@
 // the legacy crate, a remaster-only item, a banquet row, a model without
 // remaster) and the root settings level "Game\\Game_Root.level.ot" (oSampleRemasterMeshes.cpp);
 // the sample entity template "Entities\\Tester.ot", a tester switching two
-// constants by a third (oSampleEntityTemplates.cpp);
+// constants by a third (oSampleEntityTemplates.cpp), and "Entities\\Perceived.ot",
+// a GPN component whose two named flags follow two constants (oSampleGpnTemplates.cpp);
 // the meshes of the standard game objects, a cube and a floor of two parts,
 // as engine geometry files with their cooked forms, and the 3D text's material
 // "Meshes\\Samples\\Title.mat.ot" (oSampleStandardObjects.cpp),
@@ -92,6 +93,7 @@
 #include "oSampleCollisionMeshes.h"
 #include "oSampleEntityTemplates.h"
 #include "oSampleControlsScreen.h"
+#include "oSampleGpnTemplates.h"
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
 #include "oSampleRemasterMeshes.h"
@@ -609,7 +611,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot) &&
-        oSampleWriteEntityTemplates(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot);
     if (!oSampleWriteTones(sRoot))

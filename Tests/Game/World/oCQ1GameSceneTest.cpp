@@ -7,7 +7,7 @@
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/World/LevelTestObjects.h"
 #include "Game/World/oCCameraSceneContext.h"
-#include "Game/World/oCGpnSceneContext.h"
+#include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class oCGpnSceneContext;
 class oIPhysicSceneContext;
 class oIPhysicWorld;
 
@@ -64,6 +65,9 @@ public:
     // The entity context attached to the scene; null while none is (the
     // context sets and clears it).
     oIGameSceneContext* m_pEntityContext = nullptr;
+    // The GPN context attached to the scene; null while none is (the context
+    // sets and clears it).
+    oCGpnSceneContext* m_pGpnContext = nullptr;
 
     oSScheduler& GetMainScheduler() { return m_oMainScheduler; }
     oSScheduler& GetUnscaledScheduler() { return m_oUnscaledScheduler; }

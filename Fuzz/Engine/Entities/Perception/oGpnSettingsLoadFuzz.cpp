@@ -1,0 +1,129 @@
+// Fuzzes the stored perception settings through both object-file loaders:
+// the first byte picks the binary loader (bit 0x80) or the text one and, in
+// its low three bits, the root read: a GPN filter, the GPN component's
+// settings, a GPN Id picker, a named custom flag or a filter's flag
+// condition. The rest is the file. What loads is used as its readers use
+// it: a filter sets up a flag tester that screens a node, the component
+// settings size their bit pickers from a context that declares the GPN Id,
+// a picker labels itself; then the object is written again in both forms.
+#include "Common/Files/oCBinaryLoader.h"
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Entities/Perception/oCEntityCpntGpn.h"
+#include "Engine/Entities/Perception/oCGpnFilter.h"
+#include "Engine/Entities/Perception/oCGpnFlagTester.h"
+#include "Engine/Entities/Perception/oCGpnIdPicker.h"
+#include "Engine/Entities/Perception/oCGpnSceneContext.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace
+{
+bool GpnFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oISerializable& a_rRoot)
+{
+    if (a_bBinary)
+    {
+        oCMemoryBinaryStream oStream;
+        if (a_uSize)
+            oStream.Write(a_pData, uint32_t(a_uSize));
+        oStream.Rewind();
+        oCBinaryLoader oLoader;
+        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rRoot, "Object");
+    }
+    oCMemoryTextStream oStream;
+    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
+    oCTextLoader oLoader;
+    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rRoot, "Object");
+}
+
+void GpnFuzzSave(oISerializable& a_rRoot)
+{
+    oCMemoryBinaryStream oBinary;
+    oCBinarySaver oBinarySaver;
+    if (!oBinarySaver.WriteHeader(oBinary) || !oBinarySaver.Process(&a_rRoot, "Object"))
+        __builtin_trap();
+    oCMemoryTextStream oText;
+    oCTextSaver oTextSaver;
+    if (!oTextSaver.WriteHeader(oText) || !oTextSaver.Process(&a_rRoot, "Object"))
+        __builtin_trap();
+}
+} // namespace
+
+// The meta classes exist before the first input, as in the engine.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oSortInitHooks();
+    oRunInitHooks(true);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    if (a_uSize < 1)
+        return 0;
+    const bool bBinary = (a_pData[0] & 0x80) != 0;
+    const uint8_t* pFile = a_pData + 1;
+    const size_t uFile = a_uSize - 1;
+    switch (a_pData[0] & 7)
+    {
+    case 0:
+    {
+        oCGpnFilter oFilter;
+        if (!GpnFuzzLoad(bBinary, pFile, uFile, oFilter))
+            return 0;
+        oCGpnFlagTester oTester;
+        oFilter.SetupTester(oTester);
+        oSGpnNode oNode;
+        oNode.m_uCustomFlags = 0x5A5A5A5Au;
+        oNode.AddCustomFlagId(oCHashId("Enemy").GetHash());
+        (void)oTester.Test(oNode);
+        GpnFuzzSave(oFilter);
+        return 0;
+    }
+    case 1:
+    {
+        auto pSettings = std::make_unique<oCEntityCpntGpnSettings>();
+        if (!GpnFuzzLoad(bBinary, pFile, uFile, *pSettings))
+            return 0;
+        oCGpnSceneContext oContext;
+        oContext.AddWorld(pSettings->m_iGpnId, oSStringRef("Fuzz"), 5);
+        pSettings->SizeCustomFlags(oContext);
+        if (pSettings->m_iGpnId != 0 && pSettings->m_vCustomFlags.Count() != 5)
+            __builtin_trap();
+        GpnFuzzSave(*pSettings);
+        return 0;
+    }
+    case 2:
+    {
+        oCGpnIdPicker oPicker;
+        if (!GpnFuzzLoad(bBinary, pFile, uFile, oPicker))
+            return 0;
+        oCGpnSceneContext oContext;
+        oPicker.m_pContext = &oContext;
+        oCString sLabel;
+        oPicker.AppendLabel(sLabel);
+        GpnFuzzSave(oPicker);
+        return 0;
+    }
+    case 3:
+    {
+        oCEntityGpnCustomFlagSettings oFlag;
+        if (GpnFuzzLoad(bBinary, pFile, uFile, oFlag))
+            GpnFuzzSave(oFlag);
+        return 0;
+    }
+    default:
+    {
+        oCGpnFilterCustomFlag oFlag;
+        if (GpnFuzzLoad(bBinary, pFile, uFile, oFlag))
+            GpnFuzzSave(oFlag);
+        return 0;
+    }
+    }
+}

@@ -1,0 +1,145 @@
+#include "Engine/Entities/Perception/oCGpnSceneContext.h"
+
+#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Engine/World/Scene/oIGameScene.h"
+
+#include <list>
+#include <string>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCGpnSceneContext, oCGpnSceneContext::ClassId, oIGameSceneContext, oEMetaRoute::Virtual)
+
+namespace
+{
+constexpr const char* s_pGpnFlagIcon = "Editor\\Icon\\gpn.png";
+
+// The registry keeps the label pointers: formatted labels live here, one
+// per distinct text, for the life of the process.
+const char* GpnFlagLabel(const oSStringRef& a_sLabel)
+{
+    static std::list<std::string> s_lLabels;
+    const std::string sLabel(a_sLabel.AsStdView());
+    for (const std::string& rLabel : s_lLabels)
+        if (rLabel == sLabel)
+            return rLabel.c_str();
+    return s_lLabels.emplace_back(sLabel).c_str();
+}
+} // namespace
+
+void oRegisterGpnDebugDrawFlag(std::uint32_t a_uId, const oSStringRef& a_sLabel)
+{
+    oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance();
+    if (!pManager)
+        return;
+    const oCTVector<std::uint32_t>& rIds = pManager->GetFlagIds();
+    bool bEnabled = false;
+    for (std::uint32_t i = 0; i < rIds.Count(); ++i)
+        if (rIds[i] == a_uId)
+        {
+            const oSDebugDrawFlag& rFlag = pManager->GetFlags()[i];
+            if (rFlag.m_sName.Length() != 0)
+                return;
+            bEnabled = rFlag.m_u8Enabled != 0;
+            break;
+        }
+    pManager->RegisterFlag(a_uId, oSStringRef(GpnFlagLabel(a_sLabel)), oSStringRef(s_pGpnFlagIcon), bEnabled);
+}
+
+oCGpnSceneContext::oCGpnSceneContext()
+{
+    m_oRebalanceStep.m_iPriority = RebalancePriority;
+    m_oRebalanceStep.Bind<&oCGpnSceneContext::Rebalance>(this);
+    oRegisterGpnDebugDrawFlag(QuadTreeDebugFlagId, oSStringRef("GPN Quad-tree"));
+    AddWorld(0, oSStringRef("Default"), 0);
+}
+
+oCGpnSceneContext::~oCGpnSceneContext()
+{
+    if (m_pScheduler)
+        m_pScheduler->RemoveStep(&m_oRebalanceStep);
+    for (auto* pEntry : m_mWorlds.GetList())
+        delete pEntry->m_Value;
+    m_mWorlds.Clear();
+}
+
+void oCGpnSceneContext::OnAttach(oIGameScene* a_pScene)
+{
+    oIGameSceneContext::OnAttach(a_pScene);
+    if (!a_pScene)
+        return;
+    a_pScene->m_pGpnContext = this;
+    m_pScheduler = &a_pScene->GetMainScheduler();
+    m_pScheduler->AddStep(&m_oRebalanceStep);
+}
+
+void oCGpnSceneContext::OnDetach(oIGameScene* a_pScene)
+{
+    if (m_pScheduler)
+    {
+        m_pScheduler->RemoveStep(&m_oRebalanceStep);
+        m_pScheduler = nullptr;
+    }
+    if (a_pScene && a_pScene->m_pGpnContext == this)
+        a_pScene->m_pGpnContext = nullptr;
+    oIGameSceneContext::OnDetach(a_pScene);
+}
+
+oCGlobalPositioningNodeRoot* oCGpnSceneContext::FindOrMakeWorld(std::int32_t a_iGpnId)
+{
+    if (oCGlobalPositioningNodeRoot* const* ppWorld = m_mWorlds.Find(a_iGpnId))
+        return *ppWorld;
+    oCGlobalPositioningNodeRoot* pWorld = new oCGlobalPositioningNodeRoot();
+    pWorld->SetRootBounds(m_oDefaultBounds);
+    m_mWorlds.Add(a_iGpnId, pWorld);
+    return pWorld;
+}
+
+oCGlobalPositioningNodeRoot* oCGpnSceneContext::AddWorld(std::int32_t a_iGpnId, const oSStringRef& a_sName,
+                                                         std::uint32_t a_uCustomFlagBitCount)
+{
+    oSGpnWorldEntry oEntry;
+    oEntry.m_iGpnId = a_iGpnId;
+    oEntry.m_sName.Assign(a_sName);
+    oEntry.m_uCustomFlagBitCount = a_uCustomFlagBitCount;
+    m_vWorldTable.Add(oEntry);
+    oCString sLabel(oSStringRef("GPN - "));
+    sLabel.Append(a_sName);
+    oRegisterGpnDebugDrawFlag(std::uint32_t(a_iGpnId), oSStringRef(sLabel));
+    return FindOrMakeWorld(a_iGpnId);
+}
+
+oCGlobalPositioningNodeRoot* oCGpnSceneContext::GetWorld(std::int32_t a_iGpnId) const
+{
+    oCGlobalPositioningNodeRoot* const* ppWorld = m_mWorlds.Find(a_iGpnId);
+    return ppWorld ? *ppWorld : nullptr;
+}
+
+void oCGpnSceneContext::AddNode(std::int32_t a_iGpnId, oSGpnNode* a_pNode)
+{
+    FindOrMakeWorld(a_iGpnId)->AddNode(a_pNode);
+}
+
+void oCGpnSceneContext::SetWorldBounds(float a_fMinX, float a_fMinZ, float a_fMaxX, float a_fMaxZ)
+{
+    m_oDefaultBounds = oSQuadBox2{a_fMinX, a_fMinZ, a_fMaxX, a_fMaxZ};
+    for (auto* pEntry : m_mWorlds.GetList())
+        pEntry->m_Value->SetRootBounds(m_oDefaultBounds);
+}
+
+const oSGpnWorldEntry* oCGpnSceneContext::FindWorldEntry(std::int32_t a_iGpnId) const
+{
+    for (std::uint32_t i = 0; i < m_vWorldTable.Count(); ++i)
+        if (m_vWorldTable[i].m_iGpnId == a_iGpnId)
+            return &m_vWorldTable[i];
+    return nullptr;
+}
+
+void oCGpnSceneContext::Rebalance(const oSTime&)
+{
+    for (auto* pEntry : m_mWorlds.GetList())
+    {
+        oCGlobalPositioningNodeRoot* pWorld = pEntry->m_Value;
+        const oSQuadBox2& rBounds = pWorld->m_oRoot.m_oBounds;
+        if (rBounds.m_fMaxX > rBounds.m_fMinX && rBounds.m_fMaxY > rBounds.m_fMinY)
+            pWorld->Rebalance();
+    }
+}

@@ -1,0 +1,151 @@
+#include "oGpnStoredFormTests.h"
+
+#include "Engine/Entities/Perception/oCGpnFlagTester.h"
+#include "Engine/Entities/Perception/oCGpnIdPicker.h"
+#include "Engine/Entities/Perception/oCGpnSceneContext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace oGpnStoredForm;
+
+TEST(oCGpnFilter, BothLoadersReadItAndVersionZeroHasNoNamedFlags)
+{
+    for (std::uint32_t uMinor : {0u, 1u})
+    {
+        const std::string sText = FilterText(uMinor);
+        oCGpnFilter oRead;
+        oCGpnFilterCustomFlag oStale;
+        oRead.m_vCustomFlags.Add(oStale);
+        ASSERT_TRUE(oLoadText(sText, &oRead)) << sText;
+        EXPECT_EQ(oRead.m_iGpnId, 2) << uMinor;
+        ASSERT_EQ(oRead.m_vAnyConditions.Count(), 1u) << uMinor;
+        EXPECT_EQ(oRead.m_vAnyConditions[0], 1u);
+        ASSERT_EQ(oRead.m_vAllConditions.Count(), 1u) << uMinor;
+        EXPECT_EQ(oRead.m_vAllConditions[0], 0u);
+        ASSERT_EQ(oRead.m_vCustomFlags.Count(), uMinor) << uMinor;
+        if (uMinor == 1)
+        {
+            EXPECT_EQ(oRead.m_vCustomFlags[0].m_oFlag.GetHash(), oCHashId("Enemy").GetHash());
+            EXPECT_FALSE(oRead.m_vCustomFlags[0].m_bInclude);
+        }
+    }
+    for (std::uint32_t uMinor : {0u, 1u})
+    {
+        oCGpnFilter oRead;
+        oRead.m_vCustomFlags.Add(oCGpnFilterCustomFlag());
+        ASSERT_TRUE(oLoadBinary(FilterBinary(uMinor), &oRead)) << uMinor;
+        EXPECT_EQ(oRead.m_iGpnId, 2) << uMinor;
+        EXPECT_EQ(oRead.m_vAllConditions.Count(), 1u) << uMinor;
+        EXPECT_TRUE(oRead.m_vCustomFlags.IsEmpty()) << uMinor;
+    }
+    oCGpnFilter oOut;
+    MakeFilter(oOut);
+    oCGpnFilter oIn;
+    ASSERT_TRUE(oLoadBinary(oSaveBinary(&oOut), &oIn));
+    EXPECT_EQ(oSaveText(&oIn), oSaveText(&oOut));
+    // The tester takes the codes and the flag as excluded.
+    oCGpnFlagTester oTester;
+    oIn.SetupTester(oTester);
+    EXPECT_EQ(oTester.m_uAnyMask, 1u);
+    EXPECT_EQ(oTester.m_uAnyValues, 1u);
+    EXPECT_EQ(oTester.m_uAllMask, 1u);
+    EXPECT_EQ(oTester.m_uAllValues, 0u);
+    ASSERT_EQ(oTester.m_vuExcludedIds.Count(), 1u);
+    EXPECT_EQ(oTester.m_vuExcludedIds[0], oCHashId("Enemy").GetHash());
+    EXPECT_TRUE(oTester.m_vuRequiredIds.IsEmpty());
+}
+
+TEST(oCEntityCpntGpnSettings, EveryStoredVersionReads)
+{
+    struct oSCase
+    {
+        std::uint32_t m_uMinor;
+        bool m_bStatic;
+        std::uint32_t m_uBits, m_uNamed;
+    };
+    const oSCase aCases[] = {{0, false, 0, 0}, {1, false, 1, 0}, {2, true, 1, 2}, {3, true, 1, 2}};
+    for (const oSCase& c : aCases)
+    {
+        const std::string sText = SettingsText(c.m_uMinor);
+        oCEntityCpntGpnSettings oRead;
+        ASSERT_TRUE(oLoadText(sText, &oRead)) << sText;
+        EXPECT_EQ(oRead.m_iGpnId, 4) << c.m_uMinor;
+        EXPECT_EQ(oRead.m_bStatic, c.m_bStatic) << c.m_uMinor;
+        EXPECT_EQ(oRead.m_vCustomFlags.Count(), c.m_uBits) << c.m_uMinor;
+        ASSERT_EQ(oRead.m_vpNamedCustomFlags.Count(), c.m_uNamed) << c.m_uMinor;
+        if (c.m_uNamed)
+            EXPECT_EQ(oRead.m_vpNamedCustomFlags[1]->m_oFlag.GetNameString(), oCString("Beta"));
+        EXPECT_EQ(oRead.m_oRadius.m_oDefaultValue.AsFloat(), 1.0f) << c.m_uMinor;
+    }
+    for (std::uint32_t uMinor : {2u, 3u})
+    {
+        oCEntityCpntGpnSettings oRead;
+        ASSERT_TRUE(oLoadBinary(SettingsBinary(uMinor), &oRead)) << uMinor;
+        EXPECT_EQ(oRead.m_iGpnId, 4) << uMinor;
+        EXPECT_TRUE(oRead.m_bStatic) << uMinor;
+        EXPECT_EQ(oRead.m_vCustomFlags.Count(), 1u) << uMinor;
+        EXPECT_EQ(oRead.m_vpNamedCustomFlags.Count(), 2u) << uMinor;
+    }
+    oCEntityCpntGpnSettings oOut;
+    MakeSettings(oOut, true);
+    oCEntityCpntGpnSettings oIn;
+    ASSERT_TRUE(oLoadBinary(oSaveBinary(&oOut), &oIn));
+    EXPECT_EQ(oSaveText(&oIn), oSaveText(&oOut));
+}
+
+TEST(oCGpnIdPicker, LabelsNameTheDeclaredWorldAndStoreTheId)
+{
+    oCGpnIdPicker oPicker;
+    oCString sLabel;
+    oPicker.AppendLabel(sLabel);
+    EXPECT_EQ(sLabel, oCString("Gpn Picker"));
+    oCGpnSceneContext oContext;
+    oPicker.m_pContext = &oContext;
+    sLabel = oCString();
+    oPicker.AppendLabel(sLabel);
+    EXPECT_EQ(sLabel, oCString("Default"));
+    oPicker.m_iGpnId = 12;
+    const oCGpnIdPicker oCopy(oPicker);
+    EXPECT_EQ(oCopy.m_pContext, &oContext);
+    sLabel = oCString();
+    oCopy.AppendLabel(sLabel);
+    EXPECT_EQ(sLabel, oCString("(None)"));
+    oCGpnIdPicker oRead;
+    ASSERT_TRUE(oLoadBinary(oSaveBinary(&oPicker), &oRead));
+    EXPECT_EQ(oRead.m_iGpnId, 12);
+    EXPECT_EQ(oRead.m_pContext, nullptr);
+}
+
+TEST(oCEntityCpntGpnSettings, BitPickersFollowTheWorldTableAndThoseDroppedAreFreed)
+{
+    oCGpnSceneContext oContext;
+    oContext.AddWorld(5, oSStringRef("Five"), 2);
+    oCEntityCpntGpnSettings oSettings;
+    oSettings.m_iGpnId = 5;
+    // Names and texts copied from buffers (literals would be shared).
+    const std::string sName = "A component name", sText = "and a text";
+    for (int i = 0; i < 4; ++i)
+    {
+        oCEntityCpntValuePicker oPicker;
+        oPicker.SetSource(oCHashId(oSStringRef(sName.c_str())), 7);
+        oPicker.m_oDefaultValue.SetString(oSStringRef(sText.c_str()));
+        oSettings.m_vCustomFlags.Add(oPicker);
+    }
+    // Two declared bits: the two pickers beyond them go (and free their
+    // names and texts; the leak check of the test program says if not).
+    oSettings.SizeCustomFlags(oContext);
+    ASSERT_EQ(oSettings.m_vCustomFlags.Count(), 2u);
+    EXPECT_EQ(oSettings.m_vCustomFlags[1].m_iOutputId, 7);
+    // An undeclared world has none; the default world declares none.
+    oSettings.m_iGpnId = 6;
+    oSettings.SizeCustomFlags(oContext);
+    EXPECT_TRUE(oSettings.m_vCustomFlags.IsEmpty());
+    oSettings.m_iGpnId = 5;
+    oSettings.SizeCustomFlags(oContext);
+    ASSERT_EQ(oSettings.m_vCustomFlags.Count(), 2u);
+    EXPECT_EQ(oSettings.m_vCustomFlags[0].m_oDefaultValue.GetTag(), oCEntityValueUnion::oEType::Bool);
+    EXPECT_FALSE(oSettings.m_vCustomFlags[0].m_oDefaultValue.AsBool());
+    EXPECT_EQ(oSettings.m_vCustomFlags[0].m_pOwner, &oSettings);
+}
