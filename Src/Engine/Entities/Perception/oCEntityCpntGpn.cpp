@@ -5,6 +5,10 @@
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
+#include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityGpnCustomFlagSettings, oCEntityGpnCustomFlagSettings::ClassId, oISerializable,
@@ -106,9 +110,14 @@ void oCEntityCpntGpnSettings::SizeCustomFlags(const oCGpnSceneContext& a_rContex
 
 void oCEntityCpntGpnSettings::SetOwner(oCEntitySettings* a_pOwner)
 {
-    // A template reaches no scene yet, so the bit pickers keep the count
-    // they were stored with (SizeCustomFlags sizes them from a context).
     oIEntityCpntSettings::SetOwner(a_pOwner);
+    // The bits the settings' world declares in the GPN context of the scene
+    // the template's game object is in; without one they stay as stored.
+    const oCGameObject* pObject = a_pOwner ? a_pOwner->GetOwner() : nullptr;
+    const oCGameLevel* pLevel = pObject ? pObject->GetLevel() : nullptr;
+    const oIGameScene* pScene = pLevel ? pLevel->GetScene() : nullptr;
+    if (pScene && pScene->m_pGpnContext)
+        SizeCustomFlags(*pScene->m_pGpnContext);
     m_oRadius.m_pOwner = this;
     m_oRadius.ResolveRefs();
     for (std::uint32_t i = 0; i < m_vCustomFlags.Count(); ++i)

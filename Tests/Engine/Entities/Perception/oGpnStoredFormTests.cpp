@@ -1,8 +1,12 @@
 #include "oGpnStoredFormTests.h"
 
+#include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Entities/Perception/oCGpnFlagTester.h"
 #include "Engine/Entities/Perception/oCGpnIdPicker.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
+#include "Engine/Entities/oCEntitySettingsGo.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
 
@@ -148,4 +152,27 @@ TEST(oCEntityCpntGpnSettings, BitPickersFollowTheWorldTableAndThoseDroppedAreFre
     EXPECT_EQ(oSettings.m_vCustomFlags[0].m_oDefaultValue.GetTag(), oCEntityValueUnion::oEType::Bool);
     EXPECT_FALSE(oSettings.m_vCustomFlags[0].m_oDefaultValue.AsBool());
     EXPECT_EQ(oSettings.m_vCustomFlags[0].m_pOwner, &oSettings);
+}
+
+TEST(oCEntityCpntGpnSettings, ATemplateInALevelOfASceneSizesItsBitPickersByTheScenesWorldTable)
+{
+    oCGpnSceneContext oContext;
+    oContext.AddWorld(5, oSStringRef("Five"), 3);
+    oCGameScene oScene;
+    oScene.m_pGpnContext = &oContext;
+    oCGameLevel oLevel;
+    oLevel.SetScene(&oScene);
+    oCEntitySettingsGo oObject;
+    auto* pSettings = oMetaNew<oCEntityCpntGpnSettings>();
+    pSettings->m_iGpnId = 5;
+    oObject.GetSettings().AddCpntSettings(pSettings);
+    // Outside a level the stored count stays.
+    oObject.GetSettings().SetOwner(&oObject);
+    EXPECT_TRUE(pSettings->m_vCustomFlags.IsEmpty());
+    oObject.SetLevel(&oLevel);
+    oObject.GetSettings().SetOwner(&oObject);
+    ASSERT_EQ(pSettings->m_vCustomFlags.Count(), 3u);
+    EXPECT_EQ(pSettings->m_vCustomFlags[2].m_oDefaultValue.GetTag(), oCEntityValueUnion::oEType::Bool);
+    oObject.SetLevel(nullptr);
+    oScene.m_pGpnContext = nullptr;
 }
