@@ -75,7 +75,7 @@
 // read when "WindowsPadDriverHid" is 1); the remaster bridge's "Meshes"
 // entries, each as its FBX source and its cooked geometry (both looks of
 // the legacy crate, a remaster-only item, a banquet row, a model without
-// remaster) and the root settings level "Game\\Game_Root.level.ot" (oSampleRemasterMeshes.cpp);
+// remaster) and the root settings level "Levels\\Game\\Game_Root.level.ot" (with the music objects "MAINMENU" and "CREDITS") (oSampleRemasterMeshes.cpp);
 // the sample entity template "Entities\\Tester.ot", a tester switching two
 // constants by a third (oSampleEntityTemplates.cpp);
 // the meshes of the standard game objects, a cube and a floor of two parts,
@@ -91,6 +91,7 @@
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
 #include "oSampleRemasterMeshes.h"
+#include "oSampleUiLevels.h"
 #include "oSampleStandardObjects.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -559,10 +560,10 @@ int main(int a_iArgCount, char** a_ppArgs)
     const bool bFont =
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
-        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot) &&
+        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteLoadingPicture(sRoot) &&
-        oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot);
+        oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteUiLevels(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");
