@@ -94,10 +94,15 @@ void PauseMasterBus(bool a_bPause)
         pBus->SetPaused(a_bPause);
 }
 
+// The screen rectangle of the desktop: its default layer's (the desktop
+// itself has no size of its own: its main layer is fitted to the window).
 oCIntRect DesktopRect(const oIGame* a_pGame)
 {
     const oCGameUiDesktop* pDesktop = a_pGame ? a_pGame->GetUiDesktop() : nullptr;
-    return pDesktop ? oCIntRect(0, 0, pDesktop->m_iWidth, pDesktop->m_iHeight) : oCIntRect(0, 0, 0, 0);
+    const oCUIWindow* pLayer = pDesktop ? pDesktop->GetLayerWindow(-1) : nullptr;
+    if (!pLayer)
+        pLayer = pDesktop;
+    return pLayer ? oCIntRect(0, 0, pLayer->m_iWidth, pLayer->m_iHeight) : oCIntRect(0, 0, 0, 0);
 }
 
 oCUIWindow* GameUiLayer(oIGame* a_pGame, std::uint32_t a_uIndex)
@@ -220,12 +225,8 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     };
     m_bInstalled = true;
 
-    // The two engagement screens: the title on layer 2, its pop-up on 4.
     const oCIntRect oRect = DesktopRect(pGame);
-    SetEngagementSettings(
-        EngagementSettings(&m_oScene, GameUiLayer(pGame, EngagementLayerIndex), oSFixedResourceRefs::EngagementUi, oRect));
-    SetSecondSettings(EngagementSettings(&m_oScene, GameUiLayer(pGame, PopupLayerIndex),
-                                         oSFixedResourceRefs::EngagementModalUi, oRect));
+    SetUpEngagementScreens();
 
     // The loading screens; neither starts yet.
     oCUIWindow* pDesktop = pGame ? pGame->GetUiDesktop() : nullptr;
@@ -287,6 +288,21 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
             rLife.SetQueries(oQueries);
         }
     }
+}
+
+void oCQ1RootGs::SetUpEngagementScreens()
+{
+    // The two engagement screens: the title on layer 2, its pop-up on 4,
+    // over the desktop as it is now (it is laid out after the root enters).
+    oIGame* pGame = GetGame();
+    const oCIntRect oRect = DesktopRect(pGame);
+    SetEngagementSettings(
+        EngagementSettings(&m_oScene, GameUiLayer(pGame, EngagementLayerIndex), oSFixedResourceRefs::EngagementUi, oRect));
+    SetSecondSettings(EngagementSettings(&m_oScene, GameUiLayer(pGame, PopupLayerIndex),
+                                         oSFixedResourceRefs::EngagementModalUi, oRect));
+    oCModalSystemMessageGs::oSModuleSettings& rMessages = oCModalSystemMessageGs::GetModuleSettings();
+    if (rMessages.m_pShownUser == this)
+        rMessages.m_oRect = oRect;
 }
 
 void oCQ1RootGs::LoadSaveIcon()
@@ -466,6 +482,7 @@ void oCQ1RootGs::FinishRootLoading()
         OnEngagementClosed();
         return;
     }
+    SetUpEngagementScreens();
     SetReady(true);
 }
 
@@ -585,6 +602,7 @@ void oCQ1RootGs::ShowSaveIcon(bool a_bShow)
     {
         if (pRoot)
             pRoot->SetVisible(true, true);
+        m_oSaveIconHolder.Rebuild(DesktopRect(GetGame()));
         m_oSaveIconHolder.BringToFront();
         m_bSaveIconHideRequested = false;
         m_fSaveIconTime = SaveIconMinimumSeconds;
@@ -683,6 +701,7 @@ void oCQ1RootGs::UpdateStartup(const oSTime& a_rTime)
         break;
     case oSQ1RootGsState::EngagementRestart:
         m_eQ1State = oSQ1RootGsState::ReadyForEngage;
+        SetUpEngagementScreens();
         SetReady(true);
         break;
     case oSQ1RootGsState::SavesLoadNotStarted:

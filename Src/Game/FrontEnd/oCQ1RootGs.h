@@ -132,6 +132,7 @@ private:
     void UpdateStartup(const oSTime& a_rTime);
     void UpdateSaveIcon(float a_fDelta);
     void UpdateEngagementLogo();
+    void SetUpEngagementScreens();
     void LoadSaveIcon();
     // The "MAINMENU" event object of the root level (null: none).
     oCBasicFModEventGo* FindMenuMusic() const;
