@@ -388,11 +388,13 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
     m_oSavesLoadingScreen.Unload();
     if (m_oScene.IsStarted())
         m_oScene.Stop();
+    // The root level first, then every level still loaded in the scene.
     if (m_pRootLevel)
     {
         m_oScene.GetLevelManager().UnloadRecord(m_pRootLevel);
         m_pRootLevel = nullptr;
     }
+    m_oScene.GetLevelManager().UnloadAll();
     m_oSaveIconHolder.UnloadWindowDesc();
     m_pSaveIconLabel = nullptr;
     m_oScene.Detach();

@@ -558,6 +558,10 @@ TEST(oCQ1RootGs, TheSampleRunWithLevelOnePlaysUntilItsSectorIsInThenResets)
         }
         EXPECT_EQ(oCQ1KGameLifeCycle::GetCurrentSector(), 1);
         EXPECT_NE(oGame.FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass()), nullptr);
+        // The level run went without the engagement screen and the main menu.
+        EXPECT_EQ(pRoot->GetChild(), oGame.FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass()));
+        EXPECT_EQ(oGame.FindStateOfClass(oCGameMainMenuGs::GetStaticMetaClass()), nullptr);
+        EXPECT_EQ(pRoot->GetQ1State(), oSQ1RootGsState::MainMenu);
         EXPECT_FALSE(rLife.IsPaused());
         EXPECT_GT(rLife.GetFrameCount(), 0u);
         // The sector's legacy nodes are mirrored under the mirror's root node.

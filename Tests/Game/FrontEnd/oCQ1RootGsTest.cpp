@@ -167,6 +167,7 @@ TEST(oCQ1RootGs, TheStartUpRunsItsPhasesInOrderAndPushesTheMainMenuOnce)
         EXPECT_EQ(pRoot->GetQ1State(), rPhase.m_eState) << rPhase.m_pcWhat;
     }
     EXPECT_FALSE(pRoot->IsListeningToSaves());
+    EXPECT_FALSE(oGame.GetLifeCycle().IsStarted()) << "no legacy game with -cmdline";
     // A later load of everything brings no second main menu.
     EXPECT_TRUE(pSaves->LoadAll());
     for (int i = 0; i < 20; ++i)
