@@ -388,6 +388,10 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
     m_oSavesLoadingScreen.Unload();
     if (m_oScene.IsStarted())
         m_oScene.Stop();
+    // The save icon's UI level goes back before the scene's levels go: the
+    // holder gives its load back to the level manager.
+    m_oSaveIconHolder.UnloadWindowDesc();
+    m_pSaveIconLabel = nullptr;
     // The root level first, then every level still loaded in the scene.
     if (m_pRootLevel)
     {
@@ -395,8 +399,6 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
         m_pRootLevel = nullptr;
     }
     m_oScene.GetLevelManager().UnloadAll();
-    m_oSaveIconHolder.UnloadWindowDesc();
-    m_pSaveIconLabel = nullptr;
     m_oScene.Detach();
     if (oCQ1GameScene::GetCurrent() == &m_oScene)
         oCQ1GameScene::SetCurrent(nullptr);

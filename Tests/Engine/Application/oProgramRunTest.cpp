@@ -43,7 +43,12 @@ std::string oUserFolder(const std::string& a_sFolder)
 oSRunResult oRunKorvel(const std::string& a_sFolder, std::vector<std::string> a_vArgs,
                        const char* a_pProgram = KORVEL_PROGRAM_PATH)
 {
-    a_vArgs.insert(a_vArgs.begin(), {a_pProgram, "-cmdline", std::string("-ord=") + s_pRunRootName});
+    // The game runs without "-cmdline", with which its root state would start
+    // no legacy game; the sample scene's program keeps its window hidden.
+    if (std::string(a_pProgram) == KORVEL_PROGRAM_PATH)
+        a_vArgs.insert(a_vArgs.begin(), {a_pProgram, std::string("-ord=") + s_pRunRootName});
+    else
+        a_vArgs.insert(a_vArgs.begin(), {a_pProgram, "-cmdline", std::string("-ord=") + s_pRunRootName});
     const std::string sOutput = a_sFolder + "run-output.txt";
     std::string sUser = oUserFolder(a_sFolder);
     fs::create_directories(sUser);
