@@ -335,7 +335,9 @@ TEST_F(oProgramRunTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
 // where, and the command that writes the sample root; the run ends with 1.
 TEST_F(oProgramRunTest, WithoutItsResourceRootTheRunSaysWhereItLookedAndFails)
 {
-    const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), {"-saveframe=" + m_oFolder.Native("frame.png")});
+    // "-cmdline" says the message in one line, not in a message box.
+    const oSRunResult oRun =
+        oRunKorvel(m_oFolder.Native(), {"-cmdline", "-saveframe=" + m_oFolder.Native("frame.png")});
     EXPECT_EQ(oRun.m_iExitCode, 1) << oRun.m_sOutput;
     const std::size_t uMessage = oRun.m_sOutput.find(s_pNoArchive);
     ASSERT_NE(uMessage, std::string::npos) << oRun.m_sOutput;
