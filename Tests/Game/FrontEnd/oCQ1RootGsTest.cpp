@@ -366,6 +366,19 @@ TEST(oCQ1RootGs, FocusLossPausesTheInputAndTheSoundUnlessThePadMessageIsShown)
         oRun.Frame(oGame);
         EXPECT_NE(oGetActiveInputActions().m_uModeMask & oCQ1RootGs::GameplayInputFlag, 0u) << rCase.m_bPadMessage;
         EXPECT_EQ(s_vbRootTestPauses, rCase.m_vbPauses) << rCase.m_bPadMessage;
+        if (rCase.m_bPadMessage)
+        {
+            // The message closed: the listeners of the input mode are told.
+            int iTold = 0;
+            const oSInputModeListener oListener{&iTold, [](void* a_pUser, bool) { ++*static_cast<int*>(a_pUser); }};
+            oAddInputModeListener(oListener);
+            ASSERT_NE(pRoot->GetMessageState(), nullptr);
+            pRoot->GetMessageState()->Accept();
+            EXPECT_TRUE(oRun.RunUntil(oGame, [pRoot] { return !pRoot->IsPadMessageShown(); }, 50));
+            EXPECT_EQ(pRoot->GetMessageState(), nullptr);
+            EXPECT_EQ(iTold, 1);
+            oRemoveInputModeListener(oListener);
+        }
         oGame.PopAllStates(oSTime{});
     }
     oCModalSystemMessageGs::SetValidateCancelInputs(nullptr, nullptr);
