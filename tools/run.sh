@@ -21,16 +21,19 @@ echo "resource root in $BUILD/Korvel1Resources."
 # not read or build, a frame it could not save), with 2 for a command line it
 # refuses. Without a display it runs under Xvfb, saves one frame as
 # Korvel-frame.png in the build folder and ends; without Xvfb SDL's offscreen
-# driver does the same. That frame shows the sample legacy level 1 once the
-# legacy camera has settled behind the crate: without a "-Level=" or
-# "-saveframeat=" of their own the arguments gain "-Level=1" and
-# "-saveframeat=100". Arguments given to this script are passed on.
+# driver does the same. Without a "-Level=" that frame shows the engagement
+# screen over the root level, once the splash videos and the root level's
+# load are over (without a "-saveframeat=" of their own the arguments gain
+# "-saveframeat=400"); with "-Level=<n>" it shows that legacy level once the
+# legacy camera has settled ("-saveframeat=100"). Arguments given to this
+# script are passed on.
 cd "$BUILD"
 status=0
 frame_args=()
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  [[ " $* " == *" -Level="* ]] || frame_args+=(-Level=1)
-  [[ " $* " == *" -saveframeat="* ]] || frame_args+=(-saveframeat=100)
+  at=400
+  [[ " $* " == *" -Level="* ]] && at=100
+  [[ " $* " == *" -saveframeat="* ]] || frame_args+=(-saveframeat=$at)
 fi
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   echo "Starting $BUILD/Korvel $*"

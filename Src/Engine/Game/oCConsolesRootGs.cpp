@@ -60,6 +60,13 @@ oCConsolesRootGs::~oCConsolesRootGs()
         oUnregisterDeviceChangeListener(oSCallback{this, &oCConsolesRootGs::OnDeviceChange});
 }
 
+void oCConsolesRootGs::ClearStartupQueue()
+{
+    for (oIGameState* pState : m_vpStartupQueue)
+        oMetaDelete(pState);
+    m_vpStartupQueue.Clear();
+}
+
 void oCConsolesRootGs::SetPendingState(oIGameState* a_pState)
 {
     if (m_pPendingState != a_pState)
@@ -212,6 +219,9 @@ void oCConsolesRootGs::OnChildPopping(const oSTime& a_rTime)
 
 void oCConsolesRootGs::RestartToEngagement()
 {
+    // The engagement state closed here was given up, not engaged: its pop
+    // must not end the start-up.
+    m_pEngagementState = nullptr;
     if (oIGameState* pChild = GetChild())
         pChild->RequestClose();
     m_iPhase = 3;

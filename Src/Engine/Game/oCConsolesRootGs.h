@@ -82,6 +82,8 @@ public:
 
     // Set-up, by the derived class.
     void QueueStartupState(oIGameState* a_pState) { m_vpStartupQueue.Add(a_pState); }
+    // Frees the queued states that were not pushed yet.
+    void ClearStartupQueue();
     void SetPendingState(oIGameState* a_pState);
     // The class of the engagement state; oCEngagementGs or a class derived
     // from it.

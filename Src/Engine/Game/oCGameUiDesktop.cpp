@@ -34,6 +34,9 @@ oCGameUiDesktop::oCGameUiDesktop()
     // placed by Fit in the parent's coordinates.
     SetInsets(0, 0);
     SetSize(0, 0);
+    // Without a size of its own it must not clip what it holds, or nothing
+    // of the game's screens would be drawn.
+    m_uFlags &= ~FlagClipChildren;
     m_pContent = new oCUILayoutWindow();
     m_pContent->SetName("GameDesktop MainLayer");
     AddChild(m_pContent);

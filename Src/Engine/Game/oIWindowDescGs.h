@@ -12,6 +12,9 @@ class oIWindowDescGs : public oIGameState
 public:
     oGAME_STATE_VIRTUALS()
 
+    // The mouse cursor shows while such a state is active.
+    oIWindowDescGs() { SetCursorMode(CursorShow); }
+
     void Leave(const oSTime& a_rTime) override;
 
     // Loads the screen into the holder; a null parent is the root window of

@@ -37,13 +37,7 @@ void oCQ1DifficultySelectMenuGs::Leave(const oSTime& a_rTime)
 
 void oCQ1DifficultySelectMenuGs::OnSelectClicked(oCUIGameButton*)
 {
-    m_bConfirmed = true;
-    if (m_bImmediateResult)
-    {
-        if (!m_bResultDelivered && m_oResult.IsBound())
-            m_oResult.Call(true);
-        m_bResultDelivered = true;
-    }
+    SetResult(true);
     if (oIGameState* pChild = GetChild())
     {
         if (oIGameState* pAbove = pChild->GetChild())

@@ -77,7 +77,7 @@
 // read when "WindowsPadDriverHid" is 1); the remaster bridge's "Meshes"
 // entries, each as its FBX source and its cooked geometry (both looks of
 // the legacy crate, a remaster-only item, a banquet row, a model without
-// remaster) and the root settings level "Game\\Game_Root.level.ot" (oSampleRemasterMeshes.cpp);
+// remaster) and the root settings level "Levels\\Game\\Game_Root.level.ot" (with the music objects "MAINMENU" and "CREDITS") (oSampleRemasterMeshes.cpp);
 // the sample entity template "Entities\\Tester.ot", a tester switching two
 // constants by a third (oSampleEntityTemplates.cpp), and "Entities\\Perceived.ot",
 // a GPN component whose two named flags follow two constants (oSampleGpnTemplates.cpp);
@@ -97,6 +97,7 @@
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
 #include "oSampleRemasterMeshes.h"
+#include "oSampleUiLevels.h"
 #include "oSampleStandardObjects.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -610,10 +611,11 @@ int main(int a_iArgCount, char** a_ppArgs)
     const bool bFont =
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
-        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot) &&
+        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) &&
-        oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot);
+        oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
+        oSampleWriteUiLevels(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

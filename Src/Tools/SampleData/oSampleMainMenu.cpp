@@ -55,17 +55,19 @@ bool WritePanelTexture(const std::string& a_sRoot)
            oSaveCookedObjectFile(&oCooked, oCString(oSStringRef(a_sRoot + "_Cooking\\Ui\\Menus\\MenuPanel.png.Texture.gen")));
 }
 
-oCResourceRef UiRef(const char* a_pPath)
+} // namespace
+
+oCResourceRef oSampleUiRef(const char* a_pPath)
 {
     return oCResourceRef(oSStringRef("Ui"), oSStringRef(a_pPath), nullptr);
 }
 
-oCUITextStyleGo* NewTextStyle(const char* a_pName, float a_fSize, const oCColor& a_rColor, oEGfxAlign a_eHAlign)
+oCUITextStyleGo* oSampleNewUiTextStyle(const char* a_pName, float a_fSize, const oCColor& a_rColor, oEGfxAlign a_eHAlign)
 {
     auto* pObject = oTCreateSerializable<oCUITextStyleGo>();
     pObject->SetName(oCString(a_pName));
     oCTextStyle& rStyle = pObject->m_oStyle;
-    rStyle.m_rFont = UiRef("SystemFont.fnt");
+    rStyle.m_rFont = oSampleUiRef("SystemFont.fnt");
     rStyle.m_fSize = a_fSize;
     rStyle.m_oColor = a_rColor;
     rStyle.m_eHAlign = a_eHAlign;
@@ -73,30 +75,21 @@ oCUITextStyleGo* NewTextStyle(const char* a_pName, float a_fSize, const oCColor&
     return pObject;
 }
 
-template<class T>
-T* AddElement(oC2dElementDesc& a_rParent, const char* a_pName)
-{
-    auto* pChild = static_cast<T*>(a_rParent.AddNewChild(T::GetStaticMetaClass()));
-    pChild->m_sName = oCString(a_pName);
-    return pChild;
-}
-
-void Place(oC2dElementDesc& a_rDesc, float a_fAnchorX, float a_fAnchorY, float a_fWidth, float a_fHeight)
+void oSamplePlaceUiElement(oC2dElementDesc& a_rDesc, float a_fAnchorX, float a_fAnchorY, float a_fWidth, float a_fHeight)
 {
     a_rDesc.m_fAnchorX = a_fAnchorX;
     a_rDesc.m_fAnchorY = a_fAnchorY;
     a_rDesc.m_fWidth = a_fWidth;
     a_rDesc.m_fHeight = a_fHeight;
 }
-} // namespace
 
 bool oSampleWriteMainMenu(const std::string& a_sRoot)
 {
     if (!WritePanelTexture(a_sRoot))
         return false;
     oCGameLevel oLevel;
-    oLevel.AddObject(NewTextStyle("MenuTitleStyle", 0.08f, oCColor(1.0f, 0.93f, 0.75f, 1.0f), oEGfxAlign::Center));
-    oLevel.AddObject(NewTextStyle("MenuItemStyle", 0.03f, oCColor(0.8f, 0.8f, 0.8f, 1.0f), oEGfxAlign::Right));
+    oLevel.AddObject(oSampleNewUiTextStyle("MenuTitleStyle", 0.08f, oCColor(1.0f, 0.93f, 0.75f, 1.0f), oEGfxAlign::Center));
+    oLevel.AddObject(oSampleNewUiTextStyle("MenuItemStyle", 0.03f, oCColor(0.8f, 0.8f, 0.8f, 1.0f), oEGfxAlign::Right));
 
     auto* pAppear = oTCreateSerializable<oC2dElementAnimGo>();
     pAppear->SetName(oCString("MenuAppear"));
@@ -111,13 +104,13 @@ bool oSampleWriteMainMenu(const std::string& a_sRoot)
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
     rRoot.m_sName = oCString("MAIN_MENU");
 
-    auto* pPanel = AddElement<oC2dPictureDesc>(rRoot, "PANEL");
-    Place(*pPanel, 0.5f, 0.55f, 0.4f, 0.7f);
-    pPanel->m_rPicture = UiRef("Menus\\MenuPanel.png");
+    auto* pPanel = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "PANEL");
+    oSamplePlaceUiElement(*pPanel, 0.5f, 0.55f, 0.4f, 0.7f);
+    pPanel->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
     pPanel->m_sAnimName = oCString("MenuAppear");
 
-    auto* pTitle = AddElement<oC2dLabelDesc>(*pPanel, "TITLE");
-    Place(*pTitle, 0.5f, 0.15f, 0.9f, 0.2f);
+    auto* pTitle = oSampleAddUiElement<oC2dLabelDesc>(*pPanel, "TITLE");
+    oSamplePlaceUiElement(*pTitle, 0.5f, 0.15f, 0.9f, 0.2f);
     pTitle->m_sFixedText = oCString("Korvel");
     pTitle->m_sStyleName = oCString("MenuTitleStyle");
 
@@ -125,12 +118,12 @@ bool oSampleWriteMainMenu(const std::string& a_sRoot)
     float fY = 0.45f;
     for (const auto& rButton : apButtons)
     {
-        auto* pButton = AddElement<oC2dButtonDesc>(*pPanel, rButton[0]);
-        Place(*pButton, 0.5f, fY, 0.7f, 0.12f);
+        auto* pButton = oSampleAddUiElement<oC2dButtonDesc>(*pPanel, rButton[0]);
+        oSamplePlaceUiElement(*pButton, 0.5f, fY, 0.7f, 0.12f);
         pButton->m_sTempText = oCString(rButton[1]);
-        pButton->m_rFont = UiRef("SystemFont.fnt");
-        pButton->m_rPicture = UiRef("Menus\\MenuPanel.png");
-        pButton->m_rPictureHover = UiRef("Menus\\MenuPanel.png");
+        pButton->m_rFont = oSampleUiRef("SystemFont.fnt");
+        pButton->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
+        pButton->m_rPictureHover = oSampleUiRef("Menus\\MenuPanel.png");
         pButton->m_oPictureColor = oCColor(0.6f, 0.6f, 0.7f, 1.0f);
         pButton->m_oTextColor = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
         pButton->m_oTextColorHover = oCColor(1.0f, 0.85f, 0.4f, 1.0f);
@@ -138,8 +131,8 @@ bool oSampleWriteMainMenu(const std::string& a_sRoot)
         fY += 0.16f;
     }
 
-    auto* pVersion = AddElement<oC2dLabelDesc>(rRoot, "VERSION");
-    Place(*pVersion, 0.98f, 0.97f, 0.3f, 0.05f);
+    auto* pVersion = oSampleAddUiElement<oC2dLabelDesc>(rRoot, "VERSION");
+    oSamplePlaceUiElement(*pVersion, 0.98f, 0.97f, 0.3f, 0.05f);
     pVersion->m_fPivotX = 1.0f;
     pVersion->m_fPivotY = 1.0f;
     pVersion->m_sStyleName = oCString("MenuItemStyle");

@@ -1,6 +1,27 @@
 #pragma once
 
+#include "Engine/Ui/Game/oC2dElementDesc.h"
+#include "Engine/Ui/oEGfxAlign.h"
+#include "Engine/Resources/oCResourceRef.h"
+
 #include <string>
+
+class oCColor;
+class oCUITextStyleGo;
+
+// The writers' shared pieces of UI levels: a reference into "Ui", a text
+// style of the system font that does not wrap, a new child element by its
+// class and the anchor and size of an element (fractions of its parent).
+oCResourceRef oSampleUiRef(const char* a_pPath);
+oCUITextStyleGo* oSampleNewUiTextStyle(const char* a_pName, float a_fSize, const oCColor& a_rColor, oEGfxAlign a_eHAlign);
+void oSamplePlaceUiElement(oC2dElementDesc& a_rDesc, float a_fAnchorX, float a_fAnchorY, float a_fWidth, float a_fHeight);
+template<class T>
+T* oSampleAddUiElement(oC2dElementDesc& a_rParent, const char* a_pName)
+{
+    auto* pChild = static_cast<T*>(a_rParent.AddNewChild(T::GetStaticMetaClass()));
+    pChild->m_sName = oCString(a_pName);
+    return pChild;
+}
 
 // Writes the front end's main menu under the root (engine path ending with
 // a backslash): the UI level "Ui\\Menus\\MainMenu.level.ot" and the panel

@@ -20,7 +20,7 @@
 // "Origin\\items\\vieux\\tonneau.fbx"); both looks of the level's ground
 // ("Origin\\decors\\sol\\ground.fbx", tiles of earth and moss, and
 // "Remaster\\decors\\sol\\ground.fbx", tiles of grass); and the root settings level
-// "Game\\Game_Root.level.ot" with one root settings object: the loading
+// "Levels\\Game\\Game_Root.level.ot" with one root settings object: the loading
 // picture "Textures\\Loading\\Loading.png" as the default loading and menu
 // picture and for two loading-level items (legacy level 1's sector 0 and its
 // level-wide file), and values per difficulty for the seven difficulty
@@ -360,7 +360,7 @@ void SampleBox(oSTriangleMesh& a_rMesh, const oCVec3& a_v3Size, const oCColor& a
 }
 } // namespace
 
-bool oSampleWriteRemasterMeshes(const std::string& a_sRoot)
+bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootObjects)(oCGameLevel&))
 {
     const oCColor cBrown(0.55f, 0.35f, 0.15f, 1.0f), cGreen(0.2f, 0.75f, 0.3f, 1.0f);
     const oCColor cCrab(0.9f, 0.35f, 0.25f, 1.0f), cHero(0.85f, 0.75f, 0.3f, 1.0f), cBanquet(0.6f, 0.3f, 0.7f, 1.0f);
@@ -392,18 +392,20 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot)
                                 SampleGround(a_rMesh, oCColor(0.40f, 0.60f, 0.25f, 1.0f),
                                              oCColor(0.28f, 0.48f, 0.20f, 1.0f));
                             });
-    if (!bMeshes || !oCreateFolderRecursive(oSStringRef(a_sRoot + "Game\\"), false))
+    if (!bMeshes || !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\Game\\"), false))
         return false;
     oCGameLevel oLevel;
     auto* pSettings = oTCreateSerializable<oCQ1RootSettingsGo>();
     pSettings->SetName(oCString("RootSettings"));
     SampleFillRootSettings(*pSettings);
     oLevel.AddObject(pSettings);
+    if (a_pfnAddRootObjects)
+        a_pfnAddRootObjects(oLevel);
     // Levels the level manager loads carry an identifier and links (empty
     // here): a file without them is refused when read into a level record.
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
-    if (!oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Game\\Game_Root.level.ot")), 0, &oIdentifier, &oLinks) ||
+    if (!oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\Game\\Game_Root.level.ot")), 0, &oIdentifier, &oLinks) ||
         !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\"), false))
         return false;
     // The engine side of legacy level 1 as a whole, which the level's own

@@ -3,8 +3,10 @@
 #include <string>
 
 // Writes the remaster bridge's sample "Meshes" entries as cooked geometries
-// and the root settings level "Game\\Game_Root.level.ot", and the empty
+// and the root settings level "Levels\\Game\\Game_Root.level.ot", and the empty
 // engine levels of legacy level 1 and its sector 1 under
 // "Levels\\01_Zadaz\\", below the resource root; the resource libraries must
 // be started.
-bool oSampleWriteRemasterMeshes(const std::string& a_sRoot);
+// a_pfnAddRootObjects, when set, adds objects of its own to the root level.
+class oCGameLevel;
+bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootObjects)(oCGameLevel&) = nullptr);

@@ -46,7 +46,12 @@ std::string oUserFolder(const std::string& a_sFolder)
 oSRunResult oRunKorvel(const std::string& a_sFolder, std::vector<std::string> a_vArgs,
                        const char* a_pProgram = KORVEL_PROGRAM_PATH, bool a_bBounded = false)
 {
-    a_vArgs.insert(a_vArgs.begin(), {a_pProgram, "-cmdline", std::string("-ord=") + s_pRunRootName});
+    // The game runs without "-cmdline", with which its root state would start
+    // no legacy game; the sample scene's program keeps its window hidden.
+    if (std::string(a_pProgram) == KORVEL_PROGRAM_PATH)
+        a_vArgs.insert(a_vArgs.begin(), {a_pProgram, std::string("-ord=") + s_pRunRootName});
+    else
+        a_vArgs.insert(a_vArgs.begin(), {a_pProgram, "-cmdline", std::string("-ord=") + s_pRunRootName});
     if (a_bBounded)
         a_vArgs.insert(a_vArgs.begin(), {"/usr/bin/timeout", "120"});
     const std::string sOutput = a_sFolder + "run-output.txt";
@@ -335,7 +340,9 @@ TEST_F(oProgramRunTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
 // where, and the command that writes the sample root; the run ends with 1.
 TEST_F(oProgramRunTest, WithoutItsResourceRootTheRunSaysWhereItLookedAndFails)
 {
-    const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), {"-saveframe=" + m_oFolder.Native("frame.png")});
+    // "-cmdline" says the message in one line, not in a message box.
+    const oSRunResult oRun =
+        oRunKorvel(m_oFolder.Native(), {"-cmdline", "-saveframe=" + m_oFolder.Native("frame.png")});
     EXPECT_EQ(oRun.m_iExitCode, 1) << oRun.m_sOutput;
     const std::size_t uMessage = oRun.m_sOutput.find(s_pNoArchive);
     ASSERT_NE(uMessage, std::string::npos) << oRun.m_sOutput;
@@ -402,9 +409,9 @@ TEST_F(oProgramRunTest, ASwitchLateOnALongCommandLineIsRead)
 // saves the n-th frame of a state on top and ends the run. A switch that
 // names no game state or no key of the keyboard is refused with 2 and no
 // frame; a step never reached by the end of the run is said and ends it
-// with 2. (Today the root state shows the engine's main menu without a
-// "-Level="; Return there starts level 1, whose play state's frame must be
-// the level's.)
+// with 2. (Without a "-Level=" the root state shows the engagement screen,
+// then the engine's main menu; Return there starts level 1, whose play
+// state's frame must be the level's.)
 TEST_F(oProgramRunTest, ARunIsDrivenByKeysAndSavesTheFrameOfAState)
 {
     std::vector<oSProbe> vLevelProbes;
@@ -423,10 +430,11 @@ TEST_F(oProgramRunTest, ARunIsDrivenByKeysAndSavesTheFrameOfAState)
         bool m_bLevelFrame;
     };
     const oSCase aCases[] = {
-        {{"-keys=oCGameMainMenuGs+10:Return", sPlayFrame}, 0, "Saved a ", true, true},
-        {{"-keys=oCGameMainMenuGs+10:Return,+5:Escape", "-saveframeat=oCGameMainMenuGs+5"},
+        {{"-keys=oCEngagementGs+10:Return,oCGameMainMenuGs+10:Return", sPlayFrame}, 0, "Saved a ", true, true},
+        {{"-keys=oCEngagementGs+10:Return,oCGameMainMenuGs+10:Return,+5:Escape", "-saveframeat=oCGameMainMenuGs+5"},
          2,
-         "-keys=oCGameMainMenuGs+10:Return,+5:Escape: step 1 (oCGameMainMenuGs+10:Return) was never reached",
+         "-keys=oCEngagementGs+10:Return,oCGameMainMenuGs+10:Return,+5:Escape: step 2 (oCGameMainMenuGs+10:Return) was "
+         "never reached",
          true,
          false},
         // The number form stays the engine's: the run ends on its frame.

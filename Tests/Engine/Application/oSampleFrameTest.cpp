@@ -117,7 +117,8 @@ TEST(oSampleFrame, TheProgramDrawsTheSampleLegacyLevelInEachLook)
         const uint32_t uFrame = vProbes[0].m_uFrame;
         const std::string sFrame = oFolder.Native("level.png");
         std::remove(sFrame.c_str());
-        std::vector<std::string> vArgs = {KORVEL_PROGRAM_PATH, "-cmdline", "-Level=1", "-saveframe=" + sFrame,
+        // Without "-cmdline": with it the root state starts no legacy game.
+        std::vector<std::string> vArgs = {KORVEL_PROGRAM_PATH, "-Level=1", "-saveframe=" + sFrame,
                                           "-saveframeat=" + std::to_string(uFrame)};
         if (rRun.m_pLook)
             vArgs.push_back(rRun.m_pLook);

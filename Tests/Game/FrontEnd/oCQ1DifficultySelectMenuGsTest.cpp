@@ -82,9 +82,9 @@ TEST(oCQ1DifficultySelectMenuGs, SelectDeliversOnceAndClosesTheStatesAbove)
         oCUIGameButton* pBack = nullptr;
         oCQ1DifficultySelectMenuGs* pMenu = DifficultyTestMenu(pSelect, pBack);
         oSDifficultyResults oResults;
-        pMenu->m_bImmediateResult = rCase.m_bImmediate;
+        pMenu->m_bUseResultCallback = rCase.m_bImmediate;
         if (rCase.m_bBound)
-            pMenu->m_oResult = {&oResults, &oSDifficultyResults::Record};
+            pMenu->m_oResultCallback = {&oResults, &oSDifficultyResults::Record};
         oGame.PushState(oTime, pMenu);
         oCDifficultyTestGs* pAbove = oMetaNew<oCDifficultyTestGs>();
         oCDifficultyTestGs* pTop = oMetaNew<oCDifficultyTestGs>();
@@ -92,11 +92,11 @@ TEST(oCQ1DifficultySelectMenuGs, SelectDeliversOnceAndClosesTheStatesAbove)
         oGame.PushState(oTime, pTop);
         for (int i = 0; i < rCase.m_iClicks; ++i)
             pSelect->Press();
-        EXPECT_TRUE(pMenu->m_bConfirmed);
+        EXPECT_TRUE(pMenu->m_bResult);
         EXPECT_TRUE(pMenu->IsFinished());
         EXPECT_TRUE(pAbove->IsFinished());
         EXPECT_TRUE(pTop->IsFinished());
-        EXPECT_EQ(pMenu->m_bResultDelivered, rCase.m_bImmediate);
+        EXPECT_EQ(pMenu->m_bResultReported, rCase.m_bImmediate);
         EXPECT_EQ(oResults.m_vResults, rCase.m_vAfterClicks);
         for (int i = 0; i < 4; ++i)
             oGame.Update(oTime);
@@ -114,11 +114,11 @@ TEST(oCQ1DifficultySelectMenuGs, BackOnlyClosesTheMenu)
     oCUIGameButton* pBack = nullptr;
     oCQ1DifficultySelectMenuGs* pMenu = DifficultyTestMenu(pSelect, pBack);
     oSDifficultyResults oResults;
-    pMenu->m_oResult = {&oResults, &oSDifficultyResults::Record};
+    pMenu->m_oResultCallback = {&oResults, &oSDifficultyResults::Record};
     oGame.PushState(oTime, pMenu);
     pBack->Press();
     EXPECT_TRUE(pMenu->IsFinished());
-    EXPECT_FALSE(pMenu->m_bConfirmed);
+    EXPECT_FALSE(pMenu->m_bResult);
     oGame.Update(oTime);
     EXPECT_EQ(oGame.GetStateCount(), 0u);
     EXPECT_EQ(oResults.m_vResults, std::vector<bool>{false});

@@ -21,6 +21,7 @@
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Engine/Game/oCEngagementGs.h"
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oCGlyphAtlas.h"
@@ -135,6 +136,37 @@ private:
 
 std::vector<std::int32_t> s_viGameTestAchieved;
 int s_iGameTestSounds = 0;
+
+// Frames of 0.04 s (the legacy loader joined after each) until the
+// condition holds; false when it still does not after the frames.
+bool RunRootFrames(oIGame& a_rGame, float& a_rfTime, const std::function<bool()>& a_fnDone, int a_iFrames = 400)
+{
+    for (int i = 0; i < a_iFrames; ++i)
+    {
+        if (a_fnDone())
+            return true;
+        a_rfTime += 0.04f;
+        a_rGame.Update(oSTime{0.04f, a_rfTime});
+        if (CKGameLoop* pLoop = KGetGameLoop())
+            pLoop->GetLoadingManager()->JoinLoader();
+    }
+    return a_fnDone();
+}
+
+// The root state's start-up to the main menu: the splash videos, the root
+// level, then a key press on the engagement screen, then the saves.
+bool BootRootToMainMenu(oIGame& a_rGame, float& a_rfTime)
+{
+    if (!RunRootFrames(a_rGame, a_rfTime, [&a_rGame] { return dynamic_cast<oCEngagementGs*>(a_rGame.GetTopState()) != nullptr; }))
+        return false;
+    oInputSetKeyDown(oCQ1RootGs::StartKey, true, 0.04f, a_rfTime);
+    const bool bEngaged = RunRootFrames(a_rGame, a_rfTime, [&a_rGame] { return !dynamic_cast<oCEngagementGs*>(a_rGame.GetTopState()); }, 4);
+    oInputSetKeyDown(oCQ1RootGs::StartKey, false, 0.04f, a_rfTime);
+    oInputResetKeys();
+    return bEngaged && RunRootFrames(a_rGame, a_rfTime, [&a_rGame] {
+               return a_rGame.FindStateOfClass(oCGameMainMenuGs::GetStaticMetaClass()) != nullptr;
+           });
+}
 } // namespace
 
 TEST(oCQ1Game, SetupTakesTheSettingsProfileOnlyFromAWholeFile)
@@ -513,9 +545,11 @@ TEST(oCQ1RootGs, TheSampleRunWithLevelOnePlaysUntilItsSectorIsInThenResets)
         ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
         EXPECT_EQ(oCQ1GameScene::GetCurrent(), &pRoot->GetScene());
         oCQ1KGameLifeCycle& rLife = oGame.GetLifeCycle();
-        ASSERT_TRUE(rLife.IsStarted());
-        EXPECT_EQ(oCQ1KGameLifeCycle::GetLoadedLevel(), 1);
+        // A level run has no splash videos: the legacy game starts once the
+        // root level's loading screen has run.
         float fTime = 0.0f;
+        ASSERT_TRUE(RunRootFrames(oGame, fTime, [&rLife] { return rLife.IsStarted(); }, 40));
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetLoadedLevel(), 1);
         for (int i = 0; i < 200 && oCQ1KGameLifeCycle::GetCurrentSector() != 1; ++i)
         {
             fTime += 0.04f;
@@ -525,6 +559,10 @@ TEST(oCQ1RootGs, TheSampleRunWithLevelOnePlaysUntilItsSectorIsInThenResets)
         }
         EXPECT_EQ(oCQ1KGameLifeCycle::GetCurrentSector(), 1);
         EXPECT_NE(oGame.FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass()), nullptr);
+        // The level run went without the engagement screen and the main menu.
+        EXPECT_EQ(pRoot->GetChild(), oGame.FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass()));
+        EXPECT_EQ(oGame.FindStateOfClass(oCGameMainMenuGs::GetStaticMetaClass()), nullptr);
+        EXPECT_EQ(pRoot->GetQ1State(), oSQ1RootGsState::MainMenu);
         EXPECT_FALSE(rLife.IsPaused());
         EXPECT_GT(rLife.GetFrameCount(), 0u);
         // The sector's legacy nodes are mirrored under the mirror's root node.
@@ -906,12 +944,11 @@ TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilReturnStartsLevelOne)
         pRoot->SetLegacyRoot((oRoot.string() + "/").c_str());
         ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
         oCQ1KGameLifeCycle& rLife = oGame.GetLifeCycle();
+        float fTime = 0.0f;
+        ASSERT_TRUE(BootRootToMainMenu(oGame, fTime));
         EXPECT_EQ(oCQ1KGameLifeCycle::GetLoadedLevel(), 0);
         EXPECT_TRUE(rLife.IsPaused());
-        float fTime = 0.04f;
-        oGame.Update(oSTime{0.04f, fTime});
         // The engine's main menu over the root; the legacy game waits.
-        EXPECT_NE(oGame.FindStateOfClass(oCGameMainMenuGs::GetStaticMetaClass()), nullptr);
         EXPECT_EQ(rLife.GetFrameCount(), 0u);
         ASSERT_TRUE(pRoot->StartFirstLevel());
         EXPECT_FALSE(pRoot->StartFirstLevel()) << "a play state is queued";
@@ -954,13 +991,9 @@ TEST(oCQ1RootGs, AFirstRunWritesTheSettingsAndProfileAndASecondReadsThemBack)
         auto* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(pRoot->GetScene().GetSavesContext());
         ASSERT_NE(pSaves, nullptr);
         float fTime = 0.0f;
-        for (int i = 0; i < 3; ++i)
-        {
-            fTime += 0.04f;
-            oGame.Update(oSTime{0.04f, fTime});
-            if (CKGameLoop* pLoop = KGetGameLoop())
-                pLoop->GetLoadingManager()->JoinLoader();
-        }
+        // The saves load once the player has engaged.
+        ASSERT_TRUE(BootRootToMainMenu(oGame, fTime));
+        RunRootFrames(oGame, fTime, [] { return false; }, 3);
         a_fnCheck(*pSaves);
         for (int i = 0; i < 2; ++i)
         {

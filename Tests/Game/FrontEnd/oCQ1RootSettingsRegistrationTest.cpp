@@ -93,6 +93,16 @@ TEST(oCQ1RootGs, TheRootSettingsGiveTheProcessItsBonusDistance)
         pRoot->SetLegacyRoot((oRoot.string() + "/").c_str());
         ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
         oCQ1KGameLifeCycle& rLife = oGame.GetLifeCycle();
+        // The legacy game starts once the splash videos and the root level's
+        // loading screen have run.
+        float fTime = 0.0f;
+        for (int i = 0; i < 400 && !rLife.IsStarted(); ++i)
+        {
+            fTime += 0.04f;
+            oGame.Update(oSTime{0.04f, fTime});
+            if (CKGameLoop* pLoop = KGetGameLoop())
+                pLoop->GetLoadingManager()->JoinLoader();
+        }
         ASSERT_TRUE(rLife.IsStarted());
         const auto Restart = [&rLife, pRoot] {
             EXPECT_TRUE(rLife.Start(&pRoot->GetScene()));

@@ -200,12 +200,12 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
     EXPECT_NE(sSource.find("Vertices: *72 {"), std::string::npos) << "24 vertices";
     EXPECT_NE(sSource.find("PolygonVertexIndex: *36 {"), std::string::npos) << "12 triangles";
     oCGameLevel oLevel;
-    ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Game\\Game_Root.level.ot")), nullptr, nullptr));
+    ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Levels\\Game\\Game_Root.level.ot")), nullptr, nullptr));
     ASSERT_EQ(oLevel.GetObjects().Count(), 1u);
     EXPECT_NE(dynamic_cast<oCQ1RootSettingsGo*>(oLevel.GetObjects()[0]), nullptr);
     // The level manager reads each level with its identifier and links: the
     // files the writer makes for it must hold them.
-    for (const char* pPath : {"Game\\Game_Root.level.ot", "Levels\\01_Zadaz\\LVL01_All.level.ot",
+    for (const char* pPath : {"Levels\\Game\\Game_Root.level.ot", "Levels\\01_Zadaz\\LVL01_All.level.ot",
                               "Levels\\01_Zadaz\\LVL01_SEC01.level.ot"})
     {
         oCGameLevel oManaged;

@@ -1,0 +1,47 @@
+#include "Engine/Input/oInputMode.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+bool s_bInputMouseMode = true;
+
+std::vector<oSInputModeListener>& InputModeListeners()
+{
+    static std::vector<oSInputModeListener> s_vListeners;
+    return s_vListeners;
+}
+} // namespace
+
+bool oIsInputMouseMode()
+{
+    return s_bInputMouseMode;
+}
+
+void oSetInputMouseMode(bool a_bMouseMode)
+{
+    s_bInputMouseMode = a_bMouseMode;
+}
+
+void oAddInputModeListener(const oSInputModeListener& a_rListener)
+{
+    InputModeListeners().push_back(a_rListener);
+}
+
+void oRemoveInputModeListener(const oSInputModeListener& a_rListener)
+{
+    std::vector<oSInputModeListener>& rListeners = InputModeListeners();
+    auto it = std::find(rListeners.begin(), rListeners.end(), a_rListener);
+    if (it != rListeners.end())
+        rListeners.erase(it);
+}
+
+void oTellInputModeListeners()
+{
+    // A copy: a listener may remove itself (or others) while told.
+    const std::vector<oSInputModeListener> vListeners = InputModeListeners();
+    for (const oSInputModeListener& rListener : vListeners)
+        if (rListener.m_pfnChanged)
+            rListener.m_pfnChanged(rListener.m_pUser, s_bInputMouseMode);
+}

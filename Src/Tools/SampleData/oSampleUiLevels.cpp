@@ -1,0 +1,155 @@
+#include "oSampleUiLevels.h"
+
+#include "oSampleMainMenu.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Common/Kernel/Hash/oSGuid.h"
+#include "Engine/Audio/Objects/oCBasicFModEventGo.h"
+#include "Engine/Audio/oCFModEventProject.h"
+#include "Engine/Ui/Game/oC2dPictureDescs.h"
+#include "Engine/Ui/Game/oC2dTextDescs.h"
+#include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+
+namespace
+{
+const oCColor kcPromptColour(1.0f, 0.93f, 0.75f, 1.0f);
+const oCColor kcTextColour(0.9f, 0.9f, 0.9f, 1.0f);
+
+oC2dWindowDescGo* NewScreen(oCGameLevel& a_rLevel, const char* a_pName, const char* a_pRootName)
+{
+    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+    pScreen->SetName(oCString(a_pName));
+    pScreen->m_fShowHideTime = 0.0f;
+    pScreen->m_oRootElement.m_sName = oCString(a_pRootName);
+    a_rLevel.AddObject(pScreen);
+    return pScreen;
+}
+
+oC2dPictureDesc* AddPanel(oC2dElementDesc& a_rParent, const char* a_pName, float a_fX, float a_fY, float a_fWidth,
+                          float a_fHeight)
+{
+    auto* pPanel = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pPanel, a_fX, a_fY, a_fWidth, a_fHeight);
+    pPanel->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
+    return pPanel;
+}
+
+oC2dLabelDesc* AddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, const char* a_pStyle,
+                        float a_fX, float a_fY, float a_fWidth, float a_fHeight)
+{
+    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pLabel, a_fX, a_fY, a_fWidth, a_fHeight);
+    pLabel->m_sFixedText = oCString(a_pText);
+    pLabel->m_sStyleName = oCString(a_pStyle);
+    return pLabel;
+}
+
+void AddButton(oC2dElementDesc& a_rParent, const char* a_pFrame, const char* a_pButton, const char* a_pText, float a_fX)
+{
+    auto* pFrame = oSampleAddUiElement<oC2dElementDesc>(a_rParent, a_pFrame);
+    oSamplePlaceUiElement(*pFrame, a_fX, 0.8f, 0.3f, 0.15f);
+    auto* pButton = oSampleAddUiElement<oC2dButtonDesc>(*pFrame, a_pButton);
+    oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
+    pButton->m_sTempText = oCString(a_pText);
+    pButton->m_rFont = oSampleUiRef("SystemFont.fnt");
+    pButton->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
+    pButton->m_rPictureHover = oSampleUiRef("Menus\\MenuPanel.png");
+    pButton->m_oPictureColor = oCColor(0.6f, 0.6f, 0.7f, 1.0f);
+    pButton->m_oTextColor = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
+    pButton->m_oTextColorHover = oCColor(1.0f, 0.85f, 0.4f, 1.0f);
+    pButton->m_fTextZoom = 0.6f;
+}
+
+bool SaveUiLevel(oCGameLevel& a_rLevel, const std::string& a_sRoot, const char* a_pFile)
+{
+    // Levels the level manager loads carry an identifier and links.
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    return a_rLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Ui\\Menus\\" + a_pFile)), 0, &oIdentifier, &oLinks);
+}
+
+void AddStyles(oCGameLevel& a_rLevel)
+{
+    a_rLevel.AddObject(oSampleNewUiTextStyle("ScreenTitleStyle", 0.1f, kcPromptColour, oEGfxAlign::Center));
+    a_rLevel.AddObject(oSampleNewUiTextStyle("ScreenTextStyle", 0.035f, kcTextColour, oEGfxAlign::Center));
+}
+
+bool WriteEngagement(const std::string& a_sRoot)
+{
+    oCGameLevel oLevel;
+    AddStyles(oLevel);
+    oC2dElementDesc& rRoot = NewScreen(oLevel, "Engagement", "ENGAGEMENT")->m_oRootElement;
+    oC2dPictureDesc* pFrame = AddPanel(rRoot, "ENGAGEMENT_FRAME", 0.5f, 0.5f, 0.6f, 0.4f);
+    AddLabel(*pFrame, "LOGO", "Korvel", "ScreenTitleStyle", 0.5f, 0.3f, 0.9f, 0.3f)->m_bVisible = false;
+    auto* pPc = oSampleAddUiElement<oC2dElementDesc>(*pFrame, "PC_FRAME");
+    oSamplePlaceUiElement(*pPc, 0.5f, 0.72f, 0.9f, 0.2f);
+    AddLabel(*pPc, "PRESS_START_LABEL", "Press any key", "ScreenTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    return SaveUiLevel(oLevel, a_sRoot, "EngagementUiDesc.level.ot");
+}
+
+bool WriteEngagementModal(const std::string& a_sRoot)
+{
+    oCGameLevel oLevel;
+    AddStyles(oLevel);
+    oC2dElementDesc& rRoot = NewScreen(oLevel, "EngagementModal", "ENGAGEMENT_MODAL")->m_oRootElement;
+    oC2dPictureDesc* pFrame = AddPanel(rRoot, "ENGAGEMENT_FRAME", 0.5f, 0.5f, 0.4f, 0.25f);
+    AddLabel(*pFrame, "PRESS_START_LABEL", "Press any key", "ScreenTextStyle", 0.5f, 0.4f, 0.9f, 0.25f);
+    auto* pBackFrame = oSampleAddUiElement<oC2dElementDesc>(*pFrame, "BACK_FRAME");
+    oSamplePlaceUiElement(*pBackFrame, 0.5f, 0.78f, 0.5f, 0.2f);
+    AddLabel(*pBackFrame, "BACK", "Back", "ScreenTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    return SaveUiLevel(oLevel, a_sRoot, "EngagementModalUiDesc.level.ot");
+}
+
+bool WriteSystemMessage(const std::string& a_sRoot)
+{
+    oCGameLevel oLevel;
+    AddStyles(oLevel);
+    oC2dElementDesc& rRoot = NewScreen(oLevel, "SystemMessage", "SYSTEM_MESSAGE")->m_oRootElement;
+    oC2dPictureDesc* pFrame = AddPanel(rRoot, "MESSAGE_FRAME", 0.5f, 0.5f, 0.5f, 0.35f);
+    AddLabel(*pFrame, "TITLE_LABEL", "", "ScreenTitleStyle", 0.5f, 0.15f, 0.9f, 0.2f);
+    AddLabel(*pFrame, "SUBTITLE_LABEL", "", "ScreenTextStyle", 0.5f, 0.32f, 0.9f, 0.1f);
+    AddLabel(*pFrame, "MESSAGE_LABEL", "", "ScreenTextStyle", 0.5f, 0.5f, 0.9f, 0.2f);
+    auto* pZone = oSampleAddUiElement<oC2dElementDesc>(*pFrame, "NAVIGATION_ZONE");
+    oSamplePlaceUiElement(*pZone, 0.5f, 0.5f, 1.0f, 1.0f);
+    AddButton(*pZone, "OK_FRAME", "OK_GAMEBUTTON", "OK", 0.3f);
+    AddButton(*pZone, "CANCEL_FRAME", "CANCEL_GAMEBUTTON", "Cancel", 0.7f);
+    return SaveUiLevel(oLevel, a_sRoot, "SystemMessageUiDesc.level.ot");
+}
+
+bool WriteNowSaving(const std::string& a_sRoot)
+{
+    oCGameLevel oLevel;
+    AddStyles(oLevel);
+    oC2dElementDesc& rRoot = NewScreen(oLevel, "NowSaving", "NOW_SAVING")->m_oRootElement;
+    oC2dPictureDesc* pFrame = AddPanel(rRoot, "SAVE_ICON", 0.9f, 0.92f, 0.12f, 0.08f);
+    AddLabel(*pFrame, "SAVE_ICON_LABEL", ".", "ScreenTextStyle", 0.5f, 0.5f, 0.9f, 0.8f);
+    return SaveUiLevel(oLevel, a_sRoot, "NowSavingUiDesc.level.ot");
+}
+
+oCBasicFModEventGo* NewMusic(const char* a_pName, const char* a_pGuid)
+{
+    auto* pGo = oTCreateSerializable<oCBasicFModEventGo>();
+    pGo->SetName(oCString(a_pName));
+    pGo->m_oEvent.SetProject(oCFModEventProject::GetMainBankSet());
+    oSGuid oId;
+    oId.Parse(a_pGuid);
+    pGo->m_oEvent.SetId(oId);
+    return pGo;
+}
+} // namespace
+
+bool oSampleWriteUiLevels(const std::string& a_sRoot)
+{
+    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\Menus\\"), false) && WriteEngagement(a_sRoot) &&
+           WriteEngagementModal(a_sRoot) && WriteSystemMessage(a_sRoot) && WriteNowSaving(a_sRoot);
+}
+
+void oSampleAddRootMusic(oCGameLevel& a_rLevel)
+{
+    // The sample bank's "event:/music/legacy_calm" and "event:/music/legacy_theme".
+    a_rLevel.AddObject(NewMusic("MAINMENU", "{3e1a7b20-5c4d-4e6f-9a10-b2c3d4e5f605}"));
+    a_rLevel.AddObject(NewMusic("CREDITS", "{3e1a7b20-5c4d-4e6f-9a10-b2c3d4e5f604}"));
+}
