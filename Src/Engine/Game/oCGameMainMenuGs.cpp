@@ -54,12 +54,25 @@ void oCGameMainMenuGs::Enter(const oSTime& a_rTime)
     oPublishRichPresence(m_oPresence);
 }
 
+void oCGameMainMenuGs::OnChildPushed(const oSTime& a_rTime)
+{
+    oIWindowDescGs::OnChildPushed(a_rTime);
+    oIGameState* pChild = GetChild();
+    oCUIWindow* pScreen = m_oHolder.GetRootWindow();
+    if (pScreen && pChild && pChild->GetMetaClass()->IsKindOf(oCGamePlayGs::GetStaticMetaClass()))
+        pScreen->SetVisible(false, true);
+}
+
 void oCGameMainMenuGs::OnChildPopping(const oSTime& a_rTime)
 {
     oIWindowDescGs::OnChildPopping(a_rTime);
     oIGameState* pLeaving = GetChild();
     if (pLeaving && pLeaving->GetMetaClass()->IsKindOf(oCGamePlayGs::GetStaticMetaClass()))
+    {
+        if (oCUIWindow* pScreen = m_oHolder.GetRootWindow())
+            pScreen->SetVisible(true, true);
         oPublishRichPresence(m_oPresence);
+    }
 }
 
 void oCGameMainMenuGs::Leave(const oSTime& a_rTime)

@@ -10,7 +10,8 @@ class oCUIWindow;
 
 // The main menu: shows its window description with the program's version
 // in "VERSION", hides the console user widgets and publishes its presence
-// record when it enters and whenever a play state above it leaves.
+// record when it enters and whenever a play state above it leaves. Its
+// screen is hidden while a play state is above it.
 //
 // The game layer usually loads the description itself (external load, the
 // default); otherwise Enter loads the one set by SetDescription.
@@ -23,6 +24,7 @@ public:
 
     void Enter(const oSTime& a_rTime) override;
     void Leave(const oSTime& a_rTime) override;
+    void OnChildPushed(const oSTime& a_rTime) override;
     void OnChildPopping(const oSTime& a_rTime) override;
 
     // Loads the description set by SetDescription; false when it does not load.

@@ -573,10 +573,12 @@ void oCQ1RootGs::OnSavesEvent(oSSaveRequest* a_pRequest)
             SetPendingChild(oMetaNew<oCQ1PlayGs>());
         else
         {
+            // On the "Menu" layer, as the engagement screen: the desktop
+            // itself has no size and would clip the screen away.
             oCGameMainMenuGs* pMenu = oMetaNew<oCGameMainMenuGs>();
             pMenu->SetDescription(&m_oScene,
                                   oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\MainMenu.level.ot"), nullptr),
-                                  pGame ? pGame->GetUiDesktop() : nullptr, DesktopRect(pGame));
+                                  GameUiLayer(pGame, EngagementLayerIndex), DesktopRect(pGame));
             pMenu->SetExternalLoad(false);
             SetPendingChild(pMenu);
         }

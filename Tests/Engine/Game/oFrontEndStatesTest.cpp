@@ -603,7 +603,7 @@ TEST_F(oEngagementTest, APreEngagedScreenFinishesAtOnce)
     EXPECT_EQ(m_oGame.GetStateCount(), 0u);
 }
 
-TEST_F(oFrontEndStatesTest, MainMenuShowsTheVersionAndPublishesItsPresence)
+TEST_F(oFrontEndStatesTest, MainMenuShowsTheVersionPublishesItsPresenceAndHidesUnderAPlayState)
 {
     m_oUi.Define("MainMenu", [] {
         oCUIWindow* pRoot = oCFrontEndTestUi::Make(nullptr, "ROOT");
@@ -637,11 +637,16 @@ TEST_F(oFrontEndStatesTest, MainMenuShowsTheVersionAndPublishesItsPresence)
 
     oCGamePlayGs* pPlay = oMetaNew<oCGamePlayGs>();
     pPlay->m_oPresence.m_asTexts[0] = "Playing";
+    ASSERT_NE(rHolder.GetRootWindow(), nullptr);
+    EXPECT_TRUE(rHolder.GetRootWindow()->IsVisible());
     m_oGame.PushState(m_oTime, pPlay);
     EXPECT_EQ(Text(oGetCurrentRichPresence().GetStatus()), "Playing");
+    EXPECT_FALSE(rHolder.GetRootWindow()->IsVisible()) << "the menu's screen is not drawn over the play";
     m_oGame.PushState(m_oTime, oMetaNew<oCRecordingGs>("Pause"));
     m_oGame.PopTopState(); // not a play state: nothing published
+    EXPECT_FALSE(rHolder.GetRootWindow()->IsVisible());
     m_oGame.PopTopState();
+    EXPECT_TRUE(rHolder.GetRootWindow()->IsVisible());
     EXPECT_EQ(vPublished, (std::vector<std::string>{"Menu", "Playing", "Menu"}));
     m_oGame.PopAllStates(m_oTime);
     EXPECT_EQ(m_oUi.m_iLoads, 1);
