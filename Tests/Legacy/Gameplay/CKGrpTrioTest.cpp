@@ -3,6 +3,15 @@
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Core/KLegacyTestObjects.h"
+#include "Common/Kernel/Math/oRandom.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Scene/Effects/CKLightningObjectNodeFx.h"
+#include "Legacy/Scene/Ui2d/CKNode2dFx.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Effect/CKSrvFx.h"
+#include "Tools/LegacyRecords/oLegacyFxRecords.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
@@ -755,4 +764,266 @@ TEST(CKGrpTrioBeaconTest, ABeaconDataReadTakesNoMoreThanTheSetHolds)
     for (int i = 0; i < 24; ++i)
         EXPECT_EQ(i < 16 ? std::uint8_t(i + 1) : 0xEE, vArena[std::size_t(i)]) << i;
     EXPECT_EQ(0, oTrio.OnMessage(0x1000, nullptr));
+}
+
+namespace
+{
+// The group's shared effects with the game manager's player, a ring sphere
+// and node, a screen filter and (on demand) an effect service with two
+// flashes and a lightning bolt.
+class CKGrpTrioEffectsTest : public CKGrpTrioLevelTest
+{
+protected:
+    void SetUp() override
+    {
+        CKGrpTrioLevelTest::SetUp();
+        ASSERT_EQ(1, m_oManager.Init());
+        oGetLegacyYellowPages()->SetGameManager(&m_oManager);
+        m_pTrio = LoadTrio();
+        ASSERT_NE(nullptr, m_pTrio);
+        ASSERT_NE(nullptr, Player());
+        m_pTrio->m_pRingSphere = &m_oSphere;
+        m_pTrio->m_pRingNode = &m_oRingNode;
+        m_pTrio->m_pMarkerNode = &m_oMarkerNode;
+        m_pTrio->m_pScreenFilter = &m_oFilter;
+        s_vLevels.clear();
+        KGetLegacyGameLayer().m_pfnScreenLevel = [](float a_fLevel, float a_fSeconds) {
+            s_vLevels.push_back({a_fLevel, a_fSeconds});
+        };
+    }
+    void TearDown() override
+    {
+        KGetLegacyGameLayer().m_pfnScreenLevel = nullptr;
+        if (m_pService)
+        {
+            oGetLegacyYellowPages()->SetFindService(nullptr);
+            oGetLegacyYellowPages()->SetServiceManager(nullptr);
+            m_pService->Clear();
+            s_pService = nullptr;
+        }
+        oGetLegacyYellowPages()->SetGameManager(nullptr);
+        m_oManager.Shutdown();
+        CKGrpTrioLevelTest::TearDown();
+    }
+    CKTorvikPlayer* Player() const { return m_oManager.GetCurrentPlayer(); }
+    void AddEffectService()
+    {
+        m_pService.reset(dynamic_cast<CKSrvFx*>(oGetLegacyFactory()->Create(1, CKSrvFx::ClassId)));
+        ASSERT_NE(nullptr, m_pService);
+        s_pService = m_pService.get();
+        oSLegacyFxServiceRecord oService;
+        oService.m_vPools = {{KMakeClassWord(12, 87), 2, 0}, {CKLightningObjectNodeFx::ClassWord, 1, 2}};
+        oService.m_vInstances = {0x100, 0x101, 0x102};
+        KTestReader oReader;
+        oReader.m_vObjects = {&m_aoFlashes[0], &m_aoFlashes[1], &m_oLightning};
+        KMemBytes oBytes(oLegacyFxServiceData(oService));
+        oBytes.m_oFile.SetReader(&oReader);
+        ASSERT_EQ(1, m_pService->Load(&oBytes.m_oFile, KSaveLevel));
+        oGetLegacyYellowPages()->SetServiceManager(m_pService.get());
+        oGetLegacyYellowPages()->SetFindService(
+            [](IKBaseClass*, int a_iClassId) -> IKBaseClass* { return a_iClassId == CKSrvFx::ClassId ? s_pService : nullptr; });
+    }
+    bool SphereOn() const { return (m_oSphere.m_uVolumeFlags & IKBoundingVolume::FlagPairs) != 0; }
+    static bool Hidden(const CSGLeaf& a_rLeaf) { return (a_rLeaf.m_uFlags & CSGLeaf::FlagHidden) != 0; }
+
+    static inline CKSrvFx* s_pService = nullptr;
+    static inline std::vector<std::pair<float, float>> s_vLevels;
+    CKTorvikGameManager m_oManager;
+    CKGrpTrio* m_pTrio = nullptr;
+    CKDynamicBoundingSphere m_oSphere;
+    CSGLeaf m_oRingNode;
+    CSGLeaf m_oMarkerNode;
+    CKFilterNode2dFx m_oFilter;
+    CKFlashNode2dFx m_aoFlashes[2];
+    CKLightningObjectNodeFx m_oLightning;
+    std::unique_ptr<CKSrvFx, KServiceDeleter> m_pService;
+};
+} // namespace
+
+TEST_F(CKGrpTrioEffectsTest, TheRingGrowsToItsEndMarginAndWithoutAMarginEndsOnceSettled)
+{
+    struct SCase
+    {
+        float m_fMargin;
+        float m_fEndAbove; // the ring ends with its radius past this
+    };
+    for (const SCase& c : {SCase{0.5f, 3.5f}, SCase{0.0f, 3.9f}})
+    {
+        const CKGrpTrio::SRingParams oKind{4.0f, 5.0f, c.m_fMargin, 1.0f};
+        m_pTrio->StartRing({1.0f, 0.0f, 2.0f}, oKind);
+        EXPECT_TRUE(SphereOn()) << c.m_fMargin;
+        EXPECT_FALSE(Hidden(m_oRingNode));
+        EXPECT_FLOAT_EQ(5.0f * 4.0f * 0.02f, m_oSphere.m_fRadius) << "growth rate x max radius x frame step";
+        int iFrames = 0;
+        float fLast = m_oSphere.m_fRadius;
+        while (SphereOn() && iFrames < 5000)
+        {
+            fLast = m_oSphere.m_fRadius;
+            m_pTrio->StepRing(0.02f);
+            ++iFrames;
+            EXPECT_LE(m_oSphere.m_fRadius, 4.0f) << c.m_fMargin;
+        }
+        EXPECT_LT(iFrames, 200) << "the ring ends: " << c.m_fMargin;
+        EXPECT_GT(m_oSphere.m_fRadius, c.m_fEndAbove) << c.m_fMargin;
+        EXPECT_TRUE(Hidden(m_oRingNode)) << c.m_fMargin;
+        if (c.m_fMargin == 0.0f)
+        {
+            EXPECT_LT(m_oSphere.m_fRadius - fLast, CKGrpTrio::RingSettled);
+        }
+    }
+
+    // A ring started while another runs starts again with the new kind.
+    m_pTrio->StartRing({0.0f, 0.0f, 0.0f}, {4.0f, 5.0f, 0.5f, 1.0f});
+    for (int i = 0; i < 5; ++i)
+        m_pTrio->StepRing(0.02f);
+    m_pTrio->StartRing({3.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(SphereOn());
+    EXPECT_FLOAT_EQ(2.0f * 1.0f * 0.02f, m_oSphere.m_fRadius);
+    EXPECT_EQ(2.0f, m_pTrio->m_oRing.m_fMaxRadius);
+    EXPECT_FLOAT_EQ(3.0f, m_oSphere.m_vCurrent.x);
+
+    // A power-up push that grows holds the ring.
+    m_pTrio->m_uFxFlags |= CKGrpTrio::FxPushGrowing;
+    const float fHeld = m_oSphere.m_fRadius;
+    m_pTrio->StepRing(0.02f);
+    EXPECT_EQ(fHeld, m_oSphere.m_fRadius);
+}
+
+TEST_F(CKGrpTrioEffectsTest, TheRisingMarkerRisesHoldsThenFallsAndHides)
+{
+    m_pTrio->StartRisingMarker({0.0f, 1.0f, 0.0f}, 50.0f, 0.0f, 0.1f, 2.0f);
+    const CKGrpTrio::SRisingMarker& r = m_pTrio->m_oMarker;
+    EXPECT_EQ(1, r.m_bActive);
+    EXPECT_EQ(3.0f, r.m_fTargetHeight);
+    EXPECT_FALSE(Hidden(m_oMarkerNode));
+    float fNow = 0.0f;
+    int iFrames = 0;
+    float fTop = 0.0f;
+    bool bHeld = false;
+    while (r.m_bActive && iFrames < 1000)
+    {
+        fNow += 0.02f;
+        m_pTrio->StepRisingMarker(0.02f, fNow);
+        fTop = std::max(fTop, r.m_fHeight);
+        EXPECT_LE(r.m_fSpeed, 100.0f);
+        bHeld = bHeld || (r.m_fHeight == 3.0f && !r.m_bFirstHold);
+        ++iFrames;
+    }
+    EXPECT_EQ(3.0f, fTop) << "never past the rise";
+    EXPECT_TRUE(bHeld);
+    EXPECT_EQ(0.0f, r.m_fHeight) << "the fall goes one below the start";
+    EXPECT_EQ(0, r.m_bActive);
+    EXPECT_EQ(1, r.m_bRising);
+    EXPECT_TRUE(Hidden(m_oMarkerNode));
+}
+
+TEST_F(CKGrpTrioEffectsTest, AStrikeLandsBesideTheTargetOnTheCamerasSideFromTwoDraws)
+{
+    Camera().m_oView.m_vEye = {0.0f, 0.0f, -10.0f};
+    oSRand(7);
+    const float r1 = float(oRand()) / 32767.0f * 2.0f, r2 = float(oRand()) / 32767.0f * 0.5f;
+    oSRand(7);
+    m_pTrio->StrikeLightningA(0.75f, {1.0f, 2.0f, 3.0f});
+    const CSLightningFxParams& a = m_pTrio->m_oLightningA;
+    // u = (0, 0.08, 1) normalised toward the target; v across it.
+    KV3d u{1.0f, 2.0f, 13.0f};
+    V3dNormalize(u);
+    KV3d v{-u.z, 0.0f, u.x};
+    V3dNormalize(v);
+    EXPECT_NEAR(1.0f + 3.0f * v.x * (r1 - 1.0f) + 3.0f * u.x * (r2 - 1.0f), a.m_afPointB[0], 1e-3f);
+    EXPECT_NEAR(2.0f + 3.0f * u.y * (r2 - 1.0f), a.m_afPointB[1], 1e-3f);
+    EXPECT_NEAR(3.0f + 3.0f * v.z * (r1 - 1.0f) + 3.0f * u.z * (r2 - 1.0f), a.m_afPointB[2], 1e-3f);
+    EXPECT_EQ(a.m_afPointB[1] + 10.0f, a.m_afPointA[1]);
+    EXPECT_EQ(0x3, a.m_uFlags & 0x7);
+    EXPECT_EQ(2.0f, a.m_fDuration);
+    EXPECT_EQ(5.0f, a.m_fLength);
+    EXPECT_EQ(0.75f, a.m_fWidthScale);
+    EXPECT_EQ(nullptr, m_pTrio->m_pLightningAFx) << "no effect service: skipped";
+
+    AddEffectService();
+    m_pTrio->StartLightningAt(0.5f);
+    EXPECT_EQ(0x7, a.m_uFlags & 0x7);
+    EXPECT_EQ(&m_oLightning, m_pTrio->m_pLightningAFx);
+    m_pTrio->StartActionFlash(0.25f);
+    EXPECT_EQ(0.25f, m_pTrio->m_oFlashAction.m_fSize);
+    EXPECT_EQ(0.25f, m_pTrio->m_oFlashAction.m_fStartHeight);
+    EXPECT_TRUE(m_pTrio->IsWhirlFxRunning(CKGrpTrio::EWhirlFx::StartFlash));
+}
+
+TEST_F(CKGrpTrioEffectsTest, TheAuraScaleApproachesItsTargetAtItsRate)
+{
+    m_pTrio->m_fPowerUpAuraScale = 3.0f;
+    m_pTrio->ResetAura();
+    const GfxMatrix m{};
+    struct SCase
+    {
+        bool m_bForced;
+        float m_fPowerUp;
+        float m_fTarget;
+    };
+    for (const SCase& c : {SCase{true, 0.0f, 2.0f}, SCase{false, 1.0f, 3.0f}, SCase{false, 0.0f, 1.0f}})
+    {
+        Player()->m_fPowerUpTime = c.m_fPowerUp;
+        const float fBefore = m_pTrio->m_fAuraScale;
+        m_pTrio->UpdateAura(m, 0, {}, c.m_bForced, 0.1f);
+        EXPECT_EQ(c.m_fTarget, m_pTrio->m_fAuraTarget);
+        EXPECT_NEAR(0.05f, std::fabs(m_pTrio->m_fAuraScale - fBefore), 1e-5f) << c.m_fTarget;
+    }
+    Player()->m_fPowerUpTime = 0.0f;
+}
+
+TEST_F(CKGrpTrioEffectsTest, APowerUpOfOneFrameStartsAndStopsOnTheNext)
+{
+    AddEffectService();
+    Player()->m_fPowerUpTime = 0.02f;
+    m_pTrio->StepPowerUp(0.02f, 0.02f);
+    EXPECT_TRUE(m_pTrio->IsPowerUpRunning());
+    EXPECT_TRUE(m_oFilter.IsPlaying()) << "the screen tint";
+    EXPECT_NE(nullptr, m_pTrio->m_pFlashStartFx);
+    EXPECT_EQ(&m_oLightning, m_pTrio->m_pLightningPowerFx);
+    EXPECT_NE(0u, m_pTrio->m_uFxFlags & CKGrpTrio::FxPowerLightning);
+    ASSERT_EQ(1u, s_vLevels.size());
+    EXPECT_FLOAT_EQ(100.0f / 255.0f, s_vLevels[0].first);
+    Player()->m_fPowerUpTime = 0.0f;
+    m_pTrio->StepPowerUp(0.02f, 0.04f);
+    EXPECT_FALSE(m_pTrio->IsPowerUpRunning());
+    EXPECT_FALSE(m_oFilter.IsPlaying());
+    EXPECT_EQ(nullptr, m_pTrio->m_pFlashStartFx);
+    EXPECT_EQ(nullptr, m_pTrio->m_pLightningPowerFx);
+    EXPECT_TRUE(m_aoFlashes[0].IsIdle() && m_oLightning.IsIdle());
+    EXPECT_EQ(0u, m_pTrio->m_uFxFlags & (CKGrpTrio::FxPowerLightning | CKGrpTrio::FxRelight));
+}
+
+TEST_F(CKGrpTrioEffectsTest, TheSparkleBurstsEndTheFrameAfterTheLastAndTheLightningEndShakes)
+{
+    AddEffectService();
+    m_pTrio->m_fPowerLightningTime = 0.05f;
+    m_pTrio->m_afSparkleDelay[0] = 0.5f;
+    m_pTrio->m_afSparkleDelay[1] = 0.09f;
+    // What follows the two delays must not be taken for a third.
+    m_pTrio->m_fShakeA = 1.0f;
+    m_pTrio->m_iShakeCount = 0;
+    Player()->m_fPowerUpTime = 10.0f;
+    float fNow = 0.0f;
+    const auto Frame = [&] { m_pTrio->StepPowerUp(0.02f, fNow += 0.02f); };
+    Frame();
+    ASSERT_TRUE(m_pTrio->m_uFxFlags & CKGrpTrio::FxPowerLightning);
+    int iFrames = 0;
+    while ((m_pTrio->m_uFxFlags & CKGrpTrio::FxPowerLightning) && iFrames++ < 100)
+        Frame();
+    EXPECT_EQ(1, m_pTrio->m_iSparkleStep) << "the bursts start at the second step";
+    EXPECT_FLOAT_EQ(0.09f, m_pTrio->m_fSparkleCountdown);
+    EXPECT_TRUE(Camera().m_uFlags & CKSrvCamera::FlagShake);
+    iFrames = 0;
+    while (!(m_pTrio->m_uFxFlags & CKGrpTrio::FxSparklesDone) && iFrames < 200)
+    {
+        Frame();
+        ++iFrames;
+    }
+    // Five frames of the second delay, the third burst, then the end.
+    EXPECT_EQ(7, iFrames);
+    EXPECT_EQ(3, m_pTrio->m_iSparkleStep);
+    EXPECT_TRUE(m_pTrio->m_uFxFlags & CKGrpTrio::FxSparklesEnded);
+    Player()->m_fPowerUpTime = 0.0f;
+    Frame();
 }
