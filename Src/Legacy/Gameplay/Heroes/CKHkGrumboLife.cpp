@@ -19,8 +19,12 @@ void CKHkGrumboLife::CancelActions()
 {
     IKHkTrioLife::CancelActions();
     CKHkGrumbo* pHero = GetGrumbo();
-    if (pHero && !pHero->IsFollower())
+    if (!pHero)
+        return;
+    if (!pHero->IsFollower())
         SetStateWithCallbacks(pHero->m_oSpecialStates, 0);
+    pHero->StopEffects();
+    pHero->StopLoopSounds();
 }
 
 int CKHkGrumboLife::ModeState0(int a_iPhase, int a_iValue)

@@ -197,7 +197,10 @@ void IKHkTrioLife::FrameTail()
 {
     IKHkTrio* pHero = GetHero();
     pHero->RunAnimStates();
+    pHero->PlaceProps();
+    pHero->UpdateEffects();
     pHero->KeepPrevious();
+    pHero->UpdateSounds();
 }
 
 void IKHkTrioLife::UpdateTargetSpeedClass()
@@ -346,6 +349,8 @@ int IKHkTrioLife::FollowerSwimming(int a_iPhase, int a_iValue, bool a_bAlways)
 void IKHkTrioLife::RestartHero()
 {
     IKHkTrio* pHero = GetHero();
+    pHero->StopEffects();
+    pHero->SwitchPropVolumes(false);
     pHero->DetachToRoot();
     pHero->m_u32Air &= ~(1u << 29);
     BuildStateTable();
