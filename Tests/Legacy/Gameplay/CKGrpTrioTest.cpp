@@ -1027,3 +1027,25 @@ TEST_F(CKGrpTrioEffectsTest, TheSparkleBurstsEndTheFrameAfterTheLastAndTheLightn
     Player()->m_fPowerUpTime = 0.0f;
     Frame();
 }
+
+TEST_F(CKGrpTrioLevelTest, TheLeadersPointTargetAndTheFirstHerosViewFrame)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    IKHkTrio* pFirst = pTrio->GetHero(0);
+    IKHkTrio* pSecond = pTrio->GetHero(1);
+    Place(pFirst, {1.0f, 2.0f, 3.0f});
+    pSecond->m_vPosition = {4.0f, 5.0f, 6.0f};
+    pSecond->m_pTarget = pFirst;
+    pTrio->m_u8Leader = 1;
+    pTrio->m_u8Tracker = 0;
+    EXPECT_EQ(&pSecond->m_vPosition, &pTrio->GetLeaderReferencePoint());
+    EXPECT_EQ(pFirst, pTrio->GetLeaderTarget());
+    GfxMatrix m{};
+    pTrio->FillViewFrame(m);
+    EXPECT_EQ(1.0f, m.m_vPos.x);
+    EXPECT_EQ(3.0f, m.m_vPos.z);
+    EXPECT_EQ(-1.0f, m.m_vAt.z) << "the forward axis negated";
+    EXPECT_EQ(1.0f, m.m_vUp.y);
+    pSecond->m_pTarget = nullptr;
+}

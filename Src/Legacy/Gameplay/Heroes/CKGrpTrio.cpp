@@ -174,6 +174,38 @@ IKBaseClass* CKGrpTrio::GetCompanionCarrierGround() const
     return pHero ? const_cast<CDynamicGround*>(pHero->m_pCarrierGround) : nullptr;
 }
 
+const KV3d& CKGrpTrio::GetLeaderReferencePoint() const
+{
+    const IKHkTrio* pHero = GetHero(m_u8Leader);
+    return pHero ? pHero->m_vPosition : IKGrpLeader::ZeroVector();
+}
+
+IKHook* CKGrpTrio::GetLeaderTarget() const
+{
+    const IKHkTrio* pHero = GetHero(m_u8Leader);
+    return pHero ? pHero->m_pTarget : nullptr;
+}
+
+void CKGrpTrio::FillViewFrame(GfxMatrix& a_rFrame) const
+{
+    a_rFrame = GfxMatrix{};
+    a_rFrame.m_vRight = {1.0f, 0.0f, 0.0f};
+    a_rFrame.m_vUp = {0.0f, 1.0f, 0.0f};
+    a_rFrame.m_vAt = {0.0f, 0.0f, 1.0f};
+    const IKHkTrio* pHero = GetHero(0);
+    GfxFrame* pFrame = pHero && pHero->m_pNode ? pHero->m_pNode->GetFrame() : nullptr;
+    if (!pFrame)
+        return;
+    const GfxMatrix& rWorld = *GfxFrameGetWorldMatrix(pFrame);
+    a_rFrame.m_vRight = rWorld.m_vRight;
+    a_rFrame.m_vUp = rWorld.m_vUp;
+    a_rFrame.m_vAt = {-rWorld.m_vAt.x, -rWorld.m_vAt.y, -rWorld.m_vAt.z};
+    a_rFrame.m_vPos = rWorld.m_vPos;
+    const auto* pHeld = dynamic_cast<const IKHook*>(pHero->m_pHeld);
+    if (pHero->m_oAnimStates.m_uCurrent == 35 && pHeld && pHeld->m_pNode && pHeld->m_pNode->GetFrame())
+        a_rFrame.m_vPos = GfxFrameGetWorldMatrix(pHeld->m_pNode->GetFrame())->m_vPos;
+}
+
 IKBaseClass* CKGrpTrio::GetHeldObject() const
 {
     const IKHkTrio* pHero = GetHero(m_u8Leader);

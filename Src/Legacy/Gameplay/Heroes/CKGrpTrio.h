@@ -185,7 +185,17 @@ public:
     // they stand on a fixed one).
     IKBaseClass* GetCarrierGround() const;
     IKBaseClass* GetCompanionCarrierGround() const;
-    // What the leader and the first hero hold (none: nothing); the power
+    // The leader's reference point (its position; the shared zero vector
+    // without a leader) and the hook it holds as its target.
+    const KV3d& GetLeaderReferencePoint() const;
+    IKHook* GetLeaderTarget() const;
+    // The first hero's view frame for the projectile and camera services:
+    // its node's world axes with the forward axis negated, at the point of
+    // what it holds while its animation state is 35, else at its node. The
+    // identity at the origin without the hero's node.
+    void FillViewFrame(GfxMatrix& a_rFrame) const;
+    // What the leader and the first hero hold (the links the rocket Roman and
+    // the mechanisms ask for; none: nothing); the power
     // number of what the first hero holds is bits 2-4 of its answer to
     // 0x4C1B (0 without a held object).
     IKBaseClass* GetHeldObject() const;
