@@ -1049,3 +1049,138 @@ TEST_F(CKGrpTrioLevelTest, TheLeadersPointTargetAndTheFirstHerosViewFrame)
     EXPECT_EQ(1.0f, m.m_vUp.y);
     pSecond->m_pTarget = nullptr;
 }
+
+TEST_F(CKGrpTrioLevelTest, TheBoatAndBallistaChoicesSetTheirHerosFlagsAndRefuseLargerValues)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    auto* pTorvik = dynamic_cast<CKHkTorvik*>(pTrio->GetHero(0));
+    auto* pGrumbo = dynamic_cast<CKHkGrumbo*>(pTrio->GetHero(1));
+    ASSERT_TRUE(pTorvik && pGrumbo);
+    struct SCase
+    {
+        int m_iMessage;
+        std::uintptr_t m_uValue;
+        int m_iAnswer;
+        bool m_bGrumbo;
+        std::uint32_t m_uBits; // of the flags word after the message
+    };
+    const SCase aCases[] = {
+        {0x490B, 1, 0, false, 1u << 5}, {0x490B, 2, 0, false, 1u << 6}, {0x490B, 3, 0, false, 0},
+        {0x490B, 4, 2, false, 0},       {0x490C, 1, 0, true, 1u << 1},  {0x490C, 2, 0, true, 1u << 2},
+        {0x490C, 4, 2, true, 0},        {0x4A03, 1, 0, false, 1u << 0}, {0x4A03, 2, 0, false, 1u << 1},
+        {0x490D, 2, 0, false, 2u << 8}, {0x490D, 3, 2, false, 0},
+    };
+    for (const SCase& c : aCases)
+    {
+        pTorvik->m_uTorvikFlags = pGrumbo->m_uGrumboFlags = 0;
+        EXPECT_EQ(c.m_iAnswer, pTrio->OnMessage(c.m_iMessage, reinterpret_cast<void*>(c.m_uValue)))
+            << std::hex << c.m_iMessage << " " << c.m_uValue;
+        EXPECT_EQ(c.m_uBits, c.m_bGrumbo ? pGrumbo->m_uGrumboFlags : pTorvik->m_uTorvikFlags)
+            << std::hex << c.m_iMessage << " " << c.m_uValue;
+    }
+    EXPECT_EQ(0, pTrio->OnMessage(0x4A02, nullptr));
+    EXPECT_EQ(1u << 2, pTorvik->m_uTorvikFlags);
+}
+
+TEST_F(CKGrpTrioLevelTest, AnAreaHitTakesHeroesWhoseHeightRangeHoldsThePointStrictly)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    IKHkTrio* pLeader = pTrio->GetHero(pTrio->m_u8Leader);
+    pLeader->m_vPosition = {0.0f, 1.0f, 0.0f};
+    pLeader->m_fCollisionHeight = 2.0f;
+    pTrio->GetHero(pTrio->m_u8Tracker)->m_vPosition = {100.0f, 0.0f, 0.0f};
+    struct SCase
+    {
+        KV3d m_vPoint;
+        std::uint8_t m_uAnswer;
+    };
+    for (const SCase& c : {SCase{{0.0f, 1.0f, 0.0f}, 7}, SCase{{0.0f, 3.0f, 0.0f}, 7}, SCase{{0.0f, 2.0f, 0.0f}, 1},
+                           SCase{{1.0f, 2.0f, 0.0f}, 7}, SCase{{0.5f, 2.0f, 0.5f}, 1}})
+    {
+        IKHkTrio::KAreaHit oArea;
+        oArea.m_vPoint = c.m_vPoint;
+        oArea.m_fRadius = 1.0f;
+        oArea.m_u8Answer = 7;
+        EXPECT_EQ(0, pTrio->OnMessage(0x4C14, &oArea));
+        EXPECT_EQ(c.m_uAnswer, oArea.m_u8Answer) << c.m_vPoint.x << " " << c.m_vPoint.y;
+    }
+    // A hero that may not be hit answers no.
+    pLeader->m_u32Move = 1u << 7;
+    IKHkTrio::KAreaHit oArea;
+    oArea.m_vPoint = {0.0f, 2.0f, 0.0f};
+    oArea.m_fRadius = 1.0f;
+    pTrio->OnMessage(0x4C14, &oArea);
+    EXPECT_EQ(0, oArea.m_u8Answer);
+    EXPECT_EQ(2, pTrio->OnMessage(0x4C14, nullptr));
+    pLeader->m_u32Move = 0;
+}
+
+TEST_F(CKGrpTrioLevelTest, PathControlSetsTheLeadersAndTrackersPathBytes)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    IKHkTrio* pLeader = pTrio->GetHero(pTrio->m_u8Leader);
+    IKHkTrio* pTracker = pTrio->GetHero(pTrio->m_u8Tracker);
+    struct SCase
+    {
+        int m_iMessage;
+        int m_iAnswer;
+        const IKHkTrio* m_pHero;
+        std::uint8_t IKHkTrio::*m_pByte;
+        std::uint8_t m_uValue;
+    };
+    const SCase aCases[] = {
+        {0x4E01, 0, pLeader, &IKHkTrio::m_u8PathMode, 1},   {0x4E13, 0, pLeader, &IKHkTrio::m_u8PathMode, 2},
+        {0x4E03, 0, pTracker, &IKHkTrio::m_u8PathMode, 2},  {0x4E06, 0, pTracker, &IKHkTrio::m_bPathHold, 1},
+        {0x4E0B, 0, pLeader, &IKHkTrio::m_bPathSync, 1},    {0x4E0B, 0, pTracker, &IKHkTrio::m_bPathSync, 1},
+        {0x4E0D, 0, pTracker, &IKHkTrio::m_bPathJump, 1},   {0x4E0E, 0, pTracker, &IKHkTrio::m_bPathJump, 0},
+        {0x4E0F, 0, pLeader, &IKHkTrio::m_bPathLockA, 1},   {0x4E11, 3, pLeader, &IKHkTrio::m_bPathRun, 1},
+        {0x4E11, 3, pLeader, &IKHkTrio::m_bPathLockB, 1},   {0x4E12, 3, pLeader, &IKHkTrio::m_bPathStop, 1},
+        {0x4E12, 3, pLeader, &IKHkTrio::m_bPathLockA, 0},
+    };
+    for (const SCase& c : aCases)
+    {
+        EXPECT_EQ(c.m_iAnswer, pTrio->OnMessage(c.m_iMessage, nullptr)) << std::hex << c.m_iMessage;
+        EXPECT_EQ(c.m_uValue, c.m_pHero->*c.m_pByte) << std::hex << c.m_iMessage;
+    }
+    for (int iMessage : {0x4E08, 0x4E09, 0x4E0A, 0x4E14})
+        EXPECT_EQ(1, pTrio->OnMessage(iMessage, nullptr)) << std::hex << iMessage;
+}
+
+TEST_F(CKGrpTrioLevelTest, MechanismRequestsReachTheLeader)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    IKHkTrio* pLeader = pTrio->GetHero(pTrio->m_u8Leader);
+    // A contact while not standing only marks the input.
+    pLeader->m_oAnimStates.m_uCurrent = 2;
+    EXPECT_EQ(0, pTrio->OnMessage(0x0907, pTrio));
+    EXPECT_EQ(nullptr, pLeader->m_pMechanism);
+    EXPECT_TRUE(pLeader->m_u32Input & (1u << 21));
+    pLeader->m_oAnimStates.m_uCurrent = 1;
+    EXPECT_EQ(0, pTrio->OnMessage(0x0907, pTrio));
+    EXPECT_EQ(pTrio, pLeader->m_pMechanism);
+    EXPECT_TRUE(pLeader->m_u32Action & (1u << 7));
+    EXPECT_EQ(2, pTrio->OnMessage(0x0907, nullptr));
+    EXPECT_EQ(1, pTrio->OnMessage(0x090C, pTrio)) << "told, and left to others";
+    EXPECT_TRUE(pLeader->m_u32Action & (1u << 6));
+    EXPECT_EQ(1, pTrio->OnMessage(0x090C, nullptr));
+    EXPECT_FALSE(pLeader->m_u32Action & (1u << 6));
+
+    const KV3d vDir{0.0f, 0.0f, 1.0f};
+    IKHkTrio::KBumperGift oGift{&vDir, 7.0f};
+    pLeader->m_u32Input = 1u << 20;
+    EXPECT_EQ(0, pTrio->OnMessage(0x0C0C, &oGift));
+    EXPECT_EQ(&vDir, pLeader->m_pBumperDir);
+    EXPECT_EQ(7.0f, pLeader->m_fBumperGiven);
+    EXPECT_FALSE(pLeader->m_u32Input & (1u << 20));
+    IKHkTrio::KCableCarLink oLink{3, pLeader, pLeader};
+    EXPECT_EQ(0, pTrio->OnMessage(0x0C0E, &oLink));
+    EXPECT_EQ(3, pLeader->m_u8CableCarKind);
+    EXPECT_TRUE(pLeader->m_u32Air & (1u << 30));
+    for (int iMessage : {0x0C09, 0x0C0B, 0x0C0C, 0x0C0D, 0x0C0E, 0x0C10, 0x511E, 0x511F, 0x5120, 0x5122, 0x5136, 0x5137})
+        EXPECT_EQ(2, pTrio->OnMessage(iMessage, nullptr)) << std::hex << iMessage;
+    pLeader->m_u32Air = 0;
+}

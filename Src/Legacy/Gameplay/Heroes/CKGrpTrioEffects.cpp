@@ -298,8 +298,8 @@ void CKGrpTrio::StepRing(float a_fDelta)
     const float q = fEnd != 0.0f ? fRadius / fEnd : 1.0f;
     if (q > 0.75f && pNode)
     {
-        const float fAlpha = std::clamp((1.0f - q) * 255.0f * 4.0f, 0.0f, 255.0f);
-        const std::uint8_t uAlpha = std::uint8_t(fAlpha);
+        const float fAlpha = (1.0f - q) * 255.0f * 4.0f;
+        const std::uint8_t uAlpha = std::uint8_t(std::isfinite(fAlpha) ? std::clamp(fAlpha, 0.0f, 255.0f) : 0.0f);
         FxNodeColour(pNode, nullptr, &uAlpha);
     }
     // Without a margin the radius only approaches the maximum: the ring ends

@@ -1091,6 +1091,57 @@ public:
     KLaunchRecord m_oCatapultLaunch;
     IKHook* m_pTrioCatapult = nullptr;
     IKHook* m_apSeats[3] = {};
+    // What the group's orders hand the hero besides (its state machines
+    // read them): the mechanism of a contact, the kind byte of the cable
+    // car's link, the tow handle's position, the seize link and when it
+    // came, the powder keg that asks for the torch, the target of the
+    // second hero's catapult, the tracker's link object.
+    IKBaseClass* m_pMechanism = nullptr;
+    std::uint8_t m_u8CableCarKind = 0;
+    const KV3d* m_pTowHandlePos = nullptr;
+    void* m_pSeizeLink = nullptr;
+    float m_fSeizeEventTime = Never;
+    IKBaseClass* m_pActionSource = nullptr;
+    IKBaseClass* m_pCatapultTarget = nullptr;
+    IKBaseClass* m_pTrackerLink = nullptr;
+    // The path control of the level's events (family 0x4E): the path mode,
+    // hold, sync, the jump and its arming, the two locks, run and stop.
+    std::uint8_t m_u8PathMode = 0;
+    std::uint8_t m_bPathHold = 0;
+    std::uint8_t m_bPathSync = 0;
+    std::uint8_t m_bPathJump = 0;
+    std::uint8_t m_bPathJumpArmed = 0;
+    std::uint8_t m_bPathLockA = 0;
+    std::uint8_t m_bPathLockB = 0;
+    std::uint8_t m_bPathRun = 0;
+    std::uint8_t m_bPathStop = 0;
+    // The records of the orders that carry them: a bumper's launch
+    // direction and speed; a cable car's link {kind, attach node, car}; a
+    // towing {handle position, towed car}; an area hit {point, radius,
+    // source, answer}.
+    struct KBumperGift
+    {
+        const KV3d* m_pDirection = nullptr;
+        float m_fSpeed = 0.0f;
+    };
+    struct KCableCarLink
+    {
+        std::uint8_t m_u8Kind = 0;
+        IKHook* m_pAttach = nullptr;
+        IKHook* m_pCar = nullptr;
+    };
+    struct KTowing
+    {
+        const KV3d* m_pHandlePos = nullptr;
+        IKHook* m_pCar = nullptr;
+    };
+    struct KAreaHit
+    {
+        KV3d m_vPoint{};
+        float m_fRadius = 0.0f;
+        IKHook* m_pSource = nullptr;
+        std::uint8_t m_u8Answer = 0;
+    };
     float m_fActionTime = Never;
     float m_fApproachStart = Never;
     // The slide body: position, velocity, the push that decays, the
