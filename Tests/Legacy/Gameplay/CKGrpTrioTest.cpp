@@ -16,6 +16,7 @@
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Services/Beacon/CSBeaconSet.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
@@ -1183,4 +1184,45 @@ TEST_F(CKGrpTrioLevelTest, MechanismRequestsReachTheLeader)
     for (int iMessage : {0x0C09, 0x0C0B, 0x0C0C, 0x0C0D, 0x0C0E, 0x0C10, 0x511E, 0x511F, 0x5120, 0x5122, 0x5136, 0x5137})
         EXPECT_EQ(2, pTrio->OnMessage(iMessage, nullptr)) << std::hex << iMessage;
     pLeader->m_u32Air = 0;
+}
+
+TEST_F(CKGrpTrioLevelTest, ASlideEventPutsBothHumanHeroesOnTheirPathsBehindTheEventsLeader)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    IKHkTrio* pTorvik = pTrio->GetHero(0);
+    IKHkTrio* pGrumbo = pTrio->GetHero(1);
+    CKTorvikSlideFP oPath, oOwn;
+    oPath.m_fLastParam = 5.0f;
+    struct SCase
+    {
+        int m_iEvent;
+        int m_iLeader;
+        const CKTorvikSlideFP* m_pTorvikPath;
+        const CKTorvikSlideFP* m_pGrumboPath;
+        bool m_bTrackBit;
+    };
+    for (const SCase& c : {SCase{0x480D, 1, &oOwn, &oPath, false}, SCase{0x480C, 0, &oPath, &oOwn, false},
+                           SCase{0x480B, 1, &oPath, &oPath, true}})
+    {
+        pTorvik->m_u8Control = 0;
+        pGrumbo->m_u8Control = 1 | (1 << 1);
+        pTrio->m_u8Leader = 0;
+        pTrio->m_u8Tracker = 1;
+        pTorvik->m_pSlidePath = pGrumbo->m_pSlidePath = &oOwn;
+        EXPECT_EQ(0, pTrio->OnMessage(c.m_iEvent, &oPath)) << std::hex << c.m_iEvent;
+        EXPECT_EQ(c.m_iLeader, pTrio->m_u8Leader) << std::hex << c.m_iEvent;
+        const IKHkTrio* pLeader = pTrio->GetHero(c.m_iLeader);
+        const IKHkTrio* pOther = pTrio->GetHero(1 - c.m_iLeader);
+        EXPECT_EQ(6, pLeader->GetControlMode()) << std::hex << c.m_iEvent;
+        EXPECT_EQ(7, pOther->GetControlMode()) << std::hex << c.m_iEvent;
+        EXPECT_EQ(7, pTrio->GetHero(2)->GetControlMode() | 1) << "the dog slides along as a follower";
+        EXPECT_EQ(c.m_pTorvikPath, pTorvik->m_pSlidePath) << std::hex << c.m_iEvent;
+        EXPECT_EQ(c.m_pGrumboPath, pGrumbo->m_pSlidePath) << std::hex << c.m_iEvent;
+        EXPECT_EQ(c.m_bTrackBit, (pTorvik->m_uTrackFlags & (1u << 2)) != 0) << std::hex << c.m_iEvent;
+        EXPECT_EQ(0.0f, oPath.m_fLastParam) << "rewound";
+    }
+    EXPECT_EQ(2, pTrio->OnMessage(0x480E, nullptr));
+    EXPECT_EQ(2, pTrio->OnMessage(0x480E, pTrio)) << "not a slide path";
+    pTorvik->m_pSlidePath = pGrumbo->m_pSlidePath = nullptr;
 }

@@ -595,6 +595,9 @@ private:
     bool TransferRecord(IKFile* a_pFile, int a_iKind, bool a_bRead);
     // The group's events and orders (family 0x48), by event.
     int OnFamily72(int a_iEvent, void* a_pParameter);
+    // Events 11-15: both human heroes start down a slide path (see the
+    // events' comment in the source). 2 without a slide path.
+    int StartSlide(int a_iEvent, void* a_pParameter);
     // The level's path control (family 0x4E): 0, 3 when the leader takes
     // over its own motion, 1 for events 8-10 and past 0x13.
     int OnPathControl(int a_iEvent);

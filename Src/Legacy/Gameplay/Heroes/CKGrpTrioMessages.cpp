@@ -4,6 +4,7 @@
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Services/Camera/CKCamera.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
@@ -186,6 +187,36 @@ int CKGrpTrio::LeaveVehicle()
     return 0;
 }
 
+int CKGrpTrio::StartSlide(int a_iEvent, void* a_pParameter)
+{
+    auto* pPath = dynamic_cast<CKTorvikSlideFP*>(static_cast<IKBaseClass*>(a_pParameter));
+    IKHkTrio* pTorvik = GetHero(0);
+    IKHkTrio* pGrumbo = GetHero(1);
+    if (!pPath || !pTorvik || !pGrumbo)
+        return 2;
+    // Events 12 and 15 slide behind the first hero; 11, 13 and 14 behind the
+    // second, which event 11 makes leader once both are on the slide.
+    const int iLeader = a_iEvent == 12 || a_iEvent == 15 ? 0 : 1;
+    if (a_iEvent != 11)
+        SwitchLeader(iLeader, false);
+    for (int i = 0; i < HeroCount; ++i)
+        TrioSetMode(GetHero(i), 6 + (IsHeroFollower(i) ? 1 : 0));
+    KV3d vStart{};
+    pPath->m_fLastParam = 0.0f;
+    pPath->FireMarks(vStart, 0.0f);
+    const bool bTorvikTakesIt = a_iEvent == 11 || a_iEvent == 12 || a_iEvent == 14;
+    const bool bGrumboTakesIt = a_iEvent == 11 || a_iEvent == 13 || a_iEvent == 15;
+    pTorvik->EnterSlide(bTorvikTakesIt ? pPath : pTorvik->m_pSlidePath);
+    pGrumbo->EnterSlide(bGrumboTakesIt ? pPath : pGrumbo->m_pSlidePath);
+    if (a_iEvent == 11)
+        pTorvik->m_uTrackFlags |= GroupBit(2);
+    else
+        pTorvik->m_uTrackFlags &= ~GroupBit(2);
+    if (a_iEvent == 11)
+        SwitchLeader(iLeader, false);
+    return 0;
+}
+
 int CKGrpTrio::OnFamily72(int a_iEvent, void* a_pParameter)
 {
     IKHkTrio* pTracker = GetHero(m_u8Tracker);
@@ -253,6 +284,11 @@ int CKGrpTrio::OnFamily72(int a_iEvent, void* a_pParameter)
         return 0;
     }
     case 6: return LeaveVehicle();
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return StartSlide(a_iEvent, a_pParameter);
     case 7:
         for (int i = 0; i < HeroCount; ++i)
             TrioSetMode(GetHero(i), 2 + (IsHeroFollower(i) ? 1 : 0));
