@@ -1226,3 +1226,58 @@ TEST_F(CKGrpTrioLevelTest, ASlideEventPutsBothHumanHeroesOnTheirPathsBehindTheEv
     EXPECT_EQ(2, pTrio->OnMessage(0x480E, pTrio)) << "not a slide path";
     pTorvik->m_pSlidePath = pGrumbo->m_pSlidePath = nullptr;
 }
+
+TEST_F(CKGrpTrioEffectsTest, ANewPowerLevelRelightsFadesThenPushesOnceAndSettles)
+{
+    AddEffectService();
+    CSGLeaf oHalo;
+    oHalo.m_uFlags = CSGLeaf::FlagHidden;
+    m_pTrio->m_pHaloNode = &oHalo;
+    m_pTrio->m_fFadeAmplitudeA = 1.0f;
+    m_pTrio->m_fFadeAmplitudeB = 2.0f;
+    m_pTrio->m_fPowerFadeBack = 0.3f;
+    m_pTrio->m_fPushRate = 10.0f;
+    m_pTrio->m_fPushMaxRadius = 1.0f;
+    Player()->m_fPowerUpTime = 100.0f;
+    float fNow = 0.0f;
+    const auto Frame = [&] { m_pTrio->StepPowerUp(0.02f, fNow += 0.02f); };
+    Frame();
+    s_vLevels.clear();
+    Player()->m_u8PowerLevel = 2;
+    Frame();
+    EXPECT_EQ(2u, m_pTrio->m_uPowerSeenB);
+    EXPECT_EQ(1, m_pTrio->m_bPowerFadeOut);
+    EXPECT_FALSE(Hidden(oHalo)) << "the halo shows";
+    EXPECT_EQ(CKGrpTrio::FxRelight | CKGrpTrio::FxFadeRestarted,
+              m_pTrio->m_uFxFlags & (CKGrpTrio::FxRelight | CKGrpTrio::FxFadeRestarted));
+    // The fade's first half rises to the amplitude and fades the screen in.
+    int iFrames = 0;
+    while (!(m_pTrio->m_uFxFlags & CKGrpTrio::FxFadeSecondHalf) && iFrames++ < 200)
+        Frame();
+    EXPECT_EQ(1.0f, m_pTrio->m_fFadeValueA);
+    ASSERT_EQ(1u, s_vLevels.size());
+    EXPECT_EQ(std::make_pair(1.0f, 0.3f), s_vLevels[0]);
+    // The second half runs back to the base, then the push starts.
+    iFrames = 0;
+    while (!(m_pTrio->m_uFxFlags & CKGrpTrio::FxFadeDone) && iFrames++ < 200)
+        Frame();
+    EXPECT_LT(iFrames, 200);
+    EXPECT_TRUE(m_pTrio->m_uFxFlags & CKGrpTrio::FxPushGrowing);
+    EXPECT_TRUE(SphereOn());
+    EXPECT_EQ(0u, m_pTrio->m_uFxFlags & CKGrpTrio::FxRelight);
+    ASSERT_EQ(2u, s_vLevels.size());
+    EXPECT_FLOAT_EQ(100.0f / 255.0f, s_vLevels[1].first);
+    iFrames = 0;
+    while ((m_pTrio->m_uFxFlags & CKGrpTrio::FxPushGrowing) && iFrames++ < 200)
+        Frame();
+    EXPECT_GE(m_oSphere.m_fRadius, 1.0f);
+    EXPECT_FALSE(SphereOn());
+    EXPECT_EQ(0, m_pTrio->m_bPowerFadeOut);
+    EXPECT_EQ(2u, m_pTrio->m_uPowerSeenA) << "the level is seen: no second push";
+    Frame();
+    EXPECT_FALSE(SphereOn());
+    Player()->m_fPowerUpTime = 0.0f;
+    Frame();
+    EXPECT_TRUE(Hidden(oHalo));
+    m_pTrio->m_pHaloNode = nullptr;
+}
