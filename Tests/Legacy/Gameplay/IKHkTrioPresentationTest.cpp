@@ -306,3 +306,34 @@ TEST_F(IKHkTrioPresentationTest, EntriesPastAShortSoundListPlayNothing)
     EXPECT_EQ(std::vector<std::string>{"1 0"}, Started()) << "entry 1 plays, entry 23 is past the list";
     t.m_pSoundDict = &m_oSounds;
 }
+
+TEST_F(IKHkTrioPresentationTest, TheStepEffectIsNeverPlacedInDeepWaterOrInTheAir)
+{
+    CKHkTorvik& t = Torvik();
+    CParticlesNodeFx oStep;
+    t.m_apTorvikRefs[24] = &oStep;
+    t.m_u32AnimIndex = 2;
+    struct SCase
+    {
+        std::uint32_t m_uFight;
+        std::uint32_t m_uAir;
+        bool m_bPlaced;
+    };
+    for (const SCase& c : {SCase{1u << 2, 0, false}, SCase{0, 1, false}, SCase{0, 0, true}})
+    {
+        oStep.SetActive(false);
+        t.m_u32Misc = 0;
+        t.m_u32Fight = c.m_uFight;
+        t.m_u32Air = c.m_uAir;
+        t.UpdateEffects();
+        // Without a clip the clip's end is reached at once.
+        EXPECT_EQ(c.m_bPlaced, oStep.IsActive()) << c.m_uFight << " " << c.m_uAir;
+        EXPECT_EQ(c.m_bPlaced, (t.m_u32Misc & (1u << 6)) != 0);
+    }
+    // A clip that does not step places nothing.
+    oStep.SetActive(false);
+    t.m_u32AnimIndex = 4;
+    t.UpdateEffects();
+    EXPECT_FALSE(oStep.IsActive());
+    t.m_apTorvikRefs[24] = nullptr;
+}

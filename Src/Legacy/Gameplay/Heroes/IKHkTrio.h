@@ -274,9 +274,9 @@ public:
     // The clip passes its half, or ends, with this frame's step.
     bool ClipPassesHalf() const;
     bool ClipEnds() const;
-    // What the presentation steps saw last frame: the air state and the
-    // fight phase (for the effects' and the sounds' "changed this frame").
-    std::uint8_t m_u8LookAirState = 0;
+    // What the presentation steps saw last frame: the fight phase of the
+    // vibration, the air state and fight phase of the sounds (their
+    // "changed this frame").
     std::uint8_t m_u8LookPhase = 0;
     std::uint8_t m_u8SoundAirState = 0;
     std::uint8_t m_u8SoundPhase = 0;
