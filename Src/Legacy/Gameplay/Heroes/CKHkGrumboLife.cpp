@@ -84,6 +84,7 @@ int CKHkGrumboLife::ModeState5(int a_iPhase, int a_iValue)
         pHero->m_fSpeed = -fDrive;
         pHero->Move();
         pHero->RunAnimStates();
+        pHero->UpdateEffects();
         pHero->KeepPrevious();
     }
     return a_iValue;
@@ -112,7 +113,9 @@ int CKHkGrumboLife::ModeState6(int a_iPhase, int a_iValue)
         pHero->SteerSlide();
         pHero->SlideStep();
         pHero->RunAnimStates();
+        pHero->UpdateEffects();
         pHero->KeepPrevious();
+        pHero->UpdateSounds();
     }
     return a_iValue;
 }

@@ -115,6 +115,7 @@ int CKHkTorvikLife::ModeState4(int a_iPhase, int a_iValue)
             pHero->m_pGroup->OnMessage(0x4806, nullptr);
         pHero->UpdateActionPrompt();
         pHero->RunAnimStates();
+        pHero->UpdateEffects();
     }
     return a_iValue;
 }
@@ -153,6 +154,7 @@ int CKHkTorvikLife::ModeState7(int a_iPhase, int a_iValue)
     {
         pHero->SlideStep();
         pHero->RunAnimStates();
+        pHero->UpdateEffects();
     }
     return a_iValue;
 }

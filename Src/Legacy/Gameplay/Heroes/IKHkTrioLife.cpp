@@ -193,11 +193,12 @@ void IKHkTrioLife::AttachToVehicle(int a_iMessage)
         pHero->AttachTo(pNode);
 }
 
-void IKHkTrioLife::FrameTail()
+void IKHkTrioLife::FrameTail(bool a_bProps)
 {
     IKHkTrio* pHero = GetHero();
     pHero->RunAnimStates();
-    pHero->PlaceProps();
+    if (a_bProps)
+        pHero->PlaceProps();
     pHero->UpdateEffects();
     pHero->KeepPrevious();
     pHero->UpdateSounds();
@@ -304,7 +305,7 @@ int IKHkTrioLife::LeaderSwimming(int a_iPhase, int a_iValue)
     pHero->SwimStep();
     pHero->UpdateSpeedClass();
     pHero->ApplyGroundEffects();
-    FrameTail();
+    FrameTail(false);
     return a_iValue;
 }
 
@@ -342,7 +343,7 @@ int IKHkTrioLife::FollowerSwimming(int a_iPhase, int a_iValue, bool a_bAlways)
         pHero->SwimStep();
     pHero->UpdateSpeedClass();
     pHero->ApplyGroundEffects();
-    FrameTail();
+    FrameTail(false);
     return a_iValue;
 }
 
