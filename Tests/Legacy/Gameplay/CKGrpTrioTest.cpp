@@ -1015,6 +1015,8 @@ TEST_F(CKGrpTrioEffectsTest, TheSparkleBurstsEndTheFrameAfterTheLastAndTheLightn
     EXPECT_EQ(1, m_pTrio->m_iSparkleStep) << "the bursts start at the second step";
     EXPECT_FLOAT_EQ(0.09f, m_pTrio->m_fSparkleCountdown);
     EXPECT_TRUE(Camera().m_uFlags & CKSrvCamera::FlagShake);
+    EXPECT_EQ(1.0f, Camera().m_oShake.m_fAmplitude);
+    EXPECT_EQ(1.0f, Camera().m_oShake.m_fFrequency) << "a shake count of 0 counts 1";
     iFrames = 0;
     while (!(m_pTrio->m_uFxFlags & CKGrpTrio::FxSparklesDone) && iFrames < 200)
     {
