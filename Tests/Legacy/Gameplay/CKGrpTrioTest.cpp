@@ -11,6 +11,7 @@
 #include "Legacy/Scene/Ui2d/CKNode2dFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Effect/CKSrvFx.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Tools/LegacyRecords/oLegacyFxRecords.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -1282,4 +1284,24 @@ TEST_F(CKGrpTrioEffectsTest, ANewPowerLevelRelightsFadesThenPushesOnceAndSettles
     Frame();
     EXPECT_TRUE(Hidden(oHalo));
     m_pTrio->m_pHaloNode = nullptr;
+}
+
+TEST_F(CKGrpTrioLevelTest, ALevelDeclarationAlsoDeclaresTheGroupsSoundList)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    CKSoundDictionaryID oSounds;
+    pTrio->m_pSoundList = &oSounds;
+    KFwRefWriter oWriter(m_pLoader.get());
+    oGetLegacyYellowPages()->SetSavingManager(&oWriter);
+    const std::string sSounds = "Register(" + std::to_string(CKSoundDictionaryID::ClassWord) + ")";
+    for (const int iKind : {KSaveLevel, KSaveCheckpoint})
+    {
+        KTakeRecordedCalls();
+        EXPECT_EQ(1, pTrio->DeclareSave(iKind));
+        const std::vector<std::string> vCalls = KTakeRecordedCalls();
+        EXPECT_EQ(iKind == KSaveLevel, std::find(vCalls.begin(), vCalls.end(), sSounds) != vCalls.end()) << iKind;
+    }
+    oGetLegacyYellowPages()->SetSavingManager(nullptr);
+    pTrio->m_pSoundList = nullptr;
 }

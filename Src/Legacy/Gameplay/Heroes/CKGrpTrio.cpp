@@ -101,6 +101,11 @@ int CKGrpTrio::DeclareSave(int a_iKind)
 {
     if (a_iKind >= KSaveLevel && a_iKind <= KSaveGlobalLoc)
         KRegisterForSave(this);
+    // The level's effect objects the group alone names.
+    if (a_iKind == KSaveLevel)
+        for (IKBaseClass* p : {m_pSparkleFx, m_pHaloNode, m_pSoundList})
+            if (auto* pObject = dynamic_cast<IKSerializable*>(p))
+                pObject->DeclareSave(a_iKind);
     return IKGrpLeader::DeclareSave(a_iKind);
 }
 

@@ -119,8 +119,9 @@ public:
     int GetClassId() const override { return ClassId; }
     int GetParentClassId() const override { return 1; }
     int OnMessage(int a_iMessage, void* a_pParameter) override;
-    // Kinds 0-3 register the group with the saving manager; then the base
-    // declaration. 1.
+    // Kinds 0-3 register the group with the saving manager; kind 0 also
+    // declares the sparkle effect, the halo node and the sound list; then
+    // the base declaration. 1.
     int DeclareSave(int a_iKind) override;
     // Kinds 0-3: the level record (kind 0 with the group base part first,
     // so that what is saved loads again). 1.
