@@ -13,6 +13,8 @@
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrioLife.h"
 
+#include <utility>
+
 inline void KFuzzRunHeroes(IKBaseClass* a_pObject)
 {
     auto* pHero = dynamic_cast<IKHkTrio*>(a_pObject);
@@ -127,6 +129,37 @@ inline void KFuzzRunTrio(IKBaseClass* a_pObject)
         pTrio->OnMessage(iMessage, &uByte);
     for (int iMessage : {0x2000, 0x490E, 0x5121, 0x5124, 0x5133, 0x5135, 0x5200, 0x0100})
         pTrio->OnMessage(iMessage, nullptr);
+    // The orders that carry records, and the path control.
+    IKHkTrio::KBumperGift oGift{&vDir, 1.0f};
+    IKHkTrio::KCableCarLink oLink{};
+    IKHkTrio::KTowing oTow{&vAt, nullptr};
+    IKHkTrio::KAreaHit oArea;
+    oArea.m_vPoint = vAt;
+    oArea.m_fRadius = 2.0f;
+    IKHkTrio::KTalkSpots oTalk;
+    IKHkTrio::KLaunchRecord oLaunch;
+    const std::pair<int, void*> aRequests[] = {
+        {0x0907, pTrio}, {0x090C, pTrio}, {0x0C09, &oGoal}, {0x0C0B, pTrio}, {0x0C0C, &oGift},
+        {0x0C0D, &oLink}, {0x0C0E, &oLink}, {0x0C10, &oTow}, {0x4A02, nullptr}, {0x4C06, pTrio},
+        {0x4C14, &oArea}, {0x511E, pTrio}, {0x511F, &oTalk}, {0x5120, &oTalk}, {0x5122, &oTalk},
+        {0x5136, pTrio}, {0x5137, &oLaunch}};
+    for (const auto& [iMessage, pParameter] : aRequests)
+        pTrio->OnMessage(iMessage, pParameter);
+    for (int iMessage : {0x490B, 0x490C, 0x490D, 0x4A03})
+        for (std::uintptr_t u = 0; u < 5; ++u)
+            pTrio->OnMessage(iMessage, reinterpret_cast<void*>(u));
+    for (int iEvent = 0; iEvent < 0x16; ++iEvent)
+        pTrio->OnMessage(0x4E00 | iEvent, nullptr);
+    // The shared effects from the record's ring kinds, and their frames.
+    for (const CKGrpTrio::SRingParams& rKind : pTrio->m_aoRingParams)
+        pTrio->StartRing(vAt, rKind);
+    pTrio->StartRisingMarker(vAt, 50.0f, 1.0f, 0.1f, 2.0f);
+    pTrio->StrikeLightningA(1.0f, vAt);
+    pTrio->StrikeLightningB(1.0f, vAt);
+    pTrio->StartLightningAt(1.0f);
+    pTrio->StartActionFlash(0.5f);
+    for (int i = 0; i < 3; ++i)
+        pTrio->UpdateGroup(&oTime);
     pTrio->UpdateGroup(&oTime);
     (void)pTrio->GetLeaderPosition();
     (void)pTrio->GetTrackerPosition();

@@ -67,6 +67,9 @@ struct KLegacyGameLayer
     // A diagnostic text of the legacy game for a debug log (the game shows
     // none of them).
     void (*m_pfnDebugText)(const char* a_pText) = nullptr;
+    // The legacy screen's brightness level (0 to 1) reached over the given
+    // seconds (0: at once).
+    void (*m_pfnScreenLevel)(float a_fLevel, float a_fSeconds) = nullptr;
 };
 
 // The one table.

@@ -6,6 +6,9 @@
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacyShadowRecords.h"
+#include "Tools/LegacyRecords/oLegacySoundRecords.h"
+#include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
+#include "Tools/LegacyRecords/oLegacyFxNodeRecords.h"
 
 #include <array>
 #include <utility>
@@ -87,8 +90,59 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
                                         oLegacyBundleData(uOldFirst, 100, uTrioLife, auLifeRefs[0], oLegacyNoRef));
         oLegacySetRecordWord(*oLegacyClassObject(a_rLevel, 1, 1), 0, uBundle);
     }
+    // The group's shared effects: hidden leaves for the shock ring, the
+    // rising marker, the two aura pairs and the halo; the ring's moving
+    // sphere (off); particle nodes for the marker, the sparkle
+    // bursts and the two discs; a sound list of the chirp for the seven
+    // group sounds.
+    const auto HiddenLeaf = [&a_rLevel] {
+        return oLegacyAddClassObject(a_rLevel, 11, 8, 2,
+                                     oLegacyLeafData(oLegacyLeafAt(oLegacySampleHeroStart[0], 0.0f,
+                                                                   oLegacySampleHeroStart[2], oLegacyNoRef, 0x2)));
+    };
+    const auto Particles = [&a_rLevel](const char* a_pName) {
+        oSLegacyParticlesRecord o;
+        o.m_oLeaf = oLegacyLeafAt(oLegacySampleHeroStart[0], 0.0f, oLegacySampleHeroStart[2], oLegacyNoRef, 0x18);
+        o.m_sNodeName = a_pName;
+        o.m_sFxName = a_pName;
+        return oLegacyAddClassObject(a_rLevel, 11, 19, 2, oLegacyParticlesData(o));
+    };
+    const std::uint32_t uRingNode = HiddenLeaf();
+    const std::uint32_t uMarkerNode = HiddenLeaf();
+    std::array<std::uint32_t, 4> auAura = {};
+    for (std::uint32_t& u : auAura)
+        u = HiddenLeaf();
+    const std::uint32_t uHalo = HiddenLeaf();
+    oSLegacyVolumeRecord oRingSphere;
+    oRingSphere.m_oLeaf = oLegacyLeafAt(oLegacySampleHeroStart[0], 0.0f, oLegacySampleHeroStart[2]);
+    oRingSphere.m_fRadius = 0.1f;
+    const std::uint32_t uRingSphere = oLegacyAddClassObject(a_rLevel, 11, 15, 1, oLegacySphereData(oRingSphere));
+    const std::uint32_t uMarkerFx = Particles("Trio Marker");
+    const std::uint32_t uSparkle = Particles("Trio Sparkle");
+    const std::uint32_t uDiscA = Particles("Trio Disc A");
+    const std::uint32_t uDiscB = Particles("Trio Disc B");
+    std::vector<oSLegacySoundObjectRecord> vGroupSounds(7);
+    for (oSLegacySoundObjectRecord& o : vGroupSounds)
+        o.m_uRef = oLegacySampleHeroGroupSound;
+    const std::uint32_t uGroupSounds = oLegacyAddClassObject(a_rLevel, 9, 4, 1, oLegacySoundTableData(vGroupSounds));
+
     // The group: Torvik leads, Grumbo follows; the switch blends within 10.
     oSLegacyTrioRecord oTrio;
+    oTrio.m_uRingNode = uRingNode;
+    oTrio.m_aafRing = {{{3.0f, 5.0f, 0.2f, 2.0f}, {5.0f, 4.0f, 0.3f, 1.0f}}};
+    oTrio.m_uRingSphere = uRingSphere;
+    oTrio.m_uMarkerNode = uMarkerNode;
+    oTrio.m_uMarkerFx = uMarkerFx;
+    oTrio.m_auAuraNodes = auAura;
+    oTrio.m_uHaloNode = uHalo;
+    oTrio.m_uSparkleFx = uSparkle;
+    oTrio.m_afSparkleDelay = {0.3f, 0.2f};
+    oTrio.m_uDiscA = uDiscA;
+    oTrio.m_uDiscB = uDiscB;
+    oTrio.m_uSoundList = uGroupSounds;
+    // Three markers in each list: the level's three.
+    for (std::vector<std::int32_t>& v : oTrio.m_avMarkers)
+        v = {0, 1, 2};
     oTrio.m_oGroup.m_uBundle = uBundle;
     oTrio.m_oGroup.m_uFirstHook = auHeroRefs[0];
     oTrio.m_auHeroes = {auHeroRefs[0], auHeroRefs[1], auHeroRefs[2]};

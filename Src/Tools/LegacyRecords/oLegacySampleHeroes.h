@@ -16,8 +16,13 @@
 // to no group; their lives (3, 27, 57, 66) run in a bundle of their own
 // ahead of the level's other bundles. Beside them, a slide path (12, 58)
 // down their slope on a three-point resampled spline (12, 31) from
-// oLegacySampleSlideTop to the floor, with two marks. Appended to the
-// level's classes.
+// oLegacySampleSlideTop to the floor, with two marks. Their group (4, 12)
+// and its life (5, 6) with the group's effect objects: hidden leaves for the
+// shock ring, the rising marker, the two aura pairs and the halo, the ring's
+// moving sphere (11, 15, off), particle nodes (11, 19) for the marker, the
+// sparkle bursts and the two discs, a sound list (9, 4) of seven entries of
+// oLegacySampleHeroGroupSound and the level's three markers in each marker
+// list. Appended to the level's classes.
 void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel);
 
 // The heroes' ground in sector 1, beside the sector's own: one ground (12,
@@ -33,6 +38,8 @@ void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
                                 std::vector<oSLegacyClassRecords>& a_rSector);
 
 inline constexpr int oLegacySampleHeroAnimations = 104;
+// The sound the group's sound list plays (the level dictionary's chirp).
+inline constexpr std::uint32_t oLegacySampleHeroGroupSound = 0x00000001;
 // The slide's top (on the slope, x 48) and its marks: the path parameter
 // and the event code of each.
 inline constexpr std::array<float, 3> oLegacySampleSlideTop = {48.0f, 4.5f, 10.0f};

@@ -3,10 +3,21 @@
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Core/KLegacyTestObjects.h"
+#include "Common/Kernel/Math/oRandom.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Scene/Effects/CKLightningObjectNodeFx.h"
+#include "Legacy/Scene/Ui2d/CKNode2dFx.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Effect/CKSrvFx.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
+#include "Tools/LegacyRecords/oLegacyFxRecords.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Services/Beacon/CSBeaconSet.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
@@ -17,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -755,4 +767,541 @@ TEST(CKGrpTrioBeaconTest, ABeaconDataReadTakesNoMoreThanTheSetHolds)
     for (int i = 0; i < 24; ++i)
         EXPECT_EQ(i < 16 ? std::uint8_t(i + 1) : 0xEE, vArena[std::size_t(i)]) << i;
     EXPECT_EQ(0, oTrio.OnMessage(0x1000, nullptr));
+}
+
+namespace
+{
+// The group's shared effects with the game manager's player, a ring sphere
+// and node, a screen filter and (on demand) an effect service with two
+// flashes and a lightning bolt.
+class CKGrpTrioEffectsTest : public CKGrpTrioLevelTest
+{
+protected:
+    void SetUp() override
+    {
+        CKGrpTrioLevelTest::SetUp();
+        ASSERT_EQ(1, m_oManager.Init());
+        oGetLegacyYellowPages()->SetGameManager(&m_oManager);
+        m_pTrio = LoadTrio();
+        ASSERT_NE(nullptr, m_pTrio);
+        ASSERT_NE(nullptr, Player());
+        m_pTrio->m_pRingSphere = &m_oSphere;
+        m_pTrio->m_pRingNode = &m_oRingNode;
+        m_pTrio->m_pMarkerNode = &m_oMarkerNode;
+        m_pTrio->m_pScreenFilter = &m_oFilter;
+        s_vLevels.clear();
+        KGetLegacyGameLayer().m_pfnScreenLevel = [](float a_fLevel, float a_fSeconds) {
+            s_vLevels.push_back({a_fLevel, a_fSeconds});
+        };
+    }
+    void TearDown() override
+    {
+        KGetLegacyGameLayer().m_pfnScreenLevel = nullptr;
+        if (m_pService)
+        {
+            oGetLegacyYellowPages()->SetFindService(nullptr);
+            oGetLegacyYellowPages()->SetServiceManager(nullptr);
+            m_pService->Clear();
+            s_pService = nullptr;
+        }
+        oGetLegacyYellowPages()->SetGameManager(nullptr);
+        m_oManager.Shutdown();
+        CKGrpTrioLevelTest::TearDown();
+    }
+    CKTorvikPlayer* Player() const { return m_oManager.GetCurrentPlayer(); }
+    void AddEffectService()
+    {
+        m_pService.reset(dynamic_cast<CKSrvFx*>(oGetLegacyFactory()->Create(1, CKSrvFx::ClassId)));
+        ASSERT_NE(nullptr, m_pService);
+        s_pService = m_pService.get();
+        oSLegacyFxServiceRecord oService;
+        oService.m_vPools = {{KMakeClassWord(12, 87), 2, 0}, {CKLightningObjectNodeFx::ClassWord, 1, 2}};
+        oService.m_vInstances = {0x100, 0x101, 0x102};
+        KTestReader oReader;
+        oReader.m_vObjects = {&m_aoFlashes[0], &m_aoFlashes[1], &m_oLightning};
+        KMemBytes oBytes(oLegacyFxServiceData(oService));
+        oBytes.m_oFile.SetReader(&oReader);
+        ASSERT_EQ(1, m_pService->Load(&oBytes.m_oFile, KSaveLevel));
+        oGetLegacyYellowPages()->SetServiceManager(m_pService.get());
+        oGetLegacyYellowPages()->SetFindService(
+            [](IKBaseClass*, int a_iClassId) -> IKBaseClass* { return a_iClassId == CKSrvFx::ClassId ? s_pService : nullptr; });
+    }
+    bool SphereOn() const { return (m_oSphere.m_uVolumeFlags & IKBoundingVolume::FlagPairs) != 0; }
+    static bool Hidden(const CSGLeaf& a_rLeaf) { return (a_rLeaf.m_uFlags & CSGLeaf::FlagHidden) != 0; }
+
+    static inline CKSrvFx* s_pService = nullptr;
+    static inline std::vector<std::pair<float, float>> s_vLevels;
+    CKTorvikGameManager m_oManager;
+    CKGrpTrio* m_pTrio = nullptr;
+    CKDynamicBoundingSphere m_oSphere;
+    CSGLeaf m_oRingNode;
+    CSGLeaf m_oMarkerNode;
+    CKFilterNode2dFx m_oFilter;
+    CKFlashNode2dFx m_aoFlashes[2];
+    CKLightningObjectNodeFx m_oLightning;
+    std::unique_ptr<CKSrvFx, KServiceDeleter> m_pService;
+};
+} // namespace
+
+TEST_F(CKGrpTrioEffectsTest, TheRingGrowsToItsEndMarginAndWithoutAMarginEndsOnceSettled)
+{
+    struct SCase
+    {
+        float m_fMargin;
+        float m_fEndAbove; // the ring ends with its radius past this
+    };
+    for (const SCase& c : {SCase{0.5f, 3.5f}, SCase{0.0f, 3.9f}})
+    {
+        const CKGrpTrio::SRingParams oKind{4.0f, 5.0f, c.m_fMargin, 1.0f};
+        m_pTrio->StartRing({1.0f, 0.0f, 2.0f}, oKind);
+        EXPECT_TRUE(SphereOn()) << c.m_fMargin;
+        EXPECT_FALSE(Hidden(m_oRingNode));
+        EXPECT_FLOAT_EQ(5.0f * 4.0f * 0.02f, m_oSphere.m_fRadius) << "growth rate x max radius x frame step";
+        int iFrames = 0;
+        float fLast = m_oSphere.m_fRadius;
+        while (SphereOn() && iFrames < 5000)
+        {
+            fLast = m_oSphere.m_fRadius;
+            m_pTrio->StepRing(0.02f);
+            ++iFrames;
+            EXPECT_LE(m_oSphere.m_fRadius, 4.0f) << c.m_fMargin;
+        }
+        EXPECT_LT(iFrames, 200) << "the ring ends: " << c.m_fMargin;
+        EXPECT_GT(m_oSphere.m_fRadius, c.m_fEndAbove) << c.m_fMargin;
+        EXPECT_TRUE(Hidden(m_oRingNode)) << c.m_fMargin;
+        if (c.m_fMargin == 0.0f)
+        {
+            EXPECT_LT(m_oSphere.m_fRadius - fLast, CKGrpTrio::RingSettled);
+        }
+    }
+
+    // A ring started while another runs starts again with the new kind.
+    m_pTrio->StartRing({0.0f, 0.0f, 0.0f}, {4.0f, 5.0f, 0.5f, 1.0f});
+    for (int i = 0; i < 5; ++i)
+        m_pTrio->StepRing(0.02f);
+    m_pTrio->StartRing({3.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(SphereOn());
+    EXPECT_FLOAT_EQ(2.0f * 1.0f * 0.02f, m_oSphere.m_fRadius);
+    EXPECT_EQ(2.0f, m_pTrio->m_oRing.m_fMaxRadius);
+    EXPECT_FLOAT_EQ(3.0f, m_oSphere.m_vCurrent.x);
+
+    // A power-up push that grows holds the ring.
+    m_pTrio->m_uFxFlags |= CKGrpTrio::FxPushGrowing;
+    const float fHeld = m_oSphere.m_fRadius;
+    m_pTrio->StepRing(0.02f);
+    EXPECT_EQ(fHeld, m_oSphere.m_fRadius);
+}
+
+TEST_F(CKGrpTrioEffectsTest, TheRisingMarkerRisesHoldsThenFallsAndHides)
+{
+    m_pTrio->StartRisingMarker({0.0f, 1.0f, 0.0f}, 50.0f, 0.0f, 0.1f, 2.0f);
+    const CKGrpTrio::SRisingMarker& r = m_pTrio->m_oMarker;
+    EXPECT_EQ(1, r.m_bActive);
+    EXPECT_EQ(3.0f, r.m_fTargetHeight);
+    EXPECT_FALSE(Hidden(m_oMarkerNode));
+    float fNow = 0.0f;
+    int iFrames = 0;
+    float fTop = 0.0f;
+    bool bHeld = false;
+    while (r.m_bActive && iFrames < 1000)
+    {
+        fNow += 0.02f;
+        m_pTrio->StepRisingMarker(0.02f, fNow);
+        fTop = std::max(fTop, r.m_fHeight);
+        EXPECT_LE(r.m_fSpeed, 100.0f);
+        bHeld = bHeld || (r.m_fHeight == 3.0f && !r.m_bFirstHold);
+        ++iFrames;
+    }
+    EXPECT_EQ(3.0f, fTop) << "never past the rise";
+    EXPECT_TRUE(bHeld);
+    EXPECT_EQ(0.0f, r.m_fHeight) << "the fall goes one below the start";
+    EXPECT_EQ(0, r.m_bActive);
+    EXPECT_EQ(1, r.m_bRising);
+    EXPECT_TRUE(Hidden(m_oMarkerNode));
+}
+
+TEST_F(CKGrpTrioEffectsTest, AStrikeLandsBesideTheTargetOnTheCamerasSideFromTwoDraws)
+{
+    Camera().m_oView.m_vEye = {0.0f, 0.0f, -10.0f};
+    oSRand(7);
+    const float r1 = float(oRand()) / 32767.0f * 2.0f, r2 = float(oRand()) / 32767.0f * 0.5f;
+    oSRand(7);
+    m_pTrio->StrikeLightningA(0.75f, {1.0f, 2.0f, 3.0f});
+    const CSLightningFxParams& a = m_pTrio->m_oLightningA;
+    // u = (0, 0.08, 1) normalised toward the target; v across it.
+    KV3d u{1.0f, 2.0f, 13.0f};
+    V3dNormalize(u);
+    KV3d v{-u.z, 0.0f, u.x};
+    V3dNormalize(v);
+    EXPECT_NEAR(1.0f + 3.0f * v.x * (r1 - 1.0f) + 3.0f * u.x * (r2 - 1.0f), a.m_afPointB[0], 1e-3f);
+    EXPECT_NEAR(2.0f + 3.0f * u.y * (r2 - 1.0f), a.m_afPointB[1], 1e-3f);
+    EXPECT_NEAR(3.0f + 3.0f * v.z * (r1 - 1.0f) + 3.0f * u.z * (r2 - 1.0f), a.m_afPointB[2], 1e-3f);
+    EXPECT_EQ(a.m_afPointB[1] + 10.0f, a.m_afPointA[1]);
+    EXPECT_EQ(0x3, a.m_uFlags & 0x7);
+    EXPECT_EQ(2.0f, a.m_fDuration);
+    EXPECT_EQ(5.0f, a.m_fLength);
+    EXPECT_EQ(0.75f, a.m_fWidthScale);
+    EXPECT_EQ(nullptr, m_pTrio->m_pLightningAFx) << "no effect service: skipped";
+
+    AddEffectService();
+    m_pTrio->StartLightningAt(0.5f);
+    EXPECT_EQ(0x7, a.m_uFlags & 0x7);
+    EXPECT_EQ(&m_oLightning, m_pTrio->m_pLightningAFx);
+    m_pTrio->StartActionFlash(0.25f);
+    EXPECT_EQ(0.25f, m_pTrio->m_oFlashAction.m_fSize);
+    EXPECT_EQ(0.25f, m_pTrio->m_oFlashAction.m_fStartHeight);
+    EXPECT_TRUE(m_pTrio->IsWhirlFxRunning(CKGrpTrio::EWhirlFx::StartFlash));
+}
+
+TEST_F(CKGrpTrioEffectsTest, TheAuraScaleApproachesItsTargetAtItsRate)
+{
+    m_pTrio->m_fPowerUpAuraScale = 3.0f;
+    m_pTrio->ResetAura();
+    const GfxMatrix m{};
+    struct SCase
+    {
+        bool m_bForced;
+        float m_fPowerUp;
+        float m_fTarget;
+    };
+    for (const SCase& c : {SCase{true, 0.0f, 2.0f}, SCase{false, 1.0f, 3.0f}, SCase{false, 0.0f, 1.0f}})
+    {
+        Player()->m_fPowerUpTime = c.m_fPowerUp;
+        const float fBefore = m_pTrio->m_fAuraScale;
+        m_pTrio->UpdateAura(m, 0, {}, c.m_bForced, 0.1f);
+        EXPECT_EQ(c.m_fTarget, m_pTrio->m_fAuraTarget);
+        EXPECT_NEAR(0.05f, std::fabs(m_pTrio->m_fAuraScale - fBefore), 1e-5f) << c.m_fTarget;
+    }
+    Player()->m_fPowerUpTime = 0.0f;
+}
+
+TEST_F(CKGrpTrioEffectsTest, APowerUpOfOneFrameStartsAndStopsOnTheNext)
+{
+    AddEffectService();
+    Player()->m_fPowerUpTime = 0.02f;
+    m_pTrio->StepPowerUp(0.02f, 0.02f);
+    EXPECT_TRUE(m_pTrio->IsPowerUpRunning());
+    EXPECT_TRUE(m_oFilter.IsPlaying()) << "the screen tint";
+    EXPECT_NE(nullptr, m_pTrio->m_pFlashStartFx);
+    EXPECT_EQ(&m_oLightning, m_pTrio->m_pLightningPowerFx);
+    EXPECT_NE(0u, m_pTrio->m_uFxFlags & CKGrpTrio::FxPowerLightning);
+    ASSERT_EQ(1u, s_vLevels.size());
+    EXPECT_FLOAT_EQ(100.0f / 255.0f, s_vLevels[0].first);
+    Player()->m_fPowerUpTime = 0.0f;
+    m_pTrio->StepPowerUp(0.02f, 0.04f);
+    EXPECT_FALSE(m_pTrio->IsPowerUpRunning());
+    EXPECT_FALSE(m_oFilter.IsPlaying());
+    EXPECT_EQ(nullptr, m_pTrio->m_pFlashStartFx);
+    EXPECT_EQ(nullptr, m_pTrio->m_pLightningPowerFx);
+    EXPECT_TRUE(m_aoFlashes[0].IsIdle() && m_oLightning.IsIdle());
+    EXPECT_EQ(0u, m_pTrio->m_uFxFlags & (CKGrpTrio::FxPowerLightning | CKGrpTrio::FxRelight));
+}
+
+TEST_F(CKGrpTrioEffectsTest, TheSparkleBurstsEndTheFrameAfterTheLastAndTheLightningEndShakes)
+{
+    AddEffectService();
+    m_pTrio->m_fPowerLightningTime = 0.05f;
+    m_pTrio->m_afSparkleDelay[0] = 0.5f;
+    m_pTrio->m_afSparkleDelay[1] = 0.09f;
+    // What follows the two delays must not be taken for a third.
+    m_pTrio->m_fShakeA = 1.0f;
+    m_pTrio->m_iShakeCount = 0;
+    Player()->m_fPowerUpTime = 10.0f;
+    float fNow = 0.0f;
+    const auto Frame = [&] { m_pTrio->StepPowerUp(0.02f, fNow += 0.02f); };
+    Frame();
+    ASSERT_TRUE(m_pTrio->m_uFxFlags & CKGrpTrio::FxPowerLightning);
+    int iFrames = 0;
+    while ((m_pTrio->m_uFxFlags & CKGrpTrio::FxPowerLightning) && iFrames++ < 100)
+        Frame();
+    EXPECT_EQ(1, m_pTrio->m_iSparkleStep) << "the bursts start at the second step";
+    EXPECT_FLOAT_EQ(0.09f, m_pTrio->m_fSparkleCountdown);
+    EXPECT_TRUE(Camera().m_uFlags & CKSrvCamera::FlagShake);
+    EXPECT_EQ(1.0f, Camera().m_oShake.m_fAmplitude);
+    EXPECT_EQ(1.0f, Camera().m_oShake.m_fFrequency) << "a shake count of 0 counts 1";
+    iFrames = 0;
+    while (!(m_pTrio->m_uFxFlags & CKGrpTrio::FxSparklesDone) && iFrames < 200)
+    {
+        Frame();
+        ++iFrames;
+    }
+    // Five frames of the second delay, the third burst, then the end.
+    EXPECT_EQ(7, iFrames);
+    EXPECT_EQ(3, m_pTrio->m_iSparkleStep);
+    EXPECT_TRUE(m_pTrio->m_uFxFlags & CKGrpTrio::FxSparklesEnded);
+    Player()->m_fPowerUpTime = 0.0f;
+    Frame();
+}
+
+TEST_F(CKGrpTrioLevelTest, TheLeadersPointTargetAndTheFirstHerosViewFrame)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    IKHkTrio* pFirst = pTrio->GetHero(0);
+    IKHkTrio* pSecond = pTrio->GetHero(1);
+    Place(pFirst, {1.0f, 2.0f, 3.0f});
+    pSecond->m_vPosition = {4.0f, 5.0f, 6.0f};
+    pSecond->m_pTarget = pFirst;
+    pTrio->m_u8Leader = 1;
+    pTrio->m_u8Tracker = 0;
+    EXPECT_EQ(&pSecond->m_vPosition, &pTrio->GetLeaderReferencePoint());
+    EXPECT_EQ(pFirst, pTrio->GetLeaderTarget());
+    GfxMatrix m{};
+    pTrio->FillViewFrame(m);
+    EXPECT_EQ(1.0f, m.m_vPos.x);
+    EXPECT_EQ(3.0f, m.m_vPos.z);
+    EXPECT_EQ(-1.0f, m.m_vAt.z) << "the forward axis negated";
+    EXPECT_EQ(1.0f, m.m_vUp.y);
+    pSecond->m_pTarget = nullptr;
+}
+
+TEST_F(CKGrpTrioLevelTest, TheBoatAndBallistaChoicesSetTheirHerosFlagsAndRefuseLargerValues)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    auto* pTorvik = dynamic_cast<CKHkTorvik*>(pTrio->GetHero(0));
+    auto* pGrumbo = dynamic_cast<CKHkGrumbo*>(pTrio->GetHero(1));
+    ASSERT_TRUE(pTorvik && pGrumbo);
+    struct SCase
+    {
+        int m_iMessage;
+        std::uintptr_t m_uValue;
+        int m_iAnswer;
+        bool m_bGrumbo;
+        std::uint32_t m_uBits; // of the flags word after the message
+    };
+    const SCase aCases[] = {
+        {0x490B, 1, 0, false, 1u << 5}, {0x490B, 2, 0, false, 1u << 6}, {0x490B, 3, 0, false, 0},
+        {0x490B, 4, 2, false, 0},       {0x490C, 1, 0, true, 1u << 1},  {0x490C, 2, 0, true, 1u << 2},
+        {0x490C, 4, 2, true, 0},        {0x4A03, 1, 0, false, 1u << 0}, {0x4A03, 2, 0, false, 1u << 1},
+        {0x490D, 2, 0, false, 2u << 8}, {0x490D, 3, 2, false, 0},
+    };
+    for (const SCase& c : aCases)
+    {
+        pTorvik->m_uTorvikFlags = pGrumbo->m_uGrumboFlags = 0;
+        EXPECT_EQ(c.m_iAnswer, pTrio->OnMessage(c.m_iMessage, reinterpret_cast<void*>(c.m_uValue)))
+            << std::hex << c.m_iMessage << " " << c.m_uValue;
+        EXPECT_EQ(c.m_uBits, c.m_bGrumbo ? pGrumbo->m_uGrumboFlags : pTorvik->m_uTorvikFlags)
+            << std::hex << c.m_iMessage << " " << c.m_uValue;
+    }
+    EXPECT_EQ(0, pTrio->OnMessage(0x4A02, nullptr));
+    EXPECT_EQ(1u << 2, pTorvik->m_uTorvikFlags);
+}
+
+TEST_F(CKGrpTrioLevelTest, AnAreaHitTakesHeroesWhoseHeightRangeHoldsThePointStrictly)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    IKHkTrio* pLeader = pTrio->GetHero(pTrio->m_u8Leader);
+    pLeader->m_vPosition = {0.0f, 1.0f, 0.0f};
+    pLeader->m_fCollisionHeight = 2.0f;
+    pTrio->GetHero(pTrio->m_u8Tracker)->m_vPosition = {100.0f, 0.0f, 0.0f};
+    struct SCase
+    {
+        KV3d m_vPoint;
+        std::uint8_t m_uAnswer;
+    };
+    for (const SCase& c : {SCase{{0.0f, 1.0f, 0.0f}, 7}, SCase{{0.0f, 3.0f, 0.0f}, 7}, SCase{{0.0f, 2.0f, 0.0f}, 1},
+                           SCase{{1.0f, 2.0f, 0.0f}, 7}, SCase{{0.5f, 2.0f, 0.5f}, 1}})
+    {
+        IKHkTrio::KAreaHit oArea;
+        oArea.m_vPoint = c.m_vPoint;
+        oArea.m_fRadius = 1.0f;
+        oArea.m_u8Answer = 7;
+        EXPECT_EQ(0, pTrio->OnMessage(0x4C14, &oArea));
+        EXPECT_EQ(c.m_uAnswer, oArea.m_u8Answer) << c.m_vPoint.x << " " << c.m_vPoint.y;
+    }
+    // A hero that may not be hit answers no.
+    pLeader->m_u32Move = 1u << 7;
+    IKHkTrio::KAreaHit oArea;
+    oArea.m_vPoint = {0.0f, 2.0f, 0.0f};
+    oArea.m_fRadius = 1.0f;
+    pTrio->OnMessage(0x4C14, &oArea);
+    EXPECT_EQ(0, oArea.m_u8Answer);
+    EXPECT_EQ(2, pTrio->OnMessage(0x4C14, nullptr));
+    pLeader->m_u32Move = 0;
+}
+
+TEST_F(CKGrpTrioLevelTest, PathControlSetsTheLeadersAndTrackersPathBytes)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    IKHkTrio* pLeader = pTrio->GetHero(pTrio->m_u8Leader);
+    IKHkTrio* pTracker = pTrio->GetHero(pTrio->m_u8Tracker);
+    struct SCase
+    {
+        int m_iMessage;
+        int m_iAnswer;
+        const IKHkTrio* m_pHero;
+        std::uint8_t IKHkTrio::*m_pByte;
+        std::uint8_t m_uValue;
+    };
+    const SCase aCases[] = {
+        {0x4E01, 0, pLeader, &IKHkTrio::m_u8PathMode, 1},   {0x4E13, 0, pLeader, &IKHkTrio::m_u8PathMode, 2},
+        {0x4E03, 0, pTracker, &IKHkTrio::m_u8PathMode, 2},  {0x4E06, 0, pTracker, &IKHkTrio::m_bPathHold, 1},
+        {0x4E0B, 0, pLeader, &IKHkTrio::m_bPathSync, 1},    {0x4E0B, 0, pTracker, &IKHkTrio::m_bPathSync, 1},
+        {0x4E0D, 0, pTracker, &IKHkTrio::m_bPathJump, 1},   {0x4E0E, 0, pTracker, &IKHkTrio::m_bPathJump, 0},
+        {0x4E0F, 0, pLeader, &IKHkTrio::m_bPathLockA, 1},   {0x4E11, 3, pLeader, &IKHkTrio::m_bPathRun, 1},
+        {0x4E11, 3, pLeader, &IKHkTrio::m_bPathLockB, 1},   {0x4E12, 3, pLeader, &IKHkTrio::m_bPathStop, 1},
+        {0x4E12, 3, pLeader, &IKHkTrio::m_bPathLockA, 0},
+    };
+    for (const SCase& c : aCases)
+    {
+        EXPECT_EQ(c.m_iAnswer, pTrio->OnMessage(c.m_iMessage, nullptr)) << std::hex << c.m_iMessage;
+        EXPECT_EQ(c.m_uValue, c.m_pHero->*c.m_pByte) << std::hex << c.m_iMessage;
+    }
+    for (int iMessage : {0x4E08, 0x4E09, 0x4E0A, 0x4E14})
+        EXPECT_EQ(1, pTrio->OnMessage(iMessage, nullptr)) << std::hex << iMessage;
+}
+
+TEST_F(CKGrpTrioLevelTest, MechanismRequestsReachTheLeader)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    IKHkTrio* pLeader = pTrio->GetHero(pTrio->m_u8Leader);
+    // A contact while not standing only marks the input.
+    pLeader->m_oAnimStates.m_uCurrent = 2;
+    EXPECT_EQ(0, pTrio->OnMessage(0x0907, pTrio));
+    EXPECT_EQ(nullptr, pLeader->m_pMechanism);
+    EXPECT_TRUE(pLeader->m_u32Input & (1u << 21));
+    pLeader->m_oAnimStates.m_uCurrent = 1;
+    EXPECT_EQ(0, pTrio->OnMessage(0x0907, pTrio));
+    EXPECT_EQ(pTrio, pLeader->m_pMechanism);
+    EXPECT_TRUE(pLeader->m_u32Action & (1u << 7));
+    EXPECT_EQ(2, pTrio->OnMessage(0x0907, nullptr));
+    EXPECT_EQ(1, pTrio->OnMessage(0x090C, pTrio)) << "told, and left to others";
+    EXPECT_TRUE(pLeader->m_u32Action & (1u << 6));
+    EXPECT_EQ(1, pTrio->OnMessage(0x090C, nullptr));
+    EXPECT_FALSE(pLeader->m_u32Action & (1u << 6));
+
+    const KV3d vDir{0.0f, 0.0f, 1.0f};
+    IKHkTrio::KBumperGift oGift{&vDir, 7.0f};
+    pLeader->m_u32Input = 1u << 20;
+    EXPECT_EQ(0, pTrio->OnMessage(0x0C0C, &oGift));
+    EXPECT_EQ(&vDir, pLeader->m_pBumperDir);
+    EXPECT_EQ(7.0f, pLeader->m_fBumperGiven);
+    EXPECT_FALSE(pLeader->m_u32Input & (1u << 20));
+    IKHkTrio::KCableCarLink oLink{3, pLeader, pLeader};
+    EXPECT_EQ(0, pTrio->OnMessage(0x0C0E, &oLink));
+    EXPECT_EQ(3, pLeader->m_u8CableCarKind);
+    EXPECT_TRUE(pLeader->m_u32Air & (1u << 30));
+    for (int iMessage : {0x0C09, 0x0C0B, 0x0C0C, 0x0C0D, 0x0C0E, 0x0C10, 0x511E, 0x511F, 0x5120, 0x5122, 0x5136, 0x5137})
+        EXPECT_EQ(2, pTrio->OnMessage(iMessage, nullptr)) << std::hex << iMessage;
+    pLeader->m_u32Air = 0;
+}
+
+TEST_F(CKGrpTrioLevelTest, ASlideEventPutsBothHumanHeroesOnTheirPathsBehindTheEventsLeader)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    IKHkTrio* pTorvik = pTrio->GetHero(0);
+    IKHkTrio* pGrumbo = pTrio->GetHero(1);
+    CKTorvikSlideFP oPath, oOwn;
+    oPath.m_fLastParam = 5.0f;
+    struct SCase
+    {
+        int m_iEvent;
+        int m_iLeader;
+        const CKTorvikSlideFP* m_pTorvikPath;
+        const CKTorvikSlideFP* m_pGrumboPath;
+        bool m_bTrackBit;
+    };
+    for (const SCase& c : {SCase{0x480D, 1, &oOwn, &oPath, false}, SCase{0x480C, 0, &oPath, &oOwn, false},
+                           SCase{0x480B, 1, &oPath, &oPath, true}})
+    {
+        pTorvik->m_u8Control = 0;
+        pGrumbo->m_u8Control = 1 | (1 << 1);
+        pTrio->m_u8Leader = 0;
+        pTrio->m_u8Tracker = 1;
+        pTorvik->m_pSlidePath = pGrumbo->m_pSlidePath = &oOwn;
+        EXPECT_EQ(0, pTrio->OnMessage(c.m_iEvent, &oPath)) << std::hex << c.m_iEvent;
+        EXPECT_EQ(c.m_iLeader, pTrio->m_u8Leader) << std::hex << c.m_iEvent;
+        const IKHkTrio* pLeader = pTrio->GetHero(c.m_iLeader);
+        const IKHkTrio* pOther = pTrio->GetHero(1 - c.m_iLeader);
+        EXPECT_EQ(6, pLeader->GetControlMode()) << std::hex << c.m_iEvent;
+        EXPECT_EQ(7, pOther->GetControlMode()) << std::hex << c.m_iEvent;
+        EXPECT_EQ(7, pTrio->GetHero(2)->GetControlMode() | 1) << "the dog slides along as a follower";
+        EXPECT_EQ(c.m_pTorvikPath, pTorvik->m_pSlidePath) << std::hex << c.m_iEvent;
+        EXPECT_EQ(c.m_pGrumboPath, pGrumbo->m_pSlidePath) << std::hex << c.m_iEvent;
+        EXPECT_EQ(c.m_bTrackBit, (pTorvik->m_uTrackFlags & (1u << 2)) != 0) << std::hex << c.m_iEvent;
+        EXPECT_EQ(0.0f, oPath.m_fLastParam) << "rewound";
+    }
+    EXPECT_EQ(2, pTrio->OnMessage(0x480E, nullptr));
+    EXPECT_EQ(2, pTrio->OnMessage(0x480E, pTrio)) << "not a slide path";
+    pTorvik->m_pSlidePath = pGrumbo->m_pSlidePath = nullptr;
+}
+
+TEST_F(CKGrpTrioEffectsTest, ANewPowerLevelRelightsFadesThenPushesOnceAndSettles)
+{
+    AddEffectService();
+    CSGLeaf oHalo;
+    oHalo.m_uFlags = CSGLeaf::FlagHidden;
+    m_pTrio->m_pHaloNode = &oHalo;
+    m_pTrio->m_fFadeAmplitudeA = 1.0f;
+    m_pTrio->m_fFadeAmplitudeB = 2.0f;
+    m_pTrio->m_fPowerFadeBack = 0.3f;
+    m_pTrio->m_fPushRate = 10.0f;
+    m_pTrio->m_fPushMaxRadius = 1.0f;
+    Player()->m_fPowerUpTime = 100.0f;
+    float fNow = 0.0f;
+    const auto Frame = [&] { m_pTrio->StepPowerUp(0.02f, fNow += 0.02f); };
+    Frame();
+    s_vLevels.clear();
+    Player()->m_u8PowerLevel = 2;
+    Frame();
+    EXPECT_EQ(2u, m_pTrio->m_uPowerSeenB);
+    EXPECT_EQ(1, m_pTrio->m_bPowerFadeOut);
+    EXPECT_FALSE(Hidden(oHalo)) << "the halo shows";
+    EXPECT_EQ(CKGrpTrio::FxRelight | CKGrpTrio::FxFadeRestarted,
+              m_pTrio->m_uFxFlags & (CKGrpTrio::FxRelight | CKGrpTrio::FxFadeRestarted));
+    // The fade's first half rises to the amplitude and fades the screen in.
+    int iFrames = 0;
+    while (!(m_pTrio->m_uFxFlags & CKGrpTrio::FxFadeSecondHalf) && iFrames++ < 200)
+        Frame();
+    EXPECT_EQ(1.0f, m_pTrio->m_fFadeValueA);
+    ASSERT_EQ(1u, s_vLevels.size());
+    EXPECT_EQ(std::make_pair(1.0f, 0.3f), s_vLevels[0]);
+    // The second half runs back to the base, then the push starts.
+    iFrames = 0;
+    while (!(m_pTrio->m_uFxFlags & CKGrpTrio::FxFadeDone) && iFrames++ < 200)
+        Frame();
+    EXPECT_LT(iFrames, 200);
+    EXPECT_TRUE(m_pTrio->m_uFxFlags & CKGrpTrio::FxPushGrowing);
+    EXPECT_TRUE(SphereOn());
+    EXPECT_EQ(0u, m_pTrio->m_uFxFlags & CKGrpTrio::FxRelight);
+    ASSERT_EQ(2u, s_vLevels.size());
+    EXPECT_FLOAT_EQ(100.0f / 255.0f, s_vLevels[1].first);
+    iFrames = 0;
+    while ((m_pTrio->m_uFxFlags & CKGrpTrio::FxPushGrowing) && iFrames++ < 200)
+        Frame();
+    EXPECT_GE(m_oSphere.m_fRadius, 1.0f);
+    EXPECT_FALSE(SphereOn());
+    EXPECT_EQ(0, m_pTrio->m_bPowerFadeOut);
+    EXPECT_EQ(2u, m_pTrio->m_uPowerSeenA) << "the level is seen: no second push";
+    Frame();
+    EXPECT_FALSE(SphereOn());
+    Player()->m_fPowerUpTime = 0.0f;
+    Frame();
+    EXPECT_TRUE(Hidden(oHalo));
+    m_pTrio->m_pHaloNode = nullptr;
+}
+
+TEST_F(CKGrpTrioLevelTest, ALevelDeclarationAlsoDeclaresTheGroupsSoundList)
+{
+    CKGrpTrio* pTrio = LoadTrio();
+    ASSERT_NE(nullptr, pTrio);
+    CKSoundDictionaryID oSounds;
+    pTrio->m_pSoundList = &oSounds;
+    KFwRefWriter oWriter(m_pLoader.get());
+    oGetLegacyYellowPages()->SetSavingManager(&oWriter);
+    const std::string sSounds = "Register(" + std::to_string(CKSoundDictionaryID::ClassWord) + ")";
+    for (const int iKind : {KSaveLevel, KSaveCheckpoint})
+    {
+        KTakeRecordedCalls();
+        EXPECT_EQ(1, pTrio->DeclareSave(iKind));
+        const std::vector<std::string> vCalls = KTakeRecordedCalls();
+        EXPECT_EQ(iKind == KSaveLevel, std::find(vCalls.begin(), vCalls.end(), sSounds) != vCalls.end()) << iKind;
+    }
+    oGetLegacyYellowPages()->SetSavingManager(nullptr);
+    pTrio->m_pSoundList = nullptr;
 }

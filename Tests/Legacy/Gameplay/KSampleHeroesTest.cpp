@@ -18,6 +18,8 @@
 #include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Services/CKBundle.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
 #include "Legacy/Services/Collision/CKCollisionQueries.h"
@@ -321,5 +323,46 @@ TEST_F(KSampleHeroesTest, TheHeroesGroupLeadsTheFirstHeroAndHandsTheLeadOnWhenSw
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(LegacyFrameStep());
     EXPECT_EQ(0, apHeroes[1]->GetControlMode());
+    StopLegacyGame();
+}
+
+// LVL001's group effects: the ring grows in the group's frames from its
+// hidden node and sphere and ends, the aura pairs and halo are hidden
+// leaves, the marker lists hold the level's three markers each.
+TEST_F(KSampleHeroesTest, TheHeroesGroupRunsItsShockRingAndHoldsItsEffectObjects)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    auto* pManager = dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+    ASSERT_NE(nullptr, pManager);
+    auto* pTrio = dynamic_cast<CKGrpTrio*>(pManager->GetLevelObject(1));
+    ASSERT_NE(nullptr, pTrio);
+    auto* pRing = dynamic_cast<CSGLeaf*>(pTrio->m_pRingNode);
+    auto* pSphere = dynamic_cast<CKDynamicBoundingSphere*>(pTrio->m_pRingSphere);
+    ASSERT_TRUE(pRing && pSphere);
+    EXPECT_TRUE(pRing->m_uFlags & CSGLeaf::FlagHidden);
+    for (IKBaseClass* p : pTrio->m_apAuraNodes)
+        EXPECT_NE(nullptr, dynamic_cast<CSGLeaf*>(p));
+    EXPECT_NE(nullptr, dynamic_cast<CSGLeaf*>(pTrio->m_pHaloNode));
+    for (const CKGrpTrio::SMarkerList* pList : {&pTrio->m_vpGoMarkers, &pTrio->m_vpJumpMarkers, &pTrio->m_vpTeleportMarkers})
+    {
+        ASSERT_EQ(3, pList->GetCount());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NE(nullptr, pList->At(i)) << i;
+    }
+    const auto* pSounds = dynamic_cast<const CKSoundDictionaryID*>(pTrio->m_pSoundList);
+    ASSERT_NE(nullptr, pSounds);
+    EXPECT_EQ(7u, pSounds->GetCount());
+
+    pTrio->StartRing(pTrio->GetLeaderPosition(), pTrio->m_aoRingParams[0]);
+    EXPECT_FALSE(pRing->m_uFlags & CSGLeaf::FlagHidden);
+    EXPECT_TRUE(pSphere->m_uVolumeFlags & IKBoundingVolume::FlagPairs);
+    int iFrames = 0;
+    while ((pSphere->m_uVolumeFlags & IKBoundingVolume::FlagPairs) && iFrames++ < 500)
+        ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_LT(iFrames, 500) << "the ring ends in the group's frames";
+    EXPECT_GT(pSphere->m_fRadius, 2.8f);
+    EXPECT_TRUE(pRing->m_uFlags & CSGLeaf::FlagHidden);
     StopLegacyGame();
 }

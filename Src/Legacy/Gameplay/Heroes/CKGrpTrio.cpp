@@ -17,6 +17,8 @@
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Scene/Effects/IKNodeFx.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/KServiceRecord.h"
@@ -82,6 +84,7 @@ CKGrpTrio::CKGrpTrio() = default;
 
 CKGrpTrio::~CKGrpTrio()
 {
+    DestroyUvMatrices();
     for (CSFlashFxParams* p : {&m_oFlashAction, &m_oFlashSparkle, &m_oFlashStart})
         GfxTextureHold(p->m_pTexture, nullptr);
 }
@@ -89,6 +92,7 @@ CKGrpTrio::~CKGrpTrio()
 void CKGrpTrio::Clear()
 {
     ClearGroup();
+    DestroyUvMatrices();
     for (CSFlashFxParams* p : {&m_oFlashAction, &m_oFlashSparkle, &m_oFlashStart})
         GfxTextureHold(p->m_pTexture, nullptr);
 }
@@ -97,6 +101,11 @@ int CKGrpTrio::DeclareSave(int a_iKind)
 {
     if (a_iKind >= KSaveLevel && a_iKind <= KSaveGlobalLoc)
         KRegisterForSave(this);
+    // The level's effect objects the group alone names.
+    if (a_iKind == KSaveLevel)
+        for (IKBaseClass* p : {m_pSparkleFx, m_pHaloNode, m_pSoundList})
+            if (auto* pObject = dynamic_cast<IKSerializable*>(p))
+                pObject->DeclareSave(a_iKind);
     return IKGrpLeader::DeclareSave(a_iKind);
 }
 
@@ -168,6 +177,38 @@ IKBaseClass* CKGrpTrio::GetCompanionCarrierGround() const
 {
     const IKHkTrio* pHero = GetHero(m_u8Tracker);
     return pHero ? const_cast<CDynamicGround*>(pHero->m_pCarrierGround) : nullptr;
+}
+
+const KV3d& CKGrpTrio::GetLeaderReferencePoint() const
+{
+    const IKHkTrio* pHero = GetHero(m_u8Leader);
+    return pHero ? pHero->m_vPosition : IKGrpLeader::ZeroVector();
+}
+
+IKHook* CKGrpTrio::GetLeaderTarget() const
+{
+    const IKHkTrio* pHero = GetHero(m_u8Leader);
+    return pHero ? pHero->m_pTarget : nullptr;
+}
+
+void CKGrpTrio::FillViewFrame(GfxMatrix& a_rFrame) const
+{
+    a_rFrame = GfxMatrix{};
+    a_rFrame.m_vRight = {1.0f, 0.0f, 0.0f};
+    a_rFrame.m_vUp = {0.0f, 1.0f, 0.0f};
+    a_rFrame.m_vAt = {0.0f, 0.0f, 1.0f};
+    const IKHkTrio* pHero = GetHero(0);
+    GfxFrame* pFrame = pHero && pHero->m_pNode ? pHero->m_pNode->GetFrame() : nullptr;
+    if (!pFrame)
+        return;
+    const GfxMatrix& rWorld = *GfxFrameGetWorldMatrix(pFrame);
+    a_rFrame.m_vRight = rWorld.m_vRight;
+    a_rFrame.m_vUp = rWorld.m_vUp;
+    a_rFrame.m_vAt = {-rWorld.m_vAt.x, -rWorld.m_vAt.y, -rWorld.m_vAt.z};
+    a_rFrame.m_vPos = rWorld.m_vPos;
+    const auto* pHeld = dynamic_cast<const IKHook*>(pHero->m_pHeld);
+    if (pHero->m_oAnimStates.m_uCurrent == 35 && pHeld && pHeld->m_pNode && pHeld->m_pNode->GetFrame())
+        a_rFrame.m_vPos = GfxFrameGetWorldMatrix(pHeld->m_pNode->GetFrame())->m_vPos;
 }
 
 IKBaseClass* CKGrpTrio::GetHeldObject() const
@@ -339,6 +380,8 @@ void CKGrpTrio::OnLifeStart()
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     if (CKInput* pInput = pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr)
         m_pInputMap = pInput->GetCell(pInput->FindActionByName("Torvik Trio"), 0);
+    StopRing();
+    ResetEffects();
     OnLifeRestart();
 }
 
@@ -358,12 +401,15 @@ void CKGrpTrio::OnLifeRestart()
         f = 0.0f;
     m_fFightEndTime = -1000.0f;
     m_uGroupFlags = 0;
-    m_uFxFlags = 0;
+    ResetEffects();
     for (std::uint8_t& u : m_au8FxActive)
         u = 0;
 }
 
-void CKGrpTrio::OnLifeStop() {}
+void CKGrpTrio::OnLifeStop()
+{
+    StopPowerUp();
+}
 
 void CKGrpTrio::RunCheats()
 {
@@ -460,24 +506,87 @@ void CKGrpTrio::UpdateGroup(IKTime* a_pTime)
     RunCheats();
     CatchUpPausedLeader();
     LatchFlags();
-    DetectFight(pTime ? pTime->GetTotal() : 0.0f);
+    const float fNow = pTime ? pTime->GetTotal() : 0.0f;
+    m_fFrameDelta = fDelta;
+    DetectFight(fNow);
     UpdateControlHeading(fDelta);
+    StepRing(fDelta);
+    StepRisingMarker(fDelta, fNow);
+    StepPowerUp(fDelta, fNow);
 }
 
 // ---------------------------------------------------------------- effects
 
-void CKGrpTrio::WhirlFx(EWhirlFx a_eFx, int a_iHero, float, const KV3d&, const KV3d&)
+void CKGrpTrio::WhirlFx(EWhirlFx a_eFx, int a_iHero, float a_fValue, const KV3d& a_rPoint, const KV3d& a_rSecond)
 {
-    if (!KIsCallRecording())
-        return;
-    char acText[48];
-    std::snprintf(acText, sizeof(acText), "Trio.WhirlFx(%d,%d)", int(a_eFx), a_iHero);
-    KRecordCall(acText);
+    if (KIsCallRecording())
+    {
+        char acText[48];
+        std::snprintf(acText, sizeof(acText), "Trio.WhirlFx(%d,%d)", int(a_eFx), a_iHero);
+        KRecordCall(acText);
+    }
+    const auto Release = [](IKFx*& a_rpFx) {
+        if (a_rpFx && !a_rpFx->IsIdle())
+            a_rpFx->Stop();
+        a_rpFx = nullptr;
+    };
+    switch (a_eFx)
+    {
+    case EWhirlFx::HideAura:
+    case EWhirlFx::ShowAura:
+        ShowAura(a_iHero, a_eFx == EWhirlFx::ShowAura);
+        break;
+    case EWhirlFx::UpdateAura:
+    case EWhirlFx::UpdateAuraForced:
+    {
+        // The aura turned by the value about the vertical.
+        GfxMatrix m{};
+        m.m_vUp = {0.0f, 1.0f, 0.0f};
+        KMecaYawRows(m, a_fValue);
+        UpdateAura(m, a_iHero, a_rPoint, a_eFx == EWhirlFx::UpdateAuraForced, m_fFrameDelta);
+        break;
+    }
+    case EWhirlFx::StartFlash:
+        StartActionFlash(a_fValue);
+        break;
+    case EWhirlFx::ReleaseFlash:
+        Release(m_pFlashActionFx);
+        break;
+    case EWhirlFx::StrikeA:
+        StrikeLightningA(a_fValue, a_rPoint);
+        break;
+    case EWhirlFx::StrikeB:
+        StrikeLightningB(a_fValue, a_rPoint);
+        break;
+    case EWhirlFx::StartLightning:
+        StartLightningAt(a_fValue);
+        break;
+    case EWhirlFx::StretchA:
+        m_oLightningA.m_afPointA[0] = a_rPoint.x;
+        m_oLightningA.m_afPointA[1] = a_rPoint.y;
+        m_oLightningA.m_afPointA[2] = a_rPoint.z;
+        m_oLightningA.m_afPointB[0] = a_rSecond.x;
+        m_oLightningA.m_afPointB[1] = a_rSecond.y;
+        m_oLightningA.m_afPointB[2] = a_rSecond.z;
+        break;
+    case EWhirlFx::ReleaseA:
+        Release(m_pLightningAFx);
+        break;
+    case EWhirlFx::ReleaseB:
+        Release(m_pLightningBFx);
+        break;
+    default:
+        break;
+    }
 }
 
-bool CKGrpTrio::IsWhirlFxRunning(EWhirlFx) const
+bool CKGrpTrio::IsWhirlFxRunning(EWhirlFx a_eFx) const
 {
-    return false;
+    const IKFx* pFx = a_eFx == EWhirlFx::StartFlash ? m_pFlashActionFx
+                      : a_eFx == EWhirlFx::StrikeA  ? m_pLightningAFx
+                      : a_eFx == EWhirlFx::StrikeB  ? m_pLightningBFx
+                                                    : nullptr;
+    return pFx && !pFx->IsIdle();
 }
 
 void CKGrpTrio::ScatterEnemies(IKBaseClass*, const KV3d&)

@@ -10,9 +10,11 @@
 
 class CKInputDico;
 class CKTime;
+class IKFx;
 class IKHkTrio;
 class IKTime;
 struct CSMarker;
+struct GfxMatrix;
 
 // The heroes' group (4, 12; class words 772, 3332 for the trio base, 3140,
 // 382, 4 and 12): the one object through which the rest of the game speaks
@@ -58,6 +60,24 @@ public:
         FlagBoat = 1u << 10,
         FlagBallista = 1u << 11,
     };
+    // Bits of m_uFxFlags.
+    enum : std::uint32_t
+    {
+        FxSparklesDone = 1u << 0,
+        FxHaloNarrow = 1u << 1,
+        FxHaloTall = 1u << 2,
+        FxHaloDone = 1u << 3,
+        FxPushGrowing = 1u << 4,
+        // Effects anchored on the leader's reference point (else on the
+        // first hero's ground point); the whirl sets it.
+        FxOnLeader = 1u << 5,
+        FxSparklesEnded = 1u << 6,
+        FxPowerLightning = 1u << 7,
+        FxFadeSecondHalf = 1u << 9,
+        FxFadeDone = 1u << 10,
+        FxFadeRestarted = 1u << 11,
+        FxRelight = 1u << 12,
+    };
 
     // One kind of shock ring: max radius, growth rate, end margin, turn per
     // growth.
@@ -99,8 +119,9 @@ public:
     int GetClassId() const override { return ClassId; }
     int GetParentClassId() const override { return 1; }
     int OnMessage(int a_iMessage, void* a_pParameter) override;
-    // Kinds 0-3 register the group with the saving manager; then the base
-    // declaration. 1.
+    // Kinds 0-3 register the group with the saving manager; kind 0 also
+    // declares the sparkle effect, the halo node and the sound list; then
+    // the base declaration. 1.
     int DeclareSave(int a_iKind) override;
     // Kinds 0-3: the level record (kind 0 with the group base part first,
     // so that what is saved loads again). 1.
@@ -108,6 +129,11 @@ public:
     // Kinds 0-3: the level record, then the member reset. 1; 0 when the
     // record is cut short or refused (see the class comment).
     int Load(IKFile* a_pFile, int a_iKind) override;
+
+    // The halo's texture-scroll matrix and the fading node's (kinds 0-3),
+    // hung on the texture animation of their nodes' geometry. 1; 0 when the
+    // base refuses.
+    int Prepare(int a_iKind) override;
 
     // The leader's answers the mechanisms ask for (the leader is the hero at
     // m_u8Leader).
@@ -160,7 +186,17 @@ public:
     // they stand on a fixed one).
     IKBaseClass* GetCarrierGround() const;
     IKBaseClass* GetCompanionCarrierGround() const;
-    // What the leader and the first hero hold (none: nothing); the power
+    // The leader's reference point (its position; the shared zero vector
+    // without a leader) and the hook it holds as its target.
+    const KV3d& GetLeaderReferencePoint() const;
+    IKHook* GetLeaderTarget() const;
+    // The first hero's view frame for the projectile and camera services:
+    // its node's world axes with the forward axis negated, at the point of
+    // what it holds while its animation state is 35, else at its node. The
+    // identity at the origin without the hero's node.
+    void FillViewFrame(GfxMatrix& a_rFrame) const;
+    // What the leader and the first hero hold (the links the rocket Roman and
+    // the mechanisms ask for; none: nothing); the power
     // number of what the first hero holds is bits 2-4 of its answer to
     // 0x4C1B (0 without a held object).
     IKBaseClass* GetHeldObject() const;
@@ -202,6 +238,58 @@ public:
     void LatchFlags();
     // Step 5: the camera-relative control heading.
     void UpdateControlHeading(float a_fDelta);
+
+    // The shared effects. Effects taken from the effect service are skipped
+    // when it has no free instance (their handle stays null); a handle is
+    // dropped once its instance has ended.
+    //
+    // The shock ring of a kind at a point: the ring sphere placed there and
+    // switched on, the ring node shown, scaled to the first radius and
+    // white; a running ring starts again from here.
+    void StartRing(const KV3d& a_rPoint, const SRingParams& a_rKind);
+    // Step 6: while the ring sphere is on (and no power-up push grows) the
+    // radius approaches the kind's maximum, the node turns and fades in its
+    // last quarter; it ends past the maximum less the end margin, and with a
+    // margin of 0 once it grows by less than RingSettled a frame.
+    void StepRing(float a_fDelta);
+    // The ring sphere off and the ring node hidden.
+    void StopRing();
+    // The rising marker from a point: it speeds up toward 100 units a second
+    // by the acceleration, holds at the rise height for the hold time, then
+    // falls back below the point and hides.
+    void StartRisingMarker(const KV3d& a_rPoint, float a_fAcceleration, float a_fStartSpeed, float a_fHoldTime,
+                           float a_fRiseHeight);
+    // Step 7.
+    void StepRisingMarker(float a_fDelta, float a_fNow);
+    // The action flash, its size and start height a_fTime.
+    void StartActionFlash(float a_fTime);
+    // A random lightning strike of descriptor A or B near a point, on the
+    // camera's side of it (two draws of the C generator, the first across).
+    void StrikeLightningA(float a_fValue, const KV3d& a_rTarget);
+    void StrikeLightningB(float a_fValue, const KV3d& a_rTarget);
+    // Strike A again between the points of the last strike.
+    void StartLightningAt(float a_fValue);
+    // Aura pair 0 or 1 on a matrix at a point, scaled by the current scale
+    // (which approaches 2.0 when forced, the power-up scale while the
+    // power-up runs, else 1.0, at m_fAuraRate a second).
+    void UpdateAura(const GfxMatrix& a_rMatrix, int a_iPair, const KV3d& a_rPoint, bool a_bForced, float a_fDelta);
+    void ShowAura(int a_iPair, bool a_bVisible);
+    // Pair 0 shown; target 1.0, rate 0.5, scale 1.0.
+    void ResetAura();
+    // The effect reset of the life's start and the member reset.
+    void ResetEffects();
+    // Step 8: the power-up sequence while the player's power-up time is
+    // positive (started on the first such frame, stopped on the first frame
+    // after).
+    void StepPowerUp(float a_fDelta, float a_fNow);
+    void StopPowerUp();
+    bool IsPowerUpRunning() const { return m_bPowerRunning != 0; }
+    // Where the power-up's effects stand: the leader's reference point with
+    // FxOnLeader, else the first hero's ground point.
+    KV3d PowerUpAnchor() const;
+    // The ring ends once it grows by less than this a frame, whatever its
+    // margin.
+    static constexpr float RingSettled = 0.001f;
 
     // Bit 6 of the group flags: a fight is in progress.
     bool IsInFight() const { return (m_uGroupFlags & FlagFight) != 0; }
@@ -358,6 +446,55 @@ public:
     // The whirl bit (bit 1) of the spare object's flags.
     std::uint8_t m_u8Spare2Flags = 0;
 
+    // The running effects.
+    SRingParams m_oRing;
+    struct SRisingMarker
+    {
+        float m_fTargetHeight = 0.0f;
+        float m_fTopSpeed = 100.0f;
+        float m_fSpeed = 0.0f;
+        float m_fAcceleration = 0.0f;
+        float m_fHeight = 0.0f;
+        float m_fHoldTime = 0.0f;
+        float m_fHoldStart = 0.0f;
+        float m_fRiseHeight = 0.0f;
+        std::uint8_t m_bRising = 1;
+        std::uint8_t m_bFirstHold = 1;
+        std::uint8_t m_bActive = 0;
+    } m_oMarker;
+    IKFx* m_pLightningAFx = nullptr;
+    IKFx* m_pLightningBFx = nullptr;
+    IKFx* m_pFlashActionFx = nullptr;
+    IKFx* m_pFlashStartFx = nullptr;
+    IKFx* m_pLightningPowerFx = nullptr;
+    // The power-up: the levels seen (A when a fade or push last ended, B the
+    // last level that relit the lightning), whether the fade-out runs and
+    // whether the sequence runs.
+    std::uint32_t m_uPowerSeenA = 0;
+    std::uint32_t m_uPowerSeenB = 0;
+    std::uint8_t m_bPowerFadeOut = 0;
+    std::uint8_t m_bPowerRunning = 0;
+    float m_fPowerLightningLeft = 0.0f;
+    int m_iSparkleStep = 0;
+    float m_fSparkleCountdown = 0.0f;
+    float m_fHaloWidth = 0.0f;
+    float m_fHaloHeight = 1.0f;
+    float m_fHaloFadeTimer = 0.0f;
+    std::uint8_t m_u8HaloAlphaNow = 0;
+    float m_afHaloUv[2] = {};
+    float m_fFadeTime = 0.0f;
+    float m_fFadeValueA = 0.0f;
+    float m_fFadeValueB = 0.0f;
+    float m_fPushRadius = 0.0f;
+    float m_fPowerNodeCTimer = 0.0f;
+    float m_fPowerSoundTimer = 0.0f;
+    // What the screen filter is given while the power-up tints the screen.
+    CSFilterFxParams m_oPowerFilter;
+    GfxMatrix* m_pHaloUvMatrix = nullptr;
+    GfxMatrix* m_pPowerUvMatrix = nullptr;
+    // The step of the last group frame (the ring's first radius).
+    float m_fFrameDelta = 0.02f;
+
     // What the leader is offered this frame (the heroes' own searches fill
     // these): the two interaction queries' answers and the interaction kind,
     // a push-pull block (bit 0 it may be pushed, bit 1 pulled; 0 none), an
@@ -393,8 +530,9 @@ public:
 
     // The whirl's effects (the aura pairs by hero index, the action flash,
     // the two lightning strikes, the screen filter, the heroes' own whirl
-    // effects). The group does not show them yet: each is recorded as
-    // "Trio.WhirlFx(<effect>,<hero>)" and none runs.
+    // effects), each recorded as "Trio.WhirlFx(<effect>,<hero>)". The aura,
+    // flash and lightning requests run the group's effects; the filter and
+    // the heroes' own effects are only recorded.
     enum class EWhirlFx : std::uint8_t
     {
         HeroFxOn,      // the hero's effects attached to it and on
@@ -427,6 +565,29 @@ public:
     virtual void ScatterEnemies(IKBaseClass* a_pEnemyGroup, const KV3d& a_rPoint);
 
 private:
+    IKFx* TakeFx(std::uint32_t a_uClassWord, void* a_pParams);
+    void Strike(CSLightningFxParams& a_rDesc, IKFx*& a_rpFx, float a_fValue, const KV3d& a_rTarget);
+    void StartPowerUp();
+    void RunPowerUp(float a_fDelta, float a_fNow);
+    void StartPowerLightning();
+    void PlacePowerLightning();
+    void StepPowerLightning(float a_fDelta);
+    void StartSparkles(int a_iStep);
+    void StepSparkles(float a_fDelta);
+    void StartHalo();
+    void StepHalo(float a_fDelta, float a_fDirection, float a_fNow);
+    void StepFade(float a_fDelta);
+    void StartPush();
+    void StepPush(float a_fDelta);
+    void SetFadeValues(float a_fA, float a_fB);
+    void FilterPowerUp(bool a_bOn);
+    void DestroyUvMatrices();
+    std::uint32_t PowerLevel() const;
+    float PowerUpTime() const;
+    // The camera service's ground height under a point (the point's own
+    // height without a camera ground).
+    float GroundHeightUnder(const KV3d& a_rPoint) const;
+
     IKHook* HeroAt(int a_iIndex) const
     {
         return a_iIndex >= 0 && a_iIndex < HeroCount ? m_apHero[a_iIndex] : nullptr;
@@ -435,6 +596,12 @@ private:
     bool TransferRecord(IKFile* a_pFile, int a_iKind, bool a_bRead);
     // The group's events and orders (family 0x48), by event.
     int OnFamily72(int a_iEvent, void* a_pParameter);
+    // Events 11-15: both human heroes start down a slide path (see the
+    // events' comment in the source). 2 without a slide path.
+    int StartSlide(int a_iEvent, void* a_pParameter);
+    // The level's path control (family 0x4E): 0, 3 when the leader takes
+    // over its own motion, 1 for events 8-10 and past 0x13.
+    int OnPathControl(int a_iEvent);
     // Whether a follower may be told to wait or follow; the order itself
     // (a refusal formats its diagnostic text with the follower's request).
     bool MayOrder(const IKHkTrio& a_rFollower) const;

@@ -2,7 +2,12 @@
 
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Services/Camera/CKCamera.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
@@ -68,6 +73,17 @@ const STrioGoal* TrioGoal(void* a_pParameter)
 {
     const auto* pGoal = static_cast<const STrioGoal*>(a_pParameter);
     return pGoal && pGoal->m_pPosition && pGoal->m_pDirection ? pGoal : nullptr;
+}
+
+// A small integer parameter (0-3 of the boat and ballista flags).
+std::uintptr_t TrioSmall(const void* a_pParameter)
+{
+    return reinterpret_cast<std::uintptr_t>(a_pParameter);
+}
+
+void TrioSetBit(std::uint32_t& a_rWord, int a_iBit, bool a_bOn)
+{
+    a_rWord = a_bOn ? a_rWord | GroupBit(a_iBit) : a_rWord & ~GroupBit(a_iBit);
 }
 
 void TrioSetMode(IKHkTrio* a_pHero, int a_iMode)
@@ -171,6 +187,36 @@ int CKGrpTrio::LeaveVehicle()
     return 0;
 }
 
+int CKGrpTrio::StartSlide(int a_iEvent, void* a_pParameter)
+{
+    auto* pPath = dynamic_cast<CKTorvikSlideFP*>(static_cast<IKBaseClass*>(a_pParameter));
+    IKHkTrio* pTorvik = GetHero(0);
+    IKHkTrio* pGrumbo = GetHero(1);
+    if (!pPath || !pTorvik || !pGrumbo)
+        return 2;
+    // Events 12 and 15 slide behind the first hero; 11, 13 and 14 behind the
+    // second, which event 11 makes leader once both are on the slide.
+    const int iLeader = a_iEvent == 12 || a_iEvent == 15 ? 0 : 1;
+    if (a_iEvent != 11)
+        SwitchLeader(iLeader, false);
+    for (int i = 0; i < HeroCount; ++i)
+        TrioSetMode(GetHero(i), 6 + (IsHeroFollower(i) ? 1 : 0));
+    KV3d vStart{};
+    pPath->m_fLastParam = 0.0f;
+    pPath->FireMarks(vStart, 0.0f);
+    const bool bTorvikTakesIt = a_iEvent == 11 || a_iEvent == 12 || a_iEvent == 14;
+    const bool bGrumboTakesIt = a_iEvent == 11 || a_iEvent == 13 || a_iEvent == 15;
+    pTorvik->EnterSlide(bTorvikTakesIt ? pPath : pTorvik->m_pSlidePath);
+    pGrumbo->EnterSlide(bGrumboTakesIt ? pPath : pGrumbo->m_pSlidePath);
+    if (a_iEvent == 11)
+        pTorvik->m_uTrackFlags |= GroupBit(2);
+    else
+        pTorvik->m_uTrackFlags &= ~GroupBit(2);
+    if (a_iEvent == 11)
+        SwitchLeader(iLeader, false);
+    return 0;
+}
+
 int CKGrpTrio::OnFamily72(int a_iEvent, void* a_pParameter)
 {
     IKHkTrio* pTracker = GetHero(m_u8Tracker);
@@ -218,6 +264,12 @@ int CKGrpTrio::OnFamily72(int a_iEvent, void* a_pParameter)
         TrioSetGoal(*pHero, *pGoal);
         return 0;
     }
+    case 122:
+        if (!a_pParameter || !pTracker)
+            return 2;
+        pTracker->m_pTrackerLink = static_cast<IKBaseClass*>(a_pParameter);
+        pTracker->m_uTrackFlags |= GroupBit(8);
+        return 0;
     case 186:
     case 239:
     {
@@ -232,6 +284,11 @@ int CKGrpTrio::OnFamily72(int a_iEvent, void* a_pParameter)
         return 0;
     }
     case 6: return LeaveVehicle();
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return StartSlide(a_iEvent, a_pParameter);
     case 7:
         for (int i = 0; i < HeroCount; ++i)
             TrioSetMode(GetHero(i), 2 + (IsHeroFollower(i) ? 1 : 0));
@@ -316,10 +373,30 @@ int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
         return OnFamily72(iMessage & 0xFF, a_pParameter);
     IKHkTrio* pLeader = GetHero(m_u8Leader);
     IKHkTrio* pTracker = GetHero(m_u8Tracker);
+    if ((iMessage >> 8) == 0x4E)
+        return OnPathControl(iMessage & 0xFF);
+    auto* pTorvik = dynamic_cast<CKHkTorvik*>(GetHero(0));
+    auto* pGrumbo = dynamic_cast<CKHkGrumbo*>(GetHero(1));
     switch (iMessage)
     {
-    // The leader's and the tracker's vehicle-motion operation (the hero's
-    // 0x0B00) answers.
+    // A mechanism's contact: taken while the leader stands (motion state 1).
+    case 0x0907:
+        if (!a_pParameter || !pLeader)
+            return 2;
+        if (pLeader->m_oAnimStates.m_uCurrent == 1)
+        {
+            pLeader->m_pMechanism = static_cast<IKBaseClass*>(a_pParameter);
+            pLeader->m_u32Action |= GroupBit(7);
+        }
+        pLeader->m_u32Input |= GroupBit(21);
+        return 0;
+    // Told, but left to others as well.
+    case 0x090C:
+        if (pLeader)
+            TrioSetBit(pLeader->m_u32Action, 6, a_pParameter != nullptr);
+        return 1;
+    // The leader's vehicle-motion operation (the hero's
+    // 0x0B00) answers; the tracker's for 0x0B01.
     case 0x0B00:
     case 0x0B01:
     {
@@ -376,6 +453,61 @@ int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
             pGrip->m_pBeam->OnMessage(0x0C05, nullptr);
         return 0;
     }
+    // A goal for the cable car: a leader on foot goes there as the tracker
+    // would (0x4805); one on the cable car takes it itself.
+    case 0x0C09:
+    {
+        const STrioGoal* pGoal = TrioGoal(a_pParameter);
+        if (!pGoal || !pLeader)
+            return 2;
+        if (pLeader->GetControlMode() != 2 && pLeader->m_oSpecialStates.m_uCurrent != 2 &&
+            pLeader->m_oTrackerStates.m_uCurrent != 9)
+            return OnMessage(0x4805, a_pParameter);
+        pLeader->m_u32Action |= GroupBit(9);
+        TrioSetGoal(*pLeader, *pGoal);
+        return 0;
+    }
+    case 0x0C0B:
+        if (!a_pParameter || !pLeader)
+            return 2;
+        pLeader->m_pBumper = dynamic_cast<IKHook*>(static_cast<IKBaseClass*>(a_pParameter));
+        pLeader->m_u32Input |= GroupBit(20);
+        return 0;
+    case 0x0C0C:
+    {
+        const auto* pGift = static_cast<const IKHkTrio::KBumperGift*>(a_pParameter);
+        if (!pGift || !pLeader)
+            return 2;
+        pLeader->m_pBumperDir = pGift->m_pDirection;
+        pLeader->m_fBumperGiven = pGift->m_fSpeed;
+        pLeader->m_u32Input &= ~GroupBit(20);
+        return 0;
+    }
+    case 0x0C0D:
+    case 0x0C0E:
+    {
+        const auto* pLink = static_cast<const IKHkTrio::KCableCarLink*>(a_pParameter);
+        if (!pLink || !pLeader)
+            return 2;
+        pLeader->m_u8CableCarKind = pLink->m_u8Kind;
+        pLeader->m_pCableHandle = pLink->m_pAttach;
+        pLeader->m_pCableCar = pLink->m_pCar;
+        if (iMessage == 0x0C0D)
+            pLeader->m_u32Input |= GroupBit(16);
+        else
+            pLeader->m_u32Air |= GroupBit(30);
+        return 0;
+    }
+    case 0x0C10:
+    {
+        const auto* pTow = static_cast<const IKHkTrio::KTowing*>(a_pParameter);
+        if (!pTow || !pLeader)
+            return 2;
+        pLeader->m_pTowHandlePos = pTow->m_pHandlePos;
+        pLeader->m_pTowKeeper = pTow->m_pCar;
+        pLeader->m_u32Input |= GroupBit(18);
+        return 0;
+    }
     case 0x0C06:
         if (!a_pParameter)
             return 2;
@@ -416,7 +548,70 @@ int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
             return 2;
         AnnounceVehicle(static_cast<IKBaseClass*>(a_pParameter), FlagBoat);
         return 0;
+    // The boat's and the ballista's animation choices of the heroes.
+    case 0x490B:
+    case 0x490C:
+    case 0x4A03:
+    {
+        const std::uintptr_t u = TrioSmall(a_pParameter);
+        if (u > 3)
+            return 2;
+        std::uint32_t* pFlags = iMessage == 0x490C ? (pGrumbo ? &pGrumbo->m_uGrumboFlags : nullptr)
+                                                   : (pTorvik ? &pTorvik->m_uTorvikFlags : nullptr);
+        const int iLow = iMessage == 0x490B ? 5 : iMessage == 0x490C ? 1 : 0;
+        if (pFlags)
+        {
+            TrioSetBit(*pFlags, iLow, u == 1);
+            TrioSetBit(*pFlags, iLow + 1, u == 2);
+        }
+        return 0;
+    }
+    case 0x490D:
+    {
+        const std::uintptr_t u = TrioSmall(a_pParameter);
+        if (u > 2)
+            return 2;
+        if (pTorvik)
+            pTorvik->m_uTorvikFlags = (pTorvik->m_uTorvikFlags & ~(3u << 8)) | (std::uint32_t(u) << 8);
+        return 0;
+    }
     case 0x490E: return OnMessage(0x4806, nullptr);
+    case 0x4A02:
+        if (pTorvik)
+            pTorvik->m_uTorvikFlags |= GroupBit(2);
+        return 0;
+    // A seizing enemy's link, stamped with the leader's time.
+    case 0x4C06:
+        if (pLeader && pLeader->m_pTime)
+        {
+            pLeader->m_pSeizeLink = a_pParameter;
+            pLeader->m_fSeizeEventTime = pLeader->Now();
+            pLeader->m_u32Action |= GroupBit(19);
+        }
+        return 0;
+    // An area hit: the leader and the tracker whose height range holds the
+    // point strictly and who stand within the radius take it.
+    case 0x4C14:
+    {
+        auto* pArea = static_cast<IKHkTrio::KAreaHit*>(a_pParameter);
+        if (!pArea)
+            return 2;
+        for (IKHkTrio* pHero : {pLeader, pTracker})
+        {
+            if (!pHero)
+                continue;
+            const KV3d& p = pHero->m_vPosition;
+            const float dx = pArea->m_vPoint.x - p.x, dz = pArea->m_vPoint.z - p.z;
+            const bool bInside = pArea->m_vPoint.y > p.y && pArea->m_vPoint.y < p.y + pHero->m_fCollisionHeight &&
+                                 dx * dx + dz * dz < pArea->m_fRadius * pArea->m_fRadius;
+            if (!bInside)
+                continue;
+            const bool bHit = pHero->HitBy(pArea->m_pSource, pArea->m_vPoint, nullptr, false);
+            if (pHero == pLeader)
+                pArea->m_u8Answer = bHit ? 1 : 0;
+        }
+        return 0;
+    }
     case 0x4A01:
         if (!a_pParameter)
             return 2;
@@ -427,6 +622,35 @@ int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
             return 2;
         pLeader->m_pHearth = dynamic_cast<IKHook*>(static_cast<IKBaseClass*>(a_pParameter));
         pLeader->m_u32Action |= GroupBit(8);
+        return 0;
+    case 0x511E:
+        if (!a_pParameter || !pLeader)
+            return 2;
+        pLeader->m_pActionSource = static_cast<IKBaseClass*>(a_pParameter);
+        pLeader->m_u32Input |= GroupBit(15);
+        return 0;
+    // The hint man's and the shop's requests: the character and the two
+    // places to talk from.
+    case 0x511F:
+    case 0x5120:
+    case 0x5122:
+        if (!a_pParameter || !pLeader)
+            return 2;
+        (iMessage == 0x5122 ? pLeader->m_oShopTalk : pLeader->m_oHintTalk) =
+            *static_cast<const IKHkTrio::KTalkSpots*>(a_pParameter);
+        pLeader->m_u32Action |= GroupBit(iMessage == 0x511F ? 0 : iMessage == 0x5120 ? 1 : 3);
+        return 0;
+    case 0x5136:
+        if (!a_pParameter || !pGrumbo)
+            return 2;
+        pGrumbo->m_pCatapultTarget = static_cast<IKBaseClass*>(a_pParameter);
+        pGrumbo->m_u32Action |= GroupBit(10);
+        return 0;
+    case 0x5137:
+        if (!a_pParameter || !pGrumbo)
+            return 2;
+        pGrumbo->m_oCatapultLaunch = *static_cast<const IKHkTrio::KLaunchRecord*>(a_pParameter);
+        pGrumbo->m_u32Action |= GroupBit(12);
         return 0;
     case 0x5130:
         if (!a_pParameter || !pLeader)
@@ -459,6 +683,63 @@ int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
         if (pLeader)
             pLeader->m_u32Action |= GroupBit(25);
         return 0;
+    default: return 1;
+    }
+}
+
+int CKGrpTrio::OnPathControl(int a_iEvent)
+{
+    IKHkTrio* pLeader = GetHero(m_u8Leader);
+    IKHkTrio* pTracker = GetHero(m_u8Tracker);
+    const auto Set = [](IKHkTrio* a_pHero, std::uint8_t IKHkTrio::*a_pByte, std::uint8_t a_u) {
+        if (a_pHero)
+            a_pHero->*a_pByte = a_u;
+    };
+    switch (a_iEvent)
+    {
+    case 0x00:
+    case 0x01: Set(pLeader, &IKHkTrio::m_u8PathMode, std::uint8_t(a_iEvent)); return 0;
+    case 0x13: Set(pLeader, &IKHkTrio::m_u8PathMode, 2); return 0;
+    case 0x02:
+    case 0x03: Set(pTracker, &IKHkTrio::m_u8PathMode, std::uint8_t(a_iEvent - 1)); return 0;
+    case 0x04:
+    case 0x05:
+        if (CKSrvCamera* pCamera = KGetCameraService(); pCamera && pCamera->m_pActiveCamera)
+        {
+            std::uint32_t& rFlags = pCamera->m_pActiveCamera->m_uFlags;
+            rFlags = a_iEvent == 0x04 ? rFlags | GroupBit(9) : rFlags & ~GroupBit(9);
+        }
+        return 0;
+    case 0x06:
+    case 0x07: Set(pTracker, &IKHkTrio::m_bPathHold, a_iEvent == 0x06 ? 1 : 0); return 0;
+    case 0x0B:
+    case 0x0C:
+        Set(pLeader, &IKHkTrio::m_bPathSync, a_iEvent == 0x0B ? 1 : 0);
+        Set(pTracker, &IKHkTrio::m_bPathSync, a_iEvent == 0x0B ? 1 : 0);
+        return 0;
+    case 0x0D: Set(pTracker, &IKHkTrio::m_bPathJump, 1); return 0;
+    case 0x0E:
+        Set(pTracker, &IKHkTrio::m_bPathJumpArmed, 0);
+        Set(pTracker, &IKHkTrio::m_bPathJump, 0);
+        return 0;
+    case 0x0F:
+    case 0x10: Set(pLeader, &IKHkTrio::m_bPathLockA, a_iEvent == 0x0F ? 1 : 0); return 0;
+    // The leader takes over its own motion.
+    case 0x11:
+        if (pLeader)
+        {
+            pLeader->m_bPathLockA = pLeader->m_bPathLockB = 1;
+            pLeader->SetAirState(0);
+            pLeader->m_bPathRun = 1;
+        }
+        return 3;
+    case 0x12:
+        if (pLeader)
+        {
+            pLeader->m_bPathLockA = pLeader->m_bPathLockB = 0;
+            pLeader->m_bPathStop = 1;
+        }
+        return 3;
     default: return 1;
     }
 }

@@ -4,10 +4,13 @@
 
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -159,4 +162,65 @@ void CKHkGrumbo::AttachNodes()
             pSound->m_pAttached = m_pNode;
             pSound->m_uFlags |= CSSoundObject::FlagAttached;
         }
+}
+
+// ------------------------------------------------------------ presentation
+
+IKHkTrio::KLook CKHkGrumbo::Look()
+{
+    static constexpr std::uint32_t StepClips[] = {2, 3, 5, 6, 7, 31, 33, 92, 93, 95, 96, 97};
+    KLook o;
+    o.m_apProp[0] = m_apPropRefs[0];
+    o.m_apProp[1] = m_apPropRefs[1];
+    o.m_apShown[0] = &m_bPropAShown;
+    o.m_apShown[1] = &m_bPropBShown;
+    o.m_apAnchor[0] = m_apPropRefs[2];
+    o.m_apAnchor[1] = m_apPropRefs[3];
+    o.m_pHoldAnchorA = m_apGrumboRefs[2];
+    o.m_pClipAnchorB = m_apGrumboRefs[3];
+    o.m_iFxCount = 12;
+    for (int i = 0; i < o.m_iFxCount; ++i)
+        o.m_apFx[i] = m_apGrumboRefs[4 + i];
+    o.m_pStepFx = m_apGrumboRefs[21];
+    o.m_apStepAnchor[0] = m_apGrumboRefs[26];
+    o.m_apStepAnchor[1] = m_apGrumboRefs[27];
+    o.m_puStepClips = StepClips;
+    o.m_iStepClipCount = int(std::size(StepClips));
+    o.m_puHeldFlags = &m_uGrumboFlags;
+    o.m_uHeldBit = 1u << 0;
+    return o;
+}
+
+void CKHkGrumbo::PlaceProps()
+{
+    PlacePropsOf(Look());
+}
+
+void CKHkGrumbo::UpdateEffects()
+{
+    UpdateEffectsOf(Look());
+}
+
+void CKHkGrumbo::UpdateSounds()
+{
+    UpdateSoundsOf();
+}
+
+void CKHkGrumbo::StopEffects()
+{
+    StopEffectsOf(Look(), 4);
+}
+
+void CKHkGrumbo::StopLoopSounds()
+{
+    StopHeroSound(21);
+    StopHeroSound(19);
+    StopHeroSound(31);
+    m_u32Fight &= ~((1u << 6) | (1u << 9) | (1u << 8));
+}
+
+void CKHkGrumbo::SwitchPropVolumes(bool a_bOn)
+{
+    for (IKBaseClass* p : {m_apPropRefs[0], m_apPropRefs[1]})
+        KMecaSwitchVolume(KMecaPieceVolume(dynamic_cast<CSGMovable*>(p)), a_bOn);
 }

@@ -45,6 +45,14 @@ public:
     void BuildAnimStates() override;
     int LoadTail(IKFile* a_pFile) override;
     void SaveTail(IKFile* a_pFile) override;
+    // The presentation steps (see IKHkTrio).
+    void PlaceProps() override;
+    void UpdateEffects() override;
+    void UpdateSounds() override;
+    void StopEffects() override;
+    void StopLoopSounds() override;
+    void SwitchPropVolumes(bool a_bOn) override;
+    KLook Look();
     // The first HeroSounds entries of the sound list (as many as it has)
     // follow the hero's node.
     void AttachNodes() override;

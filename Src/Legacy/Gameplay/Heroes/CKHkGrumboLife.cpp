@@ -19,8 +19,12 @@ void CKHkGrumboLife::CancelActions()
 {
     IKHkTrioLife::CancelActions();
     CKHkGrumbo* pHero = GetGrumbo();
-    if (pHero && !pHero->IsFollower())
+    if (!pHero)
+        return;
+    if (!pHero->IsFollower())
         SetStateWithCallbacks(pHero->m_oSpecialStates, 0);
+    pHero->StopEffects();
+    pHero->StopLoopSounds();
 }
 
 int CKHkGrumboLife::ModeState0(int a_iPhase, int a_iValue)
@@ -80,6 +84,7 @@ int CKHkGrumboLife::ModeState5(int a_iPhase, int a_iValue)
         pHero->m_fSpeed = -fDrive;
         pHero->Move();
         pHero->RunAnimStates();
+        pHero->UpdateEffects();
         pHero->KeepPrevious();
     }
     return a_iValue;
@@ -108,7 +113,9 @@ int CKHkGrumboLife::ModeState6(int a_iPhase, int a_iValue)
         pHero->SteerSlide();
         pHero->SlideStep();
         pHero->RunAnimStates();
+        pHero->UpdateEffects();
         pHero->KeepPrevious();
+        pHero->UpdateSounds();
     }
     return a_iValue;
 }

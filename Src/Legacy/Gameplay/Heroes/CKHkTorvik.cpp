@@ -2,7 +2,11 @@
 
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Services/KServiceRecord.h"
+
+#include <iterator>
 
 namespace
 {
@@ -162,4 +166,64 @@ void CKHkTorvik::SaveTail(IKFile* a_pFile)
     a_pFile->WriteValues(&m_u32TorvikWordB, 4, 1);
     a_pFile->WriteValues(&m_u32TorvikWordC, 4, 1);
     WriteTailRefs(a_pFile, m_apTorvikRefs + 4, TailRefCount - 4);
+}
+
+// ------------------------------------------------------------ presentation
+
+IKHkTrio::KLook CKHkTorvik::Look()
+{
+    static constexpr std::uint32_t StepClips[] = {2, 3, 5, 6, 7, 31, 33, 103, 104, 106, 107, 108};
+    KLook o;
+    o.m_apProp[0] = GetPropNodeA();
+    o.m_apProp[1] = GetPropNodeB();
+    o.m_apShown[0] = &m_bPropAShown;
+    o.m_apShown[1] = &m_bPropBShown;
+    o.m_apAnchor[0] = m_apTorvikRefs[2];
+    o.m_apAnchor[1] = m_apTorvikRefs[3];
+    o.m_pHoldAnchorA = m_apTorvikRefs[6];
+    o.m_pClipAnchorB = GetTorvikRefJ();
+    o.m_iFxCount = 10;
+    for (int i = 0; i < o.m_iFxCount; ++i)
+        o.m_apFx[i] = GetTorvikFx(i);
+    o.m_pStepFx = m_apTorvikRefs[24];
+    o.m_apStepAnchor[0] = m_apTorvikRefs[25];
+    o.m_apStepAnchor[1] = GetTorvikRefJ();
+    o.m_puStepClips = StepClips;
+    o.m_iStepClipCount = int(std::size(StepClips));
+    o.m_puHeldFlags = &m_uTorvikFlags;
+    o.m_uHeldBit = 1u << 4;
+    return o;
+}
+
+void CKHkTorvik::PlaceProps()
+{
+    PlacePropsOf(Look());
+}
+
+void CKHkTorvik::UpdateEffects()
+{
+    UpdateEffectsOf(Look());
+}
+
+void CKHkTorvik::UpdateSounds()
+{
+    UpdateSoundsOf();
+}
+
+void CKHkTorvik::StopEffects()
+{
+    StopEffectsOf(Look(), 5);
+}
+
+void CKHkTorvik::StopLoopSounds()
+{
+    StopHeroSound(21);
+    StopHeroSound(19);
+    m_u32Fight &= ~((1u << 6) | (1u << 9));
+}
+
+void CKHkTorvik::SwitchPropVolumes(bool a_bOn)
+{
+    for (IKBaseClass* p : {GetPropNodeA(), GetPropNodeB()})
+        KMecaSwitchVolume(KMecaPieceVolume(dynamic_cast<CSGMovable*>(p)), a_bOn);
 }

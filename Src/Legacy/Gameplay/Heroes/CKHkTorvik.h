@@ -45,6 +45,14 @@ public:
     void BuildAnimStates() override;
     int LoadTail(IKFile* a_pFile) override;
     void SaveTail(IKFile* a_pFile) override;
+    // The presentation steps (see IKHkTrio).
+    void PlaceProps() override;
+    void UpdateEffects() override;
+    void UpdateSounds() override;
+    void StopEffects() override;
+    void StopLoopSounds() override;
+    void SwitchPropVolumes(bool a_bOn) override;
+    KLook Look();
 
     float m_afTorvikValues[24] = {};
     std::uint32_t m_u32TorvikWord = 0;

@@ -31,6 +31,8 @@ void CKHkTorvikLife::Restart()
     CKHkTorvik* pHero = GetTorvik();
     if (!pHero)
         return;
+    pHero->StopEffects();
+    pHero->SwitchPropVolumes(false);
     pHero->DetachToRoot();
     if (pHero->m_pHeld && (pHero->m_u32Input & (1u << 22)))
     {
@@ -44,8 +46,12 @@ void CKHkTorvikLife::CancelActions()
 {
     IKHkTrioLife::CancelActions();
     CKHkTorvik* pHero = GetTorvik();
-    if (pHero && !pHero->IsFollower())
+    if (!pHero)
+        return;
+    if (!pHero->IsFollower())
         SetStateWithCallbacks(pHero->m_oSpecialStates, 0);
+    pHero->StopEffects();
+    pHero->StopLoopSounds();
 }
 
 int CKHkTorvikLife::ModeState0(int a_iPhase, int a_iValue)
@@ -109,6 +115,7 @@ int CKHkTorvikLife::ModeState4(int a_iPhase, int a_iValue)
             pHero->m_pGroup->OnMessage(0x4806, nullptr);
         pHero->UpdateActionPrompt();
         pHero->RunAnimStates();
+        pHero->UpdateEffects();
     }
     return a_iValue;
 }
@@ -147,6 +154,7 @@ int CKHkTorvikLife::ModeState7(int a_iPhase, int a_iValue)
     {
         pHero->SlideStep();
         pHero->RunAnimStates();
+        pHero->UpdateEffects();
     }
     return a_iValue;
 }

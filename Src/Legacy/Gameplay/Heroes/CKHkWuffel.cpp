@@ -95,3 +95,35 @@ bool CKHkWuffel::DropHeld()
     m_bHolding = 0;
     return bHeld;
 }
+
+// ------------------------------------------------------------ presentation
+
+IKHkTrio::KLook CKHkWuffel::Look()
+{
+    KLook o;
+    o.m_iFxCount = 2;
+    o.m_apFx[0] = m_pDogFxA;
+    o.m_apFx[1] = m_pDogFxB;
+    return o;
+}
+
+void CKHkWuffel::UpdateEffects()
+{
+    UpdateEffectsOf(Look());
+}
+
+void CKHkWuffel::UpdateSounds()
+{
+    UpdateSoundsOf();
+}
+
+void CKHkWuffel::StopEffects()
+{
+    StopEffectsOf(Look(), 1);
+}
+
+void CKHkWuffel::StopLoopSounds()
+{
+    StopHeroSound(2);
+    m_u32Fight &= ~(1u << 6);
+}

@@ -37,6 +37,13 @@ public:
     void BuildAnimStates() override;
     int LoadTail(IKFile* a_pFile) override;
     void SaveTail(IKFile* a_pFile) override;
+    // The presentation steps (see IKHkTrio): no props, no vibration.
+    void UpdateEffects() override;
+    void UpdateSounds() override;
+    void StopEffects() override;
+    // Entry 2 (the slope slide's loop) stopped, m_u32Fight bit 6 cleared.
+    void StopLoopSounds() override;
+    KLook Look();
     // Lets go of what the dog holds; answers whether it held something.
     bool DropHeld();
 

@@ -20,8 +20,12 @@ CKHkWuffel* CKHkWuffelLife::GetWuffel() const
 void CKHkWuffelLife::CancelActions()
 {
     IKHkTrioLife::CancelActions();
+    // The effects off, the slope slide's loop (entry 2) stopped.
     if (CKHkWuffel* pHero = GetWuffel())
-        pHero->m_u32Fight &= ~(1u << 6);
+    {
+        pHero->StopEffects();
+        pHero->StopLoopSounds();
+    }
 }
 
 int CKHkWuffelLife::ModeState0(int, int a_iValue)

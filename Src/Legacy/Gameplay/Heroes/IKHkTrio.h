@@ -208,6 +208,81 @@ public:
     // exist; nothing in the base.
     virtual void AttachNodes() {}
 
+    // The presentation steps of the frame tail, each hero's own: the hand
+    // props moved onto their anchors, the effect nodes started, placed and
+    // stopped, the trail strips switched by the clip, the pad vibration of
+    // the steered hero, the sounds of the sound list; and their shutdown
+    // (effects and vibration off, looping sounds stopped). Nothing in the
+    // base. Effect and sound indices past the hero's lists do nothing.
+    virtual void PlaceProps() {}
+    virtual void UpdateEffects() {}
+    virtual void UpdateSounds() {}
+    virtual void StopEffects() {}
+    virtual void StopLoopSounds() {}
+    // Both prop volumes on or off (first and second hero).
+    virtual void SwitchPropVolumes(bool) {}
+
+    // What the shared presentation steps read of each hero.
+    struct KLook
+    {
+        // Props A and B, their shown bytes, their default anchors, prop A's
+        // anchor while m_u32Fight bit 14 is set and prop B's while clip 53
+        // plays (none for the dog).
+        IKBaseClass* m_apProp[2] = {};
+        std::uint8_t* m_apShown[2] = {};
+        IKBaseClass* m_apAnchor[2] = {};
+        IKBaseClass* m_pHoldAnchorA = nullptr;
+        IKBaseClass* m_pClipAnchorB = nullptr;
+        // The effect nodes of the effect update, the step effect and its
+        // two anchors, the stepping clips.
+        IKBaseClass* m_apFx[12] = {};
+        int m_iFxCount = 0;
+        IKBaseClass* m_pStepFx = nullptr;
+        IKBaseClass* m_apStepAnchor[2] = {};
+        const std::uint32_t* m_puStepClips = nullptr;
+        int m_iStepClipCount = 0;
+        // The held-vibration flag.
+        std::uint32_t* m_puHeldFlags = nullptr;
+        std::uint32_t m_uHeldBit = 0;
+    };
+    // The shared steps (KLook of the hero).
+    void PlacePropsOf(const KLook& a_rLook);
+    void UpdateEffectsOf(const KLook& a_rLook);
+    void UpdatePadVibration(const KLook& a_rLook);
+    // The trail strips by the clip that started this frame (m_u32Misc bit 5).
+    void UpdateTrailStrips();
+    void StopEffectsOf(const KLook& a_rLook, int a_iStrips);
+    void UpdateSoundsOf();
+    // Effect node i of the look (none past its count).
+    static IKBaseClass* LookFx(const KLook& a_rLook, int a_iIndex)
+    {
+        return a_iIndex >= 0 && a_iIndex < a_rLook.m_iFxCount ? a_rLook.m_apFx[a_iIndex] : nullptr;
+    }
+    // Entry n of the sound list played (at a level), looped (its loop flag
+    // is a bit of m_u32Fight), stopped, its level set; nothing past the
+    // list or without a sound manager.
+    void PlayHeroSound(int a_iEntry, float a_fLevel = 1.0f);
+    void LoopHeroSound(int a_iEntry, float a_fLevel, std::uint32_t a_uFightBit);
+    void StopHeroSound(int a_iEntry);
+    void SetHeroSoundLevel(int a_iEntry, float a_fLevel);
+    bool IsHeroSoundPlaying(int a_iEntry) const;
+    // The pad of the player (only while the game manager's vibration flag
+    // is set): a pulse of a motor, an endless hold, every request stopped.
+    static void PulsePad(int a_iMotor, int a_iStrength, float a_fSeconds);
+    static void HoldPad(int a_iMotor, int a_iStrength);
+    static void StopPad();
+    // The clip passes its half, or ends, with this frame's step.
+    bool ClipPassesHalf() const;
+    bool ClipEnds() const;
+    // What the presentation steps saw last frame: the fight phase of the
+    // vibration, the air state and fight phase of the sounds (their
+    // "changed this frame").
+    std::uint8_t m_u8LookPhase = 0;
+    std::uint8_t m_u8SoundAirState = 0;
+    std::uint8_t m_u8SoundPhase = 0;
+    // The voice clock: when the last voice was tried.
+    float m_fVoiceTime = Never;
+
     // The level start: the start point of the current legacy level (the
     // game layer's index 0-19), the clocks at Never, the state tables with
     // no state, the words cleared, the shadow, the node and the body
@@ -1016,6 +1091,57 @@ public:
     KLaunchRecord m_oCatapultLaunch;
     IKHook* m_pTrioCatapult = nullptr;
     IKHook* m_apSeats[3] = {};
+    // What the group's orders hand the hero besides (its state machines
+    // read them): the mechanism of a contact, the kind byte of the cable
+    // car's link, the tow handle's position, the seize link and when it
+    // came, the powder keg that asks for the torch, the target of the
+    // second hero's catapult, the tracker's link object.
+    IKBaseClass* m_pMechanism = nullptr;
+    std::uint8_t m_u8CableCarKind = 0;
+    const KV3d* m_pTowHandlePos = nullptr;
+    void* m_pSeizeLink = nullptr;
+    float m_fSeizeEventTime = Never;
+    IKBaseClass* m_pActionSource = nullptr;
+    IKBaseClass* m_pCatapultTarget = nullptr;
+    IKBaseClass* m_pTrackerLink = nullptr;
+    // The path control of the level's events (family 0x4E): the path mode,
+    // hold, sync, the jump and its arming, the two locks, run and stop.
+    std::uint8_t m_u8PathMode = 0;
+    std::uint8_t m_bPathHold = 0;
+    std::uint8_t m_bPathSync = 0;
+    std::uint8_t m_bPathJump = 0;
+    std::uint8_t m_bPathJumpArmed = 0;
+    std::uint8_t m_bPathLockA = 0;
+    std::uint8_t m_bPathLockB = 0;
+    std::uint8_t m_bPathRun = 0;
+    std::uint8_t m_bPathStop = 0;
+    // The records of the orders that carry them: a bumper's launch
+    // direction and speed; a cable car's link {kind, attach node, car}; a
+    // towing {handle position, towed car}; an area hit {point, radius,
+    // source, answer}.
+    struct KBumperGift
+    {
+        const KV3d* m_pDirection = nullptr;
+        float m_fSpeed = 0.0f;
+    };
+    struct KCableCarLink
+    {
+        std::uint8_t m_u8Kind = 0;
+        IKHook* m_pAttach = nullptr;
+        IKHook* m_pCar = nullptr;
+    };
+    struct KTowing
+    {
+        const KV3d* m_pHandlePos = nullptr;
+        IKHook* m_pCar = nullptr;
+    };
+    struct KAreaHit
+    {
+        KV3d m_vPoint{};
+        float m_fRadius = 0.0f;
+        IKHook* m_pSource = nullptr;
+        std::uint8_t m_u8Answer = 0;
+    };
     float m_fActionTime = Never;
     float m_fApproachStart = Never;
     // The slide body: position, velocity, the push that decays, the

@@ -193,11 +193,15 @@ void IKHkTrioLife::AttachToVehicle(int a_iMessage)
         pHero->AttachTo(pNode);
 }
 
-void IKHkTrioLife::FrameTail()
+void IKHkTrioLife::FrameTail(bool a_bProps)
 {
     IKHkTrio* pHero = GetHero();
     pHero->RunAnimStates();
+    if (a_bProps)
+        pHero->PlaceProps();
+    pHero->UpdateEffects();
     pHero->KeepPrevious();
+    pHero->UpdateSounds();
 }
 
 void IKHkTrioLife::UpdateTargetSpeedClass()
@@ -301,7 +305,7 @@ int IKHkTrioLife::LeaderSwimming(int a_iPhase, int a_iValue)
     pHero->SwimStep();
     pHero->UpdateSpeedClass();
     pHero->ApplyGroundEffects();
-    FrameTail();
+    FrameTail(false);
     return a_iValue;
 }
 
@@ -339,13 +343,15 @@ int IKHkTrioLife::FollowerSwimming(int a_iPhase, int a_iValue, bool a_bAlways)
         pHero->SwimStep();
     pHero->UpdateSpeedClass();
     pHero->ApplyGroundEffects();
-    FrameTail();
+    FrameTail(false);
     return a_iValue;
 }
 
 void IKHkTrioLife::RestartHero()
 {
     IKHkTrio* pHero = GetHero();
+    pHero->StopEffects();
+    pHero->SwitchPropVolumes(false);
     pHero->DetachToRoot();
     pHero->m_u32Air &= ~(1u << 29);
     BuildStateTable();

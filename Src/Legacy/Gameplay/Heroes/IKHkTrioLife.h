@@ -97,8 +97,9 @@ protected:
     // The seat the group's vehicle names for message a_iMessage: the hero
     // attaches to it; without an answer it stays where it stands.
     void AttachToVehicle(int a_iMessage);
-    // The animation table and the previous-frame copies.
-    void FrameTail();
+    // The frame tail: the animation table, the props (a_bProps: not in deep
+    // water), the effects, the previous-frame copies, the sounds.
+    void FrameTail(bool a_bProps = true);
     // Air bits 14-16: the class of the target speed among the follow speeds.
     void UpdateTargetSpeedClass();
     // The hero's restart: re-rooted, the table built, the hero's start.
