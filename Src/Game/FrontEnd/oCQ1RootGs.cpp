@@ -26,6 +26,7 @@
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
 #include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
 #include "Game/FrontEnd/oLegacySoundVoices.h"
+#include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/FrontEnd/oQ1RunServiceCalls.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1KGameLifeCycle.h"
@@ -123,14 +124,6 @@ oSWindowDescGsSettings EngagementSettings(oCGameScene* a_pScene, oCUIWindow* a_p
     oSettings.m_sPath = a_rDesc.GetPath();
     oSettings.m_oRect = a_rRect;
     return oSettings;
-}
-
-// The engagement screen's localised logo shown. Stand-in for the menu
-// helpers' localised-element lookup: the element of that name.
-void ShowEngagementLogo(oC2dWindowDescHolder& a_rHolder)
-{
-    if (oCUIWindow* pLogo = a_rHolder.FindElement("LOGO"))
-        pLogo->SetVisible(true, true);
 }
 
 oSStringRef SentenceText(const oCLocalSentence& a_rSentence)
@@ -762,7 +755,7 @@ void oCQ1RootGs::UpdateEngagementLogo()
     if (pEngagement && !pEngagement->GetHolder().GetRootWindow())
         return;
     if (pEngagement)
-        ShowEngagementLogo(pEngagement->GetHolder());
+        oQ1Menu::ShowLocalisedElement(pEngagement->GetHolder().GetRootWindow(), "LOGO");
     m_bEngagementLogoPending = false;
 }
 
