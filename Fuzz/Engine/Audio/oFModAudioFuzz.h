@@ -18,6 +18,7 @@
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Platform/Audio/oAudioOutput.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
+#include "../../Common/Files/oObjectBytesFuzz.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -67,24 +68,6 @@ inline oCFModModule& oFModFuzzModule()
         return pModule;
     }();
     return *s_pModule;
-}
-
-// Reads the object "Object" of a text or binary object file into a_rObject.
-inline bool oFModFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oISerializable& a_rObject)
-{
-    if (a_bBinary)
-    {
-        oCMemoryBinaryStream oStream;
-        if (a_uSize)
-            oStream.Write(a_pData, uint32_t(a_uSize));
-        oStream.Rewind();
-        oCBinaryLoader oLoader;
-        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
-    }
-    oCMemoryTextStream oStream;
-    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
-    oCTextLoader oLoader;
-    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
 }
 
 // Writes the object through both savers.

@@ -14,29 +14,13 @@
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySettings.h"
 #include "Engine/World/Scene/oIGameScene.h"
+#include "../../Common/Files/oObjectBytesFuzz.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace
 {
-bool TemplateFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oCEntitySettings& a_rTemplate)
-{
-    if (a_bBinary)
-    {
-        oCMemoryBinaryStream oStream;
-        if (a_uSize)
-            oStream.Write(a_pData, uint32_t(a_uSize));
-        oStream.Rewind();
-        oCBinaryLoader oLoader;
-        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rTemplate, "Object");
-    }
-    oCMemoryTextStream oStream;
-    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
-    oCTextLoader oLoader;
-    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rTemplate, "Object");
-}
-
 void TemplateFuzzFrame(oIGameScene& a_rScene, float a_fDelta, float& a_rfTotal)
 {
     const oSTime oTime{a_fDelta, a_rfTotal};
@@ -70,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if (a_uSize < 1)
         return 0;
     oCEntitySettings oTemplate;
-    if (!TemplateFuzzLoad((a_pData[0] & 0x80) != 0, a_pData + 1, a_uSize - 1, oTemplate))
+    if (!oFuzzLoadObject((a_pData[0] & 0x80) != 0, a_pData + 1, a_uSize - 1, oTemplate))
         return 0;
     oTemplate.Register();
     oTemplate.LateRegister();

@@ -42,6 +42,7 @@
 #include "Engine/Entities/oCEntityValueUnion.h"
 #include "Engine/Entities/oCSteeringAngle.h"
 #include "Engine/Entities/oCSteeringAngleSettings.h"
+#include "../../Common/Files/oObjectBytesFuzz.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,23 +78,6 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityFuzzCpntSettings, oCEntityFuzzCpntSettings::
 
 namespace
 {
-bool EntityFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oISerializable& a_rObject)
-{
-    if (a_bBinary)
-    {
-        oCMemoryBinaryStream oStream;
-        if (a_uSize)
-            oStream.Write(a_pData, uint32_t(a_uSize));
-        oStream.Rewind();
-        oCBinaryLoader oLoader;
-        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
-    }
-    oCMemoryTextStream oStream;
-    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
-    oCTextLoader oLoader;
-    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
-}
-
 void EntityFuzzSave(oISerializable& a_rObject)
 {
     oCMemoryTextStream oText;
@@ -330,28 +314,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 0:
     {
         oCEntityValueUnion oValue;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oValue))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oValue))
             EntityFuzzUseValue(oValue);
         break;
     }
     case 1:
     {
         oCEntityFloatModifier oModifier;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oModifier))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oModifier))
             EntityFuzzFold(oModifier, true);
         break;
     }
     case 2:
     {
         oCEntityVec3Modifier oModifier;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oModifier))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oModifier))
             EntityFuzzFold(oModifier, false);
         break;
     }
     case 3:
     {
         oCEntityCpntValuePicker oPicker;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oPicker))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oPicker))
         {
             oCEntityCpntValuePicker oCopy(oPicker);
             oCopy.CopyFrom(oPicker);
@@ -366,21 +350,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 4:
     {
         oCEntitySpawnData oData;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oData))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oData))
             EntityFuzzSave(oData);
         break;
     }
     case 5:
     {
         oCEntitySettings oSettings;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             EntityFuzzUseTemplate(oSettings);
         break;
     }
     case 6:
     {
         oCEntitySettingsGoPtr oPointer;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oPointer))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oPointer))
         {
             oCString sLabel;
             oPointer.AppendLabel(sLabel);
@@ -394,7 +378,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 7:
     {
         oCEntitySettingsGo oGo;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oGo))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oGo))
         {
             EntityFuzzUseTemplate(oGo.GetSettings());
             EntityFuzzSave(oGo);
@@ -404,7 +388,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 8:
     {
         oCEntityCpntPersistentData oData;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oData))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oData))
         {
             oCString sName;
             oData.GetDisplayName(sName);
@@ -419,14 +403,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 9:
     {
         oCEntityFuzzCpntSettings oSettings;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             EntityFuzzUseSettings(oSettings);
         break;
     }
     case 10:
     {
         oCEntityCpntPicker oPicker(nullptr, nullptr, (a_pData[0] & 0x40) != 0);
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oPicker))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oPicker))
         {
             oCEntityFuzzCpntSettings oSettings;
             oSettings.SetName(oPicker.GetEffectiveName().GetNameString());
@@ -438,28 +422,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 11:
     {
         oCEntityCpntConstantValueSettings oSettings;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             EntityFuzzUseSettings(oSettings);
         break;
     }
     case 12:
     {
         oCEntityCpntTesterSettings oSettings;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             EntityFuzzUseSettings(oSettings);
         break;
     }
     case 13:
     {
         oCCombinerCpntTestSettings oSettings;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             EntityFuzzUseCombiner(oSettings);
         break;
     }
     case 14:
     {
         oCSteeringAngleSettings oSettings;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             EntityFuzzSteer(oSettings);
         break;
     }

@@ -18,6 +18,7 @@
 #include "Engine/Entities/Perception/oCGpnFlagTester.h"
 #include "Engine/Entities/Perception/oCGpnIdPicker.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
+#include "../../../Common/Files/oObjectBytesFuzz.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,23 +26,6 @@
 
 namespace
 {
-bool GpnFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oISerializable& a_rRoot)
-{
-    if (a_bBinary)
-    {
-        oCMemoryBinaryStream oStream;
-        if (a_uSize)
-            oStream.Write(a_pData, uint32_t(a_uSize));
-        oStream.Rewind();
-        oCBinaryLoader oLoader;
-        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rRoot, "Object");
-    }
-    oCMemoryTextStream oStream;
-    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
-    oCTextLoader oLoader;
-    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rRoot, "Object");
-}
-
 void GpnFuzzSave(oISerializable& a_rRoot)
 {
     oCMemoryBinaryStream oBinary;
@@ -75,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 0:
     {
         oCGpnFilter oFilter;
-        if (!GpnFuzzLoad(bBinary, pFile, uFile, oFilter))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oFilter))
             return 0;
         oCGpnFlagTester oTester;
         oFilter.SetupTester(oTester);
@@ -89,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 1:
     {
         auto pSettings = std::make_unique<oCEntityCpntGpnSettings>();
-        if (!GpnFuzzLoad(bBinary, pFile, uFile, *pSettings))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, *pSettings))
             return 0;
         oCGpnSceneContext oContext;
         oContext.AddWorld(pSettings->m_iGpnId, oSStringRef("Fuzz"), 5);
@@ -102,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 2:
     {
         oCGpnIdPicker oPicker;
-        if (!GpnFuzzLoad(bBinary, pFile, uFile, oPicker))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oPicker))
             return 0;
         oCGpnSceneContext oContext;
         oPicker.m_pContext = &oContext;
@@ -114,14 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 3:
     {
         oCEntityGpnCustomFlagSettings oFlag;
-        if (GpnFuzzLoad(bBinary, pFile, uFile, oFlag))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oFlag))
             GpnFuzzSave(oFlag);
         return 0;
     }
     default:
     {
         oCGpnFilterCustomFlag oFlag;
-        if (GpnFuzzLoad(bBinary, pFile, uFile, oFlag))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oFlag))
             GpnFuzzSave(oFlag);
         return 0;
     }
