@@ -13,7 +13,7 @@ template<class T>
 void FModEventFuzzEvent(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize)
 {
     T oEvent;
-    if (!oFModFuzzLoad(a_bBinary, a_pData, a_uSize, oEvent))
+    if (!oFuzzLoadObject(a_bBinary, a_pData, a_uSize, oEvent))
         return;
     oEvent.Load();
     T oCopy(oEvent);
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     default:
     {
         oCFModCue oCue;
-        if (oFModFuzzLoad(bBinary, a_pData + 1, a_uSize - 1, oCue))
+        if (oFuzzLoadObject(bBinary, a_pData + 1, a_uSize - 1, oCue))
             oFModFuzzSave(oCue);
         break;
     }

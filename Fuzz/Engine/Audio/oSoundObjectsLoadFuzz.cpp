@@ -43,7 +43,7 @@ template<class T>
 void SoundObjectsFuzzGo(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize)
 {
     T oObject;
-    if (!oFModFuzzLoad(a_bBinary, a_pData, a_uSize, oObject))
+    if (!oFuzzLoadObject(a_bBinary, a_pData, a_uSize, oObject))
         return;
     oObject.GameRegister();
     oObject.GameStart();
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 0:
     {
         oCSoundDesc oDesc;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oDesc))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oDesc))
             break;
         oDesc.LoadSound();
         oSSound3dInstance oInstance;
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 1:
     {
         oCGoCptSound oSound;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oSound))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSound))
             break;
         oSound.GameRegister();
         oSSoundInstance oInstance;
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 2:
     {
         oCGoCptMusic oMusic;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oMusic))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oMusic))
             break;
         oMusic.GameRegister();
         oMusic.PlayTrack();
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 5:
     {
         oCSoundCall oCall;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oCall))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oCall))
             break;
         oCall.OnSignalRegister();
         oCall.Invoke();
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 6:
     {
         oCMixerValue oValue;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oValue))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oValue))
             break;
         oCMixerValue oCopy(oValue);
         SoundObjectsFuzzKeep(oCopy);
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 7:
     {
         oCVisualEffectSoundSetting oSetting;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oSetting))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSetting))
             break;
         oIVisualEffect* pEffect = oSetting.CreateRuntime();
         pEffect->Start();
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 8:
     {
         oCFModEventVisualEffectSetting oSetting;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oSetting))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSetting))
             break;
         oCBox3 oBox;
         oSetting.ExtendBounds(oBox);
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 10:
     {
         oCBasicFModEventGo oGo;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oGo))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oGo))
             break;
         oGo.GameRegister();
         oGo.GameStart();
@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 11:
     {
         oCBasicFModEventGoState oState;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oState))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oState))
             break;
         oCBasicFModEventGo oGo;
         oGo.m_bSaveWhetherPlaying = true;
@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 12:
     {
         oCFModEventCall oCall;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oCall))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oCall))
             break;
         oCall.OnSignalRegister();
         oCall.Invoke();
@@ -212,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 13:
     {
         oCFModEventGoCpt oCpt;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oCpt))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oCpt))
             break;
         oCpt.GameRegister();
         oCpt.GameStart();
@@ -225,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 14:
     {
         oCSampleFModCodeDrivenEventGo oGo;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oGo))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oGo))
             break;
         oGo.GameRegister();
         oGo.GameStart();
@@ -239,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 15:
     {
         oCFModEventCategoryGo oCategory;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oCategory))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oCategory))
             break;
         oCategory.GameRegister();
         oCategory.OnPostGameRegister();
@@ -257,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         // must take them all back.
         oCFModEventCategoryGo oCategory;
         oCFModEventMixGo oMix;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oMix))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oMix))
             break;
         oCategory.GameRegister();
         for (oCFModEventMixSetup* pEntry : oMix.GetEntries())
@@ -282,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 17:
     {
         oCFModEventGroupsPreloadGo oGo;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oGo))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oGo))
             break;
         oGo.GameRegister();
         oGo.GameStart();
@@ -300,7 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 18:
     {
         oCFModEventPreloadGoState oState;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oState))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oState))
             break;
         oCFModEventGroupsPreloadGo oGo;
         oGo.GameRegister();
@@ -314,7 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 19:
     {
         oCFModEventGlobalReverbCall oCall;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oCall))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oCall))
             break;
         oCall.Invoke();
         oCFModEventGlobalReverbCall oCopy(oCall);
@@ -326,7 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         // An entity component's settings: owned, its component activated,
         // followed, paused, deactivated and despawned, the owner cleared.
         oCEntityCpntFModEventSettings oSettings;
-        if (!oFModFuzzLoad(bBinary, pFile, uFile, oSettings))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             break;
         oCEntitySceneContext oContext;
         oCEntity oEntity;
