@@ -1,8 +1,8 @@
 // The toolkit's reflection: the meta classes of the window (identifier 5771,
 // label "Window", no persisted members, the ten script methods) and of every
 // widget (the desktop, layout window, label, pictures, buttons, check box,
-// scroll bar, panel and window, board and graph: their own identifiers, on
-// their base's meta class, nothing registered of their own).
+// scroll bar, panel and window, board and graph, edit and spinner: their own
+// identifiers, on their base's meta class, nothing registered of their own).
 
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
@@ -13,6 +13,8 @@
 #include "Engine/UiToolkit/oCUIAnimPicture.h"
 #include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
+#include "Engine/UiToolkit/oCUIEdit.h"
+#include "Engine/UiToolkit/oCUISpinner.h"
 #include "Engine/UiToolkit/oCUIPictureButton.h"
 #include "Engine/UiToolkit/oCUIScrollBar.h"
 #include "Engine/UiToolkit/oCUIScrollPanel.h"
@@ -41,6 +43,8 @@ oMETA_CLASS_DEFINE_CONCRETE(oCUIScrollPanel, oCUIScrollPanel::kuClassId, oCUIWin
 oMETA_CLASS_DEFINE_CONCRETE(oCUIScrollWindow, oCUIScrollWindow::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUI2DBoard, oCUI2DBoard::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUIGraph, oCUIGraph::kuClassId, oCUIPicture, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIEdit, oCUIEdit::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUISpinner, oCUISpinner::kuClassId, oCUIEdit, oEMetaRoute::Virtual)
 
 namespace
 {
