@@ -1,8 +1,9 @@
 // The toolkit's reflection: the meta classes of the window (identifier 5771,
 // label "Window", no persisted members, the ten script methods) and of every
 // widget (the desktop, layout window, label, pictures, buttons, check box,
-// scroll bar, panel and window, board and graph, edit and spinner: their own
-// identifiers, on their base's meta class, nothing registered of their own).
+// scroll bar, panel and window, board and graph, edit, spinner and slider:
+// their own identifiers, on their base's meta class, nothing registered of
+// their own).
 
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
@@ -19,6 +20,7 @@
 #include "Engine/UiToolkit/oCUIScrollBar.h"
 #include "Engine/UiToolkit/oCUIScrollPanel.h"
 #include "Engine/UiToolkit/oCUIScrollWindow.h"
+#include "Engine/UiToolkit/oCUISlider.h"
 #include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
@@ -45,6 +47,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCUI2DBoard, oCUI2DBoard::kuClassId, oCUIWindow, oEM
 oMETA_CLASS_DEFINE_CONCRETE(oCUIGraph, oCUIGraph::kuClassId, oCUIPicture, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUIEdit, oCUIEdit::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUISpinner, oCUISpinner::kuClassId, oCUIEdit, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUISlider, oCUISlider::kuClassId, oCUILayoutWindow, oEMetaRoute::Virtual)
 
 namespace
 {
