@@ -13,7 +13,7 @@
 #include "Engine/UiToolkit/oCUISpinner.h"
 #include "Engine/UiToolkit/oIUIDrawer.h"
 #include "Engine/UiToolkit/oSUIKeyEvent.h"
-#include "Engine/UiToolkit/oUIEditServices.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
 
 #include <cstddef>
@@ -153,14 +153,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oState.m_ppFocus = &pFocus;
     oState.m_ppCapture = &pCapture;
     oSetUIWindowInputState(&oState);
-    oSUIEditCalls oCalls;
+    oSUIShellCalls oCalls;
     oCalls.m_pfnGetClipboardText = &EditFuzzGetClipboard;
     oCalls.m_pfnSetClipboardText = &EditFuzzSetClipboard;
     oCalls.m_pfnIsKeyHeld = &EditFuzzKeyHeld;
     oCalls.m_pfnGetUITime = &EditFuzzTime;
     oCalls.m_pfnGetCursorPos = &EditFuzzGetCursor;
     oCalls.m_pfnSetCursorPos = &EditFuzzSetCursor;
-    oSetUIEditCalls(&oCalls);
+    oSetUIShellCalls(&oCalls);
     oSUILabelTextCalls oText;
     oText.m_pfnMeasure = &EditFuzzMeasure;
     oText.m_pfnGetLineHeight = &EditFuzzLineHeight;
@@ -311,7 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCUIWindow::SetFocus(nullptr);
     }
     oSetUILabelTextCalls(nullptr);
-    oSetUIEditCalls(nullptr);
+    oSetUIShellCalls(nullptr);
     oSetUIWindowInputState(nullptr);
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
-#include "Engine/UiToolkit/oUIEditServices.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
 #include "Engine/UiToolkit/oUILayouters.h"
 
 #include <utility>
@@ -73,7 +73,7 @@ void UIManagerSetStandardCursor(int32_t a_iIndex) { oSetStandardCursor(a_iIndex)
 constexpr oSUIWindowManagerCalls s_oUIManagerCalls{&UIManagerQueueDelete, &UIManagerGetTopModal,
                                                    &UIManagerAddScriptWindow};
 
-// The edits' services: the shell's clipboard and cursor, the key table and
+// The widgets' services: the shell's clipboard and cursor, the key table and
 // this manager's frame time and modal stack.
 bool UIManagerSetCursorPos(int32_t a_iX, int32_t a_iY)
 {
@@ -85,10 +85,10 @@ bool UIManagerIsKeyHeld(uint32_t a_uKey) { return oGetInputKeyState(a_uKey).IsHe
 
 double UIManagerGetTime() { return s_pUIManager ? double(s_pUIManager->m_oFrameTime.m_fTotal) : 0.0; }
 
-void UIManagerPushModal(oCUIWindow* a_pWindow, oCUIDesktop* a_pDesktop)
+void UIManagerPushModal(oCUIWindow* a_pWindow, oCUIDesktop* a_pDesktop, bool a_bAtMouse)
 {
     if (s_pUIManager)
-        s_pUIManager->PushModal(a_pWindow, false, false, a_pDesktop);
+        s_pUIManager->PushModal(a_pWindow, false, a_bAtMouse, a_pDesktop);
 }
 
 void UIManagerPopModal(oCUIWindow* a_pWindow)
@@ -97,7 +97,7 @@ void UIManagerPopModal(oCUIWindow* a_pWindow)
         s_pUIManager->PopModal(a_pWindow);
 }
 
-constexpr oSUIEditCalls s_oUIEditCalls{&oGetClipboardText, &oSetClipboardText, &oGetCursorPos, &UIManagerSetCursorPos,
+constexpr oSUIShellCalls s_oUIShellCalls{&oGetClipboardText, &oSetClipboardText, &oGetCursorPos, &UIManagerSetCursorPos,
                                        &UIManagerIsKeyHeld, &UIManagerGetTime,  &UIManagerPushModal, &UIManagerPopModal};
 
 // The resource of the class named a_pClassName through its library; the
@@ -140,7 +140,7 @@ oSUIManager::oSUIManager()
     m_pSkin = new oSUISkin;
     oSetUIWindowForget(&UIManagerForgetWindow);
     oSetUIWindowManagerCalls(&s_oUIManagerCalls);
-    oSetUIEditCalls(&s_oUIEditCalls);
+    oSetUIShellCalls(&s_oUIShellCalls);
     oSUIWindowInputState oState;
     oState.m_ppHovered = &m_pMouseTarget;
     oState.m_ppPressed = &m_pPressTarget;
@@ -192,7 +192,7 @@ oSUIManager::~oSUIManager()
         s_pUIManager = nullptr;
         oSetUIWindowForget(nullptr);
         oSetUIWindowManagerCalls(nullptr);
-        oSetUIEditCalls(nullptr);
+        oSetUIShellCalls(nullptr);
         oSetUIWindowInputState(nullptr);
     }
 }

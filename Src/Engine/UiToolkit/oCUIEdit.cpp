@@ -3,7 +3,7 @@
 #include "Engine/UiToolkit/oCUIEditWnd.h"
 #include "Engine/UiToolkit/oIUIDrawer.h"
 #include "Engine/UiToolkit/oSUIKeyEvent.h"
-#include "Engine/UiToolkit/oUIEditServices.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
 
 #include <cmath>
@@ -116,7 +116,7 @@ void oCUIEdit::Undo()
 
 void oCUIEdit::Copy()
 {
-    const oSUIEditCalls& rCalls = oGetUIEditCalls();
+    const oSUIShellCalls& rCalls = oGetUIShellCalls();
     if (rCalls.m_pfnSetClipboardText)
         rCalls.m_pfnSetClipboardText(m_oCursor.GetSelectedText().GetText());
 }
@@ -133,7 +133,7 @@ void oCUIEdit::Cut()
 
 void oCUIEdit::Paste()
 {
-    const oSUIEditCalls& rCalls = oGetUIEditCalls();
+    const oSUIShellCalls& rCalls = oGetUIShellCalls();
     oCString sClipboard;
     if (!rCalls.m_pfnGetClipboardText || !rCalls.m_pfnGetClipboardText(sClipboard))
         return;

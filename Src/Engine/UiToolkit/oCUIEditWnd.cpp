@@ -3,16 +3,16 @@
 #include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIEdit.h"
-#include "Engine/UiToolkit/oUIEditServices.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
 #include "Engine/UiToolkit/oUILayouters.h"
 
 void oCUIEditWnd::Open(oCUIEdit* a_pTarget)
 {
     m_pTarget = a_pTarget;
     oCUIDesktop* pDesktop = a_pTarget ? a_pTarget->GetDesktop() : nullptr;
-    const oSUIEditCalls& rCalls = oGetUIEditCalls();
+    const oSUIShellCalls& rCalls = oGetUIShellCalls();
     if (pDesktop && rCalls.m_pfnPushModal)
-        rCalls.m_pfnPushModal(this, pDesktop);
+        rCalls.m_pfnPushModal(this, pDesktop, false);
     else if (pDesktop && GetParent() != pDesktop)
         pDesktop->AddChild(this);
     SetLayouter(&oGetUILayouters().m_oVertMini);
@@ -35,7 +35,7 @@ intptr_t oCUIEditWnd::OkClicked(void* a_pWindow, void*)
 
 void oCUIEditWnd::OnOk()
 {
-    const oSUIEditCalls& rCalls = oGetUIEditCalls();
+    const oSUIShellCalls& rCalls = oGetUIShellCalls();
     if (rCalls.m_pfnPopModal)
         rCalls.m_pfnPopModal(this);
     if (m_pTarget && m_pLargeEdit)

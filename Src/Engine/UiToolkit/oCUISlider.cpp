@@ -2,7 +2,7 @@
 
 #include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oIUIDrawer.h"
-#include "Engine/UiToolkit/oUIEditServices.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
 #include "Engine/UiToolkit/oUILayouters.h"
 
 #include <cmath>

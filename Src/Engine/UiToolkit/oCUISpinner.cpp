@@ -1,6 +1,6 @@
 #include "Engine/UiToolkit/oCUISpinner.h"
 
-#include "Engine/UiToolkit/oUIEditServices.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
 
 #include "Common/Kernel/Text/oPrintf.h"
 
@@ -32,7 +32,7 @@ void oCUISpinner::OnMouseButton(const oSUIMouseEvent& a_rEvent)
     if (uChanges != GetTreeChangeCount())
         return;
     const oSUIMouseButton& rLeft = a_rEvent.m_oMouse.m_aButtons[oSUIMouseState::Left];
-    const oSUIEditCalls& rCalls = oGetUIEditCalls();
+    const oSUIShellCalls& rCalls = oGetUIShellCalls();
     int32_t iDx = 0, iDy = 0;
     if (rLeft.m_bPressed)
     {

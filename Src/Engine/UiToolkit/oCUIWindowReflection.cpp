@@ -1,9 +1,9 @@
 // The toolkit's reflection: the meta classes of the window (identifier 5771,
 // label "Window", no persisted members, the ten script methods) and of every
 // widget (the desktop, layout window, label, pictures, buttons, check box,
-// scroll bar, panel and window, board and graph, edit, spinner and slider:
-// their own identifiers, on their base's meta class, nothing registered of
-// their own).
+// scroll bar, panel and window, board and graph, edit, spinner, slider and
+// menu: their own identifiers, on their base's meta class, nothing
+// registered of their own).
 
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
@@ -25,6 +25,7 @@
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
+#include "Engine/UiToolkit/oCUIMenu.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
@@ -48,6 +49,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCUIGraph, oCUIGraph::kuClassId, oCUIPicture, oEMeta
 oMETA_CLASS_DEFINE_CONCRETE(oCUIEdit, oCUIEdit::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUISpinner, oCUISpinner::kuClassId, oCUIEdit, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUISlider, oCUISlider::kuClassId, oCUILayoutWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIMenu, oCUIMenu::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "Engine/UiToolkit/oCUIEditWnd.h"
 #include "Engine/UiToolkit/oCUISpinner.h"
 #include "Engine/UiToolkit/oSUIKeyEvent.h"
-#include "Engine/UiToolkit/oUIEditServices.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
 
 #include <gtest/gtest.h>
@@ -92,14 +92,14 @@ struct oSEditFixture : ::testing::Test
     oSEditFixture()
     {
         s_pShell = &m_oShell;
-        oSUIEditCalls oCalls;
+        oSUIShellCalls oCalls;
         oCalls.m_pfnGetClipboardText = &FakeGetClipboard;
         oCalls.m_pfnSetClipboardText = &FakeSetClipboard;
         oCalls.m_pfnIsKeyHeld = &FakeKeyHeld;
         oCalls.m_pfnGetUITime = &FakeTime;
         oCalls.m_pfnGetCursorPos = &FakeGetCursor;
         oCalls.m_pfnSetCursorPos = &FakeSetCursor;
-        oSetUIEditCalls(&oCalls);
+        oSetUIShellCalls(&oCalls);
         oSUILabelTextCalls oText;
         oText.m_pfnMeasure = &FakeMeasure;
         oText.m_pfnGetLineHeight = &FakeLineHeight;
@@ -119,7 +119,7 @@ struct oSEditFixture : ::testing::Test
     {
         m_pFocus = nullptr;
         oSetUIWindowInputState(nullptr);
-        oSetUIEditCalls(nullptr);
+        oSetUIShellCalls(nullptr);
         oSetUILabelTextCalls(nullptr);
         s_pShell = nullptr;
     }

@@ -1,7 +1,7 @@
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUISlider.h"
 #include "Engine/UiToolkit/oIUIDrawer.h"
-#include "Engine/UiToolkit/oUIEditServices.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +77,9 @@ struct oSSliderFixture : ::testing::Test
 {
     oSSliderFixture()
     {
-        oSUIEditCalls oCalls;
+        oSUIShellCalls oCalls;
         oCalls.m_pfnIsKeyHeld = &SliderKeyHeld;
-        oSetUIEditCalls(&oCalls);
+        oSetUIShellCalls(&oCalls);
         oSUIWindowResourceCalls oResources;
         oResources.m_pfnFindTexture = &SliderFindTexture;
         oResources.m_pfnGetTextureSize = &SliderTextureSize;
@@ -97,7 +97,7 @@ struct oSSliderFixture : ::testing::Test
         s_bSliderShift = false;
         oSetUIWindowInputState(nullptr);
         oSetUIWindowResourceCalls(nullptr);
-        oSetUIEditCalls(nullptr);
+        oSetUIShellCalls(nullptr);
     }
     void Mouse(int32_t a_iX, bool a_bPressed, bool a_bDown, bool a_bReleased)
     {

@@ -7,12 +7,12 @@
 class oCUIDesktop;
 class oCUIWindow;
 
-// What the edits ask of the shell and the UI manager: the clipboard as plain
+// What the edits, sliders and menus ask of the shell and the UI manager: the clipboard as plain
 // text, the screen cursor, the key table's held keys, the UI time and the
 // modal stack. The UI manager installs them (the toolkit knows neither the
 // shell nor the input module); any may be null, and a missing call reads as
 // nothing there (no clipboard text, no key held, time 0).
-struct oSUIEditCalls
+struct oSUIShellCalls
 {
     // False when the clipboard holds no text or cannot be opened.
     bool (*m_pfnGetClipboardText)(oCString& a_rsOut) = nullptr;
@@ -23,16 +23,17 @@ struct oSUIEditCalls
     bool (*m_pfnIsKeyHeld)(uint32_t a_uKey) = nullptr;
     // The UI time in seconds.
     double (*m_pfnGetUITime)() = nullptr;
-    // The window pushed on the modal stack of the desktop (neither centred
-    // nor at the mouse), and popped again.
-    void (*m_pfnPushModal)(oCUIWindow* a_pWindow, oCUIDesktop* a_pDesktop) = nullptr;
+    // The window pushed on the modal stack of the desktop (placed at the
+    // desktop's mouse or left where it is), shown and focused; and popped
+    // again (hidden, off its desktop).
+    void (*m_pfnPushModal)(oCUIWindow* a_pWindow, oCUIDesktop* a_pDesktop, bool a_bAtMouse) = nullptr;
     void (*m_pfnPopModal)(oCUIWindow* a_pWindow) = nullptr;
 };
 // Installs the calls (copied; null removes them).
-void oSetUIEditCalls(const oSUIEditCalls* a_pCalls);
-const oSUIEditCalls& oGetUIEditCalls();
+void oSetUIShellCalls(const oSUIShellCalls* a_pCalls);
+const oSUIShellCalls& oGetUIShellCalls();
 
-// Key codes of the input key table the edits read.
+// Key codes of the input key table the widgets read.
 enum : uint32_t
 {
     oUIKey_A = 1,
@@ -40,6 +41,8 @@ enum : uint32_t
     oUIKey_V = 22,
     oUIKey_X = 24,
     oUIKey_Z = 26,
+    oUIKey_Up = 59,
+    oUIKey_Down = 60,
     oUIKey_Left = 61,
     oUIKey_Right = 62,
     oUIKey_Insert = 67,

@@ -1,4 +1,4 @@
-#include "Engine/UiToolkit/oUIEditServices.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
 
 #include "Engine/UiToolkit/oUiTextMeasure.h"
 
@@ -8,7 +8,7 @@
 
 namespace
 {
-oSUIEditCalls s_oEditCalls;
+oSUIShellCalls s_oShellCalls;
 
 float GlyphAdvance(const void* a_pFont, uint32_t a_uCodePoint)
 {
@@ -43,24 +43,24 @@ uint32_t DecodeAt(const char* a_pText, uint32_t a_uLength, uint32_t a_uAt, uint3
 }
 } // namespace
 
-void oSetUIEditCalls(const oSUIEditCalls* a_pCalls)
+void oSetUIShellCalls(const oSUIShellCalls* a_pCalls)
 {
-    s_oEditCalls = a_pCalls ? *a_pCalls : oSUIEditCalls();
+    s_oShellCalls = a_pCalls ? *a_pCalls : oSUIShellCalls();
 }
 
-const oSUIEditCalls& oGetUIEditCalls()
+const oSUIShellCalls& oGetUIShellCalls()
 {
-    return s_oEditCalls;
+    return s_oShellCalls;
 }
 
 bool oUIIsKeyHeld(uint32_t a_uKey)
 {
-    return s_oEditCalls.m_pfnIsKeyHeld && s_oEditCalls.m_pfnIsKeyHeld(a_uKey);
+    return s_oShellCalls.m_pfnIsKeyHeld && s_oShellCalls.m_pfnIsKeyHeld(a_uKey);
 }
 
 double oGetUITime()
 {
-    return s_oEditCalls.m_pfnGetUITime ? s_oEditCalls.m_pfnGetUITime() : 0.0;
+    return s_oShellCalls.m_pfnGetUITime ? s_oShellCalls.m_pfnGetUITime() : 0.0;
 }
 
 int32_t oUIFontHitTestLine(const void* a_pFont, float a_fX, const char* a_pText, float a_fScale)
