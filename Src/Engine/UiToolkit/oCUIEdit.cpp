@@ -354,9 +354,15 @@ void oCUIEdit::Draw(oIUIDrawer& a_rDrawer)
     const oSUIWindowResourceCalls& rResources = oGetUIWindowResourceCalls();
     if (m_bClearButton && !m_pClearPicture && rResources.m_pfnFindTexture)
         m_pClearPicture = rResources.m_pfnFindTexture(s_pClearPicturePath);
+    DrawFrame(*this, GetEffectiveAlpha(), a_rDrawer, HasFocus() ? 5 : 6);
+    DrawContent(a_rDrawer);
+}
+
+void oCUIEdit::DrawContent(oIUIDrawer& a_rDrawer)
+{
+    const oSUIWindowResourceCalls& rResources = oGetUIWindowResourceCalls();
     const bool bFocus = HasFocus();
     const float fAlpha = GetEffectiveAlpha();
-    DrawFrame(*this, fAlpha, a_rDrawer, bFocus ? 5 : 6);
     int32_t iLeft = m_aiSpacings[SideLeft], iTop = m_aiSpacings[SideTop];
     int32_t iWidth = m_iWidth - m_aiSpacings[SideLeft] - m_aiSpacings[SideRight];
     const int32_t iHeight = m_iHeight - m_aiSpacings[SideTop] - m_aiSpacings[SideBottom];

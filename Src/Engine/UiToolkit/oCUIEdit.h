@@ -38,6 +38,9 @@ public:
     void OnFocusGained() override;
     void OnFocusLost(oCUIWindow* a_pNewFocus) override;
     void Draw(oIUIDrawer& a_rDrawer) override;
+    // Everything Draw shows but the frame: the clear picture, the text, the
+    // selection and the caret.
+    void DrawContent(oIUIDrawer& a_rDrawer);
 
     // Clears modified, raises the command committed, empties the history.
     void Commit();

@@ -1,9 +1,9 @@
 // The toolkit's reflection: the meta classes of the window (identifier 5771,
 // label "Window", no persisted members, the ten script methods) and of every
 // widget (the desktop, layout window, label, pictures, buttons, check box,
-// scroll bar, panel and window, board and graph, edit, spinner, slider and
-// menu: their own identifiers, on their base's meta class, nothing
-// registered of their own).
+// scroll bar, panel and window, board and graph, edit, spinner, slider,
+// menu and drop-down: their own identifiers, on their base's meta class,
+// nothing registered of their own).
 
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
@@ -14,6 +14,7 @@
 #include "Engine/UiToolkit/oCUIAnimPicture.h"
 #include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
+#include "Engine/UiToolkit/oCUIDropDown.h"
 #include "Engine/UiToolkit/oCUIEdit.h"
 #include "Engine/UiToolkit/oCUISpinner.h"
 #include "Engine/UiToolkit/oCUIPictureButton.h"
@@ -50,6 +51,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCUIEdit, oCUIEdit::kuClassId, oCUIWindow, oEMetaRou
 oMETA_CLASS_DEFINE_CONCRETE(oCUISpinner, oCUISpinner::kuClassId, oCUIEdit, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUISlider, oCUISlider::kuClassId, oCUILayoutWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUIMenu, oCUIMenu::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIDropDown, oCUIDropDown::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 
 namespace
 {
