@@ -199,6 +199,27 @@ void oCUIMenu::ClearRows()
     }
 }
 
+void oCUIMenu::RemoveRow(oSUIMenuItem* a_pRow)
+{
+    uint32_t uIndex = 0;
+    if (!a_pRow || !m_vpRows.Find(a_pRow, &uIndex))
+        return;
+    m_vpRows.RemoveAt(uIndex);
+    if (m_pChosen == a_pRow)
+        m_pChosen = nullptr;
+    if (m_iHighlight >= int32_t(uIndex))
+        m_iHighlight = m_iHighlight == int32_t(uIndex) ? -1 : m_iHighlight - 1;
+    if (oCUIMenu* pSubMenu = a_pRow->m_pSubMenu)
+    {
+        if (m_pOpenSubMenu == pSubMenu)
+            m_pOpenSubMenu = nullptr;
+        pSubMenu->m_pParentMenu = nullptr;
+        if (!pSubMenu->m_bClosingQueued)
+            pSubMenu->CloseAndDelete();
+    }
+    delete a_pRow;
+}
+
 // --- Filter and size --------------------------------------------------------
 
 bool oCUIMenu::Matches(const oSUIMenuItem& a_rRow) const

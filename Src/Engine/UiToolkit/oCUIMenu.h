@@ -72,6 +72,8 @@ public:
     oCUIMenu* CreateSubMenu(oSUIMenuItem* a_pRow);
     void SortRows();
     void ClearRows();
+    // Takes the row out and destroys it (with its sub-menu).
+    void RemoveRow(oSUIMenuItem* a_pRow);
     uint32_t GetRowCount() const { return m_vpRows.Count(); }
     oSUIMenuItem* GetRow(uint32_t a_uIndex) const { return m_vpRows[a_uIndex]; }
 
