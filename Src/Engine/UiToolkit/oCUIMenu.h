@@ -136,3 +136,18 @@ private:
     oCUIWindow* m_pOwner = nullptr;
     oSUIScrollArea m_oScrollArea;
 };
+
+class oIMetaClass;
+
+// Says whether a class may be offered by a class chooser.
+typedef bool (*oFnUIClassFilter)(void* a_pContext, oIMetaClass* a_pClass);
+
+// A "create" menu: every class derived from the base (at any depth) that
+// can be constructed, is not hidden and passes the filter (null: every
+// class), grouped by category under disabled headers (prefix + category
+// name, the category's icon), each group sorted by display name. A row is
+// prefix + display name (the class name without one), followed by
+// " (class name)" in a development run; indent 10, the class's editor icon,
+// the meta class as user data and copies of the handlers.
+void oUIFillClassChooser(oCUIMenu& a_rMenu, oIMetaClass* a_pBase, oFnUIClassFilter a_pfnFilter, void* a_pContext,
+                         const char* a_pPrefix, const oCTVector<oSCallback>& a_rvHandlers);

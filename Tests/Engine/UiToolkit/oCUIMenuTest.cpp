@@ -375,3 +375,57 @@ TEST_F(oSMenuFixture, EscapeClosesFromTheTopAndQueuesTheDeletion)
     EXPECT_TRUE(IsQueued(m_pMenu));
 }
 } // namespace
+
+#include "Common/Reflection/oERunMode.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Engine/UiToolkit/oCUIEdit.h"
+#include "Engine/UiToolkit/oCUISpinner.h"
+
+namespace
+{
+bool RejectAll(void*, oIMetaClass*)
+{
+    return false;
+}
+
+TEST_F(oSMenuFixture, TheClassChooserGroupsTheDerivedClasses)
+{
+    int iChosen = 0;
+    oCTVector<oSCallback> vHandlers;
+    vHandlers.Add(oSCallback{&iChosen, &CountChosen});
+    oIMetaClass* pSpinner = oCUISpinner::GetStaticMetaClass();
+    const struct
+    {
+        const char* m_pName;
+        oERunMode m_eMode;
+        bool m_bHidden;
+        oFnUIClassFilter m_pfnFilter;
+        const char* m_pRows;
+    } aCases[] = {
+        {"default run", oERunMode::Default, false, nullptr, "#New Default,New oCUISpinner"},
+        {"development run", oERunMode::Development, false, nullptr, "#New Default,New oCUISpinner (oCUISpinner)"},
+        {"a hidden class", oERunMode::Default, true, nullptr, ""},
+        {"a filter refusing", oERunMode::Default, false, &RejectAll, ""},
+    };
+    const oERunMode eMode = oGetRunMode();
+    const uint32_t uFlags = pSpinner->GetFlags();
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSetRunMode(rCase.m_eMode);
+        pSpinner->SetFlag(oEMetaItemFlag::Abstract, rCase.m_bHidden);
+        m_pMenu->ClearRows();
+        oUIFillClassChooser(*m_pMenu, oCUIEdit::GetStaticMetaClass(), rCase.m_pfnFilter, nullptr, "New ", vHandlers);
+        EXPECT_EQ(Texts(*m_pMenu), rCase.m_pRows);
+        if (m_pMenu->GetRowCount() == 2)
+        {
+            EXPECT_TRUE(m_pMenu->GetRow(0)->m_bDisabled);
+            EXPECT_EQ(m_pMenu->GetRow(1)->m_iIndent, 10);
+            EXPECT_EQ(m_pMenu->GetRow(1)->m_pUserData, pSpinner);
+            EXPECT_EQ(m_pMenu->GetRow(1)->m_voChosenHandlers.Count(), 1u);
+        }
+    }
+    pSpinner->SetFlag(oEMetaItemFlag::Abstract, (uFlags & 0x40u) != 0);
+    oSetRunMode(eMode);
+}
+} // namespace
