@@ -429,3 +429,39 @@ TEST_F(oSMenuFixture, TheClassChooserGroupsTheDerivedClasses)
     oSetRunMode(eMode);
 }
 } // namespace
+
+namespace
+{
+oCUIWindow* s_pFocusOnPop = nullptr;
+void PopMovesFocus(oCUIWindow* a_pWindow)
+{
+    // As the manager does: the window hides and the focus goes elsewhere.
+    a_pWindow->SetVisible(false, true);
+    oCUIWindow::SetFocus(s_pFocusOnPop);
+}
+void PushInPlace(oCUIWindow* a_pWindow, oCUIDesktop*, bool)
+{
+    a_pWindow->m_bModal = true;
+    a_pWindow->SetVisible(true, true);
+    oCUIWindow::SetFocus(a_pWindow);
+}
+
+TEST_F(oSMenuFixture, AFocusMovedByThePopClosesTheMenuOnce)
+{
+    oSUIShellCalls oCalls = oGetUIShellCalls();
+    oCalls.m_pfnPushModal = &PushInPlace;
+    oCalls.m_pfnPopModal = &PopMovesFocus;
+    oSetUIShellCalls(&oCalls);
+    oCUIWindow* pOther = m_oDesktop.CreateChild<oCUIWindow>();
+    s_pFocusOnPop = pOther;
+    int iClosed = 0;
+    m_pMenu->AddItem("a");
+    m_pMenu->m_voClosedHandlers.Add(oSCallback{&iClosed, &CountClosed});
+    m_pMenu->PopupAt(&m_oDesktop, nullptr);
+    EXPECT_EQ(m_pFocus, m_pMenu);
+    Release(m_pMenu, oUIKey_Escape);
+    EXPECT_EQ(iClosed, 1);
+    EXPECT_EQ(m_pFocus, pOther);
+    s_pFocusOnPop = nullptr;
+}
+} // namespace
