@@ -1,13 +1,16 @@
 #include "Engine/Application/oSUIManager.h"
 
 #include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Application/oClipboard.h"
 #include "Engine/Application/oCursor.h"
+#include "Engine/Input/oInputKeys.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"
 #include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
 #include "Engine/UiToolkit/oUILayouters.h"
 
 #include <utility>
@@ -70,6 +73,33 @@ void UIManagerSetStandardCursor(int32_t a_iIndex) { oSetStandardCursor(a_iIndex)
 constexpr oSUIWindowManagerCalls s_oUIManagerCalls{&UIManagerQueueDelete, &UIManagerGetTopModal,
                                                    &UIManagerAddScriptWindow};
 
+// The widgets' services: the shell's clipboard and cursor, the key table and
+// this manager's frame time and modal stack.
+bool UIManagerSetCursorPos(int32_t a_iX, int32_t a_iY)
+{
+    oSetCursorPos(a_iX, a_iY);
+    return true;
+}
+
+bool UIManagerIsKeyHeld(uint32_t a_uKey) { return oGetInputKeyState(a_uKey).IsHeld(); }
+
+double UIManagerGetTime() { return s_pUIManager ? double(s_pUIManager->m_oFrameTime.m_fTotal) : 0.0; }
+
+void UIManagerPushModal(oCUIWindow* a_pWindow, oCUIDesktop* a_pDesktop, bool a_bAtMouse)
+{
+    if (s_pUIManager)
+        s_pUIManager->PushModal(a_pWindow, false, a_bAtMouse, a_pDesktop);
+}
+
+void UIManagerPopModal(oCUIWindow* a_pWindow)
+{
+    if (s_pUIManager)
+        s_pUIManager->PopModal(a_pWindow);
+}
+
+constexpr oSUIShellCalls s_oUIShellCalls{&oGetClipboardText, &oSetClipboardText, &oGetCursorPos, &UIManagerSetCursorPos,
+                                       &UIManagerIsKeyHeld, &UIManagerGetTime,  &UIManagerPushModal, &UIManagerPopModal};
+
 // The resource of the class named a_pClassName through its library; the
 // holder stays empty when the class or its library does not exist.
 void UIManagerFindOrCreate(const char* a_pClassName, const oCResourceRef& a_rRef, const uint32_t* a_puFlags,
@@ -110,6 +140,7 @@ oSUIManager::oSUIManager()
     m_pSkin = new oSUISkin;
     oSetUIWindowForget(&UIManagerForgetWindow);
     oSetUIWindowManagerCalls(&s_oUIManagerCalls);
+    oSetUIShellCalls(&s_oUIShellCalls);
     oSUIWindowInputState oState;
     oState.m_ppHovered = &m_pMouseTarget;
     oState.m_ppPressed = &m_pPressTarget;
@@ -161,6 +192,7 @@ oSUIManager::~oSUIManager()
         s_pUIManager = nullptr;
         oSetUIWindowForget(nullptr);
         oSetUIWindowManagerCalls(nullptr);
+        oSetUIShellCalls(nullptr);
         oSetUIWindowInputState(nullptr);
     }
 }

@@ -1,8 +1,9 @@
 // The toolkit's reflection: the meta classes of the window (identifier 5771,
 // label "Window", no persisted members, the ten script methods) and of every
 // widget (the desktop, layout window, label, pictures, buttons, check box,
-// scroll bar, panel and window, board and graph: their own identifiers, on
-// their base's meta class, nothing registered of their own).
+// scroll bar, panel and window, board and graph, edit, spinner, slider,
+// menu and drop-down: their own identifiers, on their base's meta class,
+// nothing registered of their own).
 
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
@@ -13,14 +14,19 @@
 #include "Engine/UiToolkit/oCUIAnimPicture.h"
 #include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
+#include "Engine/UiToolkit/oCUIDropDown.h"
+#include "Engine/UiToolkit/oCUIEdit.h"
+#include "Engine/UiToolkit/oCUISpinner.h"
 #include "Engine/UiToolkit/oCUIPictureButton.h"
 #include "Engine/UiToolkit/oCUIScrollBar.h"
 #include "Engine/UiToolkit/oCUIScrollPanel.h"
 #include "Engine/UiToolkit/oCUIScrollWindow.h"
+#include "Engine/UiToolkit/oCUISlider.h"
 #include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
+#include "Engine/UiToolkit/oCUIMenu.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
@@ -41,6 +47,11 @@ oMETA_CLASS_DEFINE_CONCRETE(oCUIScrollPanel, oCUIScrollPanel::kuClassId, oCUIWin
 oMETA_CLASS_DEFINE_CONCRETE(oCUIScrollWindow, oCUIScrollWindow::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUI2DBoard, oCUI2DBoard::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUIGraph, oCUIGraph::kuClassId, oCUIPicture, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIEdit, oCUIEdit::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUISpinner, oCUISpinner::kuClassId, oCUIEdit, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUISlider, oCUISlider::kuClassId, oCUILayoutWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIMenu, oCUIMenu::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIDropDown, oCUIDropDown::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 
 namespace
 {

@@ -43,6 +43,9 @@ struct oSUILabelTextCalls
     // The text broken into lines at spaces to fit the width at the scale.
     void (*m_pfnWrap)(const void* a_pFont, const char* a_pText, float a_fWidth, float a_fScale,
                       oCString& a_rsOut) = nullptr;
+    // The advance in pixels of the character (unscaled); below 0 when the
+    // font has no glyph for it.
+    float (*m_pfnGetGlyphAdvance)(const void* a_pFont, uint32_t a_uCodePoint) = nullptr;
 };
 // Installs the calls (copied; null removes them).
 void oSetUILabelTextCalls(const oSUILabelTextCalls* a_pCalls);

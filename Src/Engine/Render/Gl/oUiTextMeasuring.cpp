@@ -37,6 +37,13 @@ float GetLabelLineHeight(const void* a_pFont)
     return pFont ? float(pFont->GetLineHeight()) : 0.0f;
 }
 
+float GetLabelGlyphAdvance(const void* a_pFont, uint32_t a_uCodePoint)
+{
+    const oCFont* pFont = LabelFont(a_pFont);
+    const oSFontGlyph* pGlyph = pFont ? pFont->FindGlyph(a_uCodePoint) : nullptr;
+    return pGlyph ? pGlyph->m_fXAdvance : -1.0f;
+}
+
 void WrapLabelText(const void* a_pFont, const char* a_pText, float a_fWidth, float a_fScale, oCString& a_rsOut)
 {
     a_rsOut.Reset();
@@ -80,6 +87,7 @@ void oUiTextMeasureHook(bool a_bStart)
         oCalls.m_pfnMeasure = &MeasureLabelText;
         oCalls.m_pfnGetLineHeight = &GetLabelLineHeight;
         oCalls.m_pfnWrap = &WrapLabelText;
+        oCalls.m_pfnGetGlyphAdvance = &GetLabelGlyphAdvance;
         oSetUILabelTextCalls(&oCalls);
     }
     else

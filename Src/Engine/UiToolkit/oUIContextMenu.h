@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Text/oCTString.h"
+
+#include <cstdint>
+
+class oCSubject;
+class oCUIDesktop;
+class oCUIMenu;
+class oCUIWindow;
+struct oSUIPopupDescription;
+
+// Runs the command a popup description offers, for the object the
+// description came from.
+typedef void (*oFnUIPopupCommand)(void* a_pObject, const oSUIPopupDescription& a_rDescription);
+
+// One command an object offers to a context menu.
+struct oSUIPopupDescription
+{
+    // Row text: may hold a path ("a/b") and a section ("section|text").
+    oCString m_sLabel;
+    oCString m_sHelp;
+    oCString m_sDisabledReason;
+    oCString m_sIcon;
+    // With the key, the command's identity across objects.
+    int32_t m_iCommandId = 0;
+    int32_t m_iCommandKey = 0;
+    int32_t m_iExtra = 0;
+    bool m_bEnabled = true;
+    bool m_bMultiSelection = false;
+    void* m_pHandlerObject = nullptr;
+    oFnUIPopupCommand m_pfnHandler = nullptr;
+    int32_t m_aiHandlerWords[2] = {};
+    // The object the description came from (the builder's tag).
+    const void* m_pTag = nullptr;
+};
+
+// A category of commands: its name, then two more texts (the second names
+// its icon).
+struct oSUIPopupCategory
+{
+    oCString m_asTexts[3];
+};
+
+// What the access objects fill.
+class oIPopupMenu
+{
+public:
+    virtual ~oIPopupMenu() = default;
+    virtual void AddItem(const oSUIPopupDescription& a_rDescription) = 0;
+    virtual void AddCategory(const oSUIPopupCategory& a_rCategory) = 0;
+};
+
+// Collects into the caller's lists; every description added takes the tag.
+class _oCPopupMenu : public oIPopupMenu
+{
+public:
+    _oCPopupMenu(oCTVector<oSUIPopupCategory>* a_pCategories, oCTVector<oSUIPopupDescription>* a_pDescriptions,
+                 const void* a_pTag)
+        : m_pCategories(a_pCategories), m_pDescriptions(a_pDescriptions), m_pTag(a_pTag)
+    {
+    }
+    void AddItem(const oSUIPopupDescription& a_rDescription) override;
+    void AddCategory(const oSUIPopupCategory& a_rCategory) override;
+    void SetTag(const void* a_pTag) { m_pTag = a_pTag; }
+
+    oCTVector<oSUIPopupCategory>* m_pCategories;
+    oCTVector<oSUIPopupDescription>* m_pDescriptions;
+    const void* m_pTag;
+};
+
+// The element's own commands: the popup access of its subject's class
+// (searching the bases) adds them.
+void oUICollectElementCommands(oCSubject& a_rElement, std::uintptr_t a_uContext, _oCPopupMenu& a_rMenu);
+
+// One row of a context menu: descriptions of the same command from
+// different objects, each with its object's index (order of first
+// appearance).
+struct oSUIPopupCommandGroup
+{
+    oCTVector<oSUIPopupDescription> m_vDescriptions;
+    oCTVector<uint32_t> m_vuObjects;
+};
+
+// A context menu being built: the menu, whose user data is the list of
+// command groups (freed when the menu closes).
+struct oSUIContextMenu
+{
+    void Begin();
+    // Headers for the categories and a row per command group.
+    void Fill(const _oCPopupMenu& a_rCollected);
+    // Pops the menu up when it has rows, else deletes it; either way the
+    // menu is forgotten.
+    void Show(oCUIDesktop* a_pDesktop, oCUIWindow* a_pOwner);
+
+    oCUIMenu* m_pMenu = nullptr;
+    oCTVector<oSUIPopupCommandGroup*>* m_pGroups = nullptr;
+};

@@ -1,0 +1,467 @@
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUIHighlightWindow.h"
+#include "Engine/UiToolkit/oCUIMenu.h"
+#include "Engine/UiToolkit/oSUIKeyEvent.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
+#include "Engine/UiToolkit/oUiTextMeasure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+double s_dMenuTime = 100.0;
+bool s_bMenuCtrl = false;
+float s_fMenuLineHeight = 10.0f;
+std::vector<oCUIWindow*>* s_pMenuQueue = nullptr;
+
+double MenuTime()
+{
+    return s_dMenuTime;
+}
+bool MenuKeyHeld(uint32_t a_uKey)
+{
+    return a_uKey == oUIKey_Ctrl && s_bMenuCtrl;
+}
+bool MenuMeasure(const void*, const char* a_pText, float a_fScale, const oIUICharFilter*, float& a_rfWidth,
+                 float& a_rfHeight)
+{
+    a_rfWidth = 6.0f * a_fScale * float(std::string(a_pText).size());
+    a_rfHeight = s_fMenuLineHeight;
+    return true;
+}
+float MenuLineHeight(const void*)
+{
+    return s_fMenuLineHeight;
+}
+float MenuAdvance(const void*, uint32_t a_uCode)
+{
+    return a_uCode >= 32 && a_uCode < 127 ? 6.0f : -1.0f;
+}
+void MenuQueueDelete(oCUIWindow* a_pWindow)
+{
+    s_pMenuQueue->push_back(a_pWindow);
+}
+
+intptr_t CountChosen(void* a_pCount, void* a_pEvent)
+{
+    EXPECT_NE(static_cast<oSUIMenuChosenEvent*>(a_pEvent)->m_pRow, nullptr);
+    ++*static_cast<int*>(a_pCount);
+    return 0;
+}
+intptr_t CountClosed(void* a_pCount, void*)
+{
+    ++*static_cast<int*>(a_pCount);
+    return 0;
+}
+
+struct oSMenuFixture : ::testing::Test
+{
+    oSMenuFixture()
+    {
+        s_dMenuTime = 100.0;
+        s_bMenuCtrl = false;
+        s_fMenuLineHeight = 10.0f;
+        s_pMenuQueue = &m_vpQueue;
+        oSUIShellCalls oCalls;
+        oCalls.m_pfnGetUITime = &MenuTime;
+        oCalls.m_pfnIsKeyHeld = &MenuKeyHeld;
+        oSetUIShellCalls(&oCalls);
+        oSUILabelTextCalls oText;
+        oText.m_pfnMeasure = &MenuMeasure;
+        oText.m_pfnGetLineHeight = &MenuLineHeight;
+        oText.m_pfnGetGlyphAdvance = &MenuAdvance;
+        oSetUILabelTextCalls(&oText);
+        oSUIWindowManagerCalls oManager;
+        oManager.m_pfnQueueDelete = &MenuQueueDelete;
+        oSetUIWindowManagerCalls(&oManager);
+        oSUIWindowInputState oState;
+        oState.m_ppFocus = &m_pFocus;
+        oSetUIWindowInputState(&oState);
+        m_oDesktop.SetSize(800, 600);
+        m_pMenu = new oCUIMenu;
+    }
+    ~oSMenuFixture() override
+    {
+        m_pFocus = nullptr;
+        oSetUIWindowInputState(nullptr);
+        if (!m_pMenu->GetParent() && !IsQueued(m_pMenu))
+            delete m_pMenu;
+        for (oCUIWindow* pWindow : m_vpQueue)
+            delete pWindow;
+        oSetUIWindowManagerCalls(nullptr);
+        oSetUILabelTextCalls(nullptr);
+        oSetUIShellCalls(nullptr);
+        s_pMenuQueue = nullptr;
+    }
+    bool IsQueued(const oCUIWindow* a_pWindow) const
+    {
+        for (const oCUIWindow* p : m_vpQueue)
+            if (p == a_pWindow)
+                return true;
+        return false;
+    }
+    void Release(oCUIMenu* a_pMenu, uint32_t a_uKey)
+    {
+        oSUIKeyEvent oEvent;
+        oEvent.m_pWindow = a_pMenu;
+        oEvent.m_uKey = a_uKey;
+        oEvent.m_bDown = false;
+        a_pMenu->OnKey(oEvent);
+    }
+    void TypeChar(char a_c)
+    {
+        oSUIKeyEvent oEvent;
+        oEvent.m_uChar = static_cast<uint8_t>(a_c);
+        m_pMenu->OnKey(oEvent);
+    }
+    void Mouse(oCUIMenu* a_pMenu, int32_t a_iX, int32_t a_iY, bool a_bPressed = false, bool a_bReleased = false,
+               int32_t a_iWheel = 0)
+    {
+        oSUIMouseState oMouse;
+        oMouse.m_aButtons[oSUIMouseState::Left].m_bPressed = a_bPressed;
+        oMouse.m_aButtons[oSUIMouseState::Left].m_bDown = a_bPressed;
+        oMouse.m_aButtons[oSUIMouseState::Left].m_bReleased = a_bReleased;
+        oMouse.m_iWheel = a_iWheel;
+        a_pMenu->DispatchMouse(a_iX, a_iY, oMouse);
+    }
+    std::string Texts(const oCUIMenu& a_rMenu) const
+    {
+        std::string s;
+        for (uint32_t i = 0; i < a_rMenu.GetRowCount(); ++i)
+        {
+            const oSUIMenuItem& rRow = *a_rMenu.GetRow(i);
+            s += (s.empty() ? "" : ",") + std::string(rRow.m_bHeader ? "#" : "") + rRow.m_sText.GetText();
+            if (rRow.m_pSubMenu)
+                s += "{" + Texts(*rRow.m_pSubMenu) + "}";
+        }
+        return s;
+    }
+    std::string Shown(const oCUIMenu& a_rMenu) const
+    {
+        std::string s;
+        for (uint32_t i = 0; i < a_rMenu.GetRowCount(); ++i)
+            if (a_rMenu.Matches(*a_rMenu.GetRow(i)))
+                s += (s.empty() ? "" : ",") + std::string(a_rMenu.GetRow(i)->m_sText.GetText());
+        return s;
+    }
+
+    std::vector<oCUIWindow*> m_vpQueue;
+    oCUIWindow* m_pFocus = nullptr;
+    oCUIDesktop m_oDesktop;
+    oCUIMenu* m_pMenu = nullptr;
+};
+
+TEST_F(oSMenuFixture, RowsByPathAndSection)
+{
+    const struct
+    {
+        const char* m_pName;
+        std::vector<const char*> m_vAdds;
+        const char* m_pRows;
+    } aCases[] = {
+        {"a path twice", {"a/b/c", "a/b/c"}, "a{b{c,c}}"},
+        {"two leaves under one row", {"x/one", "x/two", "y"}, "x{one,two},y"},
+        {"a new section at the end", {"r1", "S|s1"}, "r1,#S,s1"},
+        {"a row before the next header", {"A|a1", "B|b1", "A|a2"}, "#A,a1,a2,#B,b1"},
+        {"a section inside a path", {"m/T|t1", "m/plain"}, "m{#T,t1,plain}"},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        m_pMenu->ClearRows();
+        for (const char* pAdd : rCase.m_vAdds)
+            m_pMenu->AddItemByPath(pAdd);
+        EXPECT_EQ(Texts(*m_pMenu), rCase.m_pRows);
+    }
+}
+
+TEST_F(oSMenuFixture, TheFilterKeepsRowsWithEveryWordAndHeaders)
+{
+    for (const char* pText : {"Open File", "Save file as", "Close", "H|Recent files", "file open"})
+        m_pMenu->AddItemBySection(pText);
+    const struct
+    {
+        const char* m_pFilter;
+        const char* m_pShown;
+    } aCases[] = {{"", "Open File,Save file as,Close,H,Recent files,file open"},
+                  {"file", "Open File,Save file as,H,Recent files,file open"},
+                  {"FILE OPEN", "Open File,H,file open"},
+                  {"open  file", "Open File,H,file open"},
+                  {"zzz", "H"}};
+    for (const auto& rCase : aCases)
+    {
+        m_pMenu->SetFilter(rCase.m_pFilter);
+        EXPECT_EQ(Shown(*m_pMenu), rCase.m_pShown) << rCase.m_pFilter;
+    }
+    // Typing and Backspace edit the filter; Ctrl+Backspace clears it.
+    m_pMenu->SetFilter("");
+    TypeChar('s');
+    TypeChar('a');
+    EXPECT_STREQ(m_pMenu->GetFilter().GetText(), "sa");
+    EXPECT_EQ(m_pMenu->GetHighlight(), 1);
+    Release(m_pMenu, oUIKey_Backspace);
+    EXPECT_STREQ(m_pMenu->GetFilter().GetText(), "s");
+    s_bMenuCtrl = true;
+    Release(m_pMenu, oUIKey_Backspace);
+    EXPECT_STREQ(m_pMenu->GetFilter().GetText(), "");
+    // The filter line takes a row's height.
+    m_pMenu->SetFilter("close");
+    EXPECT_EQ(m_pMenu->GetRowY(2), 10);
+    EXPECT_EQ(m_pMenu->GetRowY(0), -1);
+    EXPECT_EQ(m_pMenu->m_iContentHeight, 30);
+}
+
+TEST_F(oSMenuFixture, KeysMoveOverHeadersAndRunOnRelease)
+{
+    int iChosen = 0, iClosed = 0;
+    m_pMenu->AddItemBySection("S|one");
+    oSUIMenuItem* pTwo = m_pMenu->AddItem("two");
+    m_pMenu->AddItem("off")->m_bDisabled = true;
+    for (uint32_t i = 0; i < m_pMenu->GetRowCount(); ++i)
+        m_pMenu->GetRow(i)->m_voChosenHandlers.Add(oSCallback{&iChosen, &CountChosen});
+    m_pMenu->m_voClosedHandlers.Add(oSCallback{&iClosed, &CountClosed});
+    m_pMenu->m_bDeleteOnClose = false;
+    m_pMenu->PopupAt(&m_oDesktop, nullptr);
+    // Row 0 is the header: the popup's first highlight leaves none.
+    EXPECT_EQ(m_pMenu->GetHighlight(), -1);
+    const struct
+    {
+        uint32_t m_uKey;
+        int32_t m_iHighlight;
+    } aMoves[] = {{oUIKey_Down, 1}, {oUIKey_Down, 2}, {oUIKey_Up, 1}, {oUIKey_Up, 1}, {oUIKey_Down, 2},
+                  {oUIKey_Down, -1}};
+    for (const auto& rMove : aMoves)
+    {
+        Release(m_pMenu, rMove.m_uKey);
+        EXPECT_EQ(m_pMenu->GetHighlight(), rMove.m_iHighlight) << rMove.m_uKey;
+    }
+    // A key going down does nothing.
+    oSUIKeyEvent oDown;
+    oDown.m_uKey = oUIKey_Down;
+    oDown.m_bDown = true;
+    m_pMenu->OnKey(oDown);
+    EXPECT_FALSE(oDown.m_bStop);
+    // Return on nothing (the disabled row cleared the highlight) runs nothing.
+    Release(m_pMenu, oUIKey_Return);
+    EXPECT_EQ(iChosen, 0);
+    EXPECT_TRUE(m_pMenu->IsVisible());
+    m_pMenu->SetHighlight(1);
+    m_pMenu->SetHighlight(3);
+    EXPECT_EQ(m_pMenu->GetHighlight(), -1);
+    m_pMenu->SetHighlight(0);
+    EXPECT_EQ(m_pMenu->GetHighlight(), -1);
+    m_pMenu->SetHighlight(2);
+    EXPECT_EQ(m_pMenu->GetRow(2), pTwo);
+    Release(m_pMenu, oUIKey_Return);
+    EXPECT_EQ(iChosen, 1);
+    EXPECT_EQ(iClosed, 1);
+    EXPECT_FALSE(m_pMenu->IsVisible());
+    // The chosen row flashed: a highlight window over the row's full width.
+    oCUIHighlightWindow* pFlash = dynamic_cast<oCUIHighlightWindow*>(m_oDesktop.GetLastChild());
+    ASSERT_NE(pFlash, nullptr);
+    EXPECT_EQ(pFlash->m_iWidth, m_pMenu->m_iWidth);
+    EXPECT_EQ(pFlash->m_iHeight, 10);
+}
+
+TEST_F(oSMenuFixture, ClicksRunRowsAndCloseOnDisabledOnes)
+{
+    int iChosen = 0, iClosed = 0;
+    m_pMenu->AddItem("run")->m_voChosenHandlers.Add(oSCallback{&iChosen, &CountChosen});
+    m_pMenu->AddItem("off")->m_bDisabled = true;
+    m_pMenu->m_voClosedHandlers.Add(oSCallback{&iClosed, &CountClosed});
+    m_pMenu->m_bDeleteOnClose = false;
+    m_pMenu->PopupAt(&m_oDesktop, nullptr);
+    // On the disabled row (y 15): closes, runs nothing.
+    Mouse(m_pMenu, 5, 15, true);
+    Mouse(m_pMenu, 5, 15, false, true);
+    EXPECT_EQ(iChosen, 0);
+    EXPECT_EQ(iClosed, 1);
+    m_pMenu->PopupAt(&m_oDesktop, nullptr);
+    Mouse(m_pMenu, 5, 5, true);
+    Mouse(m_pMenu, 5, 5, false, true);
+    EXPECT_EQ(iChosen, 1);
+    EXPECT_EQ(iClosed, 2);
+}
+
+TEST_F(oSMenuFixture, HoveringOpensTheSubMenuAfterHalfASecond)
+{
+    m_pMenu->AddItemByPath("more/inner");
+    m_pMenu->AddItem("other");
+    m_pMenu->m_bDeleteOnClose = false;
+    m_pMenu->PopupAt(&m_oDesktop, nullptr);
+    oCUIMenu* pSub = m_pMenu->GetRow(0)->m_pSubMenu;
+    ASSERT_NE(pSub, nullptr);
+    Mouse(m_pMenu, 5, 15);
+    Mouse(m_pMenu, 5, 5);
+    const struct
+    {
+        double m_dTime;
+        bool m_bOpen;
+    } aSteps[] = {{100.2, false}, {100.5, false}, {100.51, true}};
+    for (const auto& rStep : aSteps)
+    {
+        s_dMenuTime = rStep.m_dTime;
+        Mouse(m_pMenu, 5, 5);
+        EXPECT_EQ(m_pMenu->GetOpenSubMenu() == pSub, rStep.m_bOpen) << rStep.m_dTime;
+    }
+    EXPECT_TRUE(pSub->IsVisible());
+    EXPECT_EQ(pSub->GetParent(), &m_oDesktop);
+    // Highlighting another row closes it.
+    Mouse(m_pMenu, 5, 15);
+    EXPECT_EQ(m_pMenu->GetOpenSubMenu(), nullptr);
+    EXPECT_FALSE(pSub->IsVisible());
+}
+
+TEST_F(oSMenuFixture, TheWheelScrollsByWholeLines)
+{
+    for (int i = 0; i < 100; ++i)
+        m_pMenu->AddItem("row");
+    m_pMenu->m_bDeleteOnClose = false;
+    m_pMenu->PopupAt(&m_oDesktop, nullptr);
+    m_pMenu->SetSize(100, 110); // a client of 100: overflow 100 - 1000 = -900
+    const struct
+    {
+        int32_t m_iWheel;
+        int32_t m_iScrollY;
+    } aSteps[] = {{-1, -120}, {-1, -240}, {1, -120}, {1, 0}, {1, 0}};
+    for (const auto& rStep : aSteps)
+    {
+        Mouse(m_pMenu, 5, 5, false, false, rStep.m_iWheel);
+        EXPECT_EQ(m_pMenu->m_iScrollY, rStep.m_iScrollY);
+    }
+    for (int i = 0; i < 10; ++i)
+        Mouse(m_pMenu, 5, 5, false, false, -1);
+    EXPECT_EQ(m_pMenu->m_iScrollY, -900);
+    // A menu whose rows fit does not move.
+    oCUIMenu* pShort = new oCUIMenu;
+    pShort->AddItem("a");
+    pShort->m_bDeleteOnClose = false;
+    pShort->PopupAt(&m_oDesktop, nullptr);
+    pShort->SetSize(100, 110);
+    Mouse(pShort, 5, 5, false, false, -1);
+    EXPECT_EQ(pShort->m_iScrollY, 0);
+}
+
+TEST_F(oSMenuFixture, AFontWithoutLineHeightUsesOnePixel)
+{
+    s_fMenuLineHeight = 0.0f;
+    m_pMenu->AddItem("a");
+    m_pMenu->AddItem("b");
+    m_pMenu->m_bDeleteOnClose = false;
+    m_pMenu->PopupAt(&m_oDesktop, nullptr);
+    EXPECT_EQ(m_pMenu->GetLineHeight(), 1);
+    EXPECT_EQ(m_pMenu->m_iContentHeight, 2);
+    m_pMenu->SetSize(100, 5);
+    Mouse(m_pMenu, 5, 5, false, false, -1);
+    Mouse(m_pMenu, 5, 1);
+    EXPECT_EQ(m_pMenu->GetHighlight(), 1);
+}
+
+TEST_F(oSMenuFixture, EscapeClosesFromTheTopAndQueuesTheDeletion)
+{
+    m_pMenu->AddItemByPath("more/inner");
+    m_pMenu->PopupAt(&m_oDesktop, nullptr);
+    m_pMenu->SetHighlight(0);
+    Release(m_pMenu, oUIKey_Right);
+    oCUIMenu* pSub = m_pMenu->GetOpenSubMenu();
+    ASSERT_NE(pSub, nullptr);
+    EXPECT_EQ(m_pFocus, pSub);
+    EXPECT_TRUE(m_pMenu->IsVisible());
+    Release(pSub, oUIKey_Escape);
+    EXPECT_FALSE(m_pMenu->IsVisible());
+    EXPECT_TRUE(IsQueued(m_pMenu));
+}
+} // namespace
+
+#include "Common/Reflection/oERunMode.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Engine/UiToolkit/oCUIEdit.h"
+#include "Engine/UiToolkit/oCUISpinner.h"
+
+namespace
+{
+bool RejectAll(void*, oIMetaClass*)
+{
+    return false;
+}
+
+TEST_F(oSMenuFixture, TheClassChooserGroupsTheDerivedClasses)
+{
+    int iChosen = 0;
+    oCTVector<oSCallback> vHandlers;
+    vHandlers.Add(oSCallback{&iChosen, &CountChosen});
+    oIMetaClass* pSpinner = oCUISpinner::GetStaticMetaClass();
+    const struct
+    {
+        const char* m_pName;
+        oERunMode m_eMode;
+        bool m_bHidden;
+        oFnUIClassFilter m_pfnFilter;
+        const char* m_pRows;
+    } aCases[] = {
+        {"default run", oERunMode::Default, false, nullptr, "#New Default,New oCUISpinner"},
+        {"development run", oERunMode::Development, false, nullptr, "#New Default,New oCUISpinner (oCUISpinner)"},
+        {"a hidden class", oERunMode::Default, true, nullptr, ""},
+        {"a filter refusing", oERunMode::Default, false, &RejectAll, ""},
+    };
+    const oERunMode eMode = oGetRunMode();
+    const uint32_t uFlags = pSpinner->GetFlags();
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSetRunMode(rCase.m_eMode);
+        pSpinner->SetFlag(oEMetaItemFlag::Abstract, rCase.m_bHidden);
+        m_pMenu->ClearRows();
+        oUIFillClassChooser(*m_pMenu, oCUIEdit::GetStaticMetaClass(), rCase.m_pfnFilter, nullptr, "New ", vHandlers);
+        EXPECT_EQ(Texts(*m_pMenu), rCase.m_pRows);
+        if (m_pMenu->GetRowCount() == 2)
+        {
+            EXPECT_TRUE(m_pMenu->GetRow(0)->m_bDisabled);
+            EXPECT_EQ(m_pMenu->GetRow(1)->m_iIndent, 10);
+            EXPECT_EQ(m_pMenu->GetRow(1)->m_pUserData, pSpinner);
+            EXPECT_EQ(m_pMenu->GetRow(1)->m_voChosenHandlers.Count(), 1u);
+        }
+    }
+    pSpinner->SetFlag(oEMetaItemFlag::Abstract, (uFlags & 0x40u) != 0);
+    oSetRunMode(eMode);
+}
+} // namespace
+
+namespace
+{
+oCUIWindow* s_pFocusOnPop = nullptr;
+void PopMovesFocus(oCUIWindow* a_pWindow)
+{
+    // As the manager does: the window hides and the focus goes elsewhere.
+    a_pWindow->SetVisible(false, true);
+    oCUIWindow::SetFocus(s_pFocusOnPop);
+}
+void PushInPlace(oCUIWindow* a_pWindow, oCUIDesktop*, bool)
+{
+    a_pWindow->m_bModal = true;
+    a_pWindow->SetVisible(true, true);
+    oCUIWindow::SetFocus(a_pWindow);
+}
+
+TEST_F(oSMenuFixture, AFocusMovedByThePopClosesTheMenuOnce)
+{
+    oSUIShellCalls oCalls = oGetUIShellCalls();
+    oCalls.m_pfnPushModal = &PushInPlace;
+    oCalls.m_pfnPopModal = &PopMovesFocus;
+    oSetUIShellCalls(&oCalls);
+    oCUIWindow* pOther = m_oDesktop.CreateChild<oCUIWindow>();
+    s_pFocusOnPop = pOther;
+    int iClosed = 0;
+    m_pMenu->AddItem("a");
+    m_pMenu->m_voClosedHandlers.Add(oSCallback{&iClosed, &CountClosed});
+    m_pMenu->PopupAt(&m_oDesktop, nullptr);
+    EXPECT_EQ(m_pFocus, m_pMenu);
+    Release(m_pMenu, oUIKey_Escape);
+    EXPECT_EQ(iClosed, 1);
+    EXPECT_EQ(m_pFocus, pOther);
+    s_pFocusOnPop = nullptr;
+}
+} // namespace
