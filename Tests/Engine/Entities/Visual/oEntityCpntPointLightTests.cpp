@@ -1,7 +1,10 @@
 #include "oVisualTestEntity.h"
+#include "oSampleVisualTemplates.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
 #include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
+#include "Engine/Entities/oCEntitySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -133,4 +136,28 @@ TEST(oCEntityCpntPointLight, TheLightFollowsItsEntityInTheSameFrameWhileActive)
         EXPECT_EQ(pLight->GetLight().GetParent(), nullptr) << i;
         e.m_pEntity->SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
     }
+}
+
+TEST(oCEntityCpntPointLight, TheSampleShownTemplateReadsBackAndLightsWhereItsEntityStands)
+{
+    oCEntitySettings oWritten;
+    oSampleBuildVisualTemplate(oWritten);
+    const std::string sText = oSaveText(&oWritten);
+    oSVisualEntity e;
+    ASSERT_TRUE(oLoadText(sText, &e.m_pGo->GetSettings())) << sText;
+    e.m_pGo->GetSettings().SetOwner(e.m_pGo);
+    e.Spawn();
+    e.m_pEntity->SetPosition(oCVec3(3.0f, 0.0f, 4.0f));
+    e.Frame(0.1f);
+    auto* pNode = e.Named<oCEntityCpnt3dNode>("Node");
+    auto* pLight = e.Named<oCEntityCpntPointLight>("Light");
+    ASSERT_NE(pNode, nullptr);
+    ASSERT_NE(pLight, nullptr);
+    ASSERT_TRUE(pNode->IsActive());
+    ASSERT_TRUE(pLight->IsActive());
+    EXPECT_TRUE(pNode->GetNode().IsEnabled());
+    ExpectNear(pNode->GetWorldMatrix().GetTranslation(), oCVec3(3.0f, 0.0f, 4.0f), "node");
+    ExpectNear(pLight->GetLight().GetTranslation(), oCVec3(3.0f, 0.0f, 4.0f), "light");
+    EXPECT_EQ(pLight->GetLight().m_fDistMax, 4.0f);
+    ExpectColor(pLight->GetLight().m_cColor, oCColor(2.0f, 1.6f, 1.2f, 2.0f), "sample colour");
 }
