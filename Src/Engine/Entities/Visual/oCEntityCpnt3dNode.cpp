@@ -82,6 +82,11 @@ oCEntityCpnt3dNode::~oCEntityCpnt3dNode()
 {
     m_oTransformListener.Unbind();
     m_oVisibilityListener.Unbind();
+    // The nodes of other components still hanging below this one (an
+    // entity destroyed without unresolving its components) belong to them:
+    // they leave it rather than being freed with it.
+    while (!m_oNode.GetChildren().IsEmpty())
+        m_oNode.RemoveChild(m_oNode.GetChildren().GetFirst());
     m_oNode.RemoveFromParent();
 }
 

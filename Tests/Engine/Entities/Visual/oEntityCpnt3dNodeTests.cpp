@@ -407,3 +407,23 @@ TEST(oCEntityCpnt3dNode, RepeatedActivationRegistersOnce)
     EXPECT_EQ(pNode->GetNode().GetParent(), nullptr);
     EXPECT_EQ(e.m_pEntity->m_oEnabledSignal.Count(), 0u);
 }
+
+TEST(oCEntityCpnt3dNode, AnEntityDestroyedWithItsNodesStillLinkedFreesEachNodeOnce)
+{
+    // The reference first, then the follower, and the other way round:
+    // whichever node goes first, the other is not freed with it.
+    for (bool bReferenceFirst : {true, false})
+    {
+        oSNodeEntity e;
+        if (bReferenceFirst)
+            e.Add("Ref");
+        auto* pSettings = e.Add("Node");
+        pSettings->m_oNodeCpntLocator.m_oCpnt.m_sSelection = oCHashId(oSStringRef("Ref"));
+        if (!bReferenceFirst)
+            e.Add("Ref");
+        e.Spawn();
+        ASSERT_EQ(e.Named("Node")->GetNode().GetParent(), &e.Named("Ref")->GetNode()) << bReferenceFirst;
+        e.Named("Node")->RequestActivate();
+        e.m_pEntity.reset();
+    }
+}
