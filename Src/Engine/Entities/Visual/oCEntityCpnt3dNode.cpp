@@ -160,9 +160,19 @@ void oCEntityCpnt3dNode::UpdateTransform()
     m_oNode.BuildLocalMatrix(m4Current);
     if (std::memcmp(&m4Current, &m4Local, sizeof(oCMatrix4)) != 0)
         m_oNode.SetFromMatrix(m4Local);
-    // Parents first, then the node, when it or any of them changed.
+    // Parents first, then the node, when it or any of them changed. A node
+    // without children below clean parents is recomputed alone (the graph's
+    // chain refresh collects the chain on the heap first).
     if (m_oNode.GetParent())
-        m_oNode.RefreshDirtyChain();
+    {
+        bool bParentsClean = m_oNode.GetChildren().IsEmpty();
+        for (const oI3dGraphNode* p = m_oNode.GetParent(); bParentsClean && p->GetParent(); p = p->GetParent())
+            bParentsClean = !p->IsDirty();
+        if (!bParentsClean)
+            m_oNode.RefreshDirtyChain();
+        else if (m_oNode.IsDirty())
+            m_oNode.RecomputeNow(false);
+    }
     for (std::uint32_t i = 0; i < m_vTransformChanged.Count(); ++i)
     {
         const oSTransformChangedCallback oCallback = m_vTransformChanged[i];
