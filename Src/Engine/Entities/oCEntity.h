@@ -4,6 +4,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Engine/Entities/oCEntityCpntPersistentData.h"
+#include "Engine/Entities/oCEntityCpntPicker.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
@@ -616,7 +617,9 @@ private:
 };
 
 // The older locator settings (class 0xFA7401D, "Graphic Object Locator"),
-// least form: an offset from the entity; no stored form of its own yet.
+// least form: an offset from the entity, and the 3D node component it
+// names (by picker) with the attach point or bone name on that
+// component's mesh; no stored form of its own yet.
 class oCEntity3dNodeCpntLocatorSettings : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCEntity3dNodeCpntLocatorSettings);
@@ -628,6 +631,8 @@ public:
     bool Serialize(oISerializer&) override { return true; }
 
     oCVec3 m_v3Offset;
+    oCEntityCpntPicker m_oCpnt;
+    oCHashId m_sAttachName;
 };
 
 // Locator settings (class 0x1189C06B, "Entity 3d Locator"), least form: the

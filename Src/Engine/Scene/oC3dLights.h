@@ -76,6 +76,10 @@ public:
     oCVec3 m_v3ShadowOverrideDirection{0.0f, 0.0f, 1.0f};
     oCVec3 m_v3ShadowOverrideOrigin{0.0f, 0.0f, 0.0f};
     float m_fShadowOverrideHalfAngle = 0.0f;
+    // The light-type material the deferred light layers draw the light
+    // with, and the radius of its reach.
+    uint32_t m_uLightTypeIndex = 0;
+    float m_fRadius = 0.0f;
 
 protected:
     explicit oC3dLightBase(int32_t a_iKind) : m_iKind(a_iKind) {}

@@ -80,7 +80,9 @@
 // remaster) and the root settings level "Levels\\Game\\Game_Root.level.ot" (with the music objects "MAINMENU" and "CREDITS") (oSampleRemasterMeshes.cpp);
 // the sample entity template "Entities\\Tester.ot", a tester switching two
 // constants by a third (oSampleEntityTemplates.cpp), and "Entities\\Perceived.ot",
-// a GPN component whose two named flags follow two constants (oSampleGpnTemplates.cpp);
+// a GPN component whose two named flags follow two constants (oSampleGpnTemplates.cpp),
+// and "Entities\\Shown.ot", a world-attached 3D node and a warm point light
+// (oSampleVisualTemplates.cpp);
 // the meshes of the standard game objects, a cube and a floor of two parts,
 // as engine geometry files with their cooked forms, and the 3D text's material
 // "Meshes\\Samples\\Title.mat.ot" (oSampleStandardObjects.cpp),
@@ -94,6 +96,7 @@
 #include "oSampleEntityTemplates.h"
 #include "oSampleControlsScreen.h"
 #include "oSampleGpnTemplates.h"
+#include "oSampleVisualTemplates.h"
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
 #include "oSampleRemasterMeshes.h"
@@ -612,7 +615,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
-        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot);

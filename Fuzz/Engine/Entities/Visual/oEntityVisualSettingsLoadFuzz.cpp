@@ -1,0 +1,115 @@
+// Fuzzes the stored display settings through both object-file loaders: the
+// first byte picks the binary loader (bit 0x80) or the text one and, in its
+// low two bits, the root read: the 3D node component's settings, a
+// transform picker or the point light's settings. The rest is the file.
+// What loads is used as its readers use it (settings get an owner and lose
+// it, the transform picker's defaults build its matrix); then the object
+// is written again in both forms.
+#include "Common/Files/oCBinaryLoader.h"
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
+#include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
+#include "Engine/Entities/oCEntity3dTransformPicker.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+bool VisualFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oISerializable& a_rRoot)
+{
+    if (a_bBinary)
+    {
+        oCMemoryBinaryStream oStream;
+        if (a_uSize)
+            oStream.Write(a_pData, uint32_t(a_uSize));
+        oStream.Rewind();
+        oCBinaryLoader oLoader;
+        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rRoot, "Object");
+    }
+    oCMemoryTextStream oStream;
+    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
+    oCTextLoader oLoader;
+    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rRoot, "Object");
+}
+
+void VisualFuzzSave(oISerializable& a_rRoot)
+{
+    oCMemoryBinaryStream oBinary;
+    oCBinarySaver oBinarySaver;
+    if (!oBinarySaver.WriteHeader(oBinary) || !oBinarySaver.Process(&a_rRoot, "Object"))
+        __builtin_trap();
+    oCMemoryTextStream oText;
+    oCTextSaver oTextSaver;
+    if (!oTextSaver.WriteHeader(oText) || !oTextSaver.Process(&a_rRoot, "Object"))
+        __builtin_trap();
+}
+
+void VisualFuzzMatrix(const oCEntity3dTransformPicker& a_rPicker)
+{
+    float afValues[oCEntity3dTransformPicker::ValueCount];
+    for (std::uint32_t i = 0; i < oCEntity3dTransformPicker::ValueCount; ++i)
+        afValues[i] = a_rPicker.Value(i).m_oDefaultValue.AsFloat();
+    oCMatrix4 m4;
+    oCEntity3dTransformPicker::BuildMatrix(afValues, a_rPicker.m_bUniformScale, m4);
+    // Without rotation a finite scale is never below the floor.
+    bool bPlain = afValues[3] == 0.0f && afValues[4] == 0.0f && afValues[5] == 0.0f;
+    for (float f : afValues)
+        bPlain = bPlain && std::isfinite(f);
+    if (bPlain && m4.At(0, 0) < oCEntity3dTransformPicker::MinScale)
+        __builtin_trap();
+}
+} // namespace
+
+// The meta classes exist before the first input, as in the engine.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oSortInitHooks();
+    oRunInitHooks(true);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    if (a_uSize < 1)
+        return 0;
+    const bool bBinary = (a_pData[0] & 0x80) != 0;
+    const uint8_t* pFile = a_pData + 1;
+    const size_t uFile = a_uSize - 1;
+    if ((a_pData[0] & 3) == 2)
+    {
+        oCEntityCpntPointLightSettings oSettings;
+        if (!VisualFuzzLoad(bBinary, pFile, uFile, oSettings))
+            return 0;
+        oSettings.SetOwner(nullptr);
+        oSettings.ClearOwner(nullptr);
+        VisualFuzzSave(oSettings);
+        return 0;
+    }
+    if ((a_pData[0] & 1) == 0)
+    {
+        oCEntityCpnt3dNodeSettings oSettings;
+        if (!VisualFuzzLoad(bBinary, pFile, uFile, oSettings))
+            return 0;
+        const std::int32_t iMode = std::int32_t(oSettings.m_eAttachMode);
+        if (iMode < 0 || iMode >= oEntityCpnt3dNodeAttachModeCount)
+            __builtin_trap();
+        oSettings.SetOwner(nullptr);
+        VisualFuzzMatrix(oSettings.m_oTransformPicker);
+        oSettings.ClearOwner(nullptr);
+        VisualFuzzSave(oSettings);
+        return 0;
+    }
+    oCEntity3dTransformPicker oPicker;
+    if (!VisualFuzzLoad(bBinary, pFile, uFile, oPicker))
+        return 0;
+    VisualFuzzMatrix(oPicker);
+    VisualFuzzSave(oPicker);
+    return 0;
+}

@@ -1,0 +1,310 @@
+#include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
+#include "Engine/Entities/oCEntitySceneContext.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpnt3dNodeSettings, oCEntityCpnt3dNodeSettings::ClassId, oIEntityCpntSettings,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpnt3dNode, oCEntityCpnt3dNode::ClassId, oIEntityCpnt, oEMetaRoute::Virtual)
+
+void oCEntityCpnt3dNodeSettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    oSetMetaClassCategory(a_pClass, oGetGraphicMetaClassCategory());
+    a_pClass->SetLabel(oSStringRef("Entity 3d Node"));
+    a_pClass->SetVersion(1, VersionMinor);
+}
+
+oCEntityCpnt3dNodeSettings::oCEntityCpnt3dNodeSettings()
+{
+    m_oVisibilityPicker.m_oDefaultValue.SetBool(true);
+    m_oNodeCpntLocator.m_oCpnt.m_pCpntType = oCEntityCpnt3dNodeSettings::GetStaticMetaClass();
+    BindPickerOwners();
+}
+
+void oCEntityCpnt3dNodeSettings::BindPickerOwners()
+{
+    m_oNodeCpntLocator.m_oCpnt.m_pOwner = this;
+    m_oTransformPicker.SetOwner(this);
+    m_oVisibilityPicker.m_pOwner = this;
+}
+
+bool oCEntityCpnt3dNodeSettings::Serialize(oISerializer& a_rSerializer)
+{
+    const std::uint32_t uVersion =
+        a_rSerializer.IsWriting() ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!oIEntityCpntSettings::Serialize(a_rSerializer))
+        return false;
+    if (uVersion >= 1)
+    {
+        std::int32_t iMode = std::int32_t(m_eAttachMode);
+        if (!a_rSerializer.SerializeInt32(&iMode, nullptr))
+            return false;
+        // A negative mode is no attach mode either.
+        if (iMode < 0 || iMode >= oEntityCpnt3dNodeAttachModeCount)
+            return false;
+        m_eAttachMode = oSEntityCpnt3dNodeAttachMode(iMode);
+    }
+    else if (!a_rSerializer.IsWriting())
+        m_eAttachMode = oSEntityCpnt3dNodeAttachMode::LocalAttach;
+    return a_rSerializer.SerializeObject(&m_oNodeCpntLocator, nullptr) &&
+           a_rSerializer.SerializeObject(&m_oTransformPicker, nullptr) &&
+           a_rSerializer.SerializeObject(&m_oLocator, nullptr) &&
+           a_rSerializer.SerializeObject(&m_oVisibilityPicker, nullptr);
+}
+
+oIMetaClass* oCEntityCpnt3dNodeSettings::GetCpntMetaClass() const
+{
+    return oCEntityCpnt3dNode::GetStaticMetaClass();
+}
+
+oIEntityCpnt* oCEntityCpnt3dNodeSettings::CreateCpnt() const
+{
+    return new oCEntityCpnt3dNode(this);
+}
+
+void oCEntityCpnt3dNodeSettings::SetOwner(oCEntitySettings* a_pOwner)
+{
+    oIEntityCpntSettings::SetOwner(a_pOwner);
+    BindPickerOwners();
+    m_oTransformPicker.ResolveRefs();
+    m_oVisibilityPicker.ResolveRefs();
+}
+
+void oCEntityCpnt3dNodeSettings::ClearOwner(oCEntitySettings* a_pOwner)
+{
+    m_oTransformPicker.ReleaseRefs();
+    m_oVisibilityPicker.ReleaseRefs();
+    oIEntityCpntSettings::ClearOwner(a_pOwner);
+}
+
+oCEntityCpnt3dNode::~oCEntityCpnt3dNode()
+{
+    m_oTransformListener.Unbind();
+    m_oVisibilityListener.Unbind();
+    // The nodes of other components still hanging below this one (an
+    // entity destroyed without unresolving its components) belong to them:
+    // they leave it rather than being freed with it.
+    while (!m_oNode.GetChildren().IsEmpty())
+        m_oNode.RemoveChild(m_oNode.GetChildren().GetFirst());
+    m_oNode.RemoveFromParent();
+}
+
+oCEntityCpntOutput* oCEntityCpnt3dNode::GetOutput(std::uint32_t a_uId)
+{
+    switch (a_uId)
+    {
+    case WorldPositionOutputId:
+        return &m_oWorldPositionOutput;
+    case WorldForwardOutputId:
+        return &m_oWorldForwardOutput;
+    case HorizontalForwardOutputId:
+        return &m_oHorizontalForwardOutput;
+    default:
+        return oIEntityCpnt::GetOutput(a_uId);
+    }
+}
+
+bool oCEntityCpnt3dNode::NeedsTransformUpdate() const
+{
+    switch (NodeSettings().m_eAttachMode)
+    {
+    case oSEntityCpnt3dNodeAttachMode::WorldAttach:
+        return true;
+    case oSEntityCpnt3dNodeAttachMode::LocalAttach:
+        return m_oAttachRef.m_iBone != -1;
+    }
+    return false;
+}
+
+void oCEntityCpnt3dNode::ComputeLocalMatrix(oCMatrix4& a_rm4Out) const
+{
+    const oCMatrix4& rm4Picked = m_oTransformListener.GetMatrix();
+    const oSEntityCpnt3dNodeAttachRef& r = m_oAttachRef;
+    // A bone past the palette (a mesh whose skeleton changed) places the
+    // node as if it named no bone.
+    const oCMatrix4* pBone = nullptr;
+    if (r.m_iBone >= 0 && r.m_pPalette && std::uint32_t(r.m_iBone) < r.m_pPalette->Count())
+        pBone = &(*r.m_pPalette)[std::uint32_t(r.m_iBone)];
+    // Row vectors: the picked matrix first, then the attach point, then
+    // the bone.
+    oCMatrix4 m4Reference;
+    if (r.m_pAttachPoint && pBone)
+        m4Reference.Multiply(*pBone, *r.m_pAttachPoint);
+    else if (r.m_pAttachPoint)
+        m4Reference = *r.m_pAttachPoint;
+    else if (pBone)
+        m4Reference = *pBone;
+    else
+    {
+        a_rm4Out = rm4Picked;
+        return;
+    }
+    a_rm4Out.Multiply(m4Reference, rm4Picked);
+}
+
+void oCEntityCpnt3dNode::UpdateTransform()
+{
+    oCMatrix4 m4Local;
+    switch (NodeSettings().m_eAttachMode)
+    {
+    case oSEntityCpnt3dNodeAttachMode::LocalAttach:
+        ComputeLocalMatrix(m4Local);
+        break;
+    case oSEntityCpnt3dNodeAttachMode::WorldAttach:
+        m_oLocator.ApplyTransform(m4Local, 1);
+        break;
+    }
+    // The node is marked only when its local transform changes.
+    oCMatrix4 m4Current;
+    m_oNode.BuildLocalMatrix(m4Current);
+    if (std::memcmp(&m4Current, &m4Local, sizeof(oCMatrix4)) != 0)
+        m_oNode.SetFromMatrix(m4Local);
+    // Parents first, then the node, when it or any of them changed. A node
+    // without children below clean parents is recomputed alone (the graph's
+    // chain refresh collects the chain on the heap first).
+    if (m_oNode.GetParent())
+    {
+        bool bParentsClean = m_oNode.GetChildren().IsEmpty();
+        for (const oI3dGraphNode* p = m_oNode.GetParent(); bParentsClean && p->GetParent(); p = p->GetParent())
+            bParentsClean = !p->IsDirty();
+        if (!bParentsClean)
+            m_oNode.RefreshDirtyChain();
+        else if (m_oNode.IsDirty())
+            m_oNode.RecomputeNow(false);
+    }
+    for (std::uint32_t i = 0; i < m_vTransformChanged.Count(); ++i)
+    {
+        const oSTransformChangedCallback oCallback = m_vTransformChanged[i];
+        oCallback.m_pfn(oCallback.m_pUser, *this);
+    }
+    const oCMatrix4& rm4World = m_oNode.GetWorldTransform();
+    m_oWorldPositionOutput.PublishVec3(rm4World.GetTranslation());
+    m_oWorldForwardOutput.PublishVec3(rm4World.GetRow(2));
+    m_oHorizontalForwardOutput.PublishVec3(oEntityFlatForward(rm4World.GetRow(2)));
+}
+
+void oCEntityCpnt3dNode::ResolveAttachRef()
+{
+    m_oAttachRef = oSEntityCpnt3dNodeAttachRef{};
+    const oCEntity3dNodeCpntLocatorSettings& rLocator = NodeSettings().m_oNodeCpntLocator;
+    if (oCEntityCpnt3dNode* pCpnt = oResolveEntityCpntPicker<oCEntityCpnt3dNode>(rLocator.m_oCpnt, m_pEntity);
+        pCpnt && pCpnt != this)
+    {
+        m_oAttachRef.m_pNode = &pCpnt->m_oNode;
+        return;
+    }
+    if (m_pEntity)
+        m_oAttachRef.m_pNode = &m_pEntity->GetNode();
+}
+
+void oCEntityCpnt3dNode::ApplyVisibility()
+{
+    const bool bEntityEnabled = m_pEntity && !m_pEntity->IsDisabled();
+    m_oNode.SetEnabled(bEntityEnabled && m_oVisibilityListener.GetBool());
+}
+
+void oCEntityCpnt3dNode::_OnSpawn(oCEntity& a_rEntity)
+{
+    oIEntityCpnt::_OnSpawn(a_rEntity);
+    DisableNode();
+}
+
+void oCEntityCpnt3dNode::_OnDespawn()
+{
+    oIEntityCpnt::_OnDespawn();
+}
+
+void oCEntityCpnt3dNode::_ResolveLinks()
+{
+    oIEntityCpnt::_ResolveLinks();
+    const oCEntityCpnt3dNodeSettings& rSettings = NodeSettings();
+    m_pWorldParent = m_pEntity && m_pEntity->m_pSceneContext ? m_pEntity->m_pSceneContext->GetRootNode() : nullptr;
+    ResolveAttachRef();
+    m_oTransformListener.Bind(m_pEntity, rSettings.m_oTransformPicker);
+    m_oLocator.Bind(m_pEntity, &rSettings.m_oLocator);
+    m_oVisibilityListener.Bind(m_pEntity, rSettings.m_oVisibilityPicker);
+    oI3dGraphNode* pParent = nullptr;
+    switch (rSettings.m_eAttachMode)
+    {
+    case oSEntityCpnt3dNodeAttachMode::LocalAttach:
+        pParent = m_oAttachRef.m_pNode;
+        break;
+    case oSEntityCpnt3dNodeAttachMode::WorldAttach:
+        pParent = m_pWorldParent;
+        break;
+    }
+    if (pParent && m_oNode.GetParent() != pParent)
+    {
+        m_oNode.RemoveFromParent();
+        pParent->AddChild(&m_oNode);
+    }
+}
+
+void oCEntityCpnt3dNode::_UnresolveLinks()
+{
+    m_oNode.RemoveFromParent();
+    m_oAttachRef = oSEntityCpnt3dNodeAttachRef{};
+    m_oTransformListener.Unbind();
+    m_oLocator.Reset();
+    m_oVisibilityListener.Unbind();
+    oIEntityCpnt::_UnresolveLinks();
+    m_pWorldParent = nullptr;
+}
+
+void oCEntityCpnt3dNode::OnPostUpdate(const oSTime&)
+{
+    UpdateTransform();
+}
+
+void oCEntityCpnt3dNode::_OnActivate()
+{
+    m_oVisibilityListener.SetHandler(this, &OnVisibilityChanged);
+    if (m_pEntity)
+    {
+        m_pEntity->m_oEnabledSignal.Connect(this, &OnEntityEnabledChanged);
+        m_pEntity->m_oDisabledSignal.Connect(this, &OnEntityEnabledChanged);
+    }
+    UpdateTransform();
+    ApplyVisibility();
+    if (NodeSettings().m_eAttachMode == oSEntityCpnt3dNodeAttachMode::LocalAttach)
+        m_oTransformListener.SetHandler(this, &OnPickedTransformChanged);
+    if (NeedsTransformUpdate())
+    {
+        m_bPostUpdate = true;
+        _RegisterPostUpdate(PostUpdateOrder);
+    }
+}
+
+void oCEntityCpnt3dNode::_OnDeactivate()
+{
+    if (m_bPostUpdate)
+    {
+        m_bPostUpdate = false;
+        _UnregisterPostUpdate();
+    }
+    if (NodeSettings().m_eAttachMode == oSEntityCpnt3dNodeAttachMode::LocalAttach)
+        m_oTransformListener.ClearHandler();
+    DisableNode();
+    m_oVisibilityListener.ClearHandler();
+    if (m_pEntity)
+    {
+        m_pEntity->m_oEnabledSignal.Disconnect(this, &OnEntityEnabledChanged);
+        m_pEntity->m_oDisabledSignal.Disconnect(this, &OnEntityEnabledChanged);
+    }
+}
+
+void oCEntityCpnt3dNode::OnVisibilityChanged(void* a_pThis, const oCEntityValueUnion&)
+{
+    static_cast<oCEntityCpnt3dNode*>(a_pThis)->ApplyVisibility();
+}
+
+void oCEntityCpnt3dNode::OnPickedTransformChanged(void* a_pThis, const oCMatrix4&)
+{
+    static_cast<oCEntityCpnt3dNode*>(a_pThis)->UpdateTransform();
+}
+
+void oCEntityCpnt3dNode::OnEntityEnabledChanged(void* a_pThis, oCEntity&)
+{
+    static_cast<oCEntityCpnt3dNode*>(a_pThis)->ApplyVisibility();
+}

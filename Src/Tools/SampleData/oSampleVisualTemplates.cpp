@@ -1,0 +1,37 @@
+// The sample shown entity template, saved as a text object file under "Entities".
+#include "oSampleVisualTemplates.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
+#include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
+#include "Engine/Entities/oCEntitySettings.h"
+
+void oSampleBuildVisualTemplate(oCEntitySettings& a_rTemplate)
+{
+    auto* pNode = static_cast<oCEntityCpnt3dNodeSettings*>(
+        a_rTemplate.CreateCpntSettings(oCEntityCpnt3dNodeSettings::GetStaticMetaClass()));
+    if (pNode == nullptr)
+        return;
+    pNode->SetUniqueName(oCString("Node"));
+    pNode->m_eAttachMode = oSEntityCpnt3dNodeAttachMode::WorldAttach;
+    pNode->m_bActivatedOnStart = true;
+    auto* pLight = static_cast<oCEntityCpntPointLightSettings*>(
+        a_rTemplate.CreateCpntSettings(oCEntityCpntPointLightSettings::GetStaticMetaClass()));
+    if (pLight == nullptr)
+        return;
+    pLight->SetUniqueName(oCString("Light"));
+    pLight->m_bActivatedOnStart = true;
+    pLight->m_oRangePicker.m_oDefaultValue.SetFloat(4.0f);
+    pLight->m_oColorPicker.m_oDefaultValue.SetColor(oCColor(1.0f, 0.8f, 0.6f, 1.0f));
+    pLight->m_oIntensityPicker.m_oDefaultValue.SetFloat(2.0f);
+}
+
+bool oSampleWriteVisualTemplate(const std::string& a_sRoot)
+{
+    if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Entities\\"), false))
+        return false;
+    oCEntitySettings oTemplate;
+    oSampleBuildVisualTemplate(oTemplate);
+    return SaveObjectFile(&oTemplate, oCString(oSStringRef(a_sRoot + "Entities\\Shown.ot")), false);
+}
