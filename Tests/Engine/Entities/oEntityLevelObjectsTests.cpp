@@ -1,21 +1,26 @@
 // The entity game objects of levels in a started scene with an entity
 // context: settings objects and the pointers to them; spawners and sectors
 // (when entities exist, what sectors and the sectorization switch do to
-// them, saved states, stored versions, the list faults).
+// them, saved states, stored versions, the list faults); retrievers.
 
 #include "oEntitySettingsTestKit.h"
 
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/oCTapeSerializer.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySectorGo.h"
 #include "Engine/Entities/oCEntitySettingsGoPtr.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
+#include "Engine/Entities/oIEntityRetriever.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace oEntityTestKit;
@@ -515,4 +520,93 @@ TEST(oCEntitySettingsGoPtr, PathsLinksAndEquality)
     oA.Clear();
     EXPECT_FALSE(oA.IsSet());
     EXPECT_FALSE(oA.IsLinked());
+}
+
+TEST(oCSpawnerGoEntityRetriever, FollowsItsSpawnerAcrossRespawns)
+{
+    oSLevelScene oScene;
+    oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner");
+    oCEntitySpawnerGo* pHolder = oScene.AddSpawner("Holder", nullptr, false);
+    oScene.Start();
+
+    oCEntityRetrieverSelector oSelector;
+    oSelector.SetRelayTarget(pHolder);
+    // Resolving installs a spawner retriever, which finds nothing yet.
+    oSelector.Resolve(7);
+    ASSERT_NE(oSelector.GetRetriever(), nullptr);
+    EXPECT_EQ(oSelector.Retrieve(), nullptr);
+    oSCheckReport oReport;
+    oSelector.CheckData(0, oReport, pHolder);
+    EXPECT_TRUE(oReport.HasEntriesFrom(0));
+    oSelector.Unresolve();
+
+    auto* pRetriever = static_cast<oCSpawnerGoEntityRetriever*>(oSelector.GetRetriever());
+    pRetriever->m_pSpawner.SetPath(oSStringRef("L:Spawner"));
+    oSelector.Resolve(7);
+    EXPECT_EQ(pRetriever->GetContext(), 7u);
+    EXPECT_EQ(oSelector.Retrieve(), pSpawner->GetEntity());
+    oCString sLabel;
+    oSelector.AppendLabel(sLabel);
+    EXPECT_EQ(std::string(sLabel.GetText()), "Spawner");
+
+    // The answer follows despawns and new spawns without a new resolve.
+    struct oSStep
+    {
+        bool m_bSpawn;
+        bool m_bEntity;
+    };
+    for (const oSStep& r : {oSStep{false, false}, oSStep{true, true}, oSStep{false, false}, oSStep{true, true}})
+    {
+        if (r.m_bSpawn)
+            pSpawner->Sc_Spawn();
+        else
+            pSpawner->Sc_Despawn();
+        EXPECT_EQ(oSelector.Retrieve() != nullptr, r.m_bEntity);
+        EXPECT_EQ(oSelector.Retrieve(), pSpawner->GetEntity());
+    }
+
+    // A copy has its own retriever; either goes on its own.
+    auto* pCopy = new oCEntityRetrieverSelector(oSelector);
+    ASSERT_NE(pCopy->GetRetriever(), nullptr);
+    EXPECT_NE(pCopy->GetRetriever(), oSelector.GetRetriever());
+    pCopy->Resolve(0);
+    EXPECT_EQ(pCopy->Retrieve(), pSpawner->GetEntity());
+    pCopy->Unresolve();
+    delete pCopy;
+    EXPECT_EQ(oSelector.Retrieve(), pSpawner->GetEntity());
+    oSelector.Unresolve();
+    EXPECT_EQ(oSelector.Retrieve(), nullptr);
+}
+
+TEST(oCEntityRetrieverSelector, StoredRetrieverMustBeARetriever)
+{
+    oCEntityRetrieverSelector oOut;
+    auto* pRetriever = oTCreateSerializable<oCSpawnerGoEntityRetriever>();
+    pRetriever->m_pSpawner.SetPath(oSStringRef("L:Spawner"));
+    oOut.SetRetriever(pRetriever);
+    oCMemoryTextStream oText;
+    oCTextSaver oSaver;
+    ASSERT_TRUE(oSaver.WriteHeader(oText) && oSaver.Process(&oOut, "Object"));
+    const std::string sSaved(oText.Text.GetText(), oText.Text.Length());
+    auto Load = [](const std::string& a_rs, oCEntityRetrieverSelector& a_rInto) {
+        oCMemoryTextStream oIn;
+        oIn.Text.Assign(oSStringRef(a_rs.c_str(), static_cast<std::uint32_t>(a_rs.size()), false, true));
+        oCTextLoader oLoader;
+        return oLoader.ReadHeader(oIn) && oLoader.Process(&a_rInto, "Object");
+    };
+    oCEntityRetrieverSelector oBack;
+    ASSERT_TRUE(Load(sSaved, oBack)) << sSaved;
+    ASSERT_NE(oBack.GetRetriever(), nullptr);
+    EXPECT_EQ(std::string(static_cast<oCSpawnerGoEntityRetriever*>(oBack.GetRetriever())->m_pSpawner.GetPath().GetText()),
+              "L:Spawner");
+    // The same stored form naming another class that stores a path alone.
+    std::string sForeign = sSaved;
+    const std::string sName = "oCSpawnerGoEntityRetriever[" + std::to_string(oCSpawnerGoEntityRetriever::ClassId) + "]";
+    const std::size_t uAt = sForeign.find(sName);
+    ASSERT_NE(uAt, std::string::npos) << sSaved;
+    sForeign.replace(uAt, sName.size(),
+                     "oCEntitySettingsGoPtr[" + std::to_string(oCEntitySettingsGoPtr::ClassId) + "]");
+    oCEntityRetrieverSelector oForeign;
+    EXPECT_FALSE(Load(sForeign, oForeign));
+    EXPECT_EQ(oForeign.GetRetriever(), nullptr);
 }
