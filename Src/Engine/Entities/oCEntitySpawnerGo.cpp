@@ -18,6 +18,7 @@
 #include "Engine/World/Scene/oCGameScene.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntitySpawnerGoState, oCEntitySpawnerGoState::ClassId, oIGoState, oEMetaRoute::Virtual)
+oMETA_COLLECTION_DEFINE(oCEntityCpntPersistentData*)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntitySpawnerGo, oCEntitySpawnerGo::ClassId, oCPosRotGo, oEMetaRoute::Virtual)
 
 namespace
