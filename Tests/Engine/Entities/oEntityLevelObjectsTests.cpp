@@ -1,7 +1,8 @@
 // The entity game objects of levels in a started scene with an entity
 // context: settings objects and the pointers to them; spawners and sectors
 // (when entities exist, what sectors and the sectorization switch do to
-// them, saved states, stored versions, the list faults); retrievers.
+// them, saved states, stored versions, the list faults); retrievers; event
+// targets.
 
 #include "oEntitySettingsTestKit.h"
 
@@ -13,7 +14,9 @@
 #include "Engine/Entities/oCEntitySectorGo.h"
 #include "Engine/Entities/oCEntitySettingsGoPtr.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
+#include "Engine/Entities/oEntityEventTargets.h"
 #include "Engine/Entities/oIEntityRetriever.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
@@ -609,4 +612,92 @@ TEST(oCEntityRetrieverSelector, StoredRetrieverMustBeARetriever)
     oCEntityRetrieverSelector oForeign;
     EXPECT_FALSE(Load(sForeign, oForeign));
     EXPECT_EQ(oForeign.GetRetriever(), nullptr);
+}
+
+namespace
+{
+// "<receiver>:<event>" for every event heard.
+std::vector<std::string>& HeardEvents()
+{
+    static std::vector<std::string> s_v;
+    return s_v;
+}
+void Hear(void* a_pWho, const oCGameNamedEvent& a_rEvent)
+{
+    HeardEvents().push_back(std::string(static_cast<const char*>(a_pWho)) + ":" + a_rEvent.GetName().GetText());
+}
+} // namespace
+
+TEST(oIEntityEventTarget, EachKindReachesItsReceivers)
+{
+    oSLevelScene oScene;
+    oCEntitySpawnerGo* pSender = oScene.AddSpawner("Sender");
+    oCEntitySpawnerGo* pOther = oScene.AddSpawner("Other");
+    oScene.Start();
+    oCEntity* pEntity = pSender->GetEntity();
+    oCEntity* pParent = pOther->GetEntity();
+    ASSERT_NE(pEntity, nullptr);
+    ASSERT_NE(pParent, nullptr);
+    static const char s_szScene[] = "scene";
+    static const char s_szSender[] = "sender";
+    static const char s_szOther[] = "other";
+    oScene.m_oContext.AddNamedEventListener(const_cast<char*>(s_szScene), &Hear);
+    pEntity->AddNamedEventReceiver(const_cast<char*>(s_szSender), &Hear);
+    pParent->AddNamedEventReceiver(const_cast<char*>(s_szOther), &Hear);
+
+    oCEntityEventTargetRetrievedEntitySettings oRetrieved;
+    oRetrieved.SetOwner(pSender->GetSettings().GetCpntSettings()[0]);
+    oRetrieved.m_oEntityRetriever.SetRetriever(oTCreateSerializable<oCSpawnerGoEntityRetriever>());
+    static_cast<oCSpawnerGoEntityRetriever*>(oRetrieved.m_oEntityRetriever.GetRetriever())
+        ->m_pSpawner.SetPath(oSStringRef("L:Other"));
+    oRetrieved.ResolveRefs();
+
+    struct oSCase
+    {
+        oIEntityEventTargetSettings* m_pSettings;
+        bool m_bParent;
+        bool m_bOtherSpawned;
+        std::vector<std::string> m_vsHeard;
+    };
+    oCEntityEventTargetSceneSettings oScene_;
+    oCEntityEventTargetEntitySettings oEntity_;
+    oCEntityEventTargetOwnerSettings oOwner_;
+    const oSCase aCases[] = {
+        {&oScene_, false, true, {"scene:Go"}},
+        {&oEntity_, false, true, {"sender:Go"}},
+        {&oOwner_, true, true, {"other:Go"}},
+        {&oOwner_, false, true, {}},
+        {&oRetrieved, false, true, {"other:Go"}},
+        {&oRetrieved, false, false, {}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        const int iCase = static_cast<int>(&r - aCases);
+        if (r.m_bOtherSpawned && !pOther->Sc_IsSpawned())
+        {
+            pOther->Sc_Spawn();
+            pParent = pOther->GetEntity();
+            pParent->AddNamedEventReceiver(const_cast<char*>(s_szOther), &Hear);
+        }
+        else if (!r.m_bOtherSpawned)
+            pOther->Sc_Despawn();
+        pEntity->SetParentEntity(r.m_bParent ? pParent : nullptr);
+        oIMetaClass* pClass = r.m_pSettings->GetTargetMetaClass();
+        auto* pTarget = static_cast<oIEntityEventTarget*>(pClass->CreateInstance());
+        ASSERT_NE(pTarget, nullptr) << iCase;
+        pTarget->Bind(pEntity, r.m_pSettings);
+        HeardEvents().clear();
+        const oCGameNamedEvent oEvent(oCString("Go"));
+        pTarget->Send(oEvent);
+        EXPECT_EQ(HeardEvents(), r.m_vsHeard) << iCase;
+        // The caller keeps its event.
+        EXPECT_EQ(std::string(oEvent.GetName().GetText()), "Go") << iCase;
+        pTarget->Unbind();
+        EXPECT_EQ(pTarget->GetEntity(), nullptr) << iCase;
+        pClass->Destruct(pTarget);
+        pClass->Free(pTarget);
+    }
+    pEntity->SetParentEntity(nullptr);
+    oRetrieved.ReleaseRefs();
+    oScene.m_oContext.RemoveNamedEventListener(const_cast<char*>(s_szScene), &Hear);
 }
