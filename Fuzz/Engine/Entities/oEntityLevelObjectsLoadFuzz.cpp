@@ -1,12 +1,16 @@
 // Fuzzes the entity game objects of levels through the object-file loaders:
 // the first byte picks the class (0 spawner, 1 sector, 2 spawner state, 3
-// settings game object, 4 retriever selector; others modulo 5) and, with bit 0x80, the binary
+// settings game object, 4 retriever selector, 5 retrieved-entity event
+// target settings, 6 transform picker; others modulo 7) and, with bit 0x80, the binary
 // loader instead of the text one; the rest is the file. A loaded spawner is
 // labelled, checked, asked for its persistent data, its scale and bounds,
 // saves its state into a state that is copied, and is saved through both
 // savers; a loaded sector gives its bounds and is switched without a scene;
 // a loaded state is copied, assigned and saved; a loaded selector is
-// labelled, copied, resolved without owner, asked, checked and saved.
+// labelled, copied, resolved without owner, asked, checked and saved; loaded
+// event target settings resolve and release their references, bind a
+// target of their kind without entity, send through it and save; a loaded
+// transform picker is bound by a listener, copied, edited and saved.
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -15,10 +19,13 @@
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Entities/oCEntity3dTransformPicker.h"
 #include "Engine/Entities/oCEntitySectorGo.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
+#include "Engine/Entities/oEntityEventTargets.h"
 #include "Engine/Entities/oIEntityRetriever.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
-    switch ((a_pData[0] & 0x7F) % 5)
+    switch ((a_pData[0] & 0x7F) % 7)
     {
     case 0:
     {
@@ -128,6 +135,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCopy.CheckData(0, oReport, nullptr);
         oCopy.Unresolve();
         LevelObjectsFuzzSave(oSelector);
+        break;
+    }
+    case 5:
+    {
+        oCEntityEventTargetRetrievedEntitySettings oSettings;
+        if (!LevelObjectsFuzzLoad(bBinary, pFile, uFile, oSettings))
+            break;
+        oSettings.ResolveRefs();
+        oSettings.OnRefsResolved();
+        oCEntityEventTargetRetrievedEntity oTarget;
+        oTarget.Bind(nullptr, &oSettings);
+        oTarget.Send(oCGameNamedEvent(oCString("Fuzz")));
+        oTarget.Unbind();
+        oSettings.ReleaseRefs();
+        LevelObjectsFuzzSave(oSettings);
+        break;
+    }
+    case 6:
+    {
+        oCEntity3dTransformPicker oPicker;
+        if (!LevelObjectsFuzzLoad(bBinary, pFile, uFile, oPicker))
+            break;
+        oCEntity3dTransformListener oListener;
+        oListener.Bind(nullptr, &oPicker);
+        oCEntity3dTransformPicker oCopy(oPicker);
+        oCopy.SetFromMatrix(oListener.GetMatrix());
+        oCopy.AddPosition(1.0f, 2.0f, 3.0f);
+        oCopy.MultiplyScale(2.0f, 3.0f, 4.0f);
+        oListener.Unbind();
+        LevelObjectsFuzzSave(oCopy);
         break;
     }
     default:
