@@ -10,14 +10,13 @@
 class oCEntity;
 class oIEntityCpntSettings;
 
-// A local transform whose nine numbers are each a constant or the output of
-// another component of the entity (class 0x13445F5C, version 1.3, "Entity
-// 3d Transform"): position x, y, z, rotation angles x, y, z in radians,
-// and a scale per axis or uniform (the x scale for all axes).
+// A local transform whose nine numbers (position, angles in radians, scale)
+// are each a constant or an output of a component of the same entity
+// (class 0x13445F5C, "Entity 3d Transform", 1.3).
 //
-// Stored form (no member names): the six position and angle pickers; the
-// uniform switch from 1.3; the three scale pickers from 1.2; files of 1.1
-// carry four more pickers after the six, read and dropped.
+// Stored form (no member names): the position X, Y, Z and angle X, Y, Z
+// pickers; from 1.3 the uniform-scale flag; from 1.2 the scale X, Y, Z
+// pickers; 1.1 has four more pickers after the angles, read and dropped.
 class oCEntity3dTransformPicker : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCEntity3dTransformPicker);
@@ -25,7 +24,7 @@ class oCEntity3dTransformPicker : public oISerializable
 public:
     static constexpr std::uint32_t ClassId = 0x13445F5C;
     static constexpr std::uint16_t VersionMinor = 3;
-    static constexpr std::uint32_t ValueCount = 9;
+    static constexpr std::uint32_t PartCount = 9;
     // Scales below it are raised to it.
     static constexpr float MinScale = 0.01f;
 
@@ -33,78 +32,80 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCEntity3dTransformPicker();
-    oCEntity3dTransformPicker(const oCEntity3dTransformPicker& a_rOther);
-    // The owner, the uniform switch and each picker's source and default;
-    // each picker keeps its own owner.
+    oCEntity3dTransformPicker(const oCEntity3dTransformPicker&) = default;
+    // Owner and uniform flag, then each picker's source and default value;
+    // the pickers keep their owners.
     oCEntity3dTransformPicker& operator=(const oCEntity3dTransformPicker& a_rOther);
 
     bool Serialize(oISerializer& a_rSerializer) override;
-    // The owner of the picker and of its nine value pickers.
     void SetOwner(oIEntityCpntSettings* a_pOwner);
     void ResolveRefs();
     void ReleaseRefs();
+    // Position and angle defaults from the matrix (Float); scales stay.
+    void SetFromMatrix(const oCMatrix4& a_m4);
+    void AddPosition(float a_fX, float a_fY, float a_fZ);
+    // Scale X by x; scale Y and Z by y and z only when not uniform.
+    void MultiplyScale(float a_fX, float a_fY, float a_fZ);
 
-    // The nine pickers in stored order.
-    oCEntityCpntValuePicker& Value(std::uint32_t a_uIndex) { return *m_apValues[a_uIndex]; }
-    const oCEntityCpntValuePicker& Value(std::uint32_t a_uIndex) const { return *m_apValues[a_uIndex]; }
+    // The matrix of nine values (position, angles, scales): the rotation of
+    // the angles (oEntityRotationFromAngles), each scale raised to MinScale
+    // and applied first (the x scale for all axes when uniform).
+    static void BuildMatrix(const float (&a_afValues)[PartCount], bool a_bUniformScale, oCMatrix4& a_rm4Out);
 
-    // The matrix of nine values (position, angles, scales): rotation about
-    // x, then y, then z (row vectors), the scale applied first.
-    static void BuildMatrix(const float (&a_afValues)[ValueCount], bool a_bUniformScale, oCMatrix4& a_rm4Out);
+    // The nine pickers in stored order: position, angles, scale.
+    oCEntityCpntValuePicker& Part(std::uint32_t a_uIndex) { return this->*s_apParts[a_uIndex]; }
+    const oCEntityCpntValuePicker& Part(std::uint32_t a_uIndex) const { return this->*s_apParts[a_uIndex]; }
 
     oIEntityCpntSettings* m_pOwner = nullptr;
-    oCEntityCpntValuePicker m_oPositionX;
-    oCEntityCpntValuePicker m_oPositionY;
-    oCEntityCpntValuePicker m_oPositionZ;
-    oCEntityCpntValuePicker m_oAngleX;
-    oCEntityCpntValuePicker m_oAngleY;
-    oCEntityCpntValuePicker m_oAngleZ;
+    oCEntityCpntValuePicker m_oPositionX, m_oPositionY, m_oPositionZ;
+    oCEntityCpntValuePicker m_oAngleX, m_oAngleY, m_oAngleZ;
     bool m_bUniformScale = true;
-    oCEntityCpntValuePicker m_oScaleX;
-    oCEntityCpntValuePicker m_oScaleY;
-    oCEntityCpntValuePicker m_oScaleZ;
+    oCEntityCpntValuePicker m_oScaleX, m_oScaleY, m_oScaleZ;
 
 private:
-    void SetDefaults();
-    oCEntityCpntValuePicker* const m_apValues[ValueCount] = {&m_oPositionX, &m_oPositionY, &m_oPositionZ,
-                                                             &m_oAngleX,    &m_oAngleY,    &m_oAngleZ,
-                                                             &m_oScaleX,    &m_oScaleY,    &m_oScaleZ};
+    using oPart = oCEntityCpntValuePicker oCEntity3dTransformPicker::*;
+    static constexpr oPart s_apParts[PartCount] = {
+        &oCEntity3dTransformPicker::m_oPositionX, &oCEntity3dTransformPicker::m_oPositionY,
+        &oCEntity3dTransformPicker::m_oPositionZ, &oCEntity3dTransformPicker::m_oAngleX,
+        &oCEntity3dTransformPicker::m_oAngleY,    &oCEntity3dTransformPicker::m_oAngleZ,
+        &oCEntity3dTransformPicker::m_oScaleX,    &oCEntity3dTransformPicker::m_oScaleY,
+        &oCEntity3dTransformPicker::m_oScaleZ};
 };
 
-// The run-time side of a transform picker: follows the nine values and
-// keeps their matrix, recomputed on each change (then the change handler,
-// when one is set, hears the new matrix). Binding computes the matrix once
-// and calls no handler; unbinding keeps the last matrix. It must not move
-// while bound (its value listeners point at it).
+// The matrix of three angles applied about X, then Y, then Z (row vectors).
+oCMatrix4 oEntityRotationFromAngles(float a_fX, float a_fY, float a_fZ);
+
+// Follows a transform picker's nine values on an entity and keeps their
+// matrix (translation, rotation of the angles, scale raised to 0.01 at
+// least, applied first); recomputed when a value changes, then the change
+// callback hears it. Bind computes it once and calls nothing.
 class oCEntity3dTransformListener
 {
 public:
-    using oFnChanged = void (*)(void* a_pObject, const oCMatrix4& a_rm4Matrix);
+    using oFnChanged = void (*)(void* a_pObject, const oCMatrix4& a_rm4);
 
     oCEntity3dTransformListener() = default;
-    oCEntity3dTransformListener(const oCEntity3dTransformListener&) = delete;
-    oCEntity3dTransformListener& operator=(const oCEntity3dTransformListener&) = delete;
+    oCEntity3dTransformListener(const oCEntity3dTransformListener&) = default;
     virtual ~oCEntity3dTransformListener() = default;
 
-    void Bind(const oCEntity* a_pEntity, const oCEntity3dTransformPicker& a_rPicker);
+    void Bind(const oCEntity* a_pEntity, const oCEntity3dTransformPicker* a_pPicker);
+    // The matrix keeps its last value.
     void Unbind();
-    bool IsBound() const { return m_pPicker != nullptr; }
-    void SetHandler(void* a_pObject, oFnChanged a_pfn)
+    void SetChangeCallback(void* a_pObject, oFnChanged a_pfn)
     {
-        m_pHandlerObject = a_pObject;
-        m_pfnHandler = a_pfn;
+        m_pCallbackObject = a_pObject;
+        m_pfnChanged = a_pfn;
     }
-    void ClearHandler() { SetHandler(nullptr, nullptr); }
-    bool HasHandler() const { return m_pfnHandler != nullptr; }
-    const oCMatrix4& GetMatrix() const { return m_m4Matrix; }
+    const oCMatrix4& GetMatrix() const { return m_m4; }
+    const oCEntity3dTransformPicker* GetPicker() const { return m_pPicker; }
 
 private:
     static void OnPartChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
-    void Recompute();
+    void Compute();
 
     const oCEntity3dTransformPicker* m_pPicker = nullptr;
-    oCMatrix4 m_m4Matrix;
-    void* m_pHandlerObject = nullptr;
-    oFnChanged m_pfnHandler = nullptr;
-    oCEntityCpntValueListener m_aListeners[oCEntity3dTransformPicker::ValueCount];
+    oCMatrix4 m_m4;
+    void* m_pCallbackObject = nullptr;
+    oFnChanged m_pfnChanged = nullptr;
+    oCEntityCpntValueListener m_aListeners[oCEntity3dTransformPicker::PartCount];
 };

@@ -29,6 +29,8 @@ public:
     void OnPostGameRegister() override;
     void GameUnregister() override;
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport) override;
+    // Leaves the bounds as they are.
+    void GetBounds(oCBox3&) const override {}
 
     oCEntitySettings& GetSettings() { return m_oSettings; }
     const oCEntitySettings& GetSettings() const { return m_oSettings; }

@@ -2,6 +2,7 @@
 
 #include "Engine/Entities/oCEntitySettingsGo.h"
 #include "Engine/World/GameObjects/Pointers/oGoPtrPath.h"
+#include "Engine/World/GameObjects/Pointers/oGoPtrScopes.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntitySettingsGoPtr, oCEntitySettingsGoPtr::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -11,6 +12,11 @@ void oCEntitySettingsGoPtr::RegisterMembers(oCMetaClass* a_pClass)
 }
 
 oCEntitySettingsGoPtr::oCEntitySettingsGoPtr() : m_oPointer(static_cast<oIGoPtrOwner*>(this)) {}
+
+oCEntitySettingsGoPtr::oCEntitySettingsGoPtr(const oCGameObject* a_pObject) : oCEntitySettingsGoPtr()
+{
+    SetFromGo(a_pObject);
+}
 
 oCEntitySettingsGoPtr::oCEntitySettingsGoPtr(const oCEntitySettingsGoPtr& a_rOther)
     : oISerializable(), oCGoPtrOwnerRelay(), m_oPointer(static_cast<oIGoPtrOwner*>(this))
@@ -30,11 +36,21 @@ void oCEntitySettingsGoPtr::AppendLabel(oCTString<char>& a_rOut) const
 
 bool oCEntitySettingsGoPtr::Resolve()
 {
-    if (!m_oPointer.IsLinked())
-        m_oPointer.Link(oEGoPtrLinkReason::Link);
-    else
-        m_oPointer.Resolve();
+    m_oPointer.Link(oEGoPtrLinkReason::Link);
     return IsLinked();
+}
+
+bool oCEntitySettingsGoPtr::Refresh() { return m_oPointer.IsLinked() && m_oPointer.Resolve(); }
+
+void oCEntitySettingsGoPtr::Clear()
+{
+    m_oPointer.Unlink();
+    m_oPointer.SetPath(oSStringRef(""));
+}
+
+bool oCEntitySettingsGoPtr::operator==(const oCEntitySettingsGoPtr& a_rOther) const
+{
+    return IsLinked() && a_rOther.IsLinked() && GetSettingsGo() == a_rOther.GetSettingsGo();
 }
 
 void oCEntitySettingsGoPtr::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, const oSStringRef& a_rLabel,
@@ -52,7 +68,12 @@ void oCEntitySettingsGoPtr::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_r
 void oCEntitySettingsGoPtr::SetFromGo(const oCGameObject* a_pObject)
 {
     m_oPointer.Unlink();
-    oCString sPath(oIGoPtr::GetDefaultPrefix());
+    oCString sPath = a_pObject != nullptr ? oGetGoLevelScopeName(a_pObject->GetScene(), a_pObject->GetLevel())
+                                          : oCString();
+    if (sPath.Length() != 0)
+        sPath.AppendChar(':');
+    else
+        sPath = oIGoPtr::GetDefaultPrefix();
     if (a_pObject != nullptr)
         sPath.Append(a_pObject->GetName());
     m_oPointer.SetPath(oSStringRef(sPath));

@@ -29,6 +29,8 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCEntitySettingsGoPtr();
+    // A pointer whose path SetFromGo makes from the object.
+    explicit oCEntitySettingsGoPtr(const oCGameObject* a_pObject);
     oCEntitySettingsGoPtr(const oCEntitySettingsGoPtr& a_rOther);
     oCEntitySettingsGoPtr& operator=(const oCEntitySettingsGoPtr&) = delete;
     // Unlinks the pointer (its owner is told).
@@ -39,9 +41,14 @@ public:
     // the text.
     void AppendLabel(oCTString<char>& a_rOut) const override;
 
-    // Links the pointer when it is not yet; a linked one looks its path up
-    // again. True when a settings game object is the target then.
+    // Marks the pointer tried and, without a target, looks its path up
+    // through the relay. True when a settings game object is the target
+    // then.
     bool Resolve();
+    // A tried pointer outside the "level:" scope looks its path up again and
+    // swaps in another object it finds (the owner hears the unlink, then
+    // the link). True exactly when the target changed.
+    bool Refresh();
     // Drops the target (the owner is told) and marks the pointer unlinked.
     void Unresolve() { m_oPointer.Unlink(); }
     // At level 0: the scene-scope note, then the empty-or-missing note under
@@ -49,9 +56,15 @@ public:
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, const oSStringRef& a_rLabel,
                    oCGameObject* a_pObject) const;
 
-    // The path is the default scope's prefix and the object's name; the
-    // pointer is unlinked first.
+    // The path is the object's name after a prefix: the name of its level
+    // in the scene's list of loaded levels and a colon, or the default
+    // prefix (oIGoPtr::GetDefaultPrefix) when the level has no name there;
+    // the pointer is unlinked first.
     void SetFromGo(const oCGameObject* a_pObject);
+    // Unlinks (the owner is told) and empties the path.
+    void Clear();
+    // Both linked to the same target (never before they are resolved).
+    bool operator==(const oCEntitySettingsGoPtr& a_rOther) const;
     void SetPath(const oSStringRef& a_rPath) { m_oPointer.SetPath(a_rPath); }
     // The relay target becomes the object's pointer part (none for null).
     void SetOwnerGo(oCGameObject* a_pObject);

@@ -53,9 +53,9 @@ void VisualFuzzSave(oISerializable& a_rRoot)
 
 void VisualFuzzMatrix(const oCEntity3dTransformPicker& a_rPicker)
 {
-    float afValues[oCEntity3dTransformPicker::ValueCount];
-    for (std::uint32_t i = 0; i < oCEntity3dTransformPicker::ValueCount; ++i)
-        afValues[i] = a_rPicker.Value(i).m_oDefaultValue.AsFloat();
+    float afValues[oCEntity3dTransformPicker::PartCount];
+    for (std::uint32_t i = 0; i < oCEntity3dTransformPicker::PartCount; ++i)
+        afValues[i] = a_rPicker.Part(i).m_oDefaultValue.AsFloat();
     oCMatrix4 m4;
     oCEntity3dTransformPicker::BuildMatrix(afValues, a_rPicker.m_bUniformScale, m4);
     // Without rotation a finite scale is never below the floor.

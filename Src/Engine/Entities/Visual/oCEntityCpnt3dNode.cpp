@@ -221,7 +221,7 @@ void oCEntityCpnt3dNode::_ResolveLinks()
     const oCEntityCpnt3dNodeSettings& rSettings = NodeSettings();
     m_pWorldParent = m_pEntity && m_pEntity->m_pSceneContext ? m_pEntity->m_pSceneContext->GetRootNode() : nullptr;
     ResolveAttachRef();
-    m_oTransformListener.Bind(m_pEntity, rSettings.m_oTransformPicker);
+    m_oTransformListener.Bind(m_pEntity, &rSettings.m_oTransformPicker);
     m_oLocator.Bind(m_pEntity, &rSettings.m_oLocator);
     m_oVisibilityListener.Bind(m_pEntity, rSettings.m_oVisibilityPicker);
     oI3dGraphNode* pParent = nullptr;
@@ -268,7 +268,7 @@ void oCEntityCpnt3dNode::_OnActivate()
     UpdateTransform();
     ApplyVisibility();
     if (NodeSettings().m_eAttachMode == oSEntityCpnt3dNodeAttachMode::LocalAttach)
-        m_oTransformListener.SetHandler(this, &OnPickedTransformChanged);
+        m_oTransformListener.SetChangeCallback(this, &OnPickedTransformChanged);
     if (NeedsTransformUpdate())
     {
         m_bPostUpdate = true;
@@ -284,7 +284,7 @@ void oCEntityCpnt3dNode::_OnDeactivate()
         _UnregisterPostUpdate();
     }
     if (NodeSettings().m_eAttachMode == oSEntityCpnt3dNodeAttachMode::LocalAttach)
-        m_oTransformListener.ClearHandler();
+        m_oTransformListener.SetChangeCallback(nullptr, nullptr);
     DisableNode();
     m_oVisibilityListener.ClearHandler();
     if (m_pEntity)

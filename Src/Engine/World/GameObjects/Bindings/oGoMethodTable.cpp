@@ -265,6 +265,14 @@ constexpr oSGoMethodRecord Rows[] = {
     Row("oCStaticColMeshGO", "Sc_DeactivateCol", 0x68A0A88),
     Row("oCStaticColMeshGO", "Sc_ToggleColActivation", 0x68A0A8A),
 
+    Row("oCEntitySpawnerGo", "Sc_Spawn", 0xD3A4779).Label("Spawn"),
+    Row("oCEntitySpawnerGo", "Sc_Despawn", 0xD3A477A).Label("Despawn"),
+    Row("oCEntitySpawnerGo", "Sc_IsSpawned", 0xD3A477B).Returns(T::Bool).Const().Label("Is spawned"),
+    Row("oCEntitySectorGo", "Sc_IsEnabled", 0xF77D293).Returns(T::Bool).Const().Label("Is enabled"),
+    Row("oCEntitySectorGo", "Sc_IsDisabled", 0xF77D294).Returns(T::Bool).Const().Label("Is disabled"),
+    Row("oCEntitySectorGo", "Sc_SetEnabled", 0xF77D295).Label("Enable"),
+    Row("oCEntitySectorGo", "Sc_SetDisabled", 0xF77D296).Label("Disable"),
+
     // Editor methods.
     Row("oCExternalValuesGo", "_Ui_Apply", 0x8658A92).Editor(),
     // Its property "m_uDrawClusterMat" has the same identifier as the first.

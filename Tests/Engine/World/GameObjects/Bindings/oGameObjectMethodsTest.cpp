@@ -163,6 +163,13 @@ oCStaticColMeshGO Sc_IsColActive 3881B4A bool()
 oCStaticColMeshGO Sc_ActivateCol 68A0A86 void()
 oCStaticColMeshGO Sc_DeactivateCol 68A0A88 void()
 oCStaticColMeshGO Sc_ToggleColActivation 68A0A8A void()
+oCEntitySpawnerGo Sc_Spawn D3A4779 void()
+oCEntitySpawnerGo Sc_Despawn D3A477A void()
+oCEntitySpawnerGo Sc_IsSpawned D3A477B bool() const
+oCEntitySectorGo Sc_IsEnabled F77D293 bool() const
+oCEntitySectorGo Sc_IsDisabled F77D294 bool() const
+oCEntitySectorGo Sc_SetEnabled F77D295 void()
+oCEntitySectorGo Sc_SetDisabled F77D296 void()
 oCExternalValuesGo _Ui_Apply 8658A92 void() editor
 oCMergeMeshCookConfigGo UI_GenerateCluster E531844 void() editor
 oCMergeMeshCookConfigGo UI_MergeFromGeneratedCluster E531845 void() editor

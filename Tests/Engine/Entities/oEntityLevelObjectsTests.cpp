@@ -1,0 +1,703 @@
+// The entity game objects of levels in a started scene with an entity
+// context: settings objects and the pointers to them; spawners and sectors
+// (when entities exist, what sectors and the sectorization switch do to
+// them, saved states, stored versions, the list faults); retrievers; event
+// targets.
+
+#include "oEntitySettingsTestKit.h"
+
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
+#include "Common/Kernel/oCTapeSerializer.h"
+#include "Engine/Entities/oCEntitySceneContext.h"
+#include "Engine/Entities/oCEntitySectorGo.h"
+#include "Engine/Entities/oCEntitySettingsGoPtr.h"
+#include "Engine/Entities/oCEntitySpawnerGo.h"
+#include "Engine/Entities/oEntityEventTargets.h"
+#include "Engine/Entities/oIEntityRetriever.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
+#include "Engine/World/Levels/oSLevelManager.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace oEntityTestKit;
+
+namespace
+{
+// A scene with an entity context and one level "L"; objects are set up
+// before they join it.
+struct oSLevelScene
+{
+    oSLevelScene()
+    {
+        m_oScene.AddContext(&m_oContext);
+        m_pLevel = m_oScene.GetLevelManager().CreateEmptyLevel();
+        m_pLevel->m_oIdentifier.UiSetShortId(oCString("L"));
+    }
+    ~oSLevelScene()
+    {
+        if (m_oScene.IsStarted())
+            m_oScene.Stop();
+        m_oScene.GetLevelManager().UnloadAll();
+        m_oScene.RemoveContext(&m_oContext);
+    }
+    template <class C> C* Add(const char* a_pName)
+    {
+        auto* p = static_cast<C*>(oCreateSerializable(C::GetStaticMetaClass()));
+        p->SetName(oCString(a_pName));
+        m_vpPending.push_back(p);
+        return p;
+    }
+    // A spawner whose template has one persistent component "Cpnt".
+    oCEntitySpawnerGo* AddSpawner(const char* a_pName, const char* a_pSectorPath = nullptr, bool a_bAtStart = true)
+    {
+        oCEntitySpawnerGo* p = Add<oCEntitySpawnerGo>(a_pName);
+        p->m_bSpawnAtStart = a_bAtStart;
+        if (a_pSectorPath != nullptr)
+            p->GetSectorPointer().SetPath(oSStringRef(a_pSectorPath));
+        oCTestCpntSettings* pCpnt = oMetaNew<oCTestCpntSettings>();
+        p->GetSettings().AddCpntSettings(pCpnt);
+        pCpnt->SetName(oCString("Cpnt"));
+        pCpnt->m_bPersistent = true;
+        return p;
+    }
+    // The objects join the level as a loaded level's do (registered, then
+    // post-registered), then the scene starts.
+    void Start()
+    {
+        for (oCGameObject* p : m_vpPending)
+            m_pLevel->m_oLevel.AddObject(p);
+        m_vpPending.clear();
+        m_oScene.RunPostRegisterPass();
+        m_oScene.Start();
+    }
+    void Frame(float a_fDelta = 0.02f)
+    {
+        m_fTime += a_fDelta;
+        m_oScene.Frame(oSTime{a_fDelta, m_fTime});
+    }
+
+    oCGameScene m_oScene;
+    oCEntitySceneContext m_oContext;
+    oSLoadedLevel* m_pLevel = nullptr;
+    std::vector<oCGameObject*> m_vpPending;
+    float m_fTime = 0.0f;
+};
+
+// A tape that records the spawner class at a minor version (and its bases
+// at their newest layouts, as the writer wrote them).
+class oCSpawnerTape : public oCTapeSerializer
+{
+public:
+    explicit oCSpawnerTape(std::uint16_t a_uMinor)
+    {
+        oSClassInfo oInfo;
+        oInfo.m_uId = oCEntitySpawnerGo::ClassId;
+        oInfo.m_uVersionMaj = 1;
+        oInfo.m_uVersionMin = a_uMinor;
+        m_vClassTable.Add(oInfo);
+        for (oIMetaClass* p = oCPosRotGo::GetStaticMetaClass(); p != nullptr; p = p->GetBase())
+        {
+            oInfo.m_uId = p->GetId();
+            oInfo.m_uVersionMin = 0xFFFF;
+            m_vClassTable.Add(oInfo);
+        }
+        UpdateClassIndex();
+    }
+};
+
+bool Suspended(const oCEntitySpawnerGo& a_rSpawner)
+{
+    return a_rSpawner.GetEntity() != nullptr && a_rSpawner.GetEntity()->IsDisabled();
+}
+} // namespace
+
+TEST(oCEntitySpawnerGo, ConditionsAtStart)
+{
+    enum class oESector
+    {
+        None,
+        Enabled,
+        Disabled,
+        Missing
+    };
+    struct oSCase
+    {
+        bool m_bAtStart;
+        oESector m_eSector;
+        bool m_bWish;
+        bool m_bEntity;
+    };
+    const oSCase aCases[] = {
+        {true, oESector::None, true, true},      {false, oESector::None, false, false},
+        {true, oESector::Enabled, true, true},   {true, oESector::Disabled, true, false},
+        {false, oESector::Enabled, false, false}, {true, oESector::Missing, true, true},
+    };
+    for (const oSCase& r : aCases)
+    {
+        const int iCase = static_cast<int>(&r - aCases);
+        oSLevelScene oScene;
+        oCEntitySectorGo* pSector = oScene.Add<oCEntitySectorGo>("Sector");
+        // Unregistered: only the flag changes.
+        pSector->SetEnabled(r.m_eSector == oESector::Enabled);
+        const char* pPath = r.m_eSector == oESector::None      ? nullptr
+                            : r.m_eSector == oESector::Missing ? "L:Nowhere"
+                                                               : "L:Sector";
+        oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner", pPath, r.m_bAtStart);
+        oScene.Start();
+        EXPECT_EQ(pSpawner->GetSpawnWish(), r.m_bWish) << iCase;
+        EXPECT_EQ(pSpawner->Sc_IsSpawned(), r.m_bEntity) << iCase;
+        EXPECT_EQ(pSector->GetSectorObjectCount(),
+                  r.m_eSector == oESector::Enabled || r.m_eSector == oESector::Disabled ? 1u : 0u)
+            << iCase;
+        // The template's persistent component has its live record.
+        EXPECT_NE(pSpawner->FindPersistentData(oCHashId(oSStringRef("Cpnt")).GetHash()), nullptr) << iCase;
+    }
+}
+
+TEST(oCEntitySpawnerGo, ScriptSpawnAndDespawn)
+{
+    oSLevelScene oScene;
+    oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner", nullptr, false);
+    oScene.Start();
+    ASSERT_FALSE(pSpawner->Sc_IsSpawned());
+
+    pSpawner->Sc_Spawn();
+    oCEntity* pFirst = pSpawner->GetEntity();
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_TRUE(pSpawner->GetSpawnWish());
+    // A wish already set changes nothing.
+    pSpawner->Sc_Spawn();
+    EXPECT_EQ(pSpawner->GetEntity(), pFirst);
+
+    pSpawner->Sc_Despawn();
+    EXPECT_FALSE(pSpawner->Sc_IsSpawned());
+    EXPECT_FALSE(pSpawner->GetSpawnWish());
+    EXPECT_EQ(pSpawner->GetSpawnerRecord().GetCount(), 0u);
+
+    // An entity that despawns on its own clears the wish.
+    pSpawner->Sc_Spawn();
+    ASSERT_NE(pSpawner->GetEntity(), nullptr);
+    pSpawner->GetEntity()->RequestDespawn();
+    oScene.Frame();
+    oScene.Frame();
+    EXPECT_EQ(pSpawner->GetEntity(), nullptr);
+    EXPECT_FALSE(pSpawner->GetSpawnWish());
+    EXPECT_EQ(pSpawner->GetSpawnerRecord().GetCount(), 0u);
+}
+
+TEST(oCEntitySpawnerGo, PlacementFollowsTheEntity)
+{
+    oSLevelScene oScene;
+    oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner");
+    pSpawner->SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+    pSpawner->m_v3Scale = oCVec3(2.0f, 2.0f, 2.0f);
+    oScene.Start();
+    ASSERT_NE(pSpawner->GetEntity(), nullptr);
+    EXPECT_EQ(pSpawner->GetEntity()->GetPosition().m_fZ, 3.0f);
+    EXPECT_EQ(pSpawner->GetScale().m_fY, 2.0f);
+    pSpawner->SetWorldPosition(oCVec3(5.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pSpawner->GetEntity()->GetPosition().m_fX, 5.0f);
+    EXPECT_EQ(pSpawner->GetWorldPosition().m_fX, 5.0f);
+    // The stored placement is for the next spawn.
+    EXPECT_EQ(pSpawner->GetPosition().m_fX, 1.0f);
+}
+
+TEST(oCEntitySpawnerGo, ScaleAccessors)
+{
+    struct oSCase
+    {
+        bool m_bUniform;
+        oCVec3 m_v3Factors;
+        oCVec3 m_v3Scaled;
+        oCVec3 m_v3Set;
+    };
+    const oSCase aCases[] = {
+        {false, {2, 3, 4}, {2, 3, 4}, {2, 3, 4}},
+        {true, {2, 3, 4}, {2, 2, 2}, {2, 2, 2}},
+        {true, {1, 3, 4}, {3, 3, 3}, {1, 1, 1}},
+        {true, {1, 1, 4}, {4, 4, 4}, {1, 1, 1}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        const int iCase = static_cast<int>(&r - aCases);
+        oCEntitySpawnerGo oSpawner;
+        oSpawner.m_bUniformScale = r.m_bUniform;
+        oSpawner.ScaleBy(r.m_v3Factors);
+        EXPECT_EQ(oSpawner.GetScale(), r.m_v3Scaled) << iCase;
+        oSpawner.SetScaleUniformAware(r.m_v3Factors);
+        EXPECT_EQ(oSpawner.GetScale(), r.m_v3Set) << iCase;
+    }
+}
+
+TEST(oCEntitySectorGo, EnableAndDisable)
+{
+    oSLevelScene oScene;
+    oCEntitySectorGo* pSector = oScene.Add<oCEntitySectorGo>("Sector");
+    oCEntitySpawnerGo* pWished = oScene.AddSpawner("Wished", "L:Sector");
+    oCEntitySpawnerGo* pUnwished = oScene.AddSpawner("Unwished", "L:Sector", false);
+    oScene.Start();
+    // A loaded sector is disabled: nothing spawned although wished.
+    EXPECT_FALSE(pWished->Sc_IsSpawned());
+
+    pSector->Sc_SetEnabled();
+    EXPECT_TRUE(pWished->Sc_IsSpawned());
+    EXPECT_FALSE(pUnwished->Sc_IsSpawned());
+    EXPECT_EQ(oScene.m_oContext.GetSectorStatistics().m_uActiveSectors, 1u);
+    EXPECT_EQ(oScene.m_oContext.GetSectorStatistics().m_uActiveObjects, 2u);
+    oCEntity* pEntity = pWished->GetEntity();
+
+    pSector->Sc_SetDisabled();
+    EXPECT_TRUE(pSector->Sc_IsDisabled());
+    EXPECT_TRUE(Suspended(*pWished));
+    // Twice changes nothing.
+    pSector->Sc_SetDisabled();
+    EXPECT_TRUE(Suspended(*pWished));
+
+    pSector->Sc_SetEnabled();
+    EXPECT_EQ(pWished->GetEntity(), pEntity);
+    EXPECT_FALSE(Suspended(*pWished));
+
+    // A script spawn does not ask the sector.
+    pSector->Sc_SetDisabled();
+    pUnwished->Sc_Spawn();
+    EXPECT_TRUE(pUnwished->Sc_IsSpawned());
+    EXPECT_FALSE(Suspended(*pUnwished));
+}
+
+TEST(oCEntitySectorGo, SectorizationSwitch)
+{
+    struct oSCase
+    {
+        bool m_bSectorEnabled;
+        bool m_bSectorizationOn;
+        bool m_bEntity;
+        bool m_bSuspended;
+    };
+    const oSCase aCases[] = {
+        {true, true, true, false},
+        {false, true, true, true},
+        {true, false, true, false},
+        {false, false, true, false},
+    };
+    for (const oSCase& r : aCases)
+    {
+        const int iCase = static_cast<int>(&r - aCases);
+        oSLevelScene oScene;
+        oCEntitySectorGo* pSector = oScene.Add<oCEntitySectorGo>("Sector");
+        oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner", "L:Sector");
+        oScene.Start();
+        pSector->SetEnabled(true);
+        oScene.m_oContext.SetSectorizationDisabled(oCEntitySceneContext::oESectorizationRequest::Game,
+                                                   !r.m_bSectorizationOn);
+        pSector->SetEnabled(r.m_bSectorEnabled);
+        EXPECT_EQ(pSpawner->Sc_IsSpawned(), r.m_bEntity) << iCase;
+        EXPECT_EQ(Suspended(*pSpawner), r.m_bSuspended) << iCase;
+        // Switching sectorization back on applies the sector's flag.
+        oScene.m_oContext.SetSectorizationDisabled(oCEntitySceneContext::oESectorizationRequest::Game, false);
+        EXPECT_EQ(Suspended(*pSpawner), !r.m_bSectorEnabled) << iCase;
+    }
+}
+
+TEST(oCEntitySpawnerGo, SavedStateRestores)
+{
+    oSLevelScene oScene;
+    oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner");
+    oCEntitySpawnerGo* pReset = oScene.AddSpawner("Reset", nullptr, false);
+    pReset->m_bResetOnRestore = true;
+    oScene.Start();
+    const std::uint32_t uHash = oCHashId(oSStringRef("Cpnt")).GetHash();
+    pSpawner->FindPersistentData(uHash)->m_bActivated = true;
+
+    oCEntitySpawnerGoState oState;
+    pSpawner->SaveState(&oState);
+    EXPECT_TRUE(oState.m_bSpawned);
+    ASSERT_EQ(oState.m_vpPersistentDatas.Count(), 1u);
+    EXPECT_TRUE(oState.m_vpPersistentDatas[0]->m_bActivated);
+    // A deep copy.
+    oCEntitySpawnerGoState oCopy(oState);
+    ASSERT_EQ(oCopy.m_vpPersistentDatas.Count(), 1u);
+    EXPECT_NE(oCopy.m_vpPersistentDatas[0], oState.m_vpPersistentDatas[0]);
+
+    pSpawner->Sc_Despawn();
+    pSpawner->FindPersistentData(uHash)->m_bActivated = false;
+    pSpawner->LoadState(&oCopy);
+    EXPECT_TRUE(pSpawner->Sc_IsSpawned());
+    EXPECT_TRUE(pSpawner->FindPersistentData(uHash)->m_bActivated);
+
+    // Fewer records than live: only the wish.
+    oCEntitySpawnerGoState oEmpty;
+    oEmpty.m_bSpawned = false;
+    pSpawner->LoadState(&oEmpty);
+    EXPECT_FALSE(pSpawner->Sc_IsSpawned());
+    EXPECT_TRUE(pSpawner->FindPersistentData(uHash)->m_bActivated);
+
+    // Reset on restore saves its flag alone and restarts afresh.
+    pReset->Sc_Spawn();
+    oCEntitySpawnerGoState oResetState;
+    pReset->SaveState(&oResetState);
+    EXPECT_TRUE(oResetState.m_bResetOnRestore);
+    EXPECT_EQ(oResetState.m_vpPersistentDatas.Count(), 0u);
+    pReset->LoadState(&oResetState);
+    EXPECT_FALSE(pReset->Sc_IsSpawned());
+}
+
+TEST(oCEntitySpawnerGo, InitialRecordsOverrideOrStayExtra)
+{
+    oSLevelScene oScene;
+    oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner");
+    auto* pOverride = oTCreateSerializable<oCEntityCpntPersistentData>();
+    pOverride->m_oName.SetNameString(oSStringRef("Cpnt"));
+    pOverride->m_bActivated = true;
+    auto* pExtra = oTCreateSerializable<oCEntityCpntPersistentData>();
+    pExtra->m_oName.SetNameString(oSStringRef("Gone"));
+    pSpawner->GetInitialPersistentData().Add(pOverride);
+    pSpawner->GetInitialPersistentData().Add(pExtra);
+    oScene.Start();
+    ASSERT_EQ(pSpawner->GetLivePersistentData().Count(), 2u);
+    EXPECT_TRUE(pSpawner->FindPersistentData(oCHashId(oSStringRef("Cpnt")).GetHash())->m_bActivated);
+    oCTVector<std::uint32_t> vIds;
+    pSpawner->ListPersistentDataIds(vIds);
+    EXPECT_EQ(vIds.Count(), 2u);
+    oSStringRef oName("untouched");
+    pSpawner->GetPersistentDataName(12345u, oName);
+    EXPECT_EQ(std::string(oName.m_pText, oName.Length()), "untouched");
+}
+
+TEST(oCEntitySpawnerGo, ReadsEveryStoredVersion)
+{
+    oCEntitySpawnerGo oOut;
+    oOut.m_bFlagB = true;
+    oOut.m_v3Scale = oCVec3(2.0f, 3.0f, 4.0f);
+    oOut.m_bUniformScale = true;
+    oOut.m_bFlagC = true;
+    oOut.m_bSpawnAtStart = false;
+    oCTapeSerializer oWriter;
+    ASSERT_TRUE(oOut.Serialize(oWriter));
+    const std::vector<oCTapeSerializer::oSItem> vFull = oWriter.m_vTape;
+    // 1.0 ends before the scale, 1.1 before uniform scale, 1.2 before flag C.
+    const std::size_t aDropped[] = {5, 2, 1, 0};
+    for (std::uint16_t uMinor = 0; uMinor <= 3; ++uMinor)
+    {
+        oCSpawnerTape oIn(uMinor);
+        oIn.m_vTape.assign(vFull.begin(), vFull.end() - static_cast<std::ptrdiff_t>(aDropped[uMinor]));
+        oIn.StartReading();
+        oCEntitySpawnerGo oBack;
+        ASSERT_TRUE(oBack.Serialize(oIn)) << uMinor << " at " << oIn.m_uPosition << " of " << oIn.m_vTape.size();
+        EXPECT_EQ(oIn.m_uPosition, oIn.m_vTape.size()) << uMinor;
+        EXPECT_TRUE(oBack.m_bFlagB) << uMinor;
+        EXPECT_FALSE(oBack.m_bSpawnAtStart) << uMinor;
+        EXPECT_EQ(oBack.m_v3Scale.m_fX, uMinor >= 1 ? 2.0f : 1.0f) << uMinor;
+        EXPECT_EQ(oBack.m_bUniformScale, uMinor >= 2) << uMinor;
+        EXPECT_EQ(oBack.m_bFlagC, uMinor >= 3) << uMinor;
+        // One value short fails.
+        oCSpawnerTape oShort(uMinor);
+        oShort.m_vTape.assign(oIn.m_vTape.begin(), oIn.m_vTape.end() - 1);
+        oShort.StartReading();
+        oCEntitySpawnerGo oCut;
+        EXPECT_FALSE(oCut.Serialize(oShort)) << uMinor;
+    }
+}
+
+TEST(oCEntitySectorGo, AreaStoredFormAndBounds)
+{
+    struct oSCase
+    {
+        std::int32_t m_iKind;
+        bool m_bReads;
+    };
+    for (const oSCase& r : {oSCase{0, true}, oSCase{1, true}, oSCase{2, true}, oSCase{3, true}, oSCase{4, true},
+                            oSCase{5, false}, oSCase{-1, false}})
+    {
+        oSVolumeShape oShape;
+        oShape.m_iKind = r.m_iKind;
+        oCTapeSerializer oTape;
+        oSerializeVolumeShape(oTape, oShape);
+        oTape.StartReading();
+        oSVolumeShape oBack;
+        EXPECT_EQ(oSerializeVolumeShape(oTape, oBack), r.m_bReads) << r.m_iKind;
+    }
+    // A degenerate area gives the unit box about the position.
+    oCEntitySectorGo oSector;
+    oSector.SetPosition(oCVec3(10.0f, 0.0f, 0.0f));
+    oSector.m_oArea.m_v3BoxHalfExtents = oCVec3(0.0f, 1.0f, 1.0f);
+    oCBox3 oBounds;
+    oSector.GetBounds(oBounds);
+    EXPECT_FLOAT_EQ(oBounds.m_v3Min.m_fX, 9.5f);
+    EXPECT_FLOAT_EQ(oBounds.m_v3Max.m_fY, 0.5f);
+}
+
+// The faults of the lists: a sector that goes clears its spawners' links;
+// an unregistered sector changes only its flag; a spawner whose sector
+// pointer names another sector leaves the old list first.
+TEST(oCEntitySectorGo, ListFaults)
+{
+    {
+        oSLevelScene oScene;
+        oScene.Add<oCEntitySectorGo>("Sector")->SetEnabled(true);
+        oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner", "L:Sector");
+        oScene.Start();
+        auto* pSector = static_cast<oCEntitySectorGo*>(pSpawner->GetSectorPointer().GetTarget());
+        ASSERT_NE(pSector, nullptr);
+        // Out of the level (unregistered, its spawner still listed), then
+        // destroyed: the spawner's later unregistration must not reach it.
+        oScene.m_pLevel->m_oLevel.RemoveObject(pSector);
+        ASSERT_EQ(pSpawner->GetListSector(), pSector);
+        oDestroySerializable(pSector);
+        EXPECT_EQ(pSpawner->GetListSector(), nullptr);
+        EXPECT_EQ(pSpawner->GetSectorPointer().GetTarget(), nullptr);
+    }
+    {
+        oCEntitySectorGo oSector;
+        oCEntitySpawnerGo oSpawner;
+        oSector.LinkSpawner(&oSpawner);
+        oSpawner.SetSectorEnabled(false);
+        oSector.SetEnabled(true);
+        EXPECT_TRUE(oSector.IsEnabled());
+        EXPECT_FALSE(oSpawner.IsSectorEnabled());
+        oSector.UnlinkSpawner(&oSpawner);
+    }
+    {
+        oSLevelScene oScene;
+        oCEntitySectorGo* pA = oScene.Add<oCEntitySectorGo>("A");
+        oCEntitySectorGo* pB = oScene.Add<oCEntitySectorGo>("B");
+        oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner", "scene:A");
+        oScene.Start();
+        ASSERT_EQ(pA->GetSectorObjectCount(), 1u);
+        pSpawner->GetSectorPointer().SetPath(oSStringRef("scene:B"));
+        pSpawner->OnPostGameRegister();
+        EXPECT_EQ(pA->GetSectorObjectCount(), 0u);
+        EXPECT_EQ(pB->GetSectorObjectCount(), 1u);
+        EXPECT_EQ(pSpawner->GetListSector(), pB);
+    }
+}
+
+TEST(oCEntitySettingsGoPtr, PathsLinksAndEquality)
+{
+    struct oSCase
+    {
+        const char* m_pPath;
+        bool m_bSet;
+    };
+    for (const oSCase& r : {oSCase{"", false}, oSCase{"level:", false}, oSCase{"level:T", true}, oSCase{"T", true}})
+    {
+        oCEntitySettingsGoPtr oPtr;
+        oPtr.SetPath(oSStringRef(r.m_pPath));
+        EXPECT_EQ(oPtr.IsSet(), r.m_bSet) << r.m_pPath;
+    }
+
+    oSLevelScene oScene;
+    oCEntitySettingsGo* pTemplate = oScene.Add<oCEntitySettingsGo>("T");
+    oCEntitySpawnerGo* pOwner = oScene.AddSpawner("Owner");
+    oScene.Start();
+
+    // From a game object: its level's name, or the default prefix (empty
+    // while the game sets none) for a level without one.
+    oCEntitySettingsGoPtr oA(pTemplate);
+    EXPECT_EQ(std::string(oA.GetPointer().GetPath().GetText()), "L:T");
+    oScene.m_pLevel->m_oIdentifier.UiSetShortId(oCString(""));
+    oCEntitySettingsGoPtr oUnnamed(pTemplate);
+    EXPECT_EQ(std::string(oUnnamed.GetPointer().GetPath().GetText()), std::string(oIGoPtr::GetDefaultPrefix().GetText()) + "T");
+    oScene.m_pLevel->m_oIdentifier.UiSetShortId(oCString("L"));
+
+    oCEntitySettingsGoPtr oB;
+    oA.SetOwnerGo(pOwner);
+    oB.SetOwnerGo(pOwner);
+    oB.SetPath(oSStringRef("L:T"));
+    // Same path, not resolved: never equal.
+    EXPECT_FALSE(oA == oB);
+    EXPECT_TRUE(oA.Resolve());
+    EXPECT_TRUE(oB.Resolve());
+    EXPECT_TRUE(oA == oB);
+    EXPECT_EQ(oA.GetSettings(), &pTemplate->GetSettings());
+    // Nothing new to find: no change.
+    EXPECT_FALSE(oA.Refresh());
+    oB.Unresolve();
+    EXPECT_FALSE(oA == oB);
+    oA.Clear();
+    EXPECT_FALSE(oA.IsSet());
+    EXPECT_FALSE(oA.IsLinked());
+}
+
+TEST(oCSpawnerGoEntityRetriever, FollowsItsSpawnerAcrossRespawns)
+{
+    oSLevelScene oScene;
+    oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner");
+    oCEntitySpawnerGo* pHolder = oScene.AddSpawner("Holder", nullptr, false);
+    oScene.Start();
+
+    oCEntityRetrieverSelector oSelector;
+    oSelector.SetRelayTarget(pHolder);
+    // Resolving installs a spawner retriever, which finds nothing yet.
+    oSelector.Resolve(7);
+    ASSERT_NE(oSelector.GetRetriever(), nullptr);
+    EXPECT_EQ(oSelector.Retrieve(), nullptr);
+    oSCheckReport oReport;
+    oSelector.CheckData(0, oReport, pHolder);
+    EXPECT_TRUE(oReport.HasEntriesFrom(0));
+    oSelector.Unresolve();
+
+    auto* pRetriever = static_cast<oCSpawnerGoEntityRetriever*>(oSelector.GetRetriever());
+    pRetriever->m_pSpawner.SetPath(oSStringRef("L:Spawner"));
+    oSelector.Resolve(7);
+    EXPECT_EQ(pRetriever->GetContext(), 7u);
+    EXPECT_EQ(oSelector.Retrieve(), pSpawner->GetEntity());
+    oCString sLabel;
+    oSelector.AppendLabel(sLabel);
+    EXPECT_EQ(std::string(sLabel.GetText()), "Spawner");
+
+    // The answer follows despawns and new spawns without a new resolve.
+    struct oSStep
+    {
+        bool m_bSpawn;
+        bool m_bEntity;
+    };
+    for (const oSStep& r : {oSStep{false, false}, oSStep{true, true}, oSStep{false, false}, oSStep{true, true}})
+    {
+        if (r.m_bSpawn)
+            pSpawner->Sc_Spawn();
+        else
+            pSpawner->Sc_Despawn();
+        EXPECT_EQ(oSelector.Retrieve() != nullptr, r.m_bEntity);
+        EXPECT_EQ(oSelector.Retrieve(), pSpawner->GetEntity());
+    }
+
+    // A copy has its own retriever; either goes on its own.
+    auto* pCopy = new oCEntityRetrieverSelector(oSelector);
+    ASSERT_NE(pCopy->GetRetriever(), nullptr);
+    EXPECT_NE(pCopy->GetRetriever(), oSelector.GetRetriever());
+    pCopy->Resolve(0);
+    EXPECT_EQ(pCopy->Retrieve(), pSpawner->GetEntity());
+    pCopy->Unresolve();
+    delete pCopy;
+    EXPECT_EQ(oSelector.Retrieve(), pSpawner->GetEntity());
+    oSelector.Unresolve();
+    EXPECT_EQ(oSelector.Retrieve(), nullptr);
+}
+
+TEST(oCEntityRetrieverSelector, StoredRetrieverMustBeARetriever)
+{
+    oCEntityRetrieverSelector oOut;
+    auto* pRetriever = oTCreateSerializable<oCSpawnerGoEntityRetriever>();
+    pRetriever->m_pSpawner.SetPath(oSStringRef("L:Spawner"));
+    oOut.SetRetriever(pRetriever);
+    oCMemoryTextStream oText;
+    oCTextSaver oSaver;
+    ASSERT_TRUE(oSaver.WriteHeader(oText) && oSaver.Process(&oOut, "Object"));
+    const std::string sSaved(oText.Text.GetText(), oText.Text.Length());
+    auto Load = [](const std::string& a_rs, oCEntityRetrieverSelector& a_rInto) {
+        oCMemoryTextStream oIn;
+        oIn.Text.Assign(oSStringRef(a_rs.c_str(), static_cast<std::uint32_t>(a_rs.size()), false, true));
+        oCTextLoader oLoader;
+        return oLoader.ReadHeader(oIn) && oLoader.Process(&a_rInto, "Object");
+    };
+    oCEntityRetrieverSelector oBack;
+    ASSERT_TRUE(Load(sSaved, oBack)) << sSaved;
+    ASSERT_NE(oBack.GetRetriever(), nullptr);
+    EXPECT_EQ(std::string(static_cast<oCSpawnerGoEntityRetriever*>(oBack.GetRetriever())->m_pSpawner.GetPath().GetText()),
+              "L:Spawner");
+    // The same stored form naming another class that stores a path alone.
+    std::string sForeign = sSaved;
+    const std::string sName = "oCSpawnerGoEntityRetriever[" + std::to_string(oCSpawnerGoEntityRetriever::ClassId) + "]";
+    const std::size_t uAt = sForeign.find(sName);
+    ASSERT_NE(uAt, std::string::npos) << sSaved;
+    sForeign.replace(uAt, sName.size(),
+                     "oCEntitySettingsGoPtr[" + std::to_string(oCEntitySettingsGoPtr::ClassId) + "]");
+    oCEntityRetrieverSelector oForeign;
+    EXPECT_FALSE(Load(sForeign, oForeign));
+    EXPECT_EQ(oForeign.GetRetriever(), nullptr);
+}
+
+namespace
+{
+// "<receiver>:<event>" for every event heard.
+std::vector<std::string>& HeardEvents()
+{
+    static std::vector<std::string> s_v;
+    return s_v;
+}
+void Hear(void* a_pWho, const oCGameNamedEvent& a_rEvent)
+{
+    HeardEvents().push_back(std::string(static_cast<const char*>(a_pWho)) + ":" + a_rEvent.GetName().GetText());
+}
+} // namespace
+
+TEST(oIEntityEventTarget, EachKindReachesItsReceivers)
+{
+    oSLevelScene oScene;
+    oCEntitySpawnerGo* pSender = oScene.AddSpawner("Sender");
+    oCEntitySpawnerGo* pOther = oScene.AddSpawner("Other");
+    oScene.Start();
+    oCEntity* pEntity = pSender->GetEntity();
+    oCEntity* pParent = pOther->GetEntity();
+    ASSERT_NE(pEntity, nullptr);
+    ASSERT_NE(pParent, nullptr);
+    static const char s_szScene[] = "scene";
+    static const char s_szSender[] = "sender";
+    static const char s_szOther[] = "other";
+    oScene.m_oContext.AddNamedEventListener(const_cast<char*>(s_szScene), &Hear);
+    pEntity->AddNamedEventReceiver(const_cast<char*>(s_szSender), &Hear);
+    pParent->AddNamedEventReceiver(const_cast<char*>(s_szOther), &Hear);
+
+    oCEntityEventTargetRetrievedEntitySettings oRetrieved;
+    oRetrieved.SetOwner(pSender->GetSettings().GetCpntSettings()[0]);
+    oRetrieved.m_oEntityRetriever.SetRetriever(oTCreateSerializable<oCSpawnerGoEntityRetriever>());
+    static_cast<oCSpawnerGoEntityRetriever*>(oRetrieved.m_oEntityRetriever.GetRetriever())
+        ->m_pSpawner.SetPath(oSStringRef("L:Other"));
+    oRetrieved.ResolveRefs();
+
+    struct oSCase
+    {
+        oIEntityEventTargetSettings* m_pSettings;
+        bool m_bParent;
+        bool m_bOtherSpawned;
+        std::vector<std::string> m_vsHeard;
+    };
+    oCEntityEventTargetSceneSettings oScene_;
+    oCEntityEventTargetEntitySettings oEntity_;
+    oCEntityEventTargetOwnerSettings oOwner_;
+    const oSCase aCases[] = {
+        {&oScene_, false, true, {"scene:Go"}},
+        {&oEntity_, false, true, {"sender:Go"}},
+        {&oOwner_, true, true, {"other:Go"}},
+        {&oOwner_, false, true, {}},
+        {&oRetrieved, false, true, {"other:Go"}},
+        {&oRetrieved, false, false, {}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        const int iCase = static_cast<int>(&r - aCases);
+        if (r.m_bOtherSpawned && !pOther->Sc_IsSpawned())
+        {
+            pOther->Sc_Spawn();
+            pParent = pOther->GetEntity();
+            pParent->AddNamedEventReceiver(const_cast<char*>(s_szOther), &Hear);
+        }
+        else if (!r.m_bOtherSpawned)
+            pOther->Sc_Despawn();
+        pEntity->SetParentEntity(r.m_bParent ? pParent : nullptr);
+        oIMetaClass* pClass = r.m_pSettings->GetTargetMetaClass();
+        auto* pTarget = static_cast<oIEntityEventTarget*>(pClass->CreateInstance());
+        ASSERT_NE(pTarget, nullptr) << iCase;
+        pTarget->Bind(pEntity, r.m_pSettings);
+        HeardEvents().clear();
+        const oCGameNamedEvent oEvent(oCString("Go"));
+        pTarget->Send(oEvent);
+        EXPECT_EQ(HeardEvents(), r.m_vsHeard) << iCase;
+        // The caller keeps its event.
+        EXPECT_EQ(std::string(oEvent.GetName().GetText()), "Go") << iCase;
+        pTarget->Unbind();
+        EXPECT_EQ(pTarget->GetEntity(), nullptr) << iCase;
+        pClass->Destruct(pTarget);
+        pClass->Free(pTarget);
+    }
+    pEntity->SetParentEntity(nullptr);
+    oRetrieved.ReleaseRefs();
+    oScene.m_oContext.RemoveNamedEventListener(const_cast<char*>(s_szScene), &Hear);
+}
