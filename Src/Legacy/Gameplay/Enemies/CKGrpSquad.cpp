@@ -92,8 +92,10 @@ bool ReadSquadFrame(IKFile* a_pFile, GfxMatrix*& a_rpFrame)
         return false;
     if (!a_rpFrame)
         a_rpFrame = GfxMatrixCreate();
+    // Without the graphics library there is no matrix: the squad stands at
+    // the origin.
     if (!a_rpFrame)
-        return false;
+        return true;
     a_rpFrame->m_vRight = {af[0], af[1], af[2]};
     a_rpFrame->m_vUp = {af[3], af[4], af[5]};
     a_rpFrame->m_vAt = {af[6], af[7], af[8]};
