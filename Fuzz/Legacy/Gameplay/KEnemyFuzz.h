@@ -9,14 +9,80 @@
 // and the deactivation.
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Core/IKTime.h"
+#include "Legacy/Gameplay/Enemies/CKChoreography.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKGrpEnemy.h"
+#include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 
+// What the record target runs of the squads, their lives, the enemy group's
+// life and the choreographies after a load: the messages and every action
+// but those that move hooks between groups (the target's objects are
+// shared), the conditions and updates, the counts and discounts, the
+// current key and its advance.
+inline void KFuzzRunSquads(IKBaseClass* a_pObject)
+{
+    static CKTime s_oTime;
+    if (auto* pChoreo = dynamic_cast<CKChoreography*>(a_pObject))
+    {
+        CKChoreoKey oKey;
+        oKey.m_fMaxTime = 0.04f;
+        for (int i = 0; i < 300; ++i)
+            pChoreo->Advance(oKey, 0.02f);
+    }
+    if (auto* pLife = dynamic_cast<CKGrpEnemyLife*>(a_pObject))
+    {
+        pLife->Update(&s_oTime);
+        pLife->Pause();
+        pLife->Resume();
+    }
+    if (auto* pLife = dynamic_cast<IKGroupLife*>(a_pObject))
+        (void)pLife->GetGroupClassId();
+    auto* pBase = dynamic_cast<CKGrpBaseSquad*>(a_pObject);
+    if (!pBase)
+        return;
+    for (int iMessage : {0x4D00, 0x4D01, 0x4D02, 0x4D07, 0x4D09, 0x4D10, 0x4D26, 0x4C00})
+        pBase->OnMessage(iMessage, nullptr);
+    for (std::uint32_t u = 0; u < 7; ++u)
+        pBase->CompareMemberCount(std::int32_t(u) - 1, u);
+    pBase->SelectEntry(1);
+    auto* pSquad = dynamic_cast<CKGrpSquad*>(pBase);
+    if (!pSquad)
+        return;
+    // Kinds 1, 2, 9, 10 and 13 name an object or a marker: none here.
+    const std::uintptr_t aArgs[3] = {1, 2, 0};
+    const std::uintptr_t aNone[3] = {0, 2, 0};
+    for (std::uint8_t uKind = 0; uKind < 23; ++uKind)
+        if (uKind != 8 && uKind != 12 && uKind != 19 && uKind != 20)
+        {
+            const bool bNamesObject = uKind == 1 || uKind == 2 || uKind == 9 || uKind == 10 || uKind == 13;
+            pSquad->DoAction(uKind, bNamesObject ? aNone : aArgs, 3);
+            pSquad->DoAction(uKind, aArgs, 0);
+        }
+    pSquad->Activate();
+    for (int i = 0; i < 3; ++i)
+        pSquad->Update(&s_oTime);
+    pSquad->PlaceMembers();
+    KV3d vPoint{};
+    pSquad->GetTargetPoint(vPoint);
+    for (int iPool = -2; iPool < int(pSquad->m_vPools.size()) + 1; ++iPool)
+    {
+        pSquad->CountMembers(iPool);
+        pSquad->CountTotal(iPool);
+        pSquad->DiscountMembers(2, iPool, &vPoint);
+    }
+    (void)CKGrpEnemy::RemainingEnemies(*pSquad);
+    (void)pSquad->GetCurrentKey();
+    (void)pSquad->GetLeader();
+    pSquad->TestZone();
+}
+
 inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
 {
+    KFuzzRunSquads(a_pObject);
     static CKBasicEnemyLeaderCpnt s_oBasicCpnt;
     static CKPyramidalTurtleCpnt s_oTurtleCpnt;
     static CKTime s_oTime;

@@ -262,7 +262,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {6, 6},   {6, 7},   {6, 8},   {6, 9},   {6, 10},  {6, 11},
                                          {6, 17},  {6, 28},  {6, 29},  {6, 30},  {6, 31},
                                          {3, 27},  {3, 57},  {3, 66},  {12, 58},
-                                         {5, 6}};
+                                         {5, 6},
+                                         {4, 18},  {4, 26},  {4, 41},  {5, 8},   {5, 13},  {5, 14},
+                                         {5, 18},  {12, 15}, {12, 27}, {4, 39},  {5, 24},  {4, 44}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -860,6 +862,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         // A mechanism saves its own fields only: its hook record comes from
         // the input again.
         std::vector<std::uint8_t> vBack = vSaved;
+        // A squad keeps its boxes as corners (the centre and half-sizes it
+        // writes back may round), a squad of enemies saves its two radii and
+        // a pool its object only: no record of their own to read back.
+        if (dynamic_cast<CKGrpSquad*>(pObject.get()) || dynamic_cast<CKGrpPoolSquad*>(pObject.get()))
+        {
+            pObject->Clear();
+            return 0;
+        }
         if (iKind == KSaveLevel && dynamic_cast<IKHkMeca*>(pObject.get()) && a_uSize - uHeader >= std::size_t(IKHook::RecordSize))
             vBack.insert(vBack.begin(), a_pData + uHeader, a_pData + uHeader + IKHook::RecordSize);
         SFuzzFile oBack(vBack.data(), vBack.size(), false);

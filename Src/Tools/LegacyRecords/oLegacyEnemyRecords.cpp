@@ -150,3 +150,70 @@ std::vector<std::uint8_t> oLegacyTurtleCpntData(const oSLegacyEnemyCpntRecord& a
     o.U16(c.m_uTurtleSoldiers).U32(0).U32(0).U8(c.m_uPowerUpDamage);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacySquadData(const oSLegacySquadRecord& s)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyGroupData(s.m_oGroup));
+    o.U32(s.m_uMsgEntry).U32(s.m_uMsgActions);
+    EnemyFloats(o, s.m_afFrameA.data(), 12);
+    EnemyFloats(o, s.m_afFrameB.data(), 12);
+    o.U32(s.m_uWordC);
+    EnemyFloats(o, s.m_afPoint.data(), 3);
+    o.U32(s.m_uTargetHook).I32(s.m_iTargetMarker).U32(s.m_uTargetHook2).I32(s.m_iTargetMarker2);
+    EnemyFloats(o, s.m_afZone.data(), 6);
+    EnemyFloats(o, s.m_afZone2.data(), 6);
+    o.U32(s.m_uChoreo);
+    o.U32(std::uint32_t(s.m_vChoreographies.size()));
+    for (std::uint32_t u : s.m_vChoreographies)
+        o.U32(u);
+    o.U32(std::uint32_t(s.m_vChoreoKeys.size()));
+    for (std::uint32_t u : s.m_vChoreoKeys)
+        o.U32(u);
+    for (const auto* pList : {&s.m_vMarkersA, &s.m_vMarkersB})
+    {
+        o.U32(std::uint32_t(pList->size()));
+        for (const auto& r : *pList)
+            o.I32(r.first).U8(r.second);
+    }
+    o.U32(std::uint32_t(s.m_vMarkers.size()));
+    for (std::int32_t i : s.m_vMarkers)
+        o.I32(i);
+    for (std::uint32_t u : s.m_auWords)
+        o.U32(u);
+    o.U16(s.m_uFlags).U8(std::uint8_t(s.m_iLeaderPool));
+    o.U32(std::uint32_t(s.m_vPools.size()));
+    for (const oSLegacySquadPoolRecord& r : s.m_vPools)
+        o.U32(r.m_uPool).U32(r.m_uCpnt).U8(r.m_uByte).U16(std::uint16_t(r.m_iMax)).U8(r.m_uInPlay).U32(r.m_uFirstInPlay);
+    o.U16(s.m_uEventBit).F32(s.m_fStartTime).U8(s.m_uStartByte).U16(s.m_uSquadWord2);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacySquadEnemyData(const oSLegacySquadRecord& a_rSquad)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacySquadData(a_rSquad));
+    o.F32(a_rSquad.m_fEngageRadius).F32(a_rSquad.m_fDisengageRadius);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyChoreoKeyData(const oSLegacyChoreoKeyRecord& a_rKey)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(std::uint32_t(a_rKey.m_vPlaces.size()));
+    for (const oSLegacyChoreoPlaceRecord& r : a_rKey.m_vPlaces)
+    {
+        EnemyFloats(o, r.m_afPlace.data(), 3);
+        EnemyFloats(o, r.m_afDirection.data(), 3);
+        o.U8(r.m_uByte);
+    }
+    o.F32(a_rKey.m_fMinTime).F32(a_rKey.m_fMaxTime).F32(a_rKey.m_fEndRatio).U16(a_rKey.m_uFlags);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyChoreographyData(float a_fClock, std::int8_t a_iStep, std::uint8_t a_uStepCount)
+{
+    oCLegacyRecordBuilder o;
+    o.F32(a_fClock).U8(std::uint8_t(a_iStep)).U8(a_uStepCount);
+    return o.Take();
+}

@@ -144,3 +144,70 @@ std::vector<std::uint8_t> oLegacyEnemyCpntData(const oSLegacyEnemyCpntRecord& a_
 std::vector<std::uint8_t> oLegacySeizableEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt, bool a_bSquad);
 std::vector<std::uint8_t> oLegacyBasicEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt);
 std::vector<std::uint8_t> oLegacyTurtleCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt);
+
+// The squads' records (kind 0): the squad (4, 24) and the squad of enemies
+// (4, 26, the squad's record and the two radii), after the group record;
+// the choreography (12, 27) and its keys (12, 15). Boxes are given as
+// centre and half-sizes, as the level stores them.
+struct oSLegacySquadPoolRecord
+{
+    std::uint32_t m_uPool = oLegacyNoRef;
+    std::uint32_t m_uCpnt = oLegacyNoRef;
+    std::uint8_t m_uByte = 0;
+    std::int16_t m_iMax = -1;
+    std::uint8_t m_uInPlay = 0;
+    std::uint32_t m_uFirstInPlay = oLegacyNoRef;
+};
+struct oSLegacySquadRecord
+{
+    oSLegacyGroupRecord m_oGroup;
+    std::uint32_t m_uMsgEntry = 0;
+    std::uint32_t m_uMsgActions = oLegacyNoRef;
+    // Rows right, up, at, position.
+    std::array<float, 12> m_afFrameA = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    std::array<float, 12> m_afFrameB = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    std::uint32_t m_uWordC = 0;
+    std::array<float, 3> m_afPoint = {};
+    std::uint32_t m_uTargetHook = oLegacyNoRef;
+    std::int32_t m_iTargetMarker = -1;
+    std::uint32_t m_uTargetHook2 = oLegacyNoRef;
+    std::int32_t m_iTargetMarker2 = -1;
+    std::array<float, 6> m_afZone = {};
+    std::array<float, 6> m_afZone2 = {};
+    std::uint32_t m_uChoreo = 0;
+    std::vector<std::uint32_t> m_vChoreographies;
+    std::vector<std::uint32_t> m_vChoreoKeys;
+    std::vector<std::pair<std::int32_t, std::uint8_t>> m_vMarkersA;
+    std::vector<std::pair<std::int32_t, std::uint8_t>> m_vMarkersB;
+    std::vector<std::int32_t> m_vMarkers;
+    std::array<std::uint32_t, 4> m_auWords = {};
+    std::uint16_t m_uFlags = 0;
+    std::int8_t m_iLeaderPool = -1;
+    std::vector<oSLegacySquadPoolRecord> m_vPools;
+    std::uint16_t m_uEventBit = 0xFFFF;
+    float m_fStartTime = -1.0f;
+    std::uint8_t m_uStartByte = 0;
+    std::uint16_t m_uSquadWord2 = 0xFFFF;
+    // The squad of enemies.
+    float m_fEngageRadius = 0.0f;
+    float m_fDisengageRadius = 0.0f;
+};
+std::vector<std::uint8_t> oLegacySquadData(const oSLegacySquadRecord& a_rSquad);
+std::vector<std::uint8_t> oLegacySquadEnemyData(const oSLegacySquadRecord& a_rSquad);
+
+struct oSLegacyChoreoPlaceRecord
+{
+    std::array<float, 3> m_afPlace = {};
+    std::array<float, 3> m_afDirection = {0.0f, 0.0f, 1.0f};
+    std::uint8_t m_uByte = 0;
+};
+struct oSLegacyChoreoKeyRecord
+{
+    std::vector<oSLegacyChoreoPlaceRecord> m_vPlaces;
+    float m_fMinTime = 0.0f;
+    float m_fMaxTime = 0.0f;
+    float m_fEndRatio = 0.0f;
+    std::uint16_t m_uFlags = 0;
+};
+std::vector<std::uint8_t> oLegacyChoreoKeyData(const oSLegacyChoreoKeyRecord& a_rKey);
+std::vector<std::uint8_t> oLegacyChoreographyData(float a_fClock, std::int8_t a_iStep, std::uint8_t a_uStepCount);

@@ -13,10 +13,10 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uLife = oLegacyNextClassRef(a_rLevel, 3, 93);
     const std::uint32_t uNode = oLegacyNextClassRef(a_rLevel, 11, 3);
 
-    oSLegacyGroupRecord oSquad;
-    oSquad.m_uParent = oLegacyRef(4, 1);
-    oSquad.m_uFirstHook = uEnemy;
-    oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacyGroupData(oSquad));
+    oSLegacySquadRecord oSquad;
+    oSquad.m_oGroup.m_uParent = oLegacyRef(4, 1);
+    oSquad.m_oGroup.m_uFirstHook = uEnemy;
+    oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData(oSquad));
 
     // The node stands at the enemy's place, in no branch of the scene (it
     // draws nothing); the enemy's own step writes it.

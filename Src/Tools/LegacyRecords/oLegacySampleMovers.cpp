@@ -1,6 +1,7 @@
 #include "Tools/LegacyRecords/oLegacySampleMovers.h"
 
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
+#include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyMecaRecords.h"
 #include "Tools/LegacyRecords/oLegacyMoverRecords.h"
@@ -149,7 +150,7 @@ void oLegacyAddSampleMovers(std::vector<oSLegacyClassRecords>& a_rLevel)
     // column stretches; its squad is a level group of its own.
     oSLegacyLifterRecord oLift;
     oLift.m_oHook = Hook(3, 0, SampleAddLeaf(a_rLevel, SampleLeaf(0.0f, 0.0f, -1.0f)));
-    oLift.m_uSquad = oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacyGroupData({}));
+    oLift.m_uSquad = oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData({}));
     oLift.m_uColumn = SampleAddLeaf(a_rLevel, SampleLeaf(0.0f, 0.0f, -1.0f));
     oLift.m_uPlatform = SampleAddLeaf(a_rLevel, SampleLeaf(0.0f, 0.0f, -1.0f));
     oSLegacyMesh oGround = oLegacyFlatGround(-1.0f, -1.0f, 1.0f, 1.0f, 0.0f);

@@ -112,8 +112,12 @@ protected:
     }
     void SetSquad(std::uint32_t a_uMembers, std::uint16_t a_uTotal)
     {
-        m_pLift->m_oSquad.m_u8State = CKGrpSquad::StateActive;
-        m_pLift->m_oSquad.m_vSlots = {{a_uMembers, a_uTotal}};
+        // Members counted by the pool's counter, the total by its number taken.
+        m_pLift->m_oSquad.m_u16SquadFlags = CKGrpSquad::FlagInPlay;
+        CSSquadPool oPool;
+        oPool.m_au8Counters[0] = std::uint8_t(a_uMembers);
+        oPool.m_u16Taken = a_uTotal;
+        m_pLift->m_oSquad.m_vPools = {oPool};
     }
     // Frames until the state changes from a_iState (at most a_iFrames).
     int RunWhile(int a_iState, int a_iFrames = 2000)
@@ -210,7 +214,7 @@ TEST_F(KLifterTest, TheSquadHoldsTheLiftDownByItsRemainingShareNeverToTheLowHeig
     // An inactive squad counts no members: the lift goes all the way up.
     Lift().Activate();
     SetSquad(3, 3);
-    m_pLift->m_oSquad.m_u8State = 0;
+    m_pLift->m_oSquad.m_u16SquadFlags = 0;
     EXPECT_EQ(2.0f, Lift().SquadTarget());
 }
 

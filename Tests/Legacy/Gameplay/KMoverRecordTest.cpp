@@ -6,6 +6,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkRollingStone.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
+#include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 #include "Tools/LegacyRecords/oLegacyMoverRecords.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
@@ -61,7 +62,7 @@ struct KMoverLevel
             vLeaves.push_back(oLegacyLeafData(KSceneLeaf(oLegacyNoRef)));
         return {{2, 47, 1, 1, 0, {Lifter()}},
                 {2, 126, 1, 1, 0, {Stone()}},
-                {4, 24, 1, 1, 0, {oLegacyGroupData({})}},
+                {4, 24, 1, 1, 0, {oLegacySquadData({})}},
                 {9, 4, 1, 1, 0, {oLegacySoundTableData({{}, {}, {}, {}})}},
                 {11, 8, 4, 2, 0, vLeaves},
                 {11, 14, 1, 1, 0, {oLegacySphereData({})}}};

@@ -151,15 +151,18 @@ TEST_F(KSampleMoversTest, TheSampleMoversRollTurnRiseAndLightInTheGameLoop)
     // With the heroes on its ground the lift rises to the height its squad
     // allows (one member of one left: half way), then all the way once the
     // squad is gone; left, it sinks back.
-    rLift.m_pSquad->m_u8State = CKGrpSquad::StateActive;
-    rLift.m_pSquad->m_vSlots = {{1, 1}};
+    rLift.m_pSquad->m_u16SquadFlags = CKGrpSquad::FlagInPlay;
+    CSSquadPool oPool;
+    oPool.m_au8Counters[0] = 1;
+    oPool.m_u16Taken = 1;
+    rLift.m_pSquad->m_vPools = {oPool};
     oLeader.StandOn(rLift.m_pGround);
     oLeader.m_pCarrierGround = rLift.m_pGround;
     const float fHalf = 0.5f * (oLegacySampleLiftHeights[0] + oLegacySampleLiftHeights[1]);
     ASSERT_EQ(300, RunUntil([] { return false; }, 300));
     EXPECT_EQ(CKHkLifter::StateRising, rLift.GetState());
     EXPECT_NEAR(fHalf, KMecaNodeMatrix(rLift.m_pPlatform)->m_vPos.y, 0.02f);
-    rLift.m_pSquad->m_vSlots = {{0, 1}};
+    rLift.m_pSquad->m_vPools[0].m_au8Counters[0] = 0;
     EXPECT_LT(RunUntil([&] { return rLift.GetState() == CKHkLifter::StateUp; }, 1000), 1000);
     EXPECT_FLOAT_EQ(oLegacySampleLiftHeights[1], KMecaNodeMatrix(rLift.m_pPlatform)->m_vPos.y);
     EXPECT_FLOAT_EQ(oLegacySampleLiftHeights[1], KMecaNodeMatrix(rLift.m_pColumn)->m_vUp.y);

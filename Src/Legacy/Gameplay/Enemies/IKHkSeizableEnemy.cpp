@@ -1338,7 +1338,9 @@ void KWriteSquadSlot(IKFile* a_pFile, const CSSquadSlot& a_rSlot, std::uint32_t 
 
 std::uint32_t KSquadFormationNumber(const IKBaseGroup* a_pGroup)
 {
-    return a_pGroup && a_pGroup->IsKindOf(CKGrpSquad::ClassWord) ? (a_pGroup->m_u32Flags >> 9) & 0xFu : 0u;
+    const auto* pSquad = a_pGroup && a_pGroup->IsKindOf(CKGrpSquad::ClassWord) ? dynamic_cast<const CKGrpSquad*>(a_pGroup)
+                                                                                 : nullptr;
+    return pSquad ? (std::uint32_t(pSquad->m_u16SquadFlags) >> 9) & 0xFu : 0u;
 }
 
 namespace

@@ -322,7 +322,7 @@ struct CSSquadSlot
 // file ends inside them.
 bool KReadSquadSlot(IKFile* a_pFile, CSSquadSlot& a_rSlot, std::uint32_t& a_ruSquadWord);
 void KWriteSquadSlot(IKFile* a_pFile, const CSSquadSlot& a_rSlot, std::uint32_t a_uSquadWord);
-// The formation number of a member's squad (bits 9-12 of the group's flags;
+// The formation number of a member's squad (bits 9-12 of the squad's flags;
 // 0 without a squad).
 std::uint32_t KSquadFormationNumber(const IKBaseGroup* a_pGroup);
 

@@ -384,6 +384,9 @@ public:
     // The screen number of the current screen (0 without one).
     int GetCurrentScreenId() const;
 
+    // The enemies still to beat, as the enemy group's life counts them each
+    // frame.
+    std::uint32_t m_u32EnemiesToBeat = 0;
     // Game flow (the flow's fields).
     std::uint32_t m_u32GameFlags = 0;
     std::uint32_t m_u32Mode = 0;

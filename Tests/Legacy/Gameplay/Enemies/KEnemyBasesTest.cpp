@@ -243,7 +243,7 @@ TEST_F(KEnemyBasesTest, KindQueriesAnswerZerosWithoutAComponentAndSquadMembersAn
     EXPECT_EQ(0, m_oEnemy.OnMessage(0x1300, &u8Variant));
     EXPECT_EQ(3, u8Variant);
     EXPECT_EQ(0, m_oEnemy.OnMessage(0x7777, nullptr));
-    m_oSquad.m_u32Flags = 0xB << 9;
+    m_oSquad.m_u16SquadFlags = 0xB << 9;
     std::uint32_t uFormation = 0;
     EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C1A, &uFormation));
     EXPECT_EQ(0xBu, uFormation);

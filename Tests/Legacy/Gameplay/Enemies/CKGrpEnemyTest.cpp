@@ -1,0 +1,206 @@
+#include "Legacy/Gameplay/Enemies/CKGrpEnemy.h"
+#include "../KFrameworkTestHelpers.h"
+#include "../KMecaTestHelpers.h"
+#include "../KTrioTestHero.h"
+#include "Legacy/Graphics/GfxTestEngine.h"
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
+#include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+// The game manager of the game, its level objects set by hand.
+class KEnemyTestManager : public CKTorvikGameManager
+{
+public:
+    void SetLevelObject(int a_iIndex, IKBaseClass* a_pObject) { m_apLevelObjects[a_iIndex] = a_pObject; }
+};
+
+// A squad that counts its updates and zone tests.
+class KCountingSquad : public CKGrpSquad
+{
+public:
+    void Update(IKTime* a_pTime) override
+    {
+        ++m_iUpdates;
+        CKGrpSquad::Update(a_pTime);
+    }
+    bool TestZone() override
+    {
+        ++m_iZoneTests;
+        return CKGrpSquad::TestZone();
+    }
+    int m_iUpdates = 0;
+    int m_iZoneTests = 0;
+};
+
+class KEnemyGroupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pEngine = std::make_unique<GfxStartedEngine>();
+        m_pLeader = std::make_unique<KTrioTestLeader>(m_oHeroes);
+        m_oManager.SetLevelObject(1, &m_oHeroes);
+        oGetLegacyYellowPages()->SetGameManager(&m_oManager);
+        m_oGroup.m_pFirstChild = &m_oSquad;
+        m_oSquad.m_pNextGroup = &m_oOther;
+        m_oLife.m_pGroup = &m_oGroup;
+        m_oSquad.m_oZone2.SetFromCentre({10, 0, 0}, {2, 2, 2});
+        CSSquadPool oPool;
+        oPool.m_i16Max = 4;
+        oPool.m_u16Taken = 1;
+        m_oSquad.m_vPools = {oPool};
+        m_oSquad.m_u8SquadState = 255;
+    }
+    void TearDown() override
+    {
+        oGetLegacyYellowPages()->SetGameManager(nullptr);
+        m_pLeader.reset();
+        m_pEngine.reset();
+    }
+
+    KEnemyTestManager m_oManager;
+    CKGrpTrio m_oHeroes;
+    std::unique_ptr<GfxStartedEngine> m_pEngine;
+    std::unique_ptr<KTrioTestLeader> m_pLeader;
+    CKGrpEnemy m_oGroup;
+    KCountingSquad m_oSquad;
+    KFwGroup m_oOther;
+    CKGrpEnemyLife m_oLife;
+    KMecaTestTime m_oTime;
+};
+} // namespace
+
+TEST_F(KEnemyGroupTest, ASquadIsUpdatedInsideItsBoxOrWhileInPlayOtherwiseItWaits)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        KV3d m_vHero;
+        bool m_bInPlay, m_bSuspended;
+        int m_iUpdates, m_iZoneTests;
+        float m_fIdle;
+    };
+    const SCase aCases[] = {{"inside", {10, 0, 1}, false, false, 1, 0, 0.0f},
+                            {"on the box's face", {12, 2, -2}, false, false, 1, 0, 0.0f},
+                            {"outside in play", {20, 0, 0}, true, false, 1, 1, 0.0f},
+                            {"outside", {20, 0, 0}, false, false, 0, 0, 0.02f},
+                            {"suspended inside", {10, 0, 0}, false, true, 0, 0, 0.0f},
+                            {"suspended in play", {20, 0, 0}, true, true, 0, 0, 0.0f}};
+    for (const SCase& r : aCases)
+    {
+        KTrioPlaceLeader(m_oHeroes, r.m_vHero);
+        m_oSquad.m_iUpdates = m_oSquad.m_iZoneTests = 0;
+        m_oSquad.m_fIdleTime = 0.0f;
+        m_oSquad.m_u16SquadFlags = r.m_bInPlay ? CKGrpSquad::FlagInPlay : 0;
+        m_oGroup.m_u32Flags = r.m_bSuspended ? CKGrpEnemy::FlagSuspended : 0;
+        m_oManager.m_u32EnemiesToBeat = 99;
+        m_oLife.Update(&m_oTime.Step(0.02f));
+        EXPECT_EQ(r.m_iUpdates, m_oSquad.m_iUpdates) << r.m_pName;
+        EXPECT_EQ(r.m_iZoneTests, m_oSquad.m_iZoneTests) << r.m_pName;
+        EXPECT_FLOAT_EQ(r.m_fIdle, m_oSquad.m_fIdleTime) << r.m_pName;
+        // The count to beat holds even while suspended: 4 - 1 left.
+        EXPECT_EQ(3u, m_oManager.m_u32EnemiesToBeat) << r.m_pName;
+    }
+}
+
+TEST_F(KEnemyGroupTest, StartClearsTheSuspendBitAndEverySquadsBitThirteenAndActivatesThem)
+{
+    m_oGroup.m_u32Flags = CKGrpEnemy::FlagSuspended | 1u;
+    m_oSquad.m_u16SquadFlags = 0xFFFF;
+    m_oSquad.m_u8StartByte = 3;
+    m_oLife.Start();
+    EXPECT_EQ(1u, m_oGroup.m_u32Flags);
+    EXPECT_EQ(0xFFFF & ~CKGrpSquad::FlagEnemyGroupStart, m_oSquad.m_u16SquadFlags);
+    EXPECT_EQ(254, m_oSquad.m_u8SquadState);
+    EXPECT_EQ(3, m_oSquad.m_u8PendingStart);
+}
+
+TEST(CKGrpEnemyRemainingTest, RemainingEnemiesFollowTheStateByteAndEachPoolsLimit)
+{
+    CKGrpSquad o;
+    o.m_vPools.resize(3);
+    o.m_vPools[0].m_i16Max = 5;
+    o.m_vPools[0].m_u16Taken = 2;
+    o.m_vPools[1].m_i16Max = -1;
+    o.m_vPools[1].m_u8InPlay = 4;
+    o.m_vPools[2].m_i16Max = 1;
+    o.m_vPools[2].m_u16Taken = 3;
+    struct SCase
+    {
+        std::uint8_t m_uState;
+        bool m_bInPlay;
+        std::uint32_t m_uRemaining;
+    };
+    // -2 (254, after activation) counts nothing; a pool taken past its
+    // maximum has no room left (not a negative count).
+    const SCase aCases[] = {{254, false, 0}, {128, false, 0}, {255, false, 3 + 4}, {255, true, 3},
+                            {0, false, 3},   {1, false, 4},   {1, true, 0},        {2, false, 0},
+                            {3, false, 0}};
+    for (const SCase& r : aCases)
+    {
+        o.m_u8SquadState = r.m_uState;
+        o.m_u16SquadFlags = r.m_bInPlay ? CKGrpSquad::FlagInPlay : 0;
+        EXPECT_EQ(r.m_uRemaining, CKGrpEnemy::RemainingEnemies(o)) << int(r.m_uState) << " " << r.m_bInPlay;
+    }
+}
+
+namespace
+{
+class KPoolRecordTest : public KFrameworkTest
+{
+};
+} // namespace
+
+TEST_F(KPoolRecordTest, APoolStampsItsKindAndKeepsItsFieldsForTheSaveKinds)
+{
+    std::vector<std::uint8_t> vPool = oLegacyGroupData({});
+    const std::uint8_t aTail[8] = {7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    vPool.insert(vPool.end(), aTail, aTail + 8);
+    ASSERT_EQ(1, Load({{4, 44, 1, 1, 0, {vPool}}}));
+    auto* pPool = dynamic_cast<CKGrpPoolSquad*>(m_pLoader->ResolveObjectRef(oLegacyRef(4, 44)));
+    ASSERT_NE(nullptr, pPool);
+    EXPECT_EQ(7, pPool->m_iPoolKind);
+    // Its hooks take its kind when it is prepared.
+    CKHkBasicEnemy aEnemies[2];
+    pPool->AddHook(&aEnemies[0]);
+    pPool->AddHook(&aEnemies[1]);
+    EXPECT_EQ(1, pPool->Prepare(1));
+    EXPECT_EQ(7, aEnemies[0].m_iEnemyIndex);
+    EXPECT_EQ(7, aEnemies[1].m_iEnemyIndex);
+    pPool->m_pFirstHook = nullptr;
+    for (std::uint32_t u : {2820u, 382u, 4u, 12u})
+        EXPECT_TRUE(pPool->IsKindOf(u)) << u;
+    // Kinds 4-6 read nothing and keep the fields.
+    for (int iKind : {4, 5, 6})
+    {
+        KMemBytes oBytes({1, 2, 3, 4, 5, 6, 7, 8});
+        EXPECT_EQ(1, pPool->Load(&oBytes.m_oFile, iKind));
+        EXPECT_EQ(7, pPool->m_iPoolKind);
+    }
+    // Kinds 1-3 read the kind and the object only; a cut record fails.
+    KMemBytes oKind({9, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    EXPECT_EQ(1, pPool->Load(&oKind.m_oFile, 1));
+    EXPECT_EQ(9, pPool->m_iPoolKind);
+    KMemBytes oCut({9, 0, 0});
+    EXPECT_EQ(0, pPool->Load(&oCut.m_oFile, 2));
+    // The enemy group and its life come from the factory.
+    for (auto [iCategory, iClass, uWord] : {std::tuple{4, 39, 2500u}, std::tuple{5, 24, 1541u}})
+    {
+        IKBaseClass* p = oGetLegacyFactory()->Create(iCategory, iClass);
+        ASSERT_NE(nullptr, p);
+        EXPECT_TRUE(p->IsKindOf(uWord));
+        EXPECT_TRUE(p->IsKindOf(12));
+        oGetLegacyFactory()->Destroy(p);
+    }
+}
