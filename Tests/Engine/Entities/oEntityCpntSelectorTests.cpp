@@ -9,10 +9,8 @@
 
 using namespace oEntityFlowTestKit;
 
-namespace
+namespace oSelectorTest
 {
-constexpr std::uint32_t BoolOutput = oEntityValueOutputIdOf(oCEntityValueUnion::oEType::Bool);
-constexpr std::uint32_t IntOutput = oEntityValueOutputIdOf(oCEntityValueUnion::oEType::Int);
 
 // A selector "Sel" over components "A", "B", ... whose conditions are Bool
 // constants "CA", "CB", ... starting from the given values.
@@ -45,7 +43,8 @@ struct oSSelectorEntity : oSFlowEntity
         return s;
     }
 };
-} // namespace
+} // namespace oSelectorTest
+using namespace oSelectorTest;
 
 TEST(oCEntityCpntSelector, ActivationRunsTheFirstEntryWhoseConditionIsTrue)
 {

@@ -104,6 +104,10 @@ struct oSFlowEntity
     std::uint32_t Queued() { return m_oContext.GetDeferredCalls().m_oList.m_uCount; }
 };
 
+inline constexpr std::uint32_t FloatOutput = oEntityValueOutputIdOf(oCEntityValueUnion::oEType::Float);
+inline constexpr std::uint32_t IntOutput = oEntityValueOutputIdOf(oCEntityValueUnion::oEType::Int);
+inline constexpr std::uint32_t BoolOutput = oEntityValueOutputIdOf(oCEntityValueUnion::oEType::Bool);
+
 // A value picker reading a component's output, with a default.
 inline oCEntityCpntValuePicker ValuePicker(const char* a_pCpnt, std::uint32_t a_uOutput,
                                            const oCEntityValueUnion& a_rDefault)
