@@ -410,7 +410,7 @@ void oCEntityCpntFilterSettings::ClearOwner(oCEntitySettings* a_pOwner)
 
 oCEntityCpntPersistentData* oCEntityCpntFilterSettings::CreatePersistentData() const
 {
-    return new oCEntityCpntFilterPersistentData;
+    return oTCreateSerializable<oCEntityCpntFilterPersistentData>();
 }
 
 bool oCEntityCpntFilterSettings::ShouldCreateCpnt(const oIEntityCpntSettings& a_rSettings, oCEntity& a_rEntity,

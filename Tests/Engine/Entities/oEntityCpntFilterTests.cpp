@@ -123,8 +123,9 @@ TEST(oCEntityCpntFilterSettings, TheFilterJoinsItsTemplateOnceAndLeavesIt)
     EXPECT_FALSE(rTemplate.HasCreationFilter(oSelf));
     o.m_pFilter->SetOwner(&rTemplate);
     EXPECT_TRUE(rTemplate.HasCreationFilter(oSelf));
-    std::unique_ptr<oCEntityCpntPersistentData> pMade(o.m_pFilter->CreatePersistentData());
-    EXPECT_NE(dynamic_cast<oCEntityCpntFilterPersistentData*>(pMade.get()), nullptr);
+    oCEntityCpntPersistentData* pMade = o.m_pFilter->CreatePersistentData();
+    EXPECT_NE(dynamic_cast<oCEntityCpntFilterPersistentData*>(pMade), nullptr);
+    oDestroySerializable(pMade);
     EXPECT_EQ(o.m_pFilter->GetCpntMetaClass(), oGetVoidMetaClass());
 }
 

@@ -1,11 +1,16 @@
 #include "oEntityCpntComputeTestKit.h"
 #include "oEntityFlowTestKit.h"
+#include "oSampleEntityTemplates.h"
+
+#include "Common/Files/oObjectLoadSave.h"
 
 #include "Engine/Entities/oCEntityCpntTimer.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -208,4 +213,55 @@ TEST(oCEntityCpntTimerSettings, APauseDefaultOfTrueWithoutASourceIsReported)
             vs.push_back(std::to_string(p->m_uSeverity) + " " + p->m_sText.GetText());
         EXPECT_EQ(vs, c.m_vsNotes) << c.m_uMode << c.m_pFolder;
     }
+}
+
+// The sample writer's flow template, written and read back as the sample
+// root holds it: the machine waits 2 s, runs its two 1 s steps, then waits
+// again.
+TEST(oCEntityCpntStateMachine, TheSampleFlowTemplateWaitsThenRunsItsStepsAndWaitsAgain)
+{
+    char aTemplate[] = "/tmp/oEntityFlowXXXXXX";
+    const std::string sRoot = std::string(mkdtemp(aTemplate)) + "/";
+    ASSERT_TRUE(oSampleWriteEntityTemplates(sRoot));
+    oCEntitySettings oTemplate;
+    ASSERT_TRUE(LoadObjectFile(&oTemplate, oCString(oSStringRef((sRoot + "Entities/Flow.ot").c_str())), false));
+    oTemplate.Register();
+    {
+        oSComputeEntity o;
+        oCEntitySpawnData oData;
+        o.m_pEntity = o.m_oContext.CreateEntity(&oTemplate);
+        o.m_oContext.GetDefaultSpawner().AttachSpawned(o.m_pEntity, &oData);
+        ASSERT_EQ(o.m_pEntity->GetCpnts().Count(), 7u);
+        auto Active = [&o]() {
+            std::string s;
+            for (const char* p : {"Machine", "Waiting", "Running", "Steps", "Wait", "Step1", "Step2"})
+                if (o.Named(p)->IsActive())
+                    s += std::string(s.empty() ? "" : " ") + p;
+            return s;
+        };
+        EXPECT_EQ(Active(), "Machine Waiting Wait");
+        struct oSAt
+        {
+            float m_fTime;
+            const char* m_pActive;
+        };
+        float fTime = 0.0f;
+        for (const oSAt& r : {oSAt{1.9f, "Machine Waiting Wait"}, oSAt{2.1f, "Machine Running Steps Step1"},
+                              oSAt{3.1f, "Machine Running Steps Step2"}, oSAt{4.1f, "Machine Waiting Wait"},
+                              oSAt{6.1f, "Machine Running Steps Step1"}})
+        {
+            while (fTime < r.m_fTime - 0.001f)
+            {
+                o.Frame(0.1f);
+                fTime += 0.1f;
+            }
+            EXPECT_EQ(Active(), r.m_pActive) << r.m_fTime;
+        }
+        o.m_pEntity->Despawn();
+    }
+    oTemplate.Unregister();
+    std::remove((sRoot + "Entities/Tester.ot").c_str());
+    std::remove((sRoot + "Entities/Flow.ot").c_str());
+    std::remove((sRoot + "Entities").c_str());
+    std::remove(sRoot.c_str());
 }
