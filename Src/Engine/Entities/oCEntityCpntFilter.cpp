@@ -4,6 +4,8 @@
 #include "Common/Kernel/Diagnostics/oSLogLevel.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Entities/oCEntitySettings.h"
 
@@ -21,6 +23,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntFilterPersistentData, oCEntityCpntFilter
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntFilterSettings, oCEntityCpntFilterSettings::ClassId, oIEntityCpntSettings,
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntFilter, oCEntityCpntFilter::ClassId, oIEntityCpnt, oEMetaRoute::Virtual)
+oMETA_COLLECTION_DEFINE(oCEntityCpntFilterGroupPersistentData*)
 
 namespace
 {
@@ -177,7 +180,10 @@ void oCEntityCpntFilterGroupPersistentData::AppendLabel(oCTString<char>& a_rOut)
 
 void oCEntityCpntFilterPersistentData::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCEntityCpntFilterPersistentData;
     a_pClass->SetVersion(1, VersionMinor);
+    oCreateMetaAttribute<oCTVector<oCEntityCpntFilterGroupPersistentData*>, C>(GroupDataMemberId, "m_vpGroupData",
+                                                                               oMETA_OFFSETOF(C, m_vpGroupData));
 }
 
 oCEntityCpntFilterPersistentData::~oCEntityCpntFilterPersistentData() { Clear(); }

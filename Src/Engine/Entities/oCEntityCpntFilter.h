@@ -125,7 +125,8 @@ oCONTAINER_OBJECT_POINTER(oCEntityCpntFilterGroupPersistentData);
 // 1.1): one record per group.
 //
 // Stored form: the base record; a Bool dropped in 1.0 files; the filter
-// data (u32); the records (owned references).
+// data (u32); the records (owned references). The records are the
+// reflected member m_vpGroupData (id 0x10EC852C) that editors set.
 class oCEntityCpntFilterPersistentData : public oCEntityCpntPersistentData
 {
     oMETA_CLASS_DECLARE(oCEntityCpntFilterPersistentData);

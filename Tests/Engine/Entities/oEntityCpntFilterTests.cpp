@@ -1,6 +1,7 @@
 #include "oEntityCpntComputeTestKit.h"
 #include "oEntityFlowTestKit.h"
 
+#include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Entities/oCEntityCpntFilter.h"
 
@@ -146,6 +147,9 @@ TEST(oCEntityCpntFilterPersistentData, StoredFormsReadBackAndOldChoicesConvert)
     EXPECT_EQ(oBack.m_vpGroupData[1]->m_eChoice, oEEntityCpntFilterChoice_None);
     EXPECT_EQ(oBack.m_uFilterData, 7u);
     EXPECT_EQ(SaveText(oBack), sText);
+    oIMetaAttribute* pMember = oCEntityCpntFilterPersistentData::GetStaticMetaClass()->FindAttributeById(
+        oCEntityCpntFilterPersistentData::GroupDataMemberId, true);
+    ASSERT_NE(pMember, nullptr);
     oCString sLabel;
     oBack.m_vpGroupData[0]->AppendLabel(sLabel);
     EXPECT_EQ(sLabel, oCString("G >> G|A"));
