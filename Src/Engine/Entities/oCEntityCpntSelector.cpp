@@ -236,6 +236,11 @@ void oCEntityCpntSelector::_ResolveLinks()
 
 void oCEntityCpntSelector::_UnresolveLinks()
 {
+    // Unresolved while active, the deactivation that follows finds no
+    // entry: the chosen component is no longer watched.
+    if (m_pSelected != nullptr && m_pSelected->m_pCpnt != nullptr)
+        m_pSelected->m_pCpnt->m_oDeactivatedCallbacks.Disconnect(this, &OnSelectedDeactivatedThunk);
+    m_pSelected = nullptr;
     for (oCEntityCpntSelectorEntry& r : m_vEntries)
         r.Unbind();
     m_vEntries.Clear();
@@ -351,6 +356,11 @@ void oCEntityCpntSwitchSelector::_ResolveLinks()
 void oCEntityCpntSwitchSelector::_UnresolveLinks()
 {
     m_oSwitchListener.Unbind();
+    // Unresolved while active, the deactivation that follows finds no
+    // entry: the chosen component is no longer watched.
+    if (m_pSelected != nullptr && m_pSelected->m_pCpnt != nullptr)
+        m_pSelected->m_pCpnt->m_oDeactivatedCallbacks.Disconnect(this, &OnSelectedDeactivatedThunk);
+    m_pSelected = nullptr;
     for (oCEntityCpntSwitchSelectorEntry& r : m_vEntries)
         r.Unbind();
     m_vEntries.Clear();

@@ -176,6 +176,36 @@ TEST(oCEntityCpntSelector, AComponentThatStopsAsItStartsIsRetriedABoundedNumberO
     EXPECT_EQ(o.Queued(), 0u);
 }
 
+// Links unresolved while a choice runs: the deactivation that follows
+// touches no entry, and the chosen component is no longer watched.
+TEST(oCEntityCpntSelector, UnresolvedWhileActiveItForgetsItsChoice)
+{
+    {
+        oSSelectorEntity o({true});
+        o.Spawn();
+        o.Named("Sel")->RequestActivate();
+        o.Named("Sel")->UnresolveLinks();
+        EXPECT_FALSE(o.Active("Sel"));
+        o.Named("A")->RequestDeactivate();
+        EXPECT_EQ(o.Queued(), 0u);
+        EXPECT_EQ(o.Named<oCEntityCpntSelector>("Sel")->GetSelected(), nullptr);
+    }
+    {
+        oSFlowEntity o;
+        auto* pSwitch = o.Add<oCEntityCpntSwitchSelectorSettings>("Sw");
+        o.AddTest("A");
+        oCEntityCpntSwitchSelectorEntrySettings oEntry;
+        Pick(oEntry.m_oCpntPicker, "A");
+        pSwitch->m_vEntries.Add(oEntry);
+        o.Spawn();
+        o.Named("Sw")->RequestActivate();
+        EXPECT_TRUE(o.Active("A"));
+        o.Named("Sw")->UnresolveLinks();
+        o.Named("A")->RequestDeactivate();
+        EXPECT_EQ(o.Queued(), 0u);
+    }
+}
+
 TEST(oCEntityCpntSwitchSelector, TheFirstEntryWhoseCasePassesRunsAndAutoDeactivatedOnesOnlyStart)
 {
     struct oSCase
