@@ -47,11 +47,17 @@ template <class T> bool SerializeTypedReference(oISerializer& a_rSerializer, T*&
     return true;
 }
 
-// A container of references of an older layout: read, nothing kept.
+// A container of references of an older layout: read, nothing kept. The
+// objects are given back, so that the load does not count them as reached
+// (one nobody else holds is then destroyed with the load).
 bool SkipReferences(oISerializer& a_rSerializer)
 {
     oCTVector<oISerializable*> vpDropped;
-    return oTSerializeVector(a_rSerializer, vpDropped, nullptr);
+    const bool bRead = oTSerializeVector(a_rSerializer, vpDropped, nullptr);
+    for (oISerializable* p : vpDropped)
+        if (p != nullptr)
+            a_rSerializer.ReturnReference(p);
+    return bRead;
 }
 
 bool SameText(const oCString& a_rsA, const oCString& a_rsB)

@@ -250,4 +250,14 @@ TEST(oCEntityCpntFilterSettings, StoredFormsReadBackOlderOnesConvertAndWrongRefe
         for (const oCEntityCpntFilterSettingsItem* pItem : oOld.m_vpItems)
             EXPECT_TRUE(oOld.m_vpGroups.Find(pItem->m_pGroup));
     }
+    // The dropped container may name the file's items and groups: nothing
+    // keeps them, and the load destroys them (the leak check sees any left).
+    {
+        std::string sOld = sText.substr(0, uBody) + sItems + "u|Vector.Length=0\nb|(null)=1\n}\n";
+        sOld = Replaced(sOld, "[283936076](1.5)", "[283936076](1.1)");
+        oCEntityCpntFilterSettings oOld;
+        ASSERT_TRUE(LoadText(sOld, oOld)) << sOld;
+        EXPECT_TRUE(oOld.m_vpItems.IsEmpty());
+        EXPECT_TRUE(oOld.m_vpGroups.IsEmpty());
+    }
 }
