@@ -19,7 +19,13 @@
 // Selectors 11 to 13 pick them. Selector 14 loads steering-angle settings,
 // copies them and steers headings with them (toward targets near and far,
 // from sticks within and beyond their range, over short and long steps)
-// before saving them. Every other selector keeps its meaning modulo 11.
+// before saving them. Selector 15 loads a component filter's persistent
+// data, copies it and spawns an entity with it through a filter whose items
+// are the records' choices and one stale item, then saves it. Selectors 16
+// to 24 load the flow-control settings (component selector, switch
+// selector, value selector, value switch selector, sequence, state, state
+// machine, timer, component filter) and use them as component settings.
+// Every other selector keeps its meaning modulo 11.
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -29,6 +35,12 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
+#include "Engine/Entities/oCEntityCpntFilter.h"
+#include "Engine/Entities/oCEntityCpntSelector.h"
+#include "Engine/Entities/oCEntityCpntSequence.h"
+#include "Engine/Entities/oCEntityCpntState.h"
+#include "Engine/Entities/oCEntityCpntTimer.h"
+#include "Engine/Entities/oCEntityCpntValueSelector.h"
 #include "Engine/Entities/oCEntityCpntPersistentData.h"
 #include "Engine/Entities/oCEntityCpntTester.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
@@ -294,6 +306,61 @@ void EntityFuzzUseCombiner(oCCombinerCpntTestSettings& a_rSettings)
 } // namespace
 
 // The meta classes exist before the first input, as in the engine.
+namespace
+{
+const oCEntityCpntPersistentDataList* EntityFuzzFilterRecords(void* a_pList)
+{
+    return static_cast<const oCEntityCpntPersistentDataList*>(a_pList);
+}
+
+// An entity of a template whose filter has an item per record (the
+// record's item under its group, naming "Other") and a stale one, spawned
+// with the records as its saved state and switched through one frame.
+void EntityFuzzUseFilterData(oCEntityCpntFilterPersistentData& a_rData)
+{
+    oCEntitySettings oTemplate;
+    auto* pFilter = static_cast<oCEntityCpntFilterSettings*>(
+        oTemplate.CreateCpntSettings(oCEntityCpntFilterSettings::GetStaticMetaClass()));
+    if (pFilter == nullptr)
+        return;
+    pFilter->SetName(a_rData.m_oName.GetNameString());
+    oCEntityCpntPicker oOther;
+    oOther.SetSelectionText(oCString("Other"));
+    // Bounded by the records the file held.
+    for (const oCEntityCpntFilterGroupPersistentData* p : a_rData.m_vpGroupData)
+        if (oCEntityCpntFilterSettingsItem* pItem = pFilter->AddItem(p->m_sGroup, p->m_sItem))
+            pItem->m_voCpnts.Add(oOther);
+    if (oCEntityCpntFilterSettingsItem* pItem = pFilter->AddItem(oCString("G"), oCString("Stale")))
+        pItem->m_voCpnts.Add(oOther);
+    if (oIEntityCpntSettings* p = oTemplate.CreateCpntSettings(oCEntityFuzzCpntSettings::GetStaticMetaClass()))
+        p->SetUniqueName(oCString("Other"));
+    oTemplate.Register();
+    {
+        oCEntityCpntPersistentDataList vpRecords;
+        vpRecords.Add(&a_rData);
+        oCEntitySpawnData oData;
+        oData.m_pPersistentDataSource = &vpRecords;
+        oData.m_pfnPersistentData = &EntityFuzzFilterRecords;
+        oCEntitySceneContext oContext;
+        oCEntity oEntity(&oTemplate);
+        oEntity.m_pSceneContext = &oContext;
+        oEntity.Spawn(&oData);
+        for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
+            p->RequestActivate();
+        oContext.RunDeferredCalls();
+        oEntity.Despawn();
+    }
+    oTemplate.Unregister();
+}
+
+template <class T> void EntityFuzzUseKind(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
+{
+    T oSettings;
+    if (EntityFuzzLoad(a_bBinary, a_pFile, a_uFile, oSettings))
+        EntityFuzzUseSettings(oSettings);
+}
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
@@ -309,7 +376,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
     const unsigned uSelector = a_pData[0] & 0x7F;
-    switch (uSelector >= 11 && uSelector <= 14 ? uSelector : uSelector % 11)
+    switch (uSelector >= 11 && uSelector <= 24 ? uSelector : uSelector % 11)
     {
     case 0:
     {
@@ -447,6 +514,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             EntityFuzzSteer(oSettings);
         break;
     }
+    case 15:
+    {
+        oCEntityCpntFilterPersistentData oData;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oData))
+        {
+            oCEntityCpntFilterPersistentData oCopy;
+            oCopy.CopyFrom(oData);
+            EntityFuzzUseFilterData(oCopy);
+            EntityFuzzSave(oData);
+        }
+        break;
+    }
+    case 16: EntityFuzzUseKind<oCEntityCpntSelectorSettings>(bBinary, pFile, uFile); break;
+    case 17: EntityFuzzUseKind<oCEntityCpntSwitchSelectorSettings>(bBinary, pFile, uFile); break;
+    case 18: EntityFuzzUseKind<oCEntityCpntValueSelectorSettings>(bBinary, pFile, uFile); break;
+    case 19: EntityFuzzUseKind<oCEntityCpntValueSwitchSelectorSettings>(bBinary, pFile, uFile); break;
+    case 20: EntityFuzzUseKind<oCEntityCpntSequenceSettings>(bBinary, pFile, uFile); break;
+    case 21: EntityFuzzUseKind<oCEntityCpntStateSettings>(bBinary, pFile, uFile); break;
+    case 22: EntityFuzzUseKind<oCEntityCpntStateMachineSettings>(bBinary, pFile, uFile); break;
+    case 23: EntityFuzzUseKind<oCEntityCpntTimerSettings>(bBinary, pFile, uFile); break;
+    case 24: EntityFuzzUseKind<oCEntityCpntFilterSettings>(bBinary, pFile, uFile); break;
     }
     return 0;
 }

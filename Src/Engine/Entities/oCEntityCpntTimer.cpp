@@ -1,6 +1,9 @@
 #include "Engine/Entities/oCEntityCpntTimer.h"
 
 #include "Common/Kernel/Math/oRandom.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Text/oFormat.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/Entities/oEntityFloatDisplay.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntTimerSettings, oCEntityCpntTimerSettings::ClassId, oIEntityCpntSettings,
@@ -10,7 +13,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntTimer, oCEntityCpntTimer::ClassId, oIEnt
 void oCEntityCpntTimerSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Timer"));
-    a_pClass->SetVersion(1, 7);
+    a_pClass->SetVersion(1, VersionMinor);
 }
 
 oCEntityCpntTimerSettings::oCEntityCpntTimerSettings()
@@ -21,6 +24,71 @@ oCEntityCpntTimerSettings::oCEntityCpntTimerSettings()
     m_oLoopCount.m_oDefaultValue.SetInt(1);
     m_oPaused.m_oDefaultValue.SetBool(false);
     m_oDuration.m_oDefaultValue.SetFloat(3.0f);
+}
+
+namespace
+{
+// A plain number of an older file: the picker's constant default.
+void TakeConstant(oCEntityCpntValuePicker& a_rPicker, const oCEntityValueUnion& a_rValue)
+{
+    a_rPicker.m_sCpntName = oCHashId();
+    a_rPicker.m_iOutputId = oCEntityCpntValuePicker::NoOutput;
+    a_rPicker.m_oDefaultValue = a_rValue;
+}
+} // namespace
+
+bool oCEntityCpntTimerSettings::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uVersion = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!oIEntityCpntSettings::Serialize(a_rSerializer))
+        return false;
+    if (!bWriting && uVersion <= 3)
+    {
+        float fDuration = 0.0f;
+        if (!a_rSerializer.SerializeFloat(&fDuration, nullptr))
+            return false;
+        TakeConstant(m_oDuration, oCEntityValueUnion(fDuration));
+    }
+    if (!bWriting && uVersion <= 5)
+    {
+        float fRange = 0.0f;
+        std::uint32_t uLoops = 0;
+        if ((uVersion >= 1 && !a_rSerializer.SerializeFloat(&fRange, nullptr)) ||
+            !a_rSerializer.SerializeUInt32(&uLoops, nullptr))
+            return false;
+        TakeConstant(m_oRandomRange, oCEntityValueUnion(fRange));
+        TakeConstant(m_oLoopCount, oCEntityValueUnion(std::int32_t(uLoops)));
+    }
+    else if (!a_rSerializer.SerializeObject(&m_oRandomRange, nullptr) ||
+             !a_rSerializer.SerializeObject(&m_oLoopCount, nullptr))
+        return false;
+    if (!a_rSerializer.SerializeObject(&m_oTickCpnt, nullptr) || !a_rSerializer.SerializeObject(&m_oEndCpnt, nullptr))
+        return false;
+    if ((bWriting || uVersion >= 7) && !a_rSerializer.SerializeObject(&m_oEndDeactivateCpnt, nullptr))
+        return false;
+    if ((bWriting || uVersion >= 2) && !a_rSerializer.SerializeObject(&m_oPaused, nullptr))
+        return false;
+    if ((bWriting || uVersion >= 3) && !a_rSerializer.SerializeBool(&m_bIgnoreEntityTimeScale, nullptr))
+        return false;
+    if ((bWriting || uVersion >= 4) && !a_rSerializer.SerializeObject(&m_oDuration, nullptr))
+        return false;
+    if ((bWriting || uVersion >= 5) && !a_rSerializer.SerializeBool(&m_bUnscaledTime, nullptr))
+        return false;
+    return true;
+}
+
+void oCEntityCpntTimerSettings::CollectEditionNotes(std::uint32_t a_uMode, oSCheckReport& a_rReport,
+                                                    oCGameObject* a_pObject) const
+{
+    oIEntityCpntSettings::CollectEditionNotes(a_uMode, a_rReport, a_pObject);
+    if (a_uMode != 0 || m_oPaused.NamesOutput() || m_oPaused.m_oDefaultValue.GetTag() != oCEntityValueUnion::oEType::Bool ||
+        !m_oPaused.m_oDefaultValue.AsBool())
+        return;
+    oCString sName, sText;
+    GetFullName(sName, false);
+    oFormat(sText, "{} : Paused Timer picker has no value and default is set at true. Timer will not work.", sName);
+    a_rReport.AddEntry(UnresolvedNoteSeverity, sText, 0, a_pObject);
 }
 
 oIMetaClass* oCEntityCpntTimerSettings::GetCpntMetaClass() const { return oCEntityCpntTimer::GetStaticMetaClass(); }

@@ -11,7 +11,16 @@
 // the components activated at each tick and at the end and deactivated at
 // the end, and a Bool that holds it while true. It runs in the pre-update
 // phase (900), or the unscaled one (2000) with m_bUnscaledTime. Its sort
-// priority is 1000. No stored form beyond the base part yet.
+// priority is 1000; version 1.7, no editor category.
+//
+// Stored form (no member names): the base part; the range and loop-count
+// pickers; the tick and end pickers; the end-deactivate picker; the pause
+// picker; the ignore-time-scale flag; the duration picker; the unscaled
+// flag. Older files convert: up to 1.3 a Float duration comes first, up to
+// 1.5 the range (a Float, from 1.1 on) and the loop count (u32) are plain
+// numbers; each becomes its picker's constant default. Fields added later
+// (end-deactivate 1.7, pause 1.2, ignore-time-scale 1.3, duration 1.4,
+// unscaled 1.5) keep their defaults in older files.
 class oCEntityCpntTimerSettings : public oIEntityCpntSettings
 {
     oMETA_CLASS_DECLARE(oCEntityCpntTimerSettings);
@@ -19,14 +28,20 @@ class oCEntityCpntTimerSettings : public oIEntityCpntSettings
 public:
     static constexpr std::uint32_t ClassId = 0x0F8112E5;
     static constexpr std::int32_t SortPriority = 1000;
+    static constexpr std::uint16_t VersionMinor = 7;
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCEntityCpntTimerSettings();
 
+    bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetCpntMetaClass() const override;
     oIEntityCpnt* CreateCpnt() const override;
+    // The base notes; then at mode 0, a pause picker with no source whose
+    // default is true (the timer would never run) as a note of severity 2.
+    void CollectEditionNotes(std::uint32_t a_uMode, oSCheckReport& a_rReport,
+                             oCGameObject* a_pObject) const override;
     void SetOwner(oCEntitySettings* a_pOwner) override;
     void ClearOwner(oCEntitySettings* a_pOwner) override;
     std::int32_t GetSortPriority() const override { return SortPriority; }

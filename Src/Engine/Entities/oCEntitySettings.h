@@ -157,6 +157,8 @@ public:
 
     void AddCreationFilter(const oSCreationFilter& a_rFilter) { m_vFilters.Add(a_rFilter); }
     void RemoveCreationFilter(const oSCreationFilter& a_rFilter) { m_vFilters.Remove(a_rFilter); }
+    bool HasCreationFilter(const oSCreationFilter& a_rFilter) const { return m_vFilters.Find(a_rFilter); }
+    const oCTVector<oSCreationFilter>& GetCreationFilters() const { return m_vFilters; }
     void AddResolvedListener(const oSResolvedListener& a_rListener) { m_vResolvedListeners.Add(a_rListener); }
     void RemoveResolvedListener(const oSResolvedListener& a_rListener) { m_vResolvedListeners.Remove(a_rListener); }
     void AddRegisteredCallback(const oSRegisteredCallback& a_rCallback) { m_vRegistered.Add(a_rCallback); }

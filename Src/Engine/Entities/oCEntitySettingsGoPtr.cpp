@@ -3,6 +3,7 @@
 #include "Engine/Entities/oCEntitySettingsGo.h"
 #include "Engine/World/GameObjects/Pointers/oGoPtrPath.h"
 #include "Engine/World/GameObjects/Pointers/oGoPtrScopes.h"
+#include "Engine/World/Scene/oIGameSceneContext.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntitySettingsGoPtr, oCEntitySettingsGoPtr::ClassId, oISerializable, oEMetaRoute::Virtual)
 

@@ -4,6 +4,9 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
+#include "Engine/Entities/oCEntityCpntSequence.h"
+#include "Engine/Entities/oCEntityCpntState.h"
+#include "Engine/Entities/oCEntityCpntTimer.h"
 #include "Engine/Entities/oCEntityCpntTester.h"
 #include "Engine/Entities/oCEntitySettings.h"
 
@@ -21,7 +24,54 @@ oCEntityCpntConstantValueSettings* SampleAddConstant(oCEntitySettings& a_rTempla
     p->m_bActivatedOnStart = a_bOnStart;
     return p;
 }
+
+template <class T> T* SampleAdd(oCEntitySettings& a_rTemplate, const char* a_pName)
+{
+    T* p = static_cast<T*>(a_rTemplate.CreateCpntSettings(T::GetStaticMetaClass()));
+    if (p != nullptr)
+        p->SetUniqueName(oCString(a_pName));
+    return p;
+}
+
+void SampleAddPicker(oCTVector<oCEntityCpntPicker>& a_rv, const char* a_pName)
+{
+    oCEntityCpntPicker o;
+    o.SetSelectionText(oCString(a_pName));
+    a_rv.Add(o);
+}
+
+// A timer of one period of a_fSeconds that ends after it.
+oCEntityCpntTimerSettings* SampleAddTimer(oCEntitySettings& a_rTemplate, const char* a_pName, float a_fSeconds)
+{
+    auto* p = SampleAdd<oCEntityCpntTimerSettings>(a_rTemplate, a_pName);
+    if (p == nullptr)
+        return nullptr;
+    p->m_oDuration.m_oDefaultValue.SetFloat(a_fSeconds);
+    p->m_oLoopCount.m_oDefaultValue.SetInt(1);
+    return p;
+}
 } // namespace
+
+void oSampleBuildFlowTemplate(oCEntitySettings& a_rTemplate)
+{
+    auto* pMachine = SampleAdd<oCEntityCpntStateMachineSettings>(a_rTemplate, "Machine");
+    auto* pWaiting = SampleAdd<oCEntityCpntStateSettings>(a_rTemplate, "Waiting");
+    auto* pRunning = SampleAdd<oCEntityCpntStateSettings>(a_rTemplate, "Running");
+    auto* pSteps = SampleAdd<oCEntityCpntSequenceSettings>(a_rTemplate, "Steps");
+    auto* pWait = SampleAddTimer(a_rTemplate, "Wait", 2.0f);
+    if (pMachine == nullptr || pWaiting == nullptr || pRunning == nullptr || pSteps == nullptr || pWait == nullptr ||
+        SampleAddTimer(a_rTemplate, "Step1", 1.0f) == nullptr || SampleAddTimer(a_rTemplate, "Step2", 1.0f) == nullptr)
+        return;
+    pMachine->m_bActivatedOnStart = true;
+    SampleAddPicker(pMachine->m_voStates, "Waiting");
+    SampleAddPicker(pMachine->m_voStates, "Running");
+    SampleAddPicker(pWaiting->m_voActiveWhileActive, "Wait");
+    pWait->m_oEndCpnt.SetSelectionText(oCString("Running"));
+    SampleAddPicker(pRunning->m_voActiveWhileActive, "Steps");
+    SampleAddPicker(pSteps->m_vSteps, "Step1");
+    SampleAddPicker(pSteps->m_vSteps, "Step2");
+    pSteps->m_oActivateOnDeactivationPicker.SetSelectionText(oCString("Waiting"));
+}
 
 void oSampleBuildTesterTemplate(oCEntitySettings& a_rTemplate)
 {
@@ -52,7 +102,10 @@ bool oSampleWriteEntityTemplates(const std::string& a_sRoot)
 {
     if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Entities\\"), false))
         return false;
-    oCEntitySettings oTemplate;
-    oSampleBuildTesterTemplate(oTemplate);
-    return SaveObjectFile(&oTemplate, oCString(oSStringRef(a_sRoot + "Entities\\Tester.ot")), false);
+    oCEntitySettings oTester;
+    oSampleBuildTesterTemplate(oTester);
+    oCEntitySettings oFlow;
+    oSampleBuildFlowTemplate(oFlow);
+    return SaveObjectFile(&oTester, oCString(oSStringRef(a_sRoot + "Entities\\Tester.ot")), false) &&
+           SaveObjectFile(&oFlow, oCString(oSStringRef(a_sRoot + "Entities\\Flow.ot")), false);
 }

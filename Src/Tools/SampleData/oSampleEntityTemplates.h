@@ -10,6 +10,12 @@ class oCEntitySettings;
 // and "Off" deactivated while the Switch is true, the other way round
 // while it is false.
 void oSampleBuildTesterTemplate(oCEntitySettings& a_rTemplate);
-// Writes it below the resource root as "Entities\Tester.ot" (a text object
-// file).
+// The sample flow template: a state machine "Machine" (activated on start)
+// over two states. "Waiting" keeps the timer "Wait" (2 s, once) running,
+// whose end activates "Running"; "Running" keeps the sequence "Steps"
+// running, whose steps are the timers "Step1" and "Step2" (1 s each, once)
+// and whose end activates "Waiting" again.
+void oSampleBuildFlowTemplate(oCEntitySettings& a_rTemplate);
+// Writes them below the resource root as "Entities\Tester.ot" and
+// "Entities\Flow.ot" (text object files).
 bool oSampleWriteEntityTemplates(const std::string& a_sRoot);

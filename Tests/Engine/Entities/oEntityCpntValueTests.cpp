@@ -832,6 +832,7 @@ TEST(oCEntityCpntTester, TheSampleTemplatesTesterSwitchesItsTwoConstantsByTheThi
     }
     oTemplate.Unregister();
     std::remove((sRoot + "Entities/Tester.ot").c_str());
+    std::remove((sRoot + "Entities/Flow.ot").c_str());
     std::remove((sRoot + "Entities").c_str());
     std::remove(sRoot.c_str());
 }

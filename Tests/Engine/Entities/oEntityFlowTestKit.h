@@ -1,0 +1,126 @@
+#pragma once
+
+// Entities of named components for the flow-control kinds (selectors,
+// sequences, states, timers): a template in a world, spawned into a scene
+// context whose deferred queue the tests run, with text load and save.
+
+#include "oEntitySettingsTestKit.h"
+
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
+#include "Engine/Entities/oCEntityCpntConstantValue.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace oEntityFlowTestKit
+{
+using namespace oEntityTestKit;
+
+inline std::string SaveText(oISerializable& a_rObject)
+{
+    oCMemoryTextStream oStream;
+    oCTextSaver oSaver;
+    EXPECT_TRUE(oSaver.WriteHeader(oStream) && oSaver.Process(&a_rObject, "Object"));
+    return std::string(oStream.Text.GetText(), oStream.Text.Length());
+}
+
+inline bool LoadText(const std::string& a_rs, oISerializable& a_rObject)
+{
+    oCMemoryTextStream oStream;
+    oStream.Text.Assign(oSStringRef(a_rs.c_str(), std::uint32_t(a_rs.size()), false, true));
+    oCTextLoader oLoader;
+    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
+}
+
+// The text with the first occurrence of a_rsFrom replaced.
+inline std::string Replaced(std::string a_s, const std::string& a_rsFrom, const std::string& a_rsTo)
+{
+    const std::size_t u = a_s.find(a_rsFrom);
+    EXPECT_NE(u, std::string::npos) << a_rsFrom;
+    if (u != std::string::npos)
+        a_s.replace(u, a_rsFrom.size(), a_rsTo);
+    return a_s;
+}
+
+struct oSFlowEntity
+{
+    oSWorld m_oWorld;
+    oCEntitySceneContext m_oContext;
+    std::unique_ptr<oCEntity> m_pEntity;
+    oCTemplateGo* m_pGo = nullptr;
+
+    oSFlowEntity()
+    {
+        m_pGo = &m_oWorld.Add("Flow");
+        Journal().clear();
+    }
+    template <class T> T* Add(const char* a_pName)
+    {
+        T* p = static_cast<T*>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
+        p->SetUniqueName(oCString(a_pName));
+        return p;
+    }
+    // A recording component (oCTestCpnt).
+    oCTestCpntSettings* AddTest(const char* a_pName, bool a_bAutoDeactivate = false)
+    {
+        oCTestCpntSettings* p = Add<oCTestCpntSettings>(a_pName);
+        p->m_bAutoDeactivate = a_bAutoDeactivate;
+        return p;
+    }
+    oCEntityCpntConstantValueSettings* AddConstant(const char* a_pName, const oCEntityValueUnion& a_rValue)
+    {
+        oCEntityCpntConstantValueSettings* p = Add<oCEntityCpntConstantValueSettings>(a_pName);
+        p->m_oValue = a_rValue;
+        p->m_bActivatedOnStart = false;
+        return p;
+    }
+    void Spawn()
+    {
+        m_oWorld.RegisterAll();
+        m_pEntity = std::make_unique<oCEntity>(&m_pGo->GetSettings());
+        m_pEntity->m_pSceneContext = &m_oContext;
+        m_pEntity->Spawn(nullptr);
+        Journal().clear();
+    }
+    ~oSFlowEntity()
+    {
+        if (m_pEntity)
+            m_pEntity->Despawn();
+    }
+    template <class T = oIEntityCpnt> T* Named(const char* a_pName) const
+    {
+        return static_cast<T*>(m_pEntity->FindCpntByName(oCHashId(oSStringRef(a_pName)).GetHash()));
+    }
+    bool Active(const char* a_pName) const { return Named(a_pName)->IsActive(); }
+    // Sends a value on a constant's output.
+    void Push(const char* a_pConstant, const oCEntityValueUnion& a_rValue)
+    {
+        Named<oCEntityCpntConstantValue>(a_pConstant)->PushValue(a_rValue);
+    }
+    std::uint32_t Queued() { return m_oContext.GetDeferredCalls().m_oList.m_uCount; }
+};
+
+inline constexpr std::uint32_t FloatOutput = oEntityValueOutputIdOf(oCEntityValueUnion::oEType::Float);
+inline constexpr std::uint32_t IntOutput = oEntityValueOutputIdOf(oCEntityValueUnion::oEType::Int);
+inline constexpr std::uint32_t BoolOutput = oEntityValueOutputIdOf(oCEntityValueUnion::oEType::Bool);
+
+// A value picker reading a component's output, with a default.
+inline oCEntityCpntValuePicker ValuePicker(const char* a_pCpnt, std::uint32_t a_uOutput,
+                                           const oCEntityValueUnion& a_rDefault)
+{
+    oCEntityCpntValuePicker o;
+    if (a_pCpnt != nullptr)
+        o.SetSource(oCHashId(oSStringRef(a_pCpnt)), std::int32_t(a_uOutput));
+    o.m_oDefaultValue = a_rDefault;
+    return o;
+}
+inline void Pick(oCEntityCpntPicker& a_rPicker, const char* a_pName)
+{
+    if (a_pName != nullptr)
+        a_rPicker.SetSelectionText(oCString(a_pName));
+}
+} // namespace oEntityFlowTestKit
