@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace oBasicHeroGoTest
 {
@@ -416,6 +417,69 @@ TEST(oBasicHeroStoredForm, ReadsBackWhatItWrites)
         EXPECT_STREQ(oRead.m_pAimMarker.GetPath().GetText(), "level:Marker");
         EXPECT_EQ(oRead.m_oAiMoveDoneSignal.GetAttachedCalls().GetCount(), 1u);
         EXPECT_EQ(oRead.m_oJumpSignal.GetAttachedCalls().GetCount(), 1u);
+    }
+}
+
+// Older files, cut from the current text form: each minor appends its
+// fields, so a file of minor n is the current one up to the last field of
+// minor n. What a minor has is read; what it lacks keeps its default.
+TEST(oBasicHeroStoredForm, ReadsEveryOlderMinor)
+{
+    oCBasicHeroGo oSource;
+    oSource.m_bWorldSpaceStick = true;
+    oSource.m_fRunSpeed = 3.25f; // the line that ends minor 3
+    oSource.m_bShowBody = false;
+    oSource.m_v2StickSmoothing = oCVec2(4.5f, 5.5f);
+    oSource.m_bPlayerControlled = false;
+    oSource.m_pAimMarker.SetPath(oCString("level:M"));
+    oSource.m_fActionReach = 6.75f;  // ends minor 8
+    oSource.m_fRunThreshold = 0.625f; // ends minor 10
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oSource, sText));
+    std::vector<std::string> vsLines;
+    {
+        std::string sLine;
+        for (const char* p = sText.GetText(); *p; ++p)
+            if (*p == '\n')
+            {
+                vsLines.push_back(sLine);
+                sLine.clear();
+            }
+            else
+                sLine += *p;
+    }
+    std::size_t uRunSpeed = 0;
+    for (std::size_t i = 0; i < vsLines.size(); ++i)
+        if (vsLines[i] == "f|(null)=3.25")
+            uRunSpeed = i;
+    ASSERT_NE(uRunSpeed, 0u) << sText.GetText();
+    ASSERT_EQ(vsLines[uRunSpeed + 13], "f|(null)=6.75");
+    ASSERT_EQ(vsLines[uRunSpeed + 30], "f|(null)=0.625");
+    ASSERT_EQ(vsLines[uRunSpeed + 48], "}");
+    // The last line of each minor, from the run speed's line.
+    const int aiEnd[15] = {-6, -6, -5, 0, 3, 4, 10, 12, 13, 29, 30, 31, 35, 43, 47};
+    for (std::uint32_t uMinor = 1; uMinor < 14; ++uMinor)
+    {
+        SCOPED_TRACE(uMinor);
+        const std::size_t uEnd = uRunSpeed + aiEnd[uMinor];
+        std::string sOld;
+        for (std::size_t i = 0; i <= uEnd; ++i)
+            sOld += vsLines[i] + "\n";
+        sOld += "}\n";
+        const std::string sVersion = "oCBasicHeroGo[41709178](1.14)";
+        const std::size_t uAt = sOld.find(sVersion);
+        ASSERT_NE(uAt, std::string::npos);
+        sOld.replace(uAt, sVersion.size(), "oCBasicHeroGo[41709178](1." + std::to_string(uMinor) + ")");
+        oCBasicHeroGo oRead;
+        ASSERT_TRUE(LoadFromText(oCString(sOld.c_str()), &oRead)) << sOld;
+        EXPECT_EQ(oRead.m_bWorldSpaceStick, uMinor >= 2);
+        EXPECT_EQ(oRead.m_fRunSpeed, uMinor >= 3 ? 3.25f : 2.0f);
+        EXPECT_EQ(oRead.m_bShowBody, uMinor < 4);
+        EXPECT_EQ(oRead.m_v2StickSmoothing.m_fY, uMinor >= 4 ? 5.5f : 0.0f);
+        EXPECT_EQ(oRead.m_bPlayerControlled, uMinor < 5);
+        EXPECT_EQ(std::string(oRead.m_pAimMarker.GetPath().GetText()), uMinor >= 6 ? "level:M" : "");
+        EXPECT_EQ(oRead.m_fActionReach, uMinor >= 8 ? 6.75f : 10.0f);
+        EXPECT_EQ(oRead.m_fRunThreshold, uMinor >= 10 ? 0.625f : 0.6f);
     }
 }
 } // namespace oBasicHeroGoTest
