@@ -457,7 +457,10 @@ void oCBasicHeroGo::_GameUpdate(const oSTime& a_rTime)
         v3NewPosition = v3NewPosition + v3Velocity * dt;
     else
     {
-        v3NewPosition = CharacterPosition();
+        // Without a body (no physics world) the character answers the
+        // origin: the hero stays where it is instead.
+        if (m_oCharacter.GetBody())
+            v3NewPosition = CharacterPosition();
         m_oCharacter.SetRotation(qNewRotation);
         m_oCharacter.SetWalkVelocity(v3Velocity, dt);
         if (m_bPlayerControlled && !bAim && bGrounded && bControl &&

@@ -370,6 +370,21 @@ TEST_F(oCBasicHeroFixture, LeavesTheStepAtStopEvenWhenHidden)
     Frame();
 }
 
+// A hero set to move by physics in a scene without a physics world has no
+// body to follow: it stays where it stands rather than at the origin.
+TEST_F(oCBasicHeroFixture, PhysicsHeroWithoutWorldStaysPut)
+{
+    oCBasicHeroGo* pHero = NewHero();
+    pHero->m_bUsePhysics = true;
+    pHero->SetPosition(oCVec3(1.0f, 0.0f, 2.0f));
+    Join(pHero);
+    Start();
+    Stick(pHero, 0.0f, -1.0f);
+    Frame();
+    EXPECT_EQ(pHero->GetWorldPosition(), oCVec3(1.0f, 0.0f, 2.0f));
+    EXPECT_EQ(pHero->GetAnimationChoice(), oCBasicHeroGo::AnimRun);
+}
+
 TEST(oBasicHeroStoredForm, ReadsBackWhatItWrites)
 {
     for (const bool bBinary : {true, false})
