@@ -8,6 +8,7 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Text/oFormat.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Common/Reflection/oCTGoPtrMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Game/Saves/oCGameSave.h"
 #include "Engine/Game/oCCameraSceneContext.h"
@@ -28,6 +29,11 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oCBasicHeroGo, oCBasicHeroGo::ClassId, oCPosRotGo, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCBasicHeroAiMoveCall, oCBasicHeroAiMoveCall::ClassId, oIGameCall, oEMetaRoute::Virtual)
+
+// The meta class of pointers to heroes (the AI move call's member).
+template class oCTGoPtrImpl<oCBasicHeroGo>;
+template class oCTGoPtr<oCBasicHeroGo>;
+oMETA_GOPTR_DEFINE(oCTGoPtrImpl<oCBasicHeroGo>)
 
 namespace
 {
