@@ -7,17 +7,18 @@
 
 class oCGameObject;
 
-// Where a game scene is seen from, for the objects that steer by the view:
-// two camera records with a switch choosing the current one, a main record
-// (the one the scene is drawn from) and the camera object shown last.
-// Whoever moves a camera writes its records. A scene without this context
-// is seen through a default record.
+// The scene context of the camera system, in its least form: where a game
+// scene is seen from, for the objects that steer by the view. Two camera
+// records with a switch choosing the current one, a main record (the one
+// the scene is drawn from) and the camera object shown last. Whoever moves
+// a camera writes its records. A scene without this context is seen through
+// a default record.
 class oCCameraSceneContext : public oIGameSceneContext
 {
     oMETA_CLASS_DECLARE(oCCameraSceneContext);
 
 public:
-    static constexpr std::uint32_t ClassId = 0x05A2C3E1;
+    static constexpr std::uint32_t ClassId = 0x3641BB3;
 
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassHash() const override { return StaticClassId; }
