@@ -19,7 +19,7 @@
 #include "Engine/Physics/Objects/oPlatforming.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
-#include "Game/World/oCCameraSceneContext.h"
+#include "Engine/Game/oCCameraSceneContext.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1Game.h"

@@ -42,7 +42,7 @@
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
 #include "Game/World/oQ1KeyBindings.h"
 #include "Game/FrontEnd/oCQ1TutorialGs.h"
-#include "Game/World/oCCameraSceneContext.h"
+#include "Engine/Game/oCCameraSceneContext.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1GameScene.h"

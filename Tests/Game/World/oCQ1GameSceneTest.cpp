@@ -6,7 +6,7 @@
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/World/LevelTestObjects.h"
-#include "Game/World/oCCameraSceneContext.h"
+#include "Engine/Game/oCCameraSceneContext.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1Game.h"

@@ -1,0 +1,500 @@
+// The basic hero in a started scene on a fake clock: stick input relative to
+// the world and to the view, the yaw's wrap, aim mode with its cameras,
+// marker and detectors in reach, the control probe, AI moves, leaving the
+// step at stop, and its stored form.
+
+#include "../World/GameObjects/Calls/GameCallTestObjects.h"
+#include "../World/GameObjects/States/GoStateTestObjects.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Game/oCBasicHeroGo.h"
+#include "Engine/Game/oCCameraSceneContext.h"
+#include "Engine/Input/oInputKeys.h"
+#include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
+#include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace oBasicHeroGoTest
+{
+constexpr float Pi = 3.14159265358979f;
+
+// The journal's invoked tags, without registrations and senders.
+std::string Calls()
+{
+    std::string sOut;
+    const std::string& rsJournal = GameCallJournal();
+    std::size_t uAt = 0;
+    while (uAt < rsJournal.size())
+    {
+        std::size_t uEnd = rsJournal.find(' ', uAt);
+        if (uEnd == std::string::npos)
+            uEnd = rsJournal.size();
+        const std::string sWord = rsJournal.substr(uAt, uEnd - uAt);
+        if (!sWord.empty() && sWord.rfind("reg:", 0) != 0 && sWord.rfind("unreg:", 0) != 0 &&
+            sWord.rfind("treg:", 0) != 0 && sWord.rfind("eval", 0) != 0)
+            sOut += sWord.substr(0, sWord.find('@')) + " ";
+        uAt = uEnd + 1;
+    }
+    return sOut;
+}
+
+class oCBasicHeroFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        oInputResetKeys();
+        GameCallJournal().clear();
+        m_oTest.m_oScene.AddContext(&m_oCameras);
+        m_pLevel = m_oTest.NewLevel("L");
+    }
+    void TearDown() override
+    {
+        oInputResetKeys();
+        m_oTest.m_oScene.GetLevelManager().UnloadAll();
+        m_oTest.m_oScene.RemoveContext(&m_oCameras);
+    }
+
+    template <class C> C* New(const char* a_pszName)
+    {
+        auto* pObject = static_cast<C*>(oCreateSerializable(C::GetStaticMetaClass()));
+        pObject->SetName(oCString(a_pszName));
+        return pObject;
+    }
+    // A hero at the origin facing +z, world-space stick, signals logging
+    // their initials.
+    oCBasicHeroGo* NewHero()
+    {
+        auto* pHero = New<oCBasicHeroGo>("Hero");
+        pHero->m_bWorldSpaceStick = true;
+        pHero->m_oTargetInReachSignal.AddCall(NewTestCall("In"));
+        pHero->m_oTargetOutOfReachSignal.AddCall(NewTestCall("Out"));
+        pHero->m_oActionSignal.AddCall(NewTestCall("Act"));
+        pHero->m_oAimStartSignal.AddCall(NewTestCall("AimOn"));
+        pHero->m_oAimEndSignal.AddCall(NewTestCall("AimOff"));
+        pHero->m_oAiMoveDoneSignal.AddCall(NewTestCall("Done"));
+        return pHero;
+    }
+    void Join(oCGameObject* a_pObject) { m_pLevel->m_oLevel.AddObject(a_pObject); }
+    void Start() { m_oTest.m_oScene.Start(); }
+    void Stick(oCBasicHeroGo* a_pHero, float a_fX, float a_fY)
+    {
+        a_pHero->m_oStick.m_oStickKeys.m_bOverride = true;
+        a_pHero->m_oStick.m_oStickKeys.m_afOverride[0] = a_fX;
+        a_pHero->m_oStick.m_oStickKeys.m_afOverride[1] = a_fY;
+    }
+    // A frame of a_fDelta seconds with the keys' frame flags cleared
+    // first, then the calls it queued.
+    std::string Frame(float a_fDelta = 0.1f)
+    {
+        GameCallJournal().clear();
+        const float fTotal = m_oTest.m_oScene.GetGameTime().m_fTotal + a_fDelta;
+        m_oTest.m_oScene.Frame(oSTime{a_fDelta, fTotal});
+        m_oTest.m_oScene.GetGameCallStep().Run(m_oTest.m_oScene.GetGameTime());
+        for (std::uint32_t uKey = 1; uKey < oInputKeyCount; ++uKey)
+            oGetInputKeyState(uKey).Refresh(0.0f);
+        return Calls();
+    }
+    static void Press(const char* a_pszKey) { oGetInputKeyState(oInputKeyByName(a_pszKey)).ForcePress(0.0f); }
+    static void Release(const char* a_pszKey) { oGetInputKeyState(oInputKeyByName(a_pszKey)).ForceRelease(); }
+    bool HasStep()
+    {
+        return m_oTest.m_oScene.GetMainScheduler().FindStep(oCBasicHeroGo::UpdatePriority,
+                                                            oCBasicHeroGo::ClassId) != nullptr;
+    }
+
+    oCGoStateTestScene m_oTest;
+    oCCameraSceneContext m_oCameras;
+    oSLoadedLevel* m_pLevel = nullptr;
+};
+
+// World-space and view-relative sticks: the dead zone, walking, running
+// past the threshold, and a direction behind the hero turning it in place.
+TEST_F(oCBasicHeroFixture, StickMovesTurnsAndRunsByItsValue)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bWorld;
+        float m_fX, m_fY;
+        float m_fDistance; // travelled in 1 s (0.1 s frames)
+        bool m_bTurned;
+        oCBasicHeroGo::EAnim m_eAnim;
+    };
+    const oSCase aCases[] = {
+        {"inside the dead zone", true, 0.3f, -0.4f, 0.0f, false, oCBasicHeroGo::AnimIdle},
+        {"just outside it walks", true, 0.0f, -0.5f, 0.5f, false, oCBasicHeroGo::AnimWalk},
+        {"past 0.6 it runs", true, 0.0f, -0.8f, 1.6f, false, oCBasicHeroGo::AnimRun},
+        {"sideways turns", true, 0.9f, 0.0f, 0.0f, true, oCBasicHeroGo::AnimTurn},
+        // The view looks along +z, as the hero faces: up on the stick is ahead.
+        {"view ahead walks", false, 0.0f, -0.5f, 0.5f, false, oCBasicHeroGo::AnimWalk},
+        // Pulled back: behind the hero, it turns in place at full speed.
+        {"view behind turns in place", false, 0.0f, 0.9f, 0.0f, true, oCBasicHeroGo::AnimTurn},
+    };
+    m_oCameras.GetCurrent().SetPositionTarget(oCVec3(0.0f, 2.0f, -5.0f), oCVec3(0.0f, 2.0f, 0.0f));
+    Start();
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCBasicHeroGo* pHero = NewHero();
+        pHero->m_bWorldSpaceStick = rCase.m_bWorld;
+        Join(pHero);
+        ASSERT_TRUE(pHero->IsInStep());
+        Stick(pHero, rCase.m_fX, rCase.m_fY);
+        for (int i = 0; i < 10; ++i)
+            Frame(0.1f);
+        EXPECT_NEAR(pHero->GetWorldPosition().Length(), rCase.m_fDistance, 1e-4f);
+        EXPECT_EQ(std::fabs(pHero->GetYaw()) > 0.01f, rCase.m_bTurned);
+        EXPECT_EQ(pHero->GetAnimationChoice(), rCase.m_eAnim);
+        if (rCase.m_eAnim == oCBasicHeroGo::AnimTurn && !rCase.m_bWorld)
+            EXPECT_NEAR(std::fabs(pHero->GetYaw()), 0.5f * Pi, 1e-3f); // full speed, pi/2 per second
+        m_pLevel->m_oLevel.RemoveObject(pHero);
+        oDestroySerializable(pHero);
+    }
+}
+
+// Turning past pi continues from -pi; values far outside or not finite
+// come back into [-pi, pi) at once.
+TEST(oBasicHeroYaw, WrapsIntoOneTurn)
+{
+    struct oSCase
+    {
+        float m_fIn;
+        float m_fOut;
+    };
+    const float fInf = std::numeric_limits<float>::infinity();
+    const oSCase aCases[] = {
+        {0.5f, 0.5f},           {Pi + 0.25f, -Pi + 0.25f}, {-Pi - 0.25f, Pi - 0.25f},
+        {7.0f * Pi, -Pi},       {-Pi, -Pi},                {std::nanf(""), 0.0f},
+        {fInf, 0.0f},           {-fInf, 0.0f},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_fIn);
+        const float fOut = oCBasicHeroGo::WrapYaw(rCase.m_fIn);
+        EXPECT_NEAR(fOut, rCase.m_fOut, 1e-4f);
+        EXPECT_GE(fOut, -Pi);
+        EXPECT_LT(fOut, Pi);
+    }
+    // Huge values land inside the turn without stepping through it.
+    const float fHuge = oCBasicHeroGo::WrapYaw(1e30f);
+    EXPECT_GE(fHuge, -Pi);
+    EXPECT_LT(fHuge, Pi);
+}
+
+TEST_F(oCBasicHeroFixture, TurningPastPiKeepsTheRotationSmooth)
+{
+    Start();
+    oCBasicHeroGo* pHero = NewHero();
+    Join(pHero);
+    pHero->SetYaw(Pi - 0.2f);
+    Stick(pHero, -1.0f, 0.0f); // turn := +1, pi/20 a frame
+    Frame(0.1f);
+    const oCQuaternion qBefore = pHero->GetWorldRotation();
+    Frame(0.1f);
+    EXPECT_NEAR(pHero->GetYaw(), -Pi + 0.114f, 1e-3f);
+    // The same orientation as Pi + 0.107: the quaternion only changes sign.
+    const oCQuaternion qAfter = pHero->GetWorldRotation();
+    EXPECT_NEAR(std::fabs(qBefore.m_fX * qAfter.m_fX + qBefore.m_fY * qAfter.m_fY + qBefore.m_fZ * qAfter.m_fZ +
+                          qBefore.m_fW * qAfter.m_fW),
+                std::cos(0.157f * 0.5f), 1e-3f);
+}
+
+// Ctrl freezes the stick and shows the aim camera; release hands back; the
+// start and end signals fire once each, and only with both cameras linked.
+TEST_F(oCBasicHeroFixture, AimModeSwitchesCamerasAndSignalsOnce)
+{
+    for (const bool bCameras : {true, false})
+    {
+        SCOPED_TRACE(bCameras ? "both cameras" : "no aim camera");
+        auto* pCamera = New<oCDummyGo>("Cam");
+        auto* pAimCamera = New<oCDummyGo>("AimCam");
+        Join(pCamera);
+        Join(pAimCamera);
+        oCBasicHeroGo* pHero = NewHero();
+        pHero->m_pCamera.SetPath(oCString("level:Cam"));
+        if (bCameras)
+            pHero->m_pAimCamera.SetPath(oCString("level:AimCam"));
+        Join(pHero);
+        m_oTest.m_oScene.Start();
+        Stick(pHero, 0.0f, -1.0f);
+        Press("Ctrl");
+        EXPECT_EQ(Frame(), bCameras ? "AimOn " : "");
+        EXPECT_EQ(Frame(), "");
+        EXPECT_EQ(pHero->GetWorldPosition().Length(), 0.0f);
+        EXPECT_EQ(pAimCamera->IsVisible(), true);
+        EXPECT_EQ(pCamera->IsVisible(), !bCameras);
+        Release("Ctrl");
+        EXPECT_EQ(Frame(), bCameras ? "AimOff " : "");
+        EXPECT_EQ(Frame(), "");
+        EXPECT_GT(pHero->GetWorldPosition().Length(), 0.0f);
+        EXPECT_TRUE(pCamera->IsVisible());
+        EXPECT_EQ(pAimCamera->IsVisible(), !bCameras);
+        m_oTest.m_oScene.Stop();
+        for (oCGameObject* pObject : {static_cast<oCGameObject*>(pHero), static_cast<oCGameObject*>(pCamera),
+                                      static_cast<oCGameObject*>(pAimCamera)})
+        {
+            m_pLevel->m_oLevel.RemoveObject(pObject);
+            oDestroySerializable(pObject);
+        }
+    }
+}
+
+// The view's line meets detectors in list order: the first met decides
+// (within reach: in reach and Return fires its enter then the action;
+// beyond: out of reach, the later ones unseen).
+TEST_F(oCBasicHeroFixture, AimedDetectorsInReachTakeTheActionKey)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        float m_fFirstZ;  // the first detector's distance along the view
+        float m_fSecondZ; // a second one, nearer in the list after it
+        bool m_bProbeTrue;
+        const char* m_pAimFrame;
+        const char* m_pActionFrame;
+    };
+    const oSCase aCases[] = {
+        {"in reach", 5.0f, 0.0f, true, "In ", "Act E "},
+        {"beyond reach ends the scan", 20.0f, 5.0f, true, "", ""},
+        {"probe refuses the key", 5.0f, 0.0f, false, "In ", ""},
+    };
+    m_oCameras.GetMain().SetPositionTarget(oCVec3(0.0f, 1.0f, 0.0f), oCVec3(0.0f, 1.0f, 1.0f));
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCTVector<oCGameObject*> vpObjects;
+        for (const float fZ : {rCase.m_fFirstZ, rCase.m_fSecondZ})
+        {
+            if (fZ == 0.0f)
+                continue;
+            auto* pDetector = New<oCDetectorGo>(fZ == rCase.m_fFirstZ ? "D1" : "D2");
+            pDetector->SetPosition(oCVec3(0.0f, 1.0f, fZ));
+            pDetector->m_oEnterSignal.AddCall(NewTestCall("E"));
+            Join(pDetector);
+            vpObjects.Add(pDetector);
+        }
+        oCBasicHeroGo* pHero = NewHero();
+        if (!rCase.m_bProbeTrue)
+            pHero->m_oControlProbe.SetTest(NewTestTest("p", 0));
+        Join(pHero);
+        vpObjects.Add(pHero);
+        m_oTest.m_oScene.Start();
+        Press("Ctrl");
+        EXPECT_EQ(Frame(), rCase.m_pAimFrame);
+        Press("Return");
+        // Calls queued in one frame run newest first.
+        EXPECT_EQ(Frame(), rCase.m_pActionFrame);
+        Release("Ctrl");
+        EXPECT_EQ(Frame(), std::string(rCase.m_pAimFrame).empty() ? "" : "Out ");
+        EXPECT_FALSE(pHero->IsInReach());
+        m_oTest.m_oScene.Stop();
+        for (oCGameObject* pObject : vpObjects)
+        {
+            m_pLevel->m_oLevel.RemoveObject(pObject);
+            oDestroySerializable(pObject);
+        }
+    }
+}
+
+// An AI move: far away it walks there (a hero without physics also
+// climbing), then near it turns to the destination's facing and fires done
+// once.
+TEST_F(oCBasicHeroFixture, AiMoveArrivesAndTurnsToTheFacing)
+{
+    auto* pGoal = New<oCDummyGo>("Goal");
+    pGoal->SetPosition(oCVec3(0.0f, 1.0f, 3.0f));
+    const float fHalf = std::sqrt(0.5f);
+    pGoal->SetRotation(oCQuaternion(0.0f, fHalf, 0.0f, fHalf)); // facing +x
+    Join(pGoal);
+    oCBasicHeroGo* pHero = NewHero();
+    Join(pHero);
+    // A detector around the hero's start sends it on its enter.
+    auto* pTrigger = New<oCDetectorGo>("Trigger");
+    pTrigger->m_bAutoDeactivate = true;
+    pTrigger->m_vpTargets.AddPath(oSStringRef("level:Hero"));
+    auto* pCall = NewGameCallObject<oCBasicHeroAiMoveCall>();
+    pCall->m_pHero.SetPath(oCString("level:Hero"));
+    pCall->m_pDestination.SetPath(oCString("level:Goal"));
+    pTrigger->m_oEnterSignal.AddCall(pCall);
+    Join(pTrigger);
+    Start();
+    Stick(pHero, 1.0f, 0.0f); // ignored while moving
+    Frame(0.1f);
+    EXPECT_TRUE(pCall->WasInvoked());
+    ASSERT_TRUE(pHero->IsAiActive());
+    std::string sCalls;
+    int iFrames = 0;
+    for (; iFrames < 100 && pHero->IsAiActive(); ++iFrames)
+        sCalls += Frame(0.1f);
+    EXPECT_EQ(sCalls, "Done ");
+    EXPECT_LT((pHero->GetWorldPosition() - oCVec3(0.0f, 1.0f, 3.0f)).Length(), pHero->GetArrivalDistance());
+    EXPECT_GT(pHero->GetWorldPosition().m_fY, 0.5f);
+    EXPECT_NEAR(pHero->GetYaw(), 0.5f * Pi, 0.11f);
+    EXPECT_EQ(Frame(0.1f), "");
+}
+
+TEST(oBasicHeroAiMoveCall, WithoutHeroNothingIsInvoked)
+{
+    oCBasicHeroAiMoveCall oCall;
+    oCall.Invoke();
+    EXPECT_FALSE(oCall.WasInvoked());
+    oCString sLabel;
+    oCall.m_pHero.SetPath(oCString("level:H"));
+    oCall.m_pDestination.SetPath(oCString("level:D"));
+    oCall.AppendLabel(sLabel);
+    EXPECT_STREQ(sLabel.GetText(), "Ai Move level:H to level:D");
+}
+
+// A hero hidden after it started still leaves the step at stop: it must
+// not stay scheduled once destroyed.
+TEST_F(oCBasicHeroFixture, LeavesTheStepAtStopEvenWhenHidden)
+{
+    oCBasicHeroGo* pHero = NewHero();
+    Join(pHero);
+    Start();
+    ASSERT_TRUE(HasStep());
+    pHero->SetVisible(false);
+    m_oTest.m_oScene.Stop();
+    EXPECT_FALSE(pHero->IsInStep());
+    EXPECT_FALSE(HasStep());
+    m_pLevel->m_oLevel.RemoveObject(pHero);
+    oDestroySerializable(pHero);
+    Start();
+    Frame();
+}
+
+// A hero set to move by physics in a scene without a physics world has no
+// body to follow: it stays where it stands rather than at the origin.
+TEST_F(oCBasicHeroFixture, PhysicsHeroWithoutWorldStaysPut)
+{
+    oCBasicHeroGo* pHero = NewHero();
+    pHero->m_bUsePhysics = true;
+    pHero->SetPosition(oCVec3(1.0f, 0.0f, 2.0f));
+    Join(pHero);
+    Start();
+    Stick(pHero, 0.0f, -1.0f);
+    Frame();
+    EXPECT_EQ(pHero->GetWorldPosition(), oCVec3(1.0f, 0.0f, 2.0f));
+    EXPECT_EQ(pHero->GetAnimationChoice(), oCBasicHeroGo::AnimRun);
+}
+
+TEST(oBasicHeroStoredForm, ReadsBackWhatItWrites)
+{
+    for (const bool bBinary : {true, false})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        oCBasicHeroGo oSource;
+        oSource.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+        oSource.m_fWalkSpeed = 1.5f;
+        oSource.m_fRunSpeed = 4.0f;
+        oSource.m_fRunThreshold = 0.7f;
+        oSource.m_v2StickSmoothing = oCVec2(2.0f, 3.0f);
+        oSource.m_bUsePhysics = true;
+        oSource.m_bWorldSpaceStick = true;
+        oSource.m_bPlayerControlled = false;
+        oSource.m_fActionReach = 6.0f;
+        oSource.m_oStick.m_fDeadZone = 0.25f;
+        oSource.m_oCharacter.m_fWidth = 0.6f;
+        oSource.m_pAimMarker.SetPath(oCString("level:Marker"));
+        oSource.m_oAiMoveDoneSignal.AddCall(NewTestCall("Done"));
+        oSource.m_oJumpSignal.AddCall(NewTestCall("Jump"));
+        oCBasicHeroGo oRead;
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(&oSource, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(&oSource, sText));
+            ASSERT_TRUE(LoadFromText(sText, &oRead)) << sText.GetText();
+        }
+        EXPECT_EQ(oRead.GetPosition(), oCVec3(1.0f, 2.0f, 3.0f));
+        EXPECT_EQ(oRead.m_fWalkSpeed, 1.5f);
+        EXPECT_EQ(oRead.m_fRunSpeed, 4.0f);
+        EXPECT_EQ(oRead.m_fRunThreshold, 0.7f);
+        EXPECT_EQ(oRead.m_v2StickSmoothing.m_fY, 3.0f);
+        EXPECT_TRUE(oRead.m_bUsePhysics);
+        EXPECT_TRUE(oRead.m_bWorldSpaceStick);
+        EXPECT_FALSE(oRead.m_bPlayerControlled);
+        EXPECT_EQ(oRead.m_fActionReach, 6.0f);
+        EXPECT_EQ(oRead.m_oStick.m_fDeadZone, 0.25f);
+        EXPECT_EQ(oRead.m_oCharacter.m_fWidth, 0.6f);
+        EXPECT_STREQ(oRead.m_pAimMarker.GetPath().GetText(), "level:Marker");
+        EXPECT_EQ(oRead.m_oAiMoveDoneSignal.GetAttachedCalls().GetCount(), 1u);
+        EXPECT_EQ(oRead.m_oJumpSignal.GetAttachedCalls().GetCount(), 1u);
+    }
+}
+
+// Older files, cut from the current text form: each minor appends its
+// fields, so a file of minor n is the current one up to the last field of
+// minor n. What a minor has is read; what it lacks keeps its default.
+TEST(oBasicHeroStoredForm, ReadsEveryOlderMinor)
+{
+    oCBasicHeroGo oSource;
+    oSource.m_bWorldSpaceStick = true;
+    oSource.m_fRunSpeed = 3.25f; // the line that ends minor 3
+    oSource.m_bShowBody = false;
+    oSource.m_v2StickSmoothing = oCVec2(4.5f, 5.5f);
+    oSource.m_bPlayerControlled = false;
+    oSource.m_pAimMarker.SetPath(oCString("level:M"));
+    oSource.m_fActionReach = 6.75f;  // ends minor 8
+    oSource.m_fRunThreshold = 0.625f; // ends minor 10
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oSource, sText));
+    std::vector<std::string> vsLines;
+    {
+        std::string sLine;
+        for (const char* p = sText.GetText(); *p; ++p)
+            if (*p == '\n')
+            {
+                vsLines.push_back(sLine);
+                sLine.clear();
+            }
+            else
+                sLine += *p;
+    }
+    std::size_t uRunSpeed = 0;
+    for (std::size_t i = 0; i < vsLines.size(); ++i)
+        if (vsLines[i] == "f|(null)=3.25")
+            uRunSpeed = i;
+    ASSERT_NE(uRunSpeed, 0u) << sText.GetText();
+    ASSERT_EQ(vsLines[uRunSpeed + 13], "f|(null)=6.75");
+    ASSERT_EQ(vsLines[uRunSpeed + 30], "f|(null)=0.625");
+    ASSERT_EQ(vsLines[uRunSpeed + 48], "}");
+    // The last line of each minor, from the run speed's line.
+    const int aiEnd[15] = {-6, -6, -5, 0, 3, 4, 10, 12, 13, 29, 30, 31, 35, 43, 47};
+    for (std::uint32_t uMinor = 1; uMinor < 14; ++uMinor)
+    {
+        SCOPED_TRACE(uMinor);
+        const std::size_t uEnd = uRunSpeed + aiEnd[uMinor];
+        std::string sOld;
+        for (std::size_t i = 0; i <= uEnd; ++i)
+            sOld += vsLines[i] + "\n";
+        sOld += "}\n";
+        const std::string sVersion = "oCBasicHeroGo[41709178](1.14)";
+        const std::size_t uAt = sOld.find(sVersion);
+        ASSERT_NE(uAt, std::string::npos);
+        sOld.replace(uAt, sVersion.size(), "oCBasicHeroGo[41709178](1." + std::to_string(uMinor) + ")");
+        oCBasicHeroGo oRead;
+        ASSERT_TRUE(LoadFromText(oCString(sOld.c_str()), &oRead)) << sOld;
+        EXPECT_EQ(oRead.m_bWorldSpaceStick, uMinor >= 2);
+        EXPECT_EQ(oRead.m_fRunSpeed, uMinor >= 3 ? 3.25f : 2.0f);
+        EXPECT_EQ(oRead.m_bShowBody, uMinor < 4);
+        EXPECT_EQ(oRead.m_v2StickSmoothing.m_fY, uMinor >= 4 ? 5.5f : 0.0f);
+        EXPECT_EQ(oRead.m_bPlayerControlled, uMinor < 5);
+        EXPECT_EQ(std::string(oRead.m_pAimMarker.GetPath().GetText()), uMinor >= 6 ? "level:M" : "");
+        EXPECT_EQ(oRead.m_fActionReach, uMinor >= 8 ? 6.75f : 10.0f);
+        EXPECT_EQ(oRead.m_fRunThreshold, uMinor >= 10 ? 0.625f : 0.6f);
+    }
+}
+} // namespace oBasicHeroGoTest
