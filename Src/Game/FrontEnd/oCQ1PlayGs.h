@@ -23,6 +23,11 @@ public:
     bool SetLookLabel(const char* a_pText) override;
     const oCString& GetLookLabel() const { return m_sLookLabel; }
 
+    // How the game was launched: from a chosen slot (load), from slot 0
+    // (continue), or neither (a new game).
+    bool m_bLaunchLoad = false;
+    bool m_bLaunchContinue = false;
+
 private:
     oCString m_sLookLabel;
 };
