@@ -3,13 +3,13 @@
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
-#include "Engine/Game/oCModalSystemMessageGs.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
+#include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
@@ -189,8 +189,9 @@ void oCQ1MainMenuGs::Press(EButton a_eButton)
         oIGame* pGame = GetGame();
         if (!pGame)
             break;
-        auto* pMessage = oMetaNew<oCModalSystemMessageGs>();
+        auto* pMessage = oMetaNew<oCQ1ModalSystemMessageGs>();
         pMessage->SetTexts(oSStringRef("PopUp_AskQuitTitle"), oSStringRef("PopUp_AskQuitDesc"), 1);
+        pMessage->m_bShowMainBackground = false;
         pMessage->m_oResult.m_pUser = this;
         pMessage->m_oResult.m_pfnResult = &oCQ1MainMenuGs::OnQuitMessageAnswered;
         if (!pGame->PushState(pMessage))

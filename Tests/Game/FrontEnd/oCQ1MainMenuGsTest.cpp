@@ -1,11 +1,12 @@
 #include "Game/FrontEnd/oCQ1MainMenuGs.h"
 
 #include "Common/Reflection/oMetaAlloc.h"
-#include "Engine/Game/oCModalSystemMessageGs.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUIPicture.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
+#include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 
 #include <gtest/gtest.h>
@@ -188,8 +189,9 @@ TEST(oCQ1MainMenuGs, QuitClosesTheMenuOnlyWhenConfirmed)
         oSMainMenuWindow oWindow;
         ASSERT_TRUE(oGame.PushState(oTime, MainMenuWithWindow(oWindow)));
         oWindow.m_apButtons[oCQ1MainMenuGs::Quit]->Press();
-        auto* pMessage = dynamic_cast<oCModalSystemMessageGs*>(oGame.GetTopState());
+        auto* pMessage = dynamic_cast<oCQ1ModalSystemMessageGs*>(oGame.GetTopState());
         ASSERT_NE(pMessage, nullptr) << bConfirm;
+        EXPECT_FALSE(pMessage->m_bShowMainBackground);
         EXPECT_EQ(pMessage->m_sTitle, oCString("PopUp_AskQuitTitle"));
         EXPECT_EQ(pMessage->m_iKind, 1);
         if (bConfirm)
@@ -200,5 +202,62 @@ TEST(oCQ1MainMenuGs, QuitClosesTheMenuOnlyWhenConfirmed)
             oGame.Update(oSTime{0.1f, 0.1f * i});
         EXPECT_EQ(oGame.GetStateCount(), bConfirm ? 0u : 1u) << bConfirm;
         oGame.PopAllStates(oTime);
+    }
+}
+
+namespace
+{
+struct oSMessageAnswers
+{
+    int m_iCalls = 0;
+    bool m_bAccepted = false;
+    static void Record(void* a_pUser, oCModalSystemMessageGs*, bool a_bAccepted)
+    {
+        auto* pAnswers = static_cast<oSMessageAnswers*>(a_pUser);
+        ++pAnswers->m_iCalls;
+        pAnswers->m_bAccepted = a_bAccepted;
+    }
+};
+} // namespace
+
+// The game's message: the back prompt shows only when asked for and
+// cancels; without root settings "MAIN_BG" keeps its own picture.
+TEST(oCQ1ModalSystemMessageGs, TheBackPromptShowsWhenAskedAndCancels)
+{
+    for (bool bShowBack : {false, true})
+    {
+        oIGame oGame;
+        oSTime oTime;
+        oSMessageAnswers oAnswers;
+        auto* pMessage = oMetaNew<oCQ1ModalSystemMessageGs>();
+        pMessage->SetTexts(oSStringRef("T"), oSStringRef("M"), 1);
+        pMessage->m_bShowBackInput = bShowBack;
+        pMessage->m_oResult.m_pUser = &oAnswers;
+        pMessage->m_oResult.m_pfnResult = &oSMessageAnswers::Record;
+        ASSERT_TRUE(oGame.PushState(oTime, pMessage));
+        EXPECT_EQ(pMessage->GetCursorMode(), 0);
+
+        oCUIWindow* pRoot = new oCUIWindow;
+        oCUIWindow* pBack = new oCUIWindow;
+        pBack->SetName("BACK_INPUT");
+        oCUIGameButton* pBackButton = new oCUIGameButton;
+        pBackButton->SetName("BUTTON");
+        pBack->AddChild(pBackButton);
+        pRoot->AddChild(pBack);
+        oCUIPicture* pBackground = new oCUIPicture;
+        pBackground->SetName("MAIN_BG");
+        pRoot->AddChild(pBackground);
+        ASSERT_TRUE(pMessage->GetHolder().AttachWindow(nullptr, pRoot));
+        pMessage->BindWindow();
+        EXPECT_EQ(pBack->IsVisible(), bShowBack);
+        EXPECT_EQ(pBackground->m_pTexture, nullptr);
+
+        pBackButton->Press();
+        pMessage->Accept();
+        for (int i = 0; i < 10; ++i)
+            oGame.Update(oSTime{0.1f, 0.1f * i});
+        oGame.PopAllStates(oTime);
+        EXPECT_EQ(oAnswers.m_iCalls, 1) << bShowBack;
+        EXPECT_FALSE(oAnswers.m_bAccepted) << bShowBack;
     }
 }
