@@ -261,11 +261,6 @@ void oCQ1MainMenuGs::OnDifficultyResult(void* a_pMenu, bool a_bResult)
     static_cast<oCQ1MainMenuGs*>(a_pMenu)->OnDifficultyChosen(a_bResult);
 }
 
-void oCQ1MainMenuGs::OnSaveResult(void* a_pMenu, bool a_bResult)
-{
-    static_cast<oCQ1MainMenuGs*>(a_pMenu)->OnSaveChosen(a_bResult);
-}
-
 void oCQ1MainMenuGs::Update(const oSTime& a_rTime)
 {
     oCGameMainMenuGs::Update(a_rTime);

@@ -84,7 +84,6 @@ private:
     void OnButtonClicked(oCUIGameButton* a_pButton);
     static void OnQuitMessageAnswered(void* a_pUser, oCModalSystemMessageGs* a_pState, bool a_bAccepted);
     static void OnDifficultyResult(void* a_pMenu, bool a_bResult);
-    static void OnSaveResult(void* a_pMenu, bool a_bResult);
     void ReplayShow();
 
     oCQ1RootGs* m_pRootState = nullptr;
