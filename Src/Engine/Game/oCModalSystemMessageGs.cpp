@@ -68,8 +68,9 @@ float oCModalSystemMessageGs::GetFadeDuration() const
 
 void oCModalSystemMessageGs::Accept()
 {
-    if (m_bAccepted)
+    if (m_bAnswered)
         return;
+    m_bAnswered = true;
     m_bAccepted = true;
     m_fClosingTimer = GetFadeDuration();
     if (m_iCloseMode == 0)
@@ -78,8 +79,10 @@ void oCModalSystemMessageGs::Accept()
 
 void oCModalSystemMessageGs::Cancel()
 {
-    if (m_bAccepted)
+    // The first answer holds: a cancelled message fading out stays a no.
+    if (m_bAnswered)
         return;
+    m_bAnswered = true;
     m_fClosingTimer = GetFadeDuration();
     m_oHolder.SetShown(false, false);
 }

@@ -70,9 +70,10 @@ public:
 
     // The subtitle becomes empty.
     void SetTexts(oSStringRef a_Title, oSStringRef a_Message, int32_t a_iKind);
-    // Ignored once accepted. Starts closing; close mode 0 hides the window.
+    // The first answer holds: each is ignored after either.
+    // Starts closing; close mode 0 hides the window.
     void Accept();
-    // Ignored after Accept. Starts closing and hides the window.
+    // Starts closing and hides the window.
     void Cancel();
 
     void Enter(const oSTime& a_rTime) override;
@@ -100,6 +101,7 @@ private:
     void ClickFocused();
 
     bool m_bAccepted = false;
+    bool m_bAnswered = false;
     bool m_bResultDelivered = false;
     bool m_bClosed = false;
     float m_fFadeInTimer = -1.0f;

@@ -20,6 +20,7 @@
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/World/Levels/oSLevelManager.h"
+#include "Game/FrontEnd/oCQ1MainMenuGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
@@ -568,7 +569,7 @@ void oCQ1RootGs::OnSavesEvent(oSSaveRequest* a_pRequest)
         {
             // On the "Menu" layer, as the engagement screen: the desktop
             // itself has no size and would clip the screen away.
-            oCGameMainMenuGs* pMenu = oMetaNew<oCGameMainMenuGs>();
+            oCQ1MainMenuGs* pMenu = oMetaNew<oCQ1MainMenuGs>();
             pMenu->SetDescription(&m_oScene,
                                   oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\MainMenu.level.ot"), nullptr),
                                   GameUiLayer(pGame, EngagementLayerIndex), DesktopRect(pGame));

@@ -430,10 +430,10 @@ TEST_F(oProgramRunTest, ARunIsDrivenByKeysAndSavesTheFrameOfAState)
         bool m_bLevelFrame;
     };
     const oSCase aCases[] = {
-        {{"-keys=oCEngagementGs+10:Return,oCGameMainMenuGs+10:Return", sPlayFrame}, 0, "Saved a ", true, true},
-        {{"-keys=oCEngagementGs+10:Return,oCGameMainMenuGs+10:Return,+5:Escape", "-saveframeat=oCGameMainMenuGs+5"},
+        {{"-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+10:Return", sPlayFrame}, 0, "Saved a ", true, true},
+        {{"-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+10:Return,+5:Escape", "-saveframeat=oCQ1MainMenuGs+5"},
          2,
-         "-keys=oCEngagementGs+10:Return,oCGameMainMenuGs+10:Return,+5:Escape: step 2 (oCGameMainMenuGs+10:Return) was "
+         "-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+10:Return,+5:Escape: step 2 (oCQ1MainMenuGs+10:Return) was "
          "never reached",
          true,
          false},
@@ -448,15 +448,15 @@ TEST_F(oProgramRunTest, ARunIsDrivenByKeysAndSavesTheFrameOfAState)
          "-saveframeat= is refused: oCNoSuchGs is not a game state (a game-state class or Loading)",
          false,
          false},
-        {{"-keys=oCGameMainMenuGs+10:Nope"},
+        {{"-keys=oCQ1MainMenuGs+10:Nope"},
          2,
          "-keys= is refused: step 1: \"Nope\" is not the name of a key of the keyboard",
          false,
          false},
         {{"-keys=+10:Return"}, 2, "-keys= is refused: step 1: the first step names a state", false, false},
-        {{"-saveframeat=oCGameMainMenuGs+x"},
+        {{"-saveframeat=oCQ1MainMenuGs+x"},
          2,
-         "-saveframeat=oCGameMainMenuGs+x is refused: the frame to save is a number from 1 to 1000 or <state>[#k]+<n>",
+         "-saveframeat=oCQ1MainMenuGs+x is refused: the frame to save is a number from 1 to 1000 or <state>[#k]+<n>",
          false,
          false},
     };

@@ -220,6 +220,29 @@ TEST_F(oFrontEndStatesTest, MessageCloseModesDeliverTheResultOnce)
     }
 }
 
+// The first answer holds: a confirm while a cancelled message fades out
+// does not turn it into a yes.
+TEST_F(oFrontEndStatesTest, AMessageCancelledFirstStaysCancelled)
+{
+    for (int32_t iCloseMode : {0, 1, 2})
+    {
+        oSMessageResult oResult;
+        oCModalSystemMessageGs* pMessage = oMetaNew<oCModalSystemMessageGs>();
+        pMessage->SetTexts(oSStringRef("T"), oSStringRef("M"), 1);
+        pMessage->m_iCloseMode = iCloseMode;
+        pMessage->m_oResult = {&oResult, &oSMessageResult::Record};
+        ASSERT_TRUE(m_oGame.PushState(m_oTime, pMessage));
+        pMessage->Cancel();
+        pMessage->Accept();
+        EXPECT_FALSE(pMessage->IsAccepted()) << iCloseMode;
+        for (int i = 0; i < 6; ++i)
+            Frame();
+        m_oGame.PopAllStates(m_oTime);
+        EXPECT_EQ(oResult.m_iCalls, 1) << iCloseMode;
+        EXPECT_FALSE(oResult.m_bAccepted) << iCloseMode;
+    }
+}
+
 namespace
 {
 // The game layer's side of the root: records its hooks.

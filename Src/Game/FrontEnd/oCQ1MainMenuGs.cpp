@@ -1,0 +1,299 @@
+#include "Game/FrontEnd/oCQ1MainMenuGs.h"
+
+#include "Common/Kernel/Math/oCColor.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/Ui/Game/oCUINavigable.h"
+#include "Engine/Ui/oCUIGameButton.h"
+#include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUIWindow.h"
+#include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
+#include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
+#include "Game/FrontEnd/oCQ1PlayGs.h"
+#include "Game/FrontEnd/oCQ1RootGs.h"
+#include "Game/FrontEnd/oQ1MenuHelpers.h"
+#include "Game/FrontEnd/oQ1MenuNavigation.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCQ1MainMenuGs, oCQ1MainMenuGs::ClassId, oCGameMainMenuGs, oEMetaRoute::Virtual)
+
+const char* const oCQ1MainMenuGs::ButtonNames[ButtonCount] = {
+    "MAIN_BT_CONTINUE", "MAIN_BT_NEW", "MAIN_BT_LOAD", "MAIN_BT_CHAPTERS",
+    "MAIN_BT_SETTINGS", "MAIN_BT_CREDIT", "MAIN_BT_QUIT"};
+
+namespace
+{
+const oCColor EnabledColor{1.0f, 1.0f, 1.0f, 1.0f};
+const oCColor DisabledColor{0.5f, 0.5f, 0.5f, 1.0f};
+const oCColor SelectedColor{0.17f, 0.17f, 0.17f, 1.0f};
+const oCColor UnselectedColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+oCUILabel* FrameLabel(oCUIWindow* a_pFrame)
+{
+    return a_pFrame ? dynamic_cast<oCUILabel*>(a_pFrame->FindDescendant("LABEL")) : nullptr;
+}
+} // namespace
+
+oCQ1MainMenuGs::oSButtonStates oCQ1MainMenuGs::ButtonStatesFor(bool a_bSlot0Used, bool a_bAnySlotUsed)
+{
+    oSButtonStates oStates;
+    oStates.m_bContinueEnabled = a_bSlot0Used;
+    oStates.m_bLoadEnabled = a_bSlot0Used || a_bAnySlotUsed;
+    oStates.m_ePreferred = a_bSlot0Used ? Continue : New;
+    return oStates;
+}
+
+void oCQ1MainMenuGs::Enter(const oSTime& a_rTime)
+{
+    m_pRootState = oQ1Menu::FindRootState(GetGame());
+    m_pScene = m_pRootState ? &m_pRootState->GetScene() : nullptr;
+    oCGameMainMenuGs::Enter(a_rTime);
+    SetCursorMode(0);
+    m_pSelectedFrame = nullptr;
+    m_bLaunchPending = false;
+    m_bLaunchLoad = m_bLaunchContinue = false;
+    const oCUIWindow* pRoot = m_oHolder.GetRootWindow();
+    m_pMenuZone = dynamic_cast<oCUINavigable*>(oQ1Menu::FindMenuElement(pRoot, "MENU"));
+    oQ1Menu::ShowLocalisedElement(m_oHolder.GetRootWindow(), "LOGO");
+    for (std::uint32_t i = 0; i < ButtonCount; ++i)
+        SetupButton(static_cast<EButton>(i), i != Chapters);
+    m_pButtons = oQ1Menu::FindMenuElement(pRoot, "BUTTONS");
+    m_pSelector = oQ1Menu::FindMenuElement(pRoot, "SELECTOR");
+    m_pProfileElement = oQ1Menu::FindMenuElement(pRoot, "XBOX_PROFILE");
+    m_pNameLabel = oQ1Menu::FindMenuElement(pRoot, "NAME");
+    m_pNameShadowLabel = oQ1Menu::FindMenuElement(pRoot, "NAME_SHADOW");
+    m_pVersionLabel = oQ1Menu::FindMenuElement(pRoot, "VERSION");
+    if (m_pVersionLabel)
+        m_pVersionLabel->SetVisible(false, true);
+    RefreshButtons(true);
+    oQ1Menu::SetFrontEndMusicParameter("music_sequence", 1.0f);
+    ReplayShow();
+}
+
+void oCQ1MainMenuGs::Leave(const oSTime& a_rTime)
+{
+    for (std::uint32_t i = 0; i < ButtonCount; ++i)
+    {
+        if (m_apButtons[i])
+            m_apButtons[i]->RemoveClickDelegate(oSCallback::Bind<&oCQ1MainMenuGs::OnButtonClicked>(this));
+        m_apButtons[i] = nullptr;
+        m_apFrames[i] = nullptr;
+    }
+    m_pSelector = m_pButtons = m_pSelectedFrame = nullptr;
+    m_pProfileElement = m_pNameLabel = m_pNameShadowLabel = m_pVersionLabel = nullptr;
+    m_pMenuZone = nullptr;
+    oCGameMainMenuGs::Leave(a_rTime);
+}
+
+void oCQ1MainMenuGs::SetupButton(EButton a_eButton, bool a_bEnabled)
+{
+    oCUIWindow* pFrame = oQ1Menu::FindMenuElement(m_oHolder.GetRootWindow(), ButtonNames[a_eButton]);
+    m_apFrames[a_eButton] = pFrame;
+    m_apButtons[a_eButton] = pFrame ? dynamic_cast<oCUIGameButton*>(pFrame->FindDescendant("BUTTON")) : nullptr;
+    SetButtonEnabled(a_eButton, a_bEnabled);
+    if (pFrame)
+        pFrame->SetVisible(a_bEnabled, true);
+    if (m_apButtons[a_eButton])
+    {
+        m_apButtons[a_eButton]->SetVisible(a_bEnabled, true);
+        m_apButtons[a_eButton]->AddClickDelegate(oSCallback::Bind<&oCQ1MainMenuGs::OnButtonClicked>(this));
+    }
+}
+
+void oCQ1MainMenuGs::SetButtonEnabled(EButton a_eButton, bool a_bEnabled)
+{
+    oCUIWindow* pFrame = m_apFrames[a_eButton];
+    if (!pFrame)
+        return;
+    if (oCUILabel* pLabel = FrameLabel(pFrame))
+        pLabel->SetTextColor(a_bEnabled ? EnabledColor : DisabledColor);
+    pFrame->SetEnabled(a_bEnabled);
+    if (m_apButtons[a_eButton])
+        m_apButtons[a_eButton]->SetEnabled(a_bEnabled);
+}
+
+void oCQ1MainMenuGs::RefreshButtons(bool a_bInitial)
+{
+    oCUIWindow* pPrevious = m_pSelectedFrame;
+    SelectButton(nullptr);
+    const oCSavesSceneContext* pSaves = m_pScene ? m_pScene->GetSavesContext() : nullptr;
+    const bool bSlot0 = pSaves && pSaves->IsSlotOk(0);
+    const oSButtonStates oStates = ButtonStatesFor(bSlot0, pSaves && pSaves->HasAnySlot());
+    SetButtonEnabled(Continue, oStates.m_bContinueEnabled);
+    SetButtonEnabled(Load, oStates.m_bLoadEnabled);
+    oCUIWindow* pSelect = a_bInitial ? m_apFrames[oStates.m_ePreferred] : pPrevious;
+    // A selection whose button went disabled falls to the preferred one.
+    if (pSelect && !pSelect->IsEnabled())
+        pSelect = m_apFrames[oStates.m_ePreferred];
+    SelectButton(pSelect);
+}
+
+void oCQ1MainMenuGs::SelectButton(oCUIWindow* a_pFrame)
+{
+    if (oCUILabel* pPrevious = FrameLabel(m_pSelectedFrame))
+        pPrevious->SetTextColor(UnselectedColor);
+    m_pSelectedFrame = a_pFrame;
+    if (!a_pFrame)
+        return;
+    if (oCUILabel* pLabel = FrameLabel(a_pFrame))
+        pLabel->SetTextColor(SelectedColor);
+    if (m_pSelector)
+    {
+        const oSUIRect oFrame = a_pFrame->GetRect();
+        const oSUIRect oSelector = m_pSelector->GetRect();
+        m_pSelector->SetPosition(oSelector.m_iX, oFrame.m_iY);
+    }
+    oQ1Menu::PlayElementAnim(a_pFrame, "Bouncy");
+}
+
+bool oCQ1MainMenuGs::MayPress() const
+{
+    return MayUpdate();
+}
+
+void oCQ1MainMenuGs::OnButtonClicked(oCUIGameButton* a_pButton)
+{
+    for (std::uint32_t i = 0; i < ButtonCount; ++i)
+        if (m_apButtons[i] && m_apButtons[i] == a_pButton)
+        {
+            SelectButton(m_apFrames[i]);
+            Press(static_cast<EButton>(i));
+            return;
+        }
+}
+
+void oCQ1MainMenuGs::Press(EButton a_eButton)
+{
+    if (!MayPress() || m_bLaunchPending || GetPendingChild())
+        return;
+    if (m_apFrames[a_eButton] && !m_apFrames[a_eButton]->IsEnabled())
+        return;
+    switch (a_eButton)
+    {
+    case Continue:
+        m_bLaunchLoad = false;
+        m_bLaunchContinue = true;
+        Launch();
+        break;
+    case New:
+    {
+        auto* pMenu = oMetaNew<oCQ1DifficultySelectMenuGs>();
+        pMenu->m_oResultCallback = {this, &oCQ1MainMenuGs::OnDifficultyResult};
+        pMenu->m_bUseResultCallback = true;
+        pMenu->m_bShowMainBackground = false;
+        SetPendingChild(pMenu);
+        break;
+    }
+    case Quit:
+    {
+        oIGame* pGame = GetGame();
+        if (!pGame)
+            break;
+        auto* pMessage = oMetaNew<oCQ1ModalSystemMessageGs>();
+        pMessage->SetTexts(oSStringRef("PopUp_AskQuitTitle"), oSStringRef("PopUp_AskQuitDesc"), 1);
+        pMessage->m_bShowMainBackground = false;
+        pMessage->m_oResult.m_pUser = this;
+        pMessage->m_oResult.m_pfnResult = &oCQ1MainMenuGs::OnQuitMessageAnswered;
+        if (!pGame->PushState(pMessage))
+            oMetaDelete(pMessage);
+        break;
+    }
+    // The save menu, the options and the credits open from here once they
+    // exist; the chapters button stays disabled.
+    case Load:
+    case Chapters:
+    case Settings:
+    case Credit:
+    case ButtonCount:
+        break;
+    }
+}
+
+void oCQ1MainMenuGs::Launch()
+{
+    if (GetChild())
+    {
+        m_bLaunchPending = true;
+        return;
+    }
+    m_bLaunchPending = false;
+    if (GetPendingChild())
+        return;
+    // A new game starts the legacy game's first chapter with the play state.
+    if (!m_bLaunchLoad && !m_bLaunchContinue && m_pRootState && m_pRootState->StartFirstLevel())
+        return;
+    auto* pPlay = oMetaNew<oCQ1PlayGs>();
+    pPlay->m_bLaunchLoad = m_bLaunchLoad;
+    pPlay->m_bLaunchContinue = m_bLaunchContinue;
+    SetPendingChild(pPlay);
+}
+
+void oCQ1MainMenuGs::OnDifficultyChosen(bool a_bChosen)
+{
+    if (!a_bChosen)
+        return;
+    m_bLaunchLoad = m_bLaunchContinue = false;
+    Launch();
+}
+
+void oCQ1MainMenuGs::OnSaveChosen(bool a_bChosen)
+{
+    if (!a_bChosen)
+        return;
+    m_bLaunchLoad = true;
+    m_bLaunchContinue = false;
+    Launch();
+}
+
+void oCQ1MainMenuGs::OnQuitAnswered(bool a_bQuit)
+{
+    if (a_bQuit)
+        RequestClose();
+}
+
+void oCQ1MainMenuGs::OnQuitMessageAnswered(void* a_pUser, oCModalSystemMessageGs*, bool a_bAccepted)
+{
+    static_cast<oCQ1MainMenuGs*>(a_pUser)->OnQuitAnswered(a_bAccepted);
+}
+
+void oCQ1MainMenuGs::OnDifficultyResult(void* a_pMenu, bool a_bResult)
+{
+    static_cast<oCQ1MainMenuGs*>(a_pMenu)->OnDifficultyChosen(a_bResult);
+}
+
+void oCQ1MainMenuGs::Update(const oSTime& a_rTime)
+{
+    oCGameMainMenuGs::Update(a_rTime);
+    if (m_bLaunchPending)
+    {
+        if (!GetChild())
+            Launch();
+        return;
+    }
+    if (MayUpdate() && m_pMenuZone)
+        oQ1Menu::UpdateMenuNavigation(m_pMenuZone, oQ1Menu::MoveFeedback | oQ1Menu::ValidateFeedback, true);
+}
+
+void oCQ1MainMenuGs::OnChildPushed(const oSTime& a_rTime)
+{
+    oCGameMainMenuGs::OnChildPushed(a_rTime);
+    if (oCUIWindow* pScreen = m_oHolder.GetRootWindow())
+        pScreen->SetVisible(false, true);
+}
+
+void oCQ1MainMenuGs::OnChildPopped(const oSTime& a_rTime)
+{
+    oCGameMainMenuGs::OnChildPopped(a_rTime);
+    if (oCUIWindow* pScreen = m_oHolder.GetRootWindow())
+        pScreen->SetVisible(true, true);
+    oQ1Menu::ShowLocalisedElement(m_oHolder.GetRootWindow(), "LOGO");
+    ReplayShow();
+    RefreshButtons(false);
+}
+
+void oCQ1MainMenuGs::ReplayShow()
+{
+    const oCUIWindow* pRoot = m_oHolder.GetRootWindow();
+    oQ1Menu::ReplayMenuElement("BUTTONS", pRoot);
+    oQ1Menu::ReplayMenuElement("LOGOS", pRoot);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Engine/Game/oCGameMainMenuGs.h"
+
+#include <cstdint>
+
+class oCQ1GameScene;
+class oCUIGameButton;
+class oCUINavigable;
+class oCUIWindow;
+class oCModalSystemMessageGs;
+class oCQ1RootGs;
+
+// The title menu. Pushed by the root state once the settings and the save
+// slots are loaded, it stays under everything it opens (the play state
+// included) and comes back when they close. Its seven buttons follow the
+// save slots: "Continue" needs slot 0, "Load" any slot; "SELECTOR" sits
+// behind the selected button. A game starts in one of three launch modes:
+// new game (both launch flags clear), continue, load.
+class oCQ1MainMenuGs : public oCGameMainMenuGs
+{
+    oMETA_CLASS_DECLARE(oCQ1MainMenuGs);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x0e83dc92;
+
+    enum EButton : std::uint32_t
+    {
+        Continue,
+        New,
+        Load,
+        Chapters,
+        Settings,
+        Credit,
+        Quit,
+        ButtonCount
+    };
+    static const char* const ButtonNames[ButtonCount];
+
+    // What the slots make of the buttons: whether "Continue" and "Load" are
+    // enabled, and the button selected first.
+    struct oSButtonStates
+    {
+        bool m_bContinueEnabled = false;
+        bool m_bLoadEnabled = false;
+        EButton m_ePreferred = New;
+    };
+    static oSButtonStates ButtonStatesFor(bool a_bSlot0Used, bool a_bAnySlotUsed);
+
+    oGAME_STATE_VIRTUALS()
+
+    void Enter(const oSTime& a_rTime) override;
+    void Leave(const oSTime& a_rTime) override;
+    void Update(const oSTime& a_rTime) override;
+    void OnChildPushed(const oSTime& a_rTime) override;
+    void OnChildPopped(const oSTime& a_rTime) override;
+
+    // Re-reads the slots; with a_bInitial selects the preferred button and
+    // focuses it, otherwise selects the previous selection again.
+    void RefreshButtons(bool a_bInitial);
+    void SelectButton(oCUIWindow* a_pFrame);
+    // Creates the play state with the launch flags as the menu's next state;
+    // while a state is open above the menu, waits until it has closed.
+    void Launch();
+    void OnDifficultyChosen(bool a_bChosen);
+    void OnSaveChosen(bool a_bChosen);
+    void OnQuitAnswered(bool a_bQuit);
+
+    // The button presses (through the frame's "BUTTON").
+    void Press(EButton a_eButton);
+
+    oCUIWindow* GetButtonFrame(EButton a_eButton) const { return m_apFrames[a_eButton]; }
+    oCUIWindow* GetSelectedFrame() const { return m_pSelectedFrame; }
+    bool IsLaunchPending() const { return m_bLaunchPending; }
+    bool IsLaunchLoad() const { return m_bLaunchLoad; }
+    bool IsLaunchContinue() const { return m_bLaunchContinue; }
+
+    static constexpr float LaunchFadeSeconds = 0.5f;
+
+private:
+    void SetupButton(EButton a_eButton, bool a_bEnabled);
+    void SetButtonEnabled(EButton a_eButton, bool a_bEnabled);
+    bool MayPress() const;
+    void OnButtonClicked(oCUIGameButton* a_pButton);
+    static void OnQuitMessageAnswered(void* a_pUser, oCModalSystemMessageGs* a_pState, bool a_bAccepted);
+    static void OnDifficultyResult(void* a_pMenu, bool a_bResult);
+    void ReplayShow();
+
+    oCQ1RootGs* m_pRootState = nullptr;
+    oCQ1GameScene* m_pScene = nullptr;
+    oCUIWindow* m_apFrames[ButtonCount] = {};
+    oCUIGameButton* m_apButtons[ButtonCount] = {};
+    oCUIWindow* m_pSelector = nullptr;
+    oCUIWindow* m_pButtons = nullptr;
+    oCUIWindow* m_pSelectedFrame = nullptr;
+    oCUIWindow* m_pProfileElement = nullptr;
+    oCUIWindow* m_pNameLabel = nullptr;
+    oCUIWindow* m_pNameShadowLabel = nullptr;
+    oCUIWindow* m_pVersionLabel = nullptr;
+    oCUINavigable* m_pMenuZone = nullptr;
+    bool m_bLaunchPending = false;
+    bool m_bLaunchLoad = false;
+    bool m_bLaunchContinue = false;
+};

@@ -1,0 +1,263 @@
+#include "Game/FrontEnd/oCQ1MainMenuGs.h"
+
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/Ui/oCUIGameButton.h"
+#include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUIPicture.h"
+#include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
+#include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
+#include "Game/FrontEnd/oCQ1PlayGs.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A plain state to open above the menu.
+class oCMainMenuTestGs : public oIGameState
+{
+};
+
+struct oSMainMenuWindow
+{
+    oCUIWindow* m_apFrames[oCQ1MainMenuGs::ButtonCount] = {};
+    oCUILabel* m_apLabels[oCQ1MainMenuGs::ButtonCount] = {};
+    oCUIGameButton* m_apButtons[oCQ1MainMenuGs::ButtonCount] = {};
+};
+
+// A menu whose window holds "BUTTONS" with the seven frames, each with its
+// "LABEL" and "BUTTON", and "SELECTOR".
+oCQ1MainMenuGs* MainMenuWithWindow(oSMainMenuWindow& a_rWindow)
+{
+    oCQ1MainMenuGs* pMenu = oMetaNew<oCQ1MainMenuGs>();
+    oCUIWindow* pRoot = new oCUIWindow;
+    oCUIWindow* pButtons = new oCUIWindow;
+    pButtons->SetName("BUTTONS");
+    pRoot->AddChild(pButtons);
+    for (std::uint32_t i = 0; i < oCQ1MainMenuGs::ButtonCount; ++i)
+    {
+        oCUIWindow* pFrame = new oCUIWindow;
+        pFrame->SetName(oCQ1MainMenuGs::ButtonNames[i]);
+        pFrame->SetPosition(0, 40 * static_cast<std::int32_t>(i));
+        oCUILabel* pLabel = new oCUILabel;
+        pLabel->SetName("LABEL");
+        oCUIGameButton* pButton = new oCUIGameButton;
+        pButton->SetName("BUTTON");
+        pFrame->AddChild(pLabel);
+        pFrame->AddChild(pButton);
+        pButtons->AddChild(pFrame);
+        a_rWindow.m_apFrames[i] = pFrame;
+        a_rWindow.m_apLabels[i] = pLabel;
+        a_rWindow.m_apButtons[i] = pButton;
+    }
+    oCUIWindow* pSelector = new oCUIWindow;
+    pSelector->SetName("SELECTOR");
+    pButtons->AddChild(pSelector);
+    EXPECT_TRUE(pMenu->GetHolder().AttachWindow(nullptr, pRoot));
+    return pMenu;
+}
+
+bool SameColor(const oCColor& a_rA, const oCColor& a_rB)
+{
+    return a_rA.m_fR == a_rB.m_fR && a_rA.m_fG == a_rB.m_fG && a_rA.m_fB == a_rB.m_fB && a_rA.m_fA == a_rB.m_fA;
+}
+} // namespace
+
+TEST(oCQ1MainMenuGs, TheSlotsDecideContinueLoadAndTheFirstSelection)
+{
+    struct oSCase
+    {
+        const char* m_pcWhat;
+        bool m_bSlot0;
+        bool m_bAny;
+        bool m_bContinue;
+        bool m_bLoad;
+        oCQ1MainMenuGs::EButton m_ePreferred;
+    };
+    const oSCase aCases[] = {
+        {"no save", false, false, false, false, oCQ1MainMenuGs::New},
+        {"slot 0", true, true, true, true, oCQ1MainMenuGs::Continue},
+        {"slot 5 only", false, true, false, true, oCQ1MainMenuGs::New},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const oCQ1MainMenuGs::oSButtonStates oStates = oCQ1MainMenuGs::ButtonStatesFor(rCase.m_bSlot0, rCase.m_bAny);
+        EXPECT_EQ(oStates.m_bContinueEnabled, rCase.m_bContinue) << rCase.m_pcWhat;
+        EXPECT_EQ(oStates.m_bLoadEnabled, rCase.m_bLoad) << rCase.m_pcWhat;
+        EXPECT_EQ(oStates.m_ePreferred, rCase.m_ePreferred) << rCase.m_pcWhat;
+    }
+}
+
+// Without saves: "Continue" and "Load" greyed and disabled, the chapters
+// button hidden, "New" selected with the selector at its height; pressing
+// a disabled button does nothing.
+TEST(oCQ1MainMenuGs, WithoutSavesNewIsSelectedAndContinueAndLoadAreDisabled)
+{
+    oIGame oGame;
+    oSTime oTime;
+    oSMainMenuWindow oWindow;
+    oCQ1MainMenuGs* pMenu = MainMenuWithWindow(oWindow);
+    ASSERT_TRUE(oGame.PushState(oTime, pMenu));
+    using M = oCQ1MainMenuGs;
+    const oCColor oGrey{0.5f, 0.5f, 0.5f, 1.0f};
+    const oCColor oSelected{0.17f, 0.17f, 0.17f, 1.0f};
+    const oCColor oWhite{1.0f, 1.0f, 1.0f, 1.0f};
+    for (M::EButton eButton : {M::Continue, M::Load})
+    {
+        EXPECT_FALSE(oWindow.m_apFrames[eButton]->IsEnabled()) << eButton;
+        EXPECT_FALSE(oWindow.m_apButtons[eButton]->IsEnabled()) << eButton;
+        EXPECT_TRUE(SameColor(oWindow.m_apLabels[eButton]->m_oTextColor, oGrey)) << eButton;
+    }
+    EXPECT_FALSE(oWindow.m_apFrames[M::Chapters]->IsVisible());
+    EXPECT_TRUE(oWindow.m_apFrames[M::Quit]->IsEnabled());
+    EXPECT_EQ(pMenu->GetSelectedFrame(), oWindow.m_apFrames[M::New]);
+    EXPECT_TRUE(SameColor(oWindow.m_apLabels[M::New]->m_oTextColor, oSelected));
+    EXPECT_TRUE(SameColor(oWindow.m_apLabels[M::Settings]->m_oTextColor, oWhite));
+    const oCUIWindow* pSelector = oWindow.m_apFrames[M::New]->GetParent()->FindChild("SELECTOR");
+    ASSERT_NE(pSelector, nullptr);
+    EXPECT_EQ(pSelector->GetRect().m_iY, oWindow.m_apFrames[M::New]->GetRect().m_iY);
+
+    oWindow.m_apButtons[M::Continue]->Press();
+    oGame.Update(oTime);
+    EXPECT_EQ(oGame.GetStateCount(), 1u) << "a disabled continue launches nothing";
+    oGame.PopAllStates(oTime);
+}
+
+// "New" opens the difficulty menu; its choice launches a new game, whose
+// play state waits until the difficulty menu has closed.
+TEST(oCQ1MainMenuGs, ANewGameIsLaunchedOnceTheDifficultyMenuHasClosed)
+{
+    oIGame oGame;
+    oSTime oTime;
+    oSMainMenuWindow oWindow;
+    oCQ1MainMenuGs* pMenu = MainMenuWithWindow(oWindow);
+    ASSERT_TRUE(oGame.PushState(oTime, pMenu));
+    oWindow.m_apButtons[oCQ1MainMenuGs::New]->Press();
+    oGame.Update(oTime);
+    auto* pDifficulty = dynamic_cast<oCQ1DifficultySelectMenuGs*>(oGame.GetTopState());
+    ASSERT_NE(pDifficulty, nullptr);
+    EXPECT_FALSE(pDifficulty->m_bShowMainBackground);
+    pDifficulty->SetResult(true);
+    pDifficulty->RequestClose();
+    EXPECT_TRUE(pMenu->IsLaunchPending());
+    for (int i = 0; i < 4; ++i)
+        oGame.Update(oTime);
+    auto* pPlay = dynamic_cast<oCQ1PlayGs*>(oGame.GetTopState());
+    ASSERT_NE(pPlay, nullptr);
+    EXPECT_EQ(pPlay->GetParent(), pMenu);
+    EXPECT_FALSE(pPlay->m_bLaunchLoad);
+    EXPECT_FALSE(pPlay->m_bLaunchContinue);
+    EXPECT_FALSE(pMenu->IsLaunchPending());
+    oGame.PopAllStates(oTime);
+}
+
+// A save chosen in a menu above the main menu launches once that menu has
+// closed (launch mode load).
+TEST(oCQ1MainMenuGs, ASaveChoiceWaitsForTheStatesAboveTheMenu)
+{
+    oIGame oGame;
+    oSTime oTime;
+    oSMainMenuWindow oWindow;
+    oCQ1MainMenuGs* pMenu = MainMenuWithWindow(oWindow);
+    ASSERT_TRUE(oGame.PushState(oTime, pMenu));
+    oCMainMenuTestGs* pAbove = oMetaNew<oCMainMenuTestGs>();
+    ASSERT_TRUE(oGame.PushState(oTime, pAbove));
+    pMenu->OnSaveChosen(false);
+    EXPECT_FALSE(pMenu->IsLaunchPending()) << "no choice, no launch";
+    pMenu->OnSaveChosen(true);
+    EXPECT_TRUE(pMenu->IsLaunchPending());
+    EXPECT_TRUE(pMenu->IsLaunchLoad());
+    oGame.Update(oTime);
+    EXPECT_EQ(oGame.GetTopState(), pAbove);
+    pAbove->RequestClose();
+    for (int i = 0; i < 4; ++i)
+        oGame.Update(oTime);
+    auto* pPlay = dynamic_cast<oCQ1PlayGs*>(oGame.GetTopState());
+    ASSERT_NE(pPlay, nullptr);
+    EXPECT_TRUE(pPlay->m_bLaunchLoad);
+    EXPECT_FALSE(pPlay->m_bLaunchContinue);
+    oGame.PopAllStates(oTime);
+}
+
+// Quit asks through a system message; only a confirmation closes the menu.
+TEST(oCQ1MainMenuGs, QuitClosesTheMenuOnlyWhenConfirmed)
+{
+    for (bool bConfirm : {false, true})
+    {
+        oIGame oGame;
+        oSTime oTime;
+        oSMainMenuWindow oWindow;
+        ASSERT_TRUE(oGame.PushState(oTime, MainMenuWithWindow(oWindow)));
+        oWindow.m_apButtons[oCQ1MainMenuGs::Quit]->Press();
+        auto* pMessage = dynamic_cast<oCQ1ModalSystemMessageGs*>(oGame.GetTopState());
+        ASSERT_NE(pMessage, nullptr) << bConfirm;
+        EXPECT_FALSE(pMessage->m_bShowMainBackground);
+        EXPECT_EQ(pMessage->m_sTitle, oCString("PopUp_AskQuitTitle"));
+        EXPECT_EQ(pMessage->m_iKind, 1);
+        if (bConfirm)
+            pMessage->Accept();
+        else
+            pMessage->Cancel();
+        for (int i = 0; i < 60; ++i)
+            oGame.Update(oSTime{0.1f, 0.1f * i});
+        EXPECT_EQ(oGame.GetStateCount(), bConfirm ? 0u : 1u) << bConfirm;
+        oGame.PopAllStates(oTime);
+    }
+}
+
+namespace
+{
+struct oSMessageAnswers
+{
+    int m_iCalls = 0;
+    bool m_bAccepted = false;
+    static void Record(void* a_pUser, oCModalSystemMessageGs*, bool a_bAccepted)
+    {
+        auto* pAnswers = static_cast<oSMessageAnswers*>(a_pUser);
+        ++pAnswers->m_iCalls;
+        pAnswers->m_bAccepted = a_bAccepted;
+    }
+};
+} // namespace
+
+// The game's message: the back prompt shows only when asked for and
+// cancels; without root settings "MAIN_BG" keeps its own picture.
+TEST(oCQ1ModalSystemMessageGs, TheBackPromptShowsWhenAskedAndCancels)
+{
+    for (bool bShowBack : {false, true})
+    {
+        oIGame oGame;
+        oSTime oTime;
+        oSMessageAnswers oAnswers;
+        auto* pMessage = oMetaNew<oCQ1ModalSystemMessageGs>();
+        pMessage->SetTexts(oSStringRef("T"), oSStringRef("M"), 1);
+        pMessage->m_bShowBackInput = bShowBack;
+        pMessage->m_oResult.m_pUser = &oAnswers;
+        pMessage->m_oResult.m_pfnResult = &oSMessageAnswers::Record;
+        ASSERT_TRUE(oGame.PushState(oTime, pMessage));
+        EXPECT_EQ(pMessage->GetCursorMode(), 0);
+
+        oCUIWindow* pRoot = new oCUIWindow;
+        oCUIWindow* pBack = new oCUIWindow;
+        pBack->SetName("BACK_INPUT");
+        oCUIGameButton* pBackButton = new oCUIGameButton;
+        pBackButton->SetName("BUTTON");
+        pBack->AddChild(pBackButton);
+        pRoot->AddChild(pBack);
+        oCUIPicture* pBackground = new oCUIPicture;
+        pBackground->SetName("MAIN_BG");
+        pRoot->AddChild(pBackground);
+        ASSERT_TRUE(pMessage->GetHolder().AttachWindow(nullptr, pRoot));
+        pMessage->BindWindow();
+        EXPECT_EQ(pBack->IsVisible(), bShowBack);
+        EXPECT_EQ(pBackground->m_pTexture, nullptr);
+
+        pBackButton->Press();
+        pMessage->Accept();
+        for (int i = 0; i < 10; ++i)
+            oGame.Update(oSTime{0.1f, 0.1f * i});
+        oGame.PopAllStates(oTime);
+        EXPECT_EQ(oAnswers.m_iCalls, 1) << bShowBack;
+        EXPECT_FALSE(oAnswers.m_bAccepted) << bShowBack;
+    }
+}
