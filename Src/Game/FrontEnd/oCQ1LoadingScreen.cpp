@@ -17,6 +17,7 @@
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
+#include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 
 #include <algorithm>
@@ -94,8 +95,8 @@ void oCQ1LoadingScreen::BindElements()
     if (oCUIWindow* pTimer = pRoot->FindDescendant(m_sTimerLabel.GetText()))
         pTimer->SetVisible(false, true);
     m_pBackground = pRoot->FindTypedDescendant<oCUIPicture>("BG");
-    m_pLoadingIcon = GetHolder().FindElement("LOADING_ICON");
-    m_pProgressBar = GetHolder().FindElement("PROGRESS_BAR");
+    m_pLoadingIcon = oQ1Menu::FindMenuElement(pRoot, "LOADING_ICON");
+    m_pProgressBar = oQ1Menu::FindMenuElement(pRoot, "PROGRESS_BAR");
     m_pGauge = pRoot->FindTypedDescendant<oCUIGauge>("GAUGE");
     std::fill(std::begin(m_apIconFrames), std::end(m_apIconFrames), nullptr);
     if (m_pLoadingIcon)
@@ -108,8 +109,7 @@ void oCQ1LoadingScreen::BindElements()
             m_apIconFrames[uFrame++] = pChild;
         }
     }
-    if (oCUIWindow* pLogo = GetHolder().FindElement("LOGO"))
-        pLogo->SetVisible(true, true);
+    oQ1Menu::ShowLocalisedElement(pRoot, "LOGO");
 }
 
 void oCQ1LoadingScreen::Show(const oCResourceRef* a_pLevel, bool a_bFinishOnDemand, float a_fFadeTime)
