@@ -11,10 +11,13 @@
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
+#include "Engine/Render/Gl/oWindowUiPass.h"
 #include "Engine/Ui/oCUIGauge.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
+#include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 
 #include <algorithm>
@@ -32,6 +35,18 @@ oCGlRenderWindow* LoadingMainWindow()
 {
     oIEngine* pEngine = oGetEngine();
     return pEngine ? dynamic_cast<oCGlRenderWindow*>(pEngine->GetMainRenderWindow()) : nullptr;
+}
+
+// The screen's rectangle: the game's UI desktop's default layer (the
+// desktop itself has no size of its own: its layers are fitted to the
+// window), else the desktop, else the parent.
+oCIntRect LoadingScreenRect(const oIGame* a_pGame, const oCUIWindow* a_pParent)
+{
+    const oCGameUiDesktop* pDesktop = a_pGame ? a_pGame->GetUiDesktop() : nullptr;
+    const oCUIWindow* pSize = pDesktop ? pDesktop->GetLayerWindow(-1) : nullptr;
+    if (!pSize)
+        pSize = pDesktop ? static_cast<const oCUIWindow*>(pDesktop) : a_pParent;
+    return oCIntRect(0, 0, pSize ? pSize->m_iWidth : 0, pSize ? pSize->m_iHeight : 0);
 }
 
 void SetShowLoadingProgress(bool a_bOn)
@@ -54,10 +69,7 @@ bool oCQ1LoadingScreen::Setup(oCUIWindow* a_pParent, const char* a_pDescription,
                                      oSStringRef(a_pDescription ? a_pDescription : m_sDescriptionPath.GetText()),
                                      nullptr);
     oCQ1RootGs* pRoot = LoadingRootState(a_pGame);
-    // Sized to the game's UI desktop (the parent without one).
-    const oCUIWindow* pSize = a_pGame && a_pGame->GetUiDesktop() ? static_cast<const oCUIWindow*>(a_pGame->GetUiDesktop())
-                                                                  : a_pParent;
-    const oCIntRect oRect(0, 0, pSize ? pSize->m_iWidth : 0, pSize ? pSize->m_iHeight : 0);
+    const oCIntRect oRect = LoadingScreenRect(a_pGame, a_pParent);
     if (!GetHolder().LoadWindowDesc(pRoot ? &pRoot->GetScene() : nullptr, oDescription, a_pParent, oRect))
         return false;
     BindElements();
@@ -83,8 +95,8 @@ void oCQ1LoadingScreen::BindElements()
     if (oCUIWindow* pTimer = pRoot->FindDescendant(m_sTimerLabel.GetText()))
         pTimer->SetVisible(false, true);
     m_pBackground = pRoot->FindTypedDescendant<oCUIPicture>("BG");
-    m_pLoadingIcon = GetHolder().FindElement("LOADING_ICON");
-    m_pProgressBar = GetHolder().FindElement("PROGRESS_BAR");
+    m_pLoadingIcon = oQ1Menu::FindMenuElement(pRoot, "LOADING_ICON");
+    m_pProgressBar = oQ1Menu::FindMenuElement(pRoot, "PROGRESS_BAR");
     m_pGauge = pRoot->FindTypedDescendant<oCUIGauge>("GAUGE");
     std::fill(std::begin(m_apIconFrames), std::end(m_apIconFrames), nullptr);
     if (m_pLoadingIcon)
@@ -97,8 +109,7 @@ void oCQ1LoadingScreen::BindElements()
             m_apIconFrames[uFrame++] = pChild;
         }
     }
-    if (oCUIWindow* pLogo = GetHolder().FindElement("LOGO"))
-        pLogo->SetVisible(true, true);
+    oQ1Menu::ShowLocalisedElement(pRoot, "LOGO");
 }
 
 void oCQ1LoadingScreen::Show(const oCResourceRef* a_pLevel, bool a_bFinishOnDemand, float a_fFadeTime)
@@ -116,6 +127,11 @@ void oCQ1LoadingScreen::Show(const oCResourceRef* a_pLevel, bool a_bFinishOnDema
     Activate();
     if (oCUIWindow* pRoot = GetHolder().GetRootWindow())
     {
+        // A screen set up before the desktop was laid out (at the owner's
+        // start) is fitted to it now.
+        const oCIntRect oRect = LoadingScreenRect(m_pGame, pRoot->GetParent());
+        if (!oRect.IsEmpty() && (oRect.m_i2Size.m_iX != pRoot->m_iWidth || oRect.m_i2Size.m_iY != pRoot->m_iHeight))
+            GetHolder().Rebuild(oRect);
         if (a_fFadeTime != 0.0f)
         {
             pRoot->HideAndClosePopup();
@@ -351,6 +367,12 @@ std::intptr_t oCQ1LoadingScreen::OnProgressDraw(void* a_pScreen, void* a_pDraw)
     std::int32_t iWidth = 0, iHeight = 0;
     if (rDraw.m_pWindow)
         rDraw.m_pWindow->GetClientSize(iWidth, iHeight);
-    static_cast<oCQ1LoadingScreen*>(a_pScreen)->Draw(rDraw.m_iElapsed, rDraw.m_fPosition, iWidth, iHeight);
+    auto* pScreen = static_cast<oCQ1LoadingScreen*>(a_pScreen);
+    pScreen->Draw(rDraw.m_iElapsed, rDraw.m_fPosition, iWidth, iHeight);
+    // The load holds the frame loop: the window's UI, with the screen in
+    // front, is drawn here or the redraw shows nothing.
+    oCUIDesktop* pDesktop = rDraw.m_pWindow ? rDraw.m_pWindow->GetDesktop() : nullptr;
+    if (pScreen->IsActive() && pDesktop && pDesktop->IsVisible())
+        oRenderWindowUi(pDesktop, oCInt2(iWidth, iHeight), rDraw.m_pWindow, nullptr);
     return 0;
 }

@@ -224,8 +224,12 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     const oCIntRect oRect = DesktopRect(pGame);
     SetUpEngagementScreens();
 
-    // The loading screens; neither starts yet.
-    oCUIWindow* pDesktop = pGame ? pGame->GetUiDesktop() : nullptr;
+    // The loading screens, which show the loads' progress, on the desktop's
+    // top layer (the desktop itself has no size and clips its own children
+    // away); neither starts yet.
+    oCUIWindow* pDesktop = GameUiLayer(pGame, PopupLayerIndex);
+    m_oRootLoadingScreen.m_bShowProgress = true;
+    m_oSavesLoadingScreen.m_bShowProgress = true;
     m_oRootLoadingScreen.Setup(pDesktop, "Menus\\LoadingScreen.level.ot", pGame);
     m_oRootLoadingScreen.m_oStartCallback = {this, &oCQ1RootGs::OnRootLevelLoadPoint};
     m_oRootLoadingScreen.m_oEndCallback = {this, &oCQ1RootGs::OnRootLoadingFinished};

@@ -88,7 +88,9 @@
 // "Meshes\\Samples\\Title.mat.ot" (oSampleStandardObjects.cpp),
 // the decal texture "Textures\\Decals\\Splash.png" and the loading picture
 // "Textures\\Loading\\Loading.png" of the root settings; and the input
-// icon atlases "Ui\\Controls\\ButtonControls*.png" with their cooked forms.
+// icon atlases "Ui\\Controls\\ButtonControls*.png" with their cooked forms;
+// the loading screen "Ui\\Menus\\LoadingScreen.level.ot" and the HUD's level
+// "Ui\\InGame\\HUD.level.ot" with its settings object (oSampleFrontEndLevels.cpp).
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
@@ -97,6 +99,7 @@
 #include "oSampleControlsScreen.h"
 #include "oSampleGpnTemplates.h"
 #include "oSampleVisualTemplates.h"
+#include "oSampleFrontEndLevels.h"
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
 #include "oSampleRemasterMeshes.h"
@@ -618,7 +621,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
-        oSampleWriteUiLevels(sRoot);
+        oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

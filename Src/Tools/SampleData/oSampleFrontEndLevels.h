@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// Writes the loading screen and the HUD's level under the root (engine path
+// ending with a backslash):
+// - "Ui\\Menus\\LoadingScreen.level.ot": the text style "LoadingLogoStyle"
+//   and the screen "LoadingScreen" (root "LOADING_SCREEN"): the background
+//   picture "BG" across the whole screen (the loading picture
+//   "Textures\\Loading\\Loading.png", which the screen replaces by the root
+//   settings' picture of the level), the logo label "LOGO" ("Korvel",
+//   hidden until the screen shows it), the loading icon "LOADING_ICON" at
+//   the bottom right with its six frames "FRAME_0" to "FRAME_5" (the menu
+//   panel's picture, from dark to light orange; the first one shown) and
+//   the progress bar "PROGRESS_BAR" at the bottom holding the gauge "GAUGE"
+//   (the menu panel's picture, filling from the left in orange over grey);
+// - "Ui\\InGame\\HUD.level.ot": the HUD settings object "HUD_SETTINGS" with
+//   its default values.
+// The menu panel's picture and the system font come from
+// oSampleWriteMainMenu, the loading picture from the writer's own textures.
+bool oSampleWriteFrontEndLevels(const std::string& a_sRoot);
