@@ -24,14 +24,15 @@ echo "resource root in $BUILD/Korvel1Resources."
 # driver does the same. Without a "-Level=" that frame shows the engagement
 # screen over the root level, once the splash videos and the root level's
 # load are over (without a "-saveframeat=" of their own the arguments gain
-# "-saveframeat=oCEngagementGs+10", its 10th frame); with "-Level=<n>" it shows that legacy level once the
+# "-saveframeat=oCEngagementGs+300", its 300th frame, once the loading
+# screen before it has faded out); with "-Level=<n>" it shows that legacy level once the
 # legacy camera has settled ("-saveframeat=100"). Arguments given to this
 # script are passed on.
 cd "$BUILD"
 status=0
 frame_args=()
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  at=oCEngagementGs+10
+  at=oCEngagementGs+300
   [[ " $* " == *" -Level="* ]] && at=100
   [[ " $* " == *" -saveframeat="* ]] || frame_args+=(-saveframeat=$at)
 fi
