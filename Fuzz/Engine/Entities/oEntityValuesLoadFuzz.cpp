@@ -356,7 +356,7 @@ void EntityFuzzUseFilterData(oCEntityCpntFilterPersistentData& a_rData)
 template <class T> void EntityFuzzUseKind(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
 {
     T oSettings;
-    if (EntityFuzzLoad(a_bBinary, a_pFile, a_uFile, oSettings))
+    if (oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, oSettings))
         EntityFuzzUseSettings(oSettings);
 }
 } // namespace
@@ -517,7 +517,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 15:
     {
         oCEntityCpntFilterPersistentData oData;
-        if (EntityFuzzLoad(bBinary, pFile, uFile, oData))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oData))
         {
             oCEntityCpntFilterPersistentData oCopy;
             oCopy.CopyFrom(oData);
