@@ -1,6 +1,10 @@
 #include "oGpnStoredFormTests.h"
 
+#include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oCTMetaAttribute.h"
+#include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Entities/Perception/oCGpnFilter.h"
 #include "Engine/Entities/Perception/oCGpnFlagTester.h"
 #include "Engine/Entities/Perception/oCGpnIdPicker.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
@@ -175,4 +179,38 @@ TEST(oCEntityCpntGpnSettings, ATemplateInALevelOfASceneSizesItsBitPickersByTheSc
     EXPECT_EQ(pSettings->m_vCustomFlags[2].m_oDefaultValue.GetTag(), oCEntityValueUnion::oEType::Bool);
     oObject.SetLevel(nullptr);
     oScene.m_pGpnContext = nullptr;
+}
+
+// A class holding a GPN filter as a reflected member, as the components
+// that filter their targets register theirs.
+namespace oGpnFilterMemberTest
+{
+class oCFilterHolder
+{
+    oMETA_CLASS_DECLARE(oCFilterHolder);
+
+public:
+    static constexpr std::uint32_t FilterId = 0x7E570211;
+    static void RegisterMembers(oCMetaClass*)
+    {
+        using C = oCFilterHolder;
+        oCreateMetaAttribute<oCGpnFilter, C>(FilterId, "m_oFilter", oMETA_OFFSETOF(C, m_oFilter))->SetLabel("Filter");
+    }
+    virtual ~oCFilterHolder() = default;
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    oCGpnFilter m_oFilter;
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCFilterHolder, 0x7E570210, oCNullClass, oEMetaRoute::Virtual)
+} // namespace oGpnFilterMemberTest
+
+TEST(oCGpnFilter, AMemberOfAnotherClassIsReadAndStoredThroughItsAttribute)
+{
+    using oGpnFilterMemberTest::oCFilterHolder;
+    oIMetaAttribute* pFilter = oCFilterHolder::GetStaticMetaClass()->FindAttributeById(oCFilterHolder::FilterId, false);
+    ASSERT_NE(pFilter, nullptr);
+    EXPECT_EQ(pFilter->GetValueType(), oCGpnFilter::GetStaticMetaClass());
+    oCFilterHolder oSource, oTarget;
+    oSource.m_oFilter.m_iGpnId = 7;
+    pFilter->SetValue(&oTarget, oCVariant(&oSource.m_oFilter, pFilter->GetValueType()), 0, 0);
+    EXPECT_EQ(oTarget.m_oFilter.m_iGpnId, 7);
 }
