@@ -26,29 +26,13 @@
 #include "Engine/Entities/oEntityEventTargets.h"
 #include "Engine/Entities/oIEntityRetriever.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
+#include "../../Common/Files/oObjectBytesFuzz.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace
 {
-bool LevelObjectsFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oISerializable& a_rObject)
-{
-    if (a_bBinary)
-    {
-        oCMemoryBinaryStream oStream;
-        if (a_uSize)
-            oStream.Write(a_pData, uint32_t(a_uSize));
-        oStream.Rewind();
-        oCBinaryLoader oLoader;
-        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
-    }
-    oCMemoryTextStream oStream;
-    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
-    oCTextLoader oLoader;
-    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
-}
-
 void LevelObjectsFuzzSave(oISerializable& a_rObject)
 {
     oCMemoryTextStream oText;
@@ -81,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 0:
     {
         oCEntitySpawnerGo oSpawner;
-        if (!LevelObjectsFuzzLoad(bBinary, pFile, uFile, oSpawner))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSpawner))
             break;
         oCString sLabel;
         oSpawner.AppendLabel(sLabel);
@@ -102,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 1:
     {
         oCEntitySectorGo oSector;
-        if (!LevelObjectsFuzzLoad(bBinary, pFile, uFile, oSector))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSector))
             break;
         oCBox3 oBounds;
         oSector.GetBounds(oBounds);
@@ -114,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 2:
     {
         oCEntitySpawnerGoState oState;
-        if (!LevelObjectsFuzzLoad(bBinary, pFile, uFile, oState))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oState))
             break;
         oCEntitySpawnerGoState oCopy(oState);
         oCopy = oState;
@@ -124,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 4:
     {
         oCEntityRetrieverSelector oSelector;
-        if (!LevelObjectsFuzzLoad(bBinary, pFile, uFile, oSelector))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSelector))
             break;
         oCString sLabel;
         oSelector.AppendLabel(sLabel);
@@ -140,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 5:
     {
         oCEntityEventTargetRetrievedEntitySettings oSettings;
-        if (!LevelObjectsFuzzLoad(bBinary, pFile, uFile, oSettings))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             break;
         oSettings.ResolveRefs();
         oSettings.OnRefsResolved();
@@ -155,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 6:
     {
         oCEntity3dTransformPicker oPicker;
-        if (!LevelObjectsFuzzLoad(bBinary, pFile, uFile, oPicker))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oPicker))
             break;
         oCEntity3dTransformListener oListener;
         oListener.Bind(nullptr, &oPicker);
@@ -170,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     default:
     {
         oCEntitySettingsGo oGo;
-        if (LevelObjectsFuzzLoad(bBinary, pFile, uFile, oGo))
+        if (oFuzzLoadObject(bBinary, pFile, uFile, oGo))
             LevelObjectsFuzzSave(oGo);
         break;
     }

@@ -15,6 +15,7 @@
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
 #include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
 #include "Engine/Entities/oCEntity3dTransformPicker.h"
+#include "../../../Common/Files/oObjectBytesFuzz.h"
 
 #include <cmath>
 #include <cstddef>
@@ -22,23 +23,6 @@
 
 namespace
 {
-bool VisualFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oISerializable& a_rRoot)
-{
-    if (a_bBinary)
-    {
-        oCMemoryBinaryStream oStream;
-        if (a_uSize)
-            oStream.Write(a_pData, uint32_t(a_uSize));
-        oStream.Rewind();
-        oCBinaryLoader oLoader;
-        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rRoot, "Object");
-    }
-    oCMemoryTextStream oStream;
-    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
-    oCTextLoader oLoader;
-    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rRoot, "Object");
-}
-
 void VisualFuzzSave(oISerializable& a_rRoot)
 {
     oCMemoryBinaryStream oBinary;
@@ -85,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if ((a_pData[0] & 3) == 2)
     {
         oCEntityCpntPointLightSettings oSettings;
-        if (!VisualFuzzLoad(bBinary, pFile, uFile, oSettings))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             return 0;
         oSettings.SetOwner(nullptr);
         oSettings.ClearOwner(nullptr);
@@ -95,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if ((a_pData[0] & 1) == 0)
     {
         oCEntityCpnt3dNodeSettings oSettings;
-        if (!VisualFuzzLoad(bBinary, pFile, uFile, oSettings))
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             return 0;
         const std::int32_t iMode = std::int32_t(oSettings.m_eAttachMode);
         if (iMode < 0 || iMode >= oEntityCpnt3dNodeAttachModeCount)
@@ -107,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         return 0;
     }
     oCEntity3dTransformPicker oPicker;
-    if (!VisualFuzzLoad(bBinary, pFile, uFile, oPicker))
+    if (!oFuzzLoadObject(bBinary, pFile, uFile, oPicker))
         return 0;
     VisualFuzzMatrix(oPicker);
     VisualFuzzSave(oPicker);
