@@ -204,73 +204,18 @@ void oCEntityCpntSwitchSelectorEntry::Unbind()
 
 // --- component selector ------------------------------------------------------
 
-oCEntityCpntSelector::~oCEntityCpntSelector() { ForgetQueue(); }
+void oCEntityCpntSelector::_ResolveLinks() { BindEntries(Settings().m_vEntries); }
 
-void oCEntityCpntSelector::ForgetQueue()
-{
-    m_oRelay.SetCallback(nullptr, nullptr);
-    if (m_pQueue != nullptr)
-        oCMessageRelay::RemoveReceiver(*m_pQueue, &m_oRelay);
-    m_pQueue = nullptr;
-}
-
-void oCEntityCpntSelector::Post()
-{
-    if (m_pQueue != nullptr)
-        m_oRelay.Send(*m_pQueue);
-}
-
-void oCEntityCpntSelector::_ResolveLinks()
-{
-    const oCEntityCpntSelectorSettings& rSettings = Settings();
-    // Sized once before binding: the listeners' addresses are what their
-    // sources call.
-    m_vEntries.Clear();
-    m_vEntries.InsertDefault(0, rSettings.m_vEntries.Count());
-    for (std::uint32_t i = 0; i < m_vEntries.Count(); ++i)
-        m_vEntries[i].Bind(&rSettings.m_vEntries[i], m_pEntity);
-    m_pQueue = m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr
-                   ? &m_pEntity->m_pSceneContext->GetDeferredCalls()
-                   : nullptr;
-}
-
-void oCEntityCpntSelector::_UnresolveLinks()
-{
-    // Unresolved while active, the deactivation that follows finds no
-    // entry: the chosen component is no longer watched.
-    if (m_pSelected != nullptr && m_pSelected->m_pCpnt != nullptr)
-        m_pSelected->m_pCpnt->m_oDeactivatedCallbacks.Disconnect(this, &OnSelectedDeactivatedThunk);
-    m_pSelected = nullptr;
-    for (oCEntityCpntSelectorEntry& r : m_vEntries)
-        r.Unbind();
-    m_vEntries.Clear();
-    ForgetQueue();
-}
+void oCEntityCpntSelector::_UnresolveLinks() { UnbindEntries(); }
 
 oCEntityCpntSelectorEntry* oCEntityCpntSelector::_FindEntry()
 {
-    if (m_pSelected != nullptr && !m_pSelected->m_pSettings->m_bInterruptible)
-        return m_pSelected;
+    if (oCEntityCpntSelectorEntry* pHeld = HeldEntry())
+        return pHeld;
     for (oCEntityCpntSelectorEntry& r : m_vEntries)
         if (r.m_oConditionListener.GetValue().AsBool())
             return &r;
     return nullptr;
-}
-
-void oCEntityCpntSelector::_Select(oCEntityCpntSelectorEntry* a_pEntry)
-{
-    if (a_pEntry == m_pSelected)
-        return;
-    if (m_pSelected != nullptr && m_pSelected->m_pCpnt != nullptr)
-    {
-        m_pSelected->m_pCpnt->m_oDeactivatedCallbacks.Disconnect(this, &OnSelectedDeactivatedThunk);
-        oRequestEntityCpntDeactivate(m_pSelected->m_pCpnt);
-    }
-    m_pSelected = a_pEntry;
-    if (a_pEntry == nullptr || a_pEntry->m_pCpnt == nullptr)
-        return;
-    a_pEntry->m_pCpnt->m_oDeactivatedCallbacks.Connect(this, &OnSelectedDeactivatedThunk);
-    oRequestEntityCpntActivate(a_pEntry->m_pCpnt);
 }
 
 void oCEntityCpntSelector::_OnActivate()
@@ -278,32 +223,15 @@ void oCEntityCpntSelector::_OnActivate()
     _Select(_FindEntry());
     for (oCEntityCpntSelectorEntry& r : m_vEntries)
         r.m_oConditionListener.SetHandler(this, &OnConditionThunk);
-    m_oRelay.SetCallback(this, &OnRelayThunk);
+    StartRelay();
 }
 
 void oCEntityCpntSelector::_OnDeactivate()
 {
-    m_oRelay.SetCallback(nullptr, nullptr);
+    StopRelay();
     for (oCEntityCpntSelectorEntry& r : m_vEntries)
         r.m_oConditionListener.ClearHandler();
-    if (m_pSelected == nullptr)
-        return;
-    oCEntityCpntSelectorEntry* pSelected = m_pSelected;
-    m_pSelected = nullptr;
-    if (pSelected->m_pCpnt != nullptr)
-    {
-        pSelected->m_pCpnt->m_oDeactivatedCallbacks.Disconnect(this, &OnSelectedDeactivatedThunk);
-        if (Settings().m_bDeactivateSelected)
-            oRequestEntityCpntDeactivate(pSelected->m_pCpnt);
-    }
-}
-
-void oCEntityCpntSelector::OnConditionChanged(const oCEntityValueUnion&) { Post(); }
-
-void oCEntityCpntSelector::OnSelectedDeactivated(oIEntityCpnt&)
-{
-    _Select(nullptr);
-    Post();
+    DropSelected(Settings().m_bDeactivateSelected);
 }
 
 void oCEntityCpntSelector::OnConditionThunk(void* a_pThis, const oCEntityValueUnion& a_rValue)
@@ -311,87 +239,29 @@ void oCEntityCpntSelector::OnConditionThunk(void* a_pThis, const oCEntityValueUn
     static_cast<oCEntityCpntSelector*>(a_pThis)->OnConditionChanged(a_rValue);
 }
 
-void oCEntityCpntSelector::OnSelectedDeactivatedThunk(void* a_pThis, oIEntityCpnt& a_rCpnt)
-{
-    static_cast<oCEntityCpntSelector*>(a_pThis)->OnSelectedDeactivated(a_rCpnt);
-}
-
-intptr_t oCEntityCpntSelector::OnRelayThunk(void* a_pThis, void*)
-{
-    static_cast<oCEntityCpntSelector*>(a_pThis)->OnRelayMessage();
-    return 0;
-}
-
 // --- switch selector ---------------------------------------------------------
-
-oCEntityCpntSwitchSelector::~oCEntityCpntSwitchSelector() { ForgetQueue(); }
-
-void oCEntityCpntSwitchSelector::ForgetQueue()
-{
-    m_oRelay.SetCallback(nullptr, nullptr);
-    if (m_pQueue != nullptr)
-        oCMessageRelay::RemoveReceiver(*m_pQueue, &m_oRelay);
-    m_pQueue = nullptr;
-}
-
-void oCEntityCpntSwitchSelector::Post()
-{
-    if (m_pQueue != nullptr)
-        m_oRelay.Send(*m_pQueue);
-}
 
 void oCEntityCpntSwitchSelector::_ResolveLinks()
 {
-    const oCEntityCpntSwitchSelectorSettings& rSettings = Settings();
-    m_vEntries.Clear();
-    m_vEntries.InsertDefault(0, rSettings.m_vEntries.Count());
-    for (std::uint32_t i = 0; i < m_vEntries.Count(); ++i)
-        m_vEntries[i].Bind(&rSettings.m_vEntries[i], m_pEntity);
-    m_oSwitchListener.Bind(m_pEntity, rSettings.m_oSwitchValuePicker);
-    m_pQueue = m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr
-                   ? &m_pEntity->m_pSceneContext->GetDeferredCalls()
-                   : nullptr;
+    BindEntries(Settings().m_vEntries);
+    m_oSwitchListener.Bind(m_pEntity, Settings().m_oSwitchValuePicker);
 }
 
 void oCEntityCpntSwitchSelector::_UnresolveLinks()
 {
     m_oSwitchListener.Unbind();
-    // Unresolved while active, the deactivation that follows finds no
-    // entry: the chosen component is no longer watched.
-    if (m_pSelected != nullptr && m_pSelected->m_pCpnt != nullptr)
-        m_pSelected->m_pCpnt->m_oDeactivatedCallbacks.Disconnect(this, &OnSelectedDeactivatedThunk);
-    m_pSelected = nullptr;
-    for (oCEntityCpntSwitchSelectorEntry& r : m_vEntries)
-        r.Unbind();
-    m_vEntries.Clear();
-    ForgetQueue();
+    UnbindEntries();
 }
 
 oCEntityCpntSwitchSelectorEntry* oCEntityCpntSwitchSelector::_FindEntry()
 {
-    if (m_pSelected != nullptr && !m_pSelected->m_pSettings->m_bInterruptible)
-        return m_pSelected;
+    if (oCEntityCpntSwitchSelectorEntry* pHeld = HeldEntry())
+        return pHeld;
     const std::int32_t iSwitch = m_oSwitchListener.GetValue().AsInt();
     for (oCEntityCpntSwitchSelectorEntry& r : m_vEntries)
         if (oEntitySwitchCasePasses(r.m_pSettings->m_uOperator, iSwitch, r.m_oCaseListener.GetValue().AsInt()))
             return &r;
     return nullptr;
-}
-
-void oCEntityCpntSwitchSelector::_Select(oCEntityCpntSwitchSelectorEntry* a_pEntry)
-{
-    if (a_pEntry == m_pSelected)
-        return;
-    if (m_pSelected != nullptr && m_pSelected->m_pCpnt != nullptr)
-    {
-        m_pSelected->m_pCpnt->m_oDeactivatedCallbacks.Disconnect(this, &OnSelectedDeactivatedThunk);
-        oRequestEntityCpntDeactivate(m_pSelected->m_pCpnt);
-    }
-    m_pSelected = a_pEntry;
-    if (a_pEntry == nullptr || a_pEntry->m_pCpnt == nullptr)
-        return;
-    a_pEntry->m_pCpnt->m_oDeactivatedCallbacks.Connect(this, &OnSelectedDeactivatedThunk);
-    oRequestEntityCpntActivate(a_pEntry->m_pCpnt);
 }
 
 void oCEntityCpntSwitchSelector::_OnActivate()
@@ -404,46 +274,19 @@ void oCEntityCpntSwitchSelector::_OnActivate()
         oRequestEntityCpntActivate(pEntry->m_pCpnt);
     for (oCEntityCpntSwitchSelectorEntry& r : m_vEntries)
         r.m_oCaseListener.SetHandler(this, &OnInputThunk);
-    m_oRelay.SetCallback(this, &OnRelayThunk);
+    StartRelay();
 }
 
 void oCEntityCpntSwitchSelector::_OnDeactivate()
 {
-    m_oRelay.SetCallback(nullptr, nullptr);
+    StopRelay();
     for (oCEntityCpntSwitchSelectorEntry& r : m_vEntries)
         r.m_oCaseListener.ClearHandler();
     m_oSwitchListener.ClearHandler();
-    if (m_pSelected == nullptr)
-        return;
-    oCEntityCpntSwitchSelectorEntry* pSelected = m_pSelected;
-    m_pSelected = nullptr;
-    if (pSelected->m_pCpnt != nullptr)
-    {
-        pSelected->m_pCpnt->m_oDeactivatedCallbacks.Disconnect(this, &OnSelectedDeactivatedThunk);
-        oRequestEntityCpntDeactivate(pSelected->m_pCpnt);
-    }
-}
-
-void oCEntityCpntSwitchSelector::OnInputChanged(const oCEntityValueUnion&) { Post(); }
-
-void oCEntityCpntSwitchSelector::OnSelectedDeactivated(oIEntityCpnt&)
-{
-    _Select(nullptr);
-    Post();
+    DropSelected(true);
 }
 
 void oCEntityCpntSwitchSelector::OnInputThunk(void* a_pThis, const oCEntityValueUnion& a_rValue)
 {
     static_cast<oCEntityCpntSwitchSelector*>(a_pThis)->OnInputChanged(a_rValue);
-}
-
-void oCEntityCpntSwitchSelector::OnSelectedDeactivatedThunk(void* a_pThis, oIEntityCpnt& a_rCpnt)
-{
-    static_cast<oCEntityCpntSwitchSelector*>(a_pThis)->OnSelectedDeactivated(a_rCpnt);
-}
-
-intptr_t oCEntityCpntSwitchSelector::OnRelayThunk(void* a_pThis, void*)
-{
-    static_cast<oCEntityCpntSwitchSelector*>(a_pThis)->OnRelayMessage();
-    return 0;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Common/Kernel/Threads/oCMessageRelay.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntPicker.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
+#include "Engine/Entities/oCTEntityCpntSelectorBase.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"
 
 #include <cstdint>
@@ -178,16 +178,10 @@ public:
 // The runtime of a component selector (class 0x103C41D3). At activation it
 // chooses the first entry whose condition is true and activates its
 // component; while activated, each change of a condition posts a message
-// to its relay in the scene context's deferred queue, whose delivery
-// chooses again (a chosen entry that is not interruptible stays until its
-// component deactivates). A chosen component that deactivates clears the
-// choice at once and posts a message, so the next delivery chooses anew;
-// the queue's per-run bound on each receiver's calls keeps a component that
-// deactivates as it activates from being retried without end. The old
-// component is deactivated before the new one is activated. Without a
-// scene context nothing is posted: the choice changes only at activation.
-// No output of its own, no phase.
-class oCEntityCpntSelector : public oIEntityCpnt
+// whose delivery chooses again (a chosen entry that is not interruptible
+// stays until its component deactivates). The rest of the choosing rules
+// are the shared base's. No output of its own, no phase.
+class oCEntityCpntSelector : public oCTEntityCpntSelectorBase<oCEntityCpntSelector, oCEntityCpntSelectorEntry>
 {
     oMETA_CLASS_DECLARE(oCEntityCpntSelector);
 
@@ -195,17 +189,13 @@ public:
     static constexpr std::uint32_t ClassId = 0x103C41D3;
     oMETA_CLASS_VIRTUALS()
 
-    explicit oCEntityCpntSelector(const oCEntityCpntSelectorSettings* a_pSettings) : oIEntityCpnt(a_pSettings) {}
-    ~oCEntityCpntSelector() override;
+    explicit oCEntityCpntSelector(const oCEntityCpntSelectorSettings* a_pSettings)
+        : oCTEntityCpntSelectorBase(a_pSettings)
+    {
+    }
 
     oCEntityCpntSelectorEntry* _FindEntry();
-    void _Select(oCEntityCpntSelectorEntry* a_pEntry);
-    void OnRelayMessage() { _Select(_FindEntry()); }
-    void OnConditionChanged(const oCEntityValueUnion& a_rValue);
-    void OnSelectedDeactivated(oIEntityCpnt& a_rCpnt);
-
-    const oCEntityCpntSelectorEntry* GetSelected() const { return m_pSelected; }
-    const oCTVector<oCEntityCpntSelectorEntry>& GetEntries() const { return m_vEntries; }
+    void OnConditionChanged(const oCEntityValueUnion&) { Post(); }
 
 protected:
     void _ResolveLinks() override;
@@ -219,15 +209,6 @@ private:
         return *static_cast<const oCEntityCpntSelectorSettings*>(m_pSettings);
     }
     static void OnConditionThunk(void* a_pThis, const oCEntityValueUnion& a_rValue);
-    static void OnSelectedDeactivatedThunk(void* a_pThis, oIEntityCpnt& a_rCpnt);
-    static intptr_t OnRelayThunk(void* a_pThis, void* a_pArguments);
-    void Post();
-    void ForgetQueue();
-
-    oCMessageRelay m_oRelay;
-    oCMessageRelay::oCMessageList* m_pQueue = nullptr;
-    oCTVector<oCEntityCpntSelectorEntry> m_vEntries;
-    oCEntityCpntSelectorEntry* m_pSelected = nullptr;
 };
 
 // The runtime of a switch selector (class 0x10DA67DA): the component
@@ -235,7 +216,8 @@ private:
 // switch value; changes of the switch value or of any case value post the
 // message. Auto-deactivated, it only activates the first passing entry's
 // component at each activation, choosing and watching nothing.
-class oCEntityCpntSwitchSelector : public oIEntityCpnt
+class oCEntityCpntSwitchSelector
+    : public oCTEntityCpntSelectorBase<oCEntityCpntSwitchSelector, oCEntityCpntSwitchSelectorEntry>
 {
     oMETA_CLASS_DECLARE(oCEntityCpntSwitchSelector);
 
@@ -244,18 +226,12 @@ public:
     oMETA_CLASS_VIRTUALS()
 
     explicit oCEntityCpntSwitchSelector(const oCEntityCpntSwitchSelectorSettings* a_pSettings)
-        : oIEntityCpnt(a_pSettings)
+        : oCTEntityCpntSelectorBase(a_pSettings)
     {
     }
-    ~oCEntityCpntSwitchSelector() override;
 
     oCEntityCpntSwitchSelectorEntry* _FindEntry();
-    void _Select(oCEntityCpntSwitchSelectorEntry* a_pEntry);
-    void OnRelayMessage() { _Select(_FindEntry()); }
-    void OnInputChanged(const oCEntityValueUnion& a_rValue);
-    void OnSelectedDeactivated(oIEntityCpnt& a_rCpnt);
-
-    const oCEntityCpntSwitchSelectorEntry* GetSelected() const { return m_pSelected; }
+    void OnInputChanged(const oCEntityValueUnion&) { Post(); }
 
 protected:
     void _ResolveLinks() override;
@@ -269,14 +245,6 @@ private:
         return *static_cast<const oCEntityCpntSwitchSelectorSettings*>(m_pSettings);
     }
     static void OnInputThunk(void* a_pThis, const oCEntityValueUnion& a_rValue);
-    static void OnSelectedDeactivatedThunk(void* a_pThis, oIEntityCpnt& a_rCpnt);
-    static intptr_t OnRelayThunk(void* a_pThis, void* a_pArguments);
-    void Post();
-    void ForgetQueue();
 
-    oCMessageRelay m_oRelay;
     oCEntityCpntValueListener m_oSwitchListener;
-    oCMessageRelay::oCMessageList* m_pQueue = nullptr;
-    oCTVector<oCEntityCpntSwitchSelectorEntry> m_vEntries;
-    oCEntityCpntSwitchSelectorEntry* m_pSelected = nullptr;
 };

@@ -179,41 +179,41 @@ void oCEntityCpntValueSwitchSelectorSettings::ClearOwner(oCEntitySettings* a_pOw
     oIEntityCpntSettings::ClearOwner(a_pOwner);
 }
 
+// --- runtime entries ---------------------------------------------------------
+
+void oSEntityCpntValueSelectorEntry::Bind(const oCEntityCpntValueSelectorEntrySettings* a_pSettings,
+                                          const oCEntity* a_pEntity)
+{
+    m_pSettings = a_pSettings;
+    m_oValueListener.Bind(a_pEntity, a_pSettings->m_oValuePicker);
+    m_oConditionListener.Bind(a_pEntity, a_pSettings->m_oConditionPicker);
+}
+
+void oSEntityCpntValueSelectorEntry::Unbind()
+{
+    m_oValueListener.Unbind();
+    m_oConditionListener.Unbind();
+}
+
+void oSEntityCpntValueSwitchSelectorEntry::Bind(const oCEntityCpntValueSwitchSelectorEntrySettings* a_pSettings,
+                                                const oCEntity* a_pEntity)
+{
+    m_pSettings = a_pSettings;
+    m_oValueListener.Bind(a_pEntity, a_pSettings->m_oValuePicker);
+    m_oCaseListener.Bind(a_pEntity, a_pSettings->m_oCaseValuePicker);
+}
+
+void oSEntityCpntValueSwitchSelectorEntry::Unbind()
+{
+    m_oValueListener.Unbind();
+    m_oCaseListener.Unbind();
+}
+
 // --- value selector ----------------------------------------------------------
 
-oCEntityCpntOutput* oCEntityCpntValueSelector::GetOutput(std::uint32_t a_uId)
-{
-    if (a_uId == oEntityValueOutputId + std::uint32_t(Settings().m_eValueType))
-        return &m_vValueOutput;
-    return oIEntityCpnt::GetOutput(a_uId);
-}
+void oCEntityCpntValueSelector::_ResolveLinks() { BindEntries(Settings().m_vEntries); }
 
-void oCEntityCpntValueSelector::_ResolveLinks()
-{
-    const oCEntityCpntValueSelectorSettings& rSettings = Settings();
-    // Sized once before binding: the listeners' addresses are what their
-    // sources call.
-    m_vEntries.Clear();
-    m_vEntries.InsertDefault(0, rSettings.m_vEntries.Count());
-    for (std::uint32_t i = 0; i < m_vEntries.Count(); ++i)
-    {
-        oSEntityCpntValueSelectorEntry& r = m_vEntries[i];
-        r.m_pSettings = &rSettings.m_vEntries[i];
-        r.m_oValueListener.Bind(m_pEntity, r.m_pSettings->m_oValuePicker);
-        r.m_oConditionListener.Bind(m_pEntity, r.m_pSettings->m_oConditionPicker);
-    }
-}
-
-void oCEntityCpntValueSelector::_UnresolveLinks()
-{
-    for (oSEntityCpntValueSelectorEntry& r : m_vEntries)
-    {
-        r.m_oValueListener.Unbind();
-        r.m_oConditionListener.Unbind();
-    }
-    m_pSelected = nullptr;
-    m_vEntries.Clear();
-}
+void oCEntityCpntValueSelector::_UnresolveLinks() { UnbindEntries(); }
 
 oSEntityCpntValueSelectorEntry* oCEntityCpntValueSelector::_FindEntry()
 {
@@ -221,19 +221,6 @@ oSEntityCpntValueSelectorEntry* oCEntityCpntValueSelector::_FindEntry()
         if (r.m_oConditionListener.GetValue().AsBool())
             return &r;
     return nullptr;
-}
-
-void oCEntityCpntValueSelector::_Select(oSEntityCpntValueSelectorEntry* a_pEntry)
-{
-    if (a_pEntry == m_pSelected)
-        return;
-    if (m_pSelected != nullptr)
-        m_pSelected->m_oValueListener.ClearHandler();
-    m_pSelected = a_pEntry;
-    if (a_pEntry == nullptr)
-        return;
-    a_pEntry->m_oValueListener.SetHandler(this, &OnValueThunk);
-    m_vValueOutput.Publish(a_pEntry->m_oValueListener.GetValue());
 }
 
 void oCEntityCpntValueSelector::_OnActivate()
@@ -247,9 +234,7 @@ void oCEntityCpntValueSelector::_OnDeactivate()
 {
     for (oSEntityCpntValueSelectorEntry& r : m_vEntries)
         r.m_oConditionListener.ClearHandler();
-    if (m_pSelected != nullptr)
-        m_pSelected->m_oValueListener.ClearHandler();
-    m_pSelected = nullptr;
+    DropSelected();
 }
 
 void oCEntityCpntValueSelector::OnConditionThunk(void* a_pThis, const oCEntityValueUnion& a_rValue)
@@ -257,45 +242,18 @@ void oCEntityCpntValueSelector::OnConditionThunk(void* a_pThis, const oCEntityVa
     static_cast<oCEntityCpntValueSelector*>(a_pThis)->OnConditionChanged(a_rValue);
 }
 
-void oCEntityCpntValueSelector::OnValueThunk(void* a_pThis, const oCEntityValueUnion& a_rValue)
-{
-    static_cast<oCEntityCpntValueSelector*>(a_pThis)->OnValueChanged(a_rValue);
-}
-
 // --- value switch selector ---------------------------------------------------
-
-oCEntityCpntOutput* oCEntityCpntValueSwitchSelector::GetOutput(std::uint32_t a_uId)
-{
-    if (a_uId == oEntityValueOutputId + std::uint32_t(Settings().m_eValueType))
-        return &m_vValueOutput;
-    return oIEntityCpnt::GetOutput(a_uId);
-}
 
 void oCEntityCpntValueSwitchSelector::_ResolveLinks()
 {
-    const oCEntityCpntValueSwitchSelectorSettings& rSettings = Settings();
-    m_vEntries.Clear();
-    m_vEntries.InsertDefault(0, rSettings.m_vEntries.Count());
-    for (std::uint32_t i = 0; i < m_vEntries.Count(); ++i)
-    {
-        oSEntityCpntValueSwitchSelectorEntry& r = m_vEntries[i];
-        r.m_pSettings = &rSettings.m_vEntries[i];
-        r.m_oValueListener.Bind(m_pEntity, r.m_pSettings->m_oValuePicker);
-        r.m_oCaseListener.Bind(m_pEntity, r.m_pSettings->m_oCaseValuePicker);
-    }
-    m_oSwitchListener.Bind(m_pEntity, rSettings.m_oSwitchValuePicker);
+    BindEntries(Settings().m_vEntries);
+    m_oSwitchListener.Bind(m_pEntity, Settings().m_oSwitchValuePicker);
 }
 
 void oCEntityCpntValueSwitchSelector::_UnresolveLinks()
 {
     m_oSwitchListener.Unbind();
-    for (oSEntityCpntValueSwitchSelectorEntry& r : m_vEntries)
-    {
-        r.m_oValueListener.Unbind();
-        r.m_oCaseListener.Unbind();
-    }
-    m_pSelected = nullptr;
-    m_vEntries.Clear();
+    UnbindEntries();
 }
 
 oSEntityCpntValueSwitchSelectorEntry* oCEntityCpntValueSwitchSelector::_FindEntry()
@@ -305,19 +263,6 @@ oSEntityCpntValueSwitchSelectorEntry* oCEntityCpntValueSwitchSelector::_FindEntr
         if (oEntitySwitchCasePasses(r.m_pSettings->m_uOperator, iSwitch, r.m_oCaseListener.GetValue().AsInt()))
             return &r;
     return nullptr;
-}
-
-void oCEntityCpntValueSwitchSelector::_Select(oSEntityCpntValueSwitchSelectorEntry* a_pEntry)
-{
-    if (a_pEntry == m_pSelected)
-        return;
-    if (m_pSelected != nullptr)
-        m_pSelected->m_oValueListener.ClearHandler();
-    m_pSelected = a_pEntry;
-    if (a_pEntry == nullptr)
-        return;
-    a_pEntry->m_oValueListener.SetHandler(this, &OnValueThunk);
-    m_vValueOutput.Publish(a_pEntry->m_oValueListener.GetValue());
 }
 
 void oCEntityCpntValueSwitchSelector::_OnActivate()
@@ -333,17 +278,10 @@ void oCEntityCpntValueSwitchSelector::_OnDeactivate()
     for (oSEntityCpntValueSwitchSelectorEntry& r : m_vEntries)
         r.m_oCaseListener.ClearHandler();
     m_oSwitchListener.ClearHandler();
-    if (m_pSelected != nullptr)
-        m_pSelected->m_oValueListener.ClearHandler();
-    m_pSelected = nullptr;
+    DropSelected();
 }
 
 void oCEntityCpntValueSwitchSelector::OnInputThunk(void* a_pThis, const oCEntityValueUnion& a_rValue)
 {
     static_cast<oCEntityCpntValueSwitchSelector*>(a_pThis)->OnInputChanged(a_rValue);
-}
-
-void oCEntityCpntValueSwitchSelector::OnValueThunk(void* a_pThis, const oCEntityValueUnion& a_rValue)
-{
-    static_cast<oCEntityCpntValueSwitchSelector*>(a_pThis)->OnValueChanged(a_rValue);
 }

@@ -3,6 +3,7 @@
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
+#include "Engine/Entities/oCTEntityCpntValueSelectorBase.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"
 
 #include <cstdint>
@@ -132,15 +133,25 @@ public:
     oCTVector<oCEntityCpntValueSwitchSelectorEntrySettings> m_vEntries;
 };
 
+// A runtime entry of a value selector: its settings and the listeners of
+// its value and of its condition.
 struct oSEntityCpntValueSelectorEntry
 {
+    void Bind(const oCEntityCpntValueSelectorEntrySettings* a_pSettings, const oCEntity* a_pEntity);
+    void Unbind();
+
     const oCEntityCpntValueSelectorEntrySettings* m_pSettings = nullptr;
     oCEntityCpntValueListener m_oValueListener;
     oCEntityCpntValueListener m_oConditionListener;
 };
 
+// A runtime entry of a value switch selector: its settings and the
+// listeners of its value and of its case value.
 struct oSEntityCpntValueSwitchSelectorEntry
 {
+    void Bind(const oCEntityCpntValueSwitchSelectorEntrySettings* a_pSettings, const oCEntity* a_pEntity);
+    void Unbind();
+
     const oCEntityCpntValueSwitchSelectorEntrySettings* m_pSettings = nullptr;
     oCEntityCpntValueListener m_oValueListener;
     oCEntityCpntValueListener m_oCaseListener;
@@ -152,7 +163,8 @@ struct oSEntityCpntValueSwitchSelectorEntry
 // chooses again at once (a new choice publishes its value, no choice
 // publishes nothing) and a change of the chosen entry's value is passed
 // on. Deactivation publishes nothing. No phase.
-class oCEntityCpntValueSelector : public oIEntityCpnt
+class oCEntityCpntValueSelector
+    : public oCTEntityCpntValueSelectorBase<oSEntityCpntValueSelectorEntry, oCEntityCpntValueSelectorSettings>
 {
     oMETA_CLASS_DECLARE(oCEntityCpntValueSelector);
 
@@ -161,16 +173,12 @@ public:
     oMETA_CLASS_VIRTUALS()
 
     explicit oCEntityCpntValueSelector(const oCEntityCpntValueSelectorSettings* a_pSettings)
-        : oIEntityCpnt(a_pSettings)
+        : oCTEntityCpntValueSelectorBase(a_pSettings)
     {
     }
 
-    oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
     oSEntityCpntValueSelectorEntry* _FindEntry();
-    void _Select(oSEntityCpntValueSelectorEntry* a_pEntry);
     void OnConditionChanged(const oCEntityValueUnion&) { _Select(_FindEntry()); }
-    void OnValueChanged(const oCEntityValueUnion& a_rValue) { m_vValueOutput.Publish(a_rValue); }
-    const oSEntityCpntValueSelectorEntry* GetSelected() const { return m_pSelected; }
 
 protected:
     void _ResolveLinks() override;
@@ -184,17 +192,14 @@ private:
         return *static_cast<const oCEntityCpntValueSelectorSettings*>(m_pSettings);
     }
     static void OnConditionThunk(void* a_pThis, const oCEntityValueUnion& a_rValue);
-    static void OnValueThunk(void* a_pThis, const oCEntityValueUnion& a_rValue);
-
-    oCTVector<oSEntityCpntValueSelectorEntry> m_vEntries;
-    oSEntityCpntValueSelectorEntry* m_pSelected = nullptr;
-    oCEntityCpntOutput m_vValueOutput;
 };
 
 // The runtime of a value switch selector (class 0x12E70F4B): the value
 // selector's rules, an entry qualifying when its case passes against the
 // switch value; the switch value and every case value are watched.
-class oCEntityCpntValueSwitchSelector : public oIEntityCpnt
+class oCEntityCpntValueSwitchSelector
+    : public oCTEntityCpntValueSelectorBase<oSEntityCpntValueSwitchSelectorEntry,
+                                            oCEntityCpntValueSwitchSelectorSettings>
 {
     oMETA_CLASS_DECLARE(oCEntityCpntValueSwitchSelector);
 
@@ -203,16 +208,12 @@ public:
     oMETA_CLASS_VIRTUALS()
 
     explicit oCEntityCpntValueSwitchSelector(const oCEntityCpntValueSwitchSelectorSettings* a_pSettings)
-        : oIEntityCpnt(a_pSettings)
+        : oCTEntityCpntValueSelectorBase(a_pSettings)
     {
     }
 
-    oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
     oSEntityCpntValueSwitchSelectorEntry* _FindEntry();
-    void _Select(oSEntityCpntValueSwitchSelectorEntry* a_pEntry);
     void OnInputChanged(const oCEntityValueUnion&) { _Select(_FindEntry()); }
-    void OnValueChanged(const oCEntityValueUnion& a_rValue) { m_vValueOutput.Publish(a_rValue); }
-    const oSEntityCpntValueSwitchSelectorEntry* GetSelected() const { return m_pSelected; }
 
 protected:
     void _ResolveLinks() override;
@@ -226,10 +227,6 @@ private:
         return *static_cast<const oCEntityCpntValueSwitchSelectorSettings*>(m_pSettings);
     }
     static void OnInputThunk(void* a_pThis, const oCEntityValueUnion& a_rValue);
-    static void OnValueThunk(void* a_pThis, const oCEntityValueUnion& a_rValue);
 
-    oCTVector<oSEntityCpntValueSwitchSelectorEntry> m_vEntries;
-    oSEntityCpntValueSwitchSelectorEntry* m_pSelected = nullptr;
     oCEntityCpntValueListener m_oSwitchListener;
-    oCEntityCpntOutput m_vValueOutput;
 };
