@@ -73,8 +73,9 @@ void HeroRecordWrite(oCLegacyRecordBuilder& a_rOut, const oSLegacyHeroRecord& a_
     HeroRecordZeros(a_rOut, 8);
     a_rOut.U8(0);
     HeroRecordFloats(a_rOut, h.m_afSpeedByClass.data(), 16);
-    // Accelerations, slope and slip tuning.
-    HeroRecordZeros(a_rOut, 2 + 9);
+    HeroRecordFloats(a_rOut, h.m_afAcceleration.data(), 2);
+    // Slope and slip tuning.
+    HeroRecordZeros(a_rOut, 9);
     HeroRecordFloats(a_rOut, h.m_afJumpSpeed.data(), 5);
     a_rOut.F32(h.m_fGravity).F32(h.m_fMaxFallSpeed).U32(0);
     // Turn rates, lean and tilt, the reserved word.

@@ -46,6 +46,9 @@ struct oSLegacyHeroRecord
     // Speed per tuning set (leader, follower) and speed class.
     std::array<float, 16> m_afSpeedByClass = {0.0f, 1.0f, 2.5f, 4.0f, 6.0f, 7.0f, 8.0f, 9.0f,
                                               0.0f, 1.0f, 2.5f, 4.0f, 6.0f, 7.0f, 8.0f, 9.0f};
+    // Acceleration towards the target speed (leader, follower), units per
+    // second squared.
+    std::array<float, 2> m_afAcceleration = {12.0f, 12.0f};
     std::array<float, 5> m_afJumpSpeed = {0.0f, 6.0f, 5.0f, 5.0f, 4.0f};
     float m_fGravity = -20.0f;
     float m_fMaxFallSpeed = -15.0f;

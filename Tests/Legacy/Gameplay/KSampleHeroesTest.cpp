@@ -7,6 +7,8 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 #include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
@@ -364,5 +366,79 @@ TEST_F(KSampleHeroesTest, TheHeroesGroupRunsItsShockRingAndHoldsItsEffectObjects
     EXPECT_LT(iFrames, 500) << "the ring ends in the group's frames";
     EXPECT_GT(pSphere->m_fRadius, 2.8f);
     EXPECT_TRUE(pRing->m_uFlags & CSGLeaf::FlagHidden);
+    StopLegacyGame();
+}
+
+namespace
+{
+// The engine's input as a test scripts it: the first dictionary is context
+// 0, its values by position; a value other than 0 counts as held.
+class KScriptedSampleInput : public IKInputBridge
+{
+public:
+    int GetContext(int a_iDictionaryIndex) override { return a_iDictionaryIndex == 0 ? 0 : -1; }
+    bool IsUnavailable(int, int) override { return false; }
+    int GetValue(int a_iContext, int a_iPosition) override
+    {
+        return a_iContext == 0 && a_iPosition >= 0 && a_iPosition < 32 ? m_aiValues[a_iPosition] : 0;
+    }
+    int IsPressed(int a_iContext, int a_iPosition) override { return GetValue(a_iContext, a_iPosition) != 0 ? 255 : 0; }
+    float GetTimeSincePress(int, int) override { return 0.0f; }
+    void QueueVibration(int, float, float) override {}
+    void DropVibration() override {}
+    bool GetPadStick(KPadStick&) override { return false; }
+
+    int m_aiValues[32] = {};
+};
+
+// Installs a bridge for one test; the layer never keeps it past the test.
+struct KInstalledInput
+{
+    explicit KInstalledInput(IKInputBridge* a_pBridge) { KGetLegacyGameLayer().m_pInputBridge = a_pBridge; }
+    ~KInstalledInput() { KGetLegacyGameLayer().m_pInputBridge = nullptr; }
+};
+} // namespace
+
+// On a scripted stick held forward, LVL001's leader runs forward across its
+// ground (the sample's heroes accelerate), and stops when it is let go. The
+// input reaches the heroes through the bridge the legacy input reads at load
+// and the heroes' actions, which the in-game state enables.
+TEST_F(KSampleHeroesTest, OnAScriptedStickTheLeaderRunsAcrossItsGround)
+{
+    KScriptedSampleInput oInput;
+    const KInstalledInput oInstalled(&oInput);
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    auto* pManager = dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+    ASSERT_NE(nullptr, pManager);
+    auto* pTrio = dynamic_cast<CKGrpTrio*>(pManager->GetLevelObject(1));
+    ASSERT_NE(nullptr, pTrio);
+    CKHkTorvik* pLeader = Object<CKHkTorvik>(2, 28);
+    for (IKHkTrio* pHero : {static_cast<IKHkTrio*>(pLeader), static_cast<IKHkTrio*>(Object<CKHkGrumbo>(2, 29)),
+                            static_cast<IKHkTrio*>(Object<CKHkWuffel>(2, 30))})
+        pHero->m_pLife->Start();
+    pTrio->m_pBundle->m_pGroupLife->Start();
+    ASSERT_NE(nullptr, pTrio->m_pInputMap);
+    ASSERT_EQ(1, pTrio->m_pInputMap->m_pOwner->SetMappingEnabled(0, 1));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    const KV3d vStart = pLeader->m_vPosition;
+    oInput.m_aiValues[0] = 255; // the stick forward
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(3u, pLeader->m_u32Input & 7u); // the run class
+    EXPECT_FLOAT_EQ(pLeader->m_aafSpeedByClass[0][3], pLeader->m_fSpeed);
+    EXPECT_GT(pLeader->m_vPosition.z - vStart.z, 1.0f);
+    EXPECT_NEAR(vStart.x, pLeader->m_vPosition.x, 1e-3f);
+    EXPECT_NEAR(0.0f, pLeader->m_vPosition.y, 1e-3f);
+    EXPECT_EQ(0, pLeader->GetAirState());
+    oInput.m_aiValues[0] = 0;
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(0.0f, pLeader->m_fSpeed);
+    const float fStopped = pLeader->m_vPosition.z;
+    ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(fStopped, pLeader->m_vPosition.z);
     StopLegacyGame();
 }
