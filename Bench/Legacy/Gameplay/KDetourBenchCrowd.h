@@ -131,8 +131,14 @@ public:
         dtVcopy(m_aafTargets[i], afOn);
         return m_pCrowd->requestMoveTarget(m_aiAgents[i], uRef, afOn);
     }
+    // Sends agent i to its other end at once.
+    bool Switch(int i)
+    {
+        m_abOutward[i] = !m_abOutward[i];
+        return Target(i);
+    }
     // One step of the crowd; an agent within a quarter of a unit of its end
-    // turns back.
+    // turns back (unless m_bTurnBack is cleared: it then waits there).
     void Frame()
     {
         m_pCrowd->update(m_fStep, nullptr);
@@ -141,7 +147,7 @@ public:
             const dtCrowdAgent* pAgent = m_pCrowd->getAgent(m_aiAgents[i]);
             m_dWalked += double(dtVdist2D(pAgent->npos, m_aafLast[i]));
             dtVcopy(m_aafLast[i], pAgent->npos);
-            if (dtVdist2DSqr(pAgent->npos, m_aafTargets[i]) < 0.25f * 0.25f)
+            if (m_bTurnBack && dtVdist2DSqr(pAgent->npos, m_aafTargets[i]) < 0.25f * 0.25f)
             {
                 m_abOutward[i] = !m_abOutward[i];
                 Target(i);
@@ -150,6 +156,7 @@ public:
     }
 
     bool m_bStarted = false;
+    bool m_bTurnBack = true;
     // The distance all agents walked since the last restart.
     double m_dWalked = 0.0;
 

@@ -7,6 +7,7 @@
 // fight messages and the reactions they start, contact and projectile
 // contact lists),
 // and the deactivation.
+#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Gameplay/Enemies/CKChoreography.h"
@@ -16,7 +17,45 @@
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
+#include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Services/Marker/CKSrvMarker.h"
+
+// A marker of the target's marker service (null without one).
+inline const CSMarker* KFuzzMarker()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pMarkers = pPages ? dynamic_cast<const CKSrvMarker*>(pPages->GetMarkerService()) : nullptr;
+    return pMarkers ? pMarkers->GetMarker(1) : nullptr;
+}
+
+// A loaded message-action table run by a squad of enemies of its own:
+// every message the table names (up to 64 entries) in each of its first 8
+// states, then its conditions, then every response of those states as one
+// action. The squad has no pools and no members: no action moves a hook.
+inline void KFuzzRunSquadTable(CKMsgAction* a_pTable)
+{
+    CKGrpSquadEnemy oSquad;
+    oSquad.m_pMsgActions = a_pTable;
+    const int iStates = a_pTable->GetStateCount() < 8 ? a_pTable->GetStateCount() : 8;
+    const std::size_t uEntries = a_pTable->m_Entries.size() < 64 ? a_pTable->m_Entries.size() : 64;
+    for (int iState = 0; iState < iStates; ++iState)
+    {
+        for (std::size_t e = 0; e < uEntries; ++e)
+        {
+            oSquad.m_uMsgEntry = std::uint32_t(iState);
+            oSquad.OnMessage(int(a_pTable->m_Entries[e].m_uMessage), nullptr);
+        }
+        oSquad.m_uMsgEntry = std::uint32_t(iState);
+        oSquad.CheckConditions();
+        for (int r = 0; r < 256; ++r)
+            if (const CKMsgAction::SResponse* pResponse = a_pTable->GetResponse(iState, r))
+                oSquad.DoAction(*pResponse);
+            else
+                break;
+    }
+    oSquad.m_pMsgActions = nullptr;
+}
 
 // What the record target runs of the squads, their lives, the enemy group's
 // life and the choreographies after a load: the messages and every action
@@ -52,15 +91,26 @@ inline void KFuzzRunSquads(IKBaseClass* a_pObject)
     auto* pSquad = dynamic_cast<CKGrpSquad*>(pBase);
     if (!pSquad)
         return;
-    // Kinds 1, 2, 9, 10 and 13 name an object or a marker: none here.
+    // Every kind with plain values (kinds 1, 2, 9, 10 and 13 name an object
+    // or a marker: a plain value there names none), with the squad itself
+    // as an object and with a marker of the service.
+    static const std::uint8_t s_au8Values[3] = {CKMsgAction::ParamValue, CKMsgAction::ParamValue,
+                                                CKMsgAction::ParamValue};
+    static const std::uint8_t s_au8Object[3] = {CKMsgAction::ParamObject, CKMsgAction::ParamValue,
+                                                CKMsgAction::ParamValue};
+    static const std::uint8_t s_au8Marker[3] = {CKMsgAction::ParamMarker, CKMsgAction::ParamValue,
+                                                CKMsgAction::ParamValue};
     const std::uintptr_t aArgs[3] = {1, 2, 0};
-    const std::uintptr_t aNone[3] = {0, 2, 0};
+    const std::uintptr_t aObject[3] = {reinterpret_cast<std::uintptr_t>(static_cast<IKBaseClass*>(pSquad)), 2, 0};
+    const std::uintptr_t aMarker[3] = {reinterpret_cast<std::uintptr_t>(KFuzzMarker()), 2, 0};
     for (std::uint8_t uKind = 0; uKind < 23; ++uKind)
         if (uKind != 8 && uKind != 12 && uKind != 19 && uKind != 20)
         {
-            const bool bNamesObject = uKind == 1 || uKind == 2 || uKind == 9 || uKind == 10 || uKind == 13;
-            pSquad->DoAction(uKind, bNamesObject ? aNone : aArgs, 3);
-            pSquad->DoAction(uKind, aArgs, 0);
+            pSquad->DoAction({aArgs, uKind, 3, s_au8Values});
+            pSquad->DoAction({aArgs, uKind, 3, nullptr});
+            pSquad->DoAction({aObject, uKind, 3, s_au8Object});
+            pSquad->DoAction({aMarker, uKind, 3, s_au8Marker});
+            pSquad->DoAction({aArgs, uKind, 0, nullptr});
         }
     pSquad->Activate();
     for (int i = 0; i < 3; ++i)

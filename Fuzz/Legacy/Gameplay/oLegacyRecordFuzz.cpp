@@ -320,6 +320,20 @@ void FuzzSetUp()
         s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 9, 0), pBranch});
     }
     oGetLegacyYellowPages()->SetSavingManager(s_pFuzzRefs);
+    // A marker service of one list of three markers: marker indices of the
+    // records, message-action parameters among them, name real markers.
+    static CKSrvMarker s_oMarkers;
+    std::vector<std::uint8_t> vMarkers = {1, 0, 0, 0, 3, 0, 0, 0};
+    vMarkers.resize(vMarkers.size() + 3 * 16, 0);
+    // The second marker at x = 1.
+    vMarkers[8 + 16 + 2] = 0x80;
+    vMarkers[8 + 16 + 3] = 0x3F;
+    CFileInMem oMarkerRecord;
+    CKFileMem oMarkerFile;
+    if (!KServiceFuzzOpen(oMarkerRecord, oMarkerFile, vMarkers.data(), vMarkers.size()) ||
+        s_oMarkers.Load(&oMarkerFile, KSaveLevel) != 1)
+        __builtin_trap();
+    oGetLegacyYellowPages()->SetMarkerService(&s_oMarkers);
 }
 
 IKBaseClass* FuzzAnswer(std::uint32_t a_uWord)
@@ -363,11 +377,11 @@ std::vector<std::uint8_t> FuzzSave(IKSerializable* a_pObject, int a_iKind)
     return oOut.Bytes();
 }
 
-bool FuzzRespond(void*, std::uint8_t, const std::uintptr_t* a_pWords, std::uint8_t a_uCount)
+bool FuzzRespond(void*, const CKMsgAction::SResponse& a_rResponse)
 {
     std::uintptr_t uSum = 0;
-    for (std::uint8_t i = 0; i < a_uCount; ++i)
-        uSum += a_pWords[i];
+    for (std::uint8_t i = 0; i < a_rResponse.m_uParameterCount; ++i)
+        uSum += a_rResponse.m_pParameters[i] + a_rResponse.Kind(i);
     return (uSum & 1) == 0;
 }
 
@@ -826,7 +840,8 @@ void FuzzRun(IKSerializable* a_pObject)
                 pTable->Answer(iState, std::uint16_t(rEntry.m_uMessage), &FuzzRespond, nullptr);
         for (int iState = 0; iState < pTable->GetStateCount(); ++iState)
             for (int r = 0; const CKMsgAction::SResponse* pResponse = pTable->GetResponse(iState, r); ++r)
-                FuzzRespond(nullptr, pResponse->m_uCode, pResponse->m_pParameters, pResponse->m_uParameterCount);
+                FuzzRespond(nullptr, *pResponse);
+        KFuzzRunSquadTable(pTable);
     }
 }
 } // namespace

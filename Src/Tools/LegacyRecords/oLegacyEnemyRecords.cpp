@@ -217,3 +217,12 @@ std::vector<std::uint8_t> oLegacyChoreographyData(float a_fClock, std::int8_t a_
     o.F32(a_fClock).U8(std::uint8_t(a_iStep)).U8(a_uStepCount);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyPoolSquadData(const oSLegacyGroupRecord& a_rGroup, std::int32_t a_iKind,
+                                               std::uint32_t a_uObject)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyGroupData(a_rGroup));
+    o.I32(a_iKind).U32(a_uObject);
+    return o.Take();
+}

@@ -211,3 +211,8 @@ struct oSLegacyChoreoKeyRecord
 };
 std::vector<std::uint8_t> oLegacyChoreoKeyData(const oSLegacyChoreoKeyRecord& a_rKey);
 std::vector<std::uint8_t> oLegacyChoreographyData(float a_fClock, std::int8_t a_iStep, std::uint8_t a_uStepCount);
+
+// The enemies' pool (4, 44): the group record, the kind index its hooks get
+// and the pool's object reference.
+std::vector<std::uint8_t> oLegacyPoolSquadData(const oSLegacyGroupRecord& a_rGroup, std::int32_t a_iKind,
+                                               std::uint32_t a_uObject);

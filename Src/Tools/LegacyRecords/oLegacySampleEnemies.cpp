@@ -6,6 +6,139 @@
 
 #include <cmath>
 
+namespace
+{
+constexpr std::uint32_t EnemyAfter(std::uint32_t a_uFirst, std::uint32_t a_uIndex)
+{
+    return a_uFirst + (a_uIndex << 17);
+}
+
+// The squad's guarded post: its group, pools, enemies, choreographies and
+// table (oLegacyAddSampleEnemies).
+void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uCpnt)
+{
+    const float* c = oLegacySampleSquadCentre;
+    const std::uint32_t uGroup = oLegacyNextClassRef(a_rLevel, 4, 39);
+    const std::uint32_t uGroupLife = oLegacyNextClassRef(a_rLevel, 5, 24);
+    const std::uint32_t uSquad = oLegacyNextClassRef(a_rLevel, 4, 26);
+    const std::uint32_t uTable = oLegacyNextClassRef(a_rLevel, 12, 24);
+    const std::uint32_t uFirstPool = oLegacyNextClassRef(a_rLevel, 4, 44);
+    const std::uint32_t uFirstChoreo = oLegacyNextClassRef(a_rLevel, 12, 27);
+    const std::uint32_t uFirstKey = oLegacyNextClassRef(a_rLevel, 12, 15);
+    const std::uint32_t uFirstEnemy = oLegacyNextClassRef(a_rLevel, 2, 93);
+    const std::uint32_t uLeader = oLegacyNextClassRef(a_rLevel, 2, 148);
+    const std::uint32_t uFirstLife = oLegacyNextClassRef(a_rLevel, 3, 93);
+    const std::uint32_t uFirstNode = oLegacyNextClassRef(a_rLevel, 11, 3);
+    constexpr std::uint32_t uEnemies = oLegacySampleSquadPoolSize + 1;
+    std::uint32_t uBundles = 0;
+    for (const oSLegacyClassRecords& r : a_rLevel)
+        if (r.m_uCategory == 12 && r.m_uClassId == 3)
+            uBundles = std::uint32_t(r.m_vObjects.size());
+    const std::uint32_t uBundle = oLegacyRef(12, 3, uBundles);
+
+    oSLegacyGroupRecord oGroup;
+    oGroup.m_uParent = oLegacyRef(4, 1);
+    oGroup.m_uBundle = uBundle;
+    oGroup.m_uFirstChild = uSquad;
+    oLegacyAddClassObject(a_rLevel, 4, 39, 1, oLegacyGroupData(oGroup));
+    oLegacyAddClassObject(a_rLevel, 5, 24, 1, oLegacyGroupLifeData(oLegacyNoRef, uGroup, 0));
+
+    // The enemies: five basic ones in the first pool, the leader in the
+    // second, each on a hidden node behind the post, facing +z.
+    for (std::uint32_t i = 0; i < uEnemies; ++i)
+    {
+        const bool bLeader = i == oLegacySampleSquadPoolSize;
+        const std::uint32_t uNode = EnemyAfter(uFirstNode, i);
+        oSLegacyLeafRecord oLeaf;
+        oLeaf.m_oMatrix.m_uFlags = 3;
+        oLeaf.m_uFlags = 0x2;
+        const float afAt[3] = {c[0] - 2.0f + float(i % 5), 0.0f, c[2] - 3.0f - (bLeader ? 1.0f : 0.0f)};
+        for (int k = 0; k < 3; ++k)
+            oLeaf.m_oMatrix.m_afPosition[std::size_t(k)] = afAt[k];
+        oLegacyAddClassObject(a_rLevel, 11, 3, 2, oLegacyNodeData(oLeaf, oLegacyNoRef, oLegacyNoRef, "ENEMY"));
+        oSLegacyBasicEnemyRecord oEnemy;
+        const bool bLastOfPool = bLeader || i + 1 == oLegacySampleSquadPoolSize;
+        oEnemy.m_oEnemy.m_oHook.m_uNextHook = bLastOfPool ? oLegacyNoRef : EnemyAfter(uFirstEnemy, i + 1);
+        oEnemy.m_oEnemy.m_oHook.m_uLife = EnemyAfter(uFirstLife, i);
+        oEnemy.m_oEnemy.m_oHook.m_uNode = uNode;
+        for (int k = 0; k < 3; ++k)
+            oEnemy.m_oEnemy.m_afPosition[std::size_t(k)] = afAt[k];
+        oEnemy.m_oEnemy.m_uHitPoints = 3;
+        oEnemy.m_oEnemy.m_uGroup = EnemyAfter(uFirstPool, bLeader ? 1 : 0);
+        oEnemy.m_oEnemy.m_uCpnt = a_uCpnt;
+        if (bLeader)
+            oLegacyAddClassObject(a_rLevel, 2, 148, 1, oLegacyBasicEnemyData(oEnemy, true));
+        else
+            oLegacyAddClassObject(a_rLevel, 2, 93, 1, oLegacyBasicEnemyData(oEnemy));
+        oLegacyAddClassObject(a_rLevel, 3, 93, 1,
+                              oLegacyHookLifeData(bLeader ? uLeader : EnemyAfter(uFirstEnemy, i),
+                                                  i + 1 < uEnemies ? EnemyAfter(uFirstLife, i + 1) : oLegacyNoRef, 0));
+    }
+    oSLegacyGroupRecord oPool;
+    oPool.m_uParent = uGroup;
+    oPool.m_uFirstHook = uFirstEnemy;
+    oLegacyAddClassObject(a_rLevel, 4, 44, 1, oLegacyPoolSquadData(oPool, 0, oLegacyNoRef));
+    oPool.m_uFirstHook = uLeader;
+    oLegacyAddClassObject(a_rLevel, 4, 44, 1, oLegacyPoolSquadData(oPool, 0, oLegacyNoRef));
+
+    // The guard walks between two rows of three facing +z; the charge
+    // closes in and attacks.
+    oSLegacyChoreoKeyRecord oGuardA, oGuardB, oCharge;
+    oGuardA.m_vPlaces = {{{-2.0f, 0.0f, 0.0f}}, {{0.0f, 0.0f, -1.5f}}, {{2.0f, 0.0f, 0.0f}}};
+    oGuardB.m_vPlaces = {{{-1.5f, 0.0f, 1.0f}}, {{0.0f, 0.0f, -2.0f}}, {{1.5f, 0.0f, 1.0f}}};
+    oCharge.m_vPlaces = {{{-1.0f, 0.0f, 1.5f}}, {{0.0f, 0.0f, 2.0f}}, {{1.0f, 0.0f, 1.5f}}};
+    for (oSLegacyChoreoKeyRecord* p : {&oGuardA, &oGuardB})
+    {
+        p->m_fMinTime = 3.0f;
+        p->m_fMaxTime = 4.0f;
+    }
+    oCharge.m_fMinTime = oCharge.m_fMaxTime = 10.0f;
+    oCharge.m_uFlags = 5u << 3;
+    for (const oSLegacyChoreoKeyRecord* p : {&oGuardA, &oGuardB, &oCharge})
+        oLegacyAddClassObject(a_rLevel, 12, 15, 1, oLegacyChoreoKeyData(*p));
+    oLegacyAddClassObject(a_rLevel, 12, 27, 1, oLegacyChoreographyData(0.0f, 0, 2));
+    oLegacyAddClassObject(a_rLevel, 12, 27, 1, oLegacyChoreographyData(0.0f, 0, 1));
+
+    // The table: state 0 waits for the leader, state 1 guards and charges.
+    const std::vector<oSLegacyMsgState> vStates = {
+        {{0x4D00,
+          {{12, {{0, 0}, {0, std::uint32_t(oLegacySampleSquadTaken)}}},
+           {8, {{0, 1}}},
+           {14, {}},
+           {4, {{0, 1}}}}}},
+        {{0x4D08, {{0, {{0, 1}}}}}, {0x4D01, {{0, {{0, 0}}}}}}};
+    oLegacyAddClassObject(a_rLevel, 12, 24, 1, oLegacyMsgActionData(vStates));
+
+    oSLegacySquadRecord oSquad;
+    oSquad.m_oGroup.m_uParent = uGroup;
+    oSquad.m_uMsgActions = uTable;
+    for (int k = 0; k < 3; ++k)
+    {
+        oSquad.m_afFrameA[std::size_t(9 + k)] = oSquad.m_afFrameB[std::size_t(9 + k)] = c[k];
+        oSquad.m_afZone[std::size_t(k)] = oSquad.m_afZone2[std::size_t(k)] = c[k];
+        oSquad.m_afZone[std::size_t(3 + k)] = oSquad.m_afZone2[std::size_t(3 + k)] = oLegacySampleSquadHalf[k];
+    }
+    oSquad.m_uChoreo = 0;
+    oSquad.m_vChoreographies = {uFirstChoreo, EnemyAfter(uFirstChoreo, 1)};
+    oSquad.m_vChoreoKeys = {uFirstKey, EnemyAfter(uFirstKey, 1), EnemyAfter(uFirstKey, 2)};
+    oSquad.m_iLeaderPool = 1;
+    oSquad.m_vPools = {{uFirstPool, a_uCpnt, 0, std::int16_t(oLegacySampleSquadTaken), 0, oLegacyNoRef},
+                       {EnemyAfter(uFirstPool, 1), a_uCpnt, 0, 1, 0, oLegacyNoRef}};
+    oSquad.m_uEventBit = oLegacySampleSquadEvent;
+    oSquad.m_fEngageRadius = oLegacySampleSquadEngage;
+    oSquad.m_fDisengageRadius = oLegacySampleSquadRelease;
+    oLegacyAddClassObject(a_rLevel, 4, 26, 1, oLegacySquadEnemyData(oSquad));
+
+    // The group's life and the enemies' lives run in a bundle of their own,
+    // first in the life service's list.
+    std::vector<std::uint8_t>* pService = oLegacyClassObject(a_rLevel, 1, 1);
+    const std::uint32_t uFirst = pService ? oLegacyRecordWord(*pService, 0) : oLegacyNoRef;
+    oLegacyAddClassObject(a_rLevel, 12, 3, 1, oLegacyBundleData(uFirst, 100, uGroupLife, uFirstLife, oLegacyNoRef));
+    if (pService)
+        oLegacySetRecordWord(*pService, 0, uBundle);
+}
+} // namespace
+
 void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
     const std::uint32_t uSquad = oLegacyNextClassRef(a_rLevel, 4, 24);
@@ -13,9 +146,15 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uLife = oLegacyNextClassRef(a_rLevel, 3, 93);
     const std::uint32_t uNode = oLegacyNextClassRef(a_rLevel, 11, 3);
 
+    // The test squad's zone and activation box hold its enemy.
     oSLegacySquadRecord oSquad;
     oSquad.m_oGroup.m_uParent = oLegacyRef(4, 1);
     oSquad.m_oGroup.m_uFirstHook = uEnemy;
+    for (int k = 0; k < 3; ++k)
+    {
+        oSquad.m_afZone[std::size_t(k)] = oSquad.m_afZone2[std::size_t(k)] = oLegacySampleEnemyPosition[k];
+        oSquad.m_afZone[std::size_t(3 + k)] = oSquad.m_afZone2[std::size_t(3 + k)] = 3.0f;
+    }
     oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData(oSquad));
 
     // The node stands at the enemy's place, in no branch of the scene (it
@@ -50,5 +189,7 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel)
     oCpnt.m_afMoveTuning[7] = oCpnt.m_afMoveTuning[8] = 10.0f;
     oCpnt.m_afMoveTuning[10] = oCpnt.m_afMoveTuning[11] = 6.0f;
     oCpnt.m_afMoveTuning[12] = 0.1f;
-    oLegacyAddClassObject(a_rLevel, 6, 10, 1, oLegacyBasicEnemyCpntData(oCpnt));
+    const std::uint32_t uCpnt = oLegacyAddClassObject(a_rLevel, 6, 10, 1, oLegacyBasicEnemyCpntData(oCpnt));
+
+    AddSampleSquad(a_rLevel, uCpnt);
 }

@@ -4,12 +4,42 @@
 
 #include <vector>
 
-// The sample level's seizable enemy: one basic enemy (2, 93) with 3 hit
-// points at oLegacySampleEnemyPosition over the level's ground, facing the
-// origin, its node (11, 3, "ENEMY", in no branch of the scene), its life
-// (3, 93) and its kind's tuning component (6, 10), the only hook of a
-// test squad (4, 24) under the root group. Squads lend their members their
-// component when they bring them into play; the test squad does not, so
-// the enemy stands until its component is lent.
+// The sample level's enemies.
+//
+// A seizable enemy: one basic enemy (2, 93, the first) with 3 hit points at
+// oLegacySampleEnemyPosition over the level's ground, facing the origin, its
+// node (11, 3, "ENEMY", in no branch of the scene), its life (3, 93, the
+// first) and its kind's tuning component (6, 10), the only hook of a test
+// squad (4, 24) under the root group, whose zone holds it. Squads lend their
+// members their component when they bring them into play; the test squad
+// does not, so the enemy stands until its component is lent.
+//
+// A guarded post on the heroes' floor, off their start: the enemy group
+// (4, 39) under the root group, its life (5, 24) in a bundle (12, 3) of its
+// own at the head of the life service's list with the lives (3, 93) of the
+// six enemies below; its one squad of enemies (4, 26) centred at
+// oLegacySampleSquadCentre, its activation box and zone
+// oLegacySampleSquadHalf about it, engaging the heroes' leader within
+// oLegacySampleSquadEngage and letting go beyond oLegacySampleSquadRelease.
+// Its pools: a pool (4, 44) of five basic enemies (hidden until taken) of
+// which it may take three, and a leader pool of one leader (2, 148), both
+// lending the basic component. Its choreographies (12, 27): the guard, two
+// keys (12, 15) of three places each that it walks between every 3 to 4
+// seconds, and the charge, one key whose members attack (order 5). Its
+// table (12, 24), state 0: the leader within the engage radius (0x4D00)
+// takes three from the pool and the leader, raises oLegacySampleSquadEvent
+// and goes to state 1; state 1: a member hit (0x4D08) plays the charge, the
+// leader beyond the release radius (0x4D01) the guard again. The event's
+// listener is the squad with 0x0D17: from then on every pool counts toward
+// the enemies to beat.
 inline constexpr float oLegacySampleEnemyPosition[3] = {2.0f, 0.0f, -2.0f};
+inline constexpr float oLegacySampleSquadCentre[3] = {16.0f, 0.0f, -12.0f};
+inline constexpr float oLegacySampleSquadHalf[3] = {5.0f, 3.0f, 5.0f};
+inline constexpr float oLegacySampleSquadEngage = 4.0f;
+inline constexpr float oLegacySampleSquadRelease = 7.0f;
+inline constexpr int oLegacySampleSquadPoolSize = 5;
+inline constexpr int oLegacySampleSquadTaken = 3;
+// Same-frame event 3 (the level's fourth), input 0.
+inline constexpr std::uint16_t oLegacySampleSquadEvent = 3 * 8;
+inline constexpr std::uint32_t oLegacySampleSquad = oLegacyRef(4, 26);
 void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel);

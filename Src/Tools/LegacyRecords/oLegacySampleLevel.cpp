@@ -164,13 +164,15 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oCollision.m_vOwners = {oLegacyRef(11, 3)};
     oCollision.m_vPairs = {oPair};
     oCollision.m_uFirstInactive = 0;
-    // One event of each kind: the path's flags raise events 1 and 2, the
+    // One event of each kind and a second same-frame one: the path's flags raise events 1 and 2, the
     // sectors' loading and loaded events inputs of event 1; the detectors
     // raise events 0 and 2, event 0's listeners switch detectors.
     oSLegacyEventServiceRecord oEvents;
     oEvents.m_vAnyInput = {{0x01, {oLegacyRef(1, 7), oLegacyRef(1, 7)}, {oLegacySampleBoxOff, oLegacySampleGateOn}}};
     oEvents.m_vAccumulating = {{0x3D, {}, {}}};
-    oEvents.m_vSameFrame = {{0x01, {}, {}}};
+    // The fourth tells the enemies' squad to count its pools toward the
+    // enemies to beat (oLegacySampleSquadEvent).
+    oEvents.m_vSameFrame = {{0x01, {}, {}}, {0x01, {oLegacySampleSquad}, {0x0D17}}};
     // Three markers: two of group 1 beside the crate facing it, one of
     // group 2 behind the origin.
     std::vector<oSLegacyMarkerRecord> oMarkers(3);

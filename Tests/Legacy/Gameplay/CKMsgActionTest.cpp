@@ -8,6 +8,8 @@ struct SRun
 {
     std::uint8_t m_uCode;
     std::vector<std::uintptr_t> m_vWords;
+    // What each word holds (CKMsgAction::ParamValue...).
+    std::vector<std::uint8_t> m_vKinds = {};
     bool operator==(const SRun&) const = default;
 };
 
@@ -17,14 +19,17 @@ struct SOwner
 {
     std::vector<SRun> m_vRuns;
     int m_iStopAt = -1;
-    static bool Respond(void* a_pOwner, std::uint8_t a_uCode, const std::uintptr_t* a_pWords, std::uint8_t a_uCount)
+    static bool Respond(void* a_pOwner, const CKMsgAction::SResponse& a_rResponse)
     {
         SOwner* pOwner = static_cast<SOwner*>(a_pOwner);
-        SRun oRun{a_uCode, {}};
-        for (std::uint8_t i = 0; i < a_uCount; ++i)
-            oRun.m_vWords.push_back(a_pWords[i]);
+        SRun oRun{a_rResponse.m_uCode, {}};
+        for (std::uint8_t i = 0; i < a_rResponse.m_uParameterCount; ++i)
+        {
+            oRun.m_vWords.push_back(a_rResponse.m_pParameters[i]);
+            oRun.m_vKinds.push_back(a_rResponse.Kind(i));
+        }
         pOwner->m_vRuns.push_back(oRun);
-        return a_uCode != pOwner->m_iStopAt;
+        return a_rResponse.m_uCode != pOwner->m_iStopAt;
     }
     std::vector<SRun> Take()
     {
@@ -70,17 +75,31 @@ TEST_F(CKMsgActionTest, AStateRunsTheResponsesOfEveryMatchingEntryUntilOneAnswer
     EXPECT_TRUE(pTable->Answer(0, 0x1202, &SOwner::Respond, &oOwner));
     // The dropped parameter leaves no word: response 1 owns 5 and 6, and its
     // third counted word is the next response's.
-    EXPECT_EQ((std::vector<SRun>{{1, {5, 6, uHook}}, {2, {uHook}}, {4, {}}}), oOwner.Take());
+    // Each word keeps what it holds, the borrowed one too.
+    constexpr std::uint8_t V = CKMsgAction::ParamValue, O = CKMsgAction::ParamObject, M = CKMsgAction::ParamMarker;
+    EXPECT_EQ((std::vector<SRun>{{1, {5, 6, uHook}, {V, V, O}}, {2, {uHook}, {O}}, {4, {}}}), oOwner.Take());
     oOwner.m_iStopAt = 1;
     EXPECT_TRUE(pTable->Answer(0, 0x1202, &SOwner::Respond, &oOwner));
-    EXPECT_EQ((std::vector<SRun>{{1, {5, 6, uHook}}, {4, {}}}), oOwner.Take());
+    EXPECT_EQ((std::vector<SRun>{{1, {5, 6, uHook}, {V, V, O}}, {4, {}}}), oOwner.Take());
     EXPECT_TRUE(pTable->Answer(0, 0x1203, &SOwner::Respond, &oOwner));
-    EXPECT_EQ((std::vector<SRun>{{3, {0}}}), oOwner.Take());
+    EXPECT_EQ((std::vector<SRun>{{3, {0}, {M}}}), oOwner.Take());
+    // An object or a marker is answered only for a word that holds one.
+    const CKMsgAction::SResponse* pFirst = pTable->GetResponse(0, 0);
+    const CKMsgAction::SResponse* pSecond = pTable->GetResponse(0, 1);
+    ASSERT_TRUE(pFirst && pSecond);
+    EXPECT_EQ(nullptr, pFirst->Object(0));
+    EXPECT_EQ(nullptr, pFirst->Marker(0));
+    EXPECT_EQ(5, pFirst->Int(0));
+    EXPECT_EQ(reinterpret_cast<IKBaseClass*>(uHook), pFirst->Object(2));
+    EXPECT_EQ(reinterpret_cast<IKBaseClass*>(uHook), pSecond->Object(0));
+    EXPECT_EQ(nullptr, pSecond->Marker(0));
+    EXPECT_EQ(nullptr, pSecond->Object(1));
+    EXPECT_EQ(0u, pSecond->Word(1));
     // A state without entries matches nothing; the later state's responses
     // are found behind it; the 32-bit value is kept zero-extended.
     EXPECT_FALSE(pTable->Answer(1, 0x1202, &SOwner::Respond, &oOwner));
     EXPECT_TRUE(pTable->Answer(2, 0x1202, &SOwner::Respond, &oOwner));
-    EXPECT_EQ((std::vector<SRun>{{9, {0xFFFFFFFFu}}}), oOwner.Take());
+    EXPECT_EQ((std::vector<SRun>{{9, {0xFFFFFFFFu}, {V}}}), oOwner.Take());
     for (int iState : {-1, 3, 1000})
         EXPECT_FALSE(pTable->Answer(iState, 0x1202, &SOwner::Respond, &oOwner)) << iState;
     EXPECT_FALSE(pTable->Answer(0, 0x1204, &SOwner::Respond, &oOwner));
@@ -107,6 +126,7 @@ TEST_F(CKMsgActionTest, ReleaseLeavesNoResponsePointingIntoTheFreedBlock)
     ASSERT_NE(nullptr, pTable);
     pTable->Clear();
     EXPECT_EQ(nullptr, pTable->m_pParameters);
+    EXPECT_EQ(nullptr, pTable->m_pParameterKinds);
     SOwner oOwner;
     EXPECT_FALSE(pTable->Answer(0, 0x1202, &SOwner::Respond, &oOwner));
     EXPECT_TRUE(oOwner.Take().empty());
@@ -193,7 +213,10 @@ TEST(CKMsgActionRecord, CountsTheRecordCannotHoldFailAndLeaveTheTableEmpty)
         EXPECT_EQ(rCase.m_iResult, oTable.Load(&oBytes.m_oFile, KSaveLevel)) << rCase.m_pName;
         EXPECT_EQ(rCase.m_iStates, oTable.GetStateCount()) << rCase.m_pName;
         if (!rCase.m_iResult)
+        {
             EXPECT_EQ(nullptr, oTable.m_pParameters) << rCase.m_pName;
+            EXPECT_EQ(nullptr, oTable.m_pParameterKinds) << rCase.m_pName;
+        }
     }
     // Other kinds read nothing and keep the table.
     CKMsgAction oTable;

@@ -3,17 +3,26 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKChoreography.h"
+#include "Legacy/Gameplay/Enemies/CKGrpEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Collision/KCollisionRecords.h"
+#include "KTrioTestHero.h"
 #include "Tools/LegacyRecords/oLegacySampleEnemies.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -100,4 +109,145 @@ TEST_F(KSampleEnemiesTest, TheSampleEnemyStandsOnTheLevelsGroundOnceLentItsCompo
     pLife->Stop();
     pEnemy->Deactivate();
     pEnemy->m_pCpnt = nullptr;
+}
+
+// The guarded post: the heroes' leader walks into the squad's box and within
+// its engage radius; three basic enemies and the leader leave their pools
+// for the guard's places, and the squad counts them to beat; a member
+// struck by the leader's punch makes the others charge; each one beaten
+// lowers the count. (The sample game's manager keeps no count: the count is
+// the one the enemy group's life hands this game's manager, the squad's
+// remaining enemies.)
+TEST_F(KSampleEnemiesTest, TheGuardedPostTakesItsMembersWhenTheLeaderComesChargesWhenOneIsStruckAndCountsTheBeaten)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    auto* pGroup = Object<CKGrpEnemy>(4, 39);
+    auto* pSquad = Object<CKGrpSquadEnemy>(4, 26);
+    auto* pPool = Object<CKGrpPoolSquad>(4, 44);
+    auto* pLeaderPool = Object<CKGrpPoolSquad>(4, 44, 1);
+    auto* pLeader = Object<CKHkBasicEnemyLeader>(2, 148);
+    auto* pTrio = Object<CKGrpTrio>(4, 12);
+    ASSERT_TRUE(pGroup && pSquad && pPool && pLeaderPool && pLeader && pTrio)
+        << !!pGroup << !!pSquad << !!pPool << !!pLeaderPool << !!pLeader << !!pTrio;
+    EXPECT_EQ(pSquad, pGroup->m_pFirstChild);
+    EXPECT_EQ(pGroup, pSquad->m_pParent);
+    ASSERT_EQ(2u, pSquad->m_vPools.size());
+    EXPECT_EQ(2u, pSquad->m_vChoreographies.size());
+    EXPECT_EQ(3u, pSquad->m_vChoreoKeys.size());
+    ASSERT_NE(nullptr, pSquad->m_pMsgActions);
+    EXPECT_EQ(2, pSquad->m_pMsgActions->GetStateCount());
+    const auto fnCount = [](IKBaseGroup* a_pGroup) {
+        int i = 0;
+        for (IKHook* p = a_pGroup->GetFirstHook(); p && i < 100; p = p->m_pNextHook)
+            ++i;
+        return i;
+    };
+    EXPECT_EQ(oLegacySampleSquadPoolSize, fnCount(pPool));
+    EXPECT_EQ(pLeader, pLeaderPool->GetFirstHook());
+    IKHkTrio* pHero = dynamic_cast<IKHkTrio*>(pTrio->GetLeader());
+    ASSERT_NE(nullptr, pHero);
+    const auto fnStep = [&](int a_iFrames, const std::function<bool()>& a_fnUntil) {
+        for (int i = 0; i < a_iFrames; ++i)
+        {
+            if (a_fnUntil && a_fnUntil())
+                return true;
+            if (!LegacyFrameStep())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return !a_fnUntil || a_fnUntil();
+    };
+
+    // The heroes at their start, outside the box: the squad waits out of
+    // play; it counts the room its first pool has (the script has not
+    // picked its pools yet).
+    ASSERT_TRUE(fnStep(20, nullptr));
+    EXPECT_EQ(0, pSquad->m_u16SquadFlags & CKGrpSquad::FlagInPlay);
+    EXPECT_GT(pSquad->m_fIdleTime, 0.0f);
+    EXPECT_EQ(std::uint32_t(oLegacySampleSquadTaken), CKGrpEnemy::RemainingEnemies(*pSquad));
+
+    // The leader walks in, 3 from the centre: three from the pool and the
+    // leader come into play, the entry in force moves on, and the raised
+    // event makes every pool count.
+    const KV3d vPost = {oLegacySampleSquadCentre[0], 0.0f, oLegacySampleSquadCentre[2] + 3.0f};
+    const auto fnPlaceHero = [&] {
+        pHero->m_vPosition = vPost;
+        KTrioPlaceLeader(*pTrio, vPost);
+    };
+    fnPlaceHero();
+    ASSERT_TRUE(fnStep(200, [&] {
+        fnPlaceHero();
+        return pSquad->m_u8SquadState == 0xFF;
+    }));
+    EXPECT_NE(0, pSquad->m_u16SquadFlags & CKGrpSquad::FlagInPlay);
+    EXPECT_EQ(1u, pSquad->m_uMsgEntry);
+    EXPECT_EQ(std::uint32_t(oLegacySampleSquadTaken), pSquad->CountLiveMembers(0));
+    EXPECT_EQ(1u, pSquad->CountLiveMembers(1));
+    EXPECT_EQ(pLeader, pSquad->GetLeader());
+    EXPECT_EQ(oLegacySampleSquadPoolSize - oLegacySampleSquadTaken, fnCount(pPool));
+    EXPECT_EQ(std::uint32_t(oLegacySampleSquadTaken + 1), CKGrpEnemy::RemainingEnemies(*pSquad));
+    std::vector<CKHkBasicEnemy*> vMembers;
+    for (IKHook* p = pSquad->GetFirstHook(); p && vMembers.size() < 8; p = p->m_pNextHook)
+        if (auto* pEnemy = dynamic_cast<CKHkBasicEnemy*>(p))
+            vMembers.push_back(pEnemy);
+    ASSERT_EQ(std::size_t(oLegacySampleSquadTaken + 1), vMembers.size());
+    for (CKHkBasicEnemy* p : vMembers)
+    {
+        EXPECT_NE(nullptr, p->m_pCpnt);
+        EXPECT_EQ(pSquad, p->m_pGroup);
+        auto* pLeaf = dynamic_cast<CSGLeaf*>(p->m_pNode);
+        ASSERT_NE(nullptr, pLeaf);
+        EXPECT_EQ(0, pLeaf->m_uFlags & CSGLeaf::FlagHidden);
+    }
+    // The guard's first key: the members' posts are its places about the
+    // centre (the leader, first in the list, takes the first).
+    ASSERT_TRUE(fnStep(1, nullptr));
+    const CKChoreoKey* pGuard = pSquad->m_vChoreoKeys[0];
+    for (std::size_t i = 0; i < pGuard->m_vPlaces.size(); ++i)
+    {
+        const KV3d& rPlace = pGuard->m_vPlaces[i].m_v3Place;
+        EXPECT_FLOAT_EQ(oLegacySampleSquadCentre[0] + rPlace.x, vMembers[i]->m_oSquadSlot.m_v3Place.x) << i;
+        EXPECT_FLOAT_EQ(oLegacySampleSquadCentre[2] + rPlace.z, vMembers[i]->m_oSquadSlot.m_v3Place.z) << i;
+        EXPECT_EQ(0u, vMembers[i]->m_uSquadWord & 7u) << i;
+    }
+
+    // The leader's punch lands on the first taken member: struck, it tells
+    // the squad, which plays the charge: the others take the attack order
+    // and attack.
+    CKHkBasicEnemy* pStruck = vMembers[1];
+    CKBoundingSphere oFist, oBody;
+    oFist.m_pOwner = pHero;
+    oFist.m_uKindCode = IKHkSeizableEnemy::PunchZoneKind;
+    oBody.m_pOwner = pStruck;
+    CSCollisionPair oPair;
+    oPair.m_pFirst = &oFist;
+    oPair.m_pSecond = &oBody;
+    CSPairContactLink oLink;
+    oLink.m_pPair = &oPair;
+    EXPECT_EQ(0, pStruck->OnMessage(CKSrvCollision::MessagePairContacts, &oLink));
+    ASSERT_TRUE(fnStep(50, [&] {
+        fnPlaceHero();
+        return pSquad->m_uChoreo == 1 && vMembers[2]->GetState() == CKHkBasicEnemy::StateAttack;
+    }));
+    EXPECT_EQ(2, pStruck->m_u8HitPoints);
+    for (CKHkBasicEnemy* p : vMembers)
+        if (p != pStruck)
+        {
+            EXPECT_EQ(5u, p->m_uSquadWord & 7u);
+            EXPECT_EQ(CKHkBasicEnemy::StateAttack, p->GetState());
+        }
+
+    // Each one beaten lowers the count to beat.
+    for (std::size_t i = 1; i <= 2; ++i)
+    {
+        const std::uint32_t uBefore = CKGrpEnemy::RemainingEnemies(*pSquad);
+        EXPECT_EQ(0, vMembers[i]->OnMessage(0x4C02, nullptr));
+        ASSERT_TRUE(fnStep(20, [&] {
+            fnPlaceHero();
+            return CKGrpEnemy::RemainingEnemies(*pSquad) < uBefore;
+        })) << i;
+        EXPECT_EQ(uBefore - 1, CKGrpEnemy::RemainingEnemies(*pSquad)) << i;
+    }
 }

@@ -36,31 +36,14 @@ const CKTClassRegistration<CKGrpSquadLife> s_oSquadLifeRegistration(5, 13);
 const CKTClassRegistration<CKGrpSquadEnemyLife> s_oSquadEnemyLifeRegistration(5, 14);
 const CKTClassRegistration<CKGrpBaseSquadEnemyLife> s_oBaseSquadEnemyLifeRegistration(5, 18);
 
-bool SquadRespond(void* a_pOwner, std::uint8_t a_uCode, const std::uintptr_t* a_pParameters, std::uint8_t a_uCount)
+bool SquadRespond(void* a_pOwner, const CKMsgAction::SResponse& a_rResponse)
 {
-    return static_cast<CKGrpBaseSquad*>(a_pOwner)->DoAction(a_uCode, a_pParameters, a_uCount);
+    return static_cast<CKGrpBaseSquad*>(a_pOwner)->DoAction(a_rResponse);
 }
 
 bool SquadKindSaved(int a_iKind)
 {
     return a_iKind < KSaveCheckpoint || a_iKind > KSaveOptions;
-}
-
-// Argument i of an action (0 past its count).
-std::uintptr_t SquadArg(const std::uintptr_t* a_pArguments, std::uint8_t a_u8Count, int a_i)
-{
-    return a_pArguments && a_i < int(a_u8Count) ? a_pArguments[a_i] : 0u;
-}
-float SquadFloatArg(const std::uintptr_t* a_pArguments, std::uint8_t a_u8Count, int a_i)
-{
-    const std::uint32_t uBits = std::uint32_t(SquadArg(a_pArguments, a_u8Count, a_i));
-    float f = 0.0f;
-    std::memcpy(&f, &uBits, 4);
-    return f;
-}
-std::int32_t SquadIntArg(const std::uintptr_t* a_pArguments, std::uint8_t a_u8Count, int a_i)
-{
-    return std::int32_t(std::uint32_t(SquadArg(a_pArguments, a_u8Count, a_i)));
 }
 
 IKHkEnemy* SquadEnemy(IKHook* a_pHook)
@@ -224,7 +207,7 @@ int CKGrpBaseSquad::Load(IKFile* a_pFile, int a_iKind)
     return IKGroup<IKHook>::Load(a_pFile, a_iKind) && LoadBaseRecord(a_pFile) ? 1 : 0;
 }
 
-bool CKGrpBaseSquad::DoAction(std::uint8_t, const std::uintptr_t*, std::uint8_t)
+bool CKGrpBaseSquad::DoAction(const CKMsgAction::SResponse&)
 {
     return false;
 }
@@ -485,6 +468,21 @@ int CKGrpSquad::Load(IKFile* a_pFile, int a_iKind)
     return IKGroup<IKHook>::Load(a_pFile, a_iKind) && LoadSquadRecord(a_pFile) ? 1 : 0;
 }
 
+int CKGrpSquad::OnMessage(int a_iMessage, void* a_pParameter)
+{
+    const int iMessage = a_iMessage & 0xFFFF;
+    if (iMessage >= MessageCountAll && iMessage <= MessageCountLastPool)
+    {
+        const int k = iMessage - MessageCountAll;
+        if (k == 0)
+            m_u8SquadState = 0xFF;
+        else if (std::size_t(k) <= m_vPools.size())
+            m_u8SquadState = std::uint8_t(k - 1);
+        return 0;
+    }
+    return CKGrpBaseSquad::OnMessage(a_iMessage, a_pParameter);
+}
+
 KV3d CKGrpSquad::GetCentre() const
 {
     return m_pFrameB ? KV3d{m_pFrameB->m_vPos.x, m_pFrameB->m_vPos.y, m_pFrameB->m_vPos.z} : KV3d{};
@@ -543,19 +541,34 @@ void CKGrpSquad::PlaceMembers()
     if (!pKey || !m_pFrameB)
         return;
     const GfxMatrix& r = *m_pFrameB;
+    const std::uint32_t uOrders = ((pKey->m_u16KeyFlags >> 3) & 7u) | (((pKey->m_u16KeyFlags >> 6) & 3u) << 3);
     std::size_t i = 0;
-    for (IKHook* p = m_pFirstHook; p && i < pKey->m_vPlaces.size(); p = p->m_pNextHook, ++i)
+    for (IKHook* p = m_pFirstHook; p && i < 0x100000u; p = p->m_pNextHook, ++i)
     {
         IKHkEnemy* pEnemy = SquadEnemy(p);
         auto* pSlot = pEnemy ? static_cast<CSSquadSlot*>(pEnemy->GetRecord(IKHkEnemy::SquadSlotWord)) : nullptr;
         if (!pSlot)
             continue;
-        const CKChoreoKey::SPlace& rPlace = pKey->m_vPlaces[i];
-        const KV3d& d = rPlace.m_v3Direction;
-        pSlot->m_v3Place = KTransformPoint(r, rPlace.m_v3Place);
-        pSlot->m_v3Face = {pSlot->m_v3Place.x + d.x * r.m_vRight.x + d.y * r.m_vUp.x + d.z * r.m_vAt.x,
-                           pSlot->m_v3Place.y + d.x * r.m_vRight.y + d.y * r.m_vUp.y + d.z * r.m_vAt.y,
-                           pSlot->m_v3Place.z + d.x * r.m_vRight.z + d.y * r.m_vUp.z + d.z * r.m_vAt.z};
+        if (i < pKey->m_vPlaces.size())
+        {
+            const CKChoreoKey::SPlace& rPlace = pKey->m_vPlaces[i];
+            const KV3d& d = rPlace.m_v3Direction;
+            pSlot->m_v3Place = KTransformPoint(r, rPlace.m_v3Place);
+            pSlot->m_v3Face = {pSlot->m_v3Place.x + d.x * r.m_vRight.x + d.y * r.m_vUp.x + d.z * r.m_vAt.x,
+                               pSlot->m_v3Place.y + d.x * r.m_vRight.y + d.y * r.m_vUp.y + d.z * r.m_vAt.y,
+                               pSlot->m_v3Place.z + d.x * r.m_vRight.z + d.y * r.m_vUp.z + d.z * r.m_vAt.z};
+        }
+        else
+        {
+            // A member the key has no place for stands at the frame, facing
+            // its way.
+            pSlot->m_v3Place = {r.m_vPos.x, r.m_vPos.y, r.m_vPos.z};
+            pSlot->m_v3Face = {r.m_vPos.x + r.m_vAt.x, r.m_vPos.y + r.m_vAt.y, r.m_vPos.z + r.m_vAt.z};
+        }
+        if (auto* pSeizable = dynamic_cast<IKHkSquadSeizableEnemy*>(pEnemy))
+            pSeizable->m_uSquadWord = (pSeizable->m_uSquadWord & ~0x1Fu) | uOrders;
+        else if (auto* pSquadEnemy = dynamic_cast<IKHkSquadEnemy*>(pEnemy))
+            pSquadEnemy->m_uSquadWord = (pSquadEnemy->m_uSquadWord & ~0x1Fu) | uOrders;
     }
 }
 
@@ -883,15 +896,16 @@ int CKGrpSquadEnemy::Load(IKFile* a_pFile, int a_iKind)
                : 0;
 }
 
-bool CKGrpSquadEnemy::DoAction(std::uint8_t a_u8Kind, const std::uintptr_t* a_pArguments, std::uint8_t a_u8Count)
+bool CKGrpSquadEnemy::DoAction(const CKMsgAction::SResponse& a_rAction)
 {
-    auto fnInt = [&](int i) { return SquadIntArg(a_pArguments, a_u8Count, i); };
+    const std::uint8_t u8Kind = a_rAction.m_uCode;
+    auto fnInt = [&](int i) { return a_rAction.Int(i); };
     auto fnHook = [&](int i) {
-        auto* pObject = reinterpret_cast<IKBaseClass*>(SquadArg(a_pArguments, a_u8Count, i));
+        IKBaseClass* pObject = a_rAction.Object(i);
         return pObject && pObject->IsKindOf(IKHook::ClassWord) ? dynamic_cast<IKHook*>(pObject) : nullptr;
     };
-    auto fnMarker = [&](int i) { return reinterpret_cast<const CSMarker*>(SquadArg(a_pArguments, a_u8Count, i)); };
-    switch (a_u8Kind)
+    auto fnMarker = [&](int i) { return a_rAction.Marker(i); };
+    switch (u8Kind)
     {
     case 0:
         PlayChoreography(fnInt(0));
@@ -918,11 +932,11 @@ bool CKGrpSquadEnemy::DoAction(std::uint8_t a_u8Kind, const std::uintptr_t* a_pA
     case 7:
     {
         KV3d vPoint{};
-        if (a_u8Kind == 6 ? !GetTargetPoint(vPoint) : false)
+        if (u8Kind == 6 ? !GetTargetPoint(vPoint) : false)
             return false;
-        if (a_u8Kind == 7)
+        if (u8Kind == 7)
             vPoint = HeroPosition();
-        const bool bWithin = WithinSphere(GetCentre(), vPoint, SquadFloatArg(a_pArguments, a_u8Count, 0));
+        const bool bWithin = WithinSphere(GetCentre(), vPoint, a_rAction.Float(0));
         const int iMode = fnInt(1);
         return iMode == 2 ? bWithin : iMode == 4 ? !bWithin : false;
     }
@@ -956,7 +970,7 @@ bool CKGrpSquadEnemy::DoAction(std::uint8_t a_u8Kind, const std::uintptr_t* a_pA
         RaiseEvent();
         return true;
     case 15:
-        m_fTimer = SquadFloatArg(a_pArguments, a_u8Count, 0);
+        m_fTimer = a_rAction.Float(0);
         return true;
     case 16:
         return CompareMemberCount(fnInt(0), std::uint32_t(fnInt(1)));

@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Enemies/KEnemySupport.h"
+#include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Framework/IKGroup.h"
 #include "Legacy/Gameplay/Framework/IKGroupLife.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
@@ -13,7 +14,6 @@
 class CKChoreoKey;
 class CKChoreography;
 class CKEnemyCpnt;
-class CKMsgAction;
 class IKHkEnemy;
 class IKTime;
 struct CSMarker;
@@ -50,8 +50,9 @@ public:
     int Load(IKFile* a_pFile, int a_iKind) override;
     virtual int GetGroupKind() const { return GroupKind; }
 
-    // One action of a response: false stops the response.
-    virtual bool DoAction(std::uint8_t a_u8Kind, const std::uintptr_t* a_pArguments, std::uint8_t a_u8Count);
+    // One action of a response (its code the kind, its parameters the
+    // arguments): false stops the response.
+    virtual bool DoAction(const CKMsgAction::SResponse& a_rAction);
     // The hooks of the list (operators 0 and 1) or its live ones (2-5)
     // compared with v: 0 v = c, 1 v != c, 2 c < v, 3 c <= v, 4 c > v,
     // 5 c >= v; other operators false.
@@ -150,8 +151,16 @@ public:
     int GetClassId() const override { return ClassId; }
     int Save(IKFile* a_pFile, int a_iKind) override;
     int Load(IKFile* a_pFile, int a_iKind) override;
+    // The level's script picks which pools count toward the enemies to
+    // beat: 0x0D17 every pool, 0x0D17 + k pool k - 1 when the squad has k
+    // pools (0 for both, the table not asked); other messages as the base.
+    int OnMessage(int a_iMessage, void* a_pParameter) override;
 
-    // The activation: the pending start taken, the state 254.
+    static constexpr int MessageCountAll = 0x0D17;
+    static constexpr int MessageCountLastPool = 0x0D1F;
+
+    // The activation: the pending start taken, the state 254 (no pool
+    // counted until the script picks them).
     virtual void Activate();
     // The members given back to their pools; no member in play.
     virtual void Deactivate();
@@ -160,7 +169,10 @@ public:
     virtual void Update(IKTime* a_pTime);
     virtual void Restart();
     // The members stand at the current key's places (key place through the
-    // second frame) facing the key's direction.
+    // second frame) facing the key's direction, members past its places at
+    // the frame facing its way; the key's flags give every member its
+    // orders (order bits 0-2 from key bits 3-5, movement bits 3-4 from key
+    // bits 6-7).
     virtual void PlaceMembers();
     // Every member back in its pool (component cleared, node hidden).
     virtual void ReleaseMembers();
@@ -299,7 +311,9 @@ public:
     int OnMessage(int a_iMessage, void* a_pParameter) override;
     int Save(IKFile* a_pFile, int a_iKind) override;
     int Load(IKFile* a_pFile, int a_iKind) override;
-    bool DoAction(std::uint8_t a_u8Kind, const std::uintptr_t* a_pArguments, std::uint8_t a_u8Count) override;
+    // Kinds 1 and 9 take their hook, 2, 10 and 13 their marker, only from a
+    // parameter that holds one (none otherwise).
+    bool DoAction(const CKMsgAction::SResponse& a_rAction) override;
     // The squad's update, then the conditions.
     void Update(IKTime* a_pTime) override;
     // Each condition named by the entry in force evaluated once; a true one

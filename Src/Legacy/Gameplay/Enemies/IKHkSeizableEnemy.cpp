@@ -913,6 +913,30 @@ void IKHkSeizableEnemy::PinToPathCell()
         m_uEnemyFlags &= ~FlagPinned;
 }
 
+bool IKHkSeizableEnemy::KeepInGroupZone()
+{
+    if (!m_pGroup || !m_pGroup->IsKindOf(CKGrpSquad::ClassWord))
+        return true;
+    const CSBox& rZone = static_cast<const CKGrpSquad*>(m_pGroup)->m_oZone2;
+    const auto fnInside = [&rZone](const KV3d& a_r) {
+        return rZone.m_v3Min.x <= a_r.x && a_r.x <= rZone.m_v3Max.x && rZone.m_v3Min.y <= a_r.y &&
+               a_r.y <= rZone.m_v3Max.y && rZone.m_v3Min.z <= a_r.z && a_r.z <= rZone.m_v3Max.z;
+    };
+    const bool bEmpty =
+        rZone.m_v3Min.x > rZone.m_v3Max.x || rZone.m_v3Min.y > rZone.m_v3Max.y || rZone.m_v3Min.z > rZone.m_v3Max.z;
+    if (bEmpty || fnInside(m_v3Position))
+        return true;
+    if (fnInside(m_v3PrevPosition))
+    {
+        m_v3Position = m_v3PrevPosition;
+        m_uEnemyFlags |= FlagPinned;
+        return true;
+    }
+    if (!(m_uEnemyFlags & FlagOutOfPlay))
+        SetOutOfPlay(true);
+    return false;
+}
+
 void IKHkSeizableEnemy::SweepFromPrevious()
 {
     // Without the collision service there is no world to move in: the
@@ -959,6 +983,8 @@ void IKHkSeizableEnemy::GroundStep()
         m_v3Position = {m_v3Position.x + vNow.x - m_v3GroundAnchor.x, m_v3Position.y + vNow.y - m_v3GroundAnchor.y,
                         m_v3Position.z + vNow.z - m_v3GroundAnchor.z};
     }
+    if (!KeepInGroupZone())
+        return;
     PinToPathCell();
     const int iState = ProbeGround();
     if (iState == CSGroundContact::NoGround)

@@ -297,6 +297,11 @@ protected:
     bool OnMovingGround() const;
     // The grid's pin of GroundStep, and its sweep without ground.
     void PinToPathCell();
+    // Kept inside its squad's zone (the activation box; an unset, empty box
+    // confines nothing): outside it goes back to its previous position,
+    // pinned, or, when that was outside too, is lost (out of play). False
+    // when it was lost here.
+    bool KeepInGroupZone();
     void SweepFromPrevious();
     // The active hero and its position.
     IKHook* ActiveHero() const;

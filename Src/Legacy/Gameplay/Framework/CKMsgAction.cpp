@@ -8,6 +8,7 @@
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Legacy/Services/KServiceRecord.h"
 
+#include <cstring>
 #include <new>
 
 namespace
@@ -46,6 +47,14 @@ constexpr std::uint32_t MsgParamReference = 3;
 constexpr std::uint32_t MsgParamMarker = 4;
 } // namespace
 
+float CKMsgAction::SResponse::Float(int a_i) const
+{
+    const std::uint32_t uBits = std::uint32_t(Word(a_i));
+    float f = 0.0f;
+    std::memcpy(&f, &uBits, 4);
+    return f;
+}
+
 CKMsgAction::CKMsgAction()
 {
     Empty();
@@ -54,12 +63,15 @@ CKMsgAction::CKMsgAction()
 CKMsgAction::~CKMsgAction()
 {
     delete[] m_pParameters;
+    delete[] m_pParameterKinds;
 }
 
 void CKMsgAction::Empty()
 {
     delete[] m_pParameters;
+    delete[] m_pParameterKinds;
     m_pParameters = nullptr;
+    m_pParameterKinds = nullptr;
     MsgActionReset(m_EntryCounts, 1);
     MsgActionReset(m_Entries, 4);
     MsgActionReset(m_Responses, 4);
@@ -146,12 +158,17 @@ bool CKMsgAction::LoadRecord(IKFile* a_pFile)
     if (!pBlock)
         return false;
     m_pParameters = pBlock;
+    std::uint8_t* pKinds = new (std::nothrow) std::uint8_t[uParameters]();
+    if (!pKinds)
+        return false;
+    m_pParameterKinds = pKinds;
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     const CKSrvMarker* pMarkers = pPages ? dynamic_cast<const CKSrvMarker*>(pPages->GetMarkerService()) : nullptr;
     std::uintptr_t* pWord = pBlock;
     for (SResponse& rResponse : vResponses)
     {
         rResponse.m_pParameters = pWord;
+        rResponse.m_pKinds = pKinds + (pWord - pBlock);
         for (std::uint8_t i = 0; i < rResponse.m_uParameterCount; ++i)
         {
             std::uint32_t uType = 0;
@@ -162,6 +179,7 @@ bool CKMsgAction::LoadRecord(IKFile* a_pFile)
                 IKBaseClass* pObject = nullptr;
                 if (a_pFile->ReadInt(&pObject) != 4)
                     return false;
+                pKinds[pWord - pBlock] = ParamObject;
                 *pWord++ = reinterpret_cast<std::uintptr_t>(pObject);
                 continue;
             }
@@ -174,6 +192,7 @@ bool CKMsgAction::LoadRecord(IKFile* a_pFile)
             {
                 const int iMarker = std::int32_t(uValue);
                 const CSMarker* pMarker = iMarker >= 0 && pMarkers ? pMarkers->GetMarker(iMarker) : nullptr;
+                pKinds[pWord - pBlock] = ParamMarker;
                 *pWord++ = reinterpret_cast<std::uintptr_t>(pMarker);
             }
         }
@@ -232,7 +251,7 @@ bool CKMsgAction::Answer(int a_iState, std::uint16_t a_uMessage, KFnRespond a_pf
             for (std::size_t r = 0; r < rEntry.m_uResponseCount && uResponse + r < m_Responses.size(); ++r)
             {
                 const SResponse& rResponse = m_Responses[uResponse + r];
-                if (!a_pfnRespond(a_pOwner, rResponse.m_uCode, rResponse.m_pParameters, rResponse.m_uParameterCount))
+                if (!a_pfnRespond(a_pOwner, rResponse))
                     break;
             }
         }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+struct CSMarker;
+
 // A level-authored table that tells its owner (a group or a hook holding a
 // reference to it) what to do with a message (12, 24; class words 1548 and
 // 12): for each state of the owner its message entries, for each entry the
@@ -17,7 +19,10 @@
 // a list). A parameter of any other type is read and dropped: the next
 // parameter takes its word, so a response may own fewer words than its
 // count (the block has one word per counted parameter; the unused ones are
-// 0).
+// 0). Beside every word the table keeps what it holds (a value, an object or
+// a marker): an owner takes a word as an object or a marker only through
+// SResponse::Object and SResponse::Marker, which answer null for a word of
+// another kind, so a damaged level cannot make a plain value a pointer.
 //
 // Record (kind 0): state count N (32 bits); N entry counts (1 byte each);
 // per entry its message (32 bits) and response count (1 byte); per response
@@ -37,15 +42,44 @@ public:
         std::uint32_t m_uMessage = 0;
         std::uint8_t m_uResponseCount = 0;
     };
+    // What a parameter word holds.
+    static constexpr std::uint8_t ParamValue = 0;
+    static constexpr std::uint8_t ParamObject = 1;
+    static constexpr std::uint8_t ParamMarker = 2;
     struct SResponse
     {
         const std::uintptr_t* m_pParameters = nullptr;
         std::uint8_t m_uCode = 0;
         std::uint8_t m_uParameterCount = 0;
+        // One kind per word (ParamValue...); null: every word a value.
+        const std::uint8_t* m_pKinds = nullptr;
+
+        // Word i (0 past the count or without words).
+        std::uintptr_t Word(int a_i) const
+        {
+            return m_pParameters && a_i >= 0 && a_i < int(m_uParameterCount) ? m_pParameters[a_i] : 0u;
+        }
+        // The word's low 32 bits, signed or as a float.
+        std::int32_t Int(int a_i) const { return std::int32_t(std::uint32_t(Word(a_i))); }
+        float Float(int a_i) const;
+        // The word's kind (ParamValue past the count or without kinds).
+        std::uint8_t Kind(int a_i) const
+        {
+            return m_pKinds && a_i >= 0 && a_i < int(m_uParameterCount) ? m_pKinds[a_i] : ParamValue;
+        }
+        // The object or the marker the word names; null for a word of
+        // another kind.
+        IKBaseClass* Object(int a_i) const
+        {
+            return Kind(a_i) == ParamObject ? reinterpret_cast<IKBaseClass*>(Word(a_i)) : nullptr;
+        }
+        const CSMarker* Marker(int a_i) const
+        {
+            return Kind(a_i) == ParamMarker ? reinterpret_cast<const CSMarker*>(Word(a_i)) : nullptr;
+        }
     };
     // The owner's response operation: false stops the entry's responses.
-    using KFnRespond = bool (*)(void* a_pOwner, std::uint8_t a_uCode, const std::uintptr_t* a_pParameters,
-                                std::uint8_t a_uCount);
+    using KFnRespond = bool (*)(void* a_pOwner, const SResponse& a_rResponse);
 
     CKMsgAction();
     ~CKMsgAction() override;
@@ -56,8 +90,8 @@ public:
     {
         return a_uClassWord == ClassWord || IKSerializable::IsKindOf(a_uClassWord);
     }
-    // Frees the parameter block and empties the table (no response keeps a
-    // pointer into the freed block).
+    // Frees the parameter blocks and empties the table (no response keeps a
+    // pointer into the freed blocks).
     void Clear() override;
     int GetClassCategory() const override { return Category; }
     int GetClassId() const override { return ClassId; }
@@ -87,6 +121,8 @@ public:
     std::vector<SEntry> m_Entries;
     std::vector<SResponse> m_Responses;
     std::uintptr_t* m_pParameters = nullptr;
+    // The kind of every word of the block (same length).
+    std::uint8_t* m_pParameterKinds = nullptr;
 
 private:
     // The empty table: each array with its construction capacity.

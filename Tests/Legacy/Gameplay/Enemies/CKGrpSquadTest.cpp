@@ -12,6 +12,7 @@
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
+#include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +84,19 @@ public:
         m_vMessages.push_back(a_iMessage);
         return CKGrpSquadEnemy::OnMessage(a_iMessage, a_pParameter);
     }
-    bool DoAction(std::uint8_t a_u8Kind, const std::uintptr_t* a_pArguments, std::uint8_t a_u8Count) override
+    bool DoAction(const CKMsgAction::SResponse& a_rAction) override
     {
-        const bool bAnswer = CKGrpSquadEnemy::DoAction(a_u8Kind, a_pArguments, a_u8Count);
-        m_vActions.push_back(int(a_u8Kind) * (bAnswer ? 1 : -1));
+        const bool bAnswer = CKGrpSquadEnemy::DoAction(a_rAction);
+        m_vActions.push_back(int(a_rAction.m_uCode) * (bAnswer ? 1 : -1));
         return bAnswer;
+    }
+    // One action of the kind with the words (their kinds: values when none
+    // are given).
+    bool Act(std::uint8_t a_uKind, const std::vector<std::uintptr_t>& a_rWords,
+             const std::vector<std::uint8_t>& a_rKinds = {})
+    {
+        return DoAction({a_rWords.data(), a_uKind, std::uint8_t(a_rWords.size()),
+                         a_rKinds.empty() ? nullptr : a_rKinds.data()});
     }
     std::vector<int> m_vMessages;
     std::vector<int> m_vActions;
@@ -271,33 +280,66 @@ TEST_F(KSquadTest, ActionsSetTargetsFacesAndFlagsAndUnknownKindsAnswerFalse)
     {
         std::uint8_t m_uKind;
         std::vector<std::uintptr_t> m_vArgs;
+        std::vector<std::uint8_t> m_vKinds;
         bool m_bAnswer;
         std::uint16_t m_uFlagsAfter;
     };
+    constexpr std::uint8_t O = CKMsgAction::ParamObject, M = CKMsgAction::ParamMarker;
     const auto uHook = reinterpret_cast<std::uintptr_t>(pHook);
-    const SCase aCases[] = {{1, {uHook}, true, 2u << 2},         {2, {0}, true, 4u << 2},
-                            {9, {uHook}, true, 2u << 5},         {10, {0}, true, 4u << 5},
-                            {17, {}, true, (1u << 2) | (1u << 4)}, {18, {}, true, (1u << 5) | (1u << 7)},
-                            {21, {}, false, 0},                  {255, {}, false, 0}};
+    const SCase aCases[] = {{1, {uHook}, {O}, true, 2u << 2},         {2, {0}, {M}, true, 4u << 2},
+                            {9, {uHook}, {O}, true, 2u << 5},         {10, {0}, {M}, true, 4u << 5},
+                            {17, {}, {}, true, (1u << 2) | (1u << 4)}, {18, {}, {}, true, (1u << 5) | (1u << 7)},
+                            {21, {}, {}, false, 0},                   {255, {}, {}, false, 0}};
     for (const SCase& r : aCases)
     {
         m_oSquad.m_u16SquadFlags = 0;
-        EXPECT_EQ(r.m_bAnswer, m_oSquad.DoAction(r.m_uKind, r.m_vArgs.data(), std::uint8_t(r.m_vArgs.size())))
-            << int(r.m_uKind);
+        EXPECT_EQ(r.m_bAnswer, m_oSquad.Act(r.m_uKind, r.m_vArgs, r.m_vKinds)) << int(r.m_uKind);
         EXPECT_EQ(r.m_uFlagsAfter, m_oSquad.m_u16SquadFlags) << int(r.m_uKind);
     }
-    m_oSquad.DoAction(1, &uHook, 1);
+    m_oSquad.Act(1, {uHook}, {O});
     EXPECT_EQ(pHook, m_oSquad.m_pTargetHook);
-    m_oSquad.DoAction(17, nullptr, 0);
+    m_oSquad.Act(17, {});
     EXPECT_EQ(nullptr, m_oSquad.m_pTargetHook);
     // Pools the actions name must be the squad's.
     for (std::uint8_t uKind : {8, 12, 20})
-    {
-        const std::uintptr_t aArgs[2] = {1, 2};
-        EXPECT_FALSE(m_oSquad.DoAction(uKind, aArgs, 2)) << int(uKind);
-    }
-    const std::uintptr_t aCompare[3] = {0, 0, 5};
-    EXPECT_FALSE(m_oSquad.DoAction(5, aCompare, 3));
+        EXPECT_FALSE(m_oSquad.Act(uKind, {1, 2})) << int(uKind);
+    EXPECT_FALSE(m_oSquad.Act(5, {0, 0, 5}));
+}
+
+TEST_F(KSquadTest, ADamagedTableGivingPlainValuesWhereAHookOrAMarkerBelongsTargetsNothing)
+{
+    // Kinds 1 and 9 name a hook, 2, 10 and 13 a marker: a damaged level
+    // gives them plain values (types 0-2) that would be addresses; kind 2
+    // also a marker index the service does not have. Every action still
+    // runs (the timer at the end is set), none takes the value for a
+    // pointer.
+    const std::vector<oSLegacyMsgState> vStates = {
+        {{0x4D00,
+          {{1, {{0, 0x12345678u}}},
+           {9, {{2, 0xDEADBEE0u}}},
+           {2, {{1, 0x1000u}}},
+           {10, {{0, 0x2000u}}},
+           {13, {{0, 0x3000u}}},
+           {2, {{4, 7u}}},
+           {15, {{0, std::uint32_t(FloatWord(1.5f))}}}}}}};
+    CKMsgAction oTable;
+    KMemBytes oBytes(oLegacyMsgActionData(vStates));
+    ASSERT_EQ(1, oTable.Load(&oBytes.m_oFile, KSaveLevel));
+    m_oSquad.m_pMsgActions = &oTable;
+    m_oSquad.m_uMsgEntry = 0;
+    const GfxVector3 vBefore = m_oSquad.m_pFrameB->m_vPos;
+    EXPECT_EQ(0, m_oSquad.OnMessage(0x4D00, nullptr));
+    EXPECT_EQ((std::vector<int>{1, 9, 2, 10, 13, 2, 15}), m_oSquad.m_vActions);
+    EXPECT_EQ(1.5f, m_oSquad.m_fTimer);
+    EXPECT_EQ(nullptr, m_oSquad.m_pTargetHook);
+    EXPECT_EQ(nullptr, m_oSquad.m_pTargetHook2);
+    EXPECT_EQ(nullptr, m_oSquad.m_pTargetMarker);
+    EXPECT_EQ(nullptr, m_oSquad.m_pTargetMarker2);
+    EXPECT_EQ(vBefore.x, m_oSquad.m_pFrameB->m_vPos.x);
+    EXPECT_EQ(vBefore.z, m_oSquad.m_pFrameB->m_vPos.z);
+    KV3d vPoint{};
+    EXPECT_FALSE(m_oSquad.GetTargetPoint(vPoint));
+    m_oSquad.m_pMsgActions = nullptr;
 }
 
 TEST_F(KSquadTest, SphereTestsTakeTheHeroOrTheTargetPointAgainstTheCentre)
@@ -317,17 +359,15 @@ TEST_F(KSquadTest, SphereTestsTakeTheHeroOrTheTargetPointAgainstTheCentre)
                             {6, {10, 0, 3}, 3.0f, 2, true},   {6, {10, 0, 4}, 3.0f, 4, true}};
     for (const SCase& r : aCases)
     {
-        const std::uintptr_t aArgs[2] = {FloatWord(r.m_fRadius), r.m_uMode};
         PlaceHero(r.m_uKind == 7 ? r.m_vPoint : KV3d{100, 0, 100});
         m_oSquad.m_v3Point = r.m_vPoint;
         m_oSquad.m_u16SquadFlags = 1u << 2;
-        EXPECT_EQ(r.m_bAnswer, m_oSquad.DoAction(r.m_uKind, aArgs, 2))
+        EXPECT_EQ(r.m_bAnswer, m_oSquad.Act(r.m_uKind, {FloatWord(r.m_fRadius), r.m_uMode}))
             << int(r.m_uKind) << " " << r.m_vPoint.x << "," << r.m_vPoint.y << "," << r.m_vPoint.z << " " << r.m_uMode;
     }
     // Without a target point kind 6 answers false.
     m_oSquad.m_u16SquadFlags = 0;
-    const std::uintptr_t aArgs[2] = {FloatWord(100.0f), 2};
-    EXPECT_FALSE(m_oSquad.DoAction(6, aArgs, 2));
+    EXPECT_FALSE(m_oSquad.Act(6, {FloatWord(100.0f), 2}));
 }
 
 TEST_F(KSquadTest, ConditionsAreEvaluatedOncePerUpdateEvenWhenNamedTwice)
@@ -461,8 +501,7 @@ TEST_F(KSquadTest, MembersStandAtTheCurrentKeysPlacesAroundTheSecondFrame)
     m_oSquad.m_vChoreographies = {&oChoreo};
     m_oSquad.m_vChoreoKeys = {&aKeys[0], &aKeys[1]};
     m_oSquad.m_uChoreo = 5;
-    const std::uintptr_t uPlay = 0;
-    m_oSquad.DoAction(0, &uPlay, 1);
+    m_oSquad.Act(0, {0});
     EXPECT_EQ(0, oChoreo.m_i8Step);
     m_oSquad.m_vPools[0].m_i16Max = -1;
     ASSERT_NE(nullptr, m_oSquad.TakeFromPool(0));
@@ -485,6 +524,17 @@ TEST_F(KSquadTest, MembersStandAtTheCurrentKeysPlacesAroundTheSecondFrame)
     m_oSquad.m_uWordE = 2;
     m_oSquad.Update(&m_oTime.Step(0.02f));
     EXPECT_EQ(0, oChoreo.m_i8Step);
+    // A member the key has no place for stands at the frame facing its way;
+    // the key's flags give every member its orders (attack, movement 2).
+    aKeys[0].m_fMinTime = aKeys[0].m_fMaxTime = 10.0f;
+    aKeys[0].m_u16KeyFlags = (5u << 3) | (2u << 6);
+    ASSERT_NE(nullptr, m_oSquad.TakeFromPool(0));
+    m_oSquad.Update(&m_oTime.Step(0.02f));
+    EXPECT_EQ(Pos({10, 0, 0}), Pos(m_aoEnemies[0].m_oSquadSlot.m_v3Place));
+    EXPECT_EQ(Pos({10, 0, 1}), Pos(m_aoEnemies[0].m_oSquadSlot.m_v3Face));
+    EXPECT_EQ(Pos({11, 0, 0}), Pos(m_aoEnemies[2].m_oSquadSlot.m_v3Place));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(5u | (2u << 3), m_aoEnemies[i].m_uSquadWord & 0x1Fu) << i;
     m_oSquad.m_vChoreographies.clear();
     m_oSquad.m_vChoreoKeys.clear();
 }

@@ -83,6 +83,18 @@ public:
     std::vector<int> m_vMessages;
 };
 
+// A group of hooks that is no squad.
+class KPlainGroup : public IKGroup<IKHook>
+{
+public:
+    void Clear() override { ClearGroup(); }
+    int GetClassId() const override { return 250; }
+    int GetParentClassId() const override { return 1; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+};
+
 struct KSeizableReports
 {
     static inline std::vector<std::int32_t> s_vBeaten;
@@ -655,6 +667,57 @@ CKServiceLife* s_pSeizableServices = nullptr;
 // The ground step on the sample path graph (zone 0 over x -8..0, zone 1
 // over x 0..8, z -4..4): off every zone the enemy goes back to where it
 // was and is pinned; on a walkable cell it is unpinned, except while dazed.
+TEST_F(KSeizableEnemyTest, OutsideItsSquadsZoneTheEnemyGoesBackPinnedOrIsLostWhenItWasOutsideAlready)
+{
+    // The squad's zone: x and z from -2 to 2, y from -1 to 1 (faces count
+    // as inside).
+    struct SCase
+    {
+        const char* m_pName;
+        bool m_bZone;
+        KV3d m_v3Prev, m_v3To;
+        bool m_bPinned, m_bLost;
+        float m_fX;
+    };
+    const SCase aCases[] = {
+        {"inside", true, {0, 0, 0}, {1, 0, 1}, false, false, 1.0f},
+        {"on a face", true, {0, 0, 0}, {2, 0, 0}, false, false, 2.0f},
+        {"left it", true, {1, 0, 0}, {2.5f, 0, 0}, true, false, 1.0f},
+        {"above it", true, {1, 0, 0}, {1, 1.5f, 0}, true, false, 1.0f},
+        {"outside already", true, {3, 0, 0}, {3.5f, 0, 0}, false, true, 3.5f},
+        {"no zone set", false, {3, 0, 0}, {3.5f, 0, 0}, false, false, 3.5f},
+    };
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        m_oSquad.m_oZone2 = CSBox{};
+        if (r.m_bZone)
+            m_oSquad.m_oZone2.SetFromCentre({0, 0, 0}, {2, 1, 2});
+        m_oEnemy.Restart();
+        KSeizableReports::s_vBeaten.clear();
+        m_oEnemy.m_uEnemyFlags &= ~IKHkSeizableEnemy::FlagPinned;
+        m_oEnemy.m_v3PrevPosition = r.m_v3Prev;
+        m_oEnemy.m_v3Position = r.m_v3To;
+        m_oEnemy.GroundStep();
+        EXPECT_EQ(r.m_bPinned, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagPinned) != 0);
+        EXPECT_EQ(r.m_bLost, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagOutOfPlay) != 0);
+        EXPECT_EQ(r.m_bLost ? std::vector<std::int32_t>{6} : std::vector<std::int32_t>{}, KSeizableReports::s_vBeaten);
+        EXPECT_EQ(r.m_fX, m_oEnemy.m_v3Position.x);
+    }
+    // Lost once: a later step outside reports nothing more.
+    m_oEnemy.GroundStep();
+    EXPECT_TRUE(KSeizableReports::s_vBeaten.empty());
+    // An enemy of a group that is no squad is not confined.
+    KPlainGroup oGroup;
+    m_oEnemy.m_pGroup = &oGroup;
+    m_oEnemy.Restart();
+    m_oEnemy.m_v3PrevPosition = m_oEnemy.m_v3Position = {9, 0, 9};
+    m_oEnemy.GroundStep();
+    EXPECT_EQ(0u, m_oEnemy.m_uEnemyFlags & (IKHkSeizableEnemy::FlagPinned | IKHkSeizableEnemy::FlagOutOfPlay));
+    m_oEnemy.m_pGroup = &m_oSquad;
+    m_oSquad.m_oZone2 = CSBox{};
+}
+
 TEST_F(KSeizableEnemyTest, OffThePathGridTheEnemyGoesBackPinnedAndAWalkableCellFreesItUnlessDazed)
 {
     s_pSeizablePaths =

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-// The sample legacy level places three markers and one event of each kind.
+// The sample legacy level places three markers, one event of each kind and a
+// second same-frame event.
 class KSampleMarkersTest : public KLegacyGameTest
 {
 };
@@ -29,6 +30,6 @@ TEST_F(KSampleMarkersTest, TheSampleLevelsMarkersAndEventsLoad)
     ASSERT_NE(nullptr, pEvents);
     EXPECT_EQ(1, pEvents->GetAnyInputCount());
     EXPECT_EQ(1, pEvents->GetAccumulatingCount());
-    EXPECT_EQ(1, pEvents->GetSameFrameCount());
+    EXPECT_EQ(2, pEvents->GetSameFrameCount());
     StopLegacyGame();
 }
