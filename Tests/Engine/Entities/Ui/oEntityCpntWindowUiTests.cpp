@@ -3,8 +3,15 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Entities/Ui/oCEntityCpntInputUi.h"
 #include "Engine/Entities/Ui/oCEntityCpntScrollPanelUi.h"
+#include "Engine/Entities/Ui/oCEntityCpntPictureUi.h"
+#include "Engine/Ui/Game/oC2dPictureDescs.h"
+#include "Engine/Ui/Game/oCUIGameInputDisplayDesc.h"
+#include "Engine/Ui/oCUIGameInputDisplay.h"
 #include "Engine/Ui/oCUIGauge.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUIPicture.h"
+#include "Engine/UiToolkit/oCUIScrollBar.h"
+#include "Engine/UiToolkit/oCUIScrollPanel.h"
 
 #include <cmath>
 #include <limits>
@@ -359,5 +366,107 @@ TEST(oCEntityCpntWindowUiSettings, OlderVersionsReadWithTheirDefaults)
         ASSERT_TRUE(oLoadText(s, &oLoaded)) << s;
         EXPECT_FALSE(oLoaded.m_bUseAlpha);
         EXPECT_FALSE(oLoaded.m_bSizeFromValues);
+    }
+}
+
+// A label of 1.4 or older turns its two flags into the float format (the
+// first wins); 1.5 reads the format itself.
+TEST(oCEntityCpntLabelUiSettings, OlderFlagsBecomeTheFloatFormat)
+{
+    oCEntityCpntLabelUiSettings oSaved;
+    oSaved.m_eValueKind = oCEntityCpntLabelUiSettings::KindFloat;
+    oSaved.m_eFloatFormat = 4;
+    oSaved.m_bBindColor = true;
+    const std::string sText = oSaveText(&oSaved);
+    const std::string sHeader = "oCEntityCpntLabelUiSettings[266772273](1.5)";
+    ASSERT_NE(sText.find(sHeader), std::string::npos) << sText;
+    // The format, then the colour switch and the colour's picker.
+    const std::string sFormat = "u|(null)=4\nb|(null)=1\n(null)=C3\n";
+    ASSERT_NE(sText.find(sFormat), std::string::npos) << sText;
+    {
+        oCEntityCpntLabelUiSettings oLoaded;
+        ASSERT_TRUE(oLoadText(sText, &oLoaded));
+        EXPECT_EQ(oLoaded.m_eFloatFormat, 4u);
+        EXPECT_EQ(oLoaded.m_eValueKind, oCEntityCpntLabelUiSettings::KindFloat);
+        EXPECT_TRUE(oLoaded.m_bBindColor);
+    }
+    struct oSCase
+    {
+        bool m_bPercent, m_bInteger;
+        std::uint32_t m_uExpected;
+    };
+    for (const oSCase& r : {oSCase{true, true, 1}, oSCase{false, true, 2}, oSCase{false, false, 0}})
+    {
+        std::string s = oReplaceFirst(sText, sHeader, "oCEntityCpntLabelUiSettings[266772273](1.4)");
+        s = oReplaceFirst(s, sFormat,
+                          std::string("b|(null)=") + (r.m_bPercent ? "1" : "0") + "\nb|(null)=" +
+                              (r.m_bInteger ? "1" : "0") + "\nb|(null)=1\n(null)=C3\n");
+        oCEntityCpntLabelUiSettings oLoaded;
+        ASSERT_TRUE(oLoadText(s, &oLoaded)) << s;
+        EXPECT_EQ(oLoaded.m_eFloatFormat, r.m_uExpected) << r.m_bPercent << r.m_bInteger;
+        EXPECT_TRUE(oLoaded.m_bBindColor);
+    }
+}
+
+// The scroll value, limited to [0, 1], scrolls the panel; the input
+// display follows its action name; a picture tints with its colour and
+// keeps its description's texture while texture binding is off.
+TEST(oCEntityCpntWindowUi, ScrollPanelInputAndPictureKindsDriveTheirWindows)
+{
+    oSUiEntity o;
+    oCEntityCpntGameUiSettings* pPlate = o.AddPlate("Plate");
+    pPlate->m_oDesc.AddNewChild(oC2dPictureDesc::GetStaticMetaClass())->m_sName = oCString("ICON");
+    pPlate->m_oDesc.AddNewChild(oCUIGameInputDisplayDesc::GetStaticMetaClass())->m_sName = oCString("KEYS");
+    o.AddConstant("Action", oCEntityValueUnion(oSStringRef("Jump")));
+    o.AddConstant("Tint", oCEntityValueUnion(1.0f, 0.0f, 0.0f, 1.0f));
+    auto* pInput = o.Add<oCEntityCpntInputUiSettings>("Input");
+    pInput->m_oText = Picker("Action", oCEntityValueUnion(oSStringRef("")));
+    pInput->m_bActivatedOnStart = true;
+    auto* pPicture = o.Add<oCEntityCpntPictureUiSettings>("Picture");
+    pPicture->m_sWindowName = oCString("ICON");
+    pPicture->m_bBindTexture = false;
+    pPicture->m_bBindColor = true;
+    pPicture->m_oColor = Picker("Tint", oCEntityValueUnion(1.0f, 1.0f, 1.0f, 1.0f));
+    pPicture->m_bActivatedOnStart = true;
+    o.Spawn();
+    oCUIGameInputDisplay* pDisplay = o.Named<oCEntityCpntInputUi>("Input")->GetDisplay();
+    ASSERT_NE(pDisplay, nullptr);
+    EXPECT_STREQ(pDisplay->m_sActionName.GetText(), "Jump");
+    o.Push("Action", oCEntityValueUnion(oSStringRef("Fire")));
+    EXPECT_STREQ(pDisplay->m_sActionName.GetText(), "Fire");
+    oCUIPicture* pIcon = o.Named<oCEntityCpntPictureUi>("Picture")->GetPicture();
+    ASSERT_NE(pIcon, nullptr);
+    void* pOwnTexture = pIcon->m_pTexture;
+    EXPECT_EQ(pIcon->m_uTint, oPackPictureTint(oCColor(1.0f, 0.0f, 0.0f, 1.0f)));
+    EXPECT_EQ(pIcon->m_pTexture, pOwnTexture);
+
+    // A panel of content taller than itself, added to the tree before the
+    // links are made again.
+    for (const float fValue : {1.7f, -0.3f, 0.5f, std::nanf("")})
+    {
+        oSUiEntity p;
+        p.AddPlate("Plate");
+        p.AddConstant("Position", oCEntityValueUnion(0.0f));
+        auto* pScroll = p.Add<oCEntityCpntScrollPanelUiSettings>("Scroll");
+        pScroll->m_bBindScroll = true;
+        pScroll->m_oScroll = Picker("Position", oCEntityValueUnion(0.0f));
+        pScroll->m_bActivatedOnStart = true;
+        p.Spawn();
+        auto* pUi = p.Named<oCEntityCpntGameUi>("Plate");
+        auto* pList = new oCUIScrollPanel();
+        pList->SetName("LIST");
+        pList->SetUp(0.0f, 1, false, false);
+        pUi->GetRootWindow()->AddChild(pList);
+        pList->SetSize(100, 100);
+        pList->GetScrollLayer()->SetSize(90, 400);
+        pList->UpdateBar();
+        auto* pScrollUi = p.Named<oCEntityCpntScrollPanelUi>("Scroll");
+        pScrollUi->UnresolveLinks();
+        pScrollUi->ResolveLinks(p.m_pEntity.get());
+        pScrollUi->RequestActivate();
+        ASSERT_EQ(pScrollUi->GetPanel(), pList);
+        p.Push("Position", oCEntityValueUnion(fValue));
+        const float fExpected = fValue > 1.0f ? 1.0f : (fValue > 0.0f ? fValue : 0.0f);
+        EXPECT_FLOAT_EQ(pList->GetScrollBar()->m_fPosition, fExpected) << fValue;
     }
 }
