@@ -16,6 +16,7 @@
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
@@ -115,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oIEntityCpntSettings* pLoaded = EntityUiFuzzNew(uKind);
     if (!oFuzzLoadObject((a_pData[0] & 0x80) != 0, a_pData + 1, a_uSize - 1, *pLoaded))
     {
-        delete pLoaded;
+        oMetaDelete(pLoaded);
         return 0;
     }
     EntityUiFuzzSave(*pLoaded);
