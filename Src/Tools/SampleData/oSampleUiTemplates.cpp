@@ -52,6 +52,11 @@ void oSampleBuildUiTemplate(oCEntitySettings& a_rTemplate)
     pHealth->m_fHeight = 0.5f;
     pHealth->m_fAnchorY = 1.0f;
     pHealth->m_fPivotY = 1.0f;
+    // A grey track and a green fill, both of the menus' panel picture.
+    pHealth->m_arTextures[0] = oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\MenuPanel.png"), nullptr);
+    pHealth->m_arTextures[1] = oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\MenuPanel.png"), nullptr);
+    pHealth->m_aoColors[0] = oCColor(0.3f, 0.3f, 0.3f, 1.0f);
+    pHealth->m_aoColors[1] = oCColor(0.2f, 0.9f, 0.2f, 1.0f);
 
     if (auto* pConstant = oSampleUiAdd<oCEntityCpntConstantValueSettings>(a_rTemplate, "Name"))
         pConstant->m_oValue = oCEntityValueUnion(oSStringRef("Korvel"));

@@ -277,6 +277,13 @@ TEST(oCEntityCpntGameUiSettings, StoredFormKeepsEveryMemberAndOlderVersionsKeepT
 // stored form.
 TEST(oCEntityCpntGameUi, TheSamplePlateShowsItsNameAndHealth)
 {
+    // Its gauge's pictures resolve through a started resource manager (a
+    // file that is not there gives a texture waiting for it).
+    oCResourcesTestTree oTree;
+    oTree.MakeFolder("Ui");
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    {
     oSUiEntity o;
     oSampleBuildUiTemplate(o.m_pGo->GetSettings());
     const std::string sText = oSaveText(&o.m_pGo->GetSettings());
@@ -295,4 +302,7 @@ TEST(oCEntityCpntGameUi, TheSamplePlateShowsItsNameAndHealth)
     ASSERT_NE(pHealth, nullptr);
     EXPECT_FLOAT_EQ(pHealth->m_fValue, 0.75f);
     EXPECT_TRUE(pHealth->IsVisible());
+    }
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
 }
