@@ -1,3 +1,4 @@
+// pair: BM_WindowUiUpdateTransform | BM_GlmAffineProducts | <= 1.5
 // The window-UI transform update: 1,000 window-UI components of one
 // entity, each driving its own window of a game-UI tree (a plate of 1,000
 // children in a 1280 by 720 screen) with a scale, a rotation and an
