@@ -470,3 +470,95 @@ TEST(oCEntityCpntWindowUi, ScrollPanelInputAndPictureKindsDriveTheirWindows)
         EXPECT_FLOAT_EQ(pList->GetScrollBar()->m_fPosition, fExpected) << fValue;
     }
 }
+
+namespace
+{
+// The members of the root object of a text object file, each as its lines
+// (a plain value one line, an embedded object its whole block), and the
+// text before and after them.
+struct oSTextMembers
+{
+    std::string m_sHead;
+    std::vector<std::string> m_vMembers;
+    std::string m_sTail;
+
+    explicit oSTextMembers(const std::string& a_sText)
+    {
+        const std::size_t uOpen = a_sText.find("Object=");
+        const std::size_t uBody = a_sText.find("{\n", uOpen) + 2;
+        m_sHead = a_sText.substr(0, uBody);
+        std::size_t u = uBody;
+        while (u < a_sText.size() && a_sText.compare(u, 2, "}\n") != 0)
+        {
+            std::size_t uEnd = a_sText.find('\n', u) + 1;
+            if (a_sText.compare(uEnd, 2, "{\n") == 0)
+            {
+                int iDepth = 0;
+                std::size_t v = uEnd;
+                do
+                {
+                    if (a_sText.compare(v, 2, "{\n") == 0)
+                        ++iDepth;
+                    else if (a_sText.compare(v, 2, "}\n") == 0)
+                        --iDepth;
+                    v = a_sText.find('\n', v) + 1;
+                } while (iDepth > 0);
+                uEnd = v;
+            }
+            m_vMembers.push_back(a_sText.substr(u, uEnd - u));
+            u = uEnd;
+        }
+        m_sTail = a_sText.substr(u);
+    }
+    std::string Join() const
+    {
+        std::string s = m_sHead;
+        for (const std::string& r : m_vMembers)
+            s += r;
+        return s + m_sTail;
+    }
+};
+} // namespace
+
+// Labels of the older layout (before 4) were stored without the window-UI
+// part: the base part, the window name and the game-UI picker, then the
+// label's own members; the stored chain names "oIEntityCpntSettings" as
+// the label's base. The former base name "oCEntityCpntFrameUiSettings" is
+// read as the window UI.
+TEST(oCEntityCpntLabelUiSettings, OlderLayoutsAndFormerNamesRead)
+{
+    oCEntityCpntLabelUiSettings oSaved;
+    oSaved.m_sWindowName = oCString("NAME");
+    oSaved.m_eValueKind = oCEntityCpntLabelUiSettings::KindInt;
+    oSaved.m_bBindColor = true;
+    oSaved.m_bUseLayer = true;
+    const std::string sText = oSaveText(&oSaved);
+    {
+        std::string s = oReplaceFirst(sText, "oCEntityCpntWindowUiSettings[266940329]",
+                                      "oCEntityCpntFrameUiSettings[266940329]");
+        oCEntityCpntLabelUiSettings oLoaded;
+        ASSERT_TRUE(oLoadText(s, &oLoaded)) << s;
+        EXPECT_STREQ(oLoaded.m_sWindowName.GetText(), "NAME");
+        EXPECT_TRUE(oLoaded.m_bUseLayer);
+        EXPECT_EQ(oLoaded.m_eValueKind, oCEntityCpntLabelUiSettings::KindInt);
+    }
+    oSTextMembers oMembers(sText);
+    // 14 base members, the window name, the picker, 14 window-UI members,
+    // then the label's 7.
+    ASSERT_EQ(oMembers.m_vMembers.size(), 37u) << sText;
+    oMembers.m_vMembers.erase(oMembers.m_vMembers.begin() + 16, oMembers.m_vMembers.begin() + 30);
+    // At 1.3: the two flags in place of the format.
+    oMembers.m_vMembers[20] = "b|(null)=0\nb|(null)=1\n";
+    std::string sOld = oMembers.Join();
+    sOld = oReplaceFirst(sOld, "oCEntityCpntLabelUiSettings[266772273](1.5)<[266940329]",
+                         "oCEntityCpntLabelUiSettings[266772273](1.3)<[207651625]");
+    sOld = oReplaceFirst(sOld, "*Class6=oCEntityCpntWindowUiSettings[266940329](1.5)<[207651625]\n", "");
+    sOld = oReplaceFirst(sOld, "*Classes=7", "*Classes=6");
+    oCEntityCpntLabelUiSettings oOld;
+    ASSERT_TRUE(oLoadText(sOld, &oOld)) << sOld;
+    EXPECT_STREQ(oOld.m_sWindowName.GetText(), "NAME");
+    EXPECT_FALSE(oOld.m_bUseLayer) << "the window-UI members keep their defaults";
+    EXPECT_EQ(oOld.m_eValueKind, oCEntityCpntLabelUiSettings::KindInt);
+    EXPECT_EQ(oOld.m_eFloatFormat, std::uint32_t(oSFloatDisplay::Int));
+    EXPECT_TRUE(oOld.m_bBindColor);
+}
