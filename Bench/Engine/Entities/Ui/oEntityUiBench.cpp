@@ -18,6 +18,7 @@
 #include "Engine/Game/oIGame.h"
 #include "Engine/Ui/Game/oGameUiLevelRoad.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUILayoutWindow.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <benchmark/benchmark.h>
