@@ -97,9 +97,11 @@ void oCEntityCpntGameUiSettings::SetOwner(oCEntitySettings* a_pOwner)
 {
     oIEntityCpntSettings::SetOwner(a_pOwner);
     m_oParentGameUi.m_pOwner = this;
-    // A second owner (a template moved) reloads nothing twice.
+    // Every new owner (added to a template, then the template registered)
+    // loads the description as it stands now: what was added to it
+    // meanwhile loads too, and nothing is loaded twice.
     if (m_bDescLoaded)
-        return;
+        m_oDesc.Unload();
     m_oDesc.SetGoPtrOwner(this);
     m_oDesc.Load();
     m_bDescLoaded = true;

@@ -2,6 +2,7 @@
 
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
 #include "oSampleUiTemplates.h"
 
@@ -10,6 +11,12 @@ void oCSampleUiEntity::Spawn(oIGame& a_rGame, const oCCamera& a_rCamera)
     if (m_pEntity || a_rGame.GetUiDesktop() == nullptr)
         return;
     a_rGame.GetGameCamera() = a_rCamera;
+    // The desktop places windows at world points in its first layer's
+    // measure; the engine's own game makes none (the plate itself stays in
+    // the content window).
+    oCGameUiDesktop* pDesktop = a_rGame.GetUiDesktop();
+    if (pDesktop->GetLayerNames().IsEmpty())
+        pDesktop->AddLayer(0, "Sample");
     m_pScene = std::make_unique<oCGameScene>();
     m_pScene->Attach(&a_rGame);
     m_pContext = std::make_unique<oCEntitySceneContext>();
@@ -21,8 +28,16 @@ void oCSampleUiEntity::Spawn(oIGame& a_rGame, const oCCamera& a_rCamera)
     m_pTemplate->LateRegister();
     m_pEntity = std::make_unique<oCEntity>(m_pTemplate.get());
     m_pEntity->m_pSceneContext = m_pContext.get();
-    m_pEntity->m_v3Position = oCVec3(5.0f, 3.2f, -1.5f);
+    m_pEntity->m_v3Position = oCVec3(4.0f, 3.2f, -1.5f);
     m_pEntity->Spawn(nullptr);
+}
+
+void oCSampleUiEntity::Frame(const oSTime& a_rTime)
+{
+    if (!m_pScene)
+        return;
+    m_pScene->GetUnscaledScheduler().Run(a_rTime);
+    m_pScene->GetMainScheduler().Run(a_rTime);
 }
 
 void oCSampleUiEntity::Release()

@@ -15,7 +15,8 @@ class oIGame;
 // in the air over the far right of the floor, in a game scene of the
 // program's game. The game's camera takes the sample scene's, so the plate
 // is centred on the entity as the frame shows it, in the upper right of
-// the frame, clear of the scene's objects.
+// the frame, clear of the scene's objects. A desktop without layers gets
+// one (id 0, "Sample"): the placement measures the first layer.
 class oCSampleUiEntity
 {
 public:
@@ -26,6 +27,9 @@ public:
 
     // Nothing without the game's UI desktop, or when spawned already.
     void Spawn(oIGame& a_rGame, const oCCamera& a_rCamera);
+    // One frame of the scene's entity phases (the plate follows its entity
+    // in the last one).
+    void Frame(const oSTime& a_rTime);
     // Despawns the entity and takes the scene's context away.
     void Release();
     oCEntity* GetEntity() const { return m_pEntity.get(); }

@@ -22,6 +22,7 @@ public:
     oGAME_STATE_VIRTUALS()
     void Enter(const oSTime& a_rTime) override;
     void Leave(const oSTime& a_rTime) override;
+    void Update(const oSTime& a_rTime) override;
 
 private:
     oCSampleUiEntity m_oUiEntity;
@@ -50,6 +51,12 @@ void oCSampleSceneRootGs::Enter(const oSTime& a_rTime)
     oIGameState::Enter(a_rTime);
     if (oIGame* pGame = GetGame())
         m_oUiEntity.Spawn(*pGame, s_oSampleScene.GetCamera());
+}
+
+void oCSampleSceneRootGs::Update(const oSTime& a_rTime)
+{
+    oIGameState::Update(a_rTime);
+    m_oUiEntity.Frame(a_rTime);
 }
 
 void oCSampleSceneRootGs::Leave(const oSTime& a_rTime)
