@@ -4,6 +4,7 @@
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"
+#include "Engine/Entities/Ui/oIEntityGameUiWatcher.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"
@@ -15,20 +16,6 @@ class oCCamera;
 class oCGameScene;
 class oCGameUiDesktop;
 class oCUIWindow;
-class oCEntityCpntGameUi;
-
-// What a game-UI component tells the window-UI components that drive
-// windows of its tree: the tree moved (re-apply transforms) or is about to
-// be destroyed (forget every window of it).
-class oIEntityGameUiWatcher
-{
-public:
-    virtual void OnGameUiMoved(oCEntityCpntGameUi& a_rGameUi) = 0;
-    virtual void OnGameUiClosing(oCEntityCpntGameUi& a_rGameUi) = 0;
-
-protected:
-    ~oIEntityGameUiWatcher() = default;
-};
 
 // The settings of a game-UI component (class 0x0F9C72D5, "Game Ui", 1.7,
 // sort key 651: a template lists it before the window-UI components, 650,
