@@ -82,7 +82,9 @@
 // constants by a third (oSampleEntityTemplates.cpp), and "Entities\\Perceived.ot",
 // a GPN component whose two named flags follow two constants (oSampleGpnTemplates.cpp),
 // and "Entities\\Shown.ot", a world-attached 3D node and a warm point light
-// (oSampleVisualTemplates.cpp);
+// (oSampleVisualTemplates.cpp), and "Entities\\Plate.ot", a game UI with an
+// embedded name plate whose label and gauge show two constants
+// (oSampleUiTemplates.cpp);
 // the meshes of the standard game objects, a cube and a floor of two parts,
 // as engine geometry files with their cooked forms, and the 3D text's material
 // "Meshes\\Samples\\Title.mat.ot" (oSampleStandardObjects.cpp),
@@ -98,6 +100,7 @@
 #include "oSampleEntityTemplates.h"
 #include "oSampleControlsScreen.h"
 #include "oSampleGpnTemplates.h"
+#include "oSampleUiTemplates.h"
 #include "oSampleVisualTemplates.h"
 #include "oSampleFrontEndLevels.h"
 #include "oSampleMainMenu.h"
@@ -618,7 +621,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
-        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot);

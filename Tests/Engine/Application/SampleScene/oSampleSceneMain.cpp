@@ -3,21 +3,29 @@
 // root state that does nothing, and the sample scene (oCSampleScene), which
 // gives the main view the stock pipeline when rendering starts. It takes the
 // program's switches ("-cmdline", "-saveframe=", "-saveframeat=", "-ord=")
-// and ends with the program's exit codes.
+// and ends with the program's exit codes. While the root state is on the
+// stack a test entity carries the sample name plate (oCSampleUiEntity).
 #include "Engine/Application/oCEngineApplication.h"
 #include "Engine/Application/oCSteamWinEntryPoint.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Game/oIGameState.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "oCSampleScene.h"
+#include "oCSampleUiEntity.h"
 
-// The bottom of the state stack: nothing of its own.
+// The bottom of the state stack: the test entity lives while it does.
 class oCSampleSceneRootGs : public oIGameState
 {
     oMETA_CLASS_DECLARE(oCSampleSceneRootGs);
 
 public:
     oGAME_STATE_VIRTUALS()
+    void Enter(const oSTime& a_rTime) override;
+    void Leave(const oSTime& a_rTime) override;
+    void Update(const oSTime& a_rTime) override;
+
+private:
+    oCSampleUiEntity m_oUiEntity;
 };
 
 namespace
@@ -37,6 +45,25 @@ oCEngineApplication s_oSampleApplication("Korvel1Resources\\", &s_oSampleEngine,
 oCSteamWinEntryPoint s_oSampleEntryPoint;
 oCSampleScene s_oSampleScene;
 } // namespace
+
+void oCSampleSceneRootGs::Enter(const oSTime& a_rTime)
+{
+    oIGameState::Enter(a_rTime);
+    if (oIGame* pGame = GetGame())
+        m_oUiEntity.Spawn(*pGame, s_oSampleScene.GetCamera());
+}
+
+void oCSampleSceneRootGs::Update(const oSTime& a_rTime)
+{
+    oIGameState::Update(a_rTime);
+    m_oUiEntity.Frame(a_rTime);
+}
+
+void oCSampleSceneRootGs::Leave(const oSTime& a_rTime)
+{
+    m_oUiEntity.Release();
+    oIGameState::Leave(a_rTime);
+}
 
 int main(int a_iArgCount, char** a_ppArgs)
 {

@@ -1,0 +1,180 @@
+// Fuzzes the settings of the entity UI components from bytes through an
+// entity's life: the first byte picks the binary loader (bit 0x80) or the
+// text one and, in its low three bits, the class read (game UI, window UI,
+// label, gauge, input display, scroll panel; 6 and 7 read a game UI too).
+// What loads joins a template beside a game UI of its own (a plate with a
+// label and a gauge) and a label and a gauge UI that look into the loaded
+// or the plate's tree; an entity of it spawns in a game scene whose game
+// has a UI desktop, runs two frames (deactivated and activated again
+// between them, so every handler runs twice), then the scene stops, which
+// releases it, and the settings are written again. A UI level the game UI
+// names is looked up under an empty resource root (a started resource
+// manager, as in the game), so it is never found.
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextSaver.h"
+#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oSArchiveManager.h"
+#include "Engine/Entities/Ui/oCEntityCpntGameUi.h"
+#include "Engine/Entities/Ui/oCEntityCpntGaugeUi.h"
+#include "Engine/Entities/Ui/oCEntityCpntInputUi.h"
+#include "Engine/Entities/Ui/oCEntityCpntLabelUi.h"
+#include "Engine/Entities/Ui/oCEntityCpntScrollPanelUi.h"
+#include "Engine/Entities/oCEntitySceneContext.h"
+#include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/Ui/Game/oC2dTextDescs.h"
+#include "Engine/Ui/Game/oCUIGaugeDescs.h"
+#include "Engine/Ui/Game/oGameUiLevelRoad.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "../../../Common/Files/oFuzzTempFolder.h"
+#include "../../../Common/Files/oObjectBytesFuzz.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace
+{
+class oCEntityUiFuzzGame : public oIGame
+{
+public:
+    void SetDesktop(oCGameUiDesktop* a_pDesktop) { m_pUiDesktop = a_pDesktop; }
+};
+
+void EntityUiFuzzFrame(oCGameScene& a_rScene)
+{
+    const oSTime oTime{0.02f, 0.0f};
+    a_rScene.GetUnscaledScheduler().Run(oTime);
+    a_rScene.GetMainScheduler().Run(oTime);
+}
+
+oIEntityCpntSettings* EntityUiFuzzNew(std::uint32_t a_uKind)
+{
+    switch (a_uKind)
+    {
+    case 1:
+        return oMetaNew<oCEntityCpntWindowUiSettings>();
+    case 2:
+        return oMetaNew<oCEntityCpntLabelUiSettings>();
+    case 3:
+        return oMetaNew<oCEntityCpntGaugeUiSettings>();
+    case 4:
+        return oMetaNew<oCEntityCpntInputUiSettings>();
+    case 5:
+        return oMetaNew<oCEntityCpntScrollPanelUiSettings>();
+    default:
+        return oMetaNew<oCEntityCpntGameUiSettings>();
+    }
+}
+
+void EntityUiFuzzSave(oISerializable& a_rRoot)
+{
+    oCMemoryBinaryStream oBinary;
+    oCBinarySaver oBinarySaver;
+    if (!oBinarySaver.WriteHeader(oBinary) || !oBinarySaver.Process(&a_rRoot, "Object"))
+        __builtin_trap();
+    oCMemoryTextStream oText;
+    oCTextSaver oTextSaver;
+    if (!oTextSaver.WriteHeader(oText) || !oTextSaver.Process(&a_rRoot, "Object"))
+        __builtin_trap();
+}
+} // namespace
+
+// The meta classes exist before the first input, as in the engine.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oSortInitHooks();
+    oRunInitHooks(true);
+    oSetMainThreadId(oGetCurrentThreadId());
+    const std::string sRoot = oFuzzResourceRoot();
+    static const char* s_apArgs[] = {"fuzz", "-usenocache", "-UseNoCookEntries"};
+    static oSCommandLine s_oArgs;
+    s_oArgs.Set(3, s_apArgs);
+    oSArchiveManager& rArchives = oSArchiveManager::Get();
+    rArchives.InitWithFolders(oSStringRef(sRoot.c_str()), oSStringRef(sRoot.c_str()), oSStringRef(""), s_oArgs);
+    rArchives.ChooseCookingMode(oSStringRef(), s_oArgs);
+    rArchives.LoadArchives(oSStringRef(sRoot.c_str()));
+    oSResourceManager::Get().Start();
+    oInstallGameUiLevelRoad();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    if (a_uSize < 1)
+        return 0;
+    const std::uint32_t uKind = a_pData[0] & 7u;
+    oIEntityCpntSettings* pLoaded = EntityUiFuzzNew(uKind);
+    if (!oFuzzLoadObject((a_pData[0] & 0x80) != 0, a_pData + 1, a_uSize - 1, *pLoaded))
+    {
+        oMetaDelete(pLoaded);
+        return 0;
+    }
+    EntityUiFuzzSave(*pLoaded);
+    {
+        oCEntitySettings oTemplate;
+        auto* pPlate = oMetaNew<oCEntityCpntGameUiSettings>();
+        pPlate->m_oDesc.m_sName = oCString("PLATE");
+        pPlate->m_oDesc.AddNewChild(oC2dLabelDesc::GetStaticMetaClass())->m_sName = oCString("NAME");
+        pPlate->m_oDesc.AddNewChild(oCUIGaugeDesc::GetStaticMetaClass())->m_sName = oCString("HEALTH");
+        pPlate->m_bActivatedOnStart = true;
+        oTemplate.AddCpntSettings(pPlate);
+        pPlate->SetUniqueName(oCString("Plate"));
+        oTemplate.AddCpntSettings(pLoaded);
+        pLoaded->m_bActivatedOnStart = true;
+        for (oIMetaClass* pClass :
+             {oCEntityCpntLabelUiSettings::GetStaticMetaClass(), oCEntityCpntGaugeUiSettings::GetStaticMetaClass()})
+        {
+            auto* pKind = static_cast<oCEntityCpntWindowUiSettings*>(oTemplate.CreateCpntSettings(pClass));
+            if (pKind == nullptr)
+                __builtin_trap();
+            pKind->m_bActivatedOnStart = true;
+        }
+        oTemplate.Register();
+        oTemplate.LateRegister();
+
+        oCEntityUiFuzzGame oGame;
+        auto pScreen = std::make_unique<oCUIDesktop>();
+        pScreen->SetSize(640, 360);
+        auto* pDesktop = new oCGameUiDesktop();
+        pScreen->AddChild(pDesktop);
+        pDesktop->OnParentResized();
+        pDesktop->AddLayer(5, "Hud");
+        oGame.SetDesktop(pDesktop);
+        {
+            oCGameScene oScene;
+            oScene.Attach(&oGame);
+            oCEntitySceneContext oContext;
+            oScene.AddContext(&oContext);
+            oContext.OnSceneStarting();
+            oContext.OnSceneStarted();
+            oCEntity* pEntity = oContext.CreateEntity(&oTemplate);
+            oContext.GetDefaultSpawner().AttachSpawned(pEntity, nullptr);
+            EntityUiFuzzFrame(oScene);
+            if (pEntity->IsRunning())
+            {
+                pEntity->Suspend();
+                pEntity->Resume();
+            }
+            EntityUiFuzzFrame(oScene);
+            oContext.OnSceneStopping();
+            oContext.OnSceneStopped();
+            oScene.RemoveContext(&oContext);
+            oScene.Detach();
+        }
+        oGame.SetDesktop(nullptr);
+        oTemplate.Unregister();
+        // The template owns the settings: written again before it goes.
+        EntityUiFuzzSave(*pLoaded);
+    }
+    return 0;
+}

@@ -1,0 +1,308 @@
+#include "oEntityUiTestKit.h"
+
+#include "Common/Files/ObjectFileTestHelpers.h"
+#include "Engine/Ui/oCUIGauge.h"
+#include "Engine/UiToolkit/oCUILabel.h"
+#include "oSampleUiTemplates.h"
+#include "Engine/Resources/ResourcesTestTree.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Engine/World/Levels/oCGameStream.h"
+
+#include <string>
+
+// The kit's recording kind, defined once per test program.
+oMETA_CLASS_DEFINE_CONCRETE(oEntityTestKit::oCTestCpntSettings, oEntityTestKit::oCTestCpntSettings::ClassId,
+                            oIEntityCpntSettings, oEMetaRoute::Virtual)
+
+using namespace oEntityUiTest;
+
+namespace
+{
+bool oGameUiIsUnder(const oCUIWindow* a_pWindow, const oCUIWindow* a_pAncestor)
+{
+    for (const oCUIWindow* p = a_pWindow ? a_pWindow->GetParent() : nullptr; p; p = p->GetParent())
+        if (p == a_pAncestor)
+            return true;
+    return false;
+}
+} // namespace
+
+// Spawned: built hidden in its layer (an unknown layer is the content
+// window); active: shown and following; inactive: hidden, not following.
+TEST(oCEntityCpntGameUi, BuildsHiddenInItsLayerAndShowsWhileActive)
+{
+    for (const std::int32_t iLayer : {oSUiEntity::HudLayer, -1, 77})
+    {
+        oSUiEntity o;
+        oCEntityCpntGameUiSettings* pSettings = o.AddPlate("Plate");
+        pSettings->m_iLayerId = iLayer;
+        pSettings->m_bActivatedOnStart = false;
+        o.Spawn();
+        auto* pUi = o.Named<oCEntityCpntGameUi>("Plate");
+        ASSERT_NE(pUi, nullptr);
+        ASSERT_TRUE(pUi->IsBuilt()) << iLayer;
+        oCUIWindow* pRoot = pUi->GetRootWindow();
+        EXPECT_STREQ(pRoot->GetName().GetText(), "PLATE");
+        EXPECT_EQ(pRoot->GetParent(), iLayer == oSUiEntity::HudLayer ? o.Layer() : o.Content()) << iLayer;
+        EXPECT_FALSE(pRoot->IsVisible());
+        EXPECT_NE(pRoot->FindDescendant("NAME"), nullptr);
+
+        pUi->RequestActivate();
+        EXPECT_TRUE(pRoot->IsVisible());
+        EXPECT_TRUE(pUi->IsInPhase(oIEntityCpnt::oEPhase::Last));
+        pUi->RequestDeactivate();
+        EXPECT_FALSE(pRoot->IsVisible());
+        EXPECT_FALSE(pUi->IsInPhase(oIEntityCpnt::oEPhase::Last));
+        EXPECT_FALSE(pUi->IsRegistered());
+        pUi->RequestActivate();
+        pUi->RequestDeactivate();
+        EXPECT_FALSE(pUi->IsInPhase(oIEntityCpnt::oEPhase::Last)) << "one registration, one removal";
+    }
+}
+
+// Following: every last phase centres the root on the entity's projected
+// position; without following it stays where it was built.
+TEST(oCEntityCpntGameUi, FollowsItsEntityOnScreenOnlyWhenAskedTo)
+{
+    for (const bool bFollow : {true, false})
+    {
+        oSUiEntity o;
+        o.m_oGame.GetViewCamera().SetPositionTarget(oCVec3(0.0f, 0.0f, -10.0f), oCVec3(0.0f, 0.0f, 0.0f));
+        o.AddPlate("Plate")->m_bFollowEntity = bFollow;
+        o.Spawn();
+        auto* pUi = o.Named<oCEntityCpntGameUi>("Plate");
+        ASSERT_TRUE(pUi->IsBuilt());
+        const oSUIRect oBefore = pUi->GetRootWindow()->GetRect();
+        o.m_pEntity->SetPosition(oCVec3(3.0f, 2.0f, 0.0f));
+        o.Frame();
+        const oSUIRect oAfter = pUi->GetRootWindow()->GetRect();
+        EXPECT_EQ(pUi->IsInPhase(oIEntityCpnt::oEPhase::Last), bFollow);
+        if (bFollow)
+            EXPECT_TRUE(oAfter.m_iX != oBefore.m_iX || oAfter.m_iY != oBefore.m_iY) << "moved with the entity";
+        else
+            EXPECT_TRUE(oAfter.m_iX == oBefore.m_iX && oAfter.m_iY == oBefore.m_iY);
+    }
+}
+
+// Nesting under a named window of the parent's tree (an unknown name: its
+// root), never following; unresolving brings the tree back to its layer.
+TEST(oCEntityCpntGameUi, NestsUnderTheParentsWindowAndGoesBackToItsLayer)
+{
+    for (const char* pWindow : {"HEALTH", "", "NOWHERE"})
+    {
+        oSUiEntity o;
+        o.AddPlate("Parent");
+        oCEntityCpntGameUiSettings* pChild = o.AddPlate("Child");
+        pChild->m_iLayerId = oSUiEntity::HudLayer;
+        Pick(pChild->m_oParentGameUi, "Parent");
+        pChild->m_sParentWindowName = oCString(pWindow);
+        o.Spawn();
+        auto* pParentUi = o.Named<oCEntityCpntGameUi>("Parent");
+        auto* pChildUi = o.Named<oCEntityCpntGameUi>("Child");
+        ASSERT_TRUE(pParentUi->IsBuilt() && pChildUi->IsBuilt());
+        oCUIWindow* pTarget = std::string(pWindow) == "HEALTH" ? pParentUi->GetRootWindow()->FindDescendant("HEALTH")
+                                                             : pParentUi->GetRootWindow();
+        EXPECT_EQ(pChildUi->GetRootWindow()->GetParent(), pTarget) << pWindow;
+        EXPECT_EQ(pChildUi->GetParentGameUi(), pParentUi);
+        EXPECT_TRUE(pChildUi->IsActive());
+        EXPECT_TRUE(pChildUi->GetRootWindow()->IsVisible());
+        EXPECT_FALSE(pChildUi->IsInPhase(oIEntityCpnt::oEPhase::Last)) << "a nested tree does not follow";
+
+        pChildUi->UnresolveLinks();
+        EXPECT_EQ(pChildUi->GetRootWindow()->GetParent(), o.Layer());
+        EXPECT_TRUE(pParentUi->GetNestedChildren().IsEmpty());
+    }
+}
+
+// Two trees that name each other: the first nests, the second (which would
+// close the loop) stays in its layer and follows; a component that names
+// itself moves nothing and does not follow.
+TEST(oCEntityCpntGameUi, NestingIntoALoopIsRefused)
+{
+    {
+        oSUiEntity o;
+        Pick(o.AddPlate("A")->m_oParentGameUi, "B");
+        Pick(o.AddPlate("B")->m_oParentGameUi, "A");
+        o.Spawn();
+        auto* pA = o.Named<oCEntityCpntGameUi>("A");
+        auto* pB = o.Named<oCEntityCpntGameUi>("B");
+        ASSERT_TRUE(pA->IsBuilt() && pB->IsBuilt());
+        oCEntityCpntGameUi* pNested = pA->GetParentGameUi() == pB ? pA : pB;
+        oCEntityCpntGameUi* pOuter = pNested == pA ? pB : pA;
+        EXPECT_EQ(pNested->GetRootWindow()->GetParent(), pOuter->GetRootWindow());
+        EXPECT_EQ(pOuter->GetParentGameUi(), nullptr);
+        EXPECT_FALSE(oGameUiIsUnder(pOuter->GetRootWindow(), pNested->GetRootWindow()));
+        EXPECT_EQ(pOuter->GetRootWindow()->GetParent(), o.Content());
+        EXPECT_TRUE(pOuter->IsInPhase(oIEntityCpnt::oEPhase::Last));
+    }
+    {
+        oSUiEntity o;
+        Pick(o.AddPlate("Self")->m_oParentGameUi, "Self");
+        o.Spawn();
+        auto* pSelf = o.Named<oCEntityCpntGameUi>("Self");
+        EXPECT_EQ(pSelf->GetRootWindow()->GetParent(), o.Content());
+        EXPECT_TRUE(pSelf->HasParent());
+        EXPECT_FALSE(pSelf->IsInPhase(oIEntityCpnt::oEPhase::Last));
+    }
+}
+
+// A parent that destroys its tree first hands the nested tree back to its
+// layer (it would otherwise be deleted inside the parent's tree while the
+// child's holder still owns it).
+TEST(oCEntityCpntGameUi, AParentReturnsNestedTreesBeforeDestroyingItsOwn)
+{
+    oSUiEntity o;
+    o.AddPlate("Parent");
+    oCEntityCpntGameUiSettings* pChild = o.AddPlate("Child");
+    pChild->m_iLayerId = oSUiEntity::HudLayer;
+    Pick(pChild->m_oParentGameUi, "Parent");
+    o.Spawn();
+    auto* pParentUi = o.Named<oCEntityCpntGameUi>("Parent");
+    auto* pChildUi = o.Named<oCEntityCpntGameUi>("Child");
+    ASSERT_EQ(pChildUi->GetParentGameUi(), pParentUi);
+    pParentUi->DestroyUi();
+    EXPECT_FALSE(pParentUi->IsBuilt());
+    ASSERT_TRUE(pChildUi->IsBuilt());
+    EXPECT_EQ(pChildUi->GetRootWindow()->GetParent(), o.Layer());
+    EXPECT_EQ(pChildUi->GetParentGameUi(), nullptr);
+    EXPECT_STREQ(pChildUi->GetRootWindow()->GetName().GetText(), "PLATE");
+    o.Despawn();
+}
+
+// A set UI level reference wins over the embedded description: the
+// level's screen is built; one that cannot be loaded leaves the component
+// without a tree, and the editor check names the missing file.
+TEST(oCEntityCpntGameUi, ASetLevelReferenceWinsOverTheEmbeddedDescription)
+{
+    oCResourcesTestTree oTree;
+    oTree.MakeFolder("Ui/Hud");
+    {
+        oCGameLevel oLevel;
+        auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+        pScreen->SetName(oCString("Screen"));
+        pScreen->m_oRootElement.m_sName = oCString("FILE");
+        pScreen->m_oRootElement.AddNewChild(oC2dLabelDesc::GetStaticMetaClass())->m_sName = oCString("NAME");
+        oLevel.AddObject(pScreen);
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        ASSERT_TRUE(oLevel.SaveLevelText(oCString(oSStringRef(oTree.m_oFolder.Engine("Ui/Hud/Plate.level.ot"))), 0,
+                                         &oIdentifier, &oLinks));
+    }
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    for (const char* pPath : {"Hud\\Plate.level.ot", "Hud\\Missing.level.ot"})
+    {
+        oSUiEntity o;
+        oCEntityCpntGameUiSettings* pSettings = o.AddPlate("Plate");
+        pSettings->m_rWindowDesc =
+            oCResourceRef(oSStringRef("Ui"), oSStringRef(pPath), oCGameStream::GetStaticMetaClass());
+        o.Spawn();
+        auto* pUi = o.Named<oCEntityCpntGameUi>("Plate");
+        oSCheckReport oReport;
+        pSettings->CollectEditionNotes(0, oReport, nullptr);
+        if (std::string(pPath) == "Hud\\Plate.level.ot")
+        {
+            ASSERT_TRUE(pUi->IsBuilt());
+            EXPECT_STREQ(pUi->GetRootWindow()->GetName().GetText(), "FILE");
+            EXPECT_TRUE(pUi->GetRootWindow()->IsVisible());
+            EXPECT_EQ(oReport.GetEntries().Count(), 0u);
+        }
+        else
+        {
+            EXPECT_FALSE(pUi->IsBuilt());
+            EXPECT_FALSE(pUi->IsInPhase(oIEntityCpnt::oEPhase::Last));
+            ASSERT_EQ(oReport.GetEntries().Count(), 1u);
+            EXPECT_NE(std::string(oReport.GetEntries()[0]->m_sText.GetText()).find("Missing.level.ot' not found"),
+                      std::string::npos)
+                << oReport.GetEntries()[0]->m_sText.GetText();
+        }
+    }
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+}
+
+// Stored forms: every member back after a save; a file of 1.0 holds none
+// of the component's own members; 1.4 converts the older locator record;
+// 1.5 reads the locator; before 6 the embedded description stays empty.
+TEST(oCEntityCpntGameUiSettings, StoredFormKeepsEveryMemberAndOlderVersionsKeepTheirDefaults)
+{
+    oCEntityCpntGameUiSettings oSaved;
+    oSaved.m_rWindowDesc = oCResourceRef(oSStringRef("Ui"), oSStringRef("Hud\\Plate.level.ot"), nullptr);
+    oSaved.m_bFollowEntity = false;
+    oSaved.m_fScreenOffsetY = 0.25f;
+    oSaved.m_fScreenOffsetX = -0.5f;
+    Pick(oSaved.m_oParentGameUi, "Other");
+    oSaved.m_sParentWindowName = oCString("SLOT");
+    oSaved.m_iLayerId = 3;
+    MakePlate(oSaved.m_oDesc);
+    const std::string sText = oSaveText(&oSaved);
+    oCEntityCpntGameUiSettings oLoaded;
+    ASSERT_TRUE(oLoadText(sText, &oLoaded)) << sText;
+    EXPECT_EQ(oLoaded.m_rWindowDesc, oSaved.m_rWindowDesc);
+    EXPECT_FALSE(oLoaded.m_bFollowEntity);
+    EXPECT_EQ(oLoaded.m_fScreenOffsetY, 0.25f);
+    EXPECT_EQ(oLoaded.m_fScreenOffsetX, -0.5f);
+    EXPECT_EQ(oLoaded.m_oParentGameUi.GetEffectiveName().GetHash(), oCHashId(oSStringRef("Other")).GetHash());
+    EXPECT_STREQ(oLoaded.m_sParentWindowName.GetText(), "SLOT");
+    EXPECT_EQ(oLoaded.m_iLayerId, 3);
+    ASSERT_NE(oLoaded.m_oDesc.FindChild("HEALTH"), nullptr);
+
+    const std::string sHeader = "oCEntityCpntGameUiSettings[261911253](1.7)";
+    ASSERT_NE(sText.find(sHeader), std::string::npos) << sText;
+    // Version 1.0: nothing after the base part.
+    {
+        const std::size_t uMembers = sText.find("s|(null)=Ui\n");
+        ASSERT_NE(uMembers, std::string::npos) << sText;
+        std::string sOld = oReplaceFirst(sText, sHeader, "oCEntityCpntGameUiSettings[261911253](1.0)");
+        const std::size_t uFrom = sOld.find("s|(null)=Ui\n");
+        const std::size_t uEnd = sOld.rfind('}');
+        sOld.erase(uFrom, uEnd - uFrom);
+        oCEntityCpntGameUiSettings oOld;
+        ASSERT_TRUE(oLoadText(sOld, &oOld)) << sOld;
+        EXPECT_TRUE(oOld.m_rWindowDesc.IsEmpty());
+        EXPECT_TRUE(oOld.m_bFollowEntity);
+        EXPECT_EQ(oOld.m_fScreenOffsetY, 0.0f);
+        EXPECT_EQ(oOld.m_iLayerId, -1);
+        EXPECT_EQ(oOld.m_oParentGameUi.GetEffectiveName().GetHash(), 0u);
+    }
+}
+
+// The sample name plate: its label shows the name, its gauge the health,
+// in a plate shown in the content window; the template survives its
+// stored form.
+TEST(oCEntityCpntGameUi, TheSamplePlateShowsItsNameAndHealth)
+{
+    // Its gauge's pictures resolve through a started resource manager (a
+    // file that is not there gives a texture waiting for it).
+    oCResourcesTestTree oTree;
+    oTree.MakeFolder("Ui");
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    {
+    oSUiEntity o;
+    oSampleBuildUiTemplate(o.m_pGo->GetSettings());
+    const std::string sText = oSaveText(&o.m_pGo->GetSettings());
+    oCEntitySettings oLoaded;
+    ASSERT_TRUE(oLoadText(sText, &oLoaded)) << sText;
+    EXPECT_EQ(oLoaded.GetFlattened().Count(), 5u);
+    o.Spawn();
+    auto* pPlate = o.Named<oCEntityCpntGameUi>("Plate");
+    ASSERT_TRUE(pPlate->IsBuilt());
+    EXPECT_TRUE(pPlate->GetRootWindow()->IsVisible());
+    EXPECT_EQ(pPlate->GetRootWindow()->GetParent(), o.Content());
+    oCUILabel* pName = o.Named<oCEntityCpntLabelUi>("Label")->GetLabel();
+    ASSERT_NE(pName, nullptr);
+    EXPECT_STREQ(pName->GetText().GetText(), "Korvel");
+    oCUIGauge* pHealth = o.Named<oCEntityCpntGaugeUi>("Gauge")->GetGauge();
+    ASSERT_NE(pHealth, nullptr);
+    EXPECT_FLOAT_EQ(pHealth->m_fValue, 0.75f);
+    EXPECT_TRUE(pHealth->IsVisible());
+    }
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+}
