@@ -213,6 +213,7 @@ TEST(LegacyMusicBridge, VoicesPlayInTheVoiceLanguageOrInEnglish)
         {"D:\\Data\\audio\\localisation\\cine12.wav", false, 1, "voix/fr/cine12"},
         {"D:\\Data\\audio\\localisation\\cine12.wav", true, 1, "voix/en/cine12"},
         {"Cine12.WAV", false, 1, "voix/fr/cine12.wav"},
+        {"x.wav.Wav", false, 1, "voix/fr/x.wav"},
         {"D:\\Voix\\R\xEAve\\Sc\xE8ne.wav", false, 0, "voix/en/sc" "ene"},
         {"cine12.wav", false, 21, "voix/zh-t/cine12"},
         // A voice language outside the table reads as English.

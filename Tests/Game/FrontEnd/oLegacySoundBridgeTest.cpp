@@ -129,6 +129,8 @@ TEST(LegacySoundBridge, FileNamesBecomeEventPaths)
         {"a\\audio\\b\\audio\\c.wav", "b/audio/c"},
         // é, è and û fold (Latin-1), other bytes stay.
         {"Sound\\audio\\F\xE9" "e\xE8r\xFB\xEA.wav", "feeeru\xEA"},
+        // The folding comes first: it may make the folder.
+        {"a\\a\xFB" "dio\\b.wav", "b"},
     };
     for (const oSCase& r : aCases)
         EXPECT_EQ(oKSoundNameToEventPath(r.m_pName), r.m_pPath) << r.m_pName;
@@ -556,6 +558,8 @@ TEST(LegacySoundBridge, TheSampleLevelsSoundsBindToTheShippedBank)
     oTree.WriteFile("Audio/Bank/Tones/hum.ogg", std::string(aHum.begin(), aHum.end()));
     oTree.WriteTone("Audio/Bank/Tones/voice_en.wav", 440.0f, 1.0f);
     oTree.WriteTone("Audio/Bank/Tones/voice_fr.wav", 660.0f, 1.0f);
+    const std::vector<uint8_t> aMusic = oEncodeOgg(oMakeTone(520.0f, 0.4f, 48000, 1, 48000));
+    oTree.WriteFile("Audio/Bank/Tones/music.ogg", std::string(aMusic.begin(), aMusic.end()));
     oTree.Mount();
     oBindGlobalResourceRefs();
     {

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <mutex>
@@ -16,9 +17,11 @@
 //
 // One lock guards the array and the marks; Take holds it only while it moves
 // at most the asked number of pointers out, so the drainer's work on them
-// happens outside it and a pusher waits for no more than that move. Nothing
-// sleeps or spins. The array is the engine's growable array: its storage is
-// freed when the queue empties and shrunk by its shrink rule as it drains.
+// happens outside it and a pusher waits for no more than that move; a Take
+// of an empty queue does not take the lock at all (the count is mirrored in
+// an atomic). Nothing sleeps or spins. The array is the engine's growable
+// array: its storage is freed when the queue empties and shrunk by its
+// shrink rule as it drains (once per Take).
 template<class T, std::uint8_t T::*Mark>
 class oCTMarkedPointerQueue
 {
@@ -38,6 +41,7 @@ public:
             return false;
         a_pObject->*Mark = 1;
         m_vpQueued.Add(a_pObject);
+        m_uCount.store(m_vpQueued.Count(), std::memory_order_release);
         return true;
     }
 
@@ -56,6 +60,7 @@ public:
                 m_vpQueued.RemoveAt(i);
                 break;
             }
+        m_uCount.store(m_vpQueued.Count(), std::memory_order_release);
         return true;
     }
 
@@ -63,17 +68,20 @@ public:
     // for a_uMax) and unmarks them; the number moved.
     std::uint32_t Take(T** a_ppOut, std::uint32_t a_uMax)
     {
+        if (m_uCount.load(std::memory_order_acquire) == 0)
+            return 0;
         const std::lock_guard<std::mutex> oLock(m_oLock);
-        std::uint32_t uTaken = 0;
-        while (uTaken < a_uMax && m_vpQueued.Count() > 0)
+        const std::uint32_t uCount = m_vpQueued.Count();
+        const std::uint32_t uTaken = a_uMax < uCount ? a_uMax : uCount;
+        for (std::uint32_t i = 0; i < uTaken; ++i)
         {
-            const std::uint32_t uLast = m_vpQueued.Count() - 1;
-            T* pObject = m_vpQueued[uLast];
+            T* pObject = m_vpQueued[uCount - 1 - i];
             assert(pObject->*Mark != 0);
             pObject->*Mark = 0;
-            a_ppOut[uTaken++] = pObject;
-            m_vpQueued.RemoveAt(uLast);
+            a_ppOut[i] = pObject;
         }
+        m_vpQueued.Truncate(uCount - uTaken);
+        m_uCount.store(m_vpQueued.Count(), std::memory_order_release);
         return uTaken;
     }
 
@@ -84,13 +92,10 @@ public:
         for (std::uint32_t i = 0; i < m_vpQueued.Count(); ++i)
             m_vpQueued[i]->*Mark = 0;
         m_vpQueued.Clear();
+        m_uCount.store(0, std::memory_order_release);
     }
 
-    std::uint32_t Count() const
-    {
-        const std::lock_guard<std::mutex> oLock(m_oLock);
-        return m_vpQueued.Count();
-    }
+    std::uint32_t Count() const { return m_uCount.load(std::memory_order_acquire); }
 
     // The array's capacity (tests of the shrink rule).
     std::uint32_t Capacity() const
@@ -102,4 +107,5 @@ public:
 private:
     mutable std::mutex m_oLock;
     oCTVector<T*> m_vpQueued;
+    std::atomic<std::uint32_t> m_uCount{0};
 };
