@@ -26,7 +26,7 @@
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
 #include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
-#include "Game/FrontEnd/oLegacySoundVoices.h"
+#include "Game/FrontEnd/oLegacySoundBridge.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/FrontEnd/oQ1RunServiceCalls.h"
 #include "Game/World/oCQ1Game.h"
@@ -200,13 +200,18 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     m_oScene.Attach(pGame);
 
     // The legacy side finds its game-layer services before its first frame.
-    oInstallLegacySoundVoices();
+    oInstallLegacySounds();
     oInstallGameLayerFrontEndLinks();
     oInstallRemasterAssetBridge();
     oGetQ1LegacySceneMirror().Install(this);
     oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls();
-    rCalls.m_pfnPlayLookSwitchSound = &oPlayRenderSwitchSound;
-    rCalls.m_pfnPauseAudioEvents = [](bool a_bPause) { a_bPause ? oPauseAllKSounds() : oUnpauseAllKSounds(); };
+    rCalls.m_pfnPlayLookSwitchSound = &PlayLookSwitchSound;
+    rCalls.m_pfnSetAudioLook = [](float a_fValue)
+    {
+        oSetMusicLook(a_fValue);
+        oSetSoundLook(a_fValue);
+    };
+    rCalls.m_pfnPauseAudioEvents = [](bool a_bPause) { a_bPause ? oPauseAllSounds() : oResumeAllSounds(); };
     rCalls.m_pfnAchieve = [](std::int32_t a_iEntry)
     {
         const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent();
@@ -371,7 +376,7 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
         oGetQ1LegacySceneMirror().Uninstall();
         oUninstallRemasterAssetBridge();
         oUninstallGameLayerFrontEndLinks();
-        oUninstallLegacySoundVoices();
+        oUninstallLegacySounds();
         m_bInstalled = false;
     }
     if (oCBasicFModEventGo* pMusic = FindMenuMusic())

@@ -8,7 +8,7 @@
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Audio/oIAudioModule.h"
-#include "Game/FrontEnd/oLegacySoundVoices.h"
+#include "Game/FrontEnd/oLegacySoundBridge.h"
 #include "Game/World/Render/oCQ1RenderPipeline.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
@@ -364,17 +364,17 @@ void oCQ1SettingsProfile::ApplyGraphics() const
 
 void oCQ1SettingsProfile::ApplyAudio() const
 {
-    oLookSwitchSoundOption() = m_bTransitionSfx;
+    oSetTransitionSound(m_bTransitionSfx);
+    // The sound bridge sends the look's values, or 0 while the remastered
+    // music or effects are turned off.
+    oSetMusicLookOff(!m_bRemasterMusic);
+    oSetSoundLookOff(!m_bRemasterSfx);
     const oCFModModule* pModule = FModModule();
     if (!pModule)
         return;
     pModule->SetVcaVolume("vca:/SFX", m_fSfxVolume);
     pModule->SetVcaVolume("vca:/MUSIC", m_fMusicVolume);
     pModule->SetVcaVolume("vca:/VOICE", m_fSpeechVolume);
-    // The remaster look's value while it is shown.
-    const float fLook = oGetQ1LookTransition().m_bOriginalLookAsked ? 0.0f : 1.0f;
-    pModule->SetGlobalParameter("Musics_Remaster", m_bRemasterMusic ? fLook : 0.0f);
-    pModule->SetGlobalParameter("Sounds_Remaster", m_bRemasterSfx ? fLook : 0.0f);
 }
 
 void oCQ1SettingsProfile::ApplyTextLanguage() const

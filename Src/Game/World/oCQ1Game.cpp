@@ -11,7 +11,6 @@
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Application/oCEngineSettings.h"
-#include "Engine/Audio/oCFModModule.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/Saves/oSaveImage.h"
@@ -170,26 +169,9 @@ oCSceneGraph* Q1PipelineScene(const oCRenderPipeline* a_pPipeline)
     return nullptr;
 }
 
-void Q1SetAudioParameter(const char* a_pName, float a_fValue)
-{
-    if (const oCFModModule* pModule = dynamic_cast<const oCFModModule*>(oIAudioModule::GetInstance()))
-        pModule->SetGlobalParameter(a_pName, a_fValue);
-}
-
 oIQ1SettingsOptions* Q1Options(oISerializable* a_pProfile)
 {
     return dynamic_cast<oIQ1SettingsOptions*>(a_pProfile);
-}
-
-// The settings in force: the current game scene's saves once it has them,
-// else the profile read at start-up.
-const oIQ1SettingsOptions* Q1CurrentOptions(oISerializable* a_pStartupProfile)
-{
-    const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent();
-    const oCSavesSceneContext* pSaves = pScene ? pScene->GetSavesContext() : nullptr;
-    if (const oIQ1SettingsOptions* pOptions = pSaves ? Q1Options(pSaves->GetSettings()) : nullptr)
-        return pOptions;
-    return Q1Options(a_pStartupProfile);
 }
 } // namespace
 
@@ -502,11 +484,10 @@ void oCQ1Game::ToggleLook(bool a_bImmediate)
         if (oIQ1LookLabelHolder* pLabel = dynamic_cast<oIQ1LookLabelHolder*>(pPlay))
             pLabel->SetLookLabel(bOriginal ? "Rendu Original" : "Rendu Remaster");
     }
-    const oIQ1SettingsOptions* pOptions = Q1CurrentOptions(m_pSettingsProfile);
-    const bool bKeepMusic = pOptions && pOptions->KeepsOriginalMusic();
-    const bool bKeepEffects = pOptions && pOptions->KeepsOriginalEffects();
-    Q1SetAudioParameter("Musics_Remaster", bOriginal || bKeepMusic ? 0.0f : 1.0f);
-    Q1SetAudioParameter("Sounds_Remaster", bOriginal || bKeepEffects ? 0.0f : 1.0f);
+    // The front end's sound bridge keeps the look's value and sends it as
+    // the settings allow (the original music or effects kept send 0).
+    if (rCalls.m_pfnSetAudioLook)
+        rCalls.m_pfnSetAudioLook(bOriginal ? 0.0f : 1.0f);
     if (pPlay && rCalls.m_pfnAchieve)
         rCalls.m_pfnAchieve(LookSwitchAchievement);
 }

@@ -83,6 +83,9 @@ struct oSQ1FrontEndCalls
 {
     // The look-switch sound (it follows the profile's option itself).
     void (*m_pfnPlayLookSwitchSound)() = nullptr;
+    // The look's value for the music and the sound effects: 1 while the
+    // remaster look is shown, 0 in the original look.
+    void (*m_pfnSetAudioLook)(float a_fValue) = nullptr;
     // Marks an entry of the player profile's achievement progression
     // reached and updates it.
     void (*m_pfnAchieve)(std::int32_t a_iEntry) = nullptr;

@@ -744,6 +744,8 @@ void CKLoadingManager::ReleaseClasses()
 void CKLoadingManager::ReleaseLevelData()
 {
     UnloadSector(-1);
+    if (KGetLegacyGameLayer().m_pfnReleaseAllSounds)
+        KGetLegacyGameLayer().m_pfnReleaseAllSounds();
     if (KGetLegacyGameLayer().m_pfnLevelRelease)
         KGetLegacyGameLayer().m_pfnLevelRelease();
 }

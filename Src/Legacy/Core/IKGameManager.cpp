@@ -251,6 +251,9 @@ void IKGameManager::ShutdownBase()
     if (CKLoadingManager* pLoader = GameManagerLoader())
         if (pLoader->IsLevelLoaded())
             pLoader->ReleaseLevelData();
+    // Leaving the game lets every sound go, also without a level loaded.
+    if (KGetLegacyGameLayer().m_pfnReleaseAllSounds)
+        KGetLegacyGameLayer().m_pfnReleaseAllSounds();
     ForgetLevelObjects();
     m_i32NumLevel = -1;
     if (m_pPlayers)
@@ -329,6 +332,8 @@ bool IKGameManager::ChangeLevel()
         pLevel->EnterSector(m_i32NumNextSector);
     m_i32NumNextSector = DefaultSector;
     LoadTextFile(GetCurrentLanguage(), KSaveLevelLoc, iLevel);
+    if (KGetLegacyGameLayer().m_pfnStartLevelMusic)
+        KGetLegacyGameLayer().m_pfnStartLevelMusic();
     if (iStateBefore == IKTime::Running || iStateBefore == IKTime::Paused)
         StartLoop();
     return true;

@@ -33,14 +33,16 @@ struct KLegacyGameLayer
     // engine's first pad state, or of the shared neutral state when no pad
     // is connected, to a value from 0 to 1.
     void (*m_pfnSetPadMotor)(int a_iMotor, float a_fValue) = nullptr;
-    // The legacy sound routing: the game layer plays every legacy sound as
+    // The legacy sound bridge: the game layer plays every legacy sound as
     // FMOD Studio events. Frees (stopping them at once) the instance records
     // the game layer gave a legacy sound object.
     void (*m_pfnReleaseSoundVoices)(CSSoundObject* a_pObject) = nullptr;
     // Binds a dictionary entry to its event (queued for the main thread when
-    // called from another one) and drops the binding.
+    // called from another one) and drops the binding (and a queued request).
     void (*m_pfnBindSoundEntry)(CSSoundEntry* a_pEntry) = nullptr;
     void (*m_pfnUnbindSoundEntry)(CSSoundEntry* a_pEntry) = nullptr;
+    // The main thread's per-frame pass over the queued bindings.
+    void (*m_pfnProcessSoundBindings)() = nullptr;
     // Starts an object's sound with the loop flag, the object's value (passed
     // unchanged) and the start parameter; the per-frame update of an object's
     // instances; stopping them all (allowing the fade-out).
@@ -53,17 +55,23 @@ struct KLegacyGameLayer
     // Position, forward, up and velocity, three floats each.
     void (*m_pfnSetListener)(const float* a_pPosition, const float* a_pForward, const float* a_pUp,
                              const float* a_pVelocity) = nullptr;
-    // Speech lines by key (the line's sound object) and file name.
+    // Voices by key (the line's sound object) and file name.
     void (*m_pfnStartSpeech)(const void* a_pKey, const char* a_pFileName) = nullptr;
     void (*m_pfnStopSpeech)(const void* a_pKey) = nullptr;
-    // Music streams by slot and name; the slot's volume (0 to 1); the
-    // ducking event's volume moved towards a target by at most the frame
-    // time.
+    // Music streams by slot and file name; the slot's volume (0 to 1); the
+    // level music's volume moved towards a target by at most a step (the
+    // frame time).
     void (*m_pfnStartStream)(int a_iSlot, const char* a_pName) = nullptr;
     void (*m_pfnStopStream)(int a_iSlot, const char* a_pName) = nullptr;
     void (*m_pfnReleaseStream)(int a_iSlot) = nullptr;
     void (*m_pfnSetStreamVolume)(int a_iSlot, float a_fVolume) = nullptr;
-    void (*m_pfnRampDuckVolume)(float a_fTarget, float a_fFrameTime) = nullptr;
+    void (*m_pfnRampMusicVolume)(float a_fTarget, float a_fStep) = nullptr;
+    // The level that has just been loaded starts its music (the game
+    // manager's level number is read by the game layer).
+    void (*m_pfnStartLevelMusic)() = nullptr;
+    // Every legacy sound, stream, music and voice let go, with the queued
+    // bindings: the level's data is unloaded or the game ends.
+    void (*m_pfnReleaseAllSounds)() = nullptr;
     // A diagnostic text of the legacy game for a debug log (the game shows
     // none of them).
     void (*m_pfnDebugText)(const char* a_pText) = nullptr;

@@ -44,10 +44,12 @@
 // and its compositing and transition passes ("Q1_*"); the audio module's settings
 // "oFMod.ini" (a master compressor) and the sample bank
 // "Audio\\Bank\\Sample.bank" (buses and VCAs "SFX", "MUSIC" and "VOICE", the 2D event
-// "remaster/render_switch" and the 3D event "world/hum" with its "Intensity")
+// "remaster/render_switch" and the 3D event "world/hum" with its "Intensity",
+// the legacy levels' sounds, their remastered music "remaster/{name}_music"
+// and the voice line "voix/en/cine12" and "voix/fr/cine12")
 // with the tones it plays, made in code: "Tones\\switch.wav" (a short
-// falling chirp, 16-bit WAV) and "Tones\\hum.ogg" (a looping 110 Hz hum,
-// Ogg Vorbis); the game's bank set "Audio\\Bank\\Korvel1.bankset" (the
+// falling chirp, 16-bit WAV), "Tones\\hum.ogg" (a looping 110 Hz hum,
+// Ogg Vorbis) and "Tones\\music.ogg" (a looping 520 Hz tone); the game's bank set "Audio\\Bank\\Korvel1.bankset" (the
 // global bank-set reference of the audio module), which names the sample
 // bank and the voice bank of the current language, "Voice_EN.bank" or
 // "Voice_FR.bank", each declaring "vo/greeting" with its tone, made in code:
@@ -514,9 +516,9 @@ bool oSampleWriteEnvironmentMaps(const std::string& a_sRoot)
 }
 
 // The sample bank's tones: a 0.15 s chirp falling from 1,200 to 600 Hz with
-// a short fade at both ends, and one second of a 110 Hz hum with its
-// octave, whole periods so that it loops without a click; and the front
-// end's splash music.
+// a short fade at both ends, one second of a 110 Hz hum with its octave,
+// whole periods so that it loops without a click, and the levels' music;
+// and the front end's splash music.
 bool oSampleWriteTones(const std::string& a_sRoot)
 {
     constexpr uint32_t uRate = 48000;
@@ -573,8 +575,13 @@ bool oSampleWriteTones(const std::string& a_sRoot)
         }
         avVoices[v] = oEncodeWav16(oVoice);
     }
-    return !vOgg.empty() && !vIntro.empty() && oSampleWrite(sTones + "switch.wav", vWav.data(), vWav.size()) &&
+    // The levels' remastered music: one second of 520 Hz (whole periods, so
+    // it loops without a click), a pitch no other sample sound has.
+    const std::vector<uint8_t> vMusic = oEncodeOgg(oMakeTone(520.0f, 0.4f, uRate, 1, uRate));
+    return !vOgg.empty() && !vIntro.empty() && !vMusic.empty() &&
+           oSampleWrite(sTones + "switch.wav", vWav.data(), vWav.size()) &&
            oSampleWrite(sTones + "hum.ogg", vOgg.data(), vOgg.size()) &&
+           oSampleWrite(sTones + "music.ogg", vMusic.data(), vMusic.size()) &&
            oSampleWrite(sTones + "voice_en.wav", avVoices[0].data(), avVoices[0].size()) &&
            oSampleWrite(sTones + "voice_fr.wav", avVoices[1].data(), avVoices[1].size()) &&
            oSampleWrite(a_sRoot + "Videos\\Intro.ogg", vIntro.data(), vIntro.size());

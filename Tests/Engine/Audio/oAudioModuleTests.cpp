@@ -362,8 +362,13 @@ TEST(AudioModule, ShippedSampleBankAndSettingsRead)
     std::string sError;
     ASSERT_EQ(oReadAudioBank(sText.data(), sText.size(), oBank, sError), oEAudioResult::Ok) << sError;
     EXPECT_EQ(oBank.m_asVcas, (std::vector<std::string>{"vca:/SFX", "vca:/MUSIC", "vca:/VOICE"}));
-    // The look switch, the hum, then the sample legacy level's five sounds.
-    ASSERT_EQ(oBank.m_aEvents.size(), 7u);
+    // The look switch, the hum, then the sample legacy level's five sounds,
+    // the 2D variant of its 3D hum, the nine levels' music and the voice line
+    // in two languages.
+    ASSERT_EQ(oBank.m_aEvents.size(), 19u);
+    EXPECT_EQ(oBank.m_aEvents[7].m_sPath, "event:/legacy/sample/hum3d_2D");
+    EXPECT_EQ(oBank.m_aEvents[9].m_sPath, "event:/remaster/zadaz_music");
+    EXPECT_EQ(oBank.m_aGlobalParameters.size(), 6u);
     EXPECT_EQ(oBank.m_aEvents[2].m_sPath, "event:/legacy/sample/hum3d");
     EXPECT_TRUE(oBank.m_aEvents[2].m_b3d);
     EXPECT_EQ(oBank.m_aEvents[3].m_sPath, "event:/legacy/sample/chirp");

@@ -406,6 +406,10 @@ void CKSoundManager::Update(IKTime* a_pTime)
 
 void CKSoundManager::UpdateMode(int a_iMode, float a_fFrameTime)
 {
+    // The bindings the loader thread asked for are made on this thread, a
+    // few each frame (the game layer waits while a sector is read).
+    if (KGetLegacyGameLayer().m_pfnProcessSoundBindings != nullptr)
+        KGetLegacyGameLayer().m_pfnProcessSoundBindings();
     const KSoundEnvironment& rEnvironment = KGetSoundEnvironment();
     const bool bGamePaused = rEnvironment.m_pfnGamePaused != nullptr && rEnvironment.m_pfnGamePaused();
     if (a_iMode != IKTime::Paused)

@@ -43,7 +43,9 @@ void KSoundRegisterForSave(IKBaseClass* a_pObject)
 
 CSSoundEntry::~CSSoundEntry()
 {
-    if (m_pBinding != nullptr && KGetLegacyGameLayer().m_pfnUnbindSoundEntry != nullptr)
+    // An entry still queued is taken out of the queue, or the queue would
+    // bind a destroyed entry.
+    if ((m_pBinding != nullptr || m_uBindingQueued != 0) && KGetLegacyGameLayer().m_pfnUnbindSoundEntry != nullptr)
         KGetLegacyGameLayer().m_pfnUnbindSoundEntry(this);
 }
 

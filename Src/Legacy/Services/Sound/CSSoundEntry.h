@@ -7,13 +7,16 @@
 class IKFile;
 
 // One sound of a dictionary: its reference, its distance range (the FMOD
-// event's minimum is the smaller value, its maximum the larger), its flags
-// (bit 1 loop, rewritten by each start; bit 2 3D) and the path of its file,
-// from which the game layer derives its FMOD event. The binding is the game
-// layer's (made when the entry is read, dropped when it is destroyed).
+// event's minimum is the smaller value, its maximum the larger; the second
+// is the range of a 2D sound's zone), its flags (bit 0 the zone is the
+// sound object's box, bit 1 loop, rewritten by each start; bit 2 3D) and the
+// path of its file, from which the game layer derives its FMOD event. The
+// binding is the game layer's (made when the entry is read, dropped when it
+// is destroyed), and so is the queued mark.
 class CSSoundEntry
 {
 public:
+    static constexpr std::uint8_t FlagBoxZone = 1u << 0;
     static constexpr std::uint8_t FlagLoop = 1u << 1;
     static constexpr std::uint8_t Flag3d = 1u << 2;
     static constexpr int NameCapacity = 259; // 258 characters and the terminator
@@ -23,7 +26,8 @@ public:
     CSSoundEntry() = default;
     CSSoundEntry(const CSSoundEntry&) = delete;
     CSSoundEntry& operator=(const CSSoundEntry&) = delete;
-    // Asks the routing to drop the binding.
+    // Asks the game layer to drop the binding, or the queued request to
+    // bind it.
     ~CSSoundEntry();
 
     // Reads one stored entry (the reference read after it replaces the first
@@ -44,4 +48,7 @@ public:
     std::uint8_t m_auTrailD[3] = {};
     // The game layer's binding (its event), or null.
     void* m_pBinding = nullptr;
+    // Set while the entry waits in the game layer's binding queue; read and
+    // written under that queue's lock only.
+    std::uint8_t m_uBindingQueued = 0;
 };

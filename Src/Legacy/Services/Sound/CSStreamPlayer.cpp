@@ -106,8 +106,8 @@ void CSStreamPlayer::Advance(int a_iMode, float a_fFrameTime)
         if ((m_aSlots[i].m_uFlags & (s_uStreamSlotInUse | CSStreamSlot::FlagFadingIn)) ==
             (s_uStreamSlotInUse | CSStreamSlot::FlagFadingIn))
             bAnyFadingIn = true;
-    if (KGetLegacyGameLayer().m_pfnRampDuckVolume != nullptr)
-        KGetLegacyGameLayer().m_pfnRampDuckVolume(m_uDucked ? m_fDuckLevel : 1.0f, a_fFrameTime);
+    if (KGetLegacyGameLayer().m_pfnRampMusicVolume != nullptr)
+        KGetLegacyGameLayer().m_pfnRampMusicVolume(m_uDucked ? m_fDuckLevel : 1.0f, a_fFrameTime);
     for (int i = 0; i < SlotCount; ++i)
     {
         CSStreamSlot& r = m_aSlots[i];

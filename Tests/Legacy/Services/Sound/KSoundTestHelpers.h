@@ -81,7 +81,7 @@ struct KSoundRecordingRouting
                                Number(a_pPosition[2]));
         };
         r.m_pfnSetStreamVolume = nullptr;
-        r.m_pfnRampDuckVolume = nullptr;
+        r.m_pfnRampMusicVolume = nullptr;
     }
     static void Uninstall() { KGetLegacyGameLayer() = KLegacyGameLayer{}; }
     // The calls since the last take whose text starts with a prefix.

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+
+#include <atomic>
+#include <cassert>
+#include <cstdint>
+#include <mutex>
+
+// A queue of object pointers that any thread may fill and one thread drains
+// in small batches, newest first. Each object is queued at most once: a mark
+// byte of the object itself (the member given as Mark) says whether it is
+// queued, so pushing and removing never search the queue of a thread that
+// is not queued. The mark belongs to the queue: it is read and written only
+// under the queue's lock, and an object must be removed (or taken) before
+// it is destroyed.
+//
+// One lock guards the array and the marks; Take holds it only while it moves
+// at most the asked number of pointers out, so the drainer's work on them
+// happens outside it and a pusher waits for no more than that move; a Take
+// of an empty queue does not take the lock at all (the count is mirrored in
+// an atomic). Nothing sleeps or spins. The array is the engine's growable
+// array: its storage is freed when the queue empties and shrunk by its
+// shrink rule as it drains (once per Take).
+template<class T, std::uint8_t T::*Mark>
+class oCTMarkedPointerQueue
+{
+public:
+    oCTMarkedPointerQueue() = default;
+    oCTMarkedPointerQueue(const oCTMarkedPointerQueue&) = delete;
+    oCTMarkedPointerQueue& operator=(const oCTMarkedPointerQueue&) = delete;
+
+    // Appends the object unless it is queued already; false then (or for
+    // null).
+    bool Push(T* a_pObject)
+    {
+        if (a_pObject == nullptr)
+            return false;
+        const std::lock_guard<std::mutex> oLock(m_oLock);
+        if (a_pObject->*Mark != 0)
+            return false;
+        a_pObject->*Mark = 1;
+        m_vpQueued.Add(a_pObject);
+        m_uCount.store(m_vpQueued.Count(), std::memory_order_release);
+        return true;
+    }
+
+    // Takes the object out when it is queued; false when it was not.
+    bool Remove(T* a_pObject)
+    {
+        if (a_pObject == nullptr)
+            return false;
+        const std::lock_guard<std::mutex> oLock(m_oLock);
+        if (a_pObject->*Mark == 0)
+            return false;
+        a_pObject->*Mark = 0;
+        for (std::uint32_t i = m_vpQueued.Count(); i-- > 0;)
+            if (m_vpQueued[i] == a_pObject)
+            {
+                m_vpQueued.RemoveAt(i);
+                break;
+            }
+        m_uCount.store(m_vpQueued.Count(), std::memory_order_release);
+        return true;
+    }
+
+    // Moves up to a_uMax objects, the last queued first, into a_ppOut (room
+    // for a_uMax) and unmarks them; the number moved.
+    std::uint32_t Take(T** a_ppOut, std::uint32_t a_uMax)
+    {
+        if (m_uCount.load(std::memory_order_acquire) == 0)
+            return 0;
+        const std::lock_guard<std::mutex> oLock(m_oLock);
+        const std::uint32_t uCount = m_vpQueued.Count();
+        const std::uint32_t uTaken = a_uMax < uCount ? a_uMax : uCount;
+        for (std::uint32_t i = 0; i < uTaken; ++i)
+        {
+            T* pObject = m_vpQueued[uCount - 1 - i];
+            assert(pObject->*Mark != 0);
+            pObject->*Mark = 0;
+            a_ppOut[i] = pObject;
+        }
+        m_vpQueued.Truncate(uCount - uTaken);
+        m_uCount.store(m_vpQueued.Count(), std::memory_order_release);
+        return uTaken;
+    }
+
+    // Unmarks and drops every queued object.
+    void Clear()
+    {
+        const std::lock_guard<std::mutex> oLock(m_oLock);
+        for (std::uint32_t i = 0; i < m_vpQueued.Count(); ++i)
+            m_vpQueued[i]->*Mark = 0;
+        m_vpQueued.Clear();
+        m_uCount.store(0, std::memory_order_release);
+    }
+
+    std::uint32_t Count() const { return m_uCount.load(std::memory_order_acquire); }
+
+    // The array's capacity (tests of the shrink rule).
+    std::uint32_t Capacity() const
+    {
+        const std::lock_guard<std::mutex> oLock(m_oLock);
+        return m_vpQueued.Capacity();
+    }
+
+private:
+    mutable std::mutex m_oLock;
+    oCTVector<T*> m_vpQueued;
+    std::atomic<std::uint32_t> m_uCount{0};
+};
