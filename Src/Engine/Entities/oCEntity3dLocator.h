@@ -20,7 +20,8 @@ public:
 
     oCEntity3dLocator() = default;
     oCEntity3dLocator(const oCEntity3dLocator&) = default;
-    virtual ~oCEntity3dLocator() = default;
+    // Leaves the outputs its listeners follow.
+    virtual ~oCEntity3dLocator() { Reset(); }
 
     void Bind(const oCEntity* a_pEntity, const oCEntity3dLocatorSettings* a_pSettings);
     // References cleared, listeners detached, settings forgotten.
