@@ -3,34 +3,90 @@
 #include "Common/Kernel/Math/oCQuaternion.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
+
+oCEntity3dLocator::oCEntity3dLocator(const oCEntity3dLocator& a_rOther)
+    : m_m4Local(a_rOther.m_m4Local), m_oPositionRef(a_rOther.m_oPositionRef),
+      m_oOrientationRef(a_rOther.m_oOrientationRef), m_v3Position(a_rOther.m_v3Position),
+      m_v3Orientation(a_rOther.m_v3Orientation), m_fScale(a_rOther.m_fScale), m_ePositionMode(a_rOther.m_ePositionMode),
+      m_eOrientationMode(a_rOther.m_eOrientationMode), m_eScaleMode(a_rOther.m_eScaleMode),
+      m_pSettings(a_rOther.m_pSettings)
+{
+    if (a_rOther.m_pListeners)
+    {
+        m_pListeners = std::make_unique<oSListeners>(*a_rOther.m_pListeners);
+        Follow();
+    }
+}
 
 void oCEntity3dLocator::Bind(const oCEntity* a_pEntity, const oCEntity3dLocatorSettings* a_pSettings)
 {
-    m_pSettings = a_pSettings;
     if (a_pSettings == nullptr)
     {
         Reset();
         return;
     }
+    if (!m_pListeners)
+        m_pListeners = std::make_unique<oSListeners>();
+    m_pSettings = a_pSettings;
+    m_ePositionMode = a_pSettings->m_ePositionMode;
+    m_eOrientationMode = a_pSettings->m_eOrientationMode;
+    m_eScaleMode = a_pSettings->m_eScaleMode;
     m_oPositionRef = a_pSettings->m_oPositionRef.Resolve(a_pEntity);
-    m_oPositionListener.Bind(a_pEntity, a_pSettings->m_oPositionValue);
+    m_pListeners->m_oPosition.Bind(a_pEntity, a_pSettings->m_oPositionValue);
     m_oOrientationRef = a_pSettings->m_oOrientationRef.Resolve(a_pEntity);
-    m_oOrientationListener.Bind(a_pEntity, a_pSettings->m_oOrientationValue);
-    m_oScaleListener.Bind(a_pEntity, a_pSettings->m_oScaleValue);
-    m_oTransformListener.Bind(a_pEntity, &a_pSettings->m_oLocalTransform);
+    m_pListeners->m_oOrientation.Bind(a_pEntity, a_pSettings->m_oOrientationValue);
+    m_pListeners->m_oScale.Bind(a_pEntity, a_pSettings->m_oScaleValue);
+    m_pListeners->m_oTransform.Bind(a_pEntity, &a_pSettings->m_oLocalTransform);
+    Follow();
+}
+
+void oCEntity3dLocator::Follow()
+{
+    oSListeners& r = *m_pListeners;
+    r.m_oPosition.SetHandler(this, &OnPositionChanged);
+    r.m_oOrientation.SetHandler(this, &OnOrientationChanged);
+    r.m_oScale.SetHandler(this, &OnScaleChanged);
+    r.m_oTransform.SetChangeCallback(this, &OnLocalChanged);
+    m_v3Position = r.m_oPosition.GetValue().AsVec3();
+    m_v3Orientation = r.m_oOrientation.GetValue().AsVec3();
+    m_fScale = r.m_oScale.GetFloat();
+    m_m4Local = r.m_oTransform.GetMatrix();
+}
+
+void oCEntity3dLocator::OnPositionChanged(void* a_pThis, const oCEntityValueUnion& a_rValue)
+{
+    static_cast<oCEntity3dLocator*>(a_pThis)->m_v3Position = a_rValue.AsVec3();
+}
+
+void oCEntity3dLocator::OnOrientationChanged(void* a_pThis, const oCEntityValueUnion& a_rValue)
+{
+    static_cast<oCEntity3dLocator*>(a_pThis)->m_v3Orientation = a_rValue.AsVec3();
+}
+
+void oCEntity3dLocator::OnScaleChanged(void* a_pThis, const oCEntityValueUnion& a_rValue)
+{
+    static_cast<oCEntity3dLocator*>(a_pThis)->m_fScale = a_rValue.AsFloat();
+}
+
+void oCEntity3dLocator::OnLocalChanged(void* a_pThis, const oCMatrix4& a_rm4)
+{
+    static_cast<oCEntity3dLocator*>(a_pThis)->m_m4Local = a_rm4;
 }
 
 void oCEntity3dLocator::Reset()
 {
     m_oPositionRef.Clear();
     m_oOrientationRef.Clear();
-    for (oCEntityCpntValueListener* p : {&m_oPositionListener, &m_oOrientationListener, &m_oScaleListener})
+    if (m_pListeners)
     {
-        p->Unbind();
-        p->m_bBound = false;
+        m_pListeners->m_oPosition.Unbind();
+        m_pListeners->m_oOrientation.Unbind();
+        m_pListeners->m_oScale.Unbind();
+        m_pListeners->m_oTransform.Unbind();
+        m_pListeners.reset();
     }
-    m_oTransformListener.Unbind();
     m_pSettings = nullptr;
 }
 
@@ -74,12 +130,11 @@ void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal) 
     {
         a_rm4Out.SetIdentity();
         if (a_bApplyLocal)
-            a_rm4Out = m_oTransformListener.GetMatrix();
+            a_rm4Out = m_m4Local;
         return;
     }
-    const oCEntity3dLocatorSettings& r = *m_pSettings;
     m_oPositionRef.Evaluate(a_rm4Out);
-    switch (r.m_eOrientationMode)
+    switch (m_eOrientationMode)
     {
     case oSEntityLocatorOrientationOverride::LocatorOrientation:
     {
@@ -101,25 +156,25 @@ void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal) 
         break;
     }
     case oSEntityLocatorOrientationOverride::WorldAtValue:
-        SetBasisFromDirection(a_rm4Out, m_oOrientationListener.GetValue().AsVec3());
+        SetBasisFromDirection(a_rm4Out, m_v3Orientation);
         break;
     case oSEntityLocatorOrientationOverride::None:
         break;
     }
-    switch (r.m_ePositionMode)
+    switch (m_ePositionMode)
     {
     case oSEntityLocatorPositionOverride::WorldPositionValue:
-        a_rm4Out.SetTranslationPart(m_oPositionListener.GetValue().AsVec3());
+        a_rm4Out.SetTranslationPart(m_v3Position);
         break;
     case oSEntityLocatorPositionOverride::WorldDecalValue:
-        a_rm4Out.SetTranslationPart(a_rm4Out.GetTranslation() + m_oPositionListener.GetValue().AsVec3());
+        a_rm4Out.SetTranslationPart(a_rm4Out.GetTranslation() + m_v3Position);
         break;
     case oSEntityLocatorPositionOverride::None:
         break;
     }
-    if (r.m_eScaleMode == oSEntityLocatorScaleOverride::ScaleValue)
+    if (m_eScaleMode == oSEntityLocatorScaleOverride::ScaleValue)
     {
-        const float fScale = std::max(MinScale, m_oScaleListener.GetFloat());
+        const float fScale = std::max(MinScale, m_fScale);
         for (int iRow = 0; iRow < 3; ++iRow)
         {
             const oCVec3 v3Axis = a_rm4Out.GetRow(iRow);
@@ -128,7 +183,7 @@ void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal) 
         }
     }
     if (a_bApplyLocal)
-        a_rm4Out.Multiply(a_rm4Out, m_oTransformListener.GetMatrix());
+        a_rm4Out.Multiply(a_rm4Out, m_m4Local);
 }
 
 oCVec3 oCEntity3dLocator::GetWorldPosition() const

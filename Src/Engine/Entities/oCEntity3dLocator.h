@@ -6,6 +6,8 @@
 #include "Engine/Entities/oCEntity3dTransformPicker.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 
+#include <memory>
+
 class oCEntity;
 
 // A component's locator at run time: bound to its settings when the entity
@@ -19,10 +21,13 @@ public:
     static constexpr float MinScale = 0.01f;
 
     oCEntity3dLocator() = default;
-    oCEntity3dLocator(const oCEntity3dLocator&) = default;
+    // Field by field; the copy's listeners report to the copy.
+    oCEntity3dLocator(const oCEntity3dLocator& a_rOther);
+    oCEntity3dLocator& operator=(const oCEntity3dLocator&) = delete;
     // Leaves the outputs its listeners follow.
     virtual ~oCEntity3dLocator() { Reset(); }
 
+    // The modes are taken from the settings here, like the references.
     void Bind(const oCEntity* a_pEntity, const oCEntity3dLocatorSettings* a_pSettings);
     // References cleared, listeners detached, settings forgotten.
     void Reset();
@@ -37,11 +42,36 @@ public:
     oCVec3 GetWorldPosition() const;
 
 private:
-    const oCEntity3dLocatorSettings* m_pSettings = nullptr;
+    static void OnPositionChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
+    static void OnOrientationChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
+    static void OnScaleChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
+    static void OnLocalChanged(void* a_pThis, const oCMatrix4& a_rm4);
+    // Handlers on this locator, and the values as the listeners hold them.
+    void Follow();
+
+    // The listeners of a bound locator, made by Bind and freed by Reset:
+    // they are large, and ApplyTransform reads only what they delivered, so
+    // the locator itself stays small for the many components placing
+    // through one each frame.
+    struct oSListeners
+    {
+        oCEntityCpntValueListener m_oPosition;
+        oCEntityCpntValueListener m_oOrientation;
+        oCEntityCpntValueListener m_oScale;
+        oCEntity3dTransformListener m_oTransform;
+    };
+
+    // What ApplyTransform reads: the modes, the references and the values
+    // the listeners last delivered.
+    oCMatrix4 m_m4Local;
     oSEntity3dNodeRef m_oPositionRef;
-    oCEntityCpntValueListener m_oPositionListener;
     oSEntity3dNodeRef m_oOrientationRef;
-    oCEntityCpntValueListener m_oOrientationListener;
-    oCEntityCpntValueListener m_oScaleListener;
-    oCEntity3dTransformListener m_oTransformListener;
+    oCVec3 m_v3Position;
+    oCVec3 m_v3Orientation{0.0f, 0.0f, 1.0f};
+    float m_fScale = 1.0f;
+    oSEntityLocatorPositionOverride m_ePositionMode = oSEntityLocatorPositionOverride::None;
+    oSEntityLocatorOrientationOverride m_eOrientationMode = oSEntityLocatorOrientationOverride::None;
+    oSEntityLocatorScaleOverride m_eScaleMode = oSEntityLocatorScaleOverride::None;
+    const oCEntity3dLocatorSettings* m_pSettings = nullptr;
+    std::unique_ptr<oSListeners> m_pListeners;
 };
