@@ -14,20 +14,6 @@
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIEntityCpnt, oIEntityCpnt::ClassId, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntity, oCEntity::ClassId, oCSpawnable, oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oCEntity3dNodeCpntLocatorSettings, oCEntity3dNodeCpntLocatorSettings::ClassId, oISerializable,
-                            oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oCEntity3dLocatorSettings, oCEntity3dLocatorSettings::ClassId, oISerializable,
-                            oEMetaRoute::Virtual)
-
-void oCEntity3dNodeCpntLocatorSettings::RegisterMembers(oCMetaClass* a_pClass)
-{
-    a_pClass->SetLabel(oSStringRef("Graphic Object Locator"));
-}
-
-void oCEntity3dLocatorSettings::RegisterMembers(oCMetaClass* a_pClass)
-{
-    a_pClass->SetLabel(oSStringRef("Entity 3d Locator"));
-}
 
 namespace
 {
@@ -858,25 +844,3 @@ oCEntity::~oCEntity()
         delete p;
 }
 
-void oCEntity3dLocator::Bind(const oCEntity* a_pEntity, const oCEntity3dLocatorSettings* a_pSettings)
-{
-    m_pEntity = a_pEntity;
-    m_pSettings = a_pSettings;
-}
-
-void oCEntity3dLocator::Reset()
-{
-    m_pEntity = nullptr;
-    m_pSettings = nullptr;
-}
-
-oCVec3 oCEntity3dLocator::GetWorldPosition() const
-{
-    const oCVec3 v3Offset = m_pSettings ? m_pSettings->m_v3Offset : oCVec3();
-    return m_pEntity ? m_pEntity->m_v3Position + v3Offset : v3Offset;
-}
-
-void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, std::int32_t /*a_iMode*/) const
-{
-    a_rm4Out.SetRotationTranslation(GetWorldPosition(), m_pEntity ? m_pEntity->GetOrientation() : oCQuaternion());
-}

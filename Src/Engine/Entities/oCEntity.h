@@ -240,6 +240,9 @@ public:
     // The output with the id, or null; kinds add theirs and ask the base
     // for the others.
     virtual oCEntityCpntOutput* GetOutput(std::uint32_t a_uId);
+    // The scene-graph node a locator naming this component starts from
+    // (3D node components); null for the others.
+    virtual oI3dGraphNode* GetLocatorNode() { return nullptr; }
     // Draws the component's debug shapes; nothing in the base.
     virtual void DebugDraw() {}
 
@@ -616,56 +619,3 @@ private:
     bool m_bDestroying = false;
 };
 
-// The older locator settings (class 0xFA7401D, "Graphic Object Locator"),
-// least form: an offset from the entity, and the 3D node component it
-// names (by picker) with the attach point or bone name on that
-// component's mesh; no stored form of its own yet.
-class oCEntity3dNodeCpntLocatorSettings : public oISerializable
-{
-    oMETA_CLASS_DECLARE(oCEntity3dNodeCpntLocatorSettings);
-
-public:
-    static constexpr std::uint32_t ClassId = 0xFA7401D;
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
-    bool Serialize(oISerializer&) override { return true; }
-
-    oCVec3 m_v3Offset;
-    oCEntityCpntPicker m_oCpnt;
-    oCHashId m_sAttachName;
-};
-
-// Locator settings (class 0x1189C06B, "Entity 3d Locator"), least form: the
-// position offset from the entity; no stored form of its own yet.
-class oCEntity3dLocatorSettings : public oISerializable
-{
-    oMETA_CLASS_DECLARE(oCEntity3dLocatorSettings);
-
-public:
-    static constexpr std::uint32_t ClassId = 0x1189C06B;
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
-    bool Serialize(oISerializer&) override { return true; }
-    // Takes the older settings' offset.
-    void CopyFrom(const oCEntity3dNodeCpntLocatorSettings& a_rOld) { m_v3Offset = a_rOld.m_v3Offset; }
-
-    oCVec3 m_v3Offset;
-};
-
-// The locator bound to an entity and settings: its world position.
-class oCEntity3dLocator
-{
-public:
-    void Bind(const oCEntity* a_pEntity, const oCEntity3dLocatorSettings* a_pSettings);
-    void Reset();
-    bool IsBound() const { return m_pSettings != nullptr; }
-    // The entity's position plus the offset (the offset alone unbound).
-    oCVec3 GetWorldPosition() const;
-    // The located world transform (mode 1; the only mode): the entity's
-    // orientation (identity unbound) with the world position as translation.
-    void ApplyTransform(oCMatrix4& a_rm4Out, std::int32_t a_iMode = 1) const;
-
-private:
-    const oCEntity* m_pEntity = nullptr;
-    const oCEntity3dLocatorSettings* m_pSettings = nullptr;
-};

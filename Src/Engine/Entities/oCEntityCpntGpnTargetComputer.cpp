@@ -25,6 +25,19 @@ oIEntityCpnt* oCEntityCpntGpnTargetComputerSettings::CreateCpnt() const
     return new oCEntityCpntGpnTargetComputer(this);
 }
 
+void oCEntityCpntGpnTargetComputerSettings::SetOwner(oCEntitySettings* a_pOwner)
+{
+    oIEntityCpntSettings::SetOwner(a_pOwner);
+    m_oLocator.SetOwner(this);
+    m_oLocator.ResolveRefs();
+}
+
+void oCEntityCpntGpnTargetComputerSettings::ClearOwner(oCEntitySettings* a_pOwner)
+{
+    m_oLocator.ReleaseRefs();
+    oIEntityCpntSettings::ClearOwner(a_pOwner);
+}
+
 // --- runtime -----------------------------------------------------------------
 
 oCEntityCpntGpnTargetComputer::~oCEntityCpntGpnTargetComputer() { UntrackAll(); }

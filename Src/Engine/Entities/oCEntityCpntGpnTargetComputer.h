@@ -2,6 +2,8 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntity3dLocator.h"
+#include "Engine/Entities/oCEntity3dLocatorSettings.h"
 #include "Engine/Entities/oIEntityTrackedTarget.h"
 
 #include <cstdint>
@@ -27,8 +29,13 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
+    oCEntityCpntGpnTargetComputerSettings() { m_oLocator.SetOwner(this); }
+
     oIMetaClass* GetCpntMetaClass() const override;
     oIEntityCpnt* CreateCpnt() const override;
+    // The locator's owner and references follow the settings'.
+    void SetOwner(oCEntitySettings* a_pOwner) override;
+    void ClearOwner(oCEntitySettings* a_pOwner) override;
 
     oCEntity3dLocatorSettings m_oLocator;
     oSEntityTargetComputerTargeting m_eTargeting = oSEntityTargetComputerTargeting::BestOne;

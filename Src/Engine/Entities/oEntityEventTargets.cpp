@@ -1,6 +1,7 @@
 #include "Engine/Entities/oEntityEventTargets.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"
@@ -11,20 +12,33 @@ oMETA_CLASS_DEFINE_ABSTRACT(oIEntityEventTargetSettings, oIEntityEventTargetSett
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_ABSTRACT(oIEntityEventTarget, oIEntityEventTarget::ClassId, oCNullClass, oEMetaRoute::Virtual)
 
-#define oENTITY_EVENT_TARGET_DEFINE(Settings, Target, Label)                                                   \
+// The two classes of a kind, without the settings' registration.
+#define oENTITY_EVENT_TARGET_DEFINE_CLASSES(Settings, Target, Label)                                           \
     oMETA_CLASS_DEFINE_CONCRETE(Settings, Settings::ClassId, oIEntityEventTargetSettings, oEMetaRoute::Virtual) \
     oMETA_CLASS_DEFINE_CONCRETE(Target, Target::ClassId, oIEntityEventTarget, oEMetaRoute::Virtual)            \
-    void Settings::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef(Label)); }        \
     void Target::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef(Label)); }          \
     oIMetaClass* Settings::GetTargetMetaClass() const { return Target::GetStaticMetaClass(); }
+
+#define oENTITY_EVENT_TARGET_DEFINE(Settings, Target, Label)                                                   \
+    oENTITY_EVENT_TARGET_DEFINE_CLASSES(Settings, Target, Label)                                               \
+    void Settings::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef(Label)); }
 
 oENTITY_EVENT_TARGET_DEFINE(oCEntityEventTargetSceneSettings, oCEntityEventTargetScene, "Scene Event")
 oENTITY_EVENT_TARGET_DEFINE(oCEntityEventTargetEntitySettings, oCEntityEventTargetEntity, "Entity Event")
 oENTITY_EVENT_TARGET_DEFINE(oCEntityEventTargetOwnerSettings, oCEntityEventTargetOwner, "Entity Owner Event")
-oENTITY_EVENT_TARGET_DEFINE(oCEntityEventTargetRetrievedEntitySettings, oCEntityEventTargetRetrievedEntity,
-                            "Retrieved Entity Event")
+oENTITY_EVENT_TARGET_DEFINE_CLASSES(oCEntityEventTargetRetrievedEntitySettings, oCEntityEventTargetRetrievedEntity,
+                                    "Retrieved Entity Event")
 
 #undef oENTITY_EVENT_TARGET_DEFINE
+#undef oENTITY_EVENT_TARGET_DEFINE_CLASSES
+
+void oCEntityEventTargetRetrievedEntitySettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCEntityEventTargetRetrievedEntitySettings;
+    a_pClass->SetLabel(oSStringRef("Retrieved Entity Event"));
+    oCreateMetaAttribute<oCEntityRetrieverSelector, C>(TargetMemberId, "m_oEntityRetriever",
+                                                       oMETA_OFFSETOF(C, m_oEntityRetriever));
+}
 
 // --- Settings ------------------------------------------------------------------
 

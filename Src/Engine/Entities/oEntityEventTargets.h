@@ -128,6 +128,9 @@ class oCEntityEventTargetRetrievedEntitySettings : public oIEntityEventTargetSet
 
 public:
     static constexpr std::uint32_t ClassId = 0x12D20FE4;
+    // The reflected member of the retriever (the member id the traverser and
+    // spawner pickers of the other kinds share).
+    static constexpr std::uint32_t TargetMemberId = 0x0DC46843;
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);

@@ -169,7 +169,7 @@ TEST(oCEntityCpntBasicBodies, MetaClassesBuildAndCopyThemInPlace)
         EXPECT_FALSE(pMove->m_oLocator.IsBound());
         oCEntityCpntBasicMoveSettings oSettings;
         oCEntity3dLocatorSettings oLocator;
-        oLocator.m_v3Offset = oCVec3(0.0f, 1.0f, 0.0f);
+        oLocator.m_oLocalTransform.AddPosition(0.0f, 1.0f, 0.0f);
         pMove->m_oLocator.Bind(nullptr, &oLocator);
         pMove->m_oVelocity.m_v3Value = oCVec3(1.0f, 2.0f, 3.0f);
         pMove->m_oSpeed.m_oValue.SetFloat(4.0f);

@@ -701,3 +701,15 @@ TEST(oIEntityEventTarget, EachKindReachesItsReceivers)
     oRetrieved.ReleaseRefs();
     oScene.m_oContext.RemoveNamedEventListener(const_cast<char*>(s_szScene), &Hear);
 }
+
+TEST(oCEntityEventTargetRetrievedEntitySettings, TheRetrieverIsAReflectedMember)
+{
+    oIMetaClass* pClass = oCEntityEventTargetRetrievedEntitySettings::GetStaticMetaClass();
+    oIMetaAttribute* pMember =
+        pClass->FindAttributeById(oCEntityEventTargetRetrievedEntitySettings::TargetMemberId, false);
+    ASSERT_NE(pMember, nullptr);
+    EXPECT_EQ(pMember->GetValueType(), oCEntityRetrieverSelector::GetStaticMetaClass());
+    oCEntityEventTargetRetrievedEntitySettings oSettings;
+    EXPECT_EQ(pMember->GetElementAddress(&oSettings, 0), static_cast<void*>(&oSettings.m_oEntityRetriever));
+    EXPECT_STREQ(pMember->GetName().GetText(), "m_oEntityRetriever");
+}

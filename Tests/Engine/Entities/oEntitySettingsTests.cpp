@@ -282,7 +282,7 @@ template <class S> std::string Save(oISerializable& a_rObject)
     }
 }
 
-bool LoadText(const std::string& a_rs, oISerializable& a_rObject)
+bool SettingsLoadText(const std::string& a_rs, oISerializable& a_rObject)
 {
     oCMemoryTextStream oStream;
     oStream.Text.Assign(oSStringRef(a_rs.c_str(), std::uint32_t(a_rs.size()), false, true));
@@ -290,7 +290,7 @@ bool LoadText(const std::string& a_rs, oISerializable& a_rObject)
     return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
 }
 
-bool LoadBinary(const std::string& a_rs, oISerializable& a_rObject)
+bool SettingsLoadBinary(const std::string& a_rs, oISerializable& a_rObject)
 {
     oCMemoryBinaryStream oStream;
     oStream.Write(a_rs.data(), std::uint32_t(a_rs.size()));
@@ -319,7 +319,7 @@ TEST(oCEntitySettings, StoresModelsComponentsAndTheReservedFlagThroughBothSavers
         const std::string s =
             bBinary ? Save<oCBinarySaver>(rGo.GetSettings()) : Save<oCTextSaver>(rGo.GetSettings());
         oCEntitySettings oBack;
-        ASSERT_TRUE(bBinary ? LoadBinary(s, oBack) : LoadText(s, oBack));
+        ASSERT_TRUE(bBinary ? SettingsLoadBinary(s, oBack) : SettingsLoadText(s, oBack));
         ASSERT_EQ(oBack.GetModels().Count(), 1u);
         EXPECT_EQ(std::string(oBack.GetModels()[0]->GetPointer().GetPath().GetText()), "Base");
         EXPECT_EQ(oBack.GetCpntSettings().Count(), 2u);
@@ -343,10 +343,10 @@ TEST(oCEntitySettings, AVersionOneZeroTemplateHasNoFlagAndAForeignElementFailsTh
         ASSERT_NE(uFlag, std::string::npos);
         s.erase(uFlag, std::strlen("b|(null)=1\n"));
         oCEntitySettings oShort;
-        EXPECT_FALSE(LoadText(s, oShort)) << s;
+        EXPECT_FALSE(SettingsLoadText(s, oShort)) << s;
         Replace(s, "oCEntitySettings[205233578](1.1)", "oCEntitySettings[205233578](1.0)");
         oCEntitySettings oBack;
-        EXPECT_TRUE(LoadText(s, oBack)) << s;
+        EXPECT_TRUE(SettingsLoadText(s, oBack)) << s;
         EXPECT_FALSE(oBack.m_bReserved);
         EXPECT_EQ(oBack.GetCpntSettings().Count(), 1u);
     }
@@ -362,7 +362,7 @@ TEST(oCEntitySettings, AVersionOneZeroTemplateHasNoFlagAndAForeignElementFailsTh
         Replace(s, "*SingleObject0=" + sCpnt, "*SingleObject0=C1");
         Replace(s, "\nSingleObject0=" + sCpnt, "\nSingleObject0=C1");
         oCEntitySettings oBack;
-        EXPECT_FALSE(LoadText(s, oBack)) << s;
+        EXPECT_FALSE(SettingsLoadText(s, oBack)) << s;
         EXPECT_TRUE(oBack.GetCpntSettings().IsEmpty());
     }
 }

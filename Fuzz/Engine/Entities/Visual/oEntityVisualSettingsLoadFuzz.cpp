@@ -1,10 +1,11 @@
 // Fuzzes the stored display settings through both object-file loaders: the
 // first byte picks the binary loader (bit 0x80) or the text one and, in its
 // low two bits, the root read: the 3D node component's settings, a
-// transform picker or the point light's settings. The rest is the file.
-// What loads is used as its readers use it (settings get an owner and lose
-// it, the transform picker's defaults build its matrix); then the object
-// is written again in both forms.
+// transform picker, the point light's settings or a locator's settings.
+// The rest is the file. What loads is used as its readers use it (settings
+// get an owner and lose it, the transform picker's defaults build its
+// matrix, a locator bound to an entity places it); then the object is
+// written again in both forms.
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -14,6 +15,7 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
 #include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
+#include "Engine/Entities/oCEntity3dLocator.h"
 #include "Engine/Entities/oCEntity3dTransformPicker.h"
 #include "../../../Common/Files/oObjectBytesFuzz.h"
 
@@ -73,6 +75,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             return 0;
         oSettings.SetOwner(nullptr);
         oSettings.ClearOwner(nullptr);
+        VisualFuzzSave(oSettings);
+        return 0;
+    }
+    if ((a_pData[0] & 3) == 3)
+    {
+        oCEntity3dLocatorSettings oSettings;
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
+            return 0;
+        if (std::uint32_t(oSettings.m_ePositionMode) > 2 || std::uint32_t(oSettings.m_eOrientationMode) > 2 ||
+            std::uint32_t(oSettings.m_eScaleMode) > 1)
+            __builtin_trap();
+        oSettings.SetOwner(nullptr);
+        oSettings.ResolveRefs();
+        VisualFuzzMatrix(oSettings.m_oLocalTransform);
+        oCEntity oEntity;
+        oCEntity3dLocator oLocator;
+        oLocator.Bind(&oEntity, &oSettings);
+        oCMatrix4 m4;
+        oLocator.ApplyTransform(m4, true);
+        oLocator.ApplyTransform(m4, false);
+        oLocator.Reset();
+        oSettings.ReleaseRefs();
         VisualFuzzSave(oSettings);
         return 0;
     }

@@ -32,6 +32,7 @@ void oCEntityCpntFModEventSettings::RegisterMembers(oCMetaClass* a_pClass)
 oCEntityCpntFModEventSettings::oCEntityCpntFModEventSettings() : m_oVolumePicker(this)
 {
     m_oVolumePicker.m_oDefaultValue.SetFloat(1.0f);
+    m_oLocator.SetOwner(this);
 }
 
 oCEntityCpntFModEventSettings::~oCEntityCpntFModEventSettings() { DestroyParams(); }
@@ -100,6 +101,8 @@ void oCEntityCpntFModEventSettings::SetOwner(oCEntitySettings* a_pOwner)
     if (!m_oEvent.IsLoaded())
         m_oEvent.Load();
     TakePicker(m_oVolumePicker);
+    m_oLocator.SetOwner(this);
+    m_oLocator.ResolveRefs();
     SyncParameters();
     for (oCEntityCpntFModEventParamSettings* p : m_vpParams)
         TakePicker(p->m_oPicker);
@@ -109,6 +112,7 @@ void oCEntityCpntFModEventSettings::ClearOwner(oCEntitySettings* a_pOwner)
 {
     m_oEvent.Unload();
     m_oVolumePicker.ReleaseRefs();
+    m_oLocator.ReleaseRefs();
     for (oCEntityCpntFModEventParamSettings* p : m_vpParams)
         p->m_oPicker.ReleaseRefs();
     oIEntityCpntSettings::ClearOwner(a_pOwner);

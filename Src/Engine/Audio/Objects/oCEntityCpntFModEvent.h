@@ -2,6 +2,8 @@
 
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntity3dLocator.h"
+#include "Engine/Entities/oCEntity3dLocatorSettings.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 

@@ -38,6 +38,7 @@ void oCEntityCpntGpnSettings::RegisterMembers(oCMetaClass* a_pClass)
 oCEntityCpntGpnSettings::oCEntityCpntGpnSettings()
 {
     m_oRadius.m_oDefaultValue.SetFloat(1.0f);
+    m_oLocator.SetOwner(this);
 }
 
 oCEntityCpntGpnSettings::~oCEntityCpntGpnSettings()
@@ -120,6 +121,8 @@ void oCEntityCpntGpnSettings::SetOwner(oCEntitySettings* a_pOwner)
         SizeCustomFlags(*pScene->m_pGpnContext);
     m_oRadius.m_pOwner = this;
     m_oRadius.ResolveRefs();
+    m_oLocator.SetOwner(this);
+    m_oLocator.ResolveRefs();
     for (std::uint32_t i = 0; i < m_vCustomFlags.Count(); ++i)
     {
         m_vCustomFlags[i].m_pOwner = this;
@@ -136,6 +139,7 @@ void oCEntityCpntGpnSettings::SetOwner(oCEntitySettings* a_pOwner)
 void oCEntityCpntGpnSettings::ClearOwner(oCEntitySettings* a_pOwner)
 {
     m_oRadius.ReleaseRefs();
+    m_oLocator.ReleaseRefs();
     for (std::uint32_t i = 0; i < m_vCustomFlags.Count(); ++i)
         m_vCustomFlags[i].ReleaseRefs();
     for (std::uint32_t i = 0; i < m_vpNamedCustomFlags.Count(); ++i)
@@ -203,7 +207,7 @@ void oCEntityCpntGpn::_UnresolveLinks()
 void oCEntityCpntGpn::UpdateFromLocator()
 {
     oCMatrix4 m4World;
-    m_oLocator.ApplyTransform(m4World, 1);
+    m_oLocator.ApplyTransform(m4World, true);
     m_oNode.m_bHasPosition = true;
     m_oNode.m_v3Position = m4World.GetTranslation();
     m_oNode.m_bHasDirection = true;

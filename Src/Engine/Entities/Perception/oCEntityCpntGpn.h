@@ -4,6 +4,8 @@
 #include "Common/Kernel/Hash/oCHashId.h"
 #include "Engine/Entities/Perception/oSGpnNode.h"
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntity3dLocator.h"
+#include "Engine/Entities/oCEntity3dLocatorSettings.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"

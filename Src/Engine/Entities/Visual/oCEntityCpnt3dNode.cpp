@@ -8,6 +8,10 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpnt3dNodeSettings, oCEntityCpnt3dNodeSettin
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpnt3dNode, oCEntityCpnt3dNode::ClassId, oIEntityCpnt, oEMetaRoute::Virtual)
 
+static_assert(oCEntity3dNodeCpntLocatorSettings::NodeSettingsClassId == oCEntityCpnt3dNodeSettings::ClassId &&
+                  oCEntity3dNodeCpntLocatorSettings::NodeCpntClassId == oCEntityCpnt3dNode::ClassId,
+              "locators find 3D node components by these identifiers");
+
 void oCEntityCpnt3dNodeSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     oSetMetaClassCategory(a_pClass, oGetGraphicMetaClassCategory());
@@ -26,6 +30,7 @@ void oCEntityCpnt3dNodeSettings::BindPickerOwners()
 {
     m_oNodeCpntLocator.m_oCpnt.m_pOwner = this;
     m_oTransformPicker.SetOwner(this);
+    m_oLocator.SetOwner(this);
     m_oVisibilityPicker.m_pOwner = this;
 }
 
@@ -68,12 +73,14 @@ void oCEntityCpnt3dNodeSettings::SetOwner(oCEntitySettings* a_pOwner)
     oIEntityCpntSettings::SetOwner(a_pOwner);
     BindPickerOwners();
     m_oTransformPicker.ResolveRefs();
+    m_oLocator.ResolveRefs();
     m_oVisibilityPicker.ResolveRefs();
 }
 
 void oCEntityCpnt3dNodeSettings::ClearOwner(oCEntitySettings* a_pOwner)
 {
     m_oTransformPicker.ReleaseRefs();
+    m_oLocator.ReleaseRefs();
     m_oVisibilityPicker.ReleaseRefs();
     oIEntityCpntSettings::ClearOwner(a_pOwner);
 }
@@ -152,7 +159,7 @@ void oCEntityCpnt3dNode::UpdateTransform()
         ComputeLocalMatrix(m4Local);
         break;
     case oSEntityCpnt3dNodeAttachMode::WorldAttach:
-        m_oLocator.ApplyTransform(m4Local, 1);
+        m_oLocator.ApplyTransform(m4Local, true);
         break;
     }
     // The node is marked only when its local transform changes.

@@ -3,6 +3,9 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntity3dLocator.h"
+#include "Engine/Entities/oCEntity3dLocatorSettings.h"
+#include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
 #include "Engine/Entities/oCEntity3dTransformPicker.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
@@ -108,6 +111,7 @@ public:
     ~oCEntityCpnt3dNode() override;
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
+    oI3dGraphNode* GetLocatorNode() override { return &m_oNode; }
     // Recomputes the node's transform now (also the post-update body).
     void UpdateTransform();
     // Whether the transform must be recomputed every frame: World attach,

@@ -22,6 +22,7 @@ oCEntityCpntPointLightSettings::oCEntityCpntPointLightSettings()
     m_oRangePicker.m_oDefaultValue.SetFloat(1.0f);
     m_oColorPicker.m_oDefaultValue.SetColor(oCColor(1.0f, 1.0f, 1.0f, 1.0f));
     m_oIntensityPicker.m_oDefaultValue.SetFloat(1.0f);
+    m_oLocator.SetOwner(this);
 }
 
 bool oCEntityCpntPointLightSettings::Serialize(oISerializer& a_rSerializer)
@@ -66,12 +67,15 @@ void oCEntityCpntPointLightSettings::SetOwner(oCEntitySettings* a_pOwner)
         p->m_pOwner = this;
         p->ResolveRefs();
     }
+    m_oLocator.SetOwner(this);
+    m_oLocator.ResolveRefs();
 }
 
 void oCEntityCpntPointLightSettings::ClearOwner(oCEntitySettings* a_pOwner)
 {
     for (oCEntityCpntValuePicker* p : {&m_oRangePicker, &m_oColorPicker, &m_oIntensityPicker})
         p->ReleaseRefs();
+    m_oLocator.ReleaseRefs();
     oIEntityCpntSettings::ClearOwner(a_pOwner);
 }
 
@@ -110,7 +114,7 @@ void oCEntityCpntPointLight::ApplyValues()
 void oCEntityCpntPointLight::Place()
 {
     oCMatrix4 m4World;
-    m_oLocator.ApplyTransform(m4World, 1);
+    m_oLocator.ApplyTransform(m4World, true);
     const oCVec3 v3Position = m4World.GetTranslation();
     const oCVec3& rv3Current = m_oLight.oCBasic3dGraphNode::GetTranslation();
     if (v3Position.m_fX != rv3Current.m_fX || v3Position.m_fY != rv3Current.m_fY || v3Position.m_fZ != rv3Current.m_fZ)

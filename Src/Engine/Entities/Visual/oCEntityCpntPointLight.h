@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntity3dLocator.h"
+#include "Engine/Entities/oCEntity3dLocatorSettings.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"

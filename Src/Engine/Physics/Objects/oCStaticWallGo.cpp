@@ -18,6 +18,9 @@ oMETA_CLASS_DEFINE_CONCRETE(oCStaticWallGo, oCStaticWallGo::ClassId, oCPosRotGo,
 void oCStaticWallGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Static wall"));
+    // Walls are not copyable: without a copy callback a copy request stops
+    // with an error before anything is built.
+    a_pClass->SetValueCallbacks(a_pClass->GetConstructCallback(), nullptr, a_pClass->GetDestroyCallback());
 }
 
 oCStaticWallGo::oCStaticWallGo()

@@ -4,6 +4,8 @@
 #include "Engine/Audio/oCFModEventProject.h"
 #include "Engine/Entities/oCEntitySettings.h"
 
+#include "Engine/Entities/oLocatorStoredForm.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,7 +44,7 @@ struct oSEntitySoundTree
     {
         oEventTestWriteMain(m_oTree, a_bLoop);
         m_oTree.m_pModule->SetListener(oCVec3(), oCVec3(0.0f, 0.0f, -1.0f), oCVec3(0.0f, 1.0f, 0.0f), oCVec3());
-        m_oEntity.m_v3Position = oCVec3(-2.0f, 0.0f, 0.0f);
+        m_oEntity.SetPosition(oCVec3(-2.0f, 0.0f, 0.0f));
         m_oEntity.m_pSceneContext = &m_oContext;
         m_oSettings.m_oEvent.SetProject(oEventTestMainRef());
         m_oSettings.m_oEvent.SetId(oTestEventId(2));
@@ -69,7 +71,7 @@ struct oSEntitySoundTree
 TEST(EntityCpntFModEvent, FollowsItsLocatorWithTheEntitysVelocityAndPickedValues)
 {
     oSEntitySoundTree oTree("entity-sound-follow", false, false);
-    oTree.m_oSettings.m_oLocator.m_v3Offset = oCVec3(0.0f, 1.0f, 0.0f);
+    oTree.m_oSettings.m_oLocator.m_oLocalTransform.AddPosition(0.0f, 1.0f, 0.0f);
     oTree.m_oEntity.m_v3Velocity = oCVec3(0.0f, 0.0f, 3.0f);
     oTree.m_pCpnt->ResolveLinks(&oTree.m_oEntity);
     oCEntityCpntFModEvent& rCpnt = *oTree.m_pCpnt;
@@ -90,7 +92,7 @@ TEST(EntityCpntFModEvent, FollowsItsLocatorWithTheEntitysVelocityAndPickedValues
     EXPECT_GT(oAudioPeak(af, 0), 4.0f * oAudioPeak(af, 1));
 
     // The entity moves to the right and gets quieter: the last update follows.
-    oTree.m_oEntity.m_v3Position = oCVec3(2.0f, 0.0f, 0.0f);
+    oTree.m_oEntity.SetPosition(oCVec3(2.0f, 0.0f, 0.0f));
     oCEntityCpntValueListener::OnValueChanged(&rCpnt.GetVolumeListener(), oCEntityValueUnion(0.25f));
     EXPECT_FLOAT_EQ(rCpnt.GetTracked()[0]->GetVolume(), 0.25f); // at once
     oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
@@ -162,7 +164,7 @@ TEST(EntityCpntFModEvent, OneShotRestartAndFailedStart)
     EXPECT_TRUE(rCpnt.GetTracked().IsEmpty());
     ASSERT_EQ(oTree.PoolB(), 1u);
     oSFModEventInstance* pHolder = &oTree.m_oSettings.m_oEvent.GetProject()->GetPool(1).m_lNodes.GetFirst()->m_oHolder;
-    oTree.m_oEntity.m_v3Position = oCVec3(2.0f, 0.0f, 0.0f);
+    oTree.m_oEntity.SetPosition(oCVec3(2.0f, 0.0f, 0.0f));
     oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
     EXPECT_EQ(oEntitySoundPosition(pHolder), oCVec3(-2.0f, 0.0f, 0.0f));
     rCpnt.UnresolveLinks();
@@ -240,6 +242,8 @@ TEST(EntityCpntFModEvent, StoredForms)
     oSettings.m_vpParams.Add(oTCreateSerializable<oCEntityCpntFModEventParamSettings>());
     oSettings.m_vpParams[0]->m_sName = oCString("Rpm");
     oSettings.m_vpParams[0]->m_oPicker.m_oDefaultValue.SetFloat(3.0f);
+    oSettings.m_oLocator.m_oPositionRef.m_sName = oCString("Head");
+    oSettings.m_oLocator.m_oPositionRef.m_m4Offset.SetTranslation(oCVec3(0.0f, 2.0f, 0.0f));
     const std::string sText = oEventTestSave(oSettings);
     oCEntityCpntFModEventSettings oRead;
     ASSERT_TRUE(oEventTestLoadText(sText, oRead)) << sText;
@@ -269,6 +273,18 @@ TEST(EntityCpntFModEvent, StoredForms)
         EXPECT_FALSE(oOld.m_bPauseWithScene);
         EXPECT_FLOAT_EQ(oOld.m_oVolumePicker.m_oDefaultValue.AsFloat(), 1.0f);
         EXPECT_TRUE(oOld.m_vpParams.IsEmpty());
+    }
+    // Minors 2 to 4: the node-component locator in the locator's place; its
+    // offset becomes the local transform.
+    {
+        const std::string sOld =
+            oLocatorStoredForm::WithNodeLocator(oEventTestReplace(sText, "[289663544](1.5)", "[289663544](1.4)"));
+        oCEntityCpntFModEventSettings oOld;
+        ASSERT_TRUE(oEventTestLoadText(sOld, oOld)) << sOld;
+        EXPECT_EQ(oOld.m_oLocator.m_oPositionRef.m_sName, oCString("Head"));
+        EXPECT_FLOAT_EQ(oOld.m_oLocator.m_oLocalTransform.m_oPositionY.m_oDefaultValue.AsFloat(), 2.0f);
+        EXPECT_TRUE(oOld.m_bPauseWithScene);
+        ASSERT_EQ(oOld.m_vpParams.Count(), 1u);
     }
     // Cut off anywhere before the end: a failed read, nothing half-owned.
     for (size_t u = sText.size() / 2; u + 8 < sText.size(); u += 7)

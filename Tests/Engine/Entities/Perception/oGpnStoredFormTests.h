@@ -7,6 +7,7 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 #include "Engine/Entities/Perception/oCGpnFilter.h"
+#include "Engine/Entities/oLocatorStoredForm.h"
 
 #include <algorithm>
 #include <string>
@@ -112,12 +113,12 @@ inline std::string SettingsText(std::uint32_t a_uMinor)
         return s;
     s = oReplaceFirst(s, "oCEntityCpntGpnSettings[261823389](1.3)",
                       "oCEntityCpntGpnSettings[261823389](1." + std::to_string(a_uMinor) + ")");
-    s = oReplaceFirst(s, "oCEntity3dLocatorSettings[294240363](1.0)", "oCEntity3dNodeCpntLocatorSettings[262619165](1.0)");
+    s = oLocatorStoredForm::WithNodeLocator(s);
     if (a_uMinor >= 2)
         return s;
-    // The static flag follows the locator's block, the only empty one; the
-    // named flags' empty vector is the last vector.
-    s = oReplaceFirst(s, "{\n}\nb|(null)=1\n", "{\n}\n");
+    // The static flag follows the node-component locator, whose offset
+    // matrix ends in 1; the named flags' empty vector is the last vector.
+    s = oReplaceFirst(s, "f|value[]=1\n}\nb|(null)=1\n", "f|value[]=1\n}\n");
     const std::size_t uNamed = s.rfind("u|Vector.Length=0\n");
     EXPECT_NE(uNamed, std::string::npos);
     if (uNamed != std::string::npos)
@@ -131,8 +132,8 @@ inline std::string SettingsText(std::uint32_t a_uMinor)
     return s;
 }
 
-// The settings in binary at minor 3, or at minor 2: the class-table entries
-// say 1.2 and name the old node-component locator in the locator's place.
+// The settings in binary at minor 3, or at minor 2: the class-table entry
+// says 1.2 and the old node-component locator stands in the locator's place.
 inline std::vector<uint8_t> SettingsBinary(std::uint32_t a_uMinor)
 {
     oCEntityCpntGpnSettings oSettings;
@@ -140,11 +141,9 @@ inline std::vector<uint8_t> SettingsBinary(std::uint32_t a_uMinor)
     std::vector<uint8_t> v = oSaveBinary(&oSettings);
     if (a_uMinor >= 3)
         return v;
-    oCBinaryFileBuilder oEntry, oOld, oLocator, oOldLocator;
+    oCBinaryFileBuilder oEntry, oOld;
     oEntry.String("oCEntityCpntGpnSettings").Word(oCEntityCpntGpnSettings::ClassId).Word(1).Word(3);
     oOld.String("oCEntityCpntGpnSettings").Word(oCEntityCpntGpnSettings::ClassId).Word(1).Word(2);
-    oLocator.String("oCEntity3dLocatorSettings").Word(oCEntity3dLocatorSettings::ClassId);
-    oOldLocator.String("oCEntity3dNodeCpntLocatorSettings").Word(oCEntity3dNodeCpntLocatorSettings::ClassId);
-    return ReplaceBytes(ReplaceBytes(v, oEntry.Bytes(), oOld.Bytes()), oLocator.Bytes(), oOldLocator.Bytes());
+    return oLocatorStoredForm::WithNodeLocator(ReplaceBytes(v, oEntry.Bytes(), oOld.Bytes()));
 }
 } // namespace oGpnStoredForm

@@ -427,3 +427,46 @@ TEST(oCEntityCpnt3dNode, AnEntityDestroyedWithItsNodesStillLinkedFreesEachNodeOn
         e.m_pEntity.reset();
     }
 }
+
+TEST(oCEntityCpnt3dNode, WorldAttachPlacesByTheLocatorsPickedValuesAndReference)
+{
+    oSNodeEntity e;
+    e.AddConstant("Target", oCEntityValueUnion(1.0f, 2.0f, 3.0f));
+    e.AddConstant("Lift", oCEntityValueUnion(0.5f));
+    auto* pRef = e.Add("Ref");
+    pRef->m_oTransformPicker.AddPosition(0.0f, 0.0f, 4.0f);
+    auto* pSettings = e.Add("Node");
+    pSettings->m_eAttachMode = oSEntityCpnt3dNodeAttachMode::WorldAttach;
+    oCEntity3dLocatorSettings& rLocator = pSettings->m_oLocator;
+    // The reference is the other node component; the local transform is
+    // lifted by a picked value.
+    rLocator.m_oPositionRef.m_oCpnt.m_sSelection = oCHashId(oSStringRef("Ref"));
+    rLocator.m_oLocalTransform.m_oPositionY = NodePicker("Lift", oCEntityValueUnion(0.0f));
+    e.Spawn(oCVec3(10.0f, 0.0f, 0.0f));
+    e.Named("Ref")->RequestActivate();
+    oCEntityCpnt3dNode* pNode = e.Named("Node");
+    pNode->RequestActivate();
+    e.Frame(0.1f);
+    ExpectNear(pNode->GetWorldMatrix().GetTranslation(), oCVec3(10.0f, 0.5f, 4.0f), "reference and lift");
+    e.Push("Lift", oCEntityValueUnion(1.5f));
+    e.Frame(0.1f);
+    ExpectNear(pNode->GetWorldMatrix().GetTranslation(), oCVec3(10.0f, 1.5f, 4.0f), "a new lift");
+    pNode->RequestDeactivate();
+    e.Named("Ref")->RequestDeactivate();
+
+    // A world position picked from a constant replaces the translation, and
+    // follows what the constant sends.
+    oSNodeEntity f;
+    f.AddConstant("Target", oCEntityValueUnion(1.0f, 2.0f, 3.0f));
+    auto* pWorld = f.Add("Node");
+    pWorld->m_eAttachMode = oSEntityCpnt3dNodeAttachMode::WorldAttach;
+    pWorld->m_oLocator.m_ePositionMode = oSEntityLocatorPositionOverride::WorldPositionValue;
+    pWorld->m_oLocator.m_oPositionValue = NodePicker("Target", oCEntityValueUnion(0.0f, 0.0f, 0.0f));
+    f.Spawn(oCVec3(10.0f, 0.0f, 0.0f));
+    oCEntityCpnt3dNode* pWorldNode = f.Named("Node");
+    pWorldNode->RequestActivate();
+    f.Push("Target", oCEntityValueUnion(5.0f, 6.0f, 7.0f));
+    f.Frame(0.1f);
+    ExpectNear(pWorldNode->GetWorldMatrix().GetTranslation(), oCVec3(5.0f, 6.0f, 7.0f), "picked world position");
+    pWorldNode->RequestDeactivate();
+}

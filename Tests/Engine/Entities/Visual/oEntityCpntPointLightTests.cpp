@@ -2,6 +2,7 @@
 #include "oSampleVisualTemplates.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Engine/Entities/oLocatorStoredForm.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
 #include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
 #include "Engine/Entities/oCEntitySettings.h"
@@ -43,7 +44,7 @@ TEST(oCEntityCpntPointLightSettings, EveryStoredVersionReads)
     const std::string sClass = "oCEntityCpntPointLightSettings[261823390](1.3)";
     ASSERT_NE(sText.find(sClass), std::string::npos) << sText;
     std::string s2 = oReplaceFirst(sText, sClass, "oCEntityCpntPointLightSettings[261823390](1.2)");
-    s2 = oReplaceFirst(s2, "oCEntity3dLocatorSettings[294240363](1.0)", "oCEntity3dNodeCpntLocatorSettings[262619165](1.0)");
+    s2 = oLocatorStoredForm::WithNodeLocator(s2);
     const std::size_t uIndex = s2.find("u|(null)=7\n");
     ASSERT_NE(uIndex, std::string::npos) << s2;
     std::string s1 = oReplaceFirst(s2, "[261823390](1.2)", "[261823390](1.1)");

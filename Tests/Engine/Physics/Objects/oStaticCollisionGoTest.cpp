@@ -10,6 +10,7 @@
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Reflection/oCMetaClass.h"
 #include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
@@ -548,3 +549,13 @@ TEST(oPhysicGoDrawing, ObjectsDrawTheirCollisionWhenPhysicsDrawingIsOnOrForced)
         pObject->GameUnregister();
 }
 } // namespace oStaticCollisionGoTest
+
+TEST(oCStaticWallGo, CopiesAreRefusedBeforeAnythingIsBuilt)
+{
+    auto* pClass = static_cast<oCMetaClass*>(oCStaticWallGo::GetStaticMetaClass());
+    EXPECT_EQ(pClass->GetCopyConstructCallback(), nullptr);
+    EXPECT_NE(pClass->GetConstructCallback(), nullptr);
+    oCStaticWallGo oSource;
+    alignas(oCStaticWallGo) unsigned char aStorage[sizeof(oCStaticWallGo)] = {};
+    EXPECT_DEATH(pClass->CopyConstruct(aStorage, &oSource), "copy of a meta class without a copy callback");
+}

@@ -10,6 +10,9 @@ oMETA_CLASS_DEFINE_CONCRETE(oCCurve3dGo, oCCurve3dGo::ClassId, oCPosRotGo, oEMet
     void oCCurve3dGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     oRegisterGoClassIdentity(a_pClass);
+    // Curves are not copyable: without a copy callback a copy request stops
+    // with an error before anything is built.
+    a_pClass->SetValueCallbacks(a_pClass->GetConstructCallback(), nullptr, a_pClass->GetDestroyCallback());
 }
 
 oCCurve3dGo::oCCurve3dGo()

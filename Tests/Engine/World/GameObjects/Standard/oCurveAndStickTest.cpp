@@ -4,6 +4,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Common/Reflection/oCMetaClass.h"
 #include "Engine/World/GameObjects/Standard/oCCurve3dGo.h"
 #include "Engine/World/GameObjects/Standard/oCGoCptFollowPath.h"
 #include "Engine/World/GameObjects/Standard/oCGoCptVirtualStick.h"
@@ -195,5 +196,14 @@ TEST(oCGoCptVirtualStick, StoresItsKeysAndAppliesItsDeadZonePerAxis)
     oStick.GetValueInDeadZone(fX, fY);
     EXPECT_EQ(fX, 0.0f);
     EXPECT_EQ(fY, 0.41f);
+}
+TEST(oCCurve3dGo, CopiesAreRefusedBeforeAnythingIsBuilt)
+{
+    auto* pClass = static_cast<oCMetaClass*>(oCCurve3dGo::GetStaticMetaClass());
+    EXPECT_EQ(pClass->GetCopyConstructCallback(), nullptr);
+    EXPECT_NE(pClass->GetConstructCallback(), nullptr);
+    oCCurve3dGo oSource;
+    alignas(oCCurve3dGo) unsigned char aStorage[sizeof(oCCurve3dGo)] = {};
+    EXPECT_DEATH(pClass->CopyConstruct(aStorage, &oSource), "copy of a meta class without a copy callback");
 }
 } // namespace oCurveAndStickTest

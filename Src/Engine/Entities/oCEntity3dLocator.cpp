@@ -1,0 +1,194 @@
+#include "Engine/Entities/oCEntity3dLocator.h"
+
+#include "Common/Kernel/Math/oCQuaternion.h"
+
+#include <algorithm>
+#include <memory>
+#include <cmath>
+
+oCEntity3dLocator::oCEntity3dLocator(const oCEntity3dLocator& a_rOther)
+    : m_m4Local(a_rOther.m_m4Local), m_oPositionRef(a_rOther.m_oPositionRef),
+      m_oOrientationRef(a_rOther.m_oOrientationRef), m_v3Position(a_rOther.m_v3Position),
+      m_v3Orientation(a_rOther.m_v3Orientation), m_fScale(a_rOther.m_fScale), m_ePositionMode(a_rOther.m_ePositionMode),
+      m_eOrientationMode(a_rOther.m_eOrientationMode), m_eScaleMode(a_rOther.m_eScaleMode),
+      m_pSettings(a_rOther.m_pSettings)
+{
+    if (a_rOther.m_pListeners)
+    {
+        m_pListeners = std::make_unique<oSListeners>(*a_rOther.m_pListeners);
+        Follow();
+    }
+}
+
+void oCEntity3dLocator::Bind(const oCEntity* a_pEntity, const oCEntity3dLocatorSettings* a_pSettings)
+{
+    if (a_pSettings == nullptr)
+    {
+        Reset();
+        return;
+    }
+    if (!m_pListeners)
+        m_pListeners = std::make_unique<oSListeners>();
+    m_pSettings = a_pSettings;
+    m_ePositionMode = a_pSettings->m_ePositionMode;
+    m_eOrientationMode = a_pSettings->m_eOrientationMode;
+    m_eScaleMode = a_pSettings->m_eScaleMode;
+    m_oPositionRef = a_pSettings->m_oPositionRef.Resolve(a_pEntity);
+    m_pListeners->m_oPosition.Bind(a_pEntity, a_pSettings->m_oPositionValue);
+    m_oOrientationRef = a_pSettings->m_oOrientationRef.Resolve(a_pEntity);
+    m_pListeners->m_oOrientation.Bind(a_pEntity, a_pSettings->m_oOrientationValue);
+    m_pListeners->m_oScale.Bind(a_pEntity, a_pSettings->m_oScaleValue);
+    m_pListeners->m_oTransform.Bind(a_pEntity, &a_pSettings->m_oLocalTransform);
+    Follow();
+}
+
+void oCEntity3dLocator::Follow()
+{
+    oSListeners& r = *m_pListeners;
+    r.m_oPosition.SetHandler(this, &OnPositionChanged);
+    r.m_oOrientation.SetHandler(this, &OnOrientationChanged);
+    r.m_oScale.SetHandler(this, &OnScaleChanged);
+    r.m_oTransform.SetChangeCallback(this, &OnLocalChanged);
+    m_v3Position = r.m_oPosition.GetValue().AsVec3();
+    m_v3Orientation = r.m_oOrientation.GetValue().AsVec3();
+    m_fScale = r.m_oScale.GetFloat();
+    m_m4Local = r.m_oTransform.GetMatrix();
+}
+
+void oCEntity3dLocator::OnPositionChanged(void* a_pThis, const oCEntityValueUnion& a_rValue)
+{
+    static_cast<oCEntity3dLocator*>(a_pThis)->m_v3Position = a_rValue.AsVec3();
+}
+
+void oCEntity3dLocator::OnOrientationChanged(void* a_pThis, const oCEntityValueUnion& a_rValue)
+{
+    static_cast<oCEntity3dLocator*>(a_pThis)->m_v3Orientation = a_rValue.AsVec3();
+}
+
+void oCEntity3dLocator::OnScaleChanged(void* a_pThis, const oCEntityValueUnion& a_rValue)
+{
+    static_cast<oCEntity3dLocator*>(a_pThis)->m_fScale = a_rValue.AsFloat();
+}
+
+void oCEntity3dLocator::OnLocalChanged(void* a_pThis, const oCMatrix4& a_rm4)
+{
+    static_cast<oCEntity3dLocator*>(a_pThis)->m_m4Local = a_rm4;
+}
+
+void oCEntity3dLocator::Reset()
+{
+    m_oPositionRef.Clear();
+    m_oOrientationRef.Clear();
+    if (m_pListeners)
+    {
+        m_pListeners->m_oPosition.Unbind();
+        m_pListeners->m_oOrientation.Unbind();
+        m_pListeners->m_oScale.Unbind();
+        m_pListeners->m_oTransform.Unbind();
+        m_pListeners.reset();
+    }
+    m_pSettings = nullptr;
+}
+
+namespace
+{
+// Rows 0 to 2 become a basis whose Z axis is the direction; a direction near
+// the vertical keeps the matrix's X axis as the hint instead of up.
+void SetBasisFromDirection(oCMatrix4& a_rm4, const oCVec3& a_v3Direction)
+{
+    oCVec3 v3Z = a_v3Direction;
+    if (oCVec3::Dot(v3Z, v3Z) > 3e-6f)
+        v3Z = v3Z * (1.0f / std::sqrt(oCVec3::Dot(v3Z, v3Z)));
+    else
+        v3Z = oCVec3(0.0f, 0.0f, 1.0f);
+    oCVec3 v3X;
+    oCVec3 v3Y;
+    if (std::fabs(v3Z.m_fY) < 0.999f)
+    {
+        v3X = oCVec3::Cross(oCVec3(0.0f, 1.0f, 0.0f), v3Z);
+        v3X = v3X * (1.0f / std::sqrt(oCVec3::Dot(v3X, v3X)));
+        v3Y = oCVec3::Cross(v3Z, v3X);
+    }
+    else
+    {
+        v3Y = oCVec3::Cross(v3Z, a_rm4.GetRow(0));
+        const float fLength = std::sqrt(oCVec3::Dot(v3Y, v3Y));
+        // An X axis along the direction itself leaves no hint: any
+        // horizontal axis serves.
+        v3Y = fLength > 1e-6f ? v3Y * (1.0f / fLength) : oCVec3::Cross(v3Z, oCVec3(1.0f, 0.0f, 0.0f));
+        v3X = oCVec3::Cross(v3Y, v3Z);
+    }
+    a_rm4.SetRow(0, v3X);
+    a_rm4.SetRow(1, v3Y);
+    a_rm4.SetRow(2, v3Z);
+}
+} // namespace
+
+void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal) const
+{
+    if (m_pSettings == nullptr)
+    {
+        a_rm4Out.SetIdentity();
+        if (a_bApplyLocal)
+            a_rm4Out = m_m4Local;
+        return;
+    }
+    m_oPositionRef.Evaluate(a_rm4Out);
+    switch (m_eOrientationMode)
+    {
+    case oSEntityLocatorOrientationOverride::LocatorOrientation:
+    {
+        oCMatrix4 m4Orientation;
+        m_oOrientationRef.Evaluate(m4Orientation);
+        // The rows lose their scale first: extracted from scaled rows the
+        // quaternion would be another rotation, not a rescaled one.
+        oCVec3 av3Rows[3];
+        for (int iRow = 0; iRow < 3; ++iRow)
+        {
+            av3Rows[iRow] = m4Orientation.GetRow(iRow);
+            const float fLength = std::sqrt(oCVec3::Dot(av3Rows[iRow], av3Rows[iRow]));
+            if (fLength > 0.0f)
+                av3Rows[iRow] = av3Rows[iRow] * (1.0f / fLength);
+        }
+        oCQuaternion q;
+        q.SetFromRows(av3Rows[0], av3Rows[1], av3Rows[2]);
+        a_rm4Out.SetRotation(q);
+        break;
+    }
+    case oSEntityLocatorOrientationOverride::WorldAtValue:
+        SetBasisFromDirection(a_rm4Out, m_v3Orientation);
+        break;
+    case oSEntityLocatorOrientationOverride::None:
+        break;
+    }
+    switch (m_ePositionMode)
+    {
+    case oSEntityLocatorPositionOverride::WorldPositionValue:
+        a_rm4Out.SetTranslationPart(m_v3Position);
+        break;
+    case oSEntityLocatorPositionOverride::WorldDecalValue:
+        a_rm4Out.SetTranslationPart(a_rm4Out.GetTranslation() + m_v3Position);
+        break;
+    case oSEntityLocatorPositionOverride::None:
+        break;
+    }
+    if (m_eScaleMode == oSEntityLocatorScaleOverride::ScaleValue)
+    {
+        const float fScale = std::max(MinScale, m_fScale);
+        for (int iRow = 0; iRow < 3; ++iRow)
+        {
+            const oCVec3 v3Axis = a_rm4Out.GetRow(iRow);
+            const float fLength = std::sqrt(oCVec3::Dot(v3Axis, v3Axis));
+            a_rm4Out.SetRow(iRow, fLength > 0.0f ? v3Axis * (fScale / fLength) : v3Axis);
+        }
+    }
+    if (a_bApplyLocal)
+        a_rm4Out.Multiply(a_rm4Out, m_m4Local);
+}
+
+oCVec3 oCEntity3dLocator::GetWorldPosition() const
+{
+    oCMatrix4 m4;
+    ApplyTransform(m4, true);
+    return m4.GetTranslation();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Engine/Entities/oCEntity3dLocatorSettings.h"
+#include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
+#include "Engine/Entities/oCEntity3dTransformPicker.h"
+#include "Engine/Entities/oCEntityCpntValueListener.h"
+
+#include <memory>
+
+class oCEntity;
+
+// A component's locator at run time: bound to its settings when the entity
+// spawns, it keeps the references it resolved then (components added or
+// renamed later are seen at the next Bind) while its values follow the
+// picked outputs. Must not move while bound (its listeners are subscribed).
+class oCEntity3dLocator
+{
+public:
+    // Overrides below it (zero and negative included) are raised to it.
+    static constexpr float MinScale = 0.01f;
+
+    oCEntity3dLocator() = default;
+    // Field by field; the copy's listeners report to the copy.
+    oCEntity3dLocator(const oCEntity3dLocator& a_rOther);
+    oCEntity3dLocator& operator=(const oCEntity3dLocator&) = delete;
+    // Leaves the outputs its listeners follow.
+    virtual ~oCEntity3dLocator() { Reset(); }
+
+    // The modes are taken from the settings here, like the references.
+    void Bind(const oCEntity* a_pEntity, const oCEntity3dLocatorSettings* a_pSettings);
+    // References cleared, listeners detached, settings forgotten.
+    void Reset();
+    bool IsBound() const { return m_pSettings != nullptr; }
+
+    // The located world transform: the position reference's world matrix,
+    // then the orientation, position and scale overrides in that order, then
+    // (a_bApplyLocal) the local transform expressed in the located frame.
+    // Unbound: the identity (the local transform when asked for).
+    void ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal = true) const;
+    // The translation of ApplyTransform.
+    oCVec3 GetWorldPosition() const;
+
+private:
+    static void OnPositionChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
+    static void OnOrientationChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
+    static void OnScaleChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
+    static void OnLocalChanged(void* a_pThis, const oCMatrix4& a_rm4);
+    // Handlers on this locator, and the values as the listeners hold them.
+    void Follow();
+
+    // The listeners of a bound locator, made by Bind and freed by Reset:
+    // they are large, and ApplyTransform reads only what they delivered, so
+    // the locator itself stays small for the many components placing
+    // through one each frame.
+    struct oSListeners
+    {
+        oCEntityCpntValueListener m_oPosition;
+        oCEntityCpntValueListener m_oOrientation;
+        oCEntityCpntValueListener m_oScale;
+        oCEntity3dTransformListener m_oTransform;
+    };
+
+    // What ApplyTransform reads: the modes, the references and the values
+    // the listeners last delivered.
+    oCMatrix4 m_m4Local;
+    oSEntity3dNodeRef m_oPositionRef;
+    oSEntity3dNodeRef m_oOrientationRef;
+    oCVec3 m_v3Position;
+    oCVec3 m_v3Orientation{0.0f, 0.0f, 1.0f};
+    float m_fScale = 1.0f;
+    oSEntityLocatorPositionOverride m_ePositionMode = oSEntityLocatorPositionOverride::None;
+    oSEntityLocatorOrientationOverride m_eOrientationMode = oSEntityLocatorOrientationOverride::None;
+    oSEntityLocatorScaleOverride m_eScaleMode = oSEntityLocatorScaleOverride::None;
+    const oCEntity3dLocatorSettings* m_pSettings = nullptr;
+    std::unique_ptr<oSListeners> m_pListeners;
+};

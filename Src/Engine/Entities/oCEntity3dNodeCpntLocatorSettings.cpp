@@ -1,0 +1,78 @@
+#include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
+
+#include "Common/Files/oSClassRenameContext.h"
+#include "Common/Kernel/Math/oVectorSerialize.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Entities/oCEntity.h"
+#include "Engine/Scene/oI3dGraphNode.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCEntity3dNodeCpntLocatorSettings, oCEntity3dNodeCpntLocatorSettings::ClassId,
+                            oISerializable, oEMetaRoute::Virtual)
+
+void oCEntity3dNodeCpntLocatorSettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Graphic Object Locator"));
+    a_pClass->SetVersion(1, VersionMinor);
+}
+
+void oSEntity3dNodeRef::Evaluate(oCMatrix4& a_rm4Out) const
+{
+    if (m_pNode == nullptr)
+    {
+        a_rm4Out.SetIdentity();
+        return;
+    }
+    const bool bParentDirty = m_pNode->GetParent() != nullptr && m_pNode->GetParent()->IsDirty();
+    // The dirty bits stay for the frame's own update.
+    if (m_pNode->GetParent() == nullptr && m_pNode->IsDirty())
+        m_pNode->RecomputeNow(false);
+    else if (m_pNode->IsDirty() || bParentDirty)
+        m_pNode->RefreshDirtyChain();
+    a_rm4Out = m_pNode->GetWorldTransform();
+    // Row vectors: the bone, then the named locator, come before the node.
+    if (m_iBone >= 0 && m_pBonePalette != nullptr && std::uint32_t(m_iBone) < m_pBonePalette->Count())
+        a_rm4Out.Multiply(a_rm4Out, (*m_pBonePalette)[std::uint32_t(m_iBone)]);
+    if (m_pNamedLocator != nullptr)
+        a_rm4Out.Multiply(a_rm4Out, *m_pNamedLocator);
+}
+
+bool oCEntity3dNodeCpntLocatorSettings::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uMinor = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!a_rSerializer.SerializeObject(&m_oCpnt, nullptr) || !a_rSerializer.SerializeString(&m_sName, nullptr) ||
+        !oSerializeMatrix4(a_rSerializer, m_m4Offset))
+        return false;
+    if (!bWriting && uMinor == 1)
+    {
+        bool bDropped = false;
+        return a_rSerializer.SerializeBool(&bDropped, nullptr);
+    }
+    return true;
+}
+
+bool oCEntity3dNodeCpntLocatorSettings::FixupClassName(oSClassRenameContext& a_rContext)
+{
+    static const char* const s_apszOld[] = {"oCEntity3dNodeLocator", "oC3dGraphicObjectCpntLocator",
+                                            "oCAnimaticMeshLocator"};
+    for (const char* pszOld : s_apszOld)
+        if (a_rContext.RenameStoredClass(pszOld, "oCEntity3dNodeCpntLocatorSettings"))
+            return true;
+    return oISerializable::FixupClassName(a_rContext);
+}
+
+oSEntity3dNodeRef oCEntity3dNodeCpntLocatorSettings::Resolve(const oCEntity* a_pEntity) const
+{
+    oSEntity3dNodeRef oRef;
+    if (a_pEntity == nullptr)
+        return oRef;
+    oCEntity& rEntity = const_cast<oCEntity&>(*a_pEntity);
+    oRef.m_pNode = &rEntity.GetNode();
+    // Without the 3D node class registered no component can match.
+    if (oIMetaClass* pNodeClass = oFindMetaClassById(NodeCpntClassId))
+        if (oIEntityCpnt* pCpnt = m_oCpnt.Resolve(a_pEntity, pNodeClass))
+            if (oI3dGraphNode* pNode = pCpnt->GetLocatorNode())
+                oRef.m_pNode = pNode;
+    return oRef;
+}

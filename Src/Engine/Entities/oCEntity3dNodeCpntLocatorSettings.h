@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Entities/oCEntityCpntPicker.h"
+
+#include <cstdint>
+
+class oCEntity;
+class oI3dGraphNode;
+
+// A node a locator starts from: a scene-graph node, optionally preceded by a
+// bone of a palette (index -1: none) and by a named locator's matrix.
+struct oSEntity3dNodeRef
+{
+    oI3dGraphNode* m_pNode = nullptr;
+    const oCMatrix4* m_pNamedLocator = nullptr;
+    const oCTVector<oCMatrix4>* m_pBonePalette = nullptr;
+    std::int32_t m_iBone = -1;
+
+    void Clear() { *this = oSEntity3dNodeRef{}; }
+    // The world transform: the node's world matrix (its dirty chain brought
+    // up to date first), preceded by the bone's current matrix and then by
+    // the named locator's matrix; identity without a node. A bone past the
+    // palette counts as none.
+    void Evaluate(oCMatrix4& a_rm4Out) const;
+};
+
+// Names the node a locator uses as reference (class 0x0FA7401D, "Graphic
+// Object Locator", 1.2): a 3D node component of the entity by picker (none:
+// the entity's own node) and the name of a named locator or bone inside
+// that component's graphic object. Files naming the class
+// "oCEntity3dNodeLocator", "oC3dGraphicObjectCpntLocator" or
+// "oCAnimaticMeshLocator" are read as this class.
+//
+// Stored form (no member names): the picker as a sub-object, the name, the
+// offset matrix; files of 1.1 carry one more bool, read and dropped. The
+// offset only serves to convert locator settings stored at 1.0.
+class oCEntity3dNodeCpntLocatorSettings : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCEntity3dNodeCpntLocatorSettings);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x0FA7401D;
+    static constexpr std::uint16_t VersionMinor = 2;
+    // The 3D node component's settings and runtime classes (their library
+    // sits above this one): the kind the picker accepts, and the class the
+    // reference must be found with.
+    static constexpr std::uint32_t NodeSettingsClassId = 0x1349036C;
+    static constexpr std::uint32_t NodeCpntClassId = 0x13490AAF;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+    bool FixupClassName(oSClassRenameContext& a_rContext) override;
+
+    // The entity's own node when the picker names nothing or no 3D node
+    // component of the entity (active or not) carries the name; otherwise
+    // that component's node. Nothing for a null entity.
+    oSEntity3dNodeRef Resolve(const oCEntity* a_pEntity) const;
+
+    oCEntityCpntPicker m_oCpnt;
+    oCTString<char> m_sName;
+    oCMatrix4 m_m4Offset;
+};
