@@ -97,6 +97,8 @@ void oCEntityCpntGameUiSettings::SetOwner(oCEntitySettings* a_pOwner)
 {
     oIEntityCpntSettings::SetOwner(a_pOwner);
     m_oParentGameUi.m_pOwner = this;
+    m_oLocator.SetOwner(this);
+    m_oLocator.ResolveRefs();
     // Every new owner (added to a template, then the template registered)
     // loads the description as it stands now: what was added to it
     // meanwhile loads too, and nothing is loaded twice.
@@ -114,6 +116,7 @@ void oCEntityCpntGameUiSettings::ClearOwner(oCEntitySettings* a_pOwner)
         m_oDesc.Unload();
         m_bDescLoaded = false;
     }
+    m_oLocator.ReleaseRefs();
     oIEntityCpntSettings::ClearOwner(a_pOwner);
 }
 
