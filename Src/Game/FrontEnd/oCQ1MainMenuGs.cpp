@@ -1,19 +1,29 @@
 #include "Game/FrontEnd/oCQ1MainMenuGs.h"
 
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCColor.h"
+#include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
+#include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "Engine/Resources/oCResourceRef.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
+#include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
+#include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/FrontEnd/oQ1MenuNavigation.h"
+#include "Game/World/oCQ1GameScene.h"
+
+#include <cstdio>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1MainMenuGs, oCQ1MainMenuGs::ClassId, oCGameMainMenuGs, oEMetaRoute::Virtual)
 
@@ -27,6 +37,16 @@ const oCColor EnabledColor{1.0f, 1.0f, 1.0f, 1.0f};
 const oCColor DisabledColor{0.5f, 0.5f, 0.5f, 1.0f};
 const oCColor SelectedColor{0.17f, 0.17f, 0.17f, 1.0f};
 const oCColor UnselectedColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+constexpr std::uint32_t MenuSaveMenuClassId = 0x13266D63;
+constexpr std::uint32_t MenuOptionsClassId = 0x0F81160A;
+constexpr std::uint32_t MenuCreditsClassId = 0x11E0824B;
+
+oIGameState* NewMenuSubState(std::uint32_t a_uClassId)
+{
+    oIMetaClass* pClass = oFindMetaClassById(a_uClassId);
+    return pClass ? static_cast<oIGameState*>(pClass->CreateInstance()) : nullptr;
+}
 
 oCUILabel* FrameLabel(oCUIWindow* a_pFrame)
 {
@@ -46,7 +66,7 @@ oCQ1MainMenuGs::oSButtonStates oCQ1MainMenuGs::ButtonStatesFor(bool a_bSlot0Used
 void oCQ1MainMenuGs::Enter(const oSTime& a_rTime)
 {
     m_pRootState = oQ1Menu::FindRootState(GetGame());
-    m_pScene = m_pRootState ? &m_pRootState->GetScene() : nullptr;
+    m_pScene = m_pRootState ? &m_pRootState->GetScene() : oCQ1GameScene::GetCurrent();
     oCGameMainMenuGs::Enter(a_rTime);
     SetCursorMode(0);
     m_pSelectedFrame = nullptr;
@@ -198,12 +218,31 @@ void oCQ1MainMenuGs::Press(EButton a_eButton)
             oMetaDelete(pMessage);
         break;
     }
-    // The save menu, the options and the credits open from here once they
-    // exist; the chapters button stays disabled.
     case Load:
-    case Chapters:
+        if (auto* pMenu = dynamic_cast<oCQ1StateMenu*>(NewMenuSubState(MenuSaveMenuClassId)))
+        {
+            pMenu->m_oResultCallback = {this, &oCQ1MainMenuGs::OnSaveResult};
+            pMenu->m_bUseResultCallback = true;
+            pMenu->m_bShowMainBackground = false;
+            SetPendingChild(pMenu);
+        }
+        break;
     case Settings:
+        if (oIGameState* pOptions = NewMenuSubState(MenuOptionsClassId))
+            SetPendingChild(pOptions);
+        break;
     case Credit:
+        if (!m_pRootState)
+            break;
+        if (oIGameState* pCredits = NewMenuSubState(MenuCreditsClassId))
+        {
+            oQ1Menu::StartCreditsMusic();
+            SetPendingChild(pCredits);
+        }
+        break;
+    // The save menu, the options and the credits open once their classes
+    // are registered; the chapters button stays disabled.
+    case Chapters:
     case ButtonCount:
         break;
     }
@@ -219,10 +258,8 @@ void oCQ1MainMenuGs::Launch()
     m_bLaunchPending = false;
     if (GetPendingChild())
         return;
-    // A new game starts the legacy game's first chapter with the play state.
-    if (!m_bLaunchLoad && !m_bLaunchContinue && m_pRootState && m_pRootState->StartFirstLevel())
-        return;
     auto* pPlay = oMetaNew<oCQ1PlayGs>();
+    pPlay->m_pScene = m_pScene;
     pPlay->m_bLaunchLoad = m_bLaunchLoad;
     pPlay->m_bLaunchContinue = m_bLaunchContinue;
     SetPendingChild(pPlay);
@@ -233,6 +270,10 @@ void oCQ1MainMenuGs::OnDifficultyChosen(bool a_bChosen)
     if (!a_bChosen)
         return;
     m_bLaunchLoad = m_bLaunchContinue = false;
+    // The difficulty menu stays open with its answer: the states above close
+    // and the game starts once they have.
+    for (oIGameState* pAbove = GetChild(); pAbove; pAbove = pAbove->GetChild())
+        pAbove->RequestClose();
     Launch();
 }
 
@@ -245,6 +286,33 @@ void oCQ1MainMenuGs::OnSaveChosen(bool a_bChosen)
     Launch();
 }
 
+bool oCQ1MainMenuGs::StartFromChapter(const oCResourceRef& a_rSave)
+{
+    auto* pSaves = m_pScene ? dynamic_cast<oCQ1SavesSceneContext*>(m_pScene->GetSavesContext()) : nullptr;
+    oCQ1GameSaveSlot* pSlot = pSaves ? pSaves->GetQ1Slot(0) : nullptr;
+    if (!pSlot)
+        return false;
+    pSlot->ResetSave();
+    oCString sPath;
+    a_rSave.GetFullPath(sPath);
+    oCTVector<std::uint8_t> vBytes;
+    // A save that cannot be read or loaded starts nothing: a reset slot 0
+    // would start a game the player did not choose.
+    if (sPath.IsEmpty() || !oReadFileBytes(sPath.GetText(), vBytes) || !LoadFromBinaryBuffer(vBytes, pSlot) ||
+        !pSlot->HasValidValues())
+    {
+        pSlot->ResetSave();
+        oCString sShown;
+        a_rSave.GetDisplayText(sShown);
+        std::fprintf(stderr, "Main menu: the chapter save %.200s cannot be loaded; nothing starts\n", sShown.GetText());
+        return false;
+    }
+    m_bLaunchLoad = false;
+    m_bLaunchContinue = true;
+    Launch();
+    return true;
+}
+
 void oCQ1MainMenuGs::OnQuitAnswered(bool a_bQuit)
 {
     if (a_bQuit)
@@ -254,6 +322,11 @@ void oCQ1MainMenuGs::OnQuitAnswered(bool a_bQuit)
 void oCQ1MainMenuGs::OnQuitMessageAnswered(void* a_pUser, oCModalSystemMessageGs*, bool a_bAccepted)
 {
     static_cast<oCQ1MainMenuGs*>(a_pUser)->OnQuitAnswered(a_bAccepted);
+}
+
+void oCQ1MainMenuGs::OnSaveResult(void* a_pMenu, bool a_bResult)
+{
+    static_cast<oCQ1MainMenuGs*>(a_pMenu)->OnSaveChosen(a_bResult);
 }
 
 void oCQ1MainMenuGs::OnDifficultyResult(void* a_pMenu, bool a_bResult)
@@ -270,8 +343,35 @@ void oCQ1MainMenuGs::Update(const oSTime& a_rTime)
             Launch();
         return;
     }
-    if (MayUpdate() && m_pMenuZone)
+    if (!MayUpdate())
+        return;
+    if (m_pMenuZone)
         oQ1Menu::UpdateMenuNavigation(m_pMenuZone, oQ1Menu::MoveFeedback | oQ1Menu::ValidateFeedback, true);
+    else
+        ValidateSelection(oQ1Menu::oSNavigationActions::FromBridge());
+    if (IsVersionComboPressed() && m_pVersionLabel)
+        m_pVersionLabel->SetVisible(!m_pVersionLabel->IsVisible(), true);
+}
+
+bool oCQ1MainMenuGs::ValidateSelection(const oQ1Menu::oSNavigationActions& a_rActions)
+{
+    using oActions = oQ1Menu::oSNavigationActions;
+    if (!m_pSelectedFrame || !a_rActions.Fired(oActions::Validate))
+        return false;
+    for (std::uint32_t i = 0; i < ButtonCount; ++i)
+        if (m_apFrames[i] == m_pSelectedFrame)
+        {
+            a_rActions.Consume(oActions::Validate);
+            Press(static_cast<EButton>(i));
+            return true;
+        }
+    return false;
+}
+
+bool oCQ1MainMenuGs::IsVersionComboPressed()
+{
+    return (oIGame::IsKeyJustPressed(VersionComboKey) && oIGame::IsKeyHeld(VersionComboHeldKey)) ||
+           (oIGame::IsKeyJustPressed(VersionComboPadKey) && oIGame::IsKeyHeld(VersionComboHeldPadKey));
 }
 
 void oCQ1MainMenuGs::OnChildPushed(const oSTime& a_rTime)
