@@ -9,6 +9,7 @@
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
+#include "Engine/Ui/Game/oCUINavigableZone.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
@@ -73,7 +74,9 @@ void oCQ1MainMenuGs::Enter(const oSTime& a_rTime)
     m_bLaunchPending = false;
     m_bLaunchLoad = m_bLaunchContinue = false;
     const oCUIWindow* pRoot = m_oHolder.GetRootWindow();
-    m_pMenuZone = dynamic_cast<oCUINavigable*>(oQ1Menu::FindMenuElement(pRoot, "MENU"));
+    m_pMenuZone = dynamic_cast<oCUINavigableZone*>(oQ1Menu::FindMenuElement(pRoot, "MENU"));
+    if (m_pMenuZone)
+        m_pMenuZone->SetMargins(0);
     oQ1Menu::ShowLocalisedElement(m_oHolder.GetRootWindow(), "LOGO");
     for (std::uint32_t i = 0; i < ButtonCount; ++i)
         SetupButton(static_cast<EButton>(i), i != Chapters);
@@ -85,6 +88,8 @@ void oCQ1MainMenuGs::Enter(const oSTime& a_rTime)
     m_pVersionLabel = oQ1Menu::FindMenuElement(pRoot, "VERSION");
     if (m_pVersionLabel)
         m_pVersionLabel->SetVisible(false, true);
+    if (m_pMenuZone)
+        m_pMenuZone->RefreshLinks();
     RefreshButtons(true);
     oQ1Menu::SetFrontEndMusicParameter("music_sequence", 1.0f);
     ReplayShow();
@@ -117,6 +122,7 @@ void oCQ1MainMenuGs::SetupButton(EButton a_eButton, bool a_bEnabled)
     {
         m_apButtons[a_eButton]->SetVisible(a_bEnabled, true);
         m_apButtons[a_eButton]->AddClickDelegate(oSCallback::Bind<&oCQ1MainMenuGs::OnButtonClicked>(this));
+        m_apButtons[a_eButton]->AddFocusDelegate(oSCallback::Bind<&oCQ1MainMenuGs::OnButtonFocused>(this));
     }
 }
 
@@ -146,6 +152,31 @@ void oCQ1MainMenuGs::RefreshButtons(bool a_bInitial)
     if (pSelect && !pSelect->IsEnabled())
         pSelect = m_apFrames[oStates.m_ePreferred];
     SelectButton(pSelect);
+    if (a_bInitial)
+        FocusZoneOn(pSelect);
+}
+
+void oCQ1MainMenuGs::FocusZoneOn(const oCUIWindow* a_pFrame)
+{
+    if (!m_pMenuZone || m_pMenuZone->GetElements().Count() == 0)
+        return;
+    // The zone's element for the frame: the frame itself or an element
+    // inside it.
+    for (oCUINavigable* pElement : m_pMenuZone->GetElements())
+        for (const oCUIWindow* pWindow = pElement; a_pFrame && pWindow; pWindow = pWindow->GetParent())
+            if (pWindow == a_pFrame)
+            {
+                m_pMenuZone->FocusElement(pElement, true);
+                return;
+            }
+    m_pMenuZone->FocusElement(m_pMenuZone->GetElements()[0], true);
+}
+
+void oCQ1MainMenuGs::OnButtonFocused(oCUIGameButton* a_pButton)
+{
+    for (std::uint32_t i = 0; i < ButtonCount; ++i)
+        if (m_apButtons[i] && m_apButtons[i] == a_pButton && m_apFrames[i] != m_pSelectedFrame)
+            SelectButton(m_apFrames[i]);
 }
 
 void oCQ1MainMenuGs::SelectButton(oCUIWindow* a_pFrame)
@@ -346,7 +377,7 @@ void oCQ1MainMenuGs::Update(const oSTime& a_rTime)
     if (!MayUpdate())
         return;
     if (m_pMenuZone)
-        oQ1Menu::UpdateMenuNavigation(m_pMenuZone, oQ1Menu::MoveFeedback | oQ1Menu::ValidateFeedback, true);
+        oQ1Menu::UpdateMenuNavigation(m_pMenuZone->GetCurrent(), oQ1Menu::MoveFeedback | oQ1Menu::ValidateFeedback, true);
     else
         ValidateSelection(oQ1Menu::oSNavigationActions::FromBridge());
     if (IsVersionComboPressed() && m_pVersionLabel)

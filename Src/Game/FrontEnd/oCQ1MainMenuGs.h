@@ -7,7 +7,7 @@
 class oCQ1GameScene;
 class oCResourceRef;
 class oCUIGameButton;
-class oCUINavigable;
+class oCUINavigableZone;
 class oCUIWindow;
 class oCModalSystemMessageGs;
 class oCQ1RootGs;
@@ -82,6 +82,7 @@ public:
 
     oCUIWindow* GetButtonFrame(EButton a_eButton) const { return m_apFrames[a_eButton]; }
     oCUIWindow* GetSelectedFrame() const { return m_pSelectedFrame; }
+    oCUINavigableZone* GetMenuZone() const { return m_pMenuZone; }
     bool IsLaunchPending() const { return m_bLaunchPending; }
     bool IsLaunchLoad() const { return m_bLaunchLoad; }
     bool IsLaunchContinue() const { return m_bLaunchContinue; }
@@ -105,6 +106,10 @@ private:
     void SetButtonEnabled(EButton a_eButton, bool a_bEnabled);
     bool MayPress() const;
     void OnButtonClicked(oCUIGameButton* a_pButton);
+    // A button took the focus (pad navigation): its frame is selected.
+    void OnButtonFocused(oCUIGameButton* a_pButton);
+    // The "MENU" zone's focus on the frame's element, else its first one.
+    void FocusZoneOn(const oCUIWindow* a_pFrame);
     static void OnQuitMessageAnswered(void* a_pUser, oCModalSystemMessageGs* a_pState, bool a_bAccepted);
     static void OnDifficultyResult(void* a_pMenu, bool a_bResult);
     static void OnSaveResult(void* a_pMenu, bool a_bResult);
@@ -121,7 +126,7 @@ private:
     oCUIWindow* m_pNameLabel = nullptr;
     oCUIWindow* m_pNameShadowLabel = nullptr;
     oCUIWindow* m_pVersionLabel = nullptr;
-    oCUINavigable* m_pMenuZone = nullptr;
+    oCUINavigableZone* m_pMenuZone = nullptr;
     bool m_bLaunchPending = false;
     bool m_bLaunchLoad = false;
     bool m_bLaunchContinue = false;

@@ -2,6 +2,8 @@
 
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/oIGame.h"
+#include "Engine/Ui/Game/oCUINavigable.h"
+#include "Engine/Ui/Game/oCUINavigableZone.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
@@ -313,4 +315,37 @@ TEST(oCQ1MainMenuGs, AChapterSaveThatDoesNotLoadStartsNothing)
         oCQ1GameScene::SetCurrent(nullptr);
         oScene.Detach();
     }
+}
+
+// With a "MENU" zone whose elements sit in the button frames, entering
+// links them by their names and focuses the selected button's element; a
+// button taking the focus becomes the selection.
+TEST(oCQ1MainMenuGs, TheMenuZoneIsLinkedAndFocusedOnTheSelectedButton)
+{
+    oIGame oGame;
+    oSTime oTime;
+    oSMainMenuWindow oWindow;
+    oCQ1MainMenuGs* pMenu = MainMenuWithWindow(oWindow);
+    oCUIWindow* pRoot = pMenu->GetHolder().GetRootWindow();
+    auto* pZone = pRoot->CreateChild<oCUINavigableZone>();
+    pZone->SetName("MENU");
+    oCUINavigable* apElements[oCQ1MainMenuGs::ButtonCount] = {};
+    for (std::uint32_t i = 0; i < oCQ1MainMenuGs::ButtonCount; ++i)
+    {
+        apElements[i] = oWindow.m_apFrames[i]->CreateChild<oCUINavigable>();
+        apElements[i]->SetName(("NAV_" + std::to_string(i)).c_str());
+        if (i > 0)
+            apElements[i]->m_oLinks.m_sUp = oCString(("NAV_" + std::to_string(i - 1)).c_str());
+        if (i + 1 < oCQ1MainMenuGs::ButtonCount)
+            apElements[i]->m_oLinks.m_sDown = oCString(("NAV_" + std::to_string(i + 1)).c_str());
+        pZone->AddElement(apElements[i]);
+    }
+    ASSERT_TRUE(oGame.PushState(oTime, pMenu));
+    ASSERT_EQ(pMenu->GetMenuZone(), pZone);
+    EXPECT_EQ(pZone->GetCurrent(), apElements[oCQ1MainMenuGs::New]) << "no save: new game focused";
+    EXPECT_EQ(apElements[oCQ1MainMenuGs::New]->GetNeighbour(oCUINavigable::Down), apElements[oCQ1MainMenuGs::Load]);
+    EXPECT_EQ(apElements[oCQ1MainMenuGs::New]->GetNeighbour(oCUINavigable::Up), apElements[oCQ1MainMenuGs::Continue]);
+    oWindow.m_apButtons[oCQ1MainMenuGs::Quit]->SetState(1, true);
+    EXPECT_EQ(pMenu->GetSelectedFrame(), oWindow.m_apFrames[oCQ1MainMenuGs::Quit]);
+    oGame.PopAllStates(oTime);
 }
