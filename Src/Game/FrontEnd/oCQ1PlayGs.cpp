@@ -128,10 +128,12 @@ void oCQ1PlayGs::SendLegacyLevel(int a_iLevel, int a_iSector, bool a_bNewRun)
     // A new game is a fresh run of the legacy game at its level (the game
     // file read anew, the game started there); the other starts change the
     // level of the game as the slots left it.
-    if (a_bNewRun)
-        pGame->GetLifeCycle().NewRun(a_iLevel, a_iSector);
-    else
-        pGame->GetLifeCycle().ChangeLegacyLevel(a_iLevel, a_iSector);
+    const bool bChanged = a_bNewRun ? pGame->GetLifeCycle().NewRun(a_iLevel, a_iSector)
+                                    : pGame->GetLifeCycle().ChangeLegacyLevel(a_iLevel, a_iSector);
+    // The change imports the level at once: in the automatic loop the next
+    // jump is armed as the import's notice would.
+    if (bChanged && m_bAutoLoop)
+        ArmAutoLoop();
 }
 
 void oCQ1PlayGs::Enter(const oSTime& a_rTime)
@@ -323,8 +325,12 @@ void oCQ1PlayGs::RegisterHandlers()
         return;
     m_bHandlersRegistered = true;
     oCQ1LevelFlow& rFlow = oCQ1LevelFlow::Get();
+    // The level flow's notices of a level read and of a sector entered, as
+    // the legacy loader's and the game's, and as the flow follows them.
     rFlow.AddListener(oCQ1LevelFlow::LevelStarted, &oCQ1PlayGs::OnLevelStarted, this);
+    rFlow.AddListener(oCQ1LevelFlow::LevelChanged, &oCQ1PlayGs::OnLevelStarted, this);
     rFlow.AddListener(oCQ1LevelFlow::SectorEntered, &oCQ1PlayGs::OnSectorEntered, this);
+    rFlow.AddListener(oCQ1LevelFlow::SectorChanged, &oCQ1PlayGs::OnSectorEntered, this);
     if (oCSavesSceneContext* pSaves = m_pScene ? m_pScene->GetSavesContext() : nullptr)
     {
         oSubscribeCallback(pSaves->m_vRequestStarted, this, &oSCallback::CallMethod<&oCQ1PlayGs::OnSaveStarted, oCQ1PlayGs>);
@@ -339,7 +345,9 @@ void oCQ1PlayGs::UnregisterHandlers()
     m_bHandlersRegistered = false;
     oCQ1LevelFlow& rFlow = oCQ1LevelFlow::Get();
     rFlow.RemoveListener(oCQ1LevelFlow::LevelStarted, &oCQ1PlayGs::OnLevelStarted, this);
+    rFlow.RemoveListener(oCQ1LevelFlow::LevelChanged, &oCQ1PlayGs::OnLevelStarted, this);
     rFlow.RemoveListener(oCQ1LevelFlow::SectorEntered, &oCQ1PlayGs::OnSectorEntered, this);
+    rFlow.RemoveListener(oCQ1LevelFlow::SectorChanged, &oCQ1PlayGs::OnSectorEntered, this);
     if (oCSavesSceneContext* pSaves = m_pScene ? m_pScene->GetSavesContext() : nullptr)
     {
         oRemoveCallback(pSaves->m_vRequestStarted, oSCallback::Bind<&oCQ1PlayGs::OnSaveStarted>(this));
