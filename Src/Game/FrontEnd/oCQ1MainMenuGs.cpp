@@ -1,19 +1,30 @@
 #include "Game/FrontEnd/oCQ1MainMenuGs.h"
 
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCColor.h"
+#include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
+#include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
+#include "Engine/Ui/Game/oCUINavigableZone.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "Engine/Resources/oCResourceRef.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
+#include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
+#include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/FrontEnd/oQ1MenuNavigation.h"
+#include "Game/World/oCQ1GameScene.h"
+
+#include <cstdio>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1MainMenuGs, oCQ1MainMenuGs::ClassId, oCGameMainMenuGs, oEMetaRoute::Virtual)
 
@@ -27,6 +38,16 @@ const oCColor EnabledColor{1.0f, 1.0f, 1.0f, 1.0f};
 const oCColor DisabledColor{0.5f, 0.5f, 0.5f, 1.0f};
 const oCColor SelectedColor{0.17f, 0.17f, 0.17f, 1.0f};
 const oCColor UnselectedColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+constexpr std::uint32_t MenuSaveMenuClassId = 0x13266D63;
+constexpr std::uint32_t MenuOptionsClassId = 0x0F81160A;
+constexpr std::uint32_t MenuCreditsClassId = 0x11E0824B;
+
+oIGameState* NewMenuSubState(std::uint32_t a_uClassId)
+{
+    oIMetaClass* pClass = oFindMetaClassById(a_uClassId);
+    return pClass ? static_cast<oIGameState*>(pClass->CreateInstance()) : nullptr;
+}
 
 oCUILabel* FrameLabel(oCUIWindow* a_pFrame)
 {
@@ -46,14 +67,16 @@ oCQ1MainMenuGs::oSButtonStates oCQ1MainMenuGs::ButtonStatesFor(bool a_bSlot0Used
 void oCQ1MainMenuGs::Enter(const oSTime& a_rTime)
 {
     m_pRootState = oQ1Menu::FindRootState(GetGame());
-    m_pScene = m_pRootState ? &m_pRootState->GetScene() : nullptr;
+    m_pScene = m_pRootState ? &m_pRootState->GetScene() : oCQ1GameScene::GetCurrent();
     oCGameMainMenuGs::Enter(a_rTime);
     SetCursorMode(0);
     m_pSelectedFrame = nullptr;
     m_bLaunchPending = false;
     m_bLaunchLoad = m_bLaunchContinue = false;
     const oCUIWindow* pRoot = m_oHolder.GetRootWindow();
-    m_pMenuZone = dynamic_cast<oCUINavigable*>(oQ1Menu::FindMenuElement(pRoot, "MENU"));
+    m_pMenuZone = dynamic_cast<oCUINavigableZone*>(oQ1Menu::FindMenuElement(pRoot, "MENU"));
+    if (m_pMenuZone)
+        m_pMenuZone->SetMargins(0);
     oQ1Menu::ShowLocalisedElement(m_oHolder.GetRootWindow(), "LOGO");
     for (std::uint32_t i = 0; i < ButtonCount; ++i)
         SetupButton(static_cast<EButton>(i), i != Chapters);
@@ -65,6 +88,8 @@ void oCQ1MainMenuGs::Enter(const oSTime& a_rTime)
     m_pVersionLabel = oQ1Menu::FindMenuElement(pRoot, "VERSION");
     if (m_pVersionLabel)
         m_pVersionLabel->SetVisible(false, true);
+    if (m_pMenuZone)
+        m_pMenuZone->RefreshLinks();
     RefreshButtons(true);
     oQ1Menu::SetFrontEndMusicParameter("music_sequence", 1.0f);
     ReplayShow();
@@ -97,6 +122,7 @@ void oCQ1MainMenuGs::SetupButton(EButton a_eButton, bool a_bEnabled)
     {
         m_apButtons[a_eButton]->SetVisible(a_bEnabled, true);
         m_apButtons[a_eButton]->AddClickDelegate(oSCallback::Bind<&oCQ1MainMenuGs::OnButtonClicked>(this));
+        m_apButtons[a_eButton]->AddFocusDelegate(oSCallback::Bind<&oCQ1MainMenuGs::OnButtonFocused>(this));
     }
 }
 
@@ -126,6 +152,31 @@ void oCQ1MainMenuGs::RefreshButtons(bool a_bInitial)
     if (pSelect && !pSelect->IsEnabled())
         pSelect = m_apFrames[oStates.m_ePreferred];
     SelectButton(pSelect);
+    if (a_bInitial)
+        FocusZoneOn(pSelect);
+}
+
+void oCQ1MainMenuGs::FocusZoneOn(const oCUIWindow* a_pFrame)
+{
+    if (!m_pMenuZone || m_pMenuZone->GetElements().Count() == 0)
+        return;
+    // The zone's element for the frame: the frame itself or an element
+    // inside it.
+    for (oCUINavigable* pElement : m_pMenuZone->GetElements())
+        for (const oCUIWindow* pWindow = pElement; a_pFrame && pWindow; pWindow = pWindow->GetParent())
+            if (pWindow == a_pFrame)
+            {
+                m_pMenuZone->FocusElement(pElement, true);
+                return;
+            }
+    m_pMenuZone->FocusElement(m_pMenuZone->GetElements()[0], true);
+}
+
+void oCQ1MainMenuGs::OnButtonFocused(oCUIGameButton* a_pButton)
+{
+    for (std::uint32_t i = 0; i < ButtonCount; ++i)
+        if (m_apButtons[i] && m_apButtons[i] == a_pButton && m_apFrames[i] != m_pSelectedFrame)
+            SelectButton(m_apFrames[i]);
 }
 
 void oCQ1MainMenuGs::SelectButton(oCUIWindow* a_pFrame)
@@ -198,12 +249,31 @@ void oCQ1MainMenuGs::Press(EButton a_eButton)
             oMetaDelete(pMessage);
         break;
     }
-    // The save menu, the options and the credits open from here once they
-    // exist; the chapters button stays disabled.
     case Load:
-    case Chapters:
+        if (auto* pMenu = dynamic_cast<oCQ1StateMenu*>(NewMenuSubState(MenuSaveMenuClassId)))
+        {
+            pMenu->m_oResultCallback = {this, &oCQ1MainMenuGs::OnSaveResult};
+            pMenu->m_bUseResultCallback = true;
+            pMenu->m_bShowMainBackground = false;
+            SetPendingChild(pMenu);
+        }
+        break;
     case Settings:
+        if (oIGameState* pOptions = NewMenuSubState(MenuOptionsClassId))
+            SetPendingChild(pOptions);
+        break;
     case Credit:
+        if (!m_pRootState)
+            break;
+        if (oIGameState* pCredits = NewMenuSubState(MenuCreditsClassId))
+        {
+            oQ1Menu::StartCreditsMusic();
+            SetPendingChild(pCredits);
+        }
+        break;
+    // The save menu, the options and the credits open once their classes
+    // are registered; the chapters button stays disabled.
+    case Chapters:
     case ButtonCount:
         break;
     }
@@ -219,10 +289,8 @@ void oCQ1MainMenuGs::Launch()
     m_bLaunchPending = false;
     if (GetPendingChild())
         return;
-    // A new game starts the legacy game's first chapter with the play state.
-    if (!m_bLaunchLoad && !m_bLaunchContinue && m_pRootState && m_pRootState->StartFirstLevel())
-        return;
     auto* pPlay = oMetaNew<oCQ1PlayGs>();
+    pPlay->m_pScene = m_pScene;
     pPlay->m_bLaunchLoad = m_bLaunchLoad;
     pPlay->m_bLaunchContinue = m_bLaunchContinue;
     SetPendingChild(pPlay);
@@ -233,6 +301,10 @@ void oCQ1MainMenuGs::OnDifficultyChosen(bool a_bChosen)
     if (!a_bChosen)
         return;
     m_bLaunchLoad = m_bLaunchContinue = false;
+    // The difficulty menu stays open with its answer: the states above close
+    // and the game starts once they have.
+    for (oIGameState* pAbove = GetChild(); pAbove; pAbove = pAbove->GetChild())
+        pAbove->RequestClose();
     Launch();
 }
 
@@ -245,6 +317,33 @@ void oCQ1MainMenuGs::OnSaveChosen(bool a_bChosen)
     Launch();
 }
 
+bool oCQ1MainMenuGs::StartFromChapter(const oCResourceRef& a_rSave)
+{
+    auto* pSaves = m_pScene ? dynamic_cast<oCQ1SavesSceneContext*>(m_pScene->GetSavesContext()) : nullptr;
+    oCQ1GameSaveSlot* pSlot = pSaves ? pSaves->GetQ1Slot(0) : nullptr;
+    if (!pSlot)
+        return false;
+    pSlot->ResetSave();
+    oCString sPath;
+    a_rSave.GetFullPath(sPath);
+    oCTVector<std::uint8_t> vBytes;
+    // A save that cannot be read or loaded starts nothing: a reset slot 0
+    // would start a game the player did not choose.
+    if (sPath.IsEmpty() || !oReadFileBytes(sPath.GetText(), vBytes) || !LoadFromBinaryBuffer(vBytes, pSlot) ||
+        !pSlot->HasValidValues())
+    {
+        pSlot->ResetSave();
+        oCString sShown;
+        a_rSave.GetDisplayText(sShown);
+        std::fprintf(stderr, "Main menu: the chapter save %.200s cannot be loaded; nothing starts\n", sShown.GetText());
+        return false;
+    }
+    m_bLaunchLoad = false;
+    m_bLaunchContinue = true;
+    Launch();
+    return true;
+}
+
 void oCQ1MainMenuGs::OnQuitAnswered(bool a_bQuit)
 {
     if (a_bQuit)
@@ -254,6 +353,11 @@ void oCQ1MainMenuGs::OnQuitAnswered(bool a_bQuit)
 void oCQ1MainMenuGs::OnQuitMessageAnswered(void* a_pUser, oCModalSystemMessageGs*, bool a_bAccepted)
 {
     static_cast<oCQ1MainMenuGs*>(a_pUser)->OnQuitAnswered(a_bAccepted);
+}
+
+void oCQ1MainMenuGs::OnSaveResult(void* a_pMenu, bool a_bResult)
+{
+    static_cast<oCQ1MainMenuGs*>(a_pMenu)->OnSaveChosen(a_bResult);
 }
 
 void oCQ1MainMenuGs::OnDifficultyResult(void* a_pMenu, bool a_bResult)
@@ -270,8 +374,35 @@ void oCQ1MainMenuGs::Update(const oSTime& a_rTime)
             Launch();
         return;
     }
-    if (MayUpdate() && m_pMenuZone)
-        oQ1Menu::UpdateMenuNavigation(m_pMenuZone, oQ1Menu::MoveFeedback | oQ1Menu::ValidateFeedback, true);
+    if (!MayUpdate())
+        return;
+    if (m_pMenuZone)
+        oQ1Menu::UpdateMenuNavigation(m_pMenuZone->GetCurrent(), oQ1Menu::MoveFeedback | oQ1Menu::ValidateFeedback, true);
+    else
+        ValidateSelection(oQ1Menu::oSNavigationActions::FromBridge());
+    if (IsVersionComboPressed() && m_pVersionLabel)
+        m_pVersionLabel->SetVisible(!m_pVersionLabel->IsVisible(), true);
+}
+
+bool oCQ1MainMenuGs::ValidateSelection(const oQ1Menu::oSNavigationActions& a_rActions)
+{
+    using oActions = oQ1Menu::oSNavigationActions;
+    if (!m_pSelectedFrame || !a_rActions.Fired(oActions::Validate))
+        return false;
+    for (std::uint32_t i = 0; i < ButtonCount; ++i)
+        if (m_apFrames[i] == m_pSelectedFrame)
+        {
+            a_rActions.Consume(oActions::Validate);
+            Press(static_cast<EButton>(i));
+            return true;
+        }
+    return false;
+}
+
+bool oCQ1MainMenuGs::IsVersionComboPressed()
+{
+    return (oIGame::IsKeyJustPressed(VersionComboKey) && oIGame::IsKeyHeld(VersionComboHeldKey)) ||
+           (oIGame::IsKeyJustPressed(VersionComboPadKey) && oIGame::IsKeyHeld(VersionComboHeldPadKey));
 }
 
 void oCQ1MainMenuGs::OnChildPushed(const oSTime& a_rTime)

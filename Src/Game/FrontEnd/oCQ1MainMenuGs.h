@@ -5,11 +5,16 @@
 #include <cstdint>
 
 class oCQ1GameScene;
+class oCResourceRef;
 class oCUIGameButton;
-class oCUINavigable;
+class oCUINavigableZone;
 class oCUIWindow;
 class oCModalSystemMessageGs;
 class oCQ1RootGs;
+namespace oQ1Menu
+{
+struct oSNavigationActions;
+}
 
 // The title menu. Pushed by the root state once the settings and the save
 // slots are loaded, it stays under everything it opens (the play state
@@ -65,25 +70,49 @@ public:
     void OnDifficultyChosen(bool a_bChosen);
     void OnSaveChosen(bool a_bChosen);
     void OnQuitAnswered(bool a_bQuit);
+    // Starts play from a chapter save (the chapter save select's choice):
+    // slot 0 is reset and loaded from the file the reference names, then
+    // the game continues from slot 0. A file that cannot be read or loaded
+    // leaves slot 0 reset, starts nothing, is said on standard error and
+    // answers false.
+    bool StartFromChapter(const oCResourceRef& a_rSave);
 
     // The button presses (through the frame's "BUTTON").
     void Press(EButton a_eButton);
 
     oCUIWindow* GetButtonFrame(EButton a_eButton) const { return m_apFrames[a_eButton]; }
     oCUIWindow* GetSelectedFrame() const { return m_pSelectedFrame; }
+    oCUINavigableZone* GetMenuZone() const { return m_pMenuZone; }
     bool IsLaunchPending() const { return m_bLaunchPending; }
     bool IsLaunchLoad() const { return m_bLaunchLoad; }
     bool IsLaunchContinue() const { return m_bLaunchContinue; }
 
     static constexpr float LaunchFadeSeconds = 0.5f;
+    // The version label shows and hides when the key is pressed while the
+    // held key is down (the input module's key codes).
+    static constexpr std::uint32_t VersionComboKey = 22;
+    static constexpr std::uint32_t VersionComboHeldKey = 3;
+    static constexpr std::uint32_t VersionComboPadKey = 144;
+    static constexpr std::uint32_t VersionComboHeldPadKey = 146;
+    static bool IsVersionComboPressed();
+
+    // While the window holds no "MENU" navigation (its buttons are not
+    // navigable elements), "Navigate Validate" presses the selected button.
+    // True when it did.
+    bool ValidateSelection(const oQ1Menu::oSNavigationActions& a_rActions);
 
 private:
     void SetupButton(EButton a_eButton, bool a_bEnabled);
     void SetButtonEnabled(EButton a_eButton, bool a_bEnabled);
     bool MayPress() const;
     void OnButtonClicked(oCUIGameButton* a_pButton);
+    // A button took the focus (pad navigation): its frame is selected.
+    void OnButtonFocused(oCUIGameButton* a_pButton);
+    // The "MENU" zone's focus on the frame's element, else its first one.
+    void FocusZoneOn(const oCUIWindow* a_pFrame);
     static void OnQuitMessageAnswered(void* a_pUser, oCModalSystemMessageGs* a_pState, bool a_bAccepted);
     static void OnDifficultyResult(void* a_pMenu, bool a_bResult);
+    static void OnSaveResult(void* a_pMenu, bool a_bResult);
     void ReplayShow();
 
     oCQ1RootGs* m_pRootState = nullptr;
@@ -97,7 +126,7 @@ private:
     oCUIWindow* m_pNameLabel = nullptr;
     oCUIWindow* m_pNameShadowLabel = nullptr;
     oCUIWindow* m_pVersionLabel = nullptr;
-    oCUINavigable* m_pMenuZone = nullptr;
+    oCUINavigableZone* m_pMenuZone = nullptr;
     bool m_bLaunchPending = false;
     bool m_bLaunchLoad = false;
     bool m_bLaunchContinue = false;

@@ -174,18 +174,6 @@ bool oCQ1RootGs::HasPlayState() const
     return pGame && pGame->FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass());
 }
 
-bool oCQ1RootGs::QueuePlayState()
-{
-    // The stack pushes it at the top state's next update: never from inside
-    // the update walk itself.
-    oIGame* pGame = GetGame();
-    oIGameState* pTop = pGame ? pGame->GetTopState() : nullptr;
-    if (!pTop || HasPlayState() || pTop->GetPendingChild())
-        return false;
-    pTop->SetPendingChild(oMetaNew<oCQ1PlayGs>());
-    return true;
-}
-
 void oCQ1RootGs::Enter(const oSTime& a_rTime)
 {
     oCConsolesRootGs::Enter(a_rTime);
@@ -222,6 +210,11 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
             pProfile && a_iEntry >= 0 ? pProfile->GetProgression().GetValue(std::uint32_t(a_iEntry)) : nullptr;
         if (pValue)
             pValue->Complete();
+    };
+    rCalls.m_pfnStartEndCredits = []
+    {
+        if (oCQ1PlayGs* pPlay = oCQ1PlayGs::GetInstance())
+            pPlay->OnEndOfGame();
     };
     oFillQ1RunServiceCalls(rCalls);
     m_bInstalled = true;
@@ -573,7 +566,13 @@ void oCQ1RootGs::OnSavesEvent(oSSaveRequest* a_pRequest)
     {
         oCQ1Game* pGame = dynamic_cast<oCQ1Game*>(GetGame());
         if (m_bLevelRun && pGame && pGame->GetLifeCycle().IsStarted() && pGame->GetLifeCycle().IsAtChosenLevel())
-            SetPendingChild(oMetaNew<oCQ1PlayGs>());
+        {
+            // The legacy game already plays the chosen level.
+            auto* pPlay = oMetaNew<oCQ1PlayGs>();
+            pPlay->m_pScene = &m_oScene;
+            pPlay->m_bKeepLegacyLevel = true;
+            SetPendingChild(pPlay);
+        }
         else
         {
             // On the "Menu" layer, as the engagement screen: the desktop
@@ -625,24 +624,10 @@ void oCQ1RootGs::ShowSaveIcon(bool a_bShow)
         pRoot->SetVisible(false, true);
 }
 
-bool oCQ1RootGs::StartFirstLevel()
-{
-    oCQ1Game* pGame = dynamic_cast<oCQ1Game*>(GetGame());
-    if (!pGame || HasPlayState() || !pGame->GetLifeCycle().IsStarted())
-        return false;
-    return QueuePlayState() && pGame->GetLifeCycle().NewRun(FirstChapter);
-}
-
 void oCQ1RootGs::Update(const oSTime& a_rTime)
 {
     oCConsolesRootGs::Update(a_rTime);
     UpdateInputMode();
-    // Return in the main menu starts level 1.
-    oIGame* pGame = GetGame();
-    if (m_eQ1State == oSQ1RootGsState::MainMenu && pGame &&
-        dynamic_cast<oCGameMainMenuGs*>(pGame->GetTopState()) && oIGame::IsKeyJustPressed(StartKey) &&
-        !HasPlayState())
-        StartFirstLevel();
 }
 
 void oCQ1RootGs::UpdateInputMode()

@@ -94,12 +94,6 @@ public:
     // when its time has run out, else when it does.
     void ShowSaveIcon(bool a_bShow);
 
-    // Starts level 1 from the main menu: a play state is queued on the top
-    // state and the legacy game is asked for the level. False when a play
-    // state is there already, the top state has a state queued or no legacy
-    // game runs.
-    bool StartFirstLevel();
-
     oCQ1GameScene& GetScene() { return m_oScene; }
     // The registered root settings (null while none is). Settings that
     // register copy their bonus distance of the current performance profile
@@ -126,7 +120,6 @@ public:
 
 private:
     bool HasPlayState() const;
-    bool QueuePlayState();
     void UpdateInputMode();
     void UpdateFocus();
     void UpdateStartup(const oSTime& a_rTime);

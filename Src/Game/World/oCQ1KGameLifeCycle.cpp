@@ -318,6 +318,16 @@ bool oCQ1KGameLifeCycle::ResetLegacyGame()
     return true;
 }
 
+bool oCQ1KGameLifeCycle::ChangeLegacyLevel(int a_iLevel, int a_iSector)
+{
+    IKGameManager* pManager = m_bStarted ? LifeGameManager() : nullptr;
+    if (!pManager)
+        return false;
+    pManager->SetNextLevel(a_iLevel & 0xF);
+    pManager->SetNextSector(a_iSector);
+    return pManager->ChangeLevel();
+}
+
 bool oCQ1KGameLifeCycle::NewRun(int a_iLevel, int a_iSector)
 {
     CKGameLoop* pLoop = m_bStarted ? KGetGameLoop() : nullptr;

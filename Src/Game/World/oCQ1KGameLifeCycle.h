@@ -138,6 +138,13 @@ public:
     // the game file's level for NoLevel. False while no legacy game runs or
     // when the game file cannot be read.
     bool NewRun(int a_iLevel, int a_iSector = oSQ1LegacyStartChoice::NoSector);
+    // The legacy game changes level at once: the level (0 to 8; only its
+    // low four bits are kept, as the manager's level word holds them) and
+    // the sector it
+    // enters (the manager's default for NoSector) go into the manager,
+    // whose level change runs. False while no legacy game runs or when the
+    // change loaded no level.
+    bool ChangeLegacyLevel(int a_iLevel, int a_iSector = oSQ1LegacyStartChoice::NoSector);
     // The legacy game manager's new-game reset (its players restart, its
     // save memory clears); false while no legacy game runs.
     bool ResetLegacyGame();

@@ -201,6 +201,13 @@ bool oAnyDisplayContainsPoint(const std::vector<oSDisplayMonitor>& a_rList, int3
                        [&](const oSDisplayMonitor& rEntry) { return rEntry.ContainsPoint(a_iX, a_iY); });
 }
 
+bool oAnyDisplayContainsRect(const std::vector<oSDisplayMonitor>& a_rList, int32_t a_iX, int32_t a_iY,
+                             int32_t a_iWidth, int32_t a_iHeight)
+{
+    return std::any_of(a_rList.begin(), a_rList.end(), [&](const oSDisplayMonitor& rEntry)
+                       { return rEntry.ContainsRect(a_iX, a_iY, a_iWidth, a_iHeight); });
+}
+
 const oSDisplayMonitor* oFindDisplay(const std::vector<oSDisplayMonitor>& a_rList, const std::string& a_rName)
 {
     for (const oSDisplayMonitor& rEntry : a_rList)

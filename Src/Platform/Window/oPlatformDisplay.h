@@ -93,6 +93,12 @@ void oEnumDisplayModes(const oSDisplayMonitor& a_rDisplay, std::vector<oSDisplay
 
 // Whether any display of the list contains the point.
 bool oAnyDisplayContainsPoint(const std::vector<oSDisplayMonitor>& a_rList, int32_t a_iX, int32_t a_iY);
+// Whether one display of the list contains the whole rectangle
+// (oSDisplayMonitor::ContainsRect): the test a restored window's saved
+// place passes before it is given back. A rectangle across two displays
+// fails even when together they cover it; an empty list holds nothing.
+bool oAnyDisplayContainsRect(const std::vector<oSDisplayMonitor>& a_rList, int32_t a_iX, int32_t a_iY,
+                             int32_t a_iWidth, int32_t a_iHeight);
 // The entry of that adapter name; with an empty name, the first primary
 // entry. Null when there is none.
 const oSDisplayMonitor* oFindDisplay(const std::vector<oSDisplayMonitor>& a_rList, const std::string& a_rName);

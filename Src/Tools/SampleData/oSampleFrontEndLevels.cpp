@@ -3,6 +3,7 @@
 #include "oSampleMainMenu.h"
 
 #include "Common/Files/oFileSystem.h"
+#include "Common/Kernel/Math/oCFloatRect.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
@@ -77,10 +78,115 @@ bool WriteHud(const std::string& a_sRoot)
     return oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\InGame\\"), false) &&
            SaveLevel(oLevel, a_sRoot, "Ui\\InGame\\HUD.level.ot");
 }
+// A picture of the main menu panel's light rim, tinted.
+oC2dPictureDesc* AddRimPicture(oC2dElementDesc& a_rParent, const char* a_pName, const oCColor& a_rTint)
+{
+    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pPicture, 0.5f, 0.5f, 1.0f, 1.0f);
+    pPicture->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
+    pPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
+    pPicture->m_oTint = a_rTint;
+    return pPicture;
+}
+
+bool WriteDifficultySelectMenu(const std::string& a_sRoot)
+{
+    oCGameLevel oLevel;
+    oLevel.AddObject(oSampleNewUiTextStyle("DifficultyTitleStyle", 0.04f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
+                                           oEGfxAlign::Center));
+    oLevel.AddObject(oSampleNewUiTextStyle("DifficultyFocusedTitleStyle", 0.04f, oCColor(0.1f, 0.1f, 0.1f, 1.0f),
+                                           oEGfxAlign::Center));
+    oLevel.AddObject(oSampleNewUiTextStyle("DifficultyDescStyle", 0.025f, oCColor(0.9f, 0.9f, 0.9f, 1.0f),
+                                           oEGfxAlign::Center));
+    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+    pScreen->SetName(oCString("DifficultySelectMenu"));
+    pScreen->m_fShowHideTime = 0.0f;
+    oC2dElementDesc& rRoot = pScreen->m_oRootElement;
+    rRoot.m_sName = oCString("DIFFICULTY_SELECT_MENU");
+
+    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "MAIN_BG");
+    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
+    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    pBackground->m_bVisible = false;
+
+    auto* pTitleFrame = oSampleAddUiElement<oC2dElementDesc>(rRoot, "TITLE_FRAME");
+    oSamplePlaceUiElement(*pTitleFrame, 0.5f, 0.15f, 0.6f, 0.1f);
+    auto* pTitle = oSampleAddUiElement<oC2dLabelDesc>(*pTitleFrame, "TITLE");
+    oSamplePlaceUiElement(*pTitle, 0.5f, 0.5f, 1.0f, 1.0f);
+    pTitle->m_sFixedText = oCString("Difficulty");
+    pTitle->m_sStyleName = oCString("DifficultyTitleStyle");
+
+    // The colour templates the menu reads the focused colours from (never
+    // shown themselves).
+    const char* const apTemplates[] = {"titleFrameEasySelected", "titleFrameNormalSelected", "titleFrameHardSelected",
+                                       "titleFrameExtremeSelected"};
+    const oCColor aoColors[] = {oCColor(0.45f, 0.8f, 0.4f, 1.0f), oCColor(0.4f, 0.6f, 0.95f, 1.0f),
+                                oCColor(0.95f, 0.6f, 0.25f, 1.0f), oCColor(0.9f, 0.25f, 0.25f, 1.0f)};
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* pTemplate = oSampleAddUiElement<oC2dElementDesc>(rRoot, apTemplates[i]);
+        oSamplePlaceUiElement(*pTemplate, 0.5f, 0.5f, 0.1f, 0.1f);
+        pTemplate->m_bVisible = false;
+        AddRimPicture(*pTemplate, "BG_COLOR_TEMPLATE_SELECTED", aoColors[i]);
+        auto* pColor = oSampleAddUiElement<oC2dLabelDesc>(*pTemplate, "TITLE_COLOR_TEMPLATE_SELECTED");
+        oSamplePlaceUiElement(*pColor, 0.5f, 0.5f, 1.0f, 1.0f);
+        pColor->m_sStyleName = oCString("DifficultyFocusedTitleStyle");
+    }
+
+    // The four entries side by side, easy to extreme.
+    auto* pEntries = oSampleAddUiElement<oC2dElementDesc>(rRoot, "DIFFICULTIES_FRAME");
+    oSamplePlaceUiElement(*pEntries, 0.5f, 0.55f, 0.9f, 0.5f);
+    const char* const apEntries[][3] = {{"EASY", "Easy", "A gentle journey"},
+                                        {"NORMAL", "Normal", "The journey as meant"},
+                                        {"HARD", "Hard", "Fewer lives"},
+                                        {"EXTREME", "Extreme", "One life"}};
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* pEntry = oSampleAddUiElement<oC2dElementDesc>(*pEntries, apEntries[i][0]);
+        oSamplePlaceUiElement(*pEntry, 0.125f + 0.25f * float(i), 0.5f, 0.23f, 1.0f);
+        AddRimPicture(*pEntry, "BG", oCColor(0.0f, 0.0f, 0.0f, 0.6f));
+        auto* pShadow = AddRimPicture(*pEntry, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.3f));
+        oSamplePlaceUiElement(*pShadow, 0.5f, 1.02f, 1.0f, 0.04f);
+        auto* pIconBg = AddRimPicture(*pEntry, "ICON_BG", oCColor(1.0f, 1.0f, 1.0f, 0.8f));
+        oSamplePlaceUiElement(*pIconBg, 0.5f, 0.35f, 0.5f, 0.25f);
+        for (const char* pName : {"ICON_FRAME", "ICON_FRAME_LOCK"})
+        {
+            auto* pIcon = AddRimPicture(*pEntry, pName, oCColor(0.3f, 0.3f, 0.3f, 1.0f));
+            oSamplePlaceUiElement(*pIcon, 0.5f, 0.35f, 0.4f, 0.2f);
+        }
+        for (const char* pName : {"TITLE_FRAME", "TITLE_FRAME_LOCK"})
+        {
+            auto* pFrame = oSampleAddUiElement<oC2dElementDesc>(*pEntry, pName);
+            oSamplePlaceUiElement(*pFrame, 0.5f, 0.12f, 1.0f, 0.15f);
+        }
+        auto* pName = oSampleAddUiElement<oC2dLabelDesc>(*pEntry, "TITLE");
+        oSamplePlaceUiElement(*pName, 0.5f, 0.12f, 1.0f, 0.15f);
+        pName->m_sFixedText = oCString(apEntries[i][1]);
+        pName->m_sStyleName = oCString("DifficultyTitleStyle");
+        auto* pDesc = oSampleAddUiElement<oC2dLabelDesc>(*pEntry, "DESC_LABEL");
+        oSamplePlaceUiElement(*pDesc, 0.5f, 0.7f, 0.95f, 0.12f);
+        pDesc->m_sFixedText = oCString(apEntries[i][2]);
+        pDesc->m_sStyleName = oCString("DifficultyDescStyle");
+        auto* pLocked = oSampleAddUiElement<oC2dLabelDesc>(*pEntry, "DESC_LABEL_LOCK");
+        oSamplePlaceUiElement(*pLocked, 0.5f, 0.7f, 0.95f, 0.12f);
+        pLocked->m_sFixedText = oCString("Locked");
+        pLocked->m_sStyleName = oCString("DifficultyDescStyle");
+        pLocked->m_bVisible = false;
+        auto* pDescBg = oSampleAddUiElement<oC2dElementDesc>(*pEntry, "BG_DESC");
+        oSamplePlaceUiElement(*pDescBg, 0.5f, 0.7f, 1.0f, 0.2f);
+        auto* pMarked = AddRimPicture(*pEntry, "BG_DESC_SELECTED", oCColor(1.0f, 1.0f, 1.0f, 0.25f));
+        oSamplePlaceUiElement(*pMarked, 0.5f, 0.7f, 1.0f, 0.2f);
+        pMarked->m_bVisible = false;
+        auto* pButton = oSampleAddUiElement<oC2dElementDesc>(*pEntry, "BUTTON");
+        oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
+    }
+    oLevel.AddObject(pScreen);
+    return SaveLevel(oLevel, a_sRoot, "Ui\\Menus\\DifficultySelectMenu.level.ot");
+}
 } // namespace
 
 bool oSampleWriteFrontEndLevels(const std::string& a_sRoot)
 {
     return oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\Menus\\"), false) && WriteLoadingScreen(a_sRoot) &&
-           WriteHud(a_sRoot);
+           WriteDifficultySelectMenu(a_sRoot) && WriteHud(a_sRoot);
 }

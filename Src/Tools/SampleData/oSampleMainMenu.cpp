@@ -1,6 +1,7 @@
 #include "oSampleMainMenu.h"
 
 #include "Common/Files/oFileSystem.h"
+#include "Common/Kernel/Math/oCFloatRect.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
@@ -90,6 +91,7 @@ bool oSampleWriteMainMenu(const std::string& a_sRoot)
     oCGameLevel oLevel;
     oLevel.AddObject(oSampleNewUiTextStyle("MenuTitleStyle", 0.08f, oCColor(1.0f, 0.93f, 0.75f, 1.0f), oEGfxAlign::Center));
     oLevel.AddObject(oSampleNewUiTextStyle("MenuItemStyle", 0.03f, oCColor(0.8f, 0.8f, 0.8f, 1.0f), oEGfxAlign::Right));
+    oLevel.AddObject(oSampleNewUiTextStyle("MenuButtonStyle", 0.035f, oCColor(1.0f, 1.0f, 1.0f, 1.0f), oEGfxAlign::Center));
 
     auto* pAppear = oTCreateSerializable<oC2dElementAnimGo>();
     pAppear->SetName(oCString("MenuAppear"));
@@ -109,26 +111,43 @@ bool oSampleWriteMainMenu(const std::string& a_sRoot)
     pPanel->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
     pPanel->m_sAnimName = oCString("MenuAppear");
 
-    auto* pTitle = oSampleAddUiElement<oC2dLabelDesc>(*pPanel, "TITLE");
-    oSamplePlaceUiElement(*pTitle, 0.5f, 0.15f, 0.9f, 0.2f);
+    auto* pLogos = oSampleAddUiElement<oC2dElementDesc>(*pPanel, "LOGOS");
+    oSamplePlaceUiElement(*pLogos, 0.5f, 0.12f, 0.9f, 0.18f);
+    auto* pTitle = oSampleAddUiElement<oC2dLabelDesc>(*pLogos, "LOGO");
+    oSamplePlaceUiElement(*pTitle, 0.5f, 0.5f, 1.0f, 1.0f);
     pTitle->m_sFixedText = oCString("Korvel");
     pTitle->m_sStyleName = oCString("MenuTitleStyle");
 
-    const char* const apButtons[][2] = {{"NEW_GAME", "New game"}, {"OPTIONS", "Options"}, {"QUIT", "Quit"}};
-    float fY = 0.45f;
+    // The seven buttons, in the menu's order, each a frame with its label
+    // and its button; the selector, drawn first, sits behind the selected
+    // one (the menu moves it).
+    auto* pButtons = oSampleAddUiElement<oC2dElementDesc>(*pPanel, "BUTTONS");
+    oSamplePlaceUiElement(*pButtons, 0.5f, 0.61f, 0.8f, 0.74f);
+    constexpr float kfRow = 1.0f / 7.0f;
+    auto* pSelector = oSampleAddUiElement<oC2dElementDesc>(*pButtons, "SELECTOR");
+    oSamplePlaceUiElement(*pSelector, 0.5f, 0.5f * kfRow, 1.0f, kfRow);
+    auto* pSelectorPicture = oSampleAddUiElement<oC2dPictureDesc>(*pSelector, "SELECTOR_BACKGROUND");
+    oSamplePlaceUiElement(*pSelectorPicture, 0.5f, 0.5f, 1.0f, 1.0f);
+    pSelectorPicture->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
+    // The panel's light rim, tinted warm.
+    pSelectorPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
+    pSelectorPicture->m_oTint = oCColor(1.0f, 0.95f, 0.75f, 1.0f);
+    const char* const apButtons[][2] = {{"MAIN_BT_CONTINUE", "Continue"}, {"MAIN_BT_NEW", "New game"},
+                                        {"MAIN_BT_LOAD", "Load"},         {"MAIN_BT_CHAPTERS", "Chapters"},
+                                        {"MAIN_BT_SETTINGS", "Settings"}, {"MAIN_BT_CREDIT", "Credits"},
+                                        {"MAIN_BT_QUIT", "Quit"}};
+    float fY = 0.5f * kfRow;
     for (const auto& rButton : apButtons)
     {
-        auto* pButton = oSampleAddUiElement<oC2dButtonDesc>(*pPanel, rButton[0]);
-        oSamplePlaceUiElement(*pButton, 0.5f, fY, 0.7f, 0.12f);
-        pButton->m_sTempText = oCString(rButton[1]);
-        pButton->m_rFont = oSampleUiRef("SystemFont.fnt");
-        pButton->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
-        pButton->m_rPictureHover = oSampleUiRef("Menus\\MenuPanel.png");
-        pButton->m_oPictureColor = oCColor(0.6f, 0.6f, 0.7f, 1.0f);
-        pButton->m_oTextColor = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
-        pButton->m_oTextColorHover = oCColor(1.0f, 0.85f, 0.4f, 1.0f);
-        pButton->m_fTextZoom = 0.6f;
-        fY += 0.16f;
+        auto* pFrame = oSampleAddUiElement<oC2dElementDesc>(*pButtons, rButton[0]);
+        oSamplePlaceUiElement(*pFrame, 0.5f, fY, 1.0f, kfRow);
+        auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(*pFrame, "LABEL");
+        oSamplePlaceUiElement(*pLabel, 0.5f, 0.5f, 1.0f, 1.0f);
+        pLabel->m_sFixedText = oCString(rButton[1]);
+        pLabel->m_sStyleName = oCString("MenuButtonStyle");
+        auto* pButton = oSampleAddUiElement<oC2dElementDesc>(*pFrame, "BUTTON");
+        oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
+        fY += kfRow;
     }
 
     auto* pVersion = oSampleAddUiElement<oC2dLabelDesc>(rRoot, "VERSION");

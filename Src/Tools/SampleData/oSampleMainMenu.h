@@ -26,10 +26,14 @@ T* oSampleAddUiElement(oC2dElementDesc& a_rParent, const char* a_pName)
 // Writes the front end's main menu under the root (engine path ending with
 // a backslash): the UI level "Ui\\Menus\\MainMenu.level.ot" and the panel
 // picture "Ui\\Menus\\MenuPanel.png" with its cooked form. The level holds
-// two text styles ("MenuTitleStyle", "MenuItemStyle"), the appear
-// animation "MenuAppear" and the screen "MainMenu": a dark blue panel
-// "PANEL" with a light rim in the middle of the screen, which fades in with
-// the animation, holding the title label "TITLE" ("Korvel") and three
-// buttons "NEW_GAME", "OPTIONS" and "QUIT", and the label "VERSION" at the
-// bottom right.
+// three text styles ("MenuTitleStyle", "MenuItemStyle", "MenuButtonStyle"),
+// the appear animation "MenuAppear" and the screen "MainMenu": a dark blue
+// panel "PANEL" with a light rim in the middle of the screen, which fades in
+// with the animation, holding "LOGOS" with the title label "LOGO"
+// ("Korvel") and "BUTTONS": the selector "SELECTOR" (its picture
+// "SELECTOR_BACKGROUND" a warm bar) and the game menu's seven button frames
+// "MAIN_BT_CONTINUE", "MAIN_BT_NEW", "MAIN_BT_LOAD", "MAIN_BT_CHAPTERS",
+// "MAIN_BT_SETTINGS", "MAIN_BT_CREDIT" and "MAIN_BT_QUIT" in rows, each
+// with its label "LABEL" and an element "BUTTON"; and the label "VERSION"
+// at the bottom right.
 bool oSampleWriteMainMenu(const std::string& a_sRoot);

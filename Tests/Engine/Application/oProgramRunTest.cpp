@@ -410,8 +410,9 @@ TEST_F(oProgramRunTest, ASwitchLateOnALongCommandLineIsRead)
 // names no game state or no key of the keyboard is refused with 2 and no
 // frame; a step never reached by the end of the run is said and ends it
 // with 2. (Without a "-Level=" the root state shows the engagement screen,
-// then the engine's main menu; Return there starts level 1, whose play
-// state's frame must be the level's.)
+// then the game's main menu; Return there presses "New game", which opens
+// the difficulty menu, and Return there starts level 1, whose play state's
+// frame must be the level's.)
 TEST_F(oProgramRunTest, ARunIsDrivenByKeysAndSavesTheFrameOfAState)
 {
     std::vector<oSProbe> vLevelProbes;
@@ -430,7 +431,11 @@ TEST_F(oProgramRunTest, ARunIsDrivenByKeysAndSavesTheFrameOfAState)
         bool m_bLevelFrame;
     };
     const oSCase aCases[] = {
-        {{"-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+10:Return", sPlayFrame}, 0, "Saved a ", true, true},
+        {{"-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+30:Return,oCQ1DifficultySelectMenuGs+10:Return", sPlayFrame},
+         0,
+         "Saved a ",
+         true,
+         true},
         {{"-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+10:Return,+5:Escape", "-saveframeat=oCQ1MainMenuGs+5"},
          2,
          "-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+10:Return,+5:Escape: step 2 (oCQ1MainMenuGs+10:Return) was "

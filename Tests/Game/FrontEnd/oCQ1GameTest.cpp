@@ -35,6 +35,7 @@
 #include "Engine/Physics/Objects/oPlatforming.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
+#include "Game/FrontEnd/oCQ1MainMenuGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
@@ -926,7 +927,7 @@ TEST(oCQ1SettingsProfile, TheGraphicsGoToTheEngineAndTheGamesPipeline)
     oCShader::GetLibrary().ReleaseAll();
 }
 
-TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilReturnStartsLevelOne)
+TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilANewGameStartsLevelOne)
 {
     // The root state writes the missing saves when it enters: into a user
     // folder of the test's own, not the folder the tests run in.
@@ -950,8 +951,17 @@ TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilReturnStartsLevelOne)
         EXPECT_TRUE(rLife.IsPaused());
         // The engine's main menu over the root; the legacy game waits.
         EXPECT_EQ(rLife.GetFrameCount(), 0u);
-        ASSERT_TRUE(pRoot->StartFirstLevel());
-        EXPECT_FALSE(pRoot->StartFirstLevel()) << "a play state is queued";
+        // A new game chosen in the main menu: its play state sends the
+        // legacy game to level 1 when it enters.
+        auto* pMenu = dynamic_cast<oCQ1MainMenuGs*>(oGame.GetTopState());
+        ASSERT_NE(pMenu, nullptr);
+        pMenu->OnDifficultyChosen(true);
+        fTime += 0.04f;
+        oGame.Update(oSTime{0.04f, fTime});
+        auto* pPlay = dynamic_cast<oCQ1PlayGs*>(oGame.GetTopState());
+        ASSERT_NE(pPlay, nullptr);
+        EXPECT_EQ(pPlay->m_pScene, &pRoot->GetScene());
+        EXPECT_EQ(pPlay->GetStartLevel(), oCQ1PlayGs::NewGameLevel);
         EXPECT_EQ(oCQ1KGameLifeCycle::GetLoadedLevel(), 1);
         for (int i = 0; i < 200 && oCQ1KGameLifeCycle::GetCurrentSector() != 1; ++i)
         {

@@ -2,14 +2,25 @@
 
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/oIGame.h"
+#include "Engine/Ui/Game/oCUINavigable.h"
+#include "Engine/Ui/Game/oCUINavigableZone.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
+#include "Engine/Resources/ResourcesTestTree.h"
+#include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
+#include "Game/FrontEnd/oCQ1SavesSceneContext.h"
+#include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1GameScene.h"
+#include "oQ1ProfileFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -260,4 +271,81 @@ TEST(oCQ1ModalSystemMessageGs, TheBackPromptShowsWhenAskedAndCancels)
         EXPECT_EQ(oAnswers.m_iCalls, 1) << bShowBack;
         EXPECT_FALSE(oAnswers.m_bAccepted) << bShowBack;
     }
+}
+
+// A chapter save starts play from slot 0 as a continue; a save that is
+// missing or does not load leaves slot 0 reset and starts nothing.
+TEST(oCQ1MainMenuGs, AChapterSaveThatDoesNotLoadStartsNothing)
+{
+    oCResourcesTestTree oTree;
+    oCQ1GameSaveSlot oWritten;
+    oWritten.Clear();
+    oWritten.m_uChapter = 4;
+    oWritten.m_uDifficulty = 2;
+    const std::vector<std::uint8_t> vFile = oQ1SavedFile(oWritten);
+    oTree.m_oFolder.Write("_Cheat_Saves/Chapter4.sav", std::string(vFile.begin(), vFile.end()));
+    oTree.m_oFolder.Write("_Cheat_Saves/Cut.sav", std::string(vFile.begin(), vFile.begin() + std::ptrdiff_t(vFile.size() / 2)));
+    struct oSCase
+    {
+        const char* m_pcFile;
+        bool m_bStarts;
+    };
+    for (const oSCase& rCase : {oSCase{"Missing.sav", false}, oSCase{"Cut.sav", false}, oSCase{"Chapter4.sav", true}})
+    {
+        oCQ1Game oGame;
+        oSTime oTime;
+        oCQ1GameScene oScene;
+        oScene.Attach(&oGame);
+        oCQ1GameScene::SetCurrent(&oScene);
+        auto* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(oScene.GetSavesContext());
+        ASSERT_NE(pSaves, nullptr);
+        pSaves->GetQ1Slot(0)->m_uChapter = 6;
+        oSMainMenuWindow oWindow;
+        oCQ1MainMenuGs* pMenu = MainMenuWithWindow(oWindow);
+        ASSERT_TRUE(oGame.PushState(oTime, pMenu));
+        const oCResourceRef oSave(oSStringRef("_Cheat_Saves"), oSStringRef(rCase.m_pcFile), nullptr);
+        EXPECT_EQ(pMenu->StartFromChapter(oSave), rCase.m_bStarts) << rCase.m_pcFile;
+        EXPECT_EQ(pSaves->GetQ1Slot(0)->m_uChapter, rCase.m_bStarts ? 4u : 1u) << rCase.m_pcFile;
+        oGame.Update(oTime);
+        auto* pPlay = dynamic_cast<oCQ1PlayGs*>(oGame.GetTopState());
+        EXPECT_EQ(pPlay != nullptr, rCase.m_bStarts) << rCase.m_pcFile;
+        if (pPlay)
+            EXPECT_EQ(pPlay->GetStartLevel(), oCQ1PlayGs::SavedGameLevel) << "started as a continue";
+        oGame.PopAllStates(oTime);
+        oCQ1GameScene::SetCurrent(nullptr);
+        oScene.Detach();
+    }
+}
+
+// With a "MENU" zone whose elements sit in the button frames, entering
+// links them by their names and focuses the selected button's element; a
+// button taking the focus becomes the selection.
+TEST(oCQ1MainMenuGs, TheMenuZoneIsLinkedAndFocusedOnTheSelectedButton)
+{
+    oIGame oGame;
+    oSTime oTime;
+    oSMainMenuWindow oWindow;
+    oCQ1MainMenuGs* pMenu = MainMenuWithWindow(oWindow);
+    oCUIWindow* pRoot = pMenu->GetHolder().GetRootWindow();
+    auto* pZone = pRoot->CreateChild<oCUINavigableZone>();
+    pZone->SetName("MENU");
+    oCUINavigable* apElements[oCQ1MainMenuGs::ButtonCount] = {};
+    for (std::uint32_t i = 0; i < oCQ1MainMenuGs::ButtonCount; ++i)
+    {
+        apElements[i] = oWindow.m_apFrames[i]->CreateChild<oCUINavigable>();
+        apElements[i]->SetName(("NAV_" + std::to_string(i)).c_str());
+        if (i > 0)
+            apElements[i]->m_oLinks.m_sUp = oCString(("NAV_" + std::to_string(i - 1)).c_str());
+        if (i + 1 < oCQ1MainMenuGs::ButtonCount)
+            apElements[i]->m_oLinks.m_sDown = oCString(("NAV_" + std::to_string(i + 1)).c_str());
+        pZone->AddElement(apElements[i]);
+    }
+    ASSERT_TRUE(oGame.PushState(oTime, pMenu));
+    ASSERT_EQ(pMenu->GetMenuZone(), pZone);
+    EXPECT_EQ(pZone->GetCurrent(), apElements[oCQ1MainMenuGs::New]) << "no save: new game focused";
+    EXPECT_EQ(apElements[oCQ1MainMenuGs::New]->GetNeighbour(oCUINavigable::Down), apElements[oCQ1MainMenuGs::Load]);
+    EXPECT_EQ(apElements[oCQ1MainMenuGs::New]->GetNeighbour(oCUINavigable::Up), apElements[oCQ1MainMenuGs::Continue]);
+    oWindow.m_apButtons[oCQ1MainMenuGs::Quit]->SetState(1, true);
+    EXPECT_EQ(pMenu->GetSelectedFrame(), oWindow.m_apFrames[oCQ1MainMenuGs::Quit]);
+    oGame.PopAllStates(oTime);
 }

@@ -2,9 +2,22 @@
 
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
+#include "Common/Kernel/Math/oRandom.h"
+#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oQ1LevelFlow.h"
+#include "Game/World/oQ1LookTransition.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 TEST(oCQ1PlayGs, OnlyTheShopTheLevelSelectorAndTheCreditsLeaveTheGameRunning)
 {
@@ -46,4 +59,257 @@ TEST(oCQ1PlayGs, AMenuAboveThePlayStatePausesTheGameUntilItCloses)
     EXPECT_FALSE(oGame.GetLifeCycle().IsPaused());
     oGame.PopAllStates(oTime);
     EXPECT_TRUE(oGame.GetLifeCycle().IsPaused());
+}
+
+namespace
+{
+// The saves requests that start, as "<kind> <slot>".
+struct oSRequestLog
+{
+    std::vector<std::string> m_vsLog;
+    void OnStarted(oSSaveRequest* a_pRequest)
+    {
+        m_vsLog.push_back(std::string(a_pRequest->m_eKind == oESaveRequestKind::Apply         ? "apply"
+                                      : a_pRequest->m_eKind == oESaveRequestKind::Synchronise ? "capture"
+                                      : a_pRequest->m_eKind == oESaveRequestKind::Save        ? "save"
+                                                                                              : "other") +
+                          " " + std::to_string(a_pRequest->m_iSlot));
+    }
+};
+
+// A game with a scene whose saves context answers at once, made current.
+struct oSPlayFixture
+{
+    oCQ1Game m_oGame;
+    oCQ1GameScene m_oScene;
+    oSTime m_oTime;
+    oSRequestLog m_oLog;
+
+    oSPlayFixture()
+    {
+        m_oScene.Attach(&m_oGame);
+        oCQ1GameScene::SetCurrent(&m_oScene);
+        oSubscribeCallback(Saves()->m_vRequestStarted, &m_oLog, &oSCallback::CallMethod<&oSRequestLog::OnStarted, oSRequestLog>);
+    }
+    ~oSPlayFixture()
+    {
+        m_oGame.PopAllStates(m_oTime);
+        oRemoveCallback(Saves()->m_vRequestStarted, oSCallback::Bind<&oSRequestLog::OnStarted>(&m_oLog));
+        oCQ1GameScene::SetCurrent(nullptr);
+        m_oScene.Detach();
+    }
+    oCSavesSceneContext* Saves() { return m_oScene.GetSavesContext(); }
+    oCQ1PlayGs* Push(bool a_bLoad, bool a_bContinue)
+    {
+        auto* pPlay = oMetaNew<oCQ1PlayGs>();
+        pPlay->m_pScene = &m_oScene;
+        pPlay->m_bLaunchLoad = a_bLoad;
+        pPlay->m_bLaunchContinue = a_bContinue;
+        EXPECT_TRUE(m_oGame.PushState(m_oTime, pPlay));
+        return pPlay;
+    }
+};
+
+class oCPlayTestCommandLine
+{
+public:
+    explicit oCPlayTestCommandLine(std::vector<const char*> a_vArgs) : m_vArgs(std::move(a_vArgs))
+    {
+        m_vArgs.insert(m_vArgs.begin(), "Korvel");
+        m_oLine.Set(static_cast<int>(m_vArgs.size()), m_vArgs.data());
+        m_pPrevious = oGetCommandLine();
+        oSetCommandLine(&m_oLine);
+    }
+    ~oCPlayTestCommandLine() { oSetCommandLine(m_pPrevious); }
+
+private:
+    std::vector<const char*> m_vArgs;
+    oSCommandLine m_oLine;
+    const oSCommandLine* m_pPrevious = nullptr;
+};
+} // namespace
+
+// The launch mode picks the slots restored and captured and the legacy
+// start level; the automatic loop starts on level 0 whatever the mode.
+TEST(oCQ1PlayGs, TheLaunchModeRestoresCapturesAndPicksTheStartLevel)
+{
+    struct oSCase
+    {
+        const char* m_pcWhat;
+        bool m_bLoad;
+        bool m_bContinue;
+        const char* m_pcSwitch;
+        std::vector<std::string> m_vsRequests;
+        int m_iLevel;
+        bool m_bTutorial;
+    };
+    const oSCase aCases[] = {
+        {"new game", false, false, nullptr, {}, 1, false},
+        {"continue", false, true, nullptr, {"apply 0"}, 7, false},
+        {"load", true, false, nullptr, {"apply 5", "capture 0"}, 7, true},
+        {"-loopLevel", true, false, "-loopLevel", {}, 0, false},
+        {"-exportAllData", false, false, "-exportAllData", {}, 0, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCPlayTestCommandLine oLine(rCase.m_pcSwitch ? std::vector<const char*>{rCase.m_pcSwitch}
+                                                     : std::vector<const char*>{});
+        oSPlayFixture oFixture;
+        oFixture.Saves()->SetCurrentSlot(5);
+        oCQ1PlayGs* pPlay = oFixture.Push(rCase.m_bLoad, rCase.m_bContinue);
+        EXPECT_EQ(oFixture.m_oLog.m_vsLog, rCase.m_vsRequests) << rCase.m_pcWhat;
+        EXPECT_EQ(pPlay->GetStartLevel(), rCase.m_iLevel) << rCase.m_pcWhat;
+        EXPECT_EQ(pPlay->IsAutoLoop(), rCase.m_pcSwitch != nullptr) << rCase.m_pcWhat;
+        EXPECT_FALSE(pPlay->m_bLaunchContinue) << rCase.m_pcWhat;
+        EXPECT_EQ(oFixture.m_oScene.IsTutorialShown(3), rCase.m_bTutorial) << rCase.m_pcWhat;
+        EXPECT_EQ(oCQ1PlayGs::GetInstance(), pPlay);
+        oFixture.m_oGame.PopAllStates(oFixture.m_oTime);
+        EXPECT_EQ(oCQ1PlayGs::GetInstance(), nullptr);
+    }
+}
+
+// From a chapter level a jump stays in it (sectors 0 to 19) or goes to any
+// level; from elsewhere it never goes back to the level just left.
+TEST(oCQ1PlayGs, TheAutomaticLoopsJumpsCoverEveryTargetButTheLevelLeft)
+{
+    oSRand(7);
+    for (int iFrom : {0, 3, 7, 8})
+    {
+        std::set<std::pair<int, int>> oSeen;
+        for (int i = 0; i < 2000; ++i)
+        {
+            const oCQ1PlayGs::oSAutoLoopJump oJump = oCQ1PlayGs::ChooseAutoLoopJump(iFrom);
+            ASSERT_GE(oJump.m_iLevel, 0);
+            ASSERT_LE(oJump.m_iLevel, 8);
+            if (oJump.m_iLevel == iFrom && iFrom >= 1 && iFrom <= 6)
+            {
+                ASSERT_GE(oJump.m_iSector, 0);
+                ASSERT_LT(oJump.m_iSector, 20);
+            }
+            else
+            {
+                ASSERT_EQ(oJump.m_iSector, 0) << iFrom;
+            }
+            if (iFrom < 1 || iFrom > 6)
+            {
+                ASSERT_NE(oJump.m_iLevel, iFrom);
+            }
+            oSeen.insert({oJump.m_iLevel, oJump.m_iSector});
+        }
+        // A chapter: its 20 sectors and the 9 levels at sector 0 (its own
+        // sector 0 counted once); elsewhere the 8 other levels.
+        EXPECT_EQ(oSeen.size(), iFrom == 3 ? 28u : 8u) << iFrom;
+    }
+}
+
+// With "-loopLevel" a level that came in arms the jump; it happens only
+// once more than 2 s have passed, then waits for the next level.
+TEST(oCQ1PlayGs, TheAutomaticLoopJumpsOnlyAfterTwoSecondsInALevel)
+{
+    oCPlayTestCommandLine oLine({"-loopLevel"});
+    oSPlayFixture oFixture;
+    oCQ1PlayGs* pPlay = oFixture.Push(false, false);
+    EXPECT_FALSE(pPlay->IsAutoLoopArmed());
+    oCQ1LevelFlow::Get().OnLegacyLevelStarted(0);
+    EXPECT_TRUE(pPlay->IsAutoLoopArmed());
+    float fTime = 0.0f;
+    for (float fDelta : {1.5f, 0.5f})
+    {
+        fTime += fDelta;
+        oFixture.m_oGame.Update(oSTime{fDelta, fTime});
+        EXPECT_TRUE(pPlay->IsAutoLoopArmed()) << fTime;
+        EXPECT_EQ(pPlay->GetStartLevel(), 0);
+    }
+    oFixture.m_oGame.Update(oSTime{0.1f, fTime + 0.1f});
+    EXPECT_TRUE(pPlay->IsAutoLoopArmed()) << "2 s exactly is not past";
+    oFixture.m_oGame.Update(oSTime{0.1f, fTime + 0.2f});
+    EXPECT_FALSE(pPlay->IsAutoLoopArmed());
+    EXPECT_NE(pPlay->GetStartLevel(), 0) << "never back to the level left";
+    EXPECT_FLOAT_EQ(pPlay->GetAutoLoopTime(), 0.1f);
+}
+
+// Only the first end-of-game report counts; a refused end-of-game save
+// closes the play state at once, an accepted one once the save is written.
+TEST(oCQ1PlayGs, TheEndOfGameSaveClosesThePlayState)
+{
+    for (bool bSaved : {false, true})
+    {
+        oSPlayFixture oFixture;
+        oCQ1PlayGs* pPlay = oFixture.Push(false, false);
+        // The save's requests wait: the test ends them itself.
+        oFixture.Saves()->SetAcceptingRequests(false);
+        pPlay->OnEndOfGame();
+        EXPECT_TRUE(pPlay->IsEndOfGame());
+        EXPECT_FALSE(pPlay->IsPauseAllowed());
+        pPlay->OnSaveMenuClosed(bSaved);
+        EXPECT_FALSE(pPlay->IsEndOfGame());
+        pPlay->OnEndOfGame();
+        EXPECT_FALSE(pPlay->IsEndOfGame()) << "a second report is ignored";
+        EXPECT_EQ(pPlay->IsFinished(), !bSaved);
+        EXPECT_EQ(pPlay->IsWaitingForEndSave(), bSaved);
+        if (!bSaved)
+            continue;
+        // Another request's end does not close it; the save's does.
+        oSSaveRequest oLoad;
+        oLoad.m_eKind = oESaveRequestKind::Load;
+        oCallAllReentrant(oFixture.Saves()->m_vRequestFinished, &oLoad);
+        EXPECT_FALSE(pPlay->IsFinished());
+        oSSaveRequest oSave;
+        oSave.m_eKind = oESaveRequestKind::Save;
+        oCallAllReentrant(oFixture.Saves()->m_vRequestFinished, &oSave);
+        EXPECT_TRUE(pPlay->IsFinished());
+        EXPECT_FALSE(pPlay->IsWaitingForEndSave());
+    }
+}
+
+// The end-of-game save's one-shot handler goes when the play state leaves:
+// a save that ends after it has gone must not reach it.
+TEST(oCQ1PlayGs, TheEndOfGameSaveHandlerGoesWithThePlayState)
+{
+    oSPlayFixture oFixture;
+    oCQ1PlayGs* pPlay = oFixture.Push(false, false);
+    oFixture.Saves()->SetAcceptingRequests(false);
+    pPlay->OnEndOfGame();
+    pPlay->OnSaveMenuClosed(true);
+    ASSERT_TRUE(pPlay->IsWaitingForEndSave());
+    oFixture.m_oGame.PopAllStates(oFixture.m_oTime);
+    oSSaveRequest oSave;
+    oSave.m_eKind = oESaveRequestKind::Save;
+    oCallAllReentrant(oFixture.Saves()->m_vRequestFinished, &oSave);
+    SUCCEED();
+}
+
+// The HUD forwarding reaches the HUD's calls only with a scene; the
+// indicator group follows the look.
+TEST(oCQ1PlayGs, TheHudIsForwardedOnlyWithAScene)
+{
+    EXPECT_STREQ(oCQ1PlayGs::IndicatorGroupFor(false, false), "REMASTER");
+    EXPECT_STREQ(oCQ1PlayGs::IndicatorGroupFor(false, true), "REMASTER");
+    EXPECT_STREQ(oCQ1PlayGs::IndicatorGroupFor(true, true), "ORIGINAL_FOR_TMP_VERTICAL_BLACK_BARS");
+    EXPECT_STREQ(oCQ1PlayGs::IndicatorGroupFor(true, false), "ORIGINAL");
+    static std::vector<std::string> s_vsHud;
+    oCQ1PlayGs::oSHudCalls& rCalls = oCQ1PlayGs::GetHudCalls();
+    const oCQ1PlayGs::oSHudCalls oKept = rCalls;
+    rCalls.m_pfnShowIndicatorGroup = [](oCQ1GameScene*, const char* a_pGroup) { s_vsHud.push_back(a_pGroup); };
+    rCalls.m_pfnHideIndicatorGroups = [](oCQ1GameScene*) { s_vsHud.push_back("hide groups"); };
+    rCalls.m_pfnShowHud = [](oCQ1GameScene*, bool a_bShow, bool) { s_vsHud.push_back(a_bShow ? "show" : "hide"); };
+    {
+        oSPlayFixture oFixture;
+        oCQ1PlayGs* pPlay = oFixture.Push(false, false);
+        auto* pMenu = oMetaNew<oCQ1DifficultySelectMenuGs>();
+        ASSERT_TRUE(pMenu->GetHolder().AttachWindow(nullptr, new oCUIWindow));
+        ASSERT_TRUE(oFixture.m_oGame.PushState(oFixture.m_oTime, pMenu));
+        EXPECT_TRUE(oFixture.m_oScene.IsPaused());
+        EXPECT_TRUE(oFixture.m_oGame.GetLifeCycle().IsPaused());
+        pMenu->RequestClose();
+        for (int i = 0; i < 3; ++i)
+            oFixture.m_oGame.Update(oFixture.m_oTime);
+        EXPECT_EQ(oFixture.m_oGame.GetTopState(), pPlay);
+    }
+    EXPECT_EQ(s_vsHud, (std::vector<std::string>{"REMASTER", "hide", "show", "hide groups"}));
+    s_vsHud.clear();
+    oCQ1PlayGs oAlone;
+    oAlone.SetHudVisible(true, false);
+    EXPECT_TRUE(s_vsHud.empty());
+    rCalls = oKept;
 }

@@ -105,6 +105,33 @@ TEST(DisplayList, RectangleAndPointTestsExcludeTheFarEdges)
     EXPECT_FALSE(oAnyDisplayContainsPoint({oDisplay}, 0, 0));
 }
 
+// A saved window place is kept only inside one display: across two side
+// by side it fails, even though together they cover it.
+TEST(DisplayMonitor, ARectangleMustLieInsideOneDisplayOfTheList)
+{
+    oSDisplayMonitor oLeft("DISPLAY1"), oRight("DISPLAY2");
+    oLeft.m_iDesktopWidth = oRight.m_iDesktopWidth = 1920;
+    oLeft.m_iDesktopHeight = oRight.m_iDesktopHeight = 1080;
+    oRight.m_iLeft = 1920;
+    const std::vector<oSDisplayMonitor> oBoth = {oLeft, oRight};
+    struct Case
+    {
+        int32_t x, y, w, h;
+        bool inside;
+    } aCases[] = {
+        {0, 0, 800, 600, true},        // origin on the left and top edges
+        {2000, 100, 800, 600, true},   // inside the second display
+        {1500, 100, 800, 600, false},  // across the two
+        {1120, 480, 800, 600, false},  // ends exactly on the first's right and bottom edges
+        {1119, 479, 800, 600, true},
+        {100, 100, -200, 10, false},   // a far corner left of the display
+        {2147483000, 0, 800, 600, false},
+    };
+    for (const Case& c : aCases)
+        EXPECT_EQ(oAnyDisplayContainsRect(oBoth, c.x, c.y, c.w, c.h), c.inside) << c.x << "," << c.y << " " << c.w;
+    EXPECT_FALSE(oAnyDisplayContainsRect({}, 0, 0, 1, 1));
+}
+
 TEST(DisplayModes, OneEntryPerSizeWithTheHighestRateSortedLargestFirst)
 {
     std::vector<oSDisplayMode> oList;
