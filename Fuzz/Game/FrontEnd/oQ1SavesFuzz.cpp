@@ -11,11 +11,26 @@
 //     restored (there is no legacy game: it fails) and written back, and the
 //     copy reads back the same.
 //  3: a save slot from the bytes as they are (images of other sizes).
+//  4: as 2, the length n in bytes 1 and 2 (little-endian): the states a
+//     slot carries come before its image.
+// A slot read holds the saved states of the scene's objects its file
+// carries: the component records of every entity spawner's state are
+// copied as a spawner restores them, and a component filter's choices are
+// asked about the items of a filter of two groups.
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
-// a default and a changed profile of each kind and a slot.
+// a default and a changed profile of each kind and a slot; slots whose
+// states hold a spawner's filter choices, at the current versions and with
+// the filter records of the first stored versions.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Entities/oCEntityCpntFilter.h"
+#include "Engine/Entities/oCEntitySceneContext.h"
+#include "Engine/Entities/oCEntitySpawnerGo.h"
+#include "Engine/World/GameObjects/States/oCMonoStateStoreGo.h"
+#include "Engine/World/GameObjects/States/oCStateSave.h"
+#include "Engine/World/Levels/oSLevelManager.h"
+#include "Engine/World/Scene/oCGameScene.h"
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
@@ -100,11 +115,72 @@ void FuzzProfile(const std::vector<std::uint8_t>& a_rvBytes)
     oProfile.ResetProfile();
 }
 
+// A filter of the groups G (items G|A, G|B) and H (H|X), as a template
+// would hold it.
+const oCEntityCpntFilterSettings& FuzzFilter()
+{
+    static oCEntityCpntFilterSettings* s_pFilter = []() {
+        auto* pFilter = new oCEntityCpntFilterSettings();
+        pFilter->SetName(oCString("Filter"));
+        pFilter->AddItem(oCString("G"), oCString("A"));
+        pFilter->AddItem(oCString("G"), oCString("B"));
+        pFilter->AddItem(oCString("H"), oCString("X"));
+        return pFilter;
+    }();
+    return *s_pFilter;
+}
+
+// The component records of the spawners' states a slot carries.
+void FuzzSlotStates(oCGameSave& a_rSlot)
+{
+    const oCEntityCpntFilterSettings& rFilter = FuzzFilter();
+    for (oCMonoStateSaveEntry* pEntry : a_rSlot.GetStateSave().GetMonoEntries())
+    {
+        if (!pEntry)
+            continue;
+        for (const oCMonoStateSaveEntryItem* pItem : pEntry->GetItems())
+        {
+            const auto* pState = pItem ? dynamic_cast<const oCEntitySpawnerGoState*>(pItem->m_pState) : nullptr;
+            if (!pState)
+                continue;
+            // A restore assigns the states and copies each record into the
+            // spawner's own.
+            const oCEntitySpawnerGoState oCopy(*pState);
+            for (const oCEntityCpntPersistentData* pRecord : oCopy.m_vpPersistentDatas)
+            {
+                if (!pRecord)
+                    continue;
+                oCString sName;
+                pRecord->GetDisplayName(sName);
+                const auto* pChoices = dynamic_cast<const oCEntityCpntFilterPersistentData*>(pRecord);
+                if (!pChoices)
+                    continue;
+                oCEntityCpntFilterPersistentData oLive;
+                oLive.CopyFrom(*pChoices);
+                SavesFuzzCheck(oLive.m_vpGroupData.Count() == pChoices->m_vpGroupData.Count());
+                for (const oCEntityCpntFilterGroupPersistentData* pGroup : oLive.m_vpGroupData)
+                {
+                    SavesFuzzCheck(pGroup && pGroup->m_pOwner == &oLive && pGroup->m_eChoice >= 0 &&
+                                   pGroup->m_eChoice <= oEEntityCpntFilterChoice_Item);
+                    oCString sLabel;
+                    pGroup->AppendLabel(sLabel);
+                }
+                for (const oCEntityCpntFilterSettingsItem* pFilterItem : rFilter.m_vpItems)
+                {
+                    (void)oLive.IsItemChosen(*pFilterItem, &rFilter);
+                    (void)oLive.IsItemChosen(*pFilterItem);
+                }
+            }
+        }
+    }
+}
+
 void FuzzSlot(const std::vector<std::uint8_t>& a_rvBytes)
 {
     oCQ1GameSaveSlot oSlot;
     if (!SavesFuzzLoad(a_rvBytes, oSlot))
         return;
+    FuzzSlotStates(oSlot);
     (void)oSlot.HasValidValues();
     (void)oSlot.GetTotalPlayTime();
     SavesFuzzCheck(!oSlot.RestoreSave());
@@ -112,6 +188,31 @@ void FuzzSlot(const std::vector<std::uint8_t>& a_rvBytes)
     oCQ1GameSaveSlot oCopy;
     SavesFuzzCheck(SavesFuzzLoad(vBack, oCopy));
     SavesFuzzCheck(SavesFuzzSave(oCopy) == vBack);
+}
+
+// A slot of the compact form: the length n of the part before the image's
+// length word in the first a_uLengthBytes bytes (little-endian), that part,
+// then the part after the image, whose first byte (0 without one) fills
+// the image.
+void FuzzCompactSlot(const std::vector<std::uint8_t>& a_rvRest, std::size_t a_uLengthBytes)
+{
+    if (a_rvRest.size() < a_uLengthBytes)
+        return;
+    std::size_t uBefore = 0;
+    for (std::size_t i = a_uLengthBytes; i-- > 0;)
+        uBefore = uBefore * 256 + a_rvRest[i];
+    const std::size_t uAvailable = a_rvRest.size() - a_uLengthBytes;
+    if (uBefore > uAvailable)
+        uBefore = uAvailable;
+    const auto itBefore = a_rvRest.begin() + std::ptrdiff_t(a_uLengthBytes);
+    std::vector<std::uint8_t> vFile(itBefore, itBefore + std::ptrdiff_t(uBefore));
+    std::uint8_t auLength[4];
+    std::memcpy(auLength, &ImageSize, 4);
+    vFile.insert(vFile.end(), auLength, auLength + 4);
+    const std::uint8_t uFill = uBefore < uAvailable ? itBefore[std::ptrdiff_t(uBefore)] : 0;
+    vFile.resize(vFile.size() + ImageSize, uFill);
+    vFile.insert(vFile.end(), itBefore + std::ptrdiff_t(uBefore), a_rvRest.end());
+    FuzzSlot(vFile);
 }
 
 void WriteSeed(const char* a_pFolder, const char* a_pName, const std::vector<std::uint8_t>& a_rvBytes)
@@ -129,6 +230,158 @@ std::vector<std::uint8_t> WithMode(std::uint8_t a_uMode, const std::vector<std::
     std::vector<std::uint8_t> v(1, a_uMode);
     v.insert(v.end(), a_rvBytes.begin(), a_rvBytes.end());
     return v;
+}
+
+// The slot's file in the compact form of mode 2, or of mode 4 when the part
+// before the image's length word is longer than 255 bytes; empty when the
+// image is not found.
+std::vector<std::uint8_t> CompactSlot(const std::vector<std::uint8_t>& a_rvSlot)
+{
+    std::uint8_t auLength[4];
+    std::memcpy(auLength, &ImageSize, 4);
+    std::size_t uAt = 0;
+    while (uAt + 4 + ImageSize <= a_rvSlot.size() && std::memcmp(&a_rvSlot[uAt], auLength, 4) != 0)
+        ++uAt;
+    if (uAt + 4 + ImageSize > a_rvSlot.size() || uAt > 0xFFFF)
+        return {};
+    std::vector<std::uint8_t> vCompact = {2, std::uint8_t(uAt)};
+    if (uAt > 255)
+        vCompact = {4, std::uint8_t(uAt & 0xFF), std::uint8_t(uAt >> 8)};
+    vCompact.insert(vCompact.end(), a_rvSlot.begin(), a_rvSlot.begin() + std::ptrdiff_t(uAt));
+    vCompact.insert(vCompact.end(), a_rvSlot.begin() + std::ptrdiff_t(uAt + 4 + ImageSize), a_rvSlot.end());
+    return vCompact;
+}
+
+void PushWord(std::vector<std::uint8_t>& a_rv, std::uint32_t a_u)
+{
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&a_u);
+    a_rv.insert(a_rv.end(), p, p + 4);
+}
+
+// The offset of a_rvPattern in a_rv at or after a_uFrom, or the size.
+std::size_t FindBytes(const std::vector<std::uint8_t>& a_rv, const std::vector<std::uint8_t>& a_rvPattern,
+                      std::size_t a_uFrom = 0)
+{
+    for (std::size_t u = a_uFrom; u + a_rvPattern.size() <= a_rv.size(); ++u)
+        if (std::memcmp(&a_rv[u], a_rvPattern.data(), a_rvPattern.size()) == 0)
+            return u;
+    return a_rv.size();
+}
+
+// The class-table entry of the class (version 1.a_uFrom) takes the minor
+// version a_uMinor; false when there is no such entry.
+bool SetStoredMinor(std::vector<std::uint8_t>& a_rv, std::uint32_t a_uClassId, std::uint32_t a_uFrom,
+                    std::uint32_t a_uMinor)
+{
+    std::vector<std::uint8_t> vEntry;
+    PushWord(vEntry, a_uClassId);
+    PushWord(vEntry, 1);
+    PushWord(vEntry, a_uFrom);
+    const std::size_t uAt = FindBytes(a_rv, vEntry);
+    if (uAt == a_rv.size())
+        return false;
+    std::memcpy(&a_rv[uAt + 8], &a_uMinor, 4);
+    return true;
+}
+
+// A scene where an entity spawner (its template a filter "Filter" of the
+// items G|A, G|B and H|X) is listed by a mono state store; its live filter
+// record takes the choices, and the slot takes the scene's states.
+std::vector<std::uint8_t> FilterChoicesSlot()
+{
+    oCGameScene oScene;
+    oCEntitySceneContext oEntities;
+    oScene.AddContext(&oEntities);
+    oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
+    pLevel->m_oIdentifier.UiSetShortId(oCString("L"));
+    auto* pSpawner = oTCreateSerializable<oCEntitySpawnerGo>();
+    pSpawner->SetName(oCString("Spawner"));
+    auto* pFilter = oTCreateSerializable<oCEntityCpntFilterSettings>();
+    pSpawner->GetSettings().AddCpntSettings(pFilter);
+    pFilter->SetName(oCString("Filter"));
+    pFilter->m_bPersistent = true;
+    pFilter->AddItem(oCString("G"), oCString("A"));
+    pFilter->AddItem(oCString("G"), oCString("B"));
+    pFilter->AddItem(oCString("H"), oCString("X"));
+    auto* pStore = oTCreateSerializable<oCMonoStateStoreGo>();
+    pStore->SetName(oCString("Store"));
+    pStore->AddEntry(oSStringRef("L:Spawner"));
+    pLevel->m_oLevel.AddObject(pSpawner);
+    pLevel->m_oLevel.AddObject(pStore);
+    oScene.RunPostRegisterPass();
+    oScene.Start();
+    std::vector<std::uint8_t> vSlot;
+    auto* pLive = dynamic_cast<oCEntityCpntFilterPersistentData*>(
+        pSpawner->FindPersistentData(oCHashId(oSStringRef("Filter")).GetHash()));
+    if (pLive)
+    {
+        pLive->m_uFilterData = 0x5EED0F17u;
+        pLive->AddChoice(oCString("G"), oCString("G|B"))->m_uChoiceData = 5;
+        pLive->AddChoice(oCString("H"), oCString(""), oEEntityCpntFilterChoice_None);
+        pLive->AddChoice(oCString("Old"), oCString("Old|Gone"));
+        oCQ1GameSaveSlot oSlot;
+        oSlot.ResetSave();
+        oSlot.AttachToScene(&oScene);
+        // The engine's capture of the scene's states (the game's own
+        // capture takes the legacy game alone).
+        oSlot.oCGameSave::SynchroniseWithGameScene();
+        oSlot.DetachFromScene();
+        vSlot = SavesFuzzSave(oSlot);
+    }
+    oScene.Stop();
+    oScene.GetLevelManager().UnloadAll();
+    oScene.RemoveContext(&oEntities);
+    return vSlot;
+}
+
+// The slot with its filter records as the first versions stored them: a
+// choice record of 1.0 (no choice, no choice data; the choice spelt in the
+// item, here "Undefined" and "<None>") and a filter record of 1.0 (a Bool
+// before the filter data).
+std::vector<std::uint8_t> OldFilterChoicesSlot(std::vector<std::uint8_t> a_v)
+{
+    if (!SetStoredMinor(a_v, oCEntityCpntFilterGroupPersistentData::ClassId, 2, 0) ||
+        !SetStoredMinor(a_v, oCEntityCpntFilterPersistentData::ClassId, 1, 0))
+        return {};
+    // Each choice record loses its last two words; the item names the choice.
+    const struct
+    {
+        const char* m_pGroup;
+        const char* m_pItem;
+        const char* m_pOld;
+        std::uint32_t m_uChoice;
+        std::uint32_t m_uData;
+    } aRecords[] = {{"G", "G|B", "G|B", 3, 5}, {"H", "", "<None>", 1, 0}, {"Old", "Old|Gone", "Undefined", 3, 0}};
+    for (const auto& r : aRecords)
+    {
+        // From the group's name on, so that only this record matches.
+        std::vector<std::uint8_t> vTail;
+        PushWord(vTail, std::uint32_t(std::strlen(r.m_pGroup)));
+        vTail.insert(vTail.end(), r.m_pGroup, r.m_pGroup + std::strlen(r.m_pGroup));
+        PushWord(vTail, std::uint32_t(std::strlen(r.m_pItem)));
+        vTail.insert(vTail.end(), r.m_pItem, r.m_pItem + std::strlen(r.m_pItem));
+        PushWord(vTail, r.m_uChoice);
+        PushWord(vTail, r.m_uData);
+        PushWord(vTail, 0xAABB2222u);
+        const std::size_t uAt = FindBytes(a_v, vTail);
+        if (uAt == a_v.size())
+            return {};
+        std::vector<std::uint8_t> vOld;
+        PushWord(vOld, std::uint32_t(std::strlen(r.m_pGroup)));
+        vOld.insert(vOld.end(), r.m_pGroup, r.m_pGroup + std::strlen(r.m_pGroup));
+        PushWord(vOld, std::uint32_t(std::strlen(r.m_pOld)));
+        vOld.insert(vOld.end(), r.m_pOld, r.m_pOld + std::strlen(r.m_pOld));
+        PushWord(vOld, 0xAABB2222u);
+        a_v.erase(a_v.begin() + std::ptrdiff_t(uAt), a_v.begin() + std::ptrdiff_t(uAt + vTail.size()));
+        a_v.insert(a_v.begin() + std::ptrdiff_t(uAt), vOld.begin(), vOld.end());
+    }
+    std::vector<std::uint8_t> vData;
+    PushWord(vData, 0x5EED0F17u);
+    const std::size_t uAt = FindBytes(a_v, vData);
+    if (uAt == a_v.size())
+        return {};
+    a_v.insert(a_v.begin() + std::ptrdiff_t(uAt), std::uint8_t(1));
+    return a_v;
 }
 
 void WriteSeeds(const char* a_pFolder)
@@ -166,6 +419,16 @@ void WriteSeeds(const char* a_pFolder)
     WriteSeed(a_pFolder, "slot-compact", vCompact);
     std::vector<std::uint8_t> vRaw(vSlot.begin(), vSlot.begin() + std::ptrdiff_t(uAt + 4));
     WriteSeed(a_pFolder, "slot-raw-cut", WithMode(3, vRaw));
+    const std::vector<std::uint8_t> vChoices = FilterChoicesSlot();
+    const std::vector<std::uint8_t> vChoicesCompact = CompactSlot(vChoices);
+    if (!vChoicesCompact.empty())
+        WriteSeed(a_pFolder, "slot-filter-choices", vChoicesCompact);
+    const std::vector<std::uint8_t> vOld = OldFilterChoicesSlot(vChoices);
+    const std::vector<std::uint8_t> vOldCompact = vOld.empty() ? vOld : CompactSlot(vOld);
+    if (!vOldCompact.empty())
+        WriteSeed(a_pFolder, "slot-filter-choices-1.0", vOldCompact);
+    else
+        std::fprintf(stderr, "oQ1SavesFuzz: the old filter records were not made\n");
 }
 } // namespace
 
@@ -182,27 +445,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
 {
     if (a_uSize == 0 || a_uSize > 65536)
         return 0;
-    const std::uint8_t uMode = a_pData[0] % 4;
+    const std::uint8_t uMode = a_pData[0] % 5;
     std::vector<std::uint8_t> vRest(a_pData + 1, a_pData + a_uSize);
     switch (uMode)
     {
     case 0: FuzzSettings(vRest); break;
     case 1: FuzzProfile(vRest); break;
-    case 2:
-    {
-        if (vRest.empty())
-            return 0;
-        const std::size_t uBefore = vRest[0] < vRest.size() ? vRest[0] : vRest.size() - 1;
-        std::vector<std::uint8_t> vFile(vRest.begin() + 1, vRest.begin() + 1 + std::ptrdiff_t(uBefore));
-        std::uint8_t auLength[4];
-        std::memcpy(auLength, &ImageSize, 4);
-        vFile.insert(vFile.end(), auLength, auLength + 4);
-        const std::uint8_t uFill = uBefore < vRest.size() - 1 ? vRest[1 + uBefore] : 0;
-        vFile.resize(vFile.size() + ImageSize, uFill);
-        vFile.insert(vFile.end(), vRest.begin() + 1 + std::ptrdiff_t(uBefore), vRest.end());
-        FuzzSlot(vFile);
-        break;
-    }
+    case 2: FuzzCompactSlot(vRest, 1); break;
+    case 4: FuzzCompactSlot(vRest, 2); break;
     default: FuzzSlot(vRest); break;
     }
     return 0;

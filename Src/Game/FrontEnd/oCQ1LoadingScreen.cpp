@@ -144,6 +144,8 @@ void oCQ1LoadingScreen::Show(const oCResourceRef* a_pLevel, bool a_bFinishOnDema
     }
     SetShowLoadingProgress(true);
     ListenToProgress(true);
+    // The menu music moves to its loading part.
+    oQ1Menu::SetFrontEndMusicParameter("music_sequence", LoadingMusicSequence);
     oCQ1RootGs* pRoot = LoadingRootState(m_pGame);
     if (oCQ1RootSettingsGo* pSettings = pRoot ? pRoot->GetRootSettings() : nullptr; pSettings && m_pBackground)
     {
@@ -276,7 +278,15 @@ void oCQ1LoadingScreen::Draw(std::int64_t a_iMicroseconds, float a_fProgress, st
     ++m_uDrawCount;
     if (m_pGauge && m_bShowProgress)
         m_pGauge->SetValue(std::clamp(a_fProgress / ProgressPerGauge, 0.0f, 1.0f));
-    oCGameLoadingScreen::Draw(a_iMicroseconds, a_iScreenWidth, a_iScreenHeight);
+    // The base centres the root window in the size it is given, in its
+    // parent's coordinates: a parent of its own (the desktop's layer, which
+    // the desktop already placed in the window, letterboxed) is the size to
+    // centre in, or the screen would be pushed off by the layer's offset.
+    const oCUIWindow* pParent = GetHolder().GetRootWindow() ? GetHolder().GetRootWindow()->GetParent() : nullptr;
+    if (pParent && pParent->m_iWidth > 0 && pParent->m_iHeight > 0)
+        oCGameLoadingScreen::Draw(a_iMicroseconds, pParent->m_iWidth, pParent->m_iHeight);
+    else
+        oCGameLoadingScreen::Draw(a_iMicroseconds, a_iScreenWidth, a_iScreenHeight);
 }
 
 bool oCQ1LoadingScreen::Draw(std::int64_t a_iFrameMicroseconds, std::int32_t a_iScreenWidth,

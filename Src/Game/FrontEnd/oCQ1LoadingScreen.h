@@ -39,6 +39,8 @@ public:
     static constexpr float FadeOutPerSecond = 1.0f;
     static constexpr float ProgressPerGauge = 4000.0f;
     static constexpr std::int64_t MinimumLoadMicroseconds = 500000;
+    // The "music_sequence" value Show gives the front end's "MAINMENU" music.
+    static constexpr float LoadingMusicSequence = 2.0f;
 
     // The step callback, called with the frame time.
     struct oSStepCallback
@@ -61,8 +63,9 @@ public:
 
     // Starts a load for the level about to load (null: none): the gauge at
     // 0, the root window faded in over a_fFadeTime (at once for 0), the
-    // background the root settings' loading picture of the level, the
-    // progress redraws on. The show delay is the fade time + 0.1 s.
+    // progress redraws on, the front end's "MAINMENU" music's
+    // "music_sequence" at LoadingMusicSequence (its playing voices), the
+    // background the root settings' loading picture of the level. The show delay is the fade time + 0.1 s.
     void Show(const oCResourceRef* a_pLevel, bool a_bFinishOnDemand, float a_fFadeTime);
     // Once a frame while a load runs; true once the show delay passed. The
     // first true update calls the step callback (m_bUseStepCallback) or the

@@ -234,6 +234,13 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     m_oSavesLoadingScreen.Setup(pDesktop, "Menus\\LoadingScreen.level.ot", pGame);
     m_oSavesLoadingScreen.m_oStartCallback = {this, &oCQ1RootGs::OnSavesLoadPoint};
     m_oSavesLoadingScreen.m_oEndCallback = {};
+    // The game scene's level changes show the game's screen from now on.
+    {
+        oCGameUiDesktop* pUi = pGame ? pGame->GetUiDesktop() : nullptr;
+        oCUIWindow* pLayer = pUi ? pUi->GetLayerWindow(SaveIconLayerId) : nullptr;
+        if (m_oLevelLoadingScreen.Setup(pLayer ? pLayer : pDesktop, "Menus\\LoadingScreen.level.ot", pGame))
+            rCalls.m_pLevelLoadingScreen = &m_oLevelLoadingScreen;
+    }
 
     // Every system message: the scene, its description on layer 4, the
     // desktop's rectangle and a closing hook of ours.
@@ -384,6 +391,7 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
     }
     m_oRootLoadingScreen.Unload();
     m_oSavesLoadingScreen.Unload();
+    m_oLevelLoadingScreen.Unload();
     if (m_oScene.IsStarted())
         m_oScene.Stop();
     // The save icon's UI level goes back before the scene's levels go: the

@@ -4,6 +4,7 @@
 #include "Engine/Game/oCConsolesRootGs.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"
+#include "Game/FrontEnd/oCQ1LevelLoadingScreen.h"
 #include "Game/FrontEnd/oCQ1LoadingScreen.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
@@ -109,6 +110,9 @@ public:
     oSLoadedLevel* GetRootLevel() const { return m_pRootLevel; }
     oCQ1LoadingScreen& GetRootLoadingScreen() { return m_oRootLoadingScreen; }
     oCQ1LoadingScreen& GetSavesLoadingScreen() { return m_oSavesLoadingScreen; }
+    // The screen over the game scene's level changes (on the "NowSaving"
+    // layer), the front-end calls' m_pLevelLoadingScreen while entered.
+    oCQ1LevelLoadingScreen& GetLevelLoadingScreen() { return m_oLevelLoadingScreen; }
     oC2dWindowDescHolder& GetSaveIconHolder() { return m_oSaveIconHolder; }
     oCVideoGs* GetSplash(std::uint32_t a_uIndex) const { return a_uIndex < SplashCount ? m_apSplash[a_uIndex] : nullptr; }
     bool IsSaveIconHideRequested() const { return m_bSaveIconHideRequested; }
@@ -144,6 +148,7 @@ private:
     oCQ1GameScene m_oScene;
     oCQ1LoadingScreen m_oRootLoadingScreen;
     oCQ1LoadingScreen m_oSavesLoadingScreen;
+    oCQ1LevelLoadingScreen m_oLevelLoadingScreen;
     oSLoadedLevel* m_pRootLevel = nullptr;
     oSQ1RootGsState m_eQ1State = oSQ1RootGsState::RootSettingLoadNotStarted;
     oCQ1RootSettingsGo* m_pRootSettings = nullptr;

@@ -271,6 +271,8 @@ void oCQ1GameScene::Update(const oSTime& a_rTime)
 {
     oCGameScene::Update(a_rTime);
     m_oLoadingScreen.Update(a_rTime.m_fDelta);
+    if (oIQ1LevelLoadingScreen* pScreen = oGetQ1FrontEndCalls().m_pLevelLoadingScreen)
+        pScreen->Update(*this, a_rTime.m_fDelta);
     const oCQ1Game* pGame = Q1GameOf(*this);
     bool bPaused = false;
     if (m_pfnLegacyPaused)
@@ -291,6 +293,14 @@ void oCQ1GameScene::FaceCamera(const oSTime&)
         pFacer->m_qOrientation = oQ1FaceRotation(pFacer->m_v3Position, v3Camera);
 }
 
+bool oCQ1GameScene::IsLoadingScreenShown() const
+{
+    if (m_oLoadingScreen.IsActive())
+        return true;
+    const oIQ1LevelLoadingScreen* pScreen = oGetQ1FrontEndCalls().m_pLevelLoadingScreen;
+    return pScreen && pScreen->IsCovering(*this);
+}
+
 bool oCQ1GameScene::LoadLevel(const oCResourceRef& a_rLevel)
 {
     if (GetLevels().GetCount() < 2)
@@ -300,6 +310,17 @@ bool oCQ1GameScene::LoadLevel(const oCResourceRef& a_rLevel)
     }
     m_oPendingLevel = a_rLevel;
     oCQ1Game* pGame = Q1GameOf(*this);
+    // The game's own loading screen when the front end gives one; the
+    // engine's base screen over a bare window otherwise.
+    oIQ1LevelLoadingScreen* pScreen = oGetQ1FrontEndCalls().m_pLevelLoadingScreen;
+    if (pScreen && pScreen->Cover(*this, a_rLevel, LoadingFadeSeconds))
+    {
+        if (pGame)
+            pGame->GetLifeCycle().SetPaused(true);
+        if (oGetQ1FrontEndCalls().m_pfnPauseAudioEvents)
+            oGetQ1FrontEndCalls().m_pfnPauseAudioEvents(true);
+        return true;
+    }
     oCUIWindow* pLayer = pGame ? pGame->GetUiLayer(s_uQ1LoadingLayer) : nullptr;
     // The screen's window lives in the layer; the screen's holder owns it.
     oCUIWindow* pCover = new oCUIWindow();
@@ -348,6 +369,9 @@ void oCQ1GameScene::OnLevelEntered()
 {
     if (m_oLoadingScreen.IsActive())
         m_oLoadingScreen.Hide();
+    if (oIQ1LevelLoadingScreen* pScreen = oGetQ1FrontEndCalls().m_pLevelLoadingScreen;
+        pScreen && pScreen->IsCovering(*this))
+        pScreen->Uncover(*this);
     if (IsStarted())
         oSResourceManager::Get().ReleaseAllUnused();
     const int iLevel = m_pfnCurrentLevel ? m_pfnCurrentLevel() : oCQ1KGameLifeCycle::GetLoadedLevel();

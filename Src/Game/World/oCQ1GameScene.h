@@ -111,19 +111,24 @@ public:
     // not load). Otherwise the level waits behind the loading screen, which
     // covers the view (fade LoadingFadeSeconds), the legacy game pauses and
     // the audio events pause; the level is loaded once the view is covered.
+    // The screen is the front end's (oSQ1FrontEndCalls::m_pLevelLoadingScreen)
+    // when it gives one that shows, else the engine's base screen over a
+    // bare window on the "NowSaving" layer.
     bool LoadLevel(const oCResourceRef& a_rLevel);
     // The view is covered (the loading screen's load step): the waiting
     // level is loaded. When the screen ends the waiting level is forgotten,
     // the legacy game and the audio events resume.
     void OnLoadingCovered();
     void OnLoadingUncovered();
-    bool IsLoadingScreenShown() const { return m_oLoadingScreen.IsActive(); }
+    // Either screen covers the view.
+    bool IsLoadingScreenShown() const;
     // The scene entered a level: a loading screen still shown goes (the
     // legacy game and the audio events resume), unused resources are
     // released while the scene runs, and one load of the current chapter's
     // whole-chapter level ("Levels", "NN_<folder>\LVLNN_All.level.ot") is
     // given back when the scene holds it.
     void OnLevelEntered();
+    // The engine's base screen (the front end's is not the scene's).
     oCGameLoadingScreen& GetLoadingScreen() { return m_oLoadingScreen; }
     const oCResourceRef& GetPendingLevel() const { return m_oPendingLevel; }
 

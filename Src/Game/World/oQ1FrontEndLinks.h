@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+class oCQ1GameScene;
+class oCResourceRef;
+
 // What the game layer's world reaches of the front end above it. The front
 // end's classes are created through their meta classes by the identifiers
 // below and seen here through the small interfaces they implement; its
@@ -79,6 +82,27 @@ public:
     virtual void SetTutorialPage(std::int32_t a_iPage) = 0;
 };
 
+// The game's loading screen over the game scene's level changes (the front
+// end's, on the "NowSaving" layer). A scene that covers the view with it is
+// called back: OnLoadingCovered once the view is covered (the level loads
+// there, behind the screen), OnLoadingUncovered when the screen ends; it
+// then fades out over the next frames. One scene at a time.
+class oIQ1LevelLoadingScreen
+{
+public:
+    virtual ~oIQ1LevelLoadingScreen() = default;
+    // Starts covering the view for the level about to load, fading in over
+    // a_fFadeTime. False when the screen cannot show (nothing was started).
+    virtual bool Cover(oCQ1GameScene& a_rScene, const oCResourceRef& a_rLevel, float a_fFadeTime) = 0;
+    // Once a frame of the scene: the cover's progress while it covers,
+    // else the fade-out after it ended.
+    virtual void Update(oCQ1GameScene& a_rScene, float a_fFrameTime) = 0;
+    // Whether the screen covers the view for that scene now.
+    virtual bool IsCovering(const oCQ1GameScene& a_rScene) const = 0;
+    // Ends a cover of that scene (OnLoadingUncovered is called).
+    virtual void Uncover(oCQ1GameScene& a_rScene) = 0;
+};
+
 struct oSQ1FrontEndCalls
 {
     // The look-switch sound (it follows the profile's option itself).
@@ -103,5 +127,8 @@ struct oSQ1FrontEndCalls
     void (*m_pfnResetSlot0)(std::int32_t a_iDifficulty) = nullptr;
     // The end credits start over the play state.
     void (*m_pfnStartEndCredits)() = nullptr;
+    // The loading screen of the game scene's level changes; null: the scene
+    // covers the view with the engine's base screen.
+    oIQ1LevelLoadingScreen* m_pLevelLoadingScreen = nullptr;
 };
 oSQ1FrontEndCalls& oGetQ1FrontEndCalls();

@@ -10,7 +10,13 @@
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/oCTapeSerializer.h"
+#include "Common/Files/oFilesTestFolder.h"
+#include "Engine/Entities/oCEntityCpntFilter.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
+#include "Engine/Game/Saves/oCGameSave.h"
+#include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Engine/Game/Saves/oSSaveSystem.h"
+#include "Engine/World/GameObjects/States/oCMonoStateStoreGo.h"
 #include "Engine/Entities/oCEntitySectorGo.h"
 #include "Engine/Entities/oCEntitySettingsGoPtr.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
@@ -346,6 +352,109 @@ TEST(oCEntitySpawnerGo, SavedStateRestores)
     EXPECT_EQ(oResetState.m_vpPersistentDatas.Count(), 0u);
     pReset->LoadState(&oResetState);
     EXPECT_FALSE(pReset->Sc_IsSpawned());
+}
+
+namespace
+{
+// The scene's saves: one slot of the engine's game-save class, kept in a
+// folder of the test's own.
+class oCFilterSavesContext : public oCSavesSceneContext
+{
+public:
+    oIMetaClass* GetSlotClass() const override { return oCGameSave::GetStaticMetaClass(); }
+};
+
+// The components the spawner's entity has, of A1, B1 and Free.
+std::string FilterCreated(const oCEntitySpawnerGo& a_rSpawner)
+{
+    const oCEntity* pEntity = a_rSpawner.GetEntity();
+    if (pEntity == nullptr)
+        return "<no entity>";
+    std::string s;
+    for (const char* p : {"A1", "B1", "Free"})
+        if (pEntity->FindCpntByName(oCHashId(oSStringRef(p)).GetHash()) != nullptr)
+            s += std::string(s.empty() ? "" : " ") + p;
+    return s;
+}
+} // namespace
+
+// A spawner's filter choices go into a slot through the saves context, its
+// file and back: the entity the restored spawner makes has the components
+// of the saved choice.
+TEST(oCEntitySpawnerGo, FilterChoicesSurviveASaveSlotFile)
+{
+    oCFilesTestFolder oFolder;
+    oSSaveSystem oSystem;
+    oSystem.SetSaveFolder(oCString(oFolder.Engine().c_str()));
+    oCFilterSavesContext oSaves;
+    oSaves.SetSaveSystem(&oSystem);
+
+    oSLevelScene oScene;
+    oScene.m_oScene.AddContext(&oSaves);
+    struct oSDetach
+    {
+        ~oSDetach() { m_rScene.RemoveContext(&m_rSaves); }
+        oCGameScene& m_rScene;
+        oCSavesSceneContext& m_rSaves;
+    } oDetach{oScene.m_oScene, oSaves};
+    oCEntitySpawnerGo* pSpawner = oScene.Add<oCEntitySpawnerGo>("Spawner");
+    auto* pFilter = oMetaNew<oCEntityCpntFilterSettings>();
+    pSpawner->GetSettings().AddCpntSettings(pFilter);
+    pFilter->SetName(oCString("Filter"));
+    pFilter->m_bPersistent = true;
+    for (const char* pItem : {"A", "B"})
+    {
+        oCEntityCpntPicker oPicker;
+        oPicker.SetSelectionText(oCString((std::string(pItem) + "1").c_str()));
+        pFilter->AddItem(oCString("G"), oCString(pItem))->m_voCpnts.Add(oPicker);
+    }
+    for (const char* pName : {"A1", "B1", "Free"})
+    {
+        oCTestCpntSettings* pCpnt = oMetaNew<oCTestCpntSettings>();
+        pSpawner->GetSettings().AddCpntSettings(pCpnt);
+        pCpnt->SetName(oCString(pName));
+    }
+    // The level's own choice: G|A.
+    auto* pInitial = oTCreateSerializable<oCEntityCpntFilterPersistentData>();
+    pInitial->m_oName.SetNameString(oSStringRef("Filter"));
+    pInitial->AddChoice(oCString("G"), oCString("G|A"));
+    pSpawner->GetInitialPersistentData().Add(pInitial);
+    oCMonoStateStoreGo* pStore = oScene.Add<oCMonoStateStoreGo>("Store");
+    pStore->AddEntry(oSStringRef("L:Spawner"));
+    oScene.Start();
+    ASSERT_EQ(FilterCreated(*pSpawner), "A1 Free");
+
+    // The run chose G|B; the slot takes it into its file.
+    const std::uint32_t uFilter = oCHashId(oSStringRef("Filter")).GetHash();
+    auto* pLive = dynamic_cast<oCEntityCpntFilterPersistentData*>(pSpawner->FindPersistentData(uFilter));
+    ASSERT_NE(pLive, nullptr);
+    ASSERT_EQ(pLive->m_vpGroupData.Count(), 1u);
+    pLive->m_vpGroupData[0]->m_sItem = oCString("G|B");
+    pLive->m_vpGroupData[0]->m_uChoiceData = 7;
+    ASSERT_TRUE(oSaves.SynchroniseSlot(0));
+    ASSERT_TRUE(oSaves.SaveSlot(0));
+    ASSERT_TRUE(oSaves.GetSlotRecord(0)->m_bOk);
+    // A fresh spawn takes the level's choice again; the slot is read back
+    // from its file and applied.
+    pSpawner->Sc_Despawn();
+    pSpawner->Sc_Spawn();
+    ASSERT_EQ(FilterCreated(*pSpawner), "A1 Free");
+    oSaves.GetSlot(0)->Clear();
+    ASSERT_TRUE(oSaves.Request(oESaveTarget::Slot, oESaveRequestKind::Load, 0));
+    ASSERT_TRUE(oSaves.GetSlotRecord(0)->m_bOk);
+    // The states alone: the scene keeps its levels.
+    ASSERT_TRUE(oSaves.GetSlot(0)->ApplyToGameScene(false));
+
+    EXPECT_EQ(FilterCreated(*pSpawner), "B1 Free");
+    pLive = dynamic_cast<oCEntityCpntFilterPersistentData*>(pSpawner->FindPersistentData(uFilter));
+    ASSERT_NE(pLive, nullptr);
+    ASSERT_EQ(pLive->m_vpGroupData.Count(), 1u);
+    const oCEntityCpntFilterGroupPersistentData* pChoice = pLive->m_vpGroupData[0];
+    EXPECT_STREQ(pChoice->m_sGroup.GetText(), "G");
+    EXPECT_STREQ(pChoice->m_sItem.GetText(), "G|B");
+    EXPECT_EQ(pChoice->m_eChoice, oEEntityCpntFilterChoice_Item);
+    EXPECT_EQ(pChoice->m_uChoiceData, 7u);
+    EXPECT_EQ(pChoice->m_pOwner, pLive);
 }
 
 TEST(oCEntitySpawnerGo, InitialRecordsOverrideOrStayExtra)

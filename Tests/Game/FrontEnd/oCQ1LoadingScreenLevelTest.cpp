@@ -1,14 +1,21 @@
 #include "Game/FrontEnd/oCQ1RootGs.h"
 
 #include "Common/Kernel/Process/oSCommandLine.h"
+#include "Engine/Application/oIEngine.h"
+#include "Engine/Audio/Objects/oCBasicFModEventGo.h"
+#include "Engine/Audio/oFModEventTestTree.h"
+#include "Engine/Audio/oSFModEventInstance.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Resources/ResourcesTestTree.h"
+#include "Engine/Application/oSystemServices.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Ui/oCUIGauge.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oQ1FrontEndLinks.h"
 #include "oSampleFrontEndLevels.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +73,166 @@ TEST(oCQ1LoadingScreenLevel, BothStartUpScreensFindTheirElementsInTheWrittenLeve
     oSetCommandLine(pPreviousLine);
     oSSaveSystem::Get().SetSaveFolder(sSaveFolder);
     oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+    std::error_code oError;
+    std::filesystem::remove_all(oSaves, oError);
+}
+
+namespace
+{
+bool s_bLevelScreenFocus = true;
+bool LevelScreenFocus()
+{
+    return s_bLevelScreenFocus;
+}
+} // namespace
+
+// The root state gives the game scene its level-change screen, made from the
+// written level: a level change loads behind it (the icon and logo, no
+// gauge), and once the level is in the screen stays up for a frame and fades
+// out over a second; without the root state the scene is given none.
+TEST(oCQ1LoadingScreenLevel, TheGameScenesLevelChangesShowTheGamesScreen)
+{
+    oCResourcesTestTree oTree;
+    ASSERT_TRUE(oSampleWriteFrontEndLevels(oTree.Root()));
+    // Three more levels to load into the scene: copies of the screen's.
+    for (const char* pCopy : {"A", "B", "C"})
+        std::filesystem::copy_file(oTree.m_oFolder.Native("Ui/Menus/LoadingScreen.level.ot"),
+                                   oTree.m_oFolder.Native(std::string("Ui/Menus/Level") + pCopy + ".level.ot"));
+    oTree.MountGlobal();
+    const std::filesystem::path oSaves =
+        std::filesystem::temp_directory_path() / ("korvel-q1levelscreen-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(oSaves);
+    const oCString sSaveFolder = oSSaveSystem::Get().GetSaveFolder();
+    oSSaveSystem::Get().SetSaveFolder(oCString((oSaves.string() + "/").c_str()));
+    oSCommandLine oLine;
+    const char* apArgs[] = {"Korvel", "-cmdline"};
+    oLine.Set(2, apArgs);
+    const oSCommandLine* pPreviousLine = oGetCommandLine();
+    oSetCommandLine(&oLine);
+    const oFnFocusQuery pPreviousFocus = oGetFocusQuery();
+    s_bLevelScreenFocus = true;
+    oSetFocusQuery(&LevelScreenFocus);
+    oSResourceManager::Get().Start();
+    {
+        oCQ1Game oGame;
+        oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
+        ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
+        oCQ1LevelLoadingScreen& rLevelScreen = pRoot->GetLevelLoadingScreen();
+        EXPECT_EQ(oGetQ1FrontEndCalls().m_pLevelLoadingScreen, &rLevelScreen);
+        oCQ1LoadingScreen& rScreen = rLevelScreen.GetScreen();
+        oCUIWindow* pWindow = rScreen.GetHolder().GetRootWindow();
+        ASSERT_NE(pWindow, nullptr);
+        EXPECT_FALSE(pWindow->IsVisible());
+        ASSERT_NE(rScreen.GetIconFrame(5), nullptr);
+        EXPECT_FALSE(rScreen.m_bShowProgress);
+
+        oCQ1GameScene& rScene = pRoot->GetScene();
+        // Two levels in the scene: the next one waits behind the screen.
+        const oCResourceRef aLevels[] = {oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\LevelA.level.ot"), nullptr),
+                                         oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\LevelB.level.ot"), nullptr),
+                                         oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\LevelC.level.ot"), nullptr)};
+        std::uint32_t uLevel = 0;
+        while (rScene.GetLevels().GetCount() < 2 && uLevel < 2)
+            ASSERT_TRUE(rScene.LoadLevel(aLevels[uLevel++]));
+        const std::uint32_t uBefore = rScene.GetLevels().GetCount();
+        ASSERT_GE(uBefore, 2u);
+        oSLoadedLevel* pChanged = nullptr;
+        const oCResourceRef& rChange = aLevels[uLevel];
+        ASSERT_EQ(rScene.GetLevelManager().FindLevel(rChange), nullptr);
+        ASSERT_TRUE(rScene.LoadLevel(rChange));
+        EXPECT_TRUE(rScene.IsLoadingScreenShown());
+        EXPECT_FALSE(rScene.GetLoadingScreen().IsActive()) << "not the engine's base screen";
+        EXPECT_TRUE(rScreen.IsActive());
+        EXPECT_TRUE(pWindow->IsVisible());
+        EXPECT_TRUE(oGame.GetLifeCycle().IsPaused());
+        // The fade in (0.5 s and 0.1 s) passes before the level loads.
+        rScene.Update(oSTime{0.25f, 0.25f});
+        rScene.Update(oSTime{0.25f, 0.5f});
+        EXPECT_EQ(rScene.GetLevelManager().FindLevel(rChange), nullptr);
+        EXPECT_TRUE(rScene.IsLoadingScreenShown());
+        rScene.Update(oSTime{0.25f, 0.75f});
+        pChanged = rScene.GetLevelManager().FindLevel(rChange);
+        EXPECT_NE(pChanged, nullptr);
+        EXPECT_FALSE(rScene.IsLoadingScreenShown());
+        EXPECT_TRUE(rScene.GetPendingLevel().IsEmpty());
+        EXPECT_FALSE(oGame.GetLifeCycle().IsPaused());
+        // Held for one frame at full opacity, then faded out over a second.
+        EXPECT_TRUE(pWindow->IsVisible());
+        EXPECT_EQ(pWindow->m_fAlpha, 1.0f);
+        rScene.Update(oSTime{0.25f, 1.0f});
+        EXPECT_EQ(pWindow->m_fAlpha, 1.0f);
+        rScene.Update(oSTime{0.5f, 1.5f});
+        EXPECT_NEAR(pWindow->m_fAlpha, 0.5f, 1e-5f);
+        EXPECT_TRUE(rScreen.IsFinishing());
+        rScene.Update(oSTime{0.5f, 2.0f});
+        EXPECT_FALSE(rScreen.IsFinishing());
+        EXPECT_FALSE(pWindow->IsVisible());
+        oGame.PopAllStates(oSTime{});
+        EXPECT_EQ(oGetQ1FrontEndCalls().m_pLevelLoadingScreen, nullptr);
+    }
+    oSetFocusQuery(pPreviousFocus);
+    oSetCommandLine(pPreviousLine);
+    oSSaveSystem::Get().SetSaveFolder(sSaveFolder);
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+    std::error_code oError;
+    std::filesystem::remove_all(oSaves, oError);
+}
+
+// A load's screen moves the front end's "MAINMENU" music to its loading part
+// ("music_sequence" 2) on the voice that plays; the root state finds the
+// music through the running game.
+TEST(oCQ1LoadingScreenLevel, ShowingAScreenMovesTheMenuMusicToItsLoadingSequence)
+{
+    oSFModEventTestTree oAudio("q1-loading-music");
+    oAudio.WriteTone("Audio/menu.wav", 440.0f);
+    oSAudioBank oBank;
+    oBank.m_aEvents.push_back(oTestBankEvent("music/menu", 7, "menu.wav"));
+    oBank.m_aEvents.back().m_aParameters.push_back({"music_sequence", 0.0f, 4.0f, 0.0f, oEAudioParameterTarget::None});
+    oAudio.WriteBank("Audio/Main.bank", oBank);
+    oAudio.WriteBankSet("Audio/Main.bankset", {"B=Main.bank"});
+    ASSERT_TRUE(oSampleWriteFrontEndLevels(oAudio.m_oTree.Root()));
+    oAudio.Mount();
+    const std::filesystem::path oSaves =
+        std::filesystem::temp_directory_path() / ("korvel-q1loadingmusic-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(oSaves);
+    const oCString sSaveFolder = oSSaveSystem::Get().GetSaveFolder();
+    oSSaveSystem::Get().SetSaveFolder(oCString((oSaves.string() + "/").c_str()));
+    oSCommandLine oLine;
+    const char* apArgs[] = {"Korvel", "-cmdline"};
+    oLine.Set(2, apArgs);
+    const oSCommandLine* pPreviousLine = oGetCommandLine();
+    oSetCommandLine(&oLine);
+    {
+        oCQ1Game oGame;
+        oIEngine oEngine;
+        oEngine.SetGame(&oGame);
+        oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
+        ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
+        oCBasicFModEventGo oMusic;
+        oMusic.SetName(oCString("MAINMENU"));
+        oMusic.m_oEvent.SetProject(oEventTestMainRef());
+        oMusic.m_oEvent.SetId(oTestEventId(7));
+        pRoot->GetScene().AddObject(&oMusic);
+        oMusic.GameRegister();
+        oMusic.Start();
+        ASSERT_EQ(oMusic.GetPlaying().Count(), 1u);
+        float fSequence = -1.0f;
+        oMusic.GetPlaying()[0]->m_pInstance->GetParameterByName("music_sequence", &fSequence);
+        EXPECT_EQ(fSequence, 0.0f);
+        pRoot->GetSavesLoadingScreen().Show(nullptr, true, 0.0f);
+        oMusic.GetPlaying()[0]->m_pInstance->GetParameterByName("music_sequence", &fSequence);
+        EXPECT_EQ(fSequence, oCQ1LoadingScreen::LoadingMusicSequence);
+        pRoot->GetSavesLoadingScreen().Finish();
+        oMusic.Stop(true);
+        oMusic.GameUnregister();
+        pRoot->GetScene().RemoveObject(&oMusic);
+        oGame.PopAllStates(oSTime{});
+        oEngine.SetGame(nullptr);
+    }
+    oSetCommandLine(pPreviousLine);
+    oSSaveSystem::Get().SetSaveFolder(sSaveFolder);
     std::error_code oError;
     std::filesystem::remove_all(oSaves, oError);
 }

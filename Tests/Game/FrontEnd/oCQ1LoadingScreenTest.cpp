@@ -299,6 +299,33 @@ TEST_F(oCQ1LoadingScreenTest, TheGaugeFollowsTheProgress)
     EXPECT_FLOAT_EQ(m_oScreen.GetGauge()->GetValue(), 0.0f);
 }
 
+// The screen is centred in its parent (a layer of the desktop, placed in
+// the window by the desktop), not in the whole window: a 16:9 layer
+// letterboxed in a 4:3 window keeps the screen at its origin.
+TEST_F(oCQ1LoadingScreenTest, TheScreenIsCentredInItsParentNotInTheWindow)
+{
+    oCUIWindow oLayer;
+    oLayer.SetSize(800, 450);
+    Build();
+    m_pRoot->SetSize(800, 450);
+    oLayer.AddChild(m_pRoot);
+    m_oScreen.Show(nullptr, true, 0.0f);
+    // The first draw after showing leaves the place alone; later ones centre.
+    for (int i = 0; i < 3; ++i)
+        m_oScreen.Draw(50000, 0.0f, 800, 600);
+    EXPECT_EQ(m_pRoot->m_iX, 0);
+    EXPECT_EQ(m_pRoot->m_iY, 0);
+    // A smaller screen in the layer sits in its middle.
+    m_pRoot->SetSize(400, 250);
+    m_oScreen.Draw(50000, 0.0f, 800, 600);
+    EXPECT_EQ(m_pRoot->m_iX, 200);
+    EXPECT_EQ(m_pRoot->m_iY, 100);
+    m_oScreen.Finish();
+    // The holder deletes the root window, which leaves the layer.
+    m_oScreen.Unload();
+    EXPECT_EQ(oLayer.GetChildCount(), 0u);
+}
+
 // Kept after finishing, the screen stays at full opacity for the first
 // fade-out update, then loses the frame time per update; without the focus
 // nothing changes; at 0 it is hidden and idle.

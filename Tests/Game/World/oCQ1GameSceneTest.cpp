@@ -14,6 +14,7 @@
 #include "Engine/Input/oCInputKeyBindingTable.h"
 #include "Engine/Input/oSInputAction.h"
 #include "Game/World/oCQ1StelesProgression.h"
+#include "Game/World/oQ1FrontEndLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -334,6 +335,119 @@ TEST(oCQ1GameScene, ALevelLoadsAtOnceUntilTwoAreThereThenBehindTheLoadingScreen)
         oScene.GetLevelManager().UnloadAll();
         oScene.Detach();
     }
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+}
+
+namespace
+{
+// A front-end screen that records what the scene asks of it: it covers when
+// m_bShows, and its update after a cover loads the waiting level as the
+// game's screen does once the view is covered.
+class oCSceneTestLevelScreen : public oIQ1LevelLoadingScreen
+{
+public:
+    bool Cover(oCQ1GameScene& a_rScene, const oCResourceRef& a_rLevel, float a_fFadeTime) override
+    {
+        ++m_iCovers;
+        if (!m_bShows)
+            return false;
+        m_pScene = &a_rScene;
+        m_oLevel = a_rLevel;
+        m_fFade = a_fFadeTime;
+        return true;
+    }
+    void Update(oCQ1GameScene& a_rScene, float) override
+    {
+        ++m_iUpdates;
+        if (m_pScene == &a_rScene && !m_bLoaded)
+        {
+            m_bLoaded = true;
+            a_rScene.OnLoadingCovered();
+        }
+    }
+    bool IsCovering(const oCQ1GameScene& a_rScene) const override { return m_pScene == &a_rScene; }
+    void Uncover(oCQ1GameScene& a_rScene) override
+    {
+        if (m_pScene != &a_rScene)
+            return;
+        m_pScene = nullptr;
+        ++m_iUncovers;
+        a_rScene.OnLoadingUncovered();
+    }
+
+    bool m_bShows = true;
+    bool m_bLoaded = false;
+    oCQ1GameScene* m_pScene = nullptr;
+    oCResourceRef m_oLevel;
+    float m_fFade = -1.0f;
+    int m_iCovers = 0;
+    int m_iUpdates = 0;
+    int m_iUncovers = 0;
+};
+} // namespace
+
+// The front end's screen, when it gives one, covers the level change in
+// place of the engine's base screen; one that cannot show leaves the base
+// screen to cover it.
+TEST(oCQ1GameScene, TheFrontEndsLevelScreenCoversALevelChangeWhenItShows)
+{
+    oCResourcesTestTree oTree;
+    oTree.MakeFolder("Levels");
+    for (const char* pName : {"A.level.ot", "B.level.ot", "C.level.ot", "D.level.ot"})
+    {
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {std::string(pName, 1)};
+        ASSERT_TRUE(WriteLevelTestFile(oTree.m_oFolder.Engine(std::string("Levels/") + pName), oFile));
+    }
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    oCSceneTestLevelScreen oScreen;
+    oGetQ1FrontEndCalls().m_pLevelLoadingScreen = &oScreen;
+    {
+        oCQ1Game oGame;
+        oCQ1GameScene oScene;
+        oScene.Attach(&oGame);
+        oScene.Start();
+        ASSERT_TRUE(oScene.LoadLevel(LevelTestKey("A.level.ot")));
+        ASSERT_TRUE(oScene.LoadLevel(LevelTestKey("B.level.ot")));
+        EXPECT_EQ(oScreen.m_iCovers, 0) << "the first two load at once";
+
+        EXPECT_TRUE(oScene.LoadLevel(LevelTestKey("C.level.ot")));
+        EXPECT_EQ(oScreen.m_iCovers, 1);
+        EXPECT_TRUE(oScreen.m_oLevel == LevelTestKey("C.level.ot"));
+        EXPECT_EQ(oScreen.m_fFade, oCQ1GameScene::LoadingFadeSeconds);
+        EXPECT_FALSE(oScene.GetLoadingScreen().IsActive()) << "the base screen stays down";
+        EXPECT_TRUE(oScene.IsLoadingScreenShown());
+        EXPECT_TRUE(oGame.GetLifeCycle().IsPaused());
+        // The scene's frame drives the screen, which loads the level.
+        oScene.Update(oSTime{0.1f, 0.1f});
+        EXPECT_GE(oScreen.m_iUpdates, 1);
+        EXPECT_EQ(oScene.GetLevels().GetCount(), 3u);
+        EXPECT_TRUE(oScene.IsLoadingScreenShown());
+        // Entering the level ends the cover: the legacy game resumes.
+        oScene.OnLevelEntered();
+        EXPECT_EQ(oScreen.m_iUncovers, 1);
+        EXPECT_FALSE(oScene.IsLoadingScreenShown());
+        EXPECT_FALSE(oGame.GetLifeCycle().IsPaused());
+        EXPECT_TRUE(oScene.GetPendingLevel().IsEmpty());
+
+        // A screen that cannot show: the base screen covers the change.
+        oScreen.m_bShows = false;
+        EXPECT_TRUE(oScene.LoadLevel(LevelTestKey("D.level.ot")));
+        EXPECT_EQ(oScreen.m_iCovers, 2);
+        EXPECT_TRUE(oScene.GetLoadingScreen().IsActive());
+        EXPECT_TRUE(oScene.IsLoadingScreenShown());
+        oScene.Update(oSTime{0.3f, 0.4f});
+        oScene.Update(oSTime{0.3f, 0.7f});
+        EXPECT_FALSE(oScene.IsLoadingScreenShown());
+        EXPECT_EQ(oScene.GetLevels().GetCount(), 4u);
+        EXPECT_EQ(oScreen.m_iUncovers, 1);
+        oScene.Stop();
+        oScene.GetLevelManager().UnloadAll();
+        oScene.Detach();
+    }
+    oGetQ1FrontEndCalls().m_pLevelLoadingScreen = nullptr;
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().Shutdown();
 }
