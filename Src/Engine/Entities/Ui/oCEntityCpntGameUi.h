@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntity3dLocator.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"
 #include "Engine/Entities/Ui/oIEntityGameUiWatcher.h"
 #include "Engine/Resources/oCResourceRef.h"
