@@ -1,5 +1,9 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Game/oCModalSystemMessageGs.h"
+#include "Engine/Game/oIGameState.h"
+#include "Engine/Ui/Game/oCOptionsMenuConfirmationButtonElementGameUi.h"
 #include "Engine/Ui/Game/oCOptionsMenuLanguageElementGameUi.h"
 #include "Engine/Ui/Game/oCUIGameButtonDesc.h"
 #include "Engine/Ui/Game/oCUIGameButtonStyleGo.h"
@@ -278,6 +282,50 @@ TEST(oOptionsMenuGameElements, WithoutAnAudioModuleTheDriverLineStaysOnTheDefaul
     EXPECT_EQ(iChanges, 0);
     EXPECT_FALSE(oElement.CanGoRight());
     EXPECT_FALSE(oElement.CanGoLeft());
+}
+
+TEST(oOptionsMenuGameElements, TheConfirmationLineAsksAboveItsHostAndTellsTheAnswer)
+{
+    oCOptionsMenuConfirmationButtonElementGameUi oElement;
+    auto* pRoot = new oCUIWindow;
+    auto* pMain = pRoot->CreateChild<oCUIGameButton>();
+    pMain->SetName("MAIN_BUTTON");
+    pRoot->CreateChild<oCUILabel>()->SetName("TITLE_LABEL");
+    ASSERT_TRUE(oElement.AttachWindow(nullptr, pRoot));
+    oElement.Setup("Defaults", oCString("Restore"), oCString("Restore the defaults?"));
+    EXPECT_STREQ(oElement.m_pTitleLabel->GetText().GetText(), "Defaults");
+    struct oSLog
+    {
+        std::string m_s;
+        void OnChange(void*) { m_s += "c"; }
+        void OnEdit(void*) { m_s += "e"; }
+        static void OnResult(void* a_p, oCOptionsMenuConfirmationButtonElementGameUi*, bool a_bAccepted)
+        {
+            static_cast<oSLog*>(a_p)->m_s += a_bAccepted ? "Y" : "N";
+        }
+    } oLog;
+    oElement.AddChangeListener(oSCallback::Bind<&oSLog::OnChange>(&oLog));
+    oElement.AddEditListener(oSCallback::Bind<&oSLog::OnEdit>(&oLog));
+    oElement.AddResultListener({&oLog, &oSLog::OnResult});
+    // Without a host nothing is asked.
+    EXPECT_FALSE(oElement.Ask());
+    class oCHostGs : public oIGameState
+    {
+    };
+    oCHostGs oHost;
+    oElement.m_pHostMenu = &oHost;
+    pMain->Validate();
+    auto* pMessage = dynamic_cast<oCModalSystemMessageGs*>(oHost.GetPendingChild());
+    ASSERT_NE(pMessage, nullptr);
+    EXPECT_STREQ(pMessage->m_sTitle.GetText(), "Restore");
+    EXPECT_STREQ(pMessage->m_sMessage.GetText(), "Restore the defaults?");
+    EXPECT_EQ(pMessage->m_iKind, 0);
+    pMessage->m_oResult.m_pfnResult(pMessage->m_oResult.m_pUser, pMessage, false);
+    pMessage->m_oResult.m_pfnResult(pMessage->m_oResult.m_pUser, pMessage, true);
+    EXPECT_EQ(oLog.m_s, "NceY");
+    oHost.SetPendingChild(nullptr);
+    oMetaDelete(pMessage);
+    oElement.UnloadWindowDesc();
 }
 
 } // namespace
