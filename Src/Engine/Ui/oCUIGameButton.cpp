@@ -1,34 +1,433 @@
 #include "Engine/Ui/oCUIGameButton.h"
 
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Ui/oIUIGameButtonAction.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oIUIDrawer.h"
+#include "Engine/UiToolkit/oUiTextMeasure.h"
+
 namespace
 {
-// A delegate may add or remove delegates of the button: the list is copied
-// first, so exactly those present when the call began are called.
-void CallDelegates(const oCTVector<oSCallback>& a_rvDelegates, oCUIGameButton* a_pButton)
+oSUIGameButtonCalls s_oCalls;
+
+oCColor ButtonTint(const oCColor& a_rColor, float a_fAlpha)
 {
-    const oCTVector<oSCallback> vDelegates = a_rvDelegates;
-    for (uint32_t i = 0; i < vDelegates.Count(); ++i)
-        vDelegates[i].Invoke(a_pButton);
+    return oCColor(a_rColor.m_fR, a_rColor.m_fG, a_rColor.m_fB, a_rColor.m_fA * a_fAlpha);
 }
 } // namespace
 
-bool oCUIGameButton::RemoveClickDelegate(const oSCallback& a_rDelegate)
+void oSetUIGameButtonCalls(const oSUIGameButtonCalls& a_rCalls)
 {
-    return m_vClickDelegates.Remove(a_rDelegate);
+    s_oCalls = a_rCalls;
 }
 
-void oCUIGameButton::Press()
+const oSUIGameButtonCalls& oGetUIGameButtonCalls()
 {
-    CallDelegates(m_vClickDelegates, this);
+    return s_oCalls;
 }
 
-void oCUIGameButton::SetState(std::uint32_t a_uState, bool)
+std::uint32_t oCUIGameButton::oSFrameAnim::GetFrame() const
 {
-    if (a_uState > StateDisabled || a_uState == m_uState)
+    const double dFrames = double(m_fFramesPerSecond) * double(m_fTime);
+    // Whole frames elapsed; a value beyond the range (or not a number) ends
+    // on the last frame.
+    std::uint64_t uElapsed = 0;
+    if (dFrames >= 4294967295.0 || dFrames != dFrames)
+        uElapsed = ~0u;
+    else if (dFrames > 0.0)
+        uElapsed = std::uint64_t(dFrames);
+    const std::uint64_t uFrame = std::uint64_t(m_uFirstFrame) + uElapsed;
+    return uFrame < m_uLastFrame ? std::uint32_t(uFrame) : m_uLastFrame;
+}
+
+oCUIGameButton::~oCUIGameButton()
+{
+    Detach();
+    if (m_bUpdateRegistered && m_pDesktop)
+        m_pDesktop->Unregister(oSCallback{this, &FrameUpdate});
+}
+
+// --- States -------------------------------------------------------------------------------
+
+void oCUIGameButton::Tell(const oCTVector<oSCallback>& a_rvListeners)
+{
+    const oCTVector<oSCallback> vListeners(a_rvListeners);
+    for (const oSCallback& rListener : vListeners)
+        rListener.Invoke(this);
+}
+
+void oCUIGameButton::PlaySound(oCSoundDesc* a_pSound) const
+{
+    if (a_pSound && s_oCalls.m_pfnPlaySound)
+        s_oCalls.m_pfnPlaySound(a_pSound, 1.0f);
+}
+
+bool oCUIGameButton::IsParentShown() const
+{
+    return !GetParent() || GetParent()->IsShownInTree();
+}
+
+void oCUIGameButton::SetState(std::uint32_t a_uState, bool a_bImmediate)
+{
+    if (a_uState >= StateCount)
         return;
+    const bool bChanged = a_uState != m_uState;
     m_uState = a_uState;
-    if (a_uState == StateFocused)
-        CallDelegates(m_vFocusDelegates, this);
-    else if (a_uState == StateNormal)
-        CallDelegates(m_vNormalDelegates, this);
+    if (bChanged)
+        Tell(m_vStateChanged);
+    const oCUIGameButtonStateAnim& rAnim = m_aoStateAnims[a_uState];
+    if (!rAnim.m_sAnimName.IsEmpty() && s_oCalls.m_pfnFindAnim)
+        if (const oIUIWindowAnimation* pAnim = s_oCalls.m_pfnFindAnim(rAnim.m_sAnimName))
+            PlayAnimation(pAnim, false);
+    void* pPicture = m_apStatePictures[a_uState];
+    if (!pPicture || !rAnim.m_bFrameAnim)
+    {
+        m_oFrameAnim.m_bOn = false;
+        return;
+    }
+    oSFrameAnim& rFrames = m_oFrameAnim;
+    rFrames.m_bOn = true;
+    rFrames.m_fTime = 0.0f;
+    rFrames.m_pTexture = pPicture;
+    // A grid of 0 columns or rows is one cell.
+    rFrames.m_uColumns = rAnim.m_uColumns ? rAnim.m_uColumns : 1;
+    rFrames.m_uRows = rAnim.m_uRows ? rAnim.m_uRows : 1;
+    rFrames.m_uLoopStartFrame = rAnim.m_uLoopStartFrame;
+    rFrames.m_fFramesPerSecond = rAnim.m_fFramesPerSecond;
+    rFrames.m_uFirstFrame = 0;
+    const std::uint64_t uCells = std::uint64_t(rFrames.m_uColumns) * rFrames.m_uRows;
+    rFrames.m_uLastFrame = uCells > 0xFFFFFFFFull ? 0xFFFFFFFEu : std::uint32_t(uCells - 1);
+    if (a_bImmediate && rFrames.m_fFramesPerSecond > 1e-7f)
+        rFrames.m_fTime = float(rFrames.m_uLastFrame) / rFrames.m_fFramesPerSecond;
+}
+
+void oCUIGameButton::RequestState(std::uint32_t a_uState)
+{
+    if (a_uState >= StateCount)
+        return;
+    const std::uint32_t uOld = m_uState;
+    if ((!IsEnabled() || !IsParentShown()) && !(m_uMode == Push && uOld == Active))
+        return;
+    if (a_uState == uOld)
+        return;
+    if (m_bArrowsOnly && a_uState == Pressed)
+        return;
+    if (m_bArrowsOnly && a_uState == Active)
+    {
+        PlaySound(m_pRefusalSound);
+        return;
+    }
+    SetState(a_uState, false);
+    if (uOld == Active)
+        Tell(m_vDeactivated);
+    switch (a_uState)
+    {
+    case Active:
+        PlaySound(m_pActivationSound);
+        Tell(m_vActivated);
+        RunActions(Active);
+        break;
+    case Hovered:
+        if (uOld != Active)
+        {
+            PlaySound(m_pHoverSound);
+            RunActions(Hovered);
+        }
+        Tell(m_vHovered);
+        break;
+    case Standard:
+        Tell(m_vStandard);
+        RunActions(Standard);
+        break;
+    case Pressed:
+        Tell(m_vPressed);
+        RunActions(Pressed);
+        break;
+    default:
+        break;
+    }
+}
+
+void oCUIGameButton::Enable()
+{
+    if (m_uState != Disabled)
+        return;
+    SetState(Standard, true);
+    Tell(m_vEnabled);
+}
+
+void oCUIGameButton::Disable()
+{
+    if (m_uState == Disabled)
+        return;
+    SetState(Disabled, false);
+    Tell(m_vDisabled);
+}
+
+void oCUIGameButton::Validate()
+{
+    const std::uint32_t uState = m_uState;
+    if (uState == Standard || uState == Hovered || uState == Pressed)
+    {
+        RequestState(Active);
+        if (m_uMode == Push && m_uState != Disabled)
+            RequestState(uState == Hovered ? Hovered : Standard);
+        m_oPress.Leave();
+    }
+    else if (uState == Active && m_uMode == Switch)
+    {
+        RequestState(Standard);
+        m_oPress.Leave();
+    }
+    else
+        PlaySound(m_pRefusalSound);
+}
+
+void oCUIGameButton::Hover(bool a_bHovered)
+{
+    if (a_bHovered)
+    {
+        if (m_uState == Standard)
+            RequestState(Hovered);
+    }
+    else if (m_uState == Pressed || m_uState == Hovered)
+    {
+        m_bHoverLost = true;
+        RequestState(Standard);
+    }
+}
+
+void oCUIGameButton::Release()
+{
+    if (m_uState == Active && (m_uMode == Select || m_uMode == Switch))
+        RequestState(Standard);
+}
+
+void oCUIGameButton::QuietUnhover()
+{
+    if (m_uState == Hovered)
+        SetState(Standard, false);
+}
+
+void oCUIGameButton::QuietDeactivate()
+{
+    if (m_uState == Active)
+        SetState(Standard, false);
+}
+
+void oCUIGameButton::RunActions(std::uint32_t a_uState)
+{
+    // An action may change the list: the ones present when the run began.
+    const oCTVector<oIUIGameButtonAction*> vpActions(m_vpActions);
+    for (oIUIGameButtonAction* pAction : vpActions)
+        if (pAction && pAction->m_uTriggerState == a_uState)
+            pAction->Execute(*this);
+}
+
+// --- Navigation ---------------------------------------------------------------------------
+
+void oCUIGameButton::Attach()
+{
+    for (oCUIWindow* pWindow = GetParent(); pWindow; pWindow = pWindow->GetParent())
+        if (auto* pHost = dynamic_cast<oINavigableListenerHost*>(pWindow))
+        {
+            pHost->AttachListener(this);
+            m_pNavigable = pHost;
+            if (pHost->IsZoneFocus() && m_uState == Standard)
+                RequestState(Hovered);
+            return;
+        }
+}
+
+void oCUIGameButton::Detach()
+{
+    // The navigable clears the back-pointer when it goes first.
+    if (m_pNavigableHost)
+        m_pNavigableHost->DetachListener(this);
+    m_pNavigable = nullptr;
+}
+
+void oCUIGameButton::SetNavigable(bool a_bNavigable)
+{
+    m_bRegisteredNavigable = a_bNavigable;
+    Detach();
+    if (a_bNavigable)
+        Attach();
+}
+
+void oCUIGameButton::OnNavigableEnabled(bool a_bEnabled)
+{
+    if (a_bEnabled)
+        Enable();
+    else
+        Disable();
+}
+
+void oCUIGameButton::OnNavigableFocused(bool a_bFocused, std::int32_t a_iReason)
+{
+    if (m_uState == Disabled)
+        return;
+    if (a_iReason != ReasonUser)
+    {
+        if (a_bFocused)
+            SetState(Hovered, false);
+        return;
+    }
+    Hover(a_bFocused);
+}
+
+void oCUIGameButton::OnNavigableValidated()
+{
+    if (IsVisible() && IsParentShown())
+        Validate();
+}
+
+// --- Window -------------------------------------------------------------------------------
+
+void oCUIGameButton::OnDesktopChanged(oCUIDesktop* a_pPrevious)
+{
+    oCUIWindow::OnDesktopChanged(a_pPrevious);
+    const oSCallback oUpdate{this, &FrameUpdate};
+    if (a_pPrevious && m_bUpdateRegistered)
+        a_pPrevious->Unregister(oUpdate);
+    m_bUpdateRegistered = false;
+    if (m_pDesktop)
+    {
+        m_pDesktop->Register(oUpdate);
+        m_bUpdateRegistered = true;
+    }
+}
+
+intptr_t oCUIGameButton::FrameUpdate(void* a_pButton, void* a_pTime)
+{
+    if (a_pTime)
+        static_cast<oCUIGameButton*>(a_pButton)->UpdateFrameAnim(static_cast<const oSTime*>(a_pTime)->m_fDelta);
+    return 0;
+}
+
+void oCUIGameButton::UpdateFrameAnim(float a_fDelta)
+{
+    oSFrameAnim& rFrames = m_oFrameAnim;
+    if (!rFrames.m_bOn)
+        return;
+    rFrames.m_fTime += a_fDelta;
+    if (!(rFrames.m_fTime >= 0.0f))
+        rFrames.m_fTime = 0.0f;
+    const float fLength = float(rFrames.m_uLastFrame - rFrames.m_uFirstFrame + 1) / rFrames.m_fFramesPerSecond;
+    if (rFrames.m_fTime > fLength)
+        rFrames.m_fTime = float(rFrames.m_uLoopStartFrame + 1) / rFrames.m_fFramesPerSecond;
+}
+
+void oCUIGameButton::DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const oSUIMouseState& a_rMouse)
+{
+    const bool bWasHovered = IsHovered();
+    const std::uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
+    // A handler that closed or destroyed a window may have taken this one.
+    if (uChanges != GetTreeChangeCount())
+        return;
+    if (bWasHovered && m_uState == Standard && m_bHoverLost)
+        return;
+    if (m_pNavigable)
+        return;
+    m_bHoverLost = false;
+    if (!bWasHovered && IsHovered())
+    {
+        m_oMouseEnter.Invoke(this);
+        if (uChanges != GetTreeChangeCount())
+            return;
+    }
+    const bool bClick = m_oPress.Update(a_iX, a_iY, a_rMouse);
+    const bool bHeld = a_rMouse.m_aButtons[oSUIMouseState::Left].m_bDown ||
+                       (m_oPress.m_bRightEnabled && a_rMouse.m_aButtons[oSUIMouseState::Right].m_bDown);
+    switch (m_uState)
+    {
+    case Standard:
+    case Hovered:
+    case Pressed:
+        if (bClick)
+        {
+            RequestState(Active);
+            if (m_uMode == Push && m_uState != Disabled)
+                RequestState(Hovered);
+            m_oPress.Leave();
+        }
+        else
+            RequestState(bHeld && m_oPress.m_bPressedInside ? Pressed : Hovered);
+        break;
+    case Active:
+        if (bClick && m_uMode == Switch)
+        {
+            RequestState(Hovered);
+            m_oPress.Leave();
+        }
+        else if (bClick)
+            PlaySound(m_pRefusalSound);
+        break;
+    default:
+        if (bClick)
+            PlaySound(m_pRefusalSound);
+        break;
+    }
+}
+
+void oCUIGameButton::OnMouseLeave()
+{
+    oCUIWindow::OnMouseLeave();
+    if (m_pNavigable)
+        return;
+    m_oPress.Leave();
+    if (m_uState == Pressed || m_uState == Hovered)
+        RequestState(Standard);
+}
+
+void oCUIGameButton::OnSiblingsChanged()
+{
+    oCUIWindow::OnSiblingsChanged();
+    if (m_bRegisteredNavigable)
+        SetNavigable(true);
+}
+
+void oCUIGameButton::Draw(oIUIDrawer& a_rDrawer)
+{
+    const std::uint32_t uState = m_uState < StateCount ? m_uState : Standard;
+    const float fAlpha = GetEffectiveAlpha();
+    const std::int32_t iX = a_rDrawer.m_aiClientOrigin[0], iY = a_rDrawer.m_aiClientOrigin[1];
+    const std::int32_t iWidth = GetInnerWidth(), iHeight = GetInnerHeight();
+    if (void* pPicture = m_apStatePictures[uState])
+    {
+        const oCColor oTint = ButtonTint(m_aoPictureColors[uState], fAlpha);
+        if (m_oFrameAnim.m_bOn && m_oFrameAnim.m_pTexture == pPicture)
+        {
+            const std::uint32_t uFrame = m_oFrameAnim.GetFrame();
+            const float fCellW = 1.0f / float(m_oFrameAnim.m_uColumns), fCellH = 1.0f / float(m_oFrameAnim.m_uRows);
+            const float fU = float(uFrame % m_oFrameAnim.m_uColumns) * fCellW;
+            const float fV = float(uFrame / m_oFrameAnim.m_uColumns) * fCellH;
+            const float afCorners[8] = {fU, fV, fU + fCellW, fV, fU + fCellW, fV + fCellH, fU, fV + fCellH};
+            a_rDrawer.DrawTextureCorners(pPicture, afCorners, iX, iY, iWidth, iHeight, oTint);
+        }
+        else
+            a_rDrawer.DrawTexture(pPicture, iX, iY, iWidth, iHeight, oTint);
+        void* pOverlay = m_apOverlayPictures[uState];
+        if (!pOverlay && (uState == Pressed || uState == Active))
+            pOverlay = m_apOverlayPictures[Hovered];
+        if (pOverlay)
+        {
+            const oCColor oOverlayTint = ButtonTint(m_aoOverlayColors[uState], fAlpha);
+            if (m_oPictureArea.IsSet())
+                a_rDrawer.DrawTexture(pOverlay, iX + m_oPictureArea.m_iX, iY + m_oPictureArea.m_iY,
+                                      m_oPictureArea.m_iWidth, m_oPictureArea.m_iHeight, oOverlayTint);
+            else
+                a_rDrawer.DrawTexture(pOverlay, iX, iY, iWidth, iHeight, oOverlayTint);
+        }
+    }
+    if (m_sText.IsEmpty())
+        return;
+    const oSUILabelTextCalls& rText = oGetUILabelTextCalls();
+    const float fLineHeight = rText.m_pfnGetLineHeight ? rText.m_pfnGetLineHeight(GetFont()) : 0.0f;
+    const float fScale = fLineHeight > 0.01f ? float(m_iFontSize) / fLineHeight : 1.0f;
+    const oSArea oBox = m_oTextArea.IsSet() ? m_oTextArea : oSArea{0, 0, iWidth, iHeight};
+    a_rDrawer.DrawTextInBox(m_sText.GetText(), iX + oBox.m_iX, iY + oBox.m_iY, oBox.m_iWidth, oBox.m_iHeight,
+                            m_aiTextAlign[0], m_aiTextAlign[1], ButtonTint(m_aoTextColors[uState], fAlpha), GetFont(),
+                            fScale, false, nullptr);
 }

@@ -72,7 +72,9 @@ void oQ1Menu::ValidateMenuNavigation(oCUINavigable* a_pNavigable, std::uint32_t 
     if (!a_pNavigable || !a_rActions.Fired(oSActions::Validate))
         return;
     a_rActions.Consume(oSActions::Validate);
-    a_pNavigable->Validate();
+    // The navigable stands for its zone: the zone's focus is validated.
+    if (oCUINavigable* pFocus = a_pNavigable->GetFocused())
+        pFocus->Validate();
     if ((a_uFeedbackFlags & ValidateFeedback) != 0)
         PlayNavigationFeedback(2);
 }

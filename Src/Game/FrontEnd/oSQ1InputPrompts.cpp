@@ -14,9 +14,11 @@ intptr_t SetBackFlag(void* a_pFlag, void*)
     return 0;
 }
 
+// The navigable stands for its zone: the zone's focus is validated.
 intptr_t ValidateNavigable(void* a_pNavigable, void*)
 {
-    static_cast<oCUINavigable*>(a_pNavigable)->Validate();
+    if (oCUINavigable* pFocus = static_cast<oCUINavigable*>(a_pNavigable)->GetFocused())
+        pFocus->Validate();
     return 0;
 }
 } // namespace

@@ -95,6 +95,8 @@
 // icon atlases "Ui\\Controls\\ButtonControls*.png" with their cooked forms;
 // the loading screen "Ui\\Menus\\LoadingScreen.level.ot" and the HUD's level
 // "Ui\\InGame\\HUD.level.ot" with its settings object (oSampleFrontEndLevels.cpp).
+// The options menu's four line levels "Ui\\Menus\\OptionMenu*ElementUiDesc.level.ot"
+// with their game-button style (oSampleOptionLines.cpp).
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
@@ -107,6 +109,7 @@
 #include "oSampleFrontEndLevels.h"
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
+#include "oSampleOptionLines.h"
 #include "oSampleRemasterMeshes.h"
 #include "oSampleUiLevels.h"
 #include "oSampleStandardObjects.h"
@@ -631,7 +634,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
-        oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot);
+        oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

@@ -2,7 +2,6 @@
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Ui/oC2dWatermark.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"
-#include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 #include <gtest/gtest.h>
@@ -54,72 +53,6 @@ TEST(Watermark, GlobalListFollowsLiveWatermarksAndTextChangesRelayout)
         EXPECT_TRUE(oFirst.GetText().IsEmpty());
     }
     EXPECT_EQ(oC2dWatermark::GetGlobalList(), nullptr);
-}
-
-struct oSButtonRecorder
-{
-    std::string m_sCalls;
-    oCUIGameButton* m_pSeen = nullptr;
-    oCUIGameButton* m_pButton = nullptr;
-    void OnA(void* a_pButton)
-    {
-        m_sCalls += 'a';
-        m_pSeen = static_cast<oCUIGameButton*>(a_pButton);
-    }
-    // Removes itself and adds a delegate: neither changes the running press.
-    void OnB(void*)
-    {
-        m_sCalls += 'b';
-        m_pButton->RemoveClickDelegate(oSCallback::Bind<&oSButtonRecorder::OnB>(this));
-        m_pButton->AddClickDelegate(oSCallback::Bind<&oSButtonRecorder::OnA>(this));
-    }
-};
-
-TEST(GameButton, PressCallsTheDelegatesPresentInOrder)
-{
-    oCUIGameButton oButton;
-    oSButtonRecorder oRecorder;
-    oRecorder.m_pButton = &oButton;
-    oButton.AddClickDelegate(oSCallback::Bind<&oSButtonRecorder::OnB>(&oRecorder));
-    oButton.AddClickDelegate(oSCallback::Bind<&oSButtonRecorder::OnA>(&oRecorder));
-    oButton.Press();
-    EXPECT_EQ(oRecorder.m_sCalls, "ba");
-    EXPECT_EQ(oRecorder.m_pSeen, &oButton);
-    oButton.Press();
-    EXPECT_EQ(oRecorder.m_sCalls, "baaa");
-    EXPECT_FALSE(oButton.RemoveClickDelegate(oSCallback::Bind<&oSButtonRecorder::OnB>(&oRecorder)));
-}
-
-TEST(GameButton, EnteringTheFocusedOrNormalStateCallsItsDelegatesOnce)
-{
-    struct oSStateLog
-    {
-        std::string m_sCalls;
-        void OnFocus(void*) { m_sCalls += 'f'; }
-        void OnNormal(void*) { m_sCalls += 'n'; }
-    };
-    oCUIGameButton oButton;
-    oSStateLog oLog;
-    oButton.AddFocusDelegate(oSCallback::Bind<&oSStateLog::OnFocus>(&oLog));
-    oButton.AddNormalDelegate(oSCallback::Bind<&oSStateLog::OnNormal>(&oLog));
-    struct oSStep
-    {
-        std::uint32_t m_uState;
-        std::uint32_t m_uAfter;
-        const char* m_pcCalls;
-    };
-    const oSStep aSteps[] = {
-        {0, 0, ""},    // already normal
-        {1, 1, "f"},   {1, 1, "f"}, // the same state again calls nothing
-        {3, 3, "f"},   {0, 0, "fn"}, {4, 4, "fn"}, {1, 1, "fnf"},
-        {5, 1, "fnf"}, // no such state
-    };
-    for (const oSStep& rStep : aSteps)
-    {
-        oButton.SetState(rStep.m_uState, true);
-        EXPECT_EQ(oButton.GetState(), rStep.m_uAfter) << rStep.m_uState;
-        EXPECT_EQ(oLog.m_sCalls, rStep.m_pcCalls) << rStep.m_uState;
-    }
 }
 
 // A level-manager road that builds a root window with two named children.

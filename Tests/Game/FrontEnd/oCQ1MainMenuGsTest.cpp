@@ -263,13 +263,15 @@ TEST(oCQ1ModalSystemMessageGs, TheBackPromptShowsWhenAskedAndCancels)
         EXPECT_EQ(pBack->IsVisible(), bShowBack);
         EXPECT_EQ(pBackground->m_pTexture, nullptr);
 
+        // A hidden prompt's button takes no press: the answer is then the
+        // acceptance that follows.
         pBackButton->Press();
         pMessage->Accept();
         for (int i = 0; i < 10; ++i)
             oGame.Update(oSTime{0.1f, 0.1f * i});
         oGame.PopAllStates(oTime);
         EXPECT_EQ(oAnswers.m_iCalls, 1) << bShowBack;
-        EXPECT_FALSE(oAnswers.m_bAccepted) << bShowBack;
+        EXPECT_EQ(oAnswers.m_bAccepted, !bShowBack) << bShowBack;
     }
 }
 

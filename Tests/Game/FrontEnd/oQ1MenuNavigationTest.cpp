@@ -34,10 +34,17 @@ public:
     int m_iShown = 0;
 };
 
-struct oSValidations : oCUINavigableListener
+// Writes the name of each validated element.
+struct oSValidations
 {
+    struct oSElementListener : oINavigableListener
+    {
+        std::string* m_psLog = nullptr;
+        const char* m_pcName = "";
+        void OnNavigableValidated() override { *m_psLog += m_pcName; }
+    };
     std::string m_sLog;
-    void OnNavigableValidate(oCUINavigable& a_rElement) override { m_sLog += a_rElement.GetName().GetText(); }
+    oSElementListener m_aoListeners[4];
 };
 
 // A 2 x 2 grid "A" "B" over "C" "D" with the focus on a given element, the
@@ -58,8 +65,10 @@ struct oSNavigationFixture
         {
             m_apElements[i] = m_oZone.CreateChild<oCUINavigable>();
             m_apElements[i]->SetName(apNames[i]);
-            m_oZone.AddElement(m_apElements[i]);
-            m_apElements[i]->AddListener(&m_oListener);
+            m_oZone.AddNavigable(m_apElements[i]);
+            m_oListener.m_aoListeners[i].m_psLog = &m_oListener.m_sLog;
+            m_oListener.m_aoListeners[i].m_pcName = apNames[i];
+            m_apElements[i]->AddListener(&m_oListener.m_aoListeners[i]);
         }
         auto Link = [this](int a_iFrom, oCUINavigable::EDirection a_eDirection, int a_iTo)
         { m_apElements[a_iFrom]->SetNeighbour(a_eDirection, m_apElements[a_iTo]); };
@@ -71,6 +80,8 @@ struct oSNavigationFixture
         Link(3, oCUINavigable::Up, 1);
         Link(2, oCUINavigable::Right, 3);
         Link(3, oCUINavigable::Left, 2);
+        // The host focuses the first entry once the links exist.
+        m_oZone.FocusFirst(nullptr);
         for (std::uint32_t i = 0; i < oSActions::Count; ++i)
             m_oActions.m_apActions[i] = &m_aActions[i];
         oQ1Menu::SetNavigationFeedbackWindows(&m_oMoved, &m_oValidated);
@@ -87,7 +98,7 @@ struct oSNavigationFixture
         for (oSActions::EAction eAction : a_lActions)
             m_aActions[eAction].m_bJustStroke = true;
     }
-    std::string Current() const { return m_oZone.GetCurrent() ? m_oZone.GetCurrent()->GetName().GetText() : "-"; }
+    std::string Current() const { return m_oZone.GetFocus() ? m_oZone.GetFocus()->GetName().GetText() : "-"; }
 };
 } // namespace
 
@@ -123,7 +134,8 @@ TEST(oQ1MenuNavigation, MovesFeedbackAndValidationFollowTheFiredActions)
     for (const oSCase& rCase : aCases)
     {
         oSNavigationFixture f;
-        ASSERT_TRUE(f.m_oZone.FocusElement(f.m_apElements[rCase.m_iStart], true));
+        f.m_oZone.SetFocus(f.m_apElements[rCase.m_iStart], oINavigableListener::ReasonProgram);
+        ASSERT_EQ(f.m_oZone.GetFocus(), f.m_apElements[rCase.m_iStart]);
         f.Fire(rCase.m_lFired);
         oQ1Menu::UpdateMenuNavigation(f.m_apElements[0], rCase.m_uFlags, rCase.m_bValidate, f.m_oActions);
         EXPECT_EQ(f.Current(), rCase.m_pcCurrent) << rCase.m_pcName;
@@ -191,7 +203,8 @@ TEST(oQ1MenuNavigation, CategoryPagingMovesLeftThenRightAndUpdatesThePrompts)
 TEST(oQ1MenuNavigation, PromptButtonsSetTheBackFlagAndValidateTheNavigable)
 {
     oSNavigationFixture f;
-    ASSERT_TRUE(f.m_oZone.FocusElement(f.m_apElements[2], true));
+    f.m_oZone.SetFocus(f.m_apElements[2], oINavigableListener::ReasonProgram);
+        ASSERT_EQ(f.m_oZone.GetFocus(), f.m_apElements[2]);
     oCUIWindow oRoot;
     oCUIWindow* apFrames[2] = {oRoot.CreateChild<oCUIWindow>(), oRoot.CreateChild<oCUIWindow>()};
     apFrames[0]->SetName("BACK_INPUT");
@@ -267,15 +280,15 @@ TEST(oQ1MenuNavigation, HighlightedPromptAndArrowButtonsBounceTheirLabelAndArrow
                                 oSCase{3, apFrames[3]}})
     {
         EXPECT_EQ(rCase.m_pBounced->GetPlayedAnimation(), nullptr) << rCase.m_iButton;
-        apButtons[rCase.m_iButton]->SetState(oCUIGameButton::StateFocused, false);
+        apButtons[rCase.m_iButton]->RequestState(oCUIGameButton::Hovered);
         EXPECT_EQ(rCase.m_pBounced->GetPlayedAnimation(), &oBouncy) << rCase.m_iButton;
         rCase.m_pBounced->StopAnimation();
         // Back to the normal state plays nothing.
-        apButtons[rCase.m_iButton]->SetState(oCUIGameButton::StateNormal, false);
+        apButtons[rCase.m_iButton]->RequestState(oCUIGameButton::Standard);
         EXPECT_EQ(rCase.m_pBounced->GetPlayedAnimation(), nullptr) << rCase.m_iButton;
     }
     // Without the animation nothing plays.
     oC2dElementAnimMgr::Get().Remove(&oBouncy);
-    apButtons[0]->SetState(oCUIGameButton::StateFocused, false);
+    apButtons[0]->RequestState(oCUIGameButton::Hovered);
     EXPECT_EQ(apLabels[0]->GetPlayedAnimation(), nullptr);
 }

@@ -1,17 +1,62 @@
 #include "Engine/Ui/Game/oCUINavigable.h"
 
-#include "Engine/Ui/Game/oCUINavigableListener.h"
 #include "Engine/Ui/Game/oCUINavigableZone.h"
 
 oCUINavigable::~oCUINavigable()
 {
-    if (m_pZone)
-        m_pZone->RemoveElement(this);
+    LeaveZone();
+    for (oINavigableListener* pListener : m_vpListeners)
+        pListener->m_pNavigableHost = nullptr;
+    m_vpListeners.Clear();
 }
 
-oCUINavigable* oCUINavigable::GetFocused() const
+void oCUINavigable::AddListener(oINavigableListener* a_pListener)
 {
-    return m_pZone ? m_pZone->GetCurrent() : nullptr;
+    if (!a_pListener || a_pListener->m_pNavigableHost == this)
+        return;
+    if (a_pListener->m_pNavigableHost)
+        a_pListener->m_pNavigableHost->DetachListener(a_pListener);
+    m_vpListeners.Add(a_pListener);
+    a_pListener->m_pNavigableHost = this;
+}
+
+bool oCUINavigable::RemoveListener(oINavigableListener* a_pListener)
+{
+    if (!a_pListener || !m_vpListeners.Remove(a_pListener))
+        return false;
+    if (a_pListener->m_pNavigableHost == this)
+        a_pListener->m_pNavigableHost = nullptr;
+    return true;
+}
+
+bool oCUINavigable::IsZoneFocus() const
+{
+    return m_pZone && m_pZone->GetFocus() == this;
+}
+
+void oCUINavigable::SetNeighbourNames(const oCString& a_rsUp, const oCString& a_rsDown, const oCString& a_rsLeft,
+                                      const oCString& a_rsRight)
+{
+    m_asNames[Up] = a_rsUp;
+    m_asNames[Down] = a_rsDown;
+    m_asNames[Left] = a_rsLeft;
+    m_asNames[Right] = a_rsRight;
+}
+
+const oCString& oCUINavigable::GetNeighbourName(EDirection a_eDirection) const
+{
+    static const oCString s_sNone;
+    return a_eDirection < DirectionCount ? m_asNames[a_eDirection] : s_sNone;
+}
+
+void oCUINavigable::ResolveLinks()
+{
+    for (std::uint32_t i = 0; i < DirectionCount; ++i)
+    {
+        m_apNeighbours[i] = nullptr;
+        if (m_pZone && !m_asNames[i].IsEmpty())
+            m_apNeighbours[i] = m_pZone->FindTypedDescendant<oCUINavigable>(m_asNames[i].GetText());
+    }
 }
 
 oCUINavigable* oCUINavigable::GetNeighbour(EDirection a_eDirection) const
@@ -25,48 +70,108 @@ void oCUINavigable::SetNeighbour(EDirection a_eDirection, oCUINavigable* a_pNeig
         m_apNeighbours[a_eDirection] = a_pNeighbour;
 }
 
+oCUINavigable* oCUINavigable::GetNext(EDirection a_eDirection, oCTVector<oCUINavigable*>& a_rvVisited) const
+{
+    if (a_eDirection >= DirectionCount)
+        return nullptr;
+    const oCUINavigable* pCurrent = this;
+    for (;;)
+    {
+        oCUINavigable* pNext = pCurrent->m_apNeighbours[a_eDirection];
+        if (!pNext)
+            return nullptr;
+        if (a_rvVisited.Find(pNext, nullptr))
+            return nullptr;
+        if (pNext->IsVisible() && pNext->IsActive())
+            return pNext;
+        a_rvVisited.Add(const_cast<oCUINavigable*>(pCurrent));
+        pCurrent = pNext;
+    }
+}
+
+void oCUINavigable::Validate()
+{
+    const oCTVector<oINavigableListener*> vpListeners(m_vpListeners);
+    for (oINavigableListener* pListener : vpListeners)
+        if (m_vpListeners.Find(pListener, nullptr))
+            pListener->OnNavigableValidated();
+}
+
+void oCUINavigable::NotifyHovered(bool a_bHovered)
+{
+    const oCTVector<oINavigableListener*> vpListeners(m_vpListeners);
+    for (oINavigableListener* pListener : vpListeners)
+        if (m_vpListeners.Find(pListener, nullptr))
+            pListener->OnNavigableHovered(a_bHovered);
+}
+
+void oCUINavigable::LeaveZone()
+{
+    if (m_pZone)
+        m_pZone->RemoveNavigable(this);
+}
+
+bool oCUINavigable::IsActive() const
+{
+    return IsEnabled() && IsInputEnabledInTree();
+}
+
+oCUINavigable* oCUINavigable::GetFocused() const
+{
+    return m_pZone ? m_pZone->GetFocus() : nullptr;
+}
+
 bool oCUINavigable::CanMove(EDirection a_eDirection) const
 {
-    const oCUINavigable* pFocused = GetFocused();
-    const oCUINavigable* pNeighbour = pFocused ? pFocused->GetNeighbour(a_eDirection) : nullptr;
-    return pNeighbour && pNeighbour->IsEnabled();
+    return m_pZone && m_pZone->CanMove(a_eDirection);
 }
 
 bool oCUINavigable::Move(EDirection a_eDirection)
 {
-    if (!CanMove(a_eDirection))
-        return false;
-    return m_pZone->FocusElement(GetFocused()->GetNeighbour(a_eDirection), false);
+    return m_pZone && m_pZone->Move(a_eDirection);
 }
 
-void oCUINavigable::AddListener(oCUINavigableListener* a_pListener)
+void oCUINavigable::Call(const oCTVector<oSCallback>& a_rvDelegates)
 {
-    if (a_pListener)
-        m_vpListeners.Add(a_pListener);
+    const oCTVector<oSCallback> vDelegates(a_rvDelegates);
+    for (const oSCallback& rDelegate : vDelegates)
+        rDelegate.Invoke(this);
 }
 
-bool oCUINavigable::RemoveListener(oCUINavigableListener* a_pListener)
+void oCUINavigable::SetEnabled(bool a_bEnabled)
 {
-    for (std::uint32_t i = 0; i < m_vpListeners.Count(); ++i)
-        if (m_vpListeners[i] == a_pListener)
-        {
-            m_vpListeners.RemoveAt(i);
-            if (i < m_uNextListener)
-                --m_uNextListener;
-            return true;
-        }
-    return false;
+    const bool bWasActive = IsActive();
+    oCUIWindow::SetEnabled(a_bEnabled);
+    if (bWasActive == a_bEnabled)
+        return;
+    const oCTVector<oINavigableListener*> vpListeners(m_vpListeners);
+    for (oINavigableListener* pListener : vpListeners)
+        if (m_vpListeners.Find(pListener, nullptr))
+            pListener->OnNavigableEnabled(a_bEnabled);
 }
 
-bool oCUINavigable::Validate()
+void oCUINavigable::DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
-    oCUINavigable* pFocused = GetFocused();
-    if (!pFocused)
-        return false;
-    // RemoveListener moves the cursor back over a removed entry: a listener
-    // may take itself or another one out while being told.
-    for (pFocused->m_uNextListener = 0; pFocused->m_uNextListener < pFocused->m_vpListeners.Count();)
-        pFocused->m_vpListeners[pFocused->m_uNextListener++]->OnNavigableValidate(*pFocused);
-    pFocused->m_uNextListener = 0;
-    return true;
+    const bool bWasHovered = IsHovered();
+    const std::uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
+    if (uChanges != GetTreeChangeCount() || !IsHovered())
+        return;
+    if (!bWasHovered)
+    {
+        Call(m_vMouseEnter);
+        if (uChanges != GetTreeChangeCount())
+            return;
+    }
+    const oSUIMouseButton& rLeft = a_rMouse.m_aButtons[oSUIMouseState::Left];
+    if (m_bClickOnPress ? rLeft.m_bPressed : rLeft.m_bReleased)
+        Call(m_vClick);
+}
+
+void oCUINavigable::OnMouseLeave()
+{
+    const std::uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindow::OnMouseLeave();
+    if (uChanges == GetTreeChangeCount())
+        Call(m_vMouseLeave);
 }

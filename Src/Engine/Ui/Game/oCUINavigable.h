@@ -1,24 +1,30 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
-#include "Engine/Ui/oCUINavigableDesc.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Threads/oSCallback.h"
+#include "Engine/Ui/oINavigableListener.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 #include <cstdint>
 
-class oCUINavigableListener;
 class oCUINavigableZone;
 
-// An element of pad navigation: a window with four neighbours (up, down,
-// left, right), each named in its links (m_oLinks, resolved by its zone's
-// RefreshLinks) or set directly, and listeners told when it is validated.
-// The focus is its zone's current element: an element outside a zone has
-// no focused element, so it can neither move nor validate. Neighbours and
-// listeners are borrowed: whoever destroys one first takes it out. Main
-// thread only.
-class oCUINavigable : public oCUIWindow
+// A cell of pad navigation: an invisible window that can hold its zone's
+// focus, with explicit links to at most four neighbours (resolved from their
+// window names inside the zone, or set by the zone's grid linking) and the
+// listeners it tells when it becomes active or inactive, is hovered, gains
+// or loses the focus, or is validated. Its zone takes its mouse reports
+// (enter, leave, click) through its delegate lists.
+//
+// Neighbours, zone and listeners are borrowed: a navigable that goes leaves
+// its zone (and every link to it) and clears its listeners' back-pointers;
+// a listener that goes detaches itself. Main thread only.
+class oCUINavigable : public oCUIWindow, public oINavigableListenerHost
 {
 public:
+    static constexpr std::uint32_t kuClassId = 0x0F445360;
+
     enum EDirection : std::uint32_t
     {
         Up,
@@ -29,51 +35,96 @@ public:
     };
 
     oCUINavigable() = default;
+    oCUINavigable(const oCUINavigable&) = delete;
+    oCUINavigable& operator=(const oCUINavigable&) = delete;
     ~oCUINavigable() override;
 
+    std::uint32_t GetClassId() const override { return kuClassId; }
     // Nothing of its own is drawn; its children are.
     void Draw(oIUIDrawer&) override {}
 
-    // The names of the neighbours (m_sUp .. m_sRight); m_sName is unused,
-    // the window's name is the element's.
-    oCUINavigableDesc m_oLinks;
+    // Appends the listener (taking it from another navigable first) and
+    // sets its back-pointer; nothing for null or one already here.
+    void AddListener(oINavigableListener* a_pListener);
+    // Clears the back-pointer and takes it out; false when it is not here.
+    bool RemoveListener(oINavigableListener* a_pListener);
+    const oCTVector<oINavigableListener*>& GetListeners() const { return m_vpListeners; }
+    void AttachListener(oINavigableListener* a_pListener) override { AddListener(a_pListener); }
+    void DetachListener(oINavigableListener* a_pListener) override { RemoveListener(a_pListener); }
+    bool IsZoneFocus() const override;
+    void SetClickOnPress(bool a_bOnPress) override { m_bClickOnPress = a_bOnPress; }
 
-    oCUINavigableZone* GetZone() const { return m_pZone; }
-    // The zone's current element; null outside a zone or when it has none.
-    oCUINavigable* GetFocused() const;
-
+    // Names only: the links change at the next ResolveLinks.
+    void SetNeighbourNames(const oCString& a_rsUp, const oCString& a_rsDown, const oCString& a_rsLeft,
+                           const oCString& a_rsRight);
+    void SetUpName(const oCString& a_rsName) { m_asNames[Up] = a_rsName; }
+    void SetDownName(const oCString& a_rsName) { m_asNames[Down] = a_rsName; }
+    void SetLeftName(const oCString& a_rsName) { m_asNames[Left] = a_rsName; }
+    void SetRightName(const oCString& a_rsName) { m_asNames[Right] = a_rsName; }
+    const oCString& GetNeighbourName(EDirection a_eDirection) const;
+    // Clears the four links; inside a zone each non-empty name becomes the
+    // navigable of that name among the zone's descendants (null when none).
+    void ResolveLinks();
     oCUINavigable* GetNeighbour(EDirection a_eDirection) const;
     void SetNeighbour(EDirection a_eDirection, oCUINavigable* a_pNeighbour);
-    // Whether the focused element has an enabled neighbour that way.
+
+    // The directional step: follows the links that way past navigables that
+    // are hidden, disabled or blocked; null when the links end or come back
+    // to a navigable already passed (a_rvVisited, empty at the start).
+    oCUINavigable* GetNext(EDirection a_eDirection, oCTVector<oCUINavigable*>& a_rvVisited) const;
+    oCUINavigable* GetNextUp(oCTVector<oCUINavigable*>& a_rvVisited) const { return GetNext(Up, a_rvVisited); }
+    oCUINavigable* GetNextDown(oCTVector<oCUINavigable*>& a_rvVisited) const { return GetNext(Down, a_rvVisited); }
+    oCUINavigable* GetNextLeft(oCTVector<oCUINavigable*>& a_rvVisited) const { return GetNext(Left, a_rvVisited); }
+    oCUINavigable* GetNextRight(oCTVector<oCUINavigable*>& a_rvVisited) const
+    {
+        return GetNext(Right, a_rvVisited);
+    }
+
+    // Every listener, in list order; one removed by a listener told before
+    // it is not told.
+    void Validate();
+    void NotifyHovered(bool a_bHovered);
+    void LeaveZone();
+    oCUINavigableZone* GetZone() const { return m_pZone; }
+    // Enabled and not blocked by a modal window.
+    bool IsActive() const;
+
+    // The zone's side, for the menus that hold a navigable of the zone: its
+    // focus, and its moves from that focus.
+    oCUINavigable* GetFocused() const;
     bool CanMove(EDirection a_eDirection) const;
-    // The zone focuses that neighbour; false, nothing changed, when
-    // CanMove is false.
     bool Move(EDirection a_eDirection);
     bool CanMoveUp() const { return CanMove(Up); }
     bool CanMoveDown() const { return CanMove(Down); }
     bool CanMoveLeft() const { return CanMove(Left); }
     bool CanMoveRight() const { return CanMove(Right); }
-    bool MoveUp() { return Move(Up); }
-    bool MoveDown() { return Move(Down); }
-    bool MoveLeft() { return Move(Left); }
-    bool MoveRight() { return Move(Right); }
 
-    // Listeners of this element, told in the order they were added.
-    void AddListener(oCUINavigableListener* a_pListener);
-    // False when the listener is not there.
-    bool RemoveListener(oCUINavigableListener* a_pListener);
-    const oCTVector<oCUINavigableListener*>& GetListeners() const { return m_vpListeners; }
-    // Every listener of the focused element, in list order; a listener
-    // removed by one told before it is not told. False without a focused
-    // element.
-    bool Validate();
+    // The zone's reports: the mouse entered, left, clicked (each called
+    // with the navigable).
+    void AddMouseEnterDelegate(const oSCallback& a_rDelegate) { m_vMouseEnter.Add(a_rDelegate); }
+    void RemoveMouseEnterDelegate(const oSCallback& a_rDelegate) { m_vMouseEnter.Remove(a_rDelegate); }
+    void AddMouseLeaveDelegate(const oSCallback& a_rDelegate) { m_vMouseLeave.Add(a_rDelegate); }
+    void RemoveMouseLeaveDelegate(const oSCallback& a_rDelegate) { m_vMouseLeave.Remove(a_rDelegate); }
+    void AddClickDelegate(const oSCallback& a_rDelegate) { m_vClick.Add(a_rDelegate); }
+    void RemoveClickDelegate(const oSCallback& a_rDelegate) { m_vClick.Remove(a_rDelegate); }
+
+    // Tells the listeners when being active changes.
+    void SetEnabled(bool a_bEnabled) override;
+    void DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const oSUIMouseState& a_rMouse) override;
+    void OnMouseLeave() override;
+
+    // A click is taken when the left button goes down (else when it goes up).
+    bool m_bClickOnPress = false;
 
 private:
     friend class oCUINavigableZone;
+    void Call(const oCTVector<oSCallback>& a_rvDelegates);
 
     oCUINavigableZone* m_pZone = nullptr;
+    oCTVector<oINavigableListener*> m_vpListeners;
     oCUINavigable* m_apNeighbours[DirectionCount] = {};
-    oCTVector<oCUINavigableListener*> m_vpListeners;
-    // The next listener Validate tells; removals before it move it back.
-    std::uint32_t m_uNextListener = 0;
+    oCString m_asNames[DirectionCount];
+    oCTVector<oSCallback> m_vMouseEnter;
+    oCTVector<oSCallback> m_vMouseLeave;
+    oCTVector<oSCallback> m_vClick;
 };

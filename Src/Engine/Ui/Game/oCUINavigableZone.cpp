@@ -2,100 +2,188 @@
 
 #include "Engine/Ui/Game/oCUINavigable.h"
 
-namespace
-{
-constexpr std::uint32_t NotFound = ~0u;
-}
-
 oCUINavigableZone::~oCUINavigableZone()
 {
-    for (oCUINavigable* pElement : m_vpElements)
-        pElement->m_pZone = nullptr;
+    for (oCUINavigable* pNavigable : m_vpNavigables)
+    {
+        Unsubscribe(pNavigable);
+        pNavigable->m_pZone = nullptr;
+    }
 }
 
-std::uint32_t oCUINavigableZone::IndexOf(const oCUINavigable* a_pElement) const
+bool oCUINavigableZone::IsActive() const
 {
-    for (std::uint32_t i = 0; i < m_vpElements.Count(); ++i)
-        if (m_vpElements[i] == a_pElement)
-            return i;
-    return NotFound;
+    return IsEnabled() && IsInputEnabledInTree();
 }
 
-void oCUINavigableZone::AddElement(oCUINavigable* a_pElement)
+void oCUINavigableZone::Unsubscribe(oCUINavigable* a_pNavigable)
 {
-    if (!a_pElement || a_pElement->m_pZone == this)
+    a_pNavigable->RemoveClickDelegate(oSCallback::Bind<&oCUINavigableZone::OnClick>(this));
+    a_pNavigable->RemoveMouseEnterDelegate(oSCallback::Bind<&oCUINavigableZone::OnMouseEnter>(this));
+    a_pNavigable->RemoveMouseLeaveDelegate(oSCallback::Bind<&oCUINavigableZone::OnMouseLeft>(this));
+}
+
+void oCUINavigableZone::AddNavigable(oCUINavigable* a_pNavigable)
+{
+    if (!a_pNavigable || a_pNavigable->m_pZone == this)
         return;
-    if (a_pElement->m_pZone)
-        a_pElement->m_pZone->RemoveElement(a_pElement);
-    a_pElement->m_pZone = this;
-    m_vpElements.Add(a_pElement);
-    if (!m_pCurrent)
-        m_pCurrent = a_pElement;
+    a_pNavigable->LeaveZone();
+    m_vpNavigables.Add(a_pNavigable);
+    a_pNavigable->AddClickDelegate(oSCallback::Bind<&oCUINavigableZone::OnClick>(this));
+    a_pNavigable->AddMouseEnterDelegate(oSCallback::Bind<&oCUINavigableZone::OnMouseEnter>(this));
+    a_pNavigable->AddMouseLeaveDelegate(oSCallback::Bind<&oCUINavigableZone::OnMouseLeft>(this));
+    a_pNavigable->m_pZone = this;
 }
 
-void oCUINavigableZone::RemoveElement(oCUINavigable* a_pElement)
+void oCUINavigableZone::RemoveNavigable(oCUINavigable* a_pNavigable)
 {
-    const std::uint32_t uIndex = IndexOf(a_pElement);
-    if (uIndex == NotFound)
+    if (!a_pNavigable || a_pNavigable->m_pZone != this)
         return;
-    m_vpElements.RemoveAt(uIndex);
-    a_pElement->m_pZone = nullptr;
-    for (oCUINavigable* pElement : m_vpElements)
-        for (oCUINavigable*& rpNeighbour : pElement->m_apNeighbours)
-            if (rpNeighbour == a_pElement)
+    Unsubscribe(a_pNavigable);
+    a_pNavigable->m_pZone = nullptr;
+    m_vpNavigables.Remove(a_pNavigable);
+    // No link may lead to a navigable that left (it may be going away).
+    for (oCUINavigable* pNavigable : m_vpNavigables)
+        for (oCUINavigable*& rpNeighbour : pNavigable->m_apNeighbours)
+            if (rpNeighbour == a_pNavigable)
                 rpNeighbour = nullptr;
-    if (m_pCurrent == a_pElement)
-        m_pCurrent = nullptr;
+    if (m_pFocus != a_pNavigable)
+        return;
+    // The zone forgets the removed focus first: when the first remaining
+    // navigable cannot take the focus, the zone has none.
+    m_pFocus = nullptr;
+    if (!m_vpNavigables.IsEmpty())
+        SetFocus(m_vpNavigables[0], oINavigableListener::ReasonProgram);
 }
 
-bool oCUINavigableZone::CanFocusNext() const
+bool oCUINavigableZone::Contains(const oCUINavigable* a_pNavigable) const
 {
-    const std::uint32_t uIndex = IndexOf(m_pCurrent);
-    return uIndex != NotFound && uIndex + 1 < m_vpElements.Count();
+    return a_pNavigable && a_pNavigable->m_pZone == this;
 }
 
-bool oCUINavigableZone::CanFocusPrevious() const
+bool oCUINavigableZone::SetFocus(oCUINavigable* a_pNavigable, std::int32_t a_iReason)
 {
-    const std::uint32_t uIndex = IndexOf(m_pCurrent);
-    return uIndex != NotFound && uIndex > 0;
-}
-
-bool oCUINavigableZone::FocusNext()
-{
-    return CanFocusNext() && FocusElement(m_vpElements[IndexOf(m_pCurrent) + 1], false);
-}
-
-bool oCUINavigableZone::FocusPrevious()
-{
-    return CanFocusPrevious() && FocusElement(m_vpElements[IndexOf(m_pCurrent) - 1], false);
-}
-
-bool oCUINavigableZone::FocusElement(oCUINavigable* a_pElement, bool)
-{
-    if (!a_pElement || a_pElement->m_pZone != this)
+    if (!a_pNavigable || a_pNavigable == m_pFocus || !Contains(a_pNavigable) || !a_pNavigable->IsActive())
         return false;
-    m_pCurrent = a_pElement;
+    if (oCUINavigable* pOld = m_pFocus)
+    {
+        const oCTVector<oINavigableListener*> vpListeners(pOld->m_vpListeners);
+        for (oINavigableListener* pListener : vpListeners)
+            if (pOld->m_vpListeners.Find(pListener, nullptr))
+                pListener->OnNavigableFocused(false, oINavigableListener::ReasonUser);
+    }
+    m_pFocus = a_pNavigable;
+    const oCTVector<oINavigableListener*> vpListeners(a_pNavigable->m_vpListeners);
+    for (oINavigableListener* pListener : vpListeners)
+        if (a_pNavigable->m_vpListeners.Find(pListener, nullptr))
+            pListener->OnNavigableFocused(true, a_iReason);
+    const oCTVector<oSCallback> vDelegates(m_vFocusChanged);
+    for (const oSCallback& rDelegate : vDelegates)
+        rDelegate.Invoke(a_pNavigable);
     return true;
 }
 
-void oCUINavigableZone::RefreshLinks()
+bool oCUINavigableZone::TrySetFocus(oCUINavigable* a_pNavigable)
 {
-    for (oCUINavigable* pElement : m_vpElements)
+    if (!IsActive() || !a_pNavigable || !a_pNavigable->IsActive() || !a_pNavigable->IsShownInTree())
+        return false;
+    return SetFocus(a_pNavigable, oINavigableListener::ReasonUser);
+}
+
+void oCUINavigableZone::FocusFirst(oCUINavigable* a_pPreferred)
+{
+    if (!m_vpNavigables.IsEmpty())
+        SetFocus(a_pPreferred ? a_pPreferred : m_vpNavigables[0], oINavigableListener::ReasonProgram);
+}
+
+bool oCUINavigableZone::Move(std::uint32_t a_uDirection)
+{
+    if (!m_pFocus || a_uDirection >= oCUINavigable::DirectionCount)
+        return false;
+    oCTVector<oCUINavigable*> vpVisited;
+    oCUINavigable* pNext = m_pFocus->GetNext(oCUINavigable::EDirection(a_uDirection), vpVisited);
+    return pNext && TrySetFocus(pNext);
+}
+
+bool oCUINavigableZone::MoveUp() { return Move(oCUINavigable::Up); }
+bool oCUINavigableZone::MoveDown() { return Move(oCUINavigable::Down); }
+bool oCUINavigableZone::MoveLeft() { return Move(oCUINavigable::Left); }
+bool oCUINavigableZone::MoveRight() { return Move(oCUINavigable::Right); }
+
+bool oCUINavigableZone::CanMove(std::uint32_t a_uDirection) const
+{
+    if (!IsActive() || !m_pFocus || a_uDirection >= oCUINavigable::DirectionCount)
+        return false;
+    oCTVector<oCUINavigable*> vpVisited;
+    return m_pFocus->GetNext(oCUINavigable::EDirection(a_uDirection), vpVisited) != nullptr;
+}
+
+bool oCUINavigableZone::CanMoveUp() const { return CanMove(oCUINavigable::Up); }
+bool oCUINavigableZone::CanMoveDown() const { return CanMove(oCUINavigable::Down); }
+bool oCUINavigableZone::CanMoveLeft() const { return CanMove(oCUINavigable::Left); }
+bool oCUINavigableZone::CanMoveRight() const { return CanMove(oCUINavigable::Right); }
+
+void oCUINavigableZone::ResolveLinks()
+{
+    for (oCUINavigable* pNavigable : m_vpNavigables)
+        pNavigable->ResolveLinks();
+}
+
+void oCUINavigableZone::LinkGrid(std::uint32_t a_uColumns)
+{
+    for (oCUINavigable* pNavigable : m_vpNavigables)
+        for (oCUINavigable*& rpNeighbour : pNavigable->m_apNeighbours)
+            rpNeighbour = nullptr;
+    std::uint32_t uColumn = 0, uRow = 0;
+    for (std::uint32_t i = 0; i < m_vpNavigables.Count(); ++i)
     {
-        const oCString* apNames[oCUINavigable::DirectionCount] = {&pElement->m_oLinks.m_sUp, &pElement->m_oLinks.m_sDown,
-                                                                  &pElement->m_oLinks.m_sLeft,
-                                                                  &pElement->m_oLinks.m_sRight};
-        for (std::uint32_t uDirection = 0; uDirection < oCUINavigable::DirectionCount; ++uDirection)
+        oCUINavigable* pNavigable = m_vpNavigables[i];
+        if (uColumn > 0)
         {
-            oCUINavigable* pFound = nullptr;
-            if (!apNames[uDirection]->IsEmpty())
-                for (oCUINavigable* pCandidate : m_vpElements)
-                    if (pCandidate->GetName().Equals(*apNames[uDirection]))
-                    {
-                        pFound = pCandidate;
-                        break;
-                    }
-            pElement->m_apNeighbours[uDirection] = pFound;
+            pNavigable->m_apNeighbours[oCUINavigable::Left] = m_vpNavigables[i - 1];
+            m_vpNavigables[i - 1]->m_apNeighbours[oCUINavigable::Right] = pNavigable;
+        }
+        // A row above exists only once a row is complete, so i >= a_uColumns.
+        if (uRow > 0)
+        {
+            pNavigable->m_apNeighbours[oCUINavigable::Up] = m_vpNavigables[i - a_uColumns];
+            m_vpNavigables[i - a_uColumns]->m_apNeighbours[oCUINavigable::Down] = pNavigable;
+        }
+        if (++uColumn == a_uColumns)
+        {
+            uColumn = 0;
+            ++uRow;
         }
     }
+}
+
+bool oCUINavigableZone::AcceptsMouse(const oCUINavigable* a_pNavigable) const
+{
+    return IsActive() && a_pNavigable->IsActive() && a_pNavigable->IsShownInTree();
+}
+
+void oCUINavigableZone::OnMouseEnter(oCUINavigable* a_pNavigable)
+{
+    if (!AcceptsMouse(a_pNavigable))
+        return;
+    if (m_bClickToFocus)
+        a_pNavigable->NotifyHovered(true);
+    else
+        SetFocus(a_pNavigable, oINavigableListener::ReasonUser);
+}
+
+void oCUINavigableZone::OnMouseLeft(oCUINavigable* a_pNavigable)
+{
+    if (AcceptsMouse(a_pNavigable))
+        a_pNavigable->NotifyHovered(false);
+}
+
+void oCUINavigableZone::OnClick(oCUINavigable* a_pNavigable)
+{
+    if (!AcceptsMouse(a_pNavigable))
+        return;
+    if (m_bClickToFocus)
+        SetFocus(a_pNavigable, oINavigableListener::ReasonUser);
+    else
+        a_pNavigable->Validate();
 }

@@ -1,50 +1,94 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Threads/oSCallback.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 #include <cstdint>
 
 class oCUINavigable;
 
-// A zone of navigable elements: their list, in the order added, and the
-// current element, which holds the navigation focus. The elements are
-// borrowed; an element leaves its zone when it is destroyed. Main thread
-// only.
+// An invisible window that owns one focus and the navigables registered in
+// it (in registration order; borrowed, they are windows of the tree). The
+// focus moves by the navigables' links (past unusable ones), by the program
+// and by the mouse: hovering focuses and a click validates, or, in
+// click-to-focus mode, hovering only reports the hover and a click focuses.
+// A zone that is disabled or blocked by a modal window ignores the mouse
+// and moves nothing. Main thread only.
 class oCUINavigableZone : public oCUIWindow
 {
 public:
+    static constexpr std::uint32_t kuClassId = 0x0F51933A;
+
     oCUINavigableZone() = default;
+    oCUINavigableZone(const oCUINavigableZone&) = delete;
+    oCUINavigableZone& operator=(const oCUINavigableZone&) = delete;
     ~oCUINavigableZone() override;
 
+    std::uint32_t GetClassId() const override { return kuClassId; }
     void Draw(oIUIDrawer&) override {}
 
-    // Appends the element (taking it from a zone it was in); the first one
-    // becomes current. Null or an element already here: nothing.
-    void AddElement(oCUINavigable* a_pElement);
-    // Takes the element out, and any neighbour link to it; when it was
-    // current the zone has no current element.
-    void RemoveElement(oCUINavigable* a_pElement);
-    const oCTVector<oCUINavigable*>& GetElements() const { return m_vpElements; }
-    oCUINavigable* GetCurrent() const { return m_pCurrent; }
+    // Appends the navigable (taking it from another zone first) and takes
+    // its mouse reports; no link is resolved and the focus is unchanged.
+    // Null or a navigable already here: nothing.
+    void AddNavigable(oCUINavigable* a_pNavigable);
+    // Takes it out with every link to it. When it held the focus, the focus
+    // goes to the first remaining navigable (reason 1); when that one cannot
+    // take it, the zone has no focus.
+    void RemoveNavigable(oCUINavigable* a_pNavigable);
+    bool Contains(const oCUINavigable* a_pNavigable) const;
+    const oCTVector<oCUINavigable*>& GetNavigables() const { return m_vpNavigables; }
+    oCUINavigable* GetFocus() const { return m_pFocus; }
 
-    // The element after (before) the current one in the list.
-    bool CanFocusNext() const;
-    bool CanFocusPrevious() const;
-    bool FocusNext();
-    bool FocusPrevious();
-    // Makes the element current; false, nothing changed, when it is not an
-    // element of this zone. Immediate is kept for the look of the change,
-    // which this zone does not animate.
-    bool FocusElement(oCUINavigable* a_pElement, bool a_bImmediate);
-    // Resolves each element's four neighbours from the names of its links:
-    // the first element of the zone whose window name is the name; an empty
-    // or unknown name clears that neighbour.
-    void RefreshLinks();
+    // False, nothing changed, for the focus itself or a navigable that is
+    // disabled, blocked or not in the zone; otherwise the old focus's
+    // listeners are told (false, 0), the new one's (true, reason), then the
+    // focus-changed delegates with the new focus.
+    bool SetFocus(oCUINavigable* a_pNavigable, std::int32_t a_iReason);
+    // SetFocus by the user, only while the zone is active and the navigable
+    // is active and shown in the tree.
+    bool TrySetFocus(oCUINavigable* a_pNavigable);
+    // The preferred navigable, or the first, by the program.
+    void FocusFirst(oCUINavigable* a_pPreferred);
+
+    // From the focus along the links (TrySetFocus); false when nothing moved.
+    bool Move(std::uint32_t a_uDirection);
+    bool MoveUp();
+    bool MoveDown();
+    bool MoveLeft();
+    bool MoveRight();
+    // While the zone is active and has a focus: whether the step that way
+    // finds a navigable (a move may still be refused when it is not shown).
+    bool CanMove(std::uint32_t a_uDirection) const;
+    bool CanMoveUp() const;
+    bool CanMoveDown() const;
+    bool CanMoveLeft() const;
+    bool CanMoveRight() const;
+
+    void ResolveLinks();
+    // Rows of a_uColumns in registration order, no wrap; 0 columns or one
+    // per navigable make a single row.
+    void LinkGrid(std::uint32_t a_uColumns);
+    void LinkColumn() { LinkGrid(1); }
+    void LinkRow() { LinkGrid(m_vpNavigables.Count()); }
+
+    void SetClickToFocus(bool a_bClickToFocus) { m_bClickToFocus = a_bClickToFocus; }
+    bool IsClickToFocus() const { return m_bClickToFocus; }
+    // Called with the new focus after every focus change.
+    void AddFocusChangedDelegate(const oSCallback& a_rDelegate) { m_vFocusChanged.Add(a_rDelegate); }
+    bool RemoveFocusChangedDelegate(const oSCallback& a_rDelegate) { return m_vFocusChanged.Remove(a_rDelegate); }
+    // Enabled and not blocked.
+    bool IsActive() const;
 
 private:
-    std::uint32_t IndexOf(const oCUINavigable* a_pElement) const;
+    void OnMouseEnter(oCUINavigable* a_pNavigable);
+    void OnMouseLeft(oCUINavigable* a_pNavigable);
+    void OnClick(oCUINavigable* a_pNavigable);
+    bool AcceptsMouse(const oCUINavigable* a_pNavigable) const;
+    void Unsubscribe(oCUINavigable* a_pNavigable);
 
-    oCTVector<oCUINavigable*> m_vpElements;
-    oCUINavigable* m_pCurrent = nullptr;
+    oCUINavigable* m_pFocus = nullptr;
+    oCTVector<oCUINavigable*> m_vpNavigables;
+    oCTVector<oSCallback> m_vFocusChanged;
+    bool m_bClickToFocus = false;
 };

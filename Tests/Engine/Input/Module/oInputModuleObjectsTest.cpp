@@ -14,6 +14,9 @@
 #include "Engine/Game/oSGameStateStack.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Input/oSInputAction.h"
+#include "Engine/Ui/oCUIGameButton.h"
+#include "Engine/Ui/oCUIGameInputDisplay.h"
+#include "Engine/UiToolkit/oCUILabel.h"
 
 #include <gtest/gtest.h>
 
@@ -392,6 +395,70 @@ TEST_F(oKeyBinderTest, TheBindingElementStoresTheChosenKeyAndTellsTheModule)
     EXPECT_EQ(oListener.m_pBinding, &oElement);
     pModule->RemoveBindingListener({&oListener, &oSInputObjectsTestBindingListener::Call});
     oStack.PopAll(m_oTime);
+}
+
+TEST_F(oKeyBinderTest, TheBindingLineOpensTheBinderFromItsButtonAndSkipsForbiddenKeys)
+{
+    oSInputAction oJump(78, oSInputModifiers());
+    oCOptionsMenuKeyBindingElementGameUi oElement;
+    auto* pRoot = new oCUIWindow;
+    auto* pMain = pRoot->CreateChild<oCUIGameButton>();
+    pMain->SetName("MAIN_BUTTON");
+    auto* pValue = pRoot->CreateChild<oCUILabel>();
+    pValue->SetName("VALUE_LABEL");
+    auto* pDisplay = pRoot->CreateChild<oCUIGameInputDisplay>();
+    pDisplay->SetName("INPUT_DISPLAY");
+    ASSERT_TRUE(oElement.AttachWindow(nullptr, pRoot));
+    EXPECT_EQ(oElement.m_pInputDisplay, pDisplay);
+    std::uint32_t uValue = 78;
+    oElement.m_pAction = &oJump;
+    oElement.m_uSlot = 0;
+    oElement.m_puValue = &uValue;
+    oElement.m_vuForbidden.Add(96);
+    struct oSBefore
+    {
+        std::string m_sLog;
+        const std::uint32_t* m_puValue = nullptr;
+        static void Call(void* a_pObject, oCOptionsMenuKeyBindingElementGameUi*, std::uint32_t a_uKey)
+        {
+            auto* pBefore = static_cast<oSBefore*>(a_pObject);
+            pBefore->m_sLog += std::to_string(a_uKey) + " over " + std::to_string(*pBefore->m_puValue) + ";";
+        }
+    } oBefore;
+    oBefore.m_puValue = &uValue;
+    oElement.AddBeforeChangeListener({&oBefore, &oSBefore::Call});
+
+    oSGameStateStack oStack;
+    auto* pMenu = oMetaNew<oCInputObjectsTestMenuGs>();
+    ASSERT_TRUE(oStack.Push(m_oTime, pMenu));
+    oElement.m_pHostMenu = pMenu;
+    oElement.Refresh();
+    EXPECT_FALSE(pValue->IsVisible());
+    EXPECT_TRUE(pDisplay->IsVisible());
+    // The main button opens the binder: the value label stands in meanwhile.
+    pMain->Validate();
+    EXPECT_TRUE(oElement.IsBinding());
+    EXPECT_TRUE(pValue->IsVisible());
+    EXPECT_FALSE(pDisplay->IsVisible());
+    // 96 is forbidden, 98 is taken.
+    const std::vector<std::vector<uint32_t>> vFrames = {{}, {}, {96}, {}, {98}, {}, {}};
+    for (const std::vector<uint32_t>& rvDown : vFrames)
+    {
+        m_oTime.m_fDelta = 0.1f;
+        m_oTime.m_fTotal += 0.1f;
+        for (uint32_t uCode = 1; uCode < oInputKeyCount; ++uCode)
+            oInputSetKeyDown(uCode, std::find(rvDown.begin(), rvDown.end(), uCode) != rvDown.end(), 0.1f,
+                             m_oTime.m_fTotal);
+        oStack.Update(m_oTime);
+    }
+    EXPECT_FALSE(oElement.IsBinding());
+    EXPECT_EQ(oBefore.m_sLog, "98 over 78;");
+    EXPECT_EQ(uValue, 98u);
+    EXPECT_EQ(oJump.GetKeyCode(0), 98u);
+    EXPECT_FALSE(pValue->IsVisible());
+    EXPECT_TRUE(pDisplay->IsVisible());
+    oStack.PopAll(m_oTime);
+    oElement.UnloadWindowDesc();
 }
 
 TEST(oInputModuleReflection, ModuleClassAndKeyEventKindsAreReflected)

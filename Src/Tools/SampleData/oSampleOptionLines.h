@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Writes the four UI levels of the options menu's lines under
+// "Ui\\Menus\\" below the root (engine path ending with a backslash), using
+// the main menu's panel picture and the system font. Each level holds the
+// game-button style "OptionLineButton" (the panel picture per state, tinted
+// lighter when hovered and darker when disabled) and the screen
+// "OptionLine": a row with the main button "MAIN_BUTTON" (the whole row),
+// the labels "TITLE_LABEL" (left) and "VALUE_LABEL" (right) and the arrows
+// "LEFT_BUTTON" ("<") and "RIGHT_BUTTON" (">") around the value:
+// - "OptionMenuToggleElementUiDesc.level.ot" and
+//   "OptionMenuStringElementUiDesc.level.ot": the row as said;
+// - "OptionMenuGaugeElementUiDesc.level.ot": also the scroll bar
+//   "VALUE_SCROLLBAR" under the value;
+// - "OptionMenuKeyBindingElementUiDesc.level.ot": no arrows, the input
+//   display "INPUT_DISPLAY" of the action "Jump" beside the value label.
+bool oSampleWriteOptionLines(const std::string& a_sRoot);

@@ -1,0 +1,339 @@
+#include "Engine/Ui/oCUIGameButton.h"
+#include "Engine/Ui/oIUIGameButtonAction.h"
+#include "Engine/UiToolkit/oSUIMouseState.h"
+#include "oUiRecordingDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// Sounds are only handed to the installed player: three marks stand for
+// the activation (A), refusal (R) and hover (H) sounds.
+char s_acSoundMarks[3];
+oCSoundDesc* SoundMark(int a_i)
+{
+    return reinterpret_cast<oCSoundDesc*>(&s_acSoundMarks[a_i]);
+}
+
+std::string* s_psLog = nullptr;
+
+void RecordSound(oCSoundDesc* a_pSound, float a_fVolume)
+{
+    EXPECT_EQ(a_fVolume, 1.0f);
+    if (s_psLog)
+        *s_psLog += a_pSound == SoundMark(0) ? "A" : a_pSound == SoundMark(1) ? "R" : "H";
+}
+
+// An action that writes its trigger state.
+class oCLogAction : public oIUIGameButtonAction
+{
+public:
+    oIMetaClass* GetMetaClass() const override { return nullptr; }
+    void Execute(oCUIGameButton&) override
+    {
+        if (s_psLog)
+            *s_psLog += "x" + std::to_string(m_uTriggerState);
+    }
+};
+
+// A button with the three sounds, an action per state and a log of every
+// listener list: a(ctivated) d(eactivated) h(overed) s(tandard) p(ressed)
+// e(nabled) o (disabled) c(hange of state).
+struct oSButtonFixture
+{
+    oCUIGameButton m_oButton;
+    std::string m_sLog;
+    oCLogAction m_aoActions[oCUIGameButton::StateCount];
+
+    void On(char a_c) { m_sLog += a_c; }
+    void OnActivated(oCUIGameButton* a_pButton) { EXPECT_EQ(a_pButton, &m_oButton); On('a'); }
+    void OnDeactivated(oCUIGameButton*) { On('d'); }
+    void OnHovered(oCUIGameButton*) { On('h'); }
+    void OnStandard(oCUIGameButton*) { On('s'); }
+    void OnPressed(oCUIGameButton*) { On('p'); }
+    void OnEnabled(oCUIGameButton*) { On('e'); }
+    void OnDisabled(oCUIGameButton*) { On('o'); }
+    void OnChanged(oCUIGameButton*) { On('c'); }
+
+    explicit oSButtonFixture(std::uint32_t a_uMode)
+    {
+        s_psLog = &m_sLog;
+        oSUIGameButtonCalls oCalls;
+        oCalls.m_pfnPlaySound = &RecordSound;
+        oSetUIGameButtonCalls(oCalls);
+        m_oButton.m_uMode = a_uMode;
+        m_oButton.m_pActivationSound = SoundMark(0);
+        m_oButton.m_pRefusalSound = SoundMark(1);
+        m_oButton.m_pHoverSound = SoundMark(2);
+        for (std::uint32_t i = 0; i < oCUIGameButton::StateCount; ++i)
+        {
+            m_aoActions[i].m_uTriggerState = i;
+            m_oButton.AddAction(&m_aoActions[i]);
+        }
+        m_oButton.AddActivatedListener(oSCallback::Bind<&oSButtonFixture::OnActivated>(this));
+        m_oButton.AddDeactivatedListener(oSCallback::Bind<&oSButtonFixture::OnDeactivated>(this));
+        m_oButton.AddHoveredListener(oSCallback::Bind<&oSButtonFixture::OnHovered>(this));
+        m_oButton.AddStandardListener(oSCallback::Bind<&oSButtonFixture::OnStandard>(this));
+        m_oButton.AddPressedListener(oSCallback::Bind<&oSButtonFixture::OnPressed>(this));
+        m_oButton.AddEnabledListener(oSCallback::Bind<&oSButtonFixture::OnEnabled>(this));
+        m_oButton.AddDisabledListener(oSCallback::Bind<&oSButtonFixture::OnDisabled>(this));
+        m_oButton.AddStateChangeListener(oSCallback::Bind<&oSButtonFixture::OnChanged>(this));
+    }
+    ~oSButtonFixture()
+    {
+        s_psLog = nullptr;
+        oSetUIGameButtonCalls(oSUIGameButtonCalls{});
+    }
+    std::string Take()
+    {
+        std::string s;
+        s.swap(m_sLog);
+        return s;
+    }
+};
+
+typedef oCUIGameButton B;
+
+// Each step: the start state (set quietly), what happens, the log and the
+// state after it.
+TEST(oCUIGameButton, TransitionsPlaySoundsTellListenersAndRunActionsInOrder)
+{
+    enum EEvent
+    {
+        Validate,
+        RequestHovered,
+        RequestPressed,
+        RequestStandard,
+        Release,
+        Disable,
+        Enable,
+        ProgramFocus,
+        UserFocus,
+        UserUnfocus,
+    };
+    struct oSCase
+    {
+        const char* m_pcName;
+        std::uint32_t m_uMode;
+        std::uint32_t m_uStart;
+        bool m_bArrowsOnly;
+        EEvent m_eEvent;
+        const char* m_pcLog;
+        std::uint32_t m_uAfter;
+    };
+    const oSCase aCases[] = {
+        // Push from Hovered: Active and back within the same press, without
+        // the hover sound or the Hovered actions (it comes from Active).
+        {"push from hovered", B::Push, B::Hovered, false, Validate, "cAax3cdh", B::Hovered},
+        {"push from standard", B::Push, B::Standard, false, Validate, "cAax3cdsx0", B::Standard},
+        // Select: a second press is refused and stays Active.
+        {"select first", B::Select, B::Hovered, false, Validate, "cAax3", B::Active},
+        {"select twice", B::Select, B::Active, false, Validate, "R", B::Active},
+        {"switch leaves active", B::Switch, B::Active, false, Validate, "cdsx0", B::Standard},
+        {"disabled refuses", B::Push, B::Disabled, false, Validate, "R", B::Disabled},
+        {"hover sound", B::Push, B::Standard, false, RequestHovered, "cHx1h", B::Hovered},
+        {"pressed", B::Push, B::Hovered, false, RequestPressed, "cpx2", B::Pressed},
+        {"same state", B::Push, B::Hovered, false, RequestHovered, "", B::Hovered},
+        // Arrows-only: never Pressed; Active plays the refusal sound (the
+        // Push return to Hovered is then the same state: nothing more).
+        {"arrows pressed", B::Push, B::Hovered, true, RequestPressed, "", B::Hovered},
+        {"arrows press", B::Push, B::Hovered, true, Validate, "R", B::Hovered},
+        {"release select", B::Select, B::Active, false, Release, "cdsx0", B::Standard},
+        {"release push", B::Push, B::Active, false, Release, "", B::Active},
+        {"disable", B::Push, B::Hovered, false, Disable, "co", B::Disabled},
+        {"disable twice", B::Push, B::Disabled, false, Disable, "", B::Disabled},
+        {"enable", B::Push, B::Disabled, false, Enable, "ce", B::Standard},
+        {"enable enabled", B::Push, B::Standard, false, Enable, "", B::Standard},
+        // A focus given by the program hovers quietly.
+        {"program focus", B::Push, B::Standard, false, ProgramFocus, "c", B::Hovered},
+        {"user focus", B::Push, B::Standard, false, UserFocus, "cHx1h", B::Hovered},
+        {"user unfocus", B::Push, B::Pressed, false, UserUnfocus, "csx0", B::Standard},
+        {"focus while disabled", B::Push, B::Disabled, false, UserFocus, "", B::Disabled},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oSButtonFixture f(rCase.m_uMode);
+        f.m_oButton.SetState(rCase.m_uStart, true);
+        f.m_oButton.m_bArrowsOnly = rCase.m_bArrowsOnly;
+        f.Take();
+        switch (rCase.m_eEvent)
+        {
+        case Validate: f.m_oButton.Validate(); break;
+        case RequestHovered: f.m_oButton.RequestState(B::Hovered); break;
+        case RequestPressed: f.m_oButton.RequestState(B::Pressed); break;
+        case RequestStandard: f.m_oButton.RequestState(B::Standard); break;
+        case Release: f.m_oButton.Release(); break;
+        case Disable: f.m_oButton.Disable(); break;
+        case Enable: f.m_oButton.Enable(); break;
+        case ProgramFocus: f.m_oButton.OnNavigableFocused(true, oINavigableListener::ReasonProgram); break;
+        case UserFocus: f.m_oButton.OnNavigableFocused(true, oINavigableListener::ReasonUser); break;
+        case UserUnfocus: f.m_oButton.OnNavigableFocused(false, oINavigableListener::ReasonUser); break;
+        }
+        EXPECT_EQ(f.Take(), rCase.m_pcLog) << rCase.m_pcName;
+        EXPECT_EQ(f.m_oButton.GetState(), rCase.m_uAfter) << rCase.m_pcName;
+    }
+}
+
+TEST(oCUIGameButton, RequestsWaitForAnEnabledButtonUnderAShownParent)
+{
+    oSButtonFixture f(B::Push);
+    f.m_oButton.SetEnabled(false);
+    f.m_oButton.RequestState(B::Hovered);
+    EXPECT_EQ(f.m_oButton.GetState(), B::Standard);
+    // A Push button that is Active may still leave it.
+    f.m_oButton.SetState(B::Active, true);
+    f.Take();
+    f.m_oButton.RequestState(B::Standard);
+    EXPECT_EQ(f.m_oButton.GetState(), B::Standard);
+    EXPECT_EQ(f.Take(), "cdsx0");
+
+    oCUIWindow oParent;
+    oParent.SetVisible(false, true);
+    oSButtonFixture g(B::Push);
+    oParent.AddChild(&g.m_oButton);
+    g.Take();
+    g.m_oButton.RequestState(B::Hovered);
+    EXPECT_EQ(g.m_oButton.GetState(), B::Standard);
+    EXPECT_EQ(g.Take(), "");
+    // Validation asks for a visible button under a shown parent.
+    oParent.SetVisible(true, true);
+    g.m_oButton.SetVisible(false, true);
+    g.m_oButton.OnNavigableValidated();
+    EXPECT_EQ(g.Take(), "");
+    g.m_oButton.SetVisible(true, true);
+    g.m_oButton.OnNavigableValidated();
+    EXPECT_EQ(g.Take(), "cAax3cdsx0");
+    oParent.RemoveChild(&g.m_oButton);
+}
+
+TEST(oCUIGameButton, ListenersMayChangeTheListsWhileTheyAreTold)
+{
+    struct oSChanger
+    {
+        oCUIGameButton* m_pButton = nullptr;
+        std::string m_sLog;
+        void OnA(oCUIGameButton*) { m_sLog += 'a'; }
+        void OnB(oCUIGameButton*)
+        {
+            m_sLog += 'b';
+            m_pButton->RemoveClickDelegate(oSCallback::Bind<&oSChanger::OnB>(this));
+            m_pButton->AddClickDelegate(oSCallback::Bind<&oSChanger::OnA>(this));
+        }
+    };
+    oCUIGameButton oButton;
+    oSChanger oChanger;
+    oChanger.m_pButton = &oButton;
+    oButton.AddClickDelegate(oSCallback::Bind<&oSChanger::OnB>(&oChanger));
+    oButton.AddClickDelegate(oSCallback::Bind<&oSChanger::OnA>(&oChanger));
+    oButton.Validate();
+    EXPECT_EQ(oChanger.m_sLog, "ba");
+    oButton.Validate();
+    EXPECT_EQ(oChanger.m_sLog, "baaa");
+    EXPECT_FALSE(oButton.RemoveClickDelegate(oSCallback::Bind<&oSChanger::OnB>(&oChanger)));
+}
+
+TEST(oCUIGameButton, MouseClicksFollowTheModes)
+{
+    // The press tracker clicks on a release over the button after a press on it.
+    oSUIMouseState oHover, oDown, oUp;
+    oDown.m_aButtons[oSUIMouseState::Left].m_bDown = oDown.m_aButtons[oSUIMouseState::Left].m_bPressed = true;
+    oUp.m_aButtons[oSUIMouseState::Left].m_bReleased = true;
+    struct oSCase
+    {
+        std::uint32_t m_uMode;
+        std::uint32_t m_uAfterFirst;
+        std::uint32_t m_uAfterSecond;
+        const char* m_pcSecond;
+    };
+    const oSCase aCases[] = {
+        {B::Push, B::Hovered, B::Hovered, "cpx2cAax3cdh"},
+        {B::Select, B::Active, B::Active, "R"},
+        {B::Switch, B::Active, B::Hovered, "cdh"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oSButtonFixture f(rCase.m_uMode);
+        f.m_oButton.SetSize(100, 40);
+        f.m_oButton.DispatchMouse(10, 10, oHover);
+        EXPECT_EQ(f.Take(), "cHx1h") << rCase.m_uMode;
+        f.m_oButton.DispatchMouse(10, 10, oDown);
+        f.m_oButton.DispatchMouse(10, 10, oUp);
+        EXPECT_EQ(f.m_oButton.GetState(), rCase.m_uAfterFirst) << rCase.m_uMode;
+        f.Take();
+        f.m_oButton.DispatchMouse(10, 10, oDown);
+        f.m_oButton.DispatchMouse(10, 10, oUp);
+        EXPECT_EQ(f.m_oButton.GetState(), rCase.m_uAfterSecond) << rCase.m_uMode;
+        EXPECT_EQ(f.Take(), rCase.m_pcSecond) << rCase.m_uMode;
+        // Leaving returns a hovered button to Standard.
+        f.m_oButton.OnMouseLeave();
+        if (rCase.m_uAfterSecond == B::Hovered)
+        {
+            EXPECT_EQ(f.m_oButton.GetState(), B::Standard) << rCase.m_uMode;
+        }
+    }
+}
+
+TEST(oCUIGameButton, FrameAnimationOnATwoByTwoGridLoopsAfterTheLoopStart)
+{
+    oCUIGameButton oButton;
+    void* pSheet = reinterpret_cast<void*>(std::uintptr_t(64));
+    oButton.m_apStatePictures[B::Hovered] = pSheet;
+    oCUIGameButtonStateAnim& rAnim = oButton.m_aoStateAnims[B::Hovered];
+    rAnim.m_bFrameAnim = true;
+    rAnim.m_uColumns = rAnim.m_uRows = 2;
+    rAnim.m_uLoopStartFrame = 0;
+    rAnim.m_fFramesPerSecond = 4.0f;
+    oButton.SetState(B::Hovered, false);
+    ASSERT_TRUE(oButton.GetFrameAnim().m_bOn);
+    std::string sFrames;
+    for (int i = 0; i < 10; ++i)
+    {
+        sFrames += std::to_string(oButton.GetFrameAnim().GetFrame());
+        oButton.UpdateFrameAnim(0.26f);
+    }
+    EXPECT_EQ(sFrames, "0123123123");
+    // Immediate starts on the last frame; a state without picture stops.
+    oButton.SetState(B::Hovered, true);
+    EXPECT_EQ(oButton.GetFrameAnim().GetFrame(), 3u);
+    oButton.SetState(B::Standard, false);
+    EXPECT_FALSE(oButton.GetFrameAnim().m_bOn);
+    // A grid stored with 0 columns is one cell, a negative step stays at 0.
+    rAnim.m_uColumns = 0;
+    oButton.SetState(B::Hovered, false);
+    EXPECT_EQ(oButton.GetFrameAnim().m_uLastFrame, 1u);
+    oButton.UpdateFrameAnim(-5.0f);
+    EXPECT_EQ(oButton.GetFrameAnim().m_fTime, 0.0f);
+}
+
+TEST(oCUIGameButton, DrawsThePictureTheOverlayAndTheTextOfItsState)
+{
+    oCUIGameButton oButton;
+    oButton.SetSize(100, 40);
+    oButton.SetText("Go");
+    void* const pPicture = reinterpret_cast<void*>(std::uintptr_t(7));
+    void* const pOverlay = reinterpret_cast<void*>(std::uintptr_t(9));
+    oButton.m_apStatePictures[B::Active] = pPicture;
+    oButton.m_apOverlayPictures[B::Hovered] = pOverlay;
+    oButton.m_aoPictureColors[B::Active] = oCColor(1.0f, 0.0f, 0.0f, 0.5f);
+    oButton.m_oPictureArea = {10, 5, 20, 30};
+    oButton.SetState(B::Active, true);
+    oCUiRecordingDrawer oDrawer;
+    oButton.Draw(oDrawer);
+    // Active without an overlay of its own takes the Hovered one, in the
+    // picture area.
+    ASSERT_EQ(oDrawer.m_vLog.size(), 3u);
+    EXPECT_EQ(oDrawer.m_vLog[0].rfind("tex7 ", 0), 0u) << oDrawer.m_vLog[0];
+    EXPECT_EQ(oDrawer.m_vLog[1].rfind("tex9 ", 0), 0u) << oDrawer.m_vLog[1];
+    EXPECT_NE(oDrawer.m_vLog[1].find("10"), std::string::npos) << oDrawer.m_vLog[1];
+    EXPECT_EQ(oDrawer.m_vLog[2].find("text"), 0u) << oDrawer.m_vLog[2];
+    // Without a state picture: neither picture nor overlay, only the text.
+    oDrawer.m_vLog.clear();
+    oButton.SetState(B::Hovered, true);
+    oButton.Draw(oDrawer);
+    ASSERT_EQ(oDrawer.m_vLog.size(), 1u);
+    EXPECT_EQ(oDrawer.m_vLog[0].find("text"), 0u) << oDrawer.m_vLog[0];
+}
+
+} // namespace
