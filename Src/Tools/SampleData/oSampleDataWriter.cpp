@@ -100,6 +100,7 @@
 #include "oSampleGpnTemplates.h"
 #include "oSampleVisualTemplates.h"
 #include "oSampleFrontEndLevels.h"
+#include "oSampleHudLevel.h"
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
 #include "oSampleRemasterMeshes.h"
@@ -621,7 +622,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
-        oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot);
+        oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteLegacyTexts(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

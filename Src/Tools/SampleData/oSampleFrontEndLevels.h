@@ -15,7 +15,8 @@
 //   the progress bar "PROGRESS_BAR" at the bottom holding the gauge "GAUGE"
 //   (the menu panel's picture, filling from the left in orange over grey);
 // - "Ui\\InGame\\HUD.level.ot": the HUD settings object "HUD_SETTINGS" with
-//   its default values.
+//   its default values and the HUD's screen (oSampleAddHudScreen), with its
+//   picture (oSampleWriteHudTextures).
 // The menu panel's picture and the system font come from
 // oSampleWriteMainMenu, the loading picture from the writer's own textures.
 bool oSampleWriteFrontEndLevels(const std::string& a_sRoot);
