@@ -197,7 +197,7 @@ void oCQ1BasicHud::OnWindowDescLoaded(oCUIWindow* a_pRootWindow)
     m_pSettings = nullptr;
     if (oSLoadedLevel* pLevel = GetLoadedLevel())
         m_pSettings = dynamic_cast<oCQ1BasicHudSettingsGo*>(
-            pLevel->m_oLevel.FindOwnedObjectOfClass(oCQ1BasicHudSettingsGo::GetStaticMetaClass()));
+            pLevel->m_oLevel.FindObjectByClassHash(oCQ1BasicHudSettingsGo::ClassId));
     BindElements(a_pRootWindow);
 }
 
@@ -283,6 +283,8 @@ void oCQ1BasicHud::BindElements(oCUIWindow* a_pRoot)
             m_apSubtitleBoxes[u]->SetVisible(false, true);
         }
         Follow(m_apSubtitleLabels[u], true);
+        if (m_apSubtitleLabels[u])
+            m_apSubtitleLabels[u]->m_pCharFilter = &m_oTextHooks;
     }
     Follow(Find(a_pRoot, "ORIGINAL_TMP_TEST_VERTICAL_BLACK_BARS"), true);
     Follow(m_pBlackBarLeft, false);

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCIntRect.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Render/Gl/oCUiTextHooks.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"
 #include "Game/FrontEnd/oCQ1TextDrawRectModifier.h"
 #include "Game/FrontEnd/oCQ1TextPostDrawer.h"
@@ -182,10 +183,27 @@ public:
     float GetLastSubtitleTime() const { return m_fLastSubtitleTime; }
     oCQ1TextDrawRectModifier& GetTextRectModifier() { return m_oTextRectModifier; }
     oCQ1TextPostDrawer& GetTextPostDrawer() { return m_oTextPostDrawer; }
+    // The hooks installed on the subtitle labels (their character filter).
+    const oCUiTextHooks& GetTextHooks() const { return m_oTextHooks; }
     oCUIGameInputDisplay* GetInputDisplay() const { return m_pInputDisplay; }
     oCQ1BasicHudSettingsGo* GetSettings() const { return m_pSettings; }
 
 private:
+    // The hooks the subtitle labels draw their texts with: the post-drawer
+    // draws through the drawer of the label being drawn.
+    class oCTextHooks : public oCUiTextHooks
+    {
+    public:
+        oCTextHooks(oCQ1TextDrawRectModifier* a_pModifier, oCQ1TextPostDrawer* a_pPostDrawer)
+            : oCUiTextHooks(a_pModifier, a_pPostDrawer), m_pQ1PostDrawer(a_pPostDrawer)
+        {
+        }
+        void BeginDraw(oIUIDrawer& a_rDrawer) const override { m_pQ1PostDrawer->SetDrawer(&a_rDrawer); }
+
+    private:
+        oCQ1TextPostDrawer* m_pQ1PostDrawer;
+    };
+
     void BindElements(oCUIWindow* a_pRoot);
     void BindLook(oSLookGroup& a_rGroup, oCUIWindow* a_pLook);
     void ResetApplied();
@@ -198,6 +216,7 @@ private:
     oCQ1BasicHudSettingsGo* m_pSettings = nullptr;
     oCQ1TextDrawRectModifier m_oTextRectModifier;
     oCQ1TextPostDrawer m_oTextPostDrawer;
+    oCTextHooks m_oTextHooks{&m_oTextRectModifier, &m_oTextPostDrawer};
     // False in a copy: it never unloads the window.
     bool m_bOwnsWindow = true;
     oCUIWindow* m_pHudRoot = nullptr;

@@ -26,6 +26,9 @@ public:
     // of side 2k, k = line height x scale x 0.5 x 4 / 3, from the glyph's
     // left edge, centred on the middle of the line.
     void ModifyRect(const oSTextLayoutState& a_rState, oS2dQuad& a_rQuad) override;
+    // A new text starts with no icons (a text laid out without its
+    // post-drawer leaves none behind).
+    void BeginText(const oSTextLayoutState&) override { m_uIconCount = 0; }
 
     std::uint32_t GetIconCount() const { return m_uIconCount; }
     const oSIcon& GetIcon(std::uint32_t a_uIndex) const { return m_aIcons[a_uIndex < MaxIcons ? a_uIndex : 0]; }

@@ -79,6 +79,12 @@ TEST_F(oCQ1BasicHudTest, BindFindsTheThreeLookGroupsAndStartsEmpty)
         EXPECT_EQ(Lives(u), "") << "no lives";
     }
     EXPECT_TRUE(m_oHud.HasSubtitles());
+    for (std::uint32_t u = 0; u < 3; ++u)
+    {
+        ASSERT_NE(m_oHud.GetSubtitleLabel(u), nullptr);
+        EXPECT_EQ(m_oHud.GetSubtitleLabel(u)->m_pCharFilter, &m_oHud.GetTextHooks()) << "the icon hooks";
+    }
+    EXPECT_EQ(m_oHud.GetTextHooks().m_pModifier, &m_oHud.GetTextRectModifier());
     EXPECT_FALSE(m_oHud.GetDeathScreen()->IsVisible());
 }
 
