@@ -474,7 +474,7 @@ void oCQ1BasicHud::ShowLifePoints(std::int32_t a_iPoints, std::int32_t a_iPoints
             const std::int32_t k = iLeft < a_iPointsPerLife ? iLeft : a_iPointsPerLife;
             for (std::int32_t n = 0; n < std::int32_t(LifePictureCount); ++n)
             {
-                char aName[16];
+                char aName[24];
                 std::snprintf(aName, sizeof(aName), "%d_LIFE", n);
                 Follow(Find(pLife, aName), n == k);
             }

@@ -58,4 +58,17 @@ void ReadManager(const CKTorvikGameManager& a_rManager, oSQ1LegacyInterface& a_r
     a_rOut.m_aiVariables[oSQ1LegacyInterface::CollectibleVariable] =
         uMoney > 0x7FFFFFFFu ? 0x7FFFFFFF : std::int32_t(uMoney);
 }
+
+bool WriteHeroSkin(std::int32_t a_iHero, std::int32_t a_iSkin)
+{
+    if (a_iHero < 0 || a_iHero > 1 || a_iSkin < 0 || a_iSkin > 3)
+        return false;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pManager = pPages ? dynamic_cast<const CKTorvikGameManager*>(pPages->GetGameManager()) : nullptr;
+    CKTorvikPlayer* pPlayer = pManager ? pManager->GetCurrentPlayer() : nullptr;
+    if (!pPlayer)
+        return false;
+    pPlayer->SetChosenOutfit(a_iHero, a_iSkin);
+    return true;
+}
 } // namespace oQ1LegacyInterface

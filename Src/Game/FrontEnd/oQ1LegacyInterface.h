@@ -113,4 +113,8 @@ void Read(oSQ1LegacyInterface& a_rOut);
 // hook: the lives and the money of the current player record, the
 // collectibles indicator shown.
 void ReadManager(const CKTorvikGameManager& a_rManager, oSQ1LegacyInterface& a_rOut);
+// The skin (0 to 3) of hero 0 or 1 into the current player record of the
+// running legacy game (its skin word, bits 0-1 and 2-3); false, and nothing
+// written, for another hero or skin or without a player record.
+bool WriteHeroSkin(std::int32_t a_iHero, std::int32_t a_iSkin);
 } // namespace oQ1LegacyInterface

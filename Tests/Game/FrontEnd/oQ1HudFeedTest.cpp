@@ -11,6 +11,7 @@
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "oSampleHudLevel.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,9 @@ TEST_F(oQ1HudFeedTest, HudFollowsTheInterfaceWordAndFlags)
         oQ1HudFeed::FeedHud(m_oHud, oLegacy, 0.016f, 0.0f, false);
         EXPECT_EQ(RemasterTopShown(), rCase.m_bTopShown);
         if (rCase.m_bHero)
+        {
             EXPECT_EQ(CollectiblesShown(), rCase.m_bCollectibles);
+        }
         if (rCase.m_bMap)
             oQ1HudFeed::CloseLevelSelector();
         oQ1HudFeed::GetFlags().m_bTutorialShown = false;
@@ -283,4 +286,24 @@ TEST(oQ1HudFeedQueries, RequestsRaiseTheirListsAndKeepTheSelectorData)
     oQ1HudFeed::CloseLevelSelector();
     EXPECT_EQ(oQ1HudFeed::GetLevelSelectorData(), nullptr);
     oQ1HudFeed::GetLevelSelectorListeners().Clear();
+}
+
+// A game manager without a player record: its flags and level reach the
+// record, but no hero interface; without a running legacy game nothing is
+// read and no skin is written.
+TEST(oQ1HudFeedQueries, TheManagerRecordHasNoHeroWithoutAPlayer)
+{
+    CKTorvikGameManager oManager;
+    oManager.m_u32GameFlags = oSQ1LegacyInterface::FlagCinematic;
+    oSQ1LegacyInterface oLegacy;
+    oLegacy.m_iLives = 9;
+    oQ1LegacyInterface::ReadManager(oManager, oLegacy);
+    EXPECT_TRUE(oLegacy.m_bHasManager);
+    EXPECT_TRUE(oQ1HudFeed::IsCinematic(oLegacy));
+    EXPECT_FALSE(oLegacy.m_bHasHeroInterface);
+    EXPECT_EQ(oLegacy.m_iLives, 0) << "the record starts empty";
+    oQ1LegacyInterface::Read(oLegacy);
+    EXPECT_FALSE(oLegacy.m_bHasManager);
+    EXPECT_FALSE(oQ1LegacyInterface::WriteHeroSkin(0, 1));
+    EXPECT_FALSE(oQ1LegacyInterface::WriteHeroSkin(2, 1));
 }
