@@ -341,6 +341,7 @@ void RunFrame(float a_fSceneTime, float a_fFrameTime)
     if (!pHud)
         return;
     pHud->SetSceneTime(a_fSceneTime);
+    pHud->UpdateBlackBars();
     float fSpeedrun = 0.0f;
     if (const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent())
         fSpeedrun = pScene->GetTotalPlayTime();

@@ -112,6 +112,7 @@ bool IsPauseBlocked();
 void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a_fFrameTime,
              float a_fSpeedrunTime, bool a_bSpeedrun);
 // The whole frame: reads the legacy game into the current record, drops
-// old burst events and feeds the current HUD (nothing without one).
+// old burst events, sets the current HUD's black bars and feeds it
+// (nothing without one).
 void RunFrame(float a_fSceneTime, float a_fFrameTime);
 } // namespace oQ1HudFeed
