@@ -6,6 +6,7 @@
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
+#include "Game/FrontEnd/oQ1LegacyTexts.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "oSampleHudLevel.h"
@@ -305,4 +306,33 @@ TEST_F(oCQ1BasicHudTest, LockShowsTheIconOfItsTypeAndCountColour)
     const auto* pTimer = dynamic_cast<const oCUILabel*>(oQ1Menu::FindMenuElement(m_oHud.GetRootWindow(), "TIMER_LABEL"));
     ASSERT_NE(pTimer, nullptr);
     EXPECT_STREQ(pTimer->GetText().GetText(), "01:15:50");
+}
+
+// The legacy texts' subtitles reach the current HUD: without the table the
+// text is its message; hiding sets the last subtitle time to -1.
+TEST_F(oCQ1BasicHudTest, LegacySubtitlesGoToTheCurrentHud)
+{
+    oCQ1BasicHud::SetCurrent(&m_oHud);
+    m_oHud.SetSceneTime(3.0f);
+    oQ1LegacyTexts::ShowSubtitle(-1);
+    EXPECT_FALSE(m_oHud.GetSubtitleBox(0)->IsVisible()) << "the empty text shows nothing";
+    oQ1LegacyTexts::ShowTimedSubtitle(12);
+    EXPECT_TRUE(m_oHud.GetSubtitleBox(0)->IsVisible());
+    EXPECT_STREQ(m_oHud.GetSubtitleLabel(0)->GetText().GetText(), "KTexts not loaded");
+    oQ1LegacyTexts::HideSubtitles();
+    EXPECT_FALSE(m_oHud.GetSubtitleBox(0)->IsVisible());
+    EXPECT_FLOAT_EQ(m_oHud.GetLastSubtitleTime(), -1.0f);
+    oCQ1BasicHud::SetCurrent(nullptr);
+    oQ1LegacyTexts::ShowSubtitle(12);
+}
+
+// The original look's black bars need the black-strips setting: without a
+// settings profile they stay hidden.
+TEST_F(oCQ1BasicHudTest, BlackBarsNeedTheSetting)
+{
+    oGetQ1LookTransition().m_bOriginalLookAsked = true;
+    EXPECT_FALSE(m_oHud.IsBlackBarsLook());
+    m_oHud.UpdateBlackBars();
+    oGetQ1LookTransition().m_bOriginalLookAsked = false;
+    EXPECT_FALSE(m_oHud.IsBlackBarsLook());
 }
