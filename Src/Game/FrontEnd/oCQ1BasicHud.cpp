@@ -773,7 +773,9 @@ void oCQ1BasicHud::SetPotion(float a_fFill, bool a_bShown)
 void oCQ1BasicHud::SetCombo(float a_fTarget, bool a_bShown, bool a_bActivated, bool a_bTextShown,
                             std::int32_t a_iLevel, float a_fFrameTime)
 {
-    const float fTarget = Finite(a_fTarget);
+    // A fill is a fraction of the gauge: a legacy value far past its maximum
+    // would make the chase's speed infinite and the fill not a number.
+    const float fTarget = Finite(a_fTarget) < 0.0f ? 0.0f : Finite(a_fTarget) > 1.0f ? 1.0f : Finite(a_fTarget);
     const float fDelta = Finite(a_fFrameTime) < 0.0f ? 0.0f : Finite(a_fFrameTime);
     const bool bLevelChanged = !m_bComboApplied || a_iLevel != m_iComboLevel;
     const bool bFar = std::fabs(fTarget - m_fComboFill) > 0.001f;

@@ -3,6 +3,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Math/oCIntRect.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/Ui/Game/oCUIGaugeDescs.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
@@ -220,6 +221,37 @@ TEST_F(oCQ1BasicHudTest, ComboFillChasesItsTarget)
     EXPECT_FLOAT_EQ(m_oHud.GetDisplayedCombo(), 0.8f) << "never past the target";
     m_oHud.SetCombo(0.8005f, true, false, false, 0, 1.0f);
     EXPECT_FLOAT_EQ(m_oHud.GetComboSpeed(), 0.0f) << "within 0.001 nothing moves";
+}
+
+// A combo target far past the gauge (a legacy value over a tiny maximum)
+// is the full gauge: the chase stays finite and the effect's place is a
+// number of pixels.
+TEST(oCQ1BasicHud, ComboTargetPastTheGaugeIsAFullGauge)
+{
+    oC2dElementDesc oRoot;
+    oRoot.m_sName = oCString("HUD");
+    auto fnAdd = [](oC2dElementDesc& a_rParent, oIMetaClass* a_pClass, const char* a_pName)
+    {
+        oC2dElementDesc* pChild = a_rParent.AddNewChild(a_pClass);
+        pChild->m_sName = oCString(a_pName);
+        return pChild;
+    };
+    oC2dElementDesc* pLook = fnAdd(*fnAdd(oRoot, oC2dElementDesc::GetStaticMetaClass(), "HUD_ROOT"),
+                                   oC2dElementDesc::GetStaticMetaClass(), "REMASTER");
+    fnAdd(*pLook, oCUIGaugeDesc::GetStaticMetaClass(), "COMBO_GAUGE_CHARGING")->m_fHeight = 0.5f;
+    fnAdd(*pLook, oC2dElementDesc::GetStaticMetaClass(), "FX_CHARGING")->m_fHeight = 0.05f;
+    oCQ1BasicHud oHud;
+    ASSERT_TRUE(oHud.BindDesc(&oRoot, nullptr, oCIntRect(0, 0, 1280, 720), nullptr));
+    ASSERT_NE(oHud.GetLook(oCQ1BasicHud::LookRemaster).m_pComboCharging, nullptr);
+    oHud.SetCombo(0.0f, true, false, false, 0, 0.0f);
+    oHud.SetCombo(3.0e38f, true, false, false, 0, 0.5f);
+    EXPECT_TRUE(std::isfinite(oHud.GetDisplayedCombo()));
+    EXPECT_LE(oHud.GetDisplayedCombo(), 1.0f);
+    oHud.SetCombo(3.0e38f, true, false, false, 1, 1.0e30f);
+    EXPECT_FLOAT_EQ(oHud.GetDisplayedCombo(), 1.0f);
+    oHud.SetCombo(-3.0e38f, true, false, false, 0, 0.5f);
+    EXPECT_GE(oHud.GetDisplayedCombo(), 0.0f);
+    oHud.Release();
 }
 
 // Time texts: 75.5 s is 01:15:50; a negative or not finite time writes
