@@ -29,6 +29,8 @@
 #include "Game/FrontEnd/oLegacySoundBridge.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/FrontEnd/oQ1RunServiceCalls.h"
+#include "Game/FrontEnd/oQ1HudFeed.h"
+#include "Game/FrontEnd/oQ1LegacyTexts.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1KGameLifeCycle.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
@@ -277,6 +279,11 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
 
     oPauseAllKSounds();
     m_oScene.Start();
+    // The HUD, its feed and the legacy texts.
+    m_oHud.Bind(pGame, &m_oScene, DesktopRect(pGame));
+    oCQ1BasicHud::SetCurrent(&m_oHud);
+    oQ1HudFeed::Install();
+    oQ1LegacyTexts::LoadLegacyTexts();
     if (auto* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(m_oScene.GetSavesContext()))
         if (oCQ1PlayerProfile* pProfile = pSaves->GetQ1Profile(); pProfile && !pProfile->GetProgression().IsBound())
             pProfile->GetProgression().Bind();
@@ -392,6 +399,12 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
     m_oRootLoadingScreen.Unload();
     m_oSavesLoadingScreen.Unload();
     m_oLevelLoadingScreen.Unload();
+    // The HUD, its feed and the legacy texts go before the scene stops.
+    oQ1LegacyTexts::ReleaseLegacyTexts();
+    oQ1HudFeed::Uninstall();
+    if (oCQ1BasicHud::GetCurrent() == &m_oHud)
+        oCQ1BasicHud::SetCurrent(nullptr);
+    m_oHud.Release();
     if (m_oScene.IsStarted())
         m_oScene.Stop();
     // The save icon's UI level goes back before the scene's levels go: the
@@ -779,6 +792,9 @@ void oCQ1RootGs::PostUpdate(const oSTime& a_rTime)
         rFlow.FollowLegacyGame(oCQ1KGameLifeCycle::GetLoadedLevel(), oCQ1KGameLifeCycle::GetCurrentSector());
         rFlow.Update(a_rTime.m_fDelta);
     }
+    // The HUD feed follows the legacy game's values.
+    if (pGame && pGame->GetLifeCycle().IsRunning() && oCQ1BasicHud::GetCurrent() == &m_oHud)
+        oQ1HudFeed::RunFrame(a_rTime.m_fTotal, a_rTime.m_fDelta);
     if (m_bInstalled)
         oGetQ1LegacySceneMirror().Apply();
     // The look-switch action switches the look at any time.

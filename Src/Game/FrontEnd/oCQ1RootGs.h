@@ -4,6 +4,7 @@
 #include "Engine/Game/oCConsolesRootGs.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"
+#include "Game/FrontEnd/oCQ1BasicHud.h"
 #include "Game/FrontEnd/oCQ1LevelLoadingScreen.h"
 #include "Game/FrontEnd/oCQ1LoadingScreen.h"
 #include "Game/World/oCQ1GameScene.h"
@@ -96,6 +97,9 @@ public:
     void ShowSaveIcon(bool a_bShow);
 
     oCQ1GameScene& GetScene() { return m_oScene; }
+    // The scene's HUD: bound when the scene starts, released before it
+    // stops, fed every frame while the legacy game runs.
+    oCQ1BasicHud& GetHud() { return m_oHud; }
     // The registered root settings (null while none is). Settings that
     // register copy their bonus distance of the current performance profile
     // into the process-wide one (oSetQ1BonusDistance); while the state is
@@ -146,6 +150,7 @@ private:
     static void OnSystemMessageClosed(void* a_pUser, bool a_bShown);
 
     oCQ1GameScene m_oScene;
+    oCQ1BasicHud m_oHud;
     oCQ1LoadingScreen m_oRootLoadingScreen;
     oCQ1LoadingScreen m_oSavesLoadingScreen;
     oCQ1LevelLoadingScreen m_oLevelLoadingScreen;

@@ -78,6 +78,9 @@ struct KLegacyGameLayer
     // The legacy screen's brightness level (0 to 1) reached over the given
     // seconds (0: at once).
     void (*m_pfnScreenLevel)(float a_fLevel, float a_fSeconds) = nullptr;
+    // The heroes beat an enemy of that kind (the achievements' enemy
+    // statistics); reached through KLegacyEnemyBeaten.
+    void (*m_pfnEnemyBeaten)(int a_iKind) = nullptr;
 };
 
 // The one table.
@@ -85,6 +88,12 @@ KLegacyGameLayer& KGetLegacyGameLayer();
 
 // Reads the frame time (0 without a reader).
 float KLegacyFrameTime();
+
+// Tells the game layer that an enemy of that kind was beaten. Without the
+// entry the call is only counted (KLegacyUntoldEnemiesBeaten), so that a
+// legacy game run without a game layer loses nothing silently.
+void KLegacyEnemyBeaten(int a_iKind);
+unsigned KLegacyUntoldEnemiesBeaten();
 
 // The analog stick of the game layer's first pad: x grows to the right, y
 // forwards (a stick pushed away from the player reads y > 0), each from -1

@@ -1,5 +1,6 @@
 #include "oSampleFrontEndLevels.h"
 
+#include "oSampleHudLevel.h"
 #include "oSampleMainMenu.h"
 
 #include "Common/Files/oFileSystem.h"
@@ -75,7 +76,8 @@ bool WriteHud(const std::string& a_sRoot)
     auto* pSettings = oTCreateSerializable<oCQ1BasicHudSettingsGo>();
     pSettings->SetName(oCString("HUD_SETTINGS"));
     oLevel.AddObject(pSettings);
-    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\InGame\\"), false) &&
+    oSampleAddHudScreen(oLevel);
+    return oSampleWriteHudTextures(a_sRoot) && oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\InGame\\"), false) &&
            SaveLevel(oLevel, a_sRoot, "Ui\\InGame\\HUD.level.ot");
 }
 // A picture of the main menu panel's light rim, tinted.

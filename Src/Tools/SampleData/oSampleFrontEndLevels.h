@@ -27,7 +27,8 @@
 //   "DESC_LABEL_LOCK" ("Locked", hidden), "BG_DESC", "BG_DESC_SELECTED"
 //   (hidden) and "BUTTON";
 // - "Ui\\InGame\\HUD.level.ot": the HUD settings object "HUD_SETTINGS" with
-//   its default values.
+//   its default values and the HUD's screen (oSampleAddHudScreen), with its
+//   picture (oSampleWriteHudTextures).
 // The menu panel's picture and the system font come from
 // oSampleWriteMainMenu, the loading picture from the writer's own textures.
 bool oSampleWriteFrontEndLevels(const std::string& a_sRoot);

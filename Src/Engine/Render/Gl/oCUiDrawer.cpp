@@ -1,5 +1,6 @@
 #include "Engine/Render/Gl/oCUiDrawer.h"
 
+#include "Engine/Render/Gl/oCUiTextHooks.h"
 #include "Engine/Render/Gl/oI2dRenderModule.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
@@ -61,6 +62,25 @@ void oCUiDrawer::DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, 
     const auto fnAlign = [](int32_t a_iCode)
     { return a_iCode == 1 ? oEGfxAlign::Center : a_iCode == 2 ? oEGfxAlign::Right : oEGfxAlign::Left; };
     const oCFont* pFont = static_cast<const oCFont*>(a_pFont);
+    if (const auto* pHooks = dynamic_cast<const oCUiTextHooks*>(a_pFilter))
+    {
+        pHooks->BeginDraw(*this);
+        const oCVec2 v2Position = Transform(oCInt2(a_iX, a_iY));
+        oSTextLayoutParams oParams;
+        oParams.m_cColor = a_rColor;
+        oParams.m_fScale = a_fScale * m_fScale;
+        oParams.m_fMaxWidth = m_fScale * float(a_iWidth);
+        oParams.m_eHAlign = fnAlign(a_iHorzAlign);
+        oParams.m_eVAlign = fnAlign(a_iVertAlign);
+        oParams.m_bWrap = a_bStyleFlag;
+        oParams.m_pModifier = pHooks->m_pModifier;
+        oParams.m_pPostDrawer = pHooks->m_pPostDrawer;
+        m_pModule->DrawTextInBox(a_pText, pFont, v2Position,
+                                 oCVec2(v2Position.m_fX + m_fScale * float(a_iWidth),
+                                        v2Position.m_fY + m_fScale * float(a_iHeight)),
+                                 oParams);
+        return;
+    }
     oCUiCharFilterModifier oFilter(a_pFilter, pFont);
     m_pModule->DrawTextInRect(a_pText, Transform(oCInt2(a_iX, a_iY)),
                               oCVec2(m_fScale * float(a_iWidth), m_fScale * float(a_iHeight)), fnAlign(a_iHorzAlign),

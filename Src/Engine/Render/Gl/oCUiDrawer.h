@@ -50,7 +50,9 @@ public:
     void FillRectangle(int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
                        const oCColor& a_rColor) override;
     // The 2D module's text in a rectangle at the mapped position and scaled
-    // size, the text scale times the drawer's; the style flag wraps.
+    // size, the text scale times the drawer's; the style flag wraps. A
+    // filter that is an oCUiTextHooks lays the text out with its glyph hook
+    // and post-drawer instead.
     void DrawTextInBox(const char* a_pText, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight,
                        int32_t a_iHorzAlign, int32_t a_iVertAlign, const oCColor& a_rColor, const void* a_pFont,
                        float a_fScale, bool a_bStyleFlag, const oIUICharFilter* a_pFilter) override;

@@ -331,6 +331,8 @@ void oI2dRenderModule::DrawTextInBox(const char* a_pText, const oCFont* a_pFont,
     oLayoutText(*pFont, rScratch, uCount, a_pText, v2Origin.m_fX, v2Origin.m_fY, a_rStyle);
     if (uCount != 0)
         AddQuads(pFont->m_rPage.Get(), rScratch.Data(), uCount);
+    if (a_rStyle.m_pPostDrawer != nullptr)
+        a_rStyle.m_pPostDrawer->PostDraw(a_rStyle);
 }
 
 void oI2dRenderModule::AddQuads(oCTexture* a_pTexture, const oS2dQuad* a_pQuads, uint32_t a_uCount)

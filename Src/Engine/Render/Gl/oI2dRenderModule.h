@@ -107,8 +107,8 @@ public:
 
     // The start point the text layout gives the text inside the box (the
     // style's alignment, wrap and maximum width apply), then the text drawn
-    // there with the same font and style; null font: the default font.
-    // Nothing for an empty text.
+    // there with the same font and style; null font: the default font,
+    // then the style's post-drawer. Nothing for an empty text.
     void DrawTextInBox(const char* a_pText, const oCFont* a_pFont, const oCVec2& a_v2Min, const oCVec2& a_v2Max,
                        const oSTextLayoutParams& a_rStyle);
 

@@ -523,7 +523,10 @@ uint32_t oDrawText(const oCFont& a_rFont, const char* a_pText, float a_fX, float
 {
     uint32_t uCount = 0;
     oLayoutText(a_rFont, oGetSharedGlyphQuads(), uCount, a_pText, a_fX, a_fY, a_rParams);
-    return oTextLayoutDetail::Submit(a_rFont, uCount);
+    const uint32_t uDrawn = oTextLayoutDetail::Submit(a_rFont, uCount);
+    if (a_rParams.m_pPostDrawer != nullptr)
+        a_rParams.m_pPostDrawer->PostDraw(a_rParams);
+    return uDrawn;
 }
 
 uint32_t oDrawTextW(const oCFont& a_rFont, const char16_t* a_pText, float a_fX, float a_fY,
@@ -531,7 +534,10 @@ uint32_t oDrawTextW(const oCFont& a_rFont, const char16_t* a_pText, float a_fX, 
 {
     uint32_t uCount = 0;
     oLayoutTextW(a_rFont, oGetSharedGlyphQuads(), uCount, a_pText, a_fX, a_fY, a_rParams);
-    return oTextLayoutDetail::Submit(a_rFont, uCount);
+    const uint32_t uDrawn = oTextLayoutDetail::Submit(a_rFont, uCount);
+    if (a_rParams.m_pPostDrawer != nullptr)
+        a_rParams.m_pPostDrawer->PostDraw(a_rParams);
+    return uDrawn;
 }
 
 oCVec2 oMeasureText(const oCFont& a_rFont, float a_fScale, const char* a_pText, int32_t a_iMaxChars,

@@ -25,6 +25,7 @@ struct oSFontGlyph;
 // kiMaxFallbackSteps times; without a usable glyph it is dropped. A glyph
 // with a negative advance draws nothing and does not move the pen.
 
+struct oSTextLayoutParams;
 struct oSTextLayoutState;
 
 // Optional observer of one layout (inline icons reserve room through it).
@@ -41,6 +42,16 @@ public:
     virtual void ModifyRect(const oSTextLayoutState& a_rState, oS2dQuad& a_rQuad) = 0;
     virtual void BeginText(const oSTextLayoutState& a_rState);
     virtual void EndText(const oSTextLayoutState& a_rState);
+};
+
+// Optional drawing after a text's glyphs were handed to the 2D module
+// (inline icons draw over the room their glyphs kept).
+class oITextPostDrawer
+{
+public:
+    virtual ~oITextPostDrawer() = default;
+    // Called once per drawn text, after its glyphs, with its params.
+    virtual void PostDraw(const oSTextLayoutParams& a_rParams) = 0;
 };
 
 // What one layout is asked to do.
@@ -60,6 +71,8 @@ struct oSTextLayoutParams
     // justified to the width; without wrap, lines are aligned instead.
     bool m_bWrap = false;
     oITextDrawRectModifier* m_pModifier = nullptr;
+    // Called by oDrawText and oDrawTextW once the glyphs are drawn.
+    oITextPostDrawer* m_pPostDrawer = nullptr;
 };
 
 // What the modifier is shown.
@@ -96,7 +109,8 @@ void oLayoutTextW(const oCFont& a_rFont, oCTVector<oS2dQuad>& a_rvQuads, uint32_
 
 // Lays the text out into the process-wide glyph-quad buffer and, when it
 // made quads, hands them with the font's page texture to the 2D render
-// module (one batch). Returns the number of quads.
+// module (one batch), then calls the params' post-drawer (also when
+// nothing was drawn). Returns the number of quads.
 uint32_t oDrawText(const oCFont& a_rFont, const char* a_pText, float a_fX, float a_fY,
                    const oSTextLayoutParams& a_rParams);
 uint32_t oDrawTextW(const oCFont& a_rFont, const char16_t* a_pText, float a_fX, float a_fY,

@@ -405,6 +405,6 @@ std::uint32_t oPackPictureTint(const oCColor& a_rColor)
         const float f = a_f > 1.0f ? 1.0f : a_f > 0.0f ? a_f : 0.0f;
         return std::uint32_t(f * 255.0f + 0.5f);
     };
-    return Channel(a_rColor.m_fA) << 24 | Channel(a_rColor.m_fR) << 16 | Channel(a_rColor.m_fG) << 8 |
-           Channel(a_rColor.m_fB);
+    return Channel(a_rColor.m_fA) << 24 | Channel(a_rColor.m_fB) << 16 | Channel(a_rColor.m_fG) << 8 |
+           Channel(a_rColor.m_fR);
 }

@@ -6,7 +6,8 @@
 #include "Engine/Render/Resources/Textures/oCUISplitPictureStyle.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 
-// A picture window's tint (oCUIPicture::m_uTint) from a colour: 0xAARRGGBB,
+// A picture window's tint (oCUIPicture::m_uTint) from a colour: 0xAABBGGRR
+// (red in the low byte, as the picture painter reads it),
 // each channel limited to [0, 1].
 std::uint32_t oPackPictureTint(const oCColor& a_rColor);
 

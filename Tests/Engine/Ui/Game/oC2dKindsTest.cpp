@@ -184,6 +184,16 @@ TEST(oC2dPictureDescs, APictureShowsTheTexelsOfItsSourceRectangle)
     pPicture->CloseAndDelete();
 }
 
+// The packed tint is the picture painter's form: red in the low byte, alpha
+// in the high one (a red tint must not paint blue).
+TEST(oC2dPictureDescs, PackedTintsKeepRedInTheLowByte)
+{
+    EXPECT_EQ(oPackPictureTint(oCColor(1.0f, 0.0f, 0.0f, 1.0f)), 0xFF0000FFu);
+    EXPECT_EQ(oPackPictureTint(oCColor(0.0f, 0.0f, 1.0f, 0.0f)), 0x00FF0000u);
+    EXPECT_EQ(oPackPictureTint(oCColor(0.0f, 1.0f, 0.0f, 0.5f)), 0x8000FF00u);
+    EXPECT_EQ(oPackPictureTint(oCColor(2.0f, -1.0f, 0.2f, 1.0f)), 0xFF3300FFu);
+}
+
 TEST(oC2dPictureDescs, SheetFramesStayInsideTheGrid)
 {
     // Setters on a 4 x 4 sheet.

@@ -1,0 +1,351 @@
+#include "Game/FrontEnd/oQ1HudFeed.h"
+
+#include "Engine/Game/Achievements/oIAchievedValue.h"
+#include "Game/FrontEnd/oCQ1AchievementProgression.h"
+#include "Game/FrontEnd/oCQ1BasicHud.h"
+#include "Game/FrontEnd/oCQ1PlayerProfile.h"
+#include "Game/FrontEnd/oCQ1SavesSceneContext.h"
+#include "Game/FrontEnd/oCQ1SettingsProfile.h"
+#include "Game/FrontEnd/oQ1LegacyInterface.h"
+#include "Game/FrontEnd/oQ1LegacyTexts.h"
+#include "Game/World/oCQ1GameScene.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+struct oSFeedState
+{
+    oQ1HudFeed::oCListeners m_vSavePoint;
+    oQ1HudFeed::oCListeners m_vLevelSelector;
+    oQ1HudFeed::oCListeners m_vLevelSelectorClosed;
+    oQ1HudFeed::oCListeners m_vShop;
+    oQ1HudFeed::oCListeners m_vShopNotification;
+    const void* m_pLevelSelectorData = nullptr;
+    oQ1HudFeed::oSFlags m_oFlags;
+    float m_afBurstTimes[oQ1HudFeed::BurstEventCount] = {};
+    std::uint32_t m_uBurstCount = 0;
+    oCQ1AchievementProgression* m_pProgression = nullptr;
+    bool m_bPauseBlocked = false;
+};
+
+oSFeedState& State()
+{
+    static oSFeedState s_oState;
+    return s_oState;
+}
+
+// Raises a copy of the list, so that a listener may remove itself.
+void Raise(const oQ1HudFeed::oCListeners& a_rvList, std::int32_t a_iValue, std::int32_t a_iFlag, const void* a_pData)
+{
+    const oQ1HudFeed::oCListeners vCopy = a_rvList;
+    for (const oQ1HudFeed::oSListener& rListener : vCopy)
+        if (rListener.m_pfnCall)
+            rListener.m_pfnCall(rListener.m_pUser, a_iValue, a_iFlag, a_pData);
+}
+
+constexpr const char* kapLockNames[oQ1HudFeed::LockTypeCount] = {
+    "MEC_VERROU",         "MEC_VERROU_ARCHER", "MEC_VERROU_CENTURION", "MEC_VERROU_DOMPTEUR",   "MEC_VERROU_LION",
+    "MEC_VERROU_PILUMS",  "MEC_VERROU_ROMAIN", "MEC_VERROU_TORTUE",    "MEC_VERROU_NEW_TORTUE", "MEC_VERROU_DEFAULT"};
+constexpr std::int32_t kaiComboNames[6] = {887, 888, 890, 891, 889, 886};
+constexpr std::int32_t kaiComboCaptions[8] = {10, 11, 12, 13, 14, 17, 61, 62};
+constexpr std::int32_t kaiShopCaptions[6] = {879, 879, 879, 220, 220, 220};
+
+float Ratio(float a_fValue, float a_fMax)
+{
+    if (!(a_fMax > 0.0f) || !std::isfinite(a_fMax) || !std::isfinite(a_fValue))
+        return 0.0f;
+    const float fRatio = a_fValue / a_fMax;
+    return std::isfinite(fRatio) ? fRatio : 0.0f;
+}
+
+oIAchievedValue* Achievement(std::int32_t a_iEntry)
+{
+    oCQ1AchievementProgression* pProgression = oQ1HudFeed::GetProgression();
+    return pProgression && a_iEntry >= 0 ? pProgression->GetValue(std::uint32_t(a_iEntry)) : nullptr;
+}
+
+void CountAchievement(std::int32_t a_iEntry)
+{
+    if (auto* pCounter = dynamic_cast<oCAchievedUInt*>(Achievement(a_iEntry)))
+        pCounter->Add(1);
+}
+
+void EnemyBeaten(int a_iKind) { oQ1HudFeed::OnLevelEventAchievements(a_iKind); }
+
+const oCQ1SettingsProfile* CurrentSettings()
+{
+    const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent();
+    const auto* pSaves = pScene ? dynamic_cast<const oCQ1SavesSceneContext*>(pScene->GetSavesContext()) : nullptr;
+    return pSaves ? pSaves->GetQ1Settings() : nullptr;
+}
+
+// Interface-word shifts of the indicator states.
+constexpr std::uint32_t ChallengeShift = 8;
+constexpr std::uint32_t CollectibleShift = 6;
+constexpr std::uint32_t MultiplierShift = 10;
+constexpr std::uint32_t PotionShift = 15;
+constexpr std::uint32_t LockShift = 17;
+constexpr std::uint32_t TorchShift = 19;
+constexpr std::uint32_t InteractionShift = 21;
+constexpr std::uint32_t LaurelShift = 25;
+} // namespace
+
+namespace oQ1HudFeed
+{
+oCListeners& GetSavePointListeners() { return State().m_vSavePoint; }
+oCListeners& GetLevelSelectorListeners() { return State().m_vLevelSelector; }
+oCListeners& GetLevelSelectorClosedListeners() { return State().m_vLevelSelectorClosed; }
+oCListeners& GetShopListeners() { return State().m_vShop; }
+oCListeners& GetShopNotificationListeners() { return State().m_vShopNotification; }
+
+void RequestSavePoint(std::int32_t a_iSlot, std::int32_t a_iFlag) { Raise(State().m_vSavePoint, a_iSlot, a_iFlag, nullptr); }
+
+void RequestLevelSelector(const void* a_pData)
+{
+    State().m_pLevelSelectorData = a_pData;
+    Raise(State().m_vLevelSelector, 1, 0, a_pData);
+}
+
+void CloseLevelSelector()
+{
+    State().m_pLevelSelectorData = nullptr;
+    Raise(State().m_vLevelSelectorClosed, 1, 0, nullptr);
+}
+
+void RequestShop(const void* a_pData) { Raise(State().m_vShop, 1, 0, a_pData); }
+
+void NotifyShop() { Raise(State().m_vShopNotification, 1, 0, nullptr); }
+
+const void* GetLevelSelectorData() { return State().m_pLevelSelectorData; }
+
+oSFlags& GetFlags() { return State().m_oFlags; }
+
+std::uint32_t SetHeroSkin(std::uint32_t a_uSkinWord, std::int32_t a_iHero, std::int32_t a_iSkin)
+{
+    if (a_iHero < 0 || a_iHero > 1 || a_iSkin < 0 || a_iSkin > 3)
+        return a_uSkinWord;
+    const std::uint32_t uShift = 2u * std::uint32_t(a_iHero);
+    return (a_uSkinWord & ~(3u << uShift)) | (std::uint32_t(a_iSkin) << uShift);
+}
+
+std::int32_t GetCurrentLegacyLevel(const oSQ1LegacyInterface& a_rLegacy)
+{
+    return a_rLegacy.m_bHasManager && a_rLegacy.m_iLevel >= 1 && a_rLegacy.m_iLevel <= 6 ? a_rLegacy.m_iLevel : -1;
+}
+
+bool IsCinematic(const oSQ1LegacyInterface& a_rLegacy)
+{
+    return a_rLegacy.m_bHasManager && (a_rLegacy.m_uFlags & oSQ1LegacyInterface::FlagCinematic) != 0;
+}
+
+bool GetInteractionText(const oSQ1LegacyInterface& a_rLegacy, std::int32_t& a_riId, oCString& a_rsText)
+{
+    a_riId = 0;
+    a_rsText = oCString();
+    const std::uint32_t uIndex = (a_rLegacy.m_uInteractionWord >> 4) & 0xFu;
+    // 15 has no text entry either: the hero's entries stop at 14.
+    if (!a_rLegacy.m_bHasManager || uIndex >= oSQ1LegacyInterface::NoInteraction ||
+        uIndex >= oSQ1LegacyInterface::TextEntryCount)
+        return false;
+    a_riId = a_rLegacy.m_aiTextEntries[uIndex];
+    a_rsText = oQ1LegacyTexts::GetLegacyText(a_riId);
+    return true;
+}
+
+std::int32_t GetLockType(const oSQ1LegacyInterface& a_rLegacy)
+{
+    if (a_rLegacy.m_uLockSlot == oSQ1LegacyInterface::NoLockSlot || a_rLegacy.m_sLockClassName.Length() == 0)
+        return 9;
+    for (std::int32_t i = 0; i < LockTypeCount; ++i)
+        if (a_rLegacy.m_sLockClassName.EqualsCStr(kapLockNames[i]))
+            return i;
+    return 9;
+}
+
+const char* GetLockName(std::int32_t a_iType)
+{
+    return a_iType >= 0 && a_iType < LockTypeCount ? kapLockNames[a_iType] : kapLockNames[9];
+}
+
+float GetPotionFill(const oSQ1LegacyInterface& a_rLegacy) { return Ratio(a_rLegacy.m_fPotion, a_rLegacy.m_fPotionMax); }
+
+std::int32_t GetComboLevel(const oSQ1LegacyInterface& a_rLegacy)
+{
+    if (a_rLegacy.GetComboState() == 4)
+        return 0;
+    const std::uint32_t uCount = a_rLegacy.m_uComboCount;
+    const std::uint32_t* puThresholds = a_rLegacy.m_auComboThresholds;
+    if (uCount >= puThresholds[2])
+        return 3;
+    if (uCount >= puThresholds[1])
+        return 2;
+    return uCount >= puThresholds[0] ? 1 : 0;
+}
+
+float GetComboFill(const oSQ1LegacyInterface& a_rLegacy)
+{
+    if (a_rLegacy.GetComboState() == 4)
+        return Ratio(a_rLegacy.m_fComboActivatedValue, a_rLegacy.m_fComboActivatedMax);
+    return Ratio(a_rLegacy.m_fComboChargingValue, a_rLegacy.m_fComboChargingMax);
+}
+
+std::int32_t GetComboNameText(std::int32_t a_iIndex) { return a_iIndex >= 0 && a_iIndex < 6 ? kaiComboNames[a_iIndex] : -1; }
+
+std::int32_t GetComboCaptionText(std::int32_t a_iIndex)
+{
+    return a_iIndex >= 0 && a_iIndex < 8 ? kaiComboCaptions[a_iIndex] : -1;
+}
+
+std::int32_t GetShopCaptionText(std::int32_t a_iIndex)
+{
+    return a_iIndex >= 0 && a_iIndex < 6 ? kaiShopCaptions[a_iIndex] : -1;
+}
+
+void SetProgression(oCQ1AchievementProgression* a_pProgression) { State().m_pProgression = a_pProgression; }
+
+oCQ1AchievementProgression* GetProgression()
+{
+    if (State().m_pProgression)
+        return State().m_pProgression;
+    const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent();
+    const auto* pSaves = pScene ? dynamic_cast<const oCQ1SavesSceneContext*>(pScene->GetSavesContext()) : nullptr;
+    oCQ1PlayerProfile* pProfile = pSaves ? pSaves->GetQ1Profile() : nullptr;
+    return pProfile ? &pProfile->GetProgression() : nullptr;
+}
+
+void RecordBurstEvent(float a_fSceneTime)
+{
+    oSFeedState& rState = State();
+    rState.m_afBurstTimes[rState.m_uBurstCount++] = a_fSceneTime;
+    if (rState.m_uBurstCount < BurstEventCount)
+        return;
+    rState.m_uBurstCount = 0;
+    if (oIAchievedValue* pValue = Achievement(BurstAchievement))
+        pValue->Complete();
+}
+
+void DropOldBurstEvents(float a_fSceneTime)
+{
+    oSFeedState& rState = State();
+    std::uint32_t uKept = 0;
+    for (std::uint32_t u = 0; u < rState.m_uBurstCount; ++u)
+        if (!(a_fSceneTime - rState.m_afBurstTimes[u] > BurstWindowSeconds))
+            rState.m_afBurstTimes[uKept++] = rState.m_afBurstTimes[u];
+    rState.m_uBurstCount = uKept;
+}
+
+std::uint32_t GetBurstEventCount() { return State().m_uBurstCount; }
+
+void ClearBurstEvents() { State().m_uBurstCount = 0; }
+
+void OnLevelEventAchievements(std::int32_t a_iKind)
+{
+    CountAchievement(EnemiesAchievement);
+    const oSQ1LegacyInterface& rLegacy = oQ1LegacyInterface::GetCurrent();
+    if (rLegacy.m_fPotion > 0.0f)
+        CountAchievement(BonusEnemiesAchievement);
+    if (a_iKind != PirateKind)
+        return;
+    // Only the six chapters keep a pirate flag: a pirate beaten elsewhere
+    // (the map, the front end) marks nothing.
+    const std::int32_t iLevel = GetCurrentLegacyLevel(rLegacy);
+    if (oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent(); pScene && iLevel >= 1)
+        pScene->MarkChapter(iLevel);
+}
+
+void Install() { KGetLegacyGameLayer().m_pfnEnemyBeaten = &EnemyBeaten; }
+
+void Uninstall()
+{
+    if (KGetLegacyGameLayer().m_pfnEnemyBeaten == &EnemyBeaten)
+        KGetLegacyGameLayer().m_pfnEnemyBeaten = nullptr;
+}
+
+bool ShowTutorialPage(std::int32_t a_iPage)
+{
+    oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent();
+    return pScene && a_iPage >= 1 && a_iPage <= 3 && pScene->ShowTutorial(a_iPage);
+}
+
+bool IsPauseBlocked() { return State().m_bPauseBlocked; }
+
+void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a_fFrameTime, float a_fSpeedrunTime,
+             bool a_bSpeedrun)
+{
+    // 1. No pause while the hero has no life points left.
+    State().m_bPauseBlocked = a_rLegacy.m_bHasManager && a_rLegacy.m_iLifePoints <= 0;
+    // 2. Whether the HUD shows.
+    if (!a_rHud.IsBound() || !a_rLegacy.m_bHasManager)
+        return;
+    const bool bHero = a_rLegacy.m_bHasHeroInterface;
+    const bool bIndicatorsHidden = (a_rLegacy.m_uFlags & oSQ1LegacyInterface::FlagIndicatorsHidden) != 0;
+    const bool bCinematic = IsCinematic(a_rLegacy);
+    // No game mode exists in this game yet: none runs.
+    const bool bGameMode = false;
+    bool bHidden = ((bIndicatorsHidden || bCinematic || !bHero) && !bGameMode) || GetLevelSelectorData() != nullptr;
+    const bool bForced = bHidden && bHero && a_rLegacy.IsShown(ChallengeShift);
+    if (bForced)
+        bHidden = false;
+    const bool bShown = !bHidden;
+    // 3. The tutorial hides every side at once.
+    if (GetFlags().m_bTutorialShown)
+        a_rHud.HideAllSides();
+    else
+        a_rHud.ShowHud(bShown, false, bCinematic);
+    // 4. Without a hero interface only the death screen goes.
+    if (!bHero)
+    {
+        a_rHud.ShowDeathScreen(false, false, a_fFrameTime);
+        return;
+    }
+    // 5. to 16.
+    const auto fnShown = [&](std::uint32_t a_uShift) { return !bIndicatorsHidden && a_rLegacy.IsShown(a_uShift); };
+    a_rHud.SetSpeedrunTimer(a_fSpeedrunTime, a_bSpeedrun);
+    a_rHud.ShowDeathScreen(a_rLegacy.m_iLifePoints <= 0, false, a_fFrameTime);
+    a_rHud.SetLives(float(a_rLegacy.m_iLifePoints), 5, a_rLegacy.m_iLives, bCinematic || (bShown && !bForced),
+                    a_fFrameTime);
+    a_rHud.SetCollectibles(a_rLegacy.GetVariable(oSQ1LegacyInterface::CollectibleVariable), fnShown(CollectibleShift),
+                           bCinematic);
+    const std::uint32_t uCombo = a_rLegacy.GetComboState();
+    a_rHud.SetCombo(GetComboFill(a_rLegacy), uCombo != 0 && uCombo != 3 && !bIndicatorsHidden, uCombo == 4,
+                    a_rLegacy.m_bComboTextShown, GetComboLevel(a_rLegacy), a_fFrameTime);
+    a_rHud.SetPotion(GetPotionFill(a_rLegacy), fnShown(PotionShift));
+    a_rHud.SetTorch(a_rLegacy.m_fTorchFill, fnShown(TorchShift), a_rLegacy.m_iTorchStage);
+    a_rHud.SetLaurels(std::int32_t(a_rLegacy.m_uLaurels & 0x7FFFFFFFu), std::int32_t(a_rLegacy.m_uLaurelTotal & 0x7FFFFFFFu),
+                      fnShown(LaurelShift));
+    a_rHud.SetLock(GetLockType(a_rLegacy), std::int32_t(a_rLegacy.m_uLockCount & 0x7FFFFFFFu), fnShown(LockShift));
+    a_rHud.SetChallenge(a_rLegacy.GetVariable(oSQ1LegacyInterface::ChallengeVariable),
+                        std::int32_t(a_rLegacy.m_uChallengeTotal & 0x7FFFFFFFu), fnShown(ChallengeShift));
+    const float fBlink = a_rLegacy.m_fBlinkValue * a_rLegacy.m_fBlinkScale / 100.0f;
+    a_rHud.SetCollectibleMultiplier(a_rLegacy.m_uMultiplier,
+                                    (a_rLegacy.m_uOptionFlags & oSQ1LegacyInterface::OptionChallengeLayout) != 0,
+                                    fnShown(MultiplierShift),
+                                    a_rLegacy.GetState(MultiplierShift) == 2 && fBlink > a_rLegacy.m_fBlinkLimit,
+                                    a_rLegacy.m_fBlinkPeriod, a_fFrameTime);
+    std::int32_t iTextId = 0;
+    oCString sText;
+    const bool bHasText = GetInteractionText(a_rLegacy, iTextId, sText);
+    a_rHud.SetInteraction(bHasText, sText.c_str(), iTextId, fnShown(InteractionShift));
+}
+
+void RunFrame(float a_fSceneTime, float a_fFrameTime)
+{
+    oSQ1LegacyInterface oLegacy;
+    oQ1LegacyInterface::Read(oLegacy);
+    oQ1LegacyInterface::SetCurrent(oLegacy);
+    DropOldBurstEvents(a_fSceneTime);
+    oCQ1BasicHud* pHud = oCQ1BasicHud::GetCurrent();
+    if (!pHud)
+        return;
+    pHud->SetSceneTime(a_fSceneTime);
+    pHud->UpdateBlackBars();
+    float fSpeedrun = 0.0f;
+    if (const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent())
+        fSpeedrun = pScene->GetTotalPlayTime();
+    const oCQ1SettingsProfile* pSettings = CurrentSettings();
+    FeedHud(*pHud, oQ1LegacyInterface::GetCurrent(), a_fFrameTime, fSpeedrun, pSettings && pSettings->m_bSpeedRunTimer);
+}
+} // namespace oQ1HudFeed

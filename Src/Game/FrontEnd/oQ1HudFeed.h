@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Text/oCTString.h"
+
+#include <cstdint>
+
+class oCQ1AchievementProgression;
+class oCQ1BasicHud;
+struct oSQ1LegacyInterface;
+
+// The bridge between the legacy game's interface and the front end: the
+// requests the legacy interface raises to the menus, the front-end state
+// both sides share, the queries on the legacy values and the per-frame feed
+// that copies them into the HUD. Process-wide, main thread only.
+namespace oQ1HudFeed
+{
+// --- Event lists ---
+struct oSListener
+{
+    void* m_pUser = nullptr;
+    void (*m_pfnCall)(void* a_pUser, std::int32_t a_iValue, std::int32_t a_iFlag, const void* a_pData) = nullptr;
+    bool operator==(const oSListener&) const = default;
+};
+using oCListeners = oCTVector<oSListener>;
+oCListeners& GetSavePointListeners();
+oCListeners& GetLevelSelectorListeners();
+oCListeners& GetLevelSelectorClosedListeners();
+oCListeners& GetShopListeners();
+oCListeners& GetShopNotificationListeners();
+
+void RequestSavePoint(std::int32_t a_iSlot, std::int32_t a_iFlag);
+// Keeps the data, then raises its list with 1.
+void RequestLevelSelector(const void* a_pData);
+// Forgets the data, raises its list with 1.
+void CloseLevelSelector();
+void RequestShop(const void* a_pData);
+void NotifyShop();
+const void* GetLevelSelectorData();
+
+// --- Front-end flags (set by the menus, read by the feed and the legacy hooks) ---
+struct oSFlags
+{
+    bool m_bTutorialShown = false;
+    bool m_bMapPause = false;
+    bool m_bPurchaseConfirmed = false;
+    bool m_bPurchaseDeclined = false;
+    bool m_bBuyRequest = false;
+    bool m_bExitRequest = false;
+};
+oSFlags& GetFlags();
+
+// --- Queries on a legacy interface record ---
+// The skin word with the skin (0 to 3) of hero 0 (bits 0-1) or hero 1
+// (bits 2-3); any other hero or skin leaves it as it is.
+std::uint32_t SetHeroSkin(std::uint32_t a_uSkinWord, std::int32_t a_iHero, std::int32_t a_iSkin);
+// The legacy level when it is 1 to 6, else -1 (also without a manager).
+std::int32_t GetCurrentLegacyLevel(const oSQ1LegacyInterface& a_rLegacy);
+bool IsCinematic(const oSQ1LegacyInterface& a_rLegacy);
+// The interaction of bits 4-7: false (identifier 0, empty text) for 14 and
+// for an index without a text entry; else its text number and text.
+bool GetInteractionText(const oSQ1LegacyInterface& a_rLegacy, std::int32_t& a_riId, oCString& a_rsText);
+// 0-8 the lock's class among the lock names, 9 for no lock or no match.
+std::int32_t GetLockType(const oSQ1LegacyInterface& a_rLegacy);
+inline constexpr std::int32_t LockTypeCount = 10;
+const char* GetLockName(std::int32_t a_iType);
+float GetPotionFill(const oSQ1LegacyInterface& a_rLegacy);
+std::int32_t GetComboLevel(const oSQ1LegacyInterface& a_rLegacy);
+float GetComboFill(const oSQ1LegacyInterface& a_rLegacy);
+// The legacy text numbers of the combo names (0-5), combo captions (0-7)
+// and shop captions (0-5); -1 (no text) past each table.
+std::int32_t GetComboNameText(std::int32_t a_iIndex);
+std::int32_t GetComboCaptionText(std::int32_t a_iIndex);
+std::int32_t GetShopCaptionText(std::int32_t a_iIndex);
+
+// --- Achievements ---
+inline constexpr std::uint32_t BurstEventCount = 20;
+inline constexpr float BurstWindowSeconds = 30.0f;
+inline constexpr std::int32_t BurstAchievement = 27;
+inline constexpr std::int32_t EnemiesAchievement = 11;
+inline constexpr std::int32_t BonusEnemiesAchievement = 10;
+inline constexpr std::int32_t PirateKind = 26;
+// The progression the achievements count in; by default the player
+// profile's of the current game scene (null without one).
+void SetProgression(oCQ1AchievementProgression* a_pProgression);
+oCQ1AchievementProgression* GetProgression();
+// Appends the scene time; the twentieth clears the list and unlocks the
+// burst achievement.
+void RecordBurstEvent(float a_fSceneTime);
+// Drops the times more than 30 s before the scene time.
+void DropOldBurstEvents(float a_fSceneTime);
+std::uint32_t GetBurstEventCount();
+void ClearBurstEvents();
+// The heroes beat an enemy of that kind: one more for the enemies
+// achievement, also for the bonus one while the potion is above 0; a pirate
+// marks its chapter in the current game scene (nothing outside 1 to 6).
+void OnLevelEventAchievements(std::int32_t a_iKind);
+// The beaten-enemies entry of the legacy call table, installed by Install.
+void Install();
+void Uninstall();
+
+// --- Tutorial ---
+// Pages 1 to 3, each once per game (the scene's tutorial flags).
+bool ShowTutorialPage(std::int32_t a_iPage);
+
+// --- Per-frame feed ---
+// Whether the play state may not pause (no life points left).
+bool IsPauseBlocked();
+// The HUD feed over a record: see the source for the order of the steps.
+// a_fSpeedrunTime and a_bSpeedrun: the scene's summed level times and the
+// settings' speed-run switch.
+void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a_fFrameTime,
+             float a_fSpeedrunTime, bool a_bSpeedrun);
+// The whole frame: reads the legacy game into the current record, drops
+// old burst events, sets the current HUD's black bars and feeds it
+// (nothing without one).
+void RunFrame(float a_fSceneTime, float a_fFrameTime);
+} // namespace oQ1HudFeed

@@ -1,0 +1,172 @@
+#include "oSampleHudLevel.h"
+
+#include "oSampleMainMenu.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oWholeFile.h"
+#include "Engine/Game/Texts/oCLocalText.h"
+#include "Engine/Resources/oCookedFileSeal.h"
+#include "Engine/Ui/Game/oC2dPictureDescs.h"
+#include "Engine/Ui/Game/oC2dTextDescs.h"
+#include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Tools/TextureCook/oTextureCook.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+constexpr const char* kpWhite = "InGame\\HudWhite.png";
+
+oC2dPictureDesc* AddPicture(oC2dElementDesc& a_rParent, const char* a_pName, float a_fX, float a_fY, float a_fW,
+                            float a_fH, const oCColor& a_rTint)
+{
+    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pPicture, a_fX, a_fY, a_fW, a_fH);
+    pPicture->m_rPicture = oSampleUiRef(kpWhite);
+    pPicture->m_oTint = a_rTint;
+    return pPicture;
+}
+
+oC2dElementDesc* AddFull(oC2dElementDesc& a_rParent, const char* a_pName)
+{
+    auto* pElement = oSampleAddUiElement<oC2dElementDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pElement, 0.5f, 0.5f, 1.0f, 1.0f);
+    return pElement;
+}
+
+void AddSides(oC2dElementDesc& a_rParent, oC2dElementDesc** a_ppTop)
+{
+    for (const char* pSide : {"TOP", "BOTTOM", "LEFT", "RIGHT"})
+    {
+        oC2dElementDesc* pSide0 = AddFull(a_rParent, pSide);
+        if (a_ppTop && *pSide == 'T')
+            *a_ppTop = pSide0;
+    }
+}
+
+// One look: the hearts' red and the helmet's gold differ a little by look.
+void AddLook(oC2dElementDesc& a_rRoot, const char* a_pName, float a_fShade)
+{
+    oC2dElementDesc* pLook = AddFull(a_rRoot, a_pName);
+    oC2dElementDesc* pTop = nullptr;
+    AddSides(*pLook, &pTop);
+
+    auto* pPlayer = oSampleAddUiElement<oC2dElementDesc>(*pTop, "PLAYER_FRAME");
+    oSamplePlaceUiElement(*pPlayer, 0.17f, 0.07f, 0.3f, 0.08f);
+    oC2dElementDesc* pLives = AddFull(*pPlayer, "LIFE_FRAME");
+    // The model of one life: its left edge at the frame's left edge.
+    auto* pTemplate = oSampleAddUiElement<oC2dElementDesc>(*pLives, "LIFE_TEMPLATE");
+    oSamplePlaceUiElement(*pTemplate, 0.1f, 0.5f, 0.2f, 1.0f);
+    for (int iPoints = 0; iPoints < 6; ++iPoints)
+    {
+        char aName[8];
+        std::snprintf(aName, sizeof(aName), "%d_LIFE", iPoints);
+        const float fFill = float(iPoints) / 5.0f;
+        const oCColor oTint(a_fShade * (0.35f + 0.55f * fFill), 0.35f * (1.0f - fFill) + 0.1f * fFill,
+                            0.35f * (1.0f - fFill) + 0.1f * fFill, 1.0f);
+        AddPicture(*pTemplate, aName, 0.5f, 0.5f, 1.0f, 1.0f, oTint)->m_bVisible = iPoints == 5;
+    }
+    auto* pSeparator = oSampleAddUiElement<oC2dElementDesc>(*pLives, "LIFE_SEPARATOR");
+    oSamplePlaceUiElement(*pSeparator, 0.0f, 0.5f, 0.05f, 1.0f);
+    pSeparator->m_bVisible = false;
+
+    auto* pCollectibles = oSampleAddUiElement<oC2dElementDesc>(*pTop, "COLLECTIBLE_FRAME");
+    oSamplePlaceUiElement(*pCollectibles, 0.87f, 0.07f, 0.2f, 0.08f);
+    AddPicture(*pCollectibles, "COLLECTIBLE_BG", 0.5f, 0.5f, 1.0f, 1.0f, oCColor(0.1f, 0.1f, 0.15f, 1.0f));
+    AddPicture(*pCollectibles, "COLLECTIBLE_IMG", 0.17f, 0.5f, 0.2f, 0.8f,
+               oCColor(a_fShade, 0.78f * a_fShade, 0.2f, 1.0f));
+    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(*pCollectibles, "COLLECTIBLE_LABEL");
+    oSamplePlaceUiElement(*pLabel, 0.65f, 0.5f, 0.6f, 0.9f);
+    pLabel->m_sFixedText = oCString("0");
+    pLabel->m_sStyleName = oCString("HudCounterStyle");
+}
+
+bool WriteTextColumn(const std::string& a_sPath, const std::vector<const char*>& a_rvTexts)
+{
+    oCTVector<oCString> vTexts;
+    for (const char* pText : a_rvTexts)
+        vTexts.Add(oCString(pText));
+    return oCLocalText::SaveTextArray(oSStringRef(a_sPath), vTexts);
+}
+} // namespace
+
+oC2dWindowDescGo* oSampleNewHudScreen()
+{
+    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+    pScreen->SetName(oCString("HUD"));
+    pScreen->m_fShowHideTime = 0.0f;
+    oC2dElementDesc& rRoot = pScreen->m_oRootElement;
+    rRoot.m_sName = oCString("HUD");
+    oC2dElementDesc* pHudRoot = AddFull(rRoot, "HUD_ROOT");
+
+    oC2dElementDesc* pCommon = AddFull(*pHudRoot, "COMMON");
+    AddSides(*pCommon, nullptr);
+    AddPicture(*pCommon, "DEATH_SCREEN_FRAME", 0.5f, 0.5f, 1.0f, 1.0f, oCColor(0.0f, 0.0f, 0.0f, 0.6f))->m_bVisible =
+        false;
+    auto* pSpeedrun = oSampleAddUiElement<oC2dElementDesc>(*pCommon, "SPEEDRUN_FRAME");
+    oSamplePlaceUiElement(*pSpeedrun, 0.5f, 0.06f, 0.2f, 0.05f);
+    pSpeedrun->m_bVisible = false;
+    auto* pTimer = oSampleAddUiElement<oC2dLabelDesc>(*pSpeedrun, "TIMER_LABEL");
+    oSamplePlaceUiElement(*pTimer, 0.5f, 0.5f, 1.0f, 1.0f);
+    pTimer->m_sStyleName = oCString("HudCounterStyle");
+    static const char* const kapBoxes[3][2] = {
+        {"MSG_SUBTITLE", "MSG_SUBTITLE_TEXT"},
+        {"MSG_SUBTITLE_FOR_TMP_VERTICAL_BLACK_BARS", "MSG_SUBTITLE_TEXT_FOR_TMP_VERTICAL_BLACK_BARS"},
+        {"MSG_SUBTITLE_FOR_SHOP", "MSG_SUBTITLE_TEXT_FOR_SHOP"}};
+    for (const auto& rBox : kapBoxes)
+    {
+        auto* pBox = AddPicture(*pCommon, rBox[0], 0.5f, 0.88f, 0.7f, 0.08f, oCColor(0.0f, 0.0f, 0.0f, 0.5f));
+        pBox->m_bVisible = false;
+        auto* pText = oSampleAddUiElement<oC2dLabelDesc>(*pBox, rBox[1]);
+        oSamplePlaceUiElement(*pText, 0.5f, 0.5f, 0.95f, 0.9f);
+        pText->m_sStyleName = oCString("HudCounterStyle");
+    }
+    AddLook(*pHudRoot, "ORIGINAL", 0.8f);
+    AddLook(*pHudRoot, "REMASTER", 0.95f);
+    AddLook(*pHudRoot, "ORIGINAL_FOR_TMP_VERTICAL_BLACK_BARS", 0.8f);
+    return pScreen;
+}
+
+void oSampleAddHudScreen(oCGameLevel& a_rLevel)
+{
+    a_rLevel.AddObject(oSampleNewUiTextStyle("HudCounterStyle", 0.04f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
+                                             oEGfxAlign::Center));
+    a_rLevel.AddObject(oSampleNewHudScreen());
+}
+
+bool oSampleWriteHudTextures(const std::string& a_sRoot)
+{
+    oSCookImage oImage;
+    oImage.m_uWidth = oImage.m_uHeight = 8;
+    oImage.m_vPixels.assign(8 * 8 * 4, 255);
+    std::vector<std::uint8_t> vPng;
+    oCTexture oCooked;
+    oSCookOptions oOptions;
+    oOptions.m_bMipmaps = false;
+    if (!oEncodePng(oImage, vPng) || !oCookTexture(oImage, oOptions, oCooked))
+        return false;
+    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\InGame\\"), false) &&
+           oWriteFileBytes((a_sRoot + "Ui\\InGame\\HudWhite.png").c_str(), vPng.data(),
+                           static_cast<std::uint32_t>(vPng.size())) &&
+           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Ui\\InGame\\"), false) &&
+           oSaveCookedObjectFile(&oCooked,
+                                 oCString(oSStringRef(a_sRoot + "_Cooking\\Ui\\InGame\\HudWhite.png.Texture.gen")));
+}
+
+bool oSampleWriteLegacyTexts(const std::string& a_sRoot)
+{
+    const std::vector<const char*> vIds = {"10", "11", "12", "13", "14", "15", "16", "17", "220", "879",
+                                           "886", "887", "888", "889", "890", "891"};
+    const std::vector<const char*> vRaw = {
+        "Tap attack three times", "Hold attack, then release", "Jump, then attack", "Attack while running",
+        "Block, then attack",     "Roll, then attack",         "Attack a stunned enemy", "Attack with both heroes",
+        "Sold out",               "%VAR1% coins",              "Thunder Clap", "Spinning Shield",
+        "Rolling Stone",          "Hammer Fall",               "Twin Strike",  "Great Leap"};
+    const std::string sPath = a_sRoot + "Texts\\KTexts~GAM.xls";
+    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Texts\\"), false) && WriteTextColumn(sPath, vIds) &&
+           WriteTextColumn(std::string(oCLocalText::MakeColumnPath(oSStringRef(sPath), oSStringRef("RAW")).c_str()),
+                           vRaw);
+}
