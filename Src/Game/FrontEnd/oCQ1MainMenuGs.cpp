@@ -89,7 +89,7 @@ void oCQ1MainMenuGs::Enter(const oSTime& a_rTime)
     if (m_pVersionLabel)
         m_pVersionLabel->SetVisible(false, true);
     if (m_pMenuZone)
-        m_pMenuZone->RefreshLinks();
+        m_pMenuZone->ResolveLinks();
     RefreshButtons(true);
     oQ1Menu::SetFrontEndMusicParameter("music_sequence", 1.0f);
     ReplayShow();
@@ -158,18 +158,16 @@ void oCQ1MainMenuGs::RefreshButtons(bool a_bInitial)
 
 void oCQ1MainMenuGs::FocusZoneOn(const oCUIWindow* a_pFrame)
 {
-    if (!m_pMenuZone || m_pMenuZone->GetElements().Count() == 0)
+    if (!m_pMenuZone || m_pMenuZone->GetNavigables().Count() == 0)
         return;
-    // The zone's element for the frame: the frame itself or an element
-    // inside it.
-    for (oCUINavigable* pElement : m_pMenuZone->GetElements())
-        for (const oCUIWindow* pWindow = pElement; a_pFrame && pWindow; pWindow = pWindow->GetParent())
+    // The zone's navigable for the frame: the frame itself or one inside it;
+    // else the first.
+    oCUINavigable* pPreferred = nullptr;
+    for (oCUINavigable* pElement : m_pMenuZone->GetNavigables())
+        for (const oCUIWindow* pWindow = pElement; !pPreferred && a_pFrame && pWindow; pWindow = pWindow->GetParent())
             if (pWindow == a_pFrame)
-            {
-                m_pMenuZone->FocusElement(pElement, true);
-                return;
-            }
-    m_pMenuZone->FocusElement(m_pMenuZone->GetElements()[0], true);
+                pPreferred = pElement;
+    m_pMenuZone->FocusFirst(pPreferred);
 }
 
 void oCQ1MainMenuGs::OnButtonFocused(oCUIGameButton* a_pButton)
@@ -377,7 +375,7 @@ void oCQ1MainMenuGs::Update(const oSTime& a_rTime)
     if (!MayUpdate())
         return;
     if (m_pMenuZone)
-        oQ1Menu::UpdateMenuNavigation(m_pMenuZone->GetCurrent(), oQ1Menu::MoveFeedback | oQ1Menu::ValidateFeedback, true);
+        oQ1Menu::UpdateMenuNavigation(m_pMenuZone->GetFocus(), oQ1Menu::MoveFeedback | oQ1Menu::ValidateFeedback, true);
     else
         ValidateSelection(oQ1Menu::oSNavigationActions::FromBridge());
     if (IsVersionComboPressed() && m_pVersionLabel)

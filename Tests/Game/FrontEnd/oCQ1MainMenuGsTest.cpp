@@ -337,14 +337,14 @@ TEST(oCQ1MainMenuGs, TheMenuZoneIsLinkedAndFocusedOnTheSelectedButton)
         apElements[i] = oWindow.m_apFrames[i]->CreateChild<oCUINavigable>();
         apElements[i]->SetName(("NAV_" + std::to_string(i)).c_str());
         if (i > 0)
-            apElements[i]->m_oLinks.m_sUp = oCString(("NAV_" + std::to_string(i - 1)).c_str());
+            apElements[i]->SetUpName(oCString(("NAV_" + std::to_string(i - 1)).c_str()));
         if (i + 1 < oCQ1MainMenuGs::ButtonCount)
-            apElements[i]->m_oLinks.m_sDown = oCString(("NAV_" + std::to_string(i + 1)).c_str());
-        pZone->AddElement(apElements[i]);
+            apElements[i]->SetDownName(oCString(("NAV_" + std::to_string(i + 1)).c_str()));
+        pZone->AddNavigable(apElements[i]);
     }
     ASSERT_TRUE(oGame.PushState(oTime, pMenu));
     ASSERT_EQ(pMenu->GetMenuZone(), pZone);
-    EXPECT_EQ(pZone->GetCurrent(), apElements[oCQ1MainMenuGs::New]) << "no save: new game focused";
+    EXPECT_EQ(pZone->GetFocus(), apElements[oCQ1MainMenuGs::New]) << "no save: new game focused";
     EXPECT_EQ(apElements[oCQ1MainMenuGs::New]->GetNeighbour(oCUINavigable::Down), apElements[oCQ1MainMenuGs::Load]);
     EXPECT_EQ(apElements[oCQ1MainMenuGs::New]->GetNeighbour(oCUINavigable::Up), apElements[oCQ1MainMenuGs::Continue]);
     oWindow.m_apButtons[oCQ1MainMenuGs::Quit]->SetState(1, true);
