@@ -100,6 +100,10 @@ TEST(oCQ1DifficultySelectMenuGs, SelectDeliversOnceAndClosesTheStatesAbove)
         oCDifficultyTestGs* pTop = oMetaNew<oCDifficultyTestGs>();
         oGame.PushState(oTime, pAbove);
         oGame.PushState(oTime, pTop);
+        // The states above cover nothing: the prompt bar stays shown (a
+        // hidden button takes no press).
+        for (oCUIWindow* pWindow = pSelect; pWindow; pWindow = pWindow->GetParent())
+            pWindow->SetVisible(true, true);
         for (int i = 0; i < rCase.m_iClicks; ++i)
             pSelect->Press();
         EXPECT_TRUE(pMenu->m_bResult);
@@ -297,7 +301,7 @@ TEST(oCQ1DifficultySelectMenuGs, FromThePauseMenuTheChoiceClosesTheMenuAfterASec
     EXPECT_TRUE(oFixture.Visible(2, "BG_DESC_SELECTED"));
     EXPECT_TRUE(oFixture.Visible(2, "BG_SHADOW")) << "drawn focused";
     EXPECT_FALSE(oFixture.Visible(1, "BG_SHADOW"));
-    oFixture.m_apButtons[0]->SetState(1, true);
+    oFixture.m_apButtons[0]->Hover(true);
     EXPECT_EQ(oFixture.m_pMenu->GetFocused(), 0) << "a button's focus moves the entry focus";
     oFixture.Fire(oQ1Menu::oSNavigationActions::Validate);
     oFixture.m_pMenu->UpdateNavigation(oFixture.m_oActions);

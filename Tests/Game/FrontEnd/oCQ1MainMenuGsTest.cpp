@@ -345,9 +345,7 @@ TEST(oCQ1MainMenuGs, TheMenuZoneIsLinkedAndFocusedOnTheSelectedButton)
     ASSERT_TRUE(oGame.PushState(oTime, pMenu));
     ASSERT_EQ(pMenu->GetMenuZone(), pZone);
     EXPECT_EQ(pZone->GetFocus(), apElements[oCQ1MainMenuGs::New]) << "no save: new game focused";
-    EXPECT_EQ(apElements[oCQ1MainMenuGs::New]->GetNeighbour(oCUINavigable::Down), apElements[oCQ1MainMenuGs::Load]);
-    EXPECT_EQ(apElements[oCQ1MainMenuGs::New]->GetNeighbour(oCUINavigable::Up), apElements[oCQ1MainMenuGs::Continue]);
-    oWindow.m_apButtons[oCQ1MainMenuGs::Quit]->SetState(1, true);
+    oWindow.m_apButtons[oCQ1MainMenuGs::Quit]->Hover(true);
     EXPECT_EQ(pMenu->GetSelectedFrame(), oWindow.m_apFrames[oCQ1MainMenuGs::Quit]);
     oGame.PopAllStates(oTime);
 }

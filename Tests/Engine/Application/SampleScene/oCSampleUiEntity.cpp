@@ -28,7 +28,7 @@ void oCSampleUiEntity::Spawn(oIGame& a_rGame, const oCCamera& a_rCamera)
     m_pTemplate->LateRegister();
     m_pEntity = std::make_unique<oCEntity>(m_pTemplate.get());
     m_pEntity->m_pSceneContext = m_pContext.get();
-    m_pEntity->m_v3Position = oCVec3(4.0f, 3.2f, -1.5f);
+    m_pEntity->SetPosition(oCVec3(4.0f, 3.2f, -1.5f));
     m_pEntity->Spawn(nullptr);
 }
 

@@ -263,11 +263,13 @@ TEST_F(oCGameUiLevelsTest, TheSampleMainMenuShowsItsPanelTitleAndButtons)
     EXPECT_EQ(pPanel->m_iY, 144);
     EXPECT_EQ(pPanel->GetFadeAnimation(), oC2dElementAnimMgr::Get().FindAnim(oCString("MenuAppear")));
     EXPECT_NE(pPanel->GetFadeAnimation(), nullptr);
-    auto* pTitle = dynamic_cast<oCUILabel*>(oHolder.FindElement("TITLE"));
+    auto* pTitle = dynamic_cast<oCUILabel*>(oHolder.FindElement("LOGO"));
     ASSERT_NE(pTitle, nullptr);
     EXPECT_STREQ(pTitle->GetText().GetText(), "Korvel");
-    EXPECT_EQ(pTitle->GetParent(), pPanel);
-    for (const char* pName : {"NEW_GAME", "OPTIONS", "QUIT", "VERSION"})
+    ASSERT_NE(pTitle->GetParent(), nullptr);
+    EXPECT_EQ(pTitle->GetParent()->GetParent(), pPanel);
+    for (const char* pName : {"MAIN_BT_CONTINUE", "MAIN_BT_NEW", "MAIN_BT_LOAD", "MAIN_BT_CHAPTERS", "MAIN_BT_SETTINGS",
+                              "MAIN_BT_CREDIT", "MAIN_BT_QUIT", "SELECTOR", "VERSION"})
         EXPECT_NE(oHolder.FindElement(pName), nullptr) << pName;
     // The panel's picture is the cooked sample texture.
     auto* pPanelDesc = dynamic_cast<oC2dPictureDesc*>(oHolder.GetRootDesc()->FindChild("PANEL"));
