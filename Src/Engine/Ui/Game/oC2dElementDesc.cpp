@@ -1,10 +1,13 @@
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 
 #include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Common/Kernel/Math/oCVec2.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oEMetaItemFlag.h"
 #include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Render/Gl/oCImRenderer.h"
+#include "Engine/Render/Gl/oSImDrawState.h"
 #include "Engine/Render/Resources/Fonts/oCTextStyle.h"
 #include "Engine/Ui/Game/oC2dElementAnim.h"
 #include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
@@ -288,6 +291,54 @@ oCIntRect oC2dElementDesc::ComputeRect(const oCIntRect& a_rScreen, const oCIntRe
     oRect.m_i2TopLeft.m_iY = oElementRound(double(m_fAnchorY) * dAnchorH - double(m_fPivotY) * dPivotH);
     return oRect;
 }
+
+oCIntRect oC2dElementDesc::PreviewRect(const oCIntRect& a_rScreen, const oCIntRect& a_rParent) const
+{
+    oCIntRect oRect = ComputeRect(a_rScreen, a_rParent);
+    oRect.m_i2TopLeft.m_iX = oElementRound(double(a_rParent.m_i2TopLeft.m_iX) + oRect.m_i2TopLeft.m_iX);
+    oRect.m_i2TopLeft.m_iY = oElementRound(double(a_rParent.m_i2TopLeft.m_iY) + oRect.m_i2TopLeft.m_iY);
+    return oRect;
+}
+
+oCVec3 oC2dElementDesc::PreviewPoint(double a_dX, double a_dY)
+{
+    return oCVec3(float(a_dX * PreviewScale), float(-a_dY * PreviewScale), 0.0f);
+}
+
+oSImDrawState oC2dElementDesc::PreviewState(const oCIntRect& a_rRect, const oCColor& a_rColor) const
+{
+    oSImDrawState oState(oSImDrawState::Default, a_rColor);
+    // A stored angle that is not finite would spoil every point drawn.
+    const double dAngle = std::isfinite(m_fRotation) ? -double(m_fRotation) : 0.0;
+    const oCVec3 v3Centre = PreviewPoint(double(a_rRect.m_i2TopLeft.m_iX) + 0.5 * a_rRect.m_i2Size.m_iX,
+                                         double(a_rRect.m_i2TopLeft.m_iY) + 0.5 * a_rRect.m_i2Size.m_iY);
+    const float fCos = float(std::cos(dAngle));
+    const float fSin = float(std::sin(dAngle));
+    oCMatrix4& m4 = oState.m_m4Transform;
+    m4.SetIdentity();
+    m4.SetRow(0, oCVec3(fCos, fSin, 0.0f));
+    m4.SetRow(1, oCVec3(-fSin, fCos, 0.0f));
+    m4.SetTranslationPart(oCVec3(v3Centre.m_fX - (v3Centre.m_fX * fCos - v3Centre.m_fY * fSin),
+                                 v3Centre.m_fY - (v3Centre.m_fX * fSin + v3Centre.m_fY * fCos), 0.0f));
+    return oState;
+}
+
+void oC2dElementDesc::DrawPreviewQuad(oCImRenderer& a_rDrawer, const oSImDrawState& a_rState, oCTexture* a_pTexture,
+                                      double a_dX, double a_dY, double a_dWidth, double a_dHeight, float a_fU0,
+                                      float a_fV0, float a_fU1, float a_fV1)
+{
+    const oCVec3 v3A = PreviewPoint(a_dX, a_dY);
+    const oCVec3 v3B = PreviewPoint(a_dX + a_dWidth, a_dY + a_dHeight);
+    const oCVec2 v2Min(v3A.m_fX, v3A.m_fY);
+    const oCVec2 v2Max(v3B.m_fX, v3B.m_fY);
+    // Corners (a.x, b.y), (b.x, b.y), (b.x, a.y), (a.x, a.y): a is the top
+    // left on the screen, b the bottom right.
+    const float afUv[8] = {a_fU0, a_fV1, a_fU1, a_fV1, a_fU1, a_fV0, a_fU0, a_fV0};
+    oCTexture* const pTexture = a_pTexture;
+    a_rDrawer.DrawTexturedRect2dUv(&v2Min, &v2Max, &pTexture, afUv, &a_rState);
+}
+
+void oC2dElementDesc::DrawPreview(const oCIntRect&, const oCIntRect&, float, oCImRenderer&, float) const {}
 
 void oC2dElementDesc::ApplyRect(const oCIntRect& a_rScreen)
 {

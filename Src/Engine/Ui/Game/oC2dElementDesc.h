@@ -9,6 +9,11 @@
 
 class oC2dElementAnim;
 class oC2dElementDesc;
+class oCColor;
+class oCImRenderer;
+class oCTexture;
+class oCVec3;
+struct oSImDrawState;
 class oI2dElementStyle;
 class oIGoPtrOwner;
 class oCUIWindow;
@@ -95,9 +100,39 @@ public:
     virtual std::int32_t HeightFromWidth(const oCIntRect& a_rParent, std::int32_t a_iWidth) const;
     virtual void ApplyRect(const oCIntRect& a_rScreen);
     virtual oI2dElementStyle* GetLocalStyle() { return nullptr; }
+    // The editor's preview of this element into an immediate 3D draw list:
+    // a_rScreen is the screen, a_rParent the parent's rectangle on it; the
+    // element's own rectangle there (PreviewRect) is drawn at PreviewScale
+    // world units per pixel with the vertical axis flipped, turned by
+    // -m_fRotation about its centre (PreviewState). The two floats are not
+    // used. The base draws nothing; children are not drawn.
+    virtual void DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float a_fUnused,
+                             oCImRenderer& a_rDrawer, float a_fUnused2) const;
+    // Nothing, in the base and in every kind.
+    virtual void DrawPreviewExtra(const oCIntRect& /*a_rScreen*/, const oCIntRect& /*a_rParent*/, float /*a_fUnused*/,
+                                  oCImRenderer& /*a_rDrawer*/, float /*a_fUnused2*/) const
+    {
+    }
 
     // The rectangle relative to the parent.
     oCIntRect ComputeRect(const oCIntRect& a_rScreen, const oCIntRect& a_rParent) const;
+
+    // World units per screen pixel of the editor's preview.
+    static constexpr float PreviewScale = 0.02f;
+    // The element's rectangle on the screen: ComputeRect moved by the
+    // parent's top left.
+    oCIntRect PreviewRect(const oCIntRect& a_rScreen, const oCIntRect& a_rParent) const;
+    // A screen pixel position in the preview's world: (x, -y) x PreviewScale.
+    static oCVec3 PreviewPoint(double a_dX, double a_dY);
+    // The draw state of a preview in a_rRect (screen pixels): the colour, and
+    // the transform that turns by -m_fRotation (radians) about the
+    // rectangle's centre in the world.
+    oSImDrawState PreviewState(const oCIntRect& a_rRect, const oCColor& a_rColor) const;
+    // A textured quad over the pixel rectangle (x, y, width, height) showing
+    // the texture's [u0, u1] x [v0, v1] (v from the picture's top).
+    static void DrawPreviewQuad(oCImRenderer& a_rDrawer, const oSImDrawState& a_rState, oCTexture* a_pTexture,
+                                double a_dX, double a_dY, double a_dWidth, double a_dHeight, float a_fU0, float a_fV0,
+                                float a_fU1, float a_fV1);
 
     // A new window tree that the caller owns; the description keeps no link.
     oCUIWindow* Build(oCUIWindow* a_pParent, const oCIntRect& a_rScreen);

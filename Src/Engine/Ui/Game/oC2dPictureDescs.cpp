@@ -1,6 +1,8 @@
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Render/Gl/oCImRenderer.h"
+#include "Engine/Render/Gl/oSImDrawState.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/UiToolkit/oCUIAnimPicture.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
@@ -407,4 +409,121 @@ std::uint32_t oPackPictureTint(const oCColor& a_rColor)
     };
     return Channel(a_rColor.m_fA) << 24 | Channel(a_rColor.m_fB) << 16 | Channel(a_rColor.m_fG) << 8 |
            Channel(a_rColor.m_fR);
+}
+
+// --- Editor previews --------------------------------------------------------------------
+
+namespace
+{
+// Tiles of one direction: the given count, or, for 0, the centre length over
+// the corner length over the tile's texture ratio, rounded with a half down.
+std::uint32_t NineSliceTiles(std::uint32_t a_uCount, double a_dCentre, double a_dCorner, double a_dInset)
+{
+    double dTiles = a_uCount;
+    if (a_uCount == 0)
+    {
+        // No corner, no inset, or an inset that leaves no middle texels:
+        // there is nothing to derive a count from.
+        const double dRatio = (1.0 - 2.0 * a_dInset) / a_dInset;
+        if (!(a_dCorner > 0.0) || !(a_dInset > 0.0) || !(dRatio > 0.0))
+            return 1;
+        dTiles = (a_dCentre / a_dCorner) / dRatio;
+        const double dFloor = std::floor(dTiles);
+        dTiles = dTiles - dFloor > 0.5 ? dFloor + 1.0 : dFloor;
+    }
+    if (!(dTiles >= 2.0))
+        return 1;
+    return dTiles > MaxNineSliceTiles ? MaxNineSliceTiles : std::uint32_t(dTiles);
+}
+
+struct oSPreviewRect
+{
+    double m_dX, m_dY, m_dW, m_dH;
+    explicit oSPreviewRect(const oCIntRect& a_rRect)
+        : m_dX(a_rRect.m_i2TopLeft.m_iX), m_dY(a_rRect.m_i2TopLeft.m_iY), m_dW(a_rRect.m_i2Size.m_iX),
+          m_dH(a_rRect.m_i2Size.m_iY)
+    {
+    }
+};
+} // namespace
+
+void oPreviewNineSlice(double a_dX, double a_dY, double a_dWidth, double a_dHeight, double a_dA, double a_dB,
+                       float a_fU, float a_fV, std::uint32_t a_uTilesAcross, std::uint32_t a_uTilesDown,
+                       oCTVector<oSNineSliceCell>& a_rvCells)
+{
+    const double x = a_dX, y = a_dY, w = a_dWidth, h = a_dHeight, A = a_dA, B = a_dB;
+    const float u = a_fU, v = a_fV;
+    a_rvCells.Add({x, y, A, B, 0.0f, 0.0f, u, v});
+    a_rvCells.Add({x + w - A, y, A, B, 1.0f - u, 0.0f, 1.0f, v});
+    a_rvCells.Add({x, y + h - B, A, B, 0.0f, 1.0f - v, u, 1.0f});
+    a_rvCells.Add({x + w - A, y + h - B, A, B, 1.0f - u, 1.0f - v, 1.0f, 1.0f});
+    const double dCW = w - 2.0 * A, dCH = h - 2.0 * B;
+    const std::uint32_t uU = NineSliceTiles(a_uTilesAcross, dCW, A, u);
+    const std::uint32_t uV = NineSliceTiles(a_uTilesDown, dCH, B, v);
+    const double dTW = dCW / uU, dTH = dCH / uV;
+    for (std::uint32_t j = 0; j < uV; ++j)
+        for (std::uint32_t i = 0; i < uU; ++i)
+            a_rvCells.Add({x + A + i * dTW, y + B + j * dTH, dTW, dTH, u, v, 1.0f - u, 1.0f - v});
+    for (std::uint32_t i = 0; i < uU; ++i)
+        a_rvCells.Add({x + A + i * dTW, y, dTW, B, u, 0.0f, 1.0f - u, v});
+    for (std::uint32_t i = 0; i < uU; ++i)
+        a_rvCells.Add({x + A + i * dTW, y + h - B, dTW, B, u, 1.0f - v, 1.0f - u, 1.0f});
+    for (std::uint32_t j = 0; j < uV; ++j)
+        a_rvCells.Add({x, y + B + j * dTH, A, dTH, 0.0f, v, u, 1.0f - v});
+    for (std::uint32_t j = 0; j < uV; ++j)
+        a_rvCells.Add({x + w - A, y + B + j * dTH, A, dTH, 1.0f - u, v, 1.0f, 1.0f - v});
+}
+
+void oC2dPictureDesc::DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float,
+                                  oCImRenderer& a_rDrawer, float) const
+{
+    oCTexture* pTexture = m_rPicture.IsEmpty() ? nullptr : m_rPicture.GetResource();
+    if (!pTexture)
+        return;
+    const oCIntRect oRect = PreviewRect(a_rScreen, a_rParent);
+    const oSPreviewRect r(oRect);
+    const oCFloatRect& s = m_oSourceRect;
+    DrawPreviewQuad(a_rDrawer, PreviewState(oRect, m_oTint), pTexture, r.m_dX, r.m_dY, r.m_dW, r.m_dH,
+                    s.m_v2TopLeft.m_fX, s.m_v2TopLeft.m_fY, s.m_v2TopLeft.m_fX + s.m_v2Size.m_fX,
+                    s.m_v2TopLeft.m_fY + s.m_v2Size.m_fY);
+}
+
+void oC2dAnimPictureDesc::DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float,
+                                      oCImRenderer& a_rDrawer, float) const
+{
+    oCTexture* pTexture = m_rPicture.IsEmpty() ? nullptr : m_rPicture.GetResource();
+    if (!UsableTexture(pTexture) || m_uColumns == 0 || m_uRows == 0)
+        return;
+    const std::uint32_t uColumn = m_uDebugFrame % m_uColumns;
+    const std::uint32_t uRow = m_uDebugFrame / m_uColumns;
+    const double dCellU = 1.0 / m_uColumns, dCellV = 1.0 / m_uRows;
+    const oCIntRect oRect = PreviewRect(a_rScreen, a_rParent);
+    const oSPreviewRect r(oRect);
+    DrawPreviewQuad(a_rDrawer, PreviewState(oRect, m_cColor), pTexture, r.m_dX, r.m_dY, r.m_dW, r.m_dH,
+                    float(uColumn * dCellU), float(uRow * dCellV), float((uColumn + 1.0) * dCellU),
+                    float((uRow + 1.0) * dCellV));
+}
+
+void oCUISplitPictureDesc::DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float,
+                                       oCImRenderer& a_rDrawer, float) const
+{
+    const oCUISplitPictureStyle& rStyle = GetSplitStyle();
+    oCTexture* pTexture = rStyle.GetTexture();
+    if (!UsableTexture(pTexture))
+        return;
+    const oCIntRect oRect = PreviewRect(a_rScreen, a_rParent);
+    const oSPreviewRect r(oRect);
+    const oSUIScreenBorder& rCorner = rStyle.m_oScreenBorder;
+    const double dRW = rCorner.m_bRelativeToScreenHeight ? a_rScreen.m_i2Size.m_iY : r.m_dW;
+    const double dRH = rCorner.m_bRelativeToScreenHeight ? a_rScreen.m_i2Size.m_iY : r.m_dH;
+    const double dA = oElementRound(double(rCorner.m_fX) * dRW);
+    const double dB = oElementRound(double(rCorner.m_fY) * dRH);
+    const float fU = float(double(rStyle.m_iBorderX) / pTexture->GetWidth());
+    const float fV = float(double(rStyle.m_iBorderY) / pTexture->GetHeight());
+    oCTVector<oSNineSliceCell> vCells;
+    oPreviewNineSlice(r.m_dX, r.m_dY, r.m_dW, r.m_dH, dA, dB, fU, fV, rStyle.m_uTilesX, rStyle.m_uTilesY, vCells);
+    const oSImDrawState oState = PreviewState(oRect, rStyle.m_oColor);
+    for (const oSNineSliceCell& c : vCells)
+        DrawPreviewQuad(a_rDrawer, oState, pTexture, c.m_dX, c.m_dY, c.m_dWidth, c.m_dHeight, c.m_fU0, c.m_fV0, c.m_fU1,
+                        c.m_fV1);
 }

@@ -29,6 +29,10 @@ public:
     void Unload() override;
     float GetAspectRatio() const override { return m_fAspectRatio; }
     oCUIWindow* CreateWindow(oCUIWindow* a_pParent) override;
+    // The texture through the source rectangle in the tint; nothing without
+    // a texture.
+    void DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float a_fUnused, oCImRenderer& a_rDrawer,
+                     float a_fUnused2) const override;
 
     oCTResourceRef<oCTexture> m_rPicture;
     oCFloatRect m_oSourceRect{0.0f, 0.0f, 1.0f, 1.0f};
@@ -66,6 +70,11 @@ public:
     void Unload() override;
     float GetAspectRatio() const override;
     oCUIWindow* CreateWindow(oCUIWindow* a_pParent) override;
+    // The debug frame's cell (column frame mod columns, row frame div
+    // columns, from the top left) in m_cColor; nothing without a texture of
+    // some size or with a zero grid side.
+    void DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float a_fUnused, oCImRenderer& a_rDrawer,
+                     float a_fUnused2) const override;
 
     void Ui_SetGridSize(std::uint32_t a_uColumns, std::uint32_t a_uRows);
     void Ui_SetEndFrame(std::uint32_t a_uFrame);
@@ -118,8 +127,32 @@ public:
     oCUIWindow* CreateWindow(oCUIWindow* a_pParent) override;
     void ApplyRect(const oCIntRect& a_rScreen) override;
     oI2dElementStyle* GetLocalStyle() override { return &m_oLocalStyle; }
+    // The style's texture as nine slices (PreviewNineSlice) in the style's
+    // colour; nothing without a texture of some size.
+    void DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float a_fUnused, oCImRenderer& a_rDrawer,
+                     float a_fUnused2) const override;
 
     const oCUISplitPictureStyle& GetSplitStyle() const;
 
     oCUISplitPictureStyle m_oLocalStyle;
 };
+
+// One cell of a nine-slice preview: a pixel rectangle and its texture
+// rectangle.
+struct oSNineSliceCell
+{
+    double m_dX, m_dY, m_dWidth, m_dHeight;
+    float m_fU0, m_fV0, m_fU1, m_fV1;
+};
+
+// The cells of a nine-slice over the rectangle (x, y, width, height) with
+// corners of a_dA x a_dB pixels and texture insets u and v (split over
+// texture size): the four corners, then the centre's tiles across x down
+// rows, the top and bottom edges' tiles, the left and right edges' tiles.
+// A tile count of 0 is derived from the sizes (rounded, a half down); below
+// 2, or where a size or inset is 0 or not finite, it is 1; at most
+// MaxNineSliceTiles per direction.
+constexpr std::uint32_t MaxNineSliceTiles = 256;
+void oPreviewNineSlice(double a_dX, double a_dY, double a_dWidth, double a_dHeight, double a_dA, double a_dB,
+                       float a_fU, float a_fV, std::uint32_t a_uTilesAcross, std::uint32_t a_uTilesDown,
+                       oCTVector<oSNineSliceCell>& a_rvCells);

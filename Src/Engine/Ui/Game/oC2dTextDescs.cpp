@@ -1,6 +1,9 @@
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Render/Gl/oCImRenderer.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
+#include "Engine/Render/Gl/oSImDrawState.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPictureButton.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
@@ -214,6 +217,27 @@ void oC2dLabelDesc::ApplyRect(const oCIntRect& a_rScreen)
     pLabel->SetStyleFlag(rStyle.m_bNoWrap);
 }
 
+void oC2dLabelDesc::DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float, oCImRenderer& a_rDrawer,
+                                float) const
+{
+    const oCString sText = GetText();
+    const oCTextStyle& rStyle = GetTextStyle();
+    oCFont* pFont = rStyle.GetFont() ? rStyle.GetFont() : oGetDefaultFont();
+    float fLineHeight = 0.0f;
+    if (sText.IsEmpty() || !UsableLineHeight(pFont, fLineHeight))
+        return;
+    const oCIntRect oRect = PreviewRect(a_rScreen, a_rParent);
+    float fScale = oTextStyleGlyphScale(rStyle, float(a_rScreen.m_i2Size.m_iY), pFont->GetLineHeight());
+    const float fTextWidth = float(pFont->GetTextWidth(sText.GetText(), 1.0f)) * fScale;
+    fScale = oTextStyleFitScale(rStyle.m_eFit, fScale, float(oRect.m_i2Size.m_iX) * PreviewScale, fTextWidth);
+    const oSImDrawState oState = PreviewState(oRect, rStyle.m_oColor);
+    const oCVec3 v3A = PreviewPoint(oRect.m_i2TopLeft.m_iX, oRect.m_i2TopLeft.m_iY);
+    const oCVec3 v3B = PreviewPoint(double(oRect.m_i2TopLeft.m_iX) + oRect.m_i2Size.m_iX,
+                                    double(oRect.m_i2TopLeft.m_iY) + oRect.m_i2Size.m_iY);
+    a_rDrawer.DrawTextInRect(sText.GetText(), &v3A, &v3B, std::uint32_t(rStyle.m_eHAlign),
+                             std::uint32_t(rStyle.m_eVAlign), 0, pFont, fScale, true, &oState);
+}
+
 // --- Button -----------------------------------------------------------------------------
 
 oC2dButtonDesc::oC2dButtonDesc(const oC2dButtonDesc& a_rOther)
@@ -372,4 +396,31 @@ void oC2dButtonDesc::ApplyRect(const oCIntRect& a_rScreen)
     float fLineHeight = 0.0f;
     if (pButton && UsableLineHeight(m_rFont.GetResource(), fLineHeight))
         pButton->SetTextZoom(m_fTextZoom * float(pButton->m_iHeight) / fLineHeight);
+}
+
+void oC2dButtonDesc::DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float,
+                                 oCImRenderer& a_rDrawer, float) const
+{
+    const oCIntRect oRect = PreviewRect(a_rScreen, a_rParent);
+    const double dX = oRect.m_i2TopLeft.m_iX, dY = oRect.m_i2TopLeft.m_iY;
+    const double dW = oRect.m_i2Size.m_iX, dH = oRect.m_i2Size.m_iY;
+    if (oCTexture* pTexture = m_rPicture.IsEmpty() ? nullptr : m_rPicture.GetResource())
+    {
+        const oCFloatRect& r = m_oPictureUvs;
+        DrawPreviewQuad(a_rDrawer, PreviewState(oRect, m_oPictureColor), pTexture, dX, dY, dW, dH, r.m_v2TopLeft.m_fX,
+                        r.m_v2TopLeft.m_fY, r.m_v2TopLeft.m_fX + r.m_v2Size.m_fX, r.m_v2TopLeft.m_fY + r.m_v2Size.m_fY);
+    }
+    const oCString sText = GetText();
+    oCFont* pFont = m_rFont.IsEmpty() ? nullptr : m_rFont.GetResource();
+    if (!pFont)
+        pFont = oGetDefaultFont();
+    float fLineHeight = 0.0f;
+    if (sText.IsEmpty() || !UsableLineHeight(pFont, fLineHeight))
+        return;
+    const float fScale = m_fTextZoom * float(dH) / fLineHeight * PreviewScale;
+    const oSImDrawState oState = PreviewState(oRect, m_oTextColor);
+    const oCVec3 v3A = PreviewPoint(dX, dY);
+    const oCVec3 v3B = PreviewPoint(dX + dW, dY + dH);
+    a_rDrawer.DrawTextInRect(sText.GetText(), &v3A, &v3B, std::uint32_t(oEGfxAlign::Center),
+                             std::uint32_t(oEGfxAlign::Center), 0, pFont, fScale, true, &oState);
 }

@@ -39,6 +39,13 @@ public:
     oCUIWindow* CreateWindow(oCUIWindow* a_pParent) override;
     void ApplyRect(const oCIntRect& a_rScreen) override;
 
+    // The text in the style's colour and alignments, at the style size
+    // (screen height x size x PreviewScale / the font's line height per
+    // world unit) with the fit mode applied to the box width; nothing
+    // without text or without a font of usable line height.
+    void DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float a_fUnused, oCImRenderer& a_rDrawer,
+                     float a_fUnused2) const override;
+
     // The named style when it is found, else the local one.
     const oCTextStyle& GetTextStyle() const;
     oCString GetText() const { return oElementText(m_oSentence, m_sFixedText); }
@@ -76,6 +83,12 @@ public:
     void OnEdited() override;
     oCUIWindow* CreateWindow(oCUIWindow* a_pParent) override;
     void ApplyRect(const oCIntRect& a_rScreen) override;
+    // The normal picture through its source rectangle in its tint (when it
+    // has a texture), then the text centred in the text colour at
+    // m_fTextZoom x the element's height (when the font has a usable line
+    // height).
+    void DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float a_fUnused, oCImRenderer& a_rDrawer,
+                     float a_fUnused2) const override;
 
     oCString GetText() const { return oElementText(m_oText, m_sTempText); }
     // The button window's click: {description, x / width, y / height}.

@@ -2,6 +2,8 @@
 
 #include "Common/Files/oTSerializeArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Render/Gl/oCImRenderer.h"
+#include "Engine/Render/Gl/oSImDrawState.h"
 #include "Engine/Render/Resources/Textures/oCUISplitScrollBarStyle.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/oCUICircularGauge.h"
@@ -153,4 +155,64 @@ oCUIWindow* oCUICircularGaugeDesc::CreateWindow(oCUIWindow* a_pParent)
     pRing->m_oRamp = m_oRamp;
     pRing->m_bClockwise = m_bClockwise;
     return pRing;
+}
+
+// --- Editor previews --------------------------------------------------------------------
+
+namespace
+{
+oCTexture* PreviewTexture(const oCTResourceRef<oCTexture>& a_rRef)
+{
+    return a_rRef.IsEmpty() ? nullptr : a_rRef.GetResource();
+}
+} // namespace
+
+void oCUIGaugeDesc::DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float,
+                                oCImRenderer& a_rDrawer, float) const
+{
+    const oCIntRect oRect = PreviewRect(a_rScreen, a_rParent);
+    const double dX = oRect.m_i2TopLeft.m_iX, dY = oRect.m_i2TopLeft.m_iY;
+    const double dW = oRect.m_i2Size.m_iX, dH = oRect.m_i2Size.m_iY;
+    if (oCTexture* pTexture = PreviewTexture(m_arTextures[0]))
+        DrawPreviewQuad(a_rDrawer, PreviewState(oRect, m_aoColors[0]), pTexture, dX, dY, dW, dH, 0.0f, 0.0f, 1.0f,
+                        1.0f);
+    // The fill from a_dFrom to a_dTo (fractions along the direction).
+    auto DrawFill = [&](std::uint32_t a_uIndex, double a_dFrom, double a_dTo) {
+        oCTexture* pTexture = PreviewTexture(m_arTextures[a_uIndex]);
+        if (!pTexture)
+            return;
+        double dU0 = 0.0, dV0 = 0.0, dU1 = 1.0, dV1 = 1.0;
+        switch (m_iDirection)
+        {
+        case oCUIGauge::DirectionRightToLeft: dU0 = 1.0 - a_dTo; dU1 = 1.0 - a_dFrom; break;
+        case oCUIGauge::DirectionTopToBottom: dV0 = a_dFrom; dV1 = a_dTo; break;
+        case oCUIGauge::DirectionBottomToTop: dV0 = 1.0 - a_dTo; dV1 = 1.0 - a_dFrom; break;
+        default: dU0 = a_dFrom; dU1 = a_dTo; break;
+        }
+        const double dPartX = dX + dW * dU0, dPartY = dY + dH * dV0;
+        const double dPartW = dW * (dU1 - dU0), dPartH = dH * (dV1 - dV0);
+        if (!m_bClipFill)
+            dU0 = dV0 = 0.0, dU1 = dV1 = 1.0;
+        DrawPreviewQuad(a_rDrawer, PreviewState(oRect, m_aoColors[a_uIndex]), pTexture, dPartX, dPartY, dPartW, dPartH,
+                        float(dU0), float(dV0), float(dU1), float(dV1));
+    };
+    DrawFill(1, 0.0, 0.5);
+    DrawFill(2, 0.5, 0.75);
+}
+
+void oCUICircularGaugeDesc::DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float,
+                                        oCImRenderer& a_rDrawer, float) const
+{
+    const oCIntRect oRect = PreviewRect(a_rScreen, a_rParent);
+    const double dX = oRect.m_i2TopLeft.m_iX, dY = oRect.m_i2TopLeft.m_iY;
+    const double dW = oRect.m_i2Size.m_iX, dH = oRect.m_i2Size.m_iY;
+    const oSImDrawState oState = PreviewState(oRect, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    if (oCTexture* pTexture = PreviewTexture(m_arTextures[0]))
+    {
+        DrawPreviewQuad(a_rDrawer, oState, pTexture, dX, dY, dW, dH, 0.0f, 0.0f, 1.0f, 1.0f);
+        // Half a turn: the picture's bottom right at the rectangle's top left.
+        DrawPreviewQuad(a_rDrawer, oState, pTexture, dX, dY, dW, dH, 1.0f, 1.0f, 0.0f, 0.0f);
+    }
+    if (oCTexture* pTexture = PreviewTexture(m_arTextures[1]))
+        DrawPreviewQuad(a_rDrawer, oState, pTexture, dX, dY, dW, dH, 0.0f, 0.0f, 1.0f, 1.0f);
 }

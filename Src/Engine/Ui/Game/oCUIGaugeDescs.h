@@ -27,6 +27,12 @@ public:
     void Load() override;
     void Unload() override;
     oCUIWindow* CreateWindow(oCUIWindow* a_pParent) override;
+    // The background over the rectangle, the main fill over the first half
+    // and the second fill over the next quarter along the direction, each
+    // in its colour and only when its texture is there; with the clip
+    // switch a fill shows its part of the picture, else the whole picture.
+    void DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float a_fUnused, oCImRenderer& a_rDrawer,
+                     float a_fUnused2) const override;
 
     // The i-th texture reference (0 background, 1 main fill, 2 second
     // fill); null past them.
@@ -58,6 +64,10 @@ public:
     void Load() override;
     void Unload() override;
     oCUIWindow* CreateWindow(oCUIWindow* a_pParent) override;
+    // The background twice (unturned, then turned half a turn) and the fill
+    // over the rectangle, in white; each only when its texture is there.
+    void DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float a_fUnused, oCImRenderer& a_rDrawer,
+                     float a_fUnused2) const override;
 
     oCTResourceRef<oCTexture> m_arTextures[kuPictures];
     oCColorRamp m_oRamp;

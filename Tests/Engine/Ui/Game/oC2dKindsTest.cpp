@@ -174,8 +174,12 @@ TEST(oC2dPictureDescs, APictureShowsTheTexelsOfItsSourceRectangle)
     EXPECT_EQ(pPicture->m_iWidth, 320);
     EXPECT_EQ(pPicture->m_iHeight, 160);
     EXPECT_TRUE(pPicture->TakesMouse());
+    // The texture's own size turns texels into texture corners (the right
+    // half of the sheet here).
     oCUIPicture oExpected;
+    oExpected.m_pTexture = pTexture.Get();
     oExpected.SetPixelRect(128.0f, 0.0f, 128.0f, 128.0f);
+    EXPECT_FLOAT_EQ(oExpected.m_afCorners[0], 0.5f);
     for (int i = 0; i < 8; ++i)
         EXPECT_FLOAT_EQ(pPicture->m_afCorners[i], oExpected.m_afCorners[i]) << i;
     oCString sOut;
