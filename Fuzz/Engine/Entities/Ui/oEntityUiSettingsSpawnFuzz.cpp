@@ -1,10 +1,13 @@
 // Fuzzes the settings of the entity UI components from bytes through an
 // entity's life: the first byte picks the binary loader (bit 0x80) or the
-// text one and, in its low three bits, the class read (game UI, window UI,
-// label, gauge, input display, scroll panel; 6 and 7 read a game UI too).
-// What loads joins a template beside a game UI of its own (a plate with a
-// label and a gauge) and a label and a gauge UI that look into the loaded
-// or the plate's tree; an entity of it spawns in a game scene whose game
+// text one and, in its low four bits, the class read (game UI, window UI,
+// label, gauge, input display, scroll panel, button, navigable zone,
+// navigable listener; the others read a game UI too). What loads joins a
+// template beside a game UI of its own (a plate with a label, a gauge, a
+// game button and a zone of two linked navigables, one holding a listener
+// window) and a label and a gauge UI that look into the loaded or the
+// plate's tree; a loaded zone kind has its focus reset and moved, a button
+// kind is pressed, disabled and enabled between the frames; an entity of it spawns in a game scene whose game
 // has a UI desktop, runs two frames (deactivated and activated again
 // between them, so every handler runs twice), then the scene stops, which
 // releases it, and the settings are written again. A UI level the game UI
@@ -20,17 +23,23 @@
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
+#include "Engine/Entities/Ui/oCEntityCpntButtonUi.h"
 #include "Engine/Entities/Ui/oCEntityCpntGameUi.h"
 #include "Engine/Entities/Ui/oCEntityCpntGaugeUi.h"
 #include "Engine/Entities/Ui/oCEntityCpntInputUi.h"
 #include "Engine/Entities/Ui/oCEntityCpntLabelUi.h"
+#include "Engine/Entities/Ui/oCEntityCpntNavigableListenerUi.h"
+#include "Engine/Entities/Ui/oCEntityCpntNavigableZoneUi.h"
 #include "Engine/Entities/Ui/oCEntityCpntScrollPanelUi.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySettings.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
+#include "Engine/Ui/Game/oCUIGameButtonDesc.h"
 #include "Engine/Ui/Game/oCUIGaugeDescs.h"
+#include "Engine/Ui/Game/oCUINavigableDescs.h"
+#include "Engine/Ui/Game/oCUINavigableZone.h"
 #include "Engine/Ui/Game/oGameUiLevelRoad.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/World/Scene/oCGameScene.h"
@@ -71,6 +80,12 @@ oIEntityCpntSettings* EntityUiFuzzNew(std::uint32_t a_uKind)
         return oMetaNew<oCEntityCpntInputUiSettings>();
     case 5:
         return oMetaNew<oCEntityCpntScrollPanelUiSettings>();
+    case 6:
+        return oMetaNew<oCEntityCpntButtonUiSettings>();
+    case 7:
+        return oMetaNew<oCEntityCpntNavigableZoneUiSettings>();
+    case 8:
+        return oMetaNew<oCEntityCpntNavigableListenerUiSettings>();
     default:
         return oMetaNew<oCEntityCpntGameUiSettings>();
     }
@@ -86,6 +101,26 @@ void EntityUiFuzzSave(oISerializable& a_rRoot)
     oCTextSaver oTextSaver;
     if (!oTextSaver.WriteHeader(oText) || !oTextSaver.Process(&a_rRoot, "Object"))
         __builtin_trap();
+}
+// The operations code calls on the navigation kinds, on whatever they
+// found (the loaded settings pick their windows by name).
+void EntityUiFuzzPoke(oCEntity* a_pEntity)
+{
+    if (auto* pZone = a_pEntity->FindCpnt<oCEntityCpntNavigableZoneUi>())
+    {
+        pZone->ResetFocus(false, nullptr);
+        if (pZone->GetZone() != nullptr)
+            pZone->GetZone()->MoveDown();
+    }
+    if (auto* pButton = a_pEntity->FindCpnt<oCEntityCpntButtonUi>())
+    {
+        pButton->PressButton();
+        pButton->SetButtonEnabled(false);
+        pButton->SetButtonEnabled(true);
+        pButton->SetButtonTag(7);
+    }
+    if (auto* pListener = a_pEntity->FindCpnt<oCEntityCpntNavigableListenerUi>())
+        pListener->SetListenerTag(7);
 }
 } // namespace
 
@@ -112,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
 {
     if (a_uSize < 1)
         return 0;
-    const std::uint32_t uKind = a_pData[0] & 7u;
+    const std::uint32_t uKind = a_pData[0] & 15u;
     oIEntityCpntSettings* pLoaded = EntityUiFuzzNew(uKind);
     if (!oFuzzLoadObject((a_pData[0] & 0x80) != 0, a_pData + 1, a_uSize - 1, *pLoaded))
     {
@@ -126,6 +161,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         pPlate->m_oDesc.m_sName = oCString("PLATE");
         pPlate->m_oDesc.AddNewChild(oC2dLabelDesc::GetStaticMetaClass())->m_sName = oCString("NAME");
         pPlate->m_oDesc.AddNewChild(oCUIGaugeDesc::GetStaticMetaClass())->m_sName = oCString("HEALTH");
+        pPlate->m_oDesc.AddNewChild(oCUIGameButtonDesc::GetStaticMetaClass())->m_sName = oCString("OK");
+        oC2dElementDesc* pZone = pPlate->m_oDesc.AddNewChild(oCUINavigableZoneDesc::GetStaticMetaClass());
+        pZone->m_sName = oCString("ZONE");
+        auto* pTop = static_cast<oCUINavigableDesc*>(pZone->AddNewChild(oCUINavigableDesc::GetStaticMetaClass()));
+        pTop->m_sName = oCString("TOP");
+        pTop->m_sDownName = oCString("LOW");
+        auto* pLow = static_cast<oCUINavigableDesc*>(pZone->AddNewChild(oCUINavigableDesc::GetStaticMetaClass()));
+        pLow->m_sName = oCString("LOW");
+        pLow->m_sUpName = oCString("TOP");
+        pLow->AddNewChild(oCUINavigableListenerDesc::GetStaticMetaClass())->m_sName = oCString("EAR");
         pPlate->m_bActivatedOnStart = true;
         oTemplate.AddCpntSettings(pPlate);
         pPlate->SetUniqueName(oCString("Plate"));
@@ -165,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 pEntity->Suspend();
                 pEntity->Resume();
             }
+            EntityUiFuzzPoke(pEntity);
             EntityUiFuzzFrame(oScene);
             oContext.OnSceneStopping();
             oContext.OnSceneStopped();
