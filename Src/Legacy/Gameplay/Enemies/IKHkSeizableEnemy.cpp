@@ -53,6 +53,48 @@ void SeizableHangShape(CSGLeaf* a_pNode, IKBoundingVolume* a_pShape, std::uint8_
 
 IKHkSeizableEnemy::IKHkSeizableEnemy() = default;
 
+IKHkSeizableEnemy::~IKHkSeizableEnemy()
+{
+    ReturnDisplaySlot();
+}
+
+void IKHkSeizableEnemy::ReturnDisplaySlot()
+{
+    // A pool that went away first has already taken its entries back and
+    // cleared this pointer.
+    if (!m_pSlot)
+        return;
+    if (auto* pPool = dynamic_cast<CSDisplaySlotPool*>(m_pSlotPool))
+        pPool->Release(&m_pSlot);
+    m_pSlot = nullptr;
+}
+
+void IKHkSeizableEnemy::UpdateDisplaySlot()
+{
+    if (!(m_uEnemyFlags & FlagStunned))
+    {
+        ReturnDisplaySlot();
+        return;
+    }
+    auto* pPool = dynamic_cast<CSDisplaySlotPool*>(m_pSlotPool);
+    if (!pPool)
+        return;
+    if (!m_pSlot && !pPool->Acquire(&m_pSlot))
+        return;
+    const GfxMatrix* pWorld = m_pNode ? m_pNode->GetWorldMatrix() : nullptr;
+    if (!pWorld)
+        return;
+    GfxMatrix oLocal{{1.0f, 0.0f, 0.0f}, GfxMatrixTypeMask, {0.0f, 1.0f, 0.0f}, 0,
+                     {0.0f, 0.0f, 1.0f}, 0,                 {0.0f, 0.0f, 0.0f}, 0};
+    const CKSeizableEnemyCpnt* pCpnt = GetSeizableCpnt();
+    if (const auto* pAnimated = dynamic_cast<const CAnimatedNode*>(m_pNode); pAnimated && pCpnt)
+        if (const GfxMatrix* pBone = pAnimated->GetBoneMatrix(pCpnt->m_aoShape[2].m_u8Bone))
+            oLocal = *pBone;
+    oLocal.m_vPos.y += 0.4f;
+    oLocal.m_uFlags &= ~GfxMatrixIdentity;
+    GfxMatrixMultiply(m_pSlot->m_pMatrix, &oLocal, pWorld);
+}
+
 bool IKHkSeizableEnemy::LoadSeizableRecord(IKFile* a_pFile)
 {
     {
@@ -1241,7 +1283,9 @@ void IKHkSeizableEnemy::Restart()
     m_fVoice = 1.0f + fX;
     KMecaSwitchFx(m_pFxNodeB, false);
     KMecaSwitchFx(m_pFxNodeC, false);
-    m_pSlot = nullptr;
+    // The marker goes back rather than being dropped: the pool would keep
+    // the entry lent, its back link on this enemy.
+    ReturnDisplaySlot();
     m_u8AnimCurrent = 0;
     m_u8AnimRequest = 0;
     m_u8SeizeCount = 0;
@@ -1258,6 +1302,13 @@ void IKHkSeizableEnemy::Deactivate()
         ChangeState(StateNormal);
     IKHkEnemy::Deactivate();
     DisableCollision();
+    ReturnDisplaySlot();
+}
+
+void IKHkSeizableEnemy::ReadBackNode()
+{
+    IKHkEnemy::ReadBackNode();
+    ReturnDisplaySlot();
 }
 
 void IKHkSeizableEnemy::SetupStates()

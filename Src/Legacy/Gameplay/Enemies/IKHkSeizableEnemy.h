@@ -103,6 +103,8 @@ public:
     static constexpr std::uint16_t GroundPit = 1u << 2;
 
     IKHkSeizableEnemy();
+    // A head marker still held goes back to its pool.
+    ~IKHkSeizableEnemy() override;
 
     bool IsKindOf(std::uint32_t a_uClassWord) const override
     {
@@ -117,6 +119,8 @@ public:
     void Init(int a_iArgument) override;
     void Restart() override;
     void Deactivate() override;
+    // The base's read-back, then the head marker goes back to its pool.
+    void ReadBackNode() override;
     // Seven states (eight for squad members); enters Normal.
     void SetupStates() override;
     std::uint8_t ChooseState() override;
@@ -131,7 +135,11 @@ public:
     void SyncNode() override;
 
     virtual void ApplyAnimRequest() { m_u8AnimCurrent = m_u8AnimRequest; }
-    virtual void UpdateDisplaySlot() {}
+    // While stunned the enemy holds a head marker from the pool its record
+    // names (none when the pool is used up), placed 0.4 above the bone of
+    // its third sphere; otherwise it gives the marker back.
+    virtual void UpdateDisplaySlot();
+    void ReturnDisplaySlot();
     // Reaction hooks of the kinds: impact, defeat in the air, block,
     // grabbed, defeat on the ground.
     virtual void PlayCueA() {}

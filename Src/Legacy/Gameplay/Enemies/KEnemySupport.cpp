@@ -238,6 +238,23 @@ CSDisplaySlotPool::CSDisplaySlotPool(int a_iCapacity)
         m_vEntries[i].m_pMatrix = &m_pMatrices[i];
 }
 
+CSDisplaySlotPool::~CSDisplaySlotPool()
+{
+    Clear();
+}
+
+void CSDisplaySlotPool::Clear()
+{
+    for (int i = 0; i < m_iUsed; ++i)
+    {
+        CSDisplaySlot& r = m_vEntries[std::size_t(i)];
+        if (r.m_ppOwner)
+            *r.m_ppOwner = nullptr;
+        r.m_ppOwner = nullptr;
+    }
+    m_iUsed = 0;
+}
+
 CSDisplaySlot* CSDisplaySlotPool::Acquire(CSDisplaySlot** a_ppOwner)
 {
     if (!a_ppOwner)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 
@@ -113,12 +114,22 @@ struct CSDisplaySlot
     std::uint32_t m_uWord = 0;
 };
 
-class CSDisplaySlotPool
+// The pool is the object a seizable enemy's level record names for its head
+// marker. It belongs to no factory category (no level file stores one by
+// class): whoever builds the level's markers makes it and hands it to the
+// enemies.
+class CSDisplaySlotPool : public IKBaseClass
 {
 public:
     explicit CSDisplaySlotPool(int a_iCapacity = 0);
+    ~CSDisplaySlotPool() override;
     CSDisplaySlotPool(const CSDisplaySlotPool&) = delete;
     CSDisplaySlotPool& operator=(const CSDisplaySlotPool&) = delete;
+
+    // Every lent entry taken back: the owners' pointers null.
+    void Clear() override;
+    int GetClassCategory() const override { return -1; }
+    int GetClassId() const override { return -1; }
 
     int GetUsed() const { return m_iUsed; }
     int GetCapacity() const { return m_iCapacity; }

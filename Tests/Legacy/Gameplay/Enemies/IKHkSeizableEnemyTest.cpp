@@ -1167,3 +1167,87 @@ TEST_F(KSeizableEnemyTest, AMovingGroundCarriesTheEnemyStandingOnItOnce)
     oGetLegacyFactory()->Destroy(pCollision);
     pLoader.reset();
 }
+
+// A stunned enemy holds a head marker 0.4 above its node while the pool has
+// one; the marker goes back when the stun ends, at a restart, a read-back,
+// a deactivation and when the enemy goes away, so the pool never keeps an
+// entry lent to an enemy that no longer holds it.
+TEST_F(KSeizableEnemyTest, AStunnedEnemyHoldsAHeadMarkerWhileThePoolHasOneAndGivesItBack)
+{
+    CSDisplaySlotPool oPool(1);
+    CNode oNode;
+    ASSERT_NE(nullptr, oNode.GetFrame());
+    oNode.GetFrame()->m_oWorld.m_vPos = {4.0f, 3.0f, 5.0f};
+    GfxMatrixMarkChanged(&oNode.GetFrame()->m_oWorld);
+    m_oEnemy.m_pNode = &oNode;
+    m_oEnemy.m_pSlotPool = &oPool;
+
+    KSeizableKind oOther;
+    oOther.Init(0);
+    oOther.m_pCpnt = &m_oCpnt;
+    oOther.m_pSlotPool = &oPool;
+    oOther.m_uEnemyFlags |= IKHkSeizableEnemy::FlagStunned;
+
+    m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagStunned;
+    m_oEnemy.UpdateDisplaySlot();
+    ASSERT_NE(nullptr, m_oEnemy.m_pSlot);
+    EXPECT_EQ(1, oPool.GetUsed());
+    const GfxVector3 v = m_oEnemy.m_pSlot->m_pMatrix->m_vPos;
+    EXPECT_FLOAT_EQ(4.0f, v.x);
+    EXPECT_FLOAT_EQ(3.4f, v.y);
+    EXPECT_FLOAT_EQ(5.0f, v.z);
+    // The marker follows the node.
+    oNode.GetFrame()->m_oWorld.m_vPos = {1.0f, 0.0f, 2.0f};
+    m_oEnemy.UpdateDisplaySlot();
+    EXPECT_FLOAT_EQ(0.4f, m_oEnemy.m_pSlot->m_pMatrix->m_vPos.y);
+    EXPECT_FLOAT_EQ(1.0f, m_oEnemy.m_pSlot->m_pMatrix->m_vPos.x);
+
+    // The pool is used up: the other enemy goes without.
+    oOther.UpdateDisplaySlot();
+    EXPECT_EQ(nullptr, oOther.m_pSlot);
+    // The stun ends: the marker goes back and the other takes it.
+    m_oEnemy.m_uEnemyFlags &= ~IKHkSeizableEnemy::FlagStunned;
+    m_oEnemy.UpdateDisplaySlot();
+    EXPECT_EQ(nullptr, m_oEnemy.m_pSlot);
+    EXPECT_EQ(0, oPool.GetUsed());
+    oOther.UpdateDisplaySlot();
+    EXPECT_NE(nullptr, oOther.m_pSlot);
+
+    // Each way out gives the marker back.
+    struct SCase
+    {
+        const char* m_pszWay;
+        void (*m_pfnLeave)(IKHkSeizableEnemy&);
+    };
+    const SCase aCases[] = {
+        {"restart", [](IKHkSeizableEnemy& r) { r.Restart(); }},
+        {"read-back", [](IKHkSeizableEnemy& r) { r.ReadBackNode(); }},
+        {"deactivation", [](IKHkSeizableEnemy& r) { r.Deactivate(); }},
+    };
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pszWay);
+        oOther.m_uEnemyFlags |= IKHkSeizableEnemy::FlagStunned;
+        oOther.UpdateDisplaySlot();
+        ASSERT_EQ(1, oPool.GetUsed());
+        r.m_pfnLeave(oOther);
+        EXPECT_EQ(nullptr, oOther.m_pSlot);
+        EXPECT_EQ(0, oPool.GetUsed());
+    }
+    {
+        KSeizableKind oGone;
+        oGone.Init(0);
+        oGone.m_pSlotPool = &oPool;
+        oGone.m_uEnemyFlags |= IKHkSeizableEnemy::FlagStunned;
+        oGone.UpdateDisplaySlot();
+        ASSERT_EQ(1, oPool.GetUsed());
+    }
+    EXPECT_EQ(0, oPool.GetUsed());
+    // A named object that is no pool lends nothing.
+    m_oEnemy.m_pSlotPool = &m_oStriker;
+    m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagStunned;
+    m_oEnemy.UpdateDisplaySlot();
+    EXPECT_EQ(nullptr, m_oEnemy.m_pSlot);
+    m_oEnemy.m_pSlotPool = nullptr;
+    m_oEnemy.m_pNode = nullptr;
+}

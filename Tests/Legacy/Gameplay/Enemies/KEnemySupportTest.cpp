@@ -180,6 +180,13 @@ TEST(KEnemySupportTest, ReleasingADisplaySlotMovesTheLastIntoIt)
     EXPECT_EQ(0, oPool.GetUsed());
     oPool.Release(&pB);
     EXPECT_EQ(0, oPool.GetUsed());
+    // A pool that goes away first takes its entries back from their owners.
+    {
+        CSDisplaySlotPool oShort(1);
+        oShort.Acquire(&pA);
+        ASSERT_NE(nullptr, pA);
+    }
+    EXPECT_EQ(nullptr, pA);
 }
 
 TEST(KEnemySupportTest, ArraysStartAndGrowByTheirRule)
