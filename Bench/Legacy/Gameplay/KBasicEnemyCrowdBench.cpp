@@ -14,6 +14,7 @@
 // distance covered on each side.
 // pair: BM_LegacyBasicEnemies | BM_DetourCrowdEnemyPlaces | <= 1 -- same places and speed; ours steers
 // by the enemy steering step
+#include "KBenchFrameRuns.h"
 #include "KDetourBenchCrowd.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -147,22 +148,7 @@ struct SEnemyBenchWorld
 void BM_LegacyBasicEnemies(benchmark::State& a_rState)
 {
     static SEnemyBenchWorld s_oWorld;
-    if (!s_oWorld.m_bStarted)
-    {
-        a_rState.SkipWithError("the avoidance service did not start");
-        return;
-    }
-    double dWalked = 0.0;
-    for (auto _ : a_rState)
-    {
-        a_rState.PauseTiming();
-        s_oWorld.Restart();
-        a_rState.ResumeTiming();
-        for (int f = 0; f < s_iEnemyFrames; ++f)
-            s_oWorld.Frame();
-        dWalked = s_oWorld.m_dWalked;
-    }
-    a_rState.counters["walked"] = dWalked / s_iEnemies;
+    KRunBenchFrames(a_rState, s_oWorld, s_iEnemyFrames, s_iEnemies, "the avoidance service did not start");
 }
 BENCHMARK(BM_LegacyBasicEnemies)->Unit(benchmark::kMillisecond);
 
@@ -183,42 +169,13 @@ KEnemyBenchCrowd EnemyBenchCrowd()
     const float fCell = 0.5f;
     const float fMin[3] = {-5.0f, -1.0f, -5.0f};
     const float fMax[3] = {float(s_iEnemyLanes) * s_fEnemySpacing + 5.0f, 1.0f, s_fEnemyLength + 5.0f};
-    const unsigned short uX = static_cast<unsigned short>((fMax[0] - fMin[0]) / fCell);
-    const unsigned short uZ = static_cast<unsigned short>((fMax[2] - fMin[2]) / fCell);
-    const unsigned short uY = static_cast<unsigned short>(1.0f / fCell);
-    const unsigned short auVerts[] = {0, uY, 0, 0, uY, uZ, uX, uY, uZ, uX, uY, 0};
-    unsigned short auPolys[2 * KEnemyBenchCrowd::s_iVertsPerPoly];
-    for (unsigned short& u : auPolys)
-        u = 0xffff;
-    for (unsigned short i = 0; i < 4; ++i)
-        auPolys[i] = i;
-    return KEnemyBenchCrowd(auVerts, 4, auPolys, 1, fMin, fMax, fCell, s_fEnemyRadius, s_fEnemySpeed,
-                            s_fEnemyStep);
+    return KEnemyBenchCrowd::Rectangle(fMin, fMax, fCell, s_fEnemyRadius, s_fEnemySpeed, s_fEnemyStep);
 }
 
 void BM_DetourCrowdEnemyPlaces(benchmark::State& a_rState)
 {
     static KEnemyBenchCrowd s_oMesh = EnemyBenchCrowd();
-    if (!s_oMesh.m_bStarted)
-    {
-        a_rState.SkipWithError("the navigation mesh or the crowd did not build");
-        return;
-    }
-    double dWalked = 0.0;
-    for (auto _ : a_rState)
-    {
-        a_rState.PauseTiming();
-        if (!s_oMesh.Restart())
-        {
-            a_rState.SkipWithError("an agent could not be placed");
-            return;
-        }
-        a_rState.ResumeTiming();
-        for (int f = 0; f < s_iEnemyFrames; ++f)
-            s_oMesh.Frame();
-        dWalked = s_oMesh.m_dWalked;
-    }
-    a_rState.counters["walked"] = dWalked / s_iEnemies;
+    KRunBenchFrames(a_rState, s_oMesh, s_iEnemyFrames, s_iEnemies, "the navigation mesh or the crowd did not build");
 }
 BENCHMARK(BM_DetourCrowdEnemyPlaces)->Unit(benchmark::kMillisecond);
 } // namespace

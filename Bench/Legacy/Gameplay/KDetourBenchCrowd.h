@@ -64,6 +64,22 @@ public:
         m_pCrowd = dtAllocCrowd();
         m_bStarted = m_pCrowd && m_pCrowd->init(N, a_fRadius, m_pMesh);
     }
+    // A mesh of one rectangular polygon over the box's x and z, one unit up
+    // (its vertices clockwise seen from above, as the mesh builder lays them).
+    static KDetourBenchCrowd Rectangle(const float* a_pMin, const float* a_pMax, float a_fCell, float a_fRadius,
+                                       float a_fSpeed, float a_fStep)
+    {
+        const unsigned short uX = static_cast<unsigned short>((a_pMax[0] - a_pMin[0]) / a_fCell);
+        const unsigned short uZ = static_cast<unsigned short>((a_pMax[2] - a_pMin[2]) / a_fCell);
+        const unsigned short uY = static_cast<unsigned short>(1.0f / a_fCell);
+        const unsigned short auVerts[] = {0, uY, 0, 0, uY, uZ, uX, uY, uZ, uX, uY, 0};
+        unsigned short auPolys[2 * s_iVertsPerPoly];
+        for (unsigned short& u : auPolys)
+            u = 0xffff;
+        for (unsigned short i = 0; i < 4; ++i)
+            auPolys[i] = i;
+        return KDetourBenchCrowd(auVerts, 4, auPolys, 1, a_pMin, a_pMax, a_fCell, a_fRadius, a_fSpeed, a_fStep);
+    }
     ~KDetourBenchCrowd()
     {
         dtFreeCrowd(m_pCrowd);

@@ -20,6 +20,7 @@
 // an agent slot; the crowd plans every agent at once and steers them apart.
 // Heroes and agents are put back at their starts before each run.
 // pair: BM_HeroFollowers | BM_DetourCrowdFollowers | <= 1.0 -- same starts, goals and speeds; ours waits for slots
+#include "KBenchFrameRuns.h"
 #include "KDetourBenchCrowd.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -328,26 +329,7 @@ KFollowBenchCrowd FollowBenchCrowd()
 void BM_DetourCrowdFollowers(benchmark::State& a_rState)
 {
     static KFollowBenchCrowd s_oMesh = FollowBenchCrowd();
-    if (!s_oMesh.m_bStarted)
-    {
-        a_rState.SkipWithError("the navigation mesh or the crowd did not build");
-        return;
-    }
-    double dWalked = 0.0;
-    for (auto _ : a_rState)
-    {
-        a_rState.PauseTiming();
-        if (!s_oMesh.Restart())
-        {
-            a_rState.SkipWithError("an agent could not be placed");
-            return;
-        }
-        a_rState.ResumeTiming();
-        for (int f = 0; f < s_iFollowFrames; ++f)
-            s_oMesh.Frame();
-        dWalked = s_oMesh.m_dWalked;
-    }
-    a_rState.counters["walked"] = dWalked / s_iFollowers;
+    KRunBenchFrames(a_rState, s_oMesh, s_iFollowFrames, s_iFollowers, "the navigation mesh or the crowd did not build");
 }
 BENCHMARK(BM_DetourCrowdFollowers)->Unit(benchmark::kMillisecond);
 } // namespace

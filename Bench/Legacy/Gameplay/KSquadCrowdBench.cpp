@@ -16,6 +16,7 @@
 // each side.
 // pair: BM_LegacySquads | BM_DetourCrowdSquadPlaces | <= 1 -- same places, speed and switching; ours
 // also runs the squads' conditions, tables and choreographies
+#include "KBenchFrameRuns.h"
 #include "KDetourBenchCrowd.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -237,22 +238,8 @@ struct SSquadBenchWorld
 void BM_LegacySquads(benchmark::State& a_rState)
 {
     static SSquadBenchWorld s_oWorld;
-    if (!s_oWorld.m_bStarted)
-    {
-        a_rState.SkipWithError("the graphics library or the squads did not start");
-        return;
-    }
-    double dWalked = 0.0;
-    for (auto _ : a_rState)
-    {
-        a_rState.PauseTiming();
-        s_oWorld.Restart();
-        a_rState.ResumeTiming();
-        for (int f = 0; f < s_iSquadFrames; ++f)
-            s_oWorld.Frame();
-        dWalked = s_oWorld.m_dWalked;
-    }
-    a_rState.counters["walked"] = dWalked / s_iSquadEnemies;
+    KRunBenchFrames(a_rState, s_oWorld, s_iSquadFrames, s_iSquadEnemies,
+                    "the graphics library or the squads did not start");
 }
 BENCHMARK(BM_LegacySquads)->Unit(benchmark::kMillisecond);
 
@@ -279,48 +266,23 @@ KSquadBenchCrowd SquadBenchCrowd()
     const float fMin[3] = {-2.0f, -1.0f, -2.0f};
     const float fMax[3] = {float(s_iSquadColumns) * s_fSquadSpacing + 2.0f, 1.0f,
                            float(s_iSquads / s_iSquadColumns) * s_fSquadSpacing + 2.0f};
-    const unsigned short uX = static_cast<unsigned short>((fMax[0] - fMin[0]) / fCell);
-    const unsigned short uZ = static_cast<unsigned short>((fMax[2] - fMin[2]) / fCell);
-    const unsigned short uY = static_cast<unsigned short>(1.0f / fCell);
-    const unsigned short auVerts[] = {0, uY, 0, 0, uY, uZ, uX, uY, uZ, uX, uY, 0};
-    unsigned short auPolys[2 * KSquadBenchCrowd::s_iVertsPerPoly];
-    for (unsigned short& u : auPolys)
-        u = 0xffff;
-    for (unsigned short i = 0; i < 4; ++i)
-        auPolys[i] = i;
-    return KSquadBenchCrowd(auVerts, 4, auPolys, 1, fMin, fMax, fCell, s_fSquadRadius, s_fSquadSpeed, s_fSquadStep);
+    return KSquadBenchCrowd::Rectangle(fMin, fMax, fCell, s_fSquadRadius, s_fSquadSpeed, s_fSquadStep);
 }
 
 void BM_DetourCrowdSquadPlaces(benchmark::State& a_rState)
 {
     static KSquadBenchCrowd s_oMesh = SquadBenchCrowd();
     s_oMesh.m_bTurnBack = false;
-    if (!s_oMesh.m_bStarted)
-    {
-        a_rState.SkipWithError("the navigation mesh or the crowd did not build");
-        return;
-    }
     constexpr int iSwitch = int(s_fKeyTime / s_fSquadStep + 0.5f);
-    double dWalked = 0.0;
-    for (auto _ : a_rState)
-    {
-        a_rState.PauseTiming();
-        if (!s_oMesh.Restart())
-        {
-            a_rState.SkipWithError("an agent could not be placed");
-            return;
-        }
-        a_rState.ResumeTiming();
-        for (int f = 0; f < s_iSquadFrames; ++f)
-        {
-            if (f > 0 && f % iSwitch == 0)
-                for (int i = 0; i < s_iSquadEnemies; ++i)
-                    s_oMesh.Switch(i);
-            s_oMesh.Frame();
-        }
-        dWalked = s_oMesh.m_dWalked;
-    }
-    a_rState.counters["walked"] = dWalked / s_iSquadEnemies;
+    KRunBenchFrames(a_rState, s_oMesh, s_iSquadFrames, s_iSquadEnemies,
+                    "the navigation mesh or the crowd did not build",
+                    [&](int f)
+                    {
+                        if (f > 0 && f % iSwitch == 0)
+                            for (int i = 0; i < s_iSquadEnemies; ++i)
+                                s_oMesh.Switch(i);
+                        s_oMesh.Frame();
+                    });
 }
 BENCHMARK(BM_DetourCrowdSquadPlaces)->Unit(benchmark::kMillisecond);
 } // namespace

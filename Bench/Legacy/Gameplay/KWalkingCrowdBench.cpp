@@ -22,6 +22,7 @@
 // Characters and agents are put back at their starts before each run of
 // 1,000 frames.
 // pair: BM_LegacyWalkingCrowd | BM_DetourCrowdAgents | <= 0.5 -- same starts, ends and reach; ours walks paths
+#include "KBenchFrameRuns.h"
 #include "KDetourBenchCrowd.h"
 #include "KGameplayBenchLevel.h"
 
@@ -172,22 +173,7 @@ struct SCrowdBenchWorld
 void BM_LegacyWalkingCrowd(benchmark::State& a_rState)
 {
     static SCrowdBenchWorld s_oWorld;
-    if (!s_oWorld.m_bStarted)
-    {
-        a_rState.SkipWithError("the walkers' level did not load");
-        return;
-    }
-    double dWalked = 0.0;
-    for (auto _ : a_rState)
-    {
-        a_rState.PauseTiming();
-        s_oWorld.Restart();
-        a_rState.ResumeTiming();
-        for (int f = 0; f < s_iCrowdFrames; ++f)
-            s_oWorld.Frame();
-        dWalked = s_oWorld.m_dWalked;
-    }
-    a_rState.counters["walked"] = dWalked / s_iCrowdWalkers;
+    KRunBenchFrames(a_rState, s_oWorld, s_iCrowdFrames, s_iCrowdWalkers, "the walkers' level did not load");
 }
 BENCHMARK(BM_LegacyWalkingCrowd)->Unit(benchmark::kMillisecond);
 
@@ -210,42 +196,14 @@ KCrowdBenchCrowd CrowdBenchCrowd()
     const float fCell = 0.5f;
     const float fMin[3] = {-5.0f, -1.0f, -5.0f};
     const float fMax[3] = {float(s_iCrowdPaths) * s_fCrowdSpacing + 5.0f, 1.0f, s_fCrowdLength + 5.0f};
-    const unsigned short uX = static_cast<unsigned short>((fMax[0] - fMin[0]) / fCell);
-    const unsigned short uZ = static_cast<unsigned short>((fMax[2] - fMin[2]) / fCell);
-    const unsigned short uY = static_cast<unsigned short>(1.0f / fCell);
-    // Clockwise seen from above, as the mesh builder lays them.
-    const unsigned short auVerts[] = {0, uY, 0, 0, uY, uZ, uX, uY, uZ, uX, uY, 0};
-    unsigned short auPolys[2 * KCrowdBenchCrowd::s_iVertsPerPoly];
-    for (unsigned short& u : auPolys)
-        u = 0xffff;
-    for (unsigned short i = 0; i < 4; ++i)
-        auPolys[i] = i;
-    return KCrowdBenchCrowd(auVerts, 4, auPolys, 1, fMin, fMax, fCell, s_fCrowdRadius, s_fCrowdSpeed, s_fCrowdStep);
+    return KCrowdBenchCrowd::Rectangle(fMin, fMax, fCell, s_fCrowdRadius, s_fCrowdSpeed, s_fCrowdStep);
 }
 
 void BM_DetourCrowdAgents(benchmark::State& a_rState)
 {
     static KCrowdBenchCrowd s_oMesh = CrowdBenchCrowd();
-    if (!s_oMesh.m_bStarted)
-    {
-        a_rState.SkipWithError("the navigation mesh or the crowd did not build");
-        return;
-    }
-    double dWalked = 0.0;
-    for (auto _ : a_rState)
-    {
-        a_rState.PauseTiming();
-        if (!s_oMesh.Restart())
-        {
-            a_rState.SkipWithError("an agent could not be placed");
-            return;
-        }
-        a_rState.ResumeTiming();
-        for (int f = 0; f < s_iCrowdFrames; ++f)
-            s_oMesh.Frame();
-        dWalked = s_oMesh.m_dWalked;
-    }
-    a_rState.counters["walked"] = dWalked / s_iCrowdWalkers;
+    KRunBenchFrames(a_rState, s_oMesh, s_iCrowdFrames, s_iCrowdWalkers,
+                    "the navigation mesh or the crowd did not build");
 }
 BENCHMARK(BM_DetourCrowdAgents)->Unit(benchmark::kMillisecond);
 } // namespace
