@@ -28,8 +28,8 @@
 // and the engine levels of legacy level 1 and of its sector 1
 // ("Levels\\01_Zadaz\\LVL01_All.level.ot", which holds the level's lights:
 // an ambient light, a sun, a lamp and a spot light with its shadow mask;
-// and "LVL01_SEC01.level.ot", with the sample floor, cube, decal and a 3D
-// text).
+// and "LVL01_SEC01.level.ot", with the sample floor, cube, decal, a 3D
+// text and the walk test below).
 #include "oSampleRemasterMeshes.h"
 
 #include "Common/Files/oFileSystem.h"
@@ -38,6 +38,12 @@
 #include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Game/Texts/oC3dTextGo.h"
+#include "Engine/Game/oCBasicHeroGo.h"
+#include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
+#include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
+#include "Engine/World/GameObjects/Standard/oCCurve3dGo.h"
+#include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
+#include "Engine/World/GameObjects/Standard/oCLocalTransformGo.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCDecalGo.h"
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
@@ -320,6 +326,57 @@ void SampleLevelLights(oCGameLevel& a_rLevel)
 // the camera's right: the sample floor of two parts just above the ground,
 // the sample cube standing on it, the splash decal laid on the floor's
 // other part and a 3D text above them, turned towards the camera.
+// The walk test: an unseen basic hero "Walker" at the sector's origin,
+// facing +z, steered by the arrow keys in world space without physics; a
+// detector "WalkGoal" (a sphere of radius 1, 2.5 m ahead) whose enter signal
+// logs "Walker reached the goal"; the path it walks as a curve "WalkPath";
+// its two cameras and aim marker as dummies; and a local transform that
+// keeps the marker 2 m ahead of the walker. A run that holds Up for a few
+// seconds logs the line.
+void SampleWalkTest(oCGameLevel& a_rLevel)
+{
+    const auto Dummy = [&](const char* a_pszName, const oCVec3& a_v3Position)
+    {
+        auto* pDummy = oTCreateSerializable<oCDummyGo>();
+        pDummy->SetName(oCString(a_pszName));
+        pDummy->SetPosition(a_v3Position);
+        a_rLevel.AddObject(pDummy);
+    };
+    Dummy("WalkCamera", oCVec3(0.0f, 2.0f, -5.0f));
+    Dummy("WalkAimCamera", oCVec3(0.5f, 1.8f, -1.5f));
+    Dummy("WalkMarker", oCVec3(0.0f, 0.0f, 2.0f));
+    auto* pHero = oTCreateSerializable<oCBasicHeroGo>();
+    pHero->SetName(oCString("Walker"));
+    pHero->m_bWorldSpaceStick = true;
+    pHero->m_bUsePhysics = false;
+    pHero->m_bShowBody = false;
+    pHero->m_pCamera.SetPath(oSStringRef("level:WalkCamera"));
+    pHero->m_pAimCamera.SetPath(oSStringRef("level:WalkAimCamera"));
+    pHero->m_pAimMarker.SetPath(oSStringRef("level:WalkMarker"));
+    a_rLevel.AddObject(pHero);
+    auto* pGoal = oTCreateSerializable<oCDetectorGo>();
+    pGoal->SetName(oCString("WalkGoal"));
+    pGoal->SetPosition(oCVec3(0.0f, 0.0f, 2.5f));
+    pGoal->m_oExtent.SetSphere(1.0f);
+    pGoal->m_vpTargets.AddPath(oSStringRef("level:Walker"));
+    auto* pLog = static_cast<oCLogGameCall*>(oCreateSerializable(oCLogGameCall::GetStaticMetaClass()));
+    pLog->m_sMsg = "Walker reached the goal";
+    pGoal->m_oEnterSignal.AddCall(pLog);
+    a_rLevel.AddObject(pGoal);
+    auto* pPath = oTCreateSerializable<oCCurve3dGo>();
+    pPath->SetName(oCString("WalkPath"));
+    pPath->m_oControlPoints.Clear();
+    for (const oCVec3& v3 : {oCVec3(0.0f, 0.0f, 0.0f), oCVec3(0.0f, 0.0f, 1.5f), oCVec3(0.0f, 0.0f, 3.0f)})
+        pPath->m_oControlPoints.AddPoint(v3);
+    pPath->Rebuild();
+    a_rLevel.AddObject(pPath);
+    auto* pOffset = oTCreateSerializable<oCLocalTransformGo>();
+    pOffset->SetName(oCString("WalkMarkerOffset"));
+    pOffset->m_pLocalTransformedGo.SetPath(oSStringRef("level:WalkMarker"));
+    pOffset->m_v3InitLocalTranslation = oCVec3(0.0f, 0.0f, 2.0f);
+    a_rLevel.AddObject(pOffset);
+}
+
 void SampleSectorObjects(oCGameLevel& a_rLevel)
 {
     auto* pFloor = oTCreateSerializable<oCStaticMeshGO>();
@@ -351,6 +408,7 @@ void SampleSectorObjects(oCGameLevel& a_rLevel)
     pText->m_bFaceCamera = true;
     pText->SetPosition(oCVec3(-3.0f, 2.0f, 7.0f));
     a_rLevel.AddObject(pText);
+    SampleWalkTest(a_rLevel);
 }
 
 void SampleBox(oSTriangleMesh& a_rMesh, const oCVec3& a_v3Size, const oCColor& a_cColor)
