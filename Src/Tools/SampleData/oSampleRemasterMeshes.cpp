@@ -39,6 +39,7 @@
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Game/Texts/oC3dTextGo.h"
 #include "Engine/Game/oCBasicHeroGo.h"
+#include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/GameObjects/Standard/oCCurve3dGo.h"
@@ -59,6 +60,7 @@
 #include "Game/World/oCQ1RootSettingsGo.h"
 #include "Game/World/oQ1LevelPaths.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -327,12 +329,14 @@ void SampleLevelLights(oCGameLevel& a_rLevel)
 // the sample cube standing on it, the splash decal laid on the floor's
 // other part and a 3D text above them, turned towards the camera.
 // The walk test: an unseen basic hero "Walker" at the sector's origin,
-// facing +z, steered by the arrow keys in world space without physics; a
-// detector "WalkGoal" (a sphere of radius 1, 2.5 m ahead) whose enter signal
-// logs "Walker reached the goal"; the path it walks as a curve "WalkPath";
-// its two cameras and aim marker as dummies; and a local transform that
-// keeps the marker 2 m ahead of the walker. A run that holds Up for a few
-// seconds logs the line.
+// facing +z, steered by the arrow keys in world space and walking on the
+// physics character (steps of 0.2 m at most) over static boxes: a floor, a
+// ramp rising 0.5 m from z 2 to 4, a plateau to z 7 and a wall beyond it.
+// A detector "RampTop" above the plateau logs "Walker climbed the ramp"
+// when the hero enters it; one behind the wall, "PastWall", would log
+// "Walker passed the wall". The walk as a curve "WalkPath", the hero's two
+// cameras and aim marker as dummies, and a local transform that keeps the
+// marker 2 m ahead of the walker.
 void SampleWalkTest(oCGameLevel& a_rLevel)
 {
     const auto Dummy = [&](const char* a_pszName, const oCVec3& a_v3Position)
@@ -345,28 +349,57 @@ void SampleWalkTest(oCGameLevel& a_rLevel)
     Dummy("WalkCamera", oCVec3(0.0f, 2.0f, -5.0f));
     Dummy("WalkAimCamera", oCVec3(0.5f, 1.8f, -1.5f));
     Dummy("WalkMarker", oCVec3(0.0f, 0.0f, 2.0f));
+    const auto Box = [&](const char* a_pszName, const oCVec3& a_v3Centre, const oCVec3& a_v3Half,
+                         const oCQuaternion& a_qRotation)
+    {
+        auto* pBox = oTCreateSerializable<oCPhysicStaticBoxGo>();
+        pBox->SetName(oCString(a_pszName));
+        pBox->SetHalfExtent(a_v3Half);
+        pBox->SetRotation(a_qRotation);
+        pBox->SetPosition(a_v3Centre);
+        a_rLevel.AddObject(pBox);
+    };
+    const oCQuaternion qNone(0.0f, 0.0f, 0.0f, 1.0f);
+    Box("WalkFloor", oCVec3(0.0f, -0.5f, 4.0f), oCVec3(3.0f, 0.5f, 6.0f), qNone);
+    // The ramp's top face runs from (z 2, y 0) to (z 4, y 0.5): turned about
+    // x by -atan(0.5 / 2), its centre 0.1 below the face's middle.
+    const float fSlope = std::atan2(0.5f, 2.0f);
+    const oCVec3 v3Normal(0.0f, std::cos(fSlope), std::sin(fSlope));
+    Box("WalkRamp", oCVec3(0.0f, 0.25f, 3.0f) - v3Normal * 0.1f,
+        oCVec3(1.5f, 0.1f, 0.5f * std::sqrt(2.0f * 2.0f + 0.5f * 0.5f)),
+        oCQuaternion(-std::sin(0.5f * fSlope), 0.0f, 0.0f, std::cos(0.5f * fSlope)));
+    Box("WalkPlateau", oCVec3(0.0f, 0.25f, 5.5f), oCVec3(1.5f, 0.25f, 1.5f), qNone);
+    Box("WalkWall", oCVec3(0.0f, 1.5f, 7.25f), oCVec3(3.0f, 1.5f, 0.25f), qNone);
     auto* pHero = oTCreateSerializable<oCBasicHeroGo>();
     pHero->SetName(oCString("Walker"));
     pHero->m_bWorldSpaceStick = true;
-    pHero->m_bUsePhysics = false;
+    pHero->m_bUsePhysics = true;
+    pHero->m_oCharacter.m_fStepHeight = 0.2f;
     pHero->m_bShowBody = false;
     pHero->m_pCamera.SetPath(oSStringRef("level:WalkCamera"));
     pHero->m_pAimCamera.SetPath(oSStringRef("level:WalkAimCamera"));
     pHero->m_pAimMarker.SetPath(oSStringRef("level:WalkMarker"));
     a_rLevel.AddObject(pHero);
-    auto* pGoal = oTCreateSerializable<oCDetectorGo>();
-    pGoal->SetName(oCString("WalkGoal"));
-    pGoal->SetPosition(oCVec3(0.0f, 0.0f, 2.5f));
-    pGoal->m_oExtent.SetSphere(1.0f);
-    pGoal->m_vpTargets.AddPath(oSStringRef("level:Walker"));
-    auto* pLog = static_cast<oCLogGameCall*>(oCreateSerializable(oCLogGameCall::GetStaticMetaClass()));
-    pLog->m_sMsg = "Walker reached the goal";
-    pGoal->m_oEnterSignal.AddCall(pLog);
-    a_rLevel.AddObject(pGoal);
+    const auto Goal = [&](const char* a_pszName, const oCVec3& a_v3Centre, float a_fRadius, const char* a_pszLine)
+    {
+        auto* pGoal = oTCreateSerializable<oCDetectorGo>();
+        pGoal->SetName(oCString(a_pszName));
+        pGoal->SetPosition(a_v3Centre);
+        pGoal->m_oExtent.SetSphere(a_fRadius);
+        pGoal->m_vpTargets.AddPath(oSStringRef("level:Walker"));
+        auto* pLog = static_cast<oCLogGameCall*>(oCreateSerializable(oCLogGameCall::GetStaticMetaClass()));
+        pLog->m_sMsg = a_pszLine;
+        pGoal->m_oEnterSignal.AddCall(pLog);
+        a_rLevel.AddObject(pGoal);
+    };
+    // The feet stand 0.5 m up on the plateau: 0.3 m below the centre.
+    Goal("RampTop", oCVec3(0.0f, 0.8f, 5.0f), 0.5f, "Walker climbed the ramp");
+    Goal("PastWall", oCVec3(0.0f, 0.5f, 8.5f), 1.0f, "Walker passed the wall");
     auto* pPath = oTCreateSerializable<oCCurve3dGo>();
     pPath->SetName(oCString("WalkPath"));
     pPath->m_oControlPoints.Clear();
-    for (const oCVec3& v3 : {oCVec3(0.0f, 0.0f, 0.0f), oCVec3(0.0f, 0.0f, 1.5f), oCVec3(0.0f, 0.0f, 3.0f)})
+    for (const oCVec3& v3 : {oCVec3(0.0f, 0.0f, 0.0f), oCVec3(0.0f, 0.0f, 2.0f), oCVec3(0.0f, 0.5f, 4.0f),
+                             oCVec3(0.0f, 0.5f, 7.0f)})
         pPath->m_oControlPoints.AddPoint(v3);
     pPath->Rebuild();
     a_rLevel.AddObject(pPath);
