@@ -201,7 +201,6 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
         oSetMusicLook(a_fValue);
         oSetSoundLook(a_fValue);
     };
-    rCalls.m_pfnPauseAudioEvents = [](bool a_bPause) { a_bPause ? oPauseAllSounds() : oResumeAllSounds(); };
     rCalls.m_pfnAchieve = [](std::int32_t a_iEntry)
     {
         const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent();

@@ -6,6 +6,7 @@
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Audio/oIAudioModule.h"
 #include "Game/FrontEnd/oLegacyMusicBridge.h"
+#include "Game/World/oQ1FrontEndLinks.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace
 {
@@ -27,7 +30,13 @@ const char* const s_apGameParameterNames[oQ1GameParameterCount] = {"Time_Attack_
 
 struct oSLegacySoundBridge
 {
+    // The bound events, and the events of entries destroyed off the main
+    // thread, which wait there for the main thread to release them (FMOD
+    // objects are only touched on the main thread). Both under the lock, as
+    // a loader thread that destroys entries drops their bindings.
+    std::mutex m_oBindingsLock;
     std::map<const CSSoundEntry*, std::unique_ptr<oCFModEvent>> m_mBindings;
+    std::vector<std::unique_ptr<oCFModEvent>> m_vpRetired;
     oCKSoundBindingQueue m_oQueue;
     oCTVector<oSFModEventInstance*> m_vpActive;
     oCTVector<oSFModEventInstance*> m_vpParked;
@@ -101,13 +110,37 @@ bool oLoaderReadsSector()
 void oDropBinding(CSSoundEntry* a_pEntry)
 {
     oSLegacySoundBridge& r = oBridge();
-    const auto it = r.m_mBindings.find(a_pEntry);
-    if (it != r.m_mBindings.end())
+    std::unique_ptr<oCFModEvent> pEvent;
     {
-        it->second->Unload();
-        r.m_mBindings.erase(it);
+        const std::lock_guard<std::mutex> oLock(r.m_oBindingsLock);
+        const auto it = r.m_mBindings.find(a_pEntry);
+        if (it != r.m_mBindings.end())
+        {
+            pEvent = std::move(it->second);
+            r.m_mBindings.erase(it);
+        }
+        a_pEntry->m_pBinding = nullptr;
+        if (pEvent != nullptr && !oIsMainThread())
+        {
+            r.m_vpRetired.push_back(std::move(pEvent));
+            return;
+        }
     }
-    a_pEntry->m_pBinding = nullptr;
+    if (pEvent != nullptr)
+        pEvent->Unload();
+}
+
+// The main thread releases the events of entries destroyed elsewhere.
+void oReleaseRetiredBindings()
+{
+    oSLegacySoundBridge& r = oBridge();
+    std::vector<std::unique_ptr<oCFModEvent>> vpRetired;
+    {
+        const std::lock_guard<std::mutex> oLock(r.m_oBindingsLock);
+        vpRetired.swap(r.m_vpRetired);
+    }
+    for (const std::unique_ptr<oCFModEvent>& pEvent : vpRetired)
+        pEvent->Unload();
 }
 
 bool oIsLocalised(const CSSoundEntry* a_pEntry) { return std::strstr(a_pEntry->m_acName, "localisation") != nullptr; }
@@ -131,8 +164,10 @@ void oBindNow(CSSoundEntry* a_pEntry)
     if (pEvent->GetDescription() != nullptr && pEvent->Is3D() && (a_pEntry->m_uFlags & CSSoundEntry::Flag3d) == 0 &&
         pEvent->HasEvent(sVariant.c_str()))
         pEvent->SetEventByName(sVariant.c_str());
+    oSLegacySoundBridge& r = oBridge();
+    const std::lock_guard<std::mutex> oLock(r.m_oBindingsLock);
     a_pEntry->m_pBinding = pEvent.get();
-    oBridge().m_mBindings[a_pEntry] = std::move(pEvent);
+    r.m_mBindings[a_pEntry] = std::move(pEvent);
 }
 
 // The entry and bound event of an object's reference, or false.
@@ -236,6 +271,7 @@ void oBindKSoundEvent(CSSoundEntry* a_pEntry)
 std::uint32_t oProcessKSoundBindings()
 {
     oSLegacySoundBridge& r = oBridge();
+    oReleaseRetiredBindings();
     if (r.m_pfnSectorRead != nullptr ? r.m_pfnSectorRead() : oLoaderReadsSector())
         return 0;
     CSSoundEntry* apTaken[oKSoundBindingsPerFrame];
@@ -243,6 +279,9 @@ std::uint32_t oProcessKSoundBindings()
     for (std::uint32_t i = 0; i < uTaken; ++i)
         if (!oIsLocalised(apTaken[i]))
             oBindNow(apTaken[i]);
+    // Until here an entry's destruction on another thread waits in its
+    // unbinding (the queue's Remove), so none is bound after it is gone.
+    r.m_oQueue.Finish(apTaken, uTaken);
     return uTaken;
 }
 
@@ -256,12 +295,18 @@ void oUnbindKSoundEvent(CSSoundEntry* a_pEntry)
 
 oCFModEvent* oGetKSoundBinding(const CSSoundEntry* a_pEntry)
 {
-    const oSLegacySoundBridge& r = oBridge();
+    oSLegacySoundBridge& r = oBridge();
+    const std::lock_guard<std::mutex> oLock(r.m_oBindingsLock);
     const auto it = r.m_mBindings.find(a_pEntry);
     return it != r.m_mBindings.end() ? it->second.get() : nullptr;
 }
 
-std::size_t oGetKSoundBindingCount() { return oBridge().m_mBindings.size(); }
+std::size_t oGetKSoundBindingCount()
+{
+    oSLegacySoundBridge& r = oBridge();
+    const std::lock_guard<std::mutex> oLock(r.m_oBindingsLock);
+    return r.m_mBindings.size();
+}
 
 std::uint32_t oGetQueuedKSoundBindingCount() { return oBridge().m_oQueue.Count(); }
 
@@ -603,12 +648,16 @@ void oReleaseLegacySounds()
     oStopMusic();
     oReleaseVoices();
     oSLegacySoundBridge& r = oBridge();
-    for (auto& rPair : r.m_mBindings)
+    std::map<const CSSoundEntry*, std::unique_ptr<oCFModEvent>> mBindings;
     {
-        const_cast<CSSoundEntry*>(rPair.first)->m_pBinding = nullptr;
-        rPair.second->Unload();
+        const std::lock_guard<std::mutex> oLock(r.m_oBindingsLock);
+        mBindings.swap(r.m_mBindings);
+        for (auto& rPair : mBindings)
+            const_cast<CSSoundEntry*>(rPair.first)->m_pBinding = nullptr;
     }
-    r.m_mBindings.clear();
+    for (auto& rPair : mBindings)
+        rPair.second->Unload();
+    oReleaseRetiredBindings();
 }
 
 void oReleaseAllLegacySounds()
@@ -641,6 +690,10 @@ void oInstallLegacySounds()
     r.m_pfnRampMusicVolume = &oRampMusicVolume;
     r.m_pfnStartLevelMusic = &oStartLevelMusic;
     r.m_pfnReleaseAllSounds = &oReleaseAllLegacySounds;
+    // The game's states (the play state's menus, the window focus) pause
+    // and resume all of it.
+    oGetQ1FrontEndCalls().m_pfnPauseAudioEvents = [](bool a_bPause)
+    { a_bPause ? oPauseAllSounds() : oResumeAllSounds(); };
 }
 
 void oUninstallLegacySounds()
@@ -661,6 +714,7 @@ void oUninstallLegacySounds()
     r.m_pfnRampMusicVolume = nullptr;
     r.m_pfnStartLevelMusic = nullptr;
     r.m_pfnReleaseAllSounds = nullptr;
+    oGetQ1FrontEndCalls().m_pfnPauseAudioEvents = nullptr;
     oReleaseAllLegacySounds();
     oReleaseLookSwitchSound();
     oSLegacySoundBridge& rBridge = oBridge();

@@ -22,7 +22,11 @@ class oCAudioBus;
 // Everything is process-wide and main-thread only, except oBindKSoundEvent,
 // which any thread may call: off the main thread it only queues the entry
 // (under the queue's one lock), and the main thread binds the queue, at most
-// 20 entries a frame, never while the legacy loader thread reads a sector.
+// 20 entries a frame, never while the legacy loader thread reads a sector;
+// and oUnbindKSoundEvent, which an entry's destruction calls on whatever
+// thread destroys it: it waits while the main thread binds that entry, and
+// off the main thread the entry's event is only handed over, for the main
+// thread to release on its next pass over the queue.
 
 // The event path of a legacy sound file name: é and è become e and û u
 // (Latin-1 0xE9, 0xE8, 0xFB); everything up to and including the first
@@ -48,7 +52,8 @@ void oBindKSoundEvent(CSSoundEntry* a_pEntry);
 // Answers how many were taken.
 inline constexpr std::uint32_t oKSoundBindingsPerFrame = 20;
 std::uint32_t oProcessKSoundBindings();
-// Releases the entry's bound event and drops it from the map and the queue.
+// Releases the entry's bound event and drops it from the map and the queue
+// (after the main thread's pass over the queue when that pass holds it).
 void oUnbindKSoundEvent(CSSoundEntry* a_pEntry);
 oCFModEvent* oGetKSoundBinding(const CSSoundEntry* a_pEntry);
 std::size_t oGetKSoundBindingCount();
@@ -152,8 +157,8 @@ void oReleaseLegacySounds();
 // The queue emptied, oReleaseLegacySounds, the boss-theme count reset.
 void oReleaseAllLegacySounds();
 
-// Puts the bridges in the legacy engine's call table; takes them out again
-// and releases everything (queue, sounds, lists, switches back to their
-// first values).
+// Puts the bridges in the legacy engine's call table and the game's pause
+// of all sounds in the front end's calls; takes them out again and releases
+// everything (queue, sounds, lists, switches back to their first values).
 void oInstallLegacySounds();
 void oUninstallLegacySounds();

@@ -11,7 +11,11 @@
 // start, a basic music object "Music" playing the splash music and a basic FMOD
 // event object "HumEvent" playing the sample bank's 3D "world/hum" (at full
 // "Intensity") from game start at (4, 0, 0), short id
-// "Sample") and its sub-level "SampleSub.level.ot"; the engine side of the
+// "Sample"; the writer adds its entities: the settings object "Slider" with
+// a world-attached 3D node and the hum as an entity event, the sector
+// "Floor" and the spawners "SliderSpawner" (in the sector, at start) and
+// "IdleSpawner" (on "Sc_Spawn"), oSampleLevelEntities.cpp) and its
+// sub-level "SampleSub.level.ot"; the engine side of the
 // first legacy level's first sector, "01_Zadaz\\LVL01_SEC00.level.ot": one
 // of each logic object (a basic signal that fires at start, a timer of three
 // one-second loops that begins at start, a toggle, a multi-toggle, a
@@ -104,6 +108,7 @@
 #include "oSampleEntityTemplates.h"
 #include "oSampleControlsScreen.h"
 #include "oSampleGpnTemplates.h"
+#include "oSampleLevelEntities.h"
 #include "oSampleUiTemplates.h"
 #include "oSampleVisualTemplates.h"
 #include "oSampleFrontEndLevels.h"
@@ -628,6 +633,13 @@ int main(int a_iArgCount, char** a_ppArgs)
     }
     oSortInitHooks();
     oRunInitHooks(true);
+    // The sample level as Data/ holds it, with its entities added.
+    if (!oSampleWriteEntityLevel(sData + "Levels\\Sample.level.ot", sRoot + "Levels\\Sample.level.ot"))
+    {
+        std::fprintf(stderr, "SampleDataWriter: cannot add the entities to Levels\\Sample.level.ot\n");
+        oRunInitHooks(false);
+        return 1;
+    }
     const bool bFont =
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&

@@ -1,7 +1,11 @@
 #include "Game/FrontEnd/oLegacySoundBridge.h"
 
+#include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Audio/oFModEventTestTree.h"
+#include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
+#include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oLegacyMusicBridge.h"
+#include "Game/World/oCQ1Game.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
@@ -9,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -235,6 +240,51 @@ TEST(LegacySoundBridge, AnEntryDestroyedWhileQueuedLeavesTheQueue)
     EXPECT_EQ(oProcessKSoundBindings(), 0u);
 }
 
+// A loader thread reads dictionaries and throws them away again (as a sector
+// read that fails does) while the main thread binds the queue: an entry the
+// main thread is binding is not destroyed under it (its destruction waits
+// for the pass), the bindings of destroyed entries leave the map from the
+// loader thread and their events are released by the main thread's next
+// pass, and nothing of the destroyed entries stays queued or bound.
+TEST(LegacySoundBridge, ALoaderDestroyingEntriesWhileTheyAreBoundLeavesNoneBehind)
+{
+    oSLegacySoundScope oScope("loader-destroys");
+    oSetSectorReadQuery([] { return false; });
+    const std::size_t uBefore = oGetKSoundBindingCount();
+    std::atomic<bool> bDone{false};
+    std::thread oLoader(
+        [&bDone]
+        {
+            for (int iRound = 0; iRound < 300; ++iRound)
+            {
+                auto pSector = std::make_unique<CKSoundDictionary>();
+                pSector->Resize(8);
+                for (uint32_t i = 0; i < 8; ++i)
+                {
+                    std::strcpy(pSector->GetEntry(i)->m_acName, "D:\\data\\audio\\legacy\\ui.wav");
+                    oBindKSoundEvent(pSector->GetEntry(i));
+                }
+                std::this_thread::yield();
+                pSector.reset();
+            }
+            bDone.store(true);
+        });
+    std::uint32_t uBound = 0;
+    for (;;)
+    {
+        const bool bLoaderDone = bDone.load();
+        const std::uint32_t uTaken = oProcessKSoundBindings();
+        uBound += uTaken;
+        if (bLoaderDone && uTaken == 0)
+            break;
+    }
+    oLoader.join();
+    oProcessKSoundBindings();
+    EXPECT_EQ(oGetQueuedKSoundBindingCount(), 0u);
+    EXPECT_EQ(oGetKSoundBindingCount(), uBefore);
+    EXPECT_LE(uBound, 300u * 8u);
+}
+
 TEST(LegacySoundBridge, ZonesDecideWhetherAnObjectStaysAlive)
 {
     oSLegacySoundScope oScope("zones");
@@ -417,6 +467,42 @@ TEST(LegacySoundBridge, PausingDropsWhatNoLongerPlaysAndResumesTheRest)
     EXPECT_GT(oFModTestPeak(oScope.m_oTree.Run(3)), 0.05f);
     oStopKSound(oPlaying);
     oStopKSound(oEnded);
+}
+
+// The play state pauses the legacy sounds while a menu covers the game and
+// resumes them when it closes; leaving the play state pauses them again.
+TEST(LegacySoundBridge, AMenuAboveThePlayStateHoldsTheLegacySoundsUntilItCloses)
+{
+    oSLegacySoundScope oScope("play-state");
+    CSSoundObject oSound;
+    oSound.m_uSoundRef = 0x00000000;
+    oStartKSoundEvent(oSound, true, 1.0f, 0.0f);
+    oScope.m_oTree.Run(2);
+    const auto bPaused = [&oSound]
+    {
+        bool b = false;
+        oVoice(oSound, 0).m_pInstance->GetPaused(&b);
+        return b;
+    };
+    ASSERT_EQ(oGetActiveKSoundInstances().Count(), 1u);
+    oCQ1Game oGame;
+    oSTime oTime;
+    oCQ1PlayGs* pPlay = oMetaNew<oCQ1PlayGs>();
+    ASSERT_TRUE(oGame.PushState(oTime, pPlay));
+    EXPECT_FALSE(bPaused());
+    auto* pMenu = oMetaNew<oCQ1DifficultySelectMenuGs>();
+    ASSERT_TRUE(oGame.PushState(oTime, pMenu));
+    EXPECT_TRUE(bPaused());
+    EXPECT_LT(oFModTestPeak(oScope.m_oTree.Run(3)), 1e-6f);
+    pMenu->RequestClose();
+    for (int i = 0; i < 3; ++i)
+        oGame.Update(oTime);
+    ASSERT_EQ(oGame.GetTopState(), pPlay);
+    EXPECT_FALSE(bPaused());
+    EXPECT_GT(oFModTestPeak(oScope.m_oTree.Run(3)), 0.05f);
+    oGame.PopAllStates(oTime);
+    EXPECT_TRUE(bPaused());
+    oStopKSound(oSound);
 }
 
 TEST(LegacySoundBridge, TheManagerPlaysThroughTheBridgeWithTheObjectsValue)

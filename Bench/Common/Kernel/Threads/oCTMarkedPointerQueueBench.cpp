@@ -49,6 +49,7 @@ void BM_MarkedQueueBindings100k(benchmark::State& a_rState)
             const std::uint32_t uTaken = oQueue.Take(apTaken, PerFrame);
             for (std::uint32_t i = 0; i < uTaken; ++i)
                 ++apTaken[i]->m_uBound;
+            oQueue.Finish(apTaken, uTaken);
             uDrained += uTaken;
         }
         oLoader.join();

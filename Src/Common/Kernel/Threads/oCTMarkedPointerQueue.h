@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -12,48 +13,61 @@
 // byte of the object itself (the member given as Mark) says whether it is
 // queued, so pushing and removing never search the queue of a thread that
 // is not queued. The mark belongs to the queue: it is read and written only
-// under the queue's lock, and an object must be removed (or taken) before
-// it is destroyed.
+// under the queue's lock, and an object must be removed before it is
+// destroyed.
+//
+// A taken object stays in the drainer's hands until the drainer calls
+// Finish for it: Remove (which the owner of an object calls before it
+// destroys it, on any thread) waits while the object is in hand, so that
+// no object is destroyed while the drainer works on it outside the lock.
+// The drainer itself must finish its objects before it removes one of them.
 //
 // One lock guards the array and the marks; Take holds it only while it moves
 // at most the asked number of pointers out, so the drainer's work on them
 // happens outside it and a pusher waits for no more than that move; a Take
 // of an empty queue does not take the lock at all (the count is mirrored in
-// an atomic). Nothing sleeps or spins. The array is the engine's growable
+// an atomic). Nothing sleeps or spins: a waiting Remove blocks on a
+// condition the drainer's Finish signals. The array is the engine's growable
 // array: its storage is freed when the queue empties and shrunk by its
 // shrink rule as it drains (once per Take).
 template<class T, std::uint8_t T::*Mark>
 class oCTMarkedPointerQueue
 {
 public:
+    // The bits of the mark: waiting in the queue; taken and not finished.
+    static constexpr std::uint8_t MarkQueued = 1u << 0;
+    static constexpr std::uint8_t MarkInHand = 1u << 1;
+
     oCTMarkedPointerQueue() = default;
     oCTMarkedPointerQueue(const oCTMarkedPointerQueue&) = delete;
     oCTMarkedPointerQueue& operator=(const oCTMarkedPointerQueue&) = delete;
 
     // Appends the object unless it is queued already; false then (or for
-    // null).
+    // null). An object in the drainer's hands may be queued again.
     bool Push(T* a_pObject)
     {
         if (a_pObject == nullptr)
             return false;
         const std::lock_guard<std::mutex> oLock(m_oLock);
-        if (a_pObject->*Mark != 0)
+        if ((a_pObject->*Mark & MarkQueued) != 0)
             return false;
-        a_pObject->*Mark = 1;
+        a_pObject->*Mark = static_cast<std::uint8_t>(a_pObject->*Mark | MarkQueued);
         m_vpQueued.Add(a_pObject);
         m_uCount.store(m_vpQueued.Count(), std::memory_order_release);
         return true;
     }
 
-    // Takes the object out when it is queued; false when it was not.
+    // Waits while the drainer holds the object, then takes it out when it is
+    // queued; false when it was not queued.
     bool Remove(T* a_pObject)
     {
         if (a_pObject == nullptr)
             return false;
-        const std::lock_guard<std::mutex> oLock(m_oLock);
-        if (a_pObject->*Mark == 0)
+        std::unique_lock<std::mutex> oLock(m_oLock);
+        m_oFinished.wait(oLock, [a_pObject] { return (a_pObject->*Mark & MarkInHand) == 0; });
+        if ((a_pObject->*Mark & MarkQueued) == 0)
             return false;
-        a_pObject->*Mark = 0;
+        a_pObject->*Mark = static_cast<std::uint8_t>(a_pObject->*Mark & ~MarkQueued);
         for (std::uint32_t i = m_vpQueued.Count(); i-- > 0;)
             if (m_vpQueued[i] == a_pObject)
             {
@@ -65,7 +79,8 @@ public:
     }
 
     // Moves up to a_uMax objects, the last queued first, into a_ppOut (room
-    // for a_uMax) and unmarks them; the number moved.
+    // for a_uMax); they are no longer queued but in hand until Finish. The
+    // number moved.
     std::uint32_t Take(T** a_ppOut, std::uint32_t a_uMax)
     {
         if (m_uCount.load(std::memory_order_acquire) == 0)
@@ -76,8 +91,8 @@ public:
         for (std::uint32_t i = 0; i < uTaken; ++i)
         {
             T* pObject = m_vpQueued[uCount - 1 - i];
-            assert(pObject->*Mark != 0);
-            pObject->*Mark = 0;
+            assert((pObject->*Mark & MarkQueued) != 0);
+            pObject->*Mark = static_cast<std::uint8_t>((pObject->*Mark & ~MarkQueued) | MarkInHand);
             a_ppOut[i] = pObject;
         }
         m_vpQueued.Truncate(uCount - uTaken);
@@ -85,12 +100,26 @@ public:
         return uTaken;
     }
 
-    // Unmarks and drops every queued object.
+    // The drainer is done with objects it took (a_ppObjects as Take filled
+    // it): a Remove waiting for one of them goes on.
+    void Finish(T* const* a_ppObjects, std::uint32_t a_uCount)
+    {
+        if (a_uCount == 0)
+            return;
+        {
+            const std::lock_guard<std::mutex> oLock(m_oLock);
+            for (std::uint32_t i = 0; i < a_uCount; ++i)
+                a_ppObjects[i]->*Mark = static_cast<std::uint8_t>(a_ppObjects[i]->*Mark & ~MarkInHand);
+        }
+        m_oFinished.notify_all();
+    }
+
+    // Drops every queued object (the ones in hand stay in hand).
     void Clear()
     {
         const std::lock_guard<std::mutex> oLock(m_oLock);
         for (std::uint32_t i = 0; i < m_vpQueued.Count(); ++i)
-            m_vpQueued[i]->*Mark = 0;
+            m_vpQueued[i]->*Mark = static_cast<std::uint8_t>(m_vpQueued[i]->*Mark & ~MarkQueued);
         m_vpQueued.Clear();
         m_uCount.store(0, std::memory_order_release);
     }
@@ -106,6 +135,7 @@ public:
 
 private:
     mutable std::mutex m_oLock;
+    std::condition_variable m_oFinished;
     oCTVector<T*> m_vpQueued;
     std::atomic<std::uint32_t> m_uCount{0};
 };

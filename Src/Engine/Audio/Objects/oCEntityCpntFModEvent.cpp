@@ -98,7 +98,10 @@ void oCEntityCpntFModEventSettings::TakePicker(oCEntityCpntValuePicker& a_rPicke
 void oCEntityCpntFModEventSettings::SetOwner(oCEntitySettings* a_pOwner)
 {
     oIEntityCpntSettings::SetOwner(a_pOwner);
-    if (!m_oEvent.IsLoaded())
+    // Read from a level, the settings get their owner before the level's
+    // references are bound, and their event finds no bank set yet: it is
+    // looked up again when the template gets its owner.
+    if (!m_oEvent.IsLoaded() || m_oEvent.GetProject() == nullptr)
         m_oEvent.Load();
     TakePicker(m_oVolumePicker);
     m_oLocator.SetOwner(this);

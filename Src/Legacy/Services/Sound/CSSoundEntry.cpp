@@ -43,9 +43,11 @@ void KSoundRegisterForSave(IKBaseClass* a_pObject)
 
 CSSoundEntry::~CSSoundEntry()
 {
-    // An entry still queued is taken out of the queue, or the queue would
-    // bind a destroyed entry.
-    if ((m_pBinding != nullptr || m_uBindingQueued != 0) && KGetLegacyGameLayer().m_pfnUnbindSoundEntry != nullptr)
+    // Always through the game layer: the binding and the queued mark are its
+    // to read (under its locks: another thread may be binding the entry
+    // now), and an entry still queued or being bound must leave its queue
+    // before it goes.
+    if (KGetLegacyGameLayer().m_pfnUnbindSoundEntry != nullptr)
         KGetLegacyGameLayer().m_pfnUnbindSoundEntry(this);
 }
 

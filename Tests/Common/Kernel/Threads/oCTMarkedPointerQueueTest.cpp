@@ -32,14 +32,19 @@ TEST(oCTMarkedPointerQueue, QueuesEachObjectOnceAndGivesTheNewestFirst)
     EXPECT_EQ(apOut[0], &aItems[4]);
     EXPECT_EQ(apOut[1], &aItems[3]);
     EXPECT_EQ(apOut[2], &aItems[2]);
-    EXPECT_EQ(aItems[4].m_uMark, 0u);
-    // Taken objects may be queued again; removed ones leave.
+    EXPECT_EQ(aItems[4].m_uMark, oCItemQueue::MarkInHand);
+    // Taken objects may be queued again, before and after they are
+    // finished; removed ones leave.
     EXPECT_TRUE(oQueue.Push(&aItems[4]));
+    oQueue.Finish(apOut, 3);
+    EXPECT_EQ(aItems[4].m_uMark, oCItemQueue::MarkQueued);
+    EXPECT_EQ(aItems[2].m_uMark, 0u);
     EXPECT_TRUE(oQueue.Remove(&aItems[0]));
     EXPECT_FALSE(oQueue.Remove(&aItems[0]));
     ASSERT_EQ(oQueue.Take(apOut, 3), 2u);
     EXPECT_EQ(apOut[0], &aItems[4]);
     EXPECT_EQ(apOut[1], &aItems[1]);
+    oQueue.Finish(apOut, 2);
     EXPECT_EQ(oQueue.Take(apOut, 3), 0u);
     oQueue.Push(&aItems[1]);
     oQueue.Clear();
@@ -97,6 +102,7 @@ TEST(oCTMarkedPointerQueue, ALoaderQueuesWhileTheMainThreadDrainsTwentyAFrame)
             EXPECT_NE(apOut[i]->m_uValue, 0u);
             ++apOut[i]->m_uTaken;
         }
+        oQueue.Finish(apOut, uTaken);
         ++uFrames;
         if (bLoaderDone && uTaken == 0)
             break;
@@ -106,4 +112,53 @@ TEST(oCTMarkedPointerQueue, ALoaderQueuesWhileTheMainThreadDrainsTwentyAFrame)
     for (const oSQueuedItem& r : vItems)
         ASSERT_GE(r.m_uTaken, 1u);
     EXPECT_GE(uFrames, uCount / 20);
+}
+
+// An owner thread queues objects and destroys them soon after (removing each
+// first, as the queue asks) while the drainer works on what it took outside
+// the lock: a removal waits until the drainer has finished that object, so
+// the drainer never touches a destroyed one (AddressSanitizer and
+// ThreadSanitizer see it otherwise) and nothing stays queued.
+TEST(oCTMarkedPointerQueue, AnObjectIsNotDestroyedWhileTheDrainerWorksOnIt)
+{
+    constexpr std::uint32_t uCount = 4000;
+    oCItemQueue oQueue;
+    std::atomic<bool> bDone{false};
+    std::atomic<std::uint32_t> uRemovedQueued{0};
+    std::thread oOwner(
+        [&]
+        {
+            for (std::uint32_t i = 0; i < uCount; ++i)
+            {
+                auto* pItem = new oSQueuedItem();
+                pItem->m_uValue = i + 1;
+                oQueue.Push(pItem);
+                std::this_thread::yield();
+                if (oQueue.Remove(pItem))
+                    uRemovedQueued.fetch_add(1);
+                EXPECT_EQ(pItem->m_uMark, 0u);
+                delete pItem;
+            }
+            bDone.store(true);
+        });
+    std::uint32_t uWorked = 0;
+    oSQueuedItem* apOut[20];
+    for (;;)
+    {
+        const bool bOwnerDone = bDone.load();
+        const std::uint32_t uTaken = oQueue.Take(apOut, 20);
+        for (std::uint32_t i = 0; i < uTaken; ++i)
+        {
+            const std::uint32_t uValue = apOut[i]->m_uValue;
+            std::this_thread::yield();
+            apOut[i]->m_uTaken = uValue;
+            ++uWorked;
+        }
+        oQueue.Finish(apOut, uTaken);
+        if (bOwnerDone && uTaken == 0)
+            break;
+    }
+    oOwner.join();
+    EXPECT_EQ(oQueue.Count(), 0u);
+    EXPECT_EQ(uWorked + uRemovedQueued.load(), uCount);
 }

@@ -313,3 +313,24 @@ TEST(EntityCpntFModEvent, AnEntityOfATemplateHoldingTheSettingsGetsTheComponent)
     }
     oTemplate.Unregister();
 }
+
+// Read from a level, the settings get their owner before their bank set is
+// known (the event is then loaded without one); the owner they get again
+// when their template registers finds the event.
+TEST(EntityCpntFModEvent, AnEventWithoutItsBankSetAtTheFirstOwnerFindsItAtTheNext)
+{
+    oSFModEventTestTree oTree("entity-sound-late-bank");
+    oEventTestWriteMain(oTree);
+    oCEntityCpntFModEventSettings oSettings;
+    oSettings.SetOwner(nullptr);
+    EXPECT_TRUE(oSettings.m_oEvent.IsLoaded());
+    EXPECT_EQ(oSettings.m_oEvent.GetDescription(), nullptr);
+    // The stored event arrives (copied as it is stored, not loaded).
+    oCFModDataDrivenEvent oStored;
+    oStored.SetProject(oEventTestMainRef());
+    oStored.SetId(oTestEventId(2));
+    oSettings.m_oEvent.CopyFrom(oStored);
+    oSettings.SetOwner(nullptr);
+    EXPECT_NE(oSettings.m_oEvent.GetDescription(), nullptr);
+    oSettings.ClearOwner(nullptr);
+}

@@ -50,7 +50,9 @@ struct KSoundRecordingRouting
         };
         r.m_pfnUnbindSoundEntry = [](CSSoundEntry* a_p)
         {
-            s_vCalls.push_back(std::string("Unbind ") + a_p->m_acName);
+            // Entries ask for it when they go; only bound ones are recorded.
+            if (a_p->m_pBinding != nullptr)
+                s_vCalls.push_back(std::string("Unbind ") + a_p->m_acName);
             a_p->m_pBinding = nullptr;
         };
         r.m_pfnStartSound = [](CSSoundObject* a_p, bool a_bLoop, float a_fValue, float a_fStart)
