@@ -288,6 +288,12 @@ bool ShowTutorialPage(std::int32_t a_iPage)
 
 bool IsPauseBlocked() { return State().m_bPauseBlocked; }
 
+void BlockPause(oCQ1PlayGs* a_pPlay)
+{
+    if (a_pPlay)
+        a_pPlay->m_bPauseBlocked = IsPauseBlocked();
+}
+
 void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a_fFrameTime, float a_fSpeedrunTime,
              bool a_bSpeedrun)
 {
@@ -504,5 +510,7 @@ void RunFrame(float a_fSceneTime, float a_fFrameTime)
         fSpeedrun = pScene->GetTotalPlayTime();
     const oCQ1SettingsProfile* pSettings = CurrentSettings();
     FeedHud(*pHud, oQ1LegacyInterface::GetCurrent(), a_fFrameTime, fSpeedrun, pSettings && pSettings->m_bSpeedRunTimer);
+    const oIGame* pGame = oQ1Menu::GetRunningGame();
+    BlockPause(pGame ? dynamic_cast<oCQ1PlayGs*>(pGame->FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass())) : nullptr);
 }
 } // namespace oQ1HudFeed

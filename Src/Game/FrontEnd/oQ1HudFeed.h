@@ -7,6 +7,7 @@
 
 class oCQ1AchievementProgression;
 class oCQ1BasicHud;
+class oCQ1PlayGs;
 struct oSQ1GameMode;
 struct oSQ1LegacyInterface;
 
@@ -139,6 +140,8 @@ bool IsPlaying();
 void FeedGameModes(oCQ1BasicHud* a_pHud, float a_fSceneTime, float a_fFrameTime, bool a_bPlaying);
 // Whether the play state may not pause (no life points left).
 bool IsPauseBlocked();
+// The play state (null: none) takes the pause block of the last feed.
+void BlockPause(oCQ1PlayGs* a_pPlay);
 // The HUD feed over a record: see the source for the order of the steps.
 // a_fSpeedrunTime and a_bSpeedrun: the scene's summed level times and the
 // settings' speed-run switch.
@@ -146,6 +149,7 @@ void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a
              float a_fSpeedrunTime, bool a_bSpeedrun);
 // The whole frame: reads the legacy game into the current record, runs
 // FeedGameModes (which drops old burst events), then sets the current
-// HUD's black bars and feeds it (nothing without one).
+// HUD's black bars, feeds it (nothing without one) and hands the pause
+// block to the running play state.
 void RunFrame(float a_fSceneTime, float a_fFrameTime);
 } // namespace oQ1HudFeed

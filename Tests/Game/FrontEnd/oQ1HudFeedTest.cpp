@@ -10,6 +10,7 @@
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/Ui/oCUIGauge.h"
 #include "Game/FrontEnd/oCQ1BasicHud.h"
+#include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oLegacySoundBridge.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
 #include "Game/World/oQ1LookTransition.h"
@@ -143,6 +144,13 @@ TEST_F(oQ1HudFeedTest, LivesAndCollectiblesReachTheHud)
     oDead.m_iLifePoints = 0;
     oQ1HudFeed::FeedHud(m_oHud, oDead, 0.016f, 0.0f, false);
     EXPECT_TRUE(oQ1HudFeed::IsPauseBlocked());
+    oCQ1PlayGs oPlay;
+    oQ1HudFeed::BlockPause(&oPlay);
+    EXPECT_TRUE(oPlay.m_bPauseBlocked) << "the play state may not pause";
+    oQ1HudFeed::FeedHud(m_oHud, HeroInLevel(), 0.016f, 0.0f, false);
+    oQ1HudFeed::BlockPause(&oPlay);
+    EXPECT_FALSE(oPlay.m_bPauseBlocked);
+    oQ1HudFeed::BlockPause(nullptr);
 }
 
 TEST_F(oQ1HudFeedTest, NoManagerReadsNothing)
