@@ -103,6 +103,8 @@ void SetTimeOrNone(oCUILabel* a_pLabel, float a_fSeconds)
 
 void SetCountText(oCUILabel* a_pLabel, std::uint32_t a_uCount)
 {
+    if (!a_pLabel)
+        return;
     char aText[16];
     std::snprintf(aText, sizeof(aText), "%u", a_uCount);
     SetLabelText(a_pLabel, aText);
@@ -1107,7 +1109,8 @@ oCString oCQ1BasicHud::FormatTime(float a_fSeconds)
 
 void oCQ1BasicHud::SetTimeText(oCUILabel* a_pLabel, float a_fSeconds)
 {
-    SetLabelText(a_pLabel, FormatTime(a_fSeconds).c_str());
+    if (a_pLabel)
+        SetLabelText(a_pLabel, FormatTime(a_fSeconds).c_str());
 }
 
 std::int32_t oCQ1BasicHud::MedalRank(float a_fBest, float a_fGold, float a_fSilver, float a_fBronze)
