@@ -2,10 +2,12 @@
 // record's words, counts, floats (any bit pattern: not finite ones too),
 // variables and text entries, then some frames of the feed run on a HUD of
 // three looks, each frame with the next byte as its frame time (and a
-// byte that may change the record), and the HUD's copy is fed once. A
-// stele challenge record filled from the bytes runs through the game-mode
-// feed each frame (its phase, times and counts any values), gains counts
-// and seconds, and ends with a fuzzed result. The HUD must keep its
+// byte that may change the record), and the HUD's copy is fed once. The
+// game-mode feed runs each frame; with bit 7 of the first byte a stele
+// challenge record filled from the bytes after the interface record runs
+// through it (its phase, times and counts any values), gains counts and
+// seconds, and ends with a fuzzed result (inputs without that bit read as
+// they did before the challenges). The HUD must keep its
 // invariants: lives between 0 and 64 copies per look, the displayed points
 // finite and not negative, the combo fill finite, the death-screen hold
 // finite, the panels' holds finite and within their lengths.
@@ -216,9 +218,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     oSQ1LegacyInterface oLegacy;
     Fill(oReader, oLegacy);
     oQ1LegacyInterface::SetCurrent(oLegacy);
+    const bool bChallenge = a_uSize > 0 && (a_pData[0] & 0x80u) != 0;
     oSQ1GameMode oMode;
-    FillMode(oReader, oMode);
-    const std::uint8_t uModeUse = oReader.Read<std::uint8_t>();
+    std::uint8_t uModeUse = 0;
+    if (bChallenge)
+    {
+        FillMode(oReader, oMode);
+        uModeUse = oReader.Read<std::uint8_t>();
+    }
     oQ1HudFeed::SetGameMode((uModeUse & 1u) ? &oMode : nullptr);
     oQ1HudFeed::SetParkourStele((uModeUse & 2u) ? &oMode : nullptr);
     oCQ1BasicHud::SetCurrent(&oHud);
@@ -232,17 +239,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         if (uStep & 0x40u)
             oLegacy.m_iLifePoints = oReader.Read<std::int8_t>();
         const float fFrame = float(uStep & 0x3Fu) / 16.0f;
-        if (uStep & 0x20u)
+        if (bChallenge && (uStep & 0x20u))
         {
             oQ1HudFeed::AddGameModeCount();
             oQ1HudFeed::AddGameModeTime(oReader.Read<float>());
             oMode.m_iState = std::int32_t(oReader.Read<std::uint8_t>() & 3u);
         }
-        oQ1HudFeed::FeedGameModes(&oHud, float(iFrame), (uStep & 2u) ? oReader.Read<float>() : fFrame, true);
+        oQ1HudFeed::FeedGameModes(&oHud, float(iFrame), bChallenge && (uStep & 2u) ? oReader.Read<float>() : fFrame,
+                                  true);
         oQ1HudFeed::FeedHud(oHud, oLegacy, fFrame, oReader.Read<float>(), (uStep & 1u) != 0);
         CheckHud(oHud);
     }
-    const std::uint8_t uEnd = oReader.Read<std::uint8_t>();
+    const std::uint8_t uEnd = bChallenge ? oReader.Read<std::uint8_t>() : 0;
     if (uEnd & 0x80u)
     {
         oQ1HudFeed::EndGameMode(&oHud, (uEnd & 0x40u) != 0, std::int32_t(uEnd & 7u) - 2, true);
