@@ -5,7 +5,8 @@
 // building the same indicators every frame (three groups of three life
 // pictures, six counters as text, four gauges as progress bars and the
 // interaction text) and rendering them for a renderer that draws nothing.
-// The feed compares with the values it applied and touches no window.
+// Each frame also runs the game-mode feed with no challenge running. The
+// feed compares with the values it applied and touches no window.
 #include "Common/Kernel/Math/oCIntRect.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
@@ -111,7 +112,10 @@ void HudFeedUnchanged10000(benchmark::State& a_rState)
     for (auto _ : a_rState)
     {
         for (int i = 0; i < kiFrames; ++i)
+        {
+            oQ1HudFeed::FeedGameModes(&oHud, float(i) / 60.0f, 1.0f / 60.0f, true);
             oQ1HudFeed::FeedHud(oHud, oLegacy, 1.0f / 60.0f, 0.0f, false);
+        }
         benchmark::DoNotOptimize(oHud.GetDisplayedPoints());
     }
     oHud.Release();

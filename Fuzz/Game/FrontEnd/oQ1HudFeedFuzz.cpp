@@ -3,9 +3,14 @@
 // variables and text entries, then some frames of the feed run on a HUD of
 // three looks, each frame with the next byte as its frame time (and a
 // byte that may change the record), and the HUD's copy is fed once. The
-// HUD must keep its invariants: lives between 0 and 64 copies per look, the
-// displayed points finite and not negative, the combo fill finite, the
-// death-screen hold finite.
+// game-mode feed runs each frame; with bit 7 of the first byte a stele
+// challenge record filled from the bytes after the interface record runs
+// through it (its phase, times and counts any values), gains counts and
+// seconds, and ends with a fuzzed result (inputs without that bit read as
+// they did before the challenges). The HUD must keep its
+// invariants: lives between 0 and 64 copies per look, the displayed points
+// finite and not negative, the combo fill finite, the death-screen hold
+// finite, the panels' holds finite and within their lengths.
 #include "Common/Kernel/Math/oCIntRect.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Threads/oThread.h"
@@ -63,6 +68,19 @@ void AddLook(oC2dElementDesc& a_rRoot, const char* a_pName)
                                "COMBO_BEARING_3", "FX_COMBO_BEARING_1", "TORCH_VFX_1", "TORCH_VFX_2", "TORCH_VFX_3",
                                "LOCK_DEFAULT", "LOCK_ROMAIN", "COMBO_TEXT", "LAUREL_SPARKLE"})
         Add<oC2dElementDesc>(*pTop, pOther);
+    for (const char* pLabel :
+         {"GAME_MODES_READY_GO", "GAME_MODES_TIME_COUNTER_PARKOUR", "GAME_MODES_TIME_COUNTER_PARKOUR_HURRY",
+          "GAME_MODES_COLLECTIBLES_COUNTER_PARKOUR_CURRENT", "GAME_MODES_TIME_COUNTER_TIME_ATTACK_FROZEN",
+          "GAME_MODES_TIME_COUNTER_TIME_ATTACK", "GAME_MODES_STELE_NAME", "GAME_MODES_STELE_GOLD_TIME",
+          "GAME_MODES_STELE_BEST_TIME", "GAME_MODES_VICTORY_TIME", "GAME_MODES_VICTORY_BRONZE_TIME"})
+        Add<oC2dLabelDesc>(*pTop, pLabel);
+    Add<oCUIGaugeDesc>(*pTop, "GAME_MODES_TIME_COUNTER_TIME_ATTACK_FROZEN_GAUGE");
+    for (const char* pOther :
+         {"GAME_MODES_GO", "GAME_MODES_COUNTER_FRAME", "GAME_MODES_COUNTER_PARKOUR_FRAME",
+          "GAME_MODES_COUNTER_TIME_ATTACK_FRAME_FROZEN", "GAME_MODES_STELE_FRAME", "MEDALS", "SILVER_WIN",
+          "GAME_MODES_VICTORY_FRAME", "VICTORY_GOLD_MEDAL_WON", "NO_MEDAL", "GAME_MODES_GAME_OVER_FRAME",
+          "GAME_MODES_TIME_S_UP", "GAME_MODES_LOCK_FRAME", "GAME_MODES_UNLOCK_FRAME"})
+        Add<oC2dElementDesc>(*pTop, pOther);
 }
 
 oC2dElementDesc* NewHudDesc()
@@ -74,6 +92,10 @@ oC2dElementDesc* NewHudDesc()
     Add<oC2dElementDesc>(*pCommon, "DEATH_SCREEN_FRAME");
     Add<oC2dLabelDesc>(*Add<oC2dElementDesc>(*pCommon, "SPEEDRUN_FRAME"), "TIMER_LABEL");
     Add<oC2dLabelDesc>(*Add<oC2dElementDesc>(*pCommon, "MSG_SUBTITLE"), "MSG_SUBTITLE_TEXT");
+    Add<oC2dLabelDesc>(*pCommon, "GAME_MODE_NAME");
+    Add<oC2dLabelDesc>(*pCommon, "GAME_MODE_ACTIVATED_MSG");
+    for (const char* pOther : {"ICON_ATTACK", "ICON_PARKOUR", "GAME_MODE_FROZEN_SCREEN", "VFX_CHALLENGE_SUCCESS"})
+        Add<oC2dElementDesc>(*pCommon, pOther);
     for (const char* pLook : {"ORIGINAL", "REMASTER", "ORIGINAL_FOR_TMP_VERTICAL_BLACK_BARS"})
         AddLook(*pHudRoot, pLook);
     return pRoot;
@@ -139,8 +161,36 @@ void Fill(oSReader& a_rReader, oSQ1LegacyInterface& a_rOut)
     a_rOut.m_fBlinkPeriod = a_rReader.Read<float>();
 }
 
+void FillMode(oSReader& a_rReader, oSQ1GameMode& a_rOut)
+{
+    const std::uint8_t uBits = a_rReader.Read<std::uint8_t>();
+    a_rOut.m_bTimeAttack = (uBits & 1u) != 0;
+    a_rOut.m_iState = std::int32_t((uBits >> 1) & 7u) - 1;
+    a_rOut.m_uHookFlags = (uBits >> 4) & 3u;
+    a_rOut.m_uSteleIndex = a_rReader.Read<std::uint8_t>();
+    a_rOut.m_fCountdown = a_rReader.Read<float>();
+    a_rOut.m_fCountdownLength = a_rReader.Read<float>();
+    a_rOut.m_fElapsed = a_rReader.Read<float>();
+    a_rOut.m_fTimeLimit = a_rReader.Read<float>();
+    a_rOut.m_fFreeze = a_rReader.Read<float>();
+    a_rOut.m_fFreezeGranted = a_rReader.Read<float>();
+    a_rOut.m_uBonusTaken = a_rReader.Read<std::uint32_t>();
+    a_rOut.m_uBonusTotal = a_rReader.Read<std::uint32_t>();
+    a_rOut.m_fGoldTime = a_rReader.Read<float>();
+    a_rOut.m_fSilverTime = a_rReader.Read<float>();
+    a_rOut.m_fBronzeTime = a_rReader.Read<float>();
+    a_rOut.m_fBestTime = a_rReader.Read<float>();
+    a_rOut.m_fLastTime = a_rReader.Read<float>();
+}
+
+void CheckHold(float a_fHold, float a_fLength) { FeedFuzzCheck(std::isfinite(a_fHold) && a_fHold >= 0.0f && a_fHold <= a_fLength); }
+
 void CheckHud(const oCQ1BasicHud& a_rHud)
 {
+    CheckHold(a_rHud.GetReadyHold(), oCQ1BasicHud::GoSeconds);
+    CheckHold(a_rHud.GetResultsHold(), oCQ1BasicHud::ResultsSeconds);
+    CheckHold(a_rHud.GetLockHold(), oCQ1BasicHud::LockMessageSeconds);
+    CheckHold(oQ1HudFeed::GetGameModeInfoTime(), oQ1HudFeed::GameModeInfoSeconds);
     for (std::uint32_t u = 0; u < oCQ1BasicHud::LookCount; ++u)
         FeedFuzzCheck(a_rHud.GetLook(u).m_vpLives.Count() <= 64);
     FeedFuzzCheck(std::isfinite(a_rHud.GetDisplayedPoints()) && a_rHud.GetDisplayedPoints() >= 0.0f);
@@ -168,6 +218,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     oSQ1LegacyInterface oLegacy;
     Fill(oReader, oLegacy);
     oQ1LegacyInterface::SetCurrent(oLegacy);
+    const bool bChallenge = a_uSize > 0 && (a_pData[0] & 0x80u) != 0;
+    oSQ1GameMode oMode;
+    std::uint8_t uModeUse = 0;
+    if (bChallenge)
+    {
+        FillMode(oReader, oMode);
+        uModeUse = oReader.Read<std::uint8_t>();
+    }
+    oQ1HudFeed::SetGameMode((uModeUse & 1u) ? &oMode : nullptr);
+    oQ1HudFeed::SetParkourStele((uModeUse & 2u) ? &oMode : nullptr);
+    oCQ1BasicHud::SetCurrent(&oHud);
+    if (uModeUse & 4u)
+        oQ1HudFeed::ShowGameModeInfo(&oMode);
     for (int iFrame = 0; iFrame < 8 && oReader.m_uAt < a_uSize; ++iFrame)
     {
         const std::uint8_t uStep = oReader.Read<std::uint8_t>();
@@ -176,9 +239,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         if (uStep & 0x40u)
             oLegacy.m_iLifePoints = oReader.Read<std::int8_t>();
         const float fFrame = float(uStep & 0x3Fu) / 16.0f;
+        if (bChallenge && (uStep & 0x20u))
+        {
+            oQ1HudFeed::AddGameModeCount();
+            oQ1HudFeed::AddGameModeTime(oReader.Read<float>());
+            oMode.m_iState = std::int32_t(oReader.Read<std::uint8_t>() & 3u);
+        }
+        oQ1HudFeed::FeedGameModes(&oHud, float(iFrame), bChallenge && (uStep & 2u) ? oReader.Read<float>() : fFrame,
+                                  true);
         oQ1HudFeed::FeedHud(oHud, oLegacy, fFrame, oReader.Read<float>(), (uStep & 1u) != 0);
         CheckHud(oHud);
     }
+    const std::uint8_t uEnd = bChallenge ? oReader.Read<std::uint8_t>() : 0;
+    if (uEnd & 0x80u)
+    {
+        oQ1HudFeed::EndGameMode(&oHud, (uEnd & 0x40u) != 0, std::int32_t(uEnd & 7u) - 2, true);
+        oQ1HudFeed::FeedGameModes(&oHud, 9.0f, oReader.Read<float>(), true);
+        CheckHud(oHud);
+    }
+    oQ1HudFeed::SetGameMode(nullptr);
+    oQ1HudFeed::SetParkourStele(nullptr);
+    oQ1HudFeed::ShowGameModeInfo(nullptr);
+    oCQ1BasicHud::SetCurrent(nullptr);
     oCQ1BasicHud oCopy(oHud);
     oQ1HudFeed::FeedHud(oCopy, oLegacy, 0.5f, 0.0f, false);
     CheckHud(oCopy);

@@ -13,23 +13,34 @@
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
 #include "Game/FrontEnd/oQ1HudFeed.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
+#include "Game/FrontEnd/oCQ1PlayGs.h"
+#include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
+#include "Game/FrontEnd/oQ1MenuNavigation.h"
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1RootSettingsGo.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1LookTransition.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
 oCQ1BasicHud* s_pCurrentHud = nullptr;
+// The HUD whose feedback windows the menus play.
+const oCQ1BasicHud* s_pFeedbackHud = nullptr;
 
 const char* const kapLookNames[oCQ1BasicHud::LookCount] = {"ORIGINAL", "REMASTER",
                                                           "ORIGINAL_FOR_TMP_VERTICAL_BLACK_BARS"};
 const char* const kapSideNames[4] = {"TOP", "BOTTOM", "LEFT", "RIGHT"};
 const char* const kapLockIconNames[7] = {"LOCK_COLLECTIBLE", "LOCK_BOSS",   "LOCK_TAMER",  "LOCK_ROMAN_TURTLE",
                                          "LOCK_ROMAIN",      "LOCK_CENTURION", "LOCK_DEFAULT"};
+const char* const kapEffectNames[oCQ1BasicHud::EffectCount] = {
+    "BUTTON_SELECTED",     "BUTTON_CLICKED",      "VFX_CHALLENGE_SUCCESS", "FX_VOLUME_SOUND",
+    "MUSIC_VOLUME_SOUND",  "VOICE_VOLUME_SOUND",  "OPTION_TOGGLE_PRESS",   "OPTION_LIST_CHANGED",
+    "OPTION_RATIO_CHANGED", "OPTION_KEYBINDING_CHANGED", "TUTO_SHOW"};
 const oCColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const oCColor kGreen(0.2f, 0.87f, 0.09f, 1.0f);
 
@@ -74,6 +85,80 @@ void SetAlpha(oCUIWindow* a_pWindow, float a_fAlpha)
 }
 
 float Finite(float a_fValue) { return std::isfinite(a_fValue) ? a_fValue : 0.0f; }
+
+// Shows or hides, faded unless immediate; only when the visibility differs.
+void FollowFaded(oCUIWindow* a_pWindow, bool a_bVisible, bool a_bImmediate)
+{
+    if (a_pWindow && a_pWindow->IsVisible() != a_bVisible)
+        a_pWindow->SetVisible(a_bVisible, a_bImmediate);
+}
+
+void SetTimeOrNone(oCUILabel* a_pLabel, float a_fSeconds)
+{
+    if (a_fSeconds == -1.0f)
+        SetLabelText(a_pLabel, "--:--:--");
+    else
+        oCQ1BasicHud::SetTimeText(a_pLabel, a_fSeconds);
+}
+
+void SetCountText(oCUILabel* a_pLabel, std::uint32_t a_uCount)
+{
+    if (!a_pLabel)
+        return;
+    char aText[16];
+    std::snprintf(aText, sizeof(aText), "%u", a_uCount);
+    SetLabelText(a_pLabel, aText);
+}
+
+// A hold runs down by the frame time (a frame time that is not finite or
+// negative counts as none) and stops at 0.
+void RunDown(float& a_rfHold, float a_fFrameTime)
+{
+    const float fDelta = std::isfinite(a_fFrameTime) && a_fFrameTime > 0.0f ? a_fFrameTime : 0.0f;
+    a_rfHold = a_rfHold - fDelta > 0.0f ? a_rfHold - fDelta : 0.0f;
+}
+
+// The medal windows of a rank (3 gold, 2 silver, 1 bronze): only the won
+// one shows.
+void ShowWonMedal(oCUIWindow* const (&a_rapWindows)[3], std::int32_t a_iRank)
+{
+    for (std::int32_t i = 0; i < 3; ++i)
+        Follow(a_rapWindows[i], a_iRank == 3 - i);
+}
+
+void PlayEffectWindow(oCUIWindow* a_pWindow)
+{
+    if (!a_pWindow)
+        return;
+    // Hiding stops the effect, showing at once starts it from its beginning.
+    a_pWindow->SetVisible(false, true);
+    a_pWindow->SetVisible(true, true);
+}
+
+// The play state's HUD calls, answered by the current HUD of that scene.
+oCQ1BasicHud* HudOfScene(const oCQ1GameScene* a_pScene)
+{
+    oCQ1BasicHud* pHud = oCQ1BasicHud::GetCurrent();
+    return pHud && a_pScene && pHud->GetScene() == a_pScene ? pHud : nullptr;
+}
+
+void CallShowIndicatorGroup(oCQ1GameScene* a_pScene, const char* a_pGroup)
+{
+    if (oCQ1BasicHud* pHud = HudOfScene(a_pScene))
+        pHud->ShowIndicatorGroup(a_pGroup);
+}
+
+void CallHideIndicatorGroups(oCQ1GameScene* a_pScene)
+{
+    if (oCQ1BasicHud* pHud = HudOfScene(a_pScene))
+        pHud->HideAllSides();
+}
+
+void CallShowHud(oCQ1GameScene* a_pScene, bool a_bShow, bool a_bByLook)
+{
+    if (oCQ1BasicHud* pHud = HudOfScene(a_pScene))
+        pHud->ShowHud(a_bShow, a_bByLook, false);
+}
 } // namespace
 
 oCQ1BasicHud::oCQ1BasicHud() = default;
@@ -146,6 +231,12 @@ oCQ1BasicHud::oCQ1BasicHud(const oCQ1BasicHud& a_rOther)
     m_pBlackBorderTop = a_rOther.m_pBlackBorderTop;
     m_pBlackBorderBottom = a_rOther.m_pBlackBorderBottom;
     m_pInputDisplay = a_rOther.m_pInputDisplay;
+    for (std::uint32_t u = 0; u < EffectCount; ++u)
+        m_apEffects[u] = a_rOther.m_apEffects[u];
+    m_fReadyHold = a_rOther.m_fReadyHold;
+    m_fResultsHold = a_rOther.m_fResultsHold;
+    m_fLockHold = a_rOther.m_fLockHold;
+    m_bResultWon = a_rOther.m_bResultWon;
     m_fLastSubtitleTime = a_rOther.m_fLastSubtitleTime;
     m_fSceneTime = a_rOther.m_fSceneTime;
     m_bCinematic = a_rOther.m_bCinematic;
@@ -158,7 +249,19 @@ oCQ1BasicHud::oCQ1BasicHud(const oCQ1BasicHud& a_rOther)
 
 oCQ1BasicHud* oCQ1BasicHud::GetCurrent() { return s_pCurrentHud; }
 
-void oCQ1BasicHud::SetCurrent(oCQ1BasicHud* a_pHud) { s_pCurrentHud = a_pHud; }
+void oCQ1BasicHud::SetCurrent(oCQ1BasicHud* a_pHud)
+{
+    s_pCurrentHud = a_pHud;
+    oCQ1PlayGs::oSHudCalls& rCalls = oCQ1PlayGs::GetHudCalls();
+    rCalls.m_pfnShowIndicatorGroup = a_pHud ? &CallShowIndicatorGroup : nullptr;
+    rCalls.m_pfnHideIndicatorGroups = a_pHud ? &CallHideIndicatorGroups : nullptr;
+    rCalls.m_pfnShowHud = a_pHud ? &CallShowHud : nullptr;
+}
+
+const char* oCQ1BasicHud::GetEffectName(std::uint32_t a_uEffect)
+{
+    return a_uEffect < EffectCount ? kapEffectNames[a_uEffect] : "";
+}
 
 bool oCQ1BasicHud::Bind(oIGame* a_pGame, oCGameScene* a_pScene, const oCIntRect& a_rArea)
 {
@@ -203,6 +306,16 @@ void oCQ1BasicHud::OnWindowDescLoaded(oCUIWindow* a_pRootWindow)
 
 void oCQ1BasicHud::OnWindowDescUnloading()
 {
+    // Only the HUD that bound the window published its feedback windows.
+    if (m_bOwnsWindow && s_pFeedbackHud == this)
+    {
+        oQ1Menu::SetNavigationFeedbackWindows(nullptr, nullptr);
+        s_pFeedbackHud = nullptr;
+    }
+    for (oCUIWindow*& rpEffect : m_apEffects)
+        rpEffect = nullptr;
+    m_fReadyHold = m_fResultsHold = m_fLockHold = 0.0f;
+    m_bResultWon = false;
     for (oSLookGroup& rGroup : m_aLooks)
         rGroup = oSLookGroup();
     m_pHudRoot = nullptr;
@@ -223,6 +336,13 @@ void oCQ1BasicHud::OnWindowDescUnloading()
 
 void oCQ1BasicHud::BindElements(oCUIWindow* a_pRoot)
 {
+    for (std::uint32_t u = 0; u < EffectCount; ++u)
+        m_apEffects[u] = Find(a_pRoot, kapEffectNames[u]);
+    if (m_bOwnsWindow)
+    {
+        oQ1Menu::SetNavigationFeedbackWindows(m_apEffects[EffectButtonSelected], m_apEffects[EffectButtonClicked]);
+        s_pFeedbackHud = this;
+    }
     Follow(Find(a_pRoot, "DEBUG_TO_HIDE"), false);
     m_pHudRoot = Find(a_pRoot, "HUD_ROOT");
     if (!m_pHudRoot)
@@ -304,11 +424,9 @@ void oCQ1BasicHud::BindElements(oCUIWindow* a_pRoot)
     SetInteraction(false, "", 0, false);
     ShowDeathScreen(false, true, 0.0f);
     SetSpeedrunTimer(0.0f, false);
-    Follow(m_pIconAttack, false);
-    Follow(m_pIconParkour, false);
-    Follow(m_pGameModeUnlock, false);
-    Follow(m_pGameModeActivated, false);
+    HideGameModeInfo();
     Follow(m_pGameModeFrozen, false);
+    ResetGameModePanels();
     ResetApplied();
 }
 
@@ -370,6 +488,86 @@ void oCQ1BasicHud::BindLook(oSLookGroup& a_rGroup, oCUIWindow* a_pLook)
     g.m_pInteraction = Find(a_pLook, "INTERACTION");
     g.m_pInteractionLabel = FindAs<oCUILabel>(a_pLook, "INTERACTION_LABEL");
     g.m_pInteractionBg = Find(a_pLook, "INTERACTION_BG");
+    BindGameModePanel(g.m_oGameMode, a_pLook);
+}
+
+void oCQ1BasicHud::BindGameModePanel(oSGameModePanel& a_rPanel, oCUIWindow* a_pLook)
+{
+    static const char* const kapMedals[3] = {"GOLD", "SILVER", "BRONZE"};
+    oSGameModePanel& p = a_rPanel;
+    p.m_pFrameTop = Find(a_pLook, "GAME_MODES_FRAME_TOP");
+    p.m_pReadyGo = FindAs<oCUILabel>(a_pLook, "GAME_MODES_READY_GO");
+    p.m_pGo = Find(a_pLook, "GAME_MODES_GO");
+    p.m_pFrameRight = Find(a_pLook, "GAME_MODES_FRAME_RIGHT");
+    p.m_pGameOverFrame = Find(a_pLook, "GAME_MODES_GAME_OVER_FRAME");
+    p.m_pTimesUp = Find(a_pLook, "GAME_MODES_TIME_S_UP");
+    p.m_pOutOfZone = Find(a_pLook, "GAME_MODES_OUT_OF_PLAY_ZONE");
+    p.m_pSteleFrame = Find(a_pLook, "GAME_MODES_STELE_FRAME");
+    p.m_pHeaderAttack = Find(a_pLook, "HEADER_ATTACK_FRAME");
+    p.m_pHeaderParkour = Find(a_pLook, "HEADER_PARKOUR_FRAME");
+    p.m_pSteleName = FindAs<oCUILabel>(a_pLook, "GAME_MODES_STELE_NAME");
+    p.m_pMedals = Find(a_pLook, "MEDALS");
+    p.m_pSteleBest = FindAs<oCUILabel>(a_pLook, "GAME_MODES_STELE_BEST_TIME");
+    p.m_pLockFrame = Find(a_pLook, "GAME_MODES_LOCK_FRAME");
+    p.m_pUnlockFrame = Find(a_pLook, "GAME_MODES_UNLOCK_FRAME");
+    p.m_pVictoryFrame = Find(a_pLook, "GAME_MODES_VICTORY_FRAME");
+    p.m_pVictoryBgAttack = Find(a_pLook, "VICTORY_BG_ATTACK");
+    p.m_pVictoryBgParkour = Find(a_pLook, "VICTORY_BG_PARKOUR");
+    p.m_pVictoryTime = FindAs<oCUILabel>(a_pLook, "GAME_MODES_VICTORY_TIME");
+    p.m_pVictoryBest = FindAs<oCUILabel>(a_pLook, "GAME_MODES_VICTORY_BEST_TIME");
+    p.m_pNoMedal = Find(a_pLook, "NO_MEDAL");
+    for (std::uint32_t u = 0; u < 3; ++u)
+    {
+        char aName[48];
+        std::snprintf(aName, sizeof(aName), "%s_WIN", kapMedals[u]);
+        p.m_apWon[u] = Find(a_pLook, aName);
+        std::snprintf(aName, sizeof(aName), "%s_ONGOING", kapMedals[u]);
+        p.m_apOngoing[u] = Find(a_pLook, aName);
+        std::snprintf(aName, sizeof(aName), "GAME_MODES_STELE_%s_TIME", kapMedals[u]);
+        p.m_apSteleTimes[u] = FindAs<oCUILabel>(a_pLook, aName);
+        p.m_apVictoryMedals[u] = Find(a_pLook, kapMedals[u]);
+        std::snprintf(aName, sizeof(aName), "VICTORY_%s_MEDAL_WON", kapMedals[u]);
+        p.m_apVictoryMedalsWon[u] = Find(a_pLook, aName);
+        std::snprintf(aName, sizeof(aName), "GAME_MODES_VICTORY_%s_TIME", kapMedals[u]);
+        p.m_apVictoryTimes[u] = FindAs<oCUILabel>(a_pLook, aName);
+    }
+    p.m_pCounterFrame = Find(a_pLook, "GAME_MODES_COUNTER_FRAME");
+    p.m_pAttackFrame = Find(a_pLook, "GAME_MODES_COUNTER_TIME_ATTACK_FRAME");
+    p.m_pAttackFrameStd = Find(a_pLook, "GAME_MODES_COUNTER_TIME_ATTACK_FRAME_STD");
+    p.m_pAttackTime = FindAs<oCUILabel>(a_pLook, "GAME_MODES_TIME_COUNTER_TIME_ATTACK");
+    p.m_pAttackFrameFrozen = Find(a_pLook, "GAME_MODES_COUNTER_TIME_ATTACK_FRAME_FROZEN");
+    p.m_pAttackFrozenTime = FindAs<oCUILabel>(a_pLook, "GAME_MODES_TIME_COUNTER_TIME_ATTACK_FROZEN");
+    p.m_pAttackFrozenBg = Find(a_pLook, "GAME_MODES_TIME_COUNTER_TIME_ATTACK_FROZEN_BG_LABEL");
+    p.m_pAttackGaugeFrame = Find(a_pLook, "GAME_MODES_TIME_COUNTER_TIME_ATTACK_FROZEN_GAUGE_FRAME");
+    p.m_pAttackGauge = FindAs<oCUIGauge>(a_pLook, "GAME_MODES_TIME_COUNTER_TIME_ATTACK_FROZEN_GAUGE");
+    p.m_pParkourFrame = Find(a_pLook, "GAME_MODES_COUNTER_PARKOUR_FRAME");
+    p.m_pParkourTime = FindAs<oCUILabel>(a_pLook, "GAME_MODES_TIME_COUNTER_PARKOUR");
+    p.m_pParkourHurry = FindAs<oCUILabel>(a_pLook, "GAME_MODES_TIME_COUNTER_PARKOUR_HURRY");
+    p.m_pParkourCurrent = FindAs<oCUILabel>(a_pLook, "GAME_MODES_COLLECTIBLES_COUNTER_PARKOUR_CURRENT");
+    p.m_pParkourTotal = FindAs<oCUILabel>(a_pLook, "GAME_MODES_COLLECTIBLES_COUNTER_PARKOUR_TOTAL");
+}
+
+void oCQ1BasicHud::ResetGameModePanels()
+{
+    // The two containers show; every panel in them starts hidden and empty.
+    for (oSLookGroup& rGroup : m_aLooks)
+    {
+        oSGameModePanel& p = rGroup.m_oGameMode;
+        Follow(p.m_pFrameTop, true);
+        Follow(p.m_pFrameRight, true);
+        for (oCUIWindow* pPanel : {p.m_pSteleFrame, p.m_pVictoryFrame, p.m_pGameOverFrame, p.m_pLockFrame,
+                                   p.m_pUnlockFrame, p.m_pCounterFrame})
+            Follow(pPanel, false);
+        for (oCUIWindow* pOngoing : p.m_apOngoing)
+            Follow(pOngoing, false);
+    }
+    m_fReadyHold = m_fResultsHold = m_fLockHold = 0.0f;
+    ShowReadyCountdown(0.0f, 0.0f, true);
+    ShowParkourCounter(0.0f, 0, 0, false, true);
+    ShowTimeAttackCounter(0.0f, 0.0f, 0.0f, false, true);
+    ShowSteleInfo(nullptr, false, true);
+    ShowChallengeResults(nullptr, 0.0f, false, true);
+    ShowLockMessage(0, 0.0f, true);
 }
 
 void oCQ1BasicHud::ResetApplied()
@@ -911,7 +1109,8 @@ oCString oCQ1BasicHud::FormatTime(float a_fSeconds)
 
 void oCQ1BasicHud::SetTimeText(oCUILabel* a_pLabel, float a_fSeconds)
 {
-    SetLabelText(a_pLabel, FormatTime(a_fSeconds).c_str());
+    if (a_pLabel)
+        SetLabelText(a_pLabel, FormatTime(a_fSeconds).c_str());
 }
 
 std::int32_t oCQ1BasicHud::MedalRank(float a_fBest, float a_fGold, float a_fSilver, float a_fBronze)
@@ -932,13 +1131,292 @@ void oCQ1BasicHud::SetSpeedrunTimer(float a_fTime, bool a_bShown)
         SetTimeText(m_pTimerLabel, a_fTime);
 }
 
-void oCQ1BasicHud::SetGameModeInfo(const char* a_pSteleName, bool a_bTimeAttack, bool a_bUnlocked)
+const oCQ1RootSettingsGo* oCQ1BasicHud::FindRootSettings() const
+{
+    const oIGame* pGame = m_pGame ? m_pGame : oQ1Menu::GetRunningGame();
+    const oCQ1RootGs* pRoot = oQ1Menu::FindRootState(pGame);
+    return pRoot ? pRoot->GetRootSettings() : nullptr;
+}
+
+oCString oCQ1BasicHud::GetSteleName(const oCQ1RootSettingsGo* a_pSettings, std::int32_t a_iLevel,
+                                    std::int32_t a_iStele)
+{
+    const oCLocalSentence* pName = a_pSettings ? a_pSettings->GetLevelChallengeName(a_iLevel, a_iStele) : nullptr;
+    return pName ? oCString(pName->GetTextOrEmpty()) : oCString();
+}
+
+void oCQ1BasicHud::SetGameModeInfo(const oSQ1GameMode* a_pMode, bool a_bUnlocked)
+{
+    if (!a_pMode)
+    {
+        HideGameModeInfo();
+        return;
+    }
+    const std::int32_t iLevel = oQ1HudFeed::GetCurrentLegacyLevel(oQ1LegacyInterface::GetCurrent());
+    // A stele index past 2 names nothing (the settings hold three per level).
+    const std::int32_t iStele = a_pMode->m_uSteleIndex <= 2 ? std::int32_t(a_pMode->m_uSteleIndex) : -1;
+    const oCString sName = GetSteleName(FindRootSettings(), iLevel, iStele);
+    oCString sActivated;
+    if (auto* pGame = dynamic_cast<oCQ1Game*>(m_pGame ? m_pGame : oQ1Menu::GetRunningGame()))
+        sActivated = pGame->GetCommonText(ActivatedTextKey);
+    SetGameModeInfo(sName.c_str(), sActivated.c_str(), a_pMode->m_bTimeAttack, a_bUnlocked);
+}
+
+void oCQ1BasicHud::SetGameModeInfo(const char* a_pSteleName, const char* a_pActivated, bool a_bTimeAttack,
+                                   bool a_bUnlocked)
 {
     SetLabelText(m_pGameModeName, a_pSteleName ? a_pSteleName : "");
+    Follow(m_pGameModeName, true);
     Follow(m_pIconAttack, a_bTimeAttack);
     Follow(m_pIconParkour, !a_bTimeAttack);
     Follow(m_pGameModeUnlock, a_bUnlocked);
+    SetLabelText(dynamic_cast<oCUILabel*>(m_pGameModeActivated), a_pActivated ? a_pActivated : "");
     Follow(m_pGameModeActivated, true);
+}
+
+void oCQ1BasicHud::HideGameModeInfo()
+{
+    Follow(m_pGameModeName, false);
+    Follow(m_pIconAttack, false);
+    Follow(m_pIconParkour, false);
+    Follow(m_pGameModeUnlock, false);
+    Follow(m_pGameModeActivated, false);
+}
+
+// --- Game-mode panels ----------------------------------------------------------
+
+void oCQ1BasicHud::ShowReadyCountdownIn(oSGameModePanel& a_rPanel, float a_fSecondsLeft, float a_fFrameTime,
+                                        bool a_bForceHide, bool a_bCountDown)
+{
+    if (a_bForceHide)
+    {
+        if (a_bCountDown)
+            m_fReadyHold = 0.0f;
+        Follow(a_rPanel.m_pReadyGo, false);
+        Follow(a_rPanel.m_pGo, false);
+        return;
+    }
+    if (std::isfinite(a_fSecondsLeft) && a_fSecondsLeft > 0.0f)
+    {
+        // The go label follows the last second of the countdown.
+        if (a_bCountDown)
+            m_fReadyHold = GoSeconds;
+        const double dUp = std::ceil(double(a_fSecondsLeft));
+        SetCountText(a_rPanel.m_pReadyGo, dUp >= 4294967295.0 ? 4294967295u : std::uint32_t(dUp));
+        Follow(a_rPanel.m_pReadyGo, true);
+        Follow(a_rPanel.m_pGo, false);
+        return;
+    }
+    if (a_bCountDown)
+        RunDown(m_fReadyHold, a_fFrameTime);
+    Follow(a_rPanel.m_pReadyGo, false);
+    Follow(a_rPanel.m_pGo, m_fReadyHold > 0.0f);
+}
+
+void oCQ1BasicHud::ShowReadyCountdown(float a_fSecondsLeft, float a_fFrameTime, bool a_bForceHide)
+{
+    for (std::uint32_t u = 0; u < LookCount; ++u)
+        ShowReadyCountdownIn(m_aLooks[u].m_oGameMode, a_fSecondsLeft, a_fFrameTime, a_bForceHide, u == 0);
+}
+
+void oCQ1BasicHud::ShowParkourCounter(float a_fTime, std::uint32_t a_uCurrent, std::uint32_t a_uTotal, bool a_bShow,
+                                      bool a_bImmediate)
+{
+    const bool bHurry = !(a_fTime > HurrySeconds);
+    for (oSLookGroup& rGroup : m_aLooks)
+    {
+        oSGameModePanel& p = rGroup.m_oGameMode;
+        SetTimeText(bHurry ? p.m_pParkourHurry : p.m_pParkourTime, a_fTime);
+        SetCountText(p.m_pParkourCurrent, a_uCurrent);
+        SetCountText(p.m_pParkourTotal, a_uTotal);
+        FollowFaded(p.m_pParkourTime, a_bShow && !bHurry, a_bImmediate);
+        FollowFaded(p.m_pParkourHurry, a_bShow && bHurry, a_bImmediate);
+        FollowFaded(p.m_pParkourCurrent, a_bShow, a_bImmediate);
+        FollowFaded(p.m_pParkourTotal, a_bShow, a_bImmediate);
+        FollowFaded(p.m_pParkourFrame, a_bShow, a_bImmediate);
+    }
+}
+
+void oCQ1BasicHud::ShowTimeAttackCounter(float a_fTime, float a_fRemaining, float a_fTotal, bool a_bShow,
+                                         bool a_bImmediate)
+{
+    const bool bFrozen = std::isfinite(a_fRemaining) && a_fRemaining > 0.0f;
+    float fFill = 0.0f;
+    if (bFrozen && std::isfinite(a_fTotal) && a_fTotal > 0.0f)
+    {
+        fFill = a_fRemaining / a_fTotal;
+        fFill = std::isfinite(fFill) ? (fFill > 1.0f ? 1.0f : fFill) : 0.0f;
+    }
+    for (oSLookGroup& rGroup : m_aLooks)
+    {
+        oSGameModePanel& p = rGroup.m_oGameMode;
+        SetTimeText(bFrozen ? p.m_pAttackFrozenTime : p.m_pAttackTime, a_fTime);
+        if (bFrozen)
+            SetGauge(p.m_pAttackGauge, fFill);
+        FollowFaded(p.m_pAttackFrameStd, a_bShow && !bFrozen, a_bImmediate);
+        FollowFaded(p.m_pAttackTime, a_bShow && !bFrozen, a_bImmediate);
+        for (oCUIWindow* pFrozen : {p.m_pAttackFrameFrozen, static_cast<oCUIWindow*>(p.m_pAttackFrozenTime),
+                                    p.m_pAttackFrozenBg, p.m_pAttackGaugeFrame,
+                                    static_cast<oCUIWindow*>(p.m_pAttackGauge)})
+            FollowFaded(pFrozen, a_bShow && bFrozen, a_bImmediate);
+        FollowFaded(p.m_pAttackFrame, a_bShow, a_bImmediate);
+    }
+    FollowFaded(m_pGameModeFrozen, a_bShow && bFrozen, a_bImmediate);
+}
+
+void oCQ1BasicHud::ShowGameModeCounters(bool a_bShow)
+{
+    for (const oSLookGroup& rGroup : m_aLooks)
+        Follow(rGroup.m_oGameMode.m_pCounterFrame, a_bShow);
+}
+
+void oCQ1BasicHud::ShowSteleInfo(const oSQ1GameMode* a_pStele, bool a_bShow, bool a_bImmediate)
+{
+    oCString sName;
+    if (a_pStele)
+    {
+        const std::int32_t iLevel = oQ1HudFeed::GetCurrentLegacyLevel(oQ1LegacyInterface::GetCurrent());
+        const std::int32_t iStele = a_pStele->m_uSteleIndex <= 2 ? std::int32_t(a_pStele->m_uSteleIndex) : -1;
+        sName = GetSteleName(FindRootSettings(), iLevel, iStele);
+    }
+    for (oSLookGroup& rGroup : m_aLooks)
+    {
+        oSGameModePanel& p = rGroup.m_oGameMode;
+        if (a_pStele)
+        {
+            Follow(p.m_pHeaderAttack, a_pStele->m_bTimeAttack);
+            Follow(p.m_pHeaderParkour, !a_pStele->m_bTimeAttack);
+            SetLabelText(p.m_pSteleName, sName.c_str());
+            const bool bLocked = a_pStele->IsLocked();
+            // A locked stele shows its lock and nothing of its medals.
+            Follow(p.m_pLockFrame, bLocked);
+            Follow(p.m_pMedals, !bLocked);
+            Follow(p.m_pSteleBest, !bLocked);
+            const float afTimes[3] = {a_pStele->m_fGoldTime, a_pStele->m_fSilverTime, a_pStele->m_fBronzeTime};
+            for (std::uint32_t u = 0; u < 3; ++u)
+            {
+                Follow(p.m_apSteleTimes[u], !bLocked);
+                if (!bLocked)
+                    SetTimeText(p.m_apSteleTimes[u], afTimes[u]);
+            }
+            const std::int32_t iRank = bLocked ? 0
+                                               : MedalRank(a_pStele->m_fBestTime, a_pStele->m_fGoldTime,
+                                                           a_pStele->m_fSilverTime, a_pStele->m_fBronzeTime);
+            ShowWonMedal(p.m_apWon, iRank);
+            if (!bLocked)
+                SetTimeOrNone(p.m_pSteleBest, a_pStele->m_fBestTime);
+        }
+        FollowFaded(p.m_pSteleFrame, a_bShow && a_pStele, a_bImmediate);
+    }
+}
+
+void oCQ1BasicHud::ShowChallengeResultsIn(oSGameModePanel& a_rPanel, const oSChallengeResult* a_pResult,
+                                          float a_fFrameTime, bool a_bShow, bool a_bImmediate, bool a_bCountDown)
+{
+    oSGameModePanel& p = a_rPanel;
+    if (a_pResult)
+    {
+        const bool bWon = a_pResult->m_iOutcome == 1;
+        if (bWon)
+        {
+            Follow(p.m_pVictoryBgAttack, a_pResult->m_bTimeAttack);
+            Follow(p.m_pVictoryBgParkour, !a_pResult->m_bTimeAttack);
+            SetTimeOrNone(p.m_pVictoryTime, a_pResult->m_fTime);
+            SetTimeOrNone(p.m_pVictoryBest, a_pResult->m_fBestTime);
+            const float afTimes[3] = {a_pResult->m_fGoldTime, a_pResult->m_fSilverTime, a_pResult->m_fBronzeTime};
+            for (std::uint32_t u = 0; u < 3; ++u)
+                SetTimeText(p.m_apVictoryTimes[u], afTimes[u]);
+            const std::int32_t iRank = MedalRank(a_pResult->m_fTime, a_pResult->m_fGoldTime,
+                                                 a_pResult->m_fSilverTime, a_pResult->m_fBronzeTime);
+            ShowWonMedal(p.m_apVictoryMedalsWon, iRank);
+            Follow(p.m_pNoMedal, iRank == 0);
+        }
+        else
+        {
+            Follow(p.m_pTimesUp, a_pResult->m_iOutcome == 2);
+            Follow(p.m_pOutOfZone, a_pResult->m_iOutcome != 2);
+        }
+        // A new result replaces the panel shown before.
+        FollowFaded(bWon ? p.m_pGameOverFrame : p.m_pVictoryFrame, false, true);
+        p.m_pResultFrame = bWon ? p.m_pVictoryFrame : p.m_pGameOverFrame;
+        if (a_bCountDown)
+            m_fResultsHold = ResultsSeconds;
+    }
+    else if (a_bCountDown)
+        RunDown(m_fResultsHold, a_fFrameTime);
+    const bool bShown = a_bShow && m_fResultsHold > 0.0f;
+    FollowFaded(p.m_pResultFrame, bShown, a_bImmediate);
+    if (!bShown)
+    {
+        FollowFaded(p.m_pVictoryFrame, false, a_bImmediate);
+        FollowFaded(p.m_pGameOverFrame, false, a_bImmediate);
+    }
+}
+
+void oCQ1BasicHud::ShowChallengeResults(const oSChallengeResult* a_pResult, float a_fFrameTime, bool a_bShow,
+                                        bool a_bImmediate)
+{
+    for (std::uint32_t u = 0; u < LookCount; ++u)
+        ShowChallengeResultsIn(m_aLooks[u].m_oGameMode, a_pResult, a_fFrameTime, a_bShow, a_bImmediate, u == 0);
+    if (a_pResult)
+        m_bResultWon = a_pResult->m_iOutcome == 1;
+    // The success effect runs while a won result is held.
+    const bool bHeld = a_bShow && m_bResultWon && m_fResultsHold > 0.0f;
+    if (bHeld && a_pResult)
+        PlayEffectWindow(m_apEffects[EffectChallengeSuccess]);
+    else if (!bHeld)
+        Follow(m_apEffects[EffectChallengeSuccess], false);
+}
+
+void oCQ1BasicHud::ShowLockMessageIn(oSGameModePanel& a_rPanel, std::int32_t a_iKind, float a_fFrameTime,
+                                     bool a_bForceHide, bool a_bCountDown)
+{
+    if (a_bForceHide)
+    {
+        if (a_bCountDown)
+            m_fLockHold = 0.0f;
+        Follow(a_rPanel.m_pLockFrame, false);
+        Follow(a_rPanel.m_pUnlockFrame, false);
+        return;
+    }
+    if (a_iKind == 1 || a_iKind == 2)
+    {
+        if (a_bCountDown)
+            m_fLockHold = LockMessageSeconds;
+        Follow(a_rPanel.m_pLockFrame, a_iKind == 1);
+        Follow(a_rPanel.m_pUnlockFrame, a_iKind == 2);
+        return;
+    }
+    if (a_bCountDown)
+        RunDown(m_fLockHold, a_fFrameTime);
+    if (!(m_fLockHold > 0.0f))
+    {
+        Follow(a_rPanel.m_pLockFrame, false);
+        Follow(a_rPanel.m_pUnlockFrame, false);
+    }
+}
+
+void oCQ1BasicHud::ShowLockMessage(std::int32_t a_iKind, float a_fFrameTime, bool a_bForceHide)
+{
+    for (std::uint32_t u = 0; u < LookCount; ++u)
+        ShowLockMessageIn(m_aLooks[u].m_oGameMode, a_iKind, a_fFrameTime, a_bForceHide, u == 0);
+}
+
+// --- Feedback effects and the play state's calls ------------------------------------
+
+void oCQ1BasicHud::PlayEffect(std::uint32_t a_uEffect) { PlayEffectWindow(GetEffect(a_uEffect)); }
+
+void oCQ1BasicHud::StopEffect(std::uint32_t a_uEffect) { Follow(GetEffect(a_uEffect), false); }
+
+void oCQ1BasicHud::ShowIndicatorGroup(const char* a_pGroup)
+{
+    Follow(m_pHudRoot, true);
+    for (std::uint32_t u = 0; u < LookCount; ++u)
+    {
+        const bool bNamed = a_pGroup && std::strcmp(a_pGroup, kapLookNames[u]) == 0;
+        for (oCUIWindow* pSide : m_aLooks[u].m_apSides)
+            Follow(pSide, bNamed);
+    }
 }
 
 // --- Subtitles -------------------------------------------------------------------

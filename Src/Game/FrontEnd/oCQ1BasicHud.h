@@ -12,12 +12,14 @@
 
 class oC2dElementDesc;
 class oCQ1BasicHudSettingsGo;
+class oCQ1RootSettingsGo;
 class oCGameScene;
 class oCUIGameInputDisplay;
 class oCUIGauge;
 class oCUILabel;
 class oCUIWindow;
 class oIGame;
+struct oSQ1GameMode;
 
 // The in-game head-up display: the UI level "InGame\\HUD.level.ot" (folder
 // "Ui") on the desktop layer 0x1190114f, every indicator three times, once
@@ -42,6 +44,83 @@ public:
     static constexpr float DeathScreenSeconds = 5.0f;
     static constexpr float SubtitleFadeSeconds = 0.2f;
     static constexpr float SubtitleOldSeconds = 0.5f;
+
+    static constexpr float GoSeconds = 2.0f;
+    static constexpr float ResultsSeconds = 5.0f;
+    static constexpr float LockMessageSeconds = 4.0f;
+    static constexpr float GameModeInfoSeconds = 10.0f;
+    // Below this many seconds left the parkour clock turns to its hurry label.
+    static constexpr float HurrySeconds = 10.0f;
+    // The common text key of "DefiText_Activated".
+    static constexpr std::uint32_t ActivatedTextKey = 113;
+    // The feedback effect windows, in this order.
+    static constexpr std::uint32_t EffectCount = 11;
+    static constexpr std::uint32_t EffectButtonSelected = 0;
+    static constexpr std::uint32_t EffectButtonClicked = 1;
+    static constexpr std::uint32_t EffectChallengeSuccess = 2;
+    static const char* GetEffectName(std::uint32_t a_uEffect);
+
+    // The end of a stele challenge as its panels show it: 1 won (the
+    // victory panel), 2 time's up, any other out of the play zone (the
+    // game-over panel).
+    struct oSChallengeResult
+    {
+        std::int32_t m_iOutcome = 0;
+        bool m_bTimeAttack = false;
+        float m_fTime = -1.0f;
+        float m_fBestTime = -1.0f;
+        float m_fGoldTime = 0.0f;
+        float m_fSilverTime = 0.0f;
+        float m_fBronzeTime = 0.0f;
+    };
+
+    // One look's game-mode panels (medal arrays: gold, silver, bronze).
+    struct oSGameModePanel
+    {
+        oCUIWindow* m_pFrameTop = nullptr;
+        oCUILabel* m_pReadyGo = nullptr;
+        oCUIWindow* m_pGo = nullptr;
+        oCUIWindow* m_pFrameRight = nullptr;
+        oCUIWindow* m_pGameOverFrame = nullptr;
+        oCUIWindow* m_pTimesUp = nullptr;
+        oCUIWindow* m_pOutOfZone = nullptr;
+        oCUIWindow* m_pSteleFrame = nullptr;
+        oCUIWindow* m_pHeaderAttack = nullptr;
+        oCUIWindow* m_pHeaderParkour = nullptr;
+        oCUILabel* m_pSteleName = nullptr;
+        oCUIWindow* m_pMedals = nullptr;
+        oCUIWindow* m_apWon[3] = {};
+        oCUIWindow* m_apOngoing[3] = {};
+        oCUILabel* m_apSteleTimes[3] = {};
+        oCUILabel* m_pSteleBest = nullptr;
+        oCUIWindow* m_pLockFrame = nullptr;
+        oCUIWindow* m_pUnlockFrame = nullptr;
+        oCUIWindow* m_pVictoryFrame = nullptr;
+        oCUIWindow* m_pVictoryBgAttack = nullptr;
+        oCUIWindow* m_pVictoryBgParkour = nullptr;
+        oCUILabel* m_pVictoryTime = nullptr;
+        oCUILabel* m_pVictoryBest = nullptr;
+        oCUIWindow* m_apVictoryMedals[3] = {};
+        oCUIWindow* m_apVictoryMedalsWon[3] = {};
+        oCUILabel* m_apVictoryTimes[3] = {};
+        oCUIWindow* m_pNoMedal = nullptr;
+        oCUIWindow* m_pCounterFrame = nullptr;
+        oCUIWindow* m_pAttackFrame = nullptr;
+        oCUIWindow* m_pAttackFrameStd = nullptr;
+        oCUILabel* m_pAttackTime = nullptr;
+        oCUIWindow* m_pAttackFrameFrozen = nullptr;
+        oCUILabel* m_pAttackFrozenTime = nullptr;
+        oCUIWindow* m_pAttackFrozenBg = nullptr;
+        oCUIWindow* m_pAttackGaugeFrame = nullptr;
+        oCUIGauge* m_pAttackGauge = nullptr;
+        oCUIWindow* m_pParkourFrame = nullptr;
+        oCUILabel* m_pParkourTime = nullptr;
+        oCUILabel* m_pParkourHurry = nullptr;
+        oCUILabel* m_pParkourCurrent = nullptr;
+        oCUILabel* m_pParkourTotal = nullptr;
+        // The victory or game-over frame of the last result.
+        oCUIWindow* m_pResultFrame = nullptr;
+    };
 
     // One look's indicators.
     struct oSLookGroup
@@ -94,6 +173,7 @@ public:
         oCUIWindow* m_pInteraction = nullptr;
         oCUILabel* m_pInteractionLabel = nullptr;
         oCUIWindow* m_pInteractionBg = nullptr;
+        oSGameModePanel m_oGameMode;
     };
 
     oCQ1BasicHud();
@@ -152,9 +232,54 @@ public:
     void ShowSubtitle(const char* a_pText);
     void StampSubtitle();
     void HideSubtitles();
-    // The stele name (empty outside levels 1 to 6 and stele indices 0 to 2),
-    // the mode's icon and the unlock mark.
-    void SetGameModeInfo(const char* a_pSteleName, bool a_bTimeAttack, bool a_bUnlocked);
+    // With a mode: its stele's name for the current legacy level (empty
+    // outside levels 1 to 6 and stele indices 0 to 2), its icon, the unlock
+    // mark and the activated message ("DefiText_Activated"), all shown;
+    // without one the information is hidden.
+    void SetGameModeInfo(const oSQ1GameMode* a_pMode, bool a_bUnlocked);
+    // The same with the texts given.
+    void SetGameModeInfo(const char* a_pSteleName, const char* a_pActivated, bool a_bTimeAttack, bool a_bUnlocked);
+    void HideGameModeInfo();
+    // The localised name the root settings give a stele (0 to 2) of a legacy
+    // level (1 to 6); empty for anything else or without settings.
+    static oCString GetSteleName(const oCQ1RootSettingsGo* a_pSettings, std::int32_t a_iLevel,
+                                 std::int32_t a_iStele);
+
+    // --- Game-mode panels (every look; the first look counts the holds down) ---
+    // While seconds are left the ready label shows them rounded up; then
+    // the go label shows for 2 s of frame time; force hides both at once.
+    void ShowReadyCountdown(float a_fSecondsLeft, float a_fFrameTime, bool a_bForceHide);
+    // The clock (its hurry label at 10 s or less) and the collected count.
+    void ShowParkourCounter(float a_fTime, std::uint32_t a_uCurrent, std::uint32_t a_uTotal, bool a_bShow,
+                            bool a_bImmediate);
+    // The standard clock, or while frozen time remains the frozen clock with
+    // its gauge at remaining / total; also the frozen screen.
+    void ShowTimeAttackCounter(float a_fTime, float a_fRemaining, float a_fTotal, bool a_bShow, bool a_bImmediate);
+    // Every look's "GAME_MODES_COUNTER_FRAME".
+    void ShowGameModeCounters(bool a_bShow);
+    // A stele's panel: header by kind, name, and unless locked its three
+    // medal times, the won medal and the best time.
+    void ShowSteleInfo(const oSQ1GameMode* a_pStele, bool a_bShow, bool a_bImmediate);
+    // A result (null: none new) fills the victory or the game-over panel,
+    // which then holds 5 s; a won challenge also plays the success effect.
+    void ShowChallengeResults(const oSChallengeResult* a_pResult, float a_fFrameTime, bool a_bShow,
+                              bool a_bImmediate);
+    // Kind 1 the lock message, 2 the unlock message (any other: none new),
+    // each held 4 s; force hides at once.
+    void ShowLockMessage(std::int32_t a_iKind, float a_fFrameTime, bool a_bForceHide);
+    float GetReadyHold() const { return m_fReadyHold; }
+    float GetResultsHold() const { return m_fResultsHold; }
+    float GetLockHold() const { return m_fLockHold; }
+
+    // --- Feedback effects ---
+    // Stops the effect, shows its window at once and starts it again.
+    void PlayEffect(std::uint32_t a_uEffect);
+    void StopEffect(std::uint32_t a_uEffect);
+    oCUIWindow* GetEffect(std::uint32_t a_uEffect) const { return a_uEffect < EffectCount ? m_apEffects[a_uEffect] : nullptr; }
+
+    // What the play state asks of the current HUD (its oSHudCalls): the
+    // named look's sides alone, or none.
+    void ShowIndicatorGroup(const char* a_pGroup);
 
     // Whether the original look's black bars are wanted.
     bool IsBlackBarsLook() const;
@@ -173,7 +298,14 @@ public:
 
     const oSLookGroup& GetLook(std::uint32_t a_uLook) const { return m_aLooks[a_uLook < LookCount ? a_uLook : 0]; }
     oCUIWindow* GetHudRoot() const { return m_pHudRoot; }
+    oCGameScene* GetScene() const { return m_pScene; }
     oCUIWindow* GetDeathScreen() const { return m_pDeathScreen; }
+    oCUILabel* GetGameModeName() const { return m_pGameModeName; }
+    oCUIWindow* GetGameModeActivated() const { return m_pGameModeActivated; }
+    oCUIWindow* GetGameModeFrozenScreen() const { return m_pGameModeFrozen; }
+    oCUIWindow* GetIconAttack() const { return m_pIconAttack; }
+    oCUIWindow* GetIconParkour() const { return m_pIconParkour; }
+    oCUIWindow* GetGameModeUnlock() const { return m_pGameModeUnlock; }
     oCUIWindow* GetSubtitleBox(std::uint32_t a_uIndex) const { return a_uIndex < 3 ? m_apSubtitleBoxes[a_uIndex] : nullptr; }
     oCUILabel* GetSubtitleLabel(std::uint32_t a_uIndex) const { return a_uIndex < 3 ? m_apSubtitleLabels[a_uIndex] : nullptr; }
     float GetDisplayedPoints() const { return m_fDisplayedPoints; }
@@ -206,6 +338,15 @@ private:
 
     void BindElements(oCUIWindow* a_pRoot);
     void BindLook(oSLookGroup& a_rGroup, oCUIWindow* a_pLook);
+    static void BindGameModePanel(oSGameModePanel& a_rPanel, oCUIWindow* a_pLook);
+    void ResetGameModePanels();
+    void ShowReadyCountdownIn(oSGameModePanel& a_rPanel, float a_fSecondsLeft, float a_fFrameTime, bool a_bForceHide,
+                              bool a_bCountDown);
+    void ShowChallengeResultsIn(oSGameModePanel& a_rPanel, const oSChallengeResult* a_pResult, float a_fFrameTime,
+                                bool a_bShow, bool a_bImmediate, bool a_bCountDown);
+    void ShowLockMessageIn(oSGameModePanel& a_rPanel, std::int32_t a_iKind, float a_fFrameTime, bool a_bForceHide,
+                           bool a_bCountDown);
+    const oCQ1RootSettingsGo* FindRootSettings() const;
     void ResetApplied();
     void RebuildLives(oSLookGroup& a_rGroup, std::int32_t a_iLives);
     void ShowLifePoints(std::int32_t a_iPoints, std::int32_t a_iPointsPerLife);
@@ -279,6 +420,12 @@ private:
     oCUIWindow* m_pBlackBorderTop = nullptr;
     oCUIWindow* m_pBlackBorderBottom = nullptr;
     oCUIGameInputDisplay* m_pInputDisplay = nullptr;
+    oCUIWindow* m_apEffects[EffectCount] = {};
+    // The game-mode panels' holds (seconds left).
+    float m_fReadyHold = 0.0f;
+    float m_fResultsHold = 0.0f;
+    float m_fLockHold = 0.0f;
+    bool m_bResultWon = false;
     float m_fLastSubtitleTime = -1.0f;
     float m_fSceneTime = 0.0f;
     bool m_bCinematic = false;

@@ -2,12 +2,16 @@
 
 #include "Engine/Game/Achievements/oIAchievedValue.h"
 #include "Game/FrontEnd/oCQ1AchievementProgression.h"
+#include "Engine/Game/oIGame.h"
 #include "Game/FrontEnd/oCQ1BasicHud.h"
+#include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
+#include "Game/FrontEnd/oLegacySoundBridge.h"
 #include "Game/FrontEnd/oQ1LegacyTexts.h"
+#include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 
@@ -29,6 +33,9 @@ struct oSFeedState
     std::uint32_t m_uBurstCount = 0;
     oCQ1AchievementProgression* m_pProgression = nullptr;
     bool m_bPauseBlocked = false;
+    oSQ1GameMode* m_pGameMode = nullptr;
+    const oSQ1GameMode* m_pParkourStele = nullptr;
+    float m_fGameModeInfoTime = 0.0f;
 };
 
 oSFeedState& State()
@@ -81,6 +88,15 @@ const oCQ1SettingsProfile* CurrentSettings()
     const auto* pSaves = pScene ? dynamic_cast<const oCQ1SavesSceneContext*>(pScene->GetSavesContext()) : nullptr;
     return pSaves ? pSaves->GetQ1Settings() : nullptr;
 }
+
+// Sends a game parameter only when its kept value differs.
+void SendParameter(oEQ1GameParameter a_eParameter, float a_fValue)
+{
+    if (oGetGameParameter(a_eParameter) != a_fValue)
+        oSetGameParameter(a_eParameter, a_fValue);
+}
+
+float NonNegative(float a_fValue) { return std::isfinite(a_fValue) && a_fValue > 0.0f ? a_fValue : 0.0f; }
 
 // Interface-word shifts of the indicator states.
 constexpr std::uint32_t ChallengeShift = 8;
@@ -272,6 +288,12 @@ bool ShowTutorialPage(std::int32_t a_iPage)
 
 bool IsPauseBlocked() { return State().m_bPauseBlocked; }
 
+void BlockPause(oCQ1PlayGs* a_pPlay)
+{
+    if (a_pPlay)
+        a_pPlay->m_bPauseBlocked = IsPauseBlocked();
+}
+
 void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a_fFrameTime, float a_fSpeedrunTime,
              bool a_bSpeedrun)
 {
@@ -283,8 +305,8 @@ void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a
     const bool bHero = a_rLegacy.m_bHasHeroInterface;
     const bool bIndicatorsHidden = (a_rLegacy.m_uFlags & oSQ1LegacyInterface::FlagIndicatorsHidden) != 0;
     const bool bCinematic = IsCinematic(a_rLegacy);
-    // No game mode exists in this game yet: none runs.
-    const bool bGameMode = false;
+    const oSQ1GameMode* pMode = GetGameMode();
+    const bool bGameMode = pMode != nullptr;
     bool bHidden = ((bIndicatorsHidden || bCinematic || !bHero) && !bGameMode) || GetLevelSelectorData() != nullptr;
     const bool bForced = bHidden && bHero && a_rLegacy.IsShown(ChallengeShift);
     if (bForced)
@@ -328,7 +350,148 @@ void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a
     std::int32_t iTextId = 0;
     oCString sText;
     const bool bHasText = GetInteractionText(a_rLegacy, iTextId, sText);
-    a_rHud.SetInteraction(bHasText, sText.c_str(), iTextId, fnShown(InteractionShift));
+    const bool bParkourRuns = pMode && !pMode->m_bTimeAttack && pMode->m_iState == oSQ1GameMode::StateRunning;
+    a_rHud.SetInteraction(bHasText, sText.c_str(), iTextId, fnShown(InteractionShift) && !bParkourRuns);
+}
+
+void SetGameMode(oSQ1GameMode* a_pMode) { State().m_pGameMode = a_pMode; }
+
+oSQ1GameMode* GetGameMode() { return State().m_pGameMode; }
+
+void SetParkourStele(const oSQ1GameMode* a_pStele) { State().m_pParkourStele = a_pStele; }
+
+const oSQ1GameMode* GetParkourStele() { return State().m_pParkourStele; }
+
+void ShowGameModeInfo(const oSQ1GameMode* a_pMode)
+{
+    oCQ1BasicHud* pHud = oCQ1BasicHud::GetCurrent();
+    if (!pHud || !pHud->IsBound())
+        return;
+    pHud->SetGameModeInfo(a_pMode, true);
+    State().m_fGameModeInfoTime = a_pMode ? GameModeInfoSeconds : 0.0f;
+}
+
+float GetGameModeInfoTime() { return State().m_fGameModeInfoTime; }
+
+void AddGameModeCount()
+{
+    oSQ1GameMode* pMode = GetGameMode();
+    if (pMode && !pMode->m_bTimeAttack && pMode->m_uBonusTaken < 0xFFFFFFFFu)
+        ++pMode->m_uBonusTaken;
+}
+
+void AddGameModeTime(float a_fSeconds)
+{
+    oSQ1GameMode* pMode = GetGameMode();
+    if (!pMode || !pMode->m_bTimeAttack || !std::isfinite(a_fSeconds))
+        return;
+    const float fFreeze = pMode->m_fFreeze + a_fSeconds;
+    const float fShown = pMode->m_fFreezeGranted + a_fSeconds;
+    pMode->m_fFreeze = std::isfinite(fFreeze) ? fFreeze : pMode->m_fFreeze;
+    pMode->m_fFreezeGranted = std::isfinite(fShown) ? fShown : pMode->m_fFreezeGranted;
+}
+
+bool IsPlaying()
+{
+    const oIGame* pGame = oQ1Menu::GetRunningGame();
+    return pGame && pGame->FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass()) != nullptr;
+}
+
+void EndGameMode(oCQ1BasicHud* a_pHud, bool a_bTimeAttack, std::int32_t a_iResult, bool a_bPlaying)
+{
+    if (a_bTimeAttack)
+    {
+        SendParameter(oEQ1GameParameter::TimeAttackActive, 0.0f);
+        SendParameter(oEQ1GameParameter::TimerParkourFreeze, 0.0f);
+    }
+    else
+        SendParameter(oEQ1GameParameter::ParkourActive, 0.0f);
+    oSQ1GameMode* pMode = GetGameMode();
+    if (pMode && pMode->m_bTimeAttack != a_bTimeAttack)
+        pMode = nullptr;
+    if (pMode)
+        SetGameMode(nullptr);
+    if (!a_bPlaying || !a_pHud || !a_pHud->IsBound())
+        return;
+    if (a_iResult == 3)
+    {
+        if (pMode)
+        {
+            a_pHud->SetGameModeInfo(pMode, true);
+            State().m_fGameModeInfoTime = GameModeInfoSeconds;
+        }
+        return;
+    }
+    oCQ1BasicHud::oSChallengeResult oResult;
+    oResult.m_iOutcome = a_iResult == 1 || a_iResult == 2 ? a_iResult : 0;
+    oResult.m_bTimeAttack = a_bTimeAttack;
+    if (pMode)
+    {
+        oResult.m_fTime = pMode->m_fLastTime >= 0.0f ? pMode->m_fLastTime : NonNegative(pMode->m_fElapsed);
+        oResult.m_fBestTime = pMode->m_fBestTime;
+        oResult.m_fGoldTime = pMode->m_fGoldTime;
+        oResult.m_fSilverTime = pMode->m_fSilverTime;
+        oResult.m_fBronzeTime = pMode->m_fBronzeTime;
+    }
+    a_pHud->ShowChallengeResults(&oResult, 0.0f, true, false);
+}
+
+void EndTimeAttack(std::int32_t a_iResult) { EndGameMode(oCQ1BasicHud::GetCurrent(), true, a_iResult, IsPlaying()); }
+
+void EndParkour(std::int32_t a_iResult) { EndGameMode(oCQ1BasicHud::GetCurrent(), false, a_iResult, IsPlaying()); }
+
+void FeedGameModes(oCQ1BasicHud* a_pHud, float a_fSceneTime, float a_fFrameTime, bool a_bPlaying)
+{
+    if (a_bPlaying && a_pHud && a_pHud->IsBound())
+    {
+        const oSQ1GameMode* pMode = GetGameMode();
+        const std::int32_t iState = pMode ? pMode->m_iState : oSQ1GameMode::StateIdle;
+        const bool bReady = iState == oSQ1GameMode::StateCountdown;
+        const bool bRunning = iState == oSQ1GameMode::StateRunning;
+        const oSQ1GameMode* pStele = GetParkourStele();
+        a_pHud->ShowSteleInfo(pStele, pStele && !pMode, false);
+        if (bReady)
+        {
+            const float fLeft = NonNegative(pMode->m_fCountdownLength - pMode->m_fCountdown);
+            a_pHud->ShowReadyCountdown(std::floor(fLeft), a_fFrameTime, false);
+            SendParameter(pMode->m_bTimeAttack ? oEQ1GameParameter::TimeAttackActive : oEQ1GameParameter::ParkourActive,
+                          1.0f);
+        }
+        else
+            // The go label holds into the run; without a run nothing shows.
+            a_pHud->ShowReadyCountdown(0.0f, a_fFrameTime, !bRunning);
+        if (bRunning && pMode->m_bTimeAttack)
+        {
+            const bool bFrozen = NonNegative(pMode->m_fFreeze) > 0.0f;
+            SendParameter(oEQ1GameParameter::TimerParkourFreeze, bFrozen ? 1.0f : 0.0f);
+            a_pHud->ShowTimeAttackCounter(pMode->m_fElapsed, pMode->m_fFreeze, pMode->m_fFreezeGranted, true, false);
+        }
+        else
+            a_pHud->ShowTimeAttackCounter(0.0f, 0.0f, 0.0f, false, false);
+        if (bRunning && !pMode->m_bTimeAttack)
+        {
+            const float fDuration = pMode->m_fTimeLimit;
+            const float fLeft = NonNegative(fDuration - pMode->m_fElapsed);
+            float fTimer = std::isfinite(fDuration) && fDuration > 0.0f ? fLeft / fDuration : 0.0f;
+            fTimer = std::isfinite(fTimer) ? fTimer : 0.0f;
+            SendParameter(oEQ1GameParameter::TimerParkour, fTimer);
+            a_pHud->ShowParkourCounter(fLeft, pMode->m_uBonusTaken, pMode->m_uBonusTotal, true, false);
+        }
+        else
+            a_pHud->ShowParkourCounter(0.0f, 0, 0, false, false);
+        a_pHud->ShowGameModeCounters(bRunning);
+        float& rfInfo = State().m_fGameModeInfoTime;
+        if (rfInfo > 0.0f)
+        {
+            const float fDelta = std::isfinite(a_fFrameTime) && a_fFrameTime > 0.0f ? a_fFrameTime : 0.0f;
+            rfInfo = rfInfo - fDelta > 0.0f ? rfInfo - fDelta : 0.0f;
+            if (rfInfo <= 0.0f)
+                a_pHud->HideGameModeInfo();
+        }
+        a_pHud->ShowChallengeResults(nullptr, a_fFrameTime, true, false);
+        a_pHud->ShowLockMessage(0, a_fFrameTime, false);
+    }
+    DropOldBurstEvents(a_fSceneTime);
 }
 
 void RunFrame(float a_fSceneTime, float a_fFrameTime)
@@ -336,8 +499,8 @@ void RunFrame(float a_fSceneTime, float a_fFrameTime)
     oSQ1LegacyInterface oLegacy;
     oQ1LegacyInterface::Read(oLegacy);
     oQ1LegacyInterface::SetCurrent(oLegacy);
-    DropOldBurstEvents(a_fSceneTime);
     oCQ1BasicHud* pHud = oCQ1BasicHud::GetCurrent();
+    FeedGameModes(pHud, a_fSceneTime, a_fFrameTime, IsPlaying());
     if (!pHud)
         return;
     pHud->SetSceneTime(a_fSceneTime);
@@ -347,5 +510,7 @@ void RunFrame(float a_fSceneTime, float a_fFrameTime)
         fSpeedrun = pScene->GetTotalPlayTime();
     const oCQ1SettingsProfile* pSettings = CurrentSettings();
     FeedHud(*pHud, oQ1LegacyInterface::GetCurrent(), a_fFrameTime, fSpeedrun, pSettings && pSettings->m_bSpeedRunTimer);
+    const oIGame* pGame = oQ1Menu::GetRunningGame();
+    BlockPause(pGame ? dynamic_cast<oCQ1PlayGs*>(pGame->FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass())) : nullptr);
 }
 } // namespace oQ1HudFeed

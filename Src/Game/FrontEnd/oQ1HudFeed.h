@@ -7,6 +7,8 @@
 
 class oCQ1AchievementProgression;
 class oCQ1BasicHud;
+class oCQ1PlayGs;
+struct oSQ1GameMode;
 struct oSQ1LegacyInterface;
 
 // The bridge between the legacy game's interface and the front end: the
@@ -103,16 +105,51 @@ void Uninstall();
 // Pages 1 to 3, each once per game (the scene's tutorial flags).
 bool ShowTutorialPage(std::int32_t a_iPage);
 
+// --- Game modes (stele challenges) ---
+// The running challenge (null: none), published by the legacy stele; it
+// stays the stele's.
+void SetGameMode(oSQ1GameMode* a_pMode);
+oSQ1GameMode* GetGameMode();
+// The stele within the heroes' reach (null: none), whose panel shows while
+// no challenge runs.
+void SetParkourStele(const oSQ1GameMode* a_pStele);
+const oSQ1GameMode* GetParkourStele();
+inline constexpr float GameModeInfoSeconds = 10.0f;
+// With the current HUD bound: its game-mode information for the mode
+// (unlocked), shown for 10 s.
+void ShowGameModeInfo(const oSQ1GameMode* a_pMode);
+float GetGameModeInfoTime();
+// One more bonus for a collect challenge; seconds more of frozen time (and
+// of the frozen time shown) for a time attack. Nothing without a challenge
+// or for seconds that are not finite.
+void AddGameModeCount();
+void AddGameModeTime(float a_fSeconds);
+// The end of a challenge: its sound parameters back to 0 and the running
+// challenge of that kind forgotten; then, while playing with the current
+// HUD bound, result 1 shows the victory panel, 2 the time's-up panel, 3 the
+// challenge's information again, any other the out-of-zone panel.
+void EndTimeAttack(std::int32_t a_iResult);
+void EndParkour(std::int32_t a_iResult);
+void EndGameMode(oCQ1BasicHud* a_pHud, bool a_bTimeAttack, std::int32_t a_iResult, bool a_bPlaying);
+// Whether a play state is on the running game's stack.
+bool IsPlaying();
+
 // --- Per-frame feed ---
+// The game-mode panels while playing with a bound HUD (see the source),
+// then the burst events older than 30 s dropped.
+void FeedGameModes(oCQ1BasicHud* a_pHud, float a_fSceneTime, float a_fFrameTime, bool a_bPlaying);
 // Whether the play state may not pause (no life points left).
 bool IsPauseBlocked();
+// The play state (null: none) takes the pause block of the last feed.
+void BlockPause(oCQ1PlayGs* a_pPlay);
 // The HUD feed over a record: see the source for the order of the steps.
 // a_fSpeedrunTime and a_bSpeedrun: the scene's summed level times and the
 // settings' speed-run switch.
 void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a_fFrameTime,
              float a_fSpeedrunTime, bool a_bSpeedrun);
-// The whole frame: reads the legacy game into the current record, drops
-// old burst events, sets the current HUD's black bars and feeds it
-// (nothing without one).
+// The whole frame: reads the legacy game into the current record, runs
+// FeedGameModes (which drops old burst events), then sets the current
+// HUD's black bars, feeds it (nothing without one) and hands the pause
+// block to the running play state.
 void RunFrame(float a_fSceneTime, float a_fFrameTime);
 } // namespace oQ1HudFeed

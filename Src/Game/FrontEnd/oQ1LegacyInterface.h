@@ -99,6 +99,46 @@ struct oSQ1LegacyInterface
     }
 };
 
+// A stele challenge as the front end reads it: the running time attack or
+// collect (parkour) challenge, or a stele within the heroes' reach. The
+// legacy stele publishes it; tests and fuzz targets fill it themselves.
+// Times are seconds; every value is data that readers check.
+struct oSQ1GameMode
+{
+    // The stele's hook flag that marks it switched off (locked).
+    static constexpr std::uint32_t HookFlagLocked = 2;
+    static constexpr std::int32_t StateIdle = 0;
+    static constexpr std::int32_t StateStarting = 1;
+    static constexpr std::int32_t StateCountdown = 2;
+    static constexpr std::int32_t StateRunning = 3;
+
+    // Mode 1 of the stele; else the collect challenge.
+    bool m_bTimeAttack = false;
+    std::int32_t m_iState = StateIdle;
+    std::uint32_t m_uHookFlags = 0;
+    // The stele within its level (0 to 2).
+    std::uint32_t m_uSteleIndex = 0;
+    float m_fCountdown = 0.0f;
+    float m_fCountdownLength = 4.0f;
+    float m_fElapsed = 0.0f;
+    float m_fTimeLimit = 120.0f;
+    // Time attack: the frozen time left and the frozen time last granted.
+    float m_fFreeze = 0.0f;
+    float m_fFreezeGranted = 0.0f;
+    // Collect: the bonuses taken and revealed.
+    std::uint32_t m_uBonusTaken = 0;
+    std::uint32_t m_uBonusTotal = 0;
+    float m_fGoldTime = 0.0f;
+    float m_fSilverTime = 0.0f;
+    float m_fBronzeTime = 0.0f;
+    // -1: none.
+    float m_fBestTime = -1.0f;
+    float m_fPrevBest = -1.0f;
+    float m_fLastTime = -1.0f;
+
+    bool IsLocked() const { return (m_uHookFlags & HookFlagLocked) != 0; }
+};
+
 namespace oQ1LegacyInterface
 {
 // The record of this frame (the last one read or set); every value empty

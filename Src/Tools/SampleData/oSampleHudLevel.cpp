@@ -9,6 +9,7 @@
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/Ui/Game/oCUIGaugeDescs.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Tools/TextureCook/oTextureCook.h"
 
@@ -47,6 +48,8 @@ void AddSides(oC2dElementDesc& a_rParent, oC2dElementDesc** a_ppTop)
     }
 }
 
+void AddGameModePanels(oC2dElementDesc& a_rTop, oC2dElementDesc& a_rRight);
+
 // One look: the hearts' red and the helmet's gold differ a little by look.
 void AddLook(oC2dElementDesc& a_rRoot, const char* a_pName, float a_fShade)
 {
@@ -82,6 +85,103 @@ void AddLook(oC2dElementDesc& a_rRoot, const char* a_pName, float a_fShade)
     oSamplePlaceUiElement(*pLabel, 0.65f, 0.5f, 0.6f, 0.9f);
     pLabel->m_sFixedText = oCString("0");
     pLabel->m_sStyleName = oCString("HudCounterStyle");
+
+    oC2dElementDesc* pRight = nullptr;
+    for (oC2dElementDesc* pChild : pLook->GetChildren())
+        if (pChild->m_sName.EqualsCStr("RIGHT"))
+            pRight = pChild;
+    AddGameModePanels(*pTop, pRight ? *pRight : *pTop);
+}
+
+oC2dLabelDesc* AddLabel(oC2dElementDesc& a_rParent, const char* a_pName, float a_fX, float a_fY, float a_fW,
+                        float a_fH)
+{
+    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pLabel, a_fX, a_fY, a_fW, a_fH);
+    pLabel->m_sStyleName = oCString("HudCounterStyle");
+    return pLabel;
+}
+
+oC2dElementDesc* AddHidden(oC2dElementDesc& a_rParent, const char* a_pName, float a_fX, float a_fY, float a_fW,
+                           float a_fH)
+{
+    auto* pElement = oSampleAddUiElement<oC2dElementDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pElement, a_fX, a_fY, a_fW, a_fH);
+    pElement->m_bVisible = false;
+    return pElement;
+}
+
+// One look's stele challenge panels, every one hidden until a challenge
+// asks for it: the countdown at the top, the counters, the stele's medals,
+// the results and the lock messages at the right.
+void AddGameModePanels(oC2dElementDesc& a_rTop, oC2dElementDesc& a_rRight)
+{
+    const oCColor oPanel(0.05f, 0.05f, 0.1f, 0.7f);
+    oC2dElementDesc* pTop = AddFull(a_rTop, "GAME_MODES_FRAME_TOP");
+    AddLabel(*pTop, "GAME_MODES_READY_GO", 0.5f, 0.3f, 0.2f, 0.1f)->m_bVisible = false;
+    oC2dLabelDesc* pGo = AddLabel(*pTop, "GAME_MODES_GO", 0.5f, 0.3f, 0.2f, 0.1f);
+    pGo->m_sFixedText = oCString("GO!");
+    pGo->m_bVisible = false;
+
+    oC2dElementDesc* pRight = AddFull(a_rRight, "GAME_MODES_FRAME_RIGHT");
+    oC2dElementDesc* pCounters = AddHidden(*pRight, "GAME_MODES_COUNTER_FRAME", 0.87f, 0.25f, 0.2f, 0.12f);
+    oC2dElementDesc* pAttack = AddFull(*pCounters, "GAME_MODES_COUNTER_TIME_ATTACK_FRAME");
+    AddLabel(*AddFull(*pAttack, "GAME_MODES_COUNTER_TIME_ATTACK_FRAME_STD"), "GAME_MODES_TIME_COUNTER_TIME_ATTACK",
+             0.5f, 0.5f, 1.0f, 0.5f);
+    oC2dElementDesc* pFrozen = AddFull(*pAttack, "GAME_MODES_COUNTER_TIME_ATTACK_FRAME_FROZEN");
+    AddPicture(*pFrozen, "GAME_MODES_TIME_COUNTER_TIME_ATTACK_FROZEN_BG_LABEL", 0.5f, 0.3f, 1.0f, 0.5f,
+               oCColor(0.3f, 0.6f, 0.9f, 0.8f));
+    AddLabel(*pFrozen, "GAME_MODES_TIME_COUNTER_TIME_ATTACK_FROZEN", 0.5f, 0.3f, 1.0f, 0.5f);
+    oC2dElementDesc* pGaugeFrame =
+        AddPicture(*pFrozen, "GAME_MODES_TIME_COUNTER_TIME_ATTACK_FROZEN_GAUGE_FRAME", 0.5f, 0.8f, 1.0f, 0.2f, oPanel);
+    auto* pGauge = oSampleAddUiElement<oCUIGaugeDesc>(*pGaugeFrame, "GAME_MODES_TIME_COUNTER_TIME_ATTACK_FROZEN_GAUGE");
+    oSamplePlaceUiElement(*pGauge, 0.5f, 0.5f, 1.0f, 1.0f);
+    oC2dElementDesc* pParkour = AddFull(*pCounters, "GAME_MODES_COUNTER_PARKOUR_FRAME");
+    AddLabel(*pParkour, "GAME_MODES_TIME_COUNTER_PARKOUR", 0.5f, 0.3f, 1.0f, 0.5f);
+    AddLabel(*pParkour, "GAME_MODES_TIME_COUNTER_PARKOUR_HURRY", 0.5f, 0.3f, 1.0f, 0.5f);
+    AddLabel(*pParkour, "GAME_MODES_COLLECTIBLES_COUNTER_PARKOUR_CURRENT", 0.3f, 0.8f, 0.4f, 0.4f);
+    AddLabel(*pParkour, "GAME_MODES_COLLECTIBLES_COUNTER_PARKOUR_TOTAL", 0.7f, 0.8f, 0.4f, 0.4f);
+
+    oC2dElementDesc* pStele = AddHidden(*pRight, "GAME_MODES_STELE_FRAME", 0.85f, 0.5f, 0.25f, 0.3f);
+    AddPicture(*pStele, "HEADER_ATTACK_FRAME", 0.5f, 0.08f, 1.0f, 0.16f, oCColor(0.7f, 0.2f, 0.1f, 0.8f));
+    AddPicture(*pStele, "HEADER_PARKOUR_FRAME", 0.5f, 0.08f, 1.0f, 0.16f, oCColor(0.1f, 0.5f, 0.2f, 0.8f));
+    AddLabel(*pStele, "GAME_MODES_STELE_NAME", 0.5f, 0.08f, 1.0f, 0.16f);
+    oC2dElementDesc* pMedals = AddFull(*pStele, "MEDALS");
+    const char* const apMedals[3] = {"GOLD", "SILVER", "BRONZE"};
+    for (int i = 0; i < 3; ++i)
+    {
+        const float fY = 0.3f + 0.17f * float(i);
+        char aName[48];
+        std::snprintf(aName, sizeof(aName), "%s_WIN", apMedals[i]);
+        AddPicture(*pMedals, aName, 0.15f, fY, 0.15f, 0.15f, oCColor(0.9f, 0.75f - 0.2f * float(i), 0.2f, 1.0f));
+        std::snprintf(aName, sizeof(aName), "%s_ONGOING", apMedals[i]);
+        AddHidden(*pMedals, aName, 0.15f, fY, 0.15f, 0.15f);
+        std::snprintf(aName, sizeof(aName), "GAME_MODES_STELE_%s_TIME", apMedals[i]);
+        AddLabel(*pMedals, aName, 0.6f, fY, 0.7f, 0.15f);
+    }
+    AddLabel(*pStele, "GAME_MODES_STELE_BEST_TIME", 0.5f, 0.9f, 1.0f, 0.15f);
+    AddHidden(*pRight, "GAME_MODES_LOCK_FRAME", 0.85f, 0.5f, 0.25f, 0.1f);
+    AddHidden(*pRight, "GAME_MODES_UNLOCK_FRAME", 0.85f, 0.5f, 0.25f, 0.1f);
+
+    oC2dElementDesc* pVictory = AddHidden(*pRight, "GAME_MODES_VICTORY_FRAME", 0.5f, 0.5f, 0.4f, 0.4f);
+    AddPicture(*pVictory, "VICTORY_BG_ATTACK", 0.5f, 0.5f, 1.0f, 1.0f, oCColor(0.4f, 0.1f, 0.05f, 0.8f));
+    AddPicture(*pVictory, "VICTORY_BG_PARKOUR", 0.5f, 0.5f, 1.0f, 1.0f, oCColor(0.05f, 0.3f, 0.1f, 0.8f));
+    AddLabel(*pVictory, "GAME_MODES_VICTORY_TIME", 0.5f, 0.12f, 1.0f, 0.15f);
+    AddLabel(*pVictory, "GAME_MODES_VICTORY_BEST_TIME", 0.5f, 0.28f, 1.0f, 0.15f);
+    for (int i = 0; i < 3; ++i)
+    {
+        const float fY = 0.45f + 0.15f * float(i);
+        oC2dElementDesc* pMedal = AddFull(*pVictory, apMedals[i]);
+        char aName[48];
+        std::snprintf(aName, sizeof(aName), "VICTORY_%s_MEDAL_WON", apMedals[i]);
+        AddPicture(*pMedal, aName, 0.15f, fY, 0.12f, 0.12f, oCColor(0.9f, 0.75f - 0.2f * float(i), 0.2f, 1.0f));
+        std::snprintf(aName, sizeof(aName), "GAME_MODES_VICTORY_%s_TIME", apMedals[i]);
+        AddLabel(*pMedal, aName, 0.6f, fY, 0.7f, 0.12f);
+    }
+    AddLabel(*pVictory, "NO_MEDAL", 0.5f, 0.9f, 1.0f, 0.12f);
+    oC2dElementDesc* pOver = AddHidden(*pRight, "GAME_MODES_GAME_OVER_FRAME", 0.5f, 0.5f, 0.4f, 0.2f);
+    AddLabel(*pOver, "GAME_MODES_TIME_S_UP", 0.5f, 0.5f, 1.0f, 0.5f)->m_sFixedText = oCString("TIME'S UP");
+    AddLabel(*pOver, "GAME_MODES_OUT_OF_PLAY_ZONE", 0.5f, 0.5f, 1.0f, 0.5f)->m_sFixedText = oCString("OUT OF ZONE");
 }
 
 bool WriteTextColumn(const std::string& a_sPath, const std::vector<const char*>& a_rvTexts)
@@ -124,6 +224,19 @@ oC2dWindowDescGo* oSampleNewHudScreen()
         oSamplePlaceUiElement(*pText, 0.5f, 0.5f, 0.95f, 0.9f);
         pText->m_sStyleName = oCString("HudCounterStyle");
     }
+    // The stele challenge's information and the frozen-time screen.
+    AddLabel(*pCommon, "GAME_MODE_NAME", 0.5f, 0.16f, 0.4f, 0.05f)->m_bVisible = false;
+    AddPicture(*pCommon, "ICON_ATTACK", 0.28f, 0.16f, 0.03f, 0.05f, oCColor(0.8f, 0.25f, 0.1f, 1.0f))->m_bVisible =
+        false;
+    AddPicture(*pCommon, "ICON_PARKOUR", 0.28f, 0.16f, 0.03f, 0.05f, oCColor(0.1f, 0.6f, 0.25f, 1.0f))->m_bVisible =
+        false;
+    AddHidden(*pCommon, "GAME_MODE_UNLOCK", 0.72f, 0.16f, 0.03f, 0.05f);
+    AddLabel(*pCommon, "GAME_MODE_ACTIVATED_MSG", 0.5f, 0.22f, 0.5f, 0.05f)->m_bVisible = false;
+    AddPicture(*pCommon, "GAME_MODE_FROZEN_SCREEN", 0.5f, 0.5f, 1.0f, 1.0f, oCColor(0.3f, 0.6f, 0.9f, 0.15f))
+        ->m_bVisible = false;
+    // The menus' feedback windows (no effect of their own yet).
+    for (const char* pEffect : {"BUTTON_SELECTED", "BUTTON_CLICKED", "VFX_CHALLENGE_SUCCESS"})
+        AddHidden(rRoot, pEffect, 0.5f, 0.5f, 0.1f, 0.1f);
     AddLook(*pHudRoot, "ORIGINAL", 0.8f);
     AddLook(*pHudRoot, "REMASTER", 0.95f);
     AddLook(*pHudRoot, "ORIGINAL_FOR_TMP_VERTICAL_BLACK_BARS", 0.8f);

@@ -8,7 +8,11 @@
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
 #include "Game/FrontEnd/oQ1LegacyTexts.h"
+#include "Engine/Ui/oCUIGauge.h"
+#include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
+#include "Game/FrontEnd/oQ1MenuNavigation.h"
+#include "Game/World/oCQ1Game.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "oSampleHudLevel.h"
 
@@ -16,7 +20,9 @@
 
 #include <cmath>
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -367,4 +373,323 @@ TEST_F(oCQ1BasicHudTest, BlackBarsNeedTheSetting)
     m_oHud.UpdateBlackBars();
     oGetQ1LookTransition().m_bOriginalLookAsked = false;
     EXPECT_FALSE(m_oHud.IsBlackBarsLook());
+}
+
+namespace
+{
+bool Shown(const oCUIWindow* a_pWindow) { return a_pWindow && a_pWindow->IsVisible(); }
+
+const char* TextOf(const oCUILabel* a_pLabel) { return a_pLabel ? a_pLabel->GetText().GetText() : "<none>"; }
+
+// A stele of the sample: medals at 40, 60 and 80 seconds.
+oSQ1GameMode Stele(bool a_bTimeAttack, float a_fBest)
+{
+    oSQ1GameMode oStele;
+    oStele.m_bTimeAttack = a_bTimeAttack;
+    oStele.m_fGoldTime = 40.0f;
+    oStele.m_fSilverTime = 60.0f;
+    oStele.m_fBronzeTime = 80.0f;
+    oStele.m_fBestTime = a_fBest;
+    return oStele;
+}
+} // namespace
+
+// Every look finds its game-mode panels; they start hidden with their two
+// containers shown, and the information and frozen screen are hidden.
+TEST_F(oCQ1BasicHudTest, GameModePanelsAreFoundAndStartHidden)
+{
+    for (std::uint32_t u = 0; u < oCQ1BasicHud::LookCount; ++u)
+    {
+        const oCQ1BasicHud::oSGameModePanel& p = m_oHud.GetLook(u).m_oGameMode;
+        for (const oCUIWindow* pWindow : std::initializer_list<const oCUIWindow*>{
+                 p.m_pReadyGo, p.m_pGo, p.m_pCounterFrame, p.m_pSteleFrame, p.m_pVictoryFrame, p.m_pGameOverFrame,
+              p.m_pLockFrame, p.m_pUnlockFrame, p.m_pAttackGauge, p.m_pParkourHurry})
+        {
+            ASSERT_NE(pWindow, nullptr) << u;
+            EXPECT_FALSE(pWindow->IsVisible()) << u << " " << pWindow->GetName().GetText();
+        }
+        for (const oCUIWindow* pWindow : std::initializer_list<const oCUIWindow*>{
+                 p.m_apVictoryMedalsWon[2], p.m_apWon[0], p.m_apSteleTimes[1], p.m_apVictoryTimes[0], p.m_pNoMedal,
+                 p.m_pAttackFrozenBg, p.m_pParkourTotal, p.m_pHeaderAttack, p.m_pVictoryBgParkour})
+            EXPECT_NE(pWindow, nullptr) << u;
+        EXPECT_TRUE(Shown(p.m_pFrameTop));
+        EXPECT_TRUE(Shown(p.m_pFrameRight));
+    }
+    for (const oCUIWindow* pWindow : {m_oHud.GetIconAttack(), m_oHud.GetIconParkour(), m_oHud.GetGameModeUnlock(),
+                                      m_oHud.GetGameModeActivated(), m_oHud.GetGameModeFrozenScreen()})
+    {
+        ASSERT_NE(pWindow, nullptr);
+        EXPECT_FALSE(pWindow->IsVisible());
+    }
+    for (std::uint32_t u = 0; u < 3; ++u)
+        EXPECT_NE(m_oHud.GetEffect(u), nullptr) << oCQ1BasicHud::GetEffectName(u);
+    EXPECT_EQ(m_oHud.GetEffect(oCQ1BasicHud::EffectCount), nullptr);
+}
+
+// A ready countdown of 2.3 s shows "3", then "2", then "1"; the go label
+// then holds 2 s of frame time; every look shows the same; force hides.
+TEST_F(oCQ1BasicHudTest, ReadyCountdownThenGoForTwoSeconds)
+{
+    const auto fnReady = [&](std::uint32_t a_uLook) { return m_oHud.GetLook(a_uLook).m_oGameMode.m_pReadyGo; };
+    const auto fnGo = [&](std::uint32_t a_uLook) { return m_oHud.GetLook(a_uLook).m_oGameMode.m_pGo; };
+    for (const auto& [fLeft, pShown] : {std::pair{2.3f, "3"}, std::pair{1.3f, "2"}, std::pair{0.3f, "1"}})
+    {
+        m_oHud.ShowReadyCountdown(fLeft, 1.0f, false);
+        for (std::uint32_t u = 0; u < oCQ1BasicHud::LookCount; ++u)
+        {
+            EXPECT_TRUE(Shown(fnReady(u))) << fLeft;
+            EXPECT_STREQ(TextOf(fnReady(u)), pShown);
+            EXPECT_FALSE(Shown(fnGo(u)));
+        }
+    }
+    for (int iFrame = 0; iFrame < 3; ++iFrame)
+    {
+        m_oHud.ShowReadyCountdown(0.0f, 0.6f, false);
+        for (std::uint32_t u = 0; u < oCQ1BasicHud::LookCount; ++u)
+        {
+            EXPECT_FALSE(Shown(fnReady(u)));
+            EXPECT_TRUE(Shown(fnGo(u))) << "frame " << iFrame << " look " << u;
+        }
+    }
+    m_oHud.ShowReadyCountdown(0.0f, 0.3f, false);
+    for (std::uint32_t u = 0; u < oCQ1BasicHud::LookCount; ++u)
+        EXPECT_FALSE(Shown(fnGo(u))) << "2 s have passed";
+    m_oHud.ShowReadyCountdown(1.0f, 0.1f, false);
+    m_oHud.ShowReadyCountdown(0.0f, 0.1f, false);
+    EXPECT_TRUE(Shown(fnGo(0)));
+    m_oHud.ShowReadyCountdown(0.0f, 0.1f, true);
+    EXPECT_FALSE(Shown(fnGo(0)));
+    EXPECT_FLOAT_EQ(m_oHud.GetReadyHold(), 0.0f);
+}
+
+// The parkour clock turns to its hurry label at 10 s or less; the time
+// attack shows its frozen clock and gauge while frozen time remains.
+TEST_F(oCQ1BasicHudTest, ChallengeCountersShowTheirClocks)
+{
+    const oCQ1BasicHud::oSGameModePanel& p = m_oHud.GetLook(oCQ1BasicHud::LookOriginal).m_oGameMode;
+    m_oHud.ShowParkourCounter(42.5f, 3, 7, true, true);
+    EXPECT_TRUE(Shown(p.m_pParkourFrame));
+    EXPECT_TRUE(Shown(p.m_pParkourTime));
+    EXPECT_FALSE(Shown(p.m_pParkourHurry));
+    EXPECT_STREQ(TextOf(p.m_pParkourTime), "00:42:50");
+    EXPECT_STREQ(TextOf(p.m_pParkourCurrent), "3");
+    EXPECT_STREQ(TextOf(p.m_pParkourTotal), "7");
+    m_oHud.ShowParkourCounter(10.0f, 4, 7, true, true);
+    EXPECT_FALSE(Shown(p.m_pParkourTime));
+    EXPECT_TRUE(Shown(p.m_pParkourHurry));
+    EXPECT_STREQ(TextOf(p.m_pParkourHurry), "00:10:00");
+    m_oHud.ShowParkourCounter(5.0f, 4, 7, false, true);
+    EXPECT_FALSE(Shown(p.m_pParkourFrame));
+
+    struct oSCase
+    {
+        float m_fRemaining;
+        float m_fTotal;
+        bool m_bFrozen;
+        float m_fGauge;
+    };
+    for (const oSCase& rCase : {oSCase{0.0f, 4.0f, false, 0.0f}, oSCase{1.0f, 4.0f, true, 0.25f},
+                                oSCase{2.0f, 0.0f, true, 0.0f}, oSCase{-1.0f, 4.0f, false, 0.0f}})
+    {
+        m_oHud.ShowTimeAttackCounter(75.5f, rCase.m_fRemaining, rCase.m_fTotal, true, true);
+        EXPECT_TRUE(Shown(p.m_pAttackFrame));
+        EXPECT_EQ(Shown(p.m_pAttackFrameStd), !rCase.m_bFrozen) << rCase.m_fRemaining;
+        EXPECT_EQ(Shown(p.m_pAttackFrameFrozen), rCase.m_bFrozen) << rCase.m_fRemaining;
+        EXPECT_EQ(Shown(m_oHud.GetGameModeFrozenScreen()), rCase.m_bFrozen) << rCase.m_fRemaining;
+        EXPECT_STREQ(TextOf(rCase.m_bFrozen ? p.m_pAttackFrozenTime : p.m_pAttackTime), "01:15:50");
+        if (rCase.m_bFrozen)
+        {
+            EXPECT_FLOAT_EQ(p.m_pAttackGauge->GetValue(), rCase.m_fGauge) << rCase.m_fTotal;
+        }
+    }
+    m_oHud.ShowTimeAttackCounter(1.0f, 2.0f, 4.0f, false, true);
+    EXPECT_FALSE(Shown(p.m_pAttackFrame));
+    EXPECT_FALSE(Shown(m_oHud.GetGameModeFrozenScreen()));
+    m_oHud.ShowGameModeCounters(true);
+    for (std::uint32_t u = 0; u < oCQ1BasicHud::LookCount; ++u)
+        EXPECT_TRUE(Shown(m_oHud.GetLook(u).m_oGameMode.m_pCounterFrame));
+}
+
+// The stele panel: header by kind, the three medal times, only the won
+// medal and the best time; a locked stele shows its lock instead.
+TEST_F(oCQ1BasicHudTest, SteleInfoShowsTheWonMedalOrTheLock)
+{
+    const oCQ1BasicHud::oSGameModePanel& p = m_oHud.GetLook(oCQ1BasicHud::LookRemaster).m_oGameMode;
+    struct oSCase
+    {
+        float m_fBest;
+        std::int32_t m_iRank;
+        const char* m_pBest;
+    };
+    for (const oSCase& rCase : {oSCase{40.0f, 3, "00:40:00"}, oSCase{50.0f, 2, "00:50:00"},
+                                oSCase{80.0f, 1, "01:20:00"}, oSCase{81.0f, 0, "01:21:00"},
+                                oSCase{-1.0f, 0, "--:--:--"}})
+    {
+        const oSQ1GameMode oStele = Stele(rCase.m_fBest < 60.0f, rCase.m_fBest);
+        m_oHud.ShowSteleInfo(&oStele, true, true);
+        EXPECT_TRUE(Shown(p.m_pSteleFrame));
+        EXPECT_EQ(Shown(p.m_pHeaderAttack), oStele.m_bTimeAttack);
+        EXPECT_EQ(Shown(p.m_pHeaderParkour), !oStele.m_bTimeAttack);
+        EXPECT_FALSE(Shown(p.m_pLockFrame));
+        EXPECT_TRUE(Shown(p.m_pMedals));
+        for (std::int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(Shown(p.m_apWon[i]), rCase.m_iRank == 3 - i) << rCase.m_fBest << " medal " << i;
+        EXPECT_STREQ(TextOf(p.m_pSteleBest), rCase.m_pBest);
+        EXPECT_STREQ(TextOf(p.m_apSteleTimes[1]), "01:00:00");
+        EXPECT_STREQ(TextOf(p.m_pSteleName), "") << "no root settings: no name";
+    }
+    oSQ1GameMode oLocked = Stele(true, 30.0f);
+    oLocked.m_uHookFlags = oSQ1GameMode::HookFlagLocked;
+    m_oHud.ShowSteleInfo(&oLocked, true, true);
+    EXPECT_TRUE(Shown(p.m_pLockFrame));
+    EXPECT_FALSE(Shown(p.m_pMedals));
+    EXPECT_FALSE(Shown(p.m_pSteleBest));
+    m_oHud.ShowSteleInfo(nullptr, true, true);
+    EXPECT_FALSE(Shown(p.m_pSteleFrame)) << "no stele, no panel";
+}
+
+// A won challenge fills the victory panel (won medal, no-medal mark) and
+// plays the success effect; it holds 5 s. A lost one shows the game-over
+// panel with time's up (2) or out of the zone (anything else).
+TEST_F(oCQ1BasicHudTest, ChallengeResultsHoldFiveSeconds)
+{
+    const oCQ1BasicHud::oSGameModePanel& p = m_oHud.GetLook(oCQ1BasicHud::LookBlackBars).m_oGameMode;
+    oCQ1BasicHud::oSChallengeResult oResult;
+    oResult.m_iOutcome = 1;
+    oResult.m_bTimeAttack = true;
+    oResult.m_fTime = 55.25f;
+    oResult.m_fBestTime = -1.0f;
+    oResult.m_fGoldTime = 40.0f;
+    oResult.m_fSilverTime = 60.0f;
+    oResult.m_fBronzeTime = 80.0f;
+    m_oHud.ShowChallengeResults(&oResult, 0.0f, true, true);
+    EXPECT_TRUE(Shown(p.m_pVictoryFrame));
+    EXPECT_FALSE(Shown(p.m_pGameOverFrame));
+    EXPECT_TRUE(Shown(p.m_pVictoryBgAttack));
+    EXPECT_FALSE(Shown(p.m_pVictoryBgParkour));
+    EXPECT_STREQ(TextOf(p.m_pVictoryTime), "00:55:25");
+    EXPECT_STREQ(TextOf(p.m_pVictoryBest), "--:--:--");
+    EXPECT_STREQ(TextOf(p.m_apVictoryTimes[2]), "01:20:00");
+    EXPECT_FALSE(Shown(p.m_apVictoryMedalsWon[0]));
+    EXPECT_TRUE(Shown(p.m_apVictoryMedalsWon[1])) << "silver";
+    EXPECT_FALSE(Shown(p.m_pNoMedal));
+    EXPECT_TRUE(Shown(m_oHud.GetEffect(oCQ1BasicHud::EffectChallengeSuccess)));
+    for (int iFrame = 0; iFrame < 4; ++iFrame)
+        m_oHud.ShowChallengeResults(nullptr, 1.2f, true, true);
+    EXPECT_TRUE(Shown(p.m_pVictoryFrame)) << "4.8 s";
+    EXPECT_TRUE(Shown(m_oHud.GetEffect(oCQ1BasicHud::EffectChallengeSuccess)));
+    m_oHud.ShowChallengeResults(nullptr, 0.3f, true, true);
+    EXPECT_FALSE(Shown(p.m_pVictoryFrame)) << "5 s have passed";
+    EXPECT_FALSE(Shown(m_oHud.GetEffect(oCQ1BasicHud::EffectChallengeSuccess)));
+
+    for (const auto& [iOutcome, bTimesUp] : {std::pair{2, true}, std::pair{0, false}, std::pair{7, false}})
+    {
+        oResult.m_iOutcome = iOutcome;
+        m_oHud.ShowChallengeResults(&oResult, 0.0f, true, true);
+        EXPECT_TRUE(Shown(p.m_pGameOverFrame)) << iOutcome;
+        EXPECT_FALSE(Shown(p.m_pVictoryFrame));
+        EXPECT_EQ(Shown(p.m_pTimesUp), bTimesUp) << iOutcome;
+        EXPECT_EQ(Shown(p.m_pOutOfZone), !bTimesUp) << iOutcome;
+        EXPECT_FALSE(Shown(m_oHud.GetEffect(oCQ1BasicHud::EffectChallengeSuccess)));
+    }
+    m_oHud.ShowChallengeResults(nullptr, 0.0f, false, true);
+    EXPECT_FALSE(Shown(p.m_pGameOverFrame)) << "not shown while hidden";
+}
+
+// Lock (1) and unlock (2) messages hold 4 s; force hides at once.
+TEST_F(oCQ1BasicHudTest, LockMessagesHoldFourSeconds)
+{
+    const oCQ1BasicHud::oSGameModePanel& p = m_oHud.GetLook(oCQ1BasicHud::LookRemaster).m_oGameMode;
+    m_oHud.ShowLockMessage(1, 0.0f, false);
+    EXPECT_TRUE(Shown(p.m_pLockFrame));
+    EXPECT_FALSE(Shown(p.m_pUnlockFrame));
+    m_oHud.ShowLockMessage(0, 3.9f, false);
+    EXPECT_TRUE(Shown(p.m_pLockFrame));
+    m_oHud.ShowLockMessage(0, 0.2f, false);
+    EXPECT_FALSE(Shown(p.m_pLockFrame));
+    m_oHud.ShowLockMessage(2, 0.0f, false);
+    EXPECT_TRUE(Shown(p.m_pUnlockFrame));
+    EXPECT_FALSE(Shown(p.m_pLockFrame));
+    m_oHud.ShowLockMessage(0, 1.0f, true);
+    EXPECT_FALSE(Shown(p.m_pUnlockFrame));
+    EXPECT_FLOAT_EQ(m_oHud.GetLockHold(), 0.0f);
+}
+
+// The information: name, the mode's icon, unlock mark and the activated
+// message; a stele past index 2 or a level outside 1 to 6 has no name;
+// no mode hides it all.
+TEST_F(oCQ1BasicHudTest, GameModeInformationShowsAndHides)
+{
+    m_oHud.SetGameModeInfo("Olive grove", "Challenge activated!", false, true);
+    EXPECT_STREQ(TextOf(m_oHud.GetGameModeName()), "Olive grove");
+    EXPECT_TRUE(Shown(m_oHud.GetGameModeName()));
+    EXPECT_TRUE(Shown(m_oHud.GetIconParkour()));
+    EXPECT_FALSE(Shown(m_oHud.GetIconAttack()));
+    EXPECT_TRUE(Shown(m_oHud.GetGameModeUnlock()));
+    EXPECT_STREQ(TextOf(dynamic_cast<const oCUILabel*>(m_oHud.GetGameModeActivated())), "Challenge activated!");
+    EXPECT_TRUE(Shown(m_oHud.GetGameModeActivated()));
+    oSQ1GameMode oMode = Stele(true, -1.0f);
+    oMode.m_uSteleIndex = 3;
+    m_oHud.SetGameModeInfo(&oMode, false);
+    EXPECT_STREQ(TextOf(m_oHud.GetGameModeName()), "");
+    EXPECT_TRUE(Shown(m_oHud.GetIconAttack()));
+    EXPECT_FALSE(Shown(m_oHud.GetIconParkour()));
+    EXPECT_FALSE(Shown(m_oHud.GetGameModeUnlock()));
+    m_oHud.SetGameModeInfo(nullptr, true);
+    for (const oCUIWindow* pWindow : std::initializer_list<const oCUIWindow*>{m_oHud.GetGameModeName(),
+                                      m_oHud.GetIconAttack(), m_oHud.GetIconParkour(), m_oHud.GetGameModeUnlock(),
+                                      m_oHud.GetGameModeActivated()})
+        EXPECT_FALSE(Shown(pWindow));
+    for (const auto& [iLevel, iStele] : {std::pair{0, 0}, std::pair{7, 1}, std::pair{1, 3}, std::pair{1, -1}})
+        EXPECT_STREQ(oCQ1BasicHud::GetSteleName(nullptr, iLevel, iStele).c_str(), "");
+    EXPECT_STREQ(oCQ1Game::GetCommonTextKey(oCQ1BasicHud::ActivatedTextKey), "DefiText_Activated");
+}
+
+// The bound HUD gives the menus its two navigation feedback windows; a
+// copy's release keeps them, the bound HUD's release takes them back.
+TEST_F(oCQ1BasicHudTest, FeedbackWindowsServeTheMenusWhileBound)
+{
+    oCUIWindow* pSelected = m_oHud.GetEffect(oCQ1BasicHud::EffectButtonSelected);
+    oCUIWindow* pClicked = m_oHud.GetEffect(oCQ1BasicHud::EffectButtonClicked);
+    ASSERT_NE(pSelected, nullptr);
+    EXPECT_FALSE(pSelected->IsVisible());
+    oQ1Menu::PlayNavigationFeedback(1);
+    EXPECT_TRUE(pSelected->IsVisible());
+    EXPECT_FALSE(pClicked->IsVisible());
+    oQ1Menu::PlayNavigationFeedback(2);
+    EXPECT_TRUE(pClicked->IsVisible());
+    m_oHud.StopEffect(oCQ1BasicHud::EffectButtonClicked);
+    EXPECT_FALSE(pClicked->IsVisible());
+    {
+        oCQ1BasicHud oCopy(m_oHud);
+        oCopy.Release();
+    }
+    pClicked->SetVisible(false, true);
+    oQ1Menu::PlayNavigationFeedback(2);
+    EXPECT_TRUE(pClicked->IsVisible()) << "still the bound HUD's";
+    m_oHud.Release();
+    oQ1Menu::PlayNavigationFeedback(1);
+    oQ1Menu::PlayNavigationFeedback(2);
+}
+
+// The play state's HUD calls exist while a HUD is current; a named group
+// shows alone.
+TEST_F(oCQ1BasicHudTest, PlayStateCallsReachTheCurrentHud)
+{
+    oCQ1BasicHud::SetCurrent(&m_oHud);
+    EXPECT_NE(oCQ1PlayGs::GetHudCalls().m_pfnShowIndicatorGroup, nullptr);
+    EXPECT_NE(oCQ1PlayGs::GetHudCalls().m_pfnHideIndicatorGroups, nullptr);
+    EXPECT_NE(oCQ1PlayGs::GetHudCalls().m_pfnShowHud, nullptr);
+    m_oHud.ShowIndicatorGroup("ORIGINAL");
+    EXPECT_TRUE(m_oHud.GetHudRoot()->IsVisible());
+    for (std::uint32_t u = 0; u < oCQ1BasicHud::LookCount; ++u)
+        for (const oCUIWindow* pSide : m_oHud.GetLook(u).m_apSides)
+            EXPECT_EQ(pSide->IsVisible(), u == oCQ1BasicHud::LookOriginal) << u;
+    // Another scene's HUD is not this one: nothing changes.
+    oCQ1PlayGs::GetHudCalls().m_pfnHideIndicatorGroups(nullptr);
+    EXPECT_TRUE(m_oHud.GetLook(oCQ1BasicHud::LookOriginal).m_apSides[0]->IsVisible());
+    m_oHud.HideAllSides();
+    EXPECT_FALSE(m_oHud.GetLook(oCQ1BasicHud::LookOriginal).m_apSides[0]->IsVisible());
+    oCQ1BasicHud::SetCurrent(nullptr);
+    EXPECT_EQ(oCQ1PlayGs::GetHudCalls().m_pfnShowHud, nullptr);
 }

@@ -7,7 +7,11 @@
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oCQ1AchievementProgression.h"
+#include "Engine/Ui/Game/oC2dElementDesc.h"
+#include "Engine/Ui/oCUIGauge.h"
 #include "Game/FrontEnd/oCQ1BasicHud.h"
+#include "Game/FrontEnd/oCQ1PlayGs.h"
+#include "Game/FrontEnd/oLegacySoundBridge.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
@@ -16,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -139,6 +144,13 @@ TEST_F(oQ1HudFeedTest, LivesAndCollectiblesReachTheHud)
     oDead.m_iLifePoints = 0;
     oQ1HudFeed::FeedHud(m_oHud, oDead, 0.016f, 0.0f, false);
     EXPECT_TRUE(oQ1HudFeed::IsPauseBlocked());
+    oCQ1PlayGs oPlay;
+    oQ1HudFeed::BlockPause(&oPlay);
+    EXPECT_TRUE(oPlay.m_bPauseBlocked) << "the play state may not pause";
+    oQ1HudFeed::FeedHud(m_oHud, HeroInLevel(), 0.016f, 0.0f, false);
+    oQ1HudFeed::BlockPause(&oPlay);
+    EXPECT_FALSE(oPlay.m_bPauseBlocked);
+    oQ1HudFeed::BlockPause(nullptr);
 }
 
 TEST_F(oQ1HudFeedTest, NoManagerReadsNothing)
@@ -306,4 +318,235 @@ TEST(oQ1HudFeedQueries, TheManagerRecordHasNoHeroWithoutAPlayer)
     EXPECT_FALSE(oLegacy.m_bHasManager);
     EXPECT_FALSE(oQ1LegacyInterface::WriteHeroSkin(0, 1));
     EXPECT_FALSE(oQ1LegacyInterface::WriteHeroSkin(2, 1));
+}
+
+namespace
+{
+// The feed's challenge state goes back to none after each test.
+class oQ1HudFeedGameModeTest : public oQ1HudFeedTest
+{
+protected:
+    void TearDown() override
+    {
+        oQ1HudFeed::SetGameMode(nullptr);
+        oQ1HudFeed::SetParkourStele(nullptr);
+        // The information's hold is the feed's: none for the next test.
+        oCQ1BasicHud::SetCurrent(&m_oHud);
+        oQ1HudFeed::ShowGameModeInfo(nullptr);
+        oCQ1BasicHud::SetCurrent(nullptr);
+        oQ1HudFeedTest::TearDown();
+    }
+    const oCQ1BasicHud::oSGameModePanel& Panel() const
+    {
+        return m_oHud.GetLook(oCQ1BasicHud::LookRemaster).m_oGameMode;
+    }
+    static float Parameter(oEQ1GameParameter a_eParameter) { return oGetGameParameter(a_eParameter); }
+};
+
+oSQ1GameMode Challenge(bool a_bTimeAttack, std::int32_t a_iState)
+{
+    oSQ1GameMode oMode;
+    oMode.m_bTimeAttack = a_bTimeAttack;
+    oMode.m_iState = a_iState;
+    oMode.m_fGoldTime = 40.0f;
+    oMode.m_fSilverTime = 60.0f;
+    oMode.m_fBronzeTime = 80.0f;
+    return oMode;
+}
+} // namespace
+
+// A running challenge keeps the HUD up when the indicators are hidden; a
+// collect challenge in its run hides the interaction prompt.
+TEST_F(oQ1HudFeedGameModeTest, ARunningChallengeKeepsTheHud)
+{
+    // The sample HUD has no interaction prompt: give the remaster look one.
+    m_oHud.Release();
+    oC2dElementDesc* pLook = m_pScreen->m_oRootElement.FindByName("REMASTER");
+    ASSERT_NE(pLook, nullptr);
+    static_cast<oC2dElementDesc*>(pLook->AddNewChild(oC2dElementDesc::GetStaticMetaClass()))->m_sName =
+        oCString("INTERACTION");
+    ASSERT_TRUE(m_oHud.BindDesc(&m_pScreen->m_oRootElement, nullptr, oCIntRect(0, 0, 1280, 720), nullptr));
+    oSQ1LegacyInterface oLegacy = HeroInLevel();
+    oLegacy.m_uFlags = oSQ1LegacyInterface::FlagIndicatorsHidden;
+    oLegacy.m_uInterfaceWord |= 1u << 21;
+    oQ1HudFeed::FeedHud(m_oHud, oLegacy, 0.016f, 0.0f, false);
+    EXPECT_FALSE(RemasterTopShown());
+    oSQ1GameMode oMode = Challenge(false, oSQ1GameMode::StateCountdown);
+    oQ1HudFeed::SetGameMode(&oMode);
+    oQ1HudFeed::FeedHud(m_oHud, oLegacy, 0.016f, 0.0f, false);
+    EXPECT_TRUE(RemasterTopShown());
+
+    oLegacy.m_uFlags = 0;
+    oLegacy.m_uInteractionWord = 3u << 4;
+    oQ1HudFeed::FeedHud(m_oHud, oLegacy, 0.016f, 0.0f, false);
+    const oCUIWindow* pInteraction = m_oHud.GetLook(oCQ1BasicHud::LookRemaster).m_pInteraction;
+    ASSERT_NE(pInteraction, nullptr);
+    EXPECT_TRUE(pInteraction->IsVisible()) << "the countdown keeps the prompt";
+    oMode.m_iState = oSQ1GameMode::StateRunning;
+    oQ1HudFeed::FeedHud(m_oHud, oLegacy, 0.016f, 0.0f, false);
+    EXPECT_FALSE(pInteraction->IsVisible());
+}
+
+// The countdown, then each kind's counter and sound parameters; the
+// counter frames show only while a challenge runs; not playing, nothing.
+TEST_F(oQ1HudFeedGameModeTest, ChallengePhasesFeedTheirPanels)
+{
+    oSQ1GameMode oMode = Challenge(true, oSQ1GameMode::StateCountdown);
+    oMode.m_fCountdown = 0.5f;
+    oQ1HudFeed::SetGameMode(&oMode);
+    oQ1HudFeed::FeedGameModes(&m_oHud, 1.0f, 0.016f, false);
+    EXPECT_FALSE(Panel().m_pReadyGo->IsVisible()) << "not playing";
+    oQ1HudFeed::FeedGameModes(&m_oHud, 1.0f, 0.016f, true);
+    EXPECT_TRUE(Panel().m_pReadyGo->IsVisible());
+    EXPECT_STREQ(Panel().m_pReadyGo->GetText().GetText(), "3") << "3.5 s left, cut to 3";
+    EXPECT_FLOAT_EQ(Parameter(oEQ1GameParameter::TimeAttackActive), 1.0f);
+    EXPECT_FALSE(Panel().m_pCounterFrame->IsVisible());
+
+    oMode.m_iState = oSQ1GameMode::StateRunning;
+    oMode.m_fElapsed = 12.0f;
+    oMode.m_fFreeze = 1.0f;
+    oMode.m_fFreezeGranted = 4.0f;
+    oQ1HudFeed::FeedGameModes(&m_oHud, 2.0f, 0.016f, true);
+    EXPECT_TRUE(Panel().m_pGo->IsVisible()) << "go holds into the run";
+    EXPECT_TRUE(Panel().m_pCounterFrame->IsVisible());
+    EXPECT_TRUE(Panel().m_pAttackFrameFrozen->IsVisible());
+    EXPECT_FLOAT_EQ(Panel().m_pAttackGauge->GetValue(), 0.25f);
+    EXPECT_STREQ(Panel().m_pAttackFrozenTime->GetText().GetText(), "00:12:00");
+    EXPECT_FLOAT_EQ(Parameter(oEQ1GameParameter::TimerParkourFreeze), 1.0f);
+    oMode.m_fFreeze = 0.0f;
+    oQ1HudFeed::FeedGameModes(&m_oHud, 2.1f, 0.016f, true);
+    EXPECT_FLOAT_EQ(Parameter(oEQ1GameParameter::TimerParkourFreeze), 0.0f);
+    EXPECT_TRUE(Panel().m_pAttackFrameStd->IsVisible());
+    EXPECT_FALSE(Panel().m_pParkourFrame->IsVisible());
+
+    oSQ1GameMode oCollect = Challenge(false, oSQ1GameMode::StateRunning);
+    oCollect.m_fTimeLimit = 100.0f;
+    oCollect.m_fElapsed = 25.0f;
+    oCollect.m_uBonusTaken = 2;
+    oCollect.m_uBonusTotal = 9;
+    oQ1HudFeed::SetGameMode(&oCollect);
+    oQ1HudFeed::FeedGameModes(&m_oHud, 3.0f, 0.016f, true);
+    EXPECT_FLOAT_EQ(Parameter(oEQ1GameParameter::TimerParkour), 0.75f);
+    EXPECT_TRUE(Panel().m_pParkourFrame->IsVisible());
+    EXPECT_FALSE(Panel().m_pAttackFrame->IsVisible());
+    EXPECT_STREQ(Panel().m_pParkourTime->GetText().GetText(), "01:15:00");
+    EXPECT_STREQ(Panel().m_pParkourCurrent->GetText().GetText(), "2");
+    EXPECT_STREQ(Panel().m_pParkourTotal->GetText().GetText(), "9");
+
+    oQ1HudFeed::SetGameMode(nullptr);
+    oQ1HudFeed::FeedGameModes(&m_oHud, 3.1f, 0.016f, true);
+    EXPECT_FALSE(Panel().m_pCounterFrame->IsVisible());
+    EXPECT_FALSE(Panel().m_pParkourFrame->IsVisible());
+    EXPECT_FALSE(Panel().m_pGo->IsVisible()) << "no run: the go label goes at once";
+}
+
+// The end of a challenge: parameters back to 0, the challenge of that kind
+// forgotten, and by result the victory (1), time's up (2), information (3)
+// or out-of-zone (other) panel.
+TEST_F(oQ1HudFeedGameModeTest, TheEndOfAChallengeShowsItsResult)
+{
+    struct oSCase
+    {
+        std::int32_t m_iResult;
+        bool m_bVictory;
+        bool m_bGameOver;
+        bool m_bTimesUp;
+        bool m_bInformation;
+    };
+    for (const oSCase& rCase : {oSCase{1, true, false, false, false}, oSCase{2, false, true, true, false},
+                                oSCase{3, false, false, false, true}, oSCase{0, false, true, false, false},
+                                oSCase{-4, false, true, false, false}})
+    {
+        SCOPED_TRACE(rCase.m_iResult);
+        m_oHud.Release();
+        ASSERT_TRUE(m_oHud.BindDesc(&m_pScreen->m_oRootElement, nullptr, oCIntRect(0, 0, 1280, 720), nullptr));
+        oSQ1GameMode oMode = Challenge(true, oSQ1GameMode::StateRunning);
+        oMode.m_fLastTime = 39.5f;
+        oQ1HudFeed::SetGameMode(&oMode);
+        oSetGameParameter(oEQ1GameParameter::TimeAttackActive, 1.0f);
+        oSetGameParameter(oEQ1GameParameter::TimerParkourFreeze, 1.0f);
+        oQ1HudFeed::EndGameMode(&m_oHud, true, rCase.m_iResult, true);
+        EXPECT_EQ(oQ1HudFeed::GetGameMode(), nullptr);
+        EXPECT_FLOAT_EQ(Parameter(oEQ1GameParameter::TimeAttackActive), 0.0f);
+        EXPECT_FLOAT_EQ(Parameter(oEQ1GameParameter::TimerParkourFreeze), 0.0f);
+        EXPECT_EQ(Panel().m_pVictoryFrame->IsVisible(), rCase.m_bVictory);
+        EXPECT_EQ(Panel().m_pGameOverFrame->IsVisible(), rCase.m_bGameOver);
+        if (rCase.m_bGameOver)
+        {
+            EXPECT_EQ(Panel().m_pTimesUp->IsVisible(), rCase.m_bTimesUp);
+        }
+        if (rCase.m_bVictory)
+        {
+            EXPECT_TRUE(Panel().m_apVictoryMedalsWon[0]->IsVisible()) << "39.5 s is gold";
+            EXPECT_STREQ(Panel().m_pVictoryTime->GetText().GetText(), "00:39:50");
+        }
+        EXPECT_EQ(m_oHud.GetIconAttack()->IsVisible(), rCase.m_bInformation);
+    }
+    // The end of the other kind keeps the running challenge.
+    oSQ1GameMode oCollect = Challenge(false, oSQ1GameMode::StateRunning);
+    oQ1HudFeed::SetGameMode(&oCollect);
+    oSetGameParameter(oEQ1GameParameter::ParkourActive, 1.0f);
+    oQ1HudFeed::EndGameMode(&m_oHud, true, 1, false);
+    EXPECT_EQ(oQ1HudFeed::GetGameMode(), &oCollect);
+    EXPECT_FLOAT_EQ(Parameter(oEQ1GameParameter::ParkourActive), 1.0f);
+    oQ1HudFeed::EndParkour(2);
+    EXPECT_EQ(oQ1HudFeed::GetGameMode(), nullptr);
+    EXPECT_FLOAT_EQ(Parameter(oEQ1GameParameter::ParkourActive), 0.0f);
+}
+
+// Counts go to a collect challenge, seconds to a time attack (its time and
+// the time shown); seconds that are not finite and no challenge change
+// nothing.
+TEST_F(oQ1HudFeedGameModeTest, CountsAndSecondsGoToTheirKind)
+{
+    oQ1HudFeed::AddGameModeCount();
+    oQ1HudFeed::AddGameModeTime(3.0f);
+    oSQ1GameMode oCollect = Challenge(false, oSQ1GameMode::StateRunning);
+    oQ1HudFeed::SetGameMode(&oCollect);
+    oQ1HudFeed::AddGameModeCount();
+    oQ1HudFeed::AddGameModeCount();
+    oQ1HudFeed::AddGameModeTime(3.0f);
+    EXPECT_EQ(oCollect.m_uBonusTaken, 2u);
+    EXPECT_FLOAT_EQ(oCollect.m_fFreeze, 0.0f);
+    oSQ1GameMode oAttack = Challenge(true, oSQ1GameMode::StateRunning);
+    oAttack.m_fFreeze = 0.5f;
+    oAttack.m_fFreezeGranted = 1.0f;
+    oQ1HudFeed::SetGameMode(&oAttack);
+    oQ1HudFeed::AddGameModeTime(3.0f);
+    oQ1HudFeed::AddGameModeTime(std::nanf(""));
+    oQ1HudFeed::AddGameModeTime(INFINITY);
+    oQ1HudFeed::AddGameModeCount();
+    EXPECT_FLOAT_EQ(oAttack.m_fFreeze, 3.5f);
+    EXPECT_FLOAT_EQ(oAttack.m_fFreezeGranted, 4.0f);
+    EXPECT_EQ(oAttack.m_uBonusTaken, 0u);
+}
+
+// The information shows for 10 s of the feed's frames, only with the HUD
+// bound; a stele in reach shows its panel while no challenge runs.
+TEST_F(oQ1HudFeedGameModeTest, InformationHoldsTenSecondsAndTheSteleShowsInReach)
+{
+    oSQ1GameMode oMode = Challenge(false, oSQ1GameMode::StateCountdown);
+    oQ1HudFeed::ShowGameModeInfo(&oMode);
+    EXPECT_FLOAT_EQ(oQ1HudFeed::GetGameModeInfoTime(), 0.0f) << "no current HUD";
+    oCQ1BasicHud::SetCurrent(&m_oHud);
+    oQ1HudFeed::ShowGameModeInfo(&oMode);
+    EXPECT_FLOAT_EQ(oQ1HudFeed::GetGameModeInfoTime(), 10.0f);
+    EXPECT_TRUE(m_oHud.GetIconParkour()->IsVisible());
+    EXPECT_TRUE(m_oHud.GetGameModeUnlock()->IsVisible());
+    oQ1HudFeed::FeedGameModes(&m_oHud, 1.0f, 4.0f, true);
+    oQ1HudFeed::FeedGameModes(&m_oHud, 2.0f, 5.5f, true);
+    EXPECT_TRUE(m_oHud.GetIconParkour()->IsVisible()) << "9.5 s";
+    oQ1HudFeed::FeedGameModes(&m_oHud, 3.0f, 0.5f, true);
+    EXPECT_FALSE(m_oHud.GetIconParkour()->IsVisible());
+    EXPECT_FALSE(m_oHud.GetGameModeActivated()->IsVisible());
+
+    oSQ1GameMode oStele = Challenge(true, oSQ1GameMode::StateIdle);
+    oQ1HudFeed::SetParkourStele(&oStele);
+    oQ1HudFeed::SetGameMode(nullptr);
+    oQ1HudFeed::FeedGameModes(&m_oHud, 4.0f, 0.1f, true);
+    EXPECT_TRUE(Panel().m_pSteleFrame->IsVisible());
+    EXPECT_TRUE(Panel().m_pHeaderAttack->IsVisible());
+    oQ1HudFeed::SetGameMode(&oMode);
+    oQ1HudFeed::FeedGameModes(&m_oHud, 4.1f, 0.1f, true);
+    EXPECT_FALSE(Panel().m_pSteleFrame->IsVisible());
 }
