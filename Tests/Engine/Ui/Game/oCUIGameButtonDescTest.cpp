@@ -1,3 +1,5 @@
+#include "Common/Reflection/oCEnumMetaClass.h"
+#include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Common/Reflection/oMetaAlloc.h"
@@ -329,3 +331,28 @@ TEST(oOptionsMenuGameElements, TheConfirmationLineAsksAboveItsHostAndTellsTheAns
 }
 
 } // namespace
+
+// The states are reflected by name, with the value identifiers the stored
+// files use, in the button's own numbering.
+TEST(oCUIGameButton, TheStatesAreAReflectedEnumeration)
+{
+    static_assert(std::uint32_t(oEUIGameButtonState_Hovered) == oCUIGameButton::Hovered);
+    static_assert(std::uint32_t(oEUIGameButtonState_Disabled) == oCUIGameButton::Disabled);
+    oIMetaClass* pClass = oTMetaClassOf<oSUIGameButtonState>::Get();
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_EQ(pClass, oFindMetaClassByName("oSUIGameButtonState"));
+    EXPECT_STREQ(pClass->GetDisplayNameText(), "Game Button State");
+    const auto* pEnum = static_cast<oCEnumMetaClass*>(pClass);
+    ASSERT_EQ(pEnum->GetValueCount(), oCUIGameButton::StateCount);
+    const char* const apNames[] = {"Standard", "Hovered", "Pressed", "Active", "Disabled"};
+    for (std::uint32_t i = 0; i < oCUIGameButton::StateCount; ++i)
+    {
+        const oCMetaEnumValue* pValue = pEnum->FindValue(static_cast<std::int32_t>(i));
+        ASSERT_NE(pValue, nullptr) << i;
+        EXPECT_EQ(pValue->GetId(), 314725408u + i);
+        EXPECT_STREQ(pValue->GetNameText(), apNames[i]);
+        EXPECT_STREQ(pValue->GetDisplayNameText(), apNames[i]);
+        EXPECT_STREQ(oGetUIGameButtonStateName(i), apNames[i]);
+    }
+    EXPECT_EQ(oGetUIGameButtonStateName(5), nullptr);
+}
