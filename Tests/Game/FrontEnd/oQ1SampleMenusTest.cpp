@@ -131,7 +131,13 @@ protected:
         Mouse(a_pWindow, false, true);
         Frame();
     }
-    void WalkToTheGame(bool a_bMouse);
+    enum class oEInput
+    {
+        Keys,
+        Mouse,
+        Pad,
+    };
+    void WalkToTheGame(oEInput a_eInput);
     oCQ1DifficultySelectMenuGs* TopDifficultyMenu() const
     {
         return dynamic_cast<oCQ1DifficultySelectMenuGs*>(m_pGame->GetTopState());
@@ -150,10 +156,10 @@ protected:
 
 // The main menu's "MENU" zone holds the seven button frames, each a
 // navigable whose game button listens to it. Without a save, "New game" has
-// the focus; the arrow keys step past the disabled "Load", the hidden
+// the focus; the arrow keys (and the pad's cross) step past the disabled "Load", the hidden
 // "Chapters" and the disabled "Continue", and the selector follows the
 // focus; the mouse focuses the row it enters (not a disabled one).
-TEST_F(oCQ1SampleMenusTest, TheMainMenuIsWalkedByKeysAndMouse)
+TEST_F(oCQ1SampleMenusTest, TheMainMenuIsWalkedByKeysPadAndMouse)
 {
     using M = oCQ1MainMenuGs;
     oCQ1MainMenuGs* pMenu = PushMainMenu();
@@ -189,6 +195,8 @@ TEST_F(oCQ1SampleMenusTest, TheMainMenuIsWalkedByKeysAndMouse)
         {"down", oQ1KeyBindings::KeyDown, M::New, M::Quit},
         {"down at the last row", oQ1KeyBindings::KeyDown, M::New, M::Quit},
         {"up", oQ1KeyBindings::KeyUp, M::New, M::Credit},
+        {"the pad's up", oQ1KeyBindings::PadDpadUp, M::New, M::Settings},
+        {"the pad's down", oQ1KeyBindings::PadDpadUp + 1, M::New, M::Credit},
         {"mouse on settings", 0, M::Settings, M::Settings},
         {"mouse on the disabled continue", 0, M::Continue, M::Settings},
         {"up past chapters and load", oQ1KeyBindings::KeyUp, M::New, M::New},
@@ -211,18 +219,22 @@ TEST_F(oCQ1SampleMenusTest, TheMainMenuIsWalkedByKeysAndMouse)
     }
 }
 
-// "New game" pressed by the validate key or by a click opens the difficulty
-// menu, whose zone starts on normal; the arrow keys and the mouse move its
+// "New game" pressed by the validate key, the pad's validate button or a
+// click opens the difficulty menu, whose zone starts on normal; the arrow keys and the mouse move its
 // focus (never onto the locked extreme), and the validate key or a click
 // chooses the focused entry, which becomes the scene's difficulty, and the
 // main menu starts the game.
-void oCQ1SampleMenusTest::WalkToTheGame(bool a_bMouse)
+void oCQ1SampleMenusTest::WalkToTheGame(oEInput a_eInput)
 {
+    const bool bMouse = a_eInput == oEInput::Mouse;
+    const bool bPad = a_eInput == oEInput::Pad;
+    const std::uint32_t uRight = bPad ? oQ1KeyBindings::PadDpadUp + 3 : oQ1KeyBindings::KeyRight;
+    const std::uint32_t uValidate = bPad ? oQ1KeyBindings::PadQuadDown : oQ1KeyBindings::KeyReturn;
     oCQ1MainMenuGs* pMenu = PushMainMenu();
-    if (a_bMouse)
+    if (bMouse)
         Click(pMenu->GetButtonFrame(oCQ1MainMenuGs::New));
     else
-        Key(oQ1KeyBindings::KeyReturn);
+        Key(uValidate);
     oCQ1DifficultySelectMenuGs* pDifficulty = TopDifficultyMenu();
     ASSERT_NE(pDifficulty, nullptr);
     auto* pZone = dynamic_cast<oCUINavigableZone*>(pDifficulty->GetHolder().FindElement("DIFFICULTIES_FRAME"));
@@ -231,9 +243,9 @@ void oCQ1SampleMenusTest::WalkToTheGame(bool a_bMouse)
     EXPECT_EQ(pZone->GetFocus(), pDifficulty->GetEntry(1));
     EXPECT_EQ(pDifficulty->GetFocused(), 1);
 
-    Key(oQ1KeyBindings::KeyRight);
+    Key(uRight);
     EXPECT_EQ(pDifficulty->GetFocused(), 2) << "hard";
-    Key(oQ1KeyBindings::KeyRight);
+    Key(uRight);
     EXPECT_EQ(pDifficulty->GetFocused(), 2) << "extreme is locked";
     Mouse(pDifficulty->GetEntry(3));
     Frame();
@@ -242,13 +254,13 @@ void oCQ1SampleMenusTest::WalkToTheGame(bool a_bMouse)
     Frame();
     EXPECT_EQ(pDifficulty->GetFocused(), 0) << "the mouse on easy";
     EXPECT_EQ(pZone->GetFocus(), pDifficulty->GetEntry(0));
-    Key(oQ1KeyBindings::KeyRight);
+    Key(uRight);
     EXPECT_EQ(pDifficulty->GetFocused(), 1) << "normal";
-    const std::int32_t iChosen = a_bMouse ? 2 : 1;
-    if (a_bMouse)
+    const std::int32_t iChosen = bMouse ? 2 : 1;
+    if (bMouse)
         Click(pDifficulty->GetEntry(2));
     else
-        Key(oQ1KeyBindings::KeyReturn);
+        Key(uValidate);
     for (int i = 0; i < 4 && !dynamic_cast<oCQ1PlayGs*>(m_pGame->GetTopState()); ++i)
         Frame();
     EXPECT_EQ(m_oScene.GetDifficulty(), iChosen);
@@ -261,10 +273,15 @@ void oCQ1SampleMenusTest::WalkToTheGame(bool a_bMouse)
 
 TEST_F(oCQ1SampleMenusTest, ByKeysNewGameAndNormalStartTheGame)
 {
-    WalkToTheGame(false);
+    WalkToTheGame(oEInput::Keys);
+}
+
+TEST_F(oCQ1SampleMenusTest, ByPadNewGameAndNormalStartTheGame)
+{
+    WalkToTheGame(oEInput::Pad);
 }
 
 TEST_F(oCQ1SampleMenusTest, ByMouseNewGameAndHardStartTheGame)
 {
-    WalkToTheGame(true);
+    WalkToTheGame(oEInput::Mouse);
 }
