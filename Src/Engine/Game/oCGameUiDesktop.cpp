@@ -1,5 +1,7 @@
 #include "Engine/Game/oCGameUiDesktop.h"
 
+#include <cstdint>
+
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
@@ -49,6 +51,22 @@ oCGameUiDesktop::oCGameUiDesktop()
 }
 
 oCGameUiDesktop::~oCGameUiDesktop() = default;
+
+bool oCGameUiDesktop::HitTest(int32_t a_iX, int32_t a_iY) const
+{
+    for (const oCUIWindow* pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        if (!pChild->IsVisible())
+            continue;
+        // Outside the 32-bit range of the child's coordinates nothing is hit.
+        const int64_t iX = int64_t(a_iX) - pChild->m_iX, iY = int64_t(a_iY) - pChild->m_iY;
+        if (iX < INT32_MIN || iX > INT32_MAX || iY < INT32_MIN || iY > INT32_MAX)
+            continue;
+        if (pChild->HitTest(int32_t(iX), int32_t(iY)))
+            return true;
+    }
+    return false;
+}
 
 void oCGameUiDesktop::Fit(int32_t a_iWidth, int32_t a_iHeight)
 {

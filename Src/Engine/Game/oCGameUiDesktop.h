@@ -27,6 +27,9 @@ class oCGameUiDesktop : public oCUIWindow
 public:
     // The game screen's root draws nothing of its own, only its layers.
     void Draw(oIUIDrawer&) override {}
+    // Having no size of its own, it is hit where a shown child (the main
+    // layer, a bar) is: so the mouse reaches the screens of its layers.
+    bool HitTest(int32_t a_iX, int32_t a_iY) const override;
     // Where PlaceAtWorldPoint pulled a window that would leave the screen.
     enum : uint32_t
     {

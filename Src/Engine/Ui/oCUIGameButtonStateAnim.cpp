@@ -1,6 +1,34 @@
 #include "Engine/Ui/oCUIGameButtonStateAnim.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCEnumMetaClass.h"
+
+namespace
+{
+const char* const s_apcUIGameButtonStates[5] = {"Standard", "Hovered", "Pressed", "Active", "Disabled"};
+
+oSStringRef UIGameButtonStateName(std::uint32_t a_uState)
+{
+    return oSStringRef(s_apcUIGameButtonStates[a_uState]);
+}
+
+void RegisterUIGameButtonStates(oIMetaClass* a_pClass)
+{
+    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
+    pEnum->SetName("oSUIGameButtonState");
+    pEnum->SetLabel("Game Button State");
+    oAddMetaEnumTable(pEnum, 314725408, 5, &UIGameButtonStateName, nullptr);
+}
+} // namespace
+
+// The enumeration's own identifier comes before its values' (as the other
+// reflected enumerations have it).
+oMETA_ENUM_DEFINE(oSUIGameButtonState, 314725407, &RegisterUIGameButtonStates)
+
+const char* oGetUIGameButtonStateName(std::uint32_t a_uState)
+{
+    return a_uState < 5 ? s_apcUIGameButtonStates[a_uState] : nullptr;
+}
 
 oMETA_CLASS_DEFINE_CONCRETE(oCUIGameButtonStateAnim, oCUIGameButtonStateAnim::ClassId, oISerializable,
                             oEMetaRoute::Virtual)

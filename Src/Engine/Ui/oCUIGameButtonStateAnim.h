@@ -2,8 +2,26 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 
 #include <cstdint>
+
+// The five states of a game button by name (the values of
+// oCUIGameButton::EState): 0 "Standard", 1 "Hovered", 2 "Pressed",
+// 3 "Active", 4 "Disabled".
+enum oSUIGameButtonState : std::uint32_t
+{
+    oEUIGameButtonState_Standard = 0,
+    oEUIGameButtonState_Hovered = 1,
+    oEUIGameButtonState_Pressed = 2,
+    oEUIGameButtonState_Active = 3,
+    oEUIGameButtonState_Disabled = 4,
+};
+// The name of a state; null outside 0 to 4.
+const char* oGetUIGameButtonStateName(std::uint32_t a_uState);
+// Reflected as "Game Button State": enumerator i has the identifier
+// 314725408 + i and the state's name as its name and label.
+oMETA_ENUM_DECLARE(oSUIGameButtonState);
 
 // How a game button animates one of its states: the element animation
 // played when the state is entered (by name) and, optionally, the state

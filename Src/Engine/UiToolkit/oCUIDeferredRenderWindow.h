@@ -12,6 +12,9 @@ class oCUIDeferredRenderWindow : public oCUIWindow
 public:
     // Its view is drawn by the render pipeline: no frame of its own.
     void Draw(oIUIDrawer&) override {}
+    // Inside its rectangle, hit only where a shown child is hit: a layer is
+    // transparent to the mouse elsewhere, so the layers under it get it.
+    bool HitTest(int32_t a_iX, int32_t a_iY) const override;
     // No insets: the layer's windows are placed in its whole rectangle.
     oCUIDeferredRenderWindow() { SetInsets(0, 0); }
     // Unbinds the windows bound to it.

@@ -5,6 +5,7 @@
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
+#include "Engine/Ui/Game/oCUINavigableZone.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
@@ -122,7 +123,25 @@ void oCQ1DifficultySelectMenuGs::Enter(const oSTime& a_rTime)
     m_iFocused = m_iStartEntry;
     for (std::int32_t i = 0; i < EntryCount; ++i)
         DrawFocused(i, i == m_iFocused);
+    FocusZoneOnStart();
     m_bApplyPending = false;
+}
+
+void oCQ1DifficultySelectMenuGs::FocusZoneOnStart()
+{
+    auto* pZone = dynamic_cast<oCUINavigableZone*>(m_pEntries);
+    if (!pZone)
+        return;
+    pZone->ResolveLinks();
+    // The zone's navigable for the start entry: the entry itself or one
+    // inside it; else the zone's first.
+    const oCUIWindow* pStart = GetEntry(m_iStartEntry);
+    oCUINavigable* pPreferred = nullptr;
+    for (oCUINavigable* pElement : pZone->GetNavigables())
+        for (const oCUIWindow* pWindow = pElement; !pPreferred && pStart && pWindow; pWindow = pWindow->GetParent())
+            if (pWindow == pStart)
+                pPreferred = pElement;
+    pZone->FocusFirst(pPreferred);
 }
 
 void oCQ1DifficultySelectMenuGs::SetupEntries()
@@ -293,8 +312,10 @@ void oCQ1DifficultySelectMenuGs::Update(const oSTime& a_rTime)
 void oCQ1DifficultySelectMenuGs::UpdateNavigation(const oQ1Menu::oSNavigationActions& a_rActions)
 {
     using oActions = oQ1Menu::oSNavigationActions;
-    auto* pNavigable = dynamic_cast<oCUINavigable*>(m_pEntries);
-    if (pNavigable)
+    // A zone is walked from its focus (none: nothing moves or validates).
+    auto* pZone = dynamic_cast<oCUINavigableZone*>(m_pEntries);
+    auto* pNavigable = pZone ? pZone->GetFocus() : dynamic_cast<oCUINavigable*>(m_pEntries);
+    if (pZone || pNavigable)
         oQ1Menu::UpdateMenuNavigation(pNavigable, oQ1Menu::MoveFeedback | oQ1Menu::ValidateFeedback, true, a_rActions);
     else if (a_rActions.Fired(oActions::Validate))
     {
@@ -338,6 +359,7 @@ void oCQ1DifficultySelectMenuGs::Leave(const oSTime& a_rTime)
         if (pButton)
         {
             pButton->RemoveClickDelegate(oSCallback::Bind<&oCQ1DifficultySelectMenuGs::OnEntryPressed>(this));
+            pButton->RemoveHoveredListener(oSCallback::Bind<&oCQ1DifficultySelectMenuGs::OnEntryFocused>(this));
         }
     if (m_oPrompts.m_pSelectButton)
         m_oPrompts.m_pSelectButton->RemoveClickDelegate(oSCallback::Bind<&oCQ1DifficultySelectMenuGs::OnSelectPressed>(this));

@@ -20,7 +20,9 @@ struct oSNavigationActions;
 // locked until the player profile unlocks it), over the main menu before a
 // new game (the result goes back to the main menu) or over the pause menu
 // (the choice plays "ScaleUp" and the menu closes itself after a second).
-// The entries are the children of "DIFFICULTIES_FRAME" in child order.
+// The entries are the children of "DIFFICULTIES_FRAME" in child order;
+// when it is a navigation zone (its entries its navigables, each holding
+// its game button), the pad and the mouse walk it from the start entry.
 // Choosing writes the difficulty, and the lowest one since the game
 // started, into the root state's scene and into slot 0's record.
 class oCQ1DifficultySelectMenuGs : public oCQ1StateMenu
@@ -54,9 +56,10 @@ public:
     // The select prompt, and the end of the closing delay: the result true
     // (to the callback once), then the state above and the menu close.
     void Confirm();
-    // Update's navigation, with the actions given: "Navigate Cancel" backs
-    // out; while the window holds no navigable entries, "Navigate
-    // Validate" chooses the focused entry.
+    // Update's navigation, with the actions given: a zone's focus (or a
+    // navigable "DIFFICULTIES_FRAME") moves and validates; "Navigate
+    // Cancel" backs out; while the window holds no navigable entries,
+    // "Navigate Validate" chooses the focused entry.
     void UpdateNavigation(const oQ1Menu::oSNavigationActions& a_rActions);
 
     std::int32_t GetFocused() const { return m_iFocused; }
@@ -75,6 +78,8 @@ public:
 
 private:
     void SetupEntries();
+    // Links the zone's entries and focuses the start entry (by program).
+    void FocusZoneOnStart();
     void DrawFocused(std::int32_t a_iEntry, bool a_bFocused);
     void OnEntryPressed(oCUIGameButton* a_pButton);
     void OnEntryFocused(oCUIGameButton* a_pButton);

@@ -100,7 +100,10 @@ void oCQ1MainMenuGs::Leave(const oSTime& a_rTime)
     for (std::uint32_t i = 0; i < ButtonCount; ++i)
     {
         if (m_apButtons[i])
+        {
             m_apButtons[i]->RemoveClickDelegate(oSCallback::Bind<&oCQ1MainMenuGs::OnButtonClicked>(this));
+            m_apButtons[i]->RemoveHoveredListener(oSCallback::Bind<&oCQ1MainMenuGs::OnButtonFocused>(this));
+        }
         m_apButtons[i] = nullptr;
         m_apFrames[i] = nullptr;
     }

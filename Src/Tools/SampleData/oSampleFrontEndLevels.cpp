@@ -8,6 +8,8 @@
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/Ui/Game/oCUIGameButtonDesc.h"
+#include "Engine/Ui/Game/oCUINavigableDescs.h"
 #include "Engine/Ui/Game/oCUIGaugeDescs.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
@@ -135,8 +137,10 @@ bool WriteDifficultySelectMenu(const std::string& a_sRoot)
         pColor->m_sStyleName = oCString("DifficultyFocusedTitleStyle");
     }
 
-    // The four entries side by side, easy to extreme.
-    auto* pEntries = oSampleAddUiElement<oC2dElementDesc>(rRoot, "DIFFICULTIES_FRAME");
+    // The four entries side by side, easy to extreme: the cells of the
+    // navigation zone "DIFFICULTIES_FRAME", each linked left and right to
+    // its neighbours (no wrap), each with a game button that draws nothing.
+    auto* pEntries = oSampleAddUiElement<oCUINavigableZoneDesc>(rRoot, "DIFFICULTIES_FRAME");
     oSamplePlaceUiElement(*pEntries, 0.5f, 0.55f, 0.9f, 0.5f);
     const char* const apEntries[][3] = {{"EASY", "Easy", "A gentle journey"},
                                         {"NORMAL", "Normal", "The journey as meant"},
@@ -144,8 +148,12 @@ bool WriteDifficultySelectMenu(const std::string& a_sRoot)
                                         {"EXTREME", "Extreme", "One life"}};
     for (int i = 0; i < 4; ++i)
     {
-        auto* pEntry = oSampleAddUiElement<oC2dElementDesc>(*pEntries, apEntries[i][0]);
+        auto* pEntry = oSampleAddUiElement<oCUINavigableDesc>(*pEntries, apEntries[i][0]);
         oSamplePlaceUiElement(*pEntry, 0.125f + 0.25f * float(i), 0.5f, 0.23f, 1.0f);
+        if (i > 0)
+            pEntry->m_sLeftName = oCString(apEntries[i - 1][0]);
+        if (i < 3)
+            pEntry->m_sRightName = oCString(apEntries[i + 1][0]);
         AddRimPicture(*pEntry, "BG", oCColor(0.0f, 0.0f, 0.0f, 0.6f));
         auto* pShadow = AddRimPicture(*pEntry, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.3f));
         oSamplePlaceUiElement(*pShadow, 0.5f, 1.02f, 1.0f, 0.04f);
@@ -179,7 +187,7 @@ bool WriteDifficultySelectMenu(const std::string& a_sRoot)
         auto* pMarked = AddRimPicture(*pEntry, "BG_DESC_SELECTED", oCColor(1.0f, 1.0f, 1.0f, 0.25f));
         oSamplePlaceUiElement(*pMarked, 0.5f, 0.7f, 1.0f, 0.2f);
         pMarked->m_bVisible = false;
-        auto* pButton = oSampleAddUiElement<oC2dElementDesc>(*pEntry, "BUTTON");
+        auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(*pEntry, "BUTTON");
         oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
     }
     oLevel.AddObject(pScreen);

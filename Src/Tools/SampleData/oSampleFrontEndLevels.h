@@ -20,12 +20,14 @@
 //   loading picture, hidden), "TITLE_FRAME" with "Difficulty", the four
 //   colour templates "titleFrameEasySelected" to "titleFrameExtremeSelected"
 //   (hidden; "BG_COLOR_TEMPLATE_SELECTED" green, blue, orange and red, and
-//   "TITLE_COLOR_TEMPLATE_SELECTED" in dark text) and "DIFFICULTIES_FRAME"
-//   with the entries "EASY", "NORMAL", "HARD" and "EXTREME" side by side,
+//   "TITLE_COLOR_TEMPLATE_SELECTED" in dark text) and the navigation zone
+//   "DIFFICULTIES_FRAME" with the entries "EASY", "NORMAL", "HARD" and
+//   "EXTREME" side by side (navigables linked left and right, no wrap),
 //   each with "BG", "BG_SHADOW", "ICON_BG", "ICON_FRAME", "ICON_FRAME_LOCK",
 //   "TITLE_FRAME", "TITLE_FRAME_LOCK", "TITLE", "DESC_LABEL",
 //   "DESC_LABEL_LOCK" ("Locked", hidden), "BG_DESC", "BG_DESC_SELECTED"
-//   (hidden) and "BUTTON";
+//   (hidden) and the game button "BUTTON" (a push button that draws
+//   nothing);
 // - "Ui\\InGame\\HUD.level.ot": the HUD settings object "HUD_SETTINGS" with
 //   its default values and the HUD's screen (oSampleAddHudScreen), with its
 //   picture (oSampleWriteHudTextures).

@@ -6,6 +6,8 @@
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/Ui/Game/oCUIGameButtonDesc.h"
+#include "Engine/Ui/Game/oCUINavigableDescs.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
@@ -120,7 +122,12 @@ bool oSampleWriteMainMenu(const std::string& a_sRoot)
 
     // The seven buttons, in the menu's order, each a frame with its label
     // and its button; the selector, drawn first, sits behind the selected
-    // one (the menu moves it).
+    // one (the menu moves it). The frames are the cells of the menu's
+    // navigation zone "MENU", which fills "BUTTONS", each linked to the
+    // rows above and below it: the pad and the mouse move the focus over
+    // them, and the game button of the focused one is the one the pad's
+    // validation (or a click) presses. The buttons draw nothing of their
+    // own: the selector shows the focus.
     auto* pButtons = oSampleAddUiElement<oC2dElementDesc>(*pPanel, "BUTTONS");
     oSamplePlaceUiElement(*pButtons, 0.5f, 0.61f, 0.8f, 0.74f);
     constexpr float kfRow = 1.0f / 7.0f;
@@ -132,20 +139,27 @@ bool oSampleWriteMainMenu(const std::string& a_sRoot)
     // The panel's light rim, tinted warm.
     pSelectorPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
     pSelectorPicture->m_oTint = oCColor(1.0f, 0.95f, 0.75f, 1.0f);
-    const char* const apButtons[][2] = {{"MAIN_BT_CONTINUE", "Continue"}, {"MAIN_BT_NEW", "New game"},
-                                        {"MAIN_BT_LOAD", "Load"},         {"MAIN_BT_CHAPTERS", "Chapters"},
-                                        {"MAIN_BT_SETTINGS", "Settings"}, {"MAIN_BT_CREDIT", "Credits"},
-                                        {"MAIN_BT_QUIT", "Quit"}};
+    auto* pZone = oSampleAddUiElement<oCUINavigableZoneDesc>(*pButtons, "MENU");
+    oSamplePlaceUiElement(*pZone, 0.5f, 0.5f, 1.0f, 1.0f);
+    constexpr int kiButtons = 7;
+    const char* const apButtons[kiButtons][2] = {{"MAIN_BT_CONTINUE", "Continue"}, {"MAIN_BT_NEW", "New game"},
+                                                 {"MAIN_BT_LOAD", "Load"},         {"MAIN_BT_CHAPTERS", "Chapters"},
+                                                 {"MAIN_BT_SETTINGS", "Settings"}, {"MAIN_BT_CREDIT", "Credits"},
+                                                 {"MAIN_BT_QUIT", "Quit"}};
     float fY = 0.5f * kfRow;
-    for (const auto& rButton : apButtons)
+    for (int i = 0; i < kiButtons; ++i)
     {
-        auto* pFrame = oSampleAddUiElement<oC2dElementDesc>(*pButtons, rButton[0]);
+        auto* pFrame = oSampleAddUiElement<oCUINavigableDesc>(*pZone, apButtons[i][0]);
         oSamplePlaceUiElement(*pFrame, 0.5f, fY, 1.0f, kfRow);
+        if (i > 0)
+            pFrame->m_sUpName = oCString(apButtons[i - 1][0]);
+        if (i + 1 < kiButtons)
+            pFrame->m_sDownName = oCString(apButtons[i + 1][0]);
         auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(*pFrame, "LABEL");
         oSamplePlaceUiElement(*pLabel, 0.5f, 0.5f, 1.0f, 1.0f);
-        pLabel->m_sFixedText = oCString(rButton[1]);
+        pLabel->m_sFixedText = oCString(apButtons[i][1]);
         pLabel->m_sStyleName = oCString("MenuButtonStyle");
-        auto* pButton = oSampleAddUiElement<oC2dElementDesc>(*pFrame, "BUTTON");
+        auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(*pFrame, "BUTTON");
         oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
         fY += kfRow;
     }

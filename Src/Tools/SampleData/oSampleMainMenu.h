@@ -31,9 +31,11 @@ T* oSampleAddUiElement(oC2dElementDesc& a_rParent, const char* a_pName)
 // panel "PANEL" with a light rim in the middle of the screen, which fades in
 // with the animation, holding "LOGOS" with the title label "LOGO"
 // ("Korvel") and "BUTTONS": the selector "SELECTOR" (its picture
-// "SELECTOR_BACKGROUND" a warm bar) and the game menu's seven button frames
+// "SELECTOR_BACKGROUND" a warm bar) and the navigation zone "MENU" over the
+// whole of "BUTTONS" holding the game menu's seven button frames
 // "MAIN_BT_CONTINUE", "MAIN_BT_NEW", "MAIN_BT_LOAD", "MAIN_BT_CHAPTERS",
-// "MAIN_BT_SETTINGS", "MAIN_BT_CREDIT" and "MAIN_BT_QUIT" in rows, each
-// with its label "LABEL" and an element "BUTTON"; and the label "VERSION"
-// at the bottom right.
+// "MAIN_BT_SETTINGS", "MAIN_BT_CREDIT" and "MAIN_BT_QUIT" in rows, each a
+// navigable linked up and down to its neighbour rows (no wrap) with its
+// label "LABEL" and its game button "BUTTON" (a push button that draws
+// nothing); and the label "VERSION" at the bottom right.
 bool oSampleWriteMainMenu(const std::string& a_sRoot);

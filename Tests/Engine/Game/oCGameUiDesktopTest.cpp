@@ -2,6 +2,7 @@
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
+#include "Engine/UiToolkit/oSUIMouseState.h"
 
 #include <gtest/gtest.h>
 
@@ -218,4 +219,42 @@ TEST(oCGameUiDesktop, PlaceAtWorldPositionCentresOnTheProjectedPoint)
     oScreen.m_pDesktop->PlaceAtWorldPosition(&oWindow, oCVec3{3.0f, 1.0f, 0.0f}, oCamera, 0.0f, 0.0f);
     EXPECT_EQ(oWindow.m_iX, 7);
     EXPECT_EQ(oWindow.m_iY, 9);
+}
+
+// The mouse reaches the screens: the desktop, which has no size of its own,
+// is hit where its main layer (or a bar) is, and a layer is hit only where
+// one of its shown windows is, so an empty layer above leaves the mouse to
+// the window of the layer below; a window of the upper layer keeps it.
+TEST(oCGameUiDesktop, TheMouseGoesThroughTheDesktopAndEmptyLayersToTheirWindows)
+{
+    oSGameDesktopScreen oScreen(1280, 720);
+    oCGameUiDesktop& rDesktop = *oScreen.m_pDesktop;
+    oCUIDeferredRenderWindow* pLower = rDesktop.AddLayer(1, "Lower");
+    oCUIDeferredRenderWindow* pUpper = rDesktop.AddLayer(2, "Upper");
+    oCUIWindow* pButton = pLower->CreateChild<oCUIWindow>();
+    pButton->SetPosition(100, 100);
+    pButton->SetSize(50, 50);
+    oCUIWindow* pCover = pUpper->CreateChild<oCUIWindow>();
+    pCover->SetPosition(600, 100);
+    pCover->SetSize(50, 50);
+    oCUIWindow* pHidden = pUpper->CreateChild<oCUIWindow>();
+    pHidden->SetPosition(100, 100);
+    pHidden->SetSize(50, 50);
+    pHidden->SetVisible(false, true);
+    EXPECT_FALSE(pUpper->HitTest(10, 10)) << "nothing of the layer there";
+    EXPECT_TRUE(pUpper->HitTest(620, 120));
+    EXPECT_FALSE(pUpper->HitTest(120, 120)) << "a hidden window is not hit";
+    EXPECT_TRUE(rDesktop.HitTest(10, 10)) << "the main layer";
+    const oSUIMouseState oMouse;
+    oScreen.m_pScreen->DispatchMouse(120, 120, oMouse);
+    EXPECT_TRUE(pButton->IsHovered()) << "through the upper layer";
+    EXPECT_FALSE(pCover->IsHovered());
+    oScreen.m_pScreen->DispatchMouse(620, 120, oMouse);
+    EXPECT_TRUE(pCover->IsHovered());
+    EXPECT_FALSE(pButton->IsHovered());
+    // On a 4:3 screen the bars are hit too (they are the desktop's shown
+    // children); below the bottom bar nothing is.
+    rDesktop.Fit(960, 720);
+    EXPECT_TRUE(rDesktop.HitTest(10, 10));
+    EXPECT_FALSE(rDesktop.HitTest(10, 800));
 }

@@ -4,6 +4,10 @@
 #include "Common/Files/oTSerializeArray.h"
 #include "Common/Kernel/Math/oContainerElements.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Render/Gl/oCImRenderer.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
+#include "Engine/Render/Gl/oSImDrawState.h"
+#include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Ui/Game/oC2dElementAnim.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
@@ -60,13 +64,37 @@ void InstallButtonCalls()
 // A coordinate of an area: of the screen height when its flag says so,
 // else of the button's width (x) and height (y).
 std::int32_t AreaValue(const oC2dElemCoord& a_rCoord, bool a_bY, std::int32_t a_iScreenHeight,
-                       const oCUIWindow& a_rButton)
+                       std::int32_t a_iWidth, std::int32_t a_iHeight)
 {
     const float fValue = a_bY ? a_rCoord.m_fY : a_rCoord.m_fX;
     const double dBase = a_rCoord.m_bInScreenHeight ? double(a_iScreenHeight)
-                         : a_bY                     ? double(a_rButton.m_iHeight)
-                                                    : double(a_rButton.m_iWidth);
+                         : a_bY                     ? double(a_iHeight)
+                                                    : double(a_iWidth);
     return ButtonPixels(dBase * double(fValue));
+}
+
+std::int32_t AreaValue(const oC2dElemCoord& a_rCoord, bool a_bY, std::int32_t a_iScreenHeight,
+                       const oCUIWindow& a_rButton)
+{
+    return AreaValue(a_rCoord, a_bY, a_iScreenHeight, a_rButton.m_iWidth, a_rButton.m_iHeight);
+}
+
+// An area of a button of the given size (as ApplyRect computes it).
+oCUIGameButton::oSArea ButtonArea(const oC2dElemCoord& a_rPos, const oC2dElemCoord& a_rSize,
+                                  std::int32_t a_iScreenHeight, std::int32_t a_iWidth, std::int32_t a_iHeight)
+{
+    oCUIGameButton::oSArea oArea;
+    oArea.m_iX = AreaValue(a_rPos, false, a_iScreenHeight, a_iWidth, a_iHeight);
+    oArea.m_iY = AreaValue(a_rPos, true, a_iScreenHeight, a_iWidth, a_iHeight);
+    oArea.m_iWidth = AreaValue(a_rSize, false, a_iScreenHeight, a_iWidth, a_iHeight);
+    oArea.m_iHeight = AreaValue(a_rSize, true, a_iScreenHeight, a_iWidth, a_iHeight);
+    return oArea;
+}
+
+bool PreviewLineHeight(const oCFont* a_pFont)
+{
+    const float fHeight = a_pFont ? float(a_pFont->GetLineHeight()) : 0.0f;
+    return fHeight > 0.01f && fHeight < 1000.0f;
 }
 } // namespace
 
@@ -290,4 +318,57 @@ std::int32_t oCUIGameButtonDesc::HeightFromWidth(const oCIntRect&, std::int32_t 
     if (dRows == 1.0)
         return TruncatedPixels(double(TruncatedPixels(double(a_iWidth) / dAspect)) * dColumns);
     return TruncatedPixels(double(a_iWidth) / dAspect * dColumns / dRows);
+}
+
+void oCUIGameButtonDesc::DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float,
+                                     oCImRenderer& a_rDrawer, float) const
+{
+    constexpr std::uint32_t uState = oCUIGameButton::Standard;
+    const oCUIGameButtonStyle& rStyle = GetEffectiveStyle();
+    const oCIntRect oRect = PreviewRect(a_rScreen, a_rParent);
+    const double dX = oRect.m_i2TopLeft.m_iX, dY = oRect.m_i2TopLeft.m_iY;
+    const std::int32_t iWidth = oRect.m_i2Size.m_iX, iHeight = oRect.m_i2Size.m_iY;
+    const std::int32_t iScreenHeight = a_rScreen.m_i2Size.m_iY;
+    const oCTResourceRef<oCTexture>& rPicture = rStyle.m_arStatePictures[uState];
+    if (oCTexture* pTexture = rPicture.IsEmpty() ? nullptr : rPicture.GetResource())
+    {
+        const oCUIGameButtonStateAnim& rAnim = rStyle.m_aoStateAnims[uState];
+        // Without its frame animation the button shows the whole picture;
+        // a grid stored with 0 columns or rows counts as one.
+        const bool bGrid = rAnim.m_bFrameAnim;
+        const std::uint32_t uColumns = bGrid && rAnim.m_uColumns ? rAnim.m_uColumns : 1;
+        const std::uint32_t uRows = bGrid && rAnim.m_uRows ? rAnim.m_uRows : 1;
+        const std::uint32_t uFrame = bGrid ? rAnim.m_uLoopStartFrame : 0;
+        const double dCellU = 1.0 / uColumns, dCellV = 1.0 / uRows;
+        const double dColumn = uFrame % uColumns, dRow = uFrame / uColumns;
+        DrawPreviewQuad(a_rDrawer, PreviewState(oRect, rStyle.m_aoPictureColors[uState]), pTexture, dX, dY, iWidth,
+                        iHeight, float(dColumn * dCellU), float(dRow * dCellV), float((dColumn + 1.0) * dCellU),
+                        float((dRow + 1.0) * dCellV));
+    }
+    const auto Area = [&](const oC2dElemCoord& a_rPos, const oC2dElemCoord& a_rSize)
+    {
+        oCUIGameButton::oSArea oArea = ButtonArea(a_rPos, a_rSize, iScreenHeight, iWidth, iHeight);
+        if (!oArea.IsSet())
+            oArea = {0, 0, iWidth, iHeight};
+        return oArea;
+    };
+    const oCTResourceRef<oCTexture>& rOverlay = m_arOverlayPictures[uState];
+    if (oCTexture* pOverlay = rOverlay.IsEmpty() ? nullptr : rOverlay.GetResource())
+    {
+        const oCUIGameButton::oSArea oArea = Area(rStyle.m_oPictureAreaPos, rStyle.m_oPictureAreaSize);
+        DrawPreviewQuad(a_rDrawer, PreviewState(oRect, m_aoOverlayColors[uState]), pOverlay, dX + oArea.m_iX,
+                        dY + oArea.m_iY, oArea.m_iWidth, oArea.m_iHeight, 0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    const oCString sText = GetText();
+    const oCTextStyle& rText = rStyle.m_oTextStyle;
+    oCFont* pFont = rText.GetFont() ? rText.GetFont() : oGetDefaultFont();
+    if (sText.IsEmpty() || !PreviewLineHeight(pFont))
+        return;
+    const oCUIGameButton::oSArea oArea = Area(rStyle.m_oTextAreaPos, rStyle.m_oTextAreaSize);
+    const float fScale = oTextStyleGlyphScale(rText, float(iScreenHeight), pFont->GetLineHeight());
+    const oSImDrawState oState = PreviewState(oRect, rStyle.m_aoTextColors[uState]);
+    const oCVec3 v3A = PreviewPoint(dX + oArea.m_iX, dY + oArea.m_iY);
+    const oCVec3 v3B = PreviewPoint(dX + oArea.m_iX + double(oArea.m_iWidth), dY + oArea.m_iY + double(oArea.m_iHeight));
+    a_rDrawer.DrawTextInRect(sText.GetText(), &v3A, &v3B, std::uint32_t(rText.m_eHAlign), std::uint32_t(rText.m_eVAlign), 0,
+                             pFont, fScale, true, &oState);
 }

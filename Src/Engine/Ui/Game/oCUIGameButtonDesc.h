@@ -43,6 +43,15 @@ public:
     // The Standard picture's width over height, 1 without one.
     float GetAspectRatio() const override;
     void OnEdited() override;
+    // The editor's preview of the Standard state: the Standard picture (with
+    // its frame animation, the cell of the animation's loop start frame:
+    // column = frame mod columns, row = frame div columns) in the picture
+    // colour, the Standard
+    // overlay in the picture area (the whole rectangle when the area is
+    // unset), then the text in the text area (likewise) with the style's
+    // font, size and alignment in the Standard text colour.
+    void DrawPreview(const oCIntRect& a_rScreen, const oCIntRect& a_rParent, float a_fUnused, oCImRenderer& a_rDrawer,
+                     float a_fUnused2) const override;
     oIMetaClass* GetStyleClass() const override { return oCUIGameButtonStyle::GetStaticMetaClass(); }
     oI2dElementStyle* GetLocalStyle() override { return &m_oEmbeddedStyle; }
     oCUIWindow* CreateWindow(oCUIWindow* a_pParent) override;

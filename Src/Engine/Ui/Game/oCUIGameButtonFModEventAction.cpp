@@ -2,7 +2,6 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Audio/oCFModEventProject.h"
-#include "Engine/Audio/oSFModEventInstance.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCUIGameButtonFModEventAction, oCUIGameButtonFModEventAction::ClassId, oIUIGameButtonAction,
                             oEMetaRoute::Virtual)
@@ -22,8 +21,7 @@ void oCUIGameButtonFModEventAction::Execute(oCUIGameButton&)
 {
     if (!m_oEvent.IsLoaded() || !m_oEvent.GetDescription() || m_oEvent.Is3D())
         return;
-    oCFModEventProject* pProject = m_oEvent.GetProject();
-    oSFModEventInstance* pHolder = pProject ? pProject->AcquirePooledInstance(0) : nullptr;
-    if (pHolder)
-        m_oEvent.Start(*pHolder);
+    // A start that makes no instance gives its holder back to the pool.
+    if (oCFModEventProject* pProject = m_oEvent.GetProject())
+        pProject->StartPooled(0, m_oEvent);
 }

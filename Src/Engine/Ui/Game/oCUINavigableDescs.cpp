@@ -5,12 +5,26 @@
 #include "Engine/Ui/Game/oCUINavigable.h"
 #include "Engine/Ui/Game/oCUINavigableListener.h"
 #include "Engine/Ui/Game/oCUINavigableZone.h"
+#include "Engine/UiToolkit/oUILayouters.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCUINavigableZoneDesc, oCUINavigableZoneDesc::ClassId, oC2dElementDesc,
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUINavigableDesc, oCUINavigableDesc::ClassId, oC2dElementDesc, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUINavigableListenerDesc, oCUINavigableListenerDesc::ClassId, oC2dElementDesc,
                             oEMetaRoute::Virtual)
+
+namespace
+{
+// Placed like the other elements' windows: no insets of its own (its
+// children fill its whole rectangle), no layout of its own, no clipping
+// and no keyboard focus from a click. It stays a mouse target.
+void PlaceAsElement(oCUIWindow& a_rWindow)
+{
+    a_rWindow.SetInsets(0, 0);
+    a_rWindow.SetLayouter(&oGetUILayouters().m_oNull);
+    a_rWindow.m_uFlags &= ~(oCUIWindow::FlagClipChildren | oCUIWindow::FlagFocusOnClick);
+}
+} // namespace
 
 void oCUINavigableZoneDesc::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -33,6 +47,7 @@ void oCUINavigableListenerDesc::RegisterMembers(oCMetaClass* a_pClass)
 oCUIWindow* oCUINavigableZoneDesc::CreateWindow(oCUIWindow* a_pParent)
 {
     auto* pZone = new oCUINavigableZone();
+    PlaceAsElement(*pZone);
     if (a_pParent)
         a_pParent->AddChild(pZone);
     return pZone;
@@ -62,6 +77,7 @@ bool oCUINavigableDesc::FixupClassName(oSClassRenameContext& a_rContext)
 oCUIWindow* oCUINavigableDesc::CreateWindow(oCUIWindow* a_pParent)
 {
     auto* pNavigable = new oCUINavigable();
+    PlaceAsElement(*pNavigable);
     if (a_pParent)
         a_pParent->AddChild(pNavigable);
     pNavigable->SetNeighbourNames(m_sUpName, m_sDownName, m_sLeftName, m_sRightName);
@@ -77,6 +93,7 @@ oCUIWindow* oCUINavigableDesc::CreateWindow(oCUIWindow* a_pParent)
 oCUIWindow* oCUINavigableListenerDesc::CreateWindow(oCUIWindow* a_pParent)
 {
     auto* pListener = new oCUINavigableListener();
+    PlaceAsElement(*pListener);
     if (a_pParent)
         a_pParent->AddChild(pListener);
     return pListener;

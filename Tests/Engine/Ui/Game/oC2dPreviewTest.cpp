@@ -7,10 +7,13 @@
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
+#include "Engine/Ui/Game/oCUIGameButtonDesc.h"
 #include "Engine/Ui/Game/oCUIGaugeDescs.h"
+#include "Engine/Ui/oCUIGameButton.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -492,4 +495,83 @@ TEST(oC2dPreview, GaugesShowTheirPicturesAlongTheirDirection)
     ExpectPreviewUv(oRecorder.m_vCalls[0], 0.0f, 0.0f, 1.0f, 1.0f, "ring background");
     ExpectPreviewUv(oRecorder.m_vCalls[1], 1.0f, 1.0f, 0.0f, 0.0f, "ring background turned");
     EXPECT_EQ(oRecorder.m_vCalls[2].m_pTexture, pMain.Get());
+}
+
+// A game button previews its Standard state: the picture's cell at the
+// Standard animation's loop start frame (frame 5 of a 4 x 2 grid: column 1,
+// row 1), the overlay in the picture area, then the text in the text area
+// with the style's size and alignment, each in its Standard colour.
+TEST(oC2dPreview, GameButtonDrawsItsStandardCellOverlayAndText)
+{
+    const oCTResourcePtr<oCFont> pFont = PreviewTestFont();
+    const oCTResourcePtr<oCTexture> pTexture = PreviewTextureOfSize(256, 64);
+    const oCTResourcePtr<oCTexture> pOverlay = PreviewTextureOfSize(16, 16);
+    oCUIGameButtonDesc oButton;
+    PreviewPlaceTopLeft(oButton, 100.0f, 50.0f);
+    oButton.m_sDefaultText = oCString("AA");
+    oCUIGameButtonStyle& rStyle = oButton.m_oEmbeddedStyle;
+    PreviewHold(rStyle.m_arStatePictures[oCUIGameButton::Standard], pTexture.Get());
+    PreviewHold(rStyle.m_arStatePictures[oCUIGameButton::Hovered], pOverlay.Get());
+    PreviewHold(oButton.m_arOverlayPictures[oCUIGameButton::Standard], pOverlay.Get());
+    PreviewHold(rStyle.m_oTextStyle.m_rFont, pFont.Get());
+    oCUIGameButtonStateAnim& rAnim = rStyle.m_aoStateAnims[oCUIGameButton::Standard];
+    rAnim.m_bFrameAnim = true;
+    rAnim.m_uColumns = 4;
+    rAnim.m_uRows = 2;
+    rAnim.m_uLoopStartFrame = 5;
+    rStyle.m_aoPictureColors[oCUIGameButton::Standard] = oCColor(0.0f, 1.0f, 0.0f, 1.0f);
+    rStyle.m_aoPictureColors[oCUIGameButton::Hovered] = oCColor(1.0f, 0.0f, 0.0f, 1.0f);
+    oButton.m_aoOverlayColors[oCUIGameButton::Standard] = oCColor(1.0f, 1.0f, 0.0f, 1.0f);
+    rStyle.m_aoTextColors[oCUIGameButton::Standard] = oCColor(0.0f, 0.0f, 1.0f, 1.0f);
+    rStyle.m_oTextStyle.m_fSize = 0.05f;
+    rStyle.m_oTextStyle.m_eHAlign = oEGfxAlign::Right;
+    // The picture area: a quarter of the button at its middle; the text
+    // area: 10 pixels of the screen's height down, the rest of the width.
+    rStyle.m_oPictureAreaPos.m_fX = 0.25f;
+    rStyle.m_oPictureAreaPos.m_fY = 0.25f;
+    rStyle.m_oPictureAreaSize.m_fX = 0.5f;
+    rStyle.m_oPictureAreaSize.m_fY = 0.5f;
+    rStyle.m_oTextAreaPos.m_fY = 10.0f / 720.0f;
+    rStyle.m_oTextAreaPos.m_bInScreenHeight = true;
+    rStyle.m_oTextAreaSize.m_fX = 1.0f;
+    rStyle.m_oTextAreaSize.m_fY = 0.8f;
+    oCPreviewRecorder oRecorder;
+    oButton.DrawPreview(g_oPreviewScreen, oCIntRect(0, 0, 200, 100), 0.0f, oRecorder, 0.0f);
+    ASSERT_EQ(oRecorder.m_vCalls.size(), 3u);
+    const oSPreviewCall& rPicture = oRecorder.m_vCalls[0];
+    EXPECT_EQ(rPicture.m_sOp, "Quad");
+    EXPECT_EQ(rPicture.m_pTexture, pTexture.Get());
+    ExpectPreviewUv(rPicture, 0.25f, 0.5f, 0.5f, 1.0f, "game button cell");
+    ExpectPreviewColor(rPicture.m_oState.m_cColor, oCColor(0.0f, 1.0f, 0.0f, 1.0f), "game button cell");
+    EXPECT_NEAR(rPicture.m_v3A.m_fX, 0.0f, 1e-6f);
+    EXPECT_NEAR(rPicture.m_v3B.m_fX, 2.0f, 1e-6f);
+    const oSPreviewCall& rOverlay = oRecorder.m_vCalls[1];
+    EXPECT_EQ(rOverlay.m_sOp, "Quad");
+    EXPECT_EQ(rOverlay.m_pTexture, pOverlay.Get());
+    ExpectPreviewUv(rOverlay, 0.0f, 0.0f, 1.0f, 1.0f, "game button overlay");
+    ExpectPreviewColor(rOverlay.m_oState.m_cColor, oCColor(1.0f, 1.0f, 0.0f, 1.0f), "game button overlay");
+    // 25 to 75 pixels across, 12.5 rounded down to 12 to 37 down.
+    EXPECT_NEAR(rOverlay.m_v3A.m_fX, 25.0f * 0.02f, 1e-6f);
+    EXPECT_NEAR(rOverlay.m_v3B.m_fX, 75.0f * 0.02f, 1e-6f);
+    EXPECT_NEAR(std::max(rOverlay.m_v3A.m_fY, rOverlay.m_v3B.m_fY), -12.0f * 0.02f, 1e-6f);
+    EXPECT_NEAR(std::min(rOverlay.m_v3A.m_fY, rOverlay.m_v3B.m_fY), -37.0f * 0.02f, 1e-6f);
+    const oSPreviewCall& rText = oRecorder.m_vCalls[2];
+    EXPECT_EQ(rText.m_sOp, "Text");
+    EXPECT_EQ(rText.m_sText, "AA");
+    // 0.05 of a 720-pixel screen over a 32-pixel font, in world units.
+    EXPECT_NEAR(rText.m_fScale, 720.0f * 0.05f / 32.0f * 0.02f, 1e-6f);
+    EXPECT_EQ(rText.m_uHAlign, std::uint32_t(oEGfxAlign::Right));
+    EXPECT_NEAR(rText.m_v3A.m_fY, -10.0f * 0.02f, 1e-6f);
+    EXPECT_NEAR(rText.m_v3B.m_fY, -50.0f * 0.02f, 1e-6f);
+    ExpectPreviewColor(rText.m_oState.m_cColor, oCColor(0.0f, 0.0f, 1.0f, 1.0f), "game button text");
+
+    // Without its frame animation the whole picture shows; without a text
+    // or a picture nothing more is drawn.
+    rAnim.m_bFrameAnim = false;
+    oButton.m_sDefaultText = oCString();
+    oButton.m_arOverlayPictures[oCUIGameButton::Standard] = oCTResourceRef<oCTexture>();
+    oRecorder.m_vCalls.clear();
+    oButton.DrawPreview(g_oPreviewScreen, oCIntRect(0, 0, 200, 100), 0.0f, oRecorder, 0.0f);
+    ASSERT_EQ(oRecorder.m_vCalls.size(), 1u);
+    ExpectPreviewUv(oRecorder.m_vCalls[0], 0.0f, 0.0f, 1.0f, 1.0f, "game button picture");
 }

@@ -1,3 +1,5 @@
+#include "Common/Reflection/oCEnumMetaClass.h"
+#include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Common/Reflection/oMetaAlloc.h"
@@ -210,6 +212,47 @@ TEST(oCUIGameButtonDesc, NavigableDescriptionsBuildAZoneWhoseButtonsFollowTheFoc
     oZone.DestroyWindows(false);
 }
 
+// A zone and its navigables are placed like the other elements' windows:
+// their children fill them from their top left (no insets of their own), so
+// a row's button covers its row exactly.
+TEST(oCUIGameButtonDesc, NavigableWindowsHaveNoInsetsOfTheirOwn)
+{
+    oCUIWindow oRoot;
+    oRoot.SetSize(1000, 500);
+    oRoot.SetInsets(0, 0);
+    oCUINavigableZoneDesc oZone;
+    oZone.m_sName = oCString("MENU");
+    oZone.m_fAnchorX = oZone.m_fAnchorY = 0.5f;
+    oZone.m_fWidth = oZone.m_fHeight = 1.0f;
+    auto* pRow = static_cast<oCUINavigableDesc*>(oZone.AddNewChild(oCUINavigableDesc::GetStaticMetaClass()));
+    pRow->m_sName = oCString("ROW");
+    pRow->m_fAnchorX = 0.5f;
+    pRow->m_fAnchorY = 0.75f;
+    pRow->m_fWidth = 1.0f;
+    pRow->m_fHeight = 0.5f;
+    oC2dElementDesc* pButton = pRow->AddNewChild(oCUIGameButtonDesc::GetStaticMetaClass());
+    pButton->m_sName = oCString("BUTTON");
+    pButton->m_fAnchorX = pButton->m_fAnchorY = 0.5f;
+    pButton->m_fWidth = pButton->m_fHeight = 1.0f;
+    oZone.CreateWindows(&oRoot);
+    oZone.Relayout(oCIntRect(0, 0, 1000, 500));
+    const oCUIWindow* apWindows[] = {oZone.GetWindow(), pRow->GetWindow()};
+    for (const oCUIWindow* pWindow : apWindows)
+    {
+        ASSERT_NE(pWindow, nullptr);
+        for (std::int32_t iInset : pWindow->m_aiSpacings)
+            EXPECT_EQ(iInset, 0) << pWindow->GetName().GetText();
+    }
+    const oCUIWindow* pButtonWindow = pButton->GetWindow();
+    ASSERT_NE(pButtonWindow, nullptr);
+    EXPECT_EQ(pRow->GetWindow()->m_iY, 250);
+    EXPECT_EQ(pButtonWindow->m_iX, 0);
+    EXPECT_EQ(pButtonWindow->m_iY, 0);
+    EXPECT_EQ(pButtonWindow->m_iWidth, 1000);
+    EXPECT_EQ(pButtonWindow->m_iHeight, 250);
+    oZone.DestroyWindows(false);
+}
+
 // The language line over three offered languages (FR, DE, JA).
 struct oSLanguageLine
 {
@@ -329,3 +372,28 @@ TEST(oOptionsMenuGameElements, TheConfirmationLineAsksAboveItsHostAndTellsTheAns
 }
 
 } // namespace
+
+// The states are reflected by name, with the value identifiers the stored
+// files use, in the button's own numbering.
+TEST(oCUIGameButton, TheStatesAreAReflectedEnumeration)
+{
+    static_assert(std::uint32_t(oEUIGameButtonState_Hovered) == oCUIGameButton::Hovered);
+    static_assert(std::uint32_t(oEUIGameButtonState_Disabled) == oCUIGameButton::Disabled);
+    oIMetaClass* pClass = oTMetaClassOf<oSUIGameButtonState>::Get();
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_EQ(pClass, oFindMetaClassByName("oSUIGameButtonState"));
+    EXPECT_STREQ(pClass->GetDisplayNameText(), "Game Button State");
+    const auto* pEnum = static_cast<oCEnumMetaClass*>(pClass);
+    ASSERT_EQ(pEnum->GetValueCount(), oCUIGameButton::StateCount);
+    const char* const apNames[] = {"Standard", "Hovered", "Pressed", "Active", "Disabled"};
+    for (std::uint32_t i = 0; i < oCUIGameButton::StateCount; ++i)
+    {
+        const oCMetaEnumValue* pValue = pEnum->FindValue(static_cast<std::int32_t>(i));
+        ASSERT_NE(pValue, nullptr) << i;
+        EXPECT_EQ(pValue->GetId(), 314725408u + i);
+        EXPECT_STREQ(pValue->GetNameText(), apNames[i]);
+        EXPECT_STREQ(pValue->GetDisplayNameText(), apNames[i]);
+        EXPECT_STREQ(oGetUIGameButtonStateName(i), apNames[i]);
+    }
+    EXPECT_EQ(oGetUIGameButtonStateName(5), nullptr);
+}
