@@ -55,8 +55,9 @@ oCUIPicture* oIAutoPopGs::CreateBackground()
     auto* pBackground = pManager->m_vpDesktops[0]->CreateChild<oCUIPicture>();
     pBackground->SetLayouter(nullptr);
     // The plain texture in opaque black.
-    pBackground->m_pTexture = nullptr;
-    pBackground->m_uTint = 0xFF000000u;
+    const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
+    pBackground->SetTexture(rCalls.m_pfnGetPlainTexture ? rCalls.m_pfnGetPlainTexture() : nullptr);
+    pBackground->m_oTint = oCColor(0.0f, 0.0f, 0.0f, 1.0f);
     // The content fits the whole screen.
     pBackground->SetInsets(0, 0);
     pBackground->FillParent(true);

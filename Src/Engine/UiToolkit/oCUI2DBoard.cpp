@@ -58,7 +58,7 @@ void oCUI2DBoard::Draw(oIUIDrawer& a_rDrawer)
 oCUIGraph::oCUIGraph()
 {
     const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
-    m_pTexture = rCalls.m_pfnGetDynamicTexture ? rCalls.m_pfnGetDynamicTexture() : nullptr;
+    SetTexture(rCalls.m_pfnGetDynamicTexture ? rCalls.m_pfnGetDynamicTexture() : nullptr);
 }
 
 void oCUIGraph::Draw(oIUIDrawer& a_rDrawer)

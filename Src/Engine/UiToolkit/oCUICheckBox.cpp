@@ -10,7 +10,7 @@ oCUICheckBox::oCUICheckBox()
     m_uFlags &= ~FlagTakesMouse;
     const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
     m_pBox = CreateChild<oCUIPicture>();
-    m_pBox->m_pTexture = rCalls.m_pfnGetSkinTexture ? rCalls.m_pfnGetSkinTexture() : nullptr;
+    m_pBox->SetTexture(rCalls.m_pfnGetSkinTexture ? rCalls.m_pfnGetSkinTexture() : nullptr);
     m_pBox->SetMinSize(15, 15);
     m_pBox->SetSize(15, 15);
     m_pBox->m_uFlags &= ~FlagTakesMouse;
@@ -33,12 +33,12 @@ void oCUICheckBox::UpdateBox()
     {
         const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
         if (rCalls.m_pfnGetSkinTexture)
-            m_pBox->m_pTexture = rCalls.m_pfnGetSkinTexture();
-        m_pBox->SetPixelRect(m_iState == 1 ? 25.0f : 0.0f, 301.0f, 25.0f, 25.0f);
+            m_pBox->SetTexture(rCalls.m_pfnGetSkinTexture());
+        m_pBox->SetPixelRect(m_iState == 1 ? 25.0f : 0.0f, 301.0f, 25.0f, 25.0f, m_pBox->GetTexture());
         return;
     }
     const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
-    m_pBox->m_pTexture = rCalls.m_pfnGetPlainTexture ? rCalls.m_pfnGetPlainTexture() : nullptr;
+    m_pBox->SetTexture(rCalls.m_pfnGetPlainTexture ? rCalls.m_pfnGetPlainTexture() : nullptr);
 }
 
 void oCUICheckBox::OnMouseButton(const oSUIMouseEvent& a_rEvent)

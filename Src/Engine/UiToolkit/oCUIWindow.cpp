@@ -510,7 +510,7 @@ oCUILabel* oCUIWindow::AddLabel(const char* a_pText, bool a_bDrawFrame)
 oCUIPicture* oCUIWindow::AddPicture(void* a_pTexture)
 {
     oCUIPicture* pPicture = CreateChild<oCUIPicture>();
-    pPicture->m_pTexture = a_pTexture;
+    pPicture->SetTexture(a_pTexture);
     int32_t iWidth = 0, iHeight = 0;
     if (a_pTexture && s_oUIResourceCalls.m_pfnGetTextureSize &&
         s_oUIResourceCalls.m_pfnGetTextureSize(a_pTexture, iWidth, iHeight))

@@ -192,6 +192,13 @@ struct oSUIWindowResourceCalls
     void* (*m_pfnGetPlainTexture)() = nullptr;
     // The texture library's shared dynamic texture (graphs paint into it).
     void* (*m_pfnGetDynamicTexture)() = nullptr;
+    // One counted reference more or less on a texture or a material handle
+    // (pictures hold theirs this way); a holder releases through the call
+    // it retained with.
+    void (*m_pfnRetainTexture)(void* a_pTexture) = nullptr;
+    void (*m_pfnReleaseTexture)(void* a_pTexture) = nullptr;
+    void (*m_pfnRetainMaterial)(void* a_pMaterial) = nullptr;
+    void (*m_pfnReleaseMaterial)(void* a_pMaterial) = nullptr;
 };
 // Installs the calls (copied; null removes them).
 void oSetUIWindowResourceCalls(const oSUIWindowResourceCalls* a_pCalls);

@@ -26,8 +26,7 @@ struct oSUITransform
 // the origin of the window being drawn and of its client area, in unscaled
 // root coordinates, the clip rectangle, the current transform and the render
 // view being drawn. The render device's UI drawer implements the operations
-// with its 2D render module; the painters it installs (oSetUIPicturePainter)
-// take it back as their own drawer.
+// with its 2D render module.
 class oIUIDrawer
 {
 public:
@@ -76,6 +75,18 @@ public:
     // nothing for null or a texture not loaded yet.
     virtual void DrawTextureCorners(void* a_pTexture, const float a_afCorners[8], int32_t a_iX, int32_t a_iY,
                                     int32_t a_iWidth, int32_t a_iHeight, const oCColor& a_rColor) = 0;
+
+    // The render module's material quad: the rectangle in normalised device
+    // coordinates (x from -1 left to 1 right, y from 1 top to -1 bottom)
+    // drawn with the material (a handle the render side handed out), the
+    // texture as its picture, the texture coordinates of the corners as
+    // above and the colour. Drawers without a render module draw nothing.
+    virtual void DrawMaterialQuad(void* a_pMaterial, void* a_pTexture, const float a_afCorners[8], float a_fLeft,
+                                  float a_fTop, float a_fRight, float a_fBottom, const oCColor& a_rColor)
+    {
+        (void)a_pMaterial, (void)a_pTexture, (void)a_afCorners, (void)a_fLeft, (void)a_fTop, (void)a_fRight,
+            (void)a_fBottom, (void)a_rColor;
+    }
 
     // A line between the points (unscaled UI coordinates), scaled and
     // offset, of the width in pixels.

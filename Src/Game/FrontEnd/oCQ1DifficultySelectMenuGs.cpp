@@ -3,7 +3,6 @@
 #include "Common/Kernel/Math/oCColor.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Resources/oCResourceRef.h"
-#include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
 #include "Engine/Ui/Game/oCUINavigableZone.h"
 #include "Engine/Ui/oCUIGameButton.h"
@@ -42,7 +41,7 @@ oCUIWindow* Part(const oCUIWindow* a_pEntry, const char* a_pName)
 void SetTint(oCUIWindow* a_pWindow, const oCColor& a_rColor)
 {
     if (auto* pPicture = dynamic_cast<oCUIPicture*>(a_pWindow))
-        pPicture->m_uTint = oPackPictureTint(a_rColor);
+        pPicture->m_oTint = a_rColor;
 }
 
 oCColor TintOf(const oCUIWindow* a_pWindow, const oCColor& a_rDefault)
@@ -50,10 +49,7 @@ oCColor TintOf(const oCUIWindow* a_pWindow, const oCColor& a_rDefault)
     const auto* pPicture = dynamic_cast<const oCUIPicture*>(a_pWindow);
     if (!pPicture)
         return a_rDefault;
-    const std::uint32_t uTint = pPicture->m_uTint;
-    // The packed tint is RGBA, one byte each, red in the low byte.
-    return oCColor(float(uTint & 0xFFu) / 255.0f, float((uTint >> 8) & 0xFFu) / 255.0f,
-                   float((uTint >> 16) & 0xFFu) / 255.0f, float((uTint >> 24) & 0xFFu) / 255.0f);
+    return pPicture->m_oTint;
 }
 
 void FadeVisible(oCUIWindow* a_pWindow, bool a_bVisible)

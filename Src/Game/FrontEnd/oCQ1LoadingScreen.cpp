@@ -153,7 +153,7 @@ void oCQ1LoadingScreen::Show(const oCResourceRef* a_pLevel, bool a_bFinishOnDema
         m_rBackground = pSettings->GetLoadingPicture(a_pLevel);
         if (!m_rBackground.IsEmpty())
             m_rBackground.Resolve();
-        m_pBackground->m_pTexture = m_rBackground.GetResource();
+        m_pBackground->SetTexture(m_rBackground.GetResource());
     }
     m_bFinishing = false;
     m_bFinishRequested = false;

@@ -156,7 +156,7 @@ void oQ1Menu::ApplyMenuBackground(oCUIWindow* a_pWindow, oCTResourceRef<oCTextur
     if (!a_rrPicture.IsEmpty())
         a_rrPicture.Resolve();
     if (pPicture)
-        pPicture->m_pTexture = a_rrPicture.GetResource();
+        pPicture->SetTexture(a_rrPicture.GetResource());
     else
         pSplit->m_pTexture = a_rrPicture.GetResource();
 }
@@ -171,7 +171,7 @@ void oQ1Menu::SetEntrySelected(bool a_bSelected, oCUIWindow* a_pBackground, oCUI
                                oCUIWindow* a_pHighlight)
 {
     if (oCUIPicture* pBackground = dynamic_cast<oCUIPicture*>(a_pBackground))
-        pBackground->m_uTint = oPackPictureTint(a_bSelected ? oCColor(0.17f, 0.17f, 0.17f, 1.0f) : oCColor(1, 1, 1, 1));
+        pBackground->m_oTint = a_bSelected ? oCColor(0.17f, 0.17f, 0.17f, 1.0f) : oCColor(1, 1, 1, 1);
     if (a_pLabel)
         a_pLabel->SetTextColor(a_bSelected ? oCColor(1, 1, 1, 1) : oCColor(0, 0, 0, 1));
     if (a_pHighlight)

@@ -1,6 +1,5 @@
 #include "Game/FrontEnd/oSQ1SideIndicators.h"
 
-#include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
@@ -47,11 +46,11 @@ void oSQ1SideIndicators::Update(std::uint32_t a_uIndex)
     const bool bLeft = a_uIndex != 0;
     const bool bRight = a_uIndex < m_uCount - 1;
     if (m_pLeftIndicator)
-        m_pLeftIndicator->m_uTint = oPackPictureTint(bLeft ? m_oIndicatorActive : m_oIndicatorInactive);
+        m_pLeftIndicator->m_oTint = bLeft ? m_oIndicatorActive : m_oIndicatorInactive;
     if (m_pLeftShadow)
-        m_pLeftShadow->m_uTint = oPackPictureTint(bLeft ? m_oShadowActive : m_oShadowInactive);
+        m_pLeftShadow->m_oTint = bLeft ? m_oShadowActive : m_oShadowInactive;
     if (m_pRightIndicator)
-        m_pRightIndicator->m_uTint = oPackPictureTint(bRight ? m_oIndicatorActive : m_oIndicatorInactive);
+        m_pRightIndicator->m_oTint = bRight ? m_oIndicatorActive : m_oIndicatorInactive;
     if (m_pRightShadow)
-        m_pRightShadow->m_uTint = oPackPictureTint(bRight ? m_oShadowActive : m_oShadowInactive);
+        m_pRightShadow->m_oTint = bRight ? m_oShadowActive : m_oShadowInactive;
 }

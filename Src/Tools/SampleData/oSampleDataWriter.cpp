@@ -97,6 +97,8 @@
 // the decal texture "Textures\\Decals\\Splash.png" and the loading picture
 // "Textures\\Loading\\Loading.png" of the root settings; and the input
 // icon atlases "Ui\\Controls\\ButtonControls*.png" with their cooked forms;
+// the UI skin "Ui\\UI.png", the slider background and the editor icons of
+// the toolkit's widgets (oSampleUiSkin.cpp);
 // the loading screen "Ui\\Menus\\LoadingScreen.level.ot" and the HUD's level
 // "Ui\\InGame\\HUD.level.ot" with its settings object (oSampleFrontEndLevels.cpp).
 // The options menu's four line levels "Ui\\Menus\\OptionMenu*ElementUiDesc.level.ot"
@@ -107,6 +109,7 @@
 #include "oSampleCollisionMeshes.h"
 #include "oSampleEntityTemplates.h"
 #include "oSampleControlsScreen.h"
+#include "oSampleUiSkin.h"
 #include "oSampleGpnTemplates.h"
 #include "oSampleLevelEntities.h"
 #include "oSampleUiTemplates.h"
@@ -435,6 +438,28 @@ bool oSampleWriteInputIconAtlases(const std::string& a_sRoot)
     return true;
 }
 
+// The UI skin "Ui\\UI.png" the UI manager loads at start, the slider's
+// background "Editor\\Ui\\SliderBg.png" and the editor icons
+// "Editor\\Icon\\16-*.png" of the toolkit's widgets (oSampleUiSkin.cpp),
+// each with its cooked form.
+bool oSampleWriteUiPictures(const std::string& a_sRoot)
+{
+    if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\"), false) ||
+        !oCreateFolderRecursive(oSStringRef(a_sRoot + "Editor\\Ui\\"), false) ||
+        !oCreateFolderRecursive(oSStringRef(a_sRoot + "Editor\\Icon\\"), false) ||
+        !oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Editor\\Ui\\"), false) ||
+        !oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Editor\\Icon\\"), false))
+        return false;
+    if (!oSampleWriteTexture(a_sRoot, "Ui", "UI.png", oSampleUiSkinImage()) ||
+        !oSampleWriteTexture(a_sRoot, "Editor", "Ui\\SliderBg.png", oSampleSliderBackgroundImage()))
+        return false;
+    for (const char* pName : oSampleEditorIconNames)
+        if (!oSampleWriteTexture(a_sRoot, "Editor", ("Icon\\" + std::string(pName)).c_str(),
+                                 oSampleEditorIconImage(pName)))
+            return false;
+    return true;
+}
+
 // The neutral colour-grading table "RGBTable16x1.png" of the "shaders"
 // archive, source and cooked (RGBA8, no mip levels): 16 slices of 16 x 16
 // side by side, texel (16 b + r, g) holding (r, g, b) x 255 / 15, so that
@@ -645,7 +670,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
-        oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) &&
+        oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&
         oSampleWriteLegacyTexts(sRoot);

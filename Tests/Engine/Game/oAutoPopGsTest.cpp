@@ -71,7 +71,7 @@ TEST_F(oCAutoPopTest, ThePictureFadesInHoldsFadesOutAndEnds)
     EXPECT_EQ(pState->GetBackground()->GetParent(), &m_oDesktop);
     EXPECT_EQ(pState->GetContentWindow()->GetParent(), pState->GetBackground());
     EXPECT_EQ(ContentAlpha(pState), 0.0f);
-    EXPECT_EQ(pState->GetBackground()->m_uTint, 0xFF000000u);
+    EXPECT_EQ(pState->GetBackground()->m_oTint, oCColor(0.0f, 0.0f, 0.0f, 1.0f));
     const float afAlphas[] = {0.5f, 1.0f, 1.0f, 1.0f, 0.5f, 0.0f};
     for (const float fAlpha : afAlphas)
     {

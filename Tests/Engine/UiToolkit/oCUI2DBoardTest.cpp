@@ -24,7 +24,11 @@ public:
     void FillRectangle(int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
     void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawTextureCorners(void*, const float*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
+    void DrawTextureCorners(void* a_pTexture, const float*, int32_t, int32_t, int32_t, int32_t,
+                            const oCColor&) override
+    {
+        m_vTextures.push_back(a_pTexture);
+    }
     void DrawLineSegment(int32_t a_iX0, int32_t a_iY0, int32_t a_iX1, int32_t a_iY1, float a_fWidth,
                          const oCColor& a_rColor) override
     {
@@ -38,6 +42,7 @@ public:
     {
     }
     std::vector<std::string> m_vLog;
+    std::vector<void*> m_vTextures;
 };
 
 std::vector<std::string> DrawBoard(oCUI2DBoard& a_rBoard)
@@ -67,11 +72,10 @@ struct oSCountedDrawing : oIUIGraphDrawing
     int& m_riAlive;
 };
 
-int s_iGraphPainted = 0;
-void CountGraphPaint(const oCUIPicture& a_rPicture, oIUIDrawer&)
+bool DynamicTextureSize(const void*, int32_t& a_riWidth, int32_t& a_riHeight)
 {
-    if (a_rPicture.m_pTexture == &s_iDynamic)
-        ++s_iGraphPainted;
+    a_riWidth = a_riHeight = 64;
+    return true;
 }
 } // namespace
 
@@ -147,28 +151,26 @@ TEST(oCUIGraph, ShowsTheSharedDynamicTextureOnlyWhileItHasADrawing)
 {
     oSUIWindowResourceCalls oCalls;
     oCalls.m_pfnGetDynamicTexture = &DynamicTexture;
+    oCalls.m_pfnGetTextureSize = &DynamicTextureSize;
     oSetUIWindowResourceCalls(&oCalls);
-    const oFnUIPicturePainter pfnBefore = oSetUIPicturePainter(&CountGraphPaint);
-    s_iGraphPainted = 0;
     int iAlive = 0;
     {
         oCUIGraph oGraph;
-        EXPECT_EQ(oGraph.m_pTexture, &s_iDynamic);
+        EXPECT_EQ(oGraph.GetTexture(), &s_iDynamic);
         EXPECT_STREQ(oGraph.GetMetaClass()->GetNameText(), "oCUIGraph");
         oCBoardDrawer oDrawer;
         oGraph.m_bChanged = true;
         oGraph.Draw(oDrawer);
-        EXPECT_EQ(s_iGraphPainted, 0) << "no drawing object";
+        EXPECT_TRUE(oDrawer.m_vTextures.empty()) << "no drawing object";
         EXPECT_TRUE(oGraph.m_bChanged);
         oGraph.m_pDrawing.reset(new oSCountedDrawing(iAlive));
         oGraph.Draw(oDrawer);
-        EXPECT_EQ(s_iGraphPainted, 1);
+        EXPECT_EQ(oDrawer.m_vTextures, std::vector<void*>{&s_iDynamic});
         EXPECT_FALSE(oGraph.m_bChanged);
         EXPECT_EQ(iAlive, 1);
     }
     EXPECT_EQ(iAlive, 0) << "the graph deletes its drawing";
-    oSetUIPicturePainter(pfnBefore);
     oSetUIWindowResourceCalls(nullptr);
     oCUIGraph oWithout;
-    EXPECT_EQ(oWithout.m_pTexture, nullptr);
+    EXPECT_EQ(oWithout.GetTexture(), nullptr);
 }

@@ -124,7 +124,7 @@ TEST(oCUICheckBox, IsABoxPictureOfTheSkinAndALabelThatTakeNoMouse)
     for (const oSCase& rCase : aCases)
     {
         rBox.SetState(rCase.m_iState);
-        EXPECT_EQ(rBox.GetBox()->m_pTexture, rCase.m_pTexture) << rCase.m_iState;
+        EXPECT_EQ(rBox.GetBox()->GetTexture(), rCase.m_pTexture) << rCase.m_iState;
         const std::vector<float> vCorners = Corners(*rBox.GetBox());
         for (size_t i = 0; i < 8; ++i)
             EXPECT_FLOAT_EQ(vCorners[i], rCase.m_vCorners[i]) << rCase.m_iState << " " << i;

@@ -208,7 +208,7 @@ TEST(oCUIWindowScript, PicturesAndFontsComeFromTheResourceCalls)
         CallWithText(oWindow, 44121572, rCase.m_pPath, &oResult);
         oCUIPicture* pPicture = dynamic_cast<oCUIPicture*>(oWindow.GetLastChild());
         ASSERT_NE(pPicture, nullptr);
-        EXPECT_EQ(pPicture->m_pTexture, rCase.m_pTexture);
+        EXPECT_EQ(pPicture->GetTexture(), rCase.m_pTexture);
         EXPECT_EQ(pPicture->m_iWidth, rCase.m_iWidth);
         EXPECT_EQ(pPicture->m_iHeight, rCase.m_iHeight);
         EXPECT_EQ(pPicture->m_iMinWidth, rCase.m_iMinWidth);

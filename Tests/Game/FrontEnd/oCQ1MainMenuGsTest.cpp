@@ -261,7 +261,7 @@ TEST(oCQ1ModalSystemMessageGs, TheBackPromptShowsWhenAskedAndCancels)
         ASSERT_TRUE(pMessage->GetHolder().AttachWindow(nullptr, pRoot));
         pMessage->BindWindow();
         EXPECT_EQ(pBack->IsVisible(), bShowBack);
-        EXPECT_EQ(pBackground->m_pTexture, nullptr);
+        EXPECT_EQ(pBackground->GetTexture(), nullptr);
 
         // A hidden prompt's button takes no press: the answer is then the
         // acceptance that follows.

@@ -205,9 +205,9 @@ TEST(oQ1MenuHelpers, SideIndicatorsLightTheSidesTheIndexCanMoveTo)
     oCUIPicture* apPictures[4] = {
         AddNamed<oCUIPicture>(*pLeft, "LEFT_INDICATOR"), AddNamed<oCUIPicture>(*pLeft, "LEFT_INDICATOR_SHADOW"),
         AddNamed<oCUIPicture>(*pRight, "RIGHT_INDICATOR"), AddNamed<oCUIPicture>(*pRight, "RIGHT_INDICATOR_SHADOW")};
-    const std::uint32_t uOn = oPackPictureTint(oCColor(1, 1, 1, 1)), uOff = oPackPictureTint(oCColor(1, 1, 1, 0.1f));
-    const std::uint32_t uShadowOn = oPackPictureTint(oCColor(0, 0, 0, 0.6f));
-    const std::uint32_t uShadowOff = oPackPictureTint(oCColor(0, 0, 0, 0.2f));
+    const oCColor uOn(1, 1, 1, 1), uOff(1, 1, 1, 0.1f);
+    const oCColor uShadowOn(0, 0, 0, 0.6f);
+    const oCColor uShadowOff(0, 0, 0, 0.2f);
     struct oSCase
     {
         std::uint32_t m_uCount, m_uIndex;
@@ -219,19 +219,19 @@ TEST(oQ1MenuHelpers, SideIndicatorsLightTheSidesTheIndexCanMoveTo)
         oSQ1SideIndicators oIndicators;
         oIndicators.Init(&oRoot, rCase.m_uCount, false);
         oIndicators.Update(rCase.m_uIndex);
-        EXPECT_EQ(apPictures[0]->m_uTint, rCase.m_bLeft ? uOn : uOff) << rCase.m_uCount << " " << rCase.m_uIndex;
-        EXPECT_EQ(apPictures[1]->m_uTint, rCase.m_bLeft ? uShadowOn : uShadowOff);
-        EXPECT_EQ(apPictures[2]->m_uTint, rCase.m_bRight ? uOn : uOff);
-        EXPECT_EQ(apPictures[3]->m_uTint, rCase.m_bRight ? uShadowOn : uShadowOff);
+        EXPECT_EQ(apPictures[0]->m_oTint, rCase.m_bLeft ? uOn : uOff) << rCase.m_uCount << " " << rCase.m_uIndex;
+        EXPECT_EQ(apPictures[1]->m_oTint, rCase.m_bLeft ? uShadowOn : uShadowOff);
+        EXPECT_EQ(apPictures[2]->m_oTint, rCase.m_bRight ? uOn : uOff);
+        EXPECT_EQ(apPictures[3]->m_oTint, rCase.m_bRight ? uShadowOn : uShadowOff);
     }
     // With no items the colours stay as they are.
     for (oCUIPicture* pPicture : apPictures)
-        pPicture->m_uTint = 0x12345678u;
+        pPicture->m_oTint = oCColor(0.1f, 0.2f, 0.3f, 0.4f);
     oSQ1SideIndicators oEmpty;
     oEmpty.Init(&oRoot, 0u, false);
     oEmpty.Update(0);
     for (oCUIPicture* pPicture : apPictures)
-        EXPECT_EQ(pPicture->m_uTint, 0x12345678u);
+        EXPECT_EQ(pPicture->m_oTint, oCColor(0.1f, 0.2f, 0.3f, 0.4f));
 }
 
 TEST(oQ1MenuHelpers, SideIndicatorsFallBackToDownAndUpOnlyWithoutLeftAndRight)
@@ -280,11 +280,11 @@ TEST(oQ1MenuHelpers, MenuElementsPreferDirectChildrenAndEntriesShowTheirSelectio
     oCUILabel* pLabel = AddNamed<oCUILabel>(oRoot, "LABEL");
     oCUIWindow* pHighlight = AddNamed<oCUIWindow>(oRoot, "HIGHLIGHT");
     oQ1Menu::SetEntrySelected(true, pBackground, pLabel, pHighlight);
-    EXPECT_EQ(pBackground->m_uTint, oPackPictureTint(oCColor(0.17f, 0.17f, 0.17f, 1)));
+    EXPECT_EQ(pBackground->m_oTint, oCColor(0.17f, 0.17f, 0.17f, 1));
     EXPECT_EQ(pLabel->m_oTextColor, oCColor(1, 1, 1, 1));
     EXPECT_TRUE(pHighlight->IsVisible());
     oQ1Menu::SetEntrySelected(false, pBackground, pLabel, pHighlight);
-    EXPECT_EQ(pBackground->m_uTint, 0xFFFFFFFFu);
+    EXPECT_EQ(pBackground->m_oTint, oCColor(1, 1, 1, 1));
     EXPECT_EQ(pLabel->m_oTextColor, oCColor(0, 0, 0, 1));
     EXPECT_FALSE(pHighlight->IsVisible());
     oQ1Menu::SetEntrySelected(true, nullptr, nullptr, nullptr);
@@ -365,7 +365,7 @@ TEST(oQ1MenuHelpers, WithoutTheRootStateMusicFindsNothingAndBackgroundsOnlyShow)
     oCTResourceRef<oCTexture> rHeld;
     oQ1Menu::ShowMenuBackground(&oRoot, "BG", rHeld);
     EXPECT_TRUE(pBackground->IsVisible());
-    EXPECT_EQ(pBackground->m_pTexture, nullptr);
+    EXPECT_EQ(pBackground->GetTexture(), nullptr);
     EXPECT_TRUE(rHeld.IsEmpty());
     oQ1Menu::ShowMenuBackground(&oRoot, "NONE", rHeld);
     oQ1Menu::PauseMasterBus(true); // no audio module: nothing

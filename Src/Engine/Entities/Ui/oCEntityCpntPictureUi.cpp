@@ -73,7 +73,7 @@ void oCEntityCpntPictureUi::RestoreTextures()
     if (m_pHeldTexture.Get() != nullptr)
     {
         if (m_pPicture != nullptr)
-            m_pPicture->m_pTexture = m_pPictureTexture;
+            m_pPicture->SetTexture(m_pPictureTexture);
         if (m_pAnimPicture != nullptr)
             m_pAnimPicture->m_pTexture = m_pAnimPictureTexture;
     }
@@ -95,7 +95,7 @@ void oCEntityCpntPictureUi::SetPictureTexture(oCTexture* a_pTexture)
     // The new texture gains a reference before the old one loses its own.
     m_pHeldTexture.Assign(a_pTexture);
     if (m_pPicture != nullptr)
-        m_pPicture->m_pTexture = a_pTexture;
+        m_pPicture->SetTexture(a_pTexture);
     if (m_pAnimPicture != nullptr)
         m_pAnimPicture->m_pTexture = a_pTexture;
 }
@@ -103,7 +103,7 @@ void oCEntityCpntPictureUi::SetPictureTexture(oCTexture* a_pTexture)
 void oCEntityCpntPictureUi::SetPictureColor(const oCColor& a_rColor)
 {
     if (m_pPicture != nullptr)
-        m_pPicture->m_uTint = oPackPictureTint(a_rColor);
+        m_pPicture->m_oTint = a_rColor;
     if (m_pAnimPicture != nullptr)
         m_pAnimPicture->m_oTint = a_rColor;
 }
@@ -117,7 +117,7 @@ void oCEntityCpntPictureUi::_ResolveLinks()
         const char* pName = rSettings.m_sWindowName.IsEmpty() ? nullptr : rSettings.m_sWindowName.GetText();
         m_pPicture = pRoot->FindTypedDescendant<oCUIPicture>(pName);
         m_pAnimPicture = pRoot->FindTypedDescendant<oCUIAnimPicture>(pName);
-        m_pPictureTexture = m_pPicture ? m_pPicture->m_pTexture : nullptr;
+        m_pPictureTexture = m_pPicture ? m_pPicture->GetTexture() : nullptr;
         m_pAnimPictureTexture = m_pAnimPicture ? m_pAnimPicture->m_pTexture : nullptr;
     }
     m_oTextureListener.Bind(m_pEntity, rSettings.m_oTexture);

@@ -15,7 +15,7 @@ constexpr uint32_t s_uKeyBinderPrintScreen = 82;
 constexpr uint32_t s_uKeyBinderPadBack = 102;
 constexpr uint32_t s_uKeyBinderPadStart = 103;
 // The dimming colour of the overlay (half-transparent black).
-constexpr uint32_t s_uKeyBinderTint = 0x80000000u;
+const oCColor s_oKeyBinderTint(0.0f, 0.0f, 0.0f, 128.0f / 255.0f);
 } // namespace
 
 void oCGameOptionsInputKeyBinderGs::Enter(const oSTime& a_rTime)
@@ -25,8 +25,10 @@ void oCGameOptionsInputKeyBinderGs::Enter(const oSTime& a_rTime)
     oCUIWindow* pDesktop = pGame ? pGame->GetUiDesktop() : nullptr;
     if (!pDesktop)
         return;
-    oCUIPicture* pPicture = pDesktop->AddPicture(nullptr);
-    pPicture->m_uTint = s_uKeyBinderTint;
+    // The plain texture dims what lies under it.
+    const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
+    oCUIPicture* pPicture = pDesktop->AddPicture(rCalls.m_pfnGetPlainTexture ? rCalls.m_pfnGetPlainTexture() : nullptr);
+    pPicture->m_oTint = s_oKeyBinderTint;
     pPicture->FillParent(true);
     pPicture->SetName("KeyBinder");
     m_pOverlay = pPicture;

@@ -2,9 +2,15 @@
 
 #include "Engine/Render/Gl/oCUiTextHooks.h"
 #include "Engine/Render/Gl/oI2dRenderModule.h"
+#include "Engine/Render/Module/oIRenderModule.h"
+#include "Engine/Render/Module/oS2dQuad.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "Engine/Resources/oCResourceRef.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
+
+#include <cstring>
 
 void oCUiDrawer::ApplyTransform()
 {
@@ -98,6 +104,21 @@ void oCUiDrawer::DrawTexture(void* a_pTexture, int32_t a_iX, int32_t a_iY, int32
               oCInt2(int32_t(iRight > INT32_MAX ? INT32_MAX : iRight < INT32_MIN ? INT32_MIN : iRight),
                      int32_t(iBottom > INT32_MAX ? INT32_MAX : iBottom < INT32_MIN ? INT32_MIN : iBottom)),
               a_rColor);
+}
+
+void oCUiDrawer::DrawMaterialQuad(void* a_pMaterial, void* a_pTexture, const float a_afCorners[8], float a_fLeft,
+                                  float a_fTop, float a_fRight, float a_fBottom, const oCColor& a_rColor)
+{
+    oIRenderModule* pModule = oIRenderModule::GetInstance();
+    if (pModule == nullptr || a_pMaterial == nullptr)
+        return;
+    oS2dQuad oQuad;
+    std::memcpy(oQuad.m_afUv, a_afCorners, sizeof(oQuad.m_afUv));
+    oQuad.SetRect(a_fLeft, a_fTop, a_fRight, a_fBottom);
+    oQuad.m_cColor = a_rColor;
+    oCTResourceRef<oCTexture> oTexture;
+    oTexture.HoldResource(static_cast<oCTexture*>(a_pTexture));
+    pModule->DrawTexturedQuad(&oTexture, oQuad, 0, static_cast<oCMaterial*>(a_pMaterial));
 }
 
 void oCUiDrawer::DrawTextureCorners(void* a_pTexture, const float a_afCorners[8], int32_t a_iX, int32_t a_iY,

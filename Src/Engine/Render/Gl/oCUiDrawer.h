@@ -63,6 +63,12 @@ public:
     // has no size).
     void DrawTextureCorners(void* a_pTexture, const float a_afCorners[8], int32_t a_iX, int32_t a_iY,
                             int32_t a_iWidth, int32_t a_iHeight, const oCColor& a_rColor) override;
+    // The render module's textured quad with the material (an oCMaterial)
+    // and the texture (an oCTexture, or null) held for the draw; nothing
+    // without a render module or a material. Earlier 2D drawing stays under
+    // it.
+    void DrawMaterialQuad(void* a_pMaterial, void* a_pTexture, const float a_afCorners[8], float a_fLeft,
+                          float a_fTop, float a_fRight, float a_fBottom, const oCColor& a_rColor) override;
     // The 2D drawer's line (points mapped, width as given).
     void DrawLineSegment(int32_t a_iX0, int32_t a_iY0, int32_t a_iX1, int32_t a_iY1, float a_fWidth,
                          const oCColor& a_rColor) override;

@@ -7,6 +7,7 @@
 #include "Engine/Render/Gl/oFontUtilities.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
@@ -106,6 +107,19 @@ void* UiWindowDynamicTexture()
         return nullptr;
     return static_cast<oCTexture*>(rHeld.emplace(sKey, pHolder).first->second.Get());
 }
+// Counted references the pictures take on what they show.
+void UiWindowRetainTexture(void* a_pTexture) { static_cast<oCTexture*>(a_pTexture)->AddReference(); }
+void UiWindowReleaseTexture(void* a_pTexture)
+{
+    oCTexture* pTexture = static_cast<oCTexture*>(a_pTexture);
+    oCRefCountObject::Release(&pTexture);
+}
+void UiWindowRetainMaterial(void* a_pMaterial) { static_cast<oCMaterial*>(a_pMaterial)->AddReference(); }
+void UiWindowReleaseMaterial(void* a_pMaterial)
+{
+    oCMaterial* pMaterial = static_cast<oCMaterial*>(a_pMaterial);
+    oCRefCountObject::Release(&pMaterial);
+}
 } // namespace
 
 void oUiWindowResourcesHook(bool a_bStart)
@@ -113,8 +127,12 @@ void oUiWindowResourcesHook(bool a_bStart)
     if (a_bStart)
     {
         s_oUiWindowResourcesBefore = oGetUIWindowResourceCalls();
-        const oSUIWindowResourceCalls oCalls{&UiWindowFindTexture, &UiWindowTextureSize,  &UiWindowFindFont,
-                                            &UiWindowSkinTexture, &UiWindowPlainTexture, &UiWindowDynamicTexture};
+        oSUIWindowResourceCalls oCalls{&UiWindowFindTexture,  &UiWindowTextureSize,  &UiWindowFindFont,
+                                      &UiWindowSkinTexture,  &UiWindowPlainTexture, &UiWindowDynamicTexture};
+        oCalls.m_pfnRetainTexture = &UiWindowRetainTexture;
+        oCalls.m_pfnReleaseTexture = &UiWindowReleaseTexture;
+        oCalls.m_pfnRetainMaterial = &UiWindowRetainMaterial;
+        oCalls.m_pfnReleaseMaterial = &UiWindowReleaseMaterial;
         oSetUIWindowResourceCalls(&oCalls);
         return;
     }

@@ -6,12 +6,10 @@
 #include "Engine/Render/Gl/oCUiDrawer.h"
 #include "Engine/Render/Gl/oFontUtilities.h"
 #include "Engine/Render/Gl/oI2dRenderModule.h"
-#include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
-#include "Engine/UiToolkit/oCUIPicture.h"
 
 #include <cstdint>
 #include <cstring>
@@ -62,31 +60,6 @@ void DrawDragBox(oCUiDrawer& a_rDrawer, oIRenderWindow& a_rWindow, const oSUIDra
                                       oCColor(0.25f, 0.25f, 0.25f, 1.0f), nullptr, a_rDrawer.m_fScale, nullptr);
 }
 
-// A picture: its texture (the white one when it has none) over its
-// rectangle at its desktop position with its corners' texture coordinates,
-// in its tint.
-void PaintPicture(const oCUIPicture& a_rPicture, oIUIDrawer& a_rUiDrawer)
-{
-    oCUiDrawer& a_rDrawer = static_cast<oCUiDrawer&>(a_rUiDrawer);
-    oCTexture* pTexture = static_cast<oCTexture*>(a_rPicture.m_pTexture);
-    if (pTexture == nullptr)
-        pTexture = oGetRenderBuiltins().m_pWhiteTexture.Get();
-    if (pTexture == nullptr || a_rPicture.m_iWidth <= 0 || a_rPicture.m_iHeight <= 0)
-        return;
-    const int32_t iX = a_rDrawer.m_aiOrigin[0], iY = a_rDrawer.m_aiOrigin[1];
-    const uint32_t uTint = a_rPicture.m_uTint;
-    const oCColor cTint(float(uTint & 0xFFu) / 255.0f, float((uTint >> 8) & 0xFFu) / 255.0f,
-                        float((uTint >> 16) & 0xFFu) / 255.0f, float(uTint >> 24) / 255.0f);
-    // Far corners past the 32-bit range are cut (sizes come from screen files).
-    const int64_t iRight = int64_t(iX) + a_rPicture.m_iWidth;
-    const int64_t iBottom = int64_t(iY) + a_rPicture.m_iHeight;
-    a_rDrawer.DrawTextureCorners(pTexture, a_rPicture.m_afCorners, iX, iY,
-                                 int32_t(iRight > INT32_MAX ? INT32_MAX : iRight) - iX,
-                                 int32_t(iBottom > INT32_MAX ? INT32_MAX : iBottom) - iY, cTint);
-}
-
-// Pictures are painted by this device from the start.
-const oFnUIPicturePainter s_pfnPreviousPicturePainter = oSetUIPicturePainter(&PaintPicture);
 } // namespace oWindowUiPassDetail
 
 void oCUIDesktop::RunOverlayDrawers(oIUIDrawer& a_rUiDrawer)

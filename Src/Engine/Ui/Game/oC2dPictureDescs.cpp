@@ -143,13 +143,13 @@ oCUIWindow* oC2dPictureDesc::CreateWindow(oCUIWindow* a_pParent)
     else
     {
         pPicture = a_pParent ? a_pParent->AddPicture(pTexture) : new oCUIPicture();
-        pPicture->m_pTexture = pTexture;
+        pPicture->SetTexture(pTexture);
         const std::int32_t iW = pTexture->GetWidth(), iH = pTexture->GetHeight();
         pPicture->SetPixelRect(float(TexelsOf(iW, m_oSourceRect.m_v2TopLeft.m_fX)),
                                float(TexelsOf(iH, m_oSourceRect.m_v2TopLeft.m_fY)),
                                float(TexelsOf(iW, m_oSourceRect.m_v2Size.m_fX)),
-                               float(TexelsOf(iH, m_oSourceRect.m_v2Size.m_fY)));
-        pPicture->m_uTint = oPackPictureTint(m_oTint);
+                               float(TexelsOf(iH, m_oSourceRect.m_v2Size.m_fY)), pTexture);
+        pPicture->m_oTint = m_oTint;
         pPicture->m_uFlags &= ~(oCUIWindow::FlagClipChildren | oCUIWindow::FlagFocusOnClick);
     }
     pPicture->m_fAngle = m_fRotation;
@@ -399,16 +399,6 @@ void oCUISplitPictureDesc::ApplyRect(const oCIntRect& a_rScreen)
     const double dH = rCorner.m_bRelativeToScreenHeight ? a_rScreen.m_i2Size.m_iY : pPicture->m_iHeight;
     pPicture->m_iBorderWidth = oElementRound(double(rCorner.m_fX) * dW);
     pPicture->m_iBorderHeight = oElementRound(double(rCorner.m_fY) * dH);
-}
-
-std::uint32_t oPackPictureTint(const oCColor& a_rColor)
-{
-    auto Channel = [](float a_f) -> std::uint32_t {
-        const float f = a_f > 1.0f ? 1.0f : a_f > 0.0f ? a_f : 0.0f;
-        return std::uint32_t(f * 255.0f + 0.5f);
-    };
-    return Channel(a_rColor.m_fA) << 24 | Channel(a_rColor.m_fB) << 16 | Channel(a_rColor.m_fG) << 8 |
-           Channel(a_rColor.m_fR);
 }
 
 // --- Editor previews --------------------------------------------------------------------

@@ -6,11 +6,6 @@
 #include "Engine/Render/Resources/Textures/oCUISplitPictureStyle.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 
-// A picture window's tint (oCUIPicture::m_uTint) from a colour: 0xAABBGGRR
-// (red in the low byte, as the picture painter reads it),
-// each channel limited to [0, 1].
-std::uint32_t oPackPictureTint(const oCColor& a_rColor);
-
 // A still picture: a texture, or the part of it the source rectangle
 // (texture fractions x, y, width, height) names, tinted.
 class oC2dPictureDesc : public oC2dElementDesc

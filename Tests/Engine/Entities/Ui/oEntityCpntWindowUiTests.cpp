@@ -436,9 +436,9 @@ TEST(oCEntityCpntWindowUi, ScrollPanelInputAndPictureKindsDriveTheirWindows)
     EXPECT_STREQ(pDisplay->m_sActionName.GetText(), "Fire");
     oCUIPicture* pIcon = o.Named<oCEntityCpntPictureUi>("Picture")->GetPicture();
     ASSERT_NE(pIcon, nullptr);
-    void* pOwnTexture = pIcon->m_pTexture;
-    EXPECT_EQ(pIcon->m_uTint, oPackPictureTint(oCColor(1.0f, 0.0f, 0.0f, 1.0f)));
-    EXPECT_EQ(pIcon->m_pTexture, pOwnTexture);
+    void* pOwnTexture = pIcon->GetTexture();
+    EXPECT_EQ(pIcon->m_oTint, oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(pIcon->GetTexture(), pOwnTexture);
 
     // A panel of content taller than itself, added to the tree before the
     // links are made again.

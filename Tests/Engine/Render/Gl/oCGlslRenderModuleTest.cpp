@@ -5,6 +5,10 @@
 #include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
+#include "Engine/Render/Gl/oCUiDrawer.h"
+#include "Engine/Render/Gl/oFontUtilities.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 #include "Engine/Render/Module/oS2dQuad.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
@@ -15,6 +19,8 @@
 #include "Common/Files/oCArchive.h"
 
 #include <SDL2/SDL.h>
+
+#include <cstring>
 
 #include <map>
 #include <string>
@@ -527,6 +533,38 @@ TEST_F(GlslTexturedQuadTest, ConsecutiveRenderCountersUseTheTwoQuadsInTurn)
                   r.m_apDynamicQuads[1]->GetMesh()->m_vVertices[0].m_v3Position.m_fX,
               8.0f)
         << "each quad keeps its own rectangle";
+}
+
+TEST_F(GlslTexturedQuadTest, APictureWithAMaterialDrawsItsQuadWhereItLiesOnTheDesktop)
+{
+    // The desktop covers the 64 x 64 target; the picture its top-left
+    // quarter, drawn through the render module's material quad.
+    oCMaterial* pMaterial = MakeMaterial("TexQuad");
+    const int32_t iMaterialReferences = pMaterial->GetRefCount();
+    oUiTextMeasureHook(true);
+    {
+        oCUIDesktop oDesktop;
+        oDesktop.SetSize(64, 64);
+        oCUIPicture* pPicture = oDesktop.AddPicture(oGetRenderBuiltins().m_pWhiteTexture.Get());
+        pPicture->SetPosition(0, 0);
+        pPicture->SetSize(32, 32);
+        pPicture->SetMaterial(pMaterial);
+        EXPECT_EQ(pMaterial->GetRefCount(), iMaterialReferences + 1) << "the picture holds its material";
+        pPicture->m_oTint = oCColor(1.0f, 1.0f, 0.0f, 1.0f);
+        ClearTarget();
+        oCUiDrawer oDrawer;
+        const int32_t aiClip[4] = {0, 0, 64, 64};
+        std::memcpy(oDrawer.m_aiClipRect, aiClip, sizeof(aiClip));
+        oDrawer.m_iTargetHeight = 64;
+        oDesktop.Render(oDrawer);
+        oDrawer.ResetClipRect();
+        // Rows are read from the bottom: the top of the desktop is y 63.
+        EXPECT_EQ(ReadPixel(16, 48), 0xFFFF00FFu) << "the top-left quarter";
+        EXPECT_EQ(ReadPixel(48, 48), 0x000000FFu) << "right of the picture";
+        EXPECT_EQ(ReadPixel(16, 16), 0x000000FFu) << "below the picture";
+    }
+    EXPECT_EQ(pMaterial->GetRefCount(), iMaterialReferences) << "and lets it go with the picture";
+    oUiTextMeasureHook(false);
 }
 
 TEST_F(GlslTexturedQuadTest, AShaderWithoutProgramDrawsNothingAndHoldsNothing)

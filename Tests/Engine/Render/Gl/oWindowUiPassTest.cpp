@@ -4,6 +4,7 @@
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Render/Gl/oCImRenderModule.h"
 #include "Engine/Render/Gl/oCUiDrawer.h"
+#include "Engine/Render/Gl/oFontUtilities.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
@@ -176,41 +177,51 @@ TEST_F(UiPassTest, DragBoxGrowsUpwardsFromTheMouse)
     m_oManager.m_oDrag.m_vItems.Clear();
 }
 
-TEST_F(UiPassTest, PicturesShowTheirTextureOrTheWhiteOneInTheirTint)
+TEST_F(UiPassTest, PicturesShowTheirTextureInTheirTintAndHoldIt)
 {
-    // A dimming picture filling the desktop, as the key binder makes it,
-    // above a 10 x 20 picture of the font page at (5, 6).
+    // A dimming picture of the plain texture filling the desktop, as the key
+    // binder makes it, above a 10 x 20 picture of the font page at (5, 6).
+    oUiTextMeasureHook(true);
+    const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
+    ASSERT_NE(rCalls.m_pfnGetPlainTexture, nullptr);
+    ASSERT_EQ(rCalls.m_pfnGetPlainTexture(), &m_oFont.m_oPage) << "the white texture is the page here";
+    const int32_t iReferences = m_oFont.m_oPage.GetRefCount();
     m_pOther->m_iX = 0;
-    oCUIPicture* pDimmer = m_pOther->AddPicture(nullptr);
-    pDimmer->m_uTint = 0x80000000u;
+    m_pOther->m_fAlpha = 0.5f;
+    oCUIPicture* pDimmer = m_pOther->AddPicture(rCalls.m_pfnGetPlainTexture());
+    pDimmer->m_oTint = oCColor(0.0f, 0.0f, 0.0f, 0.5f);
     pDimmer->FillParent(true);
     oCUIPicture* pImage = pDimmer->AddPicture(&m_oFont.m_oPage);
     pImage->SetPosition(5, 6);
     pImage->SetSize(10, 20);
-    pImage->m_uTint = 0xFF0000FFu;
+    pImage->m_oTint = oCColor(1.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(m_oFont.m_oPage.GetRefCount(), iReferences + 2) << "each picture holds its texture";
     oCUIPicture* pEmpty = pDimmer->AddPicture(nullptr);
-    pEmpty->SetSize(0, 8);
+    pEmpty->SetSize(30, 8);
     oRenderWindowUi(m_pOther, oCInt2(640, 480), nullptr, nullptr);
     m_o2d.FlushQuads();
     // The clips the windows apply flush the batch between them.
     std::vector<oS2dQuad> vQuads;
     for (const auto& rBatch : m_o2d.m_vBatches)
     {
-        EXPECT_EQ(rBatch.m_pTexture, &m_oFont.m_oPage) << "the white texture is the page here";
+        EXPECT_EQ(rBatch.m_pTexture, &m_oFont.m_oPage);
         vQuads.insert(vQuads.end(), rBatch.m_vQuads.begin(), rBatch.m_vQuads.end());
     }
-    ASSERT_EQ(vQuads.size(), 2u) << "a picture without area draws nothing";
+    ASSERT_EQ(vQuads.size(), 2u) << "a picture without texture draws nothing";
     const oS2dQuad& rDimmer = vQuads[0];
     EXPECT_EQ((std::vector<float>{rDimmer.m_fLeft, rDimmer.m_fTop, rDimmer.m_fRight, rDimmer.m_fBottom}),
               (std::vector<float>{0.0f, 0.0f, 320.0f, 240.0f}));
-    EXPECT_EQ(rDimmer.m_cColor, oCColor(0.0f, 0.0f, 0.0f, 128.0f / 255.0f));
+    EXPECT_EQ(rDimmer.m_cColor, oCColor(0.0f, 0.0f, 0.0f, 0.25f)) << "the tint's alpha times the desktop's";
     const oS2dQuad& rImage = vQuads[1];
     EXPECT_EQ((std::vector<float>{rImage.m_fLeft, rImage.m_fTop, rImage.m_fRight, rImage.m_fBottom}),
-              (std::vector<float>{10.0f, 11.0f, 20.0f, 31.0f}))
-        << "at (5, 6) inside the dimmer's insets of 5";
-    EXPECT_EQ(rImage.m_cColor, oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+              (std::vector<float>{5.0f, 6.0f, 15.0f, 26.0f}))
+        << "a picture has no insets: its children sit at their own place";
+    EXPECT_EQ(rImage.m_cColor, oCColor(1.0f, 0.0f, 0.0f, 0.5f)) << "red stays red";
     // The image is clipped to the dimmer's area and its own rectangle.
-    EXPECT_NE(std::find(m_o2d.m_vEvents.begin(), m_o2d.m_vEvents.end(), "scissor 10 11 10 20"), m_o2d.m_vEvents.end());
+    EXPECT_NE(std::find(m_o2d.m_vEvents.begin(), m_o2d.m_vEvents.end(), "scissor 5 6 10 20"), m_o2d.m_vEvents.end());
+    pDimmer->CloseAndDelete();
+    EXPECT_EQ(m_oFont.m_oPage.GetRefCount(), iReferences) << "destroyed pictures let their textures go";
+    oUiTextMeasureHook(false);
 }
 
 TEST_F(UiPassTest, LabelsDrawTheirTextInTheirClientBoxThroughTheFont)

@@ -165,20 +165,21 @@ TEST(oC2dPictureDescs, APictureShowsTheTexelsOfItsSourceRectangle)
     oDesc.m_oSourceRect = oCFloatRect(0.5f, 0.0f, 0.5f, 1.0f);
     oDesc.m_fAspectRatio = 2.0f;
     oDesc.m_bReceivesPointer = true;
+    oDesc.m_oTint = oCColor(1.0f, 0.0f, 0.0f, 0.5f);
     // A width of a quarter of the parent and a height from the ratio.
     oDesc.m_fWidth = 0.25f;
     oDesc.m_fHeight = 0.0f;
     auto* pPicture = dynamic_cast<oCUIPicture*>(oDesc.Build(&oScreen, oCIntRect(0, 0, 1280, 720)));
     ASSERT_NE(pPicture, nullptr);
-    EXPECT_EQ(pPicture->m_pTexture, pTexture.Get());
+    EXPECT_EQ(pPicture->GetTexture(), pTexture.Get());
     EXPECT_EQ(pPicture->m_iWidth, 320);
     EXPECT_EQ(pPicture->m_iHeight, 160);
     EXPECT_TRUE(pPicture->TakesMouse());
+    EXPECT_EQ(pPicture->m_oTint, oCColor(1.0f, 0.0f, 0.0f, 0.5f)) << "a red tint stays red";
     // The texture's own size turns texels into texture corners (the right
     // half of the sheet here).
     oCUIPicture oExpected;
-    oExpected.m_pTexture = pTexture.Get();
-    oExpected.SetPixelRect(128.0f, 0.0f, 128.0f, 128.0f);
+    oExpected.SetPixelRect(128.0f, 0.0f, 128.0f, 128.0f, pTexture.Get());
     EXPECT_FLOAT_EQ(oExpected.m_afCorners[0], 0.5f);
     for (int i = 0; i < 8; ++i)
         EXPECT_FLOAT_EQ(pPicture->m_afCorners[i], oExpected.m_afCorners[i]) << i;
@@ -186,16 +187,6 @@ TEST(oC2dPictureDescs, APictureShowsTheTexelsOfItsSourceRectangle)
     oDesc.AppendLabel(sOut);
     EXPECT_STREQ(sOut.GetText(), "sheet.png");
     pPicture->CloseAndDelete();
-}
-
-// The packed tint is the picture painter's form: red in the low byte, alpha
-// in the high one (a red tint must not paint blue).
-TEST(oC2dPictureDescs, PackedTintsKeepRedInTheLowByte)
-{
-    EXPECT_EQ(oPackPictureTint(oCColor(1.0f, 0.0f, 0.0f, 1.0f)), 0xFF0000FFu);
-    EXPECT_EQ(oPackPictureTint(oCColor(0.0f, 0.0f, 1.0f, 0.0f)), 0x00FF0000u);
-    EXPECT_EQ(oPackPictureTint(oCColor(0.0f, 1.0f, 0.0f, 0.5f)), 0x8000FF00u);
-    EXPECT_EQ(oPackPictureTint(oCColor(2.0f, -1.0f, 0.2f, 1.0f)), 0xFF3300FFu);
 }
 
 TEST(oC2dPictureDescs, SheetFramesStayInsideTheGrid)
