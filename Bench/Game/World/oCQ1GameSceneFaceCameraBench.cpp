@@ -1,6 +1,7 @@
 // The game scene's camera-facing step over 10,000 facers against the same
 // orientations computed with glm's quatLookAtLH (forward +z, up +y) over the
 // same positions and camera.
+// pair: BM_GameSceneFaceCamera | BM_GlmQuatLookAt | <= 1.5
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
 

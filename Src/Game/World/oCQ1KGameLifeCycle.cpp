@@ -101,6 +101,28 @@ void LifeGameCompleted()
     KRecordCall("Layer.GameCompleted");
     oCQ1LevelFlow::Get().EndRun();
 }
+// The legacy bonuses sparkle while this distance exceeds their depth in
+// view: the root settings' bonus distance, copied at start.
+float LifeSparkleDistance()
+{
+    return s_fLifeBonusDistance;
+}
+// A legacy screen achieved entry n of the game's achievement values (the
+// shop's money goal is 19): the player profile's progression completes it.
+void LifeAchieveValue(int a_iEntry)
+{
+    if (KIsCallRecording())
+        KRecordCall("Layer.AchieveValue(" + std::to_string(a_iEntry) + ")");
+    if (const auto pfnAchieve = oGetQ1FrontEndCalls().m_pfnAchieve)
+        pfnAchieve(a_iEntry);
+}
+// The world map starts a level change: the level flow follows the legacy
+// game's level when it changes, so the game has nothing to prepare here.
+void LifeLevelChangeStarts()
+{
+    if (KIsCallRecording())
+        KRecordCall("Layer.LevelChangeStarts");
+}
 // The legacy look flag: true while the original look is shown.
 bool LifeLookSwitch()
 {
@@ -214,6 +236,9 @@ oCQ1KGameLifeCycle::oCQ1KGameLifeCycle() : m_oQueries(oGetDefaultLifeCycleQuerie
     rScene.m_pfnLegacyLevelFinished = &LifeLevelFinished;
     rScene.m_pfnChapterAchieved = &LifeChapterAchieved;
     rScene.m_pfnGameCompleted = &LifeGameCompleted;
+    rScene.m_pfnSparkleDistance = &LifeSparkleDistance;
+    rScene.m_pfnAchieveValue = &LifeAchieveValue;
+    rScene.m_pfnLevelChangeStarts = &LifeLevelChangeStarts;
 }
 
 oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
@@ -232,6 +257,9 @@ oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
     rScene.m_pfnLegacyLevelFinished = nullptr;
     rScene.m_pfnChapterAchieved = nullptr;
     rScene.m_pfnGameCompleted = nullptr;
+    rScene.m_pfnSparkleDistance = nullptr;
+    rScene.m_pfnAchieveValue = nullptr;
+    rScene.m_pfnLevelChangeStarts = nullptr;
 }
 
 oEQ1StartLook oParseQ1StartLook(const char* a_pText)

@@ -288,6 +288,17 @@ TEST(oCQ1GameScene, RunRecordsReadBackCheckedValues)
         EXPECT_TRUE(oReader.IsChapterMarked(1));
         EXPECT_EQ(oReader.GetSteles().GetMedal(4, 1), 3u);
     }
+    // Stored stele values outside 0 to 3 read as no medal.
+    oSQ1RunRecord oBadMedals = oRecord;
+    oBadMedals.m_aaiSteles[4][2] = 7;
+    oBadMedals.m_aaiSteles[5][0] = -1;
+    oBadMedals.m_aaiSteles[8][2] = 2;
+    oCQ1GameScene oReader;
+    oReader.ReadRunRecord(oBadMedals);
+    EXPECT_EQ(oReader.GetSteleResult(4, 2), 0);
+    EXPECT_EQ(oReader.GetSteleResult(5, 0), 0);
+    EXPECT_EQ(oReader.GetSteleResult(8, 2), 2);
+    EXPECT_EQ(oReader.GetSteleResult(4, 1), 3);
 }
 
 TEST(oCQ1GameScene, ALevelLoadsAtOnceUntilTwoAreThereThenBehindTheLoadingScreen)

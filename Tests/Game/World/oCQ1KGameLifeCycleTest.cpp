@@ -267,6 +267,39 @@ TEST(oCQ1KGameLifeCycle, AnAchievedChapterIsMarkedAndACompletedGameEndsTheRun)
     oRestoreLegacyCore();
 }
 
+TEST(oCQ1KGameLifeCycle, TheLegacyScreensAndBonusesReachTheAchievementsAndTheBonusDistance)
+{
+    static std::vector<std::int32_t> s_viAchieved;
+    s_viAchieved.clear();
+    const oSQ1FrontEndCalls oSaved = oGetQ1FrontEndCalls();
+    oGetQ1FrontEndCalls().m_pfnAchieve = [](std::int32_t a_iEntry) { s_viAchieved.push_back(a_iEntry); };
+    const float fSavedDistance = oGetQ1BonusDistance();
+    KTakeRecordedCalls();
+    KSetCallRecording(true);
+    {
+        oCQ1KGameLifeCycle oLife;
+        oSetQ1BonusDistance(35.0f);
+        EXPECT_EQ(KSparkleDistance(), 35.0f) << "the bonuses sparkle within the bonus distance";
+        oSetQ1BonusDistance(120.0f);
+        EXPECT_EQ(KSparkleDistance(), 120.0f);
+        KAchieveValue(19); // the shop's money goal
+        KLevelChangeStarts();
+    }
+    // Without a game layer the legacy side reads 0 and achieves nothing.
+    EXPECT_EQ(KSparkleDistance(), 0.0f);
+    KAchieveValue(5);
+    KSetCallRecording(false);
+    std::vector<std::string> vLayer;
+    for (const std::string& r : KTakeRecordedCalls())
+        if (r.rfind("Layer.", 0) == 0)
+            vLayer.push_back(r);
+    EXPECT_EQ(s_viAchieved, (std::vector<std::int32_t>{19}));
+    EXPECT_EQ(vLayer, (std::vector<std::string>{"Layer.AchieveValue(19)", "Layer.LevelChangeStarts"}));
+    oSetQ1BonusDistance(fSavedDistance);
+    oGetQ1FrontEndCalls() = oSaved;
+    oRestoreLegacyCore();
+}
+
 
 namespace
 {

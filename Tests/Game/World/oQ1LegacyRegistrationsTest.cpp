@@ -1,0 +1,78 @@
+// The legacy classes the game relies on being made by the legacy class
+// factory from their (category, identifier) pairs: levels name them by that
+// pair, and the root settings' tuning queries tell the heroes apart by the
+// type word built from it.
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceOption.h"
+#include "Legacy/Gameplay/Water/CKHkWater.h"
+#include "Legacy/Scene/Effects/CSkyNodeFx.h"
+#include "Legacy/Services/Event/CKSrvEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace
+{
+struct oSRegistrationCase
+{
+    const char* m_pName;
+    std::uint32_t m_uCategory;
+    std::uint32_t m_uClassId;
+    std::uint32_t m_uSize;
+    bool (*m_pfnIsOfClass)(const IKBaseClass*);
+};
+
+template<class T>
+bool IsOfClass(const IKBaseClass* a_pObject)
+{
+    return dynamic_cast<const T*>(a_pObject) != nullptr;
+}
+
+template<class T>
+oSRegistrationCase Case(const char* a_pName, std::uint32_t a_uCategory, std::uint32_t a_uClassId)
+{
+    return {a_pName, a_uCategory, a_uClassId, std::uint32_t(sizeof(T)), &IsOfClass<T>};
+}
+} // namespace
+
+TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
+{
+    oRestoreLegacyCore();
+    const CKCoreFactory* pFactory = oGetLegacyFactory();
+    ASSERT_NE(pFactory, nullptr);
+    const oSRegistrationCase aCases[] = {
+        Case<CKSrvEvent>("CKSrvEvent", 1, 5),
+        Case<CKHkTorvik>("CKHkTorvik", 2, 28),
+        Case<CKHkSquareTurtle>("CKHkSquareTurtle", 2, 110),
+        Case<CKHkInterfaceOption>("CKHkInterfaceOption", 2, 133),
+        Case<CKHkWater>("CKHkWater", 2, 173),
+        Case<CKRomanArcherCpnt>("CKRomanArcherCpnt", 6, 17),
+        Case<CSkyNodeFx>("CSkyNodeFx", 11, 25),
+    };
+    for (const oSRegistrationCase& rCase : aCases)
+    {
+        ASSERT_NE(pFactory->Find(rCase.m_uCategory, rCase.m_uClassId), nullptr) << rCase.m_pName;
+        IKBaseClass* pObject = pFactory->Create(rCase.m_uCategory, rCase.m_uClassId);
+        ASSERT_NE(pObject, nullptr) << rCase.m_pName;
+        EXPECT_TRUE(rCase.m_pfnIsOfClass(pObject)) << rCase.m_pName;
+        EXPECT_EQ(std::uint32_t(pObject->GetClassCategory()), rCase.m_uCategory) << rCase.m_pName;
+        EXPECT_EQ(std::uint32_t(pObject->GetClassId()), rCase.m_uClassId) << rCase.m_pName;
+        pFactory->Destroy(pObject);
+
+        std::uint32_t uElementSize = 0;
+        IKBaseClass* pArray = pFactory->CreateArray(rCase.m_uCategory, rCase.m_uClassId, 2, &uElementSize);
+        ASSERT_NE(pArray, nullptr) << rCase.m_pName;
+        EXPECT_EQ(uElementSize, rCase.m_uSize) << rCase.m_pName;
+        EXPECT_TRUE(rCase.m_pfnIsOfClass(pArray)) << rCase.m_pName;
+        pFactory->DestroyArray(pArray);
+        // A request whose bytes do not fit in 32 bits is refused.
+        EXPECT_EQ(pFactory->CreateArray(rCase.m_uCategory, rCase.m_uClassId, 0xFFFFFFFFu, &uElementSize), nullptr)
+            << rCase.m_pName;
+    }
+    // The heroes' type words: category in bits 0 to 5, identifier above.
+    EXPECT_EQ(CKHkTorvik::ClassWord, 2u | (28u << 6));
+}
