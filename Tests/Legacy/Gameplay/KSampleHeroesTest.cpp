@@ -25,6 +25,7 @@
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
 #include "Legacy/Services/Collision/CKCollisionQueries.h"
+#include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 
@@ -381,6 +382,65 @@ TEST_F(KSampleHeroesTest, TheHeroesGroupRunsItsShockRingAndHoldsItsEffectObjects
     EXPECT_LT(iFrames, 500) << "the ring ends in the group's frames";
     EXPECT_GT(pSphere->m_fRadius, 2.8f);
     EXPECT_TRUE(pRing->m_uFlags & CSGLeaf::FlagHidden);
+    StopLegacyGame();
+}
+
+// A go or jump order to a marker on a path cell the enemies may walk onto
+// runs, and is reported for the level's makers; one on a blocked cell or off
+// the grid runs without a word.
+TEST_F(KSampleHeroesTest, AnOrderToAMarkerOnACellOpenToEnemiesIsReported)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    auto* pManager = dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+    ASSERT_NE(nullptr, pManager);
+    auto* pTrio = dynamic_cast<CKGrpTrio*>(pManager->GetLevelObject(1));
+    ASSERT_NE(nullptr, pTrio);
+    ASSERT_EQ(3, pTrio->m_vpGoMarkers.GetCount());
+    // Slot 0 keeps the level's first marker (on an open cell of the west
+    // zone); slot 1 on the west zone's wall of blocked cells; slot 2 off the
+    // grid.
+    CSMarker oOnTheWall, oOffTheGrid;
+    oOnTheWall.m_afPosition[0] = -3.5f;
+    oOffTheGrid.m_afPosition[0] = -100.0f;
+    const std::vector<const CSMarker*> vKept = pTrio->m_vpGoMarkers.m_vSlots;
+    pTrio->m_vpGoMarkers.m_vSlots[1] = &oOnTheWall;
+    pTrio->m_vpGoMarkers.m_vSlots[2] = &oOffTheGrid;
+    IKHkTrio* pTracker = pTrio->GetHero(pTrio->m_u8Tracker);
+    ASSERT_NE(nullptr, pTracker);
+    struct SCase
+    {
+        int m_iMessage;
+        std::uint8_t m_uRequest;
+        const char* m_pText;
+    };
+    const SCase aCases[] = {
+        {0x4813, 1,
+         "Trio.Text(L'évènement Va à balise 0 a été reçu par le groupe Trio. Il va être exécuter mais il faudrait "
+         "que sa balise ne soit pas sur une case de PF autorisée pour les ennemis.)"},
+        {0x4845, 2,
+         "Trio.Text(L'évènement Saute à balise 0 a été reçu par le groupe Trio. Il va être exécuter mais il faudrait "
+         "que sa balise ne soit pas sur une case de PF autorisée pour les ennemis.)"},
+        {0x4814, 1, nullptr},
+        {0x4815, 1, nullptr},
+    };
+    KSetCallRecording(true);
+    for (const SCase& c : aCases)
+    {
+        pTracker->m_u8TrackerRequest = 0;
+        KTakeRecordedCalls();
+        EXPECT_EQ(0, pTrio->OnMessage(c.m_iMessage, nullptr)) << std::hex << c.m_iMessage;
+        EXPECT_EQ(c.m_uRequest, pTracker->m_u8TrackerRequest) << std::hex << c.m_iMessage;
+        std::vector<std::string> vTexts;
+        for (const std::string& s : KTakeRecordedCalls())
+            if (s.rfind("Trio.Text(", 0) == 0)
+                vTexts.push_back(s);
+        EXPECT_EQ(c.m_pText ? std::vector<std::string>{c.m_pText} : std::vector<std::string>{}, vTexts)
+            << std::hex << c.m_iMessage;
+    }
+    KSetCallRecording(false);
+    pTrio->m_vpGoMarkers.m_vSlots = vKept;
     StopLegacyGame();
 }
 
