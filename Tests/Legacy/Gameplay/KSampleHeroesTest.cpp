@@ -25,6 +25,7 @@
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
 #include "Legacy/Services/Collision/CKCollisionQueries.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
@@ -612,5 +613,10 @@ TEST_F(KScriptedHeroesTest, AfterASwitchTheStickSteersTheNewLeaderAndTheFirstFol
     m_oInput.m_aiValues[0] = 0;
     ASSERT_NO_FATAL_FAILURE(Frames(60));
     ExpectFollowing(pSecond, "stopped after the switch");
+
+    // The camera follows the new leader.
+    auto* pCamera = dynamic_cast<CKSrvCamera*>(oGetLegacyYellowPages()->GetCameraService());
+    ASSERT_NE(nullptr, pCamera);
+    EXPECT_EQ(pSecond->m_pNode, pCamera->m_pFollowedNode);
     StopLegacyGame();
 }
