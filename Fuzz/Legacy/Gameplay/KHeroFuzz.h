@@ -3,8 +3,9 @@
 // What the record target runs of the heroes after a load: the animation
 // table built, the level start, then frames of the animation states in
 // every control mode (as leader and follower) with the state words the
-// record and the frames leave, the fight, special and tracker runners with
-// no handlers, the choosers, the sub-node attachment and the held object's
+// record and the frames leave, the fight runner with the fight table the
+// level start builds, the special and tracker runners with no handlers, the
+// choosers, the sub-node attachment and the held object's
 // preparation.
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Core/IKTime.h"

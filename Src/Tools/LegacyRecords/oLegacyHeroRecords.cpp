@@ -58,15 +58,23 @@ void HeroRecordWrite(oCLegacyRecordBuilder& a_rOut, const oSLegacyHeroRecord& a_
         a_rOut.Bytes(h.m_auStartControl.data(), 20);
         a_rOut.Bytes(h.m_auStartKeepPlacement.data(), 20);
     }
-    // Rows 59-84: punch buffer to the reserved word before the hand.
-    HeroRecordZeros(a_rOut, 26);
+    // Rows 59-84: punch buffer, then target search, swings, leaps and fight
+    // tuning to the reserved word before the hand.
+    a_rOut.F32(h.m_fPunchBuffer);
+    HeroRecordZeros(a_rOut, 25);
     a_rOut.U32(h.m_uHandNode).F32(h.m_fBlockPushSpeed);
     // Push scale, approach (3), group value, bumper (3).
     HeroRecordZeros(a_rOut, 8);
-    a_rOut.U8(0);
-    // Rows 96-114.
-    HeroRecordZeros(a_rOut, 13 + 8 + 5);
-    a_rOut.U8(0).U8(0);
+    // Rows 95-116: following by the path grid (off), the formation, the
+    // follow speeds and the trail.
+    a_rOut.U8(0).F32(h.m_fFollowDistance).F32(h.m_fFollowDistanceFast);
+    // Spacing, speed factor and bias, two reserved words.
+    HeroRecordZeros(a_rOut, 5);
+    a_rOut.F32(h.m_fFollowLimit).F32(h.m_fArriveRadius).U32(0).F32(h.m_fFollowTurnRate);
+    HeroRecordZeros(a_rOut, 2);
+    HeroRecordFloats(a_rOut, h.m_afFollowSpeeds.data(), 8);
+    a_rOut.F32(h.m_fFollowRatio).F32(h.m_fFollowDistanceB).U32(0).F32(h.m_fFollowAngle);
+    a_rOut.F32(h.m_fNearLeaderDistance).U8(h.m_uTrailLag).U8(0);
     // Rows 117-130.
     HeroRecordZeros(a_rOut, 5);
     a_rOut.U8(0);
@@ -78,8 +86,9 @@ void HeroRecordWrite(oCLegacyRecordBuilder& a_rOut, const oSLegacyHeroRecord& a_
     HeroRecordZeros(a_rOut, 9);
     HeroRecordFloats(a_rOut, h.m_afJumpSpeed.data(), 5);
     a_rOut.F32(h.m_fGravity).F32(h.m_fMaxFallSpeed).U32(0);
-    // Turn rates, lean and tilt, the reserved word.
-    HeroRecordZeros(a_rOut, 16 + 4 + 1);
+    HeroRecordFloats(a_rOut, h.m_afTurnRate.data(), 16);
+    // Lean and tilt, the reserved word.
+    HeroRecordZeros(a_rOut, 4 + 1);
     HeroRecordFloats(a_rOut, h.m_afSlide.data(), 21);
     for (std::uint32_t uWord : h.m_auSlideWords)
         a_rOut.U32(uWord);

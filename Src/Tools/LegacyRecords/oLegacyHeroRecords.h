@@ -41,14 +41,38 @@ struct oSLegacyHeroRecord
     std::array<std::uint8_t, 20> m_auStartTracker = {};
     std::array<std::uint8_t, 20> m_auStartControl = {};
     std::array<std::uint8_t, 20> m_auStartKeepPlacement = {};
+    // How long a punch press stays requested (seconds): without it no press
+    // ever asks for a punch.
+    float m_fPunchBuffer = 0.25f;
     std::uint32_t m_uHandNode = oLegacyNoRef;
     float m_fBlockPushSpeed = 1.0f;
+    // Following the leader: a formation spot 1.5 beside the leader's recent
+    // way (2.5 in the wide formation), standable within 1 of the leader's
+    // height, reached within 0.3, the spot turning at 180 degrees a second;
+    // speeds normal 4, slow 2.5, fast 6 (then the target-speed class
+    // limits); slowing over 2, walking within 1, facing within 10 degrees;
+    // slow beside a slow leader within 3; the trail lag in frames.
+    float m_fFollowDistance = 1.5f;
+    float m_fFollowDistanceFast = 2.5f;
+    float m_fFollowLimit = 1.0f;
+    float m_fArriveRadius = 0.3f;
+    float m_fFollowTurnRate = 180.0f;
+    std::array<float, 8> m_afFollowSpeeds = {4.0f, 2.5f, 6.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f};
+    float m_fFollowRatio = 2.0f;
+    float m_fFollowDistanceB = 1.0f;
+    float m_fFollowAngle = 10.0f;
+    float m_fNearLeaderDistance = 3.0f;
+    std::uint8_t m_uTrailLag = 5;
     // Speed per tuning set (leader, follower) and speed class.
     std::array<float, 16> m_afSpeedByClass = {0.0f, 1.0f, 2.5f, 4.0f, 6.0f, 7.0f, 8.0f, 9.0f,
                                               0.0f, 1.0f, 2.5f, 4.0f, 6.0f, 7.0f, 8.0f, 9.0f};
     // Acceleration towards the target speed (leader, follower), units per
     // second squared.
     std::array<float, 2> m_afAcceleration = {12.0f, 12.0f};
+    // Turn rates per tuning set (leader, follower) and speed class, degrees
+    // per second: without them no hero turns towards its target heading.
+    std::array<float, 16> m_afTurnRate = {720.0f, 720.0f, 540.0f, 450.0f, 360.0f, 360.0f, 360.0f, 360.0f,
+                                          720.0f, 720.0f, 540.0f, 450.0f, 360.0f, 360.0f, 360.0f, 360.0f};
     std::array<float, 5> m_afJumpSpeed = {0.0f, 6.0f, 5.0f, 5.0f, 4.0f};
     float m_fGravity = -20.0f;
     float m_fMaxFallSpeed = -15.0f;

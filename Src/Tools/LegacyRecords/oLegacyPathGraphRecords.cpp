@@ -63,3 +63,27 @@ void oLegacyAddSamplePathGraph(std::vector<oSLegacyClassRecords>& a_rLevel)
     for (oSLegacyClassRecords& r : oLegacySamplePathGraph())
         a_rLevel.push_back(std::move(r));
 }
+
+std::uint32_t oLegacyAddSamplePathZone(std::vector<oSLegacyClassRecords>& a_rLevel, const oSLegacyBox& a_rBox)
+{
+    oSLegacyPFSectorRecord oZone{{a_rBox.m_aMin[0], a_rBox.m_aMin[1], a_rBox.m_aMin[2]},
+                                 {a_rBox.m_aMax[0], a_rBox.m_aMax[1], a_rBox.m_aMax[2]},
+                                 16,
+                                 16,
+                                 {}};
+    oZone.m_vCells = oLegacyPFCells(std::vector<const char*>(16, "0000000000000000"));
+    const std::uint32_t uNode = oLegacyAddClassObject(a_rLevel, 12, 16, 1, oLegacyPFNodeData(oZone, {}));
+    if (std::vector<std::uint8_t>* pService = oLegacyClassObject(a_rLevel, 1, 6))
+    {
+        const std::uint32_t uCount = oLegacyRecordWord(*pService, 0);
+        if (uCount != oLegacyNoRef && pService->size() == 4 + 4 * std::size_t(uCount))
+        {
+            std::vector<std::uint32_t> vNodes;
+            for (std::uint32_t i = 0; i < uCount; ++i)
+                vNodes.push_back(oLegacyRecordWord(*pService, 4 + 4 * std::size_t(i)));
+            vNodes.push_back(uNode);
+            *pService = oLegacyPFServiceData(vNodes);
+        }
+    }
+    return uNode;
+}

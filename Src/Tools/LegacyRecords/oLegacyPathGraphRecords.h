@@ -44,3 +44,8 @@ std::vector<std::uint8_t> oLegacyPFTransitionData(const oSLegacyPFTransitionReco
 std::vector<oSLegacyClassRecords> oLegacySamplePathGraph();
 // Appends them to a level's records.
 void oLegacyAddSamplePathGraph(std::vector<oSLegacyClassRecords>& a_rLevel);
+// Appends a zone of free cells over a box (16 x 16 cells, no transitions) to
+// a level's path graph (after oLegacyAddSamplePathGraph) and lists it in the
+// service's record; answers the zone's node reference. The heroes stand and
+// follow only on the grid, so their ground needs one.
+std::uint32_t oLegacyAddSamplePathZone(std::vector<oSLegacyClassRecords>& a_rLevel, const oSLegacyBox& a_rBox);

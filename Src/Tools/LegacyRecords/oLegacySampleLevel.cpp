@@ -249,6 +249,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleFire(vLevel);
     oLegacyAddSampleHeroes(vLevel);
     oLegacyAddSampleHeroGround(vLevel, vSector);
+    oLegacyAddSamplePathZone(vLevel, oLegacySampleHeroGroundBox);
     // The drawn ground, the crate's next sibling: the sample atomic under its
     // own model path, which the remaster's bridge resolves to both looks'
     // ground models.

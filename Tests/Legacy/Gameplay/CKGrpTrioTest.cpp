@@ -20,6 +20,7 @@
 #include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Services/Beacon/CSBeaconSet.h"
+#include "Legacy/Services/Camera/CKCamera.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
@@ -670,13 +671,22 @@ TEST_F(CKGrpTrioFightTest, AFightStartsOnAVisibleEnemyWithANumberAndEndsOnceAfte
     EXPECT_EQ(std::vector<std::string>{"103"}, Raised());
     EXPECT_EQ(2u << 30, Camera().m_uFlags & CKSrvCamera::FlagsClient);
     EXPECT_NE(0u, At<CKHkWuffel>(WuffelRef)->m_uTrackFlags & (1u << 10));
-    // The enemy goes: the fight ends once, a second later.
+    // The enemy goes: the fight ends once, a second later, and the current
+    // camera lets go of its eye motion then.
+    struct KEyeResetCamera : CKCamera
+    {
+        void ResetEyeMotion() override { ++m_iResets; }
+        int m_iResets = 0;
+    } oCamera;
+    Camera().m_pActiveCamera = &oCamera;
     m_vEnemies[2]->m_pNode->m_uStamp = std::uint16_t(KSceneFrameCounter() + 1);
     for (float fNow : {10.5f, 11.0f, 11.01f, 12.0f})
     {
         m_pTrio->m_uGroupFlags &= ~CKGrpTrio::FlagListsFresh;
         m_pTrio->DetectFight(fNow);
+        EXPECT_EQ(fNow > 11.0f ? 1 : 0, oCamera.m_iResets) << fNow;
     }
+    Camera().m_pActiveCamera = nullptr;
     EXPECT_FALSE(m_pTrio->IsInFight());
     EXPECT_EQ(std::vector<std::string>{"99"}, Raised());
     EXPECT_EQ(0u, Camera().m_uFlags & CKSrvCamera::FlagsClient);
@@ -1045,6 +1055,10 @@ TEST_F(CKGrpTrioLevelTest, TheLeadersPointTargetAndTheFirstHerosViewFrame)
     pTrio->m_u8Leader = 1;
     pTrio->m_u8Tracker = 0;
     EXPECT_EQ(&pSecond->m_vPosition, &pTrio->GetLeaderReferencePoint());
+    // The same through the group-with-a-leader's questions.
+    IKGrpLeader& rGroup = *pTrio;
+    EXPECT_EQ(&pSecond->m_vPosition, &rGroup.GetLeaderVector());
+    EXPECT_EQ(pTrio->GetLeaderAnimTimeLeft(), rGroup.GetLeaderScalarA());
     EXPECT_EQ(pFirst, pTrio->GetLeaderTarget());
     GfxMatrix m{};
     pTrio->FillViewFrame(m);

@@ -1874,6 +1874,49 @@ TEST_F(IKHkTrioMotionTest, FixingThePathPositionMovesOrTeleportsButNotWhileWaiti
     }
 }
 
+// A move without the grid lasts until the follower stands at its goal
+// facing its way; then the chooser gives the wished state again.
+TEST_F(IKHkTrioMotionTest, AMoveWithoutTheGridEndsAtItsGoal)
+{
+    Ground();
+    Paths();
+    CKGrpTrio oTrio;
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    h.m_u8Control = 1;
+    h.BuildTrackerStates();
+    h.m_fFollowDistanceB = 1.0f;
+    h.m_fFollowAngle = 10.0f;
+    h.m_afFollowSpeeds[0] = 4.0f;
+    h.m_vFacing = h.m_vPrevFacing = {1.0f, 0.0f, 0.0f};
+    h.m_fHeading = 0.0f;
+    struct KCase
+    {
+        const char* m_pName;
+        KV3d m_vGoal;
+        bool m_bStillMoving;
+    };
+    const KCase aCases[] = {
+        {"at the goal", {4.5f, 0.0f, 0.5f}, false},
+        {"two away", {6.5f, 0.0f, 0.5f}, true},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_vPosition = {4.5f, 0.0f, 0.5f};
+        h.m_uPathZone = 1;
+        h.m_fSpeed = h.m_fTargetSpeed = 0.0f;
+        h.m_vDirectGoal = c.m_vGoal;
+        h.m_u32Misc = 1u << 7;
+        h.m_u32Action = h.m_u32Move = h.m_uTrackFlags = 0;
+        h.RunTrackerStates(h.ChooseTrackerState(0));
+        ASSERT_EQ(15, int(h.m_oTrackerStates.m_uCurrent)) << c.m_pName;
+        EXPECT_EQ(c.m_bStillMoving, (h.m_u32Misc & (1u << 7)) != 0) << c.m_pName;
+        EXPECT_EQ(c.m_bStillMoving ? 15 : 0, int(h.ChooseTrackerState(0))) << c.m_pName;
+        h.RunTrackerStates(KStateTable::NoState);
+    }
+    h.m_pGroup = nullptr;
+}
+
 // A follower is caught up behind the gathering point only when it is left
 // outside the active sector.
 TEST_F(IKHkTrioMotionTest, NoCatchUpInTheActiveSector)

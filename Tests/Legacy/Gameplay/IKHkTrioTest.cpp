@@ -520,6 +520,12 @@ TEST(IKHkTrioStateTest, TheLevelStartTakesTheStartPointOfTheGameLayersLevel)
     EXPECT_EQ(1.5f, oHero->m_oShadowCpnt.m_fHeight);
     EXPECT_EQ(3.0f, oHero->m_oShadowCpnt.m_afGroundPoint[2]);
     EXPECT_EQ(1.0f, oHero->m_oShadowCpnt.m_afGroundNormal[1]);
+    // The fight table is built here, once, with no state running.
+    ASSERT_EQ(IKHkTrio::FightStateCount, int(oHero->m_oFightStates.m_uCount));
+    EXPECT_EQ(KStateTable::NoState, oHero->m_oFightStates.m_uCurrent);
+    const KStateEntry* pEntries = oHero->m_oFightStates.m_pEntries;
+    oHero->InitAtLevelStart();
+    EXPECT_EQ(pEntries, oHero->m_oFightStates.m_pEntries);
 }
 
 namespace

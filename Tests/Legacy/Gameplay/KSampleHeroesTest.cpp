@@ -25,12 +25,17 @@
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
 #include "Legacy/Services/Collision/CKCollisionQueries.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,7 +104,19 @@ TEST_F(KSampleHeroesTest, TheHeroesLivesStandThemAtTheirPlacesOnTheirGroundIdlin
         IKHkTrio* pHero = apHeroes[i];
         EXPECT_EQ(pHero->GetControlMode(),
                   dynamic_cast<IKHkTrioLife*>(pHero->m_pLife)->m_oLifeStates.m_uCurrent);
-        EXPECT_NEAR(oLegacySampleHeroStart[0] + float(i), pHero->m_vPosition.x, 1e-3f) << i;
+        // The leader stays at its start point; the followers have walked up
+        // beside it and stand there, following.
+        if (i == 0)
+            EXPECT_NEAR(oLegacySampleHeroStart[0], pHero->m_vPosition.x, 1e-3f);
+        else
+        {
+            EXPECT_LT(std::hypot(pHero->m_vPosition.x - apHeroes[0]->m_vPosition.x,
+                                 pHero->m_vPosition.z - apHeroes[0]->m_vPosition.z),
+                      2.5f)
+                << i;
+            EXPECT_EQ(0, pHero->m_oTrackerStates.m_uCurrent) << i;
+        }
+        EXPECT_EQ(0.0f, pHero->m_fSpeed) << i;
         EXPECT_NEAR(0.0f, pHero->m_vPosition.y, 1e-3f) << i;
         EXPECT_EQ(0, pHero->GetAirState()) << i;
         EXPECT_EQ(1, pHero->m_oGround.m_uSector) << i;
@@ -369,6 +386,65 @@ TEST_F(KSampleHeroesTest, TheHeroesGroupRunsItsShockRingAndHoldsItsEffectObjects
     StopLegacyGame();
 }
 
+// A go or jump order to a marker on a path cell the enemies may walk onto
+// runs, and is reported for the level's makers; one on a blocked cell or off
+// the grid runs without a word.
+TEST_F(KSampleHeroesTest, AnOrderToAMarkerOnACellOpenToEnemiesIsReported)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    auto* pManager = dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+    ASSERT_NE(nullptr, pManager);
+    auto* pTrio = dynamic_cast<CKGrpTrio*>(pManager->GetLevelObject(1));
+    ASSERT_NE(nullptr, pTrio);
+    ASSERT_EQ(3, pTrio->m_vpGoMarkers.GetCount());
+    // Slot 0 keeps the level's first marker (on an open cell of the west
+    // zone); slot 1 on the west zone's wall of blocked cells; slot 2 off the
+    // grid.
+    CSMarker oOnTheWall, oOffTheGrid;
+    oOnTheWall.m_afPosition[0] = -3.5f;
+    oOffTheGrid.m_afPosition[0] = -100.0f;
+    const std::vector<const CSMarker*> vKept = pTrio->m_vpGoMarkers.m_vSlots;
+    pTrio->m_vpGoMarkers.m_vSlots[1] = &oOnTheWall;
+    pTrio->m_vpGoMarkers.m_vSlots[2] = &oOffTheGrid;
+    IKHkTrio* pTracker = pTrio->GetHero(pTrio->m_u8Tracker);
+    ASSERT_NE(nullptr, pTracker);
+    struct SCase
+    {
+        int m_iMessage;
+        std::uint8_t m_uRequest;
+        const char* m_pText;
+    };
+    const SCase aCases[] = {
+        {0x4813, 1,
+         "Trio.Text(L'évènement Va à balise 0 a été reçu par le groupe Trio. Il va être exécuter mais il faudrait "
+         "que sa balise ne soit pas sur une case de PF autorisée pour les ennemis.)"},
+        {0x4845, 2,
+         "Trio.Text(L'évènement Saute à balise 0 a été reçu par le groupe Trio. Il va être exécuter mais il faudrait "
+         "que sa balise ne soit pas sur une case de PF autorisée pour les ennemis.)"},
+        {0x4814, 1, nullptr},
+        {0x4815, 1, nullptr},
+    };
+    KSetCallRecording(true);
+    for (const SCase& c : aCases)
+    {
+        pTracker->m_u8TrackerRequest = 0;
+        KTakeRecordedCalls();
+        EXPECT_EQ(0, pTrio->OnMessage(c.m_iMessage, nullptr)) << std::hex << c.m_iMessage;
+        EXPECT_EQ(c.m_uRequest, pTracker->m_u8TrackerRequest) << std::hex << c.m_iMessage;
+        std::vector<std::string> vTexts;
+        for (const std::string& s : KTakeRecordedCalls())
+            if (s.rfind("Trio.Text(", 0) == 0)
+                vTexts.push_back(s);
+        EXPECT_EQ(c.m_pText ? std::vector<std::string>{c.m_pText} : std::vector<std::string>{}, vTexts)
+            << std::hex << c.m_iMessage;
+    }
+    KSetCallRecording(false);
+    pTrio->m_vpGoMarkers.m_vSlots = vKept;
+    StopLegacyGame();
+}
+
 namespace
 {
 // The engine's input as a test scripts it: the first dictionary is context
@@ -399,46 +475,148 @@ struct KInstalledInput
 };
 } // namespace
 
-// On a scripted stick held forward, LVL001's leader runs forward across its
-// ground (the sample's heroes accelerate), and stops when it is let go. The
-// input reaches the heroes through the bridge the legacy input reads at load
-// and the heroes' actions, which the in-game state enables.
-TEST_F(KSampleHeroesTest, OnAScriptedStickTheLeaderRunsAcrossItsGround)
+// LVL001 started with the heroes' input scripted: the bridge is installed
+// before the engine starts (the legacy input binds each action to its bridge
+// context when it reads its configuration), the heroes' lives and their
+// group's life started, and the heroes' actions enabled as the in-game state
+// does.
+class KScriptedHeroesTest : public KSampleHeroesTest
 {
-    KScriptedSampleInput oInput;
-    const KInstalledInput oInstalled(&oInput);
-    WriteSample();
-    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
-    ASSERT_TRUE(RunUntilSectorLoaded(1));
-    auto* pManager = dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());
-    ASSERT_NE(nullptr, pManager);
-    auto* pTrio = dynamic_cast<CKGrpTrio*>(pManager->GetLevelObject(1));
-    ASSERT_NE(nullptr, pTrio);
-    CKHkTorvik* pLeader = Object<CKHkTorvik>(2, 28);
-    for (IKHkTrio* pHero : {static_cast<IKHkTrio*>(pLeader), static_cast<IKHkTrio*>(Object<CKHkGrumbo>(2, 29)),
-                            static_cast<IKHkTrio*>(Object<CKHkWuffel>(2, 30))})
-        pHero->m_pLife->Start();
-    pTrio->m_pBundle->m_pGroupLife->Start();
-    ASSERT_NE(nullptr, pTrio->m_pInputMap);
-    ASSERT_EQ(1, pTrio->m_pInputMap->m_pOwner->SetMappingEnabled(0, 1));
-    for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(LegacyFrameStep());
-    const KV3d vStart = pLeader->m_vPosition;
-    oInput.m_aiValues[0] = 255; // the stick forward
-    for (int i = 0; i < 60; ++i)
-        ASSERT_TRUE(LegacyFrameStep());
+protected:
+    void StartScripted()
+    {
+        m_oInstalled.emplace(&m_oInput);
+        WriteSample();
+        ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+        ASSERT_TRUE(RunUntilSectorLoaded(1));
+        auto* pManager = dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+        ASSERT_NE(nullptr, pManager);
+        m_pTrio = dynamic_cast<CKGrpTrio*>(pManager->GetLevelObject(1));
+        ASSERT_NE(nullptr, m_pTrio);
+        m_apHeroes = {Object<CKHkTorvik>(2, 28), Object<CKHkGrumbo>(2, 29), Object<CKHkWuffel>(2, 30)};
+        for (IKHkTrio* pHero : m_apHeroes)
+        {
+            ASSERT_NE(nullptr, pHero);
+            pHero->m_pLife->Start();
+        }
+        m_pTrio->m_pBundle->m_pGroupLife->Start();
+        ASSERT_NE(nullptr, m_pTrio->m_pInputMap);
+        ASSERT_EQ(1, m_pTrio->m_pInputMap->m_pOwner->SetMappingEnabled(0, 1));
+        Frames(10);
+    }
+    void Frames(int a_iCount)
+    {
+        for (int i = 0; i < a_iCount; ++i)
+            ASSERT_TRUE(LegacyFrameStep());
+    }
+    static float FlatDistance(const KV3d& a, const KV3d& b)
+    {
+        return std::hypot(a.x - b.x, a.z - b.z);
+    }
+    // The heroes other than a_pLeader follow it: in "Suivre Leader", on the
+    // floor, beside it.
+    void ExpectFollowing(const IKHkTrio* a_pLeader, const char* a_pWhen) const
+    {
+        for (const IKHkTrio* pHero : m_apHeroes)
+        {
+            if (pHero == a_pLeader)
+                continue;
+            EXPECT_TRUE(pHero->IsFollower()) << a_pWhen;
+            EXPECT_EQ(0, pHero->m_oTrackerStates.m_uCurrent) << a_pWhen;
+            EXPECT_EQ(0, pHero->GetAirState()) << a_pWhen;
+            EXPECT_NEAR(0.0f, pHero->m_vPosition.y, 1e-3f) << a_pWhen;
+            EXPECT_LT(FlatDistance(pHero->m_vPosition, a_pLeader->m_vPosition), 4.0f) << a_pWhen;
+        }
+    }
+
+    KScriptedSampleInput m_oInput;
+    std::optional<KInstalledInput> m_oInstalled;
+    CKGrpTrio* m_pTrio = nullptr;
+    std::array<IKHkTrio*, 3> m_apHeroes = {};
+};
+
+// On a scripted stick held forward, LVL001's leader runs forward across its
+// ground (the sample's heroes accelerate), the other two follow it at its
+// side, and all stop when it is let go; a punch press then plays the first
+// punch.
+TEST_F(KScriptedHeroesTest, OnAScriptedStickTheLeaderRunsTheOthersFollowAndAPunchPressPunches)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripted());
+    IKHkTrio* pLeader = m_apHeroes[0];
+    ASSERT_EQ(pLeader, m_pTrio->GetLeader());
+    std::array<KV3d, 3> avStart = {};
+    for (int i = 0; i < 3; ++i)
+        avStart[std::size_t(i)] = m_apHeroes[std::size_t(i)]->m_vPosition;
+    m_oInput.m_aiValues[0] = 255; // the stick forward
+    ASSERT_NO_FATAL_FAILURE(Frames(60));
     EXPECT_EQ(3u, pLeader->m_u32Input & 7u); // the run class
     EXPECT_FLOAT_EQ(pLeader->m_aafSpeedByClass[0][3], pLeader->m_fSpeed);
-    EXPECT_GT(pLeader->m_vPosition.z - vStart.z, 1.0f);
-    EXPECT_NEAR(vStart.x, pLeader->m_vPosition.x, 1e-3f);
+    EXPECT_GT(pLeader->m_vPosition.z - avStart[0].z, 1.0f);
+    EXPECT_NEAR(avStart[0].x, pLeader->m_vPosition.x, 1e-3f);
     EXPECT_NEAR(0.0f, pLeader->m_vPosition.y, 1e-3f);
     EXPECT_EQ(0, pLeader->GetAirState());
-    oInput.m_aiValues[0] = 0;
-    for (int i = 0; i < 60; ++i)
-        ASSERT_TRUE(LegacyFrameStep());
+    ExpectFollowing(pLeader, "running");
+    for (int i = 1; i < 3; ++i)
+    {
+        const IKHkTrio* pHero = m_apHeroes[std::size_t(i)];
+        EXPECT_GT(pHero->m_vPosition.z - avStart[std::size_t(i)].z, 1.0f) << i << ": it came along";
+        EXPECT_GT(pHero->m_fSpeed, 0.0f) << i;
+    }
+
+    m_oInput.m_aiValues[0] = 0;
+    ASSERT_NO_FATAL_FAILURE(Frames(60));
     EXPECT_EQ(0.0f, pLeader->m_fSpeed);
-    const float fStopped = pLeader->m_vPosition.z;
-    ASSERT_TRUE(LegacyFrameStep());
-    EXPECT_EQ(fStopped, pLeader->m_vPosition.z);
+    ExpectFollowing(pLeader, "stopped");
+    std::array<KV3d, 3> avStopped = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(0.0f, m_apHeroes[std::size_t(i)]->m_fSpeed) << i;
+        avStopped[std::size_t(i)] = m_apHeroes[std::size_t(i)]->m_vPosition;
+    }
+    ASSERT_NO_FATAL_FAILURE(Frames(1));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(avStopped[std::size_t(i)].z, m_apHeroes[std::size_t(i)]->m_vPosition.z) << i;
+
+    EXPECT_EQ(0, pLeader->m_oFightStates.m_uCurrent);
+    m_oInput.m_aiValues[5] = 255; // one press of the punch button
+    ASSERT_NO_FATAL_FAILURE(Frames(1));
+    m_oInput.m_aiValues[5] = 0;
+    EXPECT_EQ(1, pLeader->m_oFightStates.m_uCurrent) << "the punch combo";
+    EXPECT_NE(0, pLeader->GetFightPhase());
+    EXPECT_EQ(12, pLeader->m_oAnimStates.m_uCurrent) << "the first hero's punch animation";
+    ASSERT_NO_FATAL_FAILURE(Frames(30));
+    EXPECT_EQ(0, pLeader->m_oFightStates.m_uCurrent) << "the punch ended";
+    EXPECT_EQ(0, pLeader->GetFightPhase());
+    StopLegacyGame();
+}
+
+// A switch hands the lead to the second hero (the message a situation sends
+// the group; the player has no switch button): the stick then steers it,
+// and the first hero follows with the dog.
+TEST_F(KScriptedHeroesTest, AfterASwitchTheStickSteersTheNewLeaderAndTheFirstFollows)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripted());
+    IKHkTrio* pFirst = m_apHeroes[0];
+    IKHkTrio* pSecond = m_apHeroes[1];
+    EXPECT_EQ(0, m_pTrio->OnMessage(0x4801, nullptr));
+    ASSERT_EQ(pSecond, m_pTrio->GetLeader());
+    EXPECT_EQ(pFirst, m_pTrio->GetTracker());
+    const KV3d vStart = pSecond->m_vPosition;
+    m_oInput.m_aiValues[0] = 255;
+    ASSERT_NO_FATAL_FAILURE(Frames(60));
+    EXPECT_EQ(0, pSecond->GetControlMode());
+    EXPECT_FALSE(pSecond->IsFollower());
+    EXPECT_EQ(3u, pSecond->m_u32Input & 7u);
+    EXPECT_GT(pSecond->m_vPosition.z - vStart.z, 1.0f);
+    EXPECT_EQ(0u, pFirst->m_u32Input & 7u) << "the first hero reads no stick";
+    ExpectFollowing(pSecond, "after the switch");
+    m_oInput.m_aiValues[0] = 0;
+    ASSERT_NO_FATAL_FAILURE(Frames(60));
+    ExpectFollowing(pSecond, "stopped after the switch");
+
+    // The camera follows the new leader.
+    auto* pCamera = dynamic_cast<CKSrvCamera*>(oGetLegacyYellowPages()->GetCameraService());
+    ASSERT_NE(nullptr, pCamera);
+    EXPECT_EQ(pSecond->m_pNode, pCamera->m_pFollowedNode);
     StopLegacyGame();
 }

@@ -147,6 +147,11 @@ public:
     IKBaseClass* GetLeaderGround() override;
     // The leader shows its prop and its fight phase is 1, 2 or 3.
     bool IsLeaderInAction() override;
+    // The first of the leader's scalars is the time its animation has left;
+    // its vector is its reference point. (The two scalars after the first
+    // keep the base's 0: no hero value is named for them.)
+    float GetLeaderScalarA() override { return GetLeaderAnimTimeLeft(); }
+    const KV3d& GetLeaderVector() override { return GetLeaderReferencePoint(); }
     float GetLeaderStrength() override;
     float GetLeaderSpeed() override;
 

@@ -5,6 +5,7 @@
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Services/Camera/CKCamera.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 
 #include <cmath>
@@ -174,7 +175,14 @@ void CKGrpTrio::DetectFight(float a_fNow)
     {
         m_uGroupFlags &= ~FlagFight;
         KSetEventFlag(m_u16FightEndEvent);
+        // The fight framing ends: the current camera lets go of the eye
+        // motion it gathered (the service holds that back while the client
+        // bits are set).
         if (pCamera)
+        {
             pCamera->m_uFlags &= ~CKSrvCamera::FlagsClient;
+            if (pCamera->m_pActiveCamera)
+                pCamera->m_pActiveCamera->ResetEyeMotion();
+        }
     }
 }

@@ -1,7 +1,9 @@
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 
+#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Gameplay/Enemies/IKHkSeizableEnemy.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
@@ -11,6 +13,7 @@
 #include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
+#include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 
 #include <cstdio>
 #include <cstring>
@@ -127,8 +130,25 @@ int CKGrpTrio::OrderToMarker(int a_iList, int a_iIndex)
     IKHkTrio* pTracker = GetHero(m_u8Tracker);
     if (!pMarker || !pTracker)
         return 2;
+    // A marker the enemies may walk onto is reported for the level's
+    // makers; the order runs all the same.
+    const KV3d vAt{pMarker->m_afPosition[0], pMarker->m_afPosition[1], pMarker->m_afPosition[2]};
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    if (auto* pPaths = pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr)
+    {
+        CSPFLocation oAt{vAt, CKSrvPathFinding::NoNode};
+        if (pPaths->FindCell(oAt) && pPaths->IsOnWalkableCell(oAt, IKHkSeizableEnemy::PathCellKind))
+        {
+            char acText[256];
+            std::snprintf(acText, sizeof(acText),
+                          "L'évènement %s à balise %d a été reçu par le groupe Trio. Il va être exécuter mais il "
+                          "faudrait que sa balise ne soit pas sur une case de PF autorisée pour les ennemis.",
+                          a_iList == 0 ? "Va" : "Saute", a_iIndex);
+            TrioDebugText(acText);
+        }
+    }
     pTracker->m_u8TrackerRequest = std::uint8_t(a_iList == 0 ? 1 : 2);
-    pTracker->m_vTrackGoal = {pMarker->m_afPosition[0], pMarker->m_afPosition[1], pMarker->m_afPosition[2]};
+    pTracker->m_vTrackGoal = vAt;
     pTracker->m_vTrackGoalDir = pMarker->GetDirection();
     return 0;
 }

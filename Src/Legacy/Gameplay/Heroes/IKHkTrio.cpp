@@ -390,6 +390,8 @@ void IKHkTrio::InitAtLevelStart()
     m_fSwimThrustRateNow = 0.02f;
     m_u32Air = m_u32Move = m_u32Fight = m_u32Misc = 0;
     m_u32Swim = 1u;
+    // The fight table, once (the other tables are the hero start's).
+    BuildFightStates();
 
     m_oShadowCpnt.m_afGroundPoint[0] = m_vPosition.x;
     m_oShadowCpnt.m_afGroundPoint[1] = m_vPosition.y;

@@ -437,9 +437,12 @@ int IKHkTrio::RunTrackerState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
     case 15: // "Aller à position sans PF"
         if (bUpdate)
         {
+            // The move lasts until the steering reports the goal reached
+            // (arrived and facing): nothing else ends it, and a follower put
+            // back on the grid where it already stands must follow again.
             m_vNextPoint = m_vDirectGoal;
             SteerArrive(m_vDirectGoal, vFacing, true);
-            m_u32Misc = (m_u32Action & FollowBit(4)) ? m_u32Misc & ~FollowBit(7) : m_u32Misc | FollowBit(7);
+            m_u32Misc = (m_uTrackFlags & FollowBit(4)) ? m_u32Misc & ~FollowBit(7) : m_u32Misc | FollowBit(7);
             if (m_u32Move & FollowBit(10))
                 FixPathPosition();
         }

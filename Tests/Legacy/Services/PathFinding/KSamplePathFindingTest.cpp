@@ -1,6 +1,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
+#include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,12 @@ TEST_F(KSamplePathFindingTest, TheRunningServicePlansAcrossTheSamplePortal)
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
     auto* pService = dynamic_cast<CKSrvPathFinding*>(oGetLegacyYellowPages()->GetPathFindingService());
     ASSERT_NE(nullptr, pService);
-    ASSERT_EQ(2, pService->GetNodeCount());
+    // The two sample sectors' zones, then the heroes' ground's.
+    ASSERT_EQ(3, pService->GetNodeCount());
+    CSPFLocation oOnTheHeroesGround{{oLegacySampleHeroStart[0], 0.0f, oLegacySampleHeroStart[2]}, 0xFFFF};
+    ASSERT_TRUE(pService->FindCell(oOnTheHeroesGround));
+    EXPECT_EQ(2, oOnTheHeroesGround.m_uNode);
+    EXPECT_TRUE(pService->IsOnWalkableCell(oOnTheHeroesGround, 0));
     const int iSlot = pService->AllocAgent({{-7.5f, 0.5f, 3.5f}, 0xFFFF}, {{6.5f, 0.5f, -3.5f}, 0xFFFF}, 2);
     ASSERT_GE(iSlot, 0);
     // The game loop's frames run the service from its run list.
