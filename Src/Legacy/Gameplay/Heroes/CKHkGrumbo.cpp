@@ -6,6 +6,7 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 
@@ -217,6 +218,30 @@ void CKHkGrumbo::StopLoopSounds()
     StopHeroSound(19);
     StopHeroSound(31);
     m_u32Fight &= ~((1u << 6) | (1u << 9) | (1u << 8));
+}
+
+IKBoundingVolume* CKHkGrumbo::GetFirstVolume() const
+{
+    return dynamic_cast<IKBoundingVolume*>(m_apGrumboRefs[0]);
+}
+
+IKBoundingVolume* CKHkGrumbo::GetSecondVolume() const
+{
+    return dynamic_cast<IKBoundingVolume*>(m_apGrumboRefs[1]);
+}
+
+void CKHkGrumbo::SetSecondVolumeSize(float a_fSize)
+{
+    if (IKBoundingVolume* pVolume = GetSecondVolume())
+        pVolume->m_fRadius = a_fSize;
+}
+
+void CKHkGrumbo::SwitchBodyVolumes(bool a_bOn)
+{
+    KMecaSwitchVolume(GetFirstVolume(), a_bOn);
+    KMecaSwitchVolume(GetSecondVolume(), a_bOn);
+    if (a_bOn)
+        SetSecondVolumeSize(m_fBodySize);
 }
 
 void CKHkGrumbo::SwitchPropVolumes(bool a_bOn)

@@ -52,6 +52,13 @@ public:
     void StopEffects() override;
     void StopLoopSounds() override;
     void SwitchPropVolumes(bool a_bOn) override;
+    // The first and second volume; switched on, the second takes the body
+    // size as its size.
+    void SwitchBodyVolumes(bool a_bOn) override;
+    // The second volume's size (its bounding radius).
+    void SetSecondVolumeSize(float a_fSize);
+    IKBoundingVolume* GetFirstVolume() const;
+    IKBoundingVolume* GetSecondVolume() const;
     KLook Look();
     // The first HeroSounds entries of the sound list (as many as it has)
     // follow the hero's node.

@@ -4,6 +4,7 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/KServiceRecord.h"
 
 #include <iterator>
@@ -220,6 +221,12 @@ void CKHkTorvik::StopLoopSounds()
     StopHeroSound(21);
     StopHeroSound(19);
     m_u32Fight &= ~((1u << 6) | (1u << 9));
+}
+
+void CKHkTorvik::SwitchBodyVolumes(bool a_bOn)
+{
+    for (IKBaseClass* p : {m_apTorvikRefs[4], m_apTorvikRefs[5]})
+        KMecaSwitchVolume(dynamic_cast<IKBoundingVolume*>(p), a_bOn);
 }
 
 void CKHkTorvik::SwitchPropVolumes(bool a_bOn)

@@ -52,6 +52,8 @@ public:
     void StopEffects() override;
     void StopLoopSounds() override;
     void SwitchPropVolumes(bool a_bOn) override;
+    // The two body volumes of the tail (its fifth and sixth references).
+    void SwitchBodyVolumes(bool a_bOn) override;
     KLook Look();
 
     float m_afTorvikValues[24] = {};
