@@ -60,6 +60,9 @@ public:
     IKBoundingVolume* GetFirstVolume() const;
     IKBoundingVolume* GetSecondVolume() const;
     KLook Look();
+    // Entry 20: the run clip 90 + the speed class at the speed's rate,
+    // changed with the class.
+    void RunHeroAnim(std::uint8_t a_uState, int a_iPhase) override;
     // The first HeroSounds entries of the sound list (as many as it has)
     // follow the hero's node.
     void AttachNodes() override;

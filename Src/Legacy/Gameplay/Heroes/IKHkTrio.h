@@ -1214,6 +1214,21 @@ public:
     KSlideHit m_oSlideWallHit;
 
 protected:
+    // Advances the node's animation time; true when this advance reaches
+    // the end of the animation playing.
+    bool AdvanceAnim(float a_fAdvance);
+    bool ReachesEnd(float a_fAdvance) const;
+    // Holds at the last frame and marks the end (move bit 14).
+    void HoldAnim();
+    float CurrentLength() const;
+    float CurrentTime() const;
+    // The hero's own animation states (handler AnimHeroSpecific): phase 1
+    // enter, 2 leave, 0 update; nothing in the base.
+    virtual void RunHeroAnim(std::uint8_t, int) {}
+    // The clip that is playing, and the operations of the hero's own
+    // states: play a clip, play on.
+    int PlayingClip() const { return int(m_u32AnimIndex); }
+    void PlayOn() { AdvanceAnim(FrameDelta()); }
     // The swimming clip follows the speed (87 slow, 88 fast, bit 0 of
     // m_uWaterFlags set while the slow one plays); the swim choosers call it
     // before they answer.
@@ -1257,14 +1272,6 @@ private:
     int OnceHitAnim(int a_iPhase);
     int MoveSetAnim(bool a_bWithJ, int a_iPhase);
     int SpeedSetAnim(int a_iPhase);
-    // Advances the node's animation time; true when this advance reaches
-    // the end of the animation playing.
-    bool AdvanceAnim(float a_fAdvance);
-    bool ReachesEnd(float a_fAdvance) const;
-    // Holds at the last frame and marks the end (move bit 14).
-    void HoldAnim();
-    float CurrentLength() const;
-    float CurrentTime() const;
     // The slide's parts: the three velocity steps, the stick of the free
     // slide (steered direction, its acceleration, the brake and jump
     // term), the target speed of entry a_iEntry (or the leader's), the path
