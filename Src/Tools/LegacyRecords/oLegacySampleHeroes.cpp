@@ -19,6 +19,8 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
     oLegacyAddClassObject(a_rLevel, 6, 18, 1, oLegacyShadowCpntData({}));
     const std::vector<std::pair<std::int32_t, std::int32_t>> vPairs(oLegacySampleHeroAnimations, {-1, -1});
     const std::uint16_t auLives[3] = {27, 57, 66};
+    // The river's water effects pool lends the heroes their trails.
+    const std::uint32_t uTrails = oLegacyClassObject(a_rLevel, 2, 180) ? oLegacyRef(2, 180) : oLegacyNoRef;
     std::uint32_t auLifeRefs[3] = {};
     std::uint32_t auHeroRefs[3] = {};
     for (int iHero = 0; iHero < 3; ++iHero)
@@ -50,6 +52,7 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oHero.m_uShadow = uShadow;
         oHero.m_fCollisionHeight = oLegacySampleHeroCollisionHeight;
         oHero.m_fFloatDepth = oLegacySampleHeroFloatDepth;
+        oHero.m_uTrailSource = uTrails;
         for (int i = 0; i < 20; ++i)
         {
             oHero.m_aafStartPos[std::size_t(i)] = {oLegacySampleHeroStart[0] + float(iHero),

@@ -53,5 +53,6 @@ inline constexpr float oLegacySampleHeroFloatDepth = 0.6f;
 // slope's rise per unit along +x from x = 30, the wall's plane.
 inline constexpr oSLegacyBox oLegacySampleHeroGroundBox{{50.0f, 6.0f, 20.0f}, {10.0f, -1.0f, -20.0f}};
 inline constexpr float oLegacySampleHeroStepHeight = 0.3f;
+
 inline constexpr float oLegacySampleHeroSlopeRise = 0.25f;
 inline constexpr float oLegacySampleHeroWallX = 28.0f;

@@ -18,6 +18,7 @@
 #include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
+#include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Services/CKBundle.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
@@ -433,6 +434,12 @@ TEST_F(KSampleHeroesTest, OnAScriptedStickTheLeaderRunsAcrossItsGround)
     EXPECT_NEAR(vStart.x, pLeader->m_vPosition.x, 1e-3f);
     EXPECT_NEAR(0.0f, pLeader->m_vPosition.y, 1e-3f);
     EXPECT_EQ(0, pLeader->GetAirState());
+    // The river's pool would lend it its trails; its plain ground (neither
+    // marked nor water) takes none.
+    ASSERT_NE(nullptr, Object<CKHkWaterFx>(2, 180));
+    EXPECT_EQ(pLeader->m_pTrailSource, Object<CKHkWaterFx>(2, 180));
+    EXPECT_EQ(nullptr, pLeader->m_pMarkTrail);
+    EXPECT_EQ(nullptr, pLeader->m_pWakeTrail);
     oInput.m_aiValues[0] = 0;
     for (int i = 0; i < 60; ++i)
         ASSERT_TRUE(LegacyFrameStep());

@@ -97,8 +97,11 @@ void IKHkTrio::UpdateTrails()
                                   m_vFrameStep.z * m_vFrameStep.z);
     const float v = fDelta > 0.0f && std::isfinite(fStep / fDelta) ? fStep / fDelta : 0.0f;
     const KV3d vContact = GetGroundPointInWorld(m_oGround);
+    // A water ground's surface is its reference height (its triangles are
+    // the bed); any other ground's is where the hero stands on it.
     const auto* pSurface = dynamic_cast<const CGround*>(pGround);
-    const float fSurface = pSurface ? pSurface->m_fReferenceHeight : vContact.y;
+    const float fSurface =
+        pSurface && (pGround->m_uGroundFlags & TrailWater) ? pSurface->m_fReferenceHeight : vContact.y;
     const GfxVector3 P{vContact.x, fSurface, vContact.z};
     const GfxVector3 D{m_vFacing.x, 0.0f, m_vFacing.z};
     const GfxVector3 Up{0.0f, 1.0f, 0.0f};
