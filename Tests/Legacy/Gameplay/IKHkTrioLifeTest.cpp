@@ -339,6 +339,28 @@ TEST_F(IKHkTrioLifeTest, TheBodyWallTakesTheFramesHeightAndTheRadius)
     }
 }
 
+// The start point's tracker request is what the follower's tracker chooser
+// gets on its first frame: a follower that keeps its placement waits where
+// its start point says ("Attendre"); one placed by the player record is
+// asked to follow its leader.
+TEST_F(IKHkTrioLifeTest, AFollowerStartsInTheTrackerStateItsStartPointAsks)
+{
+    CKTorvikPlayer* pPlayer = m_oManager.GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    IKHkTrio& h = *m_apHeroes[1];
+    h.m_au8StartControl[0] = 3;
+    h.m_au8StartTracker[0] = 3;
+    h.m_abStartKeepPlacement[0] = 1;
+    pPlayer->m_au8KeepPlacement[1] = 255;
+    m_apLives[1]->Start();
+    EXPECT_EQ(3, h.m_u8TrackerRequest);
+    Frame(1);
+    EXPECT_EQ(3, h.m_oTrackerStates.m_uCurrent);
+    h.m_abStartKeepPlacement[0] = 0;
+    m_apLives[1]->Restart();
+    EXPECT_EQ(0, h.m_u8TrackerRequest);
+}
+
 TEST_F(IKHkTrioLifeTest, TheSecondHeroAtItsBallistaSeatMovesAtMinusTheDrive)
 {
     IKHkTrio& h = *m_apHeroes[1];
