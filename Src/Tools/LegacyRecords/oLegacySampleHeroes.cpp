@@ -1,5 +1,6 @@
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 
+#include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
@@ -33,12 +34,18 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         auHeroRefs[iHero] = oLegacyNextClassRef(a_rLevel, 2, auHeroClasses[iHero]);
     for (int iHero = 0; iHero < 3; ++iHero)
     {
-        const std::uint32_t uNode = oLegacyNextClassRef(a_rLevel, 11, 9);
         oSLegacyLeafRecord oLeaf;
         oLeaf.m_oMatrix.m_afPosition[0] = oLegacySampleHeroStart[0] + float(iHero);
         oLeaf.m_oMatrix.m_afPosition[1] = oLegacySampleHeroStart[1];
         oLeaf.m_oMatrix.m_afPosition[2] = oLegacySampleHeroStart[2];
-        oLegacyAddClassObject(a_rLevel, 11, 9, 2, oLegacyBranchData(oLeaf, oLegacyNoRef));
+        // Its model: the sample atomic named by the hero's legacy model
+        // path, which the remaster's bridge resolves to both looks' models.
+        oSLegacyGeometryRecord oModel;
+        oModel.m_vAtomics = {oGfxSampleAtomic()};
+        oModel.m_sName = oLegacySampleHeroModelPaths[iHero];
+        const std::uint32_t uModel = oLegacyAddClassObject(a_rLevel, 10, 2, 2, oLegacyGeometryData(oModel));
+        const std::uint32_t uNode = oLegacyAddClassObject(
+            a_rLevel, 11, 3, 2, oLegacyNodeData(oLeaf, oLegacyNoRef, uModel, oLegacySampleHeroNodeNames[iHero]));
         const std::uint32_t uDictionary = oLegacyNextClassRef(a_rLevel, 9, 1);
         oLegacyAddClassObject(a_rLevel, 9, 1, 1, oLegacyAnimationDictionaryData(vPairs));
 

@@ -19,6 +19,8 @@
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
+#include "Legacy/Scene/CGeometry.h"
+#include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Services/CKBundle.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
@@ -56,6 +58,12 @@ TEST_F(KSampleHeroesTest, TheHeroesLoadWithTheLevelAndStartWhereTheirStartPoints
         ASSERT_NE(nullptr, pHero) << i;
         ASSERT_NE(nullptr, pHero->m_pNode) << i;
         EXPECT_EQ(pHero->m_pNode, pHero->m_pHandNode) << i;
+        // Its node holds its model, named by the hero's model path.
+        const auto* pNode = dynamic_cast<const CNode*>(pHero->m_pNode);
+        ASSERT_NE(nullptr, pNode) << i;
+        EXPECT_STREQ(oLegacySampleHeroNodeNames[i], pNode->GetName());
+        ASSERT_NE(nullptr, pNode->m_pGeometries) << i;
+        EXPECT_STREQ(oLegacySampleHeroModelPaths[i], pNode->m_pGeometries->GetName());
         ASSERT_NE(nullptr, pHero->m_pAnimDict) << i;
         EXPECT_EQ(oLegacySampleHeroAnimations, pHero->m_pAnimDict->GetCount()) << i;
         ASSERT_NE(nullptr, pHero->m_pShadow) << i;
