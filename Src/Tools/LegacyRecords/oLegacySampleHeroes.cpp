@@ -1,5 +1,6 @@
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 
+#include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
@@ -19,6 +20,8 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
     oLegacyAddClassObject(a_rLevel, 6, 18, 1, oLegacyShadowCpntData({}));
     const std::vector<std::pair<std::int32_t, std::int32_t>> vPairs(oLegacySampleHeroAnimations, {-1, -1});
     const std::uint16_t auLives[3] = {27, 57, 66};
+    // The river's water effects pool lends the heroes their trails.
+    const std::uint32_t uTrails = oLegacyClassObject(a_rLevel, 2, 180) ? oLegacyRef(2, 180) : oLegacyNoRef;
     std::uint32_t auLifeRefs[3] = {};
     std::uint32_t auHeroRefs[3] = {};
     for (int iHero = 0; iHero < 3; ++iHero)
@@ -31,12 +34,18 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         auHeroRefs[iHero] = oLegacyNextClassRef(a_rLevel, 2, auHeroClasses[iHero]);
     for (int iHero = 0; iHero < 3; ++iHero)
     {
-        const std::uint32_t uNode = oLegacyNextClassRef(a_rLevel, 11, 9);
         oSLegacyLeafRecord oLeaf;
         oLeaf.m_oMatrix.m_afPosition[0] = oLegacySampleHeroStart[0] + float(iHero);
         oLeaf.m_oMatrix.m_afPosition[1] = oLegacySampleHeroStart[1];
         oLeaf.m_oMatrix.m_afPosition[2] = oLegacySampleHeroStart[2];
-        oLegacyAddClassObject(a_rLevel, 11, 9, 2, oLegacyBranchData(oLeaf, oLegacyNoRef));
+        // Its model: the sample atomic named by the hero's legacy model
+        // path, which the remaster's bridge resolves to both looks' models.
+        oSLegacyGeometryRecord oModel;
+        oModel.m_vAtomics = {oGfxSampleAtomic()};
+        oModel.m_sName = oLegacySampleHeroModelPaths[iHero];
+        const std::uint32_t uModel = oLegacyAddClassObject(a_rLevel, 10, 2, 2, oLegacyGeometryData(oModel));
+        const std::uint32_t uNode = oLegacyAddClassObject(
+            a_rLevel, 11, 3, 2, oLegacyNodeData(oLeaf, oLegacyNoRef, uModel, oLegacySampleHeroNodeNames[iHero]));
         const std::uint32_t uDictionary = oLegacyNextClassRef(a_rLevel, 9, 1);
         oLegacyAddClassObject(a_rLevel, 9, 1, 1, oLegacyAnimationDictionaryData(vPairs));
 
@@ -50,6 +59,7 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oHero.m_uShadow = uShadow;
         oHero.m_fCollisionHeight = oLegacySampleHeroCollisionHeight;
         oHero.m_fFloatDepth = oLegacySampleHeroFloatDepth;
+        oHero.m_uTrailSource = uTrails;
         for (int i = 0; i < 20; ++i)
         {
             oHero.m_aafStartPos[std::size_t(i)] = {oLegacySampleHeroStart[0] + float(iHero),

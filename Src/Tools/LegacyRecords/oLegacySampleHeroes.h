@@ -8,8 +8,10 @@
 #include <vector>
 
 // The sample level's heroes: the first hero (2, 28), the second (2, 29) and
-// the dog (2, 30), each with a branch node of its own (11, 9) that is also
-// its hand, an animation dictionary (9, 1) of oLegacySampleHeroAnimations
+// the dog (2, 30), each with a node of its own (11, 3; named by
+// oLegacySampleHeroNodeNames) that is also its hand and holds the sample
+// atomic as its model, named by the hero's legacy model path
+// (oLegacySampleHeroModelPaths), an animation dictionary (9, 1) of oLegacySampleHeroAnimations
 // empty pairs, and one shadow component (6, 18) they share. They stand in a
 // row from oLegacySampleHeroStart along +x, one unit apart, facing +z, at
 // every start point; the first hero leads, the others follow. They belong
@@ -46,6 +48,13 @@ inline constexpr std::array<float, 3> oLegacySampleSlideTop = {48.0f, 4.5f, 10.0
 inline constexpr float oLegacySampleSlideMarks[2] = {4.0f, 12.0f};
 inline constexpr std::uint16_t oLegacySampleSlideEvents[2] = {0x0008, 0x0011};
 inline constexpr float oLegacySampleHeroStart[3] = {20.0f, 0.0f, 0.0f};
+// The heroes' nodes and the legacy model paths of their models (first
+// hero, second hero, dog).
+inline constexpr const char* oLegacySampleHeroNodeNames[3] = {"TORVIK", "GRUMBO", "WUFFEL"};
+inline constexpr const char* oLegacySampleHeroModelPaths[3] = {
+    "Data\\Torvik\\Personnages\\Trio\\Torvik\\Torvik.kif",
+    "Data\\Torvik\\Personnages\\Trio\\Grumbo\\Grumbo.kif",
+    "Data\\Torvik\\Personnages\\Trio\\Wuffel\\Wuffel.kif"};
 // The sample heroes' tuning that the tests check.
 inline constexpr float oLegacySampleHeroCollisionHeight = 1.8f;
 inline constexpr float oLegacySampleHeroFloatDepth = 0.6f;
@@ -53,5 +62,6 @@ inline constexpr float oLegacySampleHeroFloatDepth = 0.6f;
 // slope's rise per unit along +x from x = 30, the wall's plane.
 inline constexpr oSLegacyBox oLegacySampleHeroGroundBox{{50.0f, 6.0f, 20.0f}, {10.0f, -1.0f, -20.0f}};
 inline constexpr float oLegacySampleHeroStepHeight = 0.3f;
+
 inline constexpr float oLegacySampleHeroSlopeRise = 0.25f;
 inline constexpr float oLegacySampleHeroWallX = 28.0f;

@@ -39,10 +39,10 @@
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame()
 {
     // Sector 0 (level-wide) holds SAS 0: box A far away (sector 0), box B
-    // around the origin (sector 1). Sector 1 holds SAS 1 (its sector file):
-    // box A around the origin keeps sector 1.
+    // over sector 1's bounds (sector 1). Sector 1 holds SAS 1 (its sector
+    // file): box A over its bounds keeps sector 1. The heroes' game manager
+    // streams by the leading hero, who stands on the heroes' ground there.
     const oSLegacyBox oFar{{110.0f, 110.0f, 110.0f}, {100.0f, 100.0f, 100.0f}};
-    const oSLegacyBox oOrigin{{1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f}};
     // Sector 1's collision: one kluster over its box holding a flat 10 x 10
     // ground at y = 0 around the origin (two triangles, four border edges)
     // and a wall at x = 4 facing -x, 3 high; a second kluster holds the
@@ -211,7 +211,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         {12, 8, 1, 1, 0, {oLegacyCameraSectorData(oCameraSector)}},
         {12, 9, 0, 0, 0, {oLegacyCoreManagerData(oLegacyRef(4, 1), oLegacyNoRef)}},
         {12, 11, 1, 1, 0, {oLegacySpline4Data(oRise)}},
-        {12, 17, 2, 1, 0, {oLegacySasData(0, 1, oFar, oOrigin)}},
+        {12, 17, 2, 1, 0, {oLegacySasData(0, 1, oFar, oSectorBounds)}},
         {12, 18, 1, 1, 0, {}},
         {12, 20, 1, 1, 0, {}},
         {12, 23, 1, 1, 0, {oLegacyFlaggedPathData(oLegacyRef(12, 30), 0.0f, {{5.0f, 8}, {15.0f, 16}})}},
@@ -224,7 +224,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSamplePathGraph(vLevel);
     oLegacyAddSampleDetectionAndBeacons(vLevel);
     std::vector<oSLegacyClassRecords> vSector = {
-        {12, 17, 2, 1, 1, {oLegacySasData(1, 0, oOrigin, oFar)}},
+        {12, 17, 2, 1, 1, {oLegacySasData(1, 0, oSectorBounds, oFar)}},
         {12, 18, 1, 1, 0, {oLegacyGroundData(oLegacyFlatGround(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f))}},
         {12, 20, 1, 1, 0, {oLegacyWallData(oLegacyFlatWall(1, 4.0f, 0.0f, 0.0f, 5.0f, 3.0f))}},
         {12, 66, 1, 2, 0,

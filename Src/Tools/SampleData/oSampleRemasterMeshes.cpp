@@ -14,7 +14,10 @@
 // "Remaster\\items\\caisse\\crate.fbx", a bevelled box in green, so that
 // frames tell the looks apart), a remaster-only ambient item (the crab
 // "Remaster\\_remaster\\item_ambiance_only_remaster\\crabe\\ia_crabe01.fbx"),
-// a banquet row (the banquet variant of the first hero in the remaster look
+// the three heroes' models in both looks
+// ("...\\personnages\\trio\\torvik\\torvik.fbx", "...\\grumbo\\grumbo.fbx",
+// "...\\wuffel\\wuffel.fbx": boxes of their sizes, lighter in the remaster
+// look), a banquet row (the banquet variant of the first hero in the remaster look
 // and his everyday model in the original look, which the path table gives
 // in its place) and a model without remaster (the barrel
 // "Origin\\items\\vieux\\tonneau.fbx"); both looks of the level's ground
@@ -456,6 +459,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     const oCColor cBrown(0.55f, 0.35f, 0.15f, 1.0f), cGreen(0.2f, 0.75f, 0.3f, 1.0f);
     const oCColor cCrab(0.9f, 0.35f, 0.25f, 1.0f), cHero(0.85f, 0.75f, 0.3f, 1.0f), cBanquet(0.6f, 0.3f, 0.7f, 1.0f);
     const oCColor cBarrel(0.45f, 0.3f, 0.2f, 1.0f);
+    const oCColor cHeroRemaster(0.95f, 0.85f, 0.45f, 1.0f), cGrumbo(0.3f, 0.45f, 0.7f, 1.0f);
+    const oCColor cGrumboRemaster(0.45f, 0.6f, 0.9f, 1.0f), cDog(0.9f, 0.9f, 0.85f, 1.0f);
+    const oCColor cDogRemaster(1.0f, 1.0f, 0.95f, 1.0f);
     const bool bMeshes =
         SampleWriteGeometry(a_sRoot, "Origin\\items\\caisse\\crate.fbx",
                             [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(1.0f, 1.0f, 1.0f), cBrown); }) &&
@@ -465,6 +471,18 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
                             [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.4f, 0.15f, 0.3f), cCrab); }) &&
         SampleWriteGeometry(a_sRoot, "Origin\\personnages\\trio\\torvik\\torvik.fbx",
                             [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.5f, 1.6f, 0.4f), cHero); }) &&
+        // The three heroes in both looks: boxes of their sizes, the
+        // remaster look's in lighter colours.
+        SampleWriteGeometry(a_sRoot, "Remaster\\personnages\\trio\\torvik\\torvik.fbx",
+                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.5f, 1.6f, 0.4f), cHeroRemaster); }) &&
+        SampleWriteGeometry(a_sRoot, "Origin\\personnages\\trio\\grumbo\\grumbo.fbx",
+                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.8f, 1.9f, 0.6f), cGrumbo); }) &&
+        SampleWriteGeometry(a_sRoot, "Remaster\\personnages\\trio\\grumbo\\grumbo.fbx",
+                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.8f, 1.9f, 0.6f), cGrumboRemaster); }) &&
+        SampleWriteGeometry(a_sRoot, "Origin\\personnages\\trio\\wuffel\\wuffel.fbx",
+                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.3f, 0.4f, 0.6f), cDog); }) &&
+        SampleWriteGeometry(a_sRoot, "Remaster\\personnages\\trio\\wuffel\\wuffel.fbx",
+                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.3f, 0.4f, 0.6f), cDogRemaster); }) &&
         SampleWriteGeometry(a_sRoot, "Remaster\\personnages\\amis\\villageois banquet\\torvik.fbx",
                             [&](oSTriangleMesh& a_rMesh) { SampleBevelledBox(a_rMesh, 0.05f, cBanquet); }) &&
         SampleWriteGeometry(a_sRoot, "Origin\\items\\vieux\\tonneau.fbx",

@@ -14,6 +14,7 @@
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/CSGBranch.h"
+#include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 #include "Tools/SampleData/oSampleRemasterMeshes.h"
@@ -181,6 +182,19 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
     EXPECT_EQ(Load(pBanquet, 1, uIgnored, cIgnored), "Remaster\\personnages\\amis\\villageois banquet\\torvik.fbx");
     EXPECT_EQ(Load(pBanquet, 0, uIgnored, cIgnored), "Origin\\personnages\\trio\\torvik\\torvik.fbx");
     EXPECT_EQ(uIgnored, 24u);
+    // The heroes' models of LVL001, in both looks, told apart by colour.
+    const char* apHeroModels[3] = {"torvik\\torvik", "grumbo\\grumbo", "wuffel\\wuffel"};
+    for (int i = 0; i < 3; ++i)
+    {
+        std::uint32_t uHeroOriginal = 0, uHeroRemaster = 0;
+        oCColor cHeroOriginal, cHeroRemaster;
+        const std::string sModel = std::string("personnages\\trio\\") + apHeroModels[i] + ".fbx";
+        EXPECT_EQ(Load(oLegacySampleHeroModelPaths[i], 0, uHeroOriginal, cHeroOriginal), "Origin\\" + sModel);
+        EXPECT_EQ(Load(oLegacySampleHeroModelPaths[i], 1, uHeroRemaster, cHeroRemaster), "Remaster\\" + sModel);
+        EXPECT_EQ(uHeroOriginal, 24u) << i;
+        EXPECT_EQ(uHeroRemaster, 24u) << i;
+        EXPECT_NE(cHeroOriginal.m_fB, cHeroRemaster.m_fB) << i;
+    }
     const char* pBarrel = "data\\torvik\\items\\vieux\\tonneau.kif";
     EXPECT_EQ(Load(pBarrel, 0, uIgnored, cIgnored), "Origin\\items\\vieux\\tonneau.fbx");
     EXPECT_EQ(Load(pBarrel, 1, uIgnored, cIgnored), "");

@@ -12,6 +12,7 @@
 #include "Legacy/Gameplay/Heroes/CKHkWuffelLife.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,123 @@ TEST_F(IKHkTrioLifeTest, HandingASlideBetweenModesSixAndSevenNeitherBeginsNorEnd
     EXPECT_EQ(7.0f, g.m_fMinPathSpeed);
     m_apLives[1]->m_oLifeStates.Call(6, KStateTable::PhaseEnter, 0);
     EXPECT_EQ(1.0f, g.m_fMinPathSpeed);
+}
+
+// The body's collision objects by mode: on foot both human heroes' body
+// volumes are on (the second hero's second one at its body size); the
+// first hero's slide switches its own off and back on, the second hero's
+// lead switches only its first one off and gives the second the leading
+// size; a hand-over between modes 6 and 7 touches none. The body wall's
+// bit 10 marks the leader (on foot and swimming), a follower clears it.
+TEST_F(IKHkTrioLifeTest, TheBodyVolumesAndTheBodyWallFollowTheModes)
+{
+    auto* pTorvik = static_cast<CKHkTorvik*>(m_apHeroes[0]);
+    auto* pGrumbo = static_cast<CKHkGrumbo*>(m_apHeroes[1]);
+    CKBoundingSphere aoVolumes[4];
+    CKAACylinder aoWalls[2];
+    pTorvik->m_apTorvikRefs[4] = &aoVolumes[0];
+    pTorvik->m_apTorvikRefs[5] = &aoVolumes[1];
+    pGrumbo->m_apGrumboRefs[0] = &aoVolumes[2];
+    pGrumbo->m_apGrumboRefs[1] = &aoVolumes[3];
+    pTorvik->m_pBodyWall = &aoWalls[0];
+    pGrumbo->m_pBodyWall = &aoWalls[1];
+    pGrumbo->m_fBodySize = 0.7f;
+    pGrumbo->m_fBodySizeLeading = 0.3f;
+    const auto On = [](const IKBoundingVolume& v) { return (v.m_uVolumeFlags & IKBoundingVolume::FlagPairs) != 0; };
+    const auto Still = [](const CSGLeaf& w) { return (w.m_uFlags & (1u << 10)) != 0; };
+    KStateTable& t = m_apLives[0]->m_oLifeStates;
+    KStateTable& g = m_apLives[1]->m_oLifeStates;
+
+    t.Call(0, KStateTable::PhaseEnter, 255);
+    EXPECT_TRUE(On(aoVolumes[0]) && On(aoVolumes[1]));
+    EXPECT_TRUE(Still(aoWalls[0]));
+    t.Call(7, KStateTable::PhaseEnter, 0);
+    EXPECT_FALSE(On(aoVolumes[0]) || On(aoVolumes[1]));
+    t.Call(7, KStateTable::PhaseLeave, 6);
+    EXPECT_FALSE(On(aoVolumes[0]) || On(aoVolumes[1]));
+    t.Call(7, KStateTable::PhaseLeave, 1);
+    EXPECT_TRUE(On(aoVolumes[0]) && On(aoVolumes[1]));
+    t.Call(1, KStateTable::PhaseEnter, 9);
+    EXPECT_FALSE(Still(aoWalls[0]));
+    t.Call(8, KStateTable::PhaseEnter, 0);
+    EXPECT_TRUE(Still(aoWalls[0]));
+    t.Call(9, KStateTable::PhaseEnter, 1);
+    EXPECT_FALSE(Still(aoWalls[0]));
+
+    g.Call(1, KStateTable::PhaseEnter, 9);
+    EXPECT_TRUE(On(aoVolumes[2]) && On(aoVolumes[3]));
+    EXPECT_EQ(0.7f, aoVolumes[3].m_fRadius);
+    g.Call(6, KStateTable::PhaseEnter, 7);
+    EXPECT_TRUE(On(aoVolumes[2]));
+    EXPECT_EQ(0.7f, aoVolumes[3].m_fRadius);
+    g.Call(6, KStateTable::PhaseEnter, 1);
+    EXPECT_FALSE(On(aoVolumes[2]));
+    EXPECT_TRUE(On(aoVolumes[3]));
+    EXPECT_EQ(0.3f, aoVolumes[3].m_fRadius);
+    g.Call(6, KStateTable::PhaseLeave, 1);
+    EXPECT_TRUE(On(aoVolumes[2]));
+    pTorvik->m_pBodyWall = pGrumbo->m_pBodyWall = nullptr;
+    for (int i = 0; i < 2; ++i)
+        pTorvik->m_apTorvikRefs[4 + i] = pGrumbo->m_apGrumboRefs[i] = nullptr;
+}
+
+// Each frame the body wall takes the hero's collision radius and half the
+// frame's collision height (a third for the dog) as half height, and the
+// bounding radius of both; a human hero in the air on foot counts at least
+// up to its height node.
+TEST_F(IKHkTrioLifeTest, TheBodyWallTakesTheFramesHeightAndTheRadius)
+{
+    struct KCase
+    {
+        int m_iHero;
+        float m_fNodeHeight;
+        bool m_bAir;
+        float m_fHalf;
+    };
+    const KCase aCases[] = {{0, 0.0f, false, 1.0f}, {2, 0.0f, false, 0.66f}, {0, 3.0f, true, 1.5f},
+                            {0, 3.0f, false, 1.0f}, {2, 3.0f, true, 0.66f}};
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_apHeroes[c.m_iHero];
+        CKAACylinder oWall;
+        CSGLeaf oHeightNode;
+        h.m_pBodyWall = &oWall;
+        h.m_pHeightNode = c.m_fNodeHeight > 0.0f ? &oHeightNode : nullptr;
+        h.m_fCollisionHeight = 2.0f;
+        h.m_fCollisionRadius = 0.4f;
+        h.m_vPosition = {0.0f, -c.m_fNodeHeight, 0.0f};
+        SetMode(h, 1);
+        h.SetAirState(c.m_bAir ? 1 : 0);
+        h.PreUpdate();
+        EXPECT_FLOAT_EQ(c.m_fHalf, oWall.m_fHalfHeight) << c.m_iHero << " " << c.m_bAir;
+        EXPECT_EQ(0.4f, oWall.m_fCylinderRadius);
+        EXPECT_FLOAT_EQ(std::sqrt(0.16f + c.m_fHalf * c.m_fHalf), oWall.m_fRadius);
+        h.m_pBodyWall = nullptr;
+        h.m_pHeightNode = nullptr;
+        h.SetAirState(0);
+    }
+}
+
+// The start point's tracker request is what the follower's tracker chooser
+// gets on its first frame: a follower that keeps its placement waits where
+// its start point says ("Attendre"); one placed by the player record is
+// asked to follow its leader.
+TEST_F(IKHkTrioLifeTest, AFollowerStartsInTheTrackerStateItsStartPointAsks)
+{
+    CKTorvikPlayer* pPlayer = m_oManager.GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    IKHkTrio& h = *m_apHeroes[1];
+    h.m_au8StartControl[0] = 3;
+    h.m_au8StartTracker[0] = 3;
+    h.m_abStartKeepPlacement[0] = 1;
+    pPlayer->m_au8KeepPlacement[1] = 255;
+    m_apLives[1]->Start();
+    EXPECT_EQ(3, h.m_u8TrackerRequest);
+    Frame(1);
+    EXPECT_EQ(3, h.m_oTrackerStates.m_uCurrent);
+    h.m_abStartKeepPlacement[0] = 0;
+    m_apLives[1]->Restart();
+    EXPECT_EQ(0, h.m_u8TrackerRequest);
 }
 
 TEST_F(IKHkTrioLifeTest, TheSecondHeroAtItsBallistaSeatMovesAtMinusTheDrive)

@@ -9,6 +9,7 @@
 #include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
@@ -458,6 +459,111 @@ TEST(IKHkTrioStateTest, TheRunClipOfAClassWithoutSpeedPlaysAtRealTime)
     }
     oHero->m_pNode = nullptr;
     oHero->m_pTime = nullptr;
+    KGetLegacyGameLayer().m_pfnFrameTime = pfnOldFrameTime;
+}
+
+// The heroes' own animation states. Clips without keys end on every frame:
+// the first hero's ballista loading runs 97, 98, 99 and waits there, its
+// firing clip ends and clears its running bit, its aiming clip follows the
+// flag bits, its last entry marks its end; the dog's clip 90 hands on to
+// 91, which loops until flag bit 0 asks for 92; the second hero's run clip
+// changes with the speed class. A clip of a second keeps playing: the
+// loading skips from 98 to 99 at fight phase 30, the run clip keeps its
+// phase into the new class's clip.
+TEST(IKHkTrioStateTest, TheHeroesOwnAnimationStatesRunTheirClips)
+{
+    oRestoreLegacyCore();
+    float (*pfnOldFrameTime)() = KGetLegacyGameLayer().m_pfnFrameTime;
+    KGetLegacyGameLayer().m_pfnFrameTime = [] { return 0.02f; };
+    CKTime oTime;
+    oTime.Init(nullptr);
+    oTime.Start();
+    oTime.Update();
+    oTime.Update();
+    IKBaseClass* pObject = oGetLegacyFactory()->Create(9, 1);
+    auto* pDictionary = dynamic_cast<CAnimationDictionary*>(pObject);
+    ASSERT_NE(nullptr, pDictionary);
+    ASSERT_EQ(1, LoadBytes(pDictionary, oLegacyAnimationDictionaryData(std::vector<std::pair<std::int32_t, std::int32_t>>(120, {-1, -1})), 0));
+    KHeroObject<CKHkTorvik> oTorvik;
+    KHeroObject<CKHkGrumbo> oGrumbo;
+    KHeroObject<CKHkWuffel> oDog;
+    CAnimatedNode aoNodes[3];
+    IKHkTrio* apHeroes[3] = {oTorvik.m_pObject, oGrumbo.m_pObject, oDog.m_pObject};
+    for (int i = 0; i < 3; ++i)
+    {
+        apHeroes[i]->m_pAnimDict = pDictionary;
+        apHeroes[i]->m_pNode = &aoNodes[i];
+        apHeroes[i]->m_pTime = &oTime;
+        apHeroes[i]->BuildAnimStates();
+    }
+    const auto Run = [](IKHkTrio* a_pHero, std::uint8_t a_uState, int a_iPhase) {
+        a_pHero->RunAnimState(a_uState, a_iPhase, 0);
+        return a_pHero->m_u32AnimIndex;
+    };
+    CKHkTorvik& t = *oTorvik.m_pObject;
+    EXPECT_EQ(97u, Run(&t, 25, KStateTable::PhaseEnter));
+    EXPECT_EQ(98u, Run(&t, 25, KStateTable::PhaseUpdate));
+    EXPECT_EQ(99u, Run(&t, 25, KStateTable::PhaseUpdate));
+    EXPECT_EQ(99u, Run(&t, 25, KStateTable::PhaseUpdate));
+    t.m_uTorvikFlags = 1u | 4u;
+    EXPECT_EQ(96u, Run(&t, 24, KStateTable::PhaseEnter));
+    EXPECT_EQ(1u | 8u, t.m_uTorvikFlags);
+    Run(&t, 24, KStateTable::PhaseUpdate);
+    EXPECT_EQ(1u, t.m_uTorvikFlags);
+    EXPECT_EQ(93u, Run(&t, 23, KStateTable::PhaseEnter));
+    t.m_uTorvikFlags = 3u;
+    EXPECT_EQ(94u, Run(&t, 23, KStateTable::PhaseUpdate));
+    EXPECT_EQ(90u, Run(&t, 2, KStateTable::PhaseEnter));
+    EXPECT_EQ(100u, Run(&t, 36, KStateTable::PhaseEnter));
+    t.m_u32Move = 0;
+    EXPECT_EQ(109u, Run(&t, 38, KStateTable::PhaseEnter));
+    Run(&t, 38, KStateTable::PhaseUpdate);
+    EXPECT_NE(0u, t.m_u32Move & (1u << 14));
+
+    CKHkWuffel& d = *oDog.m_pObject;
+    EXPECT_EQ(90u, Run(&d, 7, KStateTable::PhaseEnter));
+    EXPECT_EQ(91u, Run(&d, 7, KStateTable::PhaseUpdate));
+    EXPECT_EQ(91u, Run(&d, 7, KStateTable::PhaseUpdate));
+    d.m_uDogFlags = 1u;
+    d.m_u32Move = 0;
+    EXPECT_EQ(92u, Run(&d, 7, KStateTable::PhaseUpdate));
+    EXPECT_EQ(0u, d.m_u32Move & (1u << 14));
+    EXPECT_EQ(92u, Run(&d, 7, KStateTable::PhaseUpdate));
+    EXPECT_NE(0u, d.m_u32Move & (1u << 14));
+
+    CKHkGrumbo& g = *oGrumbo.m_pObject;
+    g.m_u32Air = 2u << 8;
+    EXPECT_EQ(92u, Run(&g, 20, KStateTable::PhaseEnter));
+    EXPECT_EQ(92u, Run(&g, 20, KStateTable::PhaseUpdate));
+    g.m_u32Air = (g.m_u32Air & ~(7u << 8)) | (3u << 8);
+    EXPECT_EQ(93u, Run(&g, 20, KStateTable::PhaseUpdate));
+    EXPECT_EQ(0.0f, aoNodes[1].m_fAnimationTime);
+
+    // Clips of a second.
+    GfxAnimation oClip{};
+    oClip.m_fDuration = 1.0f;
+    aoNodes[0].m_pCurrent = &oClip;
+    aoNodes[0].m_fAnimationTime = 0.5f;
+    t.m_u32AnimIndex = 98;
+    t.m_u32Fight = 0;
+    EXPECT_EQ(98u, Run(&t, 25, KStateTable::PhaseUpdate));
+    EXPECT_FLOAT_EQ(0.52f, aoNodes[0].m_fAnimationTime);
+    t.m_u32Fight = 30u << 16;
+    EXPECT_EQ(99u, Run(&t, 25, KStateTable::PhaseUpdate));
+    aoNodes[1].m_pCurrent = &oClip;
+    aoNodes[1].m_fAnimationTime = 0.25f;
+    g.m_fSpeed = 0.0f;
+    g.m_u32Air = (3u << 8) | (3u << 11);
+    EXPECT_EQ(93u, Run(&g, 20, KStateTable::PhaseUpdate));
+    EXPECT_FLOAT_EQ(0.27f, aoNodes[1].m_fAnimationTime);
+
+    for (IKHkTrio* p : apHeroes)
+    {
+        p->m_pAnimDict = nullptr;
+        p->m_pNode = nullptr;
+        p->m_pTime = nullptr;
+    }
+    oGetLegacyFactory()->Destroy(pObject);
     KGetLegacyGameLayer().m_pfnFrameTime = pfnOldFrameTime;
 }
 

@@ -18,6 +18,9 @@
 #include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikSlideFP.h"
+#include "Legacy/Gameplay/Water/CKHkWaterFx.h"
+#include "Legacy/Scene/CGeometry.h"
+#include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Services/CKBundle.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
@@ -60,6 +63,12 @@ TEST_F(KSampleHeroesTest, TheHeroesLoadWithTheLevelAndStartWhereTheirStartPoints
         ASSERT_NE(nullptr, pHero) << i;
         ASSERT_NE(nullptr, pHero->m_pNode) << i;
         EXPECT_EQ(pHero->m_pNode, pHero->m_pHandNode) << i;
+        // Its node holds its model, named by the hero's model path.
+        const auto* pNode = dynamic_cast<const CNode*>(pHero->m_pNode);
+        ASSERT_NE(nullptr, pNode) << i;
+        EXPECT_STREQ(oLegacySampleHeroNodeNames[i], pNode->GetName());
+        ASSERT_NE(nullptr, pNode->m_pGeometries) << i;
+        EXPECT_STREQ(oLegacySampleHeroModelPaths[i], pNode->m_pGeometries->GetName());
         ASSERT_NE(nullptr, pHero->m_pAnimDict) << i;
         EXPECT_EQ(oLegacySampleHeroAnimations, pHero->m_pAnimDict->GetCount()) << i;
         ASSERT_NE(nullptr, pHero->m_pShadow) << i;
@@ -562,6 +571,13 @@ TEST_F(KScriptedHeroesTest, OnAScriptedStickTheLeaderRunsTheOthersFollowAndAPunc
         EXPECT_GT(pHero->m_vPosition.z - avStart[std::size_t(i)].z, 1.0f) << i << ": it came along";
         EXPECT_GT(pHero->m_fSpeed, 0.0f) << i;
     }
+
+    // The river's pool would lend it its trails; its plain ground (neither
+    // marked nor water) takes none.
+    ASSERT_NE(nullptr, Object<CKHkWaterFx>(2, 180));
+    EXPECT_EQ(pLeader->m_pTrailSource, Object<CKHkWaterFx>(2, 180));
+    EXPECT_EQ(nullptr, pLeader->m_pMarkTrail);
+    EXPECT_EQ(nullptr, pLeader->m_pWakeTrail);
 
     m_oInput.m_aiValues[0] = 0;
     ASSERT_NO_FATAL_FAILURE(Frames(60));

@@ -226,6 +226,8 @@ int CKGrpTrio::StartSlide(int a_iEvent, void* a_pParameter)
     pPath->FireMarks(vStart, 0.0f);
     const bool bTorvikTakesIt = a_iEvent == 11 || a_iEvent == 12 || a_iEvent == 14;
     const bool bGrumboTakesIt = a_iEvent == 11 || a_iEvent == 13 || a_iEvent == 15;
+    pTorvik->ReleaseTrails();
+    pGrumbo->ReleaseTrails();
     pTorvik->EnterSlide(bTorvikTakesIt ? pPath : pTorvik->m_pSlidePath);
     pGrumbo->EnterSlide(bGrumboTakesIt ? pPath : pGrumbo->m_pSlidePath);
     if (a_iEvent == 11)

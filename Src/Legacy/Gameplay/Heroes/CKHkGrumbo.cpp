@@ -6,10 +6,12 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace
@@ -219,8 +221,61 @@ void CKHkGrumbo::StopLoopSounds()
     m_u32Fight &= ~((1u << 6) | (1u << 9) | (1u << 8));
 }
 
+IKBoundingVolume* CKHkGrumbo::GetFirstVolume() const
+{
+    return dynamic_cast<IKBoundingVolume*>(m_apGrumboRefs[0]);
+}
+
+IKBoundingVolume* CKHkGrumbo::GetSecondVolume() const
+{
+    return dynamic_cast<IKBoundingVolume*>(m_apGrumboRefs[1]);
+}
+
+void CKHkGrumbo::SetSecondVolumeSize(float a_fSize)
+{
+    if (IKBoundingVolume* pVolume = GetSecondVolume())
+        pVolume->m_fRadius = a_fSize;
+}
+
+void CKHkGrumbo::SwitchBodyVolumes(bool a_bOn)
+{
+    KMecaSwitchVolume(GetFirstVolume(), a_bOn);
+    KMecaSwitchVolume(GetSecondVolume(), a_bOn);
+    if (a_bOn)
+        SetSecondVolumeSize(m_fBodySize);
+}
+
 void CKHkGrumbo::SwitchPropVolumes(bool a_bOn)
 {
     for (IKBaseClass* p : {m_apPropRefs[0], m_apPropRefs[1]})
         KMecaSwitchVolume(KMecaPieceVolume(dynamic_cast<CSGMovable*>(p)), a_bOn);
+}
+
+void CKHkGrumbo::RunHeroAnim(std::uint8_t a_uState, int a_iPhase)
+{
+    if (a_uState != 20 || a_iPhase == KStateTable::PhaseLeave)
+        return;
+    const int iClass = GetSpeedClass();
+    if (a_iPhase == KStateTable::PhaseEnter)
+    {
+        PlayAnim(0.0f, 0.12f, 90 + iClass);
+        return;
+    }
+    // The run clip at the speed's rate, within the spread; at real time
+    // standing or for a class without speed.
+    const float fDelta = FrameDelta();
+    float fAdvance = fDelta;
+    const float fClassSpeed = ClassSpeed(iClass);
+    if (m_fSpeed != 0.0f && fClassSpeed != 0.0f)
+    {
+        const float fSpread = m_fRunAnimRateSpread / 100.0f;
+        fAdvance = std::clamp(fDelta * m_fSpeed / fClassSpeed, (1.0f - fSpread) * fDelta, (1.0f + fSpread) * fDelta);
+        if (!std::isfinite(fAdvance))
+            fAdvance = fDelta;
+    }
+    const bool bEnds = ClipEnds();
+    const float fStart = bEnds ? 0.0f : PhaseStartTime(fAdvance, 90 + iClass);
+    AdvanceAnim(fAdvance);
+    if (iClass != int((m_u32Air >> 11) & 7u))
+        PlayAnim(fStart, 0.12f, 90 + iClass);
 }

@@ -52,7 +52,17 @@ public:
     void StopEffects() override;
     void StopLoopSounds() override;
     void SwitchPropVolumes(bool a_bOn) override;
+    // The first and second volume; switched on, the second takes the body
+    // size as its size.
+    void SwitchBodyVolumes(bool a_bOn) override;
+    // The second volume's size (its bounding radius).
+    void SetSecondVolumeSize(float a_fSize);
+    IKBoundingVolume* GetFirstVolume() const;
+    IKBoundingVolume* GetSecondVolume() const;
     KLook Look();
+    // Entry 20: the run clip 90 + the speed class at the speed's rate,
+    // changed with the class.
+    void RunHeroAnim(std::uint8_t a_uState, int a_iPhase) override;
     // The first HeroSounds entries of the sound list (as many as it has)
     // follow the hero's node.
     void AttachNodes() override;

@@ -3,6 +3,7 @@
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 
 namespace
 {
@@ -97,7 +98,11 @@ int CKHkGrumboLife::ModeState6(int a_iPhase, int a_iValue)
     {
         // A slide handed over from mode 7 goes on.
         if (a_iValue != 7)
+        {
             pHero->BeginSlide();
+            KMecaSwitchVolume(pHero->GetFirstVolume(), false);
+            pHero->SetSecondVolumeSize(pHero->m_fBodySizeLeading);
+        }
     }
     else if (a_iPhase == KStateTable::PhaseLeave)
     {
@@ -105,6 +110,7 @@ int CKHkGrumboLife::ModeState6(int a_iPhase, int a_iValue)
         {
             pHero->EndSlide();
             pHero->m_u32Move &= ~((1u << 17) | (1u << 18) | (1u << 19));
+            KMecaSwitchVolume(pHero->GetFirstVolume(), true);
         }
     }
     else

@@ -4,6 +4,7 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/KServiceRecord.h"
 
 #include <iterator>
@@ -222,8 +223,91 @@ void CKHkTorvik::StopLoopSounds()
     m_u32Fight &= ~((1u << 6) | (1u << 9));
 }
 
+void CKHkTorvik::SwitchBodyVolumes(bool a_bOn)
+{
+    for (IKBaseClass* p : {m_apTorvikRefs[4], m_apTorvikRefs[5]})
+        KMecaSwitchVolume(dynamic_cast<IKBoundingVolume*>(p), a_bOn);
+}
+
 void CKHkTorvik::SwitchPropVolumes(bool a_bOn)
 {
     for (IKBaseClass* p : {GetPropNodeA(), GetPropNodeB()})
         KMecaSwitchVolume(KMecaPieceVolume(dynamic_cast<CSGMovable*>(p)), a_bOn);
+}
+
+void CKHkTorvik::RunHeroAnim(std::uint8_t a_uState, int a_iPhase)
+{
+    const int iBits = int(((m_uTorvikFlags & 1u) ? 2 : 0) + ((m_uTorvikFlags & 2u) ? 1 : 0));
+    const bool bEnter = a_iPhase == KStateTable::PhaseEnter;
+    if (a_iPhase == KStateTable::PhaseLeave)
+        return;
+    switch (a_uState)
+    {
+    case 2:
+    case 36:
+        if (bEnter)
+            PlayAnim(0.0f, a_uState == 2 ? 0.12f : 0.2f, a_uState == 2 ? 90 : 100);
+        else
+            PlayOn();
+        break;
+    case 23:
+        // Aiming: the clip follows the flag bits.
+        if (bEnter)
+            PlayAnim(0.0f, 0.2f, 91 + iBits);
+        else if (PlayingClip() != 91 + iBits)
+            PlayAnim(0.0f, 0.2f, 91 + iBits);
+        else
+            PlayOn();
+        break;
+    case 24:
+    {
+        // Firing: bit 2 asks for the clip again, bit 3 runs until it ends.
+        const int iClip = 94 + iBits;
+        if (bEnter)
+        {
+            PlayAnim(0.0f, 0.04f, iClip);
+            m_uTorvikFlags = (m_uTorvikFlags | 8u) & ~4u;
+        }
+        else if (m_uTorvikFlags & 4u)
+        {
+            PlayAnim(0.0f, 0.04f, iClip);
+            m_uTorvikFlags &= ~4u;
+        }
+        else if (ClipEnds())
+            m_uTorvikFlags &= ~8u;
+        else if (PlayingClip() != iClip)
+            PlayAnim(PhaseStartTime(FrameDelta(), iClip), 0.2f, iClip);
+        else
+            PlayOn();
+        break;
+    }
+    case 25:
+        // Loading the ballista: 97, 98, then 99, which waits at its end.
+        if (bEnter)
+            PlayAnim(0.0f, 0.0f, 97);
+        else if (ClipEnds())
+        {
+            if (PlayingClip() == 97)
+                PlayAnim(0.0f, 0.0f, 98);
+            else if (PlayingClip() == 98)
+                PlayAnim(0.0f, 0.04f, 99);
+        }
+        else
+        {
+            if (PlayingClip() == 98 && GetFightPhase() == 30)
+                PlayAnim(0.0f, 0.04f, 99);
+            PlayOn();
+        }
+        break;
+    case 38:
+        if (bEnter)
+            PlayAnim(0.0f, 0.04f, 109);
+        else if (ClipEnds())
+            m_u32Move |= 1u << 14;
+        else
+            PlayOn();
+        break;
+    default:
+        break;
+    }
 }

@@ -52,7 +52,13 @@ public:
     void StopEffects() override;
     void StopLoopSounds() override;
     void SwitchPropVolumes(bool a_bOn) override;
+    // The two body volumes of the tail (its fifth and sixth references).
+    void SwitchBodyVolumes(bool a_bOn) override;
     KLook Look();
+    // Entries 2 (loop 90), 23 and 24 (the ballista's aiming and firing
+    // clips by flag bits 0-1), 25 (97, 98, 99; the fight phase 30 skips to
+    // 99), 36 (loop 100) and 38 (109 once).
+    void RunHeroAnim(std::uint8_t a_uState, int a_iPhase) override;
 
     float m_afTorvikValues[24] = {};
     std::uint32_t m_u32TorvikWord = 0;

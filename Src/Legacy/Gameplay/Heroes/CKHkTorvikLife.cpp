@@ -139,6 +139,7 @@ int CKHkTorvikLife::ModeState7(int a_iPhase, int a_iValue)
         if (a_iValue != 6)
         {
             pHero->BeginSlide();
+            pHero->SwitchBodyVolumes(false);
             pHero->EnableShadow(false);
         }
     }
@@ -147,6 +148,7 @@ int CKHkTorvikLife::ModeState7(int a_iPhase, int a_iValue)
         if (a_iValue != 6)
         {
             pHero->EndSlide();
+            pHero->SwitchBodyVolumes(true);
             pHero->EnableShadow(true);
         }
     }

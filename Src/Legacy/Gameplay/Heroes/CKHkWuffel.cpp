@@ -127,3 +127,22 @@ void CKHkWuffel::StopLoopSounds()
     StopHeroSound(2);
     m_u32Fight &= ~(1u << 6);
 }
+
+void CKHkWuffel::RunHeroAnim(std::uint8_t a_uState, int a_iPhase)
+{
+    if (a_uState != 7 || a_iPhase == KStateTable::PhaseLeave)
+        return;
+    if (a_iPhase == KStateTable::PhaseEnter)
+    {
+        PlayAnim(0.0f, 0.12f, 90);
+        return;
+    }
+    if (PlayingClip() == 90 && ClipEnds())
+        PlayAnim(0.0f, 0.12f, 91);
+    else if (PlayingClip() == 92 && ClipEnds())
+        m_u32Move |= 1u << 14;
+    else
+        PlayOn();
+    if ((m_uDogFlags & 1u) && PlayingClip() != 92)
+        PlayAnim(0.0f, 0.12f, 92);
+}

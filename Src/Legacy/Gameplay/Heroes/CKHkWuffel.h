@@ -44,6 +44,9 @@ public:
     // Entry 2 (the slope slide's loop) stopped, m_u32Fight bit 6 cleared.
     void StopLoopSounds() override;
     KLook Look();
+    // Entry 7: clip 90, then 91 looping, and 92 (its end marked) once dog
+    // flag bit 0 asks for it.
+    void RunHeroAnim(std::uint8_t a_uState, int a_iPhase) override;
     // Lets go of what the dog holds; answers whether it held something.
     bool DropHeld();
 

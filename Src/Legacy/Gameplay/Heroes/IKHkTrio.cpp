@@ -64,6 +64,7 @@ void IKHkTrio::Clear()
         pTable->m_uCurrent = KStateTable::NoState;
     }
     m_pAnimDescriptors = nullptr;
+    ReleaseTrails();
     // A released hero leaves its group's hook list: the group outlives it
     // (a sector's hero goes with its sector) and walks that list.
     if (m_pGroup)

@@ -21,6 +21,7 @@ class CSGBranch;
 class CSGLeaf;
 class IKBoundingVolume;
 class IKTime;
+struct KSWaterWake;
 
 // One state of a hero's animation table: which handler runs it and the
 // handler's argument (an animation index, a chain, a move-set variant).
@@ -601,14 +602,26 @@ public:
     void StartAtLevel();
 
     // The frame around the life's handler. Before: the damage cooldown, the
-    // frame's collision height, the per-frame steps and fight-phase copy,
-    // the way to the target, the button gate (move bit 12 while the buttons
-    // do not count), the follower's and the landing's bits, the fast-fight
-    // bit, death from the player's health, what the first hero holds
+    // frame's collision height (a human hero in the air on foot: at least
+    // its height node's height above the feet), the per-frame steps and
+    // fight-phase copy, the way to the target, the button gate (move bit 12
+    // while the buttons do not count), the follower's and the landing's
+    // bits, the fast-fight bit, the body volumes placed, death from the player's health, what the first hero holds
     // (action bit 26). After: the per-frame bits cleared, the previous air
     // state and deep-water bit kept.
     void PreUpdate();
     void PostUpdate();
+    // The body's collision objects at the frame's height: both volumes at g
+    // (half the frame's collision height, a third for the dog), the wall at
+    // (0, g, 0) with the collision radius, half height g and the bounding
+    // radius of both (a cylinder's).
+    void PlaceBodyVolumes();
+    // Bit 10 of the body wall's flag word (the leader's, or a follower
+    // standing still).
+    void SetBodyWallStill(bool a_bOn);
+    // The hero's own body volumes on or off (on foot on; the first hero's
+    // slide off). Nothing in the base (the dog has none).
+    virtual void SwitchBodyVolumes(bool) {}
     // The hero's shadow registered with the shadow service (on) or taken
     // out of it (off), when that changes anything.
     void EnableShadow(bool a_bOn);
@@ -675,6 +688,21 @@ public:
     // The jump press asks the group to leave the vehicle (0x4806).
     void AskLeave();
     IKHook* GetTarget() const { return m_pTarget; }
+    // One frame of vertical motion alone: the carrier followed, the fall
+    // (or rise) of the frame, the ground under the new place judged from
+    // the old one, the node placed.
+    void FallOnly();
+    // The marks the hero leaves, once a frame after its move: a mark trail
+    // on ground flagged 5 (not the dog), a wake and splashes in water
+    // (flag 1), both from the effect pool of m_pTrailSource. A hero the
+    // scene did not draw this frame gives both back and leaves none.
+    void UpdateTrails();
+    // Both trails given back (their owners' slots emptied).
+    void ReleaseTrails();
+    // Every child of the node whose first geometry has a material gets that
+    // material's colour white with the alpha, then its materials refreshed;
+    // children without one are skipped, the node itself is left alone.
+    static void SetChildrenAlpha(CSGLeaf* a_pNode, std::uint8_t a_uAlpha);
     void SetEngineCpnt(void* a_pCpnt) { m_pEngineCpnt = a_pCpnt; }
     void ClearEngineCpnt() { m_pEngineCpnt = nullptr; }
 
@@ -847,6 +875,9 @@ public:
     CKShadowCpnt* m_pShadow = nullptr;
     IKBaseClass* m_pTrailSource = nullptr;
     float m_fTrailWidth = 0.0f;
+    // The trails lent by the pool of m_pTrailSource (none: none held).
+    KSWaterWake* m_pMarkTrail = nullptr;
+    KSWaterWake* m_pWakeTrail = nullptr;
 
     // Run time.
     // Bit 0 follower; bits 1-4 the control mode.
@@ -1183,6 +1214,21 @@ public:
     KSlideHit m_oSlideWallHit;
 
 protected:
+    // Advances the node's animation time; true when this advance reaches
+    // the end of the animation playing.
+    bool AdvanceAnim(float a_fAdvance);
+    bool ReachesEnd(float a_fAdvance) const;
+    // Holds at the last frame and marks the end (move bit 14).
+    void HoldAnim();
+    float CurrentLength() const;
+    float CurrentTime() const;
+    // The hero's own animation states (handler AnimHeroSpecific): phase 1
+    // enter, 2 leave, 0 update; nothing in the base.
+    virtual void RunHeroAnim(std::uint8_t, int) {}
+    // The clip that is playing, and the operations of the hero's own
+    // states: play a clip, play on.
+    int PlayingClip() const { return int(m_u32AnimIndex); }
+    void PlayOn() { AdvanceAnim(FrameDelta()); }
     // The swimming clip follows the speed (87 slow, 88 fast, bit 0 of
     // m_uWaterFlags set while the slow one plays); the swim choosers call it
     // before they answer.
@@ -1226,14 +1272,6 @@ private:
     int OnceHitAnim(int a_iPhase);
     int MoveSetAnim(bool a_bWithJ, int a_iPhase);
     int SpeedSetAnim(int a_iPhase);
-    // Advances the node's animation time; true when this advance reaches
-    // the end of the animation playing.
-    bool AdvanceAnim(float a_fAdvance);
-    bool ReachesEnd(float a_fAdvance) const;
-    // Holds at the last frame and marks the end (move bit 14).
-    void HoldAnim();
-    float CurrentLength() const;
-    float CurrentTime() const;
     // The slide's parts: the three velocity steps, the stick of the free
     // slide (steered direction, its acceleration, the brake and jump
     // term), the target speed of entry a_iEntry (or the leader's), the path

@@ -60,6 +60,9 @@ int IKHkTrio::RunAnimState(std::uint8_t a_uState, int a_iPhase, int a_iArgument)
     int iAnswer = a_uState;
     switch (rState.m_uHandler)
     {
+    case AnimHeroSpecific:
+        RunHeroAnim(a_uState, a_iPhase);
+        break;
     case AnimOnFoot:
         OnFootAnim(a_iPhase);
         break;
@@ -109,8 +112,6 @@ int IKHkTrio::RunAnimState(std::uint8_t a_uState, int a_iPhase, int a_iArgument)
         SpeedSetAnim(a_iPhase);
         break;
     default:
-        // The hero's own states hold until the hero's start gives them
-        // their handlers.
         break;
     }
     return iAnswer;

@@ -1,11 +1,16 @@
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 
+#include "Legacy/Gameplay/Characters/KCharacterHelpers.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Shadow/CKSrvShadow.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -27,6 +32,14 @@ void IKHkTrio::PreUpdate()
 {
     m_fDamageCooldown -= FrameDelta();
     m_fFrameHeight = m_fCollisionHeight;
+    const int iMode = GetControlMode();
+    if (GetHeroIndex() < 2 && GetAirState() != 0 && iMode <= 1)
+        if (const auto* pHeight = dynamic_cast<const CSGMovable*>(m_pHeightNode))
+        {
+            const float fAbove = pHeight->GetPosition().y - m_vPosition.y;
+            if (std::isfinite(fAbove))
+                m_fFrameHeight = std::max(m_fFrameHeight, fAbove);
+        }
     m_vExternalStep = KV3d{};
     m_u32Fight = (m_u32Fight & ~(0x3Fu << 22)) | (((m_u32Fight >> 16) & 0x3Fu) << 22);
     if (m_pTarget && m_pTarget->m_pNode)
@@ -36,7 +49,6 @@ void IKHkTrio::PreUpdate()
     }
 
     // The button gate.
-    const int iMode = GetControlMode();
     bool bCount = iMode != 8 && iMode != 9 && !(m_u32Action & FrameBit(6)) && !(m_u32Move & FrameBit(7)) &&
                   (!(m_u32Move & FrameBit(2)) || IsFollower());
     bCount = bCount && !IsOneOf(m_oSpecialStates.m_uCurrent, {2, 4, 9, 10, 11, 13, 15}) &&
@@ -57,6 +69,7 @@ void IKHkTrio::PreUpdate()
     const int iRow = IsFollower() ? 1 : 0;
     const bool bFast = m_fSpeed >= m_aafSpeedByClass[iRow][3] && (m_u32Action & FrameBit(18));
     m_u32Fight = bFast ? m_u32Fight | FrameBit(14) : m_u32Fight & ~FrameBit(14);
+    PlaceBodyVolumes();
     if (bOnGround)
         m_u32Move &= ~uLandBits;
 
@@ -72,6 +85,35 @@ void IKHkTrio::PreUpdate()
         m_pHeld->OnMessage(0x512A, &uAnswer);
         m_u32Action = (uAnswer & 0xFFu) ? m_u32Action | FrameBit(26) : m_u32Action & ~FrameBit(26);
     }
+}
+
+void IKHkTrio::PlaceBodyVolumes()
+{
+    const float g = m_fFrameHeight * (GetHeroIndex() == 2 ? 0.33f : 0.5f);
+    for (IKBaseClass* pObject : {m_pBodyVolumeLow, m_pBodyVolumeHigh})
+        if (GfxMatrix* pModel = KCharacterModel(dynamic_cast<CSGMovable*>(pObject)))
+        {
+            pModel->m_vPos.y = g;
+            KCharacterMarkDirty(dynamic_cast<CSGMovable*>(pObject));
+        }
+    auto* pWall = dynamic_cast<CSGMovable*>(m_pBodyWall);
+    if (GfxMatrix* pModel = KCharacterModel(pWall))
+    {
+        pModel->m_vPos = {0.0f, g, 0.0f};
+        KCharacterMarkDirty(pWall);
+    }
+    if (auto* pCylinder = dynamic_cast<CKAACylinder*>(m_pBodyWall))
+    {
+        pCylinder->m_fCylinderRadius = m_fCollisionRadius;
+        pCylinder->m_fHalfHeight = g;
+        pCylinder->m_fRadius = std::sqrt(m_fCollisionRadius * m_fCollisionRadius + g * g);
+    }
+}
+
+void IKHkTrio::SetBodyWallStill(bool a_bOn)
+{
+    if (auto* pWall = dynamic_cast<CSGLeaf*>(m_pBodyWall))
+        pWall->m_uFlags = std::uint16_t(a_bOn ? pWall->m_uFlags | FrameBit(10) : pWall->m_uFlags & ~FrameBit(10));
 }
 
 void IKHkTrio::PostUpdate()

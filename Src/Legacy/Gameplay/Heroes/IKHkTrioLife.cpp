@@ -201,6 +201,7 @@ void IKHkTrioLife::FrameTail(bool a_bProps)
         pHero->PlaceProps();
     pHero->UpdateEffects();
     pHero->KeepPrevious();
+    pHero->UpdateTrails();
     pHero->UpdateSounds();
 }
 
@@ -219,7 +220,11 @@ int IKHkTrioLife::LeaderOnFoot(int a_iPhase, int a_iValue)
 {
     IKHkTrio* pHero = GetHero();
     if (a_iPhase == KStateTable::PhaseEnter)
+    {
+        pHero->SetBodyWallStill(true);
+        pHero->SwitchBodyVolumes(true);
         return a_iValue;
+    }
     if (a_iPhase == KStateTable::PhaseLeave)
     {
         if (pHero->GetSpecialPhase() != 26)
@@ -248,6 +253,11 @@ int IKHkTrioLife::FollowerOnFoot(int a_iPhase, int a_iValue)
     IKHkTrio* pHero = GetHero();
     if (a_iPhase == KStateTable::PhaseEnter)
     {
+        if (pHero->GetHeroIndex() != 2)
+        {
+            pHero->SetBodyWallStill(false);
+            pHero->SwitchBodyVolumes(true);
+        }
         if (a_iValue != 9)
         {
             pHero->FixPathPosition();
@@ -283,6 +293,7 @@ int IKHkTrioLife::LeaderSwimming(int a_iPhase, int a_iValue)
     IKHkTrio* pHero = GetHero();
     if (a_iPhase == KStateTable::PhaseEnter)
     {
+        pHero->SetBodyWallStill(true);
         pHero->EnterWater();
         return a_iValue;
     }
@@ -315,6 +326,8 @@ int IKHkTrioLife::FollowerSwimming(int a_iPhase, int a_iValue, bool a_bAlways)
     const bool bDog = pHero->GetHeroIndex() == 2;
     if (a_iPhase == KStateTable::PhaseEnter)
     {
+        if (!bDog)
+            pHero->SetBodyWallStill(false);
         pHero->EnterWater();
         if (a_iValue != 1)
         {

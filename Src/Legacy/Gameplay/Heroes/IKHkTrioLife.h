@@ -98,7 +98,8 @@ protected:
     // attaches to it; without an answer it stays where it stands.
     void AttachToVehicle(int a_iMessage);
     // The frame tail: the animation table, the props (a_bProps: not in deep
-    // water), the effects, the previous-frame copies, the sounds.
+    // water), the effects, the previous-frame copies, the trails, the
+    // sounds.
     void FrameTail(bool a_bProps = true);
     // Air bits 14-16: the class of the target speed among the follow speeds.
     void UpdateTargetSpeedClass();

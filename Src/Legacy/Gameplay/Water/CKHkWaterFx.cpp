@@ -446,6 +446,9 @@ void CKHkWaterFx::ReturnWake(KSWaterWake** a_ppSlot)
     if (a_ppSlot && *a_ppSlot)
     {
         (*a_ppSlot)->m_bDone = true;
+        // The pool no longer reaches a slot given back (its owner may go).
+        if ((*a_ppSlot)->m_ppSlot == a_ppSlot)
+            (*a_ppSlot)->m_ppSlot = nullptr;
         *a_ppSlot = nullptr;
     }
 }
@@ -643,7 +646,7 @@ void CKHkWaterFx::ResetPool(bool a_bStart)
 {
     for (KSWaterWake& r : m_vWakes)
     {
-        if (r.m_ppSlot)
+        if (r.m_ppSlot && *r.m_ppSlot == &r)
             *r.m_ppSlot = nullptr;
         r.m_ppSlot = nullptr;
         r.m_bLinked = false;
