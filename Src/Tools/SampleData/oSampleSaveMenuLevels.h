@@ -25,8 +25,9 @@
 // - "Ui\\InGame\\MessageBoxHudUiDesc.level.ot": the screen
 //   "MessageBoxHudUiDesc" (root "MESSAGE_BOX_HUD"): the help-control
 //   picture "HELP_CONTROL_PANEL" (the menu panel's picture in teal) at the
-//   bottom left, the look label "RENDER_TYPE_LABEL" beside it,
-//   "SIXAXIS_DEBUG" (hidden) and "START_POS_MODIFIER" at the left, which
+//   bottom right, the look label "RENDER_TYPE_LABEL" left of it,
+//   "SIXAXIS_DEBUG" (a magenta square in the middle, which the panel hides)
+//   and "START_POS_MODIFIER" at the left, which
 //   receives the panel's lines.
 // The menu panel's picture and the system font come from
 // oSampleWriteMainMenu, the loading picture from the writer's own textures.
