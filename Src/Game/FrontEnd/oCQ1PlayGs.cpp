@@ -15,6 +15,7 @@
 #include "Game/FrontEnd/oQ1MenuNavigation.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
 
@@ -199,6 +200,9 @@ void oCQ1PlayGs::Leave(const oSTime& a_rTime)
     }
     m_oHelpPanel.Close();
     SendLegacyLevel(LeaveLevel, oSQ1LegacyStartChoice::NoSector, false);
+    // A motor left running would go on under the menus.
+    if (oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get())
+        pBridge->StopAllVibrations();
     SetLegacyRunning(false);
     UnregisterHandlers();
     // The end-of-game save's one-shot handler must not outlive the state.

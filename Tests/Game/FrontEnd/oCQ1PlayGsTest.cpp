@@ -9,6 +9,7 @@
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
 
@@ -312,4 +313,31 @@ TEST(oCQ1PlayGs, TheHudIsForwardedOnlyWithAScene)
     oAlone.SetHudVisible(true, false);
     EXPECT_TRUE(s_vsHud.empty());
     rCalls = oKept;
+}
+
+// Leaving stops the pad motors the game left running.
+TEST(oCQ1PlayGs, LeavingStopsThePadVibrations)
+{
+    oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get();
+    ASSERT_NE(pBridge, nullptr);
+    static std::vector<float> s_vPlayMotorSpeeds;
+    s_vPlayMotorSpeeds.clear();
+    oCQ1LegacyInputBridge::oSQueries oQueries = oCQ1LegacyInputBridge::DefaultQueries();
+    oQueries.m_pfnSceneTime = [] { return 0.0f; };
+    oQueries.m_pfnHasPad = [] { return true; };
+    oQueries.m_pfnSetMotor = [](std::uint32_t, float a_fSpeed) { s_vPlayMotorSpeeds.push_back(a_fSpeed); };
+    pBridge->SetQueries(oQueries);
+    {
+        oSPlayFixture oFixture;
+        oFixture.Push(false, false);
+        pBridge->StartVibration(0, 10.0f, 0.5f);
+        pBridge->UpdateVibrations();
+        ASSERT_FALSE(pBridge->GetVibrations().empty());
+        oFixture.m_oGame.PopAllStates(oFixture.m_oTime);
+        EXPECT_TRUE(pBridge->GetVibrations().empty());
+        ASSERT_FALSE(s_vPlayMotorSpeeds.empty());
+        EXPECT_EQ(s_vPlayMotorSpeeds.back(), 0.0f) << "the motor stopped";
+    }
+    pBridge->StopAllVibrations();
+    pBridge->SetQueries(oCQ1LegacyInputBridge::DefaultQueries());
 }
