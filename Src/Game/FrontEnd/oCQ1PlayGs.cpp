@@ -8,6 +8,7 @@
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Engine/Input/oSInputAction.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oCQ1SaveMenuGs.h"
 #include "Game/FrontEnd/oCQ1StateMenu.h"
@@ -241,8 +242,9 @@ void oCQ1PlayGs::OnChildPopped(const oSTime& a_rTime)
     SetHudVisible(true, false);
     if (!m_bEndOfGame)
         return;
-    // The credits closed: the end-of-game save point.
+    // The credits closed: gameplay input back on, the end-of-game save point.
     m_bPauseAllowed = true;
+    oGetActiveInputActions().SetModeBits(oCQ1RootGs::GameplayInputFlag, true);
     StopFrontEndMusic("CREDITS");
     const oCSavesSceneContext* pSaves = m_pScene ? m_pScene->GetSavesContext() : nullptr;
     OnSavePointRequested(pSaves ? pSaves->GetCurrentSlot() : 0);

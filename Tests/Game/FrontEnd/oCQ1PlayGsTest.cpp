@@ -2,6 +2,9 @@
 
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
+#include "Game/FrontEnd/oCQ1RootGs.h"
+#include "Game/FrontEnd/oCQ1SaveMenuGs.h"
+#include "Engine/Input/oSInputAction.h"
 #include "Common/Kernel/Math/oRandom.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oSCallbackVector.h"
@@ -340,4 +343,30 @@ TEST(oCQ1PlayGs, LeavingStopsThePadVibrations)
     }
     pBridge->StopAllVibrations();
     pBridge->SetQueries(oCQ1LegacyInputBridge::DefaultQueries());
+}
+
+// When the credits of the end close, gameplay input is on again and the
+// end-of-game save menu opens on the current slot.
+TEST(oCQ1PlayGs, TheEndCreditsClosingTurnsGameplayInputBackOn)
+{
+    oSPlayFixture oFixture;
+    oCQ1PlayGs* pPlay = oFixture.Push(false, false);
+    oFixture.Saves()->SetCurrentSlot(4);
+    pPlay->OnEndOfGame();
+    oMetaDelete(pPlay->GetPendingChild());
+    pPlay->SetPendingChild(nullptr);
+    oGetActiveInputActions().SetModeBits(oCQ1RootGs::GameplayInputFlag, false);
+    // The credits' place: a plain menu above, closed.
+    auto* pCredits = oMetaNew<oCQ1DifficultySelectMenuGs>();
+    ASSERT_TRUE(pCredits->GetHolder().AttachWindow(nullptr, new oCUIWindow));
+    ASSERT_TRUE(oFixture.m_oGame.PushState(oFixture.m_oTime, pCredits));
+    pCredits->RequestClose();
+    for (int i = 0; i < 3 && oFixture.m_oGame.GetTopState() != pPlay; ++i)
+        oFixture.m_oGame.Update(oFixture.m_oTime);
+    EXPECT_NE(oGetActiveInputActions().m_uModeMask & oCQ1RootGs::GameplayInputFlag, 0u);
+    EXPECT_TRUE(pPlay->IsPauseAllowed());
+    auto* pSave = dynamic_cast<oCQ1SaveMenuGs*>(pPlay->GetPendingChild());
+    ASSERT_NE(pSave, nullptr);
+    EXPECT_TRUE(pSave->m_bSaveMode);
+    EXPECT_EQ(pSave->m_uSelectedSlot, 4u);
 }
