@@ -267,7 +267,9 @@ void oCConsolesRootGs::ShowPadDisconnection(std::uintptr_t a_uValue)
     oCString sTitle(m_sPadTitle);
     oCString sMessage(m_sPadMessage);
     CustomiseDisconnectionTexts(a_uValue, sTitle, sMessage);
-    oCModalSystemMessageGs* pMessage = oMetaNew<oCModalSystemMessageGs>();
+    oCModalSystemMessageGs* pMessage = NewDisconnectionMessage();
+    if (!pMessage)
+        return;
     pMessage->SetTexts(sTitle, sMessage, 2);
     pMessage->m_oResult.m_pUser = this;
     pMessage->m_oResult.m_pfnResult = &oCConsolesRootGs::OnMessageResult;
@@ -279,6 +281,11 @@ void oCConsolesRootGs::ShowPadDisconnection(std::uintptr_t a_uValue)
     // A message that finished in its Enter is gone already.
     if (pGame->FindStateOfClass(oCModalSystemMessageGs::GetStaticMetaClass()) == pMessage)
         m_pMessageState = pMessage;
+}
+
+oCModalSystemMessageGs* oCConsolesRootGs::NewDisconnectionMessage()
+{
+    return oMetaNew<oCModalSystemMessageGs>();
 }
 
 void oCConsolesRootGs::OnMessageResult(void* a_pUser, oCModalSystemMessageGs* a_pState, bool)

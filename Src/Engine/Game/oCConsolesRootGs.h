@@ -77,6 +77,9 @@ public:
     virtual const char* GetLanguageSettingName() const;
     // Pushes a kind-2 message with the pad texts and remembers it.
     virtual void ShowPadDisconnection(std::uintptr_t a_uValue);
+    // The message state ShowPadDisconnection fills and pushes (the engine's
+    // system message here; a game gives its own look).
+    virtual oCModalSystemMessageGs* NewDisconnectionMessage();
     // The message closed: forget it and re-apply the input map.
     virtual void OnDisconnectionClosed();
 

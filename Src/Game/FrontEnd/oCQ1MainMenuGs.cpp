@@ -19,6 +19,7 @@
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
+#include "Game/FrontEnd/oCQ1SaveMenuGs.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/FrontEnd/oQ1MenuNavigation.h"
@@ -39,7 +40,6 @@ const oCColor DisabledColor{0.5f, 0.5f, 0.5f, 1.0f};
 const oCColor SelectedColor{0.17f, 0.17f, 0.17f, 1.0f};
 const oCColor UnselectedColor{1.0f, 1.0f, 1.0f, 1.0f};
 
-constexpr std::uint32_t MenuSaveMenuClassId = 0x13266D63;
 constexpr std::uint32_t MenuOptionsClassId = 0x0F81160A;
 constexpr std::uint32_t MenuCreditsClassId = 0x11E0824B;
 
@@ -251,14 +251,20 @@ void oCQ1MainMenuGs::Press(EButton a_eButton)
         break;
     }
     case Load:
-        if (auto* pMenu = dynamic_cast<oCQ1StateMenu*>(NewMenuSubState(MenuSaveMenuClassId)))
-        {
-            pMenu->m_oResultCallback = {this, &oCQ1MainMenuGs::OnSaveResult};
-            pMenu->m_bUseResultCallback = true;
-            pMenu->m_bShowMainBackground = false;
-            SetPendingChild(pMenu);
-        }
+    {
+        const oCSavesSceneContext* pSaves = m_pScene ? m_pScene->GetSavesContext() : nullptr;
+        auto* pMenu = oMetaNew<oCQ1SaveMenuGs>();
+        pMenu->m_oResultCallback = {this, &oCQ1MainMenuGs::OnSaveResult};
+        pMenu->m_bUseResultCallback = true;
+        pMenu->m_bShowMainBackground = false;
+        pMenu->m_bSaveMode = false;
+        const std::int32_t iCurrent = pSaves ? pSaves->GetCurrentSlot() : 0;
+        pMenu->m_uSelectedSlot = iCurrent < 0 ? 0u : std::uint32_t(iCurrent);
+        pMenu->m_bAutoSaveAvailable = pSaves && pSaves->IsSlotOk(0);
+        oMetaDelete(GetPendingChild());
+        SetPendingChild(pMenu);
         break;
+    }
     case Settings:
         if (oIGameState* pOptions = NewMenuSubState(MenuOptionsClassId))
             SetPendingChild(pOptions);
@@ -272,8 +278,8 @@ void oCQ1MainMenuGs::Press(EButton a_eButton)
             SetPendingChild(pCredits);
         }
         break;
-    // The save menu, the options and the credits open once their classes
-    // are registered; the chapters button stays disabled.
+    // The options and the credits open once their classes are registered;
+    // the chapters button stays disabled.
     case Chapters:
     case ButtonCount:
         break;

@@ -8,12 +8,15 @@
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Engine/Input/oSInputAction.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
+#include "Game/FrontEnd/oCQ1SaveMenuGs.h"
 #include "Game/FrontEnd/oCQ1StateMenu.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/FrontEnd/oQ1MenuNavigation.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
 
@@ -28,7 +31,6 @@ namespace
 constexpr std::uint32_t PlayPauseMenuClassId = 0x10E16F45;
 constexpr std::uint32_t PlayShopMenuClassId = 0x118D81A6;
 constexpr std::uint32_t PlayLevelSelectorClassId = 0x13324088;
-constexpr std::uint32_t PlaySaveMenuClassId = 0x13266D63;
 constexpr std::uint32_t PlayCreditsClassId = 0x11E0824B;
 constexpr int PlayChapterCount = 6;
 constexpr int PlayLegacyLevelCount = 9;
@@ -141,6 +143,7 @@ void oCQ1PlayGs::Enter(const oSTime& a_rTime)
     oCGamePlayGs::Enter(a_rTime);
     RegisterHandlers();
     SetLegacyRunning(true);
+    m_oHelpPanel.Open(GetGame(), m_pScene);
     if (m_pScene)
     {
         const oSHudCalls& rHud = GetHudCalls();
@@ -196,7 +199,11 @@ void oCQ1PlayGs::Leave(const oSTime& a_rTime)
         pMusic->Start();
         pMusic->SetParameter("music_sequence", 1.0f);
     }
+    m_oHelpPanel.Close();
     SendLegacyLevel(LeaveLevel, oSQ1LegacyStartChoice::NoSector, false);
+    // A motor left running would go on under the menus.
+    if (oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get())
+        pBridge->StopAllVibrations();
     SetLegacyRunning(false);
     UnregisterHandlers();
     // The end-of-game save's one-shot handler must not outlive the state.
@@ -235,8 +242,9 @@ void oCQ1PlayGs::OnChildPopped(const oSTime& a_rTime)
     SetHudVisible(true, false);
     if (!m_bEndOfGame)
         return;
-    // The credits closed: the end-of-game save point.
+    // The credits closed: gameplay input back on, the end-of-game save point.
     m_bPauseAllowed = true;
+    oGetActiveInputActions().SetModeBits(oCQ1RootGs::GameplayInputFlag, true);
     StopFrontEndMusic("CREDITS");
     const oCSavesSceneContext* pSaves = m_pScene ? m_pScene->GetSavesContext() : nullptr;
     OnSavePointRequested(pSaves ? pSaves->GetCurrentSlot() : 0);
@@ -371,11 +379,11 @@ void oCQ1PlayGs::OnLevelSelectorRequested()
             oMetaDelete(pSelector);
 }
 
-void oCQ1PlayGs::OnSavePointRequested(std::int32_t)
+void oCQ1PlayGs::OnSavePointRequested(std::int32_t a_iSlot)
 {
-    auto* pMenu = dynamic_cast<oCQ1StateMenu*>(NewPlaySubState(PlaySaveMenuClassId));
-    if (!pMenu)
-        return;
+    auto* pMenu = oMetaNew<oCQ1SaveMenuGs>();
+    pMenu->m_bSaveMode = true;
+    pMenu->m_uSelectedSlot = a_iSlot < 0 ? 0u : std::uint32_t(a_iSlot);
     pMenu->m_bShowMainBackground = true;
     pMenu->m_bUseResultCallback = true;
     pMenu->m_oResultCallback = {this, [](void* a_pPlay, bool a_bSaved)
@@ -447,8 +455,7 @@ void oCQ1PlayGs::SetHudVisible(bool a_bShow, bool a_bByLook)
         rHud.m_pfnShowHud(m_pScene, a_bShow, a_bByLook);
 }
 
-bool oCQ1PlayGs::SetLookLabel(const char* a_pText)
+void oCQ1PlayGs::SetRenderType(bool a_bLegacyLook)
 {
-    m_sLookLabel.AssignCStr(a_pText ? a_pText : "");
-    return true;
+    m_oHelpPanel.SetRenderType(a_bLegacyLook);
 }

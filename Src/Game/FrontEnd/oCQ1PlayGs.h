@@ -3,6 +3,7 @@
 #include "Common/Kernel/Memory/oCTSingleton.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Game/oCGamePlayGs.h"
+#include "Game/FrontEnd/oCQ1HelpPanel.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 
 #include <cstdint>
@@ -97,7 +98,8 @@ public:
     // pending. True when it jumped.
     bool StepAutoLoop();
 
-    // The requests of the legacy game's interface.
+    // The requests of the legacy game's interface. A save point opens the
+    // save menu in save mode on that slot (0 for a negative one).
     void OnShopRequested(const void* a_pShopData);
     void OnSavePointRequested(std::int32_t a_iSlot);
     void OnLevelSelectorRequested();
@@ -114,8 +116,10 @@ public:
     void ShowHudDefault(bool a_bByLook) { SetHudVisible(true, a_bByLook); }
     void HideHudDefault(bool a_bByLook) { SetHudVisible(false, a_bByLook); }
 
-    bool SetLookLabel(const char* a_pText) override;
-    const oCString& GetLookLabel() const { return m_sLookLabel; }
+    // The help panel names the look.
+    void SetRenderType(bool a_bLegacyLook) override;
+    // Opened at Enter, closed at Leave.
+    oCQ1HelpPanel& GetHelpPanel() { return m_oHelpPanel; }
 
     // The legacy level the last entry sent the game to (-1 before).
     int GetStartLevel() const { return m_iStartLevel; }
@@ -163,5 +167,5 @@ private:
     bool m_bHandlersRegistered = false;
     bool m_bEndSaveListening = false;
     int m_iStartLevel = -1;
-    oCString m_sLookLabel;
+    oCQ1HelpPanel m_oHelpPanel;
 };

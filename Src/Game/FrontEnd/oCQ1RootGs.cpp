@@ -20,6 +20,7 @@
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/World/Levels/oSLevelManager.h"
+#include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
 #include "Game/FrontEnd/oCQ1MainMenuGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
@@ -615,6 +616,11 @@ void oCQ1RootGs::ShowPadDisconnection(std::uintptr_t a_uValue)
         return;
     PauseMasterBus(true);
     m_bPadMessageShown = true;
+}
+
+oCModalSystemMessageGs* oCQ1RootGs::NewDisconnectionMessage()
+{
+    return oMetaNew<oCQ1ModalSystemMessageGs>();
 }
 
 void oCQ1RootGs::OnDisconnectionClosed()

@@ -90,6 +90,9 @@ public:
     void OnEngagementClosed() override;
     // The pad-loss message over everything, with the master bus paused.
     void ShowPadDisconnection(std::uintptr_t a_uValue) override;
+    // The game's message box (oCQ1ModalSystemMessageGs): a single OK button
+    // over the root settings' menu background.
+    oCModalSystemMessageGs* NewDisconnectionMessage() override;
     void OnDisconnectionClosed() override;
 
     // Shows the save icon (its 3 s start again) or asks it to hide: at once

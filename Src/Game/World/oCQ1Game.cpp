@@ -482,7 +482,7 @@ void oCQ1Game::ToggleLook(bool a_bImmediate)
         if (rCalls.m_pfnPlayLookSwitchSound)
             rCalls.m_pfnPlayLookSwitchSound();
         if (oIQ1LookLabelHolder* pLabel = dynamic_cast<oIQ1LookLabelHolder*>(pPlay))
-            pLabel->SetLookLabel(bOriginal ? "Rendu Original" : "Rendu Remaster");
+            pLabel->SetRenderType(bOriginal);
     }
     // The front end's sound bridge keeps the look's value and sends it as
     // the settings allow (the original music or effects kept send 0).

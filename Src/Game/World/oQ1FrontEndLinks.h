@@ -65,13 +65,13 @@ struct oSQ1RunRecord
     float m_fCompletion = 0.0f;
 };
 
-// The play state's look label ("Rendu Original" / "Rendu Remaster").
+// The play state's look label (its help panel names the look).
 class oIQ1LookLabelHolder
 {
 public:
     virtual ~oIQ1LookLabelHolder() = default;
-    // False when the state has no label to set.
-    virtual bool SetLookLabel(const char* a_pText) = 0;
+    // The look changed to the legacy look (true) or the remastered one.
+    virtual void SetRenderType(bool a_bLegacyLook) = 0;
 };
 
 // The tutorial state's page (0 to 3), set before it is pushed.

@@ -102,7 +102,9 @@
 // the loading screen "Ui\\Menus\\LoadingScreen.level.ot" and the HUD's level
 // "Ui\\InGame\\HUD.level.ot" with its settings object (oSampleFrontEndLevels.cpp).
 // The options menu's four line levels "Ui\\Menus\\OptionMenu*ElementUiDesc.level.ot"
-// with their game-button style (oSampleOptionLines.cpp).
+// with their game-button style (oSampleOptionLines.cpp). The save menu
+// "Ui\\Menus\\SaveMenu.level.ot" and the play state's help panel
+// "Ui\\InGame\\MessageBoxHudUiDesc.level.ot" (oSampleSaveMenuLevels.cpp).
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
@@ -118,6 +120,7 @@
 #include "oSampleHudLevel.h"
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
+#include "oSampleSaveMenuLevels.h"
 #include "oSampleOptionLines.h"
 #include "oSampleRemasterMeshes.h"
 #include "oSampleUiLevels.h"
@@ -673,6 +676,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&
+        oSampleWriteSaveMenuLevels(sRoot) &&
         oSampleWriteLegacyTexts(sRoot);
     if (!oSampleWriteTones(sRoot))
     {

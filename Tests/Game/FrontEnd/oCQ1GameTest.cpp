@@ -25,6 +25,7 @@
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oCGlyphAtlas.h"
+#include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
@@ -288,20 +289,27 @@ TEST(oCQ1Game, TheLookSwitchLabelsThePlayStateAndCountsDuringPlay)
         EXPECT_EQ(rTransition.m_fProgress, 0.0f);
         EXPECT_TRUE(s_viGameTestAchieved.empty());
         oCQ1PlayGs* pPlay = oMetaNew<oCQ1PlayGs>();
+        // The help panel's window, with its look label.
+        oCUIWindow* pPanel = new oCUIWindow;
+        pPanel->CreateChild<oCUILabel>()->SetName("RENDER_TYPE_LABEL");
+        ASSERT_TRUE(pPlay->GetHelpPanel().GetHolder().AttachWindow(nullptr, pPanel));
         ASSERT_TRUE(oGame.PushState(pPlay));
+        const oCUILabel* pLabel = pPlay->GetHelpPanel().GetRenderTypeLabel();
+        ASSERT_NE(pLabel, nullptr);
+        EXPECT_STREQ(pLabel->GetText().GetText(), "Rendu Original") << "the look at the entry";
         // Smooth: the sound, the label; the progress moves in Update.
         oGame.ToggleLook(false);
         EXPECT_FALSE(rTransition.m_bOriginalLookAsked);
-        EXPECT_STREQ(pPlay->GetLookLabel().GetText(), "Rendu Remaster");
+        EXPECT_STREQ(pLabel->GetText().GetText(), "Rendu Remaster");
         EXPECT_EQ(rTransition.m_fProgress, 0.0f);
         oGame.Update(oSTime{0.5f, 0.5f});
         EXPECT_FLOAT_EQ(rTransition.m_fProgress, 0.5f);
         oGame.ToggleLook(false);
-        EXPECT_STREQ(pPlay->GetLookLabel().GetText(), "Rendu Original");
+        EXPECT_STREQ(pLabel->GetText().GetText(), "Rendu Original");
         // Immediate: no sound, the label as it was.
         oGame.ToggleLook(true);
         EXPECT_EQ(rTransition.m_fProgress, 1.0f);
-        EXPECT_STREQ(pPlay->GetLookLabel().GetText(), "Rendu Original");
+        EXPECT_STREQ(pLabel->GetText().GetText(), "Rendu Original");
         EXPECT_EQ(s_iGameTestSounds, 2);
         EXPECT_EQ(s_viGameTestAchieved, (std::vector<std::int32_t>{25, 25, 25}));
         oGame.PopAllStates(oSTime{});

@@ -2,6 +2,9 @@
 
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
+#include "Game/FrontEnd/oCQ1RootGs.h"
+#include "Game/FrontEnd/oCQ1SaveMenuGs.h"
+#include "Engine/Input/oSInputAction.h"
 #include "Common/Kernel/Math/oRandom.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oSCallbackVector.h"
@@ -9,6 +12,7 @@
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
 
@@ -312,4 +316,57 @@ TEST(oCQ1PlayGs, TheHudIsForwardedOnlyWithAScene)
     oAlone.SetHudVisible(true, false);
     EXPECT_TRUE(s_vsHud.empty());
     rCalls = oKept;
+}
+
+// Leaving stops the pad motors the game left running.
+TEST(oCQ1PlayGs, LeavingStopsThePadVibrations)
+{
+    oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get();
+    ASSERT_NE(pBridge, nullptr);
+    static std::vector<float> s_vPlayMotorSpeeds;
+    s_vPlayMotorSpeeds.clear();
+    oCQ1LegacyInputBridge::oSQueries oQueries = oCQ1LegacyInputBridge::DefaultQueries();
+    oQueries.m_pfnSceneTime = [] { return 0.0f; };
+    oQueries.m_pfnHasPad = [] { return true; };
+    oQueries.m_pfnSetMotor = [](std::uint32_t, float a_fSpeed) { s_vPlayMotorSpeeds.push_back(a_fSpeed); };
+    pBridge->SetQueries(oQueries);
+    {
+        oSPlayFixture oFixture;
+        oFixture.Push(false, false);
+        pBridge->StartVibration(0, 10.0f, 0.5f);
+        pBridge->UpdateVibrations();
+        ASSERT_FALSE(pBridge->GetVibrations().empty());
+        oFixture.m_oGame.PopAllStates(oFixture.m_oTime);
+        EXPECT_TRUE(pBridge->GetVibrations().empty());
+        ASSERT_FALSE(s_vPlayMotorSpeeds.empty());
+        EXPECT_EQ(s_vPlayMotorSpeeds.back(), 0.0f) << "the motor stopped";
+    }
+    pBridge->StopAllVibrations();
+    pBridge->SetQueries(oCQ1LegacyInputBridge::DefaultQueries());
+}
+
+// When the credits of the end close, gameplay input is on again and the
+// end-of-game save menu opens on the current slot.
+TEST(oCQ1PlayGs, TheEndCreditsClosingTurnsGameplayInputBackOn)
+{
+    oSPlayFixture oFixture;
+    oCQ1PlayGs* pPlay = oFixture.Push(false, false);
+    oFixture.Saves()->SetCurrentSlot(4);
+    pPlay->OnEndOfGame();
+    oMetaDelete(pPlay->GetPendingChild());
+    pPlay->SetPendingChild(nullptr);
+    oGetActiveInputActions().SetModeBits(oCQ1RootGs::GameplayInputFlag, false);
+    // The credits' place: a plain menu above, closed.
+    auto* pCredits = oMetaNew<oCQ1DifficultySelectMenuGs>();
+    ASSERT_TRUE(pCredits->GetHolder().AttachWindow(nullptr, new oCUIWindow));
+    ASSERT_TRUE(oFixture.m_oGame.PushState(oFixture.m_oTime, pCredits));
+    pCredits->RequestClose();
+    for (int i = 0; i < 3 && oFixture.m_oGame.GetTopState() != pPlay; ++i)
+        oFixture.m_oGame.Update(oFixture.m_oTime);
+    EXPECT_NE(oGetActiveInputActions().m_uModeMask & oCQ1RootGs::GameplayInputFlag, 0u);
+    EXPECT_TRUE(pPlay->IsPauseAllowed());
+    auto* pSave = dynamic_cast<oCQ1SaveMenuGs*>(pPlay->GetPendingChild());
+    ASSERT_NE(pSave, nullptr);
+    EXPECT_TRUE(pSave->m_bSaveMode);
+    EXPECT_EQ(pSave->m_uSelectedSlot, 4u);
 }

@@ -1,4 +1,5 @@
 #include "Game/FrontEnd/oCQ1RootGs.h"
+#include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
@@ -355,6 +356,8 @@ TEST(oCQ1RootGs, FocusLossPausesTheInputAndTheSoundUnlessThePadMessageIsShown)
         {
             pRoot->ShowPadDisconnection(1);
             ASSERT_TRUE(pRoot->IsPadMessageShown());
+            EXPECT_NE(dynamic_cast<oCQ1ModalSystemMessageGs*>(pRoot->GetMessageState()), nullptr)
+                << "the game's message box";
         }
         oRun.Frame(oGame);
         s_bRootTestFocus = false;
