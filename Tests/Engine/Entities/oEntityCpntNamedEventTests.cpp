@@ -4,7 +4,6 @@
 #include "Engine/Entities/oCEntityCpntNamedEventSender.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
-#include "Engine/World/Scene/oIGameScene.h"
 
 #include <gtest/gtest.h>
 
@@ -44,29 +43,6 @@ oCEntityCpntNamedEventSenderSettings* AddSender(oSFlowEntity& a_rEntity, const c
         p->AddTarget(oTCreateSerializable<oCEntityEventTargetSceneSettings>());
     return p;
 }
-// The flow entity spawned by its context's spawner into a scene, so that
-// the scene's targets and scopes reach the context.
-struct oSSceneEntity : oSFlowEntity
-{
-    oIGameScene m_oScene;
-
-    oSSceneEntity() { m_oScene.AddContext(&m_oContext); }
-    ~oSSceneEntity()
-    {
-        m_oContext.GetDefaultSpawner().DespawnAll();
-        (void)m_pEntity.release();
-        m_oScene.RemoveContext(&m_oContext);
-    }
-    void Spawn()
-    {
-        m_oWorld.RegisterAll();
-        oCEntity* p = m_oContext.CreateEntity(&m_pGo->GetSettings());
-        p->m_pSceneContext = &m_oContext;
-        m_pEntity.reset(p);
-        m_oContext.GetDefaultSpawner().AttachSpawned(p, nullptr);
-        Journal().clear();
-    }
-};
 } // namespace oNamedEventTest
 
 using namespace oNamedEventTest;
