@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oIEntityRetriever.h"
@@ -48,6 +49,7 @@ public:
     oIEntityCpntSettings* m_pOwner = nullptr;
     oCEntityCpntValuePicker m_oValue;
 };
+oCONTAINER_OBJECT_POINTER(oIEntityEventTargetSettings);
 
 // A target bound to the sending entity (class 0x12D201BB, "Event Target").
 // Send hands each receiver a new event of the same name (through the

@@ -10,6 +10,7 @@
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
+#include "Engine/World/Scene/oIGameScene.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,30 @@ struct oSFlowEntity
         Named<oCEntityCpntConstantValue>(a_pConstant)->PushValue(a_rValue);
     }
     std::uint32_t Queued() { return m_oContext.GetDeferredCalls().m_oList.m_uCount; }
+};
+
+// The flow entity spawned by its context's spawner into a scene, so that
+// the scene's targets and scopes reach the context.
+struct oSSceneEntity : oSFlowEntity
+{
+    oIGameScene m_oScene;
+
+    oSSceneEntity() { m_oScene.AddContext(&m_oContext); }
+    ~oSSceneEntity()
+    {
+        m_oContext.GetDefaultSpawner().DespawnAll();
+        (void)m_pEntity.release();
+        m_oScene.RemoveContext(&m_oContext);
+    }
+    void Spawn()
+    {
+        m_oWorld.RegisterAll();
+        oCEntity* p = m_oContext.CreateEntity(&m_pGo->GetSettings());
+        p->m_pSceneContext = &m_oContext;
+        m_pEntity.reset(p);
+        m_oContext.GetDefaultSpawner().AttachSpawned(p, nullptr);
+        Journal().clear();
+    }
 };
 
 inline constexpr std::uint32_t FloatOutput = oEntityValueOutputIdOf(oCEntityValueUnion::oEType::Float);
