@@ -101,7 +101,7 @@ void ApplyFrameStyle(oCUIWindow* a_pTarget, const oCUIWindow* a_pTemplate, bool 
         if (pSplit && pTemplateSplit)
             pSplit->m_oColor = pTemplateSplit->m_oColor;
         else if (pPicture && pTemplatePicture)
-            pPicture->m_uTint = pTemplatePicture->m_uTint;
+            pPicture->m_oTint = pTemplatePicture->m_oTint;
     }
     SetShown(Part(a_pTarget, "BG_SHADOW"), a_bSelected);
 }
@@ -341,7 +341,7 @@ void oCQ1SaveMenuGs::FillFrame(oSQ1SaveSlotFrame& a_rFrame, const oCString& a_rs
         oCString sName;
         oFormat(sName, "PICTURE_SAVE_LVL{}", uLevel == 0 ? 1u : uLevel);
         if (const auto* pPicture = m_pLevelPictures->FindTypedDescendant<oCUIPicture>(sName.GetText()))
-            a_rFrame.m_pPicture->m_pTexture = pPicture->m_pTexture;
+            a_rFrame.m_pPicture->SetTexture(pPicture->GetTexture());
     }
     const std::uint32_t uDifficulty = pSlot ? std::min(pSlot->m_uDifficulty, oQ1SaveMenuParts::LastDifficulty) : 0;
     oQ1SaveMenuParts::SetLabel(a_rFrame.m_pDifficultyLabel, Text(oQ1SaveMenuParts::TextFirstDifficulty + uDifficulty));

@@ -52,7 +52,7 @@ void oSQ1SaveSlotFrame::CopyContent(const oSQ1SaveSlotFrame& a_rFrom)
     oQ1SaveSlotFrameParts::CopyText(m_pDifficultyLabel, a_rFrom.m_pDifficultyLabel);
     oQ1SaveSlotFrameParts::CopyText(m_pCompletionLabel, a_rFrom.m_pCompletionLabel);
     if (m_pPicture && a_rFrom.m_pPicture)
-        m_pPicture->m_pTexture = a_rFrom.m_pPicture->m_pTexture;
+        m_pPicture->SetTexture(a_rFrom.m_pPicture->GetTexture());
     m_uSlot = a_rFrom.m_uSlot;
     if (m_pEmptyFrame && a_rFrom.m_pEmptyFrame)
         oQ1SaveSlotFrameParts::CopyText(m_pEmptyTitleLabel, a_rFrom.m_pEmptyTitleLabel);

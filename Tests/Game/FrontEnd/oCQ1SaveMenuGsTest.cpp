@@ -128,15 +128,16 @@ oCUIWindow* NewSaveMenuTree()
     pTemplate->SetVisible(false, true);
     oCUIWindow* pPictures = SaveMenuNamed(pTemplate, "PICTURE_FRAME");
     for (int i = 0; i < 6; ++i)
-        SaveMenuNamedOf<oCUIPicture>(pPictures, ("PICTURE_SAVE_LVL" + std::to_string(i + 1)).c_str())->m_pTexture =
-            &s_aiLevelTextures[i];
+        SaveMenuNamedOf<oCUIPicture>(pPictures, ("PICTURE_SAVE_LVL" + std::to_string(i + 1)).c_str())
+            ->SetTexture(&s_aiLevelTextures[i]);
     for (const bool bSelected : {true, false})
     {
         oCUIWindow* pFilled = SaveMenuNamed(pTemplate, bSelected ? "FILLED_FRAME_SELECTED" : "FILLED_FRAME_UNSELECTED");
         for (const char* pPart : {"TITLE_FRAME", "LOCATION", "COMPLETION"})
         {
             oCUIWindow* pStyled = SaveMenuAddTitled(pFilled, pPart);
-            static_cast<oCUIPicture*>(pStyled->FindChild("BG"))->m_uTint = bSelected ? 0xFF00FFFFu : 0xFF332211u;
+            static_cast<oCUIPicture*>(pStyled->FindChild("BG"))->m_oTint =
+                bSelected ? oCColor(0.0f, 1.0f, 1.0f, 1.0f) : oCColor(0.2f, 0.13f, 0.07f, 1.0f);
             pStyled->FindChild("TITLE")->SetTextColor(bSelected ? oCColor(0.1f, 0.1f, 0.1f, 1.0f)
                                                                 : oCColor(1.0f, 1.0f, 1.0f, 1.0f));
         }
@@ -321,7 +322,8 @@ TEST(oCQ1SaveMenuGs, TheCarouselStartsOnThePresetSlot)
         ASSERT_NE(rMenu.GetZone(), nullptr);
         EXPECT_EQ(rMenu.GetZone()->GetFocus(), rFrame.m_pFrame) << "the focus on the selected frame";
         EXPECT_TRUE(rFrame.m_pPictureBackground->IsVisible());
-        EXPECT_EQ(static_cast<oCUIPicture*>(rFrame.m_pTitleFrame->FindChild("BG"))->m_uTint, 0xFF00FFFFu)
+        EXPECT_TRUE(static_cast<oCUIPicture*>(rFrame.m_pTitleFrame->FindChild("BG"))->m_oTint ==
+                    oCColor(0.0f, 1.0f, 1.0f, 1.0f))
             << "the selected look";
         EXPECT_STREQ(oFixture.Window("LABEL")->GetText().GetText(), rCase.m_bSave ? "Save game" : "Load game");
     }
@@ -353,12 +355,12 @@ TEST(oCQ1SaveMenuGs, FilledAndEmptySlotsShowTheirFrames)
     EXPECT_EQ(oFixture.Text(rFilled.m_pDifficultyLabel), "Hard");
     EXPECT_EQ(oFixture.Text(rFilled.m_pCompletionLabel), "99 %") << "a ratio just under 1";
     EXPECT_EQ(oFixture.Text(rFilled.m_pTimeLabel), "1h2min") << "3725.9 s";
-    EXPECT_EQ(rFilled.m_pPicture->m_pTexture, &s_aiLevelTextures[2]);
+    EXPECT_EQ(rFilled.m_pPicture->GetTexture(), &s_aiLevelTextures[2]);
     const oSQ1SaveSlotFrame& rLast = oFixture.m_pMenu->GetFrame(3);
     EXPECT_EQ(oFixture.Text(rLast.m_pLocationLabel), "Rome");
     EXPECT_EQ(oFixture.Text(rLast.m_pDifficultyLabel), "Extreme");
     EXPECT_EQ(oFixture.Text(rLast.m_pCompletionLabel), "100 %");
-    EXPECT_EQ(rLast.m_pPicture->m_pTexture, &s_aiLevelTextures[5]);
+    EXPECT_EQ(rLast.m_pPicture->GetTexture(), &s_aiLevelTextures[5]);
     const oSQ1SaveSlotFrame& rEmpty = oFixture.m_pMenu->GetFrame(2);
     ASSERT_EQ(rEmpty.m_uSlot, 3u);
     EXPECT_TRUE(rEmpty.m_bEmpty);
