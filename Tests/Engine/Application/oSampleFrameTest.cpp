@@ -9,6 +9,9 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
 #include "Engine/Game/Texts/oC3dTextGo.h"
+#include "Engine/Game/oCBasicHeroGo.h"
+#include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
+#include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Render/Resources/Meshes/oCDecalGo.h"
@@ -283,7 +286,10 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     EXPECT_STREQ(pMask->m_pLight.GetPath().GetText(), "Spot");
     EXPECT_TRUE(pMask->m_bActiveOnStart);
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
-    ASSERT_EQ(oSector.GetObjects().Count(), 4u);
+    // The sample's four, then the walk test's twelve (three dummies, four
+    // static boxes, the hero, two detectors, the path and the local
+    // transform).
+    ASSERT_EQ(oSector.GetObjects().Count(), 16u);
     const auto* pFloor = dynamic_cast<const oCStaticMeshGO*>(oSector.GetObjects()[0]);
     const auto* pCube = dynamic_cast<const oCStaticMeshGO*>(oSector.GetObjects()[1]);
     const auto* pDecal = dynamic_cast<const oCDecalGo*>(oSector.GetObjects()[2]);
@@ -298,6 +304,21 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     // that names the remaster look's blended forward pass (a material that
     // names no pass is not drawn in that look).
     EXPECT_TRUE(pText->m_bFaceCamera);
+    const auto Named = [&](const char* a_pszName) -> const oCGameObject*
+    {
+        for (const oCGameObject* pObject : oSector.GetObjects())
+            if (pObject && std::string(pObject->GetName().GetText()) == a_pszName)
+                return pObject;
+        return nullptr;
+    };
+    const auto* pWalker = dynamic_cast<const oCBasicHeroGo*>(Named("Walker"));
+    ASSERT_NE(pWalker, nullptr);
+    EXPECT_TRUE(pWalker->m_bUsePhysics);
+    EXPECT_TRUE(pWalker->m_bWorldSpaceStick);
+    const auto* pRampTop = dynamic_cast<const oCDetectorGo*>(Named("RampTop"));
+    ASSERT_NE(pRampTop, nullptr);
+    EXPECT_EQ(pRampTop->m_oEnterSignal.GetAttachedCalls().GetCount(), 1u);
+    EXPECT_NE(dynamic_cast<const oCPhysicStaticBoxGo*>(Named("WalkRamp")), nullptr);
     EXPECT_STREQ(const_cast<oC3dTextGo*>(pText)->GetText().m_rMaterial.GetPath().GetText(), "Samples\\Title.mat.ot");
     oCMaterial oTitle;
     ASSERT_TRUE(LoadObjectFile(

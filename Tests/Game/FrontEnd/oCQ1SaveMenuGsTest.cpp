@@ -175,8 +175,27 @@ const std::vector<std::pair<std::string, std::string>> s_vSaveMenuTexts = {
 
 // A game with its scene (saves made current), the common texts mounted,
 // and a save menu over a hand-made tree.
+// The level pictures' handles are plain integers: while a test runs,
+// pictures take them without counting references (the program's calls
+// would treat them as textures).
+struct oSUncountedPictures
+{
+    oSUncountedPictures() : m_oSaved(oGetUIWindowResourceCalls())
+    {
+        oSUIWindowResourceCalls oCalls = m_oSaved;
+        oCalls.m_pfnRetainTexture = nullptr;
+        oCalls.m_pfnReleaseTexture = nullptr;
+        oSetUIWindowResourceCalls(&oCalls);
+    }
+    ~oSUncountedPictures() { oSetUIWindowResourceCalls(&m_oSaved); }
+    oSUncountedPictures(const oSUncountedPictures&) = delete;
+    oSUncountedPictures& operator=(const oSUncountedPictures&) = delete;
+    const oSUIWindowResourceCalls m_oSaved;
+};
+
 struct oSSaveMenuFixture
 {
+    oSUncountedPictures m_oUncounted;
     oCResourcesTestTree m_oTree;
     oCQ1Game m_oGame;
     oCQ1GameScene m_oScene;
