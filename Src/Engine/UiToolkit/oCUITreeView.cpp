@@ -10,7 +10,6 @@
 #include "Engine/UiToolkit/oUiTextMeasure.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -39,12 +38,28 @@ bool& TreeFlag(oSUITreeItem& a_rItem, uint32_t a_uFlag)
     return a_uFlag == TreeFlag1 ? a_rItem.m_bFlag1 : a_uFlag == TreeFlag2 ? a_rItem.m_bFlag2 : a_rItem.m_bFlag3;
 }
 
-std::string TreeUpper(const oCString& a_rsText)
+// The "C" locale's upper case, inline: the filter runs over every item.
+char TreeUpper(char a_c)
 {
-    std::string s(a_rsText.GetText(), a_rsText.Length());
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    return a_c >= 'a' && a_c <= 'z' ? static_cast<char>(a_c - ('a' - 'A')) : a_c;
+}
+
+bool TreeContainsNoCase(const char* a_pText, size_t a_uText, const char* a_pWord, size_t a_uWord)
+{
+    if (a_uWord > a_uText)
+        return false;
+    const char cFirst = TreeUpper(a_pWord[0]);
+    for (size_t i = 0; i + a_uWord <= a_uText; ++i)
+    {
+        if (TreeUpper(a_pText[i]) != cFirst)
+            continue;
+        size_t k = 1;
+        while (k < a_uWord && TreeUpper(a_pText[i + k]) == TreeUpper(a_pWord[k]))
+            ++k;
+        if (k == a_uWord)
+            return true;
+    }
+    return false;
 }
 
 void TreeTextureSize(void* a_pTexture, int32_t& a_riWidth, int32_t& a_riHeight)
@@ -163,11 +178,14 @@ void oCUITreeView::Relayout()
 
 void oCUITreeView::UpdateContentSize()
 {
-    oCTVector<oSUITreeItem*> vpShown;
-    CollectShown(vpShown);
-    if (vpShown.Count() == 0)
+    uint64_t uShown = 0;
+    const bool bFiltered = IsFiltered();
+    for (oSTreeWalk oWalk(&m_oRoot); oSUITreeItem* p = oWalk.m_pItem; oWalk.Next(bFiltered || oWalk.m_pItem->m_bExpanded))
+        if ((p != &m_oRoot || m_bShowRoot) && (!bFiltered || IsItemShown(p)))
+            ++uShown;
+    if (uShown == 0)
         return;
-    const int32_t iHeight = TreeClampToInt(int64_t(vpShown.Count()) * GetLineHeight());
+    const int32_t iHeight = TreeClampToInt(int64_t(uShown) * GetLineHeight());
     if (m_iContentWidth != kiContentWidth || m_iContentHeight != iHeight)
     {
         m_iContentWidth = kiContentWidth;
@@ -572,15 +590,19 @@ bool oCUITreeView::MatchesFilter(const oSUITreeItem* a_pItem) const
     }
     if (m_sFilter.Length() == 0)
         return true;
-    const std::string sText = TreeUpper(a_pItem->m_sText);
-    const std::string sFilter = TreeUpper(m_sFilter);
+    // Every word of the filter (split at spaces) must occur in the text, any
+    // case; compared in place, as this runs for every item of every frame.
+    const char* pFilter = m_sFilter.GetText();
+    const size_t uFilter = m_sFilter.Length();
+    const char* pText = a_pItem->m_sText.GetText();
+    const size_t uText = a_pItem->m_sText.Length();
     size_t uAt = 0;
-    while (uAt < sFilter.size())
+    while (uAt < uFilter)
     {
-        size_t uEnd = sFilter.find(' ', uAt);
-        if (uEnd == std::string::npos)
-            uEnd = sFilter.size();
-        if (uEnd > uAt && sText.find(sFilter.c_str() + uAt, 0, uEnd - uAt) == std::string::npos)
+        size_t uEnd = uAt;
+        while (uEnd < uFilter && pFilter[uEnd] != ' ')
+            ++uEnd;
+        if (uEnd > uAt && !TreeContainsNoCase(pText, uText, pFilter + uAt, uEnd - uAt))
             return false;
         uAt = uEnd + 1;
     }
