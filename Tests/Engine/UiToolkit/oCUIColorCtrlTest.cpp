@@ -1,4 +1,7 @@
+#include "Engine/UiToolkit/oCColorPickWindow.h"
 #include "Engine/UiToolkit/oCUIColorCtrl.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
 #include "Engine/UiToolkit/oCUIColorZoneWindow.h"
 #include "Engine/UiToolkit/oIUIDrawer.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
@@ -163,5 +166,79 @@ TEST(oCUIColorCtrlTest, ApplyColorRaisesTheCommandUnlessALiveChangeChangesNothin
         EXPECT_EQ(oDrawer.m_voColors[0], oCColor(1.0f, 0.5f, 0.25f, 1.0f));
     }
     oSetUILabelTextCalls(nullptr);
+}
+std::vector<oCUIWindow*>* s_pColorQueue = nullptr;
+std::vector<oCUIWindow*>* s_pColorPushed = nullptr;
+void ColorQueueDelete(oCUIWindow* a_pWindow)
+{
+    s_pColorQueue->push_back(a_pWindow);
+}
+void ColorPushModal(oCUIWindow* a_pWindow, oCUIDesktop*, bool a_bAtMouse)
+{
+    EXPECT_TRUE(a_bAtMouse);
+    s_pColorPushed->push_back(a_pWindow);
+}
+
+TEST(oCUIColorCtrlTest, AClickOpensOnePickerWhoseChangesComeBack)
+{
+    std::vector<oCUIWindow*> vpQueue, vpPushed;
+    s_pColorQueue = &vpQueue;
+    s_pColorPushed = &vpPushed;
+    oSUIWindowManagerCalls oManager;
+    oManager.m_pfnQueueDelete = &ColorQueueDelete;
+    oSetUIWindowManagerCalls(&oManager);
+    oSUIShellCalls oShell;
+    oShell.m_pfnPushModal = &ColorPushModal;
+    oSetUIShellCalls(&oShell);
+    {
+        oCUIDesktop oDesktop;
+        oCUIColorCtrl* pCtrl = new oCUIColorCtrl;
+        oDesktop.AddChild(pCtrl);
+        int aiCount[2] = {};
+        pCtrl->m_oCommandDelegate.Set(aiCount, &CountColorCommand);
+        int iTag = 0;
+        pCtrl->SetPickerTag(&iTag);
+        oSUIMouseEvent oPress;
+        oPress.m_pWindow = pCtrl;
+        oPress.m_oMouse.m_aButtons[oSUIMouseState::Right].m_bPressed = true;
+        // Disabled: nothing opens.
+        pCtrl->SetEnabled(false);
+        pCtrl->OnMouseButton(oPress);
+        EXPECT_EQ(pCtrl->GetPicker(), nullptr);
+        pCtrl->SetEnabled(true);
+        pCtrl->SetColor(oCColor(2.0f, 1.0f, 0.5f, 1.0f));
+        pCtrl->OnMouseButton(oPress);
+        pCtrl->OnMouseButton(oPress);
+        ASSERT_EQ(vpPushed.size(), 1u);
+        oCColorPickWindow* pPicker = pCtrl->GetPicker();
+        ASSERT_EQ(vpPushed[0], pPicker);
+        EXPECT_EQ(pPicker->m_pUserData, &iTag);
+        EXPECT_FLOAT_EQ(pPicker->m_fMultiplier, 2.0f);
+        // A live change comes back not final; Ok final, and the link ends.
+        pPicker->OnHexText("00ff00");
+        EXPECT_EQ(pCtrl->m_oColor, oCColor(0.0f, 2.0f, 0.0f, 1.0f));
+        EXPECT_EQ(aiCount[0], 1);
+        EXPECT_EQ(aiCount[1], 0);
+        pPicker->Ok();
+        EXPECT_EQ(aiCount[0], 2);
+        EXPECT_EQ(aiCount[1], 1);
+        EXPECT_EQ(pCtrl->GetPicker(), nullptr);
+        ASSERT_EQ(vpQueue.size(), 1u);
+        EXPECT_EQ(vpQueue[0], pPicker);
+        delete pPicker;
+        vpQueue.clear();
+        // A control that goes while its picker is open closes it.
+        pCtrl->OnMouseButton(oPress);
+        pPicker = pCtrl->GetPicker();
+        ASSERT_NE(pPicker, nullptr);
+        delete pCtrl;
+        ASSERT_EQ(vpQueue.size(), 1u);
+        EXPECT_EQ(vpQueue[0], pPicker);
+        EXPECT_EQ(pPicker->m_pUserData, nullptr);
+        EXPECT_FALSE(pPicker->m_oColorDelegate.IsSet());
+        delete pPicker;
+    }
+    oSetUIShellCalls(nullptr);
+    oSetUIWindowManagerCalls(nullptr);
 }
 } // namespace
