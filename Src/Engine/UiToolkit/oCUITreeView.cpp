@@ -708,19 +708,24 @@ void oCUITreeView::EnsureVisible(const oSUITreeItem* a_pItem)
     GetItemPos(a_pItem, iX, iY);
     if (iY == kiInvalidPos)
         return;
-    // The panel holds the view in its scrolling layer: the row's top and
-    // bottom in the layer.
-    int64_t iTop = int64_t(m_iY) + m_aiSpacings[SideTop] + iY;
-    for (oCUIWindow* pWindow = GetParent(); pWindow; pWindow = pWindow->GetParent())
+    oCUIScrollPanel* pPanel = nullptr;
+    for (oCUIWindow* pWindow = GetParent(); pWindow && !pPanel; pWindow = pWindow->GetParent())
+        pPanel = dynamic_cast<oCUIScrollPanel*>(pWindow);
+    oCUIWindow* pLayer = pPanel ? pPanel->GetScrollLayer() : nullptr;
+    if (!pLayer)
+        return;
+    // The row's top in the client coordinates of the panel's scrolling
+    // layer: every position up to the layer and the insets between.
+    int64_t iTop = int64_t(iY) + m_aiSpacings[SideTop];
+    const oCUIWindow* pWindow = this;
+    for (; pWindow && pWindow != pLayer; pWindow = pWindow->GetParent())
     {
-        if (oCUIScrollPanel* pPanel = dynamic_cast<oCUIScrollPanel*>(pWindow))
-        {
-            pPanel->EnsureVisible(TreeClampToInt(iTop), TreeClampToInt(iTop + GetLineHeight()));
-            return;
-        }
-        if (pWindow->GetParent() && !dynamic_cast<oCUIScrollPanel*>(pWindow->GetParent()))
-            iTop += int64_t(pWindow->m_iY) + pWindow->m_aiSpacings[SideTop];
+        iTop += pWindow->m_iY;
+        if (pWindow->GetParent() && pWindow->GetParent() != pLayer)
+            iTop += pWindow->GetParent()->m_aiSpacings[SideTop];
     }
+    if (pWindow == pLayer)
+        pPanel->EnsureVisible(TreeClampToInt(iTop), TreeClampToInt(iTop + GetLineHeight()));
 }
 
 void oCUITreeView::SetStateImage(uint32_t a_uColumn, uint32_t a_uState, void* a_pTexture)

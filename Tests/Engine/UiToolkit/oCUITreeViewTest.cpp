@@ -1,4 +1,6 @@
+#include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIMenu.h"
+#include "Engine/UiToolkit/oCUIScrollPanel.h"
 #include "Engine/UiToolkit/oCUITreeView.h"
 #include "Engine/UiToolkit/oIUIDrawer.h"
 #include "Engine/UiToolkit/oSUIKeyEvent.h"
@@ -667,5 +669,32 @@ TEST_F(oSTreeFixture, ItemPositionsAndLineHeightZero)
     m_pTree->DeleteChildren(nullptr);
     EXPECT_EQ(m_pTree->CreateItem(nullptr, "x", true), nullptr);
     EXPECT_EQ(m_pTree->FindOrCreatePath(nullptr, "x", nullptr), nullptr);
+}
+TEST_F(oSTreeFixture, EnsureVisibleScrollsTheHoldingPanelToTheRow)
+{
+    oCUIDesktop oDesktop;
+    oDesktop.SetSize(800, 600);
+    oCUIScrollPanel* pPanel = oDesktop.CreateChild<oCUIScrollPanel>();
+    pPanel->SetPosition(0, 0);
+    pPanel->SetSize(300, 200);
+    pPanel->SetUp(0.0f, 1, false, false);
+    oCUIWindow& rLayer = *pPanel->GetScrollLayer();
+    oCUITreeView* pTree = rLayer.CreateChild<oCUITreeView>();
+    pTree->SetPosition(0, 20);
+    oSUITreeItem* pLast = nullptr;
+    for (int i = 0; i < 30; ++i)
+        pLast = pTree->CreateItem("row", true);
+    rLayer.SetSize(rLayer.m_iWidth, 500);
+    pPanel->UpdateBar();
+    // The last row's bottom: 20 + the tree's top inset 5 + 290 + 10.
+    pTree->EnsureVisible(pLast);
+    EXPECT_LT(rLayer.m_iY, 0);
+    EXPECT_LE(325 + rLayer.m_iY, 200);
+    EXPECT_GE(315 + rLayer.m_iY, 0);
+    // A hidden row asks nothing.
+    const int32_t iOffset = rLayer.m_iY;
+    pTree->SetExpanded(pTree->GetRoot(), false, false);
+    pTree->EnsureVisible(pLast);
+    EXPECT_EQ(rLayer.m_iY, iOffset);
 }
 } // namespace
