@@ -179,6 +179,57 @@ void oCColorPickWindow::OnComponentText(uint32_t a_uComponent, const char* a_pTe
     SetNormalized(oColor, true, true);
 }
 
+void oCColorPickWindow::GetZoneTexel(int32_t a_iX, int32_t a_iY, uint8_t a_auRgba[4]) const
+{
+    const float fX = float(std::clamp(a_iX, 0, 255)) / 255.0f;
+    const float fY = 1.0f - float(std::clamp(a_iY, 0, 255)) / 255.0f;
+    oCColor oColor;
+    if (m_eZoneMode == 0)
+        oColor.FromHsl(m_fHue, fX, fY);
+    else if (m_eZoneMode == 1)
+        oColor.FromHsv(m_fHue, fX, fY);
+    else
+        oColor.FromHsl(fX, fY, m_fLight);
+    const auto Byte = [](float a_f) {
+        return std::isfinite(a_f) ? static_cast<uint8_t>(std::clamp(a_f, 0.0f, 1.0f) * 255.0f) : uint8_t(0);
+    };
+    a_auRgba[0] = Byte(oColor.m_fR);
+    a_auRgba[1] = Byte(oColor.m_fG);
+    a_auRgba[2] = Byte(oColor.m_fB);
+    a_auRgba[3] = 255;
+}
+
+void oCColorPickWindow::OnZoneDrag(int32_t a_iX, int32_t a_iY)
+{
+    if (!m_oColorDelegate.IsSet())
+        return;
+    uint8_t auTexel[4] = {};
+    GetZoneTexel(a_iX, a_iY, auTexel);
+    SetNormalized(oCColor(float(auTexel[0]) / 255.0f, float(auTexel[1]) / 255.0f, float(auTexel[2]) / 255.0f,
+                          m_oColor.m_fA),
+                  false, true);
+}
+
+void oCColorPickWindow::OnHueDrag(int32_t a_iY)
+{
+    if (!m_oColorDelegate.IsSet())
+        return;
+    const float fHue = float(std::clamp(a_iY, 0, 255)) / 255.0f;
+    if (m_eZoneMode == 1)
+        SetHsv(fHue, m_fSaturation, m_fValue, false);
+    else
+        SetHsl(fHue, m_fSaturation, m_fLight, false);
+}
+
+void oCColorPickWindow::OnAlphaDrag(int32_t a_iY)
+{
+    if (!m_oColorDelegate.IsSet())
+        return;
+    oCColor oColor = m_oColor;
+    oColor.m_fA = 1.0f - float(std::clamp(a_iY, 0, 255)) / 255.0f;
+    SetNormalized(oColor, false, true);
+}
+
 void oCColorPickWindow::AddToHistory(const oCColor& a_rColor)
 {
     uint32_t uRemove = m_voHistory.Count();

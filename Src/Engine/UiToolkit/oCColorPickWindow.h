@@ -71,6 +71,17 @@ public:
     // The colour goes first; an equal entry (the channels' absolute
     // differences summing below 4e-6), else the last, leaves.
     void AddToHistory(const oCColor& a_rColor);
+    // The zone's texel at column x and row y (0 to 255, top row first) as
+    // bytes (alpha 255): by zone mode, HSL (hue, x, 1 - y), HSV (hue, x,
+    // 1 - y) or HSL (x, 1 - y, lightness), each axis over 255.
+    void GetZoneTexel(int32_t a_iX, int32_t a_iY, uint8_t a_auRgba[4]) const;
+    // Drags over the zone, the hue strip and the alpha strip (points clamped
+    // to 0 to 255); nothing while the colour delegate is unbound.
+    void OnZoneDrag(int32_t a_iX, int32_t a_iY);
+    void OnHueDrag(int32_t a_iY);
+    void OnAlphaDrag(int32_t a_iY);
+    // A basic or history swatch clicked.
+    void OnSwatchClicked(const oCColor& a_rColor) { SetNormalized(a_rColor, true, true); }
     // Ok: the colour joins the history, the delegate is told (final), the
     // picker closes. Cancel: the initial colour back, final, closes.
     void Ok();

@@ -190,4 +190,43 @@ TEST_F(oSPickFixture, TheHistoryKeepsOneEntryPerColourMostRecentFirst)
     EXPECT_TRUE(m_oReport.m_bFinal);
     EXPECT_EQ(m_vpQueue.size(), 1u);
 }
+TEST_F(oSPickFixture, DragsOverTheZoneAndTheStripsPickFromTheTexels)
+{
+    m_pPicker->SetNormalized(oCColor(1.0f, 0.0f, 0.0f, 1.0f), true, false);
+    uint8_t auTexel[4] = {};
+    const struct
+    {
+        int32_t m_iX, m_iY;
+        uint8_t m_auRgba[4];
+    } aCases[] = {
+        {255, 0, {255, 0, 0, 255}},     // full saturation and value
+        {0, 0, {255, 255, 255, 255}},   // no saturation: white
+        {128, 255, {0, 0, 0, 255}},     // the bottom row: black
+        {-40, 999, {0, 0, 0, 255}},     // points are clamped
+    };
+    for (const auto& rCase : aCases)
+    {
+        m_pPicker->GetZoneTexel(rCase.m_iX, rCase.m_iY, auTexel);
+        EXPECT_EQ(std::vector<uint8_t>(auTexel, auTexel + 4),
+                  std::vector<uint8_t>(rCase.m_auRgba, rCase.m_auRgba + 4))
+            << rCase.m_iX << "," << rCase.m_iY;
+    }
+    m_pPicker->OnAlphaDrag(255);
+    EXPECT_FLOAT_EQ(m_pPicker->m_oColor.m_fA, 0.0f);
+    m_pPicker->OnZoneDrag(0, 0);
+    ExpectColor(m_pPicker->m_oColor, oCColor(1.0f, 1.0f, 1.0f, 0.0f)); // alpha kept
+    m_pPicker->OnZoneDrag(255, 0);
+    m_pPicker->OnHueDrag(85); // a third of a turn: green
+    ExpectColor(m_pPicker->m_oColor, oCColor(0.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_oReport.m_iCalls, 4);
+    EXPECT_FALSE(m_oReport.m_bFinal);
+    m_pPicker->OnSwatchClicked(oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+    ExpectColor(m_pPicker->m_oColor, oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+    // Without a colour delegate the drags do nothing.
+    m_pPicker->m_oColorDelegate = oSCallback();
+    m_pPicker->OnZoneDrag(0, 255);
+    m_pPicker->OnHueDrag(0);
+    m_pPicker->OnAlphaDrag(0);
+    ExpectColor(m_pPicker->m_oColor, oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+}
 } // namespace
