@@ -45,6 +45,7 @@ enum : uint32_t
     oUIKey_Down = 60,
     oUIKey_Left = 61,
     oUIKey_Right = 62,
+    oUIKey_Star = 65,
     oUIKey_Insert = 67,
     oUIKey_Delete = 68,
     oUIKey_Home = 71,
