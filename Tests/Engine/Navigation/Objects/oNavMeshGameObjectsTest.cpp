@@ -1,0 +1,376 @@
+// The navigation-mesh game objects: what they register with a scene's
+// path-finding world and in which order, their labels, bounds, saved state
+// and stored forms.
+
+#include "Engine/Navigation/Objects/oCBasicDetourMeshTileGo.h"
+#include "Engine/Navigation/Objects/oCBasicDetourNavMeshByTilesGo.h"
+#include "Engine/Navigation/Objects/oCBasicDetourNavMeshGo.h"
+#include "Engine/Navigation/Objects/oCZvNavMeshGoState.h"
+
+#include "Engine/Navigation/Support/oNavigationTestFloor.h"
+#include "Engine/Navigation/oCDetourCrowd.h"
+#include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/World/Navigation/oCDetourSceneContext.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oIMetaAttribute.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oEMetaItemFlag.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace oNavMeshGameObjectsTest
+{
+// A scene with (or without) a navigation context; objects join it by
+// AddObject (which only gives them the scene) and are registered by hand.
+struct oSScene
+{
+    oCGameScene m_oScene;
+    oCDetourSceneContext m_oContext;
+    bool m_bContext;
+
+    explicit oSScene(bool a_bContext = true) : m_bContext(a_bContext)
+    {
+        if (m_bContext)
+            m_oScene.AddContext(&m_oContext);
+    }
+    ~oSScene()
+    {
+        if (m_bContext)
+            m_oScene.RemoveContext(&m_oContext);
+    }
+    oCDetourWorld& World() { return m_oContext.GetWorld(); }
+};
+
+std::string Label(const oCGameObject& a_rObject)
+{
+    oCString sLabel;
+    a_rObject.AppendLabel(sLabel);
+    return sLabel.GetText();
+}
+
+TEST(NavMeshGameObjects, ClassesAreRegisteredAsStored)
+{
+    const struct
+    {
+        oIMetaClass* m_pClass;
+        std::uint32_t m_uId;
+        const char* m_pszLabel;
+        std::uint32_t m_u16Version;
+    } aCases[] = {
+        {oCBasicDetourNavMeshGo::GetStaticMetaClass(), 0x4CBEC1D2, "Detour nav mesh", 3},
+        {oCBasicDetourNavMeshByTilesGo::GetStaticMetaClass(), 0x0DBC43C7, "Detour nav mesh", 6},
+        {oCBasicDetourMeshTileGo::GetStaticMetaClass(), 0x0DBC43C8, "Detour tile", 2},
+        {oCZvNavMeshGoState::GetStaticMetaClass(), 0x0BCA9980, "NavMesh Go state", 0},
+    };
+    for (const auto& rCase : aCases)
+    {
+        ASSERT_NE(rCase.m_pClass, nullptr);
+        EXPECT_EQ(rCase.m_pClass->GetId(), rCase.m_uId) << rCase.m_pszLabel;
+        EXPECT_STREQ(rCase.m_pClass->GetLabel().GetText(), rCase.m_pszLabel);
+        EXPECT_EQ(rCase.m_pClass->GetVersion() >> 16, rCase.m_u16Version)
+            << rCase.m_pszLabel;
+    }
+    oIMetaClass* pSingle = oCBasicDetourNavMeshGo::GetStaticMetaClass();
+    EXPECT_TRUE(pSingle->HasFlag(oEMetaItemFlag::Hidden));
+    oIMetaAttribute* pSelect = pSingle->FindAttributeById(0x00BC6362, false);
+    ASSERT_NE(pSelect, nullptr);
+    EXPECT_STREQ(pSelect->GetLabelText(), "GO folder select");
+    oIMetaAttribute* pCollision = pSingle->FindAttributeById(0x00BC6363, false);
+    ASSERT_NE(pCollision, nullptr);
+    EXPECT_STREQ(pCollision->GetLabelText(), "Use collision");
+    // The tile object's pointer type has its own meta class for the target.
+    EXPECT_NE(oCTGoPtr<oCBasicDetourNavMeshByTilesGo>::GetStaticMetaClass(), nullptr);
+}
+
+// The tiled mesh joins the world at its offset and leaves it; a scene
+// without a navigation context gets nothing either way.
+TEST(NavMeshGameObjects, TiledMeshJoinsAndLeavesTheWorld)
+{
+    for (bool bContext : {true, false})
+    {
+        oSScene o(bContext);
+        oCBasicDetourNavMeshByTilesGo oMeshGo;
+        oSNavigationTestFloor oFloor;
+        ASSERT_TRUE(oSetUpNavigationTestFloorMesh(*oMeshGo.GetNavMesh(), oFloor));
+        oMeshGo.m_v3Offset.Set(10, 0, 20);
+        o.m_oScene.AddObject(&oMeshGo);
+        oMeshGo.GameRegister();
+        EXPECT_EQ(o.World().GetNavMeshCount(), bContext ? 1u : 0u);
+        EXPECT_EQ(oGetDetourWorldOf(*oMeshGo.GetNavMesh()), bContext ? &o.World() : nullptr);
+        if (bContext)
+        {
+            EXPECT_EQ(oMeshGo.GetNavMesh()->GetPosition(), oCVec3(10, 0, 20));
+            oCBox3 b3Bounds;
+            oMeshGo.GetBounds(b3Bounds);
+            EXPECT_EQ(b3Bounds.m_v3Min, oCVec3(10, -1, 20));
+            EXPECT_EQ(b3Bounds.m_v3Max, oCVec3(10 + oFloor.Width(), 1, 20 + oFloor.Width()));
+        }
+        oMeshGo.GameUnregister();
+        EXPECT_EQ(o.World().GetNavMeshCount(), 0u);
+        EXPECT_EQ(oGetDetourWorldOf(*oMeshGo.GetNavMesh()), nullptr);
+        o.m_oScene.RemoveObject(&oMeshGo);
+    }
+}
+
+TEST(NavMeshGameObjects, TiledMeshSavesItsEnabledSwitch)
+{
+    oCBasicDetourNavMeshByTilesGo oMeshGo;
+    EXPECT_EQ(oMeshGo.GetSaveStateClass(), oCZvNavMeshGoState::GetStaticMetaClass());
+    for (bool bEnabled : {true, false})
+    {
+        oCZvNavMeshGoState oState;
+        oState.m_bIsEnabled = !bEnabled;
+        oMeshGo.GetNavMesh()->m_bEnabled = bEnabled;
+        oMeshGo.SaveState(&oState);
+        EXPECT_EQ(oState.m_bIsEnabled, bEnabled);
+        oMeshGo.GetNavMesh()->m_bEnabled = !bEnabled;
+        oMeshGo.LoadState(&oState);
+        EXPECT_EQ(oMeshGo.GetNavMesh()->m_bEnabled, bEnabled);
+        // The state's stored form keeps the switch.
+        oCTVector<std::uint8_t> vBytes;
+        ASSERT_TRUE(SaveToBinaryBuffer(&oState, vBytes));
+        oCZvNavMeshGoState oRead;
+        oRead.m_bIsEnabled = !bEnabled;
+        ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
+        EXPECT_EQ(oRead.m_bIsEnabled, bEnabled);
+    }
+}
+
+// Registration orders of a tile object: after or before its mesh object,
+// with a path that finds nothing, in a scene without context. A found mesh
+// takes the tile's slot at GameRegister and its data at OnPostGameRegister;
+// unregistration takes both back, the tile keeping its data.
+TEST(NavMeshGameObjects, TileAttachesToItsMeshInEveryRegistrationOrder)
+{
+    const struct
+    {
+        const char* m_pszName;
+        bool m_bContext;
+        bool m_bTileFirst;
+        const char* m_pszPath;
+        bool m_bFound;
+    } aCases[] = {
+        {"tile after mesh", true, false, "scene:Floor", true},
+        {"tile before mesh", true, true, "scene:Floor", true},
+        {"unresolved pointer", true, false, "scene:Nowhere", false},
+        {"no context", false, false, "scene:Floor", true},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszName);
+        oSScene o(rCase.m_bContext);
+        oSNavigationTestFloor oFloor;
+        oCBasicDetourNavMeshByTilesGo oMeshGo;
+        oMeshGo.SetName(oCString("Floor"));
+        ASSERT_TRUE(oSetUpNavigationTestFloorMesh(*oMeshGo.GetNavMesh(), oFloor));
+        oCBasicDetourMeshTileGo oTileGo;
+        oTileGo.m_oTile.SetTileCoordinates(1, 0);
+        oTileGo.m_oTile.m_uBuildStamp = 7;
+        std::int32_t iSize = 0;
+        unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, 1, 0, iSize);
+        ASSERT_TRUE(oTileGo.m_oTile.SetData(pData, iSize));
+        oTileGo.m_oNavMeshGo.SetPath(oSStringRef(rCase.m_pszPath));
+        o.m_oScene.AddObject(&oMeshGo);
+        o.m_oScene.AddObject(&oTileGo);
+
+        EXPECT_EQ(Label(oTileGo), "");
+        if (rCase.m_bTileFirst)
+        {
+            oTileGo.GameRegister();
+            oMeshGo.GameRegister();
+        }
+        else
+        {
+            oMeshGo.GameRegister();
+            oTileGo.GameRegister();
+        }
+        oCDetourNavMeshByTiles& rMesh = *oMeshGo.GetNavMesh();
+        const std::int32_t iSlot = rMesh.GetSlot(1, 0);
+        ASSERT_GE(iSlot, 0);
+        EXPECT_EQ(rMesh.GetTiles()[std::uint32_t(iSlot)], rCase.m_bFound ? &oTileGo.m_oTile : nullptr);
+        EXPECT_FALSE(oTileGo.m_oTile.IsAdded());
+        oMeshGo.OnPostGameRegister();
+        oTileGo.OnPostGameRegister();
+        EXPECT_EQ(oTileGo.m_oTile.IsAdded(), rCase.m_bFound);
+        EXPECT_EQ(rMesh.GetTilesAdded(), rCase.m_bFound ? 1 : 0);
+        EXPECT_EQ(rMesh.GetDetourTileAt(1, 0) != nullptr, rCase.m_bFound);
+        EXPECT_EQ(Label(oTileGo), rCase.m_bFound ? "Floor Tile 1.0  v7" : "");
+
+        oCBox3 b3Bounds;
+        oTileGo.GetBounds(b3Bounds);
+        if (rCase.m_bFound)
+        {
+            EXPECT_FLOAT_EQ(b3Bounds.m_v3Min.m_fX, oFloor.TileWidth());
+            EXPECT_FLOAT_EQ(b3Bounds.m_v3Max.m_fX, 2 * oFloor.TileWidth());
+            EXPECT_FLOAT_EQ(b3Bounds.m_v3Min.m_fZ, 0.0f);
+            EXPECT_FLOAT_EQ(b3Bounds.m_v3Max.m_fZ, oFloor.TileWidth());
+        }
+        else
+            EXPECT_EQ(b3Bounds, oCBox3::Empty());
+
+        oTileGo.SetName(oCString("Tile"));
+        oTileGo.GameUnregister();
+        EXPECT_FALSE(oTileGo.m_oTile.IsAdded());
+        EXPECT_TRUE(oTileGo.m_oTile.HasData());
+        EXPECT_EQ(oTileGo.m_oTile.GetOwner(), nullptr);
+        EXPECT_EQ(rMesh.GetTiles()[std::uint32_t(iSlot)], nullptr);
+        EXPECT_EQ(rMesh.GetTilesAdded(), 0);
+        EXPECT_EQ(Label(oTileGo), "");
+        EXPECT_TRUE(oTileGo.GetName().IsEmpty());
+        oMeshGo.GameUnregister();
+        o.m_oScene.RemoveObject(&oTileGo);
+        o.m_oScene.RemoveObject(&oMeshGo);
+    }
+}
+
+TEST(NavMeshGameObjects, UnresolvedTileComposesItsDiagnostic)
+{
+    EXPECT_STREQ(oCBasicDetourMeshTileGo::MeshNotFoundText(oCString("scene:Nowhere")).GetText(),
+                 "oCBasicDetourMeshTileGo::OnPostGameRegister MESH Not found 'scene:Nowhere'");
+}
+
+// A tile object destroyed while attached leaves its mesh: the mesh keeps no
+// slot or Detour tile pointing at it.
+TEST(NavMeshGameObjects, DestroyedTileLeavesItsMesh)
+{
+    oSScene o;
+    oSNavigationTestFloor oFloor;
+    oCBasicDetourNavMeshByTilesGo oMeshGo;
+    oMeshGo.SetName(oCString("Floor"));
+    ASSERT_TRUE(oSetUpNavigationTestFloorMesh(*oMeshGo.GetNavMesh(), oFloor));
+    o.m_oScene.AddObject(&oMeshGo);
+    oMeshGo.GameRegister();
+    {
+        oCBasicDetourMeshTileGo oTileGo;
+        std::int32_t iSize = 0;
+        unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, 0, 0, iSize);
+        ASSERT_TRUE(oTileGo.m_oTile.SetData(pData, iSize));
+        oTileGo.m_oNavMeshGo.SetPath(oSStringRef("scene:Floor"));
+        o.m_oScene.AddObject(&oTileGo);
+        oTileGo.GameRegister();
+        oTileGo.OnPostGameRegister();
+        ASSERT_EQ(oMeshGo.GetNavMesh()->GetTilesAdded(), 1);
+        o.m_oScene.RemoveObject(&oTileGo);
+    }
+    EXPECT_EQ(oMeshGo.GetNavMesh()->GetTilesAdded(), 0);
+    EXPECT_EQ(oMeshGo.GetNavMesh()->GetDetourTileAt(0, 0), nullptr);
+    EXPECT_EQ(oMeshGo.GetNavMesh()->GetTiles()[0], nullptr);
+    oMeshGo.GameUnregister();
+    o.m_oScene.RemoveObject(&oMeshGo);
+}
+
+// Two single-tile objects in one scene: the first registered owns the
+// scene's mesh and the crowd; the second stays inert, and its leaving
+// leaves the first's crowd alone. Without a context nobody gets a crowd.
+TEST(NavMeshGameObjects, FirstSingleTileObjectOwnsTheSceneMeshAndCrowd)
+{
+    {
+        oSScene o;
+        oCBasicDetourNavMeshGo oFirst;
+        oCBasicDetourNavMeshGo oSecond;
+        EXPECT_TRUE(oFirst.WantsGameUpdate());
+        o.m_oScene.AddObject(&oFirst);
+        o.m_oScene.AddObject(&oSecond);
+        oFirst.GameRegister();
+        oSecond.GameRegister();
+        EXPECT_EQ(o.World().GetMainNavMesh(), &oFirst.m_oNavMesh);
+        ASSERT_NE(oFirst.m_pCrowd, nullptr);
+        EXPECT_EQ(oSecond.m_pCrowd, nullptr);
+        oCDetourCrowd* pCrowd = oFirst.m_pCrowd;
+        EXPECT_EQ(o.World().GetCrowds().GetFirst(), pCrowd);
+        oSTime oTime;
+        oTime.m_fDelta = 0.1f;
+        oFirst.GameUpdate(oTime);
+        oSecond.GameUpdate(oTime);
+        oSecond.GameUnregister();
+        EXPECT_EQ(oFirst.m_pCrowd, pCrowd);
+        EXPECT_EQ(o.World().GetMainNavMesh(), &oFirst.m_oNavMesh);
+        EXPECT_EQ(o.World().GetCrowds().GetFirst(), pCrowd);
+        oFirst.GameUnregister();
+        EXPECT_EQ(oFirst.m_pCrowd, nullptr);
+        EXPECT_EQ(o.World().GetMainNavMesh(), nullptr);
+        EXPECT_TRUE(o.World().GetCrowds().IsEmpty());
+        // Registered again while the scene has no mesh, the second takes it.
+        oSecond.GameRegister();
+        EXPECT_NE(oSecond.m_pCrowd, nullptr);
+        oSecond.GameUnregister();
+        o.m_oScene.RemoveObject(&oSecond);
+        o.m_oScene.RemoveObject(&oFirst);
+    }
+    {
+        oSScene o(false);
+        oCBasicDetourNavMeshGo oAlone;
+        o.m_oScene.AddObject(&oAlone);
+        oAlone.GameRegister();
+        EXPECT_EQ(oAlone.m_pCrowd, nullptr);
+        oAlone.GameUnregister();
+        o.m_oScene.RemoveObject(&oAlone);
+    }
+}
+
+TEST(NavMeshGameObjects, BuildMarksTheMeshBuilt)
+{
+    oCBasicDetourNavMeshGo oMeshGo;
+    EXPECT_FALSE(oMeshGo.m_bBuilt);
+    oMeshGo.Ui_Build();
+    EXPECT_TRUE(oMeshGo.m_bBuilt);
+}
+
+// The stored forms keep what the objects hold: the single-tile object's
+// members, the tiled mesh's offset and mesh, the tile's pointer path, cell
+// and data.
+TEST(NavMeshGameObjects, StoredFormsRoundTrip)
+{
+    {
+        oCBasicDetourNavMeshGo oWritten;
+        oWritten.m_bBuilt = true;
+        oWritten.m_sGoSelect = oCString("Nav");
+        oWritten.m_bUseCollision = true;
+        oCTVector<std::uint8_t> vBytes;
+        ASSERT_TRUE(SaveToBinaryBuffer(&oWritten, vBytes));
+        oCBasicDetourNavMeshGo oRead;
+        ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
+        EXPECT_TRUE(oRead.m_bBuilt);
+        EXPECT_STREQ(oRead.m_sGoSelect.GetText(), "Nav");
+        EXPECT_TRUE(oRead.m_bUseCollision);
+    }
+    oSNavigationTestFloor oFloor;
+    oCBasicDetourNavMeshByTilesGo oMeshGo;
+    ASSERT_TRUE(oSetUpNavigationTestFloorMesh(*oMeshGo.GetNavMesh(), oFloor));
+    oMeshGo.m_v3Offset.Set(1, 2, 3);
+    oCTVector<std::uint8_t> vMeshBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oMeshGo, vMeshBytes));
+    oCBasicDetourNavMeshByTilesGo oMeshRead;
+    oCDetourNavMeshByTiles* pBefore = oMeshRead.GetNavMesh();
+    ASSERT_TRUE(LoadFromBinaryBuffer(vMeshBytes, &oMeshRead));
+    ASSERT_NE(oMeshRead.GetNavMesh(), nullptr);
+    EXPECT_NE(oMeshRead.GetNavMesh(), pBefore);
+    EXPECT_EQ(oMeshRead.m_v3Offset, oCVec3(1, 2, 3));
+    EXPECT_EQ(oMeshRead.GetNavMesh()->GetTileSize(), oFloor.m_iTileCells);
+
+    oCBasicDetourMeshTileGo oTileGo;
+    oTileGo.m_oTile.SetTileCoordinates(1, 1);
+    std::int32_t iSize = 0;
+    unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, 1, 1, iSize);
+    ASSERT_TRUE(oTileGo.m_oTile.SetData(pData, iSize));
+    oTileGo.m_oNavMeshGo.SetPath(oSStringRef("scene:Floor"));
+    oCTVector<std::uint8_t> vTileBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oTileGo, vTileBytes));
+    oCBasicDetourMeshTileGo oTileRead;
+    ASSERT_TRUE(LoadFromBinaryBuffer(vTileBytes, &oTileRead));
+    std::int32_t iX = 0;
+    std::int32_t iZ = 0;
+    oTileRead.m_oTile.GetTileCoordinates(iX, iZ);
+    EXPECT_EQ(iX, 1);
+    EXPECT_EQ(iZ, 1);
+    EXPECT_EQ(oTileRead.m_oTile.GetDataSize(), iSize);
+    EXPECT_STREQ(oTileRead.m_oNavMeshGo.GetPath().GetText(), "scene:Floor");
+}
+} // namespace oNavMeshGameObjectsTest
