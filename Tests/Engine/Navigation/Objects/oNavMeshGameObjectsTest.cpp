@@ -374,3 +374,91 @@ TEST(NavMeshGameObjects, StoredFormsRoundTrip)
     EXPECT_STREQ(oTileRead.m_oNavMeshGo.GetPath().GetText(), "scene:Floor");
 }
 } // namespace oNavMeshGameObjectsTest
+
+namespace oNavMeshGameObjectsTest
+{
+// The text form of a single-tile object cut back to what an older class
+// version stored: the version in the class table lowered, the fields that
+// version lacked taken out.
+struct oSOldSingleTileText
+{
+    std::string m_sText;
+
+    explicit oSOldSingleTileText(oCBasicDetourNavMeshGo& a_rObject)
+    {
+        oCString sText;
+        EXPECT_TRUE(SaveToText(&a_rObject, sText));
+        m_sText = sText.GetText();
+    }
+    // The index K of "*ClassK=<name>[".
+    std::string ClassRef(const std::string& a_sName) const
+    {
+        const std::size_t uAt = m_sText.find("=" + a_sName + "[");
+        const std::size_t uStart = m_sText.rfind("*Class", uAt) + 6;
+        return "C" + m_sText.substr(uStart, uAt - uStart);
+    }
+    void SetVersion(int a_iMinor)
+    {
+        const std::size_t uAt = m_sText.find("=oCBasicDetourNavMeshGo[");
+        const std::size_t uOpen = m_sText.find("(1.", uAt);
+        const std::size_t uClose = m_sText.find(')', uOpen);
+        m_sText.replace(uOpen + 3, uClose - uOpen - 3, std::to_string(a_iMinor));
+    }
+    // Cuts from the first line that starts with a_sFirst through the next
+    // line that starts with a_sLast.
+    void Cut(const std::string& a_sFirst, const std::string& a_sLast)
+    {
+        const std::size_t uStart = m_sText.find("\n" + a_sFirst) + 1;
+        const std::size_t uLast = m_sText.find("\n" + a_sLast, uStart) + 1;
+        const std::size_t uEnd = m_sText.find('\n', uLast) + 1;
+        ASSERT_NE(uStart, std::string::npos);
+        m_sText.erase(uStart, uEnd - uStart);
+    }
+    bool Read(oCBasicDetourNavMeshGo& a_rObject) const
+    {
+        return LoadFromText(oCString(m_sText.c_str()), &a_rObject);
+    }
+};
+
+// Files of versions 0, 2 and 3: each reads the fields its version had and
+// leaves the others at their defaults.
+TEST(NavMeshGameObjects, OlderSingleTileFilesStopAtTheirLastField)
+{
+    const struct
+    {
+        int m_iVersion;
+        bool m_bBuilt;
+        bool m_bSettingsRead;
+        const char* m_pszSelect;
+        bool m_bUseCollision;
+    } aCases[] = {
+        {3, true, true, "Nav", true},
+        {2, true, true, "", false},
+        {0, false, false, "", false},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_iVersion);
+        oCBasicDetourNavMeshGo oWritten;
+        oWritten.m_bBuilt = true;
+        oWritten.m_sGoSelect = oCString("Nav");
+        oWritten.m_bUseCollision = true;
+        oWritten.m_oConfig.SetWalkableRadius(0.9f);
+        const float fSpeed = oWritten.m_oCrowdAgentSettings.GetSpeedMax() + 1.5f;
+        oWritten.m_oCrowdAgentSettings.SetSpeedMax(fSpeed);
+        oSOldSingleTileText oText(oWritten);
+        oText.SetVersion(rCase.m_iVersion);
+        if (rCase.m_iVersion < 3)
+            oText.Cut("s|(null)=Nav", "b|(null)=1");
+        if (rCase.m_iVersion < 1)
+            oText.Cut("(null)=" + oText.ClassRef("oCDetourNavMesh") + "\n", "b|(null)=1");
+        oCBasicDetourNavMeshGo oRead;
+        ASSERT_TRUE(oText.Read(oRead)) << oText.m_sText;
+        EXPECT_EQ(oRead.m_bBuilt, rCase.m_bBuilt);
+        EXPECT_STREQ(oRead.m_sGoSelect.GetText(), rCase.m_pszSelect);
+        EXPECT_EQ(oRead.m_bUseCollision, rCase.m_bUseCollision);
+        EXPECT_FLOAT_EQ(oRead.m_oConfig.GetWalkableRadius(), 0.9f);
+        EXPECT_EQ(oRead.m_oCrowdAgentSettings.GetSpeedMax() == fSpeed, rCase.m_bSettingsRead);
+    }
+}
+} // namespace oNavMeshGameObjectsTest
