@@ -3,6 +3,7 @@
 // and stored forms.
 
 #include "Engine/Navigation/Objects/oCBasicDetourMeshTileGo.h"
+#include "Engine/Navigation/Objects/oCBasicDetourMultiTileNavMeshGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourNavMeshByTilesGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourNavMeshGo.h"
 #include "Engine/Navigation/Objects/oCZvNavMeshGoState.h"
@@ -11,6 +12,7 @@
 #include "Engine/Navigation/oCDetourCrowd.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include "Common/Files/oObjectLoadSave.h"
@@ -459,6 +461,153 @@ TEST(NavMeshGameObjects, OlderSingleTileFilesStopAtTheirLastField)
         EXPECT_EQ(oRead.m_bUseCollision, rCase.m_bUseCollision);
         EXPECT_FLOAT_EQ(oRead.m_oConfig.GetWalkableRadius(), 0.9f);
         EXPECT_EQ(oRead.m_oCrowdAgentSettings.GetSpeedMax() == fSpeed, rCase.m_bSettingsRead);
+    }
+}
+} // namespace oNavMeshGameObjectsTest
+
+namespace oNavMeshGameObjectsTest
+{
+// A multi-tile object over the 2 x 2 test floor, each tile holding its
+// block (or only the first row's when a_bAllData is false).
+void SetUpMultiTile(oCBasicDetourMultiTileNavMeshGo& a_rObject, bool a_bAllData = true)
+{
+    oSNavigationTestFloor oFloor;
+    ASSERT_TRUE(oSetUpNavigationTestFloorMesh(*a_rObject.GetNavMesh(), oFloor));
+    ASSERT_TRUE(a_rObject.SetGrid(2, 2));
+    for (std::uint32_t j = 0; j < 2; ++j)
+        for (std::uint32_t i = 0; i < 2; ++i)
+        {
+            oCDetourMeshTile* pTile = a_rObject.GetTile(i, j);
+            pTile->m_b3Bounds = pTile->Bounds(*a_rObject.GetNavMesh());
+            if (!a_bAllData && j == 1)
+                continue;
+            std::int32_t iSize = 0;
+            unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, std::int32_t(i), std::int32_t(j), iSize);
+            ASSERT_TRUE(pTile->SetData(pData, iSize));
+        }
+}
+
+// Registration adds the mesh and every tile with data; unregistration takes
+// them back, the tiles keeping their data. No context: nothing joins.
+TEST(NavMeshGameObjects, MultiTileObjectRegistersEveryTile)
+{
+    const struct
+    {
+        bool m_bContext;
+        bool m_bAllData;
+        std::int32_t m_iAdded;
+    } aCases[] = {{true, true, 4}, {true, false, 2}, {false, true, 0}};
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_iAdded);
+        oSScene o(rCase.m_bContext);
+        oCBasicDetourMultiTileNavMeshGo oObject;
+        SetUpMultiTile(oObject, rCase.m_bAllData);
+        o.m_oScene.AddObject(&oObject);
+        oObject.GameRegister();
+        oCDetourNavMeshByTiles& rMesh = *oObject.GetNavMesh();
+        EXPECT_EQ(o.World().GetNavMeshCount(), rCase.m_bContext ? 1u : 0u);
+        EXPECT_EQ(rMesh.GetTilesAdded(), rCase.m_iAdded);
+        // The grid cannot change under the mesh's slots.
+        EXPECT_EQ(oObject.SetGrid(3, 3), !rCase.m_bContext);
+        if (rCase.m_bContext)
+            for (std::uint32_t j = 0; j < 2; ++j)
+                for (std::uint32_t i = 0; i < 2; ++i)
+                    EXPECT_EQ(rMesh.GetTiles()[std::uint32_t(rMesh.GetSlot(std::int32_t(i), std::int32_t(j)))],
+                              oObject.GetTile(i, j));
+        oObject.GameUnregister();
+        EXPECT_EQ(o.World().GetNavMeshCount(), 0u);
+        EXPECT_EQ(rMesh.GetTilesAdded(), 0);
+        if (rCase.m_bContext)
+        {
+            EXPECT_TRUE(oObject.GetTile(0, 0)->HasData());
+            EXPECT_EQ(oObject.GetTile(0, 0)->GetOwner(), nullptr);
+        }
+        o.m_oScene.RemoveObject(&oObject);
+    }
+}
+
+// The stored grid: a tile count other than columns x rows fails the load
+// (the elements would not match their cells).
+TEST(NavMeshGameObjects, MultiTileGridMustMatchItsCounts)
+{
+    oCBasicDetourMultiTileNavMeshGo oWritten;
+    SetUpMultiTile(oWritten, false);
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oWritten, sText));
+    const std::string sStored = sText.GetText();
+    const std::string sCounts = "\nu|(null)=2\nu|(null)=2\n";
+    ASSERT_NE(sStored.find(sCounts), std::string::npos);
+    const struct
+    {
+        const char* m_pszCounts;
+        bool m_bLoads;
+    } aCases[] = {
+        {"\nu|(null)=2\nu|(null)=2\n", true},
+        {"\nu|(null)=3\nu|(null)=2\n", false},
+        {"\nu|(null)=1\nu|(null)=2\n", false},
+        {"\nu|(null)=65536\nu|(null)=65536\n", false},
+    };
+    for (const auto& rCase : aCases)
+    {
+        std::string sEdited = sStored;
+        sEdited.replace(sEdited.find(sCounts), sCounts.size(), rCase.m_pszCounts);
+        oCBasicDetourMultiTileNavMeshGo oRead;
+        EXPECT_EQ(LoadFromText(oCString(sEdited.c_str()), &oRead), rCase.m_bLoads) << rCase.m_pszCounts;
+        if (rCase.m_bLoads)
+        {
+            ASSERT_EQ(oRead.GetColumns(), 2u);
+            ASSERT_EQ(oRead.GetRows(), 2u);
+            EXPECT_TRUE(oRead.GetTile(1, 0)->HasData());
+            EXPECT_FALSE(oRead.GetTile(1, 1)->HasData());
+            // A copy read from the same file holds its own blocks.
+            oCBasicDetourMultiTileNavMeshGo oTwin;
+            ASSERT_TRUE(LoadFromText(oCString(sEdited.c_str()), &oTwin));
+            EXPECT_NE(oTwin.GetTile(1, 0)->GetData(), oRead.GetTile(1, 0)->GetData());
+        }
+        else
+            EXPECT_EQ(oRead.GetTile(0, 0), nullptr);
+    }
+}
+
+// The data check: one entry at the first tile whose box leaves the mesh's
+// world bounds by more than 0.01, none when all fit.
+TEST(NavMeshGameObjects, MultiTileCheckWantsEveryTileInsideTheMesh)
+{
+    const struct
+    {
+        const char* m_pszName;
+        oCBox3 m_b3Tile;
+        bool m_bReported;
+    } aCases[] = {
+        {"inside", oCBox3(oCVec3(0, -1, 0), oCVec3(4, 1, 4)), false},
+        {"within the slack", oCBox3(oCVec3(-0.005f, -1, 0), oCVec3(4, 1.005f, 4)), false},
+        {"unset box at the corner", oCBox3(oCVec3(0, 0, 0), oCVec3(0, 0, 0)), false},
+        {"beyond x", oCBox3(oCVec3(-0.5f, -1, 0), oCVec3(4, 1, 4)), true},
+        {"above", oCBox3(oCVec3(0, -1, 0), oCVec3(4, 3, 4)), true},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszName);
+        oCBasicDetourMultiTileNavMeshGo oObject;
+        oObject.SetName(oCString("Ground"));
+        SetUpMultiTile(oObject, false);
+        oObject.GetTile(1, 1)->m_b3Bounds = rCase.m_b3Tile;
+        // Two bad tiles still make one entry.
+        if (rCase.m_bReported)
+            oObject.GetTile(0, 1)->m_b3Bounds = rCase.m_b3Tile;
+        oSCheckReport oReport;
+        oObject.CheckData(0, oReport);
+        std::uint32_t uFound = 0;
+        for (const oSCheckReport::oSEntry* pEntry : oReport.GetEntries())
+            if (std::string(pEntry->m_sText.GetText()) ==
+                "The bounds of the navMesh 'Ground' must contain all the tiles of this navMesh!")
+            {
+                ++uFound;
+                EXPECT_EQ(pEntry->m_uSeverity, 2u);
+                EXPECT_EQ(pEntry->m_pObject, &oObject);
+            }
+        EXPECT_EQ(uFound, rCase.m_bReported ? 1u : 0u);
     }
 }
 } // namespace oNavMeshGameObjectsTest
