@@ -611,3 +611,54 @@ TEST(NavMeshGameObjects, MultiTileCheckWantsEveryTileInsideTheMesh)
     }
 }
 } // namespace oNavMeshGameObjectsTest
+
+namespace oNavMeshGameObjectsTest
+{
+// Tile class 8 stored no box: a multi-tile file of that version gives every
+// tile with data the box of its cell; version 9 keeps the stored boxes.
+TEST(NavMeshGameObjects, MultiTileFilesOfTileVersion8GetTheirBoxesFromTheirCells)
+{
+    oCBasicDetourMultiTileNavMeshGo oWritten;
+    SetUpMultiTile(oWritten, false);
+    const oCBox3 b3Stored(oCVec3(50, 50, 50), oCVec3(60, 60, 60));
+    for (std::uint32_t j = 0; j < 2; ++j)
+        for (std::uint32_t i = 0; i < 2; ++i)
+            oWritten.GetTile(i, j)->m_b3Bounds = b3Stored;
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oWritten, sText));
+    for (std::uint32_t uVersion : {9u, 8u})
+    {
+        SCOPED_TRACE(uVersion);
+        std::string s = sText.GetText();
+        if (uVersion == 8)
+        {
+            const std::size_t uClass = s.find("=oCDetourMeshTile[");
+            const std::size_t uOpen = s.find("(1.9)", uClass);
+            ASSERT_NE(uOpen, std::string::npos);
+            s.replace(uOpen, 5, "(1.8)");
+            // Each tile block ends with its box: six lines before its "}".
+            for (std::size_t uAt = s.find("\nVector["); uAt != std::string::npos; uAt = s.find("\nVector[", uAt + 1))
+            {
+                std::size_t uEnd = s.find("\n}", uAt);
+                std::size_t uStart = uEnd;
+                for (int i = 0; i < 6; ++i)
+                    uStart = s.rfind('\n', uStart - 1);
+                s.erase(uStart, uEnd - uStart);
+            }
+        }
+        oCBasicDetourMultiTileNavMeshGo oRead;
+        ASSERT_TRUE(LoadFromText(oCString(s.c_str()), &oRead));
+        for (std::uint32_t j = 0; j < 2; ++j)
+            for (std::uint32_t i = 0; i < 2; ++i)
+            {
+                const oCDetourMeshTile* pTile = oRead.GetTile(i, j);
+                if (uVersion == 9)
+                    EXPECT_EQ(pTile->m_b3Bounds, b3Stored);
+                else if (pTile->HasData())
+                    EXPECT_EQ(pTile->m_b3Bounds, pTile->Bounds(*oRead.GetNavMesh()));
+                else
+                    EXPECT_NE(pTile->m_b3Bounds, b3Stored);
+            }
+    }
+}
+} // namespace oNavMeshGameObjectsTest
