@@ -32,8 +32,7 @@ oCBasicDetourMultiTileNavMeshGo::oCBasicDetourMultiTileNavMeshGo()
 
 oCBasicDetourMultiTileNavMeshGo::~oCBasicDetourMultiTileNavMeshGo()
 {
-    if (m_bInWorld)
-        GameUnregister();
+    LeaveWorld();
     DestroyTiles();
     oDestroySerializable(m_pNavMesh);
 }
@@ -158,17 +157,21 @@ void oCBasicDetourMultiTileNavMeshGo::GameRegister()
         }
 }
 
+void oCBasicDetourMultiTileNavMeshGo::LeaveWorld()
+{
+    if (!m_bInWorld)
+        return;
+    for (std::uint32_t i = 0; i < m_uColumns; ++i)
+        for (std::uint32_t j = 0; j < m_uRows; ++j)
+            oDetachDetourTile(*m_vpTiles[i + j * m_uColumns]);
+    if (oCDetourWorld* pWorld = oGetDetourWorldOf(*m_pNavMesh))
+        pWorld->RemoveNavMeshByTiles(m_pNavMesh);
+    m_bInWorld = false;
+}
+
 void oCBasicDetourMultiTileNavMeshGo::GameUnregister()
 {
-    if (m_bInWorld)
-    {
-        for (std::uint32_t i = 0; i < m_uColumns; ++i)
-            for (std::uint32_t j = 0; j < m_uRows; ++j)
-                oDetachDetourTile(*m_vpTiles[i + j * m_uColumns]);
-        if (oCDetourWorld* pWorld = oGetDetourWorldOf(*m_pNavMesh))
-            pWorld->RemoveNavMeshByTiles(m_pNavMesh);
-        m_bInWorld = false;
-    }
+    LeaveWorld();
     oCGameObject::GameUnregister();
 }
 

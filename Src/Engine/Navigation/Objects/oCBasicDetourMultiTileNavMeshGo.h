@@ -62,6 +62,8 @@ public:
 
 private:
     void DestroyTiles();
+    // Every tile leaves the mesh (oDetachDetourTile), then the mesh its world.
+    void LeaveWorld();
 
     oCDetourNavMeshByTiles* m_pNavMesh = nullptr;
     oCTVector<oCDetourMeshTile*> m_vpTiles;

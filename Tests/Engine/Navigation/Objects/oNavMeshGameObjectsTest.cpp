@@ -662,3 +662,23 @@ TEST(NavMeshGameObjects, MultiTileFilesOfTileVersion8GetTheirBoxesFromTheirCells
     }
 }
 } // namespace oNavMeshGameObjectsTest
+
+namespace oNavMeshGameObjectsTest
+{
+// Destroyed while registered, the multi-tile object takes its mesh out of
+// the world first: the world keeps nothing that points at freed tiles.
+TEST(NavMeshGameObjects, DestroyedMultiTileObjectLeavesTheWorld)
+{
+    oSScene o;
+    {
+        oCBasicDetourMultiTileNavMeshGo oObject;
+        SetUpMultiTile(oObject);
+        o.m_oScene.AddObject(&oObject);
+        oObject.GameRegister();
+        ASSERT_EQ(o.World().GetNavMeshCount(), 1u);
+        o.m_oScene.RemoveObject(&oObject);
+    }
+    EXPECT_EQ(o.World().GetNavMeshCount(), 0u);
+    EXPECT_TRUE(o.World().GetPendingTiles().IsEmpty());
+}
+} // namespace oNavMeshGameObjectsTest
