@@ -10,7 +10,8 @@
 // alive (the leak checker) or registered. The scene has a scheduled-effect,
 // an occlusion and a physics context, so effects and occluders join and
 // leave them, and collision objects live in its world, stepped by the
-// frames; occluders are switched on while it runs. Light holders put their omni
+// frames; navigation meshes and their tiles join its navigation context;
+// occluders are switched on while it runs. Light holders put their omni
 // lights into the scene graph the frames step; geometry holders rescale,
 // place and show their mesh components each frame; path holders follow
 // their stored path a few steps. A main view is published, so
@@ -44,6 +45,7 @@
 #include "Engine/World/GameObjects/Calls/oIGameVar.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
+#include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
 #include "../Resources/oFuzzLevelArchive.h"
 #include "oLevelFuzzBoneHolder.h"
@@ -90,9 +92,11 @@ struct oSLevelFuzzContexts
         m_rScene.AddContext(&m_oEffects);
         m_rScene.AddContext(&m_oOcclusion);
         m_rScene.AddContext(&m_oPhysics);
+        m_rScene.AddContext(&m_oNavigation);
     }
     ~oSLevelFuzzContexts()
     {
+        m_rScene.RemoveContext(&m_oNavigation);
         m_rScene.RemoveContext(&m_oPhysics);
         m_rScene.RemoveContext(&m_oOcclusion);
         m_rScene.RemoveContext(&m_oEffects);
@@ -131,6 +135,7 @@ struct oSLevelFuzzContexts
     // Its world steps with the frames: the level's collision objects live,
     // fall and rest in it.
     oCBulletSceneContext m_oPhysics;
+    oCDetourSceneContext m_oNavigation;
 };
 } // namespace
 
