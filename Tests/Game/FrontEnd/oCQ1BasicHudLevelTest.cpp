@@ -10,6 +10,8 @@
 #include "Game/World/oCQ1Game.h"
 #include "oSampleFrontEndLevels.h"
 
+#include "oQ1WrittenLevelRun.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,20 +23,9 @@
 // lives and collectibles, and the HUD is the current one until it leaves.
 TEST(oCQ1BasicHudLevel, TheRootStateBindsTheWrittenHud)
 {
-    oCResourcesTestTree oTree;
-    ASSERT_TRUE(oSampleWriteFrontEndLevels(oTree.Root()));
-    oTree.MountGlobal();
-    const std::filesystem::path oSaves =
-        std::filesystem::temp_directory_path() / ("korvel-q1hudlevel-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(oSaves);
-    const oCString sSaveFolder = oSSaveSystem::Get().GetSaveFolder();
-    oSSaveSystem::Get().SetSaveFolder(oCString((oSaves.string() + "/").c_str()));
-    oSCommandLine oLine;
-    const char* apArgs[] = {"Korvel", "-cmdline"};
-    oLine.Set(2, apArgs);
-    const oSCommandLine* pPreviousLine = oGetCommandLine();
-    oSetCommandLine(&oLine);
-    oSResourceManager::Get().Start();
+    oCQ1WrittenLevelRun oRun("q1hudlevel");
+    ASSERT_TRUE(oSampleWriteFrontEndLevels(oRun.Root()));
+    oRun.Start();
     {
         oCQ1Game oGame;
         oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
@@ -53,9 +44,4 @@ TEST(oCQ1BasicHudLevel, TheRootStateBindsTheWrittenHud)
         oGame.PopAllStates(oSTime{});
         EXPECT_EQ(oCQ1BasicHud::GetCurrent(), nullptr) << "released with the root state";
     }
-    oSetCommandLine(pPreviousLine);
-    oSSaveSystem::Get().SetSaveFolder(sSaveFolder);
-    oSResourceManager::Get().ReleaseEverything();
-    std::error_code oError;
-    std::filesystem::remove_all(oSaves, oError);
 }

@@ -18,6 +18,8 @@
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "oSampleFrontEndLevels.h"
 
+#include "oQ1WrittenLevelRun.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,20 +32,9 @@
 // gauge, and shows the logo while the screen itself stays hidden.
 TEST(oCQ1LoadingScreenLevel, BothStartUpScreensFindTheirElementsInTheWrittenLevel)
 {
-    oCResourcesTestTree oTree;
-    ASSERT_TRUE(oSampleWriteFrontEndLevels(oTree.Root()));
-    oTree.MountGlobal();
-    const std::filesystem::path oSaves =
-        std::filesystem::temp_directory_path() / ("korvel-q1loadinglevel-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(oSaves);
-    const oCString sSaveFolder = oSSaveSystem::Get().GetSaveFolder();
-    oSSaveSystem::Get().SetSaveFolder(oCString((oSaves.string() + "/").c_str()));
-    oSCommandLine oLine;
-    const char* apArgs[] = {"Korvel", "-cmdline"};
-    oLine.Set(2, apArgs);
-    const oSCommandLine* pPreviousLine = oGetCommandLine();
-    oSetCommandLine(&oLine);
-    oSResourceManager::Get().Start();
+    oCQ1WrittenLevelRun oRun("q1loadinglevel");
+    ASSERT_TRUE(oSampleWriteFrontEndLevels(oRun.Root()));
+    oRun.Start();
     {
         oCQ1Game oGame;
         oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
@@ -70,12 +61,6 @@ TEST(oCQ1LoadingScreenLevel, BothStartUpScreensFindTheirElementsInTheWrittenLeve
         }
         oGame.PopAllStates(oSTime{});
     }
-    oSetCommandLine(pPreviousLine);
-    oSSaveSystem::Get().SetSaveFolder(sSaveFolder);
-    oSResourceManager::Get().ReleaseEverything();
-    oSArchiveManager::Get().Shutdown();
-    std::error_code oError;
-    std::filesystem::remove_all(oSaves, oError);
 }
 
 namespace
@@ -93,27 +78,16 @@ bool LevelScreenFocus()
 // out over a second; without the root state the scene is given none.
 TEST(oCQ1LoadingScreenLevel, TheGameScenesLevelChangesShowTheGamesScreen)
 {
-    oCResourcesTestTree oTree;
-    ASSERT_TRUE(oSampleWriteFrontEndLevels(oTree.Root()));
+    oCQ1WrittenLevelRun oRun("q1levelscreen");
+    ASSERT_TRUE(oSampleWriteFrontEndLevels(oRun.Root()));
     // Three more levels to load into the scene: copies of the screen's.
     for (const char* pCopy : {"A", "B", "C"})
-        std::filesystem::copy_file(oTree.m_oFolder.Native("Ui/Menus/LoadingScreen.level.ot"),
-                                   oTree.m_oFolder.Native(std::string("Ui/Menus/Level") + pCopy + ".level.ot"));
-    oTree.MountGlobal();
-    const std::filesystem::path oSaves =
-        std::filesystem::temp_directory_path() / ("korvel-q1levelscreen-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(oSaves);
-    const oCString sSaveFolder = oSSaveSystem::Get().GetSaveFolder();
-    oSSaveSystem::Get().SetSaveFolder(oCString((oSaves.string() + "/").c_str()));
-    oSCommandLine oLine;
-    const char* apArgs[] = {"Korvel", "-cmdline"};
-    oLine.Set(2, apArgs);
-    const oSCommandLine* pPreviousLine = oGetCommandLine();
-    oSetCommandLine(&oLine);
+        std::filesystem::copy_file(oRun.Tree().m_oFolder.Native("Ui/Menus/LoadingScreen.level.ot"),
+                                   oRun.Tree().m_oFolder.Native(std::string("Ui/Menus/Level") + pCopy + ".level.ot"));
+    oRun.Start();
     const oFnFocusQuery pPreviousFocus = oGetFocusQuery();
     s_bLevelScreenFocus = true;
     oSetFocusQuery(&LevelScreenFocus);
-    oSResourceManager::Get().Start();
     {
         oCQ1Game oGame;
         oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
@@ -172,12 +146,6 @@ TEST(oCQ1LoadingScreenLevel, TheGameScenesLevelChangesShowTheGamesScreen)
         EXPECT_EQ(oGetQ1FrontEndCalls().m_pLevelLoadingScreen, nullptr);
     }
     oSetFocusQuery(pPreviousFocus);
-    oSetCommandLine(pPreviousLine);
-    oSSaveSystem::Get().SetSaveFolder(sSaveFolder);
-    oSResourceManager::Get().ReleaseEverything();
-    oSArchiveManager::Get().Shutdown();
-    std::error_code oError;
-    std::filesystem::remove_all(oSaves, oError);
 }
 
 // A load's screen moves the front end's "MAINMENU" music to its loading part

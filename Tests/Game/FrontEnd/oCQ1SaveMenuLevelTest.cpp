@@ -18,6 +18,8 @@
 #include "Game/World/oCQ1GameScene.h"
 #include "oSampleSaveMenuLevels.h"
 
+#include "oQ1WrittenLevelRun.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,20 +33,9 @@
 // its lines.
 TEST(oCQ1SaveMenuLevel, TheMenuAndTheHelpPanelFindTheirElementsInTheWrittenLevels)
 {
-    oCResourcesTestTree oTree;
-    ASSERT_TRUE(oSampleWriteSaveMenuLevels(oTree.Root()));
-    oTree.MountGlobal();
-    const std::filesystem::path oSaves =
-        std::filesystem::temp_directory_path() / ("korvel-q1savemenulevel-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(oSaves);
-    const oCString sSaveFolder = oSSaveSystem::Get().GetSaveFolder();
-    oSSaveSystem::Get().SetSaveFolder(oCString((oSaves.string() + "/").c_str()));
-    oSCommandLine oLine;
-    const char* apArgs[] = {"Korvel", "-cmdline"};
-    oLine.Set(2, apArgs);
-    const oSCommandLine* pPreviousLine = oGetCommandLine();
-    oSetCommandLine(&oLine);
-    oSResourceManager::Get().Start();
+    oCQ1WrittenLevelRun oRun("q1savemenulevel");
+    ASSERT_TRUE(oSampleWriteSaveMenuLevels(oRun.Root()));
+    oRun.Start();
     {
         oCQ1Game oGame;
         oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
@@ -102,10 +93,4 @@ TEST(oCQ1SaveMenuLevel, TheMenuAndTheHelpPanelFindTheirElementsInTheWrittenLevel
         oPanel.Close();
         oGame.PopAllStates(oSTime{});
     }
-    oSetCommandLine(pPreviousLine);
-    oSSaveSystem::Get().SetSaveFolder(sSaveFolder);
-    oSResourceManager::Get().ReleaseEverything();
-    oSArchiveManager::Get().Shutdown();
-    std::error_code oError;
-    std::filesystem::remove_all(oSaves, oError);
 }
