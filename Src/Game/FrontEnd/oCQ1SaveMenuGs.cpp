@@ -524,8 +524,8 @@ void oCQ1SaveMenuGs::PlayScrollAnimation(bool a_bForward)
     const char* pHide = a_bForward ? "ReduceSizeHideLeft" : "ReduceSizeHideRight";
     rTransition.CopyContent(rSource);
     rTransition.ShowContent();
-    // The transition frame only stands in while its hiding animation plays:
-    // without one it stays as the level has it.
+    // The transition frame shows the leaving slot only while its hiding
+    // animation plays: without one it stays as the level has it.
     if (rTransition.m_pFrame && oQ1SaveMenuParts::HasElementAnim(pHide))
     {
         rTransition.m_pFrame->SetVisible(true, true);
