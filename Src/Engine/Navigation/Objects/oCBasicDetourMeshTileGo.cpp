@@ -1,9 +1,11 @@
 #include "Engine/Navigation/Objects/oCBasicDetourMeshTileGo.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
 
 #include <string>
 
@@ -92,13 +94,25 @@ void oCBasicDetourMeshTileGo::OnPostGameRegister()
     oCBasicDetourNavMeshByTilesGo* pMeshGo = m_oNavMeshGo.Get();
     if (pMeshGo == nullptr)
     {
-        // Composed and dropped: no log takes it here.
+        // A tile that cannot reach its mesh is never walkable: say so in
+        // the log (the data check reports it too).
         if (m_oNavMeshGo.IsSet())
-            (void)MeshNotFoundText(m_oNavMeshGo.GetPath());
+        {
+            oCString sText = MeshNotFoundText(m_oNavMeshGo.GetPath());
+            sText.AppendCStr("\n");
+            oConsolePrint(sText.GetText());
+        }
         return;
     }
     if (m_oTile.GetOwner() == pMeshGo->GetNavMesh() && m_oTile.HasData() && !m_oTile.IsAdded())
         m_oTile.AddToNavMesh(*pMeshGo->GetNavMesh());
+}
+
+void oCBasicDetourMeshTileGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
+{
+    oCPosRotGo::CheckData(a_uLevel, a_rReport);
+    if (m_oNavMeshGo.IsSet() && m_oNavMeshGo.Get() == nullptr)
+        a_rReport.AddEntry(1, MeshNotFoundText(m_oNavMeshGo.GetPath()), 0, this);
 }
 
 void oCBasicDetourMeshTileGo::GameUnregister()

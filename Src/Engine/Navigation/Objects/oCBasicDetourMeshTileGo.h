@@ -44,9 +44,12 @@ public:
     // owner (the mesh object's mesh) and grid slot.
     void GameRegister() override;
     // The base; a resolved pointer adds the tile's data to the mesh. An
-    // unresolved pointer with a path composes "MESH Not found" and drops
-    // it (the data check reports it).
+    // unresolved pointer with a path prints "MESH Not found" on the
+    // console.
     void OnPostGameRegister() override;
+    // The base's checks; a pointer with a path that does not resolve gives
+    // an entry of severity 1 with the "MESH Not found" text.
+    void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport) override;
     // The base; the tile leaves its mesh (oDetachDetourTile), the pointer is
     // unlinked and the object's name emptied.
     void GameUnregister() override;

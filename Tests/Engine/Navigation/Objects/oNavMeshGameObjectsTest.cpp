@@ -232,10 +232,36 @@ TEST(NavMeshGameObjects, TileAttachesToItsMeshInEveryRegistrationOrder)
     }
 }
 
-TEST(NavMeshGameObjects, UnresolvedTileComposesItsDiagnostic)
+// A tile whose mesh is not found is never walkable: the data check names
+// it (and registration prints the same text); a resolved one is not named.
+TEST(NavMeshGameObjects, UnresolvedTileIsReportedByTheDataCheck)
 {
     EXPECT_STREQ(oCBasicDetourMeshTileGo::MeshNotFoundText(oCString("scene:Nowhere")).GetText(),
                  "oCBasicDetourMeshTileGo::OnPostGameRegister MESH Not found 'scene:Nowhere'");
+    oSScene o;
+    oCBasicDetourNavMeshByTilesGo oMeshGo;
+    oMeshGo.SetName(oCString("Floor"));
+    o.m_oScene.AddObject(&oMeshGo);
+    oMeshGo.GameRegister();
+    for (const char* pszPath : {"scene:Nowhere", "scene:Floor"})
+    {
+        SCOPED_TRACE(pszPath);
+        oCBasicDetourMeshTileGo oTileGo;
+        oTileGo.m_oNavMeshGo.SetPath(oSStringRef(pszPath));
+        o.m_oScene.AddObject(&oTileGo);
+        oTileGo.GameRegister();
+        oTileGo.OnPostGameRegister();
+        oSCheckReport oReport;
+        oTileGo.CheckData(0, oReport);
+        bool bNamed = false;
+        for (const oSCheckReport::oSEntry* pEntry : oReport.GetEntries())
+            bNamed = bNamed || std::string(pEntry->m_sText.GetText()).find("MESH Not found") != std::string::npos;
+        EXPECT_EQ(bNamed, std::string(pszPath) == "scene:Nowhere");
+        oTileGo.GameUnregister();
+        o.m_oScene.RemoveObject(&oTileGo);
+    }
+    oMeshGo.GameUnregister();
+    o.m_oScene.RemoveObject(&oMeshGo);
 }
 
 // A tile object destroyed while attached leaves its mesh: the mesh keeps no
