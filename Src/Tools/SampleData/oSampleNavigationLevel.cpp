@@ -1,6 +1,15 @@
 #include "oSampleNavigationLevel.h"
 
+#include "Engine/Navigation/Objects/oCBasicDetourMeshTileGo.h"
+#include "Engine/Navigation/Objects/oCBasicDetourMultiTileNavMeshGo.h"
+#include "Engine/Navigation/Objects/oCBasicDetourNavMeshByTilesGo.h"
+#include "Engine/Navigation/Objects/oCDetourRequestTestGo.h"
+#include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oDetourTileData.h"
 #include "Engine/Physics/Objects/oCPhysicStaticShapeListGo.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
+#include "Engine/World/Navigation/oCDetourSceneContext.h"
+#include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
@@ -9,6 +18,9 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
+
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -35,6 +47,43 @@ void SampleNavBlock(oCGameLevel& a_rLevel, const char* a_pName, const oCVec3& a_
     pBlock->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Props\\Cube.fbx"));
     a_rLevel.AddObject(pBlock);
 }
+// The floor's mesh: 2 x 2 tiles of 9.6 m from the floor's south-west
+// corner, built from the collision boxes only.
+void SampleNavMeshSetUp(oCDetourNavMeshByTiles& a_rMesh)
+{
+    a_rMesh.GetConfig().GetRecastConfig().tileSize = 32;
+    a_rMesh.SetLocalBounds(oCBox3(oCVec3(-10, -1, -10), oCVec3(9.2f, 4, 9.2f)));
+    a_rMesh.m_bUseCollision = false;
+    a_rMesh.m_bEnabled = true;
+    a_rMesh.Rebuild();
+}
+
+// Builds the tiles of the tile objects as the editor's build does: the
+// level registered in a scene with physics and navigation, every tile
+// queued and built by the navigation context's own builder. The tiles keep
+// their data when the level leaves the scene.
+bool SampleNavBakeTiles(oCGameLevel& a_rLevel, oCBasicDetourMeshTileGo* const (&a_rapTiles)[4])
+{
+    oCGameScene oScene;
+    oCBulletSceneContext oPhysics;
+    oCDetourSceneContext oNavigation;
+    oScene.AddContext(&oPhysics);
+    oScene.AddContext(&oNavigation);
+    oScene.RegisterLevel(&a_rLevel, true);
+    oCDetourWorld& rWorld = oNavigation.GetWorld();
+    for (oCBasicDetourMeshTileGo* pTile : a_rapTiles)
+        rWorld.QueueTile(&pTile->m_oTile);
+    rWorld.StartRebuild(false);
+    rWorld.PollRebuild();
+    bool bBuilt = true;
+    for (oCBasicDetourMeshTileGo* pTile : a_rapTiles)
+        bBuilt = bBuilt && pTile->m_oTile.HasData() && pTile->m_oTile.GetPolyCount() > 0;
+    rWorld.CancelRebuild();
+    oScene.UnregisterLevel(&a_rLevel);
+    oScene.RemoveContext(&oNavigation);
+    oScene.RemoveContext(&oPhysics);
+    return bBuilt;
+}
 } // namespace
 
 bool oSampleWriteNavigationLevel(const std::string& a_sRoot)
@@ -48,6 +97,64 @@ bool oSampleWriteNavigationLevel(const std::string& a_sRoot)
     SampleNavBlock(oLevel, "Detour_Flag 1", oCVec3(-5.0f, 0.0f, 5.0f));
     SampleNavBlock(oLevel, "Detour_Flag 2", oCVec3(5.0f, 0.0f, 5.0f));
     SampleNavBox(oLevel, "CollisionHole", oCVec3(-5.0f, 0.0f, -5.0f), oCVec3(1.5f, 1.0f, 1.5f), 0.0f);
+    // A wall 2 m high across the floor at z = 2, with a door 2 m wide
+    // around x = 0.
+    SampleNavBox(oLevel, "CollisionSol", oCVec3(-5.5f, 1.0f, 2.0f), oCVec3(4.5f, 1.0f, 0.25f), 0.0f);
+    SampleNavBox(oLevel, "CollisionSol", oCVec3(5.5f, 1.0f, 2.0f), oCVec3(4.5f, 1.0f, 0.25f), 0.0f);
+
+    auto* pMeshGo = oTCreateSerializable<oCBasicDetourNavMeshByTilesGo>();
+    pMeshGo->SetName(oCString("NavMesh"));
+    SampleNavMeshSetUp(*pMeshGo->GetNavMesh());
+    oLevel.AddObject(pMeshGo);
+    oCBasicDetourMeshTileGo* apTiles[4];
+    for (std::int32_t i = 0; i < 4; ++i)
+    {
+        apTiles[i] = oTCreateSerializable<oCBasicDetourMeshTileGo>();
+        apTiles[i]->SetName(oCString(("NavMesh tile " + std::to_string(i)).c_str()));
+        apTiles[i]->m_oTile.SetTileCoordinates(i % 2, i / 2);
+        apTiles[i]->m_oNavMeshGo.SetPath(oSStringRef("level:NavMesh"));
+        oLevel.AddObject(apTiles[i]);
+    }
+    if (!SampleNavBakeTiles(oLevel, apTiles))
+        return false;
+    // Unregistration empties the tile objects' names.
+    for (std::int32_t i = 0; i < 4; ++i)
+        apTiles[i]->SetName(oCString(("NavMesh tile " + std::to_string(i)).c_str()));
+
+    // The same four tiles held by one multi-tile object over the same floor
+    // (a tile's data holds world positions: a copy placed elsewhere would
+    // need its tiles built there).
+    auto* pMultiGo = oTCreateSerializable<oCBasicDetourMultiTileNavMeshGo>();
+    pMultiGo->SetName(oCString("NavMeshCopy"));
+    SampleNavMeshSetUp(*pMultiGo->GetNavMesh());
+    if (!pMultiGo->SetGrid(2, 2))
+        return false;
+    for (std::int32_t i = 0; i < 4; ++i)
+    {
+        const oCDetourMeshTile& rSource = apTiles[i]->m_oTile;
+        oCDetourMeshTile* pCopy = pMultiGo->GetTile(std::uint32_t(i % 2), std::uint32_t(i / 2));
+        const auto uSize = static_cast<std::uint32_t>(rSource.GetDataSize());
+        unsigned char* pData = oAllocDetourTileData(uSize);
+        if (pData == nullptr || pCopy == nullptr)
+            return false;
+        std::memcpy(pData, rSource.GetData(), uSize);
+        pCopy->SetTileCoordinates(i % 2, i / 2);
+        pCopy->m_b3Bounds = pCopy->Bounds(*pMultiGo->GetNavMesh());
+        if (!pCopy->SetData(pData, rSource.GetDataSize()))
+            return false;
+    }
+    oLevel.AddObject(pMultiGo);
+
+    // From the south side of the wall to the north side, through the door;
+    // the marker walks it at 2 m/s.
+    auto* pRequest = oTCreateSerializable<oCDetourRequestTestGo>();
+    pRequest->SetName(oCString("DoorRequest"));
+    pRequest->SetStartPoint(oCVec3(-6.0f, 0.0f, -1.0f));
+    pRequest->SetEndPoint(oCVec3(-6.0f, 0.0f, 6.0f));
+    pRequest->m_fSpeed = 2.0f;
+    pRequest->m_bDrawStateText = true;
+    pRequest->m_oMeshGo.SetPath(oSStringRef("level:NavMesh"));
+    oLevel.AddObject(pRequest);
     // Levels the level manager loads carry an identifier and links.
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;

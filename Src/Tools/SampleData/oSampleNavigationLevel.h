@@ -8,5 +8,9 @@
 // both static boxes named "CollisionSol"; two cube meshes "Detour_Flag 1"
 // at (-5, 0, 5) and "Detour_Flag 2" at (5, 0, 5), whose geometry walks with
 // flag 1 and flag 2 when a mesh does not use collision; and a 3 m wide
-// static box "CollisionHole" around (-5, 0, -5) that carves the floor.
+// static box "CollisionHole" around (-5, 0, -5) that carves the floor; a
+// wall across the floor at z = 2 with a door around x = 0; the tiled mesh
+// "NavMesh" with its four tile objects, built here; the multi-tile copy
+// "NavMeshCopy" of the same tiles over the same floor; and the request test
+// "DoorRequest" from (-6, 0, -1) to (-6, 0, 6), through the door.
 bool oSampleWriteNavigationLevel(const std::string& a_sRoot);

@@ -156,6 +156,10 @@ void oCDetourRequestTestGo::OnPostGameRegister()
     // A mesh object registered after this one resolves now.
     if (m_oMeshGo.IsSet() && m_oMeshGo.Get() == nullptr)
         m_oMeshGo.Link(oEGoPtrLinkReason::Link);
+    // Tile objects add their data to the mesh in this pass: a level loaded
+    // with its tiles shows its path from the first frame on.
+    if (m_oRequest.GetPointCount() == 0)
+        Refresh();
 }
 
 void oCDetourRequestTestGo::GameUnregister()
@@ -286,7 +290,7 @@ void oCDetourRequestTestGo::Recompute(oCDetourRequest& a_rRequest, oSDetourPathC
         a_rCursor.Reset();
     }
     oCDetourNavMeshByTiles* pMesh = FindMesh(true);
-    if (pMesh == nullptr || pMesh->GetDetourMesh() == nullptr || pMesh->GetTilesWithData() <= 0)
+    if (pMesh == nullptr || pMesh->GetDetourMesh() == nullptr || pMesh->GetTilesAdded() <= 0)
         return;
     if (a_rRequest.GetMesh() == nullptr && !a_rRequest.Attach(pMesh))
         return;

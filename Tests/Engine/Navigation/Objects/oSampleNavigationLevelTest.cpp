@@ -4,6 +4,9 @@
 
 #include "oSampleNavigationLevel.h"
 
+#include "Engine/Navigation/Objects/oCBasicDetourMeshTileGo.h"
+#include "Engine/Navigation/Objects/oCBasicDetourMultiTileNavMeshGo.h"
+#include "Engine/Navigation/Objects/oCDetourRequestTestGo.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
@@ -16,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -34,7 +39,7 @@ TEST(DetourSampleNavigationLevel, FloorRampAndHoleBuildItsTiles)
     oCGameLevelLinks oLinks;
     ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString((sRoot + "Levels/Navigation.level.ot").c_str()), &oIdentifier,
                                          &oLinks));
-    ASSERT_EQ(oLevel.GetObjects().Count(), 5u);
+    ASSERT_EQ(oLevel.GetObjects().Count(), 14u);
     EXPECT_NE(oLevel.FindGoByName(oCString("Detour_Flag 1")), nullptr);
     EXPECT_NE(oLevel.FindGoByName(oCString("CollisionHole")), nullptr);
 
@@ -86,6 +91,68 @@ TEST(DetourSampleNavigationLevel, FloorRampAndHoleBuildItsTiles)
         rpTile.reset();
     rWorld.RemoveNavMeshByTiles(&oMesh);
     oScene.UnregisterLevel(&oLevel);
+    oScene.RemoveContext(&oNavigation);
+    oScene.RemoveContext(&oPhysics);
+    std::filesystem::remove_all(sRoot);
+}
+
+// The level as a running game has it: its own tiled mesh gets the four
+// built tiles, the multi-tile copy registers its grid, and the request test
+// finds its path through the door and walks it to the end. What the run
+// shows is printed, as a level designer would read it.
+TEST(DetourSampleNavigationLevel, RequestTestWalksThroughTheDoor)
+{
+    oSResourceManager::Get().Start();
+    char aTemplate[] = "/tmp/oNavigationLevelXXXXXX";
+    const std::string sRoot = std::string(mkdtemp(aTemplate)) + "/";
+    ASSERT_TRUE(oSampleWriteNavigationLevel(sRoot));
+    oCGameLevel oLevel;
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString((sRoot + "Levels/Navigation.level.ot").c_str()), &oIdentifier,
+                                         &oLinks));
+    oCGameScene oScene;
+    oCBulletSceneContext oPhysics;
+    oCDetourSceneContext oNavigation;
+    oScene.AddContext(&oPhysics);
+    oScene.AddContext(&oNavigation);
+    oScene.RegisterLevel(&oLevel, true);
+
+    auto* pMeshGo = dynamic_cast<oCBasicDetourNavMeshByTilesGo*>(oLevel.FindGoByName(oCString("NavMesh")));
+    auto* pCopy = dynamic_cast<oCBasicDetourMultiTileNavMeshGo*>(oLevel.FindGoByName(oCString("NavMeshCopy")));
+    auto* pTest = dynamic_cast<oCDetourRequestTestGo*>(oLevel.FindGoByName(oCString("DoorRequest")));
+    ASSERT_NE(pMeshGo, nullptr);
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_NE(pTest, nullptr);
+    EXPECT_EQ(pMeshGo->GetNavMesh()->GetTilesAdded(), 4);
+    EXPECT_TRUE(pCopy->IsInWorld());
+    EXPECT_EQ(pCopy->GetNavMesh()->GetTilesAdded(), 4);
+    EXPECT_EQ(oNavigation.GetWorld().GetNavMeshCount(), 2u);
+
+    const oCDetourRequest& rRequest = pTest->GetRequest();
+    std::printf("DoorRequest: %s, %d points\n", oGetDetourRequestStateName(rRequest.GetState()),
+                rRequest.GetPointCount());
+    ASSERT_EQ(rRequest.GetState(), oEDetourRequestState::PathFound);
+    EXPECT_EQ(rRequest.GetMesh(), pMeshGo->GetNavMesh());
+    // The wall leaves the door as the only way: some point of the path
+    // lies in the doorway.
+    bool bThroughTheDoor = false;
+    for (std::int32_t i = 0; i < rRequest.GetPointCount(); ++i)
+        bThroughTheDoor = bThroughTheDoor || (std::abs(rRequest.GetPoints()[i].m_fX) < 1.0f &&
+                                              std::abs(rRequest.GetPoints()[i].m_fZ - 2.0f) < 1.0f);
+    EXPECT_TRUE(bThroughTheDoor);
+
+    oSTime oFrame;
+    oFrame.m_fDelta = 1.0f / 60.0f;
+    std::int32_t iFrame = 0;
+    for (; iFrame < 1200 && pTest->GetArrivals() == 0; ++iFrame)
+        oScene.Update(oFrame);
+    std::printf("DoorRequest: the follower arrived after %d frames\n", iFrame);
+    EXPECT_EQ(pTest->GetArrivals(), 1u);
+    EXPECT_EQ(rRequest.GetState(), oEDetourRequestState::PathFound);
+
+    oScene.UnregisterLevel(&oLevel);
+    EXPECT_EQ(oNavigation.GetWorld().GetNavMeshCount(), 0u);
     oScene.RemoveContext(&oNavigation);
     oScene.RemoveContext(&oPhysics);
     std::filesystem::remove_all(sRoot);
