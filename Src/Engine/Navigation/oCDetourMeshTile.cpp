@@ -272,6 +272,15 @@ bool oCDetourMeshTile::RemoveFromNavMesh(oCDetourNavMeshByTiles& a_rMesh)
     return true;
 }
 
+void oCDetourMeshTile::ForgetNavMeshPlace(oCDetourNavMeshByTiles& a_rMesh)
+{
+    if (!m_bAdded)
+        return;
+    m_uTileRef = 0;
+    m_bAdded = m_bAddedCopy = false;
+    a_rMesh.DecrementTilesAdded();
+}
+
 void oCDetourMeshTile::UnloadData(oCDetourNavMeshByTiles& a_rMesh)
 {
     if (m_bHasData && !m_bAdded)

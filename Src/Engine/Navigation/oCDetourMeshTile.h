@@ -62,6 +62,9 @@ public:
     // already only has its polygon count held against the mesh's limit). A refused or failing block of a tile
     // inside the grid is freed. True when the tile is added afterwards.
     bool AddToNavMesh(oCDetourNavMeshByTiles& a_rMesh);
+    // For a mesh that frees its Detour mesh whole: an added tile forgets
+    // its place there (its data kept), without Detour removing it.
+    void ForgetNavMeshPlace(oCDetourNavMeshByTiles& a_rMesh);
     // Takes the data out of the Detour mesh; the tile keeps it.
     bool RemoveFromNavMesh(oCDetourNavMeshByTiles& a_rMesh);
     // Frees the data of a tile that is not added.

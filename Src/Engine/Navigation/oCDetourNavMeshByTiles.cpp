@@ -72,6 +72,14 @@ void oCDetourNavMeshByTiles::FreeDetourMesh()
     m_pNavMesh = nullptr;
 }
 
+void oCDetourNavMeshByTiles::ReleaseDetourMesh()
+{
+    for (std::uint32_t i = 0; i < m_vpTiles.Count(); ++i)
+        if (oCDetourMeshTile* pTile = m_vpTiles[i]; pTile && pTile->GetOwner() == this)
+            pTile->ForgetNavMeshPlace(*this);
+    FreeDetourMesh();
+}
+
 bool oCDetourNavMeshByTiles::ComputeTileGrid()
 {
     const rcConfig& c = m_oConfig.GetRecastConfig();

@@ -216,6 +216,12 @@ public:
                                     std::uint16_t (&a_rau16Out)[3]);
 
     dtNavMesh* GetDetourMesh() const { return m_pNavMesh; }
+    // Frees the Detour mesh at once: every added tile of the grid forgets
+    // its place (ForgetNavMeshPlace) instead of being removed one by one,
+    // which would unlink each from its neighbours first. For a mesh that
+    // leaves its world with all its tiles; the world's running pass must be
+    // finished and no request may use the mesh's query any more.
+    void ReleaseDetourMesh();
     dtNavMeshQuery& GetQuery() { return m_oQuery; }
     oCDetourNavMeshConfig& GetConfig() { return m_oConfig; }
     const oCDetourNavMeshConfig& GetConfig() const { return m_oConfig; }

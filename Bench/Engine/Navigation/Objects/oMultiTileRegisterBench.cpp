@@ -7,6 +7,7 @@
 // copy the 64 blocks first (the object's tiles keep theirs when they leave
 // the mesh; Detour frees the ones it was given), and both end each round
 // with a Detour mesh of 64 tiles and a query of 65535 nodes.
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Navigation/Objects/oCBasicDetourMultiTileNavMeshGo.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
@@ -35,10 +36,13 @@ oSNavigationTestFloor BenchFloor()
     return oFloor;
 }
 
-// The 64 blocks, built once.
+// The 64 blocks, built once (after the start hooks: the objects are made
+// through their meta classes).
 const std::vector<std::vector<std::uint8_t>>& BenchBlocks()
 {
     static const std::vector<std::vector<std::uint8_t>> s_vBlocks = [] {
+        oSortInitHooks();
+        oRunInitHooks(true);
         std::vector<std::vector<std::uint8_t>> v;
         for (std::int32_t z = 0; z < BenchTiles; ++z)
             for (std::int32_t x = 0; x < BenchTiles; ++x)

@@ -161,10 +161,20 @@ void oCBasicDetourMultiTileNavMeshGo::LeaveWorld()
 {
     if (!m_bInWorld)
         return;
+    oCDetourWorld* pWorld = oGetDetourWorldOf(*m_pNavMesh);
+    // Every tile goes: the Detour mesh is freed whole rather than each tile
+    // taken out of it (registration makes a new one). Its requests leave
+    // first, while the mesh's query is still sound.
+    if (pWorld)
+    {
+        pWorld->FinishRebuild();
+        m_pNavMesh->DetachRequests();
+    }
+    m_pNavMesh->ReleaseDetourMesh();
     for (std::uint32_t i = 0; i < m_uColumns; ++i)
         for (std::uint32_t j = 0; j < m_uRows; ++j)
             oDetachDetourTile(*m_vpTiles[i + j * m_uColumns]);
-    if (oCDetourWorld* pWorld = oGetDetourWorldOf(*m_pNavMesh))
+    if (pWorld)
         pWorld->RemoveNavMeshByTiles(m_pNavMesh);
     m_bInWorld = false;
 }

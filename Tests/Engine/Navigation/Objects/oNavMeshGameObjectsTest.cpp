@@ -11,6 +11,7 @@
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/Navigation/oCDetourCrowd.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oCDetourRequest.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Scene/oCGameScene.h"
@@ -548,6 +549,18 @@ TEST(NavMeshGameObjects, MultiTileObjectRegistersEveryTile)
         {
             EXPECT_TRUE(oObject.GetTile(0, 0)->HasData());
             EXPECT_EQ(oObject.GetTile(0, 0)->GetOwner(), nullptr);
+            // Registered again, the kept blocks make a walkable mesh once
+            // more: a path crosses from the first tile to the second.
+            oObject.GameRegister();
+            EXPECT_EQ(rMesh.GetTilesAdded(), rCase.m_iAdded);
+            oCDetourRequest oRequest;
+            ASSERT_TRUE(oRequest.Attach(&rMesh));
+            EXPECT_EQ(oRequest.Compute(oCVec3(1, 0, 1), oCVec3(7, 0, 1), oCDetourRequestProfile(), false),
+                      oEDetourRequestState::PathFound);
+            // Leaving takes the request off the mesh.
+            oObject.GameUnregister();
+            EXPECT_EQ(oRequest.GetMesh(), nullptr);
+            EXPECT_EQ(rMesh.GetTilesAdded(), 0);
         }
         o.m_oScene.RemoveObject(&oObject);
     }
