@@ -6,7 +6,19 @@
 #include "Common/Reflection/oEMetaItemFlag.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Common/Kernel/Math/oCBox3.h"
 #include "Engine/Navigation/Objects/oCBasicDetourNavMeshByTilesGo.h"
+#include "Engine/Navigation/Objects/oCDetourMeshTileTriangleBuilderDefault.h"
+#include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oDetourBuildTileData.h"
+#include "Engine/Navigation/oDetourTileData.h"
+#include "Engine/Navigation/oSDetourTileSources.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include "Engine/Navigation/oCDetourCrowd.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 
@@ -123,4 +135,61 @@ void oCBasicDetourNavMeshGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawO
 void oCBasicDetourNavMeshGo::Ui_Build()
 {
     m_bBuilt = true;
+    (void)BuildFromScene();
+}
+
+bool oCBasicDetourNavMeshGo::BuildFromScene()
+{
+    oCGameScene* pScene = GetScene();
+    if (pScene == nullptr)
+        return false;
+    oCBox3 b3Extent;
+    GetBounds(b3Extent);
+    const float fCell = m_oConfig.GetRecastConfig().cs;
+    const float fWidest = std::max(b3Extent.GetExtentX(), b3Extent.GetExtentZ());
+    // One tile over the whole box: its side in cells, within what a build
+    // voxelises (not a number fails every comparison).
+    const float fCells = fCell > 0.0f ? std::ceil(fWidest / fCell) : -1.0f;
+    if (!(fCells >= 1.0f && fCells <= float(oDetourMaxTileBuildCells)) ||
+        !(b3Extent.GetExtentY() >= 0.0f))
+        return false;
+
+    // The tile is built as a tiled mesh of one tile over the box builds its
+    // tiles: the default builder gathers the scene's walkable triangles (the
+    // collision switch as this object's) and Recast's pipeline makes the
+    // block.
+    oCDetourNavMeshByTiles oMesh;
+    oMesh.GetConfig() = m_oConfig;
+    oMesh.GetConfig().GetRecastConfig().tileSize = static_cast<std::int32_t>(fCells);
+    oMesh.SetLocalBounds(b3Extent);
+    oMesh.m_bUseCollision = m_bUseCollision;
+    if (!oMesh.Rebuild())
+        return false;
+    oCDetourMeshTile oTile;
+    oTile.SetTileCoordinates(0, 0);
+    oCDetourMeshTileTriangleBuilderDefault oBuilder(pScene);
+    oSDetourTileSources oSources;
+    oBuilder.CollectTileSources(oSDetourTileBuildInput::For(oMesh, oTile), oSources);
+    oTile.Build(oMesh, &oSources);
+    if (!oTile.HasData() || oTile.GetDataSize() <= 0)
+        return false;
+    unsigned char* pData = oAllocDetourTileData(static_cast<std::uint32_t>(oTile.GetDataSize()));
+    if (pData == nullptr)
+        return false;
+    std::memcpy(pData, oTile.GetData(), static_cast<std::size_t>(oTile.GetDataSize()));
+
+    // The scene's mesh is queried by its crowd: the crowd is made again
+    // over the new mesh.
+    oCDetourWorld* pWorld = nullptr;
+    if (m_pCrowd != nullptr)
+        if (oCDetourSceneContext* pContext = oFindDetourSceneContext(*this))
+        {
+            pWorld = &pContext->GetWorld();
+            pWorld->DestroyCrowd(m_pCrowd);
+            m_pCrowd = nullptr;
+        }
+    const bool bMade = m_oNavMesh.InitFromTile(pData, oTile.GetDataSize());
+    if (pWorld != nullptr)
+        m_pCrowd = pWorld->CreateCrowd(&m_oCrowdAgentSettings);
+    return bMade;
 }

@@ -51,10 +51,18 @@ public:
     // the edited object only and the mesh was never built.
     void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
 
-    // The "Build" button: marks the mesh built. Nothing gathers triangles
-    // for a single-tile mesh here, so the mesh's tile stays as it is (its
-    // data comes from the object file).
+    // The "Build" button: marks the mesh built, then BuildFromScene.
     void Ui_Build();
+    // Builds the mesh's one tile over the object's box from the scene's
+    // walkable triangles (the default builder, with this object's
+    // collision switch, and the tile pipeline with its configuration) and
+    // makes the mesh anew from it; the scene's crowd is made again over it.
+    // False, the mesh kept as it was, without a scene, for a box that is
+    // empty or wider than a build voxelises, or when no polygon came out.
+    // The folder selection is kept for the editor: scenes here have no
+    // folders, so every object of the scene is a candidate.
+    bool BuildFromScene();
+    oCDetourCrowd* GetCrowd() const { return m_pCrowd; }
 
     oCDetourNavMesh m_oNavMesh;
     oCDetourNavMeshConfig m_oConfig;

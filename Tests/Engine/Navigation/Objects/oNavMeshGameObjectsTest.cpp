@@ -9,6 +9,8 @@
 #include "Engine/Navigation/Objects/oCZvNavMeshGoState.h"
 
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
+#include "Engine/Physics/Objects/oCPhysicStaticShapeListGo.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Navigation/oCDetourCrowd.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oCDetourRequest.h"
@@ -344,12 +346,56 @@ TEST(NavMeshGameObjects, FirstSingleTileObjectOwnsTheSceneMeshAndCrowd)
     }
 }
 
-TEST(NavMeshGameObjects, BuildMarksTheMeshBuilt)
+// Build makes the one tile from the scene's walkable collision inside the
+// object's box; without a scene, or with nothing walkable in the box, the
+// mesh keeps what it had (it is never emptied by a build that built
+// nothing). The scene's mesh gets a crowd over the new mesh.
+TEST(NavMeshGameObjects, BuildMakesTheTileFromTheScene)
 {
-    oCBasicDetourNavMeshGo oMeshGo;
-    EXPECT_FALSE(oMeshGo.m_bBuilt);
-    oMeshGo.Ui_Build();
-    EXPECT_TRUE(oMeshGo.m_bBuilt);
+    {
+        oCBasicDetourNavMeshGo oMeshGo;
+        EXPECT_FALSE(oMeshGo.m_bBuilt);
+        oMeshGo.Ui_Build();
+        EXPECT_TRUE(oMeshGo.m_bBuilt);
+        EXPECT_FALSE(oMeshGo.BuildFromScene());
+    }
+    for (bool bFloor : {true, false})
+    {
+        SCOPED_TRACE(bFloor);
+        oSScene o;
+        oCBulletSceneContext oPhysics;
+        o.m_oScene.AddContext(&oPhysics);
+        oCPhysicStaticShapeListGo oFloor;
+        oFloor.SetName(oCString(bFloor ? "CollisionSol" : "Decor"));
+        oFloor.SetPosition(oCVec3(0, -0.25f, 0));
+        oFloor.GetShapeList().m_eShape = oEPhysicShapeKind::ManualBox;
+        oFloor.GetShapeList().m_v3HalfExtent = oCVec3(5, 0.25f, 5);
+        o.m_oScene.AddObject(&oFloor);
+        oFloor.GameRegister();
+        oCBasicDetourNavMeshGo oMeshGo;
+        oMeshGo.m_oExtent.SetBox(oCVec3(4, 2, 4));
+        o.m_oScene.AddObject(&oMeshGo);
+        oMeshGo.GameRegister();
+        ASSERT_NE(oMeshGo.GetCrowd(), nullptr);
+        EXPECT_EQ(oMeshGo.BuildFromScene(), bFloor);
+        const dtNavMesh* pDetour = oMeshGo.m_oNavMesh.GetDetourMesh();
+        // A mesh never made from a tile has no tile table to look in.
+        const dtMeshTile* pTile = pDetour && pDetour->getMaxTiles() > 0 ? pDetour->getTileAt(0, 0, 0) : nullptr;
+        EXPECT_EQ(pTile != nullptr && pTile->header != nullptr, bFloor);
+        if (bFloor && pTile && pTile->header)
+        {
+            EXPECT_GT(pTile->header->polyCount, 0);
+            // The tile lies inside the object's box.
+            EXPECT_GE(pTile->header->bmin[0], -4.01f);
+            EXPECT_LE(pTile->header->bmax[0], 4.0f + oMeshGo.m_oConfig.GetRecastConfig().cs + 0.01f);
+            EXPECT_NE(oMeshGo.GetCrowd(), nullptr);
+        }
+        oMeshGo.GameUnregister();
+        o.m_oScene.RemoveObject(&oMeshGo);
+        oFloor.GameUnregister();
+        o.m_oScene.RemoveObject(&oFloor);
+        o.m_oScene.RemoveContext(&oPhysics);
+    }
 }
 
 // The stored forms keep what the objects hold: the single-tile object's
