@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class oCGameObject;
+class oISerializer;
 
 // A box of the level whose navigation polygons get value under mask: the
 // record the world keeps in its mark list and a tile build copies. The box
@@ -41,6 +42,12 @@ struct oSDetourAreaMark
     // The axis-aligned box around a_rBox placed by the whole transform.
     static oCBox3 GetWorldBox(const oCBox3& a_rBox, const oCMatrix4& a_rTransform);
     oCBox3 GetWorldBox() const { return GetWorldBox(m_oBox, *m_pTransform); }
+
+    // The record's version (4 written), the box (minimum then maximum),
+    // from 4 the area type, the value (flag-set layout), from 1 the mask,
+    // from 2 the priority, from 3 the expand switch. Versions above 4 fail.
+    static constexpr std::uint32_t SavedVersion = 4;
+    bool Serialize(oISerializer& a_rSerializer);
 
     oCBox3 m_oBox = oCBox3::Empty();
     const oCMatrix4* m_pTransform = &SharedIdentity();
