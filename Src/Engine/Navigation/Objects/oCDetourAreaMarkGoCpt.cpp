@@ -25,7 +25,7 @@ oCDetourAreaMarkGoCpt::~oCDetourAreaMarkGoCpt()
 {
     // The world's list and its rebuild listeners must not keep a record or
     // a callback of a component that is gone.
-    if (IsRegistered())
+    if (IsInWorld())
         GameUnregister();
 }
 
@@ -96,7 +96,7 @@ void oCDetourAreaMarkGoCpt::SetUseOwnerRotation(bool a_bUse)
     if (a_bUse == m_bUseOwnerRotation)
         return;
     m_bUseOwnerRotation = a_bUse;
-    if (!IsRegistered())
+    if (!IsInWorld())
         return;
     ResetTransform();
     UpdateMarkBox();

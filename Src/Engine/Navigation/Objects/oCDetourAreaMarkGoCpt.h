@@ -76,7 +76,7 @@ public:
     // Stores the choice; a preset also gives its value and mask.
     void ChooseAreaType(std::int32_t a_iAreaType);
 
-    bool IsRegistered() const { return m_pSceneContext != nullptr; }
+    bool IsInWorld() const { return m_pSceneContext != nullptr; }
 
     oCBox3 m_oExtent = oCBox3(oCVec3(-1, -1, -1), oCVec3(1, 1, 1));
     oCMatrix4 m_oTransform;
