@@ -9,6 +9,8 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 
+#include <algorithm>
+#include <vector>
 #include <cmath>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCDetourNavMeshByTiles, oCDetourNavMeshByTiles::ClassId, oISerializable,
@@ -597,19 +599,50 @@ bool oCDetourNavMeshByTiles::CollectPolysInBox(const oCBox3& a_rBox, const oSDet
     const float afHalf[3] = {(v3Max.m_fX - v3Min.m_fX) * 0.5f, (v3Max.m_fY - v3Min.m_fY) * 0.5f,
                              (v3Max.m_fZ - v3Min.m_fZ) * 0.5f};
     const dtQueryFilter oFilter;
-    dtPolyRef auRefs[NavMeshApplyMaxPolys];
-    int iCount = 0;
-    if (dtStatusFailed(oQuery.queryPolygons(afCentre, afHalf, &oFilter, auRefs, &iCount, NavMeshApplyMaxPolys)))
-        iCount = 0;
-    for (int i = 0; i < iCount; ++i)
+    // Every batch Detour finds in the box, however many polygons it holds.
+    // The packaged Detour hands some polygons of a tile over twice (its
+    // bounding-volume walk flushes a batch again): each is kept once, by
+    // its index in the tile. A tile's batches come one after the other.
+    struct oSCollect : dtPolyQuery
+    {
+        const dtNavMesh* m_pMesh = nullptr;
+        oCTVector<std::uint32_t>* m_pvuRefs = nullptr;
+        const dtMeshTile* m_pTile = nullptr;
+        std::vector<bool> m_vbSeen;
+        void process(const dtMeshTile* a_pTile, dtPoly** /*a_ppPolys*/, dtPolyRef* a_puRefs, int a_iCount) override
+        {
+            if (a_pTile != m_pTile)
+            {
+                m_pTile = a_pTile;
+                m_vbSeen.assign(a_pTile && a_pTile->header ? std::size_t(a_pTile->header->polyCount) : 0u, false);
+            }
+            for (int i = 0; i < a_iCount; ++i)
+            {
+                const std::uint32_t uPoly = m_pMesh->decodePolyIdPoly(a_puRefs[i]);
+                if (uPoly < m_vbSeen.size())
+                {
+                    if (m_vbSeen[uPoly])
+                        continue;
+                    m_vbSeen[uPoly] = true;
+                }
+                m_pvuRefs->Add(static_cast<std::uint32_t>(a_puRefs[i]));
+            }
+        }
+    } oCollect;
+    oCTVector<std::uint32_t> vuFound;
+    oCollect.m_pMesh = m_pNavMesh;
+    oCollect.m_pvuRefs = &vuFound;
+    if (dtStatusFailed(oQuery.queryPolygons(afCentre, afHalf, &oFilter, &oCollect)))
+        vuFound.Clear();
+    for (const std::uint32_t uRef : vuFound)
     {
         if (a_rParams.m_bContainedOnly &&
-            !NavMeshPolyInside(*m_pNavMesh, auRefs[i], [&](const float* a_pfV) {
+            !NavMeshPolyInside(*m_pNavMesh, uRef, [&](const float* a_pfV) {
                 return a_pfV[0] >= v3Min.m_fX && a_pfV[0] <= v3Max.m_fX && a_pfV[1] >= v3Min.m_fY &&
                        a_pfV[1] <= v3Max.m_fY && a_pfV[2] >= v3Min.m_fZ && a_pfV[2] <= v3Max.m_fZ;
             }))
             continue;
-        a_rvuRefs.Add(static_cast<std::uint32_t>(auRefs[i]));
+        a_rvuRefs.Add(uRef);
     }
     return true;
 }

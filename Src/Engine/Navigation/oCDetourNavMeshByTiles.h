@@ -165,7 +165,7 @@ public:
 
     // The polygons an application selects: those Detour finds in the box
     // (grown by two cells with contained-only, by the walkable radius with
-    // expand, both on every side), at most 1000; with contained-only only
+    // expand, both on every side), all of them; with contained-only only
     // those whose every vertex lies in the grown box. False when the query
     // cannot be made.
     bool CollectPolysInBox(const oCBox3& a_rBox, const oSDetourFlagApplyParams& a_rParams,

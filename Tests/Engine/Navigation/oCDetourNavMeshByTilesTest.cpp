@@ -1,6 +1,7 @@
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMesh.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oSDetourAreaMark.h"
 #include "Engine/Navigation/oDetourTileData.h"
 
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace
 {
@@ -600,3 +603,45 @@ TEST(oCDetourNavMesh, HolderRefusesAnEmptyFirstSlotBeforeAFullOne)
     }
     EXPECT_EQ(s_iDetourLiveBlocks, 0);
 }
+
+namespace
+{
+// A box over more polygons than one Detour query answered at once: every
+// one of them is collected, each once (a floor of 24 x 24 tiles).
+TEST(oCDetourNavMeshByTiles, BoxCollectsEveryPolygonItCovers)
+{
+    oSNavigationTestFloor oFloor;
+    oFloor.m_iTiles = 24;
+    oCDetourNavMeshByTiles oMesh;
+    ASSERT_TRUE(oSetUpNavigationTestFloorMesh(oMesh, oFloor));
+    std::vector<std::unique_ptr<oCDetourMeshTile>> vpTiles;
+    for (std::int32_t z = 0; z < oFloor.m_iTiles; ++z)
+        for (std::int32_t x = 0; x < oFloor.m_iTiles; ++x)
+        {
+            auto pTile = std::make_unique<oCDetourMeshTile>();
+            pTile->SetTileCoordinates(x, z);
+            pTile->SetBuildResult(false, true);
+            pTile->SetOwner(&oMesh);
+            std::int32_t iSize = 0;
+            unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, x, z, iSize);
+            ASSERT_TRUE(pTile->SetData(pData, iSize));
+            ASSERT_TRUE(pTile->AddToNavMesh(oMesh));
+            vpTiles.push_back(std::move(pTile));
+        }
+    oSDetourFlagApplyParams oParams;
+    oParams.m_bContainedOnly = false;
+    oParams.m_bExpandByAgentRadius = false;
+    const float fWidth = oFloor.Width();
+    oCTVector<std::uint32_t> vuRefs;
+    ASSERT_TRUE(oMesh.CollectPolysInBox(oCBox3(oCVec3(0, -1, 0), oCVec3(fWidth, 1, fWidth)), oParams, vuRefs));
+    std::set<std::uint32_t> oUnique(vuRefs.begin(), vuRefs.end());
+    std::int32_t iPolys = 0;
+    for (std::int32_t z = 0; z < oFloor.m_iTiles; ++z)
+        for (std::int32_t x = 0; x < oFloor.m_iTiles; ++x)
+            iPolys += oMesh.GetDetourTileAt(x, z)->header->polyCount;
+    EXPECT_EQ(oUnique.size(), vuRefs.Count());
+    EXPECT_EQ(vuRefs.Count(), std::uint32_t(iPolys));
+    for (auto& rpTile : vpTiles)
+        rpTile->RemoveFromNavMesh(oMesh);
+}
+} // namespace
