@@ -1,16 +1,20 @@
 #include "oSampleNavigationLevel.h"
 
+#include "Engine/Navigation/Objects/oCBasicDetourAreaMarkGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourMeshTileGo.h"
+#include "Engine/Navigation/Objects/oCBasicDetourOffMeshLinkGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourMultiTileNavMeshGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourNavMeshByTilesGo.h"
 #include "Engine/Navigation/Objects/oCDetourRequestTestGo.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oCDetourOffMeshLink.h"
 #include "Engine/Navigation/oDetourTileData.h"
 #include "Engine/Physics/Objects/oCPhysicStaticShapeListGo.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
+#include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
@@ -115,6 +119,33 @@ bool oSampleWriteNavigationLevel(const std::string& a_sRoot)
         apTiles[i]->m_oNavMeshGo.SetPath(oSStringRef("level:NavMesh"));
         oLevel.AddObject(apTiles[i]);
     }
+    // The door's mark: it clears every flag of the doorway's polygons when
+    // the game starts (the door shut); its inverted value leaves them be.
+    auto* pDoor = oTCreateSerializable<oCBasicDetourAreaMarkGo>();
+    pDoor->SetName(oCString("DoorMark"));
+    pDoor->SetPosition(oCVec3(0.0f, 0.0f, 2.0f));
+    pDoor->GetAreaMark().m_oExtent = oCBox3(oCVec3(-1.2f, -1.0f, -1.2f), oCVec3(1.2f, 1.0f, 1.2f));
+    pDoor->GetAreaMark().m_oMark.m_oValue = oCDetourFlagSet(0x40);
+    oLevel.AddObject(pDoor);
+    // A jump over the wall west of the door, shut at start; its
+    // connection walks with flag 0 once open. Placed before the tiles are
+    // built, so their blocks hold it.
+    auto* pJump = oTCreateSerializable<oCBasicDetourOffMeshLinkGo>();
+    pJump->SetName(oCString("WallJump"));
+    // Its ends a little above the floor, where the built surface lies
+    // (Detour keeps only connections that start within its heights).
+    pJump->SetPosition(oCVec3(-6.0f, 0.25f, 0.8f));
+    pJump->m_bOpenAtStart = false;
+    oCDetourOffMeshLinkGoCpt& rJump = pJump->GetLinkComponent();
+    rJump.m_oNavMeshGo.SetPath(oSStringRef("level:NavMesh"));
+    // The end comes from its own object: the offsets are not stored.
+    auto* pLanding = oTCreateSerializable<oCDummyGo>();
+    pLanding->SetName(oCString("WallJumpEnd"));
+    pLanding->SetPosition(oCVec3(-6.0f, 0.25f, 3.2f));
+    oLevel.AddObject(pLanding);
+    rJump.m_oEndGo.SetPath(oSStringRef("level:WallJumpEnd"));
+    rJump.GetLink()->m_oFlags = oCDetourFlagSet(0x01);
+    oLevel.AddObject(pJump);
     if (!SampleNavBakeTiles(oLevel, apTiles))
         return false;
     // Unregistration empties the tile objects' names.

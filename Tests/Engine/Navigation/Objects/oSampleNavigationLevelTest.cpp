@@ -6,6 +6,7 @@
 
 #include "Engine/Navigation/Objects/oCBasicDetourMeshTileGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourMultiTileNavMeshGo.h"
+#include "Engine/Navigation/Objects/oCBasicDetourOffMeshLinkGo.h"
 #include "Engine/Navigation/Objects/oCDetourRequestTestGo.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
@@ -39,7 +40,7 @@ TEST(DetourSampleNavigationLevel, FloorRampAndHoleBuildItsTiles)
     oCGameLevelLinks oLinks;
     ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString((sRoot + "Levels/Navigation.level.ot").c_str()), &oIdentifier,
                                          &oLinks));
-    ASSERT_EQ(oLevel.GetObjects().Count(), 14u);
+    ASSERT_EQ(oLevel.GetObjects().Count(), 17u);
     EXPECT_NE(oLevel.FindGoByName(oCString("Detour_Flag 1")), nullptr);
     EXPECT_NE(oLevel.FindGoByName(oCString("CollisionHole")), nullptr);
 
@@ -97,9 +98,10 @@ TEST(DetourSampleNavigationLevel, FloorRampAndHoleBuildItsTiles)
 }
 
 // The level as a running game has it: its own tiled mesh gets the four
-// built tiles, the multi-tile copy registers its grid, and the request test
-// finds its path through the door and walks it to the end. What the run
-// shows is printed, as a level designer would read it.
+// built tiles and the jump link, the multi-tile copy registers its grid.
+// With the door shut and the jump closed the request test cannot reach its
+// end; opened, the jump takes it over the wall and the marker walks there.
+// What the run shows is printed, as a level designer would read it.
 TEST(DetourSampleNavigationLevel, RequestTestWalksThroughTheDoor)
 {
     oSResourceManager::Get().Start();
@@ -129,27 +131,44 @@ TEST(DetourSampleNavigationLevel, RequestTestWalksThroughTheDoor)
     EXPECT_EQ(pCopy->GetNavMesh()->GetTilesAdded(), 4);
     EXPECT_EQ(oNavigation.GetWorld().GetNavMeshCount(), 2u);
 
+    auto* pJump = dynamic_cast<oCBasicDetourOffMeshLinkGo*>(oLevel.FindGoByName(oCString("WallJump")));
+    ASSERT_NE(pJump, nullptr);
+    EXPECT_EQ(pJump->GetLinkComponent().GetLink()->m_pNavMesh, pMeshGo->GetNavMesh());
+
+    // The path shown was computed at registration, before the objects
+    // started (shutting the door and closing the jump): the level's start
+    // asks for it again, as a level script does.
+    oScene.Start();
+    pTest->Sc_Refresh();
+    oSTime oFrame;
+    oFrame.m_fDelta = 1.0f / 60.0f;
+    oScene.Update(oFrame);
     const oCDetourRequest& rRequest = pTest->GetRequest();
     std::printf("DoorRequest: %s, %d points\n", oGetDetourRequestStateName(rRequest.GetState()),
                 rRequest.GetPointCount());
-    ASSERT_EQ(rRequest.GetState(), oEDetourRequestState::PathFound);
+    EXPECT_EQ(rRequest.GetState(), oEDetourRequestState::PathFoundCantReach);
     EXPECT_EQ(rRequest.GetMesh(), pMeshGo->GetNavMesh());
-    // The wall leaves the door as the only way: some point of the path
-    // lies in the doorway.
-    bool bThroughTheDoor = false;
-    for (std::int32_t i = 0; i < rRequest.GetPointCount(); ++i)
-        bThroughTheDoor = bThroughTheDoor || (std::abs(rRequest.GetPoints()[i].m_fX) < 1.0f &&
-                                              std::abs(rRequest.GetPoints()[i].m_fZ - 2.0f) < 1.0f);
-    EXPECT_TRUE(bThroughTheDoor);
 
-    oSTime oFrame;
-    oFrame.m_fDelta = 1.0f / 60.0f;
+    // Opened, the jump gives a path over the wall: the marker, walking the
+    // old path, takes it up where the two part.
+    pJump->Sc_Open();
+    std::int32_t iTakenUp = 0;
+    for (; iTakenUp < 600 && rRequest.GetState() != oEDetourRequestState::PathFound; ++iTakenUp)
+        oScene.Update(oFrame);
+    std::printf("DoorRequest: after the jump opened, %s after %d frames, %d points\n",
+                oGetDetourRequestStateName(rRequest.GetState()), iTakenUp, rRequest.GetPointCount());
+    EXPECT_EQ(rRequest.GetState(), oEDetourRequestState::PathFound);
+    bool bJumps = false;
+    for (std::int32_t i = 0; i < rRequest.GetPointCount(); ++i)
+        bJumps = bJumps || rRequest.IsOffMeshPoint(i);
+    EXPECT_TRUE(bJumps);
+
     std::int32_t iFrame = 0;
     for (; iFrame < 1200 && pTest->GetArrivals() == 0; ++iFrame)
         oScene.Update(oFrame);
     std::printf("DoorRequest: the follower arrived after %d frames\n", iFrame);
     EXPECT_EQ(pTest->GetArrivals(), 1u);
-    EXPECT_EQ(rRequest.GetState(), oEDetourRequestState::PathFound);
+    oScene.Stop();
 
     oScene.UnregisterLevel(&oLevel);
     EXPECT_EQ(oNavigation.GetWorld().GetNavMeshCount(), 0u);
