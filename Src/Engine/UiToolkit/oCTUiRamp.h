@@ -47,9 +47,6 @@ public:
 
     // The command record (committed as given), then UpdateRange.
     void RaiseEdit(bool a_bCommitted);
-    // The client rectangle: left, top, width, height.
-    int32_t ClientLeft() const { return m_aiSpacings[SideLeft]; }
-    int32_t ClientTop() const { return m_aiSpacings[SideTop]; }
     // The band's markers, for every key at left + W x (the area's bottom is
     // given): red for the selected key, black otherwise, with the inner
     // colour the subclass chooses.

@@ -159,7 +159,8 @@ void oCTUiRamp<R>::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseStat
     const int32_t iW = GetInnerWidth(), iH = GetInnerHeight();
     if (iW <= 0)
         return;
-    const int64_t iX = int64_t(a_iX) - ClientLeft(), iY = int64_t(a_iY) - ClientTop();
+    // The dispatch hands the point in client coordinates.
+    const int64_t iX = a_iX, iY = a_iY;
     const oSUIMouseButton& rLeft = a_rMouse.m_aButtons[oSUIMouseState::Left];
     const oSUIMouseButton& rRight = a_rMouse.m_aButtons[oSUIMouseState::Right];
     const oSUIMouseButton& rMiddle = a_rMouse.m_aButtons[oSUIMouseState::Middle];
