@@ -202,7 +202,7 @@ void oCUISizeableWindow::Render(oIUIDrawer& a_rDrawer)
     std::memcpy(aiClip, a_rDrawer.m_aiClipRect, sizeof(aiClip));
     const int64_t iX0 = a_rDrawer.m_aiOrigin[0], iY0 = a_rDrawer.m_aiOrigin[1];
     oCUILayoutWindow::Render(a_rDrawer);
-    if (aiClip[2] < 1 || aiClip[3] < 1 || m_pRenderView != a_rDrawer.m_pRenderView)
+    if (aiClip[2] < 1 || aiClip[3] < 1 || (m_pRenderView && m_pRenderView != a_rDrawer.m_pRenderView))
         return;
     std::memcpy(a_rDrawer.m_aiClipRect, aiClip, sizeof(aiClip));
     a_rDrawer.ApplyClip();
