@@ -1,11 +1,21 @@
 // Fuzzes the dock layout reader: the first byte chooses a binary or a text
 // object file, the rest is the file. A layout that loads is written again
-// as text and as binary and read back with the same docks, tabs and names;
-// a tab's state text is itself read as a text object file into a layout
-// (an object of another class fails cleanly).
+// as binary and read back with the same docks, tabs and names, then applied
+// to two docks ("Main", "Side") with a fake kind registry (a factory kind
+// "Console" at home in Main and a class kind whose state texts a test
+// adapter restores) and fake render windows; capturing the result lists
+// every dock, and everything built is destroyed again.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Threads/oThread.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oCSubject.h"
+#include "Common/Reflection/oCTMetaAdapterImpl.h"
+#include "Common/Reflection/oISaveRestoreAccess.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUIDockManager.h"
+#include "Engine/UiToolkit/oCUIDockTabWindow.h"
 #include "Engine/UiToolkit/oCUiDockLayout.h"
 
 #include <cstddef>
@@ -13,11 +23,63 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "../../Common/Files/oObjectBytesFuzz.h"
 
+// A tool window whose state is one text.
+class oCDockFuzzTool : public oCUIWindow
+{
+    oMETA_CLASS_DECLARE(oCDockFuzzTool);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    oCString m_sValue;
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCDockFuzzTool, 0x7E57D0F1, oCUIWindow, oEMetaRoute::Virtual)
+
 namespace
 {
+class oCDockFuzzAccess : public oISaveRestoreAccess
+{
+public:
+    bool SaveState(oCSubject& a_rSubject, oISerializer& a_rSerializer) override
+    {
+        return a_rSerializer.SerializeString(&static_cast<oCDockFuzzTool*>(a_rSubject.m_oValue.GetValue())->m_sValue,
+                                             "Value");
+    }
+    bool RestoreState(oCSubject& a_rSubject, oISerializer& a_rSerializer) override
+    {
+        return a_rSerializer.SerializeString(&static_cast<oCDockFuzzTool*>(a_rSubject.m_oValue.GetValue())->m_sValue,
+                                             "Value");
+    }
+};
+
+std::vector<std::unique_ptr<oCUIDesktop>> s_vpRenderWindows;
+
+void* DockFuzzCreate(void*, int32_t a_iWidth, int32_t a_iHeight, oCUIDesktop** a_ppRoot)
+{
+    s_vpRenderWindows.push_back(std::make_unique<oCUIDesktop>());
+    s_vpRenderWindows.back()->SetSize(a_iWidth, a_iHeight);
+    *a_ppRoot = s_vpRenderWindows.back().get();
+    return s_vpRenderWindows.back().get();
+}
+bool DockFuzzGetRect(void*, oCIntRect& a_rRect)
+{
+    a_rRect = oCIntRect(1, 2, 800, 600);
+    return true;
+}
+void DockFuzzMonitors(oCTVector<oCIntRect>& a_rvRects)
+{
+    a_rvRects.Add(oCIntRect(0, 0, 1920, 1080));
+    a_rvRects.Add(oCIntRect(1920, 0, 1280, 1024));
+}
+oCUIWindow* DockFuzzConsole(void*)
+{
+    return new oCUIWindow;
+}
+
 void DockFuzzCheckAt(bool a_bCondition, int a_iLine)
 {
     if (!a_bCondition)
@@ -51,6 +113,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     oSortInitHooks();
     oRunInitHooks(true);
     oSetMainThreadId(oGetCurrentThreadId());
+    static_cast<oCMetaClass*>(oCDockFuzzTool::GetStaticMetaClass())
+        ->AddAdapter(oCTMetaAdapterImpl<oISaveRestoreAccess, oCDockFuzzAccess>::Create(), nullptr, 0, oSStringRef());
+    oSUIDockWindowCalls oCalls;
+    oCalls.m_pfnCreate = &DockFuzzCreate;
+    oCalls.m_pfnGetRect = &DockFuzzGetRect;
+    oCalls.m_pfnGetMonitors = &DockFuzzMonitors;
+    oSetUIDockWindowCalls(&oCalls);
+    oCUIDockManager& rManager = oCUIDockManager::Get();
+    rManager.RegisterDockable("ConsoleWnd", "Main", &DockFuzzConsole, nullptr, "Console", "");
+    rManager.RegisterDockableClass("ToolWnd", "Side", oCDockFuzzTool::GetStaticMetaClass(), "");
     return 0;
 }
 
@@ -73,13 +145,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oCUiDockLayout oFromBinary;
     DockFuzzCheck(LoadFromBinaryBuffer(vBytes, &oFromBinary));
     DockFuzzSame(oLayout, oFromBinary);
-    uint32_t uStates = 0;
-    for (const oCUiDockLayoutDock& rDock : oLayout.m_vDocks)
-        for (const oCUiDockLayoutTab& rTab : rDock.m_vTabs)
-            if (!rTab.m_sState.IsEmpty() && uStates++ < 4)
-            {
-                oCUiDockLayout oState;
-                LoadFromText(rTab.m_sState, &oState);
-            }
+    {
+        oCUIDockManager& rManager = oCUIDockManager::Get();
+        oCUIDesktop oDesktop;
+        oCUIDockTabWindow* pMain = oDesktop.CreateChild<oCUIDockTabWindow>();
+        pMain->SetName("Main");
+        oCUIDockTabWindow* pSide = oDesktop.CreateChild<oCUIDockTabWindow>();
+        pSide->SetName("Side");
+        pSide->AddTab(rManager.CreateWindow(rManager.FindDockable("Console")));
+        pSide->GetFirstChild()->SetName("ConsoleWnd");
+        rManager.ApplyLayout(oLayout, &oDesktop);
+        oCUiDockLayout oCaptured;
+        rManager.CaptureLayout(oCaptured);
+        DockFuzzCheck(oCaptured.m_vDocks.Count() == rManager.GetDocks().Count());
+        DockFuzzCheck(oCaptured.m_vDocks.Count() >= 2);
+        for (oCUIDockTabWindow* pDock : rManager.GetDocks())
+            pDock->UpkeepHostAndSelection();
+        // The floating docks go with their render windows, the others with
+        // the desktop.
+        s_vpRenderWindows.clear();
+    }
+    DockFuzzCheck(oCUIDockManager::Get().GetDocks().Count() == 0);
     return 0;
 }
