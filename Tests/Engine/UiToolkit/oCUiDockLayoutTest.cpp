@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -112,5 +114,62 @@ TEST(oCUiDockLayout, TabsOfVersionOneZeroLoadWithoutStates)
     sFile.replace(sFile.find("(1.0)"), 5, "(1.1)");
     oCUiDockLayout oShort;
     EXPECT_FALSE(LoadFromText(oCString(sFile.c_str()), &oShort));
+}
+} // namespace
+
+namespace
+{
+// A binary file of tab version 1.0: the tab class's minor number 0 in the
+// class table and no state strings.
+TEST(oCUiDockLayout, BinaryTabsOfVersionOneZeroLoadWithoutStates)
+{
+    oCUiDockLayout oLayout;
+    oCUiDockLayoutDock oDock;
+    oDock.m_sName.AssignCStr("Main");
+    for (const char* pName : {"FirstWnd", "SecondWnd"})
+    {
+        oCUiDockLayoutTab oTab;
+        oTab.m_sKindName.AssignCStr("Kind");
+        oTab.m_sWindowName.AssignCStr(pName);
+        oDock.m_vTabs.Add(oTab);
+    }
+    oLayout.m_vDocks.Add(oDock);
+    oCTVector<uint8_t> vBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oLayout, vBytes));
+    std::vector<uint8_t> vFile(vBytes.Data(), vBytes.Data() + vBytes.Count());
+    const auto Find = [&vFile](const std::string& a_sText) {
+        for (size_t i = 0; i + a_sText.size() <= vFile.size(); ++i)
+            if (std::memcmp(vFile.data() + i, a_sText.data(), a_sText.size()) == 0)
+                return i;
+        return std::string::npos;
+    };
+    // The class entry: name, identifier, major 1, minor 1.
+    const size_t uClass = Find("oCUiDockLayoutTab");
+    ASSERT_NE(uClass, std::string::npos);
+    const size_t uMinor = uClass + std::strlen("oCUiDockLayoutTab") + 8;
+    uint32_t uStored = 0;
+    std::memcpy(&uStored, vFile.data() + uMinor, 4);
+    ASSERT_EQ(uStored, 1u);
+    const uint32_t uZero = 0;
+    std::memcpy(vFile.data() + uMinor, &uZero, 4);
+    // Each empty state is a zero length after the window name.
+    for (const char* pName : {"SecondWnd", "FirstWnd"})
+    {
+        const size_t uName = Find(pName);
+        ASSERT_NE(uName, std::string::npos);
+        const size_t uState = uName + std::strlen(pName);
+        std::memcpy(&uStored, vFile.data() + uState, 4);
+        ASSERT_EQ(uStored, 0u);
+        vFile.erase(vFile.begin() + std::ptrdiff_t(uState), vFile.begin() + std::ptrdiff_t(uState + 4));
+    }
+    oCTVector<uint8_t> vOld;
+    for (uint8_t u : vFile)
+        vOld.Add(u);
+    oCUiDockLayout oBack;
+    ASSERT_TRUE(LoadFromBinaryBuffer(vOld, &oBack));
+    ASSERT_EQ(oBack.m_vDocks.Count(), 1u);
+    ASSERT_EQ(oBack.m_vDocks[0].m_vTabs.Count(), 2u);
+    EXPECT_STREQ(oBack.m_vDocks[0].m_vTabs[1].m_sWindowName.c_str(), "SecondWnd");
+    EXPECT_STREQ(oBack.m_vDocks[0].m_vTabs[1].m_sState.c_str(), "");
 }
 } // namespace
