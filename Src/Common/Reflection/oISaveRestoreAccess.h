@@ -16,4 +16,12 @@ public:
 
     // True when the state was restored.
     virtual bool RestoreState(oCSubject& a_rSubject, oISerializer& a_rSerializer) = 0;
+    // Writes the state through the serializer (a text saver on a memory
+    // stream, after its header); true when written. An object that keeps no
+    // state answers false.
+    virtual bool SaveState(oCSubject& a_rSubject, oISerializer& a_rSerializer)
+    {
+        (void)a_rSubject, (void)a_rSerializer;
+        return false;
+    }
 };

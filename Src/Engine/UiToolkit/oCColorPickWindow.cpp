@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Text/oPrintf.h"
 #include "Engine/UiToolkit/oCUIColorZoneWindow.h"
+#include "Engine/UiToolkit/oCUiEditorControl.h"
 #include "Engine/UiToolkit/oUIShellCalls.h"
 
 #include <algorithm>
@@ -27,14 +28,32 @@ bool ReadPickerNumber(const char* a_pText, float& a_rfValue)
     a_rfValue = fValue;
     return true;
 }
+
+oCString HistoryKey(uint32_t a_uIndex)
+{
+    oCString sKey;
+    sKey.AppendCStr("ColorPickerHistory.");
+    sKey.AppendUInt(a_uIndex);
+    return sKey;
+}
 } // namespace
 
 oCColorPickWindow::oCColorPickWindow()
 {
     m_uFlags &= ~FlagClipChildren;
-    // Until an editor's value store answers, the history stays white.
+    // Until an editor's value store answers, the history stays white; a
+    // stored entry with a channel that is not a finite number reads white too
+    // (it would spread NaN through the colour it is picked into).
     for (uint32_t i = 0; i < kuHistorySize; ++i)
-        m_voHistory.Add(oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    {
+        oCColor oEntry(1.0f, 1.0f, 1.0f, 1.0f);
+        oCColor oStored;
+        if (oCurrentEditorControl && oCurrentEditorControl->GetColorValue(HistoryKey(i).c_str(), oStored) &&
+            std::isfinite(oStored.m_fR) && std::isfinite(oStored.m_fG) && std::isfinite(oStored.m_fB) &&
+            std::isfinite(oStored.m_fA))
+            oEntry = oStored;
+        m_voHistory.Add(oEntry);
+    }
     SetNormalized(m_oColor, true, false);
 }
 
@@ -249,6 +268,11 @@ void oCColorPickWindow::AddToHistory(const oCColor& a_rColor)
     if (uRemove < m_voHistory.Count())
         m_voHistory.RemoveAt(uRemove);
     m_voHistory.Insert(0, a_rColor);
+    if (!oCurrentEditorControl)
+        return;
+    for (uint32_t i = 0; i < m_voHistory.Count(); ++i)
+        oCurrentEditorControl->SetValue(HistoryKey(i).c_str(),
+                                        oCUiEditorControl::FormatColorValue(m_voHistory[i]).c_str());
 }
 
 void oCColorPickWindow::ClosePicker()

@@ -69,7 +69,9 @@ public:
     // to 1.
     void OnComponentText(uint32_t a_uComponent, const char* a_pText);
     // The colour goes first; an equal entry (the channels' absolute
-    // differences summing below 4e-6), else the last, leaves.
+    // differences summing below 4e-6), else the last, leaves. Every entry is
+    // then stored in the current editor control's value store under
+    // "ColorPickerHistory.<index>", from which a new picker reads them.
     void AddToHistory(const oCColor& a_rColor);
     // The zone's texel at column x and row y (0 to 255, top row first) as
     // bytes (alpha 255): by zone mode, HSL (hue, x, 1 - y), HSV (hue, x,

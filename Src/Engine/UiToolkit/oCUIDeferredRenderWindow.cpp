@@ -1,6 +1,11 @@
 #include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
 
+#include "Engine/UiToolkit/oIUIDrawer.h"
+
 #include <cstdint>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCUIDeferredRenderWindow, oCUIDeferredRenderWindow::kuClassId, oCUIWindow,
+                            oEMetaRoute::Virtual)
 
 void oCUIDeferredRenderWindow::Refresh()
 {
@@ -14,9 +19,57 @@ void oCUIDeferredRenderWindow::Refresh()
 
 oCUIDeferredRenderWindow::~oCUIDeferredRenderWindow()
 {
+    UnbindAll();
+}
+
+void oCUIDeferredRenderWindow::UnbindAll()
+{
     for (uint32_t i = 0; i < m_vpBoundWindows.Count(); ++i)
         m_vpBoundWindows[i]->m_pRenderView = nullptr;
     m_vpBoundWindows.Clear();
+}
+
+void oCUIDeferredRenderWindow::OnClose()
+{
+    oCUIWindow::OnClose();
+    UnbindAll();
+}
+
+void oCUIDeferredRenderWindow::Draw(oIUIDrawer& a_rDrawer)
+{
+    const int32_t aiOrigin[2] = {a_rDrawer.m_aiOrigin[0], a_rDrawer.m_aiOrigin[1]};
+    const int32_t aiClient[2] = {a_rDrawer.m_aiClientOrigin[0], a_rDrawer.m_aiClientOrigin[1]};
+    const oCUIWindow* pView = a_rDrawer.m_pRenderView;
+    const auto Clamp = [](int64_t a_i) {
+        return a_i < INT32_MIN ? INT32_MIN : a_i > INT32_MAX ? INT32_MAX : int32_t(a_i);
+    };
+    // A copy: a window's drawing may bind or unbind windows.
+    const oCTVector<oCUIWindow*> vpBound = m_vpBoundWindows;
+    const uint64_t uChanges = GetTreeChangeCount();
+    for (uint32_t i = 0; i < vpBound.Count(); ++i)
+    {
+        oCUIWindow* pWindow = vpBound[i];
+        if (pWindow->m_pRenderView != this || !(pWindow->m_fAlpha > 0.0f))
+            continue;
+        int32_t iX = 0, iY = 0;
+        pWindow->GetRootPosition(iX, iY);
+        a_rDrawer.m_aiOrigin[0] = iX;
+        a_rDrawer.m_aiOrigin[1] = iY;
+        a_rDrawer.m_aiClientOrigin[0] = Clamp(int64_t(iX) + pWindow->m_aiSpacings[SideLeft]);
+        a_rDrawer.m_aiClientOrigin[1] = Clamp(int64_t(iY) + pWindow->m_aiSpacings[SideTop]);
+        a_rDrawer.m_pRenderView = this;
+        pWindow->Render(a_rDrawer);
+        a_rDrawer.m_pRenderView = nullptr;
+        // A drawing that closed or destroyed a window may have taken the
+        // others.
+        if (uChanges != GetTreeChangeCount())
+            break;
+    }
+    a_rDrawer.m_aiOrigin[0] = aiOrigin[0];
+    a_rDrawer.m_aiOrigin[1] = aiOrigin[1];
+    a_rDrawer.m_aiClientOrigin[0] = aiClient[0];
+    a_rDrawer.m_aiClientOrigin[1] = aiClient[1];
+    a_rDrawer.m_pRenderView = pView;
 }
 
 bool oCUIDeferredRenderWindow::HitTest(int32_t a_iX, int32_t a_iY) const

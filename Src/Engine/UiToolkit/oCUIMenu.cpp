@@ -736,7 +736,7 @@ void oCUIMenu::Render(oIUIDrawer& a_rDrawer)
     const uint64_t uChanges = GetTreeChangeCount();
     oCUIWindow::Render(a_rDrawer);
     if (uChanges != GetTreeChangeCount() || a_rDrawer.m_aiClipRect[2] < 1 || a_rDrawer.m_aiClipRect[3] < 1 ||
-        m_pRenderView != a_rDrawer.m_pRenderView)
+        (m_pRenderView && m_pRenderView != a_rDrawer.m_pRenderView))
         return;
     const int64_t iClient = int64_t(m_iHeight) - m_aiSpacings[SideTop] - m_aiSpacings[SideBottom];
     if (iClient < m_oScrollArea.m_iContentHeight)

@@ -178,7 +178,7 @@ void oCUIScrollWindow::Render(oIUIDrawer& a_rDrawer)
     // Not drawn (clipped away or bound to another view), or taken by a
     // draw handler: no bar either.
     if (uChanges != GetTreeChangeCount() || a_rDrawer.m_aiClipRect[2] < 1 || a_rDrawer.m_aiClipRect[3] < 1 ||
-        m_pRenderView != a_rDrawer.m_pRenderView)
+        (m_pRenderView && m_pRenderView != a_rDrawer.m_pRenderView))
         return;
     m_oScrollArea.MeasureContent();
     m_oScrollArea.ClampOffset();

@@ -2139,7 +2139,7 @@ void oCUIWindow::Render(oIUIDrawer& a_rDrawer)
 {
     if (a_rDrawer.m_aiClipRect[2] < 1 || a_rDrawer.m_aiClipRect[3] < 1)
         return;
-    if (m_pRenderView != a_rDrawer.m_pRenderView)
+    if (m_pRenderView && m_pRenderView != a_rDrawer.m_pRenderView)
         return;
     a_rDrawer.ApplyClip();
     const oSUITransform oSaved = a_rDrawer.m_oTransform;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Common/Kernel/Math/oCColor.h"
+#include "Common/Kernel/Text/oCTString.h"
+
 #include <cstdint>
 
 // The property inspector of an editor control: the panel that shows the
@@ -18,6 +21,18 @@ public:
     std::uint8_t m_u8Changed = 0;
 };
 
+// What an editor attached to the running engine supplies: a small key-value
+// settings store (the colour picker keeps its history there). Nothing in
+// the engine implements one.
+class oIEditorControlBehaviour
+{
+public:
+    virtual ~oIEditorControlBehaviour() = default;
+    virtual void SetValue(const char* a_pKey, const char* a_pText) = 0;
+    // False when the store holds nothing under the key.
+    virtual bool GetValue(const char* a_pKey, oCString& a_rsText) = 0;
+};
+
 // An editor tool of the UI toolkit. One control at a time is the current
 // one (oCurrentEditorControl): the one the user works in. A control that
 // goes while it is the current one clears the pointer.
@@ -34,8 +49,24 @@ public:
     oIUiPropertyInspector* GetPropertyInspector() const { return m_pInspector; }
     void SetPropertyInspector(oIUiPropertyInspector* a_pInspector) { m_pInspector = a_pInspector; }
 
+    // The editor's behaviour (not owned); null until an editor attaches one.
+    // Without it the store below keeps nothing: writes are dropped and reads
+    // fail.
+    oIEditorControlBehaviour* GetBehaviour() const { return m_pBehaviour; }
+    void SetBehaviour(oIEditorControlBehaviour* a_pBehaviour) { m_pBehaviour = a_pBehaviour; }
+    void SetValue(const char* a_pKey, const char* a_pText);
+    bool GetValue(const char* a_pKey, oCString& a_rsText) const;
+    // The stored text read as "[r|g|b|a]", "r g b a" or "r g b" (alpha 1),
+    // in that order, numbers in the "C" locale. False, with the colour
+    // untouched, without a behaviour, without a value, or when no form reads
+    // its full count of numbers.
+    bool GetColorValue(const char* a_pKey, oCColor& a_rColor) const;
+    // "[r|g|b|a]", each channel as the engine writes a float.
+    static oCString FormatColorValue(const oCColor& a_rColor);
+
 private:
     oIUiPropertyInspector* m_pInspector = nullptr;
+    oIEditorControlBehaviour* m_pBehaviour = nullptr;
 };
 
 // The current editor control; null when there is none (always, outside the

@@ -1,7 +1,10 @@
 #include "Engine/UiToolkit/oCColorPickWindow.h"
+#include "Engine/UiToolkit/oCUiEditorControl.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -228,5 +231,93 @@ TEST_F(oSPickFixture, DragsOverTheZoneAndTheStripsPickFromTheTexels)
     m_pPicker->OnHueDrag(0);
     m_pPicker->OnAlphaDrag(0);
     ExpectColor(m_pPicker->m_oColor, oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+}
+
+// An editor's settings store kept in a map.
+struct oSMapBehaviour : oIEditorControlBehaviour
+{
+    void SetValue(const char* a_pKey, const char* a_pText) override
+    {
+        m_mValues[a_pKey] = a_pText;
+        ++m_iWrites;
+    }
+    bool GetValue(const char* a_pKey, oCString& a_rsText) override
+    {
+        const auto it = m_mValues.find(a_pKey);
+        if (it == m_mValues.end())
+            return false;
+        a_rsText.AssignCStr(it->second.c_str());
+        return true;
+    }
+    std::map<std::string, std::string> m_mValues;
+    int m_iWrites = 0;
+};
+
+TEST(oCUiEditorControlValues, ColourTextsReadInTheirThreeFormsOrLeaveTheColourAlone)
+{
+    oCUiEditorControl oControl;
+    oCColor oColor(7.0f, 7.0f, 7.0f, 7.0f);
+    // No behaviour: writes are dropped, reads fail.
+    oControl.SetValue("k", "[1|1|1|1]");
+    EXPECT_FALSE(oControl.GetColorValue("k", oColor));
+    oSMapBehaviour oStore;
+    oControl.SetBehaviour(&oStore);
+    EXPECT_FALSE(oControl.GetColorValue("missing", oColor));
+    const struct
+    {
+        const char* m_pText;
+        bool m_bRead;
+        oCColor m_oColor;
+    } aCases[] = {
+        {"0.5 0.25 1", true, oCColor(0.5f, 0.25f, 1.0f, 1.0f)},
+        {"[0.1|0.2|0.3|0.4]", true, oCColor(0.1f, 0.2f, 0.3f, 0.4f)},
+        {"0.1 0.2 0.3 0.4", true, oCColor(0.1f, 0.2f, 0.3f, 0.4f)},
+        {"[2|0|0]", false, oCColor(7.0f, 7.0f, 7.0f, 7.0f)},
+        {"0.5 0.25", false, oCColor(7.0f, 7.0f, 7.0f, 7.0f)},
+        {"", false, oCColor(7.0f, 7.0f, 7.0f, 7.0f)},
+    };
+    for (const auto& rCase : aCases)
+    {
+        oColor = oCColor(7.0f, 7.0f, 7.0f, 7.0f);
+        oStore.m_mValues["k"] = rCase.m_pText;
+        EXPECT_EQ(oControl.GetColorValue("k", oColor), rCase.m_bRead) << rCase.m_pText;
+        ExpectColor(oColor, rCase.m_oColor);
+    }
+    EXPECT_EQ(std::string(oCUiEditorControl::FormatColorValue(oCColor(0.5f, 1.0f, 0.0f, 0.25f)).c_str()),
+              "[0.5|1|0|0.25]");
+}
+
+TEST_F(oSPickFixture, TheHistoryIsReadFromAndWrittenToTheEditorsStore)
+{
+    oSMapBehaviour oStore;
+    oCUiEditorControl oControl;
+    oControl.SetBehaviour(&oStore);
+    oControl.MakeCurrent();
+    oStore.m_mValues["ColorPickerHistory.0"] = "[0|0|1|1]";
+    oStore.m_mValues["ColorPickerHistory.1"] = "[nan|0|0|1]";  // not a finite number: white
+    oStore.m_mValues["ColorPickerHistory.2"] = "inf 0 0";      // the same
+    oStore.m_mValues["ColorPickerHistory.3"] = "0.5 0.5 0.5";  // alpha 1
+    oStore.m_mValues["ColorPickerHistory.31"] = "[1|0|0|0.5]";
+    oStore.m_mValues["ColorPickerHistory.32"] = "[0|1|0|1]";   // past the history
+    oCColorPickWindow* pPicker = new oCColorPickWindow;
+    ASSERT_EQ(pPicker->m_voHistory.Count(), 32u);
+    ExpectColor(pPicker->m_voHistory[0], oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+    ExpectColor(pPicker->m_voHistory[1], oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    ExpectColor(pPicker->m_voHistory[2], oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    ExpectColor(pPicker->m_voHistory[3], oCColor(0.5f, 0.5f, 0.5f, 1.0f));
+    ExpectColor(pPicker->m_voHistory[4], oCColor(1.0f, 1.0f, 1.0f, 1.0f)); // nothing stored
+    ExpectColor(pPicker->m_voHistory[31], oCColor(1.0f, 0.0f, 0.0f, 0.5f));
+    EXPECT_EQ(oStore.m_iWrites, 0);
+    // A pick is written back whole: the new first entry, the others moved on.
+    pPicker->AddToHistory(oCColor(0.25f, 0.5f, 0.75f, 1.0f));
+    EXPECT_EQ(oStore.m_iWrites, 32);
+    EXPECT_EQ(oStore.m_mValues["ColorPickerHistory.0"], "[0.25|0.5|0.75|1]");
+    EXPECT_EQ(oStore.m_mValues["ColorPickerHistory.1"], "[0|0|1|1]");
+    EXPECT_EQ(oStore.m_mValues["ColorPickerHistory.2"], "[1|1|1|1]");
+    EXPECT_EQ(oStore.m_mValues["ColorPickerHistory.31"], "[1|1|1|1]"); // the old last entry left
+    // A second picker sees what the first stored.
+    oCColorPickWindow oSecond;
+    ExpectColor(oSecond.m_voHistory[0], oCColor(0.25f, 0.5f, 0.75f, 1.0f));
+    delete pPicker;
 }
 } // namespace
