@@ -3,7 +3,7 @@
 #include "KTrioTestHero.h"
 
 #include "Legacy/Core/KInputTestHelpers.h"
-#include "Legacy/Gameplay/Enemies/CKProjectileTypeScrap.h"
+#include "KTestProjectileKind.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpCatapult.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
 #include "Legacy/Graphics/Frames/GfxAnimation.h"
@@ -66,7 +66,7 @@ struct KGunScene
     CSGLeaf m_oLeader;
     CParticlesNodeFx m_oSmoke;
     CKSoundDictionaryID m_oSounds;
-    CKProjectileTypeScrap m_oBolts;
+    KTestProjectileKind m_oBolts;
     CKLine m_oTrack;
 };
 
@@ -155,7 +155,7 @@ protected:
         SetNodeMatrixPosition(&m_pGuns->m_oBolt, GfxVector3{Gun().m_vBoltRest.x, Gun().m_vBoltRest.y, Gun().m_vBoltRest.z});
         m_oTime.Init(nullptr);
     }
-    CKProjectileTypeScrap& Bolts() { return m_pGuns->m_oBolts; }
+    KTestProjectileKind& Bolts() { return m_pGuns->m_oBolts; }
     // The life starts the gun and the player mounts it (steering on).
     void StartAndMount()
     {
