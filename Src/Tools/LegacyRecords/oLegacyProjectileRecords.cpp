@@ -35,3 +35,21 @@ std::vector<std::uint8_t> oLegacyBallisticKindData(const oSLegacyBallisticKindRe
         o.U32(u);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyBombKindData(const oSLegacyBombKindRecord& a_rKind)
+{
+    const oSLegacyBombKindRecord& r = a_rKind;
+    oCLegacyRecordBuilder o;
+    o.U8(std::uint8_t(r.m_vNodes.size())).U32(r.m_uFlags);
+    o.F32(r.m_fGravity).F32(r.m_fRestitution).F32(r.m_fDrag).F32(r.m_fRadius).F32(r.m_fDustSpeed).F32(r.m_fFuseTime);
+    o.F32(r.m_fValueA).F32(r.m_fValueB);
+    for (std::uint32_t u : r.m_auSparks)
+        o.U32(u);
+    o.U32(r.m_uDust);
+    for (std::uint32_t u : r.m_auExplosion)
+        o.U32(u);
+    o.U32(r.m_uExplosionObject).U32(r.m_uShadow);
+    for (std::uint32_t u : r.m_vNodes)
+        o.U32(u);
+    return o.Take();
+}

@@ -6,7 +6,8 @@
 #include <vector>
 
 // Object data (kind 0) of the projectile service (1, 13) and the
-// projectile kinds: scrap (12, 77) and ballistic (12, 80). References are
+// projectile kinds: scrap (12, 77), ballistic (12, 80) and the heroes'
+// bombs (12, 79). References are
 // words (oLegacyRef, oLegacyNoRef); every kind ends with one scene node per
 // pool entry, the capacity being their count.
 std::vector<std::uint8_t> oLegacyProjectileServiceData(const std::vector<std::uint32_t>& a_rKinds);
@@ -42,3 +43,24 @@ struct oSLegacyBallisticKindRecord
     std::vector<std::uint32_t> m_vNodes;
 };
 std::vector<std::uint8_t> oLegacyBallisticKindData(const oSLegacyBallisticKindRecord& a_rKind);
+
+struct oSLegacyBombKindRecord
+{
+    std::uint32_t m_uFlags = 0;
+    float m_fGravity = 9.8f;
+    float m_fRestitution = 0.5f;
+    float m_fDrag = 0.5f;
+    float m_fRadius = 0.3f;
+    float m_fDustSpeed = 2.0f;
+    float m_fFuseTime = 3.0f;
+    float m_fValueA = 0.0f;
+    float m_fValueB = 0.0f;
+    std::uint32_t m_auSparks[4] = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::uint32_t m_uDust = oLegacyNoRef;
+    // The explosion's seven values (floats bit for bit) and its sound list.
+    std::uint32_t m_auExplosion[7] = {};
+    std::uint32_t m_uExplosionObject = oLegacyNoRef;
+    std::uint32_t m_uShadow = oLegacyNoRef;
+    std::vector<std::uint32_t> m_vNodes;
+};
+std::vector<std::uint8_t> oLegacyBombKindData(const oSLegacyBombKindRecord& a_rKind);
