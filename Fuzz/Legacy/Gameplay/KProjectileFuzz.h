@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Gameplay/Enemies/CKHkCatapult.h"
 #include "Legacy/Gameplay/Enemies/CKSrvProjectiles.h"
 #include "Legacy/Gameplay/Enemies/IKProjectileType.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
@@ -58,6 +59,61 @@ inline void KFuzzRunProjectiles(IKBaseClass* a_pObject)
         if (pKind->GetLiveCount() != 0 || pCollision->GetUsedProjectileCount() != 0)
             __builtin_trap();
     }
+    pPages->SetCollisionService(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+}
+
+// A catapult after its load: its life started, a hero's query, frames with
+// the target in range and out of it, a contact list of two attackers, the
+// disable, the last hit and a sink, then the life's stop, which must leave
+// every sphere back.
+inline void KFuzzRunCatapult(IKBaseClass* a_pObject)
+{
+    auto* pCatapult = dynamic_cast<CKHkCatapult*>(a_pObject);
+    if (!pCatapult)
+        return;
+    CKYellowPages* pPages = oGetLegacyYellowPages();
+    auto* pCollision = dynamic_cast<CKSrvCollision*>(oGetLegacyFactory()->Create(1, CKSrvCollision::ClassId));
+    if (!pCollision || pCollision->Init() != 1)
+        __builtin_trap();
+    pPages->SetCollisionService(pCollision);
+    pCatapult->OnLifeStart();
+    std::uint32_t auQuery[3] = {};
+    pCatapult->OnMessage(CKHkCatapult::MessageHeroQuery, auQuery);
+    const float fMiddle = 0.5f * (pCatapult->m_fMinRange + pCatapult->m_fMaxRange);
+    for (int iFrame = 0; iFrame < 12; ++iFrame)
+    {
+        pCatapult->m_v3Target = {std::isfinite(fMiddle) ? fMiddle : 1.0f, 0.0f, iFrame > 8 ? 1e6f : 0.0f};
+        pCatapult->Frame(0.25f * float(iFrame % 3));
+    }
+    CKBoundingSphere oFistA;
+    CKBoundingSphere oFistB;
+    CKBoundingSphere oBody;
+    oBody.m_pOwner = pCatapult;
+    oBody.m_uKindCode = CKHkCatapult::AttackKind;
+    CSCollisionPair aoPairs[2];
+    CSPairContactLink aoLinks[2];
+    aoPairs[0].m_pFirst = &oBody;
+    aoPairs[0].m_pSecond = &oFistA;
+    aoPairs[1].m_pFirst = &oFistB;
+    aoPairs[1].m_pSecond = &oBody;
+    aoLinks[0] = {&aoLinks[1], &aoPairs[0]};
+    aoLinks[1] = {nullptr, &aoPairs[1]};
+    pCatapult->OnMessage(CKSrvCollision::MessagePairContacts, aoLinks);
+    pCatapult->Frame(0.02f);
+    pCatapult->OnMessage(CKHkCatapult::MessageDisable, nullptr);
+    pCatapult->OnMessage(CKHkCatapult::MessageEnable, nullptr);
+    pCatapult->m_u8HitPoints = 1;
+    pCatapult->OnMessage(CKSrvCollision::MessagePairContacts, aoLinks);
+    pCatapult->Frame(0.02f);
+    pCatapult->OnMessage(CKHkCatapult::MessageSink, nullptr);
+    pCatapult->Frame(0.02f);
+    pCatapult->OnLifeStop();
+    for (CKDynBSphereProjectile* pSphere : pCatapult->m_apBallSpheres)
+        if (pSphere)
+            __builtin_trap();
+    if (pCollision->GetUsedProjectileCount() != 0)
+        __builtin_trap();
     pPages->SetCollisionService(nullptr);
     oGetLegacyFactory()->Destroy(pCollision);
 }

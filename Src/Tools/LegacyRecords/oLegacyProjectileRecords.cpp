@@ -53,3 +53,37 @@ std::vector<std::uint8_t> oLegacyBombKindData(const oSLegacyBombKindRecord& a_rK
         o.U32(u);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyCatapultData(const oSLegacyCatapultRecord& a_rCatapult)
+{
+    const oSLegacyCatapultRecord& r = a_rCatapult;
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookData(r.m_oHook)).U32(r.m_uAnimSet).U32(r.m_uSounds).U32(r.m_uCollision).U32(r.m_uArm);
+    o.U32(r.m_uReadyBall);
+    for (std::uint32_t u : r.m_auBalls)
+        o.U32(u);
+    o.U32(r.m_uCup).U8(r.m_uFlags).U32(r.m_uBody);
+    for (float f : r.m_afBase)
+        o.F32(f);
+    o.F32(r.m_fTurnSpeed);
+    for (float f : r.m_afTarget)
+        o.F32(f);
+    for (float f : r.m_afStartFacing)
+        o.F32(f);
+    o.U8(r.m_uHitPoints).U8(r.m_uHeroClass).U8(r.m_uKind).F32(r.m_fMinRange).F32(r.m_fMaxRange);
+    o.F32(r.m_fRiseHideHeight);
+    for (float f : r.m_afThrowOffset)
+        o.F32(f);
+    o.F32(r.m_fThrowAngle).F32(r.m_fBallRadius).F32(r.m_fBallSpeed).F32(r.m_fRiseTime).F32(r.m_fFallTime);
+    o.F32(r.m_fBlastGrowth).F32(r.m_fBlastRadius).U32(r.m_uBlastNode).F32(r.m_fReloadTime).U32(r.m_uBallParticles);
+    o.U32(r.m_uBlastFx).U32(r.m_uWreckFxA).U32(r.m_uWreckFxB).U32(r.m_uHitFx).U32(r.m_uShadow);
+    o.U8(r.m_uBonusCount).U8(r.m_uStrongHitDamage).U8(r.m_uSector).U32(r.m_uDebris).U32(r.m_uSplash);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyCatapultLifeImage(bool a_bDestroyed, bool a_bEnabled)
+{
+    oCLegacyRecordBuilder o;
+    o.U8(a_bDestroyed ? 1 : 0).U8(a_bEnabled ? 1 : 0);
+    return o.Take();
+}

@@ -2,12 +2,14 @@
 
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 // Object data (kind 0) of the projectile service (1, 13) and the
 // projectile kinds: scrap (12, 77), ballistic (12, 80) and the heroes'
-// bombs (12, 79). References are
+// bombs (12, 79); the enemies' catapult (2, 130, after its hook record)
+// and its life's save image (kind 4). References are
 // words (oLegacyRef, oLegacyNoRef); every kind ends with one scene node per
 // pool entry, the capacity being their count.
 std::vector<std::uint8_t> oLegacyProjectileServiceData(const std::vector<std::uint32_t>& a_rKinds);
@@ -64,3 +66,51 @@ struct oSLegacyBombKindRecord
     std::vector<std::uint32_t> m_vNodes;
 };
 std::vector<std::uint8_t> oLegacyBombKindData(const oSLegacyBombKindRecord& a_rKind);
+
+struct oSLegacyCatapultRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::uint32_t m_uAnimSet = oLegacyNoRef;
+    std::uint32_t m_uSounds = oLegacyNoRef;
+    std::uint32_t m_uCollision = oLegacyNoRef;
+    std::uint32_t m_uArm = oLegacyNoRef;
+    std::uint32_t m_uReadyBall = oLegacyNoRef;
+    std::array<std::uint32_t, 4> m_auBalls = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::uint32_t m_uCup = oLegacyNoRef;
+    std::uint8_t m_uFlags = 0;
+    std::uint32_t m_uBody = oLegacyNoRef;
+    std::array<float, 3> m_afBase = {};
+    float m_fTurnSpeed = 3.0f;
+    std::array<float, 3> m_afTarget = {};
+    std::array<float, 3> m_afStartFacing = {0.0f, 0.0f, 1.0f};
+    std::uint8_t m_uHitPoints = 3;
+    std::uint8_t m_uHeroClass = 0;
+    std::uint8_t m_uKind = 0;
+    float m_fMinRange = 2.0f;
+    float m_fMaxRange = 20.0f;
+    float m_fRiseHideHeight = 10.0f;
+    std::array<float, 3> m_afThrowOffset = {0.0f, 2.0f, 0.0f};
+    float m_fThrowAngle = 45.0f;
+    float m_fBallRadius = 0.5f;
+    float m_fBallSpeed = 10.0f;
+    float m_fRiseTime = 1.0f;
+    float m_fFallTime = 1.0f;
+    float m_fBlastGrowth = 4.0f;
+    float m_fBlastRadius = 2.0f;
+    std::uint32_t m_uBlastNode = oLegacyNoRef;
+    float m_fReloadTime = 2.0f;
+    std::uint32_t m_uBallParticles = oLegacyNoRef;
+    std::uint32_t m_uBlastFx = oLegacyNoRef;
+    std::uint32_t m_uWreckFxA = oLegacyNoRef;
+    std::uint32_t m_uWreckFxB = oLegacyNoRef;
+    std::uint32_t m_uHitFx = oLegacyNoRef;
+    std::uint32_t m_uShadow = oLegacyNoRef;
+    std::uint8_t m_uBonusCount = 2;
+    std::uint8_t m_uStrongHitDamage = 2;
+    std::uint8_t m_uSector = 0;
+    std::uint32_t m_uDebris = oLegacyNoRef;
+    std::uint32_t m_uSplash = oLegacyNoRef;
+};
+std::vector<std::uint8_t> oLegacyCatapultData(const oSLegacyCatapultRecord& a_rCatapult);
+// The catapult life's save image: destroyed, enabled (bytes, 0 or 1).
+std::vector<std::uint8_t> oLegacyCatapultLifeImage(bool a_bDestroyed, bool a_bEnabled);

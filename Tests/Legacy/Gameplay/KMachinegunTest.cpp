@@ -564,8 +564,8 @@ TEST_F(KMachinegunTest, TheGroupsTakeTheirOwnKindAndTheCatapultsProbeAgainByNumb
     const std::uint8_t auNumbers[3] = {3, 5, 3};
     for (int i = 0; i < 3; ++i)
     {
-        aoCatapults[i].m_u8Number = auNumbers[i];
-        aoCatapults[i].m_oProbe.m_iState = CSGroundContact::OnSurface;
+        aoCatapults[i].m_u8Sector = auNumbers[i];
+        aoCatapults[i].m_oBallContact.m_iState = CSGroundContact::OnSurface;
         oCatapults.AddHook(&aoCatapults[i]);
     }
     struct SCase
@@ -584,11 +584,11 @@ TEST_F(KMachinegunTest, TheGroupsTakeTheirOwnKindAndTheCatapultsProbeAgainByNumb
     for (const SCase& r : aCases)
     {
         for (auto& rCatapult : aoCatapults)
-            rCatapult.m_oProbe.m_iState = CSGroundContact::OnSurface;
+            rCatapult.m_oBallContact.m_iState = CSGroundContact::OnSurface;
         EXPECT_EQ(r.m_iAnswer, oCatapults.OnMessage(r.m_iMessage, reinterpret_cast<void*>(r.m_uNumber))) << r.m_uNumber;
         for (int i = 0; i < 3; ++i)
         {
-            const CSGroundContact& c = aoCatapults[i].m_oProbe;
+            const CSGroundContact& c = aoCatapults[i].m_oBallContact;
             EXPECT_EQ(r.m_abCleared[std::size_t(i)] ? CSGroundContact::NoGround : CSGroundContact::OnSurface, c.m_iState)
                 << r.m_uNumber << "/" << i;
         }

@@ -320,6 +320,14 @@ TEST_F(KProjectileTest, LaunchAtSolvesTheFlightAndNeverGivesANaN)
         EXPECT_NEAR(r.m_vExpectedDirection.y, s.m_v3Direction.y, 1e-4f) << r.m_pName;
         EXPECT_NEAR(r.m_vExpectedDirection.z, s.m_v3Direction.z, 1e-4f) << r.m_pName;
     }
+    // Far apart (their squares overflow): a finite flight along the line.
+    MakeShots(1, 0);
+    m_oShots.LaunchAt({0.0f, 4e34f, 0.0f}, {0.0f, -1.0f, -4e34f}, 0.0f, nullptr, nullptr, 0.0f);
+    EXPECT_NEAR(std::sqrt(0.5f), -m_oShots.GetShot(0)->m_v3Direction.y, 1e-4f);
+    EXPECT_NEAR(std::sqrt(0.5f), -m_oShots.GetShot(0)->m_v3Direction.z, 1e-4f);
+    m_oShots.LaunchAt({0.0f, 0.0f, 0.0f}, {3e38f, 0.0f, 0.0f}, 3e38f, nullptr, nullptr, 0.0f);
+    EXPECT_TRUE(std::isfinite(m_oShots.GetShot(0)->m_v3Direction.x + m_oShots.GetShot(0)->m_v3Direction.y));
+    EXPECT_EQ(999.0f, m_oShots.GetShot(0)->m_fSpeed);
     // The first case flies its two seconds and arrives (the frame steps
     // fall short by g dt T / 2 = 0.196).
     MakeShots(1, 0);

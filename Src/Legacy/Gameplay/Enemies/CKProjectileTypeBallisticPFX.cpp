@@ -139,7 +139,7 @@ void CKProjectileTypeBallisticPFX::LaunchAt(const KV3d& a_rStart, const KV3d& a_
     if (!p)
         return;
     KV3d v = BallisticVelocity(a_rStart, a_rTarget, a_fSpeed, m_fGravity);
-    const float fLength = V3dNormalize(v);
+    const float fLength = NormaliseVelocity(v);
     p->m_v3Direction = fLength > 0.0f ? v : LineDirection(a_rStart, a_rTarget);
     p->m_fSpeed = std::min(fLength, MaxLaunchSpeed);
 }

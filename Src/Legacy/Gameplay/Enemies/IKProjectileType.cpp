@@ -12,6 +12,7 @@
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/KServiceRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 void IKProjectileType::Clear()
@@ -44,9 +45,28 @@ KV3d IKProjectileType::BallisticVelocity(const KV3d& a_rStart, const KV3d& a_rTa
 KV3d IKProjectileType::LineDirection(const KV3d& a_rStart, const KV3d& a_rTarget)
 {
     KV3d vLine{a_rTarget.x - a_rStart.x, a_rTarget.y - a_rStart.y, a_rTarget.z - a_rStart.z};
-    if (!std::isfinite(vLine.x + vLine.y + vLine.z) || !(V3dNormalize(vLine) > 0.0f))
-        vLine = {0.0f, 1.0f, 0.0f};
+    // Scaled to its largest component first: the squares of far points
+    // would overflow and leave the normalisation with no length to divide by.
+    const float fLargest = std::max({std::fabs(vLine.x), std::fabs(vLine.y), std::fabs(vLine.z)});
+    if (!std::isfinite(fLargest) || !(fLargest > 0.0f))
+        return {0.0f, 1.0f, 0.0f};
+    vLine = {vLine.x / fLargest, vLine.y / fLargest, vLine.z / fLargest};
+    if (!(V3dNormalize(vLine) > 0.0f) || !std::isfinite(vLine.x + vLine.y + vLine.z))
+        return {0.0f, 1.0f, 0.0f};
     return vLine;
+}
+
+float IKProjectileType::NormaliseVelocity(KV3d& a_rV)
+{
+    const float fLargest = std::max({std::fabs(a_rV.x), std::fabs(a_rV.y), std::fabs(a_rV.z)});
+    if (!std::isfinite(fLargest) || !(fLargest > 0.0f))
+    {
+        a_rV = {0.0f, 1.0f, 0.0f};
+        return 0.0f;
+    }
+    a_rV = {a_rV.x / fLargest, a_rV.y / fLargest, a_rV.z / fLargest};
+    const float fUnit = V3dNormalize(a_rV);
+    return fLargest * fUnit;
 }
 
 bool IKProjectileType::LoadHead(IKFile* a_pFile)

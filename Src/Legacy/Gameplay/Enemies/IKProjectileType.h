@@ -100,6 +100,10 @@ public:
     // The unit vector from start to target; straight up when they coincide
     // (or the difference is not finite).
     static KV3d LineDirection(const KV3d& a_rStart, const KV3d& a_rTarget);
+    // Normalises in place (scaled to its largest component first, so that
+    // far vectors do not overflow) and answers the length before; a zero or
+    // not finite vector becomes straight up and answers 0.
+    static float NormaliseVelocity(KV3d& a_rV);
 
     std::uint32_t m_u32Flags = 0;
     // The ground probe of every projectile of the kind.

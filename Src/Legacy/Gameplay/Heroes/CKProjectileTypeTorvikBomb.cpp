@@ -188,7 +188,7 @@ void CKProjectileTypeTorvikBomb::LaunchAt(const KV3d& a_rStart, const KV3d& a_rT
                     a_rTarget.z + a_pTargetVelocity->z * fAhead};
     }
     KV3d v = BallisticVelocity(a_rStart, vAim, a_fSpeed, m_fGravity);
-    const float fLength = V3dNormalize(v);
+    const float fLength = NormaliseVelocity(v);
     p->m_vDirection = fLength > 0.0f ? v : LineDirection(a_rStart, vAim);
     p->m_fSpeed = std::min(fLength, MaxLaunchSpeed);
 }
