@@ -5,6 +5,7 @@
 #include "Legacy/Gameplay/Enemies/CKHkCatapult.h"
 #include "Legacy/Gameplay/Enemies/CKSrvProjectiles.h"
 #include "Legacy/Gameplay/Enemies/IKProjectileType.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 
 #include <cmath>
