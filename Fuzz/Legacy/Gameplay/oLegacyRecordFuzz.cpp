@@ -29,13 +29,17 @@
 // modes, cancel, sync and stop) and the slide path (its marks fired
 // forwards and back, a hero put on it for a few slide frames); the basic
 // enemy, its leader, the turtles, the enemy and turtle lives and the enemy
-// components (KEnemyFuzz.h).
+// components (KEnemyFuzz.h); the projectile service and the projectile
+// kinds, the heroes' bombs among them (launched, run and stopped), the
+// enemies' catapult and its life (messages, contacts, frames in and out of
+// range, the last hit, a sink; KProjectileFuzz.h).
 #include "../Services/KServiceFuzz.h"
 #include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
 #include "KDoorFuzz.h"
 #include "KEnemyFuzz.h"
 #include "KHeroFuzz.h"
+#include "KProjectileFuzz.h"
 #include "KWaterFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -264,7 +268,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {3, 27},  {3, 57},  {3, 66},  {12, 58},
                                          {5, 6},
                                          {4, 18},  {4, 26},  {4, 41},  {5, 8},   {5, 13},  {5, 14},
-                                         {5, 18},  {12, 15}, {12, 27}, {4, 39},  {5, 24},  {4, 44}};
+                                         {5, 18},  {12, 15}, {12, 27}, {4, 39},  {5, 24},  {4, 44},
+                                         {1, 13},  {12, 80}, {12, 79}, {3, 108}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -716,6 +721,8 @@ void FuzzRunMovers(IKSerializable* a_pObject)
 void FuzzRun(IKSerializable* a_pObject)
 {
     FuzzRunMeca(a_pObject);
+    KFuzzRunProjectiles(a_pObject);
+    KFuzzRunCatapult(a_pObject);
     FuzzRunMovers(a_pObject);
     FuzzRunBonus(a_pObject);
     if (auto* pHook = dynamic_cast<IKHook*>(a_pObject))

@@ -6,7 +6,7 @@
 #include "Common/Kernel/Math/oRandom.h"
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Core/KLegacyTestObjects.h"
-#include "Legacy/Gameplay/Enemies/CKProjectileTypeScrap.h"
+#include "KTestProjectileKind.h"
 #include "Legacy/Gameplay/Mechanisms/CKCrateCpnt.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkCrate.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
@@ -51,7 +51,7 @@ struct KCrateScene
     CKCrateCpnt m_oCpnt;
     CKGrpCrate m_oGroup;
     CKSoundDictionaryID m_oSounds;
-    CKProjectileTypeScrap m_oScrap;
+    KTestProjectileKind m_oScrap;
     CKHkCrate m_aoStacks[MaxStacks];
     CKHkMecaLife m_aoLives[MaxStacks];
     CSGBranch m_aoNodes[MaxStacks];

@@ -3,7 +3,7 @@
 #include "KTrioTestHero.h"
 
 #include "Legacy/Core/KInputTestHelpers.h"
-#include "Legacy/Gameplay/Enemies/CKProjectileTypeScrap.h"
+#include "KTestProjectileKind.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpCatapult.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
 #include "Legacy/Graphics/Frames/GfxAnimation.h"
@@ -66,7 +66,7 @@ struct KGunScene
     CSGLeaf m_oLeader;
     CParticlesNodeFx m_oSmoke;
     CKSoundDictionaryID m_oSounds;
-    CKProjectileTypeScrap m_oBolts;
+    KTestProjectileKind m_oBolts;
     CKLine m_oTrack;
 };
 
@@ -155,7 +155,7 @@ protected:
         SetNodeMatrixPosition(&m_pGuns->m_oBolt, GfxVector3{Gun().m_vBoltRest.x, Gun().m_vBoltRest.y, Gun().m_vBoltRest.z});
         m_oTime.Init(nullptr);
     }
-    CKProjectileTypeScrap& Bolts() { return m_pGuns->m_oBolts; }
+    KTestProjectileKind& Bolts() { return m_pGuns->m_oBolts; }
     // The life starts the gun and the player mounts it (steering on).
     void StartAndMount()
     {
@@ -564,8 +564,8 @@ TEST_F(KMachinegunTest, TheGroupsTakeTheirOwnKindAndTheCatapultsProbeAgainByNumb
     const std::uint8_t auNumbers[3] = {3, 5, 3};
     for (int i = 0; i < 3; ++i)
     {
-        aoCatapults[i].m_u8Number = auNumbers[i];
-        aoCatapults[i].m_oProbe.m_iState = CSGroundContact::OnSurface;
+        aoCatapults[i].m_u8Sector = auNumbers[i];
+        aoCatapults[i].m_oBallContact.m_iState = CSGroundContact::OnSurface;
         oCatapults.AddHook(&aoCatapults[i]);
     }
     struct SCase
@@ -584,11 +584,11 @@ TEST_F(KMachinegunTest, TheGroupsTakeTheirOwnKindAndTheCatapultsProbeAgainByNumb
     for (const SCase& r : aCases)
     {
         for (auto& rCatapult : aoCatapults)
-            rCatapult.m_oProbe.m_iState = CSGroundContact::OnSurface;
+            rCatapult.m_oBallContact.m_iState = CSGroundContact::OnSurface;
         EXPECT_EQ(r.m_iAnswer, oCatapults.OnMessage(r.m_iMessage, reinterpret_cast<void*>(r.m_uNumber))) << r.m_uNumber;
         for (int i = 0; i < 3; ++i)
         {
-            const CSGroundContact& c = aoCatapults[i].m_oProbe;
+            const CSGroundContact& c = aoCatapults[i].m_oBallContact;
             EXPECT_EQ(r.m_abCleared[std::size_t(i)] ? CSGroundContact::NoGround : CSGroundContact::OnSurface, c.m_iState)
                 << r.m_uNumber << "/" << i;
         }

@@ -131,7 +131,7 @@ TEST_F(KCrateTest, BurstsFeedTheSharedEffectsAndABreakThrowsEightDebris)
 {
     Build({}, 0, 0);
     CKGrpMecaCpntTorvik oCpnt;
-    CKProjectileTypeScrap oDebris;
+    KTestProjectileKind oDebris;
     oCpnt.m_pRefB = &oDebris;
     oCpnt.m_uWord = 0x40400000u; // 3.0f
     // Without effects the bursts do nothing, and nothing fails.

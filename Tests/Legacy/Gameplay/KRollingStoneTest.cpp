@@ -1,7 +1,7 @@
 #include "KMoverTestHelpers.h"
 
 #include "Common/Kernel/Math/oRandom.h"
-#include "Legacy/Gameplay/Enemies/CKProjectileTypeScrap.h"
+#include "KTestProjectileKind.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkRollingStone.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
@@ -25,7 +25,7 @@ struct KStoneScene
     CSGLeaf m_oCompanion;
     CKBoundingSphere m_oBody;
     CKSoundDictionaryID m_oSounds;
-    CKProjectileTypeScrap m_oScrap;
+    KTestProjectileKind m_oScrap;
     CKLine m_oLine;
     CKFlaggedPath m_oPath;
 };

@@ -28,7 +28,7 @@ int CKGrpCatapult::OnMessage(int a_iMessage, void* a_pParameter)
     const auto uNumber = std::uint8_t(reinterpret_cast<std::uintptr_t>(a_pParameter) & 0xFFu);
     std::uint32_t uCount = 0;
     for (IKHook* p = m_pFirstHook; p && uCount < KMaxFrameworkList; p = p->m_pNextHook, ++uCount)
-        if (auto* pCatapult = KCastRef<CKHkCatapult>(p); pCatapult && pCatapult->m_u8Number == uNumber)
+        if (auto* pCatapult = KCastRef<CKHkCatapult>(p); pCatapult && pCatapult->m_u8Sector == uNumber)
             pCatapult->ClearGroundProbe();
     return 0;
 }

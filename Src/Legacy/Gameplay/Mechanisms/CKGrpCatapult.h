@@ -6,10 +6,10 @@
 #include <cstdint>
 
 // The catapults of a level (4, 54; class words 3460, 4, 382, 12), under the
-// root group. Message 0x1202 (its low 16 bits) with a catapult number as
-// parameter makes every catapult of the group with that number (the
-// parameter's low byte) probe the ground again; 0, also when no catapult
-// has the number. Every other message 1.
+// root group. Message 0x1202 (its low 16 bits: sector n loaded) makes every
+// catapult of the group whose sector is n (the parameter's low byte) probe
+// the ground again for its balls; 0, also when no catapult is in that
+// sector. Every other message 1.
 //
 // Level record (kind 0): the group's, then one object reference kept for
 // the catapults. Other kinds read nothing; no save state.

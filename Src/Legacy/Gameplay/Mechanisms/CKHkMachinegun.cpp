@@ -5,7 +5,7 @@
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Core/KObjectRefs.h"
-#include "Legacy/Gameplay/Enemies/CKProjectileTypeScrap.h"
+#include "Legacy/Gameplay/Enemies/IKProjectileType.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"

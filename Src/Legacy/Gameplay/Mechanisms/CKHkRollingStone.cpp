@@ -5,7 +5,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KObjectRefs.h"
-#include "Legacy/Gameplay/Enemies/CKProjectileTypeScrap.h"
+#include "Legacy/Gameplay/Enemies/IKProjectileType.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"

@@ -78,6 +78,8 @@ public:
     // What the owner sets before a start.
     void SetPosition(const GfxVector3& a_rPosition) { m_vPosition = a_rPosition; }
     void SetBlastOwner(IKBaseClass* a_pOwner) { m_pBlastOwner = a_pOwner; }
+    const GfxVector3& GetPosition() const { return m_vPosition; }
+    IKBaseClass* GetBlastOwner() const { return m_pBlastOwner; }
     void SetBlastKind(std::uint8_t a_uCode, std::uint8_t a_uBits)
     {
         m_uBlastKindCode = a_uCode;
