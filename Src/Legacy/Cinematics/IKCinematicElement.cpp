@@ -24,6 +24,13 @@ float KCinematicClockTime(IKTime* a_pTime)
     return pTime ? pTime->GetTotal() : 0.0f;
 }
 
+void IKCinematicElement::Clear()
+{
+    if (m_pScene)
+        m_pScene->RemoveCinematicBloc(this);
+    m_pNextElement = nullptr;
+}
+
 int IKCinematicElement::OnMessage(int a_iMessage, void* a_pParameter)
 {
     (void)a_pParameter;

@@ -39,7 +39,9 @@ public:
     {
         return a_uClassWord == ClassWord || IKSerializable::IsKindOf(a_uClassWord);
     }
-    void Clear() override {}
+    // Leaves the scene's running list (the level's release clears every
+    // object before any is freed).
+    void Clear() override;
     int DeclareSave(int) override { return 1; }
     int Save(IKFile*, int) override { return 1; }
     int Load(IKFile*, int) override { return 1; }

@@ -112,7 +112,10 @@ protected:
             rSequence.m_vTexts = {-1, -1, -1};
             rSequence.m_vDurations = rSequence.m_vRemaining = {1.0f, 1.0f, 1.0f};
             rSequence.m_vClipNames.resize(3);
+            rSequence.m_pInterface = &m_oBoxList;
+            rSequence.m_i32BoxIndex = 0;
         }
+        ASSERT_GE(m_oBoxList.AppendNode2d(&m_oBox), 0);
         m_pSequences = std::make_unique<CKSrvDovizivo>();
         m_pSequences->SetSequences({&m_aSequences[0], &m_aSequences[1], &m_aSequences[2]});
         m_pPlayer = m_oGame.GetCurrentPlayer();
@@ -125,6 +128,7 @@ protected:
     void TearDown() override
     {
         m_pSequences.reset();
+        m_oBoxList.RemoveNode2d(&m_oBox);
         oGetLegacyYellowPages()->SetManager2d(nullptr);
         oGetLegacyYellowPages()->SetLocManager(nullptr);
         m_oManager2d.SetScenes(nullptr, nullptr, nullptr);
@@ -224,6 +228,9 @@ protected:
     CKGrpMeca m_oMecaGroup;
     CKGrpMecaCpntTorvik m_oHero;
     std::unique_ptr<CAnimatedNode> m_pModel;
+    // The sequences' message box: node 0 of their interface list.
+    CScene2d m_oBoxList;
+    CText2d m_oBox;
     CKZadude m_aSequences[3];
     std::unique_ptr<CKSrvDovizivo> m_pSequences;
     CKTorvikPlayer* m_pPlayer = nullptr;
