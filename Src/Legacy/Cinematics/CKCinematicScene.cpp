@@ -138,11 +138,15 @@ int CKCinematicScene::Save(IKFile* a_pFile, int a_iKind)
     }
     if (a_iKind != KSaveLevel)
         return 1;
-    a_pFile->WriteValues(&m_u16Flags, 2, 1);
+    // The runtime bits a load clears are not part of the level record.
+    const std::uint16_t uFlags =
+        std::uint16_t(m_u16Flags & ~(FlagRunning | FlagPlayed | FlagBit5 | FlagEmptied | FlagBit13));
+    const std::uint8_t uTransition = std::uint8_t(m_u8Transition & ~TransitionsRunning);
+    a_pFile->WriteValues(&uFlags, 2, 1);
     WriteRefArray(a_pFile, m_vActors);
     WriteRefArray(a_pFile, m_vLinks);
     KWriteObjectRef(a_pFile, m_pStartDoor);
-    a_pFile->WriteValues(&m_u8Transition, 1, 1);
+    a_pFile->WriteValues(&uTransition, 1, 1);
     a_pFile->WriteValues(m_au8FadeColour, 1, 4);
     const float afTimes[6] = {m_fBarSize,        m_fOpeningFadeTime, m_fClosingFadeTime,
                               m_fOpeningBarTime, m_fClosingBarTime,  m_fEndFadeTime};

@@ -84,7 +84,10 @@ int IKCinematicBloc::Save(IKFile* a_pFile, int a_iKind)
     a_pFile->WriteValues(au16Links, 2, 3);
     KWriteObjectRef(a_pFile, m_pActor);
     KWriteObjectRef(a_pFile, m_pSecondObject);
-    a_pFile->WriteValues(&m_u32Flags, 4, 1);
+    // The running state is not part of the level record (a load would
+    // read a bloc marked running outside its scene's list).
+    const std::uint32_t uFlags = m_u32Flags & ~(FlagRunning | FlagDone);
+    a_pFile->WriteValues(&uFlags, 4, 1);
     a_pFile->WriteValues(&m_i32ZadudeIndex, 4, 1);
     a_pFile->WriteValues(&m_i32ZadudeLine, 4, 1);
     a_pFile->WriteValues(&m_fBlendTime, 4, 1);

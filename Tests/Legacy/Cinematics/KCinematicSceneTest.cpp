@@ -22,7 +22,9 @@
 #include "Legacy/Scene/Ui2d/IKText2d.h"
 #include "Legacy/Services/Event/CKSrvEvent.h"
 #include "Legacy/Services/Sound/CKZadude.h"
+#include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+#include "Tools/LegacyRecords/oLegacyCinematicRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -453,4 +455,149 @@ TEST_F(KCinematicSceneTest, SequencesWaitForTheSkipFromTheThirdUpdateAndShiftThe
     oSequence.ShiftTexts(1, 5);
     EXPECT_EQ((std::vector<std::int32_t>{8, -1, 12}), oSequence.m_vTexts);
     oList.RemoveNode2d(&oBox);
+}
+
+namespace
+{
+// References by table index; writes the same words back.
+class KCineRefs : public IKLoadingInterfaces, public IKSavingInterfaces
+{
+public:
+    std::vector<IKBaseClass*> m_vpObjects;
+
+    void Clear() override {}
+    int GetClassCategory() const override { return 0; }
+    int GetClassId() const override { return 0; }
+    int ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject) override
+    {
+        std::uint32_t u = 0;
+        if (a_pFile->Read(&u, 4) != 4)
+            return 0;
+        *a_ppObject = u < m_vpObjects.size() ? m_vpObjects[u] : nullptr;
+        return 4;
+    }
+    int ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount) override
+    {
+        int i = 0;
+        while (i < a_iCount && ReadObjectRef(a_pFile, a_ppObjects + i) == 4)
+            ++i;
+        return i * 4;
+    }
+    int ReadNamedRef(IKFile*, void**) override { return 0; }
+    void RegisterObject(IKBaseClass*, IKBaseClass*) override {}
+    int WriteObjectRef(IKFile* a_pFile, IKBaseClass* a_pObject) override
+    {
+        std::uint32_t u = 0xFFFFFFFFu;
+        for (std::size_t i = 0; i < m_vpObjects.size(); ++i)
+            if (a_pObject && m_vpObjects[i] == a_pObject)
+                u = std::uint32_t(i);
+        return a_pFile->Write(&u, 4);
+    }
+    int WriteNamedRef(IKFile*, void*) override { return 0; }
+};
+
+// Loads the record through the references, saves it again: the bytes saved.
+std::vector<std::uint8_t> RoundTrip(IKSerializable& a_rObject, const std::vector<std::uint8_t>& a_vBytes,
+                                    KCineRefs& a_rRefs, int& a_riLoaded)
+{
+    KMemBytes oIn(a_vBytes);
+    oIn.m_oFile.SetReader(&a_rRefs);
+    oIn.m_oFile.SetRecordEnd(std::int64_t(a_vBytes.size()));
+    a_riLoaded = a_rObject.Load(&oIn.m_oFile, KSaveLevel);
+    KMemBytes oOut({});
+    oOut.m_oFile.SetWriter(&a_rRefs);
+    a_rObject.Save(&oOut.m_oFile, KSaveLevel);
+    return oOut.Used();
+}
+} // namespace
+
+TEST_F(KCinematicSceneTest, WrittenRecordsLoadAndSaveTheSameBytes)
+{
+    CKCinematicScene oScene;
+    CKCinematicSceneData oActor;
+    CKPauseCinematicBloc oPause;
+    CKStartDoor oStart;
+    CKTeleportCinematicBloc oTeleport;
+    CKSrvCinematic oService;
+    KCineRefs oRefs;
+    oRefs.m_vpObjects = {&oScene, &oActor, &oPause, &oStart, &oTeleport};
+
+    oSLegacySceneRecord oSceneRecord;
+    oSceneRecord.m_uFlags = 0x1002;
+    oSceneRecord.m_vActors = {1};
+    oSceneRecord.m_vLinks = {2, 4};
+    oSceneRecord.m_uStartDoor = 3;
+    oSceneRecord.m_uTransition = 0x3;
+    oSceneRecord.m_fEndFadeTime = 0.5f;
+    oSceneRecord.m_uEndEvent = 12;
+    oSceneRecord.m_auLevels[1] = 1;
+    int iLoaded = 0;
+    const std::vector<std::uint8_t> vScene = oLegacySceneData(oSceneRecord);
+    EXPECT_EQ(vScene, RoundTrip(oScene, vScene, oRefs, iLoaded));
+    EXPECT_EQ(1, iLoaded);
+    EXPECT_EQ(&oStart, oScene.m_pStartDoor);
+    ASSERT_EQ(2u, oScene.GetLinkCount());
+    EXPECT_EQ(&oTeleport, oScene.GetLink(1));
+
+    oSLegacyBlocRecord oBloc;
+    oBloc.m_oLinks = {1, oLegacyNoLink, 1, 0x42, oLegacyNoRef, 0};
+    oBloc.m_uActor = 1;
+    oBloc.m_iZadudeIndex = 2;
+    oBloc.m_iZadudeLine = 1;
+    oBloc.m_vOwn = oLegacyPauseBlocFields(1.0f);
+    const std::vector<std::uint8_t> vPause = oLegacyBlocData(oBloc);
+    EXPECT_EQ(vPause, RoundTrip(oPause, vPause, oRefs, iLoaded));
+    EXPECT_EQ(1, iLoaded);
+    EXPECT_EQ(&oScene, oPause.m_pScene);
+    EXPECT_EQ(&oActor, oPause.m_pActor);
+    EXPECT_EQ(1.0f, oPause.m_fDuration);
+    // Saved while it runs, and when done, it writes the record it read.
+    oPause.Start();
+    for (int i = 0; i < 2; ++i)
+    {
+        KMemBytes oOut({});
+        oOut.m_oFile.SetWriter(&oRefs);
+        oPause.Save(&oOut.m_oFile, KSaveLevel);
+        EXPECT_EQ(vPause, oOut.Used()) << i;
+        oPause.Stop();
+    }
+    // Cut anywhere, the bloc's record fails; a scene reference naming a
+    // bloc fails too.
+    for (std::size_t n = 0; n < vPause.size(); ++n)
+    {
+        KMemBytes oCut(std::vector<std::uint8_t>(vPause.begin(), vPause.begin() + long(n)));
+        oCut.m_oFile.SetReader(&oRefs);
+        oCut.m_oFile.SetRecordEnd(std::int64_t(n));
+        EXPECT_EQ(0, oPause.Load(&oCut.m_oFile, KSaveLevel)) << n;
+    }
+    oBloc.m_oLinks.m_uScene = 2;
+    RoundTrip(oPause, oLegacyBlocData(oBloc), oRefs, iLoaded);
+    EXPECT_EQ(0, iLoaded);
+
+    // Markers past the table (there is no marker service) name none.
+    oSLegacySceneActorRecord oActorRecord{4, oLegacyNoRef, 1, 7};
+    std::vector<std::uint8_t> vActor = oLegacySceneActorData(oActorRecord);
+    RoundTrip(oActor, vActor, oRefs, iLoaded);
+    EXPECT_EQ(0, iLoaded); // the hook reference names a bloc
+    oActorRecord.m_uHook = oLegacyNoRef;
+    vActor = oLegacySceneActorData(oActorRecord);
+    const std::vector<std::uint8_t> vActorSaved = RoundTrip(oActor, vActor, oRefs, iLoaded);
+    EXPECT_EQ(1, iLoaded);
+    EXPECT_EQ(nullptr, oActor.m_pMarker);
+    oActorRecord.m_iMarker = -1;
+    EXPECT_EQ(oLegacySceneActorData(oActorRecord), vActorSaved);
+
+    oSLegacyCinematicServiceRecord oServiceRecord;
+    oServiceRecord.m_vScenes = {0, oLegacyNoRef};
+    const std::vector<std::uint8_t> vService = oLegacyCinematicServiceData(oServiceRecord);
+    EXPECT_EQ(vService, RoundTrip(oService, vService, oRefs, iLoaded));
+    EXPECT_EQ(1, iLoaded);
+    ASSERT_EQ(2u, oService.GetScenes().size());
+    EXPECT_EQ(&oScene, oService.GetScenes()[0]);
+    // A scene count the record cannot hold fails before anything is claimed.
+    std::vector<std::uint8_t> vHuge = vService;
+    vHuge[3] = 0x7F;
+    RoundTrip(oService, vHuge, oRefs, iLoaded);
+    EXPECT_EQ(0, iLoaded);
+    oScene.Clear();
 }
