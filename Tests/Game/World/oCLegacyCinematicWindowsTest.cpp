@@ -23,9 +23,11 @@ TEST(oCLegacyCinematicWindowsTest, BarsAreSizedPlacedAndShownOnlyWithBothWindows
     oWindows.m_fBarThickness = 0.1f;
     // One bar window: nothing happens.
     oWindows.m_pTopBar = &oTop;
+    const oSUIRect oBefore = oTop.GetRect();
     oWindows.SetBarsSize(1.5f, 1.0f);
-    oWindows.PlaceBars(0.5f, 0.5f);
-    EXPECT_EQ(0, oTop.GetRect().m_iWidth);
+    oWindows.PlaceBars(0.5f, 0.3f);
+    EXPECT_EQ(oBefore.m_iWidth, oTop.GetRect().m_iWidth);
+    EXPECT_EQ(oBefore.m_iY, oTop.GetRect().m_iY);
     oWindows.m_pBottomBar = &oBottom;
     oWindows.SetBarsSize(1.5f, 1.0f);
     EXPECT_EQ(1200, oTop.GetRect().m_iWidth);
