@@ -32,11 +32,14 @@
 // components (KEnemyFuzz.h); the projectile service and the projectile
 // kinds, the heroes' bombs among them (launched, run and stopped), the
 // enemies' catapult and its life (messages, contacts, frames in and out of
-// range, the last hit, a sink; KProjectileFuzz.h).
+// range, the last hit, a sink; KProjectileFuzz.h); the cinematic scenes,
+// their actor slots, doors and simple blocs, the cinematic service, the
+// dialogue sequences and the sequence service (KCinematicFuzz.h).
 #include "../Services/KServiceFuzz.h"
 #include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
 #include "KDoorFuzz.h"
+#include "KCinematicFuzz.h"
 #include "KEnemyFuzz.h"
 #include "KHeroFuzz.h"
 #include "KProjectileFuzz.h"
@@ -269,7 +272,10 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {5, 6},
                                          {4, 18},  {4, 26},  {4, 41},  {5, 8},   {5, 13},  {5, 14},
                                          {5, 18},  {12, 15}, {12, 27}, {4, 39},  {5, 24},  {4, 44},
-                                         {1, 13},  {12, 80}, {12, 79}, {3, 108}};
+                                         {1, 13},  {12, 80}, {12, 79}, {3, 108},
+                                         {12, 37}, {12, 42}, {1, 4},   {8, 1},   {8, 2},   {8, 11},  {8, 17},
+                                         {8, 31},  {8, 20},  {8, 25},  {8, 28},  {8, 29},  {8, 30},  {12, 61},
+                                         {1, 10}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -824,6 +830,7 @@ void FuzzRun(IKSerializable* a_pObject)
     KFuzzRunSwitches(a_pObject);
     KFuzzRunScrews(a_pObject);
     KFuzzRunDoors(a_pObject);
+    KFuzzRunCinematics(a_pObject);
     KFuzzRunHeroes(a_pObject);
     KFuzzRunTrio(a_pObject);
     KFuzzRunTrioLife(a_pObject);

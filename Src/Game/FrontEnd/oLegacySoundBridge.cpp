@@ -683,6 +683,7 @@ void oInstallLegacySounds()
     r.m_pfnSetListener = &oSetListener;
     r.m_pfnStartSpeech = &oPlayVoice;
     r.m_pfnStopSpeech = &oStopVoice;
+    r.m_pfnIsSpeechPlaying = &oIsVoicePlaying;
     r.m_pfnStartStream = &oPlayStream;
     r.m_pfnStopStream = &oStopStream;
     r.m_pfnReleaseStream = &oReleaseStream;
@@ -708,6 +709,7 @@ void oUninstallLegacySounds()
     r.m_pfnSetListener = nullptr;
     r.m_pfnStartSpeech = nullptr;
     r.m_pfnStopSpeech = nullptr;
+    r.m_pfnIsSpeechPlaying = nullptr;
     r.m_pfnStartStream = r.m_pfnStopStream = nullptr;
     r.m_pfnReleaseStream = nullptr;
     r.m_pfnSetStreamVolume = nullptr;

@@ -13,6 +13,8 @@
 #include "Game/FrontEnd/oQ1LegacyTexts.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 
 #include <cmath>
@@ -272,12 +274,47 @@ void OnLevelEventAchievements(std::int32_t a_iKind)
         pScene->MarkChapter(iLevel);
 }
 
-void Install() { KGetLegacyGameLayer().m_pfnEnemyBeaten = &EnemyBeaten; }
+namespace
+{
+// The legacy cinematics' subtitle calls: a first text is stamped.
+void CinematicSubtitle(int a_iNumber, bool a_bFirst)
+{
+    if (a_bFirst)
+        oQ1LegacyTexts::ShowTimedSubtitle(a_iNumber);
+    else
+        oQ1LegacyTexts::ShowSubtitle(a_iNumber);
+}
+
+// The level number the legacy cinematics start their scenes by: the legacy
+// game manager's (-1 without one).
+int CinematicLevelNumber()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pManager = pPages ? dynamic_cast<const IKGameManager*>(pPages->GetGameManager()) : nullptr;
+    return pManager ? pManager->GetLevelNumber() : -1;
+}
+} // namespace
+
+void Install()
+{
+    KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+    rLayer.m_pfnEnemyBeaten = &EnemyBeaten;
+    rLayer.m_pfnShowSubtitle = &CinematicSubtitle;
+    rLayer.m_pfnHideSubtitles = &oQ1LegacyTexts::HideSubtitles;
+    rLayer.m_pfnCurrentLevelNumber = &CinematicLevelNumber;
+}
 
 void Uninstall()
 {
-    if (KGetLegacyGameLayer().m_pfnEnemyBeaten == &EnemyBeaten)
-        KGetLegacyGameLayer().m_pfnEnemyBeaten = nullptr;
+    KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+    if (rLayer.m_pfnEnemyBeaten == &EnemyBeaten)
+        rLayer.m_pfnEnemyBeaten = nullptr;
+    if (rLayer.m_pfnShowSubtitle == &CinematicSubtitle)
+        rLayer.m_pfnShowSubtitle = nullptr;
+    if (rLayer.m_pfnHideSubtitles == &oQ1LegacyTexts::HideSubtitles)
+        rLayer.m_pfnHideSubtitles = nullptr;
+    if (rLayer.m_pfnCurrentLevelNumber == &CinematicLevelNumber)
+        rLayer.m_pfnCurrentLevelNumber = nullptr;
 }
 
 bool ShowTutorialPage(std::int32_t a_iPage)

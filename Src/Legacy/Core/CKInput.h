@@ -190,6 +190,12 @@ public:
     {
         return a_iIndex >= 0 && std::size_t(a_iIndex) < m_vResults.size() ? m_vResults[std::size_t(a_iIndex)] : 0;
     }
+    // The address of an action's result byte (nonzero while it is pressed),
+    // which stays valid while the actions are loaded; null past the table.
+    const std::uint8_t* GetResultState(int a_iIndex) const
+    {
+        return a_iIndex >= 0 && std::size_t(a_iIndex) < m_vResults.size() ? &m_vResults[std::size_t(a_iIndex)] : nullptr;
+    }
     std::uint8_t GetActionCount() const { return m_uActionCount; }
     std::uint8_t GetComboCount() const { return m_pComboManager ? m_pComboManager->m_uComboCount : 0; }
     std::uint8_t GetDictionaryCount() const { return m_uDictionaryCount; }

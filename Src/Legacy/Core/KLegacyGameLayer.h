@@ -81,6 +81,27 @@ struct KLegacyGameLayer
     // The heroes beat an enemy of that kind (the achievements' enemy
     // statistics); reached through KLegacyEnemyBeaten.
     void (*m_pfnEnemyBeaten)(int a_iKind) = nullptr;
+    // Whether the voice started under the key still plays (playing or
+    // starting).
+    bool (*m_pfnIsSpeechPlaying)(const void* a_pKey) = nullptr;
+    // The localised text of a text number in the three subtitle windows (as
+    // a first text: its display start time recorded); the windows hidden.
+    void (*m_pfnShowSubtitle)(int a_iTextNumber, bool a_bFirst) = nullptr;
+    void (*m_pfnHideSubtitles)() = nullptr;
+    // The current level number (0-19) that picks the scenes started at a
+    // level's start.
+    int (*m_pfnCurrentLevelNumber)() = nullptr;
+    // The engine bar windows that mirror the legacy cinematic bars, when the
+    // game layer has them (m_pfnCinematicBarsExist answers true): their
+    // colour (0-1 each), their size (a width factor of the screen and the
+    // opening), their place (centre fractions of the screen), and the
+    // cinematic request shown or withdrawn (the bars stay shown while
+    // another request holds them).
+    bool (*m_pfnCinematicBarsExist)() = nullptr;
+    void (*m_pfnCinematicBarsColour)(float a_fRed, float a_fGreen, float a_fBlue, float a_fAlpha) = nullptr;
+    void (*m_pfnCinematicBarsSize)(float a_fWidthFactor, float a_fOpening) = nullptr;
+    void (*m_pfnCinematicBarsPlace)(float a_fCentreX, float a_fCentreY) = nullptr;
+    void (*m_pfnCinematicBarsRequest)(bool a_bShown) = nullptr;
 };
 
 // The one table.

@@ -34,6 +34,12 @@ public:
     // (OnFreeze) or to clear it (OnThaw). Nothing unless overridden.
     virtual void OnFreeze() {}
     virtual void OnThaw() {}
+    // A cinematic scene takes the life over (bit 1 of the flags is then set
+    // by the scene, FlagInCinematic) or gives it back. Nothing unless
+    // overridden.
+    virtual void EnterCinematic() {}
+    virtual void LeaveCinematic() {}
+    static constexpr std::uint32_t FlagInCinematic = FlagFrozen;
 
     std::uint32_t m_u32Flags = 0;
     IKLife* m_pNextLife = nullptr;

@@ -4,6 +4,7 @@
 #include "Legacy/Cinematics/CKCinematicScene.h"
 #include "Legacy/Cinematics/CKSrvCinematic.h"
 #include "Legacy/Cinematics/CKSrvDovizivo.h"
+#include "Legacy/Services/Sound/CKZadude.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLevelSectors.h"
@@ -317,8 +318,9 @@ TEST_F(CKTorvikGameManagerTest, TheCommandsSetTheirFlagsAndAnswerOne)
     m_oManager.OnMessage(CKTorvikGameManager::MessageFrontEndScene, nullptr);
     EXPECT_TRUE(oAlternative.IsRunning());
     EXPECT_FALSE(oFirst.IsRunning());
+    oAlternative.m_u32Elapsed = 5;
     m_oManager.OnMessage(CKTorvikGameManager::MessageFrontEndScene, nullptr);
-    EXPECT_EQ(1u, oAlternative.m_uStartDoorRuns);
+    EXPECT_EQ(5u, oAlternative.m_u32Elapsed); // not played again
     m_oManager.OnMessage(CKTorvikGameManager::MessageAltSceneOff, nullptr);
     m_oManager.OnMessage(CKTorvikGameManager::MessageFrontEndScene, nullptr);
     EXPECT_TRUE(oFirst.IsRunning());
@@ -331,12 +333,13 @@ TEST_F(CKTorvikGameManagerTest, TheLevelStartResetsTheSequencesAndScenesAndReads
     CKSrvCinematic oCinematic;
     CKSrvDovizivo oSequences;
     CKZadude oSequence;
-    oSequence.m_uLineCount = 2;
+    oSequence.m_vTexts = {-1, -1};
     oSequences.SetSequences({&oSequence});
-    ASSERT_TRUE(oSequences.StartSequence(0));
+    oSequences.StartSequence(0);
+    EXPECT_EQ(0, oSequences.GetCurrentSequence());
     CKCinematicScene oScene;
-    oScene.Load(nullptr, KSaveLevel);
-    oScene.m_uKind = CKCinematicScene::KindLevel;
+    oCinematic.SetScenes({&oScene});
+    oScene.m_u16Flags = CKCinematicScene::KindLevel;
     oScene.Start();
     m_oManager.SetLevelNumber(2);
     m_oManager.Start();
@@ -347,7 +350,7 @@ TEST_F(CKTorvikGameManagerTest, TheLevelStartResetsTheSequencesAndScenesAndReads
     EXPECT_TRUE(m_oManager.GetGameFlag(CKTorvikGameManager::FlagCinematicHidden));
     EXPECT_TRUE(m_oManager.GetGameFlag(CKTorvikGameManager::FlagRestarted));
     EXPECT_FALSE(m_oManager.GetGameFlag(CKTorvikGameManager::FlagHiddenForPause));
-    oScene.m_uKind |= CKCinematicScene::KindIntro;
+    oScene.m_u16Flags |= CKCinematicScene::KindIntro;
     m_oManager.Start();
     EXPECT_FALSE(m_oManager.GetGameFlag(CKTorvikGameManager::FlagAction15));
     EXPECT_FALSE(m_oManager.GetGameFlag(CKTorvikGameManager::FlagCinematicHidden));

@@ -1,6 +1,7 @@
 #include "Legacy/Gameplay/Interface/CKHkClueMan.h"
 
 #include "Legacy/Cinematics/CKSrvDovizivo.h"
+#include "Legacy/Services/Sound/CKZadude.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KCallRecord.h"
@@ -770,9 +771,9 @@ void CKHkClueMan::RunDialogue()
     }
     // 2. The lines while the sequence runs.
     const CKZadude* pCurrent = pSequences ? pSequences->GetCurrent() : nullptr;
-    if (pCurrent && pCurrent->m_uCurrentLine != CKSrvDovizivo::LineOver)
+    if (pCurrent && pCurrent->m_i32CurrentLine >= 0)
     {
-        const std::uint32_t uIndex = pCurrent->m_uCurrentLine;
+        const std::uint32_t uIndex = std::uint32_t(pCurrent->m_i32CurrentLine);
         const std::vector<Line>& rLines = LinesOf(m_u8Activity);
         // A line past the table has no entry: it shows with animation 8 and
         // the music as it is.
@@ -785,7 +786,7 @@ void CKHkClueMan::RunDialogue()
             // the dialogue closes.
             if (m_u8Activity == Talk && uIndex == m_u8EventLine)
                 KSetEventFlag(m_u16LineEvent);
-            if (m_u8Activity == Talk && m_u8EventLine >= pCurrent->m_uLineCount)
+            if (m_u8Activity == Talk && m_u8EventLine >= pCurrent->GetLineCount())
                 m_u8State |= BLineEventDue;
             if (m_u8Activity == Success && uIndex == m_u8RewardLine)
                 GiveReward();

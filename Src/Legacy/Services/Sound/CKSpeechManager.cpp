@@ -6,25 +6,13 @@
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"
+#include "Legacy/Services/Sound/CKZadude.h"
 #include "Legacy/Services/Sound/KSoundRecords.h"
 
 namespace
 {
 const CKTClassRegistration<CKSpeechManager> s_oSpeechManagerRegistration(12, 98);
 } // namespace
-
-const char* CKZadude::GetCurrentFile() const
-{
-    return m_uCurrentLine < m_uLineCount && m_uCurrentLine < m_vLineFiles.size()
-               ? m_vLineFiles[m_uCurrentLine].c_str()
-               : nullptr;
-}
-
-CSSoundObject* CKZadude::GetCurrentObject() const
-{
-    return m_uCurrentLine < m_uLineCount && m_uCurrentLine < m_vLineObjects.size() ? m_vLineObjects[m_uCurrentLine]
-                                                                                    : nullptr;
-}
 
 int CKSpeechManager::DeclareSave(int a_iKind)
 {
@@ -111,7 +99,8 @@ void CKSpeechManager::UpdateEnd(int a_iMode)
     if (m_uSpeechIndex == 255 || a_iMode == IKTime::Paused)
         return;
     // A line index at or past the count has no line left to speak.
-    if (m_pSequence == nullptr || m_pSequence->m_uCurrentLine >= m_pSequence->m_uLineCount)
+    if (m_pSequence == nullptr || m_pSequence->m_i32CurrentLine < 0
+        || std::uint32_t(m_pSequence->m_i32CurrentLine) >= m_pSequence->GetLineCount())
         EndSpeech();
 }
 
@@ -123,4 +112,21 @@ void CKSpeechManager::EndSpeech()
     m_uFlags = std::uint8_t(m_uFlags & ~(FlagSpeaking | FlagPaused));
     m_uSpeechIndex = 255;
     m_uSecondId = NoId;
+}
+
+void CKSpeechManager::NextVoice()
+{
+    if (m_pSequence == nullptr || m_pSpeechObject == nullptr)
+        return;
+    const char* pFile = m_pSequence->GetCurrentFile();
+    if (pFile != nullptr && KGetLegacyGameLayer().m_pfnStartSpeech != nullptr)
+        KGetLegacyGameLayer().m_pfnStartSpeech(m_pSpeechObject, pFile);
+    m_uFlags = std::uint8_t((m_uFlags | FlagSpeaking) & ~FlagPaused);
+}
+
+bool CKSpeechManager::IsVoicePlaying() const
+{
+    const KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+    return m_pSpeechObject != nullptr && rLayer.m_pfnIsSpeechPlaying != nullptr
+           && rLayer.m_pfnIsSpeechPlaying(m_pSpeechObject);
 }

@@ -9,21 +9,7 @@
 class CKSoundManager;
 class CSSoundObject;
 class CSStreamPlayer;
-
-// A dialogue sequence as the speech reads it: its lines (file names of up
-// to 9,999 characters and sound objects) and the line being spoken.
-struct CKZadude
-{
-    std::uint32_t m_uLineCount = 0;
-    std::uint32_t m_uCurrentLine = 0;
-    std::vector<std::string> m_vLineFiles;
-    std::vector<CSSoundObject*> m_vLineObjects;
-
-    // The current line's file name and sound object, or null when the
-    // current line is not below the line count (or the tables are short).
-    const char* GetCurrentFile() const;
-    CSSoundObject* GetCurrentObject() const;
-};
+class CKZadude;
 
 // The dialogue line being spoken (12, 98): its sequence and sound object,
 // whether it is speaking (flag bit 0) or paused (bit 1), and the voice
@@ -54,6 +40,14 @@ public:
     // Makes the sequence current and speaks its current line; a line index
     // at or past the line count ends the speech instead.
     void SpeakLine(CKZadude* a_pSequence);
+    // The sequence's voice: StartVoice speaks its current line (SpeakLine);
+    // NextVoice speaks the new current line's clip with the voice record of
+    // the group; StopVoice ends the speech; IsVoicePlaying asks the game
+    // layer whether the voice still plays (false without one).
+    void StartVoice(CKZadude* a_pSequence) { SpeakLine(a_pSequence); }
+    void NextVoice();
+    void StopVoice() { EndSpeech(); }
+    bool IsVoicePlaying() const;
     // The sound manager's pause and resume of the line.
     void PauseSpeech();
     void ResumeSpeech();

@@ -3,6 +3,7 @@
 #include "Legacy/Services/Sound/KSoundTestHelpers.h"
 
 #include "Legacy/Cinematics/CKSrvDovizivo.h"
+#include "Legacy/Services/Sound/CKZadude.h"
 #include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
@@ -107,7 +108,14 @@ protected:
         m_oLeader.m_pNode = m_pHeroNode.get();
         m_oHeroes.m_pLeader = &m_oLeader;
         for (CKZadude& rSequence : m_aSequences)
-            rSequence.m_uLineCount = 3;
+        {
+            rSequence.m_vTexts = {-1, -1, -1};
+            rSequence.m_vDurations = rSequence.m_vRemaining = {1.0f, 1.0f, 1.0f};
+            rSequence.m_vClipNames.resize(3);
+            rSequence.m_pInterface = &m_oBoxList;
+            rSequence.m_i32BoxIndex = 0;
+        }
+        ASSERT_GE(m_oBoxList.AppendNode2d(&m_oBox), 0);
         m_pSequences = std::make_unique<CKSrvDovizivo>();
         m_pSequences->SetSequences({&m_aSequences[0], &m_aSequences[1], &m_aSequences[2]});
         m_pPlayer = m_oGame.GetCurrentPlayer();
@@ -120,6 +128,7 @@ protected:
     void TearDown() override
     {
         m_pSequences.reset();
+        m_oBoxList.RemoveNode2d(&m_oBox);
         oGetLegacyYellowPages()->SetManager2d(nullptr);
         oGetLegacyYellowPages()->SetLocManager(nullptr);
         m_oManager2d.SetScenes(nullptr, nullptr, nullptr);
@@ -219,6 +228,9 @@ protected:
     CKGrpMeca m_oMecaGroup;
     CKGrpMecaCpntTorvik m_oHero;
     std::unique_ptr<CAnimatedNode> m_pModel;
+    // The sequences' message box: node 0 of their interface list.
+    CScene2d m_oBoxList;
+    CText2d m_oBox;
     CKZadude m_aSequences[3];
     std::unique_ptr<CKSrvDovizivo> m_pSequences;
     CKTorvikPlayer* m_pPlayer = nullptr;
@@ -265,7 +277,7 @@ TEST_F(KClueManTest, TheHeroInTheZoneBringsTheModelAndTheOfferThenTheTalkRunsLin
     EXPECT_EQ(m_oClue.m_u8Animation, 8);
     // Line 1 has no limit (-1): its animation stays; its event is raised.
     KTakeRecordedCalls();
-    m_aSequences[0].m_uCurrentLine = 1;
+    m_aSequences[0].m_i32CurrentLine = 1;
     Frames(m_oClue, 200);
     EXPECT_FLOAT_EQ(m_oClue.m_fLineTime, -1.0f);
     EXPECT_EQ(m_oClue.m_u8Animation, 2);
@@ -279,7 +291,7 @@ TEST_F(KClueManTest, ALinePastTheTableUsesNoEntryAnimationEightAndKeepsTheMusic)
     Meet(m_oClue);
     ASSERT_EQ(m_oClue.m_u32Line, 0u);
     EXPECT_EQ(m_oClue.m_pMusicSet, pTrack);
-    m_aSequences[0].m_uCurrentLine = 7; // the table has three lines
+    m_aSequences[0].m_i32CurrentLine = 7; // the table has three lines
     Frames(m_oClue, 1);
     EXPECT_EQ(m_oClue.m_u32Line, 7u);
     EXPECT_EQ(m_oClue.m_u8Animation, 8);
@@ -308,11 +320,11 @@ TEST_F(KClueManTest, TheLineEventIsRaisedAtItsLineOrWhenTheDialogueClosesIfTheSe
         KTakeRecordedCalls();
         for (std::uint32_t uLine = 1; uLine < 3; ++uLine)
         {
-            m_aSequences[0].m_uCurrentLine = uLine;
+            m_aSequences[0].m_i32CurrentLine = std::int32_t(uLine);
             Frames(m_oClue, 1);
         }
         EXPECT_EQ(Raised(), r.m_vDuringLines) << int(r.m_u8EventLine);
-        m_aSequences[0].m_uCurrentLine = CKSrvDovizivo::LineOver;
+        m_aSequences[0].m_i32CurrentLine = -1;
         Frames(m_oClue, 1);
         EXPECT_EQ(m_oClue.m_u8Flags & CKHkClueMan::ADialogue, 0) << int(r.m_u8EventLine);
         EXPECT_EQ(Raised(), r.m_vAtClose) << int(r.m_u8EventLine);
@@ -374,7 +386,7 @@ TEST_F(KClueManTest, APauseHidesTheCurrentLinesTextTheDialogueWindowAndThePanelA
     EXPECT_TRUE(KTakeRecordedCalls().empty());
     EXPECT_TRUE(m_aLineTexts[0].IsVisible());
     Meet(m_oClue);
-    m_aSequences[0].m_uCurrentLine = 1;
+    m_aSequences[0].m_i32CurrentLine = 1;
     Frames(m_oClue, 1);
     ASSERT_TRUE(m_oPicture.IsVisible() && m_oPanelText.IsVisible());
     KTakeRecordedCalls();
@@ -554,7 +566,7 @@ TEST_F(KClueManTest, TheModelTakesItsCollisionAndStandsOnTheGroundWhereItIsPutAn
     m_oClue.OnMessage(CKHkClueMan::MessageGoToStand, nullptr);
     m_oClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr);
     Frames(m_oClue, 10);
-    m_aSequences[0].m_uCurrentLine = CKSrvDovizivo::LineOver;
+    m_aSequences[0].m_i32CurrentLine = -1;
     bool bWalkedOnGround = false;
     for (int i = 0; i < 600 && (m_oClue.m_u8Flags & CKHkClueMan::AFirstMeeting); ++i)
     {
@@ -625,7 +637,7 @@ TEST_F(KClueManTest, ACoinQuestShortOfItsTargetPlaysNotYetRaisesItsEventDropsThe
     EXPECT_EQ(m_oLoc.GetVariable(3), 3);
     EXPECT_EQ(m_oLoc.GetVariable(4), 7);
     KTakeRecordedCalls();
-    m_aSequences[1].m_uCurrentLine = CKSrvDovizivo::LineOver;
+    m_aSequences[1].m_i32CurrentLine = -1;
     Frames(m_oClue, 1);
     const std::vector<std::string> vCalls = KTakeRecordedCalls();
     EXPECT_TRUE(Has(vCalls, "Service5.Raise(66)"));
@@ -644,7 +656,7 @@ TEST_F(KClueManTest, AConditionQuestPlaysNotYetUntilTheLevelSignalsItThenSuccess
     m_oClue.m_u8RewardKind[0] = 2;
     Meet(m_oClue);
     EXPECT_EQ(m_pSequences->GetCurrentSequence(), 1);
-    m_aSequences[1].m_uCurrentLine = CKSrvDovizivo::LineOver;
+    m_aSequences[1].m_i32CurrentLine = -1;
     Frames(m_oClue, 1);
     EXPECT_EQ(Raised(), (std::vector<std::string>{"66"}));
     EXPECT_EQ(m_oClue.OnMessage(CKHkClueMan::MessageConditionMet, nullptr), 0);
@@ -654,10 +666,10 @@ TEST_F(KClueManTest, AConditionQuestPlaysNotYetUntilTheLevelSignalsItThenSuccess
     Meet(m_oClue);
     EXPECT_EQ(m_pSequences->GetCurrentSequence(), 2);
     EXPECT_EQ(m_oClue.m_u8Animation, 6);
-    m_aSequences[2].m_uCurrentLine = 1;
+    m_aSequences[2].m_i32CurrentLine = 1;
     Frames(m_oClue, 1);
     EXPECT_EQ(Raised(), (std::vector<std::string>{"68"}));
-    m_aSequences[2].m_uCurrentLine = CKSrvDovizivo::LineOver;
+    m_aSequences[2].m_i32CurrentLine = -1;
     Frames(m_oClue, 3);
     EXPECT_EQ(Raised(), (std::vector<std::string>{"65"}));
     EXPECT_NE(m_oClue.m_u8State & CKHkClueMan::BDone, 0);
@@ -731,7 +743,7 @@ TEST_F(KClueManTest, AClueManWhoLeavesForGoodWalksAwayAtMostEightSecondsAndStays
     m_oClue.m_fWalkSpeed = 0.5f; // 10 units to walk: 20 s at this speed
     Meet(m_oClue);
     KTakeRecordedCalls();
-    m_aSequences[0].m_uCurrentLine = CKSrvDovizivo::LineOver;
+    m_aSequences[0].m_i32CurrentLine = -1;
     Frames(m_oClue, 1);
     EXPECT_EQ(m_oClue.m_u8Activity, CKHkClueMan::WalkAway);
     int iFrames = 0;
@@ -772,7 +784,7 @@ TEST_F(KClueManTest, ACoinQuestGiverWalksToHisSecondPlaceThenCountsTheCoins)
     m_oClue.m_fWalkSpeed = 5.0f;
     m_pPlayer->m_uMoney = 100;
     Meet(m_oClue);
-    m_aSequences[0].m_uCurrentLine = CKSrvDovizivo::LineOver;
+    m_aSequences[0].m_i32CurrentLine = -1;
     for (int i = 0; i < 600 && (m_oClue.m_u8Flags & CKHkClueMan::AFirstMeeting); ++i)
         Frames(m_oClue, 1);
     EXPECT_EQ(m_oClue.m_u8Flags & CKHkClueMan::AFirstMeeting, 0);
@@ -799,7 +811,7 @@ TEST_F(KClueManTest, ACoinQuestGiverWalksToHisSecondPlaceThenCountsTheCoins)
     EXPECT_EQ(m_pSequences->GetCurrentSequence(), 2);
     EXPECT_EQ(m_pPlayer->m_uMoney, 110u);
     EXPECT_EQ(m_oGame.m_u32PendingCoins, 0u);
-    m_aSequences[2].m_uCurrentLine = 1;
+    m_aSequences[2].m_i32CurrentLine = 1;
     Frames(m_oClue, 1);
     EXPECT_EQ(Raised(), (std::vector<std::string>{"68"}));
 }

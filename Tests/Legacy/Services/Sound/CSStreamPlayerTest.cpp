@@ -1,4 +1,6 @@
 #include "Legacy/Services/Sound/KSoundTestHelpers.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
+#include "Legacy/Services/Sound/CKZadude.h"
 
 namespace
 {
@@ -162,24 +164,28 @@ TEST_F(CSStreamPlayerTest, SlotsAreAllocatedAndStreamsPlayedFromTheNameTable)
 
 TEST_F(CSStreamPlayerTest, TheSpeechSpeaksPausesAndEndsItsLines)
 {
-    CSSoundObject aLines[2];
+    CKSoundDictionaryID oVoices;
+    oVoices.Resize(2);
+    CSSoundObject* aLines[2] = {oVoices.GetObject(0), oVoices.GetObject(1)};
     CKZadude oSequence;
-    oSequence.m_uLineCount = 2;
-    oSequence.m_vLineFiles = {"vo\\one.wav", "vo\\two.wav"};
-    oSequence.m_vLineObjects = {&aLines[0], &aLines[1]};
+    oSequence.m_vTexts = {-1, -1};
+    oSequence.m_vDurations = oSequence.m_vRemaining = {1.0f, 1.0f};
+    oSequence.m_vClipNames = {"vo\\one.wav", "vo\\two.wav"};
+    oSequence.m_pVoiceList = &oVoices;
+    oSequence.m_i32CurrentLine = 0;
     CKSpeechManager& rSpeech = *m_oManager.m_pSpeech;
     EXPECT_EQ(rSpeech.m_pStreamPlayer, m_oManager.m_pStreamPlayer);
     EXPECT_EQ(rSpeech.m_fVoiceVolume, 1.0f);
     rSpeech.SpeakLine(&oSequence);
     EXPECT_EQ(KSoundRecordingRouting::Take(), KSoundStrings{"Speak vo\\one.wav"});
-    EXPECT_EQ(rSpeech.m_pSpeechObject, &aLines[0]);
+    EXPECT_EQ(rSpeech.m_pSpeechObject, aLines[0]);
     EXPECT_EQ(rSpeech.m_uFlags, CKSpeechManager::FlagSpeaking);
     // The game's pause stops the line; its end starts it again.
     s_bGamePaused = true;
     m_oManager.UpdateMode(0, 0.02f);
     EXPECT_EQ(rSpeech.m_uFlags, CKSpeechManager::FlagPaused);
     s_bGamePaused = false;
-    oSequence.m_uCurrentLine = 1;
+    oSequence.m_i32CurrentLine = 1;
     m_oManager.UpdateMode(0, 0.02f);
     EXPECT_EQ(rSpeech.m_uFlags, CKSpeechManager::FlagSpeaking);
     KSoundStrings v;
@@ -189,7 +195,7 @@ TEST_F(CSStreamPlayerTest, TheSpeechSpeaksPausesAndEndsItsLines)
     EXPECT_EQ(v, (KSoundStrings{"StopSpeech", "Speak vo\\two.wav"}));
     // A line index at the line count ends the speech, in time mode 1 only
     // later.
-    oSequence.m_uCurrentLine = 2;
+    oSequence.m_i32CurrentLine = 2;
     m_oManager.UpdateMode(1, 0.02f);
     EXPECT_EQ(rSpeech.m_uSpeechIndex, 0u);
     m_oManager.UpdateMode(0, 0.02f);
@@ -198,7 +204,7 @@ TEST_F(CSStreamPlayerTest, TheSpeechSpeaksPausesAndEndsItsLines)
     EXPECT_EQ(rSpeech.m_uFlags, 0u);
     // Speaking a line past the table ends instead of reading past it.
     KSoundRecordingRouting::Take();
-    oSequence.m_uCurrentLine = 5;
+    oSequence.m_i32CurrentLine = 5;
     rSpeech.SpeakLine(&oSequence);
     EXPECT_TRUE(KSoundRecordingRouting::Take("Speak").empty());
     EXPECT_EQ(rSpeech.m_uSpeechIndex, 255u);

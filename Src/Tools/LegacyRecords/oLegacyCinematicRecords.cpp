@@ -1,0 +1,118 @@
+#include "Tools/LegacyRecords/oLegacyCinematicRecords.h"
+
+#include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+
+namespace
+{
+void Refs(oCLegacyRecordBuilder& a_rOut, const std::vector<std::uint32_t>& a_rRefs)
+{
+    a_rOut.U32(std::uint32_t(a_rRefs.size()));
+    for (const std::uint32_t u : a_rRefs)
+        a_rOut.U32(u);
+}
+} // namespace
+
+std::vector<std::uint8_t> oLegacySceneData(const oSLegacySceneRecord& a_rScene)
+{
+    oCLegacyRecordBuilder o;
+    o.U16(a_rScene.m_uFlags);
+    Refs(o, a_rScene.m_vActors);
+    Refs(o, a_rScene.m_vLinks);
+    o.U32(a_rScene.m_uStartDoor).U8(a_rScene.m_uTransition).Bytes(a_rScene.m_auFadeColour, 4);
+    o.F32(a_rScene.m_fBarSize).F32(a_rScene.m_fOpeningFadeTime).F32(a_rScene.m_fClosingFadeTime);
+    o.F32(a_rScene.m_fOpeningBarTime).F32(a_rScene.m_fClosingBarTime).F32(a_rScene.m_fEndFadeTime);
+    o.U32(a_rScene.m_uSceneWord).U16(a_rScene.m_uEndEvent);
+    Refs(o, a_rScene.m_vGroups);
+    o.U32(a_rScene.m_uSoundList).Bytes(a_rScene.m_auLevels, 20);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacySceneActorData(const oSLegacySceneActorRecord& a_rActor)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(a_rActor.m_uHook).U32(a_rActor.m_uAnimationSet).U8(a_rActor.m_uFlags).I32(a_rActor.m_iMarker);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyDoorData(const oSLegacyElementLinks& a_rLinks, std::uint32_t a_uRequired)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(a_uRequired).U16(a_rLinks.m_uFirstOutput).U16(a_rLinks.m_uFirstStop).U16(a_rLinks.m_uLinkCount);
+    o.U32(a_rLinks.m_uFlags).U32(a_rLinks.m_uSecondObject).U32(a_rLinks.m_uScene);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyBlocData(const oSLegacyBlocRecord& a_rBloc)
+{
+    const oSLegacyElementLinks& r = a_rBloc.m_oLinks;
+    oCLegacyRecordBuilder o;
+    o.U16(r.m_uFirstOutput).U16(r.m_uFirstStop).U16(r.m_uLinkCount).U32(a_rBloc.m_uActor).U32(r.m_uSecondObject);
+    o.U32(r.m_uFlags).I32(a_rBloc.m_iZadudeIndex).I32(a_rBloc.m_iZadudeLine).F32(a_rBloc.m_fBlendTime).U32(r.m_uScene);
+    o.Bytes(a_rBloc.m_vOwn);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyPauseBlocFields(float a_fDuration)
+{
+    return oCLegacyRecordBuilder().F32(a_fDuration).Take();
+}
+
+std::vector<std::uint8_t> oLegacyStartEventBlocFields(std::uint16_t a_uEvent)
+{
+    return oCLegacyRecordBuilder().U16(a_uEvent).Take();
+}
+
+std::vector<std::uint8_t> oLegacySequenceBlocFields(std::int32_t a_iSequence)
+{
+    return oCLegacyRecordBuilder().I32(a_iSequence).Take();
+}
+
+std::vector<std::uint8_t> oLegacySoundBlocFields(std::int32_t a_iSound, std::uint32_t a_uWord, float a_fVolume)
+{
+    return oCLegacyRecordBuilder().I32(a_iSound).U32(a_uWord).F32(a_fVolume).Take();
+}
+
+std::vector<std::uint8_t> oLegacyTeleportBlocFields(float a_fDelay, std::int32_t a_iMarker)
+{
+    return oCLegacyRecordBuilder().F32(a_fDelay).I32(a_iMarker).Take();
+}
+
+std::vector<std::uint8_t> oLegacyCinematicServiceData(const oSLegacyCinematicServiceRecord& a_rService)
+{
+    oCLegacyRecordBuilder o;
+    Refs(o, a_rService.m_vScenes);
+    o.U32(a_rService.m_uTopBar).U32(a_rService.m_uBottomBar).U32(a_rService.m_uFadeQuad);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacySequenceData(const oSLegacySequenceRecord& a_rSequence)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(a_rSequence.m_uInterface).U32(a_rSequence.m_uVoiceSource).U32(std::uint32_t(a_rSequence.m_vLines.size()));
+    for (const oSLegacySequenceLine& r : a_rSequence.m_vLines)
+        o.I32(r.m_iText).F32(r.m_fDuration).F32(r.m_fDuration);
+    o.U32(a_rSequence.m_uVoiceList);
+    for (const oSLegacySequenceLine& r : a_rSequence.m_vLines)
+    {
+        o.U16(std::uint16_t(r.m_sClip.size()));
+        o.Bytes(r.m_sClip.data(), r.m_sClip.size());
+    }
+    o.I32(a_rSequence.m_iBox).U8(a_rSequence.m_uSkippable);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacySequenceVoiceData(std::uint8_t a_uGroupLength, const std::vector<float>& a_rVoices)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(0).U8(std::uint8_t(a_rVoices.size())).U8(a_uGroupLength);
+    for (const float f : a_rVoices)
+        o.F32(f);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacySequenceServiceData(const std::vector<std::uint32_t>& a_rSequences)
+{
+    oCLegacyRecordBuilder o;
+    Refs(o, a_rSequences);
+    return o.Take();
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Object data (kind 0, and the localised kind 2 of sequences) of the legacy
+// cinematics: scenes (12, 37), actor slots (12, 42), logical doors and
+// blocs (category 8), the cinematic service (1, 4), dialogue sequences
+// (12, 61) and the sequence service (1, 10). References are 32-bit words
+// (oLegacyNoRef none).
+
+constexpr std::uint16_t oLegacyNoLink = 0xFFFF;
+
+struct oSLegacySceneRecord
+{
+    std::uint16_t m_uFlags = 0;
+    std::vector<std::uint32_t> m_vActors;
+    std::vector<std::uint32_t> m_vLinks;
+    std::uint32_t m_uStartDoor = oLegacyNoRef;
+    std::uint8_t m_uTransition = 0;
+    std::uint8_t m_auFadeColour[4] = {0, 0, 0, 255};
+    float m_fBarSize = 0.1f;
+    float m_fOpeningFadeTime = 0.0f;
+    float m_fClosingFadeTime = 0.0f;
+    float m_fOpeningBarTime = 0.0f;
+    float m_fClosingBarTime = 0.0f;
+    float m_fEndFadeTime = 0.0f;
+    std::uint32_t m_uSceneWord = 0;
+    std::uint16_t m_uEndEvent = 0xFFFF;
+    std::vector<std::uint32_t> m_vGroups;
+    std::uint32_t m_uSoundList = oLegacyNoRef;
+    std::uint8_t m_auLevels[20] = {};
+};
+std::vector<std::uint8_t> oLegacySceneData(const oSLegacySceneRecord& a_rScene);
+
+struct oSLegacySceneActorRecord
+{
+    std::uint32_t m_uHook = oLegacyNoRef;
+    std::uint32_t m_uAnimationSet = oLegacyNoRef;
+    std::uint8_t m_uFlags = 0;
+    std::int32_t m_iMarker = -1;
+};
+std::vector<std::uint8_t> oLegacySceneActorData(const oSLegacySceneActorRecord& a_rActor);
+
+// The links and flags every element has.
+struct oSLegacyElementLinks
+{
+    std::uint16_t m_uFirstOutput = oLegacyNoLink;
+    std::uint16_t m_uFirstStop = oLegacyNoLink;
+    std::uint16_t m_uLinkCount = 0;
+    std::uint32_t m_uFlags = 0;
+    std::uint32_t m_uSecondObject = oLegacyNoRef;
+    std::uint32_t m_uScene = oLegacyNoRef;
+};
+// A door: the required count, then the links.
+std::vector<std::uint8_t> oLegacyDoorData(const oSLegacyElementLinks& a_rLinks, std::uint32_t a_uRequired);
+
+struct oSLegacyBlocRecord
+{
+    oSLegacyElementLinks m_oLinks;
+    std::uint32_t m_uActor = oLegacyNoRef;
+    std::int32_t m_iZadudeIndex = -1;
+    std::int32_t m_iZadudeLine = -1;
+    float m_fBlendTime = 0.0f;
+    // The kind's own fields, written after the base.
+    std::vector<std::uint8_t> m_vOwn;
+};
+std::vector<std::uint8_t> oLegacyBlocData(const oSLegacyBlocRecord& a_rBloc);
+// The own fields of the simple blocs.
+std::vector<std::uint8_t> oLegacyPauseBlocFields(float a_fDuration);
+std::vector<std::uint8_t> oLegacyStartEventBlocFields(std::uint16_t a_uEvent);
+std::vector<std::uint8_t> oLegacySequenceBlocFields(std::int32_t a_iSequence);
+std::vector<std::uint8_t> oLegacySoundBlocFields(std::int32_t a_iSound, std::uint32_t a_uWord, float a_fVolume);
+std::vector<std::uint8_t> oLegacyTeleportBlocFields(float a_fDelay, std::int32_t a_iMarker);
+
+struct oSLegacyCinematicServiceRecord
+{
+    std::vector<std::uint32_t> m_vScenes;
+    std::uint32_t m_uTopBar = oLegacyNoRef;
+    std::uint32_t m_uBottomBar = oLegacyNoRef;
+    std::uint32_t m_uFadeQuad = oLegacyNoRef;
+};
+std::vector<std::uint8_t> oLegacyCinematicServiceData(const oSLegacyCinematicServiceRecord& a_rService);
+
+struct oSLegacySequenceLine
+{
+    std::int32_t m_iText = -1;
+    float m_fDuration = 0.0f;
+    std::string m_sClip;
+};
+struct oSLegacySequenceRecord
+{
+    std::uint32_t m_uInterface = oLegacyNoRef;
+    std::uint32_t m_uVoiceSource = oLegacyNoRef;
+    std::vector<oSLegacySequenceLine> m_vLines;
+    std::uint32_t m_uVoiceList = oLegacyNoRef;
+    std::int32_t m_iBox = -1;
+    std::uint8_t m_uSkippable = 0;
+};
+std::vector<std::uint8_t> oLegacySequenceData(const oSLegacySequenceRecord& a_rSequence);
+// The localised voice table: a word, the count, the group length, a value
+// per line (0: no voice).
+std::vector<std::uint8_t> oLegacySequenceVoiceData(std::uint8_t a_uGroupLength, const std::vector<float>& a_rVoices);
+std::vector<std::uint8_t> oLegacySequenceServiceData(const std::vector<std::uint32_t>& a_rSequences);

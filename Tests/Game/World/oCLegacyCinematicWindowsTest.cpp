@@ -1,0 +1,55 @@
+#include "Game/World/oCLegacyCinematicWindows.h"
+
+#include "Engine/UiToolkit/oCUIWindow.h"
+
+#include <gtest/gtest.h>
+
+TEST(oCLegacyCinematicWindowsTest, ThePixelRuleRoundsUpOnlyPastTheHalf)
+{
+    const struct
+    {
+        float m_fValue;
+        std::int32_t m_iPixel;
+    } aCases[] = {{2.5f, 2}, {2.51f, 3}, {2.0f, 2}, {0.49f, 0}, {-2.7f, -3}, {-2.3f, -3}};
+    for (const auto& c : aCases)
+        EXPECT_EQ(c.m_iPixel, oCLegacyCinematicWindows::Pixel(c.m_fValue)) << c.m_fValue;
+}
+
+TEST(oCLegacyCinematicWindowsTest, BarsAreSizedPlacedAndShownOnlyWithBothWindows)
+{
+    oCUIWindow oTop, oBottom;
+    oCLegacyCinematicWindows oWindows;
+    oWindows.SetScreenSize(800, 600);
+    oWindows.m_fBarThickness = 0.1f;
+    // One bar window: nothing happens.
+    oWindows.m_pTopBar = &oTop;
+    const oSUIRect oBefore = oTop.GetRect();
+    oWindows.SetBarsSize(1.5f, 1.0f);
+    oWindows.PlaceBars(0.5f, 0.3f);
+    EXPECT_EQ(oBefore.m_iWidth, oTop.GetRect().m_iWidth);
+    EXPECT_EQ(oBefore.m_iY, oTop.GetRect().m_iY);
+    oWindows.m_pBottomBar = &oBottom;
+    oWindows.SetBarsSize(1.5f, 1.0f);
+    EXPECT_EQ(1200, oTop.GetRect().m_iWidth);
+    EXPECT_EQ(60, oBottom.GetRect().m_iHeight);
+    // Centred with an opening of 1: the top bar at 0, the bottom one at
+    // (1 - t) x H + 1; both centred on the screen.
+    oWindows.PlaceBars(0.5f, 0.5f);
+    EXPECT_EQ(0, oTop.GetRect().m_iY);
+    EXPECT_EQ(541, oBottom.GetRect().m_iY);
+    EXPECT_EQ(-200, oTop.GetRect().m_iX);
+    EXPECT_EQ(-200, oBottom.GetRect().m_iX);
+    // An opening equal to the thickness: both meet at mid-height.
+    oWindows.SetBarsSize(1.5f, 0.1f);
+    oWindows.PlaceBars(0.5f, 0.5f);
+    EXPECT_EQ(270, oTop.GetRect().m_iY);
+    EXPECT_EQ(271, oBottom.GetRect().m_iY);
+    // Requests: shown while any is set.
+    oWindows.SetRequest(oCLegacyCinematicWindows::RequestLegacyCinematic, true);
+    EXPECT_TRUE(oTop.IsVisible());
+    oWindows.SetRequest(0x4, true);
+    oWindows.SetRequest(oCLegacyCinematicWindows::RequestLegacyCinematic, false);
+    EXPECT_TRUE(oBottom.IsVisible());
+    oWindows.SetRequest(0x4, false);
+    EXPECT_FALSE(oBottom.IsVisible());
+}

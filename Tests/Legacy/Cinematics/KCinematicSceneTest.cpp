@@ -1,0 +1,603 @@
+#include "Legacy/Cinematics/CKCinematicScene.h"
+#include "Legacy/Cinematics/CKCinematicSceneData.h"
+#include "Legacy/Cinematics/CKDovizivoCinematicBloc.h"
+#include "Legacy/Cinematics/CKEndDoor.h"
+#include "Legacy/Cinematics/CKLogicalAnd.h"
+#include "Legacy/Cinematics/CKLogicalOr.h"
+#include "Legacy/Cinematics/CKPauseCinematicBloc.h"
+#include "Legacy/Cinematics/CKPlaySoundCinematicBloc.h"
+#include "Legacy/Cinematics/CKRandLogicalDoor.h"
+#include "Legacy/Cinematics/CKSrvCinematic.h"
+#include "Legacy/Cinematics/CKSrvDovizivo.h"
+#include "Legacy/Cinematics/CKStartDoor.h"
+#include "Legacy/Cinematics/CKStartEventCinematicBloc.h"
+#include "Legacy/Cinematics/CKTeleportCinematicBloc.h"
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Scene/Ui2d/IKNode2d.h"
+#include "Legacy/Scene/Ui2d/IKText2d.h"
+#include "Legacy/Services/Event/CKSrvEvent.h"
+#include "Legacy/Services/Sound/CKZadude.h"
+#include "Legacy/Core/IKLoadingInterfaces.h"
+#include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+#include "Tools/LegacyRecords/oLegacyCinematicRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A legacy time of fixed 0.02 s steps.
+struct KCineClock
+{
+    KCineClock()
+    {
+        KGetLegacyGameLayer().m_pfnFrameTime = [] { return 0.02f; };
+        m_oTime.Init(nullptr);
+        m_oTime.Start();
+        m_oTime.Update();
+    }
+    ~KCineClock() { KGetLegacyGameLayer().m_pfnFrameTime = nullptr; }
+    CKTime m_oTime;
+};
+
+// A scene over a list of elements: each joins the link table and names the
+// scene.
+void Wire(CKCinematicScene& a_rScene, std::initializer_list<IKCinematicElement*> a_lElements)
+{
+    for (IKCinematicElement* p : a_lElements)
+    {
+        a_rScene.m_vLinks.push_back(p);
+        p->m_pScene = &a_rScene;
+    }
+}
+
+void Links(IKCinematicElement& a_rElement, std::uint16_t a_uOutput, std::uint16_t a_uStop, std::uint16_t a_uCount,
+           std::uint32_t a_uFlags)
+{
+    a_rElement.m_u16FirstOutput = a_uOutput;
+    a_rElement.m_u16FirstStop = a_uStop;
+    a_rElement.m_u16LinkCount = a_uCount;
+    a_rElement.m_u32Flags = a_uFlags;
+}
+
+constexpr std::uint32_t Updates = IKCinematicElement::FlagUpdates;
+constexpr std::uint32_t Triggers = IKCinematicElement::FlagTriggersLinks;
+constexpr std::uint16_t None = IKCinematicElement::NoLink;
+
+std::vector<std::string> Raised()
+{
+    std::vector<std::string> v;
+    for (const std::string& s : KTakeRecordedCalls())
+        if (s.rfind("Service5.Raise", 0) == 0)
+            v.push_back(s);
+    return v;
+}
+
+class KCinematicSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        oRestoreLegacyCore();
+        m_pEvents = std::make_unique<CKSrvEvent>();
+        KSetCallRecording(true);
+        KTakeRecordedCalls();
+    }
+    void TearDown() override
+    {
+        KSetCallRecording(false);
+        m_pEvents.reset();
+    }
+    std::unique_ptr<CKSrvEvent> m_pEvents;
+    KCineClock m_oClock;
+};
+} // namespace
+
+TEST_F(KCinematicSceneTest, RunsSplitTheLinkCountBetweenOutputsAndStops)
+{
+    const struct
+    {
+        std::uint16_t m_uOutput, m_uStop, m_uCount;
+        std::uint32_t m_uOutFirst, m_uOutCount, m_uStopFirst, m_uStopCount;
+    } aCases[] = {
+        {3, 5, 4, 3, 2, 5, 2}, {3, None, 4, 3, 4, None, 0}, {None, 5, 4, None, 0, 5, 4},
+        {None, None, 4, None, 0, None, 0}, {5, 3, 4, 5, 0, 3, 4}, // a stop run before the outputs
+    };
+    for (const auto& c : aCases)
+    {
+        CKPauseCinematicBloc oBloc;
+        Links(oBloc, c.m_uOutput, c.m_uStop, c.m_uCount, 0);
+        std::uint32_t uFirst = 0, uCount = 0;
+        oBloc.GetOutputRun(uFirst, uCount);
+        EXPECT_EQ(c.m_uOutCount, uCount) << c.m_uOutput << " " << c.m_uStop;
+        if (uCount)
+            EXPECT_EQ(c.m_uOutFirst, uFirst);
+        oBloc.GetStopRun(uFirst, uCount);
+        EXPECT_EQ(c.m_uStopCount, uCount) << c.m_uOutput << " " << c.m_uStop;
+        if (uCount)
+            EXPECT_EQ(c.m_uStopFirst, uFirst);
+    }
+}
+
+TEST_F(KCinematicSceneTest, ASceneRunsFromItsStartDoorThroughAPauseAndAnEventToItsEnd)
+{
+    CKCinematicScene oScene;
+    CKStartDoor oStart;
+    CKPauseCinematicBloc oPause;
+    CKStartEventCinematicBloc oEvent;
+    Wire(oScene, {&oPause, &oEvent});
+    oStart.m_pScene = &oScene;
+    oScene.m_pStartDoor = &oStart;
+    Links(oStart, 0, None, 1, 0);
+    Links(oPause, 1, None, 1, Updates | Triggers);
+    Links(oEvent, None, None, 0, Updates);
+    oPause.m_fDuration = 0.03f;
+    oEvent.m_u16Event = 0x42;
+    oScene.m_u16EndEvent = 0x51;
+    oScene.Play();
+    ASSERT_TRUE(oScene.IsRunning());
+    EXPECT_EQ(&oPause, oScene.GetRunningHead());
+    // 0.03 s: tested then decreased, so the pause ends at its third update.
+    for (int i = 0; i < 2; ++i)
+        oScene.Update(&m_oClock.m_oTime);
+    EXPECT_TRUE(oPause.HasFlag(IKCinematicElement::FlagRunning));
+    oScene.Update(&m_oClock.m_oTime);
+    EXPECT_TRUE(oPause.HasFlag(IKCinematicElement::FlagDone));
+    EXPECT_EQ(&oEvent, oScene.GetRunningHead());
+    EXPECT_TRUE(Raised().empty());
+    oScene.Update(&m_oClock.m_oTime);
+    EXPECT_EQ(std::vector<std::string>{"Service5.Raise(66)"}, Raised());
+    // The list is empty: the next update stops the scene once, with its event.
+    oScene.Update(&m_oClock.m_oTime);
+    EXPECT_FALSE(oScene.IsRunning());
+    EXPECT_EQ(std::vector<std::string>{"Service5.Raise(81)"}, Raised());
+    EXPECT_FALSE(oPause.HasFlag(IKCinematicElement::FlagDone)); // done bits cleared at the end
+    EXPECT_TRUE(oScene.m_u16Flags & CKCinematicScene::FlagPlayed);
+    // A plays-once scene that played is refused (its elapsed word reset).
+    oScene.m_u16Flags |= CKCinematicScene::FlagPlaysOnce;
+    oScene.m_u32Elapsed = 9;
+    oScene.Play();
+    EXPECT_FALSE(oScene.IsRunning());
+    EXPECT_EQ(0u, oScene.m_u32Elapsed);
+}
+
+TEST_F(KCinematicSceneTest, DoorsFireByTheirRulesAtTheUpdateAfterTheArrival)
+{
+    CKCinematicScene oScene;
+    CKLogicalAnd oAnd;
+    CKLogicalOr oOr;
+    CKRandLogicalDoor oRand;
+    CKPauseCinematicBloc oTarget;
+    Wire(oScene, {&oAnd, &oOr, &oRand, &oTarget});
+    oScene.m_u16Flags |= CKCinematicScene::FlagRunning;
+    for (IKLogicalDoor* p : {static_cast<IKLogicalDoor*>(&oAnd), static_cast<IKLogicalDoor*>(&oOr),
+                             static_cast<IKLogicalDoor*>(&oRand)})
+        Links(*p, 3, None, 1, Updates | Triggers);
+    oTarget.m_u32Flags = 0; // not updated: it stays running once started
+    oTarget.m_fDuration = 1.0f;
+
+    // AND 3: three arrivals, fires at the next update, its output once.
+    oAnd.m_u32Required = 3;
+    for (int i = 0; i < 3; ++i)
+        oAnd.Start();
+    EXPECT_EQ(3u, oAnd.m_u32Arrivals);
+    EXPECT_FALSE(oTarget.HasFlag(IKCinematicElement::FlagRunning));
+    oScene.Update(&m_oClock.m_oTime);
+    EXPECT_TRUE(oTarget.HasFlag(IKCinematicElement::FlagRunning));
+    EXPECT_TRUE(oAnd.HasFlag(IKCinematicElement::FlagDone));
+    EXPECT_EQ(0u, oAnd.m_u32Arrivals);
+    EXPECT_EQ(1u, oScene.CountRunning());
+    // AND 0 never fires.
+    oAnd.m_u32Required = 0;
+    oAnd.Start();
+    oScene.Update(&m_oClock.m_oTime);
+    EXPECT_TRUE(oAnd.HasFlag(IKCinematicElement::FlagRunning));
+    oAnd.Rewind();
+
+    // OR with two arrivals before its update waits.
+    oOr.Start();
+    oOr.Start();
+    oScene.Update(&m_oClock.m_oTime);
+    EXPECT_TRUE(oOr.HasFlag(IKCinematicElement::FlagRunning));
+
+    // The random door ends on arrival, starting nothing, its trigger gone.
+    oScene.RemoveCinematicBloc(&oTarget);
+    oTarget.m_u32Flags = 0;
+    oRand.Start();
+    EXPECT_TRUE(oRand.HasFlag(IKCinematicElement::FlagDone));
+    EXPECT_FALSE(oRand.HasFlag(IKCinematicElement::FlagTriggersLinks));
+    EXPECT_FALSE(oScene.IsInRunningList(&oRand));
+    EXPECT_FALSE(oTarget.HasFlag(IKCinematicElement::FlagRunning));
+}
+
+TEST_F(KCinematicSceneTest, AnEndDoorWithBit3StopsItsSceneAndTheWalkStopsThere)
+{
+    CKCinematicScene oScene;
+    CKEndDoor oEnd;
+    CKPauseCinematicBloc oLater;
+    Wire(oScene, {&oEnd, &oLater});
+    Links(oEnd, None, None, 0, Updates | IKCinematicElement::FlagEndsScene);
+    Links(oLater, None, None, 0, Updates);
+    oLater.m_fDuration = 0.0f;
+    oScene.m_u16Flags |= CKCinematicScene::FlagRunning;
+    oLater.Start(); // second in the list after the door arrives
+    oEnd.Start();
+    oScene.Update(&m_oClock.m_oTime);
+    EXPECT_FALSE(oScene.IsRunning());
+    // The pause after the door was rewound, not updated (it would have ended).
+    EXPECT_FALSE(oLater.HasFlag(IKCinematicElement::FlagDone));
+    EXPECT_EQ(nullptr, oScene.GetRunningHead());
+}
+
+TEST_F(KCinematicSceneTest, ALoopOfElementsThatEndAtOnceStopsAtTheElementStillFinishing)
+{
+    CKCinematicScene oScene;
+    CKTeleportCinematicBloc oA, oB; // no marker: each ends as it starts
+    Wire(oScene, {&oA, &oB});
+    Links(oA, 1, None, 1, Triggers);
+    Links(oB, 0, None, 1, Triggers);
+    oA.Start();
+    EXPECT_TRUE(oA.HasFlag(IKCinematicElement::FlagDone));
+    EXPECT_TRUE(oB.HasFlag(IKCinematicElement::FlagDone));
+    EXPECT_EQ(nullptr, oScene.GetRunningHead());
+    // Starting a running element again does not close the list on itself.
+    CKPauseCinematicBloc oPause;
+    Wire(oScene, {&oPause});
+    oPause.Start();
+    oPause.Start();
+    EXPECT_EQ(1u, oScene.CountRunning());
+}
+
+TEST_F(KCinematicSceneTest, PrepareRefusesRunsPastTheTableAndElementsOfAnotherScene)
+{
+    CKCinematicScene oScene, oOther;
+    CKPauseCinematicBloc oPause;
+    Wire(oScene, {&oPause});
+    Links(oPause, 0, None, 1, 0);
+    EXPECT_EQ(1, oScene.Prepare(KSaveLevel));
+    Links(oPause, 0, None, 2, 0);
+    EXPECT_EQ(0, oScene.Prepare(KSaveLevel));
+    Links(oPause, 0, None, 1, 0);
+    oPause.m_pScene = &oOther;
+    EXPECT_EQ(0, oScene.Prepare(KSaveLevel));
+}
+
+TEST_F(KCinematicSceneTest, ZeroOrNegativeTransitionTimesEndTheirPhaseAtTheNextUpdate)
+{
+    for (float fTime : {0.0f, -1.0f})
+    {
+        CKCinematicScene oScene;
+        oScene.m_u8Transition = CKCinematicScene::TransitionUsed | (1 << 1) | (1 << 3); // fade in, fade out
+        oScene.m_fOpeningFadeTime = oScene.m_fClosingFadeTime = fTime;
+        oScene.m_u16EndEvent = 7;
+        oScene.Play();
+        EXPECT_TRUE(oScene.m_u8Transition & CKCinematicScene::TransitionOpening);
+        oScene.Update(&m_oClock.m_oTime); // the empty list stops it: closing
+        EXPECT_FALSE(oScene.m_u8Transition & CKCinematicScene::TransitionOpening) << fTime;
+        EXPECT_TRUE(oScene.IsRunning());
+        oScene.Update(&m_oClock.m_oTime);
+        EXPECT_FALSE(oScene.IsRunning()) << fTime;
+        EXPECT_EQ(std::vector<std::string>{"Service5.Raise(7)"}, Raised());
+    }
+}
+
+TEST_F(KCinematicSceneTest, ASkippedSceneEndsThroughItsEndFadeAndAZeroFadeEndsAtOnce)
+{
+    CKCinematicScene oScene;
+    CKPauseCinematicBloc oPause;
+    Wire(oScene, {&oPause});
+    Links(oPause, None, None, 0, Updates);
+    oPause.m_fDuration = 10.0f;
+    oScene.m_u16EndEvent = 3;
+    oScene.m_fEndFadeTime = 0.0f;
+    oScene.Play();
+    oPause.Start();
+    oScene.Skip();
+    EXPECT_FALSE(oScene.IsRunning());
+    EXPECT_EQ(std::vector<std::string>{"Service5.Raise(3)"}, Raised());
+    // A fade of 0.2 s: 510 / 0.2 x 0.02 = 51 a step, full after 5 updates.
+    oScene.m_fEndFadeTime = 0.2f;
+    oScene.m_u16Flags &= std::uint16_t(~CKCinematicScene::FlagPlayed);
+    oScene.Play();
+    oScene.Skip();
+    ASSERT_TRUE(oScene.m_u8Transition & CKCinematicScene::TransitionEndFade);
+    for (int i = 0; i < 5; ++i)
+        oScene.Update(&m_oClock.m_oTime);
+    EXPECT_TRUE(oScene.m_u16Flags & CKCinematicScene::FlagFadingBack);
+    EXPECT_EQ(std::vector<std::string>{"Service5.Raise(3)"}, Raised());
+    for (int i = 0; i < 5 && oScene.IsRunning(); ++i)
+        oScene.Update(&m_oClock.m_oTime);
+    EXPECT_FALSE(oScene.IsRunning());
+    EXPECT_EQ(0, oScene.m_u8FadeLevel);
+}
+
+TEST_F(KCinematicSceneTest, TheServicePlaysAndStopsByMessageAndByTheLevelTable)
+{
+    CKSrvCinematic oService;
+    CKCinematicScene aScenes[2];
+    CKPauseCinematicBloc oPause;
+    Wire(aScenes[1], {&oPause});
+    oService.SetScenes({&aScenes[0], &aScenes[1]});
+    EXPECT_EQ(1, oService.OnMessage(0x501, nullptr));
+    EXPECT_TRUE(aScenes[1].IsRunning());
+    EXPECT_EQ(1, oService.OnMessage(0x503, nullptr)); // 3 - 2: stops scene 1
+    EXPECT_FALSE(aScenes[1].IsRunning());
+    EXPECT_EQ(1, oService.OnMessage(0x509, nullptr)); // past the table: ignored
+    // The level table: only a number 0-19 starts anything.
+    static int s_iLevel = 0;
+    KGetLegacyGameLayer().m_pfnCurrentLevelNumber = [] { return s_iLevel; };
+    aScenes[0].m_au8Levels[4] = 1;
+    for (int iLevel : {-1, 20, 3})
+    {
+        s_iLevel = iLevel;
+        oService.Start();
+        EXPECT_FALSE(aScenes[0].IsRunning()) << iLevel;
+    }
+    s_iLevel = 4;
+    oService.Start();
+    EXPECT_TRUE(aScenes[0].IsRunning());
+    // The game's questions.
+    aScenes[0].m_u16Flags |= CKCinematicScene::KindLevel | CKCinematicScene::KindIntro;
+    EXPECT_TRUE(oService.IsScenePlaying());
+    EXPECT_TRUE(oService.HasIntroScene());
+    oService.ResetScenes(0);
+    EXPECT_FALSE(aScenes[0].IsRunning());
+    EXPECT_FALSE(oService.IsScenePlaying());
+    // The skip control: a skippable scene skips, a light one is updated.
+    std::uint8_t uPressed = 0x80;
+    oService.SetSkipControl(&uPressed);
+    aScenes[0].m_u16Flags = CKCinematicScene::FlagSkippable;
+    aScenes[0].m_fEndFadeTime = 1.0f;
+    aScenes[0].Play();
+    oService.Update(&m_oClock.m_oTime);
+    EXPECT_TRUE(aScenes[0].m_u8Transition & CKCinematicScene::TransitionEndFade);
+    const std::uint8_t uLevel = aScenes[0].m_u8FadeLevel;
+    oService.Update(&m_oClock.m_oTime); // held: the fade does not advance
+    EXPECT_EQ(uLevel, aScenes[0].m_u8FadeLevel);
+    KGetLegacyGameLayer().m_pfnCurrentLevelNumber = nullptr;
+}
+
+namespace
+{
+std::vector<std::uint8_t> SequenceRecord(std::int16_t a_iNameLength)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(0xFFFFFFFFu).U32(0xFFFFFFFFu).U32(1); // interface, voice source, 1 line
+    o.I32(5).F32(1.0f).F32(0.0f);
+    o.U32(0xFFFFFFFFu); // voice list
+    o.U16(std::uint16_t(a_iNameLength));
+    o.Bytes(std::vector<std::uint8_t>(std::size_t(a_iNameLength > 0 ? a_iNameLength : 0), 'a'));
+    o.I32(0).U8(1);
+    return o.Take();
+}
+
+int LoadRecord(IKSerializable& a_rObject, const std::vector<std::uint8_t>& a_vBytes, int a_iKind = KSaveLevel)
+{
+    KMemBytes oBytes(a_vBytes);
+    oBytes.m_oFile.SetRecordEnd(std::int64_t(a_vBytes.size()));
+    return a_rObject.Load(&oBytes.m_oFile, a_iKind);
+}
+} // namespace
+
+TEST_F(KCinematicSceneTest, SequenceRecordsRefuseLongNamesAndShortRecords)
+{
+    CKZadude oSequence;
+    EXPECT_EQ(1, LoadRecord(oSequence, SequenceRecord(9998)));
+    EXPECT_EQ(9998u, oSequence.m_vClipNames[0].size());
+    EXPECT_EQ(1, LoadRecord(oSequence, SequenceRecord(3)));
+    EXPECT_EQ(0, LoadRecord(oSequence, SequenceRecord(9999)));
+    std::vector<std::uint8_t> vShort = SequenceRecord(3);
+    vShort.pop_back();
+    EXPECT_EQ(0, LoadRecord(oSequence, vShort));
+    // Every cut of a scene and a bloc record fails.
+    CKCinematicScene oScene;
+    oCLegacyRecordBuilder oSceneRecord;
+    oSceneRecord.U16(0).U32(0).U32(0).U32(0xFFFFFFFFu).U8(0).U32(0);
+    for (int i = 0; i < 6; ++i)
+        oSceneRecord.F32(0.0f);
+    oSceneRecord.U32(0).U16(0xFFFF).U32(0).U32(0xFFFFFFFFu).Bytes(std::vector<std::uint8_t>(20, 0));
+    const std::vector<std::uint8_t> vScene = oSceneRecord.Take();
+    EXPECT_EQ(1, LoadRecord(oScene, vScene));
+    for (std::size_t n = 0; n < vScene.size(); ++n)
+        EXPECT_EQ(0, LoadRecord(oScene, std::vector<std::uint8_t>(vScene.begin(), vScene.begin() + long(n)))) << n;
+}
+
+TEST_F(KCinematicSceneTest, SequencesWaitForTheSkipFromTheThirdUpdateAndShiftTheirTexts)
+{
+    CScene2d oList;
+    CText2d oBox;
+    ASSERT_GE(oList.AppendNode2d(&oBox), 0);
+    CKZadude oSequence;
+    oSequence.m_pInterface = &oList;
+    oSequence.m_vTexts = {3, -1, 7};
+    oSequence.m_vDurations = {-1.0f, 0.0f, 0.0f};
+    oSequence.m_vRemaining = {0.0f, 0.0f, 0.0f};
+    oSequence.m_vClipNames.resize(3);
+    EXPECT_FALSE(oSequence.Start()); // box -1
+    EXPECT_EQ(1, oSequence.Update(&m_oClock.m_oTime, nullptr));
+    oSequence.m_i32BoxIndex = 0;
+    ASSERT_TRUE(oSequence.Start());
+    EXPECT_TRUE(oBox.IsVisible());
+    std::uint8_t uPressed = 1;
+    // Pressed from the start: ignored on the first two updates.
+    EXPECT_EQ(0, oSequence.Update(&m_oClock.m_oTime, &uPressed));
+    EXPECT_EQ(0, oSequence.Update(&m_oClock.m_oTime, &uPressed));
+    EXPECT_EQ(0, oSequence.m_i32CurrentLine);
+    EXPECT_EQ(0, oSequence.Update(&m_oClock.m_oTime, &uPressed));
+    EXPECT_EQ(1, oSequence.m_i32CurrentLine);
+    // Lines of 0 s end at their first update; the last reports the end.
+    EXPECT_EQ(0, oSequence.Update(&m_oClock.m_oTime, nullptr));
+    EXPECT_EQ(2, oSequence.m_i32CurrentLine);
+    EXPECT_EQ(1, oSequence.Update(&m_oClock.m_oTime, nullptr));
+    // The service stops a finished sequence.
+    CKSrvDovizivo oService;
+    oService.SetSequences({nullptr, &oSequence});
+    EXPECT_FALSE(oService.Play(0));
+    EXPECT_FALSE(oService.PlayPrevious());
+    std::int32_t iNumber = 1;
+    EXPECT_EQ(0, oService.OnMessage(CKSrvDovizivo::MessagePlay, &iNumber));
+    EXPECT_EQ(1, oService.GetCurrentSequence());
+    EXPECT_FALSE(oService.PlayNext());
+    oService.Play(1);
+    oSequence.GotoLine(2);
+    oService.Update(&m_oClock.m_oTime);
+    EXPECT_EQ(-1, oService.GetCurrentSequence());
+    EXPECT_EQ(-1, oSequence.m_i32CurrentLine);
+    EXPECT_FALSE(oBox.IsVisible());
+    oSequence.ShiftTexts(1, 5);
+    EXPECT_EQ((std::vector<std::int32_t>{8, -1, 12}), oSequence.m_vTexts);
+    oList.RemoveNode2d(&oBox);
+}
+
+namespace
+{
+// References by table index; writes the same words back.
+class KCineRefs : public IKLoadingInterfaces, public IKSavingInterfaces
+{
+public:
+    std::vector<IKBaseClass*> m_vpObjects;
+
+    void Clear() override {}
+    int GetClassCategory() const override { return 0; }
+    int GetClassId() const override { return 0; }
+    int ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject) override
+    {
+        std::uint32_t u = 0;
+        if (a_pFile->Read(&u, 4) != 4)
+            return 0;
+        *a_ppObject = u < m_vpObjects.size() ? m_vpObjects[u] : nullptr;
+        return 4;
+    }
+    int ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount) override
+    {
+        int i = 0;
+        while (i < a_iCount && ReadObjectRef(a_pFile, a_ppObjects + i) == 4)
+            ++i;
+        return i * 4;
+    }
+    int ReadNamedRef(IKFile*, void**) override { return 0; }
+    void RegisterObject(IKBaseClass*, IKBaseClass*) override {}
+    int WriteObjectRef(IKFile* a_pFile, IKBaseClass* a_pObject) override
+    {
+        std::uint32_t u = 0xFFFFFFFFu;
+        for (std::size_t i = 0; i < m_vpObjects.size(); ++i)
+            if (a_pObject && m_vpObjects[i] == a_pObject)
+                u = std::uint32_t(i);
+        return a_pFile->Write(&u, 4);
+    }
+    int WriteNamedRef(IKFile*, void*) override { return 0; }
+};
+
+// Loads the record through the references, saves it again: the bytes saved.
+std::vector<std::uint8_t> RoundTrip(IKSerializable& a_rObject, const std::vector<std::uint8_t>& a_vBytes,
+                                    KCineRefs& a_rRefs, int& a_riLoaded)
+{
+    KMemBytes oIn(a_vBytes);
+    oIn.m_oFile.SetReader(&a_rRefs);
+    oIn.m_oFile.SetRecordEnd(std::int64_t(a_vBytes.size()));
+    a_riLoaded = a_rObject.Load(&oIn.m_oFile, KSaveLevel);
+    KMemBytes oOut({});
+    oOut.m_oFile.SetWriter(&a_rRefs);
+    a_rObject.Save(&oOut.m_oFile, KSaveLevel);
+    return oOut.Used();
+}
+} // namespace
+
+TEST_F(KCinematicSceneTest, WrittenRecordsLoadAndSaveTheSameBytes)
+{
+    CKCinematicScene oScene;
+    CKCinematicSceneData oActor;
+    CKPauseCinematicBloc oPause;
+    CKStartDoor oStart;
+    CKTeleportCinematicBloc oTeleport;
+    CKSrvCinematic oService;
+    KCineRefs oRefs;
+    oRefs.m_vpObjects = {&oScene, &oActor, &oPause, &oStart, &oTeleport};
+
+    oSLegacySceneRecord oSceneRecord;
+    oSceneRecord.m_uFlags = 0x1002;
+    oSceneRecord.m_vActors = {1};
+    oSceneRecord.m_vLinks = {2, 4};
+    oSceneRecord.m_uStartDoor = 3;
+    oSceneRecord.m_uTransition = 0x3;
+    oSceneRecord.m_fEndFadeTime = 0.5f;
+    oSceneRecord.m_uEndEvent = 12;
+    oSceneRecord.m_auLevels[1] = 1;
+    int iLoaded = 0;
+    const std::vector<std::uint8_t> vScene = oLegacySceneData(oSceneRecord);
+    EXPECT_EQ(vScene, RoundTrip(oScene, vScene, oRefs, iLoaded));
+    EXPECT_EQ(1, iLoaded);
+    EXPECT_EQ(&oStart, oScene.m_pStartDoor);
+    ASSERT_EQ(2u, oScene.GetLinkCount());
+    EXPECT_EQ(&oTeleport, oScene.GetLink(1));
+
+    oSLegacyBlocRecord oBloc;
+    oBloc.m_oLinks = {1, oLegacyNoLink, 1, 0x42, oLegacyNoRef, 0};
+    oBloc.m_uActor = 1;
+    oBloc.m_iZadudeIndex = 2;
+    oBloc.m_iZadudeLine = 1;
+    oBloc.m_vOwn = oLegacyPauseBlocFields(1.0f);
+    const std::vector<std::uint8_t> vPause = oLegacyBlocData(oBloc);
+    EXPECT_EQ(vPause, RoundTrip(oPause, vPause, oRefs, iLoaded));
+    EXPECT_EQ(1, iLoaded);
+    EXPECT_EQ(&oScene, oPause.m_pScene);
+    EXPECT_EQ(&oActor, oPause.m_pActor);
+    EXPECT_EQ(1.0f, oPause.m_fDuration);
+    // Saved while it runs, and when done, it writes the record it read.
+    oPause.Start();
+    for (int i = 0; i < 2; ++i)
+    {
+        KMemBytes oOut({});
+        oOut.m_oFile.SetWriter(&oRefs);
+        oPause.Save(&oOut.m_oFile, KSaveLevel);
+        EXPECT_EQ(vPause, oOut.Used()) << i;
+        oPause.Stop();
+    }
+    // Cut anywhere, the bloc's record fails; a scene reference naming a
+    // bloc fails too.
+    for (std::size_t n = 0; n < vPause.size(); ++n)
+    {
+        KMemBytes oCut(std::vector<std::uint8_t>(vPause.begin(), vPause.begin() + long(n)));
+        oCut.m_oFile.SetReader(&oRefs);
+        oCut.m_oFile.SetRecordEnd(std::int64_t(n));
+        EXPECT_EQ(0, oPause.Load(&oCut.m_oFile, KSaveLevel)) << n;
+    }
+    oBloc.m_oLinks.m_uScene = 2;
+    RoundTrip(oPause, oLegacyBlocData(oBloc), oRefs, iLoaded);
+    EXPECT_EQ(0, iLoaded);
+
+    // Markers past the table (there is no marker service) name none.
+    oSLegacySceneActorRecord oActorRecord{4, oLegacyNoRef, 1, 7};
+    std::vector<std::uint8_t> vActor = oLegacySceneActorData(oActorRecord);
+    RoundTrip(oActor, vActor, oRefs, iLoaded);
+    EXPECT_EQ(0, iLoaded); // the hook reference names a bloc
+    oActorRecord.m_uHook = oLegacyNoRef;
+    vActor = oLegacySceneActorData(oActorRecord);
+    const std::vector<std::uint8_t> vActorSaved = RoundTrip(oActor, vActor, oRefs, iLoaded);
+    EXPECT_EQ(1, iLoaded);
+    EXPECT_EQ(nullptr, oActor.m_pMarker);
+    oActorRecord.m_iMarker = -1;
+    EXPECT_EQ(oLegacySceneActorData(oActorRecord), vActorSaved);
+
+    oSLegacyCinematicServiceRecord oServiceRecord;
+    oServiceRecord.m_vScenes = {0, oLegacyNoRef};
+    const std::vector<std::uint8_t> vService = oLegacyCinematicServiceData(oServiceRecord);
+    EXPECT_EQ(vService, RoundTrip(oService, vService, oRefs, iLoaded));
+    EXPECT_EQ(1, iLoaded);
+    ASSERT_EQ(2u, oService.GetScenes().size());
+    EXPECT_EQ(&oScene, oService.GetScenes()[0]);
+    // A scene count the record cannot hold fails before anything is claimed.
+    std::vector<std::uint8_t> vHuge = vService;
+    vHuge[3] = 0x7F;
+    RoundTrip(oService, vHuge, oRefs, iLoaded);
+    EXPECT_EQ(0, iLoaded);
+    oScene.Clear();
+}
