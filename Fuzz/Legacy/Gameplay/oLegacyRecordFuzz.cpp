@@ -72,6 +72,8 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkExplosiveObject.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkPowderKeg.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
+#include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpCatapult.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBumper.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkDrawbridge.h"
@@ -264,7 +266,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {3, 27},  {3, 57},  {3, 66},  {12, 58},
                                          {5, 6},
                                          {4, 18},  {4, 26},  {4, 41},  {5, 8},   {5, 13},  {5, 14},
-                                         {5, 18},  {12, 15}, {12, 27}, {4, 39},  {5, 24},  {4, 44}};
+                                         {5, 18},  {12, 15}, {12, 27}, {4, 39},  {5, 24},  {4, 44},
+                                         // checkpoints, the heroes' bonus pool, the stele
+                                         {2, 193}, {3, 124}, {4, 75},  {5, 29},  {4, 63},  {2, 214}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -812,6 +816,23 @@ void FuzzRun(IKSerializable* a_pObject)
         for (int i = 0; i < 3; ++i)
             pMovable->UpdateRoaming(nullptr);
     }
+    if (auto* pStone = dynamic_cast<CKHkTorvikCheckpoint*>(a_pObject))
+    {
+        pStone->OnLifeStart();
+        pStone->Update(nullptr);
+        pStone->OnMessage(CKHkTorvikCheckpoint::MessageActivate, nullptr);
+        pStone->Update(nullptr);
+        pStone->Update(nullptr);
+    }
+    if (auto* pStele = dynamic_cast<CKHkParkourSteleTorvik*>(a_pObject))
+    {
+        pStele->OnStart();
+        pStele->OnMessage(CKHkParkourSteleTorvik::MessageStart, nullptr);
+        pStele->OnMessage(CKHkParkourSteleTorvik::MessageCountdown, nullptr);
+        for (int i = 0; i < 3; ++i)
+            pStele->Update(nullptr);
+        pStele->OnStop();
+    }
     KFuzzRunWater(a_pObject);
     KFuzzRunBoat(a_pObject);
     KFuzzRunSwitches(a_pObject);
@@ -885,7 +906,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             pObject->Clear();
             return 0;
         }
-        if (iKind == KSaveLevel && dynamic_cast<IKHkMeca*>(pObject.get()) && a_uSize - uHeader >= std::size_t(IKHook::RecordSize))
+        if (iKind == KSaveLevel
+            && (dynamic_cast<IKHkMeca*>(pObject.get()) || dynamic_cast<CKHkTorvikCheckpoint*>(pObject.get()))
+            && a_uSize - uHeader >= std::size_t(IKHook::RecordSize))
             vBack.insert(vBack.begin(), a_pData + uHeader, a_pData + uHeader + IKHook::RecordSize);
         SFuzzFile oBack(vBack.data(), vBack.size(), false);
         if (!oBack.m_bOpen || pAgain->Load(&oBack.m_oFile, iKind) != 1 || FuzzSave(pAgain.get(), iKind) != vSaved)
