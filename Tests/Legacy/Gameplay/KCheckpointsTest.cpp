@@ -1,5 +1,6 @@
 #include "KBonusTestHelpers.h"
 
+#include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTorvikBonusPool.h"
@@ -8,6 +9,7 @@
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Tools/LegacyRecords/oLegacyHeroRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -553,4 +555,109 @@ TEST_F(KSteleTest, TheSaveKeepsTheBestTimeAndTheSwitchAndRefusesAnUnsoundTime)
     vSaved.resize(4);
     KMemBytes oShort(vSaved);
     EXPECT_EQ(oBack.Load(&oShort.m_oFile, KSaveCheckpoint), 0);
+}
+
+TEST(KCheckpointClasses, EachClassIsMadeFromItsPairSinglyAndInArrays)
+{
+    oRestoreLegacyCore();
+    CKCoreFactory* pFactory = oGetLegacyFactory();
+    struct KCase
+    {
+        int m_iCategory, m_iClassId;
+        std::uint32_t m_uKindWord;
+    };
+    for (const KCase& c : {KCase{2, 193, CKHkTorvikCheckpoint::ClassWord}, KCase{3, 124, CKHkTorvikCheckpointLife::ClassWord},
+                           KCase{4, 75, CKGrpTorvikCheckpoint::GroupWord}, KCase{5, 29, CKGrpTorvikCheckpointLife::ClassWord},
+                           KCase{4, 63, CKGrpTorvikBonusPool::ClassWord}, KCase{2, 214, CKHkParkourSteleTorvik::ClassWord}})
+    {
+        IKBaseClass* pObject = pFactory->Create(c.m_iCategory, c.m_iClassId);
+        ASSERT_NE(pObject, nullptr) << c.m_iClassId;
+        EXPECT_TRUE(pObject->IsKindOf(c.m_uKindWord)) << c.m_iClassId;
+        EXPECT_TRUE(pObject->IsKindOf(12u)) << c.m_iClassId;
+        EXPECT_EQ(pObject->GetClassId(), c.m_iClassId);
+        pFactory->Destroy(pObject);
+        std::uint32_t uSize = 0;
+        IKBaseClass* pArray = pFactory->CreateArray(c.m_iCategory, c.m_iClassId, 2, &uSize);
+        ASSERT_NE(pArray, nullptr) << c.m_iClassId;
+        EXPECT_TRUE(pArray->IsKindOf(c.m_uKindWord)) << c.m_iClassId;
+        pFactory->DestroyArray(pArray);
+    }
+}
+
+TEST(KCheckpointRecords, TheBuildersRecordsLoadAndSaveBackWithoutTheHookPart)
+{
+    oRestoreLegacyCore();
+    {
+        oSLegacyCheckpointRecord oRecord;
+        oRecord.m_oHook.m_uFlags = 0;
+        oRecord.m_fTouchRadius = 1.5f;
+        oRecord.m_fExtra = 2.5f;
+        oRecord.m_fTouchRadiusCopy = 1.5f;
+        const std::vector<std::uint8_t> vData = oLegacyCheckpointData(oRecord);
+        ASSERT_EQ(vData.size(), std::size_t(IKHook::RecordSize + CKHkTorvikCheckpoint::RecordSize));
+        CKHkTorvikCheckpoint oStone;
+        KMemBytes oIn(vData);
+        ASSERT_EQ(oStone.Load(&oIn.m_oFile, KSaveLevel), 1);
+        EXPECT_FLOAT_EQ(oStone.m_fExtra, 2.5f);
+        EXPECT_EQ(oStone.m_oStates.m_uCount, CKHkTorvikCheckpoint::StateCount);
+        KMemBytes oOut({});
+        ASSERT_EQ(oStone.Save(&oOut.m_oFile, KSaveLevel), 1);
+        EXPECT_EQ(oOut.Used(), std::vector<std::uint8_t>(vData.begin() + IKHook::RecordSize, vData.end()));
+        // Cut short: refused.
+        KMemBytes oShort(std::vector<std::uint8_t>(vData.begin(), vData.end() - 1));
+        CKHkTorvikCheckpoint oOther;
+        EXPECT_EQ(oOther.Load(&oShort.m_oFile, KSaveLevel), 0);
+    }
+    {
+        oSLegacyParkourSteleRecord oRecord;
+        oRecord.m_oHook.m_uFlags = CKHkParkourSteleTorvik::FlagStartsOff;
+        oRecord.m_uMode = 1;
+        oRecord.m_uAreaRadius = 40;
+        oRecord.m_fGoldTime = 30.0f;
+        oRecord.m_uSteleIndex = 2;
+        const std::vector<std::uint8_t> vData = oLegacyParkourSteleData(oRecord);
+        ASSERT_EQ(vData.size(), std::size_t(IKHook::RecordSize + CKHkParkourSteleTorvik::RecordSize));
+        CKHkParkourSteleTorvik oStele;
+        KMemBytes oIn(vData);
+        ASSERT_EQ(oStele.Load(&oIn.m_oFile, KSaveLevel), 1);
+        EXPECT_EQ(oStele.m_u8Mode, 1);
+        EXPECT_EQ(oStele.m_u16AreaRadius, 40);
+        EXPECT_FLOAT_EQ(oStele.m_fGoldTime, 30.0f);
+        EXPECT_EQ(oStele.m_u8SteleIndex, 2);
+        // A stele the level starts switched off.
+        EXPECT_TRUE(oStele.IsSwitchedOff());
+        KMemBytes oOut({});
+        ASSERT_EQ(oStele.Save(&oOut.m_oFile, KSaveLevel), 1);
+        EXPECT_EQ(oOut.Used(), std::vector<std::uint8_t>(vData.begin() + IKHook::RecordSize, vData.end()));
+        KMemBytes oSave(oLegacyParkourSteleSave(12.0f, false));
+        ASSERT_EQ(oStele.Load(&oSave.m_oFile, KSaveCheckpoint), 1);
+        EXPECT_FLOAT_EQ(oStele.m_fBestTime, 12.0f);
+        EXPECT_FALSE(oStele.IsSwitchedOff());
+    }
+}
+
+TEST_F(KSteleTest, AFreezeHoldsTheClockAndCountsStopAt255)
+{
+    m_oStele.m_u8Mode = CKHkParkourSteleTorvik::ModeTimeAttack;
+    m_oStele.m_v3EndOffset = {5.0f, 0.0f, 0.0f};
+    Start(m_oStele);
+    Run(m_oStele, 1);
+    CKHkParkourSteleTorvik::AddFreezeTime(0.03f);
+    EXPECT_FLOAT_EQ(m_oStele.m_fFreezeGranted, 0.03f);
+    m_oStele.RunChallenge(0.02f);
+    m_oStele.RunChallenge(0.02f); // 0.01 left: the clock still stands, the rest is lost
+    EXPECT_FLOAT_EQ(m_oStele.m_fElapsed, 0.0f);
+    EXPECT_EQ(m_oStele.m_fFreeze, 0.0f);
+    EXPECT_EQ(m_oStele.m_fFreezeGranted, 0.0f);
+    m_oStele.RunChallenge(0.02f);
+    EXPECT_FLOAT_EQ(m_oStele.m_fElapsed, 0.02f);
+    // A collect challenge's counts stop at 255.
+    m_oOther.m_u8BonusTotal = m_oOther.m_u8BonusTaken = 255;
+    CKHkParkourSteleTorvik::SetActiveStele(&m_oOther);
+    CKHkParkourSteleTorvik::AddBonusTotal();
+    CKHkParkourSteleTorvik::AddBonusTaken();
+    EXPECT_EQ(m_oOther.m_u8BonusTotal, 255);
+    EXPECT_EQ(m_oOther.m_u8BonusTaken, 255);
+    // The first (time attack) was aborted by the new active stele.
+    EXPECT_EQ(m_oStele.m_iState, CKHkParkourSteleTorvik::StateIdle);
 }
