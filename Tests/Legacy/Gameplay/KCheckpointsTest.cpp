@@ -197,7 +197,7 @@ TEST_F(KStoneTest, WithoutAStoneBeaconTheStoneStaysParkedAndNoFlagDrivesIt)
     EXPECT_EQ(m_oStone.GetState(), CKHkTorvikCheckpoint::StateIdle);
 }
 
-TEST_F(KStoneTest, TheLeaderNearTheStoneStoresTheRestartStateEveryFrame)
+TEST_F(KStoneTest, TheLeaderNearTheStoneStoresTheRestartStateEveryFrameAndRaisesTheEventOnChange)
 {
     // Stone 1 with checkpoint number 3; restart beacons for the four slots,
     // the nearer of two for slot 0; headings -128 and 64.
@@ -210,8 +210,12 @@ TEST_F(KStoneTest, TheLeaderNearTheStoneStoresTheRestartStateEveryFrame)
     Player().m_afRestartHeading[2] = 1.5f;
     Player().m_av3RestartPos[2] = {7.0f, 7.0f, 7.0f};
     MoveLeader({11.0f, 0.0f, 11.0f});
+    IKBaseClass* pEvents = oGetLegacyFactory()->Create(1, 5);
+    ASSERT_NE(pEvents, nullptr);
+    oGetLegacyYellowPages()->SetEventService(pEvents);
     KTakeRecordedCalls();
     Frame();
+    std::vector<std::string> vCalls = KTakeRecordedCalls();
     EXPECT_EQ(m_oStone.m_u8CheckpointId, 1);
     EXPECT_FLOAT_EQ(StonePosition().x, 10.0f);
     EXPECT_FLOAT_EQ(m_oGroup.m_vLastPosition.z, 10.0f);
@@ -224,11 +228,17 @@ TEST_F(KStoneTest, TheLeaderNearTheStoneStoresTheRestartStateEveryFrame)
     EXPECT_FLOAT_EQ(Player().m_av3RestartPos[2].x, 7.0f);
     EXPECT_FLOAT_EQ(Player().m_afRestartHeading[2], 1.5f);
     EXPECT_FLOAT_EQ(Player().m_av3RestartPos[3].x, 9.0f);
-    // A second frame in the zone stores the restart state again.
+    // A second frame in the zone stores the restart state again but raises
+    // the checkpoint's event only once, when the number changed.
     Player().m_av3RestartPos[0] = {};
     Frame();
     EXPECT_FLOAT_EQ(Player().m_av3RestartPos[0].x, 12.0f);
     EXPECT_EQ(Player().m_u8CheckpointNumber, 3);
+    const std::vector<std::string> vSecond = KTakeRecordedCalls();
+    vCalls.insert(vCalls.end(), vSecond.begin(), vSecond.end());
+    EXPECT_EQ(std::count(vCalls.begin(), vCalls.end(), std::string("Service5.Raise(77)")), 1);
+    oGetLegacyYellowPages()->SetEventService(nullptr);
+    oGetLegacyFactory()->Destroy(pEvents);
 }
 
 TEST_F(KStoneTest, AnActivationReachesTheCheckpointSavesOnceAndStaysLit)
