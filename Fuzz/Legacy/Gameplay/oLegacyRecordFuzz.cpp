@@ -79,6 +79,8 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkExplosiveObject.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkPowderKeg.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
+#include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpCatapult.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBumper.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkDrawbridge.h"
@@ -275,7 +277,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {1, 13},  {12, 80}, {12, 79}, {3, 108},
                                          {12, 37}, {12, 42}, {1, 4},   {8, 1},   {8, 2},   {8, 11},  {8, 17},
                                          {8, 31},  {8, 20},  {8, 25},  {8, 28},  {8, 29},  {8, 30},  {12, 61},
-                                         {1, 10}};
+                                         {1, 10},
+                                         // checkpoints, the heroes' bonus pool, the stele
+                                         {2, 193}, {3, 124}, {4, 75},  {5, 29},  {4, 63},  {2, 214}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -825,6 +829,23 @@ void FuzzRun(IKSerializable* a_pObject)
         for (int i = 0; i < 3; ++i)
             pMovable->UpdateRoaming(nullptr);
     }
+    if (auto* pStone = dynamic_cast<CKHkTorvikCheckpoint*>(a_pObject))
+    {
+        pStone->OnLifeStart();
+        pStone->Update(nullptr);
+        pStone->OnMessage(CKHkTorvikCheckpoint::MessageActivate, nullptr);
+        pStone->Update(nullptr);
+        pStone->Update(nullptr);
+    }
+    if (auto* pStele = dynamic_cast<CKHkParkourSteleTorvik*>(a_pObject))
+    {
+        pStele->OnStart();
+        pStele->OnMessage(CKHkParkourSteleTorvik::MessageStart, nullptr);
+        pStele->OnMessage(CKHkParkourSteleTorvik::MessageCountdown, nullptr);
+        for (int i = 0; i < 3; ++i)
+            pStele->Update(nullptr);
+        pStele->OnStop();
+    }
     KFuzzRunWater(a_pObject);
     KFuzzRunBoat(a_pObject);
     KFuzzRunSwitches(a_pObject);
@@ -899,7 +920,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             pObject->Clear();
             return 0;
         }
-        if (iKind == KSaveLevel && dynamic_cast<IKHkMeca*>(pObject.get()) && a_uSize - uHeader >= std::size_t(IKHook::RecordSize))
+        if (iKind == KSaveLevel
+            && (dynamic_cast<IKHkMeca*>(pObject.get()) || dynamic_cast<CKHkTorvikCheckpoint*>(pObject.get()))
+            && a_uSize - uHeader >= std::size_t(IKHook::RecordSize))
             vBack.insert(vBack.begin(), a_pData + uHeader, a_pData + uHeader + IKHook::RecordSize);
         SFuzzFile oBack(vBack.data(), vBack.size(), false);
         if (!oBack.m_bOpen || pAgain->Load(&oBack.m_oFile, iKind) != 1 || FuzzSave(pAgain.get(), iKind) != vSaved)

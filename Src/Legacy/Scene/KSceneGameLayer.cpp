@@ -357,3 +357,61 @@ void KEntitySetValue(void* a_pEntity, const float* a_pafValue)
         return pfn(a_pEntity, a_pafValue);
     SceneLayerRecord("Entity.SetValue");
 }
+
+// --- Checkpoints, steles and the shop ---
+
+void KRequestCheckpointSave()
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnRequestCheckpointSave)
+        return pfn();
+    SceneLayerRecord("Game.CheckpointSave");
+}
+
+void KShowTutorial(int a_iTutorial)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnShowTutorial)
+        return pfn(a_iTutorial);
+    SceneLayerRecord("Game.Tutorial(" + std::to_string(a_iTutorial) + ")");
+}
+
+void KAchieveAdd(int a_iEntry, std::uint32_t a_uAmount)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnAchieveAdd)
+        return pfn(a_iEntry, a_uAmount);
+    SceneLayerRecord("Game.AchieveAdd(" + std::to_string(a_iEntry) + "," + std::to_string(a_uAmount) + ")");
+}
+
+void KStelePanel(int a_iLevel, int a_iStele, bool a_bTimeAttack)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnStelePanel)
+        return pfn(a_iLevel, a_iStele, a_bTimeAttack);
+    SceneLayerRecord("Hud.StelePanel(" + std::to_string(a_iStele) + "," + std::to_string(a_bTimeAttack ? 1 : 0) + ")");
+}
+
+void KSteleEnd(bool a_bTimeAttack, int a_iResult)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnSteleEnd)
+        return pfn(a_bTimeAttack, a_iResult);
+    SceneLayerRecord("Hud.SteleEnd(" + std::to_string(a_bTimeAttack ? 1 : 0) + "," + std::to_string(a_iResult) + ")");
+}
+
+void KSteleMedal(int a_iLevel, int a_iStele, int a_iMedal)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnSteleMedal)
+        return pfn(a_iLevel, a_iStele, a_iMedal);
+    SceneLayerRecord("Hud.SteleMedal(" + std::to_string(a_iStele) + "," + std::to_string(a_iMedal) + ")");
+}
+
+void KShopOpened(IKBaseClass* a_pShop)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnShopOpened)
+        return pfn(a_pShop);
+    SceneLayerRecord("Hud.ShopOpened");
+}
+
+void KShopClosed(int a_iValue)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnShopClosed)
+        return pfn(a_iValue);
+    SceneLayerRecord("Hud.ShopClosed(" + std::to_string(a_iValue) + ")");
+}

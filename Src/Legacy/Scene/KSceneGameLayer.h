@@ -168,6 +168,28 @@ struct KSceneGameLayer
     // "Bridge.HeroDeactivate").
     void (*m_pfnHeroActivation)(void* a_pEngineCpnt, bool a_bOn) = nullptr;
 
+    // --- Checkpoints, steles and the shop ---
+    // The game saved at a checkpoint the heroes reached (null: recorded as
+    // "Game.CheckpointSave"); tutorial n shown once (null: recorded as
+    // "Game.Tutorial(<n>)"); an achievement value of the game's table raised
+    // by an amount (null: recorded as "Game.AchieveAdd(<entry>,<amount>)").
+    void (*m_pfnRequestCheckpointSave)() = nullptr;
+    void (*m_pfnShowTutorial)(int a_iTutorial) = nullptr;
+    void (*m_pfnAchieveAdd)(int a_iEntry, std::uint32_t a_uAmount) = nullptr;
+    // The HUD's stele panel: a stele switched on is shown for 10 s (level
+    // index, stele index 0-2, time attack or collect; null: recorded as
+    // "Hud.StelePanel(<stele>,<mode>)"); a challenge ended with a result 0-3
+    // (null: recorded as "Hud.SteleEnd(<mode>,<result>)"); the medal 0-3 of a
+    // stele's best time for the profile's table (null: recorded as
+    // "Hud.SteleMedal(<stele>,<medal>)").
+    void (*m_pfnStelePanel)(int a_iLevel, int a_iStele, bool a_bTimeAttack) = nullptr;
+    void (*m_pfnSteleEnd)(bool a_bTimeAttack, int a_iResult) = nullptr;
+    void (*m_pfnSteleMedal)(int a_iLevel, int a_iStele, int a_iMedal) = nullptr;
+    // The shop's menu opened (the shop hook) or closed (null: recorded as
+    // "Hud.ShopOpened" and "Hud.ShopClosed").
+    void (*m_pfnShopOpened)(IKBaseClass* a_pShop) = nullptr;
+    void (*m_pfnShopClosed)(int a_iValue) = nullptr;
+
     // The view planes; a bounding sphere is outside when n . c > d + r for
     // some plane. No planes (the start) leave every sphere visible.
     oSPlaneSet m_oViewPlanes = NoPlanes();
@@ -239,6 +261,15 @@ float KHeroDamageFactor();
 float KHeroDamageCooldown();
 void KHeroImpact(IKBaseClass* a_pHero, const float* a_pafPoint);
 void KHeroActivation(void* a_pEngineCpnt, bool a_bOn);
+// The checkpoint, stele and shop links (recorded without the entries).
+void KRequestCheckpointSave();
+void KShowTutorial(int a_iTutorial);
+void KAchieveAdd(int a_iEntry, std::uint32_t a_uAmount);
+void KStelePanel(int a_iLevel, int a_iStele, bool a_bTimeAttack);
+void KSteleEnd(bool a_bTimeAttack, int a_iResult);
+void KSteleMedal(int a_iLevel, int a_iStele, int a_iMedal);
+void KShopOpened(IKBaseClass* a_pShop);
+void KShopClosed(int a_iValue);
 // Recorded as "Game.GalleryPurchased" without an entry.
 void KGalleryPurchased();
 void KLevelChangeStarts();

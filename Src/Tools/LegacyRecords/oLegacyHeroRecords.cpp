@@ -292,3 +292,44 @@ std::vector<std::uint8_t> oLegacyTrioLifeData(std::uint32_t a_uNextLife, std::ui
     oOut.U32(a_uNextLife).U32(a_uGroup).U32(a_uFlags);
     return oOut.Take();
 }
+
+// --- Checkpoints and the parkour stele ---
+
+std::vector<std::uint8_t> oLegacyCheckpointData(const oSLegacyCheckpointRecord& a_rStone)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.Bytes(oLegacyHookData(a_rStone.m_oHook));
+    for (std::uint32_t u : a_rStone.m_auRefs)
+        oOut.U32(u);
+    oOut.F32(a_rStone.m_fTouchRadius).F32(a_rStone.m_fExtra).F32(a_rStone.m_fTouchRadiusCopy);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyCheckpointGroupData(const oSLegacyGroupRecord& a_rGroup, float a_fZoneRadius)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.Bytes(oLegacyGroupData(a_rGroup)).F32(a_fZoneRadius);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyParkourSteleData(const oSLegacyParkourSteleRecord& a_rStele)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.Bytes(oLegacyHookData(a_rStele.m_oHook)).U16(a_rStele.m_uVersion);
+    for (float f : a_rStele.m_afStartOffset)
+        oOut.F32(f);
+    oOut.F32(a_rStele.m_fTimeLimit).F32(a_rStele.m_fBonusRadius).U16(a_rStele.m_uAreaRadius);
+    for (float f : a_rStele.m_afEndOffset)
+        oOut.F32(f);
+    oOut.U8(a_rStele.m_uMode).U16(a_rStele.m_uEndEvent).U16(a_rStele.m_uStartEvent);
+    oOut.U32(a_rStele.m_uStartFx).U32(a_rStele.m_uEndFx).U8(a_rStele.m_uNeedsTorvik).U8(a_rStele.m_uNeedsGrumbo);
+    oOut.F32(a_rStele.m_fBronzeTime).F32(a_rStele.m_fSilverTime).F32(a_rStele.m_fGoldTime).U8(a_rStele.m_uSteleIndex);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyParkourSteleSave(float a_fBestTime, bool a_bSwitchedOff)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U16(1).F32(a_fBestTime).U8(a_bSwitchedOff ? 1 : 0);
+    return oOut.Take();
+}

@@ -261,3 +261,47 @@ std::vector<std::uint8_t> oLegacyTrioData(const oSLegacyTrioRecord& a_rTrio, int
 // The group life's record (kind 0): next life, group, flag word.
 std::vector<std::uint8_t> oLegacyTrioLifeData(std::uint32_t a_uNextLife, std::uint32_t a_uGroup,
                                               std::uint32_t a_uFlags = 0);
+
+// --- Checkpoints and the parkour stele ---
+// The checkpoint stone (2, 193): the hook record (kind 0 only), nine
+// references (auxiliary object, animations, sounds, touch node, collision
+// object, touch volume, two effects, the checkpoint group), then the touch
+// radius, an extra value and the radius's copy.
+struct oSLegacyCheckpointRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::array<std::uint32_t, 9> m_auRefs = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef,
+                                             oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    float m_fTouchRadius = 1.0f;
+    float m_fExtra = 0.0f;
+    float m_fTouchRadiusCopy = 1.0f;
+};
+std::vector<std::uint8_t> oLegacyCheckpointData(const oSLegacyCheckpointRecord& a_rStone);
+// The checkpoint group (4, 75): the group record, then the zone radius.
+std::vector<std::uint8_t> oLegacyCheckpointGroupData(const oSLegacyGroupRecord& a_rGroup, float a_fZoneRadius);
+// The parkour stele (2, 214), kind 0: the hook record, a version word and
+// its fields in file order. Kind 4 (its save): version 1, the best time
+// and the switched-off byte.
+struct oSLegacyParkourSteleRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::uint16_t m_uVersion = 0;
+    std::array<float, 3> m_afStartOffset = {};
+    float m_fTimeLimit = 120.0f;
+    float m_fBonusRadius = 15.0f;
+    std::uint16_t m_uAreaRadius = 30;
+    std::array<float, 3> m_afEndOffset = {};
+    std::uint8_t m_uMode = 0;
+    std::uint16_t m_uEndEvent = 0xFFFF;
+    std::uint16_t m_uStartEvent = 0xFFFF;
+    std::uint32_t m_uStartFx = oLegacyNoRef;
+    std::uint32_t m_uEndFx = oLegacyNoRef;
+    std::uint8_t m_uNeedsTorvik = 0;
+    std::uint8_t m_uNeedsGrumbo = 0;
+    float m_fBronzeTime = 0.0f;
+    float m_fSilverTime = 0.0f;
+    float m_fGoldTime = 0.0f;
+    std::uint8_t m_uSteleIndex = 0;
+};
+std::vector<std::uint8_t> oLegacyParkourSteleData(const oSLegacyParkourSteleRecord& a_rStele);
+std::vector<std::uint8_t> oLegacyParkourSteleSave(float a_fBestTime, bool a_bSwitchedOff);

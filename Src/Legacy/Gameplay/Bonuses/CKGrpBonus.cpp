@@ -342,7 +342,7 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
 
     // Free bonuses again on the untaken beacons in view.
     CKSrvBeacon* pBeacons = KGetBeaconService();
-    if (!pBeacons || !m_pFree || m_u32MaxPlaced == 0)
+    if (!pBeacons || !m_pFree || m_u32MaxPlaced == 0 || !MayAppear())
         return;
     const CKTime* pTime = KCastRef<const CKTime>(a_pTime);
     const float fDt = pTime ? pTime->GetDelta() : 0.0f;

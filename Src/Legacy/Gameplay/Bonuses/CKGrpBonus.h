@@ -106,6 +106,9 @@ public:
     // A bonus reached its collector; nothing here (the heroes' pool counts
     // it).
     virtual void OnCollected(IKHook* a_pCollector) { (void)a_pCollector; }
+    // Whether the pool's kind may appear now: without it no bonus is placed
+    // on the beacons (those placed are released). Always in the base.
+    virtual bool MayAppear() { return true; }
 
     bool IsFrozen() const { return (m_u32Flags & FlagFrozen) != 0; }
     // The attraction range of the component (0 without one).

@@ -9,7 +9,7 @@
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
-#include "Legacy/Gameplay/Heroes/KSteleChallenge.h"
+#include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
 #include "Legacy/Gameplay/Mechanisms/CKCrateCpnt.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
@@ -34,7 +34,7 @@ const CKTClassRegistration<CKHkCrate> s_oCrateRegistration(2, 112);
 const CKTClassRegistration<CKGrpCrate> s_oCrateGroupRegistration(4, 60);
 
 constexpr float CrateFullTurn = 6.2831855f;
-constexpr int CrateScores[4] = {0, 1, 3, 5};
+constexpr int CrateFreezeSeconds[4] = {0, 1, 3, 5};
 
 void CrateCollisionChanged()
 {
@@ -291,13 +291,11 @@ void CKHkCrate::BreakPiece(int a_iIndex, const KV3d* a_pDirection)
         }
         SpillBonuses(iKind, k, vPosition, 2.0f * m_pCpnt->m_fCrateHeight);
     }
-    if (!(m_pCpnt->m_u16Flags & CKCrateCpnt::FlagCratesOff))
-        if (KSteleChallenge* pChallenge = KCurrentSteleChallenge(); pChallenge && pChallenge->m_bRunning)
-            if (const CSBeacon* pBeacon = KCrateBeacon(m_u32BeaconId))
-            {
-                pChallenge->m_iCounter += CrateScores[(pBeacon->m_uParameter >> 11) & 3u];
-                pChallenge->m_fShownCounter = float(pChallenge->m_iCounter);
-            }
+    // A crate of an enabled component freezes the clock of a running time
+    // attack by the seconds its beacon names.
+    if (!(m_pCpnt->m_u16Flags & CKCrateCpnt::FlagCratesOff) && CKHkParkourSteleTorvik::GetActiveStele())
+        if (const CSBeacon* pBeacon = KCrateBeacon(m_u32BeaconId))
+            CKHkParkourSteleTorvik::AddFreezeTime(float(CrateFreezeSeconds[(pBeacon->m_uParameter >> 11) & 3u]));
     if (c == 1)
     {
         if (GetCount() > 0)

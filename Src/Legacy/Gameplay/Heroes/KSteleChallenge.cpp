@@ -1,7 +1,0 @@
-#include "Legacy/Gameplay/Heroes/KSteleChallenge.h"
-
-KSteleChallenge*& KCurrentSteleChallenge()
-{
-    static KSteleChallenge* s_pChallenge = nullptr;
-    return s_pChallenge;
-}
