@@ -1,3 +1,4 @@
+#include "Game/FrontEnd/oCQ1Cheat_SaveSelectMenuGs.h"
 #include "Game/FrontEnd/oCQ1GameOptionsMenuGs.h"
 #include "Game/FrontEnd/oCQ1PauseMenuGs.h"
 
@@ -370,4 +371,64 @@ TEST_F(oCQ1SampleInGameMenusTest, ThePadsPictureReplacesTheBindingsByItsSet)
     EXPECT_EQ(m_pSettings->m_vuKeyBindings[0], oQ1KeyBindings::KeyX);
     EXPECT_FALSE(pOptions->IsDirty());
     m_pSettings->m_vuKeyBindings[0] = uBefore;
+}
+
+// The chapter save select: one row "<n> - <file>" per file, named
+// "CHAPTER_<i>_FRAME", the first focused; Down on the last row comes back
+// to the first and Up on the first goes to the last. A row index equal to
+// the count, or a press while a state is above the menu, does nothing; a
+// press with no main menu below is refused and the menu stays.
+TEST_F(oCQ1SampleInGameMenusTest, TheChapterSaveSelectListsItsFilesAndWrapsAround)
+{
+    auto* pMenu = oMetaNew<oCQ1Cheat_SaveSelectMenuGs>();
+    ASSERT_TRUE(m_pGame->PushState(m_oTime, pMenu));
+    ASSERT_NE(pMenu->GetZone(), nullptr);
+    EXPECT_EQ(pMenu->GetRowCount(), 0u) << "the test root has no cheat saves";
+    oCTVector<oCQ1Cheat_SaveSelectMenuGs::oSFile> vFiles;
+    vFiles.Add({oCString("a"), oCString()});
+    vFiles.Add({oCString("b"), oCString()});
+    vFiles.Add({oCString("c"), oCString()});
+    pMenu->BuildRows(vFiles);
+    ASSERT_EQ(pMenu->GetRowCount(), 3u);
+    const char* const apTitles[] = {"1 - a", "2 - b", "3 - c"};
+    const char* const apNames[] = {"CHAPTER_0_FRAME", "CHAPTER_1_FRAME", "CHAPTER_2_FRAME"};
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        oCUIWindow* pRow = pMenu->GetRow(i);
+        EXPECT_EQ(std::string(pRow->GetName().GetText()), apNames[i]);
+        EXPECT_EQ(std::string(pRow->FindDescendant("TITLE")->GetText().GetText()), apTitles[i]);
+        EXPECT_EQ(pRow->FindDescendant("BG")->IsVisible(), i == 0) << i;
+        if (i > 0)
+            EXPECT_GT(pRow->m_iY, pMenu->GetRow(i - 1)->m_iY);
+    }
+    EXPECT_EQ(pMenu->GetZone()->GetFocus(), static_cast<oCUIWindow*>(pMenu->GetRow(0)));
+    struct oSStep
+    {
+        std::uint32_t m_uKey;
+        std::uint32_t m_uFocused;
+    };
+    for (const oSStep& rStep : {oSStep{oQ1KeyBindings::KeyUp, 2}, oSStep{oQ1KeyBindings::KeyDown, 0},
+                                oSStep{oQ1KeyBindings::KeyDown, 1}})
+    {
+        Key(rStep.m_uKey);
+        EXPECT_EQ(pMenu->GetZone()->GetFocus(), static_cast<oCUIWindow*>(pMenu->GetRow(rStep.m_uFocused)));
+        EXPECT_EQ(pMenu->GetFocusedRow(), rStep.m_uFocused);
+        for (std::uint32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(pMenu->GetRow(i)->FindDescendant("BG")->IsVisible(), i == rStep.m_uFocused);
+    }
+    pMenu->OnRowFocused(3);
+    EXPECT_EQ(pMenu->GetFocusedRow(), 1u);
+    pMenu->OnRowPressed(3);
+    EXPECT_TRUE(pMenu->GetChosenSave().IsEmpty());
+    // No main menu below: the choice goes nowhere.
+    pMenu->OnRowPressed(1);
+    EXPECT_FALSE(pMenu->IsFinished());
+    EXPECT_TRUE(pMenu->GetChosenSave().IsEmpty());
+    // A state above: the menu cannot act.
+    auto* pAbove = oMetaNew<oCQ1GameOptionsMenuGs>();
+    pAbove->m_pGameScene = &m_oScene;
+    ASSERT_TRUE(m_pGame->PushState(m_oTime, pAbove));
+    pMenu->OnRowPressed(0);
+    EXPECT_FALSE(pMenu->IsFinished());
+    EXPECT_TRUE(pMenu->GetChosenSave().IsEmpty());
 }
