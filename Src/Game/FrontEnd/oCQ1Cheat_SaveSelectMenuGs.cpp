@@ -78,6 +78,9 @@ void oCQ1Cheat_SaveSelectMenuGs::BuildRows(const oCTVector<oSFile>& a_rvFiles)
 {
     if (&a_rvFiles != &m_vFiles)
         m_vFiles = a_rvFiles;
+    // Rows built before go (their buttons with them).
+    for (oCUIWindow* pRow : m_vpRows)
+        pRow->CloseAndDelete();
     m_vpRows.Clear();
     m_vpButtons.Clear();
     m_uFocusedRow = 0;

@@ -45,7 +45,8 @@ public:
     // Hides the menu under a state above.
     void OnChildPushed(const oSTime& a_rTime) override;
 
-    // The rows of the files (none without files); the first takes the focus.
+    // The rows of the files (none without files), in place of those built
+    // before; the first takes the focus.
     void BuildRows(const oCTVector<oSFile>& a_rvFiles);
     void OnRowFocused(std::uint32_t a_uRow);
     // While the menu may act and for a row of a file: the main menu below

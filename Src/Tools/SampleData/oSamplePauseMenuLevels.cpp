@@ -3,6 +3,8 @@
 #include "oSampleMainMenu.h"
 
 #include "Common/Files/oFileSystem.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCFloatRect.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
@@ -12,6 +14,9 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Game/FrontEnd/oCQ1GameSaveSlot.h"
+
+#include <cstdint>
 
 namespace
 {
@@ -268,10 +273,33 @@ bool WriteChapterSaveSelect(const std::string& a_sRoot)
     oLevel.AddObject(pScreen);
     return SaveLevel(oLevel, a_sRoot, "Ui\\Menus\\Cheat_SaveSelectMenu.level.ot");
 }
+
+// Two save slots the chapter save select lists: chapters 1 and 2 on normal,
+// nothing played yet.
+bool WriteCheatSaves(const std::string& a_sRoot)
+{
+    const std::string sFolder = a_sRoot + "_Cheat_Saves\\";
+    if (!oCreateFolderRecursive(oSStringRef(sFolder), false))
+        return false;
+    for (std::uint32_t uChapter : {1u, 2u})
+    {
+        oCQ1GameSaveSlot oSlot;
+        oSlot.m_uChapter = uChapter;
+        oSlot.m_uDifficulty = 1;
+        oSlot.m_uLowestDifficulty = 1;
+        oCTVector<std::uint8_t> vBytes;
+        const std::string sFile = sFolder + "Chapter_" + std::to_string(uChapter);
+        if (!SaveToBinaryBuffer(&oSlot, vBytes) ||
+            !oWriteFileBytes(sFile.c_str(), vBytes.Data(), static_cast<std::uint32_t>(vBytes.Count())))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 bool oSampleWritePauseMenuLevels(const std::string& a_sRoot)
 {
     return oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\Menus\\"), false) && WritePauseMenu(a_sRoot) &&
-           WriteOptionsMenu(a_sRoot) && WriteChapterSaveSelect(a_sRoot);
+           WriteOptionsMenu(a_sRoot) && WriteChapterSaveSelect(a_sRoot) &&
+           WriteCheatSaves(a_sRoot);
 }

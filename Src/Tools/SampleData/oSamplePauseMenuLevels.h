@@ -32,5 +32,8 @@
 //   "Cheat_SaveSelectMenu": "TITLE_FRAME" with "Chapters", the hidden
 //   "LEFT_FRAME" holding the row "CHAPTER_TEMPLATE_FRAME" (a navigable with
 //   "BG", "TITLE" and "BUTTON") and "SCROLL_FRAME" holding the navigation
-//   zone "CHAPTERS_FRAME" that receives the rows.
+//   zone "CHAPTERS_FRAME" that receives the rows;
+// - "_Cheat_Saves\\Chapter_1" and "_Cheat_Saves\\Chapter_2": save slots
+//   (oCQ1GameSaveSlot, binary) of chapters 1 and 2 on normal, which that
+//   menu lists.
 bool oSampleWritePauseMenuLevels(const std::string& a_sRoot);

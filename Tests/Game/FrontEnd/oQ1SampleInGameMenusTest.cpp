@@ -2,6 +2,8 @@
 #include "Game/FrontEnd/oCQ1GameOptionsMenuGs.h"
 #include "Game/FrontEnd/oCQ1PauseMenuGs.h"
 
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSCallbackVector.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Application/oCursor.h"
@@ -21,6 +23,7 @@
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
+#include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
@@ -39,6 +42,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace
@@ -244,14 +248,16 @@ TEST_F(oCQ1SampleInGameMenusTest, TheGameTabsEntriesFollowThePlatformAndTheOffer
     }
 }
 
-// Changing the vibration force alone is saved: it marks the settings
-// changed like the other entries.
+// Changing the vibration force alone (by the left arrow key on its focused
+// line) is saved: it marks the settings changed like the other entries.
 TEST_F(oCQ1SampleInGameMenusTest, AChangedVibrationForceIsSavedOnLeaving)
 {
     oCQ1GameOptionsMenuGs* pOptions = PushOptions(false);
     auto* pGauge = dynamic_cast<oCOptionsMenuRatioElementGameUi*>(pOptions->GetEntryElement(0, 0));
     ASSERT_NE(pGauge, nullptr);
-    pGauge->GoLeft();
+    // The left arrow key steps the focused line (the cell its zone focuses).
+    Frame();
+    Key(oQ1KeyBindings::KeyLeft);
     EXPECT_FLOAT_EQ(m_pSettings->m_fVibrationForce, 0.95f);
     EXPECT_TRUE(pOptions->IsDirty());
     pOptions->RequestClose();
@@ -383,7 +389,27 @@ TEST_F(oCQ1SampleInGameMenusTest, TheChapterSaveSelectListsItsFilesAndWrapsAroun
     auto* pMenu = oMetaNew<oCQ1Cheat_SaveSelectMenuGs>();
     ASSERT_TRUE(m_pGame->PushState(m_oTime, pMenu));
     ASSERT_NE(pMenu->GetZone(), nullptr);
-    EXPECT_EQ(pMenu->GetRowCount(), 0u) << "the test root has no cheat saves";
+    // The writer's two cheat saves, in the folder listing's order.
+    ASSERT_EQ(pMenu->GetRowCount(), 2u);
+    std::set<std::string> oWritten;
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        const std::string sTitle = pMenu->GetRow(i)->FindDescendant("TITLE")->GetText().GetText();
+        EXPECT_EQ(sTitle, std::to_string(i + 1) + " - " + pMenu->GetFiles()[i].m_sName.GetText());
+        oWritten.insert(pMenu->GetFiles()[i].m_sName.GetText());
+    }
+    EXPECT_EQ(oWritten, (std::set<std::string>{"Chapter_1", "Chapter_2"}));
+    // Each of them a valid slot of its chapter.
+    for (const auto& rFile : pMenu->GetFiles())
+    {
+        oCTVector<std::uint8_t> vBytes;
+        ASSERT_TRUE(oReadFileBytes((std::string(m_oTree.Root()) + "_Cheat_Saves\\" + rFile.m_sName.GetText()).c_str(),
+                                   vBytes));
+        oCQ1GameSaveSlot oSlot;
+        ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oSlot));
+        EXPECT_TRUE(oSlot.HasValidValues());
+        EXPECT_EQ("Chapter_" + std::to_string(oSlot.m_uChapter), std::string(rFile.m_sName.GetText()));
+    }
     oCTVector<oCQ1Cheat_SaveSelectMenuGs::oSFile> vFiles;
     vFiles.Add({oCString("a"), oCString()});
     vFiles.Add({oCString("b"), oCString()});
