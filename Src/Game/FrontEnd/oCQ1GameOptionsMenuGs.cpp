@@ -19,6 +19,7 @@
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
+#include "Engine/UiToolkit/oCUIScrollPanel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oCQ1BasicHud.h"
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
@@ -558,6 +559,10 @@ void oCQ1GameOptionsMenuGs::OnZoneFocus(oCUINavigable* a_pNavigable)
     for (std::uint32_t i = 0; i < rCategory.m_viEntries.Count(); ++i)
         if (rCategory.m_viEntries[i] == iEntry)
             rCategory.m_iFocused = std::int32_t(i);
+    // A category frame that scrolls shows the focused line.
+    if (auto* pPanel = dynamic_cast<oCUIScrollPanel*>(rCategory.m_pFrame))
+        if (const oCUIWindow* pLine = m_vEntries[std::uint32_t(iEntry)].m_pElement->GetRootWindow())
+            pPanel->EnsureVisible(pLine->m_iY, pLine->m_iY + pLine->m_iHeight);
 }
 
 void oCQ1GameOptionsMenuGs::RestartHudEffect(const char* a_pName) const
