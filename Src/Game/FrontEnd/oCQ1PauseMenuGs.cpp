@@ -290,7 +290,9 @@ void oCQ1PauseMenuGs::LayoutButtons()
                 std::int64_t iBg = PauseNeededWidth(a_pEntry);
                 if (pLabel)
                     iBg = std::min<std::int64_t>(iBg, pLabel->m_iWidth);
-                iBg += 2 * std::int64_t(pBg->m_iX);
+                // Its own horizontal margin on both sides (not its place,
+                // which the centring below changes).
+                iBg += 2 * std::int64_t(pBg->m_aiSpacings[oCUIWindow::SideLeft]);
                 pBg->SetWidth(PauseClamp32(iBg));
                 pBg->SetPosition(std::int32_t((std::int64_t(iW) - pBg->m_iWidth) / 2), pBg->m_iY);
             }

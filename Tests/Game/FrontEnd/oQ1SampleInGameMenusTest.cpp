@@ -22,6 +22,7 @@
 #include "Engine/Ui/oCOptionsMenuToggleElementGameUi.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
@@ -185,6 +186,34 @@ TEST_F(oCQ1SampleInGameMenusTest, ThePauseMenuOpensTheOptionsAndBothCloseByKeys)
     ASSERT_NE(pPause->GetMenu(), nullptr);
     EXPECT_FALSE(pPause->IsEntryShown(oEntry::Collection));
     EXPECT_TRUE(m_oScene.IsPaused());
+    // The buttons are laid out to the widest label (labels given widths
+    // here: the test has no text measure): every entry, the zone and its
+    // groups that wide, the centre frame that plus the zone's margins, each
+    // bar its label's width plus its margins, centred; laying out again (as
+    // after a menu above closes) changes nothing.
+    for (int i = 0; i < oCQ1PauseMenuGs::EntryCount; ++i)
+        pPause->GetEntry(oEntry(i))->FindDescendant("LABEL")->m_iMinWidth = 50 + 10 * i;
+    for (int iPass = 0; iPass < 2; ++iPass)
+    {
+        pPause->LayoutButtons();
+        const oCUIWindow* pZone = pPause->GetMenu();
+        const std::int32_t iWidth = 50 + 10 * (oCQ1PauseMenuGs::EntryCount - 1);
+        EXPECT_EQ(pZone->m_iWidth, iWidth);
+        const oCUIWindow* pCenter = pPause->GetHolder().FindElement("CENTER_FRAME");
+        ASSERT_NE(pCenter, nullptr);
+        EXPECT_EQ(pCenter->m_iWidth, iWidth + 2 * pZone->m_iX);
+        for (int i = 0; i < oCQ1PauseMenuGs::EntryCount; ++i)
+        {
+            const oCUIWindow* pEntry = pPause->GetEntry(oEntry(i));
+            SCOPED_TRACE(std::string(oCQ1PauseMenuGs::EntryNames[i]) + " pass " + std::to_string(iPass));
+            EXPECT_EQ(pEntry->m_iWidth, iWidth);
+            EXPECT_EQ(pEntry->GetParent()->m_iWidth, iWidth);
+            const oCUIWindow* pBg = pEntry->FindDescendant("BG");
+            EXPECT_EQ(pBg->m_iWidth, 50 + 10 * i + 2 * pBg->m_aiSpacings[oCUIWindow::SideLeft]);
+            EXPECT_EQ(pBg->m_iX, (iWidth - pBg->m_iWidth) / 2);
+        }
+    }
+    EXPECT_GT(pPause->GetEntry(oEntry::Difficulty)->m_iY, pPause->GetEntry(oEntry::Options)->m_iY);
     Frame();
     EXPECT_TRUE(pPause->IsStarted());
     Key(oQ1KeyBindings::KeyDown);
