@@ -17,6 +17,7 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
 #include "Engine/Ui/Game/oCUINavigableZone.h"
+#include "Engine/Ui/Game/oCOptionsMenuLanguageElementGameUi.h"
 #include "Engine/Ui/oCOptionsMenuElementGameUi.h"
 #include "Engine/Ui/oCOptionsMenuRatioElementGameUi.h"
 #include "Engine/Ui/oCOptionsMenuToggleElementGameUi.h"
@@ -25,6 +26,7 @@
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
+#include "Game/FrontEnd/oCQ1MainMenuGs.h"
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
@@ -486,4 +488,34 @@ TEST_F(oCQ1SampleInGameMenusTest, TheChapterSaveSelectListsItsFilesAndWrapsAroun
     pMenu->OnRowPressed(0);
     EXPECT_FALSE(pMenu->IsFinished());
     EXPECT_TRUE(pMenu->GetChosenSave().IsEmpty());
+}
+
+// From the main menu's settings button (Down from "New game" past the
+// disabled and hidden rows, then Return) the options open with the
+// languages offered and nothing behind: the game tab starts with the text
+// and the voice languages, "BLACK" shows instead of the game's picture.
+TEST_F(oCQ1SampleInGameMenusTest, TheMainMenusSettingsOpenTheOptionsWithTheLanguages)
+{
+    const oCUIWindow* pContent = m_pGame->GetUiDesktop()->GetLayerWindow(-1);
+    auto* pMain = oMetaNew<oCQ1MainMenuGs>();
+    pMain->SetDescription(&m_oScene, oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\MainMenu.level.ot"), nullptr),
+                          m_pGame->GetUiLayer(2), oCIntRect(0, 0, pContent->m_iWidth, pContent->m_iHeight));
+    pMain->SetExternalLoad(false);
+    ASSERT_TRUE(m_pGame->PushState(m_oTime, pMain));
+    Frame();
+    Key(oQ1KeyBindings::KeyDown);
+    Key(oQ1KeyBindings::KeyReturn);
+    Frame();
+    auto* pOptions = dynamic_cast<oCQ1GameOptionsMenuGs*>(m_pGame->GetTopState());
+    ASSERT_NE(pOptions, nullptr);
+    EXPECT_FALSE(pOptions->m_bInGame);
+    EXPECT_TRUE(pOptions->m_bOfferLanguages);
+    EXPECT_EQ(pOptions->GetCategoryRecord(0).m_viEntries.Count(), 7u);
+    EXPECT_NE(dynamic_cast<oCOptionsMenuLanguageElementGameUi*>(pOptions->GetEntryElement(0, 0)), nullptr);
+    EXPECT_NE(dynamic_cast<oCOptionsMenuLanguageElementGameUi*>(pOptions->GetEntryElement(0, 1)), nullptr);
+    EXPECT_TRUE(pOptions->GetHolder().FindElement("BLACK")->IsVisible());
+    EXPECT_FALSE(pOptions->GetHolder().FindElement("MAIN_BG")->IsVisible());
+    Key(oQ1KeyBindings::KeyEscape);
+    Frame();
+    EXPECT_EQ(m_pGame->GetTopState(), pMain);
 }
