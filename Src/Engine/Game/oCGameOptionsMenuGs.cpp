@@ -3,6 +3,7 @@
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Ui/oCOptionsMenuElementGameUi.h"
 #include "Engine/Ui/oCUIGameButton.h"
+#include "Engine/Ui/oINavigableListener.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGameOptionsMenuGs, 244997077, oIGameState, oEMetaRoute::Virtual)
 
@@ -47,7 +48,11 @@ void oCGameOptionsMenuGs::Update(const oSTime& a_rTime)
     const oCUIWindow* pFocus = pManager ? pManager->m_pFocusWindow : nullptr;
     for (oCOptionsMenuElementGameUi* pElement : m_vpElements)
     {
-        if (!pElement->m_pWindow || pElement->m_pWindow != pFocus || !pElement->m_pWindow->IsShownInTree())
+        // The element's window holds the focus: the UI's, or its navigation
+        // zone's when the window is a cell of one.
+        const auto* pCell = dynamic_cast<const oINavigableListenerHost*>(pElement->m_pWindow);
+        const bool bFocused = pElement->m_pWindow && (pElement->m_pWindow == pFocus || (pCell && pCell->IsZoneFocus()));
+        if (!bFocused || !pElement->m_pWindow->IsShownInTree())
             continue;
         if (pElement->m_bCanDecrease && pElement->m_pLeftButton && m_pPreviousAction && m_pPreviousAction->TakeJustStroke())
             pElement->m_pLeftButton->Press();

@@ -20,7 +20,8 @@ public:
     ~oCGameOptionsMenuGs() override;
 
     void Leave(const oSTime& a_rTime) override;
-    // For every element whose window has the focus and is visible: a fresh
+    // For every element whose window has the focus (the UI's, or its
+    // navigation zone's for a cell of one) and is visible: a fresh
     // previous press clicks its left button when it can decrease, a fresh
     // next press its right button when it can increase (each press consumed).
     void Update(const oSTime& a_rTime) override;

@@ -16,6 +16,7 @@
 #include "Engine/Resources/oCResourceRef.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
+#include "Game/FrontEnd/oCQ1GameOptionsMenuGs.h"
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
@@ -267,7 +268,17 @@ void oCQ1MainMenuGs::Press(EButton a_eButton)
     }
     case Settings:
         if (oIGameState* pOptions = NewMenuSubState(MenuOptionsClassId))
+        {
+            // Over the main menu: the languages offered, no game behind.
+            if (auto* pMenu = dynamic_cast<oCQ1GameOptionsMenuGs*>(pOptions))
+            {
+                pMenu->m_pGameScene = m_pScene;
+                pMenu->m_bInGame = false;
+                pMenu->m_bOfferLanguages = true;
+            }
+            oMetaDelete(GetPendingChild());
             SetPendingChild(pOptions);
+        }
         break;
     case Credit:
         if (!m_pRootState)

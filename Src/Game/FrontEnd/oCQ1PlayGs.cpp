@@ -9,6 +9,7 @@
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Input/oSInputAction.h"
+#include "Game/FrontEnd/oCQ1PauseMenuGs.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oCQ1SaveMenuGs.h"
 #include "Game/FrontEnd/oCQ1StateMenu.h"
@@ -269,6 +270,11 @@ bool oCQ1PlayGs::CheckPause(const oQ1Menu::oSNavigationActions& a_rActions)
     oIGameState* pPause = pGame ? NewPlaySubState(PlayPauseMenuClassId) : nullptr;
     if (!pPause)
         return false;
+    if (auto* pMenu = dynamic_cast<oCQ1PauseMenuGs*>(pPause))
+    {
+        pMenu->m_pGameScene = m_pScene;
+        pMenu->m_bKinematic = m_bPauseMenuOption;
+    }
     a_rActions.Consume(oActions::Start);
     if (!pGame->PushState(pPause))
     {

@@ -122,6 +122,7 @@
 #include "oSampleNavigationLevel.h"
 #include "oSampleSaveMenuLevels.h"
 #include "oSampleOptionLines.h"
+#include "oSamplePauseMenuLevels.h"
 #include "oSampleRemasterMeshes.h"
 #include "oSampleUiLevels.h"
 #include "oSampleStandardObjects.h"
@@ -677,6 +678,8 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&
         oSampleWriteSaveMenuLevels(sRoot) &&
+        // The in-game menus: the pause menu and the options menu.
+        oSampleWritePauseMenuLevels(sRoot) &&
         oSampleWriteLegacyTexts(sRoot);
     if (!oSampleWriteTones(sRoot))
     {

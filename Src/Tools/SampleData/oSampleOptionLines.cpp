@@ -3,11 +3,14 @@
 #include "oSampleMainMenu.h"
 
 #include "Common/Files/oFileSystem.h"
+#include "Common/Kernel/Math/oCFloatRect.h"
+#include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/Ui/Game/oCUIGameButtonDesc.h"
 #include "Engine/Ui/Game/oCUIGameButtonStyleGo.h"
 #include "Engine/Ui/Game/oCUIGameInputDisplayDesc.h"
+#include "Engine/Ui/Game/oCUINavigableDescs.h"
 #include "Engine/Ui/Game/oCUIScrollPanelDescs.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
@@ -74,25 +77,35 @@ bool WriteLine(const std::string& a_sRoot, const char* a_pFile, oELine a_eLine)
     pScreen->m_fShowHideTime = 0.0f;
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
     rRoot.m_sName = oCString("OPTION_LINE");
-    oSamplePlaceUiElement(rRoot, 0.5f, 0.1f, 0.8f, 0.08f);
-    oCUIGameButtonDesc* pMain = AddButton(rRoot, "MAIN_BUTTON", "", 0.5f, 1.0f);
+    oSamplePlaceUiElement(rRoot, 0.5f, 0.05f, 1.0f, 0.1f);
+    // The line's background, which the options menu colours (white while
+    // the line has the focus, black otherwise), and its cell "LINE" of the
+    // menu's navigation zone, which it joins when it is built in the zone.
+    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "BACKGROUND");
+    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 0.9f);
+    pBackground->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
+    pBackground->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
+    pBackground->m_oTint = oCColor(0.0f, 0.0f, 0.0f, 1.0f);
+    auto* pCell = oSampleAddUiElement<oCUINavigableDesc>(rRoot, "LINE");
+    oSamplePlaceUiElement(*pCell, 0.5f, 0.5f, 1.0f, 1.0f);
+    oCUIGameButtonDesc* pMain = AddButton(*pCell, "MAIN_BUTTON", "", 0.5f, 1.0f);
     pMain->m_fHeight = 1.0f;
-    AddLabel(rRoot, "TITLE_LABEL", "Option", 0.25f, 0.45f, oEGfxAlign::Left);
-    AddLabel(rRoot, "VALUE_LABEL", "", 0.75f, 0.3f, oEGfxAlign::Center);
+    AddLabel(*pCell, "TITLE_LABEL", "Option", 0.25f, 0.45f, oEGfxAlign::Left);
+    AddLabel(*pCell, "VALUE_LABEL", "", 0.75f, 0.3f, oEGfxAlign::Center);
     if (a_eLine != oELine::KeyBinding)
     {
-        AddButton(rRoot, "LEFT_BUTTON", "<", 0.57f, 0.05f);
-        AddButton(rRoot, "RIGHT_BUTTON", ">", 0.93f, 0.05f);
+        AddButton(*pCell, "LEFT_BUTTON", "<", 0.57f, 0.05f);
+        AddButton(*pCell, "RIGHT_BUTTON", ">", 0.93f, 0.05f);
     }
     if (a_eLine == oELine::Gauge)
     {
-        auto* pBar = oSampleAddUiElement<oC2dScrollBarDesc>(rRoot, "VALUE_SCROLLBAR");
+        auto* pBar = oSampleAddUiElement<oC2dScrollBarDesc>(*pCell, "VALUE_SCROLLBAR");
         oSamplePlaceUiElement(*pBar, 0.75f, 0.9f, 0.3f, 0.15f);
         pBar->m_iOrientation = 0;
     }
     if (a_eLine == oELine::KeyBinding)
     {
-        auto* pDisplay = oSampleAddUiElement<oCUIGameInputDisplayDesc>(rRoot, "INPUT_DISPLAY");
+        auto* pDisplay = oSampleAddUiElement<oCUIGameInputDisplayDesc>(*pCell, "INPUT_DISPLAY");
         oSamplePlaceUiElement(*pDisplay, 0.75f, 0.5f, 0.2f, 0.8f);
         pDisplay->m_sActionName = oCString("Jump");
     }

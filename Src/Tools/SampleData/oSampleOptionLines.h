@@ -7,8 +7,10 @@
 // the main menu's panel picture and the system font. Each level holds the
 // game-button style "OptionLineButton" (the panel picture per state, tinted
 // lighter when hovered and darker when disabled) and the screen
-// "OptionLine": a row with the main button "MAIN_BUTTON" (the whole row),
-// the labels "TITLE_LABEL" (left) and "VALUE_LABEL" (right) and the arrows
+// "OptionLine": a row (a tenth of its parent's height, its whole width)
+// holding the picture "BACKGROUND" (black, which the options menu colours)
+// and the navigable "LINE" (which joins the navigation zone the row is
+// built in) with the main button "MAIN_BUTTON" (the whole row), the labels "TITLE_LABEL" (left) and "VALUE_LABEL" (right) and the arrows
 // "LEFT_BUTTON" ("<") and "RIGHT_BUTTON" (">") around the value:
 // - "OptionMenuToggleElementUiDesc.level.ot" and
 //   "OptionMenuStringElementUiDesc.level.ot": the row as said;

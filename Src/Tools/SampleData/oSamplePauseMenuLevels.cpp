@@ -1,0 +1,305 @@
+#include "oSamplePauseMenuLevels.h"
+
+#include "oSampleMainMenu.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Files/oWholeFile.h"
+#include "Common/Kernel/Math/oCFloatRect.h"
+#include "Engine/Ui/Game/oC2dPictureDescs.h"
+#include "Engine/Ui/Game/oC2dTextDescs.h"
+#include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/Ui/Game/oCUIGameButtonDesc.h"
+#include "Engine/Ui/Game/oCUINavigableDescs.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Game/FrontEnd/oCQ1GameSaveSlot.h"
+
+#include <cstdint>
+
+namespace
+{
+bool SaveLevel(oCGameLevel& a_rLevel, const std::string& a_sRoot, const char* a_pFile)
+{
+    // Levels the level manager loads carry an identifier and links.
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    return a_rLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + a_pFile)), 0, &oIdentifier, &oLinks);
+}
+
+// A picture of the main menu panel: its light rim (a flat colour to tint)
+// or the whole panel.
+oC2dPictureDesc* AddPanel(oC2dElementDesc& a_rParent, const char* a_pName, const oCColor& a_rTint, bool a_bRim)
+{
+    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pPicture, 0.5f, 0.5f, 1.0f, 1.0f);
+    pPicture->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
+    if (a_bRim)
+        pPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
+    pPicture->m_oTint = a_rTint;
+    return pPicture;
+}
+
+oC2dLabelDesc* AddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, const char* a_pStyle)
+{
+    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pLabel, 0.5f, 0.5f, 1.0f, 1.0f);
+    pLabel->m_sFixedText = oCString(a_pText);
+    pLabel->m_sStyleName = oCString(a_pStyle);
+    return pLabel;
+}
+
+oCUIGameButtonDesc* AddButton(oC2dElementDesc& a_rParent)
+{
+    auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(a_rParent, "BUTTON");
+    oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
+    return pButton;
+}
+
+// A prompt of the bottom bar: its label and a button outside any zone.
+void AddPrompt(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, float a_fX, const char* a_pStyle)
+{
+    auto* pPrompt = oSampleAddUiElement<oC2dElementDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pPrompt, a_fX, 0.5f, 0.2f, 1.0f);
+    AddButton(*pPrompt)->m_bNavigable = false;
+    AddLabel(*pPrompt, "LABEL", a_pText, a_pStyle);
+}
+
+// "MAIN_BG": the menu picture across the screen, tinted so that the paused
+// game shows dimmed behind the menu; hidden until a menu shows it.
+void AddMenuBackground(oC2dElementDesc& a_rRoot)
+{
+    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(a_rRoot, "MAIN_BG");
+    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
+    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    pBackground->m_oTint = oCColor(0.0f, 0.0f, 0.0f, 0.5f);
+    pBackground->m_bVisible = false;
+}
+
+void AddTitle(oC2dElementDesc& a_rParent, const char* a_pText, const char* a_pStyle, float a_fY)
+{
+    auto* pTitleFrame = oSampleAddUiElement<oC2dElementDesc>(a_rParent, "TITLE_FRAME");
+    oSamplePlaceUiElement(*pTitleFrame, 0.5f, a_fY, 0.6f, 0.1f);
+    AddLabel(*pTitleFrame, "TITLE", a_pText, a_pStyle);
+}
+
+bool WritePauseMenu(const std::string& a_sRoot)
+{
+    oCGameLevel oLevel;
+    oLevel.AddObject(oSampleNewUiTextStyle("PauseTitleStyle", 0.06f, oCColor(1.0f, 0.93f, 0.75f, 1.0f),
+                                           oEGfxAlign::Center));
+    oLevel.AddObject(oSampleNewUiTextStyle("PauseEntryStyle", 0.035f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
+                                           oEGfxAlign::Center));
+    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+    pScreen->SetName(oCString("PauseMenu"));
+    pScreen->m_fShowHideTime = 0.0f;
+    oC2dElementDesc& rRoot = pScreen->m_oRootElement;
+    rRoot.m_sName = oCString("PAUSE_MENU");
+    AddMenuBackground(rRoot);
+    AddTitle(rRoot, "Pause", "PauseTitleStyle", 0.12f);
+
+    auto* pStandard = oSampleAddUiElement<oC2dElementDesc>(rRoot, "STANDARD_FRAME");
+    oSamplePlaceUiElement(*pStandard, 0.5f, 0.5f, 1.0f, 1.0f);
+    pStandard->m_bVisible = false;
+    auto* pCenter = oSampleAddUiElement<oC2dElementDesc>(*pStandard, "CENTER_FRAME");
+    oSamplePlaceUiElement(*pCenter, 0.5f, 0.53f, 0.4f, 0.7f);
+    AddPanel(*pCenter, "CENTER_BG", oCColor(1.0f, 1.0f, 1.0f, 1.0f), false);
+    auto* pMenu = oSampleAddUiElement<oCUINavigableZoneDesc>(*pCenter, "MENU");
+    oSamplePlaceUiElement(*pMenu, 0.5f, 0.5f, 0.8f, 0.9f);
+    // The entries in the order they show, by group; the menu hides those
+    // its situation does not offer and lays the others out.
+    struct oSEntry
+    {
+        const char* m_pName;
+        const char* m_pText;
+        int m_iGroup;
+    };
+    const oSEntry aEntries[] = {
+        {"BT_RESUME", "Resume", 0},         {"BT_OPTIONS", "Options", 1},   {"BT_DIFFICULTY", "Difficulty", 1},
+        {"BT_COMBOS", "Combos", 1},         {"BT_COLLECTION", "Collection", 1}, {"BT_TUTORIAL", "Tutorial", 1},
+        {"BT_GIVE_UP", "Abandon", 2},       {"BT_QUIT_TO_MAP", "Map", 2}, {"BT_QUIT", "Quit", 2}};
+    constexpr int kiEntries = int(sizeof(aEntries) / sizeof(aEntries[0]));
+    const char* const apGroups[] = {"NAV_ZONE_SUB_LAYOUT_RESUME", "NAV_ZONE_SUB_LAYOUT_OPTIONS",
+                                    "NAV_ZONE_SUB_LAYOUT_QUIT"};
+    const float afGroupHeights[] = {0.1f, 0.5f, 0.3f};
+    float fGroupY = 0.0f;
+    for (int iGroup = 0; iGroup < 3; ++iGroup)
+    {
+        auto* pGroup = oSampleAddUiElement<oC2dElementDesc>(*pMenu, apGroups[iGroup]);
+        oSamplePlaceUiElement(*pGroup, 0.5f, fGroupY + 0.5f * afGroupHeights[iGroup], 1.0f, afGroupHeights[iGroup]);
+        fGroupY += afGroupHeights[iGroup] + 0.05f;
+        int iRow = 0;
+        for (int i = 0; i < kiEntries; ++i)
+        {
+            if (aEntries[i].m_iGroup != iGroup)
+                continue;
+            auto* pEntry = oSampleAddUiElement<oCUINavigableDesc>(*pGroup, aEntries[i].m_pName);
+            const float fRow = 0.1f / afGroupHeights[iGroup];
+            oSamplePlaceUiElement(*pEntry, 0.5f, (float(iRow) + 0.5f) * fRow, 1.0f, fRow);
+            if (i > 0)
+                pEntry->m_sUpName = oCString(aEntries[i - 1].m_pName);
+            if (i + 1 < kiEntries)
+                pEntry->m_sDownName = oCString(aEntries[i + 1].m_pName);
+            auto* pBg = AddPanel(*pEntry, "BG", oCColor(1.0f, 0.8f, 0.35f, 1.0f), true);
+            oSamplePlaceUiElement(*pBg, 0.5f, 0.5f, 1.0f, 0.9f);
+            pBg->m_bVisible = false;
+            AddLabel(*pEntry, "LABEL", aEntries[i].m_pText, "PauseEntryStyle");
+            AddButton(*pEntry);
+            ++iRow;
+        }
+    }
+    auto* pKinematic = oSampleAddUiElement<oC2dElementDesc>(rRoot, "KINEMATIC_FRAME");
+    oSamplePlaceUiElement(*pKinematic, 0.5f, 0.5f, 1.0f, 1.0f);
+    pKinematic->m_bVisible = false;
+    auto* pBottom = oSampleAddUiElement<oC2dElementDesc>(rRoot, "BOTTOM_FRAME");
+    oSamplePlaceUiElement(*pBottom, 0.5f, 0.94f, 1.0f, 0.06f);
+    AddPrompt(*pBottom, "BACK_INPUT", "Back", 0.15f, "PauseEntryStyle");
+    AddPrompt(*pBottom, "SELECT_INPUT", "Select", 0.85f, "PauseEntryStyle");
+    oLevel.AddObject(pScreen);
+    return SaveLevel(oLevel, a_sRoot, "Ui\\Menus\\PauseMenu.level.ot");
+}
+
+bool WriteOptionsMenu(const std::string& a_sRoot)
+{
+    oCGameLevel oLevel;
+    oLevel.AddObject(oSampleNewUiTextStyle("OptionsTitleStyle", 0.06f, oCColor(1.0f, 0.93f, 0.75f, 1.0f),
+                                           oEGfxAlign::Center));
+    oLevel.AddObject(oSampleNewUiTextStyle("OptionsTabStyle", 0.03f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
+                                           oEGfxAlign::Center));
+    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+    pScreen->SetName(oCString("OptionMenu"));
+    pScreen->m_fShowHideTime = 0.0f;
+    oC2dElementDesc& rRoot = pScreen->m_oRootElement;
+    rRoot.m_sName = oCString("OPTION_MENU");
+    AddMenuBackground(rRoot);
+    auto* pBlack = AddPanel(rRoot, "BLACK", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true);
+    pBlack->m_bVisible = false;
+
+    auto* pContent = oSampleAddUiElement<oC2dElementDesc>(rRoot, "CONTENT_FRAME");
+    oSamplePlaceUiElement(*pContent, 0.5f, 0.5f, 1.0f, 1.0f);
+    AddTitle(*pContent, "Options", "OptionsTitleStyle", 0.08f);
+
+    // The tabs side by side, game to remaster: the cells of the zone
+    // "CATEGORIES_FRAME_PC", linked left and right (no wrap).
+    auto* pTabs = oSampleAddUiElement<oCUINavigableZoneDesc>(*pContent, "CATEGORIES_FRAME_PC");
+    oSamplePlaceUiElement(*pTabs, 0.5f, 0.2f, 0.8f, 0.08f);
+    const char* const apTabs[][2] = {{"CATEG_0_BUTTON", "Game"},
+                                     {"CATEG_1_BUTTON", "Controls"},
+                                     {"CATEG_2_BUTTON", "Audio"},
+                                     {"CATEG_3_BUTTON", "Remaster"}};
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* pTab = oSampleAddUiElement<oCUINavigableDesc>(*pTabs, apTabs[i][0]);
+        oSamplePlaceUiElement(*pTab, 0.125f + 0.25f * float(i), 0.5f, 0.24f, 1.0f);
+        if (i > 0)
+            pTab->m_sLeftName = oCString(apTabs[i - 1][0]);
+        if (i < 3)
+            pTab->m_sRightName = oCString(apTabs[i + 1][0]);
+        AddPanel(*pTab, "BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true);
+        auto* pShadow = AddPanel(*pTab, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.4f), true);
+        oSamplePlaceUiElement(*pShadow, 0.5f, 1.08f, 1.0f, 0.12f);
+        pShadow->m_bVisible = false;
+        AddLabel(*pTab, "LABEL", apTabs[i][1], "OptionsTabStyle");
+        if (i == 3)
+        {
+            auto* pNotice = AddPanel(*pTab, "NOTIFICATION", oCColor(0.9f, 0.25f, 0.25f, 1.0f), true);
+            oSamplePlaceUiElement(*pNotice, 0.95f, 0.15f, 0.06f, 0.3f);
+            pNotice->m_bVisible = false;
+        }
+        AddButton(*pTab);
+    }
+    for (const char* pName : {"LEFT_INPUT", "RIGHT_INPUT"})
+    {
+        auto* pInput = AddPanel(*pContent, pName, oCColor(1.0f, 1.0f, 1.0f, 1.0f), true);
+        oSamplePlaceUiElement(*pInput, pName[0] == 'L' ? 0.07f : 0.93f, 0.2f, 0.02f, 0.05f);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        const char aFrame[] = {'C', 'A', 'T', 'E', 'G', '_', char('0' + i), '_', 'F', 'R', 'A', 'M', 'E', '\0'};
+        auto* pFrame = oSampleAddUiElement<oC2dElementDesc>(*pContent, aFrame);
+        oSamplePlaceUiElement(*pFrame, 0.5f, 0.58f, 0.8f, 0.6f);
+        pFrame->m_bVisible = i == 0;
+        auto* pZone = oSampleAddUiElement<oCUINavigableZoneDesc>(*pFrame, "NAVIGATION_FRAME");
+        oSamplePlaceUiElement(*pZone, 0.5f, 0.5f, 1.0f, 1.0f);
+        if (i == 1)
+            for (const char* pName : {"XONE_CONTROLLER", "PS4_CONTROLLER", "SWITCH_CONTROLLER"})
+            {
+                auto* pPicture = AddPanel(*pFrame, pName, oCColor(0.6f, 0.6f, 0.6f, 1.0f), false);
+                oSamplePlaceUiElement(*pPicture, 0.5f, 0.5f, 0.5f, 0.8f);
+                pPicture->m_bVisible = false;
+            }
+    }
+    auto* pReboot = AddLabel(*pContent, "NEED_REBOOT_TITLE", "* after a restart", "OptionsTabStyle");
+    oSamplePlaceUiElement(*pReboot, 0.5f, 0.9f, 0.6f, 0.04f);
+    pReboot->m_bVisible = false;
+    auto* pBottom = oSampleAddUiElement<oC2dElementDesc>(*pContent, "BOTTOM_FRAME");
+    oSamplePlaceUiElement(*pBottom, 0.5f, 0.96f, 1.0f, 0.06f);
+    AddPrompt(*pBottom, "BACK_INPUT", "Back", 0.15f, "OptionsTabStyle");
+    AddPrompt(*pBottom, "OTHER_INPUT", "Reset", 0.5f, "OptionsTabStyle");
+    AddPrompt(*pBottom, "SELECT_INPUT", "Select", 0.85f, "OptionsTabStyle");
+    oLevel.AddObject(pScreen);
+    return SaveLevel(oLevel, a_sRoot, "Ui\\Menus\\OptionMenuUiDesc.level.ot");
+}
+
+bool WriteChapterSaveSelect(const std::string& a_sRoot)
+{
+    oCGameLevel oLevel;
+    oLevel.AddObject(oSampleNewUiTextStyle("ChapterTitleStyle", 0.05f, oCColor(1.0f, 0.93f, 0.75f, 1.0f),
+                                           oEGfxAlign::Center));
+    oLevel.AddObject(oSampleNewUiTextStyle("ChapterRowStyle", 0.03f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
+                                           oEGfxAlign::Left));
+    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+    pScreen->SetName(oCString("Cheat_SaveSelectMenu"));
+    pScreen->m_fShowHideTime = 0.0f;
+    oC2dElementDesc& rRoot = pScreen->m_oRootElement;
+    rRoot.m_sName = oCString("CHEAT_SAVE_SELECT_MENU");
+    AddTitle(rRoot, "Chapters", "ChapterTitleStyle", 0.1f);
+    // The row the menu copies per file (never shown itself): a navigable
+    // with its highlight "BG", its "TITLE" and its "BUTTON".
+    auto* pLeft = oSampleAddUiElement<oC2dElementDesc>(rRoot, "LEFT_FRAME");
+    oSamplePlaceUiElement(*pLeft, 0.5f, 0.5f, 0.6f, 0.7f);
+    pLeft->m_bVisible = false;
+    auto* pTemplate = oSampleAddUiElement<oCUINavigableDesc>(*pLeft, "CHAPTER_TEMPLATE_FRAME");
+    oSamplePlaceUiElement(*pTemplate, 0.5f, 0.05f, 1.0f, 0.1f);
+    auto* pBg = AddPanel(*pTemplate, "BG", oCColor(1.0f, 0.8f, 0.35f, 1.0f), true);
+    pBg->m_bVisible = false;
+    AddLabel(*pTemplate, "TITLE", "", "ChapterRowStyle");
+    AddButton(*pTemplate);
+    auto* pScroll = oSampleAddUiElement<oC2dElementDesc>(rRoot, "SCROLL_FRAME");
+    oSamplePlaceUiElement(*pScroll, 0.5f, 0.55f, 0.6f, 0.7f);
+    auto* pRows = oSampleAddUiElement<oCUINavigableZoneDesc>(*pScroll, "CHAPTERS_FRAME");
+    oSamplePlaceUiElement(*pRows, 0.5f, 0.5f, 1.0f, 1.0f);
+    oLevel.AddObject(pScreen);
+    return SaveLevel(oLevel, a_sRoot, "Ui\\Menus\\Cheat_SaveSelectMenu.level.ot");
+}
+
+// Two save slots the chapter save select lists: chapters 1 and 2 on normal,
+// nothing played yet.
+bool WriteCheatSaves(const std::string& a_sRoot)
+{
+    const std::string sFolder = a_sRoot + "_Cheat_Saves\\";
+    if (!oCreateFolderRecursive(oSStringRef(sFolder), false))
+        return false;
+    for (std::uint32_t uChapter : {1u, 2u})
+    {
+        oCQ1GameSaveSlot oSlot;
+        oSlot.m_uChapter = uChapter;
+        oSlot.m_uDifficulty = 1;
+        oSlot.m_uLowestDifficulty = 1;
+        oCTVector<std::uint8_t> vBytes;
+        const std::string sFile = sFolder + "Chapter_" + std::to_string(uChapter);
+        if (!SaveToBinaryBuffer(&oSlot, vBytes) ||
+            !oWriteFileBytes(sFile.c_str(), vBytes.Data(), static_cast<std::uint32_t>(vBytes.Count())))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool oSampleWritePauseMenuLevels(const std::string& a_sRoot)
+{
+    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\Menus\\"), false) && WritePauseMenu(a_sRoot) &&
+           WriteOptionsMenu(a_sRoot) && WriteChapterSaveSelect(a_sRoot) &&
+           WriteCheatSaves(a_sRoot);
+}
