@@ -1,11 +1,18 @@
 #include "oGpnQueryTestKit.h"
 
+#include "Common/Files/ObjectFileTestHelpers.h"
+#include "Engine/Entities/Perception/oCEntityEventTargetDetectedEntity.h"
+#include "Engine/Entities/oCEntityCpntNamedEventSender.h"
+#include "Engine/Entities/oLocatorStoredForm.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
+
 #include "Engine/Entities/Perception/oCEntityCpntGpnDetector.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTargetComputer.h"
 #include "Engine/Entities/Perception/oCEntityGpnDistanceScoreComputer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -337,4 +344,84 @@ TEST(oCEntityCpntGpnDetector, ACountFromTwoToThreeIsSentWithoutTheSwitchAndNothi
     oNone.Detector()->RequestActivate();
     oNone.m_oScene.Frame(0.1f);
     EXPECT_EQ(oNone.Detector()->GetDetectedCount(), 0u);
+}
+
+TEST(oCEntityEventTargetDetectedEntity, EachEntityTheTraverserFindsReceivesTheEventOnceInTheOrderFound)
+{
+    oSScene o;
+    o.AddTarget("Twice", oCVec3(1.0f, 0.0f, 0.0f));
+    o.Add<oCEntityCpntGpnSettings>("Twice", "Second")->m_bActivatedOnStart = true;
+    o.AddTarget("Once", oCVec3(0.0f, 0.0f, 2.0f));
+    o.Template("Guard");
+    AddAround(*o.Add<oCEntityCpntGpnTraverserSettings>("Guard", "Traverser"), 5.0f);
+    o.SpawnAll("Guard");
+    o.Named("Guard", "Traverser")->RequestActivate();
+    std::vector<std::string> vReceived;
+    struct oSReceiver
+    {
+        std::vector<std::string>* m_pv;
+        std::string m_sName;
+        static void On(void* a_p, const oCGameNamedEvent& a_rEvent)
+        {
+            auto& r = *static_cast<oSReceiver*>(a_p);
+            r.m_pv->push_back(r.m_sName + ":" + a_rEvent.GetName().GetText());
+        }
+    } oTwice{&vReceived, "Twice"}, oOnce{&vReceived, "Once"};
+    o.Entity("Twice").AddNamedEventReceiver(&oTwice, &oSReceiver::On);
+    o.Entity("Once").AddNamedEventReceiver(&oOnce, &oSReceiver::On);
+
+    oCEntityEventTargetDetectedEntitySettings oSettings;
+    PickCpnt(oSettings.m_oEntityTraverser, "Traverser");
+    oCEntityEventTargetDetectedEntity oTarget;
+    oTarget.Bind(&o.Entity("Guard"), &oSettings);
+    ASSERT_NE(oTarget.GetTraverserCpnt(), nullptr);
+    oCGpnNodeArray vNodes;
+    oTarget.GetTraverserCpnt()->Traverse(vNodes, nullptr);
+    ASSERT_EQ(vNodes.Count(), 3u);
+    std::vector<std::string> vExpected;
+    for (const std::string& s : Owners(o, vNodes))
+        if (std::find(vExpected.begin(), vExpected.end(), s + ":ALERT") == vExpected.end())
+            vExpected.push_back(s + ":ALERT");
+    EXPECT_TRUE(oTarget.Send(oCGameNamedEvent(oCString("ALERT"))));
+    EXPECT_EQ(vReceived, vExpected);
+    oTarget.Unbind();
+    // No component named: bound with none, nothing sent.
+    oCEntityEventTargetDetectedEntitySettings oNone;
+    oCEntityEventTargetDetectedEntity oNoTarget;
+    oNoTarget.Bind(&o.Entity("Guard"), &oNone);
+    EXPECT_EQ(oNoTarget.GetTraverserCpnt(), nullptr);
+    EXPECT_FALSE(oNoTarget.Send(oCGameNamedEvent(oCString("ALERT"))));
+    o.Entity("Twice").RemoveNamedEventReceiver(&oTwice, &oSReceiver::On);
+    o.Entity("Once").RemoveNamedEventReceiver(&oOnce, &oSReceiver::On);
+}
+
+TEST(oCEntityEventTargetDetectedEntitySettings, AnOldSendersDetectedKindBecomesTheTargetWithItsPicker)
+{
+    oCEntityCpntNamedEventSenderSettings oSender;
+    oSender.m_sEventName = oCString("OPEN");
+    const std::string s = oSaveText(&oSender);
+    const std::size_t uTargets = s.rfind("u|Vector.Length=0\n");
+    ASSERT_NE(uTargets, std::string::npos);
+    const std::string sPicker = "(null)=C" + oLocatorStoredForm::ClassIndex(s, "oCEntityCpntPicker") +
+                                "\n{\ns|(null)=Traverser\ns|(null)=Traverser\n}\n";
+    std::string sOld = s.substr(0, uTargets) + "u|(null)=2\n" + sPicker + s.substr(uTargets + 18);
+    const std::string sId = "[" + std::to_string(oCEntityCpntNamedEventSenderSettings::ClassId) + "](1.";
+    sOld = oReplaceFirst(sOld, sId + "3)", sId + "2)");
+    oCEntityCpntNamedEventSenderSettings oRead;
+    ASSERT_TRUE(oLoadText(sOld, &oRead)) << sOld;
+    ASSERT_EQ(oRead.m_vpTargets.Count(), 1u);
+    auto* p = dynamic_cast<oCEntityEventTargetDetectedEntitySettings*>(oRead.m_vpTargets[0]);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_oEntityTraverser.m_sSelection.GetHash(), oCHashId(oSStringRef("Traverser")).GetHash());
+    // The current form reads back.
+    oCEntityCpntNamedEventSenderSettings oNow;
+    auto* pTarget = oTCreateSerializable<oCEntityEventTargetDetectedEntitySettings>();
+    PickCpnt(pTarget->m_oEntityTraverser, "Traverser");
+    oNow.AddTarget(pTarget);
+    oCEntityCpntNamedEventSenderSettings oBack;
+    ASSERT_TRUE(oLoadText(oSaveText(&oNow), &oBack));
+    ASSERT_EQ(oBack.m_vpTargets.Count(), 1u);
+    auto* pBack = dynamic_cast<oCEntityEventTargetDetectedEntitySettings*>(oBack.m_vpTargets[0]);
+    ASSERT_NE(pBack, nullptr);
+    EXPECT_EQ(pBack->m_oEntityTraverser.m_sSelection.GetHash(), oCHashId(oSStringRef("Traverser")).GetHash());
 }
