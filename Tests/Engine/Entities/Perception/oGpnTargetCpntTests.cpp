@@ -1,4 +1,5 @@
 #include "oGpnQueryTestKit.h"
+#include "oSampleGpnTemplates.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Entities/Perception/oCEntityEventTargetDetectedEntity.h"
@@ -424,4 +425,36 @@ TEST(oCEntityEventTargetDetectedEntitySettings, AnOldSendersDetectedKindBecomesT
     auto* pBack = dynamic_cast<oCEntityEventTargetDetectedEntitySettings*>(oBack.m_vpTargets[0]);
     ASSERT_NE(pBack, nullptr);
     EXPECT_EQ(pBack->m_oEntityTraverser.m_sSelection.GetHash(), oCHashId(oSStringRef("Traverser")).GetHash());
+}
+
+TEST(oCEntityCpntGpnTargetComputer, TheSampleGuardReadsBackAndTargetsTheOneOfTwoTargetsNoWallHides)
+{
+    oCEntitySettings oWritten;
+    oSampleBuildGuardTemplate(oWritten);
+    const std::string sText = oSaveText(&oWritten);
+    oSScene o;
+    o.AddTarget("Seen", oCVec3(3.0f, 0.0f, 6.0f), 0.5f);
+    o.AddTarget("Hidden", oCVec3(-3.0f, 0.0f, 5.0f), 0.5f);
+    o.AddWall(-6.0f, 3.0f, -1.0f, 3.0f);
+    oCTemplateGo& rGuard = o.Template("Guard");
+    ASSERT_TRUE(oLoadText(sText, &rGuard.GetSettings())) << sText;
+    rGuard.GetSettings().SetOwner(&rGuard);
+    o.SpawnAll("Guard");
+    auto* pTargets = o.Named<oCEntityCpntGpnTargetComputer>("Guard", "Targets");
+    auto* pDetector = o.Named<oCEntityCpntGpnDetector>("Guard", "Detector");
+    ASSERT_NE(pTargets, nullptr);
+    ASSERT_NE(pDetector, nullptr);
+    ASSERT_TRUE(pTargets->IsActive());
+    o.Frame(0.1f);
+    // The guard's own node is refused, the hidden target fails the sight
+    // test: one target, one node detected.
+    EXPECT_EQ(pDetector->GetDetectedCount(), 1u);
+    ASSERT_EQ(pTargets->GetTargets().GetCount(), 1u);
+    ExpectVec3(pTargets->GetTargetPosition(), oCVec3(3.0f, 0.0f, 6.0f), "aim");
+    // Without the wall both are seen and the nearer one is selected.
+    o.m_vpWalls.clear();
+    o.Frame(0.1f);
+    EXPECT_EQ(pDetector->GetDetectedCount(), 2u);
+    EXPECT_EQ(pTargets->GetTargets().GetCount(), 2u);
+    ExpectVec3(pTargets->GetTargetPosition(), oCVec3(-3.0f, 0.0f, 5.0f), "nearer");
 }
