@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -257,4 +258,71 @@ TEST(oCEntityGpnInBoxTraverser, FacingStraightUpFormsNoBoxAndKeepsThePreviousOne
     EXPECT_TRUE(o.Found().empty());
     for (int i = 0; i < 4; ++i)
         ExpectVec3(rEngine.m_oExtent.m_m4Transform.GetRow(i), m4Before.GetRow(i), "kept");
+}
+
+TEST(oIEntityGpnTraverser, EachKindDrawsItsShapeAndTheHeightRangeDrawsItAtBothEnds)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::function<oIEntityGpnTraverserSettings*()> m_fnMake;
+        bool m_bHeight;
+        std::size_t m_uShapes;
+        const char* m_pFirst;
+        bool m_bFirstRed;
+    };
+    auto Around = [](float a_fMin) {
+        auto* p = oTCreateSerializable<oCEntityGpnAroundPositionTraverserSettings>();
+        p->m_oMinRadius = FloatPicker(a_fMin);
+        p->m_oMaxRadius = FloatPicker(5.0f);
+        return p;
+    };
+    auto Cone = [](float a_fAngle) {
+        auto* p = oTCreateSerializable<oCEntityGpnInConeTraverserSettings>();
+        p->m_oMaxDistance = FloatPicker(5.0f);
+        p->m_oAngle = FloatPicker(a_fAngle);
+        return p;
+    };
+    auto Facing = [](float a_fDistanceWeight) {
+        auto* p = oTCreateSerializable<oCEntityGpnBestFacingTraverserSettings>();
+        p->m_oMaxDistance = FloatPicker(5.0f);
+        p->m_oAngle = FloatPicker(1.0f);
+        p->m_fDistanceWeight = a_fDistanceWeight;
+        return p;
+    };
+    const oSCase aCases[] = {
+        {"disc", [&] { return Around(0.0f); }, false, 1, "circle", false},
+        {"ring", [&] { return Around(2.0f); }, false, 2, "circle", true},
+        {"disc at both heights", [&] { return Around(0.0f); }, true, 2, "circle", false},
+        {"full cone", [&] { return Cone(6.2821856f); }, false, 1, "circle", false},
+        {"cone arc", [&] { return Cone(6.28f); }, false, 18, "line", false},
+        {"facing without distance weight", [&] { return Facing(0.0f); }, false, 18, "line", false},
+        {"facing with its iso-score curve", [&] { return Facing(1.0f); }, false, 18 + 32, "line", false},
+        {"line",
+         [] {
+             auto* p = oTCreateSerializable<oCEntityGpnInLineTraverserSettings>();
+             p->m_oWidth = FloatPicker(2.0f);
+             p->m_oLength = FloatPicker(4.0f);
+             return p;
+         },
+         false, 4, "line", false},
+        {"box", [] { return oTCreateSerializable<oCEntityGpnInBoxTraverserSettings>(); }, false, 1, "box", false},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSGuard o;
+        o.m_pSettings->AddTraverser(r.m_fnMake());
+        o.m_pSettings->m_oCommon.m_oUseHeightRange.m_oDefaultValue.SetBool(r.m_bHeight);
+        o.Spawn();
+        oCRecordingDrawer oDrawer;
+        o.Traverser()->DrawTraversers(oDrawer, oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+        ASSERT_EQ(oDrawer.m_vShapes.size(), r.m_uShapes) << r.m_pWhat;
+        EXPECT_EQ(oDrawer.m_vShapes[0].m_sKind, r.m_pFirst) << r.m_pWhat;
+        EXPECT_EQ(oDrawer.m_vShapes[0].m_cColor.m_fR, r.m_bFirstRed ? 1.0f : 0.0f) << r.m_pWhat;
+        if (r.m_bHeight)
+        {
+            EXPECT_EQ(oDrawer.m_vShapes[0].m_v3A.m_fY, -0.5f) << r.m_pWhat;
+            EXPECT_EQ(oDrawer.m_vShapes[1].m_v3A.m_fY, 1.5f) << r.m_pWhat;
+        }
+    }
 }
