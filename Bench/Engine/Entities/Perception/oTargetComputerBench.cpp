@@ -7,6 +7,7 @@
 // query of the disc's box with the same disc test, a nearest query for the
 // closest node not yet found, the same score, a stable sort by score and
 // the aim at the best.
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTargetComputer.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTraverser.h"
@@ -77,6 +78,14 @@ oCEntityCpntValuePicker TcFloat(float a_f)
 
 void BM_GpnTargetComputer5000Nodes(benchmark::State& a_rState)
 {
+    // The meta classes the settings are made through, as the engine makes
+    // them at start-up.
+    static const bool s_bHooks = [] {
+        oSortInitHooks();
+        oRunInitHooks(true);
+        return true;
+    }();
+    (void)s_bHooks;
     const oSTcLayout oLayout;
     oIGameScene oScene;
     oCEntitySceneContext oEntities;
@@ -99,7 +108,10 @@ void BM_GpnTargetComputer5000Nodes(benchmark::State& a_rState)
         r.UpdateBox();
         oGpn.AddNode(0, &r);
     }
-    oGpn.Rebalance(oSTime{});
+    // A pass splits each crowded leaf once: enough passes for the tree's
+    // depth, as frames of a running scene would make.
+    for (int i = 0; i < 16; ++i)
+        oGpn.Rebalance(oSTime{});
 
     oCEntitySettings oTemplate;
     auto* pTraverser = static_cast<oCEntityCpntGpnTraverserSettings*>(
@@ -119,6 +131,8 @@ void BM_GpnTargetComputer5000Nodes(benchmark::State& a_rState)
     pScore->m_oFullScoreDistance = TcFloat(0.0f);
     pScore->m_oZeroScoreDistance = TcFloat(kfTcFullScore);
     pTargets->AddScoreComputer(pScore);
+    oTemplate.Register();
+    oTemplate.LateRegister();
     {
         oCEntity oGuard(&oTemplate);
         oGuard.m_pSceneContext = &oEntities;
@@ -140,6 +154,7 @@ void BM_GpnTargetComputer5000Nodes(benchmark::State& a_rState)
         pTraverserCpnt->RequestDeactivate();
         oGuard.Despawn();
     }
+    oTemplate.Unregister();
     for (auto& rp : vpNodes)
         rp->GetNode().RemoveFromWorld();
     oEntities.OnSceneStopping();

@@ -20,8 +20,12 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntGpnTraverser, oCEntityCpntGpnTraverser::
 
 oCEntityCpntGpn* oGetEntityGpnOwner(const oSGpnNode* a_pNode)
 {
-    if (a_pNode == nullptr || a_pNode->m_pOwner == nullptr || a_pNode->m_pOwnerClass == nullptr ||
-        !a_pNode->m_pOwnerClass->IsKindOf(oCEntityCpntGpn::GetStaticMetaClass()))
+    if (a_pNode == nullptr || a_pNode->m_pOwner == nullptr || a_pNode->m_pOwnerClass == nullptr)
+        return nullptr;
+    // The GPN component's own class, the common case, without the walk up
+    // the class tree.
+    oIMetaClass* pGpnClass = oCEntityCpntGpn::GetStaticMetaClass();
+    if (a_pNode->m_pOwnerClass != pGpnClass && !a_pNode->m_pOwnerClass->IsKindOf(pGpnClass))
         return nullptr;
     return static_cast<oCEntityCpntGpn*>(a_pNode->m_pOwner);
 }
