@@ -2,7 +2,8 @@
 // byte picks the binary loader (bit 0x80) or the text one, the rest is the
 // file. A template that loads is registered, an entity of it is spawned by
 // the default spawner of an entity context in a scene started as a level
-// starts it, and the scene runs three frames (the step phase sliced in the
+// starts it (the scene also has a GPN context and a line-of-sight context
+// with one occluder segment, so that perception components find nodes), and the scene runs three frames (the step phase sliced in the
 // second, the entity suspended and resumed before the third); stopping the
 // scene despawns the entity, then the template is checked and unregistered.
 #include "Common/Files/oCBinaryLoader.h"
@@ -10,6 +11,10 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Entities/Perception/oC2dEdgeMesh.h"
+#include "Engine/Entities/Perception/oCGpnSceneContext.h"
+#include "Engine/Entities/Perception/oCLosSceneContext.h"
+#include "Engine/Entities/Perception/oSLosOccluderShape.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySettings.h"
@@ -61,7 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     {
         oIGameScene oScene;
         oCEntitySceneContext oContext;
+        oCGpnSceneContext oGpn;
+        oCLosSceneContext oLos;
         oScene.AddContext(&oContext);
+        oScene.AddContext(&oGpn);
+        oScene.AddContext(&oLos);
+        oC2dEdgeMesh oWallMesh;
+        oWallMesh.AddRectangle(-1.0f, 2.0f, 1.0f, 2.5f);
+        oSLosOccluderShape oWall;
+        oWall.SetMesh(&oWallMesh);
+        oWall.Register(&oLos.GetTree());
+        oWall.Update();
         oContext.OnSceneStarting();
         oContext.OnSceneStarted();
         oCEntity* pEntity = oContext.CreateEntity(&oTemplate);
@@ -77,6 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         TemplateFuzzFrame(oScene, 0.02f, fTotal);
         oContext.OnSceneStopping();
         oContext.OnSceneStopped();
+        oWall.Unregister();
+        oScene.RemoveContext(&oLos);
+        oScene.RemoveContext(&oGpn);
         oScene.RemoveContext(&oContext);
     }
     oSCheckReport oReport;

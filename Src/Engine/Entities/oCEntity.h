@@ -28,6 +28,7 @@ class oCEntity;
 class oCEntitySettings;
 class oCGameNamedEvent;
 class oI3dGraphNode;
+class oIDebugDrawer;
 
 // A signal: {user, function(user, arguments)} slots called in connection
 // order. A slot may disconnect itself or others while it is called (every
@@ -243,8 +244,10 @@ public:
     // The scene-graph node a locator naming this component starts from
     // (3D node components); null for the others.
     virtual oI3dGraphNode* GetLocatorNode() { return nullptr; }
-    // Draws the component's debug shapes; nothing in the base.
-    virtual void DebugDraw() {}
+    // Draws the component's debug shapes; the two options are the caller's
+    // draw switches (either set asks for the shapes whatever the settings'
+    // own switch says). Nothing in the base.
+    virtual void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, bool /*a_bOptionA*/, bool /*a_bOptionB*/) {}
 
     bool IsActive() const { return m_bActive; }
     bool IsActivating() const { return m_bActivating; }

@@ -7,6 +7,7 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
+#include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntNamedEventSenderSettings, oCEntityCpntNamedEventSenderSettings::ClassId,
@@ -65,16 +66,26 @@ bool oCEntityCpntNamedEventSenderSettings::SerializeLegacyTarget(oISerializer& a
     if ((a_uVersion >= 1 && !a_rSerializer.SerializeUInt32(&uKind, nullptr)) ||
         (a_uVersion >= 2 && !a_rSerializer.SerializeObject(&oPicker, nullptr)))
         return false;
+    oIEntityEventTargetSettings* pTarget = nullptr;
     if (uKind == 2)
     {
-        char ac[256];
-        std::snprintf(ac, sizeof ac, "%sNamed event sender [%.128s]: its detected-entity target cannot be read\n",
-                      oSLogLevel::GetLabel(oSLogLevel::Error).GetText(), GetName().GetText());
-        oConsolePrint(ac);
-        return false;
+        // The detected-entity target belongs to the perception components;
+        // without them in the program such a file cannot be read.
+        oIMetaClass* pClass = oFindMetaClassById(DetectedEntityTargetClassId);
+        pTarget = pClass != nullptr ? static_cast<oIEntityEventTargetSettings*>(oCreateSerializable(pClass)) : nullptr;
+        oCEntityCpntPicker* pPicker = pTarget != nullptr ? pTarget->GetCpntPicker() : nullptr;
+        if (pPicker == nullptr)
+        {
+            oDestroySerializable(pTarget);
+            char ac[256];
+            std::snprintf(ac, sizeof ac, "%sNamed event sender [%.128s]: its detected-entity target cannot be read\n",
+                          oSLogLevel::GetLabel(oSLogLevel::Error).GetText(), GetName().GetText());
+            oConsolePrint(ac);
+            return false;
+        }
+        pPicker->CopyFrom(oPicker);
     }
-    oIEntityEventTargetSettings* pTarget = nullptr;
-    if (uKind == 1)
+    else if (uKind == 1)
         pTarget = oTCreateSerializable<oCEntityEventTargetSceneSettings>();
     else
         pTarget = oTCreateSerializable<oCEntityEventTargetEntitySettings>();

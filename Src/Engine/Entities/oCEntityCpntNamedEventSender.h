@@ -18,9 +18,10 @@ struct oSClassRenameContext;
 // targets as a vector of owned objects. Files up to 1.2 hold one target
 // instead: from 1.1 on a u32 kind (0 when absent), from 1.2 on a component
 // picker; kind 1 becomes a scene target, any other kind but 2 a target of
-// the sending entity. Kind 2 (the entities a traverser component detected)
-// has no target class in this build: such a file fails to load, with one
-// log line, rather than sending to the wrong receivers.
+// the sending entity. Kind 2 becomes a detected-entity target (class
+// DetectedEntityTargetClassId, of the perception components) taking the
+// picker; in a program without that class such a file fails to load, with
+// one log line, rather than sending to the wrong receivers.
 class oCEntityCpntNamedEventSenderSettings : public oIEntityCpntSettings
 {
     oMETA_CLASS_DECLARE(oCEntityCpntNamedEventSenderSettings);
@@ -29,6 +30,7 @@ public:
     static constexpr std::uint32_t ClassId = 0x0FD3C5EE;
     static constexpr std::uint16_t VersionMinor = 3;
     static constexpr const char* OldClassName = "oCEntityCpntNamedEventSettings";
+    static constexpr std::uint32_t DetectedEntityTargetClassId = 0x12D2096F;
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class oCEntity;
+class oCEntityCpntPicker;
 class oCGameNamedEvent;
 class oIEntityCpntSettings;
 class oIEntityEventTarget;
@@ -43,6 +44,9 @@ public:
     virtual void ReleaseRefs() { m_oValue.ReleaseRefs(); }
     // The run-time class of the kind.
     virtual oIMetaClass* GetTargetMetaClass() const = 0;
+    // The component picker of the kinds that name a component of the
+    // sending entity; null for the others.
+    virtual oCEntityCpntPicker* GetCpntPicker() { return nullptr; }
 
     oIEntityCpntSettings* GetOwner() const { return m_pOwner; }
 

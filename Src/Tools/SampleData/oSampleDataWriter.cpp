@@ -86,7 +86,8 @@
 // remaster) and the root settings level "Levels\\Game\\Game_Root.level.ot" (with the music objects "MAINMENU" and "CREDITS") (oSampleRemasterMeshes.cpp);
 // the sample entity template "Entities\\Tester.ot", a tester switching two
 // constants by a third (oSampleEntityTemplates.cpp), and "Entities\\Perceived.ot",
-// a GPN component whose two named flags follow two constants (oSampleGpnTemplates.cpp),
+// a GPN component whose two named flags follow two constants, and "Entities\\Guard.ot",
+// a guard that perceives, targets and detects (oSampleGpnTemplates.cpp),
 // and "Entities\\Shown.ot", a world-attached 3D node and a warm point light
 // (oSampleVisualTemplates.cpp), and "Entities\\Plate.ot", a game UI with an
 // embedded name plate whose label and gauge show two constants

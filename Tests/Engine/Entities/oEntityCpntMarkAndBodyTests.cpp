@@ -217,7 +217,6 @@ TEST(oCEntityCpntBasicDynamic, TimedImpulsesAreTemporaryForcesFreedWhenTheyExpir
 #include "Common/Files/oCTextSaver.h"
 #include "Engine/Entities/oCEntityCpntAttackPosComputer.h"
 #include "Engine/Entities/oCEntityCpntCharacterLocomotion.h"
-#include "Engine/Entities/oCEntityCpntGpnTargetComputer.h"
 #include "Engine/Entities/oCEntityCpntHitPoint.h"
 #include "Engine/Entities/oCEntityCpntHittable.h"
 #include "Engine/Entities/oCEntityCpntPadSteering.h"
@@ -234,7 +233,6 @@ TEST(oEntityCpntComputingKinds, EachKindIsReadBackFromAStoredTemplateAndRunsActi
         oCEntityCpntCharacterLocomotionSettings::GetStaticMetaClass(),
         oCEntityCpntPadSteeringSettings::GetStaticMetaClass(),
         oCEntityCpntAttackPosComputerSettings::GetStaticMetaClass(),
-        oCEntityCpntGpnTargetComputerSettings::GetStaticMetaClass(),
         oCEntityCpntHittableSettings::GetStaticMetaClass(),
         oCEntityCpntHitPointSettings::GetStaticMetaClass(),
         oCEntityCpntDetourMarkAreaSettings::GetStaticMetaClass(),

@@ -2,7 +2,6 @@
 
 #include "Engine/Entities/oCEntityCpntAttackPosComputer.h"
 #include "Engine/Entities/oCEntityCpntCharacterLocomotion.h"
-#include "Engine/Entities/oCEntityCpntGpnTargetComputer.h"
 #include "Engine/Entities/oCEntityCpntPadSteering.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 
@@ -44,41 +43,6 @@ public:
     oEDetourRequestState m_eAnswer = oEDetourRequestState::PathFound;
     std::vector<oSQuery> m_vQueries;
     std::vector<oSMark> m_vMarks;
-};
-
-// A tracked target at a position that tells its users when it goes.
-class oCTestTarget : public oIEntityTrackedTarget
-{
-public:
-    explicit oCTestTarget(const oCVec3& a_v3Position) : m_v3Position(a_v3Position) {}
-    ~oCTestTarget() override { Remove(); }
-    void Remove()
-    {
-        // Users unregister from inside their call: walk a copy.
-        const std::vector<oSUser> vUsers = m_vUsers;
-        for (const oSUser& r : vUsers)
-            r.m_pfn(r.m_pUser, *this);
-    }
-    oCVec3 GetTrackedPosition() const override { return m_v3Position; }
-    void AddRemovalCallback(void* a_pUser, oFnRemoved a_pfn) override { m_vUsers.push_back({a_pUser, a_pfn}); }
-    void RemoveRemovalCallback(void* a_pUser, oFnRemoved a_pfn) override
-    {
-        auto it = std::find_if(m_vUsers.begin(), m_vUsers.end(),
-                               [&](const oSUser& r) { return r.m_pUser == a_pUser && r.m_pfn == a_pfn; });
-        if (it != m_vUsers.end())
-            m_vUsers.erase(it);
-    }
-    std::size_t UserCount() const { return m_vUsers.size(); }
-
-    oCVec3 m_v3Position;
-
-private:
-    struct oSUser
-    {
-        void* m_pUser;
-        oFnRemoved m_pfn;
-    };
-    std::vector<oSUser> m_vUsers;
 };
 } // namespace oSteeringTargetingTest
 
@@ -210,98 +174,4 @@ TEST(oCEntityCpntAttackPosComputer, ReachableOnlyForAWholeOrPartialPath)
     // The context's own query runs nothing yet.
     oCDetourSceneContext oPlain;
     EXPECT_EQ(oPlain.QueryPath(oCVec3(), oCVec3(1.0f, 0.0f, 0.0f)), oEDetourRequestState::NotAvailable);
-}
-
-TEST(oCEntityCpntGpnTargetComputer, AimsAtTheFirstOrTheMeanAndFallsBackToTheForwardAxis)
-{
-    struct oSCase
-    {
-        oSEntityTargetComputerTargeting m_eTargeting;
-        std::vector<oCVec3> m_vTargets;
-        oCVec3 m_v3Position;
-        oCVec3 m_v3Direction;
-        float m_fValue;
-    } const aCases[] = {
-        {oSEntityTargetComputerTargeting::BestOne, {oCVec3(4.0f, 0.0f, 0.0f), oCVec3(0.0f, 0.0f, 9.0f)},
-         oCVec3(4.0f, 0.0f, 0.0f), oCVec3(1.0f, 0.0f, 0.0f), 7.0f},
-        {oSEntityTargetComputerTargeting::AveragePos,
-         {oCVec3(3.0f, 0.0f, 0.0f), oCVec3(0.0f, 3.0f, 0.0f), oCVec3(0.0f, 0.0f, 0.0f)}, oCVec3(1.0f, 1.0f, 0.0f),
-         oCVec3(std::sqrt(0.5f), std::sqrt(0.5f), 0.0f), 0.0f},
-        // No target: the own position and the forward axis (a quarter turn
-        // about y faces +x).
-        {oSEntityTargetComputerTargeting::BestOne, {}, oCVec3(), oCVec3(1.0f, 0.0f, 0.0f), 0.0f},
-        // A target at the origin itself: the forward axis too.
-        {oSEntityTargetComputerTargeting::BestOne, {oCVec3()}, oCVec3(), oCVec3(1.0f, 0.0f, 0.0f), 7.0f},
-    };
-    for (const oSCase& r : aCases)
-    {
-        oSComputeEntity o;
-        oCEntityCpntGpnTargetComputerSettings* p = o.Add<oCEntityCpntGpnTargetComputerSettings>("Targets");
-        p->m_eTargeting = r.m_eTargeting;
-        o.Spawn();
-        o.m_pEntity->SetOrientation(oHeadingToQuaternion(oSteeringPi * 0.5f));
-        auto* pTargets = o.Named<oCEntityCpntGpnTargetComputer>("Targets");
-        std::vector<std::unique_ptr<oCTestTarget>> vpTargets;
-        for (const oCVec3& v3 : r.m_vTargets)
-        {
-            vpTargets.push_back(std::make_unique<oCTestTarget>(v3));
-            pTargets->TrackTarget(vpTargets.back().get(), 7.0f);
-        }
-        oSRecorder oCount, oHas, oPosition, oDirection, oFlat, oValue;
-        oCount.Listen(pTargets->m_oTargetCountOutput);
-        oHas.Listen(pTargets->m_oHasTargetOutput);
-        oPosition.Listen(pTargets->m_oTargetPositionOutput);
-        oDirection.Listen(pTargets->m_oTargetDirectionOutput);
-        oFlat.Listen(pTargets->m_oTargetFlatDirectionOutput);
-        oValue.Listen(pTargets->m_oTargetValueOutput);
-        pTargets->RequestActivate();
-        EXPECT_EQ(oCount.Last().AsInt(), int(r.m_vTargets.size()));
-        EXPECT_EQ(oHas.Last().AsBool(), !r.m_vTargets.empty());
-        ExpectVec3(oPosition.Last().AsVec3(), r.m_v3Position, "position");
-        ExpectVec3(oDirection.Last().AsVec3(), r.m_v3Direction, "direction");
-        ExpectVec3(oFlat.Last().AsVec3(), oEntityFlatForward(r.m_v3Direction), "flat");
-        EXPECT_EQ(oValue.Last().AsFloat(), r.m_fValue);
-        pTargets->RequestDeactivate();
-        for (const auto& rp : vpTargets)
-            EXPECT_EQ(rp->UserCount(), 0u);
-    }
-}
-
-TEST(oCEntityCpntGpnTargetComputer, ATargetThatGoesLeavesAndDeactivationPublishesTheEntityItself)
-{
-    oSComputeEntity o;
-    o.Add<oCEntityCpntGpnTargetComputerSettings>("Targets");
-    o.Spawn(oCVec3(1.0f, 2.0f, 3.0f));
-    auto* pTargets = o.Named<oCEntityCpntGpnTargetComputer>("Targets");
-    auto pFirst = std::make_unique<oCTestTarget>(oCVec3(5.0f, 2.0f, 3.0f));
-    oCTestTarget oSecond(oCVec3(1.0f, 2.0f, 9.0f));
-    pTargets->TrackTarget(pFirst.get(), 1.0f);
-    pTargets->TrackTarget(&oSecond, 2.0f);
-    pTargets->TrackTarget(&oSecond, 3.0f);
-    EXPECT_EQ(pTargets->GetTargetCount(), 2u);
-    EXPECT_EQ(oSecond.UserCount(), 1u);
-    pTargets->RequestActivate();
-    ExpectVec3(pTargets->GetTargetPosition(), oCVec3(5.0f, 2.0f, 3.0f), "first");
-    // The first goes: its callback unlinks it; the second becomes the aim.
-    pFirst.reset();
-    EXPECT_EQ(pTargets->GetTargetCount(), 1u);
-    o.Frame(0.02f);
-    ExpectVec3(pTargets->GetTargetPosition(), oCVec3(1.0f, 2.0f, 9.0f), "second");
-    EXPECT_EQ(pTargets->GetTargetValue(), 2.0f);
-    oSRecorder oCount, oHas, oPosition, oDirection, oFlat, oValue;
-    oCount.Listen(pTargets->m_oTargetCountOutput);
-    oHas.Listen(pTargets->m_oHasTargetOutput);
-    oPosition.Listen(pTargets->m_oTargetPositionOutput);
-    oDirection.Listen(pTargets->m_oTargetDirectionOutput);
-    oFlat.Listen(pTargets->m_oTargetFlatDirectionOutput);
-    oValue.Listen(pTargets->m_oTargetValueOutput);
-    pTargets->RequestDeactivate();
-    EXPECT_EQ(pTargets->GetTargetCount(), 0u);
-    EXPECT_EQ(oSecond.UserCount(), 0u);
-    EXPECT_EQ(oCount.Ints(), (std::vector<int>{0}));
-    EXPECT_EQ(oHas.Bools(), (std::vector<bool>{false}));
-    ExpectVec3(oPosition.Last().AsVec3(), oCVec3(1.0f, 2.0f, 3.0f), "entity");
-    ExpectVec3(oDirection.Last().AsVec3(), oCVec3(0.0f, 0.0f, 1.0f), "forward");
-    ExpectVec3(oFlat.Last().AsVec3(), oCVec3(0.0f, 0.0f, 1.0f), "flat forward");
-    EXPECT_EQ(oValue.Floats(), (std::vector<float>{0.0f}));
 }

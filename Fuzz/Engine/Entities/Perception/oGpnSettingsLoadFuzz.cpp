@@ -1,11 +1,17 @@
 // Fuzzes the stored perception settings through both object-file loaders:
 // the first byte picks the binary loader (bit 0x80) or the text one and, in
 // its low three bits, the root read: a GPN filter, the GPN component's
-// settings, a GPN Id picker, a named custom flag or a filter's flag
-// condition. The rest is the file. What loads is used as its readers use
-// it: a filter sets up a flag tester that screens a node, the component
-// settings size their bit pickers from a context that declares the GPN Id,
-// a picker labels itself; then the object is written again in both forms.
+// settings, a GPN Id picker, a named custom flag, a filter's flag
+// condition, the GPN traverser component's settings (with its traversers
+// and filters), the target computer's settings (with its score computers)
+// or the detector's settings. The rest is the file. What loads is used as
+// its readers use it: a filter sets up a flag tester that screens a node,
+// the component settings size their bit pickers from a context that
+// declares the GPN Id, a picker labels itself, the traverser, target
+// computer and detector settings take an owner and lose it, and every
+// traverser, filter and score computer they hold is made for an entity,
+// prepared, asked about a candidate and drawn; then the object is written
+// again in both forms.
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -13,11 +19,16 @@
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
+#include "Engine/Entities/Perception/oCEntityCpntGpnDetector.h"
+#include "Engine/Entities/Perception/oCEntityCpntGpnTargetComputer.h"
+#include "Engine/Entities/Perception/oCEntityCpntGpnTraverser.h"
 #include "Engine/Entities/Perception/oCGpnFilter.h"
 #include "Engine/Entities/Perception/oCGpnFlagTester.h"
 #include "Engine/Entities/Perception/oCGpnIdPicker.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
+#include "Engine/Entities/oCEntitySettings.h"
 #include "../../../Common/Files/oObjectBytesFuzz.h"
 
 #include <cstddef>
@@ -36,6 +47,73 @@ void GpnFuzzSave(oISerializable& a_rRoot)
     oCTextSaver oTextSaver;
     if (!oTextSaver.WriteHeader(oText) || !oTextSaver.Process(&a_rRoot, "Object"))
         __builtin_trap();
+}
+// A drawer that takes every shape and keeps nothing.
+class oCGpnFuzzDrawer : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override {}
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+};
+
+// The traversers and filters of traverser settings, made for an entity of
+// an empty template and used once.
+void GpnFuzzRunTraversers(const oCEntityCpntGpnTraverserSettings& a_rSettings)
+{
+    oCEntitySettings oTemplate;
+    oCEntity oEntity(&oTemplate);
+    oCEntityCpntGpnSettings oNodeSettings;
+    oCEntityCpntGpn oCandidate(&oNodeSettings);
+    oCGpnFuzzDrawer oDrawer;
+    for (const oIEntityGpnTraverserSettings* p : a_rSettings.m_vpTraversers)
+    {
+        if (p == nullptr)
+            continue;
+        oIEntityGpnTraverser* pTraverser = p->CreateTraverser(&oEntity, &a_rSettings.m_oCommon);
+        (void)pTraverser->Prepare();
+        pTraverser->GetEngineTraverser().UpdateBounds();
+        pTraverser->DebugDraw(oDrawer, oCColor(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, 1.0f, 0.0f);
+        pTraverser->Unbind();
+        delete pTraverser;
+    }
+    for (const oIEntityGpnFilterSettings* p : a_rSettings.m_vpFilters)
+    {
+        if (p == nullptr)
+            continue;
+        oIEntityGpnFilter* pFilter = p->CreateFilter(&oEntity);
+        pFilter->Prepare();
+        (void)pFilter->Accept(&oCandidate);
+        pFilter->DebugDraw(oDrawer, oCColor(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, 0.0f, 0.0f);
+        pFilter->Unbind();
+        delete pFilter;
+    }
+}
+
+void GpnFuzzRunScoreComputers(const oCEntityCpntGpnTargetComputerSettings& a_rSettings)
+{
+    oCEntitySettings oTemplate;
+    oCEntity oEntity(&oTemplate);
+    oCEntityCpntGpnSettings oNodeSettings;
+    oCEntityCpntGpn oCandidate(&oNodeSettings);
+    for (const oIEntityGpnScoreComputerSettings* p : a_rSettings.m_vpScoreComputers)
+    {
+        if (p == nullptr)
+            continue;
+        oIEntityGpnScoreComputer* pComputer = p->CreateScoreComputer(&oEntity);
+        pComputer->Prepare();
+        (void)pComputer->ComputeWeightedScore(&oCandidate);
+        pComputer->Unbind();
+        delete pComputer;
+    }
+}
+
+// Owner given and taken back, as a template does.
+void GpnFuzzOwn(oIEntityCpntSettings& a_rSettings)
+{
+    oCEntitySettings oTemplate;
+    a_rSettings.SetOwner(&oTemplate);
+    a_rSettings.ClearOwner(&oTemplate);
 }
 } // namespace
 
@@ -102,11 +180,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             GpnFuzzSave(oFlag);
         return 0;
     }
-    default:
+    case 4:
     {
         oCGpnFilterCustomFlag oFlag;
         if (oFuzzLoadObject(bBinary, pFile, uFile, oFlag))
             GpnFuzzSave(oFlag);
+        return 0;
+    }
+    case 5:
+    {
+        auto pSettings = std::make_unique<oCEntityCpntGpnTraverserSettings>();
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, *pSettings))
+            return 0;
+        GpnFuzzOwn(*pSettings);
+        GpnFuzzRunTraversers(*pSettings);
+        GpnFuzzSave(*pSettings);
+        return 0;
+    }
+    case 6:
+    {
+        auto pSettings = std::make_unique<oCEntityCpntGpnTargetComputerSettings>();
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, *pSettings))
+            return 0;
+        GpnFuzzOwn(*pSettings);
+        GpnFuzzRunScoreComputers(*pSettings);
+        GpnFuzzSave(*pSettings);
+        return 0;
+    }
+    default:
+    {
+        auto pSettings = std::make_unique<oCEntityCpntGpnDetectorSettings>();
+        if (oFuzzLoadObject(bBinary, pFile, uFile, *pSettings))
+            GpnFuzzSave(*pSettings);
         return 0;
     }
     }
