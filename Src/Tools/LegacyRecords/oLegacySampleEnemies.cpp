@@ -94,6 +94,10 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     }
     oCharge.m_fMinTime = oCharge.m_fMaxTime = 10.0f;
     oCharge.m_uFlags = 5u << 3;
+    // Every place is for any slot: the leader's slot takes one too.
+    for (oSLegacyChoreoKeyRecord* p : {&oGuardA, &oGuardB, &oCharge})
+        for (oSLegacyChoreoPlaceRecord& r : p->m_vPlaces)
+            r.m_uByte = 0xFF;
     for (const oSLegacyChoreoKeyRecord* p : {&oGuardA, &oGuardB, &oCharge})
         oLegacyAddClassObject(a_rLevel, 12, 15, 1, oLegacyChoreoKeyData(*p));
     oLegacyAddClassObject(a_rLevel, 12, 27, 1, oLegacyChoreographyData(0.0f, 0, 2));
@@ -101,11 +105,7 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
 
     // The table: state 0 waits for the leader, state 1 guards and charges.
     const std::vector<oSLegacyMsgState> vStates = {
-        {{0x4D00,
-          {{12, {{0, 0}, {0, std::uint32_t(oLegacySampleSquadTaken)}}},
-           {8, {{0, 1}}},
-           {14, {}},
-           {4, {{0, 1}}}}}},
+        {{0x4D00, {{14, {}}, {4, {{0, 1}}}}}},
         {{0x4D08, {{0, {{0, 1}}}}}, {0x4D01, {{0, {{0, 0}}}}}}};
     oLegacyAddClassObject(a_rLevel, 12, 24, 1, oLegacyMsgActionData(vStates));
 
@@ -122,8 +122,11 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     oSquad.m_vChoreographies = {uFirstChoreo, EnemyAfter(uFirstChoreo, 1)};
     oSquad.m_vChoreoKeys = {uFirstKey, EnemyAfter(uFirstKey, 1), EnemyAfter(uFirstKey, 2)};
     oSquad.m_iLeaderPool = 1;
-    oSquad.m_vPools = {{uFirstPool, a_uCpnt, 0, std::int16_t(oLegacySampleSquadTaken), 0, oLegacyNoRef},
-                       {EnemyAfter(uFirstPool, 1), a_uCpnt, 0, 1, 0, oLegacyNoRef}};
+    // Each slot starts with its whole limit: three from the pool, the
+    // leader; they come when the heroes' leader enters the zone.
+    oSquad.m_vPools = {{uFirstPool, a_uCpnt, std::uint8_t(oLegacySampleSquadTaken),
+                        std::int16_t(oLegacySampleSquadTaken), std::uint8_t(oLegacySampleSquadTaken), oLegacyNoRef},
+                       {EnemyAfter(uFirstPool, 1), a_uCpnt, 1, 1, 1, oLegacyNoRef}};
     oSquad.m_uEventBit = oLegacySampleSquadEvent;
     oSquad.m_fEngageRadius = oLegacySampleSquadEngage;
     oSquad.m_fDisengageRadius = oLegacySampleSquadRelease;
