@@ -13,6 +13,21 @@ constexpr std::uint32_t EnemyAfter(std::uint32_t a_uFirst, std::uint32_t a_uInde
     return a_uFirst + (a_uIndex << 17);
 }
 
+} // namespace
+
+void oLegacyAddSampleSquadMarkers(std::vector<oSLegacyMarkerRecord>& a_rMarkers)
+{
+    const float* c = oLegacySampleSquadCentre;
+    // Headings in steps of 2 pi / 254: 0 faces +x, 127 -x, -64 +z.
+    if (a_rMarkers.size() < std::size_t(oLegacySampleSquadEntryMarker))
+        a_rMarkers.resize(std::size_t(oLegacySampleSquadEntryMarker));
+    a_rMarkers.push_back({{oLegacySampleSquadEntry[0], oLegacySampleSquadEntry[1], oLegacySampleSquadEntry[2]}, -64, 0, 0});
+    a_rMarkers.push_back({{c[0] - 4.0f, c[1], c[2]}, 0, 0, 0});
+    a_rMarkers.push_back({{c[0] + 4.0f, c[1], c[2]}, 127, 0, 0});
+}
+
+namespace
+{
 // The squad's guarded post: its group, pools, enemies, choreographies and
 // table (oLegacyAddSampleEnemies).
 void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uCpnt)
@@ -127,6 +142,8 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     oSquad.m_vPools = {{uFirstPool, a_uCpnt, std::uint8_t(oLegacySampleSquadTaken),
                         std::int16_t(oLegacySampleSquadTaken), std::uint8_t(oLegacySampleSquadTaken), oLegacyNoRef},
                        {EnemyAfter(uFirstPool, 1), a_uCpnt, 1, 1, 1, oLegacyNoRef}};
+    oSquad.m_vMarkersA = {{oLegacySampleSquadEntryMarker, 0}};
+    oSquad.m_vMarkersB = {{oLegacySampleSquadEntryMarker + 1, 0}, {oLegacySampleSquadEntryMarker + 2, 0}};
     oSquad.m_uEventBit = oLegacySampleSquadEvent;
     oSquad.m_fEngageRadius = oLegacySampleSquadEngage;
     oSquad.m_fDisengageRadius = oLegacySampleSquadRelease;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacyMarkerRecords.h"
 
 #include <vector>
 
@@ -43,4 +44,11 @@ inline constexpr int oLegacySampleSquadTaken = 3;
 // Same-frame event 3 (the level's fourth), input 0.
 inline constexpr std::uint16_t oLegacySampleSquadEvent = 3 * 8;
 inline constexpr std::uint32_t oLegacySampleSquad = oLegacyRef(4, 26);
+// The squad's markers in the level's marker table, from index
+// oLegacySampleSquadEntryMarker: the entry point of its first slot, 4 behind
+// the centre facing +z (the slot's last member comes in there), and two spawn
+// points 4 to either side facing the centre.
+inline constexpr std::int32_t oLegacySampleSquadEntryMarker = 3;
+inline constexpr float oLegacySampleSquadEntry[3] = {16.0f, 0.0f, -16.0f};
+void oLegacyAddSampleSquadMarkers(std::vector<oSLegacyMarkerRecord>& a_rMarkers);
 void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel);

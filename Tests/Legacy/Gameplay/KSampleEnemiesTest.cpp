@@ -177,10 +177,25 @@ TEST_F(KSampleEnemiesTest, TheGuardedPostTakesItsMembersWhenTheLeaderComesCharge
         KTrioPlaceLeader(*pTrio, vPost);
     };
     fnPlaceHero();
+    // On the frame the squad comes in, the first slot's last member stands
+    // at the slot's entry point.
+    IKHkEnemy* pEntered = nullptr;
+    KV3d vEntered{};
     ASSERT_TRUE(fnStep(200, [&] {
         fnPlaceHero();
+        if (!pEntered && pSquad->IsActive())
+        {
+            pSquad->ForSlotMembers(pSquad->m_vPools[0], [&](IKHook* p) { pEntered = dynamic_cast<IKHkEnemy*>(p); });
+            if (pEntered)
+                vEntered = pEntered->m_v3Position;
+        }
         return pSquad->m_u8SquadState == 0xFF;
     }));
+    ASSERT_NE(nullptr, pEntered);
+    EXPECT_NEAR(oLegacySampleSquadEntry[0], vEntered.x, 0.3f);
+    EXPECT_NEAR(oLegacySampleSquadEntry[2], vEntered.z, 0.3f);
+    ASSERT_EQ(2u, pSquad->m_vMarkersB.size());
+    EXPECT_NE(nullptr, pSquad->m_vMarkersB[0].m_pMarker);
     EXPECT_NE(0, pSquad->m_u16SquadFlags & CKGrpSquad::FlagInPlay);
     EXPECT_EQ(1u, pSquad->m_uMsgEntry);
     EXPECT_EQ(std::uint32_t(oLegacySampleSquadTaken), pSquad->CountLive(0));

@@ -537,7 +537,7 @@ int CKGrpSquad::Prepare(int a_iKind)
     {
         if (!p)
             continue;
-        if (p->m_i8Step >= 0 && std::uint32_t(p->m_i8Step) >= p->m_u8StepCount && p->m_u8StepCount > 0)
+        if (p->m_i8Step >= 0 && std::uint32_t(p->m_i8Step) >= p->m_u8StepCount)
             return KFrameworkReport(this, "current key past its choreography"), 0;
         uKeys += p->m_u8StepCount;
     }

@@ -1153,3 +1153,34 @@ TEST_F(KSquadRecordTest, CutRecordsHugeCountsAndIndicesOutsideTheSquadFail)
     EXPECT_EQ(nullptr, p->GetLeader());
     EXPECT_EQ(nullptr, p->GetCurrentKey());
 }
+
+TEST_F(KSquadRecordTest, AModePastTheTableOrChoreographiesPastTheirKeysFailThePreparation)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uMode;
+        std::uint8_t m_uKeyCount;
+        std::int8_t m_iStep;
+        bool m_bLoads;
+    };
+    // The table has two modes, the squad two keys.
+    const SCase aCases[] = {{"good", 1, 2, 1, true},
+                            {"mode at the count", 2, 2, 0, false},
+                            {"keys past the list", 0, 3, 0, false},
+                            {"current key past its count", 0, 2, 2, false},
+                            {"stopped", 0, 2, -1, true}};
+    for (const SCase& r : aCases)
+    {
+        oSLegacySquadRecord o = Squad();
+        o.m_uMsgEntry = r.m_uMode;
+        o.m_uMsgActions = oLegacyRef(12, 24);
+        const std::vector<oSLegacyMsgState> vStates = {{{0x4D00, {}}}, {{0x4D01, {}}}};
+        const int iLoaded = Load({{4, 26, 1, 1, 0, {oLegacySquadEnemyData(o)}},
+                                  {4, 230, 1, 1, 0, {oLegacyGroupData({})}},
+                                  {12, 15, 1, 1, 0, {oLegacyChoreoKeyData({})}},
+                                  {12, 24, 1, 1, 0, {oLegacyMsgActionData(vStates)}},
+                                  {12, 27, 1, 1, 0, {oLegacyChoreographyData(0.0f, r.m_iStep, r.m_uKeyCount)}}});
+        EXPECT_EQ(r.m_bLoads, iLoaded == 1) << r.m_pName << " " << iLoaded;
+    }
+}
