@@ -524,6 +524,21 @@ int CKGrpSquad::Load(IKFile* a_pFile, int a_iKind)
     return IKGroup<IKHook>::Load(a_pFile, a_iKind) && LoadSquadRecord(a_pFile) ? 1 : 0;
 }
 
+int CKGrpSquad::DeclareSave(int a_iKind)
+{
+    const int iAnswer = CKGrpBaseSquad::DeclareSave(a_iKind);
+    if (a_iKind == KSaveLevel)
+    {
+        for (CKChoreography* p : m_vChoreographies)
+            if (p)
+                p->DeclareSave(a_iKind);
+        for (const CSSquadPool& r : m_vPools)
+            if (r.m_pCpnt)
+                r.m_pCpnt->DeclareSave(a_iKind);
+    }
+    return iAnswer;
+}
+
 int CKGrpSquad::Prepare(int a_iKind)
 {
     if (!CKGrpBaseSquad::Prepare(a_iKind))

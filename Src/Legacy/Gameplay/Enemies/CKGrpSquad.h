@@ -229,6 +229,9 @@ public:
     int OnMessage(int a_iMessage, void* a_pParameter) override;
     // The whole word, unlike the base squad.
     void SendToMembers(int a_iMessage) override;
+    // The base squad's; kind 0 also declares every choreography and every
+    // slot's component.
+    int DeclareSave(int a_iKind) override;
 
     // The squad's life, driven by the enemy group's.
     // Event flags cleared, no slot counted, the freeze request the initial

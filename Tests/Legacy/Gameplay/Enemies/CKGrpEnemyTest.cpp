@@ -128,6 +128,28 @@ TEST_F(KEnemyGroupTest, StartUnfreezesTheGroupAndEverySquadAndStartsThem)
     EXPECT_EQ(3, m_oSquad.m_u8PendingStart);
 }
 
+TEST_F(KEnemyGroupTest, FreezingMarksTheGroupAndEverySquadAndMarkingReachesEveryChild)
+{
+    m_oGroup.SetFrozen(true);
+    EXPECT_NE(0u, m_oGroup.m_u32Flags & CKGrpEnemy::FlagSuspended);
+    EXPECT_NE(0, m_oSquad.m_u16SquadFlags & CKGrpSquad::FlagFrozen);
+    EXPECT_TRUE(m_oSquad.IsFrozen());
+    // Frozen: no squad is updated, the count still comes in.
+    KTrioPlaceLeader(m_oHeroes, {10, 0, 0});
+    m_oManager.m_u32EnemiesToBeat = 99;
+    m_oLife.Update(&m_oTime.Step(0.02f));
+    EXPECT_EQ(0, m_oSquad.m_iUpdates);
+    EXPECT_EQ(3u, m_oManager.m_u32EnemiesToBeat);
+    m_oGroup.SetFrozen(false);
+    EXPECT_EQ(0u, m_oGroup.m_u32Flags & CKGrpEnemy::FlagSuspended);
+    EXPECT_EQ(0, m_oSquad.m_u16SquadFlags & CKGrpSquad::FlagFrozen);
+    m_oGroup.MarkChildren(true);
+    EXPECT_NE(0u, m_oSquad.m_u32Flags & CKGrpEnemy::FlagMark);
+    EXPECT_NE(0u, m_oOther.m_u32Flags & CKGrpEnemy::FlagMark);
+    m_oGroup.MarkChildren(false);
+    EXPECT_EQ(0u, m_oOther.m_u32Flags & CKGrpEnemy::FlagMark);
+}
+
 TEST(CKGrpEnemyRemainingTest, RemainingEnemiesFollowTheStateByteAndEachPoolsLimit)
 {
     CKGrpSquad o;

@@ -1025,6 +1025,56 @@ TEST_F(KSquadTest, TheAnchorWalksTowardTheGoalAtItsSpeedAndTurnsByTheKeysMode)
 
 namespace
 {
+// A hook that keeps the messages it is sent.
+class KSquadListener : public KFwHook
+{
+public:
+    int OnMessage(int a_iMessage, void*) override
+    {
+        m_vMessages.push_back(a_iMessage);
+        return 0;
+    }
+    std::vector<int> m_vMessages;
+};
+} // namespace
+
+TEST(CKGrpSquadBroadcastTest, ABaseSquadSendsTheLowSixteenBitsASquadTheWholeWord)
+{
+    CKGrpBaseSquadEnemy oBase;
+    CKGrpSquad oSquad;
+    KSquadListener aHooks[2];
+    oBase.AddHook(&aHooks[0]);
+    oSquad.AddHook(&aHooks[1]);
+    oBase.SendToMembers(0x12344D01);
+    oSquad.SendToMembers(0x12344D01);
+    EXPECT_EQ((std::vector<int>{0x4D01}), aHooks[0].m_vMessages);
+    EXPECT_EQ((std::vector<int>{0x12344D01}), aHooks[1].m_vMessages);
+    oBase.m_pFirstHook = nullptr;
+    oSquad.m_pFirstHook = nullptr;
+}
+
+TEST_F(KSquadTest, TheCountdownReportsOnceWhenItRunsOut)
+{
+    m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+    ASSERT_TRUE(m_oSquad.Act(15, {FloatWord(0.05f)}));
+    int iReports = 0;
+    for (int i = 0; i < 6; ++i)
+    {
+        m_oSquad.m_vMessages.clear();
+        m_oSquad.Update(&m_oTime.Step(0.02f));
+        iReports += m_oSquad.Count(CKGrpSquad::MessageCountdown);
+        EXPECT_EQ(i >= 2 ? 1 : 0, iReports) << i;
+    }
+    EXPECT_EQ(0.0f, m_oSquad.m_fTimer);
+    // A freeze request deactivates on the next update.
+    m_oSquad.m_u8PendingStart = 1;
+    m_oSquad.Update(&m_oTime.Step(0.02f));
+    EXPECT_FALSE(m_oSquad.IsActive());
+    m_oSquad.m_u8PendingStart = 0;
+}
+
+namespace
+{
 class KSquadRecordTest : public KFrameworkTest
 {
 protected:
