@@ -59,9 +59,10 @@ inline void KFuzzRunSquadTable(CKMsgAction* a_pTable)
 
 // What the record target runs of the squads, their lives, the enemy group's
 // life and the choreographies after a load: the messages and every action
-// but those that move hooks between groups (the target's objects are
-// shared), the conditions and updates, the counts and discounts, the
-// current key and its advance.
+// (but the immediate spawn by a marker), the conditions, the squad's life
+// from its start through its activation (members taken from its slots'
+// pools) to its stop (every member given back), the counts, spawns and
+// defeats, the current key and its advance.
 inline void KFuzzRunSquads(IKBaseClass* a_pObject)
 {
     static CKTime s_oTime;
@@ -104,7 +105,7 @@ inline void KFuzzRunSquads(IKBaseClass* a_pObject)
     const std::uintptr_t aObject[3] = {reinterpret_cast<std::uintptr_t>(static_cast<IKBaseClass*>(pSquad)), 2, 0};
     const std::uintptr_t aMarker[3] = {reinterpret_cast<std::uintptr_t>(KFuzzMarker()), 2, 0};
     for (std::uint8_t uKind = 0; uKind < 23; ++uKind)
-        if (uKind != 8 && uKind != 12 && uKind != 19 && uKind != 20)
+        if (uKind != 12)
         {
             pSquad->DoAction({aArgs, uKind, 3, s_au8Values});
             pSquad->DoAction({aArgs, uKind, 3, nullptr});
@@ -112,22 +113,42 @@ inline void KFuzzRunSquads(IKBaseClass* a_pObject)
             pSquad->DoAction({aMarker, uKind, 3, s_au8Marker});
             pSquad->DoAction({aArgs, uKind, 0, nullptr});
         }
-    pSquad->Activate();
+    // The squad's life: started, updated (it activates, taking members
+    // from its slots' pools, then runs), its messages, then stopped (every
+    // member back to its pool).
+    pSquad->Start();
+    pSquad->m_u8PendingStart = 0;
     for (int i = 0; i < 3; ++i)
         pSquad->Update(&s_oTime);
-    pSquad->PlaceMembers();
+    for (int iMessage = 0x0D12; iMessage <= 0x0D26; ++iMessage)
+        pSquad->OnMessage(iMessage, nullptr);
+    pSquad->Update(&s_oTime);
+    pSquad->AssignFormation();
     KV3d vPoint{};
-    pSquad->GetTargetPoint(vPoint);
+    pSquad->GetGoalPosition(vPoint);
+    pSquad->GetLookPosition(vPoint);
+    pSquad->GetGoalDirection(vPoint);
+    pSquad->GetLookDirection(vPoint);
+    (void)pSquad->IsGoalInGoalZone();
     for (int iPool = -2; iPool < int(pSquad->m_vPools.size()) + 1; ++iPool)
     {
-        pSquad->CountMembers(iPool);
+        pSquad->CountAlive(iPool);
         pSquad->CountTotal(iPool);
-        pSquad->DiscountMembers(2, iPool, &vPoint);
+        pSquad->AddPending(2, iPool);
+        pSquad->QueueSpawns(2, iPool);
+        pSquad->TopUp(3, iPool);
+        pSquad->SpawnNow(2, KFuzzMarker(), iPool);
+        pSquad->SpawnAtPoints(2, iPool);
+        pSquad->DefeatUnspawned(2, iPool, &vPoint);
     }
+    pSquad->ProcessSpawns();
+    pSquad->RecycleMembers();
     (void)CKGrpEnemy::RemainingEnemies(*pSquad);
     (void)pSquad->GetCurrentKey();
     (void)pSquad->GetLeader();
-    pSquad->TestZone();
+    pSquad->CheckVisibility();
+    pSquad->Stop();
+    pSquad->Restart();
 }
 
 inline void KFuzzRunEnemies(IKBaseClass* a_pObject)

@@ -13,6 +13,21 @@ constexpr std::uint32_t EnemyAfter(std::uint32_t a_uFirst, std::uint32_t a_uInde
     return a_uFirst + (a_uIndex << 17);
 }
 
+} // namespace
+
+void oLegacyAddSampleSquadMarkers(std::vector<oSLegacyMarkerRecord>& a_rMarkers)
+{
+    const float* c = oLegacySampleSquadCentre;
+    // Headings in steps of 2 pi / 254: 0 faces +x, 127 -x, -64 +z.
+    if (a_rMarkers.size() < std::size_t(oLegacySampleSquadEntryMarker))
+        a_rMarkers.resize(std::size_t(oLegacySampleSquadEntryMarker));
+    a_rMarkers.push_back({{oLegacySampleSquadEntry[0], oLegacySampleSquadEntry[1], oLegacySampleSquadEntry[2]}, -64, 0, 0});
+    a_rMarkers.push_back({{c[0] - 4.0f, c[1], c[2]}, 0, 0, 0});
+    a_rMarkers.push_back({{c[0] + 4.0f, c[1], c[2]}, 127, 0, 0});
+}
+
+namespace
+{
 // The squad's guarded post: its group, pools, enemies, choreographies and
 // table (oLegacyAddSampleEnemies).
 void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uCpnt)
@@ -94,6 +109,10 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     }
     oCharge.m_fMinTime = oCharge.m_fMaxTime = 10.0f;
     oCharge.m_uFlags = 5u << 3;
+    // Every place is for any slot: the leader's slot takes one too.
+    for (oSLegacyChoreoKeyRecord* p : {&oGuardA, &oGuardB, &oCharge})
+        for (oSLegacyChoreoPlaceRecord& r : p->m_vPlaces)
+            r.m_uByte = 0xFF;
     for (const oSLegacyChoreoKeyRecord* p : {&oGuardA, &oGuardB, &oCharge})
         oLegacyAddClassObject(a_rLevel, 12, 15, 1, oLegacyChoreoKeyData(*p));
     oLegacyAddClassObject(a_rLevel, 12, 27, 1, oLegacyChoreographyData(0.0f, 0, 2));
@@ -101,11 +120,7 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
 
     // The table: state 0 waits for the leader, state 1 guards and charges.
     const std::vector<oSLegacyMsgState> vStates = {
-        {{0x4D00,
-          {{12, {{0, 0}, {0, std::uint32_t(oLegacySampleSquadTaken)}}},
-           {8, {{0, 1}}},
-           {14, {}},
-           {4, {{0, 1}}}}}},
+        {{0x4D00, {{14, {}}, {4, {{0, 1}}}}}},
         {{0x4D08, {{0, {{0, 1}}}}}, {0x4D01, {{0, {{0, 0}}}}}}};
     oLegacyAddClassObject(a_rLevel, 12, 24, 1, oLegacyMsgActionData(vStates));
 
@@ -122,8 +137,13 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     oSquad.m_vChoreographies = {uFirstChoreo, EnemyAfter(uFirstChoreo, 1)};
     oSquad.m_vChoreoKeys = {uFirstKey, EnemyAfter(uFirstKey, 1), EnemyAfter(uFirstKey, 2)};
     oSquad.m_iLeaderPool = 1;
-    oSquad.m_vPools = {{uFirstPool, a_uCpnt, 0, std::int16_t(oLegacySampleSquadTaken), 0, oLegacyNoRef},
-                       {EnemyAfter(uFirstPool, 1), a_uCpnt, 0, 1, 0, oLegacyNoRef}};
+    // Each slot starts with its whole limit: three from the pool, the
+    // leader; they come when the heroes' leader enters the zone.
+    oSquad.m_vPools = {{uFirstPool, a_uCpnt, std::uint8_t(oLegacySampleSquadTaken),
+                        std::int16_t(oLegacySampleSquadTaken), std::uint8_t(oLegacySampleSquadTaken), oLegacyNoRef},
+                       {EnemyAfter(uFirstPool, 1), a_uCpnt, 1, 1, 1, oLegacyNoRef}};
+    oSquad.m_vMarkersA = {{oLegacySampleSquadEntryMarker, 0}};
+    oSquad.m_vMarkersB = {{oLegacySampleSquadEntryMarker + 1, 0}, {oLegacySampleSquadEntryMarker + 2, 0}};
     oSquad.m_uEventBit = oLegacySampleSquadEvent;
     oSquad.m_fEngageRadius = oLegacySampleSquadEngage;
     oSquad.m_fDisengageRadius = oLegacySampleSquadRelease;

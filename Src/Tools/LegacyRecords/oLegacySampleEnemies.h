@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacyMarkerRecords.h"
 
 #include <vector>
 
@@ -23,13 +24,14 @@
 // oLegacySampleSquadEngage and letting go beyond oLegacySampleSquadRelease.
 // Its pools: a pool (4, 44) of five basic enemies (hidden until taken) of
 // which it may take three, and a leader pool of one leader (2, 148), both
-// lending the basic component. Its choreographies (12, 27): the guard, two
-// keys (12, 15) of three places each that it walks between every 3 to 4
-// seconds, and the charge, one key whose members attack (order 5). Its
-// table (12, 24), state 0: the leader within the engage radius (0x4D00)
-// takes three from the pool and the leader, raises oLegacySampleSquadEvent
-// and goes to state 1; state 1: a member hit (0x4D08) plays the charge, the
-// leader beyond the release radius (0x4D01) the guard again. The event's
+// lending the basic component; the squad brings three from the pool and
+// the leader when the heroes' leader enters its zone. Its choreographies
+// (12, 27): the guard, two keys (12, 15) of three places for any slot that
+// it walks between every 3 to 4 seconds, and the charge, one key whose
+// members attack (order 5). Its table (12, 24), state 0: the leader within
+// the engage radius (0x4D00) raises oLegacySampleSquadEvent and goes to
+// state 1; state 1: a member hit (0x4D08) plays the charge, the leader
+// beyond the release radius (0x4D01) the guard again. The event's
 // listener is the squad with 0x0D17: from then on every pool counts toward
 // the enemies to beat.
 inline constexpr float oLegacySampleEnemyPosition[3] = {2.0f, 0.0f, -2.0f};
@@ -42,4 +44,11 @@ inline constexpr int oLegacySampleSquadTaken = 3;
 // Same-frame event 3 (the level's fourth), input 0.
 inline constexpr std::uint16_t oLegacySampleSquadEvent = 3 * 8;
 inline constexpr std::uint32_t oLegacySampleSquad = oLegacyRef(4, 26);
+// The squad's markers in the level's marker table, from index
+// oLegacySampleSquadEntryMarker: the entry point of its first slot, 4 behind
+// the centre facing +z (the slot's last member comes in there), and two spawn
+// points 4 to either side facing the centre.
+inline constexpr std::int32_t oLegacySampleSquadEntryMarker = 3;
+inline constexpr float oLegacySampleSquadEntry[3] = {16.0f, 0.0f, -16.0f};
+void oLegacyAddSampleSquadMarkers(std::vector<oSLegacyMarkerRecord>& a_rMarkers);
 void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel);

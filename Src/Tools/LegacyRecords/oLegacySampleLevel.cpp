@@ -179,6 +179,9 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oMarkers[0] = {{-2.0f, 0.0f, 3.0f}, 0, 0, 1 << 1};
     oMarkers[1] = {{2.0f, 0.0f, 3.0f}, -127, 0, 1 << 1};
     oMarkers[2] = {{0.0f, 0.0f, -3.0f}, 64, 0, 2 << 1};
+    // The enemies' squad: its entry point and its two spawn points
+    // (oLegacySampleSquadEntryMarker on).
+    oLegacyAddSampleSquadMarkers(oMarkers);
     std::vector<oSLegacyClassRecords> vLevel = {
         {0, 1, 0, 0, 0,
          {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2), oLegacyRef(1, 5), oLegacyRef(1, 6),

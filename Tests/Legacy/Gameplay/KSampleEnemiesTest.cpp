@@ -177,14 +177,29 @@ TEST_F(KSampleEnemiesTest, TheGuardedPostTakesItsMembersWhenTheLeaderComesCharge
         KTrioPlaceLeader(*pTrio, vPost);
     };
     fnPlaceHero();
+    // On the frame the squad comes in, the first slot's last member stands
+    // at the slot's entry point.
+    IKHkEnemy* pEntered = nullptr;
+    KV3d vEntered{};
     ASSERT_TRUE(fnStep(200, [&] {
         fnPlaceHero();
+        if (!pEntered && pSquad->IsActive())
+        {
+            pSquad->ForSlotMembers(pSquad->m_vPools[0], [&](IKHook* p) { pEntered = dynamic_cast<IKHkEnemy*>(p); });
+            if (pEntered)
+                vEntered = pEntered->m_v3Position;
+        }
         return pSquad->m_u8SquadState == 0xFF;
     }));
+    ASSERT_NE(nullptr, pEntered);
+    EXPECT_NEAR(oLegacySampleSquadEntry[0], vEntered.x, 0.3f);
+    EXPECT_NEAR(oLegacySampleSquadEntry[2], vEntered.z, 0.3f);
+    ASSERT_EQ(2u, pSquad->m_vMarkersB.size());
+    EXPECT_NE(nullptr, pSquad->m_vMarkersB[0].m_pMarker);
     EXPECT_NE(0, pSquad->m_u16SquadFlags & CKGrpSquad::FlagInPlay);
     EXPECT_EQ(1u, pSquad->m_uMsgEntry);
-    EXPECT_EQ(std::uint32_t(oLegacySampleSquadTaken), pSquad->CountLiveMembers(0));
-    EXPECT_EQ(1u, pSquad->CountLiveMembers(1));
+    EXPECT_EQ(std::uint32_t(oLegacySampleSquadTaken), pSquad->CountLive(0));
+    EXPECT_EQ(1u, pSquad->CountLive(1));
     EXPECT_EQ(pLeader, pSquad->GetLeader());
     EXPECT_EQ(oLegacySampleSquadPoolSize - oLegacySampleSquadTaken, fnCount(pPool));
     EXPECT_EQ(std::uint32_t(oLegacySampleSquadTaken + 1), CKGrpEnemy::RemainingEnemies(*pSquad));
@@ -201,16 +216,22 @@ TEST_F(KSampleEnemiesTest, TheGuardedPostTakesItsMembersWhenTheLeaderComesCharge
         ASSERT_NE(nullptr, pLeaf);
         EXPECT_EQ(0, pLeaf->m_uFlags & CSGLeaf::FlagHidden);
     }
-    // The guard's first key: the members' posts are its places about the
-    // centre (the leader, first in the list, takes the first).
+    // The guard's first key: its places go in turn to the slots (the
+    // first pool's first member, the leader, the pool's second); the third
+    // has none and stands at the centre.
     ASSERT_TRUE(fnStep(1, nullptr));
+    std::vector<CKHkBasicEnemy*> vSlot;
+    pSquad->ForSlotMembers(pSquad->m_vPools[0], [&](IKHook* p) { vSlot.push_back(dynamic_cast<CKHkBasicEnemy*>(p)); });
+    ASSERT_EQ(std::size_t(oLegacySampleSquadTaken), vSlot.size());
     const CKChoreoKey* pGuard = pSquad->m_vChoreoKeys[0];
-    for (std::size_t i = 0; i < pGuard->m_vPlaces.size(); ++i)
+    const CKHkBasicEnemy* apPlaced[] = {vSlot[0], dynamic_cast<CKHkBasicEnemy*>(pLeader), vSlot[1], vSlot[2]};
+    for (std::size_t i = 0; i < 4; ++i)
     {
-        const KV3d& rPlace = pGuard->m_vPlaces[i].m_v3Place;
-        EXPECT_FLOAT_EQ(oLegacySampleSquadCentre[0] + rPlace.x, vMembers[i]->m_oSquadSlot.m_v3Place.x) << i;
-        EXPECT_FLOAT_EQ(oLegacySampleSquadCentre[2] + rPlace.z, vMembers[i]->m_oSquadSlot.m_v3Place.z) << i;
-        EXPECT_EQ(0u, vMembers[i]->m_uSquadWord & 7u) << i;
+        const KV3d vPlace = i < pGuard->m_vPlaces.size() ? pGuard->m_vPlaces[i].m_v3Place : KV3d{};
+        ASSERT_NE(nullptr, apPlaced[i]);
+        EXPECT_FLOAT_EQ(oLegacySampleSquadCentre[0] + vPlace.x, apPlaced[i]->m_oSquadSlot.m_v3Place.x) << i;
+        EXPECT_FLOAT_EQ(oLegacySampleSquadCentre[2] + vPlace.z, apPlaced[i]->m_oSquadSlot.m_v3Place.z) << i;
+        EXPECT_EQ(0u, apPlaced[i]->m_uSquadWord & 7u) << i;
     }
 
     // The leader's punch lands on the first taken member: struck, it tells

@@ -40,10 +40,10 @@ std::uint32_t CKGrpEnemy::RemainingEnemies(CKGrpSquad& a_rSquad)
     const std::int8_t iState = std::int8_t(a_rSquad.m_u8SquadState);
     if (iState < -1)
         return 0;
-    const bool bInPlay = (a_rSquad.m_u16SquadFlags & CKGrpSquad::FlagInPlay) != 0;
+    const bool bInPlay = a_rSquad.IsActive();
     auto fnPool = [&](int i) -> std::uint32_t {
         const CSSquadPool& r = a_rSquad.m_vPools[std::size_t(i)];
-        std::uint32_t uCount = a_rSquad.CountLiveMembers(i);
+        std::uint32_t uCount = a_rSquad.CountLive(i);
         if (r.m_i16Max >= 0)
             uCount += int(r.m_i16Max) > int(r.m_u16Taken) ? std::uint32_t(int(r.m_i16Max) - int(r.m_u16Taken)) : 0u;
         else if (!bInPlay)
@@ -56,6 +56,22 @@ std::uint32_t CKGrpEnemy::RemainingEnemies(CKGrpSquad& a_rSquad)
     for (std::size_t i = 0; i < a_rSquad.m_vPools.size(); ++i)
         uSum += fnPool(int(i));
     return uSum;
+}
+
+void CKGrpEnemy::SetFrozen(bool a_bOn)
+{
+    m_u32Flags = a_bOn ? m_u32Flags | FlagSuspended : m_u32Flags & ~FlagSuspended;
+    ForSquads([a_bOn](CKGrpSquad& r) {
+        r.m_u16SquadFlags = a_bOn ? std::uint16_t(r.m_u16SquadFlags | CKGrpSquad::FlagFrozen)
+                                  : std::uint16_t(r.m_u16SquadFlags & ~CKGrpSquad::FlagFrozen);
+    });
+}
+
+void CKGrpEnemy::MarkChildren(bool a_bOn)
+{
+    std::uint32_t uGuard = 0;
+    for (IKBaseGroup* p = m_pFirstChild; p && uGuard < 0x10000u; p = p->m_pNextGroup, ++uGuard)
+        p->m_u32Flags = a_bOn ? p->m_u32Flags | FlagMark : p->m_u32Flags & ~FlagMark;
 }
 
 int CKGrpEnemyLife::DeclareSave(int a_iKind)
@@ -83,9 +99,8 @@ void CKGrpEnemyLife::Start()
     CKGrpEnemy* pGroup = GetEnemyGroup();
     if (!pGroup)
         return;
-    pGroup->m_u32Flags &= ~CKGrpEnemy::FlagSuspended;
-    pGroup->ForSquads([](CKGrpSquad& r) { r.m_u16SquadFlags &= std::uint16_t(~CKGrpSquad::FlagEnemyGroupStart); });
-    pGroup->ForSquads([](CKGrpSquad& r) { r.Activate(); });
+    pGroup->SetFrozen(false);
+    pGroup->ForSquads([](CKGrpSquad& r) { r.Start(); });
 }
 
 void CKGrpEnemyLife::Restart()
@@ -97,7 +112,7 @@ void CKGrpEnemyLife::Restart()
 void CKGrpEnemyLife::Stop()
 {
     if (CKGrpEnemy* pGroup = GetEnemyGroup())
-        pGroup->ForSquads([](CKGrpSquad& r) { r.Deactivate(); });
+        pGroup->ForSquads([](CKGrpSquad& r) { r.Stop(); });
 }
 
 void CKGrpEnemyLife::Update(IKTime* a_pTime)
@@ -117,10 +132,10 @@ void CKGrpEnemyLife::Update(IKTime* a_pTime)
             return;
         if (InsideSquadBox(r.m_oZone2, h))
             r.Update(a_pTime);
-        else if (r.m_u16SquadFlags & CKGrpSquad::FlagInPlay)
+        else if (r.IsActive())
         {
             r.Update(a_pTime);
-            r.TestZone();
+            r.CheckVisibility();
         }
         else
             r.m_fIdleTime += fDelta;

@@ -18,6 +18,7 @@ public:
     static constexpr int ClassId = 39;
     static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
     static constexpr std::uint32_t FlagSuspended = 1u << 2;
+    static constexpr std::uint32_t FlagMark = 1u << 3;
 
     bool IsKindOf(std::uint32_t a_uClassWord) const override
     {
@@ -34,11 +35,16 @@ public:
     }
     int GetGroupKind() const { return 1; }
 
-    // The enemies a squad has left to beat: none while its state byte (as
-    // a signed byte) is below -1; with -1 every pool's, else that pool's.
-    // A pool's: its live members in play, plus the room left below its
-    // maximum, or without a maximum the number in play it was given while
-    // the squad has none in play.
+    // Frozen (bit 2), and every child squad's frozen bit, on or off.
+    void SetFrozen(bool a_bOn);
+    // Bit 3 of every child group's flags on or off.
+    void MarkChildren(bool a_bOn);
+
+    // The enemies a squad has left to beat: none while its counted slot (as
+    // a signed byte) is below -1; with -1 every slot's, else that slot's.
+    // A slot's: its live members while the squad is active, plus the room
+    // left below its limit (never below 0), or without a limit, while the
+    // squad is inactive, the members waiting to be spawned.
     static std::uint32_t RemainingEnemies(CKGrpSquad& a_rSquad);
 
     // The walk over the child squads, in list order (bounded against a
@@ -59,12 +65,12 @@ private:
 };
 
 // The enemy group's life (5, 24; class words 1541, 5, 766, 1022 and 12): it
-// drives the squads. Start clears the suspend bit and every squad's bit 13
-// and activates the squads; Restart restarts them; Stop deactivates them.
-// Update: every squad's remaining enemies make the game manager's count to
-// beat; unless the group is suspended, a squad is updated while the active
-// hero stands in its activation box, or while it has members in play (then
-// its zone is tested), else it waits out of play.
+// drives the squads. Start unfreezes the group and starts the squads;
+// Restart restarts them; Stop stops them. Update: every squad's remaining
+// enemies make the game manager's count to beat; unless the group is
+// frozen, a squad is updated while the active hero stands in its zone, or
+// while it is active (then it checks that its zone is still seen), else it
+// ages out of play.
 class CKGrpEnemyLife : public IKGroupLife
 {
 public:

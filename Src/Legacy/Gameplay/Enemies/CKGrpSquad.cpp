@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KObjectRefs.h"
@@ -16,11 +17,15 @@
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelMarkers.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 #include "Legacy/Services/KByteAngles.h"
 #include "Legacy/Services/KServiceRecord.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
+#include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -130,12 +135,39 @@ KV3d HookPosition(IKHook* a_pHook)
     return a_pHook ? KMecaNodePosition(a_pHook->m_pNode) : KV3d{};
 }
 
+float FloatOf(std::uint32_t a_uBits)
+{
+    float f = 0.0f;
+    std::memcpy(&f, &a_uBits, 4);
+    return f;
+}
+
+CKSrvPathFinding* SquadPaths()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+}
+
+// A direction through the rows of a frame (no translation).
+KV3d KRotateByFrame(const GfxMatrix& r, const KV3d& d)
+{
+    return {d.x * r.m_vRight.x + d.y * r.m_vUp.x + d.z * r.m_vAt.x,
+            d.x * r.m_vRight.y + d.y * r.m_vUp.y + d.z * r.m_vAt.y,
+            d.x * r.m_vRight.z + d.y * r.m_vUp.z + d.z * r.m_vAt.z};
+}
+
 bool InsideBox(const CSBox& a_rBox, const KV3d& a_rPoint)
 {
     return a_rBox.m_v3Min.x <= a_rPoint.x && a_rPoint.x <= a_rBox.m_v3Max.x && a_rBox.m_v3Min.y <= a_rPoint.y &&
            a_rPoint.y <= a_rBox.m_v3Max.y && a_rBox.m_v3Min.z <= a_rPoint.z && a_rPoint.z <= a_rBox.m_v3Max.z;
 }
 } // namespace
+
+IKHook* KSquadNextMember(const IKHook* a_pHook)
+{
+    const IKHkEnemy* pEnemy = a_pHook && a_pHook->IsKindOf(IKHkEnemy::ClassWord) ? dynamic_cast<const IKHkEnemy*>(a_pHook) : nullptr;
+    return pEnemy ? pEnemy->m_pNextMember : nullptr;
+}
 
 // ------------------------------------------------------------ base squad
 
@@ -207,6 +239,15 @@ int CKGrpBaseSquad::Load(IKFile* a_pFile, int a_iKind)
     return IKGroup<IKHook>::Load(a_pFile, a_iKind) && LoadBaseRecord(a_pFile) ? 1 : 0;
 }
 
+int CKGrpBaseSquad::Prepare(int a_iKind)
+{
+    if (!IKGroup<IKHook>::Prepare(a_iKind))
+        return 0;
+    if (a_iKind == KSaveLevel && m_pMsgActions && m_uMsgEntry >= std::uint32_t(m_pMsgActions->GetStateCount()))
+        return KFrameworkReport(this, "mode past the reaction table"), 0;
+    return 1;
+}
+
 bool CKGrpBaseSquad::DoAction(const CKMsgAction::SResponse&)
 {
     return false;
@@ -229,15 +270,30 @@ bool CKGrpBaseSquad::CompareMemberCount(std::int32_t a_iValue, std::uint32_t a_u
     return Compare(iCount, a_iValue, a_uOperator);
 }
 
-void CKGrpBaseSquad::SendToMembers(int a_iMessage)
+namespace
+{
+// The message sent with no parameter to every hook of the group's list (the
+// next hook taken first: a hook may leave the list as it answers).
+void SendToHooks(IKBaseGroup* a_pGroup, int a_iMessage)
 {
     std::uint32_t uGuard = 0;
-    for (IKHook* p = m_pFirstHook; p && uGuard < 0x100000u; ++uGuard)
+    for (IKHook* p = a_pGroup->GetFirstHook(); p && uGuard < 0x100000u; ++uGuard)
     {
         IKHook* pNext = p->m_pNextHook;
         p->OnMessage(a_iMessage, nullptr);
         p = pNext;
     }
+}
+} // namespace
+
+void CKGrpBaseSquad::SendToMembers(int a_iMessage)
+{
+    SendToHooks(this, a_iMessage & 0xFFFF);
+}
+
+void CKGrpSquad::SendToMembers(int a_iMessage)
+{
+    SendToHooks(this, a_iMessage);
 }
 
 bool CKGrpBaseSquad::SelectEntry(std::uint32_t a_uEntry)
@@ -468,6 +524,43 @@ int CKGrpSquad::Load(IKFile* a_pFile, int a_iKind)
     return IKGroup<IKHook>::Load(a_pFile, a_iKind) && LoadSquadRecord(a_pFile) ? 1 : 0;
 }
 
+int CKGrpSquad::DeclareSave(int a_iKind)
+{
+    const int iAnswer = CKGrpBaseSquad::DeclareSave(a_iKind);
+    if (a_iKind == KSaveLevel)
+    {
+        for (CKChoreography* p : m_vChoreographies)
+            if (p)
+                p->DeclareSave(a_iKind);
+        for (const CSSquadPool& r : m_vPools)
+            if (r.m_pCpnt)
+                r.m_pCpnt->DeclareSave(a_iKind);
+    }
+    return iAnswer;
+}
+
+int CKGrpSquad::Prepare(int a_iKind)
+{
+    if (!CKGrpBaseSquad::Prepare(a_iKind))
+        return 0;
+    if (a_iKind != KSaveLevel)
+        return 1;
+    // The choreographies' keys must lie in the key list, each current key
+    // within its choreography; the stored mode within the table.
+    std::uint64_t uKeys = 0;
+    for (const CKChoreography* p : m_vChoreographies)
+    {
+        if (!p)
+            continue;
+        if (p->m_i8Step >= 0 && std::uint32_t(p->m_i8Step) >= p->m_u8StepCount)
+            return KFrameworkReport(this, "current key past its choreography"), 0;
+        uKeys += p->m_u8StepCount;
+    }
+    if (uKeys > m_vChoreoKeys.size())
+        return KFrameworkReport(this, "choreography keys past the key list"), 0;
+    return 1;
+}
+
 int CKGrpSquad::OnMessage(int a_iMessage, void* a_pParameter)
 {
     const int iMessage = a_iMessage & 0xFFFF;
@@ -475,10 +568,60 @@ int CKGrpSquad::OnMessage(int a_iMessage, void* a_pParameter)
     {
         const int k = iMessage - MessageCountAll;
         if (k == 0)
-            m_u8SquadState = 0xFF;
+            m_u8SquadState = CountAllSlots;
         else if (std::size_t(k) <= m_vPools.size())
             m_u8SquadState = std::uint8_t(k - 1);
         return 0;
+    }
+    switch (iMessage)
+    {
+    case MessageExhaust:
+        if (!IsFrozen())
+        {
+            Deactivate();
+            for (CSSquadPool& r : m_vPools)
+            {
+                r.m_u8InPlay = 0;
+                r.m_au8Counters[0] = r.m_au8Counters[1] = 0;
+                r.m_u16Taken = 0xFFFF;
+            }
+        }
+        return 0;
+    case MessageReset:
+        if (!IsFrozen())
+        {
+            Deactivate();
+            ResetSlotCounters();
+            ClearEvents();
+        }
+        return 0;
+    case MessageResetIfLeft:
+        if (!IsFrozen() && HasSlotLeft())
+        {
+            Deactivate();
+            ResetSlotCounters();
+            ClearEvents();
+            if (m_u16SquadWord2 < NoEventBit)
+                KSetEventFlag(m_u16SquadWord2);
+        }
+        return 0;
+    case MessageRestartKeeping:
+    case MessageRestartIfLeft:
+    {
+        const bool bLeft = iMessage == MessageRestartKeeping || HasSlotLeft();
+        if (!bLeft)
+            return 0;
+        if (IsActive())
+            RestartKeepingLive();
+        else
+            ResetSlotCounters();
+        ClearEvents();
+        if (iMessage == MessageRestartIfLeft && m_u16SquadWord2 < NoEventBit)
+            KSetEventFlag(m_u16SquadWord2);
+        return 0;
+    }
+    default:
+        break;
     }
     return CKGrpBaseSquad::OnMessage(a_iMessage, a_pParameter);
 }
@@ -490,31 +633,117 @@ KV3d CKGrpSquad::GetCentre() const
 
 IKHook* CKGrpSquad::GetLeader() const
 {
-    return IsPool(m_i8LeaderPool) ? m_vPools[std::size_t(m_i8LeaderPool)].m_pFirstInPlay : nullptr;
+    return IsPool(m_i8LeaderPool) && m_vPools[std::size_t(m_i8LeaderPool)].m_u8InPlay > 0
+               ? m_vPools[std::size_t(m_i8LeaderPool)].m_pFirstInPlay
+               : nullptr;
 }
 
-void CKGrpSquad::Activate()
+int CKGrpSquad::RandomSlot() const
 {
+    if (m_vPools.empty())
+        return -1;
+    const std::size_t k = std::size_t(std::uint64_t(oRand()) * m_vPools.size() / 32768u);
+    return int(k < m_vPools.size() ? k : m_vPools.size() - 1);
+}
+
+int CKGrpSquad::SlotOf(const IKHook* a_pHook) const
+{
+    for (std::size_t i = 0; i < m_vPools.size(); ++i)
+    {
+        int iFound = -1;
+        ForSlotMembers(m_vPools[i], [&](IKHook* p) {
+            if (p == a_pHook)
+                iFound = int(i);
+        });
+        if (iFound >= 0)
+            return iFound;
+    }
+    return -1;
+}
+
+// ---- life
+
+void CKGrpSquad::Start()
+{
+    ClearEvents();
+    m_u8SquadState = CountNoSlot;
     m_u8PendingStart = m_u8StartByte;
-    m_u8SquadState = 254;
 }
 
-void CKGrpSquad::Deactivate()
+void CKGrpSquad::Stop()
 {
-    ReleaseMembers();
+    Deactivate();
+    ResetSlotCounters();
+    ClearEvents();
 }
 
 void CKGrpSquad::Restart()
 {
-    ReleaseMembers();
+    Deactivate();
+    m_u8SquadState = CountNoSlot;
+    if (m_fStartTime >= 0.0f)
+    {
+        ResetSlotCounters();
+        ClearEvents();
+    }
+}
+
+void CKGrpSquad::ResetSlotCounters()
+{
     for (CSSquadPool& r : m_vPools)
     {
-        r.m_uWord = 0;
-        r.m_au8Counters[0] = r.m_au8Counters[1] = 0;
+        r.m_pFirstInPlay = nullptr;
+        r.m_u8InPlay = r.m_u8Byte;
         r.m_u16Taken = 0;
+        r.m_au8Counters[0] = r.m_au8Counters[1] = 0;
     }
+}
+
+void CKGrpSquad::RestartKeepingLive()
+{
+    RestartAnchor();
+    for (CSSquadPool& r : m_vPools)
+    {
+        r.m_u16Taken = r.m_u8InPlay;
+        r.m_au8Counters[CSSquadPool::Pending] = r.m_u8Byte > r.m_u8InPlay ? std::uint8_t(r.m_u8Byte - r.m_u8InPlay) : 0;
+        r.m_au8Counters[CSSquadPool::Queued] = 0;
+    }
+}
+
+void CKGrpSquad::ClearEvents()
+{
     KClearEventFlag(m_u16EventBit);
     KClearEventFlag(m_u16SquadWord2);
+}
+
+void CKGrpSquad::ReleasePathAgent()
+{
+    if (m_u8SquadByte != NoPathAgent)
+        if (CKSrvPathFinding* pPaths = SquadPaths())
+            pPaths->ResetAgent(m_u8SquadByte);
+    m_u8SquadByte = NoPathAgent;
+}
+
+void CKGrpSquad::RestartAnchor()
+{
+    m_u16SquadFlags &= std::uint16_t(~FlagFrozen);
+    m_fTimer = m_fIdleTime = 0.0f;
+    if (m_pFrameA && m_pFrameB)
+        *m_pFrameB = *m_pFrameA;
+    m_uChoreo = 0;
+    if (!m_vChoreographies.empty() && m_vChoreographies[0])
+        m_vChoreographies[0]->Play();
+    m_uMsgEntry = 0;
+    m_pTargetHook = m_pTargetHook2 = nullptr;
+    m_pTargetMarker = m_pTargetMarker2 = nullptr;
+    m_u16SquadFlags &= std::uint16_t(~((7u << TargetShift) | (7u << FaceShift) | 1u | (1u << 8)));
+    ReleasePathAgent();
+    m_i16GoalNode = -1;
+    m_oGround.m_pMesh = nullptr;
+    m_oGround.m_pTriangle = nullptr;
+    m_oGround.m_iState = CSGroundContact::NoGround;
+    m_uWordA2 = m_uWordA;
+    m_uWordB2 = m_uWordB;
 }
 
 CKChoreoKey* CKGrpSquad::GetCurrentKey()
@@ -525,181 +754,569 @@ CKChoreoKey* CKGrpSquad::GetCurrentKey()
 void CKGrpSquad::Update(IKTime* a_pTime)
 {
     const CKTime* pTime = dynamic_cast<const CKTime*>(a_pTime);
-    m_fLastDelta = pTime ? pTime->GetDelta() : 0.0f;
-    if (!(m_u16SquadFlags & FlagInPlay))
+    const float fDelta = pTime ? pTime->GetDelta() : 0.0f;
+    m_fLastDelta = fDelta;
+    if (m_u8PendingStart)
+    {
+        Deactivate();
         return;
-    const std::uint32_t uMembers = CountLiveMembers(-1);
+    }
+    if (!IsActive())
+    {
+        Activate();
+        return;
+    }
+    if (m_fTimer > 0.0f)
+    {
+        m_fTimer -= fDelta;
+        if (m_fTimer <= 0.0f)
+        {
+            m_fTimer = 0.0f;
+            OnMessage(MessageCountdown, nullptr);
+        }
+    }
+    OnMessage(IsGoalInGoalZone() ? MessageGoalInside : MessageGoalOutside, nullptr);
+    RecycleMembers();
+    ProcessSpawns();
+    if (!m_pFirstHook)
+        return;
+    const std::uint32_t uMembers = CountLive(-1);
     if (CKChoreoKey* pKey = GetCurrentKey(); pKey && uMembers > 0 &&
                                               pKey->m_fEndRatio <= float(m_uWordE) / float(uMembers))
-        m_vChoreographies[m_uChoreo]->Advance(*pKey, m_fLastDelta);
-    PlaceMembers();
+        m_vChoreographies[m_uChoreo]->Advance(*pKey, fDelta);
+    MoveAnchor(fDelta);
+    AssignFormation();
 }
 
-void CKGrpSquad::PlaceMembers()
+// ---- activation
+
+void CKGrpSquad::Activate()
+{
+    const float fDelay = m_fStartTime;
+    if (fDelay >= 0.0f && m_fIdleTime >= fDelay)
+    {
+        ClearEvents();
+        m_uChoreo = 0;
+        if (!m_vChoreographies.empty() && m_vChoreographies[0])
+            m_vChoreographies[0]->Play();
+        ResetSlotCounters();
+    }
+    else
+        for (CSSquadPool& r : m_vPools)
+        {
+            const int iLive = int(r.m_u8InPlay) + r.m_au8Counters[0] + r.m_au8Counters[1];
+            r.m_u8InPlay = std::uint8_t(iLive < 255 ? iLive : 255);
+            r.m_au8Counters[0] = r.m_au8Counters[1] = 0;
+        }
+    RestartAnchor();
+    m_oGround.m_uProbeInterval = 2;
+    m_oGround.m_uCountdown = std::uint8_t(oRand() & 1);
+    {
+        const CSGroundThresholds oProbe{0.5f, 0.5f, 0};
+        KProbeMecaGround(nullptr, oProbe, m_oGround, GetCentre());
+    }
+    bool bRetried = false;
+    for (std::size_t s = m_vPools.size(); s-- > 0;)
+    {
+        CSSquadPool& r = m_vPools[s];
+        const int iWanted = r.m_u8InPlay;
+        r.m_pFirstInPlay = nullptr;
+        r.m_u8InPlay = 0;
+        int iSpawned = 0;
+        while (iSpawned < iWanted)
+        {
+            if (SpawnMember(int(s)))
+            {
+                ++iSpawned;
+                continue;
+            }
+            if (!bRetried)
+            {
+                bRetried = true;
+                DeactivateOthers();
+                if (SpawnMember(int(s)))
+                {
+                    ++iSpawned;
+                    continue;
+                }
+            }
+            const int iPending = int(r.m_au8Counters[0]) + (iWanted - iSpawned);
+            r.m_au8Counters[0] = std::uint8_t(iPending < 255 ? iPending : 255);
+            break;
+        }
+        r.m_u8InPlay = std::uint8_t(iSpawned);
+    }
+    if (m_pFirstHook)
+        PlaceAtActivation();
+    m_u16SquadFlags |= FlagInPlay;
+    OnMessage(MessageActivated, nullptr);
+}
+
+void CKGrpSquad::StandMember(IKHook* a_pHook, const KV3d& a_rAt, const KV3d& a_rFacing)
+{
+    if (GfxMatrix* pMatrix = KMecaNodeMatrix(a_pHook->m_pNode))
+    {
+        pMatrix->m_vPos = {a_rAt.x, a_rAt.y, a_rAt.z};
+        KMecaNodeChanged(a_pHook->m_pNode);
+        SetNodeOrientation(a_pHook->m_pNode, {0.0f, 1.0f, 0.0f}, a_rFacing);
+    }
+    OnMemberPlaced(a_pHook);
+}
+
+void CKGrpSquad::PlaceAtActivation()
 {
     const CKChoreoKey* pKey = GetCurrentKey();
-    if (!pKey || !m_pFrameB)
-        return;
-    const GfxMatrix& r = *m_pFrameB;
-    const std::uint32_t uOrders = ((pKey->m_u16KeyFlags >> 3) & 7u) | (((pKey->m_u16KeyFlags >> 6) & 3u) << 3);
-    std::size_t i = 0;
-    for (IKHook* p = m_pFirstHook; p && i < 0x100000u; p = p->m_pNextHook, ++i)
+    const GfxMatrix* pAnchor = m_pFrameB;
+    const KV3d vAnchor = GetCentre();
+    const KV3d vAt = pAnchor ? KV3d{pAnchor->m_vAt.x, pAnchor->m_vAt.y, pAnchor->m_vAt.z} : KV3d{0.0f, 0.0f, 1.0f};
+    std::size_t uShared = 0;
+    for (std::size_t s = 0; s < m_vPools.size(); ++s)
     {
-        IKHkEnemy* pEnemy = SquadEnemy(p);
-        auto* pSlot = pEnemy ? static_cast<CSSquadSlot*>(pEnemy->GetRecord(IKHkEnemy::SquadSlotWord)) : nullptr;
-        if (!pSlot)
-            continue;
-        if (i < pKey->m_vPlaces.size())
-        {
-            const CKChoreoKey::SPlace& rPlace = pKey->m_vPlaces[i];
-            const KV3d& d = rPlace.m_v3Direction;
-            pSlot->m_v3Place = KTransformPoint(r, rPlace.m_v3Place);
-            pSlot->m_v3Face = {pSlot->m_v3Place.x + d.x * r.m_vRight.x + d.y * r.m_vUp.x + d.z * r.m_vAt.x,
-                               pSlot->m_v3Place.y + d.x * r.m_vRight.y + d.y * r.m_vUp.y + d.z * r.m_vAt.y,
-                               pSlot->m_v3Place.z + d.x * r.m_vRight.z + d.y * r.m_vUp.z + d.z * r.m_vAt.z};
-        }
-        else
-        {
-            // A member the key has no place for stands at the frame, facing
-            // its way.
-            pSlot->m_v3Place = {r.m_vPos.x, r.m_vPos.y, r.m_vPos.z};
-            pSlot->m_v3Face = {r.m_vPos.x + r.m_vAt.x, r.m_vPos.y + r.m_vAt.y, r.m_vPos.z + r.m_vAt.z};
-        }
-        if (auto* pSeizable = dynamic_cast<IKHkSquadSeizableEnemy*>(pEnemy))
-            pSeizable->m_uSquadWord = (pSeizable->m_uSquadWord & ~0x1Fu) | uOrders;
-        else if (auto* pSquadEnemy = dynamic_cast<IKHkSquadEnemy*>(pEnemy))
-            pSquadEnemy->m_uSquadWord = (pSquadEnemy->m_uSquadWord & ~0x1Fu) | uOrders;
+        const CSSquadPool& rSlot = m_vPools[s];
+        std::size_t uOwn = 0;
+        int iLeft = rSlot.m_u8InPlay;
+        ForSlotMembers(rSlot, [&](IKHook* pHook) {
+            // The k-th entry point of this slot takes the member when k
+            // members are left to place.
+            const CSSquadMarker* pEntry = nullptr;
+            int k = 0;
+            for (const CSSquadMarker& rEntry : m_vMarkersA)
+                if (rEntry.m_u8Byte == s && ++k == iLeft)
+                {
+                    pEntry = &rEntry;
+                    break;
+                }
+            --iLeft;
+            if (pEntry && pEntry->m_pMarker)
+            {
+                const CSMarker& m = *pEntry->m_pMarker;
+                StandMember(pHook, {m.m_afPosition[0], m.m_afPosition[1], m.m_afPosition[2]},
+                            DecodeByteAngles(m.m_iHeading, m.m_iElevation));
+                return;
+            }
+            const CKChoreoKey::SPlace* pPlace = nullptr;
+            if (pKey)
+            {
+                while (uOwn < pKey->m_vPlaces.size() && std::int8_t(pKey->m_vPlaces[uOwn].m_u8Byte) != int(s))
+                    ++uOwn;
+                if (uOwn < pKey->m_vPlaces.size())
+                    pPlace = &pKey->m_vPlaces[uOwn++];
+                else
+                {
+                    while (uShared < pKey->m_vPlaces.size() && std::int8_t(pKey->m_vPlaces[uShared].m_u8Byte) != -1)
+                        ++uShared;
+                    if (uShared < pKey->m_vPlaces.size())
+                        pPlace = &pKey->m_vPlaces[uShared++];
+                }
+            }
+            if (pPlace && pAnchor)
+            {
+                KV3d vPoint = KTransformPoint(*pAnchor, pPlace->m_v3Place);
+                ClampToGrid(vPoint);
+                StandMember(pHook, vPoint, KRotateByFrame(*pAnchor, pPlace->m_v3Direction));
+            }
+            else
+                StandMember(pHook, vAnchor, vAt);
+        });
     }
 }
 
-void CKGrpSquad::ReleaseMembers()
+void CKGrpSquad::Deactivate()
 {
-    for (CSSquadPool& rPool : m_vPools)
+    if (!IsActive())
+        return;
+    m_u16SquadFlags &= std::uint16_t(~FlagInPlay);
+    for (CSSquadPool& r : m_vPools)
     {
         std::vector<IKHook*> vMembers;
-        ForPoolMembers(rPool, [&](IKHook* p) { vMembers.push_back(p); });
+        ForSlotMembers(r, [&](IKHook* p) { vMembers.push_back(p); });
         for (IKHook* p : vMembers)
         {
-            RemoveMember(p);
-            if (rPool.m_pPool)
-                MoveHookToGroup(p, rPool.m_pPool, this, nullptr);
+            if (r.m_pPool)
+                MoveHookToGroup(p, r.m_pPool, this, nullptr);
+            OnMemberReleased(p);
+            if (IKHkEnemy* pEnemy = SquadEnemy(p))
+                pEnemy->m_pNextMember = nullptr;
+            if (r.m_u16Taken > 0)
+                --r.m_u16Taken;
         }
-        rPool.m_pFirstInPlay = nullptr;
-        rPool.m_u8InPlay = 0;
+        r.m_pFirstInPlay = nullptr;
+        const int iLive = int(r.m_u8InPlay) + r.m_au8Counters[0] + r.m_au8Counters[1];
+        r.m_u8InPlay = std::uint8_t(iLive < 255 ? iLive : 255);
+        r.m_au8Counters[0] = r.m_au8Counters[1] = 0;
     }
-    m_u16SquadFlags &= ~FlagInPlay;
+    RestartAnchor();
 }
 
-bool CKGrpSquad::TestZone()
+bool CKGrpSquad::GetView(CSSquadView& a_rView)
 {
-    return InsideBox(m_oZone, HeroPosition());
+    const CKSrvCamera* pCamera = KGetCameraService();
+    if (!pCamera)
+        return false;
+    const KCameraOutput& r = pCamera->m_oLastOutput;
+    a_rView.m_v3Eye = {r.m_vEye.x, r.m_vEye.y, r.m_vEye.z};
+    a_rView.m_v3Target = {r.m_vTarget.x, r.m_vTarget.y, r.m_vTarget.z};
+    a_rView.m_v3Direction = {pCamera->m_vViewDirection.x, pCamera->m_vViewDirection.y, pCamera->m_vViewDirection.z};
+    a_rView.m_v3Right = {pCamera->m_vViewRight.x, pCamera->m_vViewRight.y, pCamera->m_vViewRight.z};
+    a_rView.m_v3Up = {pCamera->m_vViewUp.x, pCamera->m_vViewUp.y, pCamera->m_vViewUp.z};
+    a_rView.m_fFov = r.m_fFov;
+    const KCameraPlane* pPlanes = pCamera->GetFrustumPlanes();
+    a_rView.m_bPlanes = false;
+    for (int i = 0; i < 6; ++i)
+    {
+        a_rView.m_afPlanes[i][0] = pPlanes[i].m_vNormal.x;
+        a_rView.m_afPlanes[i][1] = pPlanes[i].m_vNormal.y;
+        a_rView.m_afPlanes[i][2] = pPlanes[i].m_vNormal.z;
+        a_rView.m_afPlanes[i][3] = pPlanes[i].m_fD;
+        if (pPlanes[i].m_vNormal.x != 0.0f || pPlanes[i].m_vNormal.y != 0.0f || pPlanes[i].m_vNormal.z != 0.0f)
+            a_rView.m_bPlanes = true;
+    }
+    return true;
 }
 
-void CKGrpSquad::AddMember(IKHook* a_pHook, int a_iFlag)
+bool CKGrpSquad::CheckVisibility()
 {
-    IKHkEnemy* pEnemy = SquadEnemy(a_pHook);
-    if (!pEnemy)
+    CSSquadView oView;
+    if (!GetView(oView) || !oView.m_bPlanes)
+        return true;
+    const CSBox& b = m_oZone2;
+    const KV3d c = {(b.m_v3Max.x + b.m_v3Min.x) * 0.5f, (b.m_v3Max.y + b.m_v3Min.y) * 0.5f,
+                    (b.m_v3Max.z + b.m_v3Min.z) * 0.5f};
+    const float dx = b.m_v3Max.x - b.m_v3Min.x, dy = b.m_v3Max.y - b.m_v3Min.y, dz = b.m_v3Max.z - b.m_v3Min.z;
+    const float fRadius = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
+    for (const auto& p : oView.m_afPlanes)
+        if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] > fRadius)
+        {
+            Deactivate();
+            return false;
+        }
+    return true;
+}
+
+void CKGrpSquad::DeactivateOthers()
+{
+    if (!m_pParent)
         return;
-    pEnemy->ReadBackNode();
-    pEnemy->m_v3PrevPosition = pEnemy->m_v3Position;
-    pEnemy->m_pGroup = this;
-    pEnemy->Restart();
-    KMecaShowNode(pEnemy->m_pNode, true);
-    if (auto* pSquadEnemy = dynamic_cast<IKHkSquadEnemy*>(pEnemy))
-        pSquadEnemy->m_uSquadWord &= ~7u;
-    if (auto* pSeizable = dynamic_cast<IKHkSquadSeizableEnemy*>(pEnemy))
+    CSSquadView oView;
+    const bool bView = GetView(oView);
+    std::uint32_t uGuard = 0;
+    for (IKBaseGroup* p = m_pParent->m_pFirstChild; p && uGuard < 0x10000u; p = p->m_pNextGroup, ++uGuard)
     {
-        pSeizable->m_uSquadWord &= ~7u;
-        if (a_iFlag == 1)
-            pSeizable->m_uEnemyFlags |= 1u << 25;
+        if (p == this || !p->IsKindOf(ClassWord))
+            continue;
+        auto* pSquad = dynamic_cast<CKGrpSquad*>(p);
+        if (pSquad && pSquad->IsActive() && !(bView && InsideBox(pSquad->m_oZone2, oView.m_v3Target)))
+            pSquad->Deactivate();
     }
 }
 
-void CKGrpSquad::RemoveMember(IKHook* a_pHook)
+// ---- spawning
+
+bool CKGrpSquad::CanProduce(const CSSquadPool& a_rSlot) const
 {
-    IKHkEnemy* pEnemy = SquadEnemy(a_pHook);
-    if (!pEnemy)
-        return;
-    pEnemy->Deactivate();
-    KMecaShowNode(pEnemy->m_pNode, false);
-    pEnemy->m_pCpnt = nullptr;
+    if (a_rSlot.m_i16Max < 0)
+        return a_rSlot.m_au8Counters[0] > 0 || a_rSlot.m_au8Counters[1] > 0;
+    return int(a_rSlot.m_u16Taken) < int(a_rSlot.m_i16Max);
 }
 
-bool CKGrpSquad::IsUsableMember(IKHook* a_pHook)
+bool CKGrpSquad::HasSlotLeft() const
 {
-    const IKHkEnemy* pEnemy = SquadEnemy(a_pHook);
-    constexpr std::uint32_t Unusable = (1u << 17) | (1u << 18) | (1u << 20) | (1u << 21) | (1u << 22);
-    return pEnemy && !(pEnemy->m_uEnemyFlags & Unusable);
-}
-
-std::uint32_t CKGrpSquad::CountLiveMembers(int a_iPool)
-{
-    if (!(m_u16SquadFlags & FlagInPlay))
-        return 0;
-    std::uint32_t uCount = 0;
-    auto fnCount = [&](IKHook* p) {
-        const IKHkEnemy* pEnemy = SquadEnemy(p);
-        if (!pEnemy || !(pEnemy->m_uEnemyFlags & IKHkEnemy::FlagLost))
-            ++uCount;
-    };
-    if (IsPool(a_iPool))
-        ForPoolMembers(m_vPools[std::size_t(a_iPool)], fnCount);
-    else
-    {
-        std::uint32_t uGuard = 0;
-        for (IKHook* p = m_pFirstHook; p && uGuard < 0x100000u; p = p->m_pNextHook, ++uGuard)
-            fnCount(p);
-    }
-    return uCount;
-}
-
-std::uint32_t CKGrpSquad::CountMembers(int a_iPool)
-{
-    std::uint32_t uCount = CountLiveMembers(a_iPool);
-    if (!(m_u16SquadFlags & FlagInPlay))
-        return 0;
-    if (IsPool(a_iPool))
-    {
-        const CSSquadPool& r = m_vPools[std::size_t(a_iPool)];
-        return uCount + r.m_au8Counters[0] + r.m_au8Counters[1];
-    }
     for (const CSSquadPool& r : m_vPools)
-        uCount += std::uint32_t(r.m_au8Counters[0]) + r.m_au8Counters[1];
-    return uCount;
+        if (r.m_i16Max < 0 ? r.m_u8InPlay > 0 : int(r.m_u16Taken) < int(r.m_i16Max))
+            return true;
+    return false;
 }
 
-std::uint32_t CKGrpSquad::CountTotal(int a_iPool) const
+IKHook* CKGrpSquad::SpawnMember(int a_iSlot)
 {
-    if (a_iPool >= 0)
-        return IsPool(a_iPool) ? m_vPools[std::size_t(a_iPool)].m_u16Taken : 0u;
-    std::uint32_t uSum = 0;
-    for (const CSSquadPool& r : m_vPools)
-        uSum += r.m_u16Taken;
-    return uSum;
-}
-
-IKHook* CKGrpSquad::TakeFromPool(int a_iPool)
-{
-    if (!IsPool(a_iPool))
+    if (!IsPool(a_iSlot))
         return nullptr;
-    CSSquadPool& r = m_vPools[std::size_t(a_iPool)];
+    CSSquadPool& r = m_vPools[std::size_t(a_iSlot)];
     if (!r.m_pPool || !r.HasRoom() || r.m_u16Taken == 0xFFFFu || r.m_u8InPlay == 0xFFu)
         return nullptr;
     IKHook* pHook = r.m_pPool->GetFirstHook();
-    if (!pHook || !MoveHookToGroup(pHook, this, r.m_pPool, nullptr))
+    IKHkEnemy* pEnemy = SquadEnemy(pHook);
+    // Members chain through the enemy's next-member field.
+    if (!pEnemy || !MoveHookToGroup(pHook, this, r.m_pPool, nullptr))
         return nullptr;
     ++r.m_u16Taken;
-    if (IKHkEnemy* pEnemy = SquadEnemy(pHook))
-        pEnemy->m_pCpnt = r.m_pCpnt;
-    // The hook went first in the list: the pool's run starts with it.
-    r.m_pFirstInPlay = pHook;
+    pEnemy->m_pCpnt = r.m_pCpnt;
+    pEnemy->m_pGroup = this;
+    pEnemy->m_pNextMember = nullptr;
+    KMecaShowNode(pEnemy->m_pNode, true);
+    if (!r.m_pFirstInPlay || r.m_u8InPlay == 0)
+        r.m_pFirstInPlay = pHook;
+    else
+    {
+        IKHook* pLast = nullptr;
+        ForSlotMembers(r, [&](IKHook* p) { pLast = p; });
+        if (IKHkEnemy* pLastEnemy = SquadEnemy(pLast))
+            pLastEnemy->m_pNextMember = pHook;
+    }
     ++r.m_u8InPlay;
-    AddMember(pHook, 1);
-    m_u16SquadFlags |= FlagInPlay;
     return pHook;
 }
 
-int CKGrpSquad::DiscountMembers(int a_iCount, int a_iPool, const KV3d* a_pPoint)
+void CKGrpSquad::ReleaseMember(IKHook* a_pHook)
+{
+    const int iSlot = SlotOf(a_pHook);
+    if (iSlot < 0)
+        return;
+    CSSquadPool& r = m_vPools[std::size_t(iSlot)];
+    std::vector<IKHook*> vChain;
+    ForSlotMembers(r, [&](IKHook* p) { vChain.push_back(p); });
+    const auto it = std::find(vChain.begin(), vChain.end(), a_pHook);
+    if (it == vChain.end())
+        return;
+    // The last member takes the released one's place in the formation.
+    const std::size_t uAt = std::size_t(it - vChain.begin());
+    if (vChain.size() > 1 && uAt + 1 < vChain.size())
+        vChain[uAt] = vChain.back();
+    vChain.pop_back();
+    r.m_pFirstInPlay = vChain.empty() ? nullptr : vChain[0];
+    for (std::size_t i = 0; i < vChain.size(); ++i)
+        if (IKHkEnemy* p = SquadEnemy(vChain[i]))
+            p->m_pNextMember = i + 1 < vChain.size() ? vChain[i + 1] : nullptr;
+    if (r.m_pPool)
+        MoveHookToGroup(a_pHook, r.m_pPool, this, nullptr);
+    OnMemberReleased(a_pHook);
+    if (IKHkEnemy* p = SquadEnemy(a_pHook))
+        p->m_pNextMember = nullptr;
+    if (r.m_u8InPlay > 0)
+        --r.m_u8InPlay;
+}
+
+void CKGrpSquad::RecycleMembers()
+{
+    if (!m_pFirstHook)
+        return;
+    std::vector<IKHook*> vDone;
+    bool bAllDone = true;
+    std::uint32_t uGuard = 0;
+    for (IKHook* p = m_pFirstHook; p && uGuard < 0x10000u; p = p->m_pNextHook, ++uGuard)
+    {
+        if (p->m_u32Flags & 1u)
+            vDone.push_back(p);
+        else
+            bAllDone = false;
+    }
+    for (IKHook* p : vDone)
+        ReleaseMember(p);
+    if (!bAllDone)
+        return;
+    for (const CSSquadPool& r : m_vPools)
+        if (CanProduce(r))
+            return;
+    m_u8SquadState = CountNoSlot;
+    OnMessage(MessageFinished, nullptr);
+}
+
+void CKGrpSquad::ProcessSpawns()
+{
+    for (CSSquadPool& r : m_vPools)
+        if (r.m_i16Max >= 0 && int(r.m_u16Taken) >= int(r.m_i16Max))
+            r.m_au8Counters[0] = r.m_au8Counters[1] = 0;
+    if (!IsActive())
+        return;
+    for (std::size_t s = 0; s < m_vPools.size(); ++s)
+    {
+        CSSquadPool& r = m_vPools[s];
+        if (!r.m_au8Counters[CSSquadPool::Pending])
+            continue;
+        if (!m_vMarkersB.empty())
+            SpawnAtPoints(r.m_au8Counters[CSSquadPool::Pending], int(s));
+        else
+        {
+            const int iQueued = int(r.m_au8Counters[1]) + r.m_au8Counters[0];
+            r.m_au8Counters[1] = std::uint8_t(iQueued < 255 ? iQueued : 255);
+            r.m_au8Counters[0] = 0;
+        }
+    }
+    bool bWaiting = false;
+    for (const CSSquadPool& r : m_vPools)
+        if (r.m_au8Counters[CSSquadPool::Queued] && r.m_pPool && r.m_pPool->GetFirstHook())
+            bWaiting = true;
+    if (!bWaiting)
+        return;
+    // A random point just off camera, on walkable ground in the zone that
+    // the anchor can reach.
+    CSSquadView oView;
+    CKSrvPathFinding* pPaths = SquadPaths();
+    if (!GetView(oView) || !pPaths)
+        return;
+    const float r = 2.0f * (1.0f - 2.0f * float(oRand()) / 32767.0f);
+    const KV3d vProbe = {oView.m_v3Eye.x - oView.m_v3Right.x + r * oView.m_v3Up.x,
+                         oView.m_v3Eye.y - oView.m_v3Right.y + r * oView.m_v3Up.y,
+                         oView.m_v3Eye.z - oView.m_v3Right.z + r * oView.m_v3Up.z};
+    CSGroundContact oContact;
+    const CSGroundThresholds oProbe{0.3f, 2.0f, 0};
+    const int iState = KProbeMecaGround(nullptr, oProbe, oContact, vProbe);
+    if (iState >= CSGroundContact::NotProbed)
+        return;
+    const KV3d vPoint = KMecaContactPoint(oContact);
+    if (!InsideBox(m_oZone2, vPoint))
+        return;
+    CSPFLocation oAt{vPoint, 0xFFFF};
+    CSPFLocation oFrom{GetCentre(), std::uint16_t(m_i16GoalNode)};
+    if (!pPaths->FindCell(oAt) || !pPaths->IsOnWalkableCell(oAt, 2) || !pPaths->FindCell(oFrom) ||
+        !pPaths->IsReachable(oFrom, oAt, 2))
+        return;
+    const KV3d vAnchor = GetCentre();
+    KV3d vFacing = {vAnchor.x - vPoint.x, vAnchor.y - vPoint.y, vAnchor.z - vPoint.z};
+    V3dNormalize(vFacing);
+    for (std::size_t s = 0; s < m_vPools.size(); ++s)
+    {
+        CSSquadPool& rSlot = m_vPools[s];
+        while (rSlot.m_au8Counters[CSSquadPool::Queued] > 0)
+        {
+            IKHook* pHook = SpawnMember(int(s));
+            if (!pHook)
+                break;
+            --rSlot.m_au8Counters[CSSquadPool::Queued];
+            StandMember(pHook, vPoint, vFacing);
+        }
+    }
+}
+
+void CKGrpSquad::SpawnAtPoints(int a_iCount, int a_iSlot)
+{
+    if (!IsActive() || m_vMarkersB.empty())
+        return;
+    CSSquadView oView;
+    if (!GetView(oView))
+        return;
+    const float c = std::cos(0.75f * oView.m_fFov * 3.14159265f / 180.0f);
+    std::size_t uChoice = m_vMarkersB.size(), uOutside = m_vMarkersB.size();
+    for (std::size_t i = 0; i < m_vMarkersB.size(); ++i)
+    {
+        const CSMarker* pMarker = m_vMarkersB[i].m_pMarker;
+        if (!pMarker || !IsPool(m_vMarkersB[i].m_u8Byte))
+            continue;
+        KV3d d = {pMarker->m_afPosition[0] - oView.m_v3Eye.x, pMarker->m_afPosition[1] - oView.m_v3Eye.y,
+                  pMarker->m_afPosition[2] - oView.m_v3Eye.z};
+        const float fDistance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const float fCos = fDistance > 0.0f ? (d.x * oView.m_v3Direction.x + d.y * oView.m_v3Direction.y +
+                                               d.z * oView.m_v3Direction.z) /
+                                                  fDistance
+                                            : 1.0f;
+        const bool bInCone = fCos >= c;
+        const KV3d vOwn = DecodeByteAngles(pMarker->m_iHeading, pMarker->m_iElevation);
+        const float fToward =
+            fDistance > 0.0f ? (vOwn.x * d.x + vOwn.y * d.y + vOwn.z * d.z) / fDistance : 0.0f;
+        if (fDistance > 2.5f && bInCone && fToward < -0.7f)
+        {
+            uChoice = i;
+            break;
+        }
+        if (!bInCone && uOutside == m_vMarkersB.size())
+            uOutside = i;
+    }
+    if (uChoice == m_vMarkersB.size())
+        uChoice = uOutside;
+    if (uChoice == m_vMarkersB.size())
+        return;
+    std::swap(m_vMarkersB[uChoice], m_vMarkersB.back());
+    const CSMarker& m = *m_vMarkersB.back().m_pMarker;
+    const KV3d vFacing = DecodeByteAngles(m.m_iHeading, m.m_iElevation);
+    for (int i = 0; i < a_iCount; ++i)
+    {
+        const int iSlot = a_iSlot >= 0 ? a_iSlot : RandomSlot();
+        if (!IsPool(iSlot))
+            continue;
+        CSSquadPool& r = m_vPools[std::size_t(iSlot)];
+        if (r.RoomAfter(r.m_au8Counters[CSSquadPool::Queued]) <= 0)
+            continue;
+        IKHook* pHook = SpawnMember(iSlot);
+        if (!pHook)
+            continue;
+        const float fX = float(oRand()) / 32767.0f - 0.5f, fZ = float(oRand()) / 32767.0f - 0.5f;
+        StandMember(pHook, {m.m_afPosition[0] + fX, m.m_afPosition[1], m.m_afPosition[2] + fZ}, vFacing);
+        if (r.m_au8Counters[CSSquadPool::Pending] > 0)
+            --r.m_au8Counters[CSSquadPool::Pending];
+    }
+}
+
+void CKGrpSquad::SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot)
+{
+    if (a_iCount <= 0)
+        return;
+    const int iCount = a_iCount < 255 ? a_iCount : 255;
+    if (!IsActive() || IsFrozen())
+    {
+        const int iSlot = a_iSlot >= 0 ? a_iSlot : RandomSlot();
+        if (IsPool(iSlot))
+        {
+            CSSquadPool& r = m_vPools[std::size_t(iSlot)];
+            const int iPending = int(r.m_au8Counters[0]) + iCount;
+            r.m_au8Counters[0] = std::uint8_t(iPending < 255 ? iPending : 255);
+        }
+        return;
+    }
+    if (!a_pMarker)
+        return;
+    const KV3d vFacing = DecodeByteAngles(a_pMarker->m_iHeading, a_pMarker->m_iElevation);
+    for (int i = 0; i < iCount; ++i)
+    {
+        const int iSlot = a_iSlot >= 0 ? a_iSlot : RandomSlot();
+        if (!IsPool(iSlot))
+            continue;
+        CSSquadPool& r = m_vPools[std::size_t(iSlot)];
+        if (r.RoomAfter(int(r.m_au8Counters[0]) + r.m_au8Counters[1]) <= 0)
+            continue;
+        if (IKHook* pHook = SpawnMember(iSlot))
+        {
+            const float fX = float(oRand()) / 32767.0f - 0.5f, fZ = float(oRand()) / 32767.0f - 0.5f;
+            StandMember(pHook, {a_pMarker->m_afPosition[0] + fX, a_pMarker->m_afPosition[1],
+                                a_pMarker->m_afPosition[2] + fZ},
+                        vFacing);
+        }
+        else if (r.m_au8Counters[0] < 255)
+            ++r.m_au8Counters[0];
+    }
+}
+
+void CKGrpSquad::AddPending(int a_iCount, int a_iSlot)
+{
+    if (a_iCount <= 0)
+        return;
+    const int iSlot = a_iSlot >= 0 ? a_iSlot : RandomSlot();
+    if (!IsPool(iSlot))
+        return;
+    CSSquadPool& r = m_vPools[std::size_t(iSlot)];
+    const int iRoom = r.RoomAfter(int(r.m_au8Counters[0]) + r.m_au8Counters[1]);
+    if (iRoom <= 0)
+        return;
+    const int iAdded = a_iCount < iRoom ? a_iCount : iRoom;
+    const int iPending = int(r.m_au8Counters[0]) + iAdded;
+    r.m_au8Counters[0] = std::uint8_t(iPending < 255 ? iPending : 255);
+}
+
+void CKGrpSquad::TopUp(int a_iCount, int a_iSlot)
+{
+    if (a_iSlot == -1 || !IsPool(a_iSlot))
+        return;
+    AddPending(a_iCount - int(CountAlive(a_iSlot)), a_iSlot);
+}
+
+void CKGrpSquad::QueueSpawns(int a_iCount, int a_iSlot)
+{
+    for (int i = 0; i < a_iCount && i < 255; ++i)
+    {
+        const int iSlot = a_iSlot >= 0 ? a_iSlot : RandomSlot();
+        if (!IsPool(iSlot))
+            continue;
+        CSSquadPool& r = m_vPools[std::size_t(iSlot)];
+        if (r.RoomAfter(int(r.m_au8Counters[0]) + r.m_au8Counters[1]) > 0 && r.m_au8Counters[1] < 255)
+            ++r.m_au8Counters[1];
+    }
+}
+
+bool CKGrpSquad::TestSlotCount(std::int64_t a_iValue, std::uint32_t a_uOperator, int a_iSlot) const
+{
+    return Compare(CountTotal(IsPool(a_iSlot) ? a_iSlot : -1), a_iValue, a_uOperator);
+}
+
+int CKGrpSquad::DefeatUnspawned(int a_iCount, int a_iPool, const KV3d* a_pPoint)
 {
     const bool bRandom = a_iPool == -1;
     if (bRandom)
@@ -755,8 +1372,98 @@ int CKGrpSquad::DiscountMembers(int a_iCount, int a_iPool, const KV3d* a_pPoint)
     return m;
 }
 
-bool CKGrpSquad::GetTargetPoint(KV3d& a_rPoint)
+// ---- members
+
+void CKGrpSquad::OnMemberPlaced(IKHook* a_pHook)
 {
+    IKHkEnemy* pEnemy = SquadEnemy(a_pHook);
+    if (!pEnemy)
+        return;
+    pEnemy->ReadBackNode();
+    pEnemy->m_v3PrevPosition = pEnemy->m_v3Position;
+    pEnemy->m_pGroup = this;
+    pEnemy->Restart();
+    KMecaShowNode(pEnemy->m_pNode, true);
+    if (auto* pSquadEnemy = dynamic_cast<IKHkSquadEnemy*>(pEnemy))
+        pSquadEnemy->m_uSquadWord &= ~7u;
+    if (auto* pSeizable = dynamic_cast<IKHkSquadSeizableEnemy*>(pEnemy))
+    {
+        pSeizable->m_uSquadWord &= ~7u;
+        pSeizable->m_uEnemyFlags |= 1u << 25;
+    }
+}
+
+void CKGrpSquad::OnMemberReleased(IKHook* a_pHook)
+{
+    IKHkEnemy* pEnemy = SquadEnemy(a_pHook);
+    if (!pEnemy)
+        return;
+    pEnemy->Deactivate();
+    KMecaShowNode(pEnemy->m_pNode, false);
+    pEnemy->m_pCpnt = nullptr;
+}
+
+bool CKGrpSquad::IsUsableMember(IKHook* a_pHook)
+{
+    const IKHkEnemy* pEnemy = SquadEnemy(a_pHook);
+    constexpr std::uint32_t Unusable = (1u << 17) | (1u << 18) | (1u << 20) | (1u << 21) | (1u << 22);
+    return pEnemy && !(pEnemy->m_uEnemyFlags & Unusable);
+}
+
+std::uint32_t CKGrpSquad::CountLive(int a_iPool)
+{
+    if (!IsActive())
+        return 0;
+    if (IsPool(a_iPool))
+        return m_vPools[std::size_t(a_iPool)].m_u8InPlay;
+    std::uint32_t uCount = 0;
+    for (const CSSquadPool& r : m_vPools)
+        uCount += r.m_u8InPlay;
+    return uCount;
+}
+
+std::uint32_t CKGrpSquad::CountAlive(int a_iPool)
+{
+    std::uint32_t uCount = CountLive(a_iPool);
+    if (IsPool(a_iPool))
+    {
+        const CSSquadPool& r = m_vPools[std::size_t(a_iPool)];
+        return uCount + r.m_au8Counters[0] + r.m_au8Counters[1];
+    }
+    for (const CSSquadPool& r : m_vPools)
+        uCount += std::uint32_t(r.m_au8Counters[0]) + r.m_au8Counters[1];
+    return uCount;
+}
+
+std::uint32_t CKGrpSquad::CountTotal(int a_iPool) const
+{
+    if (a_iPool >= 0)
+        return IsPool(a_iPool) ? m_vPools[std::size_t(a_iPool)].m_u16Taken : 0u;
+    std::uint32_t uSum = 0;
+    for (const CSSquadPool& r : m_vPools)
+        uSum += r.m_u16Taken;
+    return uSum;
+}
+
+// ---- goal and look
+
+namespace
+{
+KV3d MarkerPosition(const CSMarker& a_r)
+{
+    return {a_r.m_afPosition[0], a_r.m_afPosition[1], a_r.m_afPosition[2]};
+}
+
+KV3d HookForward(IKHook* a_pHook)
+{
+    const GfxMatrix* p = a_pHook ? KMecaNodeMatrix(a_pHook->m_pNode) : nullptr;
+    return p ? KV3d{p->m_vAt.x, p->m_vAt.y, p->m_vAt.z} : KV3d{0.0f, 0.0f, 1.0f};
+}
+} // namespace
+
+bool CKGrpSquad::GetGoalPosition(KV3d& a_rPoint)
+{
+    CSSquadView oView;
     switch ((m_u16SquadFlags >> TargetShift) & 7u)
     {
     case 1:
@@ -767,18 +1474,325 @@ bool CKGrpSquad::GetTargetPoint(KV3d& a_rPoint)
             return false;
         a_rPoint = HookPosition(m_pTargetHook);
         return true;
+    case 3:
+        if (!GetView(oView))
+            return false;
+        a_rPoint = oView.m_v3Eye;
+        return true;
     case 4:
         if (!m_pTargetMarker)
             return false;
-        a_rPoint = {m_pTargetMarker->m_afPosition[0], m_pTargetMarker->m_afPosition[1],
-                    m_pTargetMarker->m_afPosition[2]};
+        a_rPoint = MarkerPosition(*m_pTargetMarker);
+        return true;
+    case 5:
+        a_rPoint = HeroPosition();
         return true;
     default:
         return false;
     }
 }
 
-void CKGrpSquad::PlayChoreography(std::int64_t a_iChoreo)
+bool CKGrpSquad::IsGoalInGoalZone()
+{
+    const std::uint32_t uKind = (m_u16SquadFlags >> TargetShift) & 7u;
+    KV3d v{};
+    return uKind >= 1 && uKind <= 4 && GetGoalPosition(v) && InsideBox(m_oZone, v);
+}
+
+namespace
+{
+bool KindDirection(CKGrpSquad& a_rSquad, std::uint32_t a_uKind, IKHook* a_pHook, const CSMarker* a_pMarker,
+                   KV3d& a_rDirection)
+{
+    CSSquadView oView;
+    switch (a_uKind)
+    {
+    case 1:
+        if (!a_rSquad.m_pFrameB)
+            return false;
+        a_rDirection = {a_rSquad.m_pFrameB->m_vAt.x, a_rSquad.m_pFrameB->m_vAt.y, a_rSquad.m_pFrameB->m_vAt.z};
+        return true;
+    case 2:
+        if (!a_pHook)
+            return false;
+        a_rDirection = HookForward(a_pHook);
+        return true;
+    case 3:
+        if (!a_rSquad.GetView(oView))
+            return false;
+        a_rDirection = {oView.m_v3Target.x - oView.m_v3Eye.x, oView.m_v3Target.y - oView.m_v3Eye.y,
+                        oView.m_v3Target.z - oView.m_v3Eye.z};
+        return true;
+    case 4:
+        if (!a_pMarker)
+            return false;
+        a_rDirection = DecodeByteAngles(a_pMarker->m_iHeading, a_pMarker->m_iElevation);
+        return true;
+    case 5:
+        if (IKGrpLeader* pHeroes = KMecaHeroesGroup())
+        {
+            a_rDirection = pHeroes->GetLeaderForward();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool CKGrpSquad::GetGoalDirection(KV3d& a_rDirection)
+{
+    return KindDirection(*this, (m_u16SquadFlags >> TargetShift) & 7u, m_pTargetHook, m_pTargetMarker, a_rDirection);
+}
+
+bool CKGrpSquad::GetLookPosition(KV3d& a_rPoint)
+{
+    CSSquadView oView;
+    switch ((m_u16SquadFlags >> FaceShift) & 7u)
+    {
+    case 1:
+        a_rPoint = m_v3Point;
+        return true;
+    case 2:
+        if (!m_pTargetHook2)
+            return false;
+        a_rPoint = HookPosition(m_pTargetHook2);
+        return true;
+    case 3:
+        if (!GetView(oView))
+            return false;
+        a_rPoint = oView.m_v3Eye;
+        return true;
+    case 4:
+        if (!m_pTargetMarker2)
+            return false;
+        a_rPoint = MarkerPosition(*m_pTargetMarker2);
+        return true;
+    case 5:
+        a_rPoint = HeroPosition();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CKGrpSquad::GetLookDirection(KV3d& a_rDirection)
+{
+    return KindDirection(*this, (m_u16SquadFlags >> FaceShift) & 7u, m_pTargetHook2, m_pTargetMarker2, a_rDirection);
+}
+
+// ---- the anchor
+
+void CKGrpSquad::RequestPath()
+{
+    KV3d vGoal{};
+    if (!GetGoalPosition(vGoal))
+        return;
+    ReleasePathAgent();
+    CKSrvPathFinding* pPaths = SquadPaths();
+    if (!pPaths)
+        return;
+    CSPFLocation oFrom{GetCentre(), 0xFFFF}, oTo{vGoal, 0xFFFF};
+    pPaths->FindCell(oFrom);
+    pPaths->FindCell(oTo);
+    m_i16GoalNode = std::int16_t(oFrom.m_uNode);
+    const int iSlot = pPaths->AllocAgent(oFrom, oTo, 2);
+    m_u8SquadByte = iSlot >= 0 && iSlot < 255 ? std::uint8_t(iSlot) : NoPathAgent;
+}
+
+void CKGrpSquad::MoveAnchor(float a_fDelta)
+{
+    if (!m_pFrameB)
+        return;
+    GfxMatrix& rAnchor = *m_pFrameB;
+    const KV3d vBefore = GetCentre();
+    KV3d vGoal{};
+    if (GetGoalPosition(vGoal))
+    {
+        KV3d vWaypoint = vGoal;
+        if (CKSrvPathFinding* pPaths = SquadPaths(); pPaths && m_u8SquadByte != NoPathAgent)
+        {
+            std::uint16_t uNode = std::uint16_t(m_i16GoalNode);
+            const std::uint32_t uStatus = pPaths->GetNextWaypoint(m_u8SquadByte, &uNode, vWaypoint);
+            if (uStatus & CKSrvPathFinding::StatusFailed)
+                vWaypoint = vBefore;
+            m_i16GoalNode = std::int16_t(uNode);
+        }
+        const float fSpeed = FloatOf(m_uWordA2);
+        KV3d d = {vWaypoint.x - vBefore.x, vWaypoint.y - vBefore.y, vWaypoint.z - vBefore.z};
+        const float fLength = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const float fStep = fSpeed * a_fDelta;
+        KV3d vNext = vWaypoint;
+        if (fLength > fStep && fLength > 0.0f)
+            vNext = {vBefore.x + d.x / fLength * fStep, vBefore.y + d.y / fLength * fStep,
+                     vBefore.z + d.z / fLength * fStep};
+        const CSGroundThresholds oProbe{0.5f, 2.0f, 0};
+        const int iState = KProbeMecaGround(nullptr, oProbe, m_oGround, vNext);
+        if (iState != CSGroundContact::NotProbed && iState != CSGroundContact::NoGround && AcceptGround())
+            vNext = KMecaContactPoint(m_oGround);
+        rAnchor.m_vPos = {vNext.x, vNext.y, vNext.z};
+        m_v3Centre = vNext;
+    }
+    const CKChoreoKey* pKey = GetCurrentKey();
+    if (!pKey)
+        return;
+    KV3d vWanted{};
+    const KV3d vPos = GetCentre();
+    switch (pKey->m_u16KeyFlags & 7u)
+    {
+    case 1:
+        return;
+    case 2:
+        if (!GetLookPosition(vWanted))
+            return;
+        vWanted = {vWanted.x - vPos.x, 0.0f, vWanted.z - vPos.z};
+        break;
+    case 3:
+    {
+        CSSquadView oView;
+        if (!GetView(oView))
+            return;
+        vWanted = {oView.m_v3Eye.x - vPos.x, 0.0f, oView.m_v3Eye.z - vPos.z};
+        break;
+    }
+    case 4:
+        if (!GetLookDirection(vWanted))
+            return;
+        break;
+    default:
+        vWanted = {vPos.x - vBefore.x, 0.0f, vPos.z - vBefore.z};
+        break;
+    }
+    vWanted.y = 0.0f;
+    if (std::sqrt(vWanted.x * vWanted.x + vWanted.z * vWanted.z) <= 0.01f)
+        return;
+    KV3d vAt = {rAnchor.m_vAt.x, rAnchor.m_vAt.y, rAnchor.m_vAt.z};
+    CSEnemyMove::RotateToward(vAt, vWanted, FloatOf(m_uWordB2) * a_fDelta);
+    CSEnemyMove::FrameFromDirection(rAnchor, vAt);
+}
+
+void CKGrpSquad::ClampToGrid(KV3d& a_rPoint)
+{
+    CKSrvPathFinding* pPaths = SquadPaths();
+    if (!pPaths || pPaths->GetNodeCount() == 0)
+        return;
+    const float fHeight = a_rPoint.y;
+    CSPFLocation oAt{a_rPoint, 0xFFFF};
+    if (!pPaths->FindCell(oAt))
+    {
+        if (!pPaths->FindNearestNode(oAt, a_rPoint))
+            return;
+    }
+    if (!pPaths->IsOnWalkableCell(oAt, 2))
+    {
+        CSPFLocation oAnchor{GetCentre(), 0xFFFF};
+        KV3d vFree{};
+        if (pPaths->FindCell(oAnchor) && pPaths->SameCell(oAnchor, oAt) &&
+            pPaths->FindFreeCellOnLine(oAnchor, oAt, vFree))
+            oAt.m_vPosition = vFree;
+        else
+            oAt.m_vPosition = GetCentre();
+    }
+    a_rPoint = {oAt.m_vPosition.x, fHeight, oAt.m_vPosition.z};
+}
+
+// ---- formation
+
+void CKGrpSquad::SetMemberTarget(IKHook* a_pHook, const CKChoreoKey* a_pKey, int a_iIndex)
+{
+    IKHkEnemy* pEnemy = SquadEnemy(a_pHook);
+    auto* pBlock = pEnemy ? static_cast<CSSquadSlot*>(pEnemy->GetRecord(IKHkEnemy::SquadSlotWord)) : nullptr;
+    if (!pBlock || !m_pFrameB)
+        return;
+    const GfxMatrix& r = *m_pFrameB;
+    if (a_pKey && a_iIndex >= 0 && std::size_t(a_iIndex) < a_pKey->m_vPlaces.size())
+    {
+        const CKChoreoKey::SPlace& rPlace = a_pKey->m_vPlaces[std::size_t(a_iIndex)];
+        pBlock->m_v3Place = KTransformPoint(r, rPlace.m_v3Place);
+        pBlock->m_v3Face = KRotateByFrame(r, rPlace.m_v3Direction);
+    }
+    else
+    {
+        pBlock->m_v3Place = {r.m_vPos.x, r.m_vPos.y, r.m_vPos.z};
+        pBlock->m_v3Face = {r.m_vAt.x, r.m_vAt.y, r.m_vAt.z};
+    }
+    const KV3d vNode = KMecaNodePosition(pEnemy->m_pNode);
+    KV3d d = {pBlock->m_v3Place.x - vNode.x, 0.0f, pBlock->m_v3Place.z - vNode.z};
+    const float fLength = std::sqrt(d.x * d.x + d.z * d.z);
+    if (fLength > 0.01f)
+    {
+        const float fFloor = FloatOf(m_uWordC);
+        const float fDivisor = fLength > fFloor ? fLength : fFloor;
+        d = {d.x / fDivisor, 0.0f, d.z / fDivisor};
+    }
+    else
+        d = {};
+    std::memcpy(&pBlock->m_au32Words[0], &d.x, 4);
+    std::memcpy(&pBlock->m_au32Words[1], &d.y, 4);
+    std::memcpy(&pBlock->m_au32Words[2], &d.z, 4);
+    const std::uint32_t uFlags = a_pKey ? a_pKey->m_u16KeyFlags : 0u;
+    const std::uint32_t uOrders = ((uFlags >> 3) & 7u) | (((uFlags >> 6) & 3u) << 3);
+    if (auto* pSeizable = dynamic_cast<IKHkSquadSeizableEnemy*>(pEnemy))
+        pSeizable->m_uSquadWord = (pSeizable->m_uSquadWord & ~0x1Fu) | uOrders;
+    else if (auto* pSquadEnemy = dynamic_cast<IKHkSquadEnemy*>(pEnemy))
+        pSquadEnemy->m_uSquadWord = (pSquadEnemy->m_uSquadWord & ~0x1Fu) | uOrders;
+    const float fRadius = FloatOf(m_uWordD);
+    const float dx = pBlock->m_v3Place.x - vNode.x, dz = pBlock->m_v3Place.z - vNode.z;
+    if (dx * dx + dz * dz <= fRadius * fRadius)
+        ++m_uWordE;
+}
+
+void CKGrpSquad::AssignFormation()
+{
+    m_uWordE = 0;
+    const CKChoreoKey* pKey = GetCurrentKey();
+    const std::size_t uSlots = m_vPools.size();
+    std::vector<IKHook*> vCursor(uSlots, nullptr);
+    std::vector<std::uint32_t> vPlaced(uSlots, 0), vOwn(uSlots, 0);
+    std::vector<bool> vDone(uSlots, false);
+    for (std::size_t s = 0; s < uSlots; ++s)
+    {
+        vCursor[s] = m_vPools[s].m_pFirstInPlay;
+        vDone[s] = !vCursor[s] || m_vPools[s].m_u8InPlay == 0;
+    }
+    std::size_t uShared = 0;
+    const std::size_t uPlaces = pKey ? pKey->m_vPlaces.size() : 0;
+    for (bool bAny = true; bAny;)
+    {
+        bAny = false;
+        for (std::size_t s = 0; s < uSlots; ++s)
+        {
+            if (vDone[s])
+                continue;
+            bAny = true;
+            int iIndex = -1;
+            if (pKey)
+            {
+                while (vOwn[s] < uPlaces && std::int8_t(pKey->m_vPlaces[vOwn[s]].m_u8Byte) != int(s))
+                    ++vOwn[s];
+                if (vOwn[s] < uPlaces)
+                    iIndex = int(vOwn[s]++);
+                else
+                {
+                    while (uShared < uPlaces && std::int8_t(pKey->m_vPlaces[uShared].m_u8Byte) != -1)
+                        ++uShared;
+                    if (uShared < uPlaces)
+                        iIndex = int(uShared++);
+                }
+            }
+            SetMemberTarget(vCursor[s], pKey, iIndex);
+            ++vPlaced[s];
+            vCursor[s] = KSquadNextMember(vCursor[s]);
+            if (vPlaced[s] >= m_vPools[s].m_u8InPlay || !vCursor[s])
+                vDone[s] = true;
+        }
+    }
+}
+
+// ---- actions
+
+void CKGrpSquad::SelectChoreography(std::int64_t a_iChoreo)
 {
     if (a_iChoreo >= 0 && std::uint64_t(a_iChoreo) < m_vChoreographies.size() && std::uint32_t(a_iChoreo) != m_uChoreo)
         if (CKChoreography* p = m_vChoreographies[std::size_t(a_iChoreo)])
@@ -786,37 +1800,55 @@ void CKGrpSquad::PlayChoreography(std::int64_t a_iChoreo)
     m_uChoreo = std::uint32_t(a_iChoreo);
 }
 
-void CKGrpSquad::TargetHook(IKHook* a_pHook)
+void CKGrpSquad::GoToHook(IKHook* a_pHook)
 {
+    if (!a_pHook)
+    {
+        m_pTargetHook = nullptr;
+        m_u16SquadFlags &= std::uint16_t(~(7u << TargetShift));
+        return;
+    }
+    if (a_pHook == m_pTargetHook && ((m_u16SquadFlags >> TargetShift) & 7u) == 2)
+        return;
     m_pTargetHook = a_pHook;
     m_u16SquadFlags = std::uint16_t((m_u16SquadFlags & ~(7u << TargetShift)) | (2u << TargetShift));
+    RequestPath();
 }
 
-void CKGrpSquad::TargetMarker(const CSMarker* a_pMarker)
+void CKGrpSquad::GoToMarker(const CSMarker* a_pMarker)
 {
+    if (!a_pMarker)
+    {
+        m_pTargetMarker = nullptr;
+        m_u16SquadFlags &= std::uint16_t(~(7u << TargetShift));
+        return;
+    }
+    if (a_pMarker == m_pTargetMarker && ((m_u16SquadFlags >> TargetShift) & 7u) == 4)
+        return;
     m_pTargetMarker = a_pMarker;
     m_u16SquadFlags = std::uint16_t((m_u16SquadFlags & ~(7u << TargetShift)) | (4u << TargetShift));
+    RequestPath();
 }
 
-void CKGrpSquad::FaceHook(IKHook* a_pHook)
+void CKGrpSquad::LookAtHook(IKHook* a_pHook)
 {
     m_pTargetHook2 = a_pHook;
-    m_u16SquadFlags = std::uint16_t((m_u16SquadFlags & ~(7u << FaceShift)) | (2u << FaceShift));
+    m_u16SquadFlags = std::uint16_t((m_u16SquadFlags & ~(7u << FaceShift)) | ((a_pHook ? 2u : 0u) << FaceShift));
 }
 
-void CKGrpSquad::UseMarkerB(const CSMarker* a_pMarker)
+void CKGrpSquad::LookAtMarker(const CSMarker* a_pMarker)
 {
     m_pTargetMarker2 = a_pMarker;
-    m_u16SquadFlags = std::uint16_t((m_u16SquadFlags & ~(7u << FaceShift)) | (4u << FaceShift));
+    m_u16SquadFlags = std::uint16_t((m_u16SquadFlags & ~(7u << FaceShift)) | ((a_pMarker ? 4u : 0u) << FaceShift));
 }
 
-void CKGrpSquad::SetWords(std::uint32_t a_uA, std::uint32_t a_uB)
+void CKGrpSquad::SetSpeeds(std::uint32_t a_uMove, std::uint32_t a_uTurn)
 {
-    m_uWordA2 = a_uA;
-    m_uWordB2 = a_uB;
+    m_uWordA2 = a_uMove;
+    m_uWordB2 = a_uTurn;
 }
 
-void CKGrpSquad::MoveFrameTo(const CSMarker* a_pMarker)
+void CKGrpSquad::PlaceAnchor(const CSMarker* a_pMarker)
 {
     if (!a_pMarker || !m_pFrameB)
         return;
@@ -840,14 +1872,15 @@ void CKGrpSquad::RaiseEvent()
         KSetEventFlag(m_u16EventBit);
 }
 
-void CKGrpSquad::ClearTargetHook()
+void CKGrpSquad::GoToHero()
 {
     m_pTargetHook = nullptr;
     m_pTargetMarker = nullptr;
     m_u16SquadFlags = std::uint16_t((m_u16SquadFlags | (1u << 2) | (1u << 4)) & ~(1u << 3));
+    RequestPath();
 }
 
-void CKGrpSquad::ClearFaceHook()
+void CKGrpSquad::LookAtHero()
 {
     m_pTargetHook2 = nullptr;
     m_pTargetMarker2 = nullptr;
@@ -908,13 +1941,13 @@ bool CKGrpSquadEnemy::DoAction(const CKMsgAction::SResponse& a_rAction)
     switch (u8Kind)
     {
     case 0:
-        PlayChoreography(fnInt(0));
+        SelectChoreography(fnInt(0));
         return true;
     case 1:
-        TargetHook(fnHook(0));
+        GoToHook(fnHook(0));
         return true;
     case 2:
-        TargetMarker(fnMarker(0));
+        GoToMarker(fnMarker(0));
         return true;
     case 3:
         SendToMembers(fnInt(0));
@@ -926,13 +1959,13 @@ bool CKGrpSquadEnemy::DoAction(const CKMsgAction::SResponse& a_rAction)
         const int iPool = fnInt(2);
         if (iPool != -1 && !IsPool(iPool))
             return false;
-        return Compare(CountMembers(iPool), fnInt(0), std::uint32_t(fnInt(1)));
+        return Compare(CountAlive(iPool), fnInt(0), std::uint32_t(fnInt(1)));
     }
     case 6:
     case 7:
     {
         KV3d vPoint{};
-        if (u8Kind == 6 ? !GetTargetPoint(vPoint) : false)
+        if (u8Kind == 6 ? !GetGoalPosition(vPoint) : false)
             return false;
         if (u8Kind == 7)
             vPoint = HeroPosition();
@@ -941,69 +1974,43 @@ bool CKGrpSquadEnemy::DoAction(const CKMsgAction::SResponse& a_rAction)
         return iMode == 2 ? bWithin : iMode == 4 ? !bWithin : false;
     }
     case 8:
-        return TakeFromPool(fnInt(0)) != nullptr;
+        AddPending(fnInt(0), fnInt(1));
+        return true;
     case 9:
-        FaceHook(fnHook(0));
+        LookAtHook(fnHook(0));
         return true;
     case 10:
-        UseMarkerB(fnMarker(0));
+        LookAtMarker(fnMarker(0));
         return true;
     case 11:
-        SetWords(std::uint32_t(fnInt(0)), std::uint32_t(fnInt(1)));
+        SetSpeeds(std::uint32_t(fnInt(0)), std::uint32_t(fnInt(1)));
         return true;
     case 12:
-    {
-        // n members from pool p, as many as it gives.
-        const int iPool = fnInt(0);
-        if (!IsPool(iPool))
-            return false;
-        const std::int32_t n = fnInt(1);
-        for (std::int32_t i = 0; i < n && i < 255; ++i)
-            if (!TakeFromPool(iPool))
-                break;
+        SpawnNow(fnInt(0), fnMarker(1), fnInt(2));
         return true;
-    }
     case 13:
-        MoveFrameTo(fnMarker(0));
+        PlaceAnchor(fnMarker(0));
         return true;
     case 14:
         RaiseEvent();
         return true;
     case 15:
-        m_fTimer = a_rAction.Float(0);
+        SetCountdown(a_rAction.Float(0));
         return true;
     case 16:
-        return CompareMemberCount(fnInt(0), std::uint32_t(fnInt(1)));
+        return TestSlotCount(fnInt(0), std::uint32_t(fnInt(1)), fnInt(2));
     case 17:
-        ClearTargetHook();
+        GoToHero();
         return true;
     case 18:
-        ClearFaceHook();
+        LookAtHero();
         return true;
     case 19:
-    {
-        // One member from a random pool that has room and a free hook.
-        std::vector<int> vPools;
-        for (std::size_t i = 0; i < m_vPools.size(); ++i)
-            if (m_vPools[i].m_pPool && m_vPools[i].m_pPool->GetFirstHook() && m_vPools[i].HasRoom())
-                vPools.push_back(int(i));
-        if (vPools.empty())
-            return false;
-        const std::size_t k = std::size_t(std::uint64_t(vPools.size()) * std::uint64_t(oRand()) / 32768u);
-        return TakeFromPool(vPools[k < vPools.size() ? k : vPools.size() - 1]) != nullptr;
-    }
-    case 20:
-    {
-        // Pool p topped up to n members in play.
-        const int iPool = fnInt(0);
-        if (!IsPool(iPool))
-            return false;
-        const std::int32_t n = fnInt(1);
-        for (int i = 0; i < 255 && std::int32_t(m_vPools[std::size_t(iPool)].m_u8InPlay) < n; ++i)
-            if (!TakeFromPool(iPool))
-                break;
+        QueueSpawns(fnInt(0), fnInt(1));
         return true;
-    }
+    case 20:
+        TopUp(fnInt(0), fnInt(1));
+        return true;
     default:
         return false;
     }
@@ -1029,12 +2036,12 @@ int CKGrpSquadEnemy::EvaluateCondition(int a_iCondition)
     case 23:
         return m_fLastDelta > 0.0f ? 0x4D02 : MessageStopped;
     case 3:
-        return GetTargetPoint(vPoint) && WithinFlat(vPoint, vCentre, m_fEngageRadius) ? 0x4D03 : 0;
+        return GetGoalPosition(vPoint) && WithinFlat(vPoint, vCentre, m_fEngageRadius) ? 0x4D03 : 0;
     case 4:
-        return GetTargetPoint(vPoint) && !WithinFlat(vPoint, vCentre, m_fDisengageRadius) ? 0x4D04 : 0;
+        return GetGoalPosition(vPoint) && !WithinFlat(vPoint, vCentre, m_fDisengageRadius) ? 0x4D04 : 0;
     case 5:
     {
-        if (!GetTargetPoint(vPoint))
+        if (!GetGoalPosition(vPoint))
             return 0;
         const float dx = vPoint.x - vCentre.x, dz = vPoint.z - vCentre.z;
         return dx * dx + dz * dz <= 0.01f ? 0x4D05 : 0;

@@ -19,6 +19,10 @@ class IKTime;
 struct CSMarker;
 struct GfxMatrix;
 
+// The next member of a squad member's chain (none for a hook that is not an
+// enemy).
+IKHook* KSquadNextMember(const IKHook* a_pHook);
+
 // The base of the scripted squads (4, 18; class words 1156, 382, 4 and 12):
 // a group that answers messages through its message-action table. The entry
 // in force (m_uMsgEntry) is a state of the table; a message runs, for every
@@ -48,6 +52,9 @@ public:
     int DeclareSave(int a_iKind) override;
     int Save(IKFile* a_pFile, int a_iKind) override;
     int Load(IKFile* a_pFile, int a_iKind) override;
+    // The group's checks; a stored mode at or past the table's mode count
+    // fails.
+    int Prepare(int a_iKind) override;
     virtual int GetGroupKind() const { return GroupKind; }
 
     // One action of a response (its code the kind, its parameters the
@@ -57,8 +64,9 @@ public:
     // compared with v: 0 v = c, 1 v != c, 2 c < v, 3 c <= v, 4 c > v,
     // 5 c >= v; other operators false.
     bool CompareMemberCount(std::int32_t a_iValue, std::uint32_t a_uOperator);
-    // The word sent as a message to every hook of the list.
-    void SendToMembers(int a_iMessage);
+    // The message (its low 16 bits; a squad's the whole word) sent with no
+    // parameter to every hook of the list.
+    virtual void SendToMembers(int a_iMessage);
     // The entry in force becomes a_uEntry when the table has it.
     bool SelectEntry(std::uint32_t a_uEntry);
 
@@ -73,9 +81,13 @@ protected:
     void SaveBaseRecord(IKFile* a_pFile);
 };
 
-// A pool entry of a squad: where it takes members, the component it lends
-// them, the run of its members in play in the squad's hook list, and the
-// counts of the take.
+// A member slot of a squad: the pool it takes members from, the component
+// it lends them, the chain of its members (through their next-member
+// field), and its counters: m_u8Byte the initial count, m_u8InPlay the live
+// members (while the squad is inactive: the members to spawn at its
+// activation), m_au8Counters the pending (waiting for a spawn point) and
+// queued (waiting for a random point off camera) members, m_u16Taken the
+// members spawned so far and m_i16Max the most it may ever spawn.
 struct CSSquadPool
 {
     IKBaseGroup* m_pPool = nullptr;
@@ -89,40 +101,80 @@ struct CSSquadPool
     // Negative: no limit.
     std::int16_t m_i16Max = -1;
 
+    static constexpr int Pending = 0;
+    static constexpr int Queued = 1;
+
     // Whether one more may be taken (the limit only).
     bool HasRoom() const { return m_i16Max < 0 || int(m_u16Taken) < int(m_i16Max); }
+    // The room left below the limit after the members given (a large number
+    // without a limit; negative when past it).
+    int RoomAfter(int a_iReserved) const { return m_i16Max < 0 ? 0x7FFFFFFF : int(m_i16Max) - int(m_u16Taken) - a_iReserved; }
 };
 
-// A marker with a byte.
+// A marker with a slot index (entry and spawn points).
 struct CSSquadMarker
 {
     const CSMarker* m_pMarker = nullptr;
     std::uint8_t m_u8Byte = 0;
 };
 
-// A squad that places members (4, 24; class words 1540, 1156, 382, 4 and
-// 12): two frames (the second's translation is the squad's centre), its
-// choreographies and their keys, markers, target and face points, a zone and
-// an activation box, and the pools it takes its members from.
+// What a squad reads of the camera: its position, target, view direction,
+// axes, field of view (degrees) and frustum planes (none without them).
+struct CSSquadView
+{
+    KV3d m_v3Eye{};
+    KV3d m_v3Target{};
+    KV3d m_v3Direction{0.0f, 0.0f, 1.0f};
+    KV3d m_v3Right{1.0f, 0.0f, 0.0f};
+    KV3d m_v3Up{0.0f, 1.0f, 0.0f};
+    float m_fFov = 60.0f;
+    // Six planes (normal, d), a point inside when n . p + d <= 0; without
+    // them every sphere counts as seen.
+    bool m_bPlanes = false;
+    float m_afPlanes[6][4] = {};
+};
+
+// A squad (4, 24; class words 1540, 1156, 382, 4 and 12) commands a band of
+// enemy hooks through an invisible anchor (m_pFrameB; m_pFrameA is the
+// anchor it starts from): the anchor walks toward a goal over the
+// path-finding grid and turns by the current choreography key, whose
+// positions give every member its target. Members come from the slots'
+// pools at activation, from spawn points chosen against the camera, from a
+// random point off camera or at once by script, and go back to them when
+// defeated or when the squad deactivates.
 //
-// Squad flags: bit 1 members in play; bits 2-4 the kind of target the
-// members head for (1 the fixed point, 2 the target hook, 4 the target
-// marker); bits 5-7 the kind of point they face (2 the second hook, 4 the
-// second marker); bits 9-12 the formation number; bit 13 cleared when the
-// enemy group starts.
+// Fields (the level record's order): m_uWordC the direction floor,
+// m_v3Point the fixed goal point, m_pTargetHook/m_pTargetMarker the goal
+// hook and marker, m_pTargetHook2/m_pTargetMarker2 the look hook and
+// marker, m_oZone the goal zone, m_oZone2 the squad zone, m_vMarkersA the
+// entry points, m_vMarkersB the spawn points, m_vMarkers the watch markers,
+// m_uWordA/m_uWordB the default move and turn speeds (m_uWordA2/m_uWordB2
+// the current ones), m_uWordD the arrival radius, m_uWordE the members in
+// place, m_fTimer the countdown, m_fStartTime the reset delay, m_u16EventBit
+// and m_u16SquadWord2 the first and second event ids, m_u8SquadState the
+// counted slot (0xFF every slot, 0xFE none), m_u8SquadByte the path agent
+// (255 none), m_u8PendingStart the freeze request, m_u8StartByte the
+// initial freeze, m_v3Centre and m_i16GoalNode the anchor's path location.
+// The float fields stored as words hold the float's bits.
+//
+// Squad flags: bit 1 active; bits 2-4 the goal kind; bits 5-7 the look kind
+// (0 none, 1 the fixed point, 2 the hook, 3 the camera, 4 the marker, 5 the
+// active hero); bits 9-12 the formation number; bit 13 frozen.
 //
 // Level record (kind 0), after the group record: the base squad's two
-// fields, the two frames (4 rows of 3 floats), a word, the fixed point, the
-// target hook and marker, the second hook and marker, the zone and the
-// activation box (each centre then half-sizes), the choreography in force,
-// the choreographies (count, then the references as one run), the keys
-// (count, then the references), two marker lists (count, then index and
-// byte each), a marker list (count, then indices), four words, the flags,
-// the leader pool, the pools (count, then pool, component, byte, maximum,
-// number in play, first hook in play), the event bit, the start time, the
-// start byte and a word. Every count is checked against the bytes left
-// before room is claimed; a choreography, leader pool or choreography in
-// force naming none of the squad's fails the load. Save: kind 0 the same.
+// fields, the two frames (4 rows of 3 floats), the direction floor, the
+// fixed point, the goal hook and marker, the look hook and marker, the two
+// zones (each centre then half-sizes), the choreography in force, the
+// choreographies (count, then the references as one run), the keys (count,
+// then the references), the entry and spawn points (count, then index and
+// slot each), the watch markers (count, then indices), four words, the
+// flags, the leader slot, the slots (count, then pool, component, initial
+// count, limit, live, first member), the first event id, the reset delay,
+// the initial freeze and the second event id. Every count is checked
+// against the bytes left before room is claimed; a leader slot or
+// choreography in force naming none of the squad's fails the load, and
+// Prepare fails choreographies whose keys are not in the key list. Save:
+// kind 0 the same.
 class CKGrpSquad : public CKGrpBaseSquad
 {
 public:
@@ -130,12 +182,30 @@ public:
     static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
     static constexpr std::uint32_t BaseSquadClassWord = CKGrpBaseSquad::ClassWord;
     static constexpr std::uint16_t FlagInPlay = 1u << 1;
-    static constexpr std::uint16_t FlagEnemyGroupStart = 1u << 13;
+    static constexpr std::uint16_t FlagFrozen = 1u << 13;
     static constexpr int TargetShift = 2;
     static constexpr int FaceShift = 5;
     static constexpr std::uint16_t NoEventBit = 0xFFF8;
     static constexpr std::uint32_t ListCapacity = 5;
     static constexpr std::uint32_t PoolCapacity = 3;
+    static constexpr std::uint8_t CountAllSlots = 0xFF;
+    static constexpr std::uint8_t CountNoSlot = 0xFE;
+    static constexpr std::uint8_t NoPathAgent = 255;
+
+    // Messages the squad sends itself (they reach its table).
+    static constexpr int MessageGoalOutside = 0x0D12;
+    static constexpr int MessageActivated = 0x0D13;
+    static constexpr int MessageGoalInside = 0x0D14;
+    static constexpr int MessageCountdown = 0x0D15;
+    static constexpr int MessageFinished = 0x0D16;
+    // Messages of the level's script.
+    static constexpr int MessageCountAll = 0x0D17;
+    static constexpr int MessageCountLastPool = 0x0D1F;
+    static constexpr int MessageExhaust = 0x0D21;
+    static constexpr int MessageReset = 0x0D22;
+    static constexpr int MessageResetIfLeft = 0x0D23;
+    static constexpr int MessageRestartKeeping = 0x0D24;
+    static constexpr int MessageRestartIfLeft = 0x0D25;
 
     CKGrpSquad();
     ~CKGrpSquad() override;
@@ -151,77 +221,142 @@ public:
     int GetClassId() const override { return ClassId; }
     int Save(IKFile* a_pFile, int a_iKind) override;
     int Load(IKFile* a_pFile, int a_iKind) override;
-    // The level's script picks which pools count toward the enemies to
-    // beat: 0x0D17 every pool, 0x0D17 + k pool k - 1 when the squad has k
-    // pools (0 for both, the table not asked); other messages as the base.
+    // The group's checks, then the choreographies against the keys: their
+    // key counts must fit the key list, and each current key its count.
+    int Prepare(int a_iKind) override;
+    // The family-13 messages of the script (each answered 0); any other
+    // message goes to the table.
     int OnMessage(int a_iMessage, void* a_pParameter) override;
+    // The whole word, unlike the base squad.
+    void SendToMembers(int a_iMessage) override;
+    // The base squad's; kind 0 also declares every choreography and every
+    // slot's component.
+    int DeclareSave(int a_iKind) override;
 
-    static constexpr int MessageCountAll = 0x0D17;
-    static constexpr int MessageCountLastPool = 0x0D1F;
-
-    // The activation: the pending start taken, the state 254 (no pool
-    // counted until the script picks them).
-    virtual void Activate();
-    // The members given back to their pools; no member in play.
-    virtual void Deactivate();
-    // One legacy frame: the members stand at the current key's places
-    // around the second frame.
-    virtual void Update(IKTime* a_pTime);
+    // The squad's life, driven by the enemy group's.
+    // Event flags cleared, no slot counted, the freeze request the initial
+    // freeze.
+    virtual void Start();
+    // Deactivated, slot counters reset, event flags cleared.
+    virtual void Stop();
+    // Deactivated, no slot counted; with a reset delay (not negative) the
+    // slot counters reset and the event flags cleared.
     virtual void Restart();
-    // The members stand at the current key's places (key place through the
-    // second frame) facing the key's direction, members past its places at
-    // the frame facing its way; the key's flags give every member its
-    // orders (order bits 0-2 from key bits 3-5, movement bits 3-4 from key
-    // bits 6-7).
-    virtual void PlaceMembers();
-    // Every member back in its pool (component cleared, node hidden).
-    virtual void ReleaseMembers();
-    // Whether the active hero is inside the zone.
-    virtual bool TestZone();
-
-    // The hook joins the squad in play (Algorithms of the squads of enemies).
-    virtual void AddMember(IKHook* a_pHook, int a_iFlag);
-    virtual void RemoveMember(IKHook* a_pHook);
-    // Members counted beaten without a fight: n from a pool (-1 a random
-    // one with room), bonuses dropped at the point when given. The number
-    // discounted.
-    virtual int DiscountMembers(int a_iCount, int a_iPool, const KV3d* a_pPoint);
-    // 0 while no member is in play; for a pool its members in play that are
-    // not lost, for another index the squad's hooks that are not lost.
-    virtual std::uint32_t CountLiveMembers(int a_iPool);
-    // The live count plus the pool entry's two counters (every entry's for
-    // an index outside the pools).
-    virtual std::uint32_t CountMembers(int a_iPool);
+    // One legacy frame: a freeze request deactivates, an inactive squad
+    // activates; an active one runs its countdown, reports its goal,
+    // recycles its defeated members, spawns, and moves its anchor and
+    // members.
+    virtual void Update(IKTime* a_pTime);
+    // Members spawned and placed; the active bit; 0x0D13.
+    virtual void Activate();
+    // Every member back to its pool; the counts of the members not in play
+    // kept for the next activation. Only while active.
+    virtual void Deactivate();
+    // Deactivated when the zone's bounding sphere is out of the camera's
+    // view. True when still seen.
+    virtual bool CheckVisibility();
+    // Every active sibling squad whose zone does not hold the camera's
+    // target deactivated.
+    virtual void DeactivateOthers();
+    virtual void ProcessSpawns();
+    virtual void SpawnAtPoints(int a_iCount, int a_iSlot);
+    // The member's node shown, its order flags cleared; it restarts.
+    virtual void OnMemberPlaced(IKHook* a_pHook);
+    // The member's node hidden, its component cleared, its enemy
+    // deactivated.
+    virtual void OnMemberReleased(IKHook* a_pHook);
+    // Members that will never appear counted as defeated: up to n from a
+    // slot (-1 a random one with a limit not reached), each reported to the
+    // game layer like a defeat and sent to the squad as 0x4D09; given a
+    // point, a bonus for each is thrown from it. The number taken.
+    virtual int DefeatUnspawned(int a_iCount, int a_iSlot, const KV3d* a_pPoint);
+    // The live members of a slot (every slot for an index outside them)
+    // while active, else 0.
+    virtual std::uint32_t CountLive(int a_iSlot);
+    // CountLive plus the pending and queued members.
+    virtual std::uint32_t CountAlive(int a_iSlot);
+    // Whether the anchor may stand on the ground found under it.
+    virtual bool AcceptGround() { return true; }
+    // By the goal kind; false for kind 0 (or a missing hook or marker).
+    virtual bool GetGoalPosition(KV3d& a_rPoint);
+    // The goal of kinds 1-4 inside the goal zone (bounds included).
+    virtual bool IsGoalInGoalZone();
+    virtual bool GetGoalDirection(KV3d& a_rDirection);
+    virtual bool GetLookPosition(KV3d& a_rPoint);
+    virtual bool GetLookDirection(KV3d& a_rDirection);
     // Neither bits 17, 18, 20, 21 nor 22 of the enemy flags.
     virtual bool IsUsableMember(IKHook* a_pHook);
-    // The point the members head for; false without one.
-    virtual bool GetTargetPoint(KV3d& a_rPoint);
+    // The camera as the squad sees it; false without a camera.
+    virtual bool GetView(CSSquadView& a_rView);
 
-    // The number taken from one pool, or with -1 from every pool.
-    std::uint32_t CountTotal(int a_iPool) const;
-    // One member from pool p: the pool's first free hook, lent the entry's
-    // component, moved into the squad. None (nothing changes) when the pool
-    // has no free hook or its maximum is reached.
-    IKHook* TakeFromPool(int a_iPool);
-    // The action operations.
-    void PlayChoreography(std::int64_t a_iChoreo);
-    void TargetHook(IKHook* a_pHook);
-    void TargetMarker(const CSMarker* a_pMarker);
-    void FaceHook(IKHook* a_pHook);
-    void UseMarkerB(const CSMarker* a_pMarker);
-    void SetWords(std::uint32_t a_uA, std::uint32_t a_uB);
-    void MoveFrameTo(const CSMarker* a_pMarker);
+    // The action operations (the squad of enemies maps its codes to them).
+    void SelectChoreography(std::int64_t a_iChoreo);
+    void GoToHook(IKHook* a_pHook);
+    void GoToMarker(const CSMarker* a_pMarker);
+    void AddPending(int a_iCount, int a_iSlot);
+    void TopUp(int a_iCount, int a_iSlot);
+    void SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot);
+    void LookAtHook(IKHook* a_pHook);
+    void LookAtMarker(const CSMarker* a_pMarker);
+    void SetSpeeds(std::uint32_t a_uMove, std::uint32_t a_uTurn);
+    void PlaceAnchor(const CSMarker* a_pMarker);
     void RaiseEvent();
-    void ClearTargetHook();
-    void ClearFaceHook();
+    void SetCountdown(float a_fSeconds) { m_fTimer = a_fSeconds; }
+    bool TestSlotCount(std::int64_t a_iValue, std::uint32_t a_uOperator, int a_iSlot) const;
+    void GoToHero();
+    void LookAtHero();
+    void QueueSpawns(int a_iCount, int a_iSlot);
+
+    // Slot counters: every slot back to its initial count with nothing
+    // spawned; or (RestartKeepingLive) the anchor restarted and what is in
+    // play kept as spawned.
+    void ResetSlotCounters();
+    void RestartKeepingLive();
+    // Both event flags cleared.
+    void ClearEvents();
+    // The anchor state back to its start (goal, look, speeds, mode,
+    // choreography 0, timers, path agent released).
+    void RestartAnchor();
+    // One member from slot s: the pool's first free hook moved into the
+    // squad, lent the slot's component, shown and chained at the end of the
+    // slot's members. None (nothing changes) without a free hook or with
+    // the limit reached.
+    IKHook* SpawnMember(int a_iSlot);
+    // The member back to its pool; the slot's last member takes its place.
+    void ReleaseMember(IKHook* a_pHook);
+    // Defeated members released; 0x0D16 when all are gone for good.
+    void RecycleMembers();
+    // The anchor walks toward the goal and turns by the current key.
+    void MoveAnchor(float a_fDelta);
+    // A new path agent from the anchor to the goal.
+    void RequestPath();
+    // The point moved onto the path-finding grid (height kept).
+    void ClampToGrid(KV3d& a_rPoint);
+    // Every member's target from the current key (Algorithms of the
+    // formation); the members in place counted.
+    void AssignFormation();
+    // The member's target from key position a_iIndex (-1: the anchor).
+    void SetMemberTarget(IKHook* a_pHook, const CKChoreoKey* a_pKey, int a_iIndex);
+
+    // The number spawned by one slot, or with -1 by every slot.
+    std::uint32_t CountTotal(int a_iPool) const;
     // The key of the current step, or none.
     CKChoreoKey* GetCurrentKey();
-    // The centre: the translation of the second frame.
+    // The anchor's position.
     KV3d GetCentre() const;
-    // Whether the index names a pool of the squad.
+    // Whether the index names a slot of the squad.
     bool IsPool(int a_iPool) const { return a_iPool >= 0 && std::size_t(a_iPool) < m_vPools.size(); }
-    // The leader: the first hook in play of the leader pool.
+    // The leader: the first member of the leader slot.
     IKHook* GetLeader() const;
+    // Frozen by the enemy group or asked to freeze.
+    bool IsFrozen() const { return (m_u16SquadFlags & FlagFrozen) || m_u8PendingStart; }
+    bool IsActive() const { return (m_u16SquadFlags & FlagInPlay) != 0; }
+    // A uniform slot index, -1 for a squad without slots.
+    int RandomSlot() const;
+    // The members of a slot in chain order (bounded by its live count and
+    // the chain's end).
+    template<class TFn>
+    void ForSlotMembers(const CSSquadPool& a_rSlot, TFn&& a_fn) const;
 
     GfxMatrix* m_pFrameA = nullptr;
     GfxMatrix* m_pFrameB = nullptr;
@@ -236,8 +371,6 @@ public:
     const CSMarker* m_pTargetMarker = nullptr;
     IKHook* m_pTargetHook2 = nullptr;
     const CSMarker* m_pTargetMarker2 = nullptr;
-    // The path-finding node the squad leads its members to (-1 none): a
-    // member's path following ends once it reaches it.
     std::int16_t m_i16GoalNode = -1;
     std::int16_t m_i16GoalNode2 = -1;
     std::uint32_t m_uWordA = 0;
@@ -263,27 +396,39 @@ public:
     std::uint8_t m_u8SquadState = 0;
     std::uint8_t m_u8PendingStart = 0;
     std::uint8_t m_u8StartByte = 0;
-    // Set while the level is frozen (a clue man's dialogue).
-    bool m_bFrozen = false;
     // The frame delta of the last update.
     float m_fLastDelta = 0.0f;
 
 protected:
     bool LoadSquadRecord(IKFile* a_pFile);
     void SaveSquadRecord(IKFile* a_pFile);
-    // The hooks in play of a pool, in list order (the run ends at the list's
-    // end).
-    template<class TFn>
-    void ForPoolMembers(const CSSquadPool& a_rPool, TFn&& a_fn) const
-    {
-        IKHook* pHook = a_rPool.m_pFirstInPlay;
-        for (std::uint32_t i = 0; i < a_rPool.m_u8InPlay && pHook; ++i, pHook = pHook->m_pNextHook)
-            a_fn(pHook);
-    }
+    // The slot whose chain holds the member, -1 for none.
+    int SlotOf(const IKHook* a_pHook) const;
+    // A member stood at a point facing a direction, then OnMemberPlaced.
+    void StandMember(IKHook* a_pHook, const KV3d& a_rAt, const KV3d& a_rFacing);
+    // The members placed at activation (key positions, entry points).
+    void PlaceAtActivation();
+    // Whether a slot can still produce members.
+    bool CanProduce(const CSSquadPool& a_rSlot) const;
+    // Whether some slot is not exhausted (0x0D23, 0x0D25).
+    bool HasSlotLeft() const;
+    void ReleasePathAgent();
 
 private:
     void DestroyFrames();
 };
+
+template<class TFn>
+void CKGrpSquad::ForSlotMembers(const CSSquadPool& a_rSlot, TFn&& a_fn) const
+{
+    IKHook* pHook = a_rSlot.m_pFirstInPlay;
+    for (std::uint32_t i = 0; i < a_rSlot.m_u8InPlay && pHook; ++i)
+    {
+        IKHook* pNext = KSquadNextMember(pHook);
+        a_fn(pHook);
+        pHook = pNext;
+    }
+}
 
 // A squad of enemies (4, 26; class words 1668, 1540, 1156, 382, 4 and 12):
 // the action table, the conditions checked at the end of each update and

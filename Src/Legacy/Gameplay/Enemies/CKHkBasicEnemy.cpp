@@ -273,7 +273,7 @@ int CKHkBasicEnemy::OnState0(int a_iPhase, int a_iArgument)
     {
         m_fAttackClock = 0.0f;
         Steer(m_oSquadSlot.m_v3Place,
-              {m_oSquadSlot.m_v3Face.x - m_v3Position.x, 0.0f, m_oSquadSlot.m_v3Face.z - m_v3Position.z});
+              {m_oSquadSlot.m_v3Face.x, 0.0f, m_oSquadSlot.m_v3Face.z});
     }
     EndAttackUpdate();
     return 0;
@@ -352,7 +352,7 @@ int CKHkBasicEnemy::OnKeepAwayState(int a_iPhase, int a_iArgument)
     const KV3d vHero = HeroPosition();
     if (!Within(m_v3Position, vHero, fRadius))
         Steer(m_oSquadSlot.m_v3Place,
-              {m_oSquadSlot.m_v3Face.x - m_v3Position.x, 0.0f, m_oSquadSlot.m_v3Face.z - m_v3Position.z});
+              {m_oSquadSlot.m_v3Face.x, 0.0f, m_oSquadSlot.m_v3Face.z});
     else
     {
         // Backing off, the enemy keeps facing the hero.

@@ -1545,8 +1545,7 @@ int IKHkSquadSeizableEnemy::OnState7(int a_iPhase, int a_iArgument)
     if (m_uEnemyFlags & FlagMoveDone)
     {
         // Back to the post.
-        const KV3d vFacing = {m_oSquadSlot.m_v3Face.x - m_v3Position.x, 0.0f,
-                              m_oSquadSlot.m_v3Face.z - m_v3Position.z};
+        const KV3d vFacing = {m_oSquadSlot.m_v3Face.x, 0.0f, m_oSquadSlot.m_v3Face.z};
         SteerToward(m_oSquadSlot.m_v3Place, vFacing, 2);
         const float fDx = m_oSquadSlot.m_v3Place.x - m_v3Position.x;
         const float fDz = m_oSquadSlot.m_v3Place.z - m_v3Position.z;

@@ -128,7 +128,11 @@ void ClueFreezeLevel(bool a_bFreeze)
         for (IKBaseGroup* pChild = pRoot->m_pFirstChild; pChild && uSteps < KMaxFrameworkList;
              pChild = pChild->m_pNextGroup, ++uSteps)
             if (pChild->IsKindOf(CKGrpSquad::ClassWord))
-                static_cast<CKGrpSquad*>(pChild)->m_bFrozen = a_bFreeze;
+                {
+                auto* pSquad = static_cast<CKGrpSquad*>(pChild);
+                pSquad->m_u16SquadFlags = a_bFreeze ? std::uint16_t(pSquad->m_u16SquadFlags | CKGrpSquad::FlagFrozen)
+                                                    : std::uint16_t(pSquad->m_u16SquadFlags & ~CKGrpSquad::FlagFrozen);
+            }
         ClueFreezeHooks(pRoot, a_bFreeze);
         uSteps = 0;
         for (IKBaseGroup* pChild = pRoot->m_pFirstChild; pChild && uSteps < KMaxFrameworkList;

@@ -130,7 +130,7 @@ int CKHkLifter::Load(IKFile* a_pFile, int a_iKind)
 
 float CKHkLifter::SquadTarget() const
 {
-    const std::uint32_t uMembers = m_pSquad ? m_pSquad->CountMembers(-1) : 0;
+    const std::uint32_t uMembers = m_pSquad && m_pSquad->IsActive() ? m_pSquad->CountAlive(-1) : 0;
     if (uMembers == 0)
         return m_fHighHeight;
     const float fTotal = float(m_pSquad->CountTotal(-1));

@@ -34,10 +34,10 @@ public:
         ++m_iUpdates;
         CKGrpSquad::Update(a_pTime);
     }
-    bool TestZone() override
+    bool CheckVisibility() override
     {
         ++m_iZoneTests;
-        return CKGrpSquad::TestZone();
+        return CKGrpSquad::CheckVisibility();
     }
     int m_iUpdates = 0;
     int m_iZoneTests = 0;
@@ -61,6 +61,8 @@ protected:
         oPool.m_u16Taken = 1;
         m_oSquad.m_vPools = {oPool};
         m_oSquad.m_u8SquadState = 255;
+        // Never rebuilt from its initial counts on activation.
+        m_oSquad.m_fStartTime = -1.0f;
     }
     void TearDown() override
     {
@@ -114,16 +116,38 @@ TEST_F(KEnemyGroupTest, ASquadIsUpdatedInsideItsBoxOrWhileInPlayOtherwiseItWaits
     }
 }
 
-TEST_F(KEnemyGroupTest, StartClearsTheSuspendBitAndEverySquadsBitThirteenAndActivatesThem)
+TEST_F(KEnemyGroupTest, StartUnfreezesTheGroupAndEverySquadAndStartsThem)
 {
     m_oGroup.m_u32Flags = CKGrpEnemy::FlagSuspended | 1u;
     m_oSquad.m_u16SquadFlags = 0xFFFF;
     m_oSquad.m_u8StartByte = 3;
     m_oLife.Start();
     EXPECT_EQ(1u, m_oGroup.m_u32Flags);
-    EXPECT_EQ(0xFFFF & ~CKGrpSquad::FlagEnemyGroupStart, m_oSquad.m_u16SquadFlags);
+    EXPECT_EQ(0xFFFF & ~CKGrpSquad::FlagFrozen, m_oSquad.m_u16SquadFlags);
     EXPECT_EQ(254, m_oSquad.m_u8SquadState);
     EXPECT_EQ(3, m_oSquad.m_u8PendingStart);
+}
+
+TEST_F(KEnemyGroupTest, FreezingMarksTheGroupAndEverySquadAndMarkingReachesEveryChild)
+{
+    m_oGroup.SetFrozen(true);
+    EXPECT_NE(0u, m_oGroup.m_u32Flags & CKGrpEnemy::FlagSuspended);
+    EXPECT_NE(0, m_oSquad.m_u16SquadFlags & CKGrpSquad::FlagFrozen);
+    EXPECT_TRUE(m_oSquad.IsFrozen());
+    // Frozen: no squad is updated, the count still comes in.
+    KTrioPlaceLeader(m_oHeroes, {10, 0, 0});
+    m_oManager.m_u32EnemiesToBeat = 99;
+    m_oLife.Update(&m_oTime.Step(0.02f));
+    EXPECT_EQ(0, m_oSquad.m_iUpdates);
+    EXPECT_EQ(3u, m_oManager.m_u32EnemiesToBeat);
+    m_oGroup.SetFrozen(false);
+    EXPECT_EQ(0u, m_oGroup.m_u32Flags & CKGrpEnemy::FlagSuspended);
+    EXPECT_EQ(0, m_oSquad.m_u16SquadFlags & CKGrpSquad::FlagFrozen);
+    m_oGroup.MarkChildren(true);
+    EXPECT_NE(0u, m_oSquad.m_u32Flags & CKGrpEnemy::FlagMark);
+    EXPECT_NE(0u, m_oOther.m_u32Flags & CKGrpEnemy::FlagMark);
+    m_oGroup.MarkChildren(false);
+    EXPECT_EQ(0u, m_oOther.m_u32Flags & CKGrpEnemy::FlagMark);
 }
 
 TEST(CKGrpEnemyRemainingTest, RemainingEnemiesFollowTheStateByteAndEachPoolsLimit)
@@ -144,9 +168,11 @@ TEST(CKGrpEnemyRemainingTest, RemainingEnemiesFollowTheStateByteAndEachPoolsLimi
     };
     // -2 (254, after activation) counts nothing; a pool taken past its
     // maximum has no room left (not a negative count).
-    const SCase aCases[] = {{254, false, 0}, {128, false, 0}, {255, false, 3 + 4}, {255, true, 3},
-                            {0, false, 3},   {1, false, 4},   {1, true, 0},        {2, false, 0},
-                            {3, false, 0}};
+    // Active, a slot counts its live members (4 in slot 1); inactive, a
+    // slot without a limit counts those waiting to be spawned.
+    const SCase aCases[] = {{254, false, 0}, {128, false, 0}, {255, false, 3 + 4}, {255, true, 3 + 4},
+                            {0, false, 3},   {1, false, 4},   {1, true, 4},        {2, false, 0},
+                            {2, true, 0},    {3, false, 0}};
     for (const SCase& r : aCases)
     {
         o.m_u8SquadState = r.m_uState;

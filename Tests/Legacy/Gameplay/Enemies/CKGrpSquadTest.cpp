@@ -1,4 +1,5 @@
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
+#include "Legacy/Gameplay/Enemies/CKGrpEnemy.h"
 #include "../KFrameworkTestHelpers.h"
 #include "../KMecaTestHelpers.h"
 #include "../KTrioTestHero.h"
@@ -11,12 +12,15 @@
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -98,8 +102,19 @@ public:
         return DoAction({a_rWords.data(), a_uKind, std::uint8_t(a_rWords.size()),
                          a_rKinds.empty() ? nullptr : a_rKinds.data()});
     }
+    // The camera the test gives (none unless set).
+    bool GetView(CSSquadView& a_rView) override
+    {
+        if (!m_bView)
+            return false;
+        a_rView = m_oView;
+        return true;
+    }
+    int Count(int a_iMessage) const { return int(std::count(m_vMessages.begin(), m_vMessages.end(), a_iMessage)); }
     std::vector<int> m_vMessages;
     std::vector<int> m_vActions;
+    bool m_bView = false;
+    CSSquadView m_oView;
 };
 
 class KSquadTest : public ::testing::Test
@@ -132,8 +147,12 @@ protected:
     void TearDown() override
     {
         m_oSquad.m_pMsgActions = nullptr;
-        m_oSquad.ReleaseMembers();
+        m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+        m_oSquad.Deactivate();
         m_oSquad.Clear();
+        for (CKHkBasicEnemy& r : m_aoEnemies)
+            r.m_pNode = nullptr;
+        m_vLeaves.clear();
         oGetLegacyYellowPages()->SetGameManager(nullptr);
         KGetEnemyGameLayer() = KEnemyGameLayer{};
         m_pLeader.reset();
@@ -144,6 +163,32 @@ protected:
     {
         m_oSquad.m_pMsgActions = &a_rTable;
         m_oSquad.m_uMsgEntry = 0;
+    }
+    // Nodes with frames (made once the library has started) for the
+    // enemies, so that placing them moves something.
+    void GiveFrames()
+    {
+        for (int i = 0; i < PoolSize; ++i)
+        {
+            m_vLeaves.push_back(std::make_unique<CSGLeaf>());
+            m_aoEnemies[i].m_pNode = m_vLeaves.back().get();
+        }
+    }
+    static CSMarker Marker(const KV3d& a_rAt, std::int8_t a_iHeading)
+    {
+        CSMarker o;
+        o.m_afPosition[0] = a_rAt.x;
+        o.m_afPosition[1] = a_rAt.y;
+        o.m_afPosition[2] = a_rAt.z;
+        o.m_iHeading = a_iHeading;
+        return o;
+    }
+    int InPool() const
+    {
+        int i = 0;
+        for (IKHook* p = m_oPool.m_pFirstHook; p; p = p->m_pNextHook)
+            ++i;
+        return i;
     }
     int Members() const
     {
@@ -158,11 +203,12 @@ protected:
     std::unique_ptr<GfxStartedEngine> m_pEngine;
     std::unique_ptr<KTrioTestLeader> m_pLeader;
     KSquadRecorder m_oSquad;
-    KFwGroup m_oPool;
+    CKGrpPoolSquad m_oPool;
     CKBasicEnemyCpnt m_oCpnt;
     CSGLeaf m_aoNodes[PoolSize];
     CKHkBasicEnemy m_aoEnemies[PoolSize];
     KMecaTestTime m_oTime;
+    std::vector<std::unique_ptr<CSGLeaf>> m_vLeaves;
 };
 } // namespace
 
@@ -196,16 +242,10 @@ TEST(CKGrpSquadClassesTest, TheFactoryMakesEverySquadAndLifeWithItsLineage)
     EXPECT_EQ(39, CKGrpSquadEnemy().GetGroupKind());
 }
 
-TEST(CKGrpSquadCountTest, MembersCountOnlyInPlayTotalsAlwaysAndAPoolRunStopsAtTheListsEnd)
+TEST(CKGrpSquadCountTest, LiveMembersCountOnlyWhileActiveAliveAddsTheWaitingAndTotalsAlways)
 {
     CKGrpSquad o;
-    CKHkBasicEnemy aEnemies[3];
-    aEnemies[1].m_uEnemyFlags = IKHkEnemy::FlagLost;
-    for (int i = 3; i-- > 0;)
-        o.AddHook(&aEnemies[i]);
-    // Pool 0 claims four hooks in play from the second: only two follow it.
     o.m_vPools.resize(3);
-    o.m_vPools[0].m_pFirstInPlay = &aEnemies[1];
     o.m_vPools[0].m_u8InPlay = 4;
     o.m_vPools[0].m_au8Counters[0] = 2;
     o.m_vPools[0].m_u16Taken = 5;
@@ -216,20 +256,19 @@ TEST(CKGrpSquadCountTest, MembersCountOnlyInPlayTotalsAlwaysAndAPoolRunStopsAtTh
     {
         std::uint16_t m_uFlags;
         int m_iPool;
-        std::uint32_t m_uLive, m_uMembers, m_uTotal;
+        std::uint32_t m_uLive, m_uAlive, m_uTotal;
     };
-    const SCase aCases[] = {{0x0000, -1, 0, 0, 5 + 7 + 0xFFFF}, {0x0000, 0, 0, 0, 5},
-                            {0x0002, -1, 2, 5, 5 + 7 + 0xFFFF}, {0x0002, 0, 1, 3, 5},
-                            {0x0002, 1, 0, 1, 7},               {0x0002, 3, 2, 5, 0},
-                            {0xFFFD, 0, 0, 0, 5},               {0x0002, -7, 2, 5, 5 + 7 + 0xFFFF}};
+    const SCase aCases[] = {{0x0000, -1, 0, 3, 5 + 7 + 0xFFFF}, {0x0000, 0, 0, 2, 5},
+                            {0x0002, -1, 4, 7, 5 + 7 + 0xFFFF}, {0x0002, 0, 4, 6, 5},
+                            {0x0002, 1, 0, 1, 7},               {0x0002, 3, 4, 7, 0},
+                            {0xFFFD, 0, 0, 2, 5},               {0x0002, -7, 4, 7, 5 + 7 + 0xFFFF}};
     for (const SCase& r : aCases)
     {
         o.m_u16SquadFlags = r.m_uFlags;
-        EXPECT_EQ(r.m_uLive, o.CountLiveMembers(r.m_iPool)) << r.m_uFlags << " " << r.m_iPool;
-        EXPECT_EQ(r.m_uMembers, o.CountMembers(r.m_iPool)) << r.m_uFlags << " " << r.m_iPool;
+        EXPECT_EQ(r.m_uLive, o.CountLive(r.m_iPool)) << r.m_uFlags << " " << r.m_iPool;
+        EXPECT_EQ(r.m_uAlive, o.CountAlive(r.m_iPool)) << r.m_uFlags << " " << r.m_iPool;
         EXPECT_EQ(r.m_uTotal, o.CountTotal(r.m_iPool)) << r.m_uFlags << " " << r.m_iPool;
     }
-    o.m_pFirstHook = nullptr;
 }
 
 TEST(CKGrpSquadCountTest, ComparisonsAnswerTheirOperatorAndNothingPastFive)
@@ -286,8 +325,9 @@ TEST_F(KSquadTest, ActionsSetTargetsFacesAndFlagsAndUnknownKindsAnswerFalse)
     };
     constexpr std::uint8_t O = CKMsgAction::ParamObject, M = CKMsgAction::ParamMarker;
     const auto uHook = reinterpret_cast<std::uintptr_t>(pHook);
-    const SCase aCases[] = {{1, {uHook}, {O}, true, 2u << 2},         {2, {0}, {M}, true, 4u << 2},
-                            {9, {uHook}, {O}, true, 2u << 5},         {10, {0}, {M}, true, 4u << 5},
+    // A marker action given none clears the goal or the look.
+    const SCase aCases[] = {{1, {uHook}, {O}, true, 2u << 2},         {2, {0}, {M}, true, 0},
+                            {9, {uHook}, {O}, true, 2u << 5},         {10, {0}, {M}, true, 0},
                             {17, {}, {}, true, (1u << 2) | (1u << 4)}, {18, {}, {}, true, (1u << 5) | (1u << 7)},
                             {21, {}, {}, false, 0},                   {255, {}, {}, false, 0}};
     for (const SCase& r : aCases)
@@ -300,9 +340,13 @@ TEST_F(KSquadTest, ActionsSetTargetsFacesAndFlagsAndUnknownKindsAnswerFalse)
     EXPECT_EQ(pHook, m_oSquad.m_pTargetHook);
     m_oSquad.Act(17, {});
     EXPECT_EQ(nullptr, m_oSquad.m_pTargetHook);
-    // Pools the actions name must be the squad's.
-    for (std::uint8_t uKind : {8, 12, 20})
-        EXPECT_FALSE(m_oSquad.Act(uKind, {1, 2})) << int(uKind);
+    // Slots the actions name past the squad's change nothing.
+    for (std::uint8_t uKind : {8, 12, 19, 20})
+    {
+        EXPECT_TRUE(m_oSquad.Act(uKind, {1, 2, 3})) << int(uKind);
+        EXPECT_EQ(0, m_oSquad.m_vPools[0].m_au8Counters[0] + m_oSquad.m_vPools[0].m_au8Counters[1]) << int(uKind);
+        EXPECT_EQ(0, Members()) << int(uKind);
+    }
     EXPECT_FALSE(m_oSquad.Act(5, {0, 0, 5}));
 }
 
@@ -338,7 +382,7 @@ TEST_F(KSquadTest, ADamagedTableGivingPlainValuesWhereAHookOrAMarkerBelongsTarge
     EXPECT_EQ(vBefore.x, m_oSquad.m_pFrameB->m_vPos.x);
     EXPECT_EQ(vBefore.z, m_oSquad.m_pFrameB->m_vPos.z);
     KV3d vPoint{};
-    EXPECT_FALSE(m_oSquad.GetTargetPoint(vPoint));
+    EXPECT_FALSE(m_oSquad.GetGoalPosition(vPoint));
     m_oSquad.m_pMsgActions = nullptr;
 }
 
@@ -397,11 +441,16 @@ TEST_F(KSquadTest, ConditionsAreEvaluatedOncePerUpdateEvenWhenNamedTwice)
         PlaceHero(r.m_vHero);
         m_oSquad.m_vMessages.clear();
         m_oSquad.Update(&m_oTime.Step(r.m_fDt));
-        EXPECT_EQ(r.m_vMessages, m_oSquad.m_vMessages) << r.m_vHero.x << "," << r.m_vHero.z;
+        // The squad's own family-13 reports aside.
+        std::vector<int> vConditions;
+        for (int i : m_oSquad.m_vMessages)
+            if ((i >> 8) == 0x4D)
+                vConditions.push_back(i);
+        EXPECT_EQ(r.m_vMessages, vConditions) << r.m_vHero.x << "," << r.m_vHero.z;
     }
 }
 
-TEST_F(KSquadTest, TakingFromAPoolLendsItsComponentUntilTheMaximum)
+TEST_F(KSquadTest, SpawningFromAPoolLendsItsComponentUntilTheLimitAndChainsTheSlotsMembers)
 {
     struct SCase
     {
@@ -413,30 +462,39 @@ TEST_F(KSquadTest, TakingFromAPoolLendsItsComponentUntilTheMaximum)
     const SCase aCases[] = {{-1, 7, 5}, {0, 2, 0}, {3, 5, 3}};
     for (const SCase& r : aCases)
     {
-        m_oSquad.ReleaseMembers();
+        m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+        m_oSquad.Deactivate();
+        m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
         m_oSquad.m_vPools[0].m_i16Max = r.m_iMax;
         m_oSquad.m_vPools[0].m_u16Taken = 0;
-        int iTaken = 0;
+        m_oSquad.m_vPools[0].m_u8InPlay = 0;
+        std::vector<IKHook*> vTaken;
         for (int i = 0; i < r.m_iTakes; ++i)
-            if (IKHook* p = m_oSquad.TakeFromPool(0))
+            if (IKHook* p = m_oSquad.SpawnMember(0))
             {
-                ++iTaken;
+                vTaken.push_back(p);
                 auto* pEnemy = dynamic_cast<IKHkEnemy*>(p);
                 ASSERT_NE(nullptr, pEnemy);
                 EXPECT_EQ(&m_oCpnt, pEnemy->m_pCpnt);
                 EXPECT_EQ(&m_oSquad, pEnemy->m_pGroup);
                 EXPECT_TRUE(m_oSquad.IsUsableMember(p));
             }
-        EXPECT_EQ(r.m_iTaken, iTaken) << r.m_iMax;
+        EXPECT_EQ(r.m_iTaken, int(vTaken.size())) << r.m_iMax;
         EXPECT_EQ(r.m_iTaken, Members()) << r.m_iMax;
-        EXPECT_EQ(std::uint32_t(r.m_iTaken), m_oSquad.CountLiveMembers(0)) << r.m_iMax;
-        EXPECT_EQ(r.m_iTaken > 0, (m_oSquad.m_u16SquadFlags & CKGrpSquad::FlagInPlay) != 0) << r.m_iMax;
+        EXPECT_EQ(std::uint32_t(r.m_iTaken), m_oSquad.CountLive(0)) << r.m_iMax;
+        // The slot's chain runs in the order of the spawns.
+        std::vector<IKHook*> vChain;
+        m_oSquad.ForSlotMembers(m_oSquad.m_vPools[0], [&](IKHook* p) { vChain.push_back(p); });
+        EXPECT_EQ(vTaken, vChain) << r.m_iMax;
     }
-    // Given back, the members lose their component and return to the pool.
-    m_oSquad.ReleaseMembers();
+    // Given back, the members lose their component and return to the pool;
+    // the live count is kept for the next activation, spawned drops.
+    m_oSquad.Deactivate();
     EXPECT_EQ(0, Members());
     EXPECT_EQ(nullptr, m_aoEnemies[0].m_pCpnt);
-    EXPECT_EQ(0u, m_oSquad.CountLiveMembers(0));
+    EXPECT_EQ(0u, m_oSquad.CountLive(0));
+    EXPECT_EQ(3, m_oSquad.m_vPools[0].m_u8InPlay);
+    EXPECT_EQ(0, m_oSquad.m_vPools[0].m_u16Taken);
     int iInPool = 0;
     for (IKHook* p = m_oPool.m_pFirstHook; p; p = p->m_pNextHook)
         ++iInPool;
@@ -446,7 +504,7 @@ TEST_F(KSquadTest, TakingFromAPoolLendsItsComponentUntilTheMaximum)
     EXPECT_FALSE(m_oSquad.IsUsableMember(nullptr));
 }
 
-TEST_F(KSquadTest, DiscountingCountsOnlyTheRoomLeftAndTellsTheSquadEachTime)
+TEST_F(KSquadTest, DefeatingTheUnspawnedCountsOnlyTheRoomLeftAndTellsTheSquadEachTime)
 {
     struct SCase
     {
@@ -462,7 +520,7 @@ TEST_F(KSquadTest, DiscountingCountsOnlyTheRoomLeftAndTellsTheSquadEachTime)
         m_oSquad.m_vPools[0].m_i16Max = r.m_iMax;
         m_oSquad.m_vPools[0].m_u16Taken = r.m_uTaken;
         m_oSquad.m_vMessages.clear();
-        EXPECT_EQ(r.m_iAnswer, m_oSquad.DiscountMembers(r.m_iCount, r.m_iPool, nullptr)) << r.m_iMax << " " << r.m_iPool;
+        EXPECT_EQ(r.m_iAnswer, m_oSquad.DefeatUnspawned(r.m_iCount, r.m_iPool, nullptr)) << r.m_iMax << " " << r.m_iPool;
         EXPECT_EQ(std::vector<int>(std::size_t(r.m_iAnswer), 0x4D09), m_oSquad.m_vMessages);
         EXPECT_EQ(r.m_uTaken + r.m_iAnswer, m_oSquad.m_vPools[0].m_u16Taken);
     }
@@ -471,7 +529,7 @@ TEST_F(KSquadTest, DiscountingCountsOnlyTheRoomLeftAndTellsTheSquadEachTime)
 TEST_F(KSquadTest, ABeatenMemberWithALostLeaderTellsTheSquadItsLeaderIsLost)
 {
     m_oSquad.m_vPools[0].m_i16Max = -1;
-    ASSERT_NE(nullptr, m_oSquad.TakeFromPool(0));
+    ASSERT_NE(nullptr, m_oSquad.SpawnMember(0));
     struct SCase
     {
         std::int8_t m_iLeaderPool;
@@ -489,54 +547,530 @@ TEST_F(KSquadTest, ABeatenMemberWithALostLeaderTellsTheSquadItsLeaderIsLost)
     }
 }
 
-TEST_F(KSquadTest, MembersStandAtTheCurrentKeysPlacesAroundTheSecondFrame)
+TEST_F(KSquadTest, TheFormationGivesEachSlotItsOwnPositionsThenSharedOnesThenTheAnchor)
 {
+    // Two slots over the one pool: three members in slot 0, two in slot 1.
+    // The key's positions: one for slot 0, one for any slot, one for slot 1.
+    *m_oSquad.m_pFrameB = GfxMatrix{{1, 0, 0}, 0, {0, 1, 0}, 0, {0, 0, 1}, 0, {0, 0, 0}, 0};
     CKChoreography oChoreo;
     oChoreo.m_u8StepCount = 2;
+    oChoreo.m_i8Step = 0;
     CKChoreoKey aKeys[2];
-    aKeys[0].m_vPlaces = {{{1, 0, 0}, {0, 0, 1}, 0}, {{-1, 0, 0}, {0, 0, 1}, 0}};
-    aKeys[1].m_vPlaces = {{{0, 0, 2}, {1, 0, 0}, 0}, {{0, 0, -2}, {1, 0, 0}, 0}};
-    aKeys[0].m_fMinTime = aKeys[0].m_fMaxTime = 0.04f;
-    aKeys[1].m_fMinTime = aKeys[1].m_fMaxTime = 10.0f;
-    m_oSquad.m_vChoreographies = {&oChoreo};
-    m_oSquad.m_vChoreoKeys = {&aKeys[0], &aKeys[1]};
-    m_oSquad.m_uChoreo = 5;
-    m_oSquad.Act(0, {0});
-    EXPECT_EQ(0, oChoreo.m_i8Step);
-    m_oSquad.m_vPools[0].m_i16Max = -1;
-    ASSERT_NE(nullptr, m_oSquad.TakeFromPool(0));
-    ASSERT_NE(nullptr, m_oSquad.TakeFromPool(0));
-    // The second taken leads the list: it stands at the first place.
-    m_oSquad.Update(&m_oTime.Step(0.02f));
-    EXPECT_EQ(Pos({11, 0, 0}), Pos(m_aoEnemies[1].m_oSquadSlot.m_v3Place));
-    EXPECT_EQ(Pos({11, 0, 1}), Pos(m_aoEnemies[1].m_oSquadSlot.m_v3Face));
-    EXPECT_EQ(Pos({9, 0, 0}), Pos(m_aoEnemies[0].m_oSquadSlot.m_v3Place));
-    m_oSquad.Update(&m_oTime.Step(0.02f));
-    EXPECT_EQ(1, oChoreo.m_i8Step);
-    EXPECT_EQ(Pos({10, 0, 2}), Pos(m_aoEnemies[1].m_oSquadSlot.m_v3Place));
-    EXPECT_EQ(Pos({11, 0, 2}), Pos(m_aoEnemies[1].m_oSquadSlot.m_v3Face));
-    // The key asks a ratio the squad's word does not reach: no advance.
-    aKeys[1].m_fMinTime = aKeys[1].m_fMaxTime = 0.0f;
-    aKeys[1].m_fEndRatio = 1.0f;
-    m_oSquad.m_uWordE = 1;
-    m_oSquad.Update(&m_oTime.Step(0.02f));
-    EXPECT_EQ(1, oChoreo.m_i8Step);
-    m_oSquad.m_uWordE = 2;
-    m_oSquad.Update(&m_oTime.Step(0.02f));
-    EXPECT_EQ(0, oChoreo.m_i8Step);
-    // A member the key has no place for stands at the frame facing its way;
-    // the key's flags give every member its orders (attack, movement 2).
+    aKeys[0].m_vPlaces = {{{1, 0, 0}, {0, 0, 1}, 0}, {{-1, 0, 0}, {0, 0, 1}, 0xFF}, {{0, 0, 3}, {1, 0, 0}, 1}};
     aKeys[0].m_fMinTime = aKeys[0].m_fMaxTime = 10.0f;
     aKeys[0].m_u16KeyFlags = (5u << 3) | (2u << 6);
-    ASSERT_NE(nullptr, m_oSquad.TakeFromPool(0));
-    m_oSquad.Update(&m_oTime.Step(0.02f));
-    EXPECT_EQ(Pos({10, 0, 0}), Pos(m_aoEnemies[0].m_oSquadSlot.m_v3Place));
-    EXPECT_EQ(Pos({10, 0, 1}), Pos(m_aoEnemies[0].m_oSquadSlot.m_v3Face));
-    EXPECT_EQ(Pos({11, 0, 0}), Pos(m_aoEnemies[2].m_oSquadSlot.m_v3Place));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(5u | (2u << 3), m_aoEnemies[i].m_uSquadWord & 0x1Fu) << i;
+    m_oSquad.m_vChoreographies = {&oChoreo};
+    m_oSquad.m_vChoreoKeys = {&aKeys[0], &aKeys[1]};
+    m_oSquad.m_uChoreo = 0;
+    CSSquadPool oSecond = m_oSquad.m_vPools[0];
+    m_oSquad.m_vPools[0].m_i16Max = -1;
+    oSecond.m_i16Max = -1;
+    m_oSquad.m_vPools.push_back(oSecond);
+    m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+    for (int s : {0, 0, 0, 1, 1})
+        ASSERT_NE(nullptr, m_oSquad.SpawnMember(s));
+    const float fFloor = 20.0f, fArrival = 0.5f;
+    std::memcpy(&m_oSquad.m_uWordC, &fFloor, 4);
+    std::memcpy(&m_oSquad.m_uWordD, &fArrival, 4);
+    m_oSquad.AssignFormation();
+    // Spawned in order 0-4: slot 0 = 0, 1, 2; slot 1 = 3, 4.
+    struct SCase
+    {
+        int m_iMember;
+        KV3d m_vPlace, m_vFace;
+    };
+    const SCase aCases[] = {{0, {1, 0, 0}, {0, 0, 1}},  {3, {0, 0, 3}, {1, 0, 0}}, {1, {-1, 0, 0}, {0, 0, 1}},
+                            {4, {0, 0, 0}, {0, 0, 1}},  {2, {0, 0, 0}, {0, 0, 1}}};
+    for (const SCase& r : aCases)
+    {
+        const CSSquadSlot& rBlock = m_aoEnemies[r.m_iMember].m_oSquadSlot;
+        EXPECT_EQ(Pos(r.m_vPlace), Pos(rBlock.m_v3Place)) << r.m_iMember;
+        EXPECT_EQ(Pos(r.m_vFace), Pos(rBlock.m_v3Face)) << r.m_iMember;
+        EXPECT_EQ(5u | (2u << 3), m_aoEnemies[r.m_iMember].m_uSquadWord & 0x1Fu) << r.m_iMember;
+    }
+    // The direction to the target is divided by the floor (the nodes stand
+    // at the origin); the two sent to the anchor stand in place.
+    float fX = 0.0f;
+    std::memcpy(&fX, &m_aoEnemies[0].m_oSquadSlot.m_au32Words[0], 4);
+    EXPECT_FLOAT_EQ(1.0f / 20.0f, fX);
+    EXPECT_EQ(2u, m_oSquad.m_uWordE);
+
+    // The key's timer runs only while the members in place reach its
+    // in-place ratio: 0 always, 2 of 5 for 0.4, never above 1.
+    struct SRatio
+    {
+        float m_fRatio;
+        bool m_bAdvances;
+    };
+    const SRatio aRatios[] = {{0.0f, true}, {0.4f, true}, {0.41f, false}, {1.5f, false}};
+    for (const SRatio& r : aRatios)
+    {
+        oChoreo.m_i8Step = 0;
+        oChoreo.m_fClock = 0.0f;
+        aKeys[0].m_fMinTime = aKeys[0].m_fMaxTime = 0.02f;
+        aKeys[0].m_fEndRatio = r.m_fRatio;
+        m_oSquad.m_uWordE = 2;
+        m_oSquad.Update(&m_oTime.Step(0.02f));
+        EXPECT_EQ(r.m_bAdvances ? 1 : 0, oChoreo.m_i8Step) << r.m_fRatio;
+    }
     m_oSquad.m_vChoreographies.clear();
     m_oSquad.m_vChoreoKeys.clear();
+}
+
+TEST_F(KSquadTest, ActivationSpawnsEveryLiveCountRetriesOnceAfterDismissingOthersAndKeepsTheRestPending)
+{
+    GiveFrames();
+    // A sibling squad under the same parent holds four of the pool's five.
+    KFwGroup oParent;
+    CKGrpSquad oOther;
+    oOther.m_vPools = m_oSquad.m_vPools;
+    oOther.m_vPools[0].m_i16Max = -1;
+    oOther.m_vPools[0].m_u8InPlay = 4;
+    oOther.m_fStartTime = -1.0f;
+    oParent.m_pFirstChild = &oOther;
+    oOther.m_pNextGroup = &m_oSquad;
+    oOther.m_pParent = m_oSquad.m_pParent = &oParent;
+    oOther.Activate();
+    ASSERT_EQ(1, InPool());
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iLive;
+        int m_iSpawned, m_iPending;
+        bool m_bOtherActive;
+    };
+    // Three wanted: the pool gives one, the sibling is dismissed and the
+    // retry finds the rest. Seven wanted: five, two left pending.
+    const SCase aCases[] = {{"three", 3, 3, 0, false}, {"seven", 7, 5, 2, false}};
+    for (const SCase& r : aCases)
+    {
+        m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+        m_oSquad.Deactivate();
+        m_oSquad.m_fStartTime = -1.0f;
+        m_oSquad.m_vPools[0] = oOther.m_vPools[0];
+        m_oSquad.m_vPools[0].m_pFirstInPlay = nullptr;
+        m_oSquad.m_vPools[0].m_u8InPlay = std::uint8_t(r.m_iLive);
+        m_oSquad.m_vPools[0].m_u16Taken = 0;
+        m_oSquad.m_vMessages.clear();
+        m_oSquad.Update(&m_oTime.Step(0.02f));
+        EXPECT_TRUE(m_oSquad.IsActive()) << r.m_pName;
+        EXPECT_EQ(r.m_iSpawned, Members()) << r.m_pName;
+        EXPECT_EQ(r.m_iSpawned, m_oSquad.m_vPools[0].m_u8InPlay) << r.m_pName;
+        EXPECT_EQ(r.m_iPending, m_oSquad.m_vPools[0].m_au8Counters[0]) << r.m_pName;
+        EXPECT_EQ(r.m_bOtherActive, oOther.IsActive()) << r.m_pName;
+        EXPECT_EQ(1, m_oSquad.Count(CKGrpSquad::MessageActivated)) << r.m_pName;
+    }
+    m_oSquad.m_pParent = nullptr;
+    oOther.m_pParent = nullptr;
+    oOther.m_pNextGroup = nullptr;
+    oParent.m_pFirstChild = nullptr;
+}
+
+TEST_F(KSquadTest, ActivatedMembersStandAtTheKeyThroughTheAnchorAndTheLastAtTheSlotsEntryPoint)
+{
+    GiveFrames();
+    CKChoreography oChoreo;
+    oChoreo.m_u8StepCount = 1;
+    CKChoreoKey oKey;
+    oKey.m_vPlaces = {{{1, 0, 0}, {0, 0, 1}, 0}, {{0, 0, 2}, {1, 0, 0}, 0xFF}};
+    oKey.m_fMinTime = oKey.m_fMaxTime = 10.0f;
+    m_oSquad.m_vChoreographies = {&oChoreo};
+    m_oSquad.m_vChoreoKeys = {&oKey};
+    // The initial anchor at (10, 0, 0) turned a quarter: its at-vector +x.
+    m_oSquad.m_pFrameA = GfxMatrixCreate();
+    *m_oSquad.m_pFrameA = GfxMatrix{{0, 0, -1}, 0, {0, 1, 0}, 0, {1, 0, 0}, 0, {10, 0, 0}, 0};
+    const CSMarker oEntry = Marker({4, 0, 4}, 0);
+    const CSMarker oElsewhere = Marker({-4, 0, -4}, 0);
+    // An entry point of another slot and one past the slots are not this
+    // slot's.
+    m_oSquad.m_vMarkersA = {{&oElsewhere, 1}, {&oElsewhere, 7}, {&oEntry, 0}};
+    m_oSquad.m_vPools[0].m_i16Max = -1;
+    m_oSquad.m_vPools[0].m_u8InPlay = 4;
+    m_oSquad.m_fStartTime = -1.0f;
+    m_oSquad.Activate();
+    ASSERT_EQ(4, Members());
+    // Spawned 0-3 in slot order: 0 at its own position, 1 at the shared
+    // one, 2 at the anchor, 3 (the last, one left to place) at the entry.
+    const KV3d aWhere[] = {{10, 0, -1}, {12, 0, 0}, {10, 0, 0}, {4, 0, 4}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const GfxFrame* pFrame = m_aoEnemies[i].m_pNode->GetFrame();
+        ASSERT_NE(nullptr, pFrame);
+        EXPECT_NEAR(aWhere[i].x, pFrame->m_oModel.m_vPos.x, 1e-5f) << i;
+        EXPECT_NEAR(aWhere[i].z, pFrame->m_oModel.m_vPos.z, 1e-5f) << i;
+        EXPECT_NEAR(aWhere[i].x, m_aoEnemies[i].m_v3Position.x, 1e-5f) << i;
+        EXPECT_EQ(0, m_aoEnemies[i].m_uSquadWord & 7u) << i;
+    }
+    // Member 1 faces the shared position's direction turned by the anchor.
+    EXPECT_NEAR(0.0f, m_aoEnemies[1].m_pNode->GetFrame()->m_oModel.m_vAt.x, 1e-5f);
+    EXPECT_NEAR(-1.0f, m_aoEnemies[1].m_pNode->GetFrame()->m_oModel.m_vAt.z, 1e-5f);
+    m_oSquad.m_vMarkersA.clear();
+    m_oSquad.m_vChoreographies.clear();
+    m_oSquad.m_vChoreoKeys.clear();
+}
+
+TEST_F(KSquadTest, DefeatedMembersGoBackAndTheSquadReportsItsEndOnlyWhenNoSlotCanSpawn)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        std::int16_t m_iMax;
+        std::uint8_t m_uPending;
+        bool m_bFinished;
+    };
+    const SCase aCases[] = {{"limit reached", 2, 0, true},
+                            {"no limit, none waiting", -1, 0, true},
+                            {"no limit, one pending", -1, 1, false},
+                            {"below the limit", 3, 0, false}};
+    for (const SCase& r : aCases)
+    {
+        m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+        m_oSquad.Deactivate();
+        m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+        CSSquadPool& rSlot = m_oSquad.m_vPools[0];
+        rSlot.m_i16Max = r.m_iMax;
+        rSlot.m_u16Taken = 0;
+        rSlot.m_u8InPlay = 0;
+        rSlot.m_au8Counters[0] = rSlot.m_au8Counters[1] = 0;
+        IKHook* pA = m_oSquad.SpawnMember(0);
+        IKHook* pB = m_oSquad.SpawnMember(0);
+        ASSERT_TRUE(pA && pB) << r.m_pName;
+        rSlot.m_au8Counters[0] = r.m_uPending;
+        m_oSquad.m_u8SquadState = CKGrpSquad::CountAllSlots;
+        m_oSquad.m_vMessages.clear();
+        // Both defeated in the same update.
+        pA->m_u32Flags |= 1u;
+        pB->m_u32Flags |= 1u;
+        m_oSquad.Update(&m_oTime.Step(0.02f));
+        EXPECT_EQ(0, Members()) << r.m_pName;
+        EXPECT_EQ(0, rSlot.m_u8InPlay) << r.m_pName;
+        EXPECT_EQ(PoolSize, InPool()) << r.m_pName;
+        EXPECT_EQ(nullptr, dynamic_cast<IKHkEnemy*>(pA)->m_pCpnt) << r.m_pName;
+        EXPECT_EQ(r.m_bFinished ? 1 : 0, m_oSquad.Count(CKGrpSquad::MessageFinished)) << r.m_pName;
+        EXPECT_EQ(r.m_bFinished ? CKGrpSquad::CountNoSlot : CKGrpSquad::CountAllSlots, m_oSquad.m_u8SquadState)
+            << r.m_pName;
+        // Nothing left to recycle: no second report.
+        m_oSquad.m_vMessages.clear();
+        m_oSquad.Update(&m_oTime.Step(0.02f));
+        EXPECT_EQ(0, m_oSquad.Count(CKGrpSquad::MessageFinished)) << r.m_pName;
+        pA->m_u32Flags &= ~1u;
+        pB->m_u32Flags &= ~1u;
+    }
+}
+
+TEST_F(KSquadTest, AReleasedMembersPlaceGoesToTheSlotsLastMember)
+{
+    m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+    m_oSquad.m_vPools[0].m_i16Max = -1;
+    std::vector<IKHook*> v;
+    for (int i = 0; i < 4; ++i)
+        v.push_back(m_oSquad.SpawnMember(0));
+    m_oSquad.ReleaseMember(v[1]);
+    std::vector<IKHook*> vChain;
+    m_oSquad.ForSlotMembers(m_oSquad.m_vPools[0], [&](IKHook* p) { vChain.push_back(p); });
+    EXPECT_EQ((std::vector<IKHook*>{v[0], v[3], v[2]}), vChain);
+    m_oSquad.ReleaseMember(v[2]);
+    vChain.clear();
+    m_oSquad.ForSlotMembers(m_oSquad.m_vPools[0], [&](IKHook* p) { vChain.push_back(p); });
+    EXPECT_EQ((std::vector<IKHook*>{v[0], v[3]}), vChain);
+    EXPECT_EQ(2, m_oSquad.m_vPools[0].m_u8InPlay);
+}
+
+TEST_F(KSquadTest, TheScriptsFamilyThirteenMessagesPickCountedSlotsAndResetOrExhaustTheSlots)
+{
+    CSSquadPool& rSlot = m_oSquad.m_vPools[0];
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iMessage;
+        bool m_bFrozen, m_bActive;
+        std::int16_t m_iMax;
+        std::uint8_t m_uState;
+        std::uint8_t m_uLive, m_uPending;
+        std::uint16_t m_uTaken;
+    };
+    // Before each: initial 2, live 1, pending 1, queued 1, spawned 1.
+    const SCase aCases[] = {
+        {"0x0D17 all", 0x0D17, false, false, 3, 0xFF, 1, 1, 1},
+        {"0x0D18 slot 0", 0x0D18, false, false, 3, 0, 1, 1, 1},
+        {"0x0D19 past the slots", 0x0D19, false, false, 3, 7, 1, 1, 1},
+        {"0x0D21 exhausts", 0x0D21, false, false, 3, 7, 0, 0, 0xFFFF},
+        {"0x0D21 frozen", 0x0D21, true, false, 3, 7, 1, 1, 1},
+        {"0x0D22 resets", 0x0D22, false, false, 3, 7, 2, 0, 0},
+        {"0x0D22 frozen", 0x0D22, true, false, 3, 7, 1, 1, 1},
+        {"0x0D23 with room", 0x0D23, false, false, 3, 7, 2, 0, 0},
+        {"0x0D23 exhausted", 0x0D23, false, false, 1, 7, 1, 1, 1},
+        {"0x0D24 inactive", 0x0D24, false, false, 3, 7, 2, 0, 0},
+        {"0x0D24 active keeps", 0x0D24, false, true, 3, 7, 1, 1, 1},
+        {"0x0D25 exhausted", 0x0D25, false, false, 1, 7, 1, 1, 1},
+    };
+    for (const SCase& r : aCases)
+    {
+        m_oSquad.m_u16SquadFlags = (r.m_bFrozen ? CKGrpSquad::FlagFrozen : 0) | (r.m_bActive ? CKGrpSquad::FlagInPlay : 0);
+        m_oSquad.m_u8SquadState = 7;
+        rSlot.m_u8Byte = 2;
+        rSlot.m_i16Max = r.m_iMax;
+        rSlot.m_u8InPlay = 1;
+        rSlot.m_au8Counters[0] = rSlot.m_au8Counters[1] = 1;
+        rSlot.m_u16Taken = 1;
+        EXPECT_EQ(0, m_oSquad.OnMessage(r.m_iMessage, nullptr)) << r.m_pName;
+        EXPECT_EQ(r.m_uState, m_oSquad.m_u8SquadState) << r.m_pName;
+        EXPECT_EQ(r.m_uLive, rSlot.m_u8InPlay) << r.m_pName;
+        EXPECT_EQ(r.m_uPending, rSlot.m_au8Counters[0]) << r.m_pName;
+        EXPECT_EQ(r.m_uTaken, rSlot.m_u16Taken) << r.m_pName;
+    }
+    // Exhausted, a limited slot has no room left and counts nothing more
+    // to beat (not a negative count).
+    m_oSquad.m_u16SquadFlags = 0;
+    m_oSquad.OnMessage(0x0D21, nullptr);
+    m_oSquad.OnMessage(0x0D17, nullptr);
+    EXPECT_EQ(nullptr, m_oSquad.SpawnMember(0));
+    EXPECT_EQ(0u, CKGrpEnemy::RemainingEnemies(m_oSquad));
+    // A squad without slots ignores 0x0D18.
+    m_oSquad.m_vPools.clear();
+    m_oSquad.m_u8SquadState = 5;
+    m_oSquad.OnMessage(0x0D18, nullptr);
+    EXPECT_EQ(5, m_oSquad.m_u8SquadState);
+    EXPECT_EQ(-1, m_oSquad.RandomSlot());
+}
+
+TEST_F(KSquadTest, SpawnPointsAreChosenAgainstTheCameraAndTheListRotates)
+{
+    GiveFrames();
+    m_oSquad.m_bView = true;
+    m_oSquad.m_oView.m_v3Eye = {0, 0, 0};
+    m_oSquad.m_oView.m_v3Direction = {0, 0, 1};
+    m_oSquad.m_oView.m_fFov = 60.0f;
+    // Heading 0 points along +x; a quarter turn (63.5 steps) along -z.
+    const CSMarker oAway = Marker({0, 0, 10}, -64);
+    const CSMarker oToward = Marker({0, 0, 5}, 64);
+    const CSMarker oNear = Marker({0, 0, 2}, 64);
+    const CSMarker oRight = Marker({10, 0, 0}, 0);
+    const CSMarker oLeft = Marker({-10, 0, 0}, 0);
+    m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+    m_oSquad.m_vPools[0].m_i16Max = -1;
+    struct SCase
+    {
+        const char* m_pName;
+        std::vector<const CSMarker*> m_vPoints;
+        const CSMarker* m_pChosen;
+        std::vector<const CSMarker*> m_vAfter;
+    };
+    // A point seen, far enough and facing the camera wins; else the first
+    // out of view; the choice goes to the end of the list.
+    const SCase aCases[] = {{"seen and facing", {&oAway, &oToward, &oRight}, &oToward, {&oAway, &oRight, &oToward}},
+                            {"too near", {&oNear, &oRight}, &oRight, {&oNear, &oRight}},
+                            {"all out of view", {&oRight, &oLeft}, &oRight, {&oLeft, &oRight}},
+                            {"again", {&oLeft, &oRight}, &oLeft, {&oRight, &oLeft}}};
+    for (const SCase& r : aCases)
+    {
+        m_oSquad.Deactivate();
+        m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+        m_oSquad.m_vMarkersB.clear();
+        for (const CSMarker* p : r.m_vPoints)
+            m_oSquad.m_vMarkersB.push_back({p, 0});
+        m_oSquad.m_vPools[0].m_au8Counters[0] = 2;
+        m_oSquad.ProcessSpawns();
+        EXPECT_EQ(2, Members()) << r.m_pName;
+        EXPECT_EQ(0, m_oSquad.m_vPools[0].m_au8Counters[0]) << r.m_pName;
+        for (IKHook* p = m_oSquad.m_pFirstHook; p; p = p->m_pNextHook)
+        {
+            const GfxVector3& v = p->m_pNode->GetFrame()->m_oModel.m_vPos;
+            EXPECT_LE(std::fabs(v.x - r.m_pChosen->m_afPosition[0]), 0.5f) << r.m_pName;
+            EXPECT_LE(std::fabs(v.z - r.m_pChosen->m_afPosition[2]), 0.5f) << r.m_pName;
+        }
+        std::vector<const CSMarker*> vAfter;
+        for (const CSSquadMarker& rPoint : m_oSquad.m_vMarkersB)
+            vAfter.push_back(rPoint.m_pMarker);
+        EXPECT_EQ(r.m_vAfter, vAfter) << r.m_pName;
+    }
+    // A spawn point naming a slot past the slots is never used.
+    m_oSquad.Deactivate();
+    m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+    m_oSquad.m_vMarkersB = {{&oToward, 3}};
+    m_oSquad.m_vPools[0].m_au8Counters[0] = 2;
+    m_oSquad.ProcessSpawns();
+    EXPECT_EQ(0, Members());
+    m_oSquad.m_vMarkersB.clear();
+}
+
+TEST_F(KSquadTest, PendingQueuedAndImmediateSpawnsTakeOnlyTheRoomLeft)
+{
+    CSSquadPool& rSlot = m_oSquad.m_vPools[0];
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iAction;
+        std::int16_t m_iMax;
+        int m_iCount;
+        std::uint8_t m_uPending, m_uQueued;
+    };
+    // Before each: spawned 1, pending 1, queued 1 (room 2 under limit 5).
+    const SCase aCases[] = {{"pending, capped", 8, 5, 5, 3, 1},  {"pending, no limit", 8, -1, 5, 6, 1},
+                            {"pending, no room", 8, 2, 5, 1, 1}, {"queued, capped", 19, 5, 5, 1, 3},
+                            {"top up to 4", 20, -1, 4, 3, 1},    {"top up below", 20, -1, 1, 1, 1}};
+    for (const SCase& r : aCases)
+    {
+        rSlot.m_i16Max = r.m_iMax;
+        rSlot.m_u16Taken = 1;
+        rSlot.m_au8Counters[0] = rSlot.m_au8Counters[1] = 1;
+        EXPECT_TRUE(m_oSquad.Act(std::uint8_t(r.m_iAction), {std::uintptr_t(r.m_iCount), 0})) << r.m_pName;
+        EXPECT_EQ(r.m_uPending, rSlot.m_au8Counters[0]) << r.m_pName;
+        EXPECT_EQ(r.m_uQueued, rSlot.m_au8Counters[1]) << r.m_pName;
+    }
+    // SpawnNow: inactive, the count waits; active, members stand at the
+    // marker while the slot has room, then none.
+    GiveFrames();
+    const CSMarker oAt = Marker({3, 0, 3}, 0);
+    rSlot.m_i16Max = 2;
+    rSlot.m_u16Taken = 0;
+    rSlot.m_au8Counters[0] = rSlot.m_au8Counters[1] = 0;
+    m_oSquad.SpawnNow(2, &oAt, 0);
+    EXPECT_EQ(2, rSlot.m_au8Counters[0]);
+    EXPECT_EQ(0, Members());
+    rSlot.m_au8Counters[0] = 0;
+    m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+    m_oSquad.SpawnNow(3, &oAt, 0);
+    EXPECT_EQ(2, Members());
+    EXPECT_EQ(2, rSlot.m_u8InPlay);
+    EXPECT_LE(std::fabs(m_aoEnemies[0].m_pNode->GetFrame()->m_oModel.m_vPos.x - 3.0f), 0.5f);
+    // The slot's spawned count is what action 16 compares.
+    EXPECT_TRUE(m_oSquad.Act(16, {2, 0, 0}));
+    EXPECT_TRUE(m_oSquad.Act(16, {2, 0, 9}));
+    EXPECT_FALSE(m_oSquad.Act(16, {3, 0, 0}));
+}
+
+TEST_F(KSquadTest, GoalAndLookKindsAnswerTheirPointsAndOnlyKindsOneToFourCanBeInTheGoalZone)
+{
+    m_oSquad.m_bView = true;
+    m_oSquad.m_oView.m_v3Eye = {0, 5, -5};
+    m_oSquad.m_oView.m_v3Target = {0, 0, 0};
+    m_oSquad.m_oZone.SetFromCentre({0, 0, 0}, {6, 6, 6});
+    const CSMarker oMarker = Marker({1, 0, 2}, 0);
+    m_oSquad.m_v3Point = {3, 0, 3};
+    m_oSquad.m_pTargetMarker = m_oSquad.m_pTargetMarker2 = &oMarker;
+    PlaceHero({2, 0, 0});
+    struct SCase
+    {
+        std::uint32_t m_uKind;
+        bool m_bAnswer;
+        KV3d m_vPoint;
+        bool m_bInZone;
+    };
+    const SCase aCases[] = {{0, false, {}, false},       {1, true, {3, 0, 3}, true}, {3, true, {0, 5, -5}, true},
+                            {4, true, {1, 0, 2}, true},  {5, true, {2, 0, 0}, false}, {6, false, {}, false}};
+    for (const SCase& r : aCases)
+    {
+        m_oSquad.m_u16SquadFlags = std::uint16_t((r.m_uKind << 2) | (r.m_uKind << 5));
+        KV3d vGoal{}, vLook{};
+        EXPECT_EQ(r.m_bAnswer, m_oSquad.GetGoalPosition(vGoal)) << r.m_uKind;
+        EXPECT_EQ(r.m_bAnswer, m_oSquad.GetLookPosition(vLook)) << r.m_uKind;
+        if (r.m_bAnswer)
+        {
+            EXPECT_EQ(Pos(r.m_vPoint), Pos(vGoal)) << r.m_uKind;
+            EXPECT_EQ(Pos(r.m_vPoint), Pos(vLook)) << r.m_uKind;
+        }
+        EXPECT_EQ(r.m_bInZone, m_oSquad.IsGoalInGoalZone()) << r.m_uKind;
+    }
+    KV3d vDirection{};
+    m_oSquad.m_u16SquadFlags = 3u << 2;
+    ASSERT_TRUE(m_oSquad.GetGoalDirection(vDirection));
+    EXPECT_EQ(Pos({0, -5, 5}), Pos(vDirection));
+    // The goal-zone reports go out on every active update.
+    m_oSquad.m_u16SquadFlags = CKGrpSquad::FlagInPlay | (1u << 2);
+    m_oSquad.m_vMessages.clear();
+    m_oSquad.Update(&m_oTime.Step(0.02f));
+    m_oSquad.Update(&m_oTime.Step(0.02f));
+    EXPECT_EQ(2, m_oSquad.Count(CKGrpSquad::MessageGoalInside));
+    m_oSquad.m_v3Point = {30, 0, 3};
+    m_oSquad.Update(&m_oTime.Step(0.02f));
+    EXPECT_EQ(1, m_oSquad.Count(CKGrpSquad::MessageGoalOutside));
+    m_oSquad.m_pTargetMarker = m_oSquad.m_pTargetMarker2 = nullptr;
+}
+
+TEST_F(KSquadTest, TheAnchorWalksTowardTheGoalAtItsSpeedAndTurnsByTheKeysMode)
+{
+    *m_oSquad.m_pFrameB = GfxMatrix{{1, 0, 0}, 0, {0, 1, 0}, 0, {0, 0, 1}, 0, {0, 0, 0}, 0};
+    const float fMove = 5.0f, fTurn = 100.0f;
+    std::memcpy(&m_oSquad.m_uWordA2, &fMove, 4);
+    std::memcpy(&m_oSquad.m_uWordB2, &fTurn, 4);
+    m_oSquad.m_v3Point = {10, 0, 0};
+    m_oSquad.m_u16SquadFlags = 1u << 2;
+    m_oSquad.MoveAnchor(0.1f);
+    // Half a unit along x; no key: the at-vector stays.
+    EXPECT_NEAR(0.5f, m_oSquad.GetCentre().x, 1e-5f);
+    EXPECT_NEAR(1.0f, m_oSquad.m_pFrameB->m_vAt.z, 1e-5f);
+    CKChoreography oChoreo;
+    oChoreo.m_u8StepCount = 1;
+    oChoreo.m_i8Step = 0;
+    CKChoreoKey oKey;
+    m_oSquad.m_vChoreographies = {&oChoreo};
+    m_oSquad.m_vChoreoKeys = {&oKey};
+    m_oSquad.m_uChoreo = 0;
+    // Mode 1 keeps the facing; mode 0 turns toward the motion.
+    oKey.m_u16KeyFlags = 1;
+    m_oSquad.MoveAnchor(0.1f);
+    EXPECT_NEAR(1.0f, m_oSquad.m_pFrameB->m_vAt.z, 1e-5f);
+    oKey.m_u16KeyFlags = 0;
+    m_oSquad.MoveAnchor(0.1f);
+    EXPECT_NEAR(1.5f, m_oSquad.GetCentre().x, 1e-5f);
+    EXPECT_NEAR(1.0f, m_oSquad.m_pFrameB->m_vAt.x, 1e-4f);
+    // Closer than a step: the goal itself.
+    m_oSquad.m_v3Point = {1.6f, 0, 0};
+    m_oSquad.MoveAnchor(0.1f);
+    EXPECT_NEAR(1.6f, m_oSquad.GetCentre().x, 1e-5f);
+    m_oSquad.m_vChoreographies.clear();
+    m_oSquad.m_vChoreoKeys.clear();
+}
+
+namespace
+{
+// A hook that keeps the messages it is sent.
+class KSquadListener : public KFwHook
+{
+public:
+    int OnMessage(int a_iMessage, void*) override
+    {
+        m_vMessages.push_back(a_iMessage);
+        return 0;
+    }
+    std::vector<int> m_vMessages;
+};
+} // namespace
+
+TEST(CKGrpSquadBroadcastTest, ABaseSquadSendsTheLowSixteenBitsASquadTheWholeWord)
+{
+    CKGrpBaseSquadEnemy oBase;
+    CKGrpSquad oSquad;
+    KSquadListener aHooks[2];
+    oBase.AddHook(&aHooks[0]);
+    oSquad.AddHook(&aHooks[1]);
+    oBase.SendToMembers(0x12344D01);
+    oSquad.SendToMembers(0x12344D01);
+    EXPECT_EQ((std::vector<int>{0x4D01}), aHooks[0].m_vMessages);
+    EXPECT_EQ((std::vector<int>{0x12344D01}), aHooks[1].m_vMessages);
+    oBase.m_pFirstHook = nullptr;
+    oSquad.m_pFirstHook = nullptr;
+}
+
+TEST_F(KSquadTest, TheCountdownReportsOnceWhenItRunsOut)
+{
+    m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+    ASSERT_TRUE(m_oSquad.Act(15, {FloatWord(0.05f)}));
+    int iReports = 0;
+    for (int i = 0; i < 6; ++i)
+    {
+        m_oSquad.m_vMessages.clear();
+        m_oSquad.Update(&m_oTime.Step(0.02f));
+        iReports += m_oSquad.Count(CKGrpSquad::MessageCountdown);
+        EXPECT_EQ(i >= 2 ? 1 : 0, iReports) << i;
+    }
+    EXPECT_EQ(0.0f, m_oSquad.m_fTimer);
+    // A freeze request deactivates on the next update.
+    m_oSquad.m_u8PendingStart = 1;
+    m_oSquad.Update(&m_oTime.Step(0.02f));
+    EXPECT_FALSE(m_oSquad.IsActive());
+    m_oSquad.m_u8PendingStart = 0;
 }
 
 namespace
@@ -668,4 +1202,35 @@ TEST_F(KSquadRecordTest, CutRecordsHugeCountsAndIndicesOutsideTheSquadFail)
     auto* p = At<CKGrpSquadEnemy>(oLegacyRef(4, 26));
     EXPECT_EQ(nullptr, p->GetLeader());
     EXPECT_EQ(nullptr, p->GetCurrentKey());
+}
+
+TEST_F(KSquadRecordTest, AModePastTheTableOrChoreographiesPastTheirKeysFailThePreparation)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uMode;
+        std::uint8_t m_uKeyCount;
+        std::int8_t m_iStep;
+        bool m_bLoads;
+    };
+    // The table has two modes, the squad two keys.
+    const SCase aCases[] = {{"good", 1, 2, 1, true},
+                            {"mode at the count", 2, 2, 0, false},
+                            {"keys past the list", 0, 3, 0, false},
+                            {"current key past its count", 0, 2, 2, false},
+                            {"stopped", 0, 2, -1, true}};
+    for (const SCase& r : aCases)
+    {
+        oSLegacySquadRecord o = Squad();
+        o.m_uMsgEntry = r.m_uMode;
+        o.m_uMsgActions = oLegacyRef(12, 24);
+        const std::vector<oSLegacyMsgState> vStates = {{{0x4D00, {}}}, {{0x4D01, {}}}};
+        const int iLoaded = Load({{4, 26, 1, 1, 0, {oLegacySquadEnemyData(o)}},
+                                  {4, 230, 1, 1, 0, {oLegacyGroupData({})}},
+                                  {12, 15, 1, 1, 0, {oLegacyChoreoKeyData({})}},
+                                  {12, 24, 1, 1, 0, {oLegacyMsgActionData(vStates)}},
+                                  {12, 27, 1, 1, 0, {oLegacyChoreographyData(0.0f, r.m_iStep, r.m_uKeyCount)}}});
+        EXPECT_EQ(r.m_bLoads, iLoaded == 1) << r.m_pName << " " << iLoaded;
+    }
 }

@@ -444,7 +444,7 @@ TEST_F(KClueManTest, TheShownDialogueFreezesTheLevelsHooksSquadsCarriedTorchAndB
     for (const KClueTestLife& r : aLives)
         EXPECT_NE(r.m_u32Flags & IKLife::FlagFrozen, 0u) << r.m_uValue;
     EXPECT_NE(oFirst.m_u32Flags & 0x4u, 0u);
-    EXPECT_TRUE(oSquad.m_bFrozen);
+    EXPECT_NE(0, oSquad.m_u16SquadFlags & CKGrpSquad::FlagFrozen);
     EXPECT_TRUE(oPool.IsFrozen());
 
     m_oClue.OnStop();
@@ -454,7 +454,7 @@ TEST_F(KClueManTest, TheShownDialogueFreezesTheLevelsHooksSquadsCarriedTorchAndB
     for (const KClueTestLife& r : aLives)
         EXPECT_EQ(r.m_u32Flags & IKLife::FlagFrozen, 0u) << r.m_uValue;
     EXPECT_EQ(oFirst.m_u32Flags & 0x4u, 0u);
-    EXPECT_FALSE(oSquad.m_bFrozen);
+    EXPECT_EQ(0, oSquad.m_u16SquadFlags & CKGrpSquad::FlagFrozen);
     EXPECT_FALSE(oPool.IsFrozen());
 
     // A held object that is not a torch keeps its life running.
