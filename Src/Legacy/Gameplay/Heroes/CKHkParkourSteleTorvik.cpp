@@ -621,6 +621,6 @@ void KSetSquadsForChallenge(bool a_bOn)
             KClearEventFlag(pSquad->m_u16SquadWord2);
         }
         if (pSquad->m_u8PendingStart)
-            pSquad->ReleaseMembers();
+            pSquad->Deactivate();
     }
 }
