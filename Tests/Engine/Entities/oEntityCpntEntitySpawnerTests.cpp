@@ -1,4 +1,5 @@
 #include "oEntityFlowTestKit.h"
+#include "oSpawnerStoredForm.h"
 
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
@@ -287,61 +288,6 @@ TEST(oCEntityEventTargetSpawnedEntity, WithoutASpawnerNothingIsDelivered)
     o.Named("Send")->RequestActivate();
     SUCCEED();
 }
-namespace oEntitySpawnerTest
-{
-// The top-level fields of the first object's body in a saved text, each
-// with its nested braces; the text before them in a_rsHead.
-std::vector<std::string> SpawnerFields(const std::string& a_rsText, std::string& a_rsHead)
-{
-    const std::size_t uOpen = a_rsText.find("{\n", a_rsText.find("\nObject="));
-    a_rsHead = a_rsText.substr(0, uOpen + 2);
-    std::vector<std::string> v;
-    std::string sField;
-    int iDepth = 0;
-    std::size_t u = uOpen + 2;
-    while (u < a_rsText.size())
-    {
-        const std::size_t uEnd = a_rsText.find('\n', u);
-        const std::string sLine = a_rsText.substr(u, uEnd - u + 1);
-        u = uEnd + 1;
-        if (iDepth == 0 && sLine == "}\n")
-            break;
-        sField += sLine;
-        if (sLine == "{\n")
-            ++iDepth;
-        else if (sLine == "}\n")
-            --iDepth;
-        if (iDepth == 0 && sLine != "{\n" && (u >= a_rsText.size() || a_rsText.compare(u, 2, "{\n") != 0))
-        {
-            v.push_back(sField);
-            sField.clear();
-        }
-    }
-    return v;
-}
-
-// The first nested object whose line starts with a_rsLine, braces included.
-std::string SpawnerNested(const std::string& a_rsField, const std::string& a_rsLine)
-{
-    const std::size_t uStart = a_rsField.find(a_rsLine + "\n{\n");
-    if (uStart == std::string::npos)
-        return std::string();
-    int iDepth = 0;
-    for (std::size_t u = a_rsField.find('\n', uStart) + 1; u < a_rsField.size();)
-    {
-        const std::size_t uEnd = a_rsField.find('\n', u);
-        const std::string sLine = a_rsField.substr(u, uEnd - u + 1);
-        u = uEnd + 1;
-        if (sLine == "{\n")
-            ++iDepth;
-        else if (sLine == "}\n" && --iDepth == 0)
-            return a_rsField.substr(uStart, u - uStart);
-    }
-    return std::string();
-}
-
-constexpr std::size_t SpawnerBaseFields = 14;
-} // namespace oEntitySpawnerTest
 
 // Every older layout, local or not, and files cut inside them.
 TEST(oCEntityCpntEntitySpawnerSettings, OlderLayoutsLoadAndMarkTheLocalNodeUpgrade)
@@ -352,58 +298,15 @@ TEST(oCEntityCpntEntitySpawnerSettings, OlderLayoutsLoadAndMarkTheLocalNodeUpgra
     oSaved.m_oSpawnLocator.m_oPositionRef.m_sName = oCString("Bone");
     oSaved.m_oLaunchSpeedPicker.m_oDefaultValue.SetFloat(2.5f);
     const std::string sText = SaveText(oSaved);
-    std::string sHead;
-    const std::vector<std::string> vFields = SpawnerFields(sText, sHead);
-    ASSERT_EQ(vFields.size(), SpawnerBaseFields + 7) << sText;
-    std::string sFront;
-    for (std::size_t i = 0; i < SpawnerBaseFields + 2; ++i)
-        sFront += vFields[i];
-    const std::string sLocator = vFields[SpawnerBaseFields + 2];
-    const std::string sSpeed = vFields[SpawnerBaseFields + 6];
-    const std::string sNodeLocator = SpawnerNested(sLocator, "(null)=C5");
-    ASSERT_NE(sNodeLocator.find("s|(null)=Bone"), std::string::npos) << sLocator;
-    auto B = [](bool a_b) { return std::string("b|(null)=") + (a_b ? "1" : "0") + "\n"; };
-    const std::string F = "f|(null)=0.5\n";
-    const std::string U = "u|(null)=7\n";
-    const std::string sShape = "i|(null)=1\nf|(null)=2\n";
-    // The layout's values, one string each.
-    auto Layout = [&](std::uint32_t a_uVersion, bool a_bLocal, bool a_bKeep) {
-        std::vector<std::string> v;
-        if (a_uVersion <= 4)
-        {
-            v = {sNodeLocator};
-            if (a_uVersion == 2)
-                v.insert(v.end(), {B(true), F, F, F});
-            v.insert(v.end(), {F, F, U});
-            if (a_uVersion == 1 || a_uVersion == 2)
-                v.push_back(F);
-            v.insert(v.end(), {B(a_bLocal), B(true)});
-        }
-        else if (a_uVersion <= 6)
-        {
-            if (a_uVersion == 5)
-                v.push_back(U);
-            v.insert(v.end(), {sNodeLocator, sShape, B(a_bLocal), B(a_bKeep), U, sSpeed, sSpeed, sSpeed, sSpeed, F, F});
-            if (a_uVersion == 6)
-                v.push_back(sSpeed);
-        }
-        else
-        {
-            v = {sLocator, B(a_bLocal)};
-            if (a_uVersion == 8)
-                v.insert(v.end(), {sLocator, sSpeed});
-            else
-                v.insert(v.end(), {U, sSpeed, sSpeed, sSpeed, sSpeed, F, F});
-        }
-        return v;
-    };
+    oSSpawnerStoredForm oForm(sText);
+    ASSERT_TRUE(oForm.IsValid()) << sText;
+    ASSERT_NE(oForm.m_sNodeLocator.find("s|(null)=Bone"), std::string::npos) << sText;
     auto Join = [](const std::vector<std::string>& a_rv, std::size_t a_uCount) {
         std::string s;
         for (std::size_t i = 0; i < a_uCount; ++i)
             s += a_rv[i];
         return s;
     };
-    const std::string sId = "[" + std::to_string(oCEntityCpntEntitySpawnerSettings::ClassId) + "](1.";
     for (std::uint32_t uVersion = 0; uVersion <= 8; ++uVersion)
         for (bool bLocal : {false, true})
             for (bool bKeep : {false, true})
@@ -411,11 +314,11 @@ TEST(oCEntityCpntEntitySpawnerSettings, OlderLayoutsLoadAndMarkTheLocalNodeUpgra
                 if (uVersion != 5 && uVersion != 6 && !bKeep)
                     continue;
                 SCOPED_TRACE(std::to_string(uVersion) + (bLocal ? " local" : "") + (bKeep ? " keep" : ""));
-                const std::string sOldHead = Replaced(sHead, sId + "9)", sId + std::to_string(uVersion) + ")");
-                const std::vector<std::string> vBody = Layout(uVersion, bLocal, bKeep);
+                const std::string sOldHead = oForm.Head(uVersion);
+                const std::vector<std::string> vBody = oForm.Layout(uVersion, bLocal, bKeep);
                 const std::string sBody = Join(vBody, vBody.size());
                 oCEntityCpntEntitySpawnerSettings oOld;
-                ASSERT_TRUE(LoadText(sOldHead + sFront + sBody + "}\n", oOld)) << sBody;
+                ASSERT_TRUE(LoadText(sOldHead + oForm.m_sFront + sBody + "}\n", oOld)) << sBody;
                 EXPECT_STREQ(oOld.m_oEntitySettingsGo.GetPointer().GetPath().GetText(), "Child");
                 EXPECT_EQ(oOld.IsLocalNodeUpgradePending(), bLocal);
                 const bool bLocalMode = uVersion <= 6 || bLocal;
@@ -429,7 +332,7 @@ TEST(oCEntityCpntEntitySpawnerSettings, OlderLayoutsLoadAndMarkTheLocalNodeUpgra
                 // Cut before its last value: the read fails.
                 const std::string sCut = Join(vBody, vBody.size() - 1);
                 oCEntityCpntEntitySpawnerSettings oCutRead;
-                EXPECT_FALSE(LoadText(sOldHead + sFront + sCut + "}\n", oCutRead)) << sCut;
+                EXPECT_FALSE(LoadText(sOldHead + oForm.m_sFront + sCut + "}\n", oCutRead)) << sCut;
             }
 
     // The current layout: a mode outside 0 and 1 fails and leaves the mode.
@@ -454,19 +357,12 @@ TEST(oCEntityCpntEntitySpawnerSettings, TheUpgradeWithoutTheNodeKindOnlySwitches
     if (oFindMetaClassById(oCEntity3dNodeCpntLocatorSettings::NodeSettingsClassId) != nullptr)
         GTEST_SKIP() << "the 3D node kind is linked in";
     oCEntityCpntEntitySpawnerSettings oSaved;
-    const std::string sText = SaveText(oSaved);
-    std::string sHead;
-    const std::vector<std::string> vFields = SpawnerFields(sText, sHead);
-    std::string sBody;
-    for (std::size_t i = 0; i < SpawnerBaseFields + 3; ++i)
-        sBody += vFields[i];
-    sBody += "b|(null)=1\n" + vFields[SpawnerBaseFields + 5] + vFields[SpawnerBaseFields + 6];
-    const std::string sId = "[" + std::to_string(oCEntityCpntEntitySpawnerSettings::ClassId) + "](1.";
+    const oSSpawnerStoredForm oForm(SaveText(oSaved));
     oSWorld oWorld;
     oCTemplateGo& rGo = oWorld.Add("T");
     auto* pSpawner = static_cast<oCEntityCpntEntitySpawnerSettings*>(
         rGo.GetSettings().AddCpntSettings(oTCreateSerializable<oCEntityCpntEntitySpawnerSettings>()));
-    ASSERT_TRUE(LoadText(Replaced(sHead, sId + "9)", sId + "8)") + sBody + "}\n", *pSpawner));
+    ASSERT_TRUE(LoadText(oForm.Text(8, true), *pSpawner));
     EXPECT_TRUE(pSpawner->IsLocalNodeUpgradePending());
     oWorld.RegisterAll();
     EXPECT_FALSE(pSpawner->IsLocalNodeUpgradePending());
