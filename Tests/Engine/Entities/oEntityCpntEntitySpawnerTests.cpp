@@ -1,5 +1,9 @@
 #include "oEntityFlowTestKit.h"
 #include "oSpawnerStoredForm.h"
+#include "oSampleEntityTemplates.h"
+
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Entities/oCEntityCpntCounter.h"
 
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
@@ -10,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -368,4 +373,36 @@ TEST(oCEntityCpntEntitySpawnerSettings, TheUpgradeWithoutTheNodeKindOnlySwitches
     EXPECT_FALSE(pSpawner->IsLocalNodeUpgradePending());
     EXPECT_EQ(pSpawner->m_eSpawnMode, oSEntityCpntEntitySpawnerMode::LocalSpawn);
     EXPECT_EQ(rGo.GetSettings().GetCpntSettings().Count(), 1u);
+}
+
+// The written sample pair: the parent spawns its child on start and sends
+// it "COUNTER_INC", which the child's counter counts.
+TEST(oSampleSpawnerTemplates, TheSpawnedChildCountsTheEventItsParentSendsIt)
+{
+    char aRoot[] = "/tmp/oEntitySpawnerXXXXXX";
+    ASSERT_NE(mkdtemp(aRoot), nullptr);
+    const std::string sRoot = std::string(aRoot) + "/";
+    ASSERT_TRUE(oSampleWriteEntityTemplates(sRoot));
+    oSSceneEntity o;
+    ASSERT_TRUE(LoadObjectFile(&o.m_pGo->GetSettings(), oCString(oSStringRef((sRoot + "Entities/Spawner.ot").c_str())),
+                               false));
+    oCTemplateGo& rChild = o.m_oWorld.Add("Child");
+    ASSERT_TRUE(
+        LoadObjectFile(&rChild.GetSettings(), oCString(oSStringRef((sRoot + "Entities/SpawnedChild.ot").c_str())), false));
+    o.Spawn();
+    auto* pSpawner = o.Named<oCEntityCpntEntitySpawner>("Spawner");
+    ASSERT_NE(pSpawner, nullptr);
+    ASSERT_EQ(pSpawner->GetTrackedEntities().Count(), 1u);
+    oCEntity* pChild = pSpawner->GetTrackedEntities()[0];
+    EXPECT_EQ(pChild->GetSettings(), &rChild.GetSettings());
+    auto* pCount = static_cast<oCEntityCpntCounter*>(pChild->FindCpntByName(oCHashId(oSStringRef("Count")).GetHash()));
+    ASSERT_NE(pCount, nullptr);
+    EXPECT_EQ(pCount->GetValue(), 1);
+    // A second send counts again.
+    o.Named("Send")->RequestActivate();
+    EXPECT_EQ(pCount->GetValue(), 2);
+    for (const char* p : {"Tester.ot", "Flow.ot", "Spawner.ot", "SpawnedChild.ot"})
+        std::remove((sRoot + "Entities/" + p).c_str());
+    std::remove((sRoot + "Entities").c_str());
+    std::remove(aRoot);
 }
