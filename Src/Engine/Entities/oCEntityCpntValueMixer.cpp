@@ -2,14 +2,12 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Common/Reflection/oCEnumMetaClass.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/oCEntityCpntValueOperation.h"
 
 #include <cmath>
 #include <limits>
 
-oMETA_CLASS_DEFINE_CONCRETE(oCMixerValue, oCMixerValue::ClassId, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntValueMixerSettings, oCEntityCpntValueMixerSettings::ClassId,
                             oIEntityCpntSettings, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntValueMixer, oCEntityCpntValueMixer::ClassId, oIEntityCpnt,
@@ -17,20 +15,6 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntValueMixer, oCEntityCpntValueMixer::Clas
 
 namespace
 {
-oSStringRef MixerOperationName(std::uint32_t a_uValue)
-{
-    static const char* const s_apNames[] = {"Add", "Multiply", "Average", "Min", "Max"};
-    return oSStringRef(a_uValue < oEntityCpntValueMixerOperationCount ? s_apNames[a_uValue] : "");
-}
-
-void RegisterMixerOperations(oIMetaClass* a_pClass)
-{
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSEntityCpntValueMixerOperation");
-    pEnum->SetLabel("Mixer operation");
-    oAddMetaEnumTable(pEnum, 0x123790C3, oEntityCpntValueMixerOperationCount, &MixerOperationName, nullptr);
-}
-
 constexpr std::uint32_t MixFloatType = 0;
 constexpr std::uint32_t MixIntType = 1;
 
@@ -54,36 +38,6 @@ void MixTypeDefault(oCEntityValueUnion& a_rValue, std::uint32_t a_uType)
         a_rValue.SetVec3(oCVec3());
 }
 } // namespace
-
-// The enumeration's own identifier: the value identifiers' base minus one.
-oMETA_ENUM_DEFINE(oSEntityCpntValueMixerOperation, 0x123790C2, &RegisterMixerOperations)
-
-void oCMixerValue::RegisterMembers(oCMetaClass* a_pClass)
-{
-    a_pClass->SetLabel(oSStringRef("Mixer Value"));
-    a_pClass->SetVersion(1, VersionMinor);
-}
-
-oCMixerValue::oCMixerValue()
-{
-    m_oWeight.m_oDefaultValue.SetFloat(0.0f);
-    m_oValue.m_oDefaultValue.SetFloat(0.0f);
-}
-
-bool oCMixerValue::Serialize(oISerializer& a_rSerializer)
-{
-    const std::uint32_t uVersion =
-        a_rSerializer.IsWriting() ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
-    if (uVersion == 0)
-    {
-        float fWeight = 0.0f;
-        if (!a_rSerializer.SerializeFloat(&fWeight, nullptr))
-            return false;
-        m_oWeight.m_oDefaultValue.SetFloat(fWeight);
-    }
-    return a_rSerializer.SerializeObject(&m_oValue, nullptr) &&
-           (uVersion == 0 || a_rSerializer.SerializeObject(&m_oWeight, nullptr));
-}
 
 void oCEntityCpntValueMixerSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -198,12 +152,11 @@ void oCEntityCpntValueMixer::OnInputChanged(void* a_pThis, const oCEntityValueUn
 
 void oCEntityCpntValueMixer::Recompute()
 {
-    using oEOp = oSEntityCpntValueMixerOperation;
     const oCEntityCpntValueMixerSettings& rSettings = Settings();
-    const oEOp eOp = rSettings.m_eOperation;
-    const float fStart = eOp == oEOp::Multiply ? 1.0f
-                         : eOp == oEOp::Min    ? std::numeric_limits<float>::max()
-                         : eOp == oEOp::Max    ? std::numeric_limits<float>::lowest()
+    const oSEntityCpntValueMixerOperation eOp = rSettings.m_eOperation;
+    const float fStart = eOp == oEMixerOperation_Multiply ? 1.0f
+                         : eOp == oEMixerOperation_Min    ? std::numeric_limits<float>::max()
+                         : eOp == oEMixerOperation_Max    ? std::numeric_limits<float>::lowest()
                                                : 0.0f;
     if (rSettings.m_eValueType == MixFloatType || rSettings.m_eValueType == MixIntType)
     {
@@ -215,24 +168,24 @@ void oCEntityCpntValueMixer::Recompute()
             const float c = m_pWeights[i].GetFloat() * fValue;
             switch (eOp)
             {
-            case oEOp::Add:
-            case oEOp::Average:
+            case oEMixerOperation_Add:
+            case oEMixerOperation_Average:
                 fMix += c;
                 break;
-            case oEOp::Multiply:
+            case oEMixerOperation_Multiply:
                 fMix *= c;
                 break;
-            case oEOp::Min:
+            case oEMixerOperation_Min:
                 if (!(fMix < c))
                     fMix = c;
                 break;
-            case oEOp::Max:
+            case oEMixerOperation_Max:
                 if (!(fMix > c))
                     fMix = c;
                 break;
             }
         }
-        if (eOp == oEOp::Average && m_uCount > 0)
+        if (eOp == oEMixerOperation_Average && m_uCount > 0)
             fMix /= float(m_uCount);
         if (!bInt)
         {
@@ -249,24 +202,24 @@ void oCEntityCpntValueMixer::Recompute()
         const oCVec3 v = m_pValues[i].GetValue().AsVec3() * m_pWeights[i].GetFloat();
         switch (eOp)
         {
-        case oEOp::Add:
-        case oEOp::Average:
+        case oEMixerOperation_Add:
+        case oEMixerOperation_Average:
             v3Mix = v3Mix + v;
             break;
-        case oEOp::Multiply:
+        case oEMixerOperation_Multiply:
             v3Mix = oCVec3(v3Mix.m_fX * v.m_fX, v3Mix.m_fY * v.m_fY, v3Mix.m_fZ * v.m_fZ);
             break;
-        case oEOp::Min:
+        case oEMixerOperation_Min:
             if (!(v3Mix.m_fX < v.m_fX && v3Mix.m_fY < v.m_fY && v3Mix.m_fZ < v.m_fZ))
                 v3Mix = v;
             break;
-        case oEOp::Max:
+        case oEMixerOperation_Max:
             if (!(v3Mix.m_fX > v.m_fX && v3Mix.m_fY > v.m_fY && v3Mix.m_fZ > v.m_fZ))
                 v3Mix = v;
             break;
         }
     }
-    if (eOp == oEOp::Average && m_uCount > 0)
+    if (eOp == oEMixerOperation_Average && m_uCount > 0)
         v3Mix = v3Mix * (1.0f / float(m_uCount));
     m_oValueOutput.PublishVec3(v3Mix);
 }

@@ -2,52 +2,13 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
+#include "Engine/Entities/oCMixerValue.h"
 
 #include <cstdint>
 #include <memory>
-
-// How a value mixer combines its entries ("Mixer operation", stored as a
-// 32-bit unsigned integer; value identifiers 0x123790C3 + value).
-enum class oSEntityCpntValueMixerOperation : std::uint32_t
-{
-    Add = 0,
-    Multiply = 1,
-    Average = 2,
-    Min = 3,
-    Max = 4,
-};
-oMETA_ENUM_DECLARE(oSEntityCpntValueMixerOperation);
-inline constexpr std::uint32_t oEntityCpntValueMixerOperationCount = 5;
-
-// One weighted input of a mixer (class 0x103C06D3, version 1, "Mixer
-// Value"). Stored form: in version 0 records a bare Float first, which
-// becomes the weight's Float default; the value picker; from version 1 on
-// the weight picker.
-class oCMixerValue : public oISerializable
-{
-    oMETA_CLASS_DECLARE(oCMixerValue);
-
-public:
-    static constexpr std::uint32_t ClassId = 0x103C06D3;
-    static constexpr std::uint16_t VersionMinor = 1;
-
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
-
-    oCMixerValue();
-    oCMixerValue(const oCMixerValue& a_rOther) = default;
-    oCMixerValue& operator=(const oCMixerValue& a_rOther) = default;
-
-    bool Serialize(oISerializer& a_rSerializer) override;
-
-    oCEntityCpntValuePicker m_oWeight;
-    oCEntityCpntValuePicker m_oValue;
-};
-oCONTAINER_EMBEDDED_OBJECT(oCMixerValue);
 
 // The settings of a value mixer (class 0x103C0504, version 1, "Value
 // Mixer", filed under Value): the entries' weighted values combined by the
@@ -82,7 +43,7 @@ public:
 
     oCTVector<oCMixerValue> m_vEntries;
     std::uint32_t m_eValueType = 0;
-    oSEntityCpntValueMixerOperation m_eOperation = oSEntityCpntValueMixerOperation::Add;
+    oSEntityCpntValueMixerOperation m_eOperation = oEMixerOperation_Add;
 };
 
 // The runtime (class 0x103C0509): once at activation and at every change of

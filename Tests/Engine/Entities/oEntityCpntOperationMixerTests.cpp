@@ -87,7 +87,6 @@ TEST(oCEntityCpntValueOperation, RecomputesOnEachChangeWhileActive)
 // The mix of constant entries, by type and operation.
 TEST(oCEntityCpntValueMixer, MixesByTypeAndOperation)
 {
-    using oEOp = oSEntityCpntValueMixerOperation;
     struct oSEntry
     {
         float m_fWeight;
@@ -96,7 +95,7 @@ TEST(oCEntityCpntValueMixer, MixesByTypeAndOperation)
     struct oSCase
     {
         std::uint32_t m_uType;
-        oEOp m_eOp;
+        oSEntityCpntValueMixerOperation m_eOp;
         std::vector<oSEntry> m_vEntries;
         std::string m_sMix;
     };
@@ -114,27 +113,27 @@ TEST(oCEntityCpntValueMixer, MixesByTypeAndOperation)
     };
     const oSCase aCases[] = {
         // No entries: the start values (the Int ones saturate).
-        {0, oEOp::Add, {}, "0"},
-        {0, oEOp::Multiply, {}, "1"},
-        {0, oEOp::Average, {}, "0"},
-        {0, oEOp::Min, {}, S(F(std::numeric_limits<float>::max()))},
-        {0, oEOp::Max, {}, S(F(std::numeric_limits<float>::lowest()))},
-        {1, oEOp::Min, {}, "2147483647"},
-        {1, oEOp::Max, {}, "-2147483648"},
+        {0, oEMixerOperation_Add, {}, "0"},
+        {0, oEMixerOperation_Multiply, {}, "1"},
+        {0, oEMixerOperation_Average, {}, "0"},
+        {0, oEMixerOperation_Min, {}, S(F(std::numeric_limits<float>::max()))},
+        {0, oEMixerOperation_Max, {}, S(F(std::numeric_limits<float>::lowest()))},
+        {1, oEMixerOperation_Min, {}, "2147483647"},
+        {1, oEMixerOperation_Max, {}, "-2147483648"},
         // Weights scale; a weight of 0 contributes 0 to a sum and zeroes a product.
-        {0, oEOp::Add, {{2, F(1.5f)}, {0, F(100)}}, "3"},
-        {0, oEOp::Multiply, {{1, F(4)}, {0, F(100)}}, "0"},
-        {0, oEOp::Min, {{1, F(4)}, {1, F(-2)}, {1, F(3)}}, "-2"},
-        {0, oEOp::Max, {{1, F(4)}, {1, F(-2)}, {1, F(3)}}, "4"},
+        {0, oEMixerOperation_Add, {{2, F(1.5f)}, {0, F(100)}}, "3"},
+        {0, oEMixerOperation_Multiply, {{1, F(4)}, {0, F(100)}}, "0"},
+        {0, oEMixerOperation_Min, {{1, F(4)}, {1, F(-2)}, {1, F(3)}}, "-2"},
+        {0, oEMixerOperation_Max, {{1, F(4)}, {1, F(-2)}, {1, F(3)}}, "4"},
         // Int rounding: 1.5 down, 1.7 up, negative fractions down.
-        {1, oEOp::Average, {{1, I(1)}, {1, I(2)}}, "1"},
-        {1, oEOp::Add, {{0.85f, I(2)}}, "2"},
-        {1, oEOp::Add, {{1.3f, I(-1)}}, "-2"},
+        {1, oEMixerOperation_Average, {{1, I(1)}, {1, I(2)}}, "1"},
+        {1, oEMixerOperation_Add, {{0.85f, I(2)}}, "2"},
+        {1, oEMixerOperation_Add, {{1.3f, I(-1)}}, "-2"},
         // Vec3: Min keeps the mix only when all three components are below.
-        {3, oEOp::Min, {{1, V(0, 5, 0)}, {1, V(1, 1, 1)}}, S(V(1, 1, 1))},
-        {3, oEOp::Max, {{1, V(2, 2, 2)}, {1, V(1, 1, 1)}}, S(V(2, 2, 2))},
-        {3, oEOp::Average, {{1, V(1, 2, 3)}, {1, V(3, 2, 1)}}, S(V(2, 2, 2))},
-        {3, oEOp::Multiply, {{1, V(1, 2, 3)}, {2, V(3, 2, 1)}}, S(V(6, 8, 6))},
+        {3, oEMixerOperation_Min, {{1, V(0, 5, 0)}, {1, V(1, 1, 1)}}, S(V(1, 1, 1))},
+        {3, oEMixerOperation_Max, {{1, V(2, 2, 2)}, {1, V(1, 1, 1)}}, S(V(2, 2, 2))},
+        {3, oEMixerOperation_Average, {{1, V(1, 2, 3)}, {1, V(3, 2, 1)}}, S(V(2, 2, 2))},
+        {3, oEMixerOperation_Multiply, {{1, V(1, 2, 3)}, {2, V(3, 2, 1)}}, S(V(6, 8, 6))},
     };
     for (const oSCase& r : aCases)
     {
@@ -190,7 +189,7 @@ TEST(oCEntityCpntValueMixerSettings, OlderFilesAndStoredWeightsKeepTheirNumbers)
 {
     oCEntityCpntValueMixerSettings oSaved;
     oSaved.m_eValueType = 0;
-    oSaved.m_eOperation = oSEntityCpntValueMixerOperation::Max;
+    oSaved.m_eOperation = oEMixerOperation_Max;
     oCMixerValue oEntry;
     oEntry.m_oValue.m_oDefaultValue.SetVec3(oCVec3(1, 2, 3));
     oSaved.m_vEntries.Add(oEntry);
@@ -198,7 +197,7 @@ TEST(oCEntityCpntValueMixerSettings, OlderFilesAndStoredWeightsKeepTheirNumbers)
     oCEntityCpntValueMixerSettings oBack;
     ASSERT_TRUE(LoadText(sText, oBack));
     EXPECT_EQ(SaveText(oBack), sText);
-    EXPECT_EQ(oBack.m_eOperation, oSEntityCpntValueMixerOperation::Max);
+    EXPECT_EQ(oBack.m_eOperation, oEMixerOperation_Max);
 
     // Version 0: the mixer's type and operation absent, each entry a Float
     // then its value picker and no weight picker.
@@ -254,7 +253,7 @@ TEST(oCEntityCpntValueMixerSettings, OlderFilesAndStoredWeightsKeepTheirNumbers)
     }
     ASSERT_TRUE(LoadText(sV0, oV0)) << sV0;
     EXPECT_EQ(oV0.m_eValueType, 3u);
-    EXPECT_EQ(oV0.m_eOperation, oSEntityCpntValueMixerOperation::Add);
+    EXPECT_EQ(oV0.m_eOperation, oEMixerOperation_Add);
     ASSERT_EQ(oV0.m_vEntries.Count(), 1u);
     EXPECT_EQ(oV0.m_vEntries[0].m_oWeight.m_oDefaultValue.AsFloat(), 0.25f);
     EXPECT_EQ(oV0.m_vEntries[0].m_oValue.m_oDefaultValue.AsVec3(), oCVec3(1, 2, 3));
