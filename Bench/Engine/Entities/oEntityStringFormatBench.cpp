@@ -2,7 +2,8 @@
 // A string format component's recompute (six entry texts from their
 // listened values, the format filled, the String published to one
 // receiver) beside fmt::format of the same format with the same six values
-// (three Ints and three Floats) into a std::string.
+// (three Ints and three Floats) into a std::string; both read the format at
+// run time.
 #define FMT_HEADER_ONLY
 #include "Engine/Entities/oCEntityCpntStringFormatValue.h"
 
@@ -62,7 +63,7 @@ void BM_FmtFormatSixValues(benchmark::State& a_rState)
     std::uint32_t uLength = 0;
     for (auto _ : a_rState)
     {
-        const std::string s = fmt::format(s_pFormat, s_aiInts[0], s_afFloats[0], s_aiInts[1], s_afFloats[1],
+        const std::string s = fmt::format(fmt::runtime(s_pFormat), s_aiInts[0], s_afFloats[0], s_aiInts[1], s_afFloats[1],
                                           s_aiInts[2], s_afFloats[2]);
         uLength += std::uint32_t(s.size());
         benchmark::DoNotOptimize(uLength);
