@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class oCEntity3dLocatorSettings;
 class oCEntityCpntPersistentData;
 class oCEntitySettings;
 class oCGameObject;
@@ -112,6 +113,12 @@ public:
     // Whether everything the settings point at is found; an entity waits
     // for every settings of its template to be resolved.
     virtual bool IsResolved() const { return true; }
+    // Kinds that hang a scene node below a reference (3D nodes) take the
+    // locator's position reference (component and name) and local transform
+    // as theirs, attached locally: an entity spawner's older files placed
+    // their entities so, and the spawner hands that placement to a node it
+    // adds. Nothing for the other kinds.
+    virtual void TakeNodePlacement(const oCEntity3dLocatorSettings& /*a_rLocator*/) {}
 
     // The kind's defaults of the activated-on-start, auto-deactivate and
     // persistent flags and of the auxiliary quaternion.

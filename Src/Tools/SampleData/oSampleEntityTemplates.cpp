@@ -4,6 +4,10 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
+#include "Engine/Entities/oCEntityCpntCounter.h"
+#include "Engine/Entities/oCEntityCpntEntitySpawner.h"
+#include "Engine/Entities/oCEntityCpntNamedEventSender.h"
+#include "Engine/Entities/oCEntityEventTargetSpawnedEntity.h"
 #include "Engine/Entities/oCEntityCpntSequence.h"
 #include "Engine/Entities/oCEntityCpntState.h"
 #include "Engine/Entities/oCEntityCpntTimer.h"
@@ -98,6 +102,33 @@ void oSampleBuildTesterTemplate(oCEntitySettings& a_rTemplate)
     pTester->m_oTest.AddTest(pTest);
 }
 
+void oSampleBuildSpawnedChildTemplate(oCEntitySettings& a_rTemplate)
+{
+    if (auto* pCount = SampleAdd<oCEntityCpntCounterSettings>(a_rTemplate, "Count"))
+        pCount->m_bActivatedOnStart = true;
+}
+
+void oSampleBuildSpawnerTemplate(oCEntitySettings& a_rTemplate, const char* a_pChildObject)
+{
+    auto* pSpawner = SampleAdd<oCEntityCpntEntitySpawnerSettings>(a_rTemplate, "Spawner");
+    auto* pSend = SampleAdd<oCEntityCpntNamedEventSenderSettings>(a_rTemplate, "Send");
+    auto* pTarget = oTCreateSerializable<oCEntityEventTargetSpawnedEntitySettings>();
+    if (pSpawner == nullptr || pSend == nullptr || pTarget == nullptr)
+    {
+        if (pTarget != nullptr)
+            oMetaDelete(pTarget);
+        return;
+    }
+    pSpawner->m_oEntitySettingsGo.SetPath(oSStringRef(a_pChildObject));
+    pSpawner->m_eSpawnMode = oSEntityCpntEntitySpawnerMode::WorldSpawn;
+    pSpawner->m_bAutoDeactivate = false;
+    pSpawner->m_bActivatedOnStart = true;
+    pSpawner->m_oActivateOnActivationPicker.SetSelectionText(oCString("Send"));
+    pSend->m_sEventName = oCString("COUNTER_INC");
+    pTarget->m_oEntitySpawner.SetSelectionText(oCString("Spawner"));
+    pSend->AddTarget(pTarget);
+}
+
 bool oSampleWriteEntityTemplates(const std::string& a_sRoot)
 {
     if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Entities\\"), false))
@@ -106,6 +137,12 @@ bool oSampleWriteEntityTemplates(const std::string& a_sRoot)
     oSampleBuildTesterTemplate(oTester);
     oCEntitySettings oFlow;
     oSampleBuildFlowTemplate(oFlow);
+    oCEntitySettings oSpawner;
+    oSampleBuildSpawnerTemplate(oSpawner, "Child");
+    oCEntitySettings oChild;
+    oSampleBuildSpawnedChildTemplate(oChild);
     return SaveObjectFile(&oTester, oCString(oSStringRef(a_sRoot + "Entities\\Tester.ot")), false) &&
-           SaveObjectFile(&oFlow, oCString(oSStringRef(a_sRoot + "Entities\\Flow.ot")), false);
+           SaveObjectFile(&oFlow, oCString(oSStringRef(a_sRoot + "Entities\\Flow.ot")), false) &&
+           SaveObjectFile(&oSpawner, oCString(oSStringRef(a_sRoot + "Entities\\Spawner.ot")), false) &&
+           SaveObjectFile(&oChild, oCString(oSStringRef(a_sRoot + "Entities\\SpawnedChild.ot")), false);
 }

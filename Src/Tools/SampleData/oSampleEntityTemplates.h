@@ -16,6 +16,16 @@ void oSampleBuildTesterTemplate(oCEntitySettings& a_rTemplate);
 // running, whose steps are the timers "Step1" and "Step2" (1 s each, once)
 // and whose end activates "Waiting" again.
 void oSampleBuildFlowTemplate(oCEntitySettings& a_rTemplate);
-// Writes them below the resource root as "Entities\Tester.ot" and
-// "Entities\Flow.ot" (text object files).
+// The sample spawning pair. The child template holds a counter "Count"
+// (activated on start, counting "COUNTER_INC"). The parent template holds
+// an entity spawner "Spawner" (activated on start, World mode, keeping what
+// it spawns) of the template in the settings game object named by
+// a_pChildObject, and a sender "Send" that the spawner's activation
+// activates, which sends "COUNTER_INC" to the entities the spawner tracks:
+// each spawned child starts counting at 1.
+void oSampleBuildSpawnerTemplate(oCEntitySettings& a_rTemplate, const char* a_pChildObject);
+void oSampleBuildSpawnedChildTemplate(oCEntitySettings& a_rTemplate);
+// Writes them below the resource root as "Entities\Tester.ot",
+// "Entities\Flow.ot", "Entities\Spawner.ot" (its child named "Child") and
+// "Entities\SpawnedChild.ot" (text object files).
 bool oSampleWriteEntityTemplates(const std::string& a_sRoot);

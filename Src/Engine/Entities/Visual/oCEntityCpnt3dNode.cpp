@@ -58,6 +58,19 @@ bool oCEntityCpnt3dNodeSettings::Serialize(oISerializer& a_rSerializer)
            a_rSerializer.SerializeObject(&m_oVisibilityPicker, nullptr);
 }
 
+void oCEntityCpnt3dNodeSettings::TakeNodePlacement(const oCEntity3dLocatorSettings& a_rLocator)
+{
+    m_eAttachMode = oSEntityCpnt3dNodeAttachMode::LocalAttach;
+    m_oNodeCpntLocator.m_oCpnt.CopyFrom(a_rLocator.m_oPositionRef.m_oCpnt);
+    m_oNodeCpntLocator.m_sName = a_rLocator.m_oPositionRef.m_sName;
+    // The copy's references are taken as the owner's were.
+    m_oTransformPicker.ReleaseRefs();
+    m_oTransformPicker = a_rLocator.m_oLocalTransform;
+    BindPickerOwners();
+    if (GetOwner() != nullptr)
+        m_oTransformPicker.ResolveRefs();
+}
+
 oIMetaClass* oCEntityCpnt3dNodeSettings::GetCpntMetaClass() const
 {
     return oCEntityCpnt3dNode::GetStaticMetaClass();

@@ -51,6 +51,7 @@ public:
     void SetOwner(oCEntitySettings* a_pOwner) override;
     void ClearOwner(oCEntitySettings* a_pOwner) override;
     std::int32_t GetSortPriority() const override { return 1200; }
+    void TakeNodePlacement(const oCEntity3dLocatorSettings& a_rLocator) override;
 
     oSEntityCpnt3dNodeAttachMode m_eAttachMode = oSEntityCpnt3dNodeAttachMode::LocalAttach;
     oCEntity3dNodeCpntLocatorSettings m_oNodeCpntLocator;

@@ -2,7 +2,7 @@
 
 #include "Common/Reflection/oCEnumMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
-#include "Engine/Audio/Objects/oCMixerValue.h"
+#include "Engine/Entities/oCMixerValue.h"
 #include "Engine/Audio/Objects/oCSoundCall.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"

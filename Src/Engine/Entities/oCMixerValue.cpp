@@ -1,4 +1,4 @@
-#include "Engine/Audio/Objects/oCMixerValue.h"
+#include "Engine/Entities/oCMixerValue.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCEnumMetaClass.h"

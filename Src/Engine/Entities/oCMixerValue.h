@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 
@@ -17,6 +18,9 @@ enum oSEntityCpntValueMixerOperation : std::uint32_t
     oEMixerOperation_Max = 4,
 };
 oMETA_ENUM_DECLARE(oSEntityCpntValueMixerOperation);
+
+// The number of operations.
+inline constexpr std::uint32_t oEntityCpntValueMixerOperationCount = 5;
 
 // One input of an entity value mixer (class 0x103C06D3, version 1.1, "Mixer
 // Value"): a picker of the value and a picker of the weight that multiplies
@@ -44,3 +48,5 @@ public:
     oCEntityCpntValuePicker m_oWeight;
     oCEntityCpntValuePicker m_oValue;
 };
+// Mixers hold their entries as a vector of embedded records.
+oCONTAINER_EMBEDDED_OBJECT(oCMixerValue);

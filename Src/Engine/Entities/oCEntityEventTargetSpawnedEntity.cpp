@@ -1,0 +1,82 @@
+#include "Engine/Entities/oCEntityEventTargetSpawnedEntity.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Entities/oCEntityCpntEntitySpawner.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityEventTargetSpawnedEntitySettings, oCEntityEventTargetSpawnedEntitySettings::ClassId,
+                            oIEntityEventTargetSettings, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityEventTargetSpawnedEntity, oCEntityEventTargetSpawnedEntity::ClassId,
+                            oIEntityEventTarget, oEMetaRoute::Virtual)
+
+void oCEntityEventTargetSpawnedEntitySettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCEntityEventTargetSpawnedEntitySettings;
+    a_pClass->SetLabel(oSStringRef("Spawned Entity Event"));
+    oCreateMetaAttribute<oCEntityCpntPicker, C>(oCEntityEventTargetRetrievedEntitySettings::TargetMemberId,
+                                                "m_oEntitySpawner", oMETA_OFFSETOF(C, m_oEntitySpawner));
+}
+
+void oCEntityEventTargetSpawnedEntity::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Spawned Entity Event"));
+}
+
+oCEntityEventTargetSpawnedEntitySettings::oCEntityEventTargetSpawnedEntitySettings()
+    : m_oEntitySpawner(nullptr, oCEntityCpntEntitySpawnerSettings::GetStaticMetaClass())
+{
+}
+
+oCEntityEventTargetSpawnedEntitySettings::oCEntityEventTargetSpawnedEntitySettings(
+    const oCEntityEventTargetSpawnedEntitySettings& a_rOther)
+    : oIEntityEventTargetSettings(a_rOther), m_oEntitySpawner(a_rOther.m_oEntitySpawner)
+{
+}
+
+bool oCEntityEventTargetSpawnedEntitySettings::Serialize(oISerializer& a_rSerializer)
+{
+    return oIEntityEventTargetSettings::Serialize(a_rSerializer) &&
+           a_rSerializer.SerializeObject(&m_oEntitySpawner, nullptr);
+}
+
+void oCEntityEventTargetSpawnedEntitySettings::SetOwner(oIEntityCpntSettings* a_pOwner)
+{
+    oIEntityEventTargetSettings::SetOwner(a_pOwner);
+    m_oEntitySpawner.m_pOwner = a_pOwner;
+}
+
+oIMetaClass* oCEntityEventTargetSpawnedEntitySettings::GetTargetMetaClass() const
+{
+    return oCEntityEventTargetSpawnedEntity::GetStaticMetaClass();
+}
+
+void oCEntityEventTargetSpawnedEntity::Bind(oCEntity* a_pEntity, const oIEntityEventTargetSettings* a_pSettings)
+{
+    oIEntityEventTarget::Bind(a_pEntity, a_pSettings);
+    m_pSpawner = nullptr;
+    const auto* pSettings = static_cast<const oCEntityEventTargetSpawnedEntitySettings*>(a_pSettings);
+    if (a_pEntity == nullptr || pSettings == nullptr)
+        return;
+    const oCEntityCpntPicker& rPicker = pSettings->m_oEntitySpawner;
+    if (rPicker.m_bMandatory || rPicker.GetEffectiveName().GetHash() != 0)
+        m_pSpawner = a_pEntity->FindCpnt<oCEntityCpntEntitySpawner>(rPicker.GetEffectiveName().GetHash(), false);
+}
+
+void oCEntityEventTargetSpawnedEntity::Unbind()
+{
+    m_pSpawner = nullptr;
+    oIEntityEventTarget::Unbind();
+}
+
+bool oCEntityEventTargetSpawnedEntity::Send(const oCGameNamedEvent& a_rEvent)
+{
+    if (m_pSpawner == nullptr || m_pSpawner->GetTrackedEntities().IsEmpty())
+        return false;
+    // A copy: a delivery may spawn or despawn.
+    const oCTVector<oCEntity*> vpTargets = m_pSpawner->GetTrackedEntities();
+    for (oCEntity* p : vpTargets)
+        if (m_pSpawner->GetTrackedEntities().Find(p))
+            p->SendNamedEvent(a_rEvent.GetName());
+    return true;
+}
