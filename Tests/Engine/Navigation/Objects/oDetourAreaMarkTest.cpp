@@ -20,6 +20,8 @@
 
 #include <recastnavigation/DetourNavMesh.h>
 
+#include "oNavObjectClassRows.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -105,24 +107,11 @@ void CoverWestQuad(oCBasicDetourAreaMarkGo& a_rMark, std::uint8_t a_u8Value, std
 
 TEST(DetourAreaMarks, ClassesAreRegisteredAsStored)
 {
-    const struct
-    {
-        oIMetaClass* m_pClass;
-        std::uint32_t m_uId;
-        const char* m_pszLabel;
-        std::uint32_t m_uMinor;
-    } aCases[] = {
+    oExpectNavObjectClasses({
         {oCDetourAreaMarkGoCpt::GetStaticMetaClass(), 3800, "Detour area mark", 9},
         {oCBasicDetourAreaMarkGo::GetStaticMetaClass(), 3700, "Basic detour area mark", 3},
         {oCBasicDetourAreaMarkGoState::GetStaticMetaClass(), 0x0D0E73F0, "Basic Detour Area Mark state", 0},
-    };
-    for (const auto& rCase : aCases)
-    {
-        ASSERT_NE(rCase.m_pClass, nullptr);
-        EXPECT_EQ(rCase.m_pClass->GetId(), rCase.m_uId);
-        EXPECT_STREQ(rCase.m_pClass->GetLabel().GetText(), rCase.m_pszLabel);
-        EXPECT_EQ(rCase.m_pClass->GetVersion() >> 16, rCase.m_uMinor) << rCase.m_pszLabel;
-    }
+    });
 }
 
 // What each application writes into the covered quad, and that the quad

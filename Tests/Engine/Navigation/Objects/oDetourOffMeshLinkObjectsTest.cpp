@@ -16,6 +16,8 @@
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oIMetaClass.h"
 
+#include "oNavObjectClassRows.h"
+
 #include <gtest/gtest.h>
 
 namespace oDetourOffMeshLinkObjectsTest
@@ -59,23 +61,10 @@ struct oSLinkScene
 
 TEST(DetourOffMeshLinkObjects, ClassesAreRegisteredAsStored)
 {
-    const struct
-    {
-        oIMetaClass* m_pClass;
-        std::uint32_t m_uId;
-        const char* m_pszLabel;
-        std::uint32_t m_uMinor;
-    } aCases[] = {
+    oExpectNavObjectClasses({
         {oCDetourOffMeshLinkGoCpt::GetStaticMetaClass(), 3900, "Detour offMesh link component", 3},
         {oCBasicDetourOffMeshLinkGo::GetStaticMetaClass(), 3701, "Basic detour offMesh Link", 0},
-    };
-    for (const auto& rCase : aCases)
-    {
-        ASSERT_NE(rCase.m_pClass, nullptr);
-        EXPECT_EQ(rCase.m_pClass->GetId(), rCase.m_uId);
-        EXPECT_STREQ(rCase.m_pClass->GetLabel().GetText(), rCase.m_pszLabel);
-        EXPECT_EQ(rCase.m_pClass->GetVersion() >> 16, rCase.m_uMinor) << rCase.m_pszLabel;
-    }
+    });
 }
 
 // A link object that never moves enters its mesh once its pointers

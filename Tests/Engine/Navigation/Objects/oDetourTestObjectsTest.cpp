@@ -18,6 +18,8 @@
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oIMetaClass.h"
 
+#include "oNavObjectClassRows.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -109,23 +111,10 @@ void PlaceAcrossTheFloor(oCDetourRequestTestGo& a_rTest)
 
 TEST(DetourTestObjects, ClassesAreRegisteredAsStored)
 {
-    const struct
-    {
-        oIMetaClass* m_pClass;
-        std::uint32_t m_uId;
-        const char* m_pszLabel;
-        std::uint32_t m_uMinor;
-    } aCases[] = {
+    oExpectNavObjectClasses({
         {oCDetourRequestTestGo::GetStaticMetaClass(), 0x4CBEC1D3, "Detour Request test", 9},
         {oCDetourFlagsFindTestGo::GetStaticMetaClass(), 0x4CBEC1E7, "Detour flags find tester", 2},
-    };
-    for (const auto& rCase : aCases)
-    {
-        ASSERT_NE(rCase.m_pClass, nullptr);
-        EXPECT_EQ(rCase.m_pClass->GetId(), rCase.m_uId);
-        EXPECT_STREQ(rCase.m_pClass->GetLabel().GetText(), rCase.m_pszLabel);
-        EXPECT_EQ(rCase.m_pClass->GetVersion() >> 16, rCase.m_uMinor) << rCase.m_pszLabel;
-    }
+    });
 }
 
 // Registration computes the path at once; the marker stays at the start at

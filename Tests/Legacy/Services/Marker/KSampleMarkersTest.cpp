@@ -17,7 +17,9 @@ TEST_F(KSampleMarkersTest, TheSampleLevelsMarkersAndEventsLoad)
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
     auto* pMarkers = dynamic_cast<CKSrvMarker*>(oGetLegacyYellowPages()->GetMarkerService());
     ASSERT_NE(nullptr, pMarkers);
-    ASSERT_EQ(3, pMarkers->GetMarkerCount());
+    // The level's three markers, then the enemies' squad's entry point and
+    // its two spawn points.
+    ASSERT_EQ(3 + 3, pMarkers->GetMarkerCount());
     int iFirst = -1, iCount = -1;
     pMarkers->FindGroup(1, &iFirst, &iCount);
     EXPECT_EQ(0, iFirst);
