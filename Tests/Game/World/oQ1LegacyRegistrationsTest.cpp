@@ -6,6 +6,7 @@
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceOption.h"
 #include "Legacy/Gameplay/Water/CKHkWater.h"
 #include "Legacy/Scene/Effects/CSkyNodeFx.h"
@@ -50,6 +51,7 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
         Case<CKHkSquareTurtle>("CKHkSquareTurtle", 2, 110),
         Case<CKHkInterfaceOption>("CKHkInterfaceOption", 2, 133),
         Case<CKHkWater>("CKHkWater", 2, 173),
+        Case<CKHkTorvikCheckpoint>("CKHkTorvikCheckpoint", 2, 193),
         Case<CKRomanArcherCpnt>("CKRomanArcherCpnt", 6, 17),
         Case<CSkyNodeFx>("CSkyNodeFx", 11, 25),
     };
