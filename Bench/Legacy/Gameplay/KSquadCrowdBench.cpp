@@ -161,7 +161,7 @@ struct SSquadBenchWorld
             oEntry.m_pCpnt = &m_oCpnt;
             r.m_vPools = {oEntry};
             for (int m = 0; m < s_iMembers; ++m)
-                r.TakeFromPool(0);
+                r.SpawnMember(0);
             for (IKHook* p = r.m_pFirstHook; p; p = p->m_pNextHook)
             {
                 m_vLives.push_back(std::make_unique<CKHkEnemyLife>());
@@ -175,7 +175,12 @@ struct SSquadBenchWorld
     {
         for (auto& p : m_vSquads)
         {
-            p->ReleaseMembers();
+            // Every member back to its pool (the squads were never activated).
+            std::vector<IKHook*> vMembers;
+            for (IKHook* pHook = p->m_pFirstHook; pHook; pHook = pHook->m_pNextHook)
+                vMembers.push_back(pHook);
+            for (IKHook* pHook : vMembers)
+                p->ReleaseMember(pHook);
             p->m_pMsgActions = nullptr;
             p->m_vChoreographies.clear();
             p->m_vChoreoKeys.clear();
