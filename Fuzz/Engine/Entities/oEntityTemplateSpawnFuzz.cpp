@@ -3,7 +3,8 @@
 // file. A template that loads is registered, an entity of it is spawned by
 // the default spawner of an entity context in a scene started as a level
 // starts it (the scene also has a GPN context and a line-of-sight context
-// with one occluder segment, so that perception components find nodes), and the scene runs three frames (the step phase sliced in the
+// with one occluder segment, so that perception components find nodes, and
+// a navigation context, whose world the navigation components enter), and the scene runs three frames (the step phase sliced in the
 // second, the entity suspended and resumed before the third); stopping the
 // scene despawns the entity, then the template is checked and unregistered.
 #include "Common/Files/oCBinaryLoader.h"
@@ -18,6 +19,7 @@
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Engine/World/Scene/oIGameScene.h"
 #include "../../Common/Files/oObjectBytesFuzz.h"
 
@@ -68,9 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCEntitySceneContext oContext;
         oCGpnSceneContext oGpn;
         oCLosSceneContext oLos;
+        oCDetourSceneContext oNavigation;
         oScene.AddContext(&oContext);
         oScene.AddContext(&oGpn);
         oScene.AddContext(&oLos);
+        oScene.AddContext(&oNavigation);
         oC2dEdgeMesh oWallMesh;
         oWallMesh.AddRectangle(-1.0f, 2.0f, 1.0f, 2.5f);
         oSLosOccluderShape oWall;
@@ -93,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oContext.OnSceneStopping();
         oContext.OnSceneStopped();
         oWall.Unregister();
+        oScene.RemoveContext(&oNavigation);
         oScene.RemoveContext(&oLos);
         oScene.RemoveContext(&oGpn);
         oScene.RemoveContext(&oContext);

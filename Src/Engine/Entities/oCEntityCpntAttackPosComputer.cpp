@@ -1,6 +1,7 @@
 #include "Engine/Entities/oCEntityCpntAttackPosComputer.h"
 
 #include "Common/Reflection/oCMetaClassCategory.h"
+#include "Engine/Entities/oEntityNavigation.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
@@ -90,13 +91,7 @@ void oCEntityCpntAttackPosComputer::_OnActivate()
 
 oCDetourSceneContext* oCEntityCpntAttackPosComputer::FindNavigationContext() const
 {
-    if (m_pEntity == nullptr || m_pEntity->m_pSceneContext == nullptr)
-        return nullptr;
-    oIGameScene* pScene = m_pEntity->m_pSceneContext->GetScene();
-    if (pScene == nullptr)
-        return nullptr;
-    const _oCTKindOfTypeTester<oCDetourSceneContext, oIGameSceneContext> oTester;
-    return static_cast<oCDetourSceneContext*>(pScene->FindContext(oTester));
+    return oFindEntityNavigationContext(m_pEntity);
 }
 
 void oCEntityCpntAttackPosComputer::Compute()

@@ -2,6 +2,7 @@
 
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
@@ -111,4 +112,19 @@ bool oCDetourOffMeshLink::Serialize(oISerializer& a_rSerializer)
     if (!bWriting && v == 0)
         return true;
     return m_oFlags.Serialize(a_rSerializer);
+}
+
+void oDrawDetourOffMeshLink(oIDebugDrawer& a_rDrawer, const oCDetourOffMeshLink& a_rLink,
+                            const oCDetourNavMeshByTiles& a_rMesh)
+{
+    const oCVec3 v3Raise(0, a_rMesh.m_fDebugDrawValue + 0.1f, 0);
+    const oCVec3 v3Start = a_rLink.m_v3Start + v3Raise;
+    const oCVec3 v3End = a_rLink.m_v3End + v3Raise;
+    const float fRadius = a_rLink.GetEffectiveRadius();
+    a_rDrawer.DrawCircleAbout(v3Start, fRadius, oCVec3(0, 1, 0), oCColor(0.5f, 0.5f, 1, 1));
+    a_rDrawer.DrawCircleAbout(v3End, fRadius, oCVec3(0, 1, 0), oCColor(0, 0, 0.5f, 1));
+    oCColor cState(1, 0, 0, 1);
+    if (a_rMesh.IsInsideMeshGrid(a_rLink))
+        cState = a_rLink.m_pNavMesh == nullptr ? oCColor(1, 0, 1, 1) : oCColor(0, 1, 0, 1);
+    a_rDrawer.DrawLine(v3Start, v3End, cState, 1.0f);
 }

@@ -62,3 +62,11 @@ public:
     oCDetourFlagSet m_oFlags;
     oCDetourNavMeshByTiles* m_pNavMesh = nullptr;
 };
+
+class oIDebugDrawer;
+
+// The link as its mesh shows it: circles of its radius at both ends and the
+// line between them, raised above the mesh's drawing; the line is green in
+// the mesh, magenta inside its grid but out of it, red outside the grid.
+void oDrawDetourOffMeshLink(oIDebugDrawer& a_rDrawer, const oCDetourOffMeshLink& a_rLink,
+                            const oCDetourNavMeshByTiles& a_rMesh);

@@ -42,11 +42,15 @@ void oCQ1GameSaveSlot::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetVersion(1, Version);
 }
 
-oCQ1GameSaveSlot::oCQ1GameSaveSlot()
+bool oCQ1GameSaveSlot::EnsureImage()
 {
+    if (m_oLegacyImage.m_pData)
+        return true;
     // The image is always whole: its size is its capacity.
-    if (m_oLegacyImage.Init(int(ImageSize), 0))
-        m_oLegacyImage.m_iUsed = int(ImageSize);
+    if (!m_oLegacyImage.Init(int(ImageSize), 0))
+        return false;
+    m_oLegacyImage.m_iUsed = int(ImageSize);
+    return true;
 }
 
 bool oCQ1GameSaveSlot::Serialize(oISerializer& a_rSerializer)
@@ -56,7 +60,11 @@ bool oCQ1GameSaveSlot::Serialize(oISerializer& a_rSerializer)
     oISerializer& s = a_rSerializer;
     const bool bWriting = s.IsWriting();
     const std::uint32_t uVersion = bWriting ? Version : s.GetClassVersion(ClassId).m_uMinor;
-    if (uVersion < Version || !m_oLegacyImage.m_pData)
+    if (uVersion < Version || (bWriting && !EnsureImage()))
+        return false;
+    // A reader claims the image's memory only when the file still holds an
+    // image's worth of bytes.
+    if (!bWriting && s.GetBytesLeft() < ImageSize)
         return false;
 
     oSQ1SlotValues oValues;
@@ -90,6 +98,8 @@ bool oCQ1GameSaveSlot::Serialize(oISerializer& a_rSerializer)
     if (bWriting)
         return true;
 
+    if (!EnsureImage())
+        return false;
     std::memcpy(m_oLegacyImage.m_pData, vImage.data(), ImageSize);
     m_uChapter = oValues.m_uChapter;
     m_uDifficulty = oValues.m_uDifficulty;
@@ -155,7 +165,7 @@ bool oCQ1GameSaveSlot::SynchroniseWithGameScene()
     IKGameManager* pManager = LegacyGameManager();
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     CKSavingManager* pSaving = pPages ? dynamic_cast<CKSavingManager*>(pPages->GetSavingManager()) : nullptr;
-    if (!pManager || !pSaving || !m_oLegacyImage.m_pData)
+    if (!pManager || !pSaving || !EnsureImage())
         return false;
     IKFile* pFile = pManager->GetSaveFile();
     if (!pManager->PrepareSave() || pFile->Seek(0, 0) != 0 ||
@@ -193,7 +203,7 @@ bool oCQ1GameSaveSlot::ApplyToGameScene(bool /*a_bReloadLevels*/)
     IKGameManager* pManager = LegacyGameManager();
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     CKLoadingManager* pLoader = pPages ? dynamic_cast<CKLoadingManager*>(pPages->GetLoadingManager()) : nullptr;
-    if (!pManager || !pLoader || !m_oLegacyImage.m_pData)
+    if (!pManager || !pLoader || !EnsureImage())
         return false;
     std::memcpy(pManager->GetSaveMemory()->m_pData, m_oLegacyImage.m_pData, ImageSize);
     IKFile* pFile = pManager->GetSaveFile();

@@ -37,8 +37,11 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    // A zeroed image; every value 0.
-    oCQ1GameSaveSlot();
+    // Every value 0. The image, zeroed, is made when it is first needed
+    // (GetImage, a write, a legacy transfer, or a read that found the whole
+    // image), so a slot made by a reader holds 184 KB only once the file
+    // gave them.
+    oCQ1GameSaveSlot() = default;
 
     bool Serialize(oISerializer& a_rSerializer) override;
     // The reset values: zeroed image, chapter 1, difficulties 3 (extreme),
@@ -67,8 +70,10 @@ public:
     // completion from 0 to 1.
     bool HasValidValues() const;
 
+    // Null while no image was made; see the constructor.
     const std::uint8_t* GetImage() const { return m_oLegacyImage.m_pData; }
-    std::uint8_t* GetImage() { return m_oLegacyImage.m_pData; }
+    // Makes the zeroed image when there is none; null only if that fails.
+    std::uint8_t* GetImage() { return EnsureImage() ? m_oLegacyImage.m_pData : nullptr; }
 
     CFileInMem m_oLegacyImage;
     std::uint32_t m_uChapter = 0;
@@ -83,4 +88,6 @@ public:
 private:
     // The registry's legacy game manager with its save image, or null.
     static IKGameManager* LegacyGameManager();
+    // The whole zeroed image when there was none; false if it cannot be made.
+    bool EnsureImage();
 };

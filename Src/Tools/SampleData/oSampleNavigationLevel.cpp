@@ -2,22 +2,24 @@
 
 #include "Engine/Navigation/Objects/oCBasicDetourAreaMarkGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourMeshTileGo.h"
-#include "Engine/Navigation/Objects/oCBasicDetourOffMeshLinkGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourMultiTileNavMeshGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourNavMeshByTilesGo.h"
+#include "Engine/Navigation/Objects/oCBasicDetourOffMeshLinkGo.h"
 #include "Engine/Navigation/Objects/oCDetourRequestTestGo.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oCDetourOffMeshLink.h"
 #include "Engine/Navigation/oDetourTileData.h"
 #include "Engine/Physics/Objects/oCPhysicStaticShapeListGo.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
-#include "Engine/World/Navigation/oCDetourSceneContext.h"
-#include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
+#include "Engine/World/GameObjects/Calls/oCGoDelegateCall.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
+#include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Engine/World/Navigation/oCDetourSceneContext.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
@@ -28,8 +30,8 @@
 
 namespace
 {
-void SampleNavBox(oCGameLevel& a_rLevel, const char* a_pName, const oCVec3& a_v3Position, const oCVec3& a_v3Half,
-                  float a_fRollZ)
+void SampleNavBox(oCGameLevel& a_rLevel, const char* a_pName, const oCVec3& a_v3Position,
+                  const oCVec3& a_v3Half, float a_fRollZ)
 {
     auto* pBox = oTCreateSerializable<oCPhysicStaticShapeListGo>();
     pBox->SetName(oCString(a_pName));
@@ -60,6 +62,20 @@ void SampleNavMeshSetUp(oCDetourNavMeshByTiles& a_rMesh)
     a_rMesh.m_bUseCollision = false;
     a_rMesh.m_bEnabled = true;
     a_rMesh.Rebuild();
+}
+
+// A signal object that calls the method (no parameters) of the object at
+// the path when a script triggers it.
+void SampleNavAddSignal(oCGameLevel& a_rLevel, const char* a_pName, const char* a_pTarget,
+                        std::uint32_t a_uMethod)
+{
+    auto* pSignal = oTCreateSerializable<oCBasicSignalGo>();
+    pSignal->SetName(oCString(a_pName));
+    auto* pCall = oTCreateSerializable<oCGoDelegateCall>();
+    pCall->m_oDelegate.m_pTarget.SetPath(oSStringRef(a_pTarget));
+    pCall->m_oDelegate.m_uMethodId = a_uMethod;
+    pSignal->m_oSignal.AddCall(pCall, true);
+    a_rLevel.AddObject(pSignal);
 }
 
 // Builds the tiles of the tile objects as the editor's build does: the
@@ -119,13 +135,16 @@ bool oSampleWriteNavigationLevel(const std::string& a_sRoot)
         apTiles[i]->m_oNavMeshGo.SetPath(oSStringRef("level:NavMesh"));
         oLevel.AddObject(apTiles[i]);
     }
-    // The door's mark: it clears every flag of the doorway's polygons when
-    // the game starts (the door shut); its inverted value leaves them be.
+    // The door's mark on flags 0 and 2, those the request test walks (the
+    // floor's polygons have flag 2, the jump's connection flag 0): its plain
+    // value (applied when the game starts) sets both in the doorway, the
+    // door open; its inverted value clears them, the door shut.
     auto* pDoor = oTCreateSerializable<oCBasicDetourAreaMarkGo>();
     pDoor->SetName(oCString("DoorMark"));
     pDoor->SetPosition(oCVec3(0.0f, 0.0f, 2.0f));
     pDoor->GetAreaMark().m_oExtent = oCBox3(oCVec3(-1.2f, -1.0f, -1.2f), oCVec3(1.2f, 1.0f, 1.2f));
-    pDoor->GetAreaMark().m_oMark.m_oValue = oCDetourFlagSet(0x40);
+    pDoor->GetAreaMark().m_oMark.m_oValue = oCDetourFlagSet(0x05);
+    pDoor->GetAreaMark().m_oMark.m_oMask = oCDetourFlagSet(0x05);
     oLevel.AddObject(pDoor);
     // A jump over the wall west of the door, shut at start; its
     // connection walks with flag 0 once open. Placed before the tiles are
@@ -146,6 +165,10 @@ bool oSampleWriteNavigationLevel(const std::string& a_sRoot)
     rJump.m_oEndGo.SetPath(oSStringRef("level:WallJumpEnd"));
     rJump.GetLink()->m_oFlags = oCDetourFlagSet(0x01);
     oLevel.AddObject(pJump);
+    // The signals a script triggers: one shuts the door, one opens the jump.
+    SampleNavAddSignal(oLevel, "DoorShuts", "level:DoorMark",
+                       oCBasicDetourAreaMarkGo::ApplyInvertedFlagsMethodId);
+    SampleNavAddSignal(oLevel, "JumpOpens", "level:WallJump", oCBasicDetourOffMeshLinkGo::OpenMethodId);
     if (!SampleNavBakeTiles(oLevel, apTiles))
         return false;
     // Unregistration empties the tile objects' names.
@@ -184,11 +207,13 @@ bool oSampleWriteNavigationLevel(const std::string& a_sRoot)
     pRequest->SetEndPoint(oCVec3(-6.0f, 0.0f, 6.0f));
     pRequest->m_fSpeed = 2.0f;
     pRequest->m_bDrawStateText = true;
+    // It walks flags 0 and 2, those the door mark switches.
+    pRequest->m_oIncludeFlags = oCDetourFlagSet(0x05);
     pRequest->m_oMeshGo.SetPath(oSStringRef("level:NavMesh"));
     oLevel.AddObject(pRequest);
     // Levels the level manager loads carry an identifier and links.
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
-    return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\Navigation.level.ot")), 0, &oIdentifier,
-                                &oLinks);
+    return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\Navigation.level.ot")), 0,
+                                &oIdentifier, &oLinks);
 }

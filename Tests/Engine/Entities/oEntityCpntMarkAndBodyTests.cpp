@@ -14,124 +14,6 @@
 using namespace oEntityComputeKit;
 using oEType = oCEntityValueUnion::oEType;
 
-namespace oMarkAndBodyTest
-{
-// A navigation context that keeps the mark requests it is given.
-class oCMarkRecorder : public oCDetourSceneContext
-{
-public:
-    void SubmitMarkRequest(const void* a_pRequester, const oSDetourMarkRequest& a_rRequest) override
-    {
-        m_vpRequesters.push_back(a_pRequester);
-        m_vRequests.push_back(a_rRequest);
-    }
-    std::vector<const void*> m_vpRequesters;
-    std::vector<oSDetourMarkRequest> m_vRequests;
-};
-
-struct oSMarkEntity : oSComputeEntity
-{
-    oSMarkEntity(std::uint8_t a_u8Base, std::uint8_t a_u8Area, std::uint8_t a_u8AreaMask = 0xFF)
-    {
-        m_oScene.AddContext(&m_oNavigation);
-        AddConstant("Toggle", oCEntityValueUnion(false));
-        m_pSettings = Add<oCEntityCpntDetourMarkAreaSettings>("Mark");
-        m_pSettings->m_u8BaseFlags = a_u8Base;
-        m_pSettings->m_u8Area = a_u8Area;
-        m_pSettings->m_u8AreaMask = a_u8AreaMask;
-        m_pSettings->m_u8ShapeKind = 2;
-        for (std::uint32_t i = 0; i < 6; ++i)
-            m_pSettings->m_au32Size[i] = 10 + i;
-        m_pSettings->m_oToggle =
-            SourcePicker("Toggle", oEntityValueOutputIdOf(oEType::Bool), oCEntityValueUnion(false));
-    }
-    ~oSMarkEntity() { m_oScene.RemoveContext(&m_oNavigation); }
-    void Toggle(bool a_b) { Named<oCEntityCpntConstantValue>("Toggle")->PushValue(oCEntityValueUnion(a_b)); }
-
-    oCMarkRecorder m_oNavigation;
-    oCEntityCpntDetourMarkAreaSettings* m_pSettings = nullptr;
-};
-} // namespace oMarkAndBodyTest
-
-using namespace oMarkAndBodyTest;
-
-TEST(oCEntityCpntDetourMarkArea, MarksTheBaseFlagsOrTheirInverseOncePerChangeOfState)
-{
-    oSMarkEntity o(0x05, 7);
-    o.Spawn(oCVec3(1.0f, 2.0f, 3.0f));
-    auto* pMark = o.Named<oCEntityCpntDetourMarkArea>("Mark");
-    oSRecorder oState;
-    oState.Listen(pMark->m_oStateOutput);
-    pMark->RequestActivate();
-    EXPECT_TRUE(pMark->IsInPhase(oIEntityCpnt::oEPhase::Post));
-    ASSERT_EQ(o.m_oNavigation.m_vRequests.size(), 1u);
-    const oSDetourMarkRequest& rFirst = o.m_oNavigation.m_vRequests[0];
-    EXPECT_EQ(o.m_oNavigation.m_vpRequesters[0], pMark);
-    EXPECT_EQ(rFirst.m_u16Kind, 1u);
-    EXPECT_EQ(rFirst.m_u8ShapeKind, 2u);
-    EXPECT_EQ(rFirst.m_u8Flags, 0x05u);
-    EXPECT_EQ(rFirst.m_u8Area, 7u);
-    EXPECT_EQ(rFirst.m_au32Size[5], 15u);
-    ExpectVec3(rFirst.m_m4Transform.GetTranslation(), oCVec3(1.0f, 2.0f, 3.0f), "transform");
-    EXPECT_EQ(oState.Bools(), (std::vector<bool>{false}));
-
-    // The same state submits nothing; each change one mark.
-    o.Frame(0.02f);
-    EXPECT_EQ(o.m_oNavigation.m_vRequests.size(), 1u);
-    o.Toggle(true);
-    o.Frame(0.02f);
-    ASSERT_EQ(o.m_oNavigation.m_vRequests.size(), 2u);
-    EXPECT_EQ(o.m_oNavigation.m_vRequests[1].m_u8Flags, 0x3Au);
-    o.Frame(0.02f);
-    EXPECT_EQ(o.m_oNavigation.m_vRequests.size(), 2u);
-    EXPECT_EQ(oState.Bools(), (std::vector<bool>{false, true}));
-    // Forcing submits again (a navigation context that came later).
-    pMark->OnNavigationContextAvailable();
-    ASSERT_EQ(o.m_oNavigation.m_vRequests.size(), 3u);
-    EXPECT_EQ(o.m_oNavigation.m_vRequests[2].m_u8Flags, 0x3Au);
-    o.Toggle(false);
-    o.Frame(0.02f);
-    ASSERT_EQ(o.m_oNavigation.m_vRequests.size(), 4u);
-    EXPECT_EQ(o.m_oNavigation.m_vRequests[3].m_u8Flags, 0x05u);
-    EXPECT_FALSE(pMark->GetState());
-}
-
-TEST(oCEntityCpntDetourMarkArea, AreasAreMaskedAsEachOperationSays)
-{
-    oSMarkEntity o(0x0F, 0x36, 0x0C);
-    o.Spawn();
-    auto* pMark = o.Named<oCEntityCpntDetourMarkArea>("Mark");
-    pMark->RequestActivate();
-    pMark->SetState(true, false);
-    pMark->MarkBase(0x1F);
-    pMark->MarkInverse(0xF0);
-    pMark->Reset();
-    struct oSMark
-    {
-        std::uint8_t m_u8Flags;
-        std::uint8_t m_u8Area;
-    } const aExpected[] = {
-        {0x0F, 0x36}, // activation: the loaded area
-        {0x30, 0x04}, // a state: masked by the settings' mask
-        {0x0F, 0x16}, // given areas: masked by the loaded one
-        {0x30, 0x30},
-        {0x0F, 0x36}, // reset
-    };
-    ASSERT_EQ(o.m_oNavigation.m_vRequests.size(), std::size(aExpected));
-    for (std::size_t i = 0; i < std::size(aExpected); ++i)
-    {
-        EXPECT_EQ(o.m_oNavigation.m_vRequests[i].m_u8Flags, aExpected[i].m_u8Flags) << i;
-        EXPECT_EQ(o.m_oNavigation.m_vRequests[i].m_u8Area, aExpected[i].m_u8Area) << i;
-    }
-    // The reset leaves the state false; MarkBase and MarkInverse did not touch it.
-    EXPECT_FALSE(pMark->GetState());
-    // Without a navigation context nothing is submitted.
-    o.m_oScene.RemoveContext(&o.m_oNavigation);
-    pMark->SetState(true, true);
-    EXPECT_EQ(o.m_oNavigation.m_vRequests.size(), std::size(aExpected));
-    o.m_oScene.AddContext(&o.m_oNavigation);
-}
-
 TEST(oCEntityCpntBasicBodies, MetaClassesBuildAndCopyThemInPlace)
 {
     // Dynamic: default in place, zero; a copy takes vectors and listeners.
@@ -251,7 +133,7 @@ TEST(oEntityCpntComputingKinds, EachKindIsReadBackFromAStoredTemplateAndRunsActi
     ASSERT_TRUE(oSaver.WriteHeader(oStream) && oSaver.Process(&oStored, "Object"));
 
     oSComputeEntity o;
-    oMarkAndBodyTest::oCMarkRecorder oNavigation;
+    oCDetourSceneContext oNavigation;
     o.m_oScene.AddContext(&oNavigation);
     oCMemoryTextStream oIn;
     oIn.Text = oStream.Text;
@@ -277,6 +159,9 @@ TEST(oEntityCpntComputingKinds, EachKindIsReadBackFromAStoredTemplateAndRunsActi
     EXPECT_FALSE(o.m_pEntity->FindCpnt<oCEntityCpntTimer>()->IsActive());
     EXPECT_TRUE(o.m_pEntity->FindCpnt<oCEntityCpntCharacterLocomotion>()->IsActive());
     EXPECT_TRUE(o.m_pEntity->FindCpnt<oCEntityCpntDetourMarkArea>()->IsActive());
-    EXPECT_FALSE(oNavigation.m_vRequests.empty());
+    // The mark stands in the navigation world while it is spawned.
+    EXPECT_EQ(oNavigation.GetWorld().GetAreaMarks().Count(), 1u);
+    o.m_oContext.GetDefaultSpawner().DespawnAll();
+    EXPECT_EQ(oNavigation.GetWorld().GetAreaMarks().Count(), 0u);
     o.m_oScene.RemoveContext(&oNavigation);
 }

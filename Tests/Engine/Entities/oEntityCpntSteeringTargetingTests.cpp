@@ -16,8 +16,8 @@ using oEType = oCEntityValueUnion::oEType;
 
 namespace oSteeringTargetingTest
 {
-// A navigation context that records the path queries and mark requests it
-// is given and answers a scripted code.
+// A navigation context that records the path queries it is given and
+// answers a scripted code.
 class oCRecordingDetourContext : public oCDetourSceneContext
 {
 public:
@@ -26,23 +26,13 @@ public:
         oCVec3 m_v3From;
         oCVec3 m_v3To;
     };
-    struct oSMark
-    {
-        const void* m_pRequester;
-        oSDetourMarkRequest m_oRequest;
-    };
     oEDetourRequestState QueryPath(const oCVec3& a_v3From, const oCVec3& a_v3To) override
     {
         m_vQueries.push_back({a_v3From, a_v3To});
         return m_eAnswer;
     }
-    void SubmitMarkRequest(const void* a_pRequester, const oSDetourMarkRequest& a_rRequest) override
-    {
-        m_vMarks.push_back({a_pRequester, a_rRequest});
-    }
     oEDetourRequestState m_eAnswer = oEDetourRequestState::PathFound;
     std::vector<oSQuery> m_vQueries;
-    std::vector<oSMark> m_vMarks;
 };
 } // namespace oSteeringTargetingTest
 

@@ -50,15 +50,8 @@ struct oSRequestFloorMesh
     }
     void AddTile(int a_iX, int a_iZ)
     {
-        auto pTile = std::make_unique<oCDetourMeshTile>();
-        pTile->SetTileCoordinates(a_iX, a_iZ);
-        pTile->SetBuildResult(false, true);
-        pTile->SetOwner(&m_oMesh);
-        std::int32_t iSize = 0;
-        unsigned char* pData = oBuildNavigationTestFloorTile(m_oFloor, a_iX, a_iZ, iSize);
-        EXPECT_TRUE(pTile->SetData(pData, iSize));
-        EXPECT_TRUE(pTile->AddToNavMesh(m_oMesh));
-        m_vpTiles.push_back(std::move(pTile));
+        m_vpTiles.push_back(oAddNavigationTestFloorTile(m_oMesh, m_oFloor, a_iX, a_iZ));
+        EXPECT_NE(m_vpTiles.back(), nullptr);
     }
 };
 

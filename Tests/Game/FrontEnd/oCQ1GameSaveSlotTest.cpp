@@ -20,6 +20,7 @@
 #include <limits>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -63,6 +64,7 @@ TEST(oCQ1GameSaveSlot, NewAndResetSlotsHoldTheirValues)
     EXPECT_EQ(oSlot.m_uChapter, 0u);
     EXPECT_EQ(oSlot.m_uDifficulty, 0u);
     EXPECT_EQ(oSlot.m_uLowestDifficulty, 0u);
+    EXPECT_EQ(std::as_const(oSlot).GetImage(), nullptr);
     ASSERT_NE(oSlot.GetImage(), nullptr);
     EXPECT_EQ(oSlot.m_oLegacyImage.m_iUsed, 184320);
     EXPECT_EQ(oSlot.m_oLegacyImage.m_iCapacity, 184320);
@@ -139,6 +141,28 @@ TEST(oCQ1GameSaveSlot, OlderFilesAndImagesOfAnotherSizeAreRefused)
     EXPECT_FALSE(oQ1LoadFile(vShort, oRead));
     EXPECT_EQ(oRead.m_uChapter, 1u);
     EXPECT_EQ(oRead.GetImage()[100], 0u);
+}
+
+// A slot made by a reader holds no image until the file gave a whole one:
+// a file of many small slot records must not claim 184 KB for each.
+TEST(oCQ1GameSaveSlot, AReadSlotClaimsItsImageOnlyOnceTheFileHoldsIt)
+{
+    oCQ1GameSaveSlot oWritten;
+    FillSlot(oWritten);
+    const std::vector<std::uint8_t> vFile = oQ1SavedFile(oWritten);
+    const std::size_t uImage = oQ1Find(vFile, oCQ1FieldWriter().U32(oCQ1GameSaveSlot::ImageSize).Bytes());
+    ASSERT_NE(uImage, std::string::npos);
+    for (std::size_t uCut : {uImage, uImage + 4, uImage + 4 + oCQ1GameSaveSlot::ImageSize / 2})
+    {
+        oCQ1GameSaveSlot oRead;
+        EXPECT_FALSE(oQ1LoadFile(std::vector<std::uint8_t>(vFile.begin(), vFile.begin() + std::ptrdiff_t(uCut)), oRead))
+            << uCut;
+        EXPECT_EQ(std::as_const(oRead).GetImage(), nullptr) << uCut;
+    }
+    oCQ1GameSaveSlot oRead;
+    ASSERT_TRUE(oQ1LoadFile(vFile, oRead));
+    ASSERT_NE(std::as_const(oRead).GetImage(), nullptr);
+    EXPECT_TRUE(SameSlot(oRead, oWritten));
 }
 
 TEST(oCQ1GameSaveSlot, TheCheckRefusesValuesOutOfRange)

@@ -100,6 +100,8 @@ struct oSGpnNode : public oSBasicQuadTree2Item
     float m_fRadius = 0.0f;
     bool m_bHasVelocity = false;
     oCVec3 m_v3Velocity{0.0f, 0.0f, 0.0f};
+    // The agent avoids others too: avoidance takes half of it each way.
+    bool m_bReciprocal = false;
     std::uint32_t m_uCustomFlags = 0;
     oCTVector<std::uint32_t> m_vuCustomFlagIds;
     oCTVector<oSGpnNodeListener> m_vDestructionListeners;

@@ -30,9 +30,9 @@ void oCBasicDetourAreaMarkGo::RegisterMembers(oCMetaClass* a_pClass)
     oSetMetaClassCategory(a_pClass, oGetDetourGoMetaClassCategory());
     a_pClass->SetLabel(oSStringRef("Basic detour area mark"));
     a_pClass->SetVersion(1, VersionMinor);
-    oCreateMetaMethod<C, void>(0x0D0D8070, "Sc_ApplyFlags", &C::Sc_ApplyFlags);
-    oCreateMetaMethod<C, void>(0x0D0D8071, "Sc_ApplyInvertedFlags", &C::Sc_ApplyInvertedFlags);
-    oCreateMetaMethod<C, void>(0x0D0D8072, "Sc_ToggleFlags", &C::Sc_ToggleFlags);
+    oCreateMetaMethod<C, void>(ApplyFlagsMethodId, "Sc_ApplyFlags", &C::Sc_ApplyFlags);
+    oCreateMetaMethod<C, void>(ApplyInvertedFlagsMethodId, "Sc_ApplyInvertedFlags", &C::Sc_ApplyInvertedFlags);
+    oCreateMetaMethod<C, void>(ToggleFlagsMethodId, "Sc_ToggleFlags", &C::Sc_ToggleFlags);
 }
 
 oCBasicDetourAreaMarkGo::oCBasicDetourAreaMarkGo()

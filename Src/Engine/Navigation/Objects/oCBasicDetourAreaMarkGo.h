@@ -34,6 +34,10 @@ class oCBasicDetourAreaMarkGo : public oCPosRotGo
 public:
     static constexpr std::uint32_t ClassId = 3700;
     static constexpr std::uint16_t VersionMinor = 3;
+    // The script methods' member identifiers.
+    static constexpr std::uint32_t ApplyFlagsMethodId = 0x0D0D8070;
+    static constexpr std::uint32_t ApplyInvertedFlagsMethodId = 0x0D0D8071;
+    static constexpr std::uint32_t ToggleFlagsMethodId = 0x0D0D8072;
 
     oMETA_CLASS_VIRTUALS()
     // "Basic detour area mark", category "Detour", version 3, and the three

@@ -15,8 +15,8 @@ void oCBasicDetourOffMeshLinkGo::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel(oSStringRef("Basic detour offMesh Link"));
     a_pClass->SetVersion(1, 0);
     oCreateMetaAttribute<bool, C>(0xAF2A, "m_bOpenAtStart", oMETA_OFFSETOF(C, m_bOpenAtStart));
-    oCreateMetaMethod<C, void>(0xAF29, "Sc_Open", &C::Sc_Open);
-    oCreateMetaMethod<C, void>(0xAF28, "Sc_Close", &C::Sc_Close);
+    oCreateMetaMethod<C, void>(OpenMethodId, "Sc_Open", &C::Sc_Open);
+    oCreateMetaMethod<C, void>(CloseMethodId, "Sc_Close", &C::Sc_Close);
 }
 
 oCBasicDetourOffMeshLinkGo::oCBasicDetourOffMeshLinkGo()

@@ -14,6 +14,9 @@ class oCBasicDetourOffMeshLinkGo : public oCPosRotGo
 
 public:
     static constexpr std::uint32_t ClassId = 3701;
+    // The script methods' member identifiers.
+    static constexpr std::uint32_t OpenMethodId = 0xAF29;
+    static constexpr std::uint32_t CloseMethodId = 0xAF28;
 
     oMETA_CLASS_VIRTUALS()
     // "Basic detour offMesh Link", category "Detour", version 0; the

@@ -191,14 +191,5 @@ void oCDetourOffMeshLinkGoCpt::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDra
     const oCDetourNavMeshByTiles* pMesh = GetTargetMesh();
     if (pMesh == nullptr || m_pLink == nullptr)
         return;
-    const oCVec3 v3Raise(0, pMesh->m_fDebugDrawValue + 0.1f, 0);
-    const oCVec3 v3Start = m_pLink->m_v3Start + v3Raise;
-    const oCVec3 v3End = m_pLink->m_v3End + v3Raise;
-    const float fRadius = m_pLink->GetEffectiveRadius();
-    a_rDrawer.DrawCircleAbout(v3Start, fRadius, oCVec3(0, 1, 0), oCColor(0.5f, 0.5f, 1, 1));
-    a_rDrawer.DrawCircleAbout(v3End, fRadius, oCVec3(0, 1, 0), oCColor(0, 0, 0.5f, 1));
-    oCColor cState(1, 0, 0, 1);
-    if (pMesh->IsInsideMeshGrid(*m_pLink))
-        cState = m_pLink->m_pNavMesh == nullptr ? oCColor(1, 0, 1, 1) : oCColor(0, 1, 0, 1);
-    a_rDrawer.DrawLine(v3Start, v3End, cState, 1.0f);
+    oDrawDetourOffMeshLink(a_rDrawer, *m_pLink, *pMesh);
 }

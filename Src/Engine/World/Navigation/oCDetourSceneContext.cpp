@@ -470,12 +470,18 @@ void* oCDetourSceneContext::ConstructInPlace(void* a_pMemory)
     return a_pMemory;
 }
 
-oEDetourRequestState oCDetourSceneContext::QueryPath(const oCVec3&, const oCVec3&)
+oEDetourRequestState oCDetourSceneContext::QueryPath(const oCVec3& a_v3From, const oCVec3& a_v3To)
 {
-    return oEDetourRequestState::NotAvailable;
+    const oCDetourRequestProfile oProfile;
+    oCDetourNavMeshByTiles* pMesh = m_oWorld.FindNavMeshForAgent(0.0f, oProfile.GetStartExtents(), a_v3From);
+    oCDetourRequest oRequest;
+    oRequest.SetWorld(&m_oWorld);
+    if (pMesh == nullptr || !oRequest.Attach(pMesh))
+        return oEDetourRequestState::NotAvailable;
+    const oEDetourRequestState eState = oRequest.Compute(a_v3From, a_v3To, oProfile, false);
+    oRequest.Detach();
+    return eState;
 }
-
-void oCDetourSceneContext::SubmitMarkRequest(const void*, const oSDetourMarkRequest&) {}
 
 oCDetourSceneContext::~oCDetourSceneContext()
 {

@@ -8,7 +8,6 @@
 #include "Engine/Navigation/oIPathFindingWorld.h"
 #include "Engine/Navigation/oSDetourAreaMark.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
-#include "Engine/World/Navigation/oSDetourMarkRequest.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
@@ -299,14 +298,10 @@ public:
     const oIDetourTileTriangleSource::oCList& GetHeightMapGenerators() const { return m_lHmGenerators; }
 
     // A path query between two points of the navigation meshes: the state a
-    // path request reaches (PathFound or PathFoundNearEndNode when a path,
-    // whole or partial, was found). No query runs on the meshes yet: the
-    // context answers NotAvailable.
+    // path request of the default profile reaches on the narrowest enabled
+    // mesh around the start (PathFound or PathFoundNearEndNode when a path,
+    // whole or partial, was found); NotAvailable without such a mesh.
     virtual oEDetourRequestState QueryPath(const oCVec3& a_v3From, const oCVec3& a_v3To);
-    // The mark a requester (its key) asks for, replacing its previous one.
-    // The marks of requesters are not applied to the meshes yet: the
-    // context takes the request and keeps nothing.
-    virtual void SubmitMarkRequest(const void* a_pRequester, const oSDetourMarkRequest& a_rRequest);
 
     oCDetourWorld& GetWorld() { return m_oWorld; }
     const oCCallScheduleStep& GetStep() const { return m_oStep; }

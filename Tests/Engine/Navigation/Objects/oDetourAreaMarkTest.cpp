@@ -50,15 +50,8 @@ struct oSMarkScene
         for (int z = 0; z < 2; ++z)
             for (int x = 0; x < 2; ++x)
             {
-                auto pTile = std::make_unique<oCDetourMeshTile>();
-                pTile->SetTileCoordinates(x, z);
-                pTile->SetBuildResult(false, true);
-                pTile->SetOwner(m_oMeshGo.GetNavMesh());
-                std::int32_t iSize = 0;
-                unsigned char* pData = oBuildNavigationTestFloorTile(m_oFloor, x, z, iSize);
-                EXPECT_TRUE(pTile->SetData(pData, iSize));
-                EXPECT_TRUE(pTile->AddToNavMesh(*m_oMeshGo.GetNavMesh()));
-                m_vpTiles.push_back(std::move(pTile));
+                m_vpTiles.push_back(oAddNavigationTestFloorTile(*m_oMeshGo.GetNavMesh(), m_oFloor, x, z));
+                EXPECT_NE(m_vpTiles.back(), nullptr);
             }
     }
     ~oSMarkScene()

@@ -12,6 +12,7 @@
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
@@ -20,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -38,9 +39,9 @@ TEST(DetourSampleNavigationLevel, FloorRampAndHoleBuildItsTiles)
     oCGameLevel oLevel;
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
-    ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString((sRoot + "Levels/Navigation.level.ot").c_str()), &oIdentifier,
-                                         &oLinks));
-    ASSERT_EQ(oLevel.GetObjects().Count(), 17u);
+    ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString((sRoot + "Levels/Navigation.level.ot").c_str()),
+                                         &oIdentifier, &oLinks));
+    ASSERT_EQ(oLevel.GetObjects().Count(), 19u);
     EXPECT_NE(oLevel.FindGoByName(oCString("Detour_Flag 1")), nullptr);
     EXPECT_NE(oLevel.FindGoByName(oCString("CollisionHole")), nullptr);
 
@@ -85,7 +86,8 @@ TEST(DetourSampleNavigationLevel, FloorRampAndHoleBuildItsTiles)
         {"the floor beside the hole", oCVec3(-2.0f, 0.0f, -5.0f), true},
     };
     for (const oSCase& rCase : aCases)
-        EXPECT_EQ(rWorld.IsPointOnNavMesh(rCase.m_v3Point, v3Extents, 0, 0.3f), rCase.m_bOnMesh) << rCase.m_pWhat;
+        EXPECT_EQ(rWorld.IsPointOnNavMesh(rCase.m_v3Point, v3Extents, 0, 0.3f), rCase.m_bOnMesh)
+            << rCase.m_pWhat;
 
     rWorld.CancelRebuild();
     for (auto& rpTile : apTiles)
@@ -111,8 +113,8 @@ TEST(DetourSampleNavigationLevel, RequestTestWalksThroughTheDoor)
     oCGameLevel oLevel;
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
-    ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString((sRoot + "Levels/Navigation.level.ot").c_str()), &oIdentifier,
-                                         &oLinks));
+    ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString((sRoot + "Levels/Navigation.level.ot").c_str()),
+                                         &oIdentifier, &oLinks));
     oCGameScene oScene;
     oCBulletSceneContext oPhysics;
     oCDetourSceneContext oNavigation;
@@ -121,7 +123,8 @@ TEST(DetourSampleNavigationLevel, RequestTestWalksThroughTheDoor)
     oScene.RegisterLevel(&oLevel, true);
 
     auto* pMeshGo = dynamic_cast<oCBasicDetourNavMeshByTilesGo*>(oLevel.FindGoByName(oCString("NavMesh")));
-    auto* pCopy = dynamic_cast<oCBasicDetourMultiTileNavMeshGo*>(oLevel.FindGoByName(oCString("NavMeshCopy")));
+    auto* pCopy =
+        dynamic_cast<oCBasicDetourMultiTileNavMeshGo*>(oLevel.FindGoByName(oCString("NavMeshCopy")));
     auto* pTest = dynamic_cast<oCDetourRequestTestGo*>(oLevel.FindGoByName(oCString("DoorRequest")));
     ASSERT_NE(pMeshGo, nullptr);
     ASSERT_NE(pCopy, nullptr);
@@ -135,26 +138,46 @@ TEST(DetourSampleNavigationLevel, RequestTestWalksThroughTheDoor)
     ASSERT_NE(pJump, nullptr);
     EXPECT_EQ(pJump->GetLinkComponent().GetLink()->m_pNavMesh, pMeshGo->GetNavMesh());
 
-    // The path shown was computed at registration, before the objects
-    // started (shutting the door and closing the jump): the level's start
-    // asks for it again, as a level script does.
-    oScene.Start();
-    pTest->Sc_Refresh();
+    auto* pDoorShuts = dynamic_cast<oCBasicSignalGo*>(oLevel.FindGoByName(oCString("DoorShuts")));
+    auto* pJumpOpens = dynamic_cast<oCBasicSignalGo*>(oLevel.FindGoByName(oCString("JumpOpens")));
+    ASSERT_NE(pDoorShuts, nullptr);
+    ASSERT_NE(pJumpOpens, nullptr);
     oSTime oFrame;
     oFrame.m_fDelta = 1.0f / 60.0f;
-    oScene.Update(oFrame);
     const oCDetourRequest& rRequest = pTest->GetRequest();
-    std::printf("DoorRequest: %s, %d points\n", oGetDetourRequestStateName(rRequest.GetState()),
-                rRequest.GetPointCount());
-    EXPECT_EQ(rRequest.GetState(), oEDetourRequestState::PathFoundCantReach);
-    EXPECT_EQ(rRequest.GetMesh(), pMeshGo->GetNavMesh());
+    // Frames until the request reaches the state (at most a_iMost).
+    auto oRunUntil = [&](oEDetourRequestState a_eState, std::int32_t a_iMost)
+    {
+        std::int32_t iFrames = 0;
+        for (; iFrames < a_iMost && rRequest.GetState() != a_eState; ++iFrames)
+            oScene.Update(oFrame);
+        return iFrames;
+    };
 
-    // Opened, the jump gives a path over the wall: the marker, walking the
-    // old path, takes it up where the two part.
-    pJump->Sc_Open();
-    std::int32_t iTakenUp = 0;
-    for (; iTakenUp < 600 && rRequest.GetState() != oEDetourRequestState::PathFound; ++iTakenUp)
+    // At the level's start the door is open (the mark's plain value): the
+    // path goes through it, without a jump.
+    oScene.Start();
+    for (std::int32_t i = 0; i < 30; ++i)
         oScene.Update(oFrame);
+    const std::int32_t iOpened = 30 + oRunUntil(oEDetourRequestState::PathFound, 120);
+    std::printf("DoorRequest: door open, %s after %d frames, %d points\n",
+                oGetDetourRequestStateName(rRequest.GetState()), iOpened, rRequest.GetPointCount());
+    EXPECT_EQ(rRequest.GetState(), oEDetourRequestState::PathFound);
+    EXPECT_EQ(rRequest.GetMesh(), pMeshGo->GetNavMesh());
+    for (std::int32_t i = 0; i < rRequest.GetPointCount(); ++i)
+        EXPECT_FALSE(rRequest.IsOffMeshPoint(i)) << i;
+
+    // Its signal shuts the door: the request cannot reach the far side.
+    pDoorShuts->Sc_Trigger();
+    const std::int32_t iShut = oRunUntil(oEDetourRequestState::PathFoundCantReach, 120);
+    std::printf("DoorRequest: door shut, %s after %d frames, %d points\n",
+                oGetDetourRequestStateName(rRequest.GetState()), iShut, rRequest.GetPointCount());
+    EXPECT_EQ(rRequest.GetState(), oEDetourRequestState::PathFoundCantReach);
+
+    // Opened by its signal, the jump gives a path over the wall: the marker,
+    // walking the old path, takes it up where the two part.
+    pJumpOpens->Sc_Trigger();
+    const std::int32_t iTakenUp = oRunUntil(oEDetourRequestState::PathFound, 600);
     std::printf("DoorRequest: after the jump opened, %s after %d frames, %d points\n",
                 oGetDetourRequestStateName(rRequest.GetState()), iTakenUp, rRequest.GetPointCount());
     EXPECT_EQ(rRequest.GetState(), oEDetourRequestState::PathFound);

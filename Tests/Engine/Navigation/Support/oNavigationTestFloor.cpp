@@ -1,5 +1,6 @@
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 
+#include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 
 #include <recastnavigation/DetourAlloc.h>
@@ -93,4 +94,19 @@ bool oSetUpNavigationTestFloorMesh(oCDetourNavMeshByTiles& a_rMesh, const oSNavi
     rConfig.GetRecastConfig().tileSize = a_rFloor.m_iTileCells;
     a_rMesh.SetLocalBounds(oCBox3(oCVec3(0, -1, 0), oCVec3(a_rFloor.Width(), 1, a_rFloor.Width())));
     return a_rMesh.Rebuild();
+}
+
+std::unique_ptr<oCDetourMeshTile> oAddNavigationTestFloorTile(oCDetourNavMeshByTiles& a_rMesh,
+                                                              const oSNavigationTestFloor& a_rFloor, std::int32_t a_iX,
+                                                              std::int32_t a_iZ)
+{
+    auto pTile = std::make_unique<oCDetourMeshTile>();
+    pTile->SetTileCoordinates(a_iX, a_iZ);
+    pTile->SetBuildResult(false, true);
+    pTile->SetOwner(&a_rMesh);
+    std::int32_t iSize = 0;
+    unsigned char* pData = oBuildNavigationTestFloorTile(a_rFloor, a_iX, a_iZ, iSize);
+    if (!pTile->SetData(pData, iSize) || !pTile->AddToNavMesh(a_rMesh))
+        return nullptr;
+    return pTile;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class oCDetourMeshTile;
 class oCDetourNavMeshByTiles;
 
 // A flat floor at y = 0 from the origin, cut into Tiles x Tiles tiles of
@@ -31,3 +33,7 @@ std::vector<std::uint8_t> oNavigationTestFloorTileBytes(const oSNavigationTestFl
 // Sets the mesh up for the floor (cell size, tile size, local bounds from
 // y -1 to 1) and rebuilds it; true when the rebuild succeeded.
 bool oSetUpNavigationTestFloorMesh(oCDetourNavMeshByTiles& a_rMesh, const oSNavigationTestFloor& a_rFloor);
+// Tile (x, z) of the floor, built, owned by the mesh and in it.
+std::unique_ptr<oCDetourMeshTile> oAddNavigationTestFloorTile(oCDetourNavMeshByTiles& a_rMesh,
+                                                              const oSNavigationTestFloor& a_rFloor, std::int32_t a_iX,
+                                                              std::int32_t a_iZ);
