@@ -1466,3 +1466,59 @@ TEST_F(KSquadTest, QueuedMembersComeInBesideTheCameraOnlyOnReachableWalkableGrou
     oGetLegacyFactory()->Destroy(pCollision);
     pGroundLoader.reset();
 }
+
+TEST_F(KSquadTest, SetModeAtTheTablesModeCountIsRefusedAndKeepsTheModeInForce)
+{
+    KSquadTable oTable({{{0x4D00, {}}}, {{0x4D01, {}}}});
+    Use(oTable);
+    EXPECT_TRUE(m_oSquad.Act(4, {1}));
+    EXPECT_EQ(1u, m_oSquad.m_uMsgEntry);
+    EXPECT_FALSE(m_oSquad.Act(4, {2}));
+    EXPECT_EQ(1u, m_oSquad.m_uMsgEntry);
+    EXPECT_TRUE(m_oSquad.Act(4, {0}));
+    EXPECT_EQ(0u, m_oSquad.m_uMsgEntry);
+}
+
+// The zone's bounding sphere (the box's centre, half its diagonal) against
+// the camera's planes (normals outward): a sphere wholly outside one plane
+// deactivates the squad, which gives its members back; touching or inside,
+// or without a camera or planes, it stays.
+TEST_F(KSquadTest, ASquadWhoseZoneLeavesTheCamerasViewGoesOutOfPlayAndGivesBackItsMembers)
+{
+    // Centre (10, 0, 0), half sizes 2: radius sqrt(12), about 3.46.
+    m_oSquad.m_oZone2.SetFromCentre({10, 0, 0}, {2, 2, 2});
+    struct SCase
+    {
+        const char* m_pName;
+        bool m_bView, m_bPlanes;
+        float m_fD; // the plane x + d = 0
+        bool m_bSeen;
+    };
+    const SCase aCases[] = {{"inside", true, true, -20.0f, true},
+                            {"straddling", true, true, -8.0f, true},
+                            {"just outside", true, true, -6.5f, false},
+                            {"far outside", true, true, 0.0f, false},
+                            {"no planes", true, false, 0.0f, true},
+                            {"no camera", false, true, 0.0f, true}};
+    for (const SCase& r : aCases)
+    {
+        m_oSquad.m_bView = r.m_bView;
+        m_oSquad.m_oView = CSSquadView{};
+        m_oSquad.m_oView.m_bPlanes = r.m_bPlanes;
+        for (auto& rPlane : m_oSquad.m_oView.m_afPlanes)
+            rPlane[0] = rPlane[1] = rPlane[2] = rPlane[3] = 0.0f;
+        if (r.m_bPlanes)
+        {
+            m_oSquad.m_oView.m_afPlanes[2][0] = 1.0f;
+            m_oSquad.m_oView.m_afPlanes[2][3] = r.m_fD;
+        }
+        m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+        ASSERT_NE(nullptr, m_oSquad.SpawnMember(0)) << r.m_pName;
+        EXPECT_EQ(r.m_bSeen, m_oSquad.CheckVisibility()) << r.m_pName;
+        EXPECT_EQ(r.m_bSeen, m_oSquad.IsActive()) << r.m_pName;
+        EXPECT_EQ(r.m_bSeen ? 1 : 0, Members()) << r.m_pName;
+        EXPECT_EQ(PoolSize - (r.m_bSeen ? 1 : 0), InPool()) << r.m_pName;
+        m_oSquad.Deactivate();
+        m_oSquad.m_vPools[0].m_u16Taken = 0;
+    }
+}
