@@ -58,7 +58,7 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     oLegacyAddClassObject(a_rLevel, 4, 39, 1, oLegacyGroupData(oGroup));
     oLegacyAddClassObject(a_rLevel, 5, 24, 1, oLegacyGroupLifeData(oLegacyNoRef, uGroup, 0));
 
-    // The enemies: five basic ones in the first pool, the leader in the
+    // The enemies: four basic ones in the first pool, the leader in the
     // second, each on a hidden node behind the post, facing +z.
     for (std::uint32_t i = 0; i < uEnemies; ++i)
     {
@@ -97,26 +97,30 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     oLegacyAddClassObject(a_rLevel, 4, 44, 1, oLegacyPoolSquadData(oPool, 0, oLegacyNoRef));
 
     // The guard walks between two rows of three facing +z; the charge
-    // closes in and attacks.
-    oSLegacyChoreoKeyRecord oGuardA, oGuardB, oCharge;
+    // closes in and attacks, in two steps.
+    oSLegacyChoreoKeyRecord oGuardA, oGuardB, oChargeA, oChargeB;
     oGuardA.m_vPlaces = {{{-2.0f, 0.0f, 0.0f}}, {{0.0f, 0.0f, -1.5f}}, {{2.0f, 0.0f, 0.0f}}};
     oGuardB.m_vPlaces = {{{-1.5f, 0.0f, 1.0f}}, {{0.0f, 0.0f, -2.0f}}, {{1.5f, 0.0f, 1.0f}}};
-    oCharge.m_vPlaces = {{{-1.0f, 0.0f, 1.5f}}, {{0.0f, 0.0f, 2.0f}}, {{1.0f, 0.0f, 1.5f}}};
+    oChargeA.m_vPlaces = {{{-1.0f, 0.0f, 1.5f}}, {{0.0f, 0.0f, 2.0f}}, {{1.0f, 0.0f, 1.5f}}};
+    oChargeB.m_vPlaces = {{{-0.5f, 0.0f, 2.5f}}, {{0.0f, 0.0f, 3.0f}}, {{0.5f, 0.0f, 2.5f}}};
     for (oSLegacyChoreoKeyRecord* p : {&oGuardA, &oGuardB})
     {
         p->m_fMinTime = 3.0f;
         p->m_fMaxTime = 4.0f;
     }
-    oCharge.m_fMinTime = oCharge.m_fMaxTime = 10.0f;
-    oCharge.m_uFlags = 5u << 3;
+    for (oSLegacyChoreoKeyRecord* p : {&oChargeA, &oChargeB})
+    {
+        p->m_fMinTime = p->m_fMaxTime = 10.0f;
+        p->m_uFlags = 5u << 3;
+    }
     // Every place is for any slot: the leader's slot takes one too.
-    for (oSLegacyChoreoKeyRecord* p : {&oGuardA, &oGuardB, &oCharge})
+    for (oSLegacyChoreoKeyRecord* p : {&oGuardA, &oGuardB, &oChargeA, &oChargeB})
         for (oSLegacyChoreoPlaceRecord& r : p->m_vPlaces)
             r.m_uByte = 0xFF;
-    for (const oSLegacyChoreoKeyRecord* p : {&oGuardA, &oGuardB, &oCharge})
+    for (const oSLegacyChoreoKeyRecord* p : {&oGuardA, &oGuardB, &oChargeA, &oChargeB})
         oLegacyAddClassObject(a_rLevel, 12, 15, 1, oLegacyChoreoKeyData(*p));
     oLegacyAddClassObject(a_rLevel, 12, 27, 1, oLegacyChoreographyData(0.0f, 0, 2));
-    oLegacyAddClassObject(a_rLevel, 12, 27, 1, oLegacyChoreographyData(0.0f, 0, 1));
+    oLegacyAddClassObject(a_rLevel, 12, 27, 1, oLegacyChoreographyData(0.0f, 0, 2));
 
     // The table: state 0 waits for the leader, state 1 guards and charges.
     const std::vector<oSLegacyMsgState> vStates = {
@@ -135,7 +139,8 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     }
     oSquad.m_uChoreo = 0;
     oSquad.m_vChoreographies = {uFirstChoreo, EnemyAfter(uFirstChoreo, 1)};
-    oSquad.m_vChoreoKeys = {uFirstKey, EnemyAfter(uFirstKey, 1), EnemyAfter(uFirstKey, 2)};
+    oSquad.m_vChoreoKeys = {uFirstKey, EnemyAfter(uFirstKey, 1), EnemyAfter(uFirstKey, 2),
+                            EnemyAfter(uFirstKey, 3)};
     oSquad.m_iLeaderPool = 1;
     // Each slot starts with its whole limit: three from the pool, the
     // leader; they come when the heroes' leader enters the zone.

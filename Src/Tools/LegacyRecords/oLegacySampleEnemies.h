@@ -22,12 +22,12 @@
 // oLegacySampleSquadCentre, its activation box and zone
 // oLegacySampleSquadHalf about it, engaging the heroes' leader within
 // oLegacySampleSquadEngage and letting go beyond oLegacySampleSquadRelease.
-// Its pools: a pool (4, 44) of five basic enemies (hidden until taken) of
+// Its pools: a pool (4, 44) of four basic enemies (hidden until taken) of
 // which it may take three, and a leader pool of one leader (2, 148), both
 // lending the basic component; the squad brings three from the pool and
 // the leader when the heroes' leader enters its zone. Its choreographies
 // (12, 27): the guard, two keys (12, 15) of three places for any slot that
-// it walks between every 3 to 4 seconds, and the charge, one key whose
+// it walks between every 3 to 4 seconds, and the charge, two keys whose
 // members attack (order 5). Its table (12, 24), state 0: the leader within
 // the engage radius (0x4D00) raises oLegacySampleSquadEvent and goes to
 // state 1; state 1: a member hit (0x4D08) plays the charge, the leader
@@ -39,7 +39,7 @@ inline constexpr float oLegacySampleSquadCentre[3] = {16.0f, 0.0f, -12.0f};
 inline constexpr float oLegacySampleSquadHalf[3] = {5.0f, 3.0f, 5.0f};
 inline constexpr float oLegacySampleSquadEngage = 4.0f;
 inline constexpr float oLegacySampleSquadRelease = 7.0f;
-inline constexpr int oLegacySampleSquadPoolSize = 5;
+inline constexpr int oLegacySampleSquadPoolSize = 4;
 inline constexpr int oLegacySampleSquadTaken = 3;
 // Same-frame event 3 (the level's fourth), input 0.
 inline constexpr std::uint16_t oLegacySampleSquadEvent = 3 * 8;

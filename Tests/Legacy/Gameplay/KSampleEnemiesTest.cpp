@@ -135,7 +135,7 @@ TEST_F(KSampleEnemiesTest, TheGuardedPostTakesItsMembersWhenTheLeaderComesCharge
     EXPECT_EQ(pGroup, pSquad->m_pParent);
     ASSERT_EQ(2u, pSquad->m_vPools.size());
     EXPECT_EQ(2u, pSquad->m_vChoreographies.size());
-    EXPECT_EQ(3u, pSquad->m_vChoreoKeys.size());
+    EXPECT_EQ(4u, pSquad->m_vChoreoKeys.size());
     ASSERT_NE(nullptr, pSquad->m_pMsgActions);
     EXPECT_EQ(2, pSquad->m_pMsgActions->GetStateCount());
     const auto fnCount = [](IKBaseGroup* a_pGroup) {
@@ -271,4 +271,19 @@ TEST_F(KSampleEnemiesTest, TheGuardedPostTakesItsMembersWhenTheLeaderComesCharge
         })) << i;
         EXPECT_EQ(uBefore - 1, CKGrpEnemy::RemainingEnemies(*pSquad)) << i;
     }
+
+    // The last two beaten: every member goes back to its pool and, no slot
+    // able to spawn any more, the squad is finished and stays so.
+    for (std::size_t i : {std::size_t(0), std::size_t(3)})
+        EXPECT_EQ(0, vMembers[i]->OnMessage(0x4C02, nullptr)) << i;
+    ASSERT_TRUE(fnStep(600, [&] {
+        fnPlaceHero();
+        return pSquad->m_u8SquadState == CKGrpSquad::CountNoSlot;
+    }));
+    ASSERT_TRUE(fnStep(20, nullptr));
+    EXPECT_EQ(CKGrpSquad::CountNoSlot, pSquad->m_u8SquadState);
+    EXPECT_EQ(nullptr, pSquad->GetFirstHook());
+    EXPECT_EQ(oLegacySampleSquadPoolSize, fnCount(pPool));
+    EXPECT_EQ(pLeader, pLeaderPool->GetFirstHook());
+    EXPECT_EQ(0u, CKGrpEnemy::RemainingEnemies(*pSquad));
 }

@@ -722,6 +722,7 @@ void CKGrpSquad::ReleasePathAgent()
         if (CKSrvPathFinding* pPaths = SquadPaths())
             pPaths->ResetAgent(m_u8SquadByte);
     m_u8SquadByte = NoPathAgent;
+    m_bWaypoint = false;
 }
 
 void CKGrpSquad::RestartAnchor()
@@ -1613,11 +1614,24 @@ void CKGrpSquad::MoveAnchor(float a_fDelta)
         KV3d vWaypoint = vGoal;
         if (CKSrvPathFinding* pPaths = SquadPaths(); pPaths && m_u8SquadByte != NoPathAgent)
         {
-            std::uint16_t uNode = std::uint16_t(m_i16GoalNode);
-            const std::uint32_t uStatus = pPaths->GetNextWaypoint(m_u8SquadByte, &uNode, vWaypoint);
-            if (uStatus & CKSrvPathFinding::StatusFailed)
-                vWaypoint = vBefore;
-            m_i16GoalNode = std::int16_t(uNode);
+            // The service hands out each waypoint once: the anchor keeps
+            // heading for the one it has until it stands on it, so that it
+            // follows the path's corners rather than cutting them.
+            const float fToX = m_v3Waypoint.x - vBefore.x, fToZ = m_v3Waypoint.z - vBefore.z;
+            if (!m_bWaypoint || fToX * fToX + fToZ * fToZ <= 1e-4f)
+            {
+                std::uint16_t uNode = std::uint16_t(m_i16GoalNode);
+                KV3d vNext = vGoal;
+                const std::uint32_t uStatus = pPaths->GetNextWaypoint(m_u8SquadByte, &uNode, vNext);
+                m_i16GoalNode = std::int16_t(uNode);
+                // Only a ready answer carries a waypoint: while the path is
+                // still being planned, or when none was found, the anchor
+                // holds its place rather than walking straight at the goal.
+                m_bWaypoint = (uStatus & CKSrvPathFinding::StatusReady) != 0;
+                if (m_bWaypoint)
+                    m_v3Waypoint = vNext;
+            }
+            vWaypoint = m_bWaypoint ? m_v3Waypoint : vBefore;
         }
         const float fSpeed = FloatOf(m_uWordA2);
         KV3d d = {vWaypoint.x - vBefore.x, vWaypoint.y - vBefore.y, vWaypoint.z - vBefore.z};
@@ -2138,7 +2152,13 @@ template<int TClassId, class TGroup>
 int CKTSquadLife<TClassId, TGroup>::DeclareSave(int a_iKind)
 {
     if (SquadKindSaved(a_iKind))
+    {
         KRegisterForSave(this);
+        // The squad's own life registers twice in a row; the saving
+        // manager keeps one entry.
+        if (TClassId == 13)
+            KRegisterForSave(this);
+    }
     if (m_pGroup)
         m_pGroup->DeclareSave(a_iKind);
     return 1;

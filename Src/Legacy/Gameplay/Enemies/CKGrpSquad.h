@@ -398,6 +398,10 @@ public:
     std::uint8_t m_u8StartByte = 0;
     // The frame delta of the last update.
     float m_fLastDelta = 0.0f;
+    // The path waypoint the anchor heads for until it stands on it (none
+    // after a new path).
+    KV3d m_v3Waypoint{};
+    bool m_bWaypoint = false;
 
 protected:
     bool LoadSquadRecord(IKFile* a_pFile);

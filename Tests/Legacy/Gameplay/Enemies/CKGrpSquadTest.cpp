@@ -1,20 +1,27 @@
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKGrpEnemy.h"
 #include "../KFrameworkTestHelpers.h"
+#include "../KGroundTestLevel.h"
 #include "../KMecaTestHelpers.h"
 #include "../KTrioTestHero.h"
 #include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Gameplay/Enemies/CKChoreography.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Services/CKServiceLife.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
+#include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+#include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +247,30 @@ TEST(CKGrpSquadClassesTest, TheFactoryMakesEverySquadAndLifeWithItsLineage)
     EXPECT_FALSE(CKGrpBaseSquadEnemyLife().IsKindOf(837));
     EXPECT_EQ(1, CKGrpSquad().GetGroupKind());
     EXPECT_EQ(39, CKGrpSquadEnemy().GetGroupKind());
+}
+
+TEST(CKGrpSquadClassesTest, SquadLivesRegisterOutsideKindsFourToSixAndTheSquadsOwnLifeTwice)
+{
+    KFwRefWriter oSaving(nullptr);
+    oGetLegacyYellowPages()->SetSavingManager(&oSaving);
+    CKGrpBaseSquadLife oBase;
+    CKGrpSquadLife oSquad;
+    CKGrpSquadEnemyLife oEnemy;
+    CKGrpBaseSquadEnemyLife oBaseEnemy;
+    KSetCallRecording(true);
+    KTakeRecordedCalls();
+    for (int iKind : {KSaveLevel, KSaveLevelLoc, KSaveCheckpoint, KSaveOptions})
+    {
+        for (IKGroupLife* p : std::initializer_list<IKGroupLife*>{&oBase, &oSquad, &oEnemy, &oBaseEnemy})
+            EXPECT_EQ(1, p->DeclareSave(iKind));
+        const KSceneStrings vWanted = iKind >= KSaveCheckpoint && iKind <= KSaveOptions
+                                          ? KSceneStrings{}
+                                          : KSceneStrings{"Register(517)", "Register(837)", "Register(837)",
+                                                          "Register(901)", "Register(1157)"};
+        EXPECT_EQ(vWanted, KTakeRecordedCalls()) << iKind;
+    }
+    KSetCallRecording(false);
+    oGetLegacyYellowPages()->SetSavingManager(nullptr);
 }
 
 TEST(CKGrpSquadCountTest, LiveMembersCountOnlyWhileActiveAliveAddsTheWaitingAndTotalsAlways)
@@ -1232,5 +1263,262 @@ TEST_F(KSquadRecordTest, AModePastTheTableOrChoreographiesPastTheirKeysFailThePr
                                   {12, 24, 1, 1, 0, {oLegacyMsgActionData(vStates)}},
                                   {12, 27, 1, 1, 0, {oLegacyChoreographyData(0.0f, r.m_iStep, r.m_uKeyCount)}}});
         EXPECT_EQ(r.m_bLoads, iLoaded == 1) << r.m_pName << " " << iLoaded;
+    }
+}
+
+namespace
+{
+CKSrvPathFinding* s_pSquadPaths = nullptr;
+CKServiceLife* s_pSquadServices = nullptr;
+
+// The sample path graph in the registry: zone 0 over x -8..0 with a wall
+// of blocked cells at x -4..-3 for z above -3, zone 1 over x 0..8, both
+// over z -4..4 in cells of 1.
+class KSquadPathGrid
+{
+public:
+    KSquadPathGrid()
+    {
+        s_pSquadPaths = dynamic_cast<CKSrvPathFinding*>(oGetLegacyFactory()->Create(1, CKSrvPathFinding::ClassId));
+        s_pSquadServices = dynamic_cast<CKServiceLife*>(oGetLegacyFactory()->Create(1, 1));
+        if (!s_pSquadPaths || !s_pSquadServices || s_pSquadPaths->Init() != 1)
+            return;
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        pPages->SetServiceManager(s_pSquadServices);
+        pPages->SetFindService(
+            [](IKBaseClass*, int a_iClassId) -> IKBaseClass*
+            {
+                return a_iClassId == 1                           ? static_cast<IKBaseClass*>(s_pSquadServices)
+                       : a_iClassId == CKSrvPathFinding::ClassId ? s_pSquadPaths
+                                                                 : nullptr;
+            });
+        pPages->SetPathFindingService(s_pSquadPaths);
+        m_pLoader = std::make_unique<CKLoadingManager>();
+        pPages->SetCurrentLoadingManager(m_pLoader.get());
+        KMemBytes oBytes(oBuildLegacyLevelFile(1, 0, oLegacySamplePathGraph()));
+        m_bLoaded = m_pLoader->ImportLevelFile(&oBytes.m_oFile, 1) == 1 && s_pSquadPaths->GetNodeCount() == 2;
+    }
+    ~KSquadPathGrid()
+    {
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        if (s_pSquadPaths)
+            s_pSquadPaths->Clear();
+        if (s_pSquadServices)
+            s_pSquadServices->Clear();
+        pPages->SetCurrentLoadingManager(nullptr);
+        m_pLoader.reset();
+        pPages->SetPathFindingService(nullptr);
+        pPages->SetServiceManager(nullptr);
+        pPages->SetFindService(nullptr);
+        oGetLegacyFactory()->Destroy(s_pSquadServices);
+        oGetLegacyFactory()->Destroy(s_pSquadPaths);
+        s_pSquadServices = nullptr;
+        s_pSquadPaths = nullptr;
+    }
+    // Whether the straight walk between two points crosses no blocked cell.
+    bool StraightWalkable(const KV3d& a_rFrom, const KV3d& a_rTo) const
+    {
+        CSPFLocation oFrom{a_rFrom, 0xFFFF}, oTo{a_rTo, 0xFFFF};
+        return s_pSquadPaths->FindCell(oFrom) && s_pSquadPaths->FindCell(oTo) &&
+               s_pSquadPaths->IsStraightWalkable(oFrom, oTo, 2);
+    }
+    bool m_bLoaded = false;
+
+private:
+    std::unique_ptr<CKLoadingManager> m_pLoader;
+};
+} // namespace
+
+TEST_F(KSquadTest, PointsAreClampedOntoThePathGridKeepingTheirHeight)
+{
+    KSquadPathGrid oGrid;
+    ASSERT_TRUE(oGrid.m_bLoaded);
+    struct SCase
+    {
+        const char* m_pName;
+        KV3d m_vAnchor, m_vPoint, m_vClamped;
+    };
+    // The wall's cells hold x -4..-3 for z -3..4; the anchor stands at the
+    // frame's place.
+    const SCase aCases[] = {
+        {"walkable", {2, 0, 1}, {3.2f, 5, 1.4f}, {3.2f, 5, 1.4f}},
+        {"past the grid's east end", {2, 0, 1}, {12, 5, 1.5f}, {8, 5, 1.5f}},
+        {"in the wall, anchor in another zone", {2, 0, 1}, {-3.5f, 5, 1.5f}, {2, 5, 1}},
+        {"in the wall, anchor in another cell", {-6, 0, 1}, {-3.5f, 5, 1.5f}, {-6, 5, 1}},
+    };
+    for (const SCase& r : aCases)
+    {
+        m_oSquad.m_pFrameB->m_vPos = {r.m_vAnchor.x, r.m_vAnchor.y, r.m_vAnchor.z};
+        m_oSquad.m_v3Centre = r.m_vAnchor;
+        KV3d v = r.m_vPoint;
+        m_oSquad.ClampToGrid(v);
+        EXPECT_NEAR(r.m_vClamped.x, v.x, 0.51f) << r.m_pName;
+        EXPECT_EQ(r.m_vClamped.y, v.y) << r.m_pName;
+        EXPECT_NEAR(r.m_vClamped.z, v.z, 0.51f) << r.m_pName;
+    }
+}
+
+TEST_F(KSquadTest, TheAnchorFollowsItsPathAroundTheWallToTheGoalAndStaysWhenNoPathIsFound)
+{
+    KSquadPathGrid oGrid;
+    ASSERT_TRUE(oGrid.m_bLoaded);
+    // Fast enough to reach every waypoint within its frame.
+    const float fMove = 20.0f;
+    std::memcpy(&m_oSquad.m_uWordA2, &fMove, 4);
+    *m_oSquad.m_pFrameB = GfxMatrix{{1, 0, 0}, 0, {0, 1, 0}, 0, {0, 0, 1}, 0, {-6, 0, 2}, 0};
+    m_oSquad.m_v3Centre = {-6, 0, 2};
+    m_oSquad.m_u16SquadFlags = 1u << 2;
+    m_oSquad.m_v3Point = {-1, 0, 2};
+    m_oSquad.RequestPath();
+    ASSERT_NE(CKGrpSquad::NoPathAgent, m_oSquad.m_u8SquadByte);
+    float fLowestZ = 2.0f;
+    int iFrames = 0;
+    KV3d vLast = m_oSquad.GetCentre();
+    for (; iFrames < 100; ++iFrames)
+    {
+        s_pSquadPaths->Update(&m_oTime.Step(0.1f));
+        m_oSquad.MoveAnchor(0.1f);
+        // No frame's step crosses the wall.
+        const KV3d v = m_oSquad.GetCentre();
+        EXPECT_TRUE(oGrid.StraightWalkable(vLast, v)) << vLast.x << " " << vLast.z << " -> " << v.x << " " << v.z;
+        vLast = v;
+        fLowestZ = std::min(fLowestZ, v.z);
+        if (std::fabs(v.x + 1.0f) < 1e-4f && std::fabs(v.z - 2.0f) < 1e-4f)
+            break;
+    }
+    EXPECT_LT(iFrames, 100);
+    // The way round passes below the wall's end.
+    EXPECT_LT(fLowestZ, -3.0f);
+    // A goal in the wall: no path, the anchor keeps its place.
+    m_oSquad.m_v3Point = {-3.5f, 0, 1};
+    m_oSquad.RequestPath();
+    const KV3d vBefore = m_oSquad.GetCentre();
+    for (int i = 0; i < 5; ++i)
+    {
+        s_pSquadPaths->Update(&m_oTime.Step(0.1f));
+        m_oSquad.MoveAnchor(0.1f);
+    }
+    EXPECT_EQ(Pos(vBefore), Pos(m_oSquad.GetCentre()));
+}
+
+// Queued members come in at a random point beside the camera (its eye less
+// its right axis, moved along its up axis by up to 2) when there is ground,
+// the point is in the zone, on a walkable cell and reachable from the
+// anchor; otherwise they keep waiting.
+TEST_F(KSquadTest, QueuedMembersComeInBesideTheCameraOnlyOnReachableWalkableGroundInTheZone)
+{
+    KSquadPathGrid oGrid;
+    ASSERT_TRUE(oGrid.m_bLoaded);
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pGroundLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pGroundLoader, -8.0f, -4.0f, 8.0f, 4.0f, 0.0f);
+    GiveFrames();
+    *m_oSquad.m_pFrameB = GfxMatrix{{1, 0, 0}, 0, {0, 1, 0}, 0, {0, 0, 1}, 0, {6, 0, 1}, 0};
+    m_oSquad.m_v3Centre = {6, 0, 1};
+    m_oSquad.m_vPools[0].m_i16Max = -1;
+    m_oSquad.m_oView.m_v3Right = {1, 0, 0};
+    m_oSquad.m_oView.m_v3Up = {0, 0, 1};
+    m_oSquad.m_oView.m_v3Direction = {0, -1, 0};
+    struct SCase
+    {
+        const char* m_pName;
+        bool m_bView;
+        float m_fEyeX;
+        float m_fZoneMinX;
+        int m_iMembers;
+    };
+    // The point lands at x = eye - 1; the wall's cells hold x -4..-3.
+    const SCase aCases[] = {{"usable", true, 3.0f, -8.0f, 2},
+                            {"no camera", false, 3.0f, -8.0f, 0},
+                            {"outside the zone", true, 3.0f, 4.0f, 0},
+                            {"in the wall", true, -2.5f, -8.0f, 0},
+                            {"past the ground", true, 10.0f, -8.0f, 0}};
+    for (const SCase& r : aCases)
+    {
+        m_oSquad.Deactivate();
+        m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+        m_oSquad.m_bView = r.m_bView;
+        m_oSquad.m_oView.m_v3Eye = {r.m_fEyeX, 0.5f, 0.0f};
+        m_oSquad.m_oZone2.SetFromCentre({(r.m_fZoneMinX + 12.0f) * 0.5f, 0, 0}, {(12.0f - r.m_fZoneMinX) * 0.5f, 2, 4});
+        // Pending members without spawn points join the queue.
+        m_oSquad.m_vPools[0].m_au8Counters[0] = 2;
+        m_oSquad.ProcessSpawns();
+        EXPECT_EQ(0, m_oSquad.m_vPools[0].m_au8Counters[0]) << r.m_pName;
+        EXPECT_EQ(2 - r.m_iMembers, m_oSquad.m_vPools[0].m_au8Counters[1]) << r.m_pName;
+        ASSERT_EQ(r.m_iMembers, Members()) << r.m_pName;
+        const KV3d vAnchor = m_oSquad.GetCentre();
+        for (IKHook* p = m_oSquad.m_pFirstHook; p; p = p->m_pNextHook)
+        {
+            const GfxMatrix& rFrame = p->m_pNode->GetFrame()->m_oModel;
+            EXPECT_NEAR(r.m_fEyeX - 1.0f, rFrame.m_vPos.x, 1e-3f) << r.m_pName;
+            EXPECT_NEAR(0.0f, rFrame.m_vPos.y, 1e-3f) << r.m_pName;
+            EXPECT_LE(std::fabs(rFrame.m_vPos.z), 2.0f) << r.m_pName;
+            // Facing the anchor.
+            const float dx = vAnchor.x - rFrame.m_vPos.x, dz = vAnchor.z - rFrame.m_vPos.z;
+            EXPECT_GT(rFrame.m_vAt.x * dx + rFrame.m_vAt.z * dz, 0.0f) << r.m_pName;
+        }
+        m_oSquad.m_vPools[0].m_au8Counters[1] = 0;
+    }
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pGroundLoader.reset();
+}
+
+TEST_F(KSquadTest, SetModeAtTheTablesModeCountIsRefusedAndKeepsTheModeInForce)
+{
+    KSquadTable oTable({{{0x4D00, {}}}, {{0x4D01, {}}}});
+    Use(oTable);
+    EXPECT_TRUE(m_oSquad.Act(4, {1}));
+    EXPECT_EQ(1u, m_oSquad.m_uMsgEntry);
+    EXPECT_FALSE(m_oSquad.Act(4, {2}));
+    EXPECT_EQ(1u, m_oSquad.m_uMsgEntry);
+    EXPECT_TRUE(m_oSquad.Act(4, {0}));
+    EXPECT_EQ(0u, m_oSquad.m_uMsgEntry);
+}
+
+// The zone's bounding sphere (the box's centre, half its diagonal) against
+// the camera's planes (normals outward): a sphere wholly outside one plane
+// deactivates the squad, which gives its members back; touching or inside,
+// or without a camera or planes, it stays.
+TEST_F(KSquadTest, ASquadWhoseZoneLeavesTheCamerasViewGoesOutOfPlayAndGivesBackItsMembers)
+{
+    // Centre (10, 0, 0), half sizes 2: radius sqrt(12), about 3.46.
+    m_oSquad.m_oZone2.SetFromCentre({10, 0, 0}, {2, 2, 2});
+    struct SCase
+    {
+        const char* m_pName;
+        bool m_bView, m_bPlanes;
+        float m_fD; // the plane x + d = 0
+        bool m_bSeen;
+    };
+    const SCase aCases[] = {{"inside", true, true, -20.0f, true},
+                            {"straddling", true, true, -8.0f, true},
+                            {"just outside", true, true, -6.5f, false},
+                            {"far outside", true, true, 0.0f, false},
+                            {"no planes", true, false, 0.0f, true},
+                            {"no camera", false, true, 0.0f, true}};
+    for (const SCase& r : aCases)
+    {
+        m_oSquad.m_bView = r.m_bView;
+        m_oSquad.m_oView = CSSquadView{};
+        m_oSquad.m_oView.m_bPlanes = r.m_bPlanes;
+        for (auto& rPlane : m_oSquad.m_oView.m_afPlanes)
+            rPlane[0] = rPlane[1] = rPlane[2] = rPlane[3] = 0.0f;
+        if (r.m_bPlanes)
+        {
+            m_oSquad.m_oView.m_afPlanes[2][0] = 1.0f;
+            m_oSquad.m_oView.m_afPlanes[2][3] = r.m_fD;
+        }
+        m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+        ASSERT_NE(nullptr, m_oSquad.SpawnMember(0)) << r.m_pName;
+        EXPECT_EQ(r.m_bSeen, m_oSquad.CheckVisibility()) << r.m_pName;
+        EXPECT_EQ(r.m_bSeen, m_oSquad.IsActive()) << r.m_pName;
+        EXPECT_EQ(r.m_bSeen ? 1 : 0, Members()) << r.m_pName;
+        EXPECT_EQ(PoolSize - (r.m_bSeen ? 1 : 0), InPool()) << r.m_pName;
+        m_oSquad.Deactivate();
+        m_oSquad.m_vPools[0].m_u16Taken = 0;
     }
 }
