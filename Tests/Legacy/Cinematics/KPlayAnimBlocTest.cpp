@@ -163,7 +163,9 @@ TEST_F(KPlayAnimBlocTest, EachPlayModeEndsByItsOwnRule)
         // Its end fires its output: the pause runs.
         EXPECT_EQ(iFrames <= 200, m_oNext.HasFlag(IKCinematicElement::FlagRunning));
         if (iFrames <= 200)
+        {
             EXPECT_FLOAT_EQ(-1.0f, m_oBloc.m_fStartTime);
+        }
         m_oBloc.Stop();
     }
 }
