@@ -89,6 +89,16 @@ std::vector<std::uint8_t> oLegacyPlayAnimBlocFields(const oSLegacyPlayAnimFields
         .Take();
 }
 
+std::vector<std::uint8_t> oLegacyManageEventBlocFields(std::uint8_t a_uOnce, std::uint32_t a_uTarget)
+{
+    return oCLegacyRecordBuilder().U8(a_uOnce).U32(a_uTarget).Take();
+}
+
+std::vector<std::uint8_t> oLegacyEventStopBlocFields(std::uint8_t a_uKept, std::uint8_t a_uMode)
+{
+    return oCLegacyRecordBuilder().U8(a_uKept).U8(a_uMode).Take();
+}
+
 std::vector<std::uint8_t> oLegacyCinematicServiceData(const oSLegacyCinematicServiceRecord& a_rService)
 {
     oCLegacyRecordBuilder o;

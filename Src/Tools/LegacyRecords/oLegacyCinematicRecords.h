@@ -89,6 +89,11 @@ struct oSLegacyPlayAnimFields
 };
 std::vector<std::uint8_t> oLegacyPlayAnimBlocFields(const oSLegacyPlayAnimFields& a_rFields);
 
+// The event blocs' fields: the once switch and the target element (the
+// event mode is bloc flag bits 4-5); a kept byte and the stop mode.
+std::vector<std::uint8_t> oLegacyManageEventBlocFields(std::uint8_t a_uOnce, std::uint32_t a_uTarget);
+std::vector<std::uint8_t> oLegacyEventStopBlocFields(std::uint8_t a_uKept, std::uint8_t a_uMode);
+
 struct oSLegacyCinematicServiceRecord
 {
     std::vector<std::uint32_t> m_vScenes;
