@@ -137,6 +137,22 @@ TEST_F(KEventBlocTest, AOnceSwitchTriggersOnceAndOnlyTheStopMessageTriggers)
     EXPECT_EQ(CKCinematicScene::FlagRunning | CKCinematicScene::FlagEventsBlocked, m_oScene.m_u16Flags);
 }
 
+TEST_F(KEventBlocTest, AResumePointThatIsClearedIsForgotten)
+{
+    // A resume-point bloc triggered during an event becomes the resume
+    // point; cleared (its level goes), a resume must not start it.
+    CKManageEventCinematicBloc oPoint;
+    oPoint.m_pScene = &m_oScene;
+    m_oScene.m_u16Flags |= CKCinematicScene::FlagEventInProgress;
+    oPoint.Start();
+    ASSERT_EQ(&oPoint, m_oScene.m_pResumeElement);
+    oPoint.Clear();
+    EXPECT_EQ(nullptr, m_oScene.m_pResumeElement);
+    m_oEvent.m_u32Flags = ModeFlags(1);
+    m_oEvent.Start();
+    EXPECT_TRUE(Runs(m_oTarget));
+}
+
 TEST_F(KEventBlocTest, TheStopBlocActsOnItsMessageByItsMode)
 {
     // Reached by an output run it only joins the list.
