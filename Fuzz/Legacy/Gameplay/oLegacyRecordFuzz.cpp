@@ -279,7 +279,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {8, 31},  {8, 20},  {8, 25},  {8, 28},  {8, 29},  {8, 30},  {12, 61},
                                          {1, 10},
                                          // checkpoints, the heroes' bonus pool, the stele
-                                         {2, 193}, {3, 124}, {4, 75},  {5, 29},  {4, 63},  {2, 214}};
+                                         {2, 193}, {3, 124}, {4, 75},  {5, 29},  {4, 63},  {2, 214},
+                                         // the play-animation bloc and the event blocs
+                                         {8, 3},   {8, 15},  {8, 16}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

@@ -106,6 +106,7 @@ CKCinematicScene::~CKCinematicScene()
 void CKCinematicScene::Clear()
 {
     UnlinkRunning();
+    m_pResumeElement = nullptr;
     m_vLinks.clear();
     m_vActors.clear();
     m_vGroups.clear();
@@ -437,6 +438,40 @@ void CKCinematicScene::RemoveCinematicBloc(IKCinematicElement* a_pElement)
             a_pElement->m_pNextElement = nullptr;
             return;
         }
+}
+
+void CKCinematicScene::StopRunning(bool a_bClimb)
+{
+    std::vector<const IKCinematicElement*> vStopped;
+    while (IKCinematicElement* pHead = m_pRunning)
+    {
+        IKCinematicElement* pElement = a_bClimb ? ClimbGroups(pHead, true) : pHead;
+        if (std::find(vStopped.begin(), vStopped.end(), pElement) != vStopped.end())
+        {
+            // Its Stop left it (or the group below it) running: unlink the
+            // head so that the list shrinks.
+            RemoveCinematicBloc(pHead);
+            continue;
+        }
+        vStopped.push_back(pElement);
+        pElement->Stop();
+    }
+}
+
+IKCinematicElement* CKCinematicScene::ClimbGroups(IKCinematicElement* a_pElement, bool a_bActiveOnly)
+{
+    std::vector<const IKCinematicElement*> vMet;
+    IKCinematicElement* pAt = a_pElement;
+    while (pAt)
+    {
+        vMet.push_back(pAt);
+        auto* pGroup = dynamic_cast<IKCinematicElement*>(pAt->m_pSecondObject);
+        if (!pGroup || (a_bActiveOnly && !pGroup->HasFlag(IKCinematicElement::FlagRunning))
+            || std::find(vMet.begin(), vMet.end(), pGroup) != vMet.end())
+            break;
+        pAt = pGroup;
+    }
+    return pAt;
 }
 
 bool CKCinematicScene::IsInRunningList(const IKCinematicElement* a_pElement) const

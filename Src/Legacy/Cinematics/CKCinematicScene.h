@@ -45,6 +45,8 @@ public:
     static constexpr std::uint16_t FlagPlayed = 0x4;
     static constexpr std::uint16_t FlagLevelCamera = 0x10;
     static constexpr std::uint16_t FlagBit5 = 0x20;
+    // An event bloc interrupted what the scene played (bit 5).
+    static constexpr std::uint16_t FlagEventInProgress = FlagBit5;
     static constexpr std::uint16_t FlagEmptied = 0x40;
     static constexpr std::uint16_t MaskControlMode = 0x180;
     static constexpr std::uint16_t ControlLight = 0x80;
@@ -52,6 +54,8 @@ public:
     static constexpr std::uint16_t FlagFadingBack = 0x800;
     static constexpr std::uint16_t FlagSkippable = 0x1000;
     static constexpr std::uint16_t FlagBit13 = 0x2000;
+    // The event blocs' triggers do nothing (bit 13).
+    static constexpr std::uint16_t FlagEventsBlocked = FlagBit13;
     static constexpr std::uint16_t FlagKeepMusic = 0x4000;
     static constexpr std::uint16_t FlagKeepBars = 0x8000;
     // What the game manager asks of the flags: a scene of the level's kind
@@ -122,6 +126,16 @@ public:
     std::uint32_t CountRunning() const;
     // Every element unlinked, the list empty.
     void UnlinkRunning();
+    // Stop on the head of the running list until the list is empty (with
+    // a_bClimb, on the highest running group above the head instead). An
+    // element whose Stop leaves it in the list is stopped once and then
+    // unlinked, so the loop always ends.
+    void StopRunning(bool a_bClimb);
+    // From an element up through the groups that contain it (each
+    // element's second object, when it is an element): with a_bActiveOnly
+    // while the next group runs. A loop of group links ends at the first
+    // element met again.
+    static IKCinematicElement* ClimbGroups(IKCinematicElement* a_pElement, bool a_bActiveOnly);
     IKCinematicElement* GetRunningHead() const { return m_pRunning; }
     // The element at a link-table index, null past the table.
     IKCinematicElement* GetLink(std::uint32_t a_uIndex) const
@@ -174,6 +188,8 @@ public:
     // The game manager's hidden mark (cleared before it starts its front-end
     // scene); the scene does not read it.
     std::uint8_t m_uHidden = 0;
+    // Where a resume event bloc starts the scene again (runtime).
+    IKCinematicElement* m_pResumeElement = nullptr;
 
 private:
     int OpeningKind() const { return (m_u8Transition >> 1) & 3; }

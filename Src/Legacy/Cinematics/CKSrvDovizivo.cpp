@@ -131,6 +131,7 @@ void CKSrvDovizivo::RestartVoicePaused()
     pSpeech->StopVoice();
     pSpeech->StartVoice(pSequence);
     pSequence->m_u32VoiceGroupLines = 0;
+    pSpeech->KeepStream();
     pSpeech->PauseSpeech();
 }
 

@@ -27,7 +27,12 @@ float KCinematicClockTime(IKTime* a_pTime)
 void IKCinematicElement::Clear()
 {
     if (m_pScene)
+    {
         m_pScene->RemoveCinematicBloc(this);
+        // A scene must not resume at an element that is gone.
+        if (m_pScene->m_pResumeElement == this)
+            m_pScene->m_pResumeElement = nullptr;
+    }
     m_pNextElement = nullptr;
 }
 

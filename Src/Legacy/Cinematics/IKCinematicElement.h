@@ -39,8 +39,8 @@ public:
     {
         return a_uClassWord == ClassWord || IKSerializable::IsKindOf(a_uClassWord);
     }
-    // Leaves the scene's running list (the level's release clears every
-    // object before any is freed).
+    // Leaves the scene's running list and stops being its resume point (the
+    // level's release clears every object before any is freed).
     void Clear() override;
     int DeclareSave(int) override { return 1; }
     int Save(IKFile*, int) override { return 1; }

@@ -77,6 +77,28 @@ std::vector<std::uint8_t> oLegacyTeleportBlocFields(float a_fDelay, std::int32_t
     return oCLegacyRecordBuilder().F32(a_fDelay).I32(a_iMarker).Take();
 }
 
+std::vector<std::uint8_t> oLegacyPlayAnimBlocFields(const oSLegacyPlayAnimFields& a_rFields)
+{
+    return oCLegacyRecordBuilder()
+        .F32(a_rFields.m_fDuration)
+        .U32(a_rFields.m_uAnimation)
+        .F32(a_rFields.m_fStartTime)
+        .U8(a_rFields.m_uPlayMode)
+        .F32(a_rFields.m_fStartMark)
+        .F32(a_rFields.m_fEndMark)
+        .Take();
+}
+
+std::vector<std::uint8_t> oLegacyManageEventBlocFields(std::uint8_t a_uOnce, std::uint32_t a_uTarget)
+{
+    return oCLegacyRecordBuilder().U8(a_uOnce).U32(a_uTarget).Take();
+}
+
+std::vector<std::uint8_t> oLegacyEventStopBlocFields(std::uint8_t a_uKept, std::uint8_t a_uMode)
+{
+    return oCLegacyRecordBuilder().U8(a_uKept).U8(a_uMode).Take();
+}
+
 std::vector<std::uint8_t> oLegacyCinematicServiceData(const oSLegacyCinematicServiceRecord& a_rService)
 {
     oCLegacyRecordBuilder o;

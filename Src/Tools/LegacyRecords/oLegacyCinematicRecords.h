@@ -76,6 +76,24 @@ std::vector<std::uint8_t> oLegacySequenceBlocFields(std::int32_t a_iSequence);
 std::vector<std::uint8_t> oLegacySoundBlocFields(std::int32_t a_iSound, std::uint32_t a_uWord, float a_fVolume);
 std::vector<std::uint8_t> oLegacyTeleportBlocFields(float a_fDelay, std::int32_t a_iMarker);
 
+// The play-animation bloc's fields (play mode bits: 1 endless, 2 one cycle,
+// 4 between the marks, 8 on the ground; 0 timed).
+struct oSLegacyPlayAnimFields
+{
+    float m_fDuration = 0.0f;
+    std::uint32_t m_uAnimation = 0;
+    float m_fStartTime = -1.0f;
+    std::uint8_t m_uPlayMode = 0;
+    float m_fStartMark = 0.0f;
+    float m_fEndMark = 0.0f;
+};
+std::vector<std::uint8_t> oLegacyPlayAnimBlocFields(const oSLegacyPlayAnimFields& a_rFields);
+
+// The event blocs' fields: the once switch and the target element (the
+// event mode is bloc flag bits 4-5); a kept byte and the stop mode.
+std::vector<std::uint8_t> oLegacyManageEventBlocFields(std::uint8_t a_uOnce, std::uint32_t a_uTarget);
+std::vector<std::uint8_t> oLegacyEventStopBlocFields(std::uint8_t a_uKept, std::uint8_t a_uMode);
+
 struct oSLegacyCinematicServiceRecord
 {
     std::vector<std::uint32_t> m_vScenes;

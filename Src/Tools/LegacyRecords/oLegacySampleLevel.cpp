@@ -21,6 +21,7 @@
 #include "Tools/LegacyRecords/oLegacySampleBonuses.h"
 #include "Tools/LegacyRecords/oLegacySampleBridges.h"
 #include "Tools/LegacyRecords/oLegacySampleCharacters.h"
+#include "Tools/LegacyRecords/oLegacySampleCinematics.h"
 #include "Tools/LegacyRecords/oLegacySampleClueMan.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 #include "Tools/LegacyRecords/oLegacySampleEnemies.h"
@@ -272,6 +273,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacySetRecordWord(*oLegacyClassObject(vLevel, 11, 3, 0), CrateNextSiblingAt, uGround);
     // After the ground: none of the objects before moves.
     oLegacyAddSampleEnemies(vLevel);
+    oLegacyAddSampleCinematics(vLevel, vLevelLoc);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

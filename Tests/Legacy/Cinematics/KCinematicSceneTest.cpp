@@ -5,6 +5,7 @@
 #include "Legacy/Cinematics/CKLogicalAnd.h"
 #include "Legacy/Cinematics/CKLogicalOr.h"
 #include "Legacy/Cinematics/CKPauseCinematicBloc.h"
+#include "Legacy/Cinematics/CKPlayAnimCinematicBloc.h"
 #include "Legacy/Cinematics/CKPlaySoundCinematicBloc.h"
 #include "Legacy/Cinematics/CKRandLogicalDoor.h"
 #include "Legacy/Cinematics/CKSrvCinematic.h"
@@ -21,7 +22,9 @@
 #include "Legacy/Scene/Ui2d/IKNode2d.h"
 #include "Legacy/Scene/Ui2d/IKText2d.h"
 #include "Legacy/Services/Event/CKSrvEvent.h"
+#include "Legacy/Services/Sound/CKSpeechManager.h"
 #include "Legacy/Services/Sound/CKZadude.h"
+#include "Legacy/Services/Sound/CSStreamPlayer.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
 #include "Tools/LegacyRecords/oLegacyCinematicRecords.h"
@@ -457,6 +460,59 @@ TEST_F(KCinematicSceneTest, SequencesWaitForTheSkipFromTheThirdUpdateAndShiftThe
     oList.RemoveNode2d(&oBox);
 }
 
+TEST_F(KCinematicSceneTest, ABusyMusicSlotHoldsTheSkipAndAVoiceGroupKeepsItsStream)
+{
+    CScene2d oList;
+    CText2d oBox;
+    ASSERT_GE(oList.AppendNode2d(&oBox), 0);
+    CSStreamPlayer oPlayer;
+    CKSpeechManager oSpeech;
+    oSpeech.m_pStreamPlayer = &oPlayer;
+    CKZadude oSequence;
+    oSequence.m_pInterface = &oList;
+    oSequence.m_i32BoxIndex = 0;
+    oSequence.m_pSpeechManager = &oSpeech;
+    oSequence.m_vTexts = {1, 2};
+    oSequence.m_vDurations = {5.0f, 5.0f};
+    oSequence.m_vRemaining = {0.0f, 0.0f};
+    oSequence.m_vClipNames.resize(2);
+    oSequence.m_u8Skippable = 1;
+    ASSERT_TRUE(oSequence.Start());
+    // A slot in use and kept open makes the music busy: the skip waits.
+    CSStreamSlot& rSlot = oPlayer.GetSlot(2);
+    rSlot.m_uFlags = CSStreamSlot::FlagInUse | CSStreamSlot::FlagKeepOpen;
+    std::uint8_t uPressed = 1;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(0, oSequence.Update(&m_oClock.m_oTime, &uPressed));
+    EXPECT_EQ(0, oSequence.m_i32CurrentLine);
+    rSlot.m_uFlags = CSStreamSlot::FlagKeepOpen; // kept open but no longer in use
+    EXPECT_EQ(0, oSequence.Update(&m_oClock.m_oTime, &uPressed));
+    EXPECT_EQ(1, oSequence.m_i32CurrentLine);
+
+    // KeepStream clears the end mark of the speech's slot only when it is in use.
+    struct SCase
+    {
+        std::uint32_t m_uSlot, m_uFlags;
+        bool m_bCleared;
+    };
+    const SCase aCases[] = {
+        {2, CSStreamSlot::FlagInUse | CSStreamSlot::FlagMarkerB, true},
+        {2, CSStreamSlot::FlagMarkerB, false},
+        {CKSpeechManager::NoId, CSStreamSlot::FlagInUse | CSStreamSlot::FlagMarkerB, false},
+        {3, CSStreamSlot::FlagInUse | CSStreamSlot::FlagMarkerB, false},
+    };
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_uSlot);
+        rSlot.m_uFlags = r.m_uFlags;
+        oSpeech.m_uStreamSlot = r.m_uSlot;
+        oSpeech.KeepStream();
+        EXPECT_EQ(r.m_bCleared, (rSlot.m_uFlags & CSStreamSlot::FlagMarkerB) == 0);
+    }
+    oSequence.Stop();
+    oList.RemoveNode2d(&oBox);
+}
+
 namespace
 {
 // References by table index; writes the same words back.
@@ -600,4 +656,58 @@ TEST_F(KCinematicSceneTest, WrittenRecordsLoadAndSaveTheSameBytes)
     RoundTrip(oService, vHuge, oRefs, iLoaded);
     EXPECT_EQ(0, iLoaded);
     oScene.Clear();
+}
+
+TEST_F(KCinematicSceneTest, APlayAnimationRecordLoadsSavesTheSameBytesAndKeepsDoneThroughOtherKinds)
+{
+    CKCinematicScene oScene;
+    CKCinematicSceneData oActor;
+    CKPlayAnimCinematicBloc oBloc;
+    KCineRefs oRefs;
+    oRefs.m_vpObjects = {&oScene, &oActor};
+    oSLegacyPlayAnimFields oFields;
+    oFields.m_fDuration = 1.5f;
+    oFields.m_uAnimation = 1;
+    oFields.m_fStartTime = 7.0f;
+    oFields.m_uPlayMode = CKPlayAnimCinematicBloc::PlayBetweenMarks | CKPlayAnimCinematicBloc::PlayOnGround;
+    oFields.m_fStartMark = 0.25f;
+    oFields.m_fEndMark = 0.75f;
+    oSLegacyBlocRecord oRecord;
+    oRecord.m_oLinks = {oLegacyNoLink, oLegacyNoLink, 0, Updates | IKCinematicElement::FlagPlaysOnce, oLegacyNoRef, 0};
+    oRecord.m_uActor = 1;
+    oRecord.m_vOwn = oLegacyPlayAnimBlocFields(oFields);
+    const std::vector<std::uint8_t> vBytes = oLegacyBlocData(oRecord);
+    int iLoaded = 0;
+    EXPECT_EQ(vBytes, RoundTrip(oBloc, vBytes, oRefs, iLoaded));
+    EXPECT_EQ(1, iLoaded);
+    EXPECT_EQ(&oActor, oBloc.m_pActor);
+    EXPECT_FLOAT_EQ(1.5f, oBloc.m_fDuration);
+    EXPECT_EQ(1u, oBloc.m_u32AnimationIndex);
+    EXPECT_EQ(oFields.m_uPlayMode, oBloc.m_u8PlayMode);
+    EXPECT_FLOAT_EQ(0.25f, oBloc.m_fStartMark);
+    EXPECT_FLOAT_EQ(0.75f, oBloc.m_fEndMark);
+    EXPECT_FLOAT_EQ(CKPlayAnimCinematicBloc::GroundProbeDistance, oBloc.m_oGroundThresholds.m_fTolerance1);
+    EXPECT_FLOAT_EQ(CKPlayAnimCinematicBloc::GroundDropDistance, oBloc.m_oGroundThresholds.m_fTolerance2);
+    // The stored start time is replaced at the start: it does not shorten
+    // a timed play.
+    oBloc.m_pActor = nullptr;
+    oBloc.Start();
+    EXPECT_FLOAT_EQ(-1.0f, oBloc.m_fStartTime);
+    // Done and played once: a checkpoint load keeps it done, a level load
+    // clears it.
+    ASSERT_TRUE(oBloc.HasFlag(IKCinematicElement::FlagDone));
+    {
+        KMemBytes oIn(vBytes);
+        EXPECT_EQ(1, oBloc.Load(&oIn.m_oFile, KSaveCheckpoint));
+    }
+    EXPECT_TRUE(oBloc.HasFlag(IKCinematicElement::FlagDone));
+    RoundTrip(oBloc, vBytes, oRefs, iLoaded);
+    EXPECT_FALSE(oBloc.HasFlag(IKCinematicElement::FlagDone));
+    for (std::size_t n = 0; n < vBytes.size(); ++n)
+    {
+        KMemBytes oCut(std::vector<std::uint8_t>(vBytes.begin(), vBytes.begin() + long(n)));
+        oCut.m_oFile.SetReader(&oRefs);
+        oCut.m_oFile.SetRecordEnd(std::int64_t(n));
+        EXPECT_EQ(0, oBloc.Load(&oCut.m_oFile, KSaveLevel)) << n;
+    }
 }

@@ -124,6 +124,20 @@ void CKSpeechManager::NextVoice()
     m_uFlags = std::uint8_t((m_uFlags | FlagSpeaking) & ~FlagPaused);
 }
 
+void CKSpeechManager::KeepStream()
+{
+    if (!m_pStreamPlayer || m_uStreamSlot >= std::uint32_t(CSStreamPlayer::SlotCount))
+        return;
+    CSStreamSlot& rSlot = m_pStreamPlayer->GetSlot(int(m_uStreamSlot));
+    if (rSlot.m_uFlags & CSStreamSlot::FlagInUse)
+        rSlot.m_uFlags &= ~CSStreamSlot::FlagMarkerB;
+}
+
+bool CKSpeechManager::IsMusicBusy() const
+{
+    return m_pStreamPlayer && m_pStreamPlayer->IsAnySlotBusy();
+}
+
 bool CKSpeechManager::IsVoicePlaying() const
 {
     const KLegacyGameLayer& rLayer = KGetLegacyGameLayer();

@@ -48,6 +48,13 @@ public:
     void NextVoice();
     void StopVoice() { EndSpeech(); }
     bool IsVoicePlaying() const;
+    // When the speech holds a music slot (0-2) that is in use, clears that
+    // slot's end mark (CSStreamSlot::FlagMarkerB) so the stream goes on
+    // into the next line of the voice group.
+    void KeepStream();
+    // Whether a music slot of the stream player is busy (in use and kept
+    // open); false without a player.
+    bool IsMusicBusy() const;
     // The sound manager's pause and resume of the line.
     void PauseSpeech();
     void ResumeSpeech();

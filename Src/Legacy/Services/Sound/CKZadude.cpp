@@ -289,7 +289,7 @@ int CKZadude::Update(IKTime* a_pTime, const std::uint8_t* a_pSkipControl)
             return 0;
         bAdvance = true;
     }
-    else if (bSkip && m_u8Skippable == 1)
+    else if (bSkip && m_u8Skippable == 1 && !(m_pSpeechManager && m_pSpeechManager->IsMusicBusy()))
         bAdvance = true;
     else if (m_u8VoiceActive && IsVoiced(m_i32CurrentLine))
     {
@@ -326,11 +326,15 @@ int CKZadude::Update(IKTime* a_pTime, const std::uint8_t* a_pSkipControl)
     if (std::uint32_t(m_i32CurrentLine) + 1 >= GetLineCount())
         return 1;
     if (IsVoiced(m_i32CurrentLine) && m_pSpeechManager)
-        if (m_u32VoiceGroupLines + 1 >= m_u8VoiceGroupLength)
+    {
+        if (m_u32VoiceGroupLines + 1 < m_u8VoiceGroupLength)
+            m_pSpeechManager->KeepStream();
+        else
         {
             m_pSpeechManager->StopVoice();
             m_u8VoiceActive = 0;
         }
+    }
     m_fStartTime = ZadudeGameTime(a_pTime);
     NextLine();
     return 0;

@@ -240,6 +240,15 @@ bool CSStreamPlayer::IsSlotPlaying(int a_iSlot) const
     return StreamSlotValid(a_iSlot) && (m_aSlots[a_iSlot].m_uFlags & CSStreamSlot::FlagPlaying) != 0;
 }
 
+bool CSStreamPlayer::IsAnySlotBusy() const
+{
+    constexpr std::uint32_t Busy = CSStreamSlot::FlagInUse | CSStreamSlot::FlagKeepOpen;
+    for (int i = 0; i < SlotCount; ++i)
+        if ((m_aSlots[i].m_uFlags & Busy) == Busy)
+            return true;
+    return false;
+}
+
 void CSStreamPlayer::ReleaseSlot(int a_iSlot)
 {
     if (!StreamSlotValid(a_iSlot))

@@ -18,6 +18,9 @@ struct CSStreamSlot
     static constexpr std::uint32_t FlagMarkerA = 1u << 5;
     static constexpr std::uint32_t FlagChain = 1u << 7;
     static constexpr std::uint32_t FlagInUse = 1u << 8;
+    // Kept open while idle: a stream held for the whole of a dialogue or a
+    // scene (such a slot makes the music "busy").
+    static constexpr std::uint32_t FlagKeepOpen = 1u << 9;
     static constexpr std::uint32_t FlagJustStarted = 1u << 10;
     static constexpr std::uint32_t FlagMarkerB = 1u << 12;
 
@@ -77,6 +80,8 @@ public:
     void StopSlot(int a_iSlot);
     void StopSlotStream(int a_iSlot);
     bool IsSlotPlaying(int a_iSlot) const;
+    // Whether one of the three slots is in use and kept open.
+    bool IsAnySlotBusy() const;
     void ReleaseSlot(int a_iSlot);
     void StartRequested();
     void CopySlot(int a_iSource, int a_iDestination);
