@@ -12,8 +12,11 @@
 namespace
 {
 // The credits' keys and texts, in display order.
-const char* const s_apCreditKeys[] = {"Credits_1_BigTitle", "Credits_2_Title", "Credits_3_Name", "Credits_4_Name",
-                                      "Credits_5_Title",    "Credits_6_Name",  "Credits_7_Name", "Credits_8_Name"};
+// (Numbered from 11: keys 3 and 4 are among the lines the credits give
+// fixed extra or less room.)
+const char* const s_apCreditKeys[] = {"Credits_11_BigTitle", "Credits_12_Title", "Credits_13_Name",
+                                      "Credits_14_Name",     "Credits_15_Title", "Credits_16_Name",
+                                      "Credits_17_Name",     "Credits_18_Name"};
 const char* const s_apCreditTexts[] = {"Korvel",       "Programming", "The engine team", "and friends",
                                        "Sample data",  "The writer",  "Its levels",      "Thank you for playing"};
 const char* const s_pCreditsTable = "Credits~GAM.xls";
