@@ -73,9 +73,7 @@ void oCGameCreditsGs::CreateWindows()
         m_oHolder.UnloadWindowDesc();
         return;
     }
-    m_fTimer = m_oHolder.GetRootWindow()->m_fFadeDuration;
-    m_oHolder.SetShown(false, true);
-    m_oHolder.SetShown(true, false);
+    StartShowing();
     m_pBackButton = dynamic_cast<oCUIGameButton*>(m_oHolder.FindElement("BACK_BUTTON"));
     if (m_pBackButton)
         m_pBackButton->AddClickDelegate(oSCallback::Bind<&oCGameCreditsGs::OnBackClicked>(this));
@@ -103,9 +101,7 @@ void oCGameCreditsGs::CreateWindows()
         if (oCUILabel* pLabel = dynamic_cast<oCUILabel*>(pLineHolder->FindElement("LABEL")))
         {
             pLabel->SetText(oCString(pLine->m_oText.GetText()).GetText());
-            // The line grows (or shrinks) with its label; never below 0.
-            const int64_t iLineHeight = int64_t(pLineWindow->m_iHeight) + pLabel->FitHeightToText();
-            pLineWindow->SetHeight(int32_t(std::clamp<int64_t>(iLineHeight, 0, iLargest)));
+            FitLine(*pLine, pLineWindow, pLabel);
         }
         pLineWindow->SetPosition(pLineWindow->m_iX, iHeight);
         iHeight = int32_t(std::min<int64_t>(int64_t(iHeight) + pLineWindow->m_iHeight, iLargest));
@@ -116,6 +112,20 @@ void oCGameCreditsGs::CreateWindows()
         if (m_pMovingFrame)
             m_pMovingFrame->SetHeight(iHeight + m_pLineFrame->m_iY);
     }
+}
+
+void oCGameCreditsGs::StartShowing()
+{
+    m_fTimer = m_oHolder.GetRootWindow()->m_fFadeDuration;
+    m_oHolder.SetShown(false, true);
+    m_oHolder.SetShown(true, false);
+}
+
+void oCGameCreditsGs::FitLine(const oCGameCreditsLine&, oCUIWindow* a_pLineWindow, oCUILabel* a_pLabel)
+{
+    constexpr int64_t iLargest = std::numeric_limits<int32_t>::max();
+    const int64_t iLineHeight = int64_t(a_pLineWindow->m_iHeight) + a_pLabel->FitHeightToText();
+    a_pLineWindow->SetHeight(int32_t(std::clamp<int64_t>(iLineHeight, 0, iLargest)));
 }
 
 void oCGameCreditsGs::DestroyWindows()

@@ -11,6 +11,8 @@
 #include <cstdint>
 
 class oCGameCredits;
+class oCGameCreditsLine;
+class oCUILabel;
 class oCGameScene;
 class oCGameUiDesktop;
 class oCUIGameButton;
@@ -59,12 +61,15 @@ public:
     // Runs the current scroll or ending step while the state is the top.
     void Update(const oSTime& a_rTime) override;
 
-    void CreateWindows();
-    void DestroyWindows();
+    // A derived screen may build and unbuild more (its own windows, its own
+    // handlers) around these.
+    virtual void CreateWindows();
+    virtual void DestroyWindows();
 
-    // The two steps of the state machine.
-    void Scrolling(int32_t a_iEvent, const oSTime& a_rTime);
-    void Ending(int32_t a_iEvent, const oSTime& a_rTime);
+    // The two steps of the state machine; a derived screen may replace
+    // either (the state pointer calls the override).
+    virtual void Scrolling(int32_t a_iEvent, const oSTime& a_rTime);
+    virtual void Ending(int32_t a_iEvent, const oSTime& a_rTime);
 
     oCTVector<oSLineTemplate> m_vTemplates;
     oCTVector<oCString> m_vExcludedWords;
@@ -79,6 +84,17 @@ public:
     uint32_t GetLineHolderCount() const { return m_vpLineHolders.Count(); }
     oC2dWindowDescHolder* GetLineHolder(uint32_t a_uIndex) const { return m_vpLineHolders[a_uIndex]; }
     oC2dWindowDescHolder& GetHolder() { return m_oHolder; }
+
+    oCUIGameButton* GetBackButton() const { return m_pBackButton; }
+
+protected:
+    // Once the main window is loaded: the start delay (the timer) becomes
+    // its fade time, and it is hidden at once and shown with its fade.
+    virtual void StartShowing();
+    // After the line's label took the line's text: the line grows (or
+    // shrinks) with its label; never below 0.
+    virtual void FitLine(const oCGameCreditsLine& a_rLine, oCUIWindow* a_pLineWindow, oCUILabel* a_pLabel);
+    void SetTimer(float a_fSeconds) { m_fTimer = a_fSeconds; }
 
 private:
     void OnBackClicked(oCUIGameButton* a_pButton);

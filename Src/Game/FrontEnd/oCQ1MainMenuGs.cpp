@@ -15,6 +15,7 @@
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
+#include "Game/FrontEnd/oCQ1GameCreditsGs.h"
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1GameOptionsMenuGs.h"
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
@@ -42,7 +43,6 @@ const oCColor SelectedColor{0.17f, 0.17f, 0.17f, 1.0f};
 const oCColor UnselectedColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr std::uint32_t MenuOptionsClassId = 0x0F81160A;
-constexpr std::uint32_t MenuCreditsClassId = 0x11E0824B;
 
 oIGameState* NewMenuSubState(std::uint32_t a_uClassId)
 {
@@ -283,14 +283,15 @@ void oCQ1MainMenuGs::Press(EButton a_eButton)
     case Credit:
         if (!m_pRootState)
             break;
-        if (oIGameState* pCredits = NewMenuSubState(MenuCreditsClassId))
+        if (oIGameState* pCredits =
+                oCQ1GameCreditsGs::CreateFor(oCQ1GameCreditsGs::EOwner::MainMenu, GetGame(), &m_pRootState->GetScene()))
         {
             oQ1Menu::StartCreditsMusic();
+            oMetaDelete(GetPendingChild());
             SetPendingChild(pCredits);
         }
         break;
-    // The options and the credits open once their classes are registered;
-    // the chapters button stays disabled.
+    // The chapters button stays disabled.
     case Chapters:
     case ButtonCount:
         break;

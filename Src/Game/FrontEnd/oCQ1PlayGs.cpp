@@ -9,6 +9,7 @@
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Input/oSInputAction.h"
+#include "Game/FrontEnd/oCQ1GameCreditsGs.h"
 #include "Game/FrontEnd/oCQ1PauseMenuGs.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oCQ1SaveMenuGs.h"
@@ -21,6 +22,7 @@
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
 
+#include <cstdio>
 #include <cstring>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1PlayGs, oCQ1PlayGs::ClassId, oCGamePlayGs, oEMetaRoute::Virtual)
@@ -32,7 +34,6 @@ namespace
 constexpr std::uint32_t PlayPauseMenuClassId = 0x10E16F45;
 constexpr std::uint32_t PlayShopMenuClassId = 0x118D81A6;
 constexpr std::uint32_t PlayLevelSelectorClassId = 0x13324088;
-constexpr std::uint32_t PlayCreditsClassId = 0x11E0824B;
 constexpr int PlayChapterCount = 6;
 constexpr int PlayLegacyLevelCount = 9;
 constexpr int ChapterJumpChoices = 29;
@@ -155,6 +156,8 @@ void oCQ1PlayGs::Enter(const oSTime& a_rTime)
     m_bExportAllData = oHasCommandLineArg("-exportAllData");
     m_bAutoLoop = m_bExportAllData || oHasCommandLineArg("-loopLevel");
 
+    if (m_pScene)
+        m_pScene->SetLegacyStopping(false);
     int iLevel = NewGameLevel;
     bool bNewRun = false;
     if (m_bAutoLoop)
@@ -171,7 +174,8 @@ void oCQ1PlayGs::Enter(const oSTime& a_rTime)
         {
             m_pScene->LoadCurrentSlot();
             m_pScene->ShowTutorial(3);
-            if (oCSavesSceneContext* pSaves = m_pScene->GetSavesContext())
+            oCSavesSceneContext* pSaves = m_pScene->GetSavesContext();
+            if (pSaves && !m_pScene->IsLegacyStopping())
                 pSaves->SynchroniseSlot(0);
         }
         iLevel = SavedGameLevel;
@@ -247,6 +251,9 @@ void oCQ1PlayGs::OnChildPopped(const oSTime& a_rTime)
     m_bPauseAllowed = true;
     oGetActiveInputActions().SetModeBits(oCQ1RootGs::GameplayInputFlag, true);
     StopFrontEndMusic("CREDITS");
+    // Credits closed because the game ends save nothing.
+    if (m_pScene && m_pScene->IsLegacyStopping())
+        return;
     const oCSavesSceneContext* pSaves = m_pScene ? m_pScene->GetSavesContext() : nullptr;
     OnSavePointRequested(pSaves ? pSaves->GetCurrentSlot() : 0);
 }
@@ -258,6 +265,8 @@ void oCQ1PlayGs::PostUpdate(const oSTime& a_rTime)
     if (m_bAutoLoop)
         m_fAutoLoopTime += a_rTime.m_fDelta;
     CheckPause(oQ1Menu::oSNavigationActions::FromBridge());
+    float afLeader[3] = {};
+    m_oLeaderWatch.Step(oSQ1LeaderWatch::ReadLegacyLeader(afLeader) ? afLeader : nullptr, stderr);
 }
 
 bool oCQ1PlayGs::CheckPause(const oQ1Menu::oSNavigationActions& a_rActions)
@@ -446,7 +455,7 @@ void oCQ1PlayGs::OnEndOfGame()
     m_bEndOfGame = true;
     if (!m_pScene)
         return;
-    if (oIGameState* pCredits = NewPlaySubState(PlayCreditsClassId))
+    if (oIGameState* pCredits = oCQ1GameCreditsGs::CreateFor(oCQ1GameCreditsGs::EOwner::EndOfGame, GetGame(), m_pScene))
     {
         oMetaDelete(GetPendingChild());
         SetPendingChild(pCredits);

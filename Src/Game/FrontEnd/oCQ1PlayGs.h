@@ -4,6 +4,7 @@
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Game/oCGamePlayGs.h"
 #include "Game/FrontEnd/oCQ1HelpPanel.h"
+#include "Game/FrontEnd/oSQ1LeaderWatch.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 
 #include <cstdint>
@@ -168,4 +169,7 @@ private:
     bool m_bEndSaveListening = false;
     int m_iStartLevel = -1;
     oCQ1HelpPanel m_oHelpPanel;
+    // Logs where the legacy heroes' leader stands, and where it comes to
+    // rest after each move.
+    oSQ1LeaderWatch m_oLeaderWatch;
 };

@@ -31,6 +31,7 @@
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/FrontEnd/oQ1RunServiceCalls.h"
 #include "Game/FrontEnd/oQ1HudFeed.h"
+#include "Game/FrontEnd/oQ1SteleFeed.h"
 #include "Game/FrontEnd/oQ1LegacyTexts.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1KGameLifeCycle.h"
@@ -283,6 +284,7 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     m_oHud.Bind(pGame, &m_oScene, DesktopRect(pGame));
     oCQ1BasicHud::SetCurrent(&m_oHud);
     oQ1HudFeed::Install();
+    oQ1SteleFeed::Install();
     oQ1LegacyTexts::LoadLegacyTexts();
     if (auto* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(m_oScene.GetSavesContext()))
         if (oCQ1PlayerProfile* pProfile = pSaves->GetQ1Profile(); pProfile && !pProfile->GetProgression().IsBound())
@@ -401,6 +403,7 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
     m_oLevelLoadingScreen.Unload();
     // The HUD, its feed and the legacy texts go before the scene stops.
     oQ1LegacyTexts::ReleaseLegacyTexts();
+    oQ1SteleFeed::Uninstall();
     oQ1HudFeed::Uninstall();
     if (oCQ1BasicHud::GetCurrent() == &m_oHud)
         oCQ1BasicHud::SetCurrent(nullptr);

@@ -12,6 +12,7 @@
 #include "Game/FrontEnd/oLegacySoundBridge.h"
 #include "Game/FrontEnd/oQ1LegacyTexts.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
+#include "Game/FrontEnd/oQ1SteleFeed.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameManager.h"
@@ -536,6 +537,7 @@ void RunFrame(float a_fSceneTime, float a_fFrameTime)
     oSQ1LegacyInterface oLegacy;
     oQ1LegacyInterface::Read(oLegacy);
     oQ1LegacyInterface::SetCurrent(oLegacy);
+    oQ1SteleFeed::Sync();
     oCQ1BasicHud* pHud = oCQ1BasicHud::GetCurrent();
     FeedGameModes(pHud, a_fSceneTime, a_fFrameTime, IsPlaying());
     if (!pHud)

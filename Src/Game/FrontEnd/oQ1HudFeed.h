@@ -147,8 +147,8 @@ void BlockPause(oCQ1PlayGs* a_pPlay);
 // settings' speed-run switch.
 void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a_fFrameTime,
              float a_fSpeedrunTime, bool a_bSpeedrun);
-// The whole frame: reads the legacy game into the current record, runs
-// FeedGameModes (which drops old burst events), then sets the current
+// The whole frame: reads the legacy game into the current record, publishes
+// the steles' challenges (oQ1SteleFeed::Sync), runs FeedGameModes (which drops old burst events), then sets the current
 // HUD's black bars, feeds it (nothing without one) and hands the pause
 // block to the running play state.
 void RunFrame(float a_fSceneTime, float a_fFrameTime);

@@ -357,6 +357,9 @@ void oCQ1Game::InstallTypographyDefaults()
 void oCQ1Game::PopAllStates(const oSTime& a_rTime)
 {
     oSSaveSystem::Get().ClearSaveFolderComputed();
+    // The game ends: a play state popped now must not start a save.
+    if (oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent())
+        pScene->SetLegacyStopping(true);
     oIGame::PopAllStates(a_rTime);
 }
 

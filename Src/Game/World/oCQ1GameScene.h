@@ -189,6 +189,12 @@ public:
     // Whether the legacy game is paused; by default the running game's life
     // cycle (false without one).
     void SetLegacyPausedQuery(bool (*a_pfnPaused)()) { m_pfnLegacyPaused = a_pfnPaused; }
+    // Set while the legacy game is being stopped (every state of the game
+    // popped); a play state clears it when it starts. While set the play
+    // state writes no save of its own: none at the end of the game, no
+    // capture into slot 0.
+    void SetLegacyStopping(bool a_bStopping) { m_bLegacyStopping = a_bStopping; }
+    bool IsLegacyStopping() const { return m_bLegacyStopping; }
 
 private:
     void DestroyContext(oIGameSceneContext*& a_rpContext);
@@ -210,6 +216,7 @@ private:
     float m_afPlayTimes[ChapterCount] = {};
     bool m_abChapters[ChapterCount] = {};
     bool m_abTutorials[TutorialCount] = {};
+    bool m_bLegacyStopping = false;
     oCQ1StelesProgression* m_pSteles = nullptr;
     int (*m_pfnCurrentLevel)() = nullptr;
     bool (*m_pfnLegacyPaused)() = nullptr;

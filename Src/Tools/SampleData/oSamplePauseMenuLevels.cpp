@@ -1,5 +1,6 @@
 #include "oSamplePauseMenuLevels.h"
 
+#include "oSampleCredits.h"
 #include "oSampleMainMenu.h"
 
 #include "Common/Files/oFileSystem.h"
@@ -20,7 +21,7 @@
 
 namespace
 {
-bool SaveLevel(oCGameLevel& a_rLevel, const std::string& a_sRoot, const char* a_pFile)
+bool PauseSaveLevel(oCGameLevel& a_rLevel, const std::string& a_sRoot, const char* a_pFile)
 {
     // Levels the level manager loads carry an identifier and links.
     oCGameLevelIdentifier oIdentifier;
@@ -30,7 +31,7 @@ bool SaveLevel(oCGameLevel& a_rLevel, const std::string& a_sRoot, const char* a_
 
 // A picture of the main menu panel: its light rim (a flat colour to tint)
 // or the whole panel.
-oC2dPictureDesc* AddPanel(oC2dElementDesc& a_rParent, const char* a_pName, const oCColor& a_rTint, bool a_bRim)
+oC2dPictureDesc* PauseAddPanel(oC2dElementDesc& a_rParent, const char* a_pName, const oCColor& a_rTint, bool a_bRim)
 {
     auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
     oSamplePlaceUiElement(*pPicture, 0.5f, 0.5f, 1.0f, 1.0f);
@@ -41,7 +42,7 @@ oC2dPictureDesc* AddPanel(oC2dElementDesc& a_rParent, const char* a_pName, const
     return pPicture;
 }
 
-oC2dLabelDesc* AddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, const char* a_pStyle)
+oC2dLabelDesc* PauseAddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, const char* a_pStyle)
 {
     auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
     oSamplePlaceUiElement(*pLabel, 0.5f, 0.5f, 1.0f, 1.0f);
@@ -50,7 +51,7 @@ oC2dLabelDesc* AddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const c
     return pLabel;
 }
 
-oCUIGameButtonDesc* AddButton(oC2dElementDesc& a_rParent)
+oCUIGameButtonDesc* PauseAddButton(oC2dElementDesc& a_rParent)
 {
     auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(a_rParent, "BUTTON");
     oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
@@ -58,17 +59,17 @@ oCUIGameButtonDesc* AddButton(oC2dElementDesc& a_rParent)
 }
 
 // A prompt of the bottom bar: its label and a button outside any zone.
-void AddPrompt(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, float a_fX, const char* a_pStyle)
+void PauseAddPrompt(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, float a_fX, const char* a_pStyle)
 {
     auto* pPrompt = oSampleAddUiElement<oC2dElementDesc>(a_rParent, a_pName);
     oSamplePlaceUiElement(*pPrompt, a_fX, 0.5f, 0.2f, 1.0f);
-    AddButton(*pPrompt)->m_bNavigable = false;
-    AddLabel(*pPrompt, "LABEL", a_pText, a_pStyle);
+    PauseAddButton(*pPrompt)->m_bNavigable = false;
+    PauseAddLabel(*pPrompt, "LABEL", a_pText, a_pStyle);
 }
 
 // "MAIN_BG": the menu picture across the screen, tinted so that the paused
 // game shows dimmed behind the menu; hidden until a menu shows it.
-void AddMenuBackground(oC2dElementDesc& a_rRoot)
+void PauseAddMenuBackground(oC2dElementDesc& a_rRoot)
 {
     auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(a_rRoot, "MAIN_BG");
     oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
@@ -77,11 +78,11 @@ void AddMenuBackground(oC2dElementDesc& a_rRoot)
     pBackground->m_bVisible = false;
 }
 
-void AddTitle(oC2dElementDesc& a_rParent, const char* a_pText, const char* a_pStyle, float a_fY)
+void PauseAddTitle(oC2dElementDesc& a_rParent, const char* a_pText, const char* a_pStyle, float a_fY)
 {
     auto* pTitleFrame = oSampleAddUiElement<oC2dElementDesc>(a_rParent, "TITLE_FRAME");
     oSamplePlaceUiElement(*pTitleFrame, 0.5f, a_fY, 0.6f, 0.1f);
-    AddLabel(*pTitleFrame, "TITLE", a_pText, a_pStyle);
+    PauseAddLabel(*pTitleFrame, "TITLE", a_pText, a_pStyle);
 }
 
 bool WritePauseMenu(const std::string& a_sRoot)
@@ -96,15 +97,15 @@ bool WritePauseMenu(const std::string& a_sRoot)
     pScreen->m_fShowHideTime = 0.0f;
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
     rRoot.m_sName = oCString("PAUSE_MENU");
-    AddMenuBackground(rRoot);
-    AddTitle(rRoot, "Pause", "PauseTitleStyle", 0.12f);
+    PauseAddMenuBackground(rRoot);
+    PauseAddTitle(rRoot, "Pause", "PauseTitleStyle", 0.12f);
 
     auto* pStandard = oSampleAddUiElement<oC2dElementDesc>(rRoot, "STANDARD_FRAME");
     oSamplePlaceUiElement(*pStandard, 0.5f, 0.5f, 1.0f, 1.0f);
     pStandard->m_bVisible = false;
     auto* pCenter = oSampleAddUiElement<oC2dElementDesc>(*pStandard, "CENTER_FRAME");
     oSamplePlaceUiElement(*pCenter, 0.5f, 0.53f, 0.4f, 0.7f);
-    AddPanel(*pCenter, "CENTER_BG", oCColor(1.0f, 1.0f, 1.0f, 1.0f), false);
+    PauseAddPanel(*pCenter, "CENTER_BG", oCColor(1.0f, 1.0f, 1.0f, 1.0f), false);
     auto* pMenu = oSampleAddUiElement<oCUINavigableZoneDesc>(*pCenter, "MENU");
     oSamplePlaceUiElement(*pMenu, 0.5f, 0.5f, 0.8f, 0.9f);
     // The entries in the order they show, by group; the menu hides those
@@ -141,11 +142,11 @@ bool WritePauseMenu(const std::string& a_sRoot)
                 pEntry->m_sUpName = oCString(aEntries[i - 1].m_pName);
             if (i + 1 < kiEntries)
                 pEntry->m_sDownName = oCString(aEntries[i + 1].m_pName);
-            auto* pBg = AddPanel(*pEntry, "BG", oCColor(1.0f, 0.8f, 0.35f, 1.0f), true);
+            auto* pBg = PauseAddPanel(*pEntry, "BG", oCColor(1.0f, 0.8f, 0.35f, 1.0f), true);
             oSamplePlaceUiElement(*pBg, 0.5f, 0.5f, 1.0f, 0.9f);
             pBg->m_bVisible = false;
-            AddLabel(*pEntry, "LABEL", aEntries[i].m_pText, "PauseEntryStyle");
-            AddButton(*pEntry);
+            PauseAddLabel(*pEntry, "LABEL", aEntries[i].m_pText, "PauseEntryStyle");
+            PauseAddButton(*pEntry);
             ++iRow;
         }
     }
@@ -154,10 +155,10 @@ bool WritePauseMenu(const std::string& a_sRoot)
     pKinematic->m_bVisible = false;
     auto* pBottom = oSampleAddUiElement<oC2dElementDesc>(rRoot, "BOTTOM_FRAME");
     oSamplePlaceUiElement(*pBottom, 0.5f, 0.94f, 1.0f, 0.06f);
-    AddPrompt(*pBottom, "BACK_INPUT", "Back", 0.15f, "PauseEntryStyle");
-    AddPrompt(*pBottom, "SELECT_INPUT", "Select", 0.85f, "PauseEntryStyle");
+    PauseAddPrompt(*pBottom, "BACK_INPUT", "Back", 0.15f, "PauseEntryStyle");
+    PauseAddPrompt(*pBottom, "SELECT_INPUT", "Select", 0.85f, "PauseEntryStyle");
     oLevel.AddObject(pScreen);
-    return SaveLevel(oLevel, a_sRoot, "Ui\\Menus\\PauseMenu.level.ot");
+    return PauseSaveLevel(oLevel, a_sRoot, "Ui\\Menus\\PauseMenu.level.ot");
 }
 
 bool WriteOptionsMenu(const std::string& a_sRoot)
@@ -172,13 +173,13 @@ bool WriteOptionsMenu(const std::string& a_sRoot)
     pScreen->m_fShowHideTime = 0.0f;
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
     rRoot.m_sName = oCString("OPTION_MENU");
-    AddMenuBackground(rRoot);
-    auto* pBlack = AddPanel(rRoot, "BLACK", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true);
+    PauseAddMenuBackground(rRoot);
+    auto* pBlack = PauseAddPanel(rRoot, "BLACK", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true);
     pBlack->m_bVisible = false;
 
     auto* pContent = oSampleAddUiElement<oC2dElementDesc>(rRoot, "CONTENT_FRAME");
     oSamplePlaceUiElement(*pContent, 0.5f, 0.5f, 1.0f, 1.0f);
-    AddTitle(*pContent, "Options", "OptionsTitleStyle", 0.08f);
+    PauseAddTitle(*pContent, "Options", "OptionsTitleStyle", 0.08f);
 
     // The tabs side by side, game to remaster: the cells of the zone
     // "CATEGORIES_FRAME_PC", linked left and right (no wrap).
@@ -196,22 +197,22 @@ bool WriteOptionsMenu(const std::string& a_sRoot)
             pTab->m_sLeftName = oCString(apTabs[i - 1][0]);
         if (i < 3)
             pTab->m_sRightName = oCString(apTabs[i + 1][0]);
-        AddPanel(*pTab, "BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true);
-        auto* pShadow = AddPanel(*pTab, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.4f), true);
+        PauseAddPanel(*pTab, "BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true);
+        auto* pShadow = PauseAddPanel(*pTab, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.4f), true);
         oSamplePlaceUiElement(*pShadow, 0.5f, 1.08f, 1.0f, 0.12f);
         pShadow->m_bVisible = false;
-        AddLabel(*pTab, "LABEL", apTabs[i][1], "OptionsTabStyle");
+        PauseAddLabel(*pTab, "LABEL", apTabs[i][1], "OptionsTabStyle");
         if (i == 3)
         {
-            auto* pNotice = AddPanel(*pTab, "NOTIFICATION", oCColor(0.9f, 0.25f, 0.25f, 1.0f), true);
+            auto* pNotice = PauseAddPanel(*pTab, "NOTIFICATION", oCColor(0.9f, 0.25f, 0.25f, 1.0f), true);
             oSamplePlaceUiElement(*pNotice, 0.95f, 0.15f, 0.06f, 0.3f);
             pNotice->m_bVisible = false;
         }
-        AddButton(*pTab);
+        PauseAddButton(*pTab);
     }
     for (const char* pName : {"LEFT_INPUT", "RIGHT_INPUT"})
     {
-        auto* pInput = AddPanel(*pContent, pName, oCColor(1.0f, 1.0f, 1.0f, 1.0f), true);
+        auto* pInput = PauseAddPanel(*pContent, pName, oCColor(1.0f, 1.0f, 1.0f, 1.0f), true);
         oSamplePlaceUiElement(*pInput, pName[0] == 'L' ? 0.07f : 0.93f, 0.2f, 0.02f, 0.05f);
     }
     for (int i = 0; i < 4; ++i)
@@ -225,21 +226,21 @@ bool WriteOptionsMenu(const std::string& a_sRoot)
         if (i == 1)
             for (const char* pName : {"XONE_CONTROLLER", "PS4_CONTROLLER", "SWITCH_CONTROLLER"})
             {
-                auto* pPicture = AddPanel(*pFrame, pName, oCColor(0.6f, 0.6f, 0.6f, 1.0f), false);
+                auto* pPicture = PauseAddPanel(*pFrame, pName, oCColor(0.6f, 0.6f, 0.6f, 1.0f), false);
                 oSamplePlaceUiElement(*pPicture, 0.5f, 0.5f, 0.5f, 0.8f);
                 pPicture->m_bVisible = false;
             }
     }
-    auto* pReboot = AddLabel(*pContent, "NEED_REBOOT_TITLE", "* after a restart", "OptionsTabStyle");
+    auto* pReboot = PauseAddLabel(*pContent, "NEED_REBOOT_TITLE", "* after a restart", "OptionsTabStyle");
     oSamplePlaceUiElement(*pReboot, 0.5f, 0.9f, 0.6f, 0.04f);
     pReboot->m_bVisible = false;
     auto* pBottom = oSampleAddUiElement<oC2dElementDesc>(*pContent, "BOTTOM_FRAME");
     oSamplePlaceUiElement(*pBottom, 0.5f, 0.96f, 1.0f, 0.06f);
-    AddPrompt(*pBottom, "BACK_INPUT", "Back", 0.15f, "OptionsTabStyle");
-    AddPrompt(*pBottom, "OTHER_INPUT", "Reset", 0.5f, "OptionsTabStyle");
-    AddPrompt(*pBottom, "SELECT_INPUT", "Select", 0.85f, "OptionsTabStyle");
+    PauseAddPrompt(*pBottom, "BACK_INPUT", "Back", 0.15f, "OptionsTabStyle");
+    PauseAddPrompt(*pBottom, "OTHER_INPUT", "Reset", 0.5f, "OptionsTabStyle");
+    PauseAddPrompt(*pBottom, "SELECT_INPUT", "Select", 0.85f, "OptionsTabStyle");
     oLevel.AddObject(pScreen);
-    return SaveLevel(oLevel, a_sRoot, "Ui\\Menus\\OptionMenuUiDesc.level.ot");
+    return PauseSaveLevel(oLevel, a_sRoot, "Ui\\Menus\\OptionMenuUiDesc.level.ot");
 }
 
 bool WriteChapterSaveSelect(const std::string& a_sRoot)
@@ -254,7 +255,7 @@ bool WriteChapterSaveSelect(const std::string& a_sRoot)
     pScreen->m_fShowHideTime = 0.0f;
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
     rRoot.m_sName = oCString("CHEAT_SAVE_SELECT_MENU");
-    AddTitle(rRoot, "Chapters", "ChapterTitleStyle", 0.1f);
+    PauseAddTitle(rRoot, "Chapters", "ChapterTitleStyle", 0.1f);
     // The row the menu copies per file (never shown itself): a navigable
     // with its highlight "BG", its "TITLE" and its "BUTTON".
     auto* pLeft = oSampleAddUiElement<oC2dElementDesc>(rRoot, "LEFT_FRAME");
@@ -262,16 +263,16 @@ bool WriteChapterSaveSelect(const std::string& a_sRoot)
     pLeft->m_bVisible = false;
     auto* pTemplate = oSampleAddUiElement<oCUINavigableDesc>(*pLeft, "CHAPTER_TEMPLATE_FRAME");
     oSamplePlaceUiElement(*pTemplate, 0.5f, 0.05f, 1.0f, 0.1f);
-    auto* pBg = AddPanel(*pTemplate, "BG", oCColor(1.0f, 0.8f, 0.35f, 1.0f), true);
+    auto* pBg = PauseAddPanel(*pTemplate, "BG", oCColor(1.0f, 0.8f, 0.35f, 1.0f), true);
     pBg->m_bVisible = false;
-    AddLabel(*pTemplate, "TITLE", "", "ChapterRowStyle");
-    AddButton(*pTemplate);
+    PauseAddLabel(*pTemplate, "TITLE", "", "ChapterRowStyle");
+    PauseAddButton(*pTemplate);
     auto* pScroll = oSampleAddUiElement<oC2dElementDesc>(rRoot, "SCROLL_FRAME");
     oSamplePlaceUiElement(*pScroll, 0.5f, 0.55f, 0.6f, 0.7f);
     auto* pRows = oSampleAddUiElement<oCUINavigableZoneDesc>(*pScroll, "CHAPTERS_FRAME");
     oSamplePlaceUiElement(*pRows, 0.5f, 0.5f, 1.0f, 1.0f);
     oLevel.AddObject(pScreen);
-    return SaveLevel(oLevel, a_sRoot, "Ui\\Menus\\Cheat_SaveSelectMenu.level.ot");
+    return PauseSaveLevel(oLevel, a_sRoot, "Ui\\Menus\\Cheat_SaveSelectMenu.level.ot");
 }
 
 // Two save slots the chapter save select lists: chapters 1 and 2 on normal,
@@ -297,9 +298,70 @@ bool WriteCheatSaves(const std::string& a_sRoot)
 }
 } // namespace
 
+namespace
+{
+// One line kind: the line window "LINE" (a share of the screen's height)
+// with its label in its upper half, which the credits resize to the text.
+bool WriteCreditsLine(const std::string& a_sRoot, const char* a_pFile, const char* a_pStyle, float a_fSize,
+                      const oCColor& a_rColor, float a_fHeight)
+{
+    oCGameLevel oLevel;
+    oLevel.AddObject(oSampleNewUiTextStyle(a_pStyle, a_fSize, a_rColor, oEGfxAlign::Center));
+    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+    pScreen->SetName(oCString("CreditsLine"));
+    pScreen->m_fShowHideTime = 0.0f;
+    oC2dElementDesc& rRoot = pScreen->m_oRootElement;
+    rRoot.m_sName = oCString("LINE");
+    oSamplePlaceUiElement(rRoot, 0.5f, 0.5f * a_fHeight, 1.0f, a_fHeight);
+    oSamplePlaceUiElement(*PauseAddLabel(rRoot, "LABEL", "", a_pStyle), 0.5f, 0.25f, 1.0f, 0.5f);
+    oLevel.AddObject(pScreen);
+    return PauseSaveLevel(oLevel, a_sRoot, a_pFile);
+}
+
+// "CREDITS": "FADE" holds the whole screen, which fades out with it at the
+// end: the black "BACKGROUND" and "MOVING_FRAME", starting under the
+// screen's middle with "LINE_FRAME" at its top; "BACK_BUTTON" at the
+// lower right.
+bool WriteCredits(const std::string& a_sRoot)
+{
+    oCGameLevel oLevel;
+    oLevel.AddObject(oSampleNewUiTextStyle("CreditsBackStyle", 0.03f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
+                                           oEGfxAlign::Center));
+    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+    pScreen->SetName(oCString("Credits"));
+    pScreen->m_fShowHideTime = 0.0f;
+    oC2dElementDesc& rRoot = pScreen->m_oRootElement;
+    rRoot.m_sName = oCString("CREDITS");
+    // The end's credits fade in over it before they scroll.
+    rRoot.m_fFadeTime = 0.5f;
+    auto* pFade = oSampleAddUiElement<oC2dElementDesc>(rRoot, "FADE");
+    oSamplePlaceUiElement(*pFade, 0.5f, 0.5f, 1.0f, 1.0f);
+    pFade->m_fFadeTime = 1.0f;
+    PauseAddPanel(*pFade, "BACKGROUND", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true)->m_fFadeTime = 0.5f;
+    auto* pMoving = oSampleAddUiElement<oC2dElementDesc>(*pFade, "MOVING_FRAME");
+    oSamplePlaceUiElement(*pMoving, 0.5f, 1.0f, 1.0f, 1.0f);
+    auto* pLines = oSampleAddUiElement<oC2dElementDesc>(*pMoving, "LINE_FRAME");
+    oSamplePlaceUiElement(*pLines, 0.5f, 0.5f, 1.0f, 1.0f);
+    auto* pBack = oSampleAddUiElement<oC2dElementDesc>(*pFade, "BACK_FRAME");
+    oSamplePlaceUiElement(*pBack, 0.9f, 0.94f, 0.15f, 0.06f);
+    auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(*pBack, "BACK_BUTTON");
+    oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
+    pButton->m_bNavigable = false;
+    PauseAddLabel(*pBack, "LABEL", "Back", "CreditsBackStyle");
+    oLevel.AddObject(pScreen);
+    return PauseSaveLevel(oLevel, a_sRoot, "Ui\\Menus\\CreditsUiDesc.level.ot");
+}
+} // namespace
+
 bool oSampleWritePauseMenuLevels(const std::string& a_sRoot)
 {
     return oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\Menus\\"), false) && WritePauseMenu(a_sRoot) &&
            WriteOptionsMenu(a_sRoot) && WriteChapterSaveSelect(a_sRoot) &&
-           WriteCheatSaves(a_sRoot);
+           WriteCheatSaves(a_sRoot) && WriteCredits(a_sRoot) && oSampleWriteCreditsTable(a_sRoot) &&
+           WriteCreditsLine(a_sRoot, "Ui\\Menus\\CreditsBigTitleUiDesc.level.ot", "CreditsBigTitleStyle", 0.08f,
+                            oCColor(1.0f, 0.8f, 0.35f, 1.0f), 0.16f) &&
+           WriteCreditsLine(a_sRoot, "Ui\\Menus\\CreditsTitleUiDesc.level.ot", "CreditsTitleStyle", 0.05f,
+                            oCColor(1.0f, 0.93f, 0.75f, 1.0f), 0.1f) &&
+           WriteCreditsLine(a_sRoot, "Ui\\Menus\\CreditsNameUiDesc.level.ot", "CreditsNameStyle", 0.035f,
+                            oCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.07f);
 }

@@ -35,5 +35,10 @@
 //   zone "CHAPTERS_FRAME" that receives the rows;
 // - "_Cheat_Saves\\Chapter_1" and "_Cheat_Saves\\Chapter_2": save slots
 //   (oCQ1GameSaveSlot, binary) of chapters 1 and 2 on normal, which that
-//   menu lists.
+//   menu lists;
+// - the credits: "Ui\\Menus\\CreditsUiDesc.level.ot" (root "CREDITS":
+//   "FADE" holding "BACKGROUND", "MOVING_FRAME" with "LINE_FRAME", and
+//   "BACK_BUTTON"), the three line kinds "CreditsBigTitleUiDesc",
+//   "CreditsTitleUiDesc" and "CreditsNameUiDesc" (a "LINE" with its
+//   "LABEL") and the text table "Texts\\Credits~GAM.xls" of eight entries.
 bool oSampleWritePauseMenuLevels(const std::string& a_sRoot);

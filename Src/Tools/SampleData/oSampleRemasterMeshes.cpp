@@ -35,6 +35,8 @@
 // text and the walk test below).
 #include "oSampleRemasterMeshes.h"
 
+#include "oSampleCredits.h"
+
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
@@ -149,6 +151,7 @@ void SampleFillRootSettings(oCQ1RootSettingsGo& a_rSettings)
     const oSStringRef oTextures("Textures"), oPicture("Loading\\Loading.png");
     a_rSettings.m_rTexture3.Set(oTextures, oPicture);
     a_rSettings.m_rTexture4.Set(oTextures, oPicture);
+    oSampleFillCredits(a_rSettings.m_oCredits);
     for (const oCTResourceRef<oCGameStream>& rLevel : {MakeSectorLevelPath(1, 0), MakeLevelWidePath(1)})
     {
         a_rSettings.m_vLoadingLevelItems.Add(oCQ1LoadingLevelItemDesc());

@@ -2,6 +2,7 @@
 
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
+#include "Game/FrontEnd/oCQ1GameCreditsGs.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oCQ1SaveMenuGs.h"
 #include "Engine/Input/oSInputAction.h"
@@ -353,6 +354,12 @@ TEST(oCQ1PlayGs, TheEndCreditsClosingTurnsGameplayInputBackOn)
     oCQ1PlayGs* pPlay = oFixture.Push(false, false);
     oFixture.Saves()->SetCurrentSlot(4);
     pPlay->OnEndOfGame();
+    // The end's credits: faded in, faded out, without their background.
+    auto* pEndCredits = dynamic_cast<oCQ1GameCreditsGs*>(pPlay->GetPendingChild());
+    ASSERT_NE(pEndCredits, nullptr);
+    EXPECT_TRUE(pEndCredits->m_bFadeIn);
+    EXPECT_TRUE(pEndCredits->m_bFadeOutAtEnd);
+    EXPECT_FALSE(pEndCredits->m_bShowBackground);
     oMetaDelete(pPlay->GetPendingChild());
     pPlay->SetPendingChild(nullptr);
     oGetActiveInputActions().SetModeBits(oCQ1RootGs::GameplayInputFlag, false);
@@ -369,4 +376,31 @@ TEST(oCQ1PlayGs, TheEndCreditsClosingTurnsGameplayInputBackOn)
     ASSERT_NE(pSave, nullptr);
     EXPECT_TRUE(pSave->m_bSaveMode);
     EXPECT_EQ(pSave->m_uSelectedSlot, 4u);
+}
+
+// A play state's start clears the scene's legacy-stopping mark; credits of
+// the end that close while the legacy game is stopping (the game popping
+// every state) open no end-of-game save.
+TEST(oCQ1PlayGs, EndCreditsClosedWhileTheLegacyGameStopsSaveNothing)
+{
+    oSPlayFixture oFixture;
+    oFixture.m_oScene.SetLegacyStopping(true);
+    oCQ1PlayGs* pPlay = oFixture.Push(false, false);
+    EXPECT_FALSE(oFixture.m_oScene.IsLegacyStopping());
+    pPlay->OnEndOfGame();
+    oMetaDelete(pPlay->GetPendingChild());
+    pPlay->SetPendingChild(nullptr);
+    auto* pCredits = oMetaNew<oCQ1DifficultySelectMenuGs>();
+    ASSERT_TRUE(pCredits->GetHolder().AttachWindow(nullptr, new oCUIWindow));
+    ASSERT_TRUE(oFixture.m_oGame.PushState(oFixture.m_oTime, pCredits));
+    oFixture.m_oScene.SetLegacyStopping(true);
+    pCredits->RequestClose();
+    for (int i = 0; i < 3 && oFixture.m_oGame.GetTopState() != pPlay; ++i)
+        oFixture.m_oGame.Update(oFixture.m_oTime);
+    ASSERT_EQ(oFixture.m_oGame.GetTopState(), pPlay);
+    EXPECT_EQ(pPlay->GetPendingChild(), nullptr) << "no save menu";
+    // The game's own pop marks the scene.
+    oFixture.m_oScene.SetLegacyStopping(false);
+    oFixture.m_oGame.PopAllStates(oFixture.m_oTime);
+    EXPECT_TRUE(oFixture.m_oScene.IsLegacyStopping());
 }
