@@ -318,6 +318,24 @@ TEST_F(KWildBoarTest, ABeaconOverAHoleIsLeftAndTriedAgainAndABoarRunningOffTheGr
     EXPECT_TRUE(Taken(0));
 }
 
+// A beacon set whose records are shorter than a beacon names no place: its
+// boars are not placed (and nothing is read past the set's records).
+TEST_F(KWildBoarTest, BeaconsOfShortRecordsPlaceNoBoar)
+{
+    LoadGround(-50.0f, -50.0f, 50.0f, 50.0f, 0.0f);
+    m_pBeacons = dynamic_cast<CKSrvBeacon*>(oGetLegacyFactory()->Create(1, CKSrvBeacon::ClassId));
+    m_pKluster = dynamic_cast<CKBeaconKluster*>(oGetLegacyFactory()->Create(12, CKBeaconKluster::ClassId));
+    ASSERT_TRUE(m_pBeacons && m_pKluster);
+    oGetLegacyYellowPages()->SetBeaconService(m_pBeacons);
+    m_oReader.m_vObjects = {&m_oBoars, m_pBeacons, m_pKluster};
+    KLoadTestBeacons(m_oLevel, *m_pBeacons, *m_pKluster, m_oReader, BeaconKind, 3, 1000.0f,
+                     {{{0, 5, 0}, 0x1F00}, {{10, 5, 0}, 0x1F00}}, 4);
+    MakeBoars(2);
+    BoarFrames(2);
+    EXPECT_EQ((std::vector<int>{-1, -1}), BoarBeacons());
+    EXPECT_EQ(2u, Boars(m_oBoars.m_pFree).size());
+}
+
 TEST_F(KWildBoarTest, ACornerCellPushesAwayFromBothSides)
 {
     CKSrvPathFinding* pPaths =

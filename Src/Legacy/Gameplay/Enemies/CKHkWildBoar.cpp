@@ -213,8 +213,10 @@ bool CKHkWildBoar::ReadBeacon(std::uint32_t a_uBeacon, KV3d& a_rPosition, KV3d& 
 {
     m_uBeacon = a_uBeacon;
     CKSrvBeacon* pBeacons = BoarBeacons();
+    // A set whose records are shorter than a beacon holds no place to read.
+    const CSBeaconSet* pSet = pBeacons ? pBeacons->HandleSet(a_uBeacon) : nullptr;
     const std::uint8_t* pData = pBeacons ? pBeacons->GetBeaconData(a_uBeacon) : nullptr;
-    if (!pData)
+    if (!pData || !pSet || pSet->m_uBytesPerBeacon < sizeof(CSBeacon))
         return false;
     CSBeacon oBeacon;
     std::memcpy(&oBeacon, pData, sizeof(oBeacon));
