@@ -60,6 +60,7 @@
 #include "Legacy/Gameplay/Characters/CKHkScenery.h"
 #include "Legacy/Gameplay/Characters/CKHkWalkingCharacter.h"
 #include "Legacy/Gameplay/Enemies/CKGrpWildBoarPool.h"
+#include "Legacy/Gameplay/Enemies/CKHkWildBoar.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Framework/IKGroup.h"
 #include "Legacy/Gameplay/Framework/IKGroupLife.h"
@@ -281,7 +282,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // checkpoints, the heroes' bonus pool, the stele
                                          {2, 193}, {3, 124}, {4, 75},  {5, 29},  {4, 63},  {2, 214},
                                          // the play-animation bloc and the event blocs
-                                         {8, 3},   {8, 15},  {8, 16}};
+                                         {8, 3},   {8, 15},  {8, 16},
+                                         // the wild boar
+                                         {2, 171}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -575,6 +578,20 @@ void FuzzRunBonus(IKSerializable* a_pObject)
         pBonus->UpdateBy(0.02f);
         pBonus->ResetState();
         pBonus->Hide();
+    }
+    if (auto* pBoar = dynamic_cast<CKHkWildBoar*>(a_pObject))
+    {
+        pBoar->PlaceAt({1.0f, 2.0f, 3.0f});
+        pBoar->SpawnOnBeacon(0);
+        pBoar->Update(&oTime);
+        pBoar->m_u8BoarState = CKHkWildBoar::StateStruck;
+        pBoar->m_pHitBy = pBoar;
+        for (int i = 0; i < 3; ++i)
+            pBoar->Update(&oTime);
+        (void)pBoar->WallPush();
+        pBoar->OnMessage(CKHkWildBoar::MessageContacts, nullptr);
+        pBoar->Vanish();
+        pBoar->ClearContact();
     }
     if (auto* pPool = dynamic_cast<CKGrpBonusPool*>(a_pObject))
     {
@@ -917,7 +934,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         // A squad keeps its boxes as corners (the centre and half-sizes it
         // writes back may round), a squad of enemies saves its two radii and
         // a pool its object only: no record of their own to read back.
-        if (dynamic_cast<CKGrpSquad*>(pObject.get()) || dynamic_cast<CKGrpPoolSquad*>(pObject.get()))
+        // A boar saves its hook part and its next bonus only.
+        if (dynamic_cast<CKGrpSquad*>(pObject.get()) || dynamic_cast<CKGrpPoolSquad*>(pObject.get())
+            || dynamic_cast<CKHkWildBoar*>(pObject.get()))
         {
             pObject->Clear();
             return 0;

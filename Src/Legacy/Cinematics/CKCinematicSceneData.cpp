@@ -6,6 +6,7 @@
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"

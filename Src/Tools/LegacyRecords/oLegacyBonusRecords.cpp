@@ -22,6 +22,14 @@ std::vector<std::uint8_t> oLegacyWildBoarCpntData(float a_fAttractRange, std::ui
     return o.Take();
 }
 
+std::vector<std::uint8_t> oLegacyWildBoarCpntData(float a_fAttractRange, std::uint32_t a_uSounds, float a_fLifetime,
+                                                  float a_fRunSpeed, float a_fRunTime, float a_fVolumeOffTime)
+{
+    oCLegacyRecordBuilder o;
+    o.F32(a_fAttractRange).U32(a_uSounds).F32(a_fLifetime).F32(a_fRunSpeed).F32(a_fRunTime).F32(a_fVolumeOffTime);
+    return o.Take();
+}
+
 std::vector<std::uint8_t> oLegacyBasicBonusData(const oSLegacyBasicBonusRecord& a_rBonus)
 {
     oCLegacyRecordBuilder o;
@@ -30,6 +38,18 @@ std::vector<std::uint8_t> oLegacyBasicBonusData(const oSLegacyBasicBonusRecord& 
     o.F32(a_rBonus.m_fLifetime).F32(a_rBonus.m_fHeight).F32(a_rBonus.m_fAge).F32(a_rBonus.m_fAttractDelay);
     for (float f : a_rBonus.m_afVelocity)
         o.F32(f);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyWildBoarData(const oSLegacyWildBoarRecord& a_rBoar)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookData(a_rBoar.m_oHook));
+    o.U32(a_rBoar.m_uNextPooled).U32(a_rBoar.m_uVolume).U32(a_rBoar.m_uAnimSet).U32(a_rBoar.m_uCpnt);
+    o.U32(a_rBoar.m_uEffects);
+    for (float f : a_rBoar.m_afAvoidVelocity)
+        o.F32(f);
+    o.F32(a_rBoar.m_fAvoidRadius).U32(a_rBoar.m_uShadowSource);
     return o.Take();
 }
 

@@ -31,6 +31,9 @@ struct oSLegacyBonusCpntRecord
 std::vector<std::uint8_t> oLegacyBonusCpntData(const oSLegacyBonusCpntRecord& a_rCpnt);
 std::vector<std::uint8_t> oLegacyWildBoarCpntData(float a_fAttractRange, std::uint32_t a_uSounds, float a_fLifetime,
                                                   const std::uint32_t (&a_auValues)[3]);
+// The same with the run's speed, time and volume-off time.
+std::vector<std::uint8_t> oLegacyWildBoarCpntData(float a_fAttractRange, std::uint32_t a_uSounds, float a_fLifetime,
+                                                  float a_fRunSpeed, float a_fRunTime, float a_fVolumeOffTime);
 
 struct oSLegacyBasicBonusRecord
 {
@@ -46,6 +49,23 @@ struct oSLegacyBasicBonusRecord
     float m_afVelocity[3] = {};
 };
 std::vector<std::uint8_t> oLegacyBasicBonusData(const oSLegacyBasicBonusRecord& a_rBonus);
+
+// A wild boar's level record: the hook, the next pooled bonus, the volume,
+// the animation table, the component, the effects branch, the avoidance
+// velocity and radius, the shadow source.
+struct oSLegacyWildBoarRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::uint32_t m_uNextPooled = oLegacyNoRef;
+    std::uint32_t m_uVolume = oLegacyNoRef;
+    std::uint32_t m_uAnimSet = oLegacyNoRef;
+    std::uint32_t m_uCpnt = oLegacyNoRef;
+    std::uint32_t m_uEffects = oLegacyNoRef;
+    float m_afAvoidVelocity[3] = {};
+    float m_fAvoidRadius = 0.5f;
+    std::uint32_t m_uShadowSource = oLegacyNoRef;
+};
+std::vector<std::uint8_t> oLegacyWildBoarData(const oSLegacyWildBoarRecord& a_rBoar);
 
 struct oSLegacyBonusPoolRecord
 {

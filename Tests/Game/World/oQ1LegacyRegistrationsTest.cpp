@@ -5,6 +5,7 @@
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
+#include "Legacy/Gameplay/Enemies/CKHkWildBoar.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceOption.h"
@@ -50,6 +51,7 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
         Case<CKHkTorvik>("CKHkTorvik", 2, 28),
         Case<CKHkSquareTurtle>("CKHkSquareTurtle", 2, 110),
         Case<CKHkInterfaceOption>("CKHkInterfaceOption", 2, 133),
+        Case<CKHkWildBoar>("CKHkWildBoar", 2, 171),
         Case<CKHkWater>("CKHkWater", 2, 173),
         Case<CKHkTorvikCheckpoint>("CKHkTorvikCheckpoint", 2, 193),
         Case<CKRomanArcherCpnt>("CKRomanArcherCpnt", 6, 17),

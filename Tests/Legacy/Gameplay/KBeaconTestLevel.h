@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <vector>
 
 // Beacons of one kind (slot 0, keeping state) in one kluster of the
@@ -19,13 +20,23 @@
 // level's sector 0 lists the kluster afterwards.
 inline void KLoadTestBeacons(KLevelSectorTable& a_rLevel, CKSrvBeacon& a_rService, CKBeaconKluster& a_rKluster,
                              KTestReader& a_rReader, std::uint8_t a_uKind, std::uint8_t a_uStateBits, float a_fRadius,
-                             const std::vector<oSLegacyBeacon>& a_rBeacons)
+                             const std::vector<oSLegacyBeacon>& a_rBeacons, std::uint8_t a_uBytesPerBeacon = 8)
 {
     oSLegacyBeaconSetRecord oSet;
     oSet.m_uCount = std::uint32_t(a_rBeacons.size());
+    oSet.m_uBytesPerBeacon = a_uBytesPerBeacon;
     oSet.m_uStateBits = a_uStateBits;
     oSet.m_uOwner = 0x100;
     oSet.m_vData = oLegacyBeaconRecords(a_rBeacons);
+    // Shorter records keep the first bytes of each beacon.
+    if (a_uBytesPerBeacon < 8)
+    {
+        std::vector<std::uint8_t> vShort;
+        for (std::size_t i = 0; i + 8 <= oSet.m_vData.size(); i += 8)
+            vShort.insert(vShort.end(), oSet.m_vData.begin() + std::ptrdiff_t(i),
+                          oSet.m_vData.begin() + std::ptrdiff_t(i + a_uBytesPerBeacon));
+        oSet.m_vData = vShort;
+    }
     oSLegacyBeaconKlusterRecord oKluster;
     oKluster.m_fRadius = a_fRadius;
     oKluster.m_vSlots = {oSet};

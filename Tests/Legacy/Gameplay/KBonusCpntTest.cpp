@@ -133,8 +133,7 @@ TEST(CKBonusCpntTest, TheSharedMatrixSpinsScalesAndBobs)
 
 TEST(CKBonusCpntTest, TheWildBoarRecordAndTheRegistrations)
 {
-    const std::uint32_t auValues[3] = {7, 8, 9};
-    const std::vector<std::uint8_t> vRecord = oLegacyWildBoarCpntData(2.0f, oLegacyNoRef, 5.0f, auValues);
+    const std::vector<std::uint8_t> vRecord = oLegacyWildBoarCpntData(2.0f, oLegacyNoRef, 5.0f, 7.0f, 8.0f, 9.0f);
     ASSERT_EQ(std::size_t(CKWildBoarCpnt::RecordSize), vRecord.size());
     CKWildBoarCpnt o;
     {
@@ -143,7 +142,9 @@ TEST(CKBonusCpntTest, TheWildBoarRecordAndTheRegistrations)
     }
     EXPECT_EQ(2.0f, o.m_fAttractRange);
     EXPECT_EQ(5.0f, o.m_fLifetime);
-    EXPECT_EQ(8u, o.m_au32Values[1]);
+    EXPECT_EQ(7.0f, o.m_fRunSpeed);
+    EXPECT_EQ(8.0f, o.m_fRunTime);
+    EXPECT_EQ(9.0f, o.m_fVolumeOffTime);
     KMemBytes oOther(vRecord);
     EXPECT_EQ(1, o.Load(&oOther.m_oFile, KSaveGame));
     EXPECT_EQ(0, oOther.m_oFile.Tell());

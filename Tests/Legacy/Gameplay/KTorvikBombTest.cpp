@@ -1,7 +1,10 @@
 #include "KGroundTestLevel.h"
+#include "KMecaTestHelpers.h"
+#include "KTrioTestHero.h"
 
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/Enemies/CKSrvProjectiles.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKProjectileTypeTorvikBomb.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/Effects/CKExplosionNodeFx.h"
@@ -11,6 +14,7 @@
 #include "Legacy/Services/Effect/CKSrvFx.h"
 #include "Tools/LegacyRecords/oLegacyFxRecords.h"
 #include "Tools/LegacyRecords/oLegacyProjectileRecords.h"
+#include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -232,3 +236,75 @@ TEST_F(KTorvikBombTest, LaunchAtLeadsAMovingTargetAndASphereContactReflectsTheBo
     rEntry = CSPairContact{};
 }
 } // namespace
+
+// A sphere contact with a volume of the leading hero kicks the bomb: up and
+// away from the contact's normal at the kick speed, its fuse lit, without
+// the reflection a wall gives; the same contact with another owner's
+// volume reflects it.
+TEST_F(KTorvikBombTest, TheLeadersTouchKicksTheBombUpAndAway)
+{
+    KTrioTestHero oLeader;
+    KTrioTestHero oOther;
+    CKGrpTrio oTrio;
+    oTrio.m_apHero[0] = &oLeader;
+    KMecaTestManager oManager;
+    oManager.SetLevelObject(1, &oTrio);
+    oGetLegacyYellowPages()->SetGameManager(&oManager);
+    CKBoundingSphere oFoot;
+    KTestReader oReader;
+    oReader.m_vObjects = {&oFoot};
+    oSLegacyCollisionRecord oRecord;
+    oRecord.m_vGroups = {{0x100}};
+    {
+        KMemBytes oBytes(oLegacyCollisionServiceData(oRecord));
+        oBytes.m_oFile.SetReader(&oReader);
+        ASSERT_EQ(1, m_pCollision->Load(&oBytes.m_oFile, KSaveLevel));
+    }
+    ASSERT_EQ(1, m_pCollision->GetGroupCount());
+    m_oBombs.LaunchAt({0.0f, 1.0f, 0.0f}, {10.0f, 1.0f, 0.0f}, 5.0f, nullptr, nullptr, 0.0f);
+    const CKDynBSphereProjectile* pSphere = Bomb(0).m_pHitSphere;
+    ASSERT_NE(nullptr, pSphere);
+    int iSlot = -1;
+    for (int i = 0; i < CKSrvCollision::ProjectileCount; ++i)
+        if (m_pCollision->GetProjectileSlot(i).m_pSphere == pSphere)
+            iSlot = i;
+    ASSERT_GE(iSlot, 0);
+    auto& rEntry = const_cast<CSPairContact&>(KCollisionContacts()[140]);
+    rEntry.m_uFlags = CSPairContact::HasNormal | CSPairContact::HasPoint;
+    rEntry.m_vNormal = {1.0f, 0.0f, 0.0f};
+    rEntry.m_vPoint = {2.0f, 1.0f, 0.0f};
+    CSProjectileContactLink oLink;
+    oLink.m_uContact = 140;
+    oLink.m_uSlot = std::uint8_t(iSlot);
+    oLink.m_uGroup = 0;
+    oLink.m_uMember = 0;
+    struct SCase
+    {
+        IKHook* m_pOwner;
+        KV3d m_vDirection;
+        float m_fSpeed;
+        float m_fX;
+    };
+    const float h = std::sqrt(0.5f);
+    const SCase aCases[] = {
+        {&oLeader, {-h, h, 0.0f}, CKProjectileTypeTorvikBomb::KickSpeed, 0.0f}, // kicked where it stands
+        {&oOther, {-1.0f, 0.0f, 0.0f}, 2.0f, 1.7f},                            // reflected off the volume
+    };
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_fSpeed);
+        oFoot.m_pOwner = r.m_pOwner;
+        Bomb(0).m_vPosition = {0.0f, 1.0f, 0.0f};
+        Bomb(0).m_vDirection = {1.0f, 0.0f, 0.0f};
+        Bomb(0).m_fSpeed = 4.0f;
+        Bomb(0).m_u8State = std::uint8_t(Bomb(0).m_u8State & ~CKProjectileTypeTorvikBomb::StateFuseLit);
+        m_oBombs.OnContact(&oLink);
+        EXPECT_NEAR(r.m_vDirection.x, Bomb(0).m_vDirection.x, 1e-6f);
+        EXPECT_NEAR(r.m_vDirection.y, Bomb(0).m_vDirection.y, 1e-6f);
+        EXPECT_FLOAT_EQ(r.m_fSpeed, Bomb(0).m_fSpeed);
+        EXPECT_FLOAT_EQ(r.m_fX, Bomb(0).m_vPosition.x);
+        EXPECT_TRUE(Bomb(0).m_u8State & CKProjectileTypeTorvikBomb::StateFuseLit);
+    }
+    rEntry = CSPairContact{};
+    oGetLegacyYellowPages()->SetGameManager(nullptr);
+}

@@ -89,6 +89,11 @@ int CKWildBoarCpnt::Load(IKFile* a_pFile, int a_iKind)
 {
     if (a_iKind != KSaveLevel)
         return 1;
-    return KRecordHolds(a_pFile, RecordSize) && LoadHead(a_pFile) && a_pFile->ReadValues(m_au32Values, 4, 3) == 12 ? 1
-                                                                                                                  : 0;
+    float afValues[3];
+    if (!KRecordHolds(a_pFile, RecordSize) || !LoadHead(a_pFile) || a_pFile->ReadValues(afValues, 4, 3) != 12)
+        return 0;
+    m_fRunSpeed = afValues[0];
+    m_fRunTime = afValues[1];
+    m_fVolumeOffTime = afValues[2];
+    return 1;
 }

@@ -101,8 +101,9 @@ private:
 };
 
 // The tuning of the wild boars (6, 25; class word 1606), which the enemies
-// run as bonus-like hooks of their pool: the shared head and three 32-bit
-// values of the enemies' own.
+// run as bonus-like hooks of their pool: the shared head (its sound list's
+// entry 0 is the squeal), then the run's speed, its length in seconds and
+// the seconds of the run during which a struck boar's volume stays off.
 //
 // Level record (kind 0; other kinds read nothing), 24 bytes: the head, then
 // the three values. A record cut short fails the load.
@@ -121,7 +122,9 @@ public:
     int GetClassId() const override { return ClassId; }
     int Load(IKFile* a_pFile, int a_iKind) override;
 
-    std::uint32_t m_au32Values[3] = {};
+    float m_fRunSpeed = 0.0f;
+    float m_fRunTime = 0.0f;
+    float m_fVolumeOffTime = 0.0f;
 };
 
 static_assert(IKBonusCpnt::ClassWord == 1542u && CKBonusCpnt::ClassWord == 1414u && CKWildBoarCpnt::ClassWord == 1606u);

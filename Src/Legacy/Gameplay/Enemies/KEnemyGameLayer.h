@@ -52,6 +52,9 @@ struct KEnemyGameLayer
     void (*m_pfnCountDefeats)(int a_iCount) = nullptr;
     // The alternative look is shown.
     bool (*m_pfnAlternativeLook)() = nullptr;
+    // The game's chance (0-1) that a struck wild boar drops a bonus at a
+    // difficulty index; none drops without it.
+    float (*m_pfnBoarDropChance)(int a_iDifficulty) = nullptr;
 };
 
 KEnemyGameLayer& KGetEnemyGameLayer();
