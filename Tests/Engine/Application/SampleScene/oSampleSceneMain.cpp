@@ -4,13 +4,16 @@
 // gives the main view the stock pipeline when rendering starts. It takes the
 // program's switches ("-cmdline", "-saveframe=", "-saveframeat=", "-ord=")
 // and ends with the program's exit codes. While the root state is on the
-// stack a test entity carries the sample name plate (oCSampleUiEntity).
+// stack a test entity carries the sample name plate (oCSampleUiEntity), and
+// the sample level's slider (oCSampleSlider) carries the scene's glowing
+// box: the box slides with it, one fixed step a frame.
 #include "Engine/Application/oCEngineApplication.h"
 #include "Engine/Application/oCSteamWinEntryPoint.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Game/oIGameState.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "oCSampleScene.h"
+#include "oCSampleSlider.h"
 #include "oCSampleUiEntity.h"
 
 // The bottom of the state stack: the test entity lives while it does.
@@ -26,6 +29,7 @@ public:
 
 private:
     oCSampleUiEntity m_oUiEntity;
+    oCSampleSlider m_oSlider;
 };
 
 namespace
@@ -51,16 +55,22 @@ void oCSampleSceneRootGs::Enter(const oSTime& a_rTime)
     oIGameState::Enter(a_rTime);
     if (oIGame* pGame = GetGame())
         m_oUiEntity.Spawn(*pGame, s_oSampleScene.GetCamera());
+    m_oSlider.Load();
 }
 
 void oCSampleSceneRootGs::Update(const oSTime& a_rTime)
 {
     oIGameState::Update(a_rTime);
     m_oUiEntity.Frame(a_rTime);
+    m_oSlider.Frame();
+    oCVec3 v3Glow;
+    if (m_oSlider.GetSliderPosition(v3Glow))
+        s_oSampleScene.MoveGlow(v3Glow);
 }
 
 void oCSampleSceneRootGs::Leave(const oSTime& a_rTime)
 {
+    m_oSlider.Release();
     m_oUiEntity.Release();
     oIGameState::Leave(a_rTime);
 }
