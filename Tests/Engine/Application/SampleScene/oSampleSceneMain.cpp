@@ -7,8 +7,10 @@
 // stack a test entity carries the sample name plate (oCSampleUiEntity), and
 // the sample level's slider (oCSampleSlider) carries the scene's glowing
 // box: the box slides with it, one fixed step a frame.
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCEngineApplication.h"
 #include "Engine/Application/oCSteamWinEntryPoint.h"
+#include "Engine/Audio/oCFModModule.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Game/oIGameState.h"
 #include "Engine/Render/Gl/oGlEngine.h"
@@ -48,6 +50,17 @@ oCEngineApplication s_oSampleApplication("Korvel1Resources\\", &s_oSampleEngine,
                                          s_uSampleRootStateClassId);
 oCSteamWinEntryPoint s_oSampleEntryPoint;
 oCSampleScene s_oSampleScene;
+
+// The audio module, with its studio system asked for before the engine
+// starts (600), as the program's: the slider's hum plays through it.
+oCFModModule s_oSampleAudio;
+constexpr uint32_t s_uSampleAudioStudioHookPriority = 3000;
+void SampleAudioStudioHook(bool a_bStart)
+{
+    if (a_bStart)
+        s_oSampleAudio.EnableStudio();
+}
+oSInitHook s_oSampleAudioStudioHook(&SampleAudioStudioHook, s_uSampleAudioStudioHookPriority);
 } // namespace
 
 void oCSampleSceneRootGs::Enter(const oSTime& a_rTime)
