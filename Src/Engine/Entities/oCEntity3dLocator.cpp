@@ -7,11 +7,10 @@
 #include <cmath>
 
 oCEntity3dLocator::oCEntity3dLocator(const oCEntity3dLocator& a_rOther)
-    : m_m4Local(a_rOther.m_m4Local), m_oPositionRef(a_rOther.m_oPositionRef),
-      m_oOrientationRef(a_rOther.m_oOrientationRef), m_v3Position(a_rOther.m_v3Position),
-      m_v3Orientation(a_rOther.m_v3Orientation), m_fScale(a_rOther.m_fScale), m_ePositionMode(a_rOther.m_ePositionMode),
-      m_eOrientationMode(a_rOther.m_eOrientationMode), m_eScaleMode(a_rOther.m_eScaleMode),
-      m_pSettings(a_rOther.m_pSettings)
+    : m_m4Local(a_rOther.m_m4Local), m_pPositionNode(a_rOther.m_pPositionNode), m_v3Position(a_rOther.m_v3Position),
+      m_fScale(a_rOther.m_fScale), m_u8PositionMode(a_rOther.m_u8PositionMode),
+      m_u8OrientationMode(a_rOther.m_u8OrientationMode), m_u8ScaleMode(a_rOther.m_u8ScaleMode),
+      m_bPositionInner(a_rOther.m_bPositionInner)
 {
     if (a_rOther.m_pListeners)
     {
@@ -29,13 +28,16 @@ void oCEntity3dLocator::Bind(const oCEntity* a_pEntity, const oCEntity3dLocatorS
     }
     if (!m_pListeners)
         m_pListeners = std::make_unique<oSListeners>();
-    m_pSettings = a_pSettings;
-    m_ePositionMode = a_pSettings->m_ePositionMode;
-    m_eOrientationMode = a_pSettings->m_eOrientationMode;
-    m_eScaleMode = a_pSettings->m_eScaleMode;
-    m_oPositionRef = a_pSettings->m_oPositionRef.Resolve(a_pEntity);
+    m_pListeners->m_pSettings = a_pSettings;
+    m_u8PositionMode = SmallMode(a_pSettings->m_ePositionMode);
+    m_u8OrientationMode = SmallMode(a_pSettings->m_eOrientationMode);
+    m_u8ScaleMode = SmallMode(a_pSettings->m_eScaleMode);
+    const oSEntity3dNodeRef oPositionRef = a_pSettings->m_oPositionRef.Resolve(a_pEntity);
+    m_pListeners->m_oPositionRef = oPositionRef;
+    m_pPositionNode = oPositionRef.m_pNode;
+    m_bPositionInner = oPositionRef.m_iBone >= 0 || oPositionRef.m_pNamedLocator != nullptr;
     m_pListeners->m_oPosition.Bind(a_pEntity, a_pSettings->m_oPositionValue);
-    m_oOrientationRef = a_pSettings->m_oOrientationRef.Resolve(a_pEntity);
+    m_pListeners->m_oOrientationRef = a_pSettings->m_oOrientationRef.Resolve(a_pEntity);
     m_pListeners->m_oOrientation.Bind(a_pEntity, a_pSettings->m_oOrientationValue);
     m_pListeners->m_oScale.Bind(a_pEntity, a_pSettings->m_oScaleValue);
     m_pListeners->m_oTransform.Bind(a_pEntity, &a_pSettings->m_oLocalTransform);
@@ -50,7 +52,7 @@ void oCEntity3dLocator::Follow()
     r.m_oScale.SetHandler(this, &OnScaleChanged);
     r.m_oTransform.SetChangeCallback(this, &OnLocalChanged);
     m_v3Position = r.m_oPosition.GetValue().AsVec3();
-    m_v3Orientation = r.m_oOrientation.GetValue().AsVec3();
+    r.m_v3Orientation = r.m_oOrientation.GetValue().AsVec3();
     m_fScale = r.m_oScale.GetFloat();
     m_m4Local = r.m_oTransform.GetMatrix();
 }
@@ -62,7 +64,7 @@ void oCEntity3dLocator::OnPositionChanged(void* a_pThis, const oCEntityValueUnio
 
 void oCEntity3dLocator::OnOrientationChanged(void* a_pThis, const oCEntityValueUnion& a_rValue)
 {
-    static_cast<oCEntity3dLocator*>(a_pThis)->m_v3Orientation = a_rValue.AsVec3();
+    static_cast<oCEntity3dLocator*>(a_pThis)->m_pListeners->m_v3Orientation = a_rValue.AsVec3();
 }
 
 void oCEntity3dLocator::OnScaleChanged(void* a_pThis, const oCEntityValueUnion& a_rValue)
@@ -77,8 +79,8 @@ void oCEntity3dLocator::OnLocalChanged(void* a_pThis, const oCMatrix4& a_rm4)
 
 void oCEntity3dLocator::Reset()
 {
-    m_oPositionRef.Clear();
-    m_oOrientationRef.Clear();
+    m_pPositionNode = nullptr;
+    m_bPositionInner = false;
     if (m_pListeners)
     {
         m_pListeners->m_oPosition.Unbind();
@@ -87,7 +89,6 @@ void oCEntity3dLocator::Reset()
         m_pListeners->m_oTransform.Unbind();
         m_pListeners.reset();
     }
-    m_pSettings = nullptr;
 }
 
 namespace
@@ -126,20 +127,27 @@ void SetBasisFromDirection(oCMatrix4& a_rm4, const oCVec3& a_v3Direction)
 
 void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal) const
 {
-    if (m_pSettings == nullptr)
+    if (!m_pListeners)
     {
         a_rm4Out.SetIdentity();
         if (a_bApplyLocal)
             a_rm4Out = m_m4Local;
         return;
     }
-    m_oPositionRef.Evaluate(a_rm4Out);
-    switch (m_eOrientationMode)
+    if (m_bPositionInner)
+        m_pListeners->m_oPositionRef.Evaluate(a_rm4Out);
+    else
+    {
+        oSEntity3dNodeRef oNode;
+        oNode.m_pNode = m_pPositionNode;
+        oNode.Evaluate(a_rm4Out);
+    }
+    switch (oSEntityLocatorOrientationOverride(m_u8OrientationMode))
     {
     case oSEntityLocatorOrientationOverride::LocatorOrientation:
     {
         oCMatrix4 m4Orientation;
-        m_oOrientationRef.Evaluate(m4Orientation);
+        m_pListeners->m_oOrientationRef.Evaluate(m4Orientation);
         // The rows lose their scale first: extracted from scaled rows the
         // quaternion would be another rotation, not a rescaled one.
         oCVec3 av3Rows[3];
@@ -156,12 +164,12 @@ void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal) 
         break;
     }
     case oSEntityLocatorOrientationOverride::WorldAtValue:
-        SetBasisFromDirection(a_rm4Out, m_v3Orientation);
+        SetBasisFromDirection(a_rm4Out, m_pListeners->m_v3Orientation);
         break;
     case oSEntityLocatorOrientationOverride::None:
         break;
     }
-    switch (m_ePositionMode)
+    switch (oSEntityLocatorPositionOverride(m_u8PositionMode))
     {
     case oSEntityLocatorPositionOverride::WorldPositionValue:
         a_rm4Out.SetTranslationPart(m_v3Position);
@@ -172,7 +180,7 @@ void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal) 
     case oSEntityLocatorPositionOverride::None:
         break;
     }
-    if (m_eScaleMode == oSEntityLocatorScaleOverride::ScaleValue)
+    if (oSEntityLocatorScaleOverride(m_u8ScaleMode) == oSEntityLocatorScaleOverride::ScaleValue)
     {
         const float fScale = std::max(MinScale, m_fScale);
         for (int iRow = 0; iRow < 3; ++iRow)

@@ -6,6 +6,7 @@
 #include "Engine/Entities/oCEntity3dTransformPicker.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 
+#include <cstdint>
 #include <memory>
 
 class oCEntity;
@@ -25,13 +26,13 @@ public:
     oCEntity3dLocator(const oCEntity3dLocator& a_rOther);
     oCEntity3dLocator& operator=(const oCEntity3dLocator&) = delete;
     // Leaves the outputs its listeners follow.
-    virtual ~oCEntity3dLocator() { Reset(); }
+    ~oCEntity3dLocator() { Reset(); }
 
     // The modes are taken from the settings here, like the references.
     void Bind(const oCEntity* a_pEntity, const oCEntity3dLocatorSettings* a_pSettings);
     // References cleared, listeners detached, settings forgotten.
     void Reset();
-    bool IsBound() const { return m_pSettings != nullptr; }
+    bool IsBound() const { return m_pListeners != nullptr; }
 
     // The located world transform: the position reference's world matrix,
     // then the orientation, position and scale overrides in that order, then
@@ -52,26 +53,39 @@ private:
     // The listeners of a bound locator, made by Bind and freed by Reset:
     // they are large, and ApplyTransform reads only what they delivered, so
     // the locator itself stays small for the many components placing
-    // through one each frame.
+    // through one each frame. The orientation's reference and value, which
+    // only their own override modes read, live here too.
     struct oSListeners
     {
         oCEntityCpntValueListener m_oPosition;
         oCEntityCpntValueListener m_oOrientation;
         oCEntityCpntValueListener m_oScale;
         oCEntity3dTransformListener m_oTransform;
+        oSEntity3dNodeRef m_oOrientationRef;
+        oCVec3 m_v3Orientation{0.0f, 0.0f, 1.0f};
+        // The whole position reference (the locator keeps its node).
+        oSEntity3dNodeRef m_oPositionRef;
+        const oCEntity3dLocatorSettings* m_pSettings = nullptr;
     };
+    // A mode as stored here: one byte, 0xFF for a value no mode has.
+    template <class E> static std::uint8_t SmallMode(E a_eMode)
+    {
+        return std::uint32_t(a_eMode) < 0xFFu ? std::uint8_t(a_eMode) : std::uint8_t(0xFF);
+    }
 
-    // What ApplyTransform reads: the modes, the references and the values
-    // the listeners last delivered.
+    // What ApplyTransform reads, side by side in few bytes (locators are
+    // many and placed every frame): the local transform, the position
+    // reference's node (with a bone or a named locator the block's whole
+    // reference is evaluated instead, m_bPositionInner), the values the
+    // listeners last delivered and the modes. Bound exactly while the block
+    // exists.
     oCMatrix4 m_m4Local;
-    oSEntity3dNodeRef m_oPositionRef;
-    oSEntity3dNodeRef m_oOrientationRef;
+    oI3dGraphNode* m_pPositionNode = nullptr;
     oCVec3 m_v3Position;
-    oCVec3 m_v3Orientation{0.0f, 0.0f, 1.0f};
     float m_fScale = 1.0f;
-    oSEntityLocatorPositionOverride m_ePositionMode = oSEntityLocatorPositionOverride::None;
-    oSEntityLocatorOrientationOverride m_eOrientationMode = oSEntityLocatorOrientationOverride::None;
-    oSEntityLocatorScaleOverride m_eScaleMode = oSEntityLocatorScaleOverride::None;
-    const oCEntity3dLocatorSettings* m_pSettings = nullptr;
+    std::uint8_t m_u8PositionMode = 0;
+    std::uint8_t m_u8OrientationMode = 0;
+    std::uint8_t m_u8ScaleMode = 0;
+    bool m_bPositionInner = false;
     std::unique_ptr<oSListeners> m_pListeners;
 };

@@ -16,25 +16,22 @@ void oCEntity3dNodeCpntLocatorSettings::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetVersion(1, VersionMinor);
 }
 
-void oSEntity3dNodeRef::Evaluate(oCMatrix4& a_rm4Out) const
+void oSEntity3dNodeRef::RefreshNode() const
 {
-    if (m_pNode == nullptr)
-    {
-        a_rm4Out.SetIdentity();
-        return;
-    }
-    const bool bParentDirty = m_pNode->GetParent() != nullptr && m_pNode->GetParent()->IsDirty();
     // The dirty bits stay for the frame's own update.
-    if (m_pNode->GetParent() == nullptr && m_pNode->IsDirty())
+    if (m_pNode->GetParent() == nullptr)
         m_pNode->RecomputeNow(false);
-    else if (m_pNode->IsDirty() || bParentDirty)
+    else
         m_pNode->RefreshDirtyChain();
-    a_rm4Out = m_pNode->GetWorldTransform();
+}
+
+void oSEntity3dNodeRef::ApplyInner(oCMatrix4& a_rm4) const
+{
     // Row vectors: the bone, then the named locator, come before the node.
     if (m_iBone >= 0 && m_pBonePalette != nullptr && std::uint32_t(m_iBone) < m_pBonePalette->Count())
-        a_rm4Out.Multiply(a_rm4Out, (*m_pBonePalette)[std::uint32_t(m_iBone)]);
+        a_rm4.Multiply(a_rm4, (*m_pBonePalette)[std::uint32_t(m_iBone)]);
     if (m_pNamedLocator != nullptr)
-        a_rm4Out.Multiply(a_rm4Out, *m_pNamedLocator);
+        a_rm4.Multiply(a_rm4, *m_pNamedLocator);
 }
 
 bool oCEntity3dNodeCpntLocatorSettings::Serialize(oISerializer& a_rSerializer)

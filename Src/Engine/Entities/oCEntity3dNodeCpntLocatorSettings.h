@@ -5,11 +5,11 @@
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Entities/oCEntityCpntPicker.h"
+#include "Engine/Scene/oI3dGraphNode.h"
 
 #include <cstdint>
 
 class oCEntity;
-class oI3dGraphNode;
 
 // A node a locator starts from: a scene-graph node, optionally preceded by a
 // bone of a palette (index -1: none) and by a named locator's matrix.
@@ -25,7 +25,28 @@ struct oSEntity3dNodeRef
     // up to date first), preceded by the bone's current matrix and then by
     // the named locator's matrix; identity without a node. A bone past the
     // palette counts as none.
-    void Evaluate(oCMatrix4& a_rm4Out) const;
+    // (Inline: locators evaluate one each per frame, many of them.)
+    void Evaluate(oCMatrix4& a_rm4Out) const
+    {
+        if (m_pNode == nullptr)
+        {
+            a_rm4Out.SetIdentity();
+            return;
+        }
+        const oI3dGraphNode* pParent = m_pNode->GetParent();
+        if (m_pNode->IsDirty() || (pParent != nullptr && pParent->IsDirty()))
+            RefreshNode();
+        a_rm4Out = m_pNode->GetWorldTransform();
+        if (m_iBone >= 0 || m_pNamedLocator != nullptr)
+            ApplyInner(a_rm4Out);
+    }
+
+private:
+    // The node's world matrix brought up to date (its dirty bits stay for
+    // the frame's own update).
+    void RefreshNode() const;
+    // The bone, then the named locator, before the node's matrix.
+    void ApplyInner(oCMatrix4& a_rm4) const;
 };
 
 // Names the node a locator uses as reference (class 0x0FA7401D, "Graphic

@@ -1,6 +1,7 @@
 #include "Engine/Entities/oCEntityCpntEntitySpawner.h"
 
 #include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Diagnostics/oSLogLevel.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
@@ -241,6 +242,26 @@ std::uint32_t oCEntityCpntEntitySpawner::GetRefusedSpawnCount() { return s_uRefu
 oCEntityCpntOutput* oCEntityCpntEntitySpawner::GetOutput(std::uint32_t a_uId)
 {
     return a_uId == CountOutputId ? &m_oCountOutput : oIEntityCpnt::GetOutput(a_uId);
+}
+
+void oCEntityCpntEntitySpawner::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB)
+{
+    if (m_pEntity == nullptr || !(a_bOptionA || a_bOptionB || Settings().m_bDebugDraw))
+        return;
+    static const oCColor s_acAxes[3] = {{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}};
+    oCMatrix4 m4World;
+    m_oSpawnLocatorRt.ApplyTransform(m4World);
+    const oCVec3 v3Origin = m4World.GetTranslation();
+    for (int iAxis = 0; iAxis < 3; ++iAxis)
+    {
+        oCVec3 v3Axis = m4World.GetRow(iAxis);
+        // A degenerate axis (a scale of 0) draws nothing rather than a NaN.
+        const float fLength = v3Axis.Length();
+        if (!(fLength > 1e-6f))
+            continue;
+        a_rDrawer.DrawHeadedArrow(v3Origin, v3Origin + v3Axis * (DebugAxisLength / fLength), DebugAxisHeadSize,
+                                  s_acAxes[iAxis], 1.0f);
+    }
 }
 
 void oCEntityCpntEntitySpawner::_OnDespawn() {}

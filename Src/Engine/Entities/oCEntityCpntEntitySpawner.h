@@ -124,6 +124,12 @@ public:
     ~oCEntityCpntEntitySpawner() override;
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
+    // Asked for (either option, or the settings' own switch): the spawn
+    // locator's world transform as three axes of length DebugAxisLength,
+    // X red, Y green, Z blue, their heads sized DebugAxisHeadSize.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
+    static constexpr float DebugAxisLength = 1.0f;
+    static constexpr float DebugAxisHeadSize = 0.3f;
 
     // The entities spawned and not yet despawned, in spawn order.
     const oCTVector<oCEntity*>& GetTrackedEntities() const { return m_vpTracked; }

@@ -17,7 +17,7 @@ class oCGameScene;
 // spawning at start at oSampleSliderStart; and "IdleSpawner", outside it at
 // oSampleIdleStart, spawning on "Sc_Spawn" only. Both spawn the "Slider"
 // template (their own templates name it as their model).
-inline const oCVec3 oSampleSliderStart{-3.0f, 0.0f, 2.6f};
+inline const oCVec3 oSampleSliderStart{-3.0f, 0.0f, 3.4f};
 inline const oCVec3 oSampleIdleStart{-4.0f, 0.0f, -4.0f};
 // The slide: oSampleSliderSeconds at oSampleSliderVelocity (6 units along x).
 inline const oCVec3 oSampleSliderVelocity{1.0f, 0.0f, 0.0f};

@@ -57,36 +57,62 @@ int oRunInFolder(const std::vector<std::string>& a_vArgs, const std::string& a_s
 
 } // namespace
 
-// Every frame the probe file names is saved by its own run; a probe that
-// fails names itself (each effect the scene shows has one that fails
-// without it).
-TEST(oSampleFrame, TheSampleSceneDrawsItsLitObjectsOverTheBackground)
+namespace
+{
+// Every frame the probe file names is saved by its own run of the sample
+// scene's program in a freshly written sample root; a probe that fails
+// names itself. The frames it holds.
+std::vector<uint32_t> oCheckSampleSceneFrames(const char* a_pProbeFile)
 {
     std::vector<oSProbe> vProbes;
     std::string sError;
-    ASSERT_TRUE(oReadProbes(KORVEL_FRAME_PROBES, vProbes, sError)) << sError;
-    ASSERT_FALSE(vProbes.empty());
+    EXPECT_TRUE(oReadProbes(a_pProbeFile, vProbes, sError)) << sError;
+    EXPECT_FALSE(vProbes.empty());
     std::vector<uint32_t> vFrames;
     for (const oSProbe& rProbe : vProbes)
         if (std::find(vFrames.begin(), vFrames.end(), rProbe.m_uFrame) == vFrames.end())
             vFrames.push_back(rProbe.m_uFrame);
-    ASSERT_NE(std::find(vFrames.begin(), vFrames.end(), 2u), vFrames.end()) << "the second frame has its probes";
+    if (vFrames.empty())
+        return vFrames;
 
     oCFilesTestFolder oFolder;
-    ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
+    EXPECT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
     for (const uint32_t uFrame : vFrames)
     {
         const std::string sFrame = oFolder.Native("frame" + std::to_string(uFrame) + ".png");
-        ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_SCENE_PATH, "-cmdline", "-saveframe=" + sFrame,
+        EXPECT_EQ(oRunInFolder({KORVEL_SAMPLE_SCENE_PATH, "-cmdline", "-saveframe=" + sFrame,
                                 "-saveframeat=" + std::to_string(uFrame)},
                                oFolder.Native()),
                   0);
         oSFrame oFrame;
-        ASSERT_TRUE(oReadFrame(sFrame, oFrame)) << sFrame;
-        ASSERT_GT(oFrame.m_uWidth, 0u);
+        if (!oReadFrame(sFrame, oFrame))
+        {
+            ADD_FAILURE() << "no frame " << sFrame;
+            continue;
+        }
+        EXPECT_GT(oFrame.m_uWidth, 0u);
         for (const std::string& rFailed : oFailedProbes(oFrame, vProbes, uFrame))
             ADD_FAILURE() << "frame " << uFrame << ": " << rFailed;
     }
+    return vFrames;
+}
+} // namespace
+
+// Each effect the scene shows has a probe that fails without it.
+TEST(oSampleFrame, TheSampleSceneDrawsItsLitObjectsOverTheBackground)
+{
+    const std::vector<uint32_t> vFrames = oCheckSampleSceneFrames(KORVEL_FRAME_PROBES);
+    EXPECT_NE(std::find(vFrames.begin(), vFrames.end(), 2u), vFrames.end()) << "the second frame has its probes";
+}
+
+// The sample level's slider carries the glowing box 6 units along x in 6 s,
+// one fixed step of the program's scene a frame: at 2 s the box glows a
+// third of the way along and not yet at its end; at 7 s it glows at the
+// end of the path and no longer where it was at 2 s.
+TEST(oSampleFrame, TheGlowingBoxSlidesWithTheSampleLevelsSlider)
+{
+    const std::vector<uint32_t> vFrames = oCheckSampleSceneFrames(KORVEL_SLIDE_PROBES);
+    EXPECT_EQ(vFrames.size(), 2u);
 }
 
 // "-Level=1" plays the sample legacy level at once; the frame shows it from

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 
@@ -99,6 +100,41 @@ TEST(oCEntity3dLocator, ModesApplyInOrderOnTheReference)
         oLocator.Reset();
         EXPECT_FALSE(oLocator.IsBound());
     }
+}
+
+// A copy of a bound locator is bound on its own: it places like its source
+// after the source is gone. A stored mode that no mode has changes nothing
+// (257 is not taken for mode 1).
+TEST(oCEntity3dLocator, ACopyIsBoundOnItsOwnAndAnUnknownModeDoesNothing)
+{
+    const oCMatrix4 m4Reference = LocatorReference();
+    oCEntity oEntity;
+    oEntity.GetNode().SetFromMatrix(m4Reference);
+    oCEntity3dLocatorSettings oSettings;
+    oSettings.m_ePositionMode = oSEntityLocatorPositionOverride::WorldDecalValue;
+    oSettings.m_oPositionValue.m_oDefaultValue.SetVec3(oCVec3(0.0f, 2.0f, 0.0f));
+    oSettings.m_eOrientationMode = oSEntityLocatorOrientationOverride::WorldAtValue;
+    oSettings.m_oOrientationValue.m_oDefaultValue.SetVec3(oCVec3(4.0f, 0.0f, 0.0f));
+    auto pSource = std::make_unique<oCEntity3dLocator>();
+    pSource->Bind(&oEntity, &oSettings);
+    const oCEntity3dLocator oCopy(*pSource);
+    pSource.reset();
+    ASSERT_TRUE(oCopy.IsBound());
+    oCMatrix4 m4Copy;
+    oCopy.ApplyTransform(m4Copy, true);
+    ExpectLocatorRow(m4Copy, 2, oCVec3(1.0f, 0.0f, 0.0f), "copy: at value");
+    ExpectLocatorRow(m4Copy, 3, oCVec3(1.0f, 4.0f, 3.0f), "copy: decal");
+
+    oSettings.m_ePositionMode = oSEntityLocatorPositionOverride(257);
+    oSettings.m_eOrientationMode = oSEntityLocatorOrientationOverride(257);
+    oSettings.m_eScaleMode = oSEntityLocatorScaleOverride(257);
+    oSettings.m_oScaleValue.m_oDefaultValue.SetFloat(3.0f);
+    oCEntity3dLocator oUnknown;
+    oUnknown.Bind(&oEntity, &oSettings);
+    oCMatrix4 m4;
+    oUnknown.ApplyTransform(m4, true);
+    for (int iRow = 0; iRow < 4; ++iRow)
+        ExpectLocatorRow(m4, iRow, m4Reference.GetRow(iRow), "unknown modes");
 }
 
 TEST(oCEntity3dLocator, LocalTransformIsInTheLocatedFrame)

@@ -3,6 +3,7 @@
 #include "oSampleEntityTemplates.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Entities/oCEntityCpntCounter.h"
 
 #include "Common/Reflection/oMetaRegistry.h"
@@ -212,6 +213,58 @@ TEST(oCEntityCpntEntitySpawner, PlacementAndLaunch)
         {
             EXPECT_EQ(oImpulse.m_vVelocities[0], oCVec3(0.0f, 0.0f, 2.0f));
             EXPECT_EQ(oImpulse.m_vOrigins[0], oCVec3(1.0f, 2.0f, 3.0f));
+        }
+    }
+}
+
+// The spawn locator's frame drawn as three unit axes, only when asked.
+TEST(oCEntityCpntEntitySpawner, DebugDrawingShowsTheSpawnFrameWhenAsked)
+{
+    struct oSArrows : oIDebugDrawer
+    {
+        struct oSArrow
+        {
+            oCVec3 m_v3From, m_v3To;
+            float m_fHead;
+            oCColor m_cColor;
+        };
+        std::vector<oSArrow> m_vArrows;
+        void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override { ADD_FAILURE() << "a bare line"; }
+        void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override { ADD_FAILURE() << "a strip"; }
+        void DrawSphere(const oCVec3&, float, const oCColor&) override { ADD_FAILURE() << "a sphere"; }
+        void DrawHeadedArrow(const oCVec3& a_v3From, const oCVec3& a_v3To, float a_fHead, const oCColor& a_cColor,
+                             float) override
+        {
+            m_vArrows.push_back({a_v3From, a_v3To, a_fHead, a_cColor});
+        }
+    };
+    struct oSCase
+    {
+        bool m_bOwnSwitch, m_bOptionA, m_bOptionB;
+        size_t m_uArrows;
+    };
+    for (const oSCase& r : {oSCase{false, false, false, 0}, oSCase{true, false, false, 3}, oSCase{false, true, false, 3},
+                            oSCase{false, false, true, 3}})
+    {
+        SCOPED_TRACE(r.m_bOwnSwitch * 100 + r.m_bOptionA * 10 + r.m_bOptionB);
+        oSSpawnerEntity o(oSEntityCpntEntitySpawnerMode::WorldSpawn, true);
+        o.m_pSettings->m_bDebugDraw = r.m_bOwnSwitch;
+        o.Spawn();
+        o.m_pEntity->SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+        oSArrows oDrawer;
+        o.Spawner().DebugDraw(oDrawer, r.m_bOptionA, r.m_bOptionB);
+        ASSERT_EQ(oDrawer.m_vArrows.size(), r.m_uArrows);
+        const oCVec3 av3Tips[3] = {{2.0f, 2.0f, 3.0f}, {1.0f, 3.0f, 3.0f}, {1.0f, 2.0f, 4.0f}};
+        for (size_t i = 0; i < oDrawer.m_vArrows.size(); ++i)
+        {
+            const auto& rArrow = oDrawer.m_vArrows[i];
+            EXPECT_EQ(rArrow.m_v3From, oCVec3(1.0f, 2.0f, 3.0f));
+            EXPECT_NEAR((rArrow.m_v3To - av3Tips[i]).Length(), 0.0f, 1e-5f) << i;
+            EXPECT_FLOAT_EQ(rArrow.m_fHead, 0.3f);
+            // X red, Y green, Z blue.
+            const float afColor[3] = {rArrow.m_cColor.m_fR, rArrow.m_cColor.m_fG, rArrow.m_cColor.m_fB};
+            EXPECT_EQ(afColor[0] + afColor[1] + afColor[2], 1.0f) << i;
+            EXPECT_EQ(afColor[i], 1.0f) << i;
         }
     }
 }

@@ -2,6 +2,7 @@
 // factory from their (category, identifier) pairs: levels name them by that
 // pair, and the root settings' tuning queries tell the heroes apart by the
 // type word built from it.
+#include "Legacy/Cinematics/CKPlayAnimCinematicBloc.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
@@ -55,6 +56,7 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
         Case<CKHkWater>("CKHkWater", 2, 173),
         Case<CKHkTorvikCheckpoint>("CKHkTorvikCheckpoint", 2, 193),
         Case<CKRomanArcherCpnt>("CKRomanArcherCpnt", 6, 17),
+        Case<CKPlayAnimCinematicBloc>("CKPlayAnimCinematicBloc", 8, 3),
         Case<CSkyNodeFx>("CSkyNodeFx", 11, 25),
     };
     for (const oSRegistrationCase& rCase : aCases)

@@ -47,8 +47,9 @@ const oSSampleBox s_aSampleBoxes[] = {
     {oCVec3(0.8f, 0.0f, -2.2f), oCVec3(2.6f, 1.8f, -0.4f), oCColor(0.25f, 0.45f, 0.85f, 1.0f)},
 };
 // The glowing box, drawn forward over the deferred image: brighter than
-// white, so that bloom spreads it.
-const oSSampleBox s_oSampleEmissiveBox = {oCVec3(2.3f, 0.0f, 1.2f), oCVec3(3.1f, 0.8f, 2.0f),
+// white, so that bloom spreads it. Its node stands at the middle of its
+// base, at oCSampleScene::kv3GlowRest until MoveGlow moves it.
+const oSSampleBox s_oSampleEmissiveBox = {oCVec3(-0.4f, 0.0f, -0.4f), oCVec3(0.4f, 0.8f, 0.4f),
                                           oCColor(1.0f, 1.0f, 1.0f, 1.0f)};
 const oCVec4 s_v4SampleEmission(6.0f, 3.2f, 1.2f, 1.0f);
 } // namespace
@@ -185,7 +186,8 @@ bool oCSampleScene::Build()
         m_pEmissiveMaterial.Get());
     if (pGlow == nullptr)
         return false;
-    AddObject(pGlow);
+    m_pGlowNode = AddObject(pGlow);
+    m_pGlowNode->SetTranslation(kv3GlowRest);
     oCGeometry* pSphere =
         AddGeometry([](oSTriangleMesh& a_rMesh) { oSampleSphere(a_rMesh, 0.8f, oCColor(0.9f, 0.8f, 0.25f, 1.0f)); });
     if (pSphere == nullptr)
@@ -309,6 +311,14 @@ bool oCSampleScene::Build()
     return true;
 }
 
+void oCSampleScene::MoveGlow(const oCVec3& a_v3Position)
+{
+    if (m_pGlowNode == nullptr)
+        return;
+    m_pGlowNode->SetTranslation(a_v3Position);
+    m_pGraph->RunOwned(oSTime());
+}
+
 void oCSampleScene::Attach(oCRenderPipeline* a_pPipeline)
 {
     if (a_pPipeline == nullptr || m_pGraph == nullptr)
@@ -347,6 +357,7 @@ void oCSampleScene::Release()
     // The light nodes leave the graph with their objects.
     delete m_pLightLevel;
     m_pLightLevel = nullptr;
+    m_pGlowNode = nullptr;
     delete m_pGraph;
     m_pGraph = nullptr;
     m_vpGeometries.Clear();

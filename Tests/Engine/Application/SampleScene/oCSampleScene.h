@@ -40,6 +40,8 @@ class oCSampleScene : public oIEngineModule, public oIRenderPipelineSettingsOwne
 public:
     // Background: the camera's clear colour (the game pipeline's).
     static constexpr float kafBackground[4] = {0.0f, 0.2f, 0.4f, 1.0f};
+    // Where the glowing box stands (the middle of its base) until it is moved.
+    static inline const oCVec3 kv3GlowRest{2.7f, 0.0f, 1.6f};
 
     oCSampleScene() = default;
     ~oCSampleScene() override;
@@ -49,9 +51,12 @@ public:
     void OnRenderingStopping() override;
 
     // Builds the graph, its objects and lights and the camera, and runs the
-    // graph's step once (the scene never moves). False when a mesh or the
-    // material cannot be made.
+    // graph's step once (only the glowing box ever moves). False when a mesh
+    // or the material cannot be made.
     bool Build();
+    // Stands the glowing box (the middle of its base) at the position and
+    // runs the graph's step (nothing before Build).
+    void MoveGlow(const oCVec3& a_v3Position);
     // Hands the graph, camera and settings to the pipeline (null: nothing).
     void Attach(oCRenderPipeline* a_pPipeline);
     // The stock deferred pipeline built for the view, ordered and
@@ -77,6 +82,7 @@ private:
     oCBasic3dGraphNode* AddObject(oCGeometry* a_pGeometry);
 
     oCSceneGraph* m_pGraph = nullptr;
+    oCBasic3dGraphNode* m_pGlowNode = nullptr;
     // The test level of the four light objects whose nodes light the graph.
     oCGameLevel* m_pLightLevel = nullptr;
     oCCamera m_oCamera;

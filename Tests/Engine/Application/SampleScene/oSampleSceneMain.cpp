@@ -4,13 +4,18 @@
 // gives the main view the stock pipeline when rendering starts. It takes the
 // program's switches ("-cmdline", "-saveframe=", "-saveframeat=", "-ord=")
 // and ends with the program's exit codes. While the root state is on the
-// stack a test entity carries the sample name plate (oCSampleUiEntity).
+// stack a test entity carries the sample name plate (oCSampleUiEntity), and
+// the sample level's slider (oCSampleSlider) carries the scene's glowing
+// box: the box slides with it, one fixed step a frame.
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCEngineApplication.h"
 #include "Engine/Application/oCSteamWinEntryPoint.h"
+#include "Engine/Audio/oCFModModule.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Game/oIGameState.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "oCSampleScene.h"
+#include "oCSampleSlider.h"
 #include "oCSampleUiEntity.h"
 
 // The bottom of the state stack: the test entity lives while it does.
@@ -26,6 +31,7 @@ public:
 
 private:
     oCSampleUiEntity m_oUiEntity;
+    oCSampleSlider m_oSlider;
 };
 
 namespace
@@ -44,6 +50,17 @@ oCEngineApplication s_oSampleApplication("Korvel1Resources\\", &s_oSampleEngine,
                                          s_uSampleRootStateClassId);
 oCSteamWinEntryPoint s_oSampleEntryPoint;
 oCSampleScene s_oSampleScene;
+
+// The audio module, with its studio system asked for before the engine
+// starts (600), as the program's: the slider's hum plays through it.
+oCFModModule s_oSampleAudio;
+constexpr uint32_t s_uSampleAudioStudioHookPriority = 3000;
+void SampleAudioStudioHook(bool a_bStart)
+{
+    if (a_bStart)
+        s_oSampleAudio.EnableStudio();
+}
+oSInitHook s_oSampleAudioStudioHook(&SampleAudioStudioHook, s_uSampleAudioStudioHookPriority);
 } // namespace
 
 void oCSampleSceneRootGs::Enter(const oSTime& a_rTime)
@@ -51,16 +68,22 @@ void oCSampleSceneRootGs::Enter(const oSTime& a_rTime)
     oIGameState::Enter(a_rTime);
     if (oIGame* pGame = GetGame())
         m_oUiEntity.Spawn(*pGame, s_oSampleScene.GetCamera());
+    m_oSlider.Load();
 }
 
 void oCSampleSceneRootGs::Update(const oSTime& a_rTime)
 {
     oIGameState::Update(a_rTime);
     m_oUiEntity.Frame(a_rTime);
+    m_oSlider.Frame();
+    oCVec3 v3Glow;
+    if (m_oSlider.GetSliderPosition(v3Glow))
+        s_oSampleScene.MoveGlow(v3Glow);
 }
 
 void oCSampleSceneRootGs::Leave(const oSTime& a_rTime)
 {
+    m_oSlider.Release();
     m_oUiEntity.Release();
     oIGameState::Leave(a_rTime);
 }
