@@ -13,6 +13,7 @@
 #include "Game/World/oCQ1StelesProgression.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oQ1LevelPaths.h"
+#include "Legacy/Core/Game/KLegacyLevelTable.h"
 
 #include <climits>
 #include <cmath>
@@ -42,6 +43,18 @@ void FlowSaveSlot0(bool a_bSkipFollowUps)
 {
     if (oCQ1GameScene* pScene = oCQ1LevelFlow::Get().GetCurrentScene())
         pScene->SaveSlot0(a_bSkipFollowUps);
+}
+bool FlowLegacyLevelName(std::uint32_t a_uRecord, oSQ1LegacyLevelName& a_rName)
+{
+    const char* pName = KGetLegacyLevelTable().GetName(a_uRecord);
+    if (!pName || pName[0] == 0)
+        return false;
+    a_rName = {pName, KLegacyLevelTable::NameCapacity};
+    return true;
+}
+KLegacyLevelTable* FlowLevelTable()
+{
+    return &KGetLegacyLevelTable();
 }
 
 // The entries an entry's category holds and its weight's share.
@@ -181,8 +194,9 @@ float oComputeQ1Completion(const oSQ1RunProgress& a_rProgress, const oCQ1StelesP
 
 const oCQ1LevelFlow::oSHooks& oCQ1LevelFlow::GetDefaultHooks()
 {
-    static const oSHooks s_oHooks{&FlowLoadLevel, &FlowCreateSectorLevel, &FlowReleaseSectorLevel, &FlowSaveSlot0,
-                                  nullptr, nullptr};
+    static const oSHooks s_oHooks{&FlowLoadLevel,       &FlowCreateSectorLevel, &FlowReleaseSectorLevel,
+                                  &FlowSaveSlot0,       &FlowLegacyLevelName,   nullptr,
+                                  &FlowLevelTable};
     return s_oHooks;
 }
 
@@ -313,6 +327,19 @@ void oCQ1LevelFlow::SendLegacyLevelRequest(std::int32_t a_iValue)
     m_iPendingLevel = 0;
     if (m_oHooks.m_pfnSendLevelRequest)
         m_oHooks.m_pfnSendLevelRequest(m_iLevel, a_iValue);
+}
+
+void oCQ1LevelFlow::SelectLegacyLevel(std::int32_t a_iIndex)
+{
+    KLegacyLevelTable* pTable = m_oHooks.m_pfnLevelTable ? m_oHooks.m_pfnLevelTable() : nullptr;
+    if (!pTable || a_iIndex < 0 || a_iIndex >= std::int32_t(KLegacyLevelTable::SlotCount))
+        return;
+    const std::uint32_t uIndex = std::uint32_t(a_iIndex);
+    if (uIndex == pTable->GetCurrentIndex() || uIndex == pTable->GetSelectedIndex())
+        return;
+    pTable->Select(uIndex);
+    if (uIndex != 0 && pTable->GetState(uIndex) == KLegacyLevelTable::ReadyToStart)
+        pTable->Start(uIndex);
 }
 
 void oCQ1LevelFlow::ReindexLevels()

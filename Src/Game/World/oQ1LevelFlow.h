@@ -8,6 +8,7 @@
 
 class oCQ1GameScene;
 class oCQ1StelesProgression;
+class KLegacyLevelTable;
 class oCResourceRef;
 struct oSLoadedLevel;
 
@@ -79,8 +80,9 @@ public:
 
     // What the flow asks of the engine; tests replace it. The defaults act
     // on the current scene: its LoadLevel, its level manager's LoadLevel
-    // (activated) and ReleaseLevel, its SaveSlot0. The legacy level names
-    // (null: no records) and the legacy request (null: none sent).
+    // (activated) and ReleaseLevel, its SaveSlot0; the legacy level names
+    // and table are the legacy game's level table (a record whose name
+    // field is empty has no name). The legacy request (null: none sent).
     struct oSHooks
     {
         bool (*m_pfnLoadLevel)(const oCResourceRef& a_rLevel) = nullptr;
@@ -91,6 +93,8 @@ public:
         // The legacy game manager is asked for a level: the current level
         // and the record index (or the value SendLegacyLevelRequest gives).
         void (*m_pfnSendLevelRequest)(std::int32_t a_iLevel, std::int32_t a_iValue) = nullptr;
+        // The legacy level table SelectLegacyLevel acts on (null: none).
+        KLegacyLevelTable* (*m_pfnLevelTable)() = nullptr;
     };
     static const oSHooks& GetDefaultHooks();
 
@@ -144,6 +148,10 @@ public:
     // anew (a_iMode is the legacy request's mode, kept for it).
     void RequestLegacyLevel(std::int32_t a_iMode, std::int32_t a_iLevel);
     void SendLegacyLevelRequest(std::int32_t a_iValue);
+    // The legacy level table's slot a_iIndex is selected unless it is the
+    // table's current or already selected one (or outside the table); a
+    // selected slot other than 0 whose state is ready to start is started.
+    void SelectLegacyLevel(std::int32_t a_iIndex);
     // A level file was read: the pending level becomes the started level;
     // a pending level from 1 to 19 whose slot names a record is sent (and
     // no longer pending); others stay pending, unsent. The levels are

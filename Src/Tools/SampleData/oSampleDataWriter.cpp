@@ -38,10 +38,12 @@
 // as "SystemFont_0.png.Texture.gen"); and the GLSL sources the render module
 // needs to start in the "shaders" archive: the emissive-colour shader
 // "u_EmissiveColor" (its description file and fragment source) and the
-// shared vertex source "_default_vx.gl.vx", the lit shader "Lit" and the
+// shared vertex source "_default_vx.gl.vx", the lit shader "Lit" (and its
+// textured form "LitTextured") and the
 // shadow shader (description, fragment and vertex sources); the shaders the
 // program's stock deferred pipeline draws the sample scene with: the
-// geometry-buffer shader "DeferredGBuffer", the stock light shaders
+// geometry-buffer shader "DeferredGBuffer" (and "DeferredGBufferTextured"),
+// the stock light shaders
 // ("DDPRP\\Lights\\"), the pipeline's full-screen passes
 // ("DDPRP\\PostProcess\\") and the effect blocs' shaders it uses; the game
 // pipeline's remaster-look shaders ("Lights\\Q1_PBR_*", "PostProcess\\Q1_*")
@@ -95,7 +97,9 @@
 // the meshes of the standard game objects, a cube and a floor of two parts,
 // as engine geometry files with their cooked forms, and the 3D text's material
 // "Meshes\\Samples\\Title.mat.ot" (oSampleStandardObjects.cpp),
-// the decal texture "Textures\\Decals\\Splash.png" and the loading picture
+// the decal texture "Textures\\Decals\\Splash.png", the ground texture
+// "Textures\\Ground\\Ground.png" of the level's ground, the sky texture
+// "Textures\\Sky\\Sky.png" of its sky and the loading picture
 // "Textures\\Loading\\Loading.png" of the root settings; and the input
 // icon atlases "Ui\\Controls\\ButtonControls*.png" with their cooked forms;
 // the UI skin "Ui\\UI.png", the slider background and the editor icons of
@@ -146,6 +150,7 @@
 #include "Tools/TextureCook/oTextureCook.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -179,11 +184,17 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "@shaders\\Lit.px.ot",
                                              "@shaders\\Lit.gl.px",
                                              "@shaders\\Lit.gl.vx",
+                                             "@shaders\\LitTextured.px.ot",
+                                             "@shaders\\LitTextured.gl.px",
+                                             "@shaders\\LitTextured.gl.vx",
                                              "@shaders\\shadow.px.ot",
                                              "@shaders\\shadow.gl.px",
                                              "@shaders\\DeferredGBuffer.px.ot",
                                              "@shaders\\DeferredGBuffer.gl.px",
                                              "@shaders\\DeferredGBuffer.gl.vx",
+                                             "@shaders\\DeferredGBufferTextured.px.ot",
+                                             "@shaders\\DeferredGBufferTextured.gl.px",
+                                             "@shaders\\DeferredGBufferTextured.gl.vx",
                                              "@shaders\\DDPRP\\Lights\\DDPRP_PBR_AmbLight.px.ot",
                                              "@shaders\\DDPRP\\Lights\\DDPRP_PBR_AmbLight.gl.px",
                                              "@shaders\\DDPRP\\Lights\\DDPRP_PBR_DirectionnalLight.px.ot",
@@ -294,15 +305,15 @@ bool oSampleWriteSystemFont(const std::string& a_sRoot)
            oSampleWrite(sCooked + "SystemFont.fnt.Font.gen", oFont.m_sFnt.data(), oFont.m_sFnt.size()) &&
            oSaveCookedObjectFile(&oPage, oCString(oSStringRef(sCooked + "SystemFont_0.png.Texture.gen")));
 }
-// A texture of an archive, source PNG and cooked form (RGBA8, no mip
-// levels).
+// A texture of an archive, source PNG and cooked form (RGBA8, mip levels
+// only when asked for).
 bool oSampleWriteTexture(const std::string& a_sRoot, const char* a_pArchive, const char* a_pName,
-                         const oSCookImage& a_rImage)
+                         const oSCookImage& a_rImage, bool a_bMipmaps = false)
 {
     std::vector<std::uint8_t> vPng;
     oCTexture oCooked;
     oSCookOptions oOptions;
-    oOptions.m_bMipmaps = false;
+    oOptions.m_bMipmaps = a_bMipmaps;
     if (!oEncodePng(a_rImage, vPng) || !oCookTexture(a_rImage, oOptions, oCooked))
         return false;
     const std::string sName(a_pName), sArchive(a_pArchive);
@@ -372,6 +383,86 @@ bool oSampleWriteDecalTexture(const std::string& a_sRoot)
     return oCreateFolderRecursive(oSStringRef(a_sRoot + "Textures\\Decals\\"), false) &&
            oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Textures\\Decals\\"), false) &&
            oSampleWriteTexture(a_sRoot, "Textures", "Decals\\Splash.png", oSplash);
+}
+
+// The sample level's ground texture "Textures\\Ground\\Ground.png" (64 x 64
+// RGBA8, opaque, with mip levels), which both looks' grounds multiply their
+// tiles' colours by, once per tile: grey stones of 16 texels, from 70 % to
+// 100 % of white by a hash of each texel's 4-texel cell, between joints of
+// 2 texels at 45 %.
+bool oSampleWriteGroundTexture(const std::string& a_sRoot)
+{
+    oSCookImage oGround;
+    oGround.m_uWidth = 64;
+    oGround.m_uHeight = 64;
+    oGround.m_vPixels.resize(64 * 64 * 4);
+    for (std::uint32_t uY = 0; uY < 64; ++uY)
+        for (std::uint32_t uX = 0; uX < 64; ++uX)
+        {
+            std::uint32_t uHash = (uX / 4) * 73856093u ^ (uY / 4) * 19349663u;
+            uHash = (uHash ^ (uHash >> 13)) * 0x5BD1E995u;
+            const bool bJoint = uX % 16 < 2 || uY % 16 < 2;
+            const float fValue = bJoint ? 0.45f : 0.7f + 0.3f * float((uHash >> 8) & 0xFF) / 255.0f;
+            const std::uint8_t uValue = static_cast<std::uint8_t>(fValue * 255.0f + 0.5f);
+            std::uint8_t* pTexel = &oGround.m_vPixels[(uY * 64 + uX) * 4];
+            pTexel[0] = pTexel[1] = pTexel[2] = uValue;
+            pTexel[3] = 255;
+        }
+    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Textures\\Ground\\"), false) &&
+           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Textures\\Ground\\"), false) &&
+           oSampleWriteTexture(a_sRoot, "Textures", "Ground\\Ground.png", oGround, true);
+}
+
+// The sample level's sky texture "Textures\\Sky\\Sky.png" (128 x 32 RGBA8,
+// opaque, with mip levels), laid on the sky's dome once around (u) and from
+// the horizon (v = 0, row 0) to the zenith: pale blue (191, 217, 242) at the
+// horizon deepening to (64, 115, 204), with white clouds: soft blobs of 3
+// to 5 texels tall placed by a hash, denser near the horizon.
+bool oSampleWriteSkyTexture(const std::string& a_sRoot)
+{
+    constexpr std::uint32_t Width = 128, Height = 32;
+    oSCookImage oSky;
+    oSky.m_uWidth = Width;
+    oSky.m_uHeight = Height;
+    oSky.m_vPixels.resize(Width * Height * 4);
+    // Cloud centres: (u, v, half width, half height) in texels.
+    std::vector<std::array<float, 4>> vClouds;
+    std::uint32_t uSeed = 0x2545F491u;
+    const auto Next = [&uSeed] {
+        uSeed ^= uSeed << 13;
+        uSeed ^= uSeed >> 17;
+        uSeed ^= uSeed << 5;
+        return float(uSeed & 0xFFFF) / 65535.0f;
+    };
+    for (int i = 0; i < 14; ++i)
+    {
+        const float fU = Next() * float(Width), fV = 3.0f + Next() * Next() * 16.0f;
+        vClouds.push_back({fU, fV, 6.0f + Next() * 8.0f, 1.5f + Next() * 1.0f});
+    }
+    for (std::uint32_t uY = 0; uY < Height; ++uY)
+        for (std::uint32_t uX = 0; uX < Width; ++uX)
+        {
+            const float fT = float(uY) / float(Height - 1);
+            float afColour[3] = {191.0f + (64.0f - 191.0f) * fT, 217.0f + (115.0f - 217.0f) * fT,
+                                 242.0f + (204.0f - 242.0f) * fT};
+            float fCloud = 0.0f;
+            for (const std::array<float, 4>& rCloud : vClouds)
+            {
+                // The shorter way around, so clouds cross the seam.
+                float fDu = std::fabs(float(uX) + 0.5f - rCloud[0]);
+                fDu = std::min(fDu, float(Width) - fDu) / rCloud[2];
+                const float fDv = (float(uY) + 0.5f - rCloud[1]) / rCloud[3];
+                fCloud = std::max(fCloud, 1.0f - (fDu * fDu + fDv * fDv));
+            }
+            fCloud = std::min(1.0f, std::max(0.0f, fCloud) * 1.6f);
+            std::uint8_t* pTexel = &oSky.m_vPixels[(uY * Width + uX) * 4];
+            for (int c = 0; c < 3; ++c)
+                pTexel[c] = static_cast<std::uint8_t>(afColour[c] + (250.0f - afColour[c]) * fCloud + 0.5f);
+            pTexel[3] = 255;
+        }
+    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Textures\\Sky\\"), false) &&
+           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Textures\\Sky\\"), false) &&
+           oSampleWriteTexture(a_sRoot, "Textures", "Sky\\Sky.png", oSky, true);
 }
 
 // The loading picture "Textures\\Loading\\Loading.png" (64 x 36 RGBA8,
@@ -675,7 +766,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
-        oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
+        oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&
         oSampleWriteSaveMenuLevels(sRoot) &&

@@ -56,8 +56,11 @@
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oSArchiveManager.h"
+#include "Common/Files/oCArchive.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
@@ -184,8 +187,15 @@ void SampleFillRootSettings(oCQ1RootSettingsGo& a_rSettings)
     Floats(a_rSettings.m_oDifficulty7, 0.25f, 0.5f, 0.75f, 1.0f);
 }
 
+// a_pTexture, when set, names a texture of the "Textures" archive that the
+// geometry's material multiplies its vertex colours by (through the look's
+// textured shader), at the vertices' texture coordinates. A backdrop is
+// drawn unlit and unfogged (the original look's lit shader without fog, the
+// remaster look's forward layer with the diffuse texture shader) and casts
+// no shadow.
 bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry,
-                         const std::function<void(oSTriangleMesh&)>& a_rFill)
+                         const std::function<void(oSTriangleMesh&)>& a_rFill, const char* a_pTexture = nullptr,
+                         bool a_bBackdrop = false)
 {
     oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
     oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
@@ -220,11 +230,50 @@ bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry
     if (!pMaterial)
         return false;
     const bool bOriginal = a_sEntry.compare(0, 7, "Origin\\") == 0;
-    pMaterial->m_rShader = oCResourceRef(oSStringRef("shaders"),
-                                         oSStringRef(bOriginal ? "Lit.px.ot" : "DeferredGBuffer.px.ot"), nullptr);
-    pMaterial->SetRenderPassName(oCString(oSStringRef(bOriginal ? "OpaqueOr" : "Opaque")));
+    const char* pShader = bOriginal ? (a_pTexture ? "LitTextured.px.ot" : "Lit.px.ot")
+                                    : (a_pTexture ? "DeferredGBufferTextured.px.ot" : "DeferredGBuffer.px.ot");
+    const char* pPass = bOriginal ? "OpaqueOr" : "Opaque";
+    // The remaster look's backdrop is not lit: its forward layer draws it
+    // as it is, behind what the geometry buffer holds, after the fog.
+    if (a_bBackdrop && !bOriginal)
+    {
+        pShader = "u_DiffuseVxColor.px.ot";
+        pPass = "Remaster Forward.Opaque";
+    }
+    pMaterial->m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef(pShader), nullptr);
+    pMaterial->SetRenderPassName(oCString(oSStringRef(pPass)));
     pMaterial->m_eCullMode = oCULL_NONE;
     pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
+    if (a_bBackdrop)
+    {
+        pMaterial->m_bFog = false;
+        pMaterial->SetCastShadows(oSHADOW_CAST_NEVER);
+    }
+    // The texture is stored as its archive entry: a texture of an entry
+    // of the "Textures" archive that lives only while the mesh is written
+    // (the writer's archives are not mounted).
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    oCArchive* pMadeArchive = nullptr;
+    oCTResourcePtr<oCTexture> pTexture;
+    if (a_pTexture)
+    {
+        oCArchive* pArchive = rManager.FindArchive(oSStringRef("Textures"), false);
+        if (!pArchive)
+            pArchive = pMadeArchive = rManager.CreateArchive(oSStringRef("Textures"), false);
+        oSArchiveEntry* pEntry =
+            pArchive ? pArchive->AddEntry(oSStringRef((a_sRoot + "Textures\\" + a_pTexture).c_str()), oSStringRef(a_pTexture))
+                     : nullptr;
+        pTexture = oNewDynamicResource(oCTexture::GetLibrary(), 0);
+        if (!pEntry || !pTexture)
+        {
+            if (pMadeArchive)
+                rManager.RemoveArchive(pMadeArchive);
+            return false;
+        }
+        pTexture->m_pEntry = pEntry;
+        pMaterial->m_oParams.FindOrAddTextureParam(oCHashId("u_diffuse"));
+        pMaterial->m_oParams.SetTextureParam(oCHashId("u_diffuse"), pTexture.Get());
+    }
     pMesh->m_pMaterial.Assign(pMaterial.Get());
     pGeometry->AddMesh(pMesh.Get());
     pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
@@ -237,16 +286,31 @@ bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry
     // The source first: the cooked file is then never older than it.
     const std::string sSource = a_sRoot + "Meshes\\" + a_sEntry;
     const std::string sPath = a_sRoot + "_Cooking\\Meshes\\" + sName + ".Geometry.gen";
-    return oCreateFolderRecursive(oSStringRef(sSource.substr(0, sSource.find_last_of('\\') + 1)), false) &&
-           oWriteFileBytes(sSource.c_str(), sFbx.data(), std::uint32_t(sFbx.size())) &&
-           oCreateFolderRecursive(oSStringRef(sPath.substr(0, sPath.find_last_of('\\') + 1)), false) &&
-           oSaveCookedObjectFile(pGeometry.Get(), oCString(oSStringRef(sPath)));
+    const bool bWritten =
+        oCreateFolderRecursive(oSStringRef(sSource.substr(0, sSource.find_last_of('\\') + 1)), false) &&
+        oWriteFileBytes(sSource.c_str(), sFbx.data(), std::uint32_t(sFbx.size())) &&
+        oCreateFolderRecursive(oSStringRef(sPath.substr(0, sPath.find_last_of('\\') + 1)), false) &&
+        oSaveCookedObjectFile(pGeometry.Get(), oCString(oSStringRef(sPath)));
+    if (pTexture)
+    {
+        pMaterial->m_oParams.SetTextureParam(oCHashId("u_diffuse"), nullptr);
+        pTexture->m_pEntry = nullptr;
+        pTexture.Release();
+    }
+    if (pMadeArchive)
+        rManager.RemoveArchive(pMadeArchive);
+    return bWritten;
 }
 
 // The ground of the sample level: square tiles of 1 m facing up at y = 0,
 // from (-15, -12) to (15, 24) on x and z (the legacy camera sees it to the
 // horizon from behind the crate), a checker of two tones, each tile tinted a
-// little by a hash of its place so that no two neighbours share a colour.
+// little by a hash of its place so that no two neighbours share a colour,
+// and textured by the ground texture once per tile.
+// The ground texture both looks' grounds name (the writer's main file
+// writes it).
+constexpr const char* SampleGroundTexture = "Ground\\Ground.png";
+
 void SampleGround(oSTriangleMesh& a_rMesh, const oCColor& a_cLight, const oCColor& a_cDark)
 {
     for (int iZ = -12; iZ < 24; ++iZ)
@@ -263,9 +327,64 @@ void SampleGround(oSTriangleMesh& a_rMesh, const oCColor& a_cLight, const oCColo
             {
                 pVertex[i].m_v3Position = oCVec3(float(iX) + afX[i], 0.0f, float(iZ) + afZ[i]);
                 pVertex[i].m_v3Normal = oCVec3(0.0f, 1.0f, 0.0f);
+                // The ground texture once over each tile.
+                pVertex[i].m_v2TexCoord = oCVec2(afX[i], afZ[i]);
                 pVertex[i].m_cColor = cTile;
             }
         }
+}
+
+// The sample level's sky: a dome of radius SampleSkyRadius around
+// SampleSkyCentre (within the legacy camera's 40 m far distance), 32
+// segments around and 8 rings from 3 m below the horizon to the zenith,
+// normals up, its vertices in the given colour under the sky texture (its
+// u once around, its v from the horizon up), which gives the colours: its
+// horizon, its zenith and its clouds.
+constexpr float SampleSkyRadius = 26.0f;
+const oCVec3 SampleSkyCentre(0.0f, 0.0f, 2.0f);
+constexpr const char* SampleSkyTexture = "Sky\\Sky.png";
+
+void SampleSky(oSTriangleMesh& a_rMesh, const oCColor& a_cColor)
+{
+    constexpr int Segments = 32, Rings = 8;
+    constexpr float Pi = 3.14159265f;
+    const auto Point = [&a_cColor](int a_iSegment, int a_iRing, oSVertex& a_rVertex) {
+        const float fAround = 2.0f * Pi * float(a_iSegment) / float(Segments);
+        // Ring 0 lies 3 m below the horizon, the others rise evenly to the
+        // zenith.
+        const float fUp = a_iRing == 0 ? -0.1f : 0.5f * Pi * float(a_iRing - 1) / float(Rings - 1);
+        const float fFlat = SampleSkyRadius * std::cos(fUp);
+        a_rVertex.m_v3Position = oCVec3(SampleSkyCentre.m_fX + fFlat * std::sin(fAround),
+                                        SampleSkyCentre.m_fY + SampleSkyRadius * std::sin(fUp),
+                                        SampleSkyCentre.m_fZ + fFlat * std::cos(fAround));
+        a_rVertex.m_v3Normal = oCVec3(0.0f, 1.0f, 0.0f);
+        a_rVertex.m_v2TexCoord =
+            oCVec2(float(a_iSegment) / float(Segments), a_iRing == 0 ? 0.0f : float(a_iRing - 1) / float(Rings - 1));
+        a_rVertex.m_cColor = a_cColor;
+    };
+    for (int iRing = 0; iRing < Rings; ++iRing)
+        for (int iSegment = 0; iSegment < Segments; ++iSegment)
+        {
+            oSVertex* pVertex = a_rMesh.AddQuadVertices();
+            Point(iSegment, iRing, pVertex[0]);
+            Point(iSegment + 1, iRing, pVertex[1]);
+            Point(iSegment + 1, iRing + 1, pVertex[2]);
+            Point(iSegment, iRing + 1, pVertex[3]);
+        }
+}
+
+// The sky in both looks, as objects of level 1's whole level: each look's
+// dome, drawn by that look's pass only (its material names it).
+void SampleLevelSky(oCGameLevel& a_rLevel)
+{
+    for (const char* pLook : {"Origin", "Remaster"})
+    {
+        auto* pSky = oTCreateSerializable<oCStaticMeshGO>();
+        pSky->SetName(oCString(oSStringRef((std::string(pLook) + "Sky").c_str())));
+        pSky->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"),
+                                            oSStringRef((std::string(pLook) + "\\decors\\ciel\\sky.fbx").c_str()));
+        a_rLevel.AddObject(pSky);
+    }
 }
 
 // The lights of level 1 as light objects of its whole level: an ambient
@@ -497,13 +616,25 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
                             {
                                 SampleGround(a_rMesh, oCColor(0.52f, 0.47f, 0.33f, 1.0f),
                                              oCColor(0.36f, 0.42f, 0.24f, 1.0f));
-                            }) &&
+                            },
+                            SampleGroundTexture) &&
         SampleWriteGeometry(a_sRoot, "Remaster\\decors\\sol\\ground.fbx",
                             [](oSTriangleMesh& a_rMesh)
                             {
                                 SampleGround(a_rMesh, oCColor(0.40f, 0.60f, 0.25f, 1.0f),
                                              oCColor(0.28f, 0.48f, 0.20f, 1.0f));
-                            });
+                            },
+                            SampleGroundTexture) &&
+        // The sky's domes: the same in both looks but for their passes and
+        // the remaster look's tint (its display curve lifts the colours).
+        SampleWriteGeometry(
+            a_sRoot, "Origin\\decors\\ciel\\sky.fbx",
+            [](oSTriangleMesh& a_rMesh) { SampleSky(a_rMesh, oCColor(1.0f, 1.0f, 1.0f, 1.0f)); }, SampleSkyTexture,
+            true) &&
+        SampleWriteGeometry(
+            a_sRoot, "Remaster\\decors\\ciel\\sky.fbx",
+            [](oSTriangleMesh& a_rMesh) { SampleSky(a_rMesh, oCColor(0.45f, 0.6f, 0.75f, 1.0f)); }, SampleSkyTexture,
+            true);
     if (!bMeshes || !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\Game\\"), false))
         return false;
     oCGameLevel oLevel;
@@ -525,6 +656,7 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     // sector 1, which the level flow loads while the sector is in.
     oCGameLevel oWhole;
     SampleLevelLights(oWhole);
+    SampleLevelSky(oWhole);
     oCGameLevel oSector;
     SampleSectorObjects(oSector);
     return oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,

@@ -295,7 +295,8 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     EXPECT_STREQ(oOwnLinks.m_vDependencies[0].m_oRef.GetCategory().GetText(), "Levels");
     EXPECT_STREQ(oOwnLinks.m_vDependencies[0].m_oRef.GetPath().GetText(), "01_Zadaz\\LVL01_All.level.ot");
     ASSERT_TRUE(Read("LVL01_All.level.ot", oWhole, oWholeLinks));
-    ASSERT_EQ(oWhole.GetObjects().Count(), 5u);
+    // The lights, then the sky's dome of each look.
+    ASSERT_EQ(oWhole.GetObjects().Count(), 7u);
     const auto* pAmbient = dynamic_cast<const oCAmbientLightGo*>(oWhole.GetObjects()[0]);
     const auto* pSun = dynamic_cast<const oCDirectionnalLightGo*>(oWhole.GetObjects()[1]);
     const auto* pLamp = dynamic_cast<const oCOmniLightGo*>(oWhole.GetObjects()[2]);
@@ -311,6 +312,11 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     // The mask narrows the spot's shadow from the start.
     EXPECT_STREQ(pMask->m_pLight.GetPath().GetText(), "Spot");
     EXPECT_TRUE(pMask->m_bActiveOnStart);
+    const auto* pOriginalSky = dynamic_cast<const oCStaticMeshGO*>(oWhole.GetObjects()[5]);
+    const auto* pRemasterSky = dynamic_cast<const oCStaticMeshGO*>(oWhole.GetObjects()[6]);
+    ASSERT_TRUE(pOriginalSky && pRemasterSky);
+    EXPECT_STREQ(pOriginalSky->GetGeometry().m_rGeometry.GetPath().GetText(), "Origin\\decors\\ciel\\sky.fbx");
+    EXPECT_STREQ(pRemasterSky->GetGeometry().m_rGeometry.GetPath().GetText(), "Remaster\\decors\\ciel\\sky.fbx");
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
     // The sample's four, then the walk test's twelve (three dummies, four
     // static boxes, the hero, two detectors, the path and the local

@@ -4,6 +4,7 @@
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oCQ1StelesProgression.h"
+#include "Legacy/Core/Game/KLegacyLevelTable.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,94 @@ TEST_F(oQ1LevelFlowTest, AStartedLevelSendsItsPendingLevelOnlyFromOneToNineteenW
         EXPECT_EQ(m_rFlow.GetStartedLevel(), rCase.m_iPending);
         EXPECT_EQ(m_rFlow.GetPendingLevel(), rCase.m_iPendingAfter) << rCase.m_iPending;
     }
+}
+
+TEST_F(oQ1LevelFlowTest, SelectingALegacyLevelStartsOnlyANewReadySlotOtherThanZero)
+{
+    static KLegacyLevelTable s_oTable;
+    static std::vector<std::uint32_t> s_vStarted;
+    oCQ1LevelFlow::oSHooks oHooks = RecordingHooks();
+    oHooks.m_pfnLevelTable = [] { return &s_oTable; };
+    m_rFlow.SetHooks(oHooks);
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::int32_t m_iIndex;
+        std::uint8_t m_uState;
+        std::uint32_t m_uSelectedAfter;
+        std::vector<std::uint32_t> m_vStarted;
+        std::uint32_t m_uCurrentAfter;
+    };
+    // Before each case: current slot 2, selected slot 5.
+    const oSCase aCases[] = {
+        {"ready", 7, KLegacyLevelTable::ReadyToStart, 7, {7}, 7},
+        {"not ready", 7, 2, 7, {}, 2},
+        {"slot 0, ready", 0, KLegacyLevelTable::ReadyToStart, 0, {}, 2},
+        {"the current slot", 2, KLegacyLevelTable::ReadyToStart, 5, {}, 2},
+        {"the selected slot", 5, KLegacyLevelTable::ReadyToStart, 5, {}, 2},
+        {"the last slot", 19, KLegacyLevelTable::ReadyToStart, 19, {19}, 19},
+        {"past the table", 20, KLegacyLevelTable::ReadyToStart, 5, {}, 2},
+        {"negative", -1, KLegacyLevelTable::ReadyToStart, 5, {}, 2},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        s_oTable.Reset();
+        s_vStarted.clear();
+        s_oTable.SetStartFunction([](void*, std::uint32_t a_uSlot) { s_vStarted.push_back(a_uSlot); }, nullptr);
+        s_oTable.SetCurrentIndex(2);
+        s_oTable.Select(5);
+        if (rCase.m_iIndex >= 0)
+            s_oTable.SetState(std::uint32_t(rCase.m_iIndex), rCase.m_uState);
+        m_rFlow.SelectLegacyLevel(rCase.m_iIndex);
+        EXPECT_EQ(s_oTable.GetSelectedIndex(), rCase.m_uSelectedAfter) << rCase.m_pWhat;
+        EXPECT_EQ(s_vStarted, rCase.m_vStarted) << rCase.m_pWhat;
+        EXPECT_EQ(s_oTable.GetCurrentIndex(), rCase.m_uCurrentAfter) << rCase.m_pWhat;
+    }
+    // Without a table nothing happens.
+    oHooks.m_pfnLevelTable = nullptr;
+    m_rFlow.SetHooks(oHooks);
+    m_rFlow.SelectLegacyLevel(7);
+    EXPECT_TRUE(TakeCalls().empty());
+}
+
+TEST_F(oQ1LevelFlowTest, TheFlowReadsTheLegacyLevelTablesNamesByDefault)
+{
+    KLegacyLevelTable& rTable = KGetLegacyLevelTable();
+    rTable.Reset();
+    m_rFlow.SetHooks(oCQ1LevelFlow::GetDefaultHooks());
+    // Record 3 claims level 1; record 1 has no number and becomes a spare;
+    // a name filling its whole field is read only within the field.
+    ASSERT_TRUE(rTable.SetName(3, "[1] Zadaz"));
+    ASSERT_TRUE(rTable.SetName(1, "Map"));
+    ASSERT_TRUE(rTable.SetName(2, std::string(400, 'x').c_str()));
+    EXPECT_FALSE(rTable.SetName(KLegacyLevelTable::SlotCount, "[4]"));
+    EXPECT_EQ(std::strlen(rTable.GetName(2)), KLegacyLevelTable::NameCapacity - 1);
+    std::uint8_t* pRecord = rTable.GetRecord(4);
+    ASSERT_NE(pRecord, nullptr);
+    std::memset(pRecord + KLegacyLevelTable::NameOffset, '7', KLegacyLevelTable::NameCapacity);
+    pRecord[KLegacyLevelTable::NameOffset] = '[';
+    pRecord[KLegacyLevelTable::NameOffset + 1] = '2';
+    pRecord[KLegacyLevelTable::NameOffset + 2] = ']';
+    m_rFlow.ReindexLevels();
+    EXPECT_EQ(m_rFlow.GetLevelSlot(1), 3);
+    EXPECT_EQ(m_rFlow.GetLevelSlot(2), 4);
+    oSQ1LegacyLevelName oName;
+    ASSERT_TRUE(m_rFlow.GetLegacyLevelName(1, oName));
+    EXPECT_STREQ(oName.m_pName, "[1] Zadaz");
+    EXPECT_EQ(oName.m_uCapacity, KLegacyLevelTable::NameCapacity);
+    ASSERT_TRUE(m_rFlow.GetLegacyLevelName(2, oName));
+    EXPECT_EQ(oName.m_uCapacity, KLegacyLevelTable::NameCapacity) << "an unended name stays within its field";
+    // Records without a name have none.
+    EXPECT_FALSE(m_rFlow.GetLegacyLevelName(0, oName));
+    // The default table is the one SelectLegacyLevel starts from.
+    std::uint32_t uStarted = 0;
+    rTable.SetStartFunction([](void* a_pUser, std::uint32_t a_uSlot) { *static_cast<std::uint32_t*>(a_pUser) = a_uSlot; },
+                            &uStarted);
+    rTable.SetState(3, KLegacyLevelTable::ReadyToStart);
+    m_rFlow.SelectLegacyLevel(3);
+    EXPECT_EQ(uStarted, 3u);
+    EXPECT_EQ(rTable.GetCurrentIndex(), 3u);
+    rTable.Reset();
 }
 
 TEST(oQ1CompletionTest, CompletionRunsFromNothingToEverythingAndIsZeroWithNothingPossible)

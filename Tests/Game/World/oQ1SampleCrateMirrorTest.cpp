@@ -18,7 +18,9 @@
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 #include "Tools/SampleData/oSampleRemasterMeshes.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -194,6 +197,48 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
         EXPECT_EQ(uHeroOriginal, 24u) << i;
         EXPECT_EQ(uHeroRemaster, 24u) << i;
         EXPECT_NE(cHeroOriginal.m_fB, cHeroRemaster.m_fB) << i;
+    }
+    // The ground and the sky's dome take their textures through the looks'
+    // textured shaders; the dome is drawn unlit and unfogged, casting no
+    // shadow, in the remaster look by its forward layer.
+    struct oSTextured
+    {
+        const char* m_pEntry;
+        const char* m_pShader;
+        const char* m_pPass;
+        bool m_bBackdrop;
+    };
+    const oSTextured aTextured[] = {
+        {"Origin\\decors\\sol\\ground.fbx", "LitTextured.px.ot", "OpaqueOr", false},
+        {"Remaster\\decors\\sol\\ground.fbx", "DeferredGBufferTextured.px.ot", "Opaque", false},
+        {"Origin\\decors\\ciel\\sky.fbx", "LitTextured.px.ot", "OpaqueOr", true},
+        {"Remaster\\decors\\ciel\\sky.fbx", "u_DiffuseVxColor.px.ot", "Remaster Forward.Opaque", true},
+    };
+    EXPECT_EQ(rBridge.ResolvePath(oLegacySampleGroundModelPath, 0), aTextured[0].m_pEntry);
+    EXPECT_EQ(rBridge.ResolvePath(oLegacySampleGroundModelPath, 1), aTextured[1].m_pEntry);
+    for (const oSTextured& rCase : aTextured)
+    {
+        oCTResourceRef<oCGeometry> oRef;
+        oRef.Set(oSStringRef("Meshes"), oSStringRef(rCase.m_pEntry));
+        oRef.Resolve();
+        const oCGeometry* pGeometry = oRef.GetResource();
+        ASSERT_TRUE(pGeometry && pGeometry->m_vpMeshes.Count() == 1) << rCase.m_pEntry;
+        const oCMaterial* pMaterial = pGeometry->m_vpMeshes[0]->m_pMaterial.Get();
+        ASSERT_NE(pMaterial, nullptr) << rCase.m_pEntry;
+        EXPECT_STREQ(pMaterial->m_rShader.GetPath().GetText(), rCase.m_pShader) << rCase.m_pEntry;
+        EXPECT_STREQ(pMaterial->m_sRenderPass.GetText(), rCase.m_pPass) << rCase.m_pEntry;
+        oIShaderParam* pTexture = const_cast<oCMaterial*>(pMaterial)->m_oParams.FindParam(oCHashId("u_diffuse"));
+        EXPECT_TRUE(pTexture && pTexture->GetClassId() == oCTextureShaderParam::ClassId) << rCase.m_pEntry;
+        EXPECT_EQ(pMaterial->m_bFog, !rCase.m_bBackdrop) << rCase.m_pEntry;
+        EXPECT_EQ(pMaterial->m_eCastShadows == oSHADOW_CAST_NEVER, rCase.m_bBackdrop) << rCase.m_pEntry;
+        // The texture coordinates span the texture once per tile or once
+        // around the dome.
+        const oSTriangleMesh* pMesh = pGeometry->m_vpMeshes[0]->m_pMeshBuffer->GetMesh();
+        ASSERT_NE(pMesh, nullptr);
+        float fMaxU = 0.0f;
+        for (std::uint32_t v = 0; v < pMesh->GetNbVertices(); ++v)
+            fMaxU = std::max(fMaxU, pMesh->m_vVertices[v].m_v2TexCoord.m_fX);
+        EXPECT_FLOAT_EQ(fMaxU, 1.0f) << rCase.m_pEntry;
     }
     const char* pBarrel = "data\\torvik\\items\\vieux\\tonneau.kif";
     EXPECT_EQ(Load(pBarrel, 0, uIgnored, cIgnored), "Origin\\items\\vieux\\tonneau.fbx");
