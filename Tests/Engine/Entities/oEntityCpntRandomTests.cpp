@@ -75,7 +75,7 @@ struct oSRandomEntity : oSComputeEntity
 
 // The top-level fields of the first object's body in a saved text, each
 // with its nested braces; the text before them in a_rsHead.
-std::vector<std::string> Fields(const std::string& a_rsText, std::string& a_rsHead)
+std::vector<std::string> StoredFields(const std::string& a_rsText, std::string& a_rsHead)
 {
     const std::size_t uOpen = a_rsText.find("{\n", a_rsText.find("\nObject="));
     a_rsHead = a_rsText.substr(0, uOpen + 2);
@@ -104,7 +104,7 @@ std::vector<std::string> Fields(const std::string& a_rsText, std::string& a_rsHe
     return v;
 }
 
-std::string Join(const std::vector<std::string>& a_rv, std::size_t a_uFrom, std::size_t a_uTo)
+std::string StoredJoin(const std::vector<std::string>& a_rv, std::size_t a_uFrom, std::size_t a_uTo)
 {
     std::string s;
     for (std::size_t i = a_uFrom; i < a_uTo && i < a_rv.size(); ++i)
@@ -113,7 +113,7 @@ std::string Join(const std::vector<std::string>& a_rv, std::size_t a_uFrom, std:
 }
 
 // The header's version of a class changed.
-std::string WithVersion(const std::string& a_rsHead, std::uint32_t a_uClassId, std::uint32_t a_uCurrent,
+std::string StoredWithVersion(const std::string& a_rsHead, std::uint32_t a_uClassId, std::uint32_t a_uCurrent,
                         std::uint32_t a_uOld)
 {
     const std::string sId = "[" + std::to_string(a_uClassId) + "](1.";
@@ -121,7 +121,7 @@ std::string WithVersion(const std::string& a_rsHead, std::uint32_t a_uClassId, s
                                         sId + std::to_string(a_uOld) + ")");
 }
 
-constexpr std::size_t BaseFields = 14;
+constexpr std::size_t StoredBaseFields = 14;
 } // namespace oRandomTest
 
 using namespace oRandomTest;
@@ -376,10 +376,10 @@ TEST(oCEntityCpntRandomSettings, StoredFormsReadBackAndOlderVersionsConvert)
         ASSERT_TRUE(LoadText(sText, oBack));
         EXPECT_EQ(SaveText(oBack), sText);
         std::string sHead;
-        const std::vector<std::string> vs = Fields(sText, sHead);
-        ASSERT_EQ(vs.size(), BaseFields + 3);
-        const std::string sOld = WithVersion(sHead, oCEntityCpntBasicRandomSettings::ClassId, 1, 0) +
-                                 Join(vs, 0, BaseFields) + "f|(null)=0.3\n" + Join(vs, BaseFields, BaseFields + 2) +
+        const std::vector<std::string> vs = StoredFields(sText, sHead);
+        ASSERT_EQ(vs.size(), StoredBaseFields + 3);
+        const std::string sOld = StoredWithVersion(sHead, oCEntityCpntBasicRandomSettings::ClassId, 1, 0) +
+                                 StoredJoin(vs, 0, StoredBaseFields) + "f|(null)=0.3\n" + StoredJoin(vs, StoredBaseFields, StoredBaseFields + 2) +
                                  "}\n";
         oCEntityCpntBasicRandomSettings oOld;
         ASSERT_TRUE(LoadText(sOld, oOld)) << sOld;
@@ -399,10 +399,10 @@ TEST(oCEntityCpntRandomSettings, StoredFormsReadBackAndOlderVersionsConvert)
         EXPECT_EQ(SaveText(oBack), sText);
         EXPECT_EQ(oBack.m_oIntMax.m_oDefaultValue.AsInt(), 9);
         std::string sHead;
-        const std::vector<std::string> vs = Fields(sText, sHead);
-        ASSERT_EQ(vs.size(), BaseFields + 5);
-        const std::string sV11 = WithVersion(sHead, oCEntityCpntRangedRandomSettings::ClassId, 2, 1) +
-                                 Join(vs, 0, BaseFields + 1) +
+        const std::vector<std::string> vs = StoredFields(sText, sHead);
+        ASSERT_EQ(vs.size(), StoredBaseFields + 5);
+        const std::string sV11 = StoredWithVersion(sHead, oCEntityCpntRangedRandomSettings::ClassId, 2, 1) +
+                                 StoredJoin(vs, 0, StoredBaseFields + 1) +
                                  "f|(null)=-1.5\nf|(null)=2.5\ni|(null)=-4\ni|(null)=8\n}\n";
         oCEntityCpntRangedRandomSettings oV11;
         ASSERT_TRUE(LoadText(sV11, oV11)) << sV11;
@@ -411,8 +411,8 @@ TEST(oCEntityCpntRandomSettings, StoredFormsReadBackAndOlderVersionsConvert)
         EXPECT_EQ(oV11.m_oFloatMax.m_oDefaultValue.AsFloat(), 2.5f);
         EXPECT_EQ(oV11.m_oIntMin.m_oDefaultValue.AsInt(), -4);
         EXPECT_EQ(oV11.m_oIntMax.m_oDefaultValue.AsInt(), 8);
-        const std::string sV10 = WithVersion(sHead, oCEntityCpntRangedRandomSettings::ClassId, 2, 0) +
-                                 Join(vs, 0, BaseFields) + "}\n";
+        const std::string sV10 = StoredWithVersion(sHead, oCEntityCpntRangedRandomSettings::ClassId, 2, 0) +
+                                 StoredJoin(vs, 0, StoredBaseFields) + "}\n";
         oCEntityCpntRangedRandomSettings oV10;
         ASSERT_TRUE(LoadText(sV10, oV10)) << sV10;
         EXPECT_EQ(oV10.m_eValueType, 0);
