@@ -1,5 +1,7 @@
 #include "Engine/Entities/oCEntityCpntStringFormatValue.h"
 
+#include "Common/Files/oTSerializeArray.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
@@ -38,6 +40,12 @@ void oCEntityCpntStringFormatValueSettings::RegisterMembers(oCMetaClass* a_pClas
 oCEntityCpntStringFormatValueSettings::oCEntityCpntStringFormatValueSettings()
 {
     m_bActivatedOnStart = GetDefaultActivatedOnStart();
+}
+
+bool oCEntityCpntStringFormatValueSettings::Serialize(oISerializer& a_rSerializer)
+{
+    return oIEntityCpntSettings::Serialize(a_rSerializer) && m_oFormat.Serialize(a_rSerializer) &&
+           oTSerializeArray(a_rSerializer, m_aEntries, nullptr) && a_rSerializer.SerializeString(&m_sFormat, nullptr);
 }
 
 oIMetaClass* oCEntityCpntStringFormatValueSettings::GetCpntMetaClass() const

@@ -3,6 +3,8 @@
 
 #include "Engine/Entities/oCEntityCpntAngleValue.h"
 #include "Engine/Entities/oCEntityCpntSmoothValue.h"
+#include "Engine/Entities/oCEntityCpntStringFormatValue.h"
+
 
 #include <gtest/gtest.h>
 
@@ -137,4 +139,60 @@ TEST(oCEntityCpntSmoothValueSettings, StoredFormReadsBackAndOlderVersionsKeepThe
     oCEntityCpntSmoothValueSettings oRenamed;
     ASSERT_TRUE(LoadText(sRenamed, oRenamed)) << sRenamed;
     EXPECT_EQ(oRenamed.m_oSpeed.m_oDefaultValue.AsFloat(), 3.0f);
+}
+
+TEST(oCEntityCpntStringFormatValueSettings, StoresSixEntriesAndReadsOtherCounts)
+{
+    oCEntityCpntStringFormatValueSettings oSaved;
+    oSaved.m_sFormat = oCString("{0} / {1} {5}");
+    for (std::uint32_t i = 0; i < oCEntityCpntStringFormatValueSettings::EntryCount; ++i)
+    {
+        oSaved.m_aEntries[i].m_eType = i % 2;
+        oSaved.m_aEntries[i].m_eFloatDisplay = oSFloatDisplay(std::int32_t(i));
+        oSaved.m_aEntries[i].m_oValue.m_oDefaultValue.SetFloat(float(i) + 0.5f);
+    }
+    const std::string sText = SaveText(oSaved);
+    oCEntityCpntStringFormatValueSettings oBack;
+    ASSERT_TRUE(LoadText(sText, oBack)) << sText;
+    EXPECT_EQ(SaveText(oBack), sText);
+    EXPECT_STREQ(oBack.m_sFormat.GetText(), "{0} / {1} {5}");
+    for (std::uint32_t i = 0; i < oCEntityCpntStringFormatValueSettings::EntryCount; ++i)
+    {
+        EXPECT_EQ(oBack.m_aEntries[i].m_eType, i % 2) << i;
+        EXPECT_EQ(oBack.m_aEntries[i].m_eFloatDisplay, oSFloatDisplay(std::int32_t(i))) << i;
+        EXPECT_EQ(oBack.m_aEntries[i].m_oValue.m_oDefaultValue.AsFloat(), float(i) + 0.5f) << i;
+    }
+
+    const std::size_t uSecond = sText.find("Array[2]=");
+    const std::size_t uLast = sText.find("Array[5]=");
+    ASSERT_NE(uLast, std::string::npos) << sText;
+    // Each entry ends with the comment lines before the next one.
+    const std::size_t uAfterLast = sText.find("//\n", uLast);
+    ASSERT_NE(uAfterLast, std::string::npos);
+    const std::string sLastEntry = sText.substr(uLast, uAfterLast + 3 - uLast);
+
+    // Two stored entries: the others are new ones (Int, mode 0, Float 0).
+    const std::string sTwo = Replaced(sText.substr(0, uSecond), "u|Array.Length=6", "u|Array.Length=2") +
+                             sText.substr(uAfterLast + 3);
+    oCEntityCpntStringFormatValueSettings oTwo;
+    for (oCStringFormatEntryPicker& r : oTwo.m_aEntries)
+        r.m_eType = 7;
+    ASSERT_TRUE(LoadText(sTwo, oTwo)) << sTwo;
+    EXPECT_EQ(oTwo.m_aEntries[1].m_eType, 1u);
+    for (std::uint32_t i = 2; i < oCEntityCpntStringFormatValueSettings::EntryCount; ++i)
+    {
+        EXPECT_EQ(oTwo.m_aEntries[i].m_eType, 1u) << i;
+        EXPECT_EQ(oTwo.m_aEntries[i].m_eFloatDisplay, oSFloatDisplay::Raw) << i;
+        EXPECT_EQ(oTwo.m_aEntries[i].m_oValue.m_oDefaultValue.AsFloat(), 0.0f) << i;
+    }
+    EXPECT_STREQ(oTwo.m_sFormat.GetText(), "{0} / {1} {5}");
+
+    // Seven stored entries: the seventh is read and dropped.
+    std::string sSeventh = sLastEntry;
+    sSeventh.replace(0, std::string("Array[5]=").size(), "Array[6]=");
+    const std::string sSeven = Replaced(sText.substr(0, uAfterLast + 3), "u|Array.Length=6", "u|Array.Length=7") +
+                               sSeventh + sText.substr(uAfterLast + 3);
+    oCEntityCpntStringFormatValueSettings oSeven;
+    ASSERT_TRUE(LoadText(sSeven, oSeven)) << sSeven;
+    EXPECT_EQ(SaveText(oSeven), sText);
 }
