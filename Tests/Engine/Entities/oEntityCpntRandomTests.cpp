@@ -1,14 +1,20 @@
 #include "oEntityCpntComputeTestKit.h"
 #include "oEntityFlowTestKit.h"
+#include "oSampleEntityTemplates.h"
+
+#include "Common/Files/oObjectLoadSave.h"
 
 #include "Common/Kernel/Math/oRandom.h"
 #include "Engine/Entities/oCEntityCpntBasicRandom.h"
 #include "Engine/Entities/oCEntityCpntRangedRandom.h"
+#include "Engine/Entities/oCEntityCpntStringFormatValue.h"
 #include "Engine/Entities/oCEntityCpntWeightedRandom.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -500,4 +506,71 @@ TEST(oCEntityCpntRandomPersistentData, TheSeedIsSavedCopiedAndDrawnAtFilling)
         oDestroySerializable(pRecord);
         ++i;
     }
+}
+
+// The sample writer's dice template, written and read back: the roll
+// drawn at spawn, mixed with 10 and shown; each new roll is shown again,
+// and a respawn from the same saved seed rolls the same numbers.
+TEST(oCEntityCpntRangedRandom, TheSampleDiceShowTheRollMixedWithTen)
+{
+    char aTemplate[] = "/tmp/oEntityDiceXXXXXX";
+    const std::string sRoot = std::string(mkdtemp(aTemplate)) + "/";
+    ASSERT_TRUE(oSampleWriteEntityTemplates(sRoot));
+    oSRandomEntity o;
+    ASSERT_TRUE(LoadObjectFile(&o.m_pGo->GetSettings(), oCString(oSStringRef((sRoot + "Entities/Dice.ot").c_str())),
+                               false));
+    ASSERT_EQ(o.m_pGo->GetSettings().GetCpntSettings().Count(), 3u);
+    oCEntityCpntPersistentData* pRecord = nullptr;
+    for (oIEntityCpntSettings* p : o.m_pGo->GetSettings().GetCpntSettings())
+        if (p->m_bPersistent)
+        {
+            pRecord = p->CreatePersistentData();
+            p->FillPersistentData(*pRecord);
+        }
+    auto* pSeeded = dynamic_cast<oCEntityCpntRangedRandomPersistentData*>(pRecord);
+    ASSERT_NE(pSeeded, nullptr) << "the roll keeps a seed";
+    pSeeded->m_uRandomSeed = 2024;
+    std::vector<std::string> vFirst;
+    for (int iSpawn = 0; iSpawn < 2; ++iSpawn)
+    {
+        o.SpawnWith(pRecord);
+        oSReference oReference(2024);
+        std::vector<std::string> vTexts;
+        {
+            oSRecorder oText;
+            auto* pText = o.Named<oCEntityCpntStringFormatValue>("Text");
+            ASSERT_NE(pText, nullptr);
+            oText.Listen(pText->m_oTextOutput);
+            // The text shown since the spawn (published again by a new
+            // activation), then after two new rolls.
+            ASSERT_TRUE(pText->IsActive());
+            pText->RequestDeactivate();
+            pText->RequestActivate();
+            o.Named("Roll")->RequestActivate();
+            o.Named("Roll")->RequestActivate();
+            for (const std::string& s : oText.Strings())
+                vTexts.push_back(s);
+        }
+        std::vector<std::string> vExpected;
+        for (int i = 0; i < 3; ++i)
+        {
+            const int iRoll = 1 + oReference.Sample() % 6;
+            vExpected.push_back("Roll " + std::to_string(iRoll) + " + 10 = " + std::to_string(iRoll + 10));
+        }
+        // Each new roll reaches the text twice: itself, then the mix.
+        ASSERT_GE(vTexts.size(), 3u);
+        EXPECT_EQ(vTexts.front(), vExpected[0]);
+        EXPECT_EQ(vTexts[vTexts.size() / 2], vExpected[1]) << ::testing::PrintToString(vTexts);
+        EXPECT_EQ(vTexts.back(), vExpected[2]) << ::testing::PrintToString(vTexts);
+        if (iSpawn == 0)
+            vFirst = vTexts;
+        else
+            EXPECT_EQ(vTexts, vFirst);
+        o.m_pEntity->Despawn();
+    }
+    oDestroySerializable(pRecord);
+    for (const char* p : {"Tester.ot", "Flow.ot", "Spawner.ot", "SpawnedChild.ot", "Dice.ot"})
+        std::remove((sRoot + "Entities/" + p).c_str());
+    std::remove((sRoot + "Entities").c_str());
+    std::remove(sRoot.c_str());
 }
