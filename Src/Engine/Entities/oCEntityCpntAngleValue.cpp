@@ -102,7 +102,7 @@ float oCEntityCpntAngleValue::WrapAngle(float a_fAngle)
     // Whole turns one at a time for ordinary angles (their results are the
     // stepping's own); a remainder first past four turns, where stepping
     // would take long or never end.
-    if (false)
+    if (std::fabs(a_fAngle) > 4.0f * TwoPi)
         a_fAngle = std::fmod(a_fAngle, TwoPi);
     while (a_fAngle < 0.0f)
         a_fAngle += TwoPi;
