@@ -111,4 +111,6 @@ private:
     static void OnEntryChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
 
     oCStringFormatEntryListener m_aSlots[oCEntityCpntStringFormatValueSettings::EntryCount];
+    oCString m_asTexts[oCEntityCpntStringFormatValueSettings::EntryCount];
+    oCString m_sText;
 };
