@@ -1,5 +1,7 @@
 #include "Engine/Entities/oCEntityCpntSmoothValue.h"
 
+#include "Common/Files/oSClassRenameContext.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 #include <cmath>
@@ -14,7 +16,7 @@ void oCEntityCpntSmoothValueSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     oSetMetaClassCategory(a_pClass, oGetValueMetaClassCategory());
     a_pClass->SetLabel(oSStringRef("Smooth Value"));
-    a_pClass->SetVersion(1, 3);
+    a_pClass->SetVersion(1, VersionMinor);
 }
 
 oCEntityCpntSmoothValueSettings::oCEntityCpntSmoothValueSettings()
@@ -23,6 +25,33 @@ oCEntityCpntSmoothValueSettings::oCEntityCpntSmoothValueSettings()
     m_oStartValue.m_oDefaultValue.SetFloat(0.0f);
     m_oTargetValue.m_oDefaultValue.SetFloat(1.0f);
     m_oSpeed.m_oDefaultValue.SetFloat(1.0f);
+}
+
+bool oCEntityCpntSmoothValueSettings::Serialize(oISerializer& a_rSerializer)
+{
+    const std::uint32_t uVersion =
+        a_rSerializer.IsWriting() ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!oIEntityCpntSettings::Serialize(a_rSerializer) || !a_rSerializer.SerializeObject(&m_oStartValue, nullptr) ||
+        !a_rSerializer.SerializeObject(&m_oTargetValue, nullptr))
+        return false;
+    if (uVersion < 2)
+    {
+        float fSpeed = 1.0f;
+        if (!a_rSerializer.SerializeFloat(&fSpeed, nullptr))
+            return false;
+        m_oSpeed.m_oDefaultValue.SetFloat(fSpeed);
+    }
+    if (uVersion >= 1 && !a_rSerializer.SerializeInt32(&m_eValueType, nullptr))
+        return false;
+    if (uVersion >= 2 && !a_rSerializer.SerializeObject(&m_oSpeed, nullptr))
+        return false;
+    return uVersion < 3 || a_rSerializer.SerializeBool(&m_bUnscaledTime, nullptr);
+}
+
+bool oCEntityCpntSmoothValueSettings::FixupClassName(oSClassRenameContext& a_rContext)
+{
+    return oIEntityCpntSettings::FixupClassName(a_rContext) ||
+           a_rContext.RenameStoredClass(OldClassName, "oCEntityCpntSmoothValueSettings");
 }
 
 oIMetaClass* oCEntityCpntSmoothValueSettings::GetCpntMetaClass() const

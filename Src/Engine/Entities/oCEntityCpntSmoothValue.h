@@ -6,11 +6,19 @@
 
 #include <cstdint>
 
+struct oSClassRenameContext;
+
 // The settings of a smooth value (class 0x1074E030, "Smooth Value", filed
 // under Value): a Float (type 0) or a Color (any other type index) moved
 // from the start value toward the target value at the speed, in units per
 // second, in the post-update phase (950) or the unscaled one (2000). Its
-// sort priority is 1000. No stored form beyond the base part yet.
+// sort priority is 1000. Files that name the class
+// "oCEntityCpntSmoothFloatSettings" load as this class.
+//
+// Stored form (no member names): the base part; the start and target
+// pickers; files before version 2 then hold a bare Float, the speed
+// picker's default; from version 1 on the type (i32); from 2 on the speed
+// picker; from 3 on the unscaled-time switch.
 class oCEntityCpntSmoothValueSettings : public oIEntityCpntSettings
 {
     oMETA_CLASS_DECLARE(oCEntityCpntSmoothValueSettings);
@@ -18,12 +26,16 @@ class oCEntityCpntSmoothValueSettings : public oIEntityCpntSettings
 public:
     static constexpr std::uint32_t ClassId = 0x1074E030;
     static constexpr std::int32_t SortPriority = 1000;
+    static constexpr std::uint16_t VersionMinor = 3;
+    static constexpr const char* OldClassName = "oCEntityCpntSmoothFloatSettings";
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCEntityCpntSmoothValueSettings();
 
+    bool Serialize(oISerializer& a_rSerializer) override;
+    bool FixupClassName(oSClassRenameContext& a_rContext) override;
     oIMetaClass* GetCpntMetaClass() const override;
     oIEntityCpnt* CreateCpnt() const override;
     void SetOwner(oCEntitySettings* a_pOwner) override;

@@ -1,5 +1,7 @@
 #include "Engine/Entities/oCEntityCpntStringFormatValue.h"
 
+#include "Common/Files/oTSerializeArray.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
@@ -10,7 +12,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntStringFormatValue, oCEntityCpntStringFor
 
 void oCStringFormatEntryListener::GetText(oCString& a_rsOut) const
 {
-    a_rsOut.Reset();
+    oEmptyKeepingBuffer(a_rsOut);
     if (m_pSettings == nullptr)
         return;
     const oCEntityValueUnion& rValue = m_oValueListener.GetValue();
@@ -38,6 +40,12 @@ void oCEntityCpntStringFormatValueSettings::RegisterMembers(oCMetaClass* a_pClas
 oCEntityCpntStringFormatValueSettings::oCEntityCpntStringFormatValueSettings()
 {
     m_bActivatedOnStart = GetDefaultActivatedOnStart();
+}
+
+bool oCEntityCpntStringFormatValueSettings::Serialize(oISerializer& a_rSerializer)
+{
+    return oIEntityCpntSettings::Serialize(a_rSerializer) && m_oFormat.Serialize(a_rSerializer) &&
+           oTSerializeArray(a_rSerializer, m_aEntries, nullptr) && a_rSerializer.SerializeString(&m_sFormat, nullptr);
 }
 
 oIMetaClass* oCEntityCpntStringFormatValueSettings::GetCpntMetaClass() const
@@ -124,13 +132,22 @@ void oCEntityCpntStringFormatValue::Recompute()
 {
     if (m_oTextOutput.Count() == 0)
         return;
-    oCString asTexts[oCEntityCpntStringFormatValueSettings::EntryCount];
+    // The texts are built in buffers the component keeps, so that a
+    // recompute allocates only when a text outgrows its buffer.
     for (std::uint32_t i = oCEntityCpntStringFormatValueSettings::EntryCount; i-- > 0;)
-        m_aSlots[i].GetText(asTexts[i]);
-    oCString sFormat;
-    Settings().GetFormat(sFormat);
-    oCString sText;
-    oFormat(sText, sFormat.GetText(), asTexts[0], asTexts[1], asTexts[2], asTexts[3], asTexts[4], asTexts[5]);
-    const oCEntityValueUnion oValue{oSStringRef(sText)};
+        m_aSlots[i].GetText(m_asTexts[i]);
+    const oCEntityCpntStringFormatValueSettings& rSettings = Settings();
+    oEmptyKeepingBuffer(m_sText);
+    if (rSettings.m_oFormat.IsEmpty())
+        oFormat(m_sText, rSettings.m_sFormat.GetText(), m_asTexts[0], m_asTexts[1], m_asTexts[2], m_asTexts[3],
+                m_asTexts[4], m_asTexts[5]);
+    else
+    {
+        oCString sFormat;
+        rSettings.GetFormat(sFormat);
+        oFormat(m_sText, sFormat.GetText(), m_asTexts[0], m_asTexts[1], m_asTexts[2], m_asTexts[3], m_asTexts[4],
+                m_asTexts[5]);
+    }
+    const oCEntityValueUnion oValue{oSStringRef(m_sText)};
     m_oTextOutput.Publish(oValue);
 }

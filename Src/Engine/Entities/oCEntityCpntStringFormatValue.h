@@ -3,21 +3,11 @@
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
+#include "Engine/Entities/oCStringFormatEntryPicker.h"
 #include "Engine/Entities/oEntityFloatDisplay.h"
 #include "Engine/Game/Texts/oCLocalSentence.h"
 
 #include <cstdint>
-
-// One argument of a string format: the value it shows and, for a Float,
-// how. The type is the value's (0 Float, 1 Int, any other type index: the
-// text the value carries); the settings that hold the entry give the
-// picker's default that type when their owner is set.
-struct oCStringFormatEntryPicker
-{
-    std::uint32_t m_eType = std::uint32_t(oCEntityValueUnion::oEType::Int);
-    oSFloatDisplay m_eFloatDisplay = oSFloatDisplay::Raw;
-    oCEntityCpntValuePicker m_oValue;
-};
 
 // One argument slot of a running string format: the entry it formats (not
 // owned; null while unbound) and the listener that holds the entry's value.
@@ -46,7 +36,11 @@ public:
 // format", filed under Value): a format text, localised (m_oFormat) or
 // typed in (m_sFormat, used while the sentence names no text table), and
 // six entries, the arguments {0} to {5}. New settings are activated on
-// start. No stored form beyond the base part yet.
+// start.
+//
+// Stored form (no member names): the base part, the localised format, the
+// six entries as a fixed array (surplus stored entries dropped, missing
+// ones new entries), the typed-in format.
 class oCEntityCpntStringFormatValueSettings : public oIEntityCpntSettings
 {
     oMETA_CLASS_DECLARE(oCEntityCpntStringFormatValueSettings);
@@ -60,6 +54,7 @@ public:
 
     oCEntityCpntStringFormatValueSettings();
 
+    bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetCpntMetaClass() const override;
     oIEntityCpnt* CreateCpnt() const override;
     // The format's table resolved; each entry's picker owned by these
@@ -116,4 +111,6 @@ private:
     static void OnEntryChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
 
     oCStringFormatEntryListener m_aSlots[oCEntityCpntStringFormatValueSettings::EntryCount];
+    oCString m_asTexts[oCEntityCpntStringFormatValueSettings::EntryCount];
+    oCString m_sText;
 };

@@ -22,9 +22,17 @@ std::int32_t oSaturatedIntegerPart(float a_fValue)
 }
 } // namespace
 
+void oEmptyKeepingBuffer(oCString& a_rsText)
+{
+    if (a_rsText.IsOwned())
+        a_rsText.SetLength(0);
+    else
+        a_rsText.Reset();
+}
+
 void FormatFloat(oCString& a_rsOut, oSFloatDisplay a_eMode, float a_fValue)
 {
-    a_rsOut.Reset();
+    oEmptyKeepingBuffer(a_rsOut);
     char ac[64];
     switch (a_eMode)
     {

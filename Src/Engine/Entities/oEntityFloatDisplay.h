@@ -30,3 +30,5 @@ enum class oSEntityEventListenerScope : std::int32_t
 // zero and saturate: NaN counts as 0, values beyond the 32-bit range as its
 // ends. Any other mode is Raw.
 void FormatFloat(oCString& a_rsOut, oSFloatDisplay a_eMode, float a_fValue);
+// Empties the text, keeping an owned buffer for the next text.
+void oEmptyKeepingBuffer(oCString& a_rsText);

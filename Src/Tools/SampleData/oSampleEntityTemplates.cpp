@@ -7,6 +7,9 @@
 #include "Engine/Entities/oCEntityCpntCounter.h"
 #include "Engine/Entities/oCEntityCpntEntitySpawner.h"
 #include "Engine/Entities/oCEntityCpntNamedEventSender.h"
+#include "Engine/Entities/oCEntityCpntRangedRandom.h"
+#include "Engine/Entities/oCEntityCpntStringFormatValue.h"
+#include "Engine/Entities/oCEntityCpntValueMixer.h"
 #include "Engine/Entities/oCEntityEventTargetSpawnedEntity.h"
 #include "Engine/Entities/oCEntityCpntSequence.h"
 #include "Engine/Entities/oCEntityCpntState.h"
@@ -129,6 +132,37 @@ void oSampleBuildSpawnerTemplate(oCEntitySettings& a_rTemplate, const char* a_pC
     pSend->AddTarget(pTarget);
 }
 
+void oSampleBuildDiceTemplate(oCEntitySettings& a_rTemplate)
+{
+    auto* pRoll = SampleAdd<oCEntityCpntRangedRandomSettings>(a_rTemplate, "Roll");
+    auto* pMix = SampleAdd<oCEntityCpntValueMixerSettings>(a_rTemplate, "Mix");
+    auto* pText = SampleAdd<oCEntityCpntStringFormatValueSettings>(a_rTemplate, "Text");
+    if (pRoll == nullptr || pMix == nullptr || pText == nullptr)
+        return;
+    const std::int32_t iRollOutput = std::int32_t(oCEntityCpntRangedRandom::ValueOutputId) + oEEntityRandomValueType_Int;
+    pRoll->m_eValueType = oEEntityRandomValueType_Int;
+    pRoll->m_oIntMin.m_oDefaultValue.SetInt(1);
+    pRoll->m_oIntMax.m_oDefaultValue.SetInt(6);
+    pRoll->m_bPersistent = true;
+    pMix->m_eValueType = 1;
+    pMix->m_eOperation = oEMixerOperation_Add;
+    oCMixerValue oRolled;
+    oRolled.m_oValue.SetSource(oCHashId(oSStringRef("Roll")), iRollOutput);
+    oRolled.m_oValue.m_oDefaultValue.SetInt(0);
+    oRolled.m_oWeight.m_oDefaultValue.SetFloat(1.0f);
+    pMix->m_vEntries.Add(oRolled);
+    oCMixerValue oBonus;
+    oBonus.m_oValue.m_oDefaultValue.SetInt(10);
+    oBonus.m_oWeight.m_oDefaultValue.SetFloat(1.0f);
+    pMix->m_vEntries.Add(oBonus);
+    pText->m_sFormat = oCString("Roll {0} + 10 = {1}");
+    pText->m_aEntries[0].m_eType = std::uint32_t(oCEntityValueUnion::oEType::Int);
+    pText->m_aEntries[0].m_oValue.SetSource(oCHashId(oSStringRef("Roll")), iRollOutput);
+    pText->m_aEntries[1].m_eType = std::uint32_t(oCEntityValueUnion::oEType::Int);
+    pText->m_aEntries[1].m_oValue.SetSource(oCHashId(oSStringRef("Mix")),
+                                            std::int32_t(oCEntityCpntValueMixer::ValueOutputId));
+}
+
 bool oSampleWriteEntityTemplates(const std::string& a_sRoot)
 {
     if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Entities\\"), false))
@@ -141,8 +175,11 @@ bool oSampleWriteEntityTemplates(const std::string& a_sRoot)
     oSampleBuildSpawnerTemplate(oSpawner, "Child");
     oCEntitySettings oChild;
     oSampleBuildSpawnedChildTemplate(oChild);
+    oCEntitySettings oDice;
+    oSampleBuildDiceTemplate(oDice);
     return SaveObjectFile(&oTester, oCString(oSStringRef(a_sRoot + "Entities\\Tester.ot")), false) &&
            SaveObjectFile(&oFlow, oCString(oSStringRef(a_sRoot + "Entities\\Flow.ot")), false) &&
            SaveObjectFile(&oSpawner, oCString(oSStringRef(a_sRoot + "Entities\\Spawner.ot")), false) &&
-           SaveObjectFile(&oChild, oCString(oSStringRef(a_sRoot + "Entities\\SpawnedChild.ot")), false);
+           SaveObjectFile(&oChild, oCString(oSStringRef(a_sRoot + "Entities\\SpawnedChild.ot")), false) &&
+           SaveObjectFile(&oDice, oCString(oSStringRef(a_sRoot + "Entities\\Dice.ot")), false);
 }

@@ -25,7 +25,11 @@ void oSampleBuildFlowTemplate(oCEntitySettings& a_rTemplate);
 // each spawned child starts counting at 1.
 void oSampleBuildSpawnerTemplate(oCEntitySettings& a_rTemplate, const char* a_pChildObject);
 void oSampleBuildSpawnedChildTemplate(oCEntitySettings& a_rTemplate);
+// The sample dice template: a ranged random "Roll" (Int 1 to 6, persistent)
+// feeds a value mixer "Mix" (Int, Add) of the roll and a constant 10, and
+// a string format "Text" shows both as "Roll <r> + 10 = <r + 10>".
+void oSampleBuildDiceTemplate(oCEntitySettings& a_rTemplate);
 // Writes them below the resource root as "Entities\Tester.ot",
-// "Entities\Flow.ot", "Entities\Spawner.ot" (its child named "Child") and
-// "Entities\SpawnedChild.ot" (text object files).
+// "Entities\Flow.ot", "Entities\Spawner.ot" (its child named "Child"),
+// "Entities\SpawnedChild.ot" and "Entities\Dice.ot" (text object files).
 bool oSampleWriteEntityTemplates(const std::string& a_sRoot);

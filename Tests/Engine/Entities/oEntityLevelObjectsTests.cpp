@@ -12,6 +12,7 @@
 #include "Common/Kernel/oCTapeSerializer.h"
 #include "Common/Files/oFilesTestFolder.h"
 #include "Engine/Entities/oCEntityCpntFilter.h"
+#include "Engine/Entities/oCEntityCpntRangedRandom.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Game/Saves/oCGameSave.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
@@ -821,4 +822,72 @@ TEST(oCEntityEventTargetRetrievedEntitySettings, TheRetrieverIsAReflectedMember)
     oCEntityEventTargetRetrievedEntitySettings oSettings;
     EXPECT_EQ(pMember->GetElementAddress(&oSettings, 0), static_cast<void*>(&oSettings.m_oEntityRetriever));
     EXPECT_STREQ(pMember->GetName().GetText(), "m_oEntityRetriever");
+}
+
+// A persistent ranged random keeps its seed in the spawner's record: a save
+// slot's file carries it, and the entity spawned after the slot is applied
+// draws from it again.
+TEST(oCEntitySpawnerGo, ARandomSeedSurvivesASaveSlotFile)
+{
+    oCFilesTestFolder oFolder;
+    oSSaveSystem oSystem;
+    oSystem.SetSaveFolder(oCString(oFolder.Engine().c_str()));
+    oCFilterSavesContext oSaves;
+    oSaves.SetSaveSystem(&oSystem);
+
+    oSLevelScene oScene;
+    oScene.m_oScene.AddContext(&oSaves);
+    struct oSDetach
+    {
+        ~oSDetach() { m_rScene.RemoveContext(&m_rSaves); }
+        oCGameScene& m_rScene;
+        oCSavesSceneContext& m_rSaves;
+    } oDetach{oScene.m_oScene, oSaves};
+    oCEntitySpawnerGo* pSpawner = oScene.Add<oCEntitySpawnerGo>("Spawner");
+    auto* pRoll = oMetaNew<oCEntityCpntRangedRandomSettings>();
+    pSpawner->GetSettings().AddCpntSettings(pRoll);
+    pRoll->SetName(oCString("Roll"));
+    pRoll->m_bPersistent = true;
+    pRoll->m_eValueType = oEEntityRandomValueType_Int;
+    pRoll->m_oIntMin.m_oDefaultValue.SetInt(0);
+    pRoll->m_oIntMax.m_oDefaultValue.SetInt(30000);
+    oCMonoStateStoreGo* pStore = oScene.Add<oCMonoStateStoreGo>("Store");
+    pStore->AddEntry(oSStringRef("L:Spawner"));
+    oScene.Start();
+    auto Rolled = [pSpawner]() {
+        const oCEntity* pEntity = pSpawner->GetEntity();
+        const auto* pCpnt = pEntity == nullptr ? nullptr
+                                               : static_cast<const oCEntityCpntRangedRandom*>(
+                                                     pEntity->FindCpntByName(oCHashId(oSStringRef("Roll")).GetHash()));
+        return pCpnt == nullptr ? -1 : pCpnt->GetValue().AsInt();
+    };
+    const std::uint32_t uRoll = oCHashId(oSStringRef("Roll")).GetHash();
+    auto* pLive = dynamic_cast<oCEntityCpntRangedRandomPersistentData*>(pSpawner->FindPersistentData(uRoll));
+    ASSERT_NE(pLive, nullptr);
+    // The draw made when links were resolved, from the seed.
+    const auto Expected = [](std::uint32_t a_uSeed) {
+        std::uint32_t uState = a_uSeed * 214013u + 2531011u;
+        uState = uState * 214013u + 2531011u;
+        return std::int32_t((uState >> 16) & 0x7FFF) % 30001;
+    };
+    ASSERT_EQ(Rolled(), Expected(pLive->m_uRandomSeed));
+    pLive->m_uRandomSeed = 0x5EED;
+    ASSERT_TRUE(oSaves.SynchroniseSlot(0));
+    ASSERT_TRUE(oSaves.SaveSlot(0));
+    ASSERT_TRUE(oSaves.GetSlotRecord(0)->m_bOk);
+    // A fresh spawn draws a new seed; the slot's is read back from its file
+    // and applied.
+    pSpawner->Sc_Despawn();
+    pSpawner->Sc_Spawn();
+    pLive = dynamic_cast<oCEntityCpntRangedRandomPersistentData*>(pSpawner->FindPersistentData(uRoll));
+    ASSERT_NE(pLive, nullptr);
+    ASSERT_EQ(Rolled(), Expected(pLive->m_uRandomSeed));
+    oSaves.GetSlot(0)->Clear();
+    ASSERT_TRUE(oSaves.Request(oESaveTarget::Slot, oESaveRequestKind::Load, 0));
+    ASSERT_TRUE(oSaves.GetSlotRecord(0)->m_bOk);
+    ASSERT_TRUE(oSaves.GetSlot(0)->ApplyToGameScene(false));
+    pLive = dynamic_cast<oCEntityCpntRangedRandomPersistentData*>(pSpawner->FindPersistentData(uRoll));
+    ASSERT_NE(pLive, nullptr);
+    EXPECT_EQ(pLive->m_uRandomSeed, 0x5EEDu);
+    EXPECT_EQ(Rolled(), Expected(0x5EED)) << "the entity applied from the slot";
 }

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Math/oFloatToInt.h"
 
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -349,10 +350,18 @@ void FormatReal(oCTString<T>& a_rsOut, const oSTFormatSpec<T>& a_rSpec, double a
         AppendPrintfNumber(a_rsOut, a_rSpec.GetText(), SNumber{SNumber::eFloat, 0, 0, a_dValue});
         return;
     }
-    const oCCLocaleScope oLocale;
     char aText[64];
-    const char* pFormat = (a_rSpec.IsEmpty() || a_rSpec.GetText()[0] == T('f')) ? "%g" : "%a";
-    const int iLen = std::snprintf(aText, sizeof(aText), pFormat, a_dValue);
+    if (a_rSpec.IsEmpty() || a_rSpec.GetText()[0] == T('f'))
+    {
+        // "%g" in the C locale, which to_chars gives without the locale
+        // switch and the printf machinery (a third of a short text's cost).
+        const std::to_chars_result oResult =
+            std::to_chars(aText, aText + sizeof(aText), a_dValue, std::chars_format::general, 6);
+        AppendNarrowText(a_rsOut, aText, std::uint32_t(oResult.ptr - aText));
+        return;
+    }
+    const oCCLocaleScope oLocale;
+    const int iLen = std::snprintf(aText, sizeof(aText), "%a", a_dValue);
     AppendNarrowText(a_rsOut, aText, std::uint32_t(iLen));
 }
 
