@@ -18,6 +18,11 @@
 #include "Game/FrontEnd/oCQ1PauseMenuGs.h"
 #include "Game/FrontEnd/oCQ1TutorialGs.h"
 #include "Engine/Ui/oCUIGameButton.h"
+#include "Engine/Ui/Game/oC2dElementDesc.h"
+#include "Engine/Ui/Game/oC2dTextDescs.h"
+#include "Engine/Ui/Game/oCUIGameButtonDesc.h"
+#include "Engine/Ui/Game/oCUINavigableDescs.h"
+#include "Common/Kernel/Math/oCIntRect.h"
 #include "Game/FrontEnd/oQ1HudFeed.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
 #include "Game/FrontEnd/oQ1LegacyTexts.h"
@@ -453,4 +458,35 @@ TEST_F(oQ1SampleLegacyMenusTest, BrowseModeHasAButtonPerPageAndButtonFourShowsTh
     Key(oQ1KeyBindings::KeyEscape);
     Frame();
     EXPECT_EQ(m_pGame->GetTopState(), pPause);
+}
+
+// Browse mode over a level whose categories hold no page at all: the page
+// buttons' width is the zone's divided by the page count, so none is built
+// (and nothing shows); Cancel still closes the tutorial.
+TEST_F(oQ1SampleLegacyMenusTest, BrowseModeWithNoPagesBuildsNoButtons)
+{
+    oC2dElementDesc oRoot;
+    oRoot.m_sName = oCString("TUTORIAL_MENU");
+    oSamplePlaceUiElement(oRoot, 0.5f, 0.5f, 1.0f, 1.0f);
+    auto* pCenter = oSampleAddUiElement<oC2dElementDesc>(oRoot, "CENTER_FRAME");
+    oSampleAddUiElement<oC2dElementDesc>(*pCenter, "CATEGORY_0");
+    auto* pCategFrame = oSampleAddUiElement<oC2dElementDesc>(oRoot, "CATEG_FRAME");
+    oSamplePlaceUiElement(*pCategFrame, 0.5f, 0.9f, 1.0f, 0.1f);
+    oSamplePlaceUiElement(*oSampleAddUiElement<oCUINavigableZoneDesc>(*pCategFrame, "CATEGORIES_FRAME"), 0.5f, 0.5f,
+                          1.0f, 1.0f);
+    auto* pTemplate = oSampleAddUiElement<oCUINavigableDesc>(*pCategFrame, "CATEG_BUTTON_TEMPLATE");
+    oSampleAddUiElement<oC2dLabelDesc>(*pTemplate, "LABEL");
+    oSampleAddUiElement<oCUIGameButtonDesc>(*pTemplate, "BUTTON");
+    auto* pTutorial = oMetaNew<oCQ1TutorialGs>();
+    pTutorial->m_bBrowseMode = true;
+    pTutorial->GetHolder().BuildFromDesc(nullptr, &oRoot, nullptr, oCIntRect(0, 0, 800, 600));
+    ASSERT_NE(pTutorial->GetHolder().GetRootWindow(), nullptr);
+    ASSERT_TRUE(m_pGame->PushState(m_oTime, pTutorial));
+    EXPECT_EQ(pTutorial->GetCategoryCount(), 1u);
+    EXPECT_EQ(pTutorial->GetPageCount(0), 0u);
+    EXPECT_TRUE(pTutorial->GetPageButtons().IsEmpty());
+    Frame();
+    Key(oQ1KeyBindings::KeyEscape);
+    Frame();
+    EXPECT_FALSE(IsOnStack(pTutorial));
 }
