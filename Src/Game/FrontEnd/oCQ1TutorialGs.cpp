@@ -168,7 +168,9 @@ void oCQ1TutorialGs::BuildPageButtons()
     if (!m_pButtonZone || !m_pButtonTemplate || uPages == 0)
         return;
     const std::int32_t iWidth = m_pButtonZone->m_iWidth / std::int32_t(uPages);
-    const oCIntRect oScreen(0, 0, m_pButtonZone->m_iWidth, m_pButtonZone->m_iHeight);
+    // The screen the level was laid out against (its text sizes follow it).
+    const oCUIWindow* pScreenWindow = m_oHolder.GetRootWindow();
+    const oCIntRect oScreen(0, 0, pScreenWindow->m_iWidth, pScreenWindow->m_iHeight);
     for (std::uint32_t i = 0; i < uPages; ++i)
     {
         oCUIWindow* pWindow = const_cast<oC2dElementDesc*>(m_pButtonTemplate)->Build(m_pButtonZone, oScreen);
