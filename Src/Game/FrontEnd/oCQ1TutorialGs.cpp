@@ -61,7 +61,12 @@ oCQ1TutorialGs::~oCQ1TutorialGs() = default;
 
 void oCQ1TutorialGs::SetTutorialPage(std::int32_t a_iPage)
 {
+    // Only the pop-up opening names a category: a pop-up reports nothing
+    // and shows over the game without the menu background.
     m_uCategory = std::uint32_t(a_iPage);
+    m_bBrowseMode = false;
+    m_bUseResultCallback = false;
+    m_bShowMainBackground = false;
 }
 
 std::uint32_t oCQ1TutorialGs::GetPageCount(std::uint32_t a_uCategory) const

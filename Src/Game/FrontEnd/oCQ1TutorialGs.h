@@ -57,7 +57,8 @@ public:
     // otherwise its window shows again.
     void OnChildPopped(const oSTime& a_rTime) override;
 
-    // The game scene's pop-up category.
+    // The game scene's pop-up opening: the category to show, pop-up mode,
+    // no result callback, no menu background.
     void SetTutorialPage(std::int32_t a_iPage) override;
     std::int32_t GetTutorialPage() const { return std::int32_t(m_uCategory); }
 

@@ -373,6 +373,17 @@ TEST_F(oQ1SampleLegacyMenusTest, APopUpCategoryPagesForwardAndBackAndClosesAfter
 // "DESC_2" is accepted and its "DESC_1" takes the text hooks.
 TEST_F(oQ1SampleLegacyMenusTest, APopUpPastTheLastCategoryClosesAtOnceAndAOnePageOneAtItsFirstValidate)
 {
+    // The game scene's opening names the category: a pop-up without the
+    // menu background or a result callback.
+    {
+        oCQ1TutorialGs oOpened;
+        oOpened.m_bBrowseMode = true;
+        oOpened.SetTutorialPage(1);
+        EXPECT_EQ(oOpened.GetCategory(), 1u);
+        EXPECT_FALSE(oOpened.m_bBrowseMode);
+        EXPECT_FALSE(oOpened.m_bShowMainBackground);
+        EXPECT_FALSE(oOpened.m_bUseResultCallback);
+    }
     for (std::int32_t iCategory : {3, -1, 0x7FFFFFFF})
     {
         oCQ1TutorialGs* pTutorial = PushPopup(iCategory);
