@@ -35,7 +35,7 @@ const char* const oCQ1PauseMenuGs::EntryNames[EntryCount] = {
 namespace
 {
 constexpr std::uint32_t PauseMenuLayerIndex = 2;
-// The menus of the next issue of the front end, opened once registered.
+// The combo and collection menus, made by their class identifiers.
 constexpr std::uint32_t ComboMenuClassId = 0x1340926D;
 constexpr std::uint32_t CollectionMenuClassId = 0x13409350;
 // The common text "MenuText_ReturnToMap".
@@ -454,6 +454,8 @@ void oCQ1PauseMenuGs::Press(EEntry a_eEntry)
         auto* pTutorial = oMetaNew<oCQ1TutorialGs>();
         pTutorial->m_bUseResultCallback = false;
         pTutorial->m_bShowMainBackground = true;
+        pTutorial->m_bBackPromptAllowed = true;
+        pTutorial->m_bBrowseMode = true;
         if (!pGame || !pGame->PushState(pTutorial))
             oMetaDelete(pTutorial);
         break;

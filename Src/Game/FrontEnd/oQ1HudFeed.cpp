@@ -4,6 +4,7 @@
 #include "Game/FrontEnd/oCQ1AchievementProgression.h"
 #include "Engine/Game/oIGame.h"
 #include "Game/FrontEnd/oCQ1BasicHud.h"
+#include "Game/FrontEnd/oCQ1ComboMenuGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
@@ -540,16 +541,29 @@ void RunFrame(float a_fSceneTime, float a_fFrameTime)
     oQ1SteleFeed::Sync();
     oCQ1BasicHud* pHud = oCQ1BasicHud::GetCurrent();
     FeedGameModes(pHud, a_fSceneTime, a_fFrameTime, IsPlaying());
-    if (!pHud)
+    if (pHud)
+    {
+        pHud->SetSceneTime(a_fSceneTime);
+        pHud->UpdateBlackBars();
+        float fSpeedrun = 0.0f;
+        if (const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent())
+            fSpeedrun = pScene->GetTotalPlayTime();
+        const oCQ1SettingsProfile* pSettings = CurrentSettings();
+        FeedHud(*pHud, oQ1LegacyInterface::GetCurrent(), a_fFrameTime, fSpeedrun,
+                pSettings && pSettings->m_bSpeedRunTimer);
+        const oIGame* pGame = oQ1Menu::GetRunningGame();
+        BlockPause(pGame ? dynamic_cast<oCQ1PlayGs*>(pGame->FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass()))
+                         : nullptr);
+    }
+    FeedComboMenu(oQ1LegacyInterface::GetCurrent());
+}
+
+void FeedComboMenu(const oSQ1LegacyInterface& a_rLegacy)
+{
+    oCQ1ComboMenuGs* pMenu = oCQ1ComboMenuGs::GetActive();
+    if (!pMenu || !pMenu->MayUpdate())
         return;
-    pHud->SetSceneTime(a_fSceneTime);
-    pHud->UpdateBlackBars();
-    float fSpeedrun = 0.0f;
-    if (const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent())
-        fSpeedrun = pScene->GetTotalPlayTime();
-    const oCQ1SettingsProfile* pSettings = CurrentSettings();
-    FeedHud(*pHud, oQ1LegacyInterface::GetCurrent(), a_fFrameTime, fSpeedrun, pSettings && pSettings->m_bSpeedRunTimer);
-    const oIGame* pGame = oQ1Menu::GetRunningGame();
-    BlockPause(pGame ? dynamic_cast<oCQ1PlayGs*>(pGame->FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass())) : nullptr);
+    for (std::int32_t i = 0; i < oCQ1ComboMenuGs::ComboCount; ++i)
+        pMenu->SetUnlocked(i, ((a_rLegacy.m_uComboFlags >> i) & 1u) != 0);
 }
 } // namespace oQ1HudFeed

@@ -147,9 +147,13 @@ void BlockPause(oCQ1PlayGs* a_pPlay);
 // settings' speed-run switch.
 void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a_fFrameTime,
              float a_fSpeedrunTime, bool a_bSpeedrun);
+// While the combo menu is open and may update: its six unlocked flags
+// from bits 0 to 5 of the record's combo flags.
+void FeedComboMenu(const oSQ1LegacyInterface& a_rLegacy);
 // The whole frame: reads the legacy game into the current record, publishes
-// the steles' challenges (oQ1SteleFeed::Sync), runs FeedGameModes (which drops old burst events), then sets the current
-// HUD's black bars, feeds it (nothing without one) and hands the pause
-// block to the running play state.
+// the steles' challenges (oQ1SteleFeed::Sync), runs FeedGameModes (which
+// drops old burst events), then, with a current HUD, sets its black bars,
+// feeds it and hands the pause block to the running play state; then feeds
+// the open combo menu.
 void RunFrame(float a_fSceneTime, float a_fFrameTime);
 } // namespace oQ1HudFeed

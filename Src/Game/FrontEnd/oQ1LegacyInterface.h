@@ -83,6 +83,9 @@ struct oSQ1LegacyInterface
     oCString m_sLockClassName;
     float m_fBlinkValue = 0.0f;
     float m_fBlinkPeriod = 0.0f;
+    // The combos the heroes have learned (bit i: combo i). No legacy class
+    // keeps them yet: Read leaves them 0; tests fill them.
+    std::uint32_t m_uComboFlags = 0;
 
     // A 2-bit field of the interface word.
     std::uint32_t GetState(std::uint32_t a_uShift) const { return (m_uInterfaceWord >> a_uShift) & 3u; }

@@ -127,6 +127,8 @@
 #include "oSampleNavigationLevel.h"
 #include "oSampleSaveMenuLevels.h"
 #include "oSampleOptionLines.h"
+#include "oSampleComboMenuLevel.h"
+#include "oSampleTutorialLevel.h"
 #include "oSamplePauseMenuLevels.h"
 #include "oSampleRemasterMeshes.h"
 #include "oSampleUiLevels.h"
@@ -772,6 +774,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSaveMenuLevels(sRoot) &&
         // The in-game menus: the pause menu and the options menu.
         oSampleWritePauseMenuLevels(sRoot) &&
+        oSampleWriteComboMenuLevel(sRoot) && oSampleWriteTutorialLevel(sRoot) &&
         oSampleWriteLegacyTexts(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
