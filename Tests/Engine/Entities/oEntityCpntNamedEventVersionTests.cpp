@@ -11,60 +11,6 @@
 
 using namespace oEntityFlowTestKit;
 
-namespace oNamedEventVersionTest
-{
-// The top-level fields of the first object's body in a saved text, each
-// with its nested braces; the text before them in a_rsHead.
-std::vector<std::string> Fields(const std::string& a_rsText, std::string& a_rsHead)
-{
-    const std::size_t uOpen = a_rsText.find("{\n", a_rsText.find("\nObject="));
-    a_rsHead = a_rsText.substr(0, uOpen + 2);
-    std::vector<std::string> v;
-    std::string sField;
-    int iDepth = 0;
-    std::size_t u = uOpen + 2;
-    while (u < a_rsText.size())
-    {
-        const std::size_t uEnd = a_rsText.find('\n', u);
-        const std::string sLine = a_rsText.substr(u, uEnd - u + 1);
-        u = uEnd + 1;
-        if (iDepth == 0 && sLine == "}\n")
-            break;
-        sField += sLine;
-        if (sLine == "{\n")
-            ++iDepth;
-        else if (sLine == "}\n")
-            --iDepth;
-        if (iDepth == 0 && sLine != "{\n" && (u >= a_rsText.size() || a_rsText.compare(u, 2, "{\n") != 0))
-        {
-            v.push_back(sField);
-            sField.clear();
-        }
-    }
-    return v;
-}
-
-std::string Join(const std::vector<std::string>& a_rv, std::size_t a_uFrom, std::size_t a_uTo)
-{
-    std::string s;
-    for (std::size_t i = a_uFrom; i < a_uTo && i < a_rv.size(); ++i)
-        s += a_rv[i];
-    return s;
-}
-
-// The same object stored with another minor version of its class.
-std::string WithVersion(const std::string& a_rsHead, std::uint32_t a_uClassId, std::uint32_t a_uCurrent,
-                        std::uint32_t a_uOld)
-{
-    const std::string sId = "[" + std::to_string(a_uClassId) + "](1.";
-    return Replaced(a_rsHead, sId + std::to_string(a_uCurrent) + ")", sId + std::to_string(a_uOld) + ")");
-}
-
-constexpr std::size_t BaseFields = 14;
-} // namespace oNamedEventVersionTest
-
-using namespace oNamedEventVersionTest;
-
 TEST(oCEntityCpntNamedEventSenderSettings, OlderFilesHoldOneTargetThatBecomesTheList)
 {
     oCEntityCpntNamedEventSenderSettings oSettings;
@@ -82,14 +28,14 @@ TEST(oCEntityCpntNamedEventSenderSettings, OlderFilesHoldOneTargetThatBecomesThe
     oCEntityCpntNamedEventListenerSettings oListener;
     Pick(oListener.m_oActivateOnEvent, "Finder");
     std::string sListenerHead;
-    const std::vector<std::string> vListener = Fields(SaveText(oListener), sListenerHead);
-    ASSERT_EQ(vListener.size(), BaseFields + 4);
-    const std::string sPicker = vListener[BaseFields + 2];
+    const std::vector<std::string> vListener = StoredFields(SaveText(oListener), sListenerHead);
+    ASSERT_EQ(vListener.size(), StoredBaseFields + 4);
+    const std::string sPicker = vListener[StoredBaseFields + 2];
 
     std::string sHead;
-    const std::vector<std::string> vFields = Fields(sText, sHead);
-    ASSERT_GT(vFields.size(), BaseFields + 1);
-    const std::string sFront = Join(vFields, 0, BaseFields + 1);
+    const std::vector<std::string> vFields = StoredFields(sText, sHead);
+    ASSERT_GT(vFields.size(), StoredBaseFields + 1);
+    const std::string sFront = StoredJoin(vFields, 0, StoredBaseFields + 1);
     struct oSCase
     {
         std::uint32_t m_uVersion;
@@ -117,7 +63,7 @@ TEST(oCEntityCpntNamedEventSenderSettings, OlderFilesHoldOneTargetThatBecomesThe
         if (c.m_bPicker)
             sBody += sPicker;
         const std::string sOld =
-            WithVersion(sHead, oCEntityCpntNamedEventSenderSettings::ClassId, 3, c.m_uVersion) + sBody + "}\n";
+            StoredWithVersion(sHead, oCEntityCpntNamedEventSenderSettings::ClassId, 3, c.m_uVersion) + sBody + "}\n";
         oCEntityCpntNamedEventSenderSettings oOld;
         oOld.AddTarget(oTCreateSerializable<oCEntityEventTargetSceneSettings>());
         oOld.AddTarget(oTCreateSerializable<oCEntityEventTargetSceneSettings>());
@@ -151,13 +97,13 @@ TEST(oCEntityCpntNamedEventListenerSettings, OlderFilesKeepTheDefaultScopeAndPic
     ASSERT_TRUE(LoadText(sText, oBack)) << sText;
     EXPECT_EQ(SaveText(oBack), sText);
     std::string sHead;
-    const std::vector<std::string> vFields = Fields(sText, sHead);
-    ASSERT_EQ(vFields.size(), BaseFields + 4);
+    const std::vector<std::string> vFields = StoredFields(sText, sHead);
+    ASSERT_EQ(vFields.size(), StoredBaseFields + 4);
     for (std::uint32_t uVersion = 0; uVersion <= 1; ++uVersion)
     {
-        const std::string sBody = Join(vFields, 0, BaseFields + 1 + (uVersion >= 1 ? 2 : 0));
+        const std::string sBody = StoredJoin(vFields, 0, StoredBaseFields + 1 + (uVersion >= 1 ? 2 : 0));
         const std::string sOld =
-            WithVersion(sHead, oCEntityCpntNamedEventListenerSettings::ClassId, 2, uVersion) + sBody + "}\n";
+            StoredWithVersion(sHead, oCEntityCpntNamedEventListenerSettings::ClassId, 2, uVersion) + sBody + "}\n";
         oCEntityCpntNamedEventListenerSettings oOld;
         ASSERT_TRUE(LoadText(sOld, oOld)) << sOld;
         EXPECT_STREQ(oOld.m_sEventName.GetText(), "DOOR");
@@ -166,8 +112,8 @@ TEST(oCEntityCpntNamedEventListenerSettings, OlderFilesKeepTheDefaultScopeAndPic
         EXPECT_STREQ(oOld.m_oDeactivateOnEvent.GetEffectiveName().GetNameString().GetText(), "");
         // Cut before its last field, the read fails.
         oCEntityCpntNamedEventListenerSettings oCut;
-        EXPECT_FALSE(LoadText(WithVersion(sHead, oCEntityCpntNamedEventListenerSettings::ClassId, 2, uVersion) +
-                                  Join(vFields, 0, BaseFields + (uVersion >= 1 ? 2 : 0)) + "}\n",
+        EXPECT_FALSE(LoadText(StoredWithVersion(sHead, oCEntityCpntNamedEventListenerSettings::ClassId, 2, uVersion) +
+                                  StoredJoin(vFields, 0, StoredBaseFields + (uVersion >= 1 ? 2 : 0)) + "}\n",
                               oCut));
     }
 }
@@ -187,19 +133,19 @@ TEST(oCEntityCpntCounterSettings, OlderFilesKeepTheDefaultNamesAndAStoredMaximum
     ASSERT_TRUE(LoadText(sText, oBack)) << sText;
     EXPECT_EQ(SaveText(oBack), sText);
     std::string sHead;
-    const std::vector<std::string> v = Fields(sText, sHead);
-    ASSERT_EQ(v.size(), BaseFields + 7) << sText;
-    enum { Loop = BaseFields, Initial, Full, Empty, Limit, Up, Down };
+    const std::vector<std::string> v = StoredFields(sText, sHead);
+    ASSERT_EQ(v.size(), StoredBaseFields + 7) << sText;
+    enum { Loop = StoredBaseFields, Initial, Full, Empty, Limit, Up, Down };
     for (std::uint32_t uVersion = 0; uVersion <= 1; ++uVersion)
     {
         SCOPED_TRACE(uVersion);
-        std::string sBody = Join(v, 0, BaseFields) + v[Loop];
+        std::string sBody = StoredJoin(v, 0, StoredBaseFields) + v[Loop];
         if (uVersion == 0)
             sBody += "u|(null)=7\n";
         sBody += v[Full];
         if (uVersion >= 1)
             sBody += v[Limit];
-        const std::string sOld = WithVersion(sHead, oCEntityCpntCounterSettings::ClassId, 2, uVersion) + sBody + "}\n";
+        const std::string sOld = StoredWithVersion(sHead, oCEntityCpntCounterSettings::ClassId, 2, uVersion) + sBody + "}\n";
         oCEntityCpntCounterSettings oOld;
         ASSERT_TRUE(LoadText(sOld, oOld)) << sOld;
         EXPECT_TRUE(oOld.m_bLoop);
@@ -218,9 +164,9 @@ TEST(oCEntityCpntCounterSettings, OlderFilesKeepTheDefaultNamesAndAStoredMaximum
             EXPECT_TRUE(oOld.m_oMaxValue.NamesOutput());
         // Cut before its last field, the read fails.
         std::string sCutHead;
-        std::vector<std::string> vOld = Fields(sOld, sCutHead);
+        std::vector<std::string> vOld = StoredFields(sOld, sCutHead);
         vOld.pop_back();
         oCEntityCpntCounterSettings oCut;
-        EXPECT_FALSE(LoadText(sCutHead + Join(vOld, 0, vOld.size()) + "}\n", oCut));
+        EXPECT_FALSE(LoadText(sCutHead + StoredJoin(vOld, 0, vOld.size()) + "}\n", oCut));
     }
 }

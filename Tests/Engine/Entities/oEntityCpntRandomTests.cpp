@@ -79,58 +79,13 @@ struct oSRandomEntity : oSComputeEntity
     oSRecords m_oRecords;
 };
 
-// The top-level fields of the first object's body in a saved text, each
-// with its nested braces; the text before them in a_rsHead.
-std::vector<std::string> StoredFields(const std::string& a_rsText, std::string& a_rsHead)
-{
-    const std::size_t uOpen = a_rsText.find("{\n", a_rsText.find("\nObject="));
-    a_rsHead = a_rsText.substr(0, uOpen + 2);
-    std::vector<std::string> v;
-    std::string sField;
-    int iDepth = 0;
-    std::size_t u = uOpen + 2;
-    while (u < a_rsText.size())
-    {
-        const std::size_t uEnd = a_rsText.find('\n', u);
-        const std::string sLine = a_rsText.substr(u, uEnd - u + 1);
-        u = uEnd + 1;
-        if (iDepth == 0 && sLine == "}\n")
-            break;
-        sField += sLine;
-        if (sLine == "{\n")
-            ++iDepth;
-        else if (sLine == "}\n")
-            --iDepth;
-        if (iDepth == 0 && sLine != "{\n" && (u >= a_rsText.size() || a_rsText.compare(u, 2, "{\n") != 0))
-        {
-            v.push_back(sField);
-            sField.clear();
-        }
-    }
-    return v;
-}
-
-std::string StoredJoin(const std::vector<std::string>& a_rv, std::size_t a_uFrom, std::size_t a_uTo)
-{
-    std::string s;
-    for (std::size_t i = a_uFrom; i < a_uTo && i < a_rv.size(); ++i)
-        s += a_rv[i];
-    return s;
-}
-
-// The header's version of a class changed.
-std::string StoredWithVersion(const std::string& a_rsHead, std::uint32_t a_uClassId, std::uint32_t a_uCurrent,
-                        std::uint32_t a_uOld)
-{
-    const std::string sId = "[" + std::to_string(a_uClassId) + "](1.";
-    return oEntityFlowTestKit::Replaced(a_rsHead, sId + std::to_string(a_uCurrent) + ")",
-                                        sId + std::to_string(a_uOld) + ")");
-}
-
-constexpr std::size_t StoredBaseFields = 14;
 } // namespace oRandomTest
 
 using namespace oRandomTest;
+using oEntityFlowTestKit::StoredFields;
+using oEntityFlowTestKit::StoredJoin;
+using oEntityFlowTestKit::StoredWithVersion;
+using oEntityFlowTestKit::StoredBaseFields;
 using oEntityFlowTestKit::LoadText;
 using oEntityFlowTestKit::SaveText;
 
