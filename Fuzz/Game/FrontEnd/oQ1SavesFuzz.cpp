@@ -21,10 +21,14 @@
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
 // a default and a changed profile of each kind and a slot; slots whose
 // states hold a spawner's filter choices, at the current versions and with
-// the filter records of the first stored versions.
+// the filter records of the first stored versions; a slot whose states
+// hold the seeds of three randoms.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Entities/oCEntityCpntBasicRandom.h"
 #include "Engine/Entities/oCEntityCpntFilter.h"
+#include "Engine/Entities/oCEntityCpntRangedRandom.h"
+#include "Engine/Entities/oCEntityCpntWeightedRandom.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
 #include "Engine/World/GameObjects/States/oCMonoStateStoreGo.h"
@@ -130,6 +134,18 @@ const oCEntityCpntFilterSettings& FuzzFilter()
     return *s_pFilter;
 }
 
+// The seed a random's record keeps, or null for another record.
+std::uint32_t* RandomSeedOf(oCEntityCpntPersistentData* a_pRecord)
+{
+    if (auto* p = dynamic_cast<oCEntityCpntBasicRandomPersistentData*>(a_pRecord))
+        return &p->m_uRandomSeed;
+    if (auto* p = dynamic_cast<oCEntityCpntRangedRandomPersistentData*>(a_pRecord))
+        return &p->m_uRandomSeed;
+    if (auto* p = dynamic_cast<oCEntityCpntWeightedRandomPersistentData*>(a_pRecord))
+        return &p->m_uRandomSeed;
+    return nullptr;
+}
+
 // The component records of the spawners' states a slot carries.
 void FuzzSlotStates(oCGameSave& a_rSlot)
 {
@@ -152,6 +168,18 @@ void FuzzSlotStates(oCGameSave& a_rSlot)
                     continue;
                 oCString sName;
                 pRecord->GetDisplayName(sName);
+                if (const std::uint32_t* pSeed = RandomSeedOf(const_cast<oCEntityCpntPersistentData*>(pRecord)))
+                {
+                    // A random's record copied into a live one of its kind
+                    // keeps the seed.
+                    oISerializable* pLive = oCreateSerializable(pRecord->GetMetaClass());
+                    auto* pLiveRecord = dynamic_cast<oCEntityCpntPersistentData*>(pLive);
+                    SavesFuzzCheck(pLiveRecord != nullptr);
+                    pLiveRecord->CopyFrom(*pRecord);
+                    SavesFuzzCheck(*RandomSeedOf(pLiveRecord) == *pSeed);
+                    oDestroySerializable(pLive);
+                    continue;
+                }
                 const auto* pChoices = dynamic_cast<const oCEntityCpntFilterPersistentData*>(pRecord);
                 if (!pChoices)
                     continue;
@@ -284,10 +312,12 @@ bool SetStoredMinor(std::vector<std::uint8_t>& a_rv, std::uint32_t a_uClassId, s
     return true;
 }
 
-// A scene where an entity spawner (its template a filter "Filter" of the
-// items G|A, G|B and H|X) is listed by a mono state store; its live filter
-// record takes the choices, and the slot takes the scene's states.
-std::vector<std::uint8_t> FilterChoicesSlot()
+// A scene where an entity spawner is listed by a mono state store:
+// a_rAdd gives its template the persistent components, a_rChange sets the
+// live records once the scene has started, and the slot takes the scene's
+// states. Empty when a_rChange finds no record.
+template <class TAdd, class TChange>
+std::vector<std::uint8_t> SpawnerStatesSlot(const TAdd& a_rAdd, const TChange& a_rChange)
 {
     oCGameScene oScene;
     oCEntitySceneContext oEntities;
@@ -296,13 +326,7 @@ std::vector<std::uint8_t> FilterChoicesSlot()
     pLevel->m_oIdentifier.UiSetShortId(oCString("L"));
     auto* pSpawner = oTCreateSerializable<oCEntitySpawnerGo>();
     pSpawner->SetName(oCString("Spawner"));
-    auto* pFilter = oTCreateSerializable<oCEntityCpntFilterSettings>();
-    pSpawner->GetSettings().AddCpntSettings(pFilter);
-    pFilter->SetName(oCString("Filter"));
-    pFilter->m_bPersistent = true;
-    pFilter->AddItem(oCString("G"), oCString("A"));
-    pFilter->AddItem(oCString("G"), oCString("B"));
-    pFilter->AddItem(oCString("H"), oCString("X"));
+    a_rAdd(pSpawner->GetSettings());
     auto* pStore = oTCreateSerializable<oCMonoStateStoreGo>();
     pStore->SetName(oCString("Store"));
     pStore->AddEntry(oSStringRef("L:Spawner"));
@@ -311,14 +335,8 @@ std::vector<std::uint8_t> FilterChoicesSlot()
     oScene.RunPostRegisterPass();
     oScene.Start();
     std::vector<std::uint8_t> vSlot;
-    auto* pLive = dynamic_cast<oCEntityCpntFilterPersistentData*>(
-        pSpawner->FindPersistentData(oCHashId(oSStringRef("Filter")).GetHash()));
-    if (pLive)
+    if (a_rChange(*pSpawner))
     {
-        pLive->m_uFilterData = 0x5EED0F17u;
-        pLive->AddChoice(oCString("G"), oCString("G|B"))->m_uChoiceData = 5;
-        pLive->AddChoice(oCString("H"), oCString(""), oEEntityCpntFilterChoice_None);
-        pLive->AddChoice(oCString("Old"), oCString("Old|Gone"));
         oCQ1GameSaveSlot oSlot;
         oSlot.ResetSave();
         oSlot.AttachToScene(&oScene);
@@ -332,6 +350,67 @@ std::vector<std::uint8_t> FilterChoicesSlot()
     oScene.GetLevelManager().UnloadAll();
     oScene.RemoveContext(&oEntities);
     return vSlot;
+}
+
+// The spawner's template a filter "Filter" of the items G|A, G|B and H|X;
+// its live filter record takes the choices.
+std::vector<std::uint8_t> FilterChoicesSlot()
+{
+    return SpawnerStatesSlot(
+        [](oCEntitySettings& a_rSettings) {
+            auto* pFilter = oTCreateSerializable<oCEntityCpntFilterSettings>();
+            a_rSettings.AddCpntSettings(pFilter);
+            pFilter->SetName(oCString("Filter"));
+            pFilter->m_bPersistent = true;
+            pFilter->AddItem(oCString("G"), oCString("A"));
+            pFilter->AddItem(oCString("G"), oCString("B"));
+            pFilter->AddItem(oCString("H"), oCString("X"));
+        },
+        [](oCEntitySpawnerGo& a_rSpawner) {
+            auto* pLive = dynamic_cast<oCEntityCpntFilterPersistentData*>(
+                a_rSpawner.FindPersistentData(oCHashId(oSStringRef("Filter")).GetHash()));
+            if (!pLive)
+                return false;
+            pLive->m_uFilterData = 0x5EED0F17u;
+            pLive->AddChoice(oCString("G"), oCString("G|B"))->m_uChoiceData = 5;
+            pLive->AddChoice(oCString("H"), oCString(""), oEEntityCpntFilterChoice_None);
+            pLive->AddChoice(oCString("Old"), oCString("Old|Gone"));
+            return true;
+        });
+}
+
+// The spawner's template a basic, a ranged and a weighted random that keep
+// their seeds; each live record takes a seed of its own.
+std::vector<std::uint8_t> RandomSeedsSlot()
+{
+    return SpawnerStatesSlot(
+        [](oCEntitySettings& a_rSettings) {
+            auto* pBasic = oTCreateSerializable<oCEntityCpntBasicRandomSettings>();
+            a_rSettings.AddCpntSettings(pBasic);
+            pBasic->SetName(oCString("Coin"));
+            pBasic->m_bPersistent = true;
+            auto* pRanged = oTCreateSerializable<oCEntityCpntRangedRandomSettings>();
+            a_rSettings.AddCpntSettings(pRanged);
+            pRanged->SetName(oCString("Roll"));
+            pRanged->m_bPersistent = true;
+            auto* pWeighted = oTCreateSerializable<oCEntityCpntWeightedRandomSettings>();
+            a_rSettings.AddCpntSettings(pWeighted);
+            pWeighted->SetName(oCString("Pick"));
+            pWeighted->m_bPersistent = true;
+        },
+        [](oCEntitySpawnerGo& a_rSpawner) {
+            std::uint32_t uSeed = 0x5EED0001u;
+            for (const char* pName : {"Coin", "Roll", "Pick"})
+            {
+                oCEntityCpntPersistentData* pRecord =
+                    a_rSpawner.FindPersistentData(oCHashId(oSStringRef(pName)).GetHash());
+                std::uint32_t* pSeed = RandomSeedOf(pRecord);
+                if (!pSeed)
+                    return false;
+                *pSeed = uSeed++;
+            }
+            return true;
+        });
 }
 
 // The slot with its filter records as the first versions stored them: a
@@ -429,6 +508,12 @@ void WriteSeeds(const char* a_pFolder)
         WriteSeed(a_pFolder, "slot-filter-choices-1.0", vOldCompact);
     else
         std::fprintf(stderr, "oQ1SavesFuzz: the old filter records were not made\n");
+    const std::vector<std::uint8_t> vSeeds = RandomSeedsSlot();
+    const std::vector<std::uint8_t> vSeedsCompact = vSeeds.empty() ? vSeeds : CompactSlot(vSeeds);
+    if (!vSeedsCompact.empty())
+        WriteSeed(a_pFolder, "slot-random-seeds", vSeedsCompact);
+    else
+        std::fprintf(stderr, "oQ1SavesFuzz: the random records were not made\n");
 }
 } // namespace
 

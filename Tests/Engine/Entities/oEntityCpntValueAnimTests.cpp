@@ -197,4 +197,48 @@ TEST(oCEntityCpntValueAnimSettings, StoredFormReadsBackAndVersionZeroKeepsTheDef
     EXPECT_EQ(oOld.m_eValueType, 0);
     EXPECT_FALSE(oOld.m_bUnscaledTime);
     EXPECT_EQ(oOld.m_oEndCpnt.GetEffectiveName().GetHash(), 0u);
+
+    // Versions 1 to 4 add the speed, the amplitude, the end component, then
+    // the value type with its colour ramp; the unscaled switch comes in 5.
+    std::string sHead;
+    const std::vector<std::string> vFields = oEntityFlowTestKit::StoredFields(sText, sHead);
+    std::size_t uSpeedField = 0, uAt = sHead.size();
+    while (uSpeedField < vFields.size() && uAt < uSpeed)
+        uAt += vFields[uSpeedField++].size();
+    ASSERT_EQ(uAt, uSpeed) << sText;
+    ASSERT_GT(vFields.size(), uSpeedField + 4);
+    struct oSCase
+    {
+        std::uint32_t m_uVersion;
+        std::size_t m_uFields;
+        float m_fAmplitude;
+        bool m_bEnd;
+        std::int32_t m_eType;
+    };
+    const oSCase aCases[] = {
+        {1, uSpeedField + 1, 1.0f, false, 0},
+        {2, uSpeedField + 2, 0.25f, false, 0},
+        {3, uSpeedField + 3, 0.25f, true, 0},
+        {4, vFields.size() - 1, 0.25f, true, 4},
+    };
+    for (const oSCase& c : aCases)
+    {
+        const std::string sVersion = oEntityFlowTestKit::StoredWithVersion(
+                                         sHead, oCEntityCpntValueAnimSettings::ClassId, 5, c.m_uVersion) +
+                                     oEntityFlowTestKit::StoredJoin(vFields, 0, c.m_uFields) + "}\n";
+        oCEntityCpntValueAnimSettings oLoaded;
+        ASSERT_TRUE(oEntityFlowTestKit::LoadText(sVersion, oLoaded)) << sVersion;
+        EXPECT_EQ(oLoaded.m_oSpeed.m_oDefaultValue.AsFloat(), 3.0f) << c.m_uVersion;
+        EXPECT_EQ(oLoaded.m_oAmplitude.m_oDefaultValue.AsFloat(), c.m_fAmplitude) << c.m_uVersion;
+        EXPECT_EQ(oLoaded.m_oEndCpnt.GetEffectiveName().GetHash() != 0, c.m_bEnd) << c.m_uVersion;
+        EXPECT_EQ(oLoaded.m_eValueType, c.m_eType) << c.m_uVersion;
+        EXPECT_FALSE(oLoaded.m_bUnscaledTime) << c.m_uVersion;
+        // One field short, the read fails.
+        oCEntityCpntValueAnimSettings oCut;
+        EXPECT_FALSE(oEntityFlowTestKit::LoadText(
+            oEntityFlowTestKit::StoredWithVersion(sHead, oCEntityCpntValueAnimSettings::ClassId, 5, c.m_uVersion) +
+                oEntityFlowTestKit::StoredJoin(vFields, 0, c.m_uFields - 1) + "}\n",
+            oCut))
+            << c.m_uVersion;
+    }
 }

@@ -9,6 +9,7 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
+#include "Common/Files/oTextAsBinary.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
@@ -35,7 +36,12 @@ inline bool LoadText(const std::string& a_rs, oISerializable& a_rObject)
     oCMemoryTextStream oStream;
     oStream.Text.Assign(oSStringRef(a_rs.c_str(), std::uint32_t(a_rs.size()), false, true));
     oCTextLoader oLoader;
-    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
+    if (!oLoader.ReadHeader(oStream) || !oLoader.Process(&a_rObject, "Object"))
+        return false;
+    // What a text holds, older layouts included, reads the same from a
+    // binary file.
+    oExpectBinaryFormLoadsAlike(a_rs, a_rObject.GetMetaClass());
+    return true;
 }
 
 // The text with the first occurrence of a_rsFrom replaced.
