@@ -22,7 +22,7 @@ void oCStringFormatEntryListener::GetText(oCString& a_rsOut) const
         FormatFloat(a_rsOut, m_pSettings->m_eFloatDisplay, rValue.AsFloat());
         return;
     case std::uint32_t(oCEntityValueUnion::oEType::Int):
-        oFormat(a_rsOut, "{}", rValue.AsInt());
+        oAppendFormatted(a_rsOut, rValue.AsInt());
         return;
     default:
         oFormat(a_rsOut, "{}", rValue.GetText());

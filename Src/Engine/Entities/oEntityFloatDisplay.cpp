@@ -40,7 +40,7 @@ void FormatFloat(oCString& a_rsOut, oSFloatDisplay a_eMode, float a_fValue)
         oFormat(a_rsOut, "{0} %", static_cast<float>(oSaturatedIntegerPart(a_fValue * 100.0f)));
         return;
     case oSFloatDisplay::Int:
-        oFormat(a_rsOut, "{0}", oSaturatedIntegerPart(a_fValue));
+        oAppendFormatted(a_rsOut, oSaturatedIntegerPart(a_fValue));
         return;
     case oSFloatDisplay::TimeMinutes:
     {
@@ -58,7 +58,7 @@ void FormatFloat(oCString& a_rsOut, oSFloatDisplay a_eMode, float a_fValue)
     }
     case oSFloatDisplay::Raw:
     default:
-        oFormat(a_rsOut, "{0}", a_fValue);
+        oAppendFormatted(a_rsOut, a_fValue);
         return;
     }
 }

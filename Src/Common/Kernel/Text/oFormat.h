@@ -446,6 +446,20 @@ void oFormat(oCString& a_rsOut, const char* a_pFormat, const A&... a_Args)
     oFormatString(a_rsOut, a_pFormat, apValues, s_afnRoutines, g_oFormatHook);
 }
 
+// Appends a_Value as a bare "{}" placeholder writes it, without a format to
+// read: the same routine and hook, for callers that format one value often.
+template<class V>
+void oAppendFormatted(oCString& a_rsOut, const V& a_Value)
+{
+    static const oSStringRef s_oNoSpec("", 0, false, true);
+    const oSFormatSpec oSpec = {0, &s_oNoSpec};
+    if (g_oFormatHook.m_fnHook)
+        g_oFormatHook.m_fnHook(g_oFormatHook.m_pContext, true);
+    oTFormatArg<std::remove_cvref_t<V>>::Format(&a_Value, a_rsOut, oSpec);
+    if (g_oFormatHook.m_fnHook)
+        g_oFormatHook.m_fnHook(g_oFormatHook.m_pContext, false);
+}
+
 template<class... A>
 void oFormatW(oCWString& a_rsOut, const char16_t* a_pFormat, const A&... a_Args)
 {

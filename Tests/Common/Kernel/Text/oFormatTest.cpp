@@ -112,6 +112,21 @@ TEST(oFormatTest, OutputIsAppendedTo)
     EXPECT_STREQ(oOut.GetText(), "prefix:5");
 }
 
+TEST(oFormatTest, OneValueAppendedAsABarePlaceholderWritesIt)
+{
+    const auto Appended = [](const auto& a_Value) {
+        oCString oOut("x=");
+        oAppendFormatted(oOut, a_Value);
+        return std::string(oOut.GetText(), oOut.Length());
+    };
+    EXPECT_EQ(Appended(-2147483647 - 1), "x=" + Fmt("{}", -2147483647 - 1));
+    EXPECT_EQ(Appended(45210), "x=45210");
+    EXPECT_EQ(Appended(4000000000u), "x=4000000000");
+    for (const float f : {0.0f, -0.0f, 1.5f, 0.1f, 99.75f, 1e-7f, 3.4e38f, 1.0f / 0.0f, -1.0f / 0.0f})
+        EXPECT_EQ(Appended(f), "x=" + Fmt("{}", f)) << f;
+    EXPECT_EQ(Appended(true), "x=" + Fmt("{}", true));
+}
+
 TEST(oFormatTest, IntegerSpecifications)
 {
     EXPECT_EQ(Fmt("{0:x}", 255u), "000000ff");
