@@ -6,7 +6,9 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
+#include "Common/Reflection/oIMetaClass.h"
 #include "ObjectFileTestClasses.h"
+#include "oTextAsBinary.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +28,6 @@ inline std::string oSaveText(oISerializable* a_pRoot, const char* a_pName = "Obj
     if (!oSaver.WriteHeader(oStream) || !oSaver.Process(a_pRoot, a_pName))
         return "<failed>";
     return std::string(oStream.Text.GetText(), oStream.Text.Length());
-}
-
-inline bool oLoadText(const std::string& a_sText, oISerializable* a_pRoot, bool* a_pbCooked = nullptr)
-{
-    oCMemoryTextStream oStream;
-    oStream.Text.Assign(oSStringRef(a_sText.data(), uint32_t(a_sText.size()), false, true));
-    oCTextLoader oLoader;
-    const bool bLoaded = oLoader.ReadHeader(oStream) && oLoader.Process(a_pRoot, "Object");
-    if (a_pbCooked)
-        *a_pbCooked = oLoader.IsCooked();
-    return bLoaded;
 }
 
 inline std::vector<uint8_t> oSaveBinary(oISerializable* a_pRoot, bool a_bCooked = false)
@@ -60,6 +51,54 @@ inline bool oLoadBinary(const std::vector<uint8_t>& a_vBytes, oISerializable* a_
     if (a_pbCooked)
         *a_pbCooked = oLoader.IsCooked();
     return bLoaded;
+}
+
+// A text that loads into an object of a_pClass loads alike from its binary
+// form: both new objects save the same text. Returns whether it did.
+inline bool oExpectBinaryFormLoadsAlike(const std::string& a_rsText, oIMetaClass* a_pClass)
+{
+    oISerializable* pFromText = oCreateSerializable(a_pClass);
+    oISerializable* pFromBinary = oCreateSerializable(a_pClass);
+    bool bAlike = false;
+    if (pFromText && pFromBinary)
+    {
+        const std::vector<uint8_t> vBytes = oTextAsBinary(a_rsText, pFromText);
+        EXPECT_FALSE(vBytes.empty()) << "no binary form of\n" << a_rsText;
+        const bool bLoaded = !vBytes.empty() && oLoadBinary(vBytes, pFromBinary);
+        EXPECT_TRUE(vBytes.empty() || bLoaded) << "the binary form does not load:\n" << a_rsText;
+        if (bLoaded)
+        {
+            const std::string sFromText = oSaveText(pFromText);
+            const std::string sFromBinary = oSaveText(pFromBinary);
+            EXPECT_EQ(sFromText, sFromBinary) << "read from\n" << a_rsText;
+            bAlike = sFromText == sFromBinary;
+        }
+    }
+    oDestroySerializable(pFromText);
+    oDestroySerializable(pFromBinary);
+    return bAlike;
+}
+
+inline bool oLoadText(const std::string& a_sText, oISerializable* a_pRoot, bool* a_pbCooked = nullptr)
+{
+    oCMemoryTextStream oStream;
+    oStream.Text.Assign(oSStringRef(a_sText.data(), uint32_t(a_sText.size()), false, true));
+    oCTextLoader oLoader;
+    const bool bLoaded = oLoader.ReadHeader(oStream) && oLoader.Process(a_pRoot, "Object");
+    if (a_pbCooked)
+        *a_pbCooked = oLoader.IsCooked();
+    return bLoaded;
+}
+
+// oLoadText, and a text that loads is also read from its binary form,
+// which must give the same object: for the stored forms of classes whose
+// older layouts the tests spell out as text.
+inline bool oLoadTextBothForms(const std::string& a_sText, oISerializable* a_pRoot)
+{
+    if (!oLoadText(a_sText, a_pRoot))
+        return false;
+    oExpectBinaryFormLoadsAlike(a_sText, a_pRoot->GetMetaClass());
+    return true;
 }
 
 // a_s with the first a_sOld replaced by a_sNew; a missing a_sOld fails the

@@ -9,10 +9,6 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Reflection/oIMetaClass.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -229,28 +225,3 @@ inline std::vector<uint8_t> oTextAsBinary(const std::string& a_rsText, oISeriali
     return oRecorder.Bytes();
 }
 
-// A text that loads into an object of a_pClass loads alike from its binary
-// form: both new objects save the same text. Returns whether it did.
-inline bool oExpectBinaryFormLoadsAlike(const std::string& a_rsText, oIMetaClass* a_pClass)
-{
-    oISerializable* pFromText = oCreateSerializable(a_pClass);
-    oISerializable* pFromBinary = oCreateSerializable(a_pClass);
-    bool bAlike = false;
-    if (pFromText && pFromBinary)
-    {
-        const std::vector<uint8_t> vBytes = oTextAsBinary(a_rsText, pFromText);
-        EXPECT_FALSE(vBytes.empty()) << "no binary form of\n" << a_rsText;
-        const bool bLoaded = !vBytes.empty() && oLoadBinary(vBytes, pFromBinary);
-        EXPECT_TRUE(vBytes.empty() || bLoaded) << "the binary form does not load:\n" << a_rsText;
-        if (bLoaded)
-        {
-            const std::string sFromText = oSaveText(pFromText);
-            const std::string sFromBinary = oSaveText(pFromBinary);
-            EXPECT_EQ(sFromText, sFromBinary) << "read from\n" << a_rsText;
-            bAlike = sFromText == sFromBinary;
-        }
-    }
-    oDestroySerializable(pFromText);
-    oDestroySerializable(pFromBinary);
-    return bAlike;
-}

@@ -204,7 +204,7 @@ TEST(oCEntity3dLocatorSettings, EveryStoredVersionReads)
     ASSERT_NE(sText.find("oCEntity3dLocatorSettings[294240363](1.5)"), std::string::npos) << sText;
     {
         oCEntity3dLocatorSettings oText, oBinary;
-        ASSERT_TRUE(oLoadText(sText, &oText));
+        ASSERT_TRUE(oLoadTextBothForms(sText, &oText));
         EXPECT_EQ(oSaveText(&oText), sText);
         ASSERT_TRUE(oLoadBinary(oSaveBinary(&oOut), &oBinary));
         EXPECT_EQ(oSaveText(&oBinary), sText);
@@ -256,7 +256,7 @@ TEST(oCEntity3dLocatorSettings, EveryStoredVersionReads)
     for (const oSCase& c : aCases)
     {
         oCEntity3dLocatorSettings oIn;
-        ASSERT_EQ(oLoadText(c.m_sText, &oIn), c.m_bReads) << c.m_pWhat << "\n" << c.m_sText;
+        ASSERT_EQ(oLoadTextBothForms(c.m_sText, &oIn), c.m_bReads) << c.m_pWhat << "\n" << c.m_sText;
         if (!c.m_bReads)
             continue;
         EXPECT_EQ(oIn.m_ePositionMode, c.m_ePosition) << c.m_pWhat;
@@ -278,7 +278,7 @@ TEST(oCEntity3dLocatorSettings, EveryStoredVersionReads)
     std::string sBad = sText;
     sBad.replace(uOrientation, 11, "i|(null)=3\n");
     oCEntity3dLocatorSettings oBad;
-    EXPECT_FALSE(oLoadText(sBad, &oBad));
+    EXPECT_FALSE(oLoadTextBothForms(sBad, &oBad));
 }
 
 TEST(oCEntity3dNodeCpntLocatorSettings, StoredVersionsAndFormerNames)
@@ -314,7 +314,7 @@ TEST(oCEntity3dNodeCpntLocatorSettings, StoredVersionsAndFormerNames)
     for (const oSCase& c : aCases)
     {
         oCEntity3dNodeCpntLocatorSettings oIn;
-        ASSERT_EQ(oLoadText(c.m_sText, &oIn), c.m_bReads) << c.m_pWhat << "\n" << c.m_sText;
+        ASSERT_EQ(oLoadTextBothForms(c.m_sText, &oIn), c.m_bReads) << c.m_pWhat << "\n" << c.m_sText;
         if (!c.m_bReads)
             continue;
         EXPECT_STREQ(oIn.m_oCpnt.m_sSelection.GetNameString().GetText(), "Body") << c.m_pWhat;

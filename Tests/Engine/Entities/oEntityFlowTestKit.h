@@ -9,7 +9,7 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
-#include "Common/Files/oTextAsBinary.h"
+#include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/World/Scene/oIGameScene.h"
 

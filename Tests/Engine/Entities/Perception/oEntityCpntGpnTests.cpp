@@ -204,7 +204,7 @@ TEST(oCEntityCpntGpn, TheSamplePerceivedTemplateReadsBackAndItsNodeCarriesTheHos
     oSampleBuildGpnTemplate(oWritten);
     const std::string sText = oSaveText(&oWritten);
     oSGpnEntity e(false);
-    ASSERT_TRUE(oLoadText(sText, &e.m_pGo->GetSettings())) << sText;
+    ASSERT_TRUE(oLoadTextBothForms(sText, &e.m_pGo->GetSettings())) << sText;
     e.m_pGo->GetSettings().SetOwner(e.m_pGo);
     e.Spawn(oCVec3(3.0f, 0.0f, 4.0f));
     oCEntityCpntGpn* pGpn = e.Gpn();

@@ -110,7 +110,7 @@ TEST(oIEntityGpnTraverserSettings, OlderLayoutsConvertTheirOriginAndFacingIntoTh
         Seed((std::string("traverser-kind-") + std::to_string(r.m_uBase) + "-" + std::to_string(r.m_uKind)).c_str(), s,
              5);
         oCEntityGpnInConeTraverserSettings o;
-        ASSERT_TRUE(oLoadText(s, &o)) << r.m_pWhat;
+        ASSERT_TRUE(oLoadTextBothForms(s, &o)) << r.m_pWhat;
         EXPECT_EQ(o.m_oEnabled.m_oDefaultValue.AsBool(), r.m_bEnabled) << r.m_pWhat;
         ExpectPicker(o.m_oMinDistance, "", -1, s_eFloat, 1.0f, r.m_pWhat);
         ExpectPicker(o.m_oMaxDistance, "", -1, s_eFloat, 2.0f, r.m_pWhat);
@@ -149,7 +149,7 @@ TEST(oIEntityGpnTraverserSettings, OldClassNamesAndTheBestFacingWeightsAfterAnOl
     sOld = oReplaceFirst(sOld, "=oCEntityGpnBestFacingTraverserSettings[", "=oCGpnDetectorFacingTraverserSettings[");
     Seed("traverser-facing-1.0-old-name", sOld, 5);
     oCEntityGpnBestFacingTraverserSettings o;
-    ASSERT_TRUE(oLoadText(sOld, &o));
+    ASSERT_TRUE(oLoadTextBothForms(sOld, &o));
     EXPECT_EQ(o.m_fAngleWeight, 2.0f);
     EXPECT_EQ(o.m_fDistanceWeight, 3.0f);
     EXPECT_EQ(o.m_oLocator.m_eOrientationMode, oSEntityLocatorOrientationOverride::LocatorOrientation);
@@ -159,7 +159,7 @@ TEST(oIEntityGpnTraverserSettings, OldClassNamesAndTheBestFacingWeightsAfterAnOl
     const std::string sClosest = oReplaceFirst(oSaveText(&oClosest), "=oCEntityGpnClosestTraverserSettings[",
                                                "=oCGpnDetectorClosestTraverserSettings[");
     oCEntityGpnClosestTraverserSettings oRead;
-    ASSERT_TRUE(oLoadText(sClosest, &oRead));
+    ASSERT_TRUE(oLoadTextBothForms(sClosest, &oRead));
     EXPECT_EQ(oRead.m_oMaxDistance.m_oDefaultValue.AsFloat(), 4.0f);
 }
 
@@ -188,7 +188,7 @@ TEST(oCEntityGpnTraverserCommonSettings, OlderFilesTakeTheSwitchesFromThePlaceho
     for (const oSCase& r : aCases)
     {
         oCEntityGpnTraverserCommonSettings o;
-        ASSERT_TRUE(oLoadText(r.m_sText, &o)) << r.m_pWhat;
+        ASSERT_TRUE(oLoadTextBothForms(r.m_sText, &o)) << r.m_pWhat;
         EXPECT_EQ(o.m_fMaxHeight, 2.0f) << r.m_pWhat;
         ExpectPicker(o.m_oLegacyLineOfSight, "", -1, s_eBool, r.m_bLos, r.m_pWhat);
         ExpectPicker(o.m_oUseHeightRange, "", -1, s_eBool, r.m_bHeight, r.m_pWhat);
@@ -321,7 +321,7 @@ TEST(oCEntityCpntGpnTraverserSettings, Versions15And16MakeTheOldLineOfSightAFilt
         const std::string s = WithoutFilters(ComponentText(r.m_oLos), r.m_uMinor);
         Seed((std::string("traverser-cpnt-1.") + std::to_string(r.m_uMinor) + (r.m_bFilter ? "-los" : "")).c_str(), s, 5);
         oCEntityCpntGpnTraverserSettings o;
-        ASSERT_TRUE(oLoadText(s, &o)) << r.m_pWhat;
+        ASSERT_TRUE(oLoadTextBothForms(s, &o)) << r.m_pWhat;
         ASSERT_EQ(o.m_vpTraversers.Count(), 1u) << r.m_pWhat;
         ASSERT_EQ(o.m_vpFilters.Count(), r.m_bFilter ? 1u : 0u) << r.m_pWhat;
         if (r.m_bFilter)
@@ -353,11 +353,11 @@ TEST(oCEntityCpntGpnTraverserSettings, TheOldSingleTraverserLayoutBecomesATraver
         if (iKind == 5)
         {
             // Not a kind: the read fails.
-            EXPECT_FALSE(oLoadText(s, &o));
+            EXPECT_FALSE(oLoadTextBothForms(s, &o));
             continue;
         }
         const std::string sWhat = "kind " + std::to_string(iKind);
-        ASSERT_TRUE(oLoadText(s, &o)) << sWhat;
+        ASSERT_TRUE(oLoadTextBothForms(s, &o)) << sWhat;
         const oCEntityGpnTraverserCommonSettings& rCommon = o.m_oCommon;
         EXPECT_EQ(rCommon.m_oGpnFilter.m_iGpnId, 3) << sWhat;
         ASSERT_EQ(rCommon.m_oGpnFilter.m_vAnyConditions.Count(), 1u) << sWhat;
@@ -433,7 +433,7 @@ TEST(oCEntityCpntGpnTraverserSettings, TheOldSingleTraverserLayoutBecomesATraver
         if (uMinor % 3 == 0)
             Seed(("traverser-cpnt-1." + std::to_string(uMinor)).c_str(), s, 5);
         oCEntityCpntGpnTraverserSettings o;
-        ASSERT_TRUE(oLoadText(s, &o)) << uMinor;
+        ASSERT_TRUE(oLoadTextBothForms(s, &o)) << uMinor;
         ASSERT_EQ(o.m_vpTraversers.Count(), 1u) << uMinor;
         EXPECT_EQ(o.m_vpFilters.Count(), uMinor >= 14 ? 1u : 0u) << uMinor;
         EXPECT_EQ(o.m_oCommon.m_bIgnoreOwnEntity, uMinor < 3) << uMinor;
@@ -471,7 +471,7 @@ TEST(oCEntityCpntGpnTargetComputerSettings, OlderVersionsReadWithoutLocatorSwitc
     {
         Seed(("target-computer-1." + std::to_string(uMinor)).c_str(), asTexts[uMinor], 6);
         oCEntityCpntGpnTargetComputerSettings o;
-        ASSERT_TRUE(oLoadText(asTexts[uMinor], &o)) << uMinor;
+        ASSERT_TRUE(oLoadTextBothForms(asTexts[uMinor], &o)) << uMinor;
         EXPECT_EQ(o.m_oGpnTraverserCpnt.m_sSelection.GetHash(), oCHashId(oSStringRef("Traverser")).GetHash()) << uMinor;
         EXPECT_EQ(o.m_bComputeOnActivation, uMinor >= 2) << uMinor;
         EXPECT_EQ(o.m_oMaxTargetCount.m_oDefaultValue.AsInt(), 2) << uMinor;
@@ -486,7 +486,7 @@ TEST(oCEntityCpntGpnTargetComputerSettings, OlderVersionsReadWithoutLocatorSwitc
     const std::size_t uTargeting = s.rfind("i|(null)=1\n}\n");
     ASSERT_NE(uTargeting, std::string::npos);
     oCEntityCpntGpnTargetComputerSettings oBad;
-    EXPECT_FALSE(oLoadText(s.substr(0, uTargeting) + "i|(null)=2\n}\n", &oBad));
+    EXPECT_FALSE(oLoadTextBothForms(s.substr(0, uTargeting) + "i|(null)=2\n}\n", &oBad));
 }
 
 TEST(oCEntityCpntGpnDetectorSettings, Version10HasNoTraverserPickerAndOldNamesRead)
@@ -505,7 +505,7 @@ TEST(oCEntityCpntGpnDetectorSettings, Version10HasNoTraverserPickerAndOldNamesRe
     {
         const std::string& sText = *pText;
         oCEntityCpntGpnDetectorSettings o;
-        ASSERT_TRUE(oLoadText(sText, &o));
+        ASSERT_TRUE(oLoadTextBothForms(sText, &o));
         EXPECT_EQ(o.m_oActivateOnDetectionCpnt.m_sSelection.GetHash(), oCHashId(oSStringRef("Alarm")).GetHash());
         EXPECT_EQ(o.m_oActiveWhileDetectedCpnt.m_sSelection.GetHash(), oCHashId(oSStringRef("Chase")).GetHash());
         EXPECT_EQ(o.m_oGpnTraverserCpnt.m_sSelection.GetHash(),
@@ -516,7 +516,7 @@ TEST(oCEntityCpntGpnDetectorSettings, Version10HasNoTraverserPickerAndOldNamesRe
                                             "=oCEntityCpntGpnDetectorSettings[");
     Seed("traverser-cpnt-1.18-old-name", sCpnt, 5);
     oCEntityCpntGpnTraverserSettings oCpnt;
-    ASSERT_TRUE(oLoadText(sCpnt, &oCpnt));
+    ASSERT_TRUE(oLoadTextBothForms(sCpnt, &oCpnt));
     EXPECT_EQ(oCpnt.m_oCommon.m_oGpnFilter.m_iGpnId, 3);
     EXPECT_EQ(oCpnt.m_vpTraversers.Count(), 1u);
 }
@@ -553,7 +553,7 @@ TEST(oCEntityCpntGpnTraverserSettings, ATemplateWithThePerceptionKindsReadsBackF
     for (bool bBinary : {false, true})
     {
         oCEntitySettings oRead;
-        ASSERT_TRUE(bBinary ? oLoadBinary(vBinary, &oRead) : oLoadText(sText, &oRead)) << bBinary;
+        ASSERT_TRUE(bBinary ? oLoadBinary(vBinary, &oRead) : oLoadTextBothForms(sText, &oRead)) << bBinary;
         auto* pReadTraverser = oRead.FindCpntSettings<oCEntityCpntGpnTraverserSettings>(0);
         ASSERT_NE(pReadTraverser, nullptr) << bBinary;
         EXPECT_EQ(pReadTraverser->m_vpTraversers.Count(), 2u) << bBinary;

@@ -26,7 +26,7 @@ TEST(oCGpnFilter, BothLoadersReadItAndVersionZeroHasNoNamedFlags)
         oCGpnFilter oRead;
         oCGpnFilterCustomFlag oStale;
         oRead.m_vCustomFlags.Add(oStale);
-        ASSERT_TRUE(oLoadText(sText, &oRead)) << sText;
+        ASSERT_TRUE(oLoadTextBothForms(sText, &oRead)) << sText;
         EXPECT_EQ(oRead.m_iGpnId, 2) << uMinor;
         ASSERT_EQ(oRead.m_vAnyConditions.Count(), 1u) << uMinor;
         EXPECT_EQ(oRead.m_vAnyConditions[0], 1u);
@@ -78,7 +78,7 @@ TEST(oCEntityCpntGpnSettings, EveryStoredVersionReads)
     {
         const std::string sText = SettingsText(c.m_uMinor);
         oCEntityCpntGpnSettings oRead;
-        ASSERT_TRUE(oLoadText(sText, &oRead)) << sText;
+        ASSERT_TRUE(oLoadTextBothForms(sText, &oRead)) << sText;
         EXPECT_EQ(oRead.m_iGpnId, 4) << c.m_uMinor;
         EXPECT_EQ(oRead.m_bStatic, c.m_bStatic) << c.m_uMinor;
         EXPECT_EQ(oRead.m_vCustomFlags.Count(), c.m_uBits) << c.m_uMinor;

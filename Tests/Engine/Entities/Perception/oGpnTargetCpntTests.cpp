@@ -409,7 +409,7 @@ TEST(oCEntityEventTargetDetectedEntitySettings, AnOldSendersDetectedKindBecomesT
     const std::string sId = "[" + std::to_string(oCEntityCpntNamedEventSenderSettings::ClassId) + "](1.";
     sOld = oReplaceFirst(sOld, sId + "3)", sId + "2)");
     oCEntityCpntNamedEventSenderSettings oRead;
-    ASSERT_TRUE(oLoadText(sOld, &oRead)) << sOld;
+    ASSERT_TRUE(oLoadTextBothForms(sOld, &oRead)) << sOld;
     ASSERT_EQ(oRead.m_vpTargets.Count(), 1u);
     auto* p = dynamic_cast<oCEntityEventTargetDetectedEntitySettings*>(oRead.m_vpTargets[0]);
     ASSERT_NE(p, nullptr);
@@ -420,7 +420,7 @@ TEST(oCEntityEventTargetDetectedEntitySettings, AnOldSendersDetectedKindBecomesT
     PickCpnt(pTarget->m_oEntityTraverser, "Traverser");
     oNow.AddTarget(pTarget);
     oCEntityCpntNamedEventSenderSettings oBack;
-    ASSERT_TRUE(oLoadText(oSaveText(&oNow), &oBack));
+    ASSERT_TRUE(oLoadTextBothForms(oSaveText(&oNow), &oBack));
     ASSERT_EQ(oBack.m_vpTargets.Count(), 1u);
     auto* pBack = dynamic_cast<oCEntityEventTargetDetectedEntitySettings*>(oBack.m_vpTargets[0]);
     ASSERT_NE(pBack, nullptr);
@@ -437,7 +437,7 @@ TEST(oCEntityCpntGpnTargetComputer, TheSampleGuardReadsBackAndTargetsTheOneOfTwo
     o.AddTarget("Hidden", oCVec3(-3.0f, 0.0f, 5.0f), 0.5f);
     o.AddWall(-6.0f, 3.0f, -1.0f, 3.0f);
     oCTemplateGo& rGuard = o.Template("Guard");
-    ASSERT_TRUE(oLoadText(sText, &rGuard.GetSettings())) << sText;
+    ASSERT_TRUE(oLoadTextBothForms(sText, &rGuard.GetSettings())) << sText;
     rGuard.GetSettings().SetOwner(&rGuard);
     o.SpawnAll("Guard");
     auto* pTargets = o.Named<oCEntityCpntGpnTargetComputer>("Guard", "Targets");

@@ -242,7 +242,7 @@ TEST(oCEntityCpntGameUiSettings, StoredFormKeepsEveryMemberAndOlderVersionsKeepT
     MakePlate(oSaved.m_oDesc);
     const std::string sText = oSaveText(&oSaved);
     oCEntityCpntGameUiSettings oLoaded;
-    ASSERT_TRUE(oLoadText(sText, &oLoaded)) << sText;
+    ASSERT_TRUE(oLoadTextBothForms(sText, &oLoaded)) << sText;
     EXPECT_EQ(oLoaded.m_rWindowDesc, oSaved.m_rWindowDesc);
     EXPECT_FALSE(oLoaded.m_bFollowEntity);
     EXPECT_EQ(oLoaded.m_fScreenOffsetY, 0.25f);
@@ -263,7 +263,7 @@ TEST(oCEntityCpntGameUiSettings, StoredFormKeepsEveryMemberAndOlderVersionsKeepT
         const std::size_t uEnd = sOld.rfind('}');
         sOld.erase(uFrom, uEnd - uFrom);
         oCEntityCpntGameUiSettings oOld;
-        ASSERT_TRUE(oLoadText(sOld, &oOld)) << sOld;
+        ASSERT_TRUE(oLoadTextBothForms(sOld, &oOld)) << sOld;
         EXPECT_TRUE(oOld.m_rWindowDesc.IsEmpty());
         EXPECT_TRUE(oOld.m_bFollowEntity);
         EXPECT_EQ(oOld.m_fScreenOffsetY, 0.0f);
@@ -288,7 +288,7 @@ TEST(oCEntityCpntGameUi, TheSamplePlateShowsItsNameAndHealth)
     oSampleBuildUiTemplate(o.m_pGo->GetSettings());
     const std::string sText = oSaveText(&o.m_pGo->GetSettings());
     oCEntitySettings oLoaded;
-    ASSERT_TRUE(oLoadText(sText, &oLoaded)) << sText;
+    ASSERT_TRUE(oLoadTextBothForms(sText, &oLoaded)) << sText;
     EXPECT_EQ(oLoaded.GetFlattened().Count(), 5u);
     o.Spawn();
     auto* pPlate = o.Named<oCEntityCpntGameUi>("Plate");

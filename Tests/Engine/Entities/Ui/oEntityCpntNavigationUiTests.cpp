@@ -375,7 +375,7 @@ TEST(oCEntityCpntButtonUiSettings, OlderVersionsReadWithTheirDefaults)
         std::string s = oCut.Join();
         s = oReplaceFirst(s, sHeader, "oCEntityCpntButtonUiSettings[299497933](1." + std::to_string(uVersion) + ")");
         oCEntityCpntButtonUiSettings oLoaded;
-        ASSERT_TRUE(oLoadText(s, &oLoaded)) << s;
+        ASSERT_TRUE(oLoadTextBothForms(s, &oLoaded)) << s;
         EXPECT_TRUE(oLoaded.m_bBindText);
         EXPECT_TRUE(oLoaded.m_bBindColor);
         oCEntityCpntPicker* apLoaded[] = {&oLoaded.m_oClickedTarget, &oLoaded.m_oHoveredTarget,
@@ -401,7 +401,7 @@ TEST(oCEntityCpntButtonUiSettings, OlderVersionsReadWithTheirDefaults)
                                       "oCEntityCpntNavigableZoneUiSettings[309887363](1." + std::to_string(uVersion) +
                                           ")");
         oCEntityCpntNavigableZoneUiSettings oLoaded;
-        ASSERT_TRUE(oLoadText(s, &oLoaded)) << s;
+        ASSERT_TRUE(oLoadTextBothForms(s, &oLoaded)) << s;
         EXPECT_TRUE(oLoaded.m_oFocusTarget.m_sSelection.GetHash() == oZone.m_oFocusTarget.m_sSelection.GetHash());
         EXPECT_EQ(oLoaded.m_oZoneEnabled.m_oDefaultValue.AsBool(), uVersion == 4) << uVersion;
     }
@@ -412,7 +412,7 @@ TEST(oCEntityCpntButtonUiSettings, OlderVersionsReadWithTheirDefaults)
     oCEntityCpntNavigableListenerUiSettings oListenerLoaded;
     const std::string sListener = oSaveText(&oListener);
     ASSERT_NE(sListener.find("oCEntityCpntNavigableListenerUiSettings[311178986](1.0)"), std::string::npos);
-    ASSERT_TRUE(oLoadText(sListener, &oListenerLoaded)) << sListener;
+    ASSERT_TRUE(oLoadTextBothForms(sListener, &oListenerLoaded)) << sListener;
     EXPECT_STREQ(oListenerLoaded.m_sWindowName.GetText(), "EAR");
     EXPECT_TRUE(oListenerLoaded.m_oValidatedTarget.m_sSelection.GetHash() == oListener.m_oValidatedTarget.m_sSelection.GetHash());
     EXPECT_FALSE(oListenerLoaded.m_oFocusedTarget.m_sSelection.GetHash() == oListener.m_oValidatedTarget.m_sSelection.GetHash());

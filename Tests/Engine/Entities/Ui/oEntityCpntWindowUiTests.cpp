@@ -349,7 +349,7 @@ TEST(oCEntityCpntWindowUiSettings, OlderVersionsReadWithTheirDefaults)
     ASSERT_NE(sText.find(sHeader), std::string::npos) << sText;
     {
         oCEntityCpntWindowUiSettings oLoaded;
-        ASSERT_TRUE(oLoadText(sText, &oLoaded));
+        ASSERT_TRUE(oLoadTextBothForms(sText, &oLoaded));
         EXPECT_STREQ(oLoaded.m_sWindowName.GetText(), "SLOT");
         EXPECT_TRUE(oLoaded.m_bUseLayer);
         EXPECT_EQ(oLoaded.m_iLayerId, 5);
@@ -363,7 +363,7 @@ TEST(oCEntityCpntWindowUiSettings, OlderVersionsReadWithTheirDefaults)
         ASSERT_NE(uSize, std::string::npos) << s;
         s.erase(uSize, s.rfind('}') - uSize);
         oCEntityCpntWindowUiSettings oLoaded;
-        ASSERT_TRUE(oLoadText(s, &oLoaded)) << s;
+        ASSERT_TRUE(oLoadTextBothForms(s, &oLoaded)) << s;
         EXPECT_FALSE(oLoaded.m_bUseAlpha);
         EXPECT_FALSE(oLoaded.m_bSizeFromValues);
     }
@@ -385,7 +385,7 @@ TEST(oCEntityCpntLabelUiSettings, OlderFlagsBecomeTheFloatFormat)
     ASSERT_NE(sText.find(sFormat), std::string::npos) << sText;
     {
         oCEntityCpntLabelUiSettings oLoaded;
-        ASSERT_TRUE(oLoadText(sText, &oLoaded));
+        ASSERT_TRUE(oLoadTextBothForms(sText, &oLoaded));
         EXPECT_EQ(oLoaded.m_eFloatFormat, 4u);
         EXPECT_EQ(oLoaded.m_eValueKind, oCEntityCpntLabelUiSettings::KindFloat);
         EXPECT_TRUE(oLoaded.m_bBindColor);
@@ -402,7 +402,7 @@ TEST(oCEntityCpntLabelUiSettings, OlderFlagsBecomeTheFloatFormat)
                           std::string("b|(null)=") + (r.m_bPercent ? "1" : "0") + "\nb|(null)=" +
                               (r.m_bInteger ? "1" : "0") + "\nb|(null)=1\n(null)=C3\n");
         oCEntityCpntLabelUiSettings oLoaded;
-        ASSERT_TRUE(oLoadText(s, &oLoaded)) << s;
+        ASSERT_TRUE(oLoadTextBothForms(s, &oLoaded)) << s;
         EXPECT_EQ(oLoaded.m_eFloatFormat, r.m_uExpected) << r.m_bPercent << r.m_bInteger;
         EXPECT_TRUE(oLoaded.m_bBindColor);
     }
@@ -488,7 +488,7 @@ TEST(oCEntityCpntLabelUiSettings, OlderLayoutsAndFormerNamesRead)
         std::string s = oReplaceFirst(sText, "oCEntityCpntWindowUiSettings[266940329]",
                                       "oCEntityCpntFrameUiSettings[266940329]");
         oCEntityCpntLabelUiSettings oLoaded;
-        ASSERT_TRUE(oLoadText(s, &oLoaded)) << s;
+        ASSERT_TRUE(oLoadTextBothForms(s, &oLoaded)) << s;
         EXPECT_STREQ(oLoaded.m_sWindowName.GetText(), "NAME");
         EXPECT_TRUE(oLoaded.m_bUseLayer);
         EXPECT_EQ(oLoaded.m_eValueKind, oCEntityCpntLabelUiSettings::KindInt);
@@ -506,7 +506,7 @@ TEST(oCEntityCpntLabelUiSettings, OlderLayoutsAndFormerNamesRead)
     sOld = oReplaceFirst(sOld, "*Class6=oCEntityCpntWindowUiSettings[266940329](1.5)<[207651625]\n", "");
     sOld = oReplaceFirst(sOld, "*Classes=7", "*Classes=6");
     oCEntityCpntLabelUiSettings oOld;
-    ASSERT_TRUE(oLoadText(sOld, &oOld)) << sOld;
+    ASSERT_TRUE(oLoadTextBothForms(sOld, &oOld)) << sOld;
     EXPECT_STREQ(oOld.m_sWindowName.GetText(), "NAME");
     EXPECT_FALSE(oOld.m_bUseLayer) << "the window-UI members keep their defaults";
     EXPECT_EQ(oOld.m_eValueKind, oCEntityCpntLabelUiSettings::KindInt);

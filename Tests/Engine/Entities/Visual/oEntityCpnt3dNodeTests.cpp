@@ -110,7 +110,7 @@ TEST(oCEntity3dTransformPicker, EveryStoredVersionReads)
     ASSERT_NE(sText.find("(1.3)"), std::string::npos) << sText;
     {
         oCEntity3dTransformPicker oIn;
-        ASSERT_TRUE(oLoadText(sText, &oIn)) << sText;
+        ASSERT_TRUE(oLoadTextBothForms(sText, &oIn)) << sText;
         EXPECT_EQ(oSaveText(&oIn), sText);
         oCEntity3dTransformPicker oBinary;
         ASSERT_TRUE(oLoadBinary(oSaveBinary(&oOut), &oBinary));
@@ -132,20 +132,20 @@ TEST(oCEntity3dTransformPicker, EveryStoredVersionReads)
     const std::string s10 = oReplaceFirst(sHead, "(1.3)", "(1.0)") + "}\n";
     oCEntity3dTransformPicker oIn12;
     oIn12.m_bUniformScale = false;
-    ASSERT_TRUE(oLoadText(s12, &oIn12)) << s12;
+    ASSERT_TRUE(oLoadTextBothForms(s12, &oIn12)) << s12;
     EXPECT_FALSE(oIn12.m_bUniformScale);
     EXPECT_EQ(oIn12.m_oScaleZ.m_oDefaultValue.AsFloat(), 3.0f);
     for (const std::string* ps : {&s11, &s10})
     {
         oCEntity3dTransformPicker oIn;
-        ASSERT_TRUE(oLoadText(*ps, &oIn)) << *ps;
+        ASSERT_TRUE(oLoadTextBothForms(*ps, &oIn)) << *ps;
         EXPECT_TRUE(oIn.m_bUniformScale);
         EXPECT_EQ(oIn.m_oPositionY.m_oDefaultValue.AsFloat(), 4.0f) << *ps;
         EXPECT_EQ(oIn.m_oScaleZ.m_oDefaultValue.AsFloat(), 1.0f) << *ps;
     }
     // A 1.1 file cut inside its dropped pickers fails.
     oCEntity3dTransformPicker oCut;
-    EXPECT_FALSE(oLoadText(oReplaceFirst(sHead, "(1.3)", "(1.1)") + sOnePicker + "}\n", &oCut));
+    EXPECT_FALSE(oLoadTextBothForms(oReplaceFirst(sHead, "(1.3)", "(1.1)") + sOnePicker + "}\n", &oCut));
 }
 
 TEST(oCEntityCpnt3dNodeSettings, EveryStoredVersionReadsAndAModeOutsideTheTwoFails)
@@ -157,7 +157,7 @@ TEST(oCEntityCpnt3dNodeSettings, EveryStoredVersionReadsAndAModeOutsideTheTwoFai
     const std::string sMode = "i|(null)=1\n(null)=C5\n";
     ASSERT_NE(sText.find(sMode), std::string::npos) << sText;
     oCEntityCpnt3dNodeSettings oText;
-    ASSERT_TRUE(oLoadText(sText, &oText));
+    ASSERT_TRUE(oLoadTextBothForms(sText, &oText));
     EXPECT_EQ(oText.m_eAttachMode, oSEntityCpnt3dNodeAttachMode::WorldAttach);
     EXPECT_FALSE(oText.m_oVisibilityPicker.m_oDefaultValue.AsBool());
     oCEntityCpnt3dNodeSettings oBinary;
@@ -169,7 +169,7 @@ TEST(oCEntityCpnt3dNodeSettings, EveryStoredVersionReadsAndAModeOutsideTheTwoFai
     s0 = oReplaceFirst(s0, sMode, "(null)=C5\n");
     oCEntityCpnt3dNodeSettings o0;
     o0.m_eAttachMode = oSEntityCpnt3dNodeAttachMode::WorldAttach;
-    ASSERT_TRUE(oLoadText(s0, &o0)) << s0;
+    ASSERT_TRUE(oLoadTextBothForms(s0, &o0)) << s0;
     EXPECT_EQ(o0.m_eAttachMode, oSEntityCpnt3dNodeAttachMode::LocalAttach);
     EXPECT_FALSE(o0.m_oVisibilityPicker.m_oDefaultValue.AsBool());
     for (const char* pMode : {"0", "1", "2", "-1", "7"})
@@ -177,7 +177,7 @@ TEST(oCEntityCpnt3dNodeSettings, EveryStoredVersionReadsAndAModeOutsideTheTwoFai
         const std::string sRead = oReplaceFirst(sText, sMode, std::string("i|(null)=") + pMode + "\n(null)=C5\n");
         oCEntityCpnt3dNodeSettings oIn;
         const bool bKnown = std::string(pMode) == "0" || std::string(pMode) == "1";
-        EXPECT_EQ(oLoadText(sRead, &oIn), bKnown) << pMode;
+        EXPECT_EQ(oLoadTextBothForms(sRead, &oIn), bKnown) << pMode;
     }
     EXPECT_EQ(oOut.GetSortPriority(), 1200);
     EXPECT_EQ(oOut.m_oTransformPicker.m_oScaleY.m_pOwner, &oOut);

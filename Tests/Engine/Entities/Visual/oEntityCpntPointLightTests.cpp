@@ -33,7 +33,7 @@ TEST(oCEntityCpntPointLightSettings, EveryStoredVersionReads)
     const std::string sText = oSaveText(&oOut);
     {
         oCEntityCpntPointLightSettings oText, oBinary;
-        ASSERT_TRUE(oLoadText(sText, &oText));
+        ASSERT_TRUE(oLoadTextBothForms(sText, &oText));
         EXPECT_EQ(oSaveText(&oText), sText);
         ASSERT_TRUE(oLoadBinary(oSaveBinary(&oOut), &oBinary));
         EXPECT_EQ(oSaveText(&oBinary), sText);
@@ -59,7 +59,7 @@ TEST(oCEntityCpntPointLightSettings, EveryStoredVersionReads)
     for (const oSCase& c : {oSCase{&s2, 7, 0.5f}, oSCase{&s1, 7, 1.0f}, oSCase{&s0, 0, 1.0f}})
     {
         oCEntityCpntPointLightSettings oIn;
-        ASSERT_TRUE(oLoadText(*c.m_ps, &oIn)) << *c.m_ps;
+        ASSERT_TRUE(oLoadTextBothForms(*c.m_ps, &oIn)) << *c.m_ps;
         EXPECT_EQ(oIn.m_uLightTypeIndex, c.m_uIndex) << *c.m_ps;
         EXPECT_EQ(oIn.m_oIntensityPicker.m_oDefaultValue.AsFloat(), c.m_fIntensity) << *c.m_ps;
         EXPECT_EQ(oIn.m_oRangePicker.m_oDefaultValue.AsFloat(), 3.0f) << *c.m_ps;
@@ -145,7 +145,7 @@ TEST(oCEntityCpntPointLight, TheSampleShownTemplateReadsBackAndLightsWhereItsEnt
     oSampleBuildVisualTemplate(oWritten);
     const std::string sText = oSaveText(&oWritten);
     oSVisualEntity e;
-    ASSERT_TRUE(oLoadText(sText, &e.m_pGo->GetSettings())) << sText;
+    ASSERT_TRUE(oLoadTextBothForms(sText, &e.m_pGo->GetSettings())) << sText;
     e.m_pGo->GetSettings().SetOwner(e.m_pGo);
     e.Spawn();
     e.m_pEntity->SetPosition(oCVec3(3.0f, 0.0f, 4.0f));
