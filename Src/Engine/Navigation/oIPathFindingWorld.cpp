@@ -1,5 +1,145 @@
 #include "Engine/Navigation/oIPathFindingWorld.h"
 
+#include "Engine/Navigation/oCPathFindingAstarGraph.h"
+#include "Engine/Navigation/oIPathFindingAstarProfile.h"
+
+#include <cmath>
+#include <cstring>
+
 oMETA_CLASS_DEFINE_ABSTRACT(oIPathFindingWorld, oIPathFindingWorld::ClassId, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_ABSTRACT(oIPathFindingAstarWorld, oIPathFindingAstarWorld::ClassId, oIPathFindingWorld,
                             oEMetaRoute::Virtual)
+
+oIPathFindingAstarWorld::~oIPathFindingAstarWorld()
+{
+    while (m_vpGraphs.Count() != 0)
+        DetachGraph(m_vpGraphs[m_vpGraphs.Count() - 1]);
+    // Non-virtual deletion: the derived world is gone by now.
+    while (m_pFirstProfile != nullptr)
+    {
+        oIPathFindingAstarProfile* pProfile = m_pFirstProfile;
+        UnlinkProfile(pProfile);
+        delete pProfile;
+    }
+}
+
+void oIPathFindingAstarWorld::OnNodeRemoved(oCPathFindingAstarNode* a_pNode)
+{
+    for (oIPathFindingAstarProfile* pProfile = m_pFirstProfile; pProfile != nullptr;
+         pProfile = pProfile->m_pNextProfile)
+        for (oCPathFindingAstarRequest* pRequest = pProfile->m_pFirstRequest; pRequest != nullptr;
+             pRequest = pRequest->m_pNext)
+        {
+            if (pRequest->m_pStartNode == a_pNode || pRequest->m_pEndNode == a_pNode)
+            {
+                pRequest->Withdraw();
+                pRequest->m_eState = oCPathFindingAstarRequest::oEState::Failed;
+            }
+            if (pRequest->m_vpPath.Find(a_pNode))
+            {
+                // A path through a node that is gone is no path any more.
+                pRequest->m_vpPath.Clear();
+                if (pRequest->m_eState == oCPathFindingAstarRequest::oEState::PathFound)
+                    pRequest->m_eState = oCPathFindingAstarRequest::oEState::Failed;
+            }
+        }
+}
+
+void oIPathFindingAstarWorld::AttachGraph(oCPathFindingAstarGraph* a_pGraph)
+{
+    if (a_pGraph == nullptr || a_pGraph->GetWorld() == this)
+        return;
+    if (a_pGraph->GetWorld() != nullptr)
+        a_pGraph->GetWorld()->DetachGraph(a_pGraph);
+    m_vpGraphs.Add(a_pGraph);
+    a_pGraph->SetWorld(this);
+    for (oCPathFindingAstarNode* pNode : a_pGraph->GetNodes())
+        OnNodeAdded(pNode);
+}
+
+void oIPathFindingAstarWorld::DetachGraph(oCPathFindingAstarGraph* a_pGraph)
+{
+    if (a_pGraph == nullptr || a_pGraph->GetWorld() != this)
+        return;
+    for (oCPathFindingAstarNode* pNode : a_pGraph->GetNodes())
+        OnNodeRemoved(pNode);
+    // Links to this graph's nodes from other graphs go too: the nodes
+    // leave the world with their graph.
+    for (oCPathFindingAstarNode* pNode : a_pGraph->GetNodes())
+        pNode->UnlinkFromOtherGraphs();
+    m_vpGraphs.Remove(a_pGraph);
+    a_pGraph->SetWorld(nullptr);
+}
+
+oCPathFindingAstarNode* oIPathFindingAstarWorld::FindNearestNodeOfGraphs(const oCVec3& a_v3Position,
+                                                                         float a_fMaxDistance) const
+{
+    float fDistance = a_fMaxDistance;
+    float fBestSquared = a_fMaxDistance * a_fMaxDistance;
+    oCPathFindingAstarNode* pBest = nullptr;
+    for (const oCPathFindingAstarGraph* pGraph : m_vpGraphs)
+    {
+        if (pGraph == nullptr || pGraph->IsEmpty() || !pGraph->IsNearBounds(a_v3Position, fDistance))
+            continue;
+        if (oCPathFindingAstarNode* pNode = pGraph->FindNearestNodeWithin(a_v3Position, fBestSquared))
+        {
+            pBest = pNode;
+            fDistance = std::sqrt(fBestSquared);
+        }
+    }
+    return pBest;
+}
+
+oIPathFindingAstarProfile* oIPathFindingAstarWorld::FindProfile(const oSStringRef& a_rName) const
+{
+    for (oIPathFindingAstarProfile* p = m_pFirstProfile; p != nullptr; p = p->m_pNextProfile)
+        if (p->m_sName.Length() == a_rName.Length() &&
+            std::memcmp(p->m_sName.GetText(), a_rName.m_pText, a_rName.Length()) == 0)
+            return p;
+    return nullptr;
+}
+
+void oIPathFindingAstarWorld::AddProfile(oIPathFindingAstarProfile* a_pProfile)
+{
+    if (a_pProfile == nullptr || a_pProfile->m_pWorld == this)
+        return;
+    if (a_pProfile->m_pWorld != nullptr)
+        a_pProfile->m_pWorld->RemoveProfile(a_pProfile);
+    a_pProfile->m_pNextProfile = m_pFirstProfile;
+    m_pFirstProfile = a_pProfile;
+    a_pProfile->m_pWorld = this;
+    ++m_uProfileCount;
+}
+
+void oIPathFindingAstarWorld::UnlinkProfile(oIPathFindingAstarProfile* a_pProfile)
+{
+    if (a_pProfile == nullptr || a_pProfile->m_pWorld != this)
+        return;
+    for (oIPathFindingAstarProfile** pp = &m_pFirstProfile; *pp != nullptr; pp = &(*pp)->m_pNextProfile)
+        if (*pp == a_pProfile)
+        {
+            *pp = a_pProfile->m_pNextProfile;
+            --m_uProfileCount;
+            break;
+        }
+    a_pProfile->m_pNextProfile = nullptr;
+    a_pProfile->m_pWorld = nullptr;
+}
+
+void oIPathFindingAstarWorld::DeleteProfile(oIPathFindingAstarProfile* a_pProfile)
+{
+    if (a_pProfile == nullptr)
+        return;
+    RemoveProfile(a_pProfile);
+    delete a_pProfile;
+}
+
+void oIPathFindingAstarWorld::DebugDraw(oIDebugDrawer& a_rDrawer) const
+{
+    for (const oCPathFindingAstarGraph* pGraph : m_vpGraphs)
+        pGraph->DebugDraw(a_rDrawer);
+    for (const oIPathFindingAstarProfile* p = m_pFirstProfile; p != nullptr; p = p->m_pNextProfile)
+        for (const oCPathFindingAstarRequest* pRequest = p->m_pFirstRequest; pRequest != nullptr;
+             pRequest = pRequest->m_pNext)
+            pRequest->DebugDraw(a_rDrawer);
+}

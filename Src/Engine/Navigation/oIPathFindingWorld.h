@@ -1,9 +1,17 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
 
+class oCPathFindingAstarGraph;
+class oCPathFindingAstarNode;
+class oCPathFindingAstarRequest;
+class oCVec3;
+class oIDebugDrawer;
+class oIPathFindingAstarProfile;
 class oIPathFindingRequest;
 
 // The path-finding world of a scene as the reflection system and the
@@ -28,8 +36,10 @@ public:
     virtual void DestroyRequest(oIPathFindingRequest* a_pRequest) { (void)a_pRequest; }
 };
 
-// The A* grid worlds' kind of path-finding world: registered, abstract, no
-// members of its own.
+// The worlds of A* graphs: the graphs attached to it and the profiles it
+// keeps, told of every node and link change of its graphs, answering the
+// nearest node; a concrete world searches the queued requests of its
+// profiles (oCPathFindingAstarWorld). Main thread only.
 class oIPathFindingAstarWorld : public oIPathFindingWorld
 {
     oMETA_CLASS_DECLARE(oIPathFindingAstarWorld);
@@ -37,4 +47,55 @@ class oIPathFindingAstarWorld : public oIPathFindingWorld
 public:
     static constexpr std::uint32_t ClassId = 0x015FA334;
     oMETA_CLASS_VIRTUALS()
+
+    oIPathFindingAstarWorld() = default;
+    // Every graph detached, every profile deleted.
+    ~oIPathFindingAstarWorld() override;
+
+    // These worlds make no navigation-mesh requests.
+    oIPathFindingRequest* CreateRequest() override { return nullptr; }
+
+    // Takes the profile out of the world (its requests stay in its list).
+    virtual void RemoveProfile(oIPathFindingAstarProfile* a_pProfile) { UnlinkProfile(a_pProfile); }
+    virtual oCPathFindingAstarNode* FindNearestNode(const oCVec3& a_v3Position, float a_fMaxDistance)
+    {
+        return FindNearestNodeOfGraphs(a_v3Position, a_fMaxDistance);
+    }
+    virtual void OnNodeAdded(oCPathFindingAstarNode* /*a_pNode*/) {}
+    // Before the node leaves its graph and is deleted: requests that start,
+    // end or pass there must let go of it.
+    virtual void OnNodeRemoved(oCPathFindingAstarNode* a_pNode);
+    virtual void OnNodeMoved(oCPathFindingAstarNode* /*a_pNode*/, const oCVec3& /*a_v3Position*/) {}
+    virtual void OnLinkAdded(oCPathFindingAstarNode* /*a_pA*/, oCPathFindingAstarNode* /*a_pB*/) {}
+    virtual void OnLinkRemoved(oCPathFindingAstarNode* /*a_pA*/, oCPathFindingAstarNode* /*a_pB*/) {}
+    // A queued request was withdrawn, started again or left its profile:
+    // a search running for it stops.
+    virtual void OnRequestWithdrawn(oCPathFindingAstarRequest* /*a_pRequest*/) {}
+
+    // The graph joins (once) the attached graphs and takes this world.
+    void AttachGraph(oCPathFindingAstarGraph* a_pGraph);
+    // Its nodes let go of (OnNodeRemoved), then it leaves the world.
+    void DetachGraph(oCPathFindingAstarGraph* a_pGraph);
+    const oCTVector<oCPathFindingAstarGraph*>& GetGraphs() const { return m_vpGraphs; }
+
+    // The nearest node of all attached graphs strictly within the distance,
+    // graphs skipped by their bounds; null when none.
+    oCPathFindingAstarNode* FindNearestNodeOfGraphs(const oCVec3& a_v3Position, float a_fMaxDistance) const;
+    // The first profile of that name (bytes compared), or null.
+    oIPathFindingAstarProfile* FindProfile(const oSStringRef& a_rName) const;
+    // At the head of the list; a profile of another world leaves it first.
+    void AddProfile(oIPathFindingAstarProfile* a_pProfile);
+    void UnlinkProfile(oIPathFindingAstarProfile* a_pProfile);
+    // RemoveProfile, then the profile destroyed.
+    void DeleteProfile(oIPathFindingAstarProfile* a_pProfile);
+    std::uint32_t GetProfileCount() const { return m_uProfileCount; }
+    oIPathFindingAstarProfile* GetFirstProfile() const { return m_pFirstProfile; }
+
+    // Every graph, then the found paths of every profile's requests.
+    void DebugDraw(oIDebugDrawer& a_rDrawer) const;
+
+private:
+    oCTVector<oCPathFindingAstarGraph*> m_vpGraphs;
+    oIPathFindingAstarProfile* m_pFirstProfile = nullptr;
+    std::uint32_t m_uProfileCount = 0;
 };

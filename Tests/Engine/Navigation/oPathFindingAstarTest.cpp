@@ -1,0 +1,356 @@
+#include "Engine/Navigation/oCPathFindingAstarGraph.h"
+#include "Engine/Navigation/oCPathFindingAstarWorld.h"
+#include "Engine/Navigation/oIPathFindingAstarProfile.h"
+
+#include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oCBox3.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <queue>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+class oCTestProfile : public oIPathFindingAstarProfile
+{
+public:
+    explicit oCTestProfile(const char* a_pName) { m_sName = oCString(a_pName); }
+};
+
+// A square grid of n x n nodes 1 apart in x and z, 4-neighbours linked,
+// the cells that a_rbBlocked marks left out.
+std::vector<oCPathFindingAstarNode*> MakeGrid(oCPathFindingAstarGraph& a_rGraph, int a_iSide,
+                                               const std::vector<bool>& a_rvbBlocked = {})
+{
+    std::vector<oCPathFindingAstarNode*> v(std::size_t(a_iSide * a_iSide), nullptr);
+    for (int i = 0; i < a_iSide; ++i)
+        for (int j = 0; j < a_iSide; ++j)
+            if (a_rvbBlocked.empty() || !a_rvbBlocked[std::size_t(i * a_iSide + j)])
+                v[std::size_t(i * a_iSide + j)] = a_rGraph.CreateNode(oCVec3(float(i), 0.0f, float(j)));
+    for (int i = 0; i < a_iSide; ++i)
+        for (int j = 0; j < a_iSide; ++j)
+        {
+            oCPathFindingAstarNode* p = v[std::size_t(i * a_iSide + j)];
+            if (p == nullptr)
+                continue;
+            if (i + 1 < a_iSide)
+                a_rGraph.Link(p, v[std::size_t((i + 1) * a_iSide + j)]);
+            if (j + 1 < a_iSide)
+                a_rGraph.Link(p, v[std::size_t(i * a_iSide + j + 1)]);
+        }
+    return v;
+}
+
+std::uint32_t CountLinks(const oCPathFindingAstarGraph& a_rGraph)
+{
+    std::uint32_t u = 0;
+    for (const oCPathFindingAstarNode* p : a_rGraph.GetNodes())
+        u += p->GetLinks().Count();
+    return u;
+}
+
+// The cheapest cost from start to end by Dijkstra over the links, or -1.
+float DijkstraCost(const oCPathFindingAstarGraph& a_rGraph, const oCPathFindingAstarNode* a_pStart,
+                   const oCPathFindingAstarNode* a_pEnd)
+{
+    std::unordered_map<const oCPathFindingAstarNode*, float> mCost;
+    using oEntry = std::pair<float, const oCPathFindingAstarNode*>;
+    std::priority_queue<oEntry, std::vector<oEntry>, std::greater<oEntry>> oOpen;
+    mCost[a_pStart] = 0.0f;
+    oOpen.push({0.0f, a_pStart});
+    while (!oOpen.empty())
+    {
+        const auto [fCost, pNode] = oOpen.top();
+        oOpen.pop();
+        if (fCost > mCost[pNode])
+            continue;
+        if (pNode == a_pEnd)
+            return fCost;
+        for (const oCPathFindingAstarNode* pNext : pNode->GetLinks())
+        {
+            const float fNew = fCost + oIPathFindingAstarProfile::Distance(*pNode, *pNext);
+            const auto it = mCost.find(pNext);
+            if (it == mCost.end() || fNew < it->second)
+            {
+                mCost[pNext] = fNew;
+                oOpen.push({fNew, pNext});
+            }
+        }
+    }
+    (void)a_rGraph;
+    return -1.0f;
+}
+
+struct oSRecordingDrawer : oIDebugDrawer
+{
+    std::vector<std::pair<oCVec3, oCVec3>> m_vLines;
+    std::vector<oCColor> m_vLineColours;
+    std::uint32_t m_uSpheres = 0;
+    std::uint32_t m_uBoxes = 0;
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& a_cColor, float) override
+    {
+        m_vLines.push_back({a_v3From, a_v3To});
+        m_vLineColours.push_back(a_cColor);
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override { ++m_uSpheres; }
+    void DrawAlignedBox(const oCBox3&, const oCColor&, float) override { ++m_uBoxes; }
+};
+} // namespace
+
+TEST(oCPathFindingAstarGraph, GridsBoundsAndRemovalKeepTheirCounts)
+{
+    oCPathFindingAstarGraph oGraph;
+    MakeGrid(oGraph, 3);
+    EXPECT_EQ(oGraph.GetNodes().Count(), 9u);
+    EXPECT_EQ(CountLinks(oGraph), 24u) << "12 neighbour pairs, both ways";
+
+    std::vector<bool> vbMiddle(9, false);
+    vbMiddle[4] = true;
+    oCPathFindingAstarGraph oHoled;
+    MakeGrid(oHoled, 3, vbMiddle);
+    EXPECT_EQ(oHoled.GetNodes().Count(), 8u);
+    EXPECT_EQ(CountLinks(oHoled), 16u);
+
+    // Linking twice links once.
+    oCPathFindingAstarNode* pA = oGraph.GetNodes()[0];
+    oCPathFindingAstarNode* pB = oGraph.GetNodes()[1];
+    EXPECT_FALSE(oGraph.Link(pA, pB));
+    EXPECT_EQ(CountLinks(oGraph), 24u);
+
+    EXPECT_EQ(oGraph.GetBoundsMin().m_fX, 0.0f);
+    EXPECT_EQ(oGraph.GetBoundsMax().m_fZ, 2.0f);
+    oGraph.Translate(oCVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(oGraph.GetBoundsMin().m_fX, 1.0f);
+    EXPECT_EQ(oGraph.GetBoundsMax().m_fX, 3.0f);
+    EXPECT_EQ(oGraph.GetNodes()[8]->GetPosition().m_fX, 3.0f);
+
+    // The only nodes at x = 3 define a face: removing them shrinks it.
+    for (std::uint32_t i = oGraph.GetNodes().Count(); i-- > 0;)
+        if (oGraph.GetNodes()[i]->GetPosition().m_fX == 3.0f)
+            oGraph.RemoveNode(oGraph.GetNodes()[i]);
+    EXPECT_EQ(oGraph.GetNodes().Count(), 6u);
+    EXPECT_EQ(oGraph.GetBoundsMax().m_fX, 2.0f);
+    EXPECT_EQ(CountLinks(oGraph), 14u) << "no link left to a removed node";
+    for (const oCPathFindingAstarNode* p : oGraph.GetNodes())
+        for (const oCPathFindingAstarNode* q : p->GetLinks())
+            EXPECT_TRUE(q->IsLinkedTo(p));
+
+    // A copy has nodes of its own.
+    {
+        const oCPathFindingAstarGraph oCopy(oGraph);
+        ASSERT_EQ(oCopy.GetNodes().Count(), 6u);
+        EXPECT_NE(oCopy.GetNodes()[0], oGraph.GetNodes()[0]);
+        EXPECT_EQ(oCopy.GetNodes()[0]->GetGraph(), &oCopy);
+        EXPECT_EQ(CountLinks(oCopy), 14u);
+    }
+    EXPECT_EQ(oGraph.GetNodes()[0]->GetGraph(), &oGraph);
+
+    oSRecordingDrawer oDrawer;
+    oGraph.DebugDraw(oDrawer);
+    EXPECT_EQ(oDrawer.m_uSpheres, 6u);
+    EXPECT_EQ(oDrawer.m_vLines.size(), 14u);
+    EXPECT_EQ(oDrawer.m_uBoxes, 1u);
+    // The two halves of a link lie at 0.1 and 0.2.
+    bool bLow = false, bHigh = false;
+    for (const auto& r : oDrawer.m_vLines)
+    {
+        bLow = bLow || std::fabs(r.first.m_fY - 0.1f) < 1e-6f;
+        bHigh = bHigh || std::fabs(r.first.m_fY - 0.2f) < 1e-6f;
+    }
+    EXPECT_TRUE(bLow && bHigh);
+}
+
+TEST(oCPathFindingAstarWorld, NearestNodesAndCrossGraphLinks)
+{
+    oCPathFindingAstarWorld oWorld;
+    oCPathFindingAstarGraph oLeft, oRight;
+    MakeGrid(oLeft, 3);
+    MakeGrid(oRight, 3);
+    oRight.Translate(oCVec3(2.5f, 0.0f, 0.0f));
+    oWorld.AttachGraph(&oLeft);
+    oWorld.AttachGraph(&oRight);
+
+    const float fMax = std::numeric_limits<float>::max();
+    const oCPathFindingAstarNode* pNear = oWorld.FindNearestNode(oCVec3(4.4f, 0.0f, 1.1f), fMax);
+    ASSERT_NE(pNear, nullptr);
+    EXPECT_EQ(pNear->GetGraph(), &oRight);
+    EXPECT_EQ(pNear->GetPosition().m_fX, 4.5f);
+    EXPECT_EQ(oWorld.FindNearestNode(oCVec3(10.0f, 0.0f, 10.0f), 1.0f), nullptr);
+    // The bound is strict.
+    EXPECT_EQ(oWorld.FindNearestNode(oCVec3(-1.0f, 0.0f, 0.0f), 1.0f), nullptr);
+    EXPECT_NE(oWorld.FindNearestNode(oCVec3(-1.0f, 0.0f, 0.0f), 1.001f), nullptr);
+
+    // The facing rows join within 0.6; a radius of 0 links nothing.
+    oLeft.LinkNodesToOtherGraphs();
+    EXPECT_EQ(CountLinks(oLeft), 24u);
+    for (oCPathFindingAstarNode* p : oLeft.GetNodes())
+        p->m_fLinkRadius = 0.6f;
+    oLeft.LinkNodesToOtherGraphs();
+    EXPECT_EQ(CountLinks(oLeft), 27u);
+    EXPECT_EQ(CountLinks(oRight), 27u);
+    oLeft.LinkNodesToOtherGraphs();
+    EXPECT_EQ(CountLinks(oLeft), 27u) << "a second call links nothing twice";
+    oLeft.UnlinkNodesFromOtherGraphs();
+    EXPECT_EQ(CountLinks(oLeft), 24u);
+    EXPECT_EQ(CountLinks(oRight), 24u);
+
+    oLeft.LinkNodesToOtherGraphs();
+    // A graph that leaves the world takes its cross links along.
+    oWorld.DetachGraph(&oRight);
+    EXPECT_EQ(CountLinks(oLeft), 24u);
+    EXPECT_EQ(CountLinks(oRight), 24u);
+    EXPECT_EQ(oRight.GetWorld(), nullptr);
+}
+
+TEST(oCPathFindingAstarWorld, SearchesFindTheCheapestPathsOnGridsWithHoles)
+{
+    std::mt19937 oRandom(7);
+    for (int iRound = 0; iRound < 20; ++iRound)
+    {
+        const int iSide = 6 + iRound % 10;
+        std::vector<bool> vbBlocked(std::size_t(iSide * iSide));
+        for (std::size_t i = 0; i < vbBlocked.size(); ++i)
+            vbBlocked[i] = oRandom() % 4 == 0;
+        vbBlocked.front() = false;
+        vbBlocked.back() = false;
+        oCPathFindingAstarWorld oWorld;
+        oCPathFindingAstarGraph oGraph;
+        const std::vector<oCPathFindingAstarNode*> vNodes = MakeGrid(oGraph, iSide, vbBlocked);
+        oWorld.AttachGraph(&oGraph);
+        auto* pProfile = new oCTestProfile("Walk");
+        oWorld.AddProfile(pProfile);
+        oCPathFindingAstarRequest oRequest(pProfile);
+        oRequest.StartFromNodes(vNodes.front(), vNodes.back());
+        ASSERT_EQ(oRequest.GetState(), oCPathFindingAstarRequest::oEState::Queued);
+        // A small budget spreads the search over updates.
+        std::uint32_t uUpdates = 0;
+        while (oRequest.GetState() == oCPathFindingAstarRequest::oEState::Queued && uUpdates < 1000)
+        {
+            oWorld.Update(7);
+            ++uUpdates;
+        }
+        const float fExpected = DijkstraCost(oGraph, vNodes.front(), vNodes.back());
+        if (fExpected < 0.0f)
+        {
+            EXPECT_EQ(oRequest.GetState(), oCPathFindingAstarRequest::oEState::Failed) << iRound;
+            EXPECT_EQ(oRequest.GetPath().Count(), 0u);
+            continue;
+        }
+        ASSERT_EQ(oRequest.GetState(), oCPathFindingAstarRequest::oEState::PathFound) << iRound;
+        EXPECT_FLOAT_EQ(oRequest.GetCost(), fExpected) << iRound;
+        const oCTVector<oCPathFindingAstarNode*>& rvPath = oRequest.GetPath();
+        ASSERT_GE(rvPath.Count(), 2u);
+        EXPECT_EQ(rvPath[0], vNodes.front());
+        EXPECT_EQ(rvPath[rvPath.Count() - 1], vNodes.back());
+        for (std::uint32_t i = 1; i < rvPath.Count(); ++i)
+            EXPECT_TRUE(rvPath[i - 1]->IsLinkedTo(rvPath[i]));
+        EXPECT_EQ(float(rvPath.Count() - 1), fExpected) << "unit steps";
+    }
+}
+
+TEST(oCPathFindingAstarWorld, RequestsFailWithoutNodesAndLetGoOfRemovedOnes)
+{
+    oCPathFindingAstarWorld oWorld;
+    auto* pProfile = new oCTestProfile("Walk");
+    oWorld.AddProfile(pProfile);
+    EXPECT_EQ(oWorld.FindProfile(oSStringRef("Walk")), pProfile);
+    EXPECT_EQ(oWorld.FindProfile(oSStringRef("walk")), nullptr);
+    oCPathFindingAstarRequest oRequest(pProfile);
+    EXPECT_EQ(pProfile->GetRequestCount(), 1u);
+    // No graph: no node within any distance.
+    oRequest.StartFromPositions(oCVec3(0, 0, 0), oCVec3(1, 0, 0), std::numeric_limits<float>::max());
+    EXPECT_EQ(oRequest.GetState(), oCPathFindingAstarRequest::oEState::Failed);
+
+    auto pGraph = std::make_unique<oCPathFindingAstarGraph>();
+    const std::vector<oCPathFindingAstarNode*> vNodes = MakeGrid(*pGraph, 40);
+    oWorld.AttachGraph(pGraph.get());
+    oRequest.StartFromPositions(oCVec3(0.1f, 0, 0.1f), oCVec3(39, 0, 39), 0.5f);
+    EXPECT_EQ(oRequest.GetState(), oCPathFindingAstarRequest::oEState::Queued);
+    EXPECT_EQ(oRequest.GetStartNode(), vNodes.front());
+    // Half way through a search a node of the grid goes: the search starts
+    // again and still answers.
+    oWorld.Update(100);
+    EXPECT_EQ(oWorld.GetActiveRequest(), &oRequest);
+    pGraph->RemoveNode(vNodes[41]);
+    oWorld.Update();
+    ASSERT_EQ(oRequest.GetState(), oCPathFindingAstarRequest::oEState::PathFound);
+    EXPECT_FLOAT_EQ(oRequest.GetCost(), 78.0f);
+    for (const oCPathFindingAstarNode* p : oRequest.GetPath())
+        EXPECT_NE(p, vNodes[41]);
+
+    // A node on the found path goes: the path goes with it.
+    const oCPathFindingAstarNode* pOnPath = oRequest.GetPath()[5];
+    pGraph->RemoveNode(const_cast<oCPathFindingAstarNode*>(pOnPath));
+    EXPECT_EQ(oRequest.GetPath().Count(), 0u);
+    EXPECT_EQ(oRequest.GetState(), oCPathFindingAstarRequest::oEState::Failed);
+
+    // The end node goes while queued: withdrawn and failed.
+    oRequest.StartFromNodes(vNodes.front(), vNodes.back());
+    oWorld.Update(10);
+    pGraph->RemoveNode(vNodes.back());
+    EXPECT_EQ(oRequest.GetState(), oCPathFindingAstarRequest::oEState::Failed);
+    EXPECT_EQ(oRequest.GetEndNode(), nullptr);
+    EXPECT_EQ(oWorld.GetActiveRequest(), nullptr);
+
+    // A request destroyed mid-search is forgotten by the world.
+    {
+        oCPathFindingAstarRequest oShort(pProfile);
+        oShort.StartFromNodes(vNodes.front(), vNodes[1000]);
+        oWorld.Update(10);
+        EXPECT_EQ(oWorld.GetActiveRequest(), &oShort);
+    }
+    EXPECT_EQ(oWorld.GetActiveRequest(), nullptr);
+    EXPECT_EQ(oWorld.Update(), 0u);
+
+    // The graph dies before the world.
+    pGraph.reset();
+    EXPECT_EQ(oWorld.GetGraphs().Count(), 0u);
+}
+
+TEST(oCPathFindingAstarGraph, StoredGraphsKeepTheirOwnLinksOnly)
+{
+    oCPathFindingAstarGraph oGraph;
+    MakeGrid(oGraph, 3);
+    oGraph.m_cColor = oCColor(1.0f, 0.5f, 0.0f, 1.0f);
+    const std::string sText = oSaveText(&oGraph);
+    oCPathFindingAstarGraph oBack;
+    ASSERT_TRUE(oLoadTextBothForms(sText, &oBack)) << sText;
+    EXPECT_EQ(oBack.GetNodes().Count(), 9u);
+    EXPECT_EQ(CountLinks(oBack), 24u);
+    EXPECT_EQ(oBack.m_cColor.m_fG, 0.5f);
+    EXPECT_EQ(oBack.GetBoundsMax().m_fX, 2.0f);
+    for (const oCPathFindingAstarNode* p : oBack.GetNodes())
+        EXPECT_EQ(p->GetGraph(), &oBack);
+    EXPECT_EQ(oSaveText(&oBack), sText);
+
+    std::vector<uint8_t> vBinary = oSaveBinary(&oGraph);
+    oCPathFindingAstarGraph oFromBinary;
+    ASSERT_TRUE(oLoadBinary(vBinary, &oFromBinary));
+    EXPECT_EQ(CountLinks(oFromBinary), 24u);
+
+    // A link stored one way only, or twice, or to itself, is kept both ways
+    // once; the node's own record naming no graph changes nothing.
+    const std::string sFirstLinks = "u|Vector.Length=2\n";
+    const std::size_t uAt = sText.find(sFirstLinks);
+    ASSERT_NE(uAt, std::string::npos) << sText;
+    std::string sOdd = sText;
+    sOdd.replace(uAt, sFirstLinks.size() + 0, "u|Vector.Length=5\n(null)=&0\n(null)=&1\n(null)=&4\n");
+    oCPathFindingAstarGraph oOdd;
+    ASSERT_TRUE(oLoadText(sOdd, &oOdd)) << sOdd;
+    EXPECT_EQ(CountLinks(oOdd), 26u);
+    {
+        for (const oCPathFindingAstarNode* p : oOdd.GetNodes())
+            for (const oCPathFindingAstarNode* q : p->GetLinks())
+            {
+                EXPECT_NE(p, q);
+                EXPECT_TRUE(q->IsLinkedTo(p));
+            }
+    }
+}
