@@ -10,8 +10,8 @@
 // alive (the leak checker) or registered. The scene has a scheduled-effect,
 // an occlusion and a physics context, so effects and occluders join and
 // leave them, and collision objects live in its world, stepped by the
-// frames; navigation meshes and their tiles join its navigation context;
-// occluders are switched on while it runs. Light holders put their omni
+// frames; navigation meshes and their tiles join its navigation context,
+// A* graphs its A* context, which answers a path across them; occluders are switched on while it runs. Light holders put their omni
 // lights into the scene graph the frames step; geometry holders rescale,
 // place and show their mesh components each frame; path holders follow
 // their stored path a few steps. A main view is published, so
@@ -46,6 +46,9 @@
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
+#include "Engine/World/Navigation/oCPathFindingAstarSceneContext.h"
+#include "Engine/Navigation/oCPathFindingAstarNode.h"
+#include "Engine/Navigation/oIPathFindingAstarProfile.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
 #include "../Resources/oFuzzLevelArchive.h"
 #include "oLevelFuzzBoneHolder.h"
@@ -84,6 +87,11 @@ bool LevelFuzzSamePoint(const oCVec3& a_v3A, const oCVec3& a_v3B)
     return true;
 }
 
+// The profile the A* search goes by: distances.
+struct oSLevelFuzzAstarProfile : oIPathFindingAstarProfile
+{
+};
+
 // The contexts objects of the level join, attached for the scene's life.
 struct oSLevelFuzzContexts
 {
@@ -93,13 +101,29 @@ struct oSLevelFuzzContexts
         m_rScene.AddContext(&m_oOcclusion);
         m_rScene.AddContext(&m_oPhysics);
         m_rScene.AddContext(&m_oNavigation);
+        m_rScene.AddContext(&m_oAstar);
     }
     ~oSLevelFuzzContexts()
     {
+        m_rScene.RemoveContext(&m_oAstar);
         m_rScene.RemoveContext(&m_oNavigation);
         m_rScene.RemoveContext(&m_oPhysics);
         m_rScene.RemoveContext(&m_oOcclusion);
         m_rScene.RemoveContext(&m_oEffects);
+    }
+    // A path searched across the level's A* graphs, between two far points:
+    // answered (its nodes linked one to the next) or failed.
+    void SearchGraphs()
+    {
+        oCPathFindingAstarWorld& rWorld = m_oAstar.GetWorld();
+        if (rWorld.GetProfileCount() == 0)
+            rWorld.AddProfile(new oSLevelFuzzAstarProfile());
+        oCPathFindingAstarRequest oRequest(rWorld.GetFirstProfile());
+        oRequest.StartFromPositions(oCVec3(-50.0f, 0.0f, -50.0f), oCVec3(50.0f, 0.0f, 50.0f), 3.402823e38f);
+        rWorld.Update(100000);
+        if (oRequest.GetState() == oCPathFindingAstarRequest::oEState::PathFound)
+            for (std::uint32_t i = 1; i < oRequest.GetPath().Count(); ++i)
+                LevelFuzzCheck(oRequest.GetPath()[i - 1]->IsLinkedTo(oRequest.GetPath()[i]));
     }
     // An occluders culler over the occlusion context, set from a view at two
     // eyes, then asked about a few shapes.
@@ -136,6 +160,7 @@ struct oSLevelFuzzContexts
     // fall and rest in it.
     oCBulletSceneContext m_oPhysics;
     oCDetourSceneContext m_oNavigation;
+    oCPathFindingAstarSceneContext m_oAstar;
 };
 } // namespace
 
@@ -302,6 +327,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 }
             // The started occluders' records, seen from two eyes.
             oContexts.CullOccluders();
+            oContexts.SearchGraphs();
             // External-values objects take their stored parents again (which
             // rebuilds the nested sets from the linked ones) and apply to
             // their targets; stored variables restart.
