@@ -1,8 +1,9 @@
 // Fuzzes the stored hit records through both object-file loaders: the
 // first byte picks the binary loader (bit 0x80) or the text one and, in its
-// low three bits, the root read: basic damage, hittable, hit point or hit
-// ejection settings, hit-point persistent data, the hit-point filter or the
-// hit-point score. The rest is the file.
+// low four bits, the root read: basic damage, hittable, hit point or hit
+// ejection settings, hit-point persistent data, the hit-point filter, the
+// hit-point score, collision ray-cast or entity move ray-cast settings (9
+// and above: the score again). The rest is the file.
 //
 // Loaded component settings join a template beside a hittable "Body", hit
 // points "Life" (taking the body's hits), a basic damage "Damage" and a
@@ -18,6 +19,8 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Entities/Action/oCEntityCpntCollisionEntityRaycast.h"
+#include "Engine/Entities/Action/oCEntityCpntCollisionRaycast.h"
 #include "Engine/Entities/Action/oCEntityGpnHitPointFilter.h"
 #include "Engine/Entities/Action/oCEntityGpnHitPointScoreComputer.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
@@ -193,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
-    switch (a_pData[0] & 7)
+    switch (a_pData[0] & 0x0F)
     {
     case 0:
         HitFuzzSettings<oCEntityCpntBasicDamageSettings>(bBinary, pFile, uFile);
@@ -227,6 +230,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         HitFuzzSave(oFilter);
         break;
     }
+    case 7:
+        HitFuzzSettings<oCEntityCpntCollisionRaycastSettings>(bBinary, pFile, uFile);
+        break;
+    case 8:
+        HitFuzzSettings<oCEntityCpntCollisionEntityRaycastSettings>(bBinary, pFile, uFile);
+        break;
     default:
     {
         oCEntityGpnHitPointScoreComputerSettings oScore;
