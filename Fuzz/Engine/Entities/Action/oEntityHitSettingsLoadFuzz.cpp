@@ -2,14 +2,16 @@
 // first byte picks the binary loader (bit 0x80) or the text one and, in its
 // low four bits, the root read: basic damage, hittable, hit point or hit
 // ejection settings, hit-point persistent data, the hit-point filter, the
-// hit-point score, collision ray-cast or entity move ray-cast settings (9
-// and above: the score again). The rest is the file.
+// hit-point score, collision ray-cast, entity move ray-cast or physic
+// volume settings (10 and above: the score again). The rest is the file.
 //
 // Loaded component settings join a template beside a hittable "Body", hit
 // points "Life" (taking the body's hits), a basic damage "Damage" and a
 // spawner "Spawner"; the entity is spawned, each component switched on, the
 // damage dealt three times, a heal sent and the maximum changed, then
-// everything switched off. A loaded record is the hit points' saved state
+// everything switched off. Ray casts and physic volumes run the same way
+// in a scene whose Bullet world holds a ground box, stepped three times
+// between the entity's frames, the entity moved and pushed. A loaded record is the hit points' saved state
 // through the same run (its script reset called while active and not). A
 // loaded filter or score judges such an entity. Then the object is written
 // again in both forms.
@@ -21,6 +23,7 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionEntityRaycast.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionRaycast.h"
+#include "Engine/Entities/Action/oCEntityCpntPhysicVolume.h"
 #include "Engine/Entities/Action/oCEntityGpnHitPointFilter.h"
 #include "Engine/Entities/Action/oCEntityGpnHitPointScoreComputer.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
@@ -35,7 +38,10 @@
 #include "Engine/Entities/oCEntityCpntHittable.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/Entities/oCEntitySpawnData.h"
+#include "Engine/Physics/oCBulletWorld.h"
+#include "Engine/World/Scene/oIGameScene.h"
 
 #include <cmath>
 #include <cstddef>
@@ -171,6 +177,68 @@ void HitFuzzRun(const oIEntityCpntSettings* a_pLoaded, oCEntityCpntPersistentDat
     oTemplate.Unregister();
 }
 
+// The loaded settings on an entity in a scene with a physics world.
+void HitFuzzPhysics(const oIEntityCpntSettings& a_rLoaded)
+{
+    oCEntitySettings oTemplate;
+    oTemplate.AddCpntSettingsCopy(a_rLoaded);
+    HitFuzzAdd<oCEntityCpntHitPointSettings>(oTemplate, "Life");
+    oTemplate.Register();
+    oTemplate.LateRegister();
+    {
+        oCBulletWorld oWorld;
+        oIStaticBox* pGround = oWorld.CreateStaticBox(oPhysicFilterAll, oCVec3(10.0f, 0.5f, 10.0f), nullptr);
+        pGround->SetPosition(oCVec3(0.0f, -0.5f, 0.0f));
+        pGround->SetEnabled(true);
+        oIGameScene oScene;
+        oCEntitySceneContext oContext;
+        oScene.AddContext(&oContext);
+        oScene.m_pPhysicWorld = &oWorld;
+        oContext.OnSceneStarting();
+        {
+            oCEntity oEntity(&oTemplate);
+            oEntity.m_pSceneContext = &oContext;
+            oEntity.SetPosition(oCVec3(0.0f, 2.0f, 0.0f));
+            oEntity.Spawn(nullptr);
+            for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
+                p->RequestActivate();
+            float fTotal = 0.0f;
+            for (int i = 0; i < 3; ++i)
+            {
+                oWorld.Step(1.0f / 60.0f);
+                fTotal += 1.0f / 60.0f;
+                const oSTime oTime{1.0f / 60.0f, fTotal};
+                oScene.GetUnscaledScheduler().Run(oTime);
+                oScene.GetMainScheduler().Run(oTime);
+                oEntity.MoveTo(oCVec3(0.0f, -1.0f + float(i), 0.5f));
+                oEntity.ApplyImpulse(oCVec3(1.0f, 2.0f, 0.0f), oCVec3(0.0f, 1.0f, 0.0f));
+            }
+            oContext.RunDeferredCalls();
+            for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
+                p->RequestDeactivate();
+            oContext.RunDeferredCalls();
+            oEntity.Despawn();
+        }
+        oContext.OnSceneStopping();
+        oContext.OnSceneStopped();
+        oScene.m_pPhysicWorld = nullptr;
+        oScene.RemoveContext(&oContext);
+        oWorld.DestroyStaticBox(pGround);
+    }
+    oTemplate.Unregister();
+}
+
+template <class T> void HitFuzzPhysicsSettings(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
+{
+    T oSettings;
+    if (!oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, oSettings))
+        return;
+    oSCheckReport oReport;
+    oSettings.CollectEditionNotes(0, oReport, nullptr);
+    HitFuzzPhysics(oSettings);
+    HitFuzzSave(oSettings);
+}
+
 template <class T> void HitFuzzSettings(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
 {
     T oSettings;
@@ -231,10 +299,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         break;
     }
     case 7:
-        HitFuzzSettings<oCEntityCpntCollisionRaycastSettings>(bBinary, pFile, uFile);
+        HitFuzzPhysicsSettings<oCEntityCpntCollisionRaycastSettings>(bBinary, pFile, uFile);
         break;
     case 8:
-        HitFuzzSettings<oCEntityCpntCollisionEntityRaycastSettings>(bBinary, pFile, uFile);
+        HitFuzzPhysicsSettings<oCEntityCpntCollisionEntityRaycastSettings>(bBinary, pFile, uFile);
+        break;
+    case 9:
+        HitFuzzPhysicsSettings<oCEntityCpntPhysicVolumeSettings>(bBinary, pFile, uFile);
         break;
     default:
     {
