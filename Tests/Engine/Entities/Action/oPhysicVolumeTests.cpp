@@ -2,6 +2,7 @@
 #include "Engine/Entities/oEntityFlowTestKit.h"
 
 #include "Engine/Entities/Action/oCEntityCpntPhysicVolume.h"
+#include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
 #include "Engine/Physics/oCBulletDynamicBodies.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
@@ -170,6 +171,41 @@ TEST(oCEntityCpntPhysicVolumeSettings, StoredFormsReadBackAndOlderVersionsConver
     const std::size_t uMatrix = vs.size() - 19;
     const std::string sFilterShape = StoredJoin(vs, B + 6, uMatrix);
     const std::uint32_t uId = oCEntityCpntPhysicVolumeSettings::ClassId;
+    // 1.3: a node-locator settings object in the matrix's place (its offset
+    // taken), a 1.2 file the same without the locks.
+    {
+        const std::string sLocatorClass = "oCEntity3dNodeCpntLocatorSettings[" +
+                                          std::to_string(oCEntity3dNodeCpntLocatorSettings::ClassId) + "](1.2)<[" +
+                                          std::to_string(oISerializable::ClassId) + "]";
+        const std::size_t uCount = sHead.find("*Classes=");
+        const std::size_t uEnd = sHead.find('\n', uCount);
+        const int iClasses = std::stoi(sHead.substr(uCount + 9, uEnd - uCount - 9));
+        std::string sHead3 = sHead.substr(0, uCount) + "*Classes=" + std::to_string(iClasses + 1) +
+                             sHead.substr(uEnd, sHead.find("*Objects=") - uEnd) + "*Class" + std::to_string(iClasses) +
+                             "=" + sLocatorClass + "\n" + sHead.substr(sHead.find("*Objects="));
+        std::string sPicker;
+        for (std::size_t i = 0; i < B && sPicker.empty(); ++i)
+            if (vs[i].rfind("(null)=C", 0) == 0)
+                sPicker = vs[i];
+        ASSERT_FALSE(sPicker.empty());
+        std::string sMatrix;
+        for (int i = 0; i < 16; ++i)
+            sMatrix += i == 13 ? "f|(null)=4\n" : (i % 5 == 0 ? "f|(null)=1\n" : "f|(null)=0\n");
+        const std::string sLocator = "(null)=C" + std::to_string(iClasses) + "\n{\n" + sPicker + "s|(null)=\n" +
+                                     sMatrix + "}\n";
+        for (std::uint32_t uVersion : {3u, 2u})
+        {
+            const std::string sOld = StoredWithVersion(sHead3, uId, 4, uVersion) + StoredJoin(vs, 0, B + 6) +
+                                     sFilterShape + sLocator + (uVersion == 3 ? StoredJoin(vs, vs.size() - 3, vs.size()) : "") +
+                                     "}\n";
+            oCEntityCpntPhysicVolumeSettings oOld;
+            ASSERT_TRUE(LoadText(sOld, oOld)) << sOld;
+            EXPECT_EQ(oOld.m_m4Local.At(3, 1), 4.0f) << uVersion;
+            EXPECT_EQ(oOld.m_m4Local.At(0, 0), 1.0f) << uVersion;
+            EXPECT_TRUE(oOld.m_bStartAsleep) << uVersion;
+            EXPECT_EQ(oOld.m_bLockRotationY, uVersion == 3) << uVersion;
+        }
+    }
     // 1.1: no asleep flag, no matrix, no locks.
     oCEntityCpntPhysicVolumeSettings oV1;
     ASSERT_TRUE(LoadText(StoredWithVersion(sHead, uId, 4, 1) + StoredJoin(vs, 0, B + 5) + sFilterShape + "}\n", oV1));
