@@ -2,17 +2,24 @@
 
 #include "Common/Kernel/Math/oCQuaternion.h"
 
+#include <cstdint>
+
 // What a hit is: the hit points it removes (a negative amount heals), the
 // push it gives, three free values handed to the target's outputs and the
 // orientation that turns the attack direction into the published one.
 // Attackers make one per hit or per check; receivers that keep it clone it.
+// Class 0x0FE53DC1, never saved.
 class oCBasicDamage
 {
 public:
+    static constexpr std::uint32_t ClassId = 0x0FE53DC1;
+
     oCBasicDamage() = default;
     oCBasicDamage(const oCBasicDamage&) = default;
     oCBasicDamage& operator=(const oCBasicDamage&) = default;
     virtual ~oCBasicDamage() = default;
+
+    virtual std::uint32_t GetClassId() const { return ClassId; }
 
     // A new record of the same class with every field copied, owned by the
     // caller (freed with delete).

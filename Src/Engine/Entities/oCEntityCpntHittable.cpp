@@ -1,6 +1,9 @@
 #include "Engine/Entities/oCEntityCpntHittable.h"
 
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/oCBasicDamage.h"
+#include "Engine/Entities/oCBasicDamageFeedback.h"
 
 #include <memory>
 
@@ -21,8 +24,14 @@ oCVec3 oEntityHitDirection(const oSEntityHit& a_rHit)
 
 void oCEntityCpntHittableSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
+    oSetMetaClassCategory(a_pClass, oGetAttackMetaClassCategory());
     a_pClass->SetLabel(oSStringRef("Hittable"));
     a_pClass->SetVersion(1, 0);
+}
+
+bool oCEntityCpntHittableSettings::Serialize(oISerializer& a_rSerializer)
+{
+    return oIEntityCpntSettings::Serialize(a_rSerializer) && a_rSerializer.SerializeObject(&m_oActivateOnHit, nullptr);
 }
 
 oIMetaClass* oCEntityCpntHittableSettings::GetCpntMetaClass() const
@@ -50,6 +59,8 @@ oCEntityCpntOutput* oCEntityCpntHittable::GetOutput(std::uint32_t a_uId)
         return &m_oHitParam3Output;
     case HitParam1OutputId:
         return &m_oHitParam1Output;
+    case HitDamageOutputId:
+        return &m_oHitDamageOutput;
     default:
         return oIEntityCpnt::GetOutput(a_uId);
     }
@@ -111,5 +122,9 @@ bool oCEntityCpntHittable::AcceptHit(const oSEntityHit&, const oCBasicDamage&) {
 void oCEntityCpntHittable::ApplyHit(const oSEntityHit& a_rHit)
 {
     m_oHitListeners.Emit(a_rHit);
+    if (a_rHit.m_pDamage != nullptr)
+        m_oHitDamageOutput.PublishFloat(a_rHit.m_pDamage->m_fDamage);
+    if (a_rHit.m_pFeedback != nullptr)
+        a_rHit.m_pFeedback->m_bHit = true;
     oRequestEntityCpntActivate(m_pActivateOnHit);
 }

@@ -11,8 +11,8 @@ class oCBasicDamage;
 oCVec3 oEntityHitDirection(const oSEntityHit& a_rHit);
 
 // The settings of a hittable (class 0x0FDFFBED, "Hittable"): the component
-// activated by each hit it takes. Its sort priority is 700. No stored form
-// beyond the base part yet.
+// activated by each hit it takes, filed under Attack. Its sort priority is
+// 700. Stored form: the base part, then the picker (embedded).
 class oCEntityCpntHittableSettings : public oIEntityCpntSettings
 {
     oMETA_CLASS_DECLARE(oCEntityCpntHittableSettings);
@@ -26,6 +26,7 @@ public:
 
     oCEntityCpntHittableSettings() : m_oActivateOnHit(this) {}
 
+    bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetCpntMetaClass() const override;
     oIEntityCpnt* CreateCpnt() const override;
     std::int32_t GetSortPriority() const override { return SortPriority; }
@@ -38,8 +39,10 @@ public:
 // (oEntityHitDirection, 0x0FF0DBE9) and the damage's second, third and
 // first parameters (0x10A1E528, 0x1222AAA8, 0x10A1E529), then goes, with
 // a clone of its damage, through AcceptHit and, when accepted, ApplyHit;
-// the clone is destroyed after. A hit without damage publishes its
-// position and direction only.
+// the clone is destroyed after. ApplyHit calls the hit listeners (on the
+// clone, feedback still unmarked), publishes the damage (0x10A1E52A), marks
+// the feedback as taken and starts the activate-on-hit component. A hit
+// without damage publishes its position and direction only.
 class oCEntityCpntHittable : public oIEntityCpnt
 {
     oMETA_CLASS_DECLARE(oCEntityCpntHittable);
@@ -51,6 +54,7 @@ public:
     static constexpr std::uint32_t HitParam2OutputId = 0x10A1E528;
     static constexpr std::uint32_t HitParam3OutputId = 0x1222AAA8;
     static constexpr std::uint32_t HitParam1OutputId = 0x10A1E529;
+    static constexpr std::uint32_t HitDamageOutputId = 0x10A1E52A;
     oMETA_CLASS_VIRTUALS()
 
     explicit oCEntityCpntHittable(const oCEntityCpntHittableSettings* a_pSettings) : oIEntityCpnt(a_pSettings) {}
@@ -71,6 +75,7 @@ public:
     oCEntityCpntOutput m_oHitParam2Output;
     oCEntityCpntOutput m_oHitParam3Output;
     oCEntityCpntOutput m_oHitParam1Output;
+    oCEntityCpntOutput m_oHitDamageOutput;
 
 protected:
     void _ResolveLinks() override;

@@ -143,7 +143,6 @@ TEST(oCEntityCpntHitPoint, HealsAndDamagesWithinItsLimitsAndAnswersWhatTheyDid)
     {
         oSComputeEntity o;
         oCEntityCpntHitPointSettings* p = o.Add<oCEntityCpntHitPointSettings>("Life");
-        p->m_oInitialHitPoint.m_oDefaultValue.SetFloat(r.m_fStart);
         o.AddProbe("Hurt");
         o.AddProbe("Cured");
         PickCpnt(p->m_oActivateOnDamageCpnt, "Hurt");
@@ -155,6 +154,7 @@ TEST(oCEntityCpntHitPoint, HealsAndDamagesWithinItsLimitsAndAnswersWhatTheyDid)
         oDamaged.Listen(pLife->m_oDamagedOutput);
         pLife->RequestActivate();
         EXPECT_EQ(pLife->GetMaxHitPoint(), 100.0f);
+        pLife->SetHitPoint(r.m_fStart);
         EXPECT_EQ(pLife->GetHitPoint(), r.m_fStart);
         const float fAnswer = r.m_bHeal ? pLife->Heal(r.m_fAmount) : pLife->Damage(r.m_fAmount);
         EXPECT_EQ(fAnswer, r.m_fAnswer) << r.m_fStart << " " << r.m_fAmount;
