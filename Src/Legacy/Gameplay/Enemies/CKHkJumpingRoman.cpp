@@ -443,20 +443,21 @@ int CKHkJumpingRoman::OnLeapState(int a_iPhase, int a_iArgument)
     if (a_iPhase != KStateTable::PhaseUpdate)
         return StateLeap;
     const CKJumpingRomanCpnt* pCpnt = GetJumpingCpnt();
+    // The leap follows its velocity alone: no avoidance push.
+    const float fDt = FrameDelta();
+    const KV3d v = GetVelocity();
     if (m_u8AnimCurrent == AnimLeapStart)
     {
-        StepAlong(GetVelocity());
+        m_v3Position = {m_v3Position.x + v.x * fDt, m_v3Position.y + v.y * fDt, m_v3Position.z + v.z * fDt};
         if (AnimEnds())
         {
             m_u8AnimRequest = AnimLeapRise;
-            KV3d v = GetVelocity();
-            v.y = pCpnt ? pCpnt->m_fLeapSpeed : 0.0f;
-            SetVelocity(v);
+            SetVelocity({v.x, pCpnt ? pCpnt->m_fLeapSpeed : 0.0f, v.z});
         }
     }
     else if (m_u8AnimCurrent == AnimLeapRise)
     {
-        StepAlong(GetVelocity());
+        m_v3Position = {m_v3Position.x + v.x * fDt, m_v3Position.y + v.y * fDt, m_v3Position.z + v.z * fDt};
         const int iGround = KProbeMecaGround(nullptr, m_oProbe, m_oGround, m_v3Position);
         if (iGround == CSGroundContact::NoGround ||
             (iGround <= CSGroundContact::FarBelow &&

@@ -5,6 +5,7 @@
 #include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKJumpingRomanCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKMobileTowerCpnt.h"
@@ -13,12 +14,15 @@
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
+#include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyRomanRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -291,6 +295,11 @@ TEST_F(KJumpingRomanTest, TheJumpModePicksTheState)
         m_oRoman.SetJumpMode(r.m_uMode);
         EXPECT_EQ(r.m_uState, m_oRoman.ChooseState()) << r.m_uMode << " " << r.m_uFlags;
     }
+    // A struck Roman gives its jump up: it follows its squad afterwards.
+    m_oRoman.m_uEnemyFlags = 0;
+    m_oRoman.SetJumpMode(CKHkJumpingRoman::ModeAssaultNear);
+    m_oRoman.ChangeState(2);
+    EXPECT_EQ(CKHkJumpingRoman::ModeFollow, m_oRoman.GetJumpMode());
 }
 
 TEST_F(KJumpingRomanTest, OnlyAHeroInsideTheZoneAndWithinRangeStartsTheAssault)
@@ -466,4 +475,90 @@ TEST_F(KJumpingRomanTest, TheCarryPointIsAnswered)
     EXPECT_EQ(0, m_oRoman.OnMessage(CKHkJumpingRoman::MessageCarryPoint, &pPoint));
     EXPECT_EQ(&m_oRoman.m_oCarryPoint, pPoint);
     EXPECT_EQ(2, m_oRoman.OnMessage(CKHkJumpingRoman::MessageCarryPoint, nullptr));
+}
+
+TEST_F(KJumpingRomanTest, AnimationsAdvanceByTheSteeringFactorAndOnlyTheWalkKeepsItsTime)
+{
+    // A dictionary of 51 empty pairs: every index the kind names exists.
+    const std::vector<std::pair<std::int32_t, std::int32_t>> vPairs(51, {-1, -1});
+    KMemBytes oBytes(oLegacyAnimationDictionaryData(vPairs));
+    ASSERT_EQ(1, m_oAnims.Load(&oBytes.m_oFile, 0));
+    m_oCpnt.m_oMove.m_fSpeedFactor = 2.0f;
+    m_oRoman.m_pTime = &m_oTime.Step(0.1f);
+    const struct
+    {
+        std::uint8_t m_uCurrent, m_uRequest;
+        std::uint32_t m_uFlags;
+        float m_fTime;
+        std::uint8_t m_uShown;
+    } aCases[] = {// The same animation advances by the frame time, by the
+                  // steering's factor for locomotion, backwards with bit 27.
+                  {34, 34, 0, 0.6f, 34},
+                  {34, 34, CKHkJumpingRoman::FlagLocomotion, 0.7f, 34},
+                  {38, 38, CKHkJumpingRoman::FlagLocomotion | CKHkJumpingRoman::FlagBackwards, 0.3f, 38},
+                  // A new animation starts at 0, but the walk keeps the time.
+                  {34, 33, 0, 0.5f, 33},
+                  {34, 41, 0, 0.0f, 41},
+                  {11, 33, 0, 0.5f, 33},
+                  {40, 46, 0, 0.0f, 46}};
+    for (const auto& r : aCases)
+    {
+        m_oNode.m_fAnimationTime = 0.5f;
+        m_oRoman.m_u8AnimCurrent = r.m_uCurrent;
+        m_oRoman.m_u8AnimRequest = r.m_uRequest;
+        m_oRoman.m_uEnemyFlags = r.m_uFlags;
+        m_oRoman.ApplyAnimRequest();
+        EXPECT_NEAR(r.m_fTime, m_oNode.m_fAnimationTime, 1e-5f) << int(r.m_uCurrent) << " " << int(r.m_uRequest);
+        EXPECT_EQ(r.m_uShown, m_oRoman.m_u8AnimCurrent) << int(r.m_uRequest);
+        EXPECT_FALSE(m_oRoman.m_uEnemyFlags & (CKHkJumpingRoman::FlagLocomotion | CKHkJumpingRoman::FlagBackwards));
+    }
+    // Guarding (state 6) always shows the locomotion of the steering's
+    // motion code: code 5 plays 38 backwards.
+    m_oCpnt.m_oMove.m_u32Mode = 5;
+    m_oRoman.ChangeState(6);
+    m_oRoman.m_u8AnimCurrent = 38;
+    m_oRoman.m_u8AnimRequest = 40;
+    m_oNode.m_fAnimationTime = 0.5f;
+    m_oRoman.ApplyAnimRequest();
+    EXPECT_EQ(38, m_oRoman.m_u8AnimCurrent);
+    EXPECT_NEAR(0.3f, m_oNode.m_fAnimationTime, 1e-5f);
+    EXPECT_EQ(2.0f, m_oRoman.m_fAnimRate);
+    // Without a dictionary nothing is shown.
+    m_oRoman.m_pAnims = nullptr;
+    m_oRoman.ChangeState(0);
+    m_oRoman.m_u8AnimRequest = 41;
+    m_oRoman.ApplyAnimRequest();
+    EXPECT_EQ(38, m_oRoman.m_u8AnimCurrent);
+}
+
+TEST_F(KJumpingRomanTest, EachCuePlaysItsEntriesOfTheNineteen)
+{
+    CKSoundDictionaryID oSounds;
+    oSounds.Resize(19);
+    m_oRoman.m_pSounds = &oSounds;
+    const struct
+    {
+        void (CKHkJumpingRoman::*m_pfnCue)();
+        int m_iFirst, m_iLast;
+    } aCases[] = {{&CKHkJumpingRoman::PlayCueA, 0, 4},       {&CKHkJumpingRoman::PlayCueB, 8, 11},
+                  {&CKHkJumpingRoman::PlayCueC, 5, 6},       {&CKHkJumpingRoman::PlayCueD, 7, 7},
+                  {&CKHkJumpingRoman::PlayCueE, 12, 12},     {&CKHkJumpingRoman::PlayCueF, 13, 13},
+                  {&CKHkJumpingRoman::PlayStrikeCue, 14, 14}, {&CKHkJumpingRoman::PlayLeapCue, 15, 15},
+                  {&CKHkJumpingRoman::PlayDropCue, 16, 16},   {&CKHkJumpingRoman::PlayLandCue, 17, 17},
+                  {&CKHkJumpingRoman::PlayLookCue, 18, 18}};
+    KSetCallRecording(true);
+    KTakeRecordedCalls();
+    for (const auto& r : aCases)
+    {
+        std::vector<bool> vSeen(19, false);
+        for (int i = 0; i < 200; ++i)
+            (m_oRoman.*r.m_pfnCue)();
+        for (const std::string& rCall : KTakeRecordedCalls())
+            if (rCall.rfind("Sound(", 0) == 0)
+                vSeen[std::size_t(std::stoi(rCall.substr(6)))] = true;
+        for (int i = 0; i < 19; ++i)
+            EXPECT_EQ(i >= r.m_iFirst && i <= r.m_iLast, vSeen[std::size_t(i)]) << r.m_iFirst << " " << i;
+    }
+    KSetCallRecording(false);
+    m_oRoman.m_pSounds = nullptr;
 }
