@@ -16,6 +16,8 @@
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
+#include "Legacy/Gameplay/Enemies/CKHkJumpingRoman.h"
+#include "Legacy/Gameplay/Enemies/CKJumpingRomanCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
@@ -169,17 +171,31 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
     s_oBasicCpnt.m_u8MaxHitPoints = 3;
     s_oBasicCpnt.m_oMove.m_pTuning = s_oBasicCpnt.m_afMoveTuning;
     s_oTurtleCpnt.m_u8MaxHitPoints = 2;
+    // The jumping Roman leaps, hides and drops within a few frames.
+    static CKJumpingRomanCpnt s_oJumpingCpnt;
+    s_oJumpingCpnt.m_u8MaxHitPoints = 2;
+    s_oJumpingCpnt.m_oMove.m_pTuning = s_oJumpingCpnt.m_afMoveTuning;
+    s_oJumpingCpnt.m_fEngageRange = 50.0f;
+    s_oJumpingCpnt.m_fLeapSpeed = 40.0f;
+    s_oJumpingCpnt.m_fLeapHeight = 0.5f;
+    s_oJumpingCpnt.m_fLandScatter = 1.0f;
     if (dynamic_cast<IKHkRomanTurtle*>(pEnemy))
         pEnemy->m_pCpnt = &s_oTurtleCpnt;
+    else if (dynamic_cast<CKHkJumpingRoman*>(pEnemy))
+        pEnemy->m_pCpnt = &s_oJumpingCpnt;
     else
         pEnemy->m_pCpnt = &s_oBasicCpnt;
     pEnemy->Restart();
     pEnemy->ReadBackNode();
     auto* pBasic = dynamic_cast<CKHkBasicEnemy*>(pEnemy);
+    auto* pJumping = dynamic_cast<CKHkJumpingRoman*>(pEnemy);
     for (int iFrame = 0; iFrame < 8; ++iFrame)
     {
         if (pBasic)
             pBasic->m_uSquadWord = std::uint32_t(iFrame) | (std::uint32_t(iFrame & 3) << 3);
+        // Every jump mode in turn, whatever the record held.
+        if (pJumping && (iFrame & 1))
+            pJumping->SetJumpMode(std::uint32_t(iFrame + (pJumping->m_u32JumpWord >> 3)));
         pEnemy->m_pTime = &s_oTime;
         pEnemy->UpdateStep();
     }

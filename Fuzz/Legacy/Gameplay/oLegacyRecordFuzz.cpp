@@ -284,7 +284,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // the play-animation bloc and the event blocs
                                          {8, 3},   {8, 15},  {8, 16},
                                          // the wild boar
-                                         {2, 171}};
+                                         {2, 171},
+                                         // the jumping Roman, its component, the siege tower's component
+                                         {2, 75},  {6, 12},  {6, 26}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

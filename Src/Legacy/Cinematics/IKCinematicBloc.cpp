@@ -8,6 +8,8 @@
 #include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/Sound/CKZadude.h"
 
+#include <limits>
+
 int IKCinematicBloc::OnMessage(int a_iMessage, void* a_pParameter)
 {
     if ((a_iMessage >> 8) != 0xF)
@@ -20,7 +22,9 @@ int IKCinematicBloc::OnMessage(int a_iMessage, void* a_pParameter)
     switch (a_iMessage)
     {
     case MessageLineInserted:
-        if (m_i32ZadudeLine != -1 && m_i32ZadudeLine >= iA)
+        // A line past every count a sequence can hold (a value read from
+        // a level) has no room to move down: it stays.
+        if (m_i32ZadudeLine != -1 && m_i32ZadudeLine >= iA && m_i32ZadudeLine < std::numeric_limits<std::int32_t>::max())
             ++m_i32ZadudeLine;
         break;
     case MessageLineRemoved:

@@ -44,12 +44,12 @@ void CpntEnemyPart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyCpntRecord&
 }
 } // namespace
 
-std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& a_rEnemy, bool a_bLeader)
+std::vector<std::uint8_t> oLegacySquadSeizablePrefix(const oSLegacyEnemyRecord& a_rEnemy,
+                                                      const oSLegacySeizableRecord& a_rSeizable)
 {
     oCLegacyRecordBuilder o;
-    const oSLegacyBasicEnemyRecord& b = a_rEnemy;
-    EnemyPart(o, b.m_oEnemy);
-    const oSLegacySeizableRecord& s = b.m_oSeizable;
+    EnemyPart(o, a_rEnemy);
+    const oSLegacySeizableRecord& s = a_rSeizable;
     o.F32(s.m_fSeizeTimer2).U8(s.m_auAnims[0]).U8(s.m_auAnims[1]).U8(s.m_auAnims[2]);
     for (std::uint32_t u : s.m_auShapes)
         o.U32(u);
@@ -57,7 +57,15 @@ std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& 
         o.U32(u);
     o.U32(s.m_uSlotPool).U32(s.m_uSlot).U32(s.m_uSlotOwner);
     EnemyAttach(o, s.m_oGrabPoint);
-    SquadPart(o, b.m_oEnemy);
+    SquadPart(o, a_rEnemy);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& a_rEnemy, bool a_bLeader)
+{
+    oCLegacyRecordBuilder o;
+    const oSLegacyBasicEnemyRecord& b = a_rEnemy;
+    o.Bytes(oLegacySquadSeizablePrefix(b.m_oEnemy, b.m_oSeizable));
     o.U32(b.m_uHeadPiece);
     for (std::uint32_t u : b.m_auBodyPieces)
         o.U32(u);

@@ -70,6 +70,10 @@ struct oSLegacyBasicEnemyRecord
     std::uint32_t m_uOrderAnims = oLegacyNoRef;
     std::uint32_t m_uOrderSounds = oLegacyNoRef;
 };
+// The records every seizable squad member starts with: the hook's, the
+// enemy's, the seizable one and the squad block and word.
+std::vector<std::uint8_t> oLegacySquadSeizablePrefix(const oSLegacyEnemyRecord& a_rEnemy,
+                                                      const oSLegacySeizableRecord& a_rSeizable);
 // The basic enemy's record; with a_bLeader the leader's two references
 // after it.
 std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& a_rEnemy,

@@ -5,7 +5,10 @@
 #include "Legacy/Cinematics/CKPlayAnimCinematicBloc.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKHkJumpingRoman.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
+#include "Legacy/Gameplay/Enemies/CKJumpingRomanCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKMobileTowerCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkWildBoar.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
@@ -50,12 +53,15 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
     const oSRegistrationCase aCases[] = {
         Case<CKSrvEvent>("CKSrvEvent", 1, 5),
         Case<CKHkTorvik>("CKHkTorvik", 2, 28),
+        Case<CKHkJumpingRoman>("CKHkJumpingRoman", 2, 75),
         Case<CKHkSquareTurtle>("CKHkSquareTurtle", 2, 110),
         Case<CKHkInterfaceOption>("CKHkInterfaceOption", 2, 133),
         Case<CKHkWildBoar>("CKHkWildBoar", 2, 171),
         Case<CKHkWater>("CKHkWater", 2, 173),
         Case<CKHkTorvikCheckpoint>("CKHkTorvikCheckpoint", 2, 193),
+        Case<CKJumpingRomanCpnt>("CKJumpingRomanCpnt", 6, 12),
         Case<CKRomanArcherCpnt>("CKRomanArcherCpnt", 6, 17),
+        Case<CKMobileTowerCpnt>("CKMobileTowerCpnt", 6, 26),
         Case<CKPlayAnimCinematicBloc>("CKPlayAnimCinematicBloc", 8, 3),
         Case<CSkyNodeFx>("CSkyNodeFx", 11, 25),
     };

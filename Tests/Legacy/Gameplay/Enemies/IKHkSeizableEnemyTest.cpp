@@ -15,6 +15,7 @@
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
