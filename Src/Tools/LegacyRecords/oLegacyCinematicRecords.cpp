@@ -117,6 +117,12 @@ std::vector<std::uint8_t> oLegacyStreamGroupBlocFields(const std::vector<std::ui
     return v;
 }
 
+std::vector<std::uint8_t> oLegacyCameraBlocFields(std::uint32_t a_uCamera, float a_fTransitionTime, std::uint8_t a_uKind,
+                                                  std::uint32_t a_uTarget, float a_fDuration)
+{
+    return oCLegacyRecordBuilder().U32(a_uCamera).F32(a_fTransitionTime).U8(a_uKind).U32(a_uTarget).F32(a_fDuration).Take();
+}
+
 std::vector<std::uint8_t> oLegacyFlaggedPathBlocFields(const oSLegacyFlaggedPathFields& a_rFields)
 {
     oCLegacyRecordBuilder o;

@@ -101,6 +101,11 @@ std::vector<std::uint8_t> oLegacyGroupBlocFields(const std::vector<std::uint32_t
 std::vector<std::uint8_t> oLegacyStreamGroupBlocFields(const std::vector<std::uint32_t>& a_rMembers, std::uint32_t a_uEntry,
                                                        std::uint32_t a_uExit, float a_fStopFadeTime, float a_fVolumeFactor);
 
+// The camera bloc's fields: the camera, the transition time and kind, the
+// target node, the duration (bloc flag 0x800: timed).
+std::vector<std::uint8_t> oLegacyCameraBlocFields(std::uint32_t a_uCamera, float a_fTransitionTime, std::uint8_t a_uKind,
+                                                  std::uint32_t a_uTarget, float a_fDuration);
+
 // The flagged-path bloc's fields (animations: idle, walk, run).
 struct oSLegacyFlaggedPathFields
 {
