@@ -123,6 +123,23 @@ std::vector<std::uint8_t> oLegacyCameraBlocFields(std::uint32_t a_uCamera, float
     return oCLegacyRecordBuilder().U32(a_uCamera).F32(a_fTransitionTime).U8(a_uKind).U32(a_uTarget).F32(a_fDuration).Take();
 }
 
+std::vector<std::uint8_t> oLegacyStreamBlocFields(float a_fFadeIn, float a_fVolume, float a_fCrossFade, float a_fEndVolume,
+                                                  std::uint32_t a_uStream, const std::vector<std::uint32_t>& a_rFollowUps)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(std::uint32_t(a_rFollowUps.size())).F32(a_fFadeIn).F32(a_fVolume).F32(a_fCrossFade).F32(a_fEndVolume);
+    o.U32(a_uStream);
+    for (const std::uint32_t u : a_rFollowUps)
+        o.U32(u);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyStreamAloneBlocFields(float a_fFadeIn, float a_fVolume, std::uint32_t a_uStream,
+                                                       float a_fFadeOut)
+{
+    return oCLegacyRecordBuilder().F32(a_fFadeIn).F32(a_fVolume).U32(a_uStream).F32(a_fFadeOut).Take();
+}
+
 std::vector<std::uint8_t> oLegacyFlaggedPathBlocFields(const oSLegacyFlaggedPathFields& a_rFields)
 {
     oCLegacyRecordBuilder o;

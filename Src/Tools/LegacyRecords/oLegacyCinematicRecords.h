@@ -106,6 +106,14 @@ std::vector<std::uint8_t> oLegacyStreamGroupBlocFields(const std::vector<std::ui
 std::vector<std::uint8_t> oLegacyCameraBlocFields(std::uint32_t a_uCamera, float a_fTransitionTime, std::uint8_t a_uKind,
                                                   std::uint32_t a_uTarget, float a_fDuration);
 
+// The stream blocs' fields: fade-in time, volume, cross-fade time, end
+// volume, stream index and the follow-ups (stream blocs); the stream
+// alone's fade-in time, volume, stream index and fade-out time.
+std::vector<std::uint8_t> oLegacyStreamBlocFields(float a_fFadeIn, float a_fVolume, float a_fCrossFade, float a_fEndVolume,
+                                                  std::uint32_t a_uStream, const std::vector<std::uint32_t>& a_rFollowUps);
+std::vector<std::uint8_t> oLegacyStreamAloneBlocFields(float a_fFadeIn, float a_fVolume, std::uint32_t a_uStream,
+                                                       float a_fFadeOut);
+
 // The flagged-path bloc's fields (animations: idle, walk, run).
 struct oSLegacyFlaggedPathFields
 {
