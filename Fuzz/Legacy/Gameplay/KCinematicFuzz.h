@@ -15,6 +15,7 @@
 #include "Legacy/Cinematics/CKManageCameraCinematicBloc.h"
 #include "Legacy/Cinematics/CKStreamAloneCinematicBloc.h"
 #include "Legacy/Cinematics/CKStreamCinematicBloc.h"
+#include "Legacy/Cinematics/CKStreamGroupBlocCinematicBloc.h"
 #include "Legacy/Cinematics/CKSrvCinematic.h"
 #include "Legacy/Cinematics/CKSrvDovizivo.h"
 #include "Legacy/Cinematics/IKCinematicBloc.h"
