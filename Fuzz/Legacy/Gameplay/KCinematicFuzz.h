@@ -33,10 +33,12 @@
 // seconds, lent to the stream blocs while they run.
 inline CKSoundManager& KFuzzStreamSound()
 {
-    static CSStreamPlayer s_oPlayer;
-    static CKSoundManager s_oSound;
+    // Kept for the whole run (the manager frees its player when it goes).
+    static CKSoundManager& s_oSound = *new CKSoundManager();
     if (!s_oSound.m_pStreamPlayer)
     {
+        auto* pPlayer = new CSStreamPlayer();
+        CSStreamPlayer& s_oPlayer = *pPlayer;
         // Two names ("a", 4.0 s; "b", 0 s), a dropped value, the duck level and time.
         const std::uint8_t au8Names[] = {2, 0, 0, 0, 1, 0, 'a', 0, 0, 0x80, 0x40, 1, 0, 'b', 0, 0, 0, 0,
                                          0, 0, 0, 0, 0x9A, 0x99, 0x99, 0x3E, 0, 0, 0xC0, 0x3F};
@@ -44,7 +46,7 @@ inline CKSoundManager& KFuzzStreamSound()
         CKFileMem oFile;
         if (!KServiceFuzzOpen(oRecord, oFile, au8Names, sizeof au8Names) || s_oPlayer.LoadNames(&oFile) != 1)
             __builtin_trap();
-        s_oSound.m_pStreamPlayer = &s_oPlayer;
+        s_oSound.m_pStreamPlayer = pPlayer;
     }
     return s_oSound;
 }
