@@ -229,6 +229,23 @@ TEST_F(KStreamBlocTest, StoppingFadesOutOverTheGroupsTimeAndStopsThePickedFollow
     EXPECT_FLOAT_EQ(0.4f, Slot(0).m_fSpeed);
 }
 
+TEST_F(KStreamBlocTest, PlayedOnceChainsThatLoopStopPassingPreloadsAndStopsOn)
+{
+    // A and B each other's follow-up, both played once and done: a preload
+    // passes on along the loop once.
+    m_oB.m_vFollowUps = {&m_oA};
+    for (CKStreamCinematicBloc* p : {&m_oA, &m_oB})
+        p->m_u32Flags |= IKCinematicElement::FlagPlaysOnce | IKCinematicElement::FlagDone;
+    m_oA.Preload();
+    EXPECT_EQ(CKStreamCinematicBloc::NoChannel, m_oA.m_u8Channel);
+    // Each picked the other: a stop passes on along the loop once.
+    m_oA.m_u8FollowUp = 0;
+    m_oB.m_u8FollowUp = 0;
+    m_oA.Stop();
+    EXPECT_TRUE(m_oA.HasFlag(IKCinematicElement::FlagDone) && m_oB.HasFlag(IKCinematicElement::FlagDone));
+    EXPECT_EQ(CKStreamCinematicBloc::NoFollowUp, m_oB.m_u8FollowUp);
+}
+
 TEST_F(KStreamBlocTest, AStreamAloneRunsUntilStoppedThenFadesOut)
 {
     CKStreamAloneCinematicBloc oAlone;
