@@ -5,19 +5,64 @@
 // play, run, skip, stop and abort; the cinematic service takes its messages
 // and frames (its scenes are put back unplayed after: they answer the
 // references of other records); sequences start, run, move and stop; the
-// sequence service plays, runs and stops.
+// sequence service plays, runs and stops; flagged-path blocs take their
+// walk, run, idle, speed and acceleration messages; stream blocs run with a
+// stream player of two streams; attach blocs let their prop go at the end.
+#include "Legacy/Cinematics/CKAttachObjectsCinematicBloc.h"
 #include "Legacy/Cinematics/CKCinematicScene.h"
+#include "Legacy/Cinematics/CKFlaggedPathCinematicBloc.h"
+#include "Legacy/Cinematics/CKGroupBlocCinematicBloc.h"
+#include "Legacy/Cinematics/CKManageCameraCinematicBloc.h"
+#include "Legacy/Cinematics/CKStreamAloneCinematicBloc.h"
+#include "Legacy/Cinematics/CKStreamCinematicBloc.h"
+#include "Legacy/Cinematics/CKStreamGroupBlocCinematicBloc.h"
 #include "Legacy/Cinematics/CKSrvCinematic.h"
 #include "Legacy/Cinematics/CKSrvDovizivo.h"
 #include "Legacy/Cinematics/IKCinematicBloc.h"
 #include "Legacy/Cinematics/IKCinematicElement.h"
+#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Core/IKFile.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
+#include "Legacy/Services/Sound/CSStreamPlayer.h"
 #include "Legacy/Services/Sound/CKZadude.h"
 
 #include <cstdint>
 
+// A sound manager whose stream player lists two streams of 4 and 0
+// seconds, lent to the stream blocs while they run.
+inline CKSoundManager& KFuzzStreamSound()
+{
+    // Kept for the whole run (the manager frees its player when it goes).
+    static CKSoundManager& s_oSound = *new CKSoundManager();
+    if (!s_oSound.m_pStreamPlayer)
+    {
+        auto* pPlayer = new CSStreamPlayer();
+        CSStreamPlayer& s_oPlayer = *pPlayer;
+        // Two names ("a", 4.0 s; "b", 0 s), a dropped value, the duck level and time.
+        const std::uint8_t au8Names[] = {2, 0, 0, 0, 1, 0, 'a', 0, 0, 0x80, 0x40, 1, 0, 'b', 0, 0, 0, 0,
+                                         0, 0, 0, 0, 0x9A, 0x99, 0x99, 0x3E, 0, 0, 0xC0, 0x3F};
+        CFileInMem oRecord;
+        CKFileMem oFile;
+        if (!KServiceFuzzOpen(oRecord, oFile, au8Names, sizeof au8Names) || s_oPlayer.LoadNames(&oFile) != 1)
+            __builtin_trap();
+        s_oSound.m_pStreamPlayer = pPlayer;
+    }
+    return s_oSound;
+}
+
 inline void KFuzzRunCinematics(IKBaseClass* a_pObject)
 {
+    const bool bStreams = dynamic_cast<CKStreamCinematicBloc*>(a_pObject) || dynamic_cast<CKStreamAloneCinematicBloc*>(a_pObject)
+                          || dynamic_cast<CKStreamGroupBlocCinematicBloc*>(a_pObject);
+    if (bStreams)
+        oGetLegacyYellowPages()->SetSoundModule(&KFuzzStreamSound());
+    if (auto* pPath = dynamic_cast<CKFlaggedPathCinematicBloc*>(a_pObject))
+        for (int iMessage = 0x500; iMessage <= 0x50B; ++iMessage)
+        {
+            pPath->OnMessage(iMessage, nullptr);
+            pPath->Update(nullptr);
+        }
     if (auto* pElement = dynamic_cast<IKCinematicElement*>(a_pObject))
     {
         pElement->OnMessage(IKCinematicElement::MessageStart, nullptr);
@@ -32,6 +77,20 @@ inline void KFuzzRunCinematics(IKBaseClass* a_pObject)
         pElement->Start();
         pElement->End();
         (void)pElement->GetRunsEnd();
+    }
+    // The prop leaves the node it was attached to (the nodes answer the
+    // references of later inputs).
+    if (auto* pAttach = dynamic_cast<CKAttachObjectsCinematicBloc*>(a_pObject))
+        pAttach->Rewind();
+    if (bStreams)
+    {
+        CSStreamPlayer& rPlayer = *KFuzzStreamSound().m_pStreamPlayer;
+        for (int i = 0; i < 3; ++i)
+            rPlayer.Advance(0, 0.5f);
+        if (auto* pElement = dynamic_cast<IKCinematicElement*>(a_pObject))
+            pElement->Stop();
+        rPlayer.StopAll();
+        oGetLegacyYellowPages()->SetSoundModule(nullptr);
     }
     if (auto* pScene = dynamic_cast<CKCinematicScene*>(a_pObject))
     {

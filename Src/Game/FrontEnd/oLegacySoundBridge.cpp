@@ -688,6 +688,8 @@ void oInstallLegacySounds()
     r.m_pfnStopStream = &oStopStream;
     r.m_pfnReleaseStream = &oReleaseStream;
     r.m_pfnSetStreamVolume = &oSetStreamVolume;
+    r.m_pfnStreamPosition = &oGetStreamPosition;
+    r.m_pfnPauseStream = &oPauseStream;
     r.m_pfnRampMusicVolume = &oRampMusicVolume;
     r.m_pfnStartLevelMusic = &oStartLevelMusic;
     r.m_pfnReleaseAllSounds = &oReleaseAllLegacySounds;
@@ -713,6 +715,8 @@ void oUninstallLegacySounds()
     r.m_pfnStartStream = r.m_pfnStopStream = nullptr;
     r.m_pfnReleaseStream = nullptr;
     r.m_pfnSetStreamVolume = nullptr;
+    r.m_pfnStreamPosition = nullptr;
+    r.m_pfnPauseStream = nullptr;
     r.m_pfnRampMusicVolume = nullptr;
     r.m_pfnStartLevelMusic = nullptr;
     r.m_pfnReleaseAllSounds = nullptr;

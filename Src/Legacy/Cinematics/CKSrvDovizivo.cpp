@@ -8,7 +8,9 @@
 #include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Ui2d/IKNode2d.h"
 #include "Legacy/Services/KServiceRecord.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
 #include "Legacy/Services/Sound/CKSpeechManager.h"
+#include "Legacy/Services/Sound/CSStreamPlayer.h"
 #include "Legacy/Services/Sound/CKZadude.h"
 
 #include <utility>
@@ -132,7 +134,14 @@ void CKSrvDovizivo::RestartVoicePaused()
     pSpeech->StartVoice(pSequence);
     pSequence->m_u32VoiceGroupLines = 0;
     pSpeech->KeepStream();
+    // The voice is heard through its own event here: it is paused as the
+    // speech manager pauses it, and the music stream the speech manager
+    // holds (if any) through the sound manager.
     pSpeech->PauseSpeech();
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    if (auto* pSound = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+        pSound && pSpeech->m_uStreamSlot < std::uint32_t(CSStreamPlayer::SlotCount))
+        pSound->PauseStream(int(pSpeech->m_uStreamSlot));
 }
 
 bool CKSrvDovizivo::IsCurrentOver() const

@@ -65,6 +65,10 @@ struct KLegacyGameLayer
     void (*m_pfnStopStream)(int a_iSlot, const char* a_pName) = nullptr;
     void (*m_pfnReleaseStream)(int a_iSlot) = nullptr;
     void (*m_pfnSetStreamVolume)(int a_iSlot, float a_fVolume) = nullptr;
+    // The timeline position (seconds) of a slot's stream: the largest float
+    // once its sound has stopped, 0 before it plays. A slot's stream paused.
+    float (*m_pfnStreamPosition)(int a_iSlot) = nullptr;
+    void (*m_pfnPauseStream)(int a_iSlot) = nullptr;
     void (*m_pfnRampMusicVolume)(float a_fTarget, float a_fStep) = nullptr;
     // The level that has just been loaded starts its music (the game
     // manager's level number is read by the game layer).

@@ -99,6 +99,78 @@ std::vector<std::uint8_t> oLegacyEventStopBlocFields(std::uint8_t a_uKept, std::
     return oCLegacyRecordBuilder().U8(a_uKept).U8(a_uMode).Take();
 }
 
+std::vector<std::uint8_t> oLegacyGroupBlocFields(const std::vector<std::uint32_t>& a_rMembers, std::uint32_t a_uEntry,
+                                                 std::uint32_t a_uExit)
+{
+    oCLegacyRecordBuilder o;
+    Refs(o, a_rMembers);
+    o.U32(a_uEntry).U32(a_uExit);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyStreamGroupBlocFields(const std::vector<std::uint32_t>& a_rMembers, std::uint32_t a_uEntry,
+                                                       std::uint32_t a_uExit, float a_fStopFadeTime, float a_fVolumeFactor)
+{
+    std::vector<std::uint8_t> v = oLegacyGroupBlocFields(a_rMembers, a_uEntry, a_uExit);
+    const std::vector<std::uint8_t> vMore = oCLegacyRecordBuilder().F32(a_fStopFadeTime).F32(a_fVolumeFactor).Take();
+    v.insert(v.end(), vMore.begin(), vMore.end());
+    return v;
+}
+
+std::vector<std::uint8_t> oLegacyCameraBlocFields(std::uint32_t a_uCamera, float a_fTransitionTime, std::uint8_t a_uKind,
+                                                  std::uint32_t a_uTarget, float a_fDuration)
+{
+    return oCLegacyRecordBuilder().U32(a_uCamera).F32(a_fTransitionTime).U8(a_uKind).U32(a_uTarget).F32(a_fDuration).Take();
+}
+
+std::vector<std::uint8_t> oLegacyStreamBlocFields(float a_fFadeIn, float a_fVolume, float a_fCrossFade, float a_fEndVolume,
+                                                  std::uint32_t a_uStream, const std::vector<std::uint32_t>& a_rFollowUps)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(std::uint32_t(a_rFollowUps.size())).F32(a_fFadeIn).F32(a_fVolume).F32(a_fCrossFade).F32(a_fEndVolume);
+    o.U32(a_uStream);
+    for (const std::uint32_t u : a_rFollowUps)
+        o.U32(u);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyStreamAloneBlocFields(float a_fFadeIn, float a_fVolume, std::uint32_t a_uStream,
+                                                       float a_fFadeOut)
+{
+    return oCLegacyRecordBuilder().F32(a_fFadeIn).F32(a_fVolume).U32(a_uStream).F32(a_fFadeOut).Take();
+}
+
+std::vector<std::uint8_t> oLegacyFlaggedPathBlocFields(const oSLegacyFlaggedPathFields& a_rFields)
+{
+    oCLegacyRecordBuilder o;
+    o.F32(a_rFields.m_fRunSpeed).F32(a_rFields.m_fWalkSpeed).F32(a_rFields.m_fIdleTime).F32(a_rFields.m_fTurnRate);
+    o.U32(a_rFields.m_uPath);
+    for (const std::uint32_t u : a_rFields.m_auAnimations)
+        o.U32(u);
+    o.U8(a_rFields.m_uGround);
+    for (const float f : a_rFields.m_afSpeedPresets)
+        o.F32(f);
+    for (const float f : a_rFields.m_afAccelerationPresets)
+        o.F32(f);
+    o.F32(a_rFields.m_fExtraRoll);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyAttachBlocFields(const oSLegacyAttachFields& a_rFields)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(a_rFields.m_uNode).U32(a_rFields.m_uPreviousParent).U32(a_rFields.m_uParentNode);
+    o.U8(a_rFields.m_uMode).U32(a_rFields.m_uBone);
+    for (const float f : a_rFields.m_afAttachPosition)
+        o.F32(f);
+    for (const float f : a_rFields.m_afRestorePosition)
+        o.F32(f);
+    o.U8(a_rFields.m_uRestore).U8(a_rFields.m_uUseParent);
+    for (const float f : a_rFields.m_afMatrix)
+        o.F32(f);
+    return o.Take();
+}
+
 std::vector<std::uint8_t> oLegacyCinematicServiceData(const oSLegacyCinematicServiceRecord& a_rService)
 {
     oCLegacyRecordBuilder o;

@@ -94,6 +94,59 @@ std::vector<std::uint8_t> oLegacyPlayAnimBlocFields(const oSLegacyPlayAnimFields
 std::vector<std::uint8_t> oLegacyManageEventBlocFields(std::uint8_t a_uOnce, std::uint32_t a_uTarget);
 std::vector<std::uint8_t> oLegacyEventStopBlocFields(std::uint8_t a_uKept, std::uint8_t a_uMode);
 
+// The group blocs' fields: the members, the entry and the exit element; a
+// stream group adds its stop fade time and volume factor.
+std::vector<std::uint8_t> oLegacyGroupBlocFields(const std::vector<std::uint32_t>& a_rMembers, std::uint32_t a_uEntry,
+                                                 std::uint32_t a_uExit);
+std::vector<std::uint8_t> oLegacyStreamGroupBlocFields(const std::vector<std::uint32_t>& a_rMembers, std::uint32_t a_uEntry,
+                                                       std::uint32_t a_uExit, float a_fStopFadeTime, float a_fVolumeFactor);
+
+// The camera bloc's fields: the camera, the transition time and kind, the
+// target node, the duration (bloc flag 0x800: timed).
+std::vector<std::uint8_t> oLegacyCameraBlocFields(std::uint32_t a_uCamera, float a_fTransitionTime, std::uint8_t a_uKind,
+                                                  std::uint32_t a_uTarget, float a_fDuration);
+
+// The stream blocs' fields: fade-in time, volume, cross-fade time, end
+// volume, stream index and the follow-ups (stream blocs); the stream
+// alone's fade-in time, volume, stream index and fade-out time.
+std::vector<std::uint8_t> oLegacyStreamBlocFields(float a_fFadeIn, float a_fVolume, float a_fCrossFade, float a_fEndVolume,
+                                                  std::uint32_t a_uStream, const std::vector<std::uint32_t>& a_rFollowUps);
+std::vector<std::uint8_t> oLegacyStreamAloneBlocFields(float a_fFadeIn, float a_fVolume, std::uint32_t a_uStream,
+                                                       float a_fFadeOut);
+
+// The flagged-path bloc's fields (animations: idle, walk, run).
+struct oSLegacyFlaggedPathFields
+{
+    float m_fRunSpeed = 2.0f;
+    float m_fWalkSpeed = 1.0f;
+    float m_fIdleTime = 1.0f;
+    float m_fTurnRate = 6.0f;
+    std::uint32_t m_uPath = oLegacyNoRef;
+    std::uint32_t m_auAnimations[3] = {0, 0, 0};
+    std::uint8_t m_uGround = 0;
+    float m_afSpeedPresets[3] = {0.0f, 1.0f, 2.0f};
+    float m_afAccelerationPresets[3] = {0.0f, 1.0f, 4.0f};
+    float m_fExtraRoll = 0.0f;
+};
+std::vector<std::uint8_t> oLegacyFlaggedPathBlocFields(const oSLegacyFlaggedPathFields& a_rFields);
+
+// The attach-objects bloc's fields (mode 1: to a bone; the attach matrix
+// defaults to the identity).
+struct oSLegacyAttachFields
+{
+    std::uint32_t m_uNode = oLegacyNoRef;
+    std::uint32_t m_uPreviousParent = oLegacyNoRef;
+    std::uint32_t m_uParentNode = oLegacyNoRef;
+    std::uint8_t m_uMode = 0;
+    std::uint32_t m_uBone = 0;
+    float m_afAttachPosition[3] = {0.0f, 0.0f, 0.0f};
+    float m_afRestorePosition[3] = {0.0f, 0.0f, 0.0f};
+    std::uint8_t m_uRestore = 0;
+    std::uint8_t m_uUseParent = 0;
+    float m_afMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+};
+std::vector<std::uint8_t> oLegacyAttachBlocFields(const oSLegacyAttachFields& a_rFields);
+
 struct oSLegacyCinematicServiceRecord
 {
     std::vector<std::uint32_t> m_vScenes;

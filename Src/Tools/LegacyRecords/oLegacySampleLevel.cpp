@@ -99,7 +99,9 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oSLegacySoundManagerRecord oSound;
     oSound.m_vDictionaries = {oLegacyRef(9, 3, 0), oLegacyRef(9, 3, 1)};
     oSound.m_uTable = oLegacyRef(9, 4);
-    oSound.m_vStreams = {{"music/legacy_theme", 0}, {"music/legacy_calm", 0}};
+    // The table's values are the streams' lengths in seconds (float bits, 1 s):
+    // the second cinematic scene chains the two.
+    oSound.m_vStreams = {{"music/legacy_theme", 0x3F800000u}, {"music/legacy_calm", 0x3F800000u}};
     // The paths: a line round the crate, a two-segment spline rising over
     // it, and a flagged path on the line whose two flags raise events 1 and
     // 2 (input 0) a quarter and three quarters along it.

@@ -2,7 +2,14 @@
 // factory from their (category, identifier) pairs: levels name them by that
 // pair, and the root settings' tuning queries tell the heroes apart by the
 // type word built from it.
+#include "Legacy/Cinematics/CKAttachObjectsCinematicBloc.h"
+#include "Legacy/Cinematics/CKFlaggedPathCinematicBloc.h"
+#include "Legacy/Cinematics/CKGroupBlocCinematicBloc.h"
+#include "Legacy/Cinematics/CKManageCameraCinematicBloc.h"
 #include "Legacy/Cinematics/CKPlayAnimCinematicBloc.h"
+#include "Legacy/Cinematics/CKStreamAloneCinematicBloc.h"
+#include "Legacy/Cinematics/CKStreamCinematicBloc.h"
+#include "Legacy/Cinematics/CKStreamGroupBlocCinematicBloc.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkJumpingRoman.h"
@@ -63,6 +70,13 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
         Case<CKRomanArcherCpnt>("CKRomanArcherCpnt", 6, 17),
         Case<CKMobileTowerCpnt>("CKMobileTowerCpnt", 6, 26),
         Case<CKPlayAnimCinematicBloc>("CKPlayAnimCinematicBloc", 8, 3),
+        Case<CKFlaggedPathCinematicBloc>("CKFlaggedPathCinematicBloc", 8, 5),
+        Case<CKGroupBlocCinematicBloc>("CKGroupBlocCinematicBloc", 8, 7),
+        Case<CKAttachObjectsCinematicBloc>("CKAttachObjectsCinematicBloc", 8, 9),
+        Case<CKStreamCinematicBloc>("CKStreamCinematicBloc", 8, 10),
+        Case<CKStreamAloneCinematicBloc>("CKStreamAloneCinematicBloc", 8, 13),
+        Case<CKStreamGroupBlocCinematicBloc>("CKStreamGroupBlocCinematicBloc", 8, 14),
+        Case<CKManageCameraCinematicBloc>("CKManageCameraCinematicBloc", 8, 23),
         Case<CSkyNodeFx>("CSkyNodeFx", 11, 25),
     };
     for (const oSRegistrationCase& rCase : aCases)

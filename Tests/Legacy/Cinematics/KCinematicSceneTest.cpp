@@ -22,6 +22,7 @@
 #include "Legacy/Scene/Ui2d/IKNode2d.h"
 #include "Legacy/Scene/Ui2d/IKText2d.h"
 #include "Legacy/Services/Event/CKSrvEvent.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
 #include "Legacy/Services/Sound/CKSpeechManager.h"
 #include "Legacy/Services/Sound/CKZadude.h"
 #include "Legacy/Services/Sound/CSStreamPlayer.h"
@@ -509,6 +510,33 @@ TEST_F(KCinematicSceneTest, ABusyMusicSlotHoldsTheSkipAndAVoiceGroupKeepsItsStre
         oSpeech.KeepStream();
         EXPECT_EQ(r.m_bCleared, (rSlot.m_uFlags & CSStreamSlot::FlagMarkerB) == 0);
     }
+
+    // Restarting the voice paused pauses the music stream the speech
+    // manager holds, through the sound manager and the game layer.
+    static std::vector<int>* s_pPaused = nullptr;
+    std::vector<int> vPaused;
+    s_pPaused = &vPaused;
+    KGetLegacyGameLayer().m_pfnPauseStream = [](int a_iSlot) { s_pPaused->push_back(a_iSlot); };
+    CKSoundManager oSound;
+    oSound.m_pStreamPlayer = &oPlayer;
+    oGetLegacyYellowPages()->SetSoundModule(&oSound);
+    CKSrvDovizivo oSequences;
+    oSequences.SetSequences({&oSequence});
+    ASSERT_TRUE(oSequences.Play(0));
+    for (std::uint32_t uSlot : {CKSpeechManager::NoId, std::uint32_t(3), std::uint32_t(2)})
+    {
+        oSpeech.m_uStreamSlot = uSlot;
+        oSequences.RestartVoicePaused();
+    }
+    EXPECT_EQ(std::vector<int>{2}, vPaused);
+    EXPECT_TRUE(oPlayer.GetSlot(2).m_bPaused);
+    EXPECT_FALSE(oPlayer.GetSlot(1).m_bPaused);
+    EXPECT_NE(0, oSpeech.m_uFlags & CKSpeechManager::FlagPaused);
+    oSequences.StopCurrent();
+    oSequences.SetSequences({});
+    oGetLegacyYellowPages()->SetSoundModule(nullptr);
+    oSound.m_pStreamPlayer = nullptr;
+    KGetLegacyGameLayer().m_pfnPauseStream = nullptr;
     oSequence.Stop();
     oList.RemoveNode2d(&oBox);
 }

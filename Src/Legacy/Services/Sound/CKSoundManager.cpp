@@ -516,3 +516,9 @@ void CKSoundManager::EndFrame(IKTime*)
     if (m_uBusy)
         m_uBusy = 0;
 }
+
+void CKSoundManager::PauseStream(int a_iStream)
+{
+    if (m_pStreamPlayer != nullptr)
+        m_pStreamPlayer->PauseSlot(a_iStream);
+}

@@ -92,6 +92,9 @@ public:
     // The update with the time mode (0 running, 1 paused, 2 stopped) and the
     // frame time in seconds.
     void UpdateMode(int a_iMode, float a_fFrameTime);
+    // Marks music stream 0-2 paused and pauses its playing event (nothing
+    // for another number or without a stream player).
+    void PauseStream(int a_iStream);
 
     // 0, playing nothing, for none, a dictionary at or past the count or
     // missing, an entry at or past its count, or a sector dictionary other

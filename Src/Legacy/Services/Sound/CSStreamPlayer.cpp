@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -334,7 +336,9 @@ int CSStreamPlayer::AllocateSlot(std::uint32_t a_uStream, std::uint32_t a_uMode)
         if ((r.m_uFlags & s_uStreamSlotInUse) != 0)
             continue;
         r = CSStreamSlot{};
-        r.m_fTarget = r.m_fCurrent = r.m_fLimit = 1.0f;
+        // Silent with a full target: a fade-in from here reaches any volume
+        // (a fade to a volume below the current one does nothing).
+        r.m_fTarget = 1.0f;
         r.m_fStarted = 1.0f;
         r.m_uStream = a_uStream;
         r.m_uMode = a_uMode;
@@ -346,6 +350,86 @@ int CSStreamPlayer::AllocateSlot(std::uint32_t a_uStream, std::uint32_t a_uMode)
         return i;
     }
     return 255;
+}
+
+void CSStreamPlayer::PauseSlot(int a_iSlot)
+{
+    if (!StreamSlotValid(a_iSlot))
+        return;
+    m_aSlots[a_iSlot].m_bPaused = true;
+    if (KGetLegacyGameLayer().m_pfnPauseStream != nullptr)
+        KGetLegacyGameLayer().m_pfnPauseStream(a_iSlot);
+}
+
+void CSStreamPlayer::FadeOut(int a_iSlot, float a_fVolume, float a_fTime)
+{
+    if (!StreamSlotValid(a_iSlot) || (m_aSlots[a_iSlot].m_uFlags & s_uStreamSlotInUse) == 0)
+        return;
+    CSStreamSlot& r = m_aSlots[a_iSlot];
+    constexpr std::uint32_t FadingOut = CSStreamSlot::FlagFading | CSStreamSlot::FlagFadingOut;
+    const auto StartFadeOut = [&] {
+        r.m_fSpeed = a_fTime > 0.0f ? (r.m_fCurrent - a_fVolume) / a_fTime : ImmediateSpeed;
+        r.m_uFlags = (r.m_uFlags | FadingOut) & ~(CSStreamSlot::FlagFadingIn | CSStreamSlot::FlagChain);
+    };
+    if ((r.m_uFlags & CSStreamSlot::FlagFadingIn) != 0)
+    {
+        if ((r.m_uFlags & CSStreamSlot::FlagPlaying) == 0)
+        {
+            r.m_fCurrent = 0.0f;
+            r.m_fStarted = 1.0f;
+            r.m_uFlags |= CSStreamSlot::FlagPlaying | CSStreamSlot::FlagJustStarted;
+            StreamStart(a_iSlot, r.m_sName);
+        }
+        r.m_fTarget = r.m_fLimit = a_fVolume;
+        StartFadeOut();
+    }
+    if (a_fVolume <= r.m_fCurrent)
+    {
+        r.m_fTarget = r.m_fLimit = a_fVolume;
+        if ((r.m_uFlags & CSStreamSlot::FlagFadingOut) == 0)
+            StartFadeOut();
+    }
+}
+
+void CSStreamPlayer::CrossFade(float a_fVolumeOut, int a_iSlotOut, int a_iSlotIn, float a_fVolumeIn, float a_fTime)
+{
+    FadeOut(a_iSlotOut, a_fVolumeOut, a_fTime);
+    FadeTo(a_fVolumeIn, a_fTime, a_iSlotIn);
+}
+
+void CSStreamPlayer::ReleaseIdle()
+{
+    for (int i = 0; i < SlotCount; ++i)
+    {
+        const std::uint32_t uFlags = m_aSlots[i].m_uFlags;
+        if ((uFlags & s_uStreamSlotInUse) != 0 && (uFlags & (CSStreamSlot::FlagPlaying | CSStreamSlot::FlagKeepOpen)) == 0)
+        {
+            StopSlot(i);
+            StreamRelease(i);
+        }
+    }
+    m_aSlots[QueuedSlot].m_uFlags &= ~s_uStreamSlotInUse;
+}
+
+float CSStreamPlayer::Position(int a_iSlot) const
+{
+    if (!StreamSlotValid(a_iSlot))
+        return 0.0f;
+    const CSStreamSlot& r = m_aSlots[a_iSlot];
+    if ((r.m_uFlags & s_uStreamSlotInUse) == 0)
+        return std::numeric_limits<float>::max();
+    if ((r.m_uFlags & CSStreamSlot::FlagPlaying) == 0 || KGetLegacyGameLayer().m_pfnStreamPosition == nullptr)
+        return 0.0f;
+    return KGetLegacyGameLayer().m_pfnStreamPosition(a_iSlot);
+}
+
+float CSStreamPlayer::StreamLength(std::uint32_t a_uStream) const
+{
+    if (a_uStream >= m_vNames.size())
+        return 0.0f;
+    float fLength = 0.0f;
+    std::memcpy(&fLength, &m_vNames[a_uStream].m_uValue, sizeof fLength);
+    return fLength;
 }
 
 void CSStreamPlayer::Duck(float a_fLevel, float a_fTime)

@@ -35,6 +35,8 @@ struct CSStreamSlot
     std::uint32_t m_uFlags = 0;
     std::uint32_t m_uMode = 0;
     std::string m_sName;
+    // Set by PauseSlot (its stream's sound is paused).
+    bool m_bPaused = false;
 };
 
 // The music streams: three slots and a queued one (slot 3), each playing one
@@ -97,6 +99,26 @@ public:
     // The first free slot, reset, holding the stream and the mode and named
     // after the level's stream file; 255 when every slot is in use.
     int AllocateSlot(std::uint32_t a_uStream, std::uint32_t a_uMode);
+    // Marks a slot paused and pauses its stream's sound; nothing outside
+    // slots 0-2.
+    void PauseSlot(int a_iSlot);
+    // Fades a slot in use down to a volume over a time (at once for 0 or
+    // less); a slot fading in that has not started yet starts first, at 0.
+    // A fade to 0 ends the slot (its stream stops) once it is reached.
+    void FadeOut(int a_iSlot, float a_fVolume, float a_fTime);
+    // FadeOut of one slot and FadeTo of another over the same time.
+    void CrossFade(float a_fVolumeOut, int a_iSlotOut, int a_iSlotIn, float a_fVolumeIn, float a_fTime);
+    // Every slot in use that has not started playing and is not kept open
+    // is stopped and freed; the queued slot is freed.
+    void ReleaseIdle();
+    // A slot's stream position in seconds: its sound's timeline while it
+    // plays (0 before it starts, or without a game layer entry), the largest
+    // float once its sound stopped or the slot was freed; 0 for a slot
+    // outside 0-2.
+    float Position(int a_iSlot) const;
+    // The length of a stream in seconds: the name table's value of the
+    // stream, read as a float (0 past the table).
+    float StreamLength(std::uint32_t a_uStream) const;
     void Duck(float a_fLevel, float a_fTime);
     // The music volume of the game's settings (0 to 1): every slot's volume
     // is scaled by it when it is handed to the game layer.
