@@ -913,13 +913,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     }
     const SFuzzClass& rClass = s_aFuzzClasses[uClass % s_uFuzzClassCount];
     const int iKind = (a_pData[0] >> 4) % 8;
+    // Outlive the object: a formation is lent them below.
+    CSGLeaf oLentIntact, oLentDamaged;
     KFuzzObject pObject = FuzzMake(rClass);
     if (!pObject)
         __builtin_trap();
     SFuzzFile oIn(a_pData + uHeader, a_uSize - uHeader, false);
     if (!oIn.m_bOpen || pObject->Load(&oIn.m_oFile, iKind) != 1)
         return 0;
-    if (pObject->Prepare(iKind) == 1)
+    int iPrepared = pObject->Prepare(iKind);
+    // A formation needs its two nodes, which no record here can name: the
+    // target lends it two of its own to run it.
+    if (auto* pTurtle = dynamic_cast<IKHkRomanTurtle*>(pObject.get()); pTurtle && iPrepared != 1)
+    {
+        pTurtle->m_pIntactNode = pTurtle->m_pIntactNode ? pTurtle->m_pIntactNode : &oLentIntact;
+        pTurtle->m_pBrokenNode = pTurtle->m_pBrokenNode ? pTurtle->m_pBrokenNode : &oLentDamaged;
+        iPrepared = pObject->Prepare(iKind);
+    }
+    if (iPrepared == 1)
         FuzzRun(pObject.get());
     pObject->DeclareSave(iKind);
     const std::vector<std::uint8_t> vSaved = FuzzSave(pObject.get(), iKind);

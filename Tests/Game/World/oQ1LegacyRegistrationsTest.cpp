@@ -6,6 +6,7 @@
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
+#include "Legacy/Gameplay/Enemies/CKHkSquareTurtle.h"
 #include "Legacy/Gameplay/Enemies/CKHkWildBoar.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
