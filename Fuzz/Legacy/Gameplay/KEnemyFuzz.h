@@ -23,6 +23,9 @@
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 
+#include <bit>
+#include <memory>
+
 // A marker of the target's marker service (null without one).
 inline const CSMarker* KFuzzMarker()
 {
@@ -179,7 +182,20 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
     s_oJumpingCpnt.m_fLeapSpeed = 40.0f;
     s_oJumpingCpnt.m_fLeapHeight = 0.5f;
     s_oJumpingCpnt.m_fLandScatter = 1.0f;
-    if (dynamic_cast<IKHkRomanTurtle*>(pEnemy))
+    // The turtles drive every soldier their kind has (a count past the
+    // kind's slots is held to them), through a two-step pattern with a
+    // warning, the ring's immediate shortcut on every other frame.
+    s_oTurtleCpnt.m_u16TurtleF = 16;
+    s_oTurtleCpnt.m_uTurtleK = std::bit_cast<std::uint32_t>(0.02f);
+    if (!s_oTurtleCpnt.m_pPatterns)
+    {
+        s_oTurtleCpnt.m_pPatterns = std::make_unique<CSTurtlePattern[]>(2);
+        s_oTurtleCpnt.m_pPatterns[0] = {std::bit_cast<std::uint32_t>(0.03f), 0x0F0F};
+        s_oTurtleCpnt.m_pPatterns[1] = {std::bit_cast<std::uint32_t>(0.01f), 0xFFFF};
+        s_oTurtleCpnt.m_u32PatternCount = 2;
+    }
+    auto* pTurtle = dynamic_cast<IKHkRomanTurtle*>(pEnemy);
+    if (pTurtle)
         pEnemy->m_pCpnt = &s_oTurtleCpnt;
     else if (dynamic_cast<CKHkJumpingRoman*>(pEnemy))
         pEnemy->m_pCpnt = &s_oJumpingCpnt;
@@ -196,6 +212,11 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
         // Every jump mode in turn, whatever the record held.
         if (pJumping && (iFrame & 1))
             pJumping->SetJumpMode(std::uint32_t(iFrame + (pJumping->m_u32JumpWord >> 3)));
+        if (pTurtle)
+        {
+            pTurtle->m_uSquadWord = (iFrame < 4 ? std::uint32_t(iFrame) : 5u) | (std::uint32_t(iFrame & 3) << 3);
+            s_oTurtleCpnt.m_u8TurtleA = std::uint8_t(iFrame & 1 ? CKRomanTurtleCpnt::FlagImmediate : 0);
+        }
         pEnemy->m_pTime = &s_oTime;
         pEnemy->UpdateStep();
     }

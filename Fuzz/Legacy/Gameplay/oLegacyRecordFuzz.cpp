@@ -919,13 +919,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     }
     const SFuzzClass& rClass = s_aFuzzClasses[uClass % s_uFuzzClassCount];
     const int iKind = (a_pData[0] >> 4) % 8;
+    // Outlive the object: a formation is lent them below. It may hang them
+    // under a node that stays (one the references answer): they leave it
+    // before they go.
+    struct SLentNodes
+    {
+        CSGLeaf m_oIntact, m_oDamaged;
+        ~SLentNodes()
+        {
+            for (CSGLeaf* p : {&m_oIntact, &m_oDamaged})
+                if (p->m_pParent)
+                    p->m_pParent->RemoveChild(p);
+        }
+    } oLent;
     KFuzzObject pObject = FuzzMake(rClass);
     if (!pObject)
         __builtin_trap();
     SFuzzFile oIn(a_pData + uHeader, a_uSize - uHeader, false);
     if (!oIn.m_bOpen || pObject->Load(&oIn.m_oFile, iKind) != 1)
         return 0;
-    if (pObject->Prepare(iKind) == 1)
+    int iPrepared = pObject->Prepare(iKind);
+    // A formation needs its two nodes, which no record here can name: the
+    // target lends it two of its own to run it.
+    if (auto* pTurtle = dynamic_cast<IKHkRomanTurtle*>(pObject.get()); pTurtle && iPrepared != 1)
+    {
+        pTurtle->m_pIntactNode = pTurtle->m_pIntactNode ? pTurtle->m_pIntactNode : &oLent.m_oIntact;
+        pTurtle->m_pBrokenNode = pTurtle->m_pBrokenNode ? pTurtle->m_pBrokenNode : &oLent.m_oDamaged;
+        iPrepared = pObject->Prepare(iKind);
+    }
+    if (iPrepared == 1)
         FuzzRun(pObject.get());
     pObject->DeclareSave(iKind);
     const std::vector<std::uint8_t> vSaved = FuzzSave(pObject.get(), iKind);

@@ -80,18 +80,76 @@ std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& 
     return o.Take();
 }
 
+namespace
+{
+// The enemy, squad and turtle parts every formation begins with.
+template <class TRecord> void TurtlePart(oCLegacyRecordBuilder& a_rOut, const TRecord& t)
+{
+    EnemyPart(a_rOut, t.m_oEnemy);
+    SquadPart(a_rOut, t.m_oEnemy);
+    for (std::uint32_t u : t.m_auTurtleRefs)
+        a_rOut.U32(u);
+    EnemyFloats(a_rOut, t.m_afFxPoints.data(), 27);
+    a_rOut.U16(t.m_uRaisedMask).U16(t.m_uLoweredMask).U16(t.m_uApproachEvent).U16(t.m_uLeaveEvent);
+    for (std::uint32_t u : t.m_auDebris)
+        a_rOut.U32(u);
+}
+
+void FormationRefs(oCLegacyRecordBuilder& a_rOut, const std::vector<std::uint32_t>& a_rRefs, std::size_t a_uCount)
+{
+    for (std::size_t i = 0; i < a_uCount; ++i)
+        a_rOut.U32(i < a_rRefs.size() ? a_rRefs[i] : oLegacyNoRef);
+}
+
+void FormationTriples(oCLegacyRecordBuilder& a_rOut, const std::vector<std::array<float, 3>>& a_rTriples,
+                      std::size_t a_uCount)
+{
+    for (std::size_t i = 0; i < a_uCount; ++i)
+    {
+        const std::array<float, 3> a = i < a_rTriples.size() ? a_rTriples[i] : std::array<float, 3>{};
+        EnemyFloats(a_rOut, a.data(), 3);
+    }
+}
+
+std::vector<std::uint8_t> FormationData(const oSLegacyShieldFormationRecord& t, std::size_t a_uSoldiers,
+                                        std::size_t a_uShields, std::size_t a_uWalls, std::size_t a_uVolumes,
+                                        bool a_bExtraList)
+{
+    oCLegacyRecordBuilder o;
+    TurtlePart(o, t);
+    FormationRefs(o, t.m_vShields, a_uShields);
+    FormationRefs(o, t.m_vWalls, a_uWalls);
+    FormationRefs(o, t.m_vSoldierVolumes, a_uVolumes);
+    o.U32(t.m_uSphere);
+    FormationTriples(o, t.m_vSoldierVolumePositions, a_uVolumes);
+    FormationTriples(o, t.m_vSoldierVolumeExtents, a_uVolumes);
+    FormationRefs(o, t.m_vSoldierClones, a_uSoldiers);
+    if (a_bExtraList)
+        o.U32(t.m_uExtraSoldierAnims);
+    return o.Take();
+}
+} // namespace
+
+std::vector<std::uint8_t> oLegacyDonutTurtleData(const oSLegacyShieldFormationRecord& a_rTurtle)
+{
+    return FormationData(a_rTurtle, 12, 8, 8, 15, true);
+}
+
+std::vector<std::uint8_t> oLegacyTriangularTurtleData(const oSLegacyShieldFormationRecord& a_rTurtle)
+{
+    return FormationData(a_rTurtle, 4, 5, 3, 7, false);
+}
+
+std::vector<std::uint8_t> oLegacySquareTurtleData(const oSLegacyShieldFormationRecord& a_rTurtle)
+{
+    return FormationData(a_rTurtle, 5, 1, 1, 5, false);
+}
+
 std::vector<std::uint8_t> oLegacyPyramidalTurtleData(const oSLegacyPyramidalTurtleRecord& a_rTurtle)
 {
     oCLegacyRecordBuilder o;
     const oSLegacyPyramidalTurtleRecord& t = a_rTurtle;
-    EnemyPart(o, t.m_oEnemy);
-    SquadPart(o, t.m_oEnemy);
-    for (std::uint32_t u : t.m_auTurtleRefs)
-        o.U32(u);
-    EnemyFloats(o, t.m_afFxPoints.data(), 27);
-    o.U16(t.m_uRaisedMask).U16(t.m_uLoweredMask).U16(t.m_uApproachEvent).U16(t.m_uLeaveEvent);
-    for (std::uint32_t u : t.m_auDebris)
-        o.U32(u);
+    TurtlePart(o, t);
     for (std::uint32_t u : t.m_auVolumes)
         o.U32(u);
     EnemyFloats(o, t.m_afSoldierCentres.data(), 27);
@@ -152,10 +210,12 @@ std::vector<std::uint8_t> oLegacyTurtleCpntData(const oSLegacyEnemyCpntRecord& a
     oCLegacyRecordBuilder o;
     const oSLegacyEnemyCpntRecord& c = a_rCpnt;
     CpntEnemyPart(o, c);
-    o.U8(0).U32(0).U8(1).U32(0).U8(0).U8(0).U32(0).U32(0).U16(std::uint16_t(c.m_vPatterns.size()));
+    o.U8(c.m_uTurtleFlags).F32(c.m_fTurtleStored).U8(c.m_uProjectileDamage).F32(c.m_fApproachRange);
+    o.U8(c.m_uPowerUpBonuses).U8(c.m_uBonuses).F32(c.m_fBonusSpread).F32(c.m_fBonusLift);
+    o.U16(std::uint16_t(c.m_vPatterns.size()));
     for (const auto& r : c.m_vPatterns)
         o.U32(r.first).U16(r.second);
-    o.U16(c.m_uTurtleSoldiers).U32(0).U32(0).U8(c.m_uPowerUpDamage);
+    o.U16(c.m_uTurtleSoldiers).F32(c.m_fWarningTime).F32(c.m_fMorphTime).U8(c.m_uPowerUpDamage);
     return o.Take();
 }
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Records of the enemies (kind 0): the basic enemy (2, 93) and its leader
-// (2, 148), the pyramidal turtle (2, 125), the enemy life (3, 93) and the
+// (2, 148), the turtle formations (2, 90, 110, 124, 125), the enemy life
+// (3, 93) and the
 // tuning components (6, 6 to 11, 17, 28 to 31). Values the sample does not
 // tune are written as 0.
 
@@ -106,6 +107,36 @@ struct oSLegacyPyramidalTurtleRecord
 };
 std::vector<std::uint8_t> oLegacyPyramidalTurtleData(const oSLegacyPyramidalTurtleRecord& a_rTurtle);
 
+// The ring (2, 124), wedge (2, 90) and square (2, 110) formations: the
+// turtle's record as the pyramidal's, then the shield, wall and soldier
+// volumes, the sphere, the soldier volumes' positions and extents (a triple
+// per volume), the soldier clones and, for the ring, the extra soldier's
+// animation list. Lists shorter than the kind's counts are filled with no
+// reference (or zeros); longer ones are cut.
+struct oSLegacyShieldFormationRecord
+{
+    oSLegacyEnemyRecord m_oEnemy;
+    std::array<std::uint32_t, 10> m_auTurtleRefs = {};
+    std::array<float, 27> m_afFxPoints = {};
+    std::uint16_t m_uRaisedMask = 0;
+    std::uint16_t m_uLoweredMask = 0;
+    std::uint16_t m_uApproachEvent = 0xFFFF;
+    std::uint16_t m_uLeaveEvent = 0xFFFF;
+    std::array<std::uint32_t, 2> m_auDebris = {oLegacyNoRef, oLegacyNoRef};
+    std::vector<std::uint32_t> m_vShields;
+    std::vector<std::uint32_t> m_vWalls;
+    std::vector<std::uint32_t> m_vSoldierVolumes;
+    std::uint32_t m_uSphere = oLegacyNoRef;
+    std::vector<std::array<float, 3>> m_vSoldierVolumePositions;
+    std::vector<std::array<float, 3>> m_vSoldierVolumeExtents;
+    std::vector<std::uint32_t> m_vSoldierClones;
+    std::uint32_t m_uExtraSoldierAnims = oLegacyNoRef;
+    oSLegacyShieldFormationRecord() { m_auTurtleRefs.fill(oLegacyNoRef); }
+};
+std::vector<std::uint8_t> oLegacyDonutTurtleData(const oSLegacyShieldFormationRecord& a_rTurtle);
+std::vector<std::uint8_t> oLegacyTriangularTurtleData(const oSLegacyShieldFormationRecord& a_rTurtle);
+std::vector<std::uint8_t> oLegacySquareTurtleData(const oSLegacyShieldFormationRecord& a_rTurtle);
+
 struct oSLegacyEnemyCpntRecord
 {
     std::uint32_t m_uKind = 0;
@@ -136,9 +167,22 @@ struct oSLegacyEnemyCpntRecord
     float m_fAttackEnd = 0.8f;
     float m_fKeepAwayRadius = 4.0f;
     float m_fGuardRadius = 6.0f;
-    // The turtle part: its 20 bytes, the patterns {word, mask}, its tail.
+    // The turtle part: the flags, the stored value, the projectile damage,
+    // the approach range, the bonus counts (power-up, plain), the bonus
+    // spread and lift, the patterns {duration word, mask}, the soldier
+    // count, the warning and morph times, the power-up damage.
+    std::uint8_t m_uTurtleFlags = 0;
+    float m_fTurtleStored = 0.0f;
+    std::uint8_t m_uProjectileDamage = 1;
+    float m_fApproachRange = 0.0f;
+    std::uint8_t m_uPowerUpBonuses = 0;
+    std::uint8_t m_uBonuses = 0;
+    float m_fBonusSpread = 0.0f;
+    float m_fBonusLift = 0.0f;
     std::vector<std::pair<std::uint32_t, std::uint16_t>> m_vPatterns;
     std::uint16_t m_uTurtleSoldiers = 9;
+    float m_fWarningTime = 0.0f;
+    float m_fMorphTime = 0.0f;
     std::uint8_t m_uPowerUpDamage = 2;
 };
 // The enemy part of every component; the seizable enemies' whole record

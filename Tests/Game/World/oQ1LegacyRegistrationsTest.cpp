@@ -14,6 +14,7 @@
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkJumpingRoman.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
+#include "Legacy/Gameplay/Enemies/CKHkSquareTurtle.h"
 #include "Legacy/Gameplay/Enemies/CKJumpingRomanCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKMobileTowerCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkWildBoar.h"

@@ -463,7 +463,8 @@ int CKRomanTurtleCpnt::Load(IKFile* a_pFile, int a_iKind)
     for (std::uint32_t i = 0; i < u16Count; ++i)
         r(pPatterns[i].m_u32Word)(pPatterns[i].m_u16Mask);
     r(m_u16TurtleF)(m_uTurtleK)(m_uTurtleL)(m_u8TurtleC);
-    if (!r.Ok())
+    // The masks drive at most 16 soldiers.
+    if (!r.Ok() || m_u16TurtleF > MaxSoldiers)
         return 0;
     m_pPatterns = std::move(pPatterns);
     m_u32PatternCapacity = uEntries;

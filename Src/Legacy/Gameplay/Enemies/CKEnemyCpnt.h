@@ -4,6 +4,7 @@
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 
@@ -310,25 +311,39 @@ public:
     float m_fArcherVolleyStep = 0.0f;
 };
 
-// One step of a formation's shield pattern: its duration word and the
-// soldier mask.
+// One step of a formation's shield pattern: its duration (a float, in
+// seconds, kept as its word) and the soldier mask it opens.
 struct CSTurtlePattern
 {
     std::uint32_t m_u32Word = 0;
     std::uint16_t m_u16Mask = 0;
+    float GetDuration() const { return std::bit_cast<float>(m_u32Word); }
 };
 
 // The turtle formations' tuning (6, 27; class word 1734; the factory does
 // not create it). Record after the enemy part: 20 bytes, the pattern count
 // n (u16) and its n patterns (u32, u16), then 11 bytes. The count is
 // checked against the record before the table is made; a count of 0 makes
-// a table of one entry.
+// a table of one entry. A soldier count above 16 fails the load.
+//
+// The fields in file order: m_u8TurtleA the flags (FlagMoveWhileHit,
+// FlagImmediate), m_uTurtleG a stored float no formation reads,
+// m_u8TurtleB the damage of a counted projectile, m_uTurtleH the approach
+// range, m_u8TurtleE and m_u8TurtleD the bonuses released on breaking while
+// the player's power-up runs and otherwise, m_uTurtleI and m_uTurtleJ the
+// bonus spread and lift, the patterns, m_u16TurtleF the soldier count the
+// patterns drive, m_uTurtleK the warning time, m_uTurtleL the soldiers'
+// morph time, m_u8TurtleC the damage of an attack while the power-up runs.
+// The float fields are kept as their words; the getters read them.
 class CKRomanTurtleCpnt : public CKSquadEnemyCpnt
 {
 public:
     static constexpr int ClassId = 27;
     static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
     static constexpr int PatternSize = 6;
+    static constexpr int MaxSoldiers = 16;
+    static constexpr std::uint8_t FlagMoveWhileHit = 1u << 3;
+    static constexpr std::uint8_t FlagImmediate = 1u << 4;
 
     bool IsKindOf(std::uint32_t a_uClassWord) const override
     {
@@ -336,6 +351,22 @@ public:
     }
     int GetClassId() const override { return ClassId; }
     int Load(IKFile* a_pFile, int a_iKind) override;
+    // The soldier slots of the kind (the masks' width for the base).
+    virtual int GetSoldierSlots() const { return MaxSoldiers; }
+
+    // Step i of the table; a zero step (duration 0, mask 0) past the count
+    // or without a table.
+    CSTurtlePattern GetPattern(std::uint32_t a_uIndex) const
+    {
+        return m_pPatterns && a_uIndex < m_u32PatternCount ? m_pPatterns[a_uIndex] : CSTurtlePattern{};
+    }
+    bool MovesWhileHit() const { return (m_u8TurtleA & FlagMoveWhileHit) != 0; }
+    bool HasImmediatePatterns() const { return (m_u8TurtleA & FlagImmediate) != 0; }
+    float GetApproachRange() const { return std::bit_cast<float>(m_uTurtleH); }
+    float GetBonusSpread() const { return std::bit_cast<float>(m_uTurtleI); }
+    float GetBonusLift() const { return std::bit_cast<float>(m_uTurtleJ); }
+    float GetWarningTime() const { return std::bit_cast<float>(m_uTurtleK); }
+    float GetMorphTime() const { return std::bit_cast<float>(m_uTurtleL); }
 
     std::uint8_t m_u8TurtleA = 0;
     std::uint8_t m_u8TurtleB = 0;
@@ -354,23 +385,26 @@ public:
     std::uint32_t m_u32PatternCount = 0;
 };
 
-// The formations' own components: the turtle record under their class.
-template <int TClassId> class CKTTurtleCpnt : public CKRomanTurtleCpnt
+// The formations' own components: the turtle record under their class,
+// answering their kind's soldier slots.
+template <int TClassId, int TSlots> class CKTTurtleCpnt : public CKRomanTurtleCpnt
 {
 public:
     static constexpr int ClassId = TClassId;
     static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
+    static constexpr int SoldierSlots = TSlots;
 
     bool IsKindOf(std::uint32_t a_uClassWord) const override
     {
         return a_uClassWord == ClassWord || CKRomanTurtleCpnt::IsKindOf(a_uClassWord);
     }
     int GetClassId() const override { return ClassId; }
+    int GetSoldierSlots() const override { return SoldierSlots; }
 };
-using CKTriangularTurtleCpnt = CKTTurtleCpnt<28>;
-using CKSquareTurtleCpnt = CKTTurtleCpnt<29>;
-using CKDonutTurtleCpnt = CKTTurtleCpnt<30>;
-using CKPyramidalTurtleCpnt = CKTTurtleCpnt<31>;
+using CKTriangularTurtleCpnt = CKTTurtleCpnt<28, 4>;
+using CKSquareTurtleCpnt = CKTTurtleCpnt<29, 5>;
+using CKDonutTurtleCpnt = CKTTurtleCpnt<30, 12>;
+using CKPyramidalTurtleCpnt = CKTTurtleCpnt<31, 9>;
 
 static_assert(CKEnemyCpnt::ClassWord == 390u && CKSeizableEnemyCpnt::ClassWord == 518u &&
               CKBasicEnemyLeaderCpnt::ClassWord == 710u && CKRomanArcherCpnt::ClassWord == 1094u &&

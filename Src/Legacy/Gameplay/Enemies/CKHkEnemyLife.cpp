@@ -47,3 +47,15 @@ void CKHkEnemyLife::Update(IKTime* a_pTime)
     if (pEnemy->m_pCpnt)
         pEnemy->UpdateStep();
 }
+
+void CKHkEnemyLife::OnFreeze()
+{
+    if (IKHkEnemy* pEnemy = GetEnemy())
+        pEnemy->SuspendSounds();
+}
+
+void CKHkEnemyLife::OnThaw()
+{
+    if (IKHkEnemy* pEnemy = GetEnemy())
+        pEnemy->UnsuspendSounds();
+}

@@ -36,13 +36,17 @@ public:
     void Pause() override {}
     void Resume() override {}
     void Update(IKTime* a_pTime) override;
+    // The level's freeze silences the enemy (its SuspendSounds) and the thaw
+    // hands it back (UnsuspendSounds).
+    void OnFreeze() override;
+    void OnThaw() override;
 
     IKHkEnemy* GetEnemy() const;
 };
 
 // The turtle formations' lives: the enemy life under their own classes
 // (IKHkRomanTurtleLife 3, 94 abstract; the formations' 3, 95 / 102 / 104 /
-// 105), whose Stop does nothing.
+// 105).
 template <int TClassId> class CKTTurtleLife : public CKHkEnemyLife
 {
 public:
@@ -56,7 +60,6 @@ public:
                CKHkEnemyLife::IsKindOf(a_uClassWord);
     }
     int GetClassId() const override { return ClassId; }
-    void Stop() override {}
 };
 using CKHkTriangularTurtleLife = CKTTurtleLife<95>;
 using CKHkSquareTurtleLife = CKTTurtleLife<102>;
