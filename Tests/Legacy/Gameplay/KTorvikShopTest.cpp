@@ -176,6 +176,13 @@ protected:
 
 TEST_F(KTorvikShopTest, TheRecordRoundTripsAndMalformedRecordsFail)
 {
+    // The factory makes the shop; it is a mechanism and a hook.
+    IKBaseClass* pMade = oGetLegacyFactory()->Create(2, CKHkTorvikShop::ClassId);
+    ASSERT_NE(nullptr, dynamic_cast<CKHkTorvikShop*>(pMade));
+    for (std::uint32_t uWord : {2u, 3458u, 11010u, 12u})
+        EXPECT_TRUE(pMade->IsKindOf(uWord)) << uWord;
+    EXPECT_TRUE(static_cast<CKHkTorvikShop*>(pMade)->UsesActionIcon());
+    oGetLegacyFactory()->Destroy(pMade);
     const oSLegacyTorvikShopRecord oRecord = SampleRecord();
     const std::vector<std::uint8_t> vData = oLegacyTorvikShopData(oRecord);
     ASSERT_EQ(vData.size(), std::size_t(IKHook::RecordSize + CKHkTorvikShop::RecordSize));
