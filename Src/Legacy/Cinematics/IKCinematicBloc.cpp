@@ -8,6 +8,8 @@
 #include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/Sound/CKZadude.h"
 
+#include <cstdint>
+
 int IKCinematicBloc::OnMessage(int a_iMessage, void* a_pParameter)
 {
     if ((a_iMessage >> 8) != 0xF)
@@ -20,7 +22,8 @@ int IKCinematicBloc::OnMessage(int a_iMessage, void* a_pParameter)
     switch (a_iMessage)
     {
     case MessageLineInserted:
-        if (m_i32ZadudeLine != -1 && m_i32ZadudeLine >= iA)
+        // A line already at the largest number has no next one to move to.
+        if (m_i32ZadudeLine != -1 && m_i32ZadudeLine >= iA && m_i32ZadudeLine < INT32_MAX)
             ++m_i32ZadudeLine;
         break;
     case MessageLineRemoved:

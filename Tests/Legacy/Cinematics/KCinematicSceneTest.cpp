@@ -711,3 +711,26 @@ TEST_F(KCinematicSceneTest, APlayAnimationRecordLoadsSavesTheSameBytesAndKeepsDo
         EXPECT_EQ(0, oBloc.Load(&oCut.m_oFile, KSaveLevel)) << n;
     }
 }
+
+TEST(KCinematicBlocLinesTest, ALineInsertedBeforeABlocsLineMovesItDownButNotPastTheLargestNumber)
+{
+    CKZadude oSequence;
+    CKSrvDovizivo oService;
+    oService.SetSequences({&oSequence});
+    oGetLegacyYellowPages()->SetSequenceService(&oService);
+    CKPauseCinematicBloc oBloc;
+    oBloc.m_i32ZadudeIndex = 0;
+    KSequenceEdit oEdit{&oSequence, 2, 0};
+    struct SCase
+    {
+        std::int32_t m_iLine, m_iAfter;
+    };
+    for (const SCase& r : {SCase{3, 4}, SCase{2, 3}, SCase{1, 1}, SCase{-1, -1}, SCase{INT32_MAX, INT32_MAX}})
+    {
+        oBloc.m_i32ZadudeLine = r.m_iLine;
+        EXPECT_EQ(0, oBloc.OnMessage(IKCinematicBloc::MessageLineInserted, &oEdit));
+        EXPECT_EQ(r.m_iAfter, oBloc.m_i32ZadudeLine) << r.m_iLine;
+    }
+    oGetLegacyYellowPages()->SetSequenceService(nullptr);
+    oService.SetSequences({});
+}
