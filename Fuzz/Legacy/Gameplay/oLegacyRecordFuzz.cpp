@@ -83,6 +83,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
 #include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpCatapult.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBumper.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkDrawbridge.h"
@@ -290,7 +291,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 75},  {6, 12},  {6, 26},
                                          // the group, stream group, flagged-path, attach, camera,
                                          // stream and stream-alone blocs
-                                         {8, 7},   {8, 14},  {8, 5},   {8, 9},   {8, 23},  {8, 10},  {8, 13}};
+                                         {8, 7},   {8, 14},  {8, 5},   {8, 9},   {8, 23},  {8, 10},  {8, 13},
+                                         // the heroes' shop
+                                         {2, 172}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -870,6 +873,24 @@ void FuzzRun(IKSerializable* a_pObject)
         for (int i = 0; i < 3; ++i)
             pStele->Update(nullptr);
         pStele->OnStop();
+    }
+    if (auto* pShop = dynamic_cast<CKHkTorvikShop*>(a_pObject))
+    {
+        // No beacon here: the items sold come from the record's last text
+        // (low twelve bits), so that the menu, the purchases and the
+        // removals run on fuzzed prices, amounts and steps.
+        pShop->OnStart();
+        pShop->m_u16BeaconData = std::uint16_t(pShop->m_aiItemTexts[CKHkTorvikShop::ItemTextCount - 1]);
+        pShop->OnMessage(CKHkTorvikShop::MessageOpen, nullptr);
+        for (int i = 0; i < 8; ++i)
+        {
+            pShop->SelectItem(pShop->m_aiItemTexts[i] % 16);
+            CKHkTorvikShop::s_bBuyRequest = (i & 1) == 0;
+            CKHkTorvikShop::s_bCancelRequest = i == 6;
+            pShop->Update(nullptr);
+        }
+        CKHkTorvikShop::s_bBuyRequest = CKHkTorvikShop::s_bCancelRequest = false;
+        pShop->OnStop();
     }
     KFuzzRunWater(a_pObject);
     KFuzzRunBoat(a_pObject);

@@ -4,6 +4,7 @@
 #include "Tools/LegacyRecords/oLegacyDetectionRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleBonuses.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
+#include "Tools/LegacyRecords/oLegacySampleShop.h"
 
 void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
@@ -35,13 +36,21 @@ void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rL
     oCrates.m_uBitOffset = 12;
     oCrates.m_uOwner = oLegacyRef(6, 5);
     oCrates.m_vData = oLegacyBeaconRecords({{{0, 0, -40}, 0}});
-    oKluster.m_vSlots = {oBonuses, oCrates};
+    // The shop's beacon: where the merchant stands and what he sells.
+    oSLegacyBeaconSetRecord oShop;
+    oShop.m_uCount = 1;
+    oShop.m_uKindSlot = oLegacySampleShopSlot;
+    oShop.m_uOwner = oLegacyRef(1, 11);
+    oShop.m_vData = oLegacyBeaconRecords({{{std::int16_t(oLegacySampleShopX * 10.0f), 0, std::int16_t(oLegacySampleShopZ * 10.0f)},
+                                           oLegacySampleShopItems}});
+    oKluster.m_vSlots = {oBonuses, oCrates, std::nullopt, oShop};
 
     oSLegacyBeaconServiceRecord oBeacons;
     oBeacons.m_uMinimumCycle = 4;
     oBeacons.m_vKinds = {{0, 26, 1, oLegacyRef(1, 11)},
                          {oLegacySampleCrateSlot, oLegacySampleCrateKind, 1, oLegacyRef(6, 5)},
-                         {oLegacySampleCoinSlot, oLegacySampleCoinKind, 1, oLegacyRef(4, 61)}};
+                         {oLegacySampleCoinSlot, oLegacySampleCoinKind, 1, oLegacyRef(4, 61)},
+                         {oLegacySampleShopSlot, oLegacySampleShopKind, 0, oLegacyRef(1, 11)}};
     oBeacons.m_vSectors.resize(2);
     oLegacyBeaconSizeSector(oBeacons.m_vSectors[0], {oKluster});
     oBeacons.m_vSectors[0].m_uBitCount = 12 + oLegacySampleCrateStateBits;

@@ -22,6 +22,7 @@
 #include "Tools/LegacyRecords/oLegacySampleBridges.h"
 #include "Tools/LegacyRecords/oLegacySampleCharacters.h"
 #include "Tools/LegacyRecords/oLegacySampleCinematics.h"
+#include "Tools/LegacyRecords/oLegacySampleShop.h"
 #include "Tools/LegacyRecords/oLegacySampleClueMan.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 #include "Tools/LegacyRecords/oLegacySampleEnemies.h"
@@ -276,6 +277,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     // After the ground: none of the objects before moves.
     oLegacyAddSampleEnemies(vLevel);
     oLegacyAddSampleCinematics(vLevel, vLevelLoc);
+    oLegacyAddSampleShop(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

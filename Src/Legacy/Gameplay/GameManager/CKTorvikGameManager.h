@@ -157,6 +157,11 @@ public:
         FlagMainMenuAsked = 1u << 29,
         FlagRestartSound = 1u << 30,
         FlagChapterFromStart = 1u << 31,
+        // The shop's two bits: its menu is open (the in-game display and
+        // the heroes hold still), the shop is open (the display hides as
+        // for a cinematic).
+        FlagShopMenuOpen = FlagBit6,
+        FlagShopOpen = FlagCinematicCounters,
     };
 
     // Bits of m_u8StateFlags.
@@ -279,6 +284,10 @@ public:
     }
     // Also writes the input module's vibration byte.
     void SetVibration(bool a_bOn);
+    // The shop's hold on the world while it is open (set and cleared by the
+    // shop; nothing else reads it yet).
+    void SuspendGameplay(bool a_bOn) { m_bGameplaySuspended = a_bOn; }
+    bool IsGameplaySuspended() const { return m_bGameplaySuspended; }
 
     // Accessors on the current player record.
     CKTorvikPlayer* GetCurrentPlayer() const;
@@ -391,6 +400,7 @@ public:
     std::uint32_t m_u32GameFlags = 0;
     std::uint32_t m_u32Mode = 0;
     std::uint8_t m_u8StartSelector = 0;
+    bool m_bGameplaySuspended = false;
     KStateTable m_States;
     IKTime* m_pTime = nullptr;
     CKGrpFrontEnd* m_pFrontEndGroup = nullptr;
