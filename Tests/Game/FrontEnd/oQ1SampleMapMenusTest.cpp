@@ -27,6 +27,7 @@
 #include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oCQ1StelesProgression.h"
 #include "Game/World/oQ1KeyBindings.h"
+#include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Gameplay/Interface/CKGrpMap.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceGallery.h"
 #include "oSampleFrontEndLevels.h"
@@ -549,4 +550,27 @@ TEST_F(oQ1SampleMapMenusTest, APictureIsOfferedOnlyWithEnoughLaurelsAndTheAnswer
     pMenu->OnBuyAnswer(false);
     EXPECT_EQ(oGetGameLayerGalleryDialog().GetAnswer(), oCGameLayerGalleryDialog::Declined);
     EXPECT_EQ(oGetGameLayerGalleryDialog().GetModal(), 0);
+}
+
+// Over the original look the selector shows the remaster look while it is
+// open (at once) and gives the original look back when it leaves; over the
+// remaster look it switches nothing.
+TEST_F(oQ1SampleMapMenusTest, TheSelectorShowsTheRemasterLookWhileOpen)
+{
+    oSQ1LookTransition& rLook = oGetQ1LookTransition();
+    const oSQ1LookTransition oBefore = rLook;
+    for (const bool bOriginal : {true, false})
+    {
+        SCOPED_TRACE(bOriginal);
+        rLook.m_bOriginalLookAsked = bOriginal;
+        rLook.m_fProgress = bOriginal ? 0.0f : 1.0f;
+        oCQ1LevelSelectorGs* pSelector = PushSelector();
+        EXPECT_EQ(pSelector->IsLookSwitched(), bOriginal);
+        EXPECT_FALSE(rLook.m_bOriginalLookAsked);
+        EXPECT_FLOAT_EQ(rLook.m_fProgress, 1.0f);
+        m_pGame->PopAllStates(m_oTime);
+        EXPECT_EQ(rLook.m_bOriginalLookAsked, bOriginal);
+        EXPECT_FLOAT_EQ(rLook.m_fProgress, bOriginal ? 0.0f : 1.0f);
+    }
+    rLook = oBefore;
 }
