@@ -7,7 +7,16 @@
 // pop-up or browse mode, a fuzzed pop-up category (any value), then fuzzed
 // actions (validate, cancel, page-button presses and hovers by fuzzed
 // index); the page shown is always one the category has, and a pop-up past
-// its last page or category closes.
+// its last page or category closes. Level selector: its two panels (parts
+// present or not by the bits), then frames of fuzzed map records (read from
+// a world map whose word, flags and variables are fuzzed, or written
+// straight), fuzzed stele medals and pause keys: a shown challenge shows
+// one cup, the panel in use is the written chapter's. Collection: its
+// categories, outfit frames and gallery (parts by the bits), then frames of
+// fuzzed outfit and gallery figures (also read from a fuzzed legacy
+// gallery), steps, hero focus, category presses and picture steps with or
+// without a published gallery: the selections stay in range, at most one
+// picture shows.
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Common/Reflection/oMetaAlloc.h"
@@ -18,14 +27,23 @@
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "Game/FrontEnd/oCGameLayerGalleryDialog.h"
+#include "Game/FrontEnd/oCQ1CollectionGs.h"
 #include "Game/FrontEnd/oCQ1ComboMenuGs.h"
+#include "Game/FrontEnd/oCQ1LevelSelectorGs.h"
 #include "Game/FrontEnd/oCQ1TutorialGs.h"
+#include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
 #include "Game/FrontEnd/oQ1HudFeed.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
 #include "Game/FrontEnd/oQ1MenuNavigation.h"
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oCQ1StelesProgression.h"
+#include "Legacy/Gameplay/Interface/CKGrpMap.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceGallery.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -33,10 +51,15 @@ namespace
 {
 using oActions = oQ1Menu::oSNavigationActions;
 
-void MenuFuzzCheck(bool a_bCondition)
+// The line of a failed check goes to stderr: the crash handler that the
+// init hooks install takes the abort before the fuzzer saves the input.
+#define MenuFuzzCheck(c) MenuFuzzCheckAt((c), __LINE__)
+void MenuFuzzCheckAt(bool a_bCondition, int a_iLine)
 {
-    if (!a_bCondition)
-        std::abort();
+    if (a_bCondition)
+        return;
+    std::fprintf(stderr, "oQ1LegacyMenusFuzz: the check of line %d failed\n", a_iLine);
+    std::abort();
 }
 
 struct oSReader
@@ -214,6 +237,252 @@ void RunTutorial(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
     a_rGame.PopAllStates(a_rTime);
     MenuFuzzCheck(!oQ1HudFeed::GetFlags().m_bTutorialShown);
 }
+
+// A named child of that class when the bit is set (null otherwise).
+template <class T = oCUIWindow>
+T* Child(oCUIWindow* a_pParent, const char* a_pName, bool a_bPresent = true)
+{
+    if (!a_pParent || !a_bPresent)
+        return nullptr;
+    T* pChild = a_pParent->CreateChild<T>();
+    pChild->SetName(a_pName);
+    return pChild;
+}
+
+void AddStatsPanel(oCUIWindow* a_pRoot, const char* a_pName, oSReader& a_rReader)
+{
+    const std::uint8_t uParts = a_rReader.Byte();
+    oCUIWindow* pPanel = Child(a_pRoot, a_pName, (uParts & 1u) == 0);
+    oCUIWindow* pTitleFrame = Child(pPanel, "TITLE_FRAME", (uParts & 2u) == 0);
+    Child<oCUILabel>(Child(pTitleFrame, "TITLE"), "TITLE");
+    Child<oCUILabel>(pTitleFrame, "NO_STEP", (uParts & 4u) == 0);
+    Child<oCUILabel>(pPanel, "LAUREL_FOUND_NB");
+    Child<oCUILabel>(pPanel, "LAUREL_FOUND_MAX", (uParts & 8u) == 0);
+    Child(pPanel, "NOTIFICATION", (uParts & 16u) == 0);
+    oCUIWindow* pChallenges = Child(pPanel, "CHALLENGE_FRAME");
+    static constexpr const char* apNames[3] = {"CHALLENGE_1", "CHALLENGE_2", "CHALLENGE_3"};
+    static constexpr const char* apParts[7] = {"CHALLENGE_UNDISCOVERED", "CUP_BRONZE", "CUP_SILVER", "CUP_GOLD",
+                                               "ICON_PARKOUR", "ICON_ATTACK", "CHALLENGE_TITLE"};
+    for (const char* pName : apNames)
+    {
+        const std::uint8_t uChallenge = a_rReader.Byte();
+        oCUIWindow* pChallenge = Child(pChallenges, pName, (uChallenge & 0x80u) == 0);
+        for (std::uint32_t i = 0; i < 6; ++i)
+            Child(pChallenge, apParts[i], ((uChallenge >> i) & 1u) == 0);
+        Child<oCUILabel>(pChallenge, apParts[6]);
+    }
+}
+
+void RunLevelSelector(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
+{
+    oCQ1GameScene oScene;
+    auto* pRoot = new oCUIWindow;
+    pRoot->SetSize(800, 600);
+    AddStatsPanel(pRoot, "LEVELSTATS_FRAME", a_rReader);
+    AddStatsPanel(pRoot, "LEVELSTATS_FRAME_ROME", a_rReader);
+    Child(pRoot, "MENU_PAUSE_INPUT", (a_rReader.Byte() & 1u) == 0);
+    pRoot->SetVisible(true, true);
+    auto* pSelector = oMetaNew<oCQ1LevelSelectorGs>();
+    pSelector->m_pGameScene = &oScene;
+    MenuFuzzCheck(pSelector->GetHolder().AttachWindow(nullptr, pRoot));
+    MenuFuzzCheck(a_rGame.PushState(a_rTime, pSelector));
+    static constexpr const char* apCups[4] = {"CHALLENGE_UNDISCOVERED", "CUP_BRONZE", "CUP_SILVER", "CUP_GOLD"};
+    for (int iFrame = 0; iFrame < 8 && !a_rReader.AtEnd() && !pSelector->IsFinished(); ++iFrame)
+    {
+        const std::uint8_t uKind = a_rReader.Byte();
+        oSQ1LevelSelectorRecord oRecord;
+        if (uKind & 1u)
+        {
+            CKGrpMap oMap;
+            oMap.m_u32MapWord = a_rReader.Word();
+            oMap.m_u8MapFlags = a_rReader.Byte();
+            for (std::uint32_t& ruVariable : oMap.m_au32Variables)
+                ruVariable = a_rReader.Byte() & 0x80u ? a_rReader.Word() : a_rReader.Byte();
+            oQ1LegacyInterface::ReadMap(oMap, oRecord);
+        }
+        else
+        {
+            oRecord.m_uMapWord = a_rReader.Word();
+            oRecord.m_uMapFlags = a_rReader.Byte();
+            oRecord.m_iStep = std::int32_t(a_rReader.Word());
+            oRecord.m_iLaurelsFound = std::int32_t(a_rReader.Word());
+            oRecord.m_iLaurelsAvailable = std::int32_t(a_rReader.Word());
+        }
+        oScene.GetSteles().SetMedal(a_rReader.Byte() % 10u, a_rReader.Byte() % 4u, a_rReader.Byte());
+        oQ1HudFeed::FeedLevelSelector(oRecord);
+        pSelector->UpdatePanels((uKind & 2u) != 0);
+        if (pSelector->IsFinished() || a_rGame.GetTopState() != pSelector)
+            break;
+        pSelector->UpdatePanels(false);
+        MenuFuzzCheck(pSelector->m_iLevelIndex >= 0 && pSelector->m_iLevelIndex <= 5);
+        if (pSelector->m_bHidden)
+            continue;
+        const oCQ1LevelSelectorGs::oSPanel& rPanel = pSelector->GetPanel(pSelector->m_bRomeLevel);
+        if (rPanel.m_pPanel)
+            MenuFuzzCheck(rPanel.m_pPanel->IsVisible());
+        for (std::int32_t i = 0; i < (pSelector->m_bRomeLevel ? 2 : 3); ++i)
+        {
+            const oCUIWindow* pChallenge = rPanel.m_apChallenges[i];
+            std::uint32_t uShown = 0;
+            bool bAll = pChallenge != nullptr;
+            for (const char* pCup : apCups)
+            {
+                const oCUIWindow* pWindow = pChallenge ? pChallenge->FindDescendant(pCup) : nullptr;
+                bAll = bAll && pWindow;
+                uShown += pWindow && pWindow->IsVisible() ? 1u : 0u;
+            }
+            MenuFuzzCheck(uShown <= 1u && (!bAll || uShown == 1u));
+        }
+    }
+    a_rGame.PopAllStates(a_rTime);
+    MenuFuzzCheck(oCQ1LevelSelectorGs::GetActive() == nullptr);
+}
+
+oCUIWindow* CollectionTree(oSReader& a_rReader)
+{
+    auto* pRoot = new oCUIWindow;
+    pRoot->SetSize(800, 600);
+    const std::uint32_t uParts = a_rReader.Word();
+    const auto Bit = [uParts](std::uint32_t a_uBit) { return ((uParts >> a_uBit) & 1u) == 0; };
+    oCUIWindow* pFix = Child(pRoot, "FIX_FRAME");
+    auto* pCategories = Child<oCUINavigableZone>(pFix, "CATEGORIES_FRAME", Bit(0));
+    for (const char* pName : {"CATEG_0_BUTTON", "CATEG_1_BUTTON"})
+    {
+        auto* pCategory = Child<oCUINavigable>(pCategories, pName, Bit(1));
+        Child<oCUILabel>(pCategory, "LABEL", Bit(2));
+        Child<oCUIPicture>(pCategory, "BG", Bit(3));
+        Child(pCategory, "BG_SHADOW");
+        Child<oCUIGameButton>(pCategory, "BUTTON", Bit(4));
+    }
+    auto* pSkins = Child<oCUINavigableZone>(pFix, "SKIN_PANEL", Bit(5));
+    for (const char* pHeroName : {"TORVIK_SKIN_FRAME", "GRUMBO_SKIN_FRAME"})
+    {
+        oCUIWindow* pHero = Child(pSkins, pHeroName, Bit(6));
+        auto* pNavigable = Child<oCUINavigable>(pHero, pHeroName[0] == 'T' ? "TORVIK_NAVIGABLE" : "GRUMBO_NAVIGABLE");
+        Child<oCUIGameButton>(pNavigable, "MAIN_BUTTON", Bit(7));
+        for (const char* pSkinName : {"SKIN_0", "SKIN_1", "SKIN_2", "SKIN_3"})
+        {
+            oCUIWindow* pSkin = Child(pHero, pSkinName, Bit(8));
+            Child<oCUIPicture>(pSkin, "PREVIEW_AVAILABLE", Bit(9));
+            Child<oCUIPicture>(pSkin, "PREVIEW_NOT_AVAILABLE");
+            Child<oCUILabel>(pSkin, "TITLE", Bit(10));
+            Child<oCUIPicture>(pSkin, "TITLE_BG");
+        }
+        oCUIWindow* pLaurels = Child(pHero, "LAUREL_FRAME", Bit(11));
+        Child<oCUILabel>(pLaurels, "TITLE");
+        Child<oCUILabel>(pLaurels, "LAUREL_FOUND_NB", Bit(12));
+        for (const char* pSide : {"DOWN", "UP"})
+        {
+            oCUIWindow* pArrow = Child(pHero, pSide, Bit(13));
+            Child<oCUIPicture>(pArrow, pSide[0] == 'D' ? "DOWN_INDICATOR" : "UP_INDICATOR");
+            Child<oCUIGameButton>(pArrow, "BUTTON", Bit(14));
+        }
+    }
+    oCUIWindow* pGallery = Child(pFix, "GALERIE_PANEL", Bit(15));
+    Child<oCUILabel>(pGallery, "PICTURE_NAME_LABEL");
+    for (const char* pCounter : {"PICTURE_NUMBER", "PICTURE_COMPLETION", "PRICE_PANEL"})
+    {
+        oCUIWindow* pFrame = Child(pGallery, pCounter, Bit(16));
+        Child<oCUILabel>(pFrame, "NB_LABEL");
+        Child<oCUILabel>(pFrame, "NB_MAX_LABEL", Bit(17));
+    }
+    oCUIWindow* pPictures = Child(pGallery, "PICTURE_FRAME", Bit(18));
+    for (std::uint32_t p = 0; p < 11; ++p)
+    {
+        oCUIWindow* pPicture = Child(pPictures, ("PICTURE_" + std::to_string(p + 1)).c_str(), Bit(19 + p % 4));
+        for (const char* pPiece : {"1", "2", "3", "4", "PICT_FINAL"})
+            Child<oCUIPicture>(pPicture, pPiece, Bit(23));
+    }
+    Child<oCUIGameButton>(pGallery, "LEFT_BUTTON", Bit(24));
+    Child<oCUIGameButton>(pGallery, "RIGHT_BUTTON", Bit(25));
+    for (const char* pBar : {"BOTTOM_FRAME_SKIN", "BOTTOM_FRAME_GALLERY"})
+    {
+        oCUIWindow* pBottom = Child(pRoot, pBar, Bit(26));
+        for (const char* pPrompt : {"BACK_INPUT", "SELECT_INPUT"})
+            Child<oCUIGameButton>(Child(pBottom, pPrompt, Bit(27)), "BUTTON");
+    }
+    pRoot->SetVisible(true, true);
+    return pRoot;
+}
+
+void RunCollection(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
+{
+    std::uint32_t uSkins = a_rReader.Byte();
+    oCQ1CollectionGs::GetLegacySkins() = {&uSkins, [](void* a_pUser) { return *static_cast<std::uint32_t*>(a_pUser); },
+                                          [](void* a_pUser, std::int32_t a_iHero, std::int32_t a_iSkin)
+                                          {
+                                              auto* puSkins = static_cast<std::uint32_t*>(a_pUser);
+                                              *puSkins = oQ1HudFeed::SetHeroSkin(*puSkins, a_iHero, a_iSkin);
+                                          }};
+    auto* pMenu = oMetaNew<oCQ1CollectionGs>();
+    pMenu->m_bShowMainBackground = false;
+    MenuFuzzCheck(pMenu->GetHolder().AttachWindow(nullptr, CollectionTree(a_rReader)));
+    MenuFuzzCheck(a_rGame.PushState(a_rTime, pMenu));
+    CKHkInterfaceGallery oGallery;
+    for (std::uint32_t& ruPrice : oGallery.m_au32PicturePrices)
+        ruPrice = a_rReader.Byte();
+    oSActions oActionsIn;
+    for (int iFrame = 0; iFrame < 8 && !a_rReader.AtEnd() && !pMenu->IsFinished(); ++iFrame)
+    {
+        const std::uint8_t uKind = a_rReader.Byte();
+        oSQ1CollectionRecord oRecord;
+        oGallery.m_u8Picture = a_rReader.Byte();
+        oGallery.m_u8Variant = a_rReader.Byte();
+        oGetGameLayerGalleryDialog().SetCurrentGallery(uKind & 1u ? &oGallery : nullptr);
+        if (uKind & 2u)
+            oQ1LegacyInterface::ReadCollection(nullptr, uKind & 1u ? &oGallery : nullptr, oRecord);
+        else
+        {
+            oRecord.m_bHasSkins = true;
+            for (auto& rHero : oRecord.m_aSkins)
+                for (oSQ1CollectionRecord::oSSkin& rSkin : rHero)
+                    rSkin = {(a_rReader.Byte() & 1u) != 0, std::int32_t(std::int8_t(a_rReader.Byte())),
+                             std::int32_t(a_rReader.Word()), std::int32_t(a_rReader.Word())};
+            oRecord.m_bHasGallery = true;
+            oRecord.m_iPicture = std::int32_t(std::int8_t(a_rReader.Byte()));
+            oRecord.m_iPieces = std::int32_t(std::int8_t(a_rReader.Byte()));
+            oRecord.m_uPrice = a_rReader.Word();
+            oRecord.m_uLaurels = a_rReader.Word();
+        }
+        oSQ1LegacyInterface oLegacy;
+        for (std::uint8_t& ruByte : oLegacy.m_auProgress)
+            ruByte = a_rReader.Byte();
+        oQ1HudFeed::FeedCollection(oRecord, oLegacy);
+        const std::uint8_t uSteps = a_rReader.Byte();
+        if (uSteps & 1u)
+            pMenu->StepSkin((uSteps & 2u) != 0);
+        if (uSteps & 4u)
+            pMenu->OnHeroFocused(std::int32_t(std::int8_t(a_rReader.Byte())));
+        if (uSteps & 8u)
+            pMenu->OnCategoryPressed(dynamic_cast<oCUIGameButton*>(
+                pMenu->FindElement(uSteps & 16u ? "CATEG_1_BUTTON" : "CATEG_0_BUTTON")
+                    ? pMenu->FindElement(uSteps & 16u ? "CATEG_1_BUTTON" : "CATEG_0_BUTTON")->FindDescendant("BUTTON")
+                    : nullptr));
+        if (uSteps & 32u)
+            (uSteps & 64u) ? pMenu->OnNextPicture(nullptr) : pMenu->OnPreviousPicture(nullptr);
+        if (uKind & 1u)
+            MenuFuzzCheck(oGallery.m_u8Picture <= 10 || (uSteps & 32u) == 0);
+        oActionsIn.Fire(a_rReader.Byte());
+        // The pictures show by the gallery's figures once the gallery was
+        // drawn (the tree's start shows them all).
+        const bool bGalleryShown = a_rGame.GetTopState() == pMenu && pMenu->GetCategory() == 1;
+        if (a_rGame.GetTopState() == pMenu)
+            pMenu->UpdateWithActions(oActionsIn.m_oActions);
+        MenuFuzzCheck(pMenu->GetCategory() == 0 || pMenu->GetCategory() == 1);
+        MenuFuzzCheck(pMenu->GetSelectedHero() == 0 || pMenu->GetSelectedHero() == 1);
+        for (std::int32_t h = 0; h < 2; ++h)
+            MenuFuzzCheck(pMenu->GetSelectedSkin(h) >= 0 && pMenu->GetSelectedSkin(h) <= 3);
+        std::uint32_t uShown = 0;
+        for (std::uint32_t p = 0; p < 11; ++p)
+            if (const oCUIWindow* pPicture = pMenu->FindElement(("PICTURE_" + std::to_string(p + 1)).c_str()))
+                uShown += pPicture->IsVisible() ? 1u : 0u;
+        MenuFuzzCheck(!bGalleryShown || uShown <= 1u);
+    }
+    oGetGameLayerGalleryDialog().Clear();
+    a_rGame.PopAllStates(a_rTime);
+    oCQ1CollectionGs::GetLegacySkins() = {};
+    MenuFuzzCheck(oCQ1CollectionGs::GetActive() == nullptr);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -231,8 +500,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     oSReader oReader{a_pData, a_uSize};
     oCQ1Game oGame;
     oSTime oTime;
-    if (oReader.Byte() & 1u)
+    const std::uint8_t uMenu = oReader.Byte();
+    if (uMenu & 1u)
         RunComboMenu(oGame, oTime, oReader);
+    else if (((uMenu >> 1) & 3u) == 1u)
+        RunLevelSelector(oGame, oTime, oReader);
+    else if (((uMenu >> 1) & 3u) == 2u)
+        RunCollection(oGame, oTime, oReader);
     else
         RunTutorial(oGame, oTime, oReader);
     return 0;

@@ -11,12 +11,14 @@
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "Game/FrontEnd/oCGameLayerMapLink.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
 #include "Game/FrontEnd/oCQ1GameOptionsMenuGs.h"
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oCQ1TutorialGs.h"
+#include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
 #include "Game/FrontEnd/oQ1HudFeed.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
@@ -409,10 +411,11 @@ void oCQ1PauseMenuGs::Press(EEntry a_eEntry)
         }
         break;
     case Collection:
-        // The level selector's flag byte belongs to the map's record, which
-        // the map menus read; the collection opens once registered.
+        // The map's notification (its collection bit) is seen once the
+        // collection opens.
         if (auto* pMenu = dynamic_cast<oCQ1StateMenu*>(PauseNewStateOfClass(CollectionMenuClassId)))
         {
+            oGetGameLayerMapLink().OnCollectionScreenOpened();
             pMenu->m_bShowMainBackground = true;
             SetNextState(pMenu);
         }

@@ -4,7 +4,12 @@
 #include "Game/FrontEnd/oCQ1AchievementProgression.h"
 #include "Engine/Game/oIGame.h"
 #include "Game/FrontEnd/oCQ1BasicHud.h"
+#include "Game/FrontEnd/oCGameLayerGalleryDialog.h"
+#include "Game/FrontEnd/oCGameLayerMapLink.h"
+#include "Game/FrontEnd/oCQ1CollectionGs.h"
 #include "Game/FrontEnd/oCQ1ComboMenuGs.h"
+#include "Game/FrontEnd/oCQ1LevelSelectorGs.h"
+#include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
@@ -14,7 +19,10 @@
 #include "Game/FrontEnd/oQ1LegacyTexts.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/FrontEnd/oQ1SteleFeed.h"
+#include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Legacy/Gameplay/Interface/CKGrpMap.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceGallery.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
@@ -40,6 +48,7 @@ struct oSFeedState
     oSQ1GameMode* m_pGameMode = nullptr;
     const oSQ1GameMode* m_pParkourStele = nullptr;
     float m_fGameModeInfoTime = 0.0f;
+    int m_iMapReadyHandle = 0;
 };
 
 oSFeedState& State()
@@ -297,8 +306,22 @@ int CinematicLevelNumber()
 }
 } // namespace
 
+namespace
+{
+// A world map that has loaded asks for the level selector over it (once
+// per map).
+void MapReady(int a_iValue)
+{
+    IKBaseClass* pMap = oGetGameLayerMapLink().GetMap();
+    if (a_iValue == 1 && pMap && oQ1HudFeed::GetLevelSelectorData() != pMap)
+        oQ1HudFeed::RequestLevelSelector(pMap);
+}
+} // namespace
+
 void Install()
 {
+    if (State().m_iMapReadyHandle == 0)
+        State().m_iMapReadyHandle = oGetGameLayerMapLink().AddReadyListener(&MapReady);
     KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
     rLayer.m_pfnEnemyBeaten = &EnemyBeaten;
     rLayer.m_pfnShowSubtitle = &CinematicSubtitle;
@@ -308,6 +331,9 @@ void Install()
 
 void Uninstall()
 {
+    if (State().m_iMapReadyHandle != 0)
+        oGetGameLayerMapLink().RemoveReadyListener(State().m_iMapReadyHandle);
+    State().m_iMapReadyHandle = 0;
     KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
     if (rLayer.m_pfnEnemyBeaten == &EnemyBeaten)
         rLayer.m_pfnEnemyBeaten = nullptr;
@@ -555,7 +581,92 @@ void RunFrame(float a_fSceneTime, float a_fFrameTime)
         BlockPause(pGame ? dynamic_cast<oCQ1PlayGs*>(pGame->FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass()))
                          : nullptr);
     }
+    // The selector's data is the map it was asked over: once the map is
+    // released (or another one loaded) it is never read again.
+    IKBaseClass* pMapObject = oGetGameLayerMapLink().GetMap();
+    if (GetLevelSelectorData() && GetLevelSelectorData() != pMapObject)
+        CloseLevelSelector();
+    const auto* pMap = GetLevelSelectorData() ? dynamic_cast<const CKGrpMap*>(pMapObject) : nullptr;
+    if (pMap)
+    {
+        oSQ1LevelSelectorRecord oRecord;
+        oQ1LegacyInterface::ReadMap(*pMap, oRecord);
+        FeedLevelSelector(oRecord);
+    }
+    if (oCQ1CollectionGs::GetActive())
+    {
+        oSQ1CollectionRecord oCollection;
+        oQ1LegacyInterface::ReadCollection(
+            pMap, dynamic_cast<const CKHkInterfaceGallery*>(oGetGameLayerGalleryDialog().GetCurrentGallery()),
+            oCollection);
+        FeedCollection(oCollection, oQ1LegacyInterface::GetCurrent());
+    }
     FeedComboMenu(oQ1LegacyInterface::GetCurrent());
+}
+
+oCString GetWorldName(std::int32_t a_iWorld)
+{
+    static constexpr const char* apWorlds[6] = {"Level_Zadaz",   "Level_Normandie", "Level_Grece",
+                                                "Level_Helvetie", "Level_Egypte",    "Level_Rome"};
+    auto* pGame = dynamic_cast<oCQ1Game*>(oQ1Menu::GetRunningGame());
+    if (a_iWorld < 0 || a_iWorld >= 6 || !pGame)
+        return oCString();
+    for (std::uint32_t u = 0; u < oCQ1Game::CommonTextCount; ++u)
+        if (const char* pKey = oCQ1Game::GetCommonTextKey(u); pKey && !std::strcmp(pKey, apWorlds[a_iWorld]))
+            return pGame->GetCommonText(u);
+    return oCString();
+}
+
+void FeedLevelSelector(const oSQ1LevelSelectorRecord& a_rRecord)
+{
+    oCQ1LevelSelectorGs* pSelector = oCQ1LevelSelectorGs::GetActive();
+    if (!pSelector || !pSelector->MayUpdate())
+        return;
+    pSelector->m_bHidden = a_rRecord.IsHidden();
+    const std::int32_t iLevel = a_rRecord.GetLevelIndex();
+    if (pSelector->m_bHidden || iLevel >= 6)
+        return;
+    pSelector->m_sLevelName = GetWorldName(iLevel);
+    pSelector->m_iStep = a_rRecord.m_iStep;
+    pSelector->m_iLaurelsFound = a_rRecord.m_iLaurelsFound;
+    pSelector->m_iLaurelsAvailable = a_rRecord.m_iLaurelsAvailable;
+    pSelector->m_bRomeLevel = iLevel == oCQ1LevelSelectorGs::RomeLevel;
+    pSelector->m_iLevelIndex = iLevel;
+    pSelector->m_bNotification = a_rRecord.HasNotification();
+}
+
+std::int32_t GetCompletion(const oSQ1LegacyInterface& a_rLegacy)
+{
+    float fSum = 0.0f;
+    for (const std::uint8_t uByte : a_rLegacy.m_auProgress)
+        fSum += float(uByte) * 0.25f;
+    return std::int32_t(fSum / float(oSQ1LegacyInterface::ProgressByteCount) * 100.0f);
+}
+
+void FeedCollection(const oSQ1CollectionRecord& a_rRecord, const oSQ1LegacyInterface& a_rLegacy)
+{
+    oCQ1CollectionGs* pMenu = oCQ1CollectionGs::GetActive();
+    if (!pMenu || !pMenu->MayUpdate())
+        return;
+    if (a_rRecord.m_bHasSkins)
+        for (std::int32_t h = 0; h < oSQ1CollectionRecord::HeroCount; ++h)
+            for (std::int32_t k = 0; k < oSQ1CollectionRecord::SkinCount; ++k)
+            {
+                const oSQ1CollectionRecord::oSSkin& rIn = a_rRecord.m_aSkins[h][k];
+                oCQ1CollectionGs::oSSkin& rOut = pMenu->m_aSkins[h][k];
+                rOut.m_bUnlocked = rIn.m_bUnlocked;
+                rOut.m_iWorld = rIn.m_iWorld;
+                rOut.m_iLaurelsFound = rIn.m_iLaurelsFound;
+                rOut.m_iLaurelsNeeded = rIn.m_iLaurelsNeeded;
+            }
+    if (!a_rRecord.m_bHasGallery)
+        return;
+    pMenu->m_iPieces = a_rRecord.m_iPieces;
+    pMenu->m_iPicture = a_rRecord.m_iPicture;
+    pMenu->m_uPrice = a_rRecord.m_uPrice;
+    pMenu->m_uLaurels = a_rRecord.m_uLaurels;
+    pMenu->m_sPictureName = a_rRecord.m_sPictureName;
+    pMenu->m_iCompletion = GetCompletion(a_rLegacy);
 }
 
 void FeedComboMenu(const oSQ1LegacyInterface& a_rLegacy)

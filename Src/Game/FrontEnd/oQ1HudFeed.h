@@ -8,8 +8,10 @@
 class oCQ1AchievementProgression;
 class oCQ1BasicHud;
 class oCQ1PlayGs;
+struct oSQ1CollectionRecord;
 struct oSQ1GameMode;
 struct oSQ1LegacyInterface;
+struct oSQ1LevelSelectorRecord;
 
 // The bridge between the legacy game's interface and the front end: the
 // requests the legacy interface raises to the menus, the front-end state
@@ -147,6 +149,22 @@ void BlockPause(oCQ1PlayGs* a_pPlay);
 // settings' speed-run switch.
 void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a_fFrameTime,
              float a_fSpeedrunTime, bool a_bSpeedrun);
+// While the level selector is open and may update: hidden while the map
+// reveals a chapter; otherwise, for a browsed chapter below 6, the
+// chapter's world name, the step, the laurels found and available, whether
+// it is Rome (5), its index and the notification. Other chapters change
+// nothing.
+void FeedLevelSelector(const oSQ1LevelSelectorRecord& a_rRecord);
+// While the collection menu is open and may update: the outfits when the
+// record holds them, the gallery's figures when it holds the gallery, and
+// the completion from the progress bytes.
+void FeedCollection(const oSQ1CollectionRecord& a_rRecord, const oSQ1LegacyInterface& a_rLegacy);
+// The completion in percent: the sum of byte x 0.25 over the 11 progress
+// bytes, divided by 11, times 100, truncated.
+std::int32_t GetCompletion(const oSQ1LegacyInterface& a_rLegacy);
+// The front-end text of world 0 to 5 ("Level_Zadaz" to "Level_Rome") in
+// the running game; empty for any other world or without the game.
+oCString GetWorldName(std::int32_t a_iWorld);
 // While the combo menu is open and may update: its six unlocked flags
 // from bits 0 to 5 of the record's combo flags.
 void FeedComboMenu(const oSQ1LegacyInterface& a_rLegacy);
@@ -154,6 +172,8 @@ void FeedComboMenu(const oSQ1LegacyInterface& a_rLegacy);
 // the steles' challenges (oQ1SteleFeed::Sync), runs FeedGameModes (which
 // drops old burst events), then, with a current HUD, sets its black bars,
 // feeds it and hands the pause block to the running play state; then feeds
+// the open level selector (from the world map it was requested over; a
+// selector whose map went away is closed first), the open collection and
 // the open combo menu.
 void RunFrame(float a_fSceneTime, float a_fFrameTime);
 } // namespace oQ1HudFeed

@@ -3,6 +3,10 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Interface/CKGrpMap.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceCloth.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceGallery.h"
+#include "Legacy/Gameplay/Interface/KInterfaceHelpers.h"
 
 namespace
 {
@@ -10,6 +14,13 @@ oSQ1LegacyInterface& Current()
 {
     static oSQ1LegacyInterface s_oInterface;
     return s_oInterface;
+}
+
+const CKTorvikPlayer* RunningPlayer()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pManager = pPages ? dynamic_cast<const CKTorvikGameManager*>(pPages->GetGameManager()) : nullptr;
+    return pManager ? pManager->GetCurrentPlayer() : nullptr;
 }
 
 // Shifts of the hero interface word's indicator states.
@@ -70,5 +81,59 @@ bool WriteHeroSkin(std::int32_t a_iHero, std::int32_t a_iSkin)
         return false;
     pPlayer->SetChosenOutfit(a_iHero, a_iSkin);
     return true;
+}
+
+void ReadMap(const CKGrpMap& a_rMap, oSQ1LevelSelectorRecord& a_rOut)
+{
+    a_rOut = oSQ1LevelSelectorRecord();
+    a_rOut.m_uMapWord = a_rMap.m_u32MapWord;
+    a_rOut.m_uMapFlags = a_rMap.m_u8MapFlags;
+    a_rOut.m_iStep = KGetInterfaceVariable(a_rMap.m_au32Variables[0]);
+    const std::int32_t iChapter = a_rOut.GetLevelIndex();
+    if (iChapter >= CKGrpMap::ChapterCount)
+        return;
+    a_rOut.m_iLaurelsAvailable = KGetInterfaceVariable(a_rMap.m_au32Variables[7 + iChapter]);
+    if (const CKTorvikPlayer* pPlayer = RunningPlayer())
+        a_rOut.m_iLaurelsFound = pPlayer->m_au8ChapterLaurels[iChapter];
+}
+
+void ReadCollection(const CKGrpMap* a_pMap, const CKHkInterfaceGallery* a_pGallery, oSQ1CollectionRecord& a_rOut)
+{
+    a_rOut = oSQ1CollectionRecord();
+    const CKTorvikPlayer* pPlayer = RunningPlayer();
+    if (a_pMap)
+    {
+        a_rOut.m_bHasSkins = true;
+        for (std::int32_t h = 0; h < oSQ1CollectionRecord::HeroCount; ++h)
+            for (std::int32_t k = 0; k < oSQ1CollectionRecord::SkinCount; ++k)
+            {
+                oSQ1CollectionRecord::oSSkin& rSkin = a_rOut.m_aSkins[h][k];
+                const int iChapter = CKHkInterfaceCloth::OutfitChapter(h, k);
+                if (iChapter == 0)
+                {
+                    rSkin.m_bUnlocked = true;
+                    continue;
+                }
+                rSkin.m_iWorld = iChapter - 1;
+                rSkin.m_iLaurelsNeeded = KGetInterfaceVariable(a_pMap->m_au32Variables[7 + iChapter - 1]);
+                rSkin.m_iLaurelsFound = pPlayer ? pPlayer->m_au8ChapterLaurels[iChapter - 1] : 0;
+                // The outfit screen's rule: won once the chapter's laurels reach
+                // those it asks for.
+                rSkin.m_bUnlocked = pPlayer && rSkin.m_iLaurelsFound >= rSkin.m_iLaurelsNeeded;
+            }
+    }
+    if (!a_pGallery)
+        return;
+    a_rOut.m_bHasGallery = true;
+    a_rOut.m_iPicture = a_pGallery->m_u8Picture;
+    const std::uint8_t uStored = pPlayer && a_pGallery->m_u8Picture < CKHkInterfaceGallery::PictureCount
+                                     ? pPlayer->m_au8ProgressH[a_pGallery->m_u8Picture]
+                                     : 0;
+    a_rOut.m_iPieces = uStored < CKHkInterfaceGallery::VariantCount ? uStored : CKHkInterfaceGallery::VariantCount;
+    a_rOut.m_uPrice = a_pGallery->CurrentPrice();
+    a_rOut.m_uLaurels = pPlayer ? pPlayer->m_uMoney : 0;
+    char acName[32];
+    CKHkInterfaceGallery::PictureName(acName, sizeof(acName), a_pGallery->m_u8Picture, a_rOut.m_iPieces);
+    a_rOut.m_sPictureName = oCString(acName);
 }
 } // namespace oQ1LegacyInterface

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CKGrpMap;
+class CKHkInterfaceGallery;
 class CKTorvikGameManager;
 
 // A pair of the legacy game manager's table of named values.
@@ -142,6 +144,56 @@ struct oSQ1GameMode
     bool IsLocked() const { return (m_uHookFlags & HookFlagLocked) != 0; }
 };
 
+// What the level selector shows of the legacy world map in one frame: the
+// map's flag word (bits 0-1 the screen asked for, 2 while a chapter rises;
+// bits 8-10 the browsed chapter), its map flags (bit 1: a chapter's
+// collection is complete), and the values its texts show for the browsed
+// location. Every value is data: readers check it.
+struct oSQ1LevelSelectorRecord
+{
+    static constexpr std::uint32_t ScreenReveal = 2;
+    static constexpr std::uint8_t FlagNotification = 1u << 1;
+
+    std::uint32_t m_uMapWord = 0;
+    std::uint8_t m_uMapFlags = 0;
+    // The map's level-number variable: 1 on a monument, a level's index + 2.
+    std::int32_t m_iStep = 0;
+    // The player's laurels of the browsed chapter and the chapter's maximum.
+    std::int32_t m_iLaurelsFound = 0;
+    std::int32_t m_iLaurelsAvailable = 0;
+
+    bool IsHidden() const { return (m_uMapWord & 3u) == ScreenReveal; }
+    std::int32_t GetLevelIndex() const { return std::int32_t((m_uMapWord >> 8) & 7u); }
+    bool HasNotification() const { return (m_uMapFlags & FlagNotification) != 0; }
+};
+
+// What the collection shows of the legacy game: per hero and outfit
+// whether it is won, the chapter whose laurels win it and the laurels
+// found and needed there; and, while the legacy gallery runs, its current
+// picture, the variants bought of it (0 to 4), its name, the next
+// variant's price and the money. Every value is data: readers check it.
+struct oSQ1CollectionRecord
+{
+    static constexpr std::int32_t HeroCount = 2;
+    static constexpr std::int32_t SkinCount = 4;
+    struct oSSkin
+    {
+        bool m_bUnlocked = false;
+        // The world (chapter index 0 to 5) whose laurels win it.
+        std::int32_t m_iWorld = 0;
+        std::int32_t m_iLaurelsFound = 0;
+        std::int32_t m_iLaurelsNeeded = 0;
+    };
+    bool m_bHasSkins = false;
+    oSSkin m_aSkins[HeroCount][SkinCount];
+    bool m_bHasGallery = false;
+    std::int32_t m_iPicture = 0;
+    std::int32_t m_iPieces = 0;
+    std::uint32_t m_uPrice = 0;
+    std::uint32_t m_uLaurels = 0;
+    oCString m_sPictureName;
+};
+
 namespace oQ1LegacyInterface
 {
 // The record of this frame (the last one read or set); every value empty
@@ -160,4 +212,11 @@ void ReadManager(const CKTorvikGameManager& a_rManager, oSQ1LegacyInterface& a_r
 // running legacy game (its skin word, bits 0-1 and 2-3); false, and nothing
 // written, for another hero or skin or without a player record.
 bool WriteHeroSkin(std::int32_t a_iHero, std::int32_t a_iSkin);
+// The level selector's record of a world map (the player record's values
+// from the running legacy game's manager; 0 without one).
+void ReadMap(const CKGrpMap& a_rMap, oSQ1LevelSelectorRecord& a_rOut);
+// The outfits of the running legacy game (through the map's per-chapter
+// maximum variables, none without a map) and the gallery's current picture
+// (none without a gallery).
+void ReadCollection(const CKGrpMap* a_pMap, const CKHkInterfaceGallery* a_pGallery, oSQ1CollectionRecord& a_rOut);
 } // namespace oQ1LegacyInterface
