@@ -25,7 +25,9 @@
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/FrontEnd/oQ1MenuNavigation.h"
+#include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oQ1LevelPaths.h"
 
 #include <cstdio>
 
@@ -74,6 +76,9 @@ void oCQ1MainMenuGs::Enter(const oSTime& a_rTime)
     m_pSelectedFrame = nullptr;
     m_bLaunchPending = false;
     m_bLaunchLoad = m_bLaunchContinue = false;
+    m_oFirstLevelDesc.Clear();
+    m_oSecondLevelDesc.Clear();
+    SetUpLoadingScreens();
     const oCUIWindow* pRoot = m_oHolder.GetRootWindow();
     m_pMenuZone = dynamic_cast<oCUINavigableZone*>(oQ1Menu::FindMenuElement(pRoot, "MENU"));
     if (m_pMenuZone)
@@ -112,6 +117,102 @@ void oCQ1MainMenuGs::Leave(const oSTime& a_rTime)
     m_pProfileElement = m_pNameLabel = m_pNameShadowLabel = m_pVersionLabel = nullptr;
     m_pMenuZone = nullptr;
     oCGameMainMenuGs::Leave(a_rTime);
+    m_oLaunchLoadingScreen.Unload();
+    m_oCloseLoadingScreen.Unload();
+}
+
+void oCQ1MainMenuGs::SetUpLoadingScreens()
+{
+    // Over everything the menu opens, the play state's HUD included: the
+    // root state's loading layer.
+    oIGame* pGame = GetGame();
+    const auto* pQ1Game = dynamic_cast<const oCQ1Game*>(pGame);
+    oCUIWindow* pParent = pQ1Game ? pQ1Game->GetUiLayer(oCQ1RootGs::PopupLayerIndex) : nullptr;
+    // A screen without its description still runs its callbacks.
+    m_oLaunchLoadingScreen.Setup(pParent, "Menus\\LoadingScreen.level.ot", pGame);
+    m_oLaunchLoadingScreen.m_oStartCallback = {this, &oCQ1MainMenuGs::OnLaunchLoadPointCall};
+    m_oLaunchLoadingScreen.m_oEndCallback = {this, &oCQ1MainMenuGs::OnLaunchFinishedCall};
+    m_oLaunchLoadingScreen.m_oStepCallback = {this, &oCQ1MainMenuGs::OnLaunchStep};
+    m_oLaunchLoadingScreen.m_bUseStepCallback = true;
+    m_oLaunchLoadingScreen.m_bKeepAfterFinish = true;
+    m_oLaunchLoadingScreen.m_bAllowFinish = true;
+    m_oCloseLoadingScreen.Setup(pParent, "Menus\\LoadingScreen.level.ot", pGame);
+    m_oCloseLoadingScreen.m_oStartCallback = {};
+    m_oCloseLoadingScreen.m_oEndCallback = {this, &oCQ1MainMenuGs::OnCloseFinishedCall};
+}
+
+void oCQ1MainMenuGs::UpdateLoadingScreens(float a_fDelta)
+{
+    if (m_oCloseLoadingScreen.IsActive())
+    {
+        if (!HasSubState())
+            m_oCloseLoadingScreen.Finish();
+        else
+            m_oCloseLoadingScreen.Update(a_fDelta);
+    }
+    if (m_oLaunchLoadingScreen.IsActive())
+        m_oLaunchLoadingScreen.Update(a_fDelta);
+    else
+        m_oLaunchLoadingScreen.UpdateFadeOut(a_fDelta);
+}
+
+bool oCQ1MainMenuGs::HasSubState() const
+{
+    return GetChild() != nullptr;
+}
+
+void oCQ1MainMenuGs::CloseSubStates()
+{
+    for (oIGameState* pAbove = GetChild(); pAbove; pAbove = pAbove->GetChild())
+        pAbove->RequestClose();
+}
+
+void oCQ1MainMenuGs::OnLaunchClosing()
+{
+    m_bLaunchPending = true;
+    CloseSubStates();
+    m_oLaunchLoadingScreen.m_bAllowFinish = false;
+}
+
+void oCQ1MainMenuGs::OnLaunchLoadPoint()
+{
+    Launch();
+}
+
+void oCQ1MainMenuGs::OnLaunchLoadingFinished()
+{
+    m_bLaunchPending = false;
+    if (oCUIWindow* pScreen = m_oHolder.GetRootWindow())
+    {
+        if (pScreen->HasFocusWithin())
+            oCUIWindow::ClearFocus();
+        pScreen->SetVisible(false, true);
+    }
+}
+
+void oCQ1MainMenuGs::OnCloseScreenFinished()
+{
+    CloseSubStates();
+}
+
+void oCQ1MainMenuGs::OnLaunchStep(void* a_pMenu, float)
+{
+    static_cast<oCQ1MainMenuGs*>(a_pMenu)->OnLaunchClosing();
+}
+
+void oCQ1MainMenuGs::OnLaunchLoadPointCall(void* a_pMenu, void*, oCGameLoadingScreen*)
+{
+    static_cast<oCQ1MainMenuGs*>(a_pMenu)->OnLaunchLoadPoint();
+}
+
+void oCQ1MainMenuGs::OnLaunchFinishedCall(void* a_pMenu, oCGameLoadingScreen*)
+{
+    static_cast<oCQ1MainMenuGs*>(a_pMenu)->OnLaunchLoadingFinished();
+}
+
+void oCQ1MainMenuGs::OnCloseFinishedCall(void* a_pMenu, oCGameLoadingScreen*)
+{
+    static_cast<oCQ1MainMenuGs*>(a_pMenu)->OnCloseScreenFinished();
 }
 
 void oCQ1MainMenuGs::SetupButton(EButton a_eButton, bool a_bEnabled)
@@ -302,6 +403,10 @@ void oCQ1MainMenuGs::Launch()
 {
     if (GetChild())
     {
+        // The play state comes once the states above have closed, without
+        // the launch screen.
+        if (m_oLaunchLoadingScreen.IsActive())
+            m_oLaunchLoadingScreen.Finish();
         m_bLaunchPending = true;
         return;
     }
@@ -320,11 +425,13 @@ void oCQ1MainMenuGs::OnDifficultyChosen(bool a_bChosen)
     if (!a_bChosen)
         return;
     m_bLaunchLoad = m_bLaunchContinue = false;
-    // The difficulty menu stays open with its answer: the states above close
-    // and the game starts once they have.
-    for (oIGameState* pAbove = GetChild(); pAbove; pAbove = pAbove->GetChild())
-        pAbove->RequestClose();
-    Launch();
+    // The difficulty menu stays open with its answer under the launch
+    // screen, which closes the states above once it is shown (closing) and
+    // creates the play state when they have gone (its load point).
+    if (m_oLaunchLoadingScreen.IsActive())
+        return;
+    m_oFirstLevelDesc = MakeSectorLevelPath(1, 0);
+    m_oLaunchLoadingScreen.Show(&m_oFirstLevelDesc, false, LaunchFadeSeconds);
 }
 
 void oCQ1MainMenuGs::OnSaveChosen(bool a_bChosen)
@@ -387,12 +494,22 @@ void oCQ1MainMenuGs::OnDifficultyResult(void* a_pMenu, bool a_bResult)
 void oCQ1MainMenuGs::Update(const oSTime& a_rTime)
 {
     oCGameMainMenuGs::Update(a_rTime);
+    UpdateLoadingScreens(a_rTime.m_fDelta);
     if (m_bLaunchPending)
     {
-        if (!GetChild())
-            Launch();
+        // The states above have gone: the held launch screen goes on to its
+        // load point at its next update; without it the play state comes now.
+        if (!HasSubState())
+        {
+            if (m_oLaunchLoadingScreen.IsActive())
+                m_oLaunchLoadingScreen.m_bAllowFinish = true;
+            else
+                Launch();
+        }
         return;
     }
+    if (m_oLaunchLoadingScreen.IsActive())
+        return;
     if (!MayUpdate())
         return;
     if (m_pMenuZone)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Engine/Game/oCGameMainMenuGs.h"
+#include "Engine/World/Levels/oCGameStream.h"
+#include "Game/FrontEnd/oCQ1LoadingScreen.h"
 
 #include <cstdint>
 
@@ -21,7 +23,11 @@ struct oSNavigationActions;
 // included) and comes back when they close. Its seven buttons follow the
 // save slots: "Continue" needs slot 0, "Load" any slot; "SELECTOR" sits
 // behind the selected button. A game starts in one of three launch modes:
-// new game (both launch flags clear), continue, load.
+// new game (both launch flags clear), continue, load. A new game launches
+// behind the launch loading screen: it fades in over the menu, holds while
+// the states above the menu close, creates the play state at its load point
+// and fades out over the play state's first second (the menu's update runs
+// under the play state).
 class oCQ1MainMenuGs : public oCGameMainMenuGs
 {
     oMETA_CLASS_DECLARE(oCQ1MainMenuGs);
@@ -70,6 +76,14 @@ public:
     void OnDifficultyChosen(bool a_bChosen);
     void OnSaveChosen(bool a_bChosen);
     void OnQuitAnswered(bool a_bQuit);
+    // The launch screen's callbacks: shown, it asks the states above to
+    // close and holds until they have (closing); at its load point the play
+    // state is created; finished, the menu's window hides.
+    void OnLaunchClosing();
+    void OnLaunchLoadPoint();
+    void OnLaunchLoadingFinished();
+    // The close screen finished: the states above close.
+    void OnCloseScreenFinished();
     // Starts play from a chapter save (the chapter save select's choice):
     // slot 0 is reset and loaded from the file the reference names, then
     // the game continues from slot 0. A file that cannot be read or loaded
@@ -86,6 +100,9 @@ public:
     bool IsLaunchPending() const { return m_bLaunchPending; }
     bool IsLaunchLoad() const { return m_bLaunchLoad; }
     bool IsLaunchContinue() const { return m_bLaunchContinue; }
+    oCQ1LoadingScreen& GetLaunchLoadingScreen() { return m_oLaunchLoadingScreen; }
+    oCQ1LoadingScreen& GetCloseLoadingScreen() { return m_oCloseLoadingScreen; }
+    const oCResourceRef& GetFirstLevelDesc() const { return m_oFirstLevelDesc; }
 
     static constexpr float LaunchFadeSeconds = 0.5f;
     // The version label shows and hides when the key is pressed while the
@@ -114,6 +131,15 @@ private:
     static void OnDifficultyResult(void* a_pMenu, bool a_bResult);
     static void OnSaveResult(void* a_pMenu, bool a_bResult);
     void ReplayShow();
+    void SetUpLoadingScreens();
+    void UpdateLoadingScreens(float a_fDelta);
+    // Whether a state is open above the menu (pushed or about to be).
+    bool HasSubState() const;
+    void CloseSubStates();
+    static void OnLaunchStep(void* a_pMenu, float a_fFrameTime);
+    static void OnLaunchLoadPointCall(void* a_pMenu, void* a_pArgument, oCGameLoadingScreen* a_pScreen);
+    static void OnLaunchFinishedCall(void* a_pMenu, oCGameLoadingScreen* a_pScreen);
+    static void OnCloseFinishedCall(void* a_pMenu, oCGameLoadingScreen* a_pScreen);
 
     oCQ1RootGs* m_pRootState = nullptr;
     oCQ1GameScene* m_pScene = nullptr;
@@ -127,6 +153,13 @@ private:
     oCUIWindow* m_pNameShadowLabel = nullptr;
     oCUIWindow* m_pVersionLabel = nullptr;
     oCUINavigableZone* m_pMenuZone = nullptr;
+    // What the launch screen loads for a new game: the first level's first
+    // sector (empty until needed), and a second description that stays
+    // empty.
+    oCTResourceRef<oCGameStream> m_oFirstLevelDesc;
+    oCTResourceRef<oCGameStream> m_oSecondLevelDesc;
+    oCQ1LoadingScreen m_oLaunchLoadingScreen;
+    oCQ1LoadingScreen m_oCloseLoadingScreen;
     bool m_bLaunchPending = false;
     bool m_bLaunchLoad = false;
     bool m_bLaunchContinue = false;

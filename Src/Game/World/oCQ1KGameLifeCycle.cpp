@@ -16,6 +16,7 @@
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameManager.h"
+#include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Core/Game/CKGameLoop.h"
@@ -360,8 +361,30 @@ bool oCQ1KGameLifeCycle::NewRun(int a_iLevel, int a_iSector)
 {
     CKGameLoop* pLoop = m_bStarted ? KGetGameLoop() : nullptr;
     CKLoadingManager* pLoader = pLoop ? pLoop->GetLoadingManager() : nullptr;
-    if (!pLoader || pLoader->ReadGameFile() != 1)
+    if (!pLoader)
         return false;
+    // The run before ends here: the new game manager unloads its level
+    // without stopping the loop, and the game's start starts only a stopped
+    // loop. Left running, the new level's hooks would never start (their
+    // lives, the heroes' group life and its input map).
+    bool bStopped = false;
+    if (const CKTime* pTime = pLoop->GetTime())
+    {
+        if (pTime->GetState() == IKTime::Paused)
+            pLoop->Resume();
+        if (pTime->GetState() == IKTime::Running)
+        {
+            pLoop->Stop();
+            bStopped = true;
+        }
+    }
+    // A game file that does not read leaves the game as it was: it runs on.
+    if (pLoader->ReadGameFile() != 1)
+    {
+        if (bStopped)
+            pLoop->Start();
+        return false;
+    }
     IKGameManager* pManager = LifeGameManager();
     if (!pManager)
         return false;

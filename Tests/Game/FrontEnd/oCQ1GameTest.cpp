@@ -963,10 +963,16 @@ TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilANewGameStartsLevelOne)
         // legacy game to level 1 when it enters.
         auto* pMenu = dynamic_cast<oCQ1MainMenuGs*>(oGame.GetTopState());
         ASSERT_NE(pMenu, nullptr);
+        // The play state comes behind the main menu's launch screen (its
+        // fade in, then its load point): bounded.
         pMenu->OnDifficultyChosen(true);
-        fTime += 0.04f;
-        oGame.Update(oSTime{0.04f, fTime});
-        auto* pPlay = dynamic_cast<oCQ1PlayGs*>(oGame.GetTopState());
+        oCQ1PlayGs* pPlay = nullptr;
+        for (int i = 0; i < 100 && !pPlay; ++i)
+        {
+            fTime += 0.04f;
+            oGame.Update(oSTime{0.04f, fTime});
+            pPlay = dynamic_cast<oCQ1PlayGs*>(oGame.GetTopState());
+        }
         ASSERT_NE(pPlay, nullptr);
         EXPECT_EQ(pPlay->m_pScene, &pRoot->GetScene());
         EXPECT_EQ(pPlay->GetStartLevel(), oCQ1PlayGs::NewGameLevel);

@@ -1,6 +1,8 @@
 #include "Game/FrontEnd/oCQ1MainMenuGs.h"
 
+#include "Common/Kernel/Time/oIClock.h"
 #include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Application/oSystemServices.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
 #include "Engine/Ui/Game/oCUINavigableZone.h"
@@ -136,30 +138,121 @@ TEST(oCQ1MainMenuGs, WithoutSavesNewIsSelectedAndContinueAndLoadAreDisabled)
 
 // "New" opens the difficulty menu; its choice launches a new game, whose
 // play state waits until the difficulty menu has closed.
-TEST(oCQ1MainMenuGs, ANewGameIsLaunchedOnceTheDifficultyMenuHasClosed)
+// A clock that moves only when slept on (the launch screen pads a short
+// load), with the application focused.
+namespace
 {
-    oIGame oGame;
-    oSTime oTime;
-    oSMainMenuWindow oWindow;
-    oCQ1MainMenuGs* pMenu = MainMenuWithWindow(oWindow);
-    ASSERT_TRUE(oGame.PushState(oTime, pMenu));
-    oWindow.m_apButtons[oCQ1MainMenuGs::New]->Press();
-    oGame.Update(oTime);
-    auto* pDifficulty = dynamic_cast<oCQ1DifficultySelectMenuGs*>(oGame.GetTopState());
-    ASSERT_NE(pDifficulty, nullptr);
-    EXPECT_FALSE(pDifficulty->m_bShowMainBackground);
-    pDifficulty->SetResult(true);
-    pDifficulty->RequestClose();
-    EXPECT_TRUE(pMenu->IsLaunchPending());
-    for (int i = 0; i < 4; ++i)
+class oCMainMenuTestClock : public oIClock
+{
+public:
+    std::int64_t NowMicroseconds() override { return m_iNow; }
+    void SleepMicroseconds(std::int64_t a_iMicroseconds) override { m_iNow += a_iMicroseconds; }
+    std::int64_t m_iNow = 1000000;
+};
+
+bool MainMenuTestFocus()
+{
+    return true;
+}
+} // namespace
+
+// A new game launches behind the launch screen: the difficulty menu stays
+// open with its answer while the screen fades in (0.5 s, shown after
+// 0.6 s); shown, the screen asks the states above to close and holds; once
+// they have gone it reaches its load point, which creates the play state,
+// finishes (the menu's window hides) and fades out under the play state.
+TEST(oCQ1MainMenuGs, ANewGameLaunchesBehindTheLaunchScreenOnceTheDifficultyMenuHasClosed)
+{
+    oCMainMenuTestClock oClock;
+    oIClock* pOldClock = oSetClock(&oClock);
+    const oFnFocusQuery pOldFocus = oGetFocusQuery();
+    oSetFocusQuery(&MainMenuTestFocus);
+    {
+        oIGame oGame;
+        oSTime oTime;
+        oSMainMenuWindow oWindow;
+        oCQ1MainMenuGs* pMenu = MainMenuWithWindow(oWindow);
+        ASSERT_TRUE(oGame.PushState(oTime, pMenu));
+        oCQ1LoadingScreen& rScreen = pMenu->GetLaunchLoadingScreen();
+        oWindow.m_apButtons[oCQ1MainMenuGs::New]->Press();
         oGame.Update(oTime);
-    auto* pPlay = dynamic_cast<oCQ1PlayGs*>(oGame.GetTopState());
-    ASSERT_NE(pPlay, nullptr);
-    EXPECT_EQ(pPlay->GetParent(), pMenu);
-    EXPECT_FALSE(pPlay->m_bLaunchLoad);
-    EXPECT_FALSE(pPlay->m_bLaunchContinue);
-    EXPECT_FALSE(pMenu->IsLaunchPending());
-    oGame.PopAllStates(oTime);
+        auto* pDifficulty = dynamic_cast<oCQ1DifficultySelectMenuGs*>(oGame.GetTopState());
+        ASSERT_NE(pDifficulty, nullptr);
+        EXPECT_FALSE(pDifficulty->m_bShowMainBackground);
+        EXPECT_FALSE(rScreen.IsActive());
+        pDifficulty->SetResult(true);
+        EXPECT_TRUE(rScreen.IsActive());
+        EXPECT_TRUE(rScreen.m_bUseStepCallback);
+        EXPECT_TRUE(rScreen.m_bKeepAfterFinish);
+        EXPECT_FALSE(rScreen.IsFinishOnDemand());
+        oCString sLevel;
+        pMenu->GetFirstLevelDesc().GetFullPath(sLevel);
+        EXPECT_NE(std::string(sLevel.GetText()).find("01_Zadaz\\LVL01_SEC00.level.ot"), std::string::npos)
+            << sLevel.GetText();
+        EXPECT_FALSE(pMenu->IsLaunchPending());
+        // Fading in: the difficulty menu stays on top.
+        const oSTime oStep{0.1f, 0.0f};
+        for (int i = 0; i < 6; ++i)
+            oGame.Update(oStep);
+        EXPECT_FALSE(rScreen.IsShown());
+        EXPECT_EQ(oGame.GetTopState(), pDifficulty);
+        EXPECT_FALSE(pMenu->IsLaunchPending());
+        // Shown: the states above are asked to close and the screen holds.
+        oGame.Update(oStep);
+        EXPECT_TRUE(rScreen.IsShown());
+        EXPECT_TRUE(pMenu->IsLaunchPending());
+        EXPECT_FALSE(rScreen.m_bAllowFinish);
+        EXPECT_TRUE(rScreen.IsActive());
+        oCQ1PlayGs* pPlay = nullptr;
+        for (int i = 0; i < 40 && !pPlay; ++i)
+        {
+            oGame.Update(oStep);
+            pPlay = dynamic_cast<oCQ1PlayGs*>(oGame.GetTopState());
+            if (!pPlay && oGame.GetTopState() == pMenu)
+                EXPECT_TRUE(rScreen.IsActive() || !pMenu->IsLaunchPending()) << i;
+        }
+        ASSERT_NE(pPlay, nullptr);
+        EXPECT_EQ(pPlay->GetParent(), pMenu);
+        EXPECT_FALSE(pPlay->m_bLaunchLoad);
+        EXPECT_FALSE(pPlay->m_bLaunchContinue);
+        EXPECT_FALSE(pMenu->IsLaunchPending());
+        EXPECT_FALSE(rScreen.IsActive());
+        EXPECT_TRUE(rScreen.IsFinishing()) << "held, then faded out under the play state";
+        EXPECT_FALSE(pMenu->GetHolder().GetRootWindow()->IsVisible()) << "the menu's window hides";
+        oGame.PopAllStates(oTime);
+    }
+    oSetFocusQuery(pOldFocus);
+    oSetClock(pOldClock);
+}
+
+// Continue while a state is open above the menu finishes a running launch
+// screen first; the play state comes once that state has closed.
+TEST(oCQ1MainMenuGs, ALaunchWithAStateAboveFinishesTheLaunchScreenFirst)
+{
+    oCMainMenuTestClock oClock;
+    oIClock* pOldClock = oSetClock(&oClock);
+    {
+        oIGame oGame;
+        oSTime oTime;
+        oSMainMenuWindow oWindow;
+        oCQ1MainMenuGs* pMenu = MainMenuWithWindow(oWindow);
+        ASSERT_TRUE(oGame.PushState(oTime, pMenu));
+        oCMainMenuTestGs* pAbove = oMetaNew<oCMainMenuTestGs>();
+        ASSERT_TRUE(oGame.PushState(oTime, pAbove));
+        oCQ1LoadingScreen& rScreen = pMenu->GetLaunchLoadingScreen();
+        rScreen.Show(nullptr, false, oCQ1MainMenuGs::LaunchFadeSeconds);
+        pMenu->Launch();
+        EXPECT_FALSE(rScreen.IsActive());
+        EXPECT_TRUE(pMenu->IsLaunchPending());
+        pAbove->RequestClose();
+        for (int i = 0; i < 4; ++i)
+            oGame.Update(oTime);
+        auto* pPlay = dynamic_cast<oCQ1PlayGs*>(oGame.GetTopState());
+        ASSERT_NE(pPlay, nullptr);
+        EXPECT_FALSE(pMenu->IsLaunchPending());
+        oGame.PopAllStates(oTime);
+    }
+    oSetClock(pOldClock);
 }
 
 // A save chosen in a menu above the main menu launches once that menu has

@@ -261,7 +261,9 @@ void oCQ1SampleMenusTest::WalkToTheGame(oEInput a_eInput)
         Click(pDifficulty->GetEntry(2));
     else
         Key(uValidate);
-    for (int i = 0; i < 4 && !dynamic_cast<oCQ1PlayGs*>(m_pGame->GetTopState()); ++i)
+    // Behind the main menu's launch screen: 0.6 s of fade and show, then
+    // its load point (bounded).
+    for (int i = 0; i < 100 && !dynamic_cast<oCQ1PlayGs*>(m_pGame->GetTopState()); ++i)
         Frame();
     EXPECT_EQ(m_oScene.GetDifficulty(), iChosen);
     auto* pPlay = dynamic_cast<oCQ1PlayGs*>(m_pGame->GetTopState());

@@ -16,6 +16,12 @@
 #include "Legacy/Core/Game/CKLevel.h"
 #include "Legacy/Core/Game/KLegacyStart.h"
 #include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Gameplay/Heroes/IKHkTrioLife.h"
+#include "Legacy/Services/CKServiceLife.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
@@ -457,4 +463,72 @@ TEST(oCQ1KGameLifeCycle, TheFirstStartSetsTheLookOfTheCommandLineAtOnce)
         EXPECT_FLOAT_EQ(rTransition.m_fProgress, 1.0f);
         oClearRunExitCode();
     }
+}
+
+namespace
+{
+// The heroes' group of the running legacy level, null without one.
+CKGrpTrio* LifeTestTrio()
+{
+    IKGameManager* pManager = LifeTestManager();
+    for (int i = 0; pManager && i < IKGameManager::LevelObjectCount; ++i)
+        if (auto* pTrio = dynamic_cast<CKGrpTrio*>(pManager->GetLevelObject(i)))
+            return pTrio;
+    return nullptr;
+}
+
+// Whether the level's hooks were started: the life service runs, the
+// heroes' group life has taken the heroes' input map and the leader's life
+// has entered a state.
+::testing::AssertionResult LifeTestHooksStarted()
+{
+    const auto* pService = dynamic_cast<const CKServiceLife*>(oGetLegacyYellowPages()->GetServiceLife());
+    if (!pService || pService->GetState() != CKServiceLife::Running)
+        return ::testing::AssertionFailure() << "the life service is not running";
+    if (KGetGameLoop()->GetTime()->GetState() != IKTime::Running)
+        return ::testing::AssertionFailure() << "the legacy time does not run";
+    CKGrpTrio* pTrio = LifeTestTrio();
+    auto* pLeader = pTrio ? dynamic_cast<IKHkTrio*>(pTrio->GetLeader()) : nullptr;
+    auto* pLife = pLeader ? dynamic_cast<IKHkTrioLife*>(pLeader->m_pLife) : nullptr;
+    if (!pLife)
+        return ::testing::AssertionFailure() << "no heroes' leader with its life";
+    if (!pTrio->m_pInputMap)
+        return ::testing::AssertionFailure() << "the heroes' group has no input map";
+    if (pLife->m_oLifeStates.m_uCurrent == KStateTable::NoState)
+        return ::testing::AssertionFailure() << "the leader's life is in no state";
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// A new run reads the game file anew while the run before still runs (its
+// loop running); the game's start starts only a stopped loop, so the run
+// before is stopped first and the new level's hooks start: the heroes get
+// their input map and their lives run. The same for a second new game.
+TEST(oCQ1KGameLifeCycle, ANewRunStartsTheHooksOfItsLevel)
+{
+    KScratchFolder oFolder;
+    const std::string sRoot = WriteLegacySample(oFolder, true);
+    oCLifeCommandLine oLine({"-Level=1"});
+    {
+        oCQ1KGameLifeCycle oLife;
+        oLife.SetQueries(s_oLifeTestQueries);
+        ASSERT_TRUE(oLife.Start(nullptr, sRoot.c_str()));
+        const oSTime oFrame{0.02f, 0.0f};
+        for (int iRun = 0; iRun < 2; ++iRun)
+        {
+            if (iRun == 1)
+                ASSERT_TRUE(oLife.NewRun(1));
+            for (int i = 0; i < 200 && oCQ1KGameLifeCycle::GetCurrentSector() != 1; ++i)
+            {
+                oLife.Tick(oFrame);
+                KGetGameLoop()->GetLoadingManager()->JoinLoader();
+            }
+            for (int i = 0; i < 5; ++i)
+                oLife.Tick(oFrame);
+            ASSERT_EQ(oCQ1KGameLifeCycle::GetCurrentSector(), 1) << iRun;
+            EXPECT_TRUE(LifeTestHooksStarted()) << "run " << iRun;
+        }
+        KGetGameLoop()->GetLoadingManager()->JoinLoader();
+    }
+    oRestoreLegacyCore();
 }
