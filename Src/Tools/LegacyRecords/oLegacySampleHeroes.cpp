@@ -1,10 +1,11 @@
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 
-#include "Tools/LegacyRecords/oGfxGeometryRecords.h"
+#include "Tools/LegacyRecords/oGfxAnimRecords.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleShadows.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacyShadowRecords.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
@@ -12,13 +13,69 @@
 #include "Tools/LegacyRecords/oLegacyFxNodeRecords.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
+
+namespace
+{
+// Bone 1 of the sample skeleton swinging about z: out to a_fDegrees at half
+// the duration and back, so that the clip loops without a jump.
+std::vector<std::uint8_t> SampleHeroClip(float a_fDuration, float a_fDegrees)
+{
+    const auto Turn = [](float a_fTime, float a_fAngle) {
+        const float fHalf = a_fAngle * 0.5f * 0.01745329f;
+        return oSGfxNodeKey{a_fTime, {0, 0, std::sin(fHalf), std::cos(fHalf)}, {0, 1, 0}};
+    };
+    const std::vector<std::vector<oSGfxNodeKey>> vNodes = {
+        {{0.0f, {0, 0, 0, 1}, {0, 0, 0}}, {a_fDuration, {0, 0, 0, 1}, {0, 0, 0}}},
+        {Turn(0.0f, 0.0f), Turn(0.5f * a_fDuration, a_fDegrees), Turn(a_fDuration, 0.0f)},
+    };
+    return oGfxAnimationChunk(oGfxAnimKeyOrder(vNodes), a_fDuration);
+}
+
+// The heroes' clips at the end of the level's animation manager (one is
+// made when the level has none); the index of the first.
+std::int32_t AddSampleHeroClips(std::vector<oSLegacyClassRecords>& a_rLevel)
+{
+    const std::vector<std::uint8_t> avClips[oLegacySampleHeroClipCount] = {
+        SampleHeroClip(oLegacySampleHeroClipDurations[0], 5.0f),
+        SampleHeroClip(oLegacySampleHeroClipDurations[1], 30.0f),
+        SampleHeroClip(oLegacySampleHeroClipDurations[2], 60.0f)};
+    std::vector<std::uint8_t>* pManager = oLegacyClassObject(a_rLevel, 13, 8);
+    if (!pManager)
+    {
+        oLegacyAddClassObject(a_rLevel, 13, 8, 0, oLegacyAnimationManagerData({}));
+        pManager = oLegacyClassObject(a_rLevel, 13, 8);
+    }
+    const std::uint32_t uFirst = oLegacyRecordWord(*pManager, 0);
+    oLegacySetRecordWord(*pManager, 0, uFirst + oLegacySampleHeroClipCount);
+    for (const std::vector<std::uint8_t>& rClip : avClips)
+        pManager->insert(pManager->end(), rClip.begin(), rClip.end());
+    return std::int32_t(uFirst);
+}
+} // namespace
+
+int oLegacySampleHeroClip(int a_iEntry)
+{
+    // Standing (0) and its variants (8-15); on foot by speed class (1-7)
+    // and carrying the dog (101-103); everything else is an action.
+    if (a_iEntry == 0 || (a_iEntry >= 8 && a_iEntry <= 15))
+        return 0;
+    if ((a_iEntry >= 1 && a_iEntry <= 7) || (a_iEntry >= 101 && a_iEntry <= 103))
+        return 1;
+    return 2;
+}
 
 void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
     const std::uint32_t uShadow = oLegacyNextClassRef(a_rLevel, 6, 18);
     oLegacyAddClassObject(a_rLevel, 6, 18, 1, oLegacyShadowCpntData({}));
-    const std::vector<std::pair<std::int32_t, std::int32_t>> vPairs(oLegacySampleHeroAnimations, {-1, -1});
+    const std::int32_t iFirstClip = AddSampleHeroClips(a_rLevel);
+    std::vector<std::pair<std::int32_t, std::int32_t>> vPairs;
+    for (int i = 0; i < oLegacySampleHeroAnimations; ++i)
+        vPairs.push_back({iFirstClip + oLegacySampleHeroClip(i), -1});
+    std::vector<std::uint32_t> vClones;
+    std::vector<std::array<float, 4>> vSpheres;
     const std::uint16_t auLives[3] = {27, 57, 66};
     // The river's water effects pool lends the heroes their trails.
     const std::uint32_t uTrails = oLegacyClassObject(a_rLevel, 2, 180) ? oLegacyRef(2, 180) : oLegacyNoRef;
@@ -38,14 +95,20 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oLeaf.m_oMatrix.m_afPosition[0] = oLegacySampleHeroStart[0] + float(iHero);
         oLeaf.m_oMatrix.m_afPosition[1] = oLegacySampleHeroStart[1];
         oLeaf.m_oMatrix.m_afPosition[2] = oLegacySampleHeroStart[2];
-        // Its model: the sample atomic named by the hero's legacy model
-        // path, which the remaster's bridge resolves to both looks' models.
-        oSLegacyGeometryRecord oModel;
-        oModel.m_vAtomics = {oGfxSampleAtomic()};
-        oModel.m_sName = oLegacySampleHeroModelPaths[iHero];
-        const std::uint32_t uModel = oLegacyAddClassObject(a_rLevel, 10, 2, 2, oLegacyGeometryData(oModel));
+        // An animated clone of the clone manager's set whose model is named
+        // by the hero's legacy model path, which the remaster's bridge
+        // resolves to both looks' models.
+        oSLegacyNodePart oNodePart;
+        oNodePart.m_oLeaf = oLeaf;
+        oNodePart.m_sNodeName = oLegacySampleHeroNodeNames[iHero];
+        std::vector<oSLegacyName> vClipNames;
+        for (const char* pName : oLegacySampleHeroClipNames)
+            vClipNames.push_back({pName});
         const std::uint32_t uNode = oLegacyAddClassObject(
-            a_rLevel, 11, 3, 2, oLegacyNodeData(oLeaf, oLegacyNoRef, uModel, oLegacySampleHeroNodeNames[iHero]));
+            a_rLevel, 11, 22, 2,
+            oLegacyAnimatedCloneData(oNodePart, oLegacyNoRef, 0, {oLegacySampleHeroModelPaths[iHero]}, vClipNames));
+        vClones.push_back(uNode);
+        vSpheres.push_back({0.0f, 0.5f * oLegacySampleHeroCollisionHeight, 0.0f, oLegacySampleHeroCollisionHeight});
         const std::uint32_t uDictionary = oLegacyNextClassRef(a_rLevel, 9, 1);
         oLegacyAddClassObject(a_rLevel, 9, 1, 1, oLegacyAnimationDictionaryData(vPairs));
 
@@ -86,6 +149,7 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         else
             oLegacyAddClassObject(a_rLevel, 2, 30, 1, oLegacyWuffelData(oHero, oSLegacyWuffelTail()));
     }
+    oLegacyAddSampleAnimatedClones(a_rLevel, vClones, vSpheres);
     // Their lives, one list in a bundle of their own at the head of the life
     // service's bundles.
     for (int iHero = 0; iHero < 3; ++iHero)

@@ -8,11 +8,17 @@
 #include <vector>
 
 // The sample level's heroes: the first hero (2, 28), the second (2, 29) and
-// the dog (2, 30), each with a node of its own (11, 3; named by
-// oLegacySampleHeroNodeNames) that is also its hand and holds the sample
-// atomic as its model, named by the hero's legacy model path
-// (oLegacySampleHeroModelPaths), an animation dictionary (9, 1) of oLegacySampleHeroAnimations
-// empty pairs, and one shadow component (6, 18) they share. They stand in a
+// the dog (2, 30), each with a node of its own that is also its hand: an
+// animated clone (11, 22; named by oLegacySampleHeroNodeNames) whose model
+// is named by the hero's legacy model path (oLegacySampleHeroModelPaths),
+// an animated member of the sample clone manager's set (after the members
+// it has; see oLegacyAddSampleAnimatedClones) with the clip names
+// oLegacySampleHeroClipNames; an animation dictionary (9, 1) of
+// oLegacySampleHeroAnimations pairs, entry i naming the heroes' clip
+// oLegacySampleHeroClip(i) alone; and one shadow component (6, 18) they
+// share. The heroes' clips (oLegacySampleHeroClipCount, bone 1 of the
+// sample skeleton swinging) go at the end of the level's animation manager
+// (13, 8; one is made when there is none). They stand in a
 // row from oLegacySampleHeroStart along +x, one unit apart, facing +z, at
 // every start point; the first hero leads, the others follow. They belong
 // to no group; their lives (3, 27, 57, 66) run in a bundle of their own
@@ -40,6 +46,16 @@ void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
                                 std::vector<oSLegacyClassRecords>& a_rSector);
 
 inline constexpr int oLegacySampleHeroAnimations = 104;
+// The heroes' clips: standing, on foot, an action; their lengths in
+// seconds and the names their nodes list.
+inline constexpr int oLegacySampleHeroClipCount = 3;
+inline constexpr float oLegacySampleHeroClipDurations[oLegacySampleHeroClipCount] = {2.0f, 0.8f, 0.4f};
+inline constexpr const char* oLegacySampleHeroClipNames[oLegacySampleHeroClipCount] = {"Stand", "OnFoot", "Action"};
+// The heroes' clip (0 to oLegacySampleHeroClipCount - 1) that a dictionary
+// entry names: standing for entry 0 and the standing variants 8-15, on foot
+// for the speed classes 1-7 and the carrying ones 101-103, the action for
+// the others.
+int oLegacySampleHeroClip(int a_iEntry);
 // The sound the group's sound list plays (the level dictionary's chirp).
 inline constexpr std::uint32_t oLegacySampleHeroGroupSound = 0x00000001;
 // The slide's top (on the slope, x 48) and its marks: the path parameter
