@@ -123,6 +123,15 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oHero.m_fCollisionHeight = oLegacySampleHeroCollisionHeight;
         oHero.m_fFloatDepth = oLegacySampleHeroFloatDepth;
         oHero.m_uTrailSource = uTrails;
+        // Harmful ground pushes a hero back towards where it last stood
+        // safely with a hop, and hurts the leader.
+        oHero.m_fHazardPushDecay = oLegacySampleHeroHazardPushDecay;
+        oHero.m_afHazardPushSpeed = {0.0f, oLegacySampleHeroHazardPush, oLegacySampleHeroHazardPush,
+                                     oLegacySampleHeroHazardPush};
+        oHero.m_afHazardHopSpeed = {0.0f, oLegacySampleHeroHazardHop, oLegacySampleHeroHazardHop,
+                                    oLegacySampleHeroHazardHop};
+        oHero.m_auHazardDamage = {oLegacySampleHeroHazardDamage[0], oLegacySampleHeroHazardDamage[1],
+                                  oLegacySampleHeroHazardDamage[2]};
         for (int i = 0; i < 20; ++i)
         {
             oHero.m_aafStartPos[std::size_t(i)] = {oLegacySampleHeroStart[0] + float(iHero),
@@ -261,8 +270,13 @@ void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
         oGround.m_vTriangles.push_back({std::uint16_t(u + 2), std::uint16_t(u + 1), std::uint16_t(u + 3)});
         return u;
     };
+    // The floor leaves its corner at the least x and the greatest z to the
+    // marked ground: south of it, then east of it.
+    const float fMarkX = oLegacySampleHeroMarkedBox.m_aMax[0], fMarkZ = oLegacySampleHeroMarkedBox.m_aMin[2];
     const std::uint16_t uFloor =
-        Patch({fX0, 0.0f, fZ0}, {fMidX, 0.0f, fZ0}, {fMidX, 0.0f, fZ1}, {fX0, 0.0f, fZ1});
+        Patch({fX0, 0.0f, fZ0}, {fMidX, 0.0f, fZ0}, {fMidX, 0.0f, fMarkZ}, {fX0, 0.0f, fMarkZ});
+    const std::uint16_t uFloorNorth =
+        Patch({fMarkX, 0.0f, fMarkZ}, {fMidX, 0.0f, fMarkZ}, {fMidX, 0.0f, fZ1}, {fMarkX, 0.0f, fZ1});
     const std::uint16_t uStep =
         Patch({fMidX, fStep, fZ0}, {fX1, fStep, fZ0}, {fX1, fStep, fMidZ}, {fMidX, fStep, fMidZ});
     const std::uint16_t uSlope =
@@ -273,18 +287,26 @@ void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
         oGround.m_vEdges.push_back({std::uint16_t(a_uPatch + a_iFrom), std::uint16_t(a_uPatch + a_iTo)});
     };
     Edge(uFloor, 1, 0);
-    Edge(uFloor, 3, 2);
     Edge(uFloor, 0, 3);
+    Edge(uFloorNorth, 3, 2);
     Edge(uStep, 1, 0);
     Edge(uStep, 2, 1);
     Edge(uSlope, 2, 1);
     Edge(uSlope, 3, 2);
     const std::uint32_t uGround = oLegacyAddClassObject(a_rSector, 12, 18, 1, oLegacyGroundData(oGround));
+    // The marked ground: flag 5, the floor's height, its border on the
+    // square's two sides.
+    oSLegacyMesh oMarked;
+    oMarked.m_uGroundFlags = oLegacySampleHeroMarkedFlags;
+    oMarked.m_vVertices = {{fX0, 0.0f, fMarkZ}, {fMarkX, 0.0f, fMarkZ}, {fMarkX, 0.0f, fZ1}, {fX0, 0.0f, fZ1}};
+    oMarked.m_vTriangles = {{0, 3, 1}, {2, 1, 3}};
+    oMarked.m_vEdges = {{3, 2}, {0, 3}};
+    const std::uint32_t uMarked = oLegacyAddClassObject(a_rSector, 12, 18, 1, oLegacyGroundData(oMarked));
     const std::uint32_t uWall = oLegacyAddClassObject(
         a_rSector, 12, 20, 1,
         oLegacyWallData(oLegacyFlatWall(1, oLegacySampleHeroWallX, 0.0f, -10.0f, 5.0f, 3.0f)));
     const std::uint32_t uKluster = oLegacyAddClassObject(
-        a_rSector, 12, 66, 2, oLegacyMeshKlusterData(oLegacySampleHeroGroundBox, {uGround}, {uWall}, {}));
+        a_rSector, 12, 66, 2, oLegacyMeshKlusterData(oLegacySampleHeroGroundBox, {uGround, uMarked}, {uWall}, {}));
     // The sector's first kluster ends with its next one.
     if (std::vector<std::uint8_t>* pFirst = oLegacyClassObject(a_rSector, 12, 66, 0);
         pFirst && pFirst->size() >= 4)

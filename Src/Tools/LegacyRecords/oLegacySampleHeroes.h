@@ -37,9 +37,11 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel);
 // 18) over oLegacySampleHeroGroundBox's 40 x 40 square in three patches, a
 // floor at y = 0 where the heroes start (x 10-30), a step 0.3 high (x
 // 30-50, z -20-0) and a slope rising 1 in 4 along +x from the floor's edge
-// (x 30-50, z 0-20), with border edges round the square only; a wall (12,
-// 20) 3 high at x = 28 facing -x over z -15 to -5; their kluster (12, 66)
-// chained after the sector's first one. Appended to the sector's classes;
+// (x 30-50, z 0-20), with border edges round the square only, less the
+// floor's corner oLegacySampleHeroMarkedBox: a ground of its own (12, 18)
+// flagged oLegacySampleHeroMarkedFlags with its two border edges; a wall
+// (12, 20) 3 high at x = 28 facing -x over z -15 to -5; their kluster (12,
+// 66), holding both grounds, chained after the sector's first one. Appended to the sector's classes;
 // the level's capacities of the three classes grow to the sector's counts.
 // The sector's bounds must hold the box.
 void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
@@ -81,3 +83,14 @@ inline constexpr float oLegacySampleHeroStepHeight = 0.3f;
 
 inline constexpr float oLegacySampleHeroSlopeRise = 0.25f;
 inline constexpr float oLegacySampleHeroWallX = 28.0f;
+// The heroes' marked ground (ground flag 5: marks for trails, and harmful
+// ground of kind 3): the floor's corner at x 10-14, z 16-20, away from the
+// heroes' start and the run along +z (box max, then min).
+inline constexpr oSLegacyBox oLegacySampleHeroMarkedBox{{14.0f, 0.0f, 20.0f}, {10.0f, 0.0f, 16.0f}};
+inline constexpr std::uint16_t oLegacySampleHeroMarkedFlags = 1u << 5;
+// What harmful ground does to the sample heroes: the push's decay, the push
+// and hop speeds (every harmful kind), the leader's damage by kind 2-4.
+inline constexpr float oLegacySampleHeroHazardPushDecay = 4.0f;
+inline constexpr float oLegacySampleHeroHazardPush = 3.0f;
+inline constexpr float oLegacySampleHeroHazardHop = 4.0f;
+inline constexpr std::uint8_t oLegacySampleHeroHazardDamage[3] = {1, 2, 3};

@@ -329,6 +329,61 @@ TEST_F(KSampleHeroesTest, LevelOnesPlayerRecordSurvivesACheckpointImageAndItsTwo
     EXPECT_EQ(3.0f, oRead.m_av3RestartPos[1].z);
 }
 
+// The heroes' marked corner, in this game's LVL001: the leader that walks
+// onto it lays a mark trail from the river's pool, and, the corner being
+// harmful ground of kind 3 too, loses that kind's points, hops and is
+// pushed back towards where it last stood safely, off the corner, where the
+// trail is given back.
+TEST_F(KSampleHeroesTest, OnTheMarkedCornerTheLeaderLeavesMarksAndIsHurtAndPushedOff)
+{
+    for (const auto& rFile : oBuildLegacySampleTorvikGame())
+        WriteFile(rFile.first, rFile.second);
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    auto* pManager = dynamic_cast<CKTorvikGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+    ASSERT_NE(nullptr, pManager);
+    pManager->SetNextLevel(1);
+    ASSERT_TRUE(pManager->ChangeLevel());
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    CKHkTorvik* pHero = Object<CKHkTorvik>(2, 28);
+    ASSERT_TRUE(pHero && pHero->m_pLife);
+    CKTorvikPlayer* pPlayer = pManager->GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    pHero->m_pLife->Start();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    ASSERT_NE(nullptr, pHero->m_oGround.m_pMesh);
+    EXPECT_EQ(0, pHero->m_oGround.m_pMesh->m_uGroundFlags & oLegacySampleHeroMarkedFlags) << "the start is plain";
+    EXPECT_EQ(nullptr, pHero->m_pMarkTrail);
+    const int iHealth = pPlayer->m_u8Health;
+
+    const float fX = 0.5f * (oLegacySampleHeroMarkedBox.m_aMin[0] + oLegacySampleHeroMarkedBox.m_aMax[0]);
+    const float fZ = 0.5f * (oLegacySampleHeroMarkedBox.m_aMin[2] + oLegacySampleHeroMarkedBox.m_aMax[2]);
+    pHero->m_vPosition = {fX, 0.0f, fZ};
+    pHero->ApplyToNode();
+    pHero->m_pNode->UpdateWorldMatrix();
+    ASSERT_TRUE(LegacyFrameStep());
+    ASSERT_NE(nullptr, pHero->m_oGround.m_pMesh);
+    EXPECT_EQ(oLegacySampleHeroMarkedFlags, pHero->m_oGround.m_pMesh->m_uGroundFlags);
+    EXPECT_EQ(1, pHero->m_oGround.m_uSector);
+    EXPECT_NE(nullptr, pHero->m_pMarkTrail) << "the mark trail";
+    EXPECT_EQ(iHealth - oLegacySampleHeroHazardDamage[1], int(pPlayer->m_u8Health)) << "harm of kind 3";
+    EXPECT_NE(0, pHero->GetAirState()) << "the hop";
+    EXPECT_FLOAT_EQ(oLegacySampleHeroHazardPush, pHero->m_fPushSpeed);
+    // Pushed towards its start, it lands off the corner and gives the trail
+    // back.
+    for (int i = 0; i < 120; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(0, pHero->GetAirState());
+    EXPECT_GT(std::max(pHero->m_vPosition.x - oLegacySampleHeroMarkedBox.m_aMax[0],
+                       oLegacySampleHeroMarkedBox.m_aMin[2] - pHero->m_vPosition.z),
+              0.0f)
+        << pHero->m_vPosition.x << " " << pHero->m_vPosition.z;
+    EXPECT_EQ(0, pHero->m_oGround.m_pMesh->m_uGroundFlags & oLegacySampleHeroMarkedFlags);
+    EXPECT_EQ(nullptr, pHero->m_pMarkTrail);
+    EXPECT_LT(int(pPlayer->m_u8Health), iHealth);
+    StopLegacyGame();
+}
+
 // LVL001's heroes' group: level group 1 of the game manager, its three
 // heroes in order with their lives, run by the heroes' bundle; a switch
 // hands the lead to the second hero, whose mode base stays.
