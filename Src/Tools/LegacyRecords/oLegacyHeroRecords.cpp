@@ -37,9 +37,13 @@ void HeroRecordWrite(oCLegacyRecordBuilder& a_rOut, const oSLegacyHeroRecord& a_
     a_rOut.U32(h.m_uGrabBranch);
     HeroRecordFloats(a_rOut, h.m_afPunchAnimRate.data(), 3);
     a_rOut.U8(0);
-    // Voice interval, attacker memory, hazard decay, push and hop speeds.
-    HeroRecordZeros(a_rOut, 3 + 4 + 4);
-    a_rOut.U8(0).U8(0).U8(0).U32(0);
+    // Voice interval, attacker memory; the harmful ground's push decay,
+    // push and hop speeds and damages.
+    HeroRecordZeros(a_rOut, 2);
+    a_rOut.F32(h.m_fHazardPushDecay);
+    HeroRecordFloats(a_rOut, h.m_afHazardPushSpeed.data(), 4);
+    HeroRecordFloats(a_rOut, h.m_afHazardHopSpeed.data(), 4);
+    a_rOut.U8(h.m_auHazardDamage[0]).U8(h.m_auHazardDamage[1]).U8(h.m_auHazardDamage[2]).U32(0);
     a_rOut.U32(h.m_uBodyVolumeLow)
         .F32(h.m_fCollisionRadius)
         .U32(0)

@@ -29,6 +29,12 @@ struct oSLegacyHeroRecord
     float m_fRunAnimRateSpread = 20.0f;
     std::uint32_t m_uGrabBranch = oLegacyNoRef;
     std::array<float, 3> m_afPunchAnimRate = {1.0f, 1.2f, 1.5f};
+    // Harmful ground (kinds 2-4): the push's decay, the push and hop speeds
+    // by kind - 1 and the leader's damage by kind - 2.
+    float m_fHazardPushDecay = 0.0f;
+    std::array<float, 4> m_afHazardPushSpeed = {};
+    std::array<float, 4> m_afHazardHopSpeed = {};
+    std::array<std::uint8_t, 3> m_auHazardDamage = {};
     std::uint32_t m_uBodyVolumeLow = oLegacyNoRef;
     float m_fCollisionRadius = 0.4f;
     std::uint32_t m_uBodyVolumeHigh = oLegacyNoRef;

@@ -1,10 +1,11 @@
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 
-#include "Tools/LegacyRecords/oGfxGeometryRecords.h"
+#include "Tools/LegacyRecords/oGfxAnimRecords.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleShadows.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacyShadowRecords.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
@@ -12,13 +13,69 @@
 #include "Tools/LegacyRecords/oLegacyFxNodeRecords.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
+
+namespace
+{
+// Bone 1 of the sample skeleton swinging about z: out to a_fDegrees at half
+// the duration and back, so that the clip loops without a jump.
+std::vector<std::uint8_t> SampleHeroClip(float a_fDuration, float a_fDegrees)
+{
+    const auto Turn = [](float a_fTime, float a_fAngle) {
+        const float fHalf = a_fAngle * 0.5f * 0.01745329f;
+        return oSGfxNodeKey{a_fTime, {0, 0, std::sin(fHalf), std::cos(fHalf)}, {0, 1, 0}};
+    };
+    const std::vector<std::vector<oSGfxNodeKey>> vNodes = {
+        {{0.0f, {0, 0, 0, 1}, {0, 0, 0}}, {a_fDuration, {0, 0, 0, 1}, {0, 0, 0}}},
+        {Turn(0.0f, 0.0f), Turn(0.5f * a_fDuration, a_fDegrees), Turn(a_fDuration, 0.0f)},
+    };
+    return oGfxAnimationChunk(oGfxAnimKeyOrder(vNodes), a_fDuration);
+}
+
+// The heroes' clips at the end of the level's animation manager (one is
+// made when the level has none); the index of the first.
+std::int32_t AddSampleHeroClips(std::vector<oSLegacyClassRecords>& a_rLevel)
+{
+    const std::vector<std::uint8_t> avClips[oLegacySampleHeroClipCount] = {
+        SampleHeroClip(oLegacySampleHeroClipDurations[0], 5.0f),
+        SampleHeroClip(oLegacySampleHeroClipDurations[1], 30.0f),
+        SampleHeroClip(oLegacySampleHeroClipDurations[2], 60.0f)};
+    std::vector<std::uint8_t>* pManager = oLegacyClassObject(a_rLevel, 13, 8);
+    if (!pManager)
+    {
+        oLegacyAddClassObject(a_rLevel, 13, 8, 0, oLegacyAnimationManagerData({}));
+        pManager = oLegacyClassObject(a_rLevel, 13, 8);
+    }
+    const std::uint32_t uFirst = oLegacyRecordWord(*pManager, 0);
+    oLegacySetRecordWord(*pManager, 0, uFirst + oLegacySampleHeroClipCount);
+    for (const std::vector<std::uint8_t>& rClip : avClips)
+        pManager->insert(pManager->end(), rClip.begin(), rClip.end());
+    return std::int32_t(uFirst);
+}
+} // namespace
+
+int oLegacySampleHeroClip(int a_iEntry)
+{
+    // Standing (0) and its variants (8-15); on foot by speed class (1-7)
+    // and carrying the dog (101-103); everything else is an action.
+    if (a_iEntry == 0 || (a_iEntry >= 8 && a_iEntry <= 15))
+        return 0;
+    if ((a_iEntry >= 1 && a_iEntry <= 7) || (a_iEntry >= 101 && a_iEntry <= 103))
+        return 1;
+    return 2;
+}
 
 void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
     const std::uint32_t uShadow = oLegacyNextClassRef(a_rLevel, 6, 18);
     oLegacyAddClassObject(a_rLevel, 6, 18, 1, oLegacyShadowCpntData({}));
-    const std::vector<std::pair<std::int32_t, std::int32_t>> vPairs(oLegacySampleHeroAnimations, {-1, -1});
+    const std::int32_t iFirstClip = AddSampleHeroClips(a_rLevel);
+    std::vector<std::pair<std::int32_t, std::int32_t>> vPairs;
+    for (int i = 0; i < oLegacySampleHeroAnimations; ++i)
+        vPairs.push_back({iFirstClip + oLegacySampleHeroClip(i), -1});
+    std::vector<std::uint32_t> vClones;
+    std::vector<std::array<float, 4>> vSpheres;
     const std::uint16_t auLives[3] = {27, 57, 66};
     // The river's water effects pool lends the heroes their trails.
     const std::uint32_t uTrails = oLegacyClassObject(a_rLevel, 2, 180) ? oLegacyRef(2, 180) : oLegacyNoRef;
@@ -38,14 +95,20 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oLeaf.m_oMatrix.m_afPosition[0] = oLegacySampleHeroStart[0] + float(iHero);
         oLeaf.m_oMatrix.m_afPosition[1] = oLegacySampleHeroStart[1];
         oLeaf.m_oMatrix.m_afPosition[2] = oLegacySampleHeroStart[2];
-        // Its model: the sample atomic named by the hero's legacy model
-        // path, which the remaster's bridge resolves to both looks' models.
-        oSLegacyGeometryRecord oModel;
-        oModel.m_vAtomics = {oGfxSampleAtomic()};
-        oModel.m_sName = oLegacySampleHeroModelPaths[iHero];
-        const std::uint32_t uModel = oLegacyAddClassObject(a_rLevel, 10, 2, 2, oLegacyGeometryData(oModel));
+        // An animated clone of the clone manager's set whose model is named
+        // by the hero's legacy model path, which the remaster's bridge
+        // resolves to both looks' models.
+        oSLegacyNodePart oNodePart;
+        oNodePart.m_oLeaf = oLeaf;
+        oNodePart.m_sNodeName = oLegacySampleHeroNodeNames[iHero];
+        std::vector<oSLegacyName> vClipNames;
+        for (const char* pName : oLegacySampleHeroClipNames)
+            vClipNames.push_back({pName});
         const std::uint32_t uNode = oLegacyAddClassObject(
-            a_rLevel, 11, 3, 2, oLegacyNodeData(oLeaf, oLegacyNoRef, uModel, oLegacySampleHeroNodeNames[iHero]));
+            a_rLevel, 11, 22, 2,
+            oLegacyAnimatedCloneData(oNodePart, oLegacyNoRef, 0, {oLegacySampleHeroModelPaths[iHero]}, vClipNames));
+        vClones.push_back(uNode);
+        vSpheres.push_back({0.0f, 0.5f * oLegacySampleHeroCollisionHeight, 0.0f, oLegacySampleHeroCollisionHeight});
         const std::uint32_t uDictionary = oLegacyNextClassRef(a_rLevel, 9, 1);
         oLegacyAddClassObject(a_rLevel, 9, 1, 1, oLegacyAnimationDictionaryData(vPairs));
 
@@ -60,6 +123,15 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oHero.m_fCollisionHeight = oLegacySampleHeroCollisionHeight;
         oHero.m_fFloatDepth = oLegacySampleHeroFloatDepth;
         oHero.m_uTrailSource = uTrails;
+        // Harmful ground pushes a hero back towards where it last stood
+        // safely with a hop, and hurts the leader.
+        oHero.m_fHazardPushDecay = oLegacySampleHeroHazardPushDecay;
+        oHero.m_afHazardPushSpeed = {0.0f, oLegacySampleHeroHazardPush, oLegacySampleHeroHazardPush,
+                                     oLegacySampleHeroHazardPush};
+        oHero.m_afHazardHopSpeed = {0.0f, oLegacySampleHeroHazardHop, oLegacySampleHeroHazardHop,
+                                    oLegacySampleHeroHazardHop};
+        oHero.m_auHazardDamage = {oLegacySampleHeroHazardDamage[0], oLegacySampleHeroHazardDamage[1],
+                                  oLegacySampleHeroHazardDamage[2]};
         for (int i = 0; i < 20; ++i)
         {
             oHero.m_aafStartPos[std::size_t(i)] = {oLegacySampleHeroStart[0] + float(iHero),
@@ -86,6 +158,7 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         else
             oLegacyAddClassObject(a_rLevel, 2, 30, 1, oLegacyWuffelData(oHero, oSLegacyWuffelTail()));
     }
+    oLegacyAddSampleAnimatedClones(a_rLevel, vClones, vSpheres);
     // Their lives, one list in a bundle of their own at the head of the life
     // service's bundles.
     for (int iHero = 0; iHero < 3; ++iHero)
@@ -197,8 +270,13 @@ void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
         oGround.m_vTriangles.push_back({std::uint16_t(u + 2), std::uint16_t(u + 1), std::uint16_t(u + 3)});
         return u;
     };
+    // The floor leaves its corner at the least x and the greatest z to the
+    // marked ground: south of it, then east of it.
+    const float fMarkX = oLegacySampleHeroMarkedBox.m_aMax[0], fMarkZ = oLegacySampleHeroMarkedBox.m_aMin[2];
     const std::uint16_t uFloor =
-        Patch({fX0, 0.0f, fZ0}, {fMidX, 0.0f, fZ0}, {fMidX, 0.0f, fZ1}, {fX0, 0.0f, fZ1});
+        Patch({fX0, 0.0f, fZ0}, {fMidX, 0.0f, fZ0}, {fMidX, 0.0f, fMarkZ}, {fX0, 0.0f, fMarkZ});
+    const std::uint16_t uFloorNorth =
+        Patch({fMarkX, 0.0f, fMarkZ}, {fMidX, 0.0f, fMarkZ}, {fMidX, 0.0f, fZ1}, {fMarkX, 0.0f, fZ1});
     const std::uint16_t uStep =
         Patch({fMidX, fStep, fZ0}, {fX1, fStep, fZ0}, {fX1, fStep, fMidZ}, {fMidX, fStep, fMidZ});
     const std::uint16_t uSlope =
@@ -209,18 +287,26 @@ void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
         oGround.m_vEdges.push_back({std::uint16_t(a_uPatch + a_iFrom), std::uint16_t(a_uPatch + a_iTo)});
     };
     Edge(uFloor, 1, 0);
-    Edge(uFloor, 3, 2);
     Edge(uFloor, 0, 3);
+    Edge(uFloorNorth, 3, 2);
     Edge(uStep, 1, 0);
     Edge(uStep, 2, 1);
     Edge(uSlope, 2, 1);
     Edge(uSlope, 3, 2);
     const std::uint32_t uGround = oLegacyAddClassObject(a_rSector, 12, 18, 1, oLegacyGroundData(oGround));
+    // The marked ground: flag 5, the floor's height, its border on the
+    // square's two sides.
+    oSLegacyMesh oMarked;
+    oMarked.m_uGroundFlags = oLegacySampleHeroMarkedFlags;
+    oMarked.m_vVertices = {{fX0, 0.0f, fMarkZ}, {fMarkX, 0.0f, fMarkZ}, {fMarkX, 0.0f, fZ1}, {fX0, 0.0f, fZ1}};
+    oMarked.m_vTriangles = {{0, 3, 1}, {2, 1, 3}};
+    oMarked.m_vEdges = {{3, 2}, {0, 3}};
+    const std::uint32_t uMarked = oLegacyAddClassObject(a_rSector, 12, 18, 1, oLegacyGroundData(oMarked));
     const std::uint32_t uWall = oLegacyAddClassObject(
         a_rSector, 12, 20, 1,
         oLegacyWallData(oLegacyFlatWall(1, oLegacySampleHeroWallX, 0.0f, -10.0f, 5.0f, 3.0f)));
     const std::uint32_t uKluster = oLegacyAddClassObject(
-        a_rSector, 12, 66, 2, oLegacyMeshKlusterData(oLegacySampleHeroGroundBox, {uGround}, {uWall}, {}));
+        a_rSector, 12, 66, 2, oLegacyMeshKlusterData(oLegacySampleHeroGroundBox, {uGround, uMarked}, {uWall}, {}));
     // The sector's first kluster ends with its next one.
     if (std::vector<std::uint8_t>* pFirst = oLegacyClassObject(a_rSector, 12, 66, 0);
         pFirst && pFirst->size() >= 4)

@@ -8,11 +8,17 @@
 #include <vector>
 
 // The sample level's heroes: the first hero (2, 28), the second (2, 29) and
-// the dog (2, 30), each with a node of its own (11, 3; named by
-// oLegacySampleHeroNodeNames) that is also its hand and holds the sample
-// atomic as its model, named by the hero's legacy model path
-// (oLegacySampleHeroModelPaths), an animation dictionary (9, 1) of oLegacySampleHeroAnimations
-// empty pairs, and one shadow component (6, 18) they share. They stand in a
+// the dog (2, 30), each with a node of its own that is also its hand: an
+// animated clone (11, 22; named by oLegacySampleHeroNodeNames) whose model
+// is named by the hero's legacy model path (oLegacySampleHeroModelPaths),
+// an animated member of the sample clone manager's set (after the members
+// it has; see oLegacyAddSampleAnimatedClones) with the clip names
+// oLegacySampleHeroClipNames; an animation dictionary (9, 1) of
+// oLegacySampleHeroAnimations pairs, entry i naming the heroes' clip
+// oLegacySampleHeroClip(i) alone; and one shadow component (6, 18) they
+// share. The heroes' clips (oLegacySampleHeroClipCount, bone 1 of the
+// sample skeleton swinging) go at the end of the level's animation manager
+// (13, 8; one is made when there is none). They stand in a
 // row from oLegacySampleHeroStart along +x, one unit apart, facing +z, at
 // every start point; the first hero leads, the others follow. They belong
 // to no group; their lives (3, 27, 57, 66) run in a bundle of their own
@@ -31,15 +37,27 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel);
 // 18) over oLegacySampleHeroGroundBox's 40 x 40 square in three patches, a
 // floor at y = 0 where the heroes start (x 10-30), a step 0.3 high (x
 // 30-50, z -20-0) and a slope rising 1 in 4 along +x from the floor's edge
-// (x 30-50, z 0-20), with border edges round the square only; a wall (12,
-// 20) 3 high at x = 28 facing -x over z -15 to -5; their kluster (12, 66)
-// chained after the sector's first one. Appended to the sector's classes;
+// (x 30-50, z 0-20), with border edges round the square only, less the
+// floor's corner oLegacySampleHeroMarkedBox: a ground of its own (12, 18)
+// flagged oLegacySampleHeroMarkedFlags with its two border edges; a wall
+// (12, 20) 3 high at x = 28 facing -x over z -15 to -5; their kluster (12,
+// 66), holding both grounds, chained after the sector's first one. Appended to the sector's classes;
 // the level's capacities of the three classes grow to the sector's counts.
 // The sector's bounds must hold the box.
 void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
                                 std::vector<oSLegacyClassRecords>& a_rSector);
 
 inline constexpr int oLegacySampleHeroAnimations = 104;
+// The heroes' clips: standing, on foot, an action; their lengths in
+// seconds and the names their nodes list.
+inline constexpr int oLegacySampleHeroClipCount = 3;
+inline constexpr float oLegacySampleHeroClipDurations[oLegacySampleHeroClipCount] = {2.0f, 0.8f, 0.4f};
+inline constexpr const char* oLegacySampleHeroClipNames[oLegacySampleHeroClipCount] = {"Stand", "OnFoot", "Action"};
+// The heroes' clip (0 to oLegacySampleHeroClipCount - 1) that a dictionary
+// entry names: standing for entry 0 and the standing variants 8-15, on foot
+// for the speed classes 1-7 and the carrying ones 101-103, the action for
+// the others.
+int oLegacySampleHeroClip(int a_iEntry);
 // The sound the group's sound list plays (the level dictionary's chirp).
 inline constexpr std::uint32_t oLegacySampleHeroGroupSound = 0x00000001;
 // The slide's top (on the slope, x 48) and its marks: the path parameter
@@ -65,3 +83,14 @@ inline constexpr float oLegacySampleHeroStepHeight = 0.3f;
 
 inline constexpr float oLegacySampleHeroSlopeRise = 0.25f;
 inline constexpr float oLegacySampleHeroWallX = 28.0f;
+// The heroes' marked ground (ground flag 5: marks for trails, and harmful
+// ground of kind 3): the floor's corner at x 10-14, z 16-20, away from the
+// heroes' start and the run along +z (box max, then min).
+inline constexpr oSLegacyBox oLegacySampleHeroMarkedBox{{14.0f, 0.0f, 20.0f}, {10.0f, 0.0f, 16.0f}};
+inline constexpr std::uint16_t oLegacySampleHeroMarkedFlags = 1u << 5;
+// What harmful ground does to the sample heroes: the push's decay, the push
+// and hop speeds (every harmful kind), the leader's damage by kind 2-4.
+inline constexpr float oLegacySampleHeroHazardPushDecay = 4.0f;
+inline constexpr float oLegacySampleHeroHazardPush = 3.0f;
+inline constexpr float oLegacySampleHeroHazardHop = 4.0f;
+inline constexpr std::uint8_t oLegacySampleHeroHazardDamage[3] = {1, 2, 3};

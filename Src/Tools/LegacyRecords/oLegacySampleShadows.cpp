@@ -42,6 +42,14 @@ std::vector<std::uint8_t> SampleShadowsAnimation(float a_fDuration)
     return oGfxAnimationChunk(oGfxAnimKeyOrder(vNodes), a_fDuration);
 }
 
+// The sample clone set's own members: the soldier (animated) and the barrel.
+const std::vector<bool> s_vSampleMembersAnimated = {true, false};
+
+// Where the clone manager's record keeps its count, its clone references.
+constexpr std::size_t SampleClonesCountAt = 0;
+constexpr std::size_t SampleClonesRefsAt = 20;
+constexpr std::size_t SampleClonesSphereSize = 16;
+
 // A node part under the parent at x, linked to the next leaf.
 oSLegacyNodePart SampleShadowsNode(const char* a_pName, std::uint32_t a_uParent, std::uint32_t a_uNext, float a_fX)
 {
@@ -135,7 +143,7 @@ void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLeve
         a_rLevel, 11, 12, 2, oLegacyCloneData(SampleShadowsNode("Barrel", uSectorRoot, uSoldier, 3.0f), 0, {"Barrel"}));
     oSLegacyCloneManagerRecord oClones;
     oClones.m_vClones = {uSoldier, uBarrel};
-    oClones.m_vChunks = oLegacyTwoQuadCloneChunks({true, false});
+    oClones.m_vChunks = oLegacyTwoQuadCloneChunks(s_vSampleMembersAnimated);
     oClones.m_vSpheres = {{{5.0f, 1.0f, 0.0f, 2.0f}}, {{3.0f, 0.5f, 0.0f, 1.0f}}};
     oLegacyAddClassObject(a_rLevel, 13, 3, 0, oLegacyCloneManagerData(oClones));
     if (pSectorRoot)
@@ -161,4 +169,36 @@ void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLeve
     oService.m_fCameraBias = 0.05f;
     oLegacyAddClassObject(a_rLevel, 1, 12, 0, oLegacyShadowServiceData(oService));
     oLegacyAddToRunList(a_rLevel, oLegacyRef(1, 12));
+}
+
+bool oLegacyAddSampleAnimatedClones(std::vector<oSLegacyClassRecords>& a_rLevel,
+                                    const std::vector<std::uint32_t>& a_vClones,
+                                    const std::vector<std::array<float, 4>>& a_vSpheres)
+{
+    std::vector<std::uint8_t>* pRecord = oLegacyClassObject(a_rLevel, 13, 3);
+    if (!pRecord || a_vClones.size() != a_vSpheres.size())
+        return false;
+    const std::uint32_t uCount = oLegacyRecordWord(*pRecord, SampleClonesCountAt);
+    if (uCount < s_vSampleMembersAnimated.size() || uCount > 0xFFFFu ||
+        pRecord->size() < SampleClonesRefsAt + std::size_t(uCount) * (4 + SampleClonesSphereSize))
+        return false;
+    // The members already in the set keep their nodes and spheres; every
+    // member past the sample's own is animated.
+    oSLegacyCloneManagerRecord oClones;
+    std::vector<bool> vAnimated = s_vSampleMembersAnimated;
+    vAnimated.resize(uCount, true);
+    const std::size_t uSpheresAt = pRecord->size() - std::size_t(uCount) * SampleClonesSphereSize;
+    for (std::uint32_t i = 0; i < uCount; ++i)
+    {
+        oClones.m_vClones.push_back(oLegacyRecordWord(*pRecord, SampleClonesRefsAt + 4 * std::size_t(i)));
+        std::array<float, 4> afSphere = {};
+        std::memcpy(afSphere.data(), pRecord->data() + uSpheresAt + SampleClonesSphereSize * i, SampleClonesSphereSize);
+        oClones.m_vSpheres.push_back(afSphere);
+    }
+    oClones.m_vClones.insert(oClones.m_vClones.end(), a_vClones.begin(), a_vClones.end());
+    oClones.m_vSpheres.insert(oClones.m_vSpheres.end(), a_vSpheres.begin(), a_vSpheres.end());
+    vAnimated.resize(oClones.m_vClones.size(), true);
+    oClones.m_vChunks = oLegacyTwoQuadCloneChunks(vAnimated);
+    *pRecord = oLegacyCloneManagerData(oClones);
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,16 @@
 // References of the added objects follow those already in the classes.
 void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLevel,
                                       std::vector<oSLegacyObjectRecord>& a_rLevelLoc);
+
+// Animated clones joining the sample clone manager's set after the members
+// it has: one animated member each (the sample skeleton's model), bound in
+// the order given, with its bounding sphere (centre and radius in the
+// member's frame). The members already there keep their nodes and spheres.
+// False (nothing changes) without a clone manager holding the sample's
+// members, or for sphere and clone counts that differ.
+bool oLegacyAddSampleAnimatedClones(std::vector<oSLegacyClassRecords>& a_rLevel,
+                                    const std::vector<std::uint32_t>& a_vClones,
+                                    const std::vector<std::array<float, 4>>& a_vSpheres);
 
 // A clone dictionary of one element (the sample's two quads) and a clone set
 // over it, one member per entry: animated members carry the sample

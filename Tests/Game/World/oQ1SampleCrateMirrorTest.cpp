@@ -12,7 +12,10 @@
 #include "Legacy/Core/Game/CKGameLoop.h"
 #include "Legacy/Core/Game/KLegacyStart.h"
 #include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Gameplay/Framework/IKHookLife.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
@@ -81,6 +84,11 @@ TEST(oQ1SampleCrate, TheCratesEngineNodeHoldsAnOriginalAndARemasterObject)
     ASSERT_NE(pMeshes, nullptr);
     pMeshes->AddEntry(oSStringRef(), oSStringRef("Origin\\items\\caisse\\crate.fbx"));
     pMeshes->AddEntry(oSStringRef(), oSStringRef("Remaster\\items\\caisse\\crate.fbx"));
+    const char* apHeroModels[3] = {"torvik\\torvik", "grumbo\\grumbo", "wuffel\\wuffel"};
+    for (const char* pModel : apHeroModels)
+        for (const char* pLook : {"Origin", "Remaster"})
+            pMeshes->AddEntry(oSStringRef(),
+                              oSStringRef((std::string(pLook) + "\\personnages\\trio\\" + pModel + ".fbx").c_str()));
     oInstallRemasterAssetBridge();
     oCQ1LegacySceneMirror& rMirror = oGetQ1LegacySceneMirror();
     rMirror.Install();
@@ -110,6 +118,31 @@ TEST(oQ1SampleCrate, TheCratesEngineNodeHoldsAnOriginalAndARemasterObject)
         for (int i = 0; i < 8 && pAncestor && pAncestor != &rMirror.GetRootNode(); ++i)
             pAncestor = pAncestor->GetParent();
         EXPECT_EQ(pAncestor, &rMirror.GetRootNode());
+        // Each hero's animated clone resolves its model in both looks; once
+        // its life has put its node in the scene, its engine node holds an
+        // object of each look.
+        CKLoadingManager* pLoader = KGetGameLoop()->GetLoadingManager();
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* pHero = dynamic_cast<IKHkTrio*>(pLoader->ResolveObjectRef(oLegacyRef(2, std::uint16_t(28 + i))));
+            ASSERT_NE(pHero, nullptr) << i;
+            auto* pNode = dynamic_cast<CAnimatedClone*>(pHero->m_pNode);
+            ASSERT_NE(pNode, nullptr) << i;
+            const std::string sModel = std::string("personnages\\trio\\") + apHeroModels[i] + ".fbx";
+            const oSQ1LegacyMeshPair* pPair = rMirror.FindPair(oCQ1LegacySceneChanges::AnimatedClone, pNode);
+            ASSERT_NE(pPair, nullptr) << i;
+            ASSERT_TRUE(pPair->m_apLooks[0].Get() && pPair->m_apLooks[1].Get()) << i;
+            EXPECT_STREQ(pPair->m_apLooks[0]->Ui_GetName().GetText(), ("Origin\\" + sModel).c_str());
+            EXPECT_STREQ(pPair->m_apLooks[1]->Ui_GetName().GetText(), ("Remaster\\" + sModel).c_str());
+            pHero->m_pLife->Start();
+            rMirror.Apply();
+            auto* pHeroData = dynamic_cast<oCQ1NodeAdditionnalData*>(oCQ1LegacySceneMirror::DataOf(pNode));
+            ASSERT_NE(pHeroData, nullptr) << i;
+            ASSERT_EQ(pHeroData->GetObjectCount(), 2u) << i;
+            EXPECT_EQ(pHeroData->m_vLooks, (std::vector<int>{0, 1})) << i;
+            EXPECT_EQ(pHeroData->m_vMeshes[0].Get(), pPair->m_apLooks[0].Get()) << i;
+            EXPECT_EQ(pHeroData->m_vMeshes[1].Get(), pPair->m_apLooks[1].Get()) << i;
+        }
         oLife.Stop();
     }
     rMirror.Uninstall();

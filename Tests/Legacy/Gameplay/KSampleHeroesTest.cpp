@@ -25,7 +25,9 @@
 #include "Legacy/Services/CKBundle.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
 #include "Legacy/Services/Collision/CKCollisionQueries.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
@@ -63,14 +65,27 @@ TEST_F(KSampleHeroesTest, TheHeroesLoadWithTheLevelAndStartWhereTheirStartPoints
         ASSERT_NE(nullptr, pHero) << i;
         ASSERT_NE(nullptr, pHero->m_pNode) << i;
         EXPECT_EQ(pHero->m_pNode, pHero->m_pHandNode) << i;
-        // Its node holds its model, named by the hero's model path.
-        const auto* pNode = dynamic_cast<const CNode*>(pHero->m_pNode);
+        // Its node is an animated clone bound to its member of the clone
+        // set, whose model is named by the hero's model path.
+        const auto* pNode = dynamic_cast<const CAnimatedClone*>(pHero->m_pNode);
         ASSERT_NE(nullptr, pNode) << i;
         EXPECT_STREQ(oLegacySampleHeroNodeNames[i], pNode->GetName());
-        ASSERT_NE(nullptr, pNode->m_pGeometries) << i;
-        EXPECT_STREQ(oLegacySampleHeroModelPaths[i], pNode->m_pGeometries->GetName());
+        EXPECT_EQ(oLegacySampleHeroModelPaths[i], pNode->m_oModel.m_sName) << i;
+        EXPECT_NE(nullptr, pNode->m_oModel.m_pInstance) << i;
+        EXPECT_NE(nullptr, pNode->GetHierarchy()) << i;
+        ASSERT_EQ(oLegacySampleHeroClipCount, pNode->GetAnimationNameCount()) << i;
+        EXPECT_STREQ(oLegacySampleHeroClipNames[1], pNode->GetAnimationName(1)) << i;
+        // Every entry of its dictionary names one of the heroes' clips.
         ASSERT_NE(nullptr, pHero->m_pAnimDict) << i;
         EXPECT_EQ(oLegacySampleHeroAnimations, pHero->m_pAnimDict->GetCount()) << i;
+        for (int iEntry = 0; iEntry < oLegacySampleHeroAnimations; ++iEntry)
+        {
+            const GfxAnimation* pClip = pHero->m_pAnimDict->GetPair(iEntry).m_pFirst;
+            ASSERT_NE(nullptr, pClip) << i << " " << iEntry;
+            EXPECT_EQ(oLegacySampleHeroClipDurations[oLegacySampleHeroClip(iEntry)], pClip->m_fDuration)
+                << i << " " << iEntry;
+            EXPECT_EQ(nullptr, pHero->m_pAnimDict->GetPair(iEntry).m_pAlternative) << i << " " << iEntry;
+        }
         ASSERT_NE(nullptr, pHero->m_pShadow) << i;
         EXPECT_EQ(pHero->m_pShadow, pHero->GetComponent(CKShadowCpnt::ClassWord)) << i;
         EXPECT_EQ(oLegacySampleHeroCollisionHeight, pHero->m_fCollisionHeight) << i;
@@ -312,6 +327,61 @@ TEST_F(KSampleHeroesTest, LevelOnesPlayerRecordSurvivesACheckpointImageAndItsTwo
     EXPECT_EQ(7, oRead.m_iLastCheckpoint);
     EXPECT_EQ(0x2AA91u, oRead.m_uHeroStates);
     EXPECT_EQ(3.0f, oRead.m_av3RestartPos[1].z);
+}
+
+// The heroes' marked corner, in this game's LVL001: the leader that walks
+// onto it lays a mark trail from the river's pool, and, the corner being
+// harmful ground of kind 3 too, loses that kind's points, hops and is
+// pushed back towards where it last stood safely, off the corner, where the
+// trail is given back.
+TEST_F(KSampleHeroesTest, OnTheMarkedCornerTheLeaderLeavesMarksAndIsHurtAndPushedOff)
+{
+    for (const auto& rFile : oBuildLegacySampleTorvikGame())
+        WriteFile(rFile.first, rFile.second);
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    auto* pManager = dynamic_cast<CKTorvikGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+    ASSERT_NE(nullptr, pManager);
+    pManager->SetNextLevel(1);
+    ASSERT_TRUE(pManager->ChangeLevel());
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    CKHkTorvik* pHero = Object<CKHkTorvik>(2, 28);
+    ASSERT_TRUE(pHero && pHero->m_pLife);
+    CKTorvikPlayer* pPlayer = pManager->GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    pHero->m_pLife->Start();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    ASSERT_NE(nullptr, pHero->m_oGround.m_pMesh);
+    EXPECT_EQ(0, pHero->m_oGround.m_pMesh->m_uGroundFlags & oLegacySampleHeroMarkedFlags) << "the start is plain";
+    EXPECT_EQ(nullptr, pHero->m_pMarkTrail);
+    const int iHealth = pPlayer->m_u8Health;
+
+    const float fX = 0.5f * (oLegacySampleHeroMarkedBox.m_aMin[0] + oLegacySampleHeroMarkedBox.m_aMax[0]);
+    const float fZ = 0.5f * (oLegacySampleHeroMarkedBox.m_aMin[2] + oLegacySampleHeroMarkedBox.m_aMax[2]);
+    pHero->m_vPosition = {fX, 0.0f, fZ};
+    pHero->ApplyToNode();
+    pHero->m_pNode->UpdateWorldMatrix();
+    ASSERT_TRUE(LegacyFrameStep());
+    ASSERT_NE(nullptr, pHero->m_oGround.m_pMesh);
+    EXPECT_EQ(oLegacySampleHeroMarkedFlags, pHero->m_oGround.m_pMesh->m_uGroundFlags);
+    EXPECT_EQ(1, pHero->m_oGround.m_uSector);
+    EXPECT_NE(nullptr, pHero->m_pMarkTrail) << "the mark trail";
+    EXPECT_EQ(iHealth - oLegacySampleHeroHazardDamage[1], int(pPlayer->m_u8Health)) << "harm of kind 3";
+    EXPECT_NE(0, pHero->GetAirState()) << "the hop";
+    EXPECT_FLOAT_EQ(oLegacySampleHeroHazardPush, pHero->m_fPushSpeed);
+    // Pushed towards its start, it lands off the corner and gives the trail
+    // back.
+    for (int i = 0; i < 120; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(0, pHero->GetAirState());
+    EXPECT_GT(std::max(pHero->m_vPosition.x - oLegacySampleHeroMarkedBox.m_aMax[0],
+                       oLegacySampleHeroMarkedBox.m_aMin[2] - pHero->m_vPosition.z),
+              0.0f)
+        << pHero->m_vPosition.x << " " << pHero->m_vPosition.z;
+    EXPECT_EQ(0, pHero->m_oGround.m_pMesh->m_uGroundFlags & oLegacySampleHeroMarkedFlags);
+    EXPECT_EQ(nullptr, pHero->m_pMarkTrail);
+    EXPECT_LT(int(pPlayer->m_u8Health), iHealth);
+    StopLegacyGame();
 }
 
 // LVL001's heroes' group: level group 1 of the game manager, its three
@@ -634,5 +704,58 @@ TEST_F(KScriptedHeroesTest, AfterASwitchTheStickSteersTheNewLeaderAndTheFirstFol
     auto* pCamera = dynamic_cast<CKSrvCamera*>(oGetLegacyYellowPages()->GetCameraService());
     ASSERT_NE(nullptr, pCamera);
     EXPECT_EQ(pSecond->m_pNode, pCamera->m_pFollowedNode);
+    StopLegacyGame();
+}
+
+// A change of the heroes' animation state plays its entry's clip on the
+// hero's node: the leader stands at the start, runs on foot while the stick
+// is held (its followers walk or run on foot too), stands again once it is
+// let go and plays the action clip for the punch; each node always plays
+// the clip its hero's entry names, and the clip in play runs on with the
+// legacy frames.
+TEST_F(KScriptedHeroesTest, EachAnimationStateChangePlaysItsClipOnTheHerosNode)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripted());
+    CAnimationManager* pClips = KGetAnimationManager();
+    ASSERT_NE(nullptr, pClips);
+    ASSERT_GE(pClips->GetCount(), oLegacySampleHeroClipCount);
+    const int iFirstClip = pClips->GetCount() - oLegacySampleHeroClipCount;
+    const auto Clip = [&](int a_iHeroClip) { return pClips->GetAnimation(iFirstClip + a_iHeroClip); };
+    std::array<CAnimatedClone*, 3> apNodes = {};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        apNodes[i] = dynamic_cast<CAnimatedClone*>(m_apHeroes[i]->m_pNode);
+        ASSERT_NE(nullptr, apNodes[i]) << i;
+        ASSERT_NE(nullptr, apNodes[i]->GetInterpolator()) << i;
+    }
+    const auto ExpectEntriesPlay = [&](const char* a_pWhen) {
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            const int iEntry = int(m_apHeroes[i]->m_u32AnimIndex);
+            EXPECT_EQ(Clip(oLegacySampleHeroClip(iEntry)), apNodes[i]->m_pCurrent) << a_pWhen << " " << i;
+            EXPECT_EQ(apNodes[i]->m_pCurrent, apNodes[i]->GetInterpolator()->m_pCurrentAnim) << a_pWhen << " " << i;
+        }
+    };
+    EXPECT_EQ(Clip(0), apNodes[0]->m_pCurrent) << "standing";
+    ExpectEntriesPlay("at the start");
+    const float fStanding = apNodes[0]->m_fAnimationTime;
+    ASSERT_NO_FATAL_FAILURE(Frames(5));
+    EXPECT_GT(apNodes[0]->m_fAnimationTime, fStanding) << "the standing clip runs";
+
+    m_oInput.m_aiValues[0] = 255;
+    ASSERT_NO_FATAL_FAILURE(Frames(60));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Clip(1), apNodes[i]->m_pCurrent) << i << ": on foot";
+    ExpectEntriesPlay("running");
+    m_oInput.m_aiValues[0] = 0;
+    ASSERT_NO_FATAL_FAILURE(Frames(60));
+    EXPECT_EQ(Clip(0), apNodes[0]->m_pCurrent) << "standing again";
+    ExpectEntriesPlay("stopped");
+
+    m_oInput.m_aiValues[5] = 255;
+    ASSERT_NO_FATAL_FAILURE(Frames(1));
+    m_oInput.m_aiValues[5] = 0;
+    ASSERT_EQ(12, m_apHeroes[0]->m_oAnimStates.m_uCurrent);
+    EXPECT_EQ(Clip(2), apNodes[0]->m_pCurrent) << "punching";
     StopLegacyGame();
 }

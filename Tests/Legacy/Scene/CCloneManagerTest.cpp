@@ -154,6 +154,45 @@ TEST_F(CCloneManagerTest, MembersAreBoundToTheirNodes)
     }
 }
 
+// Clone nodes placed by their records and in no branch: once bound, their
+// world matrices and their members' follow the placement before anything
+// moves them.
+TEST_F(CCloneManagerTest, BoundNodesAndTheirMembersReadTheNodesPlacement)
+{
+    oSLegacyNodePart oBarrel, oSoldier;
+    oBarrel.m_sNodeName = "Barrel";
+    oBarrel.m_oLeaf.m_oMatrix.m_afPosition[0] = 3.0f;
+    oSoldier.m_sNodeName = "Soldier";
+    oSoldier.m_oLeaf.m_oMatrix.m_afPosition[0] = 5.0f;
+    oSoldier.m_oLeaf.m_oMatrix.m_afPosition[2] = -2.0f;
+    ASSERT_EQ(1, LoadLevel({{11, 12, 1, 2, 0, {oLegacyCloneData(oBarrel, 0, {"Barrel"})}},
+                            {11, 22, 1, 2, 0, {oLegacyAnimatedCloneData(oSoldier, oLegacyNoRef, 0, {"Soldier"}, {})}},
+                            {13, 3, 1, 0, 0, {oLegacyCloneManagerData(TwoClones())}}}));
+    auto* pAnimated = Object<CAnimatedClone>(11, 22);
+    auto* pClone = Object<CClone>(11, 12);
+    ASSERT_TRUE(pAnimated && pClone);
+    GfxCloneSet* pSet = m_pManager->GetInstanceSet();
+    ASSERT_NE(nullptr, pSet);
+    struct SCase
+    {
+        CNode* m_pNode;
+        GfxFrame* m_pMember;
+        float m_fX, m_fZ;
+    };
+    const SCase aCases[] = {{pAnimated, GfxCloneSetGetMember(pSet, 0)->m_pFrame, 5.0f, -2.0f},
+                            {pClone, GfxCloneSetGetMember(pSet, 1)->m_pFrame, 3.0f, 0.0f}};
+    for (const SCase& c : aCases)
+    {
+        ASSERT_NE(nullptr, c.m_pMember) << c.m_pNode->GetName();
+        for (GfxFrame* pFrame : {c.m_pNode->GetFrame(), c.m_pMember})
+        {
+            const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(pFrame);
+            EXPECT_FLOAT_EQ(c.m_fX, pWorld->m_vPos.x) << c.m_pNode->GetName();
+            EXPECT_FLOAT_EQ(c.m_fZ, pWorld->m_vPos.z) << c.m_pNode->GetName();
+        }
+    }
+}
+
 TEST_F(CCloneManagerTest, RecordsThatDoNotFitTheirNodesFailTheLoad)
 {
     struct SCase

@@ -139,6 +139,11 @@ bool CCloneManager::BindMember(std::uint32_t a_uIndex, IKFile* a_pFile)
         if (!GfxFrameAddChild(pNode->GetFrame(), pHang))
             return false;
         m_vHung[a_uIndex] = pHang;
+        // Hanging marks only the member's frames: the node's own frame, whose
+        // placement the load wrote without marking, is marked too, so that
+        // its world matrix (and the member's under it) follows that
+        // placement even before anything moves the node.
+        GfxFrameMarkDirty(pNode->GetFrame());
     }
     return true;
 }

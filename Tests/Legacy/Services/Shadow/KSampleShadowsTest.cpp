@@ -1,5 +1,6 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/Textures/GfxDevice.h"
 #include "Legacy/Graphics/Textures/GfxRaster.h"
@@ -12,6 +13,7 @@
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
 #include "Legacy/Services/Shadow/CKSrvShadow.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
 
 #include <gtest/gtest.h>
@@ -45,21 +47,34 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     ASSERT_EQ(2, pWalker->GetAnimationNameCount());
     EXPECT_STREQ("Run", pWalker->GetAnimationName(1));
     EXPECT_NE(nullptr, pWalker->m_pChains);
-    // Two animations; the dictionary's pairs name each alone.
+    // Two animations, then the heroes' clips; the dictionary's pairs name
+    // the two each alone.
     CAnimationManager* pAnimations = KGetAnimationManager();
     ASSERT_NE(nullptr, pAnimations);
-    ASSERT_EQ(2, pAnimations->GetCount());
+    ASSERT_EQ(2 + oLegacySampleHeroClipCount, pAnimations->GetCount());
+    EXPECT_EQ(4.0f, pAnimations->GetAnimation(1)->m_fDuration);
     auto* pPairs = Object<CAnimationDictionary>(9, 1);
     ASSERT_NE(nullptr, pPairs);
     EXPECT_EQ(pAnimations->GetAnimation(1), pPairs->GetPair(1).m_pFirst);
     EXPECT_EQ(nullptr, pPairs->GetPair(1).m_pAlternative);
-    // The clone manager bound both clones to their members.
+    // The clone manager bound both clones to their members, the set's
+    // first two; the heroes' animated clones follow them.
     auto* pBarrel = Object<CClone>(11, 12);
     auto* pSoldier = Object<CAnimatedClone>(11, 22);
     ASSERT_TRUE(pBarrel && pSoldier);
     EXPECT_NE(nullptr, pBarrel->m_oModel.m_pInstance);
     EXPECT_NE(nullptr, pSoldier->m_oModel.m_pInstance);
     EXPECT_NE(nullptr, pSoldier->GetHierarchy());
+    EXPECT_EQ(2.0f, pSoldier->GetRadius());
+    for (std::size_t i = 1; i <= 3; ++i)
+    {
+        auto* pHero = Object<CAnimatedClone>(11, 22, i);
+        ASSERT_NE(nullptr, pHero) << i;
+        EXPECT_STREQ(oLegacySampleHeroNodeNames[i - 1], pHero->GetName());
+        EXPECT_NE(nullptr, pHero->m_oModel.m_pInstance) << i;
+        EXPECT_NE(pSoldier->GetHierarchy(), pHero->GetHierarchy()) << i;
+        EXPECT_EQ(oLegacySampleHeroCollisionHeight, pHero->GetRadius()) << i;
+    }
     // The 4 x 4 grey texture, which the level localisation file read at the
     // level's start has made white in place; reading it again keeps it so.
     auto* pService = dynamic_cast<CKSrvShadow*>(oGetLegacyYellowPages()->GetShadowService());
