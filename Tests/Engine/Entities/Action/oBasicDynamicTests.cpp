@@ -5,6 +5,8 @@
 #include "Engine/Entities/Action/oCEntityCpntBasicMove.h"
 #include "Engine/Entities/oCBasicDamage.h"
 #include "Engine/Entities/oCBasicDamageFeedback.h"
+#include "Engine/Entities/oCEntityCpntBasicDamage.h"
+#include "Engine/Entities/oCEntityCpntHitPoint.h"
 #include "Engine/Entities/oCEntityCpntHittable.h"
 #include "Engine/Physics/oCBulletWorld.h"
 
@@ -397,4 +399,34 @@ TEST(oCEntityCpntBasicDynamicSettings, StoredFormsReadBackAndOlderVersionsKeepDe
     ASSERT_TRUE(LoadText(sMove, oMoveBack));
     EXPECT_EQ(SaveText(oMoveBack), sMove);
     EXPECT_EQ(oMoveBack.m_oSpeed.m_oDefaultValue.AsFloat(), 7.0f);
+}
+
+TEST(oCEntityCpntBasicDynamic, ACrateOfThirtyHitPointsBreaksOnTheThirdHitOfTenAndIsPushedByEach)
+{
+    oSDynamicScene o;
+    o.Add<oCEntityCpntHittableSettings>("Hits")->m_bActivatedOnStart = true;
+    PickCpnt(o.m_pSettings->m_oHittableCpnt, "Hits");
+    auto* pLife = o.Add<oCEntityCpntHitPointSettings>("Life");
+    pLife->m_bActivatedOnStart = true;
+    pLife->m_oMaxHitPoint.m_oDefaultValue.SetFloat(30.0f);
+    PickCpnt(pLife->m_oHittableCpnt, "Hits");
+    o.AddProbe("Broken");
+    PickCpnt(pLife->m_oActivateOnDeathCpnt, "Broken");
+    auto* pDamage = o.Add<oCEntityCpntBasicDamageSettings>("Damage");
+    pDamage->m_fDamage = 10.0f;
+    pDamage->m_fEjectionForce = 100.0f;
+    pDamage->m_fEjectionFactor = 1.0f;
+    oCEntityCpntBasicDynamic* p = o.Start(oCVec3());
+    ASSERT_TRUE(p->m_bGrounded);
+    auto* pHitPoint = o.Named<oCEntityCpntHitPoint>("Life");
+    pHitPoint->SetHitPoint(30.0f);
+    for (int i = 1; i <= 3; ++i)
+    {
+        o.Named("Damage")->RequestActivate();
+        o.Named("Damage")->RequestDeactivate();
+        EXPECT_FLOAT_EQ(pHitPoint->GetHitPoint(), 30.0f - 10.0f * float(i)) << "hit " << i;
+        // Normal (0, 1, 0): a push of 100 / weight 100 straight down.
+        EXPECT_FLOAT_EQ(p->GetVelocity().m_v3Value.m_fY, -1.0f * float(i)) << "hit " << i;
+        EXPECT_EQ(o.Named("Broken")->IsActive(), i == 3) << "hit " << i;
+    }
 }
