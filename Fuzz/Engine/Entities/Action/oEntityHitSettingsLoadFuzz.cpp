@@ -3,7 +3,8 @@
 // low four bits, the root read: basic damage, hittable, hit point or hit
 // ejection settings, hit-point persistent data, the hit-point filter, the
 // hit-point score, collision ray-cast, entity move ray-cast or physic
-// volume settings (10 and above: the score again). The rest is the file.
+// volume settings, then (10, 11) basic dynamic or basic move settings (6
+// and 12 and above: the score again). The rest is the file.
 //
 // Loaded component settings join a template beside a hittable "Body", hit
 // points "Life" (taking the body's hits), a basic damage "Damage" and a
@@ -11,7 +12,8 @@
 // damage dealt three times, a heal sent and the maximum changed, then
 // everything switched off. Ray casts and physic volumes run the same way
 // in a scene whose Bullet world holds a ground box, stepped three times
-// between the entity's frames, the entity moved and pushed. A loaded record is the hit points' saved state
+// between the entity's frames, the entity moved, pushed and hit (with an
+// ejection) through a hittable "Body"; basic dynamics and moves too. A loaded record is the hit points' saved state
 // through the same run (its script reset called while active and not). A
 // loaded filter or score judges such an entity. Then the object is written
 // again in both forms.
@@ -21,6 +23,8 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Entities/Action/oCEntityCpntBasicDynamic.h"
+#include "Engine/Entities/Action/oCEntityCpntBasicMove.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionEntityRaycast.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionRaycast.h"
 #include "Engine/Entities/Action/oCEntityCpntPhysicVolume.h"
@@ -183,6 +187,7 @@ void HitFuzzPhysics(const oIEntityCpntSettings& a_rLoaded)
     oCEntitySettings oTemplate;
     oTemplate.AddCpntSettingsCopy(a_rLoaded);
     HitFuzzAdd<oCEntityCpntHitPointSettings>(oTemplate, "Life");
+    HitFuzzAdd<oCEntityCpntHittableSettings>(oTemplate, "Body");
     oTemplate.Register();
     oTemplate.LateRegister();
     {
@@ -212,6 +217,16 @@ void HitFuzzPhysics(const oIEntityCpntSettings& a_rLoaded)
                 oScene.GetMainScheduler().Run(oTime);
                 oEntity.MoveTo(oCVec3(0.0f, -1.0f + float(i), 0.5f));
                 oEntity.ApplyImpulse(oCVec3(1.0f, 2.0f, 0.0f), oCVec3(0.0f, 1.0f, 0.0f));
+                oCBasicDamage oPush;
+                oPush.m_fEjectionForce = 50.0f;
+                oPush.m_fEjectionDuration = i == 1 ? 0.0f : 0.02f;
+                oPush.m_fEjectionAxisBlend = 0.5f;
+                oCBasicDamageFeedback oFeedback;
+                oSEntityHit oHit;
+                oHit.m_pDamage = &oPush;
+                oHit.m_pFeedback = &oFeedback;
+                oHit.m_v3Normal = oCVec3(0.0f, 0.0f, 1.0f);
+                oEntity.EmitHit(oHit);
             }
             oContext.RunDeferredCalls();
             for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
@@ -306,6 +321,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         break;
     case 9:
         HitFuzzPhysicsSettings<oCEntityCpntPhysicVolumeSettings>(bBinary, pFile, uFile);
+        break;
+    case 10:
+        HitFuzzPhysicsSettings<oCEntityCpntBasicDynamicSettings>(bBinary, pFile, uFile);
+        break;
+    case 11:
+        HitFuzzPhysicsSettings<oCEntityCpntBasicMoveSettings>(bBinary, pFile, uFile);
         break;
     default:
     {

@@ -1,7 +1,7 @@
-#include "oEntityCpntComputeTestKit.h"
+#include "Engine/Entities/oEntityCpntComputeTestKit.h"
 
-#include "Engine/Entities/oCEntityCpntBasicDynamic.h"
-#include "Engine/Entities/oCEntityCpntBasicMove.h"
+#include "Engine/Entities/Action/oCEntityCpntBasicDynamic.h"
+#include "Engine/Entities/Action/oCEntityCpntBasicMove.h"
 #include "Engine/Entities/oCEntityCpntDetourMarkArea.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 
@@ -27,10 +27,10 @@ TEST(oCEntityCpntBasicBodies, MetaClassesBuildAndCopyThemInPlace)
         EXPECT_EQ(pBody->GetSettings(), nullptr);
         EXPECT_FALSE(pBody->m_oForces.HasModifiers());
         EXPECT_EQ(pBody->m_oGravity.m_v3Value, oCVec3());
-        EXPECT_EQ(pBody->m_oInstantImpulses.m_v3Value, oCVec3());
+        EXPECT_EQ(pBody->m_oVelocity.m_v3Value, oCVec3());
         EXPECT_FALSE(pBody->m_bGrounded);
         EXPECT_EQ(pBody->m_au32GroundState[1], 0u);
-        EXPECT_EQ(pBody->m_aOutputs[3].Count(), 0u);
+        EXPECT_EQ(pBody->m_oOutputs.m_oSpeed.Count(), 0u);
         pBody->m_oGravity.m_v3Value = oCVec3(0.0f, -10.0f, 0.0f);
         pBody->m_oForceRatio.m_oValue.SetFloat(0.5f);
         alignas(oCEntityCpntBasicDynamic) unsigned char aCopy[sizeof(oCEntityCpntBasicDynamic)];
@@ -77,7 +77,8 @@ TEST(oCEntityCpntBasicDynamic, TimedImpulsesAreTemporaryForcesFreedWhenTheyExpir
     EXPECT_EQ(pBody->GetForces().GetName(), oCString("Force"));
     pBody->AddImpulse(oCVec3(1.0f, 0.0f, 0.0f), 0.0f);
     pBody->AddImpulse(oCVec3(0.0f, 2.0f, 0.0f), -1.0f);
-    EXPECT_EQ(pBody->GetInstantImpulses().m_v3Value, oCVec3(1.0f, 2.0f, 0.0f));
+    // Without a duration the velocity takes it, divided by the weight.
+    EXPECT_EQ(pBody->GetVelocity().m_v3Value, oCVec3(0.01f, 0.02f, 0.0f));
     EXPECT_EQ(pBody->GetTimedImpulseCount(), 0u);
     pBody->AddImpulse(oCVec3(0.0f, 0.0f, 5.0f), 0.05f);
     pBody->AddImpulse(oCVec3(0.0f, 0.0f, 7.0f), 0.5f);
