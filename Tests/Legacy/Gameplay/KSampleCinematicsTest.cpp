@@ -149,6 +149,9 @@ TEST_F(KSampleCinematicsTest, TheSampleSequenceShowsItsVoicedLinesInItsBox)
 
 TEST_F(KSampleCinematicsTest, TheWalkSceneWalksCarriesPlaysItsMusicAndResumesAfterAnInterrupt)
 {
+    // Sector 1 comes in on the loader thread; the scene's frames are counted
+    // from when it is in.
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
     CKSrvCinematic* pService = KGetCinematicService();
     ASSERT_NE(nullptr, pService);
     ASSERT_EQ(2u, pService->GetScenes().size());
