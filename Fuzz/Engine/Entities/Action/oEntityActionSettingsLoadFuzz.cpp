@@ -1,9 +1,13 @@
-// Fuzzes the stored steering records through both object-file loaders: the
-// first byte picks the binary loader (bit 0x80) or the text one and, in its
-// low bit, the root read: the avoidance solver's settings or a steering
-// record. The rest is the file. Loaded solver settings drive a solve among
-// three agents (the grids they ask for are made and walked); a steering
-// record weighs a vector. Then the object is written again in both forms.
+// Fuzzes the stored steering records and the steering and avoidance test
+// objects through both object-file loaders: the first byte picks the binary
+// loader (bit 0x80) or the text one and, in its low three bits, the root
+// read: 0 the avoidance solver's settings, 1 a steering record, 2 the
+// steering test, 3 the RVO test, 4 the RVO test scene, 5 an RVO test agent
+// (6 and 7 as 2 and 3). The rest is the file. Loaded solver settings drive
+// a solve among three agents (the grids they ask for are made and walked);
+// a steering record weighs a vector; the steering test turns its heading;
+// the RVO test spawns its nodes and solves among them. Then the object is
+// written again in both forms.
 #include "../../../Common/Files/oObjectBytesFuzz.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -12,6 +16,10 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Action/oCRVOResult.h"
 #include "Engine/Entities/Action/oCRVOSettings.h"
+#include "Engine/Entities/Action/oCRVOTestAgentGo.h"
+#include "Engine/Entities/Action/oCRVOTestGo.h"
+#include "Engine/Entities/Action/oCRVOTestSceneGo.h"
+#include "Engine/Entities/Action/oCSteeringTestGo.h"
 #include "Engine/Entities/Action/oCSteeringDef.h"
 #include "Engine/Entities/Perception/oCGlobalPositioningNodeRoot.h"
 #include "Engine/Entities/Perception/oSGpnNode.h"
@@ -83,7 +91,52 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
-    if ((a_pData[0] & 1) == 0)
+    const unsigned uRoot = a_pData[0] & 7u;
+    oSTime oFrame;
+    oFrame.m_fDelta = 1.0f / 60.0f;
+    if (uRoot == 2 || uRoot == 6)
+    {
+        oCSteeringTestGo oTest;
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oTest))
+            return 0;
+        oTest.GameStart();
+        oTest.GameUpdate(oFrame);
+        oTest.GameStop();
+        ActionFuzzSave(oTest);
+        return 0;
+    }
+    if (uRoot == 3 || uRoot == 7)
+    {
+        oCRVOTestGo oTest;
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oTest))
+            return 0;
+        if (oTest.m_uGpnCount > oCRVOTestGo::MaxGpnCount)
+            __builtin_trap();
+        ActionFuzzSolve(oTest.m_oRVOSettings);
+        oTest.GameStart();
+        oTest.GameUpdate(oFrame);
+        oTest.GameStop();
+        ActionFuzzSave(oTest);
+        return 0;
+    }
+    if (uRoot == 4)
+    {
+        oCRVOTestSceneGo oScene;
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oScene))
+            return 0;
+        ActionFuzzSolve(oScene.m_oRVOSettings);
+        ActionFuzzSave(oScene);
+        return 0;
+    }
+    if (uRoot == 5)
+    {
+        oCRVOTestAgentGo oAgent;
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oAgent))
+            return 0;
+        ActionFuzzSave(oAgent);
+        return 0;
+    }
+    if (uRoot == 0)
     {
         oCRVOSettings oSettings;
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
