@@ -7,9 +7,11 @@
 // references of other records); sequences start, run, move and stop; the
 // sequence service plays, runs and stops; flagged-path blocs take their
 // walk, run, idle, speed and acceleration messages; stream blocs run with a
-// stream player of two streams; attach blocs let their prop go at the end.
+// stream player of two streams; attach blocs let their prop go at the end;
+// picture blocs show their picture on a 2D screen of their own.
 #include "Legacy/Cinematics/CKAttachObjectsCinematicBloc.h"
 #include "Legacy/Cinematics/CKCinematicScene.h"
+#include "Legacy/Cinematics/CKDisplayPictureCinematicBloc.h"
 #include "Legacy/Cinematics/CKFlaggedPathCinematicBloc.h"
 #include "Legacy/Cinematics/CKGroupBlocCinematicBloc.h"
 #include "Legacy/Cinematics/CKManageCameraCinematicBloc.h"
@@ -23,6 +25,8 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Core/IKFile.h"
+#include "Legacy/Scene/Ui2d/CBillboard2d.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"
 #include "Legacy/Services/Sound/CSStreamPlayer.h"
 #include "Legacy/Services/Sound/CKZadude.h"
@@ -57,6 +61,15 @@ inline void KFuzzRunCinematics(IKBaseClass* a_pObject)
                           || dynamic_cast<CKStreamGroupBlocCinematicBloc*>(a_pObject);
     if (bStreams)
         oGetLegacyYellowPages()->SetSoundModule(&KFuzzStreamSound());
+    // Kept for the whole run (never destroyed: no exit-time order to mind).
+    static CManager2d* s_pManager2d = new CManager2d();
+    static CScene2d* s_pScreen = new CScene2d();
+    auto* pPicture = dynamic_cast<CKDisplayPictureCinematicBloc*>(a_pObject);
+    if (pPicture)
+    {
+        s_pManager2d->SetScenes(s_pScreen, nullptr, nullptr);
+        oGetLegacyYellowPages()->SetManager2d(s_pManager2d);
+    }
     if (auto* pPath = dynamic_cast<CKFlaggedPathCinematicBloc*>(a_pObject))
         for (int iMessage = 0x500; iMessage <= 0x50B; ++iMessage)
         {
@@ -82,6 +95,14 @@ inline void KFuzzRunCinematics(IKBaseClass* a_pObject)
     // references of later inputs).
     if (auto* pAttach = dynamic_cast<CKAttachObjectsCinematicBloc*>(a_pObject))
         pAttach->Rewind();
+    // The picture (a reference object of later inputs) leaves the screen.
+    if (pPicture)
+    {
+        if (pPicture->m_pPicture)
+            s_pScreen->RemoveNode2d(pPicture->m_pPicture);
+        oGetLegacyYellowPages()->SetManager2d(nullptr);
+        s_pManager2d->SetScenes(nullptr, nullptr, nullptr);
+    }
     if (bStreams)
     {
         CSStreamPlayer& rPlayer = *KFuzzStreamSound().m_pStreamPlayer;

@@ -142,6 +142,10 @@ void CKStreamCinematicBloc::Preload()
 
 void CKStreamCinematicBloc::Start()
 {
+    // The bloc that handed over sets itself just before this start; kept no
+    // longer, it would name a bloc released since at a later start.
+    const CKStreamCinematicBloc* pPrevious = m_pPrevious;
+    m_pPrevious = nullptr;
     if ((m_u32Flags & (FlagPlaysOnce | FlagDone)) == (FlagPlaysOnce | FlagDone))
     {
         End();
@@ -152,8 +156,8 @@ void CKStreamCinematicBloc::Start()
     CSStreamPlayer* pPlayer = GetPlayer();
     if (!pPlayer)
         return;
-    if (m_pPrevious)
-        pPlayer->FadeOut(m_pPrevious->m_u8Channel, m_pPrevious->m_fEndVolume, m_pPrevious->m_fCrossFadeTime);
+    if (pPrevious)
+        pPlayer->FadeOut(pPrevious->m_u8Channel, pPrevious->m_fEndVolume, pPrevious->m_fCrossFadeTime);
     pPlayer->FadeTo(m_fVolume * GroupVolumeFactor(), m_fFadeInTime, m_u8Channel);
     m_u8FollowUp = PickFollowUp(std::uint32_t(oRand()));
     if (m_u8FollowUp < m_vFollowUps.size())

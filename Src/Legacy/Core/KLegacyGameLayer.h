@@ -106,6 +106,11 @@ struct KLegacyGameLayer
     void (*m_pfnCinematicBarsSize)(float a_fWidthFactor, float a_fOpening) = nullptr;
     void (*m_pfnCinematicBarsPlace)(float a_fCentreX, float a_fCentreY) = nullptr;
     void (*m_pfnCinematicBarsRequest)(bool a_bShown) = nullptr;
+    // The engine window that mirrors the picture of the legacy picture bloc,
+    // when the game layer has one: its colour (0-1 each) and whether it is
+    // shown.
+    void (*m_pfnCinematicPictureColour)(float a_fRed, float a_fGreen, float a_fBlue, float a_fAlpha) = nullptr;
+    void (*m_pfnCinematicPictureShown)(bool a_bShown) = nullptr;
 };
 
 // The one table.

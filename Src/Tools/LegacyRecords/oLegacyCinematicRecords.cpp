@@ -123,6 +123,27 @@ std::vector<std::uint8_t> oLegacyCameraBlocFields(std::uint32_t a_uCamera, float
     return oCLegacyRecordBuilder().U32(a_uCamera).F32(a_fTransitionTime).U8(a_uKind).U32(a_uTarget).F32(a_fDuration).Take();
 }
 
+std::vector<std::uint8_t> oLegacyPictureBlocFields(const oSLegacyPictureBlocFields& a_rFields)
+{
+    const oSLegacyPictureBlocFields& r = a_rFields;
+    return oCLegacyRecordBuilder()
+        .U32(r.m_uPicture)
+        .U32(r.m_uColour)
+        .F32(r.m_fSizeA)
+        .F32(r.m_fSizeB)
+        .F32(r.m_fFadeTime)
+        .F32(r.m_fHoldTime)
+        .F32(r.m_fMoveTime)
+        .F32(r.m_afStart[0])
+        .F32(r.m_afStart[1])
+        .F32(r.m_afEnd[0])
+        .F32(r.m_afEnd[1])
+        .U8(r.m_uStartAlpha)
+        .U8(r.m_uPeakAlpha)
+        .U8(r.m_uEndAlpha)
+        .Take();
+}
+
 std::vector<std::uint8_t> oLegacyStreamBlocFields(float a_fFadeIn, float a_fVolume, float a_fCrossFade, float a_fEndVolume,
                                                   std::uint32_t a_uStream, const std::vector<std::uint32_t>& a_rFollowUps)
 {

@@ -106,6 +106,27 @@ std::vector<std::uint8_t> oLegacyStreamGroupBlocFields(const std::vector<std::ui
 std::vector<std::uint8_t> oLegacyCameraBlocFields(std::uint32_t a_uCamera, float a_fTransitionTime, std::uint8_t a_uKind,
                                                   std::uint32_t a_uTarget, float a_fDuration);
 
+// The picture bloc's fields (bloc flags 0x2000 move, 0x4000 remove at the
+// end): the picture, its colour (red in the lowest byte), sizes A and B, the
+// fade, hold and move times, start and end positions, the start, peak and
+// end alphas.
+struct oSLegacyPictureBlocFields
+{
+    std::uint32_t m_uPicture = 0;
+    std::uint32_t m_uColour = 0xFFFFFFFFu;
+    float m_fSizeA = 0.1f;
+    float m_fSizeB = 0.1f;
+    float m_fFadeTime = 1.0f;
+    float m_fHoldTime = 1.0f;
+    float m_fMoveTime = 1.0f;
+    float m_afStart[2] = {0.5f, 0.5f};
+    float m_afEnd[2] = {0.5f, 0.5f};
+    std::uint8_t m_uStartAlpha = 0;
+    std::uint8_t m_uPeakAlpha = 255;
+    std::uint8_t m_uEndAlpha = 0;
+};
+std::vector<std::uint8_t> oLegacyPictureBlocFields(const oSLegacyPictureBlocFields& a_rFields);
+
 // The stream blocs' fields: fade-in time, volume, cross-fade time, end
 // volume, stream index and the follow-ups (stream blocs); the stream
 // alone's fade-in time, volume, stream index and fade-out time.

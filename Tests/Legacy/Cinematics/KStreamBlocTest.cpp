@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <limits>
 #include <string>
@@ -126,7 +128,7 @@ TEST_F(KStreamBlocTest, AChainEndsACrossFadeEarlyAndItsFollowUpFadesInAsItFadesO
     m_oA.Update(nullptr);
     EXPECT_FALSE(Runs(m_oA));
     EXPECT_TRUE(Runs(m_oB));
-    EXPECT_EQ(&m_oA, m_oB.m_pPrevious);
+    EXPECT_EQ(nullptr, m_oB.m_pPrevious); // used by its start, then forgotten
     EXPECT_FALSE(Runs(m_oGroup)); // no links fired
     // A fades out to its end volume (0, whatever the file said) over the
     // cross-fade time while B fades in.
@@ -313,4 +315,22 @@ TEST_F(KStreamBlocTest, StreamRecordsLoadAndSaveAndTheirEndVolumeIsDropped)
     KMemBytes oOut({});
     oAlone.Save(&oOut.m_oFile, KSaveLevel);
     EXPECT_EQ(vAlone, oOut.Used());
+}
+
+TEST_F(KStreamBlocTest, AFollowUpStartedAgainDoesNotReachABlocReleasedSinceItsHandOver)
+{
+    // A bloc of its own hands over to B, then goes; B is stopped and started
+    // again (its scene replayed) and must not fade the released bloc's
+    // channel out (a use after free before).
+    auto pHandOver = std::make_unique<CKStreamCinematicBloc>();
+    pHandOver->m_pScene = &m_oScene;
+    pHandOver->m_vFollowUps = {&m_oB};
+    pHandOver->m_u8FollowUp = 0;
+    pHandOver->End();
+    EXPECT_TRUE(Runs(m_oB));
+    pHandOver.reset();
+    m_oB.Stop();
+    m_oB.Start();
+    EXPECT_TRUE(Runs(m_oB));
+    m_oB.Stop();
 }
