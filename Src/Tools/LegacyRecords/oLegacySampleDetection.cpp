@@ -3,6 +3,7 @@
 #include "Tools/LegacyRecords/oLegacyBeaconRecords.h"
 #include "Tools/LegacyRecords/oLegacyDetectionRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleBonuses.h"
+#include "Tools/LegacyRecords/oLegacySampleCheckpoints.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 #include "Tools/LegacyRecords/oLegacySampleShop.h"
 
@@ -44,6 +45,9 @@ void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rL
     oShop.m_vData = oLegacyBeaconRecords({{{std::int16_t(oLegacySampleShopX * 10.0f), 0, std::int16_t(oLegacySampleShopZ * 10.0f)},
                                            oLegacySampleShopItems}});
     oKluster.m_vSlots = {oBonuses, oCrates, std::nullopt, oShop};
+    // The checkpoint's stone, zone and restart beacons follow.
+    for (const oSLegacyBeaconSetRecord& rSet : oLegacySampleCheckpointBeacons())
+        oKluster.m_vSlots.push_back(rSet);
 
     oSLegacyBeaconServiceRecord oBeacons;
     oBeacons.m_uMinimumCycle = 4;
@@ -51,6 +55,8 @@ void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rL
                          {oLegacySampleCrateSlot, oLegacySampleCrateKind, 1, oLegacyRef(6, 5)},
                          {oLegacySampleCoinSlot, oLegacySampleCoinKind, 1, oLegacyRef(4, 61)},
                          {oLegacySampleShopSlot, oLegacySampleShopKind, 0, oLegacyRef(1, 11)}};
+    for (const oSLegacyBeaconKind& rKind : oLegacySampleCheckpointKinds())
+        oBeacons.m_vKinds.push_back(rKind);
     oBeacons.m_vSectors.resize(2);
     oLegacyBeaconSizeSector(oBeacons.m_vSectors[0], {oKluster});
     oBeacons.m_vSectors[0].m_uBitCount = 12 + oLegacySampleCrateStateBits;
