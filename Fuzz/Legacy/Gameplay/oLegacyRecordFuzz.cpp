@@ -293,7 +293,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // stream and stream-alone blocs
                                          {8, 7},   {8, 14},  {8, 5},   {8, 9},   {8, 23},  {8, 10},  {8, 13},
                                          // the heroes' shop
-                                         {2, 172}};
+                                         {2, 172},
+                                         // the mobile siege tower
+                                         {2, 176}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
