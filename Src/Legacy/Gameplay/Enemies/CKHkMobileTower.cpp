@@ -10,6 +10,7 @@
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
@@ -457,6 +458,63 @@ void CKHkMobileTower::StepArm(float a_fDelta)
     m_fArmAngle = StepToward(m_fArmAngle, m_fArmTarget, m_fArmSpeed * a_fDelta);
 }
 
+bool CKHkMobileTower::SwingArms(float a_fRaise, float a_fLower, float a_fHold, float a_fDelta)
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    const float fRaised = pCpnt ? pCpnt->m_fRaiseAngle : 0.0f;
+    const float fLowered = -(pCpnt ? pCpnt->m_fLowerAngle : 0.0f);
+    bool bFree = true;
+    if ((m_uEnemyFlags & FlagSwinging) && (SquadMode() != 0 || (m_uEnemyFlags & FlagSpinning)))
+    {
+        const bool bRising = (m_uEnemyFlags & FlagRising) != 0;
+        m_fArmTargetSpeed = bRising ? a_fRaise : a_fLower;
+        m_fArmTarget = bRising ? fRaised : fLowered;
+        KMecaPlayLoop(m_pSounds, bRising ? 5 : 6, nullptr, this, 1.0f);
+        StepArm(a_fDelta);
+        if (m_fArmAngle == m_fArmTarget && bRising)
+        {
+            m_uEnemyFlags &= ~FlagRising;
+            m_fArmSpeed = 0.0f;
+            KMecaStopSound(m_pSounds, 5);
+            KMecaSwitchVolume(m_pLeftArmVolume, SideStands(true));
+            KMecaSwitchVolume(m_pRightArmVolume, SideStands(false));
+        }
+        else if (m_fArmAngle == m_fArmTarget)
+        {
+            KMecaStopSound(m_pSounds, 6);
+            KMecaPlaySound(m_pSounds, 7, nullptr, 1.0f);
+            m_uEnemyFlags = (m_uEnemyFlags & ~FlagSwinging) | FlagRising | FlagRings;
+            m_fArmHold = a_fHold;
+            m_fArmSpeed = 0.0f;
+            KMecaSwitchVolume(m_pLeftArmVolume, false);
+            KMecaSwitchVolume(m_pRightArmVolume, false);
+            for (bool bLeft : {true, false})
+                if (m_pArmEndFx && SideStands(bLeft))
+                    KMecaBurstAt(m_pArmEndFx, KMecaNodePosition(bLeft ? m_pLeftArmEnd : m_pRightArmEnd));
+        }
+    }
+    else if (m_fArmAngle == 0.0f)
+    {
+        m_fArmSpeed = 0.0f;
+        return true;
+    }
+    else if (m_fArmHold > 0.0f)
+    {
+        m_fArmHold -= a_fDelta;
+        m_fArmAngle = fLowered;
+        bFree = false;
+    }
+    else
+    {
+        m_fArmTarget = 0.0f;
+        m_fArmTargetSpeed = a_fRaise;
+        StepArm(a_fDelta);
+    }
+    if (bFree)
+        m_fArmShownAngle = m_fArmAngle;
+    return bFree;
+}
+
 float CKHkMobileTower::StepSpin(float a_fDelta)
 {
     const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
@@ -499,7 +557,11 @@ void CKHkMobileTower::UpdateStep()
     {
         if (m_uEnemyFlags & FlagSpinning)
             StepSpin(fDelta);
-        StepArm(fDelta);
+        const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+        // Held arms and a running hit timer both keep the tower in place;
+        // the timer counts down either way.
+        if (pCpnt)
+            SwingArms(pCpnt->m_fRaiseSpeed, pCpnt->m_fLowerSpeed, pCpnt->m_fLowerHold, fDelta);
         if (m_fHitTimer > 0.0f)
             m_fHitTimer -= fDelta;
     }

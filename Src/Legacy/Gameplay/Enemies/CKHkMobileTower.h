@@ -125,6 +125,15 @@ public:
     // One frame of the arm swing's motion (speed towards the target speed,
     // angle towards the target angle, speed decaying at the target).
     void StepArm(float a_fDelta);
+    // The arm swing's phases for one frame (raise speed a, lower speed b,
+    // hold h): while swinging (bit 8) outside squad mode 0 or in a spin,
+    // up to the raised angle (the standing sides' arm volumes then on),
+    // down to minus the lowered angle (then held for h with the rings out);
+    // otherwise the hold counts down at the lowered angle, or the arms go
+    // back to 0. Answers false while the arms are held down (the tower
+    // neither rolls nor turns).
+    bool SwingArms(float a_fRaise, float a_fLower, float a_fHold, float a_fDelta);
+    std::uint32_t SquadMode() const { return m_uSquadWord & 7u; }
     // One frame of a spin: answers the turn (degrees); the spin ends once
     // it has turned more than the break code times 720 degrees.
     float StepSpin(float a_fDelta);

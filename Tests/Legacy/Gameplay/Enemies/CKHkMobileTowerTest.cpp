@@ -288,3 +288,51 @@ TEST_F(KMobileTowerTest, TheArmMovesTowardsItsTargetWithoutPassingIt)
     EXPECT_FLOAT_EQ(-3.0f, CKHkMobileTower::StepToward(-1.0f, -5.0f, 2.0f));
     EXPECT_FLOAT_EQ(-5.0f, CKHkMobileTower::StepToward(-4.0f, -5.0f, 2.0f));
 }
+
+TEST_F(KMobileTowerTest, ASwingRaisesLowersHoldsAndReturnsTheArms)
+{
+    using T = CKHkMobileTower;
+    m_oCpnt.m_fRaiseAngle = 20.0f;
+    m_oCpnt.m_fLowerAngle = 10.0f;
+    m_oTower.m_fArmAccel = 1000.0f;
+    m_oTower.m_uSquadWord = 1;
+    m_oTower.m_uEnemyFlags |= T::FlagSwinging | T::FlagRising;
+    // Squad mode 0 without a spin does not swing.
+    m_oTower.m_uSquadWord = 0;
+    EXPECT_TRUE(m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.1f));
+    EXPECT_EQ(0.0f, m_oTower.m_fArmAngle);
+    m_oTower.m_uSquadWord = 1;
+    int iFrames = 0;
+    while ((m_oTower.m_uEnemyFlags & T::FlagRising) && iFrames < 100)
+    {
+        m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.1f);
+        ++iFrames;
+    }
+    EXPECT_EQ(20.0f, m_oTower.m_fArmAngle);
+    EXPECT_EQ(0.0f, m_oTower.m_fArmSpeed);
+    EXPECT_EQ(20.0f, m_oTower.m_fArmShownAngle);
+    while ((m_oTower.m_uEnemyFlags & T::FlagSwinging) && iFrames < 200)
+    {
+        m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.1f);
+        ++iFrames;
+    }
+    EXPECT_EQ(-10.0f, m_oTower.m_fArmAngle);
+    EXPECT_NE(0u, m_oTower.m_uEnemyFlags & T::FlagRising);
+    EXPECT_NE(0u, m_oTower.m_uEnemyFlags & T::FlagRings);
+    EXPECT_EQ(0.5f, m_oTower.m_fArmHold);
+    // Held down for 0.5 s (four frames of 1/8 s): the tower stays put.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.125f)) << i;
+    EXPECT_EQ(-10.0f, m_oTower.m_fArmAngle);
+    // Then the arms go back to 0 and rest there.
+    iFrames = 0;
+    while (m_oTower.m_fArmAngle != 0.0f && iFrames < 100)
+    {
+        EXPECT_TRUE(m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.1f));
+        ++iFrames;
+    }
+    EXPECT_GT(iFrames, 0);
+    EXPECT_LT(iFrames, 100);
+    EXPECT_TRUE(m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.1f));
+    EXPECT_EQ(0.0f, m_oTower.m_fArmSpeed);
+}
