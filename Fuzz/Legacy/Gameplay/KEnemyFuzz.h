@@ -18,6 +18,8 @@
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/CKHkJumpingRoman.h"
 #include "Legacy/Gameplay/Enemies/CKJumpingRomanCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKHkMobileTower.h"
+#include "Legacy/Gameplay/Enemies/CKMobileTowerCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
@@ -194,8 +196,19 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
         s_oTurtleCpnt.m_pPatterns[1] = {std::bit_cast<std::uint32_t>(0.01f), 0xFFFF};
         s_oTurtleCpnt.m_u32PatternCount = 2;
     }
+    // The tower's sides fall within a few hits and its breaks spin it.
+    static CKMobileTowerCpnt s_oTowerCpnt;
+    s_oTowerCpnt.m_u8MaxHitPoints = 2;
+    s_oTowerCpnt.m_oMove.m_pTuning = s_oTowerCpnt.m_afMoveTuning;
+    s_oTowerCpnt.m_u8SideThreshold = 1;
+    s_oTowerCpnt.m_u8HeavyDamage = 1;
+    s_oTowerCpnt.m_fSpinRate = 720.0f;
+    s_oTowerCpnt.m_au8PieceCodes[0] = 1;
+    auto* pTower = dynamic_cast<CKHkMobileTower*>(pEnemy);
     auto* pTurtle = dynamic_cast<IKHkRomanTurtle*>(pEnemy);
-    if (pTurtle)
+    if (pTower)
+        pEnemy->m_pCpnt = &s_oTowerCpnt;
+    else if (pTurtle)
         pEnemy->m_pCpnt = &s_oTurtleCpnt;
     else if (dynamic_cast<CKHkJumpingRoman*>(pEnemy))
         pEnemy->m_pCpnt = &s_oJumpingCpnt;
@@ -232,6 +245,14 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
     {
         pEnemy->OnMessage(iMessage, &oQuery);
         pEnemy->OnMessage(iMessage, nullptr);
+    }
+    // The tower struck on either side until both fall, then on its body.
+    for (int iHit = 0; pTower && iHit < 12; ++iHit)
+    {
+        pTower->m_uEnemyFlags ^= CKHkMobileTower::FlagLeftStruck;
+        pTower->TakeHit();
+        if (iHit == 6)
+            pTower->OnMessage(CKHkMobileTower::MessageKillOrder, nullptr);
     }
     // The reactions the messages started: seized, released, knocked down.
     for (int iFrame = 0; iFrame < 4; ++iFrame)

@@ -295,7 +295,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // the heroes' shop
                                          {2, 172},
                                          // the picture bloc
-                                         {8, 22}};
+                                         {8, 22},
+                                         // the mobile siege tower
+                                         {2, 176}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

@@ -59,3 +59,33 @@ std::vector<std::uint8_t> oLegacyMobileTowerCpntData(const oSLegacyMobileTowerCp
     o.U8(c.m_uSideCode);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyMobileTowerData(const oSLegacyMobileTowerRecord& a_rTower)
+{
+    const oSLegacyMobileTowerRecord& t = a_rTower;
+    const oSLegacyEnemyRecord& e = t.m_oEnemy;
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookData(e.m_oHook));
+    for (std::uint32_t u : t.m_auNodes)
+        o.U32(u);
+    for (const oSLegacyAttachPoint& r : t.m_aAttachPoints)
+        RomanAttach(o, r);
+    for (std::uint32_t u : t.m_auParts)
+        o.U32(u);
+    for (std::uint32_t u : t.m_auExplosion)
+        o.U32(u);
+    o.U32(t.m_uExplosionSounds);
+    o.U32(e.m_uEnemyFlags);
+    for (float f : e.m_afPosition)
+        o.F32(f);
+    o.F32(e.m_fYaw).U8(e.m_uHitPoints).U8(e.m_uVariant).U32(e.m_uGroup);
+    for (float f : e.m_afVelocity)
+        o.F32(f);
+    o.F32(e.m_fAvoidRadius).U32(e.m_uCpnt).U32(e.m_uNextMember).U32(e.m_uShadow).U32(e.m_uFxSource);
+    for (float f : e.m_afSquadPlaceFace)
+        o.F32(f);
+    for (std::uint32_t u : e.m_auSquadWords)
+        o.U32(u);
+    o.U32(e.m_uSquadWord);
+    return o.Take();
+}

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Records of the Roman kinds (kind 0): the jumping Roman (2, 75) and its
-// component (6, 12), and the mobile siege tower's component (6, 26).
+// component (6, 12), and the mobile siege tower (2, 176) and its component
+// (6, 26).
 
 struct oSLegacyJumpingRomanRecord
 {
@@ -64,3 +65,26 @@ struct oSLegacyMobileTowerCpntRecord
     std::uint8_t m_uSideCode = 2;
 };
 std::vector<std::uint8_t> oLegacyMobileTowerCpntData(const oSLegacyMobileTowerCpntRecord& a_rCpnt);
+
+struct oSLegacyMobileTowerRecord
+{
+    oSLegacyEnemyRecord m_oEnemy;
+    // Body, arms, arm ends, the six pieces, four effects, the passenger and
+    // the two rings.
+    std::array<std::uint32_t, 18> m_auNodes;
+    std::array<oSLegacyAttachPoint, 5> m_aAttachPoints;
+    // Six volumes, five walls, shock and extra volumes, two debris kinds,
+    // two animation dictionaries, the sound list and four particle effects.
+    std::array<std::uint32_t, 22> m_auParts;
+    std::array<std::uint32_t, 7> m_auExplosion = {};
+    std::uint32_t m_uExplosionSounds = oLegacyNoRef;
+
+    oSLegacyMobileTowerRecord()
+    {
+        m_auNodes.fill(oLegacyNoRef);
+        m_auParts.fill(oLegacyNoRef);
+    }
+};
+// The hook's record, the tower's own fields, the enemy's record (after its
+// hook part) and the squad block and word.
+std::vector<std::uint8_t> oLegacyMobileTowerData(const oSLegacyMobileTowerRecord& a_rTower);

@@ -13,6 +13,7 @@
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkJumpingRoman.h"
+#include "Legacy/Gameplay/Enemies/CKHkMobileTower.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
 #include "Legacy/Gameplay/Enemies/CKHkSquareTurtle.h"
 #include "Legacy/Gameplay/Enemies/CKJumpingRomanCpnt.h"
@@ -65,6 +66,7 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
         Case<CKHkSquareTurtle>("CKHkSquareTurtle", 2, 110),
         Case<CKHkInterfaceOption>("CKHkInterfaceOption", 2, 133),
         Case<CKHkWildBoar>("CKHkWildBoar", 2, 171),
+        Case<CKHkMobileTower>("CKHkMobileTower", 2, 176),
         Case<CKHkWater>("CKHkWater", 2, 173),
         Case<CKHkTorvikCheckpoint>("CKHkTorvikCheckpoint", 2, 193),
         Case<CKJumpingRomanCpnt>("CKJumpingRomanCpnt", 6, 12),

@@ -1,0 +1,571 @@
+#include "Legacy/Gameplay/Enemies/CKHkMobileTower.h"
+
+#include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Gameplay/Enemies/CKMobileTowerCpnt.h"
+#include "Legacy/Gameplay/Enemies/IKProjectileType.h"
+#include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Clones/CAnimationManager.h"
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
+#include "Legacy/Scene/Effects/INodeFx.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const CKTClassRegistration<CKHkMobileTower> s_oMobileTower(2, 176);
+
+template <class T, std::size_t N>
+bool ReadLeaves(IKFile* a_pFile, std::array<T*, N>& a_rList, std::uint32_t a_uWord)
+{
+    for (T*& rp : a_rList)
+        if (!KReadKindRef(a_pFile, rp, a_uWord))
+            return false;
+    return true;
+}
+} // namespace
+
+// ------------------------------------------------------------ record
+
+int CKHkMobileTower::Load(IKFile* a_pFile, int a_iKind)
+{
+    if (!IKHook::Load(a_pFile, a_iKind))
+        return 0;
+    m_oShadow.m_uRegistered = 0;
+    if (a_iKind != KSaveLevel)
+        return 1;
+    {
+        KRecordFields oFields(a_pFile);
+        if (!oFields.Holds(int(RecordSize)))
+            return 0;
+    }
+    // Read into a scratch tower: a failed load leaves this one as it was.
+    CKHkMobileTower o;
+    const std::uint32_t uLeaf = CSGLeaf::ClassWord;
+    const std::uint32_t uVolume = IKBoundingVolume::ClassWord;
+    const std::uint32_t uParticles = CParticlesNodeFx::ClassWord;
+    bool bRead = KReadKindRef(a_pFile, o.m_pBody, uLeaf) && KReadKindRef(a_pFile, o.m_pLeftArm, uLeaf) &&
+                 KReadKindRef(a_pFile, o.m_pRightArm, uLeaf) && KReadKindRef(a_pFile, o.m_pLeftArmEnd, uLeaf) &&
+                 KReadKindRef(a_pFile, o.m_pRightArmEnd, uLeaf) && ReadLeaves(a_pFile, o.m_apLeftPieces, uLeaf) &&
+                 ReadLeaves(a_pFile, o.m_apRightPieces, uLeaf) &&
+                 ReadLeaves(a_pFile, o.m_apEffects, INodeFx::ClassWord) &&
+                 KReadKindRef(a_pFile, o.m_pPassenger, IKHook::ClassWord) &&
+                 KReadKindRef(a_pFile, o.m_pLeftRing, uLeaf) && KReadKindRef(a_pFile, o.m_pRightRing, uLeaf);
+    for (CSAttachPoint& rPoint : o.m_aAttachPoints)
+        bRead = bRead && rPoint.Read(a_pFile);
+    bRead = bRead && KReadKindRef(a_pFile, o.m_pBaseVolume, uVolume) &&
+            KReadKindRef(a_pFile, o.m_pLeftArmVolume, uVolume) && KReadKindRef(a_pFile, o.m_pRightArmVolume, uVolume) &&
+            KReadKindRef(a_pFile, o.m_pLeftSideVolume, uVolume) &&
+            KReadKindRef(a_pFile, o.m_pRightSideVolume, uVolume) && KReadKindRef(a_pFile, o.m_pBodyVolume, uVolume) &&
+            ReadLeaves(a_pFile, o.m_apWallVolumes, uVolume) && KReadKindRef(a_pFile, o.m_pShockVolume, uVolume) &&
+            KReadKindRef(a_pFile, o.m_pExtraVolume, uVolume) &&
+            KReadKindRef(a_pFile, o.m_pBodyDebris, IKProjectileType::ClassWord) &&
+            KReadKindRef(a_pFile, o.m_pSideDebris, IKProjectileType::ClassWord) &&
+            KReadKindRef(a_pFile, o.m_pTowerAnims, CAnimationDictionary::ClassWord) &&
+            KReadKindRef(a_pFile, o.m_pBodyAnims, CAnimationDictionary::ClassWord) &&
+            KReadKindRef(a_pFile, o.m_pSounds, CKSoundDictionaryID::ClassWord) &&
+            KReadKindRef(a_pFile, o.m_pFireFx, uParticles) && KReadKindRef(a_pFile, o.m_pStruckArmFx, uParticles) &&
+            KReadKindRef(a_pFile, o.m_pArmDustFx, uParticles) && KReadKindRef(a_pFile, o.m_pArmEndFx, uParticles);
+    for (std::uint32_t& rWord : o.m_auExplosion)
+        bRead = bRead && KReadValue(a_pFile, rWord);
+    bRead = bRead && KReadObjectRef(a_pFile, o.m_pExplosionObject);
+    if (!bRead || !LoadEnemyRecord(a_pFile) || !KReadSquadSlot(a_pFile, m_oSquadSlot, m_uSquadWord))
+        return 0;
+    m_pBody = o.m_pBody;
+    m_pLeftArm = o.m_pLeftArm;
+    m_pRightArm = o.m_pRightArm;
+    m_pLeftArmEnd = o.m_pLeftArmEnd;
+    m_pRightArmEnd = o.m_pRightArmEnd;
+    m_apLeftPieces = o.m_apLeftPieces;
+    m_apRightPieces = o.m_apRightPieces;
+    m_apEffects = o.m_apEffects;
+    m_pPassenger = o.m_pPassenger;
+    m_pLeftRing = o.m_pLeftRing;
+    m_pRightRing = o.m_pRightRing;
+    m_aAttachPoints = o.m_aAttachPoints;
+    m_pBaseVolume = o.m_pBaseVolume;
+    m_pLeftArmVolume = o.m_pLeftArmVolume;
+    m_pRightArmVolume = o.m_pRightArmVolume;
+    m_pLeftSideVolume = o.m_pLeftSideVolume;
+    m_pRightSideVolume = o.m_pRightSideVolume;
+    m_pBodyVolume = o.m_pBodyVolume;
+    m_apWallVolumes = o.m_apWallVolumes;
+    m_pShockVolume = o.m_pShockVolume;
+    m_pExtraVolume = o.m_pExtraVolume;
+    m_pBodyDebris = o.m_pBodyDebris;
+    m_pSideDebris = o.m_pSideDebris;
+    m_pTowerAnims = o.m_pTowerAnims;
+    m_pBodyAnims = o.m_pBodyAnims;
+    m_pSounds = o.m_pSounds;
+    m_pFireFx = o.m_pFireFx;
+    m_pStruckArmFx = o.m_pStruckArmFx;
+    m_pArmDustFx = o.m_pArmDustFx;
+    m_pArmEndFx = o.m_pArmEndFx;
+    std::copy(std::begin(o.m_auExplosion), std::end(o.m_auExplosion), std::begin(m_auExplosion));
+    m_pExplosionObject = o.m_pExplosionObject;
+    KMecaExplosionParams(m_oExplosion, m_auExplosion, m_pExplosionObject);
+    return 1;
+}
+
+// ------------------------------------------------------------ messages
+
+int CKHkMobileTower::OnMessage(int a_iMessage, void* a_pParameter)
+{
+    const int iAnswer = IKHkSquadEnemy::OnMessage(a_iMessage, a_pParameter);
+    switch (a_iMessage & 0xFFFF)
+    {
+    case MessageFlags:
+        if (!a_pParameter)
+            return 2;
+        *static_cast<std::uint32_t*>(a_pParameter) = m_uEnemyFlags;
+        return 0;
+    case MessageKillOrder:
+        if (const CKMobileTowerCpnt* pCpnt = GetTowerCpnt())
+        {
+            const std::uint8_t u = pCpnt->m_u8KillThreshold;
+            if (u < m_u8HitPoints || u < m_u8LeftHits || u < m_u8RightHits)
+                StartHeavyHit(u, 1.5f, 5.0f);
+        }
+        return iAnswer;
+    default:
+        return iAnswer;
+    }
+}
+
+const CKMobileTowerCpnt* CKHkMobileTower::GetTowerCpnt() const
+{
+    return dynamic_cast<const CKMobileTowerCpnt*>(m_pCpnt);
+}
+
+// ------------------------------------------------------------ life cycle
+
+void CKHkMobileTower::Init(int a_iArgument)
+{
+    IKHkSquadEnemy::Init(a_iArgument);
+    m_uEnemyFlags &= ~(FlagHandled | FlagLeftStruck | FlagShock);
+    m_oAvoid.m_fRadius = 6.5f;
+    m_u8AnimIndex = AnimRolling;
+    m_u8ShownAnimIndex = AnimRolling;
+    m_v3PassengerCell = {};
+    if (m_pPassenger)
+        KMecaShowNode(m_pPassenger->m_pNode, false);
+}
+
+void CKHkMobileTower::Restart()
+{
+    IKHkSquadEnemy::Restart();
+    m_uEnemyFlags &= ~(FlagHandled | FlagLeftStruck | FlagShock | FlagSwinging | FlagRings | FlagHeavy | FlagSpinning);
+    m_uEnemyFlags |= FlagRising | FlagFacingForward | FlagLeftRingTest | FlagRightRingTest;
+    m_fSinkDepth = 0.0f;
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    const std::uint8_t uThreshold = pCpnt ? pCpnt->m_u8SideThreshold : 0;
+    m_u8LeftHits = std::uint8_t(4 * uThreshold);
+    m_u8RightHits = m_u8LeftHits;
+    m_fTurnRateCopy = pCpnt ? pCpnt->m_fTurnRate : 0.0f;
+    m_fArmSpeed = m_fArmTargetSpeed = m_fArmAngle = m_fArmTarget = m_fArmShownAngle = 0.0f;
+    m_fArmHold = m_fVolleyPause = 0.0f;
+    m_fArmAccel = pCpnt ? pCpnt->m_fArmAccel : 0.0f;
+    m_u8VolleysLeft = pCpnt ? pCpnt->m_u8Volleys : 0;
+    m_u8AnimIndex = AnimRolling;
+    m_u8ShownAnimIndex = AnimBroken;
+    m_fHeavyClock = m_fHitTimer = m_fSpinAngle = 0.0f;
+    m_u8BreakCode = 0;
+    m_abPieceBroken = {};
+    m_bLeftFallen = m_bRightFallen = false;
+    m_apRecentAttackers = {};
+    for (CSGLeaf* p : {m_pBody, m_pLeftArm, m_pRightArm, m_pLeftArmEnd, m_pRightArmEnd})
+        KMecaShowNode(p, true);
+    for (CSGLeaf* p : m_apLeftPieces)
+        KMecaShowNode(p, true);
+    for (CSGLeaf* p : m_apRightPieces)
+        KMecaShowNode(p, true);
+    KMecaShowNode(m_pLeftRing, false);
+    KMecaShowNode(m_pRightRing, false);
+    for (IKBoundingVolume* p : {m_pBaseVolume, m_pLeftSideVolume, m_pRightSideVolume, m_pBodyVolume, m_pExtraVolume})
+        KMecaSwitchVolume(p, true);
+    for (IKBoundingVolume* p : m_apWallVolumes)
+        KMecaSwitchVolume(p, true);
+    KMecaSwitchVolume(m_pLeftArmVolume, false);
+    KMecaSwitchVolume(m_pRightArmVolume, false);
+    KMecaSwitchVolume(m_pShockVolume, false);
+    for (std::uint32_t u = 0; u < SoundCount; ++u)
+        KMecaStopSound(m_pSounds, u);
+}
+
+void CKHkMobileTower::Deactivate()
+{
+    IKHkSquadEnemy::Deactivate();
+    for (IKBoundingVolume* p : {m_pBaseVolume, m_pLeftSideVolume, m_pRightSideVolume, m_pBodyVolume, m_pExtraVolume,
+                                m_pLeftArmVolume, m_pRightArmVolume, m_pShockVolume})
+        KMecaSwitchVolume(p, false);
+    for (IKBoundingVolume* p : m_apWallVolumes)
+        KMecaSwitchVolume(p, false);
+    for (INodeFx* p : m_apEffects)
+        KMecaSwitchFx(p, false);
+    for (std::uint32_t u = 0; u < SoundCount; ++u)
+        KMecaStopSound(m_pSounds, u);
+}
+
+// ------------------------------------------------------------ states
+
+void CKHkMobileTower::SetupStates()
+{
+    const KStateEntry aEntries[] = {StateEntry<CKHkMobileTower, &CKHkMobileTower::OnState0>(),
+                                    StateEntry<CKHkMobileTower, &CKHkMobileTower::OnState1>(),
+                                    StateEntry<CKHkMobileTower, &CKHkMobileTower::OnState2>(),
+                                    StateEntry<CKHkMobileTower, &CKHkMobileTower::OnHeavyState>()};
+    BuildStateTable(aEntries, 4);
+    EnterFirstState();
+}
+
+std::uint8_t CKHkMobileTower::ChooseState()
+{
+    std::uint8_t u = StateRolling;
+    if (m_uEnemyFlags & FlagDestroyed)
+        u = StateDestroyed;
+    else if (m_uEnemyFlags & FlagHeavy)
+        u = StateHeavy;
+    else if (m_uEnemyFlags & FlagStruck)
+        u = StateStruck;
+    // Entering 1, 2 or 3 anew, or again by force, starts its entry afresh.
+    if (u != StateRolling && (u != GetState() || (m_uEnemyFlags & FlagForce)))
+        m_uEnemyFlags &= ~FlagHandled;
+    return u;
+}
+
+int CKHkMobileTower::OnState0(int a_iPhase, int)
+{
+    if (a_iPhase == KStateTable::PhaseUpdate)
+        m_u8AnimIndex = AnimRolling;
+    return StateRolling;
+}
+
+int CKHkMobileTower::OnState1(int a_iPhase, int)
+{
+    if (a_iPhase == KStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
+    {
+        for (INodeFx* p : m_apEffects)
+            KMecaSwitchFx(p, false);
+        if (m_pSquad)
+            m_pSquad->OnMessage(MessageDestroyed, this);
+        m_u8AnimIndex = AnimBroken;
+        m_uEnemyFlags |= FlagHandled;
+    }
+    return StateDestroyed;
+}
+
+int CKHkMobileTower::OnState2(int a_iPhase, int)
+{
+    if (a_iPhase == KStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
+        TakeHit();
+    return StateStruck;
+}
+
+int CKHkMobileTower::OnHeavyState(int a_iPhase, int)
+{
+    if (a_iPhase == KStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
+    {
+        m_u8AnimIndex = AnimBroken;
+        m_fHeavyClock = 0.0f;
+        ApplyHeavyDamage();
+        m_uEnemyFlags |= FlagHandled;
+        return StateHeavy;
+    }
+    if (a_iPhase != KStateTable::PhaseUpdate || m_fHeavyClock >= m_fHeavyTime)
+        return StateHeavy;
+    m_fHeavyClock += FrameDelta();
+    if (m_fHeavyClock < m_fHeavyTime)
+        return StateHeavy;
+    m_uEnemyFlags &= ~FlagHeavy;
+    if (m_u8HitFloor != 0 || m_u8HitPoints != 0)
+        return StateHeavy;
+    // Nothing left standing: the tower falls apart.
+    for (CSGLeaf* p : {m_pLeftArm, m_pRightArm, m_pLeftArmEnd, m_pRightArmEnd, m_pLeftRing, m_pRightRing})
+        KMecaShowNode(p, false);
+    KMecaShowNode(m_pNode, false);
+    for (INodeFx* p : m_apEffects)
+        KMecaSwitchFx(p, false);
+    m_bLeftFallen = m_bRightFallen = true;
+    ReportDestroyed();
+    return StateHeavy;
+}
+
+// ------------------------------------------------------------ hits
+
+void CKHkMobileTower::StartHeavyHit(std::uint8_t a_u8Floor, float a_fTime, float a_fLean)
+{
+    m_uEnemyFlags |= FlagForce | FlagHeavy;
+    m_u8HitFloor = a_u8Floor;
+    m_fHeavyTime = a_fTime;
+    m_fHeavyLean = a_fLean;
+    m_fHitTimer = 1.0f;
+}
+
+void CKHkMobileTower::ApplyHeavyDamage()
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    const int iDamage = pCpnt ? pCpnt->m_u8HeavyDamage : 0;
+    for (std::uint8_t* p : {&m_u8LeftHits, &m_u8RightHits, &m_u8HitPoints})
+        if (*p > m_u8HitFloor)
+            *p = std::uint8_t(std::max(int(m_u8HitFloor), int(*p) - iDamage));
+}
+
+CKHkMobileTower::EBreak CKHkMobileTower::StrikeSide(bool a_bLeft, std::uint8_t a_u8Damage)
+{
+    std::uint8_t& rHits = a_bLeft ? m_u8LeftHits : m_u8RightHits;
+    bool& rFallen = a_bLeft ? m_bLeftFallen : m_bRightFallen;
+    if (rFallen)
+        return EBreak::None;
+    rHits = std::uint8_t(std::max(0, int(rHits) - int(a_u8Damage)));
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    const int iThreshold = pCpnt ? pCpnt->m_u8SideThreshold : 0;
+    const std::size_t uFirst = a_bLeft ? 0 : 3;
+    std::array<CSGLeaf*, 3>& rPieces = a_bLeft ? m_apLeftPieces : m_apRightPieces;
+    // One piece per hit, the first one not yet broken whose mark is reached.
+    for (std::size_t u = 0; u < 3; ++u)
+    {
+        if (m_abPieceBroken[uFirst + u])
+            continue;
+        if (int(rHits) > (3 - int(u)) * iThreshold)
+            return EBreak::None;
+        m_abPieceBroken[uFirst + u] = true;
+        KMecaShowNode(rPieces[u], false);
+        m_uEnemyFlags |= FlagShock | FlagSpinning;
+        m_u8BreakCode = pCpnt ? pCpnt->m_au8PieceCodes[u] : 0;
+        RequestExplosion(a_bLeft ? m_pLeftArm : m_pRightArm, 1.0f, 0.5f, 500.0f);
+        KMecaPlaySound(m_pSounds, 9, nullptr, 1.0f);
+        return EBreak::Piece;
+    }
+    if (rHits != 0)
+        return EBreak::None;
+    FallSide(a_bLeft);
+    m_u8BreakCode = pCpnt ? pCpnt->m_u8SideCode : 0;
+    return EBreak::Side;
+}
+
+void CKHkMobileTower::FallSide(bool a_bLeft)
+{
+    (a_bLeft ? m_bLeftFallen : m_bRightFallen) = true;
+    KMecaSwitchFx(m_apEffects[a_bLeft ? 2 : 3], false);
+    KMecaShowNode(a_bLeft ? m_pLeftArm : m_pRightArm, false);
+    KMecaShowNode(a_bLeft ? m_pLeftArmEnd : m_pRightArmEnd, false);
+    KMecaSwitchVolume(a_bLeft ? m_pLeftArmVolume : m_pRightArmVolume, false);
+    KMecaSwitchVolume(a_bLeft ? m_pLeftSideVolume : m_pRightSideVolume, false);
+    KMecaSwitchVolume(m_apWallVolumes[a_bLeft ? 1 : 3], false);
+    KMecaSwitchVolume(m_apWallVolumes[a_bLeft ? 2 : 4], false);
+    m_uEnemyFlags &= ~FlagRings;
+    KMecaShowNode(m_pLeftRing, false);
+    KMecaShowNode(m_pRightRing, false);
+    m_uEnemyFlags |= FlagShock | FlagSpinning;
+    KMecaPlaySound(m_pSounds, 9, nullptr, 1.0f);
+    RequestExplosion(a_bLeft ? m_pLeftArm : m_pRightArm, 8.0f, 6.0f, 700.0f);
+}
+
+void CKHkMobileTower::TakeHit()
+{
+    m_u8AnimIndex = AnimStruck;
+    auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
+    if (pManager)
+        pManager->CountComboHit();
+    const CKTorvikPlayer* pPlayer = pManager ? pManager->GetCurrentPlayer() : nullptr;
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    const std::uint8_t uDamage =
+        pPlayer && pPlayer->m_fPowerUpTime > 0.0f ? (pCpnt ? pCpnt->m_u8StrongDamage : 0) : std::uint8_t(1);
+    if (BothSidesDown())
+    {
+        m_u8HitPoints = std::uint8_t(std::max(0, int(m_u8HitPoints) - int(uDamage)));
+        KMecaPlaySound(m_pSounds, 1, nullptr, 1.0f);
+        if (m_u8HitPoints == 0)
+            ReportDestroyed();
+    }
+    else
+    {
+        const bool bLeft = (m_uEnemyFlags & FlagLeftStruck) != 0;
+        StrikeSide(bLeft, uDamage);
+        if (BothSidesDown())
+        {
+            for (int i : {0, 2, 3})
+                KMecaSwitchFx(m_apEffects[std::size_t(i)], false);
+            KMecaShowNode(m_pNode, false);
+            KMecaSwitchVolume(m_pBodyVolume, true);
+            for (IKBoundingVolume* p : {m_pLeftArmVolume, m_pRightArmVolume, m_pLeftSideVolume, m_pRightSideVolume,
+                                        m_apWallVolumes[1], m_apWallVolumes[2], m_apWallVolumes[3],
+                                        m_apWallVolumes[4], m_pExtraVolume})
+                KMecaSwitchVolume(p, false);
+            for (std::uint32_t u : {5u, 6u, 7u, 8u, 3u, 4u, 2u, 10u})
+                KMecaStopSound(m_pSounds, u);
+        }
+        if (m_pStruckArmFx)
+            KMecaBurstAt(m_pStruckArmFx, KMecaNodePosition(bLeft ? m_pLeftArm : m_pRightArm));
+        KMecaPlaySound(m_pSounds, 0, nullptr, 1.0f);
+    }
+    m_uEnemyFlags |= FlagHandled;
+}
+
+void CKHkMobileTower::ReportDestroyed()
+{
+    if (KGetEnemyGameLayer().m_pfnEnemyBeaten)
+        KGetEnemyGameLayer().m_pfnEnemyBeaten(m_iEnemyIndex);
+    m_uEnemyFlags |= FlagDestroyed;
+    DisableHitVolumes();
+}
+
+void CKHkMobileTower::DisableHitVolumes()
+{
+    KMecaSwitchVolume(m_pLeftSideVolume, false);
+    KMecaSwitchVolume(m_pRightSideVolume, false);
+    KMecaSwitchVolume(m_pBodyVolume, false);
+}
+
+void CKHkMobileTower::RequestExplosion(CSGLeaf* a_pAt, float a_fA, float a_fB, float a_fC)
+{
+    CSExplosionFxParams oParams = m_oExplosion;
+    oParams.m_fTargetSize = a_fA;
+    oParams.m_fInitialShockHeight = a_fB;
+    oParams.m_fFadeSpeed = a_fC;
+    m_oExplosion = oParams;
+    KMecaStartExplosion(&m_oExplosion, KMecaNodePosition(a_pAt), 64, 7, this);
+}
+
+// ------------------------------------------------------------ machinery
+
+float CKHkMobileTower::StepToward(float a_fValue, float a_fTarget, float a_fStep)
+{
+    if (a_fValue < a_fTarget)
+        return std::min(a_fTarget, a_fValue + a_fStep);
+    return std::max(a_fTarget, a_fValue - a_fStep);
+}
+
+void CKHkMobileTower::StepArm(float a_fDelta)
+{
+    if (m_fArmAngle == m_fArmTarget)
+    {
+        m_fArmSpeed = std::max(0.0f, m_fArmSpeed - m_fArmAccel * a_fDelta);
+        return;
+    }
+    m_fArmSpeed = StepToward(m_fArmSpeed, m_fArmTargetSpeed, m_fArmAccel * a_fDelta);
+    m_fArmAngle = StepToward(m_fArmAngle, m_fArmTarget, m_fArmSpeed * a_fDelta);
+}
+
+bool CKHkMobileTower::SwingArms(float a_fRaise, float a_fLower, float a_fHold, float a_fDelta)
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    const float fRaised = pCpnt ? pCpnt->m_fRaiseAngle : 0.0f;
+    const float fLowered = -(pCpnt ? pCpnt->m_fLowerAngle : 0.0f);
+    bool bFree = true;
+    if ((m_uEnemyFlags & FlagSwinging) && (SquadMode() != 0 || (m_uEnemyFlags & FlagSpinning)))
+    {
+        const bool bRising = (m_uEnemyFlags & FlagRising) != 0;
+        m_fArmTargetSpeed = bRising ? a_fRaise : a_fLower;
+        m_fArmTarget = bRising ? fRaised : fLowered;
+        KMecaPlayLoop(m_pSounds, bRising ? 5 : 6, nullptr, this, 1.0f);
+        StepArm(a_fDelta);
+        if (m_fArmAngle == m_fArmTarget && bRising)
+        {
+            m_uEnemyFlags &= ~FlagRising;
+            m_fArmSpeed = 0.0f;
+            KMecaStopSound(m_pSounds, 5);
+            KMecaSwitchVolume(m_pLeftArmVolume, SideStands(true));
+            KMecaSwitchVolume(m_pRightArmVolume, SideStands(false));
+        }
+        else if (m_fArmAngle == m_fArmTarget)
+        {
+            KMecaStopSound(m_pSounds, 6);
+            KMecaPlaySound(m_pSounds, 7, nullptr, 1.0f);
+            m_uEnemyFlags = (m_uEnemyFlags & ~FlagSwinging) | FlagRising | FlagRings;
+            m_fArmHold = a_fHold;
+            m_fArmSpeed = 0.0f;
+            KMecaSwitchVolume(m_pLeftArmVolume, false);
+            KMecaSwitchVolume(m_pRightArmVolume, false);
+            for (bool bLeft : {true, false})
+                if (m_pArmEndFx && SideStands(bLeft))
+                    KMecaBurstAt(m_pArmEndFx, KMecaNodePosition(bLeft ? m_pLeftArmEnd : m_pRightArmEnd));
+        }
+    }
+    else if (m_fArmAngle == 0.0f)
+    {
+        m_fArmSpeed = 0.0f;
+        return true;
+    }
+    else if (m_fArmHold > 0.0f)
+    {
+        m_fArmHold -= a_fDelta;
+        m_fArmAngle = fLowered;
+        bFree = false;
+    }
+    else
+    {
+        m_fArmTarget = 0.0f;
+        m_fArmTargetSpeed = a_fRaise;
+        StepArm(a_fDelta);
+    }
+    if (bFree)
+        m_fArmShownAngle = m_fArmAngle;
+    return bFree;
+}
+
+float CKHkMobileTower::StepSpin(float a_fDelta)
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    const float fTurn = (pCpnt ? pCpnt->m_fSpinRate : 0.0f) * a_fDelta;
+    if ((m_uEnemyFlags & FlagSpinning) && m_fArmHold <= 0.0f)
+    {
+        m_fSpinAngle += fTurn;
+        if (m_fSpinAngle > float(m_u8BreakCode) * 720.0f)
+        {
+            m_fSpinAngle = 0.0f;
+            m_uEnemyFlags &= ~FlagSpinning;
+        }
+    }
+    return fTurn;
+}
+
+bool CKHkMobileTower::StepSink(float a_fDelta)
+{
+    if (m_uEnemyFlags & FlagDestroyed)
+    {
+        if (m_fSinkDepth > SinkGone)
+            return false;
+        m_fSinkDepth += SinkRate * a_fDelta;
+        return true;
+    }
+    if (!BothSidesDown() || m_fSinkDepth > SinkSettled)
+        return false;
+    m_fSinkDepth += 2.0f * m_fSinkDepth * a_fDelta + 0.1f;
+    return true;
+}
+
+void CKHkMobileTower::UpdateStep()
+{
+    const bool bHeavy = (m_uEnemyFlags & FlagHeavy) != 0;
+    const float fDelta = FrameDelta();
+    if (!bHeavy)
+        StepSink(fDelta);
+    IKHkSquadEnemy::UpdateStep();
+    if (!bHeavy)
+    {
+        if (m_uEnemyFlags & FlagSpinning)
+            StepSpin(fDelta);
+        const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+        // Held arms and a running hit timer both keep the tower in place;
+        // the timer counts down either way.
+        if (pCpnt)
+            SwingArms(pCpnt->m_fRaiseSpeed, pCpnt->m_fLowerSpeed, pCpnt->m_fLowerHold, fDelta);
+        if (m_fHitTimer > 0.0f)
+            m_fHitTimer -= fDelta;
+    }
+    m_fAttackerTimeA += fDelta;
+    m_fAttackerTimeB += fDelta;
+    m_uEnemyFlags &= ~FlagForce;
+}

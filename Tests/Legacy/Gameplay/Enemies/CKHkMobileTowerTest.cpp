@@ -1,0 +1,338 @@
+#include "Legacy/Gameplay/Enemies/CKHkMobileTower.h"
+#include "../../Core/KFileTestHelpers.h"
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Gameplay/Enemies/CKMobileTowerCpnt.h"
+#include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
+#include "Legacy/Scene/CSGLeaf.h"
+#include "Tools/LegacyRecords/oLegacyRomanRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+int s_iDestroyed = 0;
+void CountDestroyed(std::int32_t)
+{
+    ++s_iDestroyed;
+}
+
+// A tower lent a component with side threshold 2 (sides of 8 hits, pieces
+// breaking at 6, 4 and 2), piece codes 1, 2, 3, side code 4, heavy damage
+// 3 and kill threshold 1; no scene, sounds or services.
+class KMobileTowerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        oRestoreLegacyCore();
+        KGetEnemyGameLayer() = KEnemyGameLayer{};
+        KGetEnemyGameLayer().m_pfnEnemyBeaten = &CountDestroyed;
+        s_iDestroyed = 0;
+        m_oCpnt.m_u8SideThreshold = 2;
+        m_oCpnt.m_au8PieceCodes[0] = 1;
+        m_oCpnt.m_au8PieceCodes[1] = 2;
+        m_oCpnt.m_au8PieceCodes[2] = 3;
+        m_oCpnt.m_u8SideCode = 4;
+        m_oCpnt.m_u8HeavyDamage = 3;
+        m_oCpnt.m_u8KillThreshold = 1;
+        m_oCpnt.m_u8Volleys = 2;
+        m_oCpnt.m_fSpinRate = 360.0f;
+        m_oTower.m_pCpnt = &m_oCpnt;
+        m_oTower.Restart();
+        m_oTower.m_u8HitPoints = 5;
+    }
+    void TearDown() override { KGetEnemyGameLayer() = KEnemyGameLayer{}; }
+
+    CKMobileTowerCpnt m_oCpnt;
+    CKHkMobileTower m_oTower;
+};
+} // namespace
+
+TEST_F(KMobileTowerTest, TheFactoryMakesTheTowerOfItsKinds)
+{
+    IKBaseClass* p = oGetLegacyFactory()->Create(2, 176);
+    ASSERT_NE(nullptr, p);
+    for (std::uint32_t uWord : {11266u, 5634u, 5122u, 2u, 12u})
+        EXPECT_TRUE(p->IsKindOf(uWord)) << uWord;
+    EXPECT_FALSE(p->IsKindOf(5378u));
+    oGetLegacyFactory()->Destroy(p);
+}
+
+TEST_F(KMobileTowerTest, TheRecordReadsInItsOrderAndFailsCutAnywhere)
+{
+    oSLegacyMobileTowerRecord oRecord;
+    oRecord.m_oEnemy.m_uHitPoints = 9;
+    oRecord.m_oEnemy.m_afPosition = {1.0f, 2.0f, 3.0f};
+    oRecord.m_oEnemy.m_uSquadWord = 0x15;
+    oRecord.m_aAttachPoints[4].m_uBone = 6;
+    oRecord.m_aAttachPoints[0].m_afOffset = {0.0f, 4.5f, 0.0f};
+    oRecord.m_auExplosion = {0x3F800000u, 0x40000000u, 0, 0x40400000u, 0, 0x437F0000u, 0x3F800000u};
+    const std::vector<std::uint8_t> vBytes = oLegacyMobileTowerData(oRecord);
+    // The hook's 16 bytes, the tower's own, the enemy's 58 and the squad's 40.
+    ASSERT_EQ(16u + std::size_t(CKHkMobileTower::RecordSize) + 58u + 40u, vBytes.size());
+    {
+        CKHkMobileTower oLoaded;
+        KMemBytes oBytes(vBytes);
+        ASSERT_EQ(1, oLoaded.Load(&oBytes.m_oFile, 0));
+        EXPECT_EQ(int(vBytes.size()), oBytes.m_oFile.Tell());
+        EXPECT_EQ(9, oLoaded.m_u8HitPoints);
+        EXPECT_EQ(3.0f, oLoaded.m_v3Position.z);
+        EXPECT_EQ(0x15u, oLoaded.m_uSquadWord);
+        EXPECT_EQ(6, oLoaded.m_aAttachPoints[4].m_u8Bone);
+        EXPECT_EQ(4.5f, oLoaded.m_aAttachPoints[0].m_v3Offset.y);
+        EXPECT_EQ(0x40400000u, oLoaded.m_auExplosion[3]);
+        EXPECT_EQ(3.0f, oLoaded.m_oExplosion.m_fTargetSize);
+        EXPECT_EQ(255.0f, oLoaded.m_oExplosion.m_fFadeSpeed);
+    }
+    // Other kinds read nothing.
+    {
+        CKHkMobileTower oLoaded;
+        KMemBytes oBytes(vBytes);
+        ASSERT_EQ(1, oLoaded.Load(&oBytes.m_oFile, 1));
+        EXPECT_EQ(0, oBytes.m_oFile.Tell());
+    }
+    for (std::size_t uCut = 0; uCut < vBytes.size(); uCut += 3)
+    {
+        std::vector<std::uint8_t> vCut(vBytes.begin(), vBytes.begin() + std::ptrdiff_t(uCut));
+        CKHkMobileTower oLoaded;
+        KMemBytes oBytes(vCut);
+        EXPECT_EQ(0, oLoaded.Load(&oBytes.m_oFile, 0)) << uCut;
+    }
+}
+
+TEST_F(KMobileTowerTest, ASideBreaksEachPieceOnceAtItsMarkAndFallsAtZero)
+{
+    using EBreak = CKHkMobileTower::EBreak;
+    EXPECT_EQ(8, m_oTower.m_u8LeftHits);
+    EXPECT_EQ(8, m_oTower.m_u8RightHits);
+    const struct
+    {
+        std::uint8_t m_uDamage;
+        std::uint8_t m_uHitsAfter;
+        EBreak m_eBreak;
+        std::uint8_t m_uBreakCode;
+    } aCases[] = {
+        {1, 7, EBreak::None, 0},  {1, 6, EBreak::Piece, 1}, {1, 5, EBreak::None, 1},
+        {1, 4, EBreak::Piece, 2}, {3, 1, EBreak::Piece, 3}, {5, 0, EBreak::Side, 4},
+        {1, 0, EBreak::None, 4},
+    };
+    int iStep = 0;
+    for (const auto& r : aCases)
+    {
+        m_oTower.m_uEnemyFlags &= ~(CKHkMobileTower::FlagSpinning | CKHkMobileTower::FlagShock);
+        EXPECT_EQ(r.m_eBreak, m_oTower.StrikeSide(true, r.m_uDamage)) << iStep;
+        EXPECT_EQ(r.m_uHitsAfter, m_oTower.m_u8LeftHits) << iStep;
+        EXPECT_EQ(r.m_uBreakCode, m_oTower.m_u8BreakCode) << iStep;
+        const bool bBroke = r.m_eBreak != EBreak::None;
+        EXPECT_EQ(bBroke, (m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagSpinning) != 0) << iStep;
+        EXPECT_EQ(bBroke, (m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagShock) != 0) << iStep;
+        ++iStep;
+    }
+    EXPECT_FALSE(m_oTower.SideStands(true));
+    EXPECT_TRUE(m_oTower.SideStands(false));
+    EXPECT_EQ(8, m_oTower.m_u8RightHits);
+    // A counter reaching 0 in one blow breaks one piece per hit before the
+    // side can fall.
+    EXPECT_EQ(EBreak::Piece, m_oTower.StrikeSide(false, 200));
+    EXPECT_EQ(EBreak::Piece, m_oTower.StrikeSide(false, 1));
+    EXPECT_EQ(EBreak::Piece, m_oTower.StrikeSide(false, 1));
+    EXPECT_TRUE(m_oTower.SideStands(false));
+    EXPECT_EQ(EBreak::Side, m_oTower.StrikeSide(false, 1));
+    EXPECT_TRUE(m_oTower.BothSidesDown());
+}
+
+TEST_F(KMobileTowerTest, HitsFellTheSidesThenTheBodyUntilTheTowerIsDestroyed)
+{
+    // Without a game manager every hit costs 1; the left flag picks the side.
+    m_oTower.m_uEnemyFlags |= CKHkMobileTower::FlagLeftStruck;
+    for (int i = 0; i < 7; ++i)
+        m_oTower.TakeHit();
+    EXPECT_TRUE(m_oTower.SideStands(true));
+    m_oTower.TakeHit();
+    EXPECT_FALSE(m_oTower.SideStands(true));
+    EXPECT_EQ(1, m_oTower.m_u8AnimIndex);
+    m_oTower.m_uEnemyFlags &= ~CKHkMobileTower::FlagLeftStruck;
+    for (int i = 0; i < 8; ++i)
+        m_oTower.TakeHit();
+    EXPECT_TRUE(m_oTower.BothSidesDown());
+    EXPECT_EQ(5, m_oTower.m_u8HitPoints);
+    EXPECT_EQ(0, s_iDestroyed);
+    for (int i = 0; i < 5; ++i)
+        m_oTower.TakeHit();
+    EXPECT_EQ(0, m_oTower.m_u8HitPoints);
+    EXPECT_EQ(1, s_iDestroyed);
+    EXPECT_NE(0u, m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagDestroyed);
+    EXPECT_EQ(CKHkMobileTower::StateDestroyed, m_oTower.ChooseState());
+}
+
+TEST_F(KMobileTowerTest, AHeavyHitLowersNoCounterBelowItsFloorAndAKillOrderNeedsACounterAboveIt)
+{
+    const struct
+    {
+        std::uint8_t m_uFloor, m_uLeft, m_uRight, m_uPoints;
+        std::uint8_t m_uLeftAfter, m_uRightAfter, m_uPointsAfter;
+    } aCases[] = {
+        {0, 8, 8, 5, 5, 5, 2}, {0, 2, 0, 1, 0, 0, 0}, {4, 8, 5, 3, 5, 4, 3}, {4, 4, 9, 7, 4, 6, 4},
+    };
+    for (const auto& r : aCases)
+    {
+        m_oTower.m_u8HitFloor = r.m_uFloor;
+        m_oTower.m_u8LeftHits = r.m_uLeft;
+        m_oTower.m_u8RightHits = r.m_uRight;
+        m_oTower.m_u8HitPoints = r.m_uPoints;
+        m_oTower.ApplyHeavyDamage();
+        EXPECT_EQ(r.m_uLeftAfter, m_oTower.m_u8LeftHits) << int(r.m_uFloor) << " " << int(r.m_uLeft);
+        EXPECT_EQ(r.m_uRightAfter, m_oTower.m_u8RightHits) << int(r.m_uFloor) << " " << int(r.m_uRight);
+        EXPECT_EQ(r.m_uPointsAfter, m_oTower.m_u8HitPoints) << int(r.m_uFloor) << " " << int(r.m_uPoints);
+    }
+    // Kill order, threshold 1: nothing while no counter is above 1.
+    m_oTower.m_u8LeftHits = m_oTower.m_u8RightHits = m_oTower.m_u8HitPoints = 1;
+    m_oTower.m_uEnemyFlags = 0;
+    m_oTower.OnMessage(CKHkMobileTower::MessageKillOrder, nullptr);
+    EXPECT_EQ(0u, m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagHeavy);
+    m_oTower.m_u8RightHits = 2;
+    m_oTower.OnMessage(CKHkMobileTower::MessageKillOrder, nullptr);
+    EXPECT_NE(0u, m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagHeavy);
+    EXPECT_EQ(1, m_oTower.m_u8HitFloor);
+    EXPECT_EQ(1.5f, m_oTower.m_fHeavyTime);
+    EXPECT_EQ(5.0f, m_oTower.m_fHeavyLean);
+    EXPECT_EQ(1.0f, m_oTower.m_fHitTimer);
+    std::uint32_t uFlags = 0;
+    EXPECT_EQ(0, m_oTower.OnMessage(CKHkMobileTower::MessageFlags, &uFlags));
+    EXPECT_EQ(m_oTower.m_uEnemyFlags, uFlags);
+}
+
+TEST_F(KMobileTowerTest, TheStateChoiceFollowsTheFlagsInOrder)
+{
+    using T = CKHkMobileTower;
+    const struct
+    {
+        std::uint32_t m_uFlags;
+        std::uint8_t m_uState;
+    } aCases[] = {
+        {0, T::StateRolling},
+        {T::FlagStruck, T::StateStruck},
+        {T::FlagStruck | T::FlagHeavy, T::StateHeavy},
+        {T::FlagStruck | T::FlagHeavy | T::FlagDestroyed, T::StateDestroyed},
+    };
+    for (const auto& r : aCases)
+    {
+        m_oTower.m_uEnemyFlags = r.m_uFlags | T::FlagHandled;
+        EXPECT_EQ(r.m_uState, m_oTower.ChooseState()) << r.m_uFlags;
+        // A new state other than rolling starts its entry afresh.
+        EXPECT_EQ(r.m_uState == T::StateRolling, (m_oTower.m_uEnemyFlags & T::FlagHandled) != 0) << r.m_uFlags;
+    }
+}
+
+TEST_F(KMobileTowerTest, ASpinLastsTheBreakCodeTimes720DegreesAndTheDestroyedTowerSinksTo10)
+{
+    using T = CKHkMobileTower;
+    const struct
+    {
+        std::uint8_t m_uCode;
+        int m_iFrames;
+    } aCases[] = {{0, 1}, {1, 21}, {2, 41}};
+    for (const auto& r : aCases)
+    {
+        m_oTower.m_u8BreakCode = r.m_uCode;
+        m_oTower.m_fSpinAngle = 0.0f;
+        m_oTower.m_uEnemyFlags |= T::FlagSpinning;
+        int iFrames = 0;
+        while ((m_oTower.m_uEnemyFlags & T::FlagSpinning) && iFrames < 1000)
+        {
+            // 360 degrees a second, 0.1 s a frame: 36 degrees a frame.
+            EXPECT_FLOAT_EQ(36.0f, m_oTower.StepSpin(0.1f));
+            ++iFrames;
+        }
+        EXPECT_EQ(r.m_iFrames, iFrames) << int(r.m_uCode);
+        EXPECT_EQ(0.0f, m_oTower.m_fSpinAngle);
+    }
+    // Held arms stop the spin's count.
+    m_oTower.m_u8BreakCode = 0;
+    m_oTower.m_uEnemyFlags |= T::FlagSpinning;
+    m_oTower.m_fArmHold = 0.5f;
+    m_oTower.StepSpin(0.1f);
+    EXPECT_NE(0u, m_oTower.m_uEnemyFlags & T::FlagSpinning);
+
+    // Destroyed: 4 units a second; 10 is reached after 2.5 s (40 frames of
+    // 1/16 s), and one frame more takes it past.
+    m_oTower.m_uEnemyFlags |= T::FlagDestroyed;
+    int iFrames = 0;
+    while (m_oTower.StepSink(0.0625f) && iFrames < 1000)
+        ++iFrames;
+    EXPECT_EQ(41, iFrames);
+    EXPECT_GT(m_oTower.m_fSinkDepth, T::SinkGone);
+    // A tower standing on both sides does not sink.
+    CKHkMobileTower oStanding;
+    oStanding.m_pCpnt = &m_oCpnt;
+    oStanding.Restart();
+    EXPECT_FALSE(oStanding.StepSink(0.05f));
+    EXPECT_EQ(0.0f, oStanding.m_fSinkDepth);
+}
+
+TEST_F(KMobileTowerTest, TheArmMovesTowardsItsTargetWithoutPassingIt)
+{
+    m_oTower.m_fArmAccel = 100.0f;
+    m_oTower.m_fArmTargetSpeed = 50.0f;
+    m_oTower.m_fArmTarget = 10.0f;
+    const float afAngles[] = {1.0f, 3.0f, 6.0f, 10.0f, 10.0f, 10.0f};
+    const float afSpeeds[] = {10.0f, 20.0f, 30.0f, 40.0f, 30.0f, 20.0f};
+    for (int i = 0; i < 6; ++i)
+    {
+        m_oTower.StepArm(0.1f);
+        EXPECT_FLOAT_EQ(afAngles[i], m_oTower.m_fArmAngle) << i;
+        EXPECT_FLOAT_EQ(afSpeeds[i], m_oTower.m_fArmSpeed) << i;
+    }
+    EXPECT_FLOAT_EQ(-3.0f, CKHkMobileTower::StepToward(-1.0f, -5.0f, 2.0f));
+    EXPECT_FLOAT_EQ(-5.0f, CKHkMobileTower::StepToward(-4.0f, -5.0f, 2.0f));
+}
+
+TEST_F(KMobileTowerTest, ASwingRaisesLowersHoldsAndReturnsTheArms)
+{
+    using T = CKHkMobileTower;
+    m_oCpnt.m_fRaiseAngle = 20.0f;
+    m_oCpnt.m_fLowerAngle = 10.0f;
+    m_oTower.m_fArmAccel = 1000.0f;
+    m_oTower.m_uSquadWord = 1;
+    m_oTower.m_uEnemyFlags |= T::FlagSwinging | T::FlagRising;
+    // Squad mode 0 without a spin does not swing.
+    m_oTower.m_uSquadWord = 0;
+    EXPECT_TRUE(m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.1f));
+    EXPECT_EQ(0.0f, m_oTower.m_fArmAngle);
+    m_oTower.m_uSquadWord = 1;
+    int iFrames = 0;
+    while ((m_oTower.m_uEnemyFlags & T::FlagRising) && iFrames < 100)
+    {
+        m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.1f);
+        ++iFrames;
+    }
+    EXPECT_EQ(20.0f, m_oTower.m_fArmAngle);
+    EXPECT_EQ(0.0f, m_oTower.m_fArmSpeed);
+    EXPECT_EQ(20.0f, m_oTower.m_fArmShownAngle);
+    while ((m_oTower.m_uEnemyFlags & T::FlagSwinging) && iFrames < 200)
+    {
+        m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.1f);
+        ++iFrames;
+    }
+    EXPECT_EQ(-10.0f, m_oTower.m_fArmAngle);
+    EXPECT_NE(0u, m_oTower.m_uEnemyFlags & T::FlagRising);
+    EXPECT_NE(0u, m_oTower.m_uEnemyFlags & T::FlagRings);
+    EXPECT_EQ(0.5f, m_oTower.m_fArmHold);
+    // Held down for 0.5 s (four frames of 1/8 s): the tower stays put.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.125f)) << i;
+    EXPECT_EQ(-10.0f, m_oTower.m_fArmAngle);
+    // Then the arms go back to 0 and rest there.
+    iFrames = 0;
+    while (m_oTower.m_fArmAngle != 0.0f && iFrames < 100)
+    {
+        EXPECT_TRUE(m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.1f));
+        ++iFrames;
+    }
+    EXPECT_GT(iFrames, 0);
+    EXPECT_LT(iFrames, 100);
+    EXPECT_TRUE(m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.1f));
+    EXPECT_EQ(0.0f, m_oTower.m_fArmSpeed);
+}
