@@ -439,7 +439,9 @@ TEST(oCQ1PlayGs, TheShopAndTheLevelSelectorRequestsPushTheirMenus)
             oQ1HudFeed::RequestLevelSelector(&iMap);
         oCQ1PlayGs* pPlay = oFixture.Push(false, false);
         oFixture.m_oGame.Update(oFixture.m_oTime);
-        ASSERT_EQ(oFixture.m_oGame.GetTopState(), pPlay);
+        // A request kept from before is answered at the first update.
+        if (!rCase.m_bRequestBeforeEnter)
+            ASSERT_EQ(oFixture.m_oGame.GetTopState(), pPlay);
         if (rCase.m_bShop)
             oQ1HudFeed::RequestShop(static_cast<IKBaseClass*>(&oShop));
         else if (!rCase.m_bRequestBeforeEnter)
