@@ -16,7 +16,11 @@
 // fuzzed outfit and gallery figures (also read from a fuzzed legacy
 // gallery), steps, hero focus, category presses and picture steps with or
 // without a published gallery: the selections stay in range, at most one
-// picture shows.
+// picture shows. Shop: its panels and row template (parts by the bits) over
+// a legacy shop whose count, cursor, kinds (any byte), texts and prices are
+// fuzzed, then frames that change them and the money: the list never holds
+// more rows than the shop's table, the rows are named by their places and a
+// selected row is the legacy cursor's.
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Common/Reflection/oMetaAlloc.h"
@@ -31,6 +35,8 @@
 #include "Game/FrontEnd/oCQ1CollectionGs.h"
 #include "Game/FrontEnd/oCQ1ComboMenuGs.h"
 #include "Game/FrontEnd/oCQ1LevelSelectorGs.h"
+#include "Game/FrontEnd/oCQ1ShopMenuElementGameUi.h"
+#include "Game/FrontEnd/oCQ1ShopMenuGs.h"
 #include "Game/FrontEnd/oCQ1TutorialGs.h"
 #include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
 #include "Game/FrontEnd/oQ1HudFeed.h"
@@ -39,6 +45,12 @@
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1StelesProgression.h"
+#include "Engine/Ui/Game/oC2dElementDesc.h"
+#include "Engine/Ui/Game/oC2dPictureDescs.h"
+#include "Engine/Ui/Game/oC2dTextDescs.h"
+#include "Engine/Ui/Game/oCUIGameButtonDesc.h"
+#include "Engine/Ui/Game/oCUINavigableDescs.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
 #include "Legacy/Gameplay/Interface/CKGrpMap.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceGallery.h"
 
@@ -483,6 +495,113 @@ void RunCollection(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
     oCQ1CollectionGs::GetLegacySkins() = {};
     MenuFuzzCheck(oCQ1CollectionGs::GetActive() == nullptr);
 }
+oCUIWindow* ShopTree(oSReader& a_rReader)
+{
+    auto* pRoot = new oCUIWindow;
+    pRoot->SetSize(800, 600);
+    const std::uint8_t uParts = a_rReader.Byte();
+    auto* pLeft = pRoot->CreateChild<oCUIWindow>();
+    pLeft->SetName("LEFT_CONTENT_FRAME");
+    if (uParts & 1u)
+    {
+        auto* pPanel = pLeft->CreateChild<oCUIWindow>();
+        pPanel->SetName("ITEMS_LIST_FRAME");
+        pPanel->SetSize(300, 400);
+        if (uParts & 2u)
+            pPanel->CreateChild<oCUINavigableZone>()->SetName("NAVIGATION_ZONE");
+    }
+    auto* pRight = pRoot->CreateChild<oCUIWindow>();
+    pRight->SetName("RIGHT_FRAME");
+    if (uParts & 4u)
+        pRight->CreateChild<oCUILabel>()->SetName("TITLE_LABEL");
+    if (uParts & 8u)
+        pRight->CreateChild<oCUILabel>()->SetName("PRICE_LABEL");
+    if (uParts & 16u)
+        pRight->CreateChild<oCUILabel>()->SetName("COMBO_INPUT");
+    if (uParts & 32u)
+    {
+        auto* pList = pRoot->CreateChild<oCUIWindow>();
+        pList->SetName("DESCRIPTION_LIST");
+        for (const oCQ1ShopMenuGs::oSKind& rKind : oCQ1ShopMenuGs::Kinds)
+            if (!pList->FindChild(rKind.m_pDescription))
+                pList->CreateChild<oCUIWindow>()->SetName(rKind.m_pDescription);
+    }
+    pRoot->SetVisible(true, true);
+    return pRoot;
+}
+
+void ShopFillLegacy(CKHkTorvikShop& a_rShop, oSReader& a_rReader)
+{
+    a_rShop.m_u8ItemCount = a_rReader.Byte();
+    a_rShop.m_u8Cursor = a_rReader.Byte();
+    for (std::int8_t& riItem : a_rShop.m_ai8Items)
+        riItem = std::int8_t(a_rReader.Byte());
+}
+
+void RunShop(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
+{
+    CKHkTorvikShop oShop;
+    ShopFillLegacy(oShop, a_rReader);
+    for (std::int32_t& riText : oShop.m_aiItemTexts)
+        riText = std::int32_t(a_rReader.Word());
+    for (std::int32_t& riPrice : oShop.m_aiPrices)
+        riPrice = std::int32_t(a_rReader.Word());
+    // The row template.
+    oC2dElementDesc oTemplate;
+    oTemplate.m_sName = oCString("SHOP_ELEMENT_TEMPLATE");
+    const std::uint8_t uRow = a_rReader.Byte();
+    oC2dElementDesc* pRow = (uRow & 1u) ? oTemplate.AddNewChild(oCUINavigableDesc::GetStaticMetaClass()) : &oTemplate;
+    if (uRow & 2u)
+        pRow->AddNewChild(oCUIGameButtonDesc::GetStaticMetaClass())->m_sName = oCString("BUTTON");
+    if (uRow & 4u)
+        pRow->AddNewChild(oC2dLabelDesc::GetStaticMetaClass())->m_sName = oCString("TITLE_LABEL");
+    if (uRow & 8u)
+        pRow->AddNewChild(oC2dLabelDesc::GetStaticMetaClass())->m_sName = oCString("PRICE_LABEL");
+    if (uRow & 16u)
+        pRow->AddNewChild(oC2dPictureDesc::GetStaticMetaClass())->m_sName = oCString("MAIN_BG");
+    auto* pMenu = oMetaNew<oCQ1ShopMenuGs>();
+    pMenu->m_pShop = (uRow & 32u) ? nullptr : &oShop;
+    pMenu->m_pAttachedTemplate = (uRow & 64u) ? nullptr : ((uRow & 1u) ? pRow : &oTemplate);
+    MenuFuzzCheck(pMenu->GetHolder().AttachWindow(nullptr, ShopTree(a_rReader)));
+    MenuFuzzCheck(a_rGame.PushState(a_rTime, pMenu));
+    const auto CheckRows = [&]
+    {
+        const auto& rvpElements = pMenu->GetElements();
+        MenuFuzzCheck(rvpElements.Count() <= std::uint32_t(CKHkTorvikShop::ItemCount));
+        for (std::uint32_t i = 0; i < rvpElements.Count(); ++i)
+        {
+            MenuFuzzCheck(rvpElements[i]->m_iIndex == std::int32_t(i));
+            if (rvpElements[i]->m_pRootWindow)
+                MenuFuzzCheck(rvpElements[i]->m_pRootWindow->GetName() == ("ELEM_" + std::to_string(i)).c_str());
+        }
+        if (const oCQ1ShopMenuElementGameUi* pSelected = pMenu->GetSelectedElement())
+            MenuFuzzCheck(pSelected->m_iIndex >= 0 && std::uint32_t(pSelected->m_iIndex) < rvpElements.Count());
+    };
+    CheckRows();
+    for (int iFrame = 0; iFrame < 8 && !a_rReader.AtEnd() && !pMenu->IsFinished(); ++iFrame)
+    {
+        const std::uint8_t uStep = a_rReader.Byte();
+        if (uStep & 1u)
+            ShopFillLegacy(oShop, a_rReader);
+        else if (uStep & 2u)
+        {
+            // A purchase: the cursor's entry leaves the legacy list.
+            if (oShop.m_u8ItemCount > 0)
+                --oShop.m_u8ItemCount;
+        }
+        if (uStep & 4u)
+            oShop.m_u8Cursor = a_rReader.Byte();
+        pMenu->Follow((uStep & 8u) != 0, std::int32_t(a_rReader.Word()));
+        CheckRows();
+        if (uStep & 16u)
+            oQ1HudFeed::NotifyShop();
+        if (!pMenu->IsFinished())
+            pMenu->Update(a_rTime);
+    }
+    a_rGame.PopAllStates(a_rTime);
+    MenuFuzzCheck(oCQ1ShopMenuGs::GetActive() == nullptr);
+    CKHkTorvikShop::s_bBuyRequest = CKHkTorvikShop::s_bCancelRequest = false;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -507,6 +626,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         RunLevelSelector(oGame, oTime, oReader);
     else if (((uMenu >> 1) & 3u) == 2u)
         RunCollection(oGame, oTime, oReader);
+    else if (((uMenu >> 1) & 3u) == 3u)
+        RunShop(oGame, oTime, oReader);
     else
         RunTutorial(oGame, oTime, oReader);
     return 0;

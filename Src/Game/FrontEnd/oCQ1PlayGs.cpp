@@ -10,10 +10,13 @@
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Input/oSInputAction.h"
 #include "Game/FrontEnd/oCQ1GameCreditsGs.h"
+#include "Game/FrontEnd/oCQ1LevelSelectorGs.h"
 #include "Game/FrontEnd/oCQ1PauseMenuGs.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oCQ1SaveMenuGs.h"
+#include "Game/FrontEnd/oCQ1ShopMenuGs.h"
 #include "Game/FrontEnd/oCQ1StateMenu.h"
+#include "Game/FrontEnd/oQ1HudFeed.h"
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/FrontEnd/oQ1MenuNavigation.h"
 #include "Game/World/oCQ1Game.h"
@@ -21,6 +24,7 @@
 #include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,6 +53,18 @@ void PauseLegacyAudio(bool a_bPause)
 {
     if (const oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls(); rCalls.m_pfnPauseAudioEvents)
         rCalls.m_pfnPauseAudioEvents(a_bPause);
+}
+
+// The legacy interface's shop and level-selector requests, for the play
+// state that registered.
+void PlayShopRequested(void* a_pUser, std::int32_t, std::int32_t, const void* a_pData)
+{
+    static_cast<oCQ1PlayGs*>(a_pUser)->OnShopRequested(a_pData);
+}
+
+void PlayLevelSelectorRequested(void* a_pUser, std::int32_t, std::int32_t, const void*)
+{
+    static_cast<oCQ1PlayGs*>(a_pUser)->m_bLevelSelectorPending = true;
 }
 
 void StopFrontEndMusic(const char* a_pName)
@@ -191,6 +207,10 @@ void oCQ1PlayGs::Enter(const oSTime& a_rTime)
     if (!m_bKeepLegacyLevel || m_bAutoLoop)
         SendLegacyLevel(iLevel, oSQ1LegacyStartChoice::NoSector, bNewRun);
     m_bLaunchContinue = false;
+    // A world map loaded before this state listened still wants its
+    // selector.
+    if (oQ1HudFeed::GetLevelSelectorData())
+        m_bLevelSelectorPending = true;
 }
 
 void oCQ1PlayGs::Leave(const oSTime& a_rTime)
@@ -264,6 +284,12 @@ void oCQ1PlayGs::PostUpdate(const oSTime& a_rTime)
     StepAutoLoop();
     if (m_bAutoLoop)
         m_fAutoLoopTime += a_rTime.m_fDelta;
+    if (m_bLevelSelectorPending && MayUpdate())
+    {
+        m_bLevelSelectorPending = false;
+        if (oQ1HudFeed::GetLevelSelectorData() && !oCQ1LevelSelectorGs::GetActive())
+            OnLevelSelectorRequested();
+    }
     CheckPause(oQ1Menu::oSNavigationActions::FromBridge());
     float afLeader[3] = {};
     m_oLeaderWatch.Step(oSQ1LeaderWatch::ReadLegacyLeader(afLeader) ? afLeader : nullptr, stderr);
@@ -354,6 +380,8 @@ void oCQ1PlayGs::RegisterHandlers()
     rFlow.AddListener(oCQ1LevelFlow::LevelChanged, &oCQ1PlayGs::OnLevelStarted, this);
     rFlow.AddListener(oCQ1LevelFlow::SectorEntered, &oCQ1PlayGs::OnSectorEntered, this);
     rFlow.AddListener(oCQ1LevelFlow::SectorChanged, &oCQ1PlayGs::OnSectorEntered, this);
+    oQ1HudFeed::GetShopListeners().Add(oQ1HudFeed::oSListener{this, &PlayShopRequested});
+    oQ1HudFeed::GetLevelSelectorListeners().Add(oQ1HudFeed::oSListener{this, &PlayLevelSelectorRequested});
     if (oCSavesSceneContext* pSaves = m_pScene ? m_pScene->GetSavesContext() : nullptr)
     {
         oSubscribeCallback(pSaves->m_vRequestStarted, this, &oSCallback::CallMethod<&oCQ1PlayGs::OnSaveStarted, oCQ1PlayGs>);
@@ -371,6 +399,8 @@ void oCQ1PlayGs::UnregisterHandlers()
     rFlow.RemoveListener(oCQ1LevelFlow::LevelChanged, &oCQ1PlayGs::OnLevelStarted, this);
     rFlow.RemoveListener(oCQ1LevelFlow::SectorEntered, &oCQ1PlayGs::OnSectorEntered, this);
     rFlow.RemoveListener(oCQ1LevelFlow::SectorChanged, &oCQ1PlayGs::OnSectorEntered, this);
+    oQ1HudFeed::GetShopListeners().Remove(oQ1HudFeed::oSListener{this, &PlayShopRequested});
+    oQ1HudFeed::GetLevelSelectorListeners().Remove(oQ1HudFeed::oSListener{this, &PlayLevelSelectorRequested});
     if (oCSavesSceneContext* pSaves = m_pScene ? m_pScene->GetSavesContext() : nullptr)
     {
         oRemoveCallback(pSaves->m_vRequestStarted, oSCallback::Bind<&oCQ1PlayGs::OnSaveStarted>(this));
@@ -378,12 +408,17 @@ void oCQ1PlayGs::UnregisterHandlers()
     }
 }
 
-void oCQ1PlayGs::OnShopRequested(const void*)
+void oCQ1PlayGs::OnShopRequested(const void* a_pShopData)
 {
     oIGame* pGame = GetGame();
-    if (oIGameState* pShop = pGame && m_pScene ? NewPlaySubState(PlayShopMenuClassId) : nullptr)
-        if (!pGame->PushState(pShop))
-            oMetaDelete(pShop);
+    oIGameState* pShop = pGame && m_pScene ? NewPlaySubState(PlayShopMenuClassId) : nullptr;
+    if (!pShop)
+        return;
+    // The data is the legacy shop hook that opened its menu.
+    if (auto* pMenu = dynamic_cast<oCQ1ShopMenuGs*>(pShop))
+        pMenu->m_pShop = dynamic_cast<CKHkTorvikShop*>(static_cast<IKBaseClass*>(const_cast<void*>(a_pShopData)));
+    if (!pGame->PushState(pShop))
+        oMetaDelete(pShop);
 }
 
 void oCQ1PlayGs::OnLevelSelectorRequested()

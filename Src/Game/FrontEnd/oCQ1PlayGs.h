@@ -104,6 +104,10 @@ public:
     void OnShopRequested(const void* a_pShopData);
     void OnSavePointRequested(std::int32_t a_iSlot);
     void OnLevelSelectorRequested();
+    // A level selector was asked for (or a map's request was kept when the
+    // state entered): the next update that may act pushes it, while the
+    // request's map is still there and no selector is open.
+    bool m_bLevelSelectorPending = false;
     // The save menu of a save point closed (saved or not). At the end of
     // the game: without a save the play state closes at once; with one it
     // closes once that save has been written.

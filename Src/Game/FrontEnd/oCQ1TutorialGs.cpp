@@ -3,6 +3,7 @@
 #include "Common/Kernel/Math/oCColor.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
+#include "Engine/Ui/Game/oC2dElementAnim.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
 #include "Engine/Ui/Game/oCUINavigableZone.h"

@@ -4,6 +4,7 @@
 #include "Game/FrontEnd/oCGameLayerDialogueWindow.h"
 #include "Game/FrontEnd/oCGameLayerGalleryDialog.h"
 #include "Game/FrontEnd/oCGameLayerMapLink.h"
+#include "Game/FrontEnd/oQ1HudFeed.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 
 
@@ -49,6 +50,10 @@ void oInstallGameLayerFrontEndLinks()
     r.m_pfnDialogueWindowHide = []() { oGetGameLayerDialogueWindow().Hide(); };
     r.m_pfnDialogueWindowPanel = [](std::uint32_t a_uColour, float a_fOffset)
     { oGetGameLayerDialogueWindow().SetPanel(a_uColour, a_fOffset); };
+    // The shop hook's menu: its opening asks the play state for the shop
+    // menu (the hook is the data), its closing closes that menu.
+    r.m_pfnShopOpened = [](IKBaseClass* a_pShop) { oQ1HudFeed::RequestShop(a_pShop); };
+    r.m_pfnShopClosed = [](int) { oQ1HudFeed::NotifyShop(); };
 }
 
 void oUninstallGameLayerFrontEndLinks()
@@ -65,6 +70,8 @@ void oUninstallGameLayerFrontEndLinks()
     r.m_pfnDialogueWindowBit = nullptr;
     r.m_pfnDialogueWindowHide = nullptr;
     r.m_pfnDialogueWindowPanel = nullptr;
+    r.m_pfnShopOpened = nullptr;
+    r.m_pfnShopClosed = nullptr;
     oGetGameLayerMapLink().Clear();
     oGetGameLayerBounceCounter().Clear();
     oGetGameLayerGalleryDialog().Clear();

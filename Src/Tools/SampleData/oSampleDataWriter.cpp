@@ -128,6 +128,7 @@
 #include "oSampleSaveMenuLevels.h"
 #include "oSampleOptionLines.h"
 #include "oSampleComboMenuLevel.h"
+#include "oSampleShopMenuLevel.h"
 #include "oSampleMapMenuLevels.h"
 #include "oSampleTutorialLevel.h"
 #include "oSamplePauseMenuLevels.h"
@@ -776,7 +777,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         // The in-game menus: the pause menu and the options menu.
         oSampleWritePauseMenuLevels(sRoot) &&
         oSampleWriteComboMenuLevel(sRoot) && oSampleWriteTutorialLevel(sRoot) &&
-        oSampleWriteLevelSelectorLevel(sRoot) && oSampleWriteCollectionLevel(sRoot) &&
+        oSampleWriteLevelSelectorLevel(sRoot) && oSampleWriteCollectionLevel(sRoot) && oSampleWriteShopMenuLevel(sRoot) &&
         oSampleWriteLegacyTexts(sRoot);
     if (!oSampleWriteTones(sRoot))
     {

@@ -5,6 +5,9 @@
 #include "Game/FrontEnd/oCQ1GameCreditsGs.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oCQ1SaveMenuGs.h"
+#include "Game/FrontEnd/oCQ1ShopMenuGs.h"
+#include "Game/FrontEnd/oQ1HudFeed.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
 #include "Engine/Input/oSInputAction.h"
 #include "Common/Kernel/Math/oRandom.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
@@ -403,4 +406,58 @@ TEST(oCQ1PlayGs, EndCreditsClosedWhileTheLegacyGameStopsSaveNothing)
     oFixture.m_oScene.SetLegacyStopping(false);
     oFixture.m_oGame.PopAllStates(oFixture.m_oTime);
     EXPECT_TRUE(oFixture.m_oScene.IsLegacyStopping());
+}
+
+// The legacy interface's requests reach the running play state: the shop's
+// opening pushes the shop menu over that shop hook, and a world map's
+// selector request pushes the level selector at the next update, also
+// when the map asked before the play state entered; the map's departure
+// first leaves the request unanswered.
+TEST(oCQ1PlayGs, TheShopAndTheLevelSelectorRequestsPushTheirMenus)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bShop;
+        bool m_bRequestBeforeEnter;
+        bool m_bMapGone;
+        const char* m_pTopClass;
+    };
+    const oSCase aCases[] = {
+        {"shop", true, false, false, "oCQ1ShopMenuGs"},
+        {"selector asked while playing", false, false, false, "oCQ1LevelSelectorGs"},
+        {"selector asked before the play state", false, true, false, "oCQ1LevelSelectorGs"},
+        {"map gone before the update", false, false, true, "oCQ1PlayGs"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSPlayFixture oFixture;
+        CKHkTorvikShop oShop;
+        int iMap = 0;
+        if (rCase.m_bRequestBeforeEnter)
+            oQ1HudFeed::RequestLevelSelector(&iMap);
+        oCQ1PlayGs* pPlay = oFixture.Push(false, false);
+        oFixture.m_oGame.Update(oFixture.m_oTime);
+        // A request kept from before is answered at the first update.
+        if (!rCase.m_bRequestBeforeEnter)
+            ASSERT_EQ(oFixture.m_oGame.GetTopState(), pPlay);
+        if (rCase.m_bShop)
+            oQ1HudFeed::RequestShop(static_cast<IKBaseClass*>(&oShop));
+        else if (!rCase.m_bRequestBeforeEnter)
+            oQ1HudFeed::RequestLevelSelector(&iMap);
+        if (rCase.m_bMapGone)
+            oQ1HudFeed::CloseLevelSelector();
+        oFixture.m_oGame.Update(oFixture.m_oTime);
+        const oIGameState* pTop = oFixture.m_oGame.GetTopState();
+        ASSERT_NE(pTop, nullptr);
+        EXPECT_STREQ(pTop->GetMetaClass()->GetName().GetText(), rCase.m_pTopClass);
+        if (const auto* pMenu = rCase.m_bShop ? dynamic_cast<const oCQ1ShopMenuGs*>(pTop) : nullptr)
+        {
+            EXPECT_EQ(pMenu->m_pShop, &oShop);
+        }
+        oFixture.m_oGame.PopAllStates(oFixture.m_oTime);
+        if (oQ1HudFeed::GetLevelSelectorData())
+            oQ1HudFeed::CloseLevelSelector();
+    }
 }

@@ -1,0 +1,322 @@
+#include "Game/FrontEnd/oCQ1ShopMenuGs.h"
+
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Application/oCursor.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/Game/Saves/oSSaveSystem.h"
+#include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/Input/oInputKeys.h"
+#include "Engine/Input/oSInputAction.h"
+#include "Engine/Resources/ResourcesTestTree.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Ui/Game/oCUINavigableZone.h"
+#include "Engine/Ui/oCUIGameButton.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUIWindow.h"
+#include "Game/FrontEnd/oCQ1ShopMenuElementGameUi.h"
+#include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
+#include "Game/FrontEnd/oQ1HudFeed.h"
+#include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oCQ1LegacyInputBridge.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
+#include "oSampleMainMenu.h"
+#include "oSampleShopMenuLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The sample's shop menu as the writer writes it, over a legacy shop hook
+// whose figures the tests set, under a game whose UI desktop sits in the UI
+// manager's desktop.
+class oQ1SampleShopMenuTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(oSampleWriteMainMenu(m_oTree.Root()));
+        ASSERT_TRUE(oSampleWriteShopMenuLevel(m_oTree.Root()));
+        m_oTree.MountGlobal();
+        oSResourceManager::Get().Start();
+        m_oDesktop.SetSize(1280, 720);
+        m_oDesktop.SetInsets(0, 0);
+        m_oManager.m_vpDesktops.Add(&m_oDesktop);
+        m_pGame = std::make_unique<oCQ1Game>();
+        m_pGame->CreateUiDesktop();
+        ASSERT_NE(m_pGame->GetUiDesktop(), nullptr);
+        m_pGame->RegisterGameCategory(m_oTime);
+        m_oScene.Attach(m_pGame.get());
+        oCQ1GameScene::SetCurrent(&m_oScene);
+        oInputResetKeys();
+        m_iCursorBefore = oGetCursorHiddenRequest();
+        m_pBridge = oCQ1LegacyInputBridge::Get();
+        ASSERT_NE(m_pBridge, nullptr);
+        oGetActiveInputActions().SetModeBits(oCQ1ShopMenuGs::GameplayInputFlag, true);
+        oGetActiveInputActions().SetModeBits(oCQ1ShopMenuGs::MenuInputFlag, false);
+        ResetShop();
+    }
+    // Kinds 0 (health), 3 (heart), 6 (combo), 9 (combo) at prices 10, 40,
+    // 100, 250; the cursor on the first.
+    void ResetShop()
+    {
+        m_oShop.m_u8ItemCount = 4;
+        m_oShop.m_u8Cursor = 0;
+        const std::int8_t aiKinds[4] = {0, 3, 6, 9};
+        for (int i = 0; i < 4; ++i)
+            m_oShop.m_ai8Items[i] = aiKinds[i];
+        m_oShop.m_aiPrices[0] = 10;
+        m_oShop.m_aiPrices[3] = 40;
+        m_oShop.m_aiPrices[6] = 100;
+        m_oShop.m_aiPrices[9] = 250;
+        CKHkTorvikShop::s_bBuyRequest = CKHkTorvikShop::s_bCancelRequest = false;
+    }
+    void TearDown() override
+    {
+        if (m_pGame)
+            m_pGame->PopAllStates(m_oTime);
+        CKHkTorvikShop::s_bBuyRequest = CKHkTorvikShop::s_bCancelRequest = false;
+        m_pBridge->m_bShopMode = false;
+        oInputResetKeys();
+        oSetCursorHiddenRequest(m_iCursorBefore);
+        oCQ1GameScene::SetCurrent(nullptr);
+        m_oScene.Detach();
+        m_pGame.reset();
+        m_oManager.m_vpDesktops.Clear();
+        oSResourceManager::Get().ReleaseEverything();
+        oSArchiveManager::Get().Shutdown();
+    }
+    void Frame()
+    {
+        m_oTime.m_fDelta = 0.04f;
+        m_oTime.m_fTotal += 0.04f;
+        oGetActiveInputActions().Update(m_oTime.m_fDelta, m_oTime.m_fTotal);
+        m_oManager.Update(m_oTime);
+        m_pGame->Update(m_oTime);
+    }
+    oCQ1ShopMenuGs* PushShop(std::int32_t a_iMoney)
+    {
+        auto* pMenu = oMetaNew<oCQ1ShopMenuGs>();
+        pMenu->m_pShop = &m_oShop;
+        EXPECT_TRUE(m_pGame->PushState(m_oTime, pMenu));
+        pMenu->Follow(true, a_iMoney);
+        return pMenu;
+    }
+    static std::string Text(const oCUIWindow* a_pWindow)
+    {
+        return a_pWindow ? std::string(a_pWindow->GetText().GetText()) : std::string("<none>");
+    }
+    static std::vector<std::string> RowNames(const oCQ1ShopMenuGs& a_rMenu)
+    {
+        std::vector<std::string> vNames;
+        for (const oCQ1ShopMenuElementGameUi* pElement : a_rMenu.GetElements())
+            vNames.push_back(pElement->m_pRootWindow ? pElement->m_pRootWindow->GetName().GetText() : "<none>");
+        return vNames;
+    }
+    bool IsModeBit(std::uint32_t a_uBit) const { return (oGetActiveInputActions().m_uModeMask & a_uBit) != 0; }
+
+    oCResourcesTestTree m_oTree;
+    oSUIManager m_oManager;
+    oCUIDesktop m_oDesktop;
+    std::unique_ptr<oCQ1Game> m_pGame;
+    oCQ1GameScene m_oScene;
+    oCQ1LegacyInputBridge* m_pBridge = nullptr;
+    oSTime m_oTime;
+    std::int32_t m_iCursorBefore = 0;
+    CKHkTorvikShop m_oShop;
+};
+
+// One row per legacy item, named by its place, priced by its kind; the
+// right panel follows the legacy cursor; the shop input is on while it
+// shows and off after.
+TEST_F(oQ1SampleShopMenuTest, TheRowsAndTheRightPanelFollowTheLegacyShop)
+{
+    oCQ1ShopMenuGs* pMenu = PushShop(120);
+    ASSERT_EQ(pMenu->GetElements().Count(), 4u);
+    EXPECT_EQ(RowNames(*pMenu), (std::vector<std::string>{"ELEM_0", "ELEM_1", "ELEM_2", "ELEM_3"}));
+    const std::int32_t aiPrices[4] = {10, 40, 100, 250};
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(pMenu->GetElements()[i]->m_iPrice, aiPrices[i]);
+        EXPECT_EQ(Text(pMenu->GetElements()[i]->m_pPrice), std::to_string(aiPrices[i]));
+        EXPECT_EQ(pMenu->GetElements()[i]->m_bEnoughMoney, aiPrices[i] <= 120) << i;
+    }
+    ASSERT_NE(pMenu->GetSelectedElement(), nullptr);
+    EXPECT_EQ(pMenu->GetSelectedElement()->m_iIndex, 0);
+    EXPECT_TRUE(m_pBridge->m_bShopMode);
+    EXPECT_FALSE(IsModeBit(oCQ1ShopMenuGs::GameplayInputFlag));
+    EXPECT_TRUE(IsModeBit(oCQ1ShopMenuGs::MenuInputFlag));
+    const oCUIWindow* pRight = pMenu->GetHolder().FindElement("RIGHT_FRAME");
+    EXPECT_EQ(Text(pRight->FindDescendant("PRICE_LABEL")), "10");
+    EXPECT_EQ(Text(pRight->FindDescendant("PRICE_CURRENT_LABEL")), "120");
+    EXPECT_EQ(Text(pMenu->GetHolder().FindElement("DESC_OBJECT")->FindDescendant("DESC_LABEL")), "Fills the heroes' health.");
+    // The legacy cursor on the combo: the combo panel shows.
+    m_oShop.m_u8Cursor = 2;
+    pMenu->Follow(false, 0);
+    EXPECT_EQ(pMenu->GetSelectedElement()->m_iIndex, 2);
+    EXPECT_EQ(Text(pRight->FindDescendant("PRICE_LABEL")), "100");
+    EXPECT_TRUE(pMenu->GetHolder().FindElement("DESC_COMBO")->IsVisible());
+    EXPECT_EQ(Text(pMenu->GetHolder().FindElement("DESC_COMBO")->FindDescendant("DESC_LABEL")), "One heavy blow that stuns.");
+    // A cursor past the list changes nothing.
+    m_oShop.m_u8Cursor = 9;
+    pMenu->Follow(false, 0);
+    EXPECT_EQ(pMenu->GetSelectedElement()->m_iIndex, 2);
+    // The pointer on a row asks the legacy shop to select it.
+    m_oShop.m_u8Cursor = 2;
+    pMenu->GetElements()[1]->m_pButton->Hover(true);
+    EXPECT_EQ(m_oShop.m_u8Cursor, 1);
+    m_pGame->PopAllStates(m_oTime);
+    EXPECT_FALSE(m_pBridge->m_bShopMode);
+    EXPECT_TRUE(IsModeBit(oCQ1ShopMenuGs::GameplayInputFlag));
+    EXPECT_FALSE(IsModeBit(oCQ1ShopMenuGs::MenuInputFlag));
+    EXPECT_EQ(oCQ1ShopMenuGs::GetActive(), nullptr);
+}
+
+// Purchases: the bought row (the legacy count falls by one) goes, the rows
+// below take its place and names, the first row is selected; money that
+// falls below a price recolours that row without moving the selection.
+TEST_F(oQ1SampleShopMenuTest, BuyingRemovesTheSelectedRowAndMoneyRecolours)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint8_t m_uBought;
+        std::vector<std::string> m_vRowsAfter;
+        std::vector<std::int32_t> m_vPricesAfter;
+    };
+    const oSCase aCases[] = {
+        {"middle", 1, {"ELEM_0", "ELEM_1", "ELEM_2"}, {10, 100, 250}},
+        {"end", 3, {"ELEM_0", "ELEM_1", "ELEM_2"}, {10, 40, 100}},
+        {"first", 0, {"ELEM_0", "ELEM_1", "ELEM_2"}, {40, 100, 250}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        ResetShop();
+        oCQ1ShopMenuGs* pMenu = PushShop(500);
+        m_oShop.m_u8Cursor = rCase.m_uBought;
+        pMenu->Follow(false, 0);
+        // The legacy shop takes the entry out and its cursor to 0.
+        for (int i = rCase.m_uBought; i < 3; ++i)
+            m_oShop.m_ai8Items[i] = m_oShop.m_ai8Items[i + 1];
+        m_oShop.m_ai8Items[3] = -1;
+        m_oShop.m_u8ItemCount = 3;
+        m_oShop.m_u8Cursor = 0;
+        pMenu->Follow(true, 500 - m_oShop.m_aiPrices[0]);
+        EXPECT_EQ(RowNames(*pMenu), rCase.m_vRowsAfter);
+        std::vector<std::int32_t> vPrices;
+        for (const oCQ1ShopMenuElementGameUi* pElement : pMenu->GetElements())
+            vPrices.push_back(pElement->m_iPrice);
+        EXPECT_EQ(vPrices, rCase.m_vPricesAfter);
+        ASSERT_NE(pMenu->GetSelectedElement(), nullptr);
+        EXPECT_EQ(pMenu->GetSelectedElement(), pMenu->GetElements()[0]);
+        m_pGame->PopAllStates(m_oTime);
+    }
+    // Money falling below a price.
+    ResetShop();
+    oCQ1ShopMenuGs* pMenu = PushShop(300);
+    m_oShop.m_u8Cursor = 1;
+    pMenu->Follow(false, 0);
+    const oCQ1ShopMenuElementGameUi* pCombo = pMenu->GetElements()[3];
+    EXPECT_TRUE(pCombo->m_bEnoughMoney);
+    const oCColor oBefore = pCombo->m_pPrice->m_oTextColor;
+    pMenu->Follow(true, 200);
+    EXPECT_FALSE(pCombo->m_bEnoughMoney);
+    EXPECT_TRUE(pMenu->GetElements()[2]->m_bEnoughMoney);
+    EXPECT_NE(pCombo->m_pPrice->m_oTextColor, oBefore);
+    EXPECT_EQ(pMenu->GetSelectedElement()->m_iIndex, 1);
+    EXPECT_EQ(Text(pMenu->GetHolder().FindElement("PRICE_CURRENT_LABEL")), "200");
+}
+
+// Kinds past the description table (12 and more, negative) show no name,
+// no price and no description, and read nothing past the legacy tables; a
+// count past the legacy table lists the table; an empty shop selects
+// nothing and hides the right panel, also after its last purchase.
+TEST_F(oQ1SampleShopMenuTest, KindsAndCountsPastTheTablesReadNothing)
+{
+    const std::int8_t aiKinds[4] = {12, 23, -1, 127};
+    for (int i = 0; i < 4; ++i)
+        m_oShop.m_ai8Items[i] = aiKinds[i];
+    m_oShop.m_aiItemTexts[13] = 5;
+    oCQ1ShopMenuGs* pMenu = PushShop(1000);
+    ASSERT_EQ(pMenu->GetElements().Count(), 4u);
+    for (const oCQ1ShopMenuElementGameUi* pElement : pMenu->GetElements())
+    {
+        EXPECT_EQ(pElement->m_iPrice, -1);
+        EXPECT_EQ(Text(pElement->m_pPrice), "");
+        EXPECT_EQ(Text(pElement->m_pTitle), "");
+    }
+    EXPECT_EQ(Text(pMenu->GetHolder().FindElement("RIGHT_FRAME")->FindDescendant("PRICE_LABEL")), "");
+    EXPECT_EQ(pMenu->GetKindPrice(12), -1);
+    EXPECT_EQ(pMenu->GetKindPrice(-1), -1);
+    // A count past the legacy table of twelve.
+    m_oShop.m_u8ItemCount = 200;
+    pMenu->Follow(false, 0);
+    EXPECT_EQ(pMenu->GetElements().Count(), 12u);
+    EXPECT_EQ(pMenu->GetShopKind(12), -1);
+    // Empty.
+    m_oShop.m_u8ItemCount = 0;
+    pMenu->Follow(false, 0);
+    EXPECT_EQ(pMenu->GetElements().Count(), 0u);
+    EXPECT_EQ(pMenu->GetSelectedElement(), nullptr);
+    EXPECT_FALSE(pMenu->GetHolder().FindElement("RIGHT_FRAME")->IsVisible());
+    m_pGame->PopAllStates(m_oTime);
+    // The last purchase.
+    m_oShop.m_u8ItemCount = 1;
+    m_oShop.m_ai8Items[0] = 0;
+    pMenu = PushShop(1000);
+    ASSERT_EQ(pMenu->GetElements().Count(), 1u);
+    m_oShop.m_u8ItemCount = 0;
+    pMenu->Follow(false, 0);
+    EXPECT_EQ(pMenu->GetElements().Count(), 0u);
+    EXPECT_EQ(pMenu->GetSelectedElement(), nullptr);
+    EXPECT_FALSE(pMenu->GetHolder().FindElement("RIGHT_FRAME")->IsVisible());
+}
+
+// The prompts post the legacy shop's requests; the back prompt closes the
+// menu only through the legacy shop's close notice; a cancelled shop
+// leaves the cancel request and nothing else.
+TEST_F(oQ1SampleShopMenuTest, PromptsPostRequestsAndTheCloseNoticeClosesTheMenu)
+{
+    oCQ1ShopMenuGs* pMenu = PushShop(50);
+    ASSERT_NE(pMenu->GetPrompts().m_pSelectButton, nullptr);
+    ASSERT_NE(pMenu->GetPrompts().m_pBackButton, nullptr);
+    pMenu->GetPrompts().m_pSelectButton->Press();
+    EXPECT_TRUE(CKHkTorvikShop::s_bBuyRequest);
+    EXPECT_FALSE(CKHkTorvikShop::s_bCancelRequest);
+    CKHkTorvikShop::s_bBuyRequest = false;
+    pMenu->GetPrompts().m_pBackButton->Press();
+    EXPECT_TRUE(CKHkTorvikShop::s_bCancelRequest);
+    EXPECT_FALSE(CKHkTorvikShop::s_bBuyRequest);
+    Frame();
+    EXPECT_FALSE(pMenu->IsFinished());
+    // The legacy shop closes its menu: the game layer's notice.
+    oInstallGameLayerFrontEndLinks();
+    KShopClosed(1);
+    EXPECT_TRUE(pMenu->IsFinished());
+    Frame();
+    Frame();
+    EXPECT_EQ(oCQ1ShopMenuGs::GetActive(), nullptr);
+    oUninstallGameLayerFrontEndLinks();
+}
+
+// The game layer's shop opening reaches the shop list with the hook.
+TEST_F(oQ1SampleShopMenuTest, TheShopOpeningReachesTheShopListWithTheHook)
+{
+    oInstallGameLayerFrontEndLinks();
+    const void* pSeen = nullptr;
+    oQ1HudFeed::oSListener oListener{&pSeen, [](void* a_pUser, std::int32_t, std::int32_t, const void* a_pData)
+                                     { *static_cast<const void**>(a_pUser) = a_pData; }};
+    oQ1HudFeed::GetShopListeners().Add(oListener);
+    KShopOpened(&m_oShop);
+    EXPECT_EQ(pSeen, static_cast<const void*>(static_cast<IKBaseClass*>(&m_oShop)));
+    oQ1HudFeed::GetShopListeners().Remove(oListener);
+    oUninstallGameLayerFrontEndLinks();
+}
+} // namespace
