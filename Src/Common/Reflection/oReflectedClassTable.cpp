@@ -483,7 +483,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCQ1SaveMenuGs", 0x13266D63, "oCQ1StateMenu", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 34},
     {"oCQ1SavesSceneContext", 0x11C5074A, "oCSavesSceneContext", false, 0, oEMetaRoute::Virtual, nullptr, 34},
     {"oCQ1SettingsProfile", 0x11C691AF, "oISerializable", false, 0, oEMetaRoute::Virtual, "Q1 Settings Profile", 34},
-    {"oCQ1ShopMenuGs", 0x118D81A6, "oIWindowDescGs", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 34},
+    {"oCQ1ShopMenuGs", 0x118D81A6, "oCQ1StateMenu", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 34},
     {"oCQ1SkinItemDesc", 0x1236776B, "oISerializable", true, 0, oEMetaRoute::Virtual, "Korvel1 skin item desc", 34},
     {"oCQ1StateMenu", 0x11874400, "oIWindowDescGs", true, 0, oEMetaRoute::Virtual, nullptr, 34},
     {"oCQ1TutorialGs", 0x1267345F, "oCQ1StateMenu", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 34},
