@@ -90,7 +90,7 @@
 // constants by a third (oSampleEntityTemplates.cpp), and "Entities\\Perceived.ot",
 // a GPN component whose two named flags follow two constants, and "Entities\\Guard.ot",
 // a guard that perceives, targets and detects (oSampleGpnTemplates.cpp),
-// and "Entities\\Shown.ot", a world-attached 3D node and a warm point light
+// and "Entities\\Shown.ot", a world-attached 3D node, a warm point light and a cool omni light
 // (oSampleVisualTemplates.cpp), and "Entities\\Plate.ot", a game UI with an
 // embedded name plate whose label and gauge show two constants
 // (oSampleUiTemplates.cpp);

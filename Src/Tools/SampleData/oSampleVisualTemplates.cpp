@@ -4,6 +4,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
+#include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
 #include "Engine/Entities/oCEntitySettings.h"
 
@@ -25,6 +26,18 @@ void oSampleBuildVisualTemplate(oCEntitySettings& a_rTemplate)
     pLight->m_oRangePicker.m_oDefaultValue.SetFloat(4.0f);
     pLight->m_oColorPicker.m_oDefaultValue.SetColor(oCColor(1.0f, 0.8f, 0.6f, 1.0f));
     pLight->m_oIntensityPicker.m_oDefaultValue.SetFloat(2.0f);
+    // A cool omni light hung below the entity's node, half a metre up, its
+    // last metre fading out.
+    auto* pOmni = static_cast<oCEntityCpntOmniLightSettings*>(
+        a_rTemplate.CreateCpntSettings(oCEntityCpntOmniLightSettings::GetStaticMetaClass()));
+    if (pOmni == nullptr)
+        return;
+    pOmni->SetUniqueName(oCString("Omni"));
+    pOmni->m_bActivatedOnStart = true;
+    pOmni->m_oTransformPicker.Part(1).m_oDefaultValue.SetFloat(0.5f);
+    pOmni->m_oRangePicker.m_oDefaultValue.SetFloat(3.0f);
+    pOmni->m_fFalloffDistance = 1.0f;
+    pOmni->m_oColorPicker.m_oDefaultValue.SetColor(oCColor(0.6f, 0.7f, 1.0f, 1.0f));
 }
 
 bool oSampleWriteVisualTemplate(const std::string& a_sRoot)

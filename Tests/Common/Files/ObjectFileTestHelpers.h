@@ -112,6 +112,51 @@ inline std::string oReplaceFirst(std::string a_s, const std::string& a_sOld, con
     return a_s;
 }
 
+// The members of the root object of a text object file, each as its lines
+// (a plain value one line, an embedded object its whole block), and the
+// text before and after them.
+struct oSTextMembers
+{
+    std::string m_sHead;
+    std::vector<std::string> m_vMembers;
+    std::string m_sTail;
+
+    explicit oSTextMembers(const std::string& a_sText)
+    {
+        const std::size_t uOpen = a_sText.find("Object=");
+        const std::size_t uBody = a_sText.find("{\n", uOpen) + 2;
+        m_sHead = a_sText.substr(0, uBody);
+        std::size_t u = uBody;
+        while (u < a_sText.size() && a_sText.compare(u, 2, "}\n") != 0)
+        {
+            std::size_t uEnd = a_sText.find('\n', u) + 1;
+            if (a_sText.compare(uEnd, 2, "{\n") == 0)
+            {
+                int iDepth = 0;
+                std::size_t v = uEnd;
+                do
+                {
+                    if (a_sText.compare(v, 2, "{\n") == 0)
+                        ++iDepth;
+                    else if (a_sText.compare(v, 2, "}\n") == 0)
+                        --iDepth;
+                    v = a_sText.find('\n', v) + 1;
+                } while (iDepth > 0);
+                uEnd = v;
+            }
+            m_vMembers.push_back(a_sText.substr(u, uEnd - u));
+            u = uEnd;
+        }
+        m_sTail = a_sText.substr(u);
+    }
+    std::string Join() const
+    {
+        std::string s = m_sHead;
+        for (const std::string& r : m_vMembers)
+            s += r;
+        return s + m_sTail;
+    }
+};
 inline std::string oReadFixture(const char* a_pPath)
 {
     std::ifstream oFile(a_pPath, std::ios::binary);

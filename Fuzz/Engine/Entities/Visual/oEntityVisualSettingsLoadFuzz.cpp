@@ -1,7 +1,9 @@
 // Fuzzes the stored display settings through both object-file loaders: the
 // first byte picks the binary loader (bit 0x80) or the text one and, in its
 // low two bits, the root read: the 3D node component's settings, a
-// transform picker, the point light's settings or a locator's settings.
+// transform picker, the point light's settings or a locator's settings;
+// with bit 0x04 set, the low two bits pick a light kind instead
+// (directional, spot, omni, ambient).
 // The rest is the file. What loads is used as its readers use it (settings
 // get an owner and lose it, the transform picker's defaults build its
 // matrix, a locator bound to an entity places it); then the object is
@@ -14,7 +16,11 @@
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
+#include "Engine/Entities/Visual/oCEntityCpntAmbientLight.h"
+#include "Engine/Entities/Visual/oCEntityCpntDirectionalLight.h"
+#include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
+#include "Engine/Entities/Visual/oCEntityCpntSpotLight.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 #include "Engine/Entities/oCEntity3dTransformPicker.h"
 #include "../../../Common/Files/oObjectBytesFuzz.h"
@@ -51,6 +57,29 @@ void VisualFuzzMatrix(const oCEntity3dTransformPicker& a_rPicker)
     if (bPlain && m4.At(0, 0) < oCEntity3dTransformPicker::MinScale)
         __builtin_trap();
 }
+// A light kind: its ranges hold, it is written again, and a component of
+// it maps the settings into its scene light (the material stays unloaded:
+// the fuzzer has no resource libraries).
+template <class TSettings, class TLight>
+void VisualFuzzLight(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
+{
+    TSettings oSettings;
+    if (!oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, oSettings))
+        return;
+    if (oSettings.m_eRenderMask < 0 || oSettings.m_eRenderMask >= oIEntityCpntLightSettings::RenderMaskCount)
+        __builtin_trap();
+    const std::int32_t iMode = std::int32_t(oSettings.m_eAttachMode);
+    if (iMode < 0 || iMode >= oEntityCpnt3dNodeAttachModeCount)
+        __builtin_trap();
+    VisualFuzzSave(oSettings);
+    oSettings.m_rLightMaterial.Clear();
+    oSettings.SetOwner(nullptr);
+    {
+        TLight oLight(&oSettings);
+        oLight.ApplyLightSettings();
+    }
+    oSettings.ClearOwner(nullptr);
+}
 } // namespace
 
 // The meta classes exist before the first input, as in the engine.
@@ -68,6 +97,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
+    if ((a_pData[0] & 4) != 0)
+    {
+        switch (a_pData[0] & 3)
+        {
+        case 0:
+            VisualFuzzLight<oCEntityCpntDirectionalLightSettings, oCEntityCpntDirectionalLight>(bBinary, pFile, uFile);
+            break;
+        case 1:
+            VisualFuzzLight<oCEntityCpntSpotLightSettings, oCEntityCpntSpotLight>(bBinary, pFile, uFile);
+            break;
+        case 2:
+            VisualFuzzLight<oCEntityCpntOmniLightSettings, oCEntityCpntOmniLight>(bBinary, pFile, uFile);
+            break;
+        default:
+            VisualFuzzLight<oCEntityCpntAmbientLightSettings, oCEntityCpntAmbientLight>(bBinary, pFile, uFile);
+            break;
+        }
+        return 0;
+    }
     if ((a_pData[0] & 3) == 2)
     {
         oCEntityCpntPointLightSettings oSettings;

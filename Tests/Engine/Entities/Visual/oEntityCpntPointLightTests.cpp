@@ -4,6 +4,7 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Entities/oLocatorStoredForm.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
+#include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
 #include "Engine/Entities/oCEntitySettings.h"
 
@@ -12,17 +13,6 @@
 #include <string>
 
 using namespace oVisualTest;
-
-namespace
-{
-void ExpectColor(const oCColor& a_c, const oCColor& a_cExpected, const std::string& a_sWhat)
-{
-    EXPECT_FLOAT_EQ(a_c.m_fR, a_cExpected.m_fR) << a_sWhat;
-    EXPECT_FLOAT_EQ(a_c.m_fG, a_cExpected.m_fG) << a_sWhat;
-    EXPECT_FLOAT_EQ(a_c.m_fB, a_cExpected.m_fB) << a_sWhat;
-    EXPECT_FLOAT_EQ(a_c.m_fA, a_cExpected.m_fA) << a_sWhat;
-}
-} // namespace
 
 TEST(oCEntityCpntPointLightSettings, EveryStoredVersionReads)
 {
@@ -161,4 +151,14 @@ TEST(oCEntityCpntPointLight, TheSampleShownTemplateReadsBackAndLightsWhereItsEnt
     ExpectNear(pLight->GetLight().GetTranslation(), oCVec3(3.0f, 0.0f, 4.0f), "light");
     EXPECT_EQ(pLight->GetLight().m_fDistMax, 4.0f);
     ExpectColor(pLight->GetLight().m_cColor, oCColor(2.0f, 1.6f, 1.2f, 2.0f), "sample colour");
+    // The omni light hangs below the entity's node, half a metre up.
+    auto* pOmni = e.Named<oCEntityCpntOmniLight>("Omni");
+    ASSERT_NE(pOmni, nullptr);
+    ASSERT_TRUE(pOmni->IsActive());
+    EXPECT_EQ(pOmni->GetLight().GetParent(), &pOmni->GetNode());
+    EXPECT_TRUE(pOmni->GetNode().IsEnabled());
+    ExpectNear(pOmni->GetLight().GetWorldTransform().GetTranslation(), oCVec3(3.0f, 0.5f, 4.0f), "omni");
+    EXPECT_EQ(pOmni->GetLight().m_fDistMax, 3.0f);
+    EXPECT_EQ(pOmni->GetLight().m_fDistMin, 2.0f);
+    ExpectColor(pOmni->GetLight().m_cColor, oCColor(0.6f, 0.7f, 1.0f, 1.0f), "omni colour");
 }

@@ -101,6 +101,14 @@ struct oSVisualEntity
     }
 };
 
+inline void ExpectColor(const oCColor& a_c, const oCColor& a_cExpected, const std::string& a_sWhat)
+{
+    EXPECT_FLOAT_EQ(a_c.m_fR, a_cExpected.m_fR) << a_sWhat;
+    EXPECT_FLOAT_EQ(a_c.m_fG, a_cExpected.m_fG) << a_sWhat;
+    EXPECT_FLOAT_EQ(a_c.m_fB, a_cExpected.m_fB) << a_sWhat;
+    EXPECT_FLOAT_EQ(a_c.m_fA, a_cExpected.m_fA) << a_sWhat;
+}
+
 inline void ExpectNear(const oCVec3& a_v3, const oCVec3& a_v3Expected, const std::string& a_sWhat)
 {
     EXPECT_NEAR(a_v3.m_fX, a_v3Expected.m_fX, 1e-5f) << a_sWhat;
