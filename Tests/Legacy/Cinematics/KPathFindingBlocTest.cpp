@@ -302,6 +302,17 @@ TEST_F(KPathFindingBlocTest, AtTheDestinationTheActorArrivesAndWithoutTurnSpeedN
     m_oBloc.m_u8Mode |= CKPathFindingCinematicBloc::ModeFaceMarker;
     m_oBloc.m_fTurnSpeed = 0.0f;
     m_oBloc.Start();
+    // It arrives in the update that hands it the destination waypoint.
+    int iGoalFrame = 0;
+    for (int i = 1; i <= 20 && !iGoalFrame; ++i)
+    {
+        EXPECT_FALSE(m_oBloc.m_u8Mode & CKPathFindingCinematicBloc::ModeArrived) << i;
+        RunFrames(1);
+        if (m_oBloc.m_u32Status & CKSrvPathFinding::StatusArrived)
+            iGoalFrame = i;
+    }
+    ASSERT_NE(0, iGoalFrame);
+    EXPECT_TRUE(m_oBloc.m_u8Mode & CKPathFindingCinematicBloc::ModeArrived);
     EXPECT_EQ(301, RunFrames(300));
     EXPECT_TRUE(m_oBloc.m_u8Mode & CKPathFindingCinematicBloc::ModeArrived);
     EXPECT_NEAR(1.0f, Model().m_vAt.z, 1e-4f); // still its start heading
