@@ -35,7 +35,8 @@
 // range, the last hit, a sink; KProjectileFuzz.h); the cinematic scenes,
 // their actor slots, doors and simple blocs, the cinematic service, the
 // dialogue sequences and the sequence service, the path, stream, group,
-// camera and attach blocs (KCinematicFuzz.h).
+// camera, attach, picture, path-finding and lightning blocs
+// (KCinematicFuzz.h).
 #include "../Services/KServiceFuzz.h"
 #include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
@@ -297,7 +298,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // the picture bloc
                                          {8, 22},
                                          // the mobile siege tower
-                                         {2, 176}};
+                                         {2, 176},
+                                         // the path-finding and lightning blocs
+                                         {8, 4},   {8, 27}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -989,11 +992,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         // writes back may round), a squad of enemies saves its two radii and
         // a pool its object only: no record of their own to read back.
         // A boar saves its hook part and its next bonus only.
-        // Group, camera and picture blocs save their base record only.
+        // Group, camera, picture and lightning blocs save their base record only.
         if (dynamic_cast<CKGrpSquad*>(pObject.get()) || dynamic_cast<CKGrpPoolSquad*>(pObject.get())
             || dynamic_cast<CKHkWildBoar*>(pObject.get()) || dynamic_cast<CKGroupBlocCinematicBloc*>(pObject.get())
             || dynamic_cast<CKManageCameraCinematicBloc*>(pObject.get())
-            || dynamic_cast<CKDisplayPictureCinematicBloc*>(pObject.get()))
+            || dynamic_cast<CKDisplayPictureCinematicBloc*>(pObject.get())
+            || dynamic_cast<CKLightningCinematicBloc*>(pObject.get()))
         {
             pObject->Clear();
             return 0;

@@ -4,6 +4,7 @@
 #include "Engine/Application/oIEngine.h"
 #include "Engine/UiToolkit/oCUIColorCtrl.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
 
 #include <cmath>
 
@@ -19,7 +20,102 @@ void ColourWindow(oCUIWindow* a_pWindow, float a_fRed, float a_fGreen, float a_f
     else
         a_pWindow->SetTextColor(oColour);
 }
+oCLegacyCinematicWindows* s_pInstalledWindows = nullptr;
+
+// The call table's entries: each reaches the installed set.
+bool InstalledBarsExist()
+{
+    return s_pInstalledWindows && s_pInstalledWindows->m_pTopBar && s_pInstalledWindows->m_pBottomBar;
+}
+
+void InstalledBarsColour(float a_fRed, float a_fGreen, float a_fBlue, float a_fAlpha)
+{
+    if (s_pInstalledWindows)
+        s_pInstalledWindows->SetBarsColour(a_fRed, a_fGreen, a_fBlue, a_fAlpha);
+}
+
+void InstalledBarsSize(float a_fWidthFactor, float a_fOpening)
+{
+    if (s_pInstalledWindows)
+        s_pInstalledWindows->SetBarsSize(a_fWidthFactor, a_fOpening);
+}
+
+void InstalledBarsPlace(float a_fCentreX, float a_fCentreY)
+{
+    if (s_pInstalledWindows)
+        s_pInstalledWindows->PlaceBars(a_fCentreX, a_fCentreY);
+}
+
+void InstalledBarsRequest(bool a_bShown)
+{
+    if (s_pInstalledWindows)
+        s_pInstalledWindows->SetRequest(oCLegacyCinematicWindows::RequestLegacyCinematic, a_bShown);
+}
+
+void InstalledPictureColour(float a_fRed, float a_fGreen, float a_fBlue, float a_fAlpha)
+{
+    if (s_pInstalledWindows)
+        s_pInstalledWindows->SetPictureColour(a_fRed, a_fGreen, a_fBlue, a_fAlpha);
+}
+
+void InstalledPictureShown(bool a_bShown)
+{
+    if (s_pInstalledWindows)
+        s_pInstalledWindows->ShowPicture(a_bShown);
+}
 } // namespace
+
+oCLegacyCinematicWindows::~oCLegacyCinematicWindows()
+{
+    Uninstall();
+}
+
+void oCLegacyCinematicWindows::Install()
+{
+    s_pInstalledWindows = this;
+    KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+    rLayer.m_pfnCinematicBarsExist = &InstalledBarsExist;
+    rLayer.m_pfnCinematicBarsColour = &InstalledBarsColour;
+    rLayer.m_pfnCinematicBarsSize = &InstalledBarsSize;
+    rLayer.m_pfnCinematicBarsPlace = &InstalledBarsPlace;
+    rLayer.m_pfnCinematicBarsRequest = &InstalledBarsRequest;
+    rLayer.m_pfnCinematicPictureColour = &InstalledPictureColour;
+    rLayer.m_pfnCinematicPictureShown = &InstalledPictureShown;
+}
+
+void oCLegacyCinematicWindows::Uninstall()
+{
+    if (s_pInstalledWindows != this)
+        return;
+    s_pInstalledWindows = nullptr;
+    KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+    // Entries another owner set since are left to it.
+    if (rLayer.m_pfnCinematicBarsExist == &InstalledBarsExist)
+        rLayer.m_pfnCinematicBarsExist = nullptr;
+    if (rLayer.m_pfnCinematicBarsColour == &InstalledBarsColour)
+        rLayer.m_pfnCinematicBarsColour = nullptr;
+    if (rLayer.m_pfnCinematicBarsSize == &InstalledBarsSize)
+        rLayer.m_pfnCinematicBarsSize = nullptr;
+    if (rLayer.m_pfnCinematicBarsPlace == &InstalledBarsPlace)
+        rLayer.m_pfnCinematicBarsPlace = nullptr;
+    if (rLayer.m_pfnCinematicBarsRequest == &InstalledBarsRequest)
+        rLayer.m_pfnCinematicBarsRequest = nullptr;
+    if (rLayer.m_pfnCinematicPictureColour == &InstalledPictureColour)
+        rLayer.m_pfnCinematicPictureColour = nullptr;
+    if (rLayer.m_pfnCinematicPictureShown == &InstalledPictureShown)
+        rLayer.m_pfnCinematicPictureShown = nullptr;
+}
+
+oCLegacyCinematicWindows* oCLegacyCinematicWindows::GetInstalled()
+{
+    return s_pInstalledWindows;
+}
+
+void oCLegacyCinematicWindows::ShowPicture(bool a_bShown)
+{
+    if (m_pPicture)
+        m_pPicture->SetVisibleNow(a_bShown);
+}
 
 void oCLegacyCinematicWindows::SetScreenSize(std::uint32_t a_uWidth, std::uint32_t a_uHeight)
 {

@@ -13,10 +13,32 @@ class oCUIWindow;
 //
 // The bars are shown while any request holds them: bit 1 is the legacy
 // cinematic's, other bits belong to other clients (the hint character).
+//
+// An owner (the interface object that made the windows) installs the set on
+// the game layer's call table: the legacy cinematics then reach it through
+// the bar and picture entries until it is uninstalled or destroyed.
 class oCLegacyCinematicWindows
 {
 public:
     static constexpr std::uint32_t RequestLegacyCinematic = 0x2;
+
+    oCLegacyCinematicWindows() = default;
+    oCLegacyCinematicWindows(const oCLegacyCinematicWindows&) = delete;
+    oCLegacyCinematicWindows& operator=(const oCLegacyCinematicWindows&) = delete;
+    // Uninstalls the set first (the call table must not keep reaching it).
+    ~oCLegacyCinematicWindows();
+
+    // The call table's bar and picture entries lead to this set (a set
+    // installed before is replaced); the bars exist for the legacy side
+    // while both bar windows do, and its request is bit 1.
+    void Install();
+    // The entries are cleared when this set is the installed one;
+    // otherwise nothing changes.
+    void Uninstall();
+    // The set the entries lead to (null when none is installed).
+    static oCLegacyCinematicWindows* GetInstalled();
+    // The picture window shown or hidden at once (nothing without one).
+    void ShowPicture(bool a_bShown);
 
     // The back-buffer size the operations use; the engine's window size
     // unless a size was given (tests, a game without an engine).

@@ -177,6 +177,31 @@ std::vector<std::uint8_t> oLegacyFlaggedPathBlocFields(const oSLegacyFlaggedPath
     return o.Take();
 }
 
+std::vector<std::uint8_t> oLegacyPathFindingBlocFields(const oSLegacyPathFindingFields& a_rFields)
+{
+    return oCLegacyRecordBuilder()
+        .I32(a_rFields.m_iMarker)
+        .F32(a_rFields.m_fWalkSpeed)
+        .U32(a_rFields.m_uAnimation)
+        .F32(a_rFields.m_fArrivalRadius)
+        .F32(a_rFields.m_fWaitTime)
+        .U8(a_rFields.m_uMode)
+        .F32(a_rFields.m_fTurnSpeed)
+        .Take();
+}
+
+std::vector<std::uint8_t> oLegacyLightningBlocFields(const oSLegacyLightningFields& a_rFields)
+{
+    oCLegacyRecordBuilder o;
+    for (const float f : a_rFields.m_afStart)
+        o.F32(f);
+    for (const float f : a_rFields.m_afEnd)
+        o.F32(f);
+    o.F32(a_rFields.m_fStrikeTime).F32(a_rFields.m_fWidth).F32(a_rFields.m_fLengthScale).U8(a_rFields.m_uRandomStart);
+    o.F32(a_rFields.m_fAnimationSpeed).U32(a_rFields.m_uColour).F32(a_rFields.m_fDuration);
+    return o.Take();
+}
+
 std::vector<std::uint8_t> oLegacyAttachBlocFields(const oSLegacyAttachFields& a_rFields)
 {
     oCLegacyRecordBuilder o;

@@ -151,6 +151,36 @@ struct oSLegacyFlaggedPathFields
 };
 std::vector<std::uint8_t> oLegacyFlaggedPathBlocFields(const oSLegacyFlaggedPathFields& a_rFields);
 
+// The path-finding bloc's fields (mode bits: 0x02 face the marker on
+// arrival, 0x10 wait only, 0x20 ground normal).
+struct oSLegacyPathFindingFields
+{
+    std::int32_t m_iMarker = -1;
+    float m_fWalkSpeed = 1.0f;
+    std::uint32_t m_uAnimation = 0;
+    float m_fArrivalRadius = 0.5f;
+    float m_fWaitTime = 0.0f;
+    std::uint8_t m_uMode = 0;
+    float m_fTurnSpeed = 6.0f;
+};
+std::vector<std::uint8_t> oLegacyPathFindingBlocFields(const oSLegacyPathFindingFields& a_rFields);
+
+// The lightning bloc's fields (bloc flag 0x800: repeat strikes for the
+// duration); the colour has red in its lowest byte.
+struct oSLegacyLightningFields
+{
+    float m_afStart[3] = {0.0f, 5.0f, 0.0f};
+    float m_afEnd[3] = {0.0f, 0.0f, 0.0f};
+    float m_fStrikeTime = 0.5f;
+    float m_fWidth = 1.0f;
+    float m_fLengthScale = 1.0f;
+    std::uint8_t m_uRandomStart = 0;
+    float m_fAnimationSpeed = 1.0f;
+    std::uint32_t m_uColour = 0xFFFFFFFFu;
+    float m_fDuration = 0.0f;
+};
+std::vector<std::uint8_t> oLegacyLightningBlocFields(const oSLegacyLightningFields& a_rFields);
+
 // The attach-objects bloc's fields (mode 1: to a bone; the attach matrix
 // defaults to the identity).
 struct oSLegacyAttachFields

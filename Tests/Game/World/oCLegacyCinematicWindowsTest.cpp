@@ -1,8 +1,12 @@
 #include "Game/World/oCLegacyCinematicWindows.h"
 
+#include "Engine/UiToolkit/oCUIColorCtrl.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(oCLegacyCinematicWindowsTest, ThePixelRuleRoundsUpOnlyPastTheHalf)
 {
@@ -52,4 +56,67 @@ TEST(oCLegacyCinematicWindowsTest, BarsAreSizedPlacedAndShownOnlyWithBothWindows
     EXPECT_TRUE(oBottom.IsVisible());
     oWindows.SetRequest(0x4, false);
     EXPECT_FALSE(oBottom.IsVisible());
+}
+
+TEST(oCLegacyCinematicWindowsTest, AnInstalledSetAnswersTheCallTableUntilItGoes)
+{
+    KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+    // Colour controls keep the colour they are given.
+    oCUIWindow oTop;
+    oCUIColorCtrl oBottom, oPicture;
+    auto pFirst = std::make_unique<oCLegacyCinematicWindows>();
+    pFirst->SetScreenSize(800, 600);
+    pFirst->m_pTopBar = &oTop;
+    pFirst->Install();
+    EXPECT_EQ(pFirst.get(), oCLegacyCinematicWindows::GetInstalled());
+    // One bar window: the legacy side sees no bars.
+    ASSERT_NE(nullptr, rLayer.m_pfnCinematicBarsExist);
+    EXPECT_FALSE(rLayer.m_pfnCinematicBarsExist());
+    pFirst->m_pBottomBar = &oBottom;
+    pFirst->m_pPicture = &oPicture;
+    EXPECT_TRUE(rLayer.m_pfnCinematicBarsExist());
+    rLayer.m_pfnCinematicBarsSize(1.5f, 1.0f);
+    rLayer.m_pfnCinematicBarsPlace(0.5f, 0.5f);
+    EXPECT_EQ(1200, oTop.GetRect().m_iWidth);
+    EXPECT_EQ(541, oBottom.GetRect().m_iY);
+    rLayer.m_pfnCinematicBarsRequest(true);
+    EXPECT_TRUE(oTop.IsVisible());
+    EXPECT_EQ(oCLegacyCinematicWindows::RequestLegacyCinematic, pFirst->m_uRequests);
+    rLayer.m_pfnCinematicBarsRequest(false);
+    EXPECT_FALSE(oBottom.IsVisible());
+    rLayer.m_pfnCinematicPictureShown(true);
+    EXPECT_TRUE(oPicture.IsVisible());
+    rLayer.m_pfnCinematicPictureColour(1.0f, 0.5f, 0.25f, 0.75f);
+    EXPECT_FLOAT_EQ(0.75f, oPicture.GetColorAddress()->m_fA);
+    EXPECT_FLOAT_EQ(0.25f, oPicture.GetColorAddress()->m_fB);
+    rLayer.m_pfnCinematicPictureShown(false);
+    EXPECT_FALSE(oPicture.IsVisible());
+    rLayer.m_pfnCinematicBarsColour(0.0f, 0.0f, 0.0f, 0.5f);
+    EXPECT_FLOAT_EQ(0.5f, oBottom.GetColorAddress()->m_fA);
+
+    // A second set takes the entries over; the first one's going leaves
+    // them alone, the second one's clears them.
+    oCLegacyCinematicWindows oSecond;
+    oSecond.Install();
+    pFirst.reset();
+    EXPECT_EQ(&oSecond, oCLegacyCinematicWindows::GetInstalled());
+    ASSERT_NE(nullptr, rLayer.m_pfnCinematicBarsExist);
+    EXPECT_FALSE(rLayer.m_pfnCinematicBarsExist());
+    rLayer.m_pfnCinematicPictureShown(true); // no picture window: nothing
+    oSecond.Uninstall();
+    EXPECT_EQ(nullptr, oCLegacyCinematicWindows::GetInstalled());
+    EXPECT_EQ(nullptr, rLayer.m_pfnCinematicBarsExist);
+    EXPECT_EQ(nullptr, rLayer.m_pfnCinematicBarsColour);
+    EXPECT_EQ(nullptr, rLayer.m_pfnCinematicBarsSize);
+    EXPECT_EQ(nullptr, rLayer.m_pfnCinematicBarsPlace);
+    EXPECT_EQ(nullptr, rLayer.m_pfnCinematicBarsRequest);
+    EXPECT_EQ(nullptr, rLayer.m_pfnCinematicPictureColour);
+    EXPECT_EQ(nullptr, rLayer.m_pfnCinematicPictureShown);
+    // A set destroyed while installed takes its entries with it.
+    {
+        oCLegacyCinematicWindows oThird;
+        oThird.Install();
+    }
+    EXPECT_EQ(nullptr, rLayer.m_pfnCinematicBarsRequest);
+    EXPECT_EQ(nullptr, oCLegacyCinematicWindows::GetInstalled());
 }
