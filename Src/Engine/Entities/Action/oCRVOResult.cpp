@@ -190,7 +190,10 @@ oCVec3 oCRVOResult::Solve()
 {
     ResizeSamples();
     oCVec3 v3Result = m_v3PreferredVelocity;
-    if (m_uObstacleCount > 0 && m_pSettings != nullptr)
+    // An agent that may not move keeps still (its grids would have no size).
+    if (!(m_fMaxSpeed > 0.0f))
+        v3Result = oCVec3();
+    else if (m_uObstacleCount > 0 && m_pSettings != nullptr)
     {
         const std::uint32_t n =
             std::clamp(m_pSettings->m_uCellSideCount, 1u, oCRVOSettings::MaxCellSideCount);
@@ -220,7 +223,9 @@ oCVec3 oCRVOResult::Solve()
             std::int32_t iColumn = 0, iRow = 0;
             rSample.IndexToCoords(uBest, iColumn, iRow);
             const oCVec3 v3P = rSample.GetCellPosition(iColumn, iRow);
-            v3Result = oCVec3(v3P.m_fX - m_v3Position.m_fX, -m_v3Position.m_fY, v3P.m_fZ - m_v3Position.m_fZ);
+            // The grids lie on the horizontal plane: the velocity has no
+            // vertical part, whatever the agent's height.
+            v3Result = oCVec3(v3P.m_fX - m_v3Position.m_fX, 0.0f, v3P.m_fZ - m_v3Position.m_fZ);
             if (uSample + 1 < m_vSamples.Count())
             {
                 oCRVOResultSample& rNext = m_vSamples[uSample + 1];

@@ -230,3 +230,38 @@ TEST(oCRVOResult, AnAgentStraightAheadIsPassedOnOneSideAndAtMostAHundredCount)
     EXPECT_EQ(oSolver.GetObstacleCount(), oCRVOResult::MaxObstacles);
     EXPECT_EQ(oSolver.GetObstacle(99).m_pAgent, oCrowd.m_vpNodes[99].get());
 }
+
+TEST(oCRVOResult, AnAgentAboveTheGroundGetsAHorizontalVelocityAndOneThatMayNotMoveKeepsStill)
+{
+    struct oSCase
+    {
+        float m_fHeight;
+        float m_fSpeed;
+        bool m_bMoves;
+    } const aCases[] = {
+        {0.0f, 2.0f, true}, {3.0f, 2.0f, true}, {-1.5f, 2.0f, true},
+        // No speed: nothing to divide the grids by.
+        {3.0f, 0.0f, false}, {0.0f, -1.0f, false}, {0.0f, std::nanf(""), false},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSRvoAgents oAgents;
+        oAgents.Add(oCVec3(0.0f, r.m_fHeight, 2.0f), 0.5f).m_bReciprocal = true;
+        oCRVOSettings oSettings;
+        oCRVOResult oSolver;
+        oSolver.SetSettings(&oSettings);
+        oSolver.m_v3Position = oCVec3(0.0f, r.m_fHeight, 0.0f);
+        oSolver.m_fRadius = 0.5f;
+        oSolver.SetMaxSpeed(r.m_fSpeed);
+        oSolver.SetPreferredVelocity(0.0f, 0.0f, 2.0f);
+        oSolver.CollectObstacles(oAgents.List());
+        ASSERT_EQ(oSolver.GetObstacleCount(), 1u);
+        const oCVec3 v3 = oSolver.Solve();
+        EXPECT_EQ(v3.m_fY, 0.0f) << "height " << r.m_fHeight << ", speed " << r.m_fSpeed;
+        EXPECT_FALSE(std::isnan(v3.m_fX) || std::isnan(v3.m_fZ)) << r.m_fSpeed;
+        if (r.m_bMoves)
+            EXPECT_GT(std::fabs(v3.m_fX) + std::fabs(v3.m_fZ), 0.1f) << r.m_fHeight;
+        else
+            EXPECT_EQ(v3, oCVec3()) << "speed " << r.m_fSpeed;
+    }
+}
