@@ -1,6 +1,8 @@
 #include "Engine/Entities/oEntityCpntComputeTestKit.h"
 #include "Engine/Entities/oEntityFlowTestKit.h"
 
+#include "Common/Files/ObjectFileTestHelpers.h"
+
 #include "Engine/Entities/oCEntityCpntAttackPosComputer.h"
 #include "Engine/Entities/oCEntityCpntPathfindingProfile.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
@@ -177,6 +179,13 @@ TEST(oCEntityCpntAttackPosComputerSettings, EachStoredVersionReadsItsOwnFields)
     oCEntityCpntAttackPosComputerSettings oBack;
     ASSERT_TRUE(LoadText(sText, oBack)) << sText;
     EXPECT_EQ(SaveText(oBack), sText);
+    if (const char* pDir = std::getenv("KORVEL_STEERING_SEEDS"))
+    {
+        const std::vector<uint8_t> vBinary = oSaveBinary(&oSaved);
+        std::ofstream oOut(std::string(pDir) + "/attack-position-binary", std::ios::binary);
+        oOut.put(char(0x88));
+        oOut << std::string(vBinary.begin(), vBinary.end());
+    }
     std::string sHead;
     const std::vector<std::string> vs = StoredFields(sText, sHead);
     const std::size_t B = StoredBaseFields;

@@ -1,6 +1,8 @@
 #include "Engine/Entities/oEntityCpntComputeTestKit.h"
 #include "Engine/Entities/oEntityFlowTestKit.h"
 
+#include "Common/Files/ObjectFileTestHelpers.h"
+
 #include "Engine/Entities/Action/oCEntityCpntGoToSteering.h"
 #include "Engine/Entities/oCEntityCpntPathfindingProfile.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
@@ -232,5 +234,9 @@ TEST(oCEntityCpntGoToSteeringSettings, StoredFormsReadBackAndOlderOnesKeepTheDef
         std::ofstream oOut(std::string(pDir) + "/go-to-steering-text", std::ios::binary);
         oOut.put(char(0x07));
         oOut << sText;
+        const std::vector<uint8_t> vBinary = oSaveBinary(&oSaved);
+        std::ofstream oBinary(std::string(pDir) + "/go-to-steering-binary", std::ios::binary);
+        oBinary.put(char(0x87));
+        oBinary << std::string(vBinary.begin(), vBinary.end());
     }
 }
