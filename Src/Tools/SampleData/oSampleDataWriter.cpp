@@ -90,6 +90,9 @@
 // constants by a third (oSampleEntityTemplates.cpp), and "Entities\\Perceived.ot",
 // a GPN component whose two named flags follow two constants, and "Entities\\Guard.ot",
 // a guard that perceives, targets and detects (oSampleGpnTemplates.cpp),
+// "Entities\\Crate.ot", a crate of 30 hit points on a basic dynamic body
+// that breaks into two ejected "Entities\\CratePiece.ot" pieces and despawns
+// (oSampleCrateTemplates.cpp),
 // and "Entities\\Shown.ot", a world-attached 3D node, a warm point light and a cool omni light
 // (oSampleVisualTemplates.cpp), and "Entities\\Plate.ot", a game UI with an
 // embedded name plate whose label and gauge show two constants
@@ -117,6 +120,7 @@
 #include "oSampleEntityTemplates.h"
 #include "oSampleControlsScreen.h"
 #include "oSampleUiSkin.h"
+#include "oSampleCrateTemplates.h"
 #include "oSampleGpnTemplates.h"
 #include "oSampleLevelEntities.h"
 #include "oSampleUiTemplates.h"
@@ -769,7 +773,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
-        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&

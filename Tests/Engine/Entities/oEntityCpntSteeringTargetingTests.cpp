@@ -127,41 +127,31 @@ TEST(oCEntityCpntAttackPosComputer, StandsShortOfTheTargetAndAsksTheNavigationFo
     }
 }
 
-TEST(oCEntityCpntAttackPosComputer, ReachableOnlyForAWholeOrPartialPath)
+// Reachability is a path on the mesh of the entity's path-finding profile
+// (tested on a real mesh with the action components): without a profile the
+// computer asks no one, not even the scene's navigation context, and every
+// position is reachable.
+TEST(oCEntityCpntAttackPosComputer, WithoutAProfileEveryPositionIsReachableAndTheContextIsNotAsked)
 {
-    struct oSCase
-    {
-        oEDetourRequestState m_eAnswer;
-        bool m_bReachable;
-    } const aCases[] = {
-        {oEDetourRequestState::PathFound, true},
-        {oEDetourRequestState::PathFoundNearEndNode, true},
-        {oEDetourRequestState::PathFoundCantReach, false},
-        {oEDetourRequestState::PathNotFound, false},
-        {oEDetourRequestState::NotAvailable, false},
-    };
-    for (const oSCase& r : aCases)
+    for (oEDetourRequestState eAnswer : {oEDetourRequestState::PathFound, oEDetourRequestState::PathNotFound})
     {
         oSComputeEntity o;
         oCRecordingDetourContext oNavigation;
-        oNavigation.m_eAnswer = r.m_eAnswer;
+        oNavigation.m_eAnswer = eAnswer;
         o.m_oScene.AddContext(&oNavigation);
         oCEntityCpntAttackPosComputerSettings* p = o.Add<oCEntityCpntAttackPosComputerSettings>("Attack");
         p->m_oTargetPosition.m_oDefaultValue.SetVec3(oCVec3(10.0f, 0.0f, 0.0f));
         p->m_oTargetRadius.m_oDefaultValue.SetFloat(1.0f);
         p->m_fPreferredDistance = 3.0f;
-        p->m_bCheckNavigation = true;
         o.Spawn(oCVec3(0.0f, 0.0f, 0.0f));
         auto* pAttack = o.Named<oCEntityCpntAttackPosComputer>("Attack");
         pAttack->RequestActivate();
-        EXPECT_EQ(pAttack->IsReachable(), r.m_bReachable) << int(r.m_eAnswer);
-        EXPECT_EQ(pAttack->GetQueryResult(), r.m_eAnswer);
-        ASSERT_EQ(oNavigation.m_vQueries.size(), 1u);
-        ExpectVec3(oNavigation.m_vQueries[0].m_v3From, oCVec3(), "from");
-        ExpectVec3(oNavigation.m_vQueries[0].m_v3To, oCVec3(6.0f, 0.0f, 0.0f), "to");
+        EXPECT_TRUE(pAttack->IsReachable()) << int(eAnswer);
+        EXPECT_EQ(pAttack->GetRequest().GetState(), oEDetourRequestState::NotAvailable);
+        EXPECT_TRUE(oNavigation.m_vQueries.empty());
         o.m_oScene.RemoveContext(&oNavigation);
     }
-    // The context's own query runs nothing yet.
+    // The context's own query, without meshes, has nothing to run on.
     oCDetourSceneContext oPlain;
     EXPECT_EQ(oPlain.QueryPath(oCVec3(), oCVec3(1.0f, 0.0f, 0.0f)), oEDetourRequestState::NotAvailable);
 }

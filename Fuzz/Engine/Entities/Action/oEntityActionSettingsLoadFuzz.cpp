@@ -2,18 +2,26 @@
 // objects through both object-file loaders: the first byte picks the binary
 // loader (bit 0x80) or the text one and, in its low three bits, the root
 // read: 0 the avoidance solver's settings, 1 a steering record, 2 the
-// steering test, 3 the RVO test, 4 the RVO test scene, 5 an RVO test agent
-// (6 and 7 as 2 and 3). The rest is the file. Loaded solver settings drive
-// a solve among three agents (the grids they ask for are made and walked);
-// a steering record weighs a vector; the steering test turns its heading;
-// the RVO test spawns its nodes and solves among them. Then the object is
-// written again in both forms.
+// steering test, 3 the RVO test, 4 the RVO test scene, 5 an RVO test agent,
+// 6 group steering settings, 7 go-to steering settings; with bit 0x08,
+// attack position settings whatever the low bits. The rest is the file. Loaded solver
+// settings drive a solve among three agents (the grids they ask for are
+// made and walked); a steering record weighs a vector; the steering test
+// turns its heading; the RVO test spawns its nodes and solves among them;
+// group steering settings give their behaviour's force at their speed
+// against three neighbours (one coincident with the agent); go-to steering
+// settings steer an entity of a template beside a path-finding profile (no
+// mesh) for three frames, attack position settings compute for an entity
+// moved three times. Then the object is written again in both forms.
 #include "../../../Common/Files/oObjectBytesFuzz.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Entities/oCEntityCpntAttackPosComputer.h"
+#include "Engine/Entities/Action/oCEntityCpntGoToSteering.h"
+#include "Engine/Entities/Action/oCEntityCpntGroupSteering.h"
 #include "Engine/Entities/Action/oCRVOResult.h"
 #include "Engine/Entities/Action/oCRVOSettings.h"
 #include "Engine/Entities/Action/oCRVOTestAgentGo.h"
@@ -23,6 +31,9 @@
 #include "Engine/Entities/Action/oCSteeringDef.h"
 #include "Engine/Entities/Perception/oCGlobalPositioningNodeRoot.h"
 #include "Engine/Entities/Perception/oSGpnNode.h"
+#include "Engine/Entities/oCEntityCpntPathfindingProfile.h"
+#include "Engine/Entities/oCEntitySceneContext.h"
+#include "Engine/Entities/oCEntitySettings.h"
 
 #include <cmath>
 #include <cstddef>
@@ -94,7 +105,113 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const unsigned uRoot = a_pData[0] & 7u;
     oSTime oFrame;
     oFrame.m_fDelta = 1.0f / 60.0f;
-    if (uRoot == 2 || uRoot == 6)
+    if ((a_pData[0] & 0x08) != 0)
+    {
+        oCEntityCpntAttackPosComputerSettings oSettings;
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
+            return 0;
+        oCEntitySettings oTemplate;
+        oTemplate.AddCpntSettingsCopy(oSettings);
+        if (auto* pProfile = static_cast<oCEntityCpntPathfindingProfileSettings*>(
+                oTemplate.CreateCpntSettings(oCEntityCpntPathfindingProfileSettings::GetStaticMetaClass())))
+            pProfile->SetUniqueName(oCString("Profile"));
+        oTemplate.Register();
+        oTemplate.LateRegister();
+        {
+            oCEntitySceneContext oContext;
+            oCEntity oEntity(&oTemplate);
+            oEntity.m_pSceneContext = &oContext;
+            oEntity.Spawn(nullptr);
+            if (auto* pAttack = oEntity.FindCpnt<oCEntityCpntAttackPosComputer>())
+            {
+                pAttack->RequestActivate();
+                for (int i = 0; i < 3; ++i)
+                {
+                    oEntity.SetPosition(oCVec3(float(i), 0.0f, 1.0f - float(i)));
+                    pAttack->Compute();
+                    // Without a mesh every position is reachable.
+                    if (!pAttack->IsReachable())
+                        __builtin_trap();
+                }
+                pAttack->RequestDeactivate();
+            }
+            oContext.RunDeferredCalls();
+            oEntity.Despawn();
+        }
+        oTemplate.Unregister();
+        ActionFuzzSave(oSettings);
+        return 0;
+    }
+    if (uRoot == 7)
+    {
+        oCEntityCpntGoToSteeringSettings oSettings;
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
+            return 0;
+        oCEntitySettings oTemplate;
+        oTemplate.AddCpntSettingsCopy(oSettings);
+        if (auto* pProfile = static_cast<oCEntityCpntPathfindingProfileSettings*>(
+                oTemplate.CreateCpntSettings(oCEntityCpntPathfindingProfileSettings::GetStaticMetaClass())))
+            pProfile->SetUniqueName(oCString("Profile"));
+        oTemplate.Register();
+        oTemplate.LateRegister();
+        {
+            oCEntitySceneContext oContext;
+            oCEntity oEntity(&oTemplate);
+            oEntity.m_pSceneContext = &oContext;
+            oEntity.Spawn(nullptr);
+            if (auto* pSteering = oEntity.FindCpnt<oCEntityCpntGoToSteering>())
+            {
+                pSteering->RequestActivate();
+                for (int i = 0; i < 3 && pSteering->IsActive(); ++i)
+                {
+                    pSteering->OnPreUpdate(oFrame);
+                    pSteering->OnStepUpdate(oFrame);
+                    oEntity.SetPosition(oEntity.GetPosition() + pSteering->GetSteering() * 0.1f);
+                }
+                oCVec3 v3Target;
+                (void)pSteering->GetTarget(v3Target);
+                pSteering->RequestDeactivate();
+            }
+            oContext.RunDeferredCalls();
+            oEntity.Despawn();
+        }
+        oTemplate.Unregister();
+        ActionFuzzSave(oSettings);
+        return 0;
+    }
+    if (uRoot == 6)
+    {
+        oCEntityCpntGroupSteeringSettings oSettings;
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
+            return 0;
+        oSGpnNode aNodes[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            aNodes[i].m_bHasPosition = true;
+            aNodes[i].m_v3Position = oCVec3(float(i % 3), 0.0f, float(i / 2));
+            aNodes[i].m_bHasRadius = i != 2;
+            aNodes[i].m_fRadius = 0.5f * float(i);
+            aNodes[i].SetVelocity(oCVec3(1.0f, 0.0f, float(i)));
+        }
+        aNodes[3].m_v3Position = aNodes[0].m_v3Position;
+        const oSGpnNode* apNeighbours[3] = {&aNodes[1], &aNodes[2], &aNodes[3]};
+        const oCVec3 v3 = oCEntityCpntGroupSteering::ComputeSteering(
+            oSettings.m_iBehaviour, oSettings.m_oSteeringDef, aNodes[0], apNeighbours, 3,
+            oSettings.m_oSpeedPicker.m_oDefaultValue.AsFloat(), oSettings.m_oArrivalSpeedPicker.m_oDefaultValue.AsVec3());
+        // A finite definition and speed never give a NaN force.
+        const oCSteeringDef& rDef = oSettings.m_oSteeringDef;
+        if (std::isfinite(rDef.m_fRadius) && std::isfinite(rDef.m_fWeight) && std::isfinite(rDef.m_fAngle) &&
+            std::isfinite(rDef.m_fSecurity) && std::isfinite(oSettings.m_oSpeedPicker.m_oDefaultValue.AsFloat()) &&
+            std::fabs(rDef.m_fRadius) < 1e6f && std::fabs(rDef.m_fWeight) < 1e6f &&
+            std::fabs(oSettings.m_oSpeedPicker.m_oDefaultValue.AsFloat()) < 1e6f &&
+            oSettings.m_oArrivalSpeedPicker.m_oDefaultValue.AsVec3().Length() < 1e6f &&
+            (std::isnan(v3.m_fX) || std::isnan(v3.m_fY) || std::isnan(v3.m_fZ)))
+            __builtin_trap();
+        (void)oCEntityCpntGroupSteeringSettings::GetBehaviourName(oSettings.m_iBehaviour);
+        ActionFuzzSave(oSettings);
+        return 0;
+    }
+    if (uRoot == 2)
     {
         oCSteeringTestGo oTest;
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oTest))
@@ -105,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         ActionFuzzSave(oTest);
         return 0;
     }
-    if (uRoot == 3 || uRoot == 7)
+    if (uRoot == 3)
     {
         oCRVOTestGo oTest;
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oTest))

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class oIDynamicBody;
+class oIPhysicWorld;
 
 // The settings of a physic volume (class 0x108E1BA6, 1.4, "Physic volume",
 // filed under Physic): the body's mass, friction, restitution, linear and

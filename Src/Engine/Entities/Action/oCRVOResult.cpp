@@ -110,13 +110,80 @@ void oCRVOResult::CollectObstacles(const oCTVector<const oSGpnNode*>& a_rvpNodes
     }
 }
 
-void oCRVOResult::EvaluateSample(oCRVOResultSample& a_rSample)
+void oCRVOResult::EvaluateSample(oCRVOResultSample& a_rSample) { EvaluateCells(a_rSample, false); }
+
+namespace
+{
+// What a candidate's costs read of one obstacle, gathered once per grid.
+struct oSRvoObstacleTerms
+{
+    float m_fOtherVx, m_fOtherVz;
+    float m_fDx, m_fDz;
+    // |other - own|^2 - (radius sum)^2.
+    float m_fC;
+    float m_fDirX, m_fDirZ;
+    float m_fSideX, m_fSideZ, m_fSideFactor;
+    bool m_bReciprocal;
+};
+} // namespace
+
+std::uint32_t oCRVOResult::EvaluateCells(oCRVOResultSample& a_rSample, bool a_bPrune)
 {
     const oCRVOSettings* pSettings = m_pSettings;
     const std::uint32_t n = a_rSample.m_uSideCount;
     const float fSpeed = m_fMaxSpeed;
     const float fDesiredSpeed = RvoHorizontalLength(m_v3PreferredVelocity.m_fX, m_v3PreferredVelocity.m_fZ);
-    for (std::uint32_t i = 0; i < a_rSample.m_vCells.Count(); ++i)
+    oSRvoObstacleTerms aTerms[MaxObstacles];
+    const std::uint32_t uObstacles = m_uObstacleCount;
+    // Nearest surfaces first: with a bound, the costs that stop a candidate
+    // come soonest.
+    std::uint8_t auOrder[MaxObstacles];
+    for (std::uint32_t k = 0; k < uObstacles; ++k)
+    {
+        std::uint32_t j = k;
+        const float fGap = m_aObstacles[k].m_fDistance - m_aObstacles[k].m_fRadiusSum;
+        for (; j > 0 && m_aObstacles[auOrder[j - 1]].m_fDistance - m_aObstacles[auOrder[j - 1]].m_fRadiusSum > fGap;
+             --j)
+            auOrder[j] = auOrder[j - 1];
+        auOrder[j] = std::uint8_t(k);
+    }
+    for (std::uint32_t k = 0; k < uObstacles; ++k)
+    {
+        const oCRVOObstacle& rObstacle = m_aObstacles[a_bPrune ? auOrder[k] : k];
+        const oSGpnNode& rOther = *rObstacle.m_pAgent;
+        const oCVec3 v3D = rOther.m_v3Position - m_v3Position;
+        const float fR = rObstacle.m_fRadiusSum;
+        aTerms[k] = oSRvoObstacleTerms{rOther.m_v3Velocity.m_fX,
+                                       rOther.m_v3Velocity.m_fZ,
+                                       v3D.m_fX,
+                                       v3D.m_fZ,
+                                       oCVec3::Dot(v3D, v3D) - fR * fR,
+                                       rObstacle.m_v3Direction.m_fX,
+                                       rObstacle.m_v3Direction.m_fZ,
+                                       rObstacle.m_v3SideAxis.m_fX,
+                                       rObstacle.m_v3SideAxis.m_fZ,
+                                       2.0f * rObstacle.m_fSideSign,
+                                       rOther.m_bReciprocal};
+    }
+    const float fPenetrationWeight = pSettings->m_fPenetrationWeight;
+    const float fTOIWeight = pSettings->m_fTOIWeight;
+    const float fSideWeight = pSettings->m_fSideWeight;
+    // Every cost only grows with each obstacle when no weight is negative:
+    // a candidate whose costs so far pass the best total cannot win, and is
+    // left with those costs (a lower bound of its total).
+    const bool bPrune = a_bPrune && uObstacles > 0 && fPenetrationWeight >= 0.0f && fTOIWeight >= 0.0f &&
+                        fSideWeight >= 0.0f && pSettings->m_fDVelWeight >= 0.0f &&
+                        pSettings->m_fDCurVelWeight >= 0.0f && pSettings->m_fDNormVelWeight >= 0.0f;
+    // The bound's factors (its margin covers their rounding).
+    const float fTOIScale = fTOIWeight / Horizon;
+    const float fSideScale = uObstacles > 0 ? fSideWeight / float(uObstacles) : 0.0f;
+    const std::uint32_t uCells = a_rSample.m_vCells.Count();
+    // The candidates within reach get their velocity costs first; with a
+    // bound, the centre cell (the last grid's best, or the scaled desired
+    // velocity) is costed in full first, then every other in index order.
+    const std::uint32_t uCentre = n == 0 ? uCells : std::uint32_t(a_rSample.CoordsToIndex(0, 0));
+    bool bCentreReached = false;
+    for (std::uint32_t i = 0; i < uCells; ++i)
     {
         oCRVOResultCell& rCell = a_rSample.m_vCells[i];
         rCell.Reset();
@@ -127,48 +194,6 @@ void oCRVOResult::EvaluateSample(oCRVOResultSample& a_rSample)
         const float fPz = v3P.m_fZ - m_v3Position.m_fZ;
         if (n == 0 || RvoHorizontalLength(fPx, fPz) > a_rSample.m_fCellSize + fSpeed)
             continue;
-        float fTmin = Horizon;
-        float fPenetration = 0.0f;
-        float fSide = 0.0f;
-        for (std::uint32_t k = 0; k < m_uObstacleCount; ++k)
-        {
-            const oCRVOObstacle& rObstacle = m_aObstacles[k];
-            const oSGpnNode& rOther = *rObstacle.m_pAgent;
-            float fVx = fPx;
-            float fVz = fPz;
-            if (rOther.m_bReciprocal)
-            {
-                fVx = 2.0f * fVx - rOther.m_v3Velocity.m_fX - m_v3Velocity.m_fX;
-                fVz = 2.0f * fVz - rOther.m_v3Velocity.m_fZ - m_v3Velocity.m_fZ;
-            }
-            const float fVv = fVx * fVx + fVz * fVz;
-            if (fVv >= 1e-4f)
-            {
-                const oCVec3 v3D = rOther.m_v3Position - m_v3Position;
-                const float fB = fVx * v3D.m_fX + fVz * v3D.m_fZ;
-                const float fR = rObstacle.m_fRadiusSum;
-                const float fDisc = fB * fB - fVv * (oCVec3::Dot(v3D, v3D) - fR * fR);
-                if (fDisc >= 0.0f)
-                {
-                    const float fRoot = std::sqrt(fDisc);
-                    const float fT1 = (fB - fRoot) / fVv;
-                    const float fT2 = (fB + fRoot) / fVv;
-                    if (fT1 >= 0.0f)
-                        fTmin = std::min(fTmin, fT1);
-                    else if (fT2 > 0.0f)
-                        fPenetration += fT2;
-                }
-            }
-            const float fA1 =
-                2.0f * (rObstacle.m_v3Direction.m_fX * fVx + rObstacle.m_v3Direction.m_fZ * fVz);
-            const float fA2 = 2.0f * rObstacle.m_fSideSign *
-                              (rObstacle.m_v3SideAxis.m_fX * fVx + rObstacle.m_v3SideAxis.m_fZ * fVz);
-            fSide += std::clamp(std::min(fA1, fA2), 0.0f, 1.0f);
-        }
-        rCell.m_fPenetrationCost = pSettings->m_fPenetrationWeight * fPenetration;
-        rCell.m_fTOICost = (Horizon - fTmin) / Horizon * pSettings->m_fTOIWeight;
-        rCell.m_fSideCost =
-            m_uObstacleCount > 0 ? pSettings->m_fSideWeight * fSide / float(m_uObstacleCount) : fSide;
         const float fToDesiredX = v3P.m_fX - (m_v3Position.m_fX + m_v3PreferredVelocity.m_fX);
         const float fToDesiredZ = v3P.m_fZ - (m_v3Position.m_fZ + m_v3PreferredVelocity.m_fZ);
         rCell.m_fDVelCost =
@@ -179,18 +204,93 @@ void oCRVOResult::EvaluateSample(oCRVOResultSample& a_rSample)
                                pSettings->m_fDCurVelWeight;
         rCell.m_fDNormVelCost = RvoOver(std::fabs(fDesiredSpeed - RvoHorizontalLength(fPx, fPz)), fSpeed) *
                                 pSettings->m_fDNormVelWeight;
+        // Reached, costs pending.
+        rCell.m_fTotal = -1.0f;
+        bCentreReached = bCentreReached || i == uCentre;
+    }
+    const std::uint32_t uFirst = bPrune && bCentreReached ? uCentre : uCells;
+    std::uint32_t uBest = uCells;
+    float fBest = 0.0f;
+    for (std::uint32_t uStep = 0; uStep <= uCells; ++uStep)
+    {
+        const std::uint32_t i = uStep == 0 ? uFirst : uStep - 1;
+        if (i >= uCells || (uStep != 0 && i == uFirst))
+            continue;
+        oCRVOResultCell& rCell = a_rSample.m_vCells[i];
+        if (rCell.m_fTotal != -1.0f)
+            continue;
+        std::int32_t iColumn = 0, iRow = 0;
+        a_rSample.IndexToCoords(i, iColumn, iRow);
+        const oCVec3 v3P = a_rSample.GetCellPosition(iColumn, iRow);
+        const float fPx = v3P.m_fX - m_v3Position.m_fX;
+        const float fPz = v3P.m_fZ - m_v3Position.m_fZ;
+        const float fBase = rCell.m_fDVelCost + rCell.m_fDCurVelCost + rCell.m_fDNormVelCost;
+        const bool bBounded = bPrune && uBest != uCells;
+        // Past this the candidate loses (a margin over rounding).
+        const float fLimit = fBest * (1.0f + 1e-5f) + 1e-6f;
+        float fTmin = Horizon;
+        float fPenetration = 0.0f;
+        float fSide = 0.0f;
+        bool bComplete = true;
+        for (std::uint32_t k = 0; k < uObstacles; ++k)
+        {
+            const oSRvoObstacleTerms& r = aTerms[k];
+            float fVx = fPx;
+            float fVz = fPz;
+            if (r.m_bReciprocal)
+            {
+                fVx = 2.0f * fVx - r.m_fOtherVx - m_v3Velocity.m_fX;
+                fVz = 2.0f * fVz - r.m_fOtherVz - m_v3Velocity.m_fZ;
+            }
+            const float fVv = fVx * fVx + fVz * fVz;
+            if (fVv >= 1e-4f)
+            {
+                const float fB = fVx * r.m_fDx + fVz * r.m_fDz;
+                const float fDisc = fB * fB - fVv * r.m_fC;
+                if (fDisc >= 0.0f)
+                {
+                    const float fRoot = std::sqrt(fDisc);
+                    if (fB - fRoot >= 0.0f)
+                        fTmin = std::min(fTmin, (fB - fRoot) / fVv);
+                    else if (fB + fRoot > 0.0f)
+                        fPenetration += (fB + fRoot) / fVv;
+                }
+            }
+            const float fA1 = 2.0f * (r.m_fDirX * fVx + r.m_fDirZ * fVz);
+            const float fA2 = r.m_fSideFactor * (r.m_fSideX * fVx + r.m_fSideZ * fVz);
+            fSide += std::clamp(std::min(fA1, fA2), 0.0f, 1.0f);
+            if (bBounded && fBase + fPenetrationWeight * fPenetration + (Horizon - fTmin) * fTOIScale +
+                                    fSide * fSideScale >
+                                fLimit)
+            {
+                bComplete = false;
+                break;
+            }
+        }
+        rCell.m_fPenetrationCost = fPenetrationWeight * fPenetration;
+        rCell.m_fTOICost = (Horizon - fTmin) / Horizon * fTOIWeight;
+        rCell.m_fSideCost = uObstacles > 0 ? fSideWeight * fSide / float(uObstacles) : fSide;
         rCell.m_bUnevaluated = false;
         rCell.m_fTotal = rCell.m_fPenetrationCost + rCell.m_fTOICost + rCell.m_fSideCost + rCell.m_fDVelCost +
                          rCell.m_fDCurVelCost + rCell.m_fDNormVelCost;
         a_rSample.m_fHighestTotal = std::max(a_rSample.m_fHighestTotal, rCell.m_fTotal);
+        if (bComplete && (uBest == uCells || rCell.m_fTotal < fBest || (rCell.m_fTotal == fBest && i < uBest)))
+        {
+            uBest = i;
+            fBest = rCell.m_fTotal;
+        }
     }
+    return uBest;
 }
 
 oCVec3 oCRVOResult::Solve()
 {
     ResizeSamples();
     oCVec3 v3Result = m_v3PreferredVelocity;
-    if (m_uObstacleCount > 0 && m_pSettings != nullptr)
+    // An agent that may not move keeps still (its grids would have no size).
+    if (!(m_fMaxSpeed > 0.0f))
+        v3Result = oCVec3();
+    else if (m_uObstacleCount > 0 && m_pSettings != nullptr)
     {
         const std::uint32_t n =
             std::clamp(m_pSettings->m_uCellSideCount, 1u, oCRVOSettings::MaxCellSideCount);
@@ -205,7 +305,7 @@ oCVec3 oCRVOResult::Solve()
                 rSample.m_v3Origin = m_v3Position + m_v3PreferredVelocity * (1.0f - fBias);
             }
             rSample.m_fHighestTotal = 0.0f;
-            EvaluateSample(rSample);
+            EvaluateCells(rSample, true);
             std::uint32_t uBest = 0;
             bool bFound = false;
             for (std::uint32_t i = 0; i < rSample.m_vCells.Count(); ++i)
@@ -220,7 +320,9 @@ oCVec3 oCRVOResult::Solve()
             std::int32_t iColumn = 0, iRow = 0;
             rSample.IndexToCoords(uBest, iColumn, iRow);
             const oCVec3 v3P = rSample.GetCellPosition(iColumn, iRow);
-            v3Result = oCVec3(v3P.m_fX - m_v3Position.m_fX, -m_v3Position.m_fY, v3P.m_fZ - m_v3Position.m_fZ);
+            // The grids lie on the horizontal plane: the velocity has no
+            // vertical part, whatever the agent's height.
+            v3Result = oCVec3(v3P.m_fX - m_v3Position.m_fX, 0.0f, v3P.m_fZ - m_v3Position.m_fZ);
             if (uSample + 1 < m_vSamples.Count())
             {
                 oCRVOResultSample& rNext = m_vSamples[uSample + 1];

@@ -74,6 +74,11 @@ public:
 private:
     float Scale() const;
     void ResizeSamples();
+    // Costs the grid's cells within reach; with a_bPrune, a cell stops once
+    // it cannot beat the best so far (keeping its costs so far). Answers the
+    // cheapest fully costed cell (lowest index among equals), or the cell
+    // count when none.
+    std::uint32_t EvaluateCells(oCRVOResultSample& a_rSample, bool a_bPrune);
 
     const oCRVOSettings* m_pSettings = nullptr;
     oCVec3 m_v3Velocity;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace
@@ -229,4 +230,101 @@ TEST(oCRVOResult, AnAgentStraightAheadIsPassedOnOneSideAndAtMostAHundredCount)
     oSolver.CollectObstacles(oCrowd.List());
     EXPECT_EQ(oSolver.GetObstacleCount(), oCRVOResult::MaxObstacles);
     EXPECT_EQ(oSolver.GetObstacle(99).m_pAgent, oCrowd.m_vpNodes[99].get());
+}
+
+TEST(oCRVOResult, AnAgentAboveTheGroundGetsAHorizontalVelocityAndOneThatMayNotMoveKeepsStill)
+{
+    struct oSCase
+    {
+        float m_fHeight;
+        float m_fSpeed;
+        bool m_bMoves;
+    } const aCases[] = {
+        {0.0f, 2.0f, true}, {3.0f, 2.0f, true}, {-1.5f, 2.0f, true},
+        // No speed: nothing to divide the grids by.
+        {3.0f, 0.0f, false}, {0.0f, -1.0f, false}, {0.0f, std::nanf(""), false},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSRvoAgents oAgents;
+        oAgents.Add(oCVec3(0.0f, r.m_fHeight, 2.0f), 0.5f).m_bReciprocal = true;
+        oCRVOSettings oSettings;
+        oCRVOResult oSolver;
+        oSolver.SetSettings(&oSettings);
+        oSolver.m_v3Position = oCVec3(0.0f, r.m_fHeight, 0.0f);
+        oSolver.m_fRadius = 0.5f;
+        oSolver.SetMaxSpeed(r.m_fSpeed);
+        oSolver.SetPreferredVelocity(0.0f, 0.0f, 2.0f);
+        oSolver.CollectObstacles(oAgents.List());
+        ASSERT_EQ(oSolver.GetObstacleCount(), 1u);
+        const oCVec3 v3 = oSolver.Solve();
+        EXPECT_EQ(v3.m_fY, 0.0f) << "height " << r.m_fHeight << ", speed " << r.m_fSpeed;
+        EXPECT_FALSE(std::isnan(v3.m_fX) || std::isnan(v3.m_fZ)) << r.m_fSpeed;
+        if (r.m_bMoves)
+            EXPECT_GT(std::fabs(v3.m_fX) + std::fabs(v3.m_fZ), 0.1f) << r.m_fHeight;
+        else
+            EXPECT_EQ(v3, oCVec3()) << "speed " << r.m_fSpeed;
+    }
+}
+
+// The solve stops costing a candidate once it cannot beat the best: the
+// velocity it picks is the one full costing of every grid picks.
+TEST(oCRVOResult, StoppingHopelessCandidatesEarlyPicksWhatFullCostingPicks)
+{
+    std::mt19937 oRng(5);
+    std::uniform_real_distribution<float> oUnit(0.0f, 1.0f);
+    int iDiffering = 0;
+    for (int iLayout = 0; iLayout < 60; ++iLayout)
+    {
+        oSRvoAgents oAgents;
+        const int iCount = 1 + iLayout % 40;
+        for (int i = 0; i < iCount; ++i)
+        {
+            const float fAngle = oUnit(oRng) * 6.2831853f, fDistance = 0.8f + oUnit(oRng) * 6.0f;
+            oSGpnNode& r = oAgents.Add(oCVec3(std::cos(fAngle) * fDistance, 0.0f, std::sin(fAngle) * fDistance),
+                                       0.3f + oUnit(oRng) * 0.4f);
+            r.SetVelocity(oCVec3(oUnit(oRng) * 2.0f - 1.0f, 0.0f, oUnit(oRng) * 2.0f - 1.0f));
+            r.m_bReciprocal = (i % 3) != 0;
+        }
+        oCRVOSettings oSettings;
+        oSettings.m_uCellSideCount = 5 + std::uint32_t(iLayout % 4);
+        oCRVOResult oSolver;
+        oSolver.SetSettings(&oSettings);
+        oSolver.m_fRadius = 0.5f;
+        oSolver.SetMaxSpeed(2.0f);
+        const float fHeading = oUnit(oRng) * 6.2831853f;
+        oSolver.SetVelocity(std::cos(fHeading), 0.0f, std::sin(fHeading));
+        oSolver.SetPreferredVelocity(2.0f * std::cos(fHeading), 0.0f, 2.0f * std::sin(fHeading));
+        oSolver.CollectObstacles(oAgents.List());
+        const oCVec3 v3 = oSolver.Solve();
+        // The same grids, every cell costed.
+        const std::uint32_t n = oSettings.m_uCellSideCount;
+        oCRVOResultSample oSample;
+        oCVec3 v3Best;
+        for (std::uint32_t uGrid = 0; uGrid < oSettings.m_uAdaptiveIteration; ++uGrid)
+        {
+            const float fCell = uGrid == 0 ? 2.0f * 2.0f / float(n) * oSettings.m_fBiasRatio : oSample.m_fCellSize * 0.5f;
+            const oCVec3 v3Origin = uGrid == 0 ? oSolver.GetPreferredVelocity() * (1.0f - oSettings.m_fBiasRatio)
+                                               : oCVec3(v3Best.m_fX, 0.0f, v3Best.m_fZ);
+            oSample.SetSideCount(n);
+            oSample.m_fCellSize = fCell;
+            oSample.m_v3Origin = v3Origin;
+            oSolver.EvaluateSample(oSample);
+            std::uint32_t uBest = 0;
+            bool bFound = false;
+            for (std::uint32_t i = 0; i < oSample.m_vCells.Count(); ++i)
+                if (!oSample.m_vCells[i].m_bUnevaluated &&
+                    (!bFound || oSample.m_vCells[i].m_fTotal < oSample.m_vCells[uBest].m_fTotal))
+                {
+                    uBest = i;
+                    bFound = true;
+                }
+            std::int32_t iColumn = 0, iRow = 0;
+            oSample.IndexToCoords(uBest, iColumn, iRow);
+            v3Best = oSample.GetCellPosition(iColumn, iRow);
+        }
+        if (std::fabs(v3.m_fX - v3Best.m_fX) > 1e-4f || std::fabs(v3.m_fZ - v3Best.m_fZ) > 1e-4f)
+            ++iDiffering;
+    }
+    EXPECT_EQ(iDiffering, 0);
 }
