@@ -30,6 +30,9 @@ void oCRVOTestAgentGo::RegisterMembers(oCMetaClass* a_pClass)
     using C = oCRVOTestAgentGo;
     a_pClass->SetLabel(oSStringRef("RVO Test Agent"));
     a_pClass->SetVersion(1, VersionMinor);
+    // Test objects are not copyable: without a copy callback a copy request
+    // stops with an error before anything is built.
+    a_pClass->SetValueCallbacks(a_pClass->GetConstructCallback(), nullptr, a_pClass->GetDestroyCallback());
     oCreateMetaAttribute<oCVec3, C>(0x00060ACC, oSStringRef("m_v3Target"), oMETA_OFFSETOF(C, m_v3Target))
         ->SetLabel(oSStringRef("Target"));
 }

@@ -10,6 +10,9 @@ void oCRVOTestSceneGo::RegisterMembers(oCMetaClass* a_pClass)
     using C = oCRVOTestSceneGo;
     a_pClass->SetLabel(oSStringRef("RVO Test Scene"));
     a_pClass->SetVersion(1, VersionMinor);
+    // Test objects are not copyable: without a copy callback a copy request
+    // stops with an error before anything is built.
+    a_pClass->SetValueCallbacks(a_pClass->GetConstructCallback(), nullptr, a_pClass->GetDestroyCallback());
     oCreateMetaAttribute<oCRVOSettings, C>(0x0E41DEAB, oSStringRef("m_oRVOSettings"), oMETA_OFFSETOF(C, m_oRVOSettings));
     oCreateMetaAttribute<oCSteeringDef, C>(0x0E41DEA5, oSStringRef("m_oTargetSteering"),
                                            oMETA_OFFSETOF(C, m_oTargetSteering))

@@ -14,6 +14,9 @@ void oCSteeringTestGo::RegisterMembers(oCMetaClass* a_pClass)
     using C = oCSteeringTestGo;
     a_pClass->SetLabel(oSStringRef("Steering Test"));
     a_pClass->SetVersion(1, VersionMinor);
+    // Test objects are not copyable: without a copy callback a copy request
+    // stops with an error before anything is built.
+    a_pClass->SetValueCallbacks(a_pClass->GetConstructCallback(), nullptr, a_pClass->GetDestroyCallback());
     oCreateMetaAttribute<oCSteeringAngleSettings, C>(0x0016B97E, oSStringRef("m_oSteeringAngleSettings"),
                                                      oMETA_OFFSETOF(C, m_oSteeringAngleSettings));
 }

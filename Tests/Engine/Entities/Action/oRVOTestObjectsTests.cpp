@@ -287,3 +287,25 @@ TEST(RVOTestObjects, CrossingAgentsReachTheirGoalsWithoutOverlapping)
     for (oCRVOTestAgentGo* p : vpAgents)
         p->GameStop();
 }
+
+namespace
+{
+// The meta class keeps construction and destruction but has no copy.
+template <class TGo>
+void ExpectCopiesRefused(const char* a_pWhat)
+{
+    auto* pClass = static_cast<oCMetaClass*>(TGo::GetStaticMetaClass());
+    EXPECT_EQ(pClass->GetCopyConstructCallback(), nullptr) << a_pWhat;
+    EXPECT_NE(pClass->GetConstructCallback(), nullptr) << a_pWhat;
+    EXPECT_NE(pClass->GetDestroyCallback(), nullptr) << a_pWhat;
+    // (A copy request without the callback stops with an error: the curve's
+    // test shows it; this program runs threads, so no death test here.)
+}
+} // namespace
+
+TEST(RVOTestObjects, CopiesAreRefusedBeforeAnythingIsBuilt)
+{
+    ExpectCopiesRefused<oCRVOTestAgentGo>("agent");
+    ExpectCopiesRefused<oCRVOTestSceneGo>("scene");
+    ExpectCopiesRefused<oCSteeringTestGo>("steering test");
+}
