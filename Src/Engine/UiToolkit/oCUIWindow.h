@@ -192,12 +192,6 @@ struct oSUIWindowResourceCalls
     void* (*m_pfnGetPlainTexture)() = nullptr;
     // The texture library's shared dynamic texture (graphs paint into it).
     void* (*m_pfnGetDynamicTexture)() = nullptr;
-    // A texture of a_iWidth x a_iHeight texels made from RGBA bytes (rows
-    // top first), and its texels replaced by as many bytes again. The
-    // holder releases a made texture through m_pfnReleaseTexture. Null, or
-    // nothing, when the render side makes none.
-    void* (*m_pfnCreatePixelTexture)(int32_t a_iWidth, int32_t a_iHeight, const uint8_t* a_pRgba) = nullptr;
-    void (*m_pfnUpdatePixelTexture)(void* a_pTexture, const uint8_t* a_pRgba) = nullptr;
     // One counted reference more or less on a texture or a material handle
     // (pictures hold theirs this way); a holder releases through the call
     // it retained with.
