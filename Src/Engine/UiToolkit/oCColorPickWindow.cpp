@@ -7,6 +7,7 @@
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oCUISpinner.h"
 #include "Engine/UiToolkit/oCUiEditorControl.h"
+#include "Engine/UiToolkit/oUIPixelTextureCalls.h"
 #include "Engine/UiToolkit/oUIShellCalls.h"
 
 #include <algorithm>
@@ -58,8 +59,8 @@ int32_t MarkerAt(float a_fFraction)
 
 void* MakeTexture(int32_t a_iWidth, int32_t a_iHeight, const uint8_t* a_pRgba)
 {
-    const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
-    return rCalls.m_pfnCreatePixelTexture ? rCalls.m_pfnCreatePixelTexture(a_iWidth, a_iHeight, a_pRgba) : nullptr;
+    const oSUIPixelTextureCalls& rCalls = oGetUIPixelTextureCalls();
+    return rCalls.m_pfnCreate ? rCalls.m_pfnCreate(a_iWidth, a_iHeight, a_pRgba) : nullptr;
 }
 
 void Place(oCUIWindow* a_pWindow, int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight)
@@ -263,9 +264,9 @@ void oCColorPickWindow::RegenerateZone()
     for (int32_t i = 0; i < 256; ++i)
         for (int32_t j = 0; j < 256; ++j)
             GetZoneTexel(j, i, pTexels + 4 * (256 * i + j));
-    const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
-    if (m_rZoneTexture && rCalls.m_pfnUpdatePixelTexture)
-        rCalls.m_pfnUpdatePixelTexture(m_rZoneTexture, pTexels);
+    const oSUIPixelTextureCalls& rCalls = oGetUIPixelTextureCalls();
+    if (m_rZoneTexture && rCalls.m_pfnUpdate)
+        rCalls.m_pfnUpdate(m_rZoneTexture, pTexels);
 }
 
 intptr_t oCColorPickWindow::OnFieldCommand(void* a_pPicker, void* a_pEvent)

@@ -5,6 +5,7 @@
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oCUISpinner.h"
 #include "Engine/UiToolkit/oCUiEditorControl.h"
+#include "Engine/UiToolkit/oUIPixelTextureCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -380,9 +381,11 @@ struct oSPickWindowsFixture : ::testing::Test
         oSUIWindowManagerCalls oManager;
         oManager.m_pfnQueueDelete = &PickQueueDelete;
         oSetUIWindowManagerCalls(&oManager);
+        oSUIPixelTextureCalls oPixels;
+        oPixels.m_pfnCreate = &MakePixelTexture;
+        oPixels.m_pfnUpdate = &UpdatePixelTexture;
+        oSetUIPixelTextureCalls(&oPixels);
         oSUIWindowResourceCalls oResources;
-        oResources.m_pfnCreatePixelTexture = &MakePixelTexture;
-        oResources.m_pfnUpdatePixelTexture = &UpdatePixelTexture;
         oResources.m_pfnReleaseTexture = &ReleasePixelTexture;
         oSetUIWindowResourceCalls(&oResources);
         oSUIWindowInputState oState;
@@ -401,6 +404,7 @@ struct oSPickWindowsFixture : ::testing::Test
             delete pWindow;
         oSetUIWindowInputState(nullptr);
         oSetUIWindowResourceCalls(nullptr);
+        oSetUIPixelTextureCalls(nullptr);
         oSetUIWindowManagerCalls(nullptr);
         s_pPixelTextures = nullptr;
         s_pPickQueue = nullptr;
