@@ -6,6 +6,11 @@
 
 #include <cstdint>
 
+class oCUIColorZoneWindow;
+class oCUIEdit;
+class oCUIPicture;
+class oCUISpinner;
+
 // What the colour delegate of a picker receives: the picker, and whether
 // the change is final (Ok or Cancel) or live.
 struct oSUIColorPickEvent
@@ -18,7 +23,11 @@ struct oSUIColorPickEvent
 // and a multiplier (colours brighter than 1), its hue, saturation, HSL
 // lightness and HSV value, the texts its fields hand in, and the history of
 // the last 32 picked colours, most recent first. Every change is told to
-// the colour delegate.
+// the colour delegate. Its windows: the zone (saturation by value for the
+// hue), the hue and alpha strips with their markers, the initial and new
+// swatches, the hexadecimal edit, the multiplier and the twelve component
+// spinners, the basic colours, the history and the Ok and Cancel buttons;
+// the zone and strips draw textures the render side makes from pixels.
 class oCColorPickWindow : public oCUIWindow
 {
     oMETA_CLASS_DECLARE(oCColorPickWindow);
@@ -45,8 +54,20 @@ public:
         ComponentCount,
     };
 
+    // Client size of the picker.
+    static constexpr int32_t kiClientWidth = 306;
+    static constexpr int32_t kiClientHeight = 556;
+    // Where the areas and the rows lie in the client area.
+    static constexpr int32_t kiHueX = 260;
+    static constexpr int32_t kiAlphaX = 280;
+    static constexpr int32_t kiComponentsY = 280;
+    static constexpr int32_t kiBasicsY = 400;
+    static constexpr int32_t kiHistoryY = 472;
+    static constexpr int32_t kiButtonsY = 512;
+
     oCColorPickWindow();
-    ~oCColorPickWindow() override = default;
+    // Releases the textures it made.
+    ~oCColorPickWindow() override;
     oMETA_CLASS_VIRTUALS()
 
     // The colour given as the initial one, split into the normalised colour
@@ -89,6 +110,31 @@ public:
     void Ok();
     void Cancel();
 
+    // Presses on the zone and the strips start their drags (the mouse is
+    // captured), moves drag, a release ends them; a press on a basic or
+    // history swatch picks its colour.
+    void OnMouseButton(const oSUIMouseEvent& a_rEvent) override;
+    // Closing deletes the children: the picker forgets them first (a colour
+    // set after Ok or Cancel changes the model only).
+    void OnClose() override;
+
+    oCUIColorZoneWindow* GetInitialSwatch() const { return m_pInitialSwatch; }
+    oCUIColorZoneWindow* GetNewSwatch() const { return m_pNewSwatch; }
+    oCUIEdit* GetHexEdit() const { return m_pHexEdit; }
+    oCUISpinner* GetMultiplierEdit() const { return m_pMultiplierEdit; }
+    oCUISpinner* GetComponentSpinner(uint32_t a_uComponent) const
+    {
+        return a_uComponent < ComponentCount ? m_apComponents[a_uComponent] : nullptr;
+    }
+    oCUIPicture* GetZonePicture() const { return m_pZonePicture; }
+    // The zone row line, the zone column line, the hue and alpha markers.
+    oCUIPicture* GetMarker(uint32_t a_uMarker) const { return a_uMarker < 4 ? m_apMarkers[a_uMarker] : nullptr; }
+    const oCTVector<oCUIColorZoneWindow*>& GetBasicSwatches() const { return m_vpBasicSwatches; }
+    const oCTVector<oCUIColorZoneWindow*>& GetHistorySwatches() const { return m_vpHistorySwatches; }
+    void* GetZoneTexture() const { return m_rZoneTexture; }
+    // The zone's 256 x 256 texels as the zone texture was last given them.
+    const oCTVector<uint8_t>& GetZoneTexels() const { return m_vuZoneTexels; }
+
     oSCallback m_oColorDelegate;
     oCColor m_oInitial{1.0f, 1.0f, 1.0f, 1.0f};
     oCColor m_oColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -104,4 +150,31 @@ public:
 private:
     void NotifyColor(bool a_bFinal);
     void ClosePicker();
+    void BuildWindows();
+    void PlaceMarkers();
+    void RegenerateZone();
+    static intptr_t OnFieldCommand(void* a_pPicker, void* a_pEvent);
+    static intptr_t OnButtonClick(void* a_pButton, void* a_pEvent);
+
+    oCUIColorZoneWindow* m_pInitialSwatch = nullptr;
+    oCUIColorZoneWindow* m_pNewSwatch = nullptr;
+    void* m_rMarkerTexture = nullptr;
+    void* m_rZoneTexture = nullptr;
+    void* m_rHueTexture = nullptr;
+    void* m_rAlphaTexture = nullptr;
+    oCUIPicture* m_pZonePicture = nullptr;
+    oCUIPicture* m_apMarkers[4] = {};
+    oCUIEdit* m_pHexEdit = nullptr;
+    oCUISpinner* m_pMultiplierEdit = nullptr;
+    oCUISpinner* m_apComponents[ComponentCount] = {};
+    oCUIWindow* m_pOkButton = nullptr;
+    oCUIWindow* m_pCancelButton = nullptr;
+    bool m_bDragAlpha = false;
+    bool m_bDragHue = false;
+    bool m_bDragZone = false;
+    oCTVector<oCUIColorZoneWindow*> m_vpBasicSwatches;
+    oCTVector<oCUIColorZoneWindow*> m_vpHistorySwatches;
+    oCTVector<uint8_t> m_vuZoneTexels;
+    // The windows are being made: Refresh writes into none yet.
+    bool m_bBuilt = false;
 };

@@ -1,6 +1,9 @@
 #include "Engine/UiToolkit/oUIContextMenu.h"
 
+#include "Common/Reflection/oCRecSubject.h"
 #include "Common/Reflection/oCSubject.h"
+#include "Common/Reflection/oIDeleteAccess.h"
+#include "Common/Reflection/oIDuplicateAccess.h"
 #include "Common/Reflection/oIPopupMenuAccess.h"
 #include "Engine/UiToolkit/oCUIMenu.h"
 
@@ -29,7 +32,60 @@ intptr_t ContextMenuRunGroup(void*, void* a_pEvent)
             rDescription.m_pfnHandler(rDescription.m_pHandlerObject, rDescription);
     return 0;
 }
+intptr_t ContextMenuFreeTargets(void* a_pTargets, void*)
+{
+    oCTVector<oSUIElementCommandTarget*>* pTargets = static_cast<oCTVector<oSUIElementCommandTarget*>*>(a_pTargets);
+    oUIFreeElementCommandTargets(*pTargets);
+    delete pTargets;
+    return 0;
+}
+
+void RunDuplicate(void* a_pTarget, const oSUIPopupDescription&)
+{
+    const oSUIElementCommandTarget* pTarget = static_cast<const oSUIElementCommandTarget*>(a_pTarget);
+    if (oIDuplicateAccess* pAccess = oGetSubjectAccess<oIDuplicateAccess>(*pTarget->m_pCollection, true))
+    {
+        oCSubject oCopy;
+        pAccess->Duplicate(oCopy, *pTarget->m_pElement);
+    }
+}
+
+void RunDelete(void* a_pTarget, const oSUIPopupDescription&)
+{
+    const oSUIElementCommandTarget* pTarget = static_cast<const oSUIElementCommandTarget*>(a_pTarget);
+    if (oIDeleteAccess* pAccess = oGetSubjectAccess<oIDeleteAccess>(*pTarget->m_pCollection, true))
+        oDeleteThroughAccess(*pAccess, *pTarget->m_pElement);
+}
+
+void AddStandardCommand(_oCPopupMenu& a_rMenu, oSUIElementCommandTarget* a_pTarget, const char* a_pLabel,
+                        int32_t a_iId, const char* a_pIcon, oFnUIPopupCommand a_pfnRun)
+{
+    oSUIPopupDescription oDescription;
+    oDescription.m_sLabel.AssignCStr(a_pLabel);
+    oDescription.m_sIcon.AssignCStr(a_pIcon);
+    oDescription.m_iCommandId = a_iId;
+    oDescription.m_pHandlerObject = a_pTarget;
+    oDescription.m_pfnHandler = a_pfnRun;
+    a_rMenu.AddItem(oDescription);
+}
 } // namespace
+
+bool oUISubjectsAgree(const oCRecSubject& a_rFirst, const oCRecSubject& a_rSecond)
+{
+    const oCRecSubject* pFirstOwner = a_rFirst.GetParent();
+    const oCRecSubject* pSecondOwner = a_rSecond.GetParent();
+    const void* pFirst = pFirstOwner ? pFirstOwner->m_oValue.GetValue() : nullptr;
+    const void* pSecond = pSecondOwner ? pSecondOwner->m_oValue.GetValue() : nullptr;
+    return pFirst == pSecond && a_rFirst.m_pAccessMember == a_rSecond.m_pAccessMember &&
+           a_rFirst.m_iIndex == a_rSecond.m_iIndex;
+}
+
+void oUIFreeElementCommandTargets(oCTVector<oSUIElementCommandTarget*>& a_rTargets)
+{
+    for (oSUIElementCommandTarget* pTarget : a_rTargets)
+        delete pTarget;
+    a_rTargets.Clear();
+}
 
 void _oCPopupMenu::AddItem(const oSUIPopupDescription& a_rDescription)
 {
@@ -51,6 +107,25 @@ void oUICollectElementCommands(oCSubject& a_rElement, std::uintptr_t a_uContext,
         pAccess->FillPopupMenu(a_rElement, a_uContext, &a_rMenu);
 }
 
+void oUICollectElementCommands(oCRecSubject& a_rElement, oCRecSubject* a_pCollection, std::uintptr_t a_uContext,
+                               _oCPopupMenu& a_rMenu)
+{
+    oUICollectElementCommands(static_cast<oCSubject&>(a_rElement), a_uContext, a_rMenu);
+    if (!a_pCollection || !a_rMenu.m_pTargets || !oUISubjectsAgree(a_rElement, *a_pCollection))
+        return;
+    const bool bDuplicate = oGetSubjectAccess<oIDuplicateAccess>(*a_pCollection, true) != nullptr;
+    const bool bDelete = oGetSubjectAccess<oIDeleteAccess>(*a_pCollection, true) != nullptr;
+    if (!bDuplicate && !bDelete)
+        return;
+    oSUIElementCommandTarget* pTarget = new oSUIElementCommandTarget{&a_rElement, a_pCollection};
+    a_rMenu.m_pTargets->Add(pTarget);
+    if (bDuplicate)
+        AddStandardCommand(a_rMenu, pTarget, "Duplicate", kiUIDuplicateCommandId, "Editor\\Icon\\icon-duplicate.png",
+                           &RunDuplicate);
+    if (bDelete)
+        AddStandardCommand(a_rMenu, pTarget, "Delete", kiUIDeleteCommandId, "Editor\\Icon\\delete.png", &RunDelete);
+}
+
 void oSUIContextMenu::Begin()
 {
     m_pMenu = new oCUIMenu;
@@ -63,6 +138,12 @@ void oSUIContextMenu::Fill(const _oCPopupMenu& a_rCollected)
 {
     if (!m_pMenu || !m_pGroups)
         return;
+    if (a_rCollected.m_pTargets && a_rCollected.m_pTargets->Count() != 0)
+    {
+        auto* pTaken = new oCTVector<oSUIElementCommandTarget*>(*a_rCollected.m_pTargets);
+        a_rCollected.m_pTargets->Clear();
+        m_pMenu->m_voClosedCallbacks.Add(oSCallback{pTaken, &ContextMenuFreeTargets});
+    }
     if (a_rCollected.m_pCategories)
         for (const oSUIPopupCategory& rCategory : *a_rCollected.m_pCategories)
         {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class oCRecSubject;
 class oCSubject;
 class oCUIDesktop;
 class oCUIMenu;
@@ -52,7 +53,18 @@ public:
     virtual void AddCategory(const oSUIPopupCategory& a_rCategory) = 0;
 };
 
+// The element of a collection a standard command ("Duplicate", "Delete")
+// acts on: the element's subject and the collection's. Neither is owned:
+// both outlive the menu (a tree view's items own theirs).
+struct oSUIElementCommandTarget
+{
+    oCRecSubject* m_pElement = nullptr;
+    oCRecSubject* m_pCollection = nullptr;
+};
+
 // Collects into the caller's lists; every description added takes the tag.
+// The targets of standard commands go into the caller's target list (owned
+// there until a context menu's Fill takes them over).
 class _oCPopupMenu : public oIPopupMenu
 {
 public:
@@ -68,11 +80,30 @@ public:
     oCTVector<oSUIPopupCategory>* m_pCategories;
     oCTVector<oSUIPopupDescription>* m_pDescriptions;
     const void* m_pTag;
+    // Null: no standard commands are offered.
+    oCTVector<oSUIElementCommandTarget*>* m_pTargets = nullptr;
 };
+
+// The standard commands' identifiers.
+constexpr int32_t kiUIDuplicateCommandId = 321717592;
+constexpr int32_t kiUIDeleteCommandId = 321717591;
+
+// Whether two subjects name the same element: the same owner (the value of
+// their parent subjects), container (access member) and index.
+bool oUISubjectsAgree(const oCRecSubject& a_rFirst, const oCRecSubject& a_rSecond);
 
 // The element's own commands: the popup access of its subject's class
 // (searching the bases) adds them.
 void oUICollectElementCommands(oCSubject& a_rElement, std::uintptr_t a_uContext, _oCPopupMenu& a_rMenu);
+// The same, then the standard commands of a collection element when the
+// two subjects agree and the menu has a target list: "Duplicate" when the
+// collection's subject offers a duplicate access, "Delete" when it offers a
+// delete access (both looked up through the bases); each runs that access
+// on the element's subject, the deletion only when the access allows it.
+void oUICollectElementCommands(oCRecSubject& a_rElement, oCRecSubject* a_pCollection, std::uintptr_t a_uContext,
+                               _oCPopupMenu& a_rMenu);
+// Frees the targets still in a list (a list no context menu took over).
+void oUIFreeElementCommandTargets(oCTVector<oSUIElementCommandTarget*>& a_rTargets);
 
 // One row of a context menu: descriptions of the same command from
 // different objects, each with its object's index (order of first
@@ -88,7 +119,8 @@ struct oSUIPopupCommandGroup
 struct oSUIContextMenu
 {
     void Begin();
-    // Headers for the categories and a row per command group.
+    // Headers for the categories and a row per command group; the menu
+    // takes over the collected targets (freed when it closes).
     void Fill(const _oCPopupMenu& a_rCollected);
     // Pops the menu up when it has rows, else deletes it; either way the
     // menu is forgotten.

@@ -126,14 +126,7 @@ void ShowWonMedal(oCUIWindow* const (&a_rapWindows)[3], std::int32_t a_iRank)
         Follow(a_rapWindows[i], a_iRank == 3 - i);
 }
 
-void PlayEffectWindow(oCUIWindow* a_pWindow)
-{
-    if (!a_pWindow)
-        return;
-    // Hiding stops the effect, showing at once starts it from its beginning.
-    a_pWindow->SetVisible(false, true);
-    a_pWindow->SetVisible(true, true);
-}
+void PlayEffectWindow(oCUIWindow* a_pWindow) { oQ1Menu::RestartEffectWindow(a_pWindow); }
 
 // The play state's HUD calls, answered by the current HUD of that scene.
 oCQ1BasicHud* HudOfScene(const oCQ1GameScene* a_pScene)
@@ -1406,7 +1399,7 @@ void oCQ1BasicHud::ShowLockMessage(std::int32_t a_iKind, float a_fFrameTime, boo
 
 void oCQ1BasicHud::PlayEffect(std::uint32_t a_uEffect) { PlayEffectWindow(GetEffect(a_uEffect)); }
 
-void oCQ1BasicHud::StopEffect(std::uint32_t a_uEffect) { Follow(GetEffect(a_uEffect), false); }
+void oCQ1BasicHud::StopEffect(std::uint32_t a_uEffect) { oQ1Menu::StopEffectWindow(GetEffect(a_uEffect)); }
 
 void oCQ1BasicHud::ShowIndicatorGroup(const char* a_pGroup)
 {

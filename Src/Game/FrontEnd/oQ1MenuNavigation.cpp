@@ -2,6 +2,7 @@
 
 #include "Engine/Input/oSInputAction.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
+#include "Engine/Ui/Game/oCUIVfxWindow.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oSQ1LeftRightInputs.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
@@ -122,9 +123,30 @@ void oQ1Menu::PlayNavigationFeedback(std::uint32_t a_uKind)
 {
     if (a_uKind != 1 && a_uKind != 2)
         return;
-    if (oCUIWindow* pWindow = s_apFeedbackWindows[a_uKind - 1])
+    RestartEffectWindow(s_apFeedbackWindows[a_uKind - 1]);
+}
+
+void oQ1Menu::RestartEffectWindow(oCUIWindow* a_pWindow)
+{
+    if (!a_pWindow)
+        return;
+    if (oCUIVfxWindow* pVfx = dynamic_cast<oCUIVfxWindow*>(a_pWindow))
     {
-        pWindow->SetVisible(false, true);
-        pWindow->SetVisible(true, true);
+        pVfx->Stop();
+        pVfx->SetVisible(true, true);
+        pVfx->Play();
+        return;
     }
+    // Hiding and showing at once runs the window's fade and animation from
+    // their beginning.
+    a_pWindow->SetVisible(false, true);
+    a_pWindow->SetVisible(true, true);
+}
+
+void oQ1Menu::StopEffectWindow(oCUIWindow* a_pWindow)
+{
+    if (oCUIVfxWindow* pVfx = dynamic_cast<oCUIVfxWindow*>(a_pWindow))
+        pVfx->Stop();
+    else if (a_pWindow && a_pWindow->IsVisible())
+        a_pWindow->SetVisible(false, true);
 }

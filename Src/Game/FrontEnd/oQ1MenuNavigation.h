@@ -69,5 +69,12 @@ void UpdateCategoryPaging(oCUINavigable* a_pNavigable, std::uint32_t a_uFeedback
 // them nothing plays. Replaying hides the window at once and shows it at
 // once, restarting its effect, so quick moves restart it each time.
 void PlayNavigationFeedback(std::uint32_t a_uKind);
+// An effect window played again from its start: a VFX window's effect is
+// stopped, the window shown at once and the effect started again; another
+// window is hidden and shown at once. Nothing for null.
+void RestartEffectWindow(oCUIWindow* a_pWindow);
+// A VFX window's effect stopped (the window stays as it is); another window
+// hidden at once. Nothing for null.
+void StopEffectWindow(oCUIWindow* a_pWindow);
 void SetNavigationFeedbackWindows(oCUIWindow* a_pMoved, oCUIWindow* a_pValidated);
 } // namespace oQ1Menu

@@ -132,6 +132,7 @@
 #include "oSampleSaveMenuLevels.h"
 #include "oSampleOptionLines.h"
 #include "oSampleComboMenuLevel.h"
+#include "oSampleDockLayout.h"
 #include "oSampleShopMenuLevel.h"
 #include "oSampleMapMenuLevels.h"
 #include "oSampleTutorialLevel.h"
@@ -782,6 +783,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWritePauseMenuLevels(sRoot) &&
         oSampleWriteComboMenuLevel(sRoot) && oSampleWriteTutorialLevel(sRoot) &&
         oSampleWriteLevelSelectorLevel(sRoot) && oSampleWriteCollectionLevel(sRoot) && oSampleWriteShopMenuLevel(sRoot) &&
+        oSampleWriteDockLayout(sRoot) &&
         oSampleWriteLegacyTexts(sRoot);
     if (!oSampleWriteTones(sRoot))
     {

@@ -1,5 +1,11 @@
 #include "Engine/UiToolkit/oCColorPickWindow.h"
+#include "Engine/UiToolkit/oCUIButton.h"
+#include "Engine/UiToolkit/oCUIColorZoneWindow.h"
+#include "Engine/UiToolkit/oCUIEdit.h"
+#include "Engine/UiToolkit/oCUIPicture.h"
+#include "Engine/UiToolkit/oCUISpinner.h"
 #include "Engine/UiToolkit/oCUiEditorControl.h"
+#include "Engine/UiToolkit/oUIPixelTextureCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -321,3 +327,236 @@ TEST_F(oSPickFixture, TheHistoryIsReadFromAndWrittenToTheEditorsStore)
     delete pPicker;
 }
 } // namespace
+
+namespace
+{
+// The pixel textures the picker makes, by handle (1 on).
+struct oSPixelTextures
+{
+    struct oSTexture
+    {
+        int32_t m_iWidth = 0, m_iHeight = 0;
+        std::vector<uint8_t> m_vuTexels;
+        int m_iUpdates = 0;
+        bool m_bReleased = false;
+    };
+    std::vector<oSTexture> m_vTextures;
+};
+oSPixelTextures* s_pPixelTextures = nullptr;
+
+void* MakePixelTexture(int32_t a_iWidth, int32_t a_iHeight, const uint8_t* a_pRgba)
+{
+    oSPixelTextures::oSTexture oTexture;
+    oTexture.m_iWidth = a_iWidth;
+    oTexture.m_iHeight = a_iHeight;
+    oTexture.m_vuTexels.assign(a_pRgba, a_pRgba + size_t(a_iWidth) * size_t(a_iHeight) * 4);
+    s_pPixelTextures->m_vTextures.push_back(oTexture);
+    return reinterpret_cast<void*>(uintptr_t(s_pPixelTextures->m_vTextures.size()));
+}
+
+oSPixelTextures::oSTexture& TextureOf(void* a_pTexture)
+{
+    return s_pPixelTextures->m_vTextures[reinterpret_cast<uintptr_t>(a_pTexture) - 1];
+}
+
+void UpdatePixelTexture(void* a_pTexture, const uint8_t* a_pRgba)
+{
+    oSPixelTextures::oSTexture& rTexture = TextureOf(a_pTexture);
+    rTexture.m_vuTexels.assign(a_pRgba, a_pRgba + rTexture.m_vuTexels.size());
+    ++rTexture.m_iUpdates;
+}
+
+void ReleasePixelTexture(void* a_pTexture)
+{
+    if (a_pTexture && reinterpret_cast<uintptr_t>(a_pTexture) <= s_pPixelTextures->m_vTextures.size())
+        TextureOf(a_pTexture).m_bReleased = true;
+}
+
+struct oSPickWindowsFixture : ::testing::Test
+{
+    oSPickWindowsFixture()
+    {
+        s_pPickQueue = &m_vpQueue;
+        s_pPixelTextures = &m_oTextures;
+        oSUIWindowManagerCalls oManager;
+        oManager.m_pfnQueueDelete = &PickQueueDelete;
+        oSetUIWindowManagerCalls(&oManager);
+        oSUIPixelTextureCalls oPixels;
+        oPixels.m_pfnCreate = &MakePixelTexture;
+        oPixels.m_pfnUpdate = &UpdatePixelTexture;
+        oSetUIPixelTextureCalls(&oPixels);
+        oSUIWindowResourceCalls oResources;
+        oResources.m_pfnReleaseTexture = &ReleasePixelTexture;
+        oSetUIWindowResourceCalls(&oResources);
+        oSUIWindowInputState oState;
+        oState.m_ppCapture = &m_pCapture;
+        oSetUIWindowInputState(&oState);
+        m_pPicker = new oCColorPickWindow;
+        m_pPicker->m_oColorDelegate.Set(&m_oReport, &PickReport);
+    }
+    ~oSPickWindowsFixture() override
+    {
+        for (oCUIWindow* pWindow : m_vpQueue)
+            if (pWindow == m_pPicker)
+                m_pPicker = nullptr;
+        delete m_pPicker;
+        for (oCUIWindow* pWindow : m_vpQueue)
+            delete pWindow;
+        oSetUIWindowInputState(nullptr);
+        oSetUIWindowResourceCalls(nullptr);
+        oSetUIPixelTextureCalls(nullptr);
+        oSetUIWindowManagerCalls(nullptr);
+        s_pPixelTextures = nullptr;
+        s_pPickQueue = nullptr;
+    }
+    void Mouse(int32_t a_iX, int32_t a_iY, bool a_bPressed, bool a_bDown, bool a_bReleased)
+    {
+        oSUIMouseEvent oEvent;
+        oEvent.m_pWindow = m_pPicker;
+        oEvent.m_iX = a_iX;
+        oEvent.m_iY = a_iY;
+        oSUIMouseButton& rLeft = oEvent.m_oMouse.m_aButtons[oSUIMouseState::Left];
+        rLeft.m_bPressed = a_bPressed;
+        rLeft.m_bDown = a_bDown;
+        rLeft.m_bReleased = a_bReleased;
+        m_pPicker->OnMouseButton(oEvent);
+    }
+    void Commit(oCUIWindow* a_pField, const char* a_pText)
+    {
+        a_pField->SetText(a_pText);
+        oSUICommandEvent oEvent{a_pField, true};
+        a_pField->RaiseCommand(oEvent);
+    }
+    std::string Text(const oCUIWindow* a_pWindow) const { return a_pWindow->GetText().GetText(); }
+
+    oSPixelTextures m_oTextures;
+    oCUIWindow* m_pCapture = nullptr;
+    std::vector<oCUIWindow*> m_vpQueue;
+    oCColorPickWindow* m_pPicker = nullptr;
+    oSPickReport m_oReport;
+};
+} // namespace
+
+TEST_F(oSPickWindowsFixture, ThePickerMakesItsAreasSwatchesFieldsAndTextures)
+{
+    ASSERT_EQ(m_oTextures.m_vTextures.size(), 4u);
+    // The black marker texel, the hue strip from red, the alpha strip from
+    // opaque to clear, and the zone.
+    const oSPixelTextures::oSTexture& rMarker = m_oTextures.m_vTextures[0];
+    EXPECT_EQ(rMarker.m_vuTexels, (std::vector<uint8_t>{0, 0, 0, 255}));
+    const oSPixelTextures::oSTexture& rHue = m_oTextures.m_vTextures[1];
+    ASSERT_EQ(rHue.m_iHeight, 256);
+    EXPECT_EQ(std::vector<uint8_t>(rHue.m_vuTexels.begin(), rHue.m_vuTexels.begin() + 4),
+              (std::vector<uint8_t>{255, 0, 0, 255}));
+    const oSPixelTextures::oSTexture& rAlpha = m_oTextures.m_vTextures[2];
+    EXPECT_EQ(rAlpha.m_vuTexels[0], 255);
+    EXPECT_EQ(rAlpha.m_vuTexels[4 * 255], 0);
+    EXPECT_EQ(TextureOf(m_pPicker->GetZoneTexture()).m_iWidth, 256);
+    EXPECT_EQ(m_pPicker->GetInnerWidth(), oCColorPickWindow::kiClientWidth);
+    EXPECT_EQ(m_pPicker->GetInnerHeight(), oCColorPickWindow::kiClientHeight);
+    // 17 greys and two rows of 16 hues; 32 history swatches, white.
+    ASSERT_EQ(m_pPicker->GetBasicSwatches().Count(), 49u);
+    ExpectColor(m_pPicker->GetBasicSwatches()[16]->m_oColor, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    ExpectColor(m_pPicker->GetBasicSwatches()[17]->m_oColor, oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    ExpectColor(m_pPicker->GetBasicSwatches()[33]->m_oColor, oCColor(0.5f, 0.0f, 0.0f, 1.0f));
+    ASSERT_EQ(m_pPicker->GetHistorySwatches().Count(), 32u);
+    EXPECT_EQ(m_pPicker->GetHistorySwatches()[17]->m_iX, 20 + 16);
+    EXPECT_EQ(m_pPicker->GetHistorySwatches()[17]->m_iY, oCColorPickWindow::kiHistoryY + 16);
+    // The picker goes: its four textures are released.
+    delete m_pPicker;
+    m_pPicker = nullptr;
+    for (const oSPixelTextures::oSTexture& rTexture : m_oTextures.m_vTextures)
+        EXPECT_TRUE(rTexture.m_bReleased);
+}
+
+TEST_F(oSPickWindowsFixture, TheFieldsSwatchesAndMarkersShowTheColour)
+{
+    m_pPicker->SetColor(oCColor(0.2f, 0.4f, 0.6f, 0.5f));
+    EXPECT_EQ(Text(m_pPicker->GetHexEdit()), "3366997f");
+    EXPECT_EQ(Text(m_pPicker->GetComponentSpinner(oCColorPickWindow::ComponentRed)), "0.20");
+    EXPECT_EQ(Text(m_pPicker->GetComponentSpinner(oCColorPickWindow::ComponentGreenByte)), "102");
+    EXPECT_EQ(Text(m_pPicker->GetComponentSpinner(oCColorPickWindow::ComponentAlpha)), "0.50");
+    EXPECT_EQ(Text(m_pPicker->GetComponentSpinner(oCColorPickWindow::ComponentValue)), "0.60");
+    EXPECT_EQ(Text(m_pPicker->GetComponentSpinner(oCColorPickWindow::ComponentHue)), "0.58");
+    EXPECT_EQ(Text(m_pPicker->GetMultiplierEdit()), "1.00");
+    ExpectColor(m_pPicker->GetNewSwatch()->m_oColor, oCColor(0.2f, 0.4f, 0.6f, 0.5f));
+    ExpectColor(m_pPicker->GetInitialSwatch()->m_oColor, oCColor(0.2f, 0.4f, 0.6f, 0.5f));
+    // Saturation by value: the row line at 255 x (1 - 0.6), the column line
+    // at 255 x 2/3, the hue marker at 255 x 7/12, alpha at 255 x 0.5.
+    EXPECT_NEAR(m_pPicker->GetMarker(0)->m_iY, 102, 1);
+    EXPECT_NEAR(m_pPicker->GetMarker(1)->m_iX, 170, 1);
+    EXPECT_EQ(m_pPicker->GetMarker(2)->m_iY, 148);
+    EXPECT_EQ(m_pPicker->GetMarker(3)->m_iY, 127);
+    // The zone texture holds the zone of the hue.
+    const oSPixelTextures::oSTexture& rZone = TextureOf(m_pPicker->GetZoneTexture());
+    EXPECT_GE(rZone.m_iUpdates, 1);
+    uint8_t auTexel[4] = {};
+    m_pPicker->GetZoneTexel(255, 0, auTexel);
+    EXPECT_EQ(std::vector<uint8_t>(rZone.m_vuTexels.begin() + 4 * 255, rZone.m_vuTexels.begin() + 4 * 256),
+              std::vector<uint8_t>(auTexel, auTexel + 4));
+    // A committed field hands its text in; a brighter colour shows its
+    // multiplier; an HDR colour splits.
+    Commit(m_pPicker->GetComponentSpinner(oCColorPickWindow::ComponentRedByte), "255");
+    ExpectColor(m_oReport.m_oColor, oCColor(1.0f, 0.4f, 0.6f, 0.5f));
+    EXPECT_EQ(Text(m_pPicker->GetComponentSpinner(oCColorPickWindow::ComponentRed)), "1.00");
+    Commit(m_pPicker->GetMultiplierEdit(), "2");
+    ExpectColor(m_pPicker->GetColor(), oCColor(2.0f, 0.8f, 1.2f, 0.5f));
+    Commit(m_pPicker->GetHexEdit(), "00ff00");
+    ExpectColor(m_pPicker->GetColor(), oCColor(0.0f, 2.0f, 0.0f, 1.0f));
+    // Typing without a commit hands nothing in.
+    const int iCalls = m_oReport.m_iCalls;
+    m_pPicker->GetHexEdit()->SetText("ff0000");
+    oSUICommandEvent oTyping{m_pPicker->GetHexEdit(), false};
+    m_pPicker->GetHexEdit()->RaiseCommand(oTyping);
+    EXPECT_EQ(m_oReport.m_iCalls, iCalls);
+}
+
+TEST_F(oSPickWindowsFixture, DragsCaptureTheMouseAndSwatchesPick)
+{
+    // A press on the zone captures; the move picks the texel and moves the
+    // lines; the release lets go.
+    m_pPicker->SetColor(oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    Mouse(100, 50, true, true, false);
+    EXPECT_EQ(m_pCapture, m_pPicker);
+    Mouse(300, -20, false, true, false); // clamped to (255, 0)
+    ExpectColor(m_pPicker->GetColor(), oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(m_pPicker->GetMarker(1)->m_iX, 255);
+    EXPECT_EQ(m_pPicker->GetMarker(0)->m_iY, 0);
+    Mouse(0, 255, false, true, false);
+    ExpectColor(m_pPicker->GetColor(), oCColor(0.0f, 0.0f, 0.0f, 1.0f));
+    Mouse(0, 255, false, false, true);
+    EXPECT_EQ(m_pCapture, nullptr);
+    // The alpha strip: half way down is half clear.
+    Mouse(oCColorPickWindow::kiAlphaX + 4, 0, true, true, false);
+    Mouse(oCColorPickWindow::kiAlphaX + 4, 51, false, true, false);
+    EXPECT_NEAR(m_pPicker->GetColor().m_fA, 0.8f, 1e-5f);
+    EXPECT_EQ(m_pPicker->GetMarker(3)->m_iY, 51);
+    Mouse(oCColorPickWindow::kiAlphaX + 4, 51, false, false, true);
+    // A move without a drag does nothing.
+    Mouse(10, 10, false, true, false);
+    EXPECT_NEAR(m_pPicker->GetColor().m_fA, 0.8f, 1e-5f);
+    // The white basic swatch picks white; a colour added to the history
+    // shows in the first history swatch.
+    const oCUIColorZoneWindow* pWhite = m_pPicker->GetBasicSwatches()[16];
+    Mouse(pWhite->m_iX + 2, pWhite->m_iY + 2, true, true, false);
+    Mouse(pWhite->m_iX + 2, pWhite->m_iY + 2, false, false, true);
+    ExpectColor(m_pPicker->GetColor(), oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    m_pPicker->AddToHistory(oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+    ExpectColor(m_pPicker->GetHistorySwatches()[0]->m_oColor, oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+    // Ok through its button: final, and the closed picker forgets its
+    // windows (a colour set now touches none of them).
+    m_pPicker->SetHsv(0.0f, 1.0f, 1.0f, true);
+    for (oCUIWindow* pChild : m_pPicker->GetChildren())
+        if (std::string(pChild->GetText().GetText()) == "Ok")
+        {
+            oSUIMouseEvent oClick;
+            oClick.m_pWindow = pChild;
+            static_cast<oCUIButton*>(pChild)->m_oClickDelegate.Invoke(&oClick);
+            break;
+        }
+    EXPECT_TRUE(m_oReport.m_bFinal);
+    ExpectColor(m_pPicker->m_voHistory[0], oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(m_pPicker->GetHistorySwatches().Count(), 0u);
+    EXPECT_EQ(m_pPicker->GetNewSwatch(), nullptr);
+    m_pPicker->SetColor(oCColor(0.5f, 0.5f, 0.5f, 1.0f));
+}

@@ -1,5 +1,8 @@
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Files/oFilesTestFolder.h"
+#include "Common/Kernel/Text/oSStringRef.h"
 #include "Engine/UiToolkit/oCUiDockLayout.h"
+#include "oSampleDockLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +12,12 @@
 
 namespace
 {
-// Two docks, the second floating at (40, 50) 800 x 600, and a tab with a
-// saved state.
+// The sample writer's layout: two docks, the second floating at (40, 50)
+// 800 x 600, and a tab with a saved state.
 oCUiDockLayout TwoDocks()
 {
     oCUiDockLayout oLayout;
-    oCUiDockLayoutDock oMain;
-    oMain.m_sName.AssignCStr("MainDock");
-    oCUiDockLayoutTab oTab;
-    oTab.m_sKindName.AssignCStr("Outliner");
-    oTab.m_sWindowName.AssignCStr("OutlinerWnd");
-    oTab.m_sState.AssignCStr("//HALBERON oCTextSaver\n//V1.15\n");
-    oMain.m_vTabs.Add(oTab);
-    oCUiDockLayoutTab oByName;
-    oByName.m_sWindowName.AssignCStr("Console");
-    oMain.m_vTabs.Add(oByName);
-    oLayout.m_vDocks.Add(oMain);
-    oCUiDockLayoutDock oFloating;
-    oFloating.m_sName.AssignCStr("FLT~{0123abcd-0000-0000-0000-000000000000}");
-    oFloating.m_bFloating = true;
-    oFloating.m_oRect = oCIntRect(40, 50, 800, 600);
-    oLayout.m_vDocks.Add(oFloating);
+    oSampleFillDockLayout(oLayout);
     return oLayout;
 }
 
@@ -173,3 +161,21 @@ TEST(oCUiDockLayout, BinaryTabsOfVersionOneZeroLoadWithoutStates)
     EXPECT_STREQ(oBack.m_vDocks[0].m_vTabs[1].m_sState.c_str(), "");
 }
 } // namespace
+
+// The writer's fixture file reads back as the layout it was made from: two
+// docks in order, the second floating with its rectangle, the first tab's
+// state.
+TEST(oCUiDockLayout, TheSampleLayoutFileReadsBackWhole)
+{
+    oCFilesTestFolder oFolder;
+    ASSERT_TRUE(oSampleWriteDockLayout(oFolder.Engine()));
+    oCUiDockLayout oBack;
+    ASSERT_TRUE(LoadObjectFile(&oBack, oCString(oSStringRef(oFolder.Engine("Editor/Layouts/Sample.layout.ot"))), false));
+    ASSERT_EQ(oBack.m_vDocks.Count(), 2u);
+    EXPECT_FALSE(oBack.m_vDocks[0].m_bFloating);
+    EXPECT_TRUE(oBack.m_vDocks[1].m_bFloating);
+    EXPECT_EQ(oBack.m_vDocks[1].m_oRect.m_i2Size.m_iX, 800);
+    ASSERT_EQ(oBack.m_vDocks[0].m_vTabs.Count(), 2u);
+    EXPECT_STREQ(oBack.m_vDocks[0].m_vTabs[0].m_sState.c_str(), "//HALBERON oCTextSaver\n//V1.15\n");
+    ExpectSameLayout(oBack, TwoDocks());
+}

@@ -1,3 +1,6 @@
+#include "Common/Reflection/oCRecSubject.h"
+#include "Common/Reflection/oIDeleteAccess.h"
+#include "Common/Reflection/oIDuplicateAccess.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIMenu.h"
 #include "Engine/UiToolkit/oUIContextMenu.h"
@@ -144,5 +147,144 @@ TEST_F(oSContextFixture, AnEmptyContextMenuIsNotShown)
     EXPECT_EQ(pMenu->GetParent(), nullptr);
     ASSERT_EQ(m_vpQueue.size(), 1u);
     EXPECT_EQ(m_vpQueue[0], pMenu);
+}
+// What the collection's accesses were asked to do.
+struct oSCollectionLog
+{
+    std::vector<std::string> m_vCalls;
+    bool m_bMayDelete = true;
+};
+
+class oCLoggedDuplicate : public oIDuplicateAccess
+{
+public:
+    void Duplicate(oCSubject&, oCSubject& a_rSource) override
+    {
+        m_pLog->m_vCalls.push_back("duplicate " + std::to_string(static_cast<oCRecSubject&>(a_rSource).m_iIndex));
+    }
+    oSCollectionLog* m_pLog = nullptr;
+};
+
+class oCLoggedDelete : public oIDeleteAccess
+{
+public:
+    bool CanDelete(oCSubject&) override { return m_pLog->m_bMayDelete; }
+    bool Delete(oCSubject& a_rSubject) override
+    {
+        m_pLog->m_vCalls.push_back("delete " + std::to_string(static_cast<oCRecSubject&>(a_rSubject).m_iIndex));
+        return true;
+    }
+    oSCollectionLog* m_pLog = nullptr;
+};
+
+// A subject whose class offers the accesses the test gives it (none for the
+// element itself).
+class oCOfferingSubject : public oCRecSubject
+{
+public:
+    void* GetAccess(oIMetaClass* a_pInterface, bool) override
+    {
+        if (a_pInterface == oIDuplicateAccess::GetStaticMetaClass())
+            return m_pDuplicate;
+        if (a_pInterface == oIDeleteAccess::GetStaticMetaClass())
+            return m_pDelete;
+        return nullptr;
+    }
+    oIDuplicateAccess* m_pDuplicate = nullptr;
+    oIDeleteAccess* m_pDelete = nullptr;
+};
+
+TEST_F(oSContextFixture, ACollectionElementOffersDuplicateAndDeleteWhenTheSubjectsAgree)
+{
+    oSCollectionLog oLog;
+    oCLoggedDuplicate oDuplicate;
+    oCLoggedDelete oDelete;
+    oDuplicate.m_pLog = oDelete.m_pLog = &oLog;
+    int aiOwners[2] = {};
+    int aiContainers[2] = {};
+    oCRecSubject aoOwners[2];
+    aoOwners[0].m_oValue = oCVariant(&aiOwners[0], nullptr);
+    aoOwners[1].m_oValue = oCVariant(&aiOwners[1], nullptr);
+    oCOfferingSubject oElement, oCollection;
+    aoOwners[0].AddChild(&oElement);
+    // The containers are only compared, never read.
+    oElement.m_pAccessMember = reinterpret_cast<oIMetaField*>(&aiContainers[0]);
+    oElement.m_iIndex = 2;
+
+    struct oSCase
+    {
+        int m_iOwner, m_iContainer, m_iIndex;
+        bool m_bDuplicate, m_bDelete, m_bTargets;
+        const char* m_pRows;
+    };
+    const oSCase aCases[] = {
+        {0, 0, 2, true, true, true, "Duplicate,Delete,"},
+        {0, 0, 2, true, false, true, "Duplicate,"},
+        {0, 0, 2, false, true, true, "Delete,"},
+        {0, 0, 2, false, false, true, ""},
+        {1, 0, 2, true, true, true, ""},  // another owner
+        {0, 1, 2, true, true, true, ""},  // another container
+        {0, 0, 3, true, true, true, ""},  // another index
+        {0, 0, 2, true, true, false, ""}, // nowhere to keep the target
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        if (oCollection.GetParent())
+            oRemoveHierarchyChild<0, oCRecSubject>(oCollection.GetParent(), &oCollection);
+        oAddHierarchyChild<0, oCRecSubject>(&aoOwners[rCase.m_iOwner], &oCollection);
+        oCollection.m_pAccessMember = reinterpret_cast<oIMetaField*>(&aiContainers[rCase.m_iContainer]);
+        oCollection.m_iIndex = rCase.m_iIndex;
+        oCollection.m_pDuplicate = rCase.m_bDuplicate ? &oDuplicate : nullptr;
+        oCollection.m_pDelete = rCase.m_bDelete ? &oDelete : nullptr;
+        oCTVector<oSUIPopupCategory> vCategories;
+        oCTVector<oSUIPopupDescription> vDescriptions;
+        oCTVector<oSUIElementCommandTarget*> vTargets;
+        _oCPopupMenu oCollected(&vCategories, &vDescriptions, &oElement);
+        if (rCase.m_bTargets)
+            oCollected.m_pTargets = &vTargets;
+        oUICollectElementCommands(oElement, &oCollection, 0, oCollected);
+        std::string sRows;
+        for (const oSUIPopupDescription& rDescription : vDescriptions)
+            sRows += std::string(rDescription.m_sLabel.GetText()) + ",";
+        EXPECT_EQ(sRows, rCase.m_pRows) << rCase.m_iOwner << rCase.m_iContainer << rCase.m_iIndex;
+        EXPECT_EQ(vTargets.Count(), sRows.empty() ? 0u : 1u);
+        oUIFreeElementCommandTargets(vTargets);
+    }
+
+    // Both offered: the rows run the collection's accesses on the element;
+    // Delete first asks whether it may.
+    oRemoveHierarchyChild<0, oCRecSubject>(oCollection.GetParent(), &oCollection);
+    oAddHierarchyChild<0, oCRecSubject>(&aoOwners[0], &oCollection);
+    oCollection.m_pAccessMember = oElement.m_pAccessMember;
+    oCollection.m_iIndex = 2;
+    oCollection.m_pDuplicate = &oDuplicate;
+    oCollection.m_pDelete = &oDelete;
+    oCTVector<oSUIPopupCategory> vCategories;
+    oCTVector<oSUIPopupDescription> vDescriptions;
+    oCTVector<oSUIElementCommandTarget*> vTargets;
+    _oCPopupMenu oCollected(&vCategories, &vDescriptions, &oElement);
+    oCollected.m_pTargets = &vTargets;
+    oUICollectElementCommands(oElement, &oCollection, 0, oCollected);
+    ASSERT_EQ(vDescriptions.Count(), 2u);
+    EXPECT_EQ(vDescriptions[0].m_iCommandId, 321717592);
+    EXPECT_STREQ(vDescriptions[0].m_sIcon.GetText(), "Editor\\Icon\\icon-duplicate.png");
+    EXPECT_EQ(vDescriptions[1].m_iCommandId, 321717591);
+    EXPECT_STREQ(vDescriptions[1].m_sIcon.GetText(), "Editor\\Icon\\delete.png");
+    oLog.m_bMayDelete = false;
+    for (const oSUIPopupDescription& rDescription : vDescriptions)
+        rDescription.m_pfnHandler(rDescription.m_pHandlerObject, rDescription);
+    oLog.m_bMayDelete = true;
+    vDescriptions[1].m_pfnHandler(vDescriptions[1].m_pHandlerObject, vDescriptions[1]);
+    EXPECT_EQ(oLog.m_vCalls, (std::vector<std::string>{"duplicate 2", "delete 2"}));
+    // The context menu takes the target over and frees it when it closes
+    // (the leak check sees it otherwise).
+    oSUIContextMenu oContext;
+    oContext.Begin();
+    oContext.Fill(oCollected);
+    EXPECT_EQ(vTargets.Count(), 0u);
+    oCUIMenu* pMenu = oContext.m_pMenu;
+    ASSERT_EQ(pMenu->GetRowCount(), 2u);
+    oContext.Show(&m_oDesktop, nullptr);
+    pMenu->CloseAll();
 }
 } // namespace

@@ -4,6 +4,11 @@
 #include "Common/Kernel/Math/oCIntRect.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/Ui/Game/oCUIGaugeDescs.h"
+#include "Engine/Ui/Game/oCUIVfxWindow.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/Vfx/oCVfxParticleRuntime.h"
+#include "Engine/Vfx/oCVfxParticleSettings.h"
+#include "Common/Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
@@ -670,6 +675,49 @@ TEST_F(oCQ1BasicHudTest, FeedbackWindowsServeTheMenusWhileBound)
     m_oHud.Release();
     oQ1Menu::PlayNavigationFeedback(1);
     oQ1Menu::PlayNavigationFeedback(2);
+}
+
+// A feedback effect that is a VFX window replays its effect: the menus'
+// feedback and the HUD's restart stop it, show the window at once and play
+// it from its first particles; a stop stops the effect and leaves the window.
+TEST(oQ1EffectWindows, AVfxWindowReplaysItsEffectFromTheStart)
+{
+    oCUIDesktop oDesktop;
+    oCUIVfxWindow* pVfx = oDesktop.CreateChild<oCUIVfxWindow>();
+    oCVfxParticleSettings oSettings;
+    oSParticle oParticle;
+    oParticle.m_fLife = 1.0f;
+    oSettings.m_vParticles.Add(oParticle);
+    pVfx->SetVfxSettings(&oSettings);
+    pVfx->SetVisible(false, true);
+    oQ1Menu::SetNavigationFeedbackWindows(pVfx, nullptr);
+    oQ1Menu::PlayNavigationFeedback(1);
+    EXPECT_TRUE(pVfx->IsVisible());
+    ASSERT_TRUE(pVfx->IsPlaying());
+    const auto* pParticles = static_cast<const oCVfxParticleRuntime*>(
+        pVfx->GetVfx().FindRuntimeByType(oCVfxParticleRuntime::GetStaticMetaClass()));
+    ASSERT_NE(pParticles, nullptr);
+    oSTime oFrame;
+    oFrame.m_fDelta = 2.0f;
+    oDesktop.Update(oFrame);
+    EXPECT_EQ(pParticles->GetLiveCount(), 0u) << "the effect ran out";
+    // Still visible and still playing: a second move restarts it.
+    oQ1Menu::PlayNavigationFeedback(1);
+    EXPECT_EQ(pParticles->GetLiveCount(), 1u);
+    EXPECT_EQ(oDesktop.GetUpdateCount(), 1u) << "one frame update";
+    oQ1Menu::StopEffectWindow(pVfx);
+    EXPECT_FALSE(pVfx->IsPlaying());
+    EXPECT_TRUE(pVfx->IsVisible());
+    EXPECT_EQ(oDesktop.GetUpdateCount(), 0u);
+    oQ1Menu::RestartEffectWindow(pVfx);
+    EXPECT_TRUE(pVfx->IsPlaying());
+    // A plain window is hidden and shown instead.
+    oCUIWindow* pPlain = oDesktop.CreateChild<oCUIWindow>();
+    oQ1Menu::StopEffectWindow(pPlain);
+    EXPECT_FALSE(pPlain->IsVisible());
+    oQ1Menu::RestartEffectWindow(pPlain);
+    EXPECT_TRUE(pPlain->IsVisible());
+    oQ1Menu::SetNavigationFeedbackWindows(nullptr, nullptr);
 }
 
 // The play state's HUD calls exist while a HUD is current; a named group

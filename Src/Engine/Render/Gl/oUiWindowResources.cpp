@@ -10,9 +10,13 @@
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "Engine/UiToolkit/oUIPixelTextureCalls.h"
 
+#include <cstring>
 #include <map>
+#include <vector>
 #include <string>
 
 namespace
@@ -107,6 +111,50 @@ void* UiWindowDynamicTexture()
         return nullptr;
     return static_cast<oCTexture*>(rHeld.emplace(sKey, pHolder).first->second.Get());
 }
+// The texture's pixels from RGBA bytes (width x height x 4 of them); the
+// texture's checked write refuses a buffer it cannot hold them in.
+void UiWindowWritePixels(oCTexture& a_rTexture, const uint8_t* a_pRgba)
+{
+    const oSImageSize oSize{a_rTexture.m_uWidth, a_rTexture.m_uHeight};
+    std::vector<uint32_t> vuPixels(size_t(oSize.m_uWidth) * oSize.m_uHeight);
+    std::memcpy(vuPixels.data(), a_pRgba, vuPixels.size() * 4);
+    a_rTexture.BlitPixels(vuPixels.data(), oSize, oSImagePos{});
+}
+
+// A texture of the library's own (dynamic), of the RGBA bytes, held by the
+// caller's reference only: its release frees it.
+void* UiWindowCreatePixelTexture(int32_t a_iWidth, int32_t a_iHeight, const uint8_t* a_pRgba)
+{
+    if (a_iWidth <= 0 || a_iHeight <= 0 || a_iWidth > 4096 || a_iHeight > 4096 || !a_pRgba)
+        return nullptr;
+    const uint32_t uFlags = oSRenderBuiltins::kuTextureFlags;
+    oCTResourcePtr<oCTexture> pHolder;
+    oLoadTexture(pHolder, oCResourceRef::GetDynamic(), &uFlags);
+    oCTexture* pTexture = pHolder.Get();
+    if (!pTexture)
+        return nullptr;
+    pTexture->Lock();
+    pTexture->SetSize(uint32_t(a_iWidth), uint32_t(a_iHeight));
+    pTexture->SetFormat(oETextureFormat::RGBA8);
+    pTexture->DisableMipmaps();
+    UiWindowWritePixels(*pTexture, a_pRgba);
+    pTexture->Unlock();
+    if (!pTexture->HasGpuObject())
+        oILibrary::CreateOnGpu(pTexture);
+    pTexture->AddReference();
+    return pTexture;
+}
+
+void UiWindowUpdatePixelTexture(void* a_pTexture, const uint8_t* a_pRgba)
+{
+    oCTexture* pTexture = static_cast<oCTexture*>(a_pTexture);
+    if (!pTexture || !a_pRgba || pTexture->m_uWidth == oCTexture::NoSize || pTexture->m_uHeight == oCTexture::NoSize)
+        return;
+    pTexture->Lock();
+    UiWindowWritePixels(*pTexture, a_pRgba);
+    pTexture->Unlock();
+}
+
 // Counted references the pictures take on what they show.
 void UiWindowRetainTexture(void* a_pTexture) { static_cast<oCTexture*>(a_pTexture)->AddReference(); }
 void UiWindowReleaseTexture(void* a_pTexture)
@@ -134,8 +182,11 @@ void oUiWindowResourcesHook(bool a_bStart)
         oCalls.m_pfnRetainMaterial = &UiWindowRetainMaterial;
         oCalls.m_pfnReleaseMaterial = &UiWindowReleaseMaterial;
         oSetUIWindowResourceCalls(&oCalls);
+        const oSUIPixelTextureCalls oPixels{&UiWindowCreatePixelTexture, &UiWindowUpdatePixelTexture};
+        oSetUIPixelTextureCalls(&oPixels);
         return;
     }
+    oSetUIPixelTextureCalls(nullptr);
     oSetUIWindowResourceCalls(&s_oUiWindowResourcesBefore);
     UiWindowResources().clear();
 }

@@ -13,7 +13,11 @@
 #include "Engine/UiToolkit/oUiTextMeasure.h"
 #include "oTextFontFixture.h"
 
+#include "Engine/UiToolkit/oUIPixelTextureCalls.h"
+
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include <cstring>
 #include <memory>
@@ -136,7 +140,29 @@ TEST(UiWindowResources, TheHookAnswersTexturesAndFontsOfCategoryPathsOnly)
     EXPECT_EQ(static_cast<oIResource*>(static_cast<oCTexture*>(pDynamic))->GetMetaClass(),
               oCTexture::GetStaticMetaClass());
     EXPECT_NE(pDynamic, pTexture);
+    // A texture of its own made from pixels, its pixels replaced, freed by
+    // its release; sizes a texture cannot have make none.
+    const oSUIPixelTextureCalls& rPixels = oGetUIPixelTextureCalls();
+    ASSERT_NE(rPixels.m_pfnCreate, nullptr);
+    const uint8_t auFirst[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const uint8_t auSecond[8] = {9, 10, 11, 12, 13, 14, 15, 16};
+    void* pPixels = rPixels.m_pfnCreate(2, 1, auFirst);
+    ASSERT_NE(pPixels, nullptr);
+    EXPECT_NE(pPixels, pDynamic);
+    oCTexture* pPixelTexture = static_cast<oCTexture*>(pPixels);
+    EXPECT_EQ(pPixelTexture->GetWidth(), 2);
+    ASSERT_NE(pPixelTexture->m_pLockedData, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(pPixelTexture->m_pLockedData, pPixelTexture->m_pLockedData + 8),
+              std::vector<uint8_t>(auFirst, auFirst + 8));
+    rPixels.m_pfnUpdate(pPixels, auSecond);
+    EXPECT_EQ(std::vector<uint8_t>(pPixelTexture->m_pLockedData, pPixelTexture->m_pLockedData + 8),
+              std::vector<uint8_t>(auSecond, auSecond + 8));
+    EXPECT_EQ(pPixelTexture->GetRefCount(), 1) << "the caller's reference only";
+    rCalls.m_pfnReleaseTexture(pPixels);
+    for (const auto& [iWidth, iHeight] : {std::pair{0, 1}, std::pair{1, -1}, std::pair{5000, 1}})
+        EXPECT_EQ(rPixels.m_pfnCreate(iWidth, iHeight, auFirst), nullptr) << iWidth << "x" << iHeight;
     oUiTextMeasureHook(false);
+    EXPECT_EQ(oGetUIPixelTextureCalls().m_pfnCreate, nullptr);
     EXPECT_EQ(oGetUIWindowResourceCalls().m_pfnFindTexture, nullptr) << "the stop puts the previous calls back";
 }
 

@@ -3,6 +3,7 @@
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/World/GameObjects/Periphery/oCScheduledVfxSceneContext.h"
 #include "Engine/World/GameObjects/Periphery/oIScheduledVfxRuntime.h"
+#include "Engine/World/GameObjects/Periphery/oIScheduledVfxSettings.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 
@@ -12,6 +13,8 @@ oCScheduledVfx::~oCScheduledVfx()
 {
     if (m_pContext)
         oUnlinkListNode<0>(m_pContext->GetEffects(), this);
+    for (oIScheduledVfxRuntime* pRuntime : m_vpPool)
+        delete pRuntime;
 }
 
 void oCScheduledVfx::Attach(oCBasic3dGraphNode* a_pNode)
@@ -54,6 +57,67 @@ void oCScheduledVfx::Start()
 
 void oCScheduledVfx::Stop(bool a_bImmediate)
 {
+    m_bPlaying = false;
     for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
         pRuntime->Stop(a_bImmediate);
+}
+
+void oCScheduledVfx::SyncPool()
+{
+    if (m_bPoolMade && m_pPoolSettings == m_pSettings)
+        return;
+    for (oIScheduledVfxRuntime* pRuntime : m_vpPool)
+    {
+        pRuntime->Stop(true);
+        pRuntime->SetSceneGraph(nullptr);
+        if (m_pNode)
+            pRuntime->DetachFromNode();
+        for (uint32_t i = 0; i < m_vpRuntimes.Count(); ++i)
+            if (m_vpRuntimes[i] == pRuntime)
+            {
+                m_vpRuntimes.RemoveAt(i);
+                break;
+            }
+        delete pRuntime;
+    }
+    m_vpPool.Clear();
+    m_pPoolSettings = m_pSettings;
+    m_bPoolMade = true;
+    if (!m_pSettings)
+        return;
+    m_pSettings->CreateRuntimes(m_vpPool);
+    for (oIScheduledVfxRuntime* pRuntime : m_vpPool)
+    {
+        if (m_pNode)
+            pRuntime->AttachToNode(m_pNode);
+        m_vpRuntimes.Add(pRuntime);
+    }
+}
+
+void oCScheduledVfx::Play(oCSceneGraph* a_pGraph)
+{
+    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+    {
+        pRuntime->SetSceneGraph(a_pGraph);
+        pRuntime->Start();
+    }
+    m_bPlaying = true;
+}
+
+void oCScheduledVfx::Update(float a_fFrameTime)
+{
+    if (!m_bPlaying)
+        return;
+    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+        pRuntime->Update(a_fFrameTime);
+}
+
+oIScheduledVfxRuntime* oCScheduledVfx::FindRuntimeByType(const oIMetaClass* a_pClass) const
+{
+    if (!a_pClass)
+        return nullptr;
+    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+        if (pRuntime->GetRuntimeMetaClass() == a_pClass)
+            return pRuntime;
+    return nullptr;
 }

@@ -8,14 +8,17 @@
 
 class oCBasic3dGraphNode;
 class oCGameObject;
+class oCSceneGraph;
 class oCScheduledVfxSceneContext;
+class oIMetaClass;
 class oIScheduledVfxRuntime;
+class oIScheduledVfxSettings;
 
 // The scheduled part of an effect object: the runtimes of its pool, the
 // scene node it plays at (null while detached) and its place in the scene's
 // scheduled-effect context, which it joins at the front when attached and
-// leaves when detached. Address-bound while attached. The runtimes are not
-// owned.
+// leaves when detached. Address-bound while attached. Runtimes added with
+// AddRuntime are not owned; the pool made from the effect's settings is.
 class oCScheduledVfx : public oCTNodeListNode<oCScheduledVfx, 0>
 {
     oMETA_CLASS_DECLARE(oCScheduledVfx);
@@ -26,7 +29,7 @@ public:
     explicit oCScheduledVfx(oCGameObject* a_pOwner = nullptr) : m_pOwner(a_pOwner) {}
     oCScheduledVfx(const oCScheduledVfx&) = delete;
     oCScheduledVfx& operator=(const oCScheduledVfx&) = delete;
-    // Leaves its context when still attached.
+    // Leaves its context when still attached; frees the pool.
     virtual ~oCScheduledVfx();
 
     virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
@@ -40,7 +43,31 @@ public:
     // and forgets the node.
     void Detach();
     void Start();
+    // Stops every runtime; the effect no longer plays.
     void Stop(bool a_bImmediate);
+
+    // The settings the pool is made from (not owned). The pool follows them
+    // at the next SyncPool.
+    void SetSettings(const oIScheduledVfxSettings* a_pSettings) { m_pSettings = a_pSettings; }
+    const oIScheduledVfxSettings* GetSettings() const { return m_pSettings; }
+    // Brings the pool in step with the settings: when they are not those the
+    // pool was made from, the old pool is stopped at once and freed, and the
+    // settings make the new one (none without settings), attached to the
+    // effect's node when it has one.
+    void SyncPool();
+    // The next SyncPool makes the pool again even from the same settings
+    // (they changed in place, or new ones took the old ones' address).
+    void InvalidatePool() { m_bPoolMade = false; }
+    // Hands every runtime the scene graph, starts them and marks the effect
+    // playing.
+    void Play(oCSceneGraph* a_pGraph);
+    // Advances every runtime by the frame time while the effect plays.
+    void Update(float a_fFrameTime);
+    // The first runtime (pool or added) whose class is a_pClass; null when
+    // none is.
+    oIScheduledVfxRuntime* FindRuntimeByType(const oIMetaClass* a_pClass) const;
+    bool IsPlaying() const { return m_bPlaying; }
+    uint32_t GetPoolSize() const { return m_vpPool.Count(); }
 
     void SetOwner(oCGameObject* a_pOwner) { m_pOwner = a_pOwner; }
     void AddRuntime(oIScheduledVfxRuntime* a_pRuntime) { m_vpRuntimes.Add(a_pRuntime); }
@@ -55,6 +82,12 @@ private:
     oCBasic3dGraphNode* m_pNode = nullptr;
     oCScheduledVfxSceneContext* m_pContext = nullptr;
     oCTVector<oIScheduledVfxRuntime*> m_vpRuntimes;
+    oCTVector<oIScheduledVfxRuntime*> m_vpPool;
+    const oIScheduledVfxSettings* m_pSettings = nullptr;
+    // The settings the pool was made from; the pool is made once per change.
+    const oIScheduledVfxSettings* m_pPoolSettings = nullptr;
+    bool m_bPoolMade = false;
+    bool m_bPlaying = false;
     oCVec3 m_v3Position;
     oCQuaternion m_qRotation;
 };

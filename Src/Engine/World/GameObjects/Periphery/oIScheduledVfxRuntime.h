@@ -1,10 +1,13 @@
 #pragma once
 
 class oCBasic3dGraphNode;
+class oCSceneGraph;
+class oIMetaClass;
 
 // One effect runtime of a scheduled effect's pool, as the effect drives it:
 // attached to the scene node the effect plays at, detached when the effect
-// leaves the scene, started and stopped with it.
+// leaves the scene, started and stopped with it, advanced once a frame while
+// it plays.
 class oIScheduledVfxRuntime
 {
 public:
@@ -14,4 +17,11 @@ public:
     virtual void Start() = 0;
     // An immediate stop kills what is playing; otherwise it ends by itself.
     virtual void Stop(bool a_bImmediate) = 0;
+    // The scene graph the effect plays in (null when it leaves it).
+    virtual void SetSceneGraph(oCSceneGraph* /*a_pGraph*/) {}
+    // The frame time in seconds.
+    virtual void Update(float /*a_fFrameTime*/) {}
+    // The runtime's class, by which an effect finds a runtime of its pool;
+    // null for runtimes that are not looked up.
+    virtual oIMetaClass* GetRuntimeMetaClass() const { return nullptr; }
 };
