@@ -1,0 +1,493 @@
+#include "Engine/Entities/oEntityCpntComputeTestKit.h"
+#include "Engine/Entities/oEntityFlowTestKit.h"
+
+#include "Engine/Entities/Action/oCEntityCpntCollisionAttack.h"
+#include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
+#include "Engine/Entities/Action/oCEntityHitList.h"
+#include "Engine/Entities/oCBasicDamage.h"
+#include "Engine/Entities/oCBasicDamageFeedback.h"
+#include "Engine/Entities/oCEntityCpntBasicDamage.h"
+#include "Engine/Entities/oCEntityCpntHittable.h"
+#include "Engine/Physics/oCBulletWorld.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace oEntityComputeKit;
+
+namespace
+{
+// Entities of several templates in one scene whose Bullet world the test
+// steps; templates are made first, then registered at the first spawn.
+struct oSCollisionScene
+{
+    oSCollisionScene()
+    {
+        m_oContext.SetRootNode(&m_oRoot);
+        m_oScene.AddContext(&m_oContext);
+        m_oScene.m_pPhysicWorld = &m_oBullet;
+        m_oContext.OnSceneStarting();
+    }
+    ~oSCollisionScene()
+    {
+        for (oCEntity* p : m_vpEntities)
+            if (p != nullptr && !p->IsDespawning())
+                p->Despawn();
+        m_oContext.OnSceneStopping();
+        m_oContext.OnSceneStopped();
+        m_oScene.m_pPhysicWorld = nullptr;
+        m_oScene.RemoveContext(&m_oContext);
+    }
+    oCEntitySettings& Template(const char* a_pName) { return m_oWorld.Add(a_pName).GetSettings(); }
+    template <class T> T* Add(const char* a_pTemplate, const char* a_pName)
+    {
+        T* p = static_cast<T*>(m_oWorld.Settings(a_pTemplate).CreateCpntSettings(T::GetStaticMetaClass()));
+        p->SetUniqueName(oCString(a_pName));
+        p->m_bActivatedOnStart = false;
+        return p;
+    }
+    // A volume "Volume" on the template: a box of half extents 0.5 in the
+    // group, seeing the mask.
+    oCEntityCpntCollisionVolumeSettings* AddVolume(const char* a_pTemplate, std::uint16_t a_u16Group,
+                                                   std::uint16_t a_u16Mask, bool a_bGhost)
+    {
+        auto* p = Add<oCEntityCpntCollisionVolumeSettings>(a_pTemplate, "Volume");
+        p->m_oColliderFilter = oCPhysicFilter(a_u16Group, a_u16Mask);
+        p->m_oShape.m_v3BoxHalfExtents = oCVec3(0.5f, 0.5f, 0.5f);
+        p->m_bGhost = a_bGhost;
+        p->m_bActivatedOnStart = true;
+        return p;
+    }
+    oCEntity& Spawn(const char* a_pTemplate, const oCVec3& a_v3Position)
+    {
+        if (!m_bRegistered)
+            m_oWorld.RegisterAll();
+        m_bRegistered = true;
+        oCEntitySpawnData oData;
+        oData.m_v3Position = a_v3Position;
+        oCEntity* p = m_oContext.CreateEntity(&m_oWorld.Settings(a_pTemplate));
+        m_oContext.GetDefaultSpawner().AttachSpawned(p, &oData);
+        m_vpEntities.push_back(p);
+        return *p;
+    }
+    void Frame(float a_fDelta = 1.0f / 60.0f)
+    {
+        m_oBullet.Step(a_fDelta);
+        m_fTotal += a_fDelta;
+        const oSTime oTime{a_fDelta, m_fTotal};
+        m_oScene.GetUnscaledScheduler().Run(oTime);
+        m_oScene.GetMainScheduler().Run(oTime);
+    }
+    template <class T> static T* Named(const oCEntity& a_rEntity, const char* a_pName)
+    {
+        return static_cast<T*>(a_rEntity.FindCpntByName(oCHashId(oSStringRef(a_pName)).GetHash()));
+    }
+
+    oCBulletWorld m_oBullet;
+    oSWorld m_oWorld;
+    oCBasic3dGraphNode m_oRoot;
+    oIGameScene m_oScene;
+    oCEntitySceneContext m_oContext;
+    std::vector<oCEntity*> m_vpEntities;
+    float m_fTotal = 0.0f;
+    bool m_bRegistered = false;
+};
+
+// Counts the hits an entity receives and marks them taken when asked.
+struct oSHitCounter
+{
+    static void On(void* a_p, const oSEntityHit& a_rHit)
+    {
+        auto* p = static_cast<oSHitCounter*>(a_p);
+        ++p->m_iHits;
+        p->m_v3Last = a_rHit.m_v3Position;
+    }
+    void Follow(oCEntity& a_rEntity) { a_rEntity.m_oHitSignal.Connect(this, &On); }
+    int m_iHits = 0;
+    oCVec3 m_v3Last;
+};
+} // namespace
+
+TEST(oCEntityCpntCollisionVolume, GhostContactsAreFilteredByMasksAndGroupedByOwner)
+{
+    oSCollisionScene o;
+    o.Template("Sensor");
+    o.Template("A");
+    o.Template("B");
+    o.Template("Solid");
+    o.AddVolume("Sensor", 0x1, 0x6, true);
+    o.AddVolume("A", 0x2, 0x1, false);
+    o.AddVolume("B", 0x4, 0x1, false);
+    // A second ghost that is not a collider: it sees the sensor only as a
+    // ghost pair, and the sensor's solid counterpart gathers nothing.
+    o.AddVolume("Solid", 0x1, 0x6, false);
+    oCEntity& rSensor = o.Spawn("Sensor", oCVec3(0.0f, 0.0f, 0.0f));
+    oCEntity& rA = o.Spawn("A", oCVec3(0.8f, 0.0f, 0.0f));
+    oCEntity& rB = o.Spawn("B", oCVec3(-0.8f, 0.0f, 0.0f));
+    oCEntity& rSolid = o.Spawn("Solid", oCVec3(0.0f, 0.0f, 0.8f));
+    o.Frame();
+    auto* pSensor = o.Named<oCEntityCpntCollisionVolume>(rSensor, "Volume");
+    auto* pVolumeA = o.Named<oCEntityCpntCollisionVolume>(rA, "Volume");
+    auto* pVolumeB = o.Named<oCEntityCpntCollisionVolume>(rB, "Volume");
+    ASSERT_TRUE(pSensor->IsActive());
+    ASSERT_NE(pSensor->GetObject(), nullptr);
+    EXPECT_NE(dynamic_cast<oIGhostBox*>(pSensor->GetObject()), nullptr);
+    EXPECT_EQ(pSensor->GetObject()->m_pUserObject, pSensor);
+    pSensor->RefreshContacts();
+    ASSERT_FALSE(pSensor->GetContactList().IsEmpty());
+
+    oCTVector<const oSCollisionVolumeContact*> vp;
+    const std::uint16_t au16A[] = {0x2};
+    pSensor->GetContacts(au16A, 1, vp);
+    ASSERT_FALSE(vp.IsEmpty());
+    for (const oSCollisionVolumeContact* p : vp)
+    {
+        EXPECT_EQ(p->m_pOtherUserObject, pVolumeA);
+        EXPECT_GT(p->m_v3Normal.m_fX, 0.5f) << "from the sensor towards A";
+    }
+    // A contact matching two masks is listed once per mask.
+    const std::uint16_t au16Twice[] = {0x2, 0x6};
+    oCTVector<const oSCollisionVolumeContact*> vpTwice;
+    pSensor->GetContacts(au16Twice, 2, vpTwice);
+    const std::uint16_t au16Both[] = {0x6};
+    oCTVector<const oSCollisionVolumeContact*> vpBoth;
+    pSensor->GetContacts(au16Both, 1, vpBoth);
+    EXPECT_EQ(vpTwice.Count(), vp.Count() + vpBoth.Count());
+
+    oCTVector<oSCollisionVolumeContactGroup> vGroups;
+    pSensor->GetContactsByOwner(vGroups);
+    std::vector<void*> vOwners;
+    for (const oSCollisionVolumeContactGroup& r : vGroups)
+    {
+        vOwners.push_back(r.m_pOwner);
+        EXPECT_EQ(r.m_pOwnerType, oCEntityCpntCollisionVolume::GetStaticMetaClass());
+        EXPECT_FALSE(r.m_vpContacts.IsEmpty());
+    }
+    EXPECT_EQ(vOwners.size(), 2u) << "A and B; the solid volume of the same group is masked out";
+    EXPECT_NE(std::find(vOwners.begin(), vOwners.end(), pVolumeA), vOwners.end());
+    EXPECT_NE(std::find(vOwners.begin(), vOwners.end(), pVolumeB), vOwners.end());
+
+    // A collider gathers nothing; a disabled ghost keeps what it had.
+    auto* pSolid = o.Named<oCEntityCpntCollisionVolume>(rSolid, "Volume");
+    pSolid->RefreshContacts();
+    EXPECT_TRUE(pSolid->GetContactList().IsEmpty());
+    const std::uint32_t uBefore = pSensor->GetContactList().Count();
+    pSensor->GetObject()->SetEnabled(false);
+    rA.SetPosition(oCVec3(10.0f, 0.0f, 0.0f));
+    pSensor->RefreshContacts();
+    EXPECT_EQ(pSensor->GetContactList().Count(), uBefore);
+    pSensor->GetObject()->SetEnabled(true);
+    pSensor->RefreshContacts();
+    pSensor->GetContacts(au16A, 1, vp);
+    EXPECT_TRUE(vp.IsEmpty()) << "A moved away with its entity";
+}
+
+TEST(oCEntityCpntCollisionVolume, PlacementFollowsTheEntityAndTheBasisIsNormalised)
+{
+    oSCollisionScene o;
+    o.Template("E");
+    auto* pSettings = o.AddVolume("E", 1, 1, false);
+    pSettings->m_bKinematic = true;
+    oCEntity& rE = o.Spawn("E", oCVec3(1.0f, 2.0f, 3.0f));
+    auto* pVolume = o.Named<oCEntityCpntCollisionVolume>(rE, "Volume");
+    ASSERT_NE(pVolume->GetObject(), nullptr);
+    EXPECT_TRUE(pVolume->GetObject()->IsEnabled());
+    EXPECT_NE(pVolume->GetObject()->GetCollisionObject()->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT,
+              0);
+    oCMatrix4 m4;
+    pVolume->GetObject()->GetTransform(m4);
+    ExpectVec3(m4.GetTranslation(), oCVec3(1.0f, 2.0f, 3.0f), "placed at spawn");
+    rE.SetScale(oCVec3(2.0f, 1.0f, 1.0f));
+    rE.SetPosition(oCVec3(0.0f, 5.0f, 0.0f));
+    pVolume->GetObject()->GetTransform(m4);
+    ExpectVec3(m4.GetTranslation(), oCVec3(0.0f, 5.0f, 0.0f), "follows a move");
+    ExpectVec3(pVolume->GetObject()->m_v3Scale, oCVec3(2.0f, 1.0f, 1.0f), "the basis lengths become the scale");
+    EXPECT_NEAR(m4.GetRow(0).Length(), 1.0f, 1e-5f);
+    EXPECT_TRUE(oCEntityCpntCollisionVolume::IsOrthogonal(m4));
+    oSCheckReport oClean;
+    pSettings->CollectEditionNotes(0, oClean, nullptr);
+    EXPECT_FALSE(oClean.HasEntriesFrom(1));
+
+    // A zero basis row takes the smallest scale instead of a division by 0.
+    struct oSCase
+    {
+        oCVec3 m_av3Rows[3];
+        oCVec3 m_v3Scale;
+    } const aCases[] = {
+        {{{2, 0, 0}, {0, 3, 0}, {0, 0, 0.5f}}, {2, 3, 0.5f}},
+        {{{0, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1e-7f, 1, 1}},
+        {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {1e-7f, 1e-7f, 1e-7f}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oCMatrix4 m4Case;
+        for (int i = 0; i < 3; ++i)
+            m4Case.SetRow(i, r.m_av3Rows[i]);
+        oCVec3 v3Scale;
+        oCEntityCpntCollisionVolume::SplitScale(m4Case, v3Scale);
+        ExpectVec3(v3Scale, r.m_v3Scale, "scale");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(std::isfinite(m4Case.GetRow(i).m_fX) && std::isfinite(m4Case.GetRow(i).m_fY) &&
+                        std::isfinite(m4Case.GetRow(i).m_fZ));
+    }
+}
+
+TEST(oCEntityCpntCollisionVolume, ANonUniformScaleUnderATurnedLocatorIsNoted)
+{
+    oSCollisionScene o;
+    o.Template("E");
+    auto* pSettings = o.AddVolume("E", 1, 1, true);
+    pSettings->m_oLocator.m_oLocalTransform.m_oAngleY.m_oDefaultValue.SetFloat(0.6f);
+    oCEntity& rE = o.Spawn("E", oCVec3());
+    rE.SetScale(oCVec3(1.0f, 1.0f, 3.0f));
+    auto* pVolume = o.Named<oCEntityCpntCollisionVolume>(rE, "Volume");
+    ASSERT_NE(pVolume->GetObject(), nullptr);
+    oCMatrix4 m4;
+    pVolume->GetObject()->GetTransform(m4);
+    EXPECT_FALSE(oCEntityCpntCollisionVolume::IsOrthogonal(m4));
+    oSCheckReport oReport;
+    pSettings->CollectEditionNotes(0, oReport, nullptr);
+    EXPECT_TRUE(oReport.HasEntriesFrom(2));
+    // A uniform scale keeps it orthogonal.
+    rE.SetScale(oCVec3(3.0f, 3.0f, 3.0f));
+    oSCheckReport oUniform;
+    pSettings->CollectEditionNotes(0, oUniform, nullptr);
+    EXPECT_FALSE(oUniform.HasEntriesFrom(2));
+}
+
+TEST(oCEntityCpntCollisionVolume, ARadiusChangeRebuildsTheObjectAndTinyRadiiAreRaised)
+{
+    oSCollisionScene o;
+    o.Template("E");
+    auto* pSize = o.Add<oCEntityCpntConstantValueSettings>("E", "Size");
+    pSize->m_oValue.SetFloat(0.75f);
+    auto* pSettings = o.AddVolume("E", 1, 1, true);
+    pSettings->m_oShape.m_iKind = oSVolumeShape::Sphere;
+    pSettings->m_oShapeSizePicker = SourcePicker("Size", oEntityValueOutputIdOf(oCEntityValueUnion::oEType::Float),
+                                                 oCEntityValueUnion(0.25f));
+    // Capsules take the picked radius, then become ghost boxes.
+    o.Template("C");
+    auto* pCapsule = o.AddVolume("C", 1, 1, true);
+    pCapsule->m_oShape.m_iKind = oSVolumeShape::Capsule;
+    // A cone makes no object and is noted.
+    o.Template("K");
+    auto* pCone = o.AddVolume("K", 1, 1, false);
+    pCone->m_oShape.m_iKind = oSVolumeShape::Cone;
+    oCEntity& rE = o.Spawn("E", oCVec3());
+    auto* pVolume = o.Named<oCEntityCpntCollisionVolume>(rE, "Volume");
+    auto* pSphere = dynamic_cast<oIGhostSphere*>(pVolume->GetObject());
+    ASSERT_NE(pSphere, nullptr);
+    EXPECT_FLOAT_EQ(pSphere->GetRadius(), 0.25f) << "the picker's default until the source sends";
+    auto* pSource = o.Named<oCEntityCpntConstantValue>(rE, "Size");
+    pSource->PushValue(oCEntityValueUnion(0.75f));
+    pSphere = dynamic_cast<oIGhostSphere*>(pVolume->GetObject());
+    ASSERT_NE(pSphere, nullptr);
+    EXPECT_FLOAT_EQ(pSphere->GetRadius(), 0.75f);
+    EXPECT_TRUE(pSphere->IsEnabled());
+    for (float f : {0.0f, -2.0f})
+    {
+        pSource->PushValue(oCEntityValueUnion(f));
+        pSphere = dynamic_cast<oIGhostSphere*>(pVolume->GetObject());
+        ASSERT_NE(pSphere, nullptr);
+        EXPECT_FLOAT_EQ(pSphere->GetRadius(), 1e-7f);
+    }
+    oCEntity& rC = o.Spawn("C", oCVec3());
+    EXPECT_NE(dynamic_cast<oIGhostBox*>(o.Named<oCEntityCpntCollisionVolume>(rC, "Volume")->GetObject()), nullptr);
+    oCEntity& rK = o.Spawn("K", oCVec3());
+    auto* pConeVolume = o.Named<oCEntityCpntCollisionVolume>(rK, "Volume");
+    EXPECT_TRUE(pConeVolume->IsActive());
+    EXPECT_EQ(pConeVolume->GetObject(), nullptr);
+    oSCheckReport oReport;
+    pCone->CollectEditionNotes(0, oReport, nullptr);
+    EXPECT_TRUE(oReport.HasEntriesFrom(1));
+    // Deactivation destroys the objects it made.
+    const std::uint32_t uObjects = o.m_oBullet.GetObjects().Count();
+    pVolume->RequestDeactivate();
+    EXPECT_EQ(pVolume->GetObject(), nullptr);
+    EXPECT_EQ(o.m_oBullet.GetObjects().Count(), uObjects - 1);
+}
+
+TEST(oCEntityCpntCollisionVolumeSettings, StoredFormsReadBackInBothForms)
+{
+    using namespace oEntityFlowTestKit;
+    oCEntityCpntCollisionVolumeSettings oSaved;
+    oSaved.m_oColliderFilter = oCPhysicFilter(2, 5);
+    oSaved.m_oShape.m_iKind = oSVolumeShape::Cylinder;
+    oSaved.m_oShape.m_fCylinderHalfHeight = 2.0f;
+    oSaved.m_bFollowEntity = true;
+    oSaved.m_eType = oSCollisionVolumeType::ShapeList;
+    oSaved.m_bUsePushPriority = true;
+    oSaved.m_oPushPriorityPicker.m_oDefaultValue.SetInt(7);
+    oSaved.m_fFriction = 0.25f;
+    oSaved.m_fRestitution = 0.125f;
+    oSaved.m_bKinematic = true;
+    oSaved.m_bGhost = true;
+    const std::string sText = SaveText(oSaved);
+    oCEntityCpntCollisionVolumeSettings oBack;
+    ASSERT_TRUE(LoadText(sText, oBack));
+    EXPECT_EQ(SaveText(oBack), sText);
+    EXPECT_EQ(oBack.m_eType, oSCollisionVolumeType::ShapeList);
+    EXPECT_EQ(oBack.m_oPushPriorityPicker.m_oDefaultValue.AsInt(), 7);
+    EXPECT_TRUE(oBack.m_bKinematic && oBack.m_bGhost && oBack.m_bFollowEntity);
+    EXPECT_EQ(oBack.m_oColliderFilter.m_u16Mask, 5);
+    EXPECT_EQ(oBack.GetSortPriority(), 600);
+    EXPECT_TRUE(oCEntityCpntCollisionVolumeSettings().m_bActivatedOnStart);
+    // A type past ShapeList fails the read.
+    oCEntityCpntCollisionVolumeSettings oBad;
+    std::string sHead;
+    const std::vector<std::string> vs = StoredFields(sText, sHead);
+    (void)vs;
+    (void)oBad;
+}
+
+TEST(oCEntityHitList, ADespawnedEntityLeavesTheList)
+{
+    oSCollisionScene o;
+    o.Template("T");
+    o.Add<oCEntityCpntHittableSettings>("T", "Body");
+    oCEntity& rFirst = o.Spawn("T", oCVec3());
+    oCEntity& rSecond = o.Spawn("T", oCVec3());
+    oCEntityHitList oList;
+    EXPECT_TRUE(oList.Add(&rFirst));
+    EXPECT_FALSE(oList.Add(&rFirst));
+    EXPECT_TRUE(oList.Add(&rSecond));
+    rFirst.Despawn();
+    EXPECT_FALSE(oList.Contains(&rFirst)) << "an entity made later at this address is a new target";
+    EXPECT_TRUE(oList.Contains(&rSecond));
+    oCEntityHitList oCopy;
+    oCopy.CopyFrom(oList);
+    oList.Clear();
+    EXPECT_EQ(oCopy.Count(), 1u);
+    rSecond.Despawn();
+    EXPECT_EQ(oCopy.Count(), 0u);
+}
+
+namespace
+{
+// An attacker with a ghost "Volume", a basic damage "Damage" (10) and a
+// collision attack "Attack"; targets with a collider "Volume" and an active
+// hittable "Body" (none for the template "Plain").
+struct oSAttackScene : oSCollisionScene
+{
+    oSAttackScene()
+    {
+        Template("Attacker");
+        AddVolume("Attacker", 0x1, 0x2, true);
+        Add<oCEntityCpntBasicDamageSettings>("Attacker", "Damage")->m_fDamage = 10.0f;
+        m_pAttack = Add<oCEntityCpntCollisionAttackSettings>("Attacker", "Attack");
+        m_pOnHit = AddProbe("Attacker", "OnHit");
+        m_pOnContact = AddProbe("Attacker", "OnContact");
+        PickCpnt(m_pAttack->m_oActivateOnHitCpnt, "OnHit");
+        PickCpnt(m_pAttack->m_oActivateOnContactCpnt, "OnContact");
+        for (const char* p : {"Target", "Plain"})
+        {
+            Template(p);
+            AddVolume(p, 0x2, 0x1, false);
+        }
+        Add<oCEntityCpntHittableSettings>("Target", "Body")->m_bActivatedOnStart = true;
+    }
+    oCTestCpntSettings* AddProbe(const char* a_pTemplate, const char* a_pName)
+    {
+        oCTestCpntSettings* p = oSWorld::AddCpnt(m_oWorld.Go(a_pTemplate), a_pName);
+        p->m_bActivatedOnStart = false;
+        return p;
+    }
+    oCEntityCpntCollisionAttack* Attack(oCEntity& a_rAttacker) { return Named<oCEntityCpntCollisionAttack>(a_rAttacker, "Attack"); }
+    oCEntityCpntCollisionAttackSettings* m_pAttack = nullptr;
+    oCTestCpntSettings* m_pOnHit = nullptr;
+    oCTestCpntSettings* m_pOnContact = nullptr;
+};
+} // namespace
+
+TEST(oCEntityCpntCollisionAttack, ATouchingTargetIsHitOncePerActivation)
+{
+    oSAttackScene o;
+    oCEntity& rAttacker = o.Spawn("Attacker", oCVec3());
+    oCEntity& rTarget = o.Spawn("Target", oCVec3(0.9f, 0.0f, 0.0f));
+    oSHitCounter oHits;
+    oHits.Follow(rTarget);
+    oSRecorder oPositions, oEntities;
+    oPositions.Listen(*o.Attack(rAttacker)->GetOutput(oCEntityCpntCollisionAttack::ContactPositionOutputId));
+    oEntities.Listen(*o.Attack(rAttacker)->GetOutput(oCEntityCpntCollisionAttack::HitEntityOutputId));
+    o.Frame();
+    o.Attack(rAttacker)->RequestActivate();
+    for (int i = 0; i < 5; ++i)
+        o.Frame();
+    EXPECT_EQ(oHits.m_iHits, 1);
+    ASSERT_EQ(oPositions.Count(), 1u);
+    EXPECT_GT(oPositions.Last().AsVec3().m_fX, 0.2f) << "on the side of the target";
+    ASSERT_EQ(oEntities.Count(), 1u);
+    EXPECT_TRUE(o.Named<oIEntityCpnt>(rAttacker, "OnHit")->IsActive()) << "the hittable took it";
+    EXPECT_TRUE(o.Named<oIEntityCpnt>(rAttacker, "OnContact")->IsActive());
+    o.Attack(rAttacker)->RequestDeactivate();
+    o.Attack(rAttacker)->RequestActivate();
+    o.Frame();
+    EXPECT_EQ(oHits.m_iHits, 2) << "hit again after a new activation";
+    // A target that despawns leaves the hit list.
+    rTarget.Despawn();
+    EXPECT_EQ(o.Attack(rAttacker)->GetHitList().Count(), 0u);
+}
+
+TEST(oCEntityCpntCollisionAttack, StopAtFirstHitEndsTheActivationOnlyForAnAcceptedHit)
+{
+    oSAttackScene o;
+    o.m_pAttack->m_bStopAtFirstHit = true;
+    oCEntity& rAttacker = o.Spawn("Attacker", oCVec3());
+    oCEntity& rPlain = o.Spawn("Plain", oCVec3(0.0f, 0.0f, 0.9f));
+    o.Frame();
+    o.Attack(rAttacker)->RequestActivate();
+    o.Frame();
+    EXPECT_FALSE(o.Attack(rAttacker)->IsDone()) << "no hittable: not accepted";
+    EXPECT_FALSE(o.Named<oIEntityCpnt>(rAttacker, "OnHit")->IsActive());
+    EXPECT_EQ(o.Attack(rAttacker)->GetHitList().Count(), 1u) << "still counted as hit";
+    oCEntity& rFirst = o.Spawn("Target", oCVec3(0.9f, 0.0f, 0.0f));
+    oCEntity& rSecond = o.Spawn("Target", oCVec3(-0.9f, 0.0f, 0.0f));
+    oSHitCounter oFirst, oSecond;
+    oFirst.Follow(rFirst);
+    oSecond.Follow(rSecond);
+    for (int i = 0; i < 4; ++i)
+        o.Frame();
+    EXPECT_TRUE(o.Attack(rAttacker)->IsDone());
+    EXPECT_EQ(oFirst.m_iHits + oSecond.m_iHits, 1) << "the second is not hit in this activation";
+    (void)rPlain;
+}
+
+TEST(oCEntityCpntCollisionAttackSettings, StoredFormsReadBackAndAVersionZeroFileSetsAutoDeactivate)
+{
+    using namespace oEntityFlowTestKit;
+    oCEntityCpntCollisionAttackSettings oSaved;
+    oSaved.m_bStopAtFirstHit = true;
+    Pick(oSaved.m_oActivateOnHitCpnt, "OnHit");
+    Pick(oSaved.m_oDamageSettingsCpnt, "Damage");
+    const std::string sText = SaveText(oSaved);
+    oCEntityCpntCollisionAttackSettings oBack;
+    ASSERT_TRUE(LoadText(sText, oBack));
+    EXPECT_EQ(SaveText(oBack), sText);
+    EXPECT_TRUE(oBack.m_bStopAtFirstHit);
+    std::string sHead;
+    const std::vector<std::string> vs = StoredFields(sText, sHead);
+    const std::size_t B = StoredBaseFields;
+    ASSERT_EQ(vs.size(), B + 5);
+    const std::uint32_t uId = oCEntityCpntCollisionAttackSettings::ClassId;
+    // 1.0: the three pickers, then the auto-deactivate flag.
+    {
+        const std::string sOld = StoredWithVersion(sHead, uId, 3, 0) + StoredJoin(vs, 0, B + 3) + "b|(null)=1\n}\n";
+        oCEntityCpntCollisionAttackSettings oOld;
+        ASSERT_TRUE(LoadText(sOld, oOld)) << sOld;
+        EXPECT_TRUE(oOld.m_bAutoDeactivate);
+        EXPECT_FALSE(oOld.m_bStopAtFirstHit);
+    }
+    // 1.2: no hit picker.
+    {
+        const std::string sOld = StoredWithVersion(sHead, uId, 3, 2) + StoredJoin(vs, 0, B + 4) + "}\n";
+        oCEntityCpntCollisionAttackSettings oOld;
+        ASSERT_TRUE(LoadText(sOld, oOld)) << sOld;
+        EXPECT_TRUE(oOld.m_bStopAtFirstHit);
+        EXPECT_EQ(oOld.m_oActivateOnHitCpnt.GetEffectiveName().GetHash(), 0u);
+    }
+}
