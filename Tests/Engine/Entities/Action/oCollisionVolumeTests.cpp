@@ -3,6 +3,9 @@
 
 #include "Engine/Entities/Action/oCEntityCpntCollisionAttack.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
+#include "Engine/Entities/Action/oCEntityCpntCollisionVolumeDetector.h"
+#include "Engine/Entities/Action/oCEntityCpntCollisionVolumeExtraction.h"
+#include "Engine/Entities/Action/oCEntityCpntCollisionVolumeFollowLinker.h"
 #include "Engine/Entities/Action/oCEntityHitList.h"
 #include "Engine/Entities/oCBasicDamage.h"
 #include "Engine/Entities/oCBasicDamageFeedback.h"
@@ -337,12 +340,80 @@ TEST(oCEntityCpntCollisionVolumeSettings, StoredFormsReadBackInBothForms)
     EXPECT_EQ(oBack.m_oColliderFilter.m_u16Mask, 5);
     EXPECT_EQ(oBack.GetSortPriority(), 600);
     EXPECT_TRUE(oCEntityCpntCollisionVolumeSettings().m_bActivatedOnStart);
-    // A type past ShapeList fails the read.
-    oCEntityCpntCollisionVolumeSettings oBad;
+}
+
+TEST(oCEntityCpntCollisionVolumeSettings, OlderStoredLayoutsConvert)
+{
+    using namespace oEntityFlowTestKit;
+    oCEntityCpntCollisionVolumeSettings oSaved;
+    oSaved.m_eType = oSCollisionVolumeType::ShapeList;
+    oSaved.m_bKinematic = true;
+    oSaved.m_bGhost = true;
+    // The radius picker's place carries a Vec3 picker of (2, 1, 3): the old
+    // scale picker of 1.13 and 1.14 files is taken from it.
+    oSaved.m_oShapeSizePicker.m_oDefaultValue.SetVec3(oCVec3(2.0f, 1.0f, 3.0f));
     std::string sHead;
-    const std::vector<std::string> vs = StoredFields(sText, sHead);
-    (void)vs;
-    (void)oBad;
+    const std::vector<std::string> vs = StoredFields(SaveText(oSaved), sHead);
+    ASSERT_EQ(vs.size(), 40u);
+    const std::size_t B = StoredBaseFields;
+    const std::string sBase = StoredJoin(vs, 0, B);
+    const std::string sFilter = StoredJoin(vs, B, B + 4);
+    const std::string sVec3Picker = vs[B + 4];
+    const std::string sShape = StoredJoin(vs, B + 5, B + 9);
+    const std::uint32_t uId = oCEntityCpntCollisionVolumeSettings::ClassId;
+    auto Load = [&](std::uint32_t a_uVersion, const std::string& a_rsBody, oCEntityCpntCollisionVolumeSettings& a_rOut) {
+        return LoadText(StoredWithVersion(sHead, uId, 15, a_uVersion) + a_rsBody + "}\n", a_rOut);
+    };
+    // The 3D-node locator of files before 1.14, naming a node or not.
+    std::string sMatrix;
+    for (int i = 0; i < 16; ++i)
+        sMatrix += i % 5 == 0 ? "f|value[]=1\n" : "f|value[]=0\n";
+    const std::string sLocator12 = "(null)=C6\n{\n" + vs[7] + "s|(null)=\n" + sMatrix + "}\n";
+    const std::string sNamedLocator =
+        "(null)=C6\n{\n(null)=C2\n{\ns|(null)=Node\ns|(null)=Node\n}\ns|(null)=\n" + sMatrix + "}\n";
+    // 1.14 and 1.13: the old scale (2, 1, 3) is no longer uniform; 1.13's
+    // old locator names a node, so the volume follows every step.
+    for (std::uint32_t uVersion : {14u, 13u})
+    {
+        oCEntityCpntCollisionVolumeSettings o;
+        const std::string sBody = uVersion == 14 ? StoredJoin(vs, 0, 40)
+                                                 : sBase + sFilter + sVec3Picker + sShape + sNamedLocator +
+                                                       StoredJoin(vs, B + 11, 40);
+        ASSERT_TRUE(Load(uVersion, sBody + sVec3Picker, o)) << uVersion;
+        EXPECT_EQ(o.m_bFollowEntity, uVersion == 13);
+        const oCEntity3dTransformPicker& r = o.m_oLocator.m_oLocalTransform;
+        EXPECT_FALSE(r.m_bUniformScale);
+        EXPECT_EQ(r.m_oScaleX.m_oDefaultValue.AsFloat(), 2.0f);
+        EXPECT_EQ(r.m_oScaleZ.m_oDefaultValue.AsFloat(), 3.0f);
+        EXPECT_TRUE(o.m_bKinematic) << "a shape list of 1.11 or later keeps it";
+    }
+    // 1.12: no old scale, the locator keeps its own (not the zeros of an
+    // empty picker).
+    {
+        oCEntityCpntCollisionVolumeSettings o;
+        ASSERT_TRUE(Load(12, sBase + sFilter + sVec3Picker + sShape + sLocator12 + StoredJoin(vs, B + 11, 40), o));
+        EXPECT_TRUE(o.m_oLocator.m_oLocalTransform.m_bUniformScale);
+        EXPECT_EQ(o.m_oLocator.m_oLocalTransform.m_oScaleX.m_oDefaultValue.AsFloat(), 1.0f);
+        EXPECT_FALSE(o.m_bFollowEntity) << "the old locator names no node";
+        EXPECT_TRUE(o.m_bKinematic && o.m_bGhost);
+        // 1.6: the priority is a plain integer and the record ends after it.
+        oCEntityCpntCollisionVolumeSettings o6;
+        ASSERT_TRUE(Load(6, sBase + sFilter + sVec3Picker + sShape + sLocator12 + StoredJoin(vs, B + 11, B + 15) +
+                                "i|(null)=5\n",
+                         o6));
+        EXPECT_EQ(o6.m_oPushPriorityPicker.m_oDefaultValue.AsInt(), 5);
+        EXPECT_FALSE(o6.m_bKinematic) << "older than 1.11: never kinematic";
+        EXPECT_FLOAT_EQ(o6.m_fFriction, 0.5f);
+        // 1.2: no radius picker, no type; one more component picker after the
+        // old locator, dropped.
+        oCEntityCpntCollisionVolumeSettings o2;
+        ASSERT_TRUE(Load(2, sBase + sFilter + sShape + sLocator12 + vs[7], o2));
+        EXPECT_EQ(o2.m_eType, oSCollisionVolumeType::Extent);
+        EXPECT_EQ(o2.m_oShapeSizePicker.m_oDefaultValue.AsFloat(), 1.0f);
+        // A type past ShapeList fails the read.
+        oCEntityCpntCollisionVolumeSettings oBad;
+        EXPECT_FALSE(Load(15, Replaced(StoredJoin(vs, 0, 40), vs[B + 11] + vs[B + 12] , "i|(null)=2\n" + vs[B + 12]), oBad));
+    }
 }
 
 TEST(oCEntityHitList, ADespawnedEntityLeavesTheList)
@@ -490,4 +561,282 @@ TEST(oCEntityCpntCollisionAttackSettings, StoredFormsReadBackAndAVersionZeroFile
         EXPECT_TRUE(oOld.m_bStopAtFirstHit);
         EXPECT_EQ(oOld.m_oActivateOnHitCpnt.GetEffectiveName().GetHash(), 0u);
     }
+}
+
+namespace
+{
+// Counts the groups a detector hands out.
+struct oSGroupCounter
+{
+    static void On(void* a_p, const oSCollisionVolumeContactGroup& a_rGroup)
+    {
+        auto* p = static_cast<oSGroupCounter*>(a_p);
+        ++p->m_iGroups;
+        p->m_pLastOwner = a_rGroup.m_pOwner;
+    }
+    int m_iGroups = 0;
+    void* m_pLastOwner = nullptr;
+};
+
+float Yaw(const oCQuaternion& a_q) { return oCEntityCpntCollisionVolumeFollowLinker::Yaw(a_q); }
+oCQuaternion YawQuaternion(float a_fYaw) { return oCQuaternion(0.0f, std::sin(a_fYaw * 0.5f), 0.0f, std::cos(a_fYaw * 0.5f)); }
+} // namespace
+
+TEST(oCEntityCpntCollisionVolumeDetector, KeepsItsTargetActiveWhileTouchedAndHandsOutGroups)
+{
+    oSCollisionScene o;
+    o.Template("Sensor");
+    o.AddVolume("Sensor", 0x1, 0x2, true);
+    auto* pDetector = o.Add<oCEntityCpntCollisionVolumeDetectorSettings>("Sensor", "Detector");
+    pDetector->m_bActivatedOnStart = true;
+    oSWorld::AddCpnt(o.m_oWorld.Go("Sensor"), "Probe")->m_bActivatedOnStart = false;
+    PickCpnt(pDetector->m_oTargetPicker, "Probe");
+    o.Template("Lonely");
+    o.Add<oCEntityCpntCollisionVolumeDetectorSettings>("Lonely", "Detector")->m_bActivatedOnStart = true;
+    o.Template("Box");
+    o.AddVolume("Box", 0x2, 0x1, false);
+    oCEntity& rSensor = o.Spawn("Sensor", oCVec3());
+    oCEntity& rBox = o.Spawn("Box", oCVec3(0.8f, 0.0f, 0.0f));
+    auto* pRuntime = o.Named<oCEntityCpntCollisionVolumeDetector>(rSensor, "Detector");
+    oSGroupCounter oGroups;
+    pRuntime->AddContactListener({&oSGroupCounter::On, &oGroups});
+    o.Frame();
+    EXPECT_TRUE(o.Named<oIEntityCpnt>(rSensor, "Probe")->IsActive());
+    EXPECT_EQ(oGroups.m_iGroups, 1);
+    EXPECT_EQ(oGroups.m_pLastOwner, o.Named<oIEntityCpnt>(rBox, "Volume"));
+    rBox.SetPosition(oCVec3(5.0f, 0.0f, 0.0f));
+    o.Frame();
+    EXPECT_FALSE(o.Named<oIEntityCpnt>(rSensor, "Probe")->IsActive());
+    EXPECT_EQ(oGroups.m_iGroups, 1);
+    pRuntime->RemoveContactListener({&oSGroupCounter::On, &oGroups});
+    EXPECT_EQ(pRuntime->GetContactListenerCount(), 0u);
+    // Without a volume it goes off again at once.
+    oCEntity& rLonely = o.Spawn("Lonely", oCVec3());
+    EXPECT_FALSE(o.Named<oIEntityCpnt>(rLonely, "Detector")->IsActive());
+}
+
+namespace
+{
+// "Mover" carries a ghost "Volume" (half extents 0.5, group 1, sees 2 and 4)
+// and an extraction; "Wall" carries a collider of group 2.
+struct oSExtractionScene : oSCollisionScene
+{
+    oSExtractionScene()
+    {
+        Template("Mover");
+        m_pMover = AddVolume("Mover", 0x1, 0x6, true);
+        m_pExtraction = Add<oCEntityCpntCollisionVolumeExtractionSettings>("Mover", "Extraction");
+        m_pExtraction->m_bActivatedOnStart = true;
+        PickCpnt(m_pExtraction->m_oVolumePicker, "Volume");
+        Template("Wall");
+        m_pWall = AddVolume("Wall", 0x2, 0x1, false);
+    }
+    oCEntityCpntCollisionVolumeSettings* m_pMover = nullptr;
+    oCEntityCpntCollisionVolumeExtractionSettings* m_pExtraction = nullptr;
+    oCEntityCpntCollisionVolumeSettings* m_pWall = nullptr;
+};
+} // namespace
+
+TEST(oCEntityCpntCollisionVolumeExtraction, PushesOutOfAWallNoFurtherThanThePenetration)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::int32_t m_iIterations;
+        bool m_bHorizontal;
+        oCVec3 m_v3Wall;
+        bool m_bMoves;
+    } const aCases[] = {
+        {"a wall on the right", 4, false, {0.8f, 0.0f, 0.0f}, true},
+        {"iterations 0", 0, false, {0.8f, 0.0f, 0.0f}, false},
+        {"a floor under, horizontal only", 4, true, {0.0f, -0.8f, 0.0f}, false},
+        {"a floor under", 4, false, {0.0f, -0.8f, 0.0f}, true},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSExtractionScene o;
+        o.m_pExtraction->m_iIterationCount = r.m_iIterations;
+        o.m_pExtraction->m_bHorizontalOnly = r.m_bHorizontal;
+        oCEntity& rMover = o.Spawn("Mover", oCVec3());
+        o.Spawn("Wall", r.m_v3Wall);
+        o.Frame();
+        const oCVec3 v3Moved = rMover.GetPosition();
+        const float fAlongWall = oCVec3::Dot(v3Moved, r.m_v3Wall * (1.0f / r.m_v3Wall.Length()));
+        if (r.m_bMoves)
+        {
+            EXPECT_LT(fAlongWall, -0.01f) << r.m_pWhat << ": pushed away from it";
+            EXPECT_GE(fAlongWall, -0.2f - 1e-3f) << r.m_pWhat << ": never beyond the penetration";
+        }
+        else
+            ExpectVec3(v3Moved, oCVec3(), r.m_pWhat);
+        // The volume's object went back to the entity.
+        oCMatrix4 m4;
+        o.Named<oCEntityCpntCollisionVolume>(rMover, "Volume")->GetObject()->GetTransform(m4);
+        ExpectVec3(m4.GetTranslation(), rMover.GetPosition(), r.m_pWhat);
+    }
+}
+
+TEST(oCEntityCpntCollisionVolumeExtraction, PrioritiesAndTheOwnEntityDecideWhoPushes)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bMine;
+        std::int32_t m_iMine;
+        bool m_bTheirs;
+        std::int32_t m_iTheirs;
+        bool m_bPushed;
+    } const aCases[] = {
+        {"no priorities", false, 0, false, 0, true},
+        {"mine only", true, 3, false, 0, true},
+        {"theirs only", false, 0, true, 3, false},
+        {"theirs higher", true, 1, true, 2, true},
+        {"theirs equal", true, 2, true, 2, true},
+        {"theirs lower", true, 2, true, 1, false},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSExtractionScene o;
+        o.m_pMover->m_bUsePushPriority = r.m_bMine;
+        o.m_pMover->m_oPushPriorityPicker.m_oDefaultValue.SetInt(r.m_iMine);
+        o.m_pWall->m_bUsePushPriority = r.m_bTheirs;
+        o.m_pWall->m_oPushPriorityPicker.m_oDefaultValue.SetInt(r.m_iTheirs);
+        oCEntity& rMover = o.Spawn("Mover", oCVec3());
+        o.Spawn("Wall", oCVec3(0.8f, 0.0f, 0.0f));
+        o.Frame();
+        EXPECT_EQ(rMover.GetPosition().m_fX < -0.01f, r.m_bPushed) << r.m_pWhat;
+    }
+    // A second volume of the mover itself, overlapping its first: no push.
+    oSExtractionScene o;
+    auto* pOwn = o.Add<oCEntityCpntCollisionVolumeSettings>("Mover", "Own");
+    pOwn->m_oColliderFilter = oCPhysicFilter(0x4, 0x1);
+    pOwn->m_oShape.m_v3BoxHalfExtents = oCVec3(0.5f, 0.5f, 0.5f);
+    pOwn->m_oLocator.m_oLocalTransform.m_oPositionX.m_oDefaultValue.SetFloat(0.6f);
+    pOwn->m_bActivatedOnStart = true;
+    oCEntity& rMover = o.Spawn("Mover", oCVec3());
+    o.Frame();
+    ASSERT_FALSE(o.Named<oCEntityCpntCollisionVolume>(rMover, "Volume")->GetContactList().IsEmpty());
+    ExpectVec3(rMover.GetPosition(), oCVec3(), "own volumes never push");
+}
+
+TEST(oCEntityCpntCollisionVolumeExtractionSettings, StoredFormsHoldTheIterationsAndReadOldLayouts)
+{
+    using namespace oEntityFlowTestKit;
+    oCEntityCpntCollisionVolumeExtractionSettings oSaved;
+    oSaved.m_bHorizontalOnly = true;
+    oSaved.m_fCorrectionRatio = 0.25f;
+    const std::string sText = SaveText(oSaved);
+    oCEntityCpntCollisionVolumeExtractionSettings oBack;
+    ASSERT_TRUE(LoadText(sText, oBack));
+    EXPECT_EQ(SaveText(oBack), sText);
+    std::string sHead;
+    const std::vector<std::string> vs = StoredFields(sText, sHead);
+    const std::size_t B = StoredBaseFields;
+    ASSERT_EQ(vs.size(), B + 4);
+    const std::uint32_t uId = oCEntityCpntCollisionVolumeExtractionSettings::ClassId;
+    struct oSCase
+    {
+        std::uint32_t m_uVersion;
+        const char* m_pIterations;
+        const char* m_pTail;
+        std::int32_t m_iIterations;
+        bool m_bHorizontal;
+    } const aCases[] = {
+        {7, "i|(null)=100000\n", "b|(null)=1\n", 64, true},
+        {7, "i|(null)=-5\n", "b|(null)=1\n", 0, true},
+        {5, "i|(null)=3\n", "b|(null)=1\nf|(null)=9\nb|(null)=1\n", 3, true},
+        {3, "i|(null)=2\n", "f|(null)=9\nb|(null)=1\nb|(null)=0\n", 2, false},
+        {1, "i|(null)=6\n", "f|(null)=9\n", 6, false},
+        {0, "i|(null)=5\n", "", 5, false},
+    };
+    for (const oSCase& r : aCases)
+    {
+        const std::string sOld = StoredWithVersion(sHead, uId, 7, r.m_uVersion) + StoredJoin(vs, 0, B + 1) +
+                                 r.m_pIterations + vs[B + 2] + r.m_pTail + "}\n";
+        oCEntityCpntCollisionVolumeExtractionSettings o;
+        ASSERT_TRUE(LoadText(sOld, o)) << sOld;
+        EXPECT_EQ(o.m_iIterationCount, r.m_iIterations) << r.m_uVersion;
+        EXPECT_EQ(o.m_bHorizontalOnly, r.m_bHorizontal) << r.m_uVersion;
+        EXPECT_FLOAT_EQ(o.m_fCorrectionRatio, 0.25f);
+    }
+    // The old class name loads as this class.
+    const std::string sRenamed = Replaced(sText, "oCEntityCpntCollisionVolumeExtractionSettings[",
+                                          "oCEntityCpntCollisionExtractionSettings[");
+    ASSERT_NE(sRenamed, sText);
+    oCEntityCpntCollisionVolumeExtractionSettings oRenamed;
+    EXPECT_TRUE(LoadText(sRenamed, oRenamed));
+}
+
+namespace
+{
+// A rider whose ghost "Volume" reaches below its feet onto a "Platform"
+// (a static box, top at y = 0), with a detector and a movement linker.
+struct oSRideScene : oSCollisionScene
+{
+    oSRideScene()
+    {
+        Template("Rider");
+        AddVolume("Rider", 0x1, 0x2, true);
+        Add<oCEntityCpntCollisionVolumeDetectorSettings>("Rider", "Detector")->m_bActivatedOnStart = true;
+        Add<oCEntityCpntCollisionVolumeFollowLinkerSettings>("Rider", "Linker")->m_bActivatedOnStart = true;
+        Template("Platform");
+        AddVolume("Platform", 0x2, 0x1, false)->m_oShape.m_v3BoxHalfExtents = oCVec3(2.0f, 0.5f, 2.0f);
+    }
+    oCEntityCpntCollisionVolumeFollowLinker* Linker(oCEntity& a_rRider)
+    {
+        return Named<oCEntityCpntCollisionVolumeFollowLinker>(a_rRider, "Linker");
+    }
+};
+} // namespace
+
+TEST(oCEntityCpntCollisionVolumeFollowLinker, TheRiderFollowsWhatItStandsOn)
+{
+    oSRideScene o;
+    oCEntity& rPlatform = o.Spawn("Platform", oCVec3(0.0f, -0.5f, 0.0f));
+    oCEntity& rRider = o.Spawn("Rider", oCVec3(1.0f, 0.4f, 0.0f));
+    o.Frame();
+    ASSERT_EQ(o.Linker(rRider)->GetCarrier(), &rPlatform);
+    rPlatform.Translate(oCVec3(0.0f, 0.0f, 1.0f));
+    ExpectVec3(rRider.GetPosition(), oCVec3(1.0f, 0.4f, 1.0f), "moved with the carrier");
+    o.Frame();
+    ASSERT_EQ(o.Linker(rRider)->GetCarrier(), &rPlatform);
+    // Turns: a small one turns the rider too; one past pi/4 only carries it
+    // round; one across pi is the short way round.
+    struct oSTurn
+    {
+        float m_fFrom, m_fTo, m_fRiderTurn;
+    } const aTurns[] = {{0.0f, 0.3f, 0.3f}, {0.3f, 1.5f, 0.0f}, {3.0f, -3.0f, 6.2831853f - 6.0f}};
+    for (const oSTurn& r : aTurns)
+    {
+        rPlatform.SetOrientation(YawQuaternion(r.m_fFrom));
+        rRider.SetOrientation(oCQuaternion());
+        const oCVec3 v3Before = rRider.GetPosition() - rPlatform.GetPosition();
+        rPlatform.SetOrientation(YawQuaternion(r.m_fTo));
+        EXPECT_NEAR(Yaw(rRider.GetOrientation()), r.m_fRiderTurn, 1e-4f) << r.m_fFrom << " to " << r.m_fTo;
+        const oCVec3 v3After = rRider.GetPosition() - rPlatform.GetPosition();
+        EXPECT_NEAR(v3After.Length(), v3Before.Length(), 1e-4f) << "carried round the carrier";
+    }
+    // A step without standing contact unlinks it.
+    rRider.SetPosition(oCVec3(10.0f, 5.0f, 0.0f));
+    o.Frame();
+    o.Frame();
+    EXPECT_EQ(o.Linker(rRider)->GetCarrier(), nullptr);
+    const oCVec3 v3Free = rRider.GetPosition();
+    rPlatform.Translate(oCVec3(1.0f, 0.0f, 0.0f));
+    ExpectVec3(rRider.GetPosition(), v3Free, "no longer carried");
+}
+
+TEST(oCEntityCpntCollisionVolumeFollowLinker, ARiderThatDespawnsLeavesTheCarrier)
+{
+    oSRideScene o;
+    oCEntity& rPlatform = o.Spawn("Platform", oCVec3(0.0f, -0.5f, 0.0f));
+    const std::uint32_t uListeners = rPlatform.m_oOrientationListeners.Count();
+    oCEntity& rRider = o.Spawn("Rider", oCVec3(1.0f, 0.4f, 0.0f));
+    o.Frame();
+    ASSERT_EQ(o.Linker(rRider)->GetCarrier(), &rPlatform);
+    EXPECT_EQ(rPlatform.m_oOrientationListeners.Count(), uListeners + 1);
+    rRider.Despawn();
+    EXPECT_EQ(rPlatform.m_oOrientationListeners.Count(), uListeners);
+    rPlatform.Translate(oCVec3(1.0f, 0.0f, 0.0f));
+    rPlatform.SetOrientation(YawQuaternion(0.5f));
 }
