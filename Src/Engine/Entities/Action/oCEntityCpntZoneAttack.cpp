@@ -1,5 +1,6 @@
 #include "Engine/Entities/Action/oCEntityCpntZoneAttack.h"
 
+#include "Common/Files/oISerializable.h"
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
@@ -32,7 +33,7 @@ oCEntityCpntZoneAttackSettings::~oCEntityCpntZoneAttackSettings() { DeleteGpnAtt
 void oCEntityCpntZoneAttackSettings::DeleteGpnAttacks()
 {
     for (oCEntityGpnAttackSettings* p : m_vpGpnAttacks)
-        delete p;
+        oDestroySerializable(p);
     m_vpGpnAttacks.Clear();
 }
 
@@ -47,7 +48,7 @@ void oCEntityCpntZoneAttackSettings::SetPickerOwners()
 
 oCEntityGpnAttackSettings* oCEntityCpntZoneAttackSettings::AddGpnAttack()
 {
-    auto* p = new oCEntityGpnAttackSettings;
+    auto* p = oTCreateSerializable<oCEntityGpnAttackSettings>();
     p->SetOwner(this);
     m_vpGpnAttacks.Add(p);
     return p;
