@@ -7,6 +7,9 @@
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolumeExtraction.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolumeFollowLinker.h"
 #include "Engine/Entities/Action/oCEntityHitList.h"
+#include "Engine/Entities/Action/oCEntityCpntProjectile.h"
+#include "Engine/Entities/Action/oCEntityCpntProjectileAttack.h"
+#include "Common/Reflection/oEMetaItemFlag.h"
 #include "Engine/Entities/oCBasicDamage.h"
 #include "Engine/Entities/oCBasicDamageFeedback.h"
 #include "Engine/Entities/oCEntityCpntBasicDamage.h"
@@ -839,4 +842,172 @@ TEST(oCEntityCpntCollisionVolumeFollowLinker, ARiderThatDespawnsLeavesTheCarrier
     EXPECT_EQ(rPlatform.m_oOrientationListeners.Count(), uListeners);
     rPlatform.Translate(oCVec3(1.0f, 0.0f, 0.0f));
     rPlatform.SetOrientation(YawQuaternion(0.5f));
+}
+
+namespace
+{
+// An "Archer" whose launcher "Bow" (damage "Damage") spawns the template
+// "Arrow" (a projectile "Flight", active at start).
+struct oSArcheryScene : oSCollisionScene
+{
+    oSArcheryScene()
+    {
+        Template("Arrow");
+        m_pFlight = Add<oCEntityCpntProjectileSettings>("Arrow", "Flight");
+        m_pFlight->m_bActivatedOnStart = true;
+        m_pFlight->m_fDamping = 0.0f;
+        m_pFlight->m_fMaxLifeTime = 0.0f;
+        m_pFlight->m_oChekColliderFilter = oCPhysicFilter(0xFFFF, 0x1);
+        m_pFlight->m_oGroundColliderFilter = oCPhysicFilter(0x8, 0x8);
+        Template("Archer");
+        Add<oCEntityCpntBasicDamageSettings>("Archer", "Damage");
+        m_pBow = Add<oCEntityCpntProjectileAttackSettings>("Archer", "Bow");
+        m_pBow->m_pProjectileTemplate.SetPath(oSStringRef("Arrow"));
+        PickCpnt(m_pBow->m_oDamageSettingsCpnt, "Damage");
+    }
+    oCEntity* Shoot(oCEntity& a_rArcher)
+    {
+        auto* pBow = Named<oCEntityCpntProjectileAttack>(a_rArcher, "Bow");
+        pBow->RequestDeactivate();
+        const std::size_t uBefore = m_vpEntities.size();
+        oCEntity* p = pBow->Fire();
+        if (p != nullptr && m_vpEntities.size() == uBefore)
+            m_vpEntities.push_back(p);
+        return p;
+    }
+    oCEntityCpntProjectileSettings* m_pFlight = nullptr;
+    oCEntityCpntProjectileAttackSettings* m_pBow = nullptr;
+};
+} // namespace
+
+TEST(oCEntityCpntProjectile, AHorizontalShotFollowsTheParabolaAndFacesItsVelocity)
+{
+    oSArcheryScene o;
+    oCEntity& rArcher = o.Spawn("Archer", oCVec3(0.0f, 50.0f, 0.0f));
+    rArcher.SetOrientation(YawQuaternion(1.5707963f));
+    oCEntity* pArrow = o.Shoot(rArcher);
+    ASSERT_NE(pArrow, nullptr);
+    auto* pFlight = o.Named<oCEntityCpntProjectile>(*pArrow, "Flight");
+    ASSERT_NE(pFlight, nullptr);
+    EXPECT_TRUE(pFlight->IsActive());
+    ExpectVec3(pFlight->GetVelocity(), oCVec3(10.0f, 0.0f, 0.0f), "launched along the archer's axis at 10");
+    for (int i = 0; i < 30; ++i)
+        o.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(pFlight->GetVelocity().m_fX, 10.0f, 1e-4f);
+    EXPECT_NEAR(pFlight->GetVelocity().m_fY, -9.8f * 0.5f, 1e-3f);
+    const oCVec3 v3Facing = pArrow->GetOrientation().Rotate(oCVec3(0.0f, 0.0f, 1.0f));
+    const oCVec3 v3Along = pFlight->GetVelocity() * (1.0f / pFlight->GetVelocity().Length());
+    ExpectVec3(v3Facing, v3Along, "faces along its velocity");
+    EXPECT_GT(pArrow->GetPosition().m_fX, 4.0f);
+    EXPECT_LT(pArrow->GetPosition().m_fY, 50.0f);
+    EXPECT_TRUE(pFlight->IsActive()) << "a life time of 0 never expires";
+}
+
+TEST(oCEntityCpntProjectile, StuckInTheGroundWithoutDurationItStopsAtOnce)
+{
+    oSArcheryScene o;
+    o.m_pFlight->m_fStuckInGroundDuration = 0.0f;
+    oIStaticBox* pGround = o.m_oBullet.CreateStaticBox(oCPhysicFilter(0x8, 0x8), oCVec3(50.0f, 0.5f, 50.0f), nullptr);
+    pGround->SetPosition(oCVec3(0.0f, -0.5f, 0.0f));
+    pGround->SetEnabled(true);
+    oCEntity& rArcher = o.Spawn("Archer", oCVec3(0.0f, 0.3f, 0.0f));
+    oCEntity* pArrow = o.Shoot(rArcher);
+    ASSERT_NE(pArrow, nullptr);
+    auto* pFlight = o.Named<oCEntityCpntProjectile>(*pArrow, "Flight");
+    for (int i = 0; i < 60 && pFlight->IsActive(); ++i)
+        o.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(pFlight->IsStuck());
+    EXPECT_FALSE(pFlight->IsActive()) << "deactivated in the move that stuck it";
+    EXPECT_NEAR(pArrow->GetPosition().m_fY, 0.0f, 0.15f) << "at the ground";
+    const oCVec3 v3Stuck = pArrow->GetPosition();
+    o.Frame(1.0f / 60.0f);
+    ExpectVec3(pArrow->GetPosition(), v3Stuck, "no longer flying");
+    pArrow->Despawn();
+    o.m_oBullet.DestroyStaticBox(pGround);
+}
+
+TEST(oCEntityCpntProjectile, ALauncherThatMayNotBeHitIsSparedAndAZeroDirectionUsesTheAxis)
+{
+    for (bool bCanHitOwner : {true, false})
+    {
+        oSArcheryScene o;
+        o.m_pBow->m_bCanHitOwner = bCanHitOwner;
+        // The arrow starts behind the archer and flies through it.
+        o.m_pBow->m_oLocator.m_oLocalTransform.m_oPositionZ.m_oDefaultValue.SetFloat(-2.0f);
+        o.m_pFlight->m_fGravity = 0.0f;
+        auto* pBody = o.AddVolume("Archer", 0x1, 0xFFFF, false);
+        (void)pBody;
+        // A linked direction of (0, 0, 0) falls back to the located axis.
+        auto* pAim = o.Add<oCEntityCpntConstantValueSettings>("Archer", "Aim");
+        pAim->m_oValue = oCEntityValueUnion(0.0f, 0.0f, 0.0f);
+        pAim->m_bActivatedOnStart = true;
+        o.m_pBow->m_oDirection =
+            SourcePicker("Aim", oEntityValueOutputIdOf(oCEntityValueUnion::oEType::Vec3), oCEntityValueUnion(0.0f, 0.0f, 0.0f));
+        oCEntity& rArcher = o.Spawn("Archer", oCVec3(0.0f, 10.0f, 0.0f));
+        oSHitCounter oHits;
+        oHits.Follow(rArcher);
+        oCEntity* pArrow = o.Shoot(rArcher);
+        ASSERT_NE(pArrow, nullptr);
+        auto* pFlight = o.Named<oCEntityCpntProjectile>(*pArrow, "Flight");
+        ExpectVec3(pFlight->GetVelocity(), oCVec3(0.0f, 0.0f, 10.0f), "along the located axis");
+        EXPECT_EQ(pFlight->GetIgnoredEntity(), bCanHitOwner ? nullptr : &rArcher);
+        for (int i = 0; i < 30; ++i)
+            o.Frame(1.0f / 60.0f);
+        EXPECT_EQ(oHits.m_iHits > 0, bCanHitOwner) << bCanHitOwner;
+        // The spared launcher is forgotten when it despawns.
+        rArcher.Despawn();
+        EXPECT_EQ(pFlight->GetIgnoredEntity(), nullptr);
+    }
+}
+
+TEST(oCEntityCpntProjectileAttackSettings, StoredFormsReadBackAndOldFilesTakeTheOldSpeed)
+{
+    using namespace oEntityFlowTestKit;
+    oCEntityCpntProjectileAttackSettings oSaved;
+    oSaved.m_pProjectileTemplate.SetPath(oSStringRef("Arrow"));
+    oSaved.m_bCanHitOwner = false;
+    oSaved.m_oSpeed.m_oDefaultValue.SetFloat(25.0f);
+    const std::string sText = SaveText(oSaved);
+    oCEntityCpntProjectileAttackSettings oBack;
+    ASSERT_TRUE(LoadText(sText, oBack));
+    EXPECT_EQ(SaveText(oBack), sText);
+    EXPECT_FALSE(oBack.m_bCanHitOwner);
+    EXPECT_TRUE(oCEntityCpntProjectileAttackSettings::GetStaticMetaClass()->HasFlag(oEMetaItemFlag::Hidden));
+    EXPECT_TRUE(oCEntityCpntProjectileSettings::GetStaticMetaClass()->HasFlag(oEMetaItemFlag::Hidden));
+    std::string sHead;
+    const std::vector<std::string> vs = StoredFields(sText, sHead);
+    const std::size_t B = StoredBaseFields;
+    ASSERT_EQ(vs.size(), B + 8);
+    // Before 1.4 a 3D-node locator stands in the locator's place; before
+    // 1.3 the old speed is the speed.
+    const std::size_t uClass = sHead.find("=oCEntity3dNodeCpntLocatorSettings[");
+    ASSERT_NE(uClass, std::string::npos);
+    const std::size_t uIndex = sHead.rfind("*Class", uClass) + 6;
+    const std::string sNodeClass = sHead.substr(uIndex, uClass - uIndex);
+    std::string sMatrix;
+    for (int i = 0; i < 16; ++i)
+        sMatrix += i == 14 ? "f|value[]=3\n" : (i % 5 == 0 ? "f|value[]=1\n" : "f|value[]=0\n");
+    const std::string sOldLocator = "(null)=C" + sNodeClass + "\n{\n" + vs[7] + "s|(null)=\n" + sMatrix + "}\n";
+    const std::uint32_t uId = oCEntityCpntProjectileAttackSettings::ClassId;
+    for (std::uint32_t uVersion : {3u, 2u, 1u, 0u})
+    {
+        std::string sBody = StoredJoin(vs, 0, B + 2) + sOldLocator + "f|(null)=7\n" + vs[B + 4];
+        if (uVersion >= 1)
+            sBody += vs[B + 5];
+        if (uVersion >= 2)
+            sBody += vs[B + 6];
+        if (uVersion >= 3)
+            sBody += vs[B + 7];
+        oCEntityCpntProjectileAttackSettings oOld;
+        ASSERT_TRUE(LoadText(StoredWithVersion(sHead, uId, 4, uVersion) + sBody + "}\n", oOld)) << uVersion;
+        EXPECT_EQ(oOld.m_oSpeed.m_oDefaultValue.AsFloat(), uVersion >= 3 ? 25.0f : 7.0f) << uVersion;
+        EXPECT_EQ(oOld.m_bCanHitOwner, uVersion < 2) << uVersion;
+        EXPECT_EQ(oOld.m_oLocator.m_oLocalTransform.m_oPositionZ.m_oDefaultValue.AsFloat(), 3.0f) << uVersion;
+    }
+    oCEntityCpntProjectileSettings oFlight;
+    oFlight.m_fGravity = 2.0f;
+    const std::string sFlight = SaveText(oFlight);
+    oCEntityCpntProjectileSettings oFlightBack;
+    ASSERT_TRUE(LoadText(sFlight, oFlightBack));
+    EXPECT_EQ(SaveText(oFlightBack), sFlight);
 }
