@@ -2,13 +2,16 @@
 // loaders: the first byte picks the binary loader (bit 0x80) or the text one
 // and, in its low four bits, the root read: collision volume, volume
 // detector, volume extraction, movement linker, collision attack, zone
-// attack, one zone attack source, GPN target attack or GPN projectile attack
-// settings (9 and above: the volume again). The rest is the file.
+// attack, one zone attack source, GPN target attack, GPN projectile attack,
+// projectile or projectile launcher settings (11 and above: the volume
+// again). The rest is the file.
 //
 // Loaded component settings join a template "Self" beside a ghost volume
 // "Volume", a basic damage "Damage", a hittable "Body", a detector
 // "Detector", a GPN node "Node", a traverser "Traverser" and a target
-// computer "Targets"; a loaded source joins a zone attack there. Self is
+// computer "Targets"; a loaded source joins a zone attack there, a loaded
+// projectile joins Other instead (a launcher finds no template here: its
+// pointer needs a settings object). Self is
 // spawned in a scene with a Bullet world (a ground box) and a GPN context,
 // beside a template "Other" (a collider, a ghost, a hittable and a GPN
 // node) spawned into it and one spawned on it; every component is switched
@@ -29,6 +32,8 @@
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolumeFollowLinker.h"
 #include "Engine/Entities/Action/oCEntityCpntGpnProjectileAttack.h"
 #include "Engine/Entities/Action/oCEntityCpntGpnTargetAttack.h"
+#include "Engine/Entities/Action/oCEntityCpntProjectile.h"
+#include "Engine/Entities/Action/oCEntityCpntProjectileAttack.h"
 #include "Engine/Entities/Action/oCEntityCpntZoneAttack.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTargetComputer.h"
@@ -116,13 +121,14 @@ void CollisionFuzzActivateAll(oCEntity& a_rEntity, bool a_bActive)
 }
 
 // The run described at the top.
-void CollisionFuzzRun(const oIEntityCpntSettings* a_pLoaded, const oCEntityGpnAttackSettings* a_pSource)
+void CollisionFuzzRun(const oIEntityCpntSettings* a_pLoaded, const oCEntityGpnAttackSettings* a_pSource,
+                      bool a_bLoadedOnOther = false)
 {
     oCEntitySettings oSelf;
-    if (a_pLoaded != nullptr)
-        oSelf.AddCpntSettingsCopy(*a_pLoaded);
-    CollisionFuzzHelpers(oSelf, a_pSource);
     oCEntitySettings oOther;
+    if (a_pLoaded != nullptr)
+        (a_bLoadedOnOther ? oOther : oSelf).AddCpntSettingsCopy(*a_pLoaded);
+    CollisionFuzzHelpers(oSelf, a_pSource);
     CollisionFuzzVolume(oOther, "Solid", false);
     CollisionFuzzVolume(oOther, "Sensor", true);
     CollisionFuzzAdd<oCEntityCpntHittableSettings>(oOther, "Body");
@@ -250,6 +256,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         break;
     case 8:
         CollisionFuzzSettings<oCEntityCpntGpnProjectileAttackSettings>(bBinary, pFile, uFile);
+        break;
+    case 9:
+    {
+        oCEntityCpntProjectileSettings oSettings;
+        if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
+            return 0;
+        CollisionFuzzRun(&oSettings, nullptr, true);
+        CollisionFuzzSave(oSettings);
+        break;
+    }
+    case 10:
+        CollisionFuzzSettings<oCEntityCpntProjectileAttackSettings>(bBinary, pFile, uFile);
         break;
     default:
         CollisionFuzzSettings<oCEntityCpntCollisionVolumeSettings>(bBinary, pFile, uFile);
