@@ -90,6 +90,9 @@
 // constants by a third (oSampleEntityTemplates.cpp), and "Entities\\Perceived.ot",
 // a GPN component whose two named flags follow two constants, and "Entities\\Guard.ot",
 // a guard that perceives, targets and detects (oSampleGpnTemplates.cpp),
+// "Entities\\SpikeTrap.ot", a ghost volume whose collision attack hits what
+// touches it, "Entities\\Archer.ot", a target computer with a target attack
+// and a launcher of "Entities\\Arrow.ot", a projectile (oSampleAttackTemplates.cpp),
 // and "Entities\\Shown.ot", a world-attached 3D node and a warm point light
 // (oSampleVisualTemplates.cpp), and "Entities\\Plate.ot", a game UI with an
 // embedded name plate whose label and gauge show two constants
@@ -118,6 +121,7 @@
 #include "oSampleControlsScreen.h"
 #include "oSampleUiSkin.h"
 #include "oSampleGpnTemplates.h"
+#include "oSampleAttackTemplates.h"
 #include "oSampleLevelEntities.h"
 #include "oSampleUiTemplates.h"
 #include "oSampleVisualTemplates.h"
@@ -769,7 +773,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
-        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&

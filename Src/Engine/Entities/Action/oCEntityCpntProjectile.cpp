@@ -85,6 +85,11 @@ oCEntityCpntProjectile::~oCEntityCpntProjectile()
     m_oBackward.Unbind();
 }
 
+oCEntityCpntProjectile* oCEntityCpntProjectile::FindProjectileCpnt(const oCEntity* a_pEntity)
+{
+    return a_pEntity != nullptr ? a_pEntity->FindCpnt<oCEntityCpntProjectile>() : nullptr;
+}
+
 void oCEntityCpntProjectile::SetDamage(oCBasicDamage* a_pDamage)
 {
     delete m_pHeldDamage;

@@ -85,6 +85,9 @@ public:
     // The position a move from a_v3From to a_v3To ends at: the hit point of
     // an entity found on the way, else a_v3To.
     virtual oCVec3 CheckHit(const oCVec3& a_v3From, const oCVec3& a_v3To);
+    // The entity's first projectile component, active or not; null for none
+    // or a null entity.
+    static oCEntityCpntProjectile* FindProjectileCpnt(const oCEntity* a_pEntity);
     // The launcher's record, owned from now on (the previous one goes).
     void SetDamage(oCBasicDamage* a_pDamage);
     void SetIgnoredEntity(oCEntity* a_pEntity);

@@ -170,7 +170,7 @@ oCEntity* oCEntityCpntProjectileAttack::Fire()
         return nullptr;
     m_pEntity->m_pSceneContext->GetDefaultSpawner().AttachSpawned(pProjectile, &oData);
     pProjectile->ApplyImpulse(v3Direction * fSpeed, v3Position);
-    if (auto* pCpnt = pProjectile->FindCpnt<oCEntityCpntProjectile>())
+    if (oCEntityCpntProjectile* pCpnt = oCEntityCpntProjectile::FindProjectileCpnt(pProjectile))
     {
         if (!Settings().m_bCanHitOwner)
             pCpnt->SetIgnoredEntity(m_pEntity);

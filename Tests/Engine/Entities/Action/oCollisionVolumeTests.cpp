@@ -16,6 +16,7 @@
 #include "Engine/Entities/oCEntityCpntHittable.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
+#include "oSampleAttackTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -1010,4 +1011,35 @@ TEST(oCEntityCpntProjectileAttackSettings, StoredFormsReadBackAndOldFilesTakeThe
     oCEntityCpntProjectileSettings oFlightBack;
     ASSERT_TRUE(LoadText(sFlight, oFlightBack));
     EXPECT_EQ(SaveText(oFlightBack), sFlight);
+}
+
+TEST(oSampleAttackTemplates, TheSpikeTrapHitsAVisitorOnceAndTheArcherLooses)
+{
+    oSCollisionScene o;
+    oSampleBuildSpikeTrapTemplate(o.Template("Trap"));
+    o.Template("Visitor");
+    o.AddVolume("Visitor", 0x2, 0xFFFF, false);
+    o.Add<oCEntityCpntHittableSettings>("Visitor", "Body")->m_bActivatedOnStart = true;
+    oSampleBuildArcherTemplate(o.Template("Archer"));
+    oSampleBuildArrowTemplate(o.Template("Arrow"));
+    o.Spawn("Trap", oCVec3());
+    oCEntity& rVisitor = o.Spawn("Visitor", oCVec3(0.5f, 0.6f, 0.0f));
+    oSHitCounter oHits;
+    oHits.Follow(rVisitor);
+    for (int i = 0; i < 5; ++i)
+        o.Frame();
+    EXPECT_EQ(oHits.m_iHits, 1) << "standing on the spikes: hit once";
+    oCEntity& rArcher = o.Spawn("Archer", oCVec3(0.0f, 0.0f, -20.0f));
+    auto* pBow = o.Named<oCEntityCpntProjectileAttack>(rArcher, "Bow");
+    oCEntity* pArrow = pBow->Fire();
+    ASSERT_NE(pArrow, nullptr) << "the launcher finds the arrow's template";
+    o.m_vpEntities.push_back(pArrow);
+    auto* pFlight = o.Named<oCEntityCpntProjectile>(*pArrow, "Flight");
+    ASSERT_NE(pFlight, nullptr);
+    EXPECT_EQ(oCEntityCpntProjectile::FindProjectileCpnt(pArrow), pFlight);
+    EXPECT_EQ(oCEntityCpntProjectile::FindProjectileCpnt(&rArcher), nullptr);
+    EXPECT_EQ(oCEntityCpntProjectile::FindProjectileCpnt(nullptr), nullptr);
+    ExpectVec3(pFlight->GetVelocity(), oCVec3(0.0f, 0.0f, 15.0f), "loosed along the archer's facing");
+    EXPECT_EQ(pFlight->GetIgnoredEntity(), &rArcher);
+    ExpectVec3(pArrow->GetPosition(), oCVec3(0.0f, 1.5f, -20.0f), "from above the archer");
 }
