@@ -1043,3 +1043,33 @@ TEST(oSampleAttackTemplates, TheSpikeTrapHitsAVisitorOnceAndTheArcherLooses)
     EXPECT_EQ(pFlight->GetIgnoredEntity(), &rArcher);
     ExpectVec3(pArrow->GetPosition(), oCVec3(0.0f, 1.5f, -20.0f), "from above the archer");
 }
+
+TEST(oCEntityCpntCollisionVolumeFollowLinker, ItSwitchesCarriersAndAThresholdOfOneNeverLinksOnAFlatTop)
+{
+    {
+        oSRideScene o;
+        oCEntity& rFirst = o.Spawn("Platform", oCVec3(0.0f, -0.5f, 0.0f));
+        oCEntity& rSecond = o.Spawn("Platform", oCVec3(30.0f, -0.5f, 0.0f));
+        const std::uint32_t uListeners = rFirst.m_oOrientationListeners.Count();
+        oCEntity& rRider = o.Spawn("Rider", oCVec3(1.0f, 0.4f, 0.0f));
+        o.Frame();
+        ASSERT_EQ(o.Linker(rRider)->GetCarrier(), &rFirst);
+        rFirst.SetPosition(oCVec3(-30.0f, -0.5f, 0.0f));
+        rSecond.SetPosition(oCVec3(0.0f, -0.5f, 0.0f));
+        o.Frame();
+        EXPECT_EQ(o.Linker(rRider)->GetCarrier(), &rSecond) << "the new carrier";
+        EXPECT_EQ(rFirst.m_oOrientationListeners.Count(), uListeners) << "the old one is left";
+        rSecond.Translate(oCVec3(0.0f, 0.0f, 2.0f));
+        ExpectVec3(rRider.GetPosition(), oCVec3(1.0f, 0.4f, 2.0f), "carried by the new one");
+    }
+    // Standing needs a normal strictly below minus the threshold: the flat
+    // top's (0, -1, 0) is not below -1.
+    oSRideScene o;
+    o.m_oWorld.Settings("Rider").FindCpntSettings<oCEntityCpntCollisionVolumeFollowLinkerSettings>(0)->m_fGroundThreshold =
+        1.0f;
+    o.Spawn("Platform", oCVec3(0.0f, -0.5f, 0.0f));
+    oCEntity& rRider = o.Spawn("Rider", oCVec3(1.0f, 0.4f, 0.0f));
+    o.Frame();
+    o.Frame();
+    EXPECT_EQ(o.Linker(rRider)->GetCarrier(), nullptr);
+}
