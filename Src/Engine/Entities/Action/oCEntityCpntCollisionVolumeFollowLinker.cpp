@@ -1,5 +1,6 @@
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolumeFollowLinker.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
@@ -206,4 +207,16 @@ void oCEntityCpntCollisionVolumeFollowLinker::OnCarrierDespawn(void* a_pThis, oC
 {
     // The carrier may be spawned again from a pool: it keeps no handler.
     static_cast<oCEntityCpntCollisionVolumeFollowLinker*>(a_pThis)->Unlink();
+}
+
+void oCEntityCpntCollisionVolumeFollowLinker::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB)
+{
+    if ((!Settings().m_bDebugDraw && !a_bOptionA && !a_bOptionB) || m_pCarrier == nullptr || m_pEntity == nullptr)
+        return;
+    const oCVec3& v3From = m_pEntity->GetPosition();
+    const oCVec3 av3Axes[] = {oCVec3(1.0f, 0.0f, 0.0f), oCVec3(0.0f, 1.0f, 0.0f), oCVec3(0.0f, 0.0f, 1.0f)};
+    const oCColor acColors[] = {oCColor(1.0f, 0.0f, 0.0f, 1.0f), oCColor(0.0f, 1.0f, 0.0f, 1.0f),
+                                oCColor(0.0f, 0.0f, 1.0f, 1.0f)};
+    for (int i = 0; i < 3; ++i)
+        a_rDrawer.DrawLine(v3From, v3From + m_qCarrierOrientation.Rotate(av3Axes[i]), acColors[i], 1.0f);
 }

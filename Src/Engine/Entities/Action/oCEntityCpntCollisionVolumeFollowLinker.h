@@ -69,6 +69,10 @@ public:
     static float Yaw(const oCQuaternion& a_q);
 
     oCEntity* GetCarrier() const { return m_pCarrier; }
+    // With the settings' draw switch or either option, while carried: the
+    // stored carrier orientation's x, y and z axes from the entity (unit
+    // lines in red, green and blue).
+    void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
     void OnStepUpdate(const oSTime& a_rTime) override;
     static void OnContactGroup(void* a_pThis, const oSCollisionVolumeContactGroup& a_rGroup);
 

@@ -1,6 +1,7 @@
 #include "Engine/Entities/Action/oCEntityCpntGpnProjectileAttack.h"
 
 #include "Common/Files/oSClassRenameContext.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionRaycast.h"
@@ -329,4 +330,27 @@ void oCEntityCpntGpnProjectileAttack::Sweep(const oCVec3& a_v3Start, const oCVec
     m_oTraverser.m_v3End = v3Obstacle;
     m_v3PreviousEnd = v3Obstacle;
     oRequestEntityCpntActivate(m_pOnPhysicCollision);
+}
+
+void oCEntityCpntGpnProjectileAttack::DebugDraw(oIDebugDrawer& a_rDrawer, bool, bool)
+{
+    if (!Settings().m_bDebugDraw)
+        return;
+    const oCColor cRed(1.0f, 0.0f, 0.0f, 1.0f);
+    const oCVec3& v3Start = m_oTraverser.m_v3Position;
+    const oCVec3& v3End = m_oTraverser.m_v3End;
+    const float fWidth = m_oTraverser.m_fWidth;
+    if (!(fWidth > 0.0f))
+    {
+        a_rDrawer.DrawLine(v3Start, v3End, cRed, 1.0f);
+        return;
+    }
+    const oCVec3 v3 = v3End - v3Start;
+    const float fSquared = v3.SquaredLength();
+    const oCVec3 v3Side = fSquared > 3e-6f ? oCVec3(-v3.m_fZ, 0.0f, v3.m_fX) * (fWidth * 0.5f / std::sqrt(fSquared))
+                                           : oCVec3(-fWidth * 0.5f, 0.0f, 0.0f);
+    a_rDrawer.DrawLine(v3Start + v3Side, v3Start - v3Side, cRed, 1.0f);
+    a_rDrawer.DrawLine(v3End + v3Side, v3End - v3Side, cRed, 1.0f);
+    a_rDrawer.DrawLine(v3Start + v3Side, v3End + v3Side, cRed, 1.0f);
+    a_rDrawer.DrawLine(v3Start - v3Side, v3End - v3Side, cRed, 1.0f);
 }

@@ -90,6 +90,9 @@ public:
     ~oCEntityCpntGpnProjectileAttack() override;
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
+    // With the settings' draw switch only (the options are ignored): the
+    // band's segment, or its outline for a width above 0, in red.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
     void OnStepUpdate(const oSTime& a_rTime) override;
     // The sweep of one segment over the nodes found in its band.
     void Sweep(const oCVec3& a_v3Start, const oCVec3& a_v3End, const oCGpnNodeArray& a_rvpNodes);

@@ -1,5 +1,6 @@
 #include "Engine/Entities/Action/oCEntityCpntProjectileAttack.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oEMetaItemFlag.h"
@@ -144,23 +145,38 @@ oCEntitySettings* oCEntityCpntProjectileAttack::GetProjectileTemplate() const
     return Settings().m_pProjectileTemplate.GetSettings();
 }
 
+void oCEntityCpntProjectileAttack::GetLaunch(oCVec3& a_rv3Position, oCVec3& a_rv3Direction) const
+{
+    oCMatrix4 m4;
+    m_oLocator.ApplyTransform(m4, true);
+    a_rv3Position = m4.GetTranslation();
+    const oCVec3 v3Axis = m4.GetRow(2);
+    a_rv3Direction = m_oDirection.IsBound() && m_oDirection.GetSourceOutput() != nullptr
+                         ? m_oDirection.GetValue().AsVec3()
+                         : v3Axis;
+    // A zero direction has no orientation: the located axis is used, then
+    // the forward axis (the speed still scales the direction used).
+    if (!(a_rv3Direction.SquaredLength() > 3e-6f))
+        a_rv3Direction = v3Axis.SquaredLength() > 3e-6f ? v3Axis : oCVec3(0.0f, 0.0f, 1.0f);
+}
+
+void oCEntityCpntProjectileAttack::DebugDraw(oIDebugDrawer& a_rDrawer, bool, bool)
+{
+    if (!Settings().m_bDebugDraw)
+        return;
+    oCVec3 v3Position, v3Direction;
+    GetLaunch(v3Position, v3Direction);
+    a_rDrawer.DrawLine(v3Position, v3Position + v3Direction * GetSpeed(), oCColor(1.0f, 0.0f, 0.0f, 1.0f), 0.3f);
+}
+
 oCEntity* oCEntityCpntProjectileAttack::Fire()
 {
     oCEntitySettings* pTemplate = GetProjectileTemplate();
     if (pTemplate == nullptr || m_pEntity == nullptr || m_pEntity->m_pSceneContext == nullptr)
         return nullptr;
     const float fSpeed = GetSpeed();
-    oCMatrix4 m4;
-    m_oLocator.ApplyTransform(m4, true);
-    const oCVec3 v3Position = m4.GetTranslation();
-    const oCVec3 v3Axis = m4.GetRow(2);
-    oCVec3 v3Direction = m_oDirection.IsBound() && m_oDirection.GetSourceOutput() != nullptr
-                             ? m_oDirection.GetValue().AsVec3()
-                             : v3Axis;
-    // A zero direction has no orientation: the located axis is used, then
-    // the forward axis (the speed still scales the direction used).
-    if (!(v3Direction.SquaredLength() > 3e-6f))
-        v3Direction = v3Axis.SquaredLength() > 3e-6f ? v3Axis : oCVec3(0.0f, 0.0f, 1.0f);
+    oCVec3 v3Position, v3Direction;
+    GetLaunch(v3Position, v3Direction);
     oCEntitySpawnData oData;
     oData.m_v3Position = v3Position;
     oCVec3 v3Facing = v3Direction * (1.0f / v3Direction.Length());

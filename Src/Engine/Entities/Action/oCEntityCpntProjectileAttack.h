@@ -82,10 +82,15 @@ public:
     {
     }
 
+    // With the settings' draw switch: a red line from the launch point along
+    // direction x speed.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
     virtual float GetSpeed() const { return m_oSpeed.GetFloat(); }
     virtual oCEntitySettings* GetProjectileTemplate() const;
     // The spawned entity, or null.
     virtual oCEntity* Fire();
+    // The launch point and direction Fire uses.
+    void GetLaunch(oCVec3& a_rv3Position, oCVec3& a_rv3Direction) const;
 
 protected:
     void _ResolveLinks() override;

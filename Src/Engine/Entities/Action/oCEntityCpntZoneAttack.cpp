@@ -2,6 +2,7 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Files/oSClassRenameContext.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
@@ -124,6 +125,15 @@ oCEntityCpntOutput* oCEntityCpntZoneAttack::GetOutput(std::uint32_t a_uId)
     default:
         return oIEntityCpnt::GetOutput(a_uId);
     }
+}
+
+void oCEntityCpntZoneAttack::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB)
+{
+    if (!Settings().m_bDebugDraw && !a_bOptionA && !a_bOptionB)
+        return;
+    for (const oCEntityGpnAttack& r : m_vAttacks)
+        if (r.m_pTraverser != nullptr)
+            r.m_pTraverser->DrawTraversers(a_rDrawer, oCColor(1.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void oCEntityCpntZoneAttack::_ResolveLinks()

@@ -77,6 +77,10 @@ public:
     explicit oCEntityCpntZoneAttack(const oCEntityCpntZoneAttackSettings* a_pSettings) : oIEntityCpnt(a_pSettings) {}
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
+    // With the settings' draw switch or either option: each source's
+    // traverser draws its regions in red. (The per-world debug flag of an
+    // active zone is not consulted.)
+    void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
     void OnStepUpdate(const oSTime& a_rTime) override;
     void Check(bool a_bAtActivation);
     const oCEntityHitList& GetHitList() const { return m_oHitList; }

@@ -354,3 +354,22 @@ TEST(oCEntityCpntGpnProjectileAttackSettings, StoredFormsReadBackAndTheOldNameLo
     EXPECT_TRUE(LoadText(sRenamed, oRenamed));
     EXPECT_TRUE(oRenamed.m_bIgnoreGpnRadius);
 }
+
+TEST(oCEntityCpntGpnProjectileAttack, TheBandIsDrawnOnlyWithTheSettingsSwitch)
+{
+    oSArrow o;
+    o.m_pAttack->m_oGpnCollisionFilter.m_iGpnId = 99;
+    o.m_oScene.SpawnAll("Arrow", oCVec3());
+    o.Fly(oCVec3(4.0f, 0.0f, 0.0f));
+    auto* pAttack = o.m_oScene.Named<oCEntityCpntGpnProjectileAttack>("Arrow", "Attack");
+    oCRecordingDrawer oDrawer;
+    pAttack->DebugDraw(oDrawer, true, true);
+    EXPECT_TRUE(oDrawer.m_vShapes.empty()) << "the options are ignored";
+    const_cast<oCEntityCpntGpnProjectileAttackSettings*>(o.m_pAttack)->m_bDebugDraw = true;
+    pAttack->DebugDraw(oDrawer, false, false);
+    ASSERT_EQ(oDrawer.Kinds(), (std::vector<std::string>{"line", "line", "line", "line"}));
+    // The frame's last slice did not move: the band is degenerate at (4, 0, 0)
+    // and its start edge runs along x, half the width each side.
+    ExpectVec3(oDrawer.m_vShapes[0].m_v3A, oCVec3(3.75f, 0.0f, 0.0f), "start edge");
+    EXPECT_EQ(oDrawer.m_vShapes[0].m_cColor, oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+}
