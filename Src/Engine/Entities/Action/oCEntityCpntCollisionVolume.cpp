@@ -1,6 +1,8 @@
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
 
 #include "Common/Kernel/Containers/oEnumSerialize.h"
+#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
@@ -11,6 +13,7 @@
 #include "Engine/Entities/oCEntitySettings.h"
 #include "Engine/Physics/oCBulletGhostShapeList.h"
 #include "Engine/Physics/oCBulletWorld.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/oIPhysicWorld.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
@@ -477,4 +480,60 @@ void oCEntityCpntCollisionVolume::GetContactsByOwner(oCTVector<oSCollisionVolume
         }
         a_rvOut[uGroup].m_vpContacts.Add(&r);
     }
+}
+
+void oCEntityCpntCollisionVolume::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB)
+{
+    const oCEntityCpntCollisionVolumeSettings& r = Settings();
+    const bool bFlag = IsActive() && oCDebugDrawFlagsMgr::IsFlagEnabled(oIPhysicSceneContext::DebugDrawFlagId);
+    if (!bFlag && !r.m_bDebugDraw && !a_bOptionA && !a_bOptionB)
+        return;
+    oSPhysicDrawParams oOutline, oFill;
+    oMakePhysicGroupDrawParams(r.m_oColliderFilter.m_u16Group, oSPhysicDrawParams(), oOutline, oFill);
+    const oCColor cWire = oOutline.m_cColour;
+    oCMatrix4 m4;
+    m_oLocator.ApplyTransform(m4, true);
+    const oCMatrix4 m4Located = m4;
+    oCVec3 v3Scale;
+    SplitScale(m4, v3Scale);
+    float fRadius = m_oRadius.GetFloat();
+    if (!(fRadius > MinRadius))
+        fRadius = MinRadius;
+    if (r.m_eType == oSCollisionVolumeType::Extent)
+        switch (r.m_oShape.m_iKind)
+        {
+        case oSVolumeShape::Box:
+        {
+            const oCVec3& h = r.m_oShape.m_v3BoxHalfExtents;
+            const oCVec3 v3Half(h.m_fX * v3Scale.m_fX, h.m_fY * v3Scale.m_fY, h.m_fZ * v3Scale.m_fZ);
+            a_rDrawer.DrawPlacedBox(v3Half * -1.0f, v3Half, m4, cWire);
+            break;
+        }
+        case oSVolumeShape::Sphere:
+            a_rDrawer.DrawPlacedSphere(m4, fRadius * v3Scale.m_fX, cWire);
+            break;
+        case oSVolumeShape::Cylinder:
+            a_rDrawer.DrawPlacedCylinder(m4, fRadius * v3Scale.m_fX, r.m_oShape.m_fCylinderHalfHeight * v3Scale.m_fY,
+                                         cWire);
+            break;
+        case oSVolumeShape::Capsule:
+            a_rDrawer.DrawPlacedCapsule(m4, fRadius * v3Scale.m_fX, r.m_oShape.m_fCapsuleHeight * v3Scale.m_fY, cWire);
+            break;
+        default:
+            break;
+        }
+    const oCColor cContact(cWire.m_fR * 0.5f, cWire.m_fG * 0.5f, cWire.m_fB * 0.5f, cWire.m_fA);
+    for (const oSCollisionVolumeContact& c : m_vContacts)
+    {
+        a_rDrawer.DrawSphere(c.m_v3Point, 0.05f, cContact);
+        a_rDrawer.DrawLine(c.m_v3Point, c.m_v3Point + c.m_v3Normal, cContact, 0.3f);
+        a_rDrawer.DrawLine(c.m_v3Point, c.m_v3Point + c.m_v3Penetration, cContact, 0.1f);
+    }
+    if (!a_bOptionA && !a_bOptionB)
+        return;
+    const oCVec3 v3Origin = m4Located.GetTranslation();
+    const oCColor acAxes[] = {oCColor(1.0f, 0.0f, 0.0f, 1.0f), oCColor(0.0f, 1.0f, 0.0f, 1.0f),
+                              oCColor(0.0f, 0.0f, 1.0f, 1.0f)};
+    for (int i = 0; i < 3; ++i)
+        a_rDrawer.DrawLine(v3Origin, v3Origin + m4Located.GetRow(i), acAxes[i], 0.3f);
 }

@@ -161,6 +161,12 @@ public:
     std::int32_t GetPushPriority() const { return m_oPriority.GetInt(); }
     // Places the object on the locator (nothing without one).
     void UpdateTransform();
+    // When active with the "Physic" debug-draw switch on, or with the
+    // settings' switch or either option: the shape (an extent; a shape list
+    // is not drawn) in the located frame in its groups' outline colour,
+    // each contact (a 0.05 sphere, its normal and penetration) in half that
+    // colour, and with an option the located axes.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
     void OnStepUpdate(const oSTime& a_rTime) override;
 
 protected:

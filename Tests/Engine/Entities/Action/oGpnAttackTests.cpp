@@ -1,5 +1,6 @@
 #include "oGpnQueryTestKit.h"
 
+#include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
 #include "Engine/Entities/Action/oCEntityCpntGpnProjectileAttack.h"
 #include "Engine/Entities/Action/oCEntityCpntGpnTargetAttack.h"
 #include "Engine/Entities/Action/oCEntityCpntZoneAttack.h"
@@ -372,4 +373,27 @@ TEST(oCEntityCpntGpnProjectileAttack, TheBandIsDrawnOnlyWithTheSettingsSwitch)
     // and its start edge runs along x, half the width each side.
     ExpectVec3(oDrawer.m_vShapes[0].m_v3A, oCVec3(3.75f, 0.0f, 0.0f), "start edge");
     EXPECT_EQ(oDrawer.m_vShapes[0].m_cColor, oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+}
+
+TEST(oCEntityCpntCollisionVolume, ItsShapeAndAxesAreDrawnWhenAsked)
+{
+    oCBulletWorld oBullet;
+    oSScene oScene(false);
+    oScene.m_oScene.m_pPhysicWorld = &oBullet;
+    oScene.Template("Crate");
+    auto* pSettings = oScene.Add<oCEntityCpntCollisionVolumeSettings>("Crate", "Volume");
+    pSettings->m_bActivatedOnStart = true;
+    pSettings->m_oShape.m_v3BoxHalfExtents = oCVec3(1.0f, 2.0f, 3.0f);
+    oScene.SpawnAll("Crate", oCVec3(5.0f, 0.0f, 0.0f));
+    auto* pVolume = oScene.Named<oCEntityCpntCollisionVolume>("Crate", "Volume");
+    oCRecordingDrawer oDrawer;
+    pVolume->DebugDraw(oDrawer, false, false);
+    EXPECT_TRUE(oDrawer.m_vShapes.empty()) << "nothing asked";
+    pVolume->DebugDraw(oDrawer, true, false);
+    ASSERT_EQ(oDrawer.Kinds(), (std::vector<std::string>{"box", "line", "line", "line"}));
+    ExpectVec3(oDrawer.m_vShapes[0].m_v3A, oCVec3(5.0f, 0.0f, 0.0f), "in the located frame");
+    EXPECT_FLOAT_EQ(oDrawer.m_vShapes[0].m_fSize, 1.0f);
+    oScene.Entity("Crate").Despawn();
+    oScene.m_mEntities.clear();
+    oScene.m_oScene.m_pPhysicWorld = nullptr;
 }
