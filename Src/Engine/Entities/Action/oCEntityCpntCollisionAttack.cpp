@@ -1,0 +1,169 @@
+#include "Engine/Entities/Action/oCEntityCpntCollisionAttack.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
+#include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
+#include "Engine/Entities/oCBasicDamage.h"
+#include "Engine/Entities/oCBasicDamageFeedback.h"
+#include "Engine/Entities/oCEntityCpntBasicDamage.h"
+#include "Engine/World/Scene/oIGameSceneContext.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntCollisionAttackSettings, oCEntityCpntCollisionAttackSettings::ClassId,
+                            oIEntityCpntSettings, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntCollisionAttack, oCEntityCpntCollisionAttack::ClassId, oIEntityCpnt,
+                            oEMetaRoute::Virtual)
+
+void oCEntityCpntCollisionAttackSettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    oSetMetaClassCategory(a_pClass, oGetAttackMetaClassCategory());
+    a_pClass->SetLabel(oSStringRef("Collision Attack"));
+    a_pClass->SetVersion(1, VersionMinor);
+}
+
+oCEntityCpntCollisionAttackSettings::oCEntityCpntCollisionAttackSettings() { SetPickerOwners(); }
+
+void oCEntityCpntCollisionAttackSettings::SetPickerOwners()
+{
+    m_oActivateOnContactCpnt.m_pOwner = this;
+    m_oActivateOnHitCpnt.m_pOwner = this;
+    m_oDamageSettingsCpnt.m_pOwner = this;
+    m_oDamageSettingsCpnt.m_pCpntType = oCEntityCpntBasicDamageSettings::GetStaticMetaClass();
+    m_oDamageSettingsCpnt.m_bMandatory = true;
+    m_oCollisionVolumeCpnt.m_pOwner = this;
+    m_oCollisionVolumeCpnt.m_pCpntType = oCEntityCpntCollisionVolumeSettings::GetStaticMetaClass();
+    m_oCollisionVolumeCpnt.m_bMandatory = true;
+}
+
+bool oCEntityCpntCollisionAttackSettings::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uVersion = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!oIEntityCpntSettings::Serialize(a_rSerializer) ||
+        !a_rSerializer.SerializeObject(&m_oActivateOnContactCpnt, nullptr) ||
+        !a_rSerializer.SerializeObject(&m_oDamageSettingsCpnt, nullptr) ||
+        !a_rSerializer.SerializeObject(&m_oCollisionVolumeCpnt, nullptr))
+        return false;
+    if (uVersion == 0 && !bWriting && !a_rSerializer.SerializeBool(&m_bAutoDeactivate, nullptr))
+        return false;
+    if (uVersion >= 2 && !a_rSerializer.SerializeBool(&m_bStopAtFirstHit, nullptr))
+        return false;
+    return uVersion < 3 || a_rSerializer.SerializeObject(&m_oActivateOnHitCpnt, nullptr);
+}
+
+oIMetaClass* oCEntityCpntCollisionAttackSettings::GetCpntMetaClass() const
+{
+    return oCEntityCpntCollisionAttack::GetStaticMetaClass();
+}
+
+oIEntityCpnt* oCEntityCpntCollisionAttackSettings::CreateCpnt() const { return new oCEntityCpntCollisionAttack(this); }
+
+void oCEntityCpntCollisionAttackSettings::SetOwner(oCEntitySettings* a_pOwner)
+{
+    oIEntityCpntSettings::SetOwner(a_pOwner);
+    SetPickerOwners();
+}
+
+// --- runtime -----------------------------------------------------------------
+
+oCEntityCpntOutput* oCEntityCpntCollisionAttack::GetOutput(std::uint32_t a_uId)
+{
+    switch (a_uId)
+    {
+    case ContactPositionOutputId:
+        return &m_oContactPositionOutput;
+    case ContactNormalOutputId:
+        return &m_oContactNormalOutput;
+    case HitEntityOutputId:
+        return &m_oHitEntityOutput;
+    default:
+        return oIEntityCpnt::GetOutput(a_uId);
+    }
+}
+
+void oCEntityCpntCollisionAttack::_ResolveLinks()
+{
+    const oCEntityCpntCollisionAttackSettings& r = Settings();
+    m_pOnContact = r.m_oActivateOnContactCpnt.Resolve(m_pEntity);
+    m_pDamage = static_cast<oCEntityCpntBasicDamage*>(
+        r.m_oDamageSettingsCpnt.Resolve(m_pEntity, oCEntityCpntBasicDamage::GetStaticMetaClass()));
+    m_pVolume = static_cast<oCEntityCpntCollisionVolume*>(
+        r.m_oCollisionVolumeCpnt.Resolve(m_pEntity, oCEntityCpntCollisionVolume::GetStaticMetaClass()));
+    m_pOnHit = r.m_oActivateOnHitCpnt.Resolve(m_pEntity);
+}
+
+void oCEntityCpntCollisionAttack::_UnresolveLinks()
+{
+    m_pOnContact = m_pOnHit = nullptr;
+    m_pDamage = nullptr;
+    m_pVolume = nullptr;
+    m_oHitList.Clear();
+}
+
+void oCEntityCpntCollisionAttack::_OnActivate()
+{
+    m_oHitList.Clear();
+    m_bDone = false;
+    Check();
+    if (!Settings().m_bAutoDeactivate)
+        _RegisterStepUpdate(StepOrder);
+}
+
+void oCEntityCpntCollisionAttack::_OnDeactivate() { _UnregisterStepUpdate(); }
+
+void oCEntityCpntCollisionAttack::OnStepUpdate(const oSTime&) { Check(); }
+
+void oCEntityCpntCollisionAttack::Check()
+{
+    const bool bStopAtFirst = Settings().m_bStopAtFirstHit;
+    if ((bStopAtFirst && m_bDone) || m_pDamage == nullptr || m_pVolume == nullptr || !m_pVolume->IsActive())
+        return;
+    m_pVolume->RefreshContacts();
+    oCTVector<oSCollisionVolumeContactGroup> vGroups;
+    m_pVolume->GetContactsByOwner(vGroups);
+    oCBasicDamage* pDamage = m_pDamage->CreateDamage();
+    for (const oSCollisionVolumeContactGroup& rGroup : vGroups)
+    {
+        if (rGroup.m_pOwnerType == nullptr || rGroup.m_vpContacts.IsEmpty() ||
+            !oIsKindOfMetaClass(rGroup.m_pOwnerType, oIEntityCpnt::GetStaticMetaClass()))
+            continue;
+        oCEntity* pTarget = static_cast<oIEntityCpnt*>(rGroup.m_pOwner)->GetEntity();
+        if (pTarget == nullptr || m_oHitList.Contains(pTarget))
+            continue;
+        oCBasicDamageFeedback* pFeedback = m_pDamage->CreateFeedback();
+        m_oHitList.Add(pTarget);
+        oCVec3 v3Point(0.0f, 0.0f, 0.0f), v3Normal(0.0f, 0.0f, 0.0f);
+        for (const oSCollisionVolumeContact* p : rGroup.m_vpContacts)
+        {
+            v3Point = v3Point + p->m_v3Point;
+            v3Normal = v3Normal + p->m_v3Normal;
+        }
+        const float fInverse = 1.0f / float(rGroup.m_vpContacts.Count());
+        v3Point = v3Point * fInverse;
+        v3Normal = v3Normal * fInverse;
+        m_oContactPositionOutput.PublishVec3(v3Point);
+        m_oContactNormalOutput.PublishVec3(v3Normal);
+        oRequestEntityCpntActivate(m_pOnContact);
+        oSEntityHit oHit;
+        oHit.m_pDamage = pDamage;
+        oHit.m_pFeedback = pFeedback;
+        oHit.m_pAttacker = this;
+        oHit.m_v3Position = v3Point;
+        oHit.m_v3Normal = v3Normal;
+        m_pVolume->GetLocator().ApplyTransform(oHit.m_m4AttackerTransform, true);
+        pTarget->EmitHit(oHit);
+        oCEntityValueUnion oEntityValue;
+        oEntityValue.SetObjectPointer(pTarget, pTarget->GetMetaClass());
+        m_oHitEntityOutput.Publish(oEntityValue);
+        m_pDamage->OnHitFeedback(pTarget, oHit);
+        const bool bHit = pFeedback != nullptr && pFeedback->m_bHit;
+        if (bHit)
+            oRequestEntityCpntActivate(m_pOnHit);
+        m_pDamage->DestroyFeedback(pFeedback);
+        if (bStopAtFirst && bHit)
+        {
+            m_bDone = true;
+            break;
+        }
+    }
+    m_pDamage->DestroyDamage(pDamage);
+}
