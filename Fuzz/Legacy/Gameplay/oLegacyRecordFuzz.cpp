@@ -297,7 +297,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // the picture bloc
                                          {8, 22},
                                          // the mobile siege tower
-                                         {2, 176}};
+                                         {2, 176},
+                                         // the archer
+                                         {2, 95}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
