@@ -196,11 +196,6 @@ bool CKHkRomanArcher::HeroInShootingRange() const
     return Within(m_v3Position, vHero, pCpnt->m_fShootingRange) && !Within(m_v3Position, vHero, pCpnt->m_fMinimumRange);
 }
 
-bool CKHkRomanArcher::Attacking() const
-{
-    return GetPhase() != 0 || m_u8AnimRequest == AnimDraw;
-}
-
 void CKHkRomanArcher::Steer(const KV3d& a_rPlace, const KV3d& a_rFacing)
 {
     if (!m_pCpnt)

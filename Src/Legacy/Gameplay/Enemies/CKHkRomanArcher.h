@@ -128,7 +128,6 @@ protected:
     KV3d HeroPosition() const;
     static bool Within(const KV3d& a_rA, const KV3d& a_rB, float a_fDistance);
     bool AtPost() const { return Within(m_v3Position, m_oSquadSlot.m_v3Place, 0.2f); }
-    bool Attacking() const;
     void Steer(const KV3d& a_rPlace, const KV3d& a_rFacing);
     // Back to the post (facing the post facing, or the hero).
     void StandDown(bool a_bFaceHero);
