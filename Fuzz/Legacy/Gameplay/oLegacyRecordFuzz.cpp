@@ -300,7 +300,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // the mobile siege tower
                                          {2, 176},
                                          // the path-finding and lightning blocs
-                                         {8, 4},   {8, 27}};
+                                         {8, 4},   {8, 27},
+                                         // the archer
+                                         {2, 95}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

@@ -111,6 +111,10 @@ struct KLegacyGameLayer
     // shown.
     void (*m_pfnCinematicPictureColour)(float a_fRed, float a_fGreen, float a_fBlue, float a_fAlpha) = nullptr;
     void (*m_pfnCinematicPictureShown)(bool a_bShown) = nullptr;
+    // An activation request for the effect component of the engine entity
+    // that mirrors a legacy object (a_pEntityCpnt, the object's mirror
+    // component): a soldier's strike starts its effect.
+    void (*m_pfnActivateEntityEffect)(void* a_pEntityCpnt) = nullptr;
 };
 
 // The one table.

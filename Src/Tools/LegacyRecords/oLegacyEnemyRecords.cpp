@@ -80,6 +80,21 @@ std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& 
     return o.Take();
 }
 
+std::vector<std::uint8_t> oLegacyRomanArcherData(const oSLegacyRomanArcherRecord& a_rArcher)
+{
+    oCLegacyRecordBuilder o;
+    const oSLegacyRomanArcherRecord& a = a_rArcher;
+    o.Bytes(oLegacySquadSeizablePrefix(a.m_oEnemy, a.m_oSeizable));
+    o.U32(a.m_uArrowNode).U32(a.m_uBowPiece);
+    EnemyAttach(o, a.m_oBowAttach);
+    EnemyAttach(o, a.m_oSecondAttach);
+    for (std::uint32_t u : a.m_auChargeFx)
+        o.U32(u);
+    o.U32(a.m_uSoldierAnims).U32(a.m_uBowAnims).U8(a.m_uBowAnimCurrent).U8(a.m_uBowAnimRequest);
+    o.U32(a.m_uArrowKind).U32(a.m_uSoundList);
+    return o.Take();
+}
+
 namespace
 {
 // The enemy, squad and turtle parts every formation begins with.
@@ -216,6 +231,15 @@ std::vector<std::uint8_t> oLegacyTurtleCpntData(const oSLegacyEnemyCpntRecord& a
     for (const auto& r : c.m_vPatterns)
         o.U32(r.first).U16(r.second);
     o.U16(c.m_uTurtleSoldiers).F32(c.m_fWarningTime).F32(c.m_fMorphTime).U8(c.m_uPowerUpDamage);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyRomanArcherCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacySeizableEnemyCpntData(a_rCpnt, true));
+    EnemyFloats(o, a_rCpnt.m_afArcher.data(), 7);
+    o.U8(a_rCpnt.m_uArcherShots).F32(a_rCpnt.m_fArcherInterval);
     return o.Take();
 }
 

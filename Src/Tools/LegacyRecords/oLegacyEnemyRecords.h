@@ -7,7 +7,7 @@
 #include <vector>
 
 // Records of the enemies (kind 0): the basic enemy (2, 93) and its leader
-// (2, 148), the turtle formations (2, 90, 110, 124, 125), the enemy life
+// (2, 148), the archer (2, 95), the turtle formations (2, 90, 110, 124, 125), the enemy life
 // (3, 93) and the
 // tuning components (6, 6 to 11, 17, 28 to 31). Values the sample does not
 // tune are written as 0.
@@ -79,6 +79,28 @@ std::vector<std::uint8_t> oLegacySquadSeizablePrefix(const oSLegacyEnemyRecord& 
 // after it.
 std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& a_rEnemy,
                                                 bool a_bLeader = false);
+
+// The archer (2, 95): the squad seizable prefix, then the arrow node, the
+// bow piece, the bow and the second attach points, the four charge
+// effects, the soldier and bow animation lists, the current and requested
+// bow animation, the arrow kind and the sound list.
+struct oSLegacyRomanArcherRecord
+{
+    oSLegacyEnemyRecord m_oEnemy;
+    oSLegacySeizableRecord m_oSeizable;
+    std::uint32_t m_uArrowNode = oLegacyNoRef;
+    std::uint32_t m_uBowPiece = oLegacyNoRef;
+    oSLegacyAttachPoint m_oBowAttach;
+    oSLegacyAttachPoint m_oSecondAttach;
+    std::array<std::uint32_t, 4> m_auChargeFx = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::uint32_t m_uSoldierAnims = oLegacyNoRef;
+    std::uint32_t m_uBowAnims = oLegacyNoRef;
+    std::uint8_t m_uBowAnimCurrent = 0;
+    std::uint8_t m_uBowAnimRequest = 0;
+    std::uint32_t m_uArrowKind = oLegacyNoRef;
+    std::uint32_t m_uSoundList = oLegacyNoRef;
+};
+std::vector<std::uint8_t> oLegacyRomanArcherData(const oSLegacyRomanArcherRecord& a_rArcher);
 
 struct oSLegacyPyramidalTurtleRecord
 {
@@ -184,6 +206,11 @@ struct oSLegacyEnemyCpntRecord
     float m_fWarningTime = 0.0f;
     float m_fMorphTime = 0.0f;
     std::uint8_t m_uPowerUpDamage = 2;
+    // The archer part: aim height, arrow speed, aim time, shooting range,
+    // turn speed, minimum range, wait time, shots per series, shot interval.
+    std::array<float, 7> m_afArcher = {};
+    std::uint8_t m_uArcherShots = 0;
+    float m_fArcherInterval = 0.0f;
 };
 // The enemy part of every component; the seizable enemies' whole record
 // (with the alert radius for squad members); the basic enemy's whole
@@ -192,6 +219,9 @@ std::vector<std::uint8_t> oLegacyEnemyCpntData(const oSLegacyEnemyCpntRecord& a_
 std::vector<std::uint8_t> oLegacySeizableEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt, bool a_bSquad);
 std::vector<std::uint8_t> oLegacyBasicEnemyCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt);
 std::vector<std::uint8_t> oLegacyTurtleCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt);
+// The archer's whole record (the squad seizable one with its alert radius,
+// then the archer part).
+std::vector<std::uint8_t> oLegacyRomanArcherCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt);
 
 // The squads' records (kind 0): the squad (4, 24) and the squad of enemies
 // (4, 26, the squad's record and the two radii), after the group record;

@@ -27,6 +27,7 @@
 #include "Tools/LegacyRecords/oLegacySampleClueMan.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 #include "Tools/LegacyRecords/oLegacySampleEnemies.h"
+#include "Tools/LegacyRecords/oLegacySampleFormation.h"
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
 #include "Tools/LegacyRecords/oLegacySampleFire.h"
@@ -280,6 +281,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleCinematics(vLevel, vLevelLoc);
     oLegacyAddSampleShop(vLevel);
     oLegacyAddSampleCheckpoints(vLevel);
+    oLegacyAddSampleFormation(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

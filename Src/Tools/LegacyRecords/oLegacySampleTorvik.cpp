@@ -63,6 +63,10 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = oBuildLegacySampleGame();
     oSLegacyTorvikManagerGame oGame;
     oGame.m_iNextLevel = 0;
+    // The gauge: a drain factor of 1, a divisor of 10 and the costs of
+    // moves 0-6.
+    oGame.m_auHeroPowers[1] = 0x3F800000u;
+    oGame.m_auBytes3 = {10, 5, 10, 15, 20, 10, 10, 10};
     for (auto& rFile : vFiles)
         if (rFile.first == "GAME.KWN")
             rFile.second = oBuildLegacyGameFile(51, {{12, 51, oLegacyTorvikManagerGameData(oGame)},

@@ -9,7 +9,8 @@
 
 // The sample game run by this game's manager (12, 51): the files of
 // oBuildLegacySampleGame with GAME.KWN naming class 51 (its game record
-// starts at level 0, the front end) and the front end's level
+// starts at level 0, the front end, and holds the gauge's drain factor 1,
+// divisor 10 and move costs 5, 10, 15, 20, 10, 10, 10) and the front end's level
 // LVL000\LVL00.KWN with its localisation file LVL000\00LLOC00.KWN. The
 // front end holds the level with one sector, the core manager and the group
 // root, the 2D layer of oLegacyAddSampleUi2d (its menu "SampleMenu" is menu

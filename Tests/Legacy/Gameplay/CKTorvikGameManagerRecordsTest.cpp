@@ -6,6 +6,7 @@
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Core/KLegacyTestObjects.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Graphics/GfxTestEngine.h"
@@ -557,4 +558,36 @@ TEST_F(CKTorvikGameManagerRecordsTest, TheDisplayRecordsHoldACountOnTheirResourc
     EXPECT_EQ(1, pTexture->m_iRefCount);
     EXPECT_EQ(nullptr, m_pManager->m_DisplayA.m_pResource);
     GfxTextureDestroy(pTexture);
+}
+
+// The gauge's part of the game record, in its stored order: a word, the
+// drain factor (float), then eight bytes: the cost divisor and the seven
+// move costs. A record whose moves cost something over a divisor of 0
+// loads and says that they drain nothing.
+TEST_F(CKTorvikGameManagerRecordsTest, TheGameRecordHoldsTheGaugeCostsAndWarnsOfADivisorOfZero)
+{
+    oSLegacyTorvikManagerGame oGame = TorvikGame();
+    oGame.m_auHeroPowers = {7, 0x40200000u}; // 2.5
+    oGame.m_auBytes3 = {4, 10, 20, 30, 40, 50, 60, 70};
+    ASSERT_EQ(1, LoadRecord(oLegacyTorvikManagerGameData(oGame), 1));
+    EXPECT_EQ(2.5f, m_pManager->GetGaugeDrainFactor());
+    EXPECT_EQ(4, m_pManager->GetGaugeDivisor());
+    for (int i = 0; i < CKTorvikGameManager::GaugeMoveCount; ++i)
+        EXPECT_EQ(10 * (i + 1), m_pManager->GetMoveCost(i)) << i;
+    EXPECT_EQ(0, m_pManager->GetMoveCost(7));
+    EXPECT_EQ(0, m_pManager->GetMoveCost(-1));
+    const struct
+    {
+        std::uint8_t m_uDivisor;
+        std::uint8_t m_uCost;
+        bool m_bWarns;
+    } aCases[] = {{4, 10, false}, {0, 0, false}, {0, 10, true}};
+    for (const auto& r : aCases)
+    {
+        KFrameworkReport(m_pManager.get(), "before");
+        oGame.m_auBytes3 = {r.m_uDivisor, 0, 0, 0, 0, 0, 0, r.m_uCost};
+        ASSERT_EQ(1, LoadRecord(oLegacyTorvikManagerGameData(oGame), 1)) << int(r.m_uDivisor);
+        EXPECT_EQ(r.m_bWarns, KFrameworkLastError().find("divisor is 0") != std::string::npos)
+            << int(r.m_uDivisor) << " " << int(r.m_uCost);
+    }
 }

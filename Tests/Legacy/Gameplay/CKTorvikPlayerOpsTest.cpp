@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -313,4 +314,102 @@ TEST_F(CKTorvikPlayerOpsTest, AComboHitCountsByTheDifficultyStepDuringThePowerUp
         EXPECT_EQ(r.m_bRefill, (m_oManager.m_u8StateFlags & CKTorvikGameManager::StatePowerRefill) != 0);
     }
     KGetEnemyGameLayer().m_pfnDifficulty = nullptr;
+}
+
+namespace
+{
+int s_iGaugeDifficulty = 1;
+} // namespace
+
+// The gauge drain: costs from the game record (drain factor 2, divisor 4,
+// move costs 0, 10, 20, 40, 4, 8, 12), the difficulty's factor from the
+// enemies' table; the gauge is the display's power time left while the
+// progress word holds bit 14.
+TEST_F(CKTorvikPlayerOpsTest, MovesMarkTheirBitAndDrainTheGaugeByDifficultyUntilItRunsOut)
+{
+    KEnemyGameLayer& rLayer = KGetEnemyGameLayer();
+    const KEnemyGameLayer oKept = rLayer;
+    rLayer.m_pfnDifficulty = [] { return s_iGaugeDifficulty; };
+    rLayer.m_afGaugeDrain[0] = 0.5f;
+    rLayer.m_afGaugeDrain[1] = 1.0f;
+    rLayer.m_afGaugeDrain[2] = 1.5f;
+    rLayer.m_afGaugeDrain[3] = 2.0f;
+    m_oManager.m_au32HeroPowers[1] = std::bit_cast<std::uint32_t>(2.0f);
+    const std::uint8_t auBytes[8] = {4, 0, 10, 20, 40, 4, 8, 12};
+    std::copy(std::begin(auBytes), std::end(auBytes), m_oManager.m_au8GameBytes);
+    const std::uint32_t uActive = CKTorvikGameManager::GaugeActiveBit;
+    const auto fnStart = [&](float a_fGauge) {
+        Player().m_uProgressB = uActive;
+        m_oManager.m_oDisplay.m_fPowerTimeLeft = a_fGauge;
+        m_oManager.m_oDisplay.m_u32PowerCounter = 7;
+        m_oManager.m_u32HitCount = 5;
+        m_oManager.m_u8StateFlags = 0;
+    };
+
+    // Move 1 (cost 10) x the difficulty's factor x 2 / 4; difficulty 1 and
+    // any outside 0-3 take the medium factor.
+    const struct
+    {
+        int m_iDifficulty;
+        float m_fLeft;
+    } aDifficulties[] = {{0, 97.5f}, {1, 95.0f}, {2, 92.5f}, {3, 90.0f}, {5, 95.0f}, {-1, 95.0f}};
+    for (const auto& r : aDifficulties)
+    {
+        s_iGaugeDifficulty = r.m_iDifficulty;
+        fnStart(100.0f);
+        m_oManager.SpendGauge(1);
+        EXPECT_EQ(r.m_fLeft, m_oManager.m_oDisplay.m_fPowerTimeLeft) << r.m_iDifficulty;
+        EXPECT_NE(0, m_oManager.m_u8StateFlags & CKTorvikGameManager::StatePowerRetime) << r.m_iDifficulty;
+        EXPECT_EQ(uActive, Player().m_uProgressB) << r.m_iDifficulty;
+    }
+
+    // Gauge 10 against a cost of 10 (move 2 at difficulty 1): 0 left and
+    // still active; a move of cost 0 keeps it; the next costly move ends it.
+    s_iGaugeDifficulty = 1;
+    fnStart(10.0f);
+    m_oManager.SpendGauge(2);
+    EXPECT_EQ(0.0f, m_oManager.m_oDisplay.m_fPowerTimeLeft);
+    EXPECT_EQ(uActive, Player().m_uProgressB & uActive);
+    m_oManager.SpendGauge(0);
+    EXPECT_EQ(uActive, Player().m_uProgressB & uActive);
+    m_oManager.m_u8StateFlags = 0;
+    m_oManager.UseMove(4);
+    EXPECT_EQ(0.0f, m_oManager.m_oDisplay.m_fPowerTimeLeft);
+    EXPECT_EQ(0u, Player().m_uProgressB & uActive);
+    EXPECT_EQ(1u << 11, Player().m_uProgressB);
+    EXPECT_NE(0, m_oManager.m_u8StateFlags & CKTorvikGameManager::StatePowerRetime);
+    EXPECT_EQ(0u, m_oManager.m_oDisplay.m_u32PowerCounter);
+    EXPECT_EQ(0u, m_oManager.m_u32HitCount);
+
+    // Inactive: UseMove(3) sets bit 10 and costs nothing.
+    fnStart(50.0f);
+    Player().m_uProgressB = 0;
+    m_oManager.UseMove(3);
+    EXPECT_EQ(1u << 10, Player().m_uProgressB);
+    EXPECT_EQ(50.0f, m_oManager.m_oDisplay.m_fPowerTimeLeft);
+    EXPECT_EQ(0, m_oManager.m_u8StateFlags);
+
+    // Move 6's cost is the last game byte; a move past 6 marks nothing (its
+    // bit would be the gauge's own) and costs nothing; a divisor of 0 and a
+    // drain factor that is not a number drain nothing.
+    fnStart(50.0f);
+    m_oManager.SpendGauge(6);
+    EXPECT_EQ(44.0f, m_oManager.m_oDisplay.m_fPowerTimeLeft);
+    Player().m_uProgressB = 0;
+    m_oManager.UseMove(7);
+    EXPECT_EQ(0u, Player().m_uProgressB);
+    fnStart(50.0f);
+    m_oManager.UseMove(7);
+    EXPECT_EQ(uActive, Player().m_uProgressB);
+    EXPECT_EQ(50.0f, m_oManager.m_oDisplay.m_fPowerTimeLeft);
+    m_oManager.m_au8GameBytes[0] = 0;
+    m_oManager.SpendGauge(3);
+    EXPECT_EQ(50.0f, m_oManager.m_oDisplay.m_fPowerTimeLeft);
+    EXPECT_EQ(uActive, Player().m_uProgressB);
+    m_oManager.m_au8GameBytes[0] = 4;
+    m_oManager.m_au32HeroPowers[1] = 0x7FC00000u;
+    m_oManager.SpendGauge(3);
+    EXPECT_EQ(50.0f, m_oManager.m_oDisplay.m_fPowerTimeLeft);
+    EXPECT_EQ(uActive, Player().m_uProgressB);
+    rLayer = oKept;
 }

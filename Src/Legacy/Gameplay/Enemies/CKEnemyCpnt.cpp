@@ -428,8 +428,8 @@ int CKRomanArcherCpnt::Load(IKFile* a_pFile, int a_iKind)
     KCpntReader r(a_pFile);
     if (!r.Holds(RecordSize))
         return 0;
-    r(m_fArcherA)(m_uArcherShot)(
-        m_fArcherVolleyTime)(m_fArcherRange)(m_fArcherB)(m_fArcherInnerRange)(m_fArcherAimTime)(m_u8Archer)(m_fArcherVolleyStep);
+    r(m_fAimHeight)(m_fArrowSpeed)(m_fAimTime)(m_fShootingRange)(m_fTurnSpeed)(m_fMinimumRange)(m_fWaitTime)(
+        m_u8ShotsPerSeries)(m_fShotInterval);
     return r.Ok() ? 1 : 0;
 }
 

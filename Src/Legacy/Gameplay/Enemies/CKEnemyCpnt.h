@@ -285,7 +285,13 @@ public:
 };
 
 // The archer's tuning (6, 17; class word 1094). Record after the squad
-// seizable one, 33 bytes.
+// seizable one (whose last field, the alert radius, the archer's record
+// carries itself), 33 bytes: the aim height (added to the hero's height
+// when aiming), the arrow speed, the aim time (seconds before the first
+// arrow), the shooting range, the turn speed (radians a second), the
+// minimum range (no shooting within it), the waiting guard's wait time,
+// the single arrows of a series (byte) and the seconds between them. The
+// volley mode is bit 7 of the kind bits.
 class CKRomanArcherCpnt : public CKSquadSeizableEnemyCpnt
 {
 public:
@@ -300,15 +306,15 @@ public:
     int GetClassId() const override { return ClassId; }
     int Load(IKFile* a_pFile, int a_iKind) override;
 
-    float m_fArcherA = 0.0f;
-    std::uint32_t m_uArcherShot = 0;
-    float m_fArcherVolleyTime = 0.0f;
-    float m_fArcherRange = 0.0f;
-    float m_fArcherInnerRange = 0.0f;
-    float m_fArcherB = 0.0f;
-    float m_fArcherAimTime = 0.0f;
-    std::uint8_t m_u8Archer = 0;
-    float m_fArcherVolleyStep = 0.0f;
+    float m_fAimHeight = 0.0f;
+    float m_fArrowSpeed = 0.0f;
+    float m_fAimTime = 0.0f;
+    float m_fShootingRange = 0.0f;
+    float m_fTurnSpeed = 0.0f;
+    float m_fMinimumRange = 0.0f;
+    float m_fWaitTime = 0.0f;
+    std::uint8_t m_u8ShotsPerSeries = 0;
+    float m_fShotInterval = 0.0f;
 };
 
 // One step of a formation's shield pattern: its duration (a float, in

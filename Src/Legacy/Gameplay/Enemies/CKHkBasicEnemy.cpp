@@ -3,6 +3,7 @@
 #include "Common/Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
@@ -426,6 +427,8 @@ void CKHkBasicEnemy::RunAttack()
         SetVolume(true);
         if (m_pEntityCpnt && rLayer.m_pfnStrike)
             rLayer.m_pfnStrike(m_pEntityCpnt);
+        if (m_pEntityCpnt && KGetLegacyGameLayer().m_pfnActivateEntityEffect)
+            KGetLegacyGameLayer().m_pfnActivateEntityEffect(m_pEntityCpnt);
     }
     m_fAttackClock = 0.0f;
     if (m_u8AnimCurrent == AnimStrike && AnimEndsThisFrame())

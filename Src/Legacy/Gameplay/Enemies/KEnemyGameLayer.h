@@ -40,6 +40,8 @@ struct KEnemyGameLayer
     // by difficulty.
     bool (*m_pfnGuardsAtDifficulty)(std::int32_t a_iEnemyIndex) = nullptr;
     float m_afStunFactor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // The factor of the gauge a hero's move drains, by difficulty.
+    float m_afGaugeDrain[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     // The score tally: while active a beaten enemy's reward adds to both
     // totals.
     std::uint8_t m_u8ScoreActive = 0;

@@ -30,6 +30,8 @@
 #include "Legacy/Services/Sound/CKSoundManager.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -727,6 +729,57 @@ void CKTorvikGameManager::CountComboHit()
     m_oDisplay.m_u32PowerCounter += uStep;
     if (m_u32HitCount >= m_u32BestHitCount)
         m_u32BestHitCount = m_u32HitCount;
+}
+
+float CKTorvikGameManager::GetGaugeDrainFactor() const
+{
+    return std::bit_cast<float>(m_au32HeroPowers[1]);
+}
+
+std::uint8_t CKTorvikGameManager::GetMoveCost(int a_iMove) const
+{
+    if (a_iMove < 0 || a_iMove >= GaugeMoveCount)
+        return 0;
+    return m_au8GameBytes[1 + a_iMove];
+}
+
+void CKTorvikGameManager::MarkMoveUsed(std::uint8_t a_u8Move)
+{
+    if (a_u8Move < GaugeMoveCount)
+        RaiseFightFlag(a_u8Move);
+}
+
+void CKTorvikGameManager::UseMove(std::uint8_t a_u8Move)
+{
+    MarkMoveUsed(a_u8Move);
+    SpendGauge(a_u8Move);
+}
+
+void CKTorvikGameManager::SpendGauge(std::uint8_t a_u8Move)
+{
+    CKTorvikPlayer* pPlayer = GetCurrentPlayer();
+    if (!pPlayer || !(pPlayer->m_uProgressB & GaugeActiveBit) || a_u8Move >= GaugeMoveCount)
+        return;
+    // A divisor of 0 would make every cost infinite (or not a number) and
+    // end the gauge at the first move.
+    const std::uint8_t u8Divisor = GetGaugeDivisor();
+    if (u8Divisor == 0)
+        return;
+    const float fDifficulty = KGetEnemyGameLayer().m_afGaugeDrain[KEnemyDifficultyIndex()];
+    const float fCost = float(GetMoveCost(a_u8Move)) * fDifficulty * GetGaugeDrainFactor() / float(u8Divisor);
+    if (!std::isfinite(fCost))
+        return;
+    const float fRemaining = m_oDisplay.m_fPowerTimeLeft - fCost;
+    m_u8StateFlags |= StatePowerRetime;
+    if (fRemaining >= 0.0f)
+    {
+        m_oDisplay.m_fPowerTimeLeft = fRemaining;
+        return;
+    }
+    m_oDisplay.m_fPowerTimeLeft = 0.0f;
+    m_oDisplay.m_u32PowerCounter = 0;
+    m_u32HitCount = 0;
+    pPlayer->m_uProgressB &= ~GaugeActiveBit;
 }
 
 KV3d CKTorvikGameManager::GetRespawnPoint() const

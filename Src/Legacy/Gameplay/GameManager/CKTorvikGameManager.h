@@ -310,6 +310,28 @@ public:
     // duration over the full threshold, at most to the duration (a full
     // threshold of 0 fills it at once).
     void CountComboHit();
+    // The gauge drain of the heroes' moves (0-6). The game record holds the
+    // drain factor (the second hero power word, a float), the cost divisor
+    // (game byte 0) and the seven move costs (game bytes 1-7). The gauge is
+    // the display's power time left; it is active while the player
+    // record's progress word holds bit 14.
+    static constexpr int GaugeMoveCount = 7;
+    static constexpr std::uint32_t GaugeActiveBit = 1u << 14;
+    float GetGaugeDrainFactor() const;
+    std::uint8_t GetGaugeDivisor() const { return m_au8GameBytes[0]; }
+    // Move n's cost (0 past move 6).
+    std::uint8_t GetMoveCost(int a_iMove) const;
+    // Bit n + 7 of the progress word (moves past 6 mark nothing).
+    void MarkMoveUsed(std::uint8_t a_u8Move);
+    // MarkMoveUsed, then SpendGauge.
+    void UseMove(std::uint8_t a_u8Move);
+    // While the gauge is active: cost x the difficulty's drain factor
+    // (KEnemyGameLayer) x the drain factor / the divisor comes off the
+    // gauge and the retime bit is raised; a cost past what is left empties
+    // the gauge, the power counter and the hit count, and ends the gauge.
+    // A divisor of 0, a cost that is not a finite number and a move past 6
+    // drain nothing.
+    void SpendGauge(std::uint8_t a_u8Move);
     int GetChapterProgress(int a_iChapter) const;
     void SetChapterProgress(int a_iChapter, int a_iValue);
     void SetChapterLaurel(int a_iChapter);

@@ -8,6 +8,7 @@
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
@@ -386,6 +387,13 @@ int CKTorvikGameManager::Load(IKFile* a_pFile, int a_iKind)
         std::memcpy(m_au32HeroPowers, auPowers, sizeof auPowers);
         std::memcpy(m_au8GameBytes, auBytes, sizeof auBytes);
         std::memcpy(m_au8HeroBytes, auHeroes, sizeof auHeroes);
+        // Costs over a divisor of 0 would empty the gauge at the first move:
+        // such moves drain nothing (SpendGauge), and the record says so.
+        bool bCosts = false;
+        for (int i = 0; i < GaugeMoveCount; ++i)
+            bCosts = bCosts || GetMoveCost(i) != 0;
+        if (bCosts && GetGaugeDivisor() == 0)
+            KFrameworkReport(this, "the gauge's cost divisor is 0: moves drain nothing");
         m_u8GameByte5 = uByte5;
         m_u32Mode = auBits[0] ? m_u32Mode | TorvikModeBit8 : m_u32Mode & ~TorvikModeBit8;
         SetGameFlag(FlagChapterSelectRun, auBits[1] != 0);

@@ -54,10 +54,15 @@ void StatesShake(float a_fAmplitude)
         pCamera->RequestShake(a_fAmplitude, 0.0f, 1, 0.5f, 20.0f);
 }
 
+// A special move starts: marked in the player record, and paid for from an
+// active gauge.
 void StatesRaiseFightFlag(int a_iMove)
 {
     if (auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager()))
+    {
         pManager->RaiseFightFlag(a_iMove);
+        pManager->SpendGauge(std::uint8_t(a_iMove));
+    }
 }
 } // namespace
 

@@ -273,7 +273,10 @@ int IKHkTrio::RunTrackerState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
             if (pDog)
                 pDog->m_u8BiteCount = bMove ? std::uint8_t(std::min<std::uint32_t>(pDog->m_u32BitePreset, 255u)) : 1;
             if (bMove)
+            {
                 pManager->RaiseFightFlag(5);
+                pManager->SpendGauge(5);
+            }
             m_u32Action |= FollowBit(7);
         }
         else if (bUpdate)

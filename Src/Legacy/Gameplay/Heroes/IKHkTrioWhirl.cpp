@@ -332,7 +332,10 @@ int IKHkTrio::RunWhirlState(bool a_bJoint, int a_iPhase)
         SetFightPhase(34);
         if (GetControlMode() == 0 && !IsFollower())
             if (auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager()))
+            {
                 pManager->RaiseFightFlag(2);
+                pManager->SpendGauge(2);
+            }
         WhirlStart(a_bJoint);
         return 0;
     }
@@ -405,7 +408,7 @@ int IKHkTrio::RunWhirlState(bool a_bJoint, int a_iPhase)
             {
                 if (GetControlMode() == 0)
                     if (auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager()))
-                        pManager->RaiseFightFlag(3);
+                        pManager->UseMove(3);
                 SetFightPhase(37);
             }
             return uState;

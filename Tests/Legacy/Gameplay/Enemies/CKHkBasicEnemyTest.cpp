@@ -4,6 +4,7 @@
 #include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
@@ -239,4 +240,71 @@ TEST_F(KBasicEnemyTest, ALeaderGivesOrdersOnlyFromItsGuardStates)
     m_oLeader.OnOrderState(KStateTable::PhaseUpdate, 11);
     EXPECT_EQ(CKHkBasicEnemyLeader::NoOrder, m_oLeader.m_u8Order);
     EXPECT_EQ(0, m_oLeader.ChooseState());
+}
+
+// The post guard attacks only from its post: 0.2 from it counts as there,
+// 0.21 walks back first; guard orders 1, 2, 6 and 7 guard as order 0.
+TEST_F(KBasicEnemyTest, ThePostGuardAttacksWithinAFifthOfItsPostAndOtherOrdersGuardAsOrderZero)
+{
+    const struct
+    {
+        float m_fFromPost;
+        std::uint32_t m_uOrder;
+        bool m_bCharges;
+    } aCases[] = {{0.2f, 0, true}, {0.21f, 0, false}, {0.0f, 1, true}, {0.0f, 2, true},
+                  {0.0f, 6, true}, {0.0f, 7, true},   {0.21f, 6, false}};
+    for (const auto& r : aCases)
+    {
+        KGetEnemyGameLayer().m_i32Attackers = 0;
+        m_oEnemy.m_bAttackToken = 0;
+        m_oEnemy.m_u8AnimRequest = 0;
+        m_oEnemy.m_fAttackClock = 0.0f;
+        m_oEnemy.m_uSquadWord = r.m_uOrder;
+        m_oEnemy.m_oSquadSlot.m_v3Place = {0.0f, 0.0f, 0.0f};
+        m_oEnemy.m_v3Position = {0.0f, 0.0f, -r.m_fFromPost};
+        KTrioPlaceLeader(m_oHeroes, {1.0f, 0.0f, 0.0f});
+        Step(m_oEnemy);
+        EXPECT_EQ(0, m_oEnemy.GetState()) << r.m_fFromPost << " " << r.m_uOrder;
+        EXPECT_EQ(r.m_bCharges, m_oEnemy.m_u8AnimRequest == CKHkBasicEnemy::AnimCharge)
+            << r.m_fFromPost << " " << r.m_uOrder;
+    }
+}
+
+namespace
+{
+std::vector<void*> s_vEffectsActivated;
+} // namespace
+
+// A strike's first frame asks the game layer once to activate the effect of
+// the soldier's engine mirror; a soldier without a mirror asks nothing.
+TEST_F(KBasicEnemyTest, TheStrikeActivatesTheMirrorsEffectOnceOnItsFirstFrame)
+{
+    s_vEffectsActivated.clear();
+    KGetLegacyGameLayer().m_pfnActivateEntityEffect = [](void* a_p) { s_vEffectsActivated.push_back(a_p); };
+    int iMirror = 0;
+    for (void* pMirror : {static_cast<void*>(&iMirror), static_cast<void*>(nullptr)})
+    {
+        s_vEffectsActivated.clear();
+        m_oEnemy.m_pEntityCpnt = pMirror;
+        m_oEnemy.m_u8AnimRequest = 0;
+        m_oEnemy.m_fAttackClock = 0.0f;
+        m_oEnemy.m_v3Position = {};
+        m_oEnemy.m_oSquadSlot.m_v3Place = {};
+        KTrioPlaceLeader(m_oHeroes, {1.0f, 0.0f, 0.0f});
+        // Up to the end of the first strike (its animation plays out at
+        // once without a node): one request.
+        int iStrikeFrames = 0;
+        for (int i = 0; i < 80; ++i)
+        {
+            Step(m_oEnemy, 0.05f);
+            const bool bStriking = m_oEnemy.m_u8AnimRequest == CKHkBasicEnemy::AnimStrike;
+            iStrikeFrames += bStriking;
+            if (iStrikeFrames > 0 && !bStriking)
+                break;
+        }
+        EXPECT_EQ(1, iStrikeFrames);
+        EXPECT_EQ(pMirror ? std::vector<void*>{pMirror} : std::vector<void*>{}, s_vEffectsActivated);
+    }
+    m_oEnemy.m_pEntityCpnt = nullptr;
+    KGetLegacyGameLayer().m_pfnActivateEntityEffect = nullptr;
 }
