@@ -15,6 +15,7 @@
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
