@@ -297,7 +297,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // the picture bloc
                                          {8, 22},
                                          // the mobile siege tower
-                                         {2, 176}};
+                                         {2, 176},
+                                         // the boss machine and its life
+                                         {2, 177}, {3, 118}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -766,6 +768,7 @@ void FuzzRun(IKSerializable* a_pObject)
     FuzzRunMeca(a_pObject);
     KFuzzRunProjectiles(a_pObject);
     KFuzzRunCatapult(a_pObject);
+    KFuzzRunBoss(a_pObject);
     FuzzRunMovers(a_pObject);
     FuzzRunBonus(a_pObject);
     if (auto* pHook = dynamic_cast<IKHook*>(a_pObject))

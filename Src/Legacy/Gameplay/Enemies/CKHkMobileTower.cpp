@@ -9,6 +9,13 @@
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
+#include "Common/Kernel/Math/oRandom.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
@@ -25,6 +32,13 @@
 namespace
 {
 const CKTClassRegistration<CKHkMobileTower> s_oMobileTower(2, 176);
+
+// The active hero's position (the origin without the heroes' group).
+KV3d TowerHeroPosition()
+{
+    IKGrpLeader* pHeroes = KMecaHeroesGroup();
+    return pHeroes ? pHeroes->GetLeaderPosition() : KV3d{};
+}
 
 template <class T, std::size_t N>
 bool ReadLeaves(IKFile* a_pFile, std::array<T*, N>& a_rList, std::uint32_t a_uWord)
@@ -125,6 +139,12 @@ int CKHkMobileTower::OnMessage(int a_iMessage, void* a_pParameter)
     const int iAnswer = IKHkSquadEnemy::OnMessage(a_iMessage, a_pParameter);
     switch (a_iMessage & 0xFFFF)
     {
+    case CKSrvCollision::MessagePairContacts:
+        OnTowerContacts(a_pParameter);
+        return iAnswer;
+    case CKSrvCollision::MessageProjectileContacts:
+        OnTowerSpecialContacts(a_pParameter);
+        return iAnswer;
     case MessageFlags:
         if (!a_pParameter)
             return 2;
@@ -168,6 +188,7 @@ void CKHkMobileTower::Restart()
     m_uEnemyFlags &= ~(FlagHandled | FlagLeftStruck | FlagShock | FlagSwinging | FlagRings | FlagHeavy | FlagSpinning);
     m_uEnemyFlags |= FlagRising | FlagFacingForward | FlagLeftRingTest | FlagRightRingTest;
     m_fSinkDepth = 0.0f;
+    m_fShockRadius = m_fRingLength = 0.0f;
     const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
     const std::uint8_t uThreshold = pCpnt ? pCpnt->m_u8SideThreshold : 0;
     m_u8LeftHits = std::uint8_t(4 * uThreshold);
@@ -253,15 +274,61 @@ int CKHkMobileTower::OnState0(int a_iPhase, int)
 
 int CKHkMobileTower::OnState1(int a_iPhase, int)
 {
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    const bool bRides = pCpnt && (pCpnt->m_u8TowerFlags & 1u) && m_pPassenger;
     if (a_iPhase == KStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
     {
+        if (bRides)
+        {
+            // The passenger is set down where it stands, on the body's top.
+            const KV3d vAt = KMecaNodePosition(m_pPassenger->m_pNode);
+            const KV3d vTop = KMecaNodePosition(m_pBody);
+            KMecaHangUnderRoot(m_pPassenger->m_pNode);
+            if (GfxMatrix* pMatrix = KMecaNodeMatrix(m_pPassenger->m_pNode))
+            {
+                pMatrix->m_vPos = {vAt.x, vTop.y + m_fSinkDepth, vAt.z};
+                KMecaNodeChanged(m_pPassenger->m_pNode);
+            }
+            KMecaShowNode(m_pPassenger->m_pNode, true);
+        }
         for (INodeFx* p : m_apEffects)
             KMecaSwitchFx(p, false);
+        const KV3d vUp{m_v3Position.x, m_v3Position.y + 1.5f, m_v3Position.z};
+        for (int i = 0; pCpnt && i < pCpnt->m_u8DebrisCount; ++i)
+            if (IKHook* pBonus = KMecaSpawnBonus(1, vUp))
+            {
+                const float r1 = float(oRand());
+                const float r2 = float(oRand());
+                const float r3 = float(oRand());
+                KMecaThrowBonus(pBonus, {2.0f * (1.0f - 2.0f * r1 / 32767.0f), 2.0f + 2.0f * r2 / 32767.0f,
+                                         2.0f * (1.0f - 2.0f * r3 / 32767.0f)});
+            }
         if (m_pSquad)
             m_pSquad->OnMessage(MessageDestroyed, this);
         m_u8AnimIndex = AnimBroken;
         m_uEnemyFlags |= FlagHandled;
     }
+    else if (a_iPhase == KStateTable::PhaseUpdate && m_pBody && !(m_pBody->m_uFlags & CSGLeaf::FlagHidden)
+             && m_fSinkDepth >= SinkGone)
+    {
+        // Sunk out of sight: the tower is gone, its passenger stays.
+        for (IKBoundingVolume* p : {m_pBaseVolume, m_pLeftSideVolume, m_pRightSideVolume, m_pBodyVolume, m_pExtraVolume})
+            KMecaSwitchVolume(p, false);
+        for (IKBoundingVolume* p : m_apWallVolumes)
+            KMecaSwitchVolume(p, false);
+        m_u32Flags |= 1u;
+        KMecaShowNode(m_pNode, false);
+        KMecaShowNode(m_pBody, false);
+        if (bRides)
+        {
+            KMecaShowNode(m_pPassenger->m_pNode, true);
+            m_v3PassengerCell = KMecaNodePosition(m_pPassenger->m_pNode);
+        }
+        for (std::uint32_t u = 0; u < SoundCount; ++u)
+            KMecaStopSound(m_pSounds, u);
+    }
+    else if (a_iPhase == KStateTable::PhaseLeave)
+        m_u32Flags &= ~1u;
     return StateDestroyed;
 }
 
@@ -294,8 +361,19 @@ int CKHkMobileTower::OnHeavyState(int a_iPhase, int)
     for (CSGLeaf* p : {m_pLeftArm, m_pRightArm, m_pLeftArmEnd, m_pRightArmEnd, m_pLeftRing, m_pRightRing})
         KMecaShowNode(p, false);
     KMecaShowNode(m_pNode, false);
+    if (m_pFireFx)
+        KMecaBurstAt(m_pFireFx, KMecaNodePosition(m_pBody));
+    if (m_pStruckArmFx)
+        for (CSGLeaf* pArm : {m_pLeftArm, m_pRightArm})
+            KMecaBurstAt(m_pStruckArmFx, KMecaNodePosition(pArm));
     for (INodeFx* p : m_apEffects)
         KMecaSwitchFx(p, false);
+    for (bool bLeft : {true, false})
+    {
+        const KV3d vArm = KMecaNodePosition(bLeft ? m_pLeftArm : m_pRightArm);
+        LaunchDebris(m_pSideDebris, bLeft, vArm, {30.0f, -30.0f});
+        LaunchDebris(m_pBodyDebris, bLeft, vArm, {45.0f, -45.0f, -20.0f, 20.0f});
+    }
     m_bLeftFallen = m_bRightFallen = true;
     ReportDestroyed();
     return StateHeavy;
@@ -343,6 +421,7 @@ CKHkMobileTower::EBreak CKHkMobileTower::StrikeSide(bool a_bLeft, std::uint8_t a
         KMecaShowNode(rPieces[u], false);
         m_uEnemyFlags |= FlagShock | FlagSpinning;
         m_u8BreakCode = pCpnt ? pCpnt->m_au8PieceCodes[u] : 0;
+        LaunchDebris(m_pSideDebris, a_bLeft, KMecaNodePosition(a_bLeft ? m_pLeftArm : m_pRightArm), {});
         RequestExplosion(a_bLeft ? m_pLeftArm : m_pRightArm, 1.0f, 0.5f, 500.0f);
         KMecaPlaySound(m_pSounds, 9, nullptr, 1.0f);
         return EBreak::Piece;
@@ -560,12 +639,262 @@ void CKHkMobileTower::UpdateStep()
         const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
         // Held arms and a running hit timer both keep the tower in place;
         // the timer counts down either way.
-        if (pCpnt)
-            SwingArms(pCpnt->m_fRaiseSpeed, pCpnt->m_fLowerSpeed, pCpnt->m_fLowerHold, fDelta);
+        const bool bSpin = (m_uEnemyFlags & FlagSpinning) != 0;
+        const bool bBoth = SideStands(true) && SideStands(false);
+        if (pCpnt && SquadMode() != 2 && (!bSpin || BothSidesDown()))
+        {
+            if (bBoth)
+            {
+                ReachTest();
+                SwingArms(pCpnt->m_fRaiseSpeed, pCpnt->m_fLowerSpeed, pCpnt->m_fLowerHold, fDelta);
+            }
+            else if (!BothSidesDown())
+            {
+                VolleyTest();
+                SwingArms(2.0f * pCpnt->m_fRaiseSpeed, 2.0f * pCpnt->m_fLowerSpeed, 0.5f, fDelta);
+            }
+        }
+        else if (pCpnt)
+        {
+            if (!(m_uEnemyFlags & FlagSwinging) && (m_uEnemyFlags & FlagRising) && m_fArmHold <= 0.0f)
+                m_uEnemyFlags |= FlagSwinging | FlagRising;
+            SwingArms(40.0f, 2000.0f, 0.5f, fDelta);
+        }
         if (m_fHitTimer > 0.0f)
             m_fHitTimer -= fDelta;
     }
+    if (m_uEnemyFlags & FlagShock)
+        StepShock(fDelta);
+    if (m_uEnemyFlags & FlagRings)
+        StepRings(fDelta);
     m_fAttackerTimeA += fDelta;
     m_fAttackerTimeB += fDelta;
     m_uEnemyFlags &= ~FlagForce;
+}
+
+// ------------------------------------------------------------ contacts
+
+void CKHkMobileTower::OnTowerContacts(void* a_pContacts)
+{
+    std::uint32_t uCount = 0;
+    for (auto* p = static_cast<CSPairContactLink*>(a_pContacts); p && uCount < KMaxFrameworkList;
+         p = p->m_pNext, ++uCount)
+    {
+        const CSCollisionPair* pPair = p->m_pPair;
+        if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
+            continue;
+        const bool bFirst = pPair->m_pFirst->m_pOwner == this;
+        const IKBoundingVolume* pOurs = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
+        const IKBoundingVolume* pOther = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
+        if (pOurs->m_pOwner != this || pOurs->m_uKindCode != 3)
+            continue;
+        float* afTimes[2] = {&m_fAttackerTimeA, &m_fAttackerTimeB};
+        for (int i = 0; i < 2; ++i)
+            if (m_apRecentAttackers[std::size_t(i)] && *afTimes[i] > 0.05f)
+                m_apRecentAttackers[std::size_t(i)] = nullptr;
+        bool bKnown = false;
+        for (int i = 0; i < 2 && !bKnown; ++i)
+            if (m_apRecentAttackers[std::size_t(i)] == pOther)
+            {
+                *afTimes[i] = 0.0f;
+                bKnown = true;
+            }
+        if (bKnown)
+            continue;
+        const int iSlot = !m_apRecentAttackers[0] ? 0 : !m_apRecentAttackers[1] ? 1 : m_fAttackerTimeA > m_fAttackerTimeB ? 0 : 1;
+        m_apRecentAttackers[std::size_t(iSlot)] = pOther;
+        *afTimes[iSlot] = 0.0f;
+        // The body cannot be struck while a side stands: the list ends here.
+        if (pOurs == m_pBodyVolume && !BothSidesDown())
+            return;
+        if (pOther->m_pOwner)
+            pOther->m_pOwner->OnMessage(MessageStruck, this);
+        m_uEnemyFlags = pOurs == m_pLeftSideVolume ? m_uEnemyFlags | FlagLeftStruck : m_uEnemyFlags & ~FlagLeftStruck;
+        m_uEnemyFlags |= FlagStruck | FlagForce;
+        m_fHitTimer = 1.0f;
+    }
+}
+
+void CKHkMobileTower::OnTowerSpecialContacts(void* a_pContacts)
+{
+    std::uint32_t uCount = 0;
+    for (auto* p = static_cast<CSProjectileContactLink*>(a_pContacts); p && uCount < KMaxFrameworkList;
+         p = p->m_pNext, ++uCount)
+    {
+        IKBoundingVolume* pSpecial = nullptr;
+        IKBoundingVolume* pStruck = nullptr;
+        if (!KMecaReportVolumes(*p, pSpecial, pStruck) || !pSpecial)
+            continue;
+        if (pSpecial->m_pOwner == this)
+            return;
+        if (pSpecial->m_uKindCode == 7
+            && (pStruck == m_pLeftSideVolume || pStruck == m_pRightSideVolume || pStruck == m_pBodyVolume))
+            StartHeavyHit(0, 0.2f, 20.0f);
+    }
+}
+
+// ------------------------------------------------------------ attacks
+
+KV3d CKHkMobileTower::SideAxis(bool a_bLeft) const
+{
+    KV3d v{1.0f, 0.0f, 0.0f};
+    const GfxFrame* pFrame = m_pBody ? m_pBody->GetFrame() : (m_pNode ? m_pNode->GetFrame() : nullptr);
+    if (const GfxMatrix* pWorld = pFrame ? GfxFrameGetWorldMatrix(const_cast<GfxFrame*>(pFrame)) : nullptr)
+        v = {pWorld->m_vRight.x, pWorld->m_vRight.y, pWorld->m_vRight.z};
+    return a_bLeft ? KV3d{-v.x, -v.y, -v.z} : v;
+}
+
+void CKHkMobileTower::LaunchDebris(IKProjectileType* a_pKind, bool a_bLeft, const KV3d& a_rFrom,
+                                   std::initializer_list<float> a_lTurns)
+{
+    if (!a_pKind)
+        return;
+    const KV3d vSide = SideAxis(a_bLeft);
+    KV3d vUp{vSide.x, vSide.y + 1.0f, vSide.z};
+    V3dNormalize(vUp);
+    a_pKind->Launch(a_rFrom, vUp, 5.0f, this);
+    for (float fTurn : a_lTurns)
+    {
+        const float c = std::cos(fTurn);
+        const float s = std::sin(fTurn);
+        KV3d d{vSide.x * c - vSide.z * s, 0.0f, vSide.x * s + vSide.z * c};
+        V3dNormalize(d);
+        a_pKind->Launch(a_rFrom, d, 5.0f, this);
+    }
+}
+
+void CKHkMobileTower::ReachTest()
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    if (!pCpnt || (m_uEnemyFlags & FlagSwinging) || !(m_uEnemyFlags & FlagRising) || m_fArmHold > 0.0f)
+        return;
+    const KV3d vHero = TowerHeroPosition();
+    const bool bNear = V3dDistance(vHero, KMecaNodePosition(m_pBody ? m_pBody : m_pNode)) <= pCpnt->m_fBodyReach
+                    || V3dDistance(vHero, KMecaNodePosition(m_pLeftArmEnd)) <= pCpnt->m_fArmEndReach
+                    || V3dDistance(vHero, KMecaNodePosition(m_pRightArmEnd)) <= pCpnt->m_fArmEndReach;
+    if (bNear)
+        m_uEnemyFlags |= FlagSwinging | FlagRising;
+}
+
+void CKHkMobileTower::VolleyTest()
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    if (!pCpnt || (m_uEnemyFlags & FlagSwinging) || !(m_uEnemyFlags & FlagRising) || m_fArmHold > 0.0f)
+        return;
+    if (m_fVolleyPause > 0.0f)
+    {
+        m_fVolleyPause -= FrameDelta();
+        m_u8AnimIndex = AnimBroken;
+        return;
+    }
+    if (m_u8VolleysLeft > 0)
+        --m_u8VolleysLeft;
+    if (m_u8VolleysLeft == 0)
+    {
+        m_u8VolleysLeft = pCpnt->m_u8Volleys;
+        m_fVolleyPause = pCpnt->m_fVolleyPause;
+    }
+    m_uEnemyFlags |= FlagSwinging | FlagRising;
+}
+
+void CKHkMobileTower::StepShock(float a_fDelta)
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    auto* pSphere = dynamic_cast<CKBoundingSphere*>(m_pShockVolume);
+    const bool bOn = m_pShockVolume && (m_pShockVolume->m_uVolumeFlags & IKBoundingVolume::FlagActive);
+    if (bOn)
+    {
+        m_fShockRadius += (pCpnt ? pCpnt->m_fShockGrowth : 0.0f) * a_fDelta;
+        if (pSphere)
+            pSphere->m_fRadius = m_fShockRadius;
+        if (m_fShockRadius > (pCpnt ? pCpnt->m_fShockRadius : 0.0f))
+        {
+            KMecaSwitchVolume(m_pShockVolume, false);
+            m_uEnemyFlags &= ~FlagShock;
+        }
+        return;
+    }
+    const bool bLeft = (m_uEnemyFlags & FlagLeftStruck) != 0;
+    const KV3d vArm = KMecaNodePosition(bLeft ? m_pLeftArm : m_pRightArm);
+    if (GfxMatrix* pMatrix = KMecaNodeMatrix(m_pShockVolume))
+    {
+        pMatrix->m_vPos = {vArm.x, vArm.y, vArm.z};
+        KMecaNodeChanged(m_pShockVolume);
+    }
+    m_fShockRadius = 0.5f;
+    if (pSphere)
+        pSphere->m_fRadius = m_fShockRadius;
+    if (m_pShockVolume)
+        KMecaSwitchVolume(m_pShockVolume, true);
+    else
+        m_uEnemyFlags &= ~FlagShock;
+    if ((bLeft ? m_u8LeftHits : m_u8RightHits) == 0)
+        LaunchDebris(m_pBodyDebris, bLeft, vArm, {50.0f, -50.0f, -20.0f, 20.0f});
+}
+
+void CKHkMobileTower::StepRings(float a_fDelta)
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    const float fLongest = pCpnt ? pCpnt->m_fRingLength : 0.0f;
+    const bool bHidden = (!m_pLeftRing || (m_pLeftRing->m_uFlags & CSGLeaf::FlagHidden))
+                      && (!m_pRightRing || (m_pRightRing->m_uFlags & CSGLeaf::FlagHidden));
+    if (bHidden && m_fRingLength <= 0.0f)
+    {
+        const float fHeight = KMecaNodePosition(m_pBody ? m_pBody : m_pNode).y + (pCpnt ? pCpnt->m_fRingHeight : 0.0f);
+        for (bool bLeft : {true, false})
+        {
+            CSGLeaf* pRing = bLeft ? m_pLeftRing : m_pRightRing;
+            if (!SideStands(bLeft))
+                continue;
+            const KV3d vEnd = KMecaNodePosition(bLeft ? m_pLeftArmEnd : m_pRightArmEnd);
+            if (GfxMatrix* pMatrix = KMecaNodeMatrix(pRing))
+            {
+                pMatrix->m_vPos = {vEnd.x, fHeight, vEnd.z};
+                KMecaNodeChanged(pRing);
+            }
+            KMecaShowNode(pRing, true);
+        }
+        m_fRingLength = 0.5f;
+        m_uEnemyFlags |= FlagLeftRingTest | FlagRightRingTest;
+        return;
+    }
+    if (m_fRingLength <= fLongest)
+    {
+        m_fRingLength += (pCpnt ? pCpnt->m_fRingSpeed : 0.0f) * a_fDelta;
+        for (bool bLeft : {true, false})
+        {
+            const std::uint32_t uTest = bLeft ? FlagLeftRingTest : FlagRightRingTest;
+            if (!SideStands(bLeft) || !(m_uEnemyFlags & uTest))
+                continue;
+            IKHkTrio::KAreaHit oArea;
+            oArea.m_vPoint = KMecaNodePosition(bLeft ? m_pLeftRing : m_pRightRing);
+            oArea.m_fRadius = m_fRingLength;
+            oArea.m_pSource = this;
+            if (IKGrpLeader* pHeroes = KMecaHeroesGroup())
+                pHeroes->OnMessage(MessageRingTest, &oArea);
+            if (oArea.m_u8Answer == 1)
+                m_uEnemyFlags &= ~uTest;
+        }
+        auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
+        if (pManager && pManager->GetGameFlag(CKTorvikGameManager::FlagVibration) && fLongest > 0.0f)
+        {
+            const bool bLeft = SideStands(true);
+            const float d = V3dDistance(TowerHeroPosition(), KMecaNodePosition(bLeft ? m_pLeftArmEnd : m_pRightArmEnd));
+            const float fStrength = (2.5f * fLongest - d) / (2.5f * fLongest);
+            if (fStrength >= 0.0f)
+                QueuePadRumble(1, std::uint8_t(std::min(255.0f, fStrength * 255.0f)), 0.01f);
+        }
+        return;
+    }
+    KMecaShowNode(m_pLeftRing, false);
+    KMecaShowNode(m_pRightRing, false);
+    m_fRingLength = 0.0f;
+    m_uEnemyFlags &= ~FlagRings;
+}
+
+int CKHkMobileTower::QueuePadRumble(int a_iMotor, std::uint8_t a_u8Strength, float a_fDuration)
+{
+    if (IKInputBridge* pBridge = KGetLegacyGameLayer().m_pInputBridge)
+        pBridge->QueueVibration(a_iMotor, a_fDuration, float(a_u8Strength) / 255.0f);
+    return 1;
 }

@@ -4,6 +4,10 @@
 #include "Legacy/Gameplay/Enemies/CKMobileTowerCpnt.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "../KMecaTestHelpers.h"
+#include "../KTestProjectileKind.h"
 #include "Tools/LegacyRecords/oLegacyRomanRecords.h"
 
 #include <gtest/gtest.h>
@@ -335,4 +339,176 @@ TEST_F(KMobileTowerTest, ASwingRaisesLowersHoldsAndReturnsTheArms)
     EXPECT_LT(iFrames, 100);
     EXPECT_TRUE(m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.1f));
     EXPECT_EQ(0.0f, m_oTower.m_fArmSpeed);
+}
+
+namespace
+{
+// A hook that counts the 0x4C0E it is sent (an attacker's owner).
+class KTowerAttacker : public IKHook
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 241; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    int OnMessage(int a_iMessage, void*) override
+    {
+        m_iStruck += a_iMessage == CKHkMobileTower::MessageStruck ? 1 : 0;
+        return 0;
+    }
+    int m_iStruck = 0;
+};
+
+// The tower's side and body volumes (kind 3, owned by the tower) and two
+// attackers.
+struct KTowerContacts
+{
+    explicit KTowerContacts(CKHkMobileTower& a_rTower) : m_rTower(a_rTower)
+    {
+        for (CKBoundingSphere* p : {&m_oLeft, &m_oRight, &m_oBody})
+        {
+            p->m_pOwner = &a_rTower;
+            p->m_uKindCode = 3;
+        }
+        a_rTower.m_pLeftSideVolume = &m_oLeft;
+        a_rTower.m_pRightSideVolume = &m_oRight;
+        a_rTower.m_pBodyVolume = &m_oBody;
+        for (int i = 0; i < 2; ++i)
+            m_aoAttacks[i].m_pOwner = &m_aoAttackers[i];
+    }
+    // One contact list: pairs of (own volume, attacker i).
+    void Send(const std::vector<std::pair<IKBoundingVolume*, int>>& a_rPairs)
+    {
+        std::vector<CSCollisionPair> vPairs(a_rPairs.size());
+        std::vector<CSPairContactLink> vLinks(a_rPairs.size());
+        for (std::size_t i = 0; i < a_rPairs.size(); ++i)
+        {
+            vPairs[i].m_pFirst = &m_aoAttacks[std::size_t(a_rPairs[i].second)];
+            vPairs[i].m_pSecond = a_rPairs[i].first;
+            vLinks[i].m_pPair = &vPairs[i];
+            vLinks[i].m_pNext = i + 1 < vLinks.size() ? &vLinks[i + 1] : nullptr;
+        }
+        m_rTower.OnMessage(CKSrvCollision::MessagePairContacts, vLinks.empty() ? nullptr : vLinks.data());
+    }
+    CKHkMobileTower& m_rTower;
+    CKBoundingSphere m_oLeft, m_oRight, m_oBody;
+    CKBoundingSphere m_aoAttacks[2];
+    KTowerAttacker m_aoAttackers[2];
+};
+} // namespace
+
+TEST_F(KMobileTowerTest, BodyContactsWhileASideStandsEndTheListAndAttackersAreRemembered)
+{
+    using T = CKHkMobileTower;
+    KTowerContacts o(m_oTower);
+    // A new attacker on the body while both sides stand: remembered, no
+    // hit, and the side contact after it in the same list is not read.
+    o.Send({{&o.m_oBody, 0}, {&o.m_oLeft, 1}});
+    EXPECT_EQ(0, o.m_aoAttackers[0].m_iStruck);
+    EXPECT_EQ(0, o.m_aoAttackers[1].m_iStruck);
+    EXPECT_FALSE(m_oTower.m_uEnemyFlags & T::FlagStruck);
+    EXPECT_EQ(&o.m_aoAttacks[0], m_oTower.m_apRecentAttackers[0]);
+    // The same attacker again only restarts its timer.
+    o.Send({{&o.m_oLeft, 0}});
+    EXPECT_EQ(0, o.m_aoAttackers[0].m_iStruck);
+    // A new one on the left side strikes it.
+    o.Send({{&o.m_oLeft, 1}});
+    EXPECT_EQ(1, o.m_aoAttackers[1].m_iStruck);
+    EXPECT_TRUE(m_oTower.m_uEnemyFlags & T::FlagStruck);
+    EXPECT_TRUE(m_oTower.m_uEnemyFlags & T::FlagLeftStruck);
+    EXPECT_EQ(1.0f, m_oTower.m_fHitTimer);
+    // Forgotten after 0.05 s, the first attacker strikes the right side.
+    m_oTower.m_fAttackerTimeA = m_oTower.m_fAttackerTimeB = 0.06f;
+    o.Send({{&o.m_oRight, 0}});
+    EXPECT_EQ(1, o.m_aoAttackers[0].m_iStruck);
+    EXPECT_FALSE(m_oTower.m_uEnemyFlags & T::FlagLeftStruck);
+    // Volumes of other kinds and other owners do not count.
+    m_oTower.m_fAttackerTimeA = m_oTower.m_fAttackerTimeB = 0.06f;
+    o.m_oRight.m_uKindCode = 1;
+    o.Send({{&o.m_oRight, 1}});
+    EXPECT_EQ(1, o.m_aoAttackers[1].m_iStruck);
+    // Both sides down: the body takes the hit.
+    m_oTower.m_bLeftFallen = m_oTower.m_bRightFallen = true;
+    o.Send({{&o.m_oBody, 1}});
+    EXPECT_EQ(2, o.m_aoAttackers[1].m_iStruck);
+}
+
+TEST_F(KMobileTowerTest, BreaksAndTheFallingApartThrowTheirDebris)
+{
+    KTestProjectileKind oSide;
+    KTestProjectileKind oBody;
+    m_oTower.m_pSideDebris = &oSide;
+    m_oTower.m_pBodyDebris = &oBody;
+    // Pieces at 6, 4 and 2: one side debris each; the side's fall none.
+    for (int i = 0; i < 8; ++i)
+        m_oTower.StrikeSide(true, 1);
+    EXPECT_FALSE(m_oTower.SideStands(true));
+    EXPECT_EQ(3u, oSide.m_uLaunches);
+    EXPECT_EQ(5.0f, oSide.m_fLastSpeed);
+    EXPECT_EQ(&m_oTower, oSide.m_pLastExtra);
+    // A heavy hit that leaves nothing: three side and five body debris per
+    // side.
+    oSide.m_uLaunches = 0;
+    m_oTower.m_u8HitPoints = 1;
+    m_oTower.StartHeavyHit(0, 0.0f, 1.0f);
+    m_oTower.OnHeavyState(KStateTable::PhaseEnter, 0);
+    KMecaTestTime oTime;
+    oTime.Step(0.05f);
+    m_oTower.m_pTime = &oTime;
+    m_oTower.m_fHeavyTime = 0.01f;
+    m_oTower.OnHeavyState(KStateTable::PhaseUpdate, 0);
+    m_oTower.m_pTime = nullptr;
+    EXPECT_TRUE(m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagDestroyed);
+    EXPECT_EQ(6u, oSide.m_uLaunches);
+    EXPECT_EQ(10u, oBody.m_uLaunches);
+    EXPECT_EQ(1, s_iDestroyed);
+}
+
+TEST_F(KMobileTowerTest, OneSideSwingsInVolleysWithAPauseBetween)
+{
+    using T = CKHkMobileTower;
+    m_oCpnt.m_fVolleyPause = 1.0f;
+    m_oTower.m_bLeftFallen = true;
+    const struct
+    {
+        float m_fPauseBefore;
+        bool m_bSwings;
+        std::uint8_t m_uLeftAfter;
+    } aCases[] = {{0.0f, true, 1}, {0.0f, true, 2}, {0.5f, false, 2}};
+    int iStep = 0;
+    for (const auto& r : aCases)
+    {
+        m_oTower.m_uEnemyFlags = (m_oTower.m_uEnemyFlags & ~T::FlagSwinging) | T::FlagRising;
+        m_oTower.m_fArmHold = 0.0f;
+        m_oTower.m_fVolleyPause = r.m_fPauseBefore;
+        m_oTower.VolleyTest();
+        EXPECT_EQ(r.m_bSwings, (m_oTower.m_uEnemyFlags & T::FlagSwinging) != 0) << iStep;
+        EXPECT_EQ(r.m_uLeftAfter, m_oTower.m_u8VolleysLeft) << iStep;
+        ++iStep;
+    }
+    // The second swing emptied the volley: the pause is the component's.
+    EXPECT_EQ(T::AnimBroken, m_oTower.m_u8AnimIndex);
+}
+
+TEST_F(KMobileTowerTest, TheSunkTowerIsRemovedAtDepthTenAndLeavingTheStateBringsItBack)
+{
+    CSGLeaf oNode;
+    CSGLeaf oBody;
+    m_oTower.m_pNode = &oNode;
+    m_oTower.m_pBody = &oBody;
+    m_oTower.m_uEnemyFlags |= CKHkMobileTower::FlagDestroyed;
+    m_oTower.OnState1(KStateTable::PhaseEnter, 0);
+    EXPECT_EQ(CKHkMobileTower::AnimBroken, m_oTower.m_u8AnimIndex);
+    m_oTower.m_fSinkDepth = 9.9f;
+    m_oTower.OnState1(KStateTable::PhaseUpdate, 0);
+    EXPECT_FALSE(m_oTower.m_u32Flags & 1u);
+    m_oTower.m_fSinkDepth = 10.0f;
+    m_oTower.OnState1(KStateTable::PhaseUpdate, 0);
+    EXPECT_TRUE(m_oTower.m_u32Flags & 1u);
+    EXPECT_TRUE(oNode.m_uFlags & CSGLeaf::FlagHidden);
+    m_oTower.OnState1(KStateTable::PhaseLeave, 0);
+    EXPECT_FALSE(m_oTower.m_u32Flags & 1u);
+    m_oTower.m_pNode = nullptr;
+    m_oTower.m_pBody = nullptr;
 }
