@@ -5,6 +5,8 @@
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/IKPath.h"
@@ -358,5 +360,41 @@ TEST_F(KBossTest, VolleysOfThreeAreHalfASecondApartAfterAFourSecondPause)
     const std::uint32_t uShots = m_p->m_aoKinds[0].m_uAimedLaunches;
     Frames(100);
     EXPECT_EQ(uShots, m_p->m_aoKinds[0].m_uAimedLaunches);
+}
+} // namespace
+
+namespace
+{
+TEST_F(KBossTest, AProximityShakeWhoseReachIsNotBeyondItsMinimumShakesFully)
+{
+    std::unique_ptr<IKBaseClass> pCamera(oGetLegacyFactory()->Create(1, CKSrvCamera::ClassId));
+    auto* pShakes = dynamic_cast<CKSrvCamera*>(pCamera.get());
+    ASSERT_NE(nullptr, pShakes);
+    oGetLegacyYellowPages()->SetCameraService(pShakes);
+    const struct
+    {
+        float m_fReach, m_fMinimum, m_fDistance, m_fAmplitude;
+    } aCases[] = {
+        {5.0f, 5.0f, 3.0f, 2.0f},  // no span: full
+        {4.0f, 6.0f, 3.0f, 2.0f},  // a reach below the minimum: full
+        {10.0f, 2.0f, 6.0f, 1.0f}, // halfway through the span
+        {10.0f, 2.0f, 1.0f, 2.0f}, // inside the minimum
+    };
+    for (const auto& c : aCases)
+    {
+        oSLegacyBossRecord o = Record(AllSides);
+        o.m_fShakeDistance = c.m_fReach;
+        o.m_fShakeMinDistance = c.m_fMinimum;
+        o.m_aoShakes[1].m_fAmplitude = 2.0f;
+        Make(o);
+        m_p->m_oHeroes.m_v3Leader = {c.m_fDistance, 0.0f, 0.0f};
+        pShakes->SetFlag(CKSrvCamera::FlagShake, false);
+        pShakes->m_oShake = {};
+        m_oBoss->ProximityShake(1.0f);
+        EXPECT_TRUE(pShakes->HasFlag(CKSrvCamera::FlagShake)) << c.m_fReach;
+        EXPECT_FLOAT_EQ(c.m_fAmplitude, pShakes->m_oShake.m_fAmplitude) << c.m_fReach << " " << c.m_fMinimum;
+        m_oLife.Stop();
+    }
+    oGetLegacyYellowPages()->SetCameraService(nullptr);
 }
 } // namespace

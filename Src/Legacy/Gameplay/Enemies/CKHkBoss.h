@@ -14,7 +14,7 @@ class CKFlaggedPath;
 class CKShadowCpnt;
 class CKSoundDictionaryID;
 class CParticlesNodeFx;
-class GfxTexture;
+struct GfxTexture;
 class IKBoundingVolume;
 class IKPath;
 class IKProjectileType;
