@@ -20,6 +20,7 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/KNodeHelpers.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Effects/INodeFx.h"
@@ -220,6 +221,25 @@ void CKHkMobileTower::Restart()
     KMecaSwitchVolume(m_pLeftArmVolume, false);
     KMecaSwitchVolume(m_pRightArmVolume, false);
     KMecaSwitchVolume(m_pShockVolume, false);
+    // The arms start level; the left ones face the other way.
+    for (CSGLeaf* p : {m_pLeftArm, m_pRightArm, m_pLeftArmEnd, m_pRightArmEnd})
+        if (GfxMatrix* pMatrix = KMecaNodeMatrix(p))
+        {
+            const GfxVector3 vAt = pMatrix->m_vPos;
+            GfxMatrixSetIdentity(pMatrix);
+            pMatrix->m_vPos = vAt;
+            KMecaNodeChanged(p);
+        }
+    for (CSGLeaf* p : {m_pLeftArm, m_pLeftArmEnd})
+        RotateNodeKeepPosition(p, 180.0f, GfxVector3{0.0f, 0.0f, 1.0f});
+    for (INodeFx* p : m_apEffects)
+        KMecaSwitchFx(p, true);
+    if (m_pPassenger)
+    {
+        const bool bRides = pCpnt && (pCpnt->m_u8TowerFlags & 1u);
+        KMecaShowNode(m_pPassenger->m_pNode, bRides);
+        m_pPassenger->OnMessage(bRides ? MessagePassengerRides : MessagePassengerAway, this);
+    }
     for (std::uint32_t u = 0; u < SoundCount; ++u)
         KMecaStopSound(m_pSounds, u);
 }
@@ -347,6 +367,17 @@ int CKHkMobileTower::OnHeavyState(int a_iPhase, int)
         m_fHeavyClock = 0.0f;
         ApplyHeavyDamage();
         m_uEnemyFlags |= FlagHandled;
+        // The body leans away from the hero.
+        const KV3d vHero = TowerHeroPosition();
+        const KV3d vBody = KMecaNodePosition(m_pBody);
+        KV3d v{vBody.x - vHero.x, 0.0f, vBody.z - vHero.z};
+        v.y = std::sqrt(v.x * v.x + (vBody.y - vHero.y) * (vBody.y - vHero.y) + v.z * v.z) * m_fHeavyLean;
+        if (GfxMatrix* pMatrix = KMecaNodeMatrix(m_pBody); pMatrix && V3dNormalize(v) > 0.0f)
+        {
+            pMatrix->m_vUp = {v.x, v.y, v.z};
+            pMatrix->m_uFlags = 0;
+            KMecaNodeChanged(m_pBody);
+        }
         return StateHeavy;
     }
     if (a_iPhase != KStateTable::PhaseUpdate || m_fHeavyClock >= m_fHeavyTime)
@@ -355,6 +386,12 @@ int CKHkMobileTower::OnHeavyState(int a_iPhase, int)
     if (m_fHeavyClock < m_fHeavyTime)
         return StateHeavy;
     m_uEnemyFlags &= ~FlagHeavy;
+    if (GfxMatrix* pMatrix = KMecaNodeMatrix(m_pBody))
+    {
+        pMatrix->m_vUp = {0.0f, 1.0f, 0.0f};
+        pMatrix->m_uFlags = 0;
+        KMecaNodeChanged(m_pBody);
+    }
     if (m_u8HitFloor != 0 || m_u8HitPoints != 0)
         return StateHeavy;
     // Nothing left standing: the tower falls apart.
@@ -590,7 +627,24 @@ bool CKHkMobileTower::SwingArms(float a_fRaise, float a_fLower, float a_fHold, f
         StepArm(a_fDelta);
     }
     if (bFree)
+    {
+        const float fTurn = m_fArmAngle - m_fArmShownAngle;
+        if (fTurn != 0.0f)
+        {
+            const GfxVector3 vX{1.0f, 0.0f, 0.0f};
+            if (SideStands(true))
+            {
+                RotateNodeKeepPosition(m_pLeftArm, fTurn, vX);
+                RotateNodeKeepPosition(m_pLeftArmEnd, fTurn, vX);
+            }
+            if (SideStands(false))
+            {
+                RotateNodeKeepPosition(m_pRightArm, -fTurn, vX);
+                RotateNodeKeepPosition(m_pRightArmEnd, fTurn, vX);
+            }
+        }
         m_fArmShownAngle = m_fArmAngle;
+    }
     return bFree;
 }
 
@@ -630,7 +684,22 @@ void CKHkMobileTower::UpdateStep()
     const bool bHeavy = (m_uEnemyFlags & FlagHeavy) != 0;
     const float fDelta = FrameDelta();
     if (!bHeavy)
-        StepSink(fDelta);
+    {
+        const bool bGrew = StepSink(fDelta);
+        const KV3d vBody = KMecaNodePosition(m_pBody ? m_pBody : m_pNode);
+        const KV3d vFire{vBody.x, vBody.y + m_fSinkDepth, vBody.z};
+        if (bGrew && m_pFireFx)
+            KMecaBurstAt(m_pFireFx, {vFire.x, vFire.y + 0.5f, vFire.z});
+        if (m_uEnemyFlags & FlagDestroyed)
+        {
+            if (bGrew && !KMecaSoundPlaying(m_pSounds, 2))
+                KMecaPlayLoop(m_pSounds, 2, &vFire, nullptr, 1.0f);
+            else if (!bGrew)
+                KMecaStopSound(m_pSounds, 2);
+        }
+        else if (BothSidesDown() && !bGrew && !KMecaSoundPlaying(m_pSounds, 7))
+            KMecaPlayLoop(m_pSounds, 7, &vFire, nullptr, 1.0f);
+    }
     IKHkSquadEnemy::UpdateStep();
     if (!bHeavy)
     {
@@ -667,6 +736,27 @@ void CKHkMobileTower::UpdateStep()
         StepShock(fDelta);
     if (m_uEnemyFlags & FlagRings)
         StepRings(fDelta);
+    // The rings' hum at the standing arm end, the broken tower's creak.
+    if (m_uEnemyFlags & FlagRings)
+    {
+        if (!KMecaSoundPlaying(m_pSounds, 8))
+        {
+            const KV3d vEnd = KMecaNodePosition(SideStands(true) ? m_pLeftArmEnd : m_pRightArmEnd);
+            KMecaPlayLoop(m_pSounds, 8, &vEnd, nullptr, 1.0f);
+        }
+    }
+    else
+        KMecaStopSound(m_pSounds, 8);
+    if (m_u8ShownAnimIndex == AnimBroken)
+    {
+        if (!KMecaSoundPlaying(m_pSounds, 10))
+            KMecaPlayLoop(m_pSounds, 10, nullptr, m_pBody, 1.0f);
+    }
+    else
+        KMecaStopSound(m_pSounds, 10);
+    if (const GfxFrame* pFrame = m_pNode ? m_pNode->GetFrame() : nullptr)
+        if (const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(const_cast<GfxFrame*>(pFrame)))
+            m_v3LastForward = {pWorld->m_vAt.x, pWorld->m_vAt.y, pWorld->m_vAt.z};
     m_fAttackerTimeA += fDelta;
     m_fAttackerTimeB += fDelta;
     m_uEnemyFlags &= ~FlagForce;

@@ -42,6 +42,9 @@ public:
     static constexpr int MessageStruck = 0x4C0E;
     static constexpr int MessageRingTest = 0x4C14;
     static constexpr int MessageDestroyed = 0x4D09;
+    // To the passenger at each respawn: it rides on the tower, or stays away.
+    static constexpr int MessagePassengerRides = 0x5128;
+    static constexpr int MessagePassengerAway = 0x5129;
     static constexpr std::uint8_t StateRolling = 0;
     static constexpr std::uint8_t StateDestroyed = 1;
     static constexpr std::uint8_t StateStruck = 2;

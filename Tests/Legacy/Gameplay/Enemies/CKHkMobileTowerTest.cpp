@@ -512,3 +512,42 @@ TEST_F(KMobileTowerTest, TheSunkTowerIsRemovedAtDepthTenAndLeavingTheStateBrings
     m_oTower.m_pNode = nullptr;
     m_oTower.m_pBody = nullptr;
 }
+
+TEST_F(KMobileTowerTest, ARespawnTellsThePassengerWhetherItRidesAndShowsItOnlyThen)
+{
+    const struct
+    {
+        std::uint8_t m_uTowerFlags;
+        int m_iMessage;
+        bool m_bShown;
+    } aCases[] = {{1, CKHkMobileTower::MessagePassengerRides, true}, {0, CKHkMobileTower::MessagePassengerAway, false}};
+    for (const auto& c : aCases)
+    {
+        CSGLeaf oNode;
+        m_oCpnt.m_u8TowerFlags = c.m_uTowerFlags;
+        int iHeard = 0;
+        // The passenger keeps the last message it heard.
+        class KListener : public IKHook
+        {
+        public:
+            void Clear() override {}
+            int GetClassId() const override { return 242; }
+            int DeclareSave(int) override { return 1; }
+            int Save(IKFile*, int) override { return 1; }
+            int Load(IKFile*, int) override { return 1; }
+            int OnMessage(int a_iMessage, void*) override
+            {
+                m_iLast = a_iMessage;
+                return 0;
+            }
+            int m_iLast = 0;
+        } oListener;
+        oListener.m_pNode = &oNode;
+        m_oTower.m_pPassenger = &oListener;
+        m_oTower.Restart();
+        iHeard = oListener.m_iLast;
+        EXPECT_EQ(c.m_iMessage, iHeard) << int(c.m_uTowerFlags);
+        EXPECT_EQ(c.m_bShown, !(oNode.m_uFlags & CSGLeaf::FlagHidden)) << int(c.m_uTowerFlags);
+        m_oTower.m_pPassenger = nullptr;
+    }
+}
