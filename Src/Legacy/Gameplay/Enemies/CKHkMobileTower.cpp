@@ -34,6 +34,17 @@ namespace
 {
 const CKTClassRegistration<CKHkMobileTower> s_oMobileTower(2, 176);
 
+// A point moved straight towards a target by at most a step.
+KV3d TowerMoveTowards(const KV3d& a_rFrom, const KV3d& a_rTo, float a_fStep)
+{
+    const KV3d d{a_rTo.x - a_rFrom.x, a_rTo.y - a_rFrom.y, a_rTo.z - a_rFrom.z};
+    const float fLength = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (fLength <= a_fStep || fLength <= 0.0f)
+        return a_rTo;
+    const float f = a_fStep / fLength;
+    return {a_rFrom.x + d.x * f, a_rFrom.y + d.y * f, a_rFrom.z + d.z * f};
+}
+
 // The active hero's position (the origin without the heroes' group).
 KV3d TowerHeroPosition()
 {
@@ -195,6 +206,11 @@ void CKHkMobileTower::Restart()
     m_u8LeftHits = std::uint8_t(4 * uThreshold);
     m_u8RightHits = m_u8LeftHits;
     m_fTurnRateCopy = pCpnt ? pCpnt->m_fTurnRate : 0.0f;
+    m_v3LastForward = {0.0f, 0.0f, 1.0f};
+    if (const GfxFrame* pFrame = m_pNode ? m_pNode->GetFrame() : nullptr)
+        if (const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(const_cast<GfxFrame*>(pFrame)))
+            m_v3LastForward = {pWorld->m_vAt.x, pWorld->m_vAt.y, pWorld->m_vAt.z};
+    m_v3FacingFrom = m_v3FacingTo = m_v3LastForward;
     m_fArmSpeed = m_fArmTargetSpeed = m_fArmAngle = m_fArmTarget = m_fArmShownAngle = 0.0f;
     m_fArmHold = m_fVolleyPause = 0.0f;
     m_fArmAccel = pCpnt ? pCpnt->m_fArmAccel : 0.0f;
@@ -710,25 +726,30 @@ void CKHkMobileTower::UpdateStep()
         // the timer counts down either way.
         const bool bSpin = (m_uEnemyFlags & FlagSpinning) != 0;
         const bool bBoth = SideStands(true) && SideStands(false);
+        bool bFree = true;
+        bool bMove = true;
         if (pCpnt && SquadMode() != 2 && (!bSpin || BothSidesDown()))
         {
             if (bBoth)
             {
                 ReachTest();
-                SwingArms(pCpnt->m_fRaiseSpeed, pCpnt->m_fLowerSpeed, pCpnt->m_fLowerHold, fDelta);
+                bFree = SwingArms(pCpnt->m_fRaiseSpeed, pCpnt->m_fLowerSpeed, pCpnt->m_fLowerHold, fDelta);
             }
             else if (!BothSidesDown())
             {
                 VolleyTest();
-                SwingArms(2.0f * pCpnt->m_fRaiseSpeed, 2.0f * pCpnt->m_fLowerSpeed, 0.5f, fDelta);
+                bMove = false;
+                bFree = SwingArms(2.0f * pCpnt->m_fRaiseSpeed, 2.0f * pCpnt->m_fLowerSpeed, 0.5f, fDelta);
             }
         }
         else if (pCpnt)
         {
             if (!(m_uEnemyFlags & FlagSwinging) && (m_uEnemyFlags & FlagRising) && m_fArmHold <= 0.0f)
                 m_uEnemyFlags |= FlagSwinging | FlagRising;
-            SwingArms(40.0f, 2000.0f, 0.5f, fDelta);
+            bFree = SwingArms(40.0f, 2000.0f, 0.5f, fDelta);
         }
+        if (pCpnt && bFree && bMove && m_fHitTimer <= 0.0f)
+            TurnTop(fDelta);
         if (m_fHitTimer > 0.0f)
             m_fHitTimer -= fDelta;
     }
@@ -760,6 +781,69 @@ void CKHkMobileTower::UpdateStep()
     m_fAttackerTimeA += fDelta;
     m_fAttackerTimeB += fDelta;
     m_uEnemyFlags &= ~FlagForce;
+}
+
+// ------------------------------------------------------------ the top
+
+void CKHkMobileTower::TurnTop(float a_fDelta)
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    KV3d vNode{0.0f, 0.0f, 1.0f};
+    if (const GfxFrame* pFrame = m_pNode ? m_pNode->GetFrame() : nullptr)
+        if (const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(const_cast<GfxFrame*>(pFrame)))
+            vNode = {pWorld->m_vAt.x, pWorld->m_vAt.y, pWorld->m_vAt.z};
+    const GfxMatrix* pBody = KMecaNodeMatrix(m_pBody);
+    const KV3d vBody = pBody ? KV3d{pBody->m_vAt.x, pBody->m_vAt.y, pBody->m_vAt.z} : vNode;
+    KV3d vFacing = m_v3FacingTo;
+    if (SquadMode() == 2 || (m_uEnemyFlags & FlagSpinning))
+    {
+        const float e = (pCpnt ? pCpnt->m_fSpinRate : 0.0f) * a_fDelta * 0.017453292f;
+        const float c = std::cos(e);
+        const float s = std::sin(e);
+        vFacing = {vBody.x + (vBody.x * c + vBody.z * s), vBody.y, vBody.z + (vBody.z * c - vBody.x * s)};
+        V3dNormalize(vFacing);
+        m_v3FacingFrom = vFacing;
+        m_uEnemyFlags &= ~FlagFacingForward;
+    }
+    else if (SquadMode() == 5 && m_fTurnRateCopy != 0.0f)
+    {
+        const bool bArmsHidden = (!m_pLeftArm || (m_pLeftArm->m_uFlags & CSGLeaf::FlagHidden))
+                              && (!m_pRightArm || (m_pRightArm->m_uFlags & CSGLeaf::FlagHidden));
+        if (bArmsHidden)
+        {
+            KMecaStopSound(m_pSounds, 4);
+            return;
+        }
+        const KV3d vHero = TowerHeroPosition();
+        KV3d vWanted{vHero.x - m_v3Position.x, 0.0f, vHero.z - m_v3Position.z};
+        if (V3dNormalize(vWanted) <= 0.0f)
+            vWanted = vFacing;
+        // The top turns with the tower, then towards the hero.
+        vFacing = {vFacing.x + vNode.x - m_v3LastForward.x, vFacing.y + vNode.y - m_v3LastForward.y,
+                   vFacing.z + vNode.z - m_v3LastForward.z};
+        vFacing = TowerMoveTowards(vFacing, vWanted, m_fTurnRateCopy * a_fDelta);
+        V3dNormalize(vFacing);
+        m_v3FacingFrom = vWanted;
+        m_uEnemyFlags &= ~FlagFacingForward;
+    }
+    else if (m_uEnemyFlags & FlagFacingForward)
+        vFacing = vNode;
+    else
+    {
+        vFacing = TowerMoveTowards(vFacing, vNode, 0.4f * a_fDelta);
+        V3dNormalize(vFacing);
+        if (std::fabs(vFacing.x - vNode.x) < 0.1f && std::fabs(vFacing.y - vNode.y) < 0.1f
+            && std::fabs(vFacing.z - vNode.z) < 0.1f)
+            m_uEnemyFlags |= FlagFacingForward;
+    }
+    m_v3FacingTo = vFacing;
+    const bool bTurning = std::fabs(vFacing.x - vBody.x) > 1e-4f || std::fabs(vFacing.z - vBody.z) > 1e-4f;
+    if (bTurning && !KMecaSoundPlaying(m_pSounds, 4))
+        KMecaPlayLoop(m_pSounds, 4, nullptr, this, 1.0f);
+    else if (!bTurning)
+        KMecaStopSound(m_pSounds, 4);
+    if (m_pBody)
+        FaceDirection(m_pBody, GfxVector3{vFacing.x, vFacing.y, vFacing.z}, GfxVector3{0.0f, 1.0f, 0.0f});
 }
 
 // ------------------------------------------------------------ contacts

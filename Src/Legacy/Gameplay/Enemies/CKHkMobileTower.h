@@ -169,6 +169,10 @@ public:
     void LaunchDebris(IKProjectileType* a_pKind, bool a_bLeft, const KV3d& a_rFrom,
                       std::initializer_list<float> a_lTurns);
     KV3d SideAxis(bool a_bLeft) const;
+    // The top's facing for one frame: spinning (squad mode 2 or a spin),
+    // turning towards the hero (squad mode 5), or easing back to the node's
+    // forward axis; the body faces it.
+    void TurnTop(float a_fDelta);
     // A pad rumble request (strength 0-255) to the game layer's receiver,
     // when there is one. 1.
     static int QueuePadRumble(int a_iMotor, std::uint8_t a_u8Strength, float a_fDuration);

@@ -551,3 +551,43 @@ TEST_F(KMobileTowerTest, ARespawnTellsThePassengerWhetherItRidesAndShowsItOnlyTh
         m_oTower.m_pPassenger = nullptr;
     }
 }
+
+TEST_F(KMobileTowerTest, InSquadModeFiveTheTopTurnsTowardsTheHeroAtItsRateUnlessBothArmsAreGone)
+{
+    CSGLeaf oLeft;
+    CSGLeaf oRight;
+    m_oTower.m_pLeftArm = &oLeft;
+    m_oTower.m_pRightArm = &oRight;
+    m_oTower.m_uSquadWord = 5;
+    m_oTower.m_fTurnRateCopy = 1.0f;
+    m_oTower.m_v3Position = {10.0f, 0.0f, 0.0f}; // the hero (none: the origin) lies along -x
+    EXPECT_EQ(1.0f, m_oTower.m_v3FacingTo.z);
+    m_oTower.TurnTop(0.1f);
+    const KV3d v = m_oTower.m_v3FacingTo;
+    // 0.1 along the chord to (-1, 0, 0), normalised.
+    EXPECT_NEAR(-0.0759f, v.x, 1e-3f);
+    EXPECT_NEAR(0.9971f, v.z, 1e-3f);
+    EXPECT_FALSE(m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagFacingForward);
+    for (int i = 0; i < 40; ++i)
+        m_oTower.TurnTop(0.1f);
+    EXPECT_NEAR(-1.0f, m_oTower.m_v3FacingTo.x, 1e-4f);
+    // Both arms gone: the top keeps its facing.
+    m_oTower.m_v3FacingTo = {0.0f, 0.0f, 1.0f};
+    KMecaShowNode(&oLeft, false);
+    KMecaShowNode(&oRight, false);
+    m_oTower.TurnTop(0.1f);
+    EXPECT_EQ(1.0f, m_oTower.m_v3FacingTo.z);
+    // Another mode eases back to the node's forward axis and then keeps it.
+    m_oTower.m_uSquadWord = 0;
+    m_oTower.m_v3FacingTo = {-1.0f, 0.0f, 0.0f};
+    int iFrames = 0;
+    while (!(m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagFacingForward) && iFrames < 200)
+    {
+        m_oTower.TurnTop(0.1f);
+        ++iFrames;
+    }
+    EXPECT_LT(iFrames, 200);
+    m_oTower.TurnTop(0.1f);
+    EXPECT_EQ(1.0f, m_oTower.m_v3FacingTo.z);
+    m_oTower.m_pLeftArm = m_oTower.m_pRightArm = nullptr;
+}
