@@ -398,3 +398,23 @@ TEST_F(KBossTest, AProximityShakeWhoseReachIsNotBeyondItsMinimumShakesFully)
     oGetLegacyYellowPages()->SetCameraService(nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST(KBossKinds, TheFactoryMakesTheMachineAndItsLifeOfTheirKinds)
+{
+    const struct
+    {
+        int m_iCategory, m_iClassId;
+        std::vector<std::uint32_t> m_vWords;
+    } aCases[] = {{2, 177, {11330u, 2u, 12u}}, {3, 118, {7555u, 766u, 1022u, 3u, 12u}}};
+    for (const auto& c : aCases)
+    {
+        IKBaseClass* p = oGetLegacyFactory()->Create(c.m_iCategory, c.m_iClassId);
+        ASSERT_NE(nullptr, p) << c.m_iClassId;
+        for (std::uint32_t u : c.m_vWords)
+            EXPECT_TRUE(p->IsKindOf(u)) << c.m_iClassId << " " << u;
+        oGetLegacyFactory()->Destroy(p);
+    }
+}
+} // namespace
