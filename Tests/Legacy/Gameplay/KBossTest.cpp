@@ -1,11 +1,11 @@
 #include "KMecaTestHelpers.h"
 #include "KTestProjectileKind.h"
 
+#include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Gameplay/Enemies/CKHkBoss.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
-#include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
@@ -130,8 +130,8 @@ protected:
         o.m_oHook.m_uNode = 0x100;
         o.m_oHook.m_uFlags = a_uSides;
         o.m_uWeakPointHits = 2;
-        o.m_afTuning[12] = 2.0f; // footprint half size
-        o.m_afTuning[26] = 1.0f; // defeat to explosion
+        o.m_afTuning[12] = 2.0f;   // footprint half size
+        o.m_afTuning[26] = 1.0f;   // defeat to explosion
         o.m_afTuning[32] = 100.0f; // the shield phase's length
         for (auto& r : o.m_aoPhases)
         {
@@ -225,7 +225,8 @@ TEST_F(KBossTest, TheRecordLoadsWhenCompleteAndFailsCutShortOrWithoutItsRequired
     for (std::size_t n = 16; n < vFull.size(); n += 7)
     {
         CKHkBoss oCut;
-        EXPECT_EQ(0, Load(oCut, std::vector<std::uint8_t>(vFull.begin(), vFull.begin() + std::ptrdiff_t(n)))) << n;
+        EXPECT_EQ(0, Load(oCut, std::vector<std::uint8_t>(vFull.begin(), vFull.begin() + std::ptrdiff_t(n))))
+            << n;
     }
     struct SCase
     {
@@ -236,11 +237,13 @@ TEST_F(KBossTest, TheRecordLoadsWhenCompleteAndFailsCutShortOrWithoutItsRequired
     };
     const SCase aCases[] = {
         {"no path", [](oSLegacyBossRecord& r) { r.m_uPath = oLegacyNoRef; }, AllSides, 0},
-        {"present side without node", [](oSLegacyBossRecord& r) { r.m_aauSides[1][0] = oLegacyNoRef; }, AllSides, 0},
-        {"weak point without hit volume", [](oSLegacyBossRecord& r) { r.m_aauWeakPoints[5][3] = oLegacyNoRef; },
+        {"present side without node", [](oSLegacyBossRecord& r) { r.m_aauSides[1][0] = oLegacyNoRef; },
          AllSides, 0},
+        {"weak point without hit volume",
+         [](oSLegacyBossRecord& r) { r.m_aauWeakPoints[5][3] = oLegacyNoRef; }, AllSides, 0},
         {"absent side without parts",
-         [](oSLegacyBossRecord& r) {
+         [](oSLegacyBossRecord& r)
+         {
              r.m_aauSides[1][0] = oLegacyNoRef;
              r.m_aauWeakPoints[2] = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
          },
@@ -415,6 +418,32 @@ TEST(KBossKinds, TheFactoryMakesTheMachineAndItsLifeOfTheirKinds)
         for (std::uint32_t u : c.m_vWords)
             EXPECT_TRUE(p->IsKindOf(u)) << c.m_iClassId << " " << u;
         oGetLegacyFactory()->Destroy(p);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(KBossTest, ACameraPathThatIsMissingOrRunsBackwardsEndsAtOnce)
+{
+    for (float fSpeed : {-1.0f, 1.0f})
+    {
+        oSLegacyBossRecord o = Record(AllSides);
+        o.m_afTuning[33] = fSpeed; // camera path speed; no camera path
+        Make(o);
+        CKHkBoss& b = *m_oBoss;
+        b.OnMessage(CKHkBoss::MessageShield, nullptr);
+        b.OnMessage(CKHkBoss::MessageDestroyAll, nullptr);
+        ASSERT_EQ(CKHkBoss::StateDefeated, b.GetState());
+        EXPECT_TRUE(b.m_u32Flags & CKHkBoss::FlagCameraPath);
+        m_p->m_oHeroes.m_vMessages.clear();
+        Frames(1);
+        EXPECT_FALSE(b.m_u32Flags & CKHkBoss::FlagCameraPath) << fSpeed;
+        if (fSpeed < 0.0f)
+            EXPECT_EQ(0.0f, b.m_fCameraProgress);
+        const std::vector<int> vEnd = {0x487C, 0x4800};
+        EXPECT_EQ(vEnd, m_p->m_oHeroes.m_vMessages) << fSpeed;
+        m_oLife.Stop();
     }
 }
 } // namespace

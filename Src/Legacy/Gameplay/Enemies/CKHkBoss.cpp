@@ -8,6 +8,7 @@
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Enemies/IKProjectileType.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
@@ -19,7 +20,6 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
-#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Effects/CKExplosionNodeFx.h"
@@ -76,8 +76,9 @@ CKSrvCamera* BossCamera()
 void BossShake(const CKHkBoss::SShake& a_r)
 {
     if (CKSrvCamera* pCamera = BossCamera())
-        pCamera->RequestShake(a_r.m_fAmplitude, a_r.m_fMinAmplitude, int(std::min<std::uint32_t>(a_r.m_u32Period, 0x7FFFFFFF)),
-                              a_r.m_fDuration, a_r.m_fDecay);
+        pCamera->RequestShake(a_r.m_fAmplitude, a_r.m_fMinAmplitude,
+                              int(std::min<std::uint32_t>(a_r.m_u32Period, 0x7FFFFFFF)), a_r.m_fDuration,
+                              a_r.m_fDecay);
 }
 
 void BossClearCameraFlag()
@@ -140,7 +141,8 @@ void BossHingeTurn(CSGMovable* a_pNode, float a_fDegrees, const KV3d& a_rPivot, 
     pMatrix->m_vRight = BossTurn(pMatrix->m_vRight, a_vAxis, c, s);
     pMatrix->m_vUp = BossTurn(pMatrix->m_vUp, a_vAxis, c, s);
     pMatrix->m_vAt = BossTurn(pMatrix->m_vAt, a_vAxis, c, s);
-    const GfxVector3 w{pMatrix->m_vPos.x - a_rPivot.x, pMatrix->m_vPos.y - a_rPivot.y, pMatrix->m_vPos.z - a_rPivot.z};
+    const GfxVector3 w{pMatrix->m_vPos.x - a_rPivot.x, pMatrix->m_vPos.y - a_rPivot.y,
+                       pMatrix->m_vPos.z - a_rPivot.z};
     const GfxVector3 r = BossTurn(w, a_vAxis, c, s);
     pMatrix->m_vPos = {a_rPivot.x + r.x, a_rPivot.y + r.y, a_rPivot.z + r.z};
     pMatrix->m_uFlags = 0;
@@ -174,8 +176,7 @@ void BossPlayOn(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, CSGLeaf*
 
 // The two-stage field reads of the record, each failing on a short record
 // or a reference of another kind.
-template<class T>
-bool BossRef(IKFile* a_pFile, T*& a_rp, std::uint32_t a_uWord)
+template <class T> bool BossRef(IKFile* a_pFile, T*& a_rp, std::uint32_t a_uWord)
 {
     return KReadKindRef(a_pFile, a_rp, a_uWord);
 }
@@ -191,7 +192,8 @@ CKHkBoss::~CKHkBoss()
     if (m_oAvoidance.m_bRegistered)
     {
         const CKYellowPages* pPages = oGetLegacyYellowPages();
-        if (auto* pAvoidance = pPages ? dynamic_cast<CKSrvAvoidance*>(pPages->GetAvoidanceService()) : nullptr)
+        if (auto* pAvoidance =
+                pPages ? dynamic_cast<CKSrvAvoidance*>(pPages->GetAvoidanceService()) : nullptr)
             pAvoidance->Unregister(&m_oAvoidance.m_oAgent);
     }
     Release();
@@ -213,59 +215,62 @@ int CKHkBoss::Load(IKFile* a_pFile, int a_iKind)
     CKHkBoss& o = *pNew;
     KV3d vVelocity{};
     float fRadius = 0.0f;
-    bool bRead = KReadValue(a_pFile, vVelocity) && KReadValue(a_pFile, fRadius) && a_pFile->ReadValues(o.m_afTuning.data(), 4, TuningCount) == TuningCount * 4
-              && KReadValue(a_pFile, o.m_fShakeDistance) && KReadValue(a_pFile, o.m_fShakeMinDistance)
-              && KReadValue(a_pFile, o.m_fRumbleFactor) && KReadValue(a_pFile, o.m_iBonusCountA)
-              && KReadValue(a_pFile, o.m_iBonusCountB) && KReadValue(a_pFile, o.m_iBonusCountC)
-              && KReadValue(a_pFile, o.m_u8WeakPointHits) && KReadValue(a_pFile, o.m_u8HeroClass);
+    bool bRead = KReadValue(a_pFile, vVelocity) && KReadValue(a_pFile, fRadius) &&
+                 a_pFile->ReadValues(o.m_afTuning.data(), 4, TuningCount) == TuningCount * 4 &&
+                 KReadValue(a_pFile, o.m_fShakeDistance) && KReadValue(a_pFile, o.m_fShakeMinDistance) &&
+                 KReadValue(a_pFile, o.m_fRumbleFactor) && KReadValue(a_pFile, o.m_iBonusCountA) &&
+                 KReadValue(a_pFile, o.m_iBonusCountB) && KReadValue(a_pFile, o.m_iBonusCountC) &&
+                 KReadValue(a_pFile, o.m_u8WeakPointHits) && KReadValue(a_pFile, o.m_u8HeroClass);
     for (SPhase& r : o.m_oPhases)
     {
         std::uint8_t au8Unused[12] = {};
-        bRead = bRead && KReadValue(a_pFile, r.m_u32Unused1) && KReadValue(a_pFile, r.m_fTremble)
-             && KReadValue(a_pFile, r.m_u32Unused3) && KReadValue(a_pFile, r.m_fEnginePitch)
-             && KReadValue(a_pFile, r.m_fSideSpin) && KReadValue(a_pFile, r.m_fShieldTime)
-             && KReadValue(a_pFile, r.m_fSlideTarget) && KReadValue(a_pFile, r.m_fSlideTopSpeed)
-             && KReadValue(a_pFile, r.m_fVentThreshold) && KReadValue(a_pFile, r.m_fPathSpeed)
-             && KReadValue(a_pFile, r.m_fShotSpread) && KReadValue(a_pFile, r.m_fShotInterval)
-             && KReadValue(a_pFile, r.m_fShieldOpenTime) && KReadValue(a_pFile, r.m_fEndPause)
-             && KReadValue(a_pFile, r.m_fVolleyPause) && KReadValue(a_pFile, r.m_fShotLead)
-             && a_pFile->ReadValues(au8Unused, 1, 12) == 12 && KReadValue(a_pFile, r.m_u8ShotsPerVolley);
+        bRead = bRead && KReadValue(a_pFile, r.m_u32Unused1) && KReadValue(a_pFile, r.m_fTremble) &&
+                KReadValue(a_pFile, r.m_u32Unused3) && KReadValue(a_pFile, r.m_fEnginePitch) &&
+                KReadValue(a_pFile, r.m_fSideSpin) && KReadValue(a_pFile, r.m_fShieldTime) &&
+                KReadValue(a_pFile, r.m_fSlideTarget) && KReadValue(a_pFile, r.m_fSlideTopSpeed) &&
+                KReadValue(a_pFile, r.m_fVentThreshold) && KReadValue(a_pFile, r.m_fPathSpeed) &&
+                KReadValue(a_pFile, r.m_fShotSpread) && KReadValue(a_pFile, r.m_fShotInterval) &&
+                KReadValue(a_pFile, r.m_fShieldOpenTime) && KReadValue(a_pFile, r.m_fEndPause) &&
+                KReadValue(a_pFile, r.m_fVolleyPause) && KReadValue(a_pFile, r.m_fShotLead) &&
+                a_pFile->ReadValues(au8Unused, 1, 12) == 12 && KReadValue(a_pFile, r.m_u8ShotsPerVolley);
     }
     for (SShake* p : {&o.m_oShakeDefeat, &o.m_oShakeNear, &o.m_oShakeSide})
-        bRead = bRead && KReadValue(a_pFile, p->m_fAmplitude) && KReadValue(a_pFile, p->m_fMinAmplitude)
-             && KReadValue(a_pFile, p->m_u32Period) && KReadValue(a_pFile, p->m_fDuration)
-             && KReadValue(a_pFile, p->m_fDecay);
+        bRead = bRead && KReadValue(a_pFile, p->m_fAmplitude) && KReadValue(a_pFile, p->m_fMinAmplitude) &&
+                KReadValue(a_pFile, p->m_u32Period) && KReadValue(a_pFile, p->m_fDuration) &&
+                KReadValue(a_pFile, p->m_fDecay);
     bRead = bRead && BossRef(a_pFile, o.m_pSounds, CKSoundDictionaryID::ClassWord);
     for (CParticlesNodeFx*& rp : o.m_pBossParticles)
         bRead = bRead && BossRef(a_pFile, rp, CParticlesNodeFx::ClassWord);
     for (SShot& r : o.m_oShots)
-        bRead = bRead && BossRef(a_pFile, r.m_pKind, IKProjectileType::ClassWord) && KReadValue(a_pFile, r.m_fValue)
-             && KReadValue(a_pFile, r.m_fMinSpeed) && KReadValue(a_pFile, r.m_fMaxSpeed)
-             && KReadValue(a_pFile, r.m_fSpread);
+        bRead = bRead && BossRef(a_pFile, r.m_pKind, IKProjectileType::ClassWord) &&
+                KReadValue(a_pFile, r.m_fValue) && KReadValue(a_pFile, r.m_fMinSpeed) &&
+                KReadValue(a_pFile, r.m_fMaxSpeed) && KReadValue(a_pFile, r.m_fSpread);
     for (IKBoundingVolume*& rp : o.m_pFenceBoxes)
         bRead = bRead && BossRef(a_pFile, rp, IKBoundingVolume::ClassWord);
     bRead = bRead && BossRef(a_pFile, o.m_pTriggerVolume, IKBoundingVolume::ClassWord);
     for (IKBoundingVolume*& rp : o.m_pBodyVolumes)
         bRead = bRead && BossRef(a_pFile, rp, IKBoundingVolume::ClassWord);
-    bRead = bRead && BossRef(a_pFile, o.m_pTurretNode, CSGLeaf::ClassWord) && BossRef(a_pFile, o.m_pHeadNode, CSGLeaf::ClassWord)
-         && BossRef(a_pFile, o.m_pPath, CKFlaggedPath::ClassWord);
+    bRead = bRead && BossRef(a_pFile, o.m_pTurretNode, CSGLeaf::ClassWord) &&
+            BossRef(a_pFile, o.m_pHeadNode, CSGLeaf::ClassWord) &&
+            BossRef(a_pFile, o.m_pPath, CKFlaggedPath::ClassWord);
     for (IKBaseClass*& rp : o.m_pCollisionObjects)
         bRead = bRead && KReadCollisionRef(a_pFile, rp);
     for (SSide& r : o.m_oSides)
-        bRead = bRead && BossRef(a_pFile, r.m_pNode, CSGLeaf::ClassWord)
-             && BossRef(a_pFile, r.m_pShieldVolume, IKBoundingVolume::ClassWord)
-             && BossRef(a_pFile, r.m_pFurtherVolume, IKBoundingVolume::ClassWord)
-             && BossRef(a_pFile, r.m_pShadowSource, CKShadowCpnt::ClassWord);
+        bRead = bRead && BossRef(a_pFile, r.m_pNode, CSGLeaf::ClassWord) &&
+                BossRef(a_pFile, r.m_pShieldVolume, IKBoundingVolume::ClassWord) &&
+                BossRef(a_pFile, r.m_pFurtherVolume, IKBoundingVolume::ClassWord) &&
+                BossRef(a_pFile, r.m_pShadowSource, CKShadowCpnt::ClassWord);
     for (SWeakPoint& r : o.m_oWeakPoints)
-        bRead = bRead && BossRef(a_pFile, r.m_pNode, CSGLeaf::ClassWord) && BossRef(a_pFile, r.m_pSecondNode, CSGLeaf::ClassWord)
-             && KReadCollisionRef(a_pFile, r.m_pCollisionObject)
-             && BossRef(a_pFile, r.m_pHitVolume, IKBoundingVolume::ClassWord)
-             && BossRef(a_pFile, r.m_pSecondVolume, IKBoundingVolume::ClassWord);
-    bRead = bRead && KReadValue(a_pFile, o.m_u16EventDone) && KReadValue(a_pFile, o.m_u16EventOnTop)
-         && KReadValue(a_pFile, o.m_u16EventShieldClosed) && KReadValue(a_pFile, o.m_u16EventShieldEnd)
-         && KReadValue(a_pFile, o.m_u16EventCameraDone) && KReadValue(a_pFile, o.m_u16EventDefeat)
-         && KReadValue(a_pFile, o.m_oDefeatFxA.m_fA) && KReadValue(a_pFile, o.m_oDefeatFxA.m_fB)
-         && a_pFile->ReadValues(o.m_oDefeatFxA.m_au8Bytes, 1, 8) == 8;
+        bRead = bRead && BossRef(a_pFile, r.m_pNode, CSGLeaf::ClassWord) &&
+                BossRef(a_pFile, r.m_pSecondNode, CSGLeaf::ClassWord) &&
+                KReadCollisionRef(a_pFile, r.m_pCollisionObject) &&
+                BossRef(a_pFile, r.m_pHitVolume, IKBoundingVolume::ClassWord) &&
+                BossRef(a_pFile, r.m_pSecondVolume, IKBoundingVolume::ClassWord);
+    bRead = bRead && KReadValue(a_pFile, o.m_u16EventDone) && KReadValue(a_pFile, o.m_u16EventOnTop) &&
+            KReadValue(a_pFile, o.m_u16EventShieldClosed) && KReadValue(a_pFile, o.m_u16EventShieldEnd) &&
+            KReadValue(a_pFile, o.m_u16EventCameraDone) && KReadValue(a_pFile, o.m_u16EventDefeat) &&
+            KReadValue(a_pFile, o.m_oDefeatFxA.m_fA) && KReadValue(a_pFile, o.m_oDefeatFxA.m_fB) &&
+            a_pFile->ReadValues(o.m_oDefeatFxA.m_au8Bytes, 1, 8) == 8;
     // Defeat effect A's graphics object: a name resolved by the file's reader
     // (which keeps no count of its own); the machine holds it until Release.
     void* pShared = nullptr;
@@ -273,9 +278,10 @@ int CKHkBoss::Load(IKFile* a_pFile, int a_iKind)
     o.m_oDefeatFxA.m_pShared = static_cast<GfxTexture*>(pShared);
     if (o.m_oDefeatFxA.m_pShared)
         ++o.m_oDefeatFxA.m_pShared->m_iRefCount;
-    bRead = bRead && KReadValue(a_pFile, o.m_oDefeatFxA.m_fC) && KRecordHolds(a_pFile, TailRecordSize)
-         && a_pFile->ReadValues(o.m_oDefeatFxB.m_au32Words, 4, 7) == 28 && KReadObjectRef(a_pFile, o.m_oDefeatFxB.m_pObject)
-         && BossRef(a_pFile, o.m_pCameraPath, IKPath::ClassWord);
+    bRead = bRead && KReadValue(a_pFile, o.m_oDefeatFxA.m_fC) && KRecordHolds(a_pFile, TailRecordSize) &&
+            a_pFile->ReadValues(o.m_oDefeatFxB.m_au32Words, 4, 7) == 28 &&
+            KReadObjectRef(a_pFile, o.m_oDefeatFxB.m_pObject) &&
+            BossRef(a_pFile, o.m_pCameraPath, IKPath::ClassWord);
     // The fight moves along the path and hurts the sides through their
     // nodes and weak points: without them there is no fight.
     // Only the sides the level marks present are fought.
@@ -504,7 +510,8 @@ int CKHkBoss::PresentSides() const
 
 bool CKHkBoss::IsSideAlive(int a_iSide) const
 {
-    return m_oWeakPoints[std::size_t(2 * a_iSide)].m_u8Hits > 0 || m_oWeakPoints[std::size_t(2 * a_iSide + 1)].m_u8Hits > 0;
+    return m_oWeakPoints[std::size_t(2 * a_iSide)].m_u8Hits > 0 ||
+           m_oWeakPoints[std::size_t(2 * a_iSide + 1)].m_u8Hits > 0;
 }
 
 void CKHkBoss::TellHeroes(int a_iMessage, void* a_pParameter)
@@ -698,7 +705,8 @@ void CKHkBoss::DestroyWeakPoint(int a_iWeakPoint)
             const int a = oRand();
             const int b = oRand();
             const int c = oRand();
-            KV3d d = BossAdd(vForward, {BossSigned(c) * rA.m_fSpread, BossSigned(b) * rA.m_fSpread, BossSigned(a) * rA.m_fSpread});
+            KV3d d = BossAdd(vForward, {BossSigned(c) * rA.m_fSpread, BossSigned(b) * rA.m_fSpread,
+                                        BossSigned(a) * rA.m_fSpread});
             V3dNormalize(d);
             const float fSpeed = rA.m_fMinSpeed + BossUnit(oRand()) * (rA.m_fMaxSpeed - rA.m_fMinSpeed);
             rA.m_pKind->Launch(vFrom, d, fSpeed, nullptr);
@@ -714,7 +722,8 @@ void CKHkBoss::DestroyWeakPoint(int a_iWeakPoint)
     for (SSide& rEach : m_oSides)
         rEach.m_fShieldTimer = std::min(rEach.m_fShieldTimer, fCap);
     auto* pShadowNode = dynamic_cast<CNode*>(m_oWeakPoints[std::size_t(2 * k)].m_pNode);
-    if (CKSrvShadow* pShadows = CKSrvShadow::GetInstance(); pShadows && pShadowNode && rSide.m_u8ShadowRegistered)
+    if (CKSrvShadow* pShadows = CKSrvShadow::GetInstance();
+        pShadows && pShadowNode && rSide.m_u8ShadowRegistered)
     {
         pShadows->RemoveShadow(pShadowNode, rSide.m_pShadowSource);
         rSide.m_u8ShadowRegistered = 0;
@@ -739,19 +748,22 @@ void CKHkBoss::DestroyWeakPoint(int a_iWeakPoint)
     KMecaSwitchVolume(rSide.m_pFurtherVolume, false);
     const KV3d& D = s_av3Direction[k];
     const KV3d& T = s_av3Tangent[k];
-    auto Debris = [&](const SShot& a_rShot, const KV3d& a_rFrom) {
+    auto Debris = [&](const SShot& a_rShot, const KV3d& a_rFrom)
+    {
         const int a = oRand();
         const int b = oRand();
         const int c = oRand();
         const float s = a_rShot.m_fSpread;
         KV3d d = BossAdd(D, {BossSigned(c) * s, 0.5f + BossUnit(b) * s, BossSigned(a) * s});
         V3dNormalize(d);
-        const float fSpeed = a_rShot.m_fMinSpeed + BossUnit(oRand()) * (a_rShot.m_fMaxSpeed - a_rShot.m_fMinSpeed);
+        const float fSpeed =
+            a_rShot.m_fMinSpeed + BossUnit(oRand()) * (a_rShot.m_fMaxSpeed - a_rShot.m_fMinSpeed);
         a_rShot.m_pKind->Launch(a_rFrom, d, fSpeed, nullptr);
     };
     if (const SShot& rC = m_oShots[3]; rC.m_pKind)
     {
-        KV3d vFrom = BossAdd(BossAdd(m_v3Position, BossScale(D, rSide.m_fSlide + m_afTuning[4])), BossScale(T, -m_afTuning[0]));
+        KV3d vFrom = BossAdd(BossAdd(m_v3Position, BossScale(D, rSide.m_fSlide + m_afTuning[4])),
+                             BossScale(T, -m_afTuning[0]));
         for (int n = 0; n < 6; ++n, vFrom = BossAdd(vFrom, BossScale(T, m_afTuning[0] * 2.0f / 6.0f)))
             Debris(rC, vFrom);
     }
@@ -760,7 +772,8 @@ void CKHkBoss::DestroyWeakPoint(int a_iWeakPoint)
         const float fStep = Phase().m_fSlideTarget / 5.0f;
         for (float fSide : {1.0f, -1.0f})
         {
-            KV3d vFrom = BossAdd(BossAdd(m_v3Position, BossScale(D, rSide.m_fSlide)), BossScale(T, fSide * m_afTuning[5]));
+            KV3d vFrom = BossAdd(BossAdd(m_v3Position, BossScale(D, rSide.m_fSlide)),
+                                 BossScale(T, fSide * m_afTuning[5]));
             for (int n = 0; n < 5; ++n, vFrom = BossAdd(vFrom, BossScale(D, fStep)))
                 Debris(rB, vFrom);
         }
@@ -791,7 +804,8 @@ void CKHkBoss::FireShot()
         return;
     const int k = std::fabs(dx) > std::fabs(dz) ? (dx > 0.0f ? 0 : 2) : (dz > 0.0f ? 1 : 3);
     const KV3d& D = s_av3Direction[k];
-    const KV3d vStart = BossAdd(BossAdd(m_v3Position, BossScale(D, m_afTuning[22] + 0.2f)), {0.0f, m_afTuning[23], 0.0f});
+    const KV3d vStart =
+        BossAdd(BossAdd(m_v3Position, BossScale(D, m_afTuning[22] + 0.2f)), {0.0f, m_afTuning[23], 0.0f});
     if (CParticlesNodeFx* pMuzzle = m_pBossParticles[3])
     {
         pMuzzle->EmitAt({vStart.x, vStart.y, vStart.z}, nullptr);
@@ -839,13 +853,15 @@ void CKHkBoss::ProximityShake(float a_fFactor)
     // A reach not beyond the minimum distance leaves no span to fade over:
     // the shake is then full.
     const float fSpan = fReach - m_fShakeMinDistance;
-    const float k = fSpan > 0.0f ? 1.0f - (std::max(d, m_fShakeMinDistance) - m_fShakeMinDistance) / fSpan : 1.0f;
+    const float k =
+        fSpan > 0.0f ? 1.0f - (std::max(d, m_fShakeMinDistance) - m_fShakeMinDistance) / fSpan : 1.0f;
     if (pHeroes->GetLeaderGround())
     {
         auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
         if (pManager && pManager->GetGameFlag(CKTorvikGameManager::FlagVibration))
             if (IKInputBridge* pBridge = KGetLegacyGameLayer().m_pInputBridge)
-                pBridge->QueueVibration(0, 0.01f, std::min(255.0f, k * 255.0f * m_fRumbleFactor * a_fFactor) / 255.0f);
+                pBridge->QueueVibration(0, 0.01f,
+                                        std::min(255.0f, k * 255.0f * m_fRumbleFactor * a_fFactor) / 255.0f);
     }
     if (a_fFactor > 0.7f)
         if (CKSrvCamera* pCamera = BossCamera())
@@ -868,7 +884,8 @@ void CKHkBoss::SideVent(int a_iSide)
 {
     const KV3d& D = s_av3Direction[a_iSide];
     const KV3d& T = s_av3Tangent[a_iSide];
-    const KV3d vBase = BossAdd(BossAdd(m_v3Position, BossScale(D, m_afTuning[13])), {0.0f, m_afTuning[17] + 0.2f, 0.0f});
+    const KV3d vBase =
+        BossAdd(BossAdd(m_v3Position, BossScale(D, m_afTuning[13])), {0.0f, m_afTuning[17] + 0.2f, 0.0f});
     const KV3d vA = BossAdd(vBase, BossScale(T, m_afTuning[5]));
     const KV3d vB = BossAdd(vBase, BossScale(T, -m_afTuning[5]));
     if (CParticlesNodeFx* pVent = m_pBossParticles[0])
@@ -895,9 +912,11 @@ void CKHkBoss::CameraPathStep()
 {
     if (!(m_u32Flags & FlagCameraPath))
         return;
-    m_fCameraProgress += m_fFrameTime * m_afTuning[33];
+    // The progress never runs backwards past the start; without a camera
+    // path (or a progress that is no number) the path ends at once.
+    m_fCameraProgress = std::max(0.0f, m_fCameraProgress + m_fFrameTime * m_afTuning[33]);
     const float fLength = m_pCameraPath ? m_pCameraPath->GetLength() : 0.0f;
-    if (m_fCameraProgress >= fLength)
+    if (!m_pCameraPath || !(m_fCameraProgress < fLength))
     {
         if (m_pCameraPath)
             m_pCameraPath->ComputePoint(m_v3CameraPos, fLength, &m_v3CameraAim);
@@ -927,7 +946,8 @@ void CKHkBoss::Explode()
 void CKHkBoss::ThrowBonuses()
 {
     const float s = m_afTuning[13];
-    auto Throw = [&](int a_iKind, std::int32_t a_iCount, float a_fSpread, float a_fRise) {
+    auto Throw = [&](int a_iKind, std::int32_t a_iCount, float a_fSpread, float a_fRise)
+    {
         for (std::int32_t i = 0; i < a_iCount && i < 256; ++i)
         {
             IKHook* pBonus = KMecaSpawnBonus(a_iKind, m_v3Position);
@@ -936,7 +956,8 @@ void CKHkBoss::ThrowBonuses()
             const int a = oRand();
             const int b = oRand();
             const int c = oRand();
-            KMecaThrowBonus(pBonus, {BossSigned(c) * a_fSpread, BossUnit(b) * 5.0f + a_fRise, BossSigned(a) * a_fSpread});
+            KMecaThrowBonus(
+                pBonus, {BossSigned(c) * a_fSpread, BossUnit(b) * 5.0f + a_fRise, BossSigned(a) * a_fSpread});
         }
     };
     Throw(1, m_iBonusCountA, s, 5.0f);
@@ -1269,11 +1290,14 @@ void CKHkBoss::AnimateSides()
     {
         const int q = int((m_u32Flags >> QuarterShift) & 3u);
         KMecaSetNodeYaw(m_pTurretNode, float(q) * 1.5707964f);
-        BossPlaceNode(m_pTurretNode, BossAdd({0.0f, m_afTuning[28] + m_fTurretHeight, 0.0f}, s_av3QuarterOffset[q]));
-        BossPlaceNode(m_pHeadNode, {0.0f, m_afTuning[30], m_afTuning[31] - (m_u32Flags & FlagShieldOpen ? 0.4f : 0.0f)});
+        BossPlaceNode(m_pTurretNode,
+                      BossAdd({0.0f, m_afTuning[28] + m_fTurretHeight, 0.0f}, s_av3QuarterOffset[q]));
+        BossPlaceNode(m_pHeadNode,
+                      {0.0f, m_afTuning[30], m_afTuning[31] - (m_u32Flags & FlagShieldOpen ? 0.4f : 0.0f)});
     }
     else
-        BossPlaceNode(m_pHeadNode, {0.0f, m_afTuning[30] - (m_u32Flags & FlagShieldOpen ? 0.4f : 0.0f), 0.0f});
+        BossPlaceNode(m_pHeadNode,
+                      {0.0f, m_afTuning[30] - (m_u32Flags & FlagShieldOpen ? 0.4f : 0.0f), 0.0f});
     for (int k = 0; k < SideCount; ++k)
     {
         if (!IsSideAlive(k))
@@ -1303,7 +1327,8 @@ void CKHkBoss::AnimateSides()
             BossTurnAboutOwnZ(r.m_pNode, BossSigned(oRand()) * h);
             BossHingeTurn(r.m_pNode, J * 90.0f, {}, {0.0f, 1.0f, 0.0f});
             const float fSign = n == 0 ? 1.0f : -1.0f;
-            BossPlaceNode(r.m_pNode, BossAdd(BossScale(T, fSign * m_afTuning[5]), BossScale(D, m_afTuning[6] + rSide.m_fSlide)));
+            BossPlaceNode(r.m_pNode, BossAdd(BossScale(T, fSign * m_afTuning[5]),
+                                             BossScale(D, m_afTuning[6] + rSide.m_fSlide)));
         }
         for (int n = 0; n < 2; ++n)
         {
@@ -1311,15 +1336,16 @@ void CKHkBoss::AnimateSides()
             r.m_fOpeningTarget = float(int(m_u8WeakPointHits) - int(r.m_u8Hits));
             r.m_fOpeningRate = (r.m_fOpeningTarget - r.m_fOpening) * m_afTuning[19];
             const float fNext = r.m_fOpening + r.m_fOpeningRate * dt;
-            const bool bPassed = (r.m_fOpeningRate > 0.0f && fNext > r.m_fOpeningTarget)
-                              || (r.m_fOpeningRate < 0.0f && fNext < r.m_fOpeningTarget);
+            const bool bPassed = (r.m_fOpeningRate > 0.0f && fNext > r.m_fOpeningTarget) ||
+                                 (r.m_fOpeningRate < 0.0f && fNext < r.m_fOpeningTarget);
             r.m_fOpening = bPassed ? r.m_fOpeningTarget : fNext;
             BossResetNode(r.m_pSecondNode);
             BossTurnAboutOwnZ(r.m_pSecondNode, m_afTuning[20] * r.m_fOpening / 0.017453292f);
             BossHingeTurn(r.m_pSecondNode, J * 90.0f, {}, {0.0f, 1.0f, 0.0f});
             const float fSign = n == 0 ? 1.0f : -1.0f;
-            BossPlaceNode(r.m_pSecondNode, BossAdd(BossAdd({0.0f, m_afTuning[17], 0.0f}, BossScale(T, fSign * m_afTuning[16])),
-                                           BossScale(D, m_afTuning[18] + m_afTuning[21] * r.m_fOpening)));
+            BossPlaceNode(r.m_pSecondNode,
+                          BossAdd(BossAdd({0.0f, m_afTuning[17], 0.0f}, BossScale(T, fSign * m_afTuning[16])),
+                                  BossScale(D, m_afTuning[18] + m_afTuning[21] * r.m_fOpening)));
         }
     }
 }

@@ -105,8 +105,9 @@ public:
     static constexpr std::uint32_t AvoidanceLimit = 200;
     // Sizes of the record's parts after the hook's.
     static constexpr std::int64_t PhaseRecordSize = 16 * 4 + 12 + 1;
-    static constexpr std::int64_t FixedRecordSize = 16 + TuningCount * 4 + 12 + 12 + 2 + PhaseCount * PhaseRecordSize
-                                                  + 3 * 20 + 4 + 16 + 4 * 20 + 28 + 12 + 12 + 4 * 16 + 8 * 20 + 12;
+    static constexpr std::int64_t FixedRecordSize = 16 + TuningCount * 4 + 12 + 12 + 2 +
+                                                    PhaseCount * PhaseRecordSize + 3 * 20 + 4 + 16 + 4 * 20 +
+                                                    28 + 12 + 12 + 4 * 16 + 8 * 20 + 12;
     static constexpr std::int64_t TailRecordSize = 32 + 4;
 
     struct SShot
@@ -293,7 +294,10 @@ public:
     // Aimed shots fired and debris thrown, for those who watch the fight.
     std::uint32_t m_u32ShotsFired = 0;
 
-    const SPhase& Phase() const { return m_oPhases[std::size_t(m_i8Phase < 0 ? 0 : m_i8Phase > 4 ? 4 : m_i8Phase)]; }
+    const SPhase& Phase() const
+    {
+        return m_oPhases[std::size_t(m_i8Phase < 0 ? 0 : m_i8Phase > 4 ? 4 : m_i8Phase)];
+    }
 
 private:
     static int StateCallback(void* a_pOwner, int a_iPhase, int a_iArgument);

@@ -12,7 +12,9 @@
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Common/Kernel/Math/oRandom.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
@@ -1030,6 +1032,11 @@ void CKHkMobileTower::StepRings(float a_fDelta)
         }
         m_fRingLength = 0.5f;
         m_uEnemyFlags |= FlagLeftRingTest | FlagRightRingTest;
+        // The shake lasts as long as the rings grow (none that cannot grow).
+        const float fSpeed = pCpnt ? pCpnt->m_fRingSpeed : 0.0f;
+        const CKYellowPages* pPages = oGetLegacyYellowPages();
+        if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr; pCamera && fSpeed > 0.0f)
+            pCamera->RequestShake(1.5f, 0.05f, 2, fLongest / fSpeed, 5.0f);
         return;
     }
     if (m_fRingLength <= fLongest)

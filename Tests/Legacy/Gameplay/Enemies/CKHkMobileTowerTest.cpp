@@ -7,6 +7,8 @@
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "../KMecaTestHelpers.h"
+#include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "../KTestProjectileKind.h"
 #include "Tools/LegacyRecords/oLegacyRomanRecords.h"
 
@@ -590,4 +592,69 @@ TEST_F(KMobileTowerTest, InSquadModeFiveTheTopTurnsTowardsTheHeroAtItsRateUnless
     m_oTower.TurnTop(0.1f);
     EXPECT_EQ(1.0f, m_oTower.m_v3FacingTo.z);
     m_oTower.m_pLeftArm = m_oTower.m_pRightArm = nullptr;
+}
+
+namespace
+{
+// The heroes' group of the ring test: answers every area hit with 1 and
+// counts them.
+class KRingHeroes : public IKGrpLeader
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 243; }
+    int GetParentClassId() const override { return 1; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if (a_iMessage == CKHkMobileTower::MessageRingTest && a_pParameter)
+        {
+            auto* pArea = static_cast<IKHkTrio::KAreaHit*>(a_pParameter);
+            m_vRadii.push_back(pArea->m_fRadius);
+            pArea->m_u8Answer = 1;
+        }
+        return 0;
+    }
+    std::vector<float> m_vRadii;
+};
+} // namespace
+
+TEST_F(KMobileTowerTest, TheRingsTestTheHeroOncePerSideAndEndBeyondTheirLength)
+{
+    KMecaTestManager oManager;
+    KRingHeroes oHeroes;
+    oManager.SetLevelObject(1, &oHeroes);
+    oGetLegacyYellowPages()->SetGameManager(&oManager);
+    CSGLeaf oLeftRing, oRightRing, oLeftEnd, oRightEnd;
+    m_oTower.m_pLeftRing = &oLeftRing;
+    m_oTower.m_pRightRing = &oRightRing;
+    m_oTower.m_pLeftArmEnd = &oLeftEnd;
+    m_oTower.m_pRightArmEnd = &oRightEnd;
+    KMecaShowNode(&oLeftRing, false);
+    KMecaShowNode(&oRightRing, false);
+    m_oCpnt.m_fRingLength = 4.0f;
+    m_oCpnt.m_fRingSpeed = 2.0f;
+    m_oTower.m_uEnemyFlags |= CKHkMobileTower::FlagRings;
+    m_oTower.StepRings(0.1f);
+    EXPECT_FALSE(oLeftRing.m_uFlags & CSGLeaf::FlagHidden);
+    EXPECT_FALSE(oRightRing.m_uFlags & CSGLeaf::FlagHidden);
+    EXPECT_TRUE(oHeroes.m_vRadii.empty());
+    int iFrames = 0;
+    while ((m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagRings) && iFrames < 100)
+    {
+        m_oTower.StepRings(0.1f);
+        ++iFrames;
+    }
+    // One test per side, in the first growing frame (length 0.5 + 0.2).
+    ASSERT_EQ(2u, oHeroes.m_vRadii.size());
+    EXPECT_FLOAT_EQ(0.7f, oHeroes.m_vRadii[0]);
+    // From 0.5 by 0.2 a frame past 4, then the frame that hides them.
+    EXPECT_EQ(19, iFrames);
+    EXPECT_TRUE(oLeftRing.m_uFlags & CSGLeaf::FlagHidden);
+    EXPECT_TRUE(oRightRing.m_uFlags & CSGLeaf::FlagHidden);
+    oGetLegacyYellowPages()->SetGameManager(nullptr);
+    m_oTower.m_pLeftRing = m_oTower.m_pRightRing = nullptr;
+    m_oTower.m_pLeftArmEnd = m_oTower.m_pRightArmEnd = nullptr;
 }
