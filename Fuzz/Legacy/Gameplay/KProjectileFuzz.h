@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Gameplay/Enemies/CKHkBoss.h"
 #include "Legacy/Gameplay/Enemies/CKHkCatapult.h"
 #include "Legacy/Gameplay/Enemies/CKSrvProjectiles.h"
 #include "Legacy/Gameplay/Enemies/IKProjectileType.h"
@@ -117,4 +118,57 @@ inline void KFuzzRunCatapult(IKBaseClass* a_pObject)
         __builtin_trap();
     pPages->SetCollisionService(nullptr);
     oGetLegacyFactory()->Destroy(pCollision);
+}
+
+// A boss machine after its load: its life started, the shield opened, a
+// contact of each weak point's hit volume with a volume of its own over
+// frames, the path start, the remote shield, the halt, every weak point
+// destroyed and frames to the end, then the life's stop. The phase never
+// passes the table and the state stays in it.
+inline void KFuzzRunBoss(IKBaseClass* a_pObject)
+{
+    auto* pBoss = dynamic_cast<CKHkBoss*>(a_pObject);
+    if (!pBoss)
+        return;
+    CKHkBossLife oLife;
+    oLife.m_pHook = pBoss;
+    oLife.Start();
+    CKBoundingSphere oAttack;
+    pBoss->OnMessage(CKHkBoss::MessageShield, nullptr);
+    for (int i = 0; i < CKHkBoss::WeakPointCount; ++i)
+    {
+        IKBoundingVolume* pOwn = pBoss->m_oWeakPoints[std::size_t(i)].m_pHitVolume;
+        if (!pOwn)
+            continue;
+        IKBaseClass* pOwner = pOwn->m_pOwner;
+        const std::uint8_t uKind = pOwn->m_uKindCode;
+        pOwn->m_pOwner = pBoss;
+        pOwn->m_uKindCode = 3;
+        CSCollisionPair oPair;
+        oPair.m_pFirst = pOwn;
+        oPair.m_pSecond = &oAttack;
+        CSPairContactLink oLink;
+        oLink.m_pPair = &oPair;
+        pBoss->OnMessage(CKHkBoss::MessageContacts, &oLink);
+        pBoss->FrameWith(0.05f);
+        pBoss->FrameWith(0.05f);
+        pOwn->m_pOwner = pOwner;
+        pOwn->m_uKindCode = uKind;
+    }
+    CSProjectileContactLink oSphere;
+    pBoss->OnMessage(CKHkBoss::MessageSphereContacts, &oSphere);
+    for (int iMessage : {CKHkBoss::MessageStart, CKHkBoss::MessageRemoteShield, CKHkBoss::MessageHalt,
+                         CKHkBoss::MessageStart, CKHkBoss::MessageDestroyAll})
+    {
+        std::uint32_t auOut[2] = {};
+        KV3d* apCamera[2] = {};
+        pBoss->OnMessage(iMessage, auOut);
+        pBoss->OnMessage(CKHkBoss::MessageCamera, apCamera);
+        for (int iFrame = 0; iFrame < 3; ++iFrame)
+            pBoss->FrameWith(0.5f);
+    }
+    if (pBoss->m_i8Phase < 0 || pBoss->m_i8Phase >= CKHkBoss::PhaseCount
+        || (pBoss->GetState() >= CKHkBoss::StateCount && pBoss->GetState() != KStateTable::NoState))
+        __builtin_trap();
+    oLife.Stop();
 }

@@ -302,7 +302,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // the path-finding and lightning blocs
                                          {8, 4},   {8, 27},
                                          // the archer
-                                         {2, 95}};
+                                         {2, 95},
+                                         // the boss machine and its life
+                                         {2, 177}, {3, 118}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -771,6 +773,7 @@ void FuzzRun(IKSerializable* a_pObject)
     FuzzRunMeca(a_pObject);
     KFuzzRunProjectiles(a_pObject);
     KFuzzRunCatapult(a_pObject);
+    KFuzzRunBoss(a_pObject);
     FuzzRunMovers(a_pObject);
     FuzzRunBonus(a_pObject);
     if (auto* pHook = dynamic_cast<IKHook*>(a_pObject))

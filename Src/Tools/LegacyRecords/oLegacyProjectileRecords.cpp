@@ -87,3 +87,54 @@ std::vector<std::uint8_t> oLegacyCatapultLifeImage(bool a_bDestroyed, bool a_bEn
     o.U8(a_bDestroyed ? 1 : 0).U8(a_bEnabled ? 1 : 0);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyBossData(const oSLegacyBossRecord& a_rBoss)
+{
+    const oSLegacyBossRecord& r = a_rBoss;
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookData(r.m_oHook));
+    for (float f : r.m_afAvoidanceVelocity)
+        o.F32(f);
+    o.F32(r.m_fAvoidanceRadius);
+    for (float f : r.m_afTuning)
+        o.F32(f);
+    o.F32(r.m_fShakeDistance).F32(r.m_fShakeMinDistance).F32(r.m_fRumbleFactor);
+    o.I32(r.m_iBonusA).I32(r.m_iBonusB).I32(r.m_iBonusC).U8(r.m_uWeakPointHits).U8(r.m_uHeroClass);
+    for (const oSLegacyBossPhase& rPhase : r.m_aoPhases)
+    {
+        for (float f : rPhase.m_afFields)
+            o.F32(f);
+        const std::uint8_t auUnused[12] = {};
+        o.Bytes(auUnused, sizeof(auUnused)).U8(rPhase.m_uShotsPerVolley);
+    }
+    for (const oSLegacyBossShake& rShake : r.m_aoShakes)
+        o.F32(rShake.m_fAmplitude).F32(rShake.m_fMinAmplitude).U32(rShake.m_uPeriod).F32(rShake.m_fDuration).F32(rShake.m_fDecay);
+    o.U32(r.m_uSounds);
+    for (std::uint32_t u : r.m_auParticles)
+        o.U32(u);
+    for (const oSLegacyBossShot& rShot : r.m_aoShots)
+        o.U32(rShot.m_uKind).F32(rShot.m_fValue).F32(rShot.m_fMinSpeed).F32(rShot.m_fMaxSpeed).F32(rShot.m_fSpread);
+    for (std::uint32_t u : r.m_auVolumes)
+        o.U32(u);
+    o.U32(r.m_uTurret).U32(r.m_uHead).U32(r.m_uPath);
+    for (std::uint32_t u : r.m_auCollision)
+        o.U32(u);
+    for (const auto& rSide : r.m_aauSides)
+        for (std::uint32_t u : rSide)
+            o.U32(u);
+    for (const auto& rPoint : r.m_aauWeakPoints)
+        for (std::uint32_t u : rPoint)
+            o.U32(u);
+    for (std::uint16_t u : r.m_auEvents)
+        o.U16(u);
+    o.F32(r.m_fFxA1).F32(r.m_fFxA2);
+    const std::uint8_t auFxBytes[8] = {};
+    o.Bytes(auFxBytes, sizeof(auFxBytes));
+    o.U16(std::uint16_t(r.m_oFxAName.size()));
+    o.Bytes(r.m_oFxAName.data(), r.m_oFxAName.size());
+    o.F32(r.m_fFxA3);
+    for (std::uint32_t u : r.m_auFxB)
+        o.U32(u);
+    o.U32(r.m_uFxBObject).U32(r.m_uCameraPath);
+    return o.Take();
+}

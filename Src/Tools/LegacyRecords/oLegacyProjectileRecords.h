@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Object data (kind 0) of the projectile service (1, 13) and the
@@ -112,5 +113,65 @@ struct oSLegacyCatapultRecord
     std::uint32_t m_uSplash = oLegacyNoRef;
 };
 std::vector<std::uint8_t> oLegacyCatapultData(const oSLegacyCatapultRecord& a_rCatapult);
+// The boss machine (2, 177) after its hook record. Phases, shakes and shots
+// keep the record's field order; the graphics object of the first defeat
+// effect is a name (empty: none).
+struct oSLegacyBossPhase
+{
+    std::array<float, 16> m_afFields = {0.0f, 0.0f, 0.0f, 1.0f}; // fields 1-16 (words 1 and 3 as floats)
+    std::uint8_t m_uShotsPerVolley = 0;
+};
+struct oSLegacyBossShake
+{
+    float m_fAmplitude = 0.0f;
+    float m_fMinAmplitude = 0.0f;
+    std::uint32_t m_uPeriod = 1;
+    float m_fDuration = 0.0f;
+    float m_fDecay = 0.0f;
+};
+struct oSLegacyBossShot
+{
+    std::uint32_t m_uKind = oLegacyNoRef;
+    float m_fValue = 0.0f;
+    float m_fMinSpeed = 5.0f;
+    float m_fMaxSpeed = 8.0f;
+    float m_fSpread = 0.2f;
+};
+struct oSLegacyBossRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::array<float, 3> m_afAvoidanceVelocity = {};
+    float m_fAvoidanceRadius = 3.0f;
+    std::array<float, 38> m_afTuning = {};
+    float m_fShakeDistance = 20.0f;
+    float m_fShakeMinDistance = 5.0f;
+    float m_fRumbleFactor = 1.0f;
+    std::int32_t m_iBonusA = 0, m_iBonusB = 0, m_iBonusC = 0;
+    std::uint8_t m_uWeakPointHits = 3;
+    std::uint8_t m_uHeroClass = 0;
+    std::array<oSLegacyBossPhase, 5> m_aoPhases = {};
+    std::array<oSLegacyBossShake, 3> m_aoShakes = {};
+    std::uint32_t m_uSounds = oLegacyNoRef;
+    std::array<std::uint32_t, 4> m_auParticles = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::array<oSLegacyBossShot, 4> m_aoShots = {};
+    // Fence boxes (4), trigger, body volumes (2).
+    std::array<std::uint32_t, 7> m_auVolumes = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef,
+                                                oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::uint32_t m_uTurret = oLegacyNoRef, m_uHead = oLegacyNoRef, m_uPath = oLegacyNoRef;
+    std::array<std::uint32_t, 3> m_auCollision = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    // Per side: node, shield volume, further volume, shadow source.
+    std::array<std::array<std::uint32_t, 4>, 4> m_aauSides = {};
+    // Per weak point: node, second node, collision object, hit volume,
+    // second volume.
+    std::array<std::array<std::uint32_t, 5>, 8> m_aauWeakPoints = {};
+    std::array<std::uint16_t, 6> m_auEvents = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    float m_fFxA1 = 0.0f, m_fFxA2 = 0.0f, m_fFxA3 = 0.0f;
+    std::string m_oFxAName;
+    std::array<std::uint32_t, 7> m_auFxB = {};
+    std::uint32_t m_uFxBObject = oLegacyNoRef;
+    std::uint32_t m_uCameraPath = oLegacyNoRef;
+};
+std::vector<std::uint8_t> oLegacyBossData(const oSLegacyBossRecord& a_rBoss);
+
 // The catapult life's save image: destroyed, enabled (bytes, 0 or 1).
 std::vector<std::uint8_t> oLegacyCatapultLifeImage(bool a_bDestroyed, bool a_bEnabled);

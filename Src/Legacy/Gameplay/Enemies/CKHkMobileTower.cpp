@@ -9,10 +9,20 @@
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
+#include "Common/Kernel/Math/oRandom.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/KNodeHelpers.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Effects/INodeFx.h"
@@ -25,6 +35,24 @@
 namespace
 {
 const CKTClassRegistration<CKHkMobileTower> s_oMobileTower(2, 176);
+
+// A point moved straight towards a target by at most a step.
+KV3d TowerMoveTowards(const KV3d& a_rFrom, const KV3d& a_rTo, float a_fStep)
+{
+    const KV3d d{a_rTo.x - a_rFrom.x, a_rTo.y - a_rFrom.y, a_rTo.z - a_rFrom.z};
+    const float fLength = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (fLength <= a_fStep || fLength <= 0.0f)
+        return a_rTo;
+    const float f = a_fStep / fLength;
+    return {a_rFrom.x + d.x * f, a_rFrom.y + d.y * f, a_rFrom.z + d.z * f};
+}
+
+// The active hero's position (the origin without the heroes' group).
+KV3d TowerHeroPosition()
+{
+    IKGrpLeader* pHeroes = KMecaHeroesGroup();
+    return pHeroes ? pHeroes->GetLeaderPosition() : KV3d{};
+}
 
 template <class T, std::size_t N>
 bool ReadLeaves(IKFile* a_pFile, std::array<T*, N>& a_rList, std::uint32_t a_uWord)
@@ -125,6 +153,12 @@ int CKHkMobileTower::OnMessage(int a_iMessage, void* a_pParameter)
     const int iAnswer = IKHkSquadEnemy::OnMessage(a_iMessage, a_pParameter);
     switch (a_iMessage & 0xFFFF)
     {
+    case CKSrvCollision::MessagePairContacts:
+        OnTowerContacts(a_pParameter);
+        return iAnswer;
+    case CKSrvCollision::MessageProjectileContacts:
+        OnTowerSpecialContacts(a_pParameter);
+        return iAnswer;
     case MessageFlags:
         if (!a_pParameter)
             return 2;
@@ -168,11 +202,17 @@ void CKHkMobileTower::Restart()
     m_uEnemyFlags &= ~(FlagHandled | FlagLeftStruck | FlagShock | FlagSwinging | FlagRings | FlagHeavy | FlagSpinning);
     m_uEnemyFlags |= FlagRising | FlagFacingForward | FlagLeftRingTest | FlagRightRingTest;
     m_fSinkDepth = 0.0f;
+    m_fShockRadius = m_fRingLength = 0.0f;
     const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
     const std::uint8_t uThreshold = pCpnt ? pCpnt->m_u8SideThreshold : 0;
     m_u8LeftHits = std::uint8_t(4 * uThreshold);
     m_u8RightHits = m_u8LeftHits;
     m_fTurnRateCopy = pCpnt ? pCpnt->m_fTurnRate : 0.0f;
+    m_v3LastForward = {0.0f, 0.0f, 1.0f};
+    if (const GfxFrame* pFrame = m_pNode ? m_pNode->GetFrame() : nullptr)
+        if (const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(const_cast<GfxFrame*>(pFrame)))
+            m_v3LastForward = {pWorld->m_vAt.x, pWorld->m_vAt.y, pWorld->m_vAt.z};
+    m_v3FacingFrom = m_v3FacingTo = m_v3LastForward;
     m_fArmSpeed = m_fArmTargetSpeed = m_fArmAngle = m_fArmTarget = m_fArmShownAngle = 0.0f;
     m_fArmHold = m_fVolleyPause = 0.0f;
     m_fArmAccel = pCpnt ? pCpnt->m_fArmAccel : 0.0f;
@@ -199,6 +239,25 @@ void CKHkMobileTower::Restart()
     KMecaSwitchVolume(m_pLeftArmVolume, false);
     KMecaSwitchVolume(m_pRightArmVolume, false);
     KMecaSwitchVolume(m_pShockVolume, false);
+    // The arms start level; the left ones face the other way.
+    for (CSGLeaf* p : {m_pLeftArm, m_pRightArm, m_pLeftArmEnd, m_pRightArmEnd})
+        if (GfxMatrix* pMatrix = KMecaNodeMatrix(p))
+        {
+            const GfxVector3 vAt = pMatrix->m_vPos;
+            GfxMatrixSetIdentity(pMatrix);
+            pMatrix->m_vPos = vAt;
+            KMecaNodeChanged(p);
+        }
+    for (CSGLeaf* p : {m_pLeftArm, m_pLeftArmEnd})
+        RotateNodeKeepPosition(p, 180.0f, GfxVector3{0.0f, 0.0f, 1.0f});
+    for (INodeFx* p : m_apEffects)
+        KMecaSwitchFx(p, true);
+    if (m_pPassenger)
+    {
+        const bool bRides = pCpnt && (pCpnt->m_u8TowerFlags & 1u);
+        KMecaShowNode(m_pPassenger->m_pNode, bRides);
+        m_pPassenger->OnMessage(bRides ? MessagePassengerRides : MessagePassengerAway, this);
+    }
     for (std::uint32_t u = 0; u < SoundCount; ++u)
         KMecaStopSound(m_pSounds, u);
 }
@@ -253,15 +312,61 @@ int CKHkMobileTower::OnState0(int a_iPhase, int)
 
 int CKHkMobileTower::OnState1(int a_iPhase, int)
 {
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    const bool bRides = pCpnt && (pCpnt->m_u8TowerFlags & 1u) && m_pPassenger;
     if (a_iPhase == KStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
     {
+        if (bRides)
+        {
+            // The passenger is set down where it stands, on the body's top.
+            const KV3d vAt = KMecaNodePosition(m_pPassenger->m_pNode);
+            const KV3d vTop = KMecaNodePosition(m_pBody);
+            KMecaHangUnderRoot(m_pPassenger->m_pNode);
+            if (GfxMatrix* pMatrix = KMecaNodeMatrix(m_pPassenger->m_pNode))
+            {
+                pMatrix->m_vPos = {vAt.x, vTop.y + m_fSinkDepth, vAt.z};
+                KMecaNodeChanged(m_pPassenger->m_pNode);
+            }
+            KMecaShowNode(m_pPassenger->m_pNode, true);
+        }
         for (INodeFx* p : m_apEffects)
             KMecaSwitchFx(p, false);
+        const KV3d vUp{m_v3Position.x, m_v3Position.y + 1.5f, m_v3Position.z};
+        for (int i = 0; pCpnt && i < pCpnt->m_u8DebrisCount; ++i)
+            if (IKHook* pBonus = KMecaSpawnBonus(1, vUp))
+            {
+                const float r1 = float(oRand());
+                const float r2 = float(oRand());
+                const float r3 = float(oRand());
+                KMecaThrowBonus(pBonus, {2.0f * (1.0f - 2.0f * r1 / 32767.0f), 2.0f + 2.0f * r2 / 32767.0f,
+                                         2.0f * (1.0f - 2.0f * r3 / 32767.0f)});
+            }
         if (m_pSquad)
             m_pSquad->OnMessage(MessageDestroyed, this);
         m_u8AnimIndex = AnimBroken;
         m_uEnemyFlags |= FlagHandled;
     }
+    else if (a_iPhase == KStateTable::PhaseUpdate && m_pBody && !(m_pBody->m_uFlags & CSGLeaf::FlagHidden)
+             && m_fSinkDepth >= SinkGone)
+    {
+        // Sunk out of sight: the tower is gone, its passenger stays.
+        for (IKBoundingVolume* p : {m_pBaseVolume, m_pLeftSideVolume, m_pRightSideVolume, m_pBodyVolume, m_pExtraVolume})
+            KMecaSwitchVolume(p, false);
+        for (IKBoundingVolume* p : m_apWallVolumes)
+            KMecaSwitchVolume(p, false);
+        m_u32Flags |= 1u;
+        KMecaShowNode(m_pNode, false);
+        KMecaShowNode(m_pBody, false);
+        if (bRides)
+        {
+            KMecaShowNode(m_pPassenger->m_pNode, true);
+            m_v3PassengerCell = KMecaNodePosition(m_pPassenger->m_pNode);
+        }
+        for (std::uint32_t u = 0; u < SoundCount; ++u)
+            KMecaStopSound(m_pSounds, u);
+    }
+    else if (a_iPhase == KStateTable::PhaseLeave)
+        m_u32Flags &= ~1u;
     return StateDestroyed;
 }
 
@@ -280,6 +385,17 @@ int CKHkMobileTower::OnHeavyState(int a_iPhase, int)
         m_fHeavyClock = 0.0f;
         ApplyHeavyDamage();
         m_uEnemyFlags |= FlagHandled;
+        // The body leans away from the hero.
+        const KV3d vHero = TowerHeroPosition();
+        const KV3d vBody = KMecaNodePosition(m_pBody);
+        KV3d v{vBody.x - vHero.x, 0.0f, vBody.z - vHero.z};
+        v.y = std::sqrt(v.x * v.x + (vBody.y - vHero.y) * (vBody.y - vHero.y) + v.z * v.z) * m_fHeavyLean;
+        if (GfxMatrix* pMatrix = KMecaNodeMatrix(m_pBody); pMatrix && V3dNormalize(v) > 0.0f)
+        {
+            pMatrix->m_vUp = {v.x, v.y, v.z};
+            pMatrix->m_uFlags = 0;
+            KMecaNodeChanged(m_pBody);
+        }
         return StateHeavy;
     }
     if (a_iPhase != KStateTable::PhaseUpdate || m_fHeavyClock >= m_fHeavyTime)
@@ -288,14 +404,31 @@ int CKHkMobileTower::OnHeavyState(int a_iPhase, int)
     if (m_fHeavyClock < m_fHeavyTime)
         return StateHeavy;
     m_uEnemyFlags &= ~FlagHeavy;
+    if (GfxMatrix* pMatrix = KMecaNodeMatrix(m_pBody))
+    {
+        pMatrix->m_vUp = {0.0f, 1.0f, 0.0f};
+        pMatrix->m_uFlags = 0;
+        KMecaNodeChanged(m_pBody);
+    }
     if (m_u8HitFloor != 0 || m_u8HitPoints != 0)
         return StateHeavy;
     // Nothing left standing: the tower falls apart.
     for (CSGLeaf* p : {m_pLeftArm, m_pRightArm, m_pLeftArmEnd, m_pRightArmEnd, m_pLeftRing, m_pRightRing})
         KMecaShowNode(p, false);
     KMecaShowNode(m_pNode, false);
+    if (m_pFireFx)
+        KMecaBurstAt(m_pFireFx, KMecaNodePosition(m_pBody));
+    if (m_pStruckArmFx)
+        for (CSGLeaf* pArm : {m_pLeftArm, m_pRightArm})
+            KMecaBurstAt(m_pStruckArmFx, KMecaNodePosition(pArm));
     for (INodeFx* p : m_apEffects)
         KMecaSwitchFx(p, false);
+    for (bool bLeft : {true, false})
+    {
+        const KV3d vArm = KMecaNodePosition(bLeft ? m_pLeftArm : m_pRightArm);
+        LaunchDebris(m_pSideDebris, bLeft, vArm, {30.0f, -30.0f});
+        LaunchDebris(m_pBodyDebris, bLeft, vArm, {45.0f, -45.0f, -20.0f, 20.0f});
+    }
     m_bLeftFallen = m_bRightFallen = true;
     ReportDestroyed();
     return StateHeavy;
@@ -343,6 +476,7 @@ CKHkMobileTower::EBreak CKHkMobileTower::StrikeSide(bool a_bLeft, std::uint8_t a
         KMecaShowNode(rPieces[u], false);
         m_uEnemyFlags |= FlagShock | FlagSpinning;
         m_u8BreakCode = pCpnt ? pCpnt->m_au8PieceCodes[u] : 0;
+        LaunchDebris(m_pSideDebris, a_bLeft, KMecaNodePosition(a_bLeft ? m_pLeftArm : m_pRightArm), {});
         RequestExplosion(a_bLeft ? m_pLeftArm : m_pRightArm, 1.0f, 0.5f, 500.0f);
         KMecaPlaySound(m_pSounds, 9, nullptr, 1.0f);
         return EBreak::Piece;
@@ -511,7 +645,24 @@ bool CKHkMobileTower::SwingArms(float a_fRaise, float a_fLower, float a_fHold, f
         StepArm(a_fDelta);
     }
     if (bFree)
+    {
+        const float fTurn = m_fArmAngle - m_fArmShownAngle;
+        if (fTurn != 0.0f)
+        {
+            const GfxVector3 vX{1.0f, 0.0f, 0.0f};
+            if (SideStands(true))
+            {
+                RotateNodeKeepPosition(m_pLeftArm, fTurn, vX);
+                RotateNodeKeepPosition(m_pLeftArmEnd, fTurn, vX);
+            }
+            if (SideStands(false))
+            {
+                RotateNodeKeepPosition(m_pRightArm, -fTurn, vX);
+                RotateNodeKeepPosition(m_pRightArmEnd, fTurn, vX);
+            }
+        }
         m_fArmShownAngle = m_fArmAngle;
+    }
     return bFree;
 }
 
@@ -551,7 +702,22 @@ void CKHkMobileTower::UpdateStep()
     const bool bHeavy = (m_uEnemyFlags & FlagHeavy) != 0;
     const float fDelta = FrameDelta();
     if (!bHeavy)
-        StepSink(fDelta);
+    {
+        const bool bGrew = StepSink(fDelta);
+        const KV3d vBody = KMecaNodePosition(m_pBody ? m_pBody : m_pNode);
+        const KV3d vFire{vBody.x, vBody.y + m_fSinkDepth, vBody.z};
+        if (bGrew && m_pFireFx)
+            KMecaBurstAt(m_pFireFx, {vFire.x, vFire.y + 0.5f, vFire.z});
+        if (m_uEnemyFlags & FlagDestroyed)
+        {
+            if (bGrew && !KMecaSoundPlaying(m_pSounds, 2))
+                KMecaPlayLoop(m_pSounds, 2, &vFire, nullptr, 1.0f);
+            else if (!bGrew)
+                KMecaStopSound(m_pSounds, 2);
+        }
+        else if (BothSidesDown() && !bGrew && !KMecaSoundPlaying(m_pSounds, 7))
+            KMecaPlayLoop(m_pSounds, 7, &vFire, nullptr, 1.0f);
+    }
     IKHkSquadEnemy::UpdateStep();
     if (!bHeavy)
     {
@@ -560,12 +726,356 @@ void CKHkMobileTower::UpdateStep()
         const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
         // Held arms and a running hit timer both keep the tower in place;
         // the timer counts down either way.
-        if (pCpnt)
-            SwingArms(pCpnt->m_fRaiseSpeed, pCpnt->m_fLowerSpeed, pCpnt->m_fLowerHold, fDelta);
+        const bool bSpin = (m_uEnemyFlags & FlagSpinning) != 0;
+        const bool bBoth = SideStands(true) && SideStands(false);
+        bool bFree = true;
+        bool bMove = true;
+        if (pCpnt && SquadMode() != 2 && (!bSpin || BothSidesDown()))
+        {
+            if (bBoth)
+            {
+                ReachTest();
+                bFree = SwingArms(pCpnt->m_fRaiseSpeed, pCpnt->m_fLowerSpeed, pCpnt->m_fLowerHold, fDelta);
+            }
+            else if (!BothSidesDown())
+            {
+                VolleyTest();
+                bMove = false;
+                bFree = SwingArms(2.0f * pCpnt->m_fRaiseSpeed, 2.0f * pCpnt->m_fLowerSpeed, 0.5f, fDelta);
+            }
+        }
+        else if (pCpnt)
+        {
+            if (!(m_uEnemyFlags & FlagSwinging) && (m_uEnemyFlags & FlagRising) && m_fArmHold <= 0.0f)
+                m_uEnemyFlags |= FlagSwinging | FlagRising;
+            bFree = SwingArms(40.0f, 2000.0f, 0.5f, fDelta);
+        }
+        if (pCpnt && bFree && bMove && m_fHitTimer <= 0.0f)
+            TurnTop(fDelta);
         if (m_fHitTimer > 0.0f)
             m_fHitTimer -= fDelta;
     }
+    if (m_uEnemyFlags & FlagShock)
+        StepShock(fDelta);
+    if (m_uEnemyFlags & FlagRings)
+        StepRings(fDelta);
+    // The rings' hum at the standing arm end, the broken tower's creak.
+    if (m_uEnemyFlags & FlagRings)
+    {
+        if (!KMecaSoundPlaying(m_pSounds, 8))
+        {
+            const KV3d vEnd = KMecaNodePosition(SideStands(true) ? m_pLeftArmEnd : m_pRightArmEnd);
+            KMecaPlayLoop(m_pSounds, 8, &vEnd, nullptr, 1.0f);
+        }
+    }
+    else
+        KMecaStopSound(m_pSounds, 8);
+    if (m_u8ShownAnimIndex == AnimBroken)
+    {
+        if (!KMecaSoundPlaying(m_pSounds, 10))
+            KMecaPlayLoop(m_pSounds, 10, nullptr, m_pBody, 1.0f);
+    }
+    else
+        KMecaStopSound(m_pSounds, 10);
+    if (const GfxFrame* pFrame = m_pNode ? m_pNode->GetFrame() : nullptr)
+        if (const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(const_cast<GfxFrame*>(pFrame)))
+            m_v3LastForward = {pWorld->m_vAt.x, pWorld->m_vAt.y, pWorld->m_vAt.z};
     m_fAttackerTimeA += fDelta;
     m_fAttackerTimeB += fDelta;
     m_uEnemyFlags &= ~FlagForce;
+}
+
+// ------------------------------------------------------------ the top
+
+void CKHkMobileTower::TurnTop(float a_fDelta)
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    KV3d vNode{0.0f, 0.0f, 1.0f};
+    if (const GfxFrame* pFrame = m_pNode ? m_pNode->GetFrame() : nullptr)
+        if (const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(const_cast<GfxFrame*>(pFrame)))
+            vNode = {pWorld->m_vAt.x, pWorld->m_vAt.y, pWorld->m_vAt.z};
+    const GfxMatrix* pBody = KMecaNodeMatrix(m_pBody);
+    const KV3d vBody = pBody ? KV3d{pBody->m_vAt.x, pBody->m_vAt.y, pBody->m_vAt.z} : vNode;
+    KV3d vFacing = m_v3FacingTo;
+    if (SquadMode() == 2 || (m_uEnemyFlags & FlagSpinning))
+    {
+        const float e = (pCpnt ? pCpnt->m_fSpinRate : 0.0f) * a_fDelta * 0.017453292f;
+        const float c = std::cos(e);
+        const float s = std::sin(e);
+        vFacing = {vBody.x + (vBody.x * c + vBody.z * s), vBody.y, vBody.z + (vBody.z * c - vBody.x * s)};
+        V3dNormalize(vFacing);
+        m_v3FacingFrom = vFacing;
+        m_uEnemyFlags &= ~FlagFacingForward;
+    }
+    else if (SquadMode() == 5 && m_fTurnRateCopy != 0.0f)
+    {
+        const bool bArmsHidden = (!m_pLeftArm || (m_pLeftArm->m_uFlags & CSGLeaf::FlagHidden))
+                              && (!m_pRightArm || (m_pRightArm->m_uFlags & CSGLeaf::FlagHidden));
+        if (bArmsHidden)
+        {
+            KMecaStopSound(m_pSounds, 4);
+            return;
+        }
+        const KV3d vHero = TowerHeroPosition();
+        KV3d vWanted{vHero.x - m_v3Position.x, 0.0f, vHero.z - m_v3Position.z};
+        if (V3dNormalize(vWanted) <= 0.0f)
+            vWanted = vFacing;
+        // The top turns with the tower, then towards the hero.
+        vFacing = {vFacing.x + vNode.x - m_v3LastForward.x, vFacing.y + vNode.y - m_v3LastForward.y,
+                   vFacing.z + vNode.z - m_v3LastForward.z};
+        vFacing = TowerMoveTowards(vFacing, vWanted, m_fTurnRateCopy * a_fDelta);
+        V3dNormalize(vFacing);
+        m_v3FacingFrom = vWanted;
+        m_uEnemyFlags &= ~FlagFacingForward;
+    }
+    else if (m_uEnemyFlags & FlagFacingForward)
+        vFacing = vNode;
+    else
+    {
+        vFacing = TowerMoveTowards(vFacing, vNode, 0.4f * a_fDelta);
+        V3dNormalize(vFacing);
+        if (std::fabs(vFacing.x - vNode.x) < 0.1f && std::fabs(vFacing.y - vNode.y) < 0.1f
+            && std::fabs(vFacing.z - vNode.z) < 0.1f)
+            m_uEnemyFlags |= FlagFacingForward;
+    }
+    m_v3FacingTo = vFacing;
+    const bool bTurning = std::fabs(vFacing.x - vBody.x) > 1e-4f || std::fabs(vFacing.z - vBody.z) > 1e-4f;
+    if (bTurning && !KMecaSoundPlaying(m_pSounds, 4))
+        KMecaPlayLoop(m_pSounds, 4, nullptr, this, 1.0f);
+    else if (!bTurning)
+        KMecaStopSound(m_pSounds, 4);
+    if (m_pBody)
+        FaceDirection(m_pBody, GfxVector3{vFacing.x, vFacing.y, vFacing.z}, GfxVector3{0.0f, 1.0f, 0.0f});
+}
+
+// ------------------------------------------------------------ contacts
+
+void CKHkMobileTower::OnTowerContacts(void* a_pContacts)
+{
+    std::uint32_t uCount = 0;
+    for (auto* p = static_cast<CSPairContactLink*>(a_pContacts); p && uCount < KMaxFrameworkList;
+         p = p->m_pNext, ++uCount)
+    {
+        const CSCollisionPair* pPair = p->m_pPair;
+        if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
+            continue;
+        const bool bFirst = pPair->m_pFirst->m_pOwner == this;
+        const IKBoundingVolume* pOurs = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
+        const IKBoundingVolume* pOther = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
+        if (pOurs->m_pOwner != this || pOurs->m_uKindCode != 3)
+            continue;
+        float* afTimes[2] = {&m_fAttackerTimeA, &m_fAttackerTimeB};
+        for (int i = 0; i < 2; ++i)
+            if (m_apRecentAttackers[std::size_t(i)] && *afTimes[i] > 0.05f)
+                m_apRecentAttackers[std::size_t(i)] = nullptr;
+        bool bKnown = false;
+        for (int i = 0; i < 2 && !bKnown; ++i)
+            if (m_apRecentAttackers[std::size_t(i)] == pOther)
+            {
+                *afTimes[i] = 0.0f;
+                bKnown = true;
+            }
+        if (bKnown)
+            continue;
+        const int iSlot = !m_apRecentAttackers[0] ? 0 : !m_apRecentAttackers[1] ? 1 : m_fAttackerTimeA > m_fAttackerTimeB ? 0 : 1;
+        m_apRecentAttackers[std::size_t(iSlot)] = pOther;
+        *afTimes[iSlot] = 0.0f;
+        // The body cannot be struck while a side stands: the list ends here.
+        if (pOurs == m_pBodyVolume && !BothSidesDown())
+            return;
+        if (pOther->m_pOwner)
+            pOther->m_pOwner->OnMessage(MessageStruck, this);
+        m_uEnemyFlags = pOurs == m_pLeftSideVolume ? m_uEnemyFlags | FlagLeftStruck : m_uEnemyFlags & ~FlagLeftStruck;
+        m_uEnemyFlags |= FlagStruck | FlagForce;
+        m_fHitTimer = 1.0f;
+    }
+}
+
+void CKHkMobileTower::OnTowerSpecialContacts(void* a_pContacts)
+{
+    std::uint32_t uCount = 0;
+    for (auto* p = static_cast<CSProjectileContactLink*>(a_pContacts); p && uCount < KMaxFrameworkList;
+         p = p->m_pNext, ++uCount)
+    {
+        IKBoundingVolume* pSpecial = nullptr;
+        IKBoundingVolume* pStruck = nullptr;
+        if (!KMecaReportVolumes(*p, pSpecial, pStruck) || !pSpecial)
+            continue;
+        if (pSpecial->m_pOwner == this)
+            return;
+        if (pSpecial->m_uKindCode == 7
+            && (pStruck == m_pLeftSideVolume || pStruck == m_pRightSideVolume || pStruck == m_pBodyVolume))
+            StartHeavyHit(0, 0.2f, 20.0f);
+    }
+}
+
+// ------------------------------------------------------------ attacks
+
+KV3d CKHkMobileTower::SideAxis(bool a_bLeft) const
+{
+    KV3d v{1.0f, 0.0f, 0.0f};
+    const GfxFrame* pFrame = m_pBody ? m_pBody->GetFrame() : (m_pNode ? m_pNode->GetFrame() : nullptr);
+    if (const GfxMatrix* pWorld = pFrame ? GfxFrameGetWorldMatrix(const_cast<GfxFrame*>(pFrame)) : nullptr)
+        v = {pWorld->m_vRight.x, pWorld->m_vRight.y, pWorld->m_vRight.z};
+    return a_bLeft ? KV3d{-v.x, -v.y, -v.z} : v;
+}
+
+void CKHkMobileTower::LaunchDebris(IKProjectileType* a_pKind, bool a_bLeft, const KV3d& a_rFrom,
+                                   std::initializer_list<float> a_lTurns)
+{
+    if (!a_pKind)
+        return;
+    const KV3d vSide = SideAxis(a_bLeft);
+    KV3d vUp{vSide.x, vSide.y + 1.0f, vSide.z};
+    V3dNormalize(vUp);
+    a_pKind->Launch(a_rFrom, vUp, 5.0f, this);
+    for (float fTurn : a_lTurns)
+    {
+        const float c = std::cos(fTurn);
+        const float s = std::sin(fTurn);
+        KV3d d{vSide.x * c - vSide.z * s, 0.0f, vSide.x * s + vSide.z * c};
+        V3dNormalize(d);
+        a_pKind->Launch(a_rFrom, d, 5.0f, this);
+    }
+}
+
+void CKHkMobileTower::ReachTest()
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    if (!pCpnt || (m_uEnemyFlags & FlagSwinging) || !(m_uEnemyFlags & FlagRising) || m_fArmHold > 0.0f)
+        return;
+    const KV3d vHero = TowerHeroPosition();
+    const bool bNear = V3dDistance(vHero, KMecaNodePosition(m_pBody ? m_pBody : m_pNode)) <= pCpnt->m_fBodyReach
+                    || V3dDistance(vHero, KMecaNodePosition(m_pLeftArmEnd)) <= pCpnt->m_fArmEndReach
+                    || V3dDistance(vHero, KMecaNodePosition(m_pRightArmEnd)) <= pCpnt->m_fArmEndReach;
+    if (bNear)
+        m_uEnemyFlags |= FlagSwinging | FlagRising;
+}
+
+void CKHkMobileTower::VolleyTest()
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    if (!pCpnt || (m_uEnemyFlags & FlagSwinging) || !(m_uEnemyFlags & FlagRising) || m_fArmHold > 0.0f)
+        return;
+    if (m_fVolleyPause > 0.0f)
+    {
+        m_fVolleyPause -= FrameDelta();
+        m_u8AnimIndex = AnimBroken;
+        return;
+    }
+    if (m_u8VolleysLeft > 0)
+        --m_u8VolleysLeft;
+    if (m_u8VolleysLeft == 0)
+    {
+        m_u8VolleysLeft = pCpnt->m_u8Volleys;
+        m_fVolleyPause = pCpnt->m_fVolleyPause;
+    }
+    m_uEnemyFlags |= FlagSwinging | FlagRising;
+}
+
+void CKHkMobileTower::StepShock(float a_fDelta)
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    auto* pSphere = dynamic_cast<CKBoundingSphere*>(m_pShockVolume);
+    const bool bOn = m_pShockVolume && (m_pShockVolume->m_uVolumeFlags & IKBoundingVolume::FlagActive);
+    if (bOn)
+    {
+        m_fShockRadius += (pCpnt ? pCpnt->m_fShockGrowth : 0.0f) * a_fDelta;
+        if (pSphere)
+            pSphere->m_fRadius = m_fShockRadius;
+        if (m_fShockRadius > (pCpnt ? pCpnt->m_fShockRadius : 0.0f))
+        {
+            KMecaSwitchVolume(m_pShockVolume, false);
+            m_uEnemyFlags &= ~FlagShock;
+        }
+        return;
+    }
+    const bool bLeft = (m_uEnemyFlags & FlagLeftStruck) != 0;
+    const KV3d vArm = KMecaNodePosition(bLeft ? m_pLeftArm : m_pRightArm);
+    if (GfxMatrix* pMatrix = KMecaNodeMatrix(m_pShockVolume))
+    {
+        pMatrix->m_vPos = {vArm.x, vArm.y, vArm.z};
+        KMecaNodeChanged(m_pShockVolume);
+    }
+    m_fShockRadius = 0.5f;
+    if (pSphere)
+        pSphere->m_fRadius = m_fShockRadius;
+    if (m_pShockVolume)
+        KMecaSwitchVolume(m_pShockVolume, true);
+    else
+        m_uEnemyFlags &= ~FlagShock;
+    if ((bLeft ? m_u8LeftHits : m_u8RightHits) == 0)
+        LaunchDebris(m_pBodyDebris, bLeft, vArm, {50.0f, -50.0f, -20.0f, 20.0f});
+}
+
+void CKHkMobileTower::StepRings(float a_fDelta)
+{
+    const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
+    const float fLongest = pCpnt ? pCpnt->m_fRingLength : 0.0f;
+    const bool bHidden = (!m_pLeftRing || (m_pLeftRing->m_uFlags & CSGLeaf::FlagHidden))
+                      && (!m_pRightRing || (m_pRightRing->m_uFlags & CSGLeaf::FlagHidden));
+    if (bHidden && m_fRingLength <= 0.0f)
+    {
+        const float fHeight = KMecaNodePosition(m_pBody ? m_pBody : m_pNode).y + (pCpnt ? pCpnt->m_fRingHeight : 0.0f);
+        for (bool bLeft : {true, false})
+        {
+            CSGLeaf* pRing = bLeft ? m_pLeftRing : m_pRightRing;
+            if (!SideStands(bLeft))
+                continue;
+            const KV3d vEnd = KMecaNodePosition(bLeft ? m_pLeftArmEnd : m_pRightArmEnd);
+            if (GfxMatrix* pMatrix = KMecaNodeMatrix(pRing))
+            {
+                pMatrix->m_vPos = {vEnd.x, fHeight, vEnd.z};
+                KMecaNodeChanged(pRing);
+            }
+            KMecaShowNode(pRing, true);
+        }
+        m_fRingLength = 0.5f;
+        m_uEnemyFlags |= FlagLeftRingTest | FlagRightRingTest;
+        // The shake lasts as long as the rings grow (none that cannot grow).
+        const float fSpeed = pCpnt ? pCpnt->m_fRingSpeed : 0.0f;
+        const CKYellowPages* pPages = oGetLegacyYellowPages();
+        if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr; pCamera && fSpeed > 0.0f)
+            pCamera->RequestShake(1.5f, 0.05f, 2, fLongest / fSpeed, 5.0f);
+        return;
+    }
+    if (m_fRingLength <= fLongest)
+    {
+        m_fRingLength += (pCpnt ? pCpnt->m_fRingSpeed : 0.0f) * a_fDelta;
+        for (bool bLeft : {true, false})
+        {
+            const std::uint32_t uTest = bLeft ? FlagLeftRingTest : FlagRightRingTest;
+            if (!SideStands(bLeft) || !(m_uEnemyFlags & uTest))
+                continue;
+            IKHkTrio::KAreaHit oArea;
+            oArea.m_vPoint = KMecaNodePosition(bLeft ? m_pLeftRing : m_pRightRing);
+            oArea.m_fRadius = m_fRingLength;
+            oArea.m_pSource = this;
+            if (IKGrpLeader* pHeroes = KMecaHeroesGroup())
+                pHeroes->OnMessage(MessageRingTest, &oArea);
+            if (oArea.m_u8Answer == 1)
+                m_uEnemyFlags &= ~uTest;
+        }
+        auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
+        if (pManager && pManager->GetGameFlag(CKTorvikGameManager::FlagVibration) && fLongest > 0.0f)
+        {
+            const bool bLeft = SideStands(true);
+            const float d = V3dDistance(TowerHeroPosition(), KMecaNodePosition(bLeft ? m_pLeftArmEnd : m_pRightArmEnd));
+            const float fStrength = (2.5f * fLongest - d) / (2.5f * fLongest);
+            if (fStrength >= 0.0f)
+                QueuePadRumble(1, std::uint8_t(std::min(255.0f, fStrength * 255.0f)), 0.01f);
+        }
+        return;
+    }
+    KMecaShowNode(m_pLeftRing, false);
+    KMecaShowNode(m_pRightRing, false);
+    m_fRingLength = 0.0f;
+    m_uEnemyFlags &= ~FlagRings;
+}
+
+int CKHkMobileTower::QueuePadRumble(int a_iMotor, std::uint8_t a_u8Strength, float a_fDuration)
+{
+    if (IKInputBridge* pBridge = KGetLegacyGameLayer().m_pInputBridge)
+        pBridge->QueueVibration(a_iMotor, a_fDuration, float(a_u8Strength) / 255.0f);
+    return 1;
 }

@@ -4,6 +4,7 @@
 #include "Legacy/Scene/Effects/CKExplosionNodeFx.h"
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 
 class CAnimationDictionary;
@@ -41,6 +42,9 @@ public:
     static constexpr int MessageStruck = 0x4C0E;
     static constexpr int MessageRingTest = 0x4C14;
     static constexpr int MessageDestroyed = 0x4D09;
+    // To the passenger at each respawn: it rides on the tower, or stays away.
+    static constexpr int MessagePassengerRides = 0x5128;
+    static constexpr int MessagePassengerAway = 0x5129;
     static constexpr std::uint8_t StateRolling = 0;
     static constexpr std::uint8_t StateDestroyed = 1;
     static constexpr std::uint8_t StateStruck = 2;
@@ -141,6 +145,37 @@ public:
     // down to SinkGone; one without sides by 2 depth delta + 0.1 down to
     // SinkSettled. Answers whether the depth grew.
     bool StepSink(float a_fDelta);
+    // Contacts on the tower's own volumes of kind 3 (0x0300): attackers are
+    // remembered for 0.05 s (a remembered one only restarts its timer); a
+    // new attacker on the body volume while a side stands ends the list;
+    // otherwise its owner hears 0x4C0E and the tower is struck (the left
+    // side when the contact is on the left side volume).
+    void OnTowerContacts(void* a_pContacts);
+    // Special volumes (0x0301): a kind-7 volume touching a side or the body
+    // starts a heavy hit; the list is read up to the first of the tower's
+    // own volumes.
+    void OnTowerSpecialContacts(void* a_pContacts);
+    // The reach test (both sides standing) and the volley test (one side).
+    void ReachTest();
+    void VolleyTest();
+    // The shock volume: placed at the struck arm and grown to its radius.
+    void StepShock(float a_fDelta);
+    // The rings: grown out of the standing arm ends, each testing the hero
+    // (0x4C14 to the heroes' group) until it answers 1.
+    void StepRings(float a_fDelta);
+    // Debris of a kind launched at speed 5 from a point along the side's
+    // axis lifted by 1, turned about the vertical by each angle (radians;
+    // the first launch unturned).
+    void LaunchDebris(IKProjectileType* a_pKind, bool a_bLeft, const KV3d& a_rFrom,
+                      std::initializer_list<float> a_lTurns);
+    KV3d SideAxis(bool a_bLeft) const;
+    // The top's facing for one frame: spinning (squad mode 2 or a spin),
+    // turning towards the hero (squad mode 5), or easing back to the node's
+    // forward axis; the body faces it.
+    void TurnTop(float a_fDelta);
+    // A pad rumble request (strength 0-255) to the game layer's receiver,
+    // when there is one. 1.
+    static int QueuePadRumble(int a_iMotor, std::uint8_t a_u8Strength, float a_fDuration);
 
     std::uint8_t m_u8LeftHits = 0;
     std::uint8_t m_u8RightHits = 0;
@@ -212,6 +247,9 @@ public:
     std::array<bool, 6> m_abPieceBroken{};
     bool m_bLeftFallen = false;
     bool m_bRightFallen = false;
+    // The shock volume's radius while it grows, and the rings' length.
+    float m_fShockRadius = 0.0f;
+    float m_fRingLength = 0.0f;
 
 private:
     void FallSide(bool a_bLeft);

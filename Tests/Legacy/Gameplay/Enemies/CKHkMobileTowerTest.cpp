@@ -4,6 +4,12 @@
 #include "Legacy/Gameplay/Enemies/CKMobileTowerCpnt.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "../KMecaTestHelpers.h"
+#include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
+#include "../KTestProjectileKind.h"
 #include "Tools/LegacyRecords/oLegacyRomanRecords.h"
 
 #include <gtest/gtest.h>
@@ -335,4 +341,320 @@ TEST_F(KMobileTowerTest, ASwingRaisesLowersHoldsAndReturnsTheArms)
     EXPECT_LT(iFrames, 100);
     EXPECT_TRUE(m_oTower.SwingArms(100.0f, 200.0f, 0.5f, 0.1f));
     EXPECT_EQ(0.0f, m_oTower.m_fArmSpeed);
+}
+
+namespace
+{
+// A hook that counts the 0x4C0E it is sent (an attacker's owner).
+class KTowerAttacker : public IKHook
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 241; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    int OnMessage(int a_iMessage, void*) override
+    {
+        m_iStruck += a_iMessage == CKHkMobileTower::MessageStruck ? 1 : 0;
+        return 0;
+    }
+    int m_iStruck = 0;
+};
+
+// The tower's side and body volumes (kind 3, owned by the tower) and two
+// attackers.
+struct KTowerContacts
+{
+    explicit KTowerContacts(CKHkMobileTower& a_rTower) : m_rTower(a_rTower)
+    {
+        for (CKBoundingSphere* p : {&m_oLeft, &m_oRight, &m_oBody})
+        {
+            p->m_pOwner = &a_rTower;
+            p->m_uKindCode = 3;
+        }
+        a_rTower.m_pLeftSideVolume = &m_oLeft;
+        a_rTower.m_pRightSideVolume = &m_oRight;
+        a_rTower.m_pBodyVolume = &m_oBody;
+        for (int i = 0; i < 2; ++i)
+            m_aoAttacks[i].m_pOwner = &m_aoAttackers[i];
+    }
+    // One contact list: pairs of (own volume, attacker i).
+    void Send(const std::vector<std::pair<IKBoundingVolume*, int>>& a_rPairs)
+    {
+        std::vector<CSCollisionPair> vPairs(a_rPairs.size());
+        std::vector<CSPairContactLink> vLinks(a_rPairs.size());
+        for (std::size_t i = 0; i < a_rPairs.size(); ++i)
+        {
+            vPairs[i].m_pFirst = &m_aoAttacks[std::size_t(a_rPairs[i].second)];
+            vPairs[i].m_pSecond = a_rPairs[i].first;
+            vLinks[i].m_pPair = &vPairs[i];
+            vLinks[i].m_pNext = i + 1 < vLinks.size() ? &vLinks[i + 1] : nullptr;
+        }
+        m_rTower.OnMessage(CKSrvCollision::MessagePairContacts, vLinks.empty() ? nullptr : vLinks.data());
+    }
+    CKHkMobileTower& m_rTower;
+    CKBoundingSphere m_oLeft, m_oRight, m_oBody;
+    CKBoundingSphere m_aoAttacks[2];
+    KTowerAttacker m_aoAttackers[2];
+};
+} // namespace
+
+TEST_F(KMobileTowerTest, BodyContactsWhileASideStandsEndTheListAndAttackersAreRemembered)
+{
+    using T = CKHkMobileTower;
+    KTowerContacts o(m_oTower);
+    // A new attacker on the body while both sides stand: remembered, no
+    // hit, and the side contact after it in the same list is not read.
+    o.Send({{&o.m_oBody, 0}, {&o.m_oLeft, 1}});
+    EXPECT_EQ(0, o.m_aoAttackers[0].m_iStruck);
+    EXPECT_EQ(0, o.m_aoAttackers[1].m_iStruck);
+    EXPECT_FALSE(m_oTower.m_uEnemyFlags & T::FlagStruck);
+    EXPECT_EQ(&o.m_aoAttacks[0], m_oTower.m_apRecentAttackers[0]);
+    // The same attacker again only restarts its timer.
+    o.Send({{&o.m_oLeft, 0}});
+    EXPECT_EQ(0, o.m_aoAttackers[0].m_iStruck);
+    // A new one on the left side strikes it.
+    o.Send({{&o.m_oLeft, 1}});
+    EXPECT_EQ(1, o.m_aoAttackers[1].m_iStruck);
+    EXPECT_TRUE(m_oTower.m_uEnemyFlags & T::FlagStruck);
+    EXPECT_TRUE(m_oTower.m_uEnemyFlags & T::FlagLeftStruck);
+    EXPECT_EQ(1.0f, m_oTower.m_fHitTimer);
+    // Forgotten after 0.05 s, the first attacker strikes the right side.
+    m_oTower.m_fAttackerTimeA = m_oTower.m_fAttackerTimeB = 0.06f;
+    o.Send({{&o.m_oRight, 0}});
+    EXPECT_EQ(1, o.m_aoAttackers[0].m_iStruck);
+    EXPECT_FALSE(m_oTower.m_uEnemyFlags & T::FlagLeftStruck);
+    // Volumes of other kinds and other owners do not count.
+    m_oTower.m_fAttackerTimeA = m_oTower.m_fAttackerTimeB = 0.06f;
+    o.m_oRight.m_uKindCode = 1;
+    o.Send({{&o.m_oRight, 1}});
+    EXPECT_EQ(1, o.m_aoAttackers[1].m_iStruck);
+    // Both sides down: the body takes the hit.
+    m_oTower.m_bLeftFallen = m_oTower.m_bRightFallen = true;
+    o.Send({{&o.m_oBody, 1}});
+    EXPECT_EQ(2, o.m_aoAttackers[1].m_iStruck);
+}
+
+TEST_F(KMobileTowerTest, BreaksAndTheFallingApartThrowTheirDebris)
+{
+    KTestProjectileKind oSide;
+    KTestProjectileKind oBody;
+    m_oTower.m_pSideDebris = &oSide;
+    m_oTower.m_pBodyDebris = &oBody;
+    // Pieces at 6, 4 and 2: one side debris each; the side's fall none.
+    for (int i = 0; i < 8; ++i)
+        m_oTower.StrikeSide(true, 1);
+    EXPECT_FALSE(m_oTower.SideStands(true));
+    EXPECT_EQ(3u, oSide.m_uLaunches);
+    EXPECT_EQ(5.0f, oSide.m_fLastSpeed);
+    EXPECT_EQ(&m_oTower, oSide.m_pLastExtra);
+    // A heavy hit that leaves nothing: three side and five body debris per
+    // side.
+    oSide.m_uLaunches = 0;
+    m_oTower.m_u8HitPoints = 1;
+    m_oTower.StartHeavyHit(0, 0.0f, 1.0f);
+    m_oTower.OnHeavyState(KStateTable::PhaseEnter, 0);
+    KMecaTestTime oTime;
+    oTime.Step(0.05f);
+    m_oTower.m_pTime = &oTime;
+    m_oTower.m_fHeavyTime = 0.01f;
+    m_oTower.OnHeavyState(KStateTable::PhaseUpdate, 0);
+    m_oTower.m_pTime = nullptr;
+    EXPECT_TRUE(m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagDestroyed);
+    EXPECT_EQ(6u, oSide.m_uLaunches);
+    EXPECT_EQ(10u, oBody.m_uLaunches);
+    EXPECT_EQ(1, s_iDestroyed);
+}
+
+TEST_F(KMobileTowerTest, OneSideSwingsInVolleysWithAPauseBetween)
+{
+    using T = CKHkMobileTower;
+    m_oCpnt.m_fVolleyPause = 1.0f;
+    m_oTower.m_bLeftFallen = true;
+    const struct
+    {
+        float m_fPauseBefore;
+        bool m_bSwings;
+        std::uint8_t m_uLeftAfter;
+    } aCases[] = {{0.0f, true, 1}, {0.0f, true, 2}, {0.5f, false, 2}};
+    int iStep = 0;
+    for (const auto& r : aCases)
+    {
+        m_oTower.m_uEnemyFlags = (m_oTower.m_uEnemyFlags & ~T::FlagSwinging) | T::FlagRising;
+        m_oTower.m_fArmHold = 0.0f;
+        m_oTower.m_fVolleyPause = r.m_fPauseBefore;
+        m_oTower.VolleyTest();
+        EXPECT_EQ(r.m_bSwings, (m_oTower.m_uEnemyFlags & T::FlagSwinging) != 0) << iStep;
+        EXPECT_EQ(r.m_uLeftAfter, m_oTower.m_u8VolleysLeft) << iStep;
+        ++iStep;
+    }
+    // The second swing emptied the volley: the pause is the component's.
+    EXPECT_EQ(T::AnimBroken, m_oTower.m_u8AnimIndex);
+}
+
+TEST_F(KMobileTowerTest, TheSunkTowerIsRemovedAtDepthTenAndLeavingTheStateBringsItBack)
+{
+    CSGLeaf oNode;
+    CSGLeaf oBody;
+    m_oTower.m_pNode = &oNode;
+    m_oTower.m_pBody = &oBody;
+    m_oTower.m_uEnemyFlags |= CKHkMobileTower::FlagDestroyed;
+    m_oTower.OnState1(KStateTable::PhaseEnter, 0);
+    EXPECT_EQ(CKHkMobileTower::AnimBroken, m_oTower.m_u8AnimIndex);
+    m_oTower.m_fSinkDepth = 9.9f;
+    m_oTower.OnState1(KStateTable::PhaseUpdate, 0);
+    EXPECT_FALSE(m_oTower.m_u32Flags & 1u);
+    m_oTower.m_fSinkDepth = 10.0f;
+    m_oTower.OnState1(KStateTable::PhaseUpdate, 0);
+    EXPECT_TRUE(m_oTower.m_u32Flags & 1u);
+    EXPECT_TRUE(oNode.m_uFlags & CSGLeaf::FlagHidden);
+    m_oTower.OnState1(KStateTable::PhaseLeave, 0);
+    EXPECT_FALSE(m_oTower.m_u32Flags & 1u);
+    m_oTower.m_pNode = nullptr;
+    m_oTower.m_pBody = nullptr;
+}
+
+TEST_F(KMobileTowerTest, ARespawnTellsThePassengerWhetherItRidesAndShowsItOnlyThen)
+{
+    const struct
+    {
+        std::uint8_t m_uTowerFlags;
+        int m_iMessage;
+        bool m_bShown;
+    } aCases[] = {{1, CKHkMobileTower::MessagePassengerRides, true}, {0, CKHkMobileTower::MessagePassengerAway, false}};
+    for (const auto& c : aCases)
+    {
+        CSGLeaf oNode;
+        m_oCpnt.m_u8TowerFlags = c.m_uTowerFlags;
+        int iHeard = 0;
+        // The passenger keeps the last message it heard.
+        class KListener : public IKHook
+        {
+        public:
+            void Clear() override {}
+            int GetClassId() const override { return 242; }
+            int DeclareSave(int) override { return 1; }
+            int Save(IKFile*, int) override { return 1; }
+            int Load(IKFile*, int) override { return 1; }
+            int OnMessage(int a_iMessage, void*) override
+            {
+                m_iLast = a_iMessage;
+                return 0;
+            }
+            int m_iLast = 0;
+        } oListener;
+        oListener.m_pNode = &oNode;
+        m_oTower.m_pPassenger = &oListener;
+        m_oTower.Restart();
+        iHeard = oListener.m_iLast;
+        EXPECT_EQ(c.m_iMessage, iHeard) << int(c.m_uTowerFlags);
+        EXPECT_EQ(c.m_bShown, !(oNode.m_uFlags & CSGLeaf::FlagHidden)) << int(c.m_uTowerFlags);
+        m_oTower.m_pPassenger = nullptr;
+    }
+}
+
+TEST_F(KMobileTowerTest, InSquadModeFiveTheTopTurnsTowardsTheHeroAtItsRateUnlessBothArmsAreGone)
+{
+    CSGLeaf oLeft;
+    CSGLeaf oRight;
+    m_oTower.m_pLeftArm = &oLeft;
+    m_oTower.m_pRightArm = &oRight;
+    m_oTower.m_uSquadWord = 5;
+    m_oTower.m_fTurnRateCopy = 1.0f;
+    m_oTower.m_v3Position = {10.0f, 0.0f, 0.0f}; // the hero (none: the origin) lies along -x
+    EXPECT_EQ(1.0f, m_oTower.m_v3FacingTo.z);
+    m_oTower.TurnTop(0.1f);
+    const KV3d v = m_oTower.m_v3FacingTo;
+    // 0.1 along the chord to (-1, 0, 0), normalised.
+    EXPECT_NEAR(-0.0759f, v.x, 1e-3f);
+    EXPECT_NEAR(0.9971f, v.z, 1e-3f);
+    EXPECT_FALSE(m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagFacingForward);
+    for (int i = 0; i < 40; ++i)
+        m_oTower.TurnTop(0.1f);
+    EXPECT_NEAR(-1.0f, m_oTower.m_v3FacingTo.x, 1e-4f);
+    // Both arms gone: the top keeps its facing.
+    m_oTower.m_v3FacingTo = {0.0f, 0.0f, 1.0f};
+    KMecaShowNode(&oLeft, false);
+    KMecaShowNode(&oRight, false);
+    m_oTower.TurnTop(0.1f);
+    EXPECT_EQ(1.0f, m_oTower.m_v3FacingTo.z);
+    // Another mode eases back to the node's forward axis and then keeps it.
+    m_oTower.m_uSquadWord = 0;
+    m_oTower.m_v3FacingTo = {-1.0f, 0.0f, 0.0f};
+    int iFrames = 0;
+    while (!(m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagFacingForward) && iFrames < 200)
+    {
+        m_oTower.TurnTop(0.1f);
+        ++iFrames;
+    }
+    EXPECT_LT(iFrames, 200);
+    m_oTower.TurnTop(0.1f);
+    EXPECT_EQ(1.0f, m_oTower.m_v3FacingTo.z);
+    m_oTower.m_pLeftArm = m_oTower.m_pRightArm = nullptr;
+}
+
+namespace
+{
+// The heroes' group of the ring test: answers every area hit with 1 and
+// counts them.
+class KRingHeroes : public IKGrpLeader
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 243; }
+    int GetParentClassId() const override { return 1; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if (a_iMessage == CKHkMobileTower::MessageRingTest && a_pParameter)
+        {
+            auto* pArea = static_cast<IKHkTrio::KAreaHit*>(a_pParameter);
+            m_vRadii.push_back(pArea->m_fRadius);
+            pArea->m_u8Answer = 1;
+        }
+        return 0;
+    }
+    std::vector<float> m_vRadii;
+};
+} // namespace
+
+TEST_F(KMobileTowerTest, TheRingsTestTheHeroOncePerSideAndEndBeyondTheirLength)
+{
+    KMecaTestManager oManager;
+    KRingHeroes oHeroes;
+    oManager.SetLevelObject(1, &oHeroes);
+    oGetLegacyYellowPages()->SetGameManager(&oManager);
+    CSGLeaf oLeftRing, oRightRing, oLeftEnd, oRightEnd;
+    m_oTower.m_pLeftRing = &oLeftRing;
+    m_oTower.m_pRightRing = &oRightRing;
+    m_oTower.m_pLeftArmEnd = &oLeftEnd;
+    m_oTower.m_pRightArmEnd = &oRightEnd;
+    KMecaShowNode(&oLeftRing, false);
+    KMecaShowNode(&oRightRing, false);
+    m_oCpnt.m_fRingLength = 4.0f;
+    m_oCpnt.m_fRingSpeed = 2.0f;
+    m_oTower.m_uEnemyFlags |= CKHkMobileTower::FlagRings;
+    m_oTower.StepRings(0.1f);
+    EXPECT_FALSE(oLeftRing.m_uFlags & CSGLeaf::FlagHidden);
+    EXPECT_FALSE(oRightRing.m_uFlags & CSGLeaf::FlagHidden);
+    EXPECT_TRUE(oHeroes.m_vRadii.empty());
+    int iFrames = 0;
+    while ((m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagRings) && iFrames < 100)
+    {
+        m_oTower.StepRings(0.1f);
+        ++iFrames;
+    }
+    // One test per side, in the first growing frame (length 0.5 + 0.2).
+    ASSERT_EQ(2u, oHeroes.m_vRadii.size());
+    EXPECT_FLOAT_EQ(0.7f, oHeroes.m_vRadii[0]);
+    // From 0.5 by 0.2 a frame past 4, then the frame that hides them.
+    EXPECT_EQ(19, iFrames);
+    EXPECT_TRUE(oLeftRing.m_uFlags & CSGLeaf::FlagHidden);
+    EXPECT_TRUE(oRightRing.m_uFlags & CSGLeaf::FlagHidden);
+    oGetLegacyYellowPages()->SetGameManager(nullptr);
+    m_oTower.m_pLeftRing = m_oTower.m_pRightRing = nullptr;
+    m_oTower.m_pLeftArmEnd = m_oTower.m_pRightArmEnd = nullptr;
 }
