@@ -71,6 +71,12 @@ oCVec3 oEntityFlatForward(const oCVec3& a_v3Direction)
     return oCVec3(a_v3Direction.m_fX / fLength, 0.0f, a_v3Direction.m_fZ / fLength);
 }
 
+float oEntityHorizontalDistance(const oCVec3& a_v3A, const oCVec3& a_v3B)
+{
+    const float fX = a_v3B.m_fX - a_v3A.m_fX, fZ = a_v3B.m_fZ - a_v3A.m_fZ;
+    return std::sqrt(fX * fX + fZ * fZ);
+}
+
 std::uint32_t oIEntityCpnt::GetRefusedTransitionCount() { return s_uRefusedTransitions; }
 
 bool oIEntityCpnt::EnterTransition(const char* a_pWhat)

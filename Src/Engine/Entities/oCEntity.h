@@ -152,6 +152,8 @@ private:
 // The flat forward direction of a direction: (x, 0, z) normalised, or
 // (0, 0, 1) when x² + z² is not above 0.000003.
 oCVec3 oEntityFlatForward(const oCVec3& a_v3Direction);
+// The distance between two points seen from above (x and z only).
+float oEntityHorizontalDistance(const oCVec3& a_v3A, const oCVec3& a_v3B);
 
 // The base of the runtime components (class 0xC60832C, abstract). A
 // component is inactive or active; between the two it is activating or

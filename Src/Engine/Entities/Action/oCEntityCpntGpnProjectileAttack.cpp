@@ -35,11 +35,6 @@ oCVec3 HorizontalDirection(const oCVec3& a_v3From, const oCVec3& a_v3To)
     return fSquared > 3e-6f ? v3 * (1.0f / std::sqrt(fSquared)) : oCVec3(0.0f, 0.0f, 1.0f);
 }
 
-float HorizontalDistance(const oCVec3& a_v3A, const oCVec3& a_v3B)
-{
-    const float fX = a_v3B.m_fX - a_v3A.m_fX, fZ = a_v3B.m_fZ - a_v3A.m_fZ;
-    return std::sqrt(fX * fX + fZ * fZ);
-}
 } // namespace
 
 void oCEntityCpntGpnProjectileAttackSettings::RegisterMembers(oCMetaClass* a_pClass)
@@ -255,7 +250,7 @@ void oCEntityCpntGpnProjectileAttack::Sweep(const oCVec3& a_v3Start, const oCVec
             const float f = oHit.m_fFraction;
             v3Obstacle = a_v3Start * (1.0f - f) + a_v3End * f;
             v3ObstacleNormal = oHit.m_v3Normal;
-            fObstacle = HorizontalDistance(a_v3Start, v3Obstacle) + 0.01f;
+            fObstacle = oEntityHorizontalDistance(a_v3Start, v3Obstacle) + 0.01f;
         }
     }
     const bool bSameWorld = r.m_oGpnCollisionFilter.m_iGpnId == r.m_oGpnFilter.m_iGpnId;
@@ -269,7 +264,7 @@ void oCEntityCpntGpnProjectileAttack::Sweep(const oCVec3& a_v3Start, const oCVec
         if (fAxis > 3e-6f)
             v3Axis = v3Axis * (1.0f / std::sqrt(fAxis));
         oCMatrix4 m4Attacker;
-        if (HorizontalDistance(a_v3Start, a_v3End) > 0.001f)
+        if (oEntityHorizontalDistance(a_v3Start, a_v3End) > 0.001f)
         {
             oCVec3 v3Side = oCVec3::Cross(oCVec3(0.0f, 1.0f, 0.0f), v3Axis);
             v3Side.Normalize();
@@ -281,8 +276,8 @@ void oCEntityCpntGpnProjectileAttack::Sweep(const oCVec3& a_v3Start, const oCVec
             m4Attacker.Compose(oCVec3(), m_pEntity->GetOrientation(), oCVec3(1.0f, 1.0f, 1.0f));
         oCGpnNodeArray vpSorted = a_rvpNodes;
         std::stable_sort(vpSorted.begin(), vpSorted.end(), [&](const oSGpnNode* a_pA, const oSGpnNode* a_pB) {
-            return HorizontalDistance(a_v3Start, a_pA->m_v3Position) - a_pA->m_fRadius <
-                   HorizontalDistance(a_v3Start, a_pB->m_v3Position) - a_pB->m_fRadius;
+            return oEntityHorizontalDistance(a_v3Start, a_pA->m_v3Position) - a_pA->m_fRadius <
+                   oEntityHorizontalDistance(a_v3Start, a_pB->m_v3Position) - a_pB->m_fRadius;
         });
         for (const oSGpnNode* pNode : vpSorted)
         {

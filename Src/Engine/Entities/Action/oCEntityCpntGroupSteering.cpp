@@ -23,12 +23,6 @@ const char* const s_apszBehaviours[] = {"Flee",  "Seek",       "Arrival",  "Arri
 constexpr float kfGroupSteeringEpsilon = 0.0000001f;
 constexpr float kfGroupSteeringPi = 3.14159265f;
 
-float HorizontalDistance(const oCVec3& a_v3A, const oCVec3& a_v3B)
-{
-    const float fX = a_v3A.m_fX - a_v3B.m_fX, fZ = a_v3A.m_fZ - a_v3B.m_fZ;
-    return std::sqrt(fX * fX + fZ * fZ);
-}
-
 float Radius(const oSGpnNode& a_rNode) { return a_rNode.m_bHasRadius ? a_rNode.m_fRadius : 0.0f; }
 
 oCVec3 Separation(const oCSteeringDef& a_rDef, const oSGpnNode& a_rAgent, const oSGpnNode* const* a_ppNodes,
@@ -39,7 +33,7 @@ oCVec3 Separation(const oCSteeringDef& a_rDef, const oSGpnNode& a_rAgent, const 
     for (std::uint32_t i = 0; i < a_uCount; ++i)
     {
         const oSGpnNode& rN = *a_ppNodes[i];
-        const float d = HorizontalDistance(a_rAgent.m_v3Position, rN.m_v3Position);
+        const float d = oEntityHorizontalDistance(a_rAgent.m_v3Position, rN.m_v3Position);
         if (d < oCEntityCpntGroupSteering::DegenerateSquaredLength)
         {
             v3Sum += oCVec3(0.0f, 0.0f, 1.0f);
@@ -69,7 +63,7 @@ oCVec3 Cohesion(const oCSteeringDef& a_rDef, const oSGpnNode& a_rAgent, const oS
     for (std::uint32_t i = 0; i < a_uCount; ++i)
     {
         const oSGpnNode& rN = *a_ppNodes[i];
-        const float d = HorizontalDistance(a_rAgent.m_v3Position, rN.m_v3Position);
+        const float d = oEntityHorizontalDistance(a_rAgent.m_v3Position, rN.m_v3Position);
         const float c = std::max(0.0f, d - a_rAgent.m_fRadius) / R;
         v3Sum += (rN.m_v3Position - a_rAgent.m_v3Position) * c;
     }
