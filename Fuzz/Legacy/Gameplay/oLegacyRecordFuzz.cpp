@@ -82,6 +82,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkPowderKeg.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
 #include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkTelepher.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpCatapult.h"
@@ -297,7 +298,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // the picture bloc
                                          {8, 22},
                                          // the mobile siege tower
-                                         {2, 176}};
+                                         {2, 176},
+                                         // the cable car
+                                         {2, 158}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -897,6 +900,25 @@ void FuzzRun(IKSerializable* a_pObject)
         CKHkTorvikShop::s_bBuyRequest = CKHkTorvikShop::s_bCancelRequest = false;
         pShop->OnStop();
     }
+    if (auto* pCar = dynamic_cast<CKHkTelepher*>(a_pObject))
+    {
+        // Every command in turn between frames, a rider boarding half-way
+        // and let off at the exit marker.
+        CKTime oTime;
+        oTime.Init(nullptr);
+        pCar->OnStart();
+        pCar->Activate();
+        KHeroRideRecord oRide;
+        for (int iMessage = 0x0996; iMessage <= 0x09A4; ++iMessage)
+        {
+            oTime.Update();
+            pCar->Update(&oTime);
+            pCar->OnMessage(iMessage == 0x0996 + 6 ? CKHkTelepher::MessageBoard : iMessage, &oRide);
+            pCar->Update(&oTime);
+        }
+        pCar->OnMessage(0x09A4, nullptr);
+        pCar->Deactivate();
+    }
     KFuzzRunWater(a_pObject);
     KFuzzRunBoat(a_pObject);
     KFuzzRunSwitches(a_pObject);
@@ -1001,7 +1023,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         if (iKind == KSaveLevel
             && (dynamic_cast<IKHkMeca*>(pObject.get()) || dynamic_cast<CKHkTorvikCheckpoint*>(pObject.get()))
             && a_uSize - uHeader >= std::size_t(IKHook::RecordSize))
-            vBack.insert(vBack.begin(), a_pData + uHeader, a_pData + uHeader + IKHook::RecordSize);
+        {
+            // A cable car's record holds the header twice.
+            const std::size_t uHooks = dynamic_cast<CKHkTelepher*>(pObject.get()) ? 2 : 1;
+            if (a_uSize - uHeader < uHooks * std::size_t(IKHook::RecordSize))
+                __builtin_trap();
+            vBack.insert(vBack.begin(), a_pData + uHeader, a_pData + uHeader + uHooks * IKHook::RecordSize);
+        }
         SFuzzFile oBack(vBack.data(), vBack.size(), false);
         if (!oBack.m_bOpen || pAgain->Load(&oBack.m_oFile, iKind) != 1 || FuzzSave(pAgain.get(), iKind) != vSaved)
             __builtin_trap();
