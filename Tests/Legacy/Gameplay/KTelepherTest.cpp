@@ -3,6 +3,8 @@
 
 #include "Legacy/Gameplay/Enemies/KEnemySupport.h"
 #include "Legacy/Gameplay/Heroes/CKHkTelepher.h"
+#include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/CKSpline4L.h"
@@ -17,6 +19,51 @@
 
 namespace
 {
+// The leader: it reports the ground it is given (0x0B00) and counts the
+// cancelled rides (0x0C0F).
+class KTelepherRider : public KTestMeca
+{
+public:
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if (a_iMessage == CKHkTelepher::MessageGround)
+        {
+            *static_cast<ICollisionMesh**>(a_pParameter) = m_pGround;
+            return 0;
+        }
+        m_iCancels += a_iMessage == CKHkTelepher::MessageCancelRide;
+        return 1;
+    }
+    ICollisionMesh* m_pGround = nullptr;
+    int m_iCancels = 0;
+};
+
+// The heroes: the rider leads; the offers they get are kept.
+class KTelepherHeroes : public IKGrpLeader
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 243; }
+    int GetParentClassId() const override { return 1; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    IKHook* GetLeader() override { return m_pLeader; }
+    IKBaseClass* GetLeaderGround() override { return m_pLeader ? m_pLeader->m_pGround : nullptr; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if (a_iMessage == CKHkTelepher::MessageOffer)
+        {
+            ++m_iOffers;
+            m_oLink = *static_cast<IKHkTrio::KCableCarLink*>(a_pParameter);
+        }
+        return 0;
+    }
+    KTelepherRider* m_pLeader = nullptr;
+    int m_iOffers = 0;
+    IKHkTrio::KCableCarLink m_oLink;
+};
+
 struct KTelepherScene
 {
     CKSpline4L m_oSpline;
@@ -293,4 +340,58 @@ TEST_F(KTelepherRecordTest, TheRecordLoadsWithItsMarkerAndFailsWithoutPathOrFloo
         << "a floor of another kind";
     EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(oLegacyRef(12, 23), oLegacyRef(12, 19), -1, int(uFull) - 3)))
         << "cut in the sounds";
+}
+
+TEST_F(KTelepherTest, TheHeroOnTheFloorIsOfferedTheRideBoardsAndIsDroppedWhenHeLeavesIt)
+{
+    KTelepherHeroes oHeroes;
+    KTelepherRider oRider;
+    CDynamicGround oElsewhere;
+    oHeroes.m_pLeader = &oRider;
+    m_pScene->m_oManager.SetLevelObject(1, &oHeroes);
+    Car().m_u16BoardEvent = 44;
+    Start(0);
+    CKHkTelepher& c = Car();
+    // Off the floor: no offer.
+    oRider.m_pGround = &oElsewhere;
+    Run(2);
+    EXPECT_EQ(0, oHeroes.m_iOffers);
+    // On the floor: offered every frame, with the car and kind 0xFF.
+    oRider.m_pGround = &m_p->m_oFloor;
+    Run(3);
+    EXPECT_GE(oHeroes.m_iOffers, 2);
+    EXPECT_EQ(&c, oHeroes.m_oLink.m_pCar);
+    EXPECT_EQ(0xFF, oHeroes.m_oLink.m_u8Kind);
+    // The hero takes the car (in the air as he boards): carrying, no offer,
+    // the board event; not dropped while boarding.
+    KHeroRideRecord oRide;
+    oRide.m_pHero = nullptr;
+    c.OnMessage(CKHkTelepher::MessageBoard, &oRide);
+    c.m_pRider = &oRider;
+    EXPECT_TRUE(m_pEvents->Raised(44));
+    oRider.m_pGround = nullptr;
+    const int iOffers = oHeroes.m_iOffers;
+    Run(3);
+    EXPECT_TRUE(c.Has(CKHkTelepher::FlagCarrying));
+    EXPECT_TRUE(c.Has(CKHkTelepher::FlagBoarding));
+    EXPECT_EQ(&oRider, c.m_pRider);
+    EXPECT_EQ(iOffers, oHeroes.m_iOffers);
+    // Landed on the floor: boarding over, still carried.
+    oRider.m_pGround = &m_p->m_oFloor;
+    Run(1);
+    EXPECT_FALSE(c.Has(CKHkTelepher::FlagBoarding));
+    EXPECT_TRUE(c.Has(CKHkTelepher::FlagCarrying));
+    // 0x099B lets him off: his ride is cancelled.
+    c.OnMessage(0x099B, nullptr);
+    EXPECT_EQ(1, oRider.m_iCancels);
+    EXPECT_FALSE(c.Has(CKHkTelepher::FlagCarrying));
+    // Carried again, he walks off the floor: dropped the next frame.
+    c.OnMessage(CKHkTelepher::MessageBoard, &oRide);
+    c.m_pRider = &oRider;
+    Run(1);
+    oRider.m_pGround = &oElsewhere;
+    Run(1);
+    EXPECT_EQ(nullptr, c.m_pRider);
+    EXPECT_FALSE(c.Has(CKHkTelepher::FlagCarrying));
+    m_pScene->m_oManager.SetLevelObject(1, nullptr);
 }
