@@ -82,6 +82,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkPowderKeg.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
 #include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkPushPullTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkTelepher.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
@@ -299,8 +300,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {8, 22},
                                          // the mobile siege tower
                                          {2, 176},
-                                         // the cable car
-                                         {2, 158}};
+                                         // the cable car, the heroes' push-pull block
+                                         {2, 158}, {2, 147}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -918,6 +919,22 @@ void FuzzRun(IKSerializable* a_pObject)
         }
         pCar->OnMessage(0x09A4, nullptr);
         pCar->Deactivate();
+    }
+    if (auto* pBlock = dynamic_cast<CKHkPushPullTorvik*>(a_pObject))
+    {
+        // Held, switched and released between frames, then destroyed.
+        CKTime oTime;
+        oTime.Init(nullptr);
+        const int aiMessages[] = {0x5196, 0x5198, IKHkPushPull::MessageHold, 0x5197, 0x09A5, 0x5199, 0x09A6};
+        for (const int iMessage : aiMessages)
+        {
+            oTime.Update();
+            pBlock->Update(&oTime);
+            pBlock->OnMessage(iMessage, iMessage == IKHkPushPull::MessageHold ? pBlock : nullptr);
+        }
+        pBlock->OnMessage(IKHkPushPull::MessageHold, nullptr);
+        pBlock->OnMessage(CKHkPushPullTorvik::MessageDestroy, nullptr);
+        pBlock->Update(&oTime);
     }
     KFuzzRunWater(a_pObject);
     KFuzzRunBoat(a_pObject);

@@ -31,3 +31,36 @@ struct oSLegacyTelepherRecord
     std::uint32_t m_uSounds = oLegacyNoRef;
 };
 std::vector<std::uint8_t> oLegacyTelepherData(const oSLegacyTelepherRecord& a_rCar, int a_iKind = 0);
+
+// The heroes' push-pull block (2, 147), kind 0: the hook record, the base
+// block's 210 bytes (level flags, track point, forward and up, a kept
+// vector, the turn speeds, accelerations, automatic speed and the slide
+// values, the path and its curve, start distance, box height and depth,
+// push factor, a kept float, the tumble values, the wall, three kept
+// floats, the effect description, the debris node, the dust effect, the
+// scrape threshold, the sounds, the carried ground, the four events, the
+// blocking half size, the marker size; what this record does not name is
+// zero or none), then the hand radius, the four hand-hold points (Torvik's
+// and the others' first side, then the second side's) and the tracker's
+// and the dog's marker indices. Kind 4 (its save state): the base's six
+// flag bytes and distance, then the two enable bytes.
+struct oSLegacyPushPullTorvikRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::uint16_t m_uLevelFlags = 0;
+    std::uint32_t m_uPath = oLegacyNoRef;
+    std::uint32_t m_uCurve = oLegacyNoRef;
+    std::uint32_t m_uSounds = oLegacyNoRef;
+    float m_fStartDistance = 0.0f;
+    float m_fBoxHeight = 1.0f;
+    float m_fBoxDepth = 1.0f;
+    float m_fPushFactor = 1.0f;
+    float m_fHandRadius = 0.5f;
+    // Torvik's first, the others' first, Torvik's second, the others' second.
+    std::array<std::uint32_t, 4> m_auHands = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::int32_t m_iTrackerMarker = -1;
+    std::int32_t m_iWuffelMarker = -1;
+};
+std::vector<std::uint8_t> oLegacyPushPullTorvikData(const oSLegacyPushPullTorvikRecord& a_rBlock);
+std::vector<std::uint8_t> oLegacyPushPullTorvikSave(const std::array<std::uint8_t, 6>& a_auFlags, float a_fDistance,
+                                                    bool a_bTorvik, bool a_bOthers);
