@@ -81,9 +81,11 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkExplosiveObject.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkPowderKeg.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
+#include "Legacy/Gameplay/Heroes/CKHkGrumboCatapult.h"
 #include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkPushPullTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkTelepher.h"
+#include "Legacy/Gameplay/Heroes/CKHkTrioCatapult.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpCatapult.h"
@@ -300,8 +302,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {8, 22},
                                          // the mobile siege tower
                                          {2, 176},
-                                         // the cable car, the heroes' push-pull block
-                                         {2, 158}, {2, 147}};
+                                         // the cable car, the heroes' push-pull block, the two
+                                         // heroes' catapults
+                                         {2, 158}, {2, 147}, {2, 190}, {2, 191}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -935,6 +938,39 @@ void FuzzRun(IKSerializable* a_pObject)
         pBlock->OnMessage(IKHkPushPull::MessageHold, nullptr);
         pBlock->OnMessage(CKHkPushPullTorvik::MessageDestroy, nullptr);
         pBlock->Update(&oTime);
+    }
+    if (auto* pCatapult = dynamic_cast<CKHkTrioCatapult*>(a_pObject))
+    {
+        // Seated, launched and flown to the end of its path (at most 64
+        // steps), switched between.
+        CKTime oTime;
+        oTime.Init(nullptr);
+        pCatapult->OnStart();
+        IKHook* apSeats[3] = {};
+        pCatapult->OnMessage(CKHkTrioCatapult::MessageSeats, apSeats);
+        pCatapult->OnMessage(CKHkTrioCatapult::MessageLaunch, nullptr);
+        KTrioCatapultFlight oFlight;
+        for (int i = 0; i < 64 && pCatapult->Has(CKHkTrioCatapult::FlagLaunching); ++i)
+        {
+            oTime.Update();
+            pCatapult->Update(&oTime);
+            pCatapult->OnMessage(CKHkTrioCatapult::MessageFlight, &oFlight);
+            if (i == 3)
+                pCatapult->OnMessage(0x5196 + (i & 3), nullptr);
+        }
+        pCatapult->OnMessage(0x5199, nullptr);
+        pCatapult->Update(&oTime);
+    }
+    if (auto* pLever = dynamic_cast<CKHkGrumboCatapult*>(a_pObject))
+    {
+        CKTime oTime;
+        oTime.Init(nullptr);
+        pLever->Activate();
+        for (int i = 0; i < 6; ++i)
+        {
+            oTime.Update();
+            pLever->Update(&oTime);
+        }
     }
     KFuzzRunWater(a_pObject);
     KFuzzRunBoat(a_pObject);

@@ -60,3 +60,28 @@ std::vector<std::uint8_t> oLegacyPushPullTorvikSave(const std::array<std::uint8_
     o.F32(a_fDistance).U8(a_bTorvik ? 1 : 0).U8(a_bOthers ? 1 : 0);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyTrioCatapultData(const oSLegacyTrioCatapultRecord& a_rCatapult)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookData(a_rCatapult.m_oHook)).U8(a_rCatapult.m_uFlags);
+    for (const std::uint32_t u : a_rCatapult.m_auRefs)
+        o.U32(u);
+    for (const float f : a_rCatapult.m_afValues)
+        o.F32(f);
+    for (const std::uint16_t u : a_rCatapult.m_auEvents)
+        o.U16(u);
+    o.U32(a_rCatapult.m_uArmAnims).U32(a_rCatapult.m_uSounds).U8(std::uint8_t(a_rCatapult.m_iSector));
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyGrumboCatapultData(const oSLegacyGrumboCatapultRecord& a_rCatapult)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookData(a_rCatapult.m_oHook)).F32(a_rCatapult.m_fSpeed);
+    for (const float f : a_rCatapult.m_afDirection)
+        o.F32(f);
+    for (const std::uint32_t u : a_rCatapult.m_auRefs)
+        o.U32(u);
+    return o.Take();
+}

@@ -64,3 +64,34 @@ struct oSLegacyPushPullTorvikRecord
 std::vector<std::uint8_t> oLegacyPushPullTorvikData(const oSLegacyPushPullTorvikRecord& a_rBlock);
 std::vector<std::uint8_t> oLegacyPushPullTorvikSave(const std::array<std::uint8_t, 6>& a_auFlags, float a_fDistance,
                                                     bool a_bTorvik, bool a_bOthers);
+
+// The trio catapult (2, 190), kind 0: the hook record, the flags, six
+// references (the arm, the seat, the seat point, the two heroes' places,
+// the flight path), the fast and slow speeds, the launch delay and the icon
+// height, the seat, landing, tracker and dog events, the arm's animations,
+// the sounds and the sector (i8).
+struct oSLegacyTrioCatapultRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::uint8_t m_uFlags = 0;
+    std::array<std::uint32_t, 6> m_auRefs = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef,
+                                             oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::array<float, 4> m_afValues = {};
+    std::array<std::uint16_t, 4> m_auEvents = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    std::uint32_t m_uArmAnims = oLegacyNoRef;
+    std::uint32_t m_uSounds = oLegacyNoRef;
+    std::int8_t m_iSector = 0;
+};
+std::vector<std::uint8_t> oLegacyTrioCatapultData(const oSLegacyTrioCatapultRecord& a_rCatapult);
+
+// The second hero's catapult (2, 191), kind 0: the hook record, the shot's
+// speed and direction (4 floats), the lever, the plate, the target, the
+// lever's animations and the sounds.
+struct oSLegacyGrumboCatapultRecord
+{
+    oSLegacyHookRecord m_oHook;
+    float m_fSpeed = 0.0f;
+    std::array<float, 3> m_afDirection = {};
+    std::array<std::uint32_t, 5> m_auRefs = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+};
+std::vector<std::uint8_t> oLegacyGrumboCatapultData(const oSLegacyGrumboCatapultRecord& a_rCatapult);

@@ -22,6 +22,7 @@
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTorvikBonusPool.h"
 #include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkPushPullTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkTelepher.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceOption.h"
@@ -73,6 +74,7 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
         Case<CKHkWater>("CKHkWater", 2, 173),
         Case<CKHkTorvikCheckpoint>("CKHkTorvikCheckpoint", 2, 193),
         Case<CKHkTelepher>("CKHkTelepher", 2, 158),
+        Case<CKHkPushPullTorvik>("CKHkPushPullTorvik", 2, 147),
         Case<CKHkParkourSteleTorvik>("CKHkParkourSteleTorvik", 2, 214),
         Case<CKGrpTorvikBonusPool>("CKGrpTorvikBonusPool", 4, 63),
         Case<CKJumpingRomanCpnt>("CKJumpingRomanCpnt", 6, 12),
