@@ -21,9 +21,11 @@
 #include "Legacy/Gameplay/Enemies/CKHkWildBoar.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTorvikBonusPool.h"
+#include "Legacy/Gameplay/Heroes/CKHkGrumboCatapult.h"
 #include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkPushPullTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkTelepher.h"
+#include "Legacy/Gameplay/Heroes/CKHkTrioCatapult.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceOption.h"
 #include "Legacy/Gameplay/Water/CKHkWater.h"
@@ -75,6 +77,8 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
         Case<CKHkTorvikCheckpoint>("CKHkTorvikCheckpoint", 2, 193),
         Case<CKHkTelepher>("CKHkTelepher", 2, 158),
         Case<CKHkPushPullTorvik>("CKHkPushPullTorvik", 2, 147),
+        Case<CKHkTrioCatapult>("CKHkTrioCatapult", 2, 190),
+        Case<CKHkGrumboCatapult>("CKHkGrumboCatapult", 2, 191),
         Case<CKHkParkourSteleTorvik>("CKHkParkourSteleTorvik", 2, 214),
         Case<CKGrpTorvikBonusPool>("CKGrpTorvikBonusPool", 4, 63),
         Case<CKJumpingRomanCpnt>("CKJumpingRomanCpnt", 6, 12),
