@@ -6,6 +6,7 @@
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
+#include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/CKSpline4L.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
@@ -57,10 +58,12 @@ public:
             ++m_iOffers;
             m_oLink = *static_cast<IKHkTrio::KCableCarLink*>(a_pParameter);
         }
+        m_iExits += a_iMessage == CKHkTelepher::MessageExit;
         return 0;
     }
     KTelepherRider* m_pLeader = nullptr;
     int m_iOffers = 0;
+    int m_iExits = 0;
     IKHkTrio::KCableCarLink m_oLink;
 };
 
@@ -392,6 +395,16 @@ TEST_F(KTelepherTest, TheHeroOnTheFloorIsOfferedTheRideBoardsAndIsDroppedWhenHeL
     oRider.m_pGround = &oElsewhere;
     Run(1);
     EXPECT_EQ(nullptr, c.m_pRider);
+    EXPECT_FALSE(c.Has(CKHkTelepher::FlagCarrying));
+    // With an exit marker, 0x09A4 sends the carried hero there (0x0C09) and
+    // lets him off; not carrying, it does nothing.
+    CSMarker oExit{};
+    c.m_pExitMarker = &oExit;
+    c.OnMessage(0x09A4, nullptr);
+    EXPECT_EQ(0, oHeroes.m_iExits);
+    c.OnMessage(CKHkTelepher::MessageBoard, &oRide);
+    c.OnMessage(0x09A4, nullptr);
+    EXPECT_EQ(1, oHeroes.m_iExits);
     EXPECT_FALSE(c.Has(CKHkTelepher::FlagCarrying));
     m_pScene->m_oManager.SetLevelObject(1, nullptr);
 }
