@@ -82,7 +82,11 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkExplosiveObject.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkPowderKeg.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
+#include "Legacy/Gameplay/Heroes/CKHkGrumboCatapult.h"
 #include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkPushPullTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkTelepher.h"
+#include "Legacy/Gameplay/Heroes/CKHkTrioCatapult.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpCatapult.h"
@@ -304,7 +308,10 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // the archer
                                          {2, 95},
                                          // the boss machine and its life
-                                         {2, 177}, {3, 118}};
+                                         {2, 177}, {3, 118},
+                                         // the cable car, the heroes' push-pull block, the two
+                                         // heroes' catapults
+                                         {2, 158}, {2, 147}, {2, 190}, {2, 191}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -905,6 +912,74 @@ void FuzzRun(IKSerializable* a_pObject)
         CKHkTorvikShop::s_bBuyRequest = CKHkTorvikShop::s_bCancelRequest = false;
         pShop->OnStop();
     }
+    if (auto* pCar = dynamic_cast<CKHkTelepher*>(a_pObject))
+    {
+        // Every command in turn between frames, a rider boarding half-way
+        // and let off at the exit marker.
+        CKTime oTime;
+        oTime.Init(nullptr);
+        pCar->OnStart();
+        pCar->Activate();
+        KHeroRideRecord oRide;
+        for (int iMessage = 0x0996; iMessage <= 0x09A4; ++iMessage)
+        {
+            oTime.Update();
+            pCar->Update(&oTime);
+            pCar->OnMessage(iMessage == 0x0996 + 6 ? CKHkTelepher::MessageBoard : iMessage, &oRide);
+            pCar->Update(&oTime);
+        }
+        pCar->OnMessage(0x09A4, nullptr);
+        pCar->Deactivate();
+    }
+    if (auto* pBlock = dynamic_cast<CKHkPushPullTorvik*>(a_pObject))
+    {
+        // Held, switched and released between frames, then destroyed.
+        CKTime oTime;
+        oTime.Init(nullptr);
+        const int aiMessages[] = {0x5196, 0x5198, IKHkPushPull::MessageHold, 0x5197, 0x09A5, 0x5199, 0x09A6};
+        for (const int iMessage : aiMessages)
+        {
+            oTime.Update();
+            pBlock->Update(&oTime);
+            pBlock->OnMessage(iMessage, iMessage == IKHkPushPull::MessageHold ? pBlock : nullptr);
+        }
+        pBlock->OnMessage(IKHkPushPull::MessageHold, nullptr);
+        pBlock->OnMessage(CKHkPushPullTorvik::MessageDestroy, nullptr);
+        pBlock->Update(&oTime);
+    }
+    if (auto* pCatapult = dynamic_cast<CKHkTrioCatapult*>(a_pObject))
+    {
+        // Seated, launched and flown to the end of its path (at most 64
+        // steps), switched between.
+        CKTime oTime;
+        oTime.Init(nullptr);
+        pCatapult->OnStart();
+        IKHook* apSeats[3] = {};
+        pCatapult->OnMessage(CKHkTrioCatapult::MessageSeats, apSeats);
+        pCatapult->OnMessage(CKHkTrioCatapult::MessageLaunch, nullptr);
+        KTrioCatapultFlight oFlight;
+        for (int i = 0; i < 64 && pCatapult->Has(CKHkTrioCatapult::FlagLaunching); ++i)
+        {
+            oTime.Update();
+            pCatapult->Update(&oTime);
+            pCatapult->OnMessage(CKHkTrioCatapult::MessageFlight, &oFlight);
+            if (i == 3)
+                pCatapult->OnMessage(0x5196 + (i & 3), nullptr);
+        }
+        pCatapult->OnMessage(0x5199, nullptr);
+        pCatapult->Update(&oTime);
+    }
+    if (auto* pLever = dynamic_cast<CKHkGrumboCatapult*>(a_pObject))
+    {
+        CKTime oTime;
+        oTime.Init(nullptr);
+        pLever->Activate();
+        for (int i = 0; i < 6; ++i)
+        {
+            oTime.Update();
+            pLever->Update(&oTime);
+        }
+    }
     KFuzzRunWater(a_pObject);
     KFuzzRunBoat(a_pObject);
     KFuzzRunSwitches(a_pObject);
@@ -1010,7 +1085,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         if (iKind == KSaveLevel
             && (dynamic_cast<IKHkMeca*>(pObject.get()) || dynamic_cast<CKHkTorvikCheckpoint*>(pObject.get()))
             && a_uSize - uHeader >= std::size_t(IKHook::RecordSize))
-            vBack.insert(vBack.begin(), a_pData + uHeader, a_pData + uHeader + IKHook::RecordSize);
+        {
+            // A cable car's record holds the header twice.
+            const std::size_t uHooks = dynamic_cast<CKHkTelepher*>(pObject.get()) ? 2 : 1;
+            if (a_uSize - uHeader < uHooks * std::size_t(IKHook::RecordSize))
+                __builtin_trap();
+            vBack.insert(vBack.begin(), a_pData + uHeader, a_pData + uHeader + uHooks * IKHook::RecordSize);
+        }
         SFuzzFile oBack(vBack.data(), vBack.size(), false);
         if (!oBack.m_bOpen || pAgain->Load(&oBack.m_oFile, iKind) != 1 || FuzzSave(pAgain.get(), iKind) != vSaved)
             __builtin_trap();

@@ -402,6 +402,14 @@ void KSteleMedal(int a_iLevel, int a_iStele, int a_iMedal)
     SceneLayerRecord("Hud.SteleMedal(" + std::to_string(a_iStele) + "," + std::to_string(a_iMedal) + ")");
 }
 
+bool KSteleStart(int a_iLevel, int a_iStele, bool a_bTimeAttack)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnSteleStart)
+        return pfn(a_iLevel, a_iStele, a_bTimeAttack);
+    SceneLayerRecord("Hud.SteleStart(" + std::to_string(a_iStele) + "," + std::to_string(a_bTimeAttack ? 1 : 0) + ")");
+    return false;
+}
+
 void KShopOpened(IKBaseClass* a_pShop)
 {
     if (auto pfn = KGetSceneGameLayer().m_pfnShopOpened)

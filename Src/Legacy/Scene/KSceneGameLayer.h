@@ -185,6 +185,12 @@ struct KSceneGameLayer
     void (*m_pfnStelePanel)(int a_iLevel, int a_iStele, bool a_bTimeAttack) = nullptr;
     void (*m_pfnSteleEnd)(bool a_bTimeAttack, int a_iResult) = nullptr;
     void (*m_pfnSteleMedal)(int a_iLevel, int a_iStele, int a_iMedal) = nullptr;
+    // The start banner of a challenge that begins (level index, stele index,
+    // time attack or collect): true when the HUD shows it and tells the
+    // active stele its countdown (0x0997) once it closes. Null, or false: the
+    // stele counts down at once (recorded as "Hud.SteleStart(<stele>,<mode>)"
+    // when null).
+    bool (*m_pfnSteleStart)(int a_iLevel, int a_iStele, bool a_bTimeAttack) = nullptr;
     // The shop's menu opened (the shop hook) or closed (null: recorded as
     // "Hud.ShopOpened" and "Hud.ShopClosed").
     void (*m_pfnShopOpened)(IKBaseClass* a_pShop) = nullptr;
@@ -268,6 +274,7 @@ void KAchieveAdd(int a_iEntry, std::uint32_t a_uAmount);
 void KStelePanel(int a_iLevel, int a_iStele, bool a_bTimeAttack);
 void KSteleEnd(bool a_bTimeAttack, int a_iResult);
 void KSteleMedal(int a_iLevel, int a_iStele, int a_iMedal);
+bool KSteleStart(int a_iLevel, int a_iStele, bool a_bTimeAttack);
 void KShopOpened(IKBaseClass* a_pShop);
 void KShopClosed(int a_iValue);
 // Recorded as "Game.GalleryPurchased" without an entry.

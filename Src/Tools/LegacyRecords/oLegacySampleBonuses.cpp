@@ -31,7 +31,7 @@ oSLegacyBeaconKlusterRecord oLegacySampleSectorOneBeacons()
 
 std::uint32_t oLegacyAddSampleBonusPool(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uBonusKind,
                                         std::uint8_t a_uBeaconKind, std::uint32_t a_uMaxPlaced, std::uint32_t a_uCoins,
-                                        std::uint32_t a_uCpnt)
+                                        std::uint32_t a_uCpnt, std::uint16_t a_uPoolClass)
 {
     const auto Count = [&a_rLevel](std::uint8_t a_uCategory, std::uint16_t a_uClassId) {
         std::uint32_t uCount = 0;
@@ -41,7 +41,7 @@ std::uint32_t oLegacyAddSampleBonusPool(std::vector<oSLegacyClassRecords>& a_rLe
         return uCount;
     };
     const std::uint32_t uFirstCoin = Count(2, 114);
-    const std::uint32_t uPool = oLegacyRef(4, 61, Count(4, 61));
+    const std::uint32_t uPool = oLegacyRef(4, a_uPoolClass, Count(4, a_uPoolClass));
     oSLegacyBonusPoolRecord oPool;
     oPool.m_oGroup.m_uParent = oLegacyRef(4, 48);
     oPool.m_oGroup.m_uFirstHook = oLegacyRef(2, 114, uFirstCoin);
@@ -50,7 +50,7 @@ std::uint32_t oLegacyAddSampleBonusPool(std::vector<oSLegacyClassRecords>& a_rLe
     oPool.m_uMaxPlaced = a_uMaxPlaced;
     oPool.m_uFree = oPool.m_oGroup.m_uFirstHook;
     oPool.m_uCpnt = a_uCpnt;
-    oLegacyAddClassObject(a_rLevel, 4, 61, 1, oLegacyBonusPoolData(oPool));
+    oLegacyAddClassObject(a_rLevel, 4, a_uPoolClass, 1, oLegacyBonusPoolData(oPool));
     for (std::uint32_t i = 0; i < a_uCoins; ++i)
     {
         oSLegacyLeafRecord oLeaf;

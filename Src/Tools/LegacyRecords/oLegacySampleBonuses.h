@@ -16,13 +16,14 @@
 // (12, 73, its first sector slot) goes to the sector's classes.
 void oLegacyAddSampleBonuses(std::vector<oSLegacyClassRecords>& a_rLevel, std::vector<oSLegacyClassRecords>& a_rSector);
 
-// A pool (4, 61) under the bonus group, after the level's pools: bonus kind
+// A pool (4, a_uPoolClass: 61 the plain pool, 63 the heroes') under the
+// bonus group, after the level's pools of its class: bonus kind
 // a_uBonusKind over beacon kind a_uBeaconKind (at most a_uMaxPlaced placed a
 // frame) with a_uCoins basic bonuses (2, 114, after the level's) on hidden
 // leaves, all free, and the component a_uCpnt. Its reference.
 std::uint32_t oLegacyAddSampleBonusPool(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uBonusKind,
                                         std::uint8_t a_uBeaconKind, std::uint32_t a_uMaxPlaced, std::uint32_t a_uCoins,
-                                        std::uint32_t a_uCpnt);
+                                        std::uint32_t a_uCpnt, std::uint16_t a_uPoolClass = 61);
 
 // The coin beacons' kind and its slot in the klusters' kind tables.
 inline constexpr std::uint8_t oLegacySampleCoinKind = 31;

@@ -6,6 +6,7 @@
 #include "Tools/LegacyRecords/oLegacySampleCheckpoints.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 #include "Tools/LegacyRecords/oLegacySampleShop.h"
+#include "Tools/LegacyRecords/oLegacySampleSteles.h"
 
 void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
@@ -48,6 +49,11 @@ void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rL
     // The checkpoint's stone, zone and restart beacons follow.
     for (const oSLegacyBeaconSetRecord& rSet : oLegacySampleCheckpointBeacons())
         oKluster.m_vSlots.push_back(rSet);
+    // Then the heroes' coins and the challenge tokens, whose state bits
+    // follow the crate beacon's.
+    constexpr std::uint16_t uSteleBits = 12 + oLegacySampleCrateStateBits;
+    for (const oSLegacyBeaconSetRecord& rSet : oLegacySampleSteleBeacons(uSteleBits))
+        oKluster.m_vSlots.push_back(rSet);
 
     oSLegacyBeaconServiceRecord oBeacons;
     oBeacons.m_uMinimumCycle = 4;
@@ -57,9 +63,11 @@ void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rL
                          {oLegacySampleShopSlot, oLegacySampleShopKind, 0, oLegacyRef(1, 11)}};
     for (const oSLegacyBeaconKind& rKind : oLegacySampleCheckpointKinds())
         oBeacons.m_vKinds.push_back(rKind);
+    for (const oSLegacyBeaconKind& rKind : oLegacySampleSteleKinds())
+        oBeacons.m_vKinds.push_back(rKind);
     oBeacons.m_vSectors.resize(2);
     oLegacyBeaconSizeSector(oBeacons.m_vSectors[0], {oKluster});
-    oBeacons.m_vSectors[0].m_uBitCount = 12 + oLegacySampleCrateStateBits;
+    oBeacons.m_vSectors[0].m_uBitCount = uSteleBits + oLegacySampleSteleBeaconBits;
     oBeacons.m_vSectors[0].m_vKlusters = {oLegacyRef(12, 73)};
     // Sector 1's kluster (its sector file's) holds the coin beacons.
     oLegacyBeaconSizeSector(oBeacons.m_vSectors[1], {oLegacySampleSectorOneBeacons()});

@@ -24,6 +24,7 @@
 #include "Tools/LegacyRecords/oLegacySampleCinematics.h"
 #include "Tools/LegacyRecords/oLegacySampleShop.h"
 #include "Tools/LegacyRecords/oLegacySampleCheckpoints.h"
+#include "Tools/LegacyRecords/oLegacySampleSteles.h"
 #include "Tools/LegacyRecords/oLegacySampleClueMan.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 #include "Tools/LegacyRecords/oLegacySampleEnemies.h"
@@ -281,6 +282,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleCinematics(vLevel, vLevelLoc);
     oLegacyAddSampleShop(vLevel);
     oLegacyAddSampleCheckpoints(vLevel);
+    oLegacyAddSampleSteles(vLevel);
     oLegacyAddSampleFormation(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},

@@ -20,6 +20,12 @@
 #include "Legacy/Gameplay/Enemies/CKMobileTowerCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkWildBoar.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTorvikBonusPool.h"
+#include "Legacy/Gameplay/Heroes/CKHkGrumboCatapult.h"
+#include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkPushPullTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkTelepher.h"
+#include "Legacy/Gameplay/Heroes/CKHkTrioCatapult.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceOption.h"
 #include "Legacy/Gameplay/Water/CKHkWater.h"
@@ -69,6 +75,12 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
         Case<CKHkMobileTower>("CKHkMobileTower", 2, 176),
         Case<CKHkWater>("CKHkWater", 2, 173),
         Case<CKHkTorvikCheckpoint>("CKHkTorvikCheckpoint", 2, 193),
+        Case<CKHkTelepher>("CKHkTelepher", 2, 158),
+        Case<CKHkPushPullTorvik>("CKHkPushPullTorvik", 2, 147),
+        Case<CKHkTrioCatapult>("CKHkTrioCatapult", 2, 190),
+        Case<CKHkGrumboCatapult>("CKHkGrumboCatapult", 2, 191),
+        Case<CKHkParkourSteleTorvik>("CKHkParkourSteleTorvik", 2, 214),
+        Case<CKGrpTorvikBonusPool>("CKGrpTorvikBonusPool", 4, 63),
         Case<CKJumpingRomanCpnt>("CKJumpingRomanCpnt", 6, 12),
         Case<CKRomanArcherCpnt>("CKRomanArcherCpnt", 6, 17),
         Case<CKMobileTowerCpnt>("CKMobileTowerCpnt", 6, 26),

@@ -1,20 +1,28 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Bonuses/CKHkBasicBonus.h"
+#include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTorvikBonusPool.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Gameplay/Mechanisms/CKCrateCpnt.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Tools/LegacyRecords/oLegacySampleCheckpoints.h"
+#include "Tools/LegacyRecords/oLegacySampleSteles.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 // The sample level's checkpoint stone, zone and restart beacons on the
 // legacy loop of the Torvik game (its manager keeps the player records), at
@@ -28,6 +36,45 @@ protected:
         a_pHero->ApplyToNode();
         a_pHero->m_pNode->UpdateWorldMatrix();
     }
+    // The Torvik game at level 1, its manager, player and heroes.
+    void StartLevelOne()
+    {
+        for (const auto& rFile : oBuildLegacySampleTorvikGame())
+            WriteFile(rFile.first, rFile.second);
+        ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+        m_pManager = dynamic_cast<CKTorvikGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+        ASSERT_NE(nullptr, m_pManager);
+        m_pManager->SetNextLevel(1);
+        ASSERT_TRUE(m_pManager->ChangeLevel());
+        m_pPlayer = m_pManager->GetCurrentPlayer();
+        auto* pTrio = dynamic_cast<CKGrpTrio*>(KMecaHeroesGroup());
+        ASSERT_TRUE(m_pPlayer && pTrio);
+        m_pLeader = pTrio->GetHero(0);
+        ASSERT_TRUE(m_pLeader && m_pLeader->m_pNode);
+    }
+    static int Shown(const CKGrpBonusPool* a_pPool)
+    {
+        int iShown = 0;
+        for (IKHook* p = a_pPool->m_pFirstHook; p; p = p->m_pNextHook)
+            if (auto* pBonus = dynamic_cast<CKHkBasicBonus*>(p); pBonus && pBonus->IsShown())
+                ++iShown;
+        return iShown;
+    }
+    // The leader at a point until a condition holds (at most 10 s).
+    template<class TDone>
+    bool LeaderAtUntil(const std::array<float, 3>& a_rAt, TDone&& a_rDone)
+    {
+        for (int i = 0; i < 500 && !a_rDone(); ++i)
+        {
+            Place(m_pLeader, a_rAt);
+            if (!LegacyFrameStep())
+                return false;
+        }
+        return a_rDone();
+    }
+    CKTorvikGameManager* m_pManager = nullptr;
+    CKTorvikPlayer* m_pPlayer = nullptr;
+    IKHkTrio* m_pLeader = nullptr;
 };
 
 TEST_F(KSampleCheckpointsTest, TheLeaderReachesTheStoneAndARestartBringsTheHeroesBackToIt)
@@ -108,5 +155,95 @@ TEST_F(KSampleCheckpointsTest, TheLeaderReachesTheStoneAndARestartBringsTheHeroe
     ASSERT_TRUE(LegacyFrameStep());
     EXPECT_TRUE(pManager->IsCheckpointReached(1, 0));
     EXPECT_EQ(CKHkTorvikCheckpoint::StateActivated, pStone->GetState());
+    StopLegacyGame();
+}
+
+TEST_F(KSampleCheckpointsTest, TheLeaderTakesCoinsAndWinsTheCollectChallengeByTakingItsTokens)
+{
+    StartLevelOne();
+    CKGrpTorvikBonusPool* pCoins = Object<CKGrpTorvikBonusPool>(4, 63, 0);
+    CKGrpTorvikBonusPool* pTokens = Object<CKGrpTorvikBonusPool>(4, 63, 1);
+    CKGrpTorvikBonusPool* pOtherLook = Object<CKGrpTorvikBonusPool>(4, 63, 2);
+    CKHkParkourSteleTorvik* pStele = Object<CKHkParkourSteleTorvik>(2, 214, 0);
+    ASSERT_TRUE(pCoins && pTokens && pOtherLook && pStele);
+    ASSERT_EQ(1u, pCoins->m_u32BonusKind);
+    ASSERT_EQ(11u, pTokens->m_u32BonusKind);
+    ASSERT_EQ(10u, pOtherLook->m_u32BonusKind);
+    ASSERT_EQ(KGetBonusGroup(), dynamic_cast<CKGrpBonus*>(pCoins->m_pParent));
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    // Both coins rest on their beacons; the tokens are withheld.
+    EXPECT_EQ(2, Shown(pCoins));
+    EXPECT_EQ(0, Shown(pTokens));
+    EXPECT_EQ(0, Shown(pOtherLook));
+    EXPECT_EQ(nullptr, CKHkParkourSteleTorvik::GetNearbyStele());
+
+    // Between the coins the leader draws both: one money each.
+    const std::uint32_t uMoney = m_pPlayer->m_uMoney;
+    const auto& rCoins = oLegacySampleHeroCoinPoints;
+    EXPECT_TRUE(LeaderAtUntil({(rCoins[0][0] + rCoins[1][0]) / 2.0f, 0.0f, rCoins[0][2]},
+                              [&] { return m_pPlayer->m_uMoney == uMoney + 2; }))
+        << m_pPlayer->m_uMoney - uMoney;
+
+    // Beside the collect stele: it is near; started, it reveals both tokens
+    // and counts down at once (no start banner).
+    const std::array<float, 3> vBeside = {oLegacySampleCollectStele[0] - 1.0f, 0.0f, oLegacySampleCollectStele[2]};
+    ASSERT_TRUE(LeaderAtUntil(vBeside, [] { return CKHkParkourSteleTorvik::GetNearbyStele() != nullptr; }));
+    EXPECT_EQ(pStele, CKHkParkourSteleTorvik::GetNearbyStele());
+    KTakeRecordedCalls();
+    EXPECT_EQ(0, pStele->OnMessage(CKHkParkourSteleTorvik::MessageStart, nullptr));
+    const std::vector<std::string> vCalls = KTakeRecordedCalls();
+    EXPECT_EQ(1, std::count(vCalls.begin(), vCalls.end(), std::string("Hud.SteleStart(0,0)")));
+    EXPECT_EQ(pStele, CKHkParkourSteleTorvik::GetActiveStele());
+    EXPECT_EQ(CKHkParkourSteleTorvik::StateCountdown, pStele->m_iState);
+    EXPECT_EQ(2, pStele->m_u8BonusTotal);
+    ASSERT_TRUE(LeaderAtUntil(vBeside, [&] { return pStele->m_iState == CKHkParkourSteleTorvik::StateRunning; }));
+    EXPECT_EQ(2, Shown(pTokens));
+    EXPECT_EQ(0, Shown(pOtherLook)) << "the alternative look is off";
+
+    // Each token taken counts and gives nothing else; the second wins.
+    const std::uint32_t uMoneyBefore = m_pPlayer->m_uMoney;
+    EXPECT_TRUE(LeaderAtUntil(oLegacySampleTokenPoints[0], [&] { return pStele->m_u8BonusTaken == 1; }));
+    EXPECT_EQ(CKHkParkourSteleTorvik::StateRunning, pStele->m_iState);
+    EXPECT_TRUE(LeaderAtUntil(oLegacySampleTokenPoints[1],
+                              [&] { return pStele->m_iState == CKHkParkourSteleTorvik::StateIdle; }));
+    EXPECT_EQ(uMoneyBefore, m_pPlayer->m_uMoney);
+    EXPECT_EQ(nullptr, CKHkParkourSteleTorvik::GetActiveStele());
+    EXPECT_GT(pStele->m_fBestTime, 0.0f);
+    EXPECT_LE(pStele->m_fBestTime, oLegacySampleSteleMedalTimes[2]);
+    EXPECT_EQ(pStele->m_fBestTime, pStele->m_fLastTime);
+    EXPECT_EQ(3, pStele->m_iMedal);
+    EXPECT_EQ(0, pStele->m_u8BonusTotal);
+    StopLegacyGame();
+}
+
+TEST_F(KSampleCheckpointsTest, TheTimeAttackSteleOpensTheChallengeCratesAndIsWonAtItsEndPoint)
+{
+    StartLevelOne();
+    CKHkParkourSteleTorvik* pStele = Object<CKHkParkourSteleTorvik>(2, 214, 1);
+    auto* pCpnt = Object<CKGrpMecaCpntTorvik>(6, 2);
+    ASSERT_TRUE(pStele && pCpnt);
+    ASSERT_EQ(CKHkParkourSteleTorvik::ModeTimeAttack, pStele->m_u8Mode);
+    const auto ChallengeCratesEnabled = [pCpnt]() {
+        int iEnabled = 0;
+        for (int i = CKHkParkourSteleTorvik::FirstChallengeCrateCpnt; i < 5; ++i)
+            if (const CKCrateCpnt* p = pCpnt->m_apCrateCpnts[i])
+                iEnabled += (p->m_u16Flags & CKCrateCpnt::FlagCratesOff) == 0;
+        return iEnabled;
+    };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(0, ChallengeCratesEnabled());
+    const auto& rAt = oLegacySampleTimeAttackStele;
+    const std::array<float, 3> vBeside = {rAt[0] - 1.0f, 0.0f, rAt[2]};
+    ASSERT_TRUE(LeaderAtUntil(vBeside, [&] { return CKHkParkourSteleTorvik::GetNearbyStele() == pStele; }));
+    pStele->OnMessage(CKHkParkourSteleTorvik::MessageStart, nullptr);
+    ASSERT_TRUE(LeaderAtUntil(vBeside, [&] { return pStele->m_iState == CKHkParkourSteleTorvik::StateRunning; }));
+    EXPECT_EQ(3, ChallengeCratesEnabled());
+    const std::array<float, 3> vEnd = {rAt[0] + oLegacySampleTimeAttackEnd[0], 0.0f, rAt[2] + oLegacySampleTimeAttackEnd[2]};
+    EXPECT_TRUE(LeaderAtUntil(vEnd, [&] { return pStele->m_iState == CKHkParkourSteleTorvik::StateIdle; }));
+    EXPECT_GT(pStele->m_fBestTime, 0.0f);
+    EXPECT_EQ(3, pStele->m_iMedal);
+    EXPECT_EQ(0, ChallengeCratesEnabled());
     StopLegacyGame();
 }

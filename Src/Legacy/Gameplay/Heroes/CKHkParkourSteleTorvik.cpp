@@ -444,6 +444,10 @@ void CKHkParkourSteleTorvik::StartChallenge()
         TellHeroes(0x4802);
     }
     m_iState = StateStarting;
+    // The HUD's start banner gives the countdown when it closes; without one
+    // the countdown starts now.
+    if (!KSteleStart(KLegacyLevelIndex(), m_u8SteleIndex, m_u8Mode == ModeTimeAttack))
+        OnMessage(MessageCountdown, nullptr);
 }
 
 void CKHkParkourSteleTorvik::StartCollect()

@@ -11,7 +11,8 @@ class INodeFx;
 // challenge offered to the heroes. While the leader stands within 2.5 of a
 // stele that is switched on, it announces itself to the heroes (0x0C11);
 // 0x0996 starts its challenge, 0x0997 its countdown (the game layer's start
-// banner sends it; a starting stele waits for it). Mode 0 (collect): the
+// banner sends it when it closes, and a starting stele waits for it; without
+// a banner the countdown starts with the challenge). Mode 0 (collect): the
 // bonus beacons of kinds 17 and 18 within the bonus radius of the start
 // point are revealed and counted and must all be taken within the time
 // limit. Mode 1 (time attack): the leader must reach the end point within
