@@ -84,6 +84,13 @@ public:
     void OnLaunchLoadingFinished();
     // The close screen finished: the states above close.
     void OnCloseScreenFinished();
+    // Quitting a game to the menu: the close screen fades in over the
+    // states above the menu, which close once it is shown; it finishes when
+    // none is left (also when they close sooner by themselves). Nothing
+    // without a state above or while the close screen already runs.
+    void CloseSubStatesBehindScreen();
+    // The menu below a state on the stack (searching down); null when none.
+    static oCQ1MainMenuGs* FindBelow(const oIGameState* a_pState);
     // Starts play from a chapter save (the chapter save select's choice):
     // slot 0 is reset and loaded from the file the reference names, then
     // the game continues from slot 0. A file that cannot be read or loaded
@@ -105,6 +112,7 @@ public:
     const oCResourceRef& GetFirstLevelDesc() const { return m_oFirstLevelDesc; }
 
     static constexpr float LaunchFadeSeconds = 0.5f;
+    static constexpr float CloseFadeSeconds = 0.5f;
     // The version label shows and hides when the key is pressed while the
     // held key is down (the input module's key codes).
     static constexpr std::uint32_t VersionComboKey = 22;
