@@ -4,6 +4,7 @@
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Text/oUtf8.h"
+#include "Common/Kernel/Time/oIClock.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaRegistry.h"
@@ -204,7 +205,7 @@ void oCQ1MainMenuGs::UpdateLoadingScreens(float a_fDelta)
         if (!HasSubState())
             m_oCloseLoadingScreen.Finish();
         else
-            m_oCloseLoadingScreen.Update(a_fDelta);
+            m_oCloseLoadingScreen.Update(CloseScreenDelta());
     }
     if (m_oLaunchLoadingScreen.IsActive())
         m_oLaunchLoadingScreen.Update(a_fDelta);
@@ -255,7 +256,19 @@ void oCQ1MainMenuGs::CloseSubStatesBehindScreen()
 {
     if (!HasSubState() || m_oCloseLoadingScreen.IsActive())
         return;
+    m_iCloseScreenClock = oGetClock().NowMicroseconds();
     m_oCloseLoadingScreen.Show(nullptr, false, CloseFadeSeconds);
+}
+
+float oCQ1MainMenuGs::CloseScreenDelta()
+{
+    // The game's clock stands still under the pause menu that the close
+    // screen covers: the screen runs on the kernel's clock, 0.1 s a frame at
+    // most.
+    const std::int64_t iNow = oGetClock().NowMicroseconds();
+    const std::int64_t iElapsed = iNow > m_iCloseScreenClock ? iNow - m_iCloseScreenClock : 0;
+    m_iCloseScreenClock = iNow;
+    return iElapsed < 100000 ? float(iElapsed) * 1e-6f : 0.1f;
 }
 
 oCQ1MainMenuGs* oCQ1MainMenuGs::FindBelow(const oIGameState* a_pState)

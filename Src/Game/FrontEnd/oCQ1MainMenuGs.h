@@ -86,8 +86,9 @@ public:
     void OnCloseScreenFinished();
     // Quitting a game to the menu: the close screen fades in over the
     // states above the menu, which close once it is shown; it finishes when
-    // none is left (also when they close sooner by themselves). Nothing
-    // without a state above or while the close screen already runs.
+    // none is left (also when they close sooner by themselves). It runs on
+    // the kernel's clock (the game's stands still under the pause menu).
+    // Nothing without a state above or while the close screen already runs.
     void CloseSubStatesBehindScreen();
     // The menu below a state on the stack (searching down); null when none.
     static oCQ1MainMenuGs* FindBelow(const oIGameState* a_pState);
@@ -141,6 +142,8 @@ private:
     void ReplayShow();
     void SetUpLoadingScreens();
     void UpdateLoadingScreens(float a_fDelta);
+    // The kernel clock's time since the close screen's previous update.
+    float CloseScreenDelta();
     // Whether a state is open above the menu (pushed or about to be).
     bool HasSubState() const;
     void CloseSubStates();
@@ -168,6 +171,8 @@ private:
     oCTResourceRef<oCGameStream> m_oSecondLevelDesc;
     oCQ1LoadingScreen m_oLaunchLoadingScreen;
     oCQ1LoadingScreen m_oCloseLoadingScreen;
+    // The kernel clock's time of the close screen's previous update.
+    std::int64_t m_iCloseScreenClock = 0;
     bool m_bLaunchPending = false;
     bool m_bLaunchLoad = false;
     bool m_bLaunchContinue = false;

@@ -525,8 +525,9 @@ TEST(oCQ1MainMenuGs, TheFramesFitTheirLabelsAndTheSelectorTheSelectedOne)
 // Quitting a game from the pause menu closes the play state and the states
 // above it behind the main menu's close screen: the screen fades in over
 // them while they stay; once it is shown they close, and with none left
-// the screen is done and the menu shows again. States that close sooner by
-// themselves finish the screen at the menu's next update.
+// the screen is done and the menu shows again. The screen runs on the
+// kernel's clock: the game's stands still under the pause menu. States that
+// close sooner by themselves finish the screen at the menu's next update.
 TEST(oCQ1MainMenuGs, QuittingAGameClosesItBehindTheCloseScreen)
 {
     oCMainMenuTestClock oClock;
@@ -554,19 +555,23 @@ TEST(oCQ1MainMenuGs, QuittingAGameClosesItBehindTheCloseScreen)
         auto* pMessage = dynamic_cast<oCQ1ModalSystemMessageGs*>(oGame.GetTopState());
         ASSERT_NE(pMessage, nullptr);
         pMessage->Accept();
-        const oSTime oStep{0.1f, 0.0f};
+        // The game's clock stands still (the pause menu pauses it); the
+        // close screen runs on the kernel's.
+        const oSTime oStep{0.0f, 0.0f};
+        auto Step = [&] { oClock.m_iNow += 100000; oGame.Update(oStep); };
         for (int i = 0; i < 20 && !rScreen.IsActive(); ++i)
-            oGame.Update(oStep);
+            oGame.Update(oSTime{0.1f, 0.0f}); // the message fades out
+        oClock.m_iNow += 1000000;
         ASSERT_TRUE(rScreen.IsActive()) << "the answer shows the close screen";
         EXPECT_FALSE(pPlay->IsFinished()) << "the play state waits for the screen";
         for (int i = 0; i < 4; ++i)
-            oGame.Update(oStep);
+            Step();
         EXPECT_FALSE(rScreen.IsShown()) << "fading in";
         EXPECT_EQ(oGame.GetTopState(), pPause) << "the message answered, the pause menu stays under the screen";
         for (int i = 0; i < 10 && oGame.GetTopState() != pMenu; ++i)
-            oGame.Update(oStep);
+            Step();
         ASSERT_EQ(oGame.GetTopState(), pMenu) << "shown, the screen closed the states above";
-        oGame.Update(oStep);
+        Step();
         EXPECT_FALSE(rScreen.IsActive());
         EXPECT_TRUE(pMenu->GetHolder().GetRootWindow()->IsVisible());
 
@@ -576,8 +581,8 @@ TEST(oCQ1MainMenuGs, QuittingAGameClosesItBehindTheCloseScreen)
         pMenu->CloseSubStatesBehindScreen();
         ASSERT_TRUE(rScreen.IsActive());
         pAbove->RequestClose();
-        oGame.Update(oStep);
-        oGame.Update(oStep);
+        Step();
+        Step();
         EXPECT_EQ(oGame.GetTopState(), pMenu);
         EXPECT_FALSE(rScreen.IsActive());
         oGame.PopAllStates(oTime);
