@@ -3,6 +3,8 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCColor.h"
+#include "Common/Kernel/Text/oUtf8.h"
+#include "Common/Kernel/Time/oIClock.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaRegistry.h"
@@ -13,6 +15,7 @@
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "Engine/UiToolkit/oUiTextMeasure.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
 #include "Game/FrontEnd/oCQ1GameCreditsGs.h"
@@ -29,6 +32,8 @@
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1LevelPaths.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1MainMenuGs, oCQ1MainMenuGs::ClassId, oCGameMainMenuGs, oEMetaRoute::Virtual)
@@ -55,6 +60,58 @@ oIGameState* NewMenuSubState(std::uint32_t a_uClassId)
 oCUILabel* FrameLabel(oCUIWindow* a_pFrame)
 {
     return a_pFrame ? dynamic_cast<oCUILabel*>(a_pFrame->FindDescendant("LABEL")) : nullptr;
+}
+
+std::int32_t ClampWidth(std::int64_t a_iWidth)
+{
+    return std::int32_t(a_iWidth < 0 ? 0 : (a_iWidth < INT32_MAX ? a_iWidth : INT32_MAX));
+}
+
+// The label's left inset, text width and right inset; false when there is
+// no label or its text cannot be measured (no text services, no font). The
+// text width is rounded up: a box a fraction narrower than the text would
+// break it into lines.
+bool LabelFitWidth(const oCUILabel* a_pLabel, std::int32_t& a_riWidth)
+{
+    const oSUILabelTextCalls& rCalls = oGetUILabelTextCalls();
+    if (!a_pLabel || !rCalls.m_pfnMeasure)
+        return false;
+    oCString sWide;
+    if (!a_pLabel->m_wsText.IsEmpty())
+        oWideToUtf8(sWide, a_pLabel->m_wsText);
+    const char* pText = a_pLabel->m_wsText.IsEmpty() ? a_pLabel->GetText().GetText() : sWide.GetText();
+    float fWidth = 0.0f, fHeight = 0.0f;
+    if (pText && *pText &&
+        !rCalls.m_pfnMeasure(a_pLabel->GetFont(), pText, a_pLabel->m_fScale, a_pLabel->m_pCharFilter, fWidth, fHeight))
+        return false;
+    const double dText = std::isfinite(fWidth) && fWidth > 0.0f ? std::ceil(double(fWidth)) : 0.0;
+    a_riWidth = ClampWidth(std::int64_t(a_pLabel->m_aiSpacings[oCUIWindow::SideLeft]) +
+                           std::int64_t(dText < 2147483647.0 ? dText : 2147483647.0) +
+                           a_pLabel->m_aiSpacings[oCUIWindow::SideRight]);
+    return true;
+}
+
+// The frame and its button as wide as the label's text, about the frame's
+// centre; the label and the button span the frame. Nothing when the text
+// cannot be measured.
+void FitFrameToLabel(oCUIWindow* a_pFrame, oCUIWindow* a_pButton)
+{
+    oCUILabel* pLabel = FrameLabel(a_pFrame);
+    std::int32_t iWidth = 0;
+    if (!LabelFitWidth(pLabel, iWidth))
+        return;
+    const std::int64_t iLeft = (2 * std::int64_t(a_pFrame->m_iX) + a_pFrame->m_iWidth - iWidth) / 2;
+    a_pFrame->SetPosition(std::int32_t(iLeft < INT32_MIN ? INT32_MIN : (iLeft > INT32_MAX ? INT32_MAX : iLeft)),
+                          a_pFrame->m_iY);
+    a_pFrame->SetWidth(iWidth);
+    const std::int32_t iInner = a_pFrame->GetInnerWidth();
+    for (oCUIWindow* pPart : {static_cast<oCUIWindow*>(pLabel), a_pButton})
+        if (pPart && pPart->GetParent() == a_pFrame)
+        {
+            pPart->SetPosition(0, pPart->m_iY);
+            pPart->SetWidth(iInner);
+        }
+    a_pFrame->Layout(false);
 }
 } // namespace
 
@@ -148,7 +205,7 @@ void oCQ1MainMenuGs::UpdateLoadingScreens(float a_fDelta)
         if (!HasSubState())
             m_oCloseLoadingScreen.Finish();
         else
-            m_oCloseLoadingScreen.Update(a_fDelta);
+            m_oCloseLoadingScreen.Update(CloseScreenDelta());
     }
     if (m_oLaunchLoadingScreen.IsActive())
         m_oLaunchLoadingScreen.Update(a_fDelta);
@@ -195,6 +252,33 @@ void oCQ1MainMenuGs::OnCloseScreenFinished()
     CloseSubStates();
 }
 
+void oCQ1MainMenuGs::CloseSubStatesBehindScreen()
+{
+    if (!HasSubState() || m_oCloseLoadingScreen.IsActive())
+        return;
+    m_iCloseScreenClock = oGetClock().NowMicroseconds();
+    m_oCloseLoadingScreen.Show(nullptr, false, CloseFadeSeconds);
+}
+
+float oCQ1MainMenuGs::CloseScreenDelta()
+{
+    // The game's clock stands still under the pause menu that the close
+    // screen covers: the screen runs on the kernel's clock, 0.1 s a frame at
+    // most.
+    const std::int64_t iNow = oGetClock().NowMicroseconds();
+    const std::int64_t iElapsed = iNow > m_iCloseScreenClock ? iNow - m_iCloseScreenClock : 0;
+    m_iCloseScreenClock = iNow;
+    return iElapsed < 100000 ? float(iElapsed) * 1e-6f : 0.1f;
+}
+
+oCQ1MainMenuGs* oCQ1MainMenuGs::FindBelow(const oIGameState* a_pState)
+{
+    for (oIGameState* pState = a_pState ? a_pState->GetParent() : nullptr; pState; pState = pState->GetParent())
+        if (auto* pMenu = dynamic_cast<oCQ1MainMenuGs*>(pState))
+            return pMenu;
+    return nullptr;
+}
+
 void oCQ1MainMenuGs::OnLaunchStep(void* a_pMenu, float)
 {
     static_cast<oCQ1MainMenuGs*>(a_pMenu)->OnLaunchClosing();
@@ -220,6 +304,8 @@ void oCQ1MainMenuGs::SetupButton(EButton a_eButton, bool a_bEnabled)
     oCUIWindow* pFrame = oQ1Menu::FindMenuElement(m_oHolder.GetRootWindow(), ButtonNames[a_eButton]);
     m_apFrames[a_eButton] = pFrame;
     m_apButtons[a_eButton] = pFrame ? dynamic_cast<oCUIGameButton*>(pFrame->FindDescendant("BUTTON")) : nullptr;
+    if (pFrame)
+        FitFrameToLabel(pFrame, m_apButtons[a_eButton]);
     SetButtonEnabled(a_eButton, a_bEnabled);
     if (pFrame)
         pFrame->SetVisible(a_bEnabled, true);
@@ -293,9 +379,22 @@ void oCQ1MainMenuGs::SelectButton(oCUIWindow* a_pFrame)
         pLabel->SetTextColor(SelectedColor);
     if (m_pSelector)
     {
-        const oSUIRect oFrame = a_pFrame->GetRect();
-        const oSUIRect oSelector = m_pSelector->GetRect();
-        m_pSelector->SetPosition(oSelector.m_iX, oFrame.m_iY);
+        // As wide as the label's text and twice its picture's margin,
+        // centred in its parent's client area, at the frame's height.
+        std::int32_t iWidth = 0;
+        if (LabelFitWidth(FrameLabel(a_pFrame), iWidth))
+        {
+            const oCUIWindow* pPicture = m_pSelector->FindDescendant("SELECTOR_BACKGROUND");
+            const std::int32_t iMargin = pPicture ? pPicture->m_aiMargins[oCUIWindow::SideLeft] : 0;
+            iWidth = ClampWidth(std::int64_t(iWidth) + 2 * std::int64_t(iMargin));
+            m_pSelector->SetWidth(iWidth);
+            for (oCUIWindow* pChild : m_pSelector->GetChildren())
+                pChild->SetSize(iWidth, m_pSelector->m_iHeight);
+            if (const oCUIWindow* pParent = m_pSelector->GetParent())
+                m_pSelector->SetPosition(std::int32_t((std::int64_t(pParent->GetInnerWidth()) - iWidth) / 2),
+                                         m_pSelector->m_iY);
+        }
+        m_pSelector->SetPosition(m_pSelector->m_iX, a_pFrame->GetRect().m_iY);
     }
     oQ1Menu::PlayElementAnim(a_pFrame, "Bouncy");
 }

@@ -84,6 +84,14 @@ public:
     void OnLaunchLoadingFinished();
     // The close screen finished: the states above close.
     void OnCloseScreenFinished();
+    // Quitting a game to the menu: the close screen fades in over the
+    // states above the menu, which close once it is shown; it finishes when
+    // none is left (also when they close sooner by themselves). It runs on
+    // the kernel's clock (the game's stands still under the pause menu).
+    // Nothing without a state above or while the close screen already runs.
+    void CloseSubStatesBehindScreen();
+    // The menu below a state on the stack (searching down); null when none.
+    static oCQ1MainMenuGs* FindBelow(const oIGameState* a_pState);
     // Starts play from a chapter save (the chapter save select's choice):
     // slot 0 is reset and loaded from the file the reference names, then
     // the game continues from slot 0. A file that cannot be read or loaded
@@ -105,6 +113,7 @@ public:
     const oCResourceRef& GetFirstLevelDesc() const { return m_oFirstLevelDesc; }
 
     static constexpr float LaunchFadeSeconds = 0.5f;
+    static constexpr float CloseFadeSeconds = 0.5f;
     // The version label shows and hides when the key is pressed while the
     // held key is down (the input module's key codes).
     static constexpr std::uint32_t VersionComboKey = 22;
@@ -133,6 +142,8 @@ private:
     void ReplayShow();
     void SetUpLoadingScreens();
     void UpdateLoadingScreens(float a_fDelta);
+    // The kernel clock's time since the close screen's previous update.
+    float CloseScreenDelta();
     // Whether a state is open above the menu (pushed or about to be).
     bool HasSubState() const;
     void CloseSubStates();
@@ -160,6 +171,8 @@ private:
     oCTResourceRef<oCGameStream> m_oSecondLevelDesc;
     oCQ1LoadingScreen m_oLaunchLoadingScreen;
     oCQ1LoadingScreen m_oCloseLoadingScreen;
+    // The kernel clock's time of the close screen's previous update.
+    std::int64_t m_iCloseScreenClock = 0;
     bool m_bLaunchPending = false;
     bool m_bLaunchLoad = false;
     bool m_bLaunchContinue = false;

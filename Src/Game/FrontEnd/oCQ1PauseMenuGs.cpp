@@ -15,6 +15,7 @@
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
 #include "Game/FrontEnd/oCQ1GameOptionsMenuGs.h"
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
+#include "Game/FrontEnd/oCQ1MainMenuGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oCQ1TutorialGs.h"
@@ -486,11 +487,16 @@ void oCQ1PauseMenuGs::OnQuitAnswered(void* a_pUser, oCModalSystemMessageGs*, boo
     auto* pMenu = static_cast<oCQ1PauseMenuGs*>(a_pUser);
     if (!a_bAccepted || !pMenu)
         return;
-    // The play state below and everything above it.
+    // The play state below and everything above it; under the title menu
+    // they close behind its close screen.
     for (oIGameState* pState = pMenu->GetParent(); pState; pState = pState->GetParent())
         if (dynamic_cast<oCQ1PlayGs*>(pState))
         {
-            pState->RequestClose();
+            oCQ1MainMenuGs* pMainMenu = oCQ1MainMenuGs::FindBelow(pState);
+            if (pMainMenu && pMainMenu->GetChild() == pState)
+                pMainMenu->CloseSubStatesBehindScreen();
+            else
+                pState->RequestClose();
             return;
         }
 }

@@ -10,6 +10,7 @@
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
+#include "Engine/UiToolkit/oCUIScrollPanel.h"
 #include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
@@ -26,6 +27,7 @@
 #include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 
+#include <climits>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -274,6 +276,10 @@ void oCQ1ShopMenuGs::FindWindows()
     m_pComboInput = ShopFind<oCUILabel>(m_pRightFrame, "COMBO_INPUT");
     m_pListPanel = oQ1Menu::FindMenuElement(oQ1Menu::FindMenuElement(pRoot, "LEFT_CONTENT_FRAME"), "ITEMS_LIST_FRAME");
     m_pListZone = ShopFind<oCUINavigableZone>(m_pListPanel, "NAVIGATION_ZONE");
+    m_pScrollPanel = dynamic_cast<oCUIScrollPanel*>(m_pListPanel);
+    // Input glyphs in the combo's input text show as icons.
+    if (m_pComboInput)
+        m_pComboInput->m_pCharFilter = &m_oTextHooks;
 }
 
 oCUIWindow* oCQ1ShopMenuGs::FindDescription(std::int32_t a_iKind) const
@@ -299,8 +305,9 @@ void oCQ1ShopMenuGs::BuildList()
         RefreshSelection();
         return;
     }
-    if (m_pListPanel)
-        m_pListZone->SetSize(m_pListPanel->m_iWidth, m_pListPanel->m_iHeight);
+    // The rows are laid out in the zone at the size of the panel's view.
+    if (const oCUIWindow* pView = m_pScrollPanel ? m_pScrollPanel->GetMaskLayer() : m_pListPanel)
+        m_pListZone->SetSize(pView->m_iWidth, pView->m_iHeight);
     const oCUIWindow* pScreenWindow = m_oHolder.GetRootWindow();
     const oCIntRect oScreen(0, 0, pScreenWindow ? pScreenWindow->m_iWidth : 0,
                             pScreenWindow ? pScreenWindow->m_iHeight : 0);
@@ -388,6 +395,24 @@ void oCQ1ShopMenuGs::FitList()
     const std::int32_t iHeight = std::int32_t(m_vpElements.Count()) * m_iRowHeight;
     m_pListZone->SetHeight(iHeight);
     m_pListZone->SetEnabled(true);
+    if (m_pScrollPanel)
+        if (oCUIWindow* pLayer = m_pScrollPanel->GetScrollLayer())
+        {
+            pLayer->SetHeight(iHeight);
+            m_pScrollPanel->UpdateBar();
+        }
+}
+
+void oCQ1ShopMenuGs::ScrollToSelection()
+{
+    if (!m_pScrollPanel || !m_pSelectedElement || !m_pSelectedElement->m_pRootWindow)
+        return;
+    const oCUIWindow* pRow = m_pSelectedElement->m_pRootWindow;
+    const std::int64_t iTop = std::int64_t(m_pListZone ? m_pListZone->m_iY : 0) + pRow->m_iY;
+    const std::int64_t iBottom = iTop + pRow->m_iHeight;
+    if (iTop < INT32_MIN || iBottom > INT32_MAX)
+        return;
+    m_pScrollPanel->EnsureVisible(std::int32_t(iTop), std::int32_t(iBottom));
 }
 
 void oCQ1ShopMenuGs::RefreshSelection()
@@ -412,6 +437,7 @@ void oCQ1ShopMenuGs::RefreshSelection()
         if (auto* pNavigable = dynamic_cast<oCUINavigable*>(pNew->m_pRootWindow))
             if (m_pListZone->GetFocus() != pNavigable)
                 m_pListZone->SetFocus(pNavigable, 0);
+    ScrollToSelection();
     if (!m_bBuilding)
         oQ1Menu::PlayElementAnim(m_pRightFrame, "RefreshFrame");
 }
@@ -575,6 +601,8 @@ void oCQ1ShopMenuGs::OnChildPopped(const oSTime& a_rTime)
 
 void oCQ1ShopMenuGs::Leave(const oSTime& a_rTime)
 {
+    if (m_pComboInput && m_pComboInput->m_pCharFilter == &m_oTextHooks)
+        m_pComboInput->m_pCharFilter = nullptr;
     m_pRightFrame = m_pPricePanel = m_pOwnedPanel = m_pDescCombo = m_pDescObject = nullptr;
     m_pPriceLabel = m_pPriceCurrentLabel = m_pPriceSlashLabel = m_pTitleLabel = nullptr;
     m_pComboDescLabel = m_pObjectDescLabel = m_pComboInput = nullptr;
@@ -584,6 +612,7 @@ void oCQ1ShopMenuGs::Leave(const oSTime& a_rTime)
     ClearList();
     m_pListZone = nullptr;
     m_pListPanel = nullptr;
+    m_pScrollPanel = nullptr;
     m_pElementTemplate = nullptr;
     m_pDescriptionList = nullptr;
     for (oCUIWindow*& rpTemplate : m_apColourTemplates)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Engine/Render/Gl/oCUiTextHooks.h"
 #include "Game/FrontEnd/oCQ1StateMenu.h"
 #include "Game/FrontEnd/oCQ1TextDrawRectModifier.h"
 #include "Game/FrontEnd/oCQ1TextPostDrawer.h"
@@ -16,6 +17,7 @@ class oCUILabel;
 class oCUINavigable;
 class oCUINavigableZone;
 class oCUIPicture;
+class oCUIScrollPanel;
 class oCUIWindow;
 
 // The screen of the legacy merchant's shop: a list of the goods on the
@@ -96,12 +98,31 @@ public:
     std::int32_t GetItemCount() const { return m_iItemCount; }
     std::int32_t GetMoney() const { return m_iMoney; }
     oCUINavigableZone* GetListZone() const { return m_pListZone; }
+    oCUIScrollPanel* GetScrollPanel() const { return m_pScrollPanel; }
+    const oCUiTextHooks& GetTextHooks() const { return m_oTextHooks; }
     const oSQ1InputPrompts& GetPrompts() const { return m_oPrompts; }
 
     // The open shop menu (null: none).
     static oCQ1ShopMenuGs* GetActive();
 
 private:
+    // The hooks the combo-input label draws its text with: the post-drawer
+    // draws through the drawer of the label being drawn.
+    class oCTextHooks : public oCUiTextHooks
+    {
+    public:
+        oCTextHooks(oCQ1TextDrawRectModifier* a_pModifier, oCQ1TextPostDrawer* a_pPostDrawer)
+            : oCUiTextHooks(a_pModifier, a_pPostDrawer), m_pQ1PostDrawer(a_pPostDrawer)
+        {
+        }
+        void BeginDraw(oIUIDrawer& a_rDrawer) const override { m_pQ1PostDrawer->SetDrawer(&a_rDrawer); }
+
+    private:
+        oCQ1TextPostDrawer* m_pQ1PostDrawer;
+    };
+
+    // The list panel scrolled to show the selected row.
+    void ScrollToSelection();
     static void OnShopClosed(void* a_pUser, std::int32_t a_iValue, std::int32_t a_iFlag, const void* a_pData);
     void OnRowFocused(oCUIGameButton* a_pButton);
     void SetShopInput(bool a_bOn);
@@ -143,6 +164,10 @@ private:
     oCUIWindow* m_apColourTemplates[4] = {};
     oCQ1TextDrawRectModifier m_oTextRectModifier;
     oCQ1TextPostDrawer m_oTextPostDrawer;
+    oCTextHooks m_oTextHooks{&m_oTextRectModifier, &m_oTextPostDrawer};
+    // "ITEMS_LIST_FRAME" when it is a scroll panel (the rows then scroll in
+    // its layer); null otherwise.
+    oCUIScrollPanel* m_pScrollPanel = nullptr;
     bool m_bStarted = false;
     bool m_bBuilding = false;
     bool m_bListening = false;

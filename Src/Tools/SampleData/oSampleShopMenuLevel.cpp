@@ -9,6 +9,7 @@
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/Ui/Game/oCUIGameButtonDesc.h"
 #include "Engine/Ui/Game/oCUINavigableDescs.h"
+#include "Engine/Ui/Game/oCUIScrollPanelDescs.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
@@ -105,8 +106,13 @@ bool oSampleWriteShopMenuLevel(const std::string& a_sRoot)
 
     auto* pLeft = oSampleAddUiElement<oC2dElementDesc>(*pContent, "LEFT_CONTENT_FRAME");
     oSamplePlaceUiElement(*pLeft, 0.26f, 0.5f, 0.46f, 0.74f);
-    auto* pList = oSampleAddUiElement<oC2dElementDesc>(*pLeft, "ITEMS_LIST_FRAME");
+    // The rows scroll in the list panel (at once, a thin bar at the right
+    // whose cursor is the panel picture's rim).
+    auto* pList = oSampleAddUiElement<oCUIScrollPanelDesc>(*pLeft, "ITEMS_LIST_FRAME");
     oSamplePlaceUiElement(*pList, 0.5f, 0.5f, 1.0f, 1.0f);
+    pList->m_oLocalStyle.m_afScales[0] = 0.015f;
+    pList->m_oLocalStyle.m_arTextures[1] = oSampleUiRef("Menus\\MenuPanel.png");
+    pList->m_oLocalStyle.m_aoBorders[1] = oSUIBorderPair{8, 8};
     auto* pZone = oSampleAddUiElement<oCUINavigableZoneDesc>(*pList, "NAVIGATION_ZONE");
     oSamplePlaceUiElement(*pZone, 0.5f, 0.5f, 1.0f, 1.0f);
 

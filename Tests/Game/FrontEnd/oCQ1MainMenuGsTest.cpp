@@ -9,8 +9,10 @@
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
+#include "Engine/UiToolkit/oUiTextMeasure.h"
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
+#include "Game/FrontEnd/oCQ1PauseMenuGs.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
@@ -441,4 +443,150 @@ TEST(oCQ1MainMenuGs, TheMenuZoneIsLinkedAndFocusedOnTheSelectedButton)
     oWindow.m_apButtons[oCQ1MainMenuGs::Quit]->Hover(true);
     EXPECT_EQ(pMenu->GetSelectedFrame(), oWindow.m_apFrames[oCQ1MainMenuGs::Quit]);
     oGame.PopAllStates(oTime);
+}
+
+namespace
+{
+// Ten pixels a character at scale 1, twenty high.
+bool MainMenuMeasureMono(const void*, const char* a_pText, float a_fScale, const oIUICharFilter*, float& a_rfWidth,
+                         float& a_rfHeight)
+{
+    a_rfWidth = 10.0f * float(std::string(a_pText).size()) * a_fScale;
+    a_rfHeight = 20.0f * a_fScale;
+    return true;
+}
+
+float MainMenuLineHeight(const void*)
+{
+    return 20.0f;
+}
+} // namespace
+
+// With text services the buttons fit their labels: each frame (and its
+// label and button) becomes as wide as its label's text about the frame's
+// centre; the selector becomes the selected label's width plus twice its
+// picture's margin, its children take its size, and it is centred in
+// "BUTTONS" at the selected frame's height; selecting another button
+// resizes it again.
+TEST(oCQ1MainMenuGs, TheFramesFitTheirLabelsAndTheSelectorTheSelectedOne)
+{
+    oSUILabelTextCalls oCalls;
+    oCalls.m_pfnMeasure = &MainMenuMeasureMono;
+    oCalls.m_pfnGetLineHeight = &MainMenuLineHeight;
+    oSetUILabelTextCalls(&oCalls);
+    {
+        oIGame oGame;
+        oSTime oTime;
+        oSMainMenuWindow oWindow;
+        oCQ1MainMenuGs* pMenu = MainMenuWithWindow(oWindow);
+        oCUIWindow* pButtons = oWindow.m_apFrames[0]->GetParent();
+        pButtons->SetInsets(4, 4);
+        pButtons->SetSize(408, 300);
+        for (std::uint32_t i = 0; i < oCQ1MainMenuGs::ButtonCount; ++i)
+        {
+            oWindow.m_apFrames[i]->SetInsets(0, 0);
+            oWindow.m_apFrames[i]->SetSize(400, 40);
+            oWindow.m_apLabels[i]->SetSize(400, 40);
+            oWindow.m_apButtons[i]->SetSize(400, 40);
+        }
+        oWindow.m_apLabels[oCQ1MainMenuGs::New]->SetText("New game");
+        oWindow.m_apLabels[oCQ1MainMenuGs::Quit]->SetText("Quit");
+        oCUIWindow* pSelector = pButtons->FindChild("SELECTOR");
+        pSelector->SetSize(400, 40);
+        auto* pPicture = pSelector->CreateChild<oCUIPicture>();
+        pPicture->SetName("SELECTOR_BACKGROUND");
+        pPicture->SetMargins(6);
+        ASSERT_TRUE(oGame.PushState(oTime, pMenu));
+
+        const oCUIWindow* pNew = oWindow.m_apFrames[oCQ1MainMenuGs::New];
+        EXPECT_EQ(pNew->m_iWidth, 80);
+        EXPECT_EQ(pNew->m_iX, 160) << "widened about its centre";
+        EXPECT_EQ(oWindow.m_apLabels[oCQ1MainMenuGs::New]->m_iWidth, 80);
+        EXPECT_EQ(oWindow.m_apButtons[oCQ1MainMenuGs::New]->m_iWidth, 80);
+        EXPECT_EQ(oWindow.m_apFrames[oCQ1MainMenuGs::Quit]->m_iWidth, 40);
+        EXPECT_EQ(oWindow.m_apFrames[oCQ1MainMenuGs::Quit]->m_iX, 180);
+        ASSERT_EQ(pMenu->GetSelectedFrame(), pNew);
+        EXPECT_EQ(pSelector->m_iWidth, 80 + 2 * 6);
+        EXPECT_EQ(pSelector->m_iX, (400 - 92) / 2) << "centred in the parent's client area";
+        EXPECT_EQ(pSelector->m_iY, pNew->m_iY);
+        EXPECT_EQ(pPicture->m_iWidth, 92);
+        EXPECT_EQ(pPicture->m_iHeight, 40);
+
+        pMenu->SelectButton(oWindow.m_apFrames[oCQ1MainMenuGs::Quit]);
+        EXPECT_EQ(pSelector->m_iWidth, 40 + 12);
+        EXPECT_EQ(pSelector->m_iX, (400 - 52) / 2);
+        EXPECT_EQ(pSelector->m_iY, oWindow.m_apFrames[oCQ1MainMenuGs::Quit]->m_iY);
+        EXPECT_EQ(pPicture->m_iWidth, 52);
+        oGame.PopAllStates(oTime);
+    }
+    oSetUILabelTextCalls(nullptr);
+}
+
+// Quitting a game from the pause menu closes the play state and the states
+// above it behind the main menu's close screen: the screen fades in over
+// them while they stay; once it is shown they close, and with none left
+// the screen is done and the menu shows again. The screen runs on the
+// kernel's clock: the game's stands still under the pause menu. States that
+// close sooner by themselves finish the screen at the menu's next update.
+TEST(oCQ1MainMenuGs, QuittingAGameClosesItBehindTheCloseScreen)
+{
+    oCMainMenuTestClock oClock;
+    oIClock* pOldClock = oSetClock(&oClock);
+    const oFnFocusQuery pOldFocus = oGetFocusQuery();
+    oSetFocusQuery(&MainMenuTestFocus);
+    {
+        oCQ1Game oGame;
+        oSTime oTime;
+        oSMainMenuWindow oWindow;
+        oCQ1MainMenuGs* pMenu = MainMenuWithWindow(oWindow);
+        ASSERT_TRUE(oGame.PushState(oTime, pMenu));
+        oCQ1LoadingScreen& rScreen = pMenu->GetCloseLoadingScreen();
+        pMenu->CloseSubStatesBehindScreen();
+        EXPECT_FALSE(rScreen.IsActive()) << "nothing above the menu, nothing to close";
+
+        auto* pPlay = oMetaNew<oCQ1PlayGs>();
+        ASSERT_TRUE(oGame.PushState(oTime, pPlay));
+        auto* pPause = oMetaNew<oCQ1PauseMenuGs>();
+        ASSERT_TRUE(pPause->GetHolder().AttachWindow(nullptr, new oCUIWindow));
+        ASSERT_TRUE(oGame.PushState(oTime, pPause));
+        EXPECT_EQ(oCQ1MainMenuGs::FindBelow(pPause), pMenu);
+        EXPECT_FALSE(pMenu->GetHolder().GetRootWindow()->IsVisible());
+        pPause->Press(oCQ1PauseMenuGs::Quit);
+        auto* pMessage = dynamic_cast<oCQ1ModalSystemMessageGs*>(oGame.GetTopState());
+        ASSERT_NE(pMessage, nullptr);
+        pMessage->Accept();
+        // The game's clock stands still (the pause menu pauses it); the
+        // close screen runs on the kernel's.
+        const oSTime oStep{0.0f, 0.0f};
+        auto Step = [&] { oClock.m_iNow += 100000; oGame.Update(oStep); };
+        for (int i = 0; i < 20 && !rScreen.IsActive(); ++i)
+            oGame.Update(oSTime{0.1f, 0.0f}); // the message fades out
+        oClock.m_iNow += 1000000;
+        ASSERT_TRUE(rScreen.IsActive()) << "the answer shows the close screen";
+        EXPECT_FALSE(pPlay->IsFinished()) << "the play state waits for the screen";
+        for (int i = 0; i < 4; ++i)
+            Step();
+        EXPECT_FALSE(rScreen.IsShown()) << "fading in";
+        EXPECT_EQ(oGame.GetTopState(), pPause) << "the message answered, the pause menu stays under the screen";
+        for (int i = 0; i < 10 && oGame.GetTopState() != pMenu; ++i)
+            Step();
+        ASSERT_EQ(oGame.GetTopState(), pMenu) << "shown, the screen closed the states above";
+        Step();
+        EXPECT_FALSE(rScreen.IsActive());
+        EXPECT_TRUE(pMenu->GetHolder().GetRootWindow()->IsVisible());
+
+        // Closed sooner than the screen is shown: finished at once.
+        oIGameState* pAbove = oMetaNew<oCMainMenuTestGs>();
+        ASSERT_TRUE(oGame.PushState(oTime, pAbove));
+        pMenu->CloseSubStatesBehindScreen();
+        ASSERT_TRUE(rScreen.IsActive());
+        pAbove->RequestClose();
+        Step();
+        Step();
+        EXPECT_EQ(oGame.GetTopState(), pMenu);
+        EXPECT_FALSE(rScreen.IsActive());
+        oGame.PopAllStates(oTime);
+    }
+    oSetFocusQuery(pOldFocus);
+    oSetClock(pOldClock);
 }

@@ -13,6 +13,7 @@
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUIScrollPanel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oCQ1ShopMenuElementGameUi.h"
 #include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
@@ -320,3 +321,47 @@ TEST_F(oQ1SampleShopMenuTest, TheShopOpeningReachesTheShopListWithTheHook)
     oUninstallGameLayerFrontEndLinks();
 }
 } // namespace
+
+// Twelve goods do not fit the list's view: the rows scroll in the list
+// panel's layer, which follows the legacy selection down to the last row
+// and back up to the first; the combo's input text draws through the
+// shop's icon hooks while the menu is open.
+TEST_F(oQ1SampleShopMenuTest, TheListScrollsToTheSelectedRowAndTheComboInputShowsIcons)
+{
+    m_oShop.m_u8ItemCount = 12;
+    for (int i = 0; i < 12; ++i)
+    {
+        m_oShop.m_ai8Items[i] = std::int8_t(i);
+        m_oShop.m_aiPrices[i] = 10 * (i + 1);
+    }
+    oCQ1ShopMenuGs* pMenu = PushShop(1000);
+    oCUIScrollPanel* pPanel = pMenu->GetScrollPanel();
+    ASSERT_NE(pPanel, nullptr) << "the sample's list frame is a scroll panel";
+    ASSERT_EQ(pMenu->GetElements().Count(), 12u);
+    const oCUIWindow* pLayer = pPanel->GetScrollLayer();
+    const oCUIWindow* pMask = pPanel->GetMaskLayer();
+    ASSERT_NE(pLayer, nullptr);
+    ASSERT_NE(pMask, nullptr);
+    const std::int32_t iRow = pMenu->GetElements()[1]->m_pRootWindow->m_iY - pMenu->GetElements()[0]->m_pRootWindow->m_iY;
+    ASSERT_GT(iRow, 0);
+    EXPECT_EQ(pLayer->m_iHeight, 12 * iRow) << "the layer holds every row";
+    ASSERT_LT(pMask->m_iHeight, 12 * iRow) << "the rows overflow the view";
+    EXPECT_EQ(pLayer->m_iY, 0) << "the first row selected: no scroll";
+    // The legacy cursor on the last row: the layer moves up until the row's
+    // bottom is the view's bottom.
+    m_oShop.m_u8Cursor = 11;
+    pMenu->Follow(false, 0);
+    Frame();
+    ASSERT_EQ(pMenu->GetSelectedElement()->m_iIndex, 11);
+    const oCUIWindow* pLast = pMenu->GetElements()[11]->m_pRootWindow;
+    EXPECT_EQ(pLayer->m_iY + pLast->m_iY + pLast->m_iHeight, pMask->m_iHeight);
+    m_oShop.m_u8Cursor = 0;
+    pMenu->Follow(false, 0);
+    Frame();
+    EXPECT_EQ(pLayer->m_iY, 0);
+
+    const auto* pInput = dynamic_cast<const oCUILabel*>(pMenu->GetHolder().FindElement("COMBO_INPUT"));
+    ASSERT_NE(pInput, nullptr);
+    EXPECT_EQ(pInput->m_pCharFilter, &pMenu->GetTextHooks());
+    m_pGame->PopAllStates(m_oTime);
+}
