@@ -41,17 +41,6 @@
 
 namespace
 {
-void ActionFuzzSave(oISerializable& a_rRoot)
-{
-    oCMemoryBinaryStream oBinary;
-    oCBinarySaver oBinarySaver;
-    if (!oBinarySaver.WriteHeader(oBinary) || !oBinarySaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-    oCMemoryTextStream oText;
-    oCTextSaver oTextSaver;
-    if (!oTextSaver.WriteHeader(oText) || !oTextSaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-}
 
 void ActionFuzzSolve(const oCRVOSettings& a_rSettings)
 {
@@ -139,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oEntity.Despawn();
         }
         oTemplate.Unregister();
-        ActionFuzzSave(oSettings);
+        oFuzzSaveBothForms(oSettings);
         return 0;
     }
     if (uRoot == 7)
@@ -176,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oEntity.Despawn();
         }
         oTemplate.Unregister();
-        ActionFuzzSave(oSettings);
+        oFuzzSaveBothForms(oSettings);
         return 0;
     }
     if (uRoot == 6)
@@ -208,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             (std::isnan(v3.m_fX) || std::isnan(v3.m_fY) || std::isnan(v3.m_fZ)))
             __builtin_trap();
         (void)oCEntityCpntGroupSteeringSettings::GetBehaviourName(oSettings.m_iBehaviour);
-        ActionFuzzSave(oSettings);
+        oFuzzSaveBothForms(oSettings);
         return 0;
     }
     if (uRoot == 2)
@@ -219,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oTest.GameStart();
         oTest.GameUpdate(oFrame);
         oTest.GameStop();
-        ActionFuzzSave(oTest);
+        oFuzzSaveBothForms(oTest);
         return 0;
     }
     if (uRoot == 3)
@@ -233,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oTest.GameStart();
         oTest.GameUpdate(oFrame);
         oTest.GameStop();
-        ActionFuzzSave(oTest);
+        oFuzzSaveBothForms(oTest);
         return 0;
     }
     if (uRoot == 4)
@@ -242,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oScene))
             return 0;
         ActionFuzzSolve(oScene.m_oRVOSettings);
-        ActionFuzzSave(oScene);
+        oFuzzSaveBothForms(oScene);
         return 0;
     }
     if (uRoot == 5)
@@ -250,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCRVOTestAgentGo oAgent;
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oAgent))
             return 0;
-        ActionFuzzSave(oAgent);
+        oFuzzSaveBothForms(oAgent);
         return 0;
     }
     if (uRoot == 0)
@@ -259,13 +248,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             return 0;
         ActionFuzzSolve(oSettings);
-        ActionFuzzSave(oSettings);
+        oFuzzSaveBothForms(oSettings);
         return 0;
     }
     oCSteeringDef oDef;
     if (!oFuzzLoadObject(bBinary, pFile, uFile, oDef))
         return 0;
     (void)oDef.ApplyWeight(oCVec3(3.0f, 0.0f, 4.0f));
-    ActionFuzzSave(oDef);
+    oFuzzSaveBothForms(oDef);
     return 0;
 }

@@ -56,17 +56,6 @@
 
 namespace
 {
-void CollisionFuzzSave(oISerializable& a_rRoot)
-{
-    oCMemoryBinaryStream oBinary;
-    oCBinarySaver oBinarySaver;
-    if (!oBinarySaver.WriteHeader(oBinary) || !oBinarySaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-    oCMemoryTextStream oText;
-    oCTextSaver oTextSaver;
-    if (!oTextSaver.WriteHeader(oText) || !oTextSaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-}
 
 template <class T> T* CollisionFuzzAdd(oCEntitySettings& a_rTemplate, const char* a_pName)
 {
@@ -206,7 +195,7 @@ template <class T> void CollisionFuzzSettings(bool a_bBinary, const uint8_t* a_p
     oSCheckReport oReport;
     oSettings.CollectEditionNotes(0, oReport, nullptr);
     CollisionFuzzRun(&oSettings, nullptr);
-    CollisionFuzzSave(oSettings);
+    oFuzzSaveBothForms(oSettings);
 }
 } // namespace
 
@@ -248,7 +237,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oSource))
             return 0;
         CollisionFuzzRun(nullptr, &oSource);
-        CollisionFuzzSave(oSource);
+        oFuzzSaveBothForms(oSource);
         break;
     }
     case 7:
@@ -263,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             return 0;
         CollisionFuzzRun(&oSettings, nullptr, true);
-        CollisionFuzzSave(oSettings);
+        oFuzzSaveBothForms(oSettings);
         break;
     }
     case 10:

@@ -54,17 +54,6 @@
 
 namespace
 {
-void HitFuzzSave(oISerializable& a_rRoot)
-{
-    oCMemoryBinaryStream oBinary;
-    oCBinarySaver oBinarySaver;
-    if (!oBinarySaver.WriteHeader(oBinary) || !oBinarySaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-    oCMemoryTextStream oText;
-    oCTextSaver oTextSaver;
-    if (!oTextSaver.WriteHeader(oText) || !oTextSaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-}
 
 struct oSHitFuzzRecords
 {
@@ -251,7 +240,7 @@ template <class T> void HitFuzzPhysicsSettings(bool a_bBinary, const uint8_t* a_
     oSCheckReport oReport;
     oSettings.CollectEditionNotes(0, oReport, nullptr);
     HitFuzzPhysics(oSettings);
-    HitFuzzSave(oSettings);
+    oFuzzSaveBothForms(oSettings);
 }
 
 template <class T> void HitFuzzSettings(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
@@ -260,7 +249,7 @@ template <class T> void HitFuzzSettings(bool a_bBinary, const uint8_t* a_pFile, 
     if (!oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, oSettings))
         return;
     HitFuzzRun(&oSettings, nullptr, nullptr, nullptr);
-    HitFuzzSave(oSettings);
+    oFuzzSaveBothForms(oSettings);
 }
 } // namespace
 
@@ -301,7 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (!(oRecord.m_fRatio >= 0.0f && oRecord.m_fRatio <= 1.0f))
             __builtin_trap();
         HitFuzzRun(nullptr, &oRecord, nullptr, nullptr);
-        HitFuzzSave(oRecord);
+        oFuzzSaveBothForms(oRecord);
         break;
     }
     case 5:
@@ -310,7 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oFilter))
             return 0;
         HitFuzzRun(nullptr, nullptr, &oFilter, nullptr);
-        HitFuzzSave(oFilter);
+        oFuzzSaveBothForms(oFilter);
         break;
     }
     case 7:
@@ -334,7 +323,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oScore))
             return 0;
         HitFuzzRun(nullptr, nullptr, nullptr, &oScore);
-        HitFuzzSave(oScore);
+        oFuzzSaveBothForms(oScore);
         break;
     }
     }

@@ -37,17 +37,6 @@
 
 namespace
 {
-void GpnFuzzSave(oISerializable& a_rRoot)
-{
-    oCMemoryBinaryStream oBinary;
-    oCBinarySaver oBinarySaver;
-    if (!oBinarySaver.WriteHeader(oBinary) || !oBinarySaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-    oCMemoryTextStream oText;
-    oCTextSaver oTextSaver;
-    if (!oTextSaver.WriteHeader(oText) || !oTextSaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-}
 // A drawer that takes every shape and keeps nothing.
 class oCGpnFuzzDrawer : public oIDebugDrawer
 {
@@ -145,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oNode.m_uCustomFlags = 0x5A5A5A5Au;
         oNode.AddCustomFlagId(oCHashId("Enemy").GetHash());
         (void)oTester.Test(oNode);
-        GpnFuzzSave(oFilter);
+        oFuzzSaveBothForms(oFilter);
         return 0;
     }
     case 1:
@@ -158,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         pSettings->SizeCustomFlags(oContext);
         if (pSettings->m_iGpnId != 0 && pSettings->m_vCustomFlags.Count() != 5)
             __builtin_trap();
-        GpnFuzzSave(*pSettings);
+        oFuzzSaveBothForms(*pSettings);
         return 0;
     }
     case 2:
@@ -170,21 +159,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oPicker.m_pContext = &oContext;
         oCString sLabel;
         oPicker.AppendLabel(sLabel);
-        GpnFuzzSave(oPicker);
+        oFuzzSaveBothForms(oPicker);
         return 0;
     }
     case 3:
     {
         oCEntityGpnCustomFlagSettings oFlag;
         if (oFuzzLoadObject(bBinary, pFile, uFile, oFlag))
-            GpnFuzzSave(oFlag);
+            oFuzzSaveBothForms(oFlag);
         return 0;
     }
     case 4:
     {
         oCGpnFilterCustomFlag oFlag;
         if (oFuzzLoadObject(bBinary, pFile, uFile, oFlag))
-            GpnFuzzSave(oFlag);
+            oFuzzSaveBothForms(oFlag);
         return 0;
     }
     case 5:
@@ -194,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             return 0;
         GpnFuzzOwn(*pSettings);
         GpnFuzzRunTraversers(*pSettings);
-        GpnFuzzSave(*pSettings);
+        oFuzzSaveBothForms(*pSettings);
         return 0;
     }
     case 6:
@@ -204,14 +193,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             return 0;
         GpnFuzzOwn(*pSettings);
         GpnFuzzRunScoreComputers(*pSettings);
-        GpnFuzzSave(*pSettings);
+        oFuzzSaveBothForms(*pSettings);
         return 0;
     }
     default:
     {
         auto pSettings = std::make_unique<oCEntityCpntGpnDetectorSettings>();
         if (oFuzzLoadObject(bBinary, pFile, uFile, *pSettings))
-            GpnFuzzSave(*pSettings);
+            oFuzzSaveBothForms(*pSettings);
         return 0;
     }
     }

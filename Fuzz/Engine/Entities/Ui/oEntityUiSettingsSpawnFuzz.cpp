@@ -91,17 +91,6 @@ oIEntityCpntSettings* EntityUiFuzzNew(std::uint32_t a_uKind)
     }
 }
 
-void EntityUiFuzzSave(oISerializable& a_rRoot)
-{
-    oCMemoryBinaryStream oBinary;
-    oCBinarySaver oBinarySaver;
-    if (!oBinarySaver.WriteHeader(oBinary) || !oBinarySaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-    oCMemoryTextStream oText;
-    oCTextSaver oTextSaver;
-    if (!oTextSaver.WriteHeader(oText) || !oTextSaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-}
 // The operations code calls on the navigation kinds, on whatever they
 // found (the loaded settings pick their windows by name).
 void EntityUiFuzzPoke(oCEntity* a_pEntity)
@@ -154,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oMetaDelete(pLoaded);
         return 0;
     }
-    EntityUiFuzzSave(*pLoaded);
+    oFuzzSaveBothForms(*pLoaded);
     {
         oCEntitySettings oTemplate;
         auto* pPlate = oMetaNew<oCEntityCpntGameUiSettings>();
@@ -220,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oGame.SetDesktop(nullptr);
         oTemplate.Unregister();
         // The template owns the settings: written again before it goes.
-        EntityUiFuzzSave(*pLoaded);
+        oFuzzSaveBothForms(*pLoaded);
     }
     return 0;
 }

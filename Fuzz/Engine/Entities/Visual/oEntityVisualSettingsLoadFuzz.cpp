@@ -31,17 +31,6 @@
 
 namespace
 {
-void VisualFuzzSave(oISerializable& a_rRoot)
-{
-    oCMemoryBinaryStream oBinary;
-    oCBinarySaver oBinarySaver;
-    if (!oBinarySaver.WriteHeader(oBinary) || !oBinarySaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-    oCMemoryTextStream oText;
-    oCTextSaver oTextSaver;
-    if (!oTextSaver.WriteHeader(oText) || !oTextSaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-}
 
 void VisualFuzzMatrix(const oCEntity3dTransformPicker& a_rPicker)
 {
@@ -71,7 +60,7 @@ void VisualFuzzLight(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
     const std::int32_t iMode = std::int32_t(oSettings.m_eAttachMode);
     if (iMode < 0 || iMode >= oEntityCpnt3dNodeAttachModeCount)
         __builtin_trap();
-    VisualFuzzSave(oSettings);
+    oFuzzSaveBothForms(oSettings);
     oSettings.m_rLightMaterial.Clear();
     oSettings.SetOwner(nullptr);
     {
@@ -123,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             return 0;
         oSettings.SetOwner(nullptr);
         oSettings.ClearOwner(nullptr);
-        VisualFuzzSave(oSettings);
+        oFuzzSaveBothForms(oSettings);
         return 0;
     }
     if ((a_pData[0] & 3) == 3)
@@ -145,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oLocator.ApplyTransform(m4, false);
         oLocator.Reset();
         oSettings.ReleaseRefs();
-        VisualFuzzSave(oSettings);
+        oFuzzSaveBothForms(oSettings);
         return 0;
     }
     if ((a_pData[0] & 1) == 0)
@@ -159,13 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oSettings.SetOwner(nullptr);
         VisualFuzzMatrix(oSettings.m_oTransformPicker);
         oSettings.ClearOwner(nullptr);
-        VisualFuzzSave(oSettings);
+        oFuzzSaveBothForms(oSettings);
         return 0;
     }
     oCEntity3dTransformPicker oPicker;
     if (!oFuzzLoadObject(bBinary, pFile, uFile, oPicker))
         return 0;
     VisualFuzzMatrix(oPicker);
-    VisualFuzzSave(oPicker);
+    oFuzzSaveBothForms(oPicker);
     return 0;
 }
