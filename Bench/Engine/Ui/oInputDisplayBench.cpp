@@ -134,7 +134,16 @@ void InputDisplays300(benchmark::State& a_rState)
     for (uint32_t uCode = 1; uCode <= 4; ++uCode)
         SetBenchQuad(oIcons.m_aafQuads[uCode], 0.1f * float(uCode));
     SetBenchQuad(oIcons.m_aafQuads[oCInputKeyBindingTable::oSIconTable::KeyCap], 0.9f);
-    rTable.SetIconTable("", oIcons);
+    struct oSKeyboardIcons : oCInputKeyBindingTable::oIIconSource
+    {
+        const oCInputKeyBindingTable::oSIconTable* m_pTable;
+        const oCInputKeyBindingTable::oSIconTable* GetKeyboardIconTable() const override { return m_pTable; }
+        const oCInputKeyBindingTable::oSIconTable* GetPadIconTable() const override { return nullptr; }
+        const oCInputKeyBindingTable::oSIconTable* GetCurrentIconTable() const override { return m_pTable; }
+        bool IsKeyboardInUse() const override { return true; }
+    } oSource;
+    oSource.m_pTable = &oIcons;
+    rTable.SetIconSource(&oSource);
     oSUILabelTextCalls oCalls;
     oCalls.m_pfnMeasure = &BenchMeasure;
     oCalls.m_pfnGetLineHeight = &BenchLineHeight;
@@ -167,6 +176,7 @@ void InputDisplays300(benchmark::State& a_rState)
     a_rState.SetItemsProcessed(a_rState.iterations() * kuDisplays);
     oSetUILabelTextCalls(nullptr);
     rTable.Clear();
+    rTable.SetIconSource(nullptr);
 }
 BENCHMARK(InputDisplays300)->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,10 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Input/oInputDevices.h"
 #include "Engine/Input/oInputKeys.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oIResource.h"
+
+#include <cstring>
 
 namespace
 {
@@ -22,7 +25,20 @@ bool oCGlyphAtlas::SetQuad(std::uint32_t a_uCode, const oSGlyphQuad& a_rQuad)
     if (a_uCode >= CodeCount)
         return false;
     m_aQuads[a_uCode] = a_rQuad;
+    SetCell(a_uCode, a_rQuad);
     return true;
+}
+
+void oCGlyphAtlas::SetExtraQuad(const oSGlyphQuad& a_rQuad)
+{
+    m_oExtraQuad = a_rQuad;
+    SetCell(CodeCount, a_rQuad);
+}
+
+void oCGlyphAtlas::SetCell(std::uint32_t a_uCell, const oSGlyphQuad& a_rQuad)
+{
+    static_assert(CellCount == oCInputKeyBindingTable::oSIconTable::QuadCount);
+    std::memcpy(m_oIconTable.m_aafQuads[a_uCell], a_rQuad.m_afCoords, sizeof(a_rQuad.m_afCoords));
 }
 
 const oSGlyphQuad* oCGlyphAtlas::GetQuad(std::uint32_t a_uCode) const
@@ -44,10 +60,13 @@ void oCGlyphAtlas::SetTexture(const oCResourceRef& a_rTexture)
     m_oTextureRef = a_rTexture;
     if (!m_oTextureRef.IsEmpty() && m_oTextureRef.GetMetaClass())
         oCResourceRef::Resolve(m_oTextureRef, m_oTextureRef.GetMetaClass(), m_pTexture, nullptr);
+    // The drawers take a texture; a resource of another class draws nothing.
+    m_oIconTable.m_pAtlas = dynamic_cast<oCTexture*>(m_pTexture.Get());
 }
 
 void oCGlyphAtlas::ReleaseTexture()
 {
+    m_oIconTable.m_pAtlas = nullptr;
     m_pTexture.Release();
     m_oTextureRef.Clear();
 }
@@ -331,10 +350,32 @@ oSGlyphAtlasRegistry* oGetGlyphAtlasRegistry()
     return s_pGlyphAtlasRegistry;
 }
 
+const oCInputKeyBindingTable::oSIconTable* oSGlyphAtlasRegistry::GetKeyboardIconTable() const
+{
+    return m_pAlternateAtlas ? &m_pAlternateAtlas->GetIconTable() : nullptr;
+}
+
+const oCInputKeyBindingTable::oSIconTable* oSGlyphAtlasRegistry::GetPadIconTable() const
+{
+    const oCGlyphAtlas* pAtlas = GetActiveAtlas();
+    return pAtlas ? &pAtlas->GetIconTable() : nullptr;
+}
+
+const oCInputKeyBindingTable::oSIconTable* oSGlyphAtlasRegistry::GetCurrentIconTable() const
+{
+    return m_pAppliedAtlas ? &m_pAppliedAtlas->GetIconTable() : nullptr;
+}
+
 void oGlyphAtlasHook(bool a_bStart)
 {
+    oCInputKeyBindingTable& rBindings = oCInputKeyBindingTable::Get();
+    if (s_pGlyphAtlasRegistry && rBindings.GetIconSource() == s_pGlyphAtlasRegistry)
+        rBindings.SetIconSource(nullptr);
     delete s_pGlyphAtlasRegistry;
     s_pGlyphAtlasRegistry = a_bStart ? new oSGlyphAtlasRegistry() : nullptr;
     if (s_pGlyphAtlasRegistry)
+    {
         s_pGlyphAtlasRegistry->SetCurrentModelSource(&oGetCurrentInputDeviceModel);
+        rBindings.SetIconSource(s_pGlyphAtlasRegistry);
+    }
 }

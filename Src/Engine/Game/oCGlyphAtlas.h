@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Input/oCInputKeyBindingTable.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
@@ -43,7 +44,7 @@ public:
     // The code's quad; null when it is the default (no glyph) or the code is
     // outside 0 to 262.
     const oSGlyphQuad* GetQuad(std::uint32_t a_uCode) const;
-    void SetExtraQuad(const oSGlyphQuad& a_rQuad) { m_oExtraQuad = a_rQuad; }
+    void SetExtraQuad(const oSGlyphQuad& a_rQuad);
     const oSGlyphQuad* GetExtraQuad() const { return m_oExtraQuad.IsDefault() ? nullptr : &m_oExtraQuad; }
     // The cell of a key code as an input display draws it: the code's quad
     // (0 to 262) or the extra quad (263), the whole texture where none was
@@ -57,10 +58,16 @@ public:
     void ReleaseTexture();
     const oCResourceRef& GetTextureRef() const { return m_oTextureRef; }
     oIResource* GetTexture() const { return m_pTexture.Get(); }
+    // The set as the input displays draw it: the cells and the texture.
+    const oCInputKeyBindingTable::oSIconTable& GetIconTable() const { return m_oIconTable; }
 
 private:
+    void SetCell(std::uint32_t a_uCell, const oSGlyphQuad& a_rQuad);
+
     oSGlyphQuad m_aQuads[CodeCount];
     oSGlyphQuad m_oExtraQuad;
+    // The same cells in the binding table's form, kept with them.
+    oCInputKeyBindingTable::oSIconTable m_oIconTable;
     oCResourceRef m_oTextureRef;
     oCTResourcePtr<oIResource> m_pTexture;
 };
@@ -83,8 +90,10 @@ struct oSGlyphColourSet
 // listeners told when it changes, and named colour sets. The mode (keyboard
 // and mouse in use) makes the alternate atlas current and the colour sets
 // give their first colour; the game layer switches it. Created by a
-// start-up hook and destroyed when the hook stops. Main thread only.
-class oSGlyphAtlasRegistry
+// start-up hook and destroyed when the hook stops; while it lives it is the
+// key-binding table's icon source, so the input displays draw its current
+// set. Main thread only.
+class oSGlyphAtlasRegistry : public oCInputKeyBindingTable::oIIconSource
 {
 public:
     // The model name of the current input device, null when none is
@@ -95,7 +104,7 @@ public:
     typedef void (*oFnCurrentChanged)(void* a_pObject, oCGlyphAtlas* a_pCurrent);
 
     oSGlyphAtlasRegistry() = default;
-    ~oSGlyphAtlasRegistry() { Clear(); }
+    virtual ~oSGlyphAtlasRegistry() { Clear(); }
     oSGlyphAtlasRegistry(const oSGlyphAtlasRegistry&) = delete;
     oSGlyphAtlasRegistry& operator=(const oSGlyphAtlasRegistry&) = delete;
 
@@ -163,6 +172,13 @@ public:
 
     // Frees the atlases and the colour sets.
     void Clear();
+
+    // The icon source: the keyboard set's table, the table GetActiveAtlas
+    // gives, the current set's, and the mode.
+    const oCInputKeyBindingTable::oSIconTable* GetKeyboardIconTable() const override;
+    const oCInputKeyBindingTable::oSIconTable* GetPadIconTable() const override;
+    const oCInputKeyBindingTable::oSIconTable* GetCurrentIconTable() const override;
+    bool IsKeyboardInUse() const override { return m_bMode; }
 
 private:
     struct oSModelAtlas

@@ -21,37 +21,6 @@ const float* oCInputKeyBindingTable::oSIconTable::FindQuad(std::uint32_t a_uCode
     return std::memcmp(pQuad, s_afWholeTexture, sizeof(s_afWholeTexture)) == 0 ? nullptr : pQuad;
 }
 
-void oCInputKeyBindingTable::SetIconTable(const char* a_pModel, const oSIconTable& a_rTable)
-{
-    const std::string sModel = a_pModel ? a_pModel : "";
-    for (auto& rEntry : m_vIconTables)
-        if (rEntry.first == sModel)
-        {
-            *rEntry.second = a_rTable;
-            return;
-        }
-    m_vIconTables.emplace_back(sModel, std::make_unique<oSIconTable>(a_rTable));
-}
-
-void oCInputKeyBindingTable::SetDefaultPadIconTable(const oSIconTable& a_rTable)
-{
-    m_pDefaultPadIconTable = std::make_unique<oSIconTable>(a_rTable);
-}
-
-const oCInputKeyBindingTable::oSIconTable* oCInputKeyBindingTable::FindIconTable(const std::string& a_rsModel) const
-{
-    for (const auto& rEntry : m_vIconTables)
-        if (rEntry.first == a_rsModel)
-            return rEntry.second.get();
-    return nullptr;
-}
-
-const oCInputKeyBindingTable::oSIconTable* oCInputKeyBindingTable::GetPadIconTable() const
-{
-    const oSIconTable* pTable = m_sCurrentPadModel.empty() ? nullptr : FindIconTable(m_sCurrentPadModel);
-    return pTable ? pTable : m_pDefaultPadIconTable.get();
-}
-
 oCInputKeyBindingTable& oCInputKeyBindingTable::Get()
 {
     static oCInputKeyBindingTable s_oTable;
@@ -97,9 +66,5 @@ void oCInputKeyBindingTable::Clear()
 {
     m_vEntries.clear();
     m_vPadModels.clear();
-    m_vIconTables.clear();
-    m_pDefaultPadIconTable.reset();
-    m_sCurrentPadModel.clear();
-    m_bKeyboardInUse = true;
     m_bReady = false;
 }

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The process-wide table of the player's key bindings as the options
 // screens show them: named entries, each with four keyboard-and-mouse key
 // codes and four pad key codes (NoKey where a slot binds nothing); the pad
-// models whose key pictures the screens may show; their icon tables; which
-// devices are in use; and a ready mark, set once the table is filled for
+// models whose key pictures the screens may show; the source of their icon
+// tables and of which devices are in use; and a ready mark, set once the table is filled for
 // the devices in use. Main thread only.
 class oCInputKeyBindingTable
 {
@@ -58,43 +56,47 @@ public:
     bool HasPadModel(const char* a_pName) const;
     std::uint32_t GetPadModelCount() const { return std::uint32_t(m_vPadModels.size()); }
 
-    // The icon table of a pad model (the empty name: the keyboard's),
-    // replacing an earlier one, and the table of pads without one of their
-    // own.
-    void SetIconTable(const char* a_pModel, const oSIconTable& a_rTable);
-    void SetDefaultPadIconTable(const oSIconTable& a_rTable);
-    // Whether the keyboard and mouse are in use (else a pad), as the game
-    // sets it when the player switches; true at first.
-    void SetKeyboardInUse(bool a_bInUse) { m_bKeyboardInUse = a_bInUse; }
-    bool IsKeyboardInUse() const { return m_bKeyboardInUse; }
-    // The model name of the pad in use (empty: none).
-    void SetCurrentPadModel(const char* a_pModel) { m_sCurrentPadModel = a_pModel ? a_pModel : ""; }
-    const std::string& GetCurrentPadModel() const { return m_sCurrentPadModel; }
-    // The keyboard's table; the current pad's (its model's, else the
-    // default pad table); the one of the devices in use. Null when none is
-    // set.
-    const oSIconTable* GetKeyboardIconTable() const { return FindIconTable(""); }
-    const oSIconTable* GetPadIconTable() const;
+    // Where the icon tables and the device in use come from: the game's
+    // input icon sets, which choose the current table. The binding table
+    // owns none of them; its installer removes the source before it dies.
+    class oIIconSource
+    {
+    public:
+        virtual const oSIconTable* GetKeyboardIconTable() const = 0;
+        // The current pad's (its model's, else the default pad table).
+        virtual const oSIconTable* GetPadIconTable() const = 0;
+        // The one of the devices in use.
+        virtual const oSIconTable* GetCurrentIconTable() const = 0;
+        virtual bool IsKeyboardInUse() const = 0;
+
+    protected:
+        ~oIIconSource() = default;
+    };
+    void SetIconSource(const oIIconSource* a_pSource) { m_pIconSource = a_pSource; }
+    const oIIconSource* GetIconSource() const { return m_pIconSource; }
+    // The source's tables, null when it has none or there is no source.
+    const oSIconTable* GetKeyboardIconTable() const
+    {
+        return m_pIconSource ? m_pIconSource->GetKeyboardIconTable() : nullptr;
+    }
+    const oSIconTable* GetPadIconTable() const { return m_pIconSource ? m_pIconSource->GetPadIconTable() : nullptr; }
     const oSIconTable* GetCurrentIconTable() const
     {
-        return m_bKeyboardInUse ? GetKeyboardIconTable() : GetPadIconTable();
+        return m_pIconSource ? m_pIconSource->GetCurrentIconTable() : nullptr;
     }
+    // Whether the keyboard and mouse are in use (else a pad); true without
+    // a source.
+    bool IsKeyboardInUse() const { return !m_pIconSource || m_pIconSource->IsKeyboardInUse(); }
 
     void SetReady(bool a_bReady) { m_bReady = a_bReady; }
     bool IsReady() const { return m_bReady; }
 
-    // No entries, no pad models, no icon tables, no pad in use, the
-    // keyboard in use, not ready.
+    // No entries, no pad models, not ready; the icon source stays.
     void Clear();
 
 private:
-    const oSIconTable* FindIconTable(const std::string& a_rsModel) const;
-
     std::vector<oSEntry> m_vEntries;
     std::vector<std::string> m_vPadModels;
-    std::vector<std::pair<std::string, std::unique_ptr<oSIconTable>>> m_vIconTables;
-    std::unique_ptr<oSIconTable> m_pDefaultPadIconTable;
-    std::string m_sCurrentPadModel;
-    bool m_bKeyboardInUse = true;
+    const oIIconSource* m_pIconSource = nullptr;
     bool m_bReady = false;
 };

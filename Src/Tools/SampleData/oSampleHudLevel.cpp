@@ -9,6 +9,7 @@
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/Ui/Game/oCUIGameInputDisplayDesc.h"
 #include "Engine/Ui/Game/oCUIGaugeDescs.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Tools/TextureCook/oTextureCook.h"
@@ -234,6 +235,12 @@ oC2dWindowDescGo* oSampleNewHudScreen()
     AddLabel(*pCommon, "GAME_MODE_ACTIVATED_MSG", 0.5f, 0.22f, 0.5f, 0.05f)->m_bVisible = false;
     AddPicture(*pCommon, "GAME_MODE_FROZEN_SCREEN", 0.5f, 0.5f, 1.0f, 1.0f, oCColor(0.3f, 0.6f, 0.9f, 0.15f))
         ->m_bVisible = false;
+    // The input display the texts' key pictures are drawn with (its
+    // colours, font and ratios); it is never shown itself.
+    auto* pControls = oSampleAddUiElement<oCUIGameInputDisplayDesc>(*pCommon, "DISPLAY_CONTROL");
+    oSamplePlaceUiElement(*pControls, 0.5f, 0.5f, 0.05f, 0.05f);
+    pControls->m_sTextStyleName = oCString("HudCounterStyle");
+    pControls->m_bVisible = false;
     // The menus' feedback windows (no effect of their own yet).
     for (const char* pEffect : {"BUTTON_SELECTED", "BUTTON_CLICKED", "VFX_CHALLENGE_SUCCESS"})
         AddHidden(rRoot, pEffect, 0.5f, 0.5f, 0.1f, 0.1f);
@@ -273,11 +280,26 @@ bool oSampleWriteLegacyTexts(const std::string& a_sRoot)
 {
     const std::vector<const char*> vIds = {"10", "11", "12", "13", "14", "15", "16", "17", "220", "879",
                                            "886", "887", "888", "889", "890", "891"};
-    const std::vector<const char*> vRaw = {
-        "Tap attack three times", "Hold attack, then release", "Jump, then attack", "Attack while running",
-        "Block, then attack",     "Roll, then attack",         "Attack a stunned enemy", "Attack with both heroes",
-        "Sold out",               "%VAR1% coins",              "Thunder Clap", "Spinning Shield",
-        "Rolling Stone",          "Hammer Fall",               "Twin Strike",  "Great Leap"};
+    // Texts 10 to 17 are the combos' names, 886 to 891 their inputs, which
+    // carry the key pictures of their actions: U+00BC stands for the
+    // attack, U+00BE for the jump and U+00B9 for the dash, drawn with the
+    // player's bindings inside the text.
+    const std::vector<const char*> vRaw = {"Thunder Clap",
+                                           "Spinning Shield",
+                                           "Rolling Stone",
+                                           "Hammer Fall",
+                                           "Twin Strike",
+                                           "Whirlwind",
+                                           "Shield Bash",
+                                           "Great Leap",
+                                           "Sold out",
+                                           "%VAR1% coins",
+                                           "\xC2\xBE then \xC2\xBC with both heroes",
+                                           "Tap \xC2\xBC three times",
+                                           "Hold \xC2\xBC, then release",
+                                           "Block, then \xC2\xBC",
+                                           "\xC2\xB9 then \xC2\xBC",
+                                           "\xC2\xBC while running"};
     const std::string sPath = a_sRoot + "Texts\\KTexts~GAM.xls";
     return oCreateFolderRecursive(oSStringRef(a_sRoot + "Texts\\"), false) && WriteTextColumn(sPath, vIds) &&
            WriteTextColumn(std::string(oCLocalText::MakeColumnPath(oSStringRef(sPath), oSStringRef("RAW")).c_str()),

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 const char* g_pcGlyphTestModel = nullptr;
@@ -322,4 +324,51 @@ TEST(oCGlyphAtlas, ListenersAreToldInOrderAndOneThatRemovesItselfIsNotToldAgain)
     ASSERT_EQ(oSecond.m_vpTold.Count(), 2u);
     EXPECT_EQ(oSecond.m_vpTold[1], pB);
     EXPECT_EQ(oThird.m_vpTold.Count(), 1u);
+}
+
+// The input displays draw through the key-binding table, whose icon source
+// is the hook's registry: its current set, the keyboard set and the pad
+// set of the current device, with the cells the sets were made with.
+TEST(oCGlyphAtlas, TheKeyBindingTableDrawsTheRegistrysSets)
+{
+    oGlyphAtlasHook(true);
+    oSGlyphAtlasRegistry& rRegistry = *oGetGlyphAtlasRegistry();
+    oCInputKeyBindingTable& rBindings = oCInputKeyBindingTable::Get();
+    ASSERT_EQ(rBindings.GetIconSource(), &rRegistry);
+    EXPECT_EQ(rBindings.GetCurrentIconTable(), nullptr); // no set yet
+    oCGlyphAtlas* pDs4 = rRegistry.CreatePadIconSet(oCResourceRef(), oSStringRef("PAD_DS4"));
+    oCGlyphAtlas* pDefault = rRegistry.CreatePadIconSet(oCResourceRef(), oSStringRef(""));
+    oCGlyphAtlas* pKeyboard = rRegistry.CreateKeyboardIconSet(oCResourceRef());
+    rRegistry.SetIconSets(pDefault, pKeyboard);
+    oSetCurrentInputDevice(3, "PAD_DS4");
+
+    const oCInputKeyBindingTable::oSIconTable* pCurrent = rBindings.GetCurrentIconTable();
+    ASSERT_EQ(pCurrent, &pKeyboard->GetIconTable());
+    EXPECT_TRUE(rBindings.IsKeyboardInUse());
+    const float* pfMouseLeft = pCurrent->FindQuad(85);
+    ASSERT_NE(pfMouseLeft, nullptr);
+    EXPECT_EQ(std::memcmp(pfMouseLeft, oMakeIconCell(3, 0).m_afCoords, sizeof(float) * 8), 0);
+    const float* pfKeyCap = pCurrent->FindQuad(oCInputKeyBindingTable::oSIconTable::KeyCap);
+    ASSERT_NE(pfKeyCap, nullptr); // the keyboard set's cell of code 263
+    EXPECT_EQ(std::memcmp(pfKeyCap, oMakeIconCell(0, 0).m_afCoords, sizeof(float) * 8), 0);
+    EXPECT_EQ(pCurrent->FindQuad(1), nullptr); // A has no picture
+    EXPECT_EQ(pCurrent->m_pAtlas, nullptr);    // no texture was given
+
+    rRegistry.SetKeyboardActive(false);
+    EXPECT_FALSE(rBindings.IsKeyboardInUse());
+    EXPECT_EQ(rBindings.GetCurrentIconTable(), &pDs4->GetIconTable());
+    EXPECT_EQ(rBindings.GetPadIconTable(), &pDs4->GetIconTable());
+    EXPECT_EQ(rBindings.GetKeyboardIconTable(), &pKeyboard->GetIconTable());
+    ASSERT_NE(rBindings.GetCurrentIconTable()->FindQuad(94), nullptr); // pad button 0
+    oSetCurrentInputDevice(0, "PAD_DS4");
+    EXPECT_EQ(rBindings.GetPadIconTable(), &pDefault->GetIconTable());
+
+    // Clearing the bindings (a new profile) keeps the pictures.
+    rBindings.Clear();
+    EXPECT_EQ(rBindings.GetIconSource(), &rRegistry);
+    oGlyphAtlasHook(false);
+    EXPECT_EQ(rBindings.GetIconSource(), nullptr);
+    EXPECT_EQ(rBindings.GetCurrentIconTable(), nullptr);
+    EXPECT_TRUE(rBindings.IsKeyboardInUse());
+    oGlyphAtlasHook(true);
 }

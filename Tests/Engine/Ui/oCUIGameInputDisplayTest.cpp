@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -34,6 +35,32 @@ void SetQuad(oSIconTable& a_rTable, uint32_t a_uCode, float a_fU)
     std::memcpy(a_rTable.m_aafQuads[a_uCode], afQuad, sizeof(afQuad));
 }
 
+// The icon sets as the game keeps them: a keyboard table, pad tables by
+// model and a default one, the keyboard in use or the pad of a model.
+class oCTestIconSource : public oCInputKeyBindingTable::oIIconSource
+{
+public:
+    const oSIconTable* GetKeyboardIconTable() const override { return m_pKeyboard; }
+    const oSIconTable* GetPadIconTable() const override
+    {
+        for (const auto& rModel : m_vModels)
+            if (rModel.first == m_sPadModel)
+                return &rModel.second;
+        return m_pDefaultPad;
+    }
+    const oSIconTable* GetCurrentIconTable() const override
+    {
+        return m_bKeyboardInUse ? GetKeyboardIconTable() : GetPadIconTable();
+    }
+    bool IsKeyboardInUse() const override { return m_bKeyboardInUse; }
+
+    const oSIconTable* m_pKeyboard = nullptr;
+    const oSIconTable* m_pDefaultPad = nullptr;
+    std::vector<std::pair<std::string, oSIconTable>> m_vModels;
+    bool m_bKeyboardInUse = true;
+    std::string m_sPadModel;
+};
+
 // One action "Jump" bound as each case gives; the keyboard's atlas is
 // texture 7 with pictures for A (1) and B (2) and a key cap; the default
 // pad table is texture 8 with a picture for pad button 0 (94); the model
@@ -49,24 +76,24 @@ protected:
         oCalls.m_pfnGetLineHeight = &LineHeight;
         m_oPreviousText = oGetUILabelTextCalls();
         oSetUILabelTextCalls(&oCalls);
-        oSIconTable oKeyboard;
-        oKeyboard.m_pAtlas = reinterpret_cast<void*>(7);
-        SetQuad(oKeyboard, 1, 0.1f);
-        SetQuad(oKeyboard, 2, 0.2f);
-        SetQuad(oKeyboard, oSIconTable::KeyCap, 0.9f);
-        oCInputKeyBindingTable::Get().SetIconTable("", oKeyboard);
-        oSIconTable oPad;
-        oPad.m_pAtlas = reinterpret_cast<void*>(8);
-        SetQuad(oPad, 94, 0.5f);
-        oCInputKeyBindingTable::Get().SetDefaultPadIconTable(oPad);
-        oPad.m_pAtlas = reinterpret_cast<void*>(9);
-        oCInputKeyBindingTable::Get().SetIconTable("PAD_X360", oPad);
+        m_oKeyboard.m_pAtlas = reinterpret_cast<void*>(7);
+        SetQuad(m_oKeyboard, 1, 0.1f);
+        SetQuad(m_oKeyboard, 2, 0.2f);
+        SetQuad(m_oKeyboard, oSIconTable::KeyCap, 0.9f);
+        m_oSource.m_pKeyboard = &m_oKeyboard;
+        m_oPad.m_pAtlas = reinterpret_cast<void*>(8);
+        SetQuad(m_oPad, 94, 0.5f);
+        m_oSource.m_pDefaultPad = &m_oPad;
+        m_oSource.m_vModels.emplace_back("PAD_X360", m_oPad);
+        m_oSource.m_vModels.back().second.m_pAtlas = reinterpret_cast<void*>(9);
+        oCInputKeyBindingTable::Get().SetIconSource(&m_oSource);
         m_oDisplay.SetSize(200, 100);
         m_oDisplay.m_sActionName.AssignCStr("Jump");
     }
     void TearDown() override
     {
         oCInputKeyBindingTable::Get().Clear();
+        oCInputKeyBindingTable::Get().SetIconSource(nullptr);
         oSetUILabelTextCalls(&m_oPreviousText);
     }
     void Bind(std::vector<uint16_t> a_vKeys, std::vector<uint16_t> a_vPad = {})
@@ -89,6 +116,8 @@ protected:
     }
 
     oSUILabelTextCalls m_oPreviousText;
+    oSIconTable m_oKeyboard, m_oPad;
+    oCTestIconSource m_oSource;
     oCUIWindow m_oParent;
     oCUIGameInputDisplay& m_oDisplay = *m_oParent.CreateChild<oCUIGameInputDisplay>();
 };
@@ -152,7 +181,7 @@ TEST_F(oCInputDisplayTest, KeysWithoutPicturesShowTheirKeyCapAndLabel)
 
     oSIconTable oPlain;
     oPlain.m_pAtlas = reinterpret_cast<void*>(7);
-    oCInputKeyBindingTable::Get().SetIconTable("", oPlain);
+    m_oSource.m_pKeyboard = &oPlain;
     Bind({73});
     EXPECT_EQ(Draw(), (std::vector<std::string>{"text \"Esc\" 10,30 60x30 a11 s1.2 (0,0,0,100)"}));
 }
@@ -162,7 +191,6 @@ TEST_F(oCInputDisplayTest, KeysWithoutPicturesShowTheirKeyCapAndLabel)
 TEST_F(oCInputDisplayTest, TheDeviceInUseOrTheForcedOneGivesTheCodes)
 {
     Bind({1}, {94});
-    oCInputKeyBindingTable& rTable = oCInputKeyBindingTable::Get();
     const std::string sPad = " 10,30 200x100 [0.5,0,0.6,0,0.6,0.1,0.5,0.1] (100,100,100,100)";
     const std::string sKey = "tex7 10,30 200x100 " + s_sA + " (100,100,100,100)";
     const struct
@@ -183,8 +211,8 @@ TEST_F(oCInputDisplayTest, TheDeviceInUseOrTheForcedOneGivesTheCodes)
     };
     for (const auto& rCase : aCases)
     {
-        rTable.SetKeyboardInUse(rCase.m_bKeyboardInUse);
-        rTable.SetCurrentPadModel(rCase.m_pPadModel);
+        m_oSource.m_bKeyboardInUse = rCase.m_bKeyboardInUse;
+        m_oSource.m_sPadModel = rCase.m_pPadModel;
         m_oDisplay.m_bKeyboardOnly = rCase.m_bKeyboardOnly;
         m_oDisplay.m_bPadOnly = rCase.m_bPadOnly;
         EXPECT_EQ(Draw(), (std::vector<std::string>{rCase.m_sDrawn})) << rCase.m_pName;
@@ -201,8 +229,10 @@ TEST_F(oCInputDisplayTest, UnknownActionsAndMissingTablesDrawNothing)
     m_oDisplay.m_sActionName.AssignCStr("Jum");
     EXPECT_TRUE(Draw().empty());
     m_oDisplay.m_sActionName.AssignCStr("Jump");
-    oCInputKeyBindingTable::Get().Clear();
     Bind({1});
+    m_oSource.m_pKeyboard = nullptr;
+    EXPECT_TRUE(Draw().empty());
+    oCInputKeyBindingTable::Get().SetIconSource(nullptr);
     EXPECT_TRUE(Draw().empty());
 }
 

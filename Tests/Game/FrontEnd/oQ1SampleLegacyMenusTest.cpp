@@ -265,8 +265,9 @@ TEST_F(oQ1SampleLegacyMenusTest, TheFocusedComboFillsTheRightPanel)
     }
     EXPECT_EQ(oCQ1ComboMenuGs::Combos[5].m_iNameText, 17);
     EXPECT_EQ(oCQ1ComboMenuGs::Combos[5].m_iInputText, 886);
-    EXPECT_EQ(Text(pMenu, "COMBO_TITLE"), "Attack with both heroes");
-    EXPECT_EQ(Text(pMenu, "COMBO_INPUT"), "Thunder Clap");
+    EXPECT_EQ(Text(pMenu, "COMBO_TITLE"), "Great Leap");
+    // The jump's and the attack's key pictures (U+00BE, U+00BC).
+    EXPECT_EQ(Text(pMenu, "COMBO_INPUT"), "\xC2\xBE then \xC2\xBC with both heroes");
     pMenu->OnComboFocused(5);
     pMenu->OnComboFocused(-1);
     pMenu->OnComboFocused(6);
