@@ -317,6 +317,8 @@ void oCQ1BasicHud::OnWindowDescUnloading()
     m_pDeathScreen = m_pSpeedrunFrame = nullptr;
     m_pTimerLabel = m_pGameModeName = nullptr;
     m_pIconParkour = m_pIconAttack = m_pGameModeUnlock = m_pGameModeActivated = m_pGameModeFrozen = nullptr;
+    m_oCinematicWindows.Uninstall();
+    m_oCinematicWindows.m_pTopBar = m_oCinematicWindows.m_pBottomBar = nullptr;
     m_pBlackBarLeft = m_pBlackBarRight = m_pBlackScreen = m_pBlackBorderTop = m_pBlackBorderBottom = nullptr;
     m_pInputDisplay = nullptr;
     for (std::uint32_t u = 0; u < 3; ++u)
@@ -377,6 +379,17 @@ void oCQ1BasicHud::BindElements(oCUIWindow* a_pRoot)
     m_pBlackBorderTop = Find(a_pRoot, "BLACK_BORDER_TOP");
     m_pBlackBorderBottom = Find(a_pRoot, "BLACK_BORDER_BOTTOM");
     m_pInputDisplay = FindAs<oCUIGameInputDisplay>(a_pRoot, "DISPLAY_CONTROL");
+    if (m_bOwnsWindow)
+    {
+        // The bars show while a request holds them.
+        m_oCinematicWindows.m_pTopBar = m_pBlackBorderTop;
+        m_oCinematicWindows.m_pBottomBar = m_pBlackBorderBottom;
+        m_oCinematicWindows.m_uRequests = 0;
+        for (oCUIWindow* pBar : {m_pBlackBorderTop, m_pBlackBorderBottom})
+            if (pBar)
+                pBar->SetVisible(false, true);
+        m_oCinematicWindows.Install();
+    }
     if (m_pBlackScreen)
     {
         m_pBlackScreen->SetAlpha(0.0f);

@@ -7,6 +7,7 @@
 #include "Engine/Ui/oC2dWindowDescHolder.h"
 #include "Game/FrontEnd/oCQ1TextDrawRectModifier.h"
 #include "Game/FrontEnd/oCQ1TextPostDrawer.h"
+#include "Game/World/oCLegacyCinematicWindows.h"
 
 #include <cstdint>
 
@@ -419,6 +420,10 @@ private:
     oCUIWindow* m_pBlackScreen = nullptr;
     oCUIWindow* m_pBlackBorderTop = nullptr;
     oCUIWindow* m_pBlackBorderBottom = nullptr;
+    // The legacy cinematics' letterbox bars shown in the engine's interface:
+    // the two black borders, installed on the game layer's call table by
+    // the HUD that bound its window (a copy's set stays empty).
+    oCLegacyCinematicWindows m_oCinematicWindows;
     oCUIGameInputDisplay* m_pInputDisplay = nullptr;
     oCUIWindow* m_apEffects[EffectCount] = {};
     // The game-mode panels' holds (seconds left).

@@ -235,6 +235,11 @@ oC2dWindowDescGo* oSampleNewHudScreen()
     AddLabel(*pCommon, "GAME_MODE_ACTIVATED_MSG", 0.5f, 0.22f, 0.5f, 0.05f)->m_bVisible = false;
     AddPicture(*pCommon, "GAME_MODE_FROZEN_SCREEN", 0.5f, 0.5f, 1.0f, 1.0f, oCColor(0.3f, 0.6f, 0.9f, 0.15f))
         ->m_bVisible = false;
+    // The letterbox bars of the legacy cinematics (sized and placed by them).
+    AddPicture(*pCommon, "BLACK_BORDER_TOP", 0.5f, 0.05f, 1.0f, 0.1f, oCColor(0.0f, 0.0f, 0.0f, 1.0f))->m_bVisible =
+        false;
+    AddPicture(*pCommon, "BLACK_BORDER_BOTTOM", 0.5f, 0.95f, 1.0f, 0.1f, oCColor(0.0f, 0.0f, 0.0f, 1.0f))->m_bVisible =
+        false;
     // The input display the texts' key pictures are drawn with (its
     // colours, font and ratios); it is never shown itself.
     auto* pControls = oSampleAddUiElement<oCUIGameInputDisplayDesc>(*pCommon, "DISPLAY_CONTROL");

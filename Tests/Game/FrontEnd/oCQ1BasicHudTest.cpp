@@ -19,6 +19,7 @@
 #include "Game/FrontEnd/oQ1MenuNavigation.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oQ1LookTransition.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
 #include "oSampleHudLevel.h"
 
 #include <gtest/gtest.h>
@@ -740,4 +741,47 @@ TEST_F(oCQ1BasicHudTest, PlayStateCallsReachTheCurrentHud)
     EXPECT_FALSE(m_oHud.GetLook(oCQ1BasicHud::LookOriginal).m_apSides[0]->IsVisible());
     oCQ1BasicHud::SetCurrent(nullptr);
     EXPECT_EQ(oCQ1PlayGs::GetHudCalls().m_pfnShowHud, nullptr);
+}
+
+// The bound HUD's black borders are the legacy cinematics' letterbox bars:
+// the call table reaches them while the HUD is bound (a copy installs
+// nothing), they show while the cinematic's request holds them and take
+// its size, place and colour; released, the table no longer has bars.
+TEST_F(oCQ1BasicHudTest, TheBlackBordersAreTheCinematicBarsWhileBound)
+{
+    KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+    const oCUIWindow* pTop = m_oHud.GetRootWindow()->FindDescendant("BLACK_BORDER_TOP");
+    const oCUIWindow* pBottom = m_oHud.GetRootWindow()->FindDescendant("BLACK_BORDER_BOTTOM");
+    ASSERT_NE(pTop, nullptr);
+    ASSERT_NE(pBottom, nullptr);
+    ASSERT_NE(oCLegacyCinematicWindows::GetInstalled(), nullptr);
+    oCLegacyCinematicWindows& rBars = *oCLegacyCinematicWindows::GetInstalled();
+    EXPECT_EQ(rBars.m_pTopBar, pTop);
+    EXPECT_EQ(rBars.m_pBottomBar, pBottom);
+    ASSERT_TRUE(rLayer.m_pfnCinematicBarsExist && rLayer.m_pfnCinematicBarsExist());
+    EXPECT_FALSE(pTop->IsVisible());
+    {
+        oCQ1BasicHud oCopy(m_oHud);
+        EXPECT_EQ(oCLegacyCinematicWindows::GetInstalled(), &rBars);
+    }
+    EXPECT_EQ(oCLegacyCinematicWindows::GetInstalled(), &rBars) << "the copy's end leaves them installed";
+
+    rBars.SetScreenSize(1000, 600);
+    rLayer.m_pfnCinematicBarsSize(1.5f, 1.0f);
+    rLayer.m_pfnCinematicBarsPlace(0.5f, 0.5f);
+    rLayer.m_pfnCinematicBarsColour(0.0f, 0.0f, 0.0f, 0.5f);
+    rLayer.m_pfnCinematicBarsRequest(true);
+    EXPECT_TRUE(pTop->IsVisible());
+    EXPECT_TRUE(pBottom->IsVisible());
+    EXPECT_EQ(pTop->m_iWidth, 1500);
+    EXPECT_EQ(pTop->m_iHeight, 60);
+    EXPECT_EQ(pTop->m_iX, -250);
+    EXPECT_EQ(pTop->m_iY, 0);       // an opening of 1: the top edge at 0
+    EXPECT_EQ(pBottom->m_iY, 541); // (1 - 0.1) x 600 + 1
+    rLayer.m_pfnCinematicBarsRequest(false);
+    EXPECT_FALSE(pTop->IsVisible());
+
+    m_oHud.Release();
+    EXPECT_EQ(oCLegacyCinematicWindows::GetInstalled(), nullptr);
+    EXPECT_EQ(rLayer.m_pfnCinematicBarsExist, nullptr);
 }

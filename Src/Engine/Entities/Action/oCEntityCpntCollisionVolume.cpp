@@ -11,6 +11,7 @@
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
 #include "Engine/Entities/oCEntitySectorGo.h"
 #include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/Entities/oCEntitySpawnerGo.h"
 #include "Engine/Physics/oCBulletGhostShapeList.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
@@ -205,34 +206,61 @@ void oCEntityCpntCollisionVolumeSettings::CollectEditionNotes(std::uint32_t a_uM
                 sFullName.GetText());
         a_rReport.AddEntry(1, sText, 0, a_pObject);
     }
-    if (a_pObject != nullptr)
-        return;
-    for (const oCEntityCpntCollisionVolume* p : oCEntityCpntCollisionVolume::GetLiveVolumes())
+    // A volume whose matrix is not orthogonal is noted, naming the entity
+    // by a game object and that object's synchronisation parent, when there
+    // are; the note belongs to a_pNoted.
+    const auto NoteVolume = [&](const oCEntityCpntCollisionVolume& a_rVolume, const oCGameObject* a_pNamed,
+                                oCGameObject* a_pNoted)
     {
-        if (p->GetSettings() != this || p->GetObject() == nullptr)
-            continue;
+        if (a_rVolume.GetObject() == nullptr)
+            return;
         oCMatrix4 m4;
-        p->GetObject()->GetTransform(m4);
+        a_rVolume.GetObject()->GetTransform(m4);
         if (oCEntityCpntCollisionVolume::IsOrthogonal(m4))
-            continue;
-        // The entity is named by its template's game object and that
-        // object's synchronisation parent, when there are.
+            return;
         const char* pPath = "";
         const char* pName = "";
-        if (const oCEntity* pEntity = p->GetEntity(); pEntity != nullptr && pEntity->GetSettings() != nullptr)
-            if (const oCGameObject* pGo = pEntity->GetSettings()->GetOwner())
-            {
-                pName = pGo->GetName().GetText();
-                if (const oCGameObject* pParent = pGo->GetSyncParentTarget())
-                    pPath = pParent->GetName().GetText();
-            }
+        if (a_pNamed)
+        {
+            pName = a_pNamed->GetName().GetText();
+            if (const oCGameObject* pParent = a_pNamed->GetSyncParentTarget())
+                pPath = pParent->GetName().GetText();
+        }
         oCString sText;
         oFormat(sText,
                 "The matrix is not orthogonal on the Collision Volume [{}] on the entity [{}/{}].\nA scale on the "
                 "parent/spawner of the Collision Volume might break the orthogonality of its matrix, and collisions "
                 "problems might occur (note : a uniform scale on the parent/spawner does not break orthogonality).",
                 sFullName.GetText(), pPath, pName);
-        a_rReport.AddEntry(2, sText, 0, nullptr);
+        a_rReport.AddEntry(2, sText, 0, a_pNoted);
+    };
+    // The template's game object, or else the one examined: a spawner with
+    // an entity has that entity's volumes made from these settings checked,
+    // the notes its own. Any other examined object passes.
+    oCGameObject* pObject = GetOwner() != nullptr ? GetOwner()->GetOwner() : nullptr;
+    if (pObject == nullptr)
+        pObject = a_pObject;
+    const auto* pSpawner = dynamic_cast<const oCEntitySpawnerGo*>(pObject);
+    if (const oCEntity* pEntity = pSpawner ? pSpawner->GetEntity() : nullptr)
+    {
+        for (const oIEntityCpnt* pCpnt : pEntity->GetCpnts())
+            if (const auto* pVolume = dynamic_cast<const oCEntityCpntCollisionVolume*>(pCpnt);
+                pVolume != nullptr && pVolume->GetSettings() == this)
+                NoteVolume(*pVolume, pObject, pObject);
+        return;
+    }
+    if (a_pObject != nullptr)
+        return;
+    // Without any object: every live volume made from these settings, named
+    // by its entity's template object.
+    for (const oCEntityCpntCollisionVolume* p : oCEntityCpntCollisionVolume::GetLiveVolumes())
+    {
+        if (p->GetSettings() != this)
+            continue;
+        const oCGameObject* pNamed = nullptr;
+        if (const oCEntity* pEntity = p->GetEntity(); pEntity != nullptr && pEntity->GetSettings() != nullptr)
+            pNamed = pEntity->GetSettings()->GetOwner();
+        NoteVolume(*p, pNamed, nullptr);
     }
 }
 

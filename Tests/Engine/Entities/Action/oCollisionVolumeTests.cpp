@@ -14,6 +14,8 @@
 #include "Engine/Entities/oCBasicDamageFeedback.h"
 #include "Engine/Entities/oCEntityCpntBasicDamage.h"
 #include "Engine/Entities/oCEntityCpntHittable.h"
+#include "Engine/Entities/oCEntitySpawnerGo.h"
+#include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "oSampleAttackTemplates.h"
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace oEntityComputeKit;
@@ -265,6 +268,93 @@ TEST(oCEntityCpntCollisionVolume, ANonUniformScaleUnderATurnedLocatorIsNoted)
     oSCheckReport oUniform;
     pSettings->CollectEditionNotes(0, oUniform, nullptr);
     EXPECT_FALSE(oUniform.HasEntriesFrom(2));
+}
+
+// The volumes of a spawner's template are checked on the spawner's entity,
+// and the note is the spawner's; an examined object that is no spawner
+// with an entity passes.
+TEST(oCEntityCpntCollisionVolume, ASpawnersTemplateIsCheckedOnItsEntityAndNotedOnTheSpawner)
+{
+    // A game scene with a level, an entity context and a Bullet world, taken
+    // down in order however the test ends.
+    struct oSSpawnerScene
+    {
+        oSSpawnerScene()
+        {
+            m_oContext.SetRootNode(&m_oRoot);
+            m_oScene.AddContext(&m_oContext);
+            m_oScene.m_pPhysicWorld = &m_oBullet;
+        }
+        ~oSSpawnerScene()
+        {
+            if (m_oScene.IsStarted())
+                m_oScene.Stop();
+            m_oScene.GetLevelManager().UnloadAll();
+            m_oScene.RemoveContext(&m_oContext);
+            m_oScene.m_pPhysicWorld = nullptr;
+        }
+        oCBulletWorld m_oBullet;
+        oCBasic3dGraphNode m_oRoot;
+        oCGameScene m_oScene;
+        oCEntitySceneContext m_oContext;
+    } oSpawnerScene;
+    oCGameScene& oScene = oSpawnerScene.m_oScene;
+    oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
+    auto* pSpawner = static_cast<oCEntitySpawnerGo*>(oCreateSerializable(oCEntitySpawnerGo::GetStaticMetaClass()));
+    pSpawner->SetName(oCString("Tower"));
+    pSpawner->m_bSpawnAtStart = false;
+    auto* pSettings = static_cast<oCEntityCpntCollisionVolumeSettings*>(
+        pSpawner->GetSettings().CreateCpntSettings(oCEntityCpntCollisionVolumeSettings::GetStaticMetaClass()));
+    pSettings->m_oShape.m_v3BoxHalfExtents = oCVec3(0.5f, 0.5f, 0.5f);
+    pSettings->m_bGhost = true;
+    pSettings->m_oLocator.m_oLocalTransform.m_oAngleY.m_oDefaultValue.SetFloat(0.6f);
+    auto* pOther = static_cast<oCEntitySpawnerGo*>(oCreateSerializable(oCEntitySpawnerGo::GetStaticMetaClass()));
+    pOther->SetName(oCString("Idle"));
+    pOther->m_bSpawnAtStart = false;
+    pLevel->m_oLevel.AddObject(pSpawner);
+    pLevel->m_oLevel.AddObject(pOther);
+    oScene.RunPostRegisterPass();
+    oScene.Start();
+
+    const auto Notes = [&](oCGameObject* a_pExamined)
+    {
+        oSCheckReport oReport;
+        pSettings->CollectEditionNotes(0, oReport, a_pExamined);
+        std::vector<std::pair<std::string, oCGameObject*>> vNotes;
+        for (const oSCheckReport::oSEntry* pEntry : oReport.GetEntries())
+            if (pEntry->m_uSeverity == 2)
+                vNotes.emplace_back(pEntry->m_sText.GetText(), pEntry->m_pObject);
+        return vNotes;
+    };
+    EXPECT_TRUE(Notes(nullptr).empty()) << "not spawned: nothing to check";
+    pSpawner->Sc_Spawn();
+    oCEntity* pEntity = pSpawner->GetEntity();
+    ASSERT_NE(pEntity, nullptr);
+    pEntity->SetScale(oCVec3(1.0f, 1.0f, 3.0f));
+    // The spawner's template is checked whatever object is examined.
+    for (oCGameObject* pExamined : {static_cast<oCGameObject*>(nullptr), static_cast<oCGameObject*>(pOther)})
+    {
+        const auto vNotes = Notes(pExamined);
+        ASSERT_EQ(vNotes.size(), 1u);
+        EXPECT_NE(vNotes[0].first.find("on the entity [/Tower]"), std::string::npos) << vNotes[0].first;
+        EXPECT_EQ(vNotes[0].second, pSpawner);
+    }
+    pEntity->SetScale(oCVec3(3.0f, 3.0f, 3.0f));
+    EXPECT_TRUE(Notes(nullptr).empty()) << "a uniform scale keeps the matrix orthogonal";
+
+    // Settings of a template with no object, examined on a spawner without
+    // an entity, pass.
+    oSCollisionScene o;
+    o.Template("E");
+    auto* pLoose = o.AddVolume("E", 1, 1, true);
+    pLoose->m_oLocator.m_oLocalTransform.m_oAngleY.m_oDefaultValue.SetFloat(0.6f);
+    o.Spawn("E", oCVec3()).SetScale(oCVec3(1.0f, 1.0f, 3.0f));
+    oSCheckReport oExamined;
+    pLoose->CollectEditionNotes(0, oExamined, pOther);
+    EXPECT_FALSE(oExamined.HasEntriesFrom(2));
+    oSCheckReport oLive;
+    pLoose->CollectEditionNotes(0, oLive, nullptr);
+    EXPECT_TRUE(oLive.HasEntriesFrom(2)) << "without an object the live volumes are checked";
 }
 
 TEST(oCEntityCpntCollisionVolume, ARadiusChangeRebuildsTheObjectAndTinyRadiiAreRaised)

@@ -2,6 +2,7 @@
 // object's nodes and solver, and the test agents' shared frame steps and
 // crossing runs in a scene.
 
+#include "Engine/Entities/Action/oCGpnTestGo.h"
 #include "Engine/Entities/Action/oCRVOResult.h"
 #include "Engine/Entities/Action/oCRVOTestAgentGo.h"
 #include "Engine/Entities/Action/oCRVOTestGo.h"
@@ -308,4 +309,26 @@ TEST(RVOTestObjects, CopiesAreRefusedBeforeAnythingIsBuilt)
     ExpectCopiesRefused<oCRVOTestAgentGo>("agent");
     ExpectCopiesRefused<oCRVOTestSceneGo>("scene");
     ExpectCopiesRefused<oCSteeringTestGo>("steering test");
+    ExpectCopiesRefused<oCGpnTestGo>("position-network finder test");
+}
+
+// The finder test's settings start as given and read back in both forms.
+TEST(RVOTestObjects, TheFinderTestsSettingsReadBack)
+{
+    oCGpnTestGo oTest;
+    EXPECT_EQ(oTest.m_uGpnCount, 5u);
+    EXPECT_FLOAT_EQ(oTest.m_fConeAngle, 1.5707964f);
+    oTest.m_iGpnTestId = 3;
+    oTest.m_bIgnoreGpnRadius = true;
+    oTest.m_fLineLength = 4.5f;
+    for (const bool bBinary : {true, false})
+    {
+        oCGpnTestGo oBack;
+        ASSERT_TRUE(bBinary ? oLoadBinary(oSaveBinary(&oTest), &oBack) : oLoadText(oSaveText(&oTest), &oBack));
+        EXPECT_EQ(oBack.m_iGpnTestId, 3);
+        EXPECT_TRUE(oBack.m_bIgnoreGpnRadius);
+        EXPECT_EQ(oBack.m_fLineLength, 4.5f);
+        EXPECT_EQ(oBack.m_uGpnCount, 5u);
+        EXPECT_EQ(oBack.m_fAroundRadiusMax, 5.0f);
+    }
 }

@@ -1,0 +1,85 @@
+#include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Reflection/oCMetaClass.h"
+#include "Engine/World/GameObjects/Standard/oCBasicHeightMapGo.h"
+#include "Engine/World/GameObjects/Standard/oCLine3dTestGo.h"
+#include "Engine/World/GameObjects/Standard/oCSphericalTestGo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Construction and destruction stay, copies have no callback: a copy
+// request stops with the meta class's error before anything is built.
+template <class TGo> void ExpectNoCopies(const char* a_pLabel, std::uint32_t a_uId)
+{
+    auto* pClass = static_cast<oCMetaClass*>(TGo::GetStaticMetaClass());
+    EXPECT_EQ(pClass->GetCopyConstructCallback(), nullptr) << a_pLabel;
+    EXPECT_NE(pClass->GetConstructCallback(), nullptr) << a_pLabel;
+    EXPECT_NE(pClass->GetDestroyCallback(), nullptr) << a_pLabel;
+    EXPECT_STREQ(pClass->GetLabel().GetText(), a_pLabel);
+    EXPECT_EQ(pClass->GetId(), a_uId) << a_pLabel;
+}
+} // namespace
+
+TEST(oEditorTestObjects, TheHeightMapAndTheTestObjectsAreNeverCopied)
+{
+    ExpectNoCopies<oCBasicHeightMapGo>("Basic Heightmap", 0x1085D8CA);
+    ExpectNoCopies<oCLine3dTestGo>("3D line test", 952);
+    ExpectNoCopies<oCSphericalTestGo>("Spherical test", 958);
+    oCLine3dTestGo oSource;
+    alignas(oCLine3dTestGo) unsigned char aStorage[sizeof(oCLine3dTestGo)] = {};
+    auto* pClass = static_cast<oCMetaClass*>(oCLine3dTestGo::GetStaticMetaClass());
+    EXPECT_DEATH(pClass->CopyConstruct(aStorage, &oSource), "copy of a meta class without a copy callback");
+}
+
+// The line starts as ten points on the unit circle (not closed) and both
+// test objects read back what they wrote, in both forms.
+TEST(oEditorTestObjects, TheLineAndSphericalTestsStartAsGivenAndReadBack)
+{
+    oCLine3dTestGo oLine;
+    const oCLine3d& rLine = oLine.m_oWorldLine;
+    ASSERT_EQ(rLine.GetNbPoints(), 10u);
+    EXPECT_NEAR(rLine.GetPoint(0).m_fZ, 1.0f, 1e-6f);
+    EXPECT_NEAR(rLine.GetPoint(3).m_fX, std::sin(3.0f * 0.62831855f), 1e-6f);
+    EXPECT_NEAR(rLine.GetPoint(9).m_fX, std::sin(9.0f * 0.62831855f), 1e-6f);
+    EXPECT_NE(rLine.GetPoint(9).m_fX, rLine.GetPoint(0).m_fX);
+    EXPECT_NEAR(oLine.m_oWorldLine.GetLength(), 20.0f * std::sin(0.31415927f) * 0.9f, 1e-4f);
+
+    oLine.m_oWorldLine.AddPoint(oCVec3(0.0f, 2.0f, 0.0f));
+    oCLine3dTestGo oLineBack;
+    ASSERT_TRUE(oLoadBinary(oSaveBinary(&oLine), &oLineBack));
+    ASSERT_EQ(oLineBack.m_oWorldLine.GetNbPoints(), 11u);
+    EXPECT_EQ(oLineBack.m_oWorldLine.GetPoint(10).m_fY, 2.0f);
+    oCLine3dTestGo oLineText;
+    ASSERT_TRUE(oLoadText(oSaveText(&oLine), &oLineText));
+    EXPECT_EQ(oLineText.m_oWorldLine.GetNbPoints(), 11u);
+
+    oCSphericalTestGo oSpherical;
+    EXPECT_EQ(oSpherical.m_oVal.m_fRadius, 1.0f);
+    oSpherical.m_oVal = oCSpherical(0.5f, -0.25f, 3.0f);
+    for (const bool bBinary : {true, false})
+    {
+        oCSphericalTestGo oBack;
+        ASSERT_TRUE(bBinary ? oLoadBinary(oSaveBinary(&oSpherical), &oBack)
+                            : oLoadText(oSaveText(&oSpherical), &oBack));
+        EXPECT_EQ(oBack.m_oVal.m_fLongitude, 0.5f);
+        EXPECT_EQ(oBack.m_oVal.m_fLatitude, -0.25f);
+        EXPECT_EQ(oBack.m_oVal.m_fRadius, 3.0f);
+    }
+}
+
+// The height map's terrain part has no reader: a stored height map is
+// refused rather than read as its placed part alone.
+TEST(oEditorTestObjects, AStoredHeightMapIsRefused)
+{
+    oCBasicHeightMapGo oMap;
+    const std::vector<std::uint8_t> vBytes = oSaveBinary(&oMap);
+    ASSERT_FALSE(vBytes.empty());
+    oCBasicHeightMapGo oBack;
+    EXPECT_FALSE(oLoadBinary(vBytes, &oBack));
+    EXPECT_FALSE(oLoadText(oSaveText(&oMap), &oBack));
+}
