@@ -3,10 +3,16 @@
 #include "Engine/World/GameObjects/Standard/oCBasicHeightMapGo.h"
 #include "Engine/World/GameObjects/Standard/oCLine3dTestGo.h"
 #include "Engine/World/GameObjects/Standard/oCSphericalTestGo.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,4 +88,34 @@ TEST(oEditorTestObjects, AStoredHeightMapIsRefused)
     oCBasicHeightMapGo oBack;
     EXPECT_FALSE(oLoadBinary(vBytes, &oBack));
     EXPECT_FALSE(oLoadText(oSaveText(&oMap), &oBack));
+}
+
+// With KORVEL_LEVEL_SEEDS set to a folder, the level fuzzer's seeds of these
+// objects are written there: a level of the line and spherical tests, and
+// one with a height map (which fails to load).
+TEST(oEditorTestObjects, LevelSeeds)
+{
+    const char* pDir = std::getenv("KORVEL_LEVEL_SEEDS");
+    if (pDir == nullptr)
+        GTEST_SKIP() << "KORVEL_LEVEL_SEEDS not set";
+    const auto Write = [pDir](const char* a_pName, std::initializer_list<oCGameObject*> a_lpObjects)
+    {
+        oCGameLevel oLevel;
+        for (oCGameObject* p : a_lpObjects)
+            oLevel.AddObject(p);
+        const std::string sTemp = std::string(pDir) + "/" + a_pName + ".level.ot";
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        ASSERT_TRUE(oLevel.SaveLevelText(oCString(oSStringRef(sTemp.c_str())), 0, &oIdentifier, &oLinks));
+        // The fuzzer's first byte: even, the text file.
+        std::ifstream oIn(sTemp, std::ios::binary);
+        const std::string sText((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+        std::ofstream(std::string(pDir) + "/" + a_pName, std::ios::binary) << ' ' << sText;
+        std::remove(sTemp.c_str());
+    };
+    auto* pLine = static_cast<oCLine3dTestGo*>(oCreateSerializable(oCLine3dTestGo::GetStaticMetaClass()));
+    auto* pSpherical = static_cast<oCSphericalTestGo*>(oCreateSerializable(oCSphericalTestGo::GetStaticMetaClass()));
+    Write("text_line_spherical_tests", {pLine, pSpherical});
+    auto* pMap = static_cast<oCBasicHeightMapGo*>(oCreateSerializable(oCBasicHeightMapGo::GetStaticMetaClass()));
+    Write("text_height_map", {pMap});
 }
