@@ -93,6 +93,9 @@
 // "Entities\\Crate.ot", a crate of 30 hit points on a basic dynamic body
 // that breaks into two ejected "Entities\\CratePiece.ot" pieces and despawns
 // (oSampleCrateTemplates.cpp),
+// "Entities\\Chaser.ot", a chaser that heads along navigation-mesh paths for
+// its attack position, "Entities\\Spreader.ot", a spread of four positions
+// that spawns an "Entities\\Pickup.ot" at each (oSampleChaseTemplates.cpp),
 // "Entities\\SpikeTrap.ot", a ghost volume whose collision attack hits what
 // touches it, "Entities\\Archer.ot", a target computer with a target attack
 // and a launcher of "Entities\\Arrow.ot", a projectile (oSampleAttackTemplates.cpp),
@@ -123,6 +126,7 @@
 #include "oSampleEntityTemplates.h"
 #include "oSampleControlsScreen.h"
 #include "oSampleUiSkin.h"
+#include "oSampleChaseTemplates.h"
 #include "oSampleCrateTemplates.h"
 #include "oSampleGpnTemplates.h"
 #include "oSampleAttackTemplates.h"
@@ -778,7 +782,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
-        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&
