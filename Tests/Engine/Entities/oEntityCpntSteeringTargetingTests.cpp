@@ -124,11 +124,11 @@ TEST(oCEntityCpntPadSteeringSettings, ReadsEveryStoredVersion)
         if (pSeeds == nullptr)
             return;
         std::ofstream oText(std::string(pSeeds) + "/pad-steering-" + a_rsName + "-text", std::ios::binary);
-        oText.put(char(0x10));
+        oText.put(char(0x00));
         oText << a_rsText;
         const std::vector<uint8_t> vBinary = oTextAsBinary(a_rsText, &a_rObject);
         std::ofstream oBinary(std::string(pSeeds) + "/pad-steering-" + a_rsName + "-binary", std::ios::binary);
-        oBinary.put(char(0x90));
+        oBinary.put(char(0x80));
         oBinary.write(reinterpret_cast<const char*>(vBinary.data()), std::streamsize(vBinary.size()));
     };
     Seed("1.3", sText, oBack);

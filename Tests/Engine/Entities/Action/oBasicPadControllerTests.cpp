@@ -283,11 +283,11 @@ TEST(oCEntityCpntBasicPadControllerSettings, StoresItsFourPickers)
     if (const char* pSeeds = std::getenv("KORVEL_PAD_SEEDS"))
     {
         std::ofstream oText(std::string(pSeeds) + "/pad-controller-1.0-text", std::ios::binary);
-        oText.put(char(0x11));
+        oText.put(char(0x01));
         oText << sText;
         const std::vector<uint8_t> vBinary = oSaveBinary(&oSaved);
         std::ofstream oBinary(std::string(pSeeds) + "/pad-controller-1.0-binary", std::ios::binary);
-        oBinary.put(char(0x91));
+        oBinary.put(char(0x81));
         oBinary.write(reinterpret_cast<const char*>(vBinary.data()), std::streamsize(vBinary.size()));
     }
 }

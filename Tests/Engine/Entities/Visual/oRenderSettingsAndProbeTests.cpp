@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -292,7 +293,7 @@ TEST(oCEntityCpntReflectionProbeSettings, ReadsBothVersionsAndDoesNothingWhenAct
         EXPECT_EQ(vs.size(), StoredBaseFields + 4);
         oCEntityCpntRenderSettingsSettings oCut;
         EXPECT_FALSE(LoadText(sHead + StoredJoin(vs, 0, StoredBaseFields + 3) + "}\n", oCut));
-        WriteSettingsSeed("render-settings-1.0", char(0x12), sText, oBack);
+        WriteSettingsSeed("render-settings-1.0", char(0x02), sText, oBack);
     }
     oCEntityCpntReflectionProbeSettings oSaved;
     oCString sLabel;
@@ -316,7 +317,7 @@ TEST(oCEntityCpntReflectionProbeSettings, ReadsBothVersionsAndDoesNothingWhenAct
     const std::vector<std::string> vs = StoredFields(sText, sHead);
     const std::size_t B = StoredBaseFields;
     ASSERT_EQ(vs.size(), B + 5);
-    WriteSettingsSeed("reflection-probe-1.1", char(0x13), sText, oBack);
+    WriteSettingsSeed("reflection-probe-1.1", char(0x03), sText, oBack);
     // 1.0: folder, name, two dropped integers, near, far.
     const std::string sOld = StoredWithVersion(sHead, oCEntityCpntReflectionProbeSettings::ClassId, 1, 0) +
                              StoredJoin(vs, 0, B + 2) + "u|(null)=9\nu|(null)=11\n" + vs[B + 3] + vs[B + 4] + "}\n";
@@ -326,7 +327,29 @@ TEST(oCEntityCpntReflectionProbeSettings, ReadsBothVersionsAndDoesNothingWhenAct
     EXPECT_STREQ(oOld.m_sFolder.GetText(), "Probes");
     EXPECT_EQ(oOld.m_fNear, 0.5f);
     EXPECT_EQ(oOld.m_fFar, 80.0f);
-    WriteSettingsSeed("reflection-probe-1.0", char(0x13), sOld, oOld);
+    WriteSettingsSeed("reflection-probe-1.0", char(0x03), sOld, oOld);
+    // The same 1.0 form made from the binary saver's file: the class entry
+    // says 1.0, two integers stand where the size was.
+    {
+        std::vector<uint8_t> v = oSaveBinary(&oSaved);
+        const auto Replace = [&v](const oCBinaryFileBuilder& a_rOld, const oCBinaryFileBuilder& a_rNew) {
+            const auto it = std::search(v.begin(), v.end(), a_rOld.Bytes().begin(), a_rOld.Bytes().end());
+            ASSERT_NE(it, v.end());
+            const std::ptrdiff_t iAt = it - v.begin();
+            v.erase(it, it + std::ptrdiff_t(a_rOld.Bytes().size()));
+            v.insert(v.begin() + iAt, a_rNew.Bytes().begin(), a_rNew.Bytes().end());
+        };
+        oCBinaryFileBuilder oEntry, oOldEntry, oSize, oDropped;
+        oEntry.String("oCEntityCpntReflectionProbeSettings").Word(oCEntityCpntReflectionProbeSettings::ClassId).Word(1).Word(1);
+        oOldEntry.String("oCEntityCpntReflectionProbeSettings").Word(oCEntityCpntReflectionProbeSettings::ClassId).Word(1).Word(0);
+        oSize.String("Hall").Word(256);
+        oDropped.String("Hall").Word(9).Word(11);
+        Replace(oEntry, oOldEntry);
+        Replace(oSize, oDropped);
+        oCEntityCpntReflectionProbeSettings oFromBinary;
+        ASSERT_TRUE(oLoadBinary(v, &oFromBinary));
+        EXPECT_EQ(SaveText(oFromBinary), SaveText(oOld));
+    }
     // A 1.0 file without its two integers fails.
     oCEntityCpntReflectionProbeSettings oCut;
     EXPECT_FALSE(LoadText(StoredWithVersion(sHead, oCEntityCpntReflectionProbeSettings::ClassId, 1, 0) +
