@@ -1,7 +1,10 @@
 #include "oVisualTestEntity.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Engine/Entities/Visual/oCEntityCpntFuzzPlacer.h"
 #include "Engine/Entities/Visual/oCEntityCpntInstancePlacer.h"
+#include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
@@ -284,4 +287,121 @@ TEST(oCEntityCpntInstancePlacerSettings, EveryStoredVersionReads)
     EXPECT_EQ(oOld.m_fScale, 3.0f);
     EXPECT_EQ(oOut.GetSortPriority(), 0);
     EXPECT_FALSE(oOut.GetDefaultAutoDeactivate());
+}
+
+namespace
+{
+oSPlacementRecord FuzzRecord(float a_fX, float a_fY, float a_fZ)
+{
+    oSPlacementRecord r{};
+    r.m_v3Position = oCVec3(a_fX, a_fY, a_fZ);
+    r.m_cColor = oCColor(1, 1, 1, 1);
+    return r;
+}
+} // namespace
+
+TEST_F(oPlacerTest, FuzzFieldCellsOfOneHundredUnits)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::vector<oCVec3> m_v;
+        std::vector<std::uint32_t> m_vuPerCell;
+    };
+    const oSCase aCases[] = {
+        {"-0.5 and 0.5 in cells -1 and 0", {{-0.5f, 0, 0}, {0.5f, 0, 0}}, {1, 1}},
+        {"50 and 150 in two cells", {{50, 0, 50}, {150, 0, 50}}, {1, 1}},
+        {"10 and 90 share one", {{10, 5, 10}, {90, -5, 90}}, {2}},
+        {"first appearance order", {{250, 0, 0}, {10, 0, 0}, {260, 0, 0}}, {2, 1}},
+        {"non-finite and huge skipped", {{NAN, 0, 0}, {0, INFINITY, 0}, {1e30f, 0, 0}, {5, 0, 5}}, {1}},
+        {"no records", {}, {}},
+    };
+    for (const oSCase& c : aCases)
+    {
+        oCFuzzField oField;
+        oField.Init();
+        oCTVector<oSPlacementRecord> v;
+        for (const oCVec3& p : c.m_v)
+            v.Add(FuzzRecord(p.m_fX, p.m_fY, p.m_fZ));
+        oField.Rebuild(v);
+        ASSERT_EQ(oField.GetCellCount(), c.m_vuPerCell.size()) << c.m_pWhat;
+        for (std::uint32_t i = 0; i < oField.GetCellCount(); ++i)
+        {
+            oCGraphic3dObject* pObject = oField.GetCellObject(i);
+            EXPECT_EQ(pObject->GetNode(), oField.GetNode()) << c.m_pWhat;
+            EXPECT_EQ(pObject->m_oOverrides.m_apOverrides[0], &oField.GetOverride()) << c.m_pWhat;
+            oCGeometry* pGeometry = pObject->GetGeometry();
+            ASSERT_NE(pGeometry, nullptr) << c.m_pWhat;
+            ASSERT_EQ(pGeometry->m_vpMeshes.Count(), 1u) << c.m_pWhat;
+            const oSTriangleMesh& rMesh = *pGeometry->m_vpMeshes[0]->m_pMeshBuffer->GetMesh();
+            EXPECT_EQ(rMesh.GetNbVertices(), c.m_vuPerCell[i]) << c.m_pWhat;
+            EXPECT_EQ(rMesh.GetNbTriangles(), 0u) << c.m_pWhat;
+            EXPECT_LE(pGeometry->m_b3Bounds.m_v3Min.m_fX, pGeometry->m_b3Bounds.m_v3Max.m_fX)
+                << c.m_pWhat << ": the cell's bounds hold its points";
+        }
+        oField.Release();
+        EXPECT_EQ(oField.GetCellCount(), 0u);
+    }
+    std::int32_t iX = 0, iZ = 0;
+    ASSERT_TRUE(oCFuzzField::CellOf(oCVec3(-0.5f, 0, 199.0f), iX, iZ));
+    EXPECT_EQ(iX, -1);
+    EXPECT_EQ(iZ, 1);
+}
+
+TEST_F(oPlacerTest, FuzzPlacerFeedsTheFieldAndRewritesOnlyChangedValues)
+{
+    oSVisualEntity e;
+    auto* p = e.Add<oCEntityCpntFuzzPlacerSettings>("Grass");
+    p->m_bActivatedOnStart = true;
+    p->m_fDensity = 1.0f;
+    oCGeometry* pSurface = MakeGeometry({Triangle(150.0f, 150.0f, 1.0f)});
+    e.m_oWorld.RegisterAll();
+    p->m_rPlacementGeometry.HoldResource(pSurface);
+    e.m_pEntity = std::make_unique<oCEntity>(&e.m_pGo->GetSettings());
+    e.m_pEntity->m_pSceneContext = &e.m_oEntities;
+    e.m_pEntity->Spawn(nullptr);
+    auto* pPlacer = e.Named<oCEntityCpntFuzzPlacer>("Grass");
+    ASSERT_NE(pPlacer, nullptr);
+    oCFuzzField& rField = pPlacer->GetField();
+    EXPECT_GT(pPlacer->GetRecords().Count(), 1000u);
+    EXPECT_GE(rField.GetCellCount(), 2u) << "built at spawn";
+    EXPECT_EQ(rField.GetNode()->GetParent(), &e.m_pEntity->GetNode());
+    oCGraphic3dObject* pFirstCell = rField.GetCellObject(0);
+    EXPECT_FLOAT_EQ(rField.m_pHeightParam->GetValue(), 1.0f);
+    rField.m_pHeightParam->m_bValueSet = false;
+    rField.m_pWidthRatioParam->m_bValueSet = false;
+    p->m_fGrassHeight = 2.5f;
+    e.Frame(1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(rField.m_pHeightParam->GetValue(), 2.5f);
+    EXPECT_TRUE(rField.m_pHeightParam->m_bValueSet);
+    EXPECT_FALSE(rField.m_pWidthRatioParam->m_bValueSet) << "unchanged values are not written";
+    EXPECT_EQ(rField.GetCellObject(0), pFirstCell) << "no rebuild";
+    e.m_pEntity->Despawn();
+    e.m_pEntity.reset();
+    p->m_rPlacementGeometry.ReleaseResource();
+}
+
+TEST(oCEntityCpntFuzzPlacerSettings, StoredFormReadsBackInBothForms)
+{
+    oCEntityCpntFuzzPlacerSettings oOut;
+    oOut.m_fGrassHeight = 2.0f;
+    oOut.m_fGrassWidthRatio = 0.3f;
+    oOut.m_fGrassHeightNoiseRatio = 0.5f;
+    oOut.m_uGrassNbQuad = 3;
+    oOut.m_bGrassCameraOriented = true;
+    oOut.m_iMaskChannel = 1;
+    const std::string sText = oSaveText(&oOut);
+    oCEntityCpntFuzzPlacerSettings oText, oBinary;
+    ASSERT_TRUE(oLoadTextBothForms(sText, &oText));
+    EXPECT_EQ(oSaveText(&oText), sText);
+    ASSERT_TRUE(oLoadBinary(oSaveBinary(&oOut), &oBinary));
+    EXPECT_EQ(oSaveText(&oBinary), sText);
+    EXPECT_EQ(oText.m_uGrassNbQuad, 3u);
+    EXPECT_TRUE(oText.m_bGrassCameraOriented);
+    EXPECT_EQ(oText.m_iMaskChannel, 1);
+    // A file cut before its last member fails.
+    oSTextMembers oMembers(sText);
+    oMembers.m_vMembers.pop_back();
+    oCEntityCpntFuzzPlacerSettings oCut;
+    EXPECT_FALSE(oLoadText(oMembers.Join(), &oCut));
 }
