@@ -272,7 +272,7 @@ TEST(oCEntityCpntFx, DeactivationRules)
     }
 }
 
-TEST(oCEntityCpntFx, NothingSpawnedDeactivatesAtTheNextFrameAndActivatingTwiceRegistersOnce)
+TEST(oCEntityCpntFx, NothingSpawnedDeactivatesAtTheNextFrame)
 {
     oSFxEntity e;
     e.AddSetup();
@@ -280,11 +280,32 @@ TEST(oCEntityCpntFx, NothingSpawnedDeactivatesAtTheNextFrameAndActivatingTwiceRe
     e.Fx().RequestActivate();
     EXPECT_EQ(e.Live(), 0u) << "an effect object that is not registered spawns nothing";
     EXPECT_TRUE(e.Fx().IsActive());
-    e.Fx().EnsureRegistered();
     EXPECT_TRUE(e.Fx().IsRegistered());
     e.Frame();
     EXPECT_FALSE(e.Fx().IsActive());
     EXPECT_FALSE(e.Fx().IsRegistered());
+}
+
+TEST(oCEntityCpntFx, ActivatingTwiceAddsInstancesUnderOneRegistration)
+{
+    oSFxEntity e;
+    e.AddSetup();
+    // Auto-deactivation: each activation spawns, then deactivates at once,
+    // the effects playing on.
+    e.m_pSettings->m_bAutoDeactivate = true;
+    e.Spawn();
+    e.Fx().RequestActivate();
+    EXPECT_FALSE(e.Fx().IsActive());
+    e.Fx().RequestActivate();
+    ASSERT_EQ(e.Live(), 2u);
+    EXPECT_TRUE(e.Fx().IsRegistered());
+    e.Frame();
+    EXPECT_TRUE(e.Fx().IsRegistered());
+    e.Instance(0, 1)->End();
+    e.Instance(0, 0)->End();
+    EXPECT_EQ(e.Live(), 0u);
+    e.Frame();
+    EXPECT_FALSE(e.Fx().IsRegistered()) << "one frame without instances leaves the phase";
 }
 
 TEST(oCEntityCpntFx, AStopWalkVisitsEachInstanceOnceWhenAnEndCallbackEndsAnother)
