@@ -160,6 +160,10 @@ void oCEntityCpntFx::_OnDeactivate()
 
 void oCEntityCpntFx::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB)
 {
+    // The switch is listed (off) the first time a component is asked to draw.
+    if (oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance())
+        if (!pManager->GetFlagIds().Find(DebugDrawFlagId))
+            pManager->RegisterFlag(DebugDrawFlagId, oSStringRef("Fx"), oSStringRef(), false);
     const bool bAsked = a_bOptionA || a_bOptionB || (m_pSettings != nullptr && m_pSettings->m_bDebugDraw) ||
                         oCDebugDrawFlagsMgr::IsFlagEnabled(DebugDrawFlagId);
     if (!bAsked)

@@ -1,6 +1,7 @@
 #include "oVisualTestEntity.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"
@@ -555,4 +556,37 @@ TEST(oCEntityCpntFxSettings, EveryStoredVersionReads)
         EXPECT_EQ(oIn.m_bKillOnUnresolve, c.m_bKillUnresolve) << c.m_sText;
         EXPECT_EQ(oIn.m_vpSetups.Count(), 1u) << c.m_sText;
     }
+}
+
+namespace
+{
+struct oSFxLineCounter : oIDebugDrawer
+{
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float a_fWidth) override
+    {
+        ++m_uLines;
+        m_fWidth = a_fWidth;
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    std::uint32_t m_uLines = 0;
+    float m_fWidth = 0.0f;
+};
+} // namespace
+
+TEST(oCEntityCpntFx, DebugDrawShowsBothLocatorsWhenAsked)
+{
+    oSFxEntity e;
+    e.AddSetup();
+    e.AddSetup("Missing");
+    e.Spawn();
+    oSFxLineCounter oQuiet, oAsked, oBySettings;
+    e.Fx().DebugDraw(oQuiet, false, false);
+    EXPECT_EQ(oQuiet.m_uLines, 0u);
+    e.Fx().DebugDraw(oAsked, true, false);
+    EXPECT_EQ(oAsked.m_uLines, 6u) << "two triads, for the set-up whose effect is registered";
+    EXPECT_EQ(oAsked.m_fWidth, 0.1f);
+    e.m_pSettings->m_bDebugDraw = true;
+    e.Fx().DebugDraw(oBySettings, false, false);
+    EXPECT_EQ(oBySettings.m_uLines, 6u);
 }
