@@ -27,6 +27,8 @@ public:
     void Stop(bool a_bImmediate) override;
     void Update(float a_fFrameTime) override;
     oIMetaClass* GetRuntimeMetaClass() const override { return GetStaticMetaClass(); }
+    // While a particle lives.
+    bool IsAlive() const override { return GetLiveCount() != 0; }
 
     void SetStartParticles(const oCTVector<oSParticle>& a_rParticles) { m_vStart = a_rParticles; }
     const oCTVector<oSParticle>& GetParticles() const { return m_vParticles; }

@@ -3,7 +3,9 @@
 // low two bits, the root read: the 3D node component's settings, a
 // transform picker, the point light's settings or a locator's settings;
 // with bit 0x04 set, the low two bits pick a light kind instead
-// (directional, spot, omni, ambient).
+// (directional, spot, omni, ambient); with bit 0x08 set (before 0x04) they
+// pick an effect or placer class (the Fx settings, an Fx set-up, the
+// instance placer's settings, the fuzz placer's settings).
 // The rest is the file. What loads is used as its readers use it (settings
 // get an owner and lose it, the transform picker's defaults build its
 // matrix, a locator bound to an entity places it); then the object is
@@ -18,6 +20,9 @@
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
 #include "Engine/Entities/Visual/oCEntityCpntAmbientLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntDirectionalLight.h"
+#include "Engine/Entities/Visual/oCEntityCpntFuzzPlacer.h"
+#include "Engine/Entities/Visual/oCEntityCpntFx.h"
+#include "Engine/Entities/Visual/oCEntityCpntInstancePlacer.h"
 #include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntSpotLight.h"
@@ -69,6 +74,105 @@ void VisualFuzzLight(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
     }
     oSettings.ClearOwner(nullptr);
 }
+// A set-up as the Fx component uses it: pointers attached to settings and
+// released, its label, its locators bound to an entity and the source
+// transform split into a finite placement.
+void VisualFuzzSetup(oCEntityCpntFxSetup& a_rSetup, oIEntityCpntSettings* a_pSettings)
+{
+    a_rSetup.Attach(a_pSettings);
+    a_rSetup.ResolvePointers();
+    oCString sLabel;
+    a_rSetup.AppendLabel(sLabel);
+    for (const oCEntity3dLocatorSettings* p : {&a_rSetup.m_oLocator, &a_rSetup.m_oTargetLocator})
+        if (std::uint32_t(p->m_ePositionMode) > 2 || std::uint32_t(p->m_eOrientationMode) > 2 ||
+            std::uint32_t(p->m_eScaleMode) > 1)
+            __builtin_trap();
+    oCEntity oEntity;
+    oCEntityCpntFxSetupRt oRt;
+    oRt.Bind(&a_rSetup, nullptr);
+    oCMatrix4 m4Source, m4Target;
+    oRt.ComputeTransforms(m4Source, m4Target);
+    oCVec3 v3Position, v3Scale;
+    oCQuaternion q;
+    oCEntityCpntFxSetupRt::Decompose(m4Source, v3Position, q, v3Scale);
+    if (!std::isfinite(q.m_fX) || !std::isfinite(q.m_fY) || !std::isfinite(q.m_fZ) || !std::isfinite(q.m_fW))
+        __builtin_trap();
+    oRt.Unbind();
+    a_rSetup.Release();
+}
+
+// Placer settings read, owned without loading anything (the fuzzer has no
+// resource libraries), sampled (nothing without geometry) and written again.
+void VisualFuzzPlacer(oIEntityCpntPlacerSettings& a_rSettings)
+{
+    a_rSettings.m_rPlacementGeometry.Clear();
+    a_rSettings.SetOwner(nullptr);
+    oCTVector<oSPlacementRecord> vRecords;
+    if (oIEntityCpntGraphicObjectPlacer::GeneratePlacements(a_rSettings, vRecords) != 0)
+        __builtin_trap();
+    a_rSettings.ClearOwner(nullptr);
+    oFuzzSaveBothForms(a_rSettings);
+}
+
+void VisualFuzzEffectOrPlacer(std::uint32_t a_uKind, bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
+{
+    switch (a_uKind)
+    {
+    case 0:
+    {
+        oCEntityCpntFxSettings oSettings;
+        if (!oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, oSettings))
+            return;
+        for (oCEntityCpntFxSetup* p : oSettings.m_vpSetups)
+            if (p == nullptr)
+                __builtin_trap();
+        oSettings.SetOwner(nullptr);
+        oSettings.LateResolveLinks();
+        for (oCEntityCpntFxSetup* p : oSettings.m_vpSetups)
+            VisualFuzzSetup(*p, &oSettings);
+        oSettings.ClearOwner(nullptr);
+        oFuzzSaveBothForms(oSettings);
+        break;
+    }
+    case 1:
+    {
+        oCEntityCpntFxSetup oSetup;
+        if (!oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, oSetup))
+            return;
+        VisualFuzzSetup(oSetup, nullptr);
+        oFuzzSaveBothForms(oSetup);
+        break;
+    }
+    case 2:
+    {
+        oCEntityCpntInstancePlacerSettings oSettings;
+        if (!oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, oSettings))
+            return;
+        oSettings.m_rInstanceGeometry.Clear();
+        for (oCMaterialRef& r : oSettings.m_vrPartMaterials)
+            r.Clear();
+        VisualFuzzPlacer(oSettings);
+        break;
+    }
+    default:
+    {
+        oCEntityCpntFuzzPlacerSettings oSettings;
+        if (!oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, oSettings))
+            return;
+        VisualFuzzPlacer(oSettings);
+        // Positions made of the file's own floats find their cells as the
+        // field finds them (any float, NaN and infinities included).
+        for (float f : {oSettings.m_fGrassHeight, oSettings.m_fGrassWidthRatio, oSettings.m_fGrassHeightNoiseRatio,
+                        oSettings.m_fDensity})
+        {
+            std::int32_t iX = 0, iZ = 0;
+            if (oCFuzzField::CellOf(oCVec3(f, f, -f), iX, iZ) && !std::isfinite(f))
+                __builtin_trap();
+        }
+        break;
+    }
+    }
+}
 } // namespace
 
 // The meta classes exist before the first input, as in the engine.
@@ -86,6 +190,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
+    if ((a_pData[0] & 8) != 0)
+    {
+        VisualFuzzEffectOrPlacer(a_pData[0] & 3u, bBinary, pFile, uFile);
+        return 0;
+    }
     if ((a_pData[0] & 4) != 0)
     {
         switch (a_pData[0] & 3)

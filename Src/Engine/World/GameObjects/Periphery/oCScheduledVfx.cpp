@@ -57,9 +57,62 @@ void oCScheduledVfx::Start()
 
 void oCScheduledVfx::Stop(bool a_bImmediate)
 {
+    const bool bWasPlaying = m_bPlaying;
     m_bPlaying = false;
     for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
         pRuntime->Stop(a_bImmediate);
+    if (bWasPlaying)
+        RunEndCallbacks();
+}
+
+void oCScheduledVfx::End()
+{
+    if (!m_bPlaying)
+        return;
+    m_bPlaying = false;
+    RunEndCallbacks();
+}
+
+void oCScheduledVfx::RunEndCallbacks()
+{
+    // Taken out first: a callback may stop this instance again or add a new
+    // callback for a later end.
+    const oCTVector<oSEndCallback> vCallbacks = m_vEndCallbacks;
+    m_vEndCallbacks.Clear();
+    for (const oSEndCallback& r : vCallbacks)
+        r.m_pfn(r.m_pContext, *this);
+}
+
+void oCScheduledVfx::RemoveEndCallback(void* a_pContext, oFnEnded a_pfn)
+{
+    for (std::uint32_t i = 0; i < m_vEndCallbacks.Count(); ++i)
+        if (m_vEndCallbacks[i].m_pContext == a_pContext && m_vEndCallbacks[i].m_pfn == a_pfn)
+        {
+            m_vEndCallbacks.RemoveAt(i);
+            return;
+        }
+}
+
+bool oCScheduledVfx::HasTimelineEvent(const oCString& a_rsName) const
+{
+    for (const oCString& s : m_vsTimelineEvents)
+        if (s == a_rsName)
+            return true;
+    return false;
+}
+
+void oCScheduledVfx::SetTargetPosition(const oCVec3& a_v3Target)
+{
+    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+        pRuntime->SetTargetPosition(a_v3Target);
+}
+
+bool oCScheduledVfx::HasLiveRuntime() const
+{
+    for (const oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+        if (pRuntime->IsAlive())
+            return true;
+    return false;
 }
 
 void oCScheduledVfx::SyncPool()

@@ -4,6 +4,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 class oCBasic3dGraphNode;
@@ -13,12 +14,20 @@ class oCScheduledVfxSceneContext;
 class oIMetaClass;
 class oIScheduledVfxRuntime;
 class oIScheduledVfxSettings;
+class oIGameNamedEventReceiver;
 
 // The scheduled part of an effect object: the runtimes of its pool, the
 // scene node it plays at (null while detached) and its place in the scene's
 // scheduled-effect context, which it joins at the front when attached and
 // leaves when detached. Address-bound while attached. Runtimes added with
 // AddRuntime are not owned; the pool made from the effect's settings is.
+//
+// Whoever plays an instance may ask to be told when it ends: end callbacks
+// are called once, in the order they were added, when the instance ends
+// (End) or is stopped while playing, and are cleared before the first is
+// called (a callback may add or remove callbacks, or stop the instance,
+// without being called twice). The instance owner is an opaque tag of
+// whoever plays it; it is not the game object the effect belongs to.
 class oCScheduledVfx : public oCTNodeListNode<oCScheduledVfx, 0>
 {
     oMETA_CLASS_DECLARE(oCScheduledVfx);
@@ -43,8 +52,40 @@ public:
     // and forgets the node.
     void Detach();
     void Start();
-    // Stops every runtime; the effect no longer plays.
+    // Stops every runtime; the effect no longer plays. Stopping a playing
+    // instance ends it (its end callbacks run).
     void Stop(bool a_bImmediate);
+    // The instance has played to its end: it no longer plays and its end
+    // callbacks run. Nothing when it does not play.
+    void End();
+
+    using oFnEnded = void (*)(void* a_pContext, oCScheduledVfx& a_rInstance);
+    struct oSEndCallback
+    {
+        void* m_pContext = nullptr;
+        oFnEnded m_pfn = nullptr;
+    };
+    void AddEndCallback(void* a_pContext, oFnEnded a_pfn) { m_vEndCallbacks.Add(oSEndCallback{a_pContext, a_pfn}); }
+    // The first callback with that pair, when there is one.
+    void RemoveEndCallback(void* a_pContext, oFnEnded a_pfn);
+    std::uint32_t GetEndCallbackCount() const { return m_vEndCallbacks.Count(); }
+    void SetInstanceOwner(void* a_pOwner) { m_pInstanceOwner = a_pOwner; }
+    void* GetInstanceOwner() const { return m_pInstanceOwner; }
+
+    // The timeline's named events (the names its event blocs send).
+    void AddTimelineEvent(const oCString& a_rsName) { m_vsTimelineEvents.Add(a_rsName); }
+    bool HasTimelineEvent(const oCString& a_rsName) const;
+    // Who receives the timeline's named events (not owned).
+    void AddEventReceiver(oIGameNamedEventReceiver* a_pReceiver) { m_vpEventReceivers.Add(a_pReceiver); }
+    const oCTVector<oIGameNamedEventReceiver*>& GetEventReceivers() const { return m_vpEventReceivers; }
+    // Hands the target point to every runtime.
+    void SetTargetPosition(const oCVec3& a_v3Target);
+    // Whether a runtime still shows something.
+    bool HasLiveRuntime() const;
+    // The loop mode it was started with: 0 never loops, 1 always, 2 as the
+    // description says.
+    void SetLoopMode(std::int32_t a_iMode) { m_iLoopMode = a_iMode; }
+    std::int32_t GetLoopMode() const { return m_iLoopMode; }
 
     // The settings the pool is made from (not owned). The pool follows them
     // at the next SyncPool.
@@ -78,7 +119,14 @@ public:
     void ForgetContext() { m_pContext = nullptr; }
 
 private:
+    void RunEndCallbacks();
+
     oCGameObject* m_pOwner;
+    void* m_pInstanceOwner = nullptr;
+    oCTVector<oSEndCallback> m_vEndCallbacks;
+    oCTVector<oCString> m_vsTimelineEvents;
+    oCTVector<oIGameNamedEventReceiver*> m_vpEventReceivers;
+    std::int32_t m_iLoopMode = 2;
     oCBasic3dGraphNode* m_pNode = nullptr;
     oCScheduledVfxSceneContext* m_pContext = nullptr;
     oCTVector<oIScheduledVfxRuntime*> m_vpRuntimes;

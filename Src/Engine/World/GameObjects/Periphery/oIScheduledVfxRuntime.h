@@ -2,6 +2,7 @@
 
 class oCBasic3dGraphNode;
 class oCSceneGraph;
+class oCVec3;
 class oIMetaClass;
 
 // One effect runtime of a scheduled effect's pool, as the effect drives it:
@@ -24,4 +25,9 @@ public:
     // The runtime's class, by which an effect finds a runtime of its pool;
     // null for runtimes that are not looked up.
     virtual oIMetaClass* GetRuntimeMetaClass() const { return nullptr; }
+    // Whether something it started still shows (live particles after a
+    // soft stop); an effect whose runtimes are all done may be reused.
+    virtual bool IsAlive() const { return false; }
+    // The effect's second point (where emitters aim), in world space.
+    virtual void SetTargetPosition(const oCVec3& /*a_v3Target*/) {}
 };

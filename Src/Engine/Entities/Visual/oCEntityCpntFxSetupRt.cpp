@@ -1,0 +1,240 @@
+#include "Engine/Entities/Visual/oCEntityCpntFxSetupRt.h"
+
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Engine/Entities/Visual/oCEntityCpntFx.h"
+#include "Engine/Entities/Visual/oCEntityCpntFxSetup.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/World/GameObjects/Periphery/oCScheduledVfx.h"
+#include "Engine/World/GameObjects/Periphery/oCVFxSettingsGo.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
+#include "Engine/World/GameObjects/oIGameNamedEventReceiver.h"
+
+#include <cmath>
+
+namespace
+{
+// A row's length can divide it: above the divisor floor and finite.
+bool FxRowUsable(float a_fLength) { return std::isfinite(a_fLength) && a_fLength >= 1e-7f; }
+
+bool FxSame(const oCVec3& a_v3A, const oCVec3& a_v3B)
+{
+    return a_v3A.m_fX == a_v3B.m_fX && a_v3A.m_fY == a_v3B.m_fY && a_v3A.m_fZ == a_v3B.m_fZ;
+}
+
+void FxDrawTriad(oIDebugDrawer& a_rDrawer, const oCMatrix4& a_rm4)
+{
+    const oCVec3 v3Origin = a_rm4.GetTranslation();
+    const oCColor acColors[3] = {oCColor(1, 0, 0, 1), oCColor(0, 1, 0, 1), oCColor(0, 0, 1, 1)};
+    for (int i = 0; i < 3; ++i)
+        a_rDrawer.DrawLine(v3Origin, v3Origin + a_rm4.GetRow(i) * 0.25f, acColors[i], 0.1f);
+}
+} // namespace
+
+void oCEntityCpntFxSetupRt::Bind(const oCEntityCpntFxSetup* a_pSetup, oCEntityCpntFx* a_pCpnt)
+{
+    m_pSetup = a_pSetup;
+    m_pCpnt = a_pCpnt;
+    const oCEntity* pEntity = a_pCpnt ? a_pCpnt->GetEntity() : nullptr;
+    if (a_pSetup)
+    {
+        m_oLocator.Bind(pEntity, &a_pSetup->m_oLocator);
+        m_oTargetLocator.Bind(pEntity, &a_pSetup->m_oTargetLocator);
+    }
+}
+
+void oCEntityCpntFxSetupRt::Unbind()
+{
+    for (std::uint32_t i = m_vpInstances.Count(); i > 0; --i)
+        LetGo(*m_vpInstances[i - 1]);
+    m_vpInstances.Clear();
+    m_oLocator.Reset();
+    m_oTargetLocator.Reset();
+    m_pSetup = nullptr;
+    m_pCpnt = nullptr;
+}
+
+void oCEntityCpntFxSetupRt::ComputeTransforms(oCMatrix4& a_rm4Source, oCMatrix4& a_rm4Target) const
+{
+    m_oLocator.ApplyTransform(a_rm4Source, true);
+    m_oTargetLocator.ApplyTransform(a_rm4Target, true);
+}
+
+void oCEntityCpntFxSetupRt::Decompose(const oCMatrix4& a_rm4, oCVec3& a_rv3Position, oCQuaternion& a_rqRotation,
+                                      oCVec3& a_rv3Scale)
+{
+    a_rv3Position = a_rm4.GetTranslation();
+    oCVec3 av3Rows[3];
+    float afLengths[3];
+    bool abUsable[3];
+    std::uint32_t uUsable = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        av3Rows[i] = a_rm4.GetRow(i);
+        afLengths[i] = av3Rows[i].Length();
+        abUsable[i] = FxRowUsable(afLengths[i]);
+        if (abUsable[i])
+        {
+            av3Rows[i] = av3Rows[i] * (1.0f / afLengths[i]);
+            ++uUsable;
+        }
+        else
+            afLengths[i] = 0.0f;
+    }
+    a_rv3Scale = oCVec3(afLengths[0], afLengths[1], afLengths[2]);
+    if (uUsable < 2)
+    {
+        a_rqRotation.SetIdentity();
+        return;
+    }
+    // One unusable row: the other two give it (a right-handed basis).
+    if (!abUsable[0])
+        av3Rows[0] = oCVec3::Cross(av3Rows[1], av3Rows[2]);
+    else if (!abUsable[1])
+        av3Rows[1] = oCVec3::Cross(av3Rows[2], av3Rows[0]);
+    else if (!abUsable[2])
+        av3Rows[2] = oCVec3::Cross(av3Rows[0], av3Rows[1]);
+    a_rqRotation.SetFromRows(av3Rows[0], av3Rows[1], av3Rows[2]);
+    if (!std::isfinite(a_rqRotation.m_fX) || !std::isfinite(a_rqRotation.m_fY) || !std::isfinite(a_rqRotation.m_fZ) ||
+        !std::isfinite(a_rqRotation.m_fW))
+        a_rqRotation.SetIdentity();
+}
+
+void oCEntityCpntFxSetupRt::Spawn()
+{
+    if (m_pSetup == nullptr)
+        return;
+    oCVFxSettingsGo* pEffect = m_pSetup->m_oEffect.Get();
+    if (pEffect == nullptr || !pEffect->IsRegistered())
+        return;
+    oCMatrix4 m4Source, m4Target;
+    ComputeTransforms(m4Source, m4Target);
+    oSScheduledVfxSpawn oSpawn;
+    Decompose(m4Source, oSpawn.m_v3Position, oSpawn.m_qRotation, oSpawn.m_v3Scale);
+    oSpawn.m_v3Target = m4Target.GetTranslation();
+    oSpawn.m_pAttachment = nullptr;
+    oSpawn.m_iStartMode = 2;
+    Track(pEffect->GetPool().Spawn(oSpawn));
+}
+
+void oCEntityCpntFxSetupRt::Track(oCScheduledVfx* a_pInstance)
+{
+    if (a_pInstance == nullptr || m_vpInstances.Find(a_pInstance))
+        return;
+    a_pInstance->SetInstanceOwner(this);
+    a_pInstance->AddEndCallback(this, &OnInstanceEnded);
+    m_vpInstances.Add(a_pInstance);
+}
+
+void oCEntityCpntFxSetupRt::LetGo(oCScheduledVfx& a_rInstance)
+{
+    a_rInstance.RemoveEndCallback(this, &OnInstanceEnded);
+    if (a_rInstance.GetInstanceOwner() == this)
+        a_rInstance.SetInstanceOwner(nullptr);
+}
+
+void oCEntityCpntFxSetupRt::OnInstanceEnded(void* a_pThis, oCScheduledVfx& a_rInstance)
+{
+    auto* pThis = static_cast<oCEntityCpntFxSetupRt*>(a_pThis);
+    pThis->m_vpInstances.Remove(&a_rInstance);
+    if (a_rInstance.GetInstanceOwner() == pThis)
+        a_rInstance.SetInstanceOwner(nullptr);
+}
+
+void oCEntityCpntFxSetupRt::AdoptInstance(oCScheduledVfx* a_pInstance)
+{
+    if (a_pInstance == nullptr)
+        return;
+    if (m_pCpnt)
+        m_pCpnt->EnsureRegistered();
+    Track(a_pInstance);
+}
+
+void oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
+{
+    // A stop may end other tracked instances through their callbacks: the
+    // walk goes over the list as it was, skipping what already left.
+    const oCTVector<oCScheduledVfx*> vpWalk = m_vpInstances;
+    const oCString sEnd("end");
+    for (std::uint32_t i = vpWalk.Count(); i > 0; --i)
+    {
+        oCScheduledVfx* pInstance = vpWalk[i - 1];
+        if (!m_vpInstances.Find(pInstance))
+            continue;
+        if (a_bKill)
+        {
+            pInstance->Stop(true);
+            // One that was not playing ran no callback: it leaves all the same.
+            if (m_vpInstances.Remove(pInstance))
+                LetGo(*pInstance);
+        }
+        else if (pInstance->HasTimelineEvent(sEnd))
+        {
+            const oCGameNamedEvent oEvent(sEnd);
+            const oCTVector<oIGameNamedEventReceiver*> vpReceivers = pInstance->GetEventReceivers();
+            for (oIGameNamedEventReceiver* pReceiver : vpReceivers)
+                pReceiver->ReceiveNamedEvent(oEvent);
+        }
+        else
+        {
+            LetGo(*pInstance);
+            m_vpInstances.Remove(pInstance);
+            pInstance->Stop(false);
+        }
+    }
+}
+
+bool oCEntityCpntFxSetupRt::Follow()
+{
+    if (m_pSetup != nullptr && !m_pSetup->m_bDetached && !m_vpInstances.IsEmpty())
+    {
+        oCMatrix4 m4Source, m4Target;
+        ComputeTransforms(m4Source, m4Target);
+        oCVec3 v3Position, v3Scale;
+        oCQuaternion qRotation;
+        Decompose(m4Source, v3Position, qRotation, v3Scale);
+        const oCVec3 v3Target = m4Target.GetTranslation();
+        for (std::uint32_t i = m_vpInstances.Count(); i > 0; --i)
+        {
+            oCScheduledVfx& rInstance = *m_vpInstances[i - 1];
+            rInstance.SetTargetPosition(v3Target);
+            oCBasic3dGraphNode* pNode = rInstance.GetNode();
+            if (pNode == nullptr)
+                continue;
+            bool bDirty = false;
+            if (!FxSame(pNode->m_v3Translation, v3Position))
+            {
+                pNode->m_v3Translation = v3Position;
+                bDirty = true;
+            }
+            const oCQuaternion& q = pNode->m_qRotation;
+            if (q.m_fX != qRotation.m_fX || q.m_fY != qRotation.m_fY || q.m_fZ != qRotation.m_fZ ||
+                q.m_fW != qRotation.m_fW)
+            {
+                pNode->m_qRotation = qRotation;
+                bDirty = true;
+            }
+            if (!FxSame(pNode->m_v3Scale, v3Scale))
+            {
+                pNode->m_v3Scale = v3Scale;
+                bDirty = true;
+            }
+            if (bDirty)
+                pNode->MarkDirty();
+        }
+    }
+    return !m_vpInstances.IsEmpty();
+}
+
+void oCEntityCpntFxSetupRt::DebugDraw(oIDebugDrawer& a_rDrawer) const
+{
+    if (m_pSetup == nullptr)
+        return;
+    const oCVFxSettingsGo* pEffect = m_pSetup->m_oEffect.Get();
+    if (pEffect == nullptr || !pEffect->IsRegistered())
+        return;
+    oCMatrix4 m4Source, m4Target;
+    ComputeTransforms(m4Source, m4Target);
+    FxDrawTriad(a_rDrawer, m4Source);
+    FxDrawTriad(a_rDrawer, m4Target);
+    pEffect->DebugDrawAt(a_rDrawer, m4Source);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Math/oCVec3.h"
+#include "Engine/Entities/oCEntity3dLocator.h"
+
+class oCEntityCpntFx;
+class oCEntityCpntFxSetup;
+class oCScheduledVfx;
+class oIDebugDrawer;
+
+// One set-up of an Fx component at run time: its two locators bound to the
+// entity and the effect instances it plays that have not ended. Every
+// tracked instance carries this runtime as its instance owner and an end
+// callback that takes it off the list; an instance let go of (a soft stop,
+// Unbind) loses both. The instances belong to their effect object's pool.
+// Must not move while bound (the locators are subscribed).
+class oCEntityCpntFxSetupRt
+{
+public:
+    oCEntityCpntFxSetupRt() = default;
+    oCEntityCpntFxSetupRt(const oCEntityCpntFxSetupRt&) = delete;
+    oCEntityCpntFxSetupRt& operator=(const oCEntityCpntFxSetupRt&) = delete;
+    ~oCEntityCpntFxSetupRt() { Unbind(); }
+
+    // Both remembered; the locators bound to the component's entity.
+    void Bind(const oCEntityCpntFxSetup* a_pSetup, oCEntityCpntFx* a_pCpnt);
+    // Every instance let go of (last first), the locators reset, set-up
+    // and component forgotten. The instances play on, unfollowed.
+    void Unbind();
+    // One instance of the set-up's effect at the source locator, when the
+    // effect object is found and registered.
+    void Spawn();
+    // Every tracked instance, last first: killed (a_bKill), sent "end" when
+    // its timeline has that event (it ends by itself), else let go of and
+    // stopped softly. Each instance is visited once, also when stopping one
+    // ends others.
+    void StopAll(bool a_bKill);
+    // Takes an instance someone else spawned: the component joins its
+    // last-update phase when it has not, and the instance is tracked and
+    // followed like a spawned one. Nothing for null or an instance already
+    // tracked.
+    void AdoptInstance(oCScheduledVfx* a_pInstance);
+    // Unless detached, every instance placed at the source locator and its
+    // emitters given the target's position. Whether an instance is tracked.
+    bool Follow();
+    // The source and target locators' world transforms.
+    void ComputeTransforms(oCMatrix4& a_rm4Source, oCMatrix4& a_rm4Target) const;
+    // The placement of a transform: its translation, the lengths of its
+    // three rows as the scale and the rotation of the rows divided by them.
+    // A row too short to divide (or not finite) scales by 0, and the
+    // rotation is built from the other rows (identity when fewer than two
+    // are usable), so that it is never NaN.
+    static void Decompose(const oCMatrix4& a_rm4, oCVec3& a_rv3Position, oCQuaternion& a_rqRotation,
+                          oCVec3& a_rv3Scale);
+    void DebugDraw(oIDebugDrawer& a_rDrawer) const;
+
+    const oCTVector<oCScheduledVfx*>& GetInstances() const { return m_vpInstances; }
+    const oCEntityCpntFxSetup* GetSetup() const { return m_pSetup; }
+    oCEntityCpntFx* GetCpnt() const { return m_pCpnt; }
+
+private:
+    static void OnInstanceEnded(void* a_pThis, oCScheduledVfx& a_rInstance);
+    void Track(oCScheduledVfx* a_pInstance);
+    // The end callback and the owner taken off the instance.
+    void LetGo(oCScheduledVfx& a_rInstance);
+
+    oCEntityCpntFx* m_pCpnt = nullptr;
+    const oCEntityCpntFxSetup* m_pSetup = nullptr;
+    oCEntity3dLocator m_oLocator;
+    oCEntity3dLocator m_oTargetLocator;
+    oCTVector<oCScheduledVfx*> m_vpInstances;
+};
