@@ -1,4 +1,5 @@
 #include "Engine/Render/Gl/oGlEngine.h"
+#include "Engine/Render/Gl/oGlDockWindows.h"
 #include "Engine/Application/oRunStatus.h"
 
 #include "Common/Kernel/Process/oSCommandLine.h"
@@ -96,6 +97,7 @@ void oRenderViewThroughPipeline(oIRenderModule& /*a_rModule*/, oCGfxView& a_rVie
 
 oGlEngine::~oGlEngine()
 {
+    oRemoveGlDockWindowCalls(this);
     RemoveFrameCapture();
     oGlEngineImpl::ReleaseMainView(m_pMainView);
     DestroyRenderModule();
@@ -207,10 +209,13 @@ void oGlEngine::StartRendering()
     oSetFrameCapture(&oGlEngineImpl::CaptureLastFrame);
     // The engine's watermarks are drawn over every frame from now on.
     oRegisterWatermarkOverlay(true);
+    // Docks torn off float in render windows of this engine.
+    oInstallGlDockWindowCalls(this);
 }
 
 void oGlEngine::StopRendering()
 {
+    oRemoveGlDockWindowCalls(this);
     oRegisterWatermarkOverlay(false);
     RemoveFrameCapture();
     oPlatformGluDeleteQuadrics();
