@@ -4,6 +4,7 @@
 #include "../Perception/oGpnQueryTestKit.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Engine/Entities/oLocatorStoredForm.h"
 #include "Engine/Entities/Action/oCEntityCpntPlatformProfileSelector.h"
 #include "Engine/World/GameObjects/Periphery/oPlatformProfile.h"
 
@@ -140,7 +141,9 @@ TEST(oCEntityCpntPlatformProfileSelectorSettings, BothFormsReadBackAndAnEntryOfV
     // Version 1.0 of the entry holds no mask.
     std::string sOld = oReplaceFirst(sText, "oCEntityCpntPlatformProfileSelectorEntrySettings[262383459](1.1)",
                                      "oCEntityCpntPlatformProfileSelectorEntrySettings[262383459](1.0)");
-    sOld = oReplaceFirst(sOld, "u|(null)=6\n", "");
+    const std::string sMask = "(null)=C" + oLocatorStoredForm::ClassIndex(sOld, "oCPlatformProfileSelector") +
+                              "\n{\nu|(null)=6\n}\n";
+    sOld = oReplaceFirst(sOld, sMask, "");
     ASSERT_TRUE(oLoadTextBothForms(sOld, &oIn)) << sOld;
     EXPECT_EQ(oIn.m_vEntries[0].m_oProfiles.GetMask(), 0xFFFFu);
     EXPECT_EQ(oIn.m_vEntries[0].m_oValuePicker.m_oDefaultValue.AsInt(), 9);
