@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <numeric>
+#include <unordered_set>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntLineOfSightSettings, oCEntityCpntLineOfSightSettings::ClassId,
                             oIEntityCpntSettings, oEMetaRoute::Virtual)
@@ -20,6 +23,28 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntLineOfSight, oCEntityCpntLineOfSight::Cl
 namespace
 {
 constexpr float s_fSqrt2 = 1.41421356f;
+constexpr float s_fPi = 3.14159265f;
+constexpr std::uint32_t s_uAngleBins = 512;
+
+// The bin of a direction angle (any finite angle; wraps).
+std::uint32_t AngleBin(float a_fAngle)
+{
+    float f = (a_fAngle + s_fPi) * (float(s_uAngleBins) / (2.0f * s_fPi));
+    f = f - float(s_uAngleBins) * std::floor(f / float(s_uAngleBins));
+    const std::uint32_t u = std::uint32_t(f);
+    return u < s_uAngleBins ? u : s_uAngleBins - 1;
+}
+
+// A key of a point that is equal exactly when the coordinates compare
+// equal (0 and -0 alike).
+std::uint64_t PointKey(float a_fX, float a_fZ)
+{
+    const float fX = a_fX + 0.0f, fZ = a_fZ + 0.0f;
+    std::uint32_t uX = 0, uZ = 0;
+    std::memcpy(&uX, &fX, 4);
+    std::memcpy(&uZ, &fZ, 4);
+    return (std::uint64_t(uX) << 32) | uZ;
+}
 } // namespace
 
 void oCEntityCpntLineOfSightSettings::RegisterMembers(oCMetaClass* a_pClass)
@@ -244,12 +269,13 @@ void oCEntityCpntLineOfSight::Rebuild()
 
         // Each distinct end point once (exact equality), in segment order.
         m_vv2EndPoints.Clear();
-        const auto fnAddEnd = [this](float a_fX, float a_fZ) {
-            const oCVec2 v2(a_fX, a_fZ);
-            for (std::uint32_t i = 0; i < m_vv2EndPoints.Count(); ++i)
-                if (m_vv2EndPoints[i].m_fX == v2.m_fX && m_vv2EndPoints[i].m_fY == v2.m_fY)
-                    return;
-            m_vv2EndPoints.Add(v2);
+        std::unordered_set<std::uint64_t> oSeen;
+        oSeen.reserve(std::size_t(m_vSegments.Count()) * 2);
+        const auto fnAddEnd = [this, &oSeen](float a_fX, float a_fZ) {
+            // NaN equals nothing, not even itself: each one is kept.
+            if ((a_fX == a_fX && a_fZ == a_fZ) && !oSeen.insert(PointKey(a_fX, a_fZ)).second)
+                return;
+            m_vv2EndPoints.Add(oCVec2(a_fX, a_fZ));
         };
         for (std::uint32_t i = 0; i < m_vSegments.Count(); ++i)
         {
@@ -257,6 +283,8 @@ void oCEntityCpntLineOfSight::Rebuild()
             fnAddEnd(r.m_fStartX, r.m_fStartZ);
             fnAddEnd(r.m_fStartX + r.m_fVectorX, r.m_fStartZ + r.m_fVectorZ);
         }
+        if (!Settings().m_bCastInTree)
+            BinSegments();
         for (std::uint32_t i = 0; i < m_vv2EndPoints.Count(); ++i)
             CastToward(m_vv2EndPoints[i].m_fX - m_v3Viewpoint.m_fX, m_vv2EndPoints[i].m_fY - m_v3Viewpoint.m_fZ);
         const float fCorner = fRadius * s_fSqrt2;
@@ -264,12 +292,87 @@ void oCEntityCpntLineOfSight::Rebuild()
             CastToward(fCorner * std::cos(fAngle), fCorner * std::sin(fAngle));
     }
     // Largest angle first; equal angles keep their order.
-    std::stable_sort(m_vv2Area.Data(), m_vv2Area.Data() + m_vv2Area.Count(), [](const oCVec2& a_rA, const oCVec2& a_rB) {
-        return std::atan2(a_rA.m_fY, a_rA.m_fX) > std::atan2(a_rB.m_fY, a_rB.m_fX);
-    });
+    const std::uint32_t uPoints = m_vv2Area.Count();
+    m_vfAngles.Clear();
+    m_vuOrder.Clear();
+    for (std::uint32_t i = 0; i < uPoints; ++i)
+    {
+        m_vfAngles.Add(std::atan2(m_vv2Area[i].m_fY, m_vv2Area[i].m_fX));
+        m_vuOrder.Add(i);
+    }
+    std::stable_sort(m_vuOrder.Data(), m_vuOrder.Data() + uPoints,
+                     [this](std::uint32_t a_uA, std::uint32_t a_uB) { return m_vfAngles[a_uA] > m_vfAngles[a_uB]; });
+    m_vv2Sorted.Clear();
+    for (std::uint32_t i = 0; i < uPoints; ++i)
+        m_vv2Sorted.Add(m_vv2Area[m_vuOrder[i]]);
+    std::swap(m_vv2Sorted, m_vv2Area);
     // The texture coordinates divide by 2r: a radius of (nearly) zero is
     // raised to 1e-7 for them.
     m_oMesh.BuildFan(m_vv2Area.Data(), m_vv2Area.Count(), std::max(fRadius, 1e-7f));
+}
+
+void oCEntityCpntLineOfSight::BinSegments()
+{
+    const std::uint32_t uCount = m_vSegments.Count();
+    const float fOx = m_v3Viewpoint.m_fX, fOz = m_v3Viewpoint.m_fZ;
+    // Per segment its first bin and its bin count (all bins for one that
+    // passes by the viewpoint, spans nearly half a turn or is not finite).
+    m_vuOrder.Clear();
+    m_vuBinStart.Clear();
+    for (std::uint32_t b = 0; b <= s_uAngleBins; ++b)
+        m_vuBinStart.Add(0);
+    for (std::uint32_t i = 0; i < uCount; ++i)
+    {
+        const oSLosSegment& r = m_vSegments[i];
+        const float x0 = r.m_fStartX - fOx, z0 = r.m_fStartZ - fOz;
+        const float x1 = x0 + r.m_fVectorX, z1 = z0 + r.m_fVectorZ;
+        const float fLength2 = r.m_fVectorX * r.m_fVectorX + r.m_fVectorZ * r.m_fVectorZ;
+        // The distance from the viewpoint to the segment.
+        float t = fLength2 > 0.0f ? -(x0 * r.m_fVectorX + z0 * r.m_fVectorZ) / fLength2 : 0.0f;
+        t = std::clamp(t, 0.0f, 1.0f);
+        const float fDx = x0 + t * r.m_fVectorX, fDz = z0 + t * r.m_fVectorZ;
+        const float fDistance = std::sqrt(fDx * fDx + fDz * fDz);
+        std::uint32_t uFirst = 0, uBins = s_uAngleBins;
+        if (std::isfinite(x0 + z0 + x1 + z1) && fDistance > 1e-3f)
+        {
+            const float a0 = std::atan2(z0, x0), a1 = std::atan2(z1, x1);
+            float fSpan = a1 - a0;
+            if (fSpan > s_fPi)
+                fSpan -= 2.0f * s_fPi;
+            else if (fSpan < -s_fPi)
+                fSpan += 2.0f * s_fPi;
+            // The rays' tolerance on the segment (1e-6 of its length past
+            // either end) and rounding, as an angle.
+            const float fPad = 0.01f + 4e-6f * std::sqrt(fLength2) / fDistance;
+            const float fStart = (fSpan >= 0.0f ? a0 : a1) - fPad;
+            const float fWidth = std::fabs(fSpan) + 2.0f * fPad;
+            if (fWidth < s_fPi)
+            {
+                uFirst = AngleBin(fStart);
+                const std::uint32_t uLast = AngleBin(fStart + fWidth);
+                uBins = (uLast + s_uAngleBins - uFirst) % s_uAngleBins + 1;
+            }
+        }
+        m_vuOrder.Add(uFirst);
+        m_vuOrder.Add(uBins);
+        for (std::uint32_t k = 0; k < uBins; ++k)
+            ++m_vuBinStart[(uFirst + k) % s_uAngleBins + 1];
+    }
+    for (std::uint32_t b = 0; b < s_uAngleBins; ++b)
+        m_vuBinStart[b + 1] += m_vuBinStart[b];
+    m_vuBinItems.Clear();
+    m_vuBinItems.InsertDefault(0, m_vuBinStart[s_uAngleBins]);
+    // Filled in segment order: each bin lists its segments by index.
+    const oCTVector<std::uint32_t>& rvuFill = m_vuOrder;
+    std::uint32_t auNext[s_uAngleBins];
+    for (std::uint32_t b = 0; b < s_uAngleBins; ++b)
+        auNext[b] = m_vuBinStart[b];
+    for (std::uint32_t i = 0; i < uCount; ++i)
+    {
+        const std::uint32_t uFirst = rvuFill[2 * i], uBins = rvuFill[2 * i + 1];
+        for (std::uint32_t k = 0; k < uBins; ++k)
+            m_vuBinItems[auNext[(uFirst + k) % s_uAngleBins]++] = i;
+    }
 }
 
 void oCEntityCpntLineOfSight::CastToward(float a_fX, float a_fY)
@@ -291,16 +394,24 @@ void oCEntityCpntLineOfSight::CastToward(float a_fX, float a_fY)
     if (!Settings().m_bCastInTree)
     {
         const float fOx = m_v3Viewpoint.m_fX, fOz = m_v3Viewpoint.m_fZ;
-        for (std::uint32_t i = 0; i < m_vSegments.Count(); ++i)
+        // Only the segments of each side ray's direction bin can meet it.
+        const auto fnNearest = [&](float a_fRx, float a_fRz, float a_fAngle) {
+            float fBest = 1.0f;
+            const std::uint32_t uBin = AngleBin(a_fAngle);
+            for (std::uint32_t j = m_vuBinStart[uBin]; j < m_vuBinStart[uBin + 1]; ++j)
+            {
+                const oSLosSegment& r = m_vSegments[m_vuBinItems[j]];
+                float fHit = 1.0f;
+                if (oCLosRayCastTraverser::IntersectRay(fOx, fOz, a_fRx, a_fRz, r.m_fStartX, r.m_fStartZ,
+                                                        r.m_fVectorX, r.m_fVectorZ, fHit))
+                    fBest = std::min(fBest, fHit);
+            }
+            return fBest;
+        };
+        if (std::isfinite(fTheta + fDelta))
         {
-            const oSLosSegment& r = m_vSegments[i];
-            float fT = 1.0f;
-            if (oCLosRayCastTraverser::IntersectRay(fOx, fOz, fAx, fAy, r.m_fStartX, r.m_fStartZ, r.m_fVectorX,
-                                                    r.m_fVectorZ, fT))
-                fTA = std::min(fTA, fT);
-            if (oCLosRayCastTraverser::IntersectRay(fOx, fOz, fBx, fBy, r.m_fStartX, r.m_fStartZ, r.m_fVectorX,
-                                                    r.m_fVectorZ, fT))
-                fTB = std::min(fTB, fT);
+            fTA = fnNearest(fAx, fAy, fTheta + fDelta);
+            fTB = fnNearest(fBx, fBy, fTheta - fDelta);
         }
     }
     else

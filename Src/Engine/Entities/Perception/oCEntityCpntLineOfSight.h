@@ -113,6 +113,17 @@ private:
     oCTVector<oCVec2> m_vv2EndPoints;
     oCLosRayCastTraverser m_oRayTraverser;
     oCTVector<oCVec2> m_vv2Area;
+    // The collected segments by direction from the viewpoint: bin b lists
+    // (from m_vuBinStart[b] to m_vuBinStart[b + 1] in m_vuBinItems) every
+    // segment a ray of that direction may meet (a conservative test: the
+    // ray is still met against each one exactly). Rebuilt with the list.
+    void BinSegments();
+    oCTVector<std::uint32_t> m_vuBinStart;
+    oCTVector<std::uint32_t> m_vuBinItems;
+    // Sort keys of the area points (their angles), beside them.
+    oCTVector<float> m_vfAngles;
+    oCTVector<std::uint32_t> m_vuOrder;
+    oCTVector<oCVec2> m_vv2Sorted;
     oCBasic3dGraphNode* m_pNode = nullptr;
     oCManualMesh m_oMesh;
     oCVec3 m_v3Viewpoint;

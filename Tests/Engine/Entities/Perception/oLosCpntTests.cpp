@@ -231,6 +231,42 @@ TEST(oCEntityCpntLineOfSight, AWallCastsItsShadowWhetherRaysMeetTheCollectedSegm
     }
 }
 
+TEST(oCEntityCpntLineOfSight, AmongManySegmentsBothWaysOfCastingFindTheSameArea)
+{
+    // 300 short segments around the viewpoint (some crossing each other,
+    // some sharing end points), cast against the collected segments or
+    // through the tree.
+    std::string sFirst;
+    for (bool bInTree : {false, true})
+    {
+        oSScene oScene;
+        std::uint32_t uSeed = 5;
+        const auto fnDraw = [&uSeed]() {
+            uSeed = uSeed * 214013u + 2531011u;
+            return float((uSeed >> 16) & 0x7FFFu) / 32767.0f;
+        };
+        for (int i = 0; i < 300; ++i)
+        {
+            const float x = fnDraw() * 40.0f - 20.0f, z = fnDraw() * 40.0f - 20.0f;
+            if (x * x + z * z < 4.0f)
+                continue;
+            const float a = fnDraw() * 6.2831853f, l = 0.5f + fnDraw() * 3.0f;
+            oScene.AddWall(x, z, x + l * std::cos(a), z + l * std::sin(a));
+            if (i % 50 == 0)
+                oScene.AddWall(x, z, x + 1.0f, z);
+        }
+        auto* p = AddArea(oScene, "Eye", 15.0f);
+        p->m_bCastInTree = bInTree;
+        oScene.SpawnAll("Eye", oCVec3(0.0f, 0.0f, 0.0f));
+        const std::string s = Points(oScene.Named<oCEntityCpntLineOfSight>("Eye", "Sight")->GetAreaPoints());
+        EXPECT_GT(s.size(), 1000u);
+        if (sFirst.empty())
+            sFirst = s;
+        else
+            EXPECT_EQ(s, sFirst);
+    }
+}
+
 TEST(oCEntityCpntLineOfSight, AnEndPointPastTheCornersStretchesItsRay)
 {
     oSScene oScene;
