@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
-#include <unordered_set>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntLineOfSightSettings, oCEntityCpntLineOfSightSettings::ClassId,
                             oIEntityCpntSettings, oEMetaRoute::Virtual)
@@ -24,7 +23,7 @@ namespace
 {
 constexpr float s_fSqrt2 = 1.41421356f;
 constexpr float s_fPi = 3.14159265f;
-constexpr std::uint32_t s_uAngleBins = 512;
+constexpr std::uint32_t s_uAngleBins = 2048;
 
 // The bin of a direction angle (any finite angle; wraps).
 std::uint32_t AngleBin(float a_fAngle)
@@ -269,20 +268,39 @@ void oCEntityCpntLineOfSight::Rebuild()
 
         // Each distinct end point once (exact equality), in segment order.
         m_vv2EndPoints.Clear();
-        std::unordered_set<std::uint64_t> oSeen;
-        oSeen.reserve(std::size_t(m_vSegments.Count()) * 2);
-        const auto fnAddEnd = [this, &oSeen](float a_fX, float a_fZ) {
-            // NaN equals nothing, not even itself: each one is kept.
-            if ((a_fX == a_fX && a_fZ == a_fZ) && !oSeen.insert(PointKey(a_fX, a_fZ)).second)
-                return;
-            m_vv2EndPoints.Add(oCVec2(a_fX, a_fZ));
-        };
         for (std::uint32_t i = 0; i < m_vSegments.Count(); ++i)
         {
             const oSLosSegment& r = m_vSegments[i];
-            fnAddEnd(r.m_fStartX, r.m_fStartZ);
-            fnAddEnd(r.m_fStartX + r.m_fVectorX, r.m_fStartZ + r.m_fVectorZ);
+            m_vv2EndPoints.Add(oCVec2(r.m_fStartX, r.m_fStartZ));
+            m_vv2EndPoints.Add(oCVec2(r.m_fStartX + r.m_fVectorX, r.m_fStartZ + r.m_fVectorZ));
         }
+        // Sorted by key, each key's first point is kept (NaN equals
+        // nothing, not even itself: each one is kept), in segment order.
+        const std::uint32_t uEnds = m_vv2EndPoints.Count();
+        m_vuKeyOrder.Clear();
+        m_vu64Keys.Clear();
+        for (std::uint32_t i = 0; i < uEnds; ++i)
+        {
+            m_vuKeyOrder.Add(i);
+            m_vu64Keys.Add(PointKey(m_vv2EndPoints[i].m_fX, m_vv2EndPoints[i].m_fY));
+        }
+        std::sort(m_vuKeyOrder.Data(), m_vuKeyOrder.Data() + uEnds, [this](std::uint32_t a_uA, std::uint32_t a_uB) {
+            return m_vu64Keys[a_uA] != m_vu64Keys[a_uB] ? m_vu64Keys[a_uA] < m_vu64Keys[a_uB] : a_uA < a_uB;
+        });
+        m_vbKeep.Clear();
+        for (std::uint32_t i = 0; i < uEnds; ++i)
+            m_vbKeep.Add(true);
+        for (std::uint32_t i = 1; i < uEnds; ++i)
+        {
+            const oCVec2& r = m_vv2EndPoints[m_vuKeyOrder[i]];
+            if (m_vu64Keys[m_vuKeyOrder[i]] == m_vu64Keys[m_vuKeyOrder[i - 1]] && r.m_fX == r.m_fX && r.m_fY == r.m_fY)
+                m_vbKeep[m_vuKeyOrder[i]] = false;
+        }
+        std::uint32_t uKept = 0;
+        for (std::uint32_t i = 0; i < uEnds; ++i)
+            if (m_vbKeep[i])
+                m_vv2EndPoints[uKept++] = m_vv2EndPoints[i];
+        m_vv2EndPoints.Truncate(uKept);
         if (!Settings().m_bCastInTree)
             BinSegments();
         for (std::uint32_t i = 0; i < m_vv2EndPoints.Count(); ++i)

@@ -124,6 +124,10 @@ private:
     oCTVector<float> m_vfAngles;
     oCTVector<std::uint32_t> m_vuOrder;
     oCTVector<oCVec2> m_vv2Sorted;
+    // The end points' keys, their order by key and which are kept.
+    oCTVector<std::uint64_t> m_vu64Keys;
+    oCTVector<std::uint32_t> m_vuKeyOrder;
+    oCTVector<bool> m_vbKeep;
     oCBasic3dGraphNode* m_pNode = nullptr;
     oCManualMesh m_oMesh;
     oCVec3 m_v3Viewpoint;
