@@ -361,7 +361,7 @@ void oCEntityCpntLineOfSight::BinSegments()
                 fSpan += 2.0f * s_fPi;
             // The rays' tolerance on the segment (1e-6 of its length past
             // either end) and rounding, as an angle.
-            const float fPad = 0.01f + 4e-6f * std::sqrt(fLength2) / fDistance;
+            const float fPad = 2e-4f + 4e-6f * std::sqrt(fLength2) / fDistance;
             const float fStart = (fSpan >= 0.0f ? a0 : a1) - fPad;
             const float fWidth = std::fabs(fSpan) + 2.0f * fPad;
             if (fWidth < s_fPi)
@@ -406,8 +406,17 @@ void oCEntityCpntLineOfSight::CastToward(float a_fX, float a_fY)
     const float fRayX = fUx * fM, fRayY = fUy * fM;
     const float fTheta = std::atan2(fRayY, fRayX);
     const float fDelta = Settings().m_fRayAngleOffset;
-    const float fAx = fM * std::cos(fTheta + fDelta), fAy = fM * std::sin(fTheta + fDelta);
-    const float fBx = fM * std::cos(fTheta - fDelta), fBy = fM * std::sin(fTheta - fDelta);
+    // The side rays at theta +- delta: the ray's direction ((1, 0) for a
+    // ray of no length, whose angle is 0) turned by the cached +-delta.
+    if (fDelta != m_fCachedDelta)
+    {
+        m_fCachedDelta = fDelta;
+        m_fCosDelta = std::cos(fDelta);
+        m_fSinDelta = std::sin(fDelta);
+    }
+    const float fDx = fLength > 1e-4f ? fUx : 1.0f, fDy = fLength > 1e-4f ? fUy : 0.0f;
+    const float fAx = fM * (fDx * m_fCosDelta - fDy * m_fSinDelta), fAy = fM * (fDy * m_fCosDelta + fDx * m_fSinDelta);
+    const float fBx = fM * (fDx * m_fCosDelta + fDy * m_fSinDelta), fBy = fM * (fDy * m_fCosDelta - fDx * m_fSinDelta);
     float fTA = 1.0f, fTB = 1.0f;
     if (!Settings().m_bCastInTree)
     {

@@ -131,6 +131,7 @@ private:
     oCBasic3dGraphNode* m_pNode = nullptr;
     oCManualMesh m_oMesh;
     oCVec3 m_v3Viewpoint;
+    float m_fCachedDelta = 0.0f, m_fCosDelta = 1.0f, m_fSinDelta = 0.0f;
     float m_fRadius = 10.0f;
     bool m_bAttached = false;
     bool m_bScheduled = false;
