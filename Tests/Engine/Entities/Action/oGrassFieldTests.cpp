@@ -2,6 +2,7 @@
 // each frame, the wind it follows, and its stored forms.
 
 #include "../Perception/oGpnQueryTestKit.h"
+#include "oSampleSightTemplates.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Camera/oCCamera.h"
@@ -231,4 +232,23 @@ TEST(oCGrassField, FalloffThinsThePointsAndHugeOrNegativeCountsAreBounded)
         EXPECT_LE(oField.GetPoints().Count(), oCGrassField::MaxAttempts) << fDensity;
         EXPECT_EQ(oField.GetPoints().Count(), fDensity > 0.0f ? oCGrassField::MaxAttempts : 0u) << fDensity;
     }
+}
+
+TEST(oCEntityCpntGrassField, TheSampleGrassReadsBackAndThinsTowardsItsEdge)
+{
+    oCEntitySettings oOut;
+    oSampleBuildGrassTemplate(oOut);
+    const std::string sText = oSaveText(&oOut);
+    oSScene oScene;
+    oCTemplateGo& rGo = oScene.Template("Grass");
+    ASSERT_TRUE(oLoadTextBothForms(sText, &rGo.GetSettings())) << sText;
+    rGo.GetSettings().SetOwner(&rGo);
+    oScene.SpawnAll("Grass", oCVec3(0.0f, 2.0f, 0.0f));
+    oScene.Frame(0.1f);
+    oCGrassField& rField = oScene.Named<oCEntityCpntGrassField>("Grass", "Grass")->GetGrassField();
+    // 288 attempts over the 6 x 6 square, fewer kept.
+    EXPECT_GT(rField.GetPoints().Count(), 50u);
+    EXPECT_LT(rField.GetPoints().Count(), 288u);
+    EXPECT_EQ(rField.GetBoxMax().m_fY, 0.6f);
+    EXPECT_EQ(rField.GetNode()->GetTranslation().m_fY, 2.0f);
 }

@@ -2,6 +2,7 @@
 // GPN and line-of-sight contexts; their stored forms at every version.
 
 #include "oGpnQueryTestKit.h"
+#include "oSampleSightTemplates.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Entities/Perception/oCEntityCpntLineOfSight.h"
@@ -468,4 +469,33 @@ TEST(oCEntityCpntLineOfSightSettings, EveryStoredVersionReads)
     oCEntityCpntLineOfSightSettings oIn, oOut;
     ASSERT_TRUE(oLoadBinary(oSaveBinary(&oIn), &oOut));
     EXPECT_EQ(oSaveText(&oOut), oSaveText(&oIn));
+}
+
+TEST(oCEntityCpntLineOfSight, TheSamplePillarHidesWhatIsBehindItFromTheSampleSightArea)
+{
+    oCEntitySettings oPillarOut, oSightOut;
+    oSampleBuildPillarTemplate(oPillarOut);
+    oSampleBuildSightAreaTemplate(oSightOut);
+    oSScene oScene;
+    for (const auto& [pName, pOut] : {std::pair{"Pillar", &oPillarOut}, std::pair{"Eye", &oSightOut}})
+    {
+        oCTemplateGo& rGo = oScene.Template(pName);
+        const std::string sText = oSaveText(pOut);
+        ASSERT_TRUE(oLoadTextBothForms(sText, &rGo.GetSettings())) << sText;
+        rGo.GetSettings().SetOwner(&rGo);
+    }
+    oScene.m_vToSpawn.emplace_back("Pillar", oCVec3(0.0f, 0.0f, 3.0f));
+    oScene.SpawnAll("Eye", oCVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(oScene.Named<oCEntityCpntLosOccluder>("Pillar", "Occluder")->GetShape().GetEdges().Count(), 12u);
+    const oCTVector<oCVec2>& rv = oScene.Named<oCEntityCpntLineOfSight>("Eye", "Sight")->GetAreaPoints();
+    // The corners, and around the pillar its 12 corners' rays.
+    EXPECT_GT(rv.Count(), 4u);
+    bool bBehind = false;
+    for (std::uint32_t i = 0; i < rv.Count(); ++i)
+        if (std::fabs(rv[i].m_fX) < 0.1f && rv[i].m_fY > 0.0f)
+        {
+            bBehind = true;
+            EXPECT_LT(rv[i].m_fY, 3.0f) << Points(rv);
+        }
+    EXPECT_TRUE(bBehind) << Points(rv);
 }
