@@ -90,6 +90,9 @@
 // constants by a third (oSampleEntityTemplates.cpp), and "Entities\\Perceived.ot",
 // a GPN component whose two named flags follow two constants, and "Entities\\Guard.ot",
 // a guard that perceives, targets and detects (oSampleGpnTemplates.cpp),
+// "Entities\\Pillar.ot", a round line-of-sight occluder, "Entities\\SightArea.ot",
+// a line-of-sight area of radius 8, and "Entities\\Grass.ot", a grass field
+// that follows the wind (oSampleSightTemplates.cpp),
 // "Entities\\Crate.ot", a crate of 30 hit points on a basic dynamic body
 // that breaks into two ejected "Entities\\CratePiece.ot" pieces and despawns
 // (oSampleCrateTemplates.cpp),
@@ -129,6 +132,7 @@
 #include "oSampleChaseTemplates.h"
 #include "oSampleCrateTemplates.h"
 #include "oSampleGpnTemplates.h"
+#include "oSampleSightTemplates.h"
 #include "oSampleAttackTemplates.h"
 #include "oSampleLevelEntities.h"
 #include "oSampleUiTemplates.h"
@@ -782,7 +786,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
-        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/Scene/oCBasicQuadTree2.h"
 
+#include <cmath>
 #include <cstdint>
 
 // The line-of-sight queries over an occluder tree. Each keeps a query box
@@ -39,6 +40,7 @@ public:
     // s along the segment must lie in (-1e-6, 1.000001) and t along the ray
     // in (-1e-6, 1.000001); t is written then. A segment parallel to the
     // ray, or a ray of no length, has no crossing to compute and is not hit.
+    // Inline: the sight area meets every side ray with many segments.
     static bool IntersectRay(float a_fOx, float a_fOz, float a_fRx, float a_fRz, float a_fSx, float a_fSz,
                              float a_fFx, float a_fFz, float& a_rfT);
 
@@ -58,6 +60,26 @@ private:
     bool m_bSpreadCast = false;
     bool m_bHit = false, m_bHitA = false, m_bHitB = false;
 };
+
+inline bool oCLosRayCastTraverser::IntersectRay(float a_fOx, float a_fOz, float a_fRx, float a_fRz, float a_fSx,
+                                                float a_fSz, float a_fFx, float a_fFz, float& a_rfT)
+{
+    // Parallel (or no ray): no crossing; dividing would give no finite s.
+    const float fDenominator = a_fFx * a_fRz - a_fFz * a_fRx;
+    if (fDenominator == 0.0f)
+        return false;
+    const float s = ((a_fSz - a_fOz) * a_fRx + (a_fOx - a_fSx) * a_fRz) / fDenominator;
+    if (!(s > -1e-6f && s < 1.000001f))
+        return false;
+    // Along X unless the ray barely moves in X; a ray with no Z part at all
+    // (then X is not 0, or the denominator would be) still divides by X.
+    const bool bAlongX = std::fabs(a_fRx) > 1e-7f || a_fRz == 0.0f;
+    const float t = bAlongX ? (a_fFx * s + a_fSx - a_fOx) / a_fRx : (a_fFz * s + a_fSz - a_fOz) / a_fRz;
+    if (!(t > -1e-6f && t < 1.000001f))
+        return false;
+    a_rfT = t;
+    return true;
+}
 
 // One occluder segment as a collection reports it.
 struct oSLosSegment

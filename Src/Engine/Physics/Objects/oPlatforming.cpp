@@ -29,13 +29,32 @@ void PlatformContact(oIPhysicObject* a_pOther, const oCVec3& /*a_v3Point*/, cons
 
 void oCPlatformingSceneContext::AddAttachable(oIPlatformAttachable* a_pAttachable)
 {
-    if (a_pAttachable)
-        m_vpAttachables.FindOrAppend(a_pAttachable);
+    if (!a_pAttachable)
+        return;
+    a_pAttachable->SetContext(this);
+    m_vpAttachables.FindOrAppend(a_pAttachable);
 }
 
 void oCPlatformingSceneContext::RemoveAttachable(oIPlatformAttachable* a_pAttachable)
 {
+    if (!a_pAttachable)
+        return;
+    if (a_pAttachable->GetContext() == this)
+        a_pAttachable->SetContext(nullptr);
     m_vpAttachables.Remove(a_pAttachable);
+}
+
+void oCPlatformingSceneContext::Broadcast(std::uint32_t a_uEvent)
+{
+    // An attachable may leave while it is told: the walk goes by index over
+    // what is still listed.
+    for (std::uint32_t i = 0; i < m_vpAttachables.Count(); ++i)
+    {
+        oIPlatformAttachable* pAttachable = m_vpAttachables[i];
+        pAttachable->OnPlatformEvent(a_uEvent);
+        if (i < m_vpAttachables.Count() && m_vpAttachables[i] != pAttachable)
+            --i;
+    }
 }
 
 void oCPlatformAttachPoint::Attach(oIPlatformAttachable* a_pAttachable)
@@ -83,9 +102,8 @@ oIPlatformAttachable::~oIPlatformAttachable()
 void oIPlatformAttachable::GameRegister()
 {
     oCPosRotGo::GameRegister();
-    m_pContext = oFindPlatformingContext(*this);
-    if (m_pContext)
-        m_pContext->AddAttachable(this);
+    if (oCPlatformingSceneContext* pContext = oFindPlatformingContext(*this))
+        pContext->AddAttachable(this);
 }
 
 void oIPlatformAttachable::GameUnregister()
@@ -99,10 +117,15 @@ void oIPlatformAttachable::GameUnregister()
 
 bool oIPlatformAttachable::IsOnPlatform(const oCPlatformAttachPoint& a_rPoint)
 {
-    if (!m_pBody || !a_rPoint.m_pPlatformBody || !m_pBody->GetWorld())
+    return IsTouching(a_rPoint.m_pPlatformBody);
+}
+
+bool oIPlatformAttachable::IsTouching(const oIPhysicObject* a_pObject)
+{
+    if (!m_pBody || !a_pObject || !m_pBody->GetWorld())
         return false;
     oSPlatformContactQuery oQuery;
-    oQuery.m_pPlatform = a_rPoint.m_pPlatformBody;
+    oQuery.m_pPlatform = a_pObject;
     m_pBody->GetWorld()->ContactTest(oCPhysicFilter(0xFFFF, 0xFFFF), m_pBody, &PlatformContact, &oQuery);
     return oQuery.m_bOnPlatform;
 }

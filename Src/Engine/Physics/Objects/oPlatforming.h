@@ -13,7 +13,8 @@ class oCPlatformAttachPoint;
 
 // The scene's list of the objects that can ride moving platforms: each
 // attachable joins it when it registers in the scene and leaves it when it
-// unregisters. Platforms read it to find their riders. Main thread only.
+// unregisters. Platforms read it to find their riders, and a platform event
+// is broadcast through it to every attachable. Main thread only.
 class oCPlatformingSceneContext : public oIGameSceneContext
 {
     oMETA_CLASS_DECLARE(oCPlatformingSceneContext);
@@ -24,9 +25,14 @@ public:
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassHash() const override { return ClassId; }
 
-    // Each object is listed once.
+    // Each object is listed once; its context becomes this one.
     void AddAttachable(oIPlatformAttachable* a_pAttachable);
+    // Takes the object out of the list; its context is cleared when it is
+    // this one (an object registered in another scene's context stays
+    // there).
     void RemoveAttachable(oIPlatformAttachable* a_pAttachable);
+    // OnPlatformEvent on every listed object, in list order.
+    void Broadcast(std::uint32_t a_uEvent);
     const oCTVector<oIPlatformAttachable*>& GetAttachables() const { return m_vpAttachables; }
 
 private:
@@ -91,6 +97,14 @@ public:
 
     // Each concrete rider moves itself by the platform's translation.
     virtual void MoveWithPlatform(const oCVec3& a_rv3Translation) = 0;
+    // What a concrete rider does with a platform event its context
+    // broadcasts.
+    virtual void OnPlatformEvent(std::uint32_t a_uEvent) = 0;
+    // Whether the body has a contact with the object whose normal points
+    // up (y above 0.01); false without a body or a world, and for a null
+    // object. The contact test is handed its own query record, so tests
+    // may nest or run side by side.
+    virtual bool IsTouching(const oIPhysicObject* a_pObject);
     // Whether the body touches the point's platform body with a contact
     // normal pointing up (y above 0.01); false without a body, a platform
     // body or a world.
@@ -104,6 +118,8 @@ public:
     oIPhysicObject* GetBody() const { return m_pBody; }
     void SetBody(oIPhysicObject* a_pBody) { m_pBody = a_pBody; }
     oCPlatformAttachPoint* GetCarrier() const { return m_pCarrier; }
+    oCPlatformingSceneContext* GetContext() const { return m_pContext; }
+    void SetContext(oCPlatformingSceneContext* a_pContext) { m_pContext = a_pContext; }
     void SetCarrier(oCPlatformAttachPoint* a_pCarrier) { m_pCarrier = a_pCarrier; }
 
 private:

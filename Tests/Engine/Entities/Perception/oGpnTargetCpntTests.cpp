@@ -8,6 +8,7 @@
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 
 #include "Engine/Entities/Perception/oCEntityCpntGpnDetector.h"
+#include "Engine/Entities/Perception/oCEntityCpntLosOccluder.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTargetComputer.h"
 #include "Engine/Entities/Perception/oCEntityGpnDistanceScoreComputer.h"
 
@@ -457,4 +458,46 @@ TEST(oCEntityCpntGpnTargetComputer, TheSampleGuardReadsBackAndTargetsTheOneOfTwo
     EXPECT_EQ(pDetector->GetDetectedCount(), 2u);
     EXPECT_EQ(pTargets->GetTargets().GetCount(), 2u);
     ExpectVec3(pTargets->GetTargetPosition(), oCVec3(-3.0f, 0.0f, 5.0f), "nearer");
+}
+
+TEST(oCEntityCpntGpnTargetComputer, TheSampleGuardDoesNotSeeATargetBehindAWallEntitysOccluder)
+{
+    oCEntitySettings oWritten;
+    oSampleBuildGuardTemplate(oWritten);
+    const std::string sText = oSaveText(&oWritten);
+    oSScene o;
+    o.AddTarget("Seen", oCVec3(3.0f, 0.0f, 6.0f), 0.5f);
+    o.AddTarget("Hidden", oCVec3(-3.0f, 0.0f, 5.0f), 0.5f);
+    // A wall entity: a rectangle 5 wide and 0.2 deep, x from -6 to -1 at z 3.
+    o.Template("Wall");
+    auto* pWall = o.Add<oCEntityCpntLosOccluderSettings>("Wall", "Occluder");
+    pWall->m_bActivatedOnStart = true;
+    pWall->m_eShape = oELosOccluderShape::Rectangle;
+    pWall->m_v2Size = oCVec2(5.0f, 0.2f);
+    pWall->RebuildEdgeMesh();
+    o.m_vToSpawn.emplace_back("Wall", oCVec3(-3.5f, 0.0f, 3.0f));
+    oCTemplateGo& rGuard = o.Template("Guard");
+    ASSERT_TRUE(oLoadTextBothForms(sText, &rGuard.GetSettings())) << sText;
+    rGuard.GetSettings().SetOwner(&rGuard);
+    o.SpawnAll("Guard");
+    auto* pTargets = o.Named<oCEntityCpntGpnTargetComputer>("Guard", "Targets");
+    auto* pDetector = o.Named<oCEntityCpntGpnDetector>("Guard", "Detector");
+    ASSERT_NE(pTargets, nullptr);
+    ASSERT_NE(pDetector, nullptr);
+    o.Frame(0.1f);
+    EXPECT_EQ(pDetector->GetDetectedCount(), 1u);
+    ASSERT_EQ(pTargets->GetTargets().GetCount(), 1u);
+    ExpectVec3(pTargets->GetTargetPosition(), oCVec3(3.0f, 0.0f, 6.0f), "aim");
+    // The wall moved aside hides nothing.
+    o.Entity("Wall").SetPosition(oCVec3(-3.5f, 0.0f, -20.0f));
+    o.Frame(0.1f);
+    EXPECT_EQ(pDetector->GetDetectedCount(), 2u);
+    ExpectVec3(pTargets->GetTargetPosition(), oCVec3(-3.0f, 0.0f, 5.0f), "nearer");
+    // Back in place, then switched off: the occluder leaves the tree.
+    o.Entity("Wall").SetPosition(oCVec3(-3.5f, 0.0f, 3.0f));
+    o.Frame(0.1f);
+    EXPECT_EQ(pDetector->GetDetectedCount(), 1u);
+    o.Named<oCEntityCpntLosOccluder>("Wall", "Occluder")->Deactivate();
+    o.Frame(0.1f);
+    EXPECT_EQ(pDetector->GetDetectedCount(), 2u);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace oPlatformingTest
@@ -18,6 +19,12 @@ namespace oPlatformingTest
 class oCTestRider : public oIPlatformAttachable
 {
 public:
+    void OnPlatformEvent(std::uint32_t a_uEvent) override
+    {
+        m_vEvents.push_back(a_uEvent);
+        if (m_pLeaveOnEvent)
+            m_pLeaveOnEvent->RemoveAttachable(this);
+    }
     void MoveWithPlatform(const oCVec3& a_rv3Translation) override
     {
         m_vMoves.push_back(a_rv3Translation);
@@ -36,6 +43,9 @@ public:
             m_pBox->GetWorld()->DestroyStaticBox(m_pBox);
     }
     std::vector<oCVec3> m_vMoves;
+    std::vector<std::uint32_t> m_vEvents;
+    // A context the rider leaves when it is told an event.
+    oCPlatformingSceneContext* m_pLeaveOnEvent = nullptr;
     oIStaticBox* m_pBox = nullptr;
 };
 
@@ -165,5 +175,50 @@ TEST(oIPlatformAttachable, JoinsItsScenesContextAtRegistrationAndLeavesItAndItsC
     EXPECT_TRUE(oScene.oPlatforming.GetAttachables().IsEmpty());
     oRider.GameUnregister();
     oScene.oScene.AddContext(&oScene.oPlatforming);
+}
+TEST(oCPlatformingSceneContext, BroadcastTellsEveryAttachableInOrderAndRemoveClearsOnlyItsOwnContext)
+{
+    oSPlatformScene oScene;
+    oCTestRider aoRiders[3];
+    for (int i = 0; i < 3; ++i)
+        oScene.Place(aoRiders[i], oCVec3(10.0f * float(i), 5.0f, 0.0f));
+    // The first leaves while it is told: the others are still told once.
+    aoRiders[0].m_pLeaveOnEvent = &oScene.oPlatforming;
+    oScene.oPlatforming.Broadcast(7u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(aoRiders[i].m_vEvents, std::vector<std::uint32_t>{7u}) << i;
+    EXPECT_EQ(aoRiders[0].GetContext(), nullptr);
+    ASSERT_EQ(oScene.oPlatforming.GetAttachables().Count(), 2u);
+    EXPECT_EQ(oScene.oPlatforming.GetAttachables()[0], &aoRiders[1]);
+
+    // Another scene's context that does not list the rider leaves its
+    // context as it is.
+    oCPlatformingSceneContext oOther;
+    oOther.RemoveAttachable(&aoRiders[1]);
+    EXPECT_EQ(aoRiders[1].GetContext(), &oScene.oPlatforming);
+    oScene.oPlatforming.Broadcast(8u);
+    EXPECT_EQ(aoRiders[1].m_vEvents, (std::vector<std::uint32_t>{7u, 8u}));
+    EXPECT_EQ(aoRiders[0].m_vEvents.size(), 1u);
+    for (int i = 1; i < 3; ++i)
+        aoRiders[i].GameUnregister();
+    EXPECT_EQ(aoRiders[1].GetContext(), nullptr);
+}
+
+TEST(oIPlatformAttachable, TouchesAnObjectOnlyWithAnUpwardContactAndNeverWithoutABody)
+{
+    oSPlatformScene oScene;
+    oCTestRider oOnTop, oBeside, oNoBody;
+    oScene.Place(oOnTop, oCVec3(0.0f, 0.49f, 0.0f));
+    oScene.Place(oBeside, oCVec3(-2.49f, -0.5f, 0.0f));
+    oNoBody.SetScene(&oScene.oScene);
+    oNoBody.GameRegister();
+    EXPECT_TRUE(oOnTop.IsTouching(oScene.apPlatforms[0]));
+    EXPECT_FALSE(oOnTop.IsTouching(oScene.apPlatforms[1]));
+    EXPECT_FALSE(oOnTop.IsTouching(nullptr));
+    EXPECT_FALSE(oBeside.IsTouching(oScene.apPlatforms[0]));
+    EXPECT_FALSE(oNoBody.IsTouching(oScene.apPlatforms[0]));
+    oOnTop.GameUnregister();
+    oBeside.GameUnregister();
+    oNoBody.GameUnregister();
 }
 } // namespace oPlatformingTest

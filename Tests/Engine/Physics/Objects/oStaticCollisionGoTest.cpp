@@ -367,6 +367,7 @@ namespace oStaticCollisionGoTest
 class oCLevelRider : public oIPlatformAttachable
 {
 public:
+    void OnPlatformEvent(std::uint32_t /*a_uEvent*/) override {}
     void MoveWithPlatform(const oCVec3& a_rv3Translation) override
     {
         SetPosition(GetPosition() + a_rv3Translation);

@@ -565,6 +565,7 @@ TEST(oCGoCptStaticShapeList, ADestroyedComponentLeavesItsMeshsListeners)
 class oCTestRider : public oIPlatformAttachable
 {
 public:
+    void OnPlatformEvent(std::uint32_t /*a_uEvent*/) override {}
     void MoveWithPlatform(const oCVec3& a_rv3Translation) override
     {
         m_vMoves.push_back(a_rv3Translation);

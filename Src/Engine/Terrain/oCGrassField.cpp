@@ -1,0 +1,142 @@
+#include "Engine/Terrain/oCGrassField.h"
+
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Terrain/oCGrassFieldSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The grass sequence: state = state x 214013 + 2531011; a unit draw is
+// ((state >> 16) & 0x7FFF) / 32767.
+float GrassUnitDraw(std::uint32_t& a_ruSeed)
+{
+    a_ruSeed = a_ruSeed * 214013u + 2531011u;
+    return float((a_ruSeed >> 16) & 0x7FFFu) * (1.0f / 32767.0f);
+}
+} // namespace
+
+void oCGrassField::Create(oIGameScene* a_pScene)
+{
+    Release();
+    m_pScene = a_pScene;
+    m_pNode = new oCBasic3dGraphNode();
+    m_bPointsDirty = true;
+}
+
+void oCGrassField::Release()
+{
+    if (m_pNode)
+    {
+        if (oI3dGraphNode* pParent = m_pNode->GetParent())
+            pParent->RemoveChild(m_pNode);
+        delete m_pNode;
+        m_pNode = nullptr;
+    }
+    m_rMaterial.ReleaseResource();
+    m_pScene = nullptr;
+}
+
+void oCGrassField::SetMaterial(const oCTResourceRef<oCMaterial>& a_rMaterial)
+{
+    if (m_rMaterial.IsEmpty() == a_rMaterial.IsEmpty() && m_rMaterial == a_rMaterial)
+        return;
+    m_rMaterial = a_rMaterial;
+    if (!m_rMaterial.IsEmpty())
+        m_rMaterial.Resolve();
+}
+
+void oCGrassField::SetGrassHeight(float a_fValue)
+{
+    if (a_fValue == m_oGrassHeight.m_Value)
+        return;
+    m_oGrassHeight.Set(a_fValue);
+    m_bBoundsDirty = true;
+}
+
+void oCGrassField::SetWidthRatio(float a_fValue)
+{
+    if (a_fValue != m_oWidthRatio.m_Value)
+        m_oWidthRatio.Set(a_fValue);
+}
+
+void oCGrassField::SetHeightNoiseRatio(float a_fValue)
+{
+    if (a_fValue != m_oHeightNoiseRatio.m_Value)
+        m_oHeightNoiseRatio.Set(a_fValue);
+}
+
+void oCGrassField::SetQuadsPerBlade(std::uint32_t a_uValue)
+{
+    if (a_uValue != m_oQuads.m_Value)
+        m_oQuads.Set(a_uValue);
+}
+
+void oCGrassField::SetCameraOriented(bool a_bValue)
+{
+    if (a_bValue != m_oCameraOriented.m_Value)
+        m_oCameraOriented.Set(a_bValue);
+}
+
+void oCGrassField::SetWind(const oCVec3& a_v3Direction, float a_fForce, float a_fFrequency)
+{
+    m_oWindDirection.Set(a_v3Direction);
+    m_oWindForce.Set(a_fForce);
+    m_oWindFrequency.Set(a_fFrequency);
+}
+
+void oCGrassField::ClearChanged()
+{
+    m_oGrassHeight.m_bChanged = m_oWidthRatio.m_bChanged = m_oHeightNoiseRatio.m_bChanged = false;
+    m_oQuads.m_bChanged = m_oCameraOriented.m_bChanged = false;
+    m_oWindDirection.m_bChanged = m_oWindForce.m_bChanged = m_oWindFrequency.m_bChanged = false;
+    m_oTopViewProj.m_bChanged = false;
+}
+
+void oCGrassField::RebuildPoints(const oCGrassFieldSettings& a_rSettings)
+{
+    m_vv3Points.Clear();
+    m_vv2TexCoords.Clear();
+    const float fMinX = a_rSettings.m_v2AreaMin.m_fX, fMinZ = a_rSettings.m_v2AreaMin.m_fY;
+    const float fMaxX = a_rSettings.m_v2AreaMax.m_fX, fMaxZ = a_rSettings.m_v2AreaMax.m_fY;
+    const float fWidth = fMaxX - fMinX, fDepth = fMaxZ - fMinZ;
+    // Read from files: a negative, non-finite or huge count is no count.
+    const double dAttempts = double(fWidth) * double(fDepth) * double(a_rSettings.m_fDensity);
+    std::uint32_t uAttempts = 0;
+    if (dAttempts >= 1.0 && std::isfinite(dAttempts))
+        uAttempts = dAttempts >= double(MaxAttempts) ? MaxAttempts : std::uint32_t(dAttempts);
+    std::uint32_t uSeed = a_rSettings.m_uSeed;
+    const float fCentreX = fMinX + fWidth * 0.5f, fCentreZ = fMinZ + fDepth * 0.5f;
+    const float fHalfDiagonal = std::sqrt(fWidth * fWidth + fDepth * fDepth) * 0.5f;
+    m_vv3Points.SetCapacity(uAttempts);
+    m_vv2TexCoords.SetCapacity(uAttempts);
+    for (std::uint32_t i = 0; i < uAttempts; ++i)
+    {
+        const float x = fMinX + GrassUnitDraw(uSeed) * fWidth;
+        const float z = fMinZ + GrassUnitDraw(uSeed) * fDepth;
+        if (a_rSettings.m_eFalloff != oEGrassFieldFalloff::None)
+        {
+            float t = 0.0f;
+            if (a_rSettings.m_eFalloff == oEGrassFieldFalloff::DistanceFromCenter)
+                t = std::sqrt((x - fCentreX) * (x - fCentreX) + (z - fCentreZ) * (z - fCentreZ)) / fHalfDiagonal;
+            else
+                t = 1.0f - std::min(std::min(fMaxX - x, x - fMinX) / (fWidth * 0.5f),
+                                    std::min(fMaxZ - z, z - fMinZ) / (fDepth * 0.5f));
+            const float p = a_rSettings.m_oFalloffRamp.Evaluate(t);
+            if (!(p >= 1.0f) && !(GrassUnitDraw(uSeed) < p))
+                continue;
+        }
+        m_vv3Points.Add(oCVec3(x, 0.0f, z));
+        m_vv2TexCoords.Add(oCVec2((x - fMinX) / fWidth, (z - fMinZ) / fDepth));
+    }
+    m_bPointsDirty = false;
+    m_bBoundsDirty = true;
+}
+
+void oCGrassField::UpdateBounds(const oCGrassFieldSettings& a_rSettings)
+{
+    m_v3BoxMin = oCVec3(a_rSettings.m_v2AreaMin.m_fX, 0.0f, a_rSettings.m_v2AreaMin.m_fY);
+    m_v3BoxMax = oCVec3(a_rSettings.m_v2AreaMax.m_fX, m_oGrassHeight.m_Value, a_rSettings.m_v2AreaMax.m_fY);
+    m_bBoundsDirty = false;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Math/oCVec2.h"
+#include "Common/Kernel/Math/oCVec3.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Resources/oCResourceRef.h"
+
+#include <cstdint>
+
+class oCBasic3dGraphNode;
+class oCGrassFieldSettings;
+class oIGameScene;
+
+// One grass shader parameter: its value and whether it was set since the
+// last ClearChanged.
+template <class T> struct oSGrassParam
+{
+    T m_Value{};
+    bool m_bChanged = false;
+    void Set(const T& a_rValue)
+    {
+        m_Value = a_rValue;
+        m_bChanged = true;
+    }
+};
+
+// A rectangle of grass, one point per blade, that a grass-field component
+// owns: its scene, a graph node it stands on, its material, the blade and
+// wind parameters a grass shader reads, its points (x, 0, z; texture
+// coordinates across the rectangle) and its local box. Points are built
+// once after Create (RebuildPoints), the box whenever the grass height
+// changed (UpdateBounds). Points of "Stick to ground" settings stay at
+// height 0: this field does no physics queries. At most MaxAttempts
+// attempts are made, whatever the density asks. Main thread only.
+class oCGrassField
+{
+public:
+    static constexpr std::uint32_t ClassId = 0x10FE2AA2;
+    static constexpr std::uint32_t MaxAttempts = 1000000;
+
+    oCGrassField() = default;
+    oCGrassField(const oCGrassField&) = delete;
+    oCGrassField& operator=(const oCGrassField&) = delete;
+    ~oCGrassField() { Release(); }
+
+    // Stores the scene, makes the node and marks the points dirty.
+    void Create(oIGameScene* a_pScene);
+    // Drops the node (taken out of its parent), the material and the scene.
+    void Release();
+    oCBasic3dGraphNode* GetNode() const { return m_pNode; }
+    oIGameScene* GetScene() const { return m_pScene; }
+
+    // Takes the reference when it differs from the held one (same emptiness,
+    // category and path count as equal) and loads it when it names a file.
+    void SetMaterial(const oCTResourceRef<oCMaterial>& a_rMaterial);
+    const oCTResourceRef<oCMaterial>& GetMaterial() const { return m_rMaterial; }
+
+    // Blade setters: a value that differs is stored and its parameter set;
+    // a new grass height also marks the bounds dirty.
+    void SetGrassHeight(float a_fValue);
+    void SetWidthRatio(float a_fValue);
+    void SetHeightNoiseRatio(float a_fValue);
+    void SetQuadsPerBlade(std::uint32_t a_uValue);
+    void SetCameraOriented(bool a_bValue);
+    void SetWind(const oCVec3& a_v3Direction, float a_fForce, float a_fFrequency);
+    void SetTopViewProjection(const oCMatrix4& a_rm4) { m_oTopViewProj.Set(a_rm4); }
+
+    bool ArePointsDirty() const { return m_bPointsDirty; }
+    bool AreBoundsDirty() const { return m_bBoundsDirty; }
+    void MarkBoundsDirty() { m_bBoundsDirty = true; }
+    // Points by the settings' rectangle, density, seed and falloff; then
+    // the bounds are dirty.
+    void RebuildPoints(const oCGrassFieldSettings& a_rSettings);
+    // Box: the rectangle in x and z, 0 to the grass height in y.
+    void UpdateBounds(const oCGrassFieldSettings& a_rSettings);
+    void ClearChanged();
+
+    const oCTVector<oCVec3>& GetPoints() const { return m_vv3Points; }
+    const oCTVector<oCVec2>& GetTexCoords() const { return m_vv2TexCoords; }
+    const oCVec3& GetBoxMin() const { return m_v3BoxMin; }
+    const oCVec3& GetBoxMax() const { return m_v3BoxMax; }
+
+    oSGrassParam<float> m_oGrassHeight{1.0f, false};
+    oSGrassParam<float> m_oWidthRatio{0.1f, false};
+    oSGrassParam<float> m_oHeightNoiseRatio{1.0f, false};
+    oSGrassParam<std::uint32_t> m_oQuads{1u, false};
+    oSGrassParam<bool> m_oCameraOriented{false, false};
+    oSGrassParam<oCVec3> m_oWindDirection;
+    oSGrassParam<float> m_oWindForce;
+    oSGrassParam<float> m_oWindFrequency;
+    oSGrassParam<oCMatrix4> m_oTopViewProj;
+
+private:
+    oIGameScene* m_pScene = nullptr;
+    oCBasic3dGraphNode* m_pNode = nullptr;
+    oCTResourceRef<oCMaterial> m_rMaterial;
+    oCTVector<oCVec3> m_vv3Points;
+    oCTVector<oCVec2> m_vv2TexCoords;
+    oCVec3 m_v3BoxMin{0.0f, 0.0f, 0.0f};
+    oCVec3 m_v3BoxMax{0.0f, 0.0f, 0.0f};
+    bool m_bPointsDirty = false;
+    bool m_bBoundsDirty = false;
+};
