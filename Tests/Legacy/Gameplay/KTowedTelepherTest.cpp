@@ -320,6 +320,19 @@ TEST_F(KTowedTelepherTest, TheDanglingHandleKeepsUnderTheAttachPointWithinItsHei
         EXPECT_NEAR(1.0f, (pHandle->m_vAt.x * afUp[0] + pHandle->m_vAt.y * afUp[1] + pHandle->m_vAt.z * afUp[2]) / fUp, 1e-4f)
             << r.m_pWhat;
     }
+    // Still under the attach point and the swing at rest, a handle above
+    // its height does not rest until it gets there.
+    SetNodeMatrixPosition(&m_p->m_oHandle, GfxVector3{0.0f, 1.0f, 5.0f});
+    c.m_v2HandleVelocity[0] = c.m_v2HandleVelocity[1] = 0.0f;
+    c.m_fHandleY = 0.9f;
+    c.m_oGroundProbe.m_uProbeInterval = c.m_oGroundProbe.m_uCountdown = 50;
+    c.SetFlag(CKHkTelepher::FlagSwingAtRest, true);
+    int iSteps = 0;
+    for (; iSteps < 20 && !c.Has(CKHkTowedTelepher::FlagHandleAtRest); ++iSteps)
+        c.HangHandle(0.02f);
+    EXPECT_GE(iSteps, 5) << "0.1 down at 0.02 a step";
+    EXPECT_LE(iSteps, 6);
+    EXPECT_NEAR(0.9f, KMecaNodeMatrix(&m_p->m_oHandle)->m_vPos.y, 1e-5f);
     // The rope is stretched from the handle to the attach point, its length
     // in the bone matrix's first row.
     c.UpdateRope();

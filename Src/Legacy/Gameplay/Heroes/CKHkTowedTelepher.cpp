@@ -478,6 +478,8 @@ void CKHkTowedTelepher::HangHandle(float a_fDt)
     KV3d P{H.x + m_v2HandleVelocity[0] * a_fDt, H.y, H.z + m_v2HandleVelocity[1] * a_fDt};
     const int iPrevious = m_oGroundProbe.m_iState;
     const int iState = KProbeMecaGround(m_pGround, TowedProbeWindow, m_oGroundProbe, P);
+    // Over ground the handle may rest only once it stands at its height.
+    bool bSettled = true;
     if (iState == CSGroundContact::NoGround)
     {
         // Over a hole: the handle keeps its height and stops drifting.
@@ -500,13 +502,15 @@ void CKHkTowedTelepher::HangHandle(float a_fDt)
             P.y = m_fHandleY = fTop - 0.1f;
         else
             P.y = KMecaApproach(H.y, fTarget, a_fDt);
+        bSettled = P.y == m_fHandleY;
     }
     SetNodeMatrixPosition(m_pHandleNode, GfxVector3{P.x, P.y, P.z});
     const KV3d vToTop = KMecaNormalised({Q.x - P.x, Q.y - P.y, Q.z - P.z});
     SetNodeOrientationFromForward(m_pHandleNode, vToTop, {pHandle->m_vRight.x, pHandle->m_vRight.y, pHandle->m_vRight.z});
     const float fF2 = F[0] * F[0] + F[1] * F[1];
     const float fV2 = m_v2HandleVelocity[0] * m_v2HandleVelocity[0] + m_v2HandleVelocity[1] * m_v2HandleVelocity[1];
-    SetFlag(FlagHandleAtRest, Has(FlagSwingAtRest) && !Has(FlagCarrying) && fF2 < 0.04f && fV2 < 0.001f);
+    SetFlag(FlagHandleAtRest,
+            bSettled && Has(FlagSwingAtRest) && !Has(FlagCarrying) && fF2 < 0.04f && fV2 < 0.001f);
 }
 
 void CKHkTowedTelepher::UpdateRope()
