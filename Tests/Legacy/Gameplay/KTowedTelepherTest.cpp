@@ -349,6 +349,33 @@ TEST_F(KTowedTelepherTest, TheDanglingHandleKeepsUnderTheAttachPointWithinItsHei
     oGetLegacyYellowPages()->SetCollisionService(nullptr);
 }
 
+TEST_F(KTowedTelepherTest, ANodeIsNeverHungUnderItself)
+{
+    // A level whose rope hangs under the tension effect, and whose holding
+    // node is the handle's child: taking the handle moves neither.
+    CSGBranch oHandleBranch;
+    CSGBranch oHandChild;
+    oHandleBranch.AddChild(&oHandChild);
+    m_p->m_oTension.AddChild(&m_p->m_oRope);
+    CKHkTowedTelepher& c = Car();
+    c.m_pHandleNode = &oHandleBranch;
+    Start(0);
+    // Both hang under the cabin, and stay there.
+    m_p->m_oNode.AddChild(&oHandleBranch);
+    m_p->m_oNode.AddChild(&m_p->m_oTension);
+    Board();
+    ASSERT_EQ(0, c.OnMessage(CKHkTowedTelepher::MessageGrab, static_cast<IKBaseClass*>(&oHandChild)));
+    EXPECT_TRUE(c.Has(CKHkTowedTelepher::FlagTowing));
+    EXPECT_EQ(&m_p->m_oNode, oHandleBranch.m_pParent);
+    EXPECT_EQ(&m_p->m_oTension, m_p->m_oRope.m_pParent);
+    EXPECT_EQ(&m_p->m_oNode, m_p->m_oTension.m_pParent);
+    m_p->m_oNode.DetachAllChildren();
+    c.m_pPuller = nullptr;
+    m_p->m_oTension.RemoveChild(&m_p->m_oRope);
+    oHandleBranch.RemoveChild(&oHandChild);
+    c.m_pHandleNode = &m_p->m_oHandle;
+}
+
 TEST_F(KTowedTelepherTest, AZeroBreakDistanceAddsNoPullToTheSwing)
 {
     Start(CKHkTelepher::FlagSwing);

@@ -60,10 +60,22 @@ CSGBranch* TowedBranchOf(IKHook* a_pHook)
     return a_pHook ? dynamic_cast<CSGBranch*>(a_pHook->m_pNode) : nullptr;
 }
 
-// A leaf moved under a new parent with an identity frame.
+// Whether the leaf is the branch or one of its parents (hung under the
+// branch it would make a loop); a chain deeper than a level holds counts.
+bool TowedAbove(const CSGLeaf* a_pLeaf, const CSGBranch* a_pBranch)
+{
+    int iDepth = 0;
+    for (const CSGLeaf* p = a_pBranch; p; p = p->m_pParent)
+        if (p == a_pLeaf || ++iDepth > CSGLeaf::MaxDepth)
+            return true;
+    return false;
+}
+
+// A leaf moved under a new parent with an identity frame; nothing when
+// that would hang it under itself.
 void TowedHangUnder(CSGLeaf* a_pLeaf, CSGBranch* a_pParent)
 {
-    if (!a_pLeaf || !a_pParent || a_pLeaf == a_pParent)
+    if (!a_pLeaf || !a_pParent || TowedAbove(a_pLeaf, a_pParent))
         return;
     if (a_pLeaf->m_pParent)
         a_pLeaf->m_pParent->RemoveChild(a_pLeaf);
@@ -238,7 +250,7 @@ void CKHkTowedTelepher::HangHandleUnderRoot()
     if (!m_pHandleNode)
         return;
     CSGBranch* pRoot = KMecaSceneRoot();
-    if (pRoot && m_pHandleNode->m_pParent == pRoot)
+    if (pRoot && (m_pHandleNode->m_pParent == pRoot || TowedAbove(m_pHandleNode, pRoot)))
         return;
     const KV3d vWorld = TowedWorld(m_pHandleNode);
     if (m_pHandleNode->m_pParent)
