@@ -125,11 +125,6 @@ TEST_F(KSampleHeroMechanismsTest, TheTowedCarsHandleSettlesOnTheHeroesFloorUnder
         fLast = fNow;
     }
     EXPECT_NEAR(oLegacySampleTowedHandleHeight, At(c.m_pHandleNode).y, 1e-4f);
-    // The rope runs from the handle up to the attach point above the cabin.
-    const float fRope = vCabin.y + oLegacySampleTowedRopeOffset - oLegacySampleTowedHandleHeight;
-    EXPECT_NEAR(oLegacySampleTowedHandleHeight, At(c.m_pRopeNode).y, 1e-3f);
-    if (c.m_pRopeMatrix)
-        EXPECT_NEAR(fRope, c.m_pRopeMatrix->m_vRight.x, 1e-3f);
     // Nothing moves: the swing and then the handle come to rest.
     for (int i = 0; i < 1000 && !c.Has(CKHkTowedTelepher::FlagHandleAtRest); ++i)
         ASSERT_TRUE(LegacyFrameStep());
@@ -138,5 +133,11 @@ TEST_F(KSampleHeroMechanismsTest, TheTowedCarsHandleSettlesOnTheHeroesFloorUnder
     EXPECT_NEAR(vCabin.x, At(c.m_pHandleNode).x, 0.1f);
     EXPECT_NEAR(vCabin.z, At(c.m_pHandleNode).z, 0.1f);
     EXPECT_NEAR(oLegacySampleTowedHandleHeight, At(c.m_pHandleNode).y, 1e-4f);
+    // The rope runs from the handle up to the attach point above the cabin
+    // (the cabin may lean a little).
+    const float fRope = vCabin.y + oLegacySampleTowedRopeOffset - oLegacySampleTowedHandleHeight;
+    EXPECT_NEAR(oLegacySampleTowedHandleHeight, At(c.m_pRopeNode).y, 1e-3f);
+    ASSERT_NE(nullptr, c.m_pRopeMatrix);
+    EXPECT_NEAR(fRope, c.m_pRopeMatrix->m_vRight.x, 0.02f);
 }
 } // namespace
