@@ -86,6 +86,7 @@
 #include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkPushPullTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkTelepher.h"
+#include "Legacy/Gameplay/Heroes/CKHkTowedTelepher.h"
 #include "Legacy/Gameplay/Heroes/CKHkTrioCatapult.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
@@ -311,7 +312,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 177}, {3, 118},
                                          // the cable car, the heroes' push-pull block, the two
                                          // heroes' catapults
-                                         {2, 158}, {2, 147}, {2, 190}, {2, 191}};
+                                         {2, 158}, {2, 147}, {2, 190}, {2, 191},
+                                         // the towed cable car
+                                         {2, 159}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -930,6 +933,25 @@ void FuzzRun(IKSerializable* a_pObject)
         }
         pCar->OnMessage(0x09A4, nullptr);
         pCar->Deactivate();
+    }
+    if (auto* pTowed = dynamic_cast<CKHkTowedTelepher*>(a_pObject))
+    {
+        // Boarded, the handle touched, taken and let go between frames,
+        // boarded again and left with the handle held.
+        CKTime oTime;
+        oTime.Init(nullptr);
+        pTowed->OnStart();
+        pTowed->Activate();
+        KHeroRideRecord oRide;
+        for (const int iMessage : {0x512B, 0x0300, 0x512C, 0x0301, 0x512D, 0x0908, 0x512C, 0x099B, 0x099C})
+        {
+            oTime.Update();
+            pTowed->Update(&oTime);
+            pTowed->OnMessage(iMessage, iMessage == 0x512B || iMessage == 0x0908 ? &oRide : nullptr);
+            pTowed->Update(&oTime);
+        }
+        pTowed->OnStop();
+        pTowed->Deactivate();
     }
     if (auto* pBlock = dynamic_cast<CKHkPushPullTorvik*>(a_pObject))
     {

@@ -91,11 +91,24 @@ CGeometry::~CGeometry()
     m_pAtomic = nullptr;
 }
 
+CGeometry::SBoneBinding& CGeometry::ProvideBoneBinding(std::uint8_t a_u8Kind)
+{
+    if (m_pBoneBinding && m_pBoneBinding->m_u8Kind != a_u8Kind)
+        m_pBoneBinding.reset();
+    if (!m_pBoneBinding)
+    {
+        m_pBoneBinding = std::make_unique<SBoneBinding>();
+        m_pBoneBinding->m_u8Kind = a_u8Kind;
+    }
+    return *m_pBoneBinding;
+}
+
 void CGeometry::Clear()
 {
     if (m_pAtomic && GfxEngineGetState() == GfxEngineStateStarted)
         GfxAtomicDestroy(m_pAtomic);
     m_pAtomic = nullptr;
+    m_pBoneBinding.reset();
     if (m_bRegistered)
     {
         m_bRegistered = false;

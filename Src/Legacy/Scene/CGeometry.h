@@ -5,9 +5,11 @@
 #include "Legacy/Scene/KSceneGameLayer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct GfxAtomic;
+struct GfxMatrix;
 class IKFile;
 
 // A drawable shape of the legacy engine (10, 2; class word 138): at most one
@@ -89,6 +91,25 @@ public:
     // Rebuilds the per-material triangle lists of the atomic's geometry.
     bool RebuildMeshes();
 
+    // How the geometry's vertices follow matrices other than its frame's:
+    // two entries {matrix, value} and the kind of binding. Kind 5 stretches
+    // a rope mesh by the first row of its matrix (the rope's length).
+    struct SBoneBinding
+    {
+        struct SEntry
+        {
+            const GfxMatrix* m_pMatrix = nullptr;
+            std::int32_t m_iValue = 0;
+        };
+        SEntry m_aEntries[2];
+        std::uint8_t m_u8Kind = 0;
+    };
+    // The binding of a kind, created when missing; a binding of another kind
+    // is released (its entries cleared) first.
+    SBoneBinding& ProvideBoneBinding(std::uint8_t a_u8Kind);
+    const SBoneBinding* GetBoneBinding() const { return m_pBoneBinding.get(); }
+    void ReleaseBoneBinding() { m_pBoneBinding.reset(); }
+
     CGeometry* m_pNext = nullptr;
     CGeometry* m_pDrawLink = nullptr;
     float m_fSortKey = 0.0f;
@@ -111,6 +132,7 @@ protected:
     std::uint32_t m_uNameHash = 0;
     std::uint32_t m_uOutfitCount = 1;
     bool m_bRegistered = false;
+    std::unique_ptr<SBoneBinding> m_pBoneBinding;
 };
 
 // A geometry whose atomic carries skin data (10, 3; class word 202); it

@@ -18,6 +18,24 @@ std::vector<std::uint8_t> oLegacyTelepherData(const oSLegacyTelepherRecord& a_rC
     return o.Take();
 }
 
+std::vector<std::uint8_t> oLegacyTowedTelepherData(const oSLegacyTowedTelepherRecord& a_rCar, int a_iKind)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyTelepherData(a_rCar.m_oCar, a_iKind));
+    if (a_iKind != 0)
+        return o.Take();
+    o.U32(a_rCar.m_uHandle).U32(a_rCar.m_uRope).U32(a_rCar.m_uTensionFx);
+    for (const float f : a_rCar.m_afTow)
+        o.F32(f);
+    o.U32(a_rCar.m_uHandleVolume);
+    o.F32(1.0f).F32(0.0f).F32(0.0f).U32(0x20003u);
+    o.F32(0.0f).F32(1.0f).F32(0.0f).U32(0);
+    o.F32(0.0f).F32(0.0f).F32(1.0f).U32(0);
+    o.F32(0.0f).F32(0.0f).F32(0.0f).U32(0);
+    o.U16(a_rCar.m_uGrabEvent).U16(a_rCar.m_uReleaseEvent);
+    return o.Take();
+}
+
 std::vector<std::uint8_t> oLegacyPushPullTorvikData(const oSLegacyPushPullTorvikRecord& a_rBlock)
 {
     oCLegacyRecordBuilder o;

@@ -32,6 +32,26 @@ struct oSLegacyTelepherRecord
 };
 std::vector<std::uint8_t> oLegacyTelepherData(const oSLegacyTelepherRecord& a_rCar, int a_iKind = 0);
 
+// The towed cable car (2, 159): the cable car's record, then (level kind
+// only) the handle node, the rope node, the tension effect, nine floats
+// (handle height, squared tension and break distances, handle stiffness and
+// damping, pull on the pendulum, pull gain and damping, rope offset), the
+// handle's volume, the rope's bone matrix (an identity: rows right, up, at
+// and position, each three floats and a word, the right row's word the
+// flags 0x20003) and the grab and release events.
+struct oSLegacyTowedTelepherRecord
+{
+    oSLegacyTelepherRecord m_oCar;
+    std::uint32_t m_uHandle = oLegacyNoRef;
+    std::uint32_t m_uRope = oLegacyNoRef;
+    std::uint32_t m_uTensionFx = oLegacyNoRef;
+    std::array<float, 9> m_afTow = {};
+    std::uint32_t m_uHandleVolume = oLegacyNoRef;
+    std::uint16_t m_uGrabEvent = 0xFFFF;
+    std::uint16_t m_uReleaseEvent = 0xFFFF;
+};
+std::vector<std::uint8_t> oLegacyTowedTelepherData(const oSLegacyTowedTelepherRecord& a_rCar, int a_iKind = 0);
+
 // The heroes' push-pull block (2, 147), kind 0: the hook record, the base
 // block's 210 bytes (level flags, track point, forward and up, a kept
 // vector, the turn speeds, accelerations, automatic speed and the slide

@@ -5,6 +5,7 @@
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleHeroMechanisms.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacyShadowRecords.h"
@@ -248,6 +249,8 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
     oSlide.m_vMarks = {{oLegacySampleSlideMarks[0], oLegacySampleSlideEvents[0]},
                        {oLegacySampleSlideMarks[1], oLegacySampleSlideEvents[1]}};
     oLegacyAddClassObject(a_rLevel, 12, 58, 1, oLegacySlidePathData(oSlide));
+    // The cable cars over their floor.
+    oLegacyAddSampleHeroMechanisms(a_rLevel);
 }
 
 void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,

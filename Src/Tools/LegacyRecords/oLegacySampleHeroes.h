@@ -30,7 +30,8 @@
 // moving sphere (11, 15, off), particle nodes (11, 19) for the marker, the
 // sparkle bursts and the two discs, a sound list (9, 4) of seven entries of
 // oLegacySampleHeroGroupSound and the level's three markers in each marker
-// list. Appended to the level's classes.
+// list; then the cable cars over the heroes' floor
+// (oLegacyAddSampleHeroMechanisms). Appended to the level's classes.
 void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel);
 
 // The heroes' ground in sector 1, beside the sector's own: one ground (12,

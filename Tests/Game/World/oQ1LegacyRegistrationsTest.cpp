@@ -25,6 +25,7 @@
 #include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkPushPullTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkTelepher.h"
+#include "Legacy/Gameplay/Heroes/CKHkTowedTelepher.h"
 #include "Legacy/Gameplay/Heroes/CKHkTrioCatapult.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceOption.h"
@@ -76,6 +77,7 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
         Case<CKHkWater>("CKHkWater", 2, 173),
         Case<CKHkTorvikCheckpoint>("CKHkTorvikCheckpoint", 2, 193),
         Case<CKHkTelepher>("CKHkTelepher", 2, 158),
+        Case<CKHkTowedTelepher>("CKHkTowedTelepher", 2, 159),
         Case<CKHkPushPullTorvik>("CKHkPushPullTorvik", 2, 147),
         Case<CKHkTrioCatapult>("CKHkTrioCatapult", 2, 190),
         Case<CKHkGrumboCatapult>("CKHkGrumboCatapult", 2, 191),

@@ -323,6 +323,11 @@ void CKHkTelepher::MoveAlongCable(const KV3d& a_rTangent, float a_fDt)
         SetFlag(FlagAtRest, false);
         SetSwingAtRest(false);
     }
+    ApplyEndStops();
+}
+
+void CKHkTelepher::ApplyEndStops()
+{
     const float fLength = PathLength();
     if (m_fDistance < 0.0f || m_fDistance > fLength)
     {
@@ -346,6 +351,11 @@ bool CKHkTelepher::RiderOnFloor() const
 }
 
 void CKHkTelepher::UpdateSwing(const KV3d& a_rTangent, float a_fDt)
+{
+    Swing(a_rTangent, a_fDt, nullptr, true);
+}
+
+void CKHkTelepher::Swing(const KV3d& a_rTangent, float a_fDt, const float* a_pExtraForce, bool a_bCarMotion)
 {
     // The cabin's own position (what the path step last gave it).
     const GfxMatrix* pMatrix = KMecaNodeMatrix(m_pNode);
@@ -376,13 +386,19 @@ void CKHkTelepher::UpdateSwing(const KV3d& a_rTangent, float a_fDt)
             bAboard = true;
         }
     }
+    if (a_pExtraForce)
+    {
+        F[0] += a_pExtraForce[0];
+        F[1] += a_pExtraForce[1];
+    }
+    const float fCarSpeed = a_bCarMotion ? m_fAppliedSpeed : 0.0f;
     const float A[2] = {F[0] - m_fSwingDamping * m_v2SwingVelocity[0], F[1] - m_fSwingDamping * m_v2SwingVelocity[1]};
     for (int i = 0; i < 2; ++i)
     {
         m_v2SwingVelocity[i] += A[i] * a_fDt;
         m_v2SwingPoint[i] += m_v2SwingVelocity[i] * a_fDt;
     }
-    const float fDrag = m_fAppliedSpeed * std::min(a_fDt, 0.04f) * m_fSwingDrag;
+    const float fDrag = fCarSpeed * std::min(a_fDt, 0.04f) * m_fSwingDrag;
     m_v2SwingPoint[0] += a_rTangent.x * fDrag;
     m_v2SwingPoint[1] += a_rTangent.z * fDrag;
     const float d[2] = {P.x - m_v2SwingPoint[0], P.z - m_v2SwingPoint[1]};
@@ -399,7 +415,7 @@ void CKHkTelepher::UpdateSwing(const KV3d& a_rTangent, float a_fDt)
         bLimited = true;
     }
     const float fDotD = m_v2SwingVelocity[0] * d[0] + m_v2SwingVelocity[1] * d[1];
-    const float fDotMove = (m_v2SwingVelocity[0] * a_rTangent.x + m_v2SwingVelocity[1] * a_rTangent.z) * m_fAppliedSpeed;
+    const float fDotMove = (m_v2SwingVelocity[0] * a_rTangent.x + m_v2SwingVelocity[1] * a_rTangent.z) * fCarSpeed;
     const float fLength = std::sqrt(d[0] * d[0] + d[1] * d[1]);
     if (bLimited && fDotD < 0.0f && fDotMove <= 0.0f && fLength > 0.0f)
     {
@@ -465,23 +481,30 @@ void CKHkTelepher::Update(IKTime* a_pTime)
         m_pRiderGround = nullptr;
         SetCarrying(false);
     }
+    OnRiderStepped();
     if (Has(FlagCarrying) || RiderOnFloor())
         SetSwingAtRest(false);
     if (!Has(FlagAtRest))
         MoveAlongCable(vTangent, fDt);
     if (!Has(FlagSwingAtRest))
         UpdateSwing(vTangent, fDt);
+    OnMoved(fDt);
     if (Has(FlagOffered) && !Has(FlagCarrying) && RiderOnFloor())
-        if (IKGrpLeader* pHeroes = KMecaHeroesGroup())
-        {
-            // The hero's ride record names a hook; the car's attach point is
-            // a node, so none is handed over.
-            IKHkTrio::KCableCarLink oLink;
-            oLink.m_u8Kind = 0xFF;
-            oLink.m_pCar = this;
-            pHeroes->OnMessage(MessageOffer, &oLink);
-        }
+        OfferBoarding();
     UpdateRollingSound();
+}
+
+void CKHkTelepher::OfferBoarding()
+{
+    if (IKGrpLeader* pHeroes = KMecaHeroesGroup())
+    {
+        // The hero's ride record names a hook; the car's attach point is a
+        // node, so none is handed over.
+        IKHkTrio::KCableCarLink oLink;
+        oLink.m_u8Kind = 0xFF;
+        oLink.m_pCar = this;
+        pHeroes->OnMessage(MessageOffer, &oLink);
+    }
 }
 
 // --- life --------------------------------------------------------------------------

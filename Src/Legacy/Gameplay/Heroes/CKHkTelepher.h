@@ -94,14 +94,15 @@ public:
     void Activate() override;
     void Deactivate() override;
 
-    void SetSwingAtRest(bool a_bOn) { SetFlag(FlagSwingAtRest, a_bOn); }
-    void SetCarrying(bool a_bOn) { SetFlag(FlagCarrying, a_bOn); }
+    // Replaced by the towed car (it ties the handle to them).
+    virtual void SetSwingAtRest(bool a_bOn) { SetFlag(FlagSwingAtRest, a_bOn); }
+    virtual void SetCarrying(bool a_bOn) { SetFlag(FlagCarrying, a_bOn); }
     // One step along the path by the tangent there.
-    void MoveAlongCable(const KV3d& a_rTangent, float a_fDt);
+    virtual void MoveAlongCable(const KV3d& a_rTangent, float a_fDt);
     // The pendulum and the cabin's axes.
-    void UpdateSwing(const KV3d& a_rTangent, float a_fDt);
+    virtual void UpdateSwing(const KV3d& a_rTangent, float a_fDt);
     // The motion flags, speeds and offer back to the level's.
-    void ResetMotion();
+    virtual void ResetMotion();
     void UpdateRollingSound();
     // The parameter and the node placed at a path distance (no flags
     // raised).
@@ -139,8 +140,23 @@ public:
     std::uint16_t m_u16BoardEvent = 0xFFFF;
     CKSoundDictionaryID* m_pSounds = nullptr;
 
-private:
+protected:
+    // The steps of Update that the towed car changes: after the rider step,
+    // after the motion and swing, and the boarding offer (0x0C0D to the
+    // heroes here).
+    virtual void OnRiderStepped() {}
+    virtual void OnMoved(float a_fDt) { (void)a_fDt; }
+    virtual void OfferBoarding();
+    // The pendulum step: a_pExtraForce (x, z) joins the spring force, and
+    // without a_bCarMotion the car's own motion neither drags the pendulum
+    // point nor counts in the limit's reflection.
+    void Swing(const KV3d& a_rTangent, float a_fDt, const float* a_pExtraForce, bool a_bCarMotion);
+    // The end stops: below 0 or past the length the car stops there and
+    // turns its direction.
+    void ApplyEndStops();
     bool RiderOnFloor() const;
+
+private:
     // The node's forward axis turned smoothly towards the tangent.
     KV3d StepDirection(const KV3d& a_rTangent, float a_fDt);
     // Back to the previous parameter, both speeds 0, the node on the path.

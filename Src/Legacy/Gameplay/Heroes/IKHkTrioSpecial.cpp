@@ -89,6 +89,14 @@ void SpecialSend(IKHook* a_pHook, int a_iMessage)
     if (a_pHook)
         a_pHook->OnMessage(a_iMessage, nullptr);
 }
+
+// The towed car takes its handle into the hand node it is given (a scene
+// object), or into the puller's node when there is none.
+void SpecialSendHand(IKHook* a_pHook, int a_iMessage, CSGBranch* a_pHand)
+{
+    if (a_pHook)
+        a_pHook->OnMessage(a_iMessage, a_pHand ? static_cast<IKBaseClass*>(a_pHand) : nullptr);
+}
 } // namespace
 
 void IKHkTrio::BuildSpecialStates()
@@ -277,7 +285,7 @@ int IKHkTrio::RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
             }
             else
             {
-                SpecialSend(m_pTowKeeper, 0x512C);
+                SpecialSendHand(m_pTowKeeper, 0x512C, m_pHandNode);
                 m_u32Input |= SpecialBit(19);
                 SetPhase(8);
             }
@@ -291,7 +299,7 @@ int IKHkTrio::RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
         }
         if (iPhase == 7 && WalkUp(m_pTowPoint))
         {
-            SpecialSend(m_pTowKeeper, 0x512C);
+            SpecialSendHand(m_pTowKeeper, 0x512C, m_pHandNode);
             m_u32Input |= SpecialBit(19);
             SetPhase(8);
         }
