@@ -1,4 +1,5 @@
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oSAnimPose.h"
 
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -245,4 +248,88 @@ TEST(oSAnimPose, ModelSpaceFollowsTheHierarchyAndAPoseOfAnotherSizeGivesNothing)
     oPose.Resize(2);
     oSAnimPose::ToModelSpace(oPose, r, oOut);
     EXPECT_EQ(oOut.m_vBoneMatrices.Count(), 0u);
+}
+
+namespace
+{
+// The text with the object that starts at a_uStart (its "...=Cn" line)
+// replaced by a_sObject.
+std::string WithObjectAt(const std::string& a_sText, std::size_t a_uStart, const std::string& a_sObject)
+{
+    std::size_t u = a_sText.find('\n', a_uStart) + 1;
+    int iDepth = 0;
+    do
+    {
+        if (a_sText.compare(u, 2, "{\n") == 0)
+            ++iDepth;
+        else if (a_sText.compare(u, 2, "}\n") == 0)
+            --iDepth;
+        u = a_sText.find('\n', u) + 1;
+    } while (iDepth > 0);
+    return a_sText.substr(0, a_uStart) + a_sObject + a_sText.substr(u);
+}
+
+void GeometrySeed(const std::string& a_sName, const std::string& a_sText, const std::vector<std::uint8_t>& a_vBinary)
+{
+    const char* pDir = std::getenv("KORVEL_GEOMETRY_SEEDS");
+    if (pDir == nullptr)
+        return;
+    std::ofstream oText(std::string(pDir) + "/" + a_sName + "_txt", std::ios::binary);
+    oText.put(char(1));
+    oText << a_sText;
+    if (a_vBinary.empty())
+        return;
+    std::ofstream oBinary(std::string(pDir) + "/" + a_sName + "_bin", std::ios::binary);
+    oBinary.put(char(0));
+    oBinary.write(reinterpret_cast<const char*>(a_vBinary.data()), std::streamsize(a_vBinary.size()));
+}
+} // namespace
+
+// A geometry stores its skeleton inside its own file: the current form and
+// the names-only form of the files written before both come back.
+TEST(oCSkeleton, AGeometryCarriesItsSkeletonInItsFileInBothForms)
+{
+    oSChain oChain;
+    oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+    oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+    ASSERT_TRUE(pGeometry && pSkeleton);
+    pSkeleton->m_vBones = oChain.m_oSkeleton.m_vBones;
+    pSkeleton->Rebuild();
+    pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
+    const std::string sText = oSaveText(pGeometry.Get());
+    const std::vector<std::uint8_t> vBinary = oSaveBinary(pGeometry.Get());
+    GeometrySeed("geometry_skeleton", sText, vBinary);
+    // The names-only form: the skeleton object replaced, its version 1.0.
+    const std::string sClass = "oCSkeleton[5655](1.1)";
+    const std::size_t uClassLine = sText.find(sClass);
+    ASSERT_NE(uClassLine, std::string::npos) << sText;
+    const std::size_t uEq = sText.rfind('=', uClassLine);
+    const std::string sIndex = sText.substr(sText.rfind("*Class", uClassLine) + 6, uEq - sText.rfind("*Class", uClassLine) - 6);
+    const std::size_t uObject = sText.find("(null)=C" + sIndex + "\n");
+    ASSERT_NE(uObject, std::string::npos) << sText;
+    std::string sOld = WithObjectAt(sText, uObject,
+                                    "(null)=C" + sIndex + "\n{\nu|Vector.Length=2\ns|Vector[0]=root\ns|Vector[1]=hand\n}\n");
+    sOld = oReplaceFirst(sOld, sClass, "oCSkeleton[5655](1.0)");
+    GeometrySeed("geometry_skeleton_names", sOld, {});
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::uint32_t m_uBones;
+        std::int32_t m_iFirstParent;
+    };
+    const oSCase aCases[] = {{"text", 3, 2}, {"binary", 3, 2}, {"names only", 2, -1}};
+    for (const oSCase& c : aCases)
+    {
+        oCTResourcePtr<oCGeometry> pIn = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+        const std::string sWhat = c.m_pWhat;
+        const bool bRead = sWhat == "binary" ? oLoadBinary(vBinary, pIn.Get())
+                                             : oLoadText(sWhat == "text" ? sText : sOld, pIn.Get());
+        ASSERT_TRUE(bRead) << sWhat;
+        ASSERT_TRUE(pIn->m_pSkeleton) << sWhat;
+        ASSERT_EQ(pIn->m_pSkeleton->GetBoneCount(), c.m_uBones) << sWhat;
+        EXPECT_EQ(pIn->m_pSkeleton->GetBone(0).m_iParentIndex, c.m_iFirstParent) << sWhat;
+        EXPECT_EQ(pIn->m_pSkeleton->GetBone(0).m_pSkeleton, pIn->m_pSkeleton.Get()) << sWhat;
+        pIn->m_pSkeleton.Release();
+    }
+    pGeometry->m_pSkeleton.Release();
 }
