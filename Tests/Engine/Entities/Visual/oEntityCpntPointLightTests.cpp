@@ -9,6 +9,8 @@
 #include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntShaderParam.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
+#include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Entities/oCEntitySettings.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,9 @@ TEST(oCEntityCpntPointLight, TheLightFollowsItsEntityInTheSameFrameWhileActive)
 
 TEST(oCEntityCpntPointLight, TheSampleShownTemplateReadsBackAndLightsWhereItsEntityStands)
 {
+    // The post's geometry is looked up in its library, as in the program.
+    oSetMainThreadId(oGetCurrentThreadId());
+    oSResourceManager::Get().Start();
     oCEntitySettings oWritten;
     oSampleBuildVisualTemplate(oWritten);
     const std::string sText = oSaveText(&oWritten);
