@@ -136,7 +136,7 @@ std::int32_t oFindQ1EngineBone(const char* a_pLegacyName, const oCSkeleton& a_rS
     const std::uint32_t uCount = a_rSkeleton.GetBoneCount();
     for (std::uint32_t i = 0; i < uCount; ++i)
     {
-        const char* pEngine = a_rSkeleton.m_vsBoneNames[i].GetText();
+        const char* pEngine = a_rSkeleton.GetBone(i).m_sName.GetText();
         if (std::strcmp(pEngine, acName) == 0)
             return std::int32_t(i);
         if (bQualified)

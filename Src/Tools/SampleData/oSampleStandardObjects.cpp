@@ -5,6 +5,7 @@
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCookedFileSeal.h"
@@ -59,7 +60,8 @@ bool SampleAddPart(oCGeometry& a_rGeometry, const oFnFill& a_rFill)
 // "_Cooking\\Meshes\\<entry, separators after the first as '!'>.Geometry.gen",
 // the source first so that the cooked file is never older.
 bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry,
-                         const std::vector<oFnFill>& a_rvParts)
+                         const std::vector<oFnFill>& a_rvParts,
+                         const std::function<bool(oCGeometry&)>& a_rfnFinish = {})
 {
     oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
     if (!pGeometry)
@@ -67,6 +69,8 @@ bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry
     for (const oFnFill& rFill : a_rvParts)
         if (!SampleAddPart(*pGeometry.Get(), rFill))
             return false;
+    if (a_rfnFinish && !a_rfnFinish(*pGeometry.Get()))
+        return false;
     std::string sName = a_sEntry;
     for (std::size_t i = sName.find('\\') + 1; i > 0 && i < sName.size(); ++i)
         if (sName[i] == '\\')
@@ -106,7 +110,36 @@ bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
            SampleWriteGeometry(
                a_sRoot, "Samples\\Floor.ogeo",
                {[&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, -2.0f, -2.0f, 0.0f, 2.0f, cGrey); },
-                [&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, 0.0f, -2.0f, 2.0f, 2.0f, cSand); }});
+                [&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, 0.0f, -2.0f, 2.0f, 2.0f, cSand); }}) &&
+           SampleWriteGeometry(
+               a_sRoot, "Samples\\TwoBones.ogeo",
+               {[&](oSTriangleMesh& a_rMesh) {
+                   a_rMesh.AddFacetedBox(oCVec3(-0.25f, 0.0f, -0.25f), oCVec3(0.25f, 2.0f, 0.25f), cWhite, nullptr);
+                   a_rMesh.m_vsBoneNames.Add(oCString("root"));
+                   a_rMesh.m_vsBoneNames.Add(oCString("tip"));
+               }},
+               [](oCGeometry& a_rGeometry) {
+                   // "root" at the origin, "tip" one metre up, its child.
+                   oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+                   if (!pSkeleton)
+                       return false;
+                   pSkeleton->AddBone(oCString("root")).m_sSkinBindingName = oCString("root");
+                   oCBone& rTip = pSkeleton->AddBone(oCString("tip"));
+                   rTip.m_sSkinBindingName = oCString("tip");
+                   rTip.m_iParentIndex = 0;
+                   oCMatrix4 m4Up;
+                   m4Up.SetTranslation(oCVec3(0.0f, 1.0f, 0.0f));
+                   rTip.SetLocalMatrix(m4Up);
+                   pSkeleton->Rebuild();
+                   for (std::uint32_t i = 0; i < pSkeleton->GetBoneCount(); ++i)
+                   {
+                       pSkeleton->GetBone(i).ComputeModelFromLocal();
+                       pSkeleton->GetBone(i).ComputeInverseBind();
+                   }
+                   pSkeleton->ComputeBounds();
+                   a_rGeometry.m_pSkeleton.Assign(pSkeleton.Get());
+                   return true;
+               });
 }
 
 bool oSampleWriteTitleMaterial(const std::string& a_sRoot)

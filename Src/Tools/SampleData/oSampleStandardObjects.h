@@ -5,10 +5,12 @@
 // Writes the meshes that the sample's standard game objects show, below the
 // resource root, each as the engine's own geometry file (a binary object
 // file, the form ".ogeo" files are read in) and its cooked form: the unit
-// cube "Meshes\\Samples\\Cube.ogeo" (white, standing on the origin) and the
+// cube "Meshes\\Samples\\Cube.ogeo" (white, standing on the origin), the
 // floor "Meshes\\Samples\\Floor.ogeo" of two parts (a grey and a sand-
-// coloured half, 4 x 4 m at y = 0), both drawn by the stock deferred
-// pipeline's geometry-buffer shader in their vertex colours. The resource
+// coloured half, 4 x 4 m at y = 0) and the skinned post
+// "Meshes\\Samples\\TwoBones.ogeo" (a white box 2 m tall whose skeleton
+// has "root" at the origin and its child "tip" 1 m up), all drawn by the
+// stock deferred pipeline's geometry-buffer shader in their vertex colours. The resource
 // libraries must be started.
 bool oSampleWriteStandardMeshes(const std::string& a_sRoot);
 

@@ -3,7 +3,9 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
+#include "Engine/Entities/Visual/oCEntityCpntShaderParam.h"
 #include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
 #include "Engine/Entities/oCEntitySettings.h"
@@ -38,6 +40,25 @@ void oSampleBuildVisualTemplate(oCEntitySettings& a_rTemplate)
     pOmni->m_oRangePicker.m_oDefaultValue.SetFloat(3.0f);
     pOmni->m_fFalloffDistance = 1.0f;
     pOmni->m_oColorPicker.m_oDefaultValue.SetColor(oCColor(0.6f, 0.7f, 1.0f, 1.0f));
+    // The skinned two-bone post below the entity's node, and a tint its
+    // materials receive as "u_tint".
+    auto* pBody = static_cast<oCEntityCpnt3dGraphicObjectSettings*>(
+        a_rTemplate.CreateCpntSettings(oCEntityCpnt3dGraphicObjectSettings::GetStaticMetaClass()));
+    if (pBody == nullptr)
+        return;
+    pBody->SetUniqueName(oCString("Body"));
+    pBody->m_bActivatedOnStart = true;
+    pBody->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\TwoBones.ogeo"));
+    auto* pTint = static_cast<oCEntityCpntShaderParamSettings*>(
+        a_rTemplate.CreateCpntSettings(oCEntityCpntShaderParamSettings::GetStaticMetaClass()));
+    if (pTint == nullptr)
+        return;
+    pTint->SetUniqueName(oCString("Tint"));
+    pTint->m_bActivatedOnStart = true;
+    pTint->m_oGraphicObjectPicker.m_sSelection = oCHashId(oSStringRef("Body"));
+    pTint->m_eParamType = oSEntityCpntShaderParam::Color;
+    pTint->m_sParamName = oCString("u_tint");
+    pTint->m_oValuePicker.m_oDefaultValue.SetColor(oCColor(1.0f, 0.5f, 0.5f, 1.0f));
 }
 
 bool oSampleWriteVisualTemplate(const std::string& a_sRoot)

@@ -97,7 +97,7 @@ protected:
         {
             m_vpSkeletons.push_back(oNewDynamicResource(oCSkeleton::GetLibrary(), 0));
             for (const char* pName : a_vBones)
-                m_vpSkeletons.back()->m_vsBoneNames.Add(oCString(pName));
+                m_vpSkeletons.back()->AddBone(oCString(pName));
             m_vpGeometries.back()->m_pSkeleton.Assign(m_vpSkeletons.back().Get());
         }
         return m_vpGeometries.back().Get();
@@ -351,7 +351,7 @@ TEST(oQ1EngineBoneTest, ALegacyNameWithAColonMatchesOnlyTheSameFullName)
     {
         oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
         for (const char* pName : {"Pelvis", "Rig:Spine", "Left:Rig:Hand", "Head:", "Rig:Pelvis"})
-            pSkeleton->m_vsBoneNames.Add(oCString(pName));
+            pSkeleton->AddBone(oCString(pName));
         struct oSCase
         {
             const char* m_pLegacy;
@@ -374,7 +374,7 @@ TEST(oQ1EngineBoneTest, ALegacyNameWithAColonMatchesOnlyTheSameFullName)
         EXPECT_EQ(oFindQ1EngineBone(nullptr, *pSkeleton.Get()), -1);
         // A legacy name is read up to 34 characters.
         oCTResourcePtr<oCSkeleton> pLong = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
-        pLong->m_vsBoneNames.Add(oCString("B234567890123456789012345678901234"));
+        pLong->AddBone(oCString("B234567890123456789012345678901234"));
         EXPECT_EQ(oFindQ1EngineBone("B234567890123456789012345678901234EXTRA", *pLong.Get()), 0);
     }
     oReleaseMeshResourceLibraries();

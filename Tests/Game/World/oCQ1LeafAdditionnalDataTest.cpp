@@ -144,7 +144,7 @@ TEST_F(oCNodeDataTest, AnAnimatedNodesSkinnedGeometryGetsASkinnedObject)
     oCGeometry* pSkinned = MakeGeometry(1);
     oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
     ASSERT_NE(pSkeleton.Get(), nullptr);
-    pSkeleton->m_vsBoneNames.Add(oCString("root"));
+    pSkeleton->AddBone(oCString("root"));
     pSkinned->m_pSkeleton.Assign(pSkeleton.Get());
     oCGeometry* pRigid = MakeGeometry(1);
     oCQ1AnimNodeAdditionnalData oAnimated(&iLegacy);

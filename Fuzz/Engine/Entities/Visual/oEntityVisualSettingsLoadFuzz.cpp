@@ -6,6 +6,8 @@
 // (directional, spot, omni, ambient); with bit 0x08 set (before 0x04) they
 // pick an effect or placer class (the Fx settings, an Fx set-up, the
 // instance placer's settings, the fuzz placer's settings).
+// With bit 0x10 set (before 0x08 and 0x04), bit 0x01 picks the graphic
+// object's settings (clear) or the shader parameter's (set).
 // The rest is the file. What loads is used as its readers use it (settings
 // get an owner and lose it, the transform picker's defaults build its
 // matrix, a locator bound to an entity places it); then the object is
@@ -17,7 +19,9 @@
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
+#include "Engine/Entities/Visual/oCEntityCpntShaderParam.h"
 #include "Engine/Entities/Visual/oCEntityCpntAmbientLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntDirectionalLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntFuzzPlacer.h"
@@ -173,6 +177,52 @@ void VisualFuzzEffectOrPlacer(std::uint32_t a_uKind, bool a_bBinary, const uint8
     }
     }
 }
+
+// The graphic object's settings: their ranges hold, they are written
+// again, and an owner set and cleared applies share-first (the references
+// are emptied first: the fuzzer has no resource libraries).
+void VisualFuzzGraphicObject(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
+{
+    oCEntityCpnt3dGraphicObjectSettings oSettings;
+    if (!oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, oSettings))
+        return;
+    const std::int32_t iMode = std::int32_t(oSettings.m_eAttachMode);
+    if (iMode < 0 || iMode >= oEntityCpnt3dNodeAttachModeCount)
+        __builtin_trap();
+    oFuzzSaveBothForms(oSettings);
+    oSettings.m_rGeometry.Clear();
+    for (oCMaterialRef& r : oSettings.m_vrMaterials)
+        r.Clear();
+    for (oCMaterialRef& r : oSettings.m_vrSecondMaterials)
+        r.Clear();
+    oSettings.SetOwner(nullptr);
+    if (oSettings.m_bShareFirstMaterial || oSettings.m_vrMaterials.Count() != 0)
+        __builtin_trap();
+    VisualFuzzMatrix(oSettings.m_oTransformPicker);
+    {
+        oCEntityCpnt3dGraphicObject oCpnt(&oSettings);
+        if (oCpnt.GetUniformScale() != oSettings.m_fUniformScale && oSettings.m_fUniformScale == oSettings.m_fUniformScale)
+            __builtin_trap();
+    }
+    oSettings.ClearOwner(nullptr);
+}
+
+void VisualFuzzShaderParam(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
+{
+    oCEntityCpntShaderParamSettings oSettings;
+    if (!oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, oSettings))
+        return;
+    const std::int32_t iType = std::int32_t(oSettings.m_eParamType);
+    if (iType < 0 || iType >= oEntityCpntShaderParamCount)
+        __builtin_trap();
+    oFuzzSaveBothForms(oSettings);
+    oSettings.SetOwner(nullptr);
+    {
+        oCEntityCpntShaderParam oCpnt(&oSettings);
+        oCpnt.ApplyValue(oSettings.m_oValuePicker.m_oDefaultValue);
+    }
+    oSettings.ClearOwner(nullptr);
+}
 } // namespace
 
 // The meta classes exist before the first input, as in the engine.
@@ -190,6 +240,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
+    if ((a_pData[0] & 0x10) != 0)
+    {
+        if ((a_pData[0] & 1) == 0)
+            VisualFuzzGraphicObject(bBinary, pFile, uFile);
+        else
+            VisualFuzzShaderParam(bBinary, pFile, uFile);
+        return 0;
+    }
     if ((a_pData[0] & 8) != 0)
     {
         VisualFuzzEffectOrPlacer(a_pData[0] & 3u, bBinary, pFile, uFile);

@@ -2,7 +2,9 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
+#include "Engine/Render/Resources/Meshes/oS3dObjectLocator.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpnt3dNodeSettings, oCEntityCpnt3dNodeSettings::ClassId, oIEntityCpntSettings,
                             oEMetaRoute::Virtual)
@@ -143,9 +145,15 @@ void oCEntityCpnt3dNode::ComputeLocalMatrix(oCMatrix4& a_rm4Out) const
     const oSEntityCpnt3dNodeAttachRef& r = m_oAttachRef;
     // A bone past the palette (a mesh whose skeleton changed) places the
     // node as if it named no bone.
+    // The palette the mesh draws with now (it takes an external one once
+    // its animation is applied).
+    const oCTVector<oCMatrix4>* pPalette = r.m_pPalette;
+    if (r.m_pGraphicObject && r.m_iBone >= 0)
+        if (auto* pAnimated = dynamic_cast<const oCAnimGraphic3dObject*>(r.m_pGraphicObject->GetGraphicObject()))
+            pPalette = &pAnimated->GetBoneMatrices();
     const oCMatrix4* pBone = nullptr;
-    if (r.m_iBone >= 0 && r.m_pPalette && std::uint32_t(r.m_iBone) < r.m_pPalette->Count())
-        pBone = &(*r.m_pPalette)[std::uint32_t(r.m_iBone)];
+    if (r.m_iBone >= 0 && pPalette && std::uint32_t(r.m_iBone) < pPalette->Count())
+        pBone = &(*pPalette)[std::uint32_t(r.m_iBone)];
     // Row vectors: the picked matrix first, then the attach point, then
     // the bone.
     oCMatrix4 m4Reference;
@@ -212,6 +220,20 @@ void oCEntityCpnt3dNode::ResolveAttachRef()
         pCpnt && pCpnt != this)
     {
         m_oAttachRef.m_pNode = &pCpnt->m_oNode;
+        // On a mesh: the node that carries it, and the attach name resolved
+        // on it (a named attach point, a bone of a skinned mesh).
+        auto* pGraphic = dynamic_cast<oCEntityCpnt3dGraphicObject*>(pCpnt);
+        oCGraphic3dObject* pObject = pGraphic ? pGraphic->GetGraphicObject() : nullptr;
+        if (!pObject)
+            return;
+        m_oAttachRef.m_pGraphicObject = pGraphic;
+        m_oAttachRef.m_pNode = &pGraphic->GetMeshNode();
+        oS3dObjectLocator oPlace;
+        oPlace.SetFromObject(pObject, rLocator.m_sName);
+        m_oAttachRef.m_pAttachPoint = oPlace.m_pNamedOffset ? &oPlace.m_pNamedOffset->m_m4Transform : nullptr;
+        m_oAttachRef.m_iBone = oPlace.m_iBone;
+        if (oPlace.m_pObject)
+            m_oAttachRef.m_pPalette = &oPlace.m_pObject->GetBoneMatrices();
         return;
     }
     if (m_pEntity)

@@ -5,7 +5,12 @@
 #include "Engine/Entities/oLocatorStoredForm.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
 #include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
+#include "Engine/Entities/Visual/oCEntityCpntShaderParam.h"
+#include "Engine/Render/Resources/Shaders/oIShaderParam.h"
+#include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Entities/oCEntitySettings.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +136,9 @@ TEST(oCEntityCpntPointLight, TheLightFollowsItsEntityInTheSameFrameWhileActive)
 
 TEST(oCEntityCpntPointLight, TheSampleShownTemplateReadsBackAndLightsWhereItsEntityStands)
 {
+    // The post's geometry is looked up in its library, as in the program.
+    oSetMainThreadId(oGetCurrentThreadId());
+    oSResourceManager::Get().Start();
     oCEntitySettings oWritten;
     oSampleBuildVisualTemplate(oWritten);
     const std::string sText = oSaveText(&oWritten);
@@ -161,4 +169,17 @@ TEST(oCEntityCpntPointLight, TheSampleShownTemplateReadsBackAndLightsWhereItsEnt
     EXPECT_EQ(pOmni->GetLight().m_fDistMax, 3.0f);
     EXPECT_EQ(pOmni->GetLight().m_fDistMin, 2.0f);
     ExpectColor(pOmni->GetLight().m_cColor, oCColor(0.6f, 0.7f, 1.0f, 1.0f), "omni colour");
+    // The post and its tint (the test has no mesh archive: the post shows
+    // no mesh, the tint exists all the same).
+    auto* pBody = e.Named<oCEntityCpnt3dGraphicObject>("Body");
+    auto* pTint = e.Named<oCEntityCpntShaderParam>("Tint");
+    ASSERT_NE(pBody, nullptr);
+    ASSERT_NE(pTint, nullptr);
+    const auto& rBody = static_cast<const oCEntityCpnt3dGraphicObjectSettings&>(*pBody->GetSettings());
+    EXPECT_STREQ(rBody.m_rGeometry.GetPath().GetText(), "Samples\\TwoBones.ogeo");
+    EXPECT_EQ(pBody->GetMeshNode().GetParent(), &pBody->GetNode());
+    EXPECT_EQ(pTint->GetGraphicObject(), pBody);
+    ASSERT_NE(pTint->GetColorParam(), nullptr);
+    EXPECT_STREQ(pTint->GetColorParam()->GetKey().GetNameString().GetText(), "u_tint");
+    EXPECT_EQ(pTint->GetColorParam()->GetValue().m_fY, 0.5f);
 }

@@ -1,31 +1,146 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCBox3.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"
 
 #include <cstdint>
 
-// The skeleton a geometry is skinned with, as far as geometries need it: a
-// resource with named bones, stored inside its geometry as an object. The
-// animation code grows it into the full skeleton (hierarchy, bind poses);
-// until then its stored form is the bone names in the container form.
+class oCSkeleton;
+
+// One bone of a skeleton, stored by value inside it (class 0x1614): its
+// name (clips address it by that name, which may carry a namespace prefix
+// ending with ':'), the name meshes' skinning data bind to, its parent
+// (an index into the skeleton's bones, -1 for a root) and its bind pose.
+// Matrices are row-vector transforms: model = local x parent's model; the
+// rotation and translation are those of the local bind matrix, kept in
+// step with it.
+//
+// Stored form, keyless: the name, the skin-binding name, the inverse bind,
+// model bind and local bind matrices (16 "value[]" floats each), the
+// parent index as an unsigned 32-bit value (-1 as FFFFFFFFh). Reading
+// refreshes the rotation and translation from the local bind matrix.
+class oCBone : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCBone);
+
+public:
+    static constexpr uint32_t ClassId = 0x1614;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*) {}
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    void SetName(const oCString& a_rsName) { m_sName = a_rsName; }
+    // The parent bone in the skeleton's array, null for a root (or a bone
+    // outside a skeleton).
+    const oCBone* GetParent() const;
+    // Whether a_rBone is this bone's parent or a further ancestor (never
+    // the bone itself). The walk stops after as many steps as the skeleton
+    // has bones, so a cycle answers false.
+    bool IsDescendantOf(const oCBone& a_rBone) const;
+    void SetLocalMatrix(const oCMatrix4& a_m4);
+    void SetModelMatrix(const oCMatrix4& a_m4) { m_m4ModelBind = a_m4; }
+    // Inverse of the model bind matrix; a singular one is copied as is.
+    void ComputeInverseBind();
+    // local x parent's local x ... up to the root.
+    void ComputeModelFromLocal();
+    // A root: local = model; else local = model x inverse of the parent's
+    // model (the parent's model itself when singular).
+    void ComputeLocalFromModel();
+
+    oCString m_sName;
+    oCString m_sSkinBindingName;
+    int32_t m_iParentIndex = -1;
+    oCSkeleton* m_pSkeleton = nullptr;
+    oCQuaternion m_qRotation;
+    oCVec3 m_v3Translation;
+    oCMatrix4 m_m4LocalBind;
+    oCMatrix4 m_m4InverseBind;
+    oCMatrix4 m_m4ModelBind;
+
+private:
+    void RefreshFromLocal();
+};
+oCONTAINER_EMBEDDED_OBJECT(oCBone);
+
+// The evaluation order and parent table of a skeleton, derived from its
+// bones and never stored.
+struct oSSkeletonOrder
+{
+    // Every bone reachable from a root once, each parent before its
+    // children: the roots, then each bone's children as one group, groups
+    // depth first. Entries past the last listed bone stay 0.
+    oCTVector<int32_t> m_viEvaluationOrder;
+    // Parent index of each bone.
+    oCTVector<int32_t> m_viParents;
+
+    void Build(const oCSkeleton& a_rSkeleton);
+};
+
+// The skeleton a geometry is skinned with (class 0x1617, version 1.1,
+// "Skeleton"): bones with their hierarchy and bind poses, and the box of
+// the bones' model bind translations. Usually stored inside its geometry.
+//
+// Stored form: the bones as a container of embedded bones, then from 1.1
+// the bounds as six keyless floats (min, max). Files of 1.0 are those this
+// program wrote before skeletons held bind poses: a container of the bone
+// names only; their bones read as roots with identity bind poses and the
+// bounds are computed. Reading fails on a parent index that names no
+// other bone of the skeleton or on a parent chain that never reaches a
+// root (a cycle), so a loaded skeleton's hierarchy is always a forest.
 class oCSkeleton : public oIResource
 {
     oMETA_CLASS_DECLARE(oCSkeleton);
 
 public:
     static constexpr uint32_t ClassId = 0x1617;
+    static constexpr uint16_t VersionMinor = 1;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     static oCTLibrary<oCSkeleton>& GetLibrary();
 
     bool Serialize(oISerializer& a_rSerializer) override;
-    uint32_t GetBoneCount() const { return m_vsBoneNames.Count(); }
-    // The index of the bone of that name (exact), or -1.
-    int32_t FindBone(const oCString& a_rsName) const;
+    // Destroys the bones; the order and bounds stay until the next load or
+    // Rebuild.
+    void ResetContent() override;
 
-    oCTVector<oCString> m_vsBoneNames;
+    uint32_t GetBoneCount() const { return m_vBones.Count(); }
+    const oCBone& GetBone(uint32_t a_uIndex) const { return m_vBones[a_uIndex]; }
+    oCBone& GetBone(uint32_t a_uIndex) { return m_vBones[a_uIndex]; }
+    // Appends a root bone of that name with identity bind poses; call
+    // Rebuild once the bones are set up.
+    oCBone& AddBone(const oCString& a_rsName);
+    // Order record and bounds from the bones.
+    void Rebuild();
+    // The index of the bone of that name, exactly, or -1.
+    int32_t FindBone(const oCString& a_rsName) const;
+    // The animation's look-up: -1 for the empty name; a name with ':' must
+    // equal a bone's full name; else it is compared with the text after
+    // each bone name's last ':'. The first match, or -1.
+    int32_t FindBoneIndex(const oCString& a_rsName) const;
+    // The first bone without parent; -1 when there is none.
+    int32_t GetRootBoneIndex() const;
+    void BuildEvaluationOrder(oCTVector<int32_t>& a_rviOut) const;
+    void ComputeBounds();
+    // Every bone's model bind matrix, in bone order.
+    void GetBindPose(oCTVector<oCMatrix4>& a_rvOut) const;
+    const oSSkeletonOrder& GetOrder() const { return m_oOrder; }
+    const oCBox3& GetBounds() const { return m_b3Bounds; }
+
+    oSSkeletonOrder m_oOrder;
+    oCTVector<oCBone> m_vBones;
+    oCBox3 m_b3Bounds{oCVec3(), oCVec3()};
+
+private:
+    bool ReadBoneNames(oISerializer& a_rSerializer);
+    void AdoptBones();
 };

@@ -336,6 +336,16 @@ bool oCShaderParamSet::RemoveParam(oIShaderParam* a_pParam)
     return true;
 }
 
+bool oCShaderParamSet::DetachParam(oIShaderParam* a_pParam)
+{
+    std::uint32_t uIndex = 0;
+    if (a_pParam == nullptr || !m_vpParams.Find(a_pParam, &uIndex))
+        return false;
+    m_vpParams.RemoveAt(uIndex);
+    m_bIndexValid = false;
+    return true;
+}
+
 void oCShaderParamSet::Clear()
 {
     for (oIShaderParam* pParam : m_vpParams)

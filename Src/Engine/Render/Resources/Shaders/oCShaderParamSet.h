@@ -77,6 +77,10 @@ public:
     // Takes the parameter out of the set (first occurrence) and destroys
     // it; false, nothing done, when the set does not hold it.
     bool RemoveParam(oIShaderParam* a_pParam);
+    // Takes the parameter out of the set (first occurrence) without
+    // destroying it: for a parameter its maker owns and lends to several
+    // sets. The parameter is not read. False when the set does not hold it.
+    bool DetachParam(oIShaderParam* a_pParam);
     // Appends a clone of the parameter (see CloneParam); false, nothing
     // added, when it cannot be cloned.
     bool AddParamCopy(const oIShaderParam* a_pParam);

@@ -300,8 +300,8 @@ TEST_F(oCGraphicObjectTest, BonePointsAndTheBlockAfterTheBones)
 {
     oCAnimGraphic3dObject oObject;
     oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
-    pSkeleton->m_vsBoneNames.Add(oCString("root"));
-    pSkeleton->m_vsBoneNames.Add(oCString("hand"));
+    pSkeleton->AddBone(oCString("root"));
+    pSkeleton->AddBone(oCString("hand"));
     m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
     oObject.SetGeometry(m_pGeometry.Get());
     oObject.m_vOwnBoneMatrices.Resize(2);
@@ -329,8 +329,8 @@ TEST_F(oCGraphicObjectTest, BonePointsAndTheBlockAfterTheBones)
 TEST_F(oCGraphicObjectTest, LocatorsPlaceOffsetsAndBonesInTheWorld)
 {
     oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
-    pSkeleton->m_vsBoneNames.Add(oCString("root"));
-    pSkeleton->m_vsBoneNames.Add(oCString("Hand"));
+    pSkeleton->AddBone(oCString("root"));
+    pSkeleton->AddBone(oCString("Hand"));
     m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
     oCLocator oMuzzle;
     oMuzzle.m_sName = oCString("Muzzle");
@@ -456,9 +456,9 @@ TEST_F(oCGraphicObjectTest, GeometryComponentsAnswerBoneQueries)
 {
     oCAnimGraphic3dObject oObject;
     oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
-    pSkeleton->m_vsBoneNames.Add(oCString("root"));
-    pSkeleton->m_vsBoneNames.Add(oCString("hand"));
-    pSkeleton->m_vsBoneNames.Add(oCString("tip"));
+    pSkeleton->AddBone(oCString("root"));
+    pSkeleton->AddBone(oCString("hand"));
+    pSkeleton->AddBone(oCString("tip"));
     oCBasic3dGraphNode oNode;
     oNode.SetTranslation(oCVec3(10.0f, 0.0f, 0.0f));
     oNode.UpdateWorldTransform();

@@ -220,7 +220,7 @@ TEST_F(oCMeshBufferTest, GeometryStoresMaterialsInlineOnceAndTwice)
     }
     pSource->m_vLocators.Add(oCLocator{oCMatrix4(), oCString("Muzzle"), oCString("Hand")});
     oCSkeleton* pSkeleton = NewDynamic(oCSkeleton::GetLibrary());
-    pSkeleton->m_vsBoneNames.Add(oCString("Hand"));
+    pSkeleton->AddBone(oCString("Hand"));
     pSource->m_pSkeleton.Assign(pSkeleton);
     EXPECT_EQ(3.0f, pSource->m_b3Bounds.m_v3Max.m_fX);
     EXPECT_EQ("3 Meshes", Info(pSource));
