@@ -82,9 +82,9 @@ oMETA_CLASS_DEFINE_CONCRETE(oCTestAnimNodeSettings, oCTestAnimNodeSettings::Clas
 
 namespace
 {
-constexpr std::size_t s_uBaseMembers = 14;
-constexpr std::size_t s_uNodeMembers = 5;
-constexpr std::size_t s_uGraphicStart = s_uBaseMembers + s_uNodeMembers;
+constexpr std::size_t s_uGraphicBaseMembers = 14;
+constexpr std::size_t s_uGraphicNodeMembers = 5;
+constexpr std::size_t s_uGraphicStart = s_uGraphicBaseMembers + s_uGraphicNodeMembers;
 constexpr std::uint8_t s_u8GraphicSeed = 0x10;
 
 oCMatrix4 Moved(float a_fX, float a_fY, float a_fZ)
@@ -127,7 +127,7 @@ std::string AtVersion(const std::string& a_sText, std::uint32_t a_uVersion, bool
     // Geometry (2), materials (length + 2), second (length + 2), share,
     // uniform, 3 scales, scale, switch, tint, anim node, decals, root.
     EXPECT_EQ(v.size(), G + 19) << a_sText;
-    std::vector<std::string> vOut(v.begin(), v.begin() + s_uBaseMembers);
+    std::vector<std::string> vOut(v.begin(), v.begin() + s_uGraphicBaseMembers);
     auto Add = [&](std::size_t a_u) { vOut.push_back(v[a_u]); };
     Add(G);
     Add(G + 1);
@@ -146,8 +146,8 @@ std::string AtVersion(const std::string& a_sText, std::uint32_t a_uVersion, bool
     Add(G + 14);
     // The node part: base + 1 the node-component locator, + 2 the
     // transform picker, + 4 the visibility picker.
-    const std::string sVisibility = v[s_uBaseMembers + 4];
-    std::string sLocator = v[s_uBaseMembers + 1];
+    const std::string sVisibility = v[s_uGraphicBaseMembers + 4];
+    std::string sLocator = v[s_uGraphicBaseMembers + 1];
     {
         // The offset's fourth row: floats 13 to 15 of the locator.
         std::size_t u = 0;
@@ -164,7 +164,7 @@ std::string AtVersion(const std::string& a_sText, std::uint32_t a_uVersion, bool
     // The scale picker: the seventh value picker of the transform picker.
     std::string sScale;
     {
-        const std::string& rs = v[s_uBaseMembers + 2];
+        const std::string& rs = v[s_uGraphicBaseMembers + 2];
         // Each value picker holds a value union: count the pickers' own
         // class only (the visibility picker's, the same class).
         const std::string sPickerClass = sVisibility.substr(0, sVisibility.find('\n') + 1);
@@ -718,7 +718,7 @@ TEST(oCEntityCpntShaderParamSettings, ReadsBackAndRefusesAKindOutside0To4)
     EXPECT_EQ(oIn.GetSortPriority(), 1101);
     Seed("shader-param-1.0", sText, s_u8GraphicSeed | 1, oSaved);
     oSTextMembers oMembers(sText);
-    const std::size_t uKind = s_uBaseMembers + 1;
+    const std::size_t uKind = s_uGraphicBaseMembers + 1;
     ASSERT_EQ(oMembers.m_vMembers[uKind], "i|(null)=4\n") << sText;
     for (const char* pKind : {"i|(null)=5\n", "i|(null)=-1\n"})
     {
