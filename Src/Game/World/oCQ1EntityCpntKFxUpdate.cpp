@@ -84,9 +84,9 @@ void oCQ1EntityCpntKFxUpdate::SyncFromLegacyFx()
     if (m_pLegacyFx == nullptr || m_pEntity == nullptr)
         return;
     const auto* pHandle = reinterpret_cast<const KFxEntity*>(m_pEntity);
-    if (m_pLegacyFx->IsKindOf(NodeFxClassWord))
+    // The class words name the family; the casts are checked all the same.
+    if (auto* pFx = m_pLegacyFx->IsKindOf(NodeFxClassWord) ? dynamic_cast<INodeFx*>(m_pLegacyFx) : nullptr)
     {
-        auto* pFx = static_cast<INodeFx*>(m_pLegacyFx);
         if (!pFx->HasFxEntity(pHandle))
             return;
         const GfxMatrix oWorld = pFx->GetFxTransform(pHandle);
@@ -104,9 +104,8 @@ void oCQ1EntityCpntKFxUpdate::SyncFromLegacyFx()
         m_pEntity->SetScale(v3Scale);
         return;
     }
-    if (m_pLegacyFx->IsKindOf(FxObjectClassWord))
+    if (auto* pFx = m_pLegacyFx->IsKindOf(FxObjectClassWord) ? dynamic_cast<IKNodeFx*>(m_pLegacyFx) : nullptr)
     {
-        auto* pFx = static_cast<IKNodeFx*>(m_pLegacyFx);
         if (pFx->GetFxEntity() != pHandle)
             return;
         m_pEntity->SetPosition(pFx->GetFxPosition(), "");
@@ -139,10 +138,10 @@ void oCQ1EntityCpntKFxUpdate::_OnDespawn()
     if (m_pLegacyFx)
     {
         const auto* pHandle = reinterpret_cast<const KFxEntity*>(m_pEntity);
-        if (m_pLegacyFx->IsKindOf(NodeFxClassWord))
-            static_cast<INodeFx*>(m_pLegacyFx)->ForgetFxEntity(pHandle);
-        else if (static_cast<IKNodeFx*>(m_pLegacyFx)->GetFxEntity() == pHandle)
-            static_cast<IKNodeFx*>(m_pLegacyFx)->ForgetFxEntity();
+        if (auto* pNodeFx = dynamic_cast<INodeFx*>(m_pLegacyFx))
+            pNodeFx->ForgetFxEntity(pHandle);
+        else if (auto* pFxObject = dynamic_cast<IKNodeFx*>(m_pLegacyFx); pFxObject && pFxObject->GetFxEntity() == pHandle)
+            pFxObject->ForgetFxEntity();
         m_pLegacyFx = nullptr;
     }
     if (m_bRegistered)

@@ -102,7 +102,7 @@ TEST(oCQ1Entity, ForgetsTheObjectAtDespawnAndTakesTheNextSpawnsOne)
     oCLegacyTestObject oFirst(KMakeClassWord(2, 25));
     oCLegacyTestObject oSecond(KMakeClassWord(2, 26));
     oCQ1Entity oEntity(&oWorld.m_pGo->GetSettings());
-    oWorld.m_oWorld.RegisterAll();
+    oWorld.RegisterAll();
     oEntity.m_pSceneContext = &oWorld.m_oContext;
 
     oCQ1EntitySpawnData oWithout;
@@ -185,7 +185,7 @@ TEST(oQ1EntityBridge, SpawnsTheHooksEntityWithTheHookAsItsLegacyObjectAndFreesIt
 {
     oSQ1EntityWorld oWorld;
     oWorld.AddProbe("Probe");
-    oWorld.m_oWorld.RegisterAll();
+    oWorld.RegisterAll();
     oCLegacyTestObject oHook(KMakeClassWord(2, 25));
     oCEntity* pEntity = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
     ASSERT_NE(pEntity, nullptr);
@@ -220,7 +220,7 @@ TEST(oQ1EntityBridge, ForgetsEntitiesTheSceneFreesAndFreesUnspawnedOnes)
     const std::uint32_t uLiveBefore = oQ1EntityLiveCount();
     {
         oSQ1EntityWorld oWorld;
-        oWorld.m_oWorld.RegisterAll();
+        oWorld.RegisterAll();
         oCEntity* pSpawned = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
         ASSERT_TRUE(oQ1EntitySpawn(pSpawned, nullptr));
         oCEntity* pUnspawned = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
@@ -240,7 +240,7 @@ TEST(oQ1EntityBridge, ForgetsEntitiesTheSceneFreesAndFreesUnspawnedOnes)
 TEST(oQ1EntityBridge, NonFiniteSpawnValuesLeaveTheDefaults)
 {
     oSQ1EntityWorld oWorld;
-    oWorld.m_oWorld.RegisterAll();
+    oWorld.RegisterAll();
     oCEntity* pEntity = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
     KSEntitySpawnData oData;
     oData.m_afPosition[1] = std::numeric_limits<float>::quiet_NaN();
@@ -258,7 +258,7 @@ TEST(oQ1EntityBridge, TheValueReachesTheFirstVec3Constant)
     pFloat->m_oValue.SetFloat(1.0f);
     auto* pVec3 = oWorld.Add<oCEntityCpntConstantValueSettings>("Vec3Value");
     pVec3->m_oValue.SetVec3(oCVec3(0.0f, 0.0f, 0.0f));
-    oWorld.m_oWorld.RegisterAll();
+    oWorld.RegisterAll();
     oCEntity* pEntity = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
     ASSERT_TRUE(oQ1EntitySpawn(pEntity, nullptr));
     auto* pConstant = static_cast<oCEntityCpntConstantValue*>(

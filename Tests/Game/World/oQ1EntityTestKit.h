@@ -14,6 +14,9 @@
 #include "Legacy/Core/IKBaseClass.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace oQ1EntityTestKit
 {
@@ -58,6 +61,20 @@ public:
     oIEntityCpnt* CreateCpnt() const override { return new oCLegacyProbeCpnt(this); }
 };
 
+// A template game object that also finds the test's named game objects
+// (the pointers of its components' settings look them up through it).
+class oCQ1TemplateGo : public oEntityTestKit::oCTemplateGo
+{
+public:
+    using oEntityTestKit::oCTemplateGo::oCTemplateGo;
+    oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override
+    {
+        auto it = m_mObjects.find(std::string(a_rName.GetText(), a_rName.Length()));
+        return it != m_mObjects.end() ? it->second : oEntityTestKit::oCTemplateGo::FindGo(a_rName, a_rScope);
+    }
+    std::map<std::string, oCGameObject*> m_mObjects;
+};
+
 // One template ("Template") in a world, a remaster entity context in a
 // scene; entities spawned through the context's spawner are freed with it.
 struct oSQ1EntityWorld
@@ -65,17 +82,30 @@ struct oSQ1EntityWorld
     oEntityTestKit::oSWorld m_oWorld;
     oIGameScene m_oScene;
     oCQ1EntitySceneContext m_oContext;
-    oEntityTestKit::oCTemplateGo* m_pGo = nullptr;
+    std::unique_ptr<oCQ1TemplateGo> m_pTemplate;
+    oCQ1TemplateGo* m_pGo = nullptr;
 
     oSQ1EntityWorld()
     {
-        m_pGo = &m_oWorld.Add("Template");
+        m_pTemplate = std::make_unique<oCQ1TemplateGo>(m_oWorld, "Template");
+        m_pGo = m_pTemplate.get();
+        m_pGo->GetSettings().SetOwner(m_pGo);
         m_oScene.AddContext(&m_oContext);
     }
     ~oSQ1EntityWorld()
     {
         m_oContext.GetDefaultSpawner().DespawnAll();
         m_oScene.RemoveContext(&m_oContext);
+        if (m_pGo->IsRegistered())
+            m_pGo->GameUnregister();
+    }
+    // The template and the world's other objects registered.
+    void RegisterAll()
+    {
+        m_oWorld.RegisterAll();
+        m_pGo->GameRegister();
+        m_pGo->OnPostGameRegister();
+        m_bRegistered = true;
     }
     oSQ1EntityWorld(const oSQ1EntityWorld&) = delete;
     oSQ1EntityWorld& operator=(const oSQ1EntityWorld&) = delete;
@@ -91,10 +121,7 @@ struct oSQ1EntityWorld
     oCQ1Entity* Spawn(const oCSpawnData* a_pData)
     {
         if (!m_bRegistered)
-        {
-            m_oWorld.RegisterAll();
-            m_bRegistered = true;
-        }
+            RegisterAll();
         auto* pEntity = static_cast<oCQ1Entity*>(m_oContext.CreateEntity(&m_pGo->GetSettings()));
         pEntity->m_pSceneContext = &m_oContext;
         m_oContext.GetDefaultSpawner().AttachSpawned(pEntity, a_pData);
