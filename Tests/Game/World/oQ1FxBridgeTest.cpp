@@ -3,13 +3,21 @@
 
 #include "Game/World/oCQ1EntityCpntKFxUpdate.h"
 #include "Game/World/oCQ1KFxData.h"
+#include "Game/World/oQ1EntityBridge.h"
 #include "Game/World/oQ1FxBridge.h"
+#include "Game/World/oQ1ShadowBridge.h"
 
+#include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/oCTapeSerializer.h"
+#include "Game/World/oCQ1EntityCpntCheckPointArea.h"
+#include "Game/World/oCQ1EntityCpntHero.h"
+#include "Tools/SampleData/oSampleRemasterEntities.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Game/World/oCQ1EntitySpawnData.h"
 #include "Legacy/Scene/Effects/KFxGameLayer.h"
+#include "Legacy/Scene/Shadows/KShadowGameLayer.h"
 #include "oQ1EntityTestKit.h"
 
 #include <gtest/gtest.h>
@@ -260,4 +268,69 @@ TEST(oQ1FxBridge, FillsTheEffectsTableButTheMirrorsColourEntry)
     EXPECT_EQ(r.m_pfnRestartNow, nullptr);
     EXPECT_NE(r.m_pfnSyncNodeMaterialColour, nullptr);
     r.m_pfnSyncNodeMaterialColour = nullptr;
+}
+
+TEST(oQ1ShadowBridge, PlacesAndShowsLiveEntitiesOnlyAndHasNoTemplateWithoutRootSettings)
+{
+    oInstallQ1ShadowBridge(nullptr);
+    EXPECT_EQ(KShadowSpotTemplate(), nullptr);
+    oSQ1EntityWorld oWorld;
+    oWorld.RegisterAll();
+    oCEntity* pEntity = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+    ASSERT_TRUE(oQ1EntitySpawn(pEntity, nullptr));
+    auto* pHandle = reinterpret_cast<KFxEntity*>(pEntity);
+    EXPECT_EQ(KShadowFindComponent(pHandle, EKShadowComponent::GraphicObject), nullptr);
+    std::vector<bool> vShown;
+    pEntity->m_oVisibilityListeners.Connect(&vShown, [](void* a_pUser, bool a_bShown) {
+        static_cast<std::vector<bool>*>(a_pUser)->push_back(a_bShown);
+    });
+    KShadowShowEntity(pHandle, false);
+    KShadowPlaceEntity(pHandle, oCVec3(1.0f, 2.0f, 3.0f), oCQuaternion(0.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(vShown, (std::vector<bool>{false}));
+    EXPECT_EQ(pEntity->GetPosition(), oCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(pEntity->GetOrientation().m_fY, 1.0f);
+    oQ1EntityUnlinkAndDelete(pEntity);
+    // The entity is gone: the calls leave it alone.
+    KShadowPlaceEntity(pHandle, oCVec3(), oCQuaternion());
+    KShadowShowEntity(pHandle, true);
+    oRemoveQ1ShadowBridge();
+    EXPECT_EQ(KGetShadowGameLayer().m_pfnPlaceEntity, nullptr);
+}
+
+TEST(oSampleRemasterEntities, TheEffectLevelsReadBackWithTheirTemplatesAndRecordsUnderTheirKeys)
+{
+    oCGameLevel oWritten;
+    oSampleBuildFxCommonLevel(oWritten);
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oWritten, sText));
+    oSFxLevels oLevels;
+    oSLoadedLevel* pCommon = oLevels.Level("Levels/FxCommon.level.ot");
+    ASSERT_TRUE(LoadFromText(sText, &pCommon->m_oLevel));
+    oCGameLevel oWritten01;
+    oSampleBuildFxLevel01(oWritten01);
+    ASSERT_TRUE(SaveToText(&oWritten01, sText));
+    oSLoadedLevel* pLevel01 = oLevels.Level("Levels/FxLvl01.level.ot");
+    ASSERT_TRUE(LoadFromText(sText, &pLevel01->m_oLevel));
+    const oSLevelManager& rLevels = oLevels.m_oScene.GetLevelManager();
+
+    for (const char* pKey : {"Lamp - (1)", "Glow - (2)", "FogBox - (3)"})
+    {
+        SCOPED_TRACE(pKey);
+        oCEntitySettings* pTemplate = oFindQ1FxSettings(rLevels, 1, pKey);
+        ASSERT_NE(pTemplate, nullptr);
+        EXPECT_NE(pTemplate->FindCpntSettings<oCQ1EntityCpntKFxUpdateSettings>(0), nullptr);
+        EXPECT_NE(oFindQ1KFxData(rLevels, 1, pKey), nullptr);
+    }
+    // The level's own effects are not another level's.
+    EXPECT_EQ(oFindQ1FxSettings(rLevels, 2, "Glow - (2)"), nullptr);
+    auto* pHero = static_cast<oCEntitySettingsGo*>(pCommon->m_oLevel.FindGoByName(oCString("HeroTemplate")));
+    ASSERT_NE(pHero, nullptr);
+    auto* pHeroCpnt = pHero->GetSettings().FindCpntSettings<oCQ1EntityCpntHeroSettings>(0);
+    ASSERT_NE(pHeroCpnt, nullptr);
+    EXPECT_STREQ(pHeroCpnt->m_pHeroMarker.GetPath().GetText(), "HeroMarker");
+    auto* pCheckpoint = static_cast<oCEntitySettingsGo*>(pCommon->m_oLevel.FindGoByName(oCString("CheckpointTemplate")));
+    ASSERT_NE(pCheckpoint, nullptr);
+    auto* pArea = pCheckpoint->GetSettings().FindCpntSettings<oCQ1EntityCpntCheckPointAreaSettings>(0);
+    ASSERT_NE(pArea, nullptr);
+    EXPECT_EQ(pArea->m_oBox.m_v3Max.m_fY, 2.0f);
 }
