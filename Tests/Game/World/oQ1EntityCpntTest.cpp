@@ -11,6 +11,8 @@
 #include "Game/World/oCQ1EntitySpawnData.h"
 #include "Game/World/oQ1LevelFlow.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/oCTapeSerializer.h"
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
@@ -418,6 +420,50 @@ TEST(oCQ1EntityCpntGODetector, EntersAndLeavesByTheStateAtEachTestWithTheBoxTake
     CpntPostUpdate(oWorld, 4.0f);
     EXPECT_FALSE(pDetector->IsInside());
     EXPECT_FALSE(pDoor->IsActive());
+}
+
+namespace
+{
+// Records the placed boxes drawn: the frame's origin and the colour.
+class oCCpntBoxRecorder : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override {}
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    void DrawPlacedBox(const oCVec3&, const oCVec3&, const oCMatrix4& a_m4Frame, const oCColor& a_cColor) override
+    {
+        m_vOrigins.push_back(a_m4Frame.GetRow(3));
+        m_vColours.push_back(a_cColor);
+    }
+    std::vector<oCVec3> m_vOrigins;
+    std::vector<oCColor> m_vColours;
+};
+} // namespace
+
+TEST(oCQ1EntityCpntGODetector, DrawsItsBoxWhereTheEntityIsNowGreenInsideRedOutsideAndOnlyWhileActive)
+{
+    oSQ1EntityWorld oWorld;
+    oCDummyGo oWatched;
+    oWorld.m_pGo->m_mObjects["Watched"] = &oWatched;
+    auto* pSettings = oWorld.Add<oCQ1EntityCpntGODetectorSettings>("Detector");
+    pSettings->m_bActivatedOnStart = true;
+    pSettings->m_pWatched.SetPath(oSStringRef("Watched"));
+    oWatched.SetWorldPosition(oCVec3(0.0f, 0.0f, 0.0f));
+    oCQ1EntitySpawnData oData;
+    oCQ1Entity* pEntity = oWorld.Spawn(&oData);
+    auto* pDetector = oWorld.Named<oCQ1EntityCpntGODetector>(pEntity, "Detector");
+    oCCpntBoxRecorder oDrawer;
+    pDetector->DebugDraw(oDrawer, false, false);
+    CpntPostUpdate(oWorld, 1.0f);
+    pEntity->SetPosition(oCVec3(5.0f, 0.0f, 0.0f));
+    pDetector->DebugDraw(oDrawer, false, false);
+    pDetector->RequestDeactivate();
+    pDetector->DebugDraw(oDrawer, false, false);
+    ASSERT_EQ(oDrawer.m_vColours.size(), 2u);
+    EXPECT_EQ(oDrawer.m_vColours[0].m_fR, 1.0f);
+    EXPECT_EQ(oDrawer.m_vColours[1].m_fG, 0.5f);
+    EXPECT_EQ(oDrawer.m_vOrigins[1], oCVec3(5.0f, 0.0f, 0.0f));
 }
 
 // --- Checkpoint area ------------------------------------------------------------
