@@ -3,11 +3,12 @@
 #include "oSampleRemasterEntities.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Game/World/oCQ1EntityCpntAmpoule.h"
 #include "Game/World/oCQ1EntityCpntCheckPointArea.h"
 #include "Game/World/oCQ1EntityCpntEnemy.h"
@@ -90,10 +91,17 @@ bool oSampleWriteRemasterEntityLevels(const std::string& a_sRoot)
 {
     if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\"), false))
         return false;
+    // Level files: the identifier (its short id the level's name), the links
+    // and the level.
     oCGameLevel oCommon;
     oSampleBuildFxCommonLevel(oCommon);
     oCGameLevel oLevel01;
     oSampleBuildFxLevel01(oLevel01);
-    return SaveObjectFile(&oCommon, oCString(oSStringRef(a_sRoot + "Levels\\FxCommon.level.ot")), false) &&
-           SaveObjectFile(&oLevel01, oCString(oSStringRef(a_sRoot + "Levels\\FxLvl01.level.ot")), false);
+    oCGameLevelLinks oLinks;
+    oCGameLevelIdentifier oCommonId;
+    oCommonId.UiSetShortId(oCString("FxCommon"));
+    oCGameLevelIdentifier oLevel01Id;
+    oLevel01Id.UiSetShortId(oCString("FxLvl01"));
+    return oCommon.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\FxCommon.level.ot")), 0, &oCommonId, &oLinks) &&
+           oLevel01.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\FxLvl01.level.ot")), 0, &oLevel01Id, &oLinks);
 }
