@@ -33,6 +33,7 @@
 #include "Game/FrontEnd/oQ1HudFeed.h"
 #include "Game/FrontEnd/oQ1SteleFeed.h"
 #include "Game/FrontEnd/oQ1LegacyTexts.h"
+#include "Game/World/oQ1ShadowBridge.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1KGameLifeCycle.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
@@ -196,6 +197,7 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     oInstallGameLayerFrontEndLinks();
     oInstallRemasterAssetBridge();
     oGetQ1LegacySceneMirror().Install(this);
+    oInstallQ1ShadowBridge(this);
     oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls();
     rCalls.m_pfnPlayLookSwitchSound = &PlayLookSwitchSound;
     rCalls.m_pfnSetAudioLook = [](float a_fValue)
@@ -383,6 +385,7 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
             pBridge->DeactivateActions();
         oGetQ1FrontEndCalls() = oSQ1FrontEndCalls();
         oGetQ1LegacySceneMirror().Uninstall();
+        oRemoveQ1ShadowBridge();
         oUninstallRemasterAssetBridge();
         oUninstallGameLayerFrontEndLinks();
         oUninstallLegacySounds();

@@ -1,0 +1,107 @@
+// The remaster's effect levels: entity templates of the legacy hooks and the
+// legacy effects' templates and data records, saved as text object files.
+#include "oSampleRemasterEntities.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Engine/Entities/oCEntityCpntConstantValue.h"
+#include "Engine/Entities/oCEntitySettingsGo.h"
+#include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Game/World/oCQ1EntityCpntAmpoule.h"
+#include "Game/World/oCQ1EntityCpntCheckPointArea.h"
+#include "Game/World/oCQ1EntityCpntEnemy.h"
+#include "Game/World/oCQ1EntityCpntHero.h"
+#include "Game/World/oCQ1EntityCpntKFxUpdate.h"
+#include "Game/World/oCQ1KFxData.h"
+
+namespace
+{
+oCEntitySettingsGo* SampleTemplate(oCGameLevel& a_rLevel, const char* a_pName)
+{
+    auto* p = oMetaNew<oCEntitySettingsGo>();
+    p->SetName(oCString(a_pName));
+    a_rLevel.AddObject(p);
+    return p;
+}
+
+template <class T> T* SampleCpnt(oCEntitySettingsGo& a_rGo, const char* a_pName, bool a_bOnStart)
+{
+    T* p = static_cast<T*>(a_rGo.GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
+    if (p != nullptr)
+    {
+        p->SetUniqueName(oCString(a_pName));
+        p->m_bActivatedOnStart = a_bOnStart;
+    }
+    return p;
+}
+
+void SampleEffect(oCGameLevel& a_rLevel, const char* a_pName, std::uint32_t a_uId, float a_fStopDelay,
+                  bool a_bKeepFirst, float a_fRed, float a_fGreen, float a_fBlue)
+{
+    const oCString sKey = oCQ1KFxData::MakeKey(a_pName, a_uId);
+    if (auto* pUpdate = SampleCpnt<oCQ1EntityCpntKFxUpdateSettings>(*SampleTemplate(a_rLevel, sKey.GetText()),
+                                                                     "Update", true))
+    {
+        pUpdate->m_fStopDelay = a_fStopDelay;
+        pUpdate->m_bKeepPlayingFirst = a_bKeepFirst;
+        pUpdate->m_oFxPicker.SetSelectionText(oCString("Effect"));
+    }
+    auto* pData = oMetaNew<oCQ1KFxData>();
+    pData->m_sName = oCString(a_pName);
+    pData->m_uIdentifier = a_uId;
+    pData->m_v4Colour1 = oCVec4(a_fRed, a_fGreen, a_fBlue, 1.0f);
+    a_rLevel.AddOwnedObject(pData);
+}
+} // namespace
+
+void oSampleBuildFxCommonLevel(oCGameLevel& a_rLevel)
+{
+    auto* pMarker = oMetaNew<oCDummyGo>();
+    pMarker->SetName(oCString("HeroMarker"));
+    a_rLevel.AddObject(pMarker);
+
+    if (auto* pHero = SampleCpnt<oCQ1EntityCpntHeroSettings>(*SampleTemplate(a_rLevel, "HeroTemplate"), "Hero", true))
+        pHero->m_pHeroMarker.SetPath(oSStringRef("HeroMarker"));
+    if (auto* pEnemy =
+            SampleCpnt<oCQ1EntityCpntEnemySettings>(*SampleTemplate(a_rLevel, "EnemyTemplate"), "Enemy", true))
+        pEnemy->m_oBoneName.m_oDefaultValue.SetString(oSStringRef("Head"));
+    oCEntitySettingsGo* pLamp = SampleTemplate(a_rLevel, "LampTemplate");
+    if (auto* pAmpoule = SampleCpnt<oCQ1EntityCpntAmpouleSettings>(*pLamp, "Ampoule", true))
+        pAmpoule->m_oLitCpntPicker.SetSelectionText(oCString("Bulb"));
+    if (auto* pBulb = SampleCpnt<oCEntityCpntConstantValueSettings>(*pLamp, "Bulb", false))
+        pBulb->m_oValue.SetVec3(oCVec3(1.0f, 0.9f, 0.7f));
+    if (auto* pArea = SampleCpnt<oCQ1EntityCpntCheckPointAreaSettings>(*SampleTemplate(a_rLevel, "CheckpointTemplate"),
+                                                                        "Checkpoint", true))
+    {
+        pArea->m_pWatched.SetPath(oSStringRef("HeroMarker"));
+        pArea->m_oBox = oCBox3(oCVec3(-2.0f, 0.0f, -2.0f), oCVec3(2.0f, 2.0f, 2.0f));
+    }
+    SampleEffect(a_rLevel, "Lamp", 1, 0.5f, false, 1.0f, 0.9f, 0.7f);
+}
+
+void oSampleBuildFxLevel01(oCGameLevel& a_rLevel)
+{
+    SampleEffect(a_rLevel, "Glow", 2, 0.0f, true, 1.0f, 0.8f, 0.3f);
+    SampleEffect(a_rLevel, "FogBox", 3, 0.0f, true, 0.6f, 0.7f, 0.8f);
+}
+
+bool oSampleWriteRemasterEntityLevels(const std::string& a_sRoot)
+{
+    if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\"), false))
+        return false;
+    // Level files: the identifier (its short id the level's name), the links
+    // and the level.
+    oCGameLevel oCommon;
+    oSampleBuildFxCommonLevel(oCommon);
+    oCGameLevel oLevel01;
+    oSampleBuildFxLevel01(oLevel01);
+    oCGameLevelLinks oLinks;
+    oCGameLevelIdentifier oCommonId;
+    oCommonId.UiSetShortId(oCString("FxCommon"));
+    oCGameLevelIdentifier oLevel01Id;
+    oLevel01Id.UiSetShortId(oCString("FxLvl01"));
+    return oCommon.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\FxCommon.level.ot")), 0, &oCommonId, &oLinks) &&
+           oLevel01.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\FxLvl01.level.ot")), 0, &oLevel01Id, &oLinks);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+class oCGameLevel;
+
+// The remaster's effect levels, text object files under "Levels":
+// - "Levels\FxCommon.level.ot": the hero marker "HeroMarker" (a dummy), the
+//   templates "HeroTemplate" (the hero component "Hero", activated on start,
+//   moving "HeroMarker"), "EnemyTemplate" (the enemy component "Enemy",
+//   activated on start, publishing the bone "Head"), "LampTemplate" (the
+//   ampoule "Ampoule" lighting "Bulb", a constant Vec3 value) and
+//   "CheckpointTemplate" (the checkpoint area "Checkpoint", a 4 x 2 x 4 box
+//   watching "HeroMarker"); the effect template "Lamp - (1)" (an effect
+//   update "Update" with a stop delay of 0.5 s) and its data record.
+// - "Levels\FxLvl01.level.ot": the effect templates and data records of the
+//   sample crate's glow and fog box, "Glow - (2)" and "FogBox - (3)" (keeping
+//   their first instance playing).
+// The engine's effect component is not in the program yet, so the effect
+// templates hold the effect update alone.
+void oSampleBuildFxCommonLevel(oCGameLevel& a_rLevel);
+void oSampleBuildFxLevel01(oCGameLevel& a_rLevel);
+bool oSampleWriteRemasterEntityLevels(const std::string& a_sRoot);
