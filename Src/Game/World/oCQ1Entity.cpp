@@ -1,5 +1,7 @@
 #include "Game/World/oCQ1Entity.h"
 
+#include "Engine/Entities/Visual/oCEntityCpntFx.h"
+
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Game/World/oCQ1EntitySpawnData.h"
@@ -48,6 +50,6 @@ void oQ1PlaceOnLegacyNode(oCEntity& a_rEntity, const CSGMovable& a_rNode)
     a_rEntity.SetOrientation(qOrientation);
 }
 
-oIMetaClass* oQ1FxCpntClass() { return oFindMetaClassById(0xCCCFE12); }
+oIMetaClass* oQ1FxCpntClass() { return oCEntityCpntFx::GetStaticMetaClass(); }
 
-oIMetaClass* oQ1FxCpntSettingsClass() { return oFindMetaClassById(0xCCCFC8E); }
+oIMetaClass* oQ1FxCpntSettingsClass() { return oCEntityCpntFxSettings::GetStaticMetaClass(); }

@@ -50,8 +50,7 @@ IKBaseClass* oQ1LegacyObjectOfKind(const oCEntity* a_pEntity, std::uint32_t a_uC
 // up. Nothing for a node without a frame.
 void oQ1PlaceOnLegacyNode(oCEntity& a_rEntity, const CSGMovable& a_rNode);
 
-// The engine's effect component class and its settings class when they are
-// built into the program (class ids 0xCCCFE12 and 0xCCCFC8E), else null:
-// pickers that name an effect then accept any component.
+// The engine's effect component class and its settings class (pickers that
+// name an effect accept only that kind).
 oIMetaClass* oQ1FxCpntClass();
 oIMetaClass* oQ1FxCpntSettingsClass();

@@ -2,6 +2,8 @@
 // the effect-update component.
 
 #include "Game/World/oCQ1EntityCpntKFxUpdate.h"
+
+#include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Game/World/oCQ1KFxData.h"
 #include "Game/World/oQ1EntityBridge.h"
 #include "Game/World/oQ1FxBridge.h"
@@ -200,7 +202,7 @@ TEST(oCQ1EntityCpntKFxUpdate, APendingStopEndsOnceItsDelayHasPassed)
         auto* pSettings = oWorld.Add<oCQ1EntityCpntKFxUpdateSettings>("Update");
         pSettings->m_fStopDelay = r.m_fDelay;
         pSettings->m_oFxPicker.m_sSelection = oCHashId(oSStringRef("Effect"));
-        oWorld.AddProbe("Effect");
+        oWorld.Add<oCEntityCpntFxSettings>("Effect")->m_bActivatedOnStart = false;
         oCQ1EntitySpawnData oData;
         oData.m_pLegacyObject = &oFx;
         oCQ1Entity* pEntity = oWorld.Spawn(&oData);
@@ -227,7 +229,7 @@ TEST(oCQ1EntityCpntKFxUpdate, FiringsNeedTheEffectComponentAndActivationReachesI
     pWith->m_oFxPicker.m_sSelection = oCHashId(oSStringRef("Effect"));
     auto* pWithout = oWorld.Add<oCQ1EntityCpntKFxUpdateSettings>("Without");
     pWithout->m_oFxPicker.m_sSelection = oCHashId(oSStringRef("Missing"));
-    oWorld.AddProbe("Effect");
+    oWorld.Add<oCEntityCpntFxSettings>("Effect")->m_bActivatedOnStart = false;
     oCQ1EntitySpawnData oData;
     oCQ1Entity* pEntity = oWorld.Spawn(&oData);
     auto* pWithCpnt = oWorld.Named<oCQ1EntityCpntKFxUpdate>(pEntity, "With");
@@ -237,8 +239,24 @@ TEST(oCQ1EntityCpntKFxUpdate, FiringsNeedTheEffectComponentAndActivationReachesI
     pWithoutCpnt->FireKFxUpdate();
     EXPECT_EQ(pWithoutCpnt->GetFirings(), 0u);
     EXPECT_FALSE(pWithoutCpnt->IsFiredByLegacy());
+    // The effect's activations, heard on its activated output (an Fx
+    // without set-ups deactivates again at once).
+    struct oSActivations
+    {
+        int m_iCount = 0;
+        static void On(void* a_p, const oCEntityValueUnion& a_rValue)
+        {
+            if (a_rValue.AsBool())
+                ++static_cast<oSActivations*>(a_p)->m_iCount;
+        }
+    } oActivations;
+    oCEntityCpntValuePicker oActivated;
+    oActivated.SetSource(oCHashId(oSStringRef("Effect")), 0xFD2832A);
+    oActivated.m_oDefaultValue.SetBool(false);
+    oCEntityCpntValueListener oListener;
+    oListener.BindWithHandler(pEntity, &oActivations, &oSActivations::On, oActivated);
     pWithCpnt->RequestActivate();
-    EXPECT_TRUE(oWorld.Named(pEntity, "Effect")->IsActive());
+    EXPECT_EQ(oActivations.m_iCount, 1);
     pWithCpnt->RequestDeactivate();
     EXPECT_FALSE(oWorld.Named(pEntity, "Effect")->IsActive());
     pWithCpnt->FireKFxUpdate();
@@ -246,7 +264,8 @@ TEST(oCQ1EntityCpntKFxUpdate, FiringsNeedTheEffectComponentAndActivationReachesI
     EXPECT_EQ(pWithCpnt->GetFirings(), 2u);
     // Fired by the legacy effect, its activation leaves the effect alone.
     pWithCpnt->RequestActivate();
-    EXPECT_FALSE(oWorld.Named(pEntity, "Effect")->IsActive());
+    EXPECT_EQ(oActivations.m_iCount, 1);
+    oListener.Unbind();
 }
 
 TEST(oQ1FxBridge, FillsTheEffectsTableButTheMirrorsColourEntry)
