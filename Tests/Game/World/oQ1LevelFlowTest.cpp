@@ -78,9 +78,13 @@ class oQ1LevelFlowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        s_oFlowRecord = oSFlowRecord{};
         m_rFlow.SetHooks(RecordingHooks());
         m_rFlow.InstallScene(nullptr);
+        // The flow is the process's: a save of another test leaves its
+        // timer running.
+        if (m_rFlow.GetAutoSaveTimer() > 0.0f)
+            m_rFlow.Update(m_rFlow.GetAutoSaveTimer());
+        s_oFlowRecord = oSFlowRecord{};
         m_rFlow.AddListener(oCQ1LevelFlow::LevelChanged, &Hear, const_cast<char*>("LevelChanged"));
         m_rFlow.AddListener(oCQ1LevelFlow::SectorEntered, &Hear, const_cast<char*>("SectorEntered"));
         m_rFlow.AddListener(oCQ1LevelFlow::LevelStarted, &Hear, const_cast<char*>("LevelStarted"));
