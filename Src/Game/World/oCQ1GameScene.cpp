@@ -291,6 +291,8 @@ void oCQ1GameScene::FaceCamera(const oSTime&)
     const oCVec3 v3Camera = pGame ? pGame->GetGameCamera().m_v3Position : oCVec3();
     for (oSQ1CameraFacer* pFacer : m_lFacers)
         pFacer->m_qOrientation = oQ1FaceRotation(pFacer->m_v3Position, v3Camera);
+    if (m_pEntityContext)
+        m_pEntityContext->FaceAmpoules(v3Camera);
 }
 
 bool oCQ1GameScene::IsLoadingScreenShown() const

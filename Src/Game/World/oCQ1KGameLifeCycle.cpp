@@ -10,6 +10,8 @@
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
+#include "Game/World/oQ1EntityBridge.h"
+#include "Game/World/oQ1FxBridge.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
@@ -240,6 +242,8 @@ oCQ1KGameLifeCycle::oCQ1KGameLifeCycle() : m_oQueries(oGetDefaultLifeCycleQuerie
     rScene.m_pfnSparkleDistance = &LifeSparkleDistance;
     rScene.m_pfnAchieveValue = &LifeAchieveValue;
     rScene.m_pfnLevelChangeStarts = &LifeLevelChangeStarts;
+    oInstallQ1EntityBridge();
+    oInstallQ1FxBridge();
 }
 
 oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
@@ -261,6 +265,8 @@ oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
     rScene.m_pfnSparkleDistance = nullptr;
     rScene.m_pfnAchieveValue = nullptr;
     rScene.m_pfnLevelChangeStarts = nullptr;
+    oRemoveQ1EntityBridge();
+    oRemoveQ1FxBridge();
 }
 
 oEQ1StartLook oParseQ1StartLook(const char* a_pText)

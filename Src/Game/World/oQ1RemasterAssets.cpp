@@ -49,15 +49,15 @@ bool ArchiveHolds(oCArchive* a_pMeshes, const std::string& a_rPath)
 }
 } // namespace
 
-std::string oNormaliseLegacyPath(std::string_view a_Path)
+std::string oNormaliseLegacyPath(std::string_view a_Path, bool a_bLower)
 {
     std::string sOut(a_Path);
     for (char& c : sOut)
     {
         unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 'A' && u <= 'Z')
+        if (a_bLower && u >= 'A' && u <= 'Z')
             u = static_cast<unsigned char>(u + ('a' - 'A'));
-        else if (u >= 0xC0 && u <= 0xDE && u != 0xD7) // Latin-1 capitals
+        else if (a_bLower && u >= 0xC0 && u <= 0xDE && u != 0xD7) // Latin-1 capitals
             u = static_cast<unsigned char>(u + 0x20);
         if (u == '/')
             u = '\\';

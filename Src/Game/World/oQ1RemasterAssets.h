@@ -26,8 +26,9 @@ inline constexpr std::size_t oQ1LegacyNameCapacity = 10000;
 // Lowers every letter (ASCII and Latin-1), turns '/' into '\\', the
 // Latin-1 letters e-acute and e-grave (233, 232) into 'e' and every
 // apostrophe into a space. The one normalisation of legacy paths: the
-// resolution, the costume rewrite and the effect data use it.
-std::string oNormaliseLegacyPath(std::string_view a_Path);
+// resolution, the costume rewrite and the effect data use it (the effect
+// keys without lowering: a_bLower false leaves every letter's case).
+std::string oNormaliseLegacyPath(std::string_view a_Path, bool a_bLower = true);
 
 // A legacy name with every byte outside printable ASCII (read as a Latin-1
 // character) replaced by its printable transliteration, or "_" when it has

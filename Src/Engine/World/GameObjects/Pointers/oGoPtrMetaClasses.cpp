@@ -1,4 +1,5 @@
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
+#include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/GameObjects/Values/oCExternalValuesGo.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
@@ -17,5 +18,6 @@
 
 oGO_PTR_META_CLASS(oCGameObject)
 oGO_PTR_META_CLASS(oCExternalValuesGo)
+oGO_PTR_META_CLASS(oCDummyGo)
 
 #undef oGO_PTR_META_CLASS

@@ -1,0 +1,193 @@
+#include "Game/World/oCQ1EntityCpntKFxUpdate.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCMetaClass.h"
+#include "Game/World/oCQ1Entity.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Scene/Effects/IKNodeFx.h"
+#include "Legacy/Scene/Effects/INodeFx.h"
+
+#include <cmath>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCQ1EntityCpntKFxUpdateSettings, oCQ1EntityCpntKFxUpdateSettings::ClassId,
+                            oIEntityCpntSettings, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCQ1EntityCpntKFxUpdate, oCQ1EntityCpntKFxUpdate::ClassId, oIEntityCpnt,
+                            oEMetaRoute::Virtual)
+
+static_assert(INodeFx::ClassWord == oCQ1EntityCpntKFxUpdate::NodeFxClassWord);
+static_assert(IKNodeFx::ClassWord == oCQ1EntityCpntKFxUpdate::FxObjectClassWord);
+
+void oCQ1EntityCpntKFxUpdateSettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Korvel1 Fx Entity Update"));
+    a_pClass->SetVersion(1, VersionMinor);
+}
+
+oCQ1EntityCpntKFxUpdateSettings::oCQ1EntityCpntKFxUpdateSettings() : m_oFxPicker(this, oQ1FxCpntSettingsClass()) {}
+
+bool oCQ1EntityCpntKFxUpdateSettings::Serialize(oISerializer& a_rSerializer)
+{
+    if (!oIEntityCpntSettings::Serialize(a_rSerializer) || !a_rSerializer.SerializeObject(&m_oFxPicker, nullptr))
+        return false;
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uMinor = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if ((bWriting || uMinor >= 1) && !a_rSerializer.SerializeBool(&m_bKeepPlayingFirst, nullptr))
+        return false;
+    if ((bWriting || uMinor >= 2) && !a_rSerializer.SerializeBool(&m_bKeepPlayingSecond, nullptr))
+        return false;
+    if ((bWriting || uMinor >= 3) && !a_rSerializer.SerializeFloat(&m_fStopDelay, nullptr))
+        return false;
+    return true;
+}
+
+oIMetaClass* oCQ1EntityCpntKFxUpdateSettings::GetCpntMetaClass() const
+{
+    return oCQ1EntityCpntKFxUpdate::GetStaticMetaClass();
+}
+
+oIEntityCpnt* oCQ1EntityCpntKFxUpdateSettings::CreateCpnt() const { return new oCQ1EntityCpntKFxUpdate(this); }
+
+// --- runtime -----------------------------------------------------------------
+
+oCQ1EntityCpntKFxUpdate::~oCQ1EntityCpntKFxUpdate() = default;
+
+float oCQ1EntityCpntKFxUpdate::SceneTime() const { return GetTime().m_fTotal; }
+
+std::int32_t oCQ1EntityCpntKFxUpdate::LegacyClock()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pTime = pPages ? static_cast<const IKTime*>(pPages->GetTimeManager()) : nullptr;
+    const float fMilliseconds = pTime ? pTime->GetRealTime() * 1000.0f : 0.0f;
+    return std::isfinite(fMilliseconds) && std::fabs(fMilliseconds) < 2.0e9f ? std::int32_t(fMilliseconds) : 0;
+}
+
+void oCQ1EntityCpntKFxUpdate::FireKFxUpdate()
+{
+    if (m_pFxCpnt == nullptr)
+        return;
+    m_bFiredByLegacy = 1;
+    SyncFromLegacyFx();
+    ++m_uFirings;
+    m_iLastLegacyTime = LegacyClock();
+}
+
+void oCQ1EntityCpntKFxUpdate::QueueKFxStop(bool a_bStop)
+{
+    m_bStopWhenDue = a_bStop ? 1 : 0;
+    m_bPending = 1;
+    m_fFireTime = SceneTime();
+}
+
+void oCQ1EntityCpntKFxUpdate::SyncFromLegacyFx()
+{
+    if (m_pLegacyFx == nullptr || m_pEntity == nullptr)
+        return;
+    const auto* pHandle = reinterpret_cast<const KFxEntity*>(m_pEntity);
+    if (m_pLegacyFx->IsKindOf(NodeFxClassWord))
+    {
+        auto* pFx = static_cast<INodeFx*>(m_pLegacyFx);
+        if (!pFx->HasFxEntity(pHandle))
+            return;
+        const GfxMatrix oWorld = pFx->GetFxTransform(pHandle);
+        const oCVec3 av3Rows[3] = {oCVec3(oWorld.m_vRight.x, oWorld.m_vRight.y, oWorld.m_vRight.z),
+                                   oCVec3(oWorld.m_vUp.x, oWorld.m_vUp.y, oWorld.m_vUp.z),
+                                   oCVec3(oWorld.m_vAt.x, oWorld.m_vAt.y, oWorld.m_vAt.z)};
+        const oCVec3 v3Scale(av3Rows[0].Length(), av3Rows[1].Length(), av3Rows[2].Length());
+        m_pEntity->SetPosition(oCVec3(oWorld.m_vPos.x, oWorld.m_vPos.y, oWorld.m_vPos.z), "");
+        if (v3Scale.m_fX > 0.0f && v3Scale.m_fY > 0.0f && v3Scale.m_fZ > 0.0f)
+        {
+            oCQuaternion qOrientation;
+            qOrientation.SetFromRows(av3Rows[0] / v3Scale.m_fX, av3Rows[1] / v3Scale.m_fY, av3Rows[2] / v3Scale.m_fZ);
+            m_pEntity->SetOrientation(qOrientation);
+        }
+        m_pEntity->SetScale(v3Scale);
+        return;
+    }
+    if (m_pLegacyFx->IsKindOf(FxObjectClassWord))
+    {
+        auto* pFx = static_cast<IKNodeFx*>(m_pLegacyFx);
+        if (pFx->GetFxEntity() != pHandle)
+            return;
+        m_pEntity->SetPosition(pFx->GetFxPosition(), "");
+        const oCVec3 v3Direction = pFx->GetFxDirection();
+        if (oCVec3::Dot(v3Direction, v3Direction) > 3e-6f)
+        {
+            oCVec3 v3Unit = v3Direction;
+            v3Unit.Normalize();
+            oCQuaternion qOrientation;
+            qOrientation.SetShortestArc(oCVec3(0.0f, 1.0f, 0.0f), v3Unit, oCVec3(1.0f, 0.0f, 0.0f));
+            m_pEntity->SetOrientation(qOrientation);
+        }
+    }
+}
+
+void oCQ1EntityCpntKFxUpdate::_OnSpawn(oCEntity& a_rEntity)
+{
+    oIEntityCpnt::_OnSpawn(a_rEntity);
+    IKBaseClass* pObject = oQ1LegacyObjectOf(&a_rEntity);
+    if (pObject && (pObject->IsKindOf(NodeFxClassWord) || pObject->IsKindOf(FxObjectClassWord)))
+    {
+        m_pLegacyFx = pObject;
+        _RegisterPostUpdate(PostUpdatePriority);
+        m_bRegistered = 1;
+    }
+}
+
+void oCQ1EntityCpntKFxUpdate::_OnDespawn()
+{
+    if (m_pLegacyFx)
+    {
+        const auto* pHandle = reinterpret_cast<const KFxEntity*>(m_pEntity);
+        if (m_pLegacyFx->IsKindOf(NodeFxClassWord))
+            static_cast<INodeFx*>(m_pLegacyFx)->ForgetFxEntity(pHandle);
+        else if (static_cast<IKNodeFx*>(m_pLegacyFx)->GetFxEntity() == pHandle)
+            static_cast<IKNodeFx*>(m_pLegacyFx)->ForgetFxEntity();
+        m_pLegacyFx = nullptr;
+    }
+    if (m_bRegistered)
+    {
+        _UnregisterPostUpdate();
+        m_bRegistered = 0;
+    }
+    oIEntityCpnt::_OnDespawn();
+}
+
+void oCQ1EntityCpntKFxUpdate::_ResolveLinks()
+{
+    oIEntityCpnt::_ResolveLinks();
+    m_pFxCpnt = Settings().m_oFxPicker.Resolve(m_pEntity, oQ1FxCpntClass());
+    // Never itself: it would switch itself with its own requests.
+    if (m_pFxCpnt == this)
+        m_pFxCpnt = nullptr;
+}
+
+void oCQ1EntityCpntKFxUpdate::_UnresolveLinks() { oIEntityCpnt::_UnresolveLinks(); }
+
+void oCQ1EntityCpntKFxUpdate::_OnActivate()
+{
+    if (m_pFxCpnt && !m_bFiredByLegacy && !m_pFxCpnt->IsActive())
+        m_pFxCpnt->RequestActivate();
+}
+
+void oCQ1EntityCpntKFxUpdate::_OnDeactivate()
+{
+    if (m_pFxCpnt && m_pFxCpnt->IsActive())
+        m_pFxCpnt->RequestDeactivate();
+    m_iLastLegacyTime = LegacyClock();
+}
+
+void oCQ1EntityCpntKFxUpdate::OnPostUpdate(const oSTime& a_rTime)
+{
+    SyncFromLegacyFx();
+    if (!m_bPending || !(a_rTime.m_fTotal - m_fFireTime > Settings().m_fStopDelay))
+        return;
+    if (m_bStopWhenDue)
+    {
+        ++m_uStops;
+        m_bStopWhenDue = 0;
+    }
+    m_bPending = 0;
+    if (IsActive() && !IsDeactivating())
+        Deactivate();
+}

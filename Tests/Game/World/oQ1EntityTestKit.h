@@ -1,0 +1,118 @@
+#pragma once
+
+// Remaster entities for the component tests: a template in a world, spawned
+// by the default spawner of a remaster entity context attached to a scene,
+// a stand-in legacy object of any class word, and a probe component that
+// records the legacy object its entity shows it.
+
+#include "Engine/Entities/oEntitySettingsTestKit.h"
+
+#include "Common/Reflection/oCMetaClass.h"
+#include "Engine/World/Scene/oIGameScene.h"
+#include "Game/World/oCQ1Entity.h"
+#include "Game/World/oCQ1EntitySceneContext.h"
+#include "Legacy/Core/IKBaseClass.h"
+
+#include <cstdint>
+
+namespace oQ1EntityTestKit
+{
+// A legacy object that is of its class word and of nothing else.
+class oCLegacyTestObject : public IKBaseClass
+{
+public:
+    explicit oCLegacyTestObject(std::uint32_t a_uClassWord) : m_uClassWord(a_uClassWord) {}
+    bool IsKindOf(std::uint32_t a_uClassWord) const override { return a_uClassWord == m_uClassWord; }
+    void Clear() override {}
+    int GetClassCategory() const override { return int(m_uClassWord & 63u); }
+    int GetClassId() const override { return int(m_uClassWord >> 6); }
+
+    std::uint32_t m_uClassWord;
+};
+
+class oCLegacyProbeCpnt : public oIEntityCpnt
+{
+public:
+    explicit oCLegacyProbeCpnt(const oIEntityCpntSettings* a_pSettings) : oIEntityCpnt(a_pSettings) {}
+
+    IKBaseClass* m_pSeenAtSpawn = reinterpret_cast<IKBaseClass*>(1);
+    IKBaseClass** m_ppSeenAtDespawn = nullptr;
+
+protected:
+    void _OnSpawn(oCEntity& a_rEntity) override { m_pSeenAtSpawn = oQ1LegacyObjectOf(&a_rEntity); }
+    void _OnDespawn() override
+    {
+        if (m_ppSeenAtDespawn)
+            *m_ppSeenAtDespawn = oQ1LegacyObjectOf(m_pEntity);
+    }
+};
+
+class oCLegacyProbeCpntSettings : public oIEntityCpntSettings
+{
+    oMETA_CLASS_DECLARE(oCLegacyProbeCpntSettings);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E5E7201;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*) {}
+    oIEntityCpnt* CreateCpnt() const override { return new oCLegacyProbeCpnt(this); }
+};
+
+// One template ("Template") in a world, a remaster entity context in a
+// scene; entities spawned through the context's spawner are freed with it.
+struct oSQ1EntityWorld
+{
+    oEntityTestKit::oSWorld m_oWorld;
+    oIGameScene m_oScene;
+    oCQ1EntitySceneContext m_oContext;
+    oEntityTestKit::oCTemplateGo* m_pGo = nullptr;
+
+    oSQ1EntityWorld()
+    {
+        m_pGo = &m_oWorld.Add("Template");
+        m_oScene.AddContext(&m_oContext);
+    }
+    ~oSQ1EntityWorld()
+    {
+        m_oContext.GetDefaultSpawner().DespawnAll();
+        m_oScene.RemoveContext(&m_oContext);
+    }
+    oSQ1EntityWorld(const oSQ1EntityWorld&) = delete;
+    oSQ1EntityWorld& operator=(const oSQ1EntityWorld&) = delete;
+
+    template <class T> T* Add(const char* a_pName)
+    {
+        T* p = static_cast<T*>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
+        p->SetUniqueName(oCString(a_pName));
+        return p;
+    }
+    oCLegacyProbeCpntSettings* AddProbe(const char* a_pName) { return Add<oCLegacyProbeCpntSettings>(a_pName); }
+    // Registers the templates (once) and spawns an entity of the template.
+    oCQ1Entity* Spawn(const oCSpawnData* a_pData)
+    {
+        if (!m_bRegistered)
+        {
+            m_oWorld.RegisterAll();
+            m_bRegistered = true;
+        }
+        auto* pEntity = static_cast<oCQ1Entity*>(m_oContext.CreateEntity(&m_pGo->GetSettings()));
+        pEntity->m_pSceneContext = &m_oContext;
+        m_oContext.GetDefaultSpawner().AttachSpawned(pEntity, a_pData);
+        m_pLast = pEntity;
+        return pEntity;
+    }
+    template <class T = oIEntityCpnt> T* Named(const oCEntity* a_pEntity, const char* a_pName) const
+    {
+        return static_cast<T*>(a_pEntity->FindCpntByName(oCHashId(oSStringRef(a_pName)).GetHash()));
+    }
+    template <class T = oIEntityCpnt> T* Named(const char* a_pName) const { return Named<T>(m_pLast, a_pName); }
+    oCLegacyProbeCpnt* Probe(const oCEntity* a_pEntity, const char* a_pName) const
+    {
+        return Named<oCLegacyProbeCpnt>(a_pEntity, a_pName);
+    }
+    oCLegacyProbeCpnt* Probe(const char* a_pName) const { return Probe(m_pLast, a_pName); }
+
+    oCQ1Entity* m_pLast = nullptr;
+    bool m_bRegistered = false;
+};
+} // namespace oQ1EntityTestKit
