@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Vfx/oITank.h"
 
 #include <algorithm>
@@ -26,7 +27,15 @@ void oI3dParticleEmitterSetting::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetVersion(1, VersionMinor);
 }
 
-oI3dParticleEmitterSetting::oI3dParticleEmitterSetting() = default;
+oI3dParticleEmitterSetting::oI3dParticleEmitterSetting()
+{
+    const oSParticleEmitterDefaults& rDefaults = oGetParticleEmitterDefaults();
+    m_oLifeTime.Set(rDefaults.m_afLifeTime[0], rDefaults.m_afLifeTime[1]);
+    m_bInfiniteLife = rDefaults.m_bInfiniteLifeTime;
+    m_fEmissionRate = rDefaults.m_fEmissionRate;
+    m_uBurst = std::uint32_t(std::max(0, rDefaults.m_iBurst));
+    m_uBurstBias = std::uint32_t(std::max(0, rDefaults.m_iBurstBias));
+}
 
 bool oI3dParticleEmitterSetting::Serialize(oISerializer& a_rSerializer)
 {

@@ -35,6 +35,10 @@ struct oSParticleEmission
 // from 1.8; the rotation computer from 1.13 (at 1.9 to 1.12 one angle
 // range); the colour computer from 1.12 (at 1.11 one colour); infinite life
 // from 1.14.
+//
+// A new settings object takes the life time, infinite life, emission rate,
+// burst and burst bias of the engine's emitter defaults (section
+// "ParticleEmitterSettings").
 class oI3dParticleEmitterSetting : public oIRsSettings
 {
     oMETA_CLASS_DECLARE(oI3dParticleEmitterSetting);
