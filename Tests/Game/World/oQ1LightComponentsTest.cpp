@@ -6,6 +6,7 @@
 #include "Game/World/oCQ1EntityCpntAmbientLight.h"
 #include "Game/World/oCQ1EntityCpntDirectionalLight.h"
 #include "Game/World/oCQ1EntityCpntAmpoule.h"
+#include "Game/World/oCQ1EntityCpntCanopyLight.h"
 #include "Game/World/oQ1LightBridge.h"
 
 #include "Engine/Entities/Visual/oVisualTestEntity.h"
@@ -274,4 +275,34 @@ TEST(oQ1LightBridge, TheCallTableReachesTheLightTemplateTheBulbAndItsSwitch)
     EXPECT_EQ(r.m_pfnLightEntitySettings, nullptr);
     EXPECT_EQ(r.m_pfnLightBulb, nullptr);
     EXPECT_EQ(r.m_pfnLightBulbSwitch, nullptr);
+}
+
+TEST(oCQ1EntityCpntCanopyLight, ANewCanopyIsBoundedAndWithoutASpawnerKeepsItsOwnValues)
+{
+    oSLookView oView;
+    oCQ1DirectionalSettings oSun;
+    oSun.m_cColor = oCColor(0.9f, 0.8f, 0.1f, 1.0f);
+    oView.Apply(oSun);
+    oCQ1EntityCpntCanopyLightSettings oDefaults;
+    EXPECT_TRUE(oDefaults.m_bLightOnlyInExtent);
+    EXPECT_TRUE(oDefaults.m_bKeepLastShadow);
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oDefaults, sText));
+    oCQ1EntityCpntCanopyLightSettings oRead;
+    ASSERT_TRUE(LoadFromText(sText, &oRead)) << sText.GetText();
+    EXPECT_FALSE(oRead.m_pSpawner.IsLinked());
+
+    oSVisualEntity oCanopy;
+    auto* pSettings = oCanopy.Add<oCQ1EntityCpntCanopyLightSettings>("Canopy");
+    pSettings->m_bActivatedOnStart = true;
+    pSettings->m_iSceneLightByte = 7;
+    oCanopy.Spawn();
+    auto* pLight = oCanopy.Named<oCQ1EntityCpntCanopyLight>("Canopy");
+    ASSERT_NE(pLight, nullptr);
+    oCanopy.Frame(0.1f);
+    // Its own directional update: white from the colour picker's default,
+    // bounded by its box, its own byte.
+    ExpectColor(pLight->GetLight().m_cColor, oCColor(1.0f, 1.0f, 1.0f, 1.0f), "own colour");
+    EXPECT_TRUE(pLight->GetLight().m_bBounded);
+    EXPECT_EQ(pLight->GetLight().m_au8FurtherSettings[0], 7u);
 }
