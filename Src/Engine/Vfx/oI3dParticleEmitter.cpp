@@ -23,7 +23,6 @@ bool SerializeColorFloats(oISerializer& a_rSerializer, oCColor& a_rColor)
 
 void oI3dParticleEmitterSetting::RegisterMembers(oCMetaClass* a_pClass)
 {
-    a_pClass->SetLabel(oSStringRef("Emitter settings"));
     a_pClass->SetVersion(1, VersionMinor);
 }
 
