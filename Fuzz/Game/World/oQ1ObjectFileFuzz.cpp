@@ -5,8 +5,9 @@
 // record, the class chosen by byte 1; else bit 1: stele results, else a far
 // zone); bytes 1 to 12 are three floats for the viewer (for a particle
 // record, bytes 5 to 12 are its emission place); the file follows. A
-// particle record that loads is written out and must read back to the same
-// bytes; an emitter then emits 16 particles into a tank from its random
+// particle record (or a light component's settings, or the cinematic
+// entity selector) that loads is written out and must read back to the
+// same bytes; an emitter then emits 16 particles into a tank from its random
 // state, each at most its radius (and half the cylinder's height) from the
 // emission place, and the scale-ignore effector is applied to them under a
 // world matrix scaled by the viewer's floats: no size factor becomes
@@ -25,12 +26,17 @@
 // own, in both forms.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Application/oCrashHandler.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Game/World/oCQ1FarZoneGo.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 #include "Game/World/oCQ1StelesProgression.h"
 #include "Engine/Vfx/oCParticleTank.h"
 #include "Game/World/Render/oQ1LookSettings.h"
+#include "Game/World/oCCineEntityRetrieverSelector.h"
+#include "Game/World/oCQ1EntityCpntAmbientLight.h"
+#include "Game/World/oCQ1EntityCpntCanopyLight.h"
+#include "Game/World/oCQ1EntityCpntDirectionalLight.h"
 #include "Game/World/Vfx/oCQ13dParticleEffectorScaleIgnoreParticlesParticles.h"
 #include "Game/World/Vfx/oCQ13dParticleEmitterCylinder.h"
 #include "Game/World/Vfx/oCQ13dParticleEmitterSphere.h"
@@ -75,12 +81,18 @@ oIMetaClass* LookFuzzClass(std::uint8_t a_uChoice)
     return apClasses[a_uChoice % std::size(apClasses)];
 }
 
-// The particle record classes byte 1 chooses from (modulo their count).
+// The particle and component record classes byte 1 chooses from (modulo
+// their count): the two emitters, the effector, the three remaster light
+// settings and the cinematic blocs' entity selector.
 oIMetaClass* ParticleFuzzClass(std::uint8_t a_uChoice)
 {
     oIMetaClass* const apClasses[] = {oCQ13dParticleEmitterCylinderSettings::GetStaticMetaClass(),
                                       oCQ13dParticleEmitterSphereSettings::GetStaticMetaClass(),
-                                      oCQ13dParticleEffectorScaleIgnoreParticlesParticlesSettings::GetStaticMetaClass()};
+                                      oCQ13dParticleEffectorScaleIgnoreParticlesParticlesSettings::GetStaticMetaClass(),
+                                      oCQ1EntityCpntAmbientLightSettings::GetStaticMetaClass(),
+                                      oCQ1EntityCpntDirectionalLightSettings::GetStaticMetaClass(),
+                                      oCQ1EntityCpntCanopyLightSettings::GetStaticMetaClass(),
+                                      oCCineEntityRetrieverSelector::GetStaticMetaClass()};
     return apClasses[a_uChoice % std::size(apClasses)];
 }
 
@@ -122,6 +134,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    // The engine's crash reporter would take the fuzzer's signals: a failed
+    // check must reach libFuzzer, which keeps the input.
+    oCrashHandlerHook(false);
     s_pFarZoneSync = new oCQ1GraphicSynchronisation();
     s_pFarZoneCamera = new oCCamera();
     oCQ1GraphicSynchronisation::oSQueries oQueries;
@@ -189,10 +204,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         oSphere.m_oSize.Set(0.5f, 1.0f);
         oCQ13dParticleEffectorScaleIgnoreParticlesParticlesSettings oScaleIgnore;
         oScaleIgnore.m_bActive = false;
-        oISerializable* const apParticles[] = {&oCylinder, &oSphere, &oScaleIgnore};
-        for (int i = 0; i < 3; ++i)
+        oCQ1EntityCpntAmbientLightSettings oAmbient;
+        oAmbient.m_eRenderMask = 2;
+        oCQ1EntityCpntDirectionalLightSettings oSun;
+        oSun.m_bFollowCamera = true;
+        oSun.m_eMode = 1;
+        oSun.m_fFarPlane = 80.0f;
+        oCQ1EntityCpntCanopyLightSettings oCanopy;
+        oCanopy.m_v2Extent = oCVec2(30.0f, 20.0f);
+        oCCineEntityRetrieverSelector oSelector;
+        oSelector.m_bUseOwnerEntity = false;
+        oISerializable* const apParticles[] = {&oCylinder, &oSphere, &oScaleIgnore, &oAmbient,
+                                               &oSun,      &oCanopy, &oSelector};
+        for (int i = 0; i < 7; ++i)
         {
-            const std::string sName = "particle_" + std::to_string(i);
+            const std::string sName = (i < 3 ? "particle_" : "component_") + std::to_string(i);
             FarZoneFuzzWriteSeed(pFolder, ("binary_" + sName).c_str(), true, *apParticles[i], false, -1, i);
             FarZoneFuzzWriteSeed(pFolder, ("text_" + sName).c_str(), false, *apParticles[i], false, -1, i);
         }
@@ -206,14 +232,14 @@ namespace
 void ParticleFuzzOne(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uSize)
 {
     oIMetaClass* pClass = ParticleFuzzClass(a_pData[1]);
-    auto* pRecord = static_cast<oIRsSettings*>(oCreateSerializable(pClass));
+    oISerializable* pRecord = oCreateSerializable(pClass);
     FarZoneFuzzCheck(pRecord != nullptr);
     constexpr std::size_t uHeader = 13;
     if (FarZoneFuzzLoad(a_bBinary, a_pData + uHeader, a_uSize - uHeader, pRecord))
     {
         oCTVector<std::uint8_t> vBytes, vAgain;
         FarZoneFuzzCheck(SaveToBinaryBuffer(pRecord, vBytes));
-        auto* pBack = static_cast<oIRsSettings*>(oCreateSerializable(pClass));
+        oISerializable* pBack = oCreateSerializable(pClass);
         FarZoneFuzzCheck(pBack != nullptr && LoadFromBinaryBuffer(vBytes, pBack));
         FarZoneFuzzCheck(SaveToBinaryBuffer(pBack, vAgain));
         FarZoneFuzzCheck(vAgain.Count() == vBytes.Count() &&
@@ -228,22 +254,25 @@ void ParticleFuzzOne(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_
         std::uint32_t uState = a_pData[2];
         float fReach = -1.0f;
         oI3dParticleEmitter* pEmitter = nullptr;
+        oIRsSettings* pEmitterSettings = nullptr;
         if (pClass == oCQ13dParticleEmitterCylinderSettings::GetStaticMetaClass())
         {
-            const auto* pCylinder = static_cast<const oCQ13dParticleEmitterCylinderSettings*>(pRecord);
+            auto* pCylinder = static_cast<oCQ13dParticleEmitterCylinderSettings*>(pRecord);
+            pEmitterSettings = pCylinder;
             pEmitter = new oCQ13dParticleEmitterCylinder();
             fReach = std::sqrt(pCylinder->m_fRadius * pCylinder->m_fRadius +
                                0.25f * pCylinder->m_fHeight * pCylinder->m_fHeight);
         }
         else if (pClass == oCQ13dParticleEmitterSphereSettings::GetStaticMetaClass())
         {
-            const auto* pSphere = static_cast<const oCQ13dParticleEmitterSphereSettings*>(pRecord);
+            auto* pSphere = static_cast<oCQ13dParticleEmitterSphereSettings*>(pRecord);
+            pEmitterSettings = pSphere;
             pEmitter = new oCQ13dParticleEmitterSphere();
             fReach = pSphere->m_fRadius;
         }
         if (pEmitter)
         {
-            pEmitter->ApplySettings(pRecord);
+            pEmitter->ApplySettings(pEmitterSettings);
             pEmitter->SetRandomState(&uState);
             for (std::uint32_t i = 0; i < 16; ++i)
                 FarZoneFuzzCheck(pEmitter->Emit(oEmission) == i);
