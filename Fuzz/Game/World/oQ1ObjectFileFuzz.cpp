@@ -1,8 +1,17 @@
 // Fuzzes the game world's records read from object files: the far zone, the
-// stele results and the look records. The first byte picks the form (bit 0:
-// binary, else text) and the root (bit 2: a look record, the class chosen by
-// byte 1; else bit 1: stele results, else a far zone); bytes 1 to 12 are
-// three floats for the viewer; the file follows. A look record that loads is
+// stele results, the look records and the particle records. The first byte
+// picks the form (bit 0: binary, else text) and the root (bit 3: a particle
+// emitter or effector, the class chosen by byte 1; else bit 2: a look
+// record, the class chosen by byte 1; else bit 1: stele results, else a far
+// zone); bytes 1 to 12 are three floats for the viewer (for a particle
+// record, bytes 5 to 12 are its emission place); the file follows. A
+// particle record (or a light component's settings, or the cinematic
+// entity selector) that loads is written out and must read back to the
+// same bytes; an emitter then emits 16 particles into a tank from its random
+// state, each at most its radius (and half the cylinder's height) from the
+// emission place, and the scale-ignore effector is applied to them under a
+// world matrix scaled by the viewer's floats: no size factor becomes
+// infinite or not a number. A look record that loads is
 // written out and must read back to the same bytes; it is then blended with
 // a fresh record of its class at weights 0, 0.5 and 1 and reset. A root that loads is
 // written out again and must read back the same. A far zone then pulls the
@@ -13,15 +22,26 @@
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
 // a default and a placed zone, a stele table and each look record with
-// values of its own, in both forms.
+// values of its own, and the three particle records with values of their
+// own, in both forms.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Application/oCrashHandler.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Game/World/oCQ1FarZoneGo.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 #include "Game/World/oCQ1StelesProgression.h"
+#include "Engine/Vfx/oCParticleTank.h"
 #include "Game/World/Render/oQ1LookSettings.h"
+#include "Game/World/oCCineEntityRetrieverSelector.h"
+#include "Game/World/oCQ1EntityCpntAmbientLight.h"
+#include "Game/World/oCQ1EntityCpntCanopyLight.h"
+#include "Game/World/oCQ1EntityCpntDirectionalLight.h"
+#include "Game/World/Vfx/oCQ13dParticleEffectorScaleIgnoreParticlesParticles.h"
+#include "Game/World/Vfx/oCQ13dParticleEmitterCylinder.h"
+#include "Game/World/Vfx/oCQ13dParticleEmitterSphere.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,14 +81,32 @@ oIMetaClass* LookFuzzClass(std::uint8_t a_uChoice)
     return apClasses[a_uChoice % std::size(apClasses)];
 }
 
-void FarZoneFuzzWriteSeed(const char* a_pFolder, const char* a_pName, bool a_bBinary, oISerializable& a_rZone,
-                          bool a_bSteles = false, int a_iLookClass = -1)
+// The particle and component record classes byte 1 chooses from (modulo
+// their count): the two emitters, the effector, the three remaster light
+// settings and the cinematic blocs' entity selector.
+oIMetaClass* ParticleFuzzClass(std::uint8_t a_uChoice)
 {
-    std::string sBytes(1, char((a_bBinary ? 1 : 0) | (a_bSteles ? 2 : 0) | (a_iLookClass >= 0 ? 4 : 0)));
+    oIMetaClass* const apClasses[] = {oCQ13dParticleEmitterCylinderSettings::GetStaticMetaClass(),
+                                      oCQ13dParticleEmitterSphereSettings::GetStaticMetaClass(),
+                                      oCQ13dParticleEffectorScaleIgnoreParticlesParticlesSettings::GetStaticMetaClass(),
+                                      oCQ1EntityCpntAmbientLightSettings::GetStaticMetaClass(),
+                                      oCQ1EntityCpntDirectionalLightSettings::GetStaticMetaClass(),
+                                      oCQ1EntityCpntCanopyLightSettings::GetStaticMetaClass(),
+                                      oCCineEntityRetrieverSelector::GetStaticMetaClass()};
+    return apClasses[a_uChoice % std::size(apClasses)];
+}
+
+void FarZoneFuzzWriteSeed(const char* a_pFolder, const char* a_pName, bool a_bBinary, oISerializable& a_rZone,
+                          bool a_bSteles = false, int a_iLookClass = -1, int a_iParticleClass = -1)
+{
+    std::string sBytes(1, char((a_bBinary ? 1 : 0) | (a_bSteles ? 2 : 0) | (a_iLookClass >= 0 ? 4 : 0) |
+                               (a_iParticleClass >= 0 ? 8 : 0)));
     const float afViewer[3] = {1.0f, 0.5f, -2.0f};
     sBytes.append(reinterpret_cast<const char*>(afViewer), sizeof afViewer);
     if (a_iLookClass >= 0)
         sBytes[1] = char(a_iLookClass);
+    if (a_iParticleClass >= 0)
+        sBytes[1] = char(a_iParticleClass);
     if (a_bBinary)
     {
         oCTVector<std::uint8_t> vBytes;
@@ -96,6 +134,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    // The engine's crash reporter would take the fuzzer's signals: a failed
+    // check must reach libFuzzer, which keeps the input.
+    oCrashHandlerHook(false);
     s_pFarZoneSync = new oCQ1GraphicSynchronisation();
     s_pFarZoneCamera = new oCCamera();
     oCQ1GraphicSynchronisation::oSQueries oQueries;
@@ -147,9 +188,130 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             FarZoneFuzzWriteSeed(pFolder, ("text_" + sName).c_str(), false, *pRecord, false, i);
             oDestroySerializable(pRecord);
         }
+        oCQ13dParticleEmitterCylinderSettings oCylinder;
+        oCylinder.m_fRadius = 2.0f;
+        oCylinder.m_fHeight = 3.0f;
+        oCylinder.m_v3Axis = oCVec3(1.0f, 1.0f, 0.0f);
+        oCylinder.m_v3Speed = oCVec3(0.0f, 5.0f, 0.0f);
+        oCylinder.m_v3SpeedBias = oCVec3(1.0f, 0.0f, 1.0f);
+        oCylinder.m_fToExternSpeed = 2.0f;
+        oCylinder.m_uBurst = 4;
+        oCylinder.m_oLifeTime.Set(0.5f, 2.0f);
+        oCQ13dParticleEmitterSphereSettings oSphere;
+        oSphere.m_fRadius = 1.5f;
+        oSphere.m_bOnSurface = false;
+        oSphere.m_v3SpeedBias = oCVec3(0.5f, 0.5f, 0.5f);
+        oSphere.m_oSize.Set(0.5f, 1.0f);
+        oCQ13dParticleEffectorScaleIgnoreParticlesParticlesSettings oScaleIgnore;
+        oScaleIgnore.m_bActive = false;
+        oCQ1EntityCpntAmbientLightSettings oAmbient;
+        oAmbient.m_eRenderMask = 2;
+        oCQ1EntityCpntDirectionalLightSettings oSun;
+        oSun.m_bFollowCamera = true;
+        oSun.m_eMode = 1;
+        oSun.m_fFarPlane = 80.0f;
+        oCQ1EntityCpntCanopyLightSettings oCanopy;
+        oCanopy.m_v2Extent = oCVec2(30.0f, 20.0f);
+        oCCineEntityRetrieverSelector oSelector;
+        oSelector.m_bUseOwnerEntity = false;
+        oISerializable* const apParticles[] = {&oCylinder, &oSphere, &oScaleIgnore, &oAmbient,
+                                               &oSun,      &oCanopy, &oSelector};
+        for (int i = 0; i < 7; ++i)
+        {
+            const std::string sName = (i < 3 ? "particle_" : "component_") + std::to_string(i);
+            FarZoneFuzzWriteSeed(pFolder, ("binary_" + sName).c_str(), true, *apParticles[i], false, -1, i);
+            FarZoneFuzzWriteSeed(pFolder, ("text_" + sName).c_str(), false, *apParticles[i], false, -1, i);
+        }
     }
     return 0;
 }
+
+namespace
+{
+// A particle record: read, written back the same, then emitting or applied.
+void ParticleFuzzOne(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uSize)
+{
+    oIMetaClass* pClass = ParticleFuzzClass(a_pData[1]);
+    oISerializable* pRecord = oCreateSerializable(pClass);
+    FarZoneFuzzCheck(pRecord != nullptr);
+    constexpr std::size_t uHeader = 13;
+    if (FarZoneFuzzLoad(a_bBinary, a_pData + uHeader, a_uSize - uHeader, pRecord))
+    {
+        oCTVector<std::uint8_t> vBytes, vAgain;
+        FarZoneFuzzCheck(SaveToBinaryBuffer(pRecord, vBytes));
+        oISerializable* pBack = oCreateSerializable(pClass);
+        FarZoneFuzzCheck(pBack != nullptr && LoadFromBinaryBuffer(vBytes, pBack));
+        FarZoneFuzzCheck(SaveToBinaryBuffer(pBack, vAgain));
+        FarZoneFuzzCheck(vAgain.Count() == vBytes.Count() &&
+                         std::memcmp(vAgain.Data(), vBytes.Data(), vBytes.Count()) == 0);
+        oDestroySerializable(pBack);
+
+        float afPlace[2];
+        std::memcpy(afPlace, a_pData + 5, sizeof afPlace);
+        oCParticleTank oTank;
+        oSParticleEmission oEmission{&oTank, oCMatrix4()};
+        oEmission.m_m4Emission.SetRow(3, oCVec3(afPlace[0], afPlace[1], 0.0f));
+        std::uint32_t uState = a_pData[2];
+        float fReach = -1.0f;
+        oI3dParticleEmitter* pEmitter = nullptr;
+        oIRsSettings* pEmitterSettings = nullptr;
+        if (pClass == oCQ13dParticleEmitterCylinderSettings::GetStaticMetaClass())
+        {
+            auto* pCylinder = static_cast<oCQ13dParticleEmitterCylinderSettings*>(pRecord);
+            pEmitterSettings = pCylinder;
+            pEmitter = new oCQ13dParticleEmitterCylinder();
+            fReach = std::sqrt(pCylinder->m_fRadius * pCylinder->m_fRadius +
+                               0.25f * pCylinder->m_fHeight * pCylinder->m_fHeight);
+        }
+        else if (pClass == oCQ13dParticleEmitterSphereSettings::GetStaticMetaClass())
+        {
+            auto* pSphere = static_cast<oCQ13dParticleEmitterSphereSettings*>(pRecord);
+            pEmitterSettings = pSphere;
+            pEmitter = new oCQ13dParticleEmitterSphere();
+            fReach = pSphere->m_fRadius;
+        }
+        if (pEmitter)
+        {
+            pEmitter->ApplySettings(pEmitterSettings);
+            pEmitter->SetRandomState(&uState);
+            for (std::uint32_t i = 0; i < 16; ++i)
+                FarZoneFuzzCheck(pEmitter->Emit(oEmission) == i);
+            for (std::uint32_t i = 0; i < oTank.m_uRecordCount; ++i)
+            {
+                const oCVec3 v3Offset = oTank.m_voParticles[i].m_v3Position - oEmission.m_m4Emission.GetTranslation();
+                const float fDistance = v3Offset.Length();
+                // Where the numbers are finite, no particle starts beyond the
+                // shape (a radius of 0 or less: at the place itself).
+                if (std::isfinite(fDistance) && std::isfinite(fReach))
+                    FarZoneFuzzCheck(fReach <= 0.0f ? fDistance == 0.0f
+                                                    : fDistance <= fReach * 1.001f + 1e-3f * std::fabs(afPlace[0]) +
+                                                                       1e-3f * std::fabs(afPlace[1]) + 1e-3f);
+            }
+            delete pEmitter;
+        }
+        else
+        {
+            for (std::uint32_t i = 0; i < 4; ++i)
+                oTank.TakeNewParticle();
+            for (std::uint32_t i = 0; i < oTank.m_uRecordCount; ++i)
+                oTank.m_voParticles[i].m_fLife = 1.0f;
+        }
+        oCQ13dParticleEffectorScaleIgnoreParticlesParticles oEffector;
+        oSParticleStorage oStorage{oTank.m_voParticles.Data(), oTank.m_uRecordCount};
+        oSParticleUpdateContext oContext;
+        float afScale[3];
+        std::memcpy(afScale, a_pData + 1, sizeof afScale);
+        for (int iAxis = 0; iAxis < 3; ++iAxis)
+            if (std::isfinite(afScale[iAxis]) && std::fabs(afScale[iAxis]) < 1e30f)
+                oContext.m_m4World.At(iAxis, iAxis) = afScale[iAxis];
+        oEffector.Apply(oStorage, oContext);
+        for (std::uint32_t i = 0; i < oStorage.m_uCount; ++i)
+            FarZoneFuzzCheck(std::isfinite(oStorage.m_pParticles[i].m_v2SizeFactor.m_fX) &&
+                             std::isfinite(oStorage.m_pParticles[i].m_v2SizeFactor.m_fY));
+    }
+    oDestroySerializable(pRecord);
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
 {
@@ -157,6 +319,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     if (a_uSize < uHeader || a_uSize > (1u << 20))
         return 0;
     const bool bBinary = (a_pData[0] & 1) != 0;
+    if ((a_pData[0] & 8) != 0)
+    {
+        ParticleFuzzOne(bBinary, a_pData, a_uSize);
+        return 0;
+    }
     if ((a_pData[0] & 4) != 0)
     {
         oIMetaClass* pClass = LookFuzzClass(a_pData[1]);

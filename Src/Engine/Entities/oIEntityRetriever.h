@@ -108,7 +108,9 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
     void AppendLabel(oCTString<char>& a_rOut) const override;
 
-    oCEntity* Retrieve() const { return m_pRetriever != nullptr ? m_pRetriever->Retrieve() : nullptr; }
+    // The retriever's entity, or null without a retriever; kinds of selector
+    // may name another.
+    virtual oCEntity* Retrieve() const { return m_pRetriever != nullptr ? m_pRetriever->Retrieve() : nullptr; }
     void Resolve(std::uint32_t a_uContext);
     bool Refresh() { return m_pRetriever != nullptr && m_pRetriever->Refresh(); }
     void Unresolve();

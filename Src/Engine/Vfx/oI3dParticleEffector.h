@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Engine/Vfx/oSParticle.h"
@@ -16,12 +17,14 @@ struct oSParticleStorage
     std::uint32_t m_uCount = 0;
 };
 
-// What an effect hands its effectors each update: the frame time and the
-// scene it runs in.
+// What an effect hands its effectors each update: the frame time, the
+// scene it runs in and the effect's placement.
 struct oSParticleUpdateContext
 {
     oSTime m_oTime;
     oCGameScene* m_pScene = nullptr;
+    // The effect's world matrix (rows 0 to 2: its axes, row 3: its position).
+    oCMatrix4 m_m4World;
 };
 
 // The stored side of a particle effector (class 0x04BC30AA): its active

@@ -12,6 +12,7 @@
 #include "Game/World/oCQ1LegacySceneMirror.h"
 #include "Game/World/oQ1EntityBridge.h"
 #include "Game/World/oQ1FxBridge.h"
+#include "Game/World/oQ1LightBridge.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
@@ -244,6 +245,7 @@ oCQ1KGameLifeCycle::oCQ1KGameLifeCycle() : m_oQueries(oGetDefaultLifeCycleQuerie
     rScene.m_pfnLevelChangeStarts = &LifeLevelChangeStarts;
     oInstallQ1EntityBridge();
     oInstallQ1FxBridge();
+    oInstallQ1LightBridge();
 }
 
 oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
@@ -267,6 +269,7 @@ oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
     rScene.m_pfnLevelChangeStarts = nullptr;
     oRemoveQ1EntityBridge();
     oRemoveQ1FxBridge();
+    oRemoveQ1LightBridge();
 }
 
 oEQ1StartLook oParseQ1StartLook(const char* a_pText)

@@ -12,6 +12,7 @@
 #include "Common/Kernel/Math/oVectorSerialize.h"
 
 #include <algorithm>
+#include <cmath>
 
 // Per value type: a * (1 - t) + b * t, exact equality, and the saved form.
 inline float oRampMix(float a_fA, float a_fB, float a_fT)
@@ -319,9 +320,13 @@ bool oCTRamp<V>::Serialize(oISerializer& a_rSerializer)
     if (!bWriting)
     {
         // Keys from a file may come in any order; evaluation needs them sorted.
-        // The sort is stable, so a valid file keeps its order exactly.
-        std::stable_sort(m_vKeys.Data(), m_vKeys.Data() + m_vKeys.Count(),
-                         [](const Key& a_rA, const Key& a_rB) { return a_rA.m_fX < a_rB.m_fX; });
+        // The sort is stable, so a valid file keeps its order exactly. Keys
+        // whose x is not a number go last, in their stored order: a plain
+        // comparison would not order them, and the same keys could come out
+        // in another order each time they are read.
+        std::stable_sort(m_vKeys.Data(), m_vKeys.Data() + m_vKeys.Count(), [](const Key& a_rA, const Key& a_rB) {
+            return a_rA.m_fX < a_rB.m_fX || (std::isnan(a_rB.m_fX) && !std::isnan(a_rA.m_fX));
+        });
         UpdateEvaluator();
     }
     return bOk;

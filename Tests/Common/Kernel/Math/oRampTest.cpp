@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 
 namespace
 {
@@ -269,6 +270,35 @@ TEST(oRamp, LoadedKeysOutOfOrderAreSorted)
     ASSERT_TRUE(oRamp.Serialize(oTape));
     EXPECT_EQ(oRamp.GetKey(0).m_fX, 0.0f);
     EXPECT_FLOAT_EQ(oRamp.Evaluate(0.25f), 2.5f);
+}
+
+TEST(oRamp, KeysThatAreNotANumberGoLastAndReadBackInTheSameOrder)
+{
+    const float fNan = std::nanf("");
+    oCTapeSerializer oTape;
+    oTape.m_vTape = {oCTapeSerializer::MakeUInt32(0), oCTapeSerializer::MakeFloat(-FLT_MAX),
+                     oCTapeSerializer::MakeFloat(FLT_MAX), oCTapeSerializer::MakeUInt32(5),
+                     oCTapeSerializer::MakeFloat(3),       oCTapeSerializer::MakeFloat(30),
+                     oCTapeSerializer::MakeFloat(fNan),    oCTapeSerializer::MakeFloat(100),
+                     oCTapeSerializer::MakeFloat(1),       oCTapeSerializer::MakeFloat(10),
+                     oCTapeSerializer::MakeFloat(fNan),    oCTapeSerializer::MakeFloat(200),
+                     oCTapeSerializer::MakeFloat(2),       oCTapeSerializer::MakeFloat(20)};
+    oTape.StartReading();
+    oCFloatRamp oRamp;
+    ASSERT_TRUE(oRamp.Serialize(oTape));
+    ASSERT_EQ(oRamp.GetKeyCount(), 5u);
+    const float afValues[] = {10, 20, 30, 100, 200};
+    for (std::uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(oRamp.GetKey(i).m_Value, afValues[i]) << i;
+    // Written and read again: the same order.
+    oCTapeSerializer oAgain;
+    ASSERT_TRUE(oRamp.Serialize(oAgain));
+    oAgain.StartReading();
+    oCFloatRamp oBack;
+    ASSERT_TRUE(oBack.Serialize(oAgain));
+    ASSERT_EQ(oBack.GetKeyCount(), 5u);
+    for (std::uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(oBack.GetKey(i).m_Value, afValues[i]) << i;
 }
 
 TEST(oRamp, KeyCountAboveLimitFailsTheLoad)

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Common/Kernel/Math/oCBox3.h"
+#include "Common/Kernel/Math/oCColorValueCompute.h"
+#include "Common/Kernel/Math/oCFloatInterval.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Math/oCVec3ValueCompute.h"
+#include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
+#include "Engine/Vfx/oSParticle.h"
+
+#include <cstdint>
+
+class oIDebugDrawer;
+class oITank;
+
+// Where one emission goes: the tank that receives the particles and the
+// emission matrix (rows 0 to 2 the axes, row 3 the position).
+struct oSParticleEmission
+{
+    oITank* m_pTank = nullptr;
+    oCMatrix4 m_m4Emission;
+};
+
+// The stored side of a particle emitter (class 0x04BCC4DA, version 1.14):
+// the common part every emitter kind starts with (how many particles, how
+// long they live, their initial size, colour and rotation); each kind adds
+// its shape. Stored form, by position (a value marked "from 1.N" is always
+// written and read only from stored minor N): emission rate, pre-warm;
+// burst from 1.1; life time from 1.2; at 1.3 three dropped floats; at 1.5
+// to 1.7 three floats (angle, rotation-speed mean and spread) that older
+// files turn into the rotation ranges; burst bias from 1.6 (below 1.10
+// lowered to 32766); emission duration and continuous emission from 1.7
+// (older files only burst); at 1.8 to 1.10 a colour of four floats (both
+// colours of the colour computer at 1.10 exactly); size and rotation speed
+// from 1.8; the rotation computer from 1.13 (at 1.9 to 1.12 one angle
+// range); the colour computer from 1.12 (at 1.11 one colour); infinite life
+// from 1.14.
+//
+// A new settings object takes the life time, infinite life, emission rate,
+// burst and burst bias of the engine's emitter defaults (section
+// "ParticleEmitterSettings").
+class oI3dParticleEmitterSetting : public oIRsSettings
+{
+    oMETA_CLASS_DECLARE(oI3dParticleEmitterSetting);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x04BCC4DA;
+    static constexpr std::uint16_t VersionMinor = 14;
+    // The largest burst bias a burst draws up to.
+    static constexpr std::uint32_t BurstBiasLimit = 32767;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oI3dParticleEmitterSetting();
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    // Draws the kind's shape placed by the matrix; nothing in the base.
+    virtual void DebugDraw(oIDebugDrawer& a_rDrawer, const oCMatrix4& a_m4Transform) const;
+    // The kind's shape bounds in its own space, which the transform places
+    // (kinds may read it); the base has no shape: the origin alone.
+    virtual oCBox3 GetBounds(const oCMatrix4& a_m4Transform) const;
+    // The upper size bound, times the square root of 2 when the particles
+    // may turn.
+    virtual float GetMaxParticleSize() const;
+
+    oCFloatInterval m_oLifeTime{1.0f, 1.0f};
+    bool m_bInfiniteLife = false;
+    float m_fEmissionRate = 0.0f;
+    std::uint32_t m_uBurst = 1;
+    std::uint32_t m_uBurstBias = 0;
+    bool m_bPreWarm = true;
+    bool m_bContinuousEmission = true;
+    oCColorValueCompute m_oColor{oCColorValueCompute::SettingsInit};
+    oCFloatInterval m_oSize{1.0f, 1.0f};
+    oCFloatInterval m_oRotationSpeed{0.0f, 0.0f};
+    oCVec3ValueCompute m_oRotation;
+    float m_fEmissionDuration = 0.0f;
+};
+
+// The running side of an emitter (class 0x04BCC543): it creates particles
+// into a tank. Every draw of an emission comes from one random state word
+// (the program-wide shared word unless the effect points it at its own):
+// s = s * 214013 + 2531011, r = ((s >> 16) & 0x7FFF) / 32767.
+class oI3dParticleEmitter : public oIRsRuntime
+{
+    oMETA_CLASS_DECLARE(oI3dParticleEmitter);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x04BCC543;
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
+    std::uint32_t GetClassHash() const override { return ClassId; }
+
+    // Creates one particle of the emission and answers its index in the
+    // tank (NoParticle when the tank takes no more or there are no settings).
+    virtual std::uint32_t Emit(oSParticleEmission& a_rEmission) = 0;
+    // The settings' shape, placed by the transform; nothing without settings.
+    virtual void DebugDraw(oIDebugDrawer& a_rDrawer, const oCMatrix4& a_m4Transform) const;
+    virtual oCBox3 GetBounds(const oCMatrix4& a_m4Transform) const = 0;
+
+    static constexpr std::uint32_t NoParticle = 0xFFFFFFFFu;
+
+    // Null points the emitter back at the shared word.
+    void SetRandomState(std::uint32_t* a_puState) { m_puRandomState = a_puState ? a_puState : &SharedRandomState(); }
+    std::uint32_t* GetRandomState() const { return m_puRandomState; }
+    // The word every emitter draws from unless told otherwise.
+    static std::uint32_t& SharedRandomState();
+
+    // One draw in [0, 1], and one in [-1, 1].
+    float DrawUnit()
+    {
+        std::uint32_t& ruState = *m_puRandomState;
+        ruState = ruState * 214013u + 2531011u;
+        return float((ruState >> 16) & 0x7FFFu) * (1.0f / 32767.0f);
+    }
+    float DrawSigned() { return 2.0f * DrawUnit() - 1.0f; }
+
+    bool m_bEnabled = true;
+
+protected:
+    // Takes a new particle from the emission's tank and gives it the common
+    // attributes of the settings: life (one draw in the life range, current
+    // and total), the infinite-life flag, the colour computer's first
+    // colour, the size (one draw in the size range, halved, times the
+    // lengths of the matrix's first two axes), the angle (one draw in the
+    // rotation computer's single range), the rotation speed (one draw) and
+    // the particle's own random value (one draw). NoParticle when there is
+    // no tank or no settings.
+    std::uint32_t NewParticle(oSParticleEmission& a_rEmission);
+
+    std::uint32_t* m_puRandomState = &SharedRandomState();
+};

@@ -1,0 +1,61 @@
+#include "Game/World/oQ1LightBridge.h"
+
+#include "Engine/Application/oIEngine.h"
+#include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntitySettingsGo.h"
+#include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/Game/oIGameState.h"
+#include "Game/World/oCQ1EntityCpntAmpoule.h"
+#include "Game/World/oCQ1RootSettingsGo.h"
+#include "Game/World/oQ1FrontEndLinks.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
+
+const oCEntitySettings* oQ1LightTemplateOf(const oCGameObject* a_pLightSettings)
+{
+    const auto* pGo = dynamic_cast<const oCEntitySettingsGo*>(a_pLightSettings);
+    return pGo ? &pGo->GetSettings() : nullptr;
+}
+
+const void* oQ1LightEntitySettings()
+{
+    oIEngine* pEngine = oGetEngine();
+    auto* pGame = pEngine ? dynamic_cast<oIGame*>(pEngine->GetGame()) : nullptr;
+    oIMetaClass* pRootClass = oFindMetaClassById(oQ1FrontEndClassId::RootGs);
+    if (!pGame || !pRootClass)
+        return nullptr;
+    auto* pHolder = dynamic_cast<oIQ1RootSettingsHolder*>(pGame->FindStateOfClass(pRootClass));
+    const oCQ1RootSettingsGo* pRoot = pHolder ? pHolder->GetRootSettings() : nullptr;
+    return pRoot ? oQ1LightTemplateOf(pRoot->GetLightSettings()) : nullptr;
+}
+
+void* oQ1LightBulb(void* a_pEntity)
+{
+    auto* pEntity = static_cast<oCEntity*>(a_pEntity);
+    return pEntity ? pEntity->FindCpnt<oCQ1EntityCpntAmpoule>() : nullptr;
+}
+
+void oQ1LightBulbSwitch(void* a_pBulb, bool a_bOn)
+{
+    if (auto* pAmpoule = static_cast<oCQ1EntityCpntAmpoule*>(a_pBulb))
+        pAmpoule->SetLit(a_bOn);
+}
+
+void oInstallQ1LightBridge()
+{
+    KSceneGameLayer& r = KGetSceneGameLayer();
+    r.m_pfnLightEntitySettings = &oQ1LightEntitySettings;
+    r.m_pfnLightBulb = &oQ1LightBulb;
+    r.m_pfnLightBulbSwitch = &oQ1LightBulbSwitch;
+}
+
+void oRemoveQ1LightBridge()
+{
+    KSceneGameLayer& r = KGetSceneGameLayer();
+    if (r.m_pfnLightEntitySettings == &oQ1LightEntitySettings)
+        r.m_pfnLightEntitySettings = nullptr;
+    if (r.m_pfnLightBulb == &oQ1LightBulb)
+        r.m_pfnLightBulb = nullptr;
+    if (r.m_pfnLightBulbSwitch == &oQ1LightBulbSwitch)
+        r.m_pfnLightBulbSwitch = nullptr;
+}

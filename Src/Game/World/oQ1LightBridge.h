@@ -1,0 +1,32 @@
+#pragma once
+
+// The light calls of the legacy scene's call table (KSceneGameLayer): the
+// entity template a legacy light spawns its entity from, the bulb of that
+// entity and the bulb's switch.
+//
+// The template is the entity settings of the root settings' light settings
+// object (an entity settings game object) of the running game's root state;
+// the bulb is the entity's ampoule component; switching it requests its lit
+// component on or off. Main thread only.
+
+class oCEntity;
+class oCEntitySettings;
+class oCGameObject;
+class oCQ1EntityCpntAmpoule;
+
+// Fills the three entries, or clears those that are still this bridge's.
+void oInstallQ1LightBridge();
+void oRemoveQ1LightBridge();
+
+// The entries, callable directly. The template: null without a running
+// game, root state, root settings or light settings object, or when that
+// object holds no entity template.
+const void* oQ1LightEntitySettings();
+// The first ampoule component of the entity (active or not), else null.
+void* oQ1LightBulb(void* a_pEntity);
+// Nothing for a null bulb.
+void oQ1LightBulbSwitch(void* a_pBulb, bool a_bOn);
+
+// The template a light settings object holds: its entity settings when it is
+// an entity settings game object, else null.
+const oCEntitySettings* oQ1LightTemplateOf(const oCGameObject* a_pLightSettings);

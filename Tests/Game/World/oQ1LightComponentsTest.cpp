@@ -1,0 +1,308 @@
+// The remaster look's light components: the ambient and directional lights
+// take the blended look values of the main view's game pipeline every
+// update, the sun follows the camera on the shadow-map texel grid, and the
+// sun's stored form; the light calls of the legacy scene's call table.
+
+#include "Game/World/oCQ1EntityCpntAmbientLight.h"
+#include "Game/World/oCQ1EntityCpntDirectionalLight.h"
+#include "Game/World/oCQ1EntityCpntAmpoule.h"
+#include "Game/World/oCQ1EntityCpntCanopyLight.h"
+#include "Game/World/oQ1LightBridge.h"
+
+#include "Engine/Entities/Visual/oVisualTestEntity.h"
+
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/Entities/oCEntitySettingsGo.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oMainRenderView.h"
+#include "Game/World/Render/oCQ1RenderPipeline.h"
+#include "Game/World/Render/oQ1LookSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace oVisualTest;
+
+namespace
+{
+// A main view whose pipeline is the game's, holding one ambient and one
+// directional record.
+struct oSLookView
+{
+    oSLookView()
+    {
+        m_pPipeline = new oCQ1RenderPipeline();
+        m_oView.SetPipeline(m_pPipeline);
+        oSetMainRenderView(&m_oView);
+    }
+    ~oSLookView() { oSetMainRenderView(nullptr); }
+    void Apply(oIRenderPipelineSettings& a_rSettings) { m_pPipeline->ApplySettings(a_rSettings); }
+
+    oCGfxView m_oView;
+    oCQ1RenderPipeline* m_pPipeline = nullptr;
+};
+
+bool IsMultipleOf(float a_f, float a_fStep)
+{
+    const float fSteps = a_f / a_fStep;
+    return std::fabs(fSteps - std::round(fSteps)) < 1e-3f;
+}
+} // namespace
+
+TEST(oCQ1EntityCpntAmbientLight, EachUpdateTakesTheLooksColourAndTheIntensityOfItsRenderMode)
+{
+    oSLookView oView;
+    oCQ1AmbientSettings oAmbient;
+    oAmbient.m_cColor = oCColor(0.25f, 0.5f, 0.75f, 1.0f);
+    oAmbient.m_fIntensity = 3.0f;
+    oAmbient.m_fForwardIntensity = 0.5f;
+    oView.Apply(oAmbient);
+    struct oSCase
+    {
+        const char* m_pName;
+        std::int32_t m_iRenderMask;
+        float m_fIntensity;
+    };
+    const oSCase aCases[] = {{"deferred only: the intensity", 2, 3.0f},
+                             {"forward and deferred: the forward intensity", 3, 0.5f},
+                             {"forward only: the forward intensity", 1, 0.5f}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSVisualEntity oEntity;
+        auto* pSettings = oEntity.Add<oCQ1EntityCpntAmbientLightSettings>("Ambient");
+        pSettings->m_eRenderMask = rCase.m_iRenderMask;
+        pSettings->m_bActivatedOnStart = true;
+        oEntity.Spawn();
+        auto* pLight = oEntity.Named<oCQ1EntityCpntAmbientLight>("Ambient");
+        ASSERT_NE(pLight, nullptr);
+        oEntity.Frame(0.1f);
+        ExpectColor(pLight->GetLight().m_cColor, oAmbient.m_cColor, "colour");
+        EXPECT_FLOAT_EQ(pLight->GetLight().m_fDiffuseIntensity, rCase.m_fIntensity);
+        // The next update follows a change of the look.
+        oAmbient.m_cColor = oCColor(1.0f, 0.0f, 0.0f, 1.0f);
+        oView.Apply(oAmbient);
+        oEntity.Frame(0.1f);
+        ExpectColor(pLight->GetLight().m_cColor, oAmbient.m_cColor, "changed colour");
+        oAmbient.m_cColor = oCColor(0.25f, 0.5f, 0.75f, 1.0f);
+        oView.Apply(oAmbient);
+    }
+}
+
+TEST(oCQ1EntityCpntDirectionalLight, EachUpdateTurnsTheEntityAndSizesTheBoxByTheExtent)
+{
+    oSLookView oView;
+    struct oSCase
+    {
+        const char* m_pName;
+        float m_fExtent;
+        float m_fSide;
+    };
+    const oSCase aCases[] = {{"extent 40", 40.0f, 40.0f}, {"extent 0: 1 x 1", 0.0f, 1.0f}, {"negative: 1 x 1", -5.0f, 1.0f}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCQ1DirectionalSettings oSun;
+        oSun.m_cColor = oCColor(1.0f, 0.9f, 0.8f, 1.0f);
+        oSun.m_fIntensity = 2.5f;
+        oSun.m_fExtent = rCase.m_fExtent;
+        oSun.m_qRotation = oCQuaternion(0.0f, 0.38268343f, 0.0f, 0.9238795f);
+        oView.Apply(oSun);
+        oSVisualEntity oEntity;
+        auto* pSettings = oEntity.Add<oCQ1EntityCpntDirectionalLightSettings>("Sun");
+        pSettings->m_bActivatedOnStart = true;
+        pSettings->m_fNearPlane = 0.5f;
+        pSettings->m_fFarPlane = 300.0f;
+        pSettings->m_fAlternateFar = 75.0f;
+        pSettings->m_bUseAlternateFar = true;
+        pSettings->m_eMode = 1;
+        pSettings->m_bOnlyInExtent = true;
+        // Refresh without follow: the orientation is set again, the
+        // position stays.
+        pSettings->m_bRefreshOrientation = true;
+        oEntity.Spawn(oCVec3(3.0f, 4.0f, 5.0f));
+        auto* pLight = oEntity.Named<oCQ1EntityCpntDirectionalLight>("Sun");
+        ASSERT_NE(pLight, nullptr);
+        oEntity.Frame(0.1f);
+        const oC3dDirectionalLight& rLight = pLight->GetLight();
+        EXPECT_EQ(rLight.m_fShadowWidth, rCase.m_fSide);
+        EXPECT_EQ(rLight.m_fShadowHeight, rCase.m_fSide);
+        EXPECT_EQ(rLight.m_fShadowNear, 0.5f);
+        EXPECT_EQ(rLight.m_fShadowFar, 300.0f);
+        EXPECT_EQ(rLight.m_fFarOverride, 75.0f);
+        EXPECT_TRUE(rLight.m_bFarOverrideEnabled);
+        EXPECT_EQ(rLight.m_uShadowMode, 1u);
+        EXPECT_FALSE(rLight.m_bBounded) << "the sun is never bounded by its box";
+        ExpectColor(rLight.m_cColor, oSun.m_cColor, "colour");
+        EXPECT_FLOAT_EQ(rLight.m_fDiffuseIntensity, 2.5f);
+        const oCQuaternion& rq = oEntity.m_pEntity->GetOrientation();
+        EXPECT_FLOAT_EQ(rq.m_fY, 0.38268343f);
+        EXPECT_FLOAT_EQ(rq.m_fW, 0.9238795f);
+        ExpectNear(oEntity.m_pEntity->GetPosition(), oCVec3(3.0f, 4.0f, 5.0f), "position");
+    }
+}
+
+TEST(oCQ1EntityCpntDirectionalLight, TheCameraPlaceStandsAheadAndSnapsToTheTexelGrid)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oCVec3 m_v3Position;
+        oCVec3 m_v3Target;
+        float m_fMapSize;
+        oCVec3 m_v3Expected; // before the snap (the snap is checked apart)
+        bool m_bSnapped;
+    };
+    const oSCase aCases[] = {
+        {"at the origin looking along +z", oCVec3(0, 0, 0), oCVec3(0, 0, 1), 512.0f, oCVec3(0, 0, 20.1f - 50.0f), true},
+        {"off the grid, looking along +x", oCVec3(1.03f, -2.51f, 0.0f), oCVec3(2.03f, -2.51f, 0.0f), 512.0f,
+         oCVec3(1.03f + 20.1f, -2.51f, -50.0f), true},
+        {"looking straight down: no offset", oCVec3(1.03f, 7.0f, 0.0f), oCVec3(1.03f, 0.0f, 0.0f), 512.0f,
+         oCVec3(1.03f, 7.0f, -50.0f), true},
+        {"map size 0: no snap", oCVec3(1.03f, -2.51f, 0.0f), oCVec3(1.03f, -2.51f, 1.0f), 0.0f,
+         oCVec3(1.03f, -2.51f, 20.1f - 50.0f), false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCCamera oCamera;
+        oCamera.m_v3Position = rCase.m_v3Position;
+        oCamera.m_v3Target = rCase.m_v3Target;
+        oCamera.m_fNear = 0.1f;
+        const oCVec3 v3Place =
+            oCQ1EntityCpntDirectionalLight::PlaceForCamera(oCamera, oCQuaternion(), 40.0f, 40.0f, rCase.m_fMapSize);
+        ASSERT_TRUE(std::isfinite(v3Place.m_fX) && std::isfinite(v3Place.m_fY) && std::isfinite(v3Place.m_fZ));
+        EXPECT_NEAR(v3Place.m_fZ, rCase.m_v3Expected.m_fZ, 1e-4f);
+        const float fTexel = 40.0f / 512.0f;
+        if (rCase.m_bSnapped)
+        {
+            // Multiples of the texel, moved towards zero by less than one.
+            for (float fAxis : {0.0f, 1.0f})
+            {
+                const float fPlaced = fAxis == 0.0f ? v3Place.m_fX : v3Place.m_fY;
+                const float fBefore = fAxis == 0.0f ? rCase.m_v3Expected.m_fX : rCase.m_v3Expected.m_fY;
+                EXPECT_TRUE(IsMultipleOf(fPlaced, fTexel)) << fPlaced;
+                EXPECT_LE(std::fabs(fPlaced), std::fabs(fBefore) + 1e-5f);
+                EXPECT_LT(std::fabs(fPlaced - fBefore), fTexel);
+            }
+        }
+        else
+        {
+            EXPECT_NEAR(v3Place.m_fX, rCase.m_v3Expected.m_fX, 1e-5f);
+            EXPECT_NEAR(v3Place.m_fY, rCase.m_v3Expected.m_fY, 1e-5f);
+        }
+    }
+}
+
+TEST(oCQ1EntityCpntDirectionalLightSettings, TheStoredFormRoundTripsAndRefusesAnUnknownMode)
+{
+    oCQ1EntityCpntDirectionalLightSettings oSettings;
+    oSettings.m_fNearPlane = 0.25f;
+    oSettings.m_fFarPlane = 250.0f;
+    oSettings.m_v2BoxSize = oCVec2(3.0f, 4.0f);
+    oSettings.m_bFollowCamera = true;
+    oSettings.m_fAlternateFar = 60.0f;
+    oSettings.m_eMode = 1;
+    oSettings.m_bUseAlternateFar = true;
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oSettings, sText));
+    oCQ1EntityCpntDirectionalLightSettings oRead;
+    ASSERT_TRUE(LoadFromText(sText, &oRead)) << sText.GetText();
+    EXPECT_EQ(oRead.m_fFarPlane, 250.0f);
+    EXPECT_EQ(oRead.m_v2BoxSize.m_fY, 4.0f);
+    EXPECT_TRUE(oRead.m_bFollowCamera);
+    EXPECT_EQ(oRead.m_fAlternateFar, 60.0f);
+    EXPECT_EQ(oRead.m_eMode, 1);
+    EXPECT_TRUE(oRead.m_bUseAlternateFar);
+    for (const char* pMode : {"2", "-1"})
+    {
+        std::string s = sText.GetText();
+        const std::string sMode = "f|(null)=60\ni|(null)=1\n";
+        const std::size_t uAt = s.find(sMode);
+        ASSERT_NE(uAt, std::string::npos) << s;
+        s.replace(uAt, sMode.size(), std::string("f|(null)=60\ni|(null)=") + pMode + "\n");
+        oCQ1EntityCpntDirectionalLightSettings oBad;
+        EXPECT_FALSE(LoadFromText(oCString(s.c_str()), &oBad)) << pMode;
+    }
+}
+
+TEST(oQ1LightBridge, TheCallTableReachesTheLightTemplateTheBulbAndItsSwitch)
+{
+    oInstallQ1LightBridge();
+    KSceneGameLayer& r = KGetSceneGameLayer();
+    EXPECT_EQ(r.m_pfnLightEntitySettings, &oQ1LightEntitySettings);
+    EXPECT_EQ(r.m_pfnLightBulb, &oQ1LightBulb);
+    EXPECT_EQ(r.m_pfnLightBulbSwitch, &oQ1LightBulbSwitch);
+    // No running game: no template (the legacy light spawns nothing).
+    EXPECT_EQ(KLightEntitySettings(), nullptr);
+    oCEntitySettingsGo oTemplateGo;
+    EXPECT_EQ(oQ1LightTemplateOf(&oTemplateGo), &oTemplateGo.GetSettings());
+    EXPECT_EQ(oQ1LightTemplateOf(nullptr), nullptr);
+
+    // The bulb is the entity's ampoule; switching it requests its lit
+    // component on and off.
+    oSVisualEntity oEntity;
+    auto* pAmpoule = oEntity.Add<oCQ1EntityCpntAmpouleSettings>("Ampoule");
+    pAmpoule->m_bActivatedOnStart = true;
+    pAmpoule->m_oLitCpntPicker.SetSelectionText(oCString("Lit"));
+    auto* pLit = oEntity.Add<oCEntityCpntConstantValueSettings>("Lit");
+    pLit->m_bActivatedOnStart = false;
+    oEntity.Spawn();
+    void* pBulb = KLightBulb(oEntity.m_pEntity.get());
+    ASSERT_EQ(pBulb, oEntity.m_pEntity->FindCpnt<oCQ1EntityCpntAmpoule>());
+    ASSERT_NE(pBulb, nullptr);
+    oIEntityCpnt* pLitCpnt = oEntity.Named<oIEntityCpnt>("Lit");
+    ASSERT_NE(pLitCpnt, nullptr);
+    EXPECT_FALSE(pLitCpnt->IsActive());
+    KLightBulbSwitch(pBulb, true);
+    oEntity.Frame(0.1f);
+    EXPECT_TRUE(pLitCpnt->IsActive());
+    KLightBulbSwitch(pBulb, false);
+    oEntity.Frame(0.1f);
+    EXPECT_FALSE(pLitCpnt->IsActive());
+    KLightBulbSwitch(nullptr, true);
+    // An entity without an ampoule has no bulb.
+    oSVisualEntity oPlain;
+    oPlain.AddConstant("Value", oCEntityValueUnion(1.0f));
+    oPlain.Spawn();
+    EXPECT_EQ(KLightBulb(oPlain.m_pEntity.get()), nullptr);
+
+    oRemoveQ1LightBridge();
+    EXPECT_EQ(r.m_pfnLightEntitySettings, nullptr);
+    EXPECT_EQ(r.m_pfnLightBulb, nullptr);
+    EXPECT_EQ(r.m_pfnLightBulbSwitch, nullptr);
+}
+
+TEST(oCQ1EntityCpntCanopyLight, ANewCanopyIsBoundedAndWithoutASpawnerKeepsItsOwnValues)
+{
+    oSLookView oView;
+    oCQ1DirectionalSettings oSun;
+    oSun.m_cColor = oCColor(0.9f, 0.8f, 0.1f, 1.0f);
+    oView.Apply(oSun);
+    oCQ1EntityCpntCanopyLightSettings oDefaults;
+    EXPECT_TRUE(oDefaults.m_bLightOnlyInExtent);
+    EXPECT_TRUE(oDefaults.m_bKeepLastShadow);
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oDefaults, sText));
+    oCQ1EntityCpntCanopyLightSettings oRead;
+    ASSERT_TRUE(LoadFromText(sText, &oRead)) << sText.GetText();
+    EXPECT_FALSE(oRead.m_pSpawner.IsLinked());
+
+    oSVisualEntity oCanopy;
+    auto* pSettings = oCanopy.Add<oCQ1EntityCpntCanopyLightSettings>("Canopy");
+    pSettings->m_bActivatedOnStart = true;
+    pSettings->m_iSceneLightByte = 7;
+    oCanopy.Spawn();
+    auto* pLight = oCanopy.Named<oCQ1EntityCpntCanopyLight>("Canopy");
+    ASSERT_NE(pLight, nullptr);
+    oCanopy.Frame(0.1f);
+    // Its own directional update: white from the colour picker's default,
+    // bounded by its box, its own byte.
+    ExpectColor(pLight->GetLight().m_cColor, oCColor(1.0f, 1.0f, 1.0f, 1.0f), "own colour");
+    EXPECT_TRUE(pLight->GetLight().m_bBounded);
+    EXPECT_EQ(pLight->GetLight().m_au8FurtherSettings[0], 7u);
+}
