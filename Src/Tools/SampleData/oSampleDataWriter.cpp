@@ -93,6 +93,9 @@
 // "Entities\\Crate.ot", a crate of 30 hit points on a basic dynamic body
 // that breaks into two ejected "Entities\\CratePiece.ot" pieces and despawns
 // (oSampleCrateTemplates.cpp),
+// "Entities\\Player.ot", a player that a follow camera keeps ahead of the
+// game's camera, and "Entities\\TopDownCamera.ot", a top-down camera
+// (oSampleCameraTemplates.cpp),
 // "Entities\\SpikeTrap.ot", a ghost volume whose collision attack hits what
 // touches it, "Entities\\Archer.ot", a target computer with a target attack
 // and a launcher of "Entities\\Arrow.ot", a projectile (oSampleAttackTemplates.cpp),
@@ -124,6 +127,7 @@
 #include "oSampleControlsScreen.h"
 #include "oSampleUiSkin.h"
 #include "oSampleCrateTemplates.h"
+#include "oSampleCameraTemplates.h"
 #include "oSampleGpnTemplates.h"
 #include "oSampleAttackTemplates.h"
 #include "oSampleLevelEntities.h"
@@ -778,7 +782,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
-        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&

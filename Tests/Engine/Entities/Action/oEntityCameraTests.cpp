@@ -1,5 +1,6 @@
 #include "Engine/Entities/oEntityFlowTestKit.h"
 #include "Engine/Entities/oLocatorStoredForm.h"
+#include "oSampleCameraTemplates.h"
 
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Camera/oCNearFarCameraModifier.h"
@@ -552,4 +553,37 @@ TEST(oCCamera, RollUpTurnsTheWorldUpAboutTheView)
     const oCVec3 v3 = oCCamera::GetRollUp(oCVec3(1.0f, 0.0f, 1.0f), 0.7f);
     EXPECT_NEAR(v3.Length(), 1.0f, 1e-5f);
     EXPECT_NEAR(v3.m_fY, std::cos(0.7f), 1e-5f);
+}
+
+// The sample top-down camera takes the game camera over its entity; the
+// sample player stays ahead of and below the camera's eye.
+TEST(oSampleCameraTemplates, TopDownCameraAndPlayerFollowTheGameCamera)
+{
+    {
+        oSCameraScene o;
+        oSampleBuildTopDownCameraTemplate(o.m_pGo->GetSettings());
+        o.Spawn(oCVec3(3.0f, 0.0f, 4.0f));
+        for (int i = 0; i < 3; ++i)
+            o.Frame(0.25f);
+        const oCCamera& rCamera = o.m_oGame.GetGameCamera();
+        const float fYaw = 0.7853982f;
+        ExpectVec3(rCamera.m_v3Target, oCVec3(3.0f, 0.0f, 4.0f), "target");
+        ExpectVec3(rCamera.m_v3Position,
+                   oCVec3(3.0f + 20.0f * std::sin(fYaw) * std::cos(0.9f), 20.0f * std::sin(0.9f),
+                          4.0f + 20.0f * std::cos(fYaw) * std::cos(0.9f)),
+                   "eye");
+        EXPECT_EQ(rCamera.m_fNear, 0.5f);
+        EXPECT_EQ(rCamera.m_fFar, 200.0f);
+        const std::string sText = SaveText(o.m_pGo->GetSettings());
+        oCEntitySettings oBack;
+        ASSERT_TRUE(LoadText(sText, oBack));
+        EXPECT_EQ(SaveText(oBack), sText);
+    }
+    oSCameraScene o;
+    oSampleBuildPlayerTemplate(o.m_pGo->GetSettings());
+    o.Spawn();
+    o.Frame();
+    const oCCamera& rCamera = o.m_oGame.GetGameCamera();
+    // The camera at (0, 0, -10) looking at the origin along +z.
+    ExpectVec3(o.m_pEntity->GetPosition(), rCamera.m_v3Position + oCVec3(0.0f, -1.5f, 6.0f), "player");
 }
