@@ -4,6 +4,7 @@
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Entities/Action/oEntityCameras.h"
+#include "Engine/Game/oIGame.h"
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntBasicCameraSettings, oCEntityCpntBasicCameraSettings::ClassId,
@@ -79,6 +80,7 @@ void oCEntityCpntBasicCameraSettings::ClearOwner(oCEntitySettings* a_pOwner)
 
 void oCEntityCpntBasicCamera::_ResolveLinks()
 {
+    m_oLookup.Clear();
     m_oEyeLocator.Bind(m_pEntity, &Settings().m_oEyeLocator);
     m_oTargetLocator.Bind(m_pEntity, &Settings().m_oTargetLocator);
 }
@@ -94,8 +96,8 @@ void oCEntityCpntBasicCamera::_UnresolveLinks()
 
 void oCEntityCpntBasicCamera::Compute()
 {
-    if (oCCamera* pCamera = oFindEntityGameCamera(m_pEntity))
-        pCamera->SetNear(1.0f);
+    if (oIGame* pGame = m_oLookup.Game(m_pEntity))
+        pGame->GetGameCamera().SetNear(1.0f);
     const oCEntityCpntBasicCameraSettings& r = Settings();
     oCMatrix4 m4Eye;
     m_oEyeLocator.ApplyTransform(m4Eye, true);
@@ -110,7 +112,7 @@ void oCEntityCpntBasicCamera::Compute()
     else
         m_oModifier.m_v3Target = v3Eye + m4Eye.GetRow(2) * r.m_fLookDistance;
     m_oModifier.m_v3Up = oCVec3(0.0f, 1.0f, 0.0f);
-    m_oModifier.m_fFieldOfView = oEntityCameraViewFov(r.m_fFieldOfView, oEntityCameraViewRatio(m_pEntity));
+    m_oModifier.m_fFieldOfView = m_oLookup.ViewFov(m_pEntity, r.m_fFieldOfView);
     m_oModifier.m_fIntensity = 1.0f;
 }
 

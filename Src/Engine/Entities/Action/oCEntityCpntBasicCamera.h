@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Camera/oCPositionCameraModifier.h"
+#include "Engine/Entities/Action/oEntityCameras.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 #include "Engine/Entities/oCEntity3dLocatorSettings.h"
@@ -87,4 +88,5 @@ private:
     oCEntity3dLocator m_oEyeLocator;
     oCEntity3dLocator m_oTargetLocator;
     oCPositionCameraModifier m_oModifier;
+    oSEntityCameraLookup m_oLookup;
 };

@@ -4,6 +4,7 @@
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Entities/Action/oEntityCameras.h"
+#include "Engine/Game/oIGame.h"
 
 #include <cmath>
 
@@ -44,7 +45,11 @@ oIEntityCpnt* oCEntityCpntTopDownCameraSettings::CreateCpnt() const { return new
 
 // --- runtime -----------------------------------------------------------------
 
-void oCEntityCpntTopDownCamera::_ResolveLinks() { m_oFollowedLocator.Bind(m_pEntity, &Settings().m_oFollowedLocator); }
+void oCEntityCpntTopDownCamera::_ResolveLinks()
+{
+    m_oLookup.Clear();
+    m_oFollowedLocator.Bind(m_pEntity, &Settings().m_oFollowedLocator);
+}
 
 void oCEntityCpntTopDownCamera::_UnresolveLinks()
 {
@@ -65,14 +70,14 @@ void oCEntityCpntTopDownCamera::ComputeView(const oCEntityCpntTopDownCameraSetti
 
 void oCEntityCpntTopDownCamera::Compute()
 {
-    if (oCCamera* pCamera = oFindEntityGameCamera(m_pEntity))
-        pCamera->SetNear(1.0f);
+    if (oIGame* pGame = m_oLookup.Game(m_pEntity))
+        pGame->GetGameCamera().SetNear(1.0f);
     const oCEntityCpntTopDownCameraSettings& r = Settings();
     oCMatrix4 m4;
     m_oFollowedLocator.ApplyTransform(m4, true);
     ComputeView(r, m4.GetTranslation(), m_oModifier.m_v3Eye, m_oModifier.m_v3Target);
     m_oModifier.m_v3Up = oCVec3(0.0f, 1.0f, 0.0f);
-    m_oModifier.m_fFieldOfView = oEntityCameraViewFov(r.m_fFieldOfView, oEntityCameraViewRatio(m_pEntity));
+    m_oModifier.m_fFieldOfView = m_oLookup.ViewFov(m_pEntity, r.m_fFieldOfView);
     m_oModifier.m_fIntensity = 1.0f;
     m_oNearFar.m_fNear = r.m_fNearPlane;
     m_oNearFar.m_fFar = r.m_fFarPlane;

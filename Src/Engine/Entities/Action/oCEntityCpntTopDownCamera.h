@@ -2,6 +2,7 @@
 
 #include "Engine/Camera/oCNearFarCameraModifier.h"
 #include "Engine/Camera/oCPositionCameraModifier.h"
+#include "Engine/Entities/Action/oEntityCameras.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 #include "Engine/Entities/oCEntity3dLocatorSettings.h"
@@ -87,4 +88,5 @@ private:
     oCEntity3dLocator m_oFollowedLocator;
     oCPositionCameraModifier m_oModifier;
     oCNearFarCameraModifier m_oNearFar;
+    oSEntityCameraLookup m_oLookup;
 };

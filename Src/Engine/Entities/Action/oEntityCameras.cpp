@@ -36,9 +36,37 @@ oCCameraSceneContext* oFindEntityCameraContext(const oCEntity* a_pEntity)
     return oCCameraSceneContext::Find(a_pEntity->m_pSceneContext->GetScene());
 }
 
-float oEntityCameraViewRatio(const oCEntity* a_pEntity)
+oIGame* oSEntityCameraLookup::Game(const oCEntity* a_pEntity)
 {
-    oIGame* pGame = EntityCameraGame(a_pEntity);
+    const void* pScene = a_pEntity != nullptr && a_pEntity->m_pSceneContext != nullptr
+                             ? static_cast<const void*>(a_pEntity->m_pSceneContext->GetScene())
+                             : nullptr;
+    if (pScene != m_pScene || pScene == nullptr)
+    {
+        m_pScene = pScene;
+        m_pGame = EntityCameraGame(a_pEntity);
+    }
+    return m_pGame;
+}
+
+float oSEntityCameraLookup::ViewFov(const oCEntity* a_pEntity, float a_fFov)
+{
+    const float fRatio = oEntityCameraViewRatio(Game(a_pEntity));
+    if (!m_bFovKnown || a_fFov != m_fFov || fRatio != m_fRatio)
+    {
+        m_fViewFov = oEntityCameraViewFov(a_fFov, fRatio);
+        m_fFov = a_fFov;
+        m_fRatio = fRatio;
+        m_bFovKnown = true;
+    }
+    return m_fViewFov;
+}
+
+float oEntityCameraViewRatio(const oCEntity* a_pEntity) { return oEntityCameraViewRatio(EntityCameraGame(a_pEntity)); }
+
+float oEntityCameraViewRatio(const oIGame* a_pGame)
+{
+    const oIGame* pGame = a_pGame;
     const oCGameUiDesktop* pDesktop = pGame != nullptr ? pGame->GetUiDesktop() : nullptr;
     if (pDesktop == nullptr || pDesktop->GetParent() == nullptr || pDesktop->GetContentWindow() == nullptr)
         return 1.0f;

@@ -10,9 +10,31 @@ class oCCamera;
 class oCCameraModifier;
 class oCCameraSceneContext;
 class oCEntity;
+class oIGame;
 
 // The blend kind the entity cameras give their modifiers.
 inline constexpr std::int32_t oEntityCameraBlendKind = 4;
+
+// What a camera component computes with every frame, kept between frames:
+// the game of its entity's scene (looked up again when the scene changes)
+// and the last view field of view with what it was made from. Cleared when
+// the component's links are resolved.
+struct oSEntityCameraLookup
+{
+    const void* m_pScene = nullptr;
+    oIGame* m_pGame = nullptr;
+    bool m_bFovKnown = false;
+    float m_fFov = 0.0f;
+    float m_fRatio = 0.0f;
+    float m_fViewFov = 0.0f;
+
+    void Clear() { *this = oSEntityCameraLookup{}; }
+    // The game of the entity's scene, or null.
+    oIGame* Game(const oCEntity* a_pEntity);
+    // oEntityCameraViewFov(a_fFov, oEntityCameraViewRatio of the game),
+    // made again only when the field of view or the ratio changed.
+    float ViewFov(const oCEntity* a_pEntity, float a_fFov);
+};
 
 // The camera of the game of the entity's scene, or null (no scene context,
 // no game scene, no game).
@@ -26,6 +48,7 @@ oCCameraSceneContext* oFindEntityCameraContext(const oCEntity* a_pEntity);
 // desktop or holding window, and when either height is not above 0 (a
 // minimised window has a frame of height 0).
 float oEntityCameraViewRatio(const oCEntity* a_pEntity);
+float oEntityCameraViewRatio(const oIGame* a_pGame);
 // 2 atan(tan(fov / 2) k), in degrees.
 float oEntityCameraViewFov(float a_fFovDegrees, float a_fRatio);
 
