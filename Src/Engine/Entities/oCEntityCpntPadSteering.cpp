@@ -1,5 +1,8 @@
 #include "Engine/Entities/oCEntityCpntPadSteering.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oCColor.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 #include <algorithm>
@@ -13,7 +16,8 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntPadSteering, oCEntityCpntPadSteering::Cl
 void oCEntityCpntPadSteeringSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     oSetMetaClassCategory(a_pClass, oGetMoveMetaClassCategory());
-    a_pClass->SetVersion(1, 3);
+    a_pClass->SetLabel(oSStringRef("Pad Steering"));
+    a_pClass->SetVersion(1, VersionMinor);
 }
 
 oCEntityCpntPadSteeringSettings::oCEntityCpntPadSteeringSettings()
@@ -22,6 +26,30 @@ oCEntityCpntPadSteeringSettings::oCEntityCpntPadSteeringSettings()
     m_oInputDirection.m_oDefaultValue.SetVec3(oCVec3());
     m_oSlowSpeed.m_oDefaultValue.SetFloat(2.0f);
     m_oFastSpeed.m_oDefaultValue.SetFloat(5.0f);
+}
+
+bool oCEntityCpntPadSteeringSettings::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uMinor = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    const bool bCurrent = bWriting || uMinor >= 3;
+    if (!oIEntityCpntSettings::Serialize(a_rSerializer))
+        return false;
+    if (bCurrent && (!a_rSerializer.SerializeObject(&m_oSlowSpeed, nullptr) ||
+                     !a_rSerializer.SerializeObject(&m_oInputDirection, nullptr)))
+        return false;
+    if (!a_rSerializer.SerializeObject(&m_oFastSpeed, nullptr))
+        return false;
+    if (!bWriting && uMinor == 2)
+    {
+        bool bDropped = false;
+        if (!a_rSerializer.SerializeBool(&bDropped, nullptr))
+            return false;
+    }
+    if (!bCurrent)
+        return true;
+    return a_rSerializer.SerializeFloat(&m_fSpare, nullptr) && a_rSerializer.SerializeFloat(&m_fLowThreshold, nullptr) &&
+           a_rSerializer.SerializeFloat(&m_fHighThreshold, nullptr);
 }
 
 oIMetaClass* oCEntityCpntPadSteeringSettings::GetCpntMetaClass() const
@@ -54,6 +82,7 @@ oCEntityCpntOutput* oCEntityCpntPadSteering::GetOutput(std::uint32_t a_uId)
 
 void oCEntityCpntPadSteering::_ResolveLinks()
 {
+    oIEntityCpnt::_ResolveLinks();
     const oCEntityCpntPadSteeringSettings& r = Settings();
     m_oInputDirection.Bind(m_pEntity, r.m_oInputDirection);
     m_oSlowSpeed.Bind(m_pEntity, r.m_oSlowSpeed);
@@ -65,6 +94,7 @@ void oCEntityCpntPadSteering::_UnresolveLinks()
     m_oInputDirection.Unbind();
     m_oSlowSpeed.Unbind();
     m_oFastSpeed.Unbind();
+    oIEntityCpnt::_UnresolveLinks();
 }
 
 float oCEntityCpntPadSteering::GetSpeed(float a_fStickLength) const
@@ -92,4 +122,12 @@ void oCEntityCpntPadSteering::Step()
     if (fSpeed > 0.0000001f)
         m_v3Steering /= fSpeed;
     m_oSteeringOutput.PublishVec3(m_v3Steering);
+}
+
+void oCEntityCpntPadSteering::DebugDraw(oIDebugDrawer& a_rDrawer, bool, bool)
+{
+    if (!Settings().m_bDebugDraw || m_pEntity == nullptr)
+        return;
+    const oCVec3 v3Position = m_pEntity->GetPosition();
+    a_rDrawer.DrawLine(v3Position, v3Position + m_v3Steering, oCColor(1.0f, 1.0f, 0.0f, 1.0f), 1.0f);
 }

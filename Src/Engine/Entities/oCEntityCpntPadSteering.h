@@ -6,26 +6,36 @@
 
 #include <cstdint>
 
-// The settings of a pad steering (class 0x0F9F74C2, filed under Move): the
-// stick direction (world, on the ground plane), the slow and fast speeds
-// and the stick lengths between which the speed goes from one to the
-// other. No stored form beyond the base part yet.
+// The settings of a pad steering (class 0x0F9F74C2, 1.3, "Pad Steering",
+// filed under Move, sort priority 1000): the stick direction (world, on the
+// ground plane), the slow and fast speeds and the stick lengths between
+// which the speed goes from one to the other.
+//
+// Stored form (no member names), after the base part: from 1.3 the slow
+// speed and the input direction; the fast speed (every version); a 1.2
+// file then holds a switch that is read and dropped; from 1.3 the spare
+// float, the low threshold and the high threshold. A member not stored
+// keeps its default.
 class oCEntityCpntPadSteeringSettings : public oIEntityCpntSettings
 {
     oMETA_CLASS_DECLARE(oCEntityCpntPadSteeringSettings);
 
 public:
     static constexpr std::uint32_t ClassId = 0x0F9F74C2;
+    static constexpr std::uint16_t VersionMinor = 3;
+    static constexpr std::int32_t SortPriority = 1000;
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCEntityCpntPadSteeringSettings();
 
+    bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetCpntMetaClass() const override;
     oIEntityCpnt* CreateCpnt() const override;
     void SetOwner(oCEntitySettings* a_pOwner) override;
     void ClearOwner(oCEntitySettings* a_pOwner) override;
+    std::int32_t GetSortPriority() const override { return SortPriority; }
 
     // Vec3 (0, 0, 0).
     oCEntityCpntValuePicker m_oInputDirection;
@@ -44,7 +54,8 @@ public:
 // wanted velocity is the stick over its whole length times the speed (zero
 // for a stick of squared length 0.000003 or less); the steering, kept and
 // published (0x0FD285A4), is the wanted velocity less the entity's in x
-// and z, divided by the speed when it is above 0.0000001.
+// and z, divided by the speed when it is above 0.0000001. With the
+// settings' debug flag the steering is drawn from the entity.
 class oCEntityCpntPadSteering : public oIEntityCpnt
 {
     oMETA_CLASS_DECLARE(oCEntityCpntPadSteering);
@@ -61,6 +72,7 @@ public:
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
     void Step();
+    void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
     // The speed of a stick length.
     float GetSpeed(float a_fStickLength) const;
     const oCVec3& GetSteering() const { return m_v3Steering; }

@@ -3,8 +3,10 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Entities/Action/oCEntityCpntBasicPadController.h"
 #include "Engine/Entities/Action/oCEntityCpntFollowCamera.h"
 #include "Engine/Entities/Action/oCEntityCpntTopDownCamera.h"
+#include "Engine/Entities/oCEntityCpntPadSteering.h"
 #include "Engine/Entities/oCEntitySettings.h"
 
 namespace
@@ -29,6 +31,14 @@ void oSampleBuildPlayerTemplate(oCEntitySettings& a_rTemplate)
     pFollow->m_bCameraSpaceOffset = true;
     // The camera looks along its -z axis: ahead of it and below its eye.
     pFollow->m_v3Offset = oCVec3(0.0f, -1.5f, -6.0f);
+    // The first pad's left stick, as a ground direction from the camera,
+    // steers at the slow and fast speeds.
+    auto* pPad = SampleCameraAdd<oCEntityCpntBasicPadControllerSettings>(a_rTemplate, "Pad");
+    auto* pSteering = SampleCameraAdd<oCEntityCpntPadSteeringSettings>(a_rTemplate, "Steering");
+    if (pPad == nullptr || pSteering == nullptr)
+        return;
+    pSteering->m_oInputDirection.SetSource(oCHashId(oSStringRef("Pad")),
+                                           std::int32_t(oCEntityCpntBasicPadController::FirstStickOutputId));
 }
 
 void oSampleBuildTopDownCameraTemplate(oCEntitySettings& a_rTemplate)

@@ -6,7 +6,9 @@ class oCEntitySettings;
 
 // The sample player: a follow camera "Follow" (activated on start) that
 // keeps the player six metres ahead of the game's camera and one and a half
-// below its eye, the offset along the camera's own axes.
+// below its eye, the offset along the camera's own axes; a basic pad
+// controller "Pad" and a pad steering "Steering" (both activated on start)
+// steering by the pad's first stick as a direction from the camera.
 void oSampleBuildPlayerTemplate(oCEntitySettings& a_rTemplate);
 // The sample top-down camera: a top-down camera "Camera" (activated on
 // start) looking at its entity from 20 m away, 0.9 rad above the ground

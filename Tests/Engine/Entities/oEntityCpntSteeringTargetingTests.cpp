@@ -1,4 +1,5 @@
 #include "oEntityCpntComputeTestKit.h"
+#include "oEntityFlowTestKit.h"
 
 #include "Engine/Entities/oCEntityCpntAttackPosComputer.h"
 #include "Engine/Entities/oCEntityCpntCharacterLocomotion.h"
@@ -9,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 using namespace oEntityComputeKit;
@@ -80,6 +84,80 @@ TEST(oCEntityCpntPadSteering, TurnsTheStickIntoASteeringCorrectionAtItsSpeed)
         ExpectVec3(oSteering.Last().AsVec3(), r.m_v3Steering, "steering");
         ExpectVec3(pPad->GetSteering(), r.m_v3Steering, "kept");
     }
+}
+
+// Every stored version: 1.3 holds the six members in their order; 1.2
+// the fast speed and a dropped switch; 1.0 and 1.1 the fast speed alone.
+// A member not stored keeps its default, and each form reads alike from
+// its binary file. KORVEL_PAD_SEEDS names a folder for the fuzzer's seeds.
+TEST(oCEntityCpntPadSteeringSettings, ReadsEveryStoredVersion)
+{
+    using namespace oEntityFlowTestKit;
+    oCEntityCpntPadSteeringSettings oSaved;
+    EXPECT_EQ(oSaved.GetSortPriority(), 1000);
+    oCString sLabel;
+    oSaved.GetClassLabel(sLabel);
+    EXPECT_STREQ(sLabel.GetText(), "Pad Steering");
+    oSaved.m_oSlowSpeed.m_oDefaultValue.SetFloat(1.5f);
+    oSaved.m_oInputDirection.m_oDefaultValue.SetVec3(oCVec3(0.25f, 0.0f, -0.5f));
+    oSaved.m_oFastSpeed.m_oDefaultValue.SetFloat(7.0f);
+    oSaved.m_fSpare = 0.75f;
+    oSaved.m_fLowThreshold = 0.2f;
+    oSaved.m_fHighThreshold = 0.8f;
+    const std::string sText = SaveText(oSaved);
+    oCEntityCpntPadSteeringSettings oBack;
+    ASSERT_TRUE(oLoadTextBothForms(sText, &oBack)) << sText;
+    EXPECT_EQ(SaveText(oBack), sText);
+    EXPECT_EQ(oBack.m_oSlowSpeed.m_oDefaultValue.AsFloat(), 1.5f);
+    EXPECT_EQ(oBack.m_oInputDirection.m_oDefaultValue.AsVec3(), oCVec3(0.25f, 0.0f, -0.5f));
+    EXPECT_EQ(oBack.m_oFastSpeed.m_oDefaultValue.AsFloat(), 7.0f);
+    EXPECT_EQ(oBack.m_fSpare, 0.75f);
+    EXPECT_EQ(oBack.m_fLowThreshold, 0.2f);
+    EXPECT_EQ(oBack.m_fHighThreshold, 0.8f);
+
+    std::string sHead;
+    const std::vector<std::string> vs = StoredFields(sText, sHead);
+    const std::size_t B = StoredBaseFields;
+    ASSERT_EQ(vs.size(), B + 6);
+    const char* pSeeds = std::getenv("KORVEL_PAD_SEEDS");
+    auto Seed = [pSeeds](const std::string& a_rsName, const std::string& a_rsText, oISerializable& a_rObject) {
+        if (pSeeds == nullptr)
+            return;
+        std::ofstream oText(std::string(pSeeds) + "/pad-steering-" + a_rsName + "-text", std::ios::binary);
+        oText.put(char(0x00));
+        oText << a_rsText;
+        const std::vector<uint8_t> vBinary = oTextAsBinary(a_rsText, &a_rObject);
+        std::ofstream oBinary(std::string(pSeeds) + "/pad-steering-" + a_rsName + "-binary", std::ios::binary);
+        oBinary.put(char(0x80));
+        oBinary.write(reinterpret_cast<const char*>(vBinary.data()), std::streamsize(vBinary.size()));
+    };
+    Seed("1.3", sText, oBack);
+    for (std::uint32_t uVersion : {0u, 1u, 2u})
+    {
+        SCOPED_TRACE(uVersion);
+        std::string sOld = StoredWithVersion(sHead, oCEntityCpntPadSteeringSettings::ClassId, 3, uVersion) +
+                           StoredJoin(vs, 0, B) + vs[B + 2];
+        if (uVersion == 2)
+            sOld += "b|(null)=1\n";
+        sOld += "}\n";
+        oCEntityCpntPadSteeringSettings oOld;
+        ASSERT_TRUE(oLoadTextBothForms(sOld, &oOld)) << sOld;
+        EXPECT_EQ(oOld.m_oFastSpeed.m_oDefaultValue.AsFloat(), 7.0f);
+        EXPECT_EQ(oOld.m_oSlowSpeed.m_oDefaultValue.AsFloat(), 2.0f);
+        EXPECT_EQ(oOld.m_oInputDirection.m_oDefaultValue.AsVec3(), oCVec3());
+        EXPECT_EQ(oOld.m_fSpare, 0.5f);
+        EXPECT_EQ(oOld.m_fLowThreshold, 0.3f);
+        EXPECT_EQ(oOld.m_fHighThreshold, 0.9f);
+        // Written again, it is the current form.
+        std::string sNewHead;
+        EXPECT_EQ(StoredFields(SaveText(oOld), sNewHead).size(), B + 6);
+        Seed("1." + std::to_string(uVersion), sOld, oOld);
+    }
+    // A 1.2 file cut before its switch fails to load.
+    const std::string sCut = StoredWithVersion(sHead, oCEntityCpntPadSteeringSettings::ClassId, 3, 2) +
+                             StoredJoin(vs, 0, B) + vs[B + 2] + "}\n";
+    oCEntityCpntPadSteeringSettings oCut;
+    EXPECT_FALSE(LoadText(sCut, oCut));
 }
 
 TEST(oCEntityCpntAttackPosComputer, StandsShortOfTheTargetAndAsksTheNavigationForAPath)

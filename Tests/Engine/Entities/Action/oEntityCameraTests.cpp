@@ -6,11 +6,13 @@
 #include "Engine/Camera/oCNearFarCameraModifier.h"
 #include "Engine/Camera/oCPositionCameraModifier.h"
 #include "Engine/Entities/Action/oCEntityCpntBasicCamera.h"
+#include "Engine/Entities/Action/oCEntityCpntBasicPadController.h"
 #include "Engine/Entities/Action/oCEntityCpntCamera.h"
 #include "Engine/Entities/Action/oCEntityCpntFollowCamera.h"
 #include "Engine/Entities/Action/oCEntityCpntToolFreeCamera.h"
 #include "Engine/Entities/Action/oCEntityCpntTopDownCamera.h"
 #include "Engine/Entities/Action/oEntityCameras.h"
+#include "Engine/Entities/oCEntityCpntPadSteering.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySpawnData.h"
 #include "Engine/Game/oCCameraSceneContext.h"
@@ -586,4 +588,12 @@ TEST(oSampleCameraTemplates, TopDownCameraAndPlayerFollowTheGameCamera)
     const oCCamera& rCamera = o.m_oGame.GetGameCamera();
     // The camera at (0, 0, -10) looking at the origin along +z.
     ExpectVec3(o.m_pEntity->GetPosition(), rCamera.m_v3Position + oCVec3(0.0f, -1.5f, 6.0f), "player");
+    auto* pPad = o.Named<oCEntityCpntBasicPadController>("Pad");
+    auto* pSteering = o.Named<oCEntityCpntPadSteering>("Steering");
+    ASSERT_NE(pPad, nullptr);
+    ASSERT_NE(pSteering, nullptr);
+    EXPECT_TRUE(pPad->IsActive());
+    EXPECT_TRUE(pSteering->IsActive());
+    // No pad: the stick is still, so is the steering.
+    ExpectVec3(pSteering->GetSteering(), oCVec3(), "steering");
 }
