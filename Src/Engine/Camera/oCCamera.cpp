@@ -118,6 +118,19 @@ void oCCamera::SetPositionTarget(const oCVec3& a_v3Position, const oCVec3& a_v3T
     SetTarget(a_v3Target);
 }
 
+oCVec3 oCCamera::GetRollUp(const oCVec3& a_v3Direction, float a_fRoll)
+{
+    const oCVec3 v3WorldUp(0.0f, 1.0f, 0.0f);
+    const float fLength = a_v3Direction.Length();
+    if (a_fRoll == 0.0f || !std::isfinite(a_fRoll) || !(fLength > 1e-7f) || !std::isfinite(fLength))
+        return v3WorldUp;
+    const oCVec3 v3Axis = a_v3Direction * (1.0f / fLength);
+    // Rodrigues: v cos + (k x v) sin + k (k . v)(1 - cos).
+    const float fCos = std::cos(a_fRoll), fSin = std::sin(a_fRoll);
+    return v3WorldUp * fCos + oCVec3::Cross(v3Axis, v3WorldUp) * fSin +
+           v3Axis * (oCVec3::Dot(v3Axis, v3WorldUp) * (1.0f - fCos));
+}
+
 void oCCamera::CopySettings(const oCCamera& a_rSource)
 {
     m_v3Position = a_rSource.m_v3Position;

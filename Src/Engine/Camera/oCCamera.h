@@ -96,6 +96,11 @@ public:
     void GetLeft(oCVec3& a_rOut) const;
     void GetHorizontalLeft(oCVec3& a_rOut) const;
     void GetHorizontalForward(oCVec3& a_rOut) const;
+    // The up vector of a view along a_v3Direction rolled by a_fRoll radians:
+    // the world up (0, 1, 0) turned about the direction (normalised first),
+    // counter-clockwise seen from behind the eye. The world up itself for a
+    // roll of 0, a non-finite roll or a direction shorter than 1e-7.
+    static oCVec3 GetRollUp(const oCVec3& a_v3Direction, float a_fRoll);
 
     // The view-projection for a screen of that size in pixels (floats).
     oCMatrix4 GetViewProjection(float a_fScreenWidth, float a_fScreenHeight) const;

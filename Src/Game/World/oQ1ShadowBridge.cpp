@@ -1,6 +1,8 @@
 #include "Game/World/oQ1ShadowBridge.h"
 
+#include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"
+#include "Engine/World/Scene/oIGameSceneContext.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 #include "Game/World/oQ1EntityBridge.h"
 #include "Legacy/Scene/Shadows/KShadowGameLayer.h"

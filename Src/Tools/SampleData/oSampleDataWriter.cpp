@@ -102,6 +102,9 @@
 // "Levels\\FxCommon.level.ot" and "Levels\\FxLvl01.level.ot", the remaster's
 // hero, enemy, lamp and checkpoint templates and the legacy effects'
 // templates and data records (oSampleRemasterEntities.cpp),
+// "Entities\\Player.ot", a player that a follow camera keeps ahead of the
+// game's camera, and "Entities\\TopDownCamera.ot", a top-down camera
+// (oSampleCameraTemplates.cpp),
 // "Entities\\SpikeTrap.ot", a ghost volume whose collision attack hits what
 // touches it, "Entities\\Archer.ot", a target computer with a target attack
 // and a launcher of "Entities\\Arrow.ot", a projectile (oSampleAttackTemplates.cpp),
@@ -135,6 +138,7 @@
 #include "oSampleChaseTemplates.h"
 #include "oSampleCrateTemplates.h"
 #include "oSampleRemasterEntities.h"
+#include "oSampleCameraTemplates.h"
 #include "oSampleGpnTemplates.h"
 #include "oSampleSightTemplates.h"
 #include "oSampleAttackTemplates.h"
@@ -790,7 +794,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
-        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&

@@ -4,7 +4,9 @@
 // read: 0 the avoidance solver's settings, 1 a steering record, 2 the
 // steering test, 3 the RVO test, 4 the RVO test scene, 5 an RVO test agent,
 // 6 group steering settings, 7 go-to steering settings; with bit 0x08,
-// attack position settings whatever the low bits. The rest is the file. Loaded solver
+// attack position settings whatever the low bits; with bit 0x10 (and not
+// 0x08), an entity camera's settings: 0 camera, 1 basic, 2 top-down, 3 tool
+// pad free, 4 follow camera (5 to 7: basic again). The rest is the file. Loaded solver
 // settings drive a solve among three agents (the grids they ask for are
 // made and walked); a steering record weighs a vector; the steering test
 // turns its heading; the RVO test spawns its nodes and solves among them;
@@ -12,7 +14,11 @@
 // against three neighbours (one coincident with the agent); go-to steering
 // settings steer an entity of a template beside a path-finding profile (no
 // mesh) for three frames, attack position settings compute for an entity
-// moved three times. Then the object is written again in both forms.
+// moved three times; camera settings join a template spawned in a game
+// scene with a game, an entity context and a camera context, are switched
+// on, run three frames, switched off, run three more and despawn (the
+// context must then hold none of their modifiers, the scene no time
+// scale of theirs). Then the object is written again in both forms.
 #include "../../../Common/Files/oObjectBytesFuzz.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -34,6 +40,14 @@
 #include "Engine/Entities/oCEntityCpntPathfindingProfile.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/Entities/Action/oCEntityCpntBasicCamera.h"
+#include "Engine/Entities/Action/oCEntityCpntCamera.h"
+#include "Engine/Entities/Action/oCEntityCpntFollowCamera.h"
+#include "Engine/Entities/Action/oCEntityCpntToolFreeCamera.h"
+#include "Engine/Entities/Action/oCEntityCpntTopDownCamera.h"
+#include "Engine/Game/oCCameraSceneContext.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 #include <cmath>
 #include <cstddef>
@@ -74,6 +88,58 @@ void ActionFuzzSolve(const oCRVOSettings& a_rSettings)
     (void)oSolver.Solve();
     oSolver.ResetSamples();
 }
+class oCActionFuzzGame : public oIGame
+{
+};
+
+// A loaded camera's settings on an entity of a game scene, switched on and
+// off over a few frames.
+template <class TSettings>
+int ActionFuzzCamera(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
+{
+    TSettings oSettings;
+    if (!oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, oSettings))
+        return 0;
+    oCEntitySettings oTemplate;
+    oTemplate.AddCpntSettingsCopy(oSettings);
+    oTemplate.Register();
+    oTemplate.LateRegister();
+    {
+        oCActionFuzzGame oGame;
+        oGame.GetGameCamera().SetPositionTarget(oCVec3(0.0f, 1.0f, -5.0f), oCVec3(0.0f, 0.0f, 0.0f));
+        oCGameScene oScene;
+        oScene.Attach(&oGame);
+        oCEntitySceneContext oEntities;
+        oCCameraSceneContext oCameras;
+        oScene.AddContext(&oEntities);
+        oScene.AddContext(&oCameras);
+        {
+            oCEntity oEntity(&oTemplate);
+            oEntity.m_pSceneContext = &oEntities;
+            oEntity.Spawn(nullptr);
+            float fTotal = 0.0f;
+            for (int iPass = 0; iPass < 2; ++iPass)
+            {
+                for (oIEntityCpnt* p : oEntity.GetCpnts())
+                    oSetEntityCpntActive(p, iPass == 0);
+                for (int i = 0; i < 3; ++i)
+                {
+                    fTotal += 0.25f;
+                    oEntity.SetPosition(oCVec3(float(i), 0.5f * float(iPass), 1.0f));
+                    oScene.Frame(oSTime{0.25f, fTotal});
+                }
+            }
+            oEntity.Despawn();
+        }
+        if (!oCameras.GetModifiers().IsEmpty() || oEntities.GetTimeScaleModifiers().GetPermanentCount() != 0)
+            __builtin_trap();
+        oScene.RemoveContext(&oCameras);
+        oScene.RemoveContext(&oEntities);
+    }
+    oTemplate.Unregister();
+    oFuzzSaveBothForms(oSettings);
+    return 0;
+}
 } // namespace
 
 // The meta classes exist before the first input, as in the engine.
@@ -94,6 +160,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const unsigned uRoot = a_pData[0] & 7u;
     oSTime oFrame;
     oFrame.m_fDelta = 1.0f / 60.0f;
+    if ((a_pData[0] & 0x18) == 0x10)
+    {
+        switch (uRoot)
+        {
+        case 0:
+            return ActionFuzzCamera<oCEntityCpntCameraSettings>(bBinary, pFile, uFile);
+        case 2:
+            return ActionFuzzCamera<oCEntityCpntTopDownCameraSettings>(bBinary, pFile, uFile);
+        case 3:
+            return ActionFuzzCamera<oCEntityCpntToolFreeCameraSettings>(bBinary, pFile, uFile);
+        case 4:
+            return ActionFuzzCamera<oCEntityCpntFollowCameraSettings>(bBinary, pFile, uFile);
+        default:
+            return ActionFuzzCamera<oCEntityCpntBasicCameraSettings>(bBinary, pFile, uFile);
+        }
+    }
     if ((a_pData[0] & 0x08) != 0)
     {
         oCEntityCpntAttackPosComputerSettings oSettings;

@@ -1,0 +1,222 @@
+// pair: BM_EntityCameraCompute1000 | BM_GlmLookAtPerspective1000 | <= 1.5
+// 1,000 camera computes an iteration: 500 basic cameras and 500 top-down
+// cameras, each on its own entity of a game scene whose game has a UI
+// desktop on a 1024 x 768 screen (a letterboxed 16:9 frame), the entities
+// moved a little before each iteration (outside the timing). A compute is the component's own
+// (located transform, eye and target, view field of view from the desktop's
+// window heights, near plane of the game camera), then the view and the
+// projection for a 1024 x 768 viewport made from the modifier's values on
+// an oCCamera. The peer does the same arithmetic on glm: eye and target
+// from the entity's position (the basic camera along its z axis, the
+// top-down from yaw, pitch and distance), the view field of view with the
+// same ratio (made once an iteration, as a component makes it again only
+// when its inputs change), then glm::lookAt and glm::perspective.
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/Entities/Action/oCEntityCpntBasicCamera.h"
+#include "Engine/Entities/Action/oCEntityCpntTopDownCamera.h"
+#include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntitySceneContext.h"
+#include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/Entities/oCEntitySpawnData.h"
+#include "Engine/Game/oCCameraSceneContext.h"
+#include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+#include <benchmark/benchmark.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int s_iCameras = 1000;
+
+void StartMetaClasses()
+{
+    static const bool s_bStarted = [] {
+        oSortInitHooks();
+        oRunInitHooks(true);
+        return true;
+    }();
+    (void)s_bStarted;
+}
+
+class oCBenchGame : public oIGame
+{
+public:
+    void SetDesktop(oCGameUiDesktop* a_pDesktop) { m_pUiDesktop = a_pDesktop; }
+};
+
+oCVec3 BenchPosition(int a_i, int a_iFrame)
+{
+    return oCVec3(float(a_i % 40) + 0.01f * float(a_iFrame), 0.0f, float(a_i / 40) - 0.02f * float(a_iFrame));
+}
+
+struct oSCameraBenchScene
+{
+    oCBenchGame m_oGame;
+    std::unique_ptr<oCUIDesktop> m_pScreen = std::make_unique<oCUIDesktop>();
+    oCGameUiDesktop* m_pDesktop = new oCGameUiDesktop();
+    oCBasic3dGraphNode m_oRoot;
+    oCGameScene m_oScene;
+    oCEntitySceneContext m_oEntities;
+    oCCameraSceneContext m_oCameras;
+    oCEntitySettings m_oBasic;
+    oCEntitySettings m_oTopDown;
+    std::vector<std::unique_ptr<oCEntity>> m_vpEntities;
+    std::vector<oCEntityCpntBasicCamera*> m_vpBasic;
+    std::vector<oCEntityCpntTopDownCamera*> m_vpTopDown;
+
+    oSCameraBenchScene()
+    {
+        StartMetaClasses();
+        m_pScreen->SetSize(1024, 768);
+        m_pScreen->AddChild(m_pDesktop);
+        m_pDesktop->OnParentResized();
+        m_oGame.SetDesktop(m_pDesktop);
+        m_oScene.Attach(&m_oGame);
+        m_oEntities.SetRootNode(&m_oRoot);
+        m_oScene.AddContext(&m_oEntities);
+        m_oScene.AddContext(&m_oCameras);
+        m_oBasic.CreateCpntSettings(oCEntityCpntBasicCameraSettings::GetStaticMetaClass());
+        auto* pTopDown = static_cast<oCEntityCpntTopDownCameraSettings*>(
+            m_oTopDown.CreateCpntSettings(oCEntityCpntTopDownCameraSettings::GetStaticMetaClass()));
+        pTopDown->m_fLookAhead = 2.0f;
+        m_oBasic.Register();
+        m_oBasic.LateRegister();
+        m_oTopDown.Register();
+        m_oTopDown.LateRegister();
+        for (int i = 0; i < s_iCameras; ++i)
+        {
+            const bool bBasic = i % 2 == 0;
+            auto pEntity = std::make_unique<oCEntity>(bBasic ? &m_oBasic : &m_oTopDown);
+            pEntity->m_pSceneContext = &m_oEntities;
+            oCEntitySpawnData oData;
+            oData.m_v3Position = BenchPosition(i, 0);
+            pEntity->Spawn(&oData);
+            if (bBasic)
+                m_vpBasic.push_back(pEntity->FindCpnt<oCEntityCpntBasicCamera>());
+            else
+                m_vpTopDown.push_back(pEntity->FindCpnt<oCEntityCpntTopDownCamera>());
+            m_vpEntities.push_back(std::move(pEntity));
+        }
+    }
+    ~oSCameraBenchScene()
+    {
+        for (auto& rp : m_vpEntities)
+            rp->Despawn();
+        m_vpEntities.clear();
+        m_oScene.RemoveContext(&m_oCameras);
+        m_oScene.RemoveContext(&m_oEntities);
+        m_oTopDown.Unregister();
+        m_oBasic.Unregister();
+        m_oGame.SetDesktop(nullptr);
+    }
+};
+
+void BM_EntityCameraCompute1000(benchmark::State& a_rState)
+{
+    oSCameraBenchScene o;
+    const oCUInt2 oViewport{1024u, 768u};
+    oCCamera oCamera;
+    oCMatrix4 m4View, m4Projection;
+    int iFrame = 0;
+    for (auto _ : a_rState)
+    {
+        ++iFrame;
+        // The entities move outside the timing (the peer's positions are
+        // given too); their nodes' world matrices are refreshed inside it,
+        // by the locators.
+        a_rState.PauseTiming();
+        for (int i = 0; i < s_iCameras; ++i)
+            o.m_vpEntities[std::size_t(i)]->SetPosition(BenchPosition(i, iFrame));
+        a_rState.ResumeTiming();
+        for (int i = 0; i < s_iCameras; ++i)
+        {
+            const oCPositionCameraModifier* pModifier = nullptr;
+            if (i % 2 == 0)
+            {
+                oCEntityCpntBasicCamera* p = o.m_vpBasic[std::size_t(i / 2)];
+                p->Compute();
+                pModifier = &p->GetModifier();
+            }
+            else
+            {
+                oCEntityCpntTopDownCamera* p = o.m_vpTopDown[std::size_t(i / 2)];
+                p->Compute();
+                pModifier = &p->GetModifier();
+            }
+            oCamera.SetPositionTarget(pModifier->m_v3Eye, pModifier->m_v3Target);
+            oCamera.SetUp(pModifier->m_v3Up);
+            oCamera.SetFieldOfView(pModifier->m_fFieldOfView);
+            oCamera.GetWorldToViewMatrix(m4View);
+            oCamera.GetProjection(oViewport, m4Projection);
+            benchmark::DoNotOptimize(m4View);
+            benchmark::DoNotOptimize(m4Projection);
+        }
+    }
+    a_rState.SetItemsProcessed(a_rState.iterations() * s_iCameras);
+}
+BENCHMARK(BM_EntityCameraCompute1000);
+
+void BM_GlmLookAtPerspective1000(benchmark::State& a_rState)
+{
+    // The same desktop: 768 over the 576 of the letterboxed frame.
+    volatile float fRootHeight = 768.0f, fFrameHeight = 576.0f;
+    std::vector<glm::vec3> v3Positions(s_iCameras);
+    // Each camera's own settings, as the components read theirs.
+    struct oSPeerSettings
+    {
+        float m_fYaw = 0.7853982f, m_fPitch = 0.1f, m_fDistance = 100.0f, m_fAhead = 2.0f, m_fFov = 70.0f;
+        float m_fLook = 1.0f;
+    };
+    std::vector<oSPeerSettings> vSettings(s_iCameras);
+    int iFrame = 0;
+    for (auto _ : a_rState)
+    {
+        ++iFrame;
+        a_rState.PauseTiming();
+        for (int i = 0; i < s_iCameras; ++i)
+        {
+            const oCVec3 v3 = BenchPosition(i, iFrame);
+            v3Positions[std::size_t(i)] = glm::vec3(v3.m_fX, v3.m_fY, v3.m_fZ);
+        }
+        a_rState.ResumeTiming();
+        // One desktop for every camera: its field of view is made once.
+        const float fRatio = fRootHeight / fFrameHeight;
+        const float fFov = 2.0f * std::atan(std::tan(vSettings[0].m_fFov * 0.5f * 0.017453292f) * fRatio);
+        for (int i = 0; i < s_iCameras; ++i)
+        {
+            const oSPeerSettings& r = vSettings[std::size_t(i)];
+            const glm::vec3 v3P = v3Positions[std::size_t(i)];
+            glm::vec3 v3Eye, v3Target;
+            if (i % 2 == 0)
+            {
+                v3Eye = v3P;
+                v3Target = v3P + glm::vec3(0.0f, 0.0f, 1.0f) * r.m_fLook;
+            }
+            else
+            {
+                const float fS = std::sin(r.m_fYaw), fC = std::cos(r.m_fYaw);
+                v3Target = v3P + glm::vec3(fS, 0.0f, fC) * r.m_fAhead;
+                v3Eye = v3Target +
+                        glm::vec3(fS * std::cos(r.m_fPitch), std::sin(r.m_fPitch), fC * std::cos(r.m_fPitch)) *
+                            r.m_fDistance;
+            }
+            const glm::mat4 m4View = glm::lookAt(v3Eye, v3Target, glm::vec3(0.0f, 1.0f, 0.0f));
+            const glm::mat4 m4Projection = glm::perspective(fFov, 1024.0f / 768.0f, 1.0f, 100.0f);
+            benchmark::DoNotOptimize(m4View);
+            benchmark::DoNotOptimize(m4Projection);
+        }
+    }
+    a_rState.SetItemsProcessed(a_rState.iterations() * s_iCameras);
+}
+BENCHMARK(BM_GlmLookAtPerspective1000);
+} // namespace

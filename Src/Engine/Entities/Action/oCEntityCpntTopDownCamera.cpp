@@ -1,0 +1,111 @@
+#include "Engine/Entities/Action/oCEntityCpntTopDownCamera.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/Entities/Action/oEntityCameras.h"
+#include "Engine/Game/oIGame.h"
+
+#include <cmath>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntTopDownCameraSettings, oCEntityCpntTopDownCameraSettings::ClassId,
+                            oIEntityCpntSettings, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntTopDownCamera, oCEntityCpntTopDownCamera::ClassId, oIEntityCpnt,
+                            oEMetaRoute::Virtual)
+
+void oCEntityCpntTopDownCameraSettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    oSetMetaClassCategory(a_pClass, oGetCameraMetaClassCategory());
+    a_pClass->SetLabel(oSStringRef("Camera TopDown"));
+    a_pClass->SetVersion(1, VersionMinor);
+}
+
+oCEntityCpntTopDownCameraSettings::oCEntityCpntTopDownCameraSettings() { m_oFollowedLocator.SetOwner(this); }
+
+bool oCEntityCpntTopDownCameraSettings::Serialize(oISerializer& a_rSerializer)
+{
+    const std::uint32_t uVersion =
+        a_rSerializer.IsWriting() ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!oIEntityCpntSettings::Serialize(a_rSerializer))
+        return false;
+    float* apf[] = {&m_fDistance, &m_fBlendTime, &m_fPitch,     &m_fFieldOfView,
+                    &m_fYaw,      &m_fLookAhead, &m_fNearPlane, &m_fFarPlane};
+    for (float* pf : apf)
+        if (!a_rSerializer.SerializeFloat(pf, nullptr))
+            return false;
+    return uVersion < 1 || a_rSerializer.SerializeObject(&m_oFollowedLocator, nullptr);
+}
+
+oIMetaClass* oCEntityCpntTopDownCameraSettings::GetCpntMetaClass() const
+{
+    return oCEntityCpntTopDownCamera::GetStaticMetaClass();
+}
+
+oIEntityCpnt* oCEntityCpntTopDownCameraSettings::CreateCpnt() const { return new oCEntityCpntTopDownCamera(this); }
+
+// --- runtime -----------------------------------------------------------------
+
+void oCEntityCpntTopDownCamera::_ResolveLinks()
+{
+    m_oLookup.Clear();
+    m_oFollowedLocator.Bind(m_pEntity, &Settings().m_oFollowedLocator);
+}
+
+void oCEntityCpntTopDownCamera::_UnresolveLinks()
+{
+    _UnregisterPostUpdate();
+    m_oFollowedLocator.Reset();
+    oEntityCameraLeaveContext(m_oModifier);
+    oEntityCameraLeaveContext(m_oNearFar);
+}
+
+void oCEntityCpntTopDownCamera::ComputeView(const oCEntityCpntTopDownCameraSettings& a_rSettings,
+                                            const oCVec3& a_v3Followed, oCVec3& a_rv3Eye, oCVec3& a_rv3Target)
+{
+    const float fSinYaw = std::sin(a_rSettings.m_fYaw), fCosYaw = std::cos(a_rSettings.m_fYaw);
+    const float fSinPitch = std::sin(a_rSettings.m_fPitch), fCosPitch = std::cos(a_rSettings.m_fPitch);
+    a_rv3Target = a_v3Followed + oCVec3(fSinYaw, 0.0f, fCosYaw) * a_rSettings.m_fLookAhead;
+    a_rv3Eye = a_rv3Target + oCVec3(fSinYaw * fCosPitch, fSinPitch, fCosYaw * fCosPitch) * a_rSettings.m_fDistance;
+}
+
+void oCEntityCpntTopDownCamera::Compute()
+{
+    if (oIGame* pGame = m_oLookup.Game(m_pEntity))
+        pGame->GetGameCamera().SetNear(1.0f);
+    const oCEntityCpntTopDownCameraSettings& r = Settings();
+    oCMatrix4 m4;
+    m_oFollowedLocator.ApplyTransform(m4, true);
+    ComputeView(r, m4.GetTranslation(), m_oModifier.m_v3Eye, m_oModifier.m_v3Target);
+    m_oModifier.m_v3Up = oCVec3(0.0f, 1.0f, 0.0f);
+    m_oModifier.m_fFieldOfView = m_oLookup.ViewFov(m_pEntity, r.m_fFieldOfView);
+    m_oModifier.m_fIntensity = 1.0f;
+    m_oNearFar.m_fNear = r.m_fNearPlane;
+    m_oNearFar.m_fFar = r.m_fFarPlane;
+    m_oNearFar.m_fIntensity = 1.0f;
+}
+
+void oCEntityCpntTopDownCamera::_OnActivate()
+{
+    oEntityCameraBlendIn(m_pEntity, m_oModifier, Settings().m_fBlendTime);
+    oEntityCameraBlendIn(m_pEntity, m_oNearFar, Settings().m_fBlendTime);
+    Compute();
+    _RegisterPostUpdate(PostPriority);
+}
+
+void oCEntityCpntTopDownCamera::_OnDeactivate()
+{
+    const bool bDone = oEntityCameraBlendOut(m_pEntity, m_oModifier);
+    const bool bNearFarDone = oEntityCameraBlendOut(m_pEntity, m_oNearFar);
+    if (bDone && bNearFarDone)
+        _UnregisterPostUpdate();
+}
+
+void oCEntityCpntTopDownCamera::OnPostUpdate(const oSTime&)
+{
+    if (!m_oModifier.m_bEnabled && !(m_oModifier.m_fBlendProgress > 0.0f) && !(m_oNearFar.m_fBlendProgress > 0.0f))
+    {
+        _UnregisterPostUpdate();
+        return;
+    }
+    Compute();
+}
