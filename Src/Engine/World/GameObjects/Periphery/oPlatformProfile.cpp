@@ -4,7 +4,8 @@
 
 namespace oPlatformProfileImpl
 {
-std::uint32_t s_uCurrent = 0;
+// The program runs under profile 1 until something chooses another.
+std::uint32_t s_uCurrent = 1;
 oCTVector<oSPlatformProfileListener>& Listeners()
 {
     static oCTVector<oSPlatformProfileListener> s_vListeners;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The platform profile the program runs under (0 to 31; 0 at start) and the
+// The platform profile the program runs under (0 to 31; 1 at start) and the
 // process-wide list of objects told when it changes. Objects that follow the
 // profile (render-settings objects) add themselves while they are registered
 // and remove themselves before they go. Main thread only.

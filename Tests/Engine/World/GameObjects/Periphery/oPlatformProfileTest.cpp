@@ -26,6 +26,12 @@ struct oSCounter
 
 using oPlatformProfileTest::oSCounter;
 
+// Per-profile values are read at start-up: the first profile is 1, not 0.
+TEST(oPlatformProfile, TheProgramStartsUnderProfileOne)
+{
+    EXPECT_EQ(oGetCurrentPlatformProfile(), 1u);
+}
+
 TEST(oPlatformProfile, ChangesReachEveryListenerEvenWhenOneLeaves)
 {
     const std::uint32_t uBefore = oGetCurrentPlatformProfile();
