@@ -19,6 +19,8 @@
 #include "Legacy/Cinematics/CKFlaggedPathCinematicBloc.h"
 #include "Legacy/Cinematics/CKGroupBlocCinematicBloc.h"
 #include "Legacy/Cinematics/CKLightningCinematicBloc.h"
+#include "Legacy/Cinematics/CKParticleCinematicBloc.h"
+#include "Legacy/Cinematics/CKSkyCinematicBloc.h"
 #include "Legacy/Cinematics/CKManageCameraCinematicBloc.h"
 #include "Legacy/Cinematics/CKPathFindingCinematicBloc.h"
 #include "Legacy/Cinematics/CKStreamAloneCinematicBloc.h"
@@ -219,8 +221,24 @@ inline void KFuzzRunLightning(CKLightningCinematicBloc* a_pBloc)
     pPages->SetServiceManager(nullptr);
 }
 
+// Through their options' paths: started, updated past a short duration,
+// stopped, started and rewound. The effects they name are the references'
+// shared ones: switched on and off again.
+inline void KFuzzRunEffectBloc(IKCinematicBloc* a_pBloc)
+{
+    a_pBloc->Start();
+    for (int i = 0; i < 4; ++i)
+        a_pBloc->Update(nullptr);
+    a_pBloc->Stop();
+    a_pBloc->Start();
+    a_pBloc->Rewind();
+    a_pBloc->Stop();
+}
+
 inline void KFuzzRunCinematics(IKBaseClass* a_pObject)
 {
+    if (dynamic_cast<CKParticleCinematicBloc*>(a_pObject) || dynamic_cast<CKSkyCinematicBloc*>(a_pObject))
+        KFuzzRunEffectBloc(static_cast<IKCinematicBloc*>(a_pObject));
     if (auto* pWalk = dynamic_cast<CKPathFindingCinematicBloc*>(a_pObject))
         KFuzzRunPathFinding(pWalk);
     if (auto* pLightning = dynamic_cast<CKLightningCinematicBloc*>(a_pObject))

@@ -314,7 +314,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // heroes' catapults
                                          {2, 158}, {2, 147}, {2, 190}, {2, 191},
                                          // the towed cable car
-                                         {2, 159}};
+                                         {2, 159},
+                                         // the particle and sky blocs
+                                         {8, 12},  {8, 26}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -355,9 +357,9 @@ void FuzzSetUp()
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 0), oGetLegacyFactory()->Create(11, 8)});
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 1), oGetLegacyFactory()->Create(11, 8)});
     // A node, a particle node, a ground, a flagged path and an animated node
-    // (the water's and the boat's); a path-track camera (the camera bloc's)
-    // and a 2D picture (the picture bloc's).
-    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}, SFuzzClass{12, 19}, SFuzzClass{11, 14}, SFuzzClass{9, 1}, SFuzzClass{12, 31}, SFuzzClass{7, 4}, SFuzzClass{13, 15}})
+    // (the water's and the boat's); a path-track camera (the camera bloc's),
+    // a 2D picture (the picture bloc's) and a sky (the sky bloc's).
+    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}, SFuzzClass{12, 19}, SFuzzClass{11, 14}, SFuzzClass{9, 1}, SFuzzClass{12, 31}, SFuzzClass{7, 4}, SFuzzClass{13, 15}, SFuzzClass{11, 25}})
         s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(r.m_uCategory, r.m_uClassId, 0), oGetLegacyFactory()->Create(r.m_uCategory, r.m_uClassId)});
     // An animation dictionary and two spheres (the activator's).
     for (std::uint32_t u : {KMakeObjectRef(9, 1, 0), KMakeObjectRef(11, 14, 0), KMakeObjectRef(11, 14, 1)})
@@ -1094,12 +1096,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         // writes back may round), a squad of enemies saves its two radii and
         // a pool its object only: no record of their own to read back.
         // A boar saves its hook part and its next bonus only.
-        // Group, camera, picture and lightning blocs save their base record only.
+        // Group, camera, picture, lightning and sky blocs save their base record only.
         if (dynamic_cast<CKGrpSquad*>(pObject.get()) || dynamic_cast<CKGrpPoolSquad*>(pObject.get())
             || dynamic_cast<CKHkWildBoar*>(pObject.get()) || dynamic_cast<CKGroupBlocCinematicBloc*>(pObject.get())
             || dynamic_cast<CKManageCameraCinematicBloc*>(pObject.get())
             || dynamic_cast<CKDisplayPictureCinematicBloc*>(pObject.get())
-            || dynamic_cast<CKLightningCinematicBloc*>(pObject.get()))
+            || dynamic_cast<CKLightningCinematicBloc*>(pObject.get())
+            || dynamic_cast<CKSkyCinematicBloc*>(pObject.get()))
         {
             pObject->Clear();
             return 0;

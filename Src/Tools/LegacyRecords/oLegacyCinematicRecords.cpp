@@ -202,6 +202,24 @@ std::vector<std::uint8_t> oLegacyLightningBlocFields(const oSLegacyLightningFiel
     return o.Take();
 }
 
+std::vector<std::uint8_t> oLegacyParticleBlocFields(const oSLegacyParticleBlocFields& a_rFields)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(std::uint32_t(a_rFields.m_vuEffects.size()));
+    for (const std::uint32_t u : a_rFields.m_vuEffects)
+        o.U32(u);
+    o.F32(a_rFields.m_fDuration);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacySkyBlocFields(const oSLegacySkyBlocFields& a_rFields)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(a_rFields.m_uSky).F32(a_rFields.m_fBlendSpeed).F32(a_rFields.m_afValues[0]).F32(a_rFields.m_afValues[1]);
+    o.F32(a_rFields.m_fDuration);
+    return o.Take();
+}
+
 std::vector<std::uint8_t> oLegacyAttachBlocFields(const oSLegacyAttachFields& a_rFields)
 {
     oCLegacyRecordBuilder o;

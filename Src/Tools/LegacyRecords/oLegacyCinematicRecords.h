@@ -181,6 +181,26 @@ struct oSLegacyLightningFields
 };
 std::vector<std::uint8_t> oLegacyLightningBlocFields(const oSLegacyLightningFields& a_rFields);
 
+// The particle bloc's fields: its effects' reference words and the
+// duration (bloc flags 0x800 burst, 0x1000 timed, 0x2000 leave running).
+struct oSLegacyParticleBlocFields
+{
+    std::vector<std::uint32_t> m_vuEffects;
+    float m_fDuration = 0.0f;
+};
+std::vector<std::uint8_t> oLegacyParticleBlocFields(const oSLegacyParticleBlocFields& a_rFields);
+
+// The sky bloc's fields (bloc flags 0x800 timed, 0x1000 and 0x2000 blend
+// the first and second values, 0x4000 blend back, 0x8000 hide on restore).
+struct oSLegacySkyBlocFields
+{
+    std::uint32_t m_uSky = 0;
+    float m_fBlendSpeed = 1.0f;
+    float m_afValues[2] = {0.0f, 0.0f};
+    float m_fDuration = 0.0f;
+};
+std::vector<std::uint8_t> oLegacySkyBlocFields(const oSLegacySkyBlocFields& a_rFields);
+
 // The attach-objects bloc's fields (mode 1: to a bone; the attach matrix
 // defaults to the identity).
 struct oSLegacyAttachFields

@@ -130,6 +130,8 @@ public:
     const std::vector<GfxVector3>& GetLocalDirections() const { return m_vLocalDirections; }
     const char* GetSecondText() const { return m_acSecondText; }
 
+    // Non-zero: cinematics leave the effect alone (neither start nor stop it).
+    std::uint8_t m_uDetached = 0;
     std::array<std::uint8_t, 4> m_auExcludedBones{};
     std::uint8_t m_uStoredByte = 0;
     std::uint32_t m_uStoredWord = 0;

@@ -22,6 +22,24 @@ struct CSSkyView
 // The screen's view (false while no screen is open).
 bool KSkySceneView(CSSkyView& a_rView);
 
+// The two values cinematics give the sky: for each a target, a current
+// value, a blend switch (1.0: blending toward the target) and a default;
+// the blend speeds and a step counter, and the effect's own flags (0x4
+// active). The sky's drawing does not read them.
+struct CSSkyCinematicValues
+{
+    static constexpr std::uint8_t FlagActive = 0x4;
+    float m_afTarget[2] = {};
+    float m_afCurrent[2] = {};
+    float m_afBlend[2] = {};
+    float m_afDefault[2] = {};
+    float m_fBlendSpeed = 1.0f;
+    float m_fSecondSpeed = 0.0f;
+    float m_fThirdSpeed = 1.0f;
+    std::uint16_t m_u16Steps = 0;
+    std::uint8_t m_uFlags = 0;
+};
+
 // The legacy sky (11, 25; class word 1611): an n x n grid of vertices (the
 // node's first geometry) laid across the camera's view, whose two texture
 // layers follow the viewing direction and drift with the camera's turning,
@@ -89,6 +107,7 @@ public:
     float m_fSpeedMultiplier = 1.0f;
     // The intensity the level's sky life gives the sky (1 until it does).
     float m_fIntensity = 1.0f;
+    CSSkyCinematicValues m_oCinematic;
 
 private:
     void ResetScrolling();
