@@ -6,6 +6,7 @@
 #include "Engine/Vfx/oCVfxParticleSettings.h"
 
 #include "../oUiRecordingDrawer.h"
+#include "Engine/Render/Gl/oUiGlPassTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -240,4 +241,35 @@ TEST_F(oSVfxWindowFixture, AWindowLeavingItsDesktopTakesItsUpdateAlong)
     EXPECT_EQ(m_oDesktop.GetUpdateCount(), uUpdates - 1);
     EXPECT_FALSE(m_pWindow->IsUpdateRegistered());
     m_pWindow->CloseAndDelete();
+}
+
+namespace
+{
+class oCVfxWindowGlTest : public oCUiGlPassTest
+{
+};
+} // namespace
+
+// Through the UI pass into a real window: the live particle is an orange
+// rectangle at the window's centre; the effect stopped, it is gone.
+TEST_F(oCVfxWindowGlTest, AParticleShowsAsItsRectangleInTheWindow)
+{
+    oCUIWindow* pParent = AddWindow(*m_pDesktop, 0, 0, 128, 96);
+    pParent->SetInsets(0, 0);
+    oCUIVfxWindow* pWindow = pParent->CreateChild<oCUIVfxWindow>();
+    pWindow->SetSize(100, 60);
+    oCVfxParticleSettings oSettings;
+    oSettings.m_vParticles.Add(Particle(0.0f, 0.0f, 1.0f));
+    pWindow->SetVfxSettings(&oSettings);
+    pWindow->Play();
+    Render();
+    // 25 x 15 about (50, 30).
+    const std::vector<int> vOrange{255, 128, 0};
+    EXPECT_EQ(Pixel(50, 30), vOrange);
+    EXPECT_EQ(Pixel(39, 24), vOrange);
+    EXPECT_NE(Pixel(35, 30), vOrange);
+    EXPECT_NE(Pixel(50, 20), vOrange);
+    pWindow->Stop();
+    Render();
+    EXPECT_NE(Pixel(50, 30), vOrange);
 }
