@@ -178,17 +178,16 @@ void oCQ1EntityCpntSky::_OnActivate()
     if (m_pSettings == nullptr || m_pEntity == nullptr || SkySettings().m_bOriginalLook)
         return;
     const oCQ1EntityCpntSkySettings& rSettings = SkySettings();
+    // Parameters of an earlier activation go back to the domes they were given to.
+    TakeAlpha(m_apDomes[1], m_pPotionAlpha);
+    TakeAlpha(m_apDomes[2], m_pTwisterAlpha);
     for (std::uint32_t i = 0; i < 3; ++i)
         m_apDomes[i] = m_pEntity->FindCpnt<oCEntityCpnt3dGraphicObject>(
             oCHashId(oSStringRef(oCQ1EntityCpntSkySettings::DomeNames[i])).GetHash());
-    const oCRenderSettingsGo* pPotion = rSettings.m_pPotionRenderSettings.Get();
-    const oCRenderSettingsGo* pTwister = rSettings.m_pTwisterRenderSettings.Get();
-    m_oPotionUser.m_pOwner = const_cast<oCRenderSettingsGo*>(pPotion);
-    m_oTwisterUser.m_pOwner = const_cast<oCRenderSettingsGo*>(pTwister);
+    m_oPotionUser.m_pOwner = rSettings.m_pPotionRenderSettings.Get();
+    m_oTwisterUser.m_pOwner = rSettings.m_pTwisterRenderSettings.Get();
     m_oPotionUser.SetWeight(0.0f);
     m_oTwisterUser.SetWeight(0.0f);
-    TakeAlpha(nullptr, m_pPotionAlpha);
-    TakeAlpha(nullptr, m_pTwisterAlpha);
     m_pPotionAlpha = GiveAlpha(m_apDomes[1]);
     m_pTwisterAlpha = GiveAlpha(m_apDomes[2]);
     for (std::uint32_t i = 0; i < 3; ++i)
