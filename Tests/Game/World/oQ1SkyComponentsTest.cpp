@@ -11,6 +11,7 @@
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 
 #include "Engine/Entities/oEntitySettingsTestKit.h"
+#include "Tools/SampleData/oSampleRemasterEntities.h"
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oThread.h"
@@ -23,7 +24,9 @@
 #include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
 #include "Engine/Render/Pipeline/oMainRenderView.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
+#include "Engine/Entities/oCEntitySettingsGo.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Game/World/Render/oCQ1RenderPipeline.h"
 
@@ -414,6 +417,36 @@ TEST(oCQ1EntityCpntSky, MissingDomesAreReportedAndSkipped)
     EXPECT_FLOAT_EQ(pSky->GetPotionAlpha()->GetValue(), 1.0f);
     pSky->RequestDeactivate();
     EXPECT_FALSE(pSky->IsActive());
+}
+
+// The sample's sky template (written to the first effect level) runs: its
+// sky finds its domes and its two render settings and blends the potion in.
+TEST(oCQ1EntityCpntSky, TheSampleSkyTemplateSwitchesItsDomes)
+{
+    oCGameLevel oLevel;
+    oSampleBuildFxLevel01(oLevel);
+    auto* pSample = dynamic_cast<oCEntitySettingsGo*>(oLevel.FindGoByName(oCString("SkyTemplate")));
+    ASSERT_NE(pSample, nullptr);
+    oSSkyScene o;
+    o.m_pGo->m_mpRenderSettings["PotionSkySettings"] = &o.m_oPotion;
+    o.m_pGo->m_mpRenderSettings["TwisterSkySettings"] = &o.m_oTwister;
+    for (const oIEntityCpntSettings* pSettings : pSample->GetSettings().GetCpntSettings())
+        ASSERT_NE(o.m_pGo->GetSettings().AddCpntSettingsCopy(*pSettings), nullptr);
+    o.Spawn();
+    auto* pSky = o.m_pEntity->FindCpnt<oCQ1EntityCpntSky>();
+    ASSERT_NE(pSky, nullptr);
+    EXPECT_TRUE(pSky->IsActive());
+    EXPECT_EQ(pSky->GetPotionUser().m_pOwner, &o.m_oPotion);
+    EXPECT_EQ(pSky->GetTwisterUser().m_pOwner, &o.m_oTwister);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_NE(pSky->GetDome(i), nullptr) << i;
+    s_oSkyLegacy.m_bPotion = true;
+    o.Frame(0.5f);
+    o.Frame(0.0f);
+    EXPECT_TRUE(pSky->GetDome(0)->IsActive());
+    EXPECT_TRUE(pSky->GetDome(1)->IsActive());
+    EXPECT_FALSE(pSky->GetDome(2)->IsActive());
+    EXPECT_TRUE(o.OnStack(pSky->GetPotionUser()));
 }
 
 TEST(oCQ1EntityCpntSkySettings, TheStoredFormKeepsThePointersFromVersionOneOne)
