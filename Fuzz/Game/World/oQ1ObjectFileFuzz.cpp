@@ -5,8 +5,8 @@
 // record, the class chosen by byte 1; else bit 1: stele results, else a far
 // zone); bytes 1 to 12 are three floats for the viewer (for a particle
 // record, bytes 5 to 12 are its emission place); the file follows. A
-// particle record (or a light component's settings, or the cinematic
-// entity selector) that loads is written out and must read back to the
+// particle record (or a light component's settings, the cinematic entity
+// selector, the sky's or the atlas switcher's settings) that loads is written out and must read back to the
 // same bytes; an emitter then emits 16 particles into a tank from its random
 // state, each at most its radius (and half the cylinder's height) from the
 // emission place, and the scale-ignore effector is applied to them under a
@@ -22,8 +22,8 @@
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
 // a default and a placed zone, a stele table and each look record with
-// values of its own, and the three particle records with values of their
-// own, in both forms.
+// values of its own, and the three particle records and the six component
+// records with values of their own, in both forms.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
@@ -37,6 +37,8 @@
 #include "Game/World/oCQ1EntityCpntAmbientLight.h"
 #include "Game/World/oCQ1EntityCpntCanopyLight.h"
 #include "Game/World/oCQ1EntityCpntDirectionalLight.h"
+#include "Game/World/oCQ1EntityCpntAtlasSwitcher.h"
+#include "Game/World/oCQ1EntityCpntSky.h"
 #include "Game/World/Vfx/oCQ13dParticleEffectorScaleIgnoreParticlesParticles.h"
 #include "Game/World/Vfx/oCQ13dParticleEmitterCylinder.h"
 #include "Game/World/Vfx/oCQ13dParticleEmitterSphere.h"
@@ -83,7 +85,8 @@ oIMetaClass* LookFuzzClass(std::uint8_t a_uChoice)
 
 // The particle and component record classes byte 1 chooses from (modulo
 // their count): the two emitters, the effector, the three remaster light
-// settings and the cinematic blocs' entity selector.
+// settings, the cinematic blocs' entity selector, the sky and the atlas
+// switcher.
 oIMetaClass* ParticleFuzzClass(std::uint8_t a_uChoice)
 {
     oIMetaClass* const apClasses[] = {oCQ13dParticleEmitterCylinderSettings::GetStaticMetaClass(),
@@ -92,7 +95,9 @@ oIMetaClass* ParticleFuzzClass(std::uint8_t a_uChoice)
                                       oCQ1EntityCpntAmbientLightSettings::GetStaticMetaClass(),
                                       oCQ1EntityCpntDirectionalLightSettings::GetStaticMetaClass(),
                                       oCQ1EntityCpntCanopyLightSettings::GetStaticMetaClass(),
-                                      oCCineEntityRetrieverSelector::GetStaticMetaClass()};
+                                      oCCineEntityRetrieverSelector::GetStaticMetaClass(),
+                                      oCQ1EntityCpntSkySettings::GetStaticMetaClass(),
+                                      oCQ1EntityCpntAtlasSwitcherSettings::GetStaticMetaClass()};
     return apClasses[a_uChoice % std::size(apClasses)];
 }
 
@@ -214,9 +219,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         oCanopy.m_v2Extent = oCVec2(30.0f, 20.0f);
         oCCineEntityRetrieverSelector oSelector;
         oSelector.m_bUseOwnerEntity = false;
-        oISerializable* const apParticles[] = {&oCylinder, &oSphere, &oScaleIgnore, &oAmbient,
-                                               &oSun,      &oCanopy, &oSelector};
-        for (int i = 0; i < 7; ++i)
+        oCQ1EntityCpntSkySettings oSky;
+        oSky.m_bCameraSpaceOffset = true;
+        oSky.m_v3Offset = oCVec3(0.0f, -2.0f, 0.0f);
+        oSky.m_pPotionRenderSettings.SetPath(oSStringRef("PotionSky"));
+        oSky.m_pTwisterRenderSettings.SetPath(oSStringRef("TwisterSky"));
+        oCQ1EntityCpntAtlasSwitcherSettings oAtlas;
+        oAtlas.m_bActivatedOnStart = true;
+        oISerializable* const apParticles[] = {&oCylinder, &oSphere,   &oScaleIgnore, &oAmbient, &oSun,
+                                               &oCanopy,   &oSelector, &oSky,         &oAtlas};
+        for (int i = 0; i < 9; ++i)
         {
             const std::string sName = (i < 3 ? "particle_" : "component_") + std::to_string(i);
             FarZoneFuzzWriteSeed(pFolder, ("binary_" + sName).c_str(), true, *apParticles[i], false, -1, i);

@@ -74,7 +74,7 @@ void oCQ1EntityCpntCanopyLight::UpdateLight()
     const auto& rSettings = *static_cast<const oCQ1EntityCpntCanopyLightSettings*>(m_pSettings);
     const oCEntitySpawnerGo* pSpawner = rSettings.m_pSpawner.Get();
     oCEntity* pSunEntity = pSpawner ? pSpawner->GetEntity() : nullptr;
-    auto* pSun = pSunEntity ? pSunEntity->FindCpnt<oCQ1EntityCpntDirectionalLight>() : nullptr;
+    auto* pSun = oCQ1EntityCpntDirectionalLight::FindDirectionalLightCpnt(pSunEntity);
     if (!pSun)
         return;
     const oC3dDirectionalLight& rSunLight = pSun->GetLight();

@@ -69,6 +69,12 @@ void oCQ1EntityCpntDirectionalLight::OnPostUpdate(const oSTime& a_rTime)
         FollowCamera();
 }
 
+oCQ1EntityCpntDirectionalLight* oCQ1EntityCpntDirectionalLight::FindDirectionalLightCpnt(const oCEntity* a_pEntity,
+                                                                                         std::uint32_t a_uKey)
+{
+    return a_pEntity != nullptr ? a_pEntity->FindCpnt<oCQ1EntityCpntDirectionalLight>(a_uKey, false) : nullptr;
+}
+
 void oCQ1EntityCpntDirectionalLight::UpdateLight()
 {
     ApplyLightSettings();

@@ -61,6 +61,12 @@ public:
     {
     }
 
+    // The entity's first directional light of this kind (derived kinds
+    // too) whose settings carry the key as their name (any name for 0),
+    // active or not; null when none, or without entity.
+    static oCQ1EntityCpntDirectionalLight* FindDirectionalLightCpnt(const oCEntity* a_pEntity,
+                                                                    std::uint32_t a_uKey = 0);
+
     void UpdateLight();
     // The place of a light turned by a_qOrientation whose shadow box covers
     // what the camera sees ahead: the camera position, plus its horizontal

@@ -3,7 +3,9 @@
 #include "oSampleRemasterEntities.h"
 
 #include "Common/Files/oFileSystem.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
+#include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -15,6 +17,8 @@
 #include "Game/World/oCQ1EntityCpntHero.h"
 #include "Game/World/oCQ1EntityCpntKFxUpdate.h"
 #include "Game/World/oCQ1KFxData.h"
+#include "Game/World/oCQ1EntityCpntSky.h"
+#include "Game/World/Render/oQ1LookSettings.h"
 
 namespace
 {
@@ -81,10 +85,40 @@ void oSampleBuildFxCommonLevel(oCGameLevel& a_rLevel)
     SampleEffect(a_rLevel, "Lamp", 1, 0.5f, false, 1.0f, 0.9f, 0.7f);
 }
 
+namespace
+{
+// Render settings that only the sky fades in: disabled, so that they never
+// join the main view's settings on their own.
+void SampleSkyRenderSettings(oCGameLevel& a_rLevel, const char* a_pName, const oCColor& a_cFog)
+{
+    auto* pGo = oTCreateSerializable<oCRenderSettingsGo>();
+    pGo->SetName(oCString(a_pName));
+    pGo->m_bEnabled = false;
+    auto* pFog = oTCreateSerializable<oCQ1FogSettings>();
+    pFog->m_cColor = a_cFog;
+    pGo->AddSettings(pFog);
+    a_rLevel.AddObject(pGo);
+}
+} // namespace
+
 void oSampleBuildFxLevel01(oCGameLevel& a_rLevel)
 {
     SampleEffect(a_rLevel, "Glow", 2, 0.0f, true, 1.0f, 0.8f, 0.3f);
     SampleEffect(a_rLevel, "FogBox", 3, 0.0f, true, 0.6f, 0.7f, 0.8f);
+
+    SampleSkyRenderSettings(a_rLevel, "PotionSkySettings", oCColor(0.55f, 0.35f, 0.7f, 1.0f));
+    SampleSkyRenderSettings(a_rLevel, "TwisterSkySettings", oCColor(0.3f, 0.3f, 0.35f, 1.0f));
+    oCEntitySettingsGo* pSky = SampleTemplate(a_rLevel, "SkyTemplate");
+    if (auto* pSkyCpnt = SampleCpnt<oCQ1EntityCpntSkySettings>(*pSky, "Sky follow", true))
+    {
+        pSkyCpnt->m_pPotionRenderSettings.SetPath(oSStringRef("PotionSkySettings"));
+        pSkyCpnt->m_pTwisterRenderSettings.SetPath(oSStringRef("TwisterSkySettings"));
+    }
+    // The sample has one dome: the overlays use it too.
+    for (const char* pDome : oCQ1EntityCpntSkySettings::DomeNames)
+        if (auto* pGraphic = SampleCpnt<oCEntityCpnt3dGraphicObjectSettings>(*pSky, pDome,
+                                                                               pDome == oCQ1EntityCpntSkySettings::DomeNames[0]))
+            pGraphic->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Remaster\\decors\\ciel\\sky.fbx"));
 }
 
 bool oSampleWriteRemasterEntityLevels(const std::string& a_sRoot)

@@ -15,7 +15,11 @@ class oCGameLevel;
 //   update "Update" with a stop delay of 0.5 s) and its data record.
 // - "Levels\FxLvl01.level.ot": the effect templates and data records of the
 //   sample crate's glow and fog box, "Glow - (2)" and "FogBox - (3)" (keeping
-//   their first instance playing).
+//   their first instance playing); the sky template "SkyTemplate" (the sky
+//   "Sky follow", activated on start, fading in the disabled render settings
+//   "PotionSkySettings" and "TwisterSkySettings", and its three domes "Sky",
+//   "Sky_Potion" and "Sky_Twister", graphic objects of the remaster dome
+//   "Remaster\decors\ciel\sky.fbx", the first one on at start).
 // The engine's effect component is not in the program yet, so the effect
 // templates hold the effect update alone.
 void oSampleBuildFxCommonLevel(oCGameLevel& a_rLevel);

@@ -22,6 +22,11 @@
 #include "Legacy/Scene/Shadows/KShadowGameLayer.h"
 #include "oQ1EntityTestKit.h"
 
+#include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
+#include "Game/World/oCQ1EntityCpntSky.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -352,4 +357,32 @@ TEST(oSampleRemasterEntities, TheEffectLevelsReadBackWithTheirTemplatesAndRecord
     auto* pArea = pCheckpoint->GetSettings().FindCpntSettings<oCQ1EntityCpntCheckPointAreaSettings>(0);
     ASSERT_NE(pArea, nullptr);
     EXPECT_EQ(pArea->m_oBox.m_v3Max.m_fY, 2.0f);
+
+    // The sky: its pointers name the level's two disabled render settings,
+    // and its template holds the three domes the data check asks for.
+    auto* pSkyGo = static_cast<oCEntitySettingsGo*>(pLevel01->m_oLevel.FindGoByName(oCString("SkyTemplate")));
+    ASSERT_NE(pSkyGo, nullptr);
+    auto* pSky = pSkyGo->GetSettings().FindCpntSettings<oCQ1EntityCpntSkySettings>(0);
+    ASSERT_NE(pSky, nullptr);
+    EXPECT_TRUE(pSky->m_bActivatedOnStart);
+    EXPECT_FALSE(pSky->m_bOriginalLook);
+    for (const oIGoPtr* pPointer : {static_cast<const oIGoPtr*>(&pSky->m_pPotionRenderSettings),
+                                    static_cast<const oIGoPtr*>(&pSky->m_pTwisterRenderSettings)})
+    {
+        auto* pTarget = dynamic_cast<oCRenderSettingsGo*>(pLevel01->m_oLevel.FindGoByName(pPointer->GetName()));
+        ASSERT_NE(pTarget, nullptr) << pPointer->GetPath().GetText();
+        EXPECT_FALSE(pTarget->m_bEnabled);
+        EXPECT_EQ(pTarget->GetSettingsList().Count(), 1u);
+    }
+    oSCheckReport oReport;
+    pSky->CollectEditionNotes(0, oReport, pSkyGo);
+    EXPECT_EQ(oReport.GetCount(2), 0u);
+    for (const char* pDome : oCQ1EntityCpntSkySettings::DomeNames)
+    {
+        auto* pGraphic = pSkyGo->GetSettings().FindCpntSettings<oCEntityCpnt3dGraphicObjectSettings>(
+            oCHashId(oSStringRef(pDome)).GetHash());
+        ASSERT_NE(pGraphic, nullptr) << pDome;
+        EXPECT_STREQ(pGraphic->m_rGeometry.GetPath().GetText(), "Remaster\\decors\\ciel\\sky.fbx");
+        EXPECT_EQ(pGraphic->m_bActivatedOnStart, pDome == oCQ1EntityCpntSkySettings::DomeNames[0]) << pDome;
+    }
 }

@@ -142,6 +142,9 @@ public:
     static void RemoveSharedParam(oCTVector<oCMaterialOverride>& a_rvOverrides, oIShaderParam* a_pParam);
 
     oCGraphic3dObject* GetGraphicObject() const { return m_pGraphicObject; }
+    bool HasGraphicObject() const { return m_pGraphicObject != nullptr; }
+    // Skinned or root-driven, with an animation node linked.
+    bool IsAnimReady() const { return (m_bAnimated || m_bRootDriven) && m_pAnimNode != nullptr; }
     oCTVector<oCMaterialOverride>& GetFirstOverrides() { return m_vFirstOverrides; }
     const oCTVector<oCMaterialOverride>& GetSecondOverrides() const { return m_vSecondOverrides; }
     oCBasic3dGraphNode& GetMeshNode() { return m_oMeshNode; }

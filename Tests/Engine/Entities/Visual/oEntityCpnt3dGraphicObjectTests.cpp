@@ -696,6 +696,43 @@ TEST(oCEntityCpnt3dGraphicObject, ARootDrivenStaticMeshMovesItsNodeWithTheFirstB
     EXPECT_TRUE(p->IsAnimScheduled());
 }
 
+// Ready to animate: skinned or root-driven, and an animation node linked.
+TEST(oCEntityCpnt3dGraphicObject, IsAnimReadyNeedsAStateFlagAndALinkedAnimationNode)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uBones;
+        bool m_bRootDriven;
+        bool m_bAnimNode;
+        bool m_bReady;
+    };
+    const oSCase aCases[] = {
+        {"static, linked: both flags clear", 0, false, true, false},
+        {"static root-driven, linked", 0, true, true, true},
+        {"skinned, linked", 2, false, true, true},
+        {"skinned, no node", 2, false, false, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSHeldGeometry oGeometry("Held\\Ready.ogeo", 1, rCase.m_uBones);
+        oSGraphicEntity e(&oGeometry);
+        if (rCase.m_bAnimNode)
+            e.AddAnimNode();
+        e.m_pSettings->m_bRootDriven = rCase.m_bRootDriven;
+        e.Spawn();
+        oCEntityCpnt3dGraphicObject* p = e.Mesh();
+        EXPECT_TRUE(p->HasGraphicObject());
+        EXPECT_EQ(p->GetAnimNode() != nullptr, rCase.m_bAnimNode);
+        EXPECT_EQ(p->IsAnimReady(), rCase.m_bReady);
+    }
+    oSGraphicEntity oEmpty(nullptr);
+    oEmpty.Spawn();
+    EXPECT_FALSE(oEmpty.Mesh()->HasGraphicObject());
+    EXPECT_FALSE(oEmpty.Mesh()->IsAnimReady());
+}
+
 // --- shader parameter component ---------------------------------------------
 
 #include "Engine/Entities/Visual/oCEntityCpntShaderParam.h"
