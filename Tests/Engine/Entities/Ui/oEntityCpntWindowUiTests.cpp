@@ -408,6 +408,31 @@ TEST(oCEntityCpntLabelUiSettings, OlderFlagsBecomeTheFloatFormat)
     }
 }
 
+// A new value kind clears what the three text sources name (the
+// component's name, its text and the output index -1), keeping their
+// defaults and the colour's; the same kind keeps them.
+TEST(oCEntityCpntLabelUiSettings, ANewValueKindResetsTheThreeTextSources)
+{
+    oCEntityCpntLabelUiSettings oLabel;
+    oCEntityCpntValuePicker* apPickers[] = {&oLabel.m_oText, &oLabel.m_oFloat, &oLabel.m_oInt, &oLabel.m_oColor};
+    for (oCEntityCpntValuePicker* p : apPickers)
+        p->SetSource(oCHashId(oSStringRef("Source")), 3);
+    oLabel.m_oText.m_oDefaultValue = oCEntityValueUnion(oSStringRef("Default"));
+    oLabel.SetValueKind(oCEntityCpntLabelUiSettings::KindString); // the same kind
+    for (oCEntityCpntValuePicker* p : apPickers)
+        EXPECT_TRUE(p->NamesOutput());
+    oLabel.SetValueKind(oCEntityCpntLabelUiSettings::KindFloat);
+    EXPECT_EQ(oLabel.m_eValueKind, oCEntityCpntLabelUiSettings::KindFloat);
+    for (oCEntityCpntValuePicker* p : {apPickers[0], apPickers[1], apPickers[2]})
+    {
+        EXPECT_EQ(p->m_sCpntName.GetHash(), 0u);
+        EXPECT_STREQ(p->m_sCpntName.GetNameString().c_str(), "");
+        EXPECT_EQ(p->m_iOutputId, oCEntityCpntValuePicker::NoOutput);
+    }
+    EXPECT_STREQ(oLabel.m_oText.m_oDefaultValue.AsString().c_str(), "Default");
+    EXPECT_TRUE(oLabel.m_oColor.NamesOutput());
+}
+
 // The scroll value, limited to [0, 1], scrolls the panel; the input
 // display follows its action name; a picture tints with its colour and
 // keeps its description's texture while texture binding is off.
