@@ -516,3 +516,4 @@ TEST_F(KRocketRomanTest, TheLaunchMarkLaunchesAtOnceAndARidingSoldierIsNotWalked
         oGetLegacyFactory()->Destroy(pCollision);
     }
 }
+
