@@ -13,6 +13,7 @@
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
 #include "Legacy/Graphics/GfxTestEngine.h"
+#include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
@@ -517,3 +518,26 @@ TEST_F(KRocketRomanTest, TheLaunchMarkLaunchesAtOnceAndARidingSoldierIsNotWalked
     }
 }
 
+
+// The rocket volume hangs on the soldier's node at the component's offset
+// with the two extents (a cylinder's radius and half height) and the
+// bounding radius sqrt(e1^2 + e2^2).
+TEST_F(KRocketRomanTest, TheRocketVolumeHangsOnTheNodeWithTheComponentsExtents)
+{
+    CSGBranch oNode;
+    CKAACylinder oCylinder;
+    m_oCpnt.m_fRocketExtentA = 0.3f;
+    m_oCpnt.m_fRocketExtentB = 0.4f;
+    m_oCpnt.m_v3RocketOffset = {0.0f, 1.0f, -0.5f};
+    m_oRoman.m_pNode = &oNode;
+    m_oRoman.m_pRocketVolume = &oCylinder;
+    m_oRoman.PlaceCollision();
+    EXPECT_NEAR(0.5f, oCylinder.m_fRadius, 1e-6f);
+    EXPECT_EQ(0.3f, oCylinder.m_fCylinderRadius);
+    EXPECT_EQ(0.4f, oCylinder.m_fHalfHeight);
+    EXPECT_EQ(&oNode, oCylinder.m_pParent);
+    EXPECT_EQ(-0.5f, oCylinder.GetFrame()->m_oModel.m_vPos.z);
+    oNode.DetachAllChildren();
+    m_oRoman.m_pRocketVolume = &m_oRocketVolume;
+    m_oRoman.m_pNode = nullptr;
+}
