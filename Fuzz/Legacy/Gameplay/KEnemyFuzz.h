@@ -15,6 +15,8 @@
 #include "Legacy/Gameplay/Enemies/CKGrpEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
+#include "Legacy/Gameplay/Enemies/CKHkRocketRoman.h"
+#include "Legacy/Gameplay/Enemies/CKRocketRomanCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/CKHkJumpingRoman.h"
 #include "Legacy/Gameplay/Enemies/CKJumpingRomanCpnt.h"
@@ -204,6 +206,16 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
     s_oTowerCpnt.m_u8HeavyDamage = 1;
     s_oTowerCpnt.m_fSpinRate = 720.0f;
     s_oTowerCpnt.m_au8PieceCodes[0] = 1;
+    // The rocket Roman lights from anywhere, flies fast and turns sharply,
+    // and ends its ride at its first impact.
+    static CKRocketRomanCpnt s_oRocketCpnt;
+    s_oRocketCpnt.m_u8MaxHitPoints = 2;
+    s_oRocketCpnt.m_oMove.m_pTuning = s_oRocketCpnt.m_afMoveTuning;
+    s_oRocketCpnt.m_fIgnitionDistance = 1.0e6f;
+    s_oRocketCpnt.m_fRocketSpeed = 40.0f;
+    s_oRocketCpnt.m_fRocketTurnRate = 20.0f;
+    s_oRocketCpnt.m_u8HopLimit = 1;
+    auto* pRocket = dynamic_cast<CKHkRocketRoman*>(pEnemy);
     auto* pTower = dynamic_cast<CKHkMobileTower*>(pEnemy);
     auto* pTurtle = dynamic_cast<IKHkRomanTurtle*>(pEnemy);
     if (pTower)
@@ -212,6 +224,8 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
         pEnemy->m_pCpnt = &s_oTurtleCpnt;
     else if (dynamic_cast<CKHkJumpingRoman*>(pEnemy))
         pEnemy->m_pCpnt = &s_oJumpingCpnt;
+    else if (pRocket)
+        pEnemy->m_pCpnt = &s_oRocketCpnt;
     else
         pEnemy->m_pCpnt = &s_oBasicCpnt;
     pEnemy->Restart();
@@ -230,8 +244,22 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
             pTurtle->m_uSquadWord = (iFrame < 4 ? std::uint32_t(iFrame) : 5u) | (std::uint32_t(iFrame & 3) << 3);
             s_oTurtleCpnt.m_u8TurtleA = std::uint8_t(iFrame & 1 ? CKRomanTurtleCpnt::FlagImmediate : 0);
         }
+        // Every ride phase in turn, the frame's walk tried while riding.
+        if (pRocket && iFrame >= 2)
+        {
+            pRocket->SetPhase(std::uint32_t(iFrame / 2));
+            pRocket->Translate(0.1f, 0.0f, 0.1f);
+        }
         pEnemy->m_pTime = &s_oTime;
         pEnemy->UpdateStep();
+    }
+    if (pRocket)
+    {
+        (void)pRocket->FarthestMember();
+        pRocket->SetPhase(CKHkRocketRoman::PhaseOver);
+        for (int i = 0; i < 3; ++i)
+            pRocket->RiseStep();
+        pRocket->RocketCheck();
     }
     struct
     {

@@ -316,7 +316,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // the towed cable car
                                          {2, 159},
                                          // the particle and sky blocs
-                                         {8, 12},  {8, 26}};
+                                         {8, 12},  {8, 26},
+                                         // the rocket Roman and its component
+                                         {2, 164}, {6, 19}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

@@ -80,6 +80,14 @@ std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& 
     return o.Take();
 }
 
+std::vector<std::uint8_t> oLegacyRocketRomanData(const oSLegacyRocketRomanRecord& a_rRoman)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyBasicEnemyData(a_rRoman.m_oBasic));
+    o.U32(a_rRoman.m_uRideAnims).U32(a_rRoman.m_uTrailFx).U32(a_rRoman.m_uRocketVolume).U32(a_rRoman.m_uRocketSounds);
+    return o.Take();
+}
+
 std::vector<std::uint8_t> oLegacyRomanArcherData(const oSLegacyRomanArcherRecord& a_rArcher)
 {
     oCLegacyRecordBuilder o;
@@ -240,6 +248,19 @@ std::vector<std::uint8_t> oLegacyRomanArcherCpntData(const oSLegacyEnemyCpntReco
     o.Bytes(oLegacySeizableEnemyCpntData(a_rCpnt, true));
     EnemyFloats(o, a_rCpnt.m_afArcher.data(), 7);
     o.U8(a_rCpnt.m_uArcherShots).F32(a_rCpnt.m_fArcherInterval);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyRocketRomanCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt,
+                                                     const oSLegacyRocketRomanCpntPart& a_rRocket)
+{
+    oCLegacyRecordBuilder o;
+    const oSLegacyRocketRomanCpntPart& r = a_rRocket;
+    o.Bytes(oLegacyBasicEnemyCpntData(a_rCpnt));
+    o.F32(r.m_fExtentA).F32(r.m_fExtentB);
+    EnemyFloats(o, r.m_afOffset.data(), 3);
+    o.U8(r.m_uBone).F32(r.m_fIgnitionDistance).U8(r.m_uHopLimit).F32(r.m_fSpeed).F32(r.m_fTurnRate);
+    o.U32(r.m_uFixedTarget);
     return o.Take();
 }
 

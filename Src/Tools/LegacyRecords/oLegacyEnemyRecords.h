@@ -7,9 +7,9 @@
 #include <vector>
 
 // Records of the enemies (kind 0): the basic enemy (2, 93) and its leader
-// (2, 148), the archer (2, 95), the turtle formations (2, 90, 110, 124, 125), the enemy life
+// (2, 148), the rocket Roman (2, 164), the archer (2, 95), the turtle formations (2, 90, 110, 124, 125), the enemy life
 // (3, 93) and the
-// tuning components (6, 6 to 11, 17, 28 to 31). Values the sample does not
+// tuning components (6, 6 to 11, 17, 19, 28 to 31). Values the sample does not
 // tune are written as 0.
 
 struct oSLegacyAttachPoint
@@ -79,6 +79,19 @@ std::vector<std::uint8_t> oLegacySquadSeizablePrefix(const oSLegacyEnemyRecord& 
 // after it.
 std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& a_rEnemy,
                                                 bool a_bLeader = false);
+
+// The rocket Roman (2, 164): the basic enemy's record, then the ride
+// animation list, the trail effect, the rocket volume and the rocket sound
+// list.
+struct oSLegacyRocketRomanRecord
+{
+    oSLegacyBasicEnemyRecord m_oBasic;
+    std::uint32_t m_uRideAnims = oLegacyNoRef;
+    std::uint32_t m_uTrailFx = oLegacyNoRef;
+    std::uint32_t m_uRocketVolume = oLegacyNoRef;
+    std::uint32_t m_uRocketSounds = oLegacyNoRef;
+};
+std::vector<std::uint8_t> oLegacyRocketRomanData(const oSLegacyRocketRomanRecord& a_rRoman);
 
 // The archer (2, 95): the squad seizable prefix, then the arrow node, the
 // bow piece, the bow and the second attach points, the four charge
@@ -222,6 +235,25 @@ std::vector<std::uint8_t> oLegacyTurtleCpntData(const oSLegacyEnemyCpntRecord& a
 // The archer's whole record (the squad seizable one with its alert radius,
 // then the archer part).
 std::vector<std::uint8_t> oLegacyRomanArcherCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt);
+
+// The rocket Roman's part of its component (6, 19), after the basic one:
+// the rocket volume's two extents, offset and bone, the ignition distance,
+// the hop limit, the flight speed and turn rate, the fixed target.
+struct oSLegacyRocketRomanCpntPart
+{
+    float m_fExtentA = 0.0f;
+    float m_fExtentB = 0.0f;
+    std::array<float, 3> m_afOffset = {};
+    std::uint8_t m_uBone = 0;
+    float m_fIgnitionDistance = 0.0f;
+    std::uint8_t m_uHopLimit = 0;
+    float m_fSpeed = 0.0f;
+    float m_fTurnRate = 0.0f;
+    std::uint32_t m_uFixedTarget = oLegacyNoRef;
+};
+// The whole record: the basic enemy's component, then the rocket part.
+std::vector<std::uint8_t> oLegacyRocketRomanCpntData(const oSLegacyEnemyCpntRecord& a_rCpnt,
+                                                     const oSLegacyRocketRomanCpntPart& a_rRocket);
 
 // The squads' records (kind 0): the squad (4, 24) and the squad of enemies
 // (4, 26, the squad's record and the two radii), after the group record;

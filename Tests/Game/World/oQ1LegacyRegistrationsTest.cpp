@@ -14,10 +14,12 @@
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkJumpingRoman.h"
 #include "Legacy/Gameplay/Enemies/CKHkMobileTower.h"
+#include "Legacy/Gameplay/Enemies/CKHkRocketRoman.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
 #include "Legacy/Gameplay/Enemies/CKHkSquareTurtle.h"
 #include "Legacy/Gameplay/Enemies/CKJumpingRomanCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKMobileTowerCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKRocketRomanCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkWildBoar.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTorvikBonusPool.h"
@@ -74,6 +76,7 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
         Case<CKHkInterfaceOption>("CKHkInterfaceOption", 2, 133),
         Case<CKHkWildBoar>("CKHkWildBoar", 2, 171),
         Case<CKHkMobileTower>("CKHkMobileTower", 2, 176),
+        Case<CKHkRocketRoman>("CKHkRocketRoman", 2, 164),
         Case<CKHkWater>("CKHkWater", 2, 173),
         Case<CKHkTorvikCheckpoint>("CKHkTorvikCheckpoint", 2, 193),
         Case<CKHkTelepher>("CKHkTelepher", 2, 158),
@@ -85,6 +88,7 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
         Case<CKGrpTorvikBonusPool>("CKGrpTorvikBonusPool", 4, 63),
         Case<CKJumpingRomanCpnt>("CKJumpingRomanCpnt", 6, 12),
         Case<CKRomanArcherCpnt>("CKRomanArcherCpnt", 6, 17),
+        Case<CKRocketRomanCpnt>("CKRocketRomanCpnt", 6, 19),
         Case<CKMobileTowerCpnt>("CKMobileTowerCpnt", 6, 26),
         Case<CKPlayAnimCinematicBloc>("CKPlayAnimCinematicBloc", 8, 3),
         Case<CKFlaggedPathCinematicBloc>("CKFlaggedPathCinematicBloc", 8, 5),

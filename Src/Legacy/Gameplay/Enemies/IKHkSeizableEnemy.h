@@ -169,13 +169,13 @@ public:
     // there), unless the enemy stands under a liquid surface (ground flag
     // GroundLiquid) whose level is above it.
     void EmitDefeatEffect();
-    void EmitDust();
+    virtual void EmitDust();
     void EmitFxAt(INodeFx* a_pFx, const KV3d& a_rAt);
 
     // Motion steps. Translate adds the step unless pinned, then moves on
     // the ground; TurnToward turns the heading at 2 pi rad/s toward the
     // direction (its opposite with a_bFace false), landing on it.
-    void Translate(float a_fDx, float a_fDy, float a_fDz);
+    virtual void Translate(float a_fDx, float a_fDy, float a_fDz);
     void TurnToward(const KV3d& a_rDirection, bool a_bFace);
     // The ground step of the walking states. The position must lie in a
     // zone of the path grid: outside every zone the enemy goes back to its
@@ -189,7 +189,7 @@ public:
     // the walls: a free or blocked move goes back to the previous position,
     // a slide keeps the correction at the previous height (blocked is set
     // by both).
-    void GroundStep();
+    virtual void GroundStep();
     // Gravity on the velocity, the position along it; airborne clears as
     // soon as the enemy falls.
     void BallisticStep(float a_fGravityScale = 1.0f);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CSGBranch;
+class CSGMovable;
 class CSGLeaf;
 class IKBoundingVolume;
 class INodeFx;
