@@ -175,9 +175,47 @@ void AddSampleTower(std::vector<oSLegacyClassRecords>& a_rLevel)
     oCpnt.m_afTuning[13] = oLegacySampleTowerBodyReach;
     oLegacyAddClassObject(a_rLevel, 6, 26, 1, oLegacyMobileTowerCpntData(oCpnt));
 }
+
+// The jumping Romans, their squad, lives and component.
+void AddSampleJumpingRomans(std::vector<oSLegacyClassRecords>& a_rLevel)
+{
+    const float* at = oLegacySampleJumpingAt;
+    const std::uint32_t uFirst = oLegacyNextClassRef(a_rLevel, 2, 75);
+    const std::uint32_t uFirstLife = oLegacyNextClassRef(a_rLevel, 3, 93);
+    const std::uint32_t uSquad = oLegacyNextClassRef(a_rLevel, 4, 24);
+    const std::uint32_t uCpnt = oLegacyNextClassRef(a_rLevel, 6, 12);
+    RomansSquad(a_rLevel, uFirst, oLegacySampleJumpingAt);
+    for (std::uint32_t i = 0; i < std::uint32_t(oLegacySampleJumpingCount); ++i)
+    {
+        const float afAt[3] = {at[0] + 2.0f * float(i) - 1.0f, at[1], at[2]};
+        oSLegacyJumpingRomanRecord oRoman;
+        oRoman.m_oEnemy.m_oHook.m_uNextHook =
+            i + 1 < std::uint32_t(oLegacySampleJumpingCount) ? uFirst + ((i + 1) << 17) : oLegacyNoRef;
+        oRoman.m_oEnemy.m_oHook.m_uLife = uFirstLife + (i << 17);
+        oRoman.m_oEnemy.m_oHook.m_uNode = RomansRootNode(a_rLevel, afAt, oLegacyNoRef, "JUMPING ROMAN");
+        for (int k = 0; k < 3; ++k)
+            oRoman.m_oEnemy.m_afPosition[std::size_t(k)] = afAt[k];
+        oRoman.m_oEnemy.m_uHitPoints = oLegacySampleJumpingHitPoints;
+        oRoman.m_oEnemy.m_uGroup = uSquad;
+        oRoman.m_oEnemy.m_uCpnt = uCpnt;
+        oLegacyAddClassObject(a_rLevel, 2, 75, 1, oLegacyJumpingRomanData(oRoman));
+        oLegacyAddClassObject(a_rLevel, 3, 93, 1,
+                              oLegacyHookLifeData(uFirst + (i << 17),
+                                                  i + 1 < std::uint32_t(oLegacySampleJumpingCount)
+                                                      ? uFirstLife + ((i + 1) << 17)
+                                                      : oLegacyNoRef,
+                                                  0));
+    }
+    oSLegacyJumpingRomanCpntRecord oCpnt;
+    oCpnt.m_oBase = RomansPace(oLegacySampleJumpingHitPoints);
+    oCpnt.m_fLeapRange = oLegacySampleJumpingLeapRange;
+    oCpnt.m_fRetreatRange = oLegacySampleJumpingRetreatRange;
+    oLegacyAddClassObject(a_rLevel, 6, 12, 1, oLegacyJumpingRomanCpntData(oCpnt));
+}
 } // namespace
 
 void oLegacyAddSampleRomans(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
     AddSampleTower(a_rLevel);
+    AddSampleJumpingRomans(a_rLevel);
 }

@@ -34,4 +34,17 @@ inline constexpr float oLegacySampleTowerSeatHeight = 4.0f;
 // The arms stand this far to either side of the body, 2 up; the arm ends
 // twice as far.
 inline constexpr float oLegacySampleTowerArmSide = 1.5f;
+//
+// A squad (4, 24) of oLegacySampleJumpingCount jumping Romans (2, 75) two
+// units apart about oLegacySampleJumpingAt facing +z, each on a node
+// (11, 3, "JUMPING ROMAN", under the sector root) with its life (3, 93);
+// their component (6, 12): oLegacySampleJumpingHitPoints hit points, the
+// sample enemy's pace, leaping within oLegacySampleJumpingLeapRange and
+// backing away to oLegacySampleJumpingRetreatRange. They stand until
+// their component is lent.
+inline constexpr float oLegacySampleJumpingAt[3] = {44.0f, 0.0f, 12.0f};
+inline constexpr int oLegacySampleJumpingCount = 2;
+inline constexpr std::uint8_t oLegacySampleJumpingHitPoints = 2;
+inline constexpr float oLegacySampleJumpingLeapRange = 3.0f;
+inline constexpr float oLegacySampleJumpingRetreatRange = 6.0f;
 void oLegacyAddSampleRomans(std::vector<oSLegacyClassRecords>& a_rLevel);

@@ -15,6 +15,11 @@
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Collision/KCollisionRecords.h"
+#include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Gameplay/Enemies/CKHkJumpingRoman.h"
+#include "Legacy/Gameplay/Enemies/CKJumpingRomanCpnt.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "KTrioTestHero.h"
 #include "Tools/LegacyRecords/oLegacySampleRomans.h"
@@ -162,7 +167,93 @@ TEST_F(KSampleRomansTest, TheSampleTowerLightsItsPassengerTurnsToTheLeaderAndLos
     EXPECT_EQ(4 * oLegacySampleTowerThreshold, pTower->m_u8RightHits);
     EXPECT_EQ(pCpnt->m_u8SideCode, pTower->m_u8BreakCode);
     EXPECT_EQ(0u, pTower->m_uEnemyFlags & T::FlagDestroyed);
+
+    // The right side falls the same way; then three blows on the body
+    // destroy the tower, which sinks and is gone 2.5 s later, leaving the
+    // hearth on the ground where its cells are blocked.
+    auto* pPaths = dynamic_cast<CKSrvPathFinding*>(oGetLegacyYellowPages()->GetPathFindingService());
+    ASSERT_NE(nullptr, pPaths);
+    for (IKBoundingVolume* pVolume : {pTower->m_pRightSideVolume, pTower->m_pRightSideVolume,
+                                      pTower->m_pRightSideVolume, pTower->m_pRightSideVolume, pTower->m_pBodyVolume,
+                                      pTower->m_pBodyVolume, pTower->m_pBodyVolume})
+    {
+        CSCollisionPair oPair;
+        oPair.m_pFirst = &oFist;
+        oPair.m_pSecond = pVolume;
+        CSPairContactLink oLink;
+        oLink.m_pPair = &oPair;
+        pTower->OnMessage(CKSrvCollision::MessagePairContacts, &oLink);
+        fnRun(0.2f);
+    }
+    EXPECT_TRUE(pTower->BothSidesDown());
+    EXPECT_NE(0u, pTower->m_uEnemyFlags & T::FlagDestroyed);
+    EXPECT_EQ(T::StateDestroyed, pTower->GetState());
+    EXPECT_EQ(0u, pTower->m_u32Flags & 1u);
+    const KV3d vSeat = KMecaNodePosition(pHearth->m_pNode);
+    const KV3d vFar = {vSeat.x + 4.0f, vSeat.y, vSeat.z + 4.0f};
+    EXPECT_FALSE(pPaths->IsBlockedAt(vSeat));
+    const bool bFarBlocked = pPaths->IsBlockedAt(vFar);
+    fnRun(2.6f);
+    EXPECT_NE(0u, pTower->m_u32Flags & 1u);
+    EXPECT_TRUE(RomansHidden(pTower->m_pBody));
+    EXPECT_FALSE(RomansHidden(pHearth->m_pNode));
+    EXPECT_GE(pTower->m_i16PassengerCell, 0);
+    EXPECT_FLOAT_EQ(vSeat.x, pTower->m_v3PassengerCell.x);
+    EXPECT_TRUE(pPaths->IsBlockedAt(vSeat));
+    EXPECT_TRUE(pPaths->IsBlockedAt({vSeat.x + 0.9f, vSeat.y, vSeat.z - 0.9f}));
+    EXPECT_EQ(bFarBlocked, pPaths->IsBlockedAt(vFar));
     pLife->Stop();
     pTower->Deactivate();
     pTower->m_pCpnt = nullptr;
+}
+
+TEST_F(KSampleRomansTest, TheSampleJumpingRomansStandInTheirSquadAndFollowOnceLentTheirComponent)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    auto* pCpnt = Object<CKJumpingRomanCpnt>(6, 12);
+    ASSERT_NE(nullptr, pCpnt);
+    EXPECT_EQ(oLegacySampleJumpingHitPoints, pCpnt->m_u8MaxHitPoints);
+    EXPECT_EQ(oLegacySampleJumpingLeapRange, pCpnt->m_fLeapRange);
+    EXPECT_EQ(oLegacySampleJumpingRetreatRange, pCpnt->m_fRetreatRange);
+    std::vector<CKHkJumpingRoman*> vRomans;
+    for (int i = 0; i < oLegacySampleJumpingCount; ++i)
+    {
+        auto* p = Object<CKHkJumpingRoman>(2, 75, std::uint32_t(i));
+        ASSERT_NE(nullptr, p) << i;
+        vRomans.push_back(p);
+    }
+    auto* pSquad = dynamic_cast<CKGrpSquad*>(vRomans[0]->m_pGroup);
+    ASSERT_NE(nullptr, pSquad);
+    EXPECT_EQ(vRomans[0], pSquad->m_pFirstHook);
+    EXPECT_EQ(vRomans[1], vRomans[0]->m_pNextHook);
+    EXPECT_EQ(pSquad, vRomans[1]->m_pGroup);
+    KMecaTestTime oTime;
+    for (CKHkJumpingRoman* p : vRomans)
+    {
+        auto* pLife = dynamic_cast<CKHkEnemyLife*>(p->m_pLife);
+        ASSERT_NE(nullptr, pLife);
+        EXPECT_EQ(nullptr, p->m_pCpnt);
+        EXPECT_FLOAT_EQ(oLegacySampleJumpingAt[2], p->m_v3Position.z);
+        p->m_pCpnt = pCpnt;
+        pLife->Start();
+        p->Restart();
+        EXPECT_EQ(oLegacySampleJumpingHitPoints, p->m_u8HitPoints);
+        EXPECT_EQ(CKHkJumpingRoman::ModeFollow, p->GetJumpMode());
+    }
+    for (int i = 0; i < 10; ++i)
+    {
+        ASSERT_TRUE(LegacyFrameStep());
+        oTime.Step(0.05f);
+        for (CKHkJumpingRoman* p : vRomans)
+            dynamic_cast<CKHkEnemyLife*>(p->m_pLife)->Update(&oTime);
+    }
+    for (CKHkJumpingRoman* p : vRomans)
+    {
+        EXPECT_EQ(oLegacySampleJumpingHitPoints, p->m_u8HitPoints);
+        dynamic_cast<CKHkEnemyLife*>(p->m_pLife)->Stop();
+        p->Deactivate();
+        p->m_pCpnt = nullptr;
+    }
 }
