@@ -16,7 +16,8 @@ namespace
 constexpr std::size_t RomansRootFirstChild = 75;
 constexpr std::size_t RomansNextSibling = 71;
 
-// The sample enemy's pace.
+// The sample enemy's pace, pulled towards its squad place (slowing down
+// within 1) and pushed by its neighbours.
 oSLegacyEnemyCpntRecord RomansPace(std::uint8_t a_uHitPoints)
 {
     oSLegacyEnemyCpntRecord o;
@@ -27,6 +28,8 @@ oSLegacyEnemyCpntRecord RomansPace(std::uint8_t a_uHitPoints)
     o.m_afMoveTuning[7] = o.m_afMoveTuning[8] = 10.0f;
     o.m_afMoveTuning[10] = o.m_afMoveTuning[11] = 6.0f;
     o.m_afMoveTuning[12] = 0.1f;
+    o.m_afMoveTuning[15] = 1.0f;
+    o.m_afMoveTuning[18] = o.m_afMoveTuning[19] = 1.0f;
     return o;
 }
 

@@ -105,6 +105,9 @@ TEST_F(KSampleRomansTest, TheSampleTowerLightsItsPassengerTurnsToTheLeaderAndLos
     EXPECT_TRUE(RomansHidden(pTower->m_pBody));
     pTower->Restart();
     pTower->m_uSquadWord = 5;
+    // Its squad place: where it stands, facing +z.
+    pTower->m_oSquadSlot.m_v3Place = {oLegacySampleTowerAt[0], oLegacySampleTowerAt[1], oLegacySampleTowerAt[2]};
+    pTower->m_oSquadSlot.m_v3Face = {0.0f, 0.0f, 1.0f};
     EXPECT_FALSE(RomansHidden(pTower->m_pBody));
     EXPECT_TRUE(RomansHidden(pTower->m_pLeftRing));
     EXPECT_EQ(4 * oLegacySampleTowerThreshold, pTower->m_u8LeftHits);
@@ -137,6 +140,12 @@ TEST_F(KSampleRomansTest, TheSampleTowerLightsItsPassengerTurnsToTheLeaderAndLos
     fnRun(2.0f);
     EXPECT_NEAR(1.0f, KMecaNodeMatrix(pBody)->m_vAt.x, 1e-3f);
     EXPECT_EQ(0u, pTower->m_uEnemyFlags & T::FlagSwinging);
+    EXPECT_NEAR(vAt.z, pTower->m_v3Position.z, 0.05f);
+    // A squad place 2 ahead: the tower rolls there.
+    pTower->m_oSquadSlot.m_v3Place.z = vAt.z + 2.0f;
+    fnRun(3.0f);
+    EXPECT_NEAR(vAt.z + 2.0f, pTower->m_v3Position.z, 0.3f);
+    EXPECT_NEAR(vAt.z + 2.0f, KMecaNodeMatrix(pTower->m_pNode)->m_vPos.z, 0.3f);
 
     // Four blows of the leader's fist on the left side, apart by more than
     // the attacker memory: the three pieces break at 3, 2 and 1 and the

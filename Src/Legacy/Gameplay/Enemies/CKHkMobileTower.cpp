@@ -37,6 +37,7 @@
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Effects/INodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 
 #include <algorithm>
@@ -408,6 +409,7 @@ void CKHkMobileTower::Deactivate()
         KMecaSwitchVolume(p, false);
     for (IKBoundingVolume* p : m_apWallVolumes)
         KMecaSwitchVolume(p, false);
+    SetHidden(true);
     for (INodeFx* p : m_apEffects)
         KMecaSwitchFx(p, false);
     for (std::uint32_t u = 0; u < SoundCount; ++u)
@@ -469,6 +471,13 @@ int CKHkMobileTower::OnState1(int a_iPhase, int)
                 KMecaNodeChanged(m_pPassenger->m_pNode);
             }
             KMecaShowNode(m_pPassenger->m_pNode, true);
+            if (m_pCpnt && m_pCpnt->m_u8DefeatShake)
+            {
+                const CKYellowPages* pPages = oGetLegacyYellowPages();
+                if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+                    pCamera->RequestShake(m_pCpnt->m_fShakeAmplitude, m_pCpnt->m_fShakeValue2, m_pCpnt->m_u8ShakeMode,
+                                          m_pCpnt->m_fShakeDuration, m_pCpnt->m_fShakeValue5);
+            }
         }
         for (INodeFx* p : m_apEffects)
             KMecaSwitchFx(p, false);
@@ -918,9 +927,31 @@ void CKHkMobileTower::UpdateStep()
             bFree = SwingArms(40.0f, 2000.0f, 0.5f, fDelta);
         }
         if (pCpnt && bFree && bMove && m_fHitTimer <= 0.0f)
+        {
             TurnTop(fDelta);
-        if (m_fHitTimer > 0.0f)
-            m_fHitTimer -= fDelta;
+            // Spinning, or in squad mode 2, the tower stays where it is;
+            // otherwise it rolls to its squad place, rumbling while it moves.
+            if (SquadMode() == 2 || (m_uEnemyFlags & FlagSpinning))
+                KMecaStopSound(m_pSounds, 3);
+            else
+            {
+                SteerToward(m_oSquadSlot.m_v3Place, m_oSquadSlot.m_v3Face, int((m_uSquadWord >> 3) & 3u));
+                if (m_pCpnt && m_pCpnt->m_oMove.m_u32Mode != 0)
+                {
+                    if (!KMecaSoundPlaying(m_pSounds, 3))
+                        KMecaPlayLoop(m_pSounds, 3, nullptr, this, 1.0f);
+                }
+                else
+                    KMecaStopSound(m_pSounds, 3);
+            }
+        }
+        else
+        {
+            if (m_fHitTimer > 0.0f)
+                m_fHitTimer -= fDelta;
+            KMecaStopSound(m_pSounds, 3);
+            KMecaStopSound(m_pSounds, 4);
+        }
     }
     if (m_uEnemyFlags & FlagShock)
         StepShock(fDelta);

@@ -776,6 +776,10 @@ TEST_F(KMobileTowerTest, StartingHidesTheTowerARespawnShowsItAndTheRingsStayHidd
     KMecaShowNode(&o.m_aoRings[0], true);
     m_oTower.SetHidden(false);
     EXPECT_TRUE(TowerHidden(o.m_aoRings[0]));
+    // Taken out of play, everything is hidden.
+    m_oTower.Deactivate();
+    for (CSGLeaf* p : o.Parts())
+        EXPECT_TRUE(TowerHidden(*p));
 }
 
 TEST_F(KMobileTowerTest, TheSecondAndThirdPiecesOfEachSideAreTurnedAThirdOfATurnEachWay)
@@ -885,4 +889,52 @@ TEST_F(KMobileTowerTest, TheRingsWidenFromHalfAndFadeOverTheirLastTwoUnits)
         EXPECT_FLOAT_EQ(fLength, pRing->m_vAt.z) << fLength;
         EXPECT_FLOAT_EQ(0.5f, pRing->m_vUp.y) << fLength;
     }
+}
+
+namespace
+{
+// The heroes' group of the ring test that only the first ring tested hits
+// (the left one: each frame tests the left ring first).
+class KFirstRingHeroes : public KRingHeroes
+{
+public:
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if (a_iMessage == CKHkMobileTower::MessageRingTest && a_pParameter)
+            static_cast<IKHkTrio::KAreaHit*>(a_pParameter)->m_u8Answer = m_iTests++ == 0 ? 1 : 0;
+        return 0;
+    }
+    int m_iTests = 0;
+};
+} // namespace
+
+TEST_F(KMobileTowerTest, ARingThatMissesTheHeroKeepsTestingWhileTheOneThatHitStops)
+{
+    using T = CKHkMobileTower;
+    KTowerParts o(m_oTower);
+    KMecaTestManager oManager;
+    KFirstRingHeroes oHeroes;
+    oManager.SetLevelObject(1, &oHeroes);
+    oGetLegacyYellowPages()->SetGameManager(&oManager);
+    KMecaShowNode(&o.m_aoRings[0], false);
+    KMecaShowNode(&o.m_aoRings[1], false);
+    m_oCpnt.m_fRingLength = 4.0f;
+    m_oCpnt.m_fRingSpeed = 2.0f;
+    m_oTower.m_uEnemyFlags |= T::FlagRings;
+    int iFrames = 0;
+    while ((m_oTower.m_uEnemyFlags & T::FlagRings) && iFrames < 100)
+    {
+        m_oTower.StepRings(0.1f);
+        ++iFrames;
+        if (iFrames > 1 && (m_oTower.m_uEnemyFlags & T::FlagRings))
+        {
+            EXPECT_EQ(0u, m_oTower.m_uEnemyFlags & T::FlagLeftRingTest) << iFrames;
+            EXPECT_NE(0u, m_oTower.m_uEnemyFlags & T::FlagRightRingTest) << iFrames;
+        }
+    }
+    // The placing frame, 18 growing frames (the left ring tested in the
+    // first only, the right one in each), the frame that hides them.
+    EXPECT_EQ(20, iFrames);
+    EXPECT_EQ(1 + 18, oHeroes.m_iTests);
+    oGetLegacyYellowPages()->SetGameManager(nullptr);
 }
