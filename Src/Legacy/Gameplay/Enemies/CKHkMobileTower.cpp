@@ -93,7 +93,7 @@ void TowerHoldFx(INodeFx* a_pFx, bool a_bHeld)
                                   : std::uint16_t(a_pFx->m_uFlags & ~CKHkMobileTower::EffectHold);
 }
 
-// A node's world axes (identity rows without a frame).
+// A node's world matrix (none without a frame).
 const GfxMatrix* TowerWorld(const CSGLeaf* a_pLeaf)
 {
     const GfxFrame* pFrame = a_pLeaf ? a_pLeaf->GetFrame() : nullptr;
@@ -986,8 +986,8 @@ void CKHkMobileTower::UpdateStep()
     if (const GfxFrame* pFrame = m_pNode ? m_pNode->GetFrame() : nullptr)
         if (const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(const_cast<GfxFrame*>(pFrame)))
             m_v3LastForward = {pWorld->m_vAt.x, pWorld->m_vAt.y, pWorld->m_vAt.z};
-    // The shadow falls ahead of the tower.
-    if (const GfxMatrix* pLocal = KMecaNodeMatrix(m_pNode))
+    // The shadow placed this frame falls ahead of the tower.
+    if (const GfxMatrix* pLocal = m_oShadow.m_uRegistered ? KMecaNodeMatrix(m_pNode) : nullptr)
     {
         m_oShadow.m_afGroundPoint[0] += 0.7f * pLocal->m_vAt.x;
         m_oShadow.m_afGroundPoint[1] += 0.7f * pLocal->m_vAt.y;
