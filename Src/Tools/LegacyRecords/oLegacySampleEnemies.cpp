@@ -2,6 +2,7 @@
 
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleRomans.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 #include <cmath>
@@ -217,4 +218,5 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uCpnt = oLegacyAddClassObject(a_rLevel, 6, 10, 1, oLegacyBasicEnemyCpntData(oCpnt));
 
     AddSampleSquad(a_rLevel, uCpnt);
+    oLegacyAddSampleRomans(a_rLevel);
 }

@@ -23,10 +23,21 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/KNodeHelpers.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
+#include "Legacy/Scene/CGeometry.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
+#include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/CSGBranch.h"
+#include "Legacy/Scene/Effects/KFxGameLayer.h"
+#include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Effects/INodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 
 #include <algorithm>
@@ -52,6 +63,41 @@ KV3d TowerHeroPosition()
 {
     IKGrpLeader* pHeroes = KMecaHeroesGroup();
     return pHeroes ? pHeroes->GetLeaderPosition() : KV3d{};
+}
+
+// The opacity of every material of a node's geometries (a ring's look).
+void TowerNodeAlpha(CSGLeaf* a_pLeaf, std::uint8_t a_uAlpha)
+{
+    auto* pNode = dynamic_cast<CNode*>(a_pLeaf);
+    if (!pNode)
+        return;
+    int iGeometries = 0;
+    for (CGeometry* g = pNode->m_pGeometries; g && iGeometries < KMaxFrameworkList; g = g->m_pNext, ++iGeometries)
+    {
+        const GfxAtomic* pAtomic = g->GetAtomic();
+        const VoRovorive* pShape = pAtomic ? pAtomic->m_pGeometry : nullptr;
+        if (!pShape || !pShape->m_oMaterials.m_ppMaterials)
+            continue;
+        for (std::int32_t i = 0; i < pShape->m_oMaterials.m_iCount; ++i)
+            if (GfxMaterial* pMaterial = pShape->m_oMaterials.m_ppMaterials[i])
+                pMaterial->m_oColour.m_uAlpha = a_uAlpha;
+    }
+    KFxSyncNodeMaterialColour(pNode);
+}
+
+// The hold bit of an effect's flag word.
+void TowerHoldFx(INodeFx* a_pFx, bool a_bHeld)
+{
+    if (a_pFx)
+        a_pFx->m_uFlags = a_bHeld ? std::uint16_t(a_pFx->m_uFlags | CKHkMobileTower::EffectHold)
+                                  : std::uint16_t(a_pFx->m_uFlags & ~CKHkMobileTower::EffectHold);
+}
+
+// A node's world matrix (none without a frame).
+const GfxMatrix* TowerWorld(const CSGLeaf* a_pLeaf)
+{
+    const GfxFrame* pFrame = a_pLeaf ? a_pLeaf->GetFrame() : nullptr;
+    return pFrame ? GfxFrameGetWorldMatrix(const_cast<GfxFrame*>(pFrame)) : nullptr;
 }
 
 template <class T, std::size_t N>
@@ -184,16 +230,110 @@ const CKMobileTowerCpnt* CKHkMobileTower::GetTowerCpnt() const
 
 // ------------------------------------------------------------ life cycle
 
+int CKHkMobileTower::Prepare(int a_iKind)
+{
+    if (!IKHkSquadEnemy::Prepare(a_iKind))
+        return 0;
+    AttachNodes();
+    return 1;
+}
+
+void CKHkMobileTower::AttachNodes()
+{
+    const GfxVector3 vX{1.0f, 0.0f, 0.0f};
+    for (const std::array<CSGLeaf*, 3>* p : {&m_apLeftPieces, &m_apRightPieces})
+    {
+        RotateNodeKeepPosition((*p)[1], -120.0f, vX);
+        RotateNodeKeepPosition((*p)[2], 120.0f, vX);
+    }
+    for (CSGLeaf* p : {m_pLeftArm, m_pLeftArmEnd})
+        RotateNodeKeepPosition(p, 180.0f, GfxVector3{0.0f, 0.0f, 1.0f});
+    for (std::uint32_t u = 3; u <= 6; ++u)
+        KMecaBindSound(m_pSounds, m_pNode, u);
+    KMecaBindSound(m_pSounds, m_pBody, 10);
+}
+
 void CKHkMobileTower::Init(int a_iArgument)
 {
     IKHkSquadEnemy::Init(a_iArgument);
     m_uEnemyFlags &= ~(FlagHandled | FlagLeftStruck | FlagShock);
     m_oAvoid.m_fRadius = 6.5f;
+    // The ground is probed every 32 frames, from a random frame on.
+    m_oGround.m_uProbeInterval = 32;
+    m_oGround.m_uCountdown = std::uint8_t(std::int64_t(oRand()) * 32 / 32768);
     m_u8AnimIndex = AnimRolling;
     m_u8ShownAnimIndex = AnimRolling;
+    // The particle effects emit afresh every frame: their point lists are
+    // emptied each time.
+    for (CParticlesNodeFx* p : {m_pFireFx, m_pStruckArmFx, m_pArmDustFx, m_pArmEndFx})
+        if (p)
+            p->m_uFlags |= CParticlesNodeFx::FlagClearPoints;
     m_v3PassengerCell = {};
+    m_i16PassengerCell = -1;
     if (m_pPassenger)
         KMecaShowNode(m_pPassenger->m_pNode, false);
+}
+
+void CKHkMobileTower::ReadBackNode()
+{
+    IKHkSquadEnemy::ReadBackNode();
+    for (auto [pLeaf, pAnims] : {std::pair{m_pNode, m_pTowerAnims}, std::pair{m_pBody, m_pBodyAnims}})
+        if (auto* pNode = dynamic_cast<CAnimatedNode*>(pLeaf); pNode && pAnims && m_u8AnimIndex < pAnims->GetCount())
+            pNode->SetAnimation(pAnims->GetPair(m_u8AnimIndex), 0.0f);
+    SetHidden(true);
+}
+
+void CKHkMobileTower::SyncNode()
+{
+    IKHkSquadEnemy::SyncNode();
+    if (GfxMatrix* pMatrix = KMecaNodeMatrix(m_pBody))
+    {
+        pMatrix->m_vPos = {m_v3Position.x, m_v3Position.y - m_fSinkDepth, m_v3Position.z};
+        KMecaNodeChanged(m_pBody);
+    }
+}
+
+void CKHkMobileTower::SuspendSounds()
+{
+    for (std::uint32_t u = 0; u < SoundCount; ++u)
+        KMecaStopSound(m_pSounds, u);
+}
+
+void CKHkMobileTower::SetHidden(bool a_bHidden)
+{
+    for (CSGLeaf* p : {m_pNode, m_pBody, m_pLeftArm, m_pRightArm, m_pLeftArmEnd, m_pRightArmEnd})
+        KMecaShowNode(p, !a_bHidden);
+    for (CSGLeaf* p : m_apLeftPieces)
+        KMecaShowNode(p, !a_bHidden);
+    for (CSGLeaf* p : m_apRightPieces)
+        KMecaShowNode(p, !a_bHidden);
+    KMecaShowNode(m_pLeftRing, false);
+    KMecaShowNode(m_pRightRing, false);
+}
+
+void CKHkMobileTower::StepAnimation(float a_fDelta)
+{
+    auto* pNode = dynamic_cast<CAnimatedNode*>(m_pNode);
+    auto* pBody = dynamic_cast<CAnimatedNode*>(m_pBody);
+    if (m_u8AnimIndex == m_u8ShownAnimIndex && !(m_uEnemyFlags & FlagForce))
+    {
+        const float fLength = pNode && pNode->m_pCurrent ? pNode->m_pCurrent->m_fDuration : 0.0f;
+        const bool bWraps = fLength > 0.0f
+                         && CAnimatedNode::WrapTime(pNode->m_fAnimationTime, pNode->m_pCurrent) + a_fDelta >= fLength;
+        if (bWraps && (m_uEnemyFlags & FlagStruck))
+        {
+            m_uEnemyFlags &= ~FlagStruck;
+            return;
+        }
+        for (CAnimatedNode* p : {pNode, pBody})
+            if (p)
+                p->m_fAnimationTime += a_fDelta;
+        return;
+    }
+    for (auto [p, pAnims] : {std::pair{pNode, m_pTowerAnims}, std::pair{pBody, m_pBodyAnims}})
+        if (p && pAnims && m_u8AnimIndex < pAnims->GetCount())
+            p->SetAnimation(pAnims->GetPair(m_u8AnimIndex), 0.0f);
+    m_u8ShownAnimIndex = m_u8AnimIndex;
 }
 
 void CKHkMobileTower::Restart()
@@ -224,14 +364,6 @@ void CKHkMobileTower::Restart()
     m_abPieceBroken = {};
     m_bLeftFallen = m_bRightFallen = false;
     m_apRecentAttackers = {};
-    for (CSGLeaf* p : {m_pBody, m_pLeftArm, m_pRightArm, m_pLeftArmEnd, m_pRightArmEnd})
-        KMecaShowNode(p, true);
-    for (CSGLeaf* p : m_apLeftPieces)
-        KMecaShowNode(p, true);
-    for (CSGLeaf* p : m_apRightPieces)
-        KMecaShowNode(p, true);
-    KMecaShowNode(m_pLeftRing, false);
-    KMecaShowNode(m_pRightRing, false);
     for (IKBoundingVolume* p : {m_pBaseVolume, m_pLeftSideVolume, m_pRightSideVolume, m_pBodyVolume, m_pExtraVolume})
         KMecaSwitchVolume(p, true);
     for (IKBoundingVolume* p : m_apWallVolumes)
@@ -251,13 +383,20 @@ void CKHkMobileTower::Restart()
     for (CSGLeaf* p : {m_pLeftArm, m_pLeftArmEnd})
         RotateNodeKeepPosition(p, 180.0f, GfxVector3{0.0f, 0.0f, 1.0f});
     for (INodeFx* p : m_apEffects)
+    {
         KMecaSwitchFx(p, true);
+        TowerHoldFx(p, true);
+    }
     if (m_pPassenger)
     {
+        // A riding passenger hangs at attachment point 0.
         const bool bRides = pCpnt && (pCpnt->m_u8TowerFlags & 1u);
+        if (bRides)
+            m_aAttachPoints[0].Attach(m_pPassenger->m_pNode);
         KMecaShowNode(m_pPassenger->m_pNode, bRides);
         m_pPassenger->OnMessage(bRides ? MessagePassengerRides : MessagePassengerAway, this);
     }
+    SetHidden(false);
     for (std::uint32_t u = 0; u < SoundCount; ++u)
         KMecaStopSound(m_pSounds, u);
 }
@@ -270,6 +409,7 @@ void CKHkMobileTower::Deactivate()
         KMecaSwitchVolume(p, false);
     for (IKBoundingVolume* p : m_apWallVolumes)
         KMecaSwitchVolume(p, false);
+    SetHidden(true);
     for (INodeFx* p : m_apEffects)
         KMecaSwitchFx(p, false);
     for (std::uint32_t u = 0; u < SoundCount; ++u)
@@ -305,6 +445,9 @@ std::uint8_t CKHkMobileTower::ChooseState()
 
 int CKHkMobileTower::OnState0(int a_iPhase, int)
 {
+    if (a_iPhase == KStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
+        for (INodeFx* p : m_apEffects)
+            TowerHoldFx(p, false);
     if (a_iPhase == KStateTable::PhaseUpdate)
         m_u8AnimIndex = AnimRolling;
     return StateRolling;
@@ -328,6 +471,13 @@ int CKHkMobileTower::OnState1(int a_iPhase, int)
                 KMecaNodeChanged(m_pPassenger->m_pNode);
             }
             KMecaShowNode(m_pPassenger->m_pNode, true);
+            if (m_pCpnt && m_pCpnt->m_u8DefeatShake)
+            {
+                const CKYellowPages* pPages = oGetLegacyYellowPages();
+                if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+                    pCamera->RequestShake(m_pCpnt->m_fShakeAmplitude, m_pCpnt->m_fShakeValue2, m_pCpnt->m_u8ShakeMode,
+                                          m_pCpnt->m_fShakeDuration, m_pCpnt->m_fShakeValue5);
+            }
         }
         for (INodeFx* p : m_apEffects)
             KMecaSwitchFx(p, false);
@@ -359,8 +509,21 @@ int CKHkMobileTower::OnState1(int a_iPhase, int)
         KMecaShowNode(m_pBody, false);
         if (bRides)
         {
+            // The passenger stays where it was set down: its path-finding
+            // cells are blocked.
             KMecaShowNode(m_pPassenger->m_pNode, true);
             m_v3PassengerCell = KMecaNodePosition(m_pPassenger->m_pNode);
+            const CKYellowPages* pPages = oGetLegacyYellowPages();
+            auto* pPaths = pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+            CSPFLocation oLocation;
+            oLocation.m_vPosition = m_v3PassengerCell;
+            m_i16PassengerCell = -1;
+            if (pPaths && pPaths->FindCell(oLocation) && oLocation.m_uNode < pPaths->GetNodeCount())
+            {
+                m_i16PassengerCell = std::int16_t(oLocation.m_uNode);
+                const KV3d& v = m_v3PassengerCell;
+                pPaths->MarkBox(oLocation.m_uNode, {v.x - 1.0f, v.y, v.z - 1.0f}, {v.x + 1.0f, v.y, v.z + 1.0f}, true);
+            }
         }
         for (std::uint32_t u = 0; u < SoundCount; ++u)
             KMecaStopSound(m_pSounds, u);
@@ -703,6 +866,19 @@ void CKHkMobileTower::UpdateStep()
     const float fDelta = FrameDelta();
     if (!bHeavy)
     {
+        // The first two effects are off while the tower settles on the
+        // ground, then as they were.
+        bool abOn[2] = {};
+        for (std::size_t u = 0; u < 2; ++u)
+            if (auto* p = dynamic_cast<CParticlesNodeFx*>(m_apEffects[u]))
+            {
+                abOn[u] = p->IsActive();
+                KMecaSwitchFx(p, false);
+            }
+        SettlePosition();
+        for (std::size_t u = 0; u < 2; ++u)
+            if (abOn[u])
+                KMecaSwitchFx(m_apEffects[u], true);
         const bool bGrew = StepSink(fDelta);
         const KV3d vBody = KMecaNodePosition(m_pBody ? m_pBody : m_pNode);
         const KV3d vFire{vBody.x, vBody.y + m_fSinkDepth, vBody.z};
@@ -751,14 +927,44 @@ void CKHkMobileTower::UpdateStep()
             bFree = SwingArms(40.0f, 2000.0f, 0.5f, fDelta);
         }
         if (pCpnt && bFree && bMove && m_fHitTimer <= 0.0f)
+        {
             TurnTop(fDelta);
-        if (m_fHitTimer > 0.0f)
-            m_fHitTimer -= fDelta;
+            // Spinning, or in squad mode 2, the tower stays where it is;
+            // otherwise it rolls to its squad place, rumbling while it moves.
+            if (SquadMode() == 2 || (m_uEnemyFlags & FlagSpinning))
+                KMecaStopSound(m_pSounds, 3);
+            else
+            {
+                SteerToward(m_oSquadSlot.m_v3Place, m_oSquadSlot.m_v3Face, int((m_uSquadWord >> 3) & 3u));
+                if (m_pCpnt && m_pCpnt->m_oMove.m_u32Mode != 0)
+                {
+                    if (!KMecaSoundPlaying(m_pSounds, 3))
+                        KMecaPlayLoop(m_pSounds, 3, nullptr, this, 1.0f);
+                }
+                else
+                    KMecaStopSound(m_pSounds, 3);
+            }
+        }
+        else
+        {
+            if (m_fHitTimer > 0.0f)
+                m_fHitTimer -= fDelta;
+            KMecaStopSound(m_pSounds, 3);
+            KMecaStopSound(m_pSounds, 4);
+        }
     }
     if (m_uEnemyFlags & FlagShock)
         StepShock(fDelta);
     if (m_uEnemyFlags & FlagRings)
         StepRings(fDelta);
+    StepAnimation(fDelta);
+    m_fAttackerTimeA += fDelta;
+    m_fAttackerTimeB += fDelta;
+    // Dust at each standing arm, half its width inwards.
+    for (bool bLeft : {true, false})
+        if (const GfxMatrix* pArm = m_pArmDustFx && SideStands(bLeft) ? TowerWorld(bLeft ? m_pLeftArm : m_pRightArm) : nullptr)
+            KMecaBurstAt(m_pArmDustFx, {pArm->m_vPos.x - 0.5f * pArm->m_vRight.x, pArm->m_vPos.y - 0.5f * pArm->m_vRight.y,
+                                        pArm->m_vPos.z - 0.5f * pArm->m_vRight.z});
     // The rings' hum at the standing arm end, the broken tower's creak.
     if (m_uEnemyFlags & FlagRings)
     {
@@ -780,8 +986,13 @@ void CKHkMobileTower::UpdateStep()
     if (const GfxFrame* pFrame = m_pNode ? m_pNode->GetFrame() : nullptr)
         if (const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(const_cast<GfxFrame*>(pFrame)))
             m_v3LastForward = {pWorld->m_vAt.x, pWorld->m_vAt.y, pWorld->m_vAt.z};
-    m_fAttackerTimeA += fDelta;
-    m_fAttackerTimeB += fDelta;
+    // The shadow placed this frame falls ahead of the tower.
+    if (const GfxMatrix* pLocal = m_oShadow.m_uRegistered ? KMecaNodeMatrix(m_pNode) : nullptr)
+    {
+        m_oShadow.m_afGroundPoint[0] += 0.7f * pLocal->m_vAt.x;
+        m_oShadow.m_afGroundPoint[1] += 0.7f * pLocal->m_vAt.y;
+        m_oShadow.m_afGroundPoint[2] += 0.7f * pLocal->m_vAt.z;
+    }
     m_uEnemyFlags &= ~FlagForce;
 }
 
@@ -1028,7 +1239,9 @@ void CKHkMobileTower::StepRings(float a_fDelta)
                 pMatrix->m_vPos = {vEnd.x, fHeight, vEnd.z};
                 KMecaNodeChanged(pRing);
             }
+            SetNodeUniformScale(pRing, 0.5f);
             KMecaShowNode(pRing, true);
+            TowerNodeAlpha(pRing, 255);
         }
         m_fRingLength = 0.5f;
         m_uEnemyFlags |= FlagLeftRingTest | FlagRightRingTest;
@@ -1055,6 +1268,15 @@ void CKHkMobileTower::StepRings(float a_fDelta)
                 pHeroes->OnMessage(MessageRingTest, &oArea);
             if (oArea.m_u8Answer == 1)
                 m_uEnemyFlags &= ~uTest;
+        }
+        // The rings widen (x and z) and fade out over their last 2 units.
+        for (CSGLeaf* pRing : {m_pLeftRing, m_pRightRing})
+        {
+            if (!pRing || (pRing->m_uFlags & CSGLeaf::FlagHidden))
+                continue;
+            SetNodeScale(pRing, m_fRingLength, 0.5f, m_fRingLength);
+            if (m_fRingLength >= fLongest - 2.0f)
+                TowerNodeAlpha(pRing, std::uint8_t(std::clamp((fLongest - m_fRingLength) / 2.0f, 0.0f, 1.0f) * 255.0f));
         }
         auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
         if (pManager && pManager->GetGameFlag(CKTorvikGameManager::FlagVibration) && fLongest > 0.0f)

@@ -69,6 +69,10 @@ public:
     static constexpr std::uint8_t AnimStruck = 1;
     static constexpr std::uint8_t AnimBroken = 2;
     static constexpr int SoundCount = 11;
+    // The hold bit of an effect's flag word (bit 2, the leaf's mark bit):
+    // set on the four effects at each respawn, cleared when the tower rolls
+    // again. The effect nodes do not read it.
+    static constexpr std::uint16_t EffectHold = 1u << 2;
     // Depths: the destroyed tower is removed at SinkGone, a tower without
     // sides settles to SinkSettled.
     static constexpr float SinkGone = 10.0f;
@@ -96,8 +100,22 @@ public:
     // kill threshold when that is below a counter.
     int OnMessage(int a_iMessage, void* a_pParameter) override;
 
+    // The squad member's preparation, then the parts that hang on the
+    // tower (AttachNodes).
+    int Prepare(int a_iKind) override;
+    // The second piece of each side turned by -120 degrees and the third by
+    // +120 about the x axis; the left arm and arm end by 180 about z; sounds
+    // 3 to 6 follow the hook's node, sound 10 the body.
+    void AttachNodes();
     void Init(int a_iArgument) override;
     void Restart() override;
+    // Position and heading from the node; the node and the body take the
+    // animation of m_u8AnimIndex; everything hidden.
+    void ReadBackNode() override;
+    // The node takes the position and heading, the body the position
+    // lowered by the sink depth.
+    void SyncNode() override;
+    void SuspendSounds() override;
     void Deactivate() override;
     void SetupStates() override;
     std::uint8_t ChooseState() override;
@@ -173,6 +191,15 @@ public:
     // turning towards the hero (squad mode 5), or easing back to the node's
     // forward axis; the body faces it.
     void TurnTop(float a_fDelta);
+    // The animations of the node and the body: with the index unchanged and
+    // no forced change, both advance by the frame time, unless the node's
+    // animation wraps in this frame while the tower is struck (the struck
+    // bit is then cleared instead); otherwise both take the index's
+    // animation of their dictionaries.
+    void StepAnimation(float a_fDelta);
+    // The hook's node, the body, the arms, the arm ends and the six pieces
+    // hidden or shown; the rings always hidden.
+    void SetHidden(bool a_bHidden);
     // A pad rumble request (strength 0-255) to the game layer's receiver,
     // when there is one. 1.
     static int QueuePadRumble(int a_iMotor, std::uint8_t a_u8Strength, float a_fDuration);

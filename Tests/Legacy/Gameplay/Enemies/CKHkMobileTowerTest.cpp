@@ -11,6 +11,15 @@
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "../KTestProjectileKind.h"
 #include "Tools/LegacyRecords/oLegacyRomanRecords.h"
+#include "Legacy/Graphics/GfxTestEngine.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
+#include "Legacy/Scene/CSGBranch.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
+#include "Legacy/Scene/KNodeHelpers.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -657,4 +666,275 @@ TEST_F(KMobileTowerTest, TheRingsTestTheHeroOncePerSideAndEndBeyondTheirLength)
     oGetLegacyYellowPages()->SetGameManager(nullptr);
     m_oTower.m_pLeftRing = m_oTower.m_pRightRing = nullptr;
     m_oTower.m_pLeftArmEnd = m_oTower.m_pRightArmEnd = nullptr;
+}
+
+TEST_F(KMobileTowerTest, TheAnimationAdvancesUntilItWrapsWhileStruckAndFollowsANewIndex)
+{
+    using T = CKHkMobileTower;
+    GfxAnimation oClip{};
+    oClip.m_fDuration = 1.0f;
+    CAnimatedNode oNode;
+    CAnimatedNode oBody;
+    oNode.m_pCurrent = oBody.m_pCurrent = &oClip;
+    m_oTower.m_pNode = &oNode;
+    m_oTower.m_pBody = &oBody;
+    m_oTower.m_u8AnimIndex = m_oTower.m_u8ShownAnimIndex = T::AnimStruck;
+    m_oTower.m_uEnemyFlags = T::FlagStruck;
+    // (step, node time after, struck bit after)
+    const struct
+    {
+        float m_fStep;
+        float m_fTime;
+        bool m_bStruck;
+    } aCases[] = {{0.25f, 0.25f, true}, {0.5f, 0.75f, true}, {0.3f, 0.75f, false}, {0.3f, 1.05f, false}};
+    for (const auto& r : aCases)
+    {
+        m_oTower.StepAnimation(r.m_fStep);
+        EXPECT_FLOAT_EQ(r.m_fTime, oNode.m_fAnimationTime) << r.m_fTime;
+        EXPECT_FLOAT_EQ(r.m_fTime, oBody.m_fAnimationTime) << r.m_fTime;
+        EXPECT_EQ(r.m_bStruck, (m_oTower.m_uEnemyFlags & T::FlagStruck) != 0) << r.m_fTime;
+    }
+    // A new index, or a forced change, takes the index's animation (none
+    // without dictionaries) and stops the advance.
+    m_oTower.m_u8AnimIndex = T::AnimBroken;
+    m_oTower.StepAnimation(0.1f);
+    EXPECT_EQ(T::AnimBroken, m_oTower.m_u8ShownAnimIndex);
+    EXPECT_FLOAT_EQ(1.05f, oNode.m_fAnimationTime);
+    m_oTower.m_uEnemyFlags |= T::FlagForce;
+    m_oTower.StepAnimation(0.1f);
+    EXPECT_FLOAT_EQ(1.05f, oNode.m_fAnimationTime);
+    oNode.m_pCurrent = oBody.m_pCurrent = nullptr;
+    m_oTower.m_pNode = m_oTower.m_pBody = nullptr;
+}
+
+namespace
+{
+// A tower whose parts are nodes with frames: the node, the body, the arms
+// and arm ends, the six pieces and the two rings.
+struct KTowerParts
+{
+    explicit KTowerParts(CKHkMobileTower& a_rTower) : m_rTower(a_rTower)
+    {
+        a_rTower.m_pNode = &m_oNode;
+        a_rTower.m_pBody = &m_oBody;
+        a_rTower.m_pLeftArm = &m_aoArms[0];
+        a_rTower.m_pRightArm = &m_aoArms[1];
+        a_rTower.m_pLeftArmEnd = &m_aoArms[2];
+        a_rTower.m_pRightArmEnd = &m_aoArms[3];
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            a_rTower.m_apLeftPieces[i] = &m_aoPieces[i];
+            a_rTower.m_apRightPieces[i] = &m_aoPieces[3 + i];
+        }
+        a_rTower.m_pLeftRing = &m_aoRings[0];
+        a_rTower.m_pRightRing = &m_aoRings[1];
+    }
+    ~KTowerParts()
+    {
+        m_rTower.m_pNode = m_rTower.m_pBody = nullptr;
+        m_rTower.m_pLeftArm = m_rTower.m_pRightArm = m_rTower.m_pLeftArmEnd = m_rTower.m_pRightArmEnd = nullptr;
+        m_rTower.m_apLeftPieces = m_rTower.m_apRightPieces = {};
+        m_rTower.m_pLeftRing = m_rTower.m_pRightRing = nullptr;
+        m_rTower.m_pPassenger = nullptr;
+    }
+    std::vector<CSGLeaf*> Parts()
+    {
+        std::vector<CSGLeaf*> v = {&m_oNode, &m_oBody};
+        for (CSGLeaf& r : m_aoArms)
+            v.push_back(&r);
+        for (CSGLeaf& r : m_aoPieces)
+            v.push_back(&r);
+        return v;
+    }
+    GfxStartedEngine m_oEngine;
+    CKHkMobileTower& m_rTower;
+    CSGLeaf m_oNode;
+    CSGBranch m_oBody;
+    CSGLeaf m_aoArms[4];
+    CSGLeaf m_aoPieces[6];
+    CSGLeaf m_aoRings[2];
+};
+
+bool TowerHidden(const CSGLeaf& a_rLeaf)
+{
+    return (a_rLeaf.m_uFlags & CSGLeaf::FlagHidden) != 0;
+}
+} // namespace
+
+TEST_F(KMobileTowerTest, StartingHidesTheTowerARespawnShowsItAndTheRingsStayHidden)
+{
+    KTowerParts o(m_oTower);
+    m_oTower.ReadBackNode();
+    for (CSGLeaf* p : o.Parts())
+        EXPECT_TRUE(TowerHidden(*p));
+    m_oTower.Restart();
+    for (CSGLeaf* p : o.Parts())
+        EXPECT_FALSE(TowerHidden(*p));
+    EXPECT_TRUE(TowerHidden(o.m_aoRings[0]));
+    EXPECT_TRUE(TowerHidden(o.m_aoRings[1]));
+    // Shown again, the rings stay hidden.
+    KMecaShowNode(&o.m_aoRings[0], true);
+    m_oTower.SetHidden(false);
+    EXPECT_TRUE(TowerHidden(o.m_aoRings[0]));
+    // Taken out of play, everything is hidden.
+    m_oTower.Deactivate();
+    for (CSGLeaf* p : o.Parts())
+        EXPECT_TRUE(TowerHidden(*p));
+}
+
+TEST_F(KMobileTowerTest, TheSecondAndThirdPiecesOfEachSideAreTurnedAThirdOfATurnEachWay)
+{
+    KTowerParts o(m_oTower);
+    for (CSGLeaf& r : o.m_aoPieces)
+        SetNodePosition(&r, 1.0f, 2.0f, 3.0f);
+    m_oTower.AttachNodes();
+    // (piece, expected up row): about x, -120 and +120 degrees.
+    const float c = -0.5f;
+    const float s = 0.8660254f;
+    for (std::size_t uSide = 0; uSide < 2; ++uSide)
+    {
+        const GfxMatrix* p0 = KMecaNodeMatrix(&o.m_aoPieces[3 * uSide]);
+        const GfxMatrix* p1 = KMecaNodeMatrix(&o.m_aoPieces[3 * uSide + 1]);
+        const GfxMatrix* p2 = KMecaNodeMatrix(&o.m_aoPieces[3 * uSide + 2]);
+        ASSERT_TRUE(p0 && p1 && p2);
+        EXPECT_FLOAT_EQ(1.0f, p0->m_vUp.y) << uSide;
+        EXPECT_NEAR(c, p1->m_vUp.y, 1e-5f) << uSide;
+        EXPECT_NEAR(c, p2->m_vUp.y, 1e-5f) << uSide;
+        // The two turns go opposite ways.
+        EXPECT_NEAR(-p1->m_vUp.z, p2->m_vUp.z, 1e-5f) << uSide;
+        EXPECT_NEAR(s, std::fabs(p1->m_vUp.z), 1e-5f) << uSide;
+        // Turned in place.
+        EXPECT_FLOAT_EQ(3.0f, p2->m_vPos.z) << uSide;
+    }
+    // The left arm and its end face the other way (180 about z); the right
+    // ones do not turn.
+    EXPECT_NEAR(-1.0f, KMecaNodeMatrix(&o.m_aoArms[0])->m_vRight.x, 1e-5f);
+    EXPECT_NEAR(-1.0f, KMecaNodeMatrix(&o.m_aoArms[2])->m_vRight.x, 1e-5f);
+    EXPECT_FLOAT_EQ(1.0f, KMecaNodeMatrix(&o.m_aoArms[1])->m_vRight.x);
+}
+
+TEST_F(KMobileTowerTest, TheEffectsAreHeldFromARespawnUntilTheTowerRollsAndTheBodySinksBelowTheNode)
+{
+    using T = CKHkMobileTower;
+    KTowerParts o(m_oTower);
+    CParticlesNodeFx aoFx[4];
+    for (std::size_t i = 0; i < 4; ++i)
+        m_oTower.m_apEffects[i] = &aoFx[i];
+    m_oTower.m_pArmDustFx = &aoFx[0];
+    m_oTower.Init(0);
+    EXPECT_NE(0, aoFx[0].m_uFlags & CParticlesNodeFx::FlagClearPoints);
+    EXPECT_EQ(32, m_oTower.m_oGround.m_uProbeInterval);
+    EXPECT_LT(m_oTower.m_oGround.m_uCountdown, 32);
+    m_oTower.Restart();
+    for (const CParticlesNodeFx& r : aoFx)
+        EXPECT_NE(0, r.m_uFlags & T::EffectHold);
+    // Rolling again after a hit whose entry ran (bit 5) keeps them held.
+    m_oTower.m_uEnemyFlags |= T::FlagHandled;
+    m_oTower.OnState0(KStateTable::PhaseEnter, 0);
+    EXPECT_NE(0, aoFx[3].m_uFlags & T::EffectHold);
+    m_oTower.m_uEnemyFlags &= ~T::FlagHandled;
+    m_oTower.OnState0(KStateTable::PhaseEnter, 0);
+    for (const CParticlesNodeFx& r : aoFx)
+        EXPECT_EQ(0, r.m_uFlags & T::EffectHold);
+    // The body stands at the hook's position, lowered by the sink depth.
+    m_oTower.m_v3Position = {4.0f, 2.0f, -1.0f};
+    m_oTower.m_fSinkDepth = 1.5f;
+    m_oTower.SyncNode();
+    EXPECT_FLOAT_EQ(2.0f, KMecaNodeMatrix(&o.m_oNode)->m_vPos.y);
+    EXPECT_FLOAT_EQ(0.5f, KMecaNodeMatrix(&o.m_oBody)->m_vPos.y);
+    EXPECT_FLOAT_EQ(4.0f, KMecaNodeMatrix(&o.m_oBody)->m_vPos.x);
+    m_oTower.m_apEffects = {};
+    m_oTower.m_pArmDustFx = nullptr;
+}
+
+TEST_F(KMobileTowerTest, ARidingPassengerHangsAtTheFirstAttachmentPoint)
+{
+    KTowerParts o(m_oTower);
+    CSGBranch oPoint;
+    CSGBranch oElsewhere;
+    CSGLeaf oPassengerNode;
+    oElsewhere.AddChild(&oPassengerNode);
+    KTowerAttacker oPassenger;
+    oPassenger.m_pNode = &oPassengerNode;
+    m_oTower.m_pPassenger = &oPassenger;
+    m_oTower.m_aAttachPoints[0].m_pNode = &oPoint;
+    m_oTower.m_aAttachPoints[0].m_v3Offset = {0.0f, 4.5f, 0.0f};
+    m_oCpnt.m_u8TowerFlags = 1;
+    m_oTower.Restart();
+    EXPECT_EQ(&oPoint, oPassengerNode.m_pParent);
+    EXPECT_FLOAT_EQ(4.5f, KMecaNodeMatrix(&oPassengerNode)->m_vPos.y);
+    EXPECT_FALSE(TowerHidden(oPassengerNode));
+    oPoint.RemoveChild(&oPassengerNode);
+    m_oTower.m_aAttachPoints[0] = CSAttachPoint{};
+}
+
+TEST_F(KMobileTowerTest, TheRingsWidenFromHalfAndFadeOverTheirLastTwoUnits)
+{
+    KTowerParts o(m_oTower);
+    m_oCpnt.m_fRingLength = 4.0f;
+    m_oCpnt.m_fRingSpeed = 10.0f;
+    KMecaShowNode(&o.m_aoRings[0], false);
+    KMecaShowNode(&o.m_aoRings[1], false);
+    m_oTower.m_uEnemyFlags |= CKHkMobileTower::FlagRings;
+    m_oTower.StepRings(0.1f);
+    const GfxMatrix* pRing = KMecaNodeMatrix(&o.m_aoRings[0]);
+    ASSERT_NE(nullptr, pRing);
+    EXPECT_FLOAT_EQ(0.5f, pRing->m_vRight.x);
+    EXPECT_FLOAT_EQ(0.5f, pRing->m_vUp.y);
+    // (length after the frame: x and z scales; the height stays 0.5)
+    for (float fLength : {1.5f, 2.5f, 3.5f})
+    {
+        m_oTower.StepRings(0.1f);
+        EXPECT_FLOAT_EQ(fLength, pRing->m_vRight.x) << fLength;
+        EXPECT_FLOAT_EQ(fLength, pRing->m_vAt.z) << fLength;
+        EXPECT_FLOAT_EQ(0.5f, pRing->m_vUp.y) << fLength;
+    }
+}
+
+namespace
+{
+// The heroes' group of the ring test that only the first ring tested hits
+// (the left one: each frame tests the left ring first).
+class KFirstRingHeroes : public KRingHeroes
+{
+public:
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if (a_iMessage == CKHkMobileTower::MessageRingTest && a_pParameter)
+            static_cast<IKHkTrio::KAreaHit*>(a_pParameter)->m_u8Answer = m_iTests++ == 0 ? 1 : 0;
+        return 0;
+    }
+    int m_iTests = 0;
+};
+} // namespace
+
+TEST_F(KMobileTowerTest, ARingThatMissesTheHeroKeepsTestingWhileTheOneThatHitStops)
+{
+    using T = CKHkMobileTower;
+    KTowerParts o(m_oTower);
+    KMecaTestManager oManager;
+    KFirstRingHeroes oHeroes;
+    oManager.SetLevelObject(1, &oHeroes);
+    oGetLegacyYellowPages()->SetGameManager(&oManager);
+    KMecaShowNode(&o.m_aoRings[0], false);
+    KMecaShowNode(&o.m_aoRings[1], false);
+    m_oCpnt.m_fRingLength = 4.0f;
+    m_oCpnt.m_fRingSpeed = 2.0f;
+    m_oTower.m_uEnemyFlags |= T::FlagRings;
+    int iFrames = 0;
+    while ((m_oTower.m_uEnemyFlags & T::FlagRings) && iFrames < 100)
+    {
+        m_oTower.StepRings(0.1f);
+        ++iFrames;
+        if (iFrames > 1 && (m_oTower.m_uEnemyFlags & T::FlagRings))
+        {
+            EXPECT_EQ(0u, m_oTower.m_uEnemyFlags & T::FlagLeftRingTest) << iFrames;
+            EXPECT_NE(0u, m_oTower.m_uEnemyFlags & T::FlagRightRingTest) << iFrames;
+        }
+    }
+    // The placing frame, 18 growing frames (the left ring tested in the
+    // first only, the right one in each), the frame that hides them.
+    EXPECT_EQ(20, iFrames);
+    EXPECT_EQ(1 + 18, oHeroes.m_iTests);
+    oGetLegacyYellowPages()->SetGameManager(nullptr);
 }
