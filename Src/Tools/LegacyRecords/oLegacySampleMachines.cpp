@@ -133,6 +133,10 @@ std::uint32_t MachineCatapult(std::vector<oSLegacyClassRecords>& a_rLevel, std::
     o.m_uBonusCount = 0;
     o.m_uSector = oLegacySampleCatapultSector;
     o.m_uDebris = a_uScrap;
+    // The river's water-effects pool takes the splashes of balls that come
+    // down on water (none does on the heroes' ground).
+    if (oLegacyClassObject(a_rLevel, 2, 180))
+        o.m_uSplash = oLegacyRef(2, 180);
     return oLegacyAddClassObject(a_rLevel, 2, 130, 1, oLegacyCatapultData(o));
 }
 

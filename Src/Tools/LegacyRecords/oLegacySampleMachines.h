@@ -13,7 +13,8 @@
 // crate component's scrap is the scrap kind. An enemies' catapult (2, 130)
 // stands at oLegacySampleCatapultBase in sector 1, lobbing at the leader
 // within its range ring (out of reach of the heroes' start), its debris the
-// scrap kind. A boss machine (2, 177) with sides 0 and 2 rests dormant at
+// scrap kind, its splash pool the river's water effects (2, 180) when the
+// level has them. A boss machine (2, 177) with sides 0 and 2 rests dormant at
 // the start of a straight path (12, 23 over 12, 30) on the heroes' step;
 // its aimed shot is the ballistic kind, its debris the scrap kind, and
 // each weak point's hit volume is a sphere (11, 14) it owns (kind byte 3).

@@ -21,6 +21,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkCrate.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Scene/Effects/CTrailNodeFx.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/IKPath.h"
@@ -140,6 +141,7 @@ TEST_F(KSampleMachinesTest, TheServiceRunsTheSampleKindsAndTheCatapultLobsAtALea
     // The catapult's parts and its debris kind.
     CKHkCatapult& c = *m_pCatapult;
     EXPECT_EQ(static_cast<IKProjectileType*>(m_pScrap), c.m_pDebrisKind);
+    EXPECT_NE(nullptr, dynamic_cast<CKHkWaterFx*>(c.m_pSplashPool)) << "the river's splashes";
     ASSERT_TRUE(c.m_pBodyVolume && c.m_pArmNode && c.m_pBlastNode);
     EXPECT_EQ(static_cast<IKBaseClass*>(&c), c.m_pBodyVolume->m_pOwner);
     for (CSGLeaf* p : c.m_apBallNodes)
