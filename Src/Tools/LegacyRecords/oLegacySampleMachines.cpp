@@ -16,6 +16,8 @@ namespace
 // pieces a broken crate throws.
 constexpr std::size_t CrateScrapAt = 12;
 constexpr std::size_t CrateScrapCountAt = 44;
+// The rolling stone's debris kind (after its hook record, path and body).
+constexpr std::size_t StoneDebrisAt = 24;
 // Byte offsets in scene records: a leaf's next sibling, a branch's first
 // child.
 constexpr std::size_t LeafNextAt = 71;
@@ -33,14 +35,15 @@ void MachineHang(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uN
 
 // A shown node at a point under a parent (hung there).
 std::uint32_t MachineChild(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uClassId, float a_fX,
-                           float a_fY, float a_fZ, std::uint32_t a_uParent, std::uint16_t a_uFlags = 0)
+                           float a_fY, float a_fZ, std::uint32_t a_uParent, std::uint16_t a_uFlags = 0,
+                           const char* a_pName = "MACHINE PART")
 {
     const oSLegacyLeafRecord oLeaf = oLegacyLeafAt(a_fX, a_fY, a_fZ, a_uParent, a_uFlags);
     const std::uint32_t uNode = oLegacyAddClassObject(
         a_rLevel, 11, a_uClassId, 2,
         a_uClassId == 8 ? oLegacyLeafData(oLeaf)
                         : a_uClassId == 9 ? oLegacyBranchData(oLeaf, oLegacyNoRef)
-                                          : oLegacyNodeData(oLeaf, oLegacyNoRef, oLegacyNoRef, "MACHINE PART"));
+                                          : oLegacyNodeData(oLeaf, oLegacyNoRef, oLegacyNoRef, a_pName));
     MachineHang(a_rLevel, uNode, a_uParent);
     return uNode;
 }
@@ -110,7 +113,7 @@ std::uint32_t MachineCatapult(std::vector<oSLegacyClassRecords>& a_rLevel, std::
     o.m_uCup = MachineBranch(a_rLevel, 0.0f, 1.0f, 0.0f);
     o.m_uReadyBall = MachineLeaf(a_rLevel, 0.0f, 0.0f, 0.0f);
     for (std::uint32_t& rBall : o.m_auBalls)
-        rBall = MachineChild(a_rLevel, 3, b[0], b[1], b[2], uRoot, 0x2);
+        rBall = MachineChild(a_rLevel, 3, b[0], b[1], b[2], uRoot, 0x2, "CATAPULT BALL");
     o.m_uBlastNode = MachineChild(a_rLevel, 8, b[0], b[1], b[2], uRoot, 0x2);
     // Its body: a box the heroes' attacks meet (kind byte 3).
     oSLegacyVolumeRecord oBody;
@@ -227,6 +230,10 @@ void oLegacyAddSampleMachines(std::vector<oSLegacyClassRecords>& a_rLevel)
         oLegacySetRecordWord(*pCrates, CrateScrapAt, uScrap);
         (*pCrates)[CrateScrapCountAt] = oLegacySampleCrateScrap;
     }
+    // So does the rolling stone when it breaks.
+    if (std::vector<std::uint8_t>* pStone = oLegacyClassObject(a_rLevel, 2, 126);
+        pStone && oLegacyRecordWord(*pStone, StoneDebrisAt) == oLegacyNoRef)
+        oLegacySetRecordWord(*pStone, StoneDebrisAt, uScrap);
 
     // The machines and their lives, in a bundle of their own at the head of
     // the life service's list.

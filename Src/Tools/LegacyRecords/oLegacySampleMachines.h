@@ -10,7 +10,8 @@
 // running a scrap kind (12, 77) of oLegacySampleScrapPool pieces, a
 // ballistic kind (12, 80) of oLegacySampleShotPool shots with a four-strip
 // trail (11, 27) and a bomb kind (12, 79) of oLegacySampleBombPool; the
-// crate component's scrap is the scrap kind. An enemies' catapult (2, 130)
+// crate component's scrap and the rolling stone's debris are the scrap
+// kind. An enemies' catapult (2, 130)
 // stands at oLegacySampleCatapultBase in sector 1, lobbing at the leader
 // within its range ring (out of reach of the heroes' start), its debris the
 // scrap kind, its splash pool the river's water effects (2, 180) when the

@@ -20,6 +20,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKCrateCpnt.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkCrate.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkRollingStone.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Scene/Effects/CTrailNodeFx.h"
@@ -200,6 +201,9 @@ TEST_F(KSampleMachinesTest, ABrokenCratesDebrisFliesAndLandsOnTheGround)
     ASSERT_TRUE(pCpnt && pCpnt->m_pCrateGroup);
     EXPECT_EQ(static_cast<IKProjectileType*>(m_pScrap), pCpnt->m_pScrap);
     EXPECT_EQ(oLegacySampleCrateScrap, pCpnt->m_u8ScrapCount);
+    auto* pStone = Object<CKHkRollingStone>(2, 126);
+    ASSERT_NE(nullptr, pStone);
+    EXPECT_EQ(static_cast<IKProjectileType*>(m_pScrap), pStone->m_pDebris) << "the stone's debris too";
     std::vector<CKHkCrate*> vStacks;
     for (IKHook* p = pCpnt->m_pCrateGroup->m_pFirstHook; p && vStacks.size() < 10; p = p->m_pNextHook)
         if (auto* pStack = dynamic_cast<CKHkCrate*>(p))
