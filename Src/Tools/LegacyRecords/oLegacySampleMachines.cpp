@@ -33,7 +33,8 @@ void MachineHang(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uN
         oLegacyAppendToList(a_rLevel, *pParent, BranchFirstChildAt, LeafNextAt, a_uNode);
 }
 
-// A shown node at a point under a parent (hung there).
+// A leaf (class 8), branch (9) or named node (3) at a point under a parent,
+// hung there, with the leaf flags given (0x2: hidden).
 std::uint32_t MachineChild(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uClassId, float a_fX,
                            float a_fY, float a_fZ, std::uint32_t a_uParent, std::uint16_t a_uFlags = 0,
                            const char* a_pName = "MACHINE PART")
@@ -48,13 +49,13 @@ std::uint32_t MachineChild(std::vector<oSLegacyClassRecords>& a_rLevel, std::uin
     return uNode;
 }
 
-// A hidden leaf at a point.
+// A hidden leaf at a point, in no scene until its owner hangs it.
 std::uint32_t MachineLeaf(std::vector<oSLegacyClassRecords>& a_rLevel, float a_fX, float a_fY, float a_fZ)
 {
     return oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(oLegacyLeafAt(a_fX, a_fY, a_fZ, oLegacyNoRef, 0x2)));
 }
 
-// A branch at a point (shown, in no scene).
+// A branch at a point, in no scene until its owner hangs it.
 std::uint32_t MachineBranch(std::vector<oSLegacyClassRecords>& a_rLevel, float a_fX, float a_fY, float a_fZ)
 {
     return oLegacyAddClassObject(a_rLevel, 11, 9, 2, oLegacyBranchData(oLegacyLeafAt(a_fX, a_fY, a_fZ), oLegacyNoRef));

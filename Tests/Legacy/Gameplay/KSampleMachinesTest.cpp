@@ -287,6 +287,8 @@ TEST_F(KSampleMachinesTest, TheBossLosesASideToHitsOnItsTwoWeakPoints)
         EXPECT_EQ(3, pHit->m_uKindCode);
         EXPECT_EQ(oLegacySampleBossWeakPointHits, b.m_oWeakPoints[std::size_t(i)].m_u8Hits);
     }
+    // Its debris lands on the heroes' step, in sector 1.
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
     KMachineFixedFrames oFixed;
     ASSERT_TRUE(Frames(3));
     EXPECT_EQ(CKHkBoss::StateDormant, b.GetState()) << "it waits for its start";
