@@ -35,6 +35,7 @@
 #include "Tools/LegacyRecords/oLegacySampleFire.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleInGame.h"
+#include "Tools/LegacyRecords/oLegacySampleMachines.h"
 #include "Tools/LegacyRecords/oLegacySampleMovers.h"
 #include "Tools/LegacyRecords/oLegacySampleScrews.h"
 #include "Tools/LegacyRecords/oLegacySampleSwitches.h"
@@ -286,6 +287,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleSteles(vLevel);
     oLegacyAddSampleFormation(vLevel);
     oLegacyAddSampleRocketRoman(vLevel);
+    oLegacyAddSampleMachines(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

@@ -9,7 +9,10 @@
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Gameplay/Water/CKHkWaterFx.h"
+#include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyProjectileRecords.h"
+#include "Tools/LegacyRecords/oLegacyWaterRecords.h"
 
 #include <cmath>
 #include <memory>
@@ -324,6 +327,70 @@ TEST_F(KCatapultTest, OutsideItsSectorItIsHiddenAndItsBallsWait)
     EXPECT_FALSE(Hidden(m_pParts->m_oNode));
     EXPECT_TRUE(m_oCatapult.m_u8CatapultFlags & CKHkCatapult::FlagInRange);
     m_oLevel.m_iCurrent = 0;
+}
+
+TEST_F(KCatapultTest, ABallThatComesDownOnWaterSplashesAtItsLevelAndDoesNotBlast)
+{
+    // The ground becomes water: its bed half a unit below the water level at
+    // 0 (the ground's reference height). A pool of two splashes takes the
+    // splash. The reload outlasts a ball's flight to the bed (no ball is
+    // thrown again while it falls).
+    CKYellowPages* pPages = oGetLegacyYellowPages();
+    pPages->SetCollisionService(nullptr);
+    oGetLegacyFactory()->Destroy(m_pCollision);
+    KLoadTestGround(m_oLevel, &m_pCollision, m_pGroundLoader, -30.0f, -30.0f, 30.0f, 30.0f, -0.5f, false,
+                    CKHkCatapult::WaterGround);
+    m_oCatapult.m_fReloadTime = 2.0f;
+    ASSERT_NE(nullptr, m_pCollision);
+    ASSERT_EQ(1, m_pCollision->Init());
+    oSLegacyWaterFxRecord oPool;
+    oPool.m_oHook.m_uNode = oLegacyRef(11, 3, 0);
+    oPool.m_uSplashCount = 2;
+    oPool.m_vColumnNodes = {oLegacyRef(11, 3, 1), oLegacyRef(11, 3, 2)};
+    oPool.m_afSplash[0] = 1.0f;
+    std::vector<std::vector<std::uint8_t>> vNodes;
+    for (const char* p : {"POOL", "COLUMN0", "COLUMN1"})
+        vNodes.push_back(oLegacyNodeData(oLegacyLeafAt(0.0f, 0.0f, 0.0f), oLegacyNoRef, oLegacyNoRef, p));
+    CKLoadingManager oPoolLoader;
+    KMemBytes oPoolFile(oBuildLegacyLevelFile(
+        1, 0, {{2, 180, 1, 1, 0, {oLegacyWaterFxData(oPool)}}, {11, 3, 3, 2, 0, vNodes}}));
+    ASSERT_EQ(1, oPoolLoader.ImportLevelFile(&oPoolFile.m_oFile, 1));
+    auto* pSplashes = dynamic_cast<CKHkWaterFx*>(oPoolLoader.ResolveObjectRef(oLegacyRef(2, 180)));
+    ASSERT_NE(nullptr, pSplashes);
+    ASSERT_EQ(0, pSplashes->GetActiveSplashCount());
+    struct SCase
+    {
+        const char* m_pName;
+        CKHkWaterFx* m_pPool;
+        int m_iSplashes; // active in the pool afterwards
+    };
+    for (const SCase& c : {SCase{"with a splash pool", pSplashes, 1}, SCase{"without one", nullptr, 1}})
+    {
+        m_oCatapult.m_pSplashPool = c.m_pPool;
+        const int iBall = m_oCatapult.m_u8NextBall & 3;
+        const auto uBit = std::uint8_t(1u << iBall);
+        m_oCatapult.m_v3Target = {10.0f, 0.0f, 0.0f};
+        for (int i = 0; i < 300 && !(m_oCatapult.m_u8BallsFalling & uBit); ++i)
+            Frames(1);
+        ASSERT_TRUE(m_oCatapult.m_u8BallsFalling & uBit) << c.m_pName;
+        for (int i = 0; i < 100 && (m_oCatapult.m_u8BallsFalling & uBit); ++i)
+            Frames(1);
+        // It landed on the water, at its level, and is gone without a blast.
+        EXPECT_FALSE(m_oCatapult.m_u8BallsFalling & uBit) << c.m_pName;
+        EXPECT_FALSE(m_oCatapult.m_u8BallsBlast & uBit) << c.m_pName;
+        EXPECT_TRUE(Hidden(m_pParts->m_aoBalls[iBall])) << c.m_pName;
+        EXPECT_NEAR(0.0f, Ball(iBall).m_vPos.y, 1e-4f) << c.m_pName;
+        // It fell through the water to the bed, half a unit beyond the
+        // target at 45 degrees, and was raised from there.
+        EXPECT_NEAR(10.5f, Ball(iBall).m_vPos.x, 0.2f) << c.m_pName;
+        EXPECT_EQ(c.m_iSplashes, pSplashes->GetActiveSplashCount()) << c.m_pName;
+        // Out of range it throws no more.
+        m_oCatapult.m_v3Target = {40.0f, 0.0f, 0.0f};
+        Frames(100);
+    }
+    ASSERT_GE(pSplashes->GetActiveSplashCount(), 1);
+    EXPECT_NEAR(0.03f, pSplashes->GetActiveSplash(0)->m_vPosition.y, 1e-4f) << "raised by 0.03";
+    m_oCatapult.m_pSplashPool = nullptr;
 }
 
 TEST_F(KCatapultTest, TheLifeSavesTheDestroyedAndEnabledBits)

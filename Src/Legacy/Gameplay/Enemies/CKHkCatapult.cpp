@@ -15,6 +15,7 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaSwitchParts.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
@@ -29,6 +30,7 @@
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/Shadow/CKSrvShadow.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
@@ -688,9 +690,20 @@ void CKHkCatapult::TestBallGround(int a_iBall)
     const int iKind = KProbeMecaGround(nullptr, m_oBallProbe, m_oBallContact, vBall);
     if ((iKind == CSGroundContact::Below || iKind == CSGroundContact::FarBelow) && !(m_u8BallsBlast & (1u << a_iBall)))
     {
-        const KV3d vPoint = KMecaContactPoint(m_oBallContact);
+        KV3d vPoint = KMecaContactPoint(m_oBallContact);
+        // A water ground's triangles are its bed: a ball that meets it under
+        // its water level lands on the water, with a splash and no blast.
+        const ICollisionMesh* pMesh = m_oBallContact.m_pMesh;
+        const auto* pWater = pMesh && (pMesh->m_uGroundFlags & WaterGround) ? dynamic_cast<const CGround*>(pMesh) : nullptr;
+        const bool bWater = pWater && pWater->m_fReferenceHeight > vPoint.y;
+        if (bWater)
+        {
+            vPoint.y = pWater->m_fReferenceHeight;
+            if (auto* pSplashes = dynamic_cast<CKHkWaterFx*>(m_pSplashPool))
+                pSplashes->StartSplash(SplashStrength, GfxVector3{vPoint.x, vPoint.y, vPoint.z});
+        }
         PlaceAt(pBall, vPoint);
-        Impact(a_iBall, vPoint, false);
+        Impact(a_iBall, vPoint, bWater);
     }
     KSShadowRequest& rShadow = m_aoBallShadows[u].m_oRequest;
     if (iKind <= CSGroundContact::FarBelow)

@@ -25,7 +25,8 @@ class INodeFx;
 // is enabled, turns its arm towards the hero and lobs its four balls in
 // turn at the spot where the hero stood: a ball rises out of sight,
 // reappears above the target, falls onto it at the throw angle and blasts
-// there, its growing hit sphere hurting what it touches. Heroes' attack
+// there, its growing hit sphere hurting what it touches (a ball that comes
+// down on water splashes there, on the splash pool, and does not blast). Heroes' attack
 // volumes (kind byte 3) hit it, once per attacker until that attacker stops
 // touching for 0.05 s; at its last hit point it throws bonuses and eight
 // debris of its projectile kind and is gone. It works only while its sector
@@ -78,6 +79,10 @@ public:
     static constexpr std::uint8_t AttackKind = 3;
     static constexpr std::uint8_t BallKind = 8;
     static constexpr float AttackerMemory = 0.05f;
+    // The ground flag of water (its triangles are the bed, its reference
+    // height the water level) and the strength of a ball's splash there.
+    static constexpr std::uint16_t WaterGround = 0x02;
+    static constexpr float SplashStrength = 2.0f;
     static constexpr int MessageEnable = 0x5000;
     static constexpr int MessageDisable = 0x5001;
     static constexpr int MessageDestroy = 0x5002;

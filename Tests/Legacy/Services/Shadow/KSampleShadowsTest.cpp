@@ -33,14 +33,20 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     WriteSample();
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
     // The level-wide sector root holds Barrel, Soldier, Walker and Shadows
-    // before the crate, the drawn ground, the two steles' leaves and the
-    // shield formation after it.
+    // before the crate, the drawn ground, the two steles' leaves, the
+    // shield formation and the machines' parts after it: ten projectile
+    // leaves (four scrap, four shots, two bombs), the catapult's branch, its
+    // four balls and its blast leaf, the boss's branch.
     auto* pSectorRoot = Object<CSGBranch>(11, 2);
     ASSERT_NE(nullptr, pSectorRoot);
     std::vector<std::string> vChildren;
-    for (CSGLeaf* p = pSectorRoot->m_pFirstChild; p && vChildren.size() < 10; p = p->m_pNext)
+    for (CSGLeaf* p = pSectorRoot->m_pFirstChild; p && vChildren.size() < 40; p = p->m_pNext)
         vChildren.push_back(p->IsNode() ? static_cast<CNode*>(p)->GetName() : "?");
-    EXPECT_EQ((std::vector<std::string>{"Barrel", "Soldier", "Walker", "Shadows", "CRATE", "GROUND", "?", "?", "FORMATION"}), vChildren);
+    std::vector<std::string> vExpected{"Barrel", "Soldier", "Walker", "Shadows", "CRATE", "GROUND", "?", "?", "FORMATION"};
+    vExpected.insert(vExpected.end(), 11, "?");
+    vExpected.insert(vExpected.end(), 4, "CATAPULT BALL");
+    vExpected.insert(vExpected.end(), 2, "?");
+    EXPECT_EQ(vExpected, vChildren);
     // The animated node: three bones, two animation names, one chain.
     auto* pWalker = Object<CAnimatedNode>(11, 21);
     ASSERT_NE(nullptr, pWalker);
