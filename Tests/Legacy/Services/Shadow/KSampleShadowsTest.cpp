@@ -33,8 +33,9 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     WriteSample();
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
     // The level-wide sector root holds Barrel, Soldier, Walker and Shadows
-    // before the crate, the drawn ground, the two steles' leaves, the
-    // shield formation and the machines' parts after it: ten projectile
+    // before the crate, the drawn ground, the siege tower's body and node,
+    // the two jumping Romans, the two steles' leaves, the shield formation
+    // and the machines' parts after it: ten projectile
     // leaves (four scrap, four shots, two bombs), the catapult's branch, its
     // four balls and its blast leaf, the boss's branch.
     auto* pSectorRoot = Object<CSGBranch>(11, 2);
@@ -42,7 +43,9 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     std::vector<std::string> vChildren;
     for (CSGLeaf* p = pSectorRoot->m_pFirstChild; p && vChildren.size() < 40; p = p->m_pNext)
         vChildren.push_back(p->IsNode() ? static_cast<CNode*>(p)->GetName() : "?");
-    std::vector<std::string> vExpected{"Barrel", "Soldier", "Walker", "Shadows", "CRATE", "GROUND", "?", "?", "FORMATION"};
+    std::vector<std::string> vExpected{"Barrel",       "Soldier", "Walker",        "Shadows",       "CRATE", "GROUND",
+                                         "TOWER BODY",   "TOWER",   "JUMPING ROMAN", "JUMPING ROMAN", "?",     "?",
+                                         "FORMATION"};
     vExpected.insert(vExpected.end(), 11, "?");
     vExpected.insert(vExpected.end(), 4, "CATAPULT BALL");
     vExpected.insert(vExpected.end(), 2, "?");
