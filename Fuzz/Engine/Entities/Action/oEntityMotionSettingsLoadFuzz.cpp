@@ -1,7 +1,8 @@
-// Fuzzes the stored character locomotion, look-at, root-motion and teleport
-// settings through both object-file loaders: the first byte picks the
-// binary loader (bit 0x80) or the text one and, in its low two bits, the
-// root read: 0 a character locomotion, 1 a look-at, 2 a root motion, 3 a
+// Fuzzes the stored character locomotion, look-at, root-motion, teleport
+// and cinematic component settings through both object-file loaders: the
+// first byte picks the binary loader (bit 0x80) or the text one and the
+// root read: with bit 0x04 a cinematic component, else by its low two
+// bits 0 a character locomotion, 1 a look-at, 2 a root motion, 3 a
 // teleport. The rest is the file. The loaded settings join a template
 // beside a graphic object named "Gfx" (the first one, so root motion and
 // the locomotion's animation rate find it) and a Vec3 constant "Stick";
@@ -17,6 +18,7 @@
 #include "Engine/Entities/Action/oCEntityCpntRootMotion.h"
 #include "Engine/Entities/Action/oCEntityCpntTeleport.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySettings.h"
@@ -110,6 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
+    if ((a_pData[0] & 4u) != 0)
+        return MotionFuzzRun<oCEntityCpntCinematicSettings>(bBinary, pFile, uFile);
     switch (a_pData[0] & 3u)
     {
     case 0:
