@@ -1,9 +1,11 @@
 // Fuzzes the stored character locomotion, look-at, root-motion, teleport
-// and cinematic component settings through both object-file loaders: the
-// first byte picks the binary loader (bit 0x80) or the text one and the
-// root read: with bit 0x04 a cinematic component, else by its low two
-// bits 0 a character locomotion, 1 a look-at, 2 a root motion, 3 a
-// teleport. The rest is the file. The loaded settings join a template
+// cinematic component and animation clip sequencer settings through both
+// object-file loaders: the first byte picks the binary loader (bit 0x80)
+// or the text one and the root read: with bit 0x08 a clip sequencer, else
+// with bit 0x04 a cinematic component, else by its low two bits 0 a
+// character locomotion, 1 a look-at, 2 a root motion, 3 a teleport. The
+// rest is the file. A clip's template also holds the animatics "Once"
+// (ends at once) and "Loop" (loops). The loaded settings join a template
 // beside a graphic object named "Gfx" (the first one, so root motion and
 // the locomotion's animation rate find it) and a Vec3 constant "Stick";
 // the entity spawns in a scene context, the component is switched on, runs
@@ -18,6 +20,8 @@
 #include "Engine/Entities/Action/oCEntityCpntRootMotion.h"
 #include "Engine/Entities/Action/oCEntityCpntTeleport.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/Entities/Visual/oCEntityCpntAnimClip.h"
+#include "Engine/Entities/Visual/oCEntityCpntAnimatic.h"
 #include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
@@ -27,6 +31,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace
 {
@@ -45,6 +50,14 @@ template <class TSettings> int MotionFuzzRun(bool a_bBinary, const uint8_t* a_pF
         pStick->SetUniqueName(oCString("Stick"));
         pStick->m_oValue = oCEntityValueUnion(0.3f, 0.0f, 1.0f);
     }
+    if constexpr (std::is_same_v<TSettings, oCEntityCpntAnimClipSettings>)
+        for (const bool bLoop : {false, true})
+            if (auto* pNode = static_cast<oCEntityCpntAnimaticSettings*>(
+                    oTemplate.CreateCpntSettings(oCEntityCpntAnimaticSettings::GetStaticMetaClass())))
+            {
+                pNode->SetUniqueName(oCString(bLoop ? "Loop" : "Once"));
+                pNode->m_bLoop = bLoop;
+            }
     oTemplate.AddCpntSettingsCopy(oSettings);
     oTemplate.Register();
     oTemplate.LateRegister();
@@ -112,6 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
+    if ((a_pData[0] & 8u) != 0)
+        return MotionFuzzRun<oCEntityCpntAnimClipSettings>(bBinary, pFile, uFile);
     if ((a_pData[0] & 4u) != 0)
         return MotionFuzzRun<oCEntityCpntCinematicSettings>(bBinary, pFile, uFile);
     switch (a_pData[0] & 3u)
