@@ -20,6 +20,10 @@ public:
 
     ~oCInputPadVibrationCineBloc() override;
 
+    using oICineBloc::Start;
+    using oICineBloc::Update;
+    float GetDuration() const override { return m_oVibration.m_fDuration; }
+
     // a_pScheduler: the playing scene's scheduler (a step needs one).
     void Start(float a_fTime, oSScheduler* a_pScheduler);
     void Update(float a_fTime);

@@ -1,33 +1,100 @@
 #pragma once
 
+#include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Common/Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwner.h"
 
+#include <cstdint>
+
+class oCCinematic;
 class oCGameLevel;
+class oCGameNamedEvent;
 class oCGameScene;
 
-// A bloc of a cinematic, in the least form its game-object pointers need:
-// it answers them like a game object would, from the level and the scene of
-// the bloc's cinematic (oGoPtrScopes.h). Without that level ("level") or
+// What the player hands a bloc on each call: the part of the current
+// advance that lies inside the bloc, and the play time less the bloc's
+// start time, limited to its duration.
+struct oSCineBlocTime
+{
+    float m_fDelta = 0.0f;
+    float m_fLocalTime = 0.0f;
+};
+
+// One item of a cinematic's timeline (class 0x1391CFC, version 1.4,
+// abstract): a row, a start time, a name and an enabled flag, the running
+// flag the player reads, and the cinematic that holds it. It answers its
+// game-object pointers like a game object would, from the level and the
+// scene of its cinematic (oGoPtrScopes.h); without that level ("level") or
 // that scene (the other scopes) a look-up finds nothing and the scope root
 // is the shared empty array; "sib" never finds anything.
-class oICineBloc : public oIGoPtrOwner
+//
+// Stored form (keyless): the start time; from 1.1 the enabled flag; from
+// 1.4 the name (1.2 and 1.3 hold it only when the file is not cooked); from
+// 1.3 the row.
+class oICineBloc : public oISerializable, public oIGoPtrOwner
 {
+    oMETA_CLASS_DECLARE(oICineBloc);
+
 public:
-    // The level and scene of the bloc's cinematic (either may be null).
+    static constexpr std::uint32_t ClassId = 0x1391CFC;
+    static constexpr std::uint16_t VersionMinor = 4;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oICineBloc() = default;
+    oICineBloc(const oICineBloc&) = default;
+    oICineBloc& operator=(const oICineBloc&) = delete;
+    ~oICineBloc() override = default;
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    virtual bool HasDuration() const { return false; }
+    // Only on a bloc that has a duration.
+    virtual void SetDuration(float /*a_fDuration*/) {}
+    virtual float GetDuration() const = 0;
+    virtual void OnNamedEvent(const oCGameNamedEvent& /*a_rEvent*/) {}
+    // The play time left the bloc (told before its stop).
+    virtual void OnLeave() {}
+    virtual void Register() { m_bRegistered = true; }
+    virtual void OnPostGameRegister() {}
+    virtual void Unregister() { m_bRegistered = false; }
+    // Kinds that override these set and clear the running flag themselves
+    // (or call them): the player reads it.
+    virtual void Start(const oSCineBlocTime& /*a_rTime*/) { m_bRunning = true; }
+    virtual void Stop(const oSCineBlocTime& /*a_rTime*/) { m_bRunning = false; }
+    virtual void Update(const oSCineBlocTime& /*a_rTime*/) {}
+
+    float GetEndTime() const { return m_fStartTime + GetDuration(); }
+    bool IsRunning() const { return m_bRunning; }
+    bool IsRegistered() const { return m_bRegistered; }
+
+    // The level and scene a bloc outside any cinematic answers from (either
+    // may be null); a bloc in a cinematic answers from the cinematic's.
     void SetCinematicContext(const oCGameLevel* a_pLevel, const oCGameScene* a_pScene)
     {
         m_pLevel = a_pLevel;
         m_pScene = a_pScene;
     }
-    const oCGameLevel* GetCinematicLevel() const { return m_pLevel; }
-    const oCGameScene* GetCinematicScene() const { return m_pScene; }
+    const oCGameLevel* GetCinematicLevel() const;
+    const oCGameScene* GetCinematicScene() const;
 
     const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef& a_rScope) override;
     oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override;
     // The scene's loaded levels; nothing without a scene.
     void ListContexts(oIGoPtrOwnerContextLister& a_rLister) override;
 
+    std::uint32_t m_uTrack = 0;
+    float m_fStartTime = 0.0f;
+    oCString m_sBlocName;
+    bool m_bEnabled = true;
+    bool m_bRegistered = false;
+    bool m_bRunning = false;
+    oCCinematic* m_pCinematic = nullptr;
+
 private:
     const oCGameLevel* m_pLevel = nullptr;
     const oCGameScene* m_pScene = nullptr;
 };
+
+oCONTAINER_OBJECT_POINTER(oICineBloc);

@@ -14,6 +14,8 @@ namespace
 {
 class oCTestCineBloc : public oICineBloc
 {
+public:
+    float GetDuration() const override { return 0.0f; }
 };
 } // namespace
 

@@ -2,7 +2,6 @@
 #include "oEntityFlowTestKit.h"
 
 #include "Engine/Entities/oCEntityCpntAttackPosComputer.h"
-#include "Engine/Entities/oCEntityCpntCharacterLocomotion.h"
 #include "Engine/Entities/oCEntityCpntPadSteering.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 

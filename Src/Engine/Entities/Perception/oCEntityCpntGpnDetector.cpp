@@ -4,7 +4,7 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTraverser.h"
-#include "Engine/Entities/oCEntityCpntCharacterLocomotion.h"
+#include "Engine/Entities/Action/oCEntityCpntCharacterLocomotion.h"
 
 #include <cmath>
 

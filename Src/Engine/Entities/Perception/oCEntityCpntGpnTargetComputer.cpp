@@ -10,7 +10,7 @@
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTraverser.h"
 #include "Engine/Entities/Perception/oCEntityGpnTraverserCommonSettings.h"
-#include "Engine/Entities/oCEntityCpntCharacterLocomotion.h"
+#include "Engine/Entities/Action/oCEntityCpntCharacterLocomotion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Visual/oIEntityCpntBlendable.h"
-#include "Engine/Entities/Visual/oIAnimNode.h"
+#include "Engine/Animation/oIAnimNode.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"

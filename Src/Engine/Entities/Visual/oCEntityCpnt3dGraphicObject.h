@@ -153,6 +153,7 @@ public:
     const oSAnimPose& GetPose() const { return m_oPose; }
     const oSAnimSource& GetEvaluation() const { return m_oEvaluation; }
     bool IsAnimated() const { return m_bAnimated; }
+    bool IsRootDriven() const { return m_bRootDriven; }
     bool IsAnimScheduled() const { return m_bAnimScheduled; }
 
     // The per-frame animation step body.

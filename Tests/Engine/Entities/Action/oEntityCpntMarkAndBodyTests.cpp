@@ -99,7 +99,7 @@ TEST(oCEntityCpntBasicDynamic, TimedImpulsesAreTemporaryForcesFreedWhenTheyExpir
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Engine/Entities/oCEntityCpntAttackPosComputer.h"
-#include "Engine/Entities/oCEntityCpntCharacterLocomotion.h"
+#include "Engine/Entities/Action/oCEntityCpntCharacterLocomotion.h"
 #include "Engine/Entities/oCEntityCpntHitPoint.h"
 #include "Engine/Entities/oCEntityCpntHittable.h"
 #include "Engine/Entities/oCEntityCpntPadSteering.h"

@@ -3,7 +3,7 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
-#include "Engine/Entities/Visual/oIAnimNode.h"
+#include "Engine/Animation/oIAnimNode.h"
 #include "Engine/Entities/Visual/oIEntityCpntBlendable.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"

@@ -1,4 +1,4 @@
-#include "Engine/Entities/Visual/oIAnimNode.h"
+#include "Engine/Animation/oIAnimNode.h"
 #include "Engine/Entities/Visual/oIEntityCpntBlendable.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,8 @@
-#include "Engine/Entities/oCEntityCpntCharacterLocomotion.h"
+#include "Engine/Entities/Action/oCEntityCpntCharacterLocomotion.h"
 
+#include "Common/Files/oSClassRenameContext.h"
+#include "Common/Files/oTSerializeArray.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 #include <cmath>
@@ -38,13 +41,15 @@ void oCEntityCpntCharacterLocomotionSettings::RegisterMembers(oCMetaClass* a_pCl
 {
     oSetMetaClassCategory(a_pClass, oGetMoveMetaClassCategory());
     a_pClass->SetLabel(oSStringRef("Character Locomotion"));
-    a_pClass->SetVersion(1, 10);
+    a_pClass->SetVersion(1, VersionMinor);
 }
 
 oCEntityCpntCharacterLocomotionSettings::oCEntityCpntCharacterLocomotionSettings()
     : m_oMinMoveSpeed(this), m_oMaxMoveSpeed(this), m_oMoveAcceleration(this), m_oMoveTurningSpeed(this),
       m_oUseLookAtValuePicker(this), m_oLookAtValuePicker(this), m_oSteeringValuePicker(this),
-      m_oSlowMoveAnimSpeed(this), m_oFastMoveAnimSpeed(this), m_oLinkToIdleState(this), m_oLinkToMoveState(this)
+      m_oSlowMoveAnimSpeed(this), m_oFastMoveAnimSpeed(this),
+      m_oGraphicObject(this, oCEntityCpnt3dGraphicObjectSettings::GetStaticMetaClass()), m_oLinkToIdleState(this),
+      m_oLinkToMoveState(this)
 {
     for (oCEntityCpntValuePicker* p : {&m_oMinMoveSpeed, &m_oMaxMoveSpeed, &m_oMoveAcceleration, &m_oMoveTurningSpeed})
         p->m_oDefaultValue.SetFloat(1.0f);
@@ -53,6 +58,70 @@ oCEntityCpntCharacterLocomotionSettings::oCEntityCpntCharacterLocomotionSettings
     m_oSteeringValuePicker.m_oDefaultValue.SetVec3(oCVec3());
     m_oSlowMoveAnimSpeed.m_oDefaultValue.SetFloat(5.0f);
     m_oFastMoveAnimSpeed.m_oDefaultValue.SetFloat(5.0f);
+}
+
+bool oCEntityCpntCharacterLocomotionSettings::Serialize(oISerializer& a_rSerializer)
+{
+    oISerializer& s = a_rSerializer;
+    const bool bWriting = s.IsWriting();
+    const std::uint32_t uVersion = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
+    if (!oIEntityCpntSettings::Serialize(s))
+        return false;
+    if (!bWriting && uVersion <= 8)
+    {
+        // The plain speeds of older files become the pickers' constants.
+        float afSpeeds[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        for (float& f : afSpeeds)
+            if (!s.SerializeFloat(&f, nullptr))
+                return false;
+        m_oMinMoveSpeed.m_oDefaultValue.SetFloat(afSpeeds[0]);
+        m_oMaxMoveSpeed.m_oDefaultValue.SetFloat(afSpeeds[1]);
+        m_oMoveTurningSpeed.m_oDefaultValue.SetFloat(afSpeeds[2]);
+        m_oMoveAcceleration.m_oDefaultValue.SetFloat(afSpeeds[3]);
+    }
+    if ((uVersion >= 1 && !s.SerializeObject(&m_oSteeringValuePicker, nullptr)) ||
+        (uVersion >= 2 && !s.SerializeObject(&m_oLookAtValuePicker, nullptr)) ||
+        (uVersion >= 3 && !s.SerializeBool(&m_bStrafe, nullptr)) ||
+        (uVersion >= 7 && !s.SerializeBool(&m_bOrientWithSpeed, nullptr)) ||
+        !s.SerializeFloat(&m_fStaticToMoveSteering, nullptr) || !s.SerializeFloat(&m_fMoveToStaticSteering, nullptr) ||
+        !s.SerializeObject(&m_oTurnSettings, nullptr))
+        return false;
+    if (!bWriting && uVersion <= 9)
+    {
+        float fSlow = 5.0f;
+        float fFast = 5.0f;
+        if ((uVersion >= 6 && !s.SerializeFloat(&fSlow, nullptr)) || !s.SerializeFloat(&fFast, nullptr))
+            return false;
+        m_oSlowMoveAnimSpeed.m_oDefaultValue.SetFloat(fSlow);
+        m_oFastMoveAnimSpeed.m_oDefaultValue.SetFloat(fFast);
+    }
+    if (uVersion >= 10 &&
+        (!s.SerializeObject(&m_oSlowMoveAnimSpeed, nullptr) || !s.SerializeObject(&m_oFastMoveAnimSpeed, nullptr)))
+        return false;
+    if (!bWriting && uVersion <= 3)
+    {
+        // Links of a former layout, read and dropped.
+        oCEntityCpntPicker aObsolete[6];
+        if (!oTSerializeArray(s, aObsolete, nullptr))
+            return false;
+    }
+    if (uVersion >= 5 &&
+        (!s.SerializeObject(&m_oGraphicObject, nullptr) || !s.SerializeObject(&m_oLinkToIdleState, nullptr) ||
+         !s.SerializeObject(&m_oLinkToMoveState, nullptr)))
+        return false;
+    if (!s.SerializeBool(&m_bSliceVerticalRaycast, nullptr))
+        return false;
+    if (uVersion >= 8 && !s.SerializeObject(&m_oUseLookAtValuePicker, nullptr))
+        return false;
+    return uVersion < 9 ||
+           (s.SerializeObject(&m_oMinMoveSpeed, nullptr) && s.SerializeObject(&m_oMaxMoveSpeed, nullptr) &&
+            s.SerializeObject(&m_oMoveAcceleration, nullptr) && s.SerializeObject(&m_oMoveTurningSpeed, nullptr));
+}
+
+bool oCEntityCpntCharacterLocomotionSettings::FixupClassName(oSClassRenameContext& a_rContext)
+{
+    return oIEntityCpntSettings::FixupClassName(a_rContext) ||
+           a_rContext.RenameStoredClass(OldClassName, "oCEntityCpntCharacterLocomotionSettings");
 }
 
 oIMetaClass* oCEntityCpntCharacterLocomotionSettings::GetCpntMetaClass() const
@@ -101,6 +170,10 @@ oCEntityCpntOutput* oCEntityCpntCharacterLocomotion::GetOutput(std::uint32_t a_u
 {
     switch (a_uId)
     {
+    case MinSpeedOutputId:
+        return &m_oMinSpeedOutput;
+    case MaxSpeedOutputId:
+        return &m_oMaxSpeedOutput;
     case MoveAngleOutputId:
         return &m_oMoveAngleOutput;
     case AnimRateOutputId:
@@ -124,18 +197,44 @@ void oCEntityCpntCharacterLocomotion::_ResolveLinks()
     m_oSteeringInput.Bind(m_pEntity, r.m_oSteeringValuePicker);
     m_oSlowMoveAnimSpeed.Bind(m_pEntity, r.m_oSlowMoveAnimSpeed);
     m_oFastMoveAnimSpeed.Bind(m_pEntity, r.m_oFastMoveAnimSpeed);
+    m_pGraphicObject = oResolveEntityCpntPicker<oCEntityCpnt3dGraphicObject>(r.m_oGraphicObject, m_pEntity);
     m_pIdleLink = r.m_oLinkToIdleState.Resolve(m_pEntity);
     m_pMoveLink = r.m_oLinkToMoveState.Resolve(m_pEntity);
-    for (oCEntityCpntValueListener* p : {&m_oMinMoveSpeed, &m_oMaxMoveSpeed, &m_oMoveAcceleration, &m_oMoveTurningSpeed,
-                                         &m_oUseLookAt, &m_oLookAt, &m_oSteeringInput, &m_oSlowMoveAnimSpeed,
-                                         &m_oFastMoveAnimSpeed})
+    for (oCEntityCpntValueListener* p : {&m_oMoveAcceleration, &m_oMoveTurningSpeed, &m_oUseLookAt, &m_oLookAt,
+                                         &m_oSteeringInput, &m_oSlowMoveAnimSpeed, &m_oFastMoveAnimSpeed})
         p->SetHandler(this, &OnInputChanged);
+    m_oMinMoveSpeed.SetHandler(this, &OnSpeedChanged);
+    m_oMaxMoveSpeed.SetHandler(this, &OnSpeedChanged);
     TakeInputs();
 }
 
 void oCEntityCpntCharacterLocomotion::OnInputChanged(void* a_pThis, const oCEntityValueUnion&)
 {
     static_cast<oCEntityCpntCharacterLocomotion*>(a_pThis)->TakeInputs();
+}
+
+void oCEntityCpntCharacterLocomotion::OnSpeedChanged(void* a_pThis, const oCEntityValueUnion&)
+{
+    auto* pThis = static_cast<oCEntityCpntCharacterLocomotion*>(a_pThis);
+    const float fMin = pThis->m_oInputs.m_fMinSpeed;
+    const float fMax = pThis->m_oInputs.m_fMaxSpeed;
+    pThis->TakeInputs();
+    if (!pThis->m_bRouteSpeeds)
+        return;
+    if (pThis->m_oInputs.m_fMinSpeed != fMin)
+        pThis->m_oMinSpeedOutput.PublishFloat(pThis->m_oInputs.m_fMinSpeed);
+    if (pThis->m_oInputs.m_fMaxSpeed != fMax)
+        pThis->m_oMaxSpeedOutput.PublishFloat(pThis->m_oInputs.m_fMaxSpeed);
+}
+
+void oCEntityCpntCharacterLocomotion::OnImpulse(void* a_pThis, const oCVec3& a_rImpulse, const oCVec3&)
+{
+    static_cast<oCEntityCpntCharacterLocomotion*>(a_pThis)->AddMove(a_rImpulse);
+}
+
+void oCEntityCpntCharacterLocomotion::OnTeleport(void* a_pThis, oCEntity& a_rEntity)
+{
+    static_cast<oCEntityCpntCharacterLocomotion*>(a_pThis)->ResetHeading(a_rEntity.GetOrientation());
 }
 
 void oCEntityCpntCharacterLocomotion::TakeInputs()
@@ -160,17 +259,26 @@ void oCEntityCpntCharacterLocomotion::_UnresolveLinks()
         p->Unbind();
         p->ClearHandler();
     }
+    m_pGraphicObject = nullptr;
     m_pIdleLink = m_pMoveLink = nullptr;
 }
 
 void oCEntityCpntCharacterLocomotion::_OnActivate()
 {
     const oSTime& rTime = GetTime();
-    if (m_pEntity != nullptr)
+    if (m_pEntity != nullptr && m_pListened == nullptr)
     {
-        m_pEntity->GetVelocityModifiers().AddPermanentModifier(&m_oMove);
-        ResetHeading(m_pEntity->GetOrientation());
+        m_pListened = m_pEntity;
+        m_pListened->m_oTeleportListeners.Connect(this, &OnTeleport);
+        m_pListened->m_oImpulseListeners.Connect(this, &OnImpulse);
+        m_pListened->GetVelocityModifiers().AddPermanentModifier(&m_oMove);
     }
+    if (m_pEntity != nullptr)
+        ResetHeading(m_pEntity->GetOrientation());
+    m_bHasTarget = false;
+    m_bRouteSpeeds = true;
+    m_oMinSpeedOutput.PublishFloat(m_oInputs.m_fMinSpeed);
+    m_oMaxSpeedOutput.PublishFloat(m_oInputs.m_fMaxSpeed);
     m_oMoveAngleOutput.PublishFloat(0.0f);
     SetState(rTime, &oCEntityCpntCharacterLocomotion::_StateIdle);
     _RegisterStepUpdate(StepPriority);
@@ -180,13 +288,21 @@ void oCEntityCpntCharacterLocomotion::_OnActivate()
 
 void oCEntityCpntCharacterLocomotion::_OnDeactivate()
 {
-    ExitState(GetTime());
     _UnregisterStepUpdate();
+    ExitState(GetTime());
+    m_fForwardInput = m_fLateralInput = 0.0f;
+    m_bHasTarget = false;
+    if (m_pListened != nullptr)
+    {
+        m_pListened->m_oTeleportListeners.Disconnect(this, &OnTeleport);
+        m_pListened->m_oImpulseListeners.Disconnect(this, &OnImpulse);
+        m_pListened->GetVelocityModifiers().RemovePermanentModifier(&m_oMove);
+    }
+    m_pListened = nullptr;
+    m_bRouteSpeeds = false;
+    m_oMove.m_v3Value = oCVec3();
     if (oCBudgetQueue* pQueue = m_oTurnEntry.GetQueue())
         pQueue->Remove(&m_oTurnEntry);
-    if (m_pEntity != nullptr)
-        m_pEntity->GetVelocityModifiers().RemovePermanentModifier(&m_oMove);
-    m_oMove.m_v3Value = oCVec3();
 }
 
 void oCEntityCpntCharacterLocomotion::AddMove(const oCVec3& a_v3Move)
@@ -325,7 +441,9 @@ void oCEntityCpntCharacterLocomotion::_StateMoving(std::int32_t a_iEvent, const 
     fHeading -= m_fLateralInput * m_oInputs.m_fTurningSpeed * fDelta;
 
     const float fSpeed = m_fMoveSpeed + m_oInputs.m_fAcceleration * m_fForwardInput * fDelta;
-    m_fMoveSpeed = !(fMin < fSpeed) ? fMin : (fSpeed < fMax ? fSpeed : fMax);
+    // Within [minimum, maximum]; a minimum above the maximum wins, so that
+    // a moving character never goes below its minimum.
+    m_fMoveSpeed = !(fMin < fSpeed) ? fMin : (fSpeed < fMax ? fSpeed : (fMax < fMin ? fMin : fMax));
     m_oMove.m_v3Value = oEntityYawDirection(fHeading) * m_fMoveSpeed;
 
     if (m_bHasTarget && rSettings.m_bStrafe)
@@ -343,10 +461,9 @@ void oCEntityCpntCharacterLocomotion::_StateMoving(std::int32_t a_iEvent, const 
         fAnimSpeed = (1.0f - fRatio) * fSlow + fRatio * m_oInputs.m_fFastAnimSpeed;
     }
     m_oSpeedRatioOutput.PublishFloat(fRatio);
-    // No animation is bound yet: its play rate is 1.
-    constexpr float fPlayRate = 1.0f;
-    m_oAnimRateOutput.PublishFloat(fAnimSpeed != 0.0f && fPlayRate != 0.0f ? m_fMoveSpeed / fAnimSpeed / fPlayRate
-                                                                           : 0.0f);
+    // The stored scale, without the graphic object's own floor.
+    const float fScale = m_pGraphicObject != nullptr ? m_pGraphicObject->GetUniformScale() : 1.0f;
+    m_oAnimRateOutput.PublishFloat(fAnimSpeed != 0.0f && fScale != 0.0f ? m_fMoveSpeed / fAnimSpeed / fScale : 0.0f);
 
     if (m_fForwardInput < rSettings.m_fMoveToStaticSteering && m_fMoveSpeed <= fMin)
         SetState(a_rTime, &oCEntityCpntCharacterLocomotion::_StateIdle);

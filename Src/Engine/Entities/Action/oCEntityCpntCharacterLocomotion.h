@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/oCBudgetQueue.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
@@ -24,20 +25,38 @@ oCVec3 oEntityForwardAxis(const oCQuaternion& a_qOrientation);
 // speed, the facing's turn settings, whether the facing follows the
 // movement or a look-at direction, the steering input and its two
 // thresholds, the animation speeds, the components active while idle and
-// while moving, and whether turns take their place in the scene context's
-// budget queue. No stored form beyond the base part yet.
+// while moving, the graphic object whose uniform scale divides the
+// animation rate, and whether turns take their place in the scene
+// context's budget queue. Sort priority 300.
+//
+// Stored form (no member names), after the base part, V the file's
+// version: up to 8 four floats, the old constants of the minimum speed,
+// maximum speed, turning speed and acceleration (in that order); the
+// steering picker (from 1), the look-at picker (2), the strafe flag (3),
+// the orient-with-speed flag (7); both thresholds and the turn settings;
+// up to 9 the old animation speeds as floats (the slow one from 6, else
+// 5; then the fast one); from 10 both animation-speed pickers; up to 3 six
+// obsolete component pickers, dropped; from 5 the graphic object, idle
+// and move links; the slicing flag; the use-look-at picker (8); from 9 the
+// four speed pickers (minimum, maximum, acceleration, turning). Objects
+// stored as "oCEntityCpntCharacterMoveSettings" load as this class.
 class oCEntityCpntCharacterLocomotionSettings : public oIEntityCpntSettings
 {
     oMETA_CLASS_DECLARE(oCEntityCpntCharacterLocomotionSettings);
 
 public:
     static constexpr std::uint32_t ClassId = 0x0F9F5038;
+    static constexpr std::uint16_t VersionMinor = 10;
+    static constexpr const char* OldClassName = "oCEntityCpntCharacterMoveSettings";
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCEntityCpntCharacterLocomotionSettings();
 
+    bool Serialize(oISerializer& a_rSerializer) override;
+    bool FixupClassName(oSClassRenameContext& a_rContext) override;
+    std::int32_t GetSortPriority() const override { return 300; }
     oIMetaClass* GetCpntMetaClass() const override;
     oIEntityCpnt* CreateCpnt() const override;
     void SetOwner(oCEntitySettings* a_pOwner) override;
@@ -65,6 +84,8 @@ public:
     // animations play at rate 1.
     oCEntityCpntValuePicker m_oSlowMoveAnimSpeed;
     oCEntityCpntValuePicker m_oFastMoveAnimSpeed;
+    // A graphic object component, optional.
+    oCEntityCpntPicker m_oGraphicObject;
     oCEntityCpntPicker m_oLinkToIdleState;
     oCEntityCpntPicker m_oLinkToMoveState;
     bool m_bSliceVerticalRaycast = false;
@@ -72,8 +93,11 @@ public:
 
 // The runtime (class 0x0F9F53E4): a state object with an idle and a moving
 // state. While active it lays its move vector on the entity's velocity
-// holder as a permanent modifier, steps at priority 700 of the step phase
-// and sets the entity's orientation from its steering angle.
+// holder as a permanent modifier, steps at priority 700 of the step phase,
+// sets the entity's orientation from its steering angle, takes the
+// entity's impulses (added to the move vector; moving from then on) and
+// teleports (speed 0, heading from the new orientation), and publishes
+// the minimum and maximum speeds at activation and whenever they change.
 //
 // Each step reads the steering input s against the move vector v: with a
 // move vector, forward = s . v/|v| and lateral = (v.x s.z - v.z s.x)/|v|;
@@ -88,9 +112,9 @@ public:
 // x dt, the speed ramps by acceleration x forward x dt within [minimum,
 // maximum], the facing follows the look-at (strafing) or the movement;
 // the speed ratio F and the animation rate speed / H / K are published (H
-// the animation speed between slow and normal by F, K the play rate of the
-// bound animation, 1 while there is none; a rate whose divisor is 0 is
-// published as 0). Below the stop threshold at the minimum speed it is
+// the animation speed between slow and normal by F, K the linked graphic
+// object's stored uniform scale, 1 without one; a rate whose divisor is 0
+// is published as 0). Below the stop threshold at the minimum speed it is
 // idle again; leaving publishes rate 1 and ratio 0.
 class oCEntityCpntCharacterLocomotion : public oIEntityCpnt,
                                         public oCTStateObject<oCEntityCpntCharacterLocomotion, const oSTime&, 0>
@@ -99,6 +123,8 @@ class oCEntityCpntCharacterLocomotion : public oIEntityCpnt,
 
 public:
     static constexpr std::uint32_t ClassId = 0x0F9F53E4;
+    static constexpr std::uint32_t MinSpeedOutputId = 0x0FADA4BA;
+    static constexpr std::uint32_t MaxSpeedOutputId = 0x0FADA4BB;
     static constexpr std::uint32_t MoveAngleOutputId = 0x0FADA4BC;
     static constexpr std::uint32_t AnimRateOutputId = 0x0FADA4BD;
     static constexpr std::uint32_t SpeedRatioOutputId = 0x0FADA4BE;
@@ -135,7 +161,11 @@ public:
     float GetMoveSpeed() const { return m_fMoveSpeed; }
     const oCSteeringAngle& GetSteeringAngle() const { return m_oSteering; }
     const oCBudgetQueueEntry& GetTurnEntry() const { return m_oTurnEntry; }
+    bool HasTarget() const { return m_bHasTarget; }
+    oCEntityCpnt3dGraphicObject* GetGraphicObject() const { return m_pGraphicObject; }
 
+    oCEntityCpntOutput m_oMinSpeedOutput;
+    oCEntityCpntOutput m_oMaxSpeedOutput;
     oCEntityCpntOutput m_oMoveAngleOutput;
     oCEntityCpntOutput m_oAnimRateOutput;
     oCEntityCpntOutput m_oSpeedRatioOutput;
@@ -168,6 +198,9 @@ private:
     };
     void TakeInputs();
     static void OnInputChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
+    static void OnSpeedChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
+    static void OnImpulse(void* a_pThis, const oCVec3& a_rImpulse, const oCVec3& a_rOrigin);
+    static void OnTeleport(void* a_pThis, oCEntity& a_rEntity);
     // The signed angle from the facing to the move vector while strafing,
     // else 0.
     float MoveAngle() const;
@@ -182,6 +215,10 @@ private:
     float m_fMoveSpeed = 0.0f;
     float m_fTargetYaw = 0.0f;
     bool m_bHasTarget = false;
+    // While active: the speeds go to their outputs as they change.
+    bool m_bRouteSpeeds = false;
+    oCEntity* m_pListened = nullptr;
+    oCEntityCpnt3dGraphicObject* m_pGraphicObject = nullptr;
     oIEntityCpnt* m_pIdleLink = nullptr;
     oIEntityCpnt* m_pMoveLink = nullptr;
     oCEntityCpntValueListener m_oMinMoveSpeed;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// How a play node extracts the motion of its root bone (stored as a 32-bit
+// integer; "Root Motion"): none (the root is sampled like any bone), the
+// horizontal translation with the rotation about the vertical axis, or the
+// horizontal translation alone.
+enum class oSRootMotion : std::int32_t
+{
+    None = 0,
+    TranslationXZRotationY = 1,
+    TranslationXZNoRotation = 2,
+};

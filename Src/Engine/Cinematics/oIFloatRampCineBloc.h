@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Common/Kernel/Math/oCControlPointCurve.h"
+#include "Engine/Cinematics/oIDurationCineBloc.h"
+
+// A bloc carrying a curve over its normalised time (class 0x726AD78,
+// version 1.1, abstract; 1 s long, the curve (0, 0)-(1, 1) over 0..1).
+// Stored form: the duration bloc's, then the curve (files of 1.0 hold it in
+// the older float-ramp form, converted to linear keys).
+class oIFloatRampCineBloc : public oIDurationCineBloc
+{
+    oMETA_CLASS_DECLARE(oIFloatRampCineBloc);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x726AD78;
+    static constexpr std::uint16_t VersionMinor = 1;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oIFloatRampCineBloc();
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    // The curve's y at x = local time / duration (x 0 for a duration that is
+    // not above 0).
+    float EvaluateAtLocalTime(float a_fLocalTime) const;
+    // The value at a time of the cinematic: local time = time - start,
+    // clamped to [0, duration].
+    float EvaluateAtCinematicTime(float a_fTime) const;
+
+    oCControlPointCurve m_oRamp;
+};

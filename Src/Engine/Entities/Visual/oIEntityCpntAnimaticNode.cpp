@@ -1,0 +1,182 @@
+#include "Engine/Entities/Visual/oIEntityCpntAnimaticNode.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
+
+#include <algorithm>
+
+oMETA_CLASS_DEFINE_ABSTRACT(oIEntityCpntAnimaticNodeSettings, oIEntityCpntAnimaticNodeSettings::ClassId,
+                            oIEntityCpntAnimNodeSettings, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oIEntityCpntAnimaticNode, oIEntityCpntAnimaticNode::ClassId, oIEntityCpntAnimNode,
+                            oEMetaRoute::Virtual)
+
+void oIEntityCpntAnimaticNodeSettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Animatic node"));
+    a_pClass->SetVersion(1, VersionMinor);
+}
+
+bool oIEntityCpntAnimaticNodeSettings::SerializeOldNodeFields(oISerializer& a_rSerializer, bool a_bStartTime)
+{
+    oISerializer& s = a_rSerializer;
+    if (!s.SerializeObject(&m_oGraphicObject, nullptr) || !s.SerializeObject(&m_oAnimaticPlayer, nullptr))
+        return false;
+    if (a_bStartTime && !s.SerializeObject(&m_oAnimaticStartTimeRef, nullptr))
+        return false;
+    if (!s.SerializeFloat(&m_fBlendDuration, nullptr))
+        return false;
+    SetAnimNodePickerOwners();
+    return true;
+}
+
+bool oIEntityCpntAnimaticNodeSettings::Serialize(oISerializer& a_rSerializer)
+{
+    oISerializer& s = a_rSerializer;
+    const bool bWriting = s.IsWriting();
+    const std::uint32_t uVersion = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
+    if (!oIEntityCpntAnimNodeSettings::Serialize(s))
+        return false;
+    if (!bWriting && uVersion < 2 && !SerializeOldNodeFields(s, uVersion >= 1))
+        return false;
+    return s.SerializeObject(&m_oTimeline, nullptr);
+}
+
+void oIEntityCpntAnimaticNodeSettings::SetOwner(oCEntitySettings* a_pOwner)
+{
+    oIEntityCpntAnimNodeSettings::SetOwner(a_pOwner);
+    m_oTimeline.AddOwner(this, GetMetaClass());
+    m_oTimeline.RegisterAll();
+}
+
+void oIEntityCpntAnimaticNodeSettings::ClearOwner(oCEntitySettings* a_pOwner)
+{
+    m_oTimeline.UnregisterAll();
+    m_oTimeline.RemoveOwner(this);
+    oIEntityCpntAnimNodeSettings::ClearOwner(a_pOwner);
+}
+
+// --- runtime -----------------------------------------------------------------
+
+oIEntityCpntAnimaticNode::~oIEntityCpntAnimaticNode()
+{
+    // Blocs still running are stopped before the timeline goes.
+    m_oTimeline.GetPlayer().Reset();
+    m_oTimeline.UnregisterAll();
+}
+
+void oIEntityCpntAnimaticNode::_OnSpawn(oCEntity& a_rEntity)
+{
+    oIEntityCpntAnimNode::_OnSpawn(a_rEntity);
+    m_oTimeline.CopyFrom(AnimaticNodeSettings().m_oTimeline);
+    m_oTimeline.AddOwner(this, GetMetaClass());
+    m_oTimeline.GetContext().m_pNamedEventReceiver = this;
+}
+
+void oIEntityCpntAnimaticNode::_OnDespawn()
+{
+    m_oTimeline.GetPlayer().Reset();
+    m_oTimeline.RemoveOwner(this);
+    m_oTimeline.GetContext().m_pNamedEventReceiver = nullptr;
+    oIEntityCpntAnimNode::_OnDespawn();
+}
+
+void oIEntityCpntAnimaticNode::_ResolveLinks()
+{
+    oIEntityCpntAnimNode::_ResolveLinks();
+    m_oTimeline.RegisterAll();
+    m_pMoveRamp = dynamic_cast<oCBasicFloatRampCineBloc*>(m_oTimeline.FindMoveAnimBloc());
+    Place();
+    if (m_pGraphicObject)
+        m_pGraphicObject->AddTransformChangedCallback(this, &OnTransformChanged);
+    if (m_pEntity)
+        m_pEntity->AddMovedListener(oCEntity::oSMovedListener{this, &OnMoved});
+    m_bPlacementFollowed = true;
+}
+
+void oIEntityCpntAnimaticNode::_UnresolveLinks()
+{
+    if (m_bPlacementFollowed)
+    {
+        if (m_pGraphicObject)
+            m_pGraphicObject->RemoveTransformChangedCallback(this, &OnTransformChanged);
+        if (m_pEntity)
+            m_pEntity->RemoveMovedListener(oCEntity::oSMovedListener{this, &OnMoved});
+        m_bPlacementFollowed = false;
+    }
+    m_pMoveRamp = nullptr;
+    m_oTimeline.UnregisterAll();
+    oIEntityCpntAnimNode::_UnresolveLinks();
+}
+
+void oIEntityCpntAnimaticNode::Place()
+{
+    if (m_pGraphicObject)
+        m_oTimeline.GetContext().m_m4Placement = m_pGraphicObject->GetWorldMatrix();
+}
+
+void oIEntityCpntAnimaticNode::OnTransformChanged(void* a_pThis, oCEntityCpnt3dNode&)
+{
+    static_cast<oIEntityCpntAnimaticNode*>(a_pThis)->Place();
+}
+
+void oIEntityCpntAnimaticNode::OnMoved(void* a_pThis, const oCVec3&, const oCVec3&)
+{
+    static_cast<oIEntityCpntAnimaticNode*>(a_pThis)->Place();
+}
+
+void oIEntityCpntAnimaticNode::SetTime(float a_fTime)
+{
+    oCCinematicPlayer& rPlayer = m_oTimeline.GetPlayer();
+    rPlayer.m_fCurTime = a_fTime;
+}
+
+void oIEntityCpntAnimaticNode::BlendIn()
+{
+    oIEntityCpntBlendable::BlendIn();
+    m_oTimeline.GetPlayer().Play(GetTime(), IsLooping());
+}
+
+void oIEntityCpntAnimaticNode::BlendOut()
+{
+    m_oTimeline.GetPlayer().Reset();
+    oIEntityCpntBlendable::BlendOut();
+}
+
+void oIEntityCpntAnimaticNode::OnAnimUpdated(const oSTime& /*a_rTime*/)
+{
+    const float fDuration = GetDuration();
+    float fTime = std::clamp(GetTime(), 0.0f, std::max(fDuration, 0.0f));
+    if (IsReversed())
+        fTime = fDuration - fTime;
+    oCCinematicPlayer& rPlayer = m_oTimeline.GetPlayer();
+    const float fBefore = rPlayer.GetTime();
+    float fDelta = fTime - fBefore;
+    if (IsLooping() && fDelta < 0.0f)
+        fDelta += fDuration;
+    if (rPlayer.IsPlaying())
+        rPlayer.Advance(rPlayer.IsHeld() ? 0.0f : fDelta);
+
+    if (!m_pMoveRamp || !m_pGraphicObject)
+        return;
+    // A ramp of length 0 has no progress to hand out (and would divide by 0).
+    const float fLength = m_pMoveRamp->GetDuration();
+    if (!(fLength > 0.0f))
+        return;
+    const float fStart = m_pMoveRamp->m_fStartTime;
+    const float fPrevious = m_pMoveRamp->EvaluateAtCinematicTime(std::clamp(fBefore - fStart, 0.0f, fLength) + fStart);
+    const float fCurrent = m_pMoveRamp->EvaluateAtCinematicTime(std::clamp(fTime - fStart, 0.0f, fLength) + fStart);
+    if (fCurrent - fPrevious > 0.0f)
+    {
+        oCMatrix4 m4Motion;
+        m4Motion.SetTranslation(oCVec3(0.0f, 0.0f, fCurrent - fPrevious));
+        m_pGraphicObject->SendRootMotion(m4Motion);
+    }
+}
+
+void oIEntityCpntAnimaticNode::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
+{
+    if (m_pEntity)
+        m_pEntity->SendNamedEvent(a_rEvent.GetName());
+}

@@ -1,0 +1,227 @@
+#include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
+#include "Engine/Cinematics/oCCinematic.h"
+#include "Engine/Cinematics/oCCinematicPlayer.h"
+
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Memory/oMemoryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// A duration bloc that logs every call the player makes.
+class oCLogBloc : public oIDurationCineBloc
+{
+public:
+    oCLogBloc(std::vector<std::string>& a_rvLog, const char* a_pszName, float a_fStart, float a_fDuration)
+        : oIDurationCineBloc(a_fDuration), m_rvLog(a_rvLog)
+    {
+        m_sBlocName = a_pszName;
+        m_fStartTime = a_fStart;
+    }
+    void Start(const oSCineBlocTime& a_rTime) override
+    {
+        oICineBloc::Start(a_rTime);
+        Log("start", a_rTime);
+    }
+    void Update(const oSCineBlocTime& a_rTime) override { Log("update", a_rTime); }
+    void OnLeave() override { m_rvLog.push_back(std::string(m_sBlocName.GetText()) + " leave"); }
+    void Stop(const oSCineBlocTime& a_rTime) override
+    {
+        oICineBloc::Stop(a_rTime);
+        m_rvLog.push_back(std::string(m_sBlocName.GetText()) + " stop");
+    }
+
+private:
+    void Log(const char* a_pszWhat, const oSCineBlocTime& a_rTime)
+    {
+        char acText[96];
+        std::snprintf(acText, sizeof(acText), "%s %s %g/%g", m_sBlocName.GetText(), a_pszWhat, a_rTime.m_fDelta,
+                      a_rTime.m_fLocalTime);
+        m_rvLog.push_back(acText);
+    }
+    std::vector<std::string>& m_rvLog;
+};
+
+// Blocs live on the aligned heap, as the loader makes them.
+template<class T, class... A>
+T* NewBloc(A&&... a_Args)
+{
+    return new (oAlignedMalloc(sizeof(T), alignof(T) < 16 ? 16 : alignof(T))) T(std::forward<A>(a_Args)...);
+}
+
+struct oSEndCount
+{
+    int m_iCalls = 0;
+    static void OnEnd(void* a_pContext, oCCinematicPlayer&) { ++static_cast<oSEndCount*>(a_pContext)->m_iCalls; }
+};
+} // namespace
+
+TEST(oCCinematicPlayer, AdvancesDriveBlocsInOrderAndEndOrLoopAtTheDuration)
+{
+    std::vector<std::string> vLog;
+    oCCinematic oCine;
+    oCine.SetDuration(2.0f);
+    oCine.AddBloc(NewBloc<oCLogBloc>(vLog, "A", 0.5f, 0.25f));
+    oCine.AddBloc(NewBloc<oCLogBloc>(vLog, "B", 0.0f, 1.0f));
+    oSEndCount oEnd;
+    oCCinematicPlayer& rPlayer = oCine.GetPlayer();
+    rPlayer.AddEndCallback(&oEnd, &oSEndCount::OnEnd);
+
+    rPlayer.Play(0.0f, false, true);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"B start 0/0", "B update 0/0"}));
+    vLog.clear();
+    // A crossed whole in one frame: started, updated, left and stopped; B
+    // lands exactly on its end and keeps running one more advance.
+    rPlayer.Update(1.0f);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"A start 0.25/0.25", "A update 0.25/0.25", "A leave", "A stop",
+                                              "B update 1/1"}));
+    vLog.clear();
+    // Held: the delta is ignored and nothing stops.
+    rPlayer.Pause();
+    rPlayer.Update(0.5f);
+    EXPECT_FLOAT_EQ(rPlayer.GetTime(), 1.0f);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"B update 0/1"}));
+    rPlayer.Resume();
+    vLog.clear();
+    rPlayer.Update(5.0f);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"B update 0/1", "B leave", "B stop"}));
+    EXPECT_FALSE(rPlayer.IsPlaying());
+    EXPECT_FALSE(rPlayer.IsHeld());
+    EXPECT_EQ(rPlayer.GetTime(), 0.0f);
+    EXPECT_EQ(oEnd.m_iCalls, 1);
+
+    // Looping, a delta past twice the duration: 5.5 leaves 1.5 after the
+    // first pass, driven from 0.
+    vLog.clear();
+    rPlayer.Play(0.0f, true);
+    rPlayer.Update(5.5f);
+    EXPECT_TRUE(rPlayer.IsPlaying());
+    EXPECT_FLOAT_EQ(rPlayer.GetTime(), 1.5f);
+    EXPECT_EQ(oEnd.m_iCalls, 1);
+    // A hold survives nothing that stops the player.
+    rPlayer.Pause();
+    rPlayer.Reset();
+    EXPECT_FALSE(rPlayer.IsHeld());
+    EXPECT_FALSE(oCine.GetBlocs()[0]->IsRunning());
+    EXPECT_FALSE(oCine.GetBlocs()[1]->IsRunning());
+}
+
+TEST(oCCinematicPlayer, EdgeDeltasAndDurationsEndTheAdvance)
+{
+    const struct
+    {
+        float m_fDuration;
+        float m_fDelta;
+        bool m_bLoop;
+        bool m_bPlaying;
+        float m_fTime;
+    } aCases[] = {
+        {0.0f, 1.0f, false, true, 0.0f},    // duration 0 never ends
+        {0.0f, 1.0f, true, true, 0.0f},
+        {-1.0f, 1.0f, true, true, -1.0f},   // a damaged duration neither
+        {1.0f, NAN, true, true, 0.0f},      // a delta that is no number is 0
+        {1.0f, 1e30f, true, true, 0.0f},    // a huge delta wraps without a long loop
+        {1.0f, 2.0f, true, true, 0.0f},     // lands on the end twice: wraps to 0
+    };
+    for (const auto& rCase : aCases)
+    {
+        oCCinematic oCine;
+        oCine.SetDuration(rCase.m_fDuration);
+        oCine.GetPlayer().Play(0.0f, rCase.m_bLoop);
+        oCine.GetPlayer().Update(rCase.m_fDelta);
+        EXPECT_EQ(oCine.GetPlayer().IsPlaying(), rCase.m_bPlaying) << rCase.m_fDuration << " " << rCase.m_fDelta;
+        EXPECT_LE(oCine.GetPlayer().GetTime(), std::max(rCase.m_fDuration, 0.0f));
+        if (std::isfinite(rCase.m_fDelta) && rCase.m_fDelta < 1e20f)
+        {
+            EXPECT_FLOAT_EQ(oCine.GetPlayer().GetTime(), rCase.m_fTime) << rCase.m_fDuration;
+        }
+    }
+}
+
+TEST(oCCinematic, StoredFormKeepsBlocsSortedAndCopiesCloneThem)
+{
+    oCCinematic oSource;
+    oSource.SetDuration(3.0f);
+    auto* pLate = oTCreateSerializable<oCBasicFloatRampCineBloc>();
+    pLate->m_fStartTime = 2.0f;
+    pLate->m_sBlocName = "LATE";
+    auto* pMove = oTCreateSerializable<oCBasicFloatRampCineBloc>();
+    pMove->m_fStartTime = 0.5f;
+    pMove->m_fDuration = 2.0f;
+    pMove->m_sBlocName = "MOVE_ANIM";
+    oSource.AddBloc(pLate);
+    oSource.AddBloc(pMove);
+    oSource.GetPlayer().Play(1.0f, false, true);
+    ASSERT_TRUE(pMove->IsRunning());
+
+    for (const bool bBinary : {true, false})
+    {
+        oCCinematic oLoaded;
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(&oSource, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oLoaded));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(&oSource, sText));
+            ASSERT_TRUE(LoadFromText(sText, &oLoaded));
+        }
+        ASSERT_EQ(oLoaded.GetBlocs().Count(), 2u);
+        EXPECT_FLOAT_EQ(oLoaded.GetDuration(), 3.0f);
+        EXPECT_EQ(oLoaded.GetBlocs()[0]->m_sBlocName, oCString("MOVE_ANIM"));
+        EXPECT_EQ(oLoaded.GetBlocs()[0]->m_pCinematic, &oLoaded);
+        EXPECT_FLOAT_EQ(oLoaded.GetBlocs()[0]->GetDuration(), 2.0f);
+    }
+
+    oCCinematic oCopy;
+    oCopy.CopyFrom(oSource);
+    auto* pCopy = dynamic_cast<oCBasicFloatRampCineBloc*>(oCopy.FindMoveAnimBloc());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_NE(pCopy, pMove);
+    EXPECT_FALSE(pCopy->IsRunning());
+    EXPECT_EQ(pCopy->m_pCinematic, &oCopy);
+    EXPECT_FALSE(oCopy.GetPlayer().IsPlaying());
+    // Ramp (0, 0)-(1, 1) over the bloc's 2 s from 0.5 s.
+    EXPECT_FLOAT_EQ(pCopy->EvaluateAtCinematicTime(1.5f), 0.5f);
+    EXPECT_FLOAT_EQ(pCopy->EvaluateAtCinematicTime(-4.0f), 0.0f);
+    EXPECT_FLOAT_EQ(pCopy->EvaluateAtCinematicTime(9.0f), 1.0f);
+    oSource.GetPlayer().Reset();
+
+    // The name must match exactly.
+    pCopy->m_sBlocName = "MOVE_ANIMS";
+    EXPECT_EQ(oCopy.FindMoveAnimBloc(), nullptr);
+    pCopy->m_sBlocName = "move_anim";
+    EXPECT_EQ(oCopy.FindMoveAnimBloc(), nullptr);
+}
+
+TEST(oCCinematic, RegistrationIsOnceAndAddedBlocsJoinIt)
+{
+    oCCinematic oCine;
+    auto* pFirst = oTCreateSerializable<oCBasicFloatRampCineBloc>();
+    oCine.AddBloc(pFirst);
+    EXPECT_FALSE(pFirst->IsRegistered());
+    oCine.RegisterAll();
+    EXPECT_TRUE(pFirst->IsRegistered());
+    auto* pSecond = oTCreateSerializable<oCBasicFloatRampCineBloc>();
+    pSecond->m_uTrack = 0;
+    pSecond->m_fStartTime = -1.0f;
+    oCine.AddBloc(pSecond);
+    EXPECT_TRUE(pSecond->IsRegistered());
+    EXPECT_EQ(oCine.GetBlocs()[0], pSecond);
+    oCine.UnregisterAll();
+    EXPECT_FALSE(pFirst->IsRegistered());
+    EXPECT_FALSE(pSecond->IsRegistered());
+    EXPECT_TRUE(oCine.RemoveBloc(pSecond));
+    EXPECT_FALSE(oCine.RemoveBloc(pSecond));
+    oDestroySerializable(pSecond);
+}

@@ -1,0 +1,155 @@
+#include "Engine/Entities/oEntityCpntComputeTestKit.h"
+#include "Engine/Entities/oEntityFlowTestKit.h"
+
+#include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
+#include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace oEntityComputeKit;
+
+namespace
+{
+// An entity with a cinematic "Cine" whose timeline holds one ramp bloc
+// running from 0.5 s for 1 s.
+struct oSCineEntity : oSComputeEntity
+{
+    explicit oSCineEntity(float a_fDuration = oCCinematic::DefaultDuration, bool a_bUnscaled = false)
+    {
+        m_pSettings = Add<oCEntityCpntCinematicSettings>("Cine");
+        m_pSettings->m_bUnscaledTime = a_bUnscaled;
+        m_pSettings->m_oTimeline.SetDuration(a_fDuration);
+        auto* pBloc = oTCreateSerializable<oCBasicFloatRampCineBloc>();
+        pBloc->m_fStartTime = 0.5f;
+        pBloc->m_fDuration = 1.0f;
+        m_pSettings->m_oTimeline.AddBloc(pBloc);
+    }
+    oCEntityCpntCinematic* Start()
+    {
+        Spawn();
+        m_pCine = Named<oCEntityCpntCinematic>("Cine");
+        m_pCine->RequestActivate();
+        return m_pCine;
+    }
+    oICineBloc* Bloc() const { return m_pCine->GetTimeline().GetBlocs()[0]; }
+
+    oCEntityCpntCinematicSettings* m_pSettings = nullptr;
+    oCEntityCpntCinematic* m_pCine = nullptr;
+};
+} // namespace
+
+TEST(oCEntityCpntCinematic, PlaysOncePerActivationAndStopsItself)
+{
+    oSCineEntity o;
+    EXPECT_EQ(o.m_pSettings->GetSortPriority(), 1055);
+    EXPECT_EQ(o.m_pSettings->m_oTimeline.GetOwners().Count(), 1u);
+    oCEntityCpntCinematic* pCine = o.Start();
+    // Its own copy of the timeline, registered, owned by the component.
+    ASSERT_EQ(pCine->GetTimeline().GetBlocs().Count(), 1u);
+    EXPECT_NE(o.Bloc(), o.m_pSettings->m_oTimeline.GetBlocs()[0]);
+    EXPECT_TRUE(pCine->GetTimeline().IsRegistered());
+    EXPECT_EQ(pCine->GetTimeline().GetDuration(), 5.0f);
+    EXPECT_TRUE(pCine->IsInPhase(oIEntityCpnt::oEPhase::Post));
+    EXPECT_TRUE(pCine->GetPlayer().IsPlaying());
+    o.Frame(0.75f);
+    EXPECT_TRUE(o.Bloc()->IsRunning());
+    EXPECT_FLOAT_EQ(pCine->GetPlayer().GetTime(), 0.75f);
+    // Deactivated during play: the running bloc stops; the next activation
+    // starts again at 0.
+    pCine->RequestDeactivate();
+    EXPECT_FALSE(o.Bloc()->IsRunning());
+    EXPECT_FALSE(pCine->GetPlayer().IsPlaying());
+    EXPECT_FALSE(pCine->IsInPhase(oIEntityCpnt::oEPhase::Post));
+    pCine->RequestActivate();
+    EXPECT_EQ(pCine->GetPlayer().GetTime(), 0.0f);
+    // Played to its end (the time never passes 5 s): it deactivates itself
+    // on that frame.
+    for (int i = 0; i < 4; ++i)
+        o.Frame(1.0f);
+    EXPECT_TRUE(pCine->IsActive());
+    o.Frame(3.0f);
+    o.m_oContext.RunDeferredCalls();
+    EXPECT_FALSE(pCine->IsActive());
+    EXPECT_FALSE(pCine->GetPlayer().IsPlaying());
+}
+
+TEST(oCEntityCpntCinematic, ATimelineOfDurationZeroEndsOnItsFirstFrame)
+{
+    oSCineEntity o(0.0f);
+    oCEntityCpntCinematic* pCine = o.Start();
+    ASSERT_TRUE(pCine->IsActive());
+    o.Frame(0.25f);
+    o.m_oContext.RunDeferredCalls();
+    EXPECT_FALSE(pCine->IsActive());
+    EXPECT_FALSE(pCine->GetPlayer().IsPlaying());
+    EXPECT_FALSE(o.Bloc()->IsRunning());
+}
+
+TEST(oCEntityCpntCinematic, UnscaledTimeAndPlacementFollowTheEntity)
+{
+    for (const bool bUnscaled : {false, true})
+    {
+        oSCineEntity o(oCCinematic::DefaultDuration, bUnscaled);
+        oCEntityCpntCinematic* pCine = o.Start();
+        EXPECT_EQ(pCine->IsInPhase(oIEntityCpnt::oEPhase::Unscaled), bUnscaled);
+        EXPECT_EQ(pCine->IsInPhase(oIEntityCpnt::oEPhase::Post), !bUnscaled);
+        // A stopped entity clock: only the unscaled timeline moves on.
+        o.m_pEntity->m_fTimeScale = 0.0f;
+        o.m_pEntity->SetPosition(oCVec3(3.0f, 0.0f, 4.0f));
+        o.Frame(0.5f);
+        EXPECT_FLOAT_EQ(pCine->GetPlayer().GetTime(), bUnscaled ? 0.5f : 0.0f) << bUnscaled;
+        EXPECT_EQ(pCine->GetTimeline().GetContext().m_m4Placement.GetTranslation(), oCVec3(3.0f, 0.0f, 4.0f));
+        pCine->RequestDeactivate();
+    }
+}
+
+// Both versions load from text and binary alike; KORVEL_CINEMATIC_SEEDS
+// names a folder for the fuzzer's seeds.
+TEST(oCEntityCpntCinematicSettings, StoredFormOfBothVersions)
+{
+    using namespace oEntityFlowTestKit;
+    oCEntityCpntCinematicSettings oSaved;
+    oSaved.m_bUnscaledTime = true;
+    oSaved.m_oTimeline.SetDuration(2.0f);
+    auto* pBloc = oTCreateSerializable<oCBasicFloatRampCineBloc>();
+    pBloc->m_fStartTime = 0.5f;
+    oSaved.m_oTimeline.AddBloc(pBloc);
+    oCString sLabel;
+    oSaved.GetClassLabel(sLabel);
+    EXPECT_STREQ(sLabel.GetText(), "Cinematic");
+    const std::string sText = SaveText(oSaved);
+    std::string sHead;
+    const std::vector<std::string> vs = StoredFields(sText, sHead);
+    ASSERT_EQ(vs.size(), StoredBaseFields + 2);
+    const std::string sOld =
+        StoredWithVersion(sHead, oCEntityCpntCinematicSettings::ClassId, 2, 1) + StoredJoin(vs, 0, vs.size() - 1) + "}\n";
+    oCEntityCpntCinematicSettings oBack, oOld;
+    ASSERT_TRUE(LoadText(sText, oBack));
+    EXPECT_EQ(SaveText(oBack), sText);
+    ASSERT_TRUE(LoadText(sOld, oOld));
+    EXPECT_FALSE(oOld.m_bUnscaledTime);
+    EXPECT_EQ(oOld.m_oTimeline.GetDuration(), 2.0f);
+    EXPECT_EQ(oOld.m_oTimeline.GetBlocs().Count(), 1u);
+    oCEntityCpntCinematicSettings oCut;
+    EXPECT_FALSE(LoadText(sHead + StoredJoin(vs, 0, vs.size() - 2) + "}\n", oCut));
+    if (const char* pSeeds = std::getenv("KORVEL_CINEMATIC_SEEDS"))
+    {
+        const std::pair<const char*, const std::string*> aForms[] = {{"1.2", &sText}, {"1.1", &sOld}};
+        for (const auto& r : aForms)
+        {
+            const std::string sName = std::string(pSeeds) + "/cinematic-" + r.first;
+            std::ofstream oTextSeed(sName + "-text", std::ios::binary);
+            oTextSeed.put(char(0x04));
+            oTextSeed << *r.second;
+            const std::vector<uint8_t> vBinary = oTextAsBinary(*r.second, &oBack);
+            std::ofstream oBinarySeed(sName + "-binary", std::ios::binary);
+            oBinarySeed.put(char(0x84));
+            oBinarySeed.write(reinterpret_cast<const char*>(vBinary.data()), std::streamsize(vBinary.size()));
+        }
+    }
+}
