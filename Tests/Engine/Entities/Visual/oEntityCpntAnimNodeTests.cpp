@@ -822,3 +822,33 @@ TEST(oCEntityCpntQuadDirTwoSpeedAnimaticSettings, EveryStoredVersionReads)
         EXPECT_EQ(oIn.m_fUnused2, uVersion >= 3 ? 2.0f : 0.0f) << uVersion;
     }
 }
+
+TEST(oIEntityCpntAnimNode, TheTypedLookUpFindsAnimationNodesOnly)
+{
+    oSAnimSkinnedGeometry oGeometry("Held\\LookUp.ogeo");
+    oSAnimEntity e(&oGeometry, nullptr);
+    e.AddNode<oCEntityCpntAnimaticSettings>("A");
+    e.AddConstant("C", oCEntityValueUnion(1.0f));
+    e.Spawn();
+    const struct
+    {
+        const char* m_pName;
+        bool m_bByType;
+        const char* m_pFound;
+    } aCases[] = {
+        {"A", false, "A"}, {"C", false, nullptr}, {"", true, "A"}, {"", false, nullptr}, {"Missing", true, nullptr},
+    };
+    for (const auto& c : aCases)
+    {
+        oCEntityCpntPicker oPicker;
+        if (*c.m_pName)
+            AnimPick(oPicker, c.m_pName);
+        oPicker.m_bMandatory = c.m_bByType;
+        oIEntityCpntAnimNode* p = oIEntityCpntAnimNode::ResolvePicker(oPicker, e.m_pEntity.get());
+        EXPECT_EQ(p, c.m_pFound ? e.Named<oIEntityCpntAnimNode>(c.m_pFound) : nullptr) << c.m_pName << c.m_bByType;
+        EXPECT_EQ(oIEntityCpntAnimNode::ResolvePicker(oPicker, nullptr), nullptr);
+    }
+    // The graphic object takes its node by the same rule: its picker names
+    // none and does not match by type.
+    EXPECT_EQ(e.Mesh()->GetAnimNode(), nullptr);
+}
