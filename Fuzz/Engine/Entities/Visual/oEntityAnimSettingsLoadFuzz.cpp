@@ -26,7 +26,12 @@ void AnimFuzzClearClips(oCEntityCpntAnimaticSettings& a_rSettings)
     a_rSettings.m_rAnimation.Clear();
     a_rSettings.m_rAltAnimation.Clear();
 }
-template <class T> void AnimFuzzClearClips(T& a_rSettings)
+void AnimFuzzClearClips(oCEntityCpntQuadDirAnimaticSettings& a_rSettings)
+{
+    for (oCTResourceRef<oCAnimation>& rRef : a_rSettings.m_arAnimations)
+        rRef.Clear();
+}
+void AnimFuzzClearClips(oCEntityCpntQuadDirTwoSpeedAnimaticSettings& a_rSettings)
 {
     for (oCTResourceRef<oCAnimation>& rRef : a_rSettings.m_arAnimations)
         rRef.Clear();

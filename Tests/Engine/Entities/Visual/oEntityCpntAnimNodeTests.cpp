@@ -295,6 +295,28 @@ TEST(oCEntityCpntAnimatic, WillReachEndFollowsTheSpeedsSignAndTheTimelineRunsInS
         EXPECT_EQ(p->WillReachEnd(c.m_fDelta), c.m_bEnd) << c.m_fSpeed << " " << c.m_fTime << " " << c.m_fDelta;
         EXPECT_EQ(p->IsReversed(), c.m_fSpeed < 0.0f);
     }
+    // Reversed by the product of the speed and its factor: at -0.5, not at
+    // 0; the normalised time drives a time-from-value animatic, which never
+    // advances by itself.
+    for (const float fFactor : {-0.5f, 0.0f, 2.0f})
+    {
+        oSAnimEntity e(&oGeometry, "Anim");
+        auto* pSettings = e.AddNode<oCEntityCpntAnimaticSettings>("Anim");
+        oClip.SetOn(pSettings->m_rAnimation);
+        pSettings->m_oSpeedFactor.m_oDefaultValue.SetFloat(fFactor);
+        pSettings->m_bTimeFromValue = true;
+        pSettings->m_oNormalizedTime = NodePicker("T", oCEntityValueUnion(0.0f));
+        e.AddConstant("T", oCEntityValueUnion(0.0f));
+        e.Spawn();
+        auto* p = e.Named<oCEntityCpntAnimatic>("Anim");
+        EXPECT_EQ(p->IsReversed(), fFactor < 0.0f) << fFactor;
+        e.Mesh()->RequestActivate();
+        p->RequestActivate();
+        e.Push("T", oCEntityValueUnion(0.5f));
+        EXPECT_FLOAT_EQ(p->GetTime(), 0.5f) << fFactor;
+        e.Frame(0.25f);
+        EXPECT_FLOAT_EQ(p->GetTime(), 0.5f) << fFactor;
+    }
 
     // A reversed animatic runs its timeline from the end.
     oSAnimEntity e(&oGeometry, "Anim");
