@@ -4,6 +4,7 @@
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Animation/oCAnimQuadDirBlendNode.h"
 #include "Engine/Animation/oCAnimQuadDirTwoSpeedBlendNode.h"
+#include "Engine/Animation/oCAnimatic.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
@@ -873,4 +874,53 @@ TEST(oIEntityCpntAnimNode, TheTypedLookUpFindsAnimationNodesOnly)
     // The graphic object takes its node by the same rule: its picker names
     // none and does not match by type.
     EXPECT_EQ(e.Mesh()->GetAnimNode(), nullptr);
+}
+
+TEST(oCEntityCpntAnimaticSettings, FilesOfOneHoldTheOldAnimaticObject)
+{
+    oCEntityCpntAnimaticSettings oSaved;
+    AnimPick(oSaved.m_oAnimaticPlayer, "Player");
+    oSaved.m_fBlendDuration = 0.5f;
+    oSaved.m_bLoop = false;
+    oSaved.m_oTimeline.SetDuration(4.0f);
+    const std::string sText = oSaveText(&oSaved);
+    std::string sHead;
+    const std::vector<std::string> v = StoredFields(sText, sHead);
+    const std::size_t N = AnimNodeFields + 1;
+    ASSERT_EQ(v.size(), N + 12) << sText;
+    // The class table without the animatic-node level, and the old
+    // animatic class appended.
+    std::string sOldHead = WithoutAnimaticNodeBase(sHead, oCEntityCpntAnimaticSettings::ClassId, 12, 1);
+    const std::size_t uCount = sOldHead.find("*Classes=") + 9;
+    const int iClasses = std::stoi(sOldHead.substr(uCount));
+    const std::string sAnimatic = "*Class" + std::to_string(iClasses) + "=oCAnimatic[" +
+                                  std::to_string(oCAnimatic::ClassId) + "](1.5)<[" +
+                                  std::to_string(oISerializable::ClassId) + "]\n";
+    sOldHead = oReplaceFirst(sOldHead, "*Classes=" + std::to_string(iClasses) + "\n",
+                             "*Classes=" + std::to_string(iClasses + 1) + "\n");
+    sOldHead.insert(sOldHead.find("*Objects="), sAnimatic);
+    // The embedded animatic: its clip, its timeline (the saved one's block,
+    // duration 4 -> 2), speed 3, not reversed.
+    std::string sTimeline = v[AnimNodeFields];
+    sTimeline = oReplaceFirst(sTimeline, "f|(null)=4\n", "f|(null)=2\n");
+    const std::string sOldAnimatic = "(null)=C" + std::to_string(iClasses) +
+                                     "\n{\ns|(null)=Anims\ns|(null)=Old.oanim\n" + sTimeline +
+                                     "f|(null)=3\nb|(null)=0\n}\n";
+    for (const std::uint32_t uVersion : {1u, 0u})
+    {
+        std::string sOld = uVersion == 1 ? sOldHead : StoredWithVersion(sOldHead, oCEntityCpntAnimaticSettings::ClassId, 1, 0);
+        sOld += oEntityFlowTestKit::StoredJoin(v, 0, AnimNodeFields) + v[StoredBaseFields];
+        if (uVersion == 1)
+            sOld += v[StoredBaseFields + 1] + v[StoredBaseFields + 4];
+        sOld += v[N] + sOldAnimatic + "}\n";
+        AnimSeed("animatic-" + std::to_string(uVersion), sOld, AnimSeedAnimatic, oSaved);
+        oCEntityCpntAnimaticSettings oIn;
+        ASSERT_TRUE(oLoadTextBothForms(sOld, &oIn)) << uVersion << "\n" << sOld;
+        EXPECT_FALSE(oIn.m_bLoop);
+        EXPECT_STREQ(oIn.m_rAnimation.GetPath().GetText(), "Old.oanim") << uVersion;
+        EXPECT_EQ(oIn.m_oTimeline.GetDuration(), 2.0f) << uVersion;
+        EXPECT_EQ(oIn.m_fSpeed, 1.0f) << uVersion;
+        EXPECT_EQ(oIn.m_fBlendDuration, 0.5f) << uVersion;
+        EXPECT_EQ(oIn.m_oAnimaticPlayer.GetEffectiveName(), oCHashId(oSStringRef("Player"))) << uVersion;
+    }
 }
