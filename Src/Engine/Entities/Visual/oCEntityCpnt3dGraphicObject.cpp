@@ -5,6 +5,7 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
+#include "Engine/Entities/Visual/oIEntityCpntAnimNode.h"
 #include "Engine/Entities/Visual/oIEntityCpntBlendable.h"
 #include "Engine/Animation/oIAnimNode.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
@@ -408,16 +409,9 @@ void oCEntityCpnt3dGraphicObject::_ResolveLinks()
         const oCColor& c = m_oColorListener.GetValue().AsColor();
         SetColor(c.m_fR, c.m_fG, c.m_fB, c.m_fA);
     }
-    // The animation node: a component of the entity that is a blendable,
-    // by name, or the first one when the picker matches by type.
-    m_pAnimNode = nullptr;
-    const oCEntityCpntPicker& rPicker = rSettings.m_oAnimNodePicker;
-    if (m_pEntity && rPicker.GetEffectiveName().GetHash() != 0)
-        m_pAnimNode = dynamic_cast<oIEntityCpntBlendable*>(rPicker.Resolve(m_pEntity));
-    else if (m_pEntity && rPicker.m_bMandatory)
-        for (oIEntityCpnt* pCpnt : m_pEntity->GetCpnts())
-            if ((m_pAnimNode = dynamic_cast<oIEntityCpntBlendable*>(pCpnt)) != nullptr)
-                break;
+    // The animation node: an animation-node component of the entity, by
+    // name, or the first one when the picker matches by type.
+    m_pAnimNode = oIEntityCpntAnimNode::ResolvePicker(rSettings.m_oAnimNodePicker, m_pEntity);
 }
 
 void oCEntityCpnt3dGraphicObject::_UnresolveLinks()

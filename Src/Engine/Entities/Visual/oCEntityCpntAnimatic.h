@@ -84,7 +84,8 @@ public:
     // below 0. Else: the step reaches the animation's duration.
     bool WillReachEnd(float a_fDelta) const override;
     bool IsLooping() const override { return Settings().m_bLoop; }
-    bool IsReversed() const override { return Settings().m_fSpeed < 0.0f; }
+    // The speed times the speed factor's value is below 0.
+    bool IsReversed() const override { return m_fEffectiveSpeed < 0.0f; }
     // The play node's time and the timeline's.
     void SetTime(float a_fTime) override;
 

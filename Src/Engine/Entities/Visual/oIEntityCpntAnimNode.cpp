@@ -78,6 +78,14 @@ bool oIEntityCpntAnimNode::WouldReach(const oIEntityCpntBlendable* a_pFrom, cons
     return false;
 }
 
+oIEntityCpntAnimNode* oIEntityCpntAnimNode::ResolvePicker(const oCEntityCpntPicker& a_rPicker, const oCEntity* a_pEntity)
+{
+    if (!a_pEntity || (!a_rPicker.m_bMandatory && a_rPicker.GetEffectiveName().GetHash() == 0))
+        return nullptr;
+    return static_cast<oIEntityCpntAnimNode*>(
+        a_pEntity->FindCpnt(GetStaticMetaClass(), a_rPicker.GetEffectiveName().GetHash(), false));
+}
+
 void oIEntityCpntAnimNode::_ResolveLinks()
 {
     oIEntityCpnt::_ResolveLinks();

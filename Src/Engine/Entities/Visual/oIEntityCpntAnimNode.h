@@ -87,6 +87,12 @@ public:
     static bool WouldReach(const oIEntityCpntBlendable* a_pFrom, const oIEntityCpntBlendable* a_pTarget,
                            std::uint32_t a_uDepth = 0);
 
+    // The typed look-up of a picker naming an animation node: with a name
+    // (the manual one when selected), the entity's first animation-node
+    // component of that name; without, the first one when the picker finds
+    // by type, else none. Active or not; null without entity.
+    static oIEntityCpntAnimNode* ResolvePicker(const oCEntityCpntPicker& a_rPicker, const oCEntity* a_pEntity);
+
     oCEntityCpnt3dGraphicObject* GetGraphicObjectCpnt() const { return m_pGraphicObject; }
     oCEntityCpntAnimPlayer* GetPlayer() const { return m_pPlayer; }
     oIEntityCpntAnimNode* GetStartTimeRef() const { return m_pStartTimeRef; }

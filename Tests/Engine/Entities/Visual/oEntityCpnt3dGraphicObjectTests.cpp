@@ -4,6 +4,7 @@
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Animation/oIAnimNode.h"
+#include "Engine/Entities/Visual/oIEntityCpntAnimNode.h"
 #include "Engine/Entities/Visual/oIEntityCpntBlendable.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
@@ -43,10 +44,10 @@ public:
     int m_iEvaluations = 0;
 };
 
-class oCTestAnimNodeCpnt : public oIEntityCpnt, public oIEntityCpntBlendable
+class oCTestAnimNodeCpnt : public oIEntityCpntAnimNode
 {
 public:
-    using oIEntityCpnt::oIEntityCpnt;
+    using oIEntityCpntAnimNode::oIEntityCpntAnimNode;
     oIAnimNode* GetAnimNode() override { return &m_oNode; }
     void BlendIn() override
     {
@@ -65,7 +66,7 @@ public:
     std::vector<float> m_vfFrames;
 };
 
-class oCTestAnimNodeSettings : public oIEntityCpntSettings
+class oCTestAnimNodeSettings : public oIEntityCpntAnimNodeSettings
 {
     oMETA_CLASS_DECLARE(oCTestAnimNodeSettings);
 
@@ -77,7 +78,7 @@ public:
 };
 } // namespace
 
-oMETA_CLASS_DEFINE_CONCRETE(oCTestAnimNodeSettings, oCTestAnimNodeSettings::ClassId, oIEntityCpntSettings,
+oMETA_CLASS_DEFINE_CONCRETE(oCTestAnimNodeSettings, oCTestAnimNodeSettings::ClassId, oIEntityCpntAnimNodeSettings,
                             oEMetaRoute::Virtual)
 
 namespace

@@ -4,6 +4,7 @@
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Animation/oCAnimQuadDirBlendNode.h"
 #include "Engine/Animation/oCAnimQuadDirTwoSpeedBlendNode.h"
+#include "Engine/Animation/oCAnimatic.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
@@ -295,6 +296,28 @@ TEST(oCEntityCpntAnimatic, WillReachEndFollowsTheSpeedsSignAndTheTimelineRunsInS
         EXPECT_EQ(p->WillReachEnd(c.m_fDelta), c.m_bEnd) << c.m_fSpeed << " " << c.m_fTime << " " << c.m_fDelta;
         EXPECT_EQ(p->IsReversed(), c.m_fSpeed < 0.0f);
     }
+    // Reversed by the product of the speed and its factor: at -0.5, not at
+    // 0; the normalised time drives a time-from-value animatic, which never
+    // advances by itself.
+    for (const float fFactor : {-0.5f, 0.0f, 2.0f})
+    {
+        oSAnimEntity e(&oGeometry, "Anim");
+        auto* pSettings = e.AddNode<oCEntityCpntAnimaticSettings>("Anim");
+        oClip.SetOn(pSettings->m_rAnimation);
+        pSettings->m_oSpeedFactor.m_oDefaultValue.SetFloat(fFactor);
+        pSettings->m_bTimeFromValue = true;
+        pSettings->m_oNormalizedTime = NodePicker("T", oCEntityValueUnion(0.0f));
+        e.AddConstant("T", oCEntityValueUnion(0.0f));
+        e.Spawn();
+        auto* p = e.Named<oCEntityCpntAnimatic>("Anim");
+        EXPECT_EQ(p->IsReversed(), fFactor < 0.0f) << fFactor;
+        e.Mesh()->RequestActivate();
+        p->RequestActivate();
+        e.Push("T", oCEntityValueUnion(0.5f));
+        EXPECT_FLOAT_EQ(p->GetTime(), 0.5f) << fFactor;
+        e.Frame(0.25f);
+        EXPECT_FLOAT_EQ(p->GetTime(), 0.5f) << fFactor;
+    }
 
     // A reversed animatic runs its timeline from the end.
     oSAnimEntity e(&oGeometry, "Anim");
@@ -467,4 +490,437 @@ TEST(oCEntityCpntQuadDirAnimatic, ReversedBelowZeroAndClipsOnlyOnASkinnedObject)
             EXPECT_TRUE(p->IsEnabled());
             EXPECT_TRUE(p->GetTimeline().GetPlayer().IsPlaying());
         }
+}
+
+// --- stored forms -------------------------------------------------------------
+
+#include "Engine/Entities/oEntityFlowTestKit.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace
+{
+using oEntityFlowTestKit::StoredBaseFields;
+using oEntityFlowTestKit::StoredFields;
+using oEntityFlowTestKit::StoredWithVersion;
+
+// The animation-node part after the component base: three pickers, the
+// random start flag, the blend duration.
+constexpr std::size_t AnimNodeFields = StoredBaseFields + 5;
+
+// Writes the text and its binary form as seeds of the animation settings
+// fuzzer when KORVEL_ANIM_SEEDS names a folder (the selector byte first).
+void AnimSeed(const std::string& a_sName, const std::string& a_sText, std::uint8_t a_u8Selector,
+              oISerializable& a_rRoot)
+{
+    const char* pDir = std::getenv("KORVEL_ANIM_SEEDS");
+    if (pDir == nullptr)
+        return;
+    std::ofstream oOut(std::string(pDir) + "/" + a_sName + "-text", std::ios::binary);
+    oOut.put(char(a_u8Selector));
+    oOut << a_sText;
+    const std::vector<std::uint8_t> vBinary = oTextAsBinary(a_sText, &a_rRoot);
+    if (vBinary.empty())
+        return;
+    std::ofstream oBinary(std::string(pDir) + "/" + a_sName + "-binary", std::ios::binary);
+    oBinary.put(char(a_u8Selector | 0x80));
+    oBinary.write(reinterpret_cast<const char*>(vBinary.data()), std::streamsize(vBinary.size()));
+}
+
+// The head of a file whose kind stored the animation-node settings as its
+// base: the animatic-node class line gone (it must be the last of the
+// table) and the kind's parent the animation-node settings.
+std::string WithoutAnimaticNodeBase(std::string a_sHead, std::uint32_t a_uKind, std::uint32_t a_uCurrent,
+                                    std::uint32_t a_uOld)
+{
+    a_sHead = StoredWithVersion(a_sHead, a_uKind, a_uCurrent, a_uOld);
+    const std::string sNode = "[" + std::to_string(oIEntityCpntAnimaticNodeSettings::ClassId) + "]";
+    const std::string sAnim = "[" + std::to_string(oIEntityCpntAnimNodeSettings::ClassId) + "]";
+    a_sHead = oReplaceFirst(a_sHead, "<" + sNode, "<" + sAnim);
+    const std::size_t uLine = a_sHead.find("=oIEntityCpntAnimaticNodeSettings" + sNode);
+    const std::size_t uStart = a_sHead.rfind('\n', uLine) + 1;
+    const std::size_t uEnd = a_sHead.find('\n', uLine) + 1;
+    const std::string sIndex = a_sHead.substr(uStart + 6, uLine - uStart - 6);
+    a_sHead.erase(uStart, uEnd - uStart);
+    EXPECT_EQ(a_sHead.find("*Classes=" + std::to_string(std::stoi(sIndex) + 1) + "\n") != std::string::npos, true)
+        << "the animatic-node class is not the last of the table";
+    return oReplaceFirst(a_sHead, "*Classes=" + std::to_string(std::stoi(sIndex) + 1) + "\n",
+                         "*Classes=" + sIndex + "\n");
+}
+
+constexpr std::uint8_t AnimSeedLayer = 0, AnimSeedPlayer = 1, AnimSeedAnimatic = 2, AnimSeedQuad = 3,
+                       AnimSeedTwoSpeed = 4;
+} // namespace
+
+TEST(oCEntityCpntAnimLayerNodeSettings, EveryStoredVersionReads)
+{
+    oCEntityCpntAnimLayerNodeSettings oSaved;
+    AnimPick(oSaved.m_oGraphicObject, "Mesh");
+    oSaved.m_fBlendDuration = 0.5f;
+    AnimPick(oSaved.m_oBaseNode, "A");
+    AnimPick(oSaved.m_oLayerNode, "B");
+    oSaved.m_bUseBoneMask = true;
+    oSaved.m_sBoneMaskName = "Arms";
+    oSaved.m_vfBoneWeights.Add(0.25f);
+    oSaved.m_vfBoneWeights.Add(1.0f);
+    oSaved.m_vsBoneNames.Add(oCString("root"));
+    oSaved.m_vsBoneNames.Add(oCString("hand"));
+    oSaved.m_bWeightFromBool = false;
+    oSaved.m_fWeightBlendDuration = 0.75f;
+    oSaved.m_oWeightFloat.m_oDefaultValue.SetFloat(0.5f);
+    const std::string sText = oSaveText(&oSaved);
+    std::string sHead;
+    const std::vector<std::string> v = StoredFields(sText, sHead);
+    const std::size_t N = AnimNodeFields;
+    // The two vectors take three fields each (length, two entries).
+    ASSERT_EQ(v.size(), N + 14) << sText;
+    for (std::uint32_t uVersion = 0; uVersion <= 6; ++uVersion)
+    {
+        std::string sOld = StoredWithVersion(sHead, oCEntityCpntAnimLayerNodeSettings::ClassId, 6, uVersion);
+        sOld += oEntityFlowTestKit::StoredJoin(v, 0, N);
+        if (uVersion <= 4)
+        {
+            if (uVersion >= 1)
+                sOld += v[StoredBaseFields];
+            sOld += v[StoredBaseFields + 4];
+        }
+        sOld += v[N] + v[N + 1] + v[N + 2] + v[N + 3];
+        if (uVersion >= 3)
+            sOld += oEntityFlowTestKit::StoredJoin(v, N + 4, N + 7);
+        if (uVersion >= 2 && uVersion <= 4)
+            sOld += "f|(null)=7\n";
+        if (uVersion >= 4)
+            sOld += oEntityFlowTestKit::StoredJoin(v, N + 7, N + 10);
+        if (uVersion >= 6)
+            sOld += oEntityFlowTestKit::StoredJoin(v, N + 10, N + 14);
+        sOld += "}\n";
+        AnimSeed("layer-" + std::to_string(uVersion), sOld, AnimSeedLayer, oSaved);
+        oCEntityCpntAnimLayerNodeSettings oIn;
+        ASSERT_TRUE(oLoadTextBothForms(sOld, &oIn)) << uVersion << "\n" << sOld;
+        EXPECT_EQ(oIn.m_fBlendDuration, 0.5f) << uVersion;
+        EXPECT_EQ(oIn.m_oBaseNode.GetEffectiveName(), oCHashId(oSStringRef("A"))) << uVersion;
+        EXPECT_EQ(oIn.m_oGraphicObject.GetEffectiveName(), oCHashId(oSStringRef("Mesh"))) << uVersion;
+        EXPECT_EQ(oIn.m_vfBoneWeights.Count(), uVersion >= 3 ? 2u : 0u) << uVersion;
+        // Names: stored from 4, else one empty name per weight.
+        ASSERT_EQ(oIn.m_vsBoneNames.Count(), uVersion >= 3 ? 2u : 0u) << uVersion;
+        if (uVersion == 3)
+            EXPECT_EQ(oIn.m_vsBoneNames[1].Length(), 0u);
+        EXPECT_EQ(oIn.m_bWeightFromBool, uVersion < 6) << uVersion;
+        EXPECT_EQ(oIn.m_fWeightBlendDuration, uVersion >= 6 ? 0.75f : 0.2f) << uVersion;
+        // The component base part of these files is current: no
+        // auto-deactivate from it.
+        EXPECT_FALSE(oIn.m_bAutoDeactivate) << uVersion;
+    }
+    AnimSeed("layer-6-current", sText, AnimSeedLayer, oSaved);
+    // An animation node whose component base part predates the flag
+    // auto-deactivates.
+    std::string sOldBase = StoredWithVersion(sHead, oIEntityCpntSettings::ClassId, 6, 5);
+    oCEntityCpntAnimLayerNodeSettings oOldBase;
+    ASSERT_TRUE(oLoadTextBothForms(sOldBase + oEntityFlowTestKit::StoredJoin(v, 0, v.size()) + "}\n", &oOldBase));
+    EXPECT_TRUE(oOldBase.m_bAutoDeactivate);
+    EXPECT_EQ(oOldBase.m_fWeightBlendDuration, 0.75f);
+
+    oCEntityCpntAnimPlayerSettings oPlayer;
+    AnimPick(oPlayer.m_oGraphicObject, "Mesh");
+    const std::string sPlayer = oSaveText(&oPlayer);
+    AnimSeed("player-0", sPlayer, AnimSeedPlayer, oPlayer);
+    AnimSeed("player-renamed", oReplaceFirst(sPlayer, "oCEntityCpntAnimPlayerSettings", "oCEntityCpntAnimaticPlayerSettings"),
+             AnimSeedPlayer, oPlayer);
+    oCEntityCpntAnimPlayerSettings oRenamed;
+    EXPECT_TRUE(oLoadTextBothForms(
+        oReplaceFirst(sPlayer, "oCEntityCpntAnimPlayerSettings", "oCEntityCpntAnimaticPlayerSettings"), &oRenamed));
+    EXPECT_EQ(oRenamed.m_oGraphicObject.GetEffectiveName(), oCHashId(oSStringRef("Mesh")));
+}
+
+TEST(oCEntityCpntAnimaticSettings, EveryStoredVersionFromTwoReads)
+{
+    oCEntityCpntAnimaticSettings oSaved;
+    oSaved.m_bLoop = false;
+    oSaved.m_eRootMotion = oSRootMotion::TranslationXZNoRotation;
+    oSaved.m_fRootMotionScale = 0.5f;
+    oSaved.m_fSpeed = 2.5f;
+    oSaved.m_rAnimation.Set(oSStringRef("Anims"), oSStringRef("Walk.oanim"));
+    oSaved.m_rAltAnimation.Set(oSStringRef("Anims"), oSStringRef("Limp.oanim"));
+    oSaved.m_oUseAltAnimation.m_oDefaultValue.SetBool(true);
+    oSaved.m_oSpeedFactor.m_oDefaultValue.SetFloat(3.0f);
+    oSaved.m_bTimeFromValue = true;
+    oSaved.m_oNormalizedTime.m_oDefaultValue.SetFloat(0.5f);
+    oSaved.m_oTimeline.SetDuration(2.0f);
+    const std::string sText = oSaveText(&oSaved);
+    std::string sHead;
+    const std::vector<std::string> v = StoredFields(sText, sHead);
+    const std::size_t N = AnimNodeFields + 1; // and the timeline
+    ASSERT_EQ(v.size(), N + 12) << sText;
+    {
+        oCEntityCpntAnimaticSettings oIn;
+        ASSERT_TRUE(oLoadTextBothForms(sText, &oIn));
+        EXPECT_EQ(oIn.m_fSpeed, 2.5f);
+        EXPECT_EQ(oIn.m_eRootMotion, oSRootMotion::TranslationXZNoRotation);
+        AnimSeed("animatic-12", sText, AnimSeedAnimatic, oSaved);
+    }
+    for (std::uint32_t uVersion = 2; uVersion <= 11; ++uVersion)
+    {
+        std::string sOld = StoredWithVersion(sHead, oCEntityCpntAnimaticSettings::ClassId, 12, uVersion);
+        sOld += oEntityFlowTestKit::StoredJoin(v, 0, N) + v[N];
+        if (uVersion >= 4 && uVersion <= 6)
+            sOld += "b|(null)=1\n";
+        if (uVersion >= 7)
+            sOld += v[N + 1];
+        if (uVersion >= 5)
+            sOld += v[N + 2];
+        sOld += v[N + 3] + v[N + 4] + v[N + 5];
+        if (uVersion >= 3)
+            sOld += v[N + 6] + v[N + 7] + v[N + 8];
+        if (uVersion >= 6)
+            sOld += v[N + 9];
+        if (uVersion >= 10)
+            sOld += v[N + 10];
+        if (uVersion >= 11)
+            sOld += v[N + 11];
+        sOld += "}\n";
+        AnimSeed("animatic-" + std::to_string(uVersion), sOld, AnimSeedAnimatic, oSaved);
+        oCEntityCpntAnimaticSettings oIn;
+        ASSERT_TRUE(oLoadTextBothForms(sOld, &oIn)) << uVersion << "\n" << sOld;
+        EXPECT_FALSE(oIn.m_bLoop);
+        EXPECT_EQ(oIn.m_eRootMotion, uVersion >= 7   ? oSRootMotion::TranslationXZNoRotation
+                                     : uVersion >= 4 ? oSRootMotion::TranslationXZRotationY
+                                                     : oSRootMotion::None)
+            << uVersion;
+        EXPECT_EQ(oIn.m_fRootMotionScale, uVersion >= 5 ? 0.5f : 1.0f) << uVersion;
+        // Files of 11 and older play at speed 1 whatever they stored.
+        EXPECT_EQ(oIn.m_fSpeed, 1.0f) << uVersion;
+        EXPECT_STREQ(oIn.m_rAnimation.GetPath().GetText(), "Walk.oanim") << uVersion;
+        EXPECT_EQ(oIn.m_rAltAnimation.IsEmpty(), uVersion < 3) << uVersion;
+        EXPECT_EQ(oIn.m_oSpeedFactor.m_oDefaultValue.AsFloat(), uVersion >= 6 ? 3.0f : 1.0f) << uVersion;
+        EXPECT_EQ(oIn.m_bTimeFromValue, uVersion >= 10) << uVersion;
+        EXPECT_EQ(oIn.m_oNormalizedTime.m_oDefaultValue.AsFloat(), uVersion >= 11 ? 0.5f : 0.0f) << uVersion;
+        EXPECT_EQ(oIn.m_oTimeline.GetDuration(), 2.0f) << uVersion;
+    }
+    // A root-motion mode past the last fails the read.
+    std::vector<std::string> vBad = v;
+    vBad[N + 1] = "i|(null)=3\n";
+    oCEntityCpntAnimaticSettings oBad;
+    EXPECT_FALSE(oLoadText(sHead + oEntityFlowTestKit::StoredJoin(vBad, 0, vBad.size()) + "}\n", &oBad));
+}
+
+TEST(oCEntityCpntQuadDirAnimaticSettings, EveryStoredVersionReadsAndTheClipArrayIsFixed)
+{
+    oCEntityCpntQuadDirAnimaticSettings oSaved;
+    AnimPick(oSaved.m_oGraphicObject, "Mesh");
+    AnimPick(oSaved.m_oAnimaticPlayer, "Player");
+    oSaved.m_fBlendDuration = 0.5f;
+    oSaved.m_oDirection.m_oDefaultValue.SetFloat(1.0f);
+    oSaved.m_oSpeed.m_oDefaultValue.SetFloat(2.0f);
+    oSaved.m_bLoop = false;
+    oSaved.m_fTurnRate = 3.0f;
+    const char* apNames[] = {"F.oanim", "B.oanim", "L.oanim", "R.oanim"};
+    for (std::uint32_t i = 0; i < 4; ++i)
+        oSaved.m_arAnimations[i].Set(oSStringRef("Anims"), oSStringRef(apNames[i]));
+    oSaved.m_fUnused = 4.0f;
+    oSaved.m_oTimeline.SetDuration(3.0f);
+    const std::string sText = oSaveText(&oSaved);
+    std::string sHead;
+    const std::vector<std::string> v = StoredFields(sText, sHead);
+    const std::size_t N = AnimNodeFields + 1;
+    // Direction, speed, loop, turn rate, the array (its comment, length,
+    // then per clip two strings and a comment), the unused float.
+    const std::size_t uArray = N + 4;
+    const std::size_t uArrayEnd = v.size() - 1;
+    ASSERT_GT(uArrayEnd, uArray) << sText;
+    const std::string sArray = oEntityFlowTestKit::StoredJoin(v, uArray, uArrayEnd);
+    for (std::uint32_t uVersion = 0; uVersion <= 5; ++uVersion)
+    {
+        const bool bOld = uVersion <= 3;
+        std::string sOld = bOld ? WithoutAnimaticNodeBase(sHead, oCEntityCpntQuadDirAnimaticSettings::ClassId, 5,
+                                                          uVersion)
+                                : StoredWithVersion(sHead, oCEntityCpntQuadDirAnimaticSettings::ClassId, 5, uVersion);
+        sOld += oEntityFlowTestKit::StoredJoin(v, 0, AnimNodeFields);
+        if (bOld)
+            sOld += v[StoredBaseFields] + v[StoredBaseFields + 1];
+        else
+            sOld += v[AnimNodeFields];
+        sOld += v[N];
+        if (uVersion >= 2)
+            sOld += v[N + 1];
+        if (bOld)
+            sOld += v[StoredBaseFields + 4];
+        sOld += v[N + 2];
+        if (uVersion <= 1)
+            sOld += "f|(null)=9\n";
+        if (uVersion >= 1)
+            sOld += v[N + 3];
+        sOld += sArray;
+        if (bOld)
+            sOld += v[AnimNodeFields];
+        if (uVersion >= 5)
+            sOld += v[uArrayEnd];
+        sOld += "}\n";
+        AnimSeed("quad-" + std::to_string(uVersion), sOld, AnimSeedQuad, oSaved);
+        oCEntityCpntQuadDirAnimaticSettings oIn;
+        ASSERT_TRUE(oLoadTextBothForms(sOld, &oIn)) << uVersion << "\n" << sOld;
+        EXPECT_EQ(oIn.m_oAnimaticPlayer.GetEffectiveName(), oCHashId(oSStringRef("Player"))) << uVersion;
+        EXPECT_EQ(oIn.m_fBlendDuration, 0.5f) << uVersion;
+        EXPECT_EQ(oIn.m_oDirection.m_oDefaultValue.AsFloat(), 1.0f) << uVersion;
+        EXPECT_EQ(oIn.m_oSpeed.m_oDefaultValue.AsFloat(), uVersion >= 2 ? 2.0f : 1.0f) << uVersion;
+        EXPECT_FALSE(oIn.m_bLoop) << uVersion;
+        EXPECT_EQ(oIn.m_fTurnRate, uVersion >= 1 ? 3.0f : 6.2831855f) << uVersion;
+        EXPECT_STREQ(oIn.m_arAnimations[3].GetPath().GetText(), "R.oanim") << uVersion;
+        EXPECT_EQ(oIn.m_oTimeline.GetDuration(), 3.0f) << uVersion;
+        EXPECT_EQ(oIn.m_fUnused, uVersion >= 5 ? 4.0f : 0.0f) << uVersion;
+    }
+    // Six stored clips keep the first four; two leave the last two empty.
+    for (const std::uint32_t uStored : {6u, 2u})
+    {
+        // The array as the saver writes it: its comment, the length, then
+        // each element (two strings) and its line-break comment.
+        const std::string sElementEnd = v[uArray + 4] + v[uArray + 5];
+        std::string sArrayOf = v[uArray] + "u|Array.Length=" + std::to_string(uStored) + "\n";
+        for (std::uint32_t i = 0; i < uStored; ++i)
+            sArrayOf += "s|(null)=Anims\ns|(null)=X" + std::to_string(i) + ".oanim\n" + sElementEnd;
+        const std::string sFile = sHead + oEntityFlowTestKit::StoredJoin(v, 0, uArray) + sArrayOf + v[uArrayEnd] + "}\n";
+        AnimSeed("quad-5-array-" + std::to_string(uStored), sFile, AnimSeedQuad, oSaved);
+        oCEntityCpntQuadDirAnimaticSettings oIn;
+        ASSERT_TRUE(oLoadText(sFile, &oIn)) << sFile;
+        EXPECT_STREQ(oIn.m_arAnimations[1].GetPath().GetText(), "X1.oanim");
+        EXPECT_EQ(oIn.m_arAnimations[3].IsEmpty(), uStored == 2) << uStored;
+        EXPECT_EQ(oIn.m_fUnused, 4.0f);
+    }
+}
+
+TEST(oCEntityCpntQuadDirTwoSpeedAnimaticSettings, EveryStoredVersionReads)
+{
+    oCEntityCpntQuadDirTwoSpeedAnimaticSettings oSaved;
+    AnimPick(oSaved.m_oGraphicObject, "Mesh");
+    AnimPick(oSaved.m_oAnimaticPlayer, "Player");
+    oSaved.m_fBlendDuration = 0.5f;
+    oSaved.m_oSpeed.m_oDefaultValue.SetFloat(2.0f);
+    oSaved.m_oSpeedMix.m_oDefaultValue.SetFloat(0.75f);
+    oSaved.m_fTurnRate = 3.0f;
+    oSaved.m_fSpeedMixBlendDuration = 0.4f;
+    for (std::uint32_t i = 0; i < 8; ++i)
+        oSaved.m_arAnimations[i].Set(oSStringRef("Anims"), oSStringRef(("G" + std::to_string(i) + ".oanim").c_str()));
+    oSaved.m_fUnused1 = 1.0f;
+    oSaved.m_fUnused2 = 2.0f;
+    oSaved.m_oTimeline.SetDuration(3.0f);
+    const std::string sText = oSaveText(&oSaved);
+    std::string sHead;
+    const std::vector<std::string> v = StoredFields(sText, sHead);
+    const std::size_t N = AnimNodeFields + 1;
+    const std::size_t uArray = N + 6;
+    const std::size_t uArrayEnd = v.size() - 2;
+    const std::string sArray = oEntityFlowTestKit::StoredJoin(v, uArray, uArrayEnd);
+    for (std::uint32_t uVersion = 0; uVersion <= 3; ++uVersion)
+    {
+        const bool bOld = uVersion <= 1;
+        std::string sOld =
+            bOld ? WithoutAnimaticNodeBase(sHead, oCEntityCpntQuadDirTwoSpeedAnimaticSettings::ClassId, 3, uVersion)
+                 : StoredWithVersion(sHead, oCEntityCpntQuadDirTwoSpeedAnimaticSettings::ClassId, 3, uVersion);
+        sOld += oEntityFlowTestKit::StoredJoin(v, 0, AnimNodeFields);
+        if (bOld)
+            sOld += v[StoredBaseFields] + v[StoredBaseFields + 1];
+        else
+            sOld += v[AnimNodeFields];
+        sOld += v[N] + v[N + 1] + v[N + 2];
+        if (bOld)
+            sOld += v[StoredBaseFields + 4];
+        sOld += v[N + 3] + v[N + 4];
+        if (uVersion >= 1)
+            sOld += v[N + 5];
+        sOld += sArray;
+        if (bOld)
+            sOld += v[AnimNodeFields];
+        if (uVersion >= 3)
+            sOld += v[uArrayEnd] + v[uArrayEnd + 1];
+        sOld += "}\n";
+        AnimSeed("two-speed-" + std::to_string(uVersion), sOld, AnimSeedTwoSpeed, oSaved);
+        oCEntityCpntQuadDirTwoSpeedAnimaticSettings oIn;
+        ASSERT_TRUE(oLoadTextBothForms(sOld, &oIn)) << uVersion << "\n" << sOld;
+        EXPECT_EQ(oIn.m_oAnimaticPlayer.GetEffectiveName(), oCHashId(oSStringRef("Player"))) << uVersion;
+        EXPECT_EQ(oIn.m_fBlendDuration, 0.5f) << uVersion;
+        EXPECT_EQ(oIn.m_oSpeedMix.m_oDefaultValue.AsFloat(), 0.75f) << uVersion;
+        EXPECT_EQ(oIn.m_fSpeedMixBlendDuration, uVersion >= 1 ? 0.4f : 0.2f) << uVersion;
+        EXPECT_STREQ(oIn.m_arAnimations[4].GetPath().GetText(), "G4.oanim") << uVersion;
+        EXPECT_EQ(oIn.m_oTimeline.GetDuration(), 3.0f) << uVersion;
+        EXPECT_EQ(oIn.m_fUnused2, uVersion >= 3 ? 2.0f : 0.0f) << uVersion;
+    }
+}
+
+TEST(oIEntityCpntAnimNode, TheTypedLookUpFindsAnimationNodesOnly)
+{
+    oSAnimSkinnedGeometry oGeometry("Held\\LookUp.ogeo");
+    oSAnimEntity e(&oGeometry, nullptr);
+    e.AddNode<oCEntityCpntAnimaticSettings>("A");
+    e.AddConstant("C", oCEntityValueUnion(1.0f));
+    e.Spawn();
+    const struct
+    {
+        const char* m_pName;
+        bool m_bByType;
+        const char* m_pFound;
+    } aCases[] = {
+        {"A", false, "A"}, {"C", false, nullptr}, {"", true, "A"}, {"", false, nullptr}, {"Missing", true, nullptr},
+    };
+    for (const auto& c : aCases)
+    {
+        oCEntityCpntPicker oPicker;
+        if (*c.m_pName)
+            AnimPick(oPicker, c.m_pName);
+        oPicker.m_bMandatory = c.m_bByType;
+        oIEntityCpntAnimNode* p = oIEntityCpntAnimNode::ResolvePicker(oPicker, e.m_pEntity.get());
+        EXPECT_EQ(p, c.m_pFound ? e.Named<oIEntityCpntAnimNode>(c.m_pFound) : nullptr) << c.m_pName << c.m_bByType;
+        EXPECT_EQ(oIEntityCpntAnimNode::ResolvePicker(oPicker, nullptr), nullptr);
+    }
+    // The graphic object takes its node by the same rule: its picker names
+    // none and does not match by type.
+    EXPECT_EQ(e.Mesh()->GetAnimNode(), nullptr);
+}
+
+TEST(oCEntityCpntAnimaticSettings, FilesOfOneHoldTheOldAnimaticObject)
+{
+    oCEntityCpntAnimaticSettings oSaved;
+    AnimPick(oSaved.m_oAnimaticPlayer, "Player");
+    oSaved.m_fBlendDuration = 0.5f;
+    oSaved.m_bLoop = false;
+    oSaved.m_oTimeline.SetDuration(4.0f);
+    const std::string sText = oSaveText(&oSaved);
+    std::string sHead;
+    const std::vector<std::string> v = StoredFields(sText, sHead);
+    const std::size_t N = AnimNodeFields + 1;
+    ASSERT_EQ(v.size(), N + 12) << sText;
+    // The class table without the animatic-node level, and the old
+    // animatic class appended.
+    std::string sOldHead = WithoutAnimaticNodeBase(sHead, oCEntityCpntAnimaticSettings::ClassId, 12, 1);
+    const std::size_t uCount = sOldHead.find("*Classes=") + 9;
+    const int iClasses = std::stoi(sOldHead.substr(uCount));
+    const std::string sAnimatic = "*Class" + std::to_string(iClasses) + "=oCAnimatic[" +
+                                  std::to_string(oCAnimatic::ClassId) + "](1.5)<[" +
+                                  std::to_string(oISerializable::ClassId) + "]\n";
+    sOldHead = oReplaceFirst(sOldHead, "*Classes=" + std::to_string(iClasses) + "\n",
+                             "*Classes=" + std::to_string(iClasses + 1) + "\n");
+    sOldHead.insert(sOldHead.find("*Objects="), sAnimatic);
+    // The embedded animatic: its clip, its timeline (the saved one's block,
+    // duration 4 -> 2), speed 3, not reversed.
+    std::string sTimeline = v[AnimNodeFields];
+    sTimeline = oReplaceFirst(sTimeline, "f|(null)=4\n", "f|(null)=2\n");
+    const std::string sOldAnimatic = "(null)=C" + std::to_string(iClasses) +
+                                     "\n{\ns|(null)=Anims\ns|(null)=Old.oanim\n" + sTimeline +
+                                     "f|(null)=3\nb|(null)=0\n}\n";
+    for (const std::uint32_t uVersion : {1u, 0u})
+    {
+        std::string sOld = uVersion == 1 ? sOldHead : StoredWithVersion(sOldHead, oCEntityCpntAnimaticSettings::ClassId, 1, 0);
+        sOld += oEntityFlowTestKit::StoredJoin(v, 0, AnimNodeFields) + v[StoredBaseFields];
+        if (uVersion == 1)
+            sOld += v[StoredBaseFields + 1] + v[StoredBaseFields + 4];
+        sOld += v[N] + sOldAnimatic + "}\n";
+        AnimSeed("animatic-" + std::to_string(uVersion), sOld, AnimSeedAnimatic, oSaved);
+        oCEntityCpntAnimaticSettings oIn;
+        ASSERT_TRUE(oLoadTextBothForms(sOld, &oIn)) << uVersion << "\n" << sOld;
+        EXPECT_FALSE(oIn.m_bLoop);
+        EXPECT_STREQ(oIn.m_rAnimation.GetPath().GetText(), "Old.oanim") << uVersion;
+        EXPECT_EQ(oIn.m_oTimeline.GetDuration(), 2.0f) << uVersion;
+        EXPECT_EQ(oIn.m_fSpeed, 1.0f) << uVersion;
+        EXPECT_EQ(oIn.m_fBlendDuration, 0.5f) << uVersion;
+        EXPECT_EQ(oIn.m_oAnimaticPlayer.GetEffectiveName(), oCHashId(oSStringRef("Player"))) << uVersion;
+    }
 }
