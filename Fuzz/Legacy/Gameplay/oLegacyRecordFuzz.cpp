@@ -314,7 +314,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // heroes' catapults
                                          {2, 158}, {2, 147}, {2, 190}, {2, 191},
                                          // the towed cable car
-                                         {2, 159}};
+                                         {2, 159},
+                                         // the jet-pack Roman, its component and the jet-pack squad
+                                         {2, 167}, {6, 23},  {4, 64}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
