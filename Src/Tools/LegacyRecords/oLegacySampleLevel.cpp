@@ -29,6 +29,7 @@
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 #include "Tools/LegacyRecords/oLegacySampleEnemies.h"
 #include "Tools/LegacyRecords/oLegacySampleFormation.h"
+#include "Tools/LegacyRecords/oLegacySampleJetPacks.h"
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
 #include "Tools/LegacyRecords/oLegacySampleFire.h"
@@ -284,6 +285,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleCheckpoints(vLevel);
     oLegacyAddSampleSteles(vLevel);
     oLegacyAddSampleFormation(vLevel);
+    oLegacyAddSampleJetPacks(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

@@ -240,6 +240,29 @@ const CKGrpSquad* CKHkJetPackRoman::GetFlightSquad() const
 
 // ------------------------------------------------------------ life cycle
 
+int CKHkJetPackRoman::Prepare(int a_iKind)
+{
+    const int iResult = IKHkSquadEnemy::Prepare(a_iKind);
+    if (m_pJetSounds)
+        for (std::uint32_t u = 0; u < SoundCount; ++u)
+            KMecaBindSound(m_pJetSounds, m_pNode, u);
+    return iResult;
+}
+
+void CKHkJetPackRoman::ReadBackNode()
+{
+    IKHkSquadEnemy::ReadBackNode();
+    auto* pNode = dynamic_cast<CAnimatedNode*>(m_pNode);
+    if (pNode && m_pAnims && m_u8AnimCurrent < m_pAnims->GetCount())
+        pNode->SetAnimation(m_pAnims->GetPair(m_u8AnimCurrent), 0.0f);
+}
+
+void CKHkJetPackRoman::SuspendSounds()
+{
+    for (std::uint32_t u = 0; u < SoundCount; ++u)
+        KMecaStopSound(m_pJetSounds, u);
+}
+
 void CKHkJetPackRoman::Init(int a_iArgument)
 {
     IKHkSquadEnemy::Init(a_iArgument);

@@ -82,8 +82,14 @@ public:
     // 0x0301 (projectile contacts handed to the projectile kind).
     int OnMessage(int a_iMessage, void* a_pParameter) override;
 
+    // The enemy's, then sounds 0-6 follow the node.
+    int Prepare(int a_iKind) override;
     void Init(int a_iArgument) override;
     void Restart() override;
+    // The enemy's, then the current animation started unblended.
+    void ReadBackNode() override;
+    // Sounds 0-6 stopped.
+    void SuspendSounds() override;
     void Deactivate() override;
     void SetupStates() override;
     std::uint8_t ChooseState() override;

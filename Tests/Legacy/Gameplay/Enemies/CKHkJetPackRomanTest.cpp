@@ -1,6 +1,7 @@
 #include "Legacy/Gameplay/Enemies/CKHkJetPackRoman.h"
 #include "../../Core/KFileTestHelpers.h"
 #include "../KMecaTestHelpers.h"
+#include "../KTestProjectileKind.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquadJetPack.h"
 #include "Legacy/Gameplay/Enemies/CKJetPackRomanCpnt.h"
@@ -402,4 +403,42 @@ TEST_F(KJetPackRomanTest, AStruckSoldierTumblesThenWandersAgain)
     EXPECT_EQ(R::StateTumble, vStates[2]);
     EXPECT_EQ(R::StateWander, vStates.back());
     EXPECT_EQ(2, m_oRoman.m_u8HitPoints);
+}
+
+TEST_F(KJetPackRomanTest, AnAttackRunShootsOnlyWhenAllowedWithAKindAndTheCooldownRunOut)
+{
+    using R = CKHkJetPackRoman;
+    KTestProjectileKind oKind;
+    m_oCpnt.m_fShotRange = 20.0f;
+    m_oCpnt.m_fShotCooldown = 0.25f;
+    m_oCpnt.m_fShotSpeed = 9.0f;
+    m_oCpnt.m_fAttackRunTime = 5.0f;
+    m_oCpnt.m_fAttackHeight = 1.0f;
+    const struct
+    {
+        bool m_bShooting;
+        bool m_bKind;
+        std::uint32_t m_uLaunches; // over six frames of 0.1 s
+    } aCases[] = {{true, true, 2}, {false, true, 0}, {true, false, 0}};
+    for (const auto& c : aCases)
+    {
+        oKind.m_uLaunches = 0;
+        m_oRoman.m_pShotKind = c.m_bKind ? &oKind : nullptr;
+        m_oRoman.m_v3Position = {8.0f, 8.0f, 0.0f};
+        m_oRoman.m_uEnemyFlags = R::FlagAttackRun | (c.m_bShooting ? R::FlagShooting : 0u);
+        m_oRoman.m_fJetTimer = 5.0f;
+        m_oRoman.m_fAttackCooldown = 0.0f;
+        m_oRoman.m_fJetFrameTime = 0.1f;
+        for (int i = 0; i < 6; ++i)
+            m_oRoman.AttackRun();
+        EXPECT_EQ(c.m_uLaunches, oKind.m_uLaunches) << c.m_bShooting << c.m_bKind;
+        EXPECT_NE(0u, m_oRoman.m_uEnemyFlags & R::FlagAttackRun) << c.m_bShooting << c.m_bKind;
+    }
+    EXPECT_EQ(9.0f, oKind.m_fLastSpeed);
+    EXPECT_EQ(&m_oRoman, oKind.m_pLastExtra);
+    // The run timer spent: the soldier climbs.
+    m_oRoman.m_fJetTimer = 0.0f;
+    m_oRoman.AttackRun();
+    EXPECT_EQ(R::FlagClimb, m_oRoman.m_uEnemyFlags & (R::FlagClimb | R::FlagAttackRun));
+    m_oRoman.m_pShotKind = nullptr;
 }
