@@ -20,7 +20,10 @@
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/CKHkJumpingRoman.h"
 #include "Legacy/Gameplay/Enemies/CKJumpingRomanCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKGrpSquadJetPack.h"
+#include "Legacy/Gameplay/Enemies/CKHkJetPackRoman.h"
 #include "Legacy/Gameplay/Enemies/CKHkMobileTower.h"
+#include "Legacy/Gameplay/Enemies/CKJetPackRomanCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKMobileTowerCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
@@ -216,9 +219,29 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
     s_oRocketCpnt.m_fRocketTurnRate = 20.0f;
     s_oRocketCpnt.m_u8HopLimit = 1;
     auto* pRocket = dynamic_cast<CKHkRocketRoman*>(pEnemy);
+    // The jet-pack flies in a squad's box, sent on every run in turn.
+    static CKJetPackRomanCpnt s_oJetCpnt;
+    s_oJetCpnt.m_u8MaxHitPoints = 2;
+    s_oJetCpnt.m_oMove.m_pTuning = s_oJetCpnt.m_afMoveTuning;
+    s_oJetCpnt.m_fWanderSpeed = 2.0f;
+    s_oJetCpnt.m_fFlightSpeed = 6.0f;
+    s_oJetCpnt.m_fRiseSpeed = 20.0f;
+    s_oJetCpnt.m_fTumbleSpeed = 3.0f;
+    s_oJetCpnt.m_fCeilingFraction = 0.5f;
+    s_oJetCpnt.m_fTumbleTime = 0.01f;
+    s_oJetCpnt.m_fShotRange = 100.0f;
+    static CKGrpSquadJetPack s_oJetSquad;
+    s_oJetSquad.m_oZone.SetFromCentre({0.0f, 5.0f, 0.0f}, {20.0f, 5.0f, 20.0f});
+    s_oJetSquad.m_u8JetFlags = CKGrpSquadJetPack::JetHeroLast;
+    auto* pJet = dynamic_cast<CKHkJetPackRoman*>(pEnemy);
     auto* pTower = dynamic_cast<CKHkMobileTower*>(pEnemy);
     auto* pTurtle = dynamic_cast<IKHkRomanTurtle*>(pEnemy);
-    if (pTower)
+    if (pJet)
+    {
+        pEnemy->m_pCpnt = &s_oJetCpnt;
+        pEnemy->m_pGroup = &s_oJetSquad;
+    }
+    else if (pTower)
         pEnemy->m_pCpnt = &s_oTowerCpnt;
     else if (pTurtle)
         pEnemy->m_pCpnt = &s_oTurtleCpnt;
@@ -249,6 +272,20 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
         {
             pRocket->SetPhase(std::uint32_t(iFrame / 2));
             pRocket->Translate(0.1f, 0.0f, 0.1f);
+        }
+        if (pJet)
+        {
+            static constexpr std::uint32_t aJetFlags[8] = {1u << 2, 1u << 5, 1u << 6, (1u << 7) | (1u << 11) | (1u << 13),
+                                                           (1u << 7) | (1u << 12), 1u << 8, 0u, 1u << 1};
+            pJet->m_uEnemyFlags |= aJetFlags[iFrame];
+            IKHook* pNext = pJet->m_pNextHook;
+            pJet->m_pNextHook = nullptr;
+            s_oJetSquad.m_pFirstHook = pJet;
+            s_oJetSquad.m_fSendTimer = 0.0f;
+            s_oJetSquad.Space();
+            s_oJetSquad.Send(0.1f);
+            s_oJetSquad.m_pFirstHook = nullptr;
+            pJet->m_pNextHook = pNext;
         }
         pEnemy->m_pTime = &s_oTime;
         pEnemy->UpdateStep();
@@ -289,4 +326,6 @@ inline void KFuzzRunEnemies(IKBaseClass* a_pObject)
     pEnemy->OnMessage(CKSrvCollision::MessageProjectileContacts, nullptr);
     pEnemy->Deactivate();
     pEnemy->m_pCpnt = nullptr;
+    if (pJet)
+        pEnemy->m_pGroup = nullptr;
 }

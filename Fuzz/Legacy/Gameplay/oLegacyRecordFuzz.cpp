@@ -318,7 +318,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          // the particle and sky blocs
                                          {8, 12},  {8, 26},
                                          // the rocket Roman and its component
-                                         {2, 164}, {6, 19}};
+                                         {2, 164}, {6, 19},
+                                         // the jet-pack Roman, its component and the jet-pack squad
+                                         {2, 167}, {6, 23},  {4, 64}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

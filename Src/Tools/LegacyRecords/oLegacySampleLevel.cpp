@@ -29,6 +29,7 @@
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 #include "Tools/LegacyRecords/oLegacySampleEnemies.h"
 #include "Tools/LegacyRecords/oLegacySampleFormation.h"
+#include "Tools/LegacyRecords/oLegacySampleJetPacks.h"
 #include "Tools/LegacyRecords/oLegacySampleRocketRoman.h"
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
@@ -287,6 +288,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleSteles(vLevel);
     oLegacyAddSampleFormation(vLevel);
     oLegacyAddSampleRocketRoman(vLevel);
+    oLegacyAddSampleJetPacks(vLevel);
     oLegacyAddSampleMachines(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},

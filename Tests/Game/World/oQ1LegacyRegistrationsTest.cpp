@@ -12,7 +12,10 @@
 #include "Legacy/Cinematics/CKStreamGroupBlocCinematicBloc.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKGrpSquadJetPack.h"
+#include "Legacy/Gameplay/Enemies/CKHkJetPackRoman.h"
 #include "Legacy/Gameplay/Enemies/CKHkJumpingRoman.h"
+#include "Legacy/Gameplay/Enemies/CKJetPackRomanCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKHkMobileTower.h"
 #include "Legacy/Gameplay/Enemies/CKHkRocketRoman.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
@@ -78,6 +81,9 @@ TEST(oQ1LegacyRegistrations, EachClassIsMadeFromItsPairOneAtATimeAndInArrays)
         Case<CKHkMobileTower>("CKHkMobileTower", 2, 176),
         Case<CKHkRocketRoman>("CKHkRocketRoman", 2, 164),
         Case<CKHkWater>("CKHkWater", 2, 173),
+        Case<CKHkJetPackRoman>("CKHkJetPackRoman", 2, 167),
+        Case<CKGrpSquadJetPack>("CKGrpSquadJetPack", 4, 64),
+        Case<CKJetPackRomanCpnt>("CKJetPackRomanCpnt", 6, 23),
         Case<CKHkTorvikCheckpoint>("CKHkTorvikCheckpoint", 2, 193),
         Case<CKHkTelepher>("CKHkTelepher", 2, 158),
         Case<CKHkTowedTelepher>("CKHkTowedTelepher", 2, 159),
