@@ -249,8 +249,9 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
     oSlide.m_vMarks = {{oLegacySampleSlideMarks[0], oLegacySampleSlideEvents[0]},
                        {oLegacySampleSlideMarks[1], oLegacySampleSlideEvents[1]}};
     oLegacyAddClassObject(a_rLevel, 12, 58, 1, oLegacySlidePathData(oSlide));
-    // The cable cars over their floor.
+    // The cable cars over their floor, the block and the catapults.
     oLegacyAddSampleHeroMechanisms(a_rLevel);
+    oLegacyAddSampleHeroBlockAndCatapults(a_rLevel);
 }
 
 void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,

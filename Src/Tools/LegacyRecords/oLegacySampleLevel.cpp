@@ -32,6 +32,7 @@
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
 #include "Tools/LegacyRecords/oLegacySampleFire.h"
+#include "Tools/LegacyRecords/oLegacySampleHeroMechanisms.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleInGame.h"
 #include "Tools/LegacyRecords/oLegacySampleMovers.h"
@@ -259,6 +260,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleFire(vLevel);
     oLegacyAddSampleHeroes(vLevel);
     oLegacyAddSampleHeroGround(vLevel, vSector);
+    oLegacyAddSampleHeroMechanismGrounds(vLevel, vSector);
     oLegacyAddSamplePathZone(vLevel, oLegacySampleHeroGroundBox);
     // The drawn ground, the crate's next sibling: the sample atomic under its
     // own model path, which the remaster's bridge resolves to both looks'

@@ -41,17 +41,15 @@ public:
     std::vector<int> m_vOrders;
 };
 
-// A seat point: a hook on a leaf at a place.
+// A seat point: a leaf at a place.
 struct KCatapultPoint
 {
     explicit KCatapultPoint(float a_fX)
     {
-        m_oHook.m_pNode = &m_oLeaf;
         SetNodeMatrixPosition(&m_oLeaf, GfxVector3{a_fX, 1.0f, 0.0f});
         m_oLeaf.UpdateWorldMatrix();
     }
     CSGLeaf m_oLeaf;
-    KTestMeca m_oHook;
 };
 
 struct KCatapultScene
@@ -87,9 +85,9 @@ protected:
         c.m_pNode = &m_p->m_oNode;
         c.m_pArm = &m_p->m_oArm;
         c.m_pSeat = &m_p->m_oSeat;
-        c.m_pSeatPoint = &m_p->m_oSeatPoint.m_oHook;
-        c.m_pPointB = &m_p->m_oB.m_oHook;
-        c.m_pPointC = &m_p->m_oC.m_oHook;
+        c.m_pSeatPoint = &m_p->m_oSeatPoint.m_oLeaf;
+        c.m_pPointB = &m_p->m_oB.m_oLeaf;
+        c.m_pPointC = &m_p->m_oC.m_oLeaf;
         c.m_pFlightPath = &m_p->m_oPath;
         c.m_pSounds = &m_p->m_oSounds;
         c.m_fSlowSpeed = 10.0f;
@@ -112,7 +110,7 @@ protected:
     // Seated and launched; frames until it flies (at most 50).
     void LaunchUntilFlying()
     {
-        IKHook* apSeats[3] = {};
+        CSGLeaf* apSeats[3] = {};
         Catapult().OnMessage(CKHkTrioCatapult::MessageSeats, apSeats);
         Catapult().OnMessage(CKHkTrioCatapult::MessageLaunch, nullptr);
         for (int i = 0; i < 50 && !Catapult().Has(CKHkTrioCatapult::FlagFlying); ++i)
@@ -149,11 +147,11 @@ TEST_F(KTrioCatapultTest, SeatsThrowFlightAndLandingWithTheLeadGivenToGrumbo)
 {
     KCatapultHeroes& h = m_p->m_oHeroes;
     Catapult().OnStart();
-    IKHook* apSeats[3] = {};
+    CSGLeaf* apSeats[3] = {};
     Catapult().OnMessage(CKHkTrioCatapult::MessageSeats, apSeats);
-    EXPECT_EQ(&m_p->m_oB.m_oHook, apSeats[0]);
-    EXPECT_EQ(&m_p->m_oC.m_oHook, apSeats[1]);
-    EXPECT_EQ(&m_p->m_oSeatPoint.m_oHook, apSeats[2]);
+    EXPECT_EQ(&m_p->m_oB.m_oLeaf, apSeats[0]);
+    EXPECT_EQ(&m_p->m_oC.m_oLeaf, apSeats[1]);
+    EXPECT_EQ(&m_p->m_oSeatPoint.m_oLeaf, apSeats[2]);
     EXPECT_TRUE(m_pEvents->Raised(50));
     Catapult().OnMessage(CKHkTrioCatapult::MessageLaunch, nullptr);
     for (int i = 0; i < 50 && !Catapult().Has(CKHkTrioCatapult::FlagFlying); ++i)
@@ -214,12 +212,16 @@ class KTrioCatapultRecordTest : public KFrameworkTest
 
 TEST_F(KTrioCatapultRecordTest, TheRecordNeedsItsArmItsThreePointsAndItsFlightPath)
 {
-    const auto Level = [](int a_iMissing, int a_iCut) {
+    // The seat points are leaves 1-3 (a_bHookPoint: the seat point names a
+    // hook on a leaf instead).
+    const auto Level = [](int a_iMissing, int a_iCut, bool a_bHookPoint = false) {
         oSLegacyTrioCatapultRecord o;
         o.m_oHook = {oLegacyNoRef, 0, oLegacyNoRef, oLegacyRef(11, 8)};
         o.m_uFlags = CKHkTrioCatapult::FlagLevelOff | CKHkTrioCatapult::FlagLeadToTorvik;
-        o.m_auRefs = {oLegacyRef(11, 21), oLegacyRef(12, 19), oLegacyRef(2, 232, 0), oLegacyRef(2, 232, 1),
-                      oLegacyRef(2, 232, 2), oLegacyRef(12, 23)};
+        o.m_auRefs = {oLegacyRef(11, 21), oLegacyRef(12, 19), oLegacyRef(11, 8, 1), oLegacyRef(11, 8, 2),
+                      oLegacyRef(11, 8, 3), oLegacyRef(12, 23)};
+        if (a_bHookPoint)
+            o.m_auRefs[2] = oLegacyRef(2, 232, 0);
         const std::uint32_t auRequired[5] = {0, 2, 3, 4, 5};
         if (a_iMissing >= 0)
             o.m_auRefs[auRequired[a_iMissing]] = oLegacyNoRef;
@@ -229,13 +231,13 @@ TEST_F(KTrioCatapultRecordTest, TheRecordNeedsItsArmItsThreePointsAndItsFlightPa
         std::vector<std::uint8_t> v = oLegacyTrioCatapultData(o);
         if (a_iCut >= 0)
             v.resize(std::size_t(a_iCut));
-        std::vector<std::vector<std::uint8_t>> vPoints;
-        for (int i = 0; i < 3; ++i)
-            vPoints.push_back(oLegacyHookData({oLegacyNoRef, 0, oLegacyNoRef, oLegacyRef(11, 8)}));
+        std::vector<std::vector<std::uint8_t>> vLeaves;
+        for (int i = 0; i < 4; ++i)
+            vLeaves.push_back(oLegacyLeafData(KSceneLeaf(oLegacyNoRef)));
         return std::vector<oSLegacyClassRecords>{
             {2, 190, 1, 1, 0, {v}},
-            {2, 232, 3, 1, 0, vPoints},
-            {11, 8, 1, 2, 0, {oLegacyLeafData(KSceneLeaf(oLegacyNoRef))}},
+            {2, 232, 1, 1, 0, {oLegacyHookData({oLegacyNoRef, 0, oLegacyNoRef, oLegacyRef(11, 8)})}},
+            {11, 8, 4, 2, 0, vLeaves},
             {11, 21, 1, 2, 0, {oLegacyAnimatedNodeData({})}},
             {12, 19, 1, 1, 0, {oLegacyDynamicGroundData(oLegacyFlatGround(-1.0f, -1.0f, 1.0f, 1.0f, 0.0f))}},
             {12, 23, 1, 1, 0, {oLegacyFlaggedPathData(oLegacyRef(12, 30), 0.0f, {})}},
@@ -249,6 +251,9 @@ TEST_F(KTrioCatapultRecordTest, TheRecordNeedsItsArmItsThreePointsAndItsFlightPa
     EXPECT_EQ(0.5f, p->m_fLaunchDelay);
     EXPECT_EQ(4, p->m_u16DogEvent);
     EXPECT_EQ(1, p->m_i8Sector);
+    EXPECT_EQ(m_pLoader->ResolveObjectRef(oLegacyRef(11, 8, 1)), p->m_pSeatPoint);
+    EXPECT_EQ(m_pLoader->ResolveObjectRef(oLegacyRef(11, 8, 3)), p->m_pPointC);
+    EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(-1, -1, true))) << "a seat point that is no node";
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(i, -1))) << "reference " << i << " missing";
     const std::size_t uFull = oLegacyTrioCatapultData({}).size();
