@@ -212,14 +212,16 @@ void oLegacyAddSampleHeroBlockAndCatapults(std::vector<oSLegacyClassRecords>& a_
     oLegacyAddClassObject(a_rLevel, 2, 147, 1, oLegacyPushPullTorvikData(oBlock));
 
     // The trio catapult: its node on the floor, the seat a 2 x 2 ground on
-    // it, the seat point and the two heroes' places children of it; its arm
+    // it a little above the floor (the higher ground is found first), the seat point and the two heroes' places children of it; its arm
     // an animated node without animations (each arm step is over at once);
     // its flight a three-point spline over the floor along +z.
     const auto& c = oLegacySampleTrioCatapultAt;
     std::vector<std::uint32_t> vSeats;
     const std::uint32_t uTrioNode = SampleNodeWithPoints(
-        a_rLevel, c, {{0.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, 0, &vSeats);
-    oSLegacyMesh oSeat = oLegacyFlatGround(-1.0f, -1.0f, 1.0f, 1.0f, 0.0f);
+        a_rLevel, c,
+        {{0.0f, oLegacySampleSeatHeight, 0.0f}, {-1.0f, oLegacySampleSeatHeight, 0.0f}, {1.0f, oLegacySampleSeatHeight, 0.0f}},
+        0, &vSeats);
+    oSLegacyMesh oSeat = oLegacyFlatGround(-1.0f, -1.0f, 1.0f, 1.0f, oLegacySampleSeatHeight);
     oSeat.m_uNode = uTrioNode;
     const std::uint32_t uSeat = oLegacyAddClassObject(a_rLevel, 12, 19, 1, oLegacyDynamicGroundData(oSeat));
     oSLegacyAnimatedNodeRecord oArm;
@@ -244,10 +246,10 @@ void oLegacyAddSampleHeroBlockAndCatapults(std::vector<oSLegacyClassRecords>& a_
     oLegacyAddClassObject(a_rLevel, 2, 190, 1, oLegacyTrioCatapultData(oTrio));
 
     // The second hero's catapult: a lever (an animated node) with a 2 x 2
-    // plate on its node and a leaf ahead of it as the other hero's target.
+    // plate on its node as high as the seat, and a leaf ahead of it as the other hero's target.
     const auto& g = oLegacySampleLeverAt;
     const std::uint32_t uLeverNode = SampleNodeWithPoints(a_rLevel, g, {}, 0);
-    oSLegacyMesh oPlate = oLegacyFlatGround(-1.0f, -1.0f, 1.0f, 1.0f, 0.0f);
+    oSLegacyMesh oPlate = oLegacyFlatGround(-1.0f, -1.0f, 1.0f, 1.0f, oLegacySampleSeatHeight);
     oPlate.m_uNode = uLeverNode;
     oSLegacyAnimatedNodeRecord oLeverArm;
     oLeverArm.m_oNode.m_oLeaf = oLegacyLeafAt(g[0], g[1], g[2]);
@@ -299,21 +301,60 @@ void oLegacyAddSampleHeroMechanismGrounds(std::vector<oSLegacyClassRecords>& a_r
     Take(191, uHook + 16 + 4);
     if (vGrounds.empty())
         return;
-    const std::uint32_t uKluster =
-        oLegacyAddClassObject(a_rSector, 12, 66, 2, oLegacyMeshKlusterData(oLegacySampleHeroGroundBox, vGrounds, {}, {}));
-    // It ends the sector's kluster list.
-    std::vector<oSLegacyClassRecords>::iterator it = a_rSector.begin();
-    for (; it != a_rSector.end() && !(it->m_uCategory == 12 && it->m_uClassId == 66); ++it)
+    // It follows the sector's first kluster, ahead of the heroes' floor's:
+    // a ground probe stops at the first kluster that has a ground under the
+    // point, and these stand above that floor.
+    std::vector<std::uint8_t>* pFirst = oLegacyClassObject(a_rSector, 12, 66, 0);
+    if (!pFirst || pFirst->size() < 4)
+        return;
+    const std::uint32_t uNext = oLegacyRecordWord(*pFirst, pFirst->size() - 4);
+    const std::uint32_t uKluster = oLegacyAddClassObject(
+        a_rSector, 12, 66, 2, oLegacyMeshKlusterData(oLegacySampleHeroGroundBox, vGrounds, {}, {}, uNext));
+    pFirst = oLegacyClassObject(a_rSector, 12, 66, 0);
+    oLegacySetRecordWord(*pFirst, pFirst->size() - 4, uKluster);
+    for (const oSLegacyClassRecords& rSectorClass : a_rSector)
+        if (rSectorClass.m_uCategory == 12 && rSectorClass.m_uClassId == 66)
+            for (oSLegacyClassRecords& rLevelClass : a_rLevel)
+                if (rLevelClass.m_uCategory == 12 && rLevelClass.m_uClassId == 66
+                    && rLevelClass.m_uCapacity < rSectorClass.m_uFirstIndex + rSectorClass.m_vObjects.size())
+                    rLevelClass.m_uCapacity =
+                        std::uint16_t(rSectorClass.m_uFirstIndex + rSectorClass.m_vObjects.size());
+}
+
+void oLegacyHangSampleHeroMechanisms(std::vector<oSLegacyClassRecords>& a_rLevel)
+{
+    constexpr std::uint32_t Root = oLegacyRef(11, 2);
+    constexpr std::size_t RootFirstChild = 75, LeafParent = 64, LeafNext = 71;
+    std::vector<std::uint8_t>* pRoot = oLegacyRefObject(a_rLevel, Root);
+    if (!pRoot)
+        return;
+    // The hooks' nodes (the hook header's fourth word), the trio catapult's
+    // arm (after its header and flags) and the lever (after its header and
+    // shot).
+    const std::size_t uHook = oLegacyHookData({}).size();
+    std::vector<std::uint32_t> vNodes;
+    const auto Take = [&](std::uint16_t a_uClass, std::size_t a_uAt) {
+        for (std::size_t i = 0;; ++i)
+        {
+            const std::vector<std::uint8_t>* p = oLegacyClassObject(a_rLevel, 2, a_uClass, i);
+            if (!p)
+                return;
+            const std::uint32_t u = oLegacyRecordWord(*p, a_uAt);
+            if (u != oLegacyNoRef)
+                vNodes.push_back(u);
+        }
+    };
+    for (const std::uint16_t u : {std::uint16_t(158), std::uint16_t(159), std::uint16_t(147), std::uint16_t(190),
+                                  std::uint16_t(191)})
+        Take(u, 12);
+    Take(190, uHook + 1);
+    Take(191, uHook + 16);
+    for (const std::uint32_t u : vNodes)
     {
-    }
-    if (it != a_rSector.end() && it->m_vObjects.size() >= 2)
-    {
-        std::vector<std::uint8_t>& rBefore = it->m_vObjects[it->m_vObjects.size() - 2];
-        if (rBefore.size() >= 4)
-            oLegacySetRecordWord(rBefore, rBefore.size() - 4, uKluster);
-        for (oSLegacyClassRecords& rLevelClass : a_rLevel)
-            if (rLevelClass.m_uCategory == 12 && rLevelClass.m_uClassId == 66
-                && rLevelClass.m_uCapacity < it->m_uFirstIndex + it->m_vObjects.size())
-                rLevelClass.m_uCapacity = std::uint16_t(it->m_uFirstIndex + it->m_vObjects.size());
+        std::vector<std::uint8_t>* pNode = oLegacyRefObject(a_rLevel, u);
+        if (!pNode || oLegacyRecordWord(*pNode, LeafParent) != oLegacyNoRef)
+            continue;
+        oLegacySetRecordWord(*pNode, LeafParent, Root);
+        oLegacyAppendToList(a_rLevel, *pRoot, RootFirstChild, LeafNext, u);
     }
 }

@@ -41,21 +41,23 @@ inline constexpr float oLegacySampleCarBoardingHeight = 0.0f;
 // path 12, 23 with a stop at either end) along +z, x 24, z -16 to -12, its
 // four hand-hold points branches under it 0.8 before and behind it on the
 // floor, both hero classes enabled, pushing and pulling allowed. The trio
-// catapult at (24, 0, 8): its seat a 2 x 2 dynamic ground on its node, the
-// seat point and the two heroes' places branches under it (the places a
+// catapult at (24, 0, 8): its seat a 2 x 2 dynamic ground on its node
+// oLegacySampleSeatHeight up, the seat point and the two heroes' places
+// branches under it as high (the places a
 // unit to either side along x), an animated node (11, 21) without
 // animations as its arm, a three-point spline (12, 31) flight path along
 // +z, sector 1, the lead to Grumbo after landing. The second hero's
 // catapult at (26, 0, 2): an animated node as its lever, a 2 x 2 plate on
-// its node and a leaf 6 ahead as the other hero's target. Each has a sound
+// its node as high as the seat and a leaf 6 ahead as the other hero's target. Each has a sound
 // list (9, 4) of two entries. Appended to the level's classes; nothing
 // without a life service.
 void oLegacyAddSampleHeroBlockAndCatapults(std::vector<oSLegacyClassRecords>& a_rLevel);
 
 // A kluster (12, 66) over oLegacySampleHeroGroundBox in the sector holding
 // the dynamic grounds the level's cars, trio catapults and levers name
-// (their floors, seats and plates), chained after the sector's last
-// kluster, so that a hero stands on them; the level's kluster capacity
+// (their floors, seats and plates), chained right after the sector's
+// first kluster (ahead of the heroes' floor's), so that a hero stands on
+// them; the level's kluster capacity
 // grows to the sector's count. Nothing when the level has none of them.
 void oLegacyAddSampleHeroMechanismGrounds(std::vector<oSLegacyClassRecords>& a_rLevel,
                                           std::vector<oSLegacyClassRecords>& a_rSector);
@@ -65,6 +67,9 @@ inline constexpr float oLegacySampleBlockHeight = 1.0f;
 inline constexpr float oLegacySampleBlockHandOffset = 0.8f;
 inline constexpr float oLegacySampleBlockHandRadius = 0.5f;
 inline constexpr float oLegacySampleTrioCatapultAt[3] = {24.0f, 0.0f, 8.0f};
+// The seat's and the plate's height above their nodes (and the seat
+// points').
+inline constexpr float oLegacySampleSeatHeight = 0.3f;
 inline constexpr float oLegacySampleTrioFlight[3][3] = {{24.0f, 0.5f, 8.0f}, {24.0f, 4.0f, 12.0f}, {24.0f, 0.5f, 16.0f}};
 // Fast and slow flight speeds, the launch delay and the landing event.
 inline constexpr float oLegacySampleTrioSpeeds[2] = {8.0f, 4.0f};
@@ -72,3 +77,10 @@ inline constexpr float oLegacySampleTrioLaunchDelay = 0.5f;
 inline constexpr std::uint16_t oLegacySampleTrioLandEvent = 0x0020;
 inline constexpr float oLegacySampleLeverAt[3] = {26.0f, 0.0f, 2.0f};
 inline constexpr float oLegacySampleLeverShotSpeed = 10.0f;
+
+// The level's cars, blocks and catapults hung in the scene under the
+// level-wide sector's root (their nodes, the trio catapults' arms and the
+// levers that have no parent become its last children), so that their
+// frames and everything under them follow their places. To run once the
+// root's children are final (its list is walked to its end).
+void oLegacyHangSampleHeroMechanisms(std::vector<oSLegacyClassRecords>& a_rLevel);

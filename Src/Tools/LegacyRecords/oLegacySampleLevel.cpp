@@ -279,6 +279,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     // clones wrote into its record (its first child) stays.
     constexpr std::size_t CrateNextSiblingAt = 71;
     oLegacySetRecordWord(*oLegacyClassObject(vLevel, 11, 3, 0), CrateNextSiblingAt, uGround);
+    oLegacyHangSampleHeroMechanisms(vLevel);
     // After the ground: none of the objects before moves.
     oLegacyAddSampleEnemies(vLevel);
     oLegacyAddSampleCinematics(vLevel, vLevelLoc);
