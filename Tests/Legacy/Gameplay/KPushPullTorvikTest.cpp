@@ -5,7 +5,10 @@
 #include "Legacy/Gameplay/Heroes/CKHkPushPullTorvik.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Scene/CSGBranch.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/CKSpline4L.h"
@@ -309,4 +312,31 @@ TEST_F(KPushPullTorvikRecordTest, TheRecordNeedsItsFourHandHoldPointsAndItsSaveS
     EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(-1, -1, -1, true))) << "a hand-hold point that is no node";
     const std::size_t uFull = oLegacyPushPullTorvikData({}).size();
     EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(-1, -1, int(uFull) - 1))) << "cut in the markers";
+}
+
+TEST_F(KPushPullTorvikTest, TheDestructionBurstsTheDebrisWhereTheBlockStoodAndANewNodeTakesTheBlocksParts)
+{
+    CParticlesNodeFx oDebris;
+    CKDynamicBoundingSphere oWall;
+    Block().m_pDebris = &oDebris;
+    Block().m_pWall = &oWall;
+    StartAt(5.0f);
+    m_p->m_oNode.UpdateWorldMatrix();
+    const KV3d vAt = KMecaNodePosition(Block().m_pNode);
+    ASSERT_NEAR(5.0f, vAt.z, 1e-3f);
+    Block().Destroy();
+    const GfxMatrix* pDebris = KMecaNodeMatrix(&oDebris);
+    ASSERT_NE(nullptr, pDebris);
+    EXPECT_FLOAT_EQ(vAt.x, pDebris->m_vPos.x);
+    EXPECT_FLOAT_EQ(vAt.z, pDebris->m_vPos.z);
+    EXPECT_TRUE(oDebris.IsActive()) << "started once";
+    // A new node: the debris node and the contact volume hang under it.
+    CSGBranch oNew;
+    Block().SetNode(&oNew);
+    EXPECT_EQ(&oNew, oDebris.m_pParent);
+    EXPECT_EQ(&oNew, oWall.m_pParent);
+    Block().SetNode(nullptr);
+    oNew.DetachAllChildren();
+    Block().m_pDebris = nullptr;
+    Block().m_pWall = nullptr;
 }

@@ -5,11 +5,16 @@
 #include "Legacy/Gameplay/Heroes/CKHkGrumboCatapult.h"
 #include "Legacy/Gameplay/Heroes/CKHkTrioCatapult.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/CKSpline4L.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
+#include "Legacy/Services/Sound/CSSoundObject.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyHeroMecaRecords.h"
@@ -322,4 +327,62 @@ TEST_F(KTrioCatapultRecordTest, TheSecondCatapultNeedsItsLeverAndItsPlate)
     EXPECT_EQ(CKHkGrumboCatapult::AnimTorvik, p->m_u8Anim);
     EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(0))) << "no lever";
     EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(1))) << "no plate";
+}
+
+TEST_F(KTrioCatapultTest, TheIconStandsOverItsNodeAndThePlayingFlightSoundGoesWithTheHeroes)
+{
+    SetNodeMatrixPosition(&m_p->m_oNode, GfxVector3{2.0f, 0.0f, 3.0f});
+    m_p->m_oNode.UpdateWorldMatrix();
+    Catapult().m_fIconHeight = 2.0f;
+    // The group's icon base at the node, scaled by the icon height; the
+    // icon 0.7 above that height.
+    Catapult().OnSelected();
+    EXPECT_TRUE(Catapult().Has(CKHkTrioCatapult::FlagIconShown));
+    const GfxMatrix* pBase = KMecaNodeMatrix(&m_pScene->m_oMarker);
+    const GfxMatrix* pIcon = KMecaNodeMatrix(&m_pScene->m_oBranch);
+    ASSERT_TRUE(pBase && pIcon);
+    EXPECT_FLOAT_EQ(2.0f, pBase->m_vPos.x);
+    EXPECT_FLOAT_EQ(3.0f, pBase->m_vPos.z);
+    EXPECT_FLOAT_EQ(2.0f, pBase->m_vRight.x) << "scaled by the icon height";
+    EXPECT_FLOAT_EQ(2.0f + 0.7f, pIcon->m_vPos.y);
+    Catapult().OnDeselected();
+    EXPECT_FALSE(Catapult().Has(CKHkTrioCatapult::FlagIconShown));
+
+    // Flying, with the flight sound playing: each step puts it at the
+    // flight's point, off the node it was bound to.
+    CSSoundObject* pFlight = m_p->m_oSounds.GetObject(1);
+    ASSERT_NE(nullptr, pFlight);
+    KMecaBindSound(&m_p->m_oSounds, &m_p->m_oNode, 1);
+    pFlight->m_uFlags |= CSSoundObject::FlagPlaying;
+    LaunchUntilFlying();
+    ASSERT_TRUE(Catapult().Has(CKHkTrioCatapult::FlagFlying));
+    KTrioCatapultFlight oFlight;
+    for (int i = 0; i < 3; ++i)
+    {
+        Frame();
+        Catapult().OnMessage(CKHkTrioCatapult::MessageFlight, &oFlight);
+        EXPECT_EQ(0u, pFlight->m_uFlags & CSSoundObject::FlagAttached) << i;
+        EXPECT_FLOAT_EQ(oFlight.m_avPositions[2].z, pFlight->m_afPosition[2]) << i;
+        EXPECT_FLOAT_EQ(oFlight.m_avPositions[2].y, pFlight->m_afPosition[1]) << i;
+    }
+    EXPECT_GT(pFlight->m_afPosition[2], 0.2f) << "it moved along";
+}
+
+TEST_F(KTrioCatapultTest, BothCatapultsHangTheirArmOrLeverUnderANewNode)
+{
+    CSGBranch oNew;
+    SetNodeMatrixPosition(&oNew, GfxVector3{5.0f, 0.0f, 0.0f});
+    Catapult().SetNode(&oNew);
+    EXPECT_EQ(&oNew, m_p->m_oArm.m_pParent);
+    EXPECT_EQ(static_cast<IKBaseClass*>(&oNew), m_p->m_oSounds.GetObject(0)->m_pAttached) << "the throw sound";
+    CKHkGrumboCatapult oLever;
+    CAnimatedNode oLeverNode;
+    oLever.m_pLever = &oLeverNode;
+    CSGBranch oLeverHome;
+    oLever.SetNode(&oLeverHome);
+    EXPECT_EQ(&oLeverHome, oLeverNode.m_pParent);
+    oLever.SetNode(nullptr);
+    Catapult().SetNode(nullptr);
+    oNew.DetachAllChildren();
+    oLeverHome.DetachAllChildren();
 }
