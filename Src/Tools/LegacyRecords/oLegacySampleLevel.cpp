@@ -279,7 +279,6 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     // clones wrote into its record (its first child) stays.
     constexpr std::size_t CrateNextSiblingAt = 71;
     oLegacySetRecordWord(*oLegacyClassObject(vLevel, 11, 3, 0), CrateNextSiblingAt, uGround);
-    oLegacyHangSampleHeroMechanisms(vLevel);
     // After the ground: none of the objects before moves.
     oLegacyAddSampleEnemies(vLevel);
     oLegacyAddSampleCinematics(vLevel, vLevelLoc);
@@ -287,6 +286,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleCheckpoints(vLevel);
     oLegacyAddSampleSteles(vLevel);
     oLegacyAddSampleFormation(vLevel);
+    // The heroes' mechanisms last under the sector root.
+    oLegacyHangSampleHeroMechanisms(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

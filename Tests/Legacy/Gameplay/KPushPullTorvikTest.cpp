@@ -9,6 +9,7 @@
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Sound/CSSoundObject.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/CKSpline4L.h"
@@ -335,6 +336,8 @@ TEST_F(KPushPullTorvikTest, TheDestructionBurstsTheDebrisWhereTheBlockStoodAndAN
     Block().SetNode(&oNew);
     EXPECT_EQ(&oNew, oDebris.m_pParent);
     EXPECT_EQ(&oNew, oWall.m_pParent);
+    for (std::uint32_t u = 0; u < 2; ++u)
+        EXPECT_EQ(static_cast<IKBaseClass*>(&oNew), m_p->m_oSounds.GetObject(u)->m_pAttached) << "sound " << u;
     Block().SetNode(nullptr);
     oNew.DetachAllChildren();
     Block().m_pDebris = nullptr;

@@ -171,6 +171,7 @@ void CKHkPushPullTorvik::Destroy()
 void CKHkPushPullTorvik::OnNodeChanged(CSGLeaf* a_pNewNode)
 {
     IKHkPushPull::OnNodeChanged(a_pNewNode);
+    KMecaBindSound(m_pScrapeSound, a_pNewNode, 1);
     KMecaHangUnder(m_pDebris, a_pNewNode);
     KMecaHangUnder(m_pWall, a_pNewNode);
 }

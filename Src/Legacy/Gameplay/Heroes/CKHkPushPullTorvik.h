@@ -69,8 +69,8 @@ public:
     void OnResume() override {}
     void OnStop() override {}
     void OnForcedRelease() override { DismissHero(); }
-    // The base's (the dust effect, the scraping sound), then the debris node
-    // and the contact volume hang under the new node.
+    // The base's (the dust effect, the scraping sound), then sound 1 follows
+    // the new node and the debris node and the contact volume hang under it.
     void OnNodeChanged(CSGLeaf* a_pNewNode) override;
 
     // The leader lets go of the block (0x0902).

@@ -33,14 +33,18 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     WriteSample();
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
     // The level-wide sector root holds Barrel, Soldier, Walker and Shadows
-    // before the crate, the drawn ground, the two steles' leaves and the
-    // shield formation after it.
+    // before the crate, the drawn ground, the two steles' leaves, the
+    // shield formation and the heroes' mechanisms after it (the two cable
+    // cars, the block, both catapults, the trio catapult's arm and the
+    // lever).
     auto* pSectorRoot = Object<CSGBranch>(11, 2);
     ASSERT_NE(nullptr, pSectorRoot);
     std::vector<std::string> vChildren;
-    for (CSGLeaf* p = pSectorRoot->m_pFirstChild; p && vChildren.size() < 10; p = p->m_pNext)
+    for (CSGLeaf* p = pSectorRoot->m_pFirstChild; p && vChildren.size() < 20; p = p->m_pNext)
         vChildren.push_back(p->IsNode() ? static_cast<CNode*>(p)->GetName() : "?");
-    EXPECT_EQ((std::vector<std::string>{"Barrel", "Soldier", "Walker", "Shadows", "CRATE", "GROUND", "?", "?", "FORMATION"}), vChildren);
+    EXPECT_EQ((std::vector<std::string>{"Barrel", "Soldier", "Walker", "Shadows", "CRATE", "GROUND", "?", "?", "FORMATION",
+                                        "?", "?", "?", "?", "?", "TRIO CATAPULT ARM", "LEVER"}),
+              vChildren);
     // The animated node: three bones, two animation names, one chain.
     auto* pWalker = Object<CAnimatedNode>(11, 21);
     ASSERT_NE(nullptr, pWalker);
