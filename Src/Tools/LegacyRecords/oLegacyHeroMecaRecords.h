@@ -60,8 +60,8 @@ std::vector<std::uint8_t> oLegacyTowedTelepherData(const oSLegacyTowedTelepherRe
 // floats, the effect description, the debris node, the dust effect, the
 // scrape threshold, the sounds, the carried ground, the four events, the
 // blocking half size, the marker size; what this record does not name is
-// zero or none), then the hand radius, the four hand-hold points (Torvik's
-// and the others' first side, then the second side's) and the tracker's
+// zero or none), then the hand radius, the four hand-hold points (scene
+// nodes: Torvik's and the others' first side, then the second side's) and the tracker's
 // and the dog's marker indices. Kind 4 (its save state): the base's six
 // flag bytes and distance, then the two enable bytes.
 struct oSLegacyPushPullTorvikRecord
@@ -86,8 +86,8 @@ std::vector<std::uint8_t> oLegacyPushPullTorvikSave(const std::array<std::uint8_
                                                     bool a_bTorvik, bool a_bOthers);
 
 // The trio catapult (2, 190), kind 0: the hook record, the flags, six
-// references (the arm, the seat, the seat point, the two heroes' places,
-// the flight path), the fast and slow speeds, the launch delay and the icon
+// references (the arm, the seat, the seat point and the two heroes' places
+// (scene nodes), the flight path), the fast and slow speeds, the launch delay and the icon
 // height, the seat, landing, tracker and dog events, the arm's animations,
 // the sounds and the sector (i8).
 struct oSLegacyTrioCatapultRecord

@@ -67,8 +67,9 @@ void HeroRecordWrite(oCLegacyRecordBuilder& a_rOut, const oSLegacyHeroRecord& a_
     a_rOut.F32(h.m_fPunchBuffer);
     HeroRecordZeros(a_rOut, 25);
     a_rOut.U32(h.m_uHandNode).F32(h.m_fBlockPushSpeed);
-    // Push scale, approach (3), group value, bumper (3).
-    HeroRecordZeros(a_rOut, 8);
+    a_rOut.F32(h.m_fBlockPushScale).F32(h.m_fApproachTime).F32(h.m_fApproachRange).F32(h.m_fApproachAngle);
+    // Group value, bumper (3).
+    HeroRecordZeros(a_rOut, 4);
     // Rows 95-116: following by the path grid (off), the formation, the
     // follow speeds and the trail.
     a_rOut.U8(0).F32(h.m_fFollowDistance).F32(h.m_fFollowDistanceFast);

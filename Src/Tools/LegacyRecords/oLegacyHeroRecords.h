@@ -52,6 +52,13 @@ struct oSLegacyHeroRecord
     float m_fPunchBuffer = 0.25f;
     std::uint32_t m_uHandNode = oLegacyNoRef;
     float m_fBlockPushSpeed = 1.0f;
+    // The push's scale; the walk-up to a mechanism's point: its time, the
+    // range beyond which the hero walks, the angle (degrees) within which
+    // it has lined up (0: it never lines up).
+    float m_fBlockPushScale = 0.0f;
+    float m_fApproachTime = 0.0f;
+    float m_fApproachRange = 0.0f;
+    float m_fApproachAngle = 0.0f;
     // Following the leader: a formation spot 1.5 beside the leader's recent
     // way (2.5 in the wide formation), standable within 1 of the leader's
     // height, reached within 0.3, the spot turning at 180 degrees a second;

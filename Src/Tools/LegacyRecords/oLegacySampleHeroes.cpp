@@ -123,6 +123,13 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oHero.m_uShadow = uShadow;
         oHero.m_fCollisionHeight = oLegacySampleHeroCollisionHeight;
         oHero.m_fFloatDepth = oLegacySampleHeroFloatDepth;
+        // Walking up to a mechanism's point (a hand-hold, a boarding point):
+        // within half a second from farther than a unit, lined up within
+        // 10 degrees; pushes at the push speed.
+        oHero.m_fBlockPushScale = 1.0f;
+        oHero.m_fApproachTime = 0.5f;
+        oHero.m_fApproachRange = 1.0f;
+        oHero.m_fApproachAngle = 10.0f;
         oHero.m_uTrailSource = uTrails;
         // Harmful ground pushes a hero back towards where it last stood
         // safely with a hop, and hurts the leader.
@@ -249,8 +256,9 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
     oSlide.m_vMarks = {{oLegacySampleSlideMarks[0], oLegacySampleSlideEvents[0]},
                        {oLegacySampleSlideMarks[1], oLegacySampleSlideEvents[1]}};
     oLegacyAddClassObject(a_rLevel, 12, 58, 1, oLegacySlidePathData(oSlide));
-    // The cable cars over their floor.
+    // The cable cars over their floor, the block and the catapults.
     oLegacyAddSampleHeroMechanisms(a_rLevel);
+    oLegacyAddSampleHeroBlockAndCatapults(a_rLevel);
 }
 
 void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,

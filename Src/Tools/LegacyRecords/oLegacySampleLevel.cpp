@@ -34,6 +34,7 @@
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
 #include "Tools/LegacyRecords/oLegacySampleFire.h"
+#include "Tools/LegacyRecords/oLegacySampleHeroMechanisms.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleInGame.h"
 #include "Tools/LegacyRecords/oLegacySampleMachines.h"
@@ -262,6 +263,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleFire(vLevel);
     oLegacyAddSampleHeroes(vLevel);
     oLegacyAddSampleHeroGround(vLevel, vSector);
+    oLegacyAddSampleHeroMechanismGrounds(vLevel, vSector);
     oLegacyAddSamplePathZone(vLevel, oLegacySampleHeroGroundBox);
     // The drawn ground, the crate's next sibling: the sample atomic under its
     // own model path, which the remaster's bridge resolves to both looks'
@@ -290,6 +292,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleRocketRoman(vLevel);
     oLegacyAddSampleJetPacks(vLevel);
     oLegacyAddSampleMachines(vLevel);
+    // The heroes' mechanisms last under the sector root.
+    oLegacyHangSampleHeroMechanisms(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

@@ -1195,9 +1195,10 @@ TEST_F(CKGrpTrioLevelTest, MechanismRequestsReachTheLeader)
     EXPECT_EQ(&vDir, pLeader->m_pBumperDir);
     EXPECT_EQ(7.0f, pLeader->m_fBumperGiven);
     EXPECT_FALSE(pLeader->m_u32Input & (1u << 20));
-    IKHkTrio::KCableCarLink oLink{3, pLeader, pLeader};
+    IKHkTrio::KCableCarLink oLink{3, pLeader->m_pNode, pLeader};
     EXPECT_EQ(0, pTrio->OnMessage(0x0C0E, &oLink));
     EXPECT_EQ(3, pLeader->m_u8CableCarKind);
+    EXPECT_EQ(pLeader->m_pNode, pLeader->m_pCableHandle) << "the boarding point";
     EXPECT_TRUE(pLeader->m_u32Air & (1u << 30));
     for (int iMessage : {0x0C09, 0x0C0B, 0x0C0C, 0x0C0D, 0x0C0E, 0x0C10, 0x511E, 0x511F, 0x5120, 0x5122, 0x5136, 0x5137})
         EXPECT_EQ(2, pTrio->OnMessage(iMessage, nullptr)) << std::hex << iMessage;

@@ -77,7 +77,7 @@ public:
             break;
         case 0x5131:
         {
-            auto* ppSeats = static_cast<IKHook**>(a_pParameter);
+            auto* ppSeats = static_cast<CSGLeaf**>(a_pParameter);
             for (int i = 0; i < 3; ++i)
                 ppSeats[i] = m_apSeats[i];
             break;
@@ -122,7 +122,7 @@ public:
     // seats a trio catapult hands out (0x5131).
     std::uint32_t m_uBurns = 0;
     float m_fLastStep = 0.0f;
-    IKHook* m_apSeats[3] = {};
+    CSGLeaf* m_apSeats[3] = {};
 };
 
 // The trio group with the whirl's effects recorded (kind, hero, value) and
@@ -856,7 +856,7 @@ TEST_F(IKHkTrioFightTest, MessagesAnswerAndUnknownOnesChangeNothing)
     h.m_u32Input = 1u << 16;
     EXPECT_EQ(0, h.OnMessage(0x0C0F, nullptr));
     EXPECT_EQ(0u, h.m_u32Input);
-    KHeroPushPullOffer oOffer{&m_aEnemies[0], &m_aEnemies[1], 2};
+    KHeroPushPullOffer oOffer{m_apEnemyNodes[0].get(), &m_aEnemies[1], 2};
     EXPECT_EQ(0, h.OnMessage(0x0900, &oOffer));
     EXPECT_EQ(&m_aEnemies[1], h.m_pPushObject);
     EXPECT_EQ(2u, h.m_u32PushDirs);
@@ -946,12 +946,11 @@ TEST_F(IKHkTrioFightTest, PushPullMovesByTheSticksAngleToTheHandHoldAndItsAllowe
 {
     IKHkTrio& h = *m_pHero;
     h.BuildSpecialStates();
-    KFightEnemy& rHandle = m_aEnemies[0];
     KFightEnemy& rBlock = m_aEnemies[1];
     Place(*m_apEnemyNodes[0], 0.0f, 0.0f, 0.0f);
     const GfxVector3 f = m_apEnemyNodes[0]->GetAt();
     const float fForward = std::atan2(f.z, f.x);
-    h.m_pPushHandle = &rHandle;
+    h.m_pPushHandle = m_apEnemyNodes[0].get();
     h.m_pPushObject = &rBlock;
     h.m_fBlockPushSpeed = 2.0f;
     h.m_fBlockPushScale = 1.5f;
@@ -1001,10 +1000,9 @@ TEST_F(IKHkTrioFightTest, AHeroThatCannotReachTheHandHoldInTimeStopsFacesItAndSt
 {
     IKHkTrio& h = *m_pHero;
     h.BuildSpecialStates();
-    KFightEnemy& rHandle = m_aEnemies[0];
     KFightEnemy& rBlock = m_aEnemies[1];
     Place(*m_apEnemyNodes[0], 5.0f, 0.0f, 0.0f);
-    h.m_pPushHandle = &rHandle;
+    h.m_pPushHandle = m_apEnemyNodes[0].get();
     h.m_pPushObject = &rBlock;
     h.m_fApproachRange = 1.0f;
     h.m_fApproachTime = 0.5f;
@@ -1095,8 +1093,8 @@ TEST_F(IKHkTrioFightTest, TheTrioCatapultMakesTheOthersWaitAfterSeventeenSeconds
     m_pDog->m_oTrackerStates.m_uCurrent = 0;
     KFightEnemy& rCatapult = m_aEnemies[0];
     // Seats for the two human heroes; the dog's is left empty.
-    rCatapult.m_apSeats[0] = &m_aEnemies[1];
-    rCatapult.m_apSeats[1] = &m_aEnemies[2];
+    rCatapult.m_apSeats[0] = m_apEnemyNodes[1].get();
+    rCatapult.m_apSeats[1] = m_apEnemyNodes[2].get();
     Place(*m_apEnemyNodes[1], 3.0f, 0.0f, 0.0f);
     Place(*m_apEnemyNodes[2], 3.0f, 0.0f, 1.0f);
     h.m_pTrioCatapult = &rCatapult;
@@ -1104,7 +1102,7 @@ TEST_F(IKHkTrioFightTest, TheTrioCatapultMakesTheOthersWaitAfterSeventeenSeconds
     KTakeRecordedCalls();
     h.RunSpecialStates(13);
     EXPECT_EQ(26, h.GetSpecialPhase());
-    EXPECT_EQ(&m_aEnemies[1], h.m_apSeats[0]);
+    EXPECT_EQ(m_apEnemyNodes[1].get(), h.m_apSeats[0]);
     EXPECT_FLOAT_EQ(3.0f, h.m_vTrackGoal.x);
     std::vector<std::string> vSent = FightGroupMessages();
     EXPECT_NE(vSent.end(), std::find(vSent.begin(), vSent.end(), "0x4804")) << "the tracker's seat";

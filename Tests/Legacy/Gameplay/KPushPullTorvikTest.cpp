@@ -5,7 +5,11 @@
 #include "Legacy/Gameplay/Heroes/CKHkPushPullTorvik.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Scene/CSGBranch.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Sound/CSSoundObject.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/CKSpline4L.h"
@@ -51,17 +55,15 @@ public:
     std::vector<int> m_vOrders;
 };
 
-// A hand-hold point: a hook on a leaf at a place.
+// A hand-hold point: a leaf at a place.
 struct KBlockHand
 {
     explicit KBlockHand(float a_fZ)
     {
-        m_oHook.m_pNode = &m_oLeaf;
         SetNodeMatrixPosition(&m_oLeaf, GfxVector3{0.0f, 0.0f, a_fZ});
         m_oLeaf.UpdateWorldMatrix();
     }
     CSGLeaf m_oLeaf;
-    KTestMeca m_oHook;
 };
 
 struct KBlockScene
@@ -109,10 +111,10 @@ protected:
         b.m_fBoxDepth = 1.0f;
         b.m_fForwardTurnSpeed = b.m_fUpTurnSpeed = 10.0f;
         b.m_fHandRadius = 0.5f;
-        b.m_pHandFirst0 = &m_p->m_oFirst0.m_oHook;
-        b.m_pHandFirst1 = &m_p->m_oFirst1.m_oHook;
-        b.m_pHandOther0 = &m_p->m_oOther0.m_oHook;
-        b.m_pHandOther1 = &m_p->m_oOther1.m_oHook;
+        b.m_pHandFirst0 = &m_p->m_oFirst0.m_oLeaf;
+        b.m_pHandFirst1 = &m_p->m_oFirst1.m_oLeaf;
+        b.m_pHandOther0 = &m_p->m_oOther0.m_oLeaf;
+        b.m_pHandOther1 = &m_p->m_oOther1.m_oLeaf;
         m_pScene->m_oManager.SetLevelObject(1, &m_p->m_oHeroes);
         KTakeRecordedCalls();
     }
@@ -264,30 +266,35 @@ class KPushPullTorvikRecordTest : public KFrameworkTest
 
 TEST_F(KPushPullTorvikRecordTest, TheRecordNeedsItsFourHandHoldPointsAndItsSaveStateMatchesTheBuilders)
 {
-    const auto Level = [](int a_iMissing, std::int32_t a_iMarker, int a_iCut) {
+    // The hand-hold points are leaves 1-4 (a_bHookHand: the first names a
+    // hook on a leaf instead).
+    const auto Level = [](int a_iMissing, std::int32_t a_iMarker, int a_iCut, bool a_bHookHand = false) {
         oSLegacyPushPullTorvikRecord o;
         o.m_oHook = {oLegacyNoRef, 0, oLegacyNoRef, oLegacyRef(11, 8)};
         o.m_uLevelFlags = IKHkPushPull::LevelForward | CKHkPushPullTorvik::LevelOthersEnabled;
         o.m_fHandRadius = 0.75f;
         for (std::uint32_t i = 0; i < 4; ++i)
-            o.m_auHands[i] = int(i) == a_iMissing ? oLegacyNoRef : oLegacyRef(2, 232, i);
+            o.m_auHands[i] = int(i) == a_iMissing ? oLegacyNoRef : oLegacyRef(11, 8, i + 1);
+        if (a_bHookHand)
+            o.m_auHands[0] = oLegacyRef(2, 232);
         o.m_iTrackerMarker = a_iMarker;
         std::vector<std::uint8_t> vBlock = oLegacyPushPullTorvikData(o);
         if (a_iCut >= 0)
             vBlock.resize(std::size_t(a_iCut));
-        std::vector<std::vector<std::uint8_t>> vHands;
-        for (std::uint32_t i = 0; i < 4; ++i)
-            vHands.push_back(oLegacyHookData({oLegacyNoRef, 0, oLegacyNoRef, oLegacyRef(11, 8)}));
-        return std::vector<oSLegacyClassRecords>{{2, 147, 1, 1, 0, {vBlock}},
-                                                 {2, 232, 4, 1, 0, vHands},
-                                                 {11, 8, 1, 2, 0, {oLegacyLeafData(KSceneLeaf(oLegacyNoRef))}}};
+        std::vector<std::vector<std::uint8_t>> vLeaves;
+        for (std::uint32_t i = 0; i < 5; ++i)
+            vLeaves.push_back(oLegacyLeafData(KSceneLeaf(oLegacyNoRef)));
+        return std::vector<oSLegacyClassRecords>{
+            {2, 147, 1, 1, 0, {vBlock}},
+            {2, 232, 1, 1, 0, {oLegacyHookData({oLegacyNoRef, 0, oLegacyNoRef, oLegacyRef(11, 8)})}},
+            {11, 8, 5, 2, 0, vLeaves}};
     };
     ASSERT_EQ(1, Load(Level(-1, 2, -1)));
     auto* pBlock = dynamic_cast<CKHkPushPullTorvik*>(m_pLoader->ResolveObjectRef(oLegacyRef(2, 147)));
     ASSERT_NE(nullptr, pBlock);
     EXPECT_EQ(0.75f, pBlock->m_fHandRadius);
-    EXPECT_EQ(m_pLoader->ResolveObjectRef(oLegacyRef(2, 232, 2)), pBlock->m_pHandFirst1);
-    EXPECT_EQ(m_pLoader->ResolveObjectRef(oLegacyRef(2, 232, 3)), pBlock->m_pHandOther1);
+    EXPECT_EQ(m_pLoader->ResolveObjectRef(oLegacyRef(11, 8, 3)), pBlock->m_pHandFirst1);
+    EXPECT_EQ(m_pLoader->ResolveObjectRef(oLegacyRef(11, 8, 4)), pBlock->m_pHandOther1);
     EXPECT_EQ(nullptr, pBlock->m_pTrackerMarker) << "no marker table: none";
     EXPECT_EQ(CKHkPushPullTorvik::StateOthersEnabled,
               pBlock->m_u8State & (CKHkPushPullTorvik::StateTorvikEnabled | CKHkPushPullTorvik::StateOthersEnabled))
@@ -303,6 +310,36 @@ TEST_F(KPushPullTorvikRecordTest, TheRecordNeedsItsFourHandHoldPointsAndItsSaveS
     EXPECT_EQ(vState, oOut.Used());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(i, -1, -1))) << "hand-hold point " << i << " missing";
+    EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(-1, -1, -1, true))) << "a hand-hold point that is no node";
     const std::size_t uFull = oLegacyPushPullTorvikData({}).size();
     EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(-1, -1, int(uFull) - 1))) << "cut in the markers";
+}
+
+TEST_F(KPushPullTorvikTest, TheDestructionBurstsTheDebrisWhereTheBlockStoodAndANewNodeTakesTheBlocksParts)
+{
+    CParticlesNodeFx oDebris;
+    CKDynamicBoundingSphere oWall;
+    Block().m_pDebris = &oDebris;
+    Block().m_pWall = &oWall;
+    StartAt(5.0f);
+    m_p->m_oNode.UpdateWorldMatrix();
+    const KV3d vAt = KMecaNodePosition(Block().m_pNode);
+    ASSERT_NEAR(5.0f, vAt.z, 1e-3f);
+    Block().Destroy();
+    const GfxMatrix* pDebris = KMecaNodeMatrix(&oDebris);
+    ASSERT_NE(nullptr, pDebris);
+    EXPECT_FLOAT_EQ(vAt.x, pDebris->m_vPos.x);
+    EXPECT_FLOAT_EQ(vAt.z, pDebris->m_vPos.z);
+    EXPECT_TRUE(oDebris.IsActive()) << "started once";
+    // A new node: the debris node and the contact volume hang under it.
+    CSGBranch oNew;
+    Block().SetNode(&oNew);
+    EXPECT_EQ(&oNew, oDebris.m_pParent);
+    EXPECT_EQ(&oNew, oWall.m_pParent);
+    for (std::uint32_t u = 0; u < 2; ++u)
+        EXPECT_EQ(static_cast<IKBaseClass*>(&oNew), m_p->m_oSounds.GetObject(u)->m_pAttached) << "sound " << u;
+    Block().SetNode(nullptr);
+    oNew.DetachAllChildren();
+    Block().m_pDebris = nullptr;
+    Block().m_pWall = nullptr;
 }

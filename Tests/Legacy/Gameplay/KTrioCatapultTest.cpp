@@ -5,11 +5,16 @@
 #include "Legacy/Gameplay/Heroes/CKHkGrumboCatapult.h"
 #include "Legacy/Gameplay/Heroes/CKHkTrioCatapult.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/CKSpline4L.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
+#include "Legacy/Services/Sound/CSSoundObject.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyHeroMecaRecords.h"
@@ -41,17 +46,15 @@ public:
     std::vector<int> m_vOrders;
 };
 
-// A seat point: a hook on a leaf at a place.
+// A seat point: a leaf at a place.
 struct KCatapultPoint
 {
     explicit KCatapultPoint(float a_fX)
     {
-        m_oHook.m_pNode = &m_oLeaf;
         SetNodeMatrixPosition(&m_oLeaf, GfxVector3{a_fX, 1.0f, 0.0f});
         m_oLeaf.UpdateWorldMatrix();
     }
     CSGLeaf m_oLeaf;
-    KTestMeca m_oHook;
 };
 
 struct KCatapultScene
@@ -87,9 +90,9 @@ protected:
         c.m_pNode = &m_p->m_oNode;
         c.m_pArm = &m_p->m_oArm;
         c.m_pSeat = &m_p->m_oSeat;
-        c.m_pSeatPoint = &m_p->m_oSeatPoint.m_oHook;
-        c.m_pPointB = &m_p->m_oB.m_oHook;
-        c.m_pPointC = &m_p->m_oC.m_oHook;
+        c.m_pSeatPoint = &m_p->m_oSeatPoint.m_oLeaf;
+        c.m_pPointB = &m_p->m_oB.m_oLeaf;
+        c.m_pPointC = &m_p->m_oC.m_oLeaf;
         c.m_pFlightPath = &m_p->m_oPath;
         c.m_pSounds = &m_p->m_oSounds;
         c.m_fSlowSpeed = 10.0f;
@@ -112,7 +115,7 @@ protected:
     // Seated and launched; frames until it flies (at most 50).
     void LaunchUntilFlying()
     {
-        IKHook* apSeats[3] = {};
+        CSGLeaf* apSeats[3] = {};
         Catapult().OnMessage(CKHkTrioCatapult::MessageSeats, apSeats);
         Catapult().OnMessage(CKHkTrioCatapult::MessageLaunch, nullptr);
         for (int i = 0; i < 50 && !Catapult().Has(CKHkTrioCatapult::FlagFlying); ++i)
@@ -149,11 +152,11 @@ TEST_F(KTrioCatapultTest, SeatsThrowFlightAndLandingWithTheLeadGivenToGrumbo)
 {
     KCatapultHeroes& h = m_p->m_oHeroes;
     Catapult().OnStart();
-    IKHook* apSeats[3] = {};
+    CSGLeaf* apSeats[3] = {};
     Catapult().OnMessage(CKHkTrioCatapult::MessageSeats, apSeats);
-    EXPECT_EQ(&m_p->m_oB.m_oHook, apSeats[0]);
-    EXPECT_EQ(&m_p->m_oC.m_oHook, apSeats[1]);
-    EXPECT_EQ(&m_p->m_oSeatPoint.m_oHook, apSeats[2]);
+    EXPECT_EQ(&m_p->m_oB.m_oLeaf, apSeats[0]);
+    EXPECT_EQ(&m_p->m_oC.m_oLeaf, apSeats[1]);
+    EXPECT_EQ(&m_p->m_oSeatPoint.m_oLeaf, apSeats[2]);
     EXPECT_TRUE(m_pEvents->Raised(50));
     Catapult().OnMessage(CKHkTrioCatapult::MessageLaunch, nullptr);
     for (int i = 0; i < 50 && !Catapult().Has(CKHkTrioCatapult::FlagFlying); ++i)
@@ -214,12 +217,16 @@ class KTrioCatapultRecordTest : public KFrameworkTest
 
 TEST_F(KTrioCatapultRecordTest, TheRecordNeedsItsArmItsThreePointsAndItsFlightPath)
 {
-    const auto Level = [](int a_iMissing, int a_iCut) {
+    // The seat points are leaves 1-3 (a_bHookPoint: the seat point names a
+    // hook on a leaf instead).
+    const auto Level = [](int a_iMissing, int a_iCut, bool a_bHookPoint = false) {
         oSLegacyTrioCatapultRecord o;
         o.m_oHook = {oLegacyNoRef, 0, oLegacyNoRef, oLegacyRef(11, 8)};
         o.m_uFlags = CKHkTrioCatapult::FlagLevelOff | CKHkTrioCatapult::FlagLeadToTorvik;
-        o.m_auRefs = {oLegacyRef(11, 21), oLegacyRef(12, 19), oLegacyRef(2, 232, 0), oLegacyRef(2, 232, 1),
-                      oLegacyRef(2, 232, 2), oLegacyRef(12, 23)};
+        o.m_auRefs = {oLegacyRef(11, 21), oLegacyRef(12, 19), oLegacyRef(11, 8, 1), oLegacyRef(11, 8, 2),
+                      oLegacyRef(11, 8, 3), oLegacyRef(12, 23)};
+        if (a_bHookPoint)
+            o.m_auRefs[2] = oLegacyRef(2, 232, 0);
         const std::uint32_t auRequired[5] = {0, 2, 3, 4, 5};
         if (a_iMissing >= 0)
             o.m_auRefs[auRequired[a_iMissing]] = oLegacyNoRef;
@@ -229,13 +236,13 @@ TEST_F(KTrioCatapultRecordTest, TheRecordNeedsItsArmItsThreePointsAndItsFlightPa
         std::vector<std::uint8_t> v = oLegacyTrioCatapultData(o);
         if (a_iCut >= 0)
             v.resize(std::size_t(a_iCut));
-        std::vector<std::vector<std::uint8_t>> vPoints;
-        for (int i = 0; i < 3; ++i)
-            vPoints.push_back(oLegacyHookData({oLegacyNoRef, 0, oLegacyNoRef, oLegacyRef(11, 8)}));
+        std::vector<std::vector<std::uint8_t>> vLeaves;
+        for (int i = 0; i < 4; ++i)
+            vLeaves.push_back(oLegacyLeafData(KSceneLeaf(oLegacyNoRef)));
         return std::vector<oSLegacyClassRecords>{
             {2, 190, 1, 1, 0, {v}},
-            {2, 232, 3, 1, 0, vPoints},
-            {11, 8, 1, 2, 0, {oLegacyLeafData(KSceneLeaf(oLegacyNoRef))}},
+            {2, 232, 1, 1, 0, {oLegacyHookData({oLegacyNoRef, 0, oLegacyNoRef, oLegacyRef(11, 8)})}},
+            {11, 8, 4, 2, 0, vLeaves},
             {11, 21, 1, 2, 0, {oLegacyAnimatedNodeData({})}},
             {12, 19, 1, 1, 0, {oLegacyDynamicGroundData(oLegacyFlatGround(-1.0f, -1.0f, 1.0f, 1.0f, 0.0f))}},
             {12, 23, 1, 1, 0, {oLegacyFlaggedPathData(oLegacyRef(12, 30), 0.0f, {})}},
@@ -249,6 +256,9 @@ TEST_F(KTrioCatapultRecordTest, TheRecordNeedsItsArmItsThreePointsAndItsFlightPa
     EXPECT_EQ(0.5f, p->m_fLaunchDelay);
     EXPECT_EQ(4, p->m_u16DogEvent);
     EXPECT_EQ(1, p->m_i8Sector);
+    EXPECT_EQ(m_pLoader->ResolveObjectRef(oLegacyRef(11, 8, 1)), p->m_pSeatPoint);
+    EXPECT_EQ(m_pLoader->ResolveObjectRef(oLegacyRef(11, 8, 3)), p->m_pPointC);
+    EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(-1, -1, true))) << "a seat point that is no node";
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(i, -1))) << "reference " << i << " missing";
     const std::size_t uFull = oLegacyTrioCatapultData({}).size();
@@ -317,4 +327,62 @@ TEST_F(KTrioCatapultRecordTest, TheSecondCatapultNeedsItsLeverAndItsPlate)
     EXPECT_EQ(CKHkGrumboCatapult::AnimTorvik, p->m_u8Anim);
     EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(0))) << "no lever";
     EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(Level(1))) << "no plate";
+}
+
+TEST_F(KTrioCatapultTest, TheIconStandsOverItsNodeAndThePlayingFlightSoundGoesWithTheHeroes)
+{
+    SetNodeMatrixPosition(&m_p->m_oNode, GfxVector3{2.0f, 0.0f, 3.0f});
+    m_p->m_oNode.UpdateWorldMatrix();
+    Catapult().m_fIconHeight = 2.0f;
+    // The group's icon base at the node, scaled by the icon height; the
+    // icon 0.7 above that height.
+    Catapult().OnSelected();
+    EXPECT_TRUE(Catapult().Has(CKHkTrioCatapult::FlagIconShown));
+    const GfxMatrix* pBase = KMecaNodeMatrix(&m_pScene->m_oMarker);
+    const GfxMatrix* pIcon = KMecaNodeMatrix(&m_pScene->m_oBranch);
+    ASSERT_TRUE(pBase && pIcon);
+    EXPECT_FLOAT_EQ(2.0f, pBase->m_vPos.x);
+    EXPECT_FLOAT_EQ(3.0f, pBase->m_vPos.z);
+    EXPECT_FLOAT_EQ(2.0f, pBase->m_vRight.x) << "scaled by the icon height";
+    EXPECT_FLOAT_EQ(2.0f + 0.7f, pIcon->m_vPos.y);
+    Catapult().OnDeselected();
+    EXPECT_FALSE(Catapult().Has(CKHkTrioCatapult::FlagIconShown));
+
+    // Flying, with the flight sound playing: each step puts it at the
+    // flight's point, off the node it was bound to.
+    CSSoundObject* pFlight = m_p->m_oSounds.GetObject(1);
+    ASSERT_NE(nullptr, pFlight);
+    KMecaBindSound(&m_p->m_oSounds, &m_p->m_oNode, 1);
+    pFlight->m_uFlags |= CSSoundObject::FlagPlaying;
+    LaunchUntilFlying();
+    ASSERT_TRUE(Catapult().Has(CKHkTrioCatapult::FlagFlying));
+    KTrioCatapultFlight oFlight;
+    for (int i = 0; i < 3; ++i)
+    {
+        Frame();
+        Catapult().OnMessage(CKHkTrioCatapult::MessageFlight, &oFlight);
+        EXPECT_EQ(0u, pFlight->m_uFlags & CSSoundObject::FlagAttached) << i;
+        EXPECT_FLOAT_EQ(oFlight.m_avPositions[2].z, pFlight->m_afPosition[2]) << i;
+        EXPECT_FLOAT_EQ(oFlight.m_avPositions[2].y, pFlight->m_afPosition[1]) << i;
+    }
+    EXPECT_GT(pFlight->m_afPosition[2], 0.2f) << "it moved along";
+}
+
+TEST_F(KTrioCatapultTest, BothCatapultsHangTheirArmOrLeverUnderANewNode)
+{
+    CSGBranch oNew;
+    SetNodeMatrixPosition(&oNew, GfxVector3{5.0f, 0.0f, 0.0f});
+    Catapult().SetNode(&oNew);
+    EXPECT_EQ(&oNew, m_p->m_oArm.m_pParent);
+    EXPECT_EQ(static_cast<IKBaseClass*>(&oNew), m_p->m_oSounds.GetObject(0)->m_pAttached) << "the throw sound";
+    CKHkGrumboCatapult oLever;
+    CAnimatedNode oLeverNode;
+    oLever.m_pLever = &oLeverNode;
+    CSGBranch oLeverHome;
+    oLever.SetNode(&oLeverHome);
+    EXPECT_EQ(&oLeverHome, oLeverNode.m_pParent);
+    oLever.SetNode(nullptr);
+    Catapult().SetNode(nullptr);
+    oNew.DetachAllChildren();
+    oLeverHome.DetachAllChildren();
 }

@@ -126,3 +126,8 @@ void CKHkGrumboCatapult::Activate()
         }
     KMecaSetCollision(m_pPlate, true);
 }
+
+void CKHkGrumboCatapult::OnNodeChanged(CSGLeaf* a_pNewNode)
+{
+    KMecaHangUnder(m_pLever, a_pNewNode);
+}

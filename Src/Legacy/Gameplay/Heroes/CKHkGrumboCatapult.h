@@ -50,6 +50,8 @@ public:
     // The sector came: the lever at its wanted animation, the sounds at the
     // node, the plate solid.
     void Activate() override;
+    // The lever hangs under the catapult's new node.
+    void OnNodeChanged(CSGLeaf* a_pNewNode) override;
 
     bool LeverAnimationOver(float a_fDt) const;
 

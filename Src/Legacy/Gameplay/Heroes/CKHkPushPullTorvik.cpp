@@ -12,6 +12,8 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaSwitchParts.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/KServiceRecord.h"
 
@@ -23,11 +25,11 @@ const CKTClassRegistration<CKHkPushPullTorvik> s_oPushPullTorvikRegistration(2, 
 
 // Whether p lies within r of the hand-hold point: horizontally (x and z) or
 // in space.
-bool BlockWithin(const KV3d& a_rPoint, const IKHook* a_pHand, float a_fRadius, bool a_bInSpace)
+bool BlockWithin(const KV3d& a_rPoint, const CSGLeaf* a_pHand, float a_fRadius, bool a_bInSpace)
 {
     if (!a_pHand)
         return false;
-    const KV3d h = KMecaNodePosition(a_pHand->m_pNode);
+    const KV3d h = KMecaNodePosition(a_pHand);
     if (a_bInSpace)
         return KWithinReach(h, a_rPoint, a_fRadius);
     const float dx = a_rPoint.x - h.x, dz = a_rPoint.z - h.z;
@@ -57,7 +59,7 @@ int CKHkPushPullTorvik::Save(IKFile* a_pFile, int a_iKind)
     if (a_iKind == KSaveLevel)
     {
         a_pFile->WriteValues(&m_fHandRadius, 4, 1);
-        for (IKHook* p : {m_pHandFirst0, m_pHandOther0, m_pHandFirst1, m_pHandOther1})
+        for (CSGLeaf* p : {m_pHandFirst0, m_pHandOther0, m_pHandFirst1, m_pHandOther1})
             KWriteObjectRef(a_pFile, p);
         const std::int32_t aiMarkers[2] = {KLevelMarkerIndex(m_pTrackerMarker), KLevelMarkerIndex(m_pWuffelMarker)};
         a_pFile->WriteValues(aiMarkers, 4, 2);
@@ -80,10 +82,10 @@ int CKHkPushPullTorvik::Load(IKFile* a_pFile, int a_iKind)
     {
         std::int32_t aiMarkers[2] = {-1, -1};
         bRead = KRecordHolds(a_pFile, OwnRecordSize) && KReadValue(a_pFile, m_fHandRadius)
-                && KReadKindRef(a_pFile, m_pHandFirst0, IKHook::ClassWord)
-                && KReadKindRef(a_pFile, m_pHandOther0, IKHook::ClassWord)
-                && KReadKindRef(a_pFile, m_pHandFirst1, IKHook::ClassWord)
-                && KReadKindRef(a_pFile, m_pHandOther1, IKHook::ClassWord) && a_pFile->ReadValues(aiMarkers, 4, 2) == 8;
+                && KReadKindRef(a_pFile, m_pHandFirst0, CSGLeaf::ClassWord)
+                && KReadKindRef(a_pFile, m_pHandOther0, CSGLeaf::ClassWord)
+                && KReadKindRef(a_pFile, m_pHandFirst1, CSGLeaf::ClassWord)
+                && KReadKindRef(a_pFile, m_pHandOther1, CSGLeaf::ClassWord) && a_pFile->ReadValues(aiMarkers, 4, 2) == 8;
         m_pTrackerMarker = KLevelMarkerAt(aiMarkers[0]);
         m_pWuffelMarker = KLevelMarkerAt(aiMarkers[1]);
         // A block is held at its four hand-hold points.
@@ -150,13 +152,28 @@ void CKHkPushPullTorvik::DismissHero()
 void CKHkPushPullTorvik::Destroy()
 {
     const KV3d vAt = KMecaNodePosition(m_pNode);
+    if (m_pDebris)
+    {
+        SetNodeMatrixPosition(m_pDebris, GfxVector3{vAt.x, vAt.y, vAt.z});
+        KMecaBurstAt(dynamic_cast<CParticlesNodeFx*>(m_pDebris), vAt);
+    }
     KMecaSwitchVolume(m_pWall, false);
     KMecaSetCollision(m_pGround, false);
     KMecaShowNode(m_pNode, false);
     m_u16Flags |= FlagDestroyed;
     DismissHero();
+    KMecaExplosionParams(m_oBlast, m_oFxDesc.m_au32Words, m_oFxDesc.m_pObject);
+    KMecaStartExplosion(&m_oBlast, vAt, 1, 8, this);
     KMecaStopSound(m_pScrapeSound, 0);
     KMecaPlaySound(m_pScrapeSound, 1, &vAt, 1.0f);
+}
+
+void CKHkPushPullTorvik::OnNodeChanged(CSGLeaf* a_pNewNode)
+{
+    IKHkPushPull::OnNodeChanged(a_pNewNode);
+    KMecaBindSound(m_pScrapeSound, a_pNewNode, 1);
+    KMecaHangUnder(m_pDebris, a_pNewNode);
+    KMecaHangUnder(m_pWall, a_pNewNode);
 }
 
 int CKHkPushPullTorvik::MovesFrom(bool a_bSecond) const
@@ -220,9 +237,9 @@ void CKHkPushPullTorvik::Update(IKTime* a_pTime)
         return;
     const KV3d P = pHeroes->GetLeaderPosition();
     const float r = m_fHandRadius;
-    IKHook* pFirst = bTorvik ? m_pHandFirst0 : m_pHandOther0;
-    IKHook* pSecond = bTorvik ? m_pHandFirst1 : m_pHandOther1;
-    IKHook* pHand = nullptr;
+    CSGLeaf* pFirst = bTorvik ? m_pHandFirst0 : m_pHandOther0;
+    CSGLeaf* pSecond = bTorvik ? m_pHandFirst1 : m_pHandOther1;
+    CSGLeaf* pHand = nullptr;
     if (BlockWithin(P, pFirst, r, !bTorvik) && !(m_u8State & StateNoFront))
     {
         m_u16Flags &= std::uint16_t(~FlagFromBack);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Legacy/Gameplay/Mechanisms/IKHkPushPull.h"
+#include "Legacy/Scene/Effects/CKExplosionNodeFx.h"
 
 #include <cstdint>
 
+class CSGLeaf;
 struct CSMarker;
 
 // The heroes' push-pull block (2, 147; class words 9410, 9346, 3458, 2 and
@@ -13,7 +15,11 @@ struct CSMarker;
 // that may move is offered it (0x0900) with the moves possible from that
 // side; a holder whose class is disabled, or whose block may no longer
 // move, is dismissed; while the block is held the tracker and the dog go to
-// their markers; 0x09A1 destroys it.
+// their markers; 0x09A1 destroys it: the debris node (a particle node)
+// bursts once where the block stood, an explosion of the effect service's
+// pool plays there with the block's effect description (blast kind 1,
+// mode 8, the block its owner), the block's collisions go, its node hides,
+// the scraping stops and sound 1 plays once there.
 //
 // Bits it adds: m_u8State 6 (Torvik enabled) and 7 (the others), their
 // level values in m_u16LevelFlags 13 and 14; m_u16Flags 13 destroyed. The
@@ -21,8 +27,8 @@ struct CSMarker;
 // return (m_u8State bit 3); the life operations do nothing.
 //
 // Level record (kind 0): the base's, then the hand radius, the four
-// hand-hold points (hooks: Torvik's first and the others' first side, then
-// the second side's), the tracker's and the dog's marker indices (-1
+// hand-hold points (scene nodes, whose world positions count: Torvik's
+// first and the others' first side, then the second side's), the tracker's and the dog's marker indices (-1
 // none; outside the table: none). A block without its four hand-hold
 // points fails the load. Save state (kind 4): the base's, then the two
 // enable bytes.
@@ -63,6 +69,9 @@ public:
     void OnResume() override {}
     void OnStop() override {}
     void OnForcedRelease() override { DismissHero(); }
+    // The base's (the dust effect, the scraping sound), then sound 1 follows
+    // the new node and the debris node and the contact volume hang under it.
+    void OnNodeChanged(CSGLeaf* a_pNewNode) override;
 
     // The leader lets go of the block (0x0902).
     void DismissHero();
@@ -74,10 +83,13 @@ public:
     float m_fHandRadius = 0.0f;
     const CSMarker* m_pTrackerMarker = nullptr;
     const CSMarker* m_pWuffelMarker = nullptr;
-    IKHook* m_pHandFirst0 = nullptr;
-    IKHook* m_pHandOther0 = nullptr;
-    IKHook* m_pHandFirst1 = nullptr;
-    IKHook* m_pHandOther1 = nullptr;
+    CSGLeaf* m_pHandFirst0 = nullptr;
+    CSGLeaf* m_pHandOther0 = nullptr;
+    CSGLeaf* m_pHandFirst1 = nullptr;
+    CSGLeaf* m_pHandOther1 = nullptr;
+    // The destruction's explosion parameters (the effect keeps a pointer to
+    // them while it plays).
+    CSExplosionFxParams m_oBlast;
 
 private:
     // Bits 6 and 7 from their level values.

@@ -494,14 +494,21 @@ void CKHkTelepher::Update(IKTime* a_pTime)
     UpdateRollingSound();
 }
 
+CSGLeaf* CKHkTelepher::BoardingPoint() const
+{
+    CSGLeaf* pPoint = nullptr;
+    if (m_pNode && m_pNode->CollectMarkedChildren(&pPoint, 1) > 0)
+        return pPoint;
+    return nullptr;
+}
+
 void CKHkTelepher::OfferBoarding()
 {
     if (IKGrpLeader* pHeroes = KMecaHeroesGroup())
     {
-        // The hero's ride record names a hook; the car's attach point is a
-        // node, so none is handed over.
         IKHkTrio::KCableCarLink oLink;
         oLink.m_u8Kind = 0xFF;
+        oLink.m_pAttach = BoardingPoint();
         oLink.m_pCar = this;
         pHeroes->OnMessage(MessageOffer, &oLink);
     }

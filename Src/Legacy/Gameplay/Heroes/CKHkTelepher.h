@@ -8,6 +8,7 @@
 class CDynamicGround;
 class CKFlaggedPath;
 class CKSoundDictionaryID;
+class CSGLeaf;
 class ICollisionMesh;
 struct CSMarker;
 
@@ -139,6 +140,10 @@ public:
     float m_fStartDistance = 0.0f;
     std::uint16_t m_u16BoardEvent = 0xFFFF;
     CKSoundDictionaryID* m_pSounds = nullptr;
+
+    // The boarding point the offer hands the hero: the first child of the
+    // car's node marked as an attach point (leaf flag bit 2), or none.
+    CSGLeaf* BoardingPoint() const;
 
 protected:
     // The steps of Update that the towed car changes: after the rider step,

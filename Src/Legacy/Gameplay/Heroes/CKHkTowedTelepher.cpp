@@ -601,6 +601,7 @@ void CKHkTowedTelepher::OfferBoarding()
         return;
     IKHkTrio::KCableCarLink oLink;
     oLink.m_u8Kind = 0xFF;
+    oLink.m_pAttach = BoardingPoint();
     oLink.m_pCar = this;
     pHeroes->OnMessage(MessageOfferTowed, &oLink);
 }

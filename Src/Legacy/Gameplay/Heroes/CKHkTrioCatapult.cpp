@@ -15,6 +15,7 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Graphics/Frames/GfxAnimation.h"
+#include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Klusters/ICollisionMesh.h"
@@ -23,6 +24,7 @@
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/IKPath.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
+#include "Legacy/Services/Sound/CSSoundObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +36,9 @@ const CKTClassRegistration<CKHkTrioCatapult> s_oTrioCatapultRegistration(2, CKHk
 constexpr std::uint32_t CatapultSoundThrow = 0;
 constexpr std::uint32_t CatapultSoundFlight = 1;
 
-KV3d CatapultPoint(const IKHook* a_pHook)
+KV3d CatapultPoint(const CSGLeaf* a_pNode)
 {
-    return a_pHook ? KMecaNodePosition(a_pHook->m_pNode) : KV3d{};
+    return KMecaNodePosition(a_pNode);
 }
 } // namespace
 
@@ -68,9 +70,9 @@ int CKHkTrioCatapult::Load(IKFile* a_pFile, int a_iKind)
         if (!KRecordHolds(a_pFile, RecordSize) || !KReadValue(a_pFile, m_u8Flags)
             || !KReadKindRef(a_pFile, m_pArm, CAnimatedNode::ClassWord)
             || !KReadKindRef(a_pFile, m_pSeat, ICollisionMesh::ClassWord)
-            || !KReadKindRef(a_pFile, m_pSeatPoint, IKHook::ClassWord)
-            || !KReadKindRef(a_pFile, m_pPointB, IKHook::ClassWord)
-            || !KReadKindRef(a_pFile, m_pPointC, IKHook::ClassWord)
+            || !KReadKindRef(a_pFile, m_pSeatPoint, CSGLeaf::ClassWord)
+            || !KReadKindRef(a_pFile, m_pPointB, CSGLeaf::ClassWord)
+            || !KReadKindRef(a_pFile, m_pPointC, CSGLeaf::ClassWord)
             || !KReadKindRef(a_pFile, m_pFlightPath, CKFlaggedPath::ClassWord) || a_pFile->ReadValues(afValues, 4, 4) != 16
             || a_pFile->ReadValues(auEvents, 2, 4) != 8
             || !KReadKindRef(a_pFile, m_pArmAnims, CAnimationDictionary::ClassWord)
@@ -102,7 +104,7 @@ int CKHkTrioCatapult::OnMessage(int a_iMessage, void* a_pParameter)
     {
     case MessageSeats:
         KSetEventFlag(m_u16SeatEvent);
-        if (auto* apSeats = static_cast<IKHook**>(a_pParameter))
+        if (auto* apSeats = static_cast<CSGLeaf**>(a_pParameter))
         {
             apSeats[0] = m_pPointB;
             apSeats[1] = m_pPointC;
@@ -135,6 +137,14 @@ void CKHkTrioCatapult::FlightStep(void* a_pAnswer)
     KV3d P{}, T{0.0f, 0.0f, 1.0f};
     if (m_pFlightPath)
         m_pFlightPath->MoveTo(P, m_fFlight, &T);
+    // The flight sound leaves the node and goes with the heroes.
+    if (CSSoundObject* pSound = m_pSounds ? m_pSounds->GetObject(CatapultSoundFlight) : nullptr)
+    {
+        pSound->m_afPosition[0] = P.x;
+        pSound->m_afPosition[1] = P.y;
+        pSound->m_afPosition[2] = P.z;
+        pSound->m_uFlags &= ~CSSoundObject::FlagAttached;
+    }
     if (!KMecaSoundPlaying(m_pSounds, CatapultSoundFlight))
         KMecaPlayLoop(m_pSounds, CatapultSoundFlight, &P, nullptr, 1.0f);
     auto* pFlight = static_cast<KTrioCatapultFlight*>(a_pAnswer);
@@ -276,4 +286,16 @@ void CKHkTrioCatapult::OnStart()
 {
     SwitchArm(m_u8ArmWanted);
     m_u8Flags = std::uint8_t((m_u8Flags & ~(FlagOff | FlagIconShown)) | (Has(FlagLevelOff) ? FlagOff : 0));
+}
+
+void CKHkTrioCatapult::OnSelected()
+{
+    KMecaPlaceMarker(m_pNode, m_fIconHeight);
+    m_u8Flags |= FlagIconShown;
+}
+
+void CKHkTrioCatapult::OnNodeChanged(CSGLeaf* a_pNewNode)
+{
+    KMecaHangUnder(m_pArm, a_pNewNode);
+    KMecaBindSound(m_pSounds, a_pNewNode, CatapultSoundThrow);
 }

@@ -9,6 +9,7 @@ class CAnimatedNode;
 class CAnimationDictionary;
 class CKFlaggedPath;
 class CKSoundDictionaryID;
+class CSGLeaf;
 class ICollisionMesh;
 
 // The trio catapult (2, 190; class words 12162, 3458, 2 and 12): a leader
@@ -19,7 +20,8 @@ class ICollisionMesh;
 // step per 0x5134 (the three seats' points, the facing and the direction);
 // on landing it shakes the camera, tells the heroes (0x5135), raises its
 // landing event and gives the lead to Torvik or Grumbo (bit 1), on the
-// next frame with bit 2. Sounds: 0 the throw, 1 the flight (looped).
+// next frame with bit 2. Sounds: 0 the throw, 1 the flight (looped, placed
+// at the flight's point each step).
 //
 // Flags (m_u8Flags): 0 level value of bit 7, 1 the lead to Torvik after
 // landing, 2 landing one frame late, 3 launching, 4 flying, 5 fast flight,
@@ -27,7 +29,7 @@ class ICollisionMesh;
 //
 // Level record (kind 0; other kinds only the hook's): the hook header, the
 // flags, the arm (an animated node), the seat (a collision object), the
-// seat point and the two heroes' places (hooks), the flight path, the fast
+// seat point and the two heroes' places (scene nodes), the flight path, the fast
 // and slow speeds, the launch delay, the icon height, the seat, landing,
 // tracker and dog events (u16), the arm's animations, the sounds and the
 // sector (i8). A catapult without its arm, its three seat points or its
@@ -61,7 +63,7 @@ public:
     }
     void Clear() override {}
     int GetClassId() const override { return ClassId; }
-    // The mechanism base's first; 0x5131 (out: three hooks), 0x5132, 0x5134
+    // The mechanism base's first; 0x5131 (out: three seat nodes), 0x5132, 0x5134
     // (out: a KTrioCatapultFlight) and 0x5196-0x5199. 0 only when the base
     // answered 0.
     int OnMessage(int a_iMessage, void* a_pParameter) override;
@@ -72,8 +74,13 @@ public:
     void Update(IKTime* a_pTime) override;
     void OnStart() override;
     bool IsSelectable() override { return true; }
-    void OnSelected() override { m_u8Flags |= FlagIconShown; }
+    // The mechanism group's icon over the catapult's node at the icon
+    // height (the icon 0.7 above it); bit 6 while it is shown.
+    void OnSelected() override;
     void OnDeselected() override { m_u8Flags = std::uint8_t(m_u8Flags & ~FlagIconShown); }
+    // The arm hangs under the catapult's new node; the throw sound follows
+    // that node.
+    void OnNodeChanged(CSGLeaf* a_pNewNode) override;
 
     bool Has(std::uint8_t a_uFlag) const { return (m_u8Flags & a_uFlag) != 0; }
     // The arm's current animation is over (within this frame's step).
@@ -98,9 +105,9 @@ public:
     float m_fIconHeight = 0.0f;
     CAnimatedNode* m_pArm = nullptr;
     ICollisionMesh* m_pSeat = nullptr;
-    IKHook* m_pSeatPoint = nullptr;
-    IKHook* m_pPointB = nullptr;
-    IKHook* m_pPointC = nullptr;
+    CSGLeaf* m_pSeatPoint = nullptr;
+    CSGLeaf* m_pPointB = nullptr;
+    CSGLeaf* m_pPointC = nullptr;
     CKFlaggedPath* m_pFlightPath = nullptr;
     CKSoundDictionaryID* m_pSounds = nullptr;
     CAnimationDictionary* m_pArmAnims = nullptr;

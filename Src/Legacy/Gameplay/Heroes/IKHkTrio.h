@@ -40,10 +40,11 @@ struct KHeroFistAnswer
 };
 
 // Message 0x0900's record: a push-pull block's offer (its hand-hold point,
-// the block, the allowed ways: 1 push, 2 pull, 3 both).
+// a scene node the hero walks up to and hangs under; the block; the allowed
+// ways: 1 push, 2 pull, 3 both).
 struct KHeroPushPullOffer
 {
-    IKHook* m_pHandle = nullptr;
+    CSGLeaf* m_pHandle = nullptr;
     IKHook* m_pBlock = nullptr;
     std::uint32_t m_u32Ways = 0;
 };
@@ -1086,7 +1087,8 @@ public:
     // Special actions: what the mechanisms offered before the action
     // starts. The push-pull block (0x0900: hand-hold point, block, allowed
     // ways 1 push, 2 pull, 3 both) and the last push speed; the cable car's
-    // boarding point and car; the tow point and the object told of the
+    // boarding point and car (the points and the catapult's seats are scene
+    // nodes the hero hangs under); the tow point and the object told of the
     // pull; the bumper, its launch direction and speed; the fire place; the
     // two characters to talk to; the second hero's catapult and its launch;
     // the trio catapult and the three seats it fills; when a talk or the
@@ -1104,11 +1106,11 @@ public:
         KV3d m_vDirection{};
         float m_fSpeed = 0.0f;
     };
-    IKHook* m_pPushHandle = nullptr;
+    CSGLeaf* m_pPushHandle = nullptr;
     IKHook* m_pPushObject = nullptr;
     std::uint32_t m_u32PushDirs = 0;
     float m_fPushStored = 0.0f;
-    IKHook* m_pCableHandle = nullptr;
+    CSGLeaf* m_pCableHandle = nullptr;
     IKHook* m_pCableCar = nullptr;
     IKHook* m_pTowPoint = nullptr;
     IKHook* m_pTowKeeper = nullptr;
@@ -1121,7 +1123,7 @@ public:
     IKHook* m_pCatapult = nullptr;
     KLaunchRecord m_oCatapultLaunch;
     IKHook* m_pTrioCatapult = nullptr;
-    IKHook* m_apSeats[3] = {};
+    CSGLeaf* m_apSeats[3] = {};
     // What the group's orders hand the hero besides (its state machines
     // read them): the mechanism of a contact, the kind byte of the cable
     // car's link, the tow handle's position, the seize link and when it
@@ -1158,7 +1160,7 @@ public:
     struct KCableCarLink
     {
         std::uint8_t m_u8Kind = 0;
-        IKHook* m_pAttach = nullptr;
+        CSGLeaf* m_pAttach = nullptr;
         IKHook* m_pCar = nullptr;
     };
     struct KTowing

@@ -353,9 +353,26 @@ void IKHkTrio::AttachTo(CSGLeaf* a_pNode)
     CSGBranch* pParent = dynamic_cast<CSGBranch*>(a_pNode);
     if (m_pNode && pParent && m_pNode->m_pParent != pParent && m_pNode != pParent)
     {
+        // The hero stays where it stands: its local matrix becomes its
+        // world matrix seen from the new parent.
+        GfxFrame* pOwn = m_pNode->GetFrame();
+        GfxFrame* pUnder = pParent->GetFrame();
+        const GfxMatrix* pWorld = pOwn ? GfxFrameGetWorldMatrix(pOwn) : nullptr;
+        const GfxMatrix* pParentWorld = pUnder ? GfxFrameGetWorldMatrix(pUnder) : nullptr;
+        GfxMatrix oLocal{};
+        bool bLocal = false;
+        if (pWorld && pParentWorld)
+        {
+            GfxMatrix oInverse{};
+            GfxMatrixInvert(&oInverse, pParentWorld);
+            GfxMatrixMultiply(&oLocal, pWorld, &oInverse);
+            bLocal = true;
+        }
         if (m_pNode->m_pParent)
             m_pNode->m_pParent->RemoveChild(m_pNode);
         pParent->AddChild(m_pNode);
+        if (bLocal && m_pNode->m_pParent == pParent)
+            SetNodeMatrix(m_pNode, oLocal);
     }
     m_fSpeed = m_fTargetSpeed = 0.0f;
     SetAirState(0);
@@ -369,9 +386,16 @@ void IKHkTrio::DetachToRoot()
     auto* pRoot = pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr;
     if (m_pNode && pRoot && m_pNode->m_pParent != pRoot && m_pNode != pRoot)
     {
+        // Under the root where it hung: the world matrix it had is its
+        // local one now (the root lies at the origin).
+        GfxFrame* pOwn = m_pNode->GetFrame();
+        const GfxMatrix* pWorld = pOwn ? GfxFrameGetWorldMatrix(pOwn) : nullptr;
+        const GfxMatrix oWorld = pWorld ? *pWorld : GfxMatrix{};
         if (m_pNode->m_pParent)
             m_pNode->m_pParent->RemoveChild(m_pNode);
         pRoot->AddChild(m_pNode);
+        if (pWorld)
+            SetNodeMatrix(m_pNode, oWorld);
         SnapFromNode();
     }
     m_u32Air &= ~MotionBit(29);

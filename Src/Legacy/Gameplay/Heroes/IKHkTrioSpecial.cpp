@@ -59,12 +59,24 @@ float SpecialWrapSigned(float a_f)
     return a_f - SpecialPi;
 }
 
+// A point the mechanisms hand the hero (a hand-hold, a boarding point, a
+// seat) is a scene node: its world frame's forward axis and position.
+KV3d SpecialForward(const CSGMovable* a_pNode)
+{
+    if (!a_pNode)
+        return {1.0f, 0.0f, 0.0f};
+    const GfxVector3 v = a_pNode->GetAt();
+    return {v.x, v.y, v.z};
+}
+
 KV3d SpecialForward(const IKHook* a_pHook)
 {
-    if (!a_pHook || !a_pHook->m_pNode)
-        return {1.0f, 0.0f, 0.0f};
-    const GfxVector3 v = a_pHook->m_pNode->GetAt();
-    return {v.x, v.y, v.z};
+    return SpecialForward(a_pHook ? a_pHook->m_pNode : nullptr);
+}
+
+KV3d SpecialPosition(const CSGMovable* a_pNode)
+{
+    return KMecaNodePosition(a_pNode);
 }
 
 KV3d SpecialPosition(const IKHook* a_pHook)
@@ -128,7 +140,7 @@ int IKHkTrio::RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
     };
     // A walk-up to a point within m_fApproachTime: true once the time is
     // over (the hero then faces the point's way and stands).
-    const auto WalkUp = [&](const IKHook* a_pPoint) {
+    const auto WalkUp = [&](const auto* a_pPoint) {
         const KV3d vAt = SpecialPosition(a_pPoint);
         const float fLeft = m_fApproachStart + m_fApproachTime - fNow;
         if (fLeft > 0.0f)
@@ -142,13 +154,13 @@ int IKHkTrio::RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
         return true;
     };
     // Lining up with the point's way: true once within m_fApproachAngle.
-    const auto LineUp = [&](const IKHook* a_pPoint) {
+    const auto LineUp = [&](const auto* a_pPoint) {
         Stand();
         const float fPoint = GetHeading(SpecialForward(a_pPoint));
         m_fTargetHeading = fPoint;
         return std::fabs(SpecialWrapSigned(m_fHeading) - SpecialWrapSigned(fPoint)) < m_fApproachAngle * 0.01745329f;
     };
-    const auto StartApproach = [&](const IKHook* a_pPoint, int a_iWalk) {
+    const auto StartApproach = [&](const auto* a_pPoint, int a_iWalk) {
         if (SpecialFlatDistance(SpecialPosition(a_pPoint), m_vPosition) > m_fApproachRange)
         {
             m_fApproachStart = fNow;
@@ -656,14 +668,14 @@ int IKHkTrio::RunTrioCatapult(int a_iPhase)
     const auto InWaiting = [](const IKHkTrio* a_pHero) {
         return !a_pHero || a_pHero->m_oTrackerStates.m_uCurrent == 3;
     };
-    const auto SeatPose = [](const IKHook* a_pSeat, KV3d& a_rPos, KV3d& a_rAxis) {
+    const auto SeatPose = [](const CSGLeaf* a_pSeat, KV3d& a_rPos, KV3d& a_rAxis) {
         a_rPos = SpecialPosition(a_pSeat);
         a_rAxis = SpecialForward(a_pSeat);
     };
 
     if (bEnter)
     {
-        for (IKHook*& rSeat : m_apSeats)
+        for (CSGLeaf*& rSeat : m_apSeats)
             rSeat = nullptr;
         if (m_pTrioCatapult)
             m_pTrioCatapult->OnMessage(0x5131, m_apSeats);
@@ -671,7 +683,7 @@ int IKHkTrio::RunTrioCatapult(int a_iPhase)
             m_apSeats[iTracker] = nullptr;
         // A seat the catapult leaves empty seats nobody: the hero stays
         // where it is and the group hears of no seat.
-        if (IKHook* pSeat = iOwn < 3 ? m_apSeats[iOwn] : nullptr)
+        if (CSGLeaf* pSeat = iOwn < 3 ? m_apSeats[iOwn] : nullptr)
             SeatPose(pSeat, m_vTrackGoal, m_vTrackGoalDir);
         else
         {

@@ -163,6 +163,20 @@ void KMecaHangUnderRoot(CSGLeaf* a_pLeaf)
     pRoot->AddChild(a_pLeaf);
 }
 
+void KMecaHangUnder(CSGLeaf* a_pLeaf, CSGLeaf* a_pParent)
+{
+    auto* pBranch = dynamic_cast<CSGBranch*>(a_pParent);
+    if (!a_pLeaf || !pBranch || a_pLeaf->m_pParent == pBranch)
+        return;
+    int iDepth = 0;
+    for (const CSGLeaf* p = pBranch; p && iDepth <= CSGLeaf::MaxDepth; p = p->m_pParent, ++iDepth)
+        if (p == a_pLeaf)
+            return;
+    if (a_pLeaf->m_pParent)
+        a_pLeaf->m_pParent->RemoveChild(a_pLeaf);
+    pBranch->AddChild(a_pLeaf);
+}
+
 KV3d KMecaNodePosition(const CSGMovable* a_pNode)
 {
     if (!a_pNode)

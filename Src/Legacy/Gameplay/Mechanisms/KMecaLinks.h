@@ -85,6 +85,11 @@ CSGBranch* KMecaSceneRoot();
 // world matrix, brought up to date (the root lies at the origin). Nothing for null, without a
 // root, or for a leaf already under it.
 void KMecaHangUnderRoot(CSGLeaf* a_pLeaf);
+// A leaf taken from its parent and hung under another node (a hook's own
+// parts under its node): its local matrix stays. Nothing for null, for a
+// parent that is no branch, or when the parent is the leaf or lies under
+// it (the tree would loop).
+void KMecaHangUnder(CSGLeaf* a_pLeaf, CSGLeaf* a_pParent);
 // The node's world position ((0, 0, 0) for null).
 KV3d KMecaNodePosition(const CSGMovable* a_pNode);
 // A burst of a particle effect at a point: the point joins its emission

@@ -34,21 +34,23 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
     // The level-wide sector root holds Barrel, Soldier, Walker and Shadows
     // before the crate, the drawn ground, the siege tower's body and node,
-    // the two jumping Romans, the two steles' leaves, the shield formation
-    // and the machines' parts after it: ten projectile
-    // leaves (four scrap, four shots, two bombs), the catapult's branch, its
-    // four balls and its blast leaf, the boss's branch.
+    // the two jumping Romans, the two steles' leaves, the shield formation,
+    // the machines' parts (ten projectile leaves: four scrap, four shots, two
+    // bombs; the catapult's branch, its four balls and its blast leaf, the
+    // boss's branch) and the heroes' mechanisms last (the two cable cars,
+    // the block, both catapults, the trio catapult's arm and the lever).
     auto* pSectorRoot = Object<CSGBranch>(11, 2);
     ASSERT_NE(nullptr, pSectorRoot);
     std::vector<std::string> vChildren;
-    for (CSGLeaf* p = pSectorRoot->m_pFirstChild; p && vChildren.size() < 40; p = p->m_pNext)
+    for (CSGLeaf* p = pSectorRoot->m_pFirstChild; p && vChildren.size() < 48; p = p->m_pNext)
         vChildren.push_back(p->IsNode() ? static_cast<CNode*>(p)->GetName() : "?");
     std::vector<std::string> vExpected{"Barrel",       "Soldier", "Walker",        "Shadows",       "CRATE", "GROUND",
                                          "TOWER BODY",   "TOWER",   "JUMPING ROMAN", "JUMPING ROMAN", "?",     "?",
                                          "FORMATION"};
     vExpected.insert(vExpected.end(), 11, "?");
     vExpected.insert(vExpected.end(), 4, "CATAPULT BALL");
-    vExpected.insert(vExpected.end(), 2, "?");
+    vExpected.insert(vExpected.end(), 7, "?");
+    vExpected.insert(vExpected.end(), {"TRIO CATAPULT ARM", "LEVER"});
     EXPECT_EQ(vExpected, vChildren);
     // The animated node: three bones, two animation names, one chain.
     auto* pWalker = Object<CAnimatedNode>(11, 21);
