@@ -7,6 +7,7 @@
 #include "Tools/LegacyRecords/oLegacyHeroMecaRecords.h"
 #include "Tools/LegacyRecords/oLegacyMecaRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
