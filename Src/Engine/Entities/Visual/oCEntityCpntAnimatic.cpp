@@ -1,6 +1,5 @@
 #include "Engine/Entities/Visual/oCEntityCpntAnimatic.h"
 
-#include "Common/Files/oSClassRenameContext.h"
 #include "Common/Kernel/Containers/oEnumSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Animation/oCAnimatic.h"
@@ -31,12 +30,6 @@ void oCEntityCpntAnimaticSettings::SetAnimaticPickerOwners()
     m_oSpeedFactor.m_pOwner = this;
     m_oNormalizedTime.m_pOwner = this;
     m_oUseAltAnimation.m_pOwner = this;
-}
-
-bool oCEntityCpntAnimaticSettings::FixupClassName(oSClassRenameContext& a_rContext)
-{
-    return oIEntityCpntAnimaticNodeSettings::FixupClassName(a_rContext) ||
-           a_rContext.ReplaceStoredClass("oIEntityCpntAnimNodeSettings", "oIEntityCpntAnimaticNodeSettings", false);
 }
 
 bool oCEntityCpntAnimaticSettings::Serialize(oISerializer& a_rSerializer)

@@ -38,7 +38,6 @@ public:
     oCEntityCpntAnimaticSettings();
 
     bool Serialize(oISerializer& a_rSerializer) override;
-    bool FixupClassName(oSClassRenameContext& a_rContext) override;
     oIMetaClass* GetCpntMetaClass() const override;
     oIEntityCpnt* CreateCpnt() const override;
     void SetOwner(oCEntitySettings* a_pOwner) override;

@@ -1,6 +1,5 @@
 #include "Engine/Entities/Visual/oCEntityCpntQuadDirAnimatic.h"
 
-#include "Common/Files/oSClassRenameContext.h"
 #include "Common/Files/oTSerializeArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
@@ -30,25 +29,13 @@ void oCEntityCpntQuadDirAnimaticSettings::SetQuadPickerOwners()
     m_oSpeed.m_pOwner = this;
 }
 
-bool oCEntityCpntQuadDirAnimaticSettings::FixupClassName(oSClassRenameContext& a_rContext)
-{
-    return oIEntityCpntAnimaticNodeSettings::FixupClassName(a_rContext) ||
-           a_rContext.ReplaceStoredClass("oIEntityCpntAnimNodeSettings", "oIEntityCpntAnimaticNodeSettings", false);
-}
-
 bool oCEntityCpntQuadDirAnimaticSettings::Serialize(oISerializer& a_rSerializer)
 {
     oISerializer& s = a_rSerializer;
     const bool bWriting = s.IsWriting();
     const std::uint32_t uVersion = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
     const bool bOld = !bWriting && uVersion <= 3;
-    if (!bOld)
-    {
-        if (!oIEntityCpntAnimaticNodeSettings::Serialize(s))
-            return false;
-    }
-    else if (!oIEntityCpntAnimNodeSettings::Serialize(s) || !s.SerializeObject(&m_oGraphicObject, nullptr) ||
-             !s.SerializeObject(&m_oAnimaticPlayer, nullptr))
+    if (!SerializeNodeParts(s, bOld))
         return false;
     if (!s.SerializeObject(&m_oDirection, nullptr))
         return false;

@@ -32,7 +32,6 @@ public:
     oCEntityCpntQuadDirAnimaticSettings();
 
     bool Serialize(oISerializer& a_rSerializer) override;
-    bool FixupClassName(oSClassRenameContext& a_rContext) override;
     oIMetaClass* GetCpntMetaClass() const override;
     oIEntityCpnt* CreateCpnt() const override;
     void SetOwner(oCEntitySettings* a_pOwner) override;

@@ -1,6 +1,5 @@
 #include "Engine/Entities/Visual/oCEntityCpntQuadDirTwoSpeedAnimatic.h"
 
-#include "Common/Files/oSClassRenameContext.h"
 #include "Common/Files/oTSerializeArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
@@ -33,25 +32,13 @@ void oCEntityCpntQuadDirTwoSpeedAnimaticSettings::SetTwoSpeedPickerOwners()
     m_oSpeedMix.m_pOwner = this;
 }
 
-bool oCEntityCpntQuadDirTwoSpeedAnimaticSettings::FixupClassName(oSClassRenameContext& a_rContext)
-{
-    return oIEntityCpntAnimaticNodeSettings::FixupClassName(a_rContext) ||
-           a_rContext.ReplaceStoredClass("oIEntityCpntAnimNodeSettings", "oIEntityCpntAnimaticNodeSettings", false);
-}
-
 bool oCEntityCpntQuadDirTwoSpeedAnimaticSettings::Serialize(oISerializer& a_rSerializer)
 {
     oISerializer& s = a_rSerializer;
     const bool bWriting = s.IsWriting();
     const std::uint32_t uVersion = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
     const bool bOld = !bWriting && uVersion <= 1;
-    if (!bOld)
-    {
-        if (!oIEntityCpntAnimaticNodeSettings::Serialize(s))
-            return false;
-    }
-    else if (!oIEntityCpntAnimNodeSettings::Serialize(s) || !s.SerializeObject(&m_oGraphicObject, nullptr) ||
-             !s.SerializeObject(&m_oAnimaticPlayer, nullptr))
+    if (!SerializeNodeParts(s, bOld))
         return false;
     if (!s.SerializeObject(&m_oSpeed, nullptr) || !s.SerializeObject(&m_oDirection, nullptr) ||
         !s.SerializeObject(&m_oSpeedMix, nullptr))

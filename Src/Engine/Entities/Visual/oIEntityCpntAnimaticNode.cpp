@@ -1,5 +1,7 @@
 #include "Engine/Entities/Visual/oIEntityCpntAnimaticNode.h"
 
+#include "Common/Files/oSClassRenameContext.h"
+
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
@@ -41,6 +43,21 @@ bool oIEntityCpntAnimaticNodeSettings::Serialize(oISerializer& a_rSerializer)
     if (!bWriting && uVersion < 2 && !SerializeOldNodeFields(s, uVersion >= 1))
         return false;
     return s.SerializeObject(&m_oTimeline, nullptr);
+}
+
+bool oIEntityCpntAnimaticNodeSettings::FixupClassName(oSClassRenameContext& a_rContext)
+{
+    return oIEntityCpntAnimNodeSettings::FixupClassName(a_rContext) ||
+           a_rContext.ReplaceStoredClass("oIEntityCpntAnimNodeSettings", "oIEntityCpntAnimaticNodeSettings", false);
+}
+
+bool oIEntityCpntAnimaticNodeSettings::SerializeNodeParts(oISerializer& a_rSerializer, bool a_bOlderLayout)
+{
+    if (!a_bOlderLayout)
+        return oIEntityCpntAnimaticNodeSettings::Serialize(a_rSerializer);
+    return oIEntityCpntAnimNodeSettings::Serialize(a_rSerializer) &&
+           a_rSerializer.SerializeObject(&m_oGraphicObject, nullptr) &&
+           a_rSerializer.SerializeObject(&m_oAnimaticPlayer, nullptr);
 }
 
 void oIEntityCpntAnimaticNodeSettings::SetOwner(oCEntitySettings* a_pOwner)

@@ -29,6 +29,9 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
+    // The kinds' files from before this base name the animation-node base
+    // in its place.
+    bool FixupClassName(oSClassRenameContext& a_rContext) override;
     void SetOwner(oCEntitySettings* a_pOwner) override;
     void ClearOwner(oCEntitySettings* a_pOwner) override;
     std::int32_t GetSortPriority() const override { return 1055; }
@@ -41,6 +44,10 @@ protected:
     // object, player, the start-time picker when a_bStartTime, the blend
     // duration.
     bool SerializeOldNodeFields(oISerializer& a_rSerializer, bool a_bStartTime);
+    // The parts before a kind's own fields: this base, or in a kind's older
+    // layout the animation-node part, the graphic-object and the player
+    // pickers.
+    bool SerializeNodeParts(oISerializer& a_rSerializer, bool a_bOlderLayout);
 };
 
 // The base of the animatics (class 0xFC1AD43): its own copy of the
