@@ -201,6 +201,9 @@ void oCQ1GameScene::CreateContexts()
     m_pCameraContext = oMetaNew<oCCameraSceneContext>();
     AddContext(m_pCameraContext);
     m_pEntityContext = oMetaNew<oCQ1EntitySceneContext>();
+    // World-attached entity nodes (the legacy lights' bulbs among them) hang
+    // in this scene's graph, which the views draw.
+    m_pEntityContext->SetRootNode(&GetSceneGraph().GetRoot());
     AddContext(m_pEntityContext);
     m_pEntityContext->AddNamedEventListener(this, &oCQ1GameScene::OnEntityEvent);
     // The context publishes itself as the scene's (m_pGpnContext) while attached.

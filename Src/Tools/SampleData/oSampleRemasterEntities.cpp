@@ -4,6 +4,8 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
+#include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"
@@ -119,6 +121,29 @@ void oSampleBuildFxLevel01(oCGameLevel& a_rLevel)
         if (auto* pGraphic = SampleCpnt<oCEntityCpnt3dGraphicObjectSettings>(*pSky, pDome,
                                                                                pDome == oCQ1EntityCpntSkySettings::DomeNames[0]))
             pGraphic->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Remaster\\decors\\ciel\\sky.fbx"));
+}
+
+void oSampleAddRootLampTemplate(oCGameLevel& a_rLevel)
+{
+    oCEntitySettingsGo* pLamp = SampleTemplate(a_rLevel, oSampleRootLampTemplate);
+    if (auto* pNode = SampleCpnt<oCEntityCpnt3dNodeSettings>(*pLamp, "Node", true))
+        pNode->m_eAttachMode = oSEntityCpnt3dNodeAttachMode::WorldAttach;
+    // The ampoule alone switches the bulb, after the legacy light's state.
+    if (auto* pBulb = SampleCpnt<oCEntityCpntOmniLightSettings>(*pLamp, "Bulb", false))
+    {
+        // The legacy light gives no place: the bulb stands off the origin,
+        // on the left of the sample level's crate as its camera sees it.
+        // Below the world-attached node: the entity's own node is in no scene.
+        pBulb->m_oNodeCpntLocator.m_oCpnt.SetSelectionText(oCString("Node"));
+        for (std::uint32_t i = 0; i < 3; ++i)
+            pBulb->m_oTransformPicker.Part(i).m_oDefaultValue.SetFloat(oSampleRootLampAt[i]);
+        pBulb->m_oRangePicker.m_oDefaultValue.SetFloat(2.0f);
+        pBulb->m_fFalloffDistance = 1.0f;
+        pBulb->m_oColorPicker.m_oDefaultValue.SetColor(oCColor(1.0f, 0.75f, 0.4f, 1.0f));
+        pBulb->m_oIntensityPicker.m_oDefaultValue.SetFloat(2.0f);
+    }
+    if (auto* pAmpoule = SampleCpnt<oCQ1EntityCpntAmpouleSettings>(*pLamp, "Ampoule", true))
+        pAmpoule->m_oLitCpntPicker.SetSelectionText(oCString("Bulb"));
 }
 
 bool oSampleWriteRemasterEntityLevels(const std::string& a_sRoot)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class oCGameLevel;
@@ -22,6 +23,14 @@ class oCGameLevel;
 //   "Remaster\decors\ciel\sky.fbx", the first one on at start).
 // The engine's effect component is not in the program yet, so the effect
 // templates hold the effect update alone.
+// The light settings of the root level, which the root settings name and
+// every legacy light of a level spawns: "RootLampTemplate", a world-placed
+// node "Node", the warm omni light "Bulb" below it (off at start) and
+// the ampoule "Ampoule" switching "Bulb". The bulb stands at
+// oSampleRootLampAt from the entity (its range 2).
+inline constexpr char oSampleRootLampTemplate[] = "RootLampTemplate";
+inline constexpr float oSampleRootLampAt[3] = {3.5f, 0.8f, 3.0f};
+void oSampleAddRootLampTemplate(oCGameLevel& a_rLevel);
 void oSampleBuildFxCommonLevel(oCGameLevel& a_rLevel);
 void oSampleBuildFxLevel01(oCGameLevel& a_rLevel);
 bool oSampleWriteRemasterEntityLevels(const std::string& a_sRoot);

@@ -34,6 +34,7 @@
 // and "LVL01_SEC01.level.ot", with the sample floor, cube, decal, a 3D
 // text and the walk test below).
 #include "oSampleRemasterMeshes.h"
+#include "oSampleRemasterEntities.h"
 
 #include "oSampleCredits.h"
 
@@ -641,7 +642,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     auto* pSettings = oTCreateSerializable<oCQ1RootSettingsGo>();
     pSettings->SetName(oCString("RootSettings"));
     SampleFillRootSettings(*pSettings);
+    pSettings->m_pLightSettings.SetPath(oSStringRef(oSampleRootLampTemplate));
     oLevel.AddObject(pSettings);
+    oSampleAddRootLampTemplate(oLevel);
     if (a_pfnAddRootObjects)
         a_pfnAddRootObjects(oLevel);
     // Levels the level manager loads carry an identifier and links (empty

@@ -26,6 +26,9 @@
 #include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Game/World/oCQ1EntityCpntSky.h"
+#include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
+#include "Game/World/oCQ1EntityCpntAmpoule.h"
+#include "Game/World/oQ1LightBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -385,4 +388,31 @@ TEST(oSampleRemasterEntities, TheEffectLevelsReadBackWithTheirTemplatesAndRecord
         EXPECT_STREQ(pGraphic->m_rGeometry.GetPath().GetText(), "Remaster\\decors\\ciel\\sky.fbx");
         EXPECT_EQ(pGraphic->m_bActivatedOnStart, pDome == oCQ1EntityCpntSkySettings::DomeNames[0]) << pDome;
     }
+}
+
+TEST(oSampleRemasterEntities, TheRootLampTemplateReadsBackWithAnAmpouleSwitchingItsBulb)
+{
+    oCGameLevel oWritten;
+    oSampleAddRootLampTemplate(oWritten);
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oWritten, sText));
+    oCGameLevel oRead;
+    ASSERT_TRUE(LoadFromText(sText, &oRead));
+    // The light bridge takes the template from the object the root settings
+    // name.
+    auto* pTemplate = const_cast<oCEntitySettings*>(
+        oQ1LightTemplateOf(oRead.FindGoByName(oCString(oSampleRootLampTemplate))));
+    ASSERT_NE(pTemplate, nullptr);
+    auto* pAmpoule = pTemplate->FindCpntSettings<oCQ1EntityCpntAmpouleSettings>(0);
+    ASSERT_NE(pAmpoule, nullptr);
+    EXPECT_TRUE(pAmpoule->m_bActivatedOnStart);
+    EXPECT_EQ(pAmpoule->m_oLitCpntPicker.m_sSelection, oCHashId(oSStringRef("Bulb")));
+    // Only the ampoule switches the bulb on, after the legacy light's state.
+    auto* pBulb = pTemplate->FindCpntSettings<oCEntityCpntOmniLightSettings>(0);
+    ASSERT_NE(pBulb, nullptr);
+    EXPECT_FALSE(pBulb->m_bActivatedOnStart);
+    EXPECT_EQ(pBulb->m_oNodeCpntLocator.m_oCpnt.m_sSelection, oCHashId(oSStringRef("Node")));
+    EXPECT_EQ(pBulb->m_oRangePicker.m_oDefaultValue.AsFloat(), 2.0f);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(pBulb->m_oTransformPicker.Part(i).m_oDefaultValue.AsFloat(), oSampleRootLampAt[i]) << i;
 }

@@ -1,3 +1,4 @@
+#include "Tools/SampleData/oSampleRemasterEntities.h"
 #include "Game/World/oCQ1KGameLifeCycle.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
 #include "Game/World/oQ1RemasterAssetBridge.h"
@@ -293,8 +294,12 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
     EXPECT_NE(sSource.find("PolygonVertexIndex: *36 {"), std::string::npos) << "12 triangles";
     oCGameLevel oLevel;
     ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Levels\\Game\\Game_Root.level.ot")), nullptr, nullptr));
-    ASSERT_EQ(oLevel.GetObjects().Count(), 1u);
-    EXPECT_NE(dynamic_cast<oCQ1RootSettingsGo*>(oLevel.GetObjects()[0]), nullptr);
+    // The root settings and the light template they name.
+    ASSERT_EQ(oLevel.GetObjects().Count(), 2u);
+    auto* pRootSettings = dynamic_cast<oCQ1RootSettingsGo*>(oLevel.GetObjects()[0]);
+    ASSERT_NE(pRootSettings, nullptr);
+    EXPECT_STREQ(pRootSettings->m_pLightSettings.GetPath().GetText(), oSampleRootLampTemplate);
+    EXPECT_NE(oLevel.FindGoByName(oCString(oSampleRootLampTemplate)), nullptr);
     // The level manager reads each level with its identifier and links: the
     // files the writer makes for it must hold them.
     for (const char* pPath : {"Levels\\Game\\Game_Root.level.ot", "Levels\\01_Zadaz\\LVL01_All.level.ot",

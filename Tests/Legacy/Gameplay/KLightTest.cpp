@@ -11,6 +11,7 @@
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Tools/LegacyRecords/oLegacySwitchRecords.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -357,9 +358,18 @@ TEST_F(KLightTest, RecordsStartStatesSavedStatesAndTheEntity)
     EXPECT_EQ(nullptr, oLight.m_pEngineLight);
     rLayer.m_pfnLightEntitySettings = []() -> const void* { return &s_iSettings; };
     rLayer.m_pfnEntityCreate = [](const void* a_pSettings) -> void* { return a_pSettings == &s_iSettings ? &s_iEntity : nullptr; };
-    rLayer.m_pfnEntitySpawn = [](void*, const KSEntitySpawnData*) { return true; };
+    // The light gives no place of its own: its entity stands at the origin.
+    static float s_afAt[3] = {};
+    rLayer.m_pfnEntitySpawn = [](void*, const KSEntitySpawnData* a_pData) {
+        std::copy(a_pData->m_afPosition, a_pData->m_afPosition + 3, s_afAt);
+        return true;
+    };
     KTakeRecordedCalls();
+    std::fill(s_afAt, s_afAt + 3, 7.0f);
     EXPECT_EQ(1, oLight.Prepare(KSaveLevel));
+    EXPECT_EQ(0.0f, s_afAt[0]);
+    EXPECT_EQ(0.0f, s_afAt[1]);
+    EXPECT_EQ(0.0f, s_afAt[2]);
     EXPECT_EQ(&s_iEntity, oLight.m_pEntity);
     EXPECT_EQ(&s_iEntity, oLight.m_pEngineLight);
     oLight.SetLightState(0);

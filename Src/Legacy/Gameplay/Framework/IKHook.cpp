@@ -103,7 +103,8 @@ bool IKHook::SpawnEntity()
     const void* pSettings = GetEntitySettings();
     if (!pSettings)
         return false;
-    GfxVector3 vPosition, vAxis;
+    // A hook that gives no place (the light) spawns its entity at the origin.
+    GfxVector3 vPosition{}, vAxis{};
     GetPositionAndSize(&vPosition, &vAxis);
     m_pEntity = KEntityCreate(pSettings);
     if (!m_pEntity)
