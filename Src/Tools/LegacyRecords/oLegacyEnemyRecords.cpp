@@ -10,13 +10,6 @@ void EnemyFloats(oCLegacyRecordBuilder& a_rOut, const float* a_pValues, int a_iC
         a_rOut.F32(a_pValues[i]);
 }
 
-void EnemyAttach(oCLegacyRecordBuilder& a_rOut, const oSLegacyAttachPoint& a_rPoint)
-{
-    a_rOut.U32(a_rPoint.m_uNode).U8(a_rPoint.m_uBone);
-    EnemyFloats(a_rOut, a_rPoint.m_afOffset.data(), 3);
-    EnemyFloats(a_rOut, a_rPoint.m_afRotation.data(), 4);
-}
-
 void EnemyPart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyRecord& e)
 {
     a_rOut.Bytes(oLegacyHookData(e.m_oHook));
@@ -44,6 +37,13 @@ void CpntEnemyPart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyCpntRecord&
 }
 } // namespace
 
+void oLegacyWriteAttachPoint(oCLegacyRecordBuilder& a_rOut, const oSLegacyAttachPoint& a_rPoint)
+{
+    a_rOut.U32(a_rPoint.m_uNode).U8(a_rPoint.m_uBone);
+    EnemyFloats(a_rOut, a_rPoint.m_afOffset.data(), 3);
+    EnemyFloats(a_rOut, a_rPoint.m_afRotation.data(), 4);
+}
+
 std::vector<std::uint8_t> oLegacySquadSeizablePrefix(const oSLegacyEnemyRecord& a_rEnemy,
                                                       const oSLegacySeizableRecord& a_rSeizable)
 {
@@ -56,7 +56,7 @@ std::vector<std::uint8_t> oLegacySquadSeizablePrefix(const oSLegacyEnemyRecord& 
     for (std::uint32_t u : s.m_auFxNodes)
         o.U32(u);
     o.U32(s.m_uSlotPool).U32(s.m_uSlot).U32(s.m_uSlotOwner);
-    EnemyAttach(o, s.m_oGrabPoint);
+    oLegacyWriteAttachPoint(o, s.m_oGrabPoint);
     SquadPart(o, a_rEnemy);
     return o.Take();
 }
@@ -72,8 +72,8 @@ std::vector<std::uint8_t> oLegacyBasicEnemyData(const oSLegacyBasicEnemyRecord& 
     for (std::uint32_t u : b.m_auChargeFx)
         o.U32(u);
     o.U32(b.m_uAnimDict).U32(b.m_uSoundList).U32(b.m_uAttackVolume);
-    EnemyAttach(o, b.m_oHeadAttach);
-    EnemyAttach(o, b.m_oBodyAttach);
+    oLegacyWriteAttachPoint(o, b.m_oHeadAttach);
+    oLegacyWriteAttachPoint(o, b.m_oBodyAttach);
     o.F32(b.m_fHeadScale).F32(b.m_fBodyScale);
     if (a_bLeader)
         o.U32(b.m_uOrderAnims).U32(b.m_uOrderSounds);
@@ -94,8 +94,8 @@ std::vector<std::uint8_t> oLegacyRomanArcherData(const oSLegacyRomanArcherRecord
     const oSLegacyRomanArcherRecord& a = a_rArcher;
     o.Bytes(oLegacySquadSeizablePrefix(a.m_oEnemy, a.m_oSeizable));
     o.U32(a.m_uArrowNode).U32(a.m_uBowPiece);
-    EnemyAttach(o, a.m_oBowAttach);
-    EnemyAttach(o, a.m_oSecondAttach);
+    oLegacyWriteAttachPoint(o, a.m_oBowAttach);
+    oLegacyWriteAttachPoint(o, a.m_oSecondAttach);
     for (std::uint32_t u : a.m_auChargeFx)
         o.U32(u);
     o.U32(a.m_uSoldierAnims).U32(a.m_uBowAnims).U8(a.m_uBowAnimCurrent).U8(a.m_uBowAnimRequest);

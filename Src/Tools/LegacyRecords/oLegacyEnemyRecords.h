@@ -19,6 +19,10 @@ struct oSLegacyAttachPoint
     std::array<float, 3> m_afOffset = {};
     std::array<float, 4> m_afRotation = {0.0f, 0.0f, 0.0f, 1.0f};
 };
+class oCLegacyRecordBuilder;
+// An attach point as the enemies' records hold it: node, bone, offset,
+// rotation.
+void oLegacyWriteAttachPoint(oCLegacyRecordBuilder& a_rOut, const oSLegacyAttachPoint& a_rPoint);
 
 struct oSLegacyEnemyRecord
 {

@@ -2,18 +2,6 @@
 
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
 
-namespace
-{
-void JetAttach(oCLegacyRecordBuilder& a_rOut, const oSLegacyAttachPoint& a_rPoint)
-{
-    a_rOut.U32(a_rPoint.m_uNode).U8(a_rPoint.m_uBone);
-    for (float f : a_rPoint.m_afOffset)
-        a_rOut.F32(f);
-    for (float f : a_rPoint.m_afRotation)
-        a_rOut.F32(f);
-}
-} // namespace
-
 std::vector<std::uint8_t> oLegacyJetPackRomanData(const oSLegacyJetPackRomanRecord& a_rRoman)
 {
     const oSLegacyJetPackRomanRecord& r = a_rRoman;
@@ -22,8 +10,8 @@ std::vector<std::uint8_t> oLegacyJetPackRomanData(const oSLegacyJetPackRomanReco
     o.Bytes(oLegacyHookData(e.m_oHook));
     for (std::uint32_t u : r.m_auParts)
         o.U32(u);
-    JetAttach(o, r.m_oNozzlePoint);
-    JetAttach(o, r.m_oLaunchPoint);
+    oLegacyWriteAttachPoint(o, r.m_oNozzlePoint);
+    oLegacyWriteAttachPoint(o, r.m_oLaunchPoint);
     o.U32(r.m_uShotKind).U32(r.m_uAnims).U32(r.m_uSounds);
     o.U32(e.m_uEnemyFlags);
     for (float f : e.m_afPosition)

@@ -2,26 +2,14 @@
 
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
 
-namespace
-{
-void RomanAttach(oCLegacyRecordBuilder& a_rOut, const oSLegacyAttachPoint& a_rPoint)
-{
-    a_rOut.U32(a_rPoint.m_uNode).U8(a_rPoint.m_uBone);
-    for (float f : a_rPoint.m_afOffset)
-        a_rOut.F32(f);
-    for (float f : a_rPoint.m_afRotation)
-        a_rOut.F32(f);
-}
-} // namespace
-
 std::vector<std::uint8_t> oLegacyJumpingRomanData(const oSLegacyJumpingRomanRecord& a_rRoman)
 {
     const oSLegacyJumpingRomanRecord& r = a_rRoman;
     oCLegacyRecordBuilder o;
     o.Bytes(oLegacySquadSeizablePrefix(r.m_oEnemy, r.m_oSeizable));
     o.U32(r.m_uRefA).U32(r.m_uRefB);
-    RomanAttach(o, r.m_oCarryPoint);
-    RomanAttach(o, r.m_oSecondPoint);
+    oLegacyWriteAttachPoint(o, r.m_oCarryPoint);
+    oLegacyWriteAttachPoint(o, r.m_oSecondPoint);
     o.U32(r.m_uAnims).U32(r.m_uSounds).U32(r.m_uStrikeVolume);
     o.F32(r.m_fProbeUpRest).F32(r.m_fProbeDownRest).U32(r.m_uSpare).U32(r.m_uJumpWord);
     return o.Take();
@@ -69,7 +57,7 @@ std::vector<std::uint8_t> oLegacyMobileTowerData(const oSLegacyMobileTowerRecord
     for (std::uint32_t u : t.m_auNodes)
         o.U32(u);
     for (const oSLegacyAttachPoint& r : t.m_aAttachPoints)
-        RomanAttach(o, r);
+        oLegacyWriteAttachPoint(o, r);
     for (std::uint32_t u : t.m_auParts)
         o.U32(u);
     for (std::uint32_t u : t.m_auExplosion)
