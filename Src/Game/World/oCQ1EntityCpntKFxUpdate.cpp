@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
+#include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Game/World/oCQ1Entity.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKTime.h"
@@ -68,8 +69,35 @@ void oCQ1EntityCpntKFxUpdate::FireKFxUpdate()
         return;
     m_bFiredByLegacy = 1;
     SyncFromLegacyFx();
+    if (m_pEntity && m_pEntity->GetNode().IsDirty())
+        m_pEntity->GetNode().RefreshDirtyChain();
     ++m_uFirings;
+    bool bStarted = false;
+    for (std::uint32_t i = 0; i < m_pFxCpnt->GetSetupRtCount(); ++i)
+    {
+        oCEntityCpntFxSetupRt* pInstance = m_pFxCpnt->GetSetupRt(i);
+        const bool bKeep = (i == 0 && Settings().m_bKeepPlayingFirst) || (i == 1 && Settings().m_bKeepPlayingSecond);
+        if (bKeep && pInstance->HasPlayingInstance())
+            continue;
+        if (pInstance->Spawn() != nullptr)
+        {
+            ++m_uEmissions;
+            bStarted = true;
+        }
+    }
+    // The effect component follows the new emissions (and lets itself be
+    // deactivated once they have all ended), also when it was not activated.
+    if (bStarted)
+        m_pFxCpnt->EnsureRegistered();
     m_iLastLegacyTime = LegacyClock();
+}
+
+void oCQ1EntityCpntKFxUpdate::ClearEmissions()
+{
+    if (m_pFxCpnt == nullptr)
+        return;
+    for (std::uint32_t i = 0; i < m_pFxCpnt->GetSetupRtCount(); ++i)
+        m_pFxCpnt->GetSetupRt(i)->StopAll(true);
 }
 
 void oCQ1EntityCpntKFxUpdate::QueueKFxStop(bool a_bStop)
@@ -155,10 +183,8 @@ void oCQ1EntityCpntKFxUpdate::_OnDespawn()
 void oCQ1EntityCpntKFxUpdate::_ResolveLinks()
 {
     oIEntityCpnt::_ResolveLinks();
-    m_pFxCpnt = Settings().m_oFxPicker.Resolve(m_pEntity, oQ1FxCpntClass());
-    // Never itself: it would switch itself with its own requests.
-    if (m_pFxCpnt == this)
-        m_pFxCpnt = nullptr;
+    // The picker finds only components of the Fx class.
+    m_pFxCpnt = static_cast<oCEntityCpntFx*>(Settings().m_oFxPicker.Resolve(m_pEntity, oQ1FxCpntClass()));
 }
 
 void oCQ1EntityCpntKFxUpdate::_UnresolveLinks() { oIEntityCpnt::_UnresolveLinks(); }
@@ -184,6 +210,7 @@ void oCQ1EntityCpntKFxUpdate::OnPostUpdate(const oSTime& a_rTime)
     if (m_bStopWhenDue)
     {
         ++m_uStops;
+        ClearEmissions();
         m_bStopWhenDue = 0;
     }
     m_bPending = 0;

@@ -4,6 +4,10 @@
 #include "Game/World/oCQ1EntityCpntKFxUpdate.h"
 
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
+#include "Engine/World/GameObjects/Periphery/oCScheduledVfx.h"
+#include "Engine/World/GameObjects/Periphery/oCVFxSettingsGo.h"
+#include "Engine/World/GameObjects/Periphery/oIScheduledVfxRuntime.h"
+#include "Engine/World/GameObjects/Periphery/oIScheduledVfxSettings.h"
 #include "Game/World/oCQ1KFxData.h"
 #include "Game/World/oQ1EntityBridge.h"
 #include "Game/World/oQ1FxBridge.h"
@@ -80,6 +84,82 @@ struct oSFxLevels
         a_pLevel->m_oLevel.AddOwnedObject(p);
         return p;
     }
+};
+
+// An effect description whose runtimes count their starts and stops.
+class oCCountedVfx : public oIScheduledVfxSettings
+{
+public:
+    struct oSCounts
+    {
+        int m_iStarts = 0;
+        int m_iSoftStops = 0;
+        int m_iKills = 0;
+    };
+    class oCRuntime : public oIScheduledVfxRuntime
+    {
+    public:
+        explicit oCRuntime(oSCounts* a_p) : m_p(a_p) {}
+        void AttachToNode(oCBasic3dGraphNode*) override {}
+        void DetachFromNode() override {}
+        void Start() override { ++m_p->m_iStarts; }
+        void Stop(bool a_bImmediate) override { ++(a_bImmediate ? m_p->m_iKills : m_p->m_iSoftStops); }
+        oSCounts* m_p;
+    };
+    void CreateRuntimes(oCTVector<oIScheduledVfxRuntime*>& a_rOut) const override
+    {
+        a_rOut.Add(new oCRuntime(&m_oCounts));
+    }
+    mutable oSCounts m_oCounts;
+};
+
+// Three effect objects "Fx0" to "Fx2", each with its own counted
+// description; an entity whose "Effect" has one set-up on each and whose
+// "Update" picks it. The effects outlive the entity world.
+struct oSEmittingEntity
+{
+    oCCountedVfx m_aoDescriptions[3];
+    oCVFxSettingsGo m_aoEffects[3];
+    oCLegacyTestObject m_oFx{oCQ1EntityCpntKFxUpdate::FxObjectClassWord};
+    oSQ1EntityWorld m_oWorld;
+    oCQ1EntityCpntKFxUpdateSettings* m_pSettings = nullptr;
+    oCQ1Entity* m_pEntity = nullptr;
+
+    oSEmittingEntity()
+    {
+        m_pSettings = m_oWorld.Add<oCQ1EntityCpntKFxUpdateSettings>("Update");
+        m_pSettings->m_oFxPicker.m_sSelection = oCHashId(oSStringRef("Effect"));
+        auto* pFx = m_oWorld.Add<oCEntityCpntFxSettings>("Effect");
+        pFx->m_bActivatedOnStart = false;
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::string sName = "Fx" + std::to_string(i);
+            m_aoEffects[i].SetName(oCString(sName.c_str()));
+            m_aoEffects[i].SetVfxSettings(&m_aoDescriptions[i]);
+            m_oWorld.m_pGo->m_mObjects[sName] = &m_aoEffects[i];
+            auto* pSetup = oMetaNew<oCEntityCpntFxSetup>();
+            pSetup->m_oEffect.SetPath(oSStringRef(sName.c_str()));
+            pFx->AddSetup(pSetup);
+        }
+    }
+    ~oSEmittingEntity()
+    {
+        for (oCVFxSettingsGo& r : m_aoEffects)
+            if (r.IsRegistered())
+                r.GameUnregister();
+    }
+    void Spawn()
+    {
+        for (oCVFxSettingsGo& r : m_aoEffects)
+            r.GameRegister();
+        oCQ1EntitySpawnData oData;
+        oData.m_pLegacyObject = &m_oFx;
+        m_pEntity = m_oWorld.Spawn(&oData);
+    }
+    oCQ1EntityCpntKFxUpdate& Update() const { return *m_oWorld.Named<oCQ1EntityCpntKFxUpdate>(m_pEntity, "Update"); }
+    oCEntityCpntFx& Fx() const { return *m_oWorld.Named<oCEntityCpntFx>(m_pEntity, "Effect"); }
+    int Starts(int a_i) const { return m_aoDescriptions[a_i].m_oCounts.m_iStarts; }
+    const oCTVector<oCScheduledVfx*>& Playing(int a_i) const { return Fx().GetSetupRt(a_i)->GetInstances(); }
 };
 } // namespace
 
@@ -274,6 +354,139 @@ TEST(oCQ1EntityCpntKFxUpdate, FiringsNeedTheEffectComponentAndActivationReachesI
     pWithCpnt->RequestActivate();
     EXPECT_EQ(oActivations.m_iCount, 1);
     oListener.Unbind();
+}
+
+TEST(oCQ1EntityCpntKFxUpdate, EachFiringStartsANewEmissionButOfTheInstancesKeptPlaying)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bKeepFirst;
+        bool m_bKeepSecond;
+        bool m_bFirstEndsBetween; // instance 0's emission ends between the firings
+        int m_aiStarts[3];        // emissions of instances 0 to 2 after two firings
+    };
+    const oSCase aCases[] = {
+        {"no flag", false, false, false, {2, 2, 2}},
+        {"first kept", true, false, false, {1, 2, 2}},
+        {"second kept", false, true, false, {2, 1, 2}},
+        {"both kept (the third never is)", true, true, false, {1, 1, 2}},
+        {"first kept but no longer playing", true, false, true, {2, 2, 2}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oSEmittingEntity e;
+        e.m_pSettings->m_bKeepPlayingFirst = r.m_bKeepFirst;
+        e.m_pSettings->m_bKeepPlayingSecond = r.m_bKeepSecond;
+        e.Spawn();
+        ASSERT_EQ(&e.Fx(), e.Update().GetFxCpnt());
+        ASSERT_EQ(e.Fx().GetSetupRtCount(), 3u);
+        e.m_pEntity->SetPosition(oCVec3(1, 2, 3));
+        e.Update().FireKFxUpdate();
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_EQ(e.Playing(i).Count(), 1u) << i;
+            // Started at the instance's locator: the entity's place.
+            const oCVec3& v3At = e.Playing(i)[0]->GetNode()->m_v3Translation;
+            EXPECT_TRUE(v3At.m_fX == 1 && v3At.m_fY == 2 && v3At.m_fZ == 3) << i;
+        }
+        // The effect component follows the emissions though it was not
+        // activated.
+        EXPECT_TRUE(e.Fx().IsRegistered());
+        if (r.m_bFirstEndsBetween)
+            e.Playing(0)[0]->End();
+        e.m_pEntity->SetPosition(oCVec3(4, 5, 6));
+        e.Update().FireKFxUpdate();
+        int iTotal = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(e.Starts(i), r.m_aiStarts[i]) << i;
+            iTotal += r.m_aiStarts[i];
+            const int iLive = r.m_aiStarts[i] - (i == 0 && r.m_bFirstEndsBetween ? 1 : 0);
+            ASSERT_EQ(int(e.Playing(i).Count()), iLive) << i;
+            // A new emission plays where the entity now is; the earlier one
+            // plays on where it was.
+            const oCVec3& v3At = e.Playing(i)[iLive - 1]->GetNode()->m_v3Translation;
+            EXPECT_EQ(v3At.m_fX, r.m_aiStarts[i] == 2 ? 4.0f : 1.0f) << i;
+        }
+        EXPECT_EQ(e.Update().GetEmissions(), std::uint32_t(iTotal));
+        EXPECT_EQ(e.Update().GetFirings(), 2u);
+    }
+}
+
+TEST(oCQ1EntityCpntKFxUpdate, ADueStopClearsEveryEmissionAtOnceAndAnEndWithoutStopLeavesThemPlaying)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        float m_fDelay;
+        bool m_bStop;
+    };
+    const oSCase aCases[] = {
+        {"delay 0, stop", 0.0f, true},
+        {"delay 0.5, stop", 0.5f, true},
+        {"delay 0, no stop", 0.0f, false},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oSEmittingEntity e;
+        e.m_pSettings->m_fStopDelay = r.m_fDelay;
+        e.Spawn();
+        e.Update().FireKFxUpdate();
+        e.Update().FireKFxUpdate();
+        oSScheduler& rPost = e.m_oWorld.m_oContext.m_oPostScheduler;
+        rPost.Run(oSTime{0.02f, 2.0f});
+        e.Update().QueueKFxStop(r.m_bStop);
+        // Not yet due: at the firing time itself, and before the delay.
+        rPost.Run(oSTime{0.02f, 2.0f});
+        rPost.Run(oSTime{0.02f, 2.0f + r.m_fDelay});
+        EXPECT_TRUE(e.Update().IsPending());
+        EXPECT_EQ(e.Playing(1).Count(), 2u);
+        rPost.Run(oSTime{0.02f, 2.02f + r.m_fDelay});
+        EXPECT_FALSE(e.Update().IsPending());
+        for (int i = 0; i < 3; ++i)
+        {
+            // Stopped at once: the particles they emitted go too.
+            EXPECT_EQ(e.m_aoDescriptions[i].m_oCounts.m_iKills, r.m_bStop ? 2 : 0) << i;
+            EXPECT_EQ(e.m_aoDescriptions[i].m_oCounts.m_iSoftStops, 0) << i;
+            EXPECT_EQ(e.Playing(i).Count(), r.m_bStop ? 0u : 2u) << i;
+        }
+    }
+}
+
+TEST(oQ1FxBridge, TheLegacyEffectsRestartAndClearTheEmissionsOfTheirEntity)
+{
+    oSEmittingEntity e;
+    for (oCVFxSettingsGo& r : e.m_aoEffects)
+        r.GameRegister();
+    e.m_oWorld.RegisterAll();
+    e.m_pEntity = static_cast<oCQ1Entity*>(oQ1EntityCreateIn(&e.m_oWorld.m_oContext, &e.m_oWorld.m_pGo->GetSettings()));
+    ASSERT_NE(e.m_pEntity, nullptr);
+    oCQ1EntitySpawnData oData;
+    oData.m_pLegacyObject = &e.m_oFx;
+    ASSERT_TRUE(oQ1EntitySpawnWith(e.m_pEntity, oData));
+    auto* pHandle = reinterpret_cast<KFxEntity*>(static_cast<oCEntity*>(e.m_pEntity));
+    oInstallQ1FxBridge();
+    // Restart now: a new emission of every set-up.
+    KFxRestartNow(pHandle);
+    KFxRestartNow(pHandle);
+    EXPECT_EQ(e.Playing(0).Count(), 2u);
+    // Clearing the particles stops every emission at once.
+    KFxClearParticles(pHandle);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(e.Playing(i).Count(), 0u) << i;
+        EXPECT_EQ(e.m_aoDescriptions[i].m_oCounts.m_iKills, 2) << i;
+    }
+    // A restart request of mode 1 is a stop that comes due later.
+    KFxRestartNow(pHandle);
+    KFxRequestRestart(pHandle, 1);
+    EXPECT_TRUE(e.Update().IsPending());
+    oRemoveQ1FxBridge();
+    oQ1EntityUnlinkAndDelete(e.m_pEntity);
+    e.m_pEntity = nullptr;
 }
 
 TEST(oQ1FxBridge, FillsTheEffectsTableButTheMirrorsColourEntry)
