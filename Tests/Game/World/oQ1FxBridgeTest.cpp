@@ -27,6 +27,8 @@
 #include "oQ1EntityTestKit.h"
 
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/Entities/Visual/oCEntityCpntShaderParam.h"
+#include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Game/World/oCQ1EntityCpntSky.h"
@@ -535,6 +537,44 @@ TEST(oQ1ShadowBridge, PlacesAndShowsLiveEntitiesOnlyAndHasNoTemplateWithoutRootS
     KShadowShowEntity(pHandle, true);
     oRemoveQ1ShadowBridge();
     EXPECT_EQ(KGetShadowGameLayer().m_pfnPlaceEntity, nullptr);
+}
+
+TEST(oQ1ShadowBridge, TheSpotsReachTheirEntitysGraphicObjectScaleAndShaderColour)
+{
+    oInstallQ1ShadowBridge(nullptr);
+    oSQ1EntityWorld oWorld;
+    oWorld.Add<oCEntityCpnt3dGraphicObjectSettings>("Graphic");
+    auto* pShade = oWorld.Add<oCEntityCpntShaderParamSettings>("Shade");
+    pShade->m_oGraphicObjectPicker.m_sSelection = oCHashId(oSStringRef("Graphic"));
+    oWorld.RegisterAll();
+    oCEntity* pEntity = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+    ASSERT_TRUE(oQ1EntitySpawn(pEntity, nullptr));
+    auto* pHandle = reinterpret_cast<KFxEntity*>(pEntity);
+    auto* pGraphicCpnt = oWorld.Named<oCEntityCpnt3dGraphicObject>(pEntity, "Graphic");
+    auto* pShadeCpnt = oWorld.Named<oCEntityCpntShaderParam>(pEntity, "Shade");
+    KShadowComponent* pGraphic = KShadowFindComponent(pHandle, EKShadowComponent::GraphicObject);
+    KShadowComponent* pParams = KShadowFindComponent(pHandle, EKShadowComponent::ShaderParams);
+    EXPECT_EQ(reinterpret_cast<void*>(pGraphic), static_cast<void*>(pGraphicCpnt));
+    EXPECT_EQ(reinterpret_cast<void*>(pParams), static_cast<void*>(pShadeCpnt));
+    // The scale is the graphic object's node's own.
+    EXPECT_EQ(KShadowGetGraphicScale(pGraphic), oCVec3(1.0f, 1.0f, 1.0f));
+    KShadowSetGraphicScale(pGraphic, oCVec3(2.0f, 1.0f, 3.0f));
+    EXPECT_EQ(pGraphicCpnt->GetNode().GetScale(), oCVec3(2.0f, 1.0f, 3.0f));
+    EXPECT_EQ(KShadowGetGraphicScale(pGraphic), oCVec3(2.0f, 1.0f, 3.0f));
+    KShadowMarkGraphicDirty(pGraphic);
+    EXPECT_TRUE(pGraphicCpnt->GetNode().IsDirty());
+    // The colour goes into the shader parameter component's colour.
+    ASSERT_NE(pShadeCpnt->GetColorParam(), nullptr);
+    const float afColour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    KShadowSetShaderColour(pParams, afColour);
+    EXPECT_EQ(pShadeCpnt->GetColorParam()->GetValue().m_fY, 0.5f);
+    EXPECT_EQ(pShadeCpnt->GetColorParam()->GetValue().m_fZ, 0.75f);
+    // No such component, or no handle: nothing, and the scale reads 1.
+    oQ1EntityUnlinkAndDelete(pEntity);
+    EXPECT_EQ(KShadowFindComponent(pHandle, EKShadowComponent::GraphicObject), nullptr);
+    EXPECT_EQ(KShadowGetGraphicScale(nullptr), oCVec3(1.0f, 1.0f, 1.0f));
+    KShadowSetShaderColour(nullptr, afColour);
+    oRemoveQ1ShadowBridge();
 }
 
 TEST(oSampleRemasterEntities, TheEffectLevelsReadBackWithTheirTemplatesAndRecordsUnderTheirKeys)
