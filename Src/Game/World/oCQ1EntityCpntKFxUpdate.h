@@ -83,14 +83,19 @@ public:
     // Every emission of every set-up of the effect component stopped at
     // once: its particles go with it.
     void ClearEmissions();
-    // The legacy effect places the effect between its strip's newest points
-    // (two-point mode) or by its own transform; only the latter is followed
-    // so far.
+    // While on and the component is active, a trail places the entity
+    // between its strip's two points for this entity (two-point mode);
+    // otherwise the legacy effect places it by its own transform.
     void SetActivatedByLegacy(bool a_bOn) { m_bActivatedByLegacy = a_bOn; }
     // The legacy effect forgets the entity: the component no longer follows it.
     void ClearLegacyFx() { m_pLegacyFx = nullptr; }
     // The entity follows the legacy effect's transform for this entity.
     void SyncFromLegacyFx();
+    // Two-point placement: the entity at the middle of the points, turned
+    // from the up axis toward the end (the identity when the points are
+    // within about 1.7e-3 of each other); nothing for points that are not
+    // finite.
+    static void PlaceBetween(oCEntity& a_rEntity, const oCVec3& a_v3Start, const oCVec3& a_v3End);
 
     IKBaseClass* GetLegacyFx() const { return m_pLegacyFx; }
     oCEntityCpntFx* GetFxCpnt() const { return m_pFxCpnt; }

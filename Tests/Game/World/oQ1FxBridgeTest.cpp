@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -455,6 +456,48 @@ TEST(oCQ1EntityCpntKFxUpdate, ADueStopClearsEveryEmissionAtOnceAndAnEndWithoutSt
             EXPECT_EQ(e.m_aoDescriptions[i].m_oCounts.m_iSoftStops, 0) << i;
             EXPECT_EQ(e.Playing(i).Count(), r.m_bStop ? 0u : 2u) << i;
         }
+    }
+}
+
+TEST(oCQ1EntityCpntKFxUpdate, TwoPointsPlaceTheEntityBetweenThemTurnedTowardTheEnd)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oCVec3 m_v3Start;
+        oCVec3 m_v3End;
+        oCVec3 m_v3Position; // expected
+        oCVec3 m_v3Up;       // where the up axis turns
+    };
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const oSCase aCases[] = {
+        {"along x", {0, 0, 0}, {4, 0, 0}, {2, 0, 0}, {1, 0, 0}},
+        {"straight down", {1, 3, 1}, {1, 1, 1}, {1, 2, 1}, {0, -1, 0}},
+        {"along the up axis", {0, 0, 0}, {0, 2, 0}, {0, 1, 0}, {0, 1, 0}},
+        // |E - S|^2 of 1e-6 is within 3e-6: the default orientation.
+        {"points too close", {5, 5, 5}, {5.001f, 5, 5}, {5.0005f, 5, 5}, {0, 1, 0}},
+        // Not a number: the entity stays as it was.
+        {"not a number", {fNaN, 0, 0}, {1, 0, 0}, {7, 8, 9}, {0, 0, 1}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oSQ1EntityWorld oWorld;
+        oCQ1EntitySpawnData oData;
+        oCQ1Entity* pEntity = oWorld.Spawn(&oData);
+        pEntity->SetPosition(oCVec3(7, 8, 9));
+        oCQuaternion qTurned;
+        qTurned.SetShortestArc(oCVec3(0, 1, 0), oCVec3(0, 0, 1), oCVec3(1, 0, 0));
+        pEntity->SetOrientation(qTurned);
+        oCQ1EntityCpntKFxUpdate::PlaceBetween(*pEntity, r.m_v3Start, r.m_v3End);
+        const oCVec3& v3At = pEntity->GetPosition();
+        EXPECT_NEAR(v3At.m_fX, r.m_v3Position.m_fX, 1e-5f);
+        EXPECT_NEAR(v3At.m_fY, r.m_v3Position.m_fY, 1e-5f);
+        EXPECT_NEAR(v3At.m_fZ, r.m_v3Position.m_fZ, 1e-5f);
+        const oCVec3 v3Up = pEntity->GetOrientation().Rotate(oCVec3(0, 1, 0));
+        EXPECT_NEAR(v3Up.m_fX, r.m_v3Up.m_fX, 1e-5f);
+        EXPECT_NEAR(v3Up.m_fY, r.m_v3Up.m_fY, 1e-5f);
+        EXPECT_NEAR(v3Up.m_fZ, r.m_v3Up.m_fZ, 1e-5f);
     }
 }
 
