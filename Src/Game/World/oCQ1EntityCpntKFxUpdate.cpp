@@ -2,9 +2,11 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
+#include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Game/World/oCQ1Entity.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKTime.h"
+#include "Legacy/Scene/Effects/CTrailNodeFx.h"
 #include "Legacy/Scene/Effects/IKNodeFx.h"
 #include "Legacy/Scene/Effects/INodeFx.h"
 
@@ -68,8 +70,35 @@ void oCQ1EntityCpntKFxUpdate::FireKFxUpdate()
         return;
     m_bFiredByLegacy = 1;
     SyncFromLegacyFx();
+    if (m_pEntity && m_pEntity->GetNode().IsDirty())
+        m_pEntity->GetNode().RefreshDirtyChain();
     ++m_uFirings;
+    bool bStarted = false;
+    for (std::uint32_t i = 0; i < m_pFxCpnt->GetSetupRtCount(); ++i)
+    {
+        oCEntityCpntFxSetupRt* pInstance = m_pFxCpnt->GetSetupRt(i);
+        const bool bKeep = (i == 0 && Settings().m_bKeepPlayingFirst) || (i == 1 && Settings().m_bKeepPlayingSecond);
+        if (bKeep && pInstance->HasPlayingInstance())
+            continue;
+        if (pInstance->Spawn() != nullptr)
+        {
+            ++m_uEmissions;
+            bStarted = true;
+        }
+    }
+    // The effect component follows the new emissions (and lets itself be
+    // deactivated once they have all ended), also when it was not activated.
+    if (bStarted)
+        m_pFxCpnt->EnsureRegistered();
     m_iLastLegacyTime = LegacyClock();
+}
+
+void oCQ1EntityCpntKFxUpdate::ClearEmissions()
+{
+    if (m_pFxCpnt == nullptr)
+        return;
+    for (std::uint32_t i = 0; i < m_pFxCpnt->GetSetupRtCount(); ++i)
+        m_pFxCpnt->GetSetupRt(i)->StopAll(true);
 }
 
 void oCQ1EntityCpntKFxUpdate::QueueKFxStop(bool a_bStop)
@@ -89,6 +118,15 @@ void oCQ1EntityCpntKFxUpdate::SyncFromLegacyFx()
     {
         if (!pFx->HasFxEntity(pHandle))
             return;
+        // Two-point mode: a trail's strip points for this entity.
+        auto* pTrail = pFx->IsKindOf(CTrailNodeFx::ClassWord) ? dynamic_cast<CTrailNodeFx*>(pFx) : nullptr;
+        if (m_bActivatedByLegacy && pTrail && IsActive())
+        {
+            const GfxVector3 vStart = pTrail->GetStripPointA(pHandle);
+            const GfxVector3 vEnd = pTrail->GetStripPointB(pHandle);
+            PlaceBetween(*m_pEntity, oCVec3(vStart.x, vStart.y, vStart.z), oCVec3(vEnd.x, vEnd.y, vEnd.z));
+            return;
+        }
         const GfxMatrix oWorld = pFx->GetFxTransform(pHandle);
         const oCVec3 av3Rows[3] = {oCVec3(oWorld.m_vRight.x, oWorld.m_vRight.y, oWorld.m_vRight.z),
                                    oCVec3(oWorld.m_vUp.x, oWorld.m_vUp.y, oWorld.m_vUp.z),
@@ -119,6 +157,26 @@ void oCQ1EntityCpntKFxUpdate::SyncFromLegacyFx()
             m_pEntity->SetOrientation(qOrientation);
         }
     }
+}
+
+void oCQ1EntityCpntKFxUpdate::PlaceBetween(oCEntity& a_rEntity, const oCVec3& a_v3Start, const oCVec3& a_v3End)
+{
+    const oCVec3 v3Middle = (a_v3Start + a_v3End) * 0.5f;
+    oCVec3 v3Direction = a_v3End - a_v3Start;
+    const float fLength2 = oCVec3::Dot(v3Direction, v3Direction);
+    // Points that are not numbers (or too far apart for a float) move nothing.
+    if (!std::isfinite(v3Middle.m_fX) || !std::isfinite(v3Middle.m_fY) || !std::isfinite(v3Middle.m_fZ) ||
+        !std::isfinite(fLength2))
+        return;
+    a_rEntity.SetPosition(v3Middle, "");
+    oCQuaternion qOrientation;
+    qOrientation.SetIdentity();
+    if (fLength2 > 3e-6f)
+    {
+        v3Direction.Normalize();
+        qOrientation.SetShortestArc(oCVec3(0.0f, 1.0f, 0.0f), v3Direction, oCVec3(1.0f, 0.0f, 0.0f));
+    }
+    a_rEntity.SetOrientation(qOrientation);
 }
 
 void oCQ1EntityCpntKFxUpdate::_OnSpawn(oCEntity& a_rEntity)
@@ -155,10 +213,8 @@ void oCQ1EntityCpntKFxUpdate::_OnDespawn()
 void oCQ1EntityCpntKFxUpdate::_ResolveLinks()
 {
     oIEntityCpnt::_ResolveLinks();
-    m_pFxCpnt = Settings().m_oFxPicker.Resolve(m_pEntity, oQ1FxCpntClass());
-    // Never itself: it would switch itself with its own requests.
-    if (m_pFxCpnt == this)
-        m_pFxCpnt = nullptr;
+    // The picker finds only components of the Fx class.
+    m_pFxCpnt = static_cast<oCEntityCpntFx*>(Settings().m_oFxPicker.Resolve(m_pEntity, oQ1FxCpntClass()));
 }
 
 void oCQ1EntityCpntKFxUpdate::_UnresolveLinks() { oIEntityCpnt::_UnresolveLinks(); }
@@ -184,6 +240,7 @@ void oCQ1EntityCpntKFxUpdate::OnPostUpdate(const oSTime& a_rTime)
     if (m_bStopWhenDue)
     {
         ++m_uStops;
+        ClearEmissions();
         m_bStopWhenDue = 0;
     }
     m_bPending = 0;

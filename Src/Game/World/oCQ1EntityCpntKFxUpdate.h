@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class IKBaseClass;
+class oCEntityCpntFx;
 
 // The settings of the effect-update component (class 0x0FC068EE, "Korvel1
 // Fx Entity Update", version 1.3): the picked effect component, whether
@@ -46,14 +47,16 @@ public:
 // post-update (priority 950): the entity follows the effect's transform
 // (SyncFromLegacyFx), and a pending end request whose delay has passed
 // (more than m_fStopDelay after it was queued, so a delay of 0 ends at the
-// first post-update after it) stops the effect and clears the request.
-// At despawn it tells the legacy effect that the entity goes.
+// first post-update after it) stops the effect when it asked for a stop,
+// and clears the request. At despawn it tells the legacy effect that the
+// entity goes.
 //
-// The engine's effect component is not part of this program yet: the
-// picker accepts any component, and what the component does with effect
-// instances (a new emission per firing, instances kept playing, stopping
-// their elements) waits for it; activation and deactivation requests reach
-// the picked component. Main thread only.
+// The picked component is an Fx component; each of its set-ups is one
+// effect instance here. A firing starts a new emission of every set-up at
+// its source locator; set-ups 0 and 1 are passed over while they still
+// play when their keep-playing flag is set. A stop (the legacy restart
+// that clears what was emitted) stops every emission of every set-up at
+// once, its live particles with it. Main thread only.
 class oCQ1EntityCpntKFxUpdate : public oIEntityCpnt
 {
     oMETA_CLASS_DECLARE(oCQ1EntityCpntKFxUpdate);
@@ -70,28 +73,40 @@ public:
     ~oCQ1EntityCpntKFxUpdate() override;
 
     // A firing legacy effect: nothing without an effect component; else
-    // fired by the legacy effect, the entity follows the effect and the
-    // firing counts (m_uFirings) before the legacy clock is kept.
+    // fired by the legacy effect, the entity follows the effect, every
+    // set-up not kept playing starts a new emission at its locator and the
+    // legacy clock is kept.
     void FireKFxUpdate();
     // A legacy node effect ends a firing: the stop (or not) is due once the
     // stop delay has passed from the entity scene's current time.
     void QueueKFxStop(bool a_bStop);
-    // The legacy effect places the effect between its strip's newest points
-    // (two-point mode) or by its own transform.
+    // Every emission of every set-up of the effect component stopped at
+    // once: its particles go with it.
+    void ClearEmissions();
+    // While on and the component is active, a trail places the entity
+    // between its strip's two points for this entity (two-point mode);
+    // otherwise the legacy effect places it by its own transform.
     void SetActivatedByLegacy(bool a_bOn) { m_bActivatedByLegacy = a_bOn; }
     // The legacy effect forgets the entity: the component no longer follows it.
     void ClearLegacyFx() { m_pLegacyFx = nullptr; }
     // The entity follows the legacy effect's transform for this entity.
     void SyncFromLegacyFx();
+    // Two-point placement: the entity at the middle of the points, turned
+    // from the up axis toward the end (the identity when the points are
+    // within about 1.7e-3 of each other); nothing for points that are not
+    // finite.
+    static void PlaceBetween(oCEntity& a_rEntity, const oCVec3& a_v3Start, const oCVec3& a_v3End);
 
     IKBaseClass* GetLegacyFx() const { return m_pLegacyFx; }
-    oIEntityCpnt* GetFxCpnt() const { return m_pFxCpnt; }
+    oCEntityCpntFx* GetFxCpnt() const { return m_pFxCpnt; }
     bool IsPending() const { return m_bPending != 0; }
     bool IsFiredByLegacy() const { return m_bFiredByLegacy != 0; }
     bool IsRegistered() const { return m_bRegistered != 0; }
     float GetFireTime() const { return m_fFireTime; }
     // How many firings reached the effect component.
     std::uint32_t GetFirings() const { return m_uFirings; }
+    // How many emissions the firings started.
+    std::uint32_t GetEmissions() const { return m_uEmissions; }
     // How many pending stops came due with their stop set.
     std::uint32_t GetStops() const { return m_uStops; }
 
@@ -114,7 +129,7 @@ private:
     static std::int32_t LegacyClock();
 
     IKBaseClass* m_pLegacyFx = nullptr;
-    oIEntityCpnt* m_pFxCpnt = nullptr;
+    oCEntityCpntFx* m_pFxCpnt = nullptr;
     std::uint8_t m_bFiredByLegacy = 0;
     std::uint8_t m_bPending = 0;
     std::uint8_t m_bStopWhenDue = 0;
@@ -123,5 +138,6 @@ private:
     std::int32_t m_iLastLegacyTime = 0;
     std::uint8_t m_bRegistered = 0;
     std::uint32_t m_uFirings = 0;
+    std::uint32_t m_uEmissions = 0;
     std::uint32_t m_uStops = 0;
 };

@@ -128,10 +128,10 @@ void FxSetFollowStrip(KFxEntity* a_pEntity, bool a_bOn)
         p->SetActivatedByLegacy(a_bOn);
 }
 
-void FxClearParticles(KFxEntity*)
+void FxClearParticles(KFxEntity* a_pEntity)
 {
-    // The particles are the engine effect component's; nothing to clear
-    // without it.
+    if (oCQ1EntityCpntKFxUpdate* p = UpdateCpntOf(a_pEntity))
+        p->ClearEmissions();
 }
 
 void FxClearOwner(KFxEntity* a_pEntity)

@@ -1,5 +1,7 @@
 #include "Game/World/oQ1ShadowBridge.h"
 
+#include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/Entities/Visual/oCEntityCpntShaderParam.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
@@ -25,7 +27,27 @@ KFxEntitySettings* ShadowSpotTemplate()
     return reinterpret_cast<KFxEntitySettings*>(&static_cast<oCEntitySettingsGo*>(pObject)->GetSettings());
 }
 
-KShadowComponent* ShadowFindComponent(KFxEntity*, EKShadowComponent) { return nullptr; }
+// The handles are the entity's components; a spot keeps them while its
+// entity lives.
+KShadowComponent* ShadowFindComponent(KFxEntity* a_pEntity, EKShadowComponent a_eKind)
+{
+    const oCEntity* pEntity = LiveEntity(a_pEntity);
+    if (pEntity == nullptr)
+        return nullptr;
+    switch (a_eKind)
+    {
+    case EKShadowComponent::GraphicObject:
+        return reinterpret_cast<KShadowComponent*>(pEntity->FindCpnt<oCEntityCpnt3dGraphicObject>());
+    case EKShadowComponent::ShaderParams:
+        return reinterpret_cast<KShadowComponent*>(pEntity->FindCpnt<oCEntityCpntShaderParam>());
+    }
+    return nullptr;
+}
+
+oCEntityCpnt3dGraphicObject* GraphicOf(KShadowComponent* a_pGraphic)
+{
+    return reinterpret_cast<oCEntityCpnt3dGraphicObject*>(a_pGraphic);
+}
 
 // A spawned entity runs from its spawn on.
 void ShadowStartEntity(KFxEntity*) {}
@@ -45,10 +67,29 @@ void ShadowPlaceEntity(KFxEntity* a_pEntity, const oCVec3& a_rPosition, const oC
     }
 }
 
-oCVec3 ShadowGetGraphicScale(KShadowComponent*) { return oCVec3(1.0f, 1.0f, 1.0f); }
-void ShadowSetGraphicScale(KShadowComponent*, const oCVec3&) {}
-void ShadowMarkGraphicDirty(KShadowComponent*) {}
-void ShadowSetShaderColour(KShadowComponent*, const float (&)[4]) {}
+oCVec3 ShadowGetGraphicScale(KShadowComponent* a_pGraphic)
+{
+    return a_pGraphic ? GraphicOf(a_pGraphic)->GetNode().GetScale() : oCVec3(1.0f, 1.0f, 1.0f);
+}
+
+void ShadowSetGraphicScale(KShadowComponent* a_pGraphic, const oCVec3& a_rScale)
+{
+    if (a_pGraphic)
+        GraphicOf(a_pGraphic)->GetNode().m_v3Scale = a_rScale;
+}
+
+void ShadowMarkGraphicDirty(KShadowComponent* a_pGraphic)
+{
+    if (a_pGraphic)
+        GraphicOf(a_pGraphic)->GetNode().MarkDirty();
+}
+
+void ShadowSetShaderColour(KShadowComponent* a_pParams, const float (&a_afColour)[4])
+{
+    if (a_pParams)
+        reinterpret_cast<oCEntityCpntShaderParam*>(a_pParams)
+            ->SetColor(a_afColour[0], a_afColour[1], a_afColour[2], a_afColour[3]);
+}
 } // namespace
 
 void oInstallQ1ShadowBridge(const oIQ1RootSettingsHolder* a_pSettings)

@@ -4,6 +4,10 @@
 #include "Game/World/oCQ1EntityCpntKFxUpdate.h"
 
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
+#include "Engine/World/GameObjects/Periphery/oCScheduledVfx.h"
+#include "Engine/World/GameObjects/Periphery/oCVFxSettingsGo.h"
+#include "Engine/World/GameObjects/Periphery/oIScheduledVfxRuntime.h"
+#include "Engine/World/GameObjects/Periphery/oIScheduledVfxSettings.h"
 #include "Game/World/oCQ1KFxData.h"
 #include "Game/World/oQ1EntityBridge.h"
 #include "Game/World/oQ1FxBridge.h"
@@ -23,6 +27,8 @@
 #include "oQ1EntityTestKit.h"
 
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/Entities/Visual/oCEntityCpntShaderParam.h"
+#include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Game/World/oCQ1EntityCpntSky.h"
@@ -32,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,6 +87,82 @@ struct oSFxLevels
         a_pLevel->m_oLevel.AddOwnedObject(p);
         return p;
     }
+};
+
+// An effect description whose runtimes count their starts and stops.
+class oCCountedVfx : public oIScheduledVfxSettings
+{
+public:
+    struct oSCounts
+    {
+        int m_iStarts = 0;
+        int m_iSoftStops = 0;
+        int m_iKills = 0;
+    };
+    class oCRuntime : public oIScheduledVfxRuntime
+    {
+    public:
+        explicit oCRuntime(oSCounts* a_p) : m_p(a_p) {}
+        void AttachToNode(oCBasic3dGraphNode*) override {}
+        void DetachFromNode() override {}
+        void Start() override { ++m_p->m_iStarts; }
+        void Stop(bool a_bImmediate) override { ++(a_bImmediate ? m_p->m_iKills : m_p->m_iSoftStops); }
+        oSCounts* m_p;
+    };
+    void CreateRuntimes(oCTVector<oIScheduledVfxRuntime*>& a_rOut) const override
+    {
+        a_rOut.Add(new oCRuntime(&m_oCounts));
+    }
+    mutable oSCounts m_oCounts;
+};
+
+// Three effect objects "Fx0" to "Fx2", each with its own counted
+// description; an entity whose "Effect" has one set-up on each and whose
+// "Update" picks it. The effects outlive the entity world.
+struct oSEmittingEntity
+{
+    oCCountedVfx m_aoDescriptions[3];
+    oCVFxSettingsGo m_aoEffects[3];
+    oCLegacyTestObject m_oFx{oCQ1EntityCpntKFxUpdate::FxObjectClassWord};
+    oSQ1EntityWorld m_oWorld;
+    oCQ1EntityCpntKFxUpdateSettings* m_pSettings = nullptr;
+    oCQ1Entity* m_pEntity = nullptr;
+
+    oSEmittingEntity()
+    {
+        m_pSettings = m_oWorld.Add<oCQ1EntityCpntKFxUpdateSettings>("Update");
+        m_pSettings->m_oFxPicker.m_sSelection = oCHashId(oSStringRef("Effect"));
+        auto* pFx = m_oWorld.Add<oCEntityCpntFxSettings>("Effect");
+        pFx->m_bActivatedOnStart = false;
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::string sName = "Fx" + std::to_string(i);
+            m_aoEffects[i].SetName(oCString(sName.c_str()));
+            m_aoEffects[i].SetVfxSettings(&m_aoDescriptions[i]);
+            m_oWorld.m_pGo->m_mObjects[sName] = &m_aoEffects[i];
+            auto* pSetup = oMetaNew<oCEntityCpntFxSetup>();
+            pSetup->m_oEffect.SetPath(oSStringRef(sName.c_str()));
+            pFx->AddSetup(pSetup);
+        }
+    }
+    ~oSEmittingEntity()
+    {
+        for (oCVFxSettingsGo& r : m_aoEffects)
+            if (r.IsRegistered())
+                r.GameUnregister();
+    }
+    void Spawn()
+    {
+        for (oCVFxSettingsGo& r : m_aoEffects)
+            r.GameRegister();
+        oCQ1EntitySpawnData oData;
+        oData.m_pLegacyObject = &m_oFx;
+        m_pEntity = m_oWorld.Spawn(&oData);
+    }
+    oCQ1EntityCpntKFxUpdate& Update() const { return *m_oWorld.Named<oCQ1EntityCpntKFxUpdate>(m_pEntity, "Update"); }
+    oCEntityCpntFx& Fx() const { return *m_oWorld.Named<oCEntityCpntFx>(m_pEntity, "Effect"); }
+    int Starts(int a_i) const { return m_aoDescriptions[a_i].m_oCounts.m_iStarts; }
+    const oCTVector<oCScheduledVfx*>& Playing(int a_i) const { return Fx().GetSetupRt(a_i)->GetInstances(); }
 };
 } // namespace
 
@@ -276,6 +359,181 @@ TEST(oCQ1EntityCpntKFxUpdate, FiringsNeedTheEffectComponentAndActivationReachesI
     oListener.Unbind();
 }
 
+TEST(oCQ1EntityCpntKFxUpdate, EachFiringStartsANewEmissionButOfTheInstancesKeptPlaying)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bKeepFirst;
+        bool m_bKeepSecond;
+        bool m_bFirstEndsBetween; // instance 0's emission ends between the firings
+        int m_aiStarts[3];        // emissions of instances 0 to 2 after two firings
+    };
+    const oSCase aCases[] = {
+        {"no flag", false, false, false, {2, 2, 2}},
+        {"first kept", true, false, false, {1, 2, 2}},
+        {"second kept", false, true, false, {2, 1, 2}},
+        {"both kept (the third never is)", true, true, false, {1, 1, 2}},
+        {"first kept but no longer playing", true, false, true, {2, 2, 2}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oSEmittingEntity e;
+        e.m_pSettings->m_bKeepPlayingFirst = r.m_bKeepFirst;
+        e.m_pSettings->m_bKeepPlayingSecond = r.m_bKeepSecond;
+        e.Spawn();
+        ASSERT_EQ(&e.Fx(), e.Update().GetFxCpnt());
+        ASSERT_EQ(e.Fx().GetSetupRtCount(), 3u);
+        e.m_pEntity->SetPosition(oCVec3(1, 2, 3));
+        e.Update().FireKFxUpdate();
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_EQ(e.Playing(i).Count(), 1u) << i;
+            // Started at the instance's locator: the entity's place.
+            const oCVec3& v3At = e.Playing(i)[0]->GetNode()->m_v3Translation;
+            EXPECT_TRUE(v3At.m_fX == 1 && v3At.m_fY == 2 && v3At.m_fZ == 3) << i;
+        }
+        // The effect component follows the emissions though it was not
+        // activated.
+        EXPECT_TRUE(e.Fx().IsRegistered());
+        if (r.m_bFirstEndsBetween)
+            e.Playing(0)[0]->End();
+        e.m_pEntity->SetPosition(oCVec3(4, 5, 6));
+        e.Update().FireKFxUpdate();
+        int iTotal = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(e.Starts(i), r.m_aiStarts[i]) << i;
+            iTotal += r.m_aiStarts[i];
+            const int iLive = r.m_aiStarts[i] - (i == 0 && r.m_bFirstEndsBetween ? 1 : 0);
+            ASSERT_EQ(int(e.Playing(i).Count()), iLive) << i;
+            // A new emission plays where the entity now is; the earlier one
+            // plays on where it was.
+            const oCVec3& v3At = e.Playing(i)[iLive - 1]->GetNode()->m_v3Translation;
+            EXPECT_EQ(v3At.m_fX, r.m_aiStarts[i] == 2 ? 4.0f : 1.0f) << i;
+        }
+        EXPECT_EQ(e.Update().GetEmissions(), std::uint32_t(iTotal));
+        EXPECT_EQ(e.Update().GetFirings(), 2u);
+    }
+}
+
+TEST(oCQ1EntityCpntKFxUpdate, ADueStopClearsEveryEmissionAtOnceAndAnEndWithoutStopLeavesThemPlaying)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        float m_fDelay;
+        bool m_bStop;
+    };
+    const oSCase aCases[] = {
+        {"delay 0, stop", 0.0f, true},
+        {"delay 0.5, stop", 0.5f, true},
+        {"delay 0, no stop", 0.0f, false},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oSEmittingEntity e;
+        e.m_pSettings->m_fStopDelay = r.m_fDelay;
+        e.Spawn();
+        e.Update().FireKFxUpdate();
+        e.Update().FireKFxUpdate();
+        oSScheduler& rPost = e.m_oWorld.m_oContext.m_oPostScheduler;
+        rPost.Run(oSTime{0.02f, 2.0f});
+        e.Update().QueueKFxStop(r.m_bStop);
+        // Not yet due: at the firing time itself, and before the delay.
+        rPost.Run(oSTime{0.02f, 2.0f});
+        rPost.Run(oSTime{0.02f, 2.0f + r.m_fDelay});
+        EXPECT_TRUE(e.Update().IsPending());
+        EXPECT_EQ(e.Playing(1).Count(), 2u);
+        rPost.Run(oSTime{0.02f, 2.02f + r.m_fDelay});
+        EXPECT_FALSE(e.Update().IsPending());
+        for (int i = 0; i < 3; ++i)
+        {
+            // Stopped at once: the particles they emitted go too.
+            EXPECT_EQ(e.m_aoDescriptions[i].m_oCounts.m_iKills, r.m_bStop ? 2 : 0) << i;
+            EXPECT_EQ(e.m_aoDescriptions[i].m_oCounts.m_iSoftStops, 0) << i;
+            EXPECT_EQ(e.Playing(i).Count(), r.m_bStop ? 0u : 2u) << i;
+        }
+    }
+}
+
+TEST(oCQ1EntityCpntKFxUpdate, TwoPointsPlaceTheEntityBetweenThemTurnedTowardTheEnd)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oCVec3 m_v3Start;
+        oCVec3 m_v3End;
+        oCVec3 m_v3Position; // expected
+        oCVec3 m_v3Up;       // where the up axis turns
+    };
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const oSCase aCases[] = {
+        {"along x", {0, 0, 0}, {4, 0, 0}, {2, 0, 0}, {1, 0, 0}},
+        {"straight down", {1, 3, 1}, {1, 1, 1}, {1, 2, 1}, {0, -1, 0}},
+        {"along the up axis", {0, 0, 0}, {0, 2, 0}, {0, 1, 0}, {0, 1, 0}},
+        // |E - S|^2 of 1e-6 is within 3e-6: the default orientation.
+        {"points too close", {5, 5, 5}, {5.001f, 5, 5}, {5.0005f, 5, 5}, {0, 1, 0}},
+        // Not a number: the entity stays as it was.
+        {"not a number", {fNaN, 0, 0}, {1, 0, 0}, {7, 8, 9}, {0, 0, 1}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oSQ1EntityWorld oWorld;
+        oCQ1EntitySpawnData oData;
+        oCQ1Entity* pEntity = oWorld.Spawn(&oData);
+        pEntity->SetPosition(oCVec3(7, 8, 9));
+        oCQuaternion qTurned;
+        qTurned.SetShortestArc(oCVec3(0, 1, 0), oCVec3(0, 0, 1), oCVec3(1, 0, 0));
+        pEntity->SetOrientation(qTurned);
+        oCQ1EntityCpntKFxUpdate::PlaceBetween(*pEntity, r.m_v3Start, r.m_v3End);
+        const oCVec3& v3At = pEntity->GetPosition();
+        EXPECT_NEAR(v3At.m_fX, r.m_v3Position.m_fX, 1e-5f);
+        EXPECT_NEAR(v3At.m_fY, r.m_v3Position.m_fY, 1e-5f);
+        EXPECT_NEAR(v3At.m_fZ, r.m_v3Position.m_fZ, 1e-5f);
+        const oCVec3 v3Up = pEntity->GetOrientation().Rotate(oCVec3(0, 1, 0));
+        EXPECT_NEAR(v3Up.m_fX, r.m_v3Up.m_fX, 1e-5f);
+        EXPECT_NEAR(v3Up.m_fY, r.m_v3Up.m_fY, 1e-5f);
+        EXPECT_NEAR(v3Up.m_fZ, r.m_v3Up.m_fZ, 1e-5f);
+    }
+}
+
+TEST(oQ1FxBridge, TheLegacyEffectsRestartAndClearTheEmissionsOfTheirEntity)
+{
+    oSEmittingEntity e;
+    for (oCVFxSettingsGo& r : e.m_aoEffects)
+        r.GameRegister();
+    e.m_oWorld.RegisterAll();
+    e.m_pEntity = static_cast<oCQ1Entity*>(oQ1EntityCreateIn(&e.m_oWorld.m_oContext, &e.m_oWorld.m_pGo->GetSettings()));
+    ASSERT_NE(e.m_pEntity, nullptr);
+    oCQ1EntitySpawnData oData;
+    oData.m_pLegacyObject = &e.m_oFx;
+    ASSERT_TRUE(oQ1EntitySpawnWith(e.m_pEntity, oData));
+    auto* pHandle = reinterpret_cast<KFxEntity*>(static_cast<oCEntity*>(e.m_pEntity));
+    oInstallQ1FxBridge();
+    // Restart now: a new emission of every set-up.
+    KFxRestartNow(pHandle);
+    KFxRestartNow(pHandle);
+    EXPECT_EQ(e.Playing(0).Count(), 2u);
+    // Clearing the particles stops every emission at once.
+    KFxClearParticles(pHandle);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(e.Playing(i).Count(), 0u) << i;
+        EXPECT_EQ(e.m_aoDescriptions[i].m_oCounts.m_iKills, 2) << i;
+    }
+    // A restart request of mode 1 is a stop that comes due later.
+    KFxRestartNow(pHandle);
+    KFxRequestRestart(pHandle, 1);
+    EXPECT_TRUE(e.Update().IsPending());
+    oRemoveQ1FxBridge();
+    oQ1EntityUnlinkAndDelete(e.m_pEntity);
+    e.m_pEntity = nullptr;
+}
+
 TEST(oQ1FxBridge, FillsTheEffectsTableButTheMirrorsColourEntry)
 {
     KFxGameLayer& r = KGetFxGameLayer();
@@ -322,6 +580,44 @@ TEST(oQ1ShadowBridge, PlacesAndShowsLiveEntitiesOnlyAndHasNoTemplateWithoutRootS
     KShadowShowEntity(pHandle, true);
     oRemoveQ1ShadowBridge();
     EXPECT_EQ(KGetShadowGameLayer().m_pfnPlaceEntity, nullptr);
+}
+
+TEST(oQ1ShadowBridge, TheSpotsReachTheirEntitysGraphicObjectScaleAndShaderColour)
+{
+    oInstallQ1ShadowBridge(nullptr);
+    oSQ1EntityWorld oWorld;
+    oWorld.Add<oCEntityCpnt3dGraphicObjectSettings>("Graphic");
+    auto* pShade = oWorld.Add<oCEntityCpntShaderParamSettings>("Shade");
+    pShade->m_oGraphicObjectPicker.m_sSelection = oCHashId(oSStringRef("Graphic"));
+    oWorld.RegisterAll();
+    oCEntity* pEntity = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+    ASSERT_TRUE(oQ1EntitySpawn(pEntity, nullptr));
+    auto* pHandle = reinterpret_cast<KFxEntity*>(pEntity);
+    auto* pGraphicCpnt = oWorld.Named<oCEntityCpnt3dGraphicObject>(pEntity, "Graphic");
+    auto* pShadeCpnt = oWorld.Named<oCEntityCpntShaderParam>(pEntity, "Shade");
+    KShadowComponent* pGraphic = KShadowFindComponent(pHandle, EKShadowComponent::GraphicObject);
+    KShadowComponent* pParams = KShadowFindComponent(pHandle, EKShadowComponent::ShaderParams);
+    EXPECT_EQ(reinterpret_cast<void*>(pGraphic), static_cast<void*>(pGraphicCpnt));
+    EXPECT_EQ(reinterpret_cast<void*>(pParams), static_cast<void*>(pShadeCpnt));
+    // The scale is the graphic object's node's own.
+    EXPECT_EQ(KShadowGetGraphicScale(pGraphic), oCVec3(1.0f, 1.0f, 1.0f));
+    KShadowSetGraphicScale(pGraphic, oCVec3(2.0f, 1.0f, 3.0f));
+    EXPECT_EQ(pGraphicCpnt->GetNode().GetScale(), oCVec3(2.0f, 1.0f, 3.0f));
+    EXPECT_EQ(KShadowGetGraphicScale(pGraphic), oCVec3(2.0f, 1.0f, 3.0f));
+    KShadowMarkGraphicDirty(pGraphic);
+    EXPECT_TRUE(pGraphicCpnt->GetNode().IsDirty());
+    // The colour goes into the shader parameter component's colour.
+    ASSERT_NE(pShadeCpnt->GetColorParam(), nullptr);
+    const float afColour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    KShadowSetShaderColour(pParams, afColour);
+    EXPECT_EQ(pShadeCpnt->GetColorParam()->GetValue().m_fY, 0.5f);
+    EXPECT_EQ(pShadeCpnt->GetColorParam()->GetValue().m_fZ, 0.75f);
+    // No such component, or no handle: nothing, and the scale reads 1.
+    oQ1EntityUnlinkAndDelete(pEntity);
+    EXPECT_EQ(KShadowFindComponent(pHandle, EKShadowComponent::GraphicObject), nullptr);
+    EXPECT_EQ(KShadowGetGraphicScale(nullptr), oCVec3(1.0f, 1.0f, 1.0f));
+    KShadowSetShaderColour(nullptr, afColour);
+    oRemoveQ1ShadowBridge();
 }
 
 TEST(oSampleRemasterEntities, TheEffectLevelsReadBackWithTheirTemplatesAndRecordsUnderTheirKeys)

@@ -99,13 +99,13 @@ void oCEntityCpntFxSetupRt::Decompose(const oCMatrix4& a_rm4, oCVec3& a_rv3Posit
         a_rqRotation.SetIdentity();
 }
 
-void oCEntityCpntFxSetupRt::Spawn()
+oCScheduledVfx* oCEntityCpntFxSetupRt::Spawn()
 {
     if (m_pSetup == nullptr)
-        return;
+        return nullptr;
     oCVFxSettingsGo* pEffect = m_pSetup->m_oEffect.Get();
     if (pEffect == nullptr || !pEffect->IsRegistered())
-        return;
+        return nullptr;
     oCMatrix4 m4Source, m4Target;
     ComputeTransforms(m4Source, m4Target);
     oSScheduledVfxSpawn oSpawn;
@@ -113,7 +113,17 @@ void oCEntityCpntFxSetupRt::Spawn()
     oSpawn.m_v3Target = m4Target.GetTranslation();
     oSpawn.m_pAttachment = nullptr;
     oSpawn.m_iStartMode = 2;
-    Track(pEffect->GetPool().Spawn(oSpawn));
+    oCScheduledVfx* pInstance = pEffect->GetPool().Spawn(oSpawn);
+    Track(pInstance);
+    return pInstance;
+}
+
+bool oCEntityCpntFxSetupRt::HasPlayingInstance() const
+{
+    for (const oCScheduledVfx* p : m_vpInstances)
+        if (p->IsPlaying())
+            return true;
+    return false;
 }
 
 void oCEntityCpntFxSetupRt::Track(oCScheduledVfx* a_pInstance)

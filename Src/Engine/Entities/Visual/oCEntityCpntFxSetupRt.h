@@ -31,8 +31,12 @@ public:
     // and component forgotten. The instances play on, unfollowed.
     void Unbind();
     // One instance of the set-up's effect at the source locator, when the
-    // effect object is found and registered.
-    void Spawn();
+    // effect object is found and registered: the new instance (tracked), or
+    // null. Earlier instances play on; each call is a new emission.
+    oCScheduledVfx* Spawn();
+    // Whether a tracked instance still plays (one that ended or was let go
+    // of no longer counts).
+    bool HasPlayingInstance() const;
     // Every tracked instance, last first: killed (a_bKill), sent "end" when
     // its timeline has that event (it ends by itself), else let go of and
     // stopped softly. Each instance is visited once, also when stopping one
