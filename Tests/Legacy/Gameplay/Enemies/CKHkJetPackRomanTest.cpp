@@ -4,6 +4,7 @@
 #include "../KMecaTestHelpers.h"
 #include "../KTestProjectileKind.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquadJetPack.h"
 #include "Legacy/Gameplay/Enemies/CKJetPackRomanCpnt.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
@@ -15,6 +16,7 @@
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Shadow/CKSrvShadow.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Tools/LegacyRecords/oLegacyJetPackRecords.h"
 #include "Tools/LegacyRecords/oLegacyShadowRecords.h"
 
@@ -577,4 +579,51 @@ TEST_F(KJetPackRomanTest, TheShadowIsRegisteredAtTheAimPointOnlyWhenShootingAndG
     EXPECT_EQ(0, m_oRoman.m_oShadow.m_uRegistered);
     m_oRoman.m_pShadow = nullptr;
     m_oRoman.m_pNode = nullptr;
+}
+
+TEST_F(KJetPackRomanTest, ASoundListShorterThanSevenSkipsTheSoundsItLacks)
+{
+    using R = CKHkJetPackRoman;
+    const struct
+    {
+        std::uint32_t m_uCount;
+        std::uint8_t m_uPoints;
+        KStrings m_vSounds; // of the hit, then of the tumble's first frame
+    } aCases[] = {
+        // A hit with points left: the hit sound; the tumble loop (3) only
+        // with four sounds or more.
+        {2, 3, {"Sound(0)"}},
+        {4, 3, {"Sound(0)", "Loop(3)"}},
+        // The last point: the cry (4-6) only with seven sounds.
+        {3, 1, {}},
+        {0, 1, {}},
+    };
+    KSetCallRecording(true);
+    for (const auto& c : aCases)
+    {
+        CKSoundDictionaryID oSounds;
+        oSounds.Resize(c.m_uCount);
+        m_oRoman.m_pJetSounds = &oSounds;
+        m_oRoman.Restart();
+        m_oRoman.m_oStates.m_uCurrent = 0;
+        m_oRoman.m_u8HitPoints = c.m_uPoints;
+        m_oRoman.m_uEnemyFlags = 0;
+        KTakeRecordedCalls();
+        m_oRoman.OnState2(KStateTable::PhaseEnter, 0);
+        KStrings vSounds = KTakeSoundCalls();
+        if (c.m_uPoints > 1)
+        {
+            m_oRoman.OnTumbleState(KStateTable::PhaseEnter, 0);
+            m_oRoman.m_fJetFrameTime = Dt;
+            m_oRoman.OnTumbleState(KStateTable::PhaseUpdate, 0);
+            for (const std::string& sCall : KTakeSoundCalls())
+                vSounds.push_back(sCall);
+        }
+        EXPECT_EQ(c.m_vSounds, vSounds) << c.m_uCount << " " << int(c.m_uPoints);
+        EXPECT_EQ(c.m_uPoints == 1, (m_oRoman.m_uEnemyFlags & R::FlagDefeated) != 0) << c.m_uCount;
+        m_oRoman.SuspendSounds();
+        m_oRoman.m_pJetSounds = nullptr;
+    }
+    KSetCallRecording(false);
+    KTakeRecordedCalls();
 }
