@@ -38,6 +38,7 @@
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleInGame.h"
 #include "Tools/LegacyRecords/oLegacySampleMachines.h"
+#include "Tools/LegacyRecords/oLegacySampleArcher.h"
 #include "Tools/LegacyRecords/oLegacySampleMovers.h"
 #include "Tools/LegacyRecords/oLegacySampleScrews.h"
 #include "Tools/LegacyRecords/oLegacySampleSwitches.h"
@@ -292,6 +293,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleRocketRoman(vLevel);
     oLegacyAddSampleJetPacks(vLevel);
     oLegacyAddSampleMachines(vLevel);
+    oLegacyAddSampleArcher(vLevel);
     // The heroes' mechanisms last under the sector root.
     oLegacyHangSampleHeroMechanisms(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {

@@ -191,7 +191,7 @@ int CKHkJetPackRoman::OnMessage(int a_iMessage, void* a_pParameter)
                     if (!bFastTurn && pHeroes && pHeroes->GetLeader() == pHero)
                     {
                         m_uEnemyFlags = (m_uEnemyFlags & ~FlagAttackRun) | FlagClimb;
-                        StopSquadFx();
+                        RemoveShadow();
                     }
                 }
                 const KV3d d = JetUnit(JetSub(m_v3Position, vFrom));
@@ -293,13 +293,7 @@ void CKHkJetPackRoman::Restart()
     m_bTorchNear = false;
     ComputeCeiling();
     KMecaPlayLoop(m_pJetSounds, 1, nullptr, m_pNode, 1.0f);
-    if (m_pShadow && m_oShadow.m_uRegistered)
-    {
-        auto* pNode = dynamic_cast<CNode*>(m_pNode);
-        if (CKSrvShadow* pShadows = CKSrvShadow::GetInstance(); pShadows && pNode)
-            pShadows->RemoveShadow(pNode, m_pShadow);
-        m_oShadow.m_uRegistered = 0;
-    }
+    RemoveShadow();
 }
 
 void CKHkJetPackRoman::Deactivate()
@@ -349,7 +343,16 @@ KV3d CKHkJetPackRoman::ForwardAxis() const
     return {std::sin(m_fYaw), 0.0f, std::cos(m_fYaw)};
 }
 
-void CKHkJetPackRoman::StopSquadFx()
+void CKHkJetPackRoman::AddShadow()
+{
+    if (!m_pShadow || m_oShadow.m_uRegistered)
+        return;
+    auto* pNode = dynamic_cast<CNode*>(m_pNode);
+    if (CKSrvShadow* pShadows = CKSrvShadow::GetInstance(); pShadows && pNode)
+        pShadows->AddShadow(m_pShadow, pNode, &m_oShadow);
+}
+
+void CKHkJetPackRoman::RemoveShadow()
 {
     if (m_pShadow && m_oShadow.m_uRegistered)
     {
@@ -653,7 +656,7 @@ void CKHkJetPackRoman::Fly(const KV3d& a_rDirection, float a_fSpeed)
             if (m_uEnemyFlags & FlagAttackRun)
             {
                 m_uEnemyFlags = (m_uEnemyFlags & ~FlagAttackRun) | FlagClimb;
-                StopSquadFx();
+                RemoveShadow();
             }
         }
         const bool bFastTurn = (m_uEnemyFlags & FlagAttackRun) && (m_uEnemyFlags & FlagFastTurn) &&
@@ -741,7 +744,11 @@ void CKHkJetPackRoman::AttackRun()
             m_fJetTimer = pCpnt->m_fFastTurnTime;
             m_fAttackCooldown = 0.0f;
             if (m_uEnemyFlags & FlagShooting)
+            {
+                // The soldier comes down to shoot: its shadow shows.
+                AddShadow();
                 m_u8AnimCurrent = JetAnimShot;
+            }
             return;
         }
     }
@@ -763,7 +770,7 @@ void CKHkJetPackRoman::AttackRun()
             if (JetLength(JetSub(vTarget, m_v3Position)) < 0.5f || m_fJetTimer <= 0.0f)
             {
                 m_uEnemyFlags = (m_uEnemyFlags & ~FlagAttackRun) | FlagClimb;
-                StopSquadFx();
+                RemoveShadow();
                 return;
             }
             m_fJetTimer -= dt;
@@ -841,6 +848,9 @@ void CKHkJetPackRoman::Climb()
 void CKHkJetPackRoman::UpdateStep()
 {
     m_fJetFrameTime = FrameDelta();
+    // The sector and the ground under the soldier: where its shadow and
+    // the squad's trail lie.
+    KProbeMecaGround(nullptr, m_oProbe, m_oGround, m_v3Position);
     IKHkSquadEnemy::UpdateStep();
     if (GetState() != StateWander)
         CheckTorch();
@@ -907,11 +917,17 @@ void CKHkJetPackRoman::FireFlames()
         if (auto* pParticles = dynamic_cast<CParticlesNodeFx*>(p))
             KMecaBurstAt(pParticles, vNozzle, &vDown);
     if (auto* pTrail = dynamic_cast<CParticlesNodeFx*>(m_pSquadFx))
-    {
-        const CKGrpSquad* pSquad = GetFlightSquad();
-        const float fBottom = pSquad ? pSquad->m_oZone.m_v3Min.y : m_v3Position.y;
-        KMecaBurstAt(pTrail, {m_v3Position.x, fBottom, m_v3Position.z});
-    }
+        KMecaBurstAt(pTrail, SquadFxPoint());
+}
+
+KV3d CKHkJetPackRoman::SquadFxPoint() const
+{
+    float fGround = m_v3Position.y;
+    if (m_oGround.m_iState <= CSGroundContact::FarBelow && m_oGround.m_pMesh)
+        fGround = KMecaContactPoint(m_oGround).y;
+    else if (const CKGrpSquad* pSquad = GetFlightSquad())
+        fGround = pSquad->m_oZone.m_v3Min.y;
+    return {m_v3Position.x, fGround, m_v3Position.z};
 }
 
 void CKHkJetPackRoman::UpdateAnimation()

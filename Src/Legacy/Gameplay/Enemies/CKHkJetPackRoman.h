@@ -121,6 +121,10 @@ public:
     // A held torch near the soldier is doused each second.
     void CheckTorch();
     void FireFlames();
+    // Where the squad's trail is fired: under the soldier on the ground the
+    // step found, else on the flight box's floor (or at the soldier's
+    // height without a squad).
+    KV3d SquadFxPoint() const;
     void UpdateAnimation();
     void VolumesOn();
     void VolumesOff();
@@ -171,7 +175,10 @@ public:
 
 private:
     void FaceAlong(const KV3d& a_rVelocity);
-    void StopSquadFx();
+    // The shadow registered with the shadow service (when the soldier has
+    // one and it is not yet), and taken out of it.
+    void AddShadow();
+    void RemoveShadow();
     KV3d ForwardAxis() const;
 };
 

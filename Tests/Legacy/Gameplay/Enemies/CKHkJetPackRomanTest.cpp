@@ -1,20 +1,29 @@
 #include "Legacy/Gameplay/Enemies/CKHkJetPackRoman.h"
 #include "../../Core/KFileTestHelpers.h"
+#include "../KGroundTestLevel.h"
 #include "../KMecaTestHelpers.h"
 #include "../KTestProjectileKind.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquadJetPack.h"
 #include "Legacy/Gameplay/Enemies/CKJetPackRomanCpnt.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Shadows/CKShadowCpnt.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Services/Shadow/CKSrvShadow.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Tools/LegacyRecords/oLegacyJetPackRecords.h"
+#include "Tools/LegacyRecords/oLegacyShadowRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace
@@ -45,6 +54,23 @@ public:
         return KTestMeca::OnMessage(a_iMessage, a_pParameter);
     }
     int m_iStruck = 0;
+};
+
+// The test reader with names: a name (its 16-bit length and its letters) is
+// read past and found as nothing.
+class KJetNamesReader : public KTestReader
+{
+public:
+    int ReadNamedRef(IKFile* a_pFile, void** a_ppResource) override
+    {
+        *a_ppResource = nullptr;
+        std::uint16_t uLength = 0;
+        if (a_pFile->Read(&uLength, 2) != 2)
+            return 0;
+        if (uLength == 0 || uLength == 0xFFFF)
+            return 2;
+        return a_pFile->Seek(uLength, 1) == 0 ? 2 + uLength : 0;
+    }
 };
 
 // A jet-pack Roman (3 hit points) of a squad whose flight box is [-10, 10]
@@ -441,4 +467,163 @@ TEST_F(KJetPackRomanTest, AnAttackRunShootsOnlyWhenAllowedWithAKindAndTheCooldow
     m_oRoman.AttackRun();
     EXPECT_EQ(R::FlagClimb, m_oRoman.m_uEnemyFlags & (R::FlagClimb | R::FlagAttackRun));
     m_oRoman.m_pShotKind = nullptr;
+}
+
+TEST_F(KJetPackRomanTest, EachStepFindsTheGroundUnderTheSoldierWhereTheSquadTrailLies)
+{
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pLoader;
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    // A ground at 0.5 over [-5, 5] x [-5, 5]; the flight box's floor is 0.
+    KLoadTestGround(oLevel, &pCollision, pLoader, -5.0f, -5.0f, 5.0f, 5.0f, 0.5f);
+    const struct
+    {
+        KV3d m_v3At;
+        int m_iState;
+        float m_fTrailY;
+    } aCases[] = {
+        {{0.0f, 8.0f, 0.0f}, CSGroundContact::OnSurface, 0.5f},
+        {{4.0f, 7.0f, -4.0f}, CSGroundContact::OnSurface, 0.5f},
+        // Over no ground: the trail falls back to the box's floor.
+        {{8.0f, 8.0f, 8.0f}, CSGroundContact::NoGround, 0.0f},
+    };
+    for (const auto& c : aCases)
+    {
+        m_oRoman.m_v3Position = c.m_v3At;
+        m_oRoman.m_oGround = CSGroundContact{};
+        m_oRoman.m_oGround.m_iState = -1;
+        Step();
+        EXPECT_EQ(c.m_iState, m_oRoman.m_oGround.m_iState) << c.m_v3At.x;
+        if (c.m_iState == CSGroundContact::OnSurface)
+        {
+            EXPECT_NE(nullptr, m_oRoman.m_oGround.m_pMesh);
+            EXPECT_EQ(0, m_oRoman.m_oGround.m_uSector);
+        }
+        // The probe saw where the soldier was when the step began.
+        m_oRoman.m_v3Position = c.m_v3At;
+        const KV3d vTrail = m_oRoman.SquadFxPoint();
+        EXPECT_FLOAT_EQ(c.m_fTrailY, vTrail.y) << c.m_v3At.x;
+        EXPECT_EQ(c.m_v3At.x, vTrail.x);
+        EXPECT_EQ(c.m_v3At.z, vTrail.z);
+    }
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyYellowPages()->SetLevel(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+}
+
+TEST_F(KJetPackRomanTest, TheShadowIsRegisteredAtTheAimPointOnlyWhenShootingAndGoesWhenTheRunEnds)
+{
+    using R = CKHkJetPackRoman;
+    // A shadow service of no spots and four requests.
+    CKSrvShadow oShadows;
+    oSLegacyShadowServiceRecord oRecord;
+    oRecord.m_uSpots = 0;
+    oRecord.m_uRequests = 4;
+    KJetNamesReader oReader;
+    KMemBytes oBytes(oLegacyShadowServiceData(oRecord));
+    oBytes.m_oFile.SetReader(&oReader);
+    ASSERT_EQ(1, oShadows.Load(&oBytes.m_oFile, KSaveLevel));
+    ASSERT_EQ(1, oShadows.Prepare(0));
+    ASSERT_EQ(&oShadows, CKSrvShadow::GetInstance());
+    CKShadowCpnt oShadow;
+    CNode oNode;
+    m_oRoman.m_pShadow = &oShadow;
+    m_oRoman.m_pNode = &oNode;
+    m_oCpnt.m_fFastTurnTime = 0.3f;
+    m_oCpnt.m_fAttackRunTime = 0.0f;
+    m_oCpnt.m_fAttackHeight = 1.0f;
+    const struct
+    {
+        std::uint32_t m_uFlags;
+        bool m_bDrawn;
+        bool m_bRegistered;
+    } aCases[] = {
+        {R::FlagAttackRun | R::FlagAiming | R::FlagShooting, true, true},
+        {R::FlagAttackRun | R::FlagAiming, true, false},
+        // Not drawn this frame: still aiming, no shadow.
+        {R::FlagAttackRun | R::FlagAiming | R::FlagShooting, false, false},
+    };
+    for (const auto& c : aCases)
+    {
+        m_oRoman.Restart();
+        ASSERT_EQ(0, m_oRoman.m_oShadow.m_uRegistered);
+        // The aim point (no hero: the origin, at the attack height) is near.
+        m_oRoman.m_v3Position = {0.0f, 1.5f, 0.0f};
+        m_oRoman.m_uEnemyFlags = c.m_uFlags;
+        m_oRoman.m_u8AnimCurrent = 0;
+        m_oRoman.m_fJetFrameTime = 0.1f;
+        oNode.m_uStamp = c.m_bDrawn ? KSceneFrameCounter() : std::uint16_t(KSceneFrameCounter() + 1);
+        m_oRoman.AttackRun();
+        EXPECT_EQ(c.m_bRegistered ? 1 : 0, m_oRoman.m_oShadow.m_uRegistered) << c.m_uFlags << c.m_bDrawn;
+        EXPECT_EQ(c.m_bDrawn, (m_oRoman.m_uEnemyFlags & R::FlagAiming) == 0) << c.m_uFlags << c.m_bDrawn;
+        EXPECT_EQ(c.m_bRegistered ? 1 : 0, m_oRoman.m_u8AnimCurrent);
+        if (!c.m_bDrawn)
+            continue;
+        EXPECT_FLOAT_EQ(0.3f, m_oRoman.m_fJetTimer);
+        // The fast turn, then the run (of no time) turns to the climb and
+        // the shadow goes.
+        m_oRoman.m_uEnemyFlags |= R::FlagFastTurn;
+        for (int i = 0; i < 5 && (m_oRoman.m_uEnemyFlags & R::FlagAttackRun); ++i)
+            m_oRoman.AttackRun();
+        EXPECT_EQ(R::FlagClimb, m_oRoman.m_uEnemyFlags & (R::FlagClimb | R::FlagAttackRun));
+        EXPECT_EQ(0, m_oRoman.m_oShadow.m_uRegistered);
+    }
+    // Registered, it goes with a restart too.
+    m_oRoman.m_uEnemyFlags = R::FlagAttackRun | R::FlagAiming | R::FlagShooting;
+    m_oRoman.m_v3Position = {0.0f, 1.5f, 0.0f};
+    oNode.m_uStamp = KSceneFrameCounter();
+    m_oRoman.AttackRun();
+    ASSERT_EQ(1, m_oRoman.m_oShadow.m_uRegistered);
+    m_oRoman.Restart();
+    EXPECT_EQ(0, m_oRoman.m_oShadow.m_uRegistered);
+    m_oRoman.m_pShadow = nullptr;
+    m_oRoman.m_pNode = nullptr;
+}
+
+TEST_F(KJetPackRomanTest, ASoundListShorterThanSevenSkipsTheSoundsItLacks)
+{
+    using R = CKHkJetPackRoman;
+    const struct
+    {
+        std::uint32_t m_uCount;
+        std::uint8_t m_uPoints;
+        KStrings m_vSounds; // of the hit, then of the tumble's first frame
+    } aCases[] = {
+        // A hit with points left: the hit sound; the tumble loop (3) only
+        // with four sounds or more.
+        {2, 3, {"Sound(0)"}},
+        {4, 3, {"Sound(0)", "Loop(3)"}},
+        // The last point: the cry (4-6) only with seven sounds.
+        {3, 1, {}},
+        {0, 1, {}},
+    };
+    KSetCallRecording(true);
+    for (const auto& c : aCases)
+    {
+        CKSoundDictionaryID oSounds;
+        oSounds.Resize(c.m_uCount);
+        m_oRoman.m_pJetSounds = &oSounds;
+        m_oRoman.Restart();
+        m_oRoman.m_oStates.m_uCurrent = 0;
+        m_oRoman.m_u8HitPoints = c.m_uPoints;
+        m_oRoman.m_uEnemyFlags = 0;
+        KTakeRecordedCalls();
+        m_oRoman.OnState2(KStateTable::PhaseEnter, 0);
+        KStrings vSounds = KTakeSoundCalls();
+        if (c.m_uPoints > 1)
+        {
+            m_oRoman.OnTumbleState(KStateTable::PhaseEnter, 0);
+            m_oRoman.m_fJetFrameTime = Dt;
+            m_oRoman.OnTumbleState(KStateTable::PhaseUpdate, 0);
+            for (const std::string& sCall : KTakeSoundCalls())
+                vSounds.push_back(sCall);
+        }
+        EXPECT_EQ(c.m_vSounds, vSounds) << c.m_uCount << " " << int(c.m_uPoints);
+        EXPECT_EQ(c.m_uPoints == 1, (m_oRoman.m_uEnemyFlags & R::FlagDefeated) != 0) << c.m_uCount;
+        m_oRoman.SuspendSounds();
+        m_oRoman.m_pJetSounds = nullptr;
+    }
+    KSetCallRecording(false);
+    KTakeRecordedCalls();
 }

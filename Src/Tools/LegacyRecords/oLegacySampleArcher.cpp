@@ -1,0 +1,68 @@
+#include "Tools/LegacyRecords/oLegacySampleArcher.h"
+
+#include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
+#include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+#include "Tools/LegacyRecords/oLegacySceneRecords.h"
+
+void oLegacyAddSampleArcher(std::vector<oSLegacyClassRecords>& a_rLevel)
+{
+    const float* at = oLegacySampleArcherAt;
+    const std::uint32_t uSquad = oLegacyNextClassRef(a_rLevel, 4, 24);
+    const std::uint32_t uArcher = oLegacyNextClassRef(a_rLevel, 2, 95);
+    const std::uint32_t uLife = oLegacyNextClassRef(a_rLevel, 3, 93);
+    const std::uint32_t uShot = oLegacyClassObject(a_rLevel, 12, 80) ? oLegacyRef(12, 80) : oLegacyNoRef;
+
+    // The squad's zone and activation box hold the post.
+    oSLegacySquadRecord oSquad;
+    oSquad.m_oGroup.m_uParent = oLegacyRef(4, 1);
+    oSquad.m_oGroup.m_uFirstHook = uArcher;
+    for (int k = 0; k < 3; ++k)
+    {
+        oSquad.m_afZone[std::size_t(k)] = oSquad.m_afZone2[std::size_t(k)] = at[k];
+        oSquad.m_afZone[std::size_t(3 + k)] = oSquad.m_afZone2[std::size_t(3 + k)] = 3.0f;
+    }
+    oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData(oSquad));
+
+    const std::uint32_t uNode = oLegacyAddClassObject(
+        a_rLevel, 11, 3, 2, oLegacyNodeData(oLegacyLeafAt(at[0], at[1], at[2]), oLegacyNoRef, oLegacyNoRef, "ARCHER"));
+    const std::uint32_t uArrow = oLegacyAddClassObject(
+        a_rLevel, 11, 3, 2,
+        oLegacyNodeData(oLegacyLeafAt(at[0], at[1] + 1.2f, at[2]), oLegacyNoRef, oLegacyNoRef, "ARROW"));
+
+    oSLegacyRomanArcherRecord oArcher;
+    oSLegacyEnemyRecord& rEnemy = oArcher.m_oEnemy;
+    rEnemy.m_oHook.m_uLife = uLife;
+    rEnemy.m_oHook.m_uNode = uNode;
+    for (int k = 0; k < 3; ++k)
+        rEnemy.m_afPosition[std::size_t(k)] = rEnemy.m_afSquadPlaceFace[std::size_t(k)] = at[k];
+    rEnemy.m_afSquadPlaceFace[5] = 1.0f;
+    rEnemy.m_uHitPoints = 3;
+    rEnemy.m_uGroup = uSquad;
+    rEnemy.m_uCpnt = oLegacyNextClassRef(a_rLevel, 6, 17);
+    oArcher.m_uArrowNode = uArrow;
+    oArcher.m_uArrowKind = uShot;
+    oLegacyAddClassObject(a_rLevel, 2, 95, 1, oLegacyRomanArcherData(oArcher));
+    oLegacyAddClassObject(a_rLevel, 3, 93, 1, oLegacyHookLifeData(uArcher, oLegacyNoRef, 0));
+
+    // The kind: the sample enemy's pace and turn, single arrows.
+    oSLegacyEnemyCpntRecord oCpnt;
+    oCpnt.m_uMaxHitPoints = 3;
+    oCpnt.m_afMoveTuning[1] = oCpnt.m_afMoveTuning[2] = 1.0f;
+    oCpnt.m_afMoveTuning[4] = 3.0f;
+    oCpnt.m_afMoveTuning[5] = 1.5f;
+    oCpnt.m_afMoveTuning[7] = oCpnt.m_afMoveTuning[8] = 10.0f;
+    oCpnt.m_afMoveTuning[10] = oCpnt.m_afMoveTuning[11] = 6.0f;
+    oCpnt.m_afMoveTuning[12] = 0.1f;
+    // Aim height, arrow speed, aim time, shooting range, turn speed,
+    // minimum range, wait time.
+    oCpnt.m_afArcher = {1.0f,
+                        oLegacySampleArcherArrowSpeed,
+                        oLegacySampleArcherAimTime,
+                        oLegacySampleArcherRange,
+                        6.0f,
+                        oLegacySampleArcherMinimum,
+                        0.5f};
+    oCpnt.m_uArcherShots = oLegacySampleArcherShots;
+    oCpnt.m_fArcherInterval = oLegacySampleArcherInterval;
+    oLegacyAddClassObject(a_rLevel, 6, 17, 1, oLegacyRomanArcherCpntData(oCpnt));
+}

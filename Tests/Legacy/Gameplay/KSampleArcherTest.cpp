@@ -1,0 +1,111 @@
+#include "KMecaTestHelpers.h"
+#include "KTrioTestHero.h"
+
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/Game/KGameTestHelpers.h"
+#include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
+#include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
+#include "Legacy/Gameplay/Enemies/CKHkRomanArcher.h"
+#include "Legacy/Gameplay/Enemies/CKProjectileTypeBallisticPFX.h"
+#include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Scene/CSGLeaf.h"
+#include "Tools/LegacyRecords/oLegacySampleArcher.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// The sample's archer, its squad, life and component from LVL001, and a
+// heroes' group the test lends the manager (the sample has no heroes).
+class KSampleArcherTest : public KLegacySampleTest
+{
+protected:
+    void SetUp() override
+    {
+        KLegacySampleTest::SetUp();
+        KGetEnemyGameLayer() = KEnemyGameLayer{};
+    }
+    void TearDown() override
+    {
+        if (m_pManager)
+            KLevelObjectAccess::SetLevelObject(m_pManager, 1, nullptr);
+        m_oLeader.m_pNode = nullptr;
+        m_pLeaderNode.reset();
+        KGetEnemyGameLayer() = KEnemyGameLayer{};
+        KLegacySampleTest::TearDown();
+    }
+
+    IKGameManager* m_pManager = nullptr;
+    CKGrpTrio m_oTrio;
+    KTrioTestHero m_oLeader;
+    std::unique_ptr<CSGLeaf> m_pLeaderNode;
+};
+} // namespace
+
+// Lent its component and started, the archer keeps its post while the
+// heroes' leader is away, and shoots the sample's ballistic shots at the
+// leader once within its range: the series' arrows leave one by one.
+TEST_F(KSampleArcherTest, TheArcherAtItsPostShootsTheLeaderOnlyWithinItsRange)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    m_pManager = dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+    ASSERT_NE(nullptr, m_pManager);
+    auto* pArcher = Object<CKHkRomanArcher>(2, 95);
+    auto* pCpnt = Object<CKRomanArcherCpnt>(6, 17);
+    auto* pShots = Object<CKProjectileTypeBallisticPFX>(12, 80);
+    ASSERT_TRUE(pArcher && pCpnt && pShots);
+    auto* pLife = dynamic_cast<CKHkEnemyLife*>(pArcher->m_pLife);
+    ASSERT_NE(nullptr, pLife);
+    auto* pSquad = dynamic_cast<CKGrpSquad*>(pArcher->m_pGroup);
+    ASSERT_NE(nullptr, pSquad);
+    EXPECT_EQ(pArcher, pSquad->m_pFirstHook);
+    EXPECT_EQ(pShots, pArcher->m_pArrowKind);
+    ASSERT_NE(nullptr, pArcher->m_pArrowNode);
+    EXPECT_EQ(oLegacySampleArcherRange, pCpnt->m_fShootingRange);
+    EXPECT_EQ(oLegacySampleArcherShots, pCpnt->m_u8ShotsPerSeries);
+    EXPECT_EQ(oLegacySampleArcherAt[0], pArcher->m_oSquadSlot.m_v3Place.x);
+
+    m_oTrio.m_apHero[0] = &m_oLeader;
+    m_pLeaderNode = std::make_unique<CSGLeaf>();
+    m_oLeader.m_pNode = m_pLeaderNode.get();
+    KTrioPlaceLeader(m_oTrio, {20.0f, 0.0f, 20.0f});
+    KLevelObjectAccess::SetLevelObject(m_pManager, 1, &m_oTrio);
+
+    pArcher->m_pCpnt = pCpnt;
+    pArcher->Restart();
+    pLife->Start();
+    KMecaTestTime oTime;
+    // Away: nothing is loosed.
+    for (int i = 0; i < 50; ++i)
+        pLife->Update(&oTime.Step(0.05f));
+    EXPECT_EQ(0, pShots->GetLiveCount());
+    EXPECT_EQ(0u, pArcher->GetPhase());
+    // Within the range (5.5 in front of the post): the series flies.
+    KTrioPlaceLeader(m_oTrio, {oLegacySampleArcherAt[0], 0.0f, oLegacySampleArcherAt[2] + 5.5f});
+    int iLaunches = 0;
+    int iLive = 0;
+    int iFirst = -1;
+    for (int i = 0; i < 60; ++i)
+    {
+        pLife->Update(&oTime.Step(0.05f));
+        if (pShots->GetLiveCount() > iLive)
+        {
+            iLaunches += pShots->GetLiveCount() - iLive;
+            if (iFirst < 0)
+                iFirst = i;
+        }
+        iLive = pShots->GetLiveCount();
+    }
+    // The first arrow waits for the aim; a series of three and the next
+    // series' start fit in the three seconds.
+    EXPECT_GE(float(iFirst + 1) * 0.05f, oLegacySampleArcherAimTime);
+    EXPECT_GE(iLaunches, int(oLegacySampleArcherShots));
+    EXPECT_LE(iLaunches, 2 * oLegacySampleArcherShots);
+    pLife->Stop();
+    pArcher->m_pCpnt = nullptr;
+}
