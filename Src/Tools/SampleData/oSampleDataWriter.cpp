@@ -109,11 +109,15 @@
 // touches it, "Entities\\Archer.ot", a target computer with a target attack
 // and a launcher of "Entities\\Arrow.ot", a projectile (oSampleAttackTemplates.cpp),
 // and "Entities\\Shown.ot", a world-attached 3D node, a warm point light and a cool omni light
-// (oSampleVisualTemplates.cpp), and "Entities\\Plate.ot", a game UI with an
+// (oSampleVisualTemplates.cpp), "Entities\\Walker.ot", a skinned walker whose
+// locomotion, on a constant steering, plays an idle animatic or a
+// quad-direction one through an animation player (its clips are made in
+// memory, oSampleWalkerTemplates.cpp), and "Entities\\Plate.ot", a game UI with an
 // embedded name plate whose label and gauge show two constants
 // (oSampleUiTemplates.cpp);
 // the meshes of the standard game objects, a cube and a floor of two parts,
-// as engine geometry files with their cooked forms, and the 3D text's material
+// and the skinned walker, as engine geometry files with their cooked forms,
+// and the 3D text's material
 // "Meshes\\Samples\\Title.mat.ot" (oSampleStandardObjects.cpp),
 // the decal texture "Textures\\Decals\\Splash.png", the ground texture
 // "Textures\\Ground\\Ground.png" of the level's ground, the sky texture
@@ -145,6 +149,7 @@
 #include "oSampleLevelEntities.h"
 #include "oSampleUiTemplates.h"
 #include "oSampleVisualTemplates.h"
+#include "oSampleWalkerTemplates.h"
 #include "oSampleFrontEndLevels.h"
 #include "oSampleHudLevel.h"
 #include "oSampleMainMenu.h"
@@ -794,7 +799,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
-        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
+        oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteWalkerTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&

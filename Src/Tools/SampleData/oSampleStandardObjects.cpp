@@ -139,7 +139,62 @@ bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
                    pSkeleton->ComputeBounds();
                    a_rGeometry.m_pSkeleton.Assign(pSkeleton.Get());
                    return true;
+               }) &&
+           SampleWriteGeometry(
+               a_sRoot, "Samples\\Walker.ogeo",
+               {[&](oSTriangleMesh& a_rMesh) {
+                   // The torso above the hips, the legs below them.
+                   a_rMesh.AddFacetedBox(oCVec3(-0.25f, 1.0f, -0.15f), oCVec3(0.25f, 1.6f, 0.15f), cWhite, nullptr);
+                   a_rMesh.AddFacetedBox(oCVec3(-0.22f, 0.0f, -0.07f), oCVec3(-0.08f, 1.0f, 0.07f), cGrey, nullptr);
+                   a_rMesh.AddFacetedBox(oCVec3(0.08f, 0.0f, -0.07f), oCVec3(0.22f, 1.0f, 0.07f), cGrey, nullptr);
+                   for (const char* pName : oSampleWalkerBoneNames)
+                       a_rMesh.m_vsBoneNames.Add(oCString(pName));
+               }},
+               [](oCGeometry& a_rGeometry) {
+                   oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+                   if (!pSkeleton)
+                       return false;
+                   oSampleBuildWalkerSkeleton(*pSkeleton.Get());
+                   a_rGeometry.m_pSkeleton.Assign(pSkeleton.Get());
+                   return true;
                });
+}
+
+oCVec3 oSampleWalkerBoneOffset(std::uint32_t a_uBone)
+{
+    switch (a_uBone)
+    {
+    case 0:
+        return oCVec3(0.0f, 1.0f, 0.0f);
+    case 1:
+        return oCVec3(0.0f, 0.5f, 0.0f);
+    case 2:
+        return oCVec3(-0.15f, 0.0f, 0.0f);
+    case 3:
+        return oCVec3(0.15f, 0.0f, 0.0f);
+    default:
+        return oCVec3();
+    }
+}
+
+void oSampleBuildWalkerSkeleton(oCSkeleton& a_rSkeleton)
+{
+    for (std::uint32_t i = 0; i < oSampleWalkerBoneCount; ++i)
+    {
+        oCBone& rBone = a_rSkeleton.AddBone(oCString(oSampleWalkerBoneNames[i]));
+        rBone.m_sSkinBindingName = oCString(oSampleWalkerBoneNames[i]);
+        rBone.m_iParentIndex = i == 0 ? -1 : 0;
+        oCMatrix4 m4Local;
+        m4Local.SetTranslation(oSampleWalkerBoneOffset(i));
+        rBone.SetLocalMatrix(m4Local);
+    }
+    a_rSkeleton.Rebuild();
+    for (std::uint32_t i = 0; i < a_rSkeleton.GetBoneCount(); ++i)
+    {
+        a_rSkeleton.GetBone(i).ComputeModelFromLocal();
+        a_rSkeleton.GetBone(i).ComputeInverseBind();
+    }
+    a_rSkeleton.ComputeBounds();
 }
 
 bool oSampleWriteTitleMaterial(const std::string& a_sRoot)

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Common/Kernel/Math/oCVec3.h"
+
+#include <cstdint>
 #include <string>
+
+class oCSkeleton;
 
 // Writes the meshes that the sample's standard game objects show, below the
 // resource root, each as the engine's own geometry file (a binary object
@@ -9,10 +14,21 @@
 // floor "Meshes\\Samples\\Floor.ogeo" of two parts (a grey and a sand-
 // coloured half, 4 x 4 m at y = 0) and the skinned post
 // "Meshes\\Samples\\TwoBones.ogeo" (a white box 2 m tall whose skeleton
-// has "root" at the origin and its child "tip" 1 m up), all drawn by the
-// stock deferred pipeline's geometry-buffer shader in their vertex colours. The resource
-// libraries must be started.
+// has "root" at the origin and its child "tip" 1 m up) and the skinned
+// walker "Meshes\\Samples\\Walker.ogeo" (a torso and two legs on the
+// walker's skeleton), all drawn by the stock deferred pipeline's
+// geometry-buffer shader in their vertex colours. The resource libraries
+// must be started.
 bool oSampleWriteStandardMeshes(const std::string& a_sRoot);
+
+// The sample walker's skeleton, bone by bone: "hips" (the root, 1 m up),
+// "spine" (half a metre above the hips) and the legs "legL" and "legR"
+// hanging from the hips 0.15 m to either side; bind matrices computed.
+inline constexpr std::uint32_t oSampleWalkerBoneCount = 4;
+inline constexpr const char* oSampleWalkerBoneNames[oSampleWalkerBoneCount] = {"hips", "spine", "legL", "legR"};
+// Where each bone stands in its parent (the hips in the model).
+oCVec3 oSampleWalkerBoneOffset(std::uint32_t a_uBone);
+void oSampleBuildWalkerSkeleton(oCSkeleton& a_rSkeleton);
 
 // The material of the sample 3D text, "Meshes\\Samples\\Title.mat.ot" and its
 // cooked form: the text material the 3D text would make (blended, the
