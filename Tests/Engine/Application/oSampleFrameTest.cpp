@@ -301,10 +301,12 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
         EXPECT_STREQ(oOwnLinks.m_vDependencies[i].m_oRef.GetCategory().GetText(), "Levels") << i;
         EXPECT_STREQ(oOwnLinks.m_vDependencies[i].m_oRef.GetPath().GetText(), apDependencies[i]) << i;
     }
-    // The whole level holds an entity spawner, which only a program with
-    // the entity core reads: GameWorldTests reads it
-    // (oQ1SampleCrate.TheSampleMeshesResolveAndLoadInBothLooks).
-    EXPECT_TRUE(std::filesystem::exists(oFolder.Native("Korvel1Resources/Levels/01_Zadaz/LVL01_All.level.ot")));
+    // The three hold entity templates or spawners, which only a program with
+    // the entity core reads: GameWorldTests reads the whole level
+    // (oQ1SampleCrate.TheSampleMeshesResolveAndLoadInBothLooks) and the
+    // effect levels (oSampleRemasterEntities).
+    for (const char* pLevel : {"01_Zadaz/LVL01_All.level.ot", "FxCommon.level.ot", "FxLvl01.level.ot"})
+        EXPECT_TRUE(std::filesystem::exists(oFolder.Native(std::string("Korvel1Resources/Levels/") + pLevel))) << pLevel;
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
     // The sample's four, then the walk test's twelve (three dummies, four
     // static boxes, the hero, two detectors, the path and the local
