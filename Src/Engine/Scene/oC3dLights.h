@@ -127,6 +127,14 @@ public:
     // The accessors of the "Position" property.
     oCVec3 GetTranslation() const { return m_v3Translation; }
     void SetTranslation(const oCVec3& a_v3Translation) { oCBasic3dGraphNode::SetTranslation(a_v3Translation); }
+    // The two distances; the bounding range (the far override, which the
+    // deferred light layers take as the light's radius) follows the maximum.
+    void SetDistances(float a_fMin, float a_fMax)
+    {
+        m_fDistMin = a_fMin;
+        m_fDistMax = a_fMax;
+        m_fFarOverride = a_fMax;
+    }
 
     float m_fDistMin = 0.0f;
     float m_fDistMax = 20.0f; // the range; layers skip a light whose range is not positive

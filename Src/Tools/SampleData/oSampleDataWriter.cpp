@@ -20,7 +20,8 @@
 // of each logic object (a basic signal that fires at start, a timer of three
 // one-second loops that begins at start, a toggle, a multi-toggle, a
 // counter, a condition, a basic sequence) and a dummy marker, their signals
-// wired to log calls; the physics level "Physics.level.ot" (a floor box, a
+// wired to log calls, its dependencies the level-wide level and the
+// remaster's effect levels "FxCommon" and "FxLvl01"; the physics level "Physics.level.ot" (a floor box, a
 // three-point wall, a ramp, five dynamic boxes that fall onto the floor, the
 // static collision mesh "CrateMesh" (the cube, colliding as the "crate"
 // collision mesh) standing on it and a box a platform can be made of); the

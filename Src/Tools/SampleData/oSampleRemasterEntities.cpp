@@ -110,7 +110,7 @@ void oSampleBuildFxLevel01(oCGameLevel& a_rLevel)
 
     SampleSkyRenderSettings(a_rLevel, "PotionSkySettings", oCColor(0.55f, 0.35f, 0.7f, 1.0f));
     SampleSkyRenderSettings(a_rLevel, "TwisterSkySettings", oCColor(0.3f, 0.3f, 0.35f, 1.0f));
-    oCEntitySettingsGo* pSky = SampleTemplate(a_rLevel, "SkyTemplate");
+    oCEntitySettingsGo* pSky = SampleTemplate(a_rLevel, oSampleSkyTemplate);
     if (auto* pSkyCpnt = SampleCpnt<oCQ1EntityCpntSkySettings>(*pSky, "Sky follow", true))
     {
         pSkyCpnt->m_pPotionRenderSettings.SetPath(oSStringRef("PotionSkySettings"));
@@ -126,17 +126,23 @@ void oSampleBuildFxLevel01(oCGameLevel& a_rLevel)
 void oSampleAddRootLampTemplate(oCGameLevel& a_rLevel)
 {
     oCEntitySettingsGo* pLamp = SampleTemplate(a_rLevel, oSampleRootLampTemplate);
+    // The legacy light gives no place: the node stands off the entity, on
+    // the left of the sample level's crate as its camera sees it, in world
+    // axes, since the ampoule turns the entity to face the camera.
     if (auto* pNode = SampleCpnt<oCEntityCpnt3dNodeSettings>(*pLamp, "Node", true))
+    {
         pNode->m_eAttachMode = oSEntityCpnt3dNodeAttachMode::WorldAttach;
+        pNode->m_oLocator.m_ePositionMode = oSEntityLocatorPositionOverride::WorldDecalValue;
+        pNode->m_oLocator.m_oPositionValue.m_oDefaultValue.SetVec3(
+            oCVec3(oSampleRootLampAt[0], oSampleRootLampAt[1], oSampleRootLampAt[2]));
+        pNode->m_oLocator.m_eOrientationMode = oSEntityLocatorOrientationOverride::WorldAtValue;
+        pNode->m_oLocator.m_oOrientationValue.m_oDefaultValue.SetVec3(oCVec3(0.0f, 0.0f, 1.0f));
+    }
     // The ampoule alone switches the bulb, after the legacy light's state.
     if (auto* pBulb = SampleCpnt<oCEntityCpntOmniLightSettings>(*pLamp, "Bulb", false))
     {
-        // The legacy light gives no place: the bulb stands off the origin,
-        // on the left of the sample level's crate as its camera sees it.
         // Below the world-attached node: the entity's own node is in no scene.
         pBulb->m_oNodeCpntLocator.m_oCpnt.SetSelectionText(oCString("Node"));
-        for (std::uint32_t i = 0; i < 3; ++i)
-            pBulb->m_oTransformPicker.Part(i).m_oDefaultValue.SetFloat(oSampleRootLampAt[i]);
         pBulb->m_oRangePicker.m_oDefaultValue.SetFloat(2.0f);
         pBulb->m_fFalloffDistance = 1.0f;
         pBulb->m_oColorPicker.m_oDefaultValue.SetColor(oCColor(1.0f, 0.75f, 0.4f, 1.0f));

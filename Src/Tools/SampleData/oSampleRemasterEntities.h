@@ -26,9 +26,14 @@ class oCGameLevel;
 // The light settings of the root level, which the root settings name and
 // every legacy light of a level spawns: "RootLampTemplate", a world-placed
 // node "Node", the warm omni light "Bulb" below it (off at start) and
-// the ampoule "Ampoule" switching "Bulb". The bulb stands at
-// oSampleRootLampAt from the entity (its range 2).
+// the ampoule "Ampoule" switching "Bulb". The node, and the bulb with it,
+// stands at oSampleRootLampAt from the entity in world axes, whichever way
+// the entity faces (the bulb's range 2).
 inline constexpr char oSampleRootLampTemplate[] = "RootLampTemplate";
+// The sky template's name in "FxLvl01", and the path that finds it from a
+// level of the same scene while "FxLvl01" is loaded.
+inline constexpr char oSampleSkyTemplate[] = "SkyTemplate";
+inline constexpr char oSampleSkyTemplatePath[] = "FxLvl01:SkyTemplate";
 inline constexpr float oSampleRootLampAt[3] = {3.5f, 0.8f, 3.0f};
 void oSampleAddRootLampTemplate(oCGameLevel& a_rLevel);
 void oSampleBuildFxCommonLevel(oCGameLevel& a_rLevel);

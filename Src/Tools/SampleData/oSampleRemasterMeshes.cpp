@@ -30,7 +30,8 @@
 // values (the rest at its defaults);
 // and the engine levels of legacy level 1 and of its sector 1
 // ("Levels\\01_Zadaz\\LVL01_All.level.ot", which holds the level's lights:
-// an ambient light, a sun, a lamp and a spot light with its shadow mask;
+// an ambient light, a sun, a lamp and a spot light with its shadow mask,
+// the original look's sky dome and the remaster sky's entity spawner;
 // and "LVL01_SEC01.level.ot", with the sample floor, cube, decal, a 3D
 // text and the walk test below).
 #include "oSampleRemasterMeshes.h"
@@ -41,6 +42,8 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
+#include "Engine/Entities/oCEntitySettingsGoPtr.h"
+#include "Engine/Entities/oCEntitySpawnerGo.h"
 #include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Game/Texts/oC3dTextGo.h"
@@ -374,18 +377,23 @@ void SampleSky(oSTriangleMesh& a_rMesh, const oCColor& a_cColor)
         }
 }
 
-// The sky in both looks, as objects of level 1's whole level: each look's
-// dome, drawn by that look's pass only (its material names it).
+// The sky in both looks, as objects of level 1's whole level: the original
+// look's dome, drawn by that look's pass only (its material names it), and
+// the spawner "RemasterSky" of an entity on the sky template of "FxLvl01"
+// (which the level's own level names among its dependencies): the sky
+// component keeps its dome, the remaster look's, around the camera.
 void SampleLevelSky(oCGameLevel& a_rLevel)
 {
-    for (const char* pLook : {"Origin", "Remaster"})
-    {
-        auto* pSky = oTCreateSerializable<oCStaticMeshGO>();
-        pSky->SetName(oCString(oSStringRef((std::string(pLook) + "Sky").c_str())));
-        pSky->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"),
-                                            oSStringRef((std::string(pLook) + "\\decors\\ciel\\sky.fbx").c_str()));
-        a_rLevel.AddObject(pSky);
-    }
+    auto* pSky = oTCreateSerializable<oCStaticMeshGO>();
+    pSky->SetName(oCString("OriginSky"));
+    pSky->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Origin\\decors\\ciel\\sky.fbx"));
+    a_rLevel.AddObject(pSky);
+    auto* pSpawner = oTCreateSerializable<oCEntitySpawnerGo>();
+    pSpawner->SetName(oCString("RemasterSky"));
+    pSpawner->m_bSpawnAtStart = true;
+    if (oCEntitySettingsGoPtr* pModel = pSpawner->GetSettings().AddModel(nullptr))
+        pModel->SetPath(oSStringRef(oSampleSkyTemplatePath));
+    a_rLevel.AddObject(pSpawner);
 }
 
 // The lights of level 1 as light objects of its whole level: an ambient

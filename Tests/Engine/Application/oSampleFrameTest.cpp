@@ -269,10 +269,12 @@ TEST(oSampleFrame, TheSampleRootHoldsTheDecalTexture)
 
 // The sample root holds the engine levels of legacy level 1: its own level
 // ("LVL01_SEC00", which the level flow loads when the level starts) names
-// the whole level ("LVL01_All") among its dependencies, which holds the
+// the whole level ("LVL01_All") and the remaster's effect levels
+// ("FxCommon", "FxLvl01") among its dependencies; the whole level holds the
 // level's lights as light objects: an ambient light, a sun that casts
 // shadows, a lamp (an omni light) and a spot light whose shadow a mask
-// narrows; its sector 1's level ("LVL01_SEC01"), loaded while the sector is
+// narrows, the original look's sky dome and a spawner of the sky template
+// of "FxLvl01"; its sector 1's level ("LVL01_SEC01"), loaded while the sector is
 // in, holds the sample floor and cube as static meshes, the splash decal in
 // the remaster look's forward layer and a 3D text. Each is a whole level
 // file with an identifier and links.
@@ -288,35 +290,23 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
             oCString(oSStringRef(oFolder.Native(std::string("Korvel1Resources/Levels/01_Zadaz/") + a_pName))),
             &oIdentifier, &a_rLinks);
     };
-    oCGameLevel oOwn, oWhole, oSector;
-    oCGameLevelLinks oOwnLinks, oWholeLinks, oSectorLinks;
+    oCGameLevel oOwn, oSector;
+    oCGameLevelLinks oOwnLinks, oSectorLinks;
     ASSERT_TRUE(Read("LVL01_SEC00.level.ot", oOwn, oOwnLinks));
-    ASSERT_EQ(oOwnLinks.m_vDependencies.Count(), 1u);
-    EXPECT_STREQ(oOwnLinks.m_vDependencies[0].m_oRef.GetCategory().GetText(), "Levels");
-    EXPECT_STREQ(oOwnLinks.m_vDependencies[0].m_oRef.GetPath().GetText(), "01_Zadaz\\LVL01_All.level.ot");
-    ASSERT_TRUE(Read("LVL01_All.level.ot", oWhole, oWholeLinks));
-    // The lights, then the sky's dome of each look.
-    ASSERT_EQ(oWhole.GetObjects().Count(), 7u);
-    const auto* pAmbient = dynamic_cast<const oCAmbientLightGo*>(oWhole.GetObjects()[0]);
-    const auto* pSun = dynamic_cast<const oCDirectionnalLightGo*>(oWhole.GetObjects()[1]);
-    const auto* pLamp = dynamic_cast<const oCOmniLightGo*>(oWhole.GetObjects()[2]);
-    const auto* pSpot = dynamic_cast<const oCSpotLightGo*>(oWhole.GetObjects()[3]);
-    const auto* pMask = dynamic_cast<const oCSpotLightShadowMaskGo*>(oWhole.GetObjects()[4]);
-    ASSERT_TRUE(pAmbient && pSun && pLamp && pSpot && pMask);
-    EXPECT_GT(pAmbient->m_oLight.m_fAmbientIntensity, 0.0f);
-    EXPECT_TRUE(pSun->m_oLight.m_bCastShadows);
-    EXPECT_FLOAT_EQ(pSun->m_oLight.m_fShadowSize, 12.0f);
-    EXPECT_TRUE(oWhole.GetObjects()[1]->IsVisible());
-    EXPECT_FLOAT_EQ(pLamp->m_oLight.m_fRadius, 2.0f);
-    EXPECT_TRUE(pSpot->m_oLight.m_bCastShadows);
-    // The mask narrows the spot's shadow from the start.
-    EXPECT_STREQ(pMask->m_pLight.GetPath().GetText(), "Spot");
-    EXPECT_TRUE(pMask->m_bActiveOnStart);
-    const auto* pOriginalSky = dynamic_cast<const oCStaticMeshGO*>(oWhole.GetObjects()[5]);
-    const auto* pRemasterSky = dynamic_cast<const oCStaticMeshGO*>(oWhole.GetObjects()[6]);
-    ASSERT_TRUE(pOriginalSky && pRemasterSky);
-    EXPECT_STREQ(pOriginalSky->GetGeometry().m_rGeometry.GetPath().GetText(), "Origin\\decors\\ciel\\sky.fbx");
-    EXPECT_STREQ(pRemasterSky->GetGeometry().m_rGeometry.GetPath().GetText(), "Remaster\\decors\\ciel\\sky.fbx");
+    // The whole level and the remaster's two effect levels.
+    ASSERT_EQ(oOwnLinks.m_vDependencies.Count(), 3u);
+    const char* const apDependencies[] = {"01_Zadaz\\LVL01_All.level.ot", "FxCommon.level.ot", "FxLvl01.level.ot"};
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_STREQ(oOwnLinks.m_vDependencies[i].m_oRef.GetCategory().GetText(), "Levels") << i;
+        EXPECT_STREQ(oOwnLinks.m_vDependencies[i].m_oRef.GetPath().GetText(), apDependencies[i]) << i;
+    }
+    // The three hold entity templates or spawners, which only a program with
+    // the entity core reads: GameWorldTests reads the whole level
+    // (oQ1SampleCrate.TheSampleMeshesResolveAndLoadInBothLooks) and the
+    // effect levels (oSampleRemasterEntities).
+    for (const char* pLevel : {"01_Zadaz/LVL01_All.level.ot", "FxCommon.level.ot", "FxLvl01.level.ot"})
+        EXPECT_TRUE(std::filesystem::exists(oFolder.Native(std::string("Korvel1Resources/Levels/") + pLevel))) << pLevel;
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
     // The sample's four, then the walk test's twelve (three dummies, four
     // static boxes, the hero, two detectors, the path and the local

@@ -32,6 +32,7 @@
 #include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Game/World/oCQ1EntityCpntSky.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
 #include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
 #include "Game/World/oCQ1EntityCpntAmpoule.h"
 #include "Game/World/oQ1LightBridge.h"
@@ -710,5 +711,14 @@ TEST(oSampleRemasterEntities, TheRootLampTemplateReadsBackWithAnAmpouleSwitching
     EXPECT_EQ(pBulb->m_oNodeCpntLocator.m_oCpnt.m_sSelection, oCHashId(oSStringRef("Node")));
     EXPECT_EQ(pBulb->m_oRangePicker.m_oDefaultValue.AsFloat(), 2.0f);
     for (std::uint32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(pBulb->m_oTransformPicker.Part(i).m_oDefaultValue.AsFloat(), oSampleRootLampAt[i]) << i;
+        EXPECT_EQ(pBulb->m_oTransformPicker.Part(i).m_oDefaultValue.AsFloat(), 0.0f) << i;
+    // The node stands off the entity in world axes.
+    auto* pNode = pTemplate->FindCpntSettings<oCEntityCpnt3dNodeSettings>(oCHashId(oSStringRef("Node")).GetHash());
+    ASSERT_NE(pNode, nullptr);
+    EXPECT_EQ(pNode->m_oLocator.m_ePositionMode, oSEntityLocatorPositionOverride::WorldDecalValue);
+    EXPECT_EQ(pNode->m_oLocator.m_eOrientationMode, oSEntityLocatorOrientationOverride::WorldAtValue);
+    const oCVec3 v3At = pNode->m_oLocator.m_oPositionValue.m_oDefaultValue.AsVec3();
+    EXPECT_EQ(v3At.m_fX, oSampleRootLampAt[0]);
+    EXPECT_EQ(v3At.m_fY, oSampleRootLampAt[1]);
+    EXPECT_EQ(v3At.m_fZ, oSampleRootLampAt[2]);
 }

@@ -8,12 +8,17 @@
 #include "Game/World/oCQ1EntityCpntAmpoule.h"
 #include "Game/World/oCQ1EntityCpntCanopyLight.h"
 #include "Game/World/oQ1LightBridge.h"
+#include "Game/World/oCQ1GameScene.h"
+#include "Tools/SampleData/oSampleRemasterEntities.h"
 
 #include "Engine/Entities/Visual/oVisualTestEntity.h"
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"
+#include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
+#include "Engine/Render/Pipeline/oSLightRecord.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oMainRenderView.h"
@@ -305,4 +310,40 @@ TEST(oCQ1EntityCpntCanopyLight, ANewCanopyIsBoundedAndWithoutASpawnerKeepsItsOwn
     ExpectColor(pLight->GetLight().m_cColor, oCColor(1.0f, 1.0f, 1.0f, 1.0f), "own colour");
     EXPECT_TRUE(pLight->GetLight().m_bBounded);
     EXPECT_EQ(pLight->GetLight().m_au8FurtherSettings[0], 7u);
+}
+
+// The game scene turns an ampoule's entity to face the camera every frame:
+// the sample lamp's bulb stands at its world place whichever way its entity
+// faces, the ground within its reach lit (the deferred light layers light
+// the sphere of the record's range).
+TEST(oSampleRemasterEntities, TheRootLampsBulbKeepsItsWorldPlaceWhileTheEntityFacesTheCamera)
+{
+    oCGameLevel oLevel;
+    oSampleAddRootLampTemplate(oLevel);
+    const oCEntitySettings* pSample = oQ1LightTemplateOf(oLevel.FindGoByName(oCString(oSampleRootLampTemplate)));
+    ASSERT_NE(pSample, nullptr);
+    oSVisualEntity oEntity;
+    for (const oIEntityCpntSettings* p : pSample->GetCpntSettings())
+        ASSERT_NE(oEntity.m_pGo->GetSettings().AddCpntSettingsCopy(*p), nullptr);
+    oEntity.Spawn();
+    auto* pBulb = oEntity.Named<oCEntityCpntOmniLight>("Bulb");
+    ASSERT_NE(pBulb, nullptr);
+    auto* pAmpoule = oEntity.m_pEntity->FindCpnt<oCQ1EntityCpntAmpoule>();
+    ASSERT_NE(pAmpoule, nullptr);
+    pAmpoule->SetLit(true);
+    oEntity.Frame(0.1f);
+    ASSERT_TRUE(pBulb->IsActive());
+    const oCVec3 v3At(oSampleRootLampAt[0], oSampleRootLampAt[1], oSampleRootLampAt[2]);
+    for (const oCVec3& v3Camera : {oCVec3(0.0f, 0.0f, -5.0f), oCVec3(1.0f, 6.0f, -8.0f), oCVec3(-6.0f, 3.0f, 2.0f)})
+    {
+        oEntity.m_pEntity->SetOrientation(oQ1FaceRotation(oEntity.m_pEntity->GetPosition(), v3Camera));
+        oEntity.Frame(0.1f);
+        const std::string sWhat = "camera at " + std::to_string(v3Camera.m_fX) + ", " + std::to_string(v3Camera.m_fY) +
+                                  ", " + std::to_string(v3Camera.m_fZ);
+        ExpectNear(pBulb->GetLight().GetWorldTransform().GetTranslation(), v3At, sWhat);
+        oSLightRecord oRecord;
+        oRecord.FillFrom(pBulb->GetLight());
+        EXPECT_EQ(oRecord.m_fRange, 2.0f) << sWhat;
+        EXPECT_GT(oRecord.m_fRange, v3At.m_fY) << sWhat << ": the bulb reaches the ground";
+    }
 }

@@ -31,6 +31,11 @@
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
+#include "Engine/Entities/oCEntitySettingsGoPtr.h"
+#include "Engine/Entities/oCEntitySpawnerGo.h"
+#include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
+#include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +314,41 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
         oCGameLevelIdentifier oIdentifier;
         oCGameLevelLinks oLinks;
         EXPECT_TRUE(oManaged.ReadLevelFromFile(oCString(oSStringRef(sRoot + pPath)), &oIdentifier, &oLinks)) << pPath;
+    }
+    // The whole level of legacy level 1.
+    {
+        oCGameLevel oWhole;
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        ASSERT_TRUE(oWhole.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")),
+                                             &oIdentifier, &oLinks));
+        // The lights, then the original look's sky dome and the spawner of the
+        // remaster look's sky entity.
+        ASSERT_EQ(oWhole.GetObjects().Count(), 7u);
+        const auto* pAmbient = dynamic_cast<const oCAmbientLightGo*>(oWhole.GetObjects()[0]);
+        const auto* pSun = dynamic_cast<const oCDirectionnalLightGo*>(oWhole.GetObjects()[1]);
+        const auto* pLamp = dynamic_cast<const oCOmniLightGo*>(oWhole.GetObjects()[2]);
+        const auto* pSpot = dynamic_cast<const oCSpotLightGo*>(oWhole.GetObjects()[3]);
+        const auto* pMask = dynamic_cast<const oCSpotLightShadowMaskGo*>(oWhole.GetObjects()[4]);
+        ASSERT_TRUE(pAmbient && pSun && pLamp && pSpot && pMask);
+        EXPECT_GT(pAmbient->m_oLight.m_fAmbientIntensity, 0.0f);
+        EXPECT_TRUE(pSun->m_oLight.m_bCastShadows);
+        EXPECT_FLOAT_EQ(pSun->m_oLight.m_fShadowSize, 12.0f);
+        EXPECT_TRUE(oWhole.GetObjects()[1]->IsVisible());
+        EXPECT_FLOAT_EQ(pLamp->m_oLight.m_fRadius, 2.0f);
+        EXPECT_TRUE(pSpot->m_oLight.m_bCastShadows);
+        // The mask narrows the spot's shadow from the start.
+        EXPECT_STREQ(pMask->m_pLight.GetPath().GetText(), "Spot");
+        EXPECT_TRUE(pMask->m_bActiveOnStart);
+        const auto* pOriginalSky = dynamic_cast<const oCStaticMeshGO*>(oWhole.GetObjects()[5]);
+        auto* pRemasterSky = dynamic_cast<oCEntitySpawnerGo*>(oWhole.GetObjects()[6]);
+        ASSERT_TRUE(pOriginalSky && pRemasterSky);
+        EXPECT_STREQ(pOriginalSky->GetGeometry().m_rGeometry.GetPath().GetText(), "Origin\\decors\\ciel\\sky.fbx");
+        EXPECT_STREQ(pRemasterSky->GetName().GetText(), "RemasterSky");
+        EXPECT_TRUE(pRemasterSky->m_bSpawnAtStart);
+        // Its template's one model: the sky template of "FxLvl01".
+        ASSERT_EQ(pRemasterSky->GetSettings().GetModels().Count(), 1u);
+        EXPECT_STREQ(pRemasterSky->GetSettings().GetModels()[0]->GetPointer().GetPath().GetText(), "FxLvl01:SkyTemplate");
     }
     oUninstallRemasterAssetBridge();
     oSResourceManager::Get().ReleaseEverything();

@@ -89,8 +89,7 @@ oCEntityCpntOmniLight::~oCEntityCpntOmniLight()
 void oCEntityCpntOmniLight::ApplyRange(float a_fRange)
 {
     m_oLight.m_fRadius = a_fRange;
-    m_oLight.m_fDistMax = a_fRange;
-    m_oLight.m_fDistMin = std::max(0.0f, a_fRange - OmniSettings().m_fFalloffDistance);
+    m_oLight.SetDistances(std::max(0.0f, a_fRange - OmniSettings().m_fFalloffDistance), a_fRange);
 }
 
 void oCEntityCpntOmniLight::ApplyLightSettings()

@@ -106,7 +106,7 @@ void oCEntityCpntPointLight::ApplyValues()
     const oCColor& rColor = m_oColorListener.GetValue().AsColor();
     const float fIntensity = m_oIntensityListener.GetFloat();
     m_oLight.m_fRadius = fRange;
-    m_oLight.m_fDistMax = fRange;
+    m_oLight.SetDistances(m_oLight.m_fDistMin, fRange);
     m_oLight.m_cColor = oCColor(rColor.m_fR * fIntensity, rColor.m_fG * fIntensity, rColor.m_fB * fIntensity,
                                 rColor.m_fA * fIntensity);
 }

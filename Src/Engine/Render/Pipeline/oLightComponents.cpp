@@ -377,10 +377,7 @@ bool oCGoCptOmniLight::FixupClassName(oSClassRenameContext& a_rContext)
 
 void oCGoCptOmniLight::ApplyRange()
 {
-    m_oNode.m_fDistMin = m_fRadius - m_fFalloff;
-    m_oNode.m_fDistMax = m_fRadius + m_fFalloff;
-    // The bounding range.
-    m_oNode.m_fFarOverride = m_oNode.m_fDistMax;
+    m_oNode.SetDistances(m_fRadius - m_fFalloff, m_fRadius + m_fFalloff);
 }
 
 void oCGoCptOmniLight::PlaceNode()

@@ -5,6 +5,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntDirectionalLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntSpotLight.h"
+#include "Engine/Render/Pipeline/oSLightRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -487,10 +488,17 @@ TEST(oIEntityCpntLight, EachKindMapsItsOwnSettings)
         EXPECT_EQ(r.m_fDistMax, 5.0f);
         EXPECT_EQ(r.m_fDistMin, 0.0f) << "the fade is wider than the range";
         EXPECT_EQ(r.m_fFalloff, 3.0f);
+        // The deferred light layers light the sphere of the record's range.
+        oSLightRecord oRecord;
+        oRecord.FillFrom(r);
+        EXPECT_EQ(oRecord.m_fRange, 5.0f);
         e.Push("Reach", oCEntityValueUnion(12.0f));
         EXPECT_EQ(r.m_fRadius, 12.0f);
         EXPECT_EQ(r.m_fDistMax, 12.0f);
         EXPECT_EQ(r.m_fDistMin, 4.0f);
+        oRecord.FillFrom(r);
+        EXPECT_EQ(oRecord.m_fRange, 12.0f);
+        EXPECT_EQ(oRecord.m_fFlatRadius, 4.0f);
         pLamp->RequestDeactivate();
         e.Push("Reach", oCEntityValueUnion(20.0f));
         EXPECT_EQ(r.m_fDistMax, 12.0f) << "no change while inactive";

@@ -8,6 +8,7 @@
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/Visual/oCEntityCpntPointLight.h"
 #include "Engine/Entities/Visual/oCEntityCpntShaderParam.h"
+#include "Engine/Render/Pipeline/oSLightRecord.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Resources/oILibrary.h"
@@ -101,6 +102,10 @@ TEST(oCEntityCpntPointLight, RangeAndColourTimesIntensityFeedTheLight)
         EXPECT_EQ(rLight.m_fRadius, c.m_fRange) << c.m_pWhat;
         EXPECT_EQ(rLight.m_fDistMax, c.m_fRange) << c.m_pWhat;
         EXPECT_EQ(rLight.m_fDistMin, 0.0f) << c.m_pWhat;
+        // The deferred light layers light the sphere of the record's range.
+        oSLightRecord oRecord;
+        oRecord.FillFrom(rLight);
+        EXPECT_EQ(oRecord.m_fRange, c.m_fRange) << c.m_pWhat;
         ExpectColor(rLight.m_cColor, c.m_cExpected, c.m_pWhat);
     }
 }
