@@ -931,7 +931,7 @@ TEST(oCEntityCpntQuadDirAnimaticSettings, EveryStoredVersionReadsAndTheClipArray
         const std::string sFile = sHead + oEntityFlowTestKit::StoredJoin(v, 0, uArray) + sArrayOf + v[uArrayEnd] + "}\n";
         AnimSeed("quad-5-array-" + std::to_string(uStored), sFile, AnimSeedQuad, oSaved);
         oCEntityCpntQuadDirAnimaticSettings oIn;
-        ASSERT_TRUE(oLoadText(sFile, &oIn)) << sFile;
+        ASSERT_TRUE(oLoadTextBothForms(sFile, &oIn)) << sFile;
         EXPECT_STREQ(oIn.m_arAnimations[1].GetPath().GetText(), "X1.oanim");
         EXPECT_EQ(oIn.m_arAnimations[3].IsEmpty(), uStored == 2) << uStored;
         EXPECT_EQ(oIn.m_fUnused, 4.0f);
