@@ -16,6 +16,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntQuadDirTwoSpeedAnimatic.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
@@ -384,6 +385,35 @@ TEST(oIEntityCpntAnimaticNode, TheTimelinePlaysAtTheTemplatesObjectThenInTheEnti
     pSettings->SetOwner(&e.m_pGo->GetSettings());
     e.m_pGo->SetScene(nullptr);
     e.m_pGo->SetLevel(nullptr);
+}
+
+TEST(oCEntityCpntAnimaticSettings, AnAnimationWhoseFileIsMissingIsNoted)
+{
+    oSAnimEntity e(nullptr, nullptr);
+    auto* pSettings = e.AddNode<oCEntityCpntAnimaticSettings>("Walk");
+    pSettings->m_rAnimation.Set(oSStringRef("Anims"), oSStringRef("Missing\\Nowhere.oanim"));
+    oCString sFullName;
+    pSettings->GetFullName(sFullName, true);
+    const auto Notes = [&](std::uint32_t a_uMode) {
+        oSCheckReport oReport;
+        pSettings->CollectEditionNotes(a_uMode, oReport, e.m_pGo);
+        std::vector<std::string> vNotes;
+        for (const auto* p : oReport.GetEntries())
+            if (std::string(p->m_sText.GetText()).find("Nowhere") != std::string::npos)
+            {
+                EXPECT_EQ(p->m_uSeverity, 1u);
+                vNotes.push_back(p->m_sText.GetText());
+            }
+        return vNotes;
+    };
+    // The main animation is named and missing; the alternative is empty.
+    const std::vector<std::string> vNotes = Notes(0);
+    ASSERT_EQ(vNotes.size(), 1u);
+    EXPECT_EQ(vNotes[0].rfind(std::string(sFullName.GetText()) + " : ", 0), 0u) << vNotes[0];
+    EXPECT_NE(vNotes[0].find("not found"), std::string::npos) << vNotes[0];
+    EXPECT_TRUE(Notes(1).empty());
+    pSettings->m_rAltAnimation.Set(oSStringRef("Anims"), oSStringRef("Missing\\Nowhere2.oanim"));
+    EXPECT_EQ(Notes(0).size(), 2u);
 }
 
 TEST(oCEntityCpntAnimatic, TheMoveRampSendsItsRiseAndARampOfLengthZeroSendsNothing)
