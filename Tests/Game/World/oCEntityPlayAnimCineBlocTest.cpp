@@ -205,8 +205,8 @@ TEST(oCEntityPlayAnimCineBloc, ItHandsItsNodeToTheOwningEntitysPlayerAndDrivesIt
     EXPECT_EQ(pBloc->GetHolder(), pPlayer);
     EXPECT_FLOAT_EQ(pBloc->GetNode().GetTime(), 0.5f);
 
-    // The entity tearing its components down: the bloc forgets the player
-    // before either goes (ASan would see the player used after its end).
+    // The entity tearing its components down takes the bloc with its
+    // cinematic: nothing is left behind.
     e.m_pEntity->Despawn();
     e.m_pEntity.reset();
 }
@@ -270,6 +270,25 @@ TEST(oCEntityPlayAnimCineBloc, TheNodeLeavesThePlayerWithTheBlocAndASecondBlocTa
     delete pCine;
     EXPECT_EQ(pPlayer->GetCurrent(), nullptr);
     EXPECT_TRUE(pPlayer->GetBlendNode().GetEntries().empty());
+
+    // The player's entity going first: the bloc, still running, forgets
+    // the player as the entity tears down, and its own end touches nothing
+    // of it (ASan sees any use of the freed player).
+    auto* pOther = new oCCinematic;
+    pOther->AddOwner(pOwner, pOwner->GetMetaClass());
+    auto* pLast = oTCreateSerializable<oCEntityPlayAnimCineBloc>();
+    oClip.SetOn(pLast->m_rAnimation);
+    pOther->AddBloc(pLast);
+    pOther->RegisterAll();
+    pOther->GetPlayer().Play(0.0f, false, true);
+    ASSERT_EQ(pPlayer->GetCurrent(), pLast);
+    e.m_pEntity->Despawn();
+    e.m_pEntity.reset();
+    EXPECT_EQ(pLast->GetEntity(), nullptr);
+    EXPECT_EQ(pLast->GetHolder(), nullptr);
+    pOther->GetPlayer().Reset();
+    pOther->UnregisterAll();
+    delete pOther;
 }
 
 TEST(oCEntityPlayAnimCineBloc, AHeldCinematicMovesALoopingClipByTheScenesFrame)
