@@ -6,8 +6,10 @@
 // zone); bytes 1 to 12 are three floats for the viewer (for a particle
 // record, bytes 5 to 12 are its emission place); the file follows. A
 // particle record (or a light component's settings, the cinematic entity
-// selector, the sky's or the atlas switcher's settings) that loads is written out and must read back to the
-// same bytes; an emitter then emits 16 particles into a tank from its random
+// selector, the sky's or the atlas switcher's settings, the entity
+// play-animation bloc) that loads is written out and must read back to the
+// same bytes (a play-animation bloc, holding no clip, is then as long as its
+// loop or 0 s); an emitter then emits 16 particles into a tank from its random
 // state, each at most its radius (and half the cylinder's height) from the
 // emission place, and the scale-ignore effector is applied to them under a
 // world matrix scaled by the viewer's floats: no size factor becomes
@@ -22,7 +24,7 @@
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
 // a default and a placed zone, a stele table and each look record with
-// values of its own, and the three particle records and the six component
+// values of its own, and the three particle records and the seven component
 // records with values of their own, in both forms.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -34,6 +36,7 @@
 #include "Engine/Vfx/oCParticleTank.h"
 #include "Game/World/Render/oQ1LookSettings.h"
 #include "Game/World/oCCineEntityRetrieverSelector.h"
+#include "Game/World/oCEntityPlayAnimCineBloc.h"
 #include "Game/World/oCQ1EntityCpntAmbientLight.h"
 #include "Game/World/oCQ1EntityCpntCanopyLight.h"
 #include "Game/World/oCQ1EntityCpntDirectionalLight.h"
@@ -85,8 +88,8 @@ oIMetaClass* LookFuzzClass(std::uint8_t a_uChoice)
 
 // The particle and component record classes byte 1 chooses from (modulo
 // their count): the two emitters, the effector, the three remaster light
-// settings, the cinematic blocs' entity selector, the sky and the atlas
-// switcher.
+// settings, the cinematic blocs' entity selector, the sky, the atlas
+// switcher and the entity play-animation bloc.
 oIMetaClass* ParticleFuzzClass(std::uint8_t a_uChoice)
 {
     oIMetaClass* const apClasses[] = {oCQ13dParticleEmitterCylinderSettings::GetStaticMetaClass(),
@@ -97,7 +100,8 @@ oIMetaClass* ParticleFuzzClass(std::uint8_t a_uChoice)
                                       oCQ1EntityCpntCanopyLightSettings::GetStaticMetaClass(),
                                       oCCineEntityRetrieverSelector::GetStaticMetaClass(),
                                       oCQ1EntityCpntSkySettings::GetStaticMetaClass(),
-                                      oCQ1EntityCpntAtlasSwitcherSettings::GetStaticMetaClass()};
+                                      oCQ1EntityCpntAtlasSwitcherSettings::GetStaticMetaClass(),
+                                      oCEntityPlayAnimCineBloc::GetStaticMetaClass()};
     return apClasses[a_uChoice % std::size(apClasses)];
 }
 
@@ -226,9 +230,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         oSky.m_pTwisterRenderSettings.SetPath(oSStringRef("TwisterSky"));
         oCQ1EntityCpntAtlasSwitcherSettings oAtlas;
         oAtlas.m_bActivatedOnStart = true;
+        oCEntityPlayAnimCineBloc oPlayAnim;
+        oPlayAnim.m_sBlocName = "WAVE";
+        oPlayAnim.m_rAnimation.Set(oSStringRef("Anims"), oSStringRef("Wave.oanim"));
+        oPlayAnim.m_eRootMotion = oSRootMotion::TranslationXZRotationY;
+        oPlayAnim.m_bLoop = true;
+        oPlayAnim.m_fRate = -2.0f;
         oISerializable* const apParticles[] = {&oCylinder, &oSphere,   &oScaleIgnore, &oAmbient, &oSun,
-                                               &oCanopy,   &oSelector, &oSky,         &oAtlas};
-        for (int i = 0; i < 9; ++i)
+                                               &oCanopy,   &oSelector, &oSky,         &oAtlas,   &oPlayAnim};
+        for (int i = 0; i < 10; ++i)
         {
             const std::string sName = (i < 3 ? "particle_" : "component_") + std::to_string(i);
             FarZoneFuzzWriteSeed(pFolder, ("binary_" + sName).c_str(), true, *apParticles[i], false, -1, i);
@@ -257,6 +267,15 @@ void ParticleFuzzOne(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_
         FarZoneFuzzCheck(vAgain.Count() == vBytes.Count() &&
                          std::memcmp(vAgain.Data(), vBytes.Data(), vBytes.Count()) == 0);
         oDestroySerializable(pBack);
+        // A play-animation bloc with no clip held: a length that is the
+        // loop's or 0.
+        if (pClass == oCEntityPlayAnimCineBloc::GetStaticMetaClass())
+        {
+            const auto* pBloc = static_cast<const oCEntityPlayAnimCineBloc*>(pRecord);
+            const float fDuration = pBloc->GetDuration();
+            FarZoneFuzzCheck(pBloc->m_bLoop ? (fDuration == pBloc->m_fLoopDuration || std::isnan(fDuration))
+                                            : fDuration == 0.0f);
+        }
 
         float afPlace[2];
         std::memcpy(afPlace, a_pData + 5, sizeof afPlace);

@@ -5,6 +5,31 @@
 
 #include <cmath>
 
+float oCAnimPlayNode::YawOf(const oCQuaternion& a_q)
+{
+    // The twist about the vertical axis (0 for a half turn about a
+    // horizontal axis, which has none).
+    if (a_q.m_fY == 0.0f && a_q.m_fW == 0.0f)
+        return 0.0f;
+    return WrapAngle(2.0f * std::atan2(a_q.m_fY, a_q.m_fW));
+}
+
+oCQuaternion oCAnimPlayNode::YawRotation(float a_fYaw)
+{
+    return oCQuaternion(0.0f, std::sin(0.5f * a_fYaw), 0.0f, std::cos(0.5f * a_fYaw));
+}
+
+float oCAnimPlayNode::WrapAngle(float a_fAngle)
+{
+    if (!std::isfinite(a_fAngle))
+        return 0.0f;
+    constexpr float Pi = 3.14159265f;
+    float f = std::fmod(a_fAngle + Pi, 2.0f * Pi);
+    if (f < 0.0f)
+        f += 2.0f * Pi;
+    return f - Pi;
+}
+
 void oCAnimPlayNode::SetAnimation(const oCAnimation* a_pAnimation)
 {
     m_pAnimation = a_pAnimation;
@@ -94,15 +119,32 @@ void oCAnimPlayNode::Evaluate(oSAnimPose& a_rPose)
     oSBoneTransform oRef = a_rPose.m_vBones[std::size_t(iRoot)];
     rTrack.Sample(m_fRootMotionRefTime, oRef);
     oSBoneTransform& rRoot = a_rPose.m_vBones[std::size_t(iRoot)];
+    oSBoneTransform oStart = rRoot;
+    rTrack.Sample(0.0f, oStart);
+    // A wrap of a looping clip starts the reference again: no backward jump.
+    const bool bWrapped = m_fTime < m_fRootMotionRefTime;
     oCVec3 v3Delta = rRoot.m_v3Translation - oRef.m_v3Translation;
     v3Delta.m_fY = 0.0f;
-    // A wrap of a looping clip starts the reference again: no backward jump.
-    if (m_fTime < m_fRootMotionRefTime)
+    if (m_eRootMotion == oSRootMotion::TranslationXZRotationY)
+    {
+        // The object has already turned by what the root turned from the
+        // start to the reference: the step's motion is taken in that frame.
+        // The root itself keeps the start's turn.
+        const float fStartYaw = YawOf(oStart.m_qRotation);
+        const float fRefYaw = YawOf(oRef.m_qRotation);
+        const float fYaw = YawOf(rRoot.m_qRotation);
+        if (!bWrapped)
+        {
+            v3Delta = YawRotation(fStartYaw - fRefYaw).Rotate(v3Delta);
+            a_rPose.m_qRootRotationDelta = YawRotation(WrapAngle(fYaw - fRefYaw));
+        }
+        rRoot.m_qRotation = YawRotation(fStartYaw - fYaw) * rRoot.m_qRotation;
+        rRoot.m_qRotation.Normalize();
+    }
+    if (bWrapped)
         v3Delta = oCVec3(0.0f, 0.0f, 0.0f);
     a_rPose.m_iRootBoneIndex = iRoot;
     a_rPose.m_v3RootTranslationDelta = v3Delta * m_fRootMotionScale;
-    oSBoneTransform oStart = rRoot;
-    rTrack.Sample(0.0f, oStart);
     rRoot.m_v3Translation.m_fX = oStart.m_v3Translation.m_fX;
     rRoot.m_v3Translation.m_fZ = oStart.m_v3Translation.m_fZ;
     m_fRootMotionRefTime = m_fTime;

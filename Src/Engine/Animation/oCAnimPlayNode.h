@@ -2,6 +2,7 @@
 
 #include "Engine/Animation/oIAnimNode.h"
 #include "Engine/Animation/oSRootMotion.h"
+#include "Common/Kernel/Math/oCQuaternion.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,9 +18,13 @@ class oCSkeleton;
 // entry, the clip's first track, which moves the object as a whole. With a
 // root-motion mode, the root bone's horizontal motion since the reference
 // time (scaled) becomes the pose's root translation and the root bone stays
-// horizontally where it is at time 0; the reference then moves to the play time. The
-// rotation about the vertical axis is not extracted yet (identity).
-// Neither the clip nor the skeleton is owned.
+// horizontally where it is at time 0; the reference then moves to the play
+// time. With the rotation too, the root's turn about the vertical axis
+// since the reference becomes the pose's root rotation, the translation is
+// taken in the frame the object has turned to by then (the root's turn from
+// time 0 to the reference undone) and the root bone keeps the turn it has
+// at time 0. A loop's wrap extracts nothing that step. Neither the clip nor
+// the skeleton is owned.
 class oCAnimPlayNode : public oIAnimNode
 {
 public:
@@ -45,6 +50,13 @@ public:
     oSRootMotion m_eRootMotion = oSRootMotion::None;
     float m_fRootMotionScale = 1.0f;
     float m_fRootMotionRefTime = 0.0f;
+
+    // The turn of a rotation about the vertical axis, in [-pi, pi).
+    static float YawOf(const oCQuaternion& a_q);
+    // The rotation by a turn about the vertical axis.
+    static oCQuaternion YawRotation(float a_fYaw);
+    // An angle brought to [-pi, pi) (0 for one that is not finite).
+    static float WrapAngle(float a_fAngle);
 
 private:
     void MapTracks();

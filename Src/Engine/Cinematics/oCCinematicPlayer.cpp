@@ -5,9 +5,49 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+namespace
+{
+oCTVector<oCCinematicPlayer::oSGlobalListener>& GlobalListeners()
+{
+    static oCTVector<oCCinematicPlayer::oSGlobalListener> s_vListeners;
+    return s_vListeners;
+}
+
+// What a skip does to one bloc at one time (start before end at equal
+// times and rows).
+struct oSCineBlocEvent
+{
+    bool m_bStart = false;
+    bool m_bClipped = false;
+    oICineBloc* m_pBloc = nullptr;
+    float m_fTime = 0.0f;
+};
+} // namespace
+
+void oCCinematicPlayer::AddGlobalListener(void* a_pContext, oFnGlobalListener a_pfn)
+{
+    const oSGlobalListener oListener{a_pContext, a_pfn};
+    if (a_pfn != nullptr && !GlobalListeners().Find(oListener))
+        GlobalListeners().Add(oListener);
+}
+
+void oCCinematicPlayer::RemoveGlobalListener(void* a_pContext, oFnGlobalListener a_pfn)
+{
+    GlobalListeners().Remove({a_pContext, a_pfn});
+}
 
 void oCCinematicPlayer::Play(float a_fTime, bool a_bLoop, bool a_bUpdateNow)
 {
+    if (!m_bGlobalListenersNotified && m_pCinematic && m_pCinematic->GetContext().m_pScene)
+    {
+        m_bGlobalListenersNotified = true;
+        // A listener may add or remove listeners: call a copy.
+        const oCTVector<oSGlobalListener> vListeners = GlobalListeners();
+        for (std::uint32_t i = 0; i < vListeners.Count(); ++i)
+            vListeners[i].m_pfn(vListeners[i].m_pContext, *this);
+    }
     if (m_bIsPlaying)
         Reset();
     m_fCurTime = a_fTime;
@@ -80,6 +120,13 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
                     pBloc->Stop(oTime);
             }
         }
+        if (m_bSkipPending)
+        {
+            // Cleared first: an end callback of the skip may ask again.
+            m_bSkipPending = false;
+            RunSkip();
+            return;
+        }
         // A duration of 0 (or below, from a damaged file) never ends.
         if (!(fDuration > 0.0f) || m_fCurTime < fDuration)
             return;
@@ -101,12 +148,92 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
             continue;
         }
         Reset();
-        // A callback may add or remove callbacks: call a copy.
-        const oCTVector<oSEndCallback> vCallbacks = m_vEndCallbacks;
-        for (std::uint32_t i = 0; i < vCallbacks.Count(); ++i)
-            vCallbacks[i].m_pfn(vCallbacks[i].m_pContext, *this);
+        CallEndCallbacks();
         return;
     }
+}
+
+void oCCinematicPlayer::CallEndCallbacks()
+{
+    // A callback may add or remove callbacks: call a copy.
+    const oCTVector<oSEndCallback> vCallbacks = m_vEndCallbacks;
+    for (std::uint32_t i = 0; i < vCallbacks.Count(); ++i)
+        vCallbacks[i].m_pfn(vCallbacks[i].m_pContext, *this);
+}
+
+void oCCinematicPlayer::SetTime(float a_fTime, float a_fFrameDelta)
+{
+    if (!m_pCinematic)
+        return;
+    const float fDelta = std::isfinite(a_fFrameDelta) ? a_fFrameDelta : 0.0f;
+    // Not a number counts as 0, past the duration as the duration.
+    const float fTime = a_fTime > 0.0f ? std::min(a_fTime, m_pCinematic->GetDuration()) : 0.0f;
+    m_fCurTime = fTime - fDelta;
+    Advance(fDelta);
+}
+
+void oCCinematicPlayer::SkipTo(float a_fTime)
+{
+    m_bSkipPending = true;
+    m_fSkipTime = a_fTime;
+}
+
+void oCCinematicPlayer::RunSkip()
+{
+    const float fTarget = m_fSkipTime;
+    if (!m_pCinematic || !m_bIsPlaying || !(fTarget > m_fCurTime))
+        return;
+    const float fDuration = m_pCinematic->GetDuration();
+    const bool bToEnd = fTarget >= fDuration;
+    const float fNow = m_fCurTime;
+    std::vector<oSCineBlocEvent> vEvents;
+    const oCTVector<oICineBloc*>& rvBlocs = m_pCinematic->GetBlocs();
+    for (std::uint32_t i = 0; i < rvBlocs.Count(); ++i)
+    {
+        oICineBloc* pBloc = rvBlocs[i];
+        if (!pBloc || !pBloc->m_bEnabled)
+            continue;
+        const float s = pBloc->m_fStartTime, e = s + pBloc->GetDuration();
+        const bool bClipped = !bToEnd && fTarget <= e;
+        if (pBloc->m_bRunning)
+            vEvents.push_back({false, bClipped, pBloc, bClipped ? fTarget : e});
+        else if (s <= fTarget && s >= fNow && !pBloc->IsIgnoredOnSkip())
+        {
+            vEvents.push_back({true, false, pBloc, s});
+            vEvents.push_back({false, bClipped, pBloc, bClipped ? fTarget : e});
+        }
+    }
+    // Time, then row, then starts before ends; equal events keep the bloc
+    // order (a stable sort: a bloc's start stays before its own end).
+    std::stable_sort(vEvents.begin(), vEvents.end(), [](const oSCineBlocEvent& a, const oSCineBlocEvent& b) {
+        if (a.m_fTime != b.m_fTime)
+            return a.m_fTime < b.m_fTime;
+        if (a.m_pBloc->m_uTrack != b.m_pBloc->m_uTrack)
+            return a.m_pBloc->m_uTrack < b.m_pBloc->m_uTrack;
+        return a.m_bStart && !b.m_bStart;
+    });
+    for (const oSCineBlocEvent& r : vEvents)
+    {
+        oICineBloc* pBloc = r.m_pBloc;
+        const float fDur = pBloc->GetDuration();
+        if (r.m_bStart)
+        {
+            pBloc->Start(oSCineBlocTime{0.0f, 0.0f});
+            continue;
+        }
+        pBloc->Update(oSCineBlocTime{0.0f, r.m_bClipped ? fTarget - pBloc->m_fStartTime : fDur});
+        if (r.m_bClipped)
+            continue;
+        pBloc->Stop(oSCineBlocTime{0.0f, fDur});
+        pBloc->OnSkipped();
+    }
+    if (bToEnd)
+    {
+        Reset();
+        CallEndCallbacks();
+        return;
+    }
+    m_fCurTime = fTarget;
 }
 
 void oCCinematicPlayer::SetState(const oSCinematicPlayState& a_rState)

@@ -42,11 +42,27 @@ public:
     oCCinematicPlayer& operator=(const oCCinematicPlayer&) = delete;
     virtual ~oCCinematicPlayer() = default;
 
-    // A playing player is reset first; then plays from a_fTime (the hold
-    // flag of a stopped player stays as it is). With a_bUpdateNow the blocs
-    // whose span holds a_fTime start at once (an advance by 0). The global
-    // cinematic listeners are not here yet: nothing is notified.
+    using oFnGlobalListener = void (*)(void* a_pContext, oCCinematicPlayer& a_rPlayer);
+    struct oSGlobalListener
+    {
+        void* m_pContext = nullptr;
+        oFnGlobalListener m_pfn = nullptr;
+        bool operator==(const oSGlobalListener&) const = default;
+    };
+
+    // The first play of a player whose cinematic has a scene tells every
+    // global listener, in the order added, before anything else; later
+    // plays of that player tell nobody. Then a playing player is reset;
+    // then it plays from a_fTime (the hold flag of a stopped player stays as
+    // it is). With a_bUpdateNow the blocs whose span holds a_fTime start at
+    // once (an advance by 0).
     void Play(float a_fTime, bool a_bLoop, bool a_bUpdateNow = false);
+    // Listeners told of the first play of every player (main thread only;
+    // a listener must be removed before its context goes). An equal pair is
+    // listed once.
+    static void AddGlobalListener(void* a_pContext, oFnGlobalListener a_pfn);
+    static void RemoveGlobalListener(void* a_pContext, oFnGlobalListener a_pfn);
+    bool HasNotifiedGlobalListeners() const { return m_bGlobalListenersNotified; }
     // Every running bloc (enabled or not) stopped with (delta = play time,
     // local time 0); not playing, not held, time 0; the loop flag stays. No
     // end callback.
@@ -54,7 +70,24 @@ public:
     // While playing: an advance by the delta, or by 0 while held.
     void Update(float a_fDelta);
     // One advance (see the class comment); called on a bound player only.
+    // A pending skip runs at its end (and the end test is not made then).
     void Advance(float a_fDelta);
+    // Places the time at a_fTime clamped to [0, duration] less the frame
+    // delta, then advances by the frame delta, playing or not: only the
+    // blocs around the new time are driven (a bloc wholly between the old
+    // time and the last frame is never started; a running one the new time
+    // lies outside of is left and stopped).
+    void SetTime(float a_fTime, float a_fFrameDelta);
+    // Asks for a skip to a_fTime at the end of the next advance: the blocs
+    // the time passes are brought to their end in time order (started
+    // first when they had not started and do not ignore skips, updated at
+    // their end, stopped, told OnSkipped); a bloc the target lies inside is
+    // only updated there and keeps running. A target at or past the duration
+    // ends the play (end callbacks called); one at or below the play time,
+    // or a player not playing then, drops the request. Never loops.
+    void SkipTo(float a_fTime);
+    bool IsSkipPending() const { return m_bSkipPending; }
+    float GetSkipTime() const { return m_fSkipTime; }
     void Pause() { m_bIsStuck = true; }
     void Resume() { m_bIsStuck = false; }
     // A saved state: a playing player is reset, a playing state plays from
@@ -76,7 +109,12 @@ public:
 
 private:
     void AdvancePass(float a_fDelta);
+    void RunSkip();
+    void CallEndCallbacks();
 
     oCCinematic* m_pCinematic;
     oCTVector<oSEndCallback> m_vEndCallbacks;
+    bool m_bSkipPending = false;
+    float m_fSkipTime = 0.0f;
+    bool m_bGlobalListenersNotified = false;
 };

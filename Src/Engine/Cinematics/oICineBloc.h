@@ -64,6 +64,11 @@ public:
     virtual void Start(const oSCineBlocTime& /*a_rTime*/) { m_bRunning = true; }
     virtual void Stop(const oSCineBlocTime& /*a_rTime*/) { m_bRunning = false; }
     virtual void Update(const oSCineBlocTime& /*a_rTime*/) {}
+    // A skip of the play time over a bloc that has not started leaves it
+    // alone when this is true.
+    virtual bool IsIgnoredOnSkip() const { return false; }
+    // After the stop a skip gives a bloc it brought to its end.
+    virtual void OnSkipped() {}
 
     float GetEndTime() const { return m_fStartTime + GetDuration(); }
     bool IsRunning() const { return m_bRunning; }

@@ -3,6 +3,7 @@
 #include "Engine/Cinematics/oCCinematicPlayer.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Engine/World/Scene/oCGameScene.h"
 #include "Common/Kernel/Memory/oMemoryManager.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,10 @@ public:
         oICineBloc::Stop(a_rTime);
         m_rvLog.push_back(std::string(m_sBlocName.GetText()) + " stop");
     }
+    bool IsIgnoredOnSkip() const override { return m_bIgnoreOnSkip; }
+    void OnSkipped() override { m_rvLog.push_back(std::string(m_sBlocName.GetText()) + " skipped"); }
+
+    bool m_bIgnoreOnSkip = false;
 
 private:
     void Log(const char* a_pszWhat, const oSCineBlocTime& a_rTime)
@@ -224,4 +229,152 @@ TEST(oCCinematic, RegistrationIsOnceAndAddedBlocsJoinIt)
     EXPECT_TRUE(oCine.RemoveBloc(pSecond));
     EXPECT_FALSE(oCine.RemoveBloc(pSecond));
     oDestroySerializable(pSecond);
+}
+
+TEST(oCCinematicPlayer, ASkipBringsPassedBlocsToTheirEndInTimeOrder)
+{
+    std::vector<std::string> vLog;
+    oCCinematic oCine;
+    oCine.SetDuration(4.0f);
+    // Bloc order: B (row 0) before A (row 1); time order: A first.
+    auto* pA = NewBloc<oCLogBloc>(vLog, "A", 0.0f, 1.0f);
+    pA->m_uTrack = 1;
+    auto* pB = NewBloc<oCLogBloc>(vLog, "B", 1.5f, 0.5f);
+    auto* pC = NewBloc<oCLogBloc>(vLog, "C", 2.5f, 1.0f);
+    auto* pD = NewBloc<oCLogBloc>(vLog, "D", 0.5f, 0.25f);
+    pD->m_bIgnoreOnSkip = true;
+    auto* pE = NewBloc<oCLogBloc>(vLog, "E", 3.0f, 0.5f);
+    for (oICineBloc* p : std::initializer_list<oICineBloc*>{pA, pB, pC, pD, pE})
+        oCine.AddBloc(p);
+    oSEndCount oEnd;
+    oCCinematicPlayer& rPlayer = oCine.GetPlayer();
+    rPlayer.AddEndCallback(&oEnd, &oSEndCount::OnEnd);
+    rPlayer.Play(0.0f, false, true);
+    rPlayer.Update(0.2f);
+    vLog.clear();
+
+    rPlayer.SkipTo(3.0f);
+    EXPECT_TRUE(rPlayer.IsSkipPending());
+    rPlayer.Update(0.1f);
+    EXPECT_FALSE(rPlayer.IsSkipPending());
+    // The advance to 0.3 first, then the skip: A ends, B runs whole, C is
+    // clipped at the target and keeps running, E starts exactly there, D
+    // ignores skips and the time lands on the target.
+    EXPECT_EQ(vLog, (std::vector<std::string>{"A update 0.1/0.3", "A update 0/1", "A stop", "A skipped",
+                                              "B start 0/0", "B update 0/0.5", "B stop", "B skipped", "C start 0/0",
+                                              "E start 0/0", "C update 0/0.5", "E update 0/0"}));
+    EXPECT_FLOAT_EQ(rPlayer.GetTime(), 3.0f);
+    EXPECT_TRUE(pC->IsRunning());
+    EXPECT_FALSE(pD->IsRunning());
+    EXPECT_TRUE(rPlayer.IsPlaying());
+
+    // A target at or below the play time does nothing and is dropped.
+    vLog.clear();
+    rPlayer.SkipTo(3.0f);
+    rPlayer.Update(0.0f);
+    EXPECT_FALSE(rPlayer.IsSkipPending());
+    EXPECT_FLOAT_EQ(rPlayer.GetTime(), 3.0f);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"C update 0/0.5", "E update 0/0"}));
+
+    // To the duration: every running bloc ends, the play stops and the end
+    // callbacks run once.
+    vLog.clear();
+    rPlayer.SkipTo(4.0f);
+    rPlayer.Update(0.0f);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"C update 0/0.5", "E update 0/0", "C update 0/1", "C stop",
+                                              "C skipped", "E update 0/0.5", "E stop", "E skipped"}));
+    EXPECT_FALSE(rPlayer.IsPlaying());
+    EXPECT_EQ(rPlayer.GetTime(), 0.0f);
+    EXPECT_EQ(oEnd.m_iCalls, 1);
+
+    // A request on a stopped player is dropped by the next advance.
+    rPlayer.SkipTo(2.0f);
+    rPlayer.Advance(0.0f);
+    EXPECT_FALSE(rPlayer.IsSkipPending());
+    EXPECT_EQ(oEnd.m_iCalls, 1);
+    rPlayer.Reset();
+}
+
+TEST(oCCinematicPlayer, SetTimeDrivesOnlyTheBlocsAroundTheNewTime)
+{
+    std::vector<std::string> vLog;
+    oCCinematic oCine;
+    oCine.SetDuration(4.0f);
+    oCine.AddBloc(NewBloc<oCLogBloc>(vLog, "X", 0.5f, 0.5f));
+    oCine.AddBloc(NewBloc<oCLogBloc>(vLog, "Y", 2.0f, 1.0f));
+    oSEndCount oEnd;
+    oCCinematicPlayer& rPlayer = oCine.GetPlayer();
+    rPlayer.AddEndCallback(&oEnd, &oSEndCount::OnEnd);
+    rPlayer.Play(0.0f, false);
+
+    // X lies wholly before the last frame: never started.
+    rPlayer.SetTime(2.5f, 0.125f);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"Y start 0.125/0.5", "Y update 0.125/0.5"}));
+    EXPECT_FLOAT_EQ(rPlayer.GetTime(), 2.5f);
+    // Backwards: X starts at its start, Y is left and stopped.
+    vLog.clear();
+    rPlayer.SetTime(0.5f, 0.125f);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"X start 0/0", "X update 0/0", "Y update 0/0", "Y leave", "Y stop"}));
+    // Below 0 is 0; not a number too.
+    rPlayer.SetTime(-3.0f, 0.0f);
+    EXPECT_EQ(rPlayer.GetTime(), 0.0f);
+    rPlayer.SetTime(NAN, NAN);
+    EXPECT_EQ(rPlayer.GetTime(), 0.0f);
+    EXPECT_EQ(oEnd.m_iCalls, 0);
+    // Past the duration: the last frame reaches the end, which stops the
+    // play and calls the end callbacks.
+    rPlayer.SetTime(99.0f, 0.125f);
+    EXPECT_FALSE(rPlayer.IsPlaying());
+    EXPECT_EQ(oEnd.m_iCalls, 1);
+    // A stopped player is advanced too.
+    vLog.clear();
+    rPlayer.SetTime(2.5f, 0.125f);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"Y start 0.125/0.5", "Y update 0.125/0.5"}));
+    EXPECT_FALSE(rPlayer.IsPlaying());
+    rPlayer.Reset();
+}
+
+namespace
+{
+struct oSGlobalCount
+{
+    std::vector<const oCCinematicPlayer*> m_vpPlayers;
+    static void OnPlay(void* a_pContext, oCCinematicPlayer& a_rPlayer)
+    {
+        static_cast<oSGlobalCount*>(a_pContext)->m_vpPlayers.push_back(&a_rPlayer);
+    }
+};
+} // namespace
+
+TEST(oCCinematicPlayer, GlobalListenersHearTheFirstPlayOfEachPlayerInAScene)
+{
+    oSGlobalCount oHeard;
+    oCCinematicPlayer::AddGlobalListener(&oHeard, &oSGlobalCount::OnPlay);
+    oCCinematicPlayer::AddGlobalListener(&oHeard, &oSGlobalCount::OnPlay);
+    oCGameScene oScene;
+    oCCinematic oFirst, oSecond;
+    oFirst.SetDuration(1.0f);
+    oSecond.SetDuration(1.0f);
+
+    // Without a scene nobody hears, and the play still counts as not told.
+    oFirst.GetPlayer().Play(0.0f, false);
+    EXPECT_TRUE(oHeard.m_vpPlayers.empty());
+    EXPECT_FALSE(oFirst.GetPlayer().HasNotifiedGlobalListeners());
+    oFirst.GetContext().m_pScene = &oScene;
+    oSecond.GetContext().m_pScene = &oScene;
+    // Once per player, however often it plays; the pair added twice is
+    // told once.
+    oFirst.GetPlayer().Play(0.0f, false);
+    oFirst.GetPlayer().Play(0.5f, true);
+    EXPECT_TRUE(oFirst.GetPlayer().IsPlaying());
+    EXPECT_FLOAT_EQ(oFirst.GetPlayer().GetTime(), 0.5f);
+    oSecond.GetPlayer().Play(0.0f, false);
+    EXPECT_EQ(oHeard.m_vpPlayers,
+              (std::vector<const oCCinematicPlayer*>{&oFirst.GetPlayer(), &oSecond.GetPlayer()}));
+
+    oCCinematicPlayer::RemoveGlobalListener(&oHeard, &oSGlobalCount::OnPlay);
+    oCCinematic oThird;
+    oThird.GetContext().m_pScene = &oScene;
+    oThird.GetPlayer().Play(0.0f, false);
+    EXPECT_EQ(oHeard.m_vpPlayers.size(), 2u);
 }

@@ -48,6 +48,16 @@ void oCEntityCpntAnimPlayer::Play(oIEntityCpntBlendable* a_pChild, float a_fBlen
     a_pChild->BlendIn();
 }
 
+void oCEntityCpntAnimPlayer::Forget(oIEntityCpntBlendable* a_pChild)
+{
+    if (!a_pChild)
+        return;
+    if (oIAnimNode* pNode = a_pChild->GetAnimNode())
+        m_oBlend.RemoveNode(pNode);
+    if (m_pCurrent == a_pChild)
+        m_pCurrent = nullptr;
+}
+
 void oCEntityCpntAnimPlayer::BlendIn()
 {
     oIEntityCpntBlendable::BlendIn();

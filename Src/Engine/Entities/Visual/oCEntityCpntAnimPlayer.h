@@ -45,6 +45,9 @@ public:
     // (replaying the current child blends it out and in again). Disabled:
     // the child only becomes current.
     void Play(oIEntityCpntBlendable* a_pChild, float a_fBlendDuration);
+    // A blendable about to go: its node leaves the blend (shown or fading
+    // out), and it is no longer current (nothing is blended out).
+    void Forget(oIEntityCpntBlendable* a_pChild);
     oIEntityCpntBlendable* GetCurrent() const { return m_pCurrent; }
 
     oIAnimNode* GetAnimNode() override { return &m_oBlend; }

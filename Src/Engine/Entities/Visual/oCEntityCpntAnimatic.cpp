@@ -2,8 +2,10 @@
 
 #include "Common/Kernel/Containers/oEnumSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Text/oFormat.h"
 #include "Engine/Animation/oCAnimatic.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntAnimaticSettings, oCEntityCpntAnimaticSettings::ClassId,
                             oIEntityCpntAnimaticNodeSettings, oEMetaRoute::Virtual)
@@ -121,6 +123,24 @@ void oCEntityCpntAnimaticSettings::ClearOwner(oCEntitySettings* a_pOwner)
     m_rAnimation.ReleaseResource();
     m_rAltAnimation.ReleaseResource();
     oIEntityCpntAnimaticNodeSettings::ClearOwner(a_pOwner);
+}
+
+void oCEntityCpntAnimaticSettings::CollectEditionNotes(std::uint32_t a_uMode, oSCheckReport& a_rReport,
+                                                       oCGameObject* a_pObject) const
+{
+    oIEntityCpntAnimaticNodeSettings::CollectEditionNotes(a_uMode, a_rReport, a_pObject);
+    if (a_uMode != 0)
+        return;
+    for (const oCTResourceRef<oCAnimation>* pRef : {&m_rAnimation, &m_rAltAnimation})
+    {
+        oCString sMessage;
+        if (pRef->IsEmpty() || pRef->CheckFileExists(sMessage))
+            continue;
+        oCString sName, sText;
+        GetFullName(sName, true);
+        oFormat(sText, "{} : {}", sName, sMessage);
+        a_rReport.AddEntry(MissingAnimationSeverity, sText, 0, a_pObject);
+    }
 }
 
 // --- runtime -----------------------------------------------------------------

@@ -14,7 +14,9 @@
 // factor value (Float 1), the normalised-time value (Float 0), the
 // animation, the root-motion mode and scale (1), the alternative-animation
 // choice (Bool false) and the alternative animation. Owning a template
-// loads both animations through the animation library.
+// loads both animations through the animation library. Its edition notes
+// add, for each animation named whose file is missing, "<full name> :
+// <the reference's message>" (severity 1).
 //
 // Stored form (no member names), after the animatic-node part (files older
 // than 2 hold the animation-node part, then the graphic-object picker and,
@@ -42,7 +44,9 @@ public:
     oIEntityCpnt* CreateCpnt() const override;
     void SetOwner(oCEntitySettings* a_pOwner) override;
     void ClearOwner(oCEntitySettings* a_pOwner) override;
+    void CollectEditionNotes(std::uint32_t a_uMode, oSCheckReport& a_rReport, oCGameObject* a_pObject) const override;
     std::int32_t GetSortPriority() const override { return 900; }
+    static constexpr std::uint32_t MissingAnimationSeverity = 1;
 
     bool m_bLoop = true;
     bool m_bTimeFromValue = false;

@@ -5,7 +5,11 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/Entities/oCEntitySceneContext.h"
+#include "Engine/Entities/oCEntitySettings.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 #include <algorithm>
 
@@ -64,6 +68,14 @@ void oIEntityCpntAnimaticNodeSettings::SetOwner(oCEntitySettings* a_pOwner)
 {
     oIEntityCpntAnimNodeSettings::SetOwner(a_pOwner);
     m_oTimeline.AddOwner(this, GetMetaClass());
+    // The blocs see the template's game object: its scene and level, its
+    // orientation and position.
+    const oCGameObject* pGo = a_pOwner != nullptr ? a_pOwner->GetOwner() : nullptr;
+    oSCinematicContext& rContext = m_oTimeline.GetContext();
+    rContext.m_pScene = pGo != nullptr ? pGo->GetScene() : nullptr;
+    rContext.m_pLevel = pGo != nullptr ? pGo->GetLevel() : nullptr;
+    if (pGo != nullptr)
+        rContext.m_m4Placement.SetRotationTranslation(pGo->GetPosition(), pGo->GetRotation());
     m_oTimeline.RegisterAll();
 }
 
@@ -71,6 +83,9 @@ void oIEntityCpntAnimaticNodeSettings::ClearOwner(oCEntitySettings* a_pOwner)
 {
     m_oTimeline.UnregisterAll();
     m_oTimeline.RemoveOwner(this);
+    // The owner's scene and level may go before the settings do.
+    m_oTimeline.GetContext().m_pScene = nullptr;
+    m_oTimeline.GetContext().m_pLevel = nullptr;
     oIEntityCpntAnimNodeSettings::ClearOwner(a_pOwner);
 }
 
@@ -88,7 +103,11 @@ void oIEntityCpntAnimaticNode::_OnSpawn(oCEntity& a_rEntity)
     oIEntityCpntAnimNode::_OnSpawn(a_rEntity);
     m_oTimeline.CopyFrom(AnimaticNodeSettings().m_oTimeline);
     m_oTimeline.AddOwner(this, GetMetaClass());
-    m_oTimeline.GetContext().m_pNamedEventReceiver = this;
+    oSCinematicContext& rContext = m_oTimeline.GetContext();
+    rContext.m_pNamedEventReceiver = this;
+    rContext.m_pScene = a_rEntity.m_pSceneContext != nullptr
+                            ? dynamic_cast<const oCGameScene*>(a_rEntity.m_pSceneContext->GetScene())
+                            : nullptr;
 }
 
 void oIEntityCpntAnimaticNode::_OnDespawn()
@@ -96,6 +115,7 @@ void oIEntityCpntAnimaticNode::_OnDespawn()
     m_oTimeline.GetPlayer().Reset();
     m_oTimeline.RemoveOwner(this);
     m_oTimeline.GetContext().m_pNamedEventReceiver = nullptr;
+    m_oTimeline.GetContext().m_pScene = nullptr;
     oIEntityCpntAnimNode::_OnDespawn();
 }
 

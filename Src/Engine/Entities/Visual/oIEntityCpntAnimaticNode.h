@@ -10,9 +10,10 @@ class oCEntityCpnt3dNode;
 // The settings every animatic shares (class 0xFC1AD3F, version 2, abstract,
 // "Animatic node", sort priority 1055): the animation-node settings and the
 // timeline of cinematic blocs run in step with the animation. Owning a
-// template registers the settings as the timeline's owner, places it at the
-// owner game object and registers its blocs once; clearing the owner undoes
-// it.
+// template registers the settings as the timeline's owner, gives the
+// timeline the scene and level of the template's game object, places it at
+// that object's orientation and position and registers its blocs once;
+// clearing the owner undoes it (scene and level forgotten).
 //
 // Stored form, after the animation-node part: files older than 2 repeat the
 // graphic-object picker, the player picker, from 1 the start-time picker,
@@ -56,8 +57,8 @@ protected:
 // is a basic float ramp, moves the entity: each frame the rise of the ramp
 // since the last frame goes out as root motion (0, 0, rise) through the
 // graphic object (a fall, a loop restart, sends nothing; nor does a ramp of
-// length 0). The timeline is placed at the graphic object's world transform
-// and follows it.
+// length 0). The timeline plays in the entity's scene, placed at the
+// graphic object's world transform, which it follows.
 class oIEntityCpntAnimaticNode : public oIEntityCpntAnimNode, public oIGameNamedEventReceiver
 {
     oMETA_CLASS_DECLARE(oIEntityCpntAnimaticNode);

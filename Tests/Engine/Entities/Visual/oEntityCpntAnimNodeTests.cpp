@@ -2,6 +2,7 @@
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Animation/oCAnimPlayNode.h"
 #include "Engine/Animation/oCAnimQuadDirBlendNode.h"
 #include "Engine/Animation/oCAnimQuadDirTwoSpeedBlendNode.h"
 #include "Engine/Animation/oCAnimatic.h"
@@ -15,6 +16,9 @@
 #include "Engine/Entities/Visual/oCEntityCpntQuadDirTwoSpeedAnimatic.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +341,81 @@ TEST(oCEntityCpntAnimatic, WillReachEndFollowsTheSpeedsSignAndTheTimelineRunsInS
     EXPECT_NEAR(p->GetTimeline().GetPlayer().GetTime(), 0.25f, 1e-5f);
 }
 
+TEST(oIEntityCpntAnimaticNode, TheTimelinePlaysAtTheTemplatesObjectThenInTheEntitysScene)
+{
+    oSAnimSkinnedGeometry oGeometry("Held\\AnimaticContext.ogeo");
+    oCGameScene oTemplateScene, oEntityScene;
+    oCGameLevel oLevel;
+    oSAnimEntity e(&oGeometry, "Anim");
+    auto* pSettings = e.AddNode<oCEntityCpntAnimaticSettings>("Anim");
+    oCQuaternion qYaw;
+    qYaw.SetFromAngleAxis(0.5f * AnimPi, oCVec3(0.0f, 1.0f, 0.0f));
+    e.m_pGo->SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+    e.m_pGo->SetRotation(qYaw);
+    e.m_pGo->SetScene(&oTemplateScene);
+    e.m_pGo->SetLevel(&oLevel);
+    // The entities spawn into a game scene of their own.
+    e.m_oScene.RemoveContext(&e.m_oEntities);
+    ASSERT_TRUE(oEntityScene.AddContext(&e.m_oEntities));
+    e.Spawn();
+
+    // The settings' timeline: the template object's scene, level and
+    // placement (its rotation, then its position).
+    const oSCinematicContext& rTemplate = pSettings->m_oTimeline.GetContext();
+    EXPECT_EQ(rTemplate.m_pScene, &oTemplateScene);
+    EXPECT_EQ(rTemplate.m_pLevel, &oLevel);
+    ExpectNear(rTemplate.m_m4Placement.GetTranslation(), oCVec3(1.0f, 2.0f, 3.0f), "template position");
+    ExpectNear(rTemplate.m_m4Placement.RotateVector(oCVec3(0.0f, 0.0f, 1.0f)), qYaw.Rotate(oCVec3(0.0f, 0.0f, 1.0f)),
+               "template rotation");
+    ASSERT_EQ(rTemplate.m_vOwners.Count(), 1u);
+    EXPECT_EQ(rTemplate.m_vOwners[0].m_pObject, pSettings);
+
+    // The component's copy plays in the entity's scene.
+    auto* p = e.Named<oCEntityCpntAnimatic>("Anim");
+    EXPECT_EQ(p->GetTimeline().GetContext().m_pScene, &oEntityScene);
+
+    e.m_pEntity->Despawn();
+    e.m_pEntity.reset();
+    oEntityScene.RemoveContext(&e.m_oEntities);
+    e.m_oScene.AddContext(&e.m_oEntities);
+    // Without its owner the settings forget the scene and the level.
+    pSettings->ClearOwner(&e.m_pGo->GetSettings());
+    EXPECT_EQ(rTemplate.m_pScene, nullptr);
+    EXPECT_EQ(rTemplate.m_pLevel, nullptr);
+    pSettings->SetOwner(&e.m_pGo->GetSettings());
+    e.m_pGo->SetScene(nullptr);
+    e.m_pGo->SetLevel(nullptr);
+}
+
+TEST(oCEntityCpntAnimaticSettings, AnAnimationWhoseFileIsMissingIsNoted)
+{
+    oSAnimEntity e(nullptr, nullptr);
+    auto* pSettings = e.AddNode<oCEntityCpntAnimaticSettings>("Walk");
+    pSettings->m_rAnimation.Set(oSStringRef("Anims"), oSStringRef("Missing\\Nowhere.oanim"));
+    oCString sFullName;
+    pSettings->GetFullName(sFullName, true);
+    const auto Notes = [&](std::uint32_t a_uMode) {
+        oSCheckReport oReport;
+        pSettings->CollectEditionNotes(a_uMode, oReport, e.m_pGo);
+        std::vector<std::string> vNotes;
+        for (const auto* p : oReport.GetEntries())
+            if (std::string(p->m_sText.GetText()).find("Nowhere") != std::string::npos)
+            {
+                EXPECT_EQ(p->m_uSeverity, 1u);
+                vNotes.push_back(p->m_sText.GetText());
+            }
+        return vNotes;
+    };
+    // The main animation is named and missing; the alternative is empty.
+    const std::vector<std::string> vNotes = Notes(0);
+    ASSERT_EQ(vNotes.size(), 1u);
+    EXPECT_EQ(vNotes[0].rfind(std::string(sFullName.GetText()) + " : ", 0), 0u) << vNotes[0];
+    EXPECT_NE(vNotes[0].find("not found"), std::string::npos) << vNotes[0];
+    EXPECT_TRUE(Notes(1).empty());
+    pSettings->m_rAltAnimation.Set(oSStringRef("Anims"), oSStringRef("Missing\\Nowhere2.oanim"));
+    EXPECT_EQ(Notes(0).size(), 2u);
+}
+
 TEST(oCEntityCpntAnimatic, TheMoveRampSendsItsRiseAndARampOfLengthZeroSendsNothing)
 {
     oSAnimSkinnedGeometry oGeometry("Held\\MoveAnim.ogeo");
@@ -372,6 +451,107 @@ TEST(oCEntityCpntAnimatic, TheMoveRampSendsItsRiseAndARampOfLengthZeroSendsNothi
         EXPECT_NEAR(fTotal, fLength > 0.0f ? 1.0f : 0.0f, 1e-4f) << fLength;
         e.Mesh()->RemoveRootMotionListener(&oLog, &oSAnimMotionLog::On);
     }
+}
+
+TEST(oCAnimPlayNode, RootMotionTakesTheRootsStepAndItsTurnWhenAsked)
+{
+    oSetMainThreadId(oGetCurrentThreadId());
+    oSResourceManager::Get().Start();
+    oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+    pSkeleton->AddBone(oCString("root")).m_iParentIndex = -1;
+    pSkeleton->AddBone(oCString("hand")).m_iParentIndex = 0;
+    pSkeleton->Rebuild();
+    // Over 1 s the root walks 2 forward (+z of the clip) while it turns a
+    // quarter to the left (yaw +pi/2).
+    oCAnimation oClip;
+    oClip.m_fDuration = 1.0f;
+    oSAnimationTrack oRoot;
+    oRoot.m_sBoneName = oCString("root");
+    oRoot.m_vfTimes = {0.0f, 1.0f};
+    oSBoneTransform oFrom, oTo;
+    oTo.m_v3Translation = oCVec3(0.0f, 0.5f, 2.0f);
+    oTo.m_qRotation = oCAnimPlayNode::YawRotation(0.5f * AnimPi);
+    oRoot.m_vKeys = {oFrom, oTo};
+    oClip.m_vTracks = {oRoot};
+
+    const auto Yaw = [](const oCQuaternion& q) { return oCAnimPlayNode::YawOf(q); };
+    const struct
+    {
+        oSRootMotion m_eMode;
+        float m_fScale;
+        oCVec3 m_v3FirstStep;
+        oCVec3 m_v3SecondStep;
+        float m_fTurn;
+        float m_fRootYaw;
+    } aCases[] = {
+        // The second half, seen from the quarter-eighth the object has
+        // turned to: forward and to its right (-x).
+        {oSRootMotion::TranslationXZRotationY, 1.0f, {0.0f, 0.0f, 1.0f}, {-0.70710677f, 0.0f, 0.70710677f},
+         0.25f * AnimPi, 0.0f},
+        {oSRootMotion::TranslationXZRotationY, 2.0f, {0.0f, 0.0f, 2.0f}, {-1.4142135f, 0.0f, 1.4142135f},
+         0.25f * AnimPi, 0.0f},
+        // Translation alone: the clip's own steps, no turn; the root keeps
+        // the clip's turn.
+        {oSRootMotion::TranslationXZNoRotation, 1.0f, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}, 0.0f, 0.5f * AnimPi},
+    };
+    for (const auto& c : aCases)
+    {
+        oCAnimPlayNode oNode;
+        oNode.BindSkeleton(pSkeleton.Get());
+        oNode.SetAnimation(&oClip);
+        oNode.m_bLoop = true;
+        oNode.m_eRootMotion = c.m_eMode;
+        oNode.m_fRootMotionScale = c.m_fScale;
+        oSAnimPose oPose;
+        const std::string sWhat = std::to_string(int(c.m_eMode)) + " x" + std::to_string(c.m_fScale);
+        oNode.Advance(0.5f);
+        oNode.Evaluate(oPose);
+        ExpectNear(oPose.m_v3RootTranslationDelta, c.m_v3FirstStep, sWhat + " first step");
+        EXPECT_NEAR(Yaw(oPose.m_qRootRotationDelta), c.m_fTurn, 1e-5f) << sWhat;
+        oNode.Advance(0.5f - 1e-4f);
+        oNode.Evaluate(oPose);
+        EXPECT_NEAR(oPose.m_v3RootTranslationDelta.m_fX, c.m_v3SecondStep.m_fX, 2e-3f) << sWhat;
+        EXPECT_NEAR(oPose.m_v3RootTranslationDelta.m_fZ, c.m_v3SecondStep.m_fZ, 2e-3f) << sWhat;
+        EXPECT_EQ(oPose.m_v3RootTranslationDelta.m_fY, 0.0f) << sWhat;
+        EXPECT_NEAR(Yaw(oPose.m_qRootRotationDelta), c.m_fTurn, 2e-3f) << sWhat;
+        // The root bone stays at the start horizontally (its height moves)
+        // and keeps the start's turn only when the turn is extracted.
+        ASSERT_EQ(oPose.m_iRootBoneIndex, 0) << sWhat;
+        EXPECT_EQ(oPose.m_vBones[0].m_v3Translation.m_fX, 0.0f) << sWhat;
+        EXPECT_EQ(oPose.m_vBones[0].m_v3Translation.m_fZ, 0.0f) << sWhat;
+        EXPECT_NEAR(oPose.m_vBones[0].m_v3Translation.m_fY, 0.5f, 1e-3f) << sWhat;
+        EXPECT_NEAR(Yaw(oPose.m_vBones[0].m_qRotation), c.m_fRootYaw, 2e-3f) << sWhat;
+        // The loop's wrap moves and turns nothing.
+        oNode.Advance(0.25f);
+        oNode.Evaluate(oPose);
+        ExpectNear(oPose.m_v3RootTranslationDelta, oCVec3(), sWhat + " wrap");
+        EXPECT_EQ(Yaw(oPose.m_qRootRotationDelta), 0.0f) << sWhat;
+    }
+    // Without root motion the root is sampled like any bone.
+    oCAnimPlayNode oNode;
+    oNode.BindSkeleton(pSkeleton.Get());
+    oNode.SetAnimation(&oClip);
+    oNode.Advance(0.5f);
+    oSAnimPose oPose;
+    oNode.Evaluate(oPose);
+    EXPECT_EQ(oPose.m_iRootBoneIndex, -1);
+    EXPECT_NEAR(oPose.m_vBones[0].m_v3Translation.m_fZ, 1.0f, 1e-5f);
+    // Turns wrap into [-pi, pi); the twist of a half turn about a level
+    // axis is none.
+    EXPECT_NEAR(oCAnimPlayNode::WrapAngle(1.5f * AnimPi), -0.5f * AnimPi, 1e-5f);
+    EXPECT_EQ(oCAnimPlayNode::WrapAngle(NAN), 0.0f);
+    EXPECT_EQ(Yaw(oCQuaternion(1.0f, 0.0f, 0.0f, 0.0f)), 0.0f);
+    EXPECT_NEAR(Yaw(oCQuaternion(0.0f, -0.70710677f, 0.0f, -0.70710677f)), 0.5f * AnimPi, 1e-5f);
+
+    // The modes as the editor lists them.
+    auto* pEnum = dynamic_cast<oCEnumMetaClass*>(oTMetaClassOf<oSRootMotion>::Get());
+    ASSERT_NE(pEnum, nullptr);
+    EXPECT_STREQ(pEnum->GetLabelText(), "Root Motion");
+    ASSERT_EQ(pEnum->GetValueCount(), 3u);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(pEnum->GetValueAt(i)->GetId(), 0x106B8E5Fu + i);
+    EXPECT_STREQ(pEnum->GetValueAt(1)->GetDisplayNameText(), "Translation XZ, Rotation Y");
+    EXPECT_STREQ(pEnum->GetValueAt(2)->GetDisplayNameText(), "Translation XZ, No Rotation");
 }
 
 TEST(oCAnimQuadDirBlendNode, DirectionBoundariesAndTurnsTakeTheShorterWay)
@@ -781,7 +961,7 @@ TEST(oCEntityCpntQuadDirAnimaticSettings, EveryStoredVersionReadsAndTheClipArray
         const std::string sFile = sHead + oEntityFlowTestKit::StoredJoin(v, 0, uArray) + sArrayOf + v[uArrayEnd] + "}\n";
         AnimSeed("quad-5-array-" + std::to_string(uStored), sFile, AnimSeedQuad, oSaved);
         oCEntityCpntQuadDirAnimaticSettings oIn;
-        ASSERT_TRUE(oLoadText(sFile, &oIn)) << sFile;
+        ASSERT_TRUE(oLoadTextBothForms(sFile, &oIn)) << sFile;
         EXPECT_STREQ(oIn.m_arAnimations[1].GetPath().GetText(), "X1.oanim");
         EXPECT_EQ(oIn.m_arAnimations[3].IsEmpty(), uStored == 2) << uStored;
         EXPECT_EQ(oIn.m_fUnused, 4.0f);
