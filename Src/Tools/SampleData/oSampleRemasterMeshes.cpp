@@ -32,7 +32,8 @@
 // ("Levels\\01_Zadaz\\LVL01_All.level.ot", which holds the level's lights:
 // an ambient light, a sun, a lamp and a spot light with its shadow mask;
 // and "LVL01_SEC01.level.ot", with the sample floor, cube, decal, a 3D
-// text and the walk test below).
+// text and the walk test below, and the agents' test level as a
+// dependency).
 #include "oSampleRemasterMeshes.h"
 #include "oSampleRemasterEntities.h"
 
@@ -662,8 +663,13 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     SampleLevelSky(oWhole);
     oCGameLevel oSector;
     SampleSectorObjects(oSector);
+    // The sector brings the agents' test level along (oSampleAgentsLevel.cpp).
+    oCGameLevelLinks oSectorLinks;
+    oCResourceRef oAgents;
+    oAgents.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Agents.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oAgents));
     return oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,
                                 &oIdentifier, &oLinks) &&
            oSector.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_SEC01.level.ot")), 0,
-                                 &oIdentifier, &oLinks);
+                                 &oIdentifier, &oSectorLinks);
 }

@@ -274,8 +274,9 @@ TEST(oSampleFrame, TheSampleRootHoldsTheDecalTexture)
 // shadows, a lamp (an omni light) and a spot light whose shadow a mask
 // narrows; its sector 1's level ("LVL01_SEC01"), loaded while the sector is
 // in, holds the sample floor and cube as static meshes, the splash decal in
-// the remaster look's forward layer and a 3D text. Each is a whole level
-// file with an identifier and links.
+// the remaster look's forward layer and a 3D text, and names the agents'
+// test level among its dependencies. Each is a whole level file with an
+// identifier and links.
 TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
 {
     oCFilesTestFolder oFolder;
@@ -318,6 +319,14 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     EXPECT_STREQ(pOriginalSky->GetGeometry().m_rGeometry.GetPath().GetText(), "Origin\\decors\\ciel\\sky.fbx");
     EXPECT_STREQ(pRemasterSky->GetGeometry().m_rGeometry.GetPath().GetText(), "Remaster\\decors\\ciel\\sky.fbx");
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
+    // The sector brings the agents' test level along.
+    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 1u);
+    EXPECT_STREQ(oSectorLinks.m_vDependencies[0].m_oRef.GetCategory().GetText(), "Levels");
+    EXPECT_STREQ(oSectorLinks.m_vDependencies[0].m_oRef.GetPath().GetText(), "01_Zadaz\\LVL01_Agents.level.ot");
+    oCGameLevel oAgents;
+    oCGameLevelLinks oAgentsLinks;
+    ASSERT_TRUE(Read("LVL01_Agents.level.ot", oAgents, oAgentsLinks));
+    EXPECT_EQ(oAgents.GetObjects().Count(), 13u);
     // The sample's four, then the walk test's twelve (three dummies, four
     // static boxes, the hero, two detectors, the path and the local
     // transform).
