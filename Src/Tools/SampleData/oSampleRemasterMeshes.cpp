@@ -33,7 +33,8 @@
 // an ambient light, a sun, a lamp and a spot light with its shadow mask,
 // the original look's sky dome and the remaster sky's entity spawner;
 // and "LVL01_SEC01.level.ot", with the sample floor, cube, decal, a 3D
-// text and the walk test below).
+// text and the walk test below, and the agents' test level as a
+// dependency).
 #include "oSampleRemasterMeshes.h"
 #include "oSampleRemasterEntities.h"
 
@@ -670,8 +671,13 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     SampleLevelSky(oWhole);
     oCGameLevel oSector;
     SampleSectorObjects(oSector);
+    // The sector brings the agents' test level along (oSampleAgentsLevel.cpp).
+    oCGameLevelLinks oSectorLinks;
+    oCResourceRef oAgents;
+    oAgents.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Agents.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oAgents));
     return oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,
                                 &oIdentifier, &oLinks) &&
            oSector.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_SEC01.level.ot")), 0,
-                                 &oIdentifier, &oLinks);
+                                 &oIdentifier, &oSectorLinks);
 }

@@ -276,8 +276,9 @@ TEST(oSampleFrame, TheSampleRootHoldsTheDecalTexture)
 // narrows, the original look's sky dome and a spawner of the sky template
 // of "FxLvl01"; its sector 1's level ("LVL01_SEC01"), loaded while the sector is
 // in, holds the sample floor and cube as static meshes, the splash decal in
-// the remaster look's forward layer and a 3D text. Each is a whole level
-// file with an identifier and links.
+// the remaster look's forward layer and a 3D text, and names the agents'
+// test level among its dependencies. Each is a whole level file with an
+// identifier and links.
 TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
 {
     oCFilesTestFolder oFolder;
@@ -308,6 +309,14 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     for (const char* pLevel : {"01_Zadaz/LVL01_All.level.ot", "FxCommon.level.ot", "FxLvl01.level.ot"})
         EXPECT_TRUE(std::filesystem::exists(oFolder.Native(std::string("Korvel1Resources/Levels/") + pLevel))) << pLevel;
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
+    // The sector brings the agents' test level along.
+    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 1u);
+    EXPECT_STREQ(oSectorLinks.m_vDependencies[0].m_oRef.GetCategory().GetText(), "Levels");
+    EXPECT_STREQ(oSectorLinks.m_vDependencies[0].m_oRef.GetPath().GetText(), "01_Zadaz\\LVL01_Agents.level.ot");
+    // (Its objects' classes are not in this program: the entity components'
+    // tests read it back.)
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        oFolder.Native("Korvel1Resources/Levels/01_Zadaz/LVL01_Agents.level.ot")));
     // The sample's four, then the walk test's twelve (three dummies, four
     // static boxes, the hero, two detectors, the path and the local
     // transform).

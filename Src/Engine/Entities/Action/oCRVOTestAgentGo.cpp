@@ -1,6 +1,8 @@
 #include "Engine/Entities/Action/oCRVOTestAgentGo.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Diagnostics/oSLogLevel.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCRVOTestAgentGo, oCRVOTestAgentGo::ClassId, oCPosRotGo, oEMetaRoute::Virtual)
 
@@ -148,8 +151,21 @@ void oCRVOTestAgentGo::AvoidanceUpdate(const oSTime& a_rTime)
     m_v3Velocity = m_v3Velocity + m_v3Acceleration * fDelta;
     m_v3IntegratedVelocity = m_v3Velocity;
     m_v3AgentPosition = m_v3AgentPosition + m_v3Velocity * fDelta;
+    const bool bWasStopped = m_bStopped;
     m_bStopped = std::sqrt(m_v3Velocity.m_fX * m_v3Velocity.m_fX + m_v3Velocity.m_fZ * m_v3Velocity.m_fZ) <=
                  rScene.m_fMaxSpeedToStop;
+    if (m_bStopped && !bWasStopped)
+    {
+        // Where a run of the test level can be read: each agent that comes
+        // to rest says how far from its target (horizontally) it stands.
+        const float fX = m_v3Target.m_fX - m_v3AgentPosition.m_fX;
+        const float fZ = m_v3Target.m_fZ - m_v3AgentPosition.m_fZ;
+        char ac[200];
+        std::snprintf(ac, sizeof ac, "%sRVO Test Agent: %.64s came to rest %.2f from its target\n",
+                      oSLogLevel::GetLabel(oSLogLevel::Info).GetText(), GetName().GetText(),
+                      static_cast<double>(std::sqrt(fX * fX + fZ * fZ)));
+        oConsolePrint(ac);
+    }
 }
 
 void oCRVOTestAgentGo::Publish(const oSTime& /*a_rTime*/)
