@@ -1,5 +1,6 @@
 #include "Tools/LegacyRecords/oLegacySampleBonuses.h"
 
+#include "Tools/LegacyRecords/oLegacySampleBoars.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 
 #include "Tools/LegacyRecords/oLegacyBonusRecords.h"
@@ -24,9 +25,16 @@ oSLegacyBeaconKlusterRecord oLegacySampleSectorOneBeacons()
     oSet.m_vData = oLegacyBeaconRecords(vCoins);
     oSLegacyBeaconKlusterRecord oKluster;
     oKluster.m_fRadius = 6.0f;
+    // The boars' kluster follows.
+    oKluster.m_uNext = oLegacyRef(12, 73, 2);
     // The crate beacons' states follow the coins'.
     oKluster.m_vSlots = {std::nullopt, oLegacySampleCrateBeacons(3 * oLegacySampleCoinCount), oSet};
     return oKluster;
+}
+
+std::uint16_t oLegacySampleSectorOneBoarBits()
+{
+    return std::uint16_t(3 * oLegacySampleCoinCount + oLegacySampleCrateStateBits * oLegacySampleCrateBeaconCount);
 }
 
 std::uint32_t oLegacyAddSampleBonusPool(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uBonusKind,
@@ -109,6 +117,9 @@ void oLegacyAddSampleBonuses(std::vector<oSLegacyClassRecords>& a_rLevel, std::v
         oManager.m_auGroups[3] = uGroup;
         oLegacyAddClassObject(a_rLevel, 12, 51, 0, oLegacyTorvikManagerLevelData(oManager));
     }
-    // Sector 1's beacon kluster, after the level-wide one.
-    a_rSector.push_back({12, 73, 2, 2, 1, {oLegacyBeaconKlusterData(oLegacySampleSectorOneBeacons())}});
+    // Sector 1's beacon klusters, after the level-wide one: the coins' and
+    // crates', then the boars', whose state bits follow theirs.
+    a_rSector.push_back({12, 73, 3, 2, 1,
+                         {oLegacyBeaconKlusterData(oLegacySampleSectorOneBeacons()),
+                          oLegacyBeaconKlusterData(oLegacySampleBoarBeacons(oLegacySampleSectorOneBoarBits()))}});
 }

@@ -12,8 +12,9 @@
 // coin component (6, 22; attraction range 4, lifetime 8 s) over the eight
 // coin beacons of sector 1, the four coins (2, 114) on four hidden leaves
 // (11, 8), and the game manager's level record naming the bonus group (its
-// fourth group). Appended to the level's classes; sector 1's beacon kluster
-// (12, 73, its first sector slot) goes to the sector's classes.
+// fourth group). Appended to the level's classes; sector 1's two beacon
+// klusters (12, 73, its first two sector slots: the coins' and crates', the
+// boars') go to the sector's classes.
 void oLegacyAddSampleBonuses(std::vector<oSLegacyClassRecords>& a_rLevel, std::vector<oSLegacyClassRecords>& a_rSector);
 
 // A pool (4, a_uPoolClass: 61 the plain pool, 63 the heroes') under the
@@ -30,6 +31,11 @@ inline constexpr std::uint8_t oLegacySampleCoinKind = 31;
 inline constexpr std::uint8_t oLegacySampleCoinSlot = 2;
 inline constexpr int oLegacySampleCoinCount = 8;
 
-// Sector 1's beacon kluster: the eight coin beacons in a row at z = 3 from
-// x = -3.5 to 3.5 (3 state bits each, owned by the pool) in the coin slot.
+// Sector 1's first beacon kluster: the eight coin beacons in a row at z = 3
+// from x = -3.5 to 3.5 (3 state bits each, owned by the pool) in the coin
+// slot, the crate beacons in theirs; its next is the boars' kluster.
 oSLegacyBeaconKlusterRecord oLegacySampleSectorOneBeacons();
+// Where the boar beacons' state bits start in sector 1's live bits (its
+// second kluster, oLegacySampleBoarBeacons): after the coins' and the
+// crates'.
+std::uint16_t oLegacySampleSectorOneBoarBits();

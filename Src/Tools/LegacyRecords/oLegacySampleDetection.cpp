@@ -2,6 +2,7 @@
 
 #include "Tools/LegacyRecords/oLegacyBeaconRecords.h"
 #include "Tools/LegacyRecords/oLegacyDetectionRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleBoars.h"
 #include "Tools/LegacyRecords/oLegacySampleBonuses.h"
 #include "Tools/LegacyRecords/oLegacySampleCheckpoints.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
@@ -65,19 +66,23 @@ void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rL
         oBeacons.m_vKinds.push_back(rKind);
     for (const oSLegacyBeaconKind& rKind : oLegacySampleSteleKinds())
         oBeacons.m_vKinds.push_back(rKind);
+    oBeacons.m_vKinds.push_back(oLegacySampleBoarBeaconKind());
     oBeacons.m_vSectors.resize(2);
     oLegacyBeaconSizeSector(oBeacons.m_vSectors[0], {oKluster});
     oBeacons.m_vSectors[0].m_uBitCount = uSteleBits + oLegacySampleSteleBeaconBits;
     oBeacons.m_vSectors[0].m_vKlusters = {oLegacyRef(12, 73)};
-    // Sector 1's kluster (its sector file's) holds the coin beacons.
-    oLegacyBeaconSizeSector(oBeacons.m_vSectors[1], {oLegacySampleSectorOneBeacons()});
-    oBeacons.m_vSectors[1].m_uBitCount =
-        3 * oLegacySampleCoinCount + oLegacySampleCrateStateBits * oLegacySampleCrateBeaconCount;
-    oBeacons.m_vSectors[1].m_vKlusters = {oLegacyRef(12, 73, 1)};
+    // Sector 1's klusters (its sector file's) hold the coin and crate
+    // beacons, then the boars'; the boars' state bits follow the crates'.
+    const std::uint16_t uBoarBits = oLegacySampleSectorOneBoarBits();
+    oLegacyBeaconSizeSector(oBeacons.m_vSectors[1],
+                            {oLegacySampleSectorOneBeacons(), oLegacySampleBoarBeacons(uBoarBits)});
+    oBeacons.m_vSectors[1].m_uBitCount = uBoarBits + oLegacySampleBoarStateBits * oLegacySampleBoarBeaconCount;
+    oBeacons.m_vSectors[1].m_vKlusters = {oLegacyRef(12, 73, 1), oLegacyRef(12, 73, 2)};
     // The crates' first counts in the live state bits, after the coins'.
     oLegacySampleCrateStates(oBeacons.m_vSectors[1].m_vBits, 3 * oLegacySampleCoinCount);
 
     a_rLevel.push_back({1, 7, 0, 0, 0, {oLegacyDetectionServiceData(oDetection)}});
     a_rLevel.push_back({1, 11, 0, 0, 0, {oLegacyBeaconServiceData(oBeacons)}});
-    a_rLevel.push_back({12, 73, 2, 2, 0, {oLegacyBeaconKlusterData(oKluster)}});
+    // Room for sector 1's two klusters after the level-wide one.
+    a_rLevel.push_back({12, 73, 3, 2, 0, {oLegacyBeaconKlusterData(oKluster)}});
 }

@@ -2,6 +2,7 @@
 
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleBoars.h"
 #include "Tools/LegacyRecords/oLegacySampleRomans.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
@@ -219,4 +220,5 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel)
 
     AddSampleSquad(a_rLevel, uCpnt);
     oLegacyAddSampleRomans(a_rLevel);
+    oLegacyAddSampleBoars(a_rLevel);
 }

@@ -34,6 +34,9 @@
 // beyond the release radius (0x4D01) the guard again. The event's
 // listener is the squad with 0x0D17: from then on every pool counts toward
 // the enemies to beat.
+//
+// Then the Roman kinds (oLegacyAddSampleRomans) and the wild boars
+// (oLegacyAddSampleBoars).
 inline constexpr float oLegacySampleEnemyPosition[3] = {2.0f, 0.0f, -2.0f};
 inline constexpr float oLegacySampleSquadCentre[3] = {16.0f, 0.0f, -12.0f};
 inline constexpr float oLegacySampleSquadHalf[3] = {5.0f, 3.0f, 5.0f};

@@ -515,6 +515,24 @@ TEST_F(KBonusTest, PrepareRefusesListsThatShareOrBorrowBonuses)
     EXPECT_EQ(1, m_oPool.Prepare(KSaveLevel));
 }
 
+TEST_F(KBonusTest, AHookThatIsNoBonusInThePoolsListFailsPrepareAndIsLeftOutOfTheLists)
+{
+    // The leader (a hero) between bonuses 1 and 2 of the hook list.
+    m_oLeader.m_pNextHook = Bonus(1).m_pNextHook;
+    Bonus(1).m_pNextHook = &m_oLeader;
+    EXPECT_EQ(0, m_oPool.Prepare(KSaveLevel));
+    // Should the pool run anyway, its lists hold only the bonuses and no
+    // bonus link is written into the hero.
+    m_oPool.OnLifeStart();
+    EXPECT_EQ(4u, List(m_oPool.m_pFree).size());
+    m_oPool.ResetBonuses();
+    m_oPool.OnLifeStop();
+    EXPECT_EQ(4u, List(m_oPool.m_pFree).size());
+    Bonus(1).m_pNextHook = m_oLeader.m_pNextHook;
+    m_oLeader.m_pNextHook = nullptr;
+    EXPECT_EQ(1, m_oPool.Prepare(KSaveLevel));
+}
+
 TEST_F(KBonusTest, TheBasicBonusRecordReadsItsReferencesAndValuesAndSavesThemBack)
 {
     m_oReader.m_vObjects = {&m_oPool, &m_oCpnt, &m_oLeader, &Bonus(2)};

@@ -1,6 +1,10 @@
 #include "KMecaTestHelpers.h"
 
 #include "Legacy/Core/Game/KGameTestHelpers.h"
+#include "Legacy/Gameplay/Bonuses/CKBonusCpnt.h"
+#include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
+#include "Legacy/Gameplay/Enemies/CKGrpWildBoarPool.h"
+#include "Legacy/Gameplay/Enemies/CKHkWildBoar.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/CKHkMobileTower.h"
@@ -13,6 +17,7 @@
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Beacon/CKSrvBeacon.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Collision/KCollisionRecords.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
@@ -22,6 +27,8 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "KTrioTestHero.h"
+#include "Tools/LegacyRecords/oLegacySampleBoars.h"
+#include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleRomans.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +42,22 @@ bool RomansHidden(const CSGLeaf* a_pLeaf)
 {
     return a_pLeaf && (a_pLeaf->m_uFlags & CSGLeaf::FlagHidden) != 0;
 }
+
+// A boar's place: its node's matrix (the node hangs under the level-wide
+// sector root, which stands at the origin).
+KV3d BoarAt(const CKHkWildBoar* a_pBoar)
+{
+    const GfxMatrix* p = KMecaNodeMatrix(a_pBoar->m_pNode);
+    return p ? KV3d{p->m_vPos.x, p->m_vPos.y, p->m_vPos.z} : KV3d{};
+}
 } // namespace
 
 // The sample level's Roman kinds: loaded with LVL001, each in a squad of
 // its own with its life and its kind's component; lent the component, the
 // siege tower lights the hearth riding on it, turns its top towards the
-// heroes' leader and loses a side under its blows.
+// heroes' leader and loses a side under its blows. The wild boars stand on
+// three of their four beacons; a struck one flees and vanishes, and the
+// freed boar takes the fourth beacon.
 class KSampleRomansTest : public KLegacySampleTest
 {
 protected:
@@ -265,4 +282,149 @@ TEST_F(KSampleRomansTest, TheSampleJumpingRomansStandInTheirSquadAndFollowOnceLe
         p->Deactivate();
         p->m_pCpnt = nullptr;
     }
+}
+
+TEST_F(KSampleRomansTest, TheSampleBoarsStandOnThreeOfFourBeaconsAndAStruckOneFleesVanishesAndComesBackOnTheFourth)
+{
+    using B = CKHkWildBoar;
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    auto* pPool = Object<CKGrpWildBoarPool>(4, 66);
+    auto* pCpnt = Object<CKWildBoarCpnt>(6, 25);
+    auto* pTrio = Object<CKGrpTrio>(4, 12);
+    ASSERT_TRUE(pPool && pCpnt && pTrio) << !!pPool << !!pCpnt << !!pTrio;
+    EXPECT_EQ(KGetBonusGroup(), pPool->m_pParent);
+    EXPECT_EQ(oLegacySampleBoarKind, pPool->m_u32BeaconKind);
+    EXPECT_EQ(pCpnt, pPool->m_pCpnt);
+    EXPECT_EQ(oLegacySampleBoarRunSpeed, pCpnt->m_fRunSpeed);
+    EXPECT_EQ(oLegacySampleBoarRunTime, pCpnt->m_fRunTime);
+    EXPECT_EQ(oLegacySampleBoarVolumeOff, pCpnt->m_fVolumeOffTime);
+    ASSERT_NE(nullptr, pCpnt->m_pSounds);
+    std::vector<B*> vBoars;
+    for (IKHook* p = pPool->m_pFirstHook; p && vBoars.size() < 8; p = p->m_pNextHook)
+    {
+        auto* pBoar = dynamic_cast<B*>(p);
+        ASSERT_NE(nullptr, pBoar);
+        ASSERT_TRUE(pBoar->m_pVolume && pBoar->m_pCpnt == pCpnt);
+        EXPECT_EQ(pBoar, pBoar->m_pVolume->m_pOwner);
+        EXPECT_EQ(pBoar->m_pNode, pBoar->m_pVolume->m_pParent);
+        vBoars.push_back(pBoar);
+    }
+    ASSERT_EQ(std::size_t(oLegacySampleBoarCount), vBoars.size());
+
+    // The beacon service finds the four boar beacons in sector 1's second
+    // kluster, none used.
+    auto* pBeacons = KGetBeaconService();
+    ASSERT_NE(nullptr, pBeacons);
+    std::vector<std::uint32_t> vBeacons;
+    for (CSBeaconSet* pSet = pBeacons->FindBeacons(oLegacySampleBoarKind, 3, nullptr, nullptr); pSet;
+         pSet = pSet->m_pNext)
+    {
+        CSBeaconHandle oHandle;
+        pSet->BeginIteration(oHandle);
+        for (std::uint32_t i = 0; i < pSet->m_uCount; ++i)
+        {
+            std::uint8_t* pData = nullptr;
+            std::uint32_t uState = 0;
+            vBeacons.push_back(pBeacons->NextBeaconInSet(pSet, oHandle, &pData, &uState));
+            EXPECT_EQ(0u, uState) << i;
+        }
+    }
+    ASSERT_EQ(std::size_t(oLegacySampleBoarBeaconCount), vBeacons.size());
+    const auto fnBeaconOf = [&](const B* a_pBoar) {
+        for (std::size_t i = 0; i < vBeacons.size(); ++i)
+            if (a_pBoar->m_uBeacon == vBeacons[i])
+                return int(i);
+        return -1;
+    };
+    const auto fnShown = [](const B* a_pBoar) { return !RomansHidden(a_pBoar->m_pNode); };
+
+    // The bonus group's life places the three boars, one a beacon, on the
+    // heroes' step where their beacons stand, facing +x.
+    const auto fnPlaced = [&] {
+        int iPlaced = 0;
+        for (const B* p : vBoars)
+            iPlaced += fnShown(p) && fnBeaconOf(p) >= 0;
+        return iPlaced;
+    };
+    for (int i = 0; i < 200 && fnPlaced() < oLegacySampleBoarCount; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    ASSERT_EQ(oLegacySampleBoarCount, fnPlaced());
+    std::vector<bool> vTaken(vBeacons.size(), false);
+    for (const B* p : vBoars)
+    {
+        const int iAt = fnBeaconOf(p);
+        EXPECT_FALSE(vTaken[std::size_t(iAt)]) << iAt;
+        vTaken[std::size_t(iAt)] = true;
+        const oSLegacyBeacon oBeacon = oLegacySampleBoarBeacon(iAt);
+        const KV3d v = BoarAt(p);
+        EXPECT_NEAR(oBeacon.m_aiPosition[0] * 0.1f, v.x, 1e-3f) << iAt;
+        EXPECT_NEAR(oBeacon.m_aiPosition[2] * 0.1f, v.z, 1e-3f) << iAt;
+        EXPECT_NEAR(oLegacySampleHeroStepHeight, v.y, 1e-3f) << iAt;
+        EXPECT_NEAR(1.0f, KMecaNodeMatrix(p->m_pNode)->m_vAt.x, 1e-3f) << iAt;
+        EXPECT_EQ(float(oLegacySampleBoarLifetime), p->m_fLifetime);
+        EXPECT_EQ(B::StateStanding, p->m_u8BoarState);
+        EXPECT_NE(0u, p->m_pVolume->m_uVolumeFlags & IKBoundingVolume::FlagActive);
+    }
+    int iUnused = -1;
+    for (std::size_t i = 0; i < vTaken.size(); ++i)
+        if (!vTaken[i])
+            iUnused = int(i);
+    ASSERT_GE(iUnused, 0);
+
+    // The leader's fist strikes the first boar: it is struck, its beacon
+    // used, its volume off; it runs off along +x and vanishes after its
+    // lifetime.
+    B* pBoar = vBoars[0];
+    const int iStruck = fnBeaconOf(pBoar);
+    const KV3d vStart = BoarAt(pBoar);
+    auto* pCollision = dynamic_cast<CKSrvCollision*>(oGetLegacyYellowPages()->GetCollisionService());
+    ASSERT_NE(nullptr, pCollision);
+    IKHkTrio* pHero = dynamic_cast<IKHkTrio*>(pTrio->GetLeader());
+    ASSERT_NE(nullptr, pHero);
+    CKBoundingSphere oFist;
+    oFist.m_pOwner = pHero;
+    oFist.m_uKindCode = 2;
+    CSCollisionPair oPair;
+    oPair.m_pFirst = &oFist;
+    oPair.m_pSecond = pBoar->m_pVolume;
+    oPair.m_uContact = 0;
+    CSPairContactLink oLink;
+    oLink.m_pPair = &oPair;
+    auto& rContact = const_cast<CSPairContact&>(pCollision->GetContact(0));
+    rContact.m_uFlags = CSPairContact::HasDepth | CSPairContact::HasNormal;
+    pBoar->OnMessage(B::MessageContacts, &oLink);
+    EXPECT_EQ(pHero, pBoar->m_pHitBy);
+    EXPECT_EQ(B::StateStruck, pBoar->m_u8BoarState);
+    EXPECT_EQ(0u, pBoar->m_pVolume->m_uVolumeFlags & IKBoundingVolume::FlagActive);
+    EXPECT_EQ(1u, pBeacons->GetBeaconBits3(vBeacons[std::size_t(iStruck)], 0) & 1u);
+
+    ASSERT_TRUE(LegacyFrameStep());
+    ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(B::StateRunning, pBoar->m_u8BoarState);
+    EXPECT_EQ(pBoar, pPool->Fleeing());
+    // One second of the run: 3 units on, mostly along +x, the volume on
+    // again after half a second of it.
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    const KV3d vRun = BoarAt(pBoar);
+    EXPECT_TRUE(fnShown(pBoar));
+    EXPECT_GT(vRun.x - vStart.x, 2.0f);
+    EXPECT_NEAR(oLegacySampleHeroStepHeight, vRun.y, 1e-3f);
+    EXPECT_NE(0u, pBoar->m_pVolume->m_uVolumeFlags & IKBoundingVolume::FlagActive);
+    // Its lifetime after the strike (the frames are 0.02 s), it is gone and
+    // free again: the same pool frame puts it on the beacon no boar stood
+    // on, and none on the used one.
+    int iFrames = 52;
+    for (; iFrames < 400 && pBoar->m_pHitBy; ++iFrames)
+        ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_NEAR(float(oLegacySampleBoarLifetime) / 0.02f, float(iFrames), 2.0f);
+    EXPECT_TRUE(fnShown(pBoar));
+    EXPECT_EQ(iUnused, fnBeaconOf(pBoar));
+    EXPECT_EQ(nullptr, pBoar->m_pHitBy);
+    EXPECT_EQ(oLegacySampleBoarCount, fnPlaced());
+    for (const B* p : vBoars)
+        EXPECT_NE(iStruck, fnBeaconOf(p));
+    EXPECT_EQ(1u, pBeacons->GetBeaconBits3(vBeacons[std::size_t(iStruck)], 0) & 1u);
 }

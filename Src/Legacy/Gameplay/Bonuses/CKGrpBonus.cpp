@@ -95,7 +95,13 @@ int CKGrpBonusPool::Prepare(int a_iKind)
     // bonus would cut or loop another list.
     std::unordered_set<const IKHook*> oHooks, oListed;
     for (const IKHook* p = m_pFirstHook; p; p = p->m_pNextHook)
+    {
+        // The lists are chained through the bonuses' own link: a hook of
+        // another kind has none.
+        if (!p->IsKindOf(IKHkBonus::ClassWord))
+            return KFrameworkReport(this, "a bonus pool holds a hook that is not a bonus"), 0;
         oHooks.insert(p);
+    }
     for (const IKHkBonus* pFirst : {m_pMoving, m_pPlaced, m_pFree})
         for (const IKHkBonus* p = pFirst; p; p = p->m_pNextPooled)
             if (!oHooks.count(p) || !oListed.insert(p).second)
@@ -185,9 +191,13 @@ void CKGrpBonusPool::OnLifeStart()
 {
     m_pMoving = m_pPlaced = m_pFree = nullptr;
     IKHkBonus** ppLink = &m_pFree;
-    for (IKHook* p = m_pFirstHook; p; p = p->m_pNextHook)
+    std::uint32_t uCount = 0;
+    for (IKHook* p = m_pFirstHook; p && uCount < KMaxFrameworkList; p = p->m_pNextHook, ++uCount)
     {
-        auto* pBonus = static_cast<IKHkBonus*>(p);
+        // Only bonuses have the link the lists are chained through.
+        auto* pBonus = KCastRef<IKHkBonus>(p);
+        if (!pBonus)
+            continue;
         *ppLink = pBonus;
         ppLink = &pBonus->m_pNextPooled;
     }
@@ -278,8 +288,10 @@ void CKGrpBonusPool::OnBeaconsRefill(int a_iSector)
 
 void CKGrpBonusPool::ResetBonuses()
 {
-    for (IKHook* p = m_pFirstHook; p; p = p->m_pNextHook)
-        static_cast<IKHkBonus*>(p)->ResetState();
+    std::uint32_t uCount = 0;
+    for (IKHook* p = m_pFirstHook; p && uCount < KMaxFrameworkList; p = p->m_pNextHook, ++uCount)
+        if (auto* pBonus = KCastRef<IKHkBonus>(p))
+            pBonus->ResetState();
 }
 
 void CKGrpBonusPool::Update(IKTime* a_pTime)

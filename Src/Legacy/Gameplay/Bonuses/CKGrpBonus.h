@@ -64,13 +64,15 @@ public:
     int DeclareSave(int a_iKind) override;
     int Save(IKFile*, int) override { return 1; }
     int Load(IKFile* a_pFile, int a_iKind) override;
-    // The group's checks; kind 0 also fails lists that hold a bonus of
-    // another group or one bonus twice.
+    // The group's checks; kind 0 also fails a hook list holding a hook that
+    // is not a bonus and lists that hold a bonus of another group or one
+    // bonus twice.
     int Prepare(int a_iKind) override;
 
     // The operations the pool classes add, in slot order.
-    // Placed and moving lists emptied, every hook to the free list in
-    // hook-list order, the frozen bit cleared.
+    // Placed and moving lists emptied, every bonus of the hook list to the
+    // free list in hook-list order (other hooks left out), the frozen bit
+    // cleared.
     virtual void OnLifeStart();
     // ReleaseAll, then 0x0E01 to itself.
     virtual void OnLifeStop();
@@ -94,7 +96,7 @@ public:
     virtual void OnBeaconsReset(int a_iSector);
     // RestoreBeacons when bit 4 is set and bit 2 clear.
     virtual void OnBeaconsRefill(int a_iSector);
-    // Every hook of the group: ResetState.
+    // Every bonus of the group: ResetState.
     virtual void ResetBonuses();
     // Whether a thrown bonus may land on the ground: when there is one.
     virtual bool AcceptsGround(const ICollisionMesh* a_pGround) { return a_pGround != nullptr; }

@@ -45,8 +45,8 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     for (CSGLeaf* p = pSectorRoot->m_pFirstChild; p && vChildren.size() < 48; p = p->m_pNext)
         vChildren.push_back(p->IsNode() ? static_cast<CNode*>(p)->GetName() : "?");
     std::vector<std::string> vExpected{"Barrel",       "Soldier", "Walker",        "Shadows",       "CRATE", "GROUND",
-                                         "TOWER BODY",   "TOWER",   "JUMPING ROMAN", "JUMPING ROMAN", "?",     "?",
-                                         "FORMATION"};
+                                         "TOWER BODY",   "TOWER",   "JUMPING ROMAN", "JUMPING ROMAN", "WILD BOAR",
+                                         "WILD BOAR",    "WILD BOAR", "?",           "?",             "FORMATION"};
     vExpected.insert(vExpected.end(), 11, "?");
     vExpected.insert(vExpected.end(), 4, "CATAPULT BALL");
     vExpected.insert(vExpected.end(), 7, "?");
