@@ -2,6 +2,7 @@
 
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleEnemies.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 void oLegacyAddSampleArcher(std::vector<oSLegacyClassRecords>& a_rLevel)
@@ -45,14 +46,7 @@ void oLegacyAddSampleArcher(std::vector<oSLegacyClassRecords>& a_rLevel)
     oLegacyAddClassObject(a_rLevel, 3, 93, 1, oLegacyHookLifeData(uArcher, oLegacyNoRef, 0));
 
     // The kind: the sample enemy's pace and turn, single arrows.
-    oSLegacyEnemyCpntRecord oCpnt;
-    oCpnt.m_uMaxHitPoints = 3;
-    oCpnt.m_afMoveTuning[1] = oCpnt.m_afMoveTuning[2] = 1.0f;
-    oCpnt.m_afMoveTuning[4] = 3.0f;
-    oCpnt.m_afMoveTuning[5] = 1.5f;
-    oCpnt.m_afMoveTuning[7] = oCpnt.m_afMoveTuning[8] = 10.0f;
-    oCpnt.m_afMoveTuning[10] = oCpnt.m_afMoveTuning[11] = 6.0f;
-    oCpnt.m_afMoveTuning[12] = 0.1f;
+    oSLegacyEnemyCpntRecord oCpnt = oLegacySampleEnemyPace(3);
     // Aim height, arrow speed, aim time, shooting range, turn speed,
     // minimum range, wait time.
     oCpnt.m_afArcher = {1.0f,

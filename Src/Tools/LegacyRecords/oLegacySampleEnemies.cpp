@@ -166,6 +166,19 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
 }
 } // namespace
 
+oSLegacyEnemyCpntRecord oLegacySampleEnemyPace(std::uint8_t a_uHitPoints)
+{
+    oSLegacyEnemyCpntRecord o;
+    o.m_uMaxHitPoints = a_uHitPoints;
+    o.m_afMoveTuning[1] = o.m_afMoveTuning[2] = 1.0f;
+    o.m_afMoveTuning[4] = 3.0f;
+    o.m_afMoveTuning[5] = 1.5f;
+    o.m_afMoveTuning[7] = o.m_afMoveTuning[8] = 10.0f;
+    o.m_afMoveTuning[10] = o.m_afMoveTuning[11] = 6.0f;
+    o.m_afMoveTuning[12] = 0.1f;
+    return o;
+}
+
 void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
     const std::uint32_t uSquad = oLegacyNextClassRef(a_rLevel, 4, 24);
@@ -208,14 +221,7 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel)
 
     // The kind: 3 hit points, a walk of 1.5 and a run of 3 per second,
     // turning at 6 rad/s, stopping within 0.1.
-    oSLegacyEnemyCpntRecord oCpnt;
-    oCpnt.m_uMaxHitPoints = 3;
-    oCpnt.m_afMoveTuning[1] = oCpnt.m_afMoveTuning[2] = 1.0f;
-    oCpnt.m_afMoveTuning[4] = 3.0f;
-    oCpnt.m_afMoveTuning[5] = 1.5f;
-    oCpnt.m_afMoveTuning[7] = oCpnt.m_afMoveTuning[8] = 10.0f;
-    oCpnt.m_afMoveTuning[10] = oCpnt.m_afMoveTuning[11] = 6.0f;
-    oCpnt.m_afMoveTuning[12] = 0.1f;
+    const oSLegacyEnemyCpntRecord oCpnt = oLegacySampleEnemyPace(3);
     const std::uint32_t uCpnt = oLegacyAddClassObject(a_rLevel, 6, 10, 1, oLegacyBasicEnemyCpntData(oCpnt));
 
     AddSampleSquad(a_rLevel, uCpnt);

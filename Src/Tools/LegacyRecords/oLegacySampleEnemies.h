@@ -54,4 +54,10 @@ inline constexpr std::uint32_t oLegacySampleSquad = oLegacyRef(4, 26);
 inline constexpr std::int32_t oLegacySampleSquadEntryMarker = 3;
 inline constexpr float oLegacySampleSquadEntry[3] = {16.0f, 0.0f, -16.0f};
 void oLegacyAddSampleSquadMarkers(std::vector<oSLegacyMarkerRecord>& a_rMarkers);
+// The sample enemies' kind record with their pace: the hit points given,
+// a walk of 1.5 and a run of 3 per second, turning at 6 rad/s, stopping
+// within 0.1.
+struct oSLegacyEnemyCpntRecord;
+oSLegacyEnemyCpntRecord oLegacySampleEnemyPace(std::uint8_t a_uHitPoints);
+
 void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel);

@@ -3,6 +3,7 @@
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleEnemies.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
@@ -136,14 +137,7 @@ void oLegacyAddSampleFormation(std::vector<oSLegacyClassRecords>& a_rLevel)
     oLegacyAddClassObject(a_rLevel, 3, 102, 1, oLegacyHookLifeData(uTurtle, oLegacyNoRef, 0));
 
     // The kind: the sample enemy's pace, two pattern steps, a warning.
-    oSLegacyEnemyCpntRecord oCpnt;
-    oCpnt.m_uMaxHitPoints = oLegacySampleFormationHitPoints;
-    oCpnt.m_afMoveTuning[1] = oCpnt.m_afMoveTuning[2] = 1.0f;
-    oCpnt.m_afMoveTuning[4] = 3.0f;
-    oCpnt.m_afMoveTuning[5] = 1.5f;
-    oCpnt.m_afMoveTuning[7] = oCpnt.m_afMoveTuning[8] = 10.0f;
-    oCpnt.m_afMoveTuning[10] = oCpnt.m_afMoveTuning[11] = 6.0f;
-    oCpnt.m_afMoveTuning[12] = 0.1f;
+    oSLegacyEnemyCpntRecord oCpnt = oLegacySampleEnemyPace(oLegacySampleFormationHitPoints);
     oCpnt.m_fApproachRange = oLegacySampleFormationApproach;
     for (const oSLegacySampleFormationStep& r : oLegacySampleFormationPatterns)
         oCpnt.m_vPatterns.push_back({std::bit_cast<std::uint32_t>(r.m_fSeconds), r.m_uMask});

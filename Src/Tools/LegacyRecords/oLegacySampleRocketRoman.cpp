@@ -3,6 +3,7 @@
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleEnemies.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
@@ -57,14 +58,7 @@ void oLegacyAddSampleRocketRoman(std::vector<oSLegacyClassRecords>& a_rLevel)
     oLegacyAddClassObject(a_rLevel, 3, 93, 1, oLegacyHookLifeData(uRoman, oLegacyNoRef, 0));
 
     // The kind: the sample enemy's pace and turn, its rocket.
-    oSLegacyEnemyCpntRecord oCpnt;
-    oCpnt.m_uMaxHitPoints = 3;
-    oCpnt.m_afMoveTuning[1] = oCpnt.m_afMoveTuning[2] = 1.0f;
-    oCpnt.m_afMoveTuning[4] = 3.0f;
-    oCpnt.m_afMoveTuning[5] = 1.5f;
-    oCpnt.m_afMoveTuning[7] = oCpnt.m_afMoveTuning[8] = 10.0f;
-    oCpnt.m_afMoveTuning[10] = oCpnt.m_afMoveTuning[11] = 6.0f;
-    oCpnt.m_afMoveTuning[12] = 0.1f;
+    oSLegacyEnemyCpntRecord oCpnt = oLegacySampleEnemyPace(3);
     oSLegacyRocketRomanCpntPart oRocket;
     oRocket.m_fExtentA = 0.3f;
     oRocket.m_fExtentB = 0.4f;

@@ -4,6 +4,7 @@
 #include "Tools/LegacyRecords/oLegacyFireRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyRomanRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleEnemies.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
@@ -20,14 +21,7 @@ constexpr std::size_t RomansNextSibling = 71;
 // within 1) and pushed by its neighbours.
 oSLegacyEnemyCpntRecord RomansPace(std::uint8_t a_uHitPoints)
 {
-    oSLegacyEnemyCpntRecord o;
-    o.m_uMaxHitPoints = a_uHitPoints;
-    o.m_afMoveTuning[1] = o.m_afMoveTuning[2] = 1.0f;
-    o.m_afMoveTuning[4] = 3.0f;
-    o.m_afMoveTuning[5] = 1.5f;
-    o.m_afMoveTuning[7] = o.m_afMoveTuning[8] = 10.0f;
-    o.m_afMoveTuning[10] = o.m_afMoveTuning[11] = 6.0f;
-    o.m_afMoveTuning[12] = 0.1f;
+    oSLegacyEnemyCpntRecord o = oLegacySampleEnemyPace(a_uHitPoints);
     o.m_afMoveTuning[15] = 1.0f;
     o.m_afMoveTuning[18] = o.m_afMoveTuning[19] = 1.0f;
     return o;
