@@ -37,8 +37,16 @@ public:
     {
         bool bAllFreed = true;
         for (const auto& [pLibrary, pResource] : m_vResources)
+        {
+            // A release pass of the test may have freed it already.
+            bool bListed = false;
+            for (const oIResource* pLoaded : pLibrary->GetLoaded())
+                bListed = bListed || pLoaded == pResource;
+            if (!bListed)
+                continue;
             if (!pLibrary->RemoveIfUnused(pResource))
                 bAllFreed = false;
+        }
         // A resource still held points at its archive's entry: the archive
         // stays rather than leave it pointing at freed memory.
         EXPECT_TRUE(bAllFreed) << "a held test resource outlived its test holder";

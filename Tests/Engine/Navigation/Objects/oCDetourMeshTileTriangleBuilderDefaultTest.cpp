@@ -417,7 +417,7 @@ TEST(DetourTriangleBuilderDefault, ShownGeometryGivesThePartsNearTheTileWithItsN
     oCGoCptGeometry oNamed;
     oNamed.m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Held\\Floor.ogeo"));
     const auto& rShown = oNamed.m_rGeometry;
-    const oCTResourcePtr<oIResource> pHolder = oResources.Hold(oCGeometry::GetLibrary(), rShown);
+    oCTResourcePtr<oIResource> pHolder = oResources.Hold(oCGeometry::GetLibrary(), rShown);
     auto* pShown = static_cast<oCGeometry*>(pHolder.Get());
     ASSERT_NE(pShown, nullptr);
     oSTriangleMesh* apParts[2] = {nullptr, nullptr};
