@@ -3,6 +3,7 @@
 #include "Engine/Resources/oIGlobalResourceRef.h"
 #include "Engine/Resources/oILibrary.h"
 #include "ResourcesTestClasses.h"
+#include "ResourcesTestHolder.h"
 #include "ResourcesTestTree.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,39 @@ TEST_F(oILibraryTest, FoldersAndUnknownCategoriesGiveTheDefaultResource)
     EXPECT_EQ(pFolder, Get(">DEFARCHIVE", "x.txt", pC));
     EXPECT_EQ(">DEFARCHIVE", LibraryStr(oGetTestResourceLibrary().GetDefaultRef().GetCategory()));
     EXPECT_EQ(">DEFRSC", LibraryStr(oGetTestResourceLibrary().GetDefaultRef().GetPath()));
+}
+
+// The tests' holder gives two references into an archive that is not
+// mounted two resources of their own, never the shared placeholder, and
+// leaves the archive unmounted again once it goes.
+TEST_F(oILibraryTest, TheTestHolderGivesEachUnmountedReferenceItsOwnResource)
+{
+    oCTLibrary<oCTestResource>& rLibrary = oGetTestResourceLibrary();
+    const oCResourceRef oA(oSStringRef("Unmounted"), oSStringRef("A.txt"), oCTestResource::GetStaticMetaClass());
+    const oCResourceRef oB(oSStringRef("Unmounted"), oSStringRef("Sub\\B.txt"), oCTestResource::GetStaticMetaClass());
+    oIResource* pPlaceholder = rLibrary.GetDefaultResource();
+    const std::uint32_t uLoaded = rLibrary.GetLoaded().GetCount();
+    {
+        oCResourcesTestHolder oResources;
+        const oCTResourcePtr<oIResource> pA = oResources.Hold(rLibrary, oA);
+        const oCTResourcePtr<oIResource> pB = oResources.Hold(rLibrary, oB);
+        ASSERT_NE(nullptr, pA.Get());
+        ASSERT_NE(nullptr, pB.Get());
+        EXPECT_NE(pA.Get(), pB.Get());
+        EXPECT_NE(pPlaceholder, pA.Get());
+        EXPECT_NE(pPlaceholder, pB.Get());
+        EXPECT_FALSE(pA->m_bDefaultContent);
+        EXPECT_TRUE(pPlaceholder->m_bDefaultContent);
+        // The library itself finds them for the same references.
+        oCTResourcePtr<oIResource> pAgain;
+        rLibrary.FindOrCreateTyped(oA, nullptr, pAgain);
+        EXPECT_EQ(pA.Get(), pAgain.Get());
+    }
+    EXPECT_EQ(nullptr, oSArchiveManager::Get().FindArchive(oSStringRef("Unmounted"), true));
+    EXPECT_EQ(uLoaded, rLibrary.GetLoaded().GetCount());
+    oCTResourcePtr<oIResource> pGone;
+    rLibrary.FindOrCreateTyped(oA, nullptr, pGone);
+    EXPECT_EQ(pPlaceholder, pGone.Get());
 }
 
 TEST_F(oILibraryTest, MissingAndBrokenFilesGetPlaceholders)

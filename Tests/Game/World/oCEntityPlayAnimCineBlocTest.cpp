@@ -14,6 +14,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntAnimatic.h"
 #include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
+#include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
@@ -33,20 +34,19 @@ namespace
 struct oSPlayAnimGeometry
 {
     oCResourceRef m_oRef;
+    oCResourcesTestHolder m_oResources;
     oCTResourcePtr<oIResource> m_pHolder;
     oCGeometry* m_pGeometry = nullptr;
-    bool m_bSavedDefault = false;
 
     explicit oSPlayAnimGeometry(const char* a_pPath)
         : m_oRef(oSStringRef("Meshes"), oSStringRef(a_pPath), oCGeometry::GetStaticMetaClass())
     {
         oSetMainThreadId(oGetCurrentThreadId());
         oSResourceManager::Get().Start();
-        std::uint32_t uFlags = 0;
-        oCGeometry::GetLibrary().FindOrCreateTyped(m_oRef, &uFlags, m_pHolder);
+        m_pHolder = m_oResources.Hold(oCGeometry::GetLibrary(), m_oRef);
         m_pGeometry = static_cast<oCGeometry*>(m_pHolder.Get());
-        m_bSavedDefault = m_pGeometry->m_bDefaultContent;
-        m_pGeometry->m_bDefaultContent = false;
+        if (m_pGeometry == nullptr)
+            return;
         oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
         m_pGeometry->AddMesh(pMesh.Get());
         oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
@@ -55,12 +55,6 @@ struct oSPlayAnimGeometry
         pSkeleton->Rebuild();
         m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
     }
-    ~oSPlayAnimGeometry()
-    {
-        m_pGeometry->m_pSkeleton.Release();
-        m_pGeometry->m_vpMeshes.Clear();
-        m_pGeometry->m_bDefaultContent = m_bSavedDefault;
-    }
 };
 
 // A clip of that length held in the animation library (the resource
@@ -68,16 +62,17 @@ struct oSPlayAnimGeometry
 struct oSPlayAnimClip
 {
     oCResourceRef m_oRef;
+    oCResourcesTestHolder m_oResources;
     oCTResourcePtr<oIResource> m_pHolder;
     oCAnimation* m_pClip = nullptr;
 
     oSPlayAnimClip(const char* a_pPath, float a_fDuration)
         : m_oRef(oSStringRef("Anims"), oSStringRef(a_pPath), oCAnimation::GetStaticMetaClass())
     {
-        std::uint32_t uFlags = 0;
-        oCAnimation::GetLibrary().FindOrCreateTyped(m_oRef, &uFlags, m_pHolder);
+        m_pHolder = m_oResources.Hold(oCAnimation::GetLibrary(), m_oRef);
         m_pClip = static_cast<oCAnimation*>(m_pHolder.Get());
-        m_pClip->m_bDefaultContent = false;
+        if (m_pClip == nullptr)
+            return;
         m_pClip->m_fDuration = a_fDuration;
     }
     void SetOn(oCTResourceRef<oCAnimation>& a_rRef) const { a_rRef.Set(oSStringRef("Anims"), m_oRef.GetPath()); }

@@ -15,6 +15,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
@@ -67,38 +68,27 @@ public:
 };
 
 // A geometry of two meshes that the library hands out for its reference, as
-// if its file had loaded. Without an archive the library hands out its
-// default geometry for every path: the fixture lends it these parts for its
-// lifetime and gives it back as it was.
+// if its file had loaded: a geometry of its own for its path.
 struct oSTwoPartGeometry
 {
     oCResourceRef m_oRef{oSStringRef("Meshes"), oSStringRef("Sky\\Dome.ogeo"), oCGeometry::GetStaticMetaClass()};
+    oCResourcesTestHolder m_oResources;
     oCTResourcePtr<oIResource> m_pHolder;
     oCGeometry* m_pGeometry = nullptr;
-    oCTVector<oCTResourcePtr<oCMesh>> m_vpSavedMeshes;
-    bool m_bSavedDefault = false;
 
     oSTwoPartGeometry()
     {
         oSetMainThreadId(oGetCurrentThreadId());
         oSResourceManager::Get().Start();
-        std::uint32_t uFlags = 0;
-        oCGeometry::GetLibrary().FindOrCreateTyped(m_oRef, &uFlags, m_pHolder);
+        m_pHolder = m_oResources.Hold(oCGeometry::GetLibrary(), m_oRef);
         m_pGeometry = static_cast<oCGeometry*>(m_pHolder.Get());
-        m_bSavedDefault = m_pGeometry->m_bDefaultContent;
-        m_pGeometry->m_bDefaultContent = false;
-        m_vpSavedMeshes = m_pGeometry->m_vpMeshes;
-        m_pGeometry->m_vpMeshes.Clear();
+        if (m_pGeometry == nullptr)
+            return;
         for (int i = 0; i < 2; ++i)
         {
             oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
             m_pGeometry->AddMesh(pMesh.Get());
         }
-    }
-    ~oSTwoPartGeometry()
-    {
-        m_pGeometry->m_vpMeshes = m_vpSavedMeshes;
-        m_pGeometry->m_bDefaultContent = m_bSavedDefault;
     }
 };
 

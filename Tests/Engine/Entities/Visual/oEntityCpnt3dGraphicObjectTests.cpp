@@ -8,6 +8,7 @@
 #include "Engine/Entities/Visual/oIEntityCpntBlendable.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
+#include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
 
 #include <gtest/gtest.h>
@@ -214,43 +215,26 @@ std::string AtVersion(const std::string& a_sText, std::uint32_t a_uVersion, bool
     return oReplaceFirst(s, "*Classes=" + std::to_string(iCount + 1) + "\n", "*Classes=" + std::to_string(iCount) + "\n");
 }
 
-template <class TLibrary> oCTResourcePtr<oIResource> Hold(TLibrary& a_rLibrary, const oCResourceRef& a_rRef)
-{
-    oCTResourcePtr<oIResource> pHolder;
-    std::uint32_t uFlags = 0;
-    a_rLibrary.FindOrCreateTyped(a_rRef, &uFlags, pHolder);
-    if (pHolder)
-        pHolder->m_bDefaultContent = false;
-    return pHolder;
-}
-
 // A geometry of a_uParts meshes that the library hands out for the
 // reference, as if its file had loaded, with a skeleton of a_uBones bones
 // ("root", then "hand" 1 up the root's Y, each bone's parent the one
-// before) when a_uBones is not 0. Without an archive for the category the
-// library hands out its default geometry for every path: the fixture lends
-// it these parts for its lifetime and gives it back as it was (one held
-// geometry at a time).
+// before) when a_uBones is not 0; a geometry of its own for each path.
 struct oSHeldGeometry
 {
     oCResourceRef m_oRef;
+    oCResourcesTestHolder m_oResources;
     oCTResourcePtr<oIResource> m_pHolder;
     oCGeometry* m_pGeometry = nullptr;
-    oCTVector<oCTResourcePtr<oCMesh>> m_vpSavedMeshes;
-    bool m_bSavedDefault = false;
 
     oSHeldGeometry(const char* a_pPath, std::uint32_t a_uParts, std::uint32_t a_uBones = 0)
         : m_oRef(oSStringRef("Meshes"), oSStringRef(a_pPath), oCGeometry::GetStaticMetaClass())
     {
         oSetMainThreadId(oGetCurrentThreadId());
         oSResourceManager::Get().Start();
-        std::uint32_t uFlags = 0;
-        oCGeometry::GetLibrary().FindOrCreateTyped(m_oRef, &uFlags, m_pHolder);
+        m_pHolder = m_oResources.Hold(oCGeometry::GetLibrary(), m_oRef);
         m_pGeometry = static_cast<oCGeometry*>(m_pHolder.Get());
-        m_bSavedDefault = m_pGeometry->m_bDefaultContent;
-        m_pGeometry->m_bDefaultContent = false;
-        m_vpSavedMeshes = m_pGeometry->m_vpMeshes;
-        m_pGeometry->m_vpMeshes.Clear();
+        if (m_pGeometry == nullptr)
+            return;
         for (std::uint32_t i = 0; i < a_uParts; ++i)
         {
             oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
@@ -270,18 +254,15 @@ struct oSHeldGeometry
             pSkeleton->GetBone(i).ComputeModelFromLocal();
         m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
     }
-    ~oSHeldGeometry()
-    {
-        m_pGeometry->m_pSkeleton.Release();
-        m_pGeometry->m_vpMeshes = m_vpSavedMeshes;
-        m_pGeometry->m_bDefaultContent = m_bSavedDefault;
-    }
 };
 
-oCMaterial* HeldMaterial(const char* a_pPath, std::vector<oCTResourcePtr<oIResource>>& a_rvHolders)
+// A material of its own for the path, held in a_rvHolders (which a_rResources
+// must outlive).
+oCMaterial* HeldMaterial(oCResourcesTestHolder& a_rResources, const char* a_pPath,
+                         std::vector<oCTResourcePtr<oIResource>>& a_rvHolders)
 {
     const oCResourceRef oRef(oSStringRef("Materials"), oSStringRef(a_pPath), oCMaterial::GetStaticMetaClass());
-    a_rvHolders.push_back(Hold(oCMaterial::GetLibrary(), oRef));
+    a_rvHolders.push_back(a_rResources.Hold(oCMaterial::GetLibrary(), oRef));
     return static_cast<oCMaterial*>(a_rvHolders.back().Get());
 }
 
@@ -418,8 +399,9 @@ TEST(oCEntityCpnt3dGraphicObjectSettings, EveryStoredVersionReads)
 TEST(oCEntityCpnt3dGraphicObjectSettings, ShareFirstFillsEveryPartOnceTheGeometryIsKnown)
 {
     oSHeldGeometry oGeometry("Held\\Four.ogeo", 4);
+    oCResourcesTestHolder oResources;
     std::vector<oCTResourcePtr<oIResource>> vHolders;
-    oCMaterial* pWood = HeldMaterial("Wood.mat", vHolders);
+    oCMaterial* pWood = HeldMaterial(oResources, "Wood.mat", vHolders);
     oCEntityCpnt3dGraphicObjectSettings oSaved;
     oSaved.m_rGeometry = oGeometry.m_oRef;
     oSaved.m_vrMaterials.InsertDefault(0, 1);
@@ -486,9 +468,12 @@ TEST(oCEntityCpnt3dGraphicObject, ScaleFloorAndPerAxisScale)
 TEST(oCEntityCpnt3dGraphicObject, OverridesSecondTableAndTheSharedTint)
 {
     oSHeldGeometry oGeometry("Held\\Three.ogeo", 3);
+    oCResourcesTestHolder oResources;
     std::vector<oCTResourcePtr<oIResource>> vHolders;
-    oCMaterial* pWood = HeldMaterial("Wood.mat", vHolders);
-    oCMaterial* pGlow = HeldMaterial("Glow.mat", vHolders);
+    oCMaterial* pWood = HeldMaterial(oResources, "Wood.mat", vHolders);
+    oCMaterial* pGlow = HeldMaterial(oResources, "Glow.mat", vHolders);
+    // Two materials of their own: the overrides' checks tell them apart.
+    ASSERT_NE(pWood, pGlow);
     struct oSCase
     {
         const char* m_pFirst;

@@ -15,6 +15,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntQuadDirAnimatic.h"
 #include "Engine/Entities/Visual/oCEntityCpntQuadDirTwoSpeedAnimatic.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
+#include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -37,20 +38,19 @@ constexpr float AnimPi = 3.14159265f;
 struct oSAnimSkinnedGeometry
 {
     oCResourceRef m_oRef;
+    oCResourcesTestHolder m_oResources;
     oCTResourcePtr<oIResource> m_pHolder;
     oCGeometry* m_pGeometry = nullptr;
-    bool m_bSavedDefault = false;
 
     explicit oSAnimSkinnedGeometry(const char* a_pPath)
         : m_oRef(oSStringRef("Meshes"), oSStringRef(a_pPath), oCGeometry::GetStaticMetaClass())
     {
         oSetMainThreadId(oGetCurrentThreadId());
         oSResourceManager::Get().Start();
-        std::uint32_t uFlags = 0;
-        oCGeometry::GetLibrary().FindOrCreateTyped(m_oRef, &uFlags, m_pHolder);
+        m_pHolder = m_oResources.Hold(oCGeometry::GetLibrary(), m_oRef);
         m_pGeometry = static_cast<oCGeometry*>(m_pHolder.Get());
-        m_bSavedDefault = m_pGeometry->m_bDefaultContent;
-        m_pGeometry->m_bDefaultContent = false;
+        if (m_pGeometry == nullptr)
+            return;
         oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
         m_pGeometry->AddMesh(pMesh.Get());
         oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
@@ -62,29 +62,24 @@ struct oSAnimSkinnedGeometry
         pSkeleton->Rebuild();
         m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
     }
-    ~oSAnimSkinnedGeometry()
-    {
-        m_pGeometry->m_pSkeleton.Release();
-        m_pGeometry->m_vpMeshes.Clear();
-        m_pGeometry->m_bDefaultContent = m_bSavedDefault;
-    }
 };
 
-// A clip held in the animation library: "hand" moves from x 0 to x
-// a_fReach over its duration.
+// A clip held in the animation library, one of its own for each path:
+// "hand" moves from x 0 to x a_fReach over its duration.
 struct oSAnimHeldClip
 {
     oCResourceRef m_oRef;
+    oCResourcesTestHolder m_oResources;
     oCTResourcePtr<oIResource> m_pHolder;
     oCAnimation* m_pClip = nullptr;
 
     oSAnimHeldClip(const char* a_pPath, float a_fDuration, float a_fReach = 1.0f)
         : m_oRef(oSStringRef("Anims"), oSStringRef(a_pPath), oCAnimation::GetStaticMetaClass())
     {
-        std::uint32_t uFlags = 0;
-        oCAnimation::GetLibrary().FindOrCreateTyped(m_oRef, &uFlags, m_pHolder);
+        m_pHolder = m_oResources.Hold(oCAnimation::GetLibrary(), m_oRef);
         m_pClip = static_cast<oCAnimation*>(m_pHolder.Get());
-        m_pClip->m_bDefaultContent = false;
+        if (m_pClip == nullptr)
+            return;
         m_pClip->m_fDuration = a_fDuration;
         oSAnimationTrack oTrack;
         oTrack.m_sBoneName = oCString("hand");
@@ -639,6 +634,10 @@ TEST(oCEntityCpntQuadDirAnimatic, ReversedBelowZeroAndClipsOnlyOnASkinnedObject)
     oSAnimSkinnedGeometry oGeometry("Held\\Quad.ogeo");
     oSAnimHeldClip oFront("QuadFront.oanim", 1.0f), oBack("QuadBack.oanim", 1.0f), oLeft("QuadLeft.oanim", 1.0f),
         oRight("QuadRight.oanim", 1.0f);
+    // Four clips of their own, so that the leading clip's check below tells
+    // the back clip from the others.
+    for (const oSAnimHeldClip* pOther : {&oFront, &oLeft, &oRight})
+        ASSERT_NE(pOther->m_pClip, oBack.m_pClip);
     for (const float fSpeed : {-0.5f, 0.0f, 1.0f})
         for (const bool bSkinned : {true, false})
         {

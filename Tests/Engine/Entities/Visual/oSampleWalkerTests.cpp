@@ -16,6 +16,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntQuadDirAnimatic.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
+#include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
 
 #include <gtest/gtest.h>
@@ -74,17 +75,14 @@ TEST(oSampleWalker, TheWrittenWalkerWalksAlongItsSteeringOnItsFrontClip)
     ASSERT_TRUE(oSampleWriteStandardMeshes(sRoot));
 
     // The mesh the template names, read from its written file into the
-    // library under the template's reference.
+    // library's own geometry for the template's reference.
     const oCResourceRef oMeshRef(oSStringRef("Meshes"), oSStringRef("Samples\\Walker.ogeo"),
                                  oCGeometry::GetStaticMetaClass());
-    oCTResourcePtr<oIResource> pMeshHolder;
-    std::uint32_t uFlags = 0;
-    oCGeometry::GetLibrary().FindOrCreateTyped(oMeshRef, &uFlags, pMeshHolder);
+    oCResourcesTestHolder oResources;
+    oCTResourcePtr<oIResource> pMeshHolder = oResources.Hold(oCGeometry::GetLibrary(), oMeshRef);
     auto* pGeometry = static_cast<oCGeometry*>(pMeshHolder.Get());
     ASSERT_NE(pGeometry, nullptr);
-    const bool bSavedDefault = pGeometry->m_bDefaultContent;
     ASSERT_TRUE(LoadObjectFile(pGeometry, oCString(oSStringRef(sRoot + "Meshes\\Samples\\Walker.ogeo")), true));
-    pGeometry->m_bDefaultContent = false;
     ASSERT_NE(pGeometry->m_pSkeleton.Get(), nullptr);
     ASSERT_EQ(pGeometry->m_pSkeleton->GetBoneCount(), oSampleWalkerBoneCount);
     EXPECT_EQ(pGeometry->m_pSkeleton->GetBone(2).m_iParentIndex, 0);
@@ -177,9 +175,6 @@ TEST(oSampleWalker, TheWrittenWalkerWalksAlongItsSteeringOnItsFrontClip)
         // Whatever the pose, the leg stays where the skeleton hangs it.
         ExpectNear(vLegs.back().m_v3Translation, oSampleWalkerBoneOffset(2), "left leg");
     }
-    pGeometry->m_pSkeleton.Release();
-    pGeometry->m_vpMeshes.Clear();
-    pGeometry->m_bDefaultContent = bSavedDefault;
 }
 
 // Every clip keys each bone it drives at its bind offset, loops back to its

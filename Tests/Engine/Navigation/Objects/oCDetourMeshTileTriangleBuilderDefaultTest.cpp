@@ -17,6 +17,7 @@
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
@@ -412,15 +413,13 @@ TEST(DetourTriangleBuilderDefault, ShownGeometryGivesThePartsNearTheTileWithItsN
     oSResourceManager::Get().Start();
     // A geometry, as if its file had loaded, of two 2 m squares at height
     // 0.5, from x = 0 and from x = 40, and a part with no triangles.
+    oCResourcesTestHolder oResources;
     oCGoCptGeometry oNamed;
     oNamed.m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Held\\Floor.ogeo"));
     const auto& rShown = oNamed.m_rGeometry;
-    oCTResourcePtr<oIResource> pHolder;
-    std::uint32_t uFlags = 0;
-    oCGeometry::GetLibrary().FindOrCreateTyped(rShown, &uFlags, pHolder);
+    oCTResourcePtr<oIResource> pHolder = oResources.Hold(oCGeometry::GetLibrary(), rShown);
     auto* pShown = static_cast<oCGeometry*>(pHolder.Get());
     ASSERT_NE(pShown, nullptr);
-    pShown->m_bDefaultContent = false;
     oSTriangleMesh* apParts[2] = {nullptr, nullptr};
     for (int i = 0; i < 2; ++i)
     {

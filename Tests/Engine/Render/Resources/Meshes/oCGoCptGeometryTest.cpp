@@ -4,6 +4,7 @@
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCPosRotSolidGO.h"
+#include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 
@@ -66,6 +67,8 @@ std::vector<std::string> MaterialPaths(const oCGoCptGeometry& a_rComponent)
 class oCGoCptGeometryTest : public ::testing::Test
 {
 protected:
+    oCResourcesTestHolder m_oResources;
+
     void SetUp() override
     {
         oSetMainThreadId(oGetCurrentThreadId());
@@ -75,14 +78,11 @@ protected:
     // its file had loaded.
     oCTResourcePtr<oIResource> HoldGeometry(const oCResourceRef& a_rRef)
     {
-        oCTResourcePtr<oIResource> pHolder;
-        std::uint32_t uFlags = 0;
-        oCGeometry::GetLibrary().FindOrCreateTyped(a_rRef, &uFlags, pHolder);
+        oCTResourcePtr<oIResource> pHolder = m_oResources.Hold(oCGeometry::GetLibrary(), a_rRef);
         auto* pGeometry = static_cast<oCGeometry*>(pHolder.Get());
         EXPECT_NE(nullptr, pGeometry);
         if (pGeometry)
         {
-            pGeometry->m_bDefaultContent = false;
             oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
             pGeometry->AddMesh(pMesh.Get());
         }

@@ -4,6 +4,7 @@
 #include "Common/Kernel/Threads/oThread.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/World/GameObjects/Standard/oStaticMeshDefaults.h"
@@ -77,6 +78,8 @@ const std::string kComponent = "(null)=C7\n{\nb|(null)=0\n" + kCube +
 class oCStaticMeshGOTest : public ::testing::Test
 {
 protected:
+    oCResourcesTestHolder m_oResources;
+
     void SetUp() override
     {
         oSetMainThreadId(oGetCurrentThreadId());
@@ -88,14 +91,11 @@ protected:
     // A geometry of one mesh that the library hands out for a_rRef.
     oCTResourcePtr<oIResource> HoldGeometry(const oCResourceRef& a_rRef)
     {
-        oCTResourcePtr<oIResource> pHolder;
-        std::uint32_t uFlags = 0;
-        oCGeometry::GetLibrary().FindOrCreateTyped(a_rRef, &uFlags, pHolder);
+        oCTResourcePtr<oIResource> pHolder = m_oResources.Hold(oCGeometry::GetLibrary(), a_rRef);
         auto* pGeometry = static_cast<oCGeometry*>(pHolder.Get());
         EXPECT_NE(nullptr, pGeometry);
         if (pGeometry)
         {
-            pGeometry->m_bDefaultContent = false;
             oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
             pGeometry->AddMesh(pMesh.Get());
         }
