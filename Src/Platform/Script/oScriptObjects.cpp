@@ -1,0 +1,226 @@
+#include "Platform/Script/oScriptObjects.h"
+
+#include "Platform/Script/oCScriptVm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+oSScriptVar oSScriptVar::String(oCScriptString* a_pString) { return Object(oSCRIPT_STRING, a_pString); }
+oSScriptVar oSScriptVar::Table(oCScriptTable* a_pTable) { return Object(oSCRIPT_TABLE, a_pTable); }
+oSScriptVar oSScriptVar::Function(oCScriptFunction* a_pFunction) { return Object(oSCRIPT_FUNCTION, a_pFunction); }
+oSScriptVar oSScriptVar::User(oCScriptUserObject* a_pObject)
+{
+    return a_pObject ? Object(a_pObject->GetType(), a_pObject) : oSScriptVar();
+}
+
+oCScriptString* oSScriptVar::GetString() const { return IsString() ? static_cast<oCScriptString*>(m_pObject) : nullptr; }
+oCScriptTable* oSScriptVar::GetTable() const { return IsTable() ? static_cast<oCScriptTable*>(m_pObject) : nullptr; }
+oCScriptFunction* oSScriptVar::GetFunction() const
+{
+    return IsFunction() ? static_cast<oCScriptFunction*>(m_pObject) : nullptr;
+}
+oCScriptUserObject* oSScriptVar::GetUser() const
+{
+    return IsUser() ? static_cast<oCScriptUserObject*>(m_pObject) : nullptr;
+}
+
+std::int32_t oSScriptVar::ToInt(std::int32_t a_iDefault) const
+{
+    if (IsInt())
+        return m_iInt;
+    if (!IsFloat())
+        return a_iDefault;
+    if (!(m_fFloat == m_fFloat))
+        return 0;
+    if (m_fFloat >= 2147483647.0f)
+        return 2147483647;
+    if (m_fFloat <= -2147483648.0f)
+        return -2147483647 - 1;
+    return static_cast<std::int32_t>(m_fFloat);
+}
+
+float oSScriptVar::ToFloat(float a_fDefault) const
+{
+    if (IsFloat())
+        return m_fFloat;
+    if (IsInt())
+        return static_cast<float>(m_iInt);
+    return a_fDefault;
+}
+
+const char* oSScriptVar::ToText() const
+{
+    const oCScriptString* pString = GetString();
+    return pString ? pString->GetText() : nullptr;
+}
+
+// ---------------------------------------------------------------- table
+
+namespace
+{
+// Keys compare by type and payload bits, so -0.0 is made 0.0 first (the
+// two are equal numbers and must be one key).
+inline oSScriptVar ScriptNormalKey(const oSScriptVar& a_rKey)
+{
+    if (a_rKey.m_uType == oSCRIPT_FLOAT && a_rKey.m_fFloat == 0.0f)
+        return oSScriptVar::Float(0.0f);
+    return a_rKey;
+}
+
+inline std::uint64_t ScriptKeyHash(const oSScriptVar& a_rKey)
+{
+    std::uint64_t h = a_rKey.m_uRaw ^ (static_cast<std::uint64_t>(a_rKey.m_uType) << 56);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+} // namespace
+
+std::int32_t oCScriptTable::FindSlot(const oSScriptVar& a_rKey) const
+{
+    if (m_vIndex.empty())
+        return -1;
+    const std::size_t uMask = m_vIndex.size() - 1;
+    std::size_t i = static_cast<std::size_t>(ScriptKeyHash(a_rKey)) & uMask;
+    for (;;)
+    {
+        const std::int32_t iEntry = m_vIndex[i];
+        if (iEntry < 0)
+            return -1;
+        if (m_vEntries[static_cast<std::size_t>(iEntry)].m_oKey.SameAs(a_rKey))
+            return static_cast<std::int32_t>(i);
+        i = (i + 1) & uMask;
+    }
+}
+
+oSScriptVar oCScriptTable::Get(const oSScriptVar& a_rKey) const
+{
+    const oSScriptVar oKey = ScriptNormalKey(a_rKey);
+    const std::int32_t iSlot = FindSlot(oKey);
+    if (iSlot < 0)
+        return oSScriptVar();
+    return m_vEntries[static_cast<std::size_t>(m_vIndex[static_cast<std::size_t>(iSlot)])].m_oValue;
+}
+
+oSScriptVar oCScriptTable::Get(const char* a_pKey) const
+{
+    // Strings are unique per text: a text the machine has never made is no key.
+    auto it = m_pVm->m_oStrings.find(std::string_view(a_pKey ? a_pKey : ""));
+    if (it == m_pVm->m_oStrings.end())
+        return oSScriptVar();
+    return Get(oSScriptVar::Object(oSCRIPT_STRING, it->second));
+}
+
+void oCScriptTable::Rebuild(std::size_t a_uLive)
+{
+    std::vector<oSEntry> vEntries;
+    vEntries.reserve(a_uLive);
+    for (const oSEntry& rEntry : m_vEntries)
+        if (!rEntry.m_oValue.IsNull())
+            vEntries.push_back(rEntry);
+    std::size_t uSize = 8;
+    while (uSize < a_uLive * 4)
+        uSize *= 2;
+    m_vEntries.swap(vEntries);
+    m_vIndex.assign(uSize, -1);
+    const std::size_t uMask = uSize - 1;
+    for (std::size_t e = 0; e < m_vEntries.size(); ++e)
+    {
+        std::size_t i = static_cast<std::size_t>(ScriptKeyHash(m_vEntries[e].m_oKey)) & uMask;
+        while (m_vIndex[i] >= 0)
+            i = (i + 1) & uMask;
+        m_vIndex[i] = static_cast<std::int32_t>(e);
+    }
+}
+
+void oCScriptTable::Account()
+{
+    const std::size_t uBytes =
+        sizeof(oCScriptTable) + m_vEntries.capacity() * sizeof(oSEntry) + m_vIndex.capacity() * sizeof(std::int32_t);
+    if (uBytes >= m_uBytes)
+        m_pVm->AddMemory(uBytes - m_uBytes);
+    else
+        m_pVm->SubMemory(m_uBytes - uBytes);
+    m_uBytes = uBytes;
+}
+
+bool oCScriptTable::Set(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue)
+{
+    if (a_rKey.IsNull() || a_rKey.m_uType == oSCRIPT_ITERATOR || a_rValue.m_uType == oSCRIPT_ITERATOR)
+        return false;
+    const oSScriptVar oKey = ScriptNormalKey(a_rKey);
+    std::int32_t iSlot = FindSlot(oKey);
+    if (iSlot >= 0)
+    {
+        oSEntry& rEntry = m_vEntries[static_cast<std::size_t>(m_vIndex[static_cast<std::size_t>(iSlot)])];
+        if (!rEntry.m_oValue.IsNull())
+        {
+            rEntry.m_oValue = a_rValue;
+            if (a_rValue.IsNull())
+                --m_uLiveCount; // the entry stays, as a removed one holding its slot
+            return true;
+        }
+    }
+    if (a_rValue.IsNull())
+        return true;
+    if (m_uLiveCount >= m_pVm->GetLimits().m_uTableEntries)
+        return false;
+    // A key written again after its removal goes to the end: a new entry.
+    if ((m_vEntries.size() + 1) * 2 > m_vIndex.size())
+    {
+        Rebuild(m_uLiveCount + 1);
+        iSlot = -1; // removed entries (this key's old one too) are gone
+    }
+    const std::int32_t iEntry = static_cast<std::int32_t>(m_vEntries.size());
+    if (iSlot >= 0)
+    {
+        m_vEntries[static_cast<std::size_t>(m_vIndex[static_cast<std::size_t>(iSlot)])].m_oKey = oSScriptVar();
+        m_vIndex[static_cast<std::size_t>(iSlot)] = iEntry;
+    }
+    else
+    {
+        const std::size_t uMask = m_vIndex.size() - 1;
+        std::size_t i = static_cast<std::size_t>(ScriptKeyHash(oKey)) & uMask;
+        while (m_vIndex[i] >= 0)
+            i = (i + 1) & uMask;
+        m_vIndex[i] = iEntry;
+    }
+    m_vEntries.push_back(oSEntry{oKey, a_rValue, m_uNextSequence++});
+    ++m_uLiveCount;
+    Account();
+    return true;
+}
+
+bool oCScriptTable::Next(oSScriptTableCursor& a_rCursor, oSScriptVar& a_rKey, oSScriptVar& a_rValue) const
+{
+    std::size_t i = a_rCursor.m_uIndex;
+    if (a_rCursor.m_uLastSequence != 0)
+    {
+        if (i < m_vEntries.size() && m_vEntries[i].m_uSequence == a_rCursor.m_uLastSequence)
+            ++i;
+        else
+        {
+            // A rebuild moved the entries: find the first one after the last answered.
+            const std::uint64_t uLast = a_rCursor.m_uLastSequence;
+            i = static_cast<std::size_t>(
+                std::upper_bound(m_vEntries.begin(), m_vEntries.end(), uLast,
+                                 [](std::uint64_t a_uSeq, const oSEntry& a_rEntry) { return a_uSeq < a_rEntry.m_uSequence; }) -
+                m_vEntries.begin());
+        }
+    }
+    for (; i < m_vEntries.size(); ++i)
+    {
+        const oSEntry& rEntry = m_vEntries[i];
+        if (rEntry.m_oValue.IsNull())
+            continue;
+        a_rKey = rEntry.m_oKey;
+        a_rValue = rEntry.m_oValue;
+        a_rCursor.m_uIndex = static_cast<std::uint32_t>(i);
+        a_rCursor.m_uLastSequence = rEntry.m_uSequence;
+        return true;
+    }
+    a_rCursor.m_uIndex = static_cast<std::uint32_t>(m_vEntries.size());
+    return false;
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "Platform/Script/oSScriptVar.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class oCScriptVm;
+class oCScriptVmThread;
+
+// The objects of a script machine. Every object is made by its machine
+// (oCScriptVm::Alloc...), lives in the machine's object list and is freed
+// only by a collection that finds it unreachable, or by the machine's reset
+// and destruction. Objects are never shared between machines.
+
+enum class oEScriptObjectKind : std::uint8_t
+{
+    String,
+    Table,
+    Function,
+    User,
+};
+
+class oCScriptObject
+{
+public:
+    oCScriptObject(const oCScriptObject&) = delete;
+    oCScriptObject& operator=(const oCScriptObject&) = delete;
+
+    oEScriptObjectKind GetKind() const { return m_eKind; }
+    // Permanent objects (strings made for keys) are never collected.
+    bool IsPermanent() const { return m_bPermanent; }
+
+protected:
+    explicit oCScriptObject(oEScriptObjectKind a_eKind) : m_eKind(a_eKind) {}
+    ~oCScriptObject() = default;
+
+private:
+    friend class oCScriptVm;
+    friend class oCScriptTable;
+    friend class oCScriptVmThread;
+    oCScriptObject* m_pNextObject = nullptr; // the machine's list of all objects
+    std::size_t m_uBytes = 0;                // what the machine counts for it
+    std::uint32_t m_uRootCount = 0;          // engine references (oCScriptVm::AddRoot)
+    oEScriptObjectKind m_eKind;
+    bool m_bMarked = false;
+    bool m_bPermanent = false;
+};
+
+// An immutable string. The machine keeps one object per distinct text, so
+// two string values are equal exactly when they hold the same object.
+class oCScriptString : public oCScriptObject
+{
+public:
+    const char* GetText() const { return m_sText.c_str(); }
+    std::uint32_t GetLength() const { return static_cast<std::uint32_t>(m_sText.size()); }
+    const std::string& GetStdString() const { return m_sText; }
+
+private:
+    friend class oCScriptVm;
+    explicit oCScriptString(std::string&& a_rsText) : oCScriptObject(oEScriptObjectKind::String), m_sText(a_rsText) {}
+    std::string m_sText;
+};
+
+// Where a walk of a table stands: start with a default cursor.
+struct oSScriptTableCursor
+{
+    std::uint32_t m_uIndex = 0;
+    std::uint64_t m_uLastSequence = 0; // the entry last answered, 0 before the first
+};
+
+// A table: keys of any type but null, values of any type but null (writing
+// null removes the key). Entries are walked in the order their keys were
+// first written; a key removed and written again moves to the end.
+// A walk (Next) stays exact while the table changes under it: entries
+// removed are not answered, entries added are answered in their turn, and
+// the compaction that drops removed entries does not move the walk, because
+// each entry carries its insertion sequence number and a cursor that finds
+// its entry moved looks the sequence up again.
+class oCScriptTable : public oCScriptObject
+{
+public:
+    // The value under the key, null when missing.
+    oSScriptVar Get(const oSScriptVar& a_rKey) const;
+    oSScriptVar Get(const char* a_pKey) const;
+    // Writes (or with a null value removes) the key. False, the table
+    // unchanged, when the key is null, or when the key is new and the table
+    // already holds the machine's entry limit.
+    bool Set(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue);
+    // The next entry of a walk; false at the end.
+    bool Next(oSScriptTableCursor& a_rCursor, oSScriptVar& a_rKey, oSScriptVar& a_rValue) const;
+    std::uint32_t GetCount() const { return m_uLiveCount; }
+
+private:
+    friend class oCScriptVm;
+    struct oSEntry
+    {
+        oSScriptVar m_oKey;   // null once the entry's key has moved on
+        oSScriptVar m_oValue; // null when removed
+        std::uint64_t m_uSequence;
+    };
+    explicit oCScriptTable(oCScriptVm& a_rVm) : oCScriptObject(oEScriptObjectKind::Table), m_pVm(&a_rVm) {}
+    std::int32_t FindSlot(const oSScriptVar& a_rKey) const; // index slot holding the key, or -1
+    void Rebuild(std::size_t a_uLive);
+    void Account();
+
+    oCScriptVm* m_pVm;
+    // Entries in insertion order (removed ones stay until the next rebuild).
+    std::vector<oSEntry> m_vEntries;
+    // Open addressing, power-of-two size: -1 empty, else an entry index. A
+    // removed entry keeps its slot (with its key) until the next rebuild.
+    std::vector<std::int32_t> m_vIndex;
+    std::uint32_t m_uLiveCount = 0;
+    std::uint64_t m_uNextSequence = 1;
+};
+
+// A native function: gets the calling thread, answers 0, or -1 for a script
+// exception (the thread ends; oCScriptVmThread::SetError says why).
+using oScriptNativeFn = int (*)(oCScriptVmThread* a_pThread);
+
+// One entry of a list of native functions to register.
+struct oSScriptNativeEntry
+{
+    const char* m_pName;
+    oScriptNativeFn m_pFunction;
+    void* m_pUserData;
+};
+
+// A function: either compiled script code or a native callback.
+class oCScriptFunction : public oCScriptObject
+{
+public:
+    bool IsNative() const { return m_pNative != nullptr; }
+    const char* GetName() const { return m_sName.c_str(); }
+    void* GetUserData() const { return m_pUserData; }
+    std::uint32_t GetParamCount() const { return m_uParams; }
+
+private:
+    friend class oCScriptVm;
+    friend class oCScriptVmThread;
+    friend class oCScriptCompiler;
+    oCScriptFunction() : oCScriptObject(oEScriptObjectKind::Function) {}
+
+    std::string m_sName;
+    // Native.
+    oScriptNativeFn m_pNative = nullptr;
+    void* m_pUserData = nullptr;
+    // Script: instructions, the source line of each, constants (strings and
+    // the functions written inside this one), the source file.
+    std::vector<std::uint32_t> m_vCode;
+    std::vector<std::int32_t> m_vLines;
+    std::vector<oSScriptVar> m_vConstants;
+    oCScriptString* m_pFile = nullptr;
+    std::uint32_t m_uParams = 0;
+    std::uint32_t m_uLocals = 0;   // parameters included
+    std::uint32_t m_uMaxStack = 0; // locals plus the deepest temporary use
+};
+
+// An engine object as a script sees it: a pointer and its user type. The
+// machine never reads or frees the pointer.
+class oCScriptUserObject : public oCScriptObject
+{
+public:
+    void* GetPointer() const { return m_pPointer; }
+    std::uint32_t GetType() const { return m_uType; }
+
+private:
+    friend class oCScriptVm;
+    oCScriptUserObject(void* a_pPointer, std::uint32_t a_uType)
+        : oCScriptObject(oEScriptObjectKind::User), m_pPointer(a_pPointer), m_uType(a_uType)
+    {
+    }
+    void* m_pPointer;
+    std::uint32_t m_uType;
+};
