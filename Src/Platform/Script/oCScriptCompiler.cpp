@@ -479,7 +479,12 @@ void oCScriptCompiler::Patch(std::uint32_t a_uAt, std::uint32_t a_uTarget)
 
 oCScriptString* oCScriptCompiler::Intern(const std::string& a_rsText)
 {
-    return m_rVm.AllocString(a_rsText);
+    auto it = m_oInterned.find(a_rsText);
+    if (it != m_oInterned.end())
+        return it->second;
+    oCScriptString* pString = m_rVm.AllocString(a_rsText);
+    m_oInterned.emplace(a_rsText, pString);
+    return pString;
 }
 
 std::uint32_t oCScriptCompiler::StringConstant(oCScriptString* a_pString)

@@ -141,4 +141,7 @@ private:
     std::vector<std::int32_t> m_vLists;
     std::deque<oSFuncState> m_vFuncs; // deque: a nested function keeps the outer ones in place
     oCScriptString* m_pThisName = nullptr;
+    // Texts met in this source, one object each (long texts too, which the
+    // machine does not keep once).
+    std::unordered_map<std::string, oCScriptString*> m_oInterned;
 };

@@ -178,18 +178,36 @@ void oCScriptVm::Link(oCScriptObject* a_pObject, std::size_t a_uBytes)
 
 oCScriptString* oCScriptVm::AllocString(std::string_view a_sText)
 {
+    if (a_sText.size() > oSCRIPT_SHORT_STRING)
+        return AdoptString(std::string(a_sText));
     auto it = m_oStrings.find(a_sText);
     if (it != m_oStrings.end())
         return it->second;
-    oCScriptString* pString = new oCScriptString(std::string(a_sText));
-    Link(pString, sizeof(oCScriptString) + a_sText.size());
-    m_oStrings.emplace(std::string_view(pString->m_sText), pString);
+    return Intern(new oCScriptString(std::string(a_sText)));
+}
+
+oCScriptString* oCScriptVm::AdoptString(std::string&& a_rsText)
+{
+    if (a_rsText.size() <= oSCRIPT_SHORT_STRING)
+        return AllocString(std::string_view(a_rsText));
+    oCScriptString* pString = new oCScriptString(std::move(a_rsText));
+    Link(pString, sizeof(oCScriptString) + pString->m_sText.size());
     return pString;
+}
+
+oCScriptString* oCScriptVm::Intern(oCScriptString* a_pString)
+{
+    Link(a_pString, sizeof(oCScriptString) + a_pString->m_sText.size());
+    a_pString->m_bInterned = true;
+    m_oStrings.emplace(std::string_view(a_pString->m_sText), a_pString);
+    return a_pString;
 }
 
 oCScriptString* oCScriptVm::AllocPermanentString(std::string_view a_sText)
 {
-    oCScriptString* pString = AllocString(a_sText);
+    // Permanent texts are kept once whatever their length.
+    auto it = m_oStrings.find(a_sText);
+    oCScriptString* pString = it != m_oStrings.end() ? it->second : Intern(new oCScriptString(std::string(a_sText)));
     pString->m_bPermanent = true;
     return pString;
 }
@@ -256,7 +274,8 @@ void oCScriptVm::FreeObject(oCScriptObject* a_pObject)
     case oEScriptObjectKind::String:
     {
         oCScriptString* pString = static_cast<oCScriptString*>(a_pObject);
-        m_oStrings.erase(std::string_view(pString->m_sText));
+        if (pString->m_bInterned)
+            m_oStrings.erase(std::string_view(pString->m_sText));
         delete pString;
         break;
     }

@@ -125,10 +125,13 @@ public:
     void RegisterFunctions(const oSScriptNativeEntry* a_pEntries, std::uint32_t a_uCount);
     bool RegisterTypeFunctions(std::uint32_t a_uType, const oSScriptNativeEntry* a_pEntries, std::uint32_t a_uCount);
 
-    // Objects. Strings with the same text are one object; a permanent string
-    // is never collected (keys the engine uses again and again). A string
-    // once made permanent stays so.
+    // Objects. Short strings with the same text are one object (see
+    // oCScriptString); a permanent string is never collected (keys the engine
+    // uses again and again) and is one object per text at any length. A
+    // string once made permanent stays so.
     oCScriptString* AllocString(std::string_view a_sText);
+    // The same, taking the text over.
+    oCScriptString* AdoptString(std::string&& a_rsText);
     oCScriptString* AllocPermanentString(std::string_view a_sText);
     oCScriptTable* AllocTable();
     oCScriptUserObject* AllocUserObject(void* a_pPointer, std::uint32_t a_uType);
@@ -192,6 +195,7 @@ private:
     void Install();
     void FreeAll();
     void Link(oCScriptObject* a_pObject, std::size_t a_uBytes);
+    oCScriptString* Intern(oCScriptString* a_pString);
     void FreeObject(oCScriptObject* a_pObject);
     oCScriptFunction* AllocScriptFunction();
     void AccountFunction(oCScriptFunction* a_pFunction);

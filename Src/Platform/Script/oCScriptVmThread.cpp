@@ -671,7 +671,7 @@ void oCScriptVmThread::Execute()
                     sJoined.reserve(uLength);
                     sJoined.append(sLeft);
                     sJoined.append(sRight);
-                    pSp[-2] = oSScriptVar::Object(oSCRIPT_STRING, rVm.AllocString(sJoined));
+                    pSp[-2] = oSScriptVar::Object(oSCRIPT_STRING, rVm.AdoptString(std::move(sJoined)));
                     --pSp;
                     if (rVm.OverMemory())
                         oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
@@ -679,8 +679,7 @@ void oCScriptVmThread::Execute()
                 }
                 if (uOp == oSOP_EQ || uOp == oSOP_NEQ)
                 {
-                    // Strings are one object per text, so identity is equality.
-                    const bool bSame = oA.SameAs(oB);
+                    const bool bSame = oScriptSameKey(oA, oB);
                     pSp[-2] = oSScriptVar::Int(uOp == oSOP_EQ ? bSame : !bSame);
                     --pSp;
                     break;

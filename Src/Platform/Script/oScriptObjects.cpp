@@ -55,6 +55,16 @@ const char* oSScriptVar::ToText() const
     return pString ? pString->GetText() : nullptr;
 }
 
+std::uint64_t oCScriptString::GetTextHash() const
+{
+    if (!m_bHashed)
+    {
+        m_uHash = std::hash<std::string_view>()(m_sText);
+        m_bHashed = true;
+    }
+    return m_uHash;
+}
+
 // ---------------------------------------------------------------- table
 
 namespace
@@ -68,8 +78,16 @@ inline oSScriptVar ScriptNormalKey(const oSScriptVar& a_rKey)
     return a_rKey;
 }
 
+inline std::uint64_t ScriptTextHash(std::string_view a_sText) { return std::hash<std::string_view>()(a_sText); }
+
 inline std::uint64_t ScriptKeyHash(const oSScriptVar& a_rKey)
 {
+    if (a_rKey.m_uType == oSCRIPT_STRING)
+    {
+        const oCScriptString* pString = static_cast<const oCScriptString*>(a_rKey.m_pObject);
+        if (!pString->IsShort())
+            return pString->GetTextHash();
+    }
     std::uint64_t h = a_rKey.m_uRaw ^ (static_cast<std::uint64_t>(a_rKey.m_uType) << 56);
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
@@ -78,67 +96,111 @@ inline std::uint64_t ScriptKeyHash(const oSScriptVar& a_rKey)
 }
 } // namespace
 
-std::int32_t oCScriptTable::FindSlot(const oSScriptVar& a_rKey) const
+const std::int32_t* oCScriptTable::FindSlot(const oSScriptVar& a_rKey) const
 {
+    if (a_rKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(a_rKey.m_iInt) < m_vArray.size())
+        return &m_vArray[static_cast<std::uint32_t>(a_rKey.m_iInt)];
     if (m_vIndex.empty())
-        return -1;
+        return nullptr;
     const std::size_t uMask = m_vIndex.size() - 1;
     std::size_t i = static_cast<std::size_t>(ScriptKeyHash(a_rKey)) & uMask;
     for (;;)
     {
         const std::int32_t iEntry = m_vIndex[i];
         if (iEntry < 0)
-            return -1;
-        if (m_vEntries[static_cast<std::size_t>(iEntry)].m_oKey.SameAs(a_rKey))
-            return static_cast<std::int32_t>(i);
+            return nullptr;
+        if (oScriptSameKey(m_vEntries[static_cast<std::size_t>(iEntry)].m_oKey, a_rKey))
+            return &m_vIndex[i];
         i = (i + 1) & uMask;
     }
 }
 
+const std::int32_t* oCScriptTable::FindLongText(std::string_view a_sText) const
+{
+    if (m_vIndex.empty())
+        return nullptr;
+    const std::size_t uMask = m_vIndex.size() - 1;
+    std::size_t i = static_cast<std::size_t>(ScriptTextHash(a_sText)) & uMask;
+    for (;;)
+    {
+        const std::int32_t iEntry = m_vIndex[i];
+        if (iEntry < 0)
+            return nullptr;
+        const oSScriptVar& rKey = m_vEntries[static_cast<std::size_t>(iEntry)].m_oKey;
+        if (rKey.m_uType == oSCRIPT_STRING && static_cast<const oCScriptString*>(rKey.m_pObject)->GetStdString() == a_sText)
+            return &m_vIndex[i];
+        i = (i + 1) & uMask;
+    }
+}
+
+std::int32_t* oCScriptTable::FindSlot(const oSScriptVar& a_rKey)
+{
+    return const_cast<std::int32_t*>(static_cast<const oCScriptTable*>(this)->FindSlot(a_rKey));
+}
+
 oSScriptVar oCScriptTable::Get(const oSScriptVar& a_rKey) const
 {
-    const oSScriptVar oKey = ScriptNormalKey(a_rKey);
-    const std::int32_t iSlot = FindSlot(oKey);
-    if (iSlot < 0)
+    const std::int32_t* pSlot = FindSlot(ScriptNormalKey(a_rKey));
+    if (!pSlot || *pSlot < 0)
         return oSScriptVar();
-    return m_vEntries[static_cast<std::size_t>(m_vIndex[static_cast<std::size_t>(iSlot)])].m_oValue;
+    return m_vEntries[static_cast<std::size_t>(*pSlot)].m_oValue;
 }
 
 oSScriptVar oCScriptTable::Get(const char* a_pKey) const
 {
-    // Strings are unique per text: a text the machine has never made is no key.
-    auto it = m_pVm->m_oStrings.find(std::string_view(a_pKey ? a_pKey : ""));
+    const std::string_view sKey(a_pKey ? a_pKey : "");
+    if (sKey.size() > oSCRIPT_SHORT_STRING)
+    {
+        const std::int32_t* pSlot = FindLongText(sKey);
+        return pSlot && *pSlot >= 0 ? m_vEntries[static_cast<std::size_t>(*pSlot)].m_oValue : oSScriptVar();
+    }
+    // Short strings are unique per text: a text the machine has never made is no key.
+    auto it = m_pVm->m_oStrings.find(sKey);
     if (it == m_pVm->m_oStrings.end())
         return oSScriptVar();
     return Get(oSScriptVar::Object(oSCRIPT_STRING, it->second));
 }
 
-void oCScriptTable::Rebuild(std::size_t a_uLive)
+void oCScriptTable::Rebuild()
 {
+    // Drop the removed entries, then index the others again.
     std::vector<oSEntry> vEntries;
-    vEntries.reserve(a_uLive);
+    vEntries.reserve(static_cast<std::size_t>(m_uLiveCount) * 2 + 8);
     for (const oSEntry& rEntry : m_vEntries)
         if (!rEntry.m_oValue.IsNull())
             vEntries.push_back(rEntry);
-    std::size_t uSize = 8;
-    while (uSize < a_uLive * 4)
-        uSize *= 2;
     m_vEntries.swap(vEntries);
+    std::fill(m_vArray.begin(), m_vArray.end(), -1);
+    std::size_t uHashed = 0;
+    for (const oSEntry& rEntry : m_vEntries)
+        if (!(rEntry.m_oKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(rEntry.m_oKey.m_iInt) < m_vArray.size()))
+            ++uHashed;
+    std::size_t uSize = 8;
+    while (uSize < (uHashed + 1) * 4)
+        uSize *= 2;
     m_vIndex.assign(uSize, -1);
+    m_uIndexUsed = 0;
     const std::size_t uMask = uSize - 1;
     for (std::size_t e = 0; e < m_vEntries.size(); ++e)
     {
-        std::size_t i = static_cast<std::size_t>(ScriptKeyHash(m_vEntries[e].m_oKey)) & uMask;
+        const oSScriptVar& rKey = m_vEntries[e].m_oKey;
+        if (rKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(rKey.m_iInt) < m_vArray.size())
+        {
+            m_vArray[static_cast<std::uint32_t>(rKey.m_iInt)] = static_cast<std::int32_t>(e);
+            continue;
+        }
+        std::size_t i = static_cast<std::size_t>(ScriptKeyHash(rKey)) & uMask;
         while (m_vIndex[i] >= 0)
             i = (i + 1) & uMask;
         m_vIndex[i] = static_cast<std::int32_t>(e);
+        ++m_uIndexUsed;
     }
 }
 
 void oCScriptTable::Account()
 {
-    const std::size_t uBytes =
-        sizeof(oCScriptTable) + m_vEntries.capacity() * sizeof(oSEntry) + m_vIndex.capacity() * sizeof(std::int32_t);
+    const std::size_t uBytes = sizeof(oCScriptTable) + m_vEntries.capacity() * sizeof(oSEntry) +
+                               (m_vIndex.capacity() + m_vArray.capacity()) * sizeof(std::int32_t);
     if (uBytes >= m_uBytes)
         m_pVm->AddMemory(uBytes - m_uBytes);
     else
@@ -151,10 +213,10 @@ bool oCScriptTable::Set(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue)
     if (a_rKey.IsNull() || a_rKey.m_uType == oSCRIPT_ITERATOR || a_rValue.m_uType == oSCRIPT_ITERATOR)
         return false;
     const oSScriptVar oKey = ScriptNormalKey(a_rKey);
-    std::int32_t iSlot = FindSlot(oKey);
-    if (iSlot >= 0)
+    std::int32_t* pSlot = FindSlot(oKey);
+    if (pSlot && *pSlot >= 0)
     {
-        oSEntry& rEntry = m_vEntries[static_cast<std::size_t>(m_vIndex[static_cast<std::size_t>(iSlot)])];
+        oSEntry& rEntry = m_vEntries[static_cast<std::size_t>(*pSlot)];
         if (!rEntry.m_oValue.IsNull())
         {
             rEntry.m_oValue = a_rValue;
@@ -167,25 +229,34 @@ bool oCScriptTable::Set(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue)
         return true;
     if (m_uLiveCount >= m_pVm->GetLimits().m_uTableEntries)
         return false;
-    // A key written again after its removal goes to the end: a new entry.
-    if ((m_vEntries.size() + 1) * 2 > m_vIndex.size())
+    // A new entry (a key written again after its removal goes to the end).
+    // Too many removed entries: compact first.
+    if (m_vEntries.size() >= static_cast<std::size_t>(m_uLiveCount) * 2 + 16)
     {
-        Rebuild(m_uLiveCount + 1);
-        iSlot = -1; // removed entries (this key's old one too) are gone
+        Rebuild();
+        pSlot = FindSlot(oKey);
     }
     const std::int32_t iEntry = static_cast<std::int32_t>(m_vEntries.size());
-    if (iSlot >= 0)
+    if (pSlot)
     {
-        m_vEntries[static_cast<std::size_t>(m_vIndex[static_cast<std::size_t>(iSlot)])].m_oKey = oSScriptVar();
-        m_vIndex[static_cast<std::size_t>(iSlot)] = iEntry;
+        // The key's slot stays its own (a removed entry of the same key, or
+        // an empty array slot): it now names the new entry.
+        if (*pSlot >= 0)
+            m_vEntries[static_cast<std::size_t>(*pSlot)].m_oKey = oSScriptVar();
+        *pSlot = iEntry;
     }
+    else if (oKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(oKey.m_iInt) == m_vArray.size())
+        m_vArray.push_back(iEntry); // the next int key: the array part grows
     else
     {
+        if ((static_cast<std::size_t>(m_uIndexUsed) + 1) * 2 > m_vIndex.size())
+            Rebuild();
         const std::size_t uMask = m_vIndex.size() - 1;
         std::size_t i = static_cast<std::size_t>(ScriptKeyHash(oKey)) & uMask;
         while (m_vIndex[i] >= 0)
             i = (i + 1) & uMask;
-        m_vIndex[i] = iEntry;
+        m_vIndex[i] = static_cast<std::int32_t>(m_vEntries.size());
+        ++m_uIndexUsed;
     }
     m_vEntries.push_back(oSEntry{oKey, a_rValue, m_uNextSequence++});
     ++m_uLiveCount;

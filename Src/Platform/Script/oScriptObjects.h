@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class oCScriptVm;
@@ -49,20 +51,48 @@ private:
     bool m_bPermanent = false;
 };
 
-// An immutable string. The machine keeps one object per distinct text, so
-// two string values are equal exactly when they hold the same object.
+// Texts up to this many bytes are kept once per machine; see oCScriptString.
+constexpr std::uint32_t oSCRIPT_SHORT_STRING = 40;
+
+// An immutable string. The machine keeps one object per distinct short text
+// (up to oSCRIPT_SHORT_STRING bytes; and one per permanent text), so short
+// strings are equal exactly when they are one object. Longer texts, made by
+// joins, are not looked up when made (that would hash every join's whole
+// result): they compare, and hash as keys, by their text.
 class oCScriptString : public oCScriptObject
 {
 public:
     const char* GetText() const { return m_sText.c_str(); }
     std::uint32_t GetLength() const { return static_cast<std::uint32_t>(m_sText.size()); }
     const std::string& GetStdString() const { return m_sText; }
+    bool IsShort() const { return m_sText.size() <= oSCRIPT_SHORT_STRING; }
+    // A hash of the text, computed once.
+    std::uint64_t GetTextHash() const;
 
 private:
     friend class oCScriptVm;
-    explicit oCScriptString(std::string&& a_rsText) : oCScriptObject(oEScriptObjectKind::String), m_sText(a_rsText) {}
+    explicit oCScriptString(std::string&& a_rsText)
+        : oCScriptObject(oEScriptObjectKind::String), m_sText(std::move(a_rsText))
+    {
+    }
     std::string m_sText;
+    bool m_bInterned = false; // in the machine's table of texts
+    mutable bool m_bHashed = false;
+    mutable std::uint64_t m_uHash = 0;
 };
+
+// Whether two values are one key, and equal for ==: the same type and
+// payload, or two long strings of one text.
+inline bool oScriptSameKey(const oSScriptVar& a_rA, const oSScriptVar& a_rB)
+{
+    if (a_rA.SameAs(a_rB))
+        return true;
+    if (a_rA.m_uType != oSCRIPT_STRING || a_rB.m_uType != oSCRIPT_STRING)
+        return false;
+    const oCScriptString* pA = static_cast<const oCScriptString*>(a_rA.m_pObject);
+    const oCScriptString* pB = static_cast<const oCScriptString*>(a_rB.m_pObject);
+    return !pA->IsShort() && pA->GetStdString() == pB->GetStdString();
+}
 
 // Where a walk of a table stands: start with a default cursor.
 struct oSScriptTableCursor
@@ -102,16 +132,26 @@ private:
         std::uint64_t m_uSequence;
     };
     explicit oCScriptTable(oCScriptVm& a_rVm) : oCScriptObject(oEScriptObjectKind::Table), m_pVm(&a_rVm) {}
-    std::int32_t FindSlot(const oSScriptVar& a_rKey) const; // index slot holding the key, or -1
-    void Rebuild(std::size_t a_uLive);
+    // The entry index slot of a key: the array part's slot for ints in it,
+    // else the hash part's slot; null when the key has no slot.
+    std::int32_t* FindSlot(const oSScriptVar& a_rKey);
+    const std::int32_t* FindSlot(const oSScriptVar& a_rKey) const;
+    const std::int32_t* FindLongText(std::string_view a_sText) const;
+    void Rebuild();
     void Account();
 
     oCScriptVm* m_pVm;
     // Entries in insertion order (removed ones stay until the next rebuild).
     std::vector<oSEntry> m_vEntries;
-    // Open addressing, power-of-two size: -1 empty, else an entry index. A
-    // removed entry keeps its slot (with its key) until the next rebuild.
+    // The array part: the entry of each int key 0 .. size-1 (-1: none). It
+    // grows when the next int key is written, so arrays filled from 0 up
+    // find their entries without hashing and in memory order.
+    std::vector<std::int32_t> m_vArray;
+    // The hash part, for every other key: open addressing, power-of-two
+    // size, -1 empty, else an entry index. A removed entry keeps its slot
+    // (with its key) until the next rebuild.
     std::vector<std::int32_t> m_vIndex;
+    std::uint32_t m_uIndexUsed = 0; // hash slots holding an entry index
     std::uint32_t m_uLiveCount = 0;
     std::uint64_t m_uNextSequence = 1;
 };
