@@ -549,6 +549,7 @@ oCScriptFunction* oCScriptCompiler::EndFunction(std::int32_t a_iLine)
     oCScriptFunction* pFn = rFs.m_pFunction;
     // Room for the deepest temporaries and a callee's `this` and function.
     pFn->m_uMaxStack = pFn->m_uLocals + rFs.m_uMaxDepth + 2;
+    pFn->m_vHints.assign(pFn->m_vConstants.size(), 0xFFFFFFFFu);
     m_rVm.AccountFunction(pFn);
     m_vFuncs.pop_back();
     return pFn;
@@ -664,33 +665,43 @@ void oCScriptCompiler::ParseDeclaration(bool a_bGlobal)
     }
 }
 
-void oCScriptCompiler::ParseSimpleStatement()
+void oCScriptCompiler::ParseSimpleStatement() { CompileSimple(ParseSimple()); }
+
+oCScriptCompiler::oSSimple oCScriptCompiler::ParseSimple()
 {
-    const std::int32_t iLine = m_oTok.m_iLine;
-    const std::int32_t iTarget = ParseExpression();
-    std::uint8_t uOp = oSOP_COUNT;
+    oSSimple oSimple;
+    oSimple.m_iLine = m_oTok.m_iLine;
+    oSimple.m_iTarget = ParseExpression();
     switch (m_oTok.m_uKind)
     {
-    case oSTOK_ASSIGN: uOp = oSOP_COUNT; break;
-    case oSTOK_ADD_ASSIGN: uOp = oSOP_ADD; break;
-    case oSTOK_SUB_ASSIGN: uOp = oSOP_SUB; break;
-    case oSTOK_MUL_ASSIGN: uOp = oSOP_MUL; break;
-    case oSTOK_DIV_ASSIGN: uOp = oSOP_DIV; break;
-    case oSTOK_REM_ASSIGN: uOp = oSOP_REM; break;
-    case oSTOK_AND_ASSIGN: uOp = oSOP_BIT_AND; break;
-    case oSTOK_OR_ASSIGN: uOp = oSOP_BIT_OR; break;
-    case oSTOK_XOR_ASSIGN: uOp = oSOP_BIT_XOR; break;
-    case oSTOK_SHL_ASSIGN: uOp = oSOP_SHL; break;
-    case oSTOK_SHR_ASSIGN: uOp = oSOP_SHR; break;
-    default:
-        // An expression statement: only calls mean anything, but any expression is allowed.
-        CompileExpression(iTarget);
-        Emit(oSOP_POP, 0, -1, iLine);
-        return;
+    case oSTOK_ASSIGN: oSimple.m_uOp = oSOP_COUNT; break;
+    case oSTOK_ADD_ASSIGN: oSimple.m_uOp = oSOP_ADD; break;
+    case oSTOK_SUB_ASSIGN: oSimple.m_uOp = oSOP_SUB; break;
+    case oSTOK_MUL_ASSIGN: oSimple.m_uOp = oSOP_MUL; break;
+    case oSTOK_DIV_ASSIGN: oSimple.m_uOp = oSOP_DIV; break;
+    case oSTOK_REM_ASSIGN: oSimple.m_uOp = oSOP_REM; break;
+    case oSTOK_AND_ASSIGN: oSimple.m_uOp = oSOP_BIT_AND; break;
+    case oSTOK_OR_ASSIGN: oSimple.m_uOp = oSOP_BIT_OR; break;
+    case oSTOK_XOR_ASSIGN: oSimple.m_uOp = oSOP_BIT_XOR; break;
+    case oSTOK_SHL_ASSIGN: oSimple.m_uOp = oSOP_SHL; break;
+    case oSTOK_SHR_ASSIGN: oSimple.m_uOp = oSOP_SHR; break;
+    default: return oSimple; // an expression statement
     }
     Advance();
-    const std::int32_t iValue = ParseExpression();
-    CompileAssign(iTarget, uOp, iValue, iLine);
+    oSimple.m_iValue = ParseExpression();
+    return oSimple;
+}
+
+void oCScriptCompiler::CompileSimple(const oSSimple& a_rSimple)
+{
+    if (a_rSimple.m_iValue < 0)
+    {
+        // Only calls mean anything here, but any expression is allowed.
+        CompileExpression(a_rSimple.m_iTarget);
+        Emit(oSOP_POP, 0, -1, a_rSimple.m_iLine);
+        return;
+    }
+    CompileAssign(a_rSimple.m_iTarget, a_rSimple.m_uOp, a_rSimple.m_iValue, a_rSimple.m_iLine);
 }
 
 void oCScriptCompiler::BeginLoop() { m_vFuncs.back().m_vLoops.emplace_back(); }
@@ -730,21 +741,26 @@ void oCScriptCompiler::ParseIf()
     }
 }
 
+// Loops test their condition at the bottom: one jump per turn. The
+// condition is read first, kept as a tree, and compiled after the body.
 void oCScriptCompiler::ParseWhile()
 {
     const std::int32_t iLine = m_oTok.m_iLine;
     Advance();
     Expect(oSTOK_LPAREN, "'('");
-    const std::uint32_t uTop = Here();
-    std::vector<std::uint32_t> vFalse;
-    CompileCondition(ParseExpression(), false, vFalse);
+    const std::int32_t iCondition = ParseExpression();
     Expect(oSTOK_RPAREN, "')'");
+    const std::uint32_t uToCondition = Emit(oSOP_JUMP, 0, 0, iLine);
+    const std::uint32_t uBody = Here();
     BeginLoop();
     ParseStatement();
-    Emit(oSOP_JUMP, uTop, 0, iLine);
-    for (std::uint32_t uJump : vFalse)
-        Patch(uJump, Here());
-    EndLoop(uTop, Here());
+    const std::uint32_t uCondition = Here();
+    Patch(uToCondition, uCondition);
+    std::vector<std::uint32_t> vTrue;
+    CompileCondition(iCondition, true, vTrue);
+    for (std::uint32_t uJump : vTrue)
+        Patch(uJump, uBody);
+    EndLoop(uCondition, Here());
 }
 
 void oCScriptCompiler::ParseDoWhile()
@@ -780,42 +796,30 @@ void oCScriptCompiler::ParseFor()
     else if (m_oTok.m_uKind != oSTOK_SEMI)
         ParseSimpleStatement();
     Expect(oSTOK_SEMI, "';'");
-    const std::uint32_t uTop = Here();
-    std::vector<std::uint32_t> vFalse;
-    if (m_oTok.m_uKind != oSTOK_SEMI)
-        CompileCondition(ParseExpression(), false, vFalse);
+    const std::int32_t iCondition = m_oTok.m_uKind != oSTOK_SEMI ? ParseExpression() : -1;
     Expect(oSTOK_SEMI, "';'");
-    // The step is read before the body but runs after it: its code goes to
-    // the end by compiling it into a scratch function body.
-    const std::uint32_t uStepStart = Here();
-    if (m_oTok.m_uKind != oSTOK_RPAREN)
-        ParseSimpleStatement();
+    oSSimple oStep;
+    const bool bStep = m_oTok.m_uKind != oSTOK_RPAREN;
+    if (bStep)
+        oStep = ParseSimple();
     Expect(oSTOK_RPAREN, "')'");
-    oCScriptFunction* pFn = m_vFuncs.back().m_pFunction;
-    std::vector<std::uint32_t> vStepCode(pFn->m_vCode.begin() + uStepStart, pFn->m_vCode.end());
-    std::vector<std::int32_t> vStepLines(pFn->m_vLines.begin() + uStepStart, pFn->m_vLines.end());
-    pFn->m_vCode.resize(uStepStart);
-    pFn->m_vLines.resize(uStepStart);
+    const std::uint32_t uToCondition = Emit(oSOP_JUMP, 0, 0, iLine);
+    const std::uint32_t uBody = Here();
     BeginLoop();
     ParseStatement();
     const std::uint32_t uContinue = Here();
-    // The step's jumps (from && and ||) land inside the step: they move with it.
-    pFn = m_vFuncs.back().m_pFunction;
-    for (std::size_t i = 0; i < vStepCode.size(); ++i)
+    if (bStep)
+        CompileSimple(oStep);
+    Patch(uToCondition, Here());
+    if (iCondition >= 0)
     {
-        const std::uint32_t uOp = vStepCode[i] & 0xFFu;
-        if (uOp == oSOP_JUMP || uOp == oSOP_JUMP_FALSE || uOp == oSOP_JUMP_TRUE)
-            vStepCode[i] = uOp | ((((vStepCode[i] >> 8) - uStepStart) + uContinue) << 8);
-        else if (uOp == oSOP_PUSH_INT || uOp == oSOP_PUSH_FLOAT)
-            ++i;
+        std::vector<std::uint32_t> vTrue;
+        CompileCondition(iCondition, true, vTrue);
+        for (std::uint32_t uJump : vTrue)
+            Patch(uJump, uBody);
     }
-    if (uContinue + vStepCode.size() >= oSCRIPT_MAX_OPERAND)
-        Fail(iLine, "function too large");
-    pFn->m_vCode.insert(pFn->m_vCode.end(), vStepCode.begin(), vStepCode.end());
-    pFn->m_vLines.insert(pFn->m_vLines.end(), vStepLines.begin(), vStepLines.end());
-    Emit(oSOP_JUMP, uTop, 0, iLine);
-    for (std::uint32_t uJump : vFalse)
-        Patch(uJump, Here());
+    else
+        Emit(oSOP_JUMP, uBody, 0, iLine);
     EndLoop(uContinue, Here());
 }
 
@@ -1290,10 +1294,35 @@ void oCScriptCompiler::CompileExpression(std::int32_t a_iNode)
         Emit(oNode.m_uOp, 0, 0, iLine);
         break;
     case oSN_BINARY:
+    {
+        // An int constant on the right rides in the instruction.
+        const oSNode& rRight = m_vNodes[static_cast<std::size_t>(oNode.m_iB)];
+        std::uint8_t uConstantOp = oSOP_COUNT;
+        switch (oNode.m_uOp)
+        {
+        case oSOP_ADD: uConstantOp = oSOP_ADD_K; break;
+        case oSOP_SUB: uConstantOp = oSOP_SUB_K; break;
+        case oSOP_LT: uConstantOp = oSOP_LT_K; break;
+        case oSOP_GT: uConstantOp = oSOP_GT_K; break;
+        case oSOP_LTE: uConstantOp = oSOP_LTE_K; break;
+        case oSOP_GTE: uConstantOp = oSOP_GTE_K; break;
+        case oSOP_EQ: uConstantOp = oSOP_EQ_K; break;
+        case oSOP_NEQ: uConstantOp = oSOP_NEQ_K; break;
+        default: break;
+        }
+        if (rRight.m_uKind == oSN_INT && uConstantOp != oSOP_COUNT)
+        {
+            const std::uint32_t uConstant = static_cast<std::uint32_t>(rRight.m_iInt);
+            CompileExpression(oNode.m_iA);
+            Emit(uConstantOp, 0, 0, iLine);
+            EmitWord(uConstant);
+            break;
+        }
         CompileExpression(oNode.m_iA);
         CompileExpression(oNode.m_iB);
         Emit(oNode.m_uOp, 0, -1, iLine);
         break;
+    }
     case oSN_AND:
     case oSN_OR:
     {
@@ -1349,6 +1378,31 @@ void oCScriptCompiler::CompileAssign(std::int32_t a_iTarget, std::uint8_t a_uCom
                 Emit(a_uCompoundOp, 0, -1, a_iLine);
             Emit(oSOP_SET_GLOBAL, uKey, -1, a_iLine);
             return;
+        }
+        // x += k, x -= k and x = x + k on an int local are one instruction.
+        const std::uint32_t uExisting = LocalOf(oTarget.m_pName, false);
+        if (uExisting != oSCRIPT_NO_LOCAL)
+        {
+            const oSNode& rValue = m_vNodes[static_cast<std::size_t>(a_iValue)];
+            std::int32_t iStep = 0;
+            bool bStep = false;
+            if (rValue.m_uKind == oSN_INT && a_uCompoundOp == oSOP_ADD)
+                bStep = true, iStep = rValue.m_iInt;
+            else if (rValue.m_uKind == oSN_INT && a_uCompoundOp == oSOP_SUB && rValue.m_iInt != (-2147483647 - 1))
+                bStep = true, iStep = -rValue.m_iInt;
+            else if (!bCompound && rValue.m_uKind == oSN_BINARY && rValue.m_uOp == oSOP_ADD)
+            {
+                const oSNode& rLeft = m_vNodes[static_cast<std::size_t>(rValue.m_iA)];
+                const oSNode& rRight = m_vNodes[static_cast<std::size_t>(rValue.m_iB)];
+                if (rLeft.m_uKind == oSN_NAME && rLeft.m_pName == oTarget.m_pName && rRight.m_uKind == oSN_INT)
+                    bStep = true, iStep = rRight.m_iInt;
+            }
+            if (bStep)
+            {
+                Emit(oSOP_ADD_LOCAL_K, uExisting, 0, a_iLine);
+                EmitWord(static_cast<std::uint32_t>(iStep));
+                return;
+            }
         }
         // A name assigned and not declared global becomes a local from here
         // on; a compound assignment reads what the name meant before.

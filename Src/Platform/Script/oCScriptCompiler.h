@@ -75,6 +75,15 @@ private:
     struct oSError
     {
     };
+    // A simple statement read but not yet compiled: an expression, or an
+    // assignment (m_uOp oSOP_COUNT for '=', else the compound operator).
+    struct oSSimple
+    {
+        std::int32_t m_iTarget = -1;
+        std::int32_t m_iValue = -1; // -1: an expression statement
+        std::uint8_t m_uOp = 0;
+        std::int32_t m_iLine = 0;
+    };
 
     [[noreturn]] void Fail(std::int32_t a_iLine, const char* a_pFormat, ...) __attribute__((format(printf, 3, 4)));
 
@@ -103,6 +112,8 @@ private:
     void ParseStatement();
     void ParseBlockBody();
     void ParseSimpleStatement();
+    oSSimple ParseSimple();
+    void CompileSimple(const oSSimple& a_rSimple);
     void ParseDeclaration(bool a_bGlobal);
     void ParseIf();
     void ParseWhile();

@@ -321,8 +321,8 @@ void oCScriptVm::CollectGarbage()
         {
             for (const oCScriptTable::oSEntry& rEntry : static_cast<oCScriptTable*>(pObject)->m_vEntries)
             {
-                MarkVar(rEntry.m_oKey);
-                MarkVar(rEntry.m_oValue);
+                MarkVar(rEntry.Key());
+                MarkVar(rEntry.Value());
             }
         }
         else if (pObject->m_eKind == oEScriptObjectKind::Function)

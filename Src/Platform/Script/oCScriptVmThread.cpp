@@ -92,13 +92,52 @@ std::size_t ScriptNumberText(const oSScriptVar& a_rVar, char* a_pBuffer, std::si
 }
 
 inline std::int32_t ScriptWrap(std::uint32_t a_uValue) { return static_cast<std::int32_t>(a_uValue); }
+
+// An operator on two ints into a_rResult: 0, or 1 for a division and 2 for
+// a remainder by zero (a_rResult unchanged). Ints are 32-bit and wrap: the
+// arithmetic is done unsigned.
+inline int ScriptIntOp(std::uint8_t a_uOp, std::int32_t a, std::int32_t b, std::int32_t& a_rResult)
+{
+    const std::uint32_t ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
+    switch (a_uOp)
+    {
+    case oSOP_ADD: a_rResult = ScriptWrap(ua + ub); return 0;
+    case oSOP_SUB: a_rResult = ScriptWrap(ua - ub); return 0;
+    case oSOP_MUL: a_rResult = ScriptWrap(ua * ub); return 0;
+    case oSOP_DIV:
+        if (b == 0)
+            return 1;
+        a_rResult = (b == -1) ? ScriptWrap(0u - ua) : a / b;
+        return 0;
+    case oSOP_REM:
+        if (b == 0)
+            return 2;
+        a_rResult = (b == -1) ? 0 : a % b;
+        return 0;
+    case oSOP_BIT_OR: a_rResult = a | b; return 0;
+    case oSOP_BIT_XOR: a_rResult = a ^ b; return 0;
+    case oSOP_BIT_AND: a_rResult = a & b; return 0;
+    case oSOP_SHL: a_rResult = ScriptWrap(ua << (ub & 31u)); return 0;
+    case oSOP_SHR: a_rResult = a >> (ub & 31u); return 0;
+    case oSOP_LT: a_rResult = a < b; return 0;
+    case oSOP_GT: a_rResult = a > b; return 0;
+    case oSOP_LTE: a_rResult = a <= b; return 0;
+    case oSOP_GTE: a_rResult = a >= b; return 0;
+    case oSOP_EQ: a_rResult = a == b; return 0;
+    case oSOP_NEQ: a_rResult = a != b; return 0;
+    default: return 0;
+    }
+}
+
+// The operator each constant-operand instruction applies, from oSOP_ADD_K on.
+const std::uint8_t kScriptConstantOps[] = {oSOP_ADD, oSOP_SUB, oSOP_LT, oSOP_GT, oSOP_LTE, oSOP_GTE, oSOP_EQ, oSOP_NEQ};
 } // namespace
 
 oCScriptVmThread::oCScriptVmThread(oCScriptVm& a_rVm, std::uint32_t a_uId) : m_pVm(&a_rVm), m_uId(a_uId) {}
 
 oCScriptVmThread::~oCScriptVmThread() { m_pVm->SubMemory(m_vStack.size() * sizeof(oSScriptVar)); }
 
-bool oCScriptVmThread::Reserve(std::uint32_t a_uSlots)
+bool oCScriptVmThread::Grow(std::uint32_t a_uSlots)
 {
     const std::size_t uNeed = static_cast<std::size_t>(m_uTop) + a_uSlots;
     if (uNeed <= m_vStack.size())
@@ -360,6 +399,111 @@ bool oCScriptVmThread::CallOperator(int a_iOperator, oSScriptVar* a_pOperands, i
     return true;
 }
 
+// Every binary operator on operands other than two ints. Answers false after
+// raising the error. May call out (a type's operator).
+bool oCScriptVmThread::BinarySlow(std::uint8_t a_uOp, const oSScriptVar& a_rA, const oSScriptVar& a_rB,
+                                  oSScriptVar& a_rResult)
+{
+    oCScriptVm& rVm = *m_pVm;
+    if (a_rA.m_uType == oSCRIPT_INT && a_rB.m_uType == oSCRIPT_INT)
+    {
+        std::int32_t iResult = 0;
+        const int iError = ScriptIntOp(a_uOp, a_rA.m_iInt, a_rB.m_iInt, iResult);
+        if (iError != 0)
+        {
+            RaiseError("integer %s by zero", iError == 1 ? "division" : "remainder");
+            return false;
+        }
+        a_rResult = oSScriptVar::Int(iResult);
+        return true;
+    }
+    if (a_rA.IsNumber() && a_rB.IsNumber())
+    {
+        const float a = a_rA.ToFloat(), b = a_rB.ToFloat();
+        switch (a_uOp)
+        {
+        case oSOP_ADD: a_rResult = oSScriptVar::Float(a + b); return true;
+        case oSOP_SUB: a_rResult = oSScriptVar::Float(a - b); return true;
+        case oSOP_MUL: a_rResult = oSScriptVar::Float(a * b); return true;
+        case oSOP_DIV: a_rResult = oSScriptVar::Float(a / b); return true;
+        case oSOP_REM: a_rResult = oSScriptVar::Float(std::fmod(a, b)); return true;
+        case oSOP_LT: a_rResult = oSScriptVar::Int(a < b); return true;
+        case oSOP_GT: a_rResult = oSScriptVar::Int(a > b); return true;
+        case oSOP_LTE: a_rResult = oSScriptVar::Int(a <= b); return true;
+        case oSOP_GTE: a_rResult = oSScriptVar::Int(a >= b); return true;
+        case oSOP_EQ: a_rResult = oSScriptVar::Int(a == b); return true;
+        case oSOP_NEQ: a_rResult = oSScriptVar::Int(a != b); return true;
+        default:
+            RaiseError("'%s' needs two ints, not a %s and a %s", ScriptOpText(a_uOp), rVm.GetTypeName(a_rA.m_uType),
+                       rVm.GetTypeName(a_rB.m_uType));
+            return false;
+        }
+    }
+    // A type's own operator comes first.
+    {
+        oSScriptVar aOperands[2] = {a_rA, a_rB};
+        bool bHandled = false;
+        if (!CallOperator(static_cast<int>(ScriptOperatorOf(a_uOp)), aOperands, 2, bHandled))
+            return false;
+        if (bHandled)
+        {
+            a_rResult = aOperands[0];
+            return true;
+        }
+    }
+    if (a_uOp == oSOP_ADD && (a_rA.IsString() || a_rB.IsString()) && (a_rA.IsString() || a_rA.IsNumber()) &&
+        (a_rB.IsString() || a_rB.IsNumber()))
+    {
+        char aLeft[32], aRight[32];
+        std::string_view sLeft, sRight;
+        if (a_rA.IsString())
+            sLeft = static_cast<oCScriptString*>(a_rA.m_pObject)->GetStdString();
+        else
+            sLeft = std::string_view(aLeft, ScriptNumberText(a_rA, aLeft, sizeof(aLeft)));
+        if (a_rB.IsString())
+            sRight = static_cast<oCScriptString*>(a_rB.m_pObject)->GetStdString();
+        else
+            sRight = std::string_view(aRight, ScriptNumberText(a_rB, aRight, sizeof(aRight)));
+        const std::size_t uLength = sLeft.size() + sRight.size();
+        const std::uint32_t uLimit = rVm.GetLimits().m_uStringBytes;
+        if (uLength > uLimit)
+        {
+            RaiseError("a string of %zu bytes is over the limit of %u", uLength, uLimit);
+            return false;
+        }
+        std::string sJoined;
+        sJoined.reserve(uLength);
+        sJoined.append(sLeft);
+        sJoined.append(sRight);
+        a_rResult = oSScriptVar::Object(oSCRIPT_STRING, rVm.AdoptString(std::move(sJoined)));
+        if (rVm.OverMemory())
+        {
+            RaiseError("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
+            return false;
+        }
+        return true;
+    }
+    if (a_uOp == oSOP_EQ || a_uOp == oSOP_NEQ)
+    {
+        const bool bSame = oScriptSameKey(a_rA, a_rB);
+        a_rResult = oSScriptVar::Int(a_uOp == oSOP_EQ ? bSame : !bSame);
+        return true;
+    }
+    if (a_rA.IsString() && a_rB.IsString() && a_uOp >= oSOP_LT && a_uOp <= oSOP_GTE)
+    {
+        const int iCompare = static_cast<oCScriptString*>(a_rA.m_pObject)
+                                 ->GetStdString()
+                                 .compare(static_cast<oCScriptString*>(a_rB.m_pObject)->GetStdString());
+        const bool b = a_uOp == oSOP_LT ? iCompare < 0 : a_uOp == oSOP_GT ? iCompare > 0
+                     : a_uOp == oSOP_LTE ? iCompare <= 0 : iCompare >= 0;
+        a_rResult = oSScriptVar::Int(b);
+        return true;
+    }
+    RaiseError("cannot apply '%s' to a %s and a %s", ScriptOpText(a_uOp), rVm.GetTypeName(a_rA.m_uType),
+               rVm.GetTypeName(a_rB.m_uType));
+    return false;
+}
+
 // The interpreter loop. The stack pointers it keeps in locals are written
 // back (Sync) before anything that can call out (natives, operators) or
 // grow the stack, and read again afterwards (Reload): a native may push,
@@ -368,8 +512,135 @@ void oCScriptVmThread::Execute()
 {
     oCScriptVm& rVm = *m_pVm;
     oCScriptTable* const pGlobals = rVm.m_pGlobals;
-    const std::uint32_t uStringLimit = rVm.GetLimits().m_uStringBytes;
 
+    // Dispatch: with GNU C each instruction's code ends in its own jump to the
+    // next one (labels as values), which branch predictors follow far better
+    // than the one jump of a switch; elsewhere a plain switch.
+#if defined(__GNUC__)
+    static void* const kDispatch[256] = {
+        &&oScriptOp_oSOP_PUSH_NULL,
+        &&oScriptOp_oSOP_PUSH_INT,
+        &&oScriptOp_oSOP_PUSH_FLOAT,
+        &&oScriptOp_oSOP_PUSH_CONST,
+        &&oScriptOp_oSOP_PUSH_THIS,
+        &&oScriptOp_oSOP_GET_LOCAL,
+        &&oScriptOp_oSOP_SET_LOCAL,
+        &&oScriptOp_oSOP_GET_GLOBAL,
+        &&oScriptOp_oSOP_SET_GLOBAL,
+        &&oScriptOp_oSOP_GET_DOT,
+        &&oScriptOp_oSOP_SET_DOT,
+        &&oScriptOp_oSOP_GET_DOT_KEEP,
+        &&oScriptOp_oSOP_GET_IND,
+        &&oScriptOp_oSOP_SET_IND,
+        &&oScriptOp_oSOP_DUP,
+        &&oScriptOp_oSOP_DUP2,
+        &&oScriptOp_oSOP_POP,
+        &&oScriptOp_oSOP_ADD,
+        &&oScriptOp_oSOP_SUB,
+        &&oScriptOp_oSOP_MUL,
+        &&oScriptOp_oSOP_DIV,
+        &&oScriptOp_oSOP_REM,
+        &&oScriptOp_oSOP_BIT_OR,
+        &&oScriptOp_oSOP_BIT_XOR,
+        &&oScriptOp_oSOP_BIT_AND,
+        &&oScriptOp_oSOP_SHL,
+        &&oScriptOp_oSOP_SHR,
+        &&oScriptOp_oSOP_LT,
+        &&oScriptOp_oSOP_GT,
+        &&oScriptOp_oSOP_LTE,
+        &&oScriptOp_oSOP_GTE,
+        &&oScriptOp_oSOP_EQ,
+        &&oScriptOp_oSOP_NEQ,
+        &&oScriptOp_oSOP_NEG,
+        &&oScriptOp_oSOP_NOT,
+        &&oScriptOp_oSOP_BIT_INV,
+        &&oScriptOp_oSOP_JUMP,
+        &&oScriptOp_oSOP_JUMP_FALSE,
+        &&oScriptOp_oSOP_JUMP_TRUE,
+        &&oScriptOp_oSOP_CALL,
+        &&oScriptOp_oSOP_RETURN,
+        &&oScriptOp_oSOP_RETURN_NULL,
+        &&oScriptOp_oSOP_NEW_TABLE,
+        &&oScriptOp_oSOP_FOR_NEXT,
+        &&oScriptOp_oSOP_FOR_START,
+        &&oScriptOp_oSOP_ADD_K,
+        &&oScriptOp_oSOP_SUB_K,
+        &&oScriptOp_oSOP_LT_K,
+        &&oScriptOp_oSOP_GT_K,
+        &&oScriptOp_oSOP_LTE_K,
+        &&oScriptOp_oSOP_GTE_K,
+        &&oScriptOp_oSOP_EQ_K,
+        &&oScriptOp_oSOP_NEQ_K,
+        &&oScriptOp_oSOP_ADD_LOCAL_K,
+        // Unknown opcodes.
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default, &&oScriptOp_Default,
+        &&oScriptOp_Default, &&oScriptOp_Default,
+    };
+#define oSCRIPT_CASE(a_Op) oScriptOp_##a_Op:
+#define oSCRIPT_DEFAULT oScriptOp_Default:
+#define oSCRIPT_DISPATCH() goto* kDispatch[static_cast<std::uint8_t>(uIns)];
+#define oSCRIPT_NEXT()                                                  \
+    do                                                                  \
+    {                                                                   \
+        uIns = pCode[uPc++];                                            \
+        uArg = uIns >> 8;                                               \
+        goto* kDispatch[static_cast<std::uint8_t>(uIns)];               \
+    } while (0)
+#else
+#define oSCRIPT_CASE(a_Op) case a_Op:
+#define oSCRIPT_DEFAULT default:
+#define oSCRIPT_DISPATCH() switch (static_cast<std::uint8_t>(uIns))
+#define oSCRIPT_NEXT() break
+#endif
 #define oSCRIPT_SYNC()                                                  \
     do                                                                  \
     {                                                                   \
@@ -408,46 +679,47 @@ void oCScriptVmThread::Execute()
         oCScriptFunction* pFunction = m_vFrames.back().m_pFunction;
         const std::uint32_t* const pCode = pFunction->m_vCode.data();
         const oSScriptVar* const pConstants = pFunction->m_vConstants.data();
+        std::uint32_t* const pHints = pFunction->m_vHints.data();
         oSScriptVar* pBp = m_vStack.data() + m_vFrames.back().m_uBase;
         oSScriptVar* pSp = m_vStack.data() + m_uTop;
         std::uint32_t uPc = m_uPc;
         for (;;)
         {
-            const std::uint32_t uIns = pCode[uPc++];
-            const std::uint32_t uArg = uIns >> 8;
-            switch (static_cast<std::uint8_t>(uIns))
+            std::uint32_t uIns = pCode[uPc++];
+            std::uint32_t uArg = uIns >> 8;
+            oSCRIPT_DISPATCH()
             {
-            case oSOP_PUSH_NULL: *pSp++ = oSScriptVar(); break;
-            case oSOP_PUSH_INT: *pSp++ = oSScriptVar::Int(static_cast<std::int32_t>(pCode[uPc++])); break;
-            case oSOP_PUSH_FLOAT:
+            oSCRIPT_CASE(oSOP_PUSH_NULL) *pSp++ = oSScriptVar(); oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_PUSH_INT) *pSp++ = oSScriptVar::Int(static_cast<std::int32_t>(pCode[uPc++])); oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_PUSH_FLOAT)
             {
                 float fValue;
                 std::memcpy(&fValue, &pCode[uPc++], sizeof(fValue));
                 *pSp++ = oSScriptVar::Float(fValue);
-                break;
+                oSCRIPT_NEXT();
             }
-            case oSOP_PUSH_CONST: *pSp++ = pConstants[uArg]; break;
-            case oSOP_PUSH_THIS: *pSp++ = pBp[-2]; break;
-            case oSOP_GET_LOCAL: *pSp++ = pBp[uArg]; break;
-            case oSOP_SET_LOCAL: pBp[uArg] = *--pSp; break;
-            case oSOP_GET_GLOBAL: *pSp++ = pGlobals->Get(pConstants[uArg]); break;
-            case oSOP_SET_GLOBAL:
+            oSCRIPT_CASE(oSOP_PUSH_CONST) *pSp++ = pConstants[uArg]; oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_PUSH_THIS) *pSp++ = pBp[-2]; oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_GET_LOCAL) *pSp++ = pBp[uArg]; oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_SET_LOCAL) pBp[uArg] = *--pSp; oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_GET_GLOBAL) *pSp++ = pGlobals->GetHinted(pConstants[uArg], pHints[uArg]); oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_SET_GLOBAL)
             {
                 --pSp;
-                if (!pGlobals->Set(pConstants[uArg], *pSp))
+                if (!pGlobals->SetHinted(pConstants[uArg], *pSp, pHints[uArg]))
                     oSCRIPT_RAISE("a table holds no more than %u entries", rVm.GetLimits().m_uTableEntries);
                 if (rVm.OverMemory())
                     oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
-                break;
+                oSCRIPT_NEXT();
             }
-            case oSOP_GET_DOT:
-            case oSOP_GET_DOT_KEEP:
+            oSCRIPT_CASE(oSOP_GET_DOT)
+            oSCRIPT_CASE(oSOP_GET_DOT_KEEP)
             {
                 const oSScriptVar oObject = pSp[-1];
                 const oSScriptVar& rKey = pConstants[uArg];
                 oSScriptVar oResult;
                 if (oObject.m_uType == oSCRIPT_TABLE)
-                    oResult = static_cast<oCScriptTable*>(oObject.m_pObject)->Get(rKey);
+                    oResult = static_cast<oCScriptTable*>(oObject.m_pObject)->GetHinted(rKey, pHints[uArg]);
                 else if (oObject.IsNull())
                     oSCRIPT_RAISE("cannot read member '%s' of null", rKey.ToText());
                 else
@@ -468,9 +740,9 @@ void oCScriptVmThread::Execute()
                     pSp[-1] = oResult;
                 else
                     *pSp++ = oResult;
-                break;
+                oSCRIPT_NEXT();
             }
-            case oSOP_SET_DOT:
+            oSCRIPT_CASE(oSOP_SET_DOT)
             {
                 const oSScriptVar oValue = pSp[-1];
                 const oSScriptVar oObject = pSp[-2];
@@ -478,11 +750,11 @@ void oCScriptVmThread::Execute()
                 if (oObject.m_uType == oSCRIPT_TABLE)
                 {
                     pSp -= 2;
-                    if (!static_cast<oCScriptTable*>(oObject.m_pObject)->Set(rKey, oValue))
+                    if (!static_cast<oCScriptTable*>(oObject.m_pObject)->SetHinted(rKey, oValue, pHints[uArg]))
                         oSCRIPT_RAISE("a table holds no more than %u entries", rVm.GetLimits().m_uTableEntries);
                     if (rVm.OverMemory())
                         oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
-                    break;
+                    oSCRIPT_NEXT();
                 }
                 oSScriptVar aOperands[3] = {oObject, oValue, rKey};
                 bool bHandled = false;
@@ -493,9 +765,9 @@ void oCScriptVmThread::Execute()
                     oSCRIPT_RAISE("cannot write member '%s' of a %s", rKey.ToText(), rVm.GetTypeName(oObject.m_uType));
                 oSCRIPT_AFTER_CALLOUT();
                 pSp -= 2;
-                break;
+                oSCRIPT_NEXT();
             }
-            case oSOP_GET_IND:
+            oSCRIPT_CASE(oSOP_GET_IND)
             {
                 const oSScriptVar oIndex = pSp[-1];
                 const oSScriptVar oObject = pSp[-2];
@@ -503,7 +775,7 @@ void oCScriptVmThread::Execute()
                 {
                     pSp[-2] = static_cast<oCScriptTable*>(oObject.m_pObject)->Get(oIndex);
                     --pSp;
-                    break;
+                    oSCRIPT_NEXT();
                 }
                 oSScriptVar aOperands[2] = {oObject, oIndex};
                 bool bHandled = false;
@@ -515,9 +787,9 @@ void oCScriptVmThread::Execute()
                 oSCRIPT_AFTER_CALLOUT();
                 pSp[-2] = aOperands[0];
                 --pSp;
-                break;
+                oSCRIPT_NEXT();
             }
-            case oSOP_SET_IND:
+            oSCRIPT_CASE(oSOP_SET_IND)
             {
                 const oSScriptVar oValue = pSp[-1];
                 const oSScriptVar oIndex = pSp[-2];
@@ -531,7 +803,7 @@ void oCScriptVmThread::Execute()
                         oSCRIPT_RAISE("a table holds no more than %u entries", rVm.GetLimits().m_uTableEntries);
                     if (rVm.OverMemory())
                         oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
-                    break;
+                    oSCRIPT_NEXT();
                 }
                 oSScriptVar aOperands[3] = {oObject, oIndex, oValue};
                 bool bHandled = false;
@@ -542,165 +814,112 @@ void oCScriptVmThread::Execute()
                     oSCRIPT_RAISE("cannot index a %s", rVm.GetTypeName(oObject.m_uType));
                 oSCRIPT_AFTER_CALLOUT();
                 pSp -= 3;
-                break;
+                oSCRIPT_NEXT();
             }
-            case oSOP_DUP:
+            oSCRIPT_CASE(oSOP_DUP)
                 pSp[0] = pSp[-1];
                 ++pSp;
-                break;
-            case oSOP_DUP2:
+                oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_DUP2)
                 pSp[0] = pSp[-2];
                 pSp[1] = pSp[-1];
                 pSp += 2;
-                break;
-            case oSOP_POP: --pSp; break;
-            case oSOP_ADD:
-            case oSOP_SUB:
-            case oSOP_MUL:
-            case oSOP_DIV:
-            case oSOP_REM:
-            case oSOP_BIT_OR:
-            case oSOP_BIT_XOR:
-            case oSOP_BIT_AND:
-            case oSOP_SHL:
-            case oSOP_SHR:
-            case oSOP_LT:
-            case oSOP_GT:
-            case oSOP_LTE:
-            case oSOP_GTE:
-            case oSOP_EQ:
-            case oSOP_NEQ:
+                oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_POP) --pSp; oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_ADD)
+            oSCRIPT_CASE(oSOP_SUB)
+            oSCRIPT_CASE(oSOP_MUL)
+            oSCRIPT_CASE(oSOP_DIV)
+            oSCRIPT_CASE(oSOP_REM)
+            oSCRIPT_CASE(oSOP_BIT_OR)
+            oSCRIPT_CASE(oSOP_BIT_XOR)
+            oSCRIPT_CASE(oSOP_BIT_AND)
+            oSCRIPT_CASE(oSOP_SHL)
+            oSCRIPT_CASE(oSOP_SHR)
+            oSCRIPT_CASE(oSOP_LT)
+            oSCRIPT_CASE(oSOP_GT)
+            oSCRIPT_CASE(oSOP_LTE)
+            oSCRIPT_CASE(oSOP_GTE)
+            oSCRIPT_CASE(oSOP_EQ)
+            oSCRIPT_CASE(oSOP_NEQ)
             {
-                const std::uint8_t uOp = static_cast<std::uint8_t>(uIns);
                 oSScriptVar& rA = pSp[-2];
                 const oSScriptVar oB = pSp[-1];
                 if (rA.m_uType == oSCRIPT_INT && oB.m_uType == oSCRIPT_INT)
                 {
-                    // Ints are 32-bit and wrap: the arithmetic is done unsigned.
-                    const std::int32_t a = rA.m_iInt, b = oB.m_iInt;
-                    const std::uint32_t ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
-                    std::int32_t r = 0;
-                    switch (uOp)
-                    {
-                    case oSOP_ADD: r = ScriptWrap(ua + ub); break;
-                    case oSOP_SUB: r = ScriptWrap(ua - ub); break;
-                    case oSOP_MUL: r = ScriptWrap(ua * ub); break;
-                    case oSOP_DIV:
-                        if (b == 0)
-                            oSCRIPT_RAISE("integer division by zero");
-                        r = (b == -1) ? ScriptWrap(0u - ua) : a / b;
-                        break;
-                    case oSOP_REM:
-                        if (b == 0)
-                            oSCRIPT_RAISE("integer remainder by zero");
-                        r = (b == -1) ? 0 : a % b;
-                        break;
-                    case oSOP_BIT_OR: r = a | b; break;
-                    case oSOP_BIT_XOR: r = a ^ b; break;
-                    case oSOP_BIT_AND: r = a & b; break;
-                    case oSOP_SHL: r = ScriptWrap(ua << (ub & 31u)); break;
-                    case oSOP_SHR: r = a >> (ub & 31u); break;
-                    case oSOP_LT: r = a < b; break;
-                    case oSOP_GT: r = a > b; break;
-                    case oSOP_LTE: r = a <= b; break;
-                    case oSOP_GTE: r = a >= b; break;
-                    case oSOP_EQ: r = a == b; break;
-                    case oSOP_NEQ: r = a != b; break;
-                    default: break;
-                    }
-                    rA.m_iInt = r;
+                    // Values are written whole: a later 16-byte load of a value
+                    // written in part stalls on the store it cannot forward.
+                    std::int32_t iValue = 0;
+                    const int iResult = ScriptIntOp(static_cast<std::uint8_t>(uIns), rA.m_iInt, oB.m_iInt, iValue);
+                    rA = oSScriptVar::Int(iValue);
+                    if (iResult != 0)
+                        oSCRIPT_RAISE("integer %s by zero", iResult == 1 ? "division" : "remainder");
                     --pSp;
-                    break;
-                }
-                if (rA.IsNumber() && oB.IsNumber())
-                {
-                    const float a = rA.ToFloat(), b = oB.ToFloat();
-                    switch (uOp)
-                    {
-                    case oSOP_ADD: rA = oSScriptVar::Float(a + b); break;
-                    case oSOP_SUB: rA = oSScriptVar::Float(a - b); break;
-                    case oSOP_MUL: rA = oSScriptVar::Float(a * b); break;
-                    case oSOP_DIV: rA = oSScriptVar::Float(a / b); break;
-                    case oSOP_REM: rA = oSScriptVar::Float(std::fmod(a, b)); break;
-                    case oSOP_LT: rA = oSScriptVar::Int(a < b); break;
-                    case oSOP_GT: rA = oSScriptVar::Int(a > b); break;
-                    case oSOP_LTE: rA = oSScriptVar::Int(a <= b); break;
-                    case oSOP_GTE: rA = oSScriptVar::Int(a >= b); break;
-                    case oSOP_EQ: rA = oSScriptVar::Int(a == b); break;
-                    case oSOP_NEQ: rA = oSScriptVar::Int(a != b); break;
-                    default:
-                        oSCRIPT_RAISE("'%s' needs two ints, not a %s and a %s", ScriptOpText(uOp),
-                                      rVm.GetTypeName(rA.m_uType), rVm.GetTypeName(oB.m_uType));
-                    }
-                    --pSp;
-                    break;
+                    oSCRIPT_NEXT();
                 }
                 const oSScriptVar oA = rA;
-                // A type's own operator comes first.
-                {
-                    oSScriptVar aOperands[2] = {oA, oB};
-                    bool bHandled = false;
-                    oSCRIPT_SYNC();
-                    if (!CallOperator(static_cast<int>(ScriptOperatorOf(uOp)), aOperands, 2, bHandled))
-                        goto Unwind;
-                    if (bHandled)
-                    {
-                        oSCRIPT_AFTER_CALLOUT();
-                        pSp[-2] = aOperands[0];
-                        --pSp;
-                        break;
-                    }
-                }
-                if (uOp == oSOP_ADD && (oA.IsString() || oB.IsString()) &&
-                    (oA.IsString() || oA.IsNumber()) && (oB.IsString() || oB.IsNumber()))
-                {
-                    char aLeft[32], aRight[32];
-                    std::string_view sLeft, sRight;
-                    if (oA.IsString())
-                        sLeft = static_cast<oCScriptString*>(oA.m_pObject)->GetStdString();
-                    else
-                        sLeft = std::string_view(aLeft, ScriptNumberText(oA, aLeft, sizeof(aLeft)));
-                    if (oB.IsString())
-                        sRight = static_cast<oCScriptString*>(oB.m_pObject)->GetStdString();
-                    else
-                        sRight = std::string_view(aRight, ScriptNumberText(oB, aRight, sizeof(aRight)));
-                    const std::size_t uLength = sLeft.size() + sRight.size();
-                    if (uLength > uStringLimit)
-                        oSCRIPT_RAISE("a string of %zu bytes is over the limit of %u", uLength, uStringLimit);
-                    std::string sJoined;
-                    sJoined.reserve(uLength);
-                    sJoined.append(sLeft);
-                    sJoined.append(sRight);
-                    pSp[-2] = oSScriptVar::Object(oSCRIPT_STRING, rVm.AdoptString(std::move(sJoined)));
-                    --pSp;
-                    if (rVm.OverMemory())
-                        oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
-                    break;
-                }
-                if (uOp == oSOP_EQ || uOp == oSOP_NEQ)
-                {
-                    const bool bSame = oScriptSameKey(oA, oB);
-                    pSp[-2] = oSScriptVar::Int(uOp == oSOP_EQ ? bSame : !bSame);
-                    --pSp;
-                    break;
-                }
-                if (oA.IsString() && oB.IsString() && uOp >= oSOP_LT && uOp <= oSOP_GTE)
-                {
-                    const int iCompare = static_cast<oCScriptString*>(oA.m_pObject)
-                                             ->GetStdString()
-                                             .compare(static_cast<oCScriptString*>(oB.m_pObject)->GetStdString());
-                    const bool b = uOp == oSOP_LT ? iCompare < 0 : uOp == oSOP_GT ? iCompare > 0
-                                 : uOp == oSOP_LTE ? iCompare <= 0 : iCompare >= 0;
-                    pSp[-2] = oSScriptVar::Int(b);
-                    --pSp;
-                    break;
-                }
-                oSCRIPT_RAISE("cannot apply '%s' to a %s and a %s", ScriptOpText(uOp), rVm.GetTypeName(oA.m_uType),
-                              rVm.GetTypeName(oB.m_uType));
+                // Both operands stay on the stack (rooted) while an operator calls out.
+                oSCRIPT_SYNC();
+                oSScriptVar oResult;
+                if (!BinarySlow(static_cast<std::uint8_t>(uIns), oA, oB, oResult))
+                    goto Unwind;
+                oSCRIPT_AFTER_CALLOUT();
+                pSp[-2] = oResult;
+                --pSp;
+                oSCRIPT_NEXT();
             }
-            case oSOP_NEG:
-            case oSOP_NOT:
-            case oSOP_BIT_INV:
+            oSCRIPT_CASE(oSOP_ADD_K)
+            oSCRIPT_CASE(oSOP_SUB_K)
+            oSCRIPT_CASE(oSOP_LT_K)
+            oSCRIPT_CASE(oSOP_GT_K)
+            oSCRIPT_CASE(oSOP_LTE_K)
+            oSCRIPT_CASE(oSOP_GTE_K)
+            oSCRIPT_CASE(oSOP_EQ_K)
+            oSCRIPT_CASE(oSOP_NEQ_K)
+            {
+                // The right operand is the int in the next word.
+                const std::uint8_t uBase = kScriptConstantOps[static_cast<std::uint8_t>(uIns) - oSOP_ADD_K];
+                const std::int32_t iK = static_cast<std::int32_t>(pCode[uPc++]);
+                oSScriptVar& rA = pSp[-1];
+                if (rA.m_uType == oSCRIPT_INT)
+                {
+                    std::int32_t iValue = 0;
+                    ScriptIntOp(uBase, rA.m_iInt, iK, iValue);
+                    rA = oSScriptVar::Int(iValue);
+                    oSCRIPT_NEXT();
+                }
+                const oSScriptVar oA = rA;
+                oSCRIPT_SYNC();
+                oSScriptVar oResult;
+                if (!BinarySlow(uBase, oA, oSScriptVar::Int(iK), oResult))
+                    goto Unwind;
+                oSCRIPT_AFTER_CALLOUT();
+                pSp[-1] = oResult;
+                oSCRIPT_NEXT();
+            }
+            oSCRIPT_CASE(oSOP_ADD_LOCAL_K)
+            {
+                // local[operand] += the int in the next word.
+                const std::int32_t iK = static_cast<std::int32_t>(pCode[uPc++]);
+                oSScriptVar& rLocal = pBp[uArg];
+                if (rLocal.m_uType == oSCRIPT_INT)
+                {
+                    rLocal = oSScriptVar::Int(
+                        ScriptWrap(static_cast<std::uint32_t>(rLocal.m_iInt) + static_cast<std::uint32_t>(iK)));
+                    oSCRIPT_NEXT();
+                }
+                const oSScriptVar oA = rLocal;
+                oSCRIPT_SYNC();
+                oSScriptVar oResult;
+                if (!BinarySlow(oSOP_ADD, oA, oSScriptVar::Int(iK), oResult))
+                    goto Unwind;
+                oSCRIPT_AFTER_CALLOUT();
+                pBp[uArg] = oResult;
+                oSCRIPT_NEXT();
+            }
+            oSCRIPT_CASE(oSOP_NEG)
+            oSCRIPT_CASE(oSOP_NOT)
+            oSCRIPT_CASE(oSOP_BIT_INV)
             {
                 const std::uint8_t uOp = static_cast<std::uint8_t>(uIns);
                 const oSScriptVar oA = pSp[-1];
@@ -708,12 +927,12 @@ void oCScriptVmThread::Execute()
                 {
                     pSp[-1] = oSScriptVar::Int(uOp == oSOP_NEG ? ScriptWrap(0u - static_cast<std::uint32_t>(oA.m_iInt))
                                                                : ~oA.m_iInt);
-                    break;
+                    oSCRIPT_NEXT();
                 }
                 if (oA.IsFloat() && uOp == oSOP_NEG)
                 {
                     pSp[-1] = oSScriptVar::Float(-oA.m_fFloat);
-                    break;
+                    oSCRIPT_NEXT();
                 }
                 if (oA.IsUser())
                 {
@@ -726,31 +945,31 @@ void oCScriptVmThread::Execute()
                     {
                         oSCRIPT_AFTER_CALLOUT();
                         pSp[-1] = aOperands[0];
-                        break;
+                        oSCRIPT_NEXT();
                     }
                 }
                 if (uOp == oSOP_NOT)
                 {
                     pSp[-1] = oSScriptVar::Int(!ScriptTruthy(oA));
-                    break;
+                    oSCRIPT_NEXT();
                 }
                 oSCRIPT_RAISE("cannot apply '%s' to a %s", ScriptOpText(uOp), rVm.GetTypeName(oA.m_uType));
             }
-            case oSOP_JUMP:
+            oSCRIPT_CASE(oSOP_JUMP)
                 oSCRIPT_STEP();
                 uPc = uArg;
-                break;
-            case oSOP_JUMP_FALSE:
+                oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_JUMP_FALSE)
                 oSCRIPT_STEP();
                 if (!ScriptTruthy(*--pSp))
                     uPc = uArg;
-                break;
-            case oSOP_JUMP_TRUE:
+                oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_JUMP_TRUE)
                 oSCRIPT_STEP();
                 if (ScriptTruthy(*--pSp))
                     uPc = uArg;
-                break;
-            case oSOP_CALL:
+                oSCRIPT_NEXT();
+            oSCRIPT_CASE(oSOP_CALL)
             {
                 oSCRIPT_STEP();
                 const oSScriptVar oCallee = pSp[-static_cast<std::ptrdiff_t>(uArg) - 1];
@@ -780,10 +999,10 @@ void oCScriptVmThread::Execute()
                     return;
                 }
                 oSCRIPT_RELOAD();
-                break;
+                oSCRIPT_NEXT();
             }
-            case oSOP_RETURN:
-            case oSOP_RETURN_NULL:
+            oSCRIPT_CASE(oSOP_RETURN)
+            oSCRIPT_CASE(oSOP_RETURN_NULL)
             {
                 const oSScriptVar oResult = static_cast<std::uint8_t>(uIns) == oSOP_RETURN ? pSp[-1] : oSScriptVar();
                 const oSFrame oFrame = m_vFrames.back();
@@ -798,26 +1017,26 @@ void oCScriptVmThread::Execute()
                 }
                 goto NextFrame;
             }
-            case oSOP_NEW_TABLE:
+            oSCRIPT_CASE(oSOP_NEW_TABLE)
             {
                 *pSp++ = ScriptTable(rVm.AllocTable());
                 if (rVm.OverMemory())
                     oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
-                break;
+                oSCRIPT_NEXT();
             }
-            case oSOP_FOR_START:
+            oSCRIPT_CASE(oSOP_FOR_START)
             {
                 const oSScriptVar oTable = *--pSp;
                 if (!oTable.IsTable())
                     oSCRIPT_RAISE("foreach needs a table, not a %s", rVm.GetTypeName(oTable.m_uType));
                 pBp[uArg] = oTable;
                 oSScriptVar oWalk;
-                oWalk.m_uType = oSCRIPT_ITERATOR;
+                oWalk.m_uTypeWord = oSCRIPT_ITERATOR;
                 pBp[uArg + 1] = oWalk;
                 pBp[uArg + 2] = oWalk;
-                break;
+                oSCRIPT_NEXT();
             }
-            case oSOP_FOR_NEXT:
+            oSCRIPT_CASE(oSOP_FOR_NEXT)
             {
                 const std::uint32_t uKey = pCode[uPc];
                 const std::uint32_t uValue = pCode[uPc + 1];
@@ -832,16 +1051,16 @@ void oCScriptVmThread::Execute()
                 if (!pTable->Next(oCursor, oKey, oEntryValue))
                 {
                     uPc = uEnd;
-                    break;
+                    oSCRIPT_NEXT();
                 }
                 pBp[uArg + 1].m_uRaw = oCursor.m_uIndex;
                 pBp[uArg + 2].m_uRaw = oCursor.m_uLastSequence;
                 if (uKey != oSCRIPT_NO_LOCAL)
                     pBp[uKey] = oKey;
                 pBp[uValue] = oEntryValue;
-                break;
+                oSCRIPT_NEXT();
             }
-            default: oSCRIPT_RAISE("bad instruction %u", static_cast<unsigned>(uIns & 0xFFu));
+            oSCRIPT_DEFAULT oSCRIPT_RAISE("bad instruction %u", static_cast<unsigned>(uIns & 0xFFu));
             }
         }
     NextFrame:;
@@ -859,6 +1078,10 @@ Killed:
     return;
 
 #undef oSCRIPT_SYNC
+#undef oSCRIPT_CASE
+#undef oSCRIPT_DEFAULT
+#undef oSCRIPT_DISPATCH
+#undef oSCRIPT_NEXT
 #undef oSCRIPT_RELOAD
 #undef oSCRIPT_RAISE
 #undef oSCRIPT_STEP

@@ -87,7 +87,11 @@ private:
 
     oCScriptVmThread(oCScriptVm& a_rVm, std::uint32_t a_uId);
     // Makes room for a_uSlots more values; false (error logged) past the memory limit.
-    bool Reserve(std::uint32_t a_uSlots);
+    bool Reserve(std::uint32_t a_uSlots)
+    {
+        return static_cast<std::size_t>(m_uTop) + a_uSlots <= m_vStack.size() || Grow(a_uSlots);
+    }
+    bool Grow(std::uint32_t a_uSlots);
     // Calls the native whose `this`, function and arguments end the stack;
     // leaves its result in the `this` slot. False when it raised an exception.
     bool CallNative(oCScriptFunction* a_pFunction, std::uint32_t a_uArgs);
@@ -96,6 +100,7 @@ private:
     // The interpreter loop.
     void Execute();
     void RaiseError(const char* a_pFormat, ...) __attribute__((format(printf, 2, 3)));
+    bool BinarySlow(std::uint8_t a_uOp, const oSScriptVar& a_rA, const oSScriptVar& a_rB, oSScriptVar& a_rResult);
     bool CallOperator(int a_iOperator, oSScriptVar* a_pOperands, int a_iCount, bool& a_rHandled);
     void MarkRoots(std::vector<oCScriptObject*>& a_rGray) const;
 

@@ -30,9 +30,18 @@ enum : std::uint32_t
 // value keeps nothing alive by itself (see oCScriptVm's roots).
 // The payload is always written whole, so two values are the same key
 // exactly when their type and their 64 payload bits are equal.
+//
+// The type is kept in a whole 64-bit word and a value is always copied as
+// two 64-bit words: the interpreter writes a value and reads it back at
+// once, and a read that spans two smaller writes cannot be forwarded from
+// them by the processor (it waits for the stores to land).
 struct oSScriptVar
 {
-    std::uint32_t m_uType = oSCRIPT_NULL;
+    union
+    {
+        std::uint32_t m_uType;
+        std::uint64_t m_uTypeWord;
+    };
     union
     {
         std::int32_t m_iInt;
@@ -41,21 +50,30 @@ struct oSScriptVar
         std::uint64_t m_uRaw;
     };
 
-    oSScriptVar() : m_uRaw(0) {}
+    oSScriptVar() : m_uTypeWord(oSCRIPT_NULL), m_uRaw(0) {}
+    oSScriptVar(const oSScriptVar& a_rOther) : m_uTypeWord(a_rOther.m_uTypeWord), m_uRaw(a_rOther.m_uRaw) {}
+    oSScriptVar& operator=(const oSScriptVar& a_rOther)
+    {
+        m_uTypeWord = a_rOther.m_uTypeWord;
+        m_uRaw = a_rOther.m_uRaw;
+        return *this;
+    }
 
     static oSScriptVar Null() { return oSScriptVar(); }
     static oSScriptVar Int(std::int32_t a_iValue)
     {
         oSScriptVar v;
-        v.m_uType = oSCRIPT_INT;
-        v.m_iInt = a_iValue;
+        v.m_uTypeWord = oSCRIPT_INT;
+        v.m_uRaw = static_cast<std::uint32_t>(a_iValue);
         return v;
     }
     static oSScriptVar Float(float a_fValue)
     {
         oSScriptVar v;
-        v.m_uType = oSCRIPT_FLOAT;
-        v.m_fFloat = a_fValue;
+        v.m_uTypeWord = oSCRIPT_FLOAT;
+        std::uint32_t uBits;
+        std::memcpy(&uBits, &a_fValue, sizeof(uBits));
+        v.m_uRaw = uBits;
         return v;
     }
     // a_uType must be the type of a_pObject (string, table, function, or the
@@ -63,7 +81,7 @@ struct oSScriptVar
     static oSScriptVar Object(std::uint32_t a_uType, oCScriptObject* a_pObject)
     {
         oSScriptVar v;
-        v.m_uType = a_pObject ? a_uType : oSCRIPT_NULL;
+        v.m_uTypeWord = a_pObject ? a_uType : oSCRIPT_NULL;
         v.m_pObject = a_pObject;
         return v;
     }

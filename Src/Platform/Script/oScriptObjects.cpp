@@ -109,7 +109,7 @@ const std::int32_t* oCScriptTable::FindSlot(const oSScriptVar& a_rKey) const
         const std::int32_t iEntry = m_vIndex[i];
         if (iEntry < 0)
             return nullptr;
-        if (oScriptSameKey(m_vEntries[static_cast<std::size_t>(iEntry)].m_oKey, a_rKey))
+        if (oScriptSameKey(m_vEntries[static_cast<std::size_t>(iEntry)].Key(), a_rKey))
             return &m_vIndex[i];
         i = (i + 1) & uMask;
     }
@@ -126,7 +126,7 @@ const std::int32_t* oCScriptTable::FindLongText(std::string_view a_sText) const
         const std::int32_t iEntry = m_vIndex[i];
         if (iEntry < 0)
             return nullptr;
-        const oSScriptVar& rKey = m_vEntries[static_cast<std::size_t>(iEntry)].m_oKey;
+        const oSScriptVar rKey = m_vEntries[static_cast<std::size_t>(iEntry)].Key();
         if (rKey.m_uType == oSCRIPT_STRING && static_cast<const oCScriptString*>(rKey.m_pObject)->GetStdString() == a_sText)
             return &m_vIndex[i];
         i = (i + 1) & uMask;
@@ -143,7 +143,16 @@ oSScriptVar oCScriptTable::Get(const oSScriptVar& a_rKey) const
     const std::int32_t* pSlot = FindSlot(ScriptNormalKey(a_rKey));
     if (!pSlot || *pSlot < 0)
         return oSScriptVar();
-    return m_vEntries[static_cast<std::size_t>(*pSlot)].m_oValue;
+    return m_vEntries[static_cast<std::size_t>(*pSlot)].Value();
+}
+
+oSScriptVar oCScriptTable::GetAndHint(const oSScriptVar& a_rKey, std::uint32_t& a_rHint) const
+{
+    const std::int32_t* pSlot = FindSlot(a_rKey);
+    if (!pSlot || *pSlot < 0)
+        return oSScriptVar();
+    a_rHint = static_cast<std::uint32_t>(*pSlot);
+    return m_vEntries[a_rHint].Value();
 }
 
 oSScriptVar oCScriptTable::Get(const char* a_pKey) const
@@ -152,7 +161,7 @@ oSScriptVar oCScriptTable::Get(const char* a_pKey) const
     if (sKey.size() > oSCRIPT_SHORT_STRING)
     {
         const std::int32_t* pSlot = FindLongText(sKey);
-        return pSlot && *pSlot >= 0 ? m_vEntries[static_cast<std::size_t>(*pSlot)].m_oValue : oSScriptVar();
+        return pSlot && *pSlot >= 0 ? m_vEntries[static_cast<std::size_t>(*pSlot)].Value() : oSScriptVar();
     }
     // Short strings are unique per text: a text the machine has never made is no key.
     auto it = m_pVm->m_oStrings.find(sKey);
@@ -167,13 +176,13 @@ void oCScriptTable::Rebuild()
     std::vector<oSEntry> vEntries;
     vEntries.reserve(static_cast<std::size_t>(m_uLiveCount) * 2 + 8);
     for (const oSEntry& rEntry : m_vEntries)
-        if (!rEntry.m_oValue.IsNull())
+        if (!rEntry.IsRemoved())
             vEntries.push_back(rEntry);
     m_vEntries.swap(vEntries);
     std::fill(m_vArray.begin(), m_vArray.end(), -1);
     std::size_t uHashed = 0;
     for (const oSEntry& rEntry : m_vEntries)
-        if (!(rEntry.m_oKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(rEntry.m_oKey.m_iInt) < m_vArray.size()))
+        if (!(rEntry.m_uKeyType == oSCRIPT_INT && static_cast<std::uint32_t>(rEntry.m_uKeyRaw) < m_vArray.size()))
             ++uHashed;
     std::size_t uSize = 8;
     while (uSize < (uHashed + 1) * 4)
@@ -183,7 +192,7 @@ void oCScriptTable::Rebuild()
     const std::size_t uMask = uSize - 1;
     for (std::size_t e = 0; e < m_vEntries.size(); ++e)
     {
-        const oSScriptVar& rKey = m_vEntries[e].m_oKey;
+        const oSScriptVar rKey = m_vEntries[e].Key();
         if (rKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(rKey.m_iInt) < m_vArray.size())
         {
             m_vArray[static_cast<std::uint32_t>(rKey.m_iInt)] = static_cast<std::int32_t>(e);
@@ -217,9 +226,9 @@ bool oCScriptTable::Set(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue)
     if (pSlot && *pSlot >= 0)
     {
         oSEntry& rEntry = m_vEntries[static_cast<std::size_t>(*pSlot)];
-        if (!rEntry.m_oValue.IsNull())
+        if (!rEntry.IsRemoved())
         {
-            rEntry.m_oValue = a_rValue;
+            rEntry.SetValue(a_rValue);
             if (a_rValue.IsNull())
                 --m_uLiveCount; // the entry stays, as a removed one holding its slot
             return true;
@@ -242,7 +251,7 @@ bool oCScriptTable::Set(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue)
         // The key's slot stays its own (a removed entry of the same key, or
         // an empty array slot): it now names the new entry.
         if (*pSlot >= 0)
-            m_vEntries[static_cast<std::size_t>(*pSlot)].m_oKey = oSScriptVar();
+            m_vEntries[static_cast<std::size_t>(*pSlot)].ClearKey();
         *pSlot = iEntry;
     }
     else if (oKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(oKey.m_iInt) == m_vArray.size())
@@ -258,7 +267,7 @@ bool oCScriptTable::Set(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue)
         m_vIndex[i] = static_cast<std::int32_t>(m_vEntries.size());
         ++m_uIndexUsed;
     }
-    m_vEntries.push_back(oSEntry{oKey, a_rValue, m_uNextSequence++});
+    m_vEntries.emplace_back(oKey, a_rValue, m_uNextSequence++);
     ++m_uLiveCount;
     Account();
     return true;
@@ -284,10 +293,10 @@ bool oCScriptTable::Next(oSScriptTableCursor& a_rCursor, oSScriptVar& a_rKey, oS
     for (; i < m_vEntries.size(); ++i)
     {
         const oSEntry& rEntry = m_vEntries[i];
-        if (rEntry.m_oValue.IsNull())
+        if (rEntry.IsRemoved())
             continue;
-        a_rKey = rEntry.m_oKey;
-        a_rValue = rEntry.m_oValue;
+        a_rKey = rEntry.Key();
+        a_rValue = rEntry.Value();
         a_rCursor.m_uIndex = static_cast<std::uint32_t>(i);
         a_rCursor.m_uLastSequence = rEntry.m_uSequence;
         return true;

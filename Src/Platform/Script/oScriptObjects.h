@@ -123,13 +123,69 @@ public:
     bool Next(oSScriptTableCursor& a_rCursor, oSScriptVar& a_rKey, oSScriptVar& a_rValue) const;
     std::uint32_t GetCount() const { return m_uLiveCount; }
 
+    // Get and Set for a key that needs no normalising (a string), with a
+    // hint of where its entry was last found: a key's entry, live or
+    // removed, is the only one holding the key, so when the hinted entry
+    // still holds it no lookup is needed. Any hint is safe; a wrong one
+    // costs the lookup, which renews it.
+    oSScriptVar GetHinted(const oSScriptVar& a_rKey, std::uint32_t& a_rHint) const
+    {
+        if (a_rHint < m_vEntries.size() && m_vEntries[a_rHint].HoldsKey(a_rKey))
+            return m_vEntries[a_rHint].Value();
+        return GetAndHint(a_rKey, a_rHint);
+    }
+    bool SetHinted(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue, std::uint32_t a_uHint)
+    {
+        if (a_uHint < m_vEntries.size() && m_vEntries[a_uHint].HoldsKey(a_rKey) && !m_vEntries[a_uHint].IsRemoved() &&
+            !a_rValue.IsNull() && a_rValue.m_uType != oSCRIPT_ITERATOR)
+        {
+            m_vEntries[a_uHint].SetValue(a_rValue);
+            return true;
+        }
+        return Set(a_rKey, a_rValue);
+    }
+
 private:
     friend class oCScriptVm;
+    oSScriptVar GetAndHint(const oSScriptVar& a_rKey, std::uint32_t& a_rHint) const;
+    // An entry packed in 32 bytes (a table's memory is mostly its entries).
     struct oSEntry
     {
-        oSScriptVar m_oKey;   // null once the entry's key has moved on
-        oSScriptVar m_oValue; // null when removed
+        std::uint64_t m_uKeyRaw;
+        std::uint64_t m_uValueRaw;
+        std::uint32_t m_uKeyType;   // null once the entry's key has moved on
+        std::uint32_t m_uValueType; // null when removed
         std::uint64_t m_uSequence;
+
+        oSEntry(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue, std::uint64_t a_uSequence)
+            : m_uKeyRaw(a_rKey.m_uRaw), m_uValueRaw(a_rValue.m_uRaw), m_uKeyType(a_rKey.m_uType),
+              m_uValueType(a_rValue.m_uType), m_uSequence(a_uSequence)
+        {
+        }
+        oSScriptVar Key() const { return ScriptVarOf(m_uKeyType, m_uKeyRaw); }
+        oSScriptVar Value() const { return ScriptVarOf(m_uValueType, m_uValueRaw); }
+        void SetValue(const oSScriptVar& a_rValue)
+        {
+            m_uValueType = a_rValue.m_uType;
+            m_uValueRaw = a_rValue.m_uRaw;
+        }
+        void ClearKey()
+        {
+            m_uKeyType = oSCRIPT_NULL;
+            m_uKeyRaw = 0;
+        }
+        bool IsRemoved() const { return m_uValueType == oSCRIPT_NULL; }
+        bool HoldsKey(const oSScriptVar& a_rKey) const
+        {
+            return m_uKeyType == a_rKey.m_uType && m_uKeyRaw == a_rKey.m_uRaw;
+        }
+        static oSScriptVar ScriptVarOf(std::uint32_t a_uType, std::uint64_t a_uRaw)
+        {
+            oSScriptVar v;
+            v.m_uTypeWord = a_uType;
+            v.m_uRaw = a_uRaw;
+            return v;
+        }
     };
     explicit oCScriptTable(oCScriptVm& a_rVm) : oCScriptObject(oEScriptObjectKind::Table), m_pVm(&a_rVm) {}
     // The entry index slot of a key: the array part's slot for ints in it,
@@ -192,6 +248,9 @@ private:
     std::vector<std::uint32_t> m_vCode;
     std::vector<std::int32_t> m_vLines;
     std::vector<oSScriptVar> m_vConstants;
+    // Per constant, where the table last read or written under it found its
+    // entry (oCScriptTable::GetHinted).
+    std::vector<std::uint32_t> m_vHints;
     oCScriptString* m_pFile = nullptr;
     std::uint32_t m_uParams = 0;
     std::uint32_t m_uLocals = 0;   // parameters included

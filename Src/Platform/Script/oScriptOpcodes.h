@@ -57,6 +57,16 @@ enum oEScriptOp : std::uint8_t
     // end when there is none.
     oSOP_FOR_NEXT,    // operand s; next words: key local, value local, end
     oSOP_FOR_START,   // t ->  (local[operand] = t checked, local[operand+1] = start)
+    // a -> a op k, k the int in the next word; in this order (see the thread).
+    oSOP_ADD_K,
+    oSOP_SUB_K,
+    oSOP_LT_K,
+    oSOP_GT_K,
+    oSOP_LTE_K,
+    oSOP_GTE_K,
+    oSOP_EQ_K,
+    oSOP_NEQ_K,
+    oSOP_ADD_LOCAL_K, // local[operand] += k, k the int in the next word
     oSOP_COUNT,
 };
 
