@@ -70,6 +70,8 @@ void oCScriptVm::FreeAll()
     }
     m_uObjectCount = 0;
     m_uMemoryUsed = 0;
+    m_vRooted.clear();
+    m_vPermanent.clear();
     m_vTypes.clear();
     m_pGlobals = nullptr;
     m_vLog.clear();
@@ -188,8 +190,6 @@ oCScriptString* oCScriptVm::AllocString(std::string_view a_sText)
 
 oCScriptString* oCScriptVm::AdoptString(std::string&& a_rsText)
 {
-    if (a_rsText.size() <= oSCRIPT_SHORT_STRING)
-        return AllocString(std::string_view(a_rsText));
     oCScriptString* pString = new oCScriptString(std::move(a_rsText));
     Link(pString, sizeof(oCScriptString) + pString->m_sText.size());
     return pString;
@@ -208,7 +208,11 @@ oCScriptString* oCScriptVm::AllocPermanentString(std::string_view a_sText)
     // Permanent texts are kept once whatever their length.
     auto it = m_oStrings.find(a_sText);
     oCScriptString* pString = it != m_oStrings.end() ? it->second : Intern(new oCScriptString(std::string(a_sText)));
-    pString->m_bPermanent = true;
+    if (!pString->m_bPermanent)
+    {
+        pString->m_bPermanent = true;
+        m_vPermanent.push_back(pString);
+    }
     return pString;
 }
 
@@ -255,14 +259,21 @@ void oCScriptVm::AccountFunction(oCScriptFunction* a_pFunction)
 
 void oCScriptVm::AddRoot(oCScriptObject* a_pObject)
 {
-    if (a_pObject)
-        ++a_pObject->m_uRootCount;
+    if (a_pObject && a_pObject->m_uRootCount++ == 0)
+        m_vRooted.push_back(a_pObject);
 }
 
 void oCScriptVm::ReleaseRoot(oCScriptObject* a_pObject)
 {
-    if (a_pObject && a_pObject->m_uRootCount > 0)
-        --a_pObject->m_uRootCount;
+    if (!a_pObject || a_pObject->m_uRootCount == 0 || --a_pObject->m_uRootCount != 0)
+        return;
+    for (std::size_t i = 0; i < m_vRooted.size(); ++i)
+        if (m_vRooted[i] == a_pObject)
+        {
+            m_vRooted[i] = m_vRooted.back();
+            m_vRooted.pop_back();
+            break;
+        }
 }
 
 void oCScriptVm::FreeObject(oCScriptObject* a_pObject)
@@ -308,9 +319,10 @@ void oCScriptVm::CollectGarbage()
     Mark(m_pGlobals);
     for (const oSType& rType : m_vTypes)
         Mark(rType.m_pMethods);
-    for (oCScriptObject* pObject = m_pObjects; pObject; pObject = pObject->m_pNextObject)
-        if (pObject->m_bPermanent || pObject->m_uRootCount > 0)
-            Mark(pObject);
+    for (oCScriptObject* pObject : m_vPermanent)
+        Mark(pObject);
+    for (oCScriptObject* pObject : m_vRooted)
+        Mark(pObject);
     for (const auto& rThread : m_oThreads)
         rThread.second->MarkRoots(vGray);
     while (!vGray.empty())

@@ -209,7 +209,11 @@ private:
     oCScriptObject* m_pObjects = nullptr;
     std::uint32_t m_uObjectCount = 0;
     std::size_t m_uMemoryUsed = 0;
-    std::unordered_map<std::string_view, oCScriptString*> m_oStrings;
+    std::unordered_map<std::string_view, oCScriptString*> m_oStrings; // the interned strings
+    // The objects a collection keeps whatever reaches them: rooted ones (each
+    // once, while its count is above 0) and permanent strings.
+    std::vector<oCScriptObject*> m_vRooted;
+    std::vector<oCScriptObject*> m_vPermanent;
     std::vector<oSType> m_vTypes;
     oCScriptTable* m_pGlobals = nullptr;
     std::unordered_map<std::uint32_t, std::unique_ptr<oCScriptVmThread>> m_oThreads;

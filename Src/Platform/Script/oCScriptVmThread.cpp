@@ -504,6 +504,13 @@ bool oCScriptVmThread::BinarySlow(std::uint8_t a_uOp, const oSScriptVar& a_rA, c
     return false;
 }
 
+// The interpreter copies values as two 64-bit words (see oSScriptVar):
+// GCC's block vectoriser would merge them into one 16-byte access, which
+// cannot take its data from the two 8-byte stores just made.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
 // The interpreter loop. The stack pointers it keeps in locals are written
 // back (Sync) before anything that can call out (natives, operators) or
 // grow the stack, and read again afterwards (Reload): a native may push,
@@ -1087,3 +1094,6 @@ Killed:
 #undef oSCRIPT_STEP
 #undef oSCRIPT_AFTER_CALLOUT
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif

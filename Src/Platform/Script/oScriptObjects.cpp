@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+namespace
+{
+inline std::uint64_t ScriptTextHash(std::string_view a_sText) { return std::hash<std::string_view>()(a_sText); }
+} // namespace
+
 oSScriptVar oSScriptVar::String(oCScriptString* a_pString) { return Object(oSCRIPT_STRING, a_pString); }
 oSScriptVar oSScriptVar::Table(oCScriptTable* a_pTable) { return Object(oSCRIPT_TABLE, a_pTable); }
 oSScriptVar oSScriptVar::Function(oCScriptFunction* a_pFunction) { return Object(oSCRIPT_FUNCTION, a_pFunction); }
@@ -59,7 +64,7 @@ std::uint64_t oCScriptString::GetTextHash() const
 {
     if (!m_bHashed)
     {
-        m_uHash = std::hash<std::string_view>()(m_sText);
+        m_uHash = ScriptTextHash(m_sText);
         m_bHashed = true;
     }
     return m_uHash;
@@ -78,16 +83,12 @@ inline oSScriptVar ScriptNormalKey(const oSScriptVar& a_rKey)
     return a_rKey;
 }
 
-inline std::uint64_t ScriptTextHash(std::string_view a_sText) { return std::hash<std::string_view>()(a_sText); }
-
 inline std::uint64_t ScriptKeyHash(const oSScriptVar& a_rKey)
 {
+    // Strings by their text: an interned string and a joined one of the same
+    // text are one key.
     if (a_rKey.m_uType == oSCRIPT_STRING)
-    {
-        const oCScriptString* pString = static_cast<const oCScriptString*>(a_rKey.m_pObject);
-        if (!pString->IsShort())
-            return pString->GetTextHash();
-    }
+        return static_cast<const oCScriptString*>(a_rKey.m_pObject)->GetTextHash();
     std::uint64_t h = a_rKey.m_uRaw ^ (static_cast<std::uint64_t>(a_rKey.m_uType) << 56);
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
@@ -98,11 +99,11 @@ inline std::uint64_t ScriptKeyHash(const oSScriptVar& a_rKey)
 
 const std::int32_t* oCScriptTable::FindSlot(const oSScriptVar& a_rKey) const
 {
-    if (a_rKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(a_rKey.m_iInt) < m_vArray.size())
+    if (a_rKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(a_rKey.m_iInt) < m_vArray.Count())
         return &m_vArray[static_cast<std::uint32_t>(a_rKey.m_iInt)];
-    if (m_vIndex.empty())
+    if (m_vIndex.IsEmpty())
         return nullptr;
-    const std::size_t uMask = m_vIndex.size() - 1;
+    const std::size_t uMask = m_vIndex.Count() - 1;
     std::size_t i = static_cast<std::size_t>(ScriptKeyHash(a_rKey)) & uMask;
     for (;;)
     {
@@ -115,11 +116,11 @@ const std::int32_t* oCScriptTable::FindSlot(const oSScriptVar& a_rKey) const
     }
 }
 
-const std::int32_t* oCScriptTable::FindLongText(std::string_view a_sText) const
+const std::int32_t* oCScriptTable::FindText(std::string_view a_sText) const
 {
-    if (m_vIndex.empty())
+    if (m_vIndex.IsEmpty())
         return nullptr;
-    const std::size_t uMask = m_vIndex.size() - 1;
+    const std::size_t uMask = m_vIndex.Count() - 1;
     std::size_t i = static_cast<std::size_t>(ScriptTextHash(a_sText)) & uMask;
     for (;;)
     {
@@ -157,43 +158,35 @@ oSScriptVar oCScriptTable::GetAndHint(const oSScriptVar& a_rKey, std::uint32_t& 
 
 oSScriptVar oCScriptTable::Get(const char* a_pKey) const
 {
-    const std::string_view sKey(a_pKey ? a_pKey : "");
-    if (sKey.size() > oSCRIPT_SHORT_STRING)
-    {
-        const std::int32_t* pSlot = FindLongText(sKey);
-        return pSlot && *pSlot >= 0 ? m_vEntries[static_cast<std::size_t>(*pSlot)].Value() : oSScriptVar();
-    }
-    // Short strings are unique per text: a text the machine has never made is no key.
-    auto it = m_pVm->m_oStrings.find(sKey);
-    if (it == m_pVm->m_oStrings.end())
-        return oSScriptVar();
-    return Get(oSScriptVar::Object(oSCRIPT_STRING, it->second));
+    const std::int32_t* pSlot = FindText(std::string_view(a_pKey ? a_pKey : ""));
+    return pSlot && *pSlot >= 0 ? m_vEntries[static_cast<std::size_t>(*pSlot)].Value() : oSScriptVar();
 }
 
 void oCScriptTable::Rebuild()
 {
     // Drop the removed entries, then index the others again.
-    std::vector<oSEntry> vEntries;
-    vEntries.reserve(static_cast<std::size_t>(m_uLiveCount) * 2 + 8);
+    oCTVector<oSEntry> vEntries;
+    vEntries.SetCapacity(m_uLiveCount * 2 + 8);
     for (const oSEntry& rEntry : m_vEntries)
         if (!rEntry.IsRemoved())
-            vEntries.push_back(rEntry);
-    m_vEntries.swap(vEntries);
+            vEntries.Add(rEntry);
+    m_vEntries.MoveAssign(vEntries);
     std::fill(m_vArray.begin(), m_vArray.end(), -1);
     std::size_t uHashed = 0;
     for (const oSEntry& rEntry : m_vEntries)
-        if (!(rEntry.m_uKeyType == oSCRIPT_INT && static_cast<std::uint32_t>(rEntry.m_uKeyRaw) < m_vArray.size()))
+        if (!(rEntry.m_uKeyType == oSCRIPT_INT && static_cast<std::uint32_t>(rEntry.m_uKeyRaw) < m_vArray.Count()))
             ++uHashed;
     std::size_t uSize = 8;
     while (uSize < (uHashed + 1) * 4)
         uSize *= 2;
-    m_vIndex.assign(uSize, -1);
+    m_vIndex.Resize(static_cast<std::uint32_t>(uSize));
+    std::fill(m_vIndex.begin(), m_vIndex.end(), -1);
     m_uIndexUsed = 0;
     const std::size_t uMask = uSize - 1;
-    for (std::size_t e = 0; e < m_vEntries.size(); ++e)
+    for (std::size_t e = 0; e < m_vEntries.Count(); ++e)
     {
         const oSScriptVar rKey = m_vEntries[e].Key();
-        if (rKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(rKey.m_iInt) < m_vArray.size())
+        if (rKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(rKey.m_iInt) < m_vArray.Count())
         {
             m_vArray[static_cast<std::uint32_t>(rKey.m_iInt)] = static_cast<std::int32_t>(e);
             continue;
@@ -208,8 +201,8 @@ void oCScriptTable::Rebuild()
 
 void oCScriptTable::Account()
 {
-    const std::size_t uBytes = sizeof(oCScriptTable) + m_vEntries.capacity() * sizeof(oSEntry) +
-                               (m_vIndex.capacity() + m_vArray.capacity()) * sizeof(std::int32_t);
+    const std::size_t uBytes = sizeof(oCScriptTable) + m_vEntries.Capacity() * sizeof(oSEntry) +
+                               (m_vIndex.Capacity() + m_vArray.Capacity()) * sizeof(std::int32_t);
     if (uBytes >= m_uBytes)
         m_pVm->AddMemory(uBytes - m_uBytes);
     else
@@ -240,12 +233,12 @@ bool oCScriptTable::Set(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue)
         return false;
     // A new entry (a key written again after its removal goes to the end).
     // Too many removed entries: compact first.
-    if (m_vEntries.size() >= static_cast<std::size_t>(m_uLiveCount) * 2 + 16)
+    if (m_vEntries.Count() >= static_cast<std::size_t>(m_uLiveCount) * 2 + 16)
     {
         Rebuild();
         pSlot = FindSlot(oKey);
     }
-    const std::int32_t iEntry = static_cast<std::int32_t>(m_vEntries.size());
+    const std::int32_t iEntry = static_cast<std::int32_t>(m_vEntries.Count());
     if (pSlot)
     {
         // The key's slot stays its own (a removed entry of the same key, or
@@ -254,20 +247,20 @@ bool oCScriptTable::Set(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue)
             m_vEntries[static_cast<std::size_t>(*pSlot)].ClearKey();
         *pSlot = iEntry;
     }
-    else if (oKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(oKey.m_iInt) == m_vArray.size())
-        m_vArray.push_back(iEntry); // the next int key: the array part grows
+    else if (oKey.m_uType == oSCRIPT_INT && static_cast<std::uint32_t>(oKey.m_iInt) == m_vArray.Count())
+        m_vArray.Add(iEntry); // the next int key: the array part grows
     else
     {
-        if ((static_cast<std::size_t>(m_uIndexUsed) + 1) * 2 > m_vIndex.size())
+        if ((static_cast<std::size_t>(m_uIndexUsed) + 1) * 2 > m_vIndex.Count())
             Rebuild();
-        const std::size_t uMask = m_vIndex.size() - 1;
+        const std::size_t uMask = m_vIndex.Count() - 1;
         std::size_t i = static_cast<std::size_t>(ScriptKeyHash(oKey)) & uMask;
         while (m_vIndex[i] >= 0)
             i = (i + 1) & uMask;
-        m_vIndex[i] = static_cast<std::int32_t>(m_vEntries.size());
+        m_vIndex[i] = static_cast<std::int32_t>(m_vEntries.Count());
         ++m_uIndexUsed;
     }
-    m_vEntries.emplace_back(oKey, a_rValue, m_uNextSequence++);
+    m_vEntries.Add(oSEntry(oKey, a_rValue, m_uNextSequence++));
     ++m_uLiveCount;
     Account();
     return true;
@@ -278,7 +271,7 @@ bool oCScriptTable::Next(oSScriptTableCursor& a_rCursor, oSScriptVar& a_rKey, oS
     std::size_t i = a_rCursor.m_uIndex;
     if (a_rCursor.m_uLastSequence != 0)
     {
-        if (i < m_vEntries.size() && m_vEntries[i].m_uSequence == a_rCursor.m_uLastSequence)
+        if (i < m_vEntries.Count() && m_vEntries[i].m_uSequence == a_rCursor.m_uLastSequence)
             ++i;
         else
         {
@@ -290,7 +283,7 @@ bool oCScriptTable::Next(oSScriptTableCursor& a_rCursor, oSScriptVar& a_rKey, oS
                 m_vEntries.begin());
         }
     }
-    for (; i < m_vEntries.size(); ++i)
+    for (; i < m_vEntries.Count(); ++i)
     {
         const oSEntry& rEntry = m_vEntries[i];
         if (rEntry.IsRemoved())
@@ -301,6 +294,6 @@ bool oCScriptTable::Next(oSScriptTableCursor& a_rCursor, oSScriptVar& a_rKey, oS
         a_rCursor.m_uLastSequence = rEntry.m_uSequence;
         return true;
     }
-    a_rCursor.m_uIndex = static_cast<std::uint32_t>(m_vEntries.size());
+    a_rCursor.m_uIndex = static_cast<std::uint32_t>(m_vEntries.Count());
     return false;
 }

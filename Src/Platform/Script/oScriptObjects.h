@@ -2,6 +2,8 @@
 
 #include "Platform/Script/oSScriptVar.h"
 
+#include "Common/Kernel/Containers/oCTVector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,21 +53,23 @@ private:
     bool m_bPermanent = false;
 };
 
-// Texts up to this many bytes are kept once per machine; see oCScriptString.
+// Texts up to this many bytes, made by the engine or the compiler, are kept
+// once per machine; see oCScriptString.
 constexpr std::uint32_t oSCRIPT_SHORT_STRING = 40;
 
 // An immutable string. The machine keeps one object per distinct short text
-// (up to oSCRIPT_SHORT_STRING bytes; and one per permanent text), so short
-// strings are equal exactly when they are one object. Longer texts, made by
-// joins, are not looked up when made (that would hash every join's whole
-// result): they compare, and hash as keys, by their text.
+// that the engine or the compiler asks for (AllocString, literals and names
+// in source), and one per permanent text: these "interned" strings are equal
+// exactly when they are one object. Strings made by joins are not looked up
+// when made (that would hash every join's result at once): they compare, and
+// hash as keys, by their text.
 class oCScriptString : public oCScriptObject
 {
 public:
     const char* GetText() const { return m_sText.c_str(); }
     std::uint32_t GetLength() const { return static_cast<std::uint32_t>(m_sText.size()); }
     const std::string& GetStdString() const { return m_sText; }
-    bool IsShort() const { return m_sText.size() <= oSCRIPT_SHORT_STRING; }
+    bool IsInterned() const { return m_bInterned; }
     // A hash of the text, computed once.
     std::uint64_t GetTextHash() const;
 
@@ -82,7 +86,8 @@ private:
 };
 
 // Whether two values are one key, and equal for ==: the same type and
-// payload, or two long strings of one text.
+// payload, or two strings of one text (two interned strings are one object
+// when their texts are equal, so only others are compared by text).
 inline bool oScriptSameKey(const oSScriptVar& a_rA, const oSScriptVar& a_rB)
 {
     if (a_rA.SameAs(a_rB))
@@ -91,7 +96,9 @@ inline bool oScriptSameKey(const oSScriptVar& a_rA, const oSScriptVar& a_rB)
         return false;
     const oCScriptString* pA = static_cast<const oCScriptString*>(a_rA.m_pObject);
     const oCScriptString* pB = static_cast<const oCScriptString*>(a_rB.m_pObject);
-    return !pA->IsShort() && pA->GetStdString() == pB->GetStdString();
+    if (pA->IsInterned() && pB->IsInterned())
+        return false;
+    return pA->GetStdString() == pB->GetStdString();
 }
 
 // Where a walk of a table stands: start with a default cursor.
@@ -130,13 +137,13 @@ public:
     // costs the lookup, which renews it.
     oSScriptVar GetHinted(const oSScriptVar& a_rKey, std::uint32_t& a_rHint) const
     {
-        if (a_rHint < m_vEntries.size() && m_vEntries[a_rHint].HoldsKey(a_rKey))
+        if (a_rHint < m_vEntries.Count() && m_vEntries[a_rHint].HoldsKey(a_rKey))
             return m_vEntries[a_rHint].Value();
         return GetAndHint(a_rKey, a_rHint);
     }
     bool SetHinted(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue, std::uint32_t a_uHint)
     {
-        if (a_uHint < m_vEntries.size() && m_vEntries[a_uHint].HoldsKey(a_rKey) && !m_vEntries[a_uHint].IsRemoved() &&
+        if (a_uHint < m_vEntries.Count() && m_vEntries[a_uHint].HoldsKey(a_rKey) && !m_vEntries[a_uHint].IsRemoved() &&
             !a_rValue.IsNull() && a_rValue.m_uType != oSCRIPT_ITERATOR)
         {
             m_vEntries[a_uHint].SetValue(a_rValue);
@@ -192,21 +199,24 @@ private:
     // else the hash part's slot; null when the key has no slot.
     std::int32_t* FindSlot(const oSScriptVar& a_rKey);
     const std::int32_t* FindSlot(const oSScriptVar& a_rKey) const;
-    const std::int32_t* FindLongText(std::string_view a_sText) const;
+    const std::int32_t* FindText(std::string_view a_sText) const;
     void Rebuild();
     void Account();
 
     oCScriptVm* m_pVm;
     // Entries in insertion order (removed ones stay until the next rebuild).
-    std::vector<oSEntry> m_vEntries;
+    // The kernel's vectors grow by reallocating, which moves large blocks
+    // without copying them: big tables grow without touching fresh memory
+    // for every doubling.
+    oCTVector<oSEntry> m_vEntries;
     // The array part: the entry of each int key 0 .. size-1 (-1: none). It
     // grows when the next int key is written, so arrays filled from 0 up
     // find their entries without hashing and in memory order.
-    std::vector<std::int32_t> m_vArray;
+    oCTVector<std::int32_t> m_vArray;
     // The hash part, for every other key: open addressing, power-of-two
     // size, -1 empty, else an entry index. A removed entry keeps its slot
     // (with its key) until the next rebuild.
-    std::vector<std::int32_t> m_vIndex;
+    oCTVector<std::int32_t> m_vIndex;
     std::uint32_t m_uIndexUsed = 0; // hash slots holding an entry index
     std::uint32_t m_uLiveCount = 0;
     std::uint64_t m_uNextSequence = 1;
