@@ -81,9 +81,7 @@ enum oCScriptCompiler::oETok : std::uint8_t
     oSTOK_SHR_ASSIGN,
 };
 
-namespace oScriptCompilerDetail
-{
-enum oENode : std::uint8_t
+enum oCScriptCompiler::oENode : std::uint8_t
 {
     oSN_INT,
     oSN_FLOAT,
@@ -102,10 +100,6 @@ enum oENode : std::uint8_t
     oSN_CALL,   // A (list)
     oSN_METHOD, // A : m_pName (list)
 };
-
-} // namespace oScriptCompilerDetail
-
-using namespace oScriptCompilerDetail;
 
 namespace
 {

@@ -29,6 +29,7 @@ public:
 
 private:
     enum oETok : std::uint8_t;
+    enum oENode : std::uint8_t;
     struct oSToken
     {
         std::uint8_t m_uKind = 0;

@@ -125,10 +125,12 @@ public:
     void RegisterFunctions(const oSScriptNativeEntry* a_pEntries, std::uint32_t a_uCount);
     bool RegisterTypeFunctions(std::uint32_t a_uType, const oSScriptNativeEntry* a_pEntries, std::uint32_t a_uCount);
 
-    // Objects. Short strings with the same text are one object (see
-    // oCScriptString); a permanent string is never collected (keys the engine
-    // uses again and again) and is one object per text at any length. A
-    // string once made permanent stays so.
+    // Objects. AllocString gives one object per short text (see
+    // oCScriptString); AdoptString makes a new string from the text it takes
+    // over. A permanent string is never collected (keys the engine uses again
+    // and again) and is one object per text at any length; a string once made
+    // permanent stays so. Strings of equal text are equal values and one key
+    // however they were made.
     oCScriptString* AllocString(std::string_view a_sText);
     // The same, taking the text over.
     oCScriptString* AdoptString(std::string&& a_rsText);

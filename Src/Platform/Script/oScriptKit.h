@@ -58,7 +58,8 @@
 // top level runs once, and functions become callable later by being stored,
 // for instance 'this.GameUpdate = function() { ... };'.
 //
-// Tables: '{ a = 1, 7 }' makes a table with "a" -> 1 and 0 -> 7 (items
+// Tables: keys compare as == does, except that numbers keep their type
+// (1 and 1.0 are two keys; 0.0 and -0.0 are one). '{ a = 1, 7 }' makes a table with "a" -> 1 and 0 -> 7 (items
 // without a name take the ints 0, 1, ... in order). t.name and t["name"] are
 // the same entry; reading a missing key gives null; writing null removes the
 // key; null is no key. foreach walks entries in the order their keys were
@@ -86,9 +87,9 @@
 //   & | ^      ints only.
 //   << >>      ints only; the count is taken modulo 32; >> keeps the sign.
 //   ~          ints only. unary - : ints wrap, floats negate.
-//   == !=      numbers by value (mixed: as floats); otherwise equal when of
-//              one type and the same value or object (strings are one object
-//              per text, so strings compare by text).
+//   == !=      numbers by value (mixed: as floats); strings by text;
+//              otherwise equal when of one type and the same value or
+//              object (tables, functions, user objects by identity).
 //   < <= > >=  numbers by value; strings byte by byte; others an error.
 //   !          1 when false, else 0.
 // Where an operand is not an int or a float (strings, tables, functions,

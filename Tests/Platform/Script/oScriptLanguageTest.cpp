@@ -60,6 +60,14 @@ const oSConstructCase kConstructCases[] = {
      93},
     {"StoredFunctionCalledLater", "this.GameUpdate = function() { this.r = 11; }; this.GameUpdate();", 11},
     {"EmptyStatements", ";;; { } this.r = 1;;", 1},
+    {"WhileContinueTestsTheCondition", "i = 0; n = 0; while (i < 5) { i += 1; if (i == 2) { continue; } n += 1; } this.r = n;", 4},
+    {"WhileFalseRunsNever", "n = 0; while (0) { n += 1; } this.r = n;", 0},
+    {"ForWithoutCondition", "n = 0; for (;;) { n += 1; if (n == 3) { break; } } this.r = n;", 3},
+    {"StepOnFloatLocal", "x = 1.5; x += 1; x -= 2; this.r = x == 0.5;", 1},
+    {"StepOnStringLocal", "s = \"a\"; s += 1; s = s + 2; this.r = s == \"a12\";", 1},
+    {"StepWraps", "x = 2147483647; x += 1; y = -2147483648; y -= 1; this.r = (x == -2147483648) + (y == 2147483647) * 2;", 3},
+    {"StepOfMinIntConstant", "x = 0; x -= -2147483648; this.r = x == -2147483648;", 1},
+    {"ConstantOperandOnOtherTypes", "x = 1.5; s = \"b\"; this.r = (x < 2) + (x + 1 == 2.5) * 2 + (s != 1) * 4 + (s + 1 == \"b1\") * 8;", 15},
     {"FloatLiteralForms", "this.r = (1.5f == 1.5) + (2e1 == 20.0) * 2 + (1.25e-1 == 0.125) * 4;", 7},
 };
 } // namespace
@@ -227,6 +235,11 @@ const oSOperatorCase kOperatorCases[] = {
     {"null != 0", oEExpect::Int, 1, 0, nullptr},
     {"{} == {}", oEExpect::Int, 0, 0, nullptr},
     {"\"1\" == 1", oEExpect::Int, 0, 0, nullptr},
+    // Joined strings equal literal ones of the same text, short or long.
+    {"\"ab\" + \"c\" == \"abc\"", oEExpect::Int, 1, 0, nullptr},
+    {"\"0123456789012345678901234567890123456789\" + \"x\" == \"0123456789012345678901234567890123456789x\"",
+     oEExpect::Int, 1, 0, nullptr},
+    {"\"a\" + 1 != \"a1\"", oEExpect::Int, 0, 0, nullptr},
     {"{} < {}", oEExpect::Error, 0, 0, "cannot apply '<' to a table and a table"},
     // Truth.
     {"!null + !0 * 2 + !0.0 * 4 + !\"\" * 8 + !{} * 16", oEExpect::Int, 7, 0, nullptr},

@@ -66,6 +66,53 @@ TEST(ScriptTable, KeysOfEveryTypeAndNumbersKeepTheirType)
     EXPECT_EQ(oRun.GetText("r"), "ifz2self");
 }
 
+// Int keys counted from 0 live in the table's array part; the walk still
+// follows insertion order, and keys made by joins find the entries of
+// literal keys of the same text (short and long), from scripts and from the
+// engine.
+TEST(ScriptTable, ArrayPartAndJoinedKeysKeepOrderAndIdentity)
+{
+    oSScriptFixture oRun;
+    const std::string sLong(60, 'k');
+    ASSERT_EQ(oRun.Run("t = {}; t[2] = \"c\"; t[0] = \"a\"; t[1] = \"b\"; t[3] = \"d\"; t[1] = null; t[1] = \"B\";"
+                       "t[-1] = \"m\"; seen = \"\"; foreach (k and v in t) { seen += v; } this.order = seen;"
+                       "u = {}; u[\"ke\" + \"y\"] = 1; u[\"key\"] += 1; u[\"" + sLong + "\"] = 5;"
+                       "u[\"" + sLong.substr(0, 30) + "\" + \"" + sLong.substr(30) + "\"] += 1; this.u = u;"
+                       "this.n = 0; foreach (k in u) { this.n += 1; }"), 0) << oRun.Log();
+    EXPECT_EQ(oRun.GetText("order"), "cadBm");
+    oCScriptTable* pU = oRun.Get("u").GetTable();
+    ASSERT_NE(pU, nullptr);
+    EXPECT_EQ(oRun.GetInt("n"), 2);
+    EXPECT_EQ(pU->Get("key").m_iInt, 2);
+    EXPECT_EQ(pU->Get(sLong.c_str()).m_iInt, 6);
+    // The engine's joined key (a long text it builds) finds the same entry.
+    oCScriptString* pJoined = oRun.m_oVm.AdoptString(std::string(sLong));
+    EXPECT_EQ(pU->Get(oSScriptVar::String(pJoined)).m_iInt, 6);
+}
+
+// A member read under one constant meets different tables, and an entry
+// that was removed and written again: the remembered entry never answers
+// for the wrong table or a moved key.
+TEST(ScriptTable, RememberedEntriesFollowTablesAndMovedKeys)
+{
+    oSScriptFixture oRun;
+    ASSERT_EQ(oRun.Run(R"(
+        get = function(o) { return o.x; };
+        put = function(o, v) { o.x = v; };
+        a = {x = 1}; b = {y = 0, x = 2};
+        s = get(a) * 10 + get(b);
+        put(a, 3); put(b, 4);
+        s = s * 100 + get(a) * 10 + get(b);
+        a.x = null; s = s * 10 + (get(a) == null);
+        put(a, 9); a.z = 1; a.x = null; a.x = 7;
+        s = s * 10 + get(a);
+        global gx = 1; g = function() { return gx; }; s = s * 10 + g();
+        global gx = null; global gy = 2; global gx = 5; s = s * 10 + g();
+        this.r = s;
+    )"), 0) << oRun.Log();
+    EXPECT_EQ(oRun.GetInt("r"), ((((12 * 100 + 34) * 10 + 1) * 10 + 7) * 10 + 1) * 10 + 5);
+}
+
 TEST(ScriptTable, NullIsNoKeyAndTheEntryLimitRefusesNewKeys)
 {
     oSScriptLimits oLimits;
