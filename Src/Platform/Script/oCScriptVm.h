@@ -18,9 +18,9 @@ class oCScriptVmThread;
 // error, or a run time error that ends the thread), never a crash or a hang.
 struct oSScriptLimits
 {
-    // Steps one Run (or one Execute) may take; a step is a jump (taken or
-    // not), a call, or one turn of a foreach loop, so every loop and every
-    // recursion spends steps.
+    // Steps one Run (or one Execute) may take, the runs that natives start
+    // inside it included; a step is a jump (taken or not), a call, or one
+    // turn of a foreach loop, so every loop and every recursion spends steps.
     std::uint32_t m_uStepBudget = 50'000'000;
     // Script frames a thread may hold at once.
     std::uint32_t m_uCallDepth = 1000;
@@ -220,7 +220,9 @@ private:
     oCScriptTable* m_pGlobals = nullptr;
     std::unordered_map<std::uint32_t, std::unique_ptr<oCScriptVmThread>> m_oThreads;
     std::uint32_t m_uNextThreadId = 1;
-    std::uint32_t m_uRunDepth = 0; // threads running now, one inside another
+    std::uint32_t m_uRunDepth = 0;  // runs and native calls in progress, one inside another
+    std::uint32_t m_uActiveRuns = 0; // runs of script code in progress
+    std::uint32_t m_uStepsLeft = 0;  // of the outermost run's budget
     std::vector<std::string> m_vLog;
     bool m_bLogFull = false;
     bool m_bCollectionEnabled = true;

@@ -348,10 +348,15 @@ oEScriptThreadState oCScriptVmThread::Run()
             RaiseError("runs nested deeper than %u", rVm.GetLimits().m_uRunNesting);
         else
         {
+            // Runs started inside this one (by natives) spend its budget: a
+            // budget per run would let nested runs multiply it.
+            if (rVm.m_uActiveRuns == 0)
+                rVm.m_uStepsLeft = rVm.GetLimits().m_uStepBudget;
             ++m_uRunning;
             ++rVm.m_uRunDepth;
-            m_uStepsLeft = rVm.GetLimits().m_uStepBudget;
+            ++rVm.m_uActiveRuns;
             Execute();
+            --rVm.m_uActiveRuns;
             --rVm.m_uRunDepth;
             --m_uRunning;
         }
@@ -670,8 +675,9 @@ void oCScriptVmThread::Execute()
 #define oSCRIPT_STEP()                                                  \
     do                                                                  \
     {                                                                   \
-        if (--m_uStepsLeft == 0)                                        \
+        if (rVm.m_uStepsLeft == 0)                                      \
             oSCRIPT_RAISE("step budget of %u steps used up", rVm.GetLimits().m_uStepBudget); \
+        --rVm.m_uStepsLeft;                                             \
     } while (0)
 #define oSCRIPT_AFTER_CALLOUT()                                         \
     do                                                                  \

@@ -121,5 +121,4 @@ private:
     // Liveness: a run in progress, a kill asked for meanwhile.
     std::uint32_t m_uRunning = 0;
     bool m_bKillRequested = false;
-    std::uint32_t m_uStepsLeft = 0;
 };

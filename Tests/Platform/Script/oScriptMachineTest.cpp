@@ -647,3 +647,49 @@ TEST(ScriptLimits, RunsNestedInNativesStopAtTheirLimit)
     EXPECT_NE(oRun.Log().find("nested deeper than 8"), std::string::npos) << oRun.Log();
     EXPECT_EQ(oRun.m_oVm.GetThreadCount(), 0u);
 }
+
+namespace
+{
+struct oSNestedLoopProbe
+{
+    oSScriptFixture* m_pRun = nullptr;
+    int m_iCalls = 0;
+    int m_iLevel = 0;
+};
+
+// Runs this.Loop again, two levels deep at most.
+int ScriptNestedLoop(oCScriptVmThread* a_pThread)
+{
+    oSNestedLoopProbe* pProbe = static_cast<oSNestedLoopProbe*>(a_pThread->GetUserData());
+    ++pProbe->m_iCalls;
+    if (pProbe->m_iLevel < 2)
+    {
+        ++pProbe->m_iLevel;
+        pProbe->m_pRun->Call("Loop");
+        --pProbe->m_iLevel;
+    }
+    return 0;
+}
+} // namespace
+
+// Runs that natives start inside a run spend the outer run's budget: with a
+// budget of their own, each level of nesting would multiply the work (here
+// 100 turns per level and three levels: more than 10,000 calls on a budget of
+// 10,000 steps, and a hang with a few more levels).
+TEST(ScriptLimits, NestedRunsShareTheOuterRunsStepBudget)
+{
+    oSScriptLimits oLimits;
+    oLimits.m_uStepBudget = 10000;
+    oLimits.m_uRunNesting = 8;
+    oSScriptFixture oRun(oLimits);
+    oSNestedLoopProbe oProbe;
+    oProbe.m_pRun = &oRun;
+    const oSScriptNativeEntry aEntry = {"nested", &ScriptNestedLoop, &oProbe};
+    oRun.m_oVm.RegisterFunctions(&aEntry, 1);
+    ASSERT_EQ(oRun.Run("this.Loop = function() { for (i = 0; i < 100; i += 1) { nested(); } };"), 0);
+    oProbe.m_iLevel = 1;
+    oRun.Call("Loop");
+    EXPECT_LT(oProbe.m_iCalls, 10000);
+    EXPECT_NE(oRun.Log().find("step budget of 10000 steps used up"), std::string::npos) << oRun.Log();
+    EXPECT_EQ(oRun.m_oVm.GetThreadCount(), 0u);
+}
