@@ -880,6 +880,25 @@ std::int32_t oCScriptCompiler::AddNode(std::uint8_t a_uKind, std::int32_t a_iLin
     return static_cast<std::int32_t>(m_vNodes.size() - 1);
 }
 
+void oCScriptCompiler::AddListDepth(std::int32_t a_iNode)
+{
+    // A call's arguments and a table's items are compiled inside the node:
+    // they count toward its depth like its operands, so the compiler's
+    // recursion stays within the limit through any mix of the two.
+    oSNode& rNode = m_vNodes[static_cast<std::size_t>(a_iNode)];
+    const std::uint32_t uItems = rNode.m_uKind == oSN_TABLE ? rNode.m_uCount * 2 : rNode.m_uCount;
+    std::uint32_t uDepth = rNode.m_uDepth;
+    for (std::uint32_t i = 0; i < uItems; ++i)
+    {
+        const std::int32_t iItem = m_vLists[rNode.m_uList + i];
+        if (iItem >= 0)
+            uDepth = std::max(uDepth, m_vNodes[static_cast<std::size_t>(iItem)].m_uDepth + 1);
+    }
+    if (uDepth > m_uNestLimit)
+        Fail(rNode.m_iLine, "expression deeper than %u", m_uNestLimit);
+    rNode.m_uDepth = uDepth;
+}
+
 std::int32_t oCScriptCompiler::ParseExpression()
 {
     oSNestGuard oGuard(*this);
@@ -1044,6 +1063,7 @@ std::int32_t oCScriptCompiler::ParsePostfix()
                 rNode.m_pName = pName;
                 rNode.m_uList = uList;
                 rNode.m_uCount = uCount;
+                AddListDepth(iNode);
             }
             else
             {
@@ -1068,6 +1088,7 @@ std::int32_t oCScriptCompiler::ParsePostfix()
             iNode = AddNode(oSN_CALL, iLine, iNode);
             m_vNodes[static_cast<std::size_t>(iNode)].m_uList = uList;
             m_vNodes[static_cast<std::size_t>(iNode)].m_uCount = uCount;
+            AddListDepth(iNode);
         }
         else
             return iNode;
@@ -1188,6 +1209,7 @@ std::int32_t oCScriptCompiler::ParseTableLiteral(std::int32_t a_iLine)
     rNode.m_uList = static_cast<std::uint32_t>(m_vLists.size());
     rNode.m_uCount = static_cast<std::uint32_t>(vItems.size() / 2);
     m_vLists.insert(m_vLists.end(), vItems.begin(), vItems.end());
+    AddListDepth(iNode);
     return iNode;
 }
 

@@ -126,6 +126,7 @@ private:
 
     // Expressions (trees in m_vNodes, truncated after each statement).
     std::int32_t AddNode(std::uint8_t a_uKind, std::int32_t a_iLine, std::int32_t a_iA = -1, std::int32_t a_iB = -1);
+    void AddListDepth(std::int32_t a_iNode);
     std::int32_t ParseExpression();
     std::int32_t ParseBinary(int a_iLevel);
     std::int32_t ParseUnary();

@@ -607,6 +607,11 @@ TEST(ScriptLimits, EachEndsTheCompileOrRunWithALogEntry)
         {"Members", "x = t" + ScriptRepeat(".a", 100000) + ";", "error: expression deeper than 64"},
         {"Functions", ScriptRepeat("f = function() {", 100000), "error: nesting deeper than 64"},
         {"Tables", "x = " + ScriptRepeat("{", 100000), "error: nesting deeper than 64"},
+        // Chains inside arguments and items: each chain is shallow, together deep.
+        {"ChainsInArguments", "x = " + ScriptRepeat("f(1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + ", 30) + "1" + ScriptRepeat(")", 30) + ";",
+         "error: expression deeper than 64"},
+        {"ChainsInItems", "x = " + ScriptRepeat("{1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + ", 30) + "1" + ScriptRepeat("}", 30) + ";",
+         "error: expression deeper than 64"},
         {"StringSize", "s = \"x\"; while (1) { s = s + s; }", "run time error: a string of 1024 bytes is over the limit of 1000"},
         {"TableSize", "t = {}; i = 0; while (1) { t[i] = i; i += 1; }", "run time error: a table holds no more than 100 entries"},
         {"Memory", "global all = {}; i = 0; while (1) { all[i] = {}; i += 1; if (i == 100) { global all2 = all; all = {}; i = 0; } }",
