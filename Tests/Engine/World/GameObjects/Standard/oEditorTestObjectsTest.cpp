@@ -1,4 +1,5 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/World/GameObjects/Standard/oCBasicHeightMapGo.h"
 #include "Engine/World/GameObjects/Standard/oCLine3dTestGo.h"
@@ -36,10 +37,9 @@ TEST(oEditorTestObjects, TheHeightMapAndTheTestObjectsAreNeverCopied)
     ExpectNoCopies<oCBasicHeightMapGo>("Basic Heightmap", 0x1085D8CA);
     ExpectNoCopies<oCLine3dTestGo>("3D line test", 952);
     ExpectNoCopies<oCSphericalTestGo>("Spherical test", 958);
-    oCLine3dTestGo oSource;
-    alignas(oCLine3dTestGo) unsigned char aStorage[sizeof(oCLine3dTestGo)] = {};
-    auto* pClass = static_cast<oCMetaClass*>(oCLine3dTestGo::GetStaticMetaClass());
-    EXPECT_DEATH(pClass->CopyConstruct(aStorage, &oSource), "copy of a meta class without a copy callback");
+    oExpectCopyRefused<oCBasicHeightMapGo>("height map");
+    oExpectCopyRefused<oCLine3dTestGo>("3D line test");
+    oExpectCopyRefused<oCSphericalTestGo>("spherical test");
 }
 
 // The line starts as ten points on the unit circle (not closed) and both
