@@ -174,12 +174,15 @@ void* oCMetaClass::Construct(void* a_pStorage)
 
 void oCMetaClass::CopyConstruct(void* a_pDestination, const void* a_pSource)
 {
-    // A class without a copy callback is never copied: the request is
-    // refused and the destination left as it is (oMetaCopyRefusal.h).
+    // A reflected class without a copy callback is never copied: the
+    // request is refused and the destination left as it is
+    // (oMetaCopyRefusal.h). A specialised meta class that reaches here
+    // without one is a programming error.
     if (!m_pfnCopyConstruct)
     {
-        oMetaReportCopyRefused(this);
-        return;
+        if (!oMetaCheckCopy(this))
+            return;
+        oMetaNotImplemented("copy of a meta class without a copy callback");
     }
     m_pfnCopyConstruct(a_pDestination, a_pSource);
 }

@@ -4,13 +4,18 @@
 #include "Common/Reflection/oCPlainMetaType.h"
 
 #include <cstdio>
+#include <typeinfo>
 
 bool oMetaCanCopy(oIMetaType* a_pType)
 {
     if (auto* pPlain = dynamic_cast<oCPlainMetaType*>(a_pType))
         a_pType = pPlain->GetClass();
-    const auto* pClass = dynamic_cast<const oCMetaClass*>(a_pType);
-    return pClass == nullptr || pClass->GetCopyConstructCallback() != nullptr;
+    // Only the plain meta class of a reflected class copies through its
+    // callback alone; the specialised ones (native values, strings,
+    // containers, pointers) copy through their own operation.
+    if (a_pType == nullptr || typeid(*a_pType) != typeid(oCMetaClass))
+        return true;
+    return static_cast<const oCMetaClass*>(a_pType)->GetCopyConstructCallback() != nullptr;
 }
 
 void oMetaReportCopyRefused(oIMetaType* a_pType)

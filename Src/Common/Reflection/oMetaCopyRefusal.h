@@ -12,8 +12,8 @@ class oIMetaType;
 // field, attribute and buffer element setters (nothing set) and the
 // variant's copy (left empty).
 
-// False for a meta class without a copy callback, or a plain type over one;
-// true for every other type.
+// False for the meta class of a reflected class (exactly oCMetaClass) that
+// has no copy callback, or a plain type over one; true for every other type.
 bool oMetaCanCopy(oIMetaType* a_pType);
 // The error line of a refused copy of a value of a_pType.
 void oMetaReportCopyRefused(oIMetaType* a_pType);
