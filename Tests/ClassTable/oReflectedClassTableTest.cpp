@@ -416,7 +416,8 @@ TEST(oReflectedClassTable, BuiltClassesDeclareTheScriptMethodsOfTheirRows)
 // back the default object they write, in text and in binary.
 TEST(oReflectedClassTable, TheTerrainAndTiledNavMeshObjectsReloadTheirDefaults)
 {
-    for (const char* pName : {"oCBasicHeightMapGo", "oCBasicDetourNavMeshByTilesGo", "oCBasicDetourMultiTileNavMeshGo"})
+    for (const char* pName : {"oCBasicHeightMapGo", "oCDetourNavMeshByTiles", "oCBasicDetourNavMeshByTilesGo",
+                              "oCBasicDetourMultiTileNavMeshGo"})
     {
         SCOPED_TRACE(pName);
         oIMetaClass* pClass = ClassTableFindByName(pName);
