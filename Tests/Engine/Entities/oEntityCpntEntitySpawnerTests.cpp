@@ -334,17 +334,29 @@ TEST(oCEntityEventTargetSpawnedEntity, SendsToTheTrackedEntitiesInSpawnOrder)
         vpSpawned[i]->RemoveNamedEventReceiver(&vEars[i], &oSEar::Hear);
 }
 
+// A target whose picker names no spawner binds to none and delivers to
+// nobody, not even to the entities another spawner of the entity tracks.
 TEST(oCEntityEventTargetSpawnedEntity, WithoutASpawnerNothingIsDelivered)
 {
-    oSSceneEntity o;
+    oSSpawnerEntity o(oSEntityCpntEntitySpawnerMode::WorldSpawn, false);
     auto* pSender = o.Add<oCEntityCpntNamedEventSenderSettings>("Send");
     pSender->m_sEventName = oCString("HELLO");
     auto* pTarget = oTCreateSerializable<oCEntityEventTargetSpawnedEntitySettings>();
     Pick(pTarget->m_oEntitySpawner, "Missing");
     pSender->AddTarget(pTarget);
     o.Spawn();
+    for (int i = 0; i < 2; ++i)
+        o.Spawner().Activate();
+    const oCTVector<oCEntity*> vpSpawned = o.Spawner().GetTrackedEntities();
+    ASSERT_EQ(vpSpawned.Count(), 2u);
+    int iHeard = 0;
+    auto Hear = [](void* a_p, const oCGameNamedEvent&) { ++*static_cast<int*>(a_p); };
+    for (oCEntity* p : vpSpawned)
+        p->AddNamedEventReceiver(&iHeard, +Hear);
     o.Named("Send")->RequestActivate();
-    SUCCEED();
+    EXPECT_EQ(iHeard, 0);
+    for (oCEntity* p : vpSpawned)
+        p->RemoveNamedEventReceiver(&iHeard, +Hear);
 }
 
 // Every older layout, local or not, and files cut inside them.
