@@ -1,0 +1,490 @@
+// The cinematic component and game object in a started scene, and the
+// blocs that act on cinematics, levels and game objects: stick time, the
+// cine controller and the call blocs.
+
+#include "Engine/Cinematics/oCCinematicGo.h"
+
+#include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Cinematics/oCCineControlerCineBloc.h"
+#include "Engine/Cinematics/oCLevelLoadBloc.h"
+#include "Engine/Cinematics/oCStickTimeBloc.h"
+#include "Engine/Cinematics/oCallCineBlocs.h"
+#include "Engine/World/GameObjects/Calls/oCGoDelegateCall.h"
+#include "Engine/World/GameObjects/Calls/oIGameCall.h"
+#include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
+#include "Engine/World/GameObjects/Standard/oCCounterGo.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oSLevelManager.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+// A call that notes the x of the position its firing gave.
+class oCCineTestCall : public oIGameCall
+{
+    oMETA_CLASS_DECLARE(oCCineTestCall);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef("Cinematic test call")); }
+    void Invoke() override
+    {
+        const oSGameCallContext* pContext = GetContext();
+        s_vfCalls.push_back(pContext ? pContext->m_vPosition.m_fX : -1.0f);
+    }
+    static inline std::vector<float> s_vfCalls;
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCCineTestCall, 0x7E5A0301, oIGameCall, oEMetaRoute::Virtual)
+
+namespace oCinematicObjectsTest
+{
+// A bloc that logs its calls and its moves.
+class oCRecordBloc : public oIDurationCineBloc
+{
+public:
+    oCRecordBloc(std::vector<std::string>& a_rvLog, const char* a_pszName, float a_fStart, float a_fDuration)
+        : oIDurationCineBloc(a_fDuration), m_rvLog(a_rvLog)
+    {
+        m_sBlocName = a_pszName;
+        m_fStartTime = a_fStart;
+    }
+    void Start(const oSCineBlocTime& a_rTime) override
+    {
+        oICineBloc::Start(a_rTime);
+        Log("start", a_rTime);
+    }
+    void Update(const oSCineBlocTime& a_rTime) override { Log("update", a_rTime); }
+    void Stop(const oSCineBlocTime& a_rTime) override
+    {
+        oICineBloc::Stop(a_rTime);
+        m_rvLog.push_back(std::string(m_sBlocName.GetText()) + " stop");
+    }
+    void Translate(const oCVec3& a_rv3) override
+    {
+        char ac[64];
+        std::snprintf(ac, sizeof(ac), "%s moved %g %g %g", m_sBlocName.GetText(), a_rv3.m_fX, a_rv3.m_fY, a_rv3.m_fZ);
+        m_rvLog.push_back(ac);
+    }
+
+private:
+    void Log(const char* a_pszWhat, const oSCineBlocTime& a_rTime)
+    {
+        char ac[96];
+        std::snprintf(ac, sizeof(ac), "%s %s %g/%g", m_sBlocName.GetText(), a_pszWhat, a_rTime.m_fDelta,
+                      a_rTime.m_fLocalTime);
+        m_rvLog.push_back(ac);
+    }
+    std::vector<std::string>& m_rvLog;
+};
+
+template<class T, class... A>
+T* NewRecordBloc(A&&... a_Args)
+{
+    return new (oAlignedMalloc(sizeof(T), alignof(T) < 16 ? 16 : alignof(T))) T(std::forward<A>(a_Args)...);
+}
+
+template<class C>
+C* NewObject(const char* a_pszName)
+{
+    auto* p = static_cast<C*>(oCreateSerializable(C::GetStaticMetaClass()));
+    p->SetName(oCString(a_pszName));
+    return p;
+}
+
+constexpr std::uint32_t IncrementByOne = 0x8142731;
+} // namespace oCinematicObjectsTest
+
+using namespace oCinematicObjectsTest;
+
+// A started scene with one level "L"; objects are set up before they join
+// it (joining registers and starts them).
+class oCCinematicObjectsFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pLevel = m_oScene.GetLevelManager().CreateEmptyLevel();
+        m_pLevel->m_oIdentifier.UiSetShortId(oCString("L"));
+        m_oScene.Start();
+    }
+    void TearDown() override { m_oScene.GetLevelManager().UnloadAll(); }
+
+    void Join(oCGameObject* a_pObject) { m_pLevel->m_oLevel.AddObject(a_pObject); }
+    void Frame(float a_fDelta) { m_oScene.Frame(oSTime{a_fDelta, m_oScene.GetGameTime().m_fTotal + a_fDelta}); }
+    bool HasCinematicStep()
+    {
+        return m_oScene.GetMainScheduler().FindStep(oCGoCptCinematic::UpdatePriority, oCGoCptCinematic::ClassId) !=
+               nullptr;
+    }
+    oCCinematicGo* NewCinematic(const char* a_pszName, float a_fDuration)
+    {
+        auto* pGo = NewObject<oCCinematicGo>(a_pszName);
+        pGo->m_oCinematic.m_oCinematic.SetDuration(a_fDuration);
+        return pGo;
+    }
+    oCCinematic& Timeline(oCCinematicGo* a_pGo) { return a_pGo->m_oCinematic.m_oCinematic; }
+
+    oCGameScene m_oScene;
+    oSLoadedLevel* m_pLevel = nullptr;
+    std::vector<std::string> m_vLog;
+};
+
+// Play on start with loop plays from 0 at game start and loops; two
+// components share one step, which goes with the last of them.
+TEST_F(oCCinematicObjectsFixture, PlayOnStartLoopsAndTheComponentsShareOneStep)
+{
+    oCCinematicGo* pA = NewCinematic("A", 1.0f);
+    pA->m_oCinematic.m_bPlayOnStart = true;
+    pA->m_oCinematic.m_bLoopOnStart = true;
+    Timeline(pA).AddBloc(NewRecordBloc<oCRecordBloc>(m_vLog, "a", 0.0f, 0.5f));
+    oCCinematicGo* pB = NewCinematic("B", 10.0f);
+    pB->m_oCinematic.m_bPlayOnStart = true;
+    Join(pA);
+    Join(pB);
+    EXPECT_TRUE(pA->Sc_IsPlayingCinematic());
+    EXPECT_TRUE(pA->Sc_HasEverPlayed());
+    EXPECT_TRUE(HasCinematicStep());
+    for (int i = 0; i < 5; ++i)
+        Frame(0.25f);
+    // 1.25 s into a loop of 1 s.
+    EXPECT_FLOAT_EQ(pA->Sc_GetCinematicCurrentTime(), 0.25f);
+    EXPECT_TRUE(pA->Sc_IsPlayingCinematic());
+    EXPECT_EQ(std::count(m_vLog.begin(), m_vLog.end(), "a stop"), 1);
+    pA->Sc_StopCinematic();
+    EXPECT_FLOAT_EQ(pA->Sc_GetCinematicCurrentTime(), -1.0f);
+    EXPECT_TRUE(HasCinematicStep()) << "B still plays";
+    pB->Sc_StopCinematic();
+    EXPECT_FALSE(HasCinematicStep());
+    Frame(0.25f);
+    EXPECT_FALSE(pA->Sc_IsPlayingCinematic());
+}
+
+// Play only once refuses a second play until the next game start; a play
+// while playing changes nothing, not even the loop flag.
+TEST_F(oCCinematicObjectsFixture, PlayOnlyOnceWaitsForTheNextGameStart)
+{
+    oCCinematicGo* pGo = NewCinematic("Once", 0.5f);
+    pGo->m_oCinematic.m_bPlayOnlyOnce = true;
+    Join(pGo);
+    EXPECT_FALSE(pGo->Sc_HasEverPlayed());
+    EXPECT_FLOAT_EQ(pGo->Sc_GetCinematicCurrentTime(), -1.0f) << "before the first start";
+    pGo->Sc_PlayCinematic();
+    EXPECT_TRUE(pGo->Sc_IsPlayingCinematic());
+    pGo->Sc_PlayCinematicLoop();
+    EXPECT_FALSE(Timeline(pGo).GetPlayer().IsLooping()) << "a play while playing changes nothing";
+    Frame(0.3f);
+    Frame(0.3f);
+    EXPECT_FALSE(pGo->Sc_IsPlayingCinematic()) << "ended";
+    EXPECT_FALSE(HasCinematicStep());
+    pGo->Sc_PlayCinematic();
+    EXPECT_FALSE(pGo->Sc_IsPlayingCinematic()) << "played once already";
+    pGo->GameStop();
+    pGo->GameStart();
+    pGo->Sc_PlayCinematic();
+    EXPECT_TRUE(pGo->Sc_IsPlayingCinematic());
+}
+
+// Stick holds the time while the running blocs go on with zero deltas;
+// unstick resumes from there. Pause clears playing only: no bloc stops,
+// the step lets the component go, and a later play from 0 does not stop
+// them either.
+TEST_F(oCCinematicObjectsFixture, StickHoldsTheTimeAndPauseStopsNothing)
+{
+    oCCinematicGo* pGo = NewCinematic("C", 5.0f);
+    Timeline(pGo).AddBloc(NewRecordBloc<oCRecordBloc>(m_vLog, "a", 0.0f, 4.0f));
+    Join(pGo);
+    pGo->Sc_PlayCinematic();
+    Frame(0.5f);
+    pGo->Sc_Stick();
+    m_vLog.clear();
+    Frame(0.5f);
+    Frame(0.5f);
+    EXPECT_FLOAT_EQ(pGo->Sc_GetCinematicCurrentTime(), 0.5f);
+    EXPECT_EQ(m_vLog, (std::vector<std::string>{"a update 0/0.5", "a update 0/0.5"}));
+    pGo->Sc_Unstick();
+    Frame(0.5f);
+    EXPECT_FLOAT_EQ(pGo->Sc_GetCinematicCurrentTime(), 1.0f);
+
+    pGo->Sc_Pause();
+    EXPECT_FLOAT_EQ(pGo->Sc_GetCinematicCurrentTime(), -1.0f);
+    m_vLog.clear();
+    Frame(0.5f);
+    EXPECT_TRUE(m_vLog.empty());
+    EXPECT_FALSE(HasCinematicStep()) << "the step let it go";
+    EXPECT_TRUE(Timeline(pGo).GetBlocs()[0]->IsRunning()) << "pausing stops nothing";
+    pGo->Sc_PlayCinematic();
+    EXPECT_TRUE(Timeline(pGo).GetBlocs()[0]->IsRunning()) << "nor does a new play";
+    pGo->Sc_StopCinematic();
+    EXPECT_FALSE(Timeline(pGo).GetBlocs()[0]->IsRunning());
+}
+
+// Saved states: without save play state the time is the lowest float and a
+// restore sets only has ever played (and stops a playing play-only-once
+// cinematic that had played); with it the play state comes back, in the
+// step.
+TEST_F(oCCinematicObjectsFixture, SavedStatesKeepThePlayStateOnlyWhenAsked)
+{
+    oCCinematicGo* pGo = NewCinematic("S", 5.0f);
+    pGo->m_oCinematic.m_bPlayOnlyOnce = true;
+    Join(pGo);
+    pGo->Sc_PlayCinematic();
+    Frame(1.0f);
+    oCCinematicGoState oState;
+    pGo->SaveState(&oState);
+    EXPECT_TRUE(oState.m_oState.m_bHasEverPlayed);
+    EXPECT_TRUE(oState.m_oState.m_bIsPlaying);
+    EXPECT_EQ(oState.m_oState.m_fCurTime, -FLT_MAX);
+    pGo->LoadState(&oState);
+    EXPECT_FALSE(pGo->Sc_IsPlayingCinematic()) << "a play-only-once cinematic that had played stops";
+    EXPECT_TRUE(pGo->Sc_HasEverPlayed());
+    EXPECT_FALSE(HasCinematicStep());
+
+    oCCinematicGo* pKept = NewCinematic("K", 5.0f);
+    pKept->m_oCinematic.m_bSavePlayState = true;
+    Join(pKept);
+    pKept->Sc_PlayCinematicLoop();
+    Frame(1.5f);
+    pKept->Sc_Stick();
+    oCCinematicGoState oKept;
+    pKept->SaveState(&oKept);
+    EXPECT_FLOAT_EQ(oKept.m_oState.m_fCurTime, 1.5f);
+    pKept->Sc_StopCinematic();
+    EXPECT_FALSE(HasCinematicStep());
+    pKept->LoadState(&oKept);
+    EXPECT_TRUE(pKept->Sc_IsPlayingCinematic());
+    EXPECT_TRUE(Timeline(pKept).GetPlayer().IsLooping());
+    EXPECT_TRUE(Timeline(pKept).GetPlayer().IsHeld());
+    EXPECT_FLOAT_EQ(pKept->Sc_GetCinematicCurrentTime(), 1.5f);
+    EXPECT_TRUE(HasCinematicStep());
+    // A stored time that is not a number plays from 0.
+    oKept.m_oState.m_fCurTime = std::nanf("");
+    pKept->LoadState(&oKept);
+    EXPECT_FLOAT_EQ(pKept->Sc_GetCinematicCurrentTime(), 0.0f);
+}
+
+// Moving the object moves every bloc once by the move; named events reach
+// every bloc; the bounds are the unit box round the position.
+TEST_F(oCCinematicObjectsFixture, MovesAndNamedEventsReachTheBlocs)
+{
+    oCCinematicGo* pGo = NewCinematic("M", 5.0f);
+    Timeline(pGo).AddBloc(NewRecordBloc<oCRecordBloc>(m_vLog, "a", 0.0f, 1.0f));
+    Timeline(pGo).AddBloc(NewRecordBloc<oCRecordBloc>(m_vLog, "b", 1.0f, 1.0f));
+    Join(pGo);
+    m_vLog.clear();
+    pGo->SetPosition(oCVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_vLog, (std::vector<std::string>{"a moved 1 0 0", "b moved 1 0 0"}));
+    oCBox3 oBounds;
+    pGo->GetBounds(oBounds);
+    EXPECT_EQ(oBounds.m_v3Min, oCVec3(0.0f, -1.0f, -1.0f));
+    EXPECT_EQ(oBounds.m_v3Max, oCVec3(2.0f, 1.0f, 1.0f));
+}
+
+// The stick-time bloc holds the cinematic until its event; an event that
+// came first lets the cinematic pass; one event releases every bloc of its
+// name and a second does nothing more.
+TEST_F(oCCinematicObjectsFixture, StickTimeHoldsUntilItsNamedEvent)
+{
+    oCCinematicGo* pGo = NewCinematic("T", 5.0f);
+    auto* pStick = oTCreateSerializable<oCStickTimeBloc>();
+    pStick->m_sBlocName = "Open";
+    pStick->m_fStartTime = 1.0f;
+    auto* pTwin = oTCreateSerializable<oCStickTimeBloc>();
+    pTwin->m_sBlocName = "Open";
+    pTwin->m_fStartTime = 3.0f;
+    Timeline(pGo).AddBloc(pStick);
+    Timeline(pGo).AddBloc(pTwin);
+    Join(pGo);
+    pGo->Sc_PlayCinematic();
+    Frame(1.25f);
+    EXPECT_TRUE(pStick->IsHolding());
+    Frame(1.0f);
+    EXPECT_FLOAT_EQ(pGo->Sc_GetCinematicCurrentTime(), 1.25f) << "held";
+    pGo->ReceiveNamedEvent(oCGameNamedEvent(oCString("Close")));
+    EXPECT_TRUE(pStick->IsHolding()) << "another name";
+    pGo->ReceiveNamedEvent(oCGameNamedEvent(oCString("Open")));
+    EXPECT_FALSE(pStick->IsHolding());
+    EXPECT_TRUE(pTwin->IsReleased()) << "the event came before the twin started";
+    Frame(0.25f);
+    EXPECT_FALSE(pStick->IsRunning()) << "the next advance stops it, clearing its flags";
+    EXPECT_FALSE(pStick->IsReleased());
+    Frame(2.0f);
+    EXPECT_FLOAT_EQ(pGo->Sc_GetCinematicCurrentTime(), 3.5f) << "the twin did not hold";
+    pGo->ReceiveNamedEvent(oCGameNamedEvent(oCString("Open")));
+    EXPECT_FALSE(Timeline(pGo).GetPlayer().IsHeld());
+}
+
+// The controller maps its local time onto the driven duration: stretch
+// (over loop), loop (the remainder keeps the sign), or as it is; a ratio
+// without value drives time 0.
+TEST(oCCineControlerCineBloc, DrivenTimeFromTheLocalTime)
+{
+    const struct
+    {
+        float m_fLocal, m_fOwn, m_fDriven;
+        bool m_bStretch, m_bLoop;
+        float m_fExpected;
+    } aCases[] = {
+        {0.5f, 1.0f, 4.0f, true, false, 2.0f},   {2.0f, 1.0f, 4.0f, true, false, 4.0f},
+        {0.5f, 1.0f, 4.0f, true, true, 2.0f},    {5.0f, 1.0f, 2.0f, false, true, 1.0f},
+        {-5.0f, 1.0f, 2.0f, false, true, -1.0f}, {5.0f, 1.0f, 2.0f, false, false, 5.0f},
+        {0.5f, 0.0f, 4.0f, true, false, 0.0f},   {0.5f, 1.0f, 0.0f, false, true, 0.0f},
+        {std::nanf(""), 1.0f, 4.0f, true, false, 0.0f},
+    };
+    for (const auto& r : aCases)
+        EXPECT_EQ(oCCineControlerCineBloc::DrivenTime(r.m_fLocal, r.m_fOwn, r.m_fDriven, r.m_bStretch, r.m_bLoop),
+                  r.m_fExpected)
+            << r.m_fLocal << " " << r.m_fOwn << " " << r.m_fDriven << " " << r.m_bStretch << r.m_bLoop;
+}
+
+// A controller drives another cinematic object by its own time; past the
+// driven duration without loop the driven player ends at every update; its
+// stop stops the driven component.
+TEST_F(oCCinematicObjectsFixture, TheControllerDrivesAnotherCinematic)
+{
+    oCCinematicGo* pDriven = NewCinematic("Driven", 1.0f);
+    Timeline(pDriven).AddBloc(NewRecordBloc<oCRecordBloc>(m_vLog, "d", 0.0f, 0.5f));
+    int iEnds = 0;
+    Timeline(pDriven).GetPlayer().AddEndCallback(&iEnds, [](void* a_p, oCCinematicPlayer&) { ++*static_cast<int*>(a_p); });
+    Join(pDriven);
+    oCCinematicGo* pDriver = NewCinematic("Driver", 10.0f);
+    auto* pControl = oTCreateSerializable<oCCineControlerCineBloc>();
+    pControl->m_fDuration = 3.0f;
+    pControl->m_pCineGo.SetPath(oSStringRef("level:Driven"));
+    Timeline(pDriver).AddBloc(pControl);
+    Join(pDriver);
+    EXPECT_EQ(pControl->m_pCineGo.Get(), pDriven);
+    pDriver->Sc_PlayCinematic();
+    Frame(0.25f);
+    EXPECT_FLOAT_EQ(Timeline(pDriven).GetPlayer().GetTime(), 0.25f);
+    EXPECT_TRUE(Timeline(pDriven).GetBlocs()[0]->IsRunning());
+    Frame(1.0f);
+    Frame(0.5f);
+    EXPECT_EQ(iEnds, 2) << "driven to its end at each update past it";
+    pDriven->Sc_PlayCinematic();
+    pDriver->Sc_StopCinematic();
+    EXPECT_FALSE(pDriven->Sc_IsPlayingCinematic()) << "the controller's stop stops the driven component";
+}
+
+// The instant delegate bloc: invoked at its start, or by a skip passing it
+// with invoke on skip; ignored on skip, a skip never starts it. The
+// duration one invokes at its start and, with invoke on update, at each
+// update (the start's advance updates it too).
+TEST_F(oCCinematicObjectsFixture, DelegateBlocsInvokeAtStartOrOnSkip)
+{
+    const struct
+    {
+        bool m_bIgnoreOnSkip, m_bInvokeOnSkip, m_bSkip;
+        int m_iExpected;
+    } aCases[] = {
+        {false, false, false, 1}, {false, true, false, 0}, {true, false, false, 1}, {true, true, false, 1},
+        {false, false, true, 1},  {false, true, true, 1},  {true, false, true, 0},  {true, true, true, 0},
+    };
+    int iCase = 0;
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(iCase);
+        const std::string sCounter = "N" + std::to_string(iCase);
+        auto* pCounter = NewObject<oCCounterGo>(sCounter.c_str());
+        Join(pCounter);
+        oCCinematicGo* pGo = NewCinematic(("D" + std::to_string(iCase++)).c_str(), 5.0f);
+        auto* pBloc = oTCreateSerializable<oCCineBlocDelegate>();
+        pBloc->m_fStartTime = 1.0f;
+        pBloc->m_bIgnoreOnSkip = r.m_bIgnoreOnSkip;
+        pBloc->m_bInvokeOnSkip = r.m_bInvokeOnSkip;
+        pBloc->m_oDelegate.m_uMethodId = IncrementByOne;
+        pBloc->m_oDelegate.m_pTarget.SetPath(oSStringRef(("level:" + sCounter).c_str()));
+        Timeline(pGo).AddBloc(pBloc);
+        Join(pGo);
+        const std::int32_t iBefore = pCounter->m_CurrentValue;
+        pGo->Sc_PlayCinematic();
+        if (r.m_bSkip)
+            Timeline(pGo).GetPlayer().SkipTo(2.0f);
+        Frame(r.m_bSkip ? 0.5f : 1.5f);
+        Frame(0.5f);
+        EXPECT_EQ(pCounter->m_CurrentValue - iBefore, r.m_iExpected);
+    }
+
+    auto* pCounter = NewObject<oCCounterGo>("Count");
+    Join(pCounter);
+    oCCinematicGo* pGo = NewCinematic("Dur", 5.0f);
+    auto* pDuration = oTCreateSerializable<oCCineBlocDelegateDuration>();
+    pDuration->m_fDuration = 2.0f;
+    pDuration->m_bInvokeOnUpdate = true;
+    pDuration->m_oDelegate.m_uMethodId = IncrementByOne;
+    pDuration->m_oDelegate.m_pTarget.SetPath(oSStringRef("level:Count"));
+    Timeline(pGo).AddBloc(pDuration);
+    Join(pGo);
+    const std::int32_t iBefore = pCounter->m_CurrentValue;
+    pGo->Sc_PlayCinematic();
+    EXPECT_EQ(pCounter->m_CurrentValue - iBefore, 2) << "start and the update of the same advance";
+    Frame(0.5f);
+    EXPECT_EQ(pCounter->m_CurrentValue - iBefore, 3);
+}
+
+// The game-call bloc queues its calls with the cinematic's placement; they
+// run from the scene's call step, and unregistering takes those still
+// queued out. The named-event bloc sends at its start, an empty name too.
+TEST_F(oCCinematicObjectsFixture, GameCallAndNamedEventBlocs)
+{
+    oCCineTestCall::s_vfCalls.clear();
+    oCCinematicGo* pGo = NewCinematic("G", 5.0f);
+    pGo->SetPosition(oCVec3(7.0f, 0.0f, 0.0f));
+    auto* pCall = oTCreateSerializable<oCCineBlocGameCall>();
+    auto* pNow = static_cast<oCCineTestCall*>(oCreateSerializable(oCCineTestCall::GetStaticMetaClass()));
+    auto* pLater = static_cast<oCCineTestCall*>(oCreateSerializable(oCCineTestCall::GetStaticMetaClass()));
+    pLater->m_fDelay = 10.0f;
+    pCall->m_oGameSignal.AddCall(pNow, true);
+    pCall->m_oGameSignal.AddCall(pLater, true);
+    Timeline(pGo).AddBloc(pCall);
+
+    oCCinematicGo* pHeld = NewCinematic("Held", 5.0f);
+    auto* pStick = oTCreateSerializable<oCStickTimeBloc>();
+    Timeline(pHeld).AddBloc(pStick); // named "": the empty event releases it
+    Join(pHeld);
+    auto* pEvent = oTCreateSerializable<oCGoNamedEventCineBloc>();
+    pEvent->m_fStartTime = 0.5f;
+    pEvent->m_pTarget.SetPath(oSStringRef("level:Held"));
+    Timeline(pGo).AddBloc(pEvent);
+    Join(pGo);
+
+    pHeld->Sc_PlayCinematic();
+    EXPECT_TRUE(pStick->IsHolding());
+    pGo->Sc_PlayCinematic();
+    EXPECT_TRUE(oCCineTestCall::s_vfCalls.empty()) << "queued, not run in the advance";
+    Frame(0.75f);
+    EXPECT_EQ(oCCineTestCall::s_vfCalls, (std::vector<float>{7.0f})) << "with the cinematic's position";
+    EXPECT_FALSE(pStick->IsHolding()) << "the named event reached the other cinematic";
+    pGo->GameStop();
+    pGo->GameUnregister();
+    Frame(20.0f);
+    EXPECT_EQ(oCCineTestCall::s_vfCalls.size(), 1u) << "the delayed call left the queue";
+    pGo->GameRegister();
+    pGo->OnPostGameRegister();
+    pGo->GameStart();
+}
+
+// A data check of objects that are not saved names save play state and
+// play only once; the controller reports a pointer that finds nothing.
+TEST_F(oCCinematicObjectsFixture, DataChecks)
+{
+    oCCinematicGo* pGo = NewCinematic("Check", 5.0f);
+    pGo->m_oCinematic.m_bSavePlayState = true;
+    pGo->m_oCinematic.m_bPlayOnlyOnce = true;
+    Join(pGo);
+    oSCheckReport oReport;
+    pGo->m_oCinematic.CheckData(2, oReport);
+    std::vector<std::string> vs;
+    for (const oSCheckReport::oSEntry* pEntry : oReport.GetEntries())
+        vs.push_back(pEntry->m_sText.GetText());
+    EXPECT_EQ(vs, (std::vector<std::string>{"Cinematic component is 'save play state' but is not saved",
+                                            "Cinematic component is 'play only once' but is not saved"}));
+}
