@@ -488,3 +488,147 @@ TEST_F(oCCinematicObjectsFixture, DataChecks)
     EXPECT_EQ(vs, (std::vector<std::string>{"Cinematic component is 'save play state' but is not saved",
                                             "Cinematic component is 'play only once' but is not saved"}));
 }
+
+namespace oCinematicObjectsTest
+{
+// The text of a cinematic object (play on start, has one stick-time bloc
+// named "Stick"), with the edits a_vEdits makes (each must apply).
+std::string CinematicGoText(const std::vector<std::pair<std::string, std::string>>& a_vEdits)
+{
+    auto* pGo = NewObject<oCCinematicGo>("X");
+    pGo->m_oCinematic.m_bPlayOnStart = true;
+    auto* pBloc = oTCreateSerializable<oCStickTimeBloc>();
+    pBloc->m_sBlocName = "Stick";
+    pGo->m_oCinematic.m_oCinematic.AddBloc(pBloc);
+    std::string sText = oSaveText(pGo);
+    oDestroySerializable(pGo);
+    for (const auto& r : a_vEdits)
+        sText = oReplaceFirst(sText, r.first, r.second);
+    return sText;
+}
+
+const std::string ComponentClass = "oCGoCptCinematic[23534660](1.7)<[194963452]";
+const std::string ComponentBase = "(null)=C11\n{\nb|(null)=0\nb|(null)=0\n(null)=C8";
+const std::string PlainComponentBase = "(null)=C11\n{\nb|(null)=0\n(null)=C8";
+const std::string Flags = "b|(null)=1\nb|(null)=0\nb|(null)=0\nb|(null)=0\n}\n}";
+} // namespace oCinematicObjectsTest
+
+// The component's versions: the plain component's part before 1.6, the
+// transformed one's from 1.6; before 1.4 play only once is play on start,
+// before 1.5 save play state is off. The object of 1.0 holds the game
+// object's part alone, without position and rotation. The stick-time bloc
+// of 1.0 carries a string more.
+TEST(oCCinematicGo, StoredVersions)
+{
+    const struct
+    {
+        const char* m_pszWhat;
+        std::vector<std::pair<std::string, std::string>> m_vEdits;
+        bool m_bOnce, m_bSaved;
+    } aCases[] = {
+        {"current", {}, false, false},
+        {"component 1.6", {{ComponentClass, "oCGoCptCinematic[23534660](1.6)<[194963452]"}}, false, false},
+        {"component 1.5",
+         {{ComponentClass, "oCGoCptCinematic[23534660](1.5)<[3845428]"}, {ComponentBase, PlainComponentBase}},
+         false,
+         false},
+        {"component 1.3",
+         {{ComponentClass, "oCGoCptCinematic[23534660](1.3)<[3845428]"},
+          {ComponentBase, PlainComponentBase},
+          {Flags, "b|(null)=1\nb|(null)=0\n}\n}"}},
+         true,
+         false},
+        {"object 1.0",
+         {{"oCCinematicGo[27103796](1.1)<[5488622]", "oCCinematicGo[27103796](1.0)<[6034]"},
+          {"f|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=1\n(null)=C11", "(null)=C11"}},
+         false,
+         false},
+        {"stick 1.0",
+         {{"oCStickTimeBloc[20521187](1.1)", "oCStickTimeBloc[20521187](1.0)"},
+          {"s|(null)=Stick\nu|(null)=0\n}", "s|(null)=Stick\nu|(null)=0\ns|(null)=dropped\n}"}},
+         false,
+         false},
+    };
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pszWhat);
+        auto* pGo = NewObject<oCCinematicGo>("Y");
+        ASSERT_TRUE(oLoadTextBothForms(CinematicGoText(r.m_vEdits), pGo));
+        EXPECT_TRUE(pGo->m_oCinematic.m_bPlayOnStart);
+        EXPECT_EQ(pGo->m_oCinematic.m_bPlayOnlyOnce, r.m_bOnce);
+        EXPECT_EQ(pGo->m_oCinematic.m_bSavePlayState, r.m_bSaved);
+        const oCCinematic& rCine = pGo->m_oCinematic.m_oCinematic;
+        ASSERT_EQ(rCine.GetBlocs().Count(), 1u);
+        EXPECT_STREQ(rCine.GetBlocs()[0]->m_sBlocName.GetText(), "Stick");
+        EXPECT_EQ(rCine.GetBlocs()[0]->GetClassId(), oCStickTimeBloc::ClassId);
+        oDestroySerializable(pGo);
+    }
+    // A state of 1.0 holds has ever played alone.
+    oCCinematicGoState oSaved;
+    oSaved.m_oState.m_bHasEverPlayed = true;
+    oSaved.m_oState.m_bIsPlaying = true;
+    std::string sState = oSaveText(&oSaved);
+    sState = oReplaceFirst(sState, "[124884949](1.1)", "[124884949](1.0)");
+    sState = oReplaceFirst(sState, "b|(null)=1\nb|(null)=1\nb|(null)=0\nb|(null)=0\nf|(null)=-3.40282347e+38\n", "b|(null)=1\n");
+    oCCinematicGoState oOld;
+    ASSERT_TRUE(oLoadTextBothForms(sState, &oOld));
+    EXPECT_TRUE(oOld.m_oState.m_bHasEverPlayed);
+    EXPECT_FALSE(oOld.m_oState.m_bIsPlaying);
+    EXPECT_EQ(oOld.m_oState.m_fCurTime, -FLT_MAX);
+}
+
+// Every bloc kind here comes back from its stored form with its fields, as
+// cinematic copies clone them.
+TEST(oCCinematic, EveryBlocKindClonesThroughItsStoredForm)
+{
+    oCCinematic oSource;
+    auto* pStick = oTCreateSerializable<oCStickTimeBloc>();
+    pStick->m_sBlocName = "Wait";
+    auto* pLoad = oTCreateSerializable<oCLevelLoadBloc>();
+    pLoad->m_fDuration = 2.5f;
+    pLoad->m_rrStream.Set(oSStringRef("Levels"), oSStringRef("Cave.level.ot"));
+    auto* pControl = oTCreateSerializable<oCCineControlerCineBloc>();
+    pControl->m_pCineGo.SetPath(oSStringRef("level:Other"));
+    pControl->m_bLoop = true;
+    auto* pDelegate = oTCreateSerializable<oCCineBlocDelegate>();
+    pDelegate->m_bInvokeOnSkip = true;
+    pDelegate->m_oDelegate.m_uMethodId = IncrementByOne;
+    pDelegate->m_oDelegate.m_pTarget.SetPath(oSStringRef("level:Count"));
+    auto* pDuration = oTCreateSerializable<oCCineBlocDelegateDuration>();
+    pDuration->m_bInvokeOnUpdate = true;
+    pDuration->m_bIgnoreOnSkip = true;
+    auto* pCall = oTCreateSerializable<oCCineBlocGameCall>();
+    pCall->m_bIgnoreOnSkip = true;
+    auto* pTestCall = static_cast<oCCineTestCall*>(oCreateSerializable(oCCineTestCall::GetStaticMetaClass()));
+    pTestCall->m_fDelay = 3.0f;
+    pCall->m_oGameSignal.AddCall(pTestCall, true);
+    auto* pEvent = oTCreateSerializable<oCGoNamedEventCineBloc>();
+    pEvent->m_sEventName = "Open";
+    pEvent->m_pTarget.SetPath(oSStringRef("level:Door"));
+    for (oICineBloc* p : std::initializer_list<oICineBloc*>{pStick, pLoad, pControl, pDelegate, pDuration, pCall, pEvent})
+        oSource.AddBloc(p);
+    oCCinematic oCopy;
+    oCopy.CopyFrom(oSource);
+    ASSERT_EQ(oCopy.GetBlocs().Count(), 7u);
+    const auto& rv = oCopy.GetBlocs();
+    EXPECT_STREQ(rv[0]->m_sBlocName.GetText(), "Wait");
+    EXPECT_FLOAT_EQ(static_cast<oCLevelLoadBloc*>(rv[1])->m_fDuration, 2.5f);
+    EXPECT_STREQ(static_cast<oCLevelLoadBloc*>(rv[1])->m_rrStream.GetPath().GetText(), "Cave.level.ot");
+    EXPECT_STREQ(static_cast<oCCineControlerCineBloc*>(rv[2])->m_pCineGo.GetPath().GetText(), "level:Other");
+    EXPECT_TRUE(static_cast<oCCineControlerCineBloc*>(rv[2])->m_bLoop);
+    const auto* pDelegateCopy = static_cast<oCCineBlocDelegate*>(rv[3]);
+    EXPECT_TRUE(pDelegateCopy->m_bInvokeOnSkip);
+    EXPECT_EQ(pDelegateCopy->m_oDelegate.m_uMethodId, IncrementByOne);
+    EXPECT_STREQ(pDelegateCopy->m_oDelegate.m_pTarget.GetPath().GetText(), "level:Count");
+    EXPECT_TRUE(static_cast<oCCineBlocDelegateDuration*>(rv[4])->m_bInvokeOnUpdate);
+    EXPECT_TRUE(static_cast<oCCineBlocDelegateDuration*>(rv[4])->m_bIgnoreOnSkip);
+    EXPECT_TRUE(rv[4]->IsIgnoredOnSkip());
+    const auto* pCallCopy = static_cast<oCCineBlocGameCall*>(rv[5]);
+    EXPECT_TRUE(pCallCopy->m_bIgnoreOnSkip);
+    ASSERT_EQ(pCallCopy->m_oGameSignal.GetCalls().Count(), 1u);
+    EXPECT_STREQ(static_cast<oCGoNamedEventCineBloc*>(rv[6])->m_sEventName.GetText(), "Open");
+    EXPECT_STREQ(static_cast<oCGoNamedEventCineBloc*>(rv[6])->m_pTarget.GetPath().GetText(), "level:Door");
+    oCString sLabel;
+    pDelegateCopy->AppendLabel(sLabel);
+    EXPECT_NE(std::string(sLabel.GetText()).find("Count"), std::string::npos) << sLabel.GetText();
+}
