@@ -100,7 +100,7 @@ public:
     static void ListBlocClasses(oCTVector<oIMetaClass*>& a_rvClasses);
     // The owner's data check calls it; it checks nothing of its own and
     // does not pass the check on to the blocs.
-    void CheckData(std::uint32_t /*a_uFlag*/, oSCheckReport& /*a_rReport*/, oCGameObject* /*a_pGame*/) {}
+    void CheckData(std::uint32_t /*a_uFlag*/, oSCheckReport& /*a_rReport*/, oCGameObject* /*a_pGame*/) const {}
 
     // The first bloc named exactly so, or null.
     oICineBloc* FindBloc(const char* a_pszName) const;

@@ -20,6 +20,14 @@
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "oSampleCinematicLevel.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -631,4 +639,39 @@ TEST(oCCinematic, EveryBlocKindClonesThroughItsStoredForm)
     oCString sLabel;
     pDelegateCopy->AppendLabel(sLabel);
     EXPECT_NE(std::string(sLabel.GetText()).find("Count"), std::string::npos) << sLabel.GetText();
+}
+
+// The sample's cinematic level as the writer makes it: its cinematic plays
+// at start and loops, and logs one line each pass.
+TEST_F(oCCinematicObjectsFixture, TheSampleCinematicLogsEachPass)
+{
+    char acTemplate[] = "/tmp/oCinematicLevelXXXXXX";
+    const std::string sRoot = std::string(mkdtemp(acTemplate)) + "/";
+    ASSERT_TRUE(oSampleWriteCinematicLevel(sRoot));
+    oCGameLevel oRead;
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    ASSERT_TRUE(oRead.ReadLevelFromFile(oCString((sRoot + "Levels/01_Zadaz/LVL01_Cinematic.level.ot").c_str()),
+                                        &oIdentifier, &oLinks));
+    std::filesystem::remove_all(sRoot);
+    auto* pGo = dynamic_cast<oCCinematicGo*>(oRead.FindGoByName(oCString("Cinematic")));
+    ASSERT_NE(pGo, nullptr);
+    oRead.RemoveObject(pGo);
+    std::FILE* pOutput = std::tmpfile();
+    ASSERT_NE(pOutput, nullptr);
+    oConsoleSetStreams(pOutput, nullptr, oEConsoleColors::Never);
+    Join(pGo);
+    EXPECT_TRUE(pGo->Sc_IsPlayingCinematic());
+    // Two passes and a half, a tenth of a second a frame.
+    for (int i = 0; i < 50; ++i)
+        Frame(0.1f);
+    std::fflush(pOutput);
+    std::rewind(pOutput);
+    std::string sPrinted;
+    for (int c; (c = std::fgetc(pOutput)) != EOF;)
+        sPrinted += static_cast<char>(c);
+    oConsoleSetStreams(nullptr, nullptr);
+    std::fclose(pOutput);
+    EXPECT_EQ(sPrinted, "INFO    Log: Cinematic pass\nINFO    Log: Cinematic pass\nINFO    Log: Cinematic pass\n");
+    EXPECT_TRUE(pGo->Sc_IsPlayingCinematic());
 }

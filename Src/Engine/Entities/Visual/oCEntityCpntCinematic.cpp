@@ -141,3 +141,10 @@ void oCEntityCpntCinematic::OnEntityNamedEvent(void* a_pThis, const oCGameNamedE
 {
     static_cast<oCEntityCpntCinematic*>(a_pThis)->m_oTimeline.GetPlayer().OnNamedEvent(a_rEvent);
 }
+
+void oCEntityCpntCinematicSettings::CollectEditionNotes(std::uint32_t a_uMode, oSCheckReport& a_rReport,
+                                                        oCGameObject* a_pObject) const
+{
+    oIEntityCpntSettings::CollectEditionNotes(a_uMode, a_rReport, a_pObject);
+    m_oTimeline.CheckData(a_uMode, a_rReport, a_pObject);
+}
