@@ -60,7 +60,9 @@ void oCCinematicPlayer::Play(float a_fTime, bool a_bLoop, bool a_bUpdateNow)
     if (m_bIsPlaying && !Reset())
         return;
     ++m_uPlaySerial;
-    m_fCurTime = a_fTime;
+    // A start time that is not a number (a damaged state) plays from 0;
+    // infinities stand at the largest finite times.
+    m_fCurTime = std::isnan(a_fTime) ? 0.0f : std::clamp(a_fTime, -FLT_MAX, FLT_MAX);
     m_bIsPlaying = true;
     m_bIsLooping = a_bLoop;
     if (a_bUpdateNow)
@@ -187,7 +189,9 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
                 if (fRest < 0.0f)
                     fRest = 0.0f;
             }
-            fDelta = fRest;
+            // Never a rest that is not a number: the next pass would never
+            // end the loop.
+            fDelta = std::isfinite(fRest) ? fRest : 0.0f;
             continue;
         }
         if (Reset())

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -435,5 +437,24 @@ TEST(oCCinematicPlayer, BlocsThatChangeTheCinematicFromTheirCalls)
         pCine->GetPlayer().Reset();
         pCine->~oCCinematic();
         oAlignedFree(pCine);
+    }
+}
+
+// A start time that is not a number plays from 0; an infinite one stands
+// at the end: a looping player's advance ends either way (found by the
+// cinematics fuzzer: a looping play at NaN advanced for ever).
+TEST(oCCinematicPlayer, PlayTimesThatAreNotNumbersEndTheAdvance)
+{
+    const float afTimes[] = {std::nanf(""), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 1e38f};
+    for (float fTime : afTimes)
+    {
+        SCOPED_TRACE(fTime);
+        oCCinematic oCine;
+        oCine.SetDuration(6.5f);
+        oCine.GetPlayer().Play(fTime, true, true);
+        oCine.GetPlayer().Update(0.5f);
+        EXPECT_TRUE(std::isfinite(oCine.GetPlayer().GetTime()));
+        EXPECT_TRUE(oCine.GetPlayer().IsPlaying());
     }
 }
