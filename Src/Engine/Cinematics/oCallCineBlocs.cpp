@@ -239,6 +239,12 @@ bool oCGoNamedEventCineBloc::Serialize(oISerializer& a_rSerializer)
            a_rSerializer.SerializeString(&m_sEventName, nullptr);
 }
 
+void oCGoNamedEventCineBloc::Unregister()
+{
+    m_pTarget.Unlink();
+    oICineBloc::Unregister();
+}
+
 void oCGoNamedEventCineBloc::Start(const oSCineBlocTime& a_rTime)
 {
     oICineBloc::Start(a_rTime);

@@ -116,8 +116,9 @@ public:
 
 // Sends a named event to a game object at its start, synchronously (class
 // 0x13AA7E7, version 1.0, "Game Object Named Event"). Its pointer links at
-// the first start and stays linked until the bloc goes; without a target
-// nothing is sent. An empty name is sent as it is.
+// the first start and stays linked until the bloc unregisters (its target
+// may go with its level once the cinematic leaves the game); without a
+// target nothing is sent. An empty name is sent as it is.
 //
 // Stored form: the bloc's, the pointer, the event name.
 class oCGoNamedEventCineBloc : public oIInstantCineBloc
@@ -133,6 +134,7 @@ public:
     oCGoNamedEventCineBloc(const oCGoNamedEventCineBloc&) = delete;
 
     bool Serialize(oISerializer& a_rSerializer) override;
+    void Unregister() override;
     void Start(const oSCineBlocTime& a_rTime) override;
 
     oCTGoPtrImpl<oCGameObject> m_pTarget;

@@ -24,6 +24,8 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "oSampleCinematicLevel.h"
+#include "Engine/Resources/ResourcesTestTree.h"
+#include "Engine/Resources/oILibrary.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -471,8 +473,10 @@ TEST_F(oCCinematicObjectsFixture, GameCallAndNamedEventBlocs)
     Frame(0.75f);
     EXPECT_EQ(oCCineTestCall::s_vfCalls, (std::vector<float>{7.0f})) << "with the cinematic's position";
     EXPECT_FALSE(pStick->IsHolding()) << "the named event reached the other cinematic";
+    EXPECT_EQ(pEvent->m_pTarget.GetTarget(), pHeld);
     pGo->GameStop();
     pGo->GameUnregister();
+    EXPECT_EQ(pEvent->m_pTarget.GetTarget(), nullptr) << "no stale target once unregistered";
     Frame(20.0f);
     EXPECT_EQ(oCCineTestCall::s_vfCalls.size(), 1u) << "the delayed call left the queue";
     pGo->GameRegister();
@@ -674,4 +678,52 @@ TEST_F(oCCinematicObjectsFixture, TheSampleCinematicLogsEachPass)
     std::fclose(pOutput);
     EXPECT_EQ(sPrinted, "INFO    Log: Cinematic pass\nINFO    Log: Cinematic pass\nINFO    Log: Cinematic pass\n");
     EXPECT_TRUE(pGo->Sc_IsPlayingCinematic());
+}
+
+// The level-load bloc holds its level loaded exactly while it runs; a
+// cinematic without a scene loads nothing, and a missing level keeps
+// nothing.
+TEST(oCLevelLoadBloc, HoldsItsLevelWhileItRuns)
+{
+    {
+        oCResourcesTestTree oTree;
+        oTree.MakeFolder("Levels");
+        ASSERT_TRUE(oSampleWriteCinematicLevel(oTree.Root()));
+        oTree.MountGlobal();
+        oSResourceManager::Get().Start();
+        oCGameScene oScene;
+        oScene.Start();
+        const struct
+        {
+            bool m_bScene;
+            const char* m_pszPath;
+            bool m_bLoads;
+        } aCases[] = {{true, "01_Zadaz\\LVL01_Cinematic.level.ot", true},
+                      {false, "01_Zadaz\\LVL01_Cinematic.level.ot", false},
+                      {true, "01_Zadaz\\Missing.level.ot", false}};
+        for (const auto& r : aCases)
+        {
+            SCOPED_TRACE(r.m_pszPath);
+            oCCinematic oCine;
+            oCine.SetDuration(3.0f);
+            oCine.GetContext().m_pScene = r.m_bScene ? &oScene : nullptr;
+            auto* pLoad = oTCreateSerializable<oCLevelLoadBloc>();
+            pLoad->m_fStartTime = 0.5f;
+            pLoad->m_rrStream.Set(oSStringRef("Levels"), oSStringRef(r.m_pszPath));
+            oCine.AddBloc(pLoad);
+            oCine.GetPlayer().Play(0.0f, false);
+            const std::uint32_t uBefore = oScene.GetLevelManager().GetLoadedLevels().Count();
+            oCine.GetPlayer().Update(1.0f);
+            EXPECT_EQ(pLoad->m_pLoadedLevel != nullptr, r.m_bLoads);
+            EXPECT_EQ(oScene.GetLevelManager().GetLoadedLevels().Count(), uBefore + (r.m_bLoads ? 1u : 0u));
+            if (r.m_bLoads)
+                EXPECT_NE(pLoad->m_pLoadedLevel->m_oLevel.FindGoByName(oCString("Cinematic")), nullptr);
+            oCine.GetPlayer().Update(1.0f);
+            EXPECT_EQ(pLoad->m_pLoadedLevel, nullptr);
+            EXPECT_EQ(oScene.GetLevelManager().GetLoadedLevels().Count(), uBefore) << "unloaded at the stop";
+        }
+        oScene.GetLevelManager().UnloadAll();
+    }
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
 }
