@@ -14,7 +14,8 @@
 // player, or destroy the cinematic). The rest is a list of calls on the
 // player, two bytes each (advance, skip, set time, play, reset, hold,
 // resume, named event). After every call no bloc that is out of the
-// cinematic is touched again (blocs taken out are freed at once), and a
+// cinematic is touched again (blocs taken out are freed at once), each
+// bloc's starts and stops alternate with its updates between them, and a
 // reset at the end leaves no bloc running.
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
@@ -169,15 +170,26 @@ public:
     };
 
     oCCineFuzzBloc(oSWorld& a_rWorld, float a_fDuration) : oIDurationCineBloc(a_fDuration), m_rWorld(a_rWorld) {}
+    // Starts and stops alternate; updates and leaves come only between.
     void Start(const oSCineBlocTime& a_rTime) override
     {
+        CineFuzzCheck(!m_bRunning);
         oICineBloc::Start(a_rTime);
         Act(0);
     }
-    void Update(const oSCineBlocTime&) override { Act(1); }
-    void OnLeave() override { Act(2); }
+    void Update(const oSCineBlocTime&) override
+    {
+        CineFuzzCheck(m_bRunning);
+        Act(1);
+    }
+    void OnLeave() override
+    {
+        CineFuzzCheck(m_bRunning);
+        Act(2);
+    }
     void Stop(const oSCineBlocTime& a_rTime) override
     {
+        CineFuzzCheck(m_bRunning);
         oICineBloc::Stop(a_rTime);
         Act(3);
     }

@@ -458,3 +458,34 @@ TEST(oCCinematicPlayer, PlayTimesThatAreNotNumbersEndTheAdvance)
         EXPECT_TRUE(oCine.GetPlayer().IsPlaying());
     }
 }
+
+// The cinematic's own versions: 1.0 holds the blocs alone (5 s, flag
+// off), 1.1 adds the duration, 1.2 the flag.
+TEST(oCCinematic, StoredVersionsHoldTheirFields)
+{
+    oCCinematic oSaved;
+    oSaved.SetDuration(3.0f);
+    oSaved.m_bFlag = true;
+    oSaved.AddBloc(oTCreateSerializable<oCBasicFloatRampCineBloc>());
+    const std::string sText = oSaveText(&oSaved);
+    const std::string sId = "oCCinematic[" + std::to_string(oCCinematic::ClassId) + "](1.";
+    const std::string sTail = "f|(null)=3\nb|(null)=1\n}\n";
+    const struct
+    {
+        std::uint32_t m_uMinor;
+        std::string m_sTail;
+        float m_fDuration;
+        bool m_bFlag;
+    } aCases[] = {{0, "}\n", 5.0f, false}, {1, "f|(null)=3\n}\n", 3.0f, false}, {2, sTail, 3.0f, true}};
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_uMinor);
+        std::string s = oReplaceFirst(sText, sId + "2)", sId + std::to_string(r.m_uMinor) + ")");
+        s = oReplaceFirst(s, sTail, r.m_sTail);
+        oCCinematic oLoaded;
+        ASSERT_TRUE(oLoadTextBothForms(s, &oLoaded));
+        EXPECT_EQ(oLoaded.GetBlocs().Count(), 1u);
+        EXPECT_FLOAT_EQ(oLoaded.GetDuration(), r.m_fDuration);
+        EXPECT_EQ(oLoaded.m_bFlag, r.m_bFlag);
+    }
+}
