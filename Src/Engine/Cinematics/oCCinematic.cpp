@@ -103,12 +103,20 @@ bool oCCinematic::RemoveBloc(oICineBloc* a_pBloc)
 {
     if (!a_pBloc)
         return false;
+    // The bloc's stop or unregistration may take it out first (and free it,
+    // as its new owner may) or destroy this cinematic: then it is not
+    // touched again and this call removed nothing.
+    const bool bHeld = HoldsBloc(a_pBloc);
     oCLifeGuard oAlive(m_oLife);
+    auto fnGone = [&] { return !oAlive.IsAlive() || (bHeld && !HoldsBloc(a_pBloc)); };
     if (a_pBloc->m_bRunning)
+    {
         a_pBloc->Stop(oSCineBlocTime{});
-    if (oAlive.IsAlive())
-        a_pBloc->Unregister();
-    if (!oAlive.IsAlive())
+        if (fnGone())
+            return false;
+    }
+    a_pBloc->Unregister();
+    if (fnGone())
         return false;
     for (std::uint32_t i = 0; i < m_vpBlocs.Count(); ++i)
         if (m_vpBlocs[i] == a_pBloc)

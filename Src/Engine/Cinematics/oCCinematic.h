@@ -76,7 +76,9 @@ public:
     // registers the bloc and sorts again.
     void AddBloc(oICineBloc* a_pBloc);
     // Stops a running bloc, unregisters it and takes it out (the caller owns
-    // it then); false when it was not here.
+    // it then); false when it was not here, or when its stop or
+    // unregistration took it out already (or destroyed the cinematic): the
+    // bloc is not touched after that.
     bool RemoveBloc(oICineBloc* a_pBloc);
     // Register, post-register and unregister every bloc; the first and last
     // do nothing when already in that state. Unregistering stops the blocs

@@ -489,3 +489,27 @@ TEST(oCCinematic, StoredVersionsHoldTheirFields)
         EXPECT_EQ(oLoaded.m_bFlag, r.m_bFlag);
     }
 }
+
+// A bloc taken out whose stop takes itself out and frees itself (its own
+// removal, nested): the outer removal touches it no more and answers false
+// (found by the cinematics fuzzer).
+TEST(oCCinematic, ARemovalWhoseStopRemovesTheBlocFirst)
+{
+    std::vector<std::string> vLog;
+    oCCinematic oCine;
+    auto* pBloc = NewTimelineBloc<oCHandlerBloc>(vLog, "A", 0.0f, 2.0f);
+    oCine.AddBloc(pBloc);
+    oCine.AddBloc(NewTimelineBloc<oCHandlerBloc>(vLog, "B", 0.0f, 2.0f));
+    pBloc->m_fnHandler = [&](oCHandlerBloc& a_rSelf, const char* a_pszWhat) {
+        if (std::string(a_pszWhat) != "stop")
+            return;
+        a_rSelf.m_fnHandler = nullptr;
+        EXPECT_TRUE(oCine.RemoveBloc(&a_rSelf));
+        oDestroySerializable(&a_rSelf);
+    };
+    oCine.GetPlayer().Play(0.0f, false, true);
+    EXPECT_FALSE(oCine.RemoveBloc(pBloc));
+    ASSERT_EQ(oCine.GetBlocs().Count(), 1u);
+    EXPECT_STREQ(oCine.GetBlocs()[0]->m_sBlocName.GetText(), "B");
+    oCine.GetPlayer().Reset();
+}
