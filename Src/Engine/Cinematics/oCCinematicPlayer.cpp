@@ -114,11 +114,12 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
         const float fPrev = m_fCurTime;
         const float fNew = fPrev + fDelta;
         m_fCurTime = std::min(fDuration, fNew);
-        // A bloc that resets, plays or sets the state of this player (a
-        // method it invokes may) ends this advance: the time it ran for is
-        // gone. One that destroys the cinematic ends it too, touching
-        // nothing.
-        const std::uint32_t uSerial = m_uPlaySerial;
+        // A bloc that resets, plays, advances or sets the time or state of
+        // this player (a method it invokes may) ends this advance: the time
+        // it ran for is gone (each advance changes the serial, so a nested
+        // one ends the outer). One that destroys the cinematic ends it too,
+        // touching nothing.
+        const std::uint32_t uSerial = ++m_uPlaySerial;
         bool bInterrupted = false;
         if (!rCinematic.WalkBlocs([&](oICineBloc* pBloc) {
                 if (!pBloc->m_bEnabled)
@@ -153,7 +154,7 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
                     pBloc->OnLeave();
                     if (fnGone())
                         return !bInterrupted;
-                    if (!m_bIsStuck)
+                    if (!m_bIsStuck && pBloc->m_bRunning)
                     {
                         pBloc->Stop(oTime);
                         if (fnGone())
@@ -282,17 +283,24 @@ void oCCinematicPlayer::RunSkip()
         if (rCinematic.GetBlocsGeneration() != uGeneration && !rCinematic.HoldsBloc(pBloc))
             continue;
         const float fDur = pBloc->GetDuration();
+        // A handler of an earlier event may have started or stopped the
+        // bloc already: a bloc starts only when stopped and is driven only
+        // while it runs.
         if (r.m_bStart)
         {
+            if (pBloc->m_bRunning)
+                continue;
             pBloc->Start(oSCineBlocTime{0.0f, 0.0f});
             if (fnInterrupted())
                 return;
             continue;
         }
+        if (!pBloc->m_bRunning)
+            continue;
         pBloc->Update(oSCineBlocTime{0.0f, r.m_bClipped ? fTarget - pBloc->m_fStartTime : fDur});
         if (fnInterrupted())
             return;
-        if (r.m_bClipped || !rCinematic.HoldsBloc(pBloc))
+        if (r.m_bClipped || !rCinematic.HoldsBloc(pBloc) || !pBloc->m_bRunning)
             continue;
         pBloc->Stop(oSCineBlocTime{0.0f, fDur});
         if (fnInterrupted())

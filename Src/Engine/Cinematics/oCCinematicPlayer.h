@@ -124,7 +124,7 @@ private:
     bool m_bSkipPending = false;
     float m_fSkipTime = 0.0f;
     bool m_bGlobalListenersNotified = false;
-    // Changes with every Play, Reset and SetState: a walk that sees it
-    // change under a bloc's call ends, since the player it drove is gone.
+    // Changes with every Play, Reset, SetState and advance: a walk that sees
+    // it change under a bloc's call ends, since the play it drove is gone.
     std::uint32_t m_uPlaySerial = 0;
 };

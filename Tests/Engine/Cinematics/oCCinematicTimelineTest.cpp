@@ -513,3 +513,44 @@ TEST(oCCinematic, ARemovalWhoseStopRemovesTheBlocFirst)
     EXPECT_STREQ(oCine.GetBlocs()[0]->m_sBlocName.GetText(), "B");
     oCine.GetPlayer().Reset();
 }
+
+// A skip whose handler stops a bloc the skip has still to bring to its end
+// (here by setting the time, which stops what the new time lies outside
+// of): that bloc is driven no more while stopped (found by the cinematics
+// fuzzer: it was updated after its stop).
+TEST(oCCinematicPlayer, ASkipDrivesNoBlocAHandlerStopped)
+{
+    std::vector<std::string> vLog;
+    oCCinematic oCine;
+    oCine.SetDuration(10.0f);
+    auto* pA = NewTimelineBloc<oCHandlerBloc>(vLog, "A", 0.0f, 5.0f);
+    auto* pB = NewTimelineBloc<oCHandlerBloc>(vLog, "B", 0.0f, 5.0f);
+    pB->m_uTrack = 1;
+    oCine.AddBloc(pA);
+    oCine.AddBloc(pB);
+    bool bDone = false;
+    pA->m_fnHandler = [&](oCHandlerBloc&, const char* a_pszWhat) {
+        if (bDone || std::string(a_pszWhat) != "update" || !oCine.GetPlayer().IsSkipPending())
+            return;
+        bDone = true;
+    };
+    oCine.GetPlayer().Play(0.0f, false, true);
+    pA->m_fnHandler = [&](oCHandlerBloc&, const char* a_pszWhat) {
+        if (bDone || std::string(a_pszWhat) != "update")
+            return;
+        bDone = true;
+        oCine.GetPlayer().SetTime(7.0f, 0.1f);
+    };
+    oCine.GetPlayer().SkipTo(6.0f);
+    vLog.clear();
+    oCine.GetPlayer().Update(0.0f);
+    std::string sLog;
+    for (const std::string& r : vLog)
+        sLog += r + ", ";
+    SCOPED_TRACE(sLog);
+    const auto itStop = std::find(vLog.begin(), vLog.end(), "B stop");
+    ASSERT_NE(itStop, vLog.end());
+    EXPECT_EQ(std::find(itStop, vLog.end(), "B update"), vLog.end()) << "updated after its stop";
+    EXPECT_EQ(std::count(vLog.begin(), vLog.end(), "B stop"), 1);
+    oCine.GetPlayer().Reset();
+}
