@@ -4,6 +4,9 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Cinematics/oICineBloc.h"
 
 #include <algorithm>
@@ -258,4 +261,11 @@ void oCCinematic::MoveBlocUp(oICineBloc* a_pBloc)
 void oCCinematic::ListBlocClasses(oCTVector<oIMetaClass*>& a_rvClasses)
 {
     oGetDerivedMetaClasses(oICineBloc::GetStaticMetaClass(), a_rvClasses, true);
+}
+
+oCUIWindow* oCCinematic::GetUiRootWindow() const
+{
+    const oCGameScene* pScene = m_oContext.m_pScene;
+    oIGame* pGame = pScene != nullptr ? dynamic_cast<oIGame*>(pScene->GetGame()) : nullptr;
+    return pGame != nullptr ? pGame->GetUiDesktop() : nullptr;
 }

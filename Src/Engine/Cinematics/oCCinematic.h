@@ -11,6 +11,7 @@
 class oCGameLevel;
 class oCGameObject;
 class oCGameScene;
+class oCUIWindow;
 class oCVec3;
 class oICineBloc;
 struct oSCheckReport;
@@ -103,6 +104,10 @@ public:
     // The owner's data check calls it; it checks nothing of its own and
     // does not pass the check on to the blocs.
     void CheckData(std::uint32_t /*a_uFlag*/, oSCheckReport& /*a_rReport*/, oCGameObject* /*a_pGame*/) const {}
+    // The root window of the UI desktop of the game that runs the context's
+    // scene, where 2D blocs put their windows; null without a scene or a
+    // game with a desktop.
+    oCUIWindow* GetUiRootWindow() const;
 
     // The first bloc named exactly so, or null.
     oICineBloc* FindBloc(const char* a_pszName) const;

@@ -223,6 +223,8 @@ TEST(oICineBloc, EditorTextsAndClassList)
     EXPECT_FALSE(oICineBloc::IsCineBloc(&oCine));
     EXPECT_FALSE(oICineBloc::IsCineBloc(nullptr));
 
+    EXPECT_EQ(oCine.GetUiRootWindow(), nullptr) << "no scene, no desktop";
+
     oCTVector<oIMetaClass*> vClasses;
     oCCinematic::ListBlocClasses(vClasses);
     EXPECT_FALSE(vClasses.Find(oICineBloc::GetStaticMetaClass()));
