@@ -671,11 +671,15 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     SampleLevelSky(oWhole);
     oCGameLevel oSector;
     SampleSectorObjects(oSector);
-    // The sector brings the agents' test level along (oSampleAgentsLevel.cpp).
+    // The sector brings the agents' test level (oSampleAgentsLevel.cpp) and
+    // the sample cinematic (oSampleCinematicLevel.cpp) along.
     oCGameLevelLinks oSectorLinks;
     oCResourceRef oAgents;
     oAgents.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Agents.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oAgents));
+    oCResourceRef oCinematic;
+    oCinematic.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Cinematic.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oCinematic));
     return oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,
                                 &oIdentifier, &oLinks) &&
            oSector.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_SEC01.level.ot")), 0,
