@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Threads/oCMessageRelay.h"
 #include "Common/Kernel/Threads/oSCallback.h"
 #include "Common/Kernel/Time/oSTime.h"
@@ -209,6 +210,15 @@ public:
     void AddNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent);
     void RemoveNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent);
 
+    // Dies with the context: what counts in it (the depths below) guards on it.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+
+    // The component switches and the spawns running now in this scene,
+    // nested: each bounds its own kind of loop (components switching one
+    // another, templates spawning themselves) for this scene alone.
+    std::uint32_t m_uTransitionDepth = 0;
+    std::uint32_t m_uSpawnDepth = 0;
+
     oSScheduler m_oPreScheduler;
     oSScheduler m_oStepScheduler;
     oSScheduler m_oPostScheduler;
@@ -246,6 +256,7 @@ private:
     oCCallScheduleStep m_oUnscaledStep;
     oCTVector<oSPauseListener> m_vPauseListeners;
     oI3dGraphNode* m_pRootNode = nullptr;
+    oCLifeAnchor m_oLife;
     oCTVector<oIEntitySector*> m_vpSectors;
     oSEntitySectorStatistics m_oSectorStatistics;
     bool m_abSectorizationDisabled[2] = {false, false};
