@@ -775,7 +775,9 @@ void oCEntity::SendNamedEvent(const oCString& a_rsName)
     {
         oCGameNamedEvent* pEvent = m_vpPendingEvents[0];
         m_iEventCursor = 0;
-        m_oNamedEvents.Emit(*pEvent);
+        // A receiver may destroy the entity: its pending events go with it.
+        if (!m_oNamedEvents.Emit(*pEvent))
+            return;
         m_iEventCursor = -1;
         m_vpPendingEvents.RemoveAt(0);
         delete pEvent;
@@ -851,12 +853,24 @@ void oCEntity::MoveTo(const oCVec3& a_v3Position, const char* a_pLabel)
     if (oSameVec3(a_v3Position, m_v3Position))
         return;
     const oCVec3 v3Old = m_v3Position;
-    SetPosition(a_v3Position, a_pLabel);
+    {
+        const oCLifeGuard oAlive(m_oLife);
+        SetPosition(a_v3Position, a_pLabel);
+        if (!oAlive.IsAlive())
+            return;
+    }
     const oCVec3 v3New = m_v3Position;
+    // A listener may remove others (skipped below) or destroy the entity.
+    const oCLifeGuard oAlive(m_oLife);
     const oCTVector<oSMovedListener> vListeners = m_vMovedListeners;
     for (const oSMovedListener& r : vListeners)
-        if (r.m_pfnMoved && m_vMovedListeners.Find(r))
-            r.m_pfnMoved(r.m_pUser, v3Old, v3New);
+    {
+        if (!r.m_pfnMoved || !m_vMovedListeners.Find(r))
+            continue;
+        r.m_pfnMoved(r.m_pUser, v3Old, v3New);
+        if (!oAlive.IsAlive())
+            return;
+    }
 }
 
 void oCEntity::Rotate(const oCQuaternion& a_qDelta)
@@ -870,15 +884,22 @@ void oCEntity::Rotate(const oCQuaternion& a_qDelta)
                             c.m_fW * d.m_fZ + c.m_fX * d.m_fY - c.m_fY * d.m_fX + c.m_fZ * d.m_fW,
                             c.m_fW * d.m_fW - c.m_fX * d.m_fX - c.m_fY * d.m_fY - c.m_fZ * d.m_fZ);
     const oCQuaternion qDelta = a_qDelta;
+    const oCLifeGuard oAlive(m_oLife);
     SetOrientation(qNew);
-    m_oRotationListeners.Emit(qDelta);
+    if (oAlive.IsAlive())
+        m_oRotationListeners.Emit(qDelta);
 }
 
 void oCEntity::Teleport(const oCVec3& a_v3Position, const oCQuaternion& a_qOrientation)
 {
+    // Each step tells listeners, which may despawn the entity.
+    const oCLifeGuard oAlive(m_oLife);
     SetPosition(a_v3Position, "Entity::Teleport");
+    if (!oAlive.IsAlive())
+        return;
     SetOrientation(a_qOrientation);
-    m_oTeleportListeners.Emit(*this);
+    if (oAlive.IsAlive())
+        m_oTeleportListeners.Emit(*this);
 }
 
 void oCEntity::ApplyImpulse(const oCVec3& a_v3Velocity, const oCVec3& a_v3Origin)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Threads/oCMessageRelay.h"
@@ -98,6 +99,7 @@ public:
     {
         void* m_pUser = nullptr;
         oFnContextCallback m_pfnCallback = nullptr;
+        bool operator==(const oSContextCallback&) const = default;
     };
 
     oCEntitySceneContext();
@@ -162,7 +164,7 @@ public:
     bool IsPaused() const { return m_bPaused; }
     void AddPauseListener(const oSPauseListener& a_rListener) { m_vPauseListeners.Add(a_rListener); }
     void RemovePauseListener(const oSPauseListener& a_rListener) { m_vPauseListeners.Remove(a_rListener); }
-    std::uint32_t GetPauseListenerCount() const { return m_vPauseListeners.Count(); }
+    std::uint32_t GetPauseListenerCount() const { return m_vPauseListeners.Size(); }
 
     // The step id of component phase steps (the component base's class id).
     static constexpr std::uint32_t CpntStepId = 0xC60832C;
@@ -254,7 +256,7 @@ private:
     oCCallScheduleStep m_oPostStep;
     oCCallScheduleStep m_oLastStep;
     oCCallScheduleStep m_oUnscaledStep;
-    oCTVector<oSPauseListener> m_vPauseListeners;
+    oCTReentrantList<oSPauseListener> m_vPauseListeners;
     oI3dGraphNode* m_pRootNode = nullptr;
     oCLifeAnchor m_oLife;
     oCTVector<oIEntitySector*> m_vpSectors;
