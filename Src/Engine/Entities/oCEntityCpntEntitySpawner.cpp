@@ -229,6 +229,12 @@ void oCEntityCpntEntitySpawnerSettings::UpgradeLocalNode(oCEntitySettings& a_rTe
 
 oCEntityCpntEntitySpawner::~oCEntityCpntEntitySpawner()
 {
+    for (const oSSpawning* p = m_pSpawning; p != nullptr; p = p->m_pOuter)
+        if (p->m_pAlive->IsAlive())
+        {
+            p->m_pEntity->m_oPostCreateListeners.Disconnect(this, &OnEntityCreated);
+            p->m_pEntity->m_oEnabledSignal.Disconnect(this, &OnEntitySpawned);
+        }
     ForgetTracked();
     m_oSpawner.DespawnAll();
     ForgetTracked();
@@ -352,11 +358,15 @@ void oCEntityCpntEntitySpawner::Spawn()
     const oCLifeGuard oSelfAlive(GetLife());
     const oCLifeGuard oNewAlive(pNew->GetLife());
     {
+        oSSpawning oSpawning{pNew, &oNewAlive, m_pSpawning};
+        m_pSpawning = &oSpawning;
         const oCLifeGuard oContextAlive(pContext->GetLife());
         ++pContext->m_uSpawnDepth;
         rOwner.AttachSpawned(pNew, &oData);
         if (oContextAlive.IsAlive())
             --pContext->m_uSpawnDepth;
+        if (oSelfAlive.IsAlive())
+            m_pSpawning = oSpawning.m_pOuter;
     }
     if (!oNewAlive.IsAlive())
         return;

@@ -473,19 +473,24 @@ TEST(oCEntityCpntEntitySpawner, ChildActingOnItsSpawnerDuringStartUp)
         DeactivateSpawner,
         RemoveFromSpawner,
         DespawnScene,
+        RemoveSpawningEntity,
     };
     struct oSCase
     {
         const char* m_pName;
         oEAct m_eAct;
         bool m_bAuto; // the scene's spawner owns the child
+        bool m_bChildStays;
     };
     const oSCase aCases[] = {
-        {"spawner switched off", oEAct::DeactivateSpawner, false},
-        {"child removes itself (own spawner)", oEAct::RemoveFromSpawner, false},
-        {"child removes itself (scene spawner)", oEAct::RemoveFromSpawner, true},
-        {"scene despawned (own spawner)", oEAct::DespawnScene, false},
-        {"scene despawned (scene spawner)", oEAct::DespawnScene, true},
+        {"spawner switched off", oEAct::DeactivateSpawner, false, false},
+        {"child removes itself (own spawner)", oEAct::RemoveFromSpawner, false, false},
+        {"child removes itself (scene spawner)", oEAct::RemoveFromSpawner, true, false},
+        {"scene despawned (own spawner)", oEAct::DespawnScene, false, false},
+        {"scene despawned (scene spawner)", oEAct::DespawnScene, true, false},
+        // The spawner goes with its entity; the child, the scene's, stays
+        // and goes on starting (its signals no longer reach the spawner).
+        {"spawning entity removed (scene spawner)", oEAct::RemoveSpawningEntity, true, true},
     };
     for (const oSCase& r : aCases)
     {
@@ -508,6 +513,7 @@ TEST(oCEntityCpntEntitySpawner, ChildActingOnItsSpawnerDuringStartUp)
             case oEAct::DeactivateSpawner: pSpawner->Deactivate(); break;
             case oEAct::RemoveFromSpawner: a_rCpnt.GetEntity()->RemoveFromSpawner(); break;
             case oEAct::DespawnScene: rScene.DespawnAll(); break;
+            case oEAct::RemoveSpawningEntity: pFlow->RemoveFromSpawner(); break;
             }
         };
         Journal().clear();
@@ -516,9 +522,15 @@ TEST(oCEntityCpntEntitySpawner, ChildActingOnItsSpawnerDuringStartUp)
         EXPECT_TRUE(bDone);
         const std::vector<std::string>& rvJournal = Journal();
         EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "activate C"), 1);
-        EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "activate D"), 0);
-        EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "delete C"), 1);
-        EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "delete D"), 1);
+        EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "activate D"), r.m_bChildStays ? 1 : 0);
+        EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "delete C"), r.m_bChildStays ? 0 : 1);
+        EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "delete D"), r.m_bChildStays ? 0 : 1);
+        if (r.m_eAct == oEAct::RemoveSpawningEntity)
+        {
+            EXPECT_EQ(rScene.GetCount(), 1u); // the child alone
+            (void)o.m_pEntity.release(); // its removal deleted it
+            continue;
+        }
         if (r.m_eAct == oEAct::DespawnScene)
         {
             EXPECT_EQ(rScene.GetCount(), 0u);

@@ -135,26 +135,25 @@ void oCGameScene::Frame(const oSTime& a_rRealTime, const oSStepFlags& a_rFlags)
 
 void oCGameScene::CallLevelSetSignal(const oCResourceRef& a_rKey)
 {
-    const oCTVector<oSSignalEntry<oFnLevelSetSignal>> vSignal(m_vLevelSetSignal);
-    for (const auto& rEntry : vSignal)
-        rEntry.m_pfn(rEntry.m_pUser, a_rKey);
+    // A copy of the key: a listener may change the pending level.
+    const oCResourceRef oKey(a_rKey);
+    m_vLevelSetSignal.ForEach([&oKey](const oSSignalEntry<oFnLevelSetSignal>& a_rEntry) {
+        const oSSignalEntry<oFnLevelSetSignal> oEntry = a_rEntry;
+        oEntry.m_pfn(oEntry.m_pUser, oKey);
+    });
 }
 
 void oCGameScene::CallLevelChange()
 {
-    const oCTVector<oSSignalEntry<oFnLevelChange>> vSignal(m_vLevelChange);
-    for (const auto& rEntry : vSignal)
-        rEntry.m_pfn(rEntry.m_pUser);
+    m_vLevelChange.ForEach([](const oSSignalEntry<oFnLevelChange>& a_rEntry) {
+        const oSSignalEntry<oFnLevelChange> oEntry = a_rEntry;
+        oEntry.m_pfn(oEntry.m_pUser);
+    });
 }
 
 void oCGameScene::RemoveLevelChangeListener(oFnLevelChange a_pfn, void* a_pUser)
 {
-    for (std::uint32_t i = 0; i < m_vLevelChange.Count(); ++i)
-        if (m_vLevelChange[i].m_pfn == a_pfn && m_vLevelChange[i].m_pUser == a_pUser)
-        {
-            m_vLevelChange.RemoveAt(i);
-            return;
-        }
+    m_vLevelChange.Remove(oSSignalEntry<oFnLevelChange>{a_pfn, a_pUser});
 }
 
 void oCGameScene::ApplyPendingMasterLevel()
@@ -236,9 +235,10 @@ void oCGameScene::Stop()
 void oCGameScene::SetPaused(bool a_bPaused)
 {
     m_bPaused = a_bPaused;
-    const oCTVector<oSSignalEntry<oFnPauseSignal>> vSignal(m_vPauseSignal);
-    for (const auto& rEntry : vSignal)
-        rEntry.m_pfn(rEntry.m_pUser, a_bPaused);
+    m_vPauseSignal.ForEach([a_bPaused](const oSSignalEntry<oFnPauseSignal>& a_rEntry) {
+        const oSSignalEntry<oFnPauseSignal> oEntry = a_rEntry;
+        oEntry.m_pfn(oEntry.m_pUser, a_bPaused);
+    });
 }
 
 void oCGameScene::RunUpdateStep(const oSTime& a_rTime)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
@@ -218,6 +219,7 @@ private:
     {
         F m_pfn;
         void* m_pUser;
+        bool operator==(const oSSignalEntry&) const = default;
     };
 
     void RunUpdateStep(const oSTime& a_rTime);
@@ -235,7 +237,7 @@ private:
     oSLevelManager m_oLevelManager;
     oCResourceRef m_oPendingMasterLevel;
     bool m_bMasterLevelPending = false;
-    oCTVector<oSSignalEntry<oFnLevelSetSignal>> m_vLevelSetSignal;
+    oCTReentrantList<oSSignalEntry<oFnLevelSetSignal>> m_vLevelSetSignal;
     oCGameCallScheduleStep m_oGameCallStep;
     oCCallScheduleStep m_oUpdateStep;
     oCCallScheduleStep m_oDeferredCallStep;
@@ -244,7 +246,7 @@ private:
     oCTNodeList<oCGameLevel, 0> m_lLevels;
     oCTNodeList<oCMonoStateStoreGo, 0> m_lMonoStateStores;
     oCTNodeList<oCMultiStateStoreGo, 0> m_lMultiStateStores;
-    oCTVector<oSSignalEntry<oFnLevelChange>> m_vLevelChange;
+    oCTReentrantList<oSSignalEntry<oFnLevelChange>> m_vLevelChange;
     std::int32_t m_iRegisteringDepth = 0;
     std::uint32_t m_auWords[2] = {0, 0};
     bool m_bStarted = false;
@@ -254,7 +256,7 @@ private:
     oSTime m_oUnscaledTime;
     float m_fTimeScale = 1.0f;
     float m_fEffectiveScale = 1.0f;
-    oCTVector<oSSignalEntry<oFnPauseSignal>> m_vPauseSignal;
+    oCTReentrantList<oSSignalEntry<oFnPauseSignal>> m_vPauseSignal;
     oCTVector<oCString> m_vsNamedObjectNames;
     oCTVector<oSNamedObject> m_vNamedObjects;
     oSInputAction m_oStepModeAction;
