@@ -683,14 +683,19 @@ void oCEntity::ResumeAll()
 
 void oCEntity::Suspend()
 {
+    // The components' switches may despawn the entity.
+    const oCLifeGuard oAlive(m_oLife);
     SuspendAll();
-    m_oDisabledSignal.Emit(*this);
+    if (oAlive.IsAlive())
+        m_oDisabledSignal.Emit(*this);
 }
 
 void oCEntity::Resume()
 {
+    const oCLifeGuard oAlive(m_oLife);
     ResumeAll();
-    m_oEnabledSignal.Emit(*this);
+    if (oAlive.IsAlive())
+        m_oEnabledSignal.Emit(*this);
 }
 
 oCEntityCpntPersistentData* oCEntity::FindPersistentData(oIMetaClass* a_pClass, std::uint32_t a_uNameId) const
@@ -752,8 +757,10 @@ void oCEntity::DetachFromScene()
     if (m_bDisabled)
         return;
     m_bDisabled = true;
+    const oCLifeGuard oAlive(m_oLife);
     Suspend();
-    m_oNode.RemoveFromParent();
+    if (oAlive.IsAlive())
+        m_oNode.RemoveFromParent();
 }
 
 void oCEntity::AttachToScene()
@@ -948,6 +955,11 @@ void oCEntity::LeaveVelocityStep()
 oCEntity::~oCEntity()
 {
     m_bDestroying = true;
+    // Children that joined after the teardown of the running state (spawned
+    // while their parent went) forget it now, so that none keeps a pointer
+    // to the freed entity.
+    m_oTeardownSignal.DisconnectAllOf(&OnParentTeardown,
+                                      [](void* a_pChild) { static_cast<oCEntity*>(a_pChild)->m_pParent = nullptr; });
     if (m_bSettingsFollowed)
         m_pSettings->RemoveResolvedListener({this, &OnSettingsResolved});
     SetParentEntity(nullptr);

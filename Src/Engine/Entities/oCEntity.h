@@ -83,6 +83,20 @@ public:
         m_pEmission = oEmission.m_pOuter;
         return true;
     }
+    // Disconnects every slot of the function (running emissions keep their
+    // place), then hands each one's user to a_fnVisit, which must not reach
+    // the signal.
+    template <class V> void DisconnectAllOf(oFn a_pfn, V&& a_fnVisit)
+    {
+        oCTVector<void*> vpUsers;
+        for (const oSSlot& rSlot : m_vSlots)
+            if (rSlot.m_pfn == a_pfn)
+                vpUsers.Add(rSlot.m_pUser);
+        for (void* pUser : vpUsers)
+            Disconnect(pUser, a_pfn);
+        for (void* pUser : vpUsers)
+            a_fnVisit(pUser);
+    }
     bool IsEmitting() const { return m_pEmission != nullptr; }
     std::uint32_t Count() const { return m_vSlots.Count(); }
     bool IsConnected(void* a_pUser, oFn a_pfn) const { return m_vSlots.Find(oSSlot{a_pUser, a_pfn}); }

@@ -542,3 +542,22 @@ TEST(oCEntityCpntEntitySpawner, ChildActingOnItsSpawnerDuringStartUp)
         EXPECT_EQ(rScene.GetCount(), 1u); // the spawning entity alone
     }
 }
+
+// A resume whose activation removes the entity from its spawner: the enabled
+// signal that follows the resume pass is not sent on the freed entity.
+TEST(oCEntityCpntEntitySpawner, ResumeWhoseActivationRemovesTheEntity)
+{
+    oSSpawnerEntity o(oSEntityCpntEntitySpawnerMode::WorldSpawn, true);
+    oSWorld::AddCpnt(*o.m_pGo, "T")->m_bActivatedOnStart = true;
+    o.Spawn();
+    o.m_pEntity->Suspend();
+    oCEntity* pFlow = o.m_pEntity.get();
+    ActivateHook() = [pFlow](oCTestCpnt& a_rCpnt) {
+        if (a_rCpnt.GetEntity() == pFlow)
+            pFlow->RemoveFromSpawner();
+    };
+    o.m_pEntity->Resume();
+    ActivateHook() = nullptr;
+    (void)o.m_pEntity.release(); // its removal deleted it
+    EXPECT_EQ(o.m_oContext.GetDefaultSpawner().GetCount(), 0u);
+}
