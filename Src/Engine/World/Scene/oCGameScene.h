@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
@@ -243,6 +244,8 @@ private:
     oCCallScheduleStep m_oDeferredCallStep;
     oCTVector<oCGameObject*> m_vpObjects;
     oCTVector<oCGameObject*> m_vpUpdateList;
+    std::int32_t m_iUpdateCursor = -1; // the next entry the running update step calls; -1 when none runs
+    oCLifeAnchor m_oLife;              // an update or a signal's listener may end the scene
     oCTNodeList<oCGameLevel, 0> m_lLevels;
     oCTNodeList<oCMonoStateStoreGo, 0> m_lMonoStateStores;
     oCTNodeList<oCMultiStateStoreGo, 0> m_lMultiStateStores;
