@@ -28,6 +28,9 @@ constinit oSUIWindowInputState s_oUIInputState{};
 // Counts unlinked, closed and destroyed windows: a walk over child lists that calls
 // handlers ends when it changes, since the windows it holds may be gone.
 constinit uint64_t s_uUITreeChanges = 0;
+// Counts links into child lists: a window linked after a walk started has a
+// larger serial than the walk's start.
+constinit uint64_t s_uUILinkSerial = 0;
 
 // The child's coordinates of a point given in its parent's client area;
 // false when they do not fit in 32 bits (then the point is outside it).
@@ -79,6 +82,71 @@ int64_t ParentClientHeight(const oCUIWindow& a_rParent)
            a_rParent.m_aiSpacings[oCUIWindow::SideBottom];
 }
 } // namespace
+
+namespace
+{
+// Every running walk, innermost first.
+constinit oCUIWindowWalk* s_pUIWalks = nullptr;
+} // namespace
+
+oCUIWindowWalk::oCUIWindowWalk(const oCUIWindow& a_rRoot, bool a_bSkipAdded)
+    : m_oRootAlive(a_rRoot.m_oLife), m_pRoot(&a_rRoot), m_pNext(a_rRoot.GetFirstChild()),
+      m_uStartSerial(s_uUILinkSerial), m_bSkipAdded(a_bSkipAdded), m_pOuter(s_pUIWalks)
+{
+    s_pUIWalks = this;
+}
+
+oCUIWindowWalk::~oCUIWindowWalk()
+{
+    oCUIWindowWalk** ppWalk = &s_pUIWalks;
+    while (*ppWalk && *ppWalk != this)
+        ppWalk = &(*ppWalk)->m_pOuter;
+    if (*ppWalk)
+        *ppWalk = m_pOuter;
+}
+
+oCUIWindow* oCUIWindowWalk::Next(bool a_bDescend)
+{
+    if (!IsRootAlive())
+        return m_pCurrent = m_pNext = nullptr;
+    oCUIWindow* pWindow = a_bDescend && m_pCurrent ? m_pCurrent->GetFirstChild() : nullptr;
+    if (!pWindow)
+        pWindow = m_pNext;
+    while (pWindow && m_bSkipAdded && pWindow->m_uLinkSerial > m_uStartSerial)
+        pWindow = After(pWindow);
+    m_pCurrent = pWindow;
+    m_pNext = pWindow ? After(pWindow) : nullptr;
+    return pWindow;
+}
+
+void oCUIWindowWalk::NoteUnlink(const oCUIWindow* a_pWindow)
+{
+    for (oCUIWindowWalk* pWalk = s_pUIWalks; pWalk; pWalk = pWalk->m_pOuter)
+    {
+        // A walk whose root went holds nothing it will read again.
+        if (!pWalk->IsRootAlive())
+            continue;
+        if (pWalk->m_pCurrent && pWalk->Holds(a_pWindow, pWalk->m_pCurrent))
+            pWalk->m_pCurrent = nullptr;
+        if (pWalk->m_pNext && pWalk->Holds(a_pWindow, pWalk->m_pNext))
+            pWalk->m_pNext = pWalk->After(a_pWindow);
+    }
+}
+
+oCUIWindow* oCUIWindowWalk::After(const oCUIWindow* a_pWindow) const
+{
+    while (a_pWindow != m_pRoot && !a_pWindow->GetNextSibling())
+        a_pWindow = a_pWindow->m_pParent;
+    return a_pWindow == m_pRoot ? nullptr : a_pWindow->GetNextSibling();
+}
+
+bool oCUIWindowWalk::Holds(const oCUIWindow* a_pGone, const oCUIWindow* a_pWindow) const
+{
+    for (; a_pWindow && a_pWindow != m_pRoot; a_pWindow = a_pWindow->m_pParent)
+        if (a_pWindow == a_pGone)
+            return true;
+    return false;
+}
 
 // The grid of a parent's children: their rectangles in list order, and per
 // cell of a uniform grid over the rectangles' bounds the children whose
@@ -246,9 +314,12 @@ oCUIWindow::oCUIWindow() : m_pLayouter(&oGetUILayouters().m_oBoundChildren) {}
 oCUIWindow::~oCUIWindow()
 {
     s_uUITreeChanges++;
-    // A window still in a tree is closed first: no parent keeps a freed child.
+    // A window still in a tree is closed first: no parent keeps a freed child
+    // (nor one a close handler destroyed before its Close could unlink it).
     if (m_pParent && !m_bClosing)
         Close();
+    if (m_pParent)
+        m_pParent->UnlinkChild(this);
     // A window deleted with its parent is forgotten here so that no pointer
     // of the manager outlives it.
     if (s_pfnUIWindowForget)
@@ -306,33 +377,33 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
 {
     // Pre-order without recursion (trees from data may be deep); a window
     // that already has the desktop ends the descent. A desktop keeps itself.
-    oCUIWindow* pWindow = this;
-    while (pWindow)
+    // The change handlers may change the tree: windows they add are visited
+    // too (their desktop must follow), the walk ends when this one goes.
+    const auto fnChange = [a_pDesktop](oCUIWindow* a_pWindow)
     {
-        // A desktop at the top of the walk keeps itself but hands on the change.
-        bool bDescend = pWindow == this && pWindow->m_pDesktop == pWindow;
-        if (pWindow->m_pDesktop != a_pDesktop && pWindow->m_pDesktop != pWindow)
-        {
-            oCUIDesktop* pPrevious = pWindow->m_pDesktop;
-            if (pWindow->m_pAnimationDesktop && pWindow->m_pAnimationDesktop != a_pDesktop)
-                pWindow->StopAnimation();
-            pWindow->m_pDesktop = a_pDesktop;
-            pWindow->OnDesktopChanged(pPrevious);
-            bDescend = true;
-        }
-        if (bDescend && pWindow->GetFirstChild())
-        {
-            pWindow = pWindow->GetFirstChild();
-            continue;
-        }
-        while (pWindow != this && !pWindow->GetNextSibling())
-            pWindow = pWindow->m_pParent;
-        pWindow = pWindow == this ? nullptr : pWindow->GetNextSibling();
-    }
+        if (a_pWindow->m_pDesktop == a_pDesktop || a_pWindow->m_pDesktop == a_pWindow)
+            return false;
+        oCUIDesktop* pPrevious = a_pWindow->m_pDesktop;
+        if (a_pWindow->m_pAnimationDesktop && a_pWindow->m_pAnimationDesktop != a_pDesktop)
+            a_pWindow->StopAnimation();
+        a_pWindow->m_pDesktop = a_pDesktop;
+        a_pWindow->OnDesktopChanged(pPrevious);
+        return true;
+    };
+    oCUIWindowWalk oWalk(*this, false);
+    // A desktop at the top of the walk keeps itself but hands on the change.
+    bool bDescend = m_pDesktop == this || fnChange(this);
+    if (!oWalk.IsRootAlive() || !bDescend)
+        return;
+    for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
+        bDescend = fnChange(pWindow);
 }
+
+void oCUIWindow::StampLink() { m_uLinkSerial = ++s_uUILinkSerial; }
 
 void oCUIWindow::UnlinkChild(oCUIWindow* a_pChild)
 {
+    oCUIWindowWalk::NoteUnlink(a_pChild);
     s_uUIGeometryEpoch++;
     s_uUITreeChanges++;
     oCUIWindow* pNext = a_pChild->GetNextSibling();
@@ -356,13 +427,22 @@ bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
 {
     if (!a_pChild || a_pChild == this || a_pChild->IsAncestorOf(this))
         return false;
+    oCLifeGuard oAlive(m_oLife), oChildAlive(a_pChild->m_oLife);
     if (a_pChild->m_pParent)
+    {
+        // The old parent's notices may take either window.
+        // The old parent's notices may take either window, or place the
+        // child elsewhere or above this one: their choice stands.
         a_pChild->m_pParent->RemoveChild(a_pChild);
+        if (!oAlive.IsAlive() || !oChildAlive.IsAlive() || a_pChild->m_pParent || a_pChild->IsAncestorOf(this))
+            return false;
+    }
     s_uUIGeometryEpoch++;
     a_pChild->m_uAnchors = 0;
     a_pChild->m_pOwningList = this;
     a_pChild->m_pPrevSibling = m_pLastChild;
     a_pChild->m_pNextSibling = EndOfList();
+    a_pChild->StampLink();
     if (m_pLastChild)
         m_pLastChild->m_pNextSibling = a_pChild;
     else
@@ -370,17 +450,24 @@ bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
     m_pLastChild = a_pChild;
     ++m_uChildCount;
     a_pChild->m_pParent = this;
+    // From here the child is added; each handler may take this window or the
+    // child (then the rest is not told), or move the child away (then the
+    // notices that speak of it as this window's child stop).
+    const auto fnChildStays = [&] { return oChildAlive.IsAlive() && a_pChild->m_pParent == this; };
     a_pChild->SetDesktopOfTree(m_pDesktop);
-
+    if (!oAlive.IsAlive())
+        return true;
     if (m_pParent)
-        m_pParent->OnSubtreeChanged();
-    for (oCUIWindow* pChild = GetFirstChild(); pChild;)
     {
-        oCUIWindow* pNext = pChild->GetNextSibling();
-        pChild->OnSiblingsChanged();
-        pChild = pNext;
+        m_pParent->OnSubtreeChanged();
+        if (!oAlive.IsAlive())
+            return true;
     }
+    if (!TellChildrenSiblingsChanged() || !fnChildStays())
+        return true;
     a_pChild->UpdateContentSize();
+    if (!oAlive.IsAlive() || !fnChildStays())
+        return true;
 
     if (m_pDesktop == this && s_oUIManagerCalls.m_pfnGetTopModal)
     {
@@ -393,6 +480,8 @@ bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
         }
     }
     OnChildAdded(a_pChild);
+    if (!oAlive.IsAlive() || !fnChildStays())
+        return true;
     a_pChild->OnParentChanged();
     return true;
 }
@@ -401,21 +490,39 @@ bool oCUIWindow::RemoveChild(oCUIWindow* a_pChild)
 {
     if (!a_pChild || a_pChild->m_pParent != this || a_pChild->m_pOwningList != this)
         return false;
+    const bool bChildVisible = a_pChild->IsVisible();
     UnlinkChild(a_pChild);
+    // Each handler may take this window or the child; a child that found a
+    // new parent meanwhile keeps that tree's desktop.
+    oCLifeGuard oAlive(m_oLife), oChildAlive(a_pChild->m_oLife);
     a_pChild->OnParentChanged();
+    if (!oAlive.IsAlive())
+        return true;
     if (m_pParent)
-        m_pParent->OnSubtreeChanged();
-    for (oCUIWindow* pChild = GetFirstChild(); pChild;)
     {
-        oCUIWindow* pNext = pChild->GetNextSibling();
-        pChild->OnSiblingsChanged();
-        pChild = pNext;
+        m_pParent->OnSubtreeChanged();
+        if (!oAlive.IsAlive())
+            return true;
     }
-    if (a_pChild->m_pDesktop && a_pChild->m_pDesktop != a_pChild)
+    if (!TellChildrenSiblingsChanged())
+        return true;
+    if (oChildAlive.IsAlive() && !a_pChild->m_pParent && a_pChild->m_pDesktop && a_pChild->m_pDesktop != a_pChild)
+    {
         a_pChild->SetDesktopOfTree(nullptr);
-    if (IsVisible() && a_pChild->IsVisible() && m_pLayouter != &oGetUILayouters().m_oNull)
+        if (!oAlive.IsAlive())
+            return true;
+    }
+    if (IsVisible() && bChildVisible && m_pLayouter != &oGetUILayouters().m_oNull)
         RequestLayout();
     return true;
+}
+
+bool oCUIWindow::TellChildrenSiblingsChanged()
+{
+    oCUIWindowWalk oWalk(*this, true);
+    for (oCUIWindow* pChild = oWalk.Next(false); pChild; pChild = oWalk.Next(false))
+        pChild->OnSiblingsChanged();
+    return oWalk.IsRootAlive();
 }
 
 void oCUIWindow::BringToFront()
@@ -425,6 +532,7 @@ void oCUIWindow::BringToFront()
         return;
     pParent->UnlinkChild(this);
     s_uUIGeometryEpoch++;
+    StampLink();
     m_pParent = pParent;
     m_pOwningList = pParent;
     m_pPrevSibling = pParent->m_pLastChild;
@@ -437,12 +545,18 @@ void oCUIWindow::BringToFront()
 void oCUIWindow::DeleteAllChildren()
 {
     bool bVisibleGone = false;
+    oCLifeGuard oAlive(m_oLife);
     while (oCUIWindow* pChild = GetFirstChild())
     {
         bVisibleGone = bVisibleGone || pChild->IsVisible();
         UnlinkChild(pChild);
+        // A close handler may destroy the child itself, or this window.
+        oCLifeGuard oChildAlive(pChild->m_oLife);
         pChild->Close();
-        delete pChild;
+        if (oChildAlive.IsAlive())
+            delete pChild;
+        if (!oAlive.IsAlive())
+            return;
     }
     if (bVisibleGone && m_pLayouter != &oGetUILayouters().m_oNull)
         RequestLayout();
@@ -456,15 +570,28 @@ void oCUIWindow::Close()
     // A window closing is forgotten by the manager: a dispatch that goes on
     // with it would name it again.
     s_uUITreeChanges++;
+    // Every step may run handlers that destroy this window: then the close
+    // is over (its destructor did the rest).
+    oCLifeGuard oAlive(m_oLife);
     OnClose();
+    if (!oAlive.IsAlive())
+        return;
     DropPopup();
+    if (!oAlive.IsAlive())
+        return;
     if (s_pfnUIWindowForget)
         s_pfnUIWindowForget(this, false);
     DeleteAllChildren();
+    if (!oAlive.IsAlive())
+        return;
     DetachUpdaters();
     StopAnimation();
     if (m_pParent)
+    {
         m_pParent->RemoveChild(this);
+        if (!oAlive.IsAlive())
+            return;
+    }
     UnregisterUpdate();
     BindRenderView(nullptr);
     m_bClosing = false;
@@ -480,13 +607,18 @@ void oCUIWindow::DetachUpdaters()
 
 void oCUIWindow::CloseAndDelete()
 {
+    oCLifeGuard oAlive(m_oLife);
     Close();
-    delete this;
+    if (oAlive.IsAlive())
+        delete this;
 }
 
 void oCUIWindow::DeleteLater()
 {
+    oCLifeGuard oAlive(m_oLife);
     Close();
+    if (!oAlive.IsAlive())
+        return;
     if (s_oUIManagerCalls.m_pfnQueueDelete)
         s_oUIManagerCalls.m_pfnQueueDelete(this);
     else
@@ -614,20 +746,14 @@ oCUIWindow* oCUIWindow::FindChildWithUserData(const char* a_pName, const void* a
 
 bool oCUIWindow::VisitDescendants(oFnUIVisitor a_pfnVisitor, void* a_pContext) const
 {
-    oCUIWindow* pWindow = GetFirstChild();
-    while (pWindow)
+    oCUIWindowWalk oWalk(*this, true);
+    bool bDescend = false;
+    for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
     {
         const oEUIVisit eVisit = a_pfnVisitor(pWindow, a_pContext);
-        if (eVisit != oEUIVisit::Enter && eVisit != oEUIVisit::Skip)
+        if (!oWalk.IsRootAlive() || (eVisit != oEUIVisit::Enter && eVisit != oEUIVisit::Skip))
             return true;
-        if (eVisit == oEUIVisit::Enter && pWindow->GetFirstChild())
-        {
-            pWindow = pWindow->GetFirstChild();
-            continue;
-        }
-        while (pWindow != this && !pWindow->GetNextSibling())
-            pWindow = pWindow->m_pParent;
-        pWindow = pWindow == this ? nullptr : pWindow->GetNextSibling();
+        bDescend = eVisit == oEUIVisit::Enter;
     }
     return false;
 }
@@ -1023,12 +1149,19 @@ void oCUIWindow::RequestLayout()
     for (const oCUIWindow* pAncestor = m_pParent; pAncestor && pAncestor->m_pParent; pAncestor = pAncestor->m_pParent)
         if (pAncestor->m_bLayoutSuspended)
             return;
+    // Layouts run handlers (resized delegates, rectangle changes of the
+    // children): a window they destroy ends the climb.
+    oCLifeGuard oAlive(m_oLife);
     Layout(true);
+    if (!oAlive.IsAlive())
+        return;
     m_oPrevRect = GetRect();
     for (oCUIWindow* pAncestor = m_pParent; pAncestor; pAncestor = pAncestor->m_pParent)
     {
+        oCLifeGuard oAncestorAlive(pAncestor->m_oLife);
         pAncestor->Layout(true);
-        if (pAncestor->m_bLayoutSuspended || !(pAncestor->m_bAutoWidth || pAncestor->m_bAutoHeight))
+        if (!oAncestorAlive.IsAlive() || pAncestor->m_bLayoutSuspended ||
+            !(pAncestor->m_bAutoWidth || pAncestor->m_bAutoHeight))
             break;
     }
 }
@@ -1037,7 +1170,11 @@ void oCUIWindow::Layout(bool a_bAllowAutoSize)
 {
     if (m_bLayoutSuspended || m_bClosing)
         return;
+    // OnBeforeLayout and the children's rectangle changes run handlers.
+    oCLifeGuard oAlive(m_oLife);
     OnBeforeLayout();
+    if (!oAlive.IsAlive())
+        return;
     if (a_bAllowAutoSize && (m_bAutoWidth || m_bAutoHeight))
     {
         const oSUIRect oOld = GetRect();
@@ -1049,7 +1186,7 @@ void oCUIWindow::Layout(bool a_bAllowAutoSize)
             m_iHeight = oUIClamp32(int64_t(m_aiSpacings[SideTop]) + m_aiSpacings[SideBottom] + iContentHeight);
         m_pLayouter->Arrange(*this);
         s_uUIGeometryEpoch++;
-        if (m_iWidth != oOld.m_iWidth || m_iHeight != oOld.m_iHeight)
+        if (oAlive.IsAlive() && (m_iWidth != oOld.m_iWidth || m_iHeight != oOld.m_iHeight))
         {
             oSUIRect oPrevious = m_oPrevRect;
             m_oResizedDelegate.Invoke(&oPrevious);
@@ -1106,7 +1243,10 @@ void oCUIWindow::SortChildrenByName()
             oCUIWindow* pBefore = pSorted;
             while (pBefore->m_pPrevSibling && Less(pChild, pBefore->m_pPrevSibling))
                 pBefore = pBefore->m_pPrevSibling;
-            // Unlink (it is not the first) and insert before pBefore.
+            // Unlink (it is not the first) and insert before pBefore: a walk
+            // running meanwhile (a handler sorted) takes it as moved.
+            oCUIWindowWalk::NoteUnlink(pChild);
+            pChild->StampLink();
             pSorted->m_pNextSibling = pChild->m_pNextSibling;
             if (oCUIWindow* pNext = pChild->GetNextSibling())
                 pNext->m_pPrevSibling = pSorted;
@@ -1162,7 +1302,11 @@ void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
             if (a_bVisible != IsVisible())
             {
                 m_uFlags = a_bVisible ? (m_uFlags | FlagVisible) : (m_uFlags & ~FlagVisible);
+                // The notices may destroy this window: the change ends there.
+                oCLifeGuard oAlive(m_oLife);
                 OnVisibilityChanged();
+                if (!oAlive.IsAlive())
+                    return;
                 struct oSVisit
                 {
                     static oEUIVisit Visit(oCUIWindow* a_pWindow, void*)
@@ -1174,7 +1318,11 @@ void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
                     }
                 };
                 VisitDescendants(&oSVisit::Visit, nullptr);
+                if (!oAlive.IsAlive())
+                    return;
                 RequestLayout();
+                if (!oAlive.IsAlive())
+                    return;
             }
         }
     }
@@ -2058,13 +2206,17 @@ void oCUIWindow::OnRectChanged(const oSUIRect& a_rPrevious)
     if (m_iWidth == a_rPrevious.m_iWidth && m_iHeight == a_rPrevious.m_iHeight)
         return;
     m_oPrevRect = a_rPrevious;
+    oCLifeGuard oAlive(m_oLife);
     if (((m_uAnchors >> 2) & 3u) == AnchorStretch || (m_uAnchors & 3u) == AnchorStretch)
         Layout(true);
     else
         RequestLayout();
+    if (!oAlive.IsAlive())
+        return;
     oSUIRect oPrevious = a_rPrevious;
     m_oResizedDelegate.Invoke(&oPrevious);
-    m_oPrevRect = GetRect();
+    if (oAlive.IsAlive())
+        m_oPrevRect = GetRect();
 }
 
 void oCUIWindow::OnSubtreeChanged()
@@ -2073,15 +2225,7 @@ void oCUIWindow::OnSubtreeChanged()
         m_pParent->OnSubtreeChanged();
 }
 
-void oCUIWindow::OnSiblingsChanged()
-{
-    for (oCUIWindow* pChild = GetFirstChild(); pChild;)
-    {
-        oCUIWindow* pNext = pChild->GetNextSibling();
-        pChild->OnSiblingsChanged();
-        pChild = pNext;
-    }
-}
+void oCUIWindow::OnSiblingsChanged() { TellChildrenSiblingsChanged(); }
 
 namespace
 {
