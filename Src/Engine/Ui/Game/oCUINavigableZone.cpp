@@ -42,6 +42,8 @@ void oCUINavigableZone::RemoveNavigable(oCUINavigable* a_pNavigable)
     Unsubscribe(a_pNavigable);
     a_pNavigable->m_pZone = nullptr;
     m_vpNavigables.Remove(a_pNavigable);
+    if (m_pLosingFocus == a_pNavigable)
+        m_pLosingFocus = nullptr;
     // No link may lead to a navigable that left (it may be going away).
     for (oCUINavigable* pNavigable : m_vpNavigables)
         for (oCUINavigable*& rpNeighbour : pNavigable->m_apNeighbours)
@@ -65,22 +67,39 @@ bool oCUINavigableZone::SetFocus(oCUINavigable* a_pNavigable, std::int32_t a_iRe
 {
     if (!a_pNavigable || a_pNavigable == m_pFocus || !Contains(a_pNavigable) || !a_pNavigable->IsActive())
         return false;
-    if (oCUINavigable* pOld = m_pFocus)
+    oCLifeGuard oAlive(GetLifeAnchor()), oNewAlive(a_pNavigable->GetLifeAnchor());
+    // A change made by the old focus's listeners does not tell the old
+    // focus a second time: its loss is being told already.
+    if (oCUINavigable* pOld = m_pFocus; pOld && pOld != m_pLosingFocus)
     {
-        const oCTVector<oINavigableListener*> vpListeners(pOld->m_vpListeners);
-        for (oINavigableListener* pListener : vpListeners)
-            if (pOld->m_vpListeners.Find(pListener, nullptr))
-                pListener->OnNavigableFocused(false, oINavigableListener::ReasonUser);
+        oCUINavigable* const pOuterLosing = m_pLosingFocus;
+        m_pLosingFocus = pOld;
+        pOld->TellListeners([](oINavigableListener* a_pListener)
+                            { a_pListener->OnNavigableFocused(false, oINavigableListener::ReasonUser); });
+        if (!oAlive.IsAlive())
+            return false;
+        m_pLosingFocus = pOuterLosing;
+        if (m_pFocus != pOld)
+            return false;
+    }
+    if (!oNewAlive.IsAlive() || !Contains(a_pNavigable) || !a_pNavigable->IsActive())
+    {
+        m_pFocus = nullptr;
+        return false;
     }
     m_pFocus = a_pNavigable;
-    const oCTVector<oINavigableListener*> vpListeners(a_pNavigable->m_vpListeners);
-    for (oINavigableListener* pListener : vpListeners)
-        if (a_pNavigable->m_vpListeners.Find(pListener, nullptr))
-            pListener->OnNavigableFocused(true, a_iReason);
-    const oCTVector<oSCallback> vDelegates(m_vFocusChanged);
-    for (const oSCallback& rDelegate : vDelegates)
-        rDelegate.Invoke(a_pNavigable);
-    return true;
+    const auto fnStillFocus = [&] { return oAlive.IsAlive() && oNewAlive.IsAlive() && m_pFocus == a_pNavigable; };
+    a_pNavigable->TellListeners([a_iReason](oINavigableListener* a_pListener)
+                                { a_pListener->OnNavigableFocused(true, a_iReason); });
+    if (!fnStillFocus())
+        return oAlive.IsAlive();
+    m_vFocusChanged.ForEach(
+        [&](const oSCallback& a_rDelegate)
+        {
+            a_rDelegate.Invoke(a_pNavigable);
+            return fnStillFocus();
+        });
+    return oAlive.IsAlive();
 }
 
 bool oCUINavigableZone::TrySetFocus(oCUINavigable* a_pNavigable)
