@@ -267,6 +267,7 @@ bool oCUIDockManager::ConfirmDestroyAll() const
     oCTVector<oCUIWindow*> vpDocks;
     for (oCUIDockTabWindow* pDock : m_vpDocks)
         vpDocks.Add(pDock);
+    // The confirmations may destroy docks: the list walk guards each.
     return oUIConfirmDestroyWindows(vpDocks);
 }
 
@@ -319,27 +320,27 @@ void oCUIDockManager::OnFloatingClosing(oCUIDockTabWindow* a_pDock)
 {
     if (!a_pDock)
         return;
-    // Over a copy: a closed tab leaves (or moves to its home dock), and the
-    // walk must end even when a close delegate keeps a tab here.
-    oCTVector<oCUIWindow*> vpTabs;
-    for (oCUIWindow* pTab = a_pDock->GetFirstChild(); pTab; pTab = pTab->GetNextSibling())
-        vpTabs.Add(pTab);
-    for (uint32_t i = 0; i < vpTabs.Count(); ++i)
+    // A closed tab leaves (or moves to its home dock), and the close
+    // delegates and the tabs' close handlers may delete other tabs or the
+    // dock: a tree walk visits each tab that is still here when its turn
+    // comes, once, even when a close delegate keeps it here.
+    oCUIWindowWalk oWalk(*a_pDock);
+    for (oCUIWindow* pTab = oWalk.Next(); pTab; pTab = oWalk.Next())
     {
-        oCUIWindow* pTab = vpTabs[i];
-        if (pTab->GetParent() != a_pDock)
-            continue;
         const oSUIDockableDesc* pKind = Get().GetDockable(pTab);
         if (pKind && !pKind->m_sHomeDock.IsEmpty() && a_pDock->HasName(pKind->m_sHomeDock.c_str()))
         {
             // Its home is this dock, which goes: it goes too.
+            oCLifeGuard oTabAlive(pTab->GetLifeAnchor());
             pTab->Close();
-            delete pTab;
+            if (oTabAlive.IsAlive())
+                delete pTab;
             continue;
         }
         a_pDock->CloseTab(pTab);
     }
-    a_pDock->m_pRenderWindow = nullptr;
+    if (oWalk.IsRootAlive())
+        a_pDock->m_pRenderWindow = nullptr;
 }
 
 void oCUIDockManager::OnFloatingDesktopNotice(oCUIDockTabWindow* a_pDock)
@@ -412,8 +413,13 @@ void oCUIDockManager::ApplyLayout(const oCUiDockLayout& a_rLayout, void* a_pDesk
                 }
             }
         }
+        // Adding a tab runs the tree's notices, which may destroy the dock or
+        // the tab: the dock's remaining tabs are then not placed.
+        oCLifeGuard oDockAlive(pDock->GetLifeAnchor());
         for (const oCUiDockLayoutTab& rTab : rDock.m_vTabs)
         {
+            if (!oDockAlive.IsAlive())
+                break;
             oCUIWindow* pWindow = nullptr;
             if (!rTab.m_sKindName.IsEmpty())
             {
@@ -422,16 +428,24 @@ void oCUIDockManager::ApplyLayout(const oCUiDockLayout& a_rLayout, void* a_pDesk
                 if (!pWindow)
                     continue;
                 pWindow->SetName(rTab.m_sWindowName.c_str());
+                oCLifeGuard oWindowAlive(pWindow->GetLifeAnchor());
                 pDock->AddTab(pWindow);
+                if (!oWindowAlive.IsAlive())
+                    continue;
             }
             else if (!rTab.m_sWindowName.IsEmpty())
             {
                 pWindow = FindWindowByName(rTab.m_sWindowName.c_str());
                 if (pWindow && pWindow->GetParent() != pDock && !pWindow->IsAncestorOf(pDock))
                 {
+                    oCLifeGuard oWindowAlive(pWindow->GetLifeAnchor());
                     if (oCUIWindow* pParent = pWindow->GetParent())
                         pParent->RemoveChild(pWindow);
+                    if (!oDockAlive.IsAlive() || !oWindowAlive.IsAlive())
+                        continue;
                     pDock->AddTab(pWindow);
+                    if (!oWindowAlive.IsAlive())
+                        continue;
                 }
             }
             if (!pWindow || rTab.m_sState.IsEmpty())

@@ -1274,9 +1274,9 @@ void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
         if (a_bVisible != IsVisible() && m_oShowHideDelegate.IsSet())
         {
             oSUIShowHideEvent oEvent{this, false, a_bVisible};
-            const uint64_t uChanges = s_uUITreeChanges;
+            oCLifeGuard oAlive(m_oLife);
             m_oShowHideDelegate.Invoke(&oEvent);
-            if (uChanges != s_uUITreeChanges)
+            if (!oAlive.IsAlive())
                 return;
             bCancelled = oEvent.m_bCancel;
         }
@@ -1326,11 +1326,11 @@ void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
             }
         }
     }
-    const uint64_t uChanges = s_uUITreeChanges;
+    oCLifeGuard oAlive(m_oLife);
     if (!IsVisible() && GetTooltipOwner() == this)
         ClosePopup();
-    // A handler that closed or destroyed a window may have taken this one.
-    if (uChanges == s_uUITreeChanges && !IsVisible() && HasFocus() && m_pDesktop && m_pDesktop != this)
+    // The popup-close handler may have taken this window.
+    if (oAlive.IsAlive() && !IsVisible() && HasFocus() && m_pDesktop && m_pDesktop != this)
         SetFocus(m_pDesktop);
 }
 
