@@ -313,6 +313,7 @@ oCUIWindow::oCUIWindow() : m_pLayouter(&oGetUILayouters().m_oBoundChildren) {}
 
 oCUIWindow::~oCUIWindow()
 {
+    BeginDestroy();
     s_uUITreeChanges++;
     // A window still in a tree is closed first: no parent keeps a freed child
     // (nor one a close handler destroyed before its Close could unlink it).
@@ -333,11 +334,14 @@ oCUIWindow::~oCUIWindow()
     if (m_pPopupOwner && m_pPopupOwner->m_pPopup == this)
         m_pPopupOwner->m_pPopup = nullptr;
     m_pPopupOwner = nullptr;
-    // Children are unlinked before they go, so none reaches back here.
+    // Children are unlinked before they go, so none reaches back here; one
+    // whose own destruction runs the handler that destroys this window is
+    // only unlinked.
     while (oCUIWindow* pChild = GetFirstChild())
     {
         UnlinkChild(pChild);
-        delete pChild;
+        if (!pChild->m_bDestroying)
+            delete pChild;
     }
     delete m_pHitIndex;
 }
@@ -425,7 +429,7 @@ void oCUIWindow::UnlinkChild(oCUIWindow* a_pChild)
 
 bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
 {
-    if (!a_pChild || a_pChild == this || a_pChild->IsAncestorOf(this))
+    if (!a_pChild || a_pChild == this || a_pChild->IsAncestorOf(this) || a_pChild->m_bDestroying || m_bDestroying)
         return false;
     oCLifeGuard oAlive(m_oLife), oChildAlive(a_pChild->m_oLife);
     if (a_pChild->m_pParent)
@@ -550,10 +554,12 @@ void oCUIWindow::DeleteAllChildren()
     {
         bVisibleGone = bVisibleGone || pChild->IsVisible();
         UnlinkChild(pChild);
-        // A close handler may destroy the child itself, or this window.
+        // A close handler may destroy the child itself, or this window; a
+        // child being destroyed already is only unlinked.
         oCLifeGuard oChildAlive(pChild->m_oLife);
-        pChild->Close();
-        if (oChildAlive.IsAlive())
+        if (!pChild->m_bDestroying)
+            pChild->Close();
+        if (oChildAlive.IsAlive() && !pChild->m_bDestroying)
             delete pChild;
         if (!oAlive.IsAlive())
             return;

@@ -343,8 +343,9 @@ public:
     // window itself) and brings the modal window back to the front; then
     // OnChildAdded here and OnParentChanged on the child. A child of another
     // window is removed from it first. Refuses (false, nothing changes) null,
-    // the window itself and any of its ancestors: a cycle would make every
-    // walk of the tree endless.
+    // the window itself and any of its ancestors (a cycle would make every
+    // walk of the tree endless), and a window being destroyed, or with this
+    // window being destroyed.
     bool AddChild(oCUIWindow* a_pChild);
     // Unlinks a child (OnParentChanged on it, OnSubtreeChanged on this
     // window's parent, OnSiblingsChanged on each remaining child), clears the
@@ -907,6 +908,11 @@ public:
 
 protected:
     friend class oCUIDesktop;
+    // Called first by a destructor that runs handlers before the window's
+    // own: from then on a parent that goes (or deletes its children) only
+    // unlinks the window instead of deleting it a second time, and AddChild
+    // refuses it. The window's own destructor calls it too.
+    void BeginDestroy() { m_bDestroying = true; }
     void SetDesktopOfTree(oCUIDesktop* a_pDesktop);
     // Unlinks a child of this window without any notification.
     void UnlinkChild(oCUIWindow* a_pChild);
@@ -926,6 +932,7 @@ protected:
     bool m_bLayoutSuspended = false;
     bool m_bClosing = false;
     bool m_bClosed = false;
+    bool m_bDestroying = false;
 
 private:
     friend class oIUIWindowUpdater;

@@ -335,6 +335,23 @@ TEST(oCUIWindowHandlers, CloseHandlersMayDestroyTheClosingWindowTheirSiblingsOrT
         EXPECT_FALSE(oDAlive.IsAlive());
     }
     {
+        // A window being destroyed closes its children first: a child's close
+        // handler that deletes the window's parent does not delete the window
+        // a second time.
+        oSFamily oFamily;
+        oCActWindow* pB = oFamily["b"];
+        oCActWindow* pGrandchild = oFamily.Add(pB, "x");
+        pGrandchild->On("close",
+                        [&](oCActWindow&)
+                        {
+                            delete oFamily.m_pParent;
+                            oFamily.m_pParent = nullptr;
+                        });
+        oCLifeGuard oParentAlive(oFamily.m_pParent->GetLifeAnchor());
+        delete pB;
+        EXPECT_FALSE(oParentAlive.IsAlive());
+    }
+    {
         // DeleteLater without a manager: a close handler that deletes the
         // window is not followed by a second delete.
         oSFamily oFamily;

@@ -4,6 +4,9 @@
 
 oCUINavigable::~oCUINavigable()
 {
+    // Leaving the zone may refocus it, whose handlers may delete the zone
+    // (this window's parent, maybe).
+    BeginDestroy();
     LeaveZone();
     m_vpListeners.ForEach([](oINavigableListener* a_pListener) { a_pListener->m_pNavigableHost = nullptr; });
     m_vpListeners.Clear();
