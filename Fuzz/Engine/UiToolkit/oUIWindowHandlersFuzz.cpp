@@ -17,16 +17,20 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace
 {
-void HandlersFuzzCheck(bool a_bCondition)
+void HandlersFuzzCheckAt(bool a_bCondition, int a_iLine)
 {
-    if (!a_bCondition)
-        std::abort();
+    if (a_bCondition)
+        return;
+    std::fprintf(stderr, "oUIWindowHandlersFuzz: check on line %d failed\n", a_iLine);
+    std::abort();
 }
+#define HandlersFuzzCheck(a_bCondition) HandlersFuzzCheckAt((a_bCondition), __LINE__)
 
 // The input and the state every handler reaches.
 struct oSHandlersFuzz

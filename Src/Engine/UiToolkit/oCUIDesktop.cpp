@@ -14,6 +14,7 @@ oCUIDesktop::oCUIDesktop()
 
 oCUIDesktop::~oCUIDesktop()
 {
+    BeginDestroy();
     // Updaters ticked here detach first: none keeps this desktop.
     while (m_vpUpdaters.Count() != 0)
         m_vpUpdaters[m_vpUpdaters.Count() - 1]->Detach();

@@ -396,11 +396,25 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
     };
     oCUIWindowWalk oWalk(*this, false);
     // A desktop at the top of the walk keeps itself but hands on the change.
-    bool bDescend = m_pDesktop == this || fnChange(this);
-    if (!oWalk.IsRootAlive() || !bDescend)
+    const bool bDesktop = m_pDesktop == this;
+    // A handler that moved this window elsewhere had its own propagation
+    // run: this one is over then (what it did not reach keeps the desktop
+    // the new place gave it).
+    const auto fnStillDue = [&]
+    {
+        return oWalk.IsRootAlive() &&
+               (bDesktop || (m_pParent ? static_cast<oCUIWindow*>(m_pParent->m_pDesktop) : nullptr) ==
+                                static_cast<oCUIWindow*>(a_pDesktop));
+    };
+    bool bDescend = bDesktop || fnChange(this);
+    if (!bDescend || !fnStillDue())
         return;
     for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
+    {
         bDescend = fnChange(pWindow);
+        if (!fnStillDue())
+            return;
+    }
 }
 
 void oCUIWindow::StampLink() { m_uLinkSerial = ++s_uUILinkSerial; }

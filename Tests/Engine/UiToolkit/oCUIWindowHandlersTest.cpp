@@ -385,6 +385,18 @@ TEST(oCUIWindowHandlers, DesktopAndVisibilityNoticesMayDestroyWindowsOfTheWalk)
         oDesktop.RemoveChild(oFamily.m_pParent);
     }
     {
+        // A desktop notice takes the subtree off the desktop again: no window
+        // keeps the desktop its tree no longer has.
+        oCUIDesktop oDesktop;
+        oSFamily oFamily;
+        oFamily["a"]->On("desk", [&](oCActWindow&) { oDesktop.RemoveChild(oFamily.m_pParent); });
+        oDesktop.AddChild(oFamily.m_pParent);
+        EXPECT_EQ(oFamily.m_pParent->GetParent(), nullptr);
+        EXPECT_EQ(oFamily.m_pParent->GetDesktop(), nullptr);
+        for (const oCUIWindow* pChild : oFamily.m_pParent->GetChildren())
+            EXPECT_EQ(pChild->GetDesktop(), nullptr) << pChild->GetName().GetText();
+    }
+    {
         // Hiding the parent: the first child's notice deletes the parent.
         oSFamily oFamily;
         oFamily["a"]->On("vis",
