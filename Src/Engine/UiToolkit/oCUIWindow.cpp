@@ -514,22 +514,15 @@ bool oCUIWindow::RemoveChild(oCUIWindow* a_pChild)
     // new parent meanwhile keeps that tree's desktop.
     oCLifeGuard oAlive(m_oLife), oChildAlive(a_pChild->m_oLife);
     a_pChild->OnParentChanged();
+    if (oAlive.IsAlive() && m_pParent)
+        m_pParent->OnSubtreeChanged();
+    if (oAlive.IsAlive())
+        TellChildrenSiblingsChanged();
+    // The child leaves the desktop even when this window went meanwhile.
+    if (oChildAlive.IsAlive() && !a_pChild->m_pParent && a_pChild->m_pDesktop && a_pChild->m_pDesktop != a_pChild)
+        a_pChild->SetDesktopOfTree(nullptr);
     if (!oAlive.IsAlive())
         return true;
-    if (m_pParent)
-    {
-        m_pParent->OnSubtreeChanged();
-        if (!oAlive.IsAlive())
-            return true;
-    }
-    if (!TellChildrenSiblingsChanged())
-        return true;
-    if (oChildAlive.IsAlive() && !a_pChild->m_pParent && a_pChild->m_pDesktop && a_pChild->m_pDesktop != a_pChild)
-    {
-        a_pChild->SetDesktopOfTree(nullptr);
-        if (!oAlive.IsAlive())
-            return true;
-    }
     if (IsVisible() && bChildVisible && m_pLayouter != &oGetUILayouters().m_oNull)
         RequestLayout();
     return true;

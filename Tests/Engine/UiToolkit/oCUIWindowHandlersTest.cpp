@@ -190,6 +190,23 @@ TEST(oCUIWindowHandlers, RemoveChildNoticesSurviveHandlersThatDestroySiblingsOrT
         delete pRemoved;
     }
     {
+        // On a desktop, a sibling's notice deletes the parent: the removed
+        // child still leaves the desktop.
+        oCUIDesktop oDesktop;
+        oSFamily oFamily;
+        oDesktop.AddChild(oFamily.m_pParent);
+        oCActWindow* pRemoved = oFamily["a"];
+        oFamily["b"]->On("sib",
+                         [&](oCActWindow&)
+                         {
+                             delete oFamily.m_pParent;
+                             oFamily.m_pParent = nullptr;
+                         });
+        EXPECT_TRUE(oFamily.m_pParent->RemoveChild(pRemoved));
+        EXPECT_EQ(pRemoved->GetDesktop(), nullptr);
+        delete pRemoved;
+    }
+    {
         // The removed child's parent notice deletes the parent.
         oSFamily oFamily;
         oCActWindow* pRemoved = oFamily["b"];
