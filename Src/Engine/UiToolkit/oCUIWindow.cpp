@@ -924,8 +924,13 @@ void oCUIWindow::ApplyAnchors(uint32_t a_uAnchors, bool a_bStore)
     const uint32_t uHorizontal = (a_uAnchors >> 2) & 3u;
     const int64_t iTop = int64_t(m_aiMargins[SideTop]) + pParent->m_aiSpacings[SideTop];
     const int64_t iLeft = int64_t(m_aiMargins[SideLeft]) + pParent->m_aiSpacings[SideLeft];
+    // The size changes run handlers, which may take this window or move it.
+    oCLifeGuard oAlive(m_oLife);
+    const auto fnStays = [&] { return oAlive.IsAlive() && m_pParent == pParent; };
     if (uVertical == AnchorStretch)
         SetHeight(oUIClamp32(ParentClientHeight(*pParent) - m_aiMargins[SideBottom] - m_aiMargins[SideTop]));
+    if (!fnStays())
+        return;
     if (uVertical == AnchorStart || uVertical == AnchorStretch)
         m_iY = oUIClamp32(iTop);
     else if (uVertical == AnchorEnd)
@@ -933,6 +938,8 @@ void oCUIWindow::ApplyAnchors(uint32_t a_uAnchors, bool a_bStore)
                           m_aiMargins[SideBottom]);
     if (uHorizontal == AnchorStretch)
         SetWidth(oUIClamp32(ParentClientWidth(*pParent) - m_aiMargins[SideRight] - m_aiMargins[SideLeft]));
+    if (!fnStays())
+        return;
     if (uHorizontal == AnchorStart || uHorizontal == AnchorStretch)
         m_iX = oUIClamp32(iLeft);
     else if (uHorizontal == AnchorEnd)
@@ -941,7 +948,7 @@ void oCUIWindow::ApplyAnchors(uint32_t a_uAnchors, bool a_bStore)
     m_oPrevRect.m_iX = m_iX;
     m_oPrevRect.m_iY = m_iY;
     OnRectChanged(oEntry);
-    if (a_bStore)
+    if (a_bStore && oAlive.IsAlive())
     {
         if (uHorizontal == AnchorStretch)
             m_bAutoWidth = false;
@@ -970,9 +977,10 @@ void oCUIWindow::ClampToParent(bool a_bResize)
     m_iY = oUIClamp32(Clamp(m_iY, m_aiMargins[SideTop], iBottom, m_iHeight));
     if (a_bResize)
     {
+        oCLifeGuard oAlive(m_oLife);
         if (m_iWidth > iRight - m_iX)
             SetWidth(oUIClamp32(iRight - m_iX));
-        if (m_iHeight > iBottom - m_iY)
+        if (oAlive.IsAlive() && m_pParent == pParent && m_iHeight > iBottom - m_iY)
             SetHeight(oUIClamp32(iBottom - m_iY));
     }
 }
@@ -1048,8 +1056,9 @@ void oCUIWindow::FillParent(bool a_bAnchor)
     if (!pParent)
         return;
     SetPosition(0, 0);
+    oCLifeGuard oAlive(m_oLife);
     SetSize(oUIClamp32(ParentClientWidth(*pParent)), oUIClamp32(ParentClientHeight(*pParent)));
-    if (a_bAnchor)
+    if (a_bAnchor && oAlive.IsAlive())
     {
         m_bAutoWidth = m_bAutoHeight = false;
         m_uAnchors = AnchorsFill;
@@ -1073,8 +1082,9 @@ void oCUIWindow::StretchToParentHeight(bool a_bStore, int32_t a_iMargin)
         return;
     s_uUIGeometryEpoch++;
     m_iY = m_oPrevRect.m_iY = a_iMargin;
+    oCLifeGuard oAlive(m_oLife);
     SetHeight(oUIClamp32(ParentClientHeight(*pParent) - 2 * int64_t(a_iMargin)));
-    if (a_bStore)
+    if (a_bStore && oAlive.IsAlive())
     {
         m_uAnchors = (m_uAnchors & ~3u) | AnchorStretch;
         if (((m_uAnchors >> 2) & 3u) == AnchorStretch)
@@ -1095,6 +1105,7 @@ void oCUIWindow::FitAspect(float a_fRatio)
         return;
     const double dRatio = a_fRatio;
     const double dClient = double(iClientWidth) / double(iClientHeight);
+    oCLifeGuard oAlive(m_oLife);
     if (dRatio > dClient)
         SetSize(oUIClamp32(iClientWidth), oUIClamp32(int64_t(double(iClientWidth) / dRatio)));
     else
@@ -1102,7 +1113,8 @@ void oCUIWindow::FitAspect(float a_fRatio)
         const double dWidth = double(iClientHeight) * dRatio;
         SetSize(dWidth >= double(INT32_MAX) ? INT32_MAX : int32_t(dWidth), oUIClamp32(iClientHeight));
     }
-    CenterInParent();
+    if (oAlive.IsAlive())
+        CenterInParent();
 }
 
 void oCUIWindow::FitOwnAspect()

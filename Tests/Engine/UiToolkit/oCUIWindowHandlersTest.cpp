@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -448,5 +449,34 @@ TEST(oCUIWindowHandlers, ResizeHandlersOfStretchedChildrenMayDestroyTheNextChild
     EXPECT_EQ(oFamily.Children(), "acd");
     EXPECT_EQ(oFamily["c"]->m_iWidth, 30);
     EXPECT_EQ(oFamily["c"]->m_iHeight, 20);
+}
+
+TEST(oCUIWindowHandlers, PlacementsSurviveResizeHandlersThatDestroyThePlacedWindow)
+{
+    const std::function<void(oCUIWindow*)> afnPlace[] = {
+        [](oCUIWindow* a_p) { a_p->FillParent(true); },
+        [](oCUIWindow* a_p) { a_p->ApplyAnchors(oCUIWindow::AnchorsFill, true); },
+        [](oCUIWindow* a_p) { a_p->ClampToParent(true); },
+        [](oCUIWindow* a_p) { a_p->StretchToParentHeight(true, 2); },
+        [](oCUIWindow* a_p) { a_p->FitAspect(2.0f); },
+    };
+    for (size_t u = 0; u < std::size(afnPlace); ++u)
+    {
+        SCOPED_TRACE(u);
+        oSFamily oFamily;
+        oFamily.m_pParent->SetSize(50, 40);
+        oCActWindow* pA = oFamily["a"];
+        pA->SetPosition(30, 30);
+        pA->SetSize(60, 50); // larger than the parent: every placement resizes it
+        struct oSDeleter
+        {
+            oCUIWindow* m_pWindow;
+            void OnResized(oSUIRect*) { delete std::exchange(m_pWindow, nullptr); }
+        } oDeleter{pA};
+        pA->m_oResizedDelegate = oSCallback::Bind<&oSDeleter::OnResized>(&oDeleter);
+        afnPlace[u](pA);
+        EXPECT_EQ(oDeleter.m_pWindow, nullptr);
+        EXPECT_EQ(oFamily.Children(), "bcd");
+    }
 }
 } // namespace

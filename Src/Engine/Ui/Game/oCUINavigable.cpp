@@ -8,7 +8,11 @@ oCUINavigable::~oCUINavigable()
     // (this window's parent, maybe).
     BeginDestroy();
     LeaveZone();
-    m_vpListeners.ForEach([](oINavigableListener* a_pListener) { a_pListener->m_pNavigableHost = nullptr; });
+    // Through a copy: a walk running on the list (a handler of one of its
+    // notices deletes this navigable) would not visit listeners attached
+    // meanwhile, and they too must forget this navigable.
+    oCTReentrantList<oINavigableListener*> vpAttached(m_vpListeners);
+    vpAttached.ForEach([](oINavigableListener* a_pListener) { a_pListener->m_pNavigableHost = nullptr; });
     m_vpListeners.Clear();
 }
 

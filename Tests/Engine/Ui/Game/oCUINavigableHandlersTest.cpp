@@ -130,6 +130,19 @@ TEST(oCUINavigableHandlers, NoticesTellOnlyListenersStillAttachedToANavigableSti
         }
 }
 
+TEST(oCUINavigableHandlers, AListenerAttachedDuringANoticeForgetsANavigableDeletedInIt)
+{
+    oSMenu oMenu(2);
+    std::string sLog;
+    oCActListener oLate(sLog, "late");
+    oMenu.Listener(0, 0).m_fnAct = [&] { oMenu[0]->AddListener(&oLate); };
+    oMenu.Listener(0, 1).m_fnAct = [&] { delete oMenu[0]; };
+    oMenu[0]->Validate();
+    EXPECT_EQ(oMenu.Take(), "0a:v 0b:v ");
+    EXPECT_EQ(sLog, "");
+    EXPECT_EQ(oLate.GetNavigableHost(), nullptr);
+}
+
 TEST(oCUINavigableHandlers, FocusHandlersMayDeleteTheTargetTheOldFocusOrTheZone)
 {
     {
