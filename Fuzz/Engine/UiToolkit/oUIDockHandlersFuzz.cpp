@@ -8,6 +8,8 @@
 // (close, select or float again). Under AddressSanitizer a dock walk that
 // keeps a freed tab or dock fails; after every operation the manager lists
 // only live docks and every tab's dock lists it.
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Common/Kernel/Threads/oThread.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIDockManager.h"
 #include "Engine/UiToolkit/oCUIDockTabWindow.h"
@@ -231,6 +233,15 @@ void CheckDocks(oSDockFuzz& a_rFuzz)
         }
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The meta classes the confirmations look windows up in.
+    oSortInitHooks();
+    oRunInitHooks(true);
+    oSetMainThreadId(oGetCurrentThreadId());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
 {

@@ -16,16 +16,20 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace
 {
-void NavigationFuzzCheck(bool a_bCondition)
+void NavigationFuzzCheckAt(bool a_bCondition, int a_iLine)
 {
-    if (!a_bCondition)
-        std::abort();
+    if (a_bCondition)
+        return;
+    std::fprintf(stderr, "oUINavigationHandlersFuzz: check on line %d failed\n", a_iLine);
+    std::abort();
 }
+#define NavigationFuzzCheck(a_bCondition) NavigationFuzzCheckAt((a_bCondition), __LINE__)
 
 class oCFuzzZone;
 class oCFuzzNavigable;

@@ -8,6 +8,10 @@ oCUINavigable::~oCUINavigable()
     // (this window's parent, maybe).
     BeginDestroy();
     LeaveZone();
+    // Zones above resolved links to it by name.
+    for (oCUIWindow* pWindow = GetParent(); pWindow; pWindow = pWindow->GetParent())
+        if (auto* pZone = dynamic_cast<oCUINavigableZone*>(pWindow))
+            pZone->ForgetLinksTo(this);
     // Through a copy: a walk running on the list (a handler of one of its
     // notices deletes this navigable) would not visit listeners attached
     // meanwhile, and they too must forget this navigable.

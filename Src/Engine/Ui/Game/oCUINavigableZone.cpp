@@ -44,11 +44,11 @@ void oCUINavigableZone::RemoveNavigable(oCUINavigable* a_pNavigable)
     m_vpNavigables.Remove(a_pNavigable);
     if (m_pLosingFocus == a_pNavigable)
         m_pLosingFocus = nullptr;
-    // No link may lead to a navigable that left (it may be going away).
-    for (oCUINavigable* pNavigable : m_vpNavigables)
-        for (oCUINavigable*& rpNeighbour : pNavigable->m_apNeighbours)
-            if (rpNeighbour == a_pNavigable)
-                rpNeighbour = nullptr;
+    // No link may lead to a navigable that left (it may be going away), and
+    // the one that left keeps none of this zone's links.
+    ForgetLinksTo(a_pNavigable);
+    for (oCUINavigable*& rpNeighbour : a_pNavigable->m_apNeighbours)
+        rpNeighbour = nullptr;
     if (m_pFocus != a_pNavigable)
         return;
     // The zone forgets the removed focus first: when the first remaining
@@ -56,6 +56,14 @@ void oCUINavigableZone::RemoveNavigable(oCUINavigable* a_pNavigable)
     m_pFocus = nullptr;
     if (!m_vpNavigables.IsEmpty())
         SetFocus(m_vpNavigables[0], oINavigableListener::ReasonProgram);
+}
+
+void oCUINavigableZone::ForgetLinksTo(const oCUINavigable* a_pNavigable)
+{
+    for (oCUINavigable* pNavigable : m_vpNavigables)
+        for (oCUINavigable*& rpNeighbour : pNavigable->m_apNeighbours)
+            if (rpNeighbour == a_pNavigable)
+                rpNeighbour = nullptr;
 }
 
 bool oCUINavigableZone::Contains(const oCUINavigable* a_pNavigable) const

@@ -37,11 +37,15 @@ public:
     // its mouse reports; no link is resolved and the focus is unchanged.
     // Null or a navigable already here: nothing.
     void AddNavigable(oCUINavigable* a_pNavigable);
-    // Takes it out with every link to it. When it held the focus, the focus
+    // Takes it out with every link to it and from it. When it held the focus, the focus
     // goes to the first remaining navigable (reason 1); when that one cannot
     // take it, the zone has no focus.
     void RemoveNavigable(oCUINavigable* a_pNavigable);
     bool Contains(const oCUINavigable* a_pNavigable) const;
+    // Clears every link of this zone's navigables that leads to the
+    // navigable (one that goes: links resolved by name may lead to a
+    // navigable of the zone's window tree that another zone holds).
+    void ForgetLinksTo(const oCUINavigable* a_pNavigable);
     const oCTVector<oCUINavigable*>& GetNavigables() const { return m_vpNavigables; }
     oCUINavigable* GetFocus() const { return m_pFocus; }
 

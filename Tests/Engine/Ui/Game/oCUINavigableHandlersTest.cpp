@@ -143,6 +143,36 @@ TEST(oCUINavigableHandlers, AListenerAttachedDuringANoticeForgetsANavigableDelet
     EXPECT_EQ(oLate.GetNavigableHost(), nullptr);
 }
 
+// Links are borrowed pointers: none may outlive the navigable it leads to.
+TEST(oCUINavigableHandlers, NoLinkLeadsToADeletedNavigable)
+{
+    {
+        // Resolved by name in zone A's tree, registered in zone B.
+        oSMenu oA(1), oB(1);
+        auto* pM = new oCUINavigable;
+        pM->SetName("m");
+        oA.m_pZone->AddChild(pM);
+        oB.m_pZone->AddNavigable(pM);
+        oA[0]->SetRightName(oCString("m"));
+        oA.m_pZone->ResolveLinks();
+        ASSERT_EQ(oA[0]->GetNeighbour(oCUINavigable::Right), pM);
+        delete pM;
+        EXPECT_EQ(oA[0]->GetNeighbour(oCUINavigable::Right), nullptr);
+    }
+    {
+        // Taken out of its zone, a navigable keeps none of the zone's links:
+        // brought back, it cannot step to one deleted meanwhile.
+        oSMenu oMenu(3);
+        oMenu.m_pZone->LinkRow();
+        oMenu.m_pZone->RemoveNavigable(oMenu[0]);
+        EXPECT_EQ(oMenu[0]->GetNeighbour(oCUINavigable::Right), nullptr);
+        delete oMenu[1];
+        oMenu.m_pZone->AddNavigable(oMenu[0]);
+        oMenu.m_pZone->FocusFirst(oMenu[0]);
+        EXPECT_FALSE(oMenu.m_pZone->MoveRight());
+    }
+}
+
 TEST(oCUINavigableHandlers, FocusHandlersMayDeleteTheTargetTheOldFocusOrTheZone)
 {
     {
