@@ -221,25 +221,29 @@ oCUIWindow* oCUIDockManager::OpenWindow(const char* a_pKindName)
     oSUIDockableDesc* pKind = FindDockable(a_pKindName);
     if (!pKind)
         return nullptr;
+    // The selection's, the tree's and the resize handlers may destroy the
+    // window: null then.
     if (oCUIWindow* pExisting = FindWindowOfKind(pKind))
     {
+        oCLifeGuard oAlive(pExisting->GetLifeAnchor());
         BringToFront(pExisting);
-        return pExisting;
+        return oAlive.IsAlive() ? pExisting : nullptr;
     }
     oCUIWindow* pWindow = CreateWindow(pKind);
     if (!pWindow)
         return nullptr;
     pWindow->SetName(pKind->m_sWindowName.c_str());
+    oCLifeGuard oAlive(pWindow->GetLifeAnchor());
     oCUIDockTabWindow* pHome = pKind->m_sHomeDock.IsEmpty() ? nullptr : FindDock(pKind->m_sHomeDock.c_str());
     if (pHome)
         pHome->AddTab(pWindow);
-    else if (!FloatWindow(pWindow, 800, 600))
+    else if (!FloatWindow(pWindow, 800, 600) && oAlive.IsAlive() && !pWindow->GetParent())
     {
         // Nowhere to show it.
         delete pWindow;
         return nullptr;
     }
-    return pWindow;
+    return oAlive.IsAlive() ? pWindow : nullptr;
 }
 
 void oCUIDockManager::BringToFront(oCUIWindow* a_pWindow)
@@ -247,9 +251,10 @@ void oCUIDockManager::BringToFront(oCUIWindow* a_pWindow)
     oCUIDockTabWindow* pDock = a_pWindow ? dynamic_cast<oCUIDockTabWindow*>(a_pWindow->GetParent()) : nullptr;
     if (!pDock)
         return;
+    oCLifeGuard oDockAlive(pDock->GetLifeAnchor());
     if (!a_pWindow->IsVisible())
         pDock->SelectTab(a_pWindow);
-    if (pDock->m_bFloating && pDock->m_pRenderWindow && s_oDockWindowCalls.m_pfnActivate)
+    if (oDockAlive.IsAlive() && pDock->m_bFloating && pDock->m_pRenderWindow && s_oDockWindowCalls.m_pfnActivate)
         s_oDockWindowCalls.m_pfnActivate(pDock->m_pRenderWindow);
 }
 
@@ -300,11 +305,16 @@ oCUIDockTabWindow* oCUIDockManager::FloatWindow(oCUIWindow* a_pWindow, int32_t a
     oCUIDockTabWindow* pDock = CreateFloatingDock(nullptr, a_iWidth, a_iHeight);
     if (!pDock || !a_pWindow)
         return pDock;
+    // The tree's and the resize handlers may destroy either: null then.
+    oCLifeGuard oDockAlive(pDock->GetLifeAnchor()), oWindowAlive(a_pWindow->GetLifeAnchor());
     if (oCUIWindow* pParent = a_pWindow->GetParent())
         pParent->RemoveChild(a_pWindow);
+    if (!oDockAlive.IsAlive() || !oWindowAlive.IsAlive() || a_pWindow->GetParent())
+        return oDockAlive.IsAlive() ? pDock : nullptr;
     pDock->AddChild(a_pWindow);
-    a_pWindow->FillParent(true);
-    return pDock;
+    if (oWindowAlive.IsAlive() && a_pWindow->GetParent() == pDock)
+        a_pWindow->FillParent(true);
+    return oDockAlive.IsAlive() ? pDock : nullptr;
 }
 
 bool oCUIDockManager::OnFloatingCloseRequest(oCUIDockTabWindow* a_pDock)

@@ -475,3 +475,31 @@ TEST_F(oSDockFixture, TabSelectionSurvivesShowHideHandlersThatDeleteTabs)
     EXPECT_EQ(m_pMain->GetFirstChild(), apTabs[0]);
     EXPECT_TRUE(apTabs[0]->IsVisible());
 }
+
+// Bringing a window of a kind to the front shows its tab: a show/hide
+// handler that deletes the dock (or the window) leaves nothing dangling.
+TEST_F(oSDockFixture, BringingAWindowToTheFrontSurvivesHandlersThatDeleteItsDock)
+{
+    oCUIDockManager& rManager = oCUIDockManager::Get();
+    for (bool bDeleteDock : {false, true})
+    {
+        SCOPED_TRACE(bDeleteDock);
+        oCUIWindow* pLog = rManager.OpenWindow("Log"); // floats
+        ASSERT_NE(pLog, nullptr);
+        oCUIDockTabWindow* pDock = dynamic_cast<oCUIDockTabWindow*>(pLog->GetParent());
+        ASSERT_NE(pDock, nullptr);
+        pDock->AddTab(new oCUIWindow); // the log's tab is hidden now
+        ASSERT_FALSE(pLog->IsVisible());
+        struct oSDeleter
+        {
+            oCUIWindow* m_pVictim;
+            void OnShowHide(oSUIShowHideEvent*) { delete std::exchange(m_pVictim, nullptr); }
+        } oDeleter{bDeleteDock ? static_cast<oCUIWindow*>(pDock) : pLog};
+        pLog->m_oShowHideDelegate = oSCallback::Bind<&oSDeleter::OnShowHide>(&oDeleter);
+        EXPECT_EQ(rManager.OpenWindow("Log"), nullptr);
+        EXPECT_EQ(oDeleter.m_pVictim, nullptr);
+        EXPECT_EQ(rManager.FindWindowOfKind(rManager.FindDockable("Log")), nullptr);
+        if (!bDeleteDock)
+            delete pDock;
+    }
+}

@@ -27,7 +27,12 @@ void oCUINavigableZone::AddNavigable(oCUINavigable* a_pNavigable)
 {
     if (!a_pNavigable || a_pNavigable->m_pZone == this)
         return;
+    // Leaving the old zone may refocus it, whose handlers may delete the
+    // navigable or this zone, or register it somewhere again.
+    oCLifeGuard oAlive(GetLifeAnchor()), oNavigableAlive(a_pNavigable->GetLifeAnchor());
     a_pNavigable->LeaveZone();
+    if (!oAlive.IsAlive() || !oNavigableAlive.IsAlive() || a_pNavigable->m_pZone)
+        return;
     m_vpNavigables.Add(a_pNavigable);
     a_pNavigable->AddClickDelegate(oSCallback::Bind<&oCUINavigableZone::OnClick>(this));
     a_pNavigable->AddMouseEnterDelegate(oSCallback::Bind<&oCUINavigableZone::OnMouseEnter>(this));

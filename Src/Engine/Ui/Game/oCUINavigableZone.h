@@ -35,7 +35,8 @@ public:
 
     // Appends the navigable (taking it from another zone first) and takes
     // its mouse reports; no link is resolved and the focus is unchanged.
-    // Null or a navigable already here: nothing.
+    // Null or a navigable already here: nothing; nor when the old zone's
+    // handlers deleted either or registered the navigable elsewhere.
     void AddNavigable(oCUINavigable* a_pNavigable);
     // Takes it out with every link to it and from it. When it held the focus, the focus
     // goes to the first remaining navigable (reason 1); when that one cannot

@@ -143,6 +143,33 @@ TEST(oCUINavigableHandlers, AListenerAttachedDuringANoticeForgetsANavigableDelet
     EXPECT_EQ(oLate.GetNavigableHost(), nullptr);
 }
 
+TEST(oCUINavigableHandlers, MovingTheFocusToAnotherZoneSurvivesARefocusThatDeletesIt)
+{
+    // The focus of zone A moves to zone B: A refocuses its first remaining
+    // navigable, whose listener deletes the moving navigable (or zone B).
+    for (bool bDeleteZone : {false, true})
+    {
+        SCOPED_TRACE(bDeleteZone);
+        oSMenu oA(2), oB(1);
+        EXPECT_TRUE(oA.m_pZone->SetFocus(oA[1], 1));
+        oCUINavigable* pMoving = oA[1];
+        oA.Listener(0, 0).m_fnAct = [&]
+        {
+            if (bDeleteZone)
+                oB.DeleteZone();
+            else
+                delete pMoving;
+        };
+        oCUINavigableZone* pZoneB = oB.m_pZone;
+        pZoneB->AddNavigable(pMoving);
+        EXPECT_EQ(oA.m_pZone->GetFocus(), oA[0]);
+        if (!bDeleteZone)
+            EXPECT_EQ(oB.m_pZone->GetNavigables().Count(), 1u);
+        else
+            EXPECT_EQ(pMoving->GetZone(), nullptr);
+    }
+}
+
 // Links are borrowed pointers: none may outlive the navigable it leads to.
 TEST(oCUINavigableHandlers, NoLinkLeadsToADeletedNavigable)
 {
