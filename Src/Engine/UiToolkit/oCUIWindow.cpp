@@ -31,6 +31,8 @@ constinit uint64_t s_uUITreeChanges = 0;
 // Counts links into child lists: a window linked after a walk started has a
 // larger serial than the walk's start.
 constinit uint64_t s_uUILinkSerial = 0;
+// Desktop propagations running (a handler of one may start another).
+constinit uint32_t s_uUIDesktopWalks = 0;
 
 // The child's coordinates of a point given in its parent's client area;
 // false when they do not fit in 32 bits (then the point is outside it).
@@ -380,9 +382,12 @@ bool oCUIWindow::IsDescendantOf(const oCUIWindow* a_pWindow) const
 void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
 {
     // Pre-order without recursion (trees from data may be deep); a window
-    // that already has the desktop ends the descent. A desktop keeps itself.
-    // The change handlers may change the tree: windows they add are visited
-    // too (their desktop must follow), the walk ends when this one goes.
+    // that already has the desktop ends the descent. A desktop keeps itself
+    // and its subtree. The change handlers may change the tree: windows they
+    // add are visited too (their desktop must follow), the walk ends when
+    // this one goes. A propagation started by such a handler descends into
+    // windows that have the desktop already: the one running may have left
+    // them partly changed below.
     const auto fnChange = [a_pDesktop](oCUIWindow* a_pWindow)
     {
         if (a_pWindow->m_pDesktop == a_pDesktop || a_pWindow->m_pDesktop == a_pWindow)
@@ -395,6 +400,11 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
         return true;
     };
     oCUIWindowWalk oWalk(*this, false);
+    struct oSCount
+    {
+        oSCount() { ++s_uUIDesktopWalks; }
+        ~oSCount() { --s_uUIDesktopWalks; }
+    } oCount;
     // A desktop at the top of the walk keeps itself but hands on the change.
     const bool bDesktop = m_pDesktop == this;
     // A handler that moved this window elsewhere had its own propagation
@@ -406,14 +416,19 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
                (bDesktop || (m_pParent ? static_cast<oCUIWindow*>(m_pParent->m_pDesktop) : nullptr) ==
                                 static_cast<oCUIWindow*>(a_pDesktop));
     };
-    bool bDescend = bDesktop || fnChange(this);
-    if (!bDescend || !fnStillDue())
+    const bool bPrune = s_uUIDesktopWalks == 1;
+    const bool bChanged = !bDesktop && fnChange(this);
+    if (!fnStillDue() || (bPrune && !bDesktop && !bChanged))
         return;
+    bool bDescend = false;
     for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
     {
-        bDescend = fnChange(pWindow);
+        const bool bWindowChanged = fnChange(pWindow);
         if (!fnStillDue())
             return;
+        // Current() is null once the handler took the window away.
+        const oCUIWindow* pCurrent = oWalk.Current();
+        bDescend = pCurrent && pCurrent->m_pDesktop != pCurrent && (bWindowChanged || !bPrune);
     }
 }
 
@@ -518,8 +533,11 @@ bool oCUIWindow::RemoveChild(oCUIWindow* a_pChild)
         m_pParent->OnSubtreeChanged();
     if (oAlive.IsAlive())
         TellChildrenSiblingsChanged();
-    // The child leaves the desktop even when this window went meanwhile.
-    if (oChildAlive.IsAlive() && !a_pChild->m_pParent && a_pChild->m_pDesktop && a_pChild->m_pDesktop != a_pChild)
+    // The child leaves the desktop even when this window went meanwhile;
+    // when a handler of a propagation removed it, its subtree may be partly
+    // changed whatever its own desktop is.
+    if (oChildAlive.IsAlive() && !a_pChild->m_pParent && a_pChild->m_pDesktop != a_pChild &&
+        (a_pChild->m_pDesktop || s_uUIDesktopWalks != 0))
         a_pChild->SetDesktopOfTree(nullptr);
     if (!oAlive.IsAlive())
         return true;

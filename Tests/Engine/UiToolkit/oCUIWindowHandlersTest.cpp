@@ -415,6 +415,23 @@ TEST(oCUIWindowHandlers, DesktopAndVisibilityNoticesMayDestroyWindowsOfTheWalk)
             EXPECT_EQ(pChild->GetDesktop(), nullptr) << pChild->GetName().GetText();
     }
     {
+        // Taking a subtree off the desktop: P's notice adds x below a (not
+        // reached yet, so x takes a's desktop), then a's notice removes a
+        // from P: a's subtree leaves the desktop whole.
+        oCUIDesktop oDesktop;
+        oSFamily oFamily;
+        oDesktop.AddChild(oFamily.m_pParent);
+        oCActWindow* pA = oFamily["a"];
+        oFamily.m_pParent->On("desk", [&](oCActWindow&) { oFamily.Add(pA, "x"); });
+        pA->On("desk", [&](oCActWindow&) { oFamily.m_pParent->RemoveChild(pA); });
+        oDesktop.RemoveChild(oFamily.m_pParent);
+        ASSERT_EQ(pA->GetParent(), nullptr);
+        ASSERT_NE(pA->GetFirstChild(), nullptr);
+        EXPECT_EQ(pA->GetDesktop(), nullptr);
+        EXPECT_EQ(pA->GetFirstChild()->GetDesktop(), nullptr);
+        delete pA;
+    }
+    {
         // Hiding the parent: the first child's notice deletes the parent.
         oSFamily oFamily;
         oFamily["a"]->On("vis",

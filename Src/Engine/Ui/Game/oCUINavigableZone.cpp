@@ -4,10 +4,14 @@
 
 oCUINavigableZone::~oCUINavigableZone()
 {
+    // Its navigables leave it, with the links it gave them (navigables of
+    // other windows may outlive it).
     for (oCUINavigable* pNavigable : m_vpNavigables)
     {
         Unsubscribe(pNavigable);
         pNavigable->m_pZone = nullptr;
+        for (oCUINavigable*& rpNeighbour : pNavigable->m_apNeighbours)
+            rpNeighbour = nullptr;
     }
 }
 

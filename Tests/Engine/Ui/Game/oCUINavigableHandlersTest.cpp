@@ -198,6 +198,21 @@ TEST(oCUINavigableHandlers, NoLinkLeadsToADeletedNavigable)
         oMenu.m_pZone->FocusFirst(oMenu[0]);
         EXPECT_FALSE(oMenu.m_pZone->MoveRight());
     }
+    {
+        // A zone that goes leaves its navigables of other windows without
+        // its links.
+        oSMenu oMenu(2);
+        auto* pOther = new oCUINavigableZone;
+        auto* pOutside = new oCUINavigable;
+        oMenu.m_pZone->AddChild(pOther);
+        oMenu.m_pZone->AddChild(pOutside);
+        pOther->AddNavigable(pOutside);
+        pOther->AddNavigable(oMenu[0]);
+        pOther->LinkRow();
+        ASSERT_EQ(pOutside->GetNeighbour(oCUINavigable::Right), oMenu[0]);
+        delete pOther;
+        EXPECT_EQ(pOutside->GetNeighbour(oCUINavigable::Right), nullptr);
+    }
 }
 
 TEST(oCUINavigableHandlers, FocusHandlersMayDeleteTheTargetTheOldFocusOrTheZone)
