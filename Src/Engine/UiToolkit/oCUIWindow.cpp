@@ -317,6 +317,13 @@ oCUIWindow::~oCUIWindow()
 {
     BeginDestroy();
     s_uUITreeChanges++;
+    // What the close below runs (layouts, visibility) calls none of this
+    // window's delegates: they may be bound to the part of it already gone.
+    for (oSCallback* pDelegate :
+         {&m_aKeyDelegates[0], &m_aKeyDelegates[1], &m_oResizedDelegate, &m_oMouseDelegate, &m_oDragDropDelegate,
+          &m_oFocusDelegate, &m_oCommandDelegate, &m_oTooltipDelegate, &m_oPopupCloseDelegate, &m_oShowHideDelegate,
+          &m_oDrawDelegate})
+        *pDelegate = oSCallback();
     // A window still in a tree is closed first: no parent keeps a freed child
     // (nor one a close handler destroyed before its Close could unlink it).
     if (m_pParent && !m_bClosing)
@@ -385,9 +392,13 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
     // that already has the desktop ends the descent. A desktop keeps itself
     // and its subtree. The change handlers may change the tree: windows they
     // add are visited too (their desktop must follow), the walk ends when
-    // this one goes. A propagation started by such a handler descends into
-    // windows that have the desktop already: the one running may have left
-    // them partly changed below.
+    // this one goes, and a handler that moved this window elsewhere had its
+    // own propagation run (this one is over then). A handler that moved
+    // windows inside the subtree may have taken one from under the walk, or
+    // behind it: then the subtree is walked again, fully, until a walk finds
+    // it settled (a bounded number of times). A propagation started by such a
+    // handler descends fully too: the one running may have left windows
+    // partly changed below.
     const auto fnChange = [a_pDesktop](oCUIWindow* a_pWindow)
     {
         if (a_pWindow->m_pDesktop == a_pDesktop || a_pWindow->m_pDesktop == a_pWindow)
@@ -399,36 +410,40 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
         a_pWindow->OnDesktopChanged(pPrevious);
         return true;
     };
-    oCUIWindowWalk oWalk(*this, false);
     struct oSCount
     {
         oSCount() { ++s_uUIDesktopWalks; }
         ~oSCount() { --s_uUIDesktopWalks; }
     } oCount;
+    oCLifeGuard oAlive(m_oLife);
     // A desktop at the top of the walk keeps itself but hands on the change.
     const bool bDesktop = m_pDesktop == this;
-    // A handler that moved this window elsewhere had its own propagation
-    // run: this one is over then (what it did not reach keeps the desktop
-    // the new place gave it).
     const auto fnStillDue = [&]
     {
-        return oWalk.IsRootAlive() &&
+        return oAlive.IsAlive() &&
                (bDesktop || (m_pParent ? static_cast<oCUIWindow*>(m_pParent->m_pDesktop) : nullptr) ==
                                 static_cast<oCUIWindow*>(a_pDesktop));
     };
-    const bool bPrune = s_uUIDesktopWalks == 1;
-    const bool bChanged = !bDesktop && fnChange(this);
-    if (!fnStillDue() || (bPrune && !bDesktop && !bChanged))
-        return;
-    bool bDescend = false;
-    for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
+    bool bPrune = s_uUIDesktopWalks == 1;
+    for (uint32_t uRound = 0; uRound < 8; ++uRound, bPrune = false)
     {
-        const bool bWindowChanged = fnChange(pWindow);
-        if (!fnStillDue())
+        const uint64_t uMovesBefore = s_uUITreeChanges + s_uUILinkSerial;
+        oCUIWindowWalk oWalk(*this, false);
+        const bool bChanged = !bDesktop && fnChange(this);
+        if (!fnStillDue() || (bPrune && !bDesktop && !bChanged))
             return;
-        // Current() is null once the handler took the window away.
-        const oCUIWindow* pCurrent = oWalk.Current();
-        bDescend = pCurrent && pCurrent->m_pDesktop != pCurrent && (bWindowChanged || !bPrune);
+        bool bDescend = false;
+        for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
+        {
+            const bool bWindowChanged = fnChange(pWindow);
+            if (!fnStillDue())
+                return;
+            // Current() is null once the handler took the window away.
+            const oCUIWindow* pCurrent = oWalk.Current();
+            bDescend = pCurrent && pCurrent->m_pDesktop != pCurrent && (bWindowChanged || !bPrune);
+        }
+        if (uMovesBefore == s_uUITreeChanges + s_uUILinkSerial)
+            return; // no handler moved a window: every one was reached
     }
 }
 

@@ -432,6 +432,19 @@ TEST(oCUIWindowHandlers, DesktopAndVisibilityNoticesMayDestroyWindowsOfTheWalk)
         delete pA;
     }
     {
+        // Taking a subtree off the desktop: a's notice brings a to the front
+        // (the walk loses its place inside a): a's child still leaves.
+        oCUIDesktop oDesktop;
+        oSFamily oFamily;
+        oCActWindow* pA = oFamily["a"];
+        oCActWindow* pX = oFamily.Add(pA, "x");
+        oDesktop.AddChild(oFamily.m_pParent);
+        pA->On("desk", [&](oCActWindow&) { pA->BringToFront(); });
+        oDesktop.RemoveChild(oFamily.m_pParent);
+        EXPECT_EQ(oFamily.Children(), "bcda");
+        EXPECT_EQ(pX->GetDesktop(), nullptr);
+    }
+    {
         // Hiding the parent: the first child's notice deletes the parent.
         oSFamily oFamily;
         oFamily["a"]->On("vis",
@@ -497,3 +510,4 @@ TEST(oCUIWindowHandlers, PlacementsSurviveResizeHandlersThatDestroyThePlacedWind
     }
 }
 } // namespace
+
