@@ -116,9 +116,11 @@ oESaveCopies oTendSaveCopies(const oSSaveSystem& a_rSystem, oSSaveRecord& a_rRec
                      sMain.GetText(), pMainState);
         return oESaveCopies::Held;
     }
-    const oCString& rsKept = sMainKept.Length() ? sMainKept : sBackupKept;
-    std::fprintf(stderr, "Warning: the save \"%s\" is %s and has no backup that reads; kept as \"%s\", the save "
-                         "starts afresh\n",
-                 sMain.GetText(), pMainState, rsKept.GetText());
+    // Both kept copies are named: each may be all the player has.
+    const bool bBoth = sMainKept.Length() && sBackupKept.Length();
+    std::fprintf(stderr, "Warning: the save \"%s\" is %s and has no backup that reads; kept as \"%s\"%s%s%s, the "
+                         "save starts afresh\n",
+                 sMain.GetText(), pMainState, sMainKept.Length() ? sMainKept.GetText() : sBackupKept.GetText(),
+                 bBoth ? " and \"" : "", bBoth ? sBackupKept.GetText() : "", bBoth ? "\"" : "");
     return oESaveCopies::MovedAside;
 }

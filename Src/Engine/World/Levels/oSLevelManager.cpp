@@ -1,11 +1,14 @@
 #include "Engine/World/Levels/oSLevelManager.h"
 
 #include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oFileSystem.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Application/oProgress.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Resources/oILibrary.h"
 
 #include <limits>
+#include <string>
 
 // Registers a batch in the manager's open batches for its lifetime.
 class oSLevelManager::oCBatchScope
@@ -132,9 +135,22 @@ oSLoadedLevel* oSLevelManager::ReadNewRecord(const oCResourceRef& a_rKey)
     oCGameStream* pStream = pRecord->m_oStreamRef.GetResource();
     const bool bRead = pStream && pStream->IsContentLoaded()
         && pRecord->m_oLevel.ReadLevelFromStream(*pStream, &pRecord->m_oIdentifier, &pRecord->m_oLinks);
+    const bool bStreamRead = pStream && pStream->IsContentLoaded();
     pRecord->m_oStreamRef.ReleaseResource();
     if (!bRead)
     {
+        // A level the run asked for and could not have: said with its file,
+        // and the run ends with the fault code once it went on without it.
+        oCString sPath;
+        a_rKey.GetFullPath(sPath);
+        const char* pKind = sPath.IsEmpty() ? nullptr : oNotAFileKind(oSStringRef(sPath));
+        const std::string sWhy = pKind                                    ? std::string("is ") + pKind
+                                 : !sPath.IsEmpty() && !oFileExists(oSStringRef(sPath)) ? std::string("does not exist")
+                                 : bStreamRead                            ? std::string("is damaged")
+                                                                          : std::string("cannot be read");
+        const std::string sLine = std::string("Level ") + (sPath.IsEmpty() ? "(no path)" : sPath.GetText()) + " " +
+                                  sWhy + "; it is not loaded";
+        oReportRunFault(sLine.c_str());
         DestroyRecord(pRecord);
         return nullptr;
     }

@@ -131,6 +131,9 @@ TEST(oSaveCopies, EachStateOfTheTwoFilesIsTendedAndSaidOnce)
             for (const std::string& rName : DamagedNames(oFolder))
                 bFound = bFound || (rName.rfind("Slot.ob.", 0) == 0 && oFolder.Read(rName) == sMainBefore);
             EXPECT_TRUE(bFound);
+            // Every copy kept is named.
+            for (const std::string& rName : DamagedNames(oFolder))
+                EXPECT_NE(sSaid.find(rName), std::string::npos) << rName << "\n" << sSaid;
             // A second look finds nothing and says nothing.
             testing::internal::CaptureStderr();
             EXPECT_EQ(oESaveCopies::Missing, oTendSaveCopies(oFolder.m_oSystem, oRecord));
