@@ -709,3 +709,70 @@ TEST_F(oProgramRunTest, ARunIsDrivenByKeysAndSavesTheFrameOfAState)
             ADD_FAILURE() << rFailed;
     }
 }
+
+// Command lines the program must refuse or warn about, each in one start:
+// a frame switch given twice with a bad second value and a look it does not
+// know are refused before the first frame (exit 2, no frame); a switch no
+// library reads gets one warning line and the run goes on. (A state's frame
+// whose state never comes ends the run after 1000 frames without it: a
+// thousand frames take minutes in the sanitised build, so the run driver's
+// own test holds that bound.)
+TEST_F(oProgramRunTest, RefusedAndUnknownSwitchesAreSaidAsTheyMust)
+{
+    struct oSCase
+    {
+        std::vector<std::string> m_vArgs;
+        int m_iExitCode;
+        const char* m_pSaid;
+        bool m_bFrameSaved;
+    };
+    const oSCase aCases[] = {
+        {{"-saveframeat=1", "-saveframeat=abc"}, 2, "-saveframeat=abc is refused", false},
+        {{"-Level=1", "-Look=sepia"}, 2, "-Look=sepia is refused: the look is original or remaster", false},
+        {{"-Level=1", "-Lvel=2"}, 0, "Warning: the switch -Lvel=2 is not one the program knows; it is ignored\n", true},
+    };
+    CopyRoot();
+    for (const oSCase& rCase : aCases)
+    {
+        std::string sLine;
+        for (const std::string& rArg : rCase.m_vArgs)
+            sLine += rArg + " ";
+        SCOPED_TRACE(sLine);
+        fs::remove_all(oUserFolder(m_oFolder.Native()));
+        const std::string sFrame = m_oFolder.Native("switches.png");
+        fs::remove(sFrame);
+        std::vector<std::string> vArgs = rCase.m_vArgs;
+        vArgs.push_back("-saveframe=" + sFrame);
+        const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), vArgs, KORVEL_PROGRAM_PATH, true);
+        EXPECT_EQ(oRun.m_iExitCode, rCase.m_iExitCode) << oRun.m_sOutput;
+        const std::size_t uAt = oRun.m_sOutput.find(rCase.m_pSaid);
+        EXPECT_NE(uAt, std::string::npos) << oRun.m_sOutput;
+        // Said once.
+        EXPECT_EQ(oRun.m_sOutput.find(rCase.m_pSaid, uAt + 1), std::string::npos) << oRun.m_sOutput;
+        EXPECT_EQ(fs::exists(sFrame), rCase.m_bFrameSaved) << oRun.m_sOutput;
+    }
+}
+
+// A save folder the game cannot write is said once at start; the run plays
+// on and its exit code is not touched.
+TEST_F(oProgramRunTest, ASaveFolderThatCannotBeWrittenIsSaidOnceAtStart)
+{
+    CopyRoot();
+    // A file where the game's save folder should be: nothing can be made
+    // below it, whoever runs the test.
+    fs::create_directories(oUserFolder(m_oFolder.Native()));
+    {
+        std::ofstream oBlock(oUserFolder(m_oFolder.Native()) + "Korvel1", std::ios::binary);
+        oBlock << "not a folder";
+    }
+    const std::string sFrame = m_oFolder.Native("saves.png");
+    const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), {"-Level=1", "-saveframe=" + sFrame}, KORVEL_PROGRAM_PATH,
+                                        true);
+    EXPECT_EQ(oRun.m_iExitCode, 0) << oRun.m_sOutput;
+    const std::string sSaid =
+        "Warning: the save folder \"" + oEnginePath(oUserFolder(m_oFolder.Native())) + "Korvel1\\\" cannot be written";
+    const std::size_t uAt = oRun.m_sOutput.find(sSaid);
+    EXPECT_NE(uAt, std::string::npos) << sSaid << "\n" << oRun.m_sOutput;
+    EXPECT_EQ(oRun.m_sOutput.find(sSaid, uAt + 1), std::string::npos) << oRun.m_sOutput;
+    EXPECT_TRUE(fs::exists(sFrame));
+}
