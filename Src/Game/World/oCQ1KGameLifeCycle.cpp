@@ -52,14 +52,22 @@ float s_fLifeBonusDistance = 0.0f;
 // loader reports from its own thread).
 std::mutex s_oLifeErrorMutex;
 std::vector<std::string> s_vLifeErrors;
+// Every line said since the life cycle was made: a sector the level asks
+// for again and again is said once, not at every try.
+std::vector<std::string> s_vLifeErrorsSaid;
 
 void LifeLegacyError(std::uint32_t /*a_uCode*/, const char* a_pDetail)
 {
     std::lock_guard<std::mutex> oLock(s_oLifeErrorMutex);
-    // Bounded: a file that fails each frame is said once per frame at most,
-    // and a flood between two frames is cut.
-    if (s_vLifeErrors.size() < 64)
-        s_vLifeErrors.push_back(std::string("Legacy game: ") + (a_pDetail ? a_pDetail : ""));
+    std::string sLine = std::string("Legacy game: ") + (a_pDetail ? a_pDetail : "");
+    for (const std::string& rSaid : s_vLifeErrorsSaid)
+        if (rSaid == sLine)
+            return;
+    // Bounded: past 64 distinct reports the rest are cut.
+    if (s_vLifeErrorsSaid.size() >= 64)
+        return;
+    s_vLifeErrorsSaid.push_back(sLine);
+    s_vLifeErrors.push_back(std::move(sLine));
 }
 
 float LifeFrameTime()
@@ -279,6 +287,10 @@ oCQ1KGameLifeCycle::oCQ1KGameLifeCycle() : m_oQueries(oGetDefaultLifeCycleQuerie
     rScene.m_pfnSparkleDistance = &LifeSparkleDistance;
     rScene.m_pfnAchieveValue = &LifeAchieveValue;
     rScene.m_pfnLevelChangeStarts = &LifeLevelChangeStarts;
+    {
+        std::lock_guard<std::mutex> oLock(s_oLifeErrorMutex);
+        s_vLifeErrorsSaid.clear();
+    }
     KSetLegacyErrorSink(&LifeLegacyError);
     oInstallQ1EntityBridge();
     oInstallQ1FxBridge();

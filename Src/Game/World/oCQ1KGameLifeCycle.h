@@ -173,7 +173,8 @@ public:
     static int GetCurrentSector();
 
     // The legacy error channel's reports since the last call (the life
-    // cycle is its sink while it exists), each said as "Legacy game: ..."
+    // cycle is its sink while it exists; a report said already is not said
+    // again), each said as "Legacy game: ..."
     // through oReportRunFault, so that each reaches standard error and the
     // run's exit code. Start, every tick and destruction call it; main
     // thread only.

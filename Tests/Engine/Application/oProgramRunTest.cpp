@@ -332,14 +332,17 @@ const oSDamageCase s_aDamageCases[] = {
      false},
     {{s_pLevelFile}, oEDamage::Flipped, 1, "Legacy game: level file LVL001\\LVL01.KWN is damaged; no level is loaded",
      false},
-    {{s_pLevelFile}, oEDamage::Folder, 1, "LVL001\\LVL01.KWN", false},
+    // The legacy file layer finds no file there.
+    {{s_pLevelFile}, oEDamage::Folder, 1,
+     "Legacy game: level 1 cannot be loaded (LVL001\\LVL01.KWN is missing)", false},
     {{s_pLevelFile}, oEDamage::Deleted, 1,
      "Legacy game: level 1 cannot be loaded (LVL001\\LVL01.KWN is missing)", false},
     {{s_pSectorFile}, oEDamage::Emptied, 1,
      "Legacy game: sector file LVL001\\STR01_01.KWN is damaged; sector 1 is not loaded", false},
     {{s_pSectorFile}, oEDamage::Halved, 1,
      "Legacy game: sector file LVL001\\STR01_01.KWN is damaged; sector 1 is not loaded", false},
-    {{s_pSectorFile}, oEDamage::Flipped, 1, "LVL001\\STR01_01.KWN", false},
+    {{s_pSectorFile}, oEDamage::Flipped, 1,
+     "Legacy game: sector file LVL001\\STR01_01.KWN is damaged; sector 1 is not loaded", false},
     {{s_pSectorFile}, oEDamage::Folder, 1,
      "Legacy game: sector file LVL001\\STR01_01.KWN cannot be opened; sector 1 is not loaded", false},
     {{s_pSectorFile}, oEDamage::Deleted, 1,
@@ -353,21 +356,27 @@ const oSDamageCase s_aDamageCases[] = {
      "Legacy game: level file LVL000\\LVL00.KWN is damaged; no level is loaded", false},
 
     // --- The engine's levels -------------------------------------------------
-    {{s_pEngineSector}, oEDamage::Emptied, 1, "LVL01_SEC01.level.ot", false},
-    {{s_pEngineSector}, oEDamage::Halved, 1, "LVL01_SEC01.level.ot", false},
-    {{s_pEngineSector}, oEDamage::Flipped, 1, "LVL01_SEC01.level.ot", false},
-    {{s_pEngineSector}, oEDamage::Folder, 1, "LVL01_SEC01.level.ot", false},
-    {{s_pEngineSector}, oEDamage::Deleted, 1, "LVL01_SEC01.level.ot", false},
-    {{s_pEngineLevel}, oEDamage::Halved, 1, "LVL01_All.level.ot", false},
-    {{s_pRootLevel}, oEDamage::Deleted, 1, "Game_Root.level.ot", false},
+    {{s_pEngineSector}, oEDamage::Emptied, 1, "LVL01_SEC01.level.ot is damaged; it is not loaded", false},
+    {{s_pEngineSector}, oEDamage::Halved, 1, "LVL01_SEC01.level.ot is damaged; it is not loaded", false},
+    {{s_pEngineSector}, oEDamage::Flipped, 1, "LVL01_SEC01.level.ot is damaged; it is not loaded", false},
+    {{s_pEngineSector}, oEDamage::Folder, 1, "LVL01_SEC01.level.ot is a folder; it is not loaded", false},
+    {{s_pEngineSector}, oEDamage::Deleted, 1, "LVL01_SEC01.level.ot does not exist; it is not loaded", false},
+    {{s_pEngineLevel}, oEDamage::Halved, 1, "LVL01_All.level.ot is damaged; it is not loaded", false},
+    {{s_pRootLevel}, oEDamage::Deleted, 1, "Game_Root.level.ot does not exist; it is not loaded", false},
 
     // --- Cooked files: said with their path, exit code 1 --------------------
-    {{s_pCookedCrate}, oEDamage::Emptied, 1, "crate.fbx.Geometry.gen", false},
-    {{s_pCookedCrate}, oEDamage::Flipped, 1, "crate.fbx.Geometry.gen", false},
-    {{s_pCookedCrate}, oEDamage::Folder, 1, "crate.fbx.Geometry.gen\" is a folder", false},
-    {{s_pCookedCrate}, oEDamage::Deleted, 1, "crate.fbx.Geometry.gen", false},
-    {{s_pCookedGround}, oEDamage::Flipped, 1, "Ground.png.Texture.gen", false},
-    {{s_pCookedGround}, oEDamage::Deleted, 1, "Ground.png.Texture.gen", false},
+    // A mesh cooked from a source this program cannot cook is not loaded.
+    // Empty, it holds no seal to check: the reader refuses it.
+    {{s_pCookedCrate}, oEDamage::Emptied, 1, "crate.fbx.Geometry.gen\" cannot be read", false},
+    {{s_pCookedCrate}, oEDamage::Flipped, 1,
+     "crate.fbx.Geometry.gen\" is damaged (its checksum does not match) and cannot be cooked again here; the "
+     "resource is not loaded",
+     false},
+    {{s_pCookedCrate}, oEDamage::Folder, 1, "crate.fbx.Geometry.gen\" is a folder; the resource is not loaded", false},
+    {{s_pCookedCrate}, oEDamage::Deleted, 1, "crate.fbx.Geometry.gen\" does not exist; the resource is not loaded",
+     false},
+    {{s_pCookedGround}, oEDamage::Flipped, 1, "Ground.png.Texture.gen\" is damaged", false},
+    {{s_pCookedGround}, oEDamage::Deleted, 1, "Ground.png.Texture.gen\" does not exist", false},
 
     // --- The game's saves: said with the file, never lost, exit code 0 -----
     {{s_pGameSettings}, oEDamage::Flipped, 0,

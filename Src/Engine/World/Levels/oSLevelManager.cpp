@@ -135,7 +135,6 @@ oSLoadedLevel* oSLevelManager::ReadNewRecord(const oCResourceRef& a_rKey)
     oCGameStream* pStream = pRecord->m_oStreamRef.GetResource();
     const bool bRead = pStream && pStream->IsContentLoaded()
         && pRecord->m_oLevel.ReadLevelFromStream(*pStream, &pRecord->m_oIdentifier, &pRecord->m_oLinks);
-    const bool bStreamRead = pStream && pStream->IsContentLoaded();
     pRecord->m_oStreamRef.ReleaseResource();
     if (!bRead)
     {
@@ -146,8 +145,8 @@ oSLoadedLevel* oSLevelManager::ReadNewRecord(const oCResourceRef& a_rKey)
         const char* pKind = sPath.IsEmpty() ? nullptr : oNotAFileKind(oSStringRef(sPath));
         const std::string sWhy = pKind                                    ? std::string("is ") + pKind
                                  : !sPath.IsEmpty() && !oFileExists(oSStringRef(sPath)) ? std::string("does not exist")
-                                 : bStreamRead                            ? std::string("is damaged")
-                                                                          : std::string("cannot be read");
+                                 : !sPath.IsEmpty()                       ? std::string("is damaged")
+                                                                          : std::string("cannot be found");
         const std::string sLine = std::string("Level ") + (sPath.IsEmpty() ? "(no path)" : sPath.GetText()) + " " +
                                   sWhy + "; it is not loaded";
         oReportRunFault(sLine.c_str());
