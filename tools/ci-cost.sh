@@ -44,8 +44,9 @@ phase() {
 
 echo "ci-cost: $SRC ($(git -C "$SRC" rev-parse --short HEAD 2>/dev/null || echo '?')), -j$JOBS${CORES:+, cores $CORES}, build in $BUILD"
 echo "ci-cost: load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+# -g1 as tools/test.sh: line tables are enough for sanitizer reports.
 phase configure cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g"
+      -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g1"
 phase build cmake --build "$BUILD" -j "$JOBS"
 phase tests ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --no-tests=error
 echo "ci-cost: load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
