@@ -11,6 +11,7 @@
 // process there; the seed's path is printed before it runs, so the failure
 // names it.
 #include "oFuzzReplayTable.h"
+#include "../../Fuzz/Common/Files/oFuzzTempFolder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -107,5 +108,9 @@ int main(int a_iArgc, char** a_ppArgv)
         oReplayOne(*pTarget, vBytes);
     }
     std::printf("replay: %s: %zu seeds replayed\n", pTarget->m_pName, vSeeds.size());
+    // The process's folder of input files (the targets' shared helper makes
+    // it in memory), which a fuzzing run leaves and a replay need not.
+    std::error_code oError;
+    fs::remove_all(oFuzzFolder(), oError);
     return 0;
 }
