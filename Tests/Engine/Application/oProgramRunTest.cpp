@@ -642,7 +642,61 @@ TEST_F(oProgramRunTest, ASwitchLateOnALongCommandLineIsRead)
 // then the game's main menu; Return there presses "New game", which opens
 // the difficulty menu, and Return there starts level 1, whose play state's
 // frame must be the level's.)
-TEST_F(oProgramRunTest, ARunIsDrivenByKeysAndSavesTheFrameOfAState)
+namespace
+{
+// The cases of the key-driven runs, each a test of its own
+// ("Keys/oProgramKeysTest...<n>"), so that their runs go side by side;
+// "{play frame}" stands for the play state's frame of the level's probes.
+struct oSKeysCase
+{
+    std::vector<std::string> m_vArgs;
+    int m_iExitCode;
+    const char* m_pSaid;
+    bool m_bFrameSaved;
+    bool m_bLevelFrame;
+};
+const oSKeysCase s_aKeysCases[] = {
+    {{"-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+30:Return,oCQ1DifficultySelectMenuGs+10:Return", "{play frame}"},
+     0,
+     "Saved a ",
+     true,
+     true},
+    {{"-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+10:Return,+5:Escape", "-saveframeat=oCQ1MainMenuGs+5"},
+     2,
+     "-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+10:Return,+5:Escape: step 2 (oCQ1MainMenuGs+10:Return) was "
+     "never reached",
+     true,
+     false},
+    // The number form stays the engine's: the run ends on its frame.
+    {{"-keys=oCQ1PlayGs+1:Return", "-saveframeat=20"},
+     2,
+     "-keys=oCQ1PlayGs+1:Return: step 1 (oCQ1PlayGs+1:Return) was never reached",
+     true,
+     false},
+    {{"-saveframeat=oCNoSuchGs+10"},
+     2,
+     "-saveframeat= is refused: oCNoSuchGs is not a game state (a game-state class or Loading)",
+     false,
+     false},
+    {{"-keys=oCQ1MainMenuGs+10:Nope"},
+     2,
+     "-keys= is refused: step 1: \"Nope\" is not the name of a key of the keyboard",
+     false,
+     false},
+    {{"-keys=+10:Return"}, 2, "-keys= is refused: step 1: the first step names a state", false, false},
+    {{"-saveframeat=oCQ1MainMenuGs+x"},
+     2,
+     "-saveframeat=oCQ1MainMenuGs+x is refused: the frame to save is a number from 1 to 1000 or <state>[#k]+<n>",
+     false,
+     false},
+};
+} // namespace
+
+class oProgramKeysTest : public oProgramRunTest, public testing::WithParamInterface<std::size_t>
+{
+};
+
+TEST_P(oProgramKeysTest, ARunIsDrivenByKeysAndSavesTheFrameOfAState)
 {
     std::vector<oSProbe> vLevelProbes;
     std::string sError;
@@ -651,52 +705,9 @@ TEST_F(oProgramRunTest, ARunIsDrivenByKeysAndSavesTheFrameOfAState)
         << sError;
     ASSERT_FALSE(vLevelProbes.empty());
     const std::string sPlayFrame = "-saveframeat=oCQ1PlayGs+" + std::to_string(vLevelProbes[0].m_uFrame);
-    struct oSCase
-    {
-        std::vector<std::string> m_vArgs;
-        int m_iExitCode;
-        const char* m_pSaid;
-        bool m_bFrameSaved;
-        bool m_bLevelFrame;
-    };
-    const oSCase aCases[] = {
-        {{"-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+30:Return,oCQ1DifficultySelectMenuGs+10:Return", sPlayFrame},
-         0,
-         "Saved a ",
-         true,
-         true},
-        {{"-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+10:Return,+5:Escape", "-saveframeat=oCQ1MainMenuGs+5"},
-         2,
-         "-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+10:Return,+5:Escape: step 2 (oCQ1MainMenuGs+10:Return) was "
-         "never reached",
-         true,
-         false},
-        // The number form stays the engine's: the run ends on its frame.
-        {{"-keys=oCQ1PlayGs+1:Return", "-saveframeat=20"},
-         2,
-         "-keys=oCQ1PlayGs+1:Return: step 1 (oCQ1PlayGs+1:Return) was never reached",
-         true,
-         false},
-        {{"-saveframeat=oCNoSuchGs+10"},
-         2,
-         "-saveframeat= is refused: oCNoSuchGs is not a game state (a game-state class or Loading)",
-         false,
-         false},
-        {{"-keys=oCQ1MainMenuGs+10:Nope"},
-         2,
-         "-keys= is refused: step 1: \"Nope\" is not the name of a key of the keyboard",
-         false,
-         false},
-        {{"-keys=+10:Return"}, 2, "-keys= is refused: step 1: the first step names a state", false, false},
-        {{"-saveframeat=oCQ1MainMenuGs+x"},
-         2,
-         "-saveframeat=oCQ1MainMenuGs+x is refused: the frame to save is a number from 1 to 1000 or <state>[#k]+<n>",
-         false,
-         false},
-    };
     CopyRoot();
-    for (const oSCase& rCase : aCases)
     {
+        const oSKeysCase& rCase = s_aKeysCases[GetParam()];
         std::string sLine;
         for (const std::string& rArg : rCase.m_vArgs)
             sLine += rArg + " ";
@@ -705,19 +716,23 @@ TEST_F(oProgramRunTest, ARunIsDrivenByKeysAndSavesTheFrameOfAState)
         const std::string sFrame = m_oFolder.Native("driven.png");
         fs::remove(sFrame);
         std::vector<std::string> vArgs = rCase.m_vArgs;
+        for (std::string& rArg : vArgs)
+            if (rArg == "{play frame}")
+                rArg = sPlayFrame;
         vArgs.push_back("-saveframe=" + sFrame);
         const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), vArgs, KORVEL_PROGRAM_PATH, true);
         EXPECT_EQ(oRun.m_iExitCode, rCase.m_iExitCode) << oRun.m_sOutput;
         EXPECT_NE(oRun.m_sOutput.find(rCase.m_pSaid), std::string::npos) << oRun.m_sOutput;
         EXPECT_EQ(fs::exists(sFrame), rCase.m_bFrameSaved) << oRun.m_sOutput;
         if (!rCase.m_bLevelFrame)
-            continue;
+            return;
         oSFrame oFrame;
         ASSERT_TRUE(oReadFrame(sFrame, oFrame)) << sFrame;
         for (const std::string& rFailed : oFailedProbes(oFrame, vLevelProbes, vLevelProbes[0].m_uFrame))
             ADD_FAILURE() << rFailed;
     }
 }
+INSTANTIATE_TEST_SUITE_P(Keys, oProgramKeysTest, testing::Range<std::size_t>(0, std::size(s_aKeysCases)));
 
 // Command lines the program must refuse or warn about, each in one start:
 // a frame switch given twice with a bad second value and a look it does not

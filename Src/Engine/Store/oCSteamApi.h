@@ -5,7 +5,7 @@
 #include "Common/Kernel/Threads/oSCallback.h"
 #include "Engine/Application/oScreenshot.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
-#include "Platform/Store/oCLocalStoreClient.h"
+#include "Engine/Store/oCLocalStoreClient.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Platform/Store/oCLocalStoreClient.h"
+#include "Engine/Store/oCLocalStoreClient.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Store/oStoreFile.h"
+#include "Engine/Store/oStoreFile.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Platform/Store/oStoreFile.h"
+#include "Engine/Store/oStoreFile.h"
 
 #include "Common/Kernel/Hash/oHash.h"
 

@@ -1,5 +1,5 @@
-#include "Platform/Store/oCSteamApi.h"
-#include "Platform/Store/oCSteamAchievementsManager.h"
+#include "Engine/Store/oCSteamApi.h"
+#include "Engine/Store/oCSteamAchievementsManager.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"

@@ -1,6 +1,6 @@
-#include "Platform/Store/oCSteamAchievementsManager.h"
+#include "Engine/Store/oCSteamAchievementsManager.h"
 
-#include "Platform/Store/oCSteamApi.h"
+#include "Engine/Store/oCSteamApi.h"
 
 namespace
 {

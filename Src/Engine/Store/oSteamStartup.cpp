@@ -1,5 +1,5 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
-#include "Platform/Store/oCSteamApi.h"
+#include "Engine/Store/oCSteamApi.h"
 
 // The store's start-up hooks. Off (no "-localstore"), the start finds no
 // client and each of them does nothing.

@@ -1,7 +1,7 @@
 // Fuzzes the local store's achievements and statistics file reader: any
 // bytes are read without fault, and a file it accepts is written back to
 // the very same bytes (names unique and in range, flags and types exact).
-#include "Platform/Store/oStoreFile.h"
+#include "Engine/Store/oStoreFile.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Platform/Store/oCSteamApi.h"
+#include "Engine/Store/oCSteamApi.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Kernel/Text/oLanguage.h"
