@@ -546,12 +546,12 @@ void SampleWalkTest(oCGameLevel& a_rLevel)
     pOffset->m_pLocalTransformedGo.SetPath(oSStringRef("level:WalkMarker"));
     pOffset->m_v3InitLocalTranslation = oCVec3(0.0f, 0.0f, 2.0f);
     a_rLevel.AddObject(pOffset);
-    // The walk's checkpoint: the spawner "WalkCheckpoint" on the plateau
-    // holds the checkpoint area "Checkpoint", which watches the walker's
-    // marker (2 m ahead of it) in a box across the plateau, 3 m wide and
-    // 2 m deep (z 4.5 to 6.5). The marker starts at z 2, outside it, and
-    // enters it while the walker climbs the ramp: the legacy checkpoint is
-    // reached and the run saves itself.
+    // Level 1's checkpoint, on the heroes' walk: the spawner
+    // "WalkCheckpoint" at x 15 holds the checkpoint area "Checkpoint", which
+    // watches the root level's hero marker (moved with the leader by the
+    // heroes' engine entities) in a box 2 m wide across the leader's way
+    // from its start at x 20 (z -2 to 2, up to 3 m high). The leader walking
+    // through it reaches the legacy checkpoint, and the run saves itself.
     auto* pCheckpoint = oTCreateSerializable<oCEntitySpawnerGo>();
     pCheckpoint->SetName(oCString(oSampleWalkCheckpoint));
     pCheckpoint->SetPosition(oCVec3(15.0f, 0.0f, 0.0f));
