@@ -486,8 +486,9 @@ void oCQ1GameScene::LoadSlot(std::int32_t a_iSlot)
 {
     // The slot's save holds what the context read last (its loads run
     // when the saves are listed); the run is taken back from it at once.
-    if (m_pSavesContext)
-        m_pSavesContext->ApplySlot(a_iSlot);
+    if (m_pSavesContext && m_pSavesContext->ApplySlot(a_iSlot) && m_pSavesContext->IsSlotOk(std::uint32_t(a_iSlot)))
+        std::fprintf(stderr, "Saves: slot %d (%s) loaded into the run\n", int(a_iSlot),
+                     m_pSavesContext->GetSlotName(std::uint32_t(a_iSlot)).GetText());
 }
 
 void oCQ1GameScene::LoadSlot0()

@@ -16,6 +16,8 @@
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
+#include "Legacy/Core/CFileIOManager.h"
+#include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKError.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
@@ -387,6 +389,20 @@ bool oCQ1KGameLifeCycle::Start(oCQ1GameScene* a_pScene, const char* a_pResourceR
         if (oChoice.m_bSectorRefused)
             std::fprintf(stderr, "Legacy game: -Sector=%.32s is not a sector from 1 to %d; the level's start sector is taken\n",
                          pSector, oSQ1LegacyStartChoice::LastSector);
+        // A chosen level the game file does not hold would leave an empty
+        // world behind a run that looks well: it is said, and the run ends
+        // with the fault code.
+        if (oChoice.m_iLevel != oSQ1LegacyStartChoice::NoLevel && !IsLegacyLevelHeld(oChoice.m_iLevel))
+        {
+            const std::string sLine = "Legacy game: -Level=" + std::to_string(oChoice.m_iLevel) +
+                                      " is not a level of the game file (" +
+                                      CKLoadingManager::LevelFileName(oChoice.m_iLevel) + " is missing)";
+            oReportRunFault(sLine.c_str(), oRunFaultExitCode);
+            if (oIEngine* pEngine = oGetEngine())
+                pEngine->RequestQuit(false);
+            m_bRunning = false;
+            return false;
+        }
         const IKGameManager* pManager = LifeGameManager();
         const bool bLoaded = pManager && pManager->GetLevelNumber() == oChoice.m_iLevel &&
                              oChoice.m_iSector == oSQ1LegacyStartChoice::NoSector;
@@ -403,6 +419,13 @@ bool oCQ1KGameLifeCycle::Start(oCQ1GameScene* a_pScene, const char* a_pResourceR
     m_bRunning = true;
     ReportLegacyErrors();
     return m_bStarted;
+}
+
+bool oCQ1KGameLifeCycle::IsLegacyLevelHeld(int a_iLevel)
+{
+    CFileIOManager* pFiles = oGetLegacyFileIOManager();
+    const std::string sName = CKLoadingManager::LevelFileName(a_iLevel);
+    return pFiles && !sName.empty() && pFiles->ExistsInData(sName.c_str());
 }
 
 bool oCQ1KGameLifeCycle::ResetLegacyGame()

@@ -148,6 +148,9 @@ public:
     // whose level change runs. False while no legacy game runs or when the
     // change loaded no level.
     bool ChangeLegacyLevel(int a_iLevel, int a_iSector = oSQ1LegacyStartChoice::NoSector);
+    // Whether the started legacy game's data holds the level's file (a
+    // "-Level=" outside it is refused at start with the fault code).
+    static bool IsLegacyLevelHeld(int a_iLevel);
     // The legacy game manager's new-game reset (its players restart, its
     // save memory clears); false while no legacy game runs.
     bool ResetLegacyGame();

@@ -174,6 +174,7 @@
 #include "oSampleRemasterMeshes.h"
 #include "oSampleUiLevels.h"
 #include "oSampleStandardObjects.h"
+#include "oSampleTexts.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
@@ -818,7 +819,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteComboMenuLevel(sRoot) && oSampleWriteTutorialLevel(sRoot) &&
         oSampleWriteLevelSelectorLevel(sRoot) && oSampleWriteCollectionLevel(sRoot) && oSampleWriteShopMenuLevel(sRoot) &&
         oSampleWriteDockLayout(sRoot) &&
-        oSampleWriteLegacyTexts(sRoot);
+        oSampleWriteLegacyTexts(sRoot) && oSampleWriteCommonTexts(sRoot) && oSampleWriteChallengeTexts(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");
