@@ -546,6 +546,13 @@ void SampleWalkTest(oCGameLevel& a_rLevel)
     pOffset->m_pLocalTransformedGo.SetPath(oSStringRef("level:WalkMarker"));
     pOffset->m_v3InitLocalTranslation = oCVec3(0.0f, 0.0f, 2.0f);
     a_rLevel.AddObject(pOffset);
+}
+
+// Level 1's checkpoint, a level of its own that sector 1 brings along (its
+// spawner is read only by programs with the entity core, and the sector
+// stays readable without it).
+void SampleWalkCheckpoint(oCGameLevel& a_rLevel)
+{
     // Level 1's checkpoint, on the heroes' walk: the spawner
     // "WalkCheckpoint" at x 15 holds the checkpoint area "Checkpoint", which
     // watches the root level's hero marker (moved with the leader by the
@@ -701,8 +708,10 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     SampleLevelSky(oWhole);
     oCGameLevel oSector;
     SampleSectorObjects(oSector);
-    // The sector brings the agents' test level (oSampleAgentsLevel.cpp) and
-    // the sample cinematic (oSampleCinematicLevel.cpp) along.
+    oCGameLevel oCheckpoint;
+    SampleWalkCheckpoint(oCheckpoint);
+    // The sector brings the agents' test level (oSampleAgentsLevel.cpp), the
+    // sample cinematic (oSampleCinematicLevel.cpp) and the checkpoint along.
     oCGameLevelLinks oSectorLinks;
     oCResourceRef oAgents;
     oAgents.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Agents.level.ot"));
@@ -710,7 +719,13 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCResourceRef oCinematic;
     oCinematic.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Cinematic.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oCinematic));
-    return oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,
+    oCResourceRef oCheckpointRef;
+    oCheckpointRef.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Checkpoint.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oCheckpointRef));
+    oCGameLevelLinks oCheckpointLinks;
+    return oCheckpoint.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Checkpoint.level.ot")), 0,
+                                     &oIdentifier, &oCheckpointLinks) &&
+           oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,
                                 &oIdentifier, &oLinks) &&
            oSector.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_SEC01.level.ot")), 0,
                                  &oIdentifier, &oSectorLinks);

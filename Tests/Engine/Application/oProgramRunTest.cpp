@@ -334,9 +334,9 @@ const oSDamageCase s_aDamageCases[] = {
      false},
     // The legacy file layer finds no file there.
     {{s_pLevelFile}, oEDamage::Folder, 1,
-     "Legacy game: level 1 cannot be loaded (LVL001\\LVL01.KWN is missing)", false},
+     "Legacy game: -Level=1 is not a level of the game file (LVL001\\LVL01.KWN is missing)", false},
     {{s_pLevelFile}, oEDamage::Deleted, 1,
-     "Legacy game: level 1 cannot be loaded (LVL001\\LVL01.KWN is missing)", false},
+     "Legacy game: -Level=1 is not a level of the game file (LVL001\\LVL01.KWN is missing)", false},
     {{s_pSectorFile}, oEDamage::Emptied, 1,
      "Legacy game: sector file LVL001\\STR01_01.KWN is damaged; sector 1 is not loaded", false},
     {{s_pSectorFile}, oEDamage::Halved, 1,

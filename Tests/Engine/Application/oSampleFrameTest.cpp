@@ -327,10 +327,17 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     for (const char* pLevel : {"01_Zadaz/LVL01_All.level.ot", "FxCommon.level.ot", "FxLvl01.level.ot"})
         EXPECT_TRUE(std::filesystem::exists(oFolder.Native(std::string("Korvel1Resources/Levels/") + pLevel))) << pLevel;
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
-    // The sector brings the agents' test level along.
-    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 1u);
-    EXPECT_STREQ(oSectorLinks.m_vDependencies[0].m_oRef.GetCategory().GetText(), "Levels");
-    EXPECT_STREQ(oSectorLinks.m_vDependencies[0].m_oRef.GetPath().GetText(), "01_Zadaz\\LVL01_Agents.level.ot");
+    // The sector brings the agents' test level, the sample cinematic and
+    // level 1's checkpoint along.
+    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 3u);
+    // (In the order of their paths.)
+    const char* const apSectorDependencies[] = {"01_Zadaz\\LVL01_Agents.level.ot", "01_Zadaz\\LVL01_Checkpoint.level.ot",
+                                                "01_Zadaz\\LVL01_Cinematic.level.ot"};
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetCategory().GetText(), "Levels") << i;
+        EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetPath().GetText(), apSectorDependencies[i]) << i;
+    }
     // (Its objects' classes are not in this program: the entity components'
     // tests read it back.)
     EXPECT_TRUE(std::filesystem::is_regular_file(

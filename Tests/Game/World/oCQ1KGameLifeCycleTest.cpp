@@ -550,7 +550,7 @@ TEST(oCQ1KGameLifeCycle, ADamagedLegacyFileIsSaidWithTheExitCodeAndNoLevelIsSaid
         {"GAME.KWN", false, "Legacy game: game file GAME.KWN is damaged; no game is started from it", false},
         {"GAME.KWN", true, "Legacy game: game file GAME.KWN cannot be opened; no game is started from it", false},
         {"LVL001/LVL01.KWN", false, "Legacy game: level file LVL001\\LVL01.KWN is damaged; no level is loaded", false},
-        {"LVL001/LVL01.KWN", true, "Legacy game: level 1 cannot be loaded (LVL001\\LVL01.KWN is missing)", false},
+        {"LVL001/LVL01.KWN", true, "Legacy game: -Level=1 is not a level of the game file (LVL001\\LVL01.KWN is missing)", false},
         {"LVL001/STR01_01.KWN", false, "Legacy game: sector file LVL001\\STR01_01.KWN is damaged; sector 1 is not loaded",
          true},
         {"LVL001/STR01_01.KWN", true,
