@@ -336,3 +336,45 @@ TEST_F(oSContextFixture, ACommandThatClosesTheMenuEndsTheRunOfItsRow)
     EXPECT_EQ(m_vpRuns[0], &aiObjects[0]);
     EXPECT_FALSE(pMenu->IsVisible());
 }
+
+// The groups and targets a context menu holds go once: at its first close,
+// however often it is closed before its queued deletion, or at its deletion
+// when it was never closed (run under AddressSanitizer and the leak check).
+TEST_F(oSContextFixture, AContextMenuLetsGoOfItsGroupsOnceClosedTwiceOrDeletedOpen)
+{
+    for (bool bDelete : {false, true})
+    {
+        SCOPED_TRACE(bDelete ? "deleted while open" : "closed twice");
+        oCTVector<oSUIPopupCategory> vCategories;
+        oCTVector<oSUIPopupDescription> vDescriptions;
+        _oCPopupMenu oCollected(&vCategories, &vDescriptions, nullptr);
+        int aiObjects[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            oCollected.SetTag(&aiObjects[i]);
+            oCollected.AddItem(Command("Rename", 5, true));
+        }
+        oSUIContextMenu oContext;
+        oContext.Begin();
+        oContext.Fill(oCollected);
+        oCUIMenu* pMenu = oContext.m_pMenu;
+        int iGone = 0;
+        pMenu->m_voClosedCallbacks.Add(oSCallback{&iGone, [](void* a_pCount, void*) -> intptr_t {
+                                                      ++*static_cast<int*>(a_pCount);
+                                                      return 0;
+                                                  }});
+        oContext.Show(&m_oDesktop, nullptr);
+        if (bDelete)
+            delete pMenu;
+        else
+        {
+            pMenu->CloseAll();
+            pMenu->CloseAll();
+            ASSERT_EQ(m_vpQueue.size(), 1u);
+        }
+        EXPECT_EQ(iGone, 1);
+        for (oCUIWindow* pWindow : m_vpQueue)
+            delete pWindow;
+        m_vpQueue.clear();
+    }
+}
