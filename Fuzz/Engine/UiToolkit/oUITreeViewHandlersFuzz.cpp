@@ -401,8 +401,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 pMenu->CloseAll();
             break;
         case 14:
+            // The flag's relayout may have taken the view.
             pTree->SetFlag1Recursive(PickItem(*pTree, uArg), (uArg & 0x80) != 0);
-            pTree->PruneSelection();
+            if (oFuzz.m_pTree)
+                pTree->PruneSelection();
             break;
         default:
         {
