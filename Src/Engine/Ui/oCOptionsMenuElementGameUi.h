@@ -65,6 +65,8 @@ protected:
     void UpdateArrows();
     // The value label's text (nothing without the label).
     void SetValueText(const char* a_pText);
+    // Guards of derived parts that call out while standing on the element.
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
 
 private:
     static intptr_t OnLeft(void* a_pElement, void* a_pButton);

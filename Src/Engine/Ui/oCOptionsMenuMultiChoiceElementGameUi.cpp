@@ -26,8 +26,9 @@ void oCOptionsMenuMultiChoiceElementGameUi::SetIndex(std::uint32_t a_uIndex)
         *m_pbCustom = false;
     *m_puValue = a_uIndex;
     ClampIndex();
-    NotifyChanged();
-    Refresh();
+    // A listener may destroy the element (its menu closing).
+    if (NotifyChanged())
+        Refresh();
 }
 
 void oCOptionsMenuMultiChoiceElementGameUi::SetCustom()

@@ -69,8 +69,9 @@ void oCOptionsMenuRatioElementGameUi::SetValue(float a_fValue)
     if (!m_pfValue)
         return;
     *m_pfValue = a_fValue;
-    NotifyChanged();
-    Refresh();
+    // A listener may destroy the element (its menu closing).
+    if (NotifyChanged())
+        Refresh();
 }
 
 std::int32_t oCOptionsMenuRatioElementGameUi::Percent(float a_fValue)

@@ -133,10 +133,21 @@ bool oCUICommandBar::IsContextLive() const
 void oCUICommandBar::UpdateCommands(float a_fFrameTime)
 {
     const bool bLive = IsContextLive();
-    // By index: a refresh delegate may add commands.
-    for (uint32_t c = 0; c < m_vpCategories.Count(); ++c)
-        for (uint32_t i = 0; i < m_vpCategories[c]->m_vpCommands.Count(); ++i)
+    // By index, up to the counts at the start: a refresh delegate may add
+    // categories and commands (appended, told next frame) or delete the bar
+    // with every category and command.
+    oCLifeGuard oAlive(m_oLife);
+    const uint32_t uCategories = m_vpCategories.Count();
+    for (uint32_t c = 0; c < uCategories; ++c)
+    {
+        const uint32_t uCommands = m_vpCategories[c]->m_vpCommands.Count();
+        for (uint32_t i = 0; i < uCommands; ++i)
+        {
             m_vpCategories[c]->m_vpCommands[i]->Update(a_fFrameTime, bLive);
+            if (!oAlive.IsAlive())
+                return;
+        }
+    }
 }
 
 void oCUICommandBar::WriteShortcutTable(oIDocWriter& a_rWriter) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
@@ -47,7 +48,9 @@ public:
     // the top, as high as the buttons; each category's part in it.
     oCUICommandBarWnd* CreateBarWindow(oCUIWindow* a_pParent);
     oCUIPictureButton* FindCommandButton(const oIUiCommand* a_pCommand) const;
-    // Whether the shortcuts are live this frame, told to every command.
+    // Whether the shortcuts are live this frame, told to every command. A
+    // command's refresh may add commands (told from the next frame on) or
+    // delete the bar (the walk ends).
     void UpdateCommands(float a_fFrameTime);
     bool IsContextLive() const;
     void SetEnabled(bool a_bEnabled) { m_bEnabled = a_bEnabled; }
@@ -64,4 +67,7 @@ public:
     bool m_bEnabled = true;
     int32_t m_iButtonSize = 52;
     bool m_bHorizontal = true;
+
+private:
+    oCLifeAnchor m_oLife;
 };

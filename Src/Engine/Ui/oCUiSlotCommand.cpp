@@ -3,7 +3,12 @@
 void oCUiSlotCommand::Update(float a_fFrameTime, bool a_bContextActive)
 {
     if (m_oRefreshDelegate.IsSet())
+    {
+        oCLifeGuard oAlive(m_oLife);
         m_oRefreshDelegate.Invoke(this);
+        if (!oAlive.IsAlive())
+            return;
+    }
     oIUiCommand::Update(a_fFrameTime, a_bContextActive);
 }
 

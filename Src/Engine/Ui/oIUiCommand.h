@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Memory/oIBase.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
@@ -74,6 +75,10 @@ public:
     oCUICommandBar* m_pBar = nullptr;
     oCUICommandCategory* m_pCategory = nullptr;
     oCUIPictureButton* m_pButton = nullptr;
+
+protected:
+    // Delegates run by the command may delete it (with its bar).
+    oCLifeAnchor m_oLife;
 
 private:
     void FlashButton();

@@ -532,10 +532,12 @@ void oCColorPickWindow::OnZoneDrag(int32_t a_iX, int32_t a_iY)
         return;
     uint8_t auTexel[4] = {};
     GetZoneTexel(a_iX, a_iY, auTexel);
+    // The colour delegate may close (delete) the picker.
+    oCLifeGuard oAlive(GetLifeAnchor());
     SetNormalized(oCColor(float(auTexel[0]) / 255.0f, float(auTexel[1]) / 255.0f, float(auTexel[2]) / 255.0f,
                           m_oColor.m_fA),
                   false, true);
-    if (m_bBuilt)
+    if (oAlive.IsAlive() && m_bBuilt)
     {
         m_apMarkers[0]->SetPosition(0, std::clamp(a_iY, 0, 255));
         m_apMarkers[1]->SetPosition(std::clamp(a_iX, 0, 255), 0);
@@ -547,11 +549,12 @@ void oCColorPickWindow::OnHueDrag(int32_t a_iY)
     if (!m_oColorDelegate.IsSet())
         return;
     const float fHue = float(std::clamp(a_iY, 0, 255)) / 255.0f;
+    oCLifeGuard oAlive(GetLifeAnchor());
     if (m_eZoneMode == 1)
         SetHsv(fHue, m_fSaturation, m_fValue, false);
     else
         SetHsl(fHue, m_fSaturation, m_fLight, false);
-    if (m_bBuilt)
+    if (oAlive.IsAlive() && m_bBuilt)
     {
         RegenerateZone();
         m_apMarkers[2]->SetPosition(kiHueX, std::clamp(a_iY, 0, 255));
@@ -564,8 +567,9 @@ void oCColorPickWindow::OnAlphaDrag(int32_t a_iY)
         return;
     oCColor oColor = m_oColor;
     oColor.m_fA = 1.0f - float(std::clamp(a_iY, 0, 255)) / 255.0f;
+    oCLifeGuard oAlive(GetLifeAnchor());
     SetNormalized(oColor, false, true);
-    if (m_bBuilt)
+    if (oAlive.IsAlive() && m_bBuilt)
         m_apMarkers[3]->SetPosition(kiAlphaX, std::clamp(a_iY, 0, 255));
 }
 
@@ -608,14 +612,19 @@ void oCColorPickWindow::ClosePicker()
 void oCColorPickWindow::Ok()
 {
     AddToHistory(GetColor());
+    // A delegate that deleted the picker on the final colour closed it.
+    oCLifeGuard oAlive(GetLifeAnchor());
     NotifyColor(true);
-    ClosePicker();
+    if (oAlive.IsAlive())
+        ClosePicker();
 }
 
 void oCColorPickWindow::Cancel()
 {
     m_oColor = m_oInitial;
     m_fMultiplier = 1.0f;
+    oCLifeGuard oAlive(GetLifeAnchor());
     NotifyColor(true);
-    ClosePicker();
+    if (oAlive.IsAlive())
+        ClosePicker();
 }

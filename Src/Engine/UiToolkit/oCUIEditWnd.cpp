@@ -40,10 +40,20 @@ void oCUIEditWnd::OnOk()
         rCalls.m_pfnPopModal(this);
     if (m_pTarget && m_pLargeEdit)
     {
-        m_pTarget->SetText(m_pLargeEdit->GetText().GetText());
-        oSUICommandEvent oEvent{m_pTarget, true};
-        m_pTarget->RaiseCommand(oEvent);
-        SetFocus(m_pTarget);
+        // The target's command handler may delete the target (its panel
+        // rebuilt) or this window: neither is touched once it went.
+        oCUIEdit* pTarget = m_pTarget;
+        oCLifeGuard oAlive(GetLifeAnchor());
+        oCLifeGuard oTargetAlive(pTarget->GetLifeAnchor());
+        pTarget->SetText(m_pLargeEdit->GetText().GetText());
+        oSUICommandEvent oEvent{pTarget, true};
+        pTarget->RaiseCommand(oEvent);
+        if (oTargetAlive.IsAlive())
+            SetFocus(pTarget);
+        if (!oAlive.IsAlive())
+            return;
+        if (!oTargetAlive.IsAlive())
+            m_pTarget = nullptr;
     }
     DeleteLater();
 }

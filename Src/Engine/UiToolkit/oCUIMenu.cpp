@@ -52,6 +52,16 @@ oCUIMenu::oCUIMenu()
 
 oCUIMenu::~oCUIMenu()
 {
+    // A menu deleted before any close told its callbacks tells them now, so
+    // that what they let go (a context menu's groups and targets) is not
+    // lost. A menu that goes with its close told them then.
+    if (m_bDeleteOnClose && m_voClosedCallbacks.Count() != 0)
+    {
+        const oCTVector<oSCallback> voCallbacks = m_voClosedCallbacks;
+        m_voClosedCallbacks.Clear();
+        for (const oSCallback& rCallback : voCallbacks)
+            rCallback.Invoke(nullptr);
+    }
     if (m_pParentMenu)
     {
         for (oSUIMenuItem* pRow : m_pParentMenu->m_vpRows)
@@ -494,6 +504,10 @@ void oCUIMenu::Close(bool a_bRunHandlers)
     m_dHighlightTime = 0.0;
     oCUIMenu* pParent = m_pParentMenu;
     const oCTVector<oSCallback> voCallbacks = m_voClosedCallbacks;
+    // A menu that goes with its close tells its callbacks once: a second
+    // close before the deletion (or the deletion) tells none.
+    if (m_bDeleteOnClose)
+        m_voClosedCallbacks.Clear();
     m_pOwner = nullptr;
     // Without a manager the deletion is at once: nothing of the menu is
     // touched after it.

@@ -109,7 +109,8 @@ public:
 
     // Called with an oSUIPopupCloseEvent when the menu closes with handlers.
     oCTVector<oSCallback> m_voClosedHandlers;
-    // Called with null after every close.
+    // Called with null after every close; for a menu deleted on close, once:
+    // at its first close, or at its deletion when it never closed.
     oCTVector<oSCallback> m_voClosedCallbacks;
     bool m_bDeleteOnClose = true;
 

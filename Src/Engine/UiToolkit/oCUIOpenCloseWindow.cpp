@@ -83,7 +83,11 @@ void oCUIOpenCloseWindow::SetOpen(bool a_bOpen)
     if (m_bLocked)
         return;
     m_bOpen = a_bOpen;
+    // The panel's show and hide handlers may delete the section.
+    oCLifeGuard oAlive(GetLifeAnchor());
     m_pPanel->SetVisible(a_bOpen, false);
+    if (!oAlive.IsAlive())
+        return;
     if (!m_sPersistKey.IsEmpty())
         oGetNamedStateStorage().Add(m_sPersistKey, a_bOpen);
     oSUICommandEvent oEvent;
@@ -94,7 +98,12 @@ void oCUIOpenCloseWindow::SetOpen(bool a_bOpen)
 
 void oCUIOpenCloseWindow::SetOpenRecursive(bool a_bOpen)
 {
+    // Each section's delegate may delete sections, this one too: the visit
+    // passes over those that went and ends with this one.
+    oCLifeGuard oAlive(GetLifeAnchor());
     SetOpen(a_bOpen);
+    if (!oAlive.IsAlive())
+        return;
     VisitDescendants(
         [](oCUIWindow* a_pWindow, void* a_pOpen) {
             if (a_pWindow->GetClassId() == kuClassId)
@@ -193,10 +202,14 @@ void oCUIOpenCloseWindow::OnMouseButton(const oSUIMouseEvent& a_rEvent)
         SetOpen(!m_bOpen);
     else if (a_rEvent.m_oMouse.m_aButtons[oSUIMouseState::Middle].m_bPressed)
     {
+        oCLifeGuard oAlive(GetLifeAnchor());
         SuspendLayout();
         SetOpenRecursive(!m_bOpen);
+        if (!oAlive.IsAlive())
+            return;
         SetFocus(this);
-        ResumeLayout();
+        if (oAlive.IsAlive())
+            ResumeLayout();
     }
 }
 

@@ -349,20 +349,25 @@ void oCUITreeView::DeleteChildren(oSUITreeItem* a_pItem)
 
 // --- Expansion --------------------------------------------------------------
 
-void oCUITreeView::SetExpanded(oSUITreeItem* a_pItem, bool a_bExpanded, bool a_bRecursive)
+bool oCUITreeView::SetExpandedFlags(oSUITreeItem* a_pItem, bool a_bExpanded, bool a_bRecursive)
 {
-    if (!a_pItem)
-        return;
+    bool bChanged = false;
     for (oSTreeWalk oWalk(a_pItem); oSUITreeItem* p = oWalk.m_pItem; oWalk.Next(true))
     {
-        if (p->m_bExpanded != a_bExpanded)
-        {
-            p->m_bExpanded = a_bExpanded;
-            Relayout();
-        }
+        bChanged = bChanged || p->m_bExpanded != a_bExpanded;
+        p->m_bExpanded = a_bExpanded;
         if (!a_bRecursive)
             break;
     }
+    return bChanged;
+}
+
+void oCUITreeView::SetExpanded(oSUITreeItem* a_pItem, bool a_bExpanded, bool a_bRecursive)
+{
+    // One relayout once the walk is over: its resize notices may delete
+    // items the walk would still step on.
+    if (a_pItem && SetExpandedFlags(a_pItem, a_bExpanded, a_bRecursive))
+        Relayout();
 }
 
 void oCUITreeView::ToggleExpansion(oSUITreeItem* a_pItem)
@@ -371,22 +376,31 @@ void oCUITreeView::ToggleExpansion(oSUITreeItem* a_pItem)
     Relayout();
 }
 
+bool oCUITreeView::OpenAncestorFlags(oSUITreeItem* a_pItem)
+{
+    bool bChanged = false;
+    for (oSUITreeItem* p = a_pItem ? a_pItem->m_pParent : nullptr; p; p = p->m_pParent)
+    {
+        bChanged = bChanged || !p->m_bExpanded;
+        p->m_bExpanded = true;
+    }
+    return bChanged;
+}
+
 void oCUITreeView::ExpandAncestors(oSUITreeItem* a_pItem)
 {
-    if (!a_pItem)
-        return;
-    for (oSUITreeItem* p = a_pItem->m_pParent; p; p = p->m_pParent)
-        if (!p->m_bExpanded)
-        {
-            p->m_bExpanded = true;
-            Relayout();
-        }
+    // The relayout (and its resize notices) after the walk up, as above.
+    if (OpenAncestorFlags(a_pItem))
+        Relayout();
 }
 
 void oCUITreeView::ExpandAncestors(const oCTVector<oSUITreeItem*>& a_rvItems)
 {
+    bool bChanged = false;
     for (oSUITreeItem* pItem : a_rvItems)
-        ExpandAncestors(pItem);
+        bChanged = OpenAncestorFlags(pItem) || bChanged;
+    if (bChanged)
+        Relayout();
 }
 
 void oCUITreeView::SaveExpansion(oCTVector<oSUITreeExpansion>& a_rvOut) const
@@ -752,6 +766,10 @@ void oCUITreeView::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseStat
     oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
     if (uChanges != GetTreeChangeCount() || !IsVisible())
         return;
+    // The selection's command handlers, the column delegate and the resize
+    // notices of a relayout may delete the view: the context request below
+    // is not made for a view that went.
+    oCLifeGuard oAlive(GetLifeAnchor());
     int32_t iRegion = RegionText;
     oSUITreeItem* pItem = HitTest(a_iX, a_iY, iRegion);
     const bool bSelected = IsSelected(pItem);
@@ -822,7 +840,7 @@ void oCUITreeView::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseStat
         else if (iRegion == RegionExpander)
             ToggleExpansion(pItem);
     }
-    if (rRight.m_bReleased)
+    if (rRight.m_bReleased && oAlive.IsAlive())
     {
         oSUITreeContextEvent oEvent;
         oEvent.m_pWindow = this;
@@ -842,9 +860,11 @@ void oCUITreeView::OnKey(oSUIKeyEvent& a_rEvent)
     a_rEvent.m_bStop = true;
     if (uKey == oUIKey_Star)
     {
-        const oCTVector<oSUITreeItem*> vpSelected = m_vpSelection;
-        for (oSUITreeItem* pItem : vpSelected)
-            SetExpanded(pItem, true, true);
+        bool bChanged = false;
+        for (oSUITreeItem* pItem : m_vpSelection)
+            bChanged = SetExpandedFlags(pItem, true, true) || bChanged;
+        if (bChanged)
+            Relayout();
         return;
     }
     if ((uKey == oUIKey_Up || uKey == oUIKey_Down) && m_vpSelection.Count() > 1)

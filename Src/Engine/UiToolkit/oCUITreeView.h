@@ -206,6 +206,9 @@ private:
     void SetFlagUpward(oSUITreeItem* a_pItem, bool a_bValue, uint32_t a_uFlag);
     void SetFlagRecursive(oSUITreeItem* a_pItem, bool a_bValue, uint32_t a_uFlag);
     void ToggleExpansion(oSUITreeItem* a_pItem);
+    // The expansion flags alone (no relayout): true when one changed.
+    bool SetExpandedFlags(oSUITreeItem* a_pItem, bool a_bExpanded, bool a_bRecursive);
+    bool OpenAncestorFlags(oSUITreeItem* a_pItem);
     void StateImageSize(uint32_t a_uColumn, int32_t& a_riWidth, int32_t& a_riHeight) const;
 
     oSUITreeItem m_oRoot;

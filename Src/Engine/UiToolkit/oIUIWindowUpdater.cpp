@@ -77,8 +77,13 @@ void oIUIWindowUpdater::Tick(const oSTime& a_rTime)
         m_bStarted = false;
         OnFinish(a_rTime);
         m_bTicking = false;
-        Detach();
-        return;
+        // A finish that closed or deleted the window detached the updater
+        // already (a self-deleting one is then pending, below).
+        if (m_pWindow)
+        {
+            Detach();
+            return;
+        }
     }
     m_bTicking = false;
     if (m_bDeletePending)

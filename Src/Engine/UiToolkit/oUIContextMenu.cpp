@@ -27,9 +27,15 @@ intptr_t ContextMenuRunGroup(void*, void* a_pEvent)
         rEvent.m_pRow ? static_cast<const oSUIPopupCommandGroup*>(rEvent.m_pRow->m_pUserData) : nullptr;
     if (!pGroup)
         return 0;
-    for (const oSUIPopupDescription& rDescription : pGroup->m_vDescriptions)
-        if (rDescription.m_pfnHandler)
-            rDescription.m_pfnHandler(rDescription.m_pHandlerObject, rDescription);
+    // By index, each description copied: a command may close the menu,
+    // which frees the group (and the targets of the commands not run yet).
+    oCLifeGuard oAlive(pGroup->m_oLife);
+    for (uint32_t i = 0; oAlive.IsAlive() && i < pGroup->m_vDescriptions.Count(); ++i)
+    {
+        const oSUIPopupDescription oDescription = pGroup->m_vDescriptions[i];
+        if (oDescription.m_pfnHandler)
+            oDescription.m_pfnHandler(oDescription.m_pHandlerObject, oDescription);
+    }
     return 0;
 }
 intptr_t ContextMenuFreeTargets(void* a_pTargets, void*)

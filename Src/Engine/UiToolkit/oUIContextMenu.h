@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
@@ -112,6 +113,9 @@ struct oSUIPopupCommandGroup
 {
     oCTVector<oSUIPopupDescription> m_vDescriptions;
     oCTVector<uint32_t> m_vuObjects;
+    // A command that closes the menu frees its groups and targets while the
+    // row's group is being run: the run stops there.
+    oCLifeAnchor m_oLife;
 };
 
 // A context menu being built: the menu, whose user data is the list of

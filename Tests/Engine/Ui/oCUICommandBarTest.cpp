@@ -346,3 +346,66 @@ TEST_F(oSBarFixture, ThePerformanceChoicesActAsRadioButtonsAndMemoryStatsShowsIt
     delete pPanel;
 }
 } // namespace
+
+// Refresh delegates that add commands or delete the bar while the bar tells
+// its commands (run under AddressSanitizer).
+TEST_F(oSBarFixture, RefreshDelegatesMayAddCommandsOrDeleteTheBar)
+{
+    struct oSRefresher
+    {
+        oCUICommandBar** m_ppBar = nullptr;
+        bool m_bDelete = false;
+        int m_iAdd = 0;
+        std::string m_sLog;
+        static intptr_t Refresh(void* a_pSelf, void* a_pCommand)
+        {
+            oSRefresher& rSelf = *static_cast<oSRefresher*>(a_pSelf);
+            rSelf.m_sLog += std::string(static_cast<oIUiCommand*>(a_pCommand)->m_sName.c_str()) + ";";
+            if (rSelf.m_iAdd > 0)
+            {
+                --rSelf.m_iAdd;
+                oCUiSlotCommand* pNew = (*rSelf.m_ppBar)->AddSlotCommand("New", "Later");
+                pNew->m_oRefreshDelegate.Set(&rSelf, &oSRefresher::Refresh);
+            }
+            if (rSelf.m_bDelete)
+            {
+                rSelf.m_bDelete = false;
+                delete *rSelf.m_ppBar;
+                *rSelf.m_ppBar = nullptr;
+            }
+            return 0;
+        }
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        bool m_bDelete;
+        int m_iAdd;
+        const char* m_pFirst;  // the commands told in the first frame
+        const char* m_pSecond; // and in the next one (no bar: none)
+    } aCases[] = {
+        {"delete the bar", true, 0, "A;", ""},
+        {"add a command", false, 1, "A;B;", "A;B;New;"},
+        {"add, then delete", true, 1, "A;", ""},
+    };
+    for (const auto& rCase : aCases)
+    {
+        oCUICommandBar* pBar = new oCUICommandBar;
+        oSRefresher oRefresher;
+        oRefresher.m_ppBar = &pBar;
+        oCUiSlotCommand* pA = pBar->AddSlotCommand("A", "Tools");
+        oCUiSlotCommand* pB = pBar->AddSlotCommand("B", "Tools");
+        pA->m_oRefreshDelegate.Set(&oRefresher, &oSRefresher::Refresh);
+        pB->m_oRefreshDelegate.Set(&oRefresher, &oSRefresher::Refresh);
+        oRefresher.m_bDelete = rCase.m_bDelete;
+        oRefresher.m_iAdd = rCase.m_iAdd;
+        pBar->UpdateCommands(0.016f);
+        EXPECT_EQ(oRefresher.m_sLog, rCase.m_pFirst) << rCase.m_pWhat;
+        EXPECT_EQ(pBar == nullptr, rCase.m_bDelete) << rCase.m_pWhat;
+        oRefresher.m_sLog.clear();
+        if (pBar)
+            pBar->UpdateCommands(0.016f);
+        EXPECT_EQ(oRefresher.m_sLog, rCase.m_pSecond) << rCase.m_pWhat;
+        delete pBar;
+    }
+}

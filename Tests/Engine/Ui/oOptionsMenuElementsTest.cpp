@@ -221,3 +221,39 @@ TEST(oOptionsMenuElements, AChangeListenerMayDestroyTheElement)
     EXPECT_EQ(oListener.m_pElement, nullptr);
     EXPECT_EQ(oListener.m_iLater, 0);
 }
+
+// The setters of the multi-choice and ratio lines too: a change listener that
+// destroys the element ends the set, no refresh runs on it (run under
+// AddressSanitizer).
+TEST(oOptionsMenuElements, AChangeListenerMayDestroyAMultiChoiceOrRatioLineWhileItsValueIsSet)
+{
+    struct oSListener
+    {
+        oCOptionsMenuElementGameUi* m_pElement = nullptr;
+        int m_iLater = 0;
+        void Delete(void*) { delete std::exchange(m_pElement, nullptr); }
+        void Later(void*) { ++m_iLater; }
+    };
+    const auto Run = [](oCOptionsMenuElementGameUi* a_pElement, void (*a_pfnSet)(oCOptionsMenuElementGameUi&))
+    {
+        oSListener oListener;
+        oListener.m_pElement = a_pElement;
+        a_pElement->AddChangeListener(oSCallback::Bind<&oSListener::Delete>(&oListener));
+        a_pElement->AddChangeListener(oSCallback::Bind<&oSListener::Later>(&oListener));
+        a_pfnSet(*a_pElement);
+        EXPECT_EQ(oListener.m_pElement, nullptr);
+        EXPECT_EQ(oListener.m_iLater, 0);
+    };
+    std::uint32_t uIndex = 0;
+    auto* pChoice = new oCOptionsMenuMultiChoiceElementGameUi;
+    pChoice->m_puValue = &uIndex;
+    Run(pChoice, [](oCOptionsMenuElementGameUi& a_rElement)
+        { static_cast<oCOptionsMenuMultiChoiceElementGameUi&>(a_rElement).SetIndex(2); });
+    EXPECT_EQ(uIndex, 2u); // stored before the listeners hear of it
+    float fValue = 0.0f;
+    auto* pRatio = new oCOptionsMenuRatioElementGameUi;
+    pRatio->m_pfValue = &fValue;
+    Run(pRatio, [](oCOptionsMenuElementGameUi& a_rElement)
+        { static_cast<oCOptionsMenuRatioElementGameUi&>(a_rElement).SetValue(0.5f); });
+    EXPECT_EQ(fValue, 0.5f);
+}

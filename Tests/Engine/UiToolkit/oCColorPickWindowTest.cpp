@@ -560,3 +560,45 @@ TEST_F(oSPickWindowsFixture, DragsCaptureTheMouseAndSwatchesPick)
     EXPECT_EQ(m_pPicker->GetNewSwatch(), nullptr);
     m_pPicker->SetColor(oCColor(0.5f, 0.5f, 0.5f, 1.0f));
 }
+
+// A colour delegate that deletes the picker (its owner closing it on the
+// news) ends what the picker was doing: no marker is moved, no close made
+// on a picker that went (run under AddressSanitizer).
+TEST_F(oSPickFixture, AColourDelegateThatDeletesThePickerEndsTheDragOrTheClose)
+{
+    struct oSKiller
+    {
+        oCColorPickWindow** m_ppPicker;
+        int m_iCalls = 0;
+        static intptr_t Kill(void* a_pSelf, void*)
+        {
+            oSKiller& rSelf = *static_cast<oSKiller*>(a_pSelf);
+            ++rSelf.m_iCalls;
+            delete *rSelf.m_ppPicker;
+            *rSelf.m_ppPicker = nullptr;
+            return 0;
+        }
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        void (*m_pfnAct)(oCColorPickWindow&);
+    } aCases[] = {
+        {"zone drag", [](oCColorPickWindow& a_rPicker) { a_rPicker.OnZoneDrag(10, 20); }},
+        {"hue drag", [](oCColorPickWindow& a_rPicker) { a_rPicker.OnHueDrag(30); }},
+        {"alpha drag", [](oCColorPickWindow& a_rPicker) { a_rPicker.OnAlphaDrag(40); }},
+        {"ok", [](oCColorPickWindow& a_rPicker) { a_rPicker.Ok(); }},
+        {"cancel", [](oCColorPickWindow& a_rPicker) { a_rPicker.Cancel(); }},
+    };
+    for (const auto& rCase : aCases)
+    {
+        if (!m_pPicker)
+            m_pPicker = new oCColorPickWindow;
+        oSKiller oKiller{&m_pPicker};
+        m_pPicker->m_oColorDelegate.Set(&oKiller, &oSKiller::Kill);
+        rCase.m_pfnAct(*m_pPicker);
+        EXPECT_EQ(oKiller.m_iCalls, 1) << rCase.m_pWhat;
+        EXPECT_EQ(m_pPicker, nullptr) << rCase.m_pWhat;
+        EXPECT_TRUE(m_vpQueue.empty()) << rCase.m_pWhat;
+    }
+}

@@ -646,3 +646,60 @@ TEST_F(oSEditFixture, SpinnerStepsMeasureFromTheDragStart)
     SetFocus(nullptr);
 }
 } // namespace
+
+// The target's command handler deletes the target (its panel rebuilt) or
+// the large editor itself: neither is touched afterwards (run under
+// AddressSanitizer).
+TEST_F(oSEditFixture, TheLargeEditorSurvivesACommandHandlerThatDeletesTheTargetOrTheEditor)
+{
+    struct oSKiller
+    {
+        oCUIWindow** m_ppGone = nullptr;
+        oCUIWindow** m_ppFocus = nullptr;
+        int m_iCalls = 0;
+        static intptr_t Kill(void* a_pSelf, void*)
+        {
+            oSKiller& rSelf = *static_cast<oSKiller*>(a_pSelf);
+            ++rSelf.m_iCalls;
+            // As the window manager does for a focused window that goes.
+            *rSelf.m_ppFocus = nullptr;
+            delete *rSelf.m_ppGone;
+            *rSelf.m_ppGone = nullptr;
+            return 0;
+        }
+    };
+    for (bool bEditor : {false, true})
+    {
+        SCOPED_TRACE(bEditor ? "the editor goes" : "the target's panel goes");
+        if (!m_pPanel)
+        {
+            m_pPanel = m_oDesktop.CreateChild<oCUIWindow>();
+            m_pEdit = m_pPanel->CreateChild<oCUIEdit>();
+            m_pEdit->SetSize(200, 20);
+        }
+        m_pEdit->SetText("one");
+        Click(m_pEdit, 10, oSUIMouseState::Right, false);
+        oCUIWindow* pWindow = dynamic_cast<oCUIEditWnd*>(m_oDesktop.GetLastChild());
+        ASSERT_NE(pWindow, nullptr);
+        oSKiller oKiller;
+        oKiller.m_ppGone = bEditor ? &pWindow : &m_pPanel;
+        oKiller.m_ppFocus = &m_pFocus;
+        m_pEdit->m_oCommandDelegate.Set(&oKiller, &oSKiller::Kill);
+        const oCUIWindow* pOldEdit = m_pEdit;
+        static_cast<oCUIEditWnd*>(pWindow)->GetLargeEdit()->SetText("two");
+        static_cast<oCUIEditWnd*>(pWindow)->OnOk();
+        EXPECT_EQ(oKiller.m_iCalls, 1);
+        if (bEditor)
+        {
+            EXPECT_EQ(Text(), "two");
+            EXPECT_EQ(m_pFocus, m_pEdit);
+        }
+        else
+        {
+            // The freed target never takes the focus.
+            m_pEdit = nullptr;
+            EXPECT_NE(m_pFocus, pOldEdit);
+        }
+        m_pFocus = nullptr;
+    }
+}

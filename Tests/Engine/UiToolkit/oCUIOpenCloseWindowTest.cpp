@@ -226,3 +226,70 @@ TEST_F(oSSectionFixture, AnAutoHiddenHeaderShowsOnlyOverContent)
     EXPECT_TRUE(oSection.GetHeader()->IsVisible());
 }
 } // namespace
+
+// Open-close delegates that delete sections while a middle click opens or
+// closes a whole nest of them (run under AddressSanitizer).
+TEST_F(oSSectionFixture, OpenCloseDelegatesMayDeleteSectionsOfTheNestOrItsTop)
+{
+    struct oSKiller
+    {
+        oCUIOpenCloseWindow** m_ppGone = nullptr;
+        std::string* m_psLog = nullptr;
+        const char* m_pName = "";
+        static intptr_t Run(void* a_pSelf, void*)
+        {
+            oSKiller& rSelf = *static_cast<oSKiller*>(a_pSelf);
+            *rSelf.m_psLog += std::string(rSelf.m_pName) + ";";
+            if (rSelf.m_ppGone && *rSelf.m_ppGone)
+            {
+                delete *rSelf.m_ppGone;
+                *rSelf.m_ppGone = nullptr;
+            }
+            return 0;
+        }
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        int m_iKiller; // the section whose delegate deletes: 0 outer, 1 inner, 2 deep
+        int m_iGone;   // the section deleted
+        const char* m_pLog;
+    } aCases[] = {
+        {"the top deletes itself", 0, 0, "outer;"},
+        {"the inner one deletes the deep one", 1, 2, "outer;inner;"},
+        {"the deep one deletes the top", 2, 0, "outer;inner;deep;"},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        oCUIOpenCloseWindow* apSections[3] = {};
+        apSections[0] = new oCUIOpenCloseWindow;
+        apSections[0]->SetSize(300, 300);
+        apSections[0]->SetText("Outer");
+        apSections[0]->Layout(true);
+        apSections[1] = apSections[0]->GetPanel()->CreateChild<oCUIOpenCloseWindow>();
+        apSections[2] = apSections[1]->GetPanel()->CreateChild<oCUIOpenCloseWindow>();
+        apSections[1]->SetOpen(true);
+        apSections[2]->SetOpen(true);
+        std::string sLog;
+        const char* apNames[3] = {"outer", "inner", "deep"};
+        oSKiller aoKillers[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            aoKillers[i].m_psLog = &sLog;
+            aoKillers[i].m_pName = apNames[i];
+            if (i == rCase.m_iKiller)
+                aoKillers[i].m_ppGone = &apSections[rCase.m_iGone];
+            apSections[i]->m_oOpenCloseDelegate.Set(&aoKillers[i], &oSKiller::Run);
+        }
+        apSections[0]->OnMouseButton(Press(oSUIMouseState::Middle, 1, 1));
+        EXPECT_EQ(sLog, rCase.m_pLog);
+        EXPECT_EQ(apSections[rCase.m_iGone], nullptr);
+        if (apSections[0])
+        {
+            EXPECT_FALSE(apSections[0]->IsOpen());
+            EXPECT_FALSE(apSections[1]->IsOpen());
+        }
+        delete apSections[0];
+    }
+}

@@ -698,3 +698,128 @@ TEST_F(oSTreeFixture, EnsureVisibleScrollsTheHoldingPanelToTheRow)
     EXPECT_EQ(rLayer.m_iY, iOffset);
 }
 } // namespace
+
+// Handlers that delete items or the view while the view walks its items or
+// stands on itself (run under AddressSanitizer).
+TEST_F(oSTreeFixture, ResizeNoticesOfAnExpansionMayDeleteTheItemsBeingWalked)
+{
+    struct oSDeleter
+    {
+        oCUITreeView* m_pTree;
+        oSUITreeItem* m_pGone;
+        int m_iResizes = 0;
+        static intptr_t Resized(void* a_pSelf, void*)
+        {
+            oSDeleter& rSelf = *static_cast<oSDeleter*>(a_pSelf);
+            ++rSelf.m_iResizes;
+            if (oSUITreeItem* pGone = rSelf.m_pGone)
+            {
+                rSelf.m_pGone = nullptr;
+                rSelf.m_pTree->DeleteChildren(pGone);
+            }
+            return 0;
+        }
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        int m_iAct; // 0 expand b's branch, 1 open b1's ancestors, 2 the star key on b
+        const char* m_pShown;
+    } aCases[] = {
+        {"expand a branch", 0, "a,d,e"},
+        {"open the ancestors", 1, "a,d,e"},
+        {"star key", 2, "a,d,e"},
+    };
+    for (const auto& rCase : aCases)
+    {
+        m_pTree->DeleteChildren(m_pTree->GetRoot());
+        Fill();
+        m_pTree->SetAutoHeight(true);
+        if (rCase.m_iAct == 1)
+            m_pTree->SetExpanded(m_pA, false, false);
+        // The first relayout that changes the height has its notice delete
+        // a's children (b, b1, b2 and c): the very items the walk goes on
+        // with.
+        oSDeleter oDeleter{m_pTree, m_pA};
+        m_pTree->m_oResizedDelegate.Set(&oDeleter, &oSDeleter::Resized);
+        switch (rCase.m_iAct)
+        {
+        case 0:
+            m_pTree->SetExpanded(m_pB, true, true);
+            break;
+        case 1:
+        {
+            oCTVector<oSUITreeItem*> vpItems;
+            vpItems.Add(m_pB1);
+            vpItems.Add(m_pC);
+            m_pTree->ExpandAncestors(vpItems);
+            break;
+        }
+        default:
+            m_pTree->Select(m_pB, false);
+            KeyUp(oUIKey_Star);
+            break;
+        }
+        m_pTree->m_oResizedDelegate = oSCallback();
+        EXPECT_GE(oDeleter.m_iResizes, 1) << rCase.m_pWhat;
+        EXPECT_EQ(Shown(), rCase.m_pShown) << rCase.m_pWhat;
+    }
+}
+
+TEST_F(oSTreeFixture, ASelectionHandlerOrColumnDelegateThatDeletesTheViewEndsTheClick)
+{
+    struct oSKiller
+    {
+        oCUITreeView** m_ppTree;
+        int m_iCalls = 0;
+        static intptr_t Kill(void* a_pSelf, void*)
+        {
+            oSKiller& rSelf = *static_cast<oSKiller*>(a_pSelf);
+            ++rSelf.m_iCalls;
+            delete *rSelf.m_ppTree;
+            *rSelf.m_ppTree = nullptr;
+            return 0;
+        }
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        int32_t m_iRow, m_iX;
+        bool m_bColumn; // the column delegate kills, else the command handler
+    } aCases[] = {
+        {"selection cleared on an empty row", 9, 100, false},
+        {"column clicked", 0, 16, true},
+    };
+    for (const auto& rCase : aCases)
+    {
+        if (!m_pTree)
+        {
+            m_pTree = new oCUITreeView;
+            m_pTree->SetSize(200, 100);
+        }
+        // Column 0 (8 wide) right after the indent of 15; a draw places it.
+        m_pTree->SetStateImage(0, 0, &s_aiTexture[3]);
+        Fill();
+        oCTreeDrawer oDrawer;
+        Draw(oDrawer);
+        oSKiller oKiller{&m_pTree};
+        int iContext = 0;
+        if (rCase.m_bColumn)
+            m_pTree->m_oItemClickDelegate.Set(&oKiller, &oSKiller::Kill);
+        else
+            m_pTree->m_oCommandDelegate.Set(&oKiller, &oSKiller::Kill);
+        m_pTree->m_oContextDelegate.Set(&iContext, [](void* a_pCount, void*) -> intptr_t {
+            ++*static_cast<int*>(a_pCount);
+            return 0;
+        });
+        // The right button pressed and released in one step: the press acts,
+        // the release would ask for the context menu.
+        oSUIMouseState oMouse;
+        oSUIMouseButton& rRight = oMouse.m_aButtons[oSUIMouseState::Right];
+        rRight.m_bPressed = rRight.m_bReleased = true;
+        m_pTree->DispatchMouse(rCase.m_iX, rCase.m_iRow * 10 + 5, oMouse);
+        EXPECT_EQ(oKiller.m_iCalls, 1) << rCase.m_pWhat;
+        EXPECT_EQ(m_pTree, nullptr) << rCase.m_pWhat;
+        EXPECT_EQ(iContext, 0) << rCase.m_pWhat;
+    }
+}

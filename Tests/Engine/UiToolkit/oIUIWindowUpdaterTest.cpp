@@ -214,3 +214,51 @@ TEST(oIUIWindowUpdater, ADesktopThatGoesDetachesItsUpdaters)
     }
     EXPECT_EQ(oUpdater.GetWindow(), nullptr);
 }
+
+TEST(oIUIWindowUpdater, AFinishThatClosesOrDeletesTheWindowStillFreesASelfDeletingUpdater)
+{
+    // Its finish closes or deletes the window it was attached to (a fade
+    // that ends by taking its window away).
+    class oCClosingUpdater : public oCLoggingSizeUpdater
+    {
+    public:
+        oCClosingUpdater(oCUIWindow** a_ppWindow, bool a_bDelete)
+            : oCLoggingSizeUpdater(true), m_ppWindow(a_ppWindow), m_bDelete(a_bDelete)
+        {
+        }
+
+    protected:
+        void OnFinish(const oSTime& a_rTime) override
+        {
+            oCLoggingSizeUpdater::OnFinish(a_rTime);
+            if (!m_bDelete)
+                (*m_ppWindow)->Close();
+            else
+            {
+                delete *m_ppWindow;
+                *m_ppWindow = nullptr;
+            }
+        }
+
+    private:
+        oCUIWindow** m_ppWindow;
+        bool m_bDelete;
+    };
+    for (bool bDelete : {false, true})
+    {
+        SCOPED_TRACE(bDelete ? "deleted" : "closed");
+        g_vUpdaterLog.clear();
+        oCUIDesktop oDesktop;
+        oCUIWindow* pWindow = NewWindow(oDesktop, 100, 100);
+        oCClosingUpdater* pUpdater = new oCClosingUpdater(&pWindow, bDelete);
+        pUpdater->m_afTargetSize[0] = pUpdater->m_afTargetSize[1] = 200.0f;
+        pUpdater->m_fDuration = 0.5f;
+        pUpdater->Attach(pWindow);
+        oDesktop.Update(oSTime{0.5f, 0.0f});
+        oDesktop.Update(oSTime{0.5f, 1.0f}); // past the end: finished
+        EXPECT_EQ(g_vUpdaterLog, (std::vector<std::string>{"finished", "deleted"}));
+        EXPECT_EQ(oDesktop.GetUpdaterCount(), 0u);
+        EXPECT_EQ(pWindow == nullptr, bDelete);
+        delete pWindow;
+    }
+}

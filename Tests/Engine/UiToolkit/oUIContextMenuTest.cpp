@@ -288,3 +288,93 @@ TEST_F(oSContextFixture, ACollectionElementOffersDuplicateAndDeleteWhenTheSubjec
     pMenu->CloseAll();
 }
 } // namespace
+
+// A command that closes the menu frees the row's group and the targets of
+// the commands not run yet: the run stops with it (run under
+// AddressSanitizer).
+TEST_F(oSContextFixture, ACommandThatClosesTheMenuEndsTheRunOfItsRow)
+{
+    struct oSCloser
+    {
+        oCUIMenu* m_pMenu = nullptr;
+        std::vector<const void*>* m_pRuns = nullptr;
+        static void Run(void* a_pSelf, const oSUIPopupDescription& a_rDescription)
+        {
+            oSCloser& rSelf = *static_cast<oSCloser*>(a_pSelf);
+            rSelf.m_pRuns->push_back(a_rDescription.m_pTag);
+            rSelf.m_pMenu->Close(false);
+        }
+    } oCloser;
+    oCloser.m_pRuns = &m_vpRuns;
+    oCTVector<oSUIPopupCategory> vCategories;
+    oCTVector<oSUIPopupDescription> vDescriptions;
+    _oCPopupMenu oCollected(&vCategories, &vDescriptions, nullptr);
+    int aiObjects[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        oCollected.SetTag(&aiObjects[i]);
+        oSUIPopupDescription oCommand = Command("Rename", 5, true);
+        if (i == 0)
+        {
+            oCommand.m_pHandlerObject = &oCloser;
+            oCommand.m_pfnHandler = &oSCloser::Run;
+        }
+        oCollected.AddItem(oCommand);
+    }
+    oSUIContextMenu oContext;
+    oContext.Begin();
+    oContext.Fill(oCollected);
+    oCUIMenu* pMenu = oContext.m_pMenu;
+    ASSERT_NE(pMenu, nullptr);
+    ASSERT_EQ(pMenu->GetRowCount(), 1u);
+    EXPECT_STREQ(pMenu->GetRow(0)->m_sText.GetText(), "Rename [3]");
+    oCloser.m_pMenu = pMenu;
+    oContext.Show(&m_oDesktop, nullptr);
+    pMenu->SetHighlight(0);
+    pMenu->Run();
+    ASSERT_EQ(m_vpRuns.size(), 1u);
+    EXPECT_EQ(m_vpRuns[0], &aiObjects[0]);
+    EXPECT_FALSE(pMenu->IsVisible());
+}
+
+// The groups and targets a context menu holds go once: at its first close,
+// however often it is closed before its queued deletion, or at its deletion
+// when it was never closed (run under AddressSanitizer and the leak check).
+TEST_F(oSContextFixture, AContextMenuLetsGoOfItsGroupsOnceClosedTwiceOrDeletedOpen)
+{
+    for (bool bDelete : {false, true})
+    {
+        SCOPED_TRACE(bDelete ? "deleted while open" : "closed twice");
+        oCTVector<oSUIPopupCategory> vCategories;
+        oCTVector<oSUIPopupDescription> vDescriptions;
+        _oCPopupMenu oCollected(&vCategories, &vDescriptions, nullptr);
+        int aiObjects[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            oCollected.SetTag(&aiObjects[i]);
+            oCollected.AddItem(Command("Rename", 5, true));
+        }
+        oSUIContextMenu oContext;
+        oContext.Begin();
+        oContext.Fill(oCollected);
+        oCUIMenu* pMenu = oContext.m_pMenu;
+        int iGone = 0;
+        pMenu->m_voClosedCallbacks.Add(oSCallback{&iGone, [](void* a_pCount, void*) -> intptr_t {
+                                                      ++*static_cast<int*>(a_pCount);
+                                                      return 0;
+                                                  }});
+        oContext.Show(&m_oDesktop, nullptr);
+        if (bDelete)
+            delete pMenu;
+        else
+        {
+            pMenu->CloseAll();
+            pMenu->CloseAll();
+            ASSERT_EQ(m_vpQueue.size(), 1u);
+        }
+        EXPECT_EQ(iGone, 1);
+        for (oCUIWindow* pWindow : m_vpQueue)
+            delete pWindow;
+        m_vpQueue.clear();
+    }
+}

@@ -81,18 +81,28 @@ void oCOptionsMenuKeyBindingElementGameUi::OnChosen(void* a_pElement, uint32_t a
         pElement->Refresh();
         return;
     }
-    const oCTVector<oSBeforeChangeListener> vListeners(pElement->m_vBeforeChange);
-    for (const oSBeforeChangeListener& rListener : vListeners)
-        if (rListener.m_pfnCall)
-            rListener.m_pfnCall(rListener.m_pObject, pElement, a_uKey);
+    // Any listener may unbind listeners, bind new ones (told from the next
+    // change on) or delete the element (the menu closing): nothing of the
+    // element is touched after that.
+    oCLifeGuard oAlive(pElement->GetLifeAnchor());
+    pElement->m_vBeforeChange.ForEach(
+        [&](const oSBeforeChangeListener& a_rListener)
+        {
+            if (a_rListener.m_pfnCall)
+                a_rListener.m_pfnCall(a_rListener.m_pObject, pElement, a_uKey);
+            return oAlive.IsAlive();
+        });
+    if (!oAlive.IsAlive())
+        return;
     if (pElement->m_puValue)
         *pElement->m_puValue = a_uKey;
     pElement->m_pAction->SetKey(pElement->m_uSlot, static_cast<uint16_t>(a_uKey), oSInputModifiers());
-    pElement->NotifyChanged();
-    pElement->NotifyEdited();
+    if (!pElement->NotifyChanged() || !pElement->NotifyEdited())
+        return;
     if (oCInputModule* pModule = oCInputModule::GetInstance())
         pModule->NotifyBindingChanged(pElement);
-    pElement->Refresh();
+    if (oAlive.IsAlive())
+        pElement->Refresh();
 }
 
 void oCOptionsMenuKeyBindingElementGameUi::OnCancelled(void* a_pElement)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/Ui/oCOptionsMenuElementGameUi.h"
 
@@ -73,6 +74,6 @@ private:
     static bool Filter(void* a_pElement, uint32_t a_uKey);
     static intptr_t OnMainButton(void* a_pElement, void* a_pButton);
 
-    oCTVector<oSBeforeChangeListener> m_vBeforeChange;
+    oCTReentrantList<oSBeforeChangeListener> m_vBeforeChange;
     bool m_bBinding = false;
 };

@@ -496,3 +496,133 @@ TEST(oInputModuleReflection, ModuleClassAndKeyEventKindsAreReflected)
         EXPECT_STREQ(pValue->GetLabelText(), aRows[i].m_pLabel);
     }
 }
+
+namespace
+{
+// The listeners of a binding element's chosen key, each doing one thing to
+// the element or to the other listeners (run under AddressSanitizer).
+struct oSBindingHandlers
+{
+    enum EAct
+    {
+        Nothing,
+        RemoveNext,     // unbinds the second before-change listener and frees it
+        AddOne,         // binds a third before-change listener
+        DeleteElement,  // the element goes (its menu closing)
+    };
+    struct oSLogger
+    {
+        std::string* m_psLog;
+        const char* m_pName;
+        static void Call(void* a_pLogger, oCOptionsMenuKeyBindingElementGameUi*, std::uint32_t)
+        {
+            auto* pLogger = static_cast<oSLogger*>(a_pLogger);
+            *pLogger->m_psLog += std::string(pLogger->m_pName) + ";";
+        }
+    };
+    std::string m_sLog;
+    oCOptionsMenuKeyBindingElementGameUi* m_pElement = nullptr;
+    oSLogger* m_pSecond = nullptr;
+    oSLogger m_oThird{&m_sLog, "third"};
+    // Where each act runs: "before", "change" or "module".
+    std::string m_sWhere;
+    EAct m_eAct = Nothing;
+
+    void Act(const char* a_pWhere)
+    {
+        m_sLog += std::string(a_pWhere) + ";";
+        if (m_sWhere != a_pWhere)
+            return;
+        switch (m_eAct)
+        {
+        case RemoveNext:
+            m_pElement->RemoveBeforeChangeListener({m_pSecond, &oSLogger::Call});
+            delete m_pSecond;
+            m_pSecond = nullptr;
+            break;
+        case AddOne:
+            m_pElement->AddBeforeChangeListener({&m_oThird, &oSLogger::Call});
+            break;
+        case DeleteElement:
+            delete m_pElement;
+            m_pElement = nullptr;
+            break;
+        default:
+            break;
+        }
+    }
+    static void Before(void* a_pSelf, oCOptionsMenuKeyBindingElementGameUi*, std::uint32_t)
+    {
+        static_cast<oSBindingHandlers*>(a_pSelf)->Act("before");
+    }
+    static intptr_t Changed(void* a_pSelf, void*)
+    {
+        static_cast<oSBindingHandlers*>(a_pSelf)->Act("change");
+        return 0;
+    }
+    static void Module(void* a_pSelf, const void*)
+    {
+        static_cast<oSBindingHandlers*>(a_pSelf)->Act("module");
+    }
+};
+} // namespace
+
+TEST_F(oKeyBinderTest, BindingListenersMayUnbindOthersBindNewOnesOrDeleteTheElement)
+{
+    typedef oSBindingHandlers H;
+    const struct
+    {
+        const char* m_pWhat;
+        const char* m_pWhere;
+        H::EAct m_eAct;
+        const char* m_pLog;
+        std::uint32_t m_uValue; // the settings' key code afterwards
+    } aCases[] = {
+        {"nothing", "", H::Nothing, "before;second;change;module;", 98},
+        {"unbind the next", "before", H::RemoveNext, "before;change;module;", 98},
+        {"bind one", "before", H::AddOne, "before;second;change;module;", 98},
+        {"delete before the change", "before", H::DeleteElement, "before;", 78},
+        {"delete in a change listener", "change", H::DeleteElement, "before;second;change;", 98},
+        {"delete in the module's listener", "module", H::DeleteElement, "before;second;change;module;", 98},
+    };
+    oCInputModule* pModule = oCInputModule::GetInstance();
+    ASSERT_NE(pModule, nullptr);
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        oSInputAction oJump(78, oSInputModifiers());
+        std::uint32_t uValue = 78;
+        H oHandlers;
+        oHandlers.m_sWhere = rCase.m_pWhere;
+        oHandlers.m_eAct = rCase.m_eAct;
+        oHandlers.m_pElement = new oCOptionsMenuKeyBindingElementGameUi;
+        oHandlers.m_pElement->m_pAction = &oJump;
+        oHandlers.m_pElement->m_puValue = &uValue;
+        oHandlers.m_pSecond = new H::oSLogger{&oHandlers.m_sLog, "second"};
+        oHandlers.m_pElement->AddBeforeChangeListener({&oHandlers, &H::Before});
+        oHandlers.m_pElement->AddBeforeChangeListener({oHandlers.m_pSecond, &H::oSLogger::Call});
+        oHandlers.m_pElement->AddChangeListener(oSCallback{&oHandlers, &H::Changed});
+        pModule->AddBindingListener({&oHandlers, &H::Module});
+
+        oSGameStateStack oStack;
+        auto* pMenu = oMetaNew<oCInputObjectsTestMenuGs>();
+        ASSERT_TRUE(oStack.Push(m_oTime, pMenu));
+        ASSERT_TRUE(oHandlers.m_pElement->OpenBinder(*pMenu));
+        auto* pBinder = static_cast<oCGameOptionsInputKeyBinderGs*>(pMenu->GetPendingChild());
+        pMenu->SetPendingChild(nullptr);
+        // The binder's key: what its frames hand over once a key is struck.
+        pBinder->m_oChosen.m_pfnCall(pBinder->m_oChosen.m_pObject, 98);
+        oMetaDelete(pBinder);
+        pModule->RemoveBindingListener({&oHandlers, &H::Module});
+        EXPECT_EQ(oHandlers.m_sLog, rCase.m_pLog);
+        EXPECT_EQ(uValue, rCase.m_uValue);
+        EXPECT_EQ(oJump.GetKeyCode(0), rCase.m_uValue);
+        if (oHandlers.m_pElement)
+        {
+            EXPECT_FALSE(oHandlers.m_pElement->IsBinding());
+            delete oHandlers.m_pElement;
+        }
+        delete oHandlers.m_pSecond;
+        oStack.PopAll(m_oTime);
+    }
+}
