@@ -44,6 +44,42 @@ struct alignas(8) oSArgumentSlot
     unsigned char m_aBytes[sizeof(oCTypedPtr)];
 };
 
+// How a parameter takes a script value, decided once when the method is
+// entered (the hot path then reads no meta type).
+enum class oEParameter : std::uint8_t
+{
+    Int,
+    UInt,
+    Bool,
+    Float,
+    FloatWithUnits,
+    Sz,
+    TypedPtr,
+    Never,
+};
+
+// How a result reaches the script: the common natives directly, every other
+// type through the general conversion.
+enum class oEResult : std::uint8_t
+{
+    Null,
+    Int,
+    UInt,
+    Bool,
+    Float,
+    General,
+};
+
+// A method as the dispatcher calls it; the native function's user data.
+struct oSMethodPlan
+{
+    oIMetaCall* m_pCall = nullptr;
+    oIMetaClass* m_pOwner = nullptr;
+    bool m_bMethod = false;
+    oEResult m_eResult = oEResult::General;
+    std::vector<oEParameter> m_vParameters;
+};
+
 struct oSBridgeState
 {
     oCScriptVm* m_pVm = nullptr;
@@ -54,6 +90,7 @@ struct oSBridgeState
     std::vector<std::unique_ptr<oCTVector<oCVariant>>> m_vArguments;
     std::vector<std::unique_ptr<std::vector<oSArgumentSlot>>> m_vSlots;
     std::uint32_t m_uDepth = 0;
+    std::vector<std::unique_ptr<oSMethodPlan>> m_vPlans;
 
     void DropHandles()
     {
@@ -120,27 +157,73 @@ bool FloatToInt64(float a_fValue, std::int64_t a_iMin, std::int64_t a_iMax, std:
     return true;
 }
 
-// Writes the argument's value into the slot and points the variant at it;
-// false when the value does not convert.
-bool ConvertArgument(oCScriptVm& a_rVm, const oSScriptVar& a_rValue, const oCMetaArgument& a_rParameter,
-                     oSArgumentSlot& a_rSlot, oCVariant& a_rVariant)
+oEParameter ParameterOf(const oCMetaArgument& a_rParameter)
 {
-    oIMetaType* pDeclared = a_rParameter.GetType();
-    oIMetaType* pType = Unplain(pDeclared);
+    oIMetaType* pType = Unplain(a_rParameter.GetType());
     if (!pType || pType->GetKind() != oEMetaItemKind::Class)
-        return false;
-    void* pSlot = a_rSlot.m_aBytes;
-    std::int64_t iNumber = 0;
+        return oEParameter::Never;
     switch (pType->GetId())
     {
     case IntId:
+        return oEParameter::Int;
+    case UIntId:
+        return oEParameter::UInt;
+    case BoolId:
+        return oEParameter::Bool;
+    case FloatId:
+        return a_rParameter.m_pUnit && a_rParameter.m_pDisplayUnit && a_rParameter.m_pUnit != a_rParameter.m_pDisplayUnit
+                   ? oEParameter::FloatWithUnits
+                   : oEParameter::Float;
+    case SzId:
+        return oEParameter::Sz;
+    case TypedPtrId:
+        return oEParameter::TypedPtr;
+    default:
+        return oEParameter::Never;
+    }
+}
+
+oEResult ResultOf(oIMetaType* a_pType)
+{
+    oIMetaType* pType = Unplain(a_pType);
+    if (!pType)
+        return oEResult::Null;
+    if (pType->GetKind() != oEMetaItemKind::Class)
+        return oEResult::General;
+    switch (pType->GetId())
+    {
+    case NullClassId:
+        return oEResult::Null;
+    case IntId:
+        return oEResult::Int;
+    case UIntId:
+        return oEResult::UInt;
+    case BoolId:
+        return oEResult::Bool;
+    case FloatId:
+        return oEResult::Float;
+    default:
+        return oEResult::General;
+    }
+}
+
+// Writes the argument's value into the slot and points the variant at it;
+// false when the value does not convert.
+bool ConvertArgument(oCScriptVm& a_rVm, const oSScriptVar& a_rValue, oEParameter a_eParameter,
+                     const oCMetaArgument& a_rParameter, oSArgumentSlot& a_rSlot, oCVariant& a_rVariant)
+{
+    void* pSlot = a_rSlot.m_aBytes;
+    std::int64_t iNumber = 0;
+    switch (a_eParameter)
+    {
+    case oEParameter::Int:
         if (a_rValue.IsInt())
             iNumber = a_rValue.m_iInt;
         else if (!a_rValue.IsFloat() || !FloatToInt64(a_rValue.m_fFloat, INT32_MIN, INT32_MAX, iNumber))
             return false;
         *static_cast<std::int32_t*>(pSlot) = static_cast<std::int32_t>(iNumber);
         break;
-    case UIntId:
+    case oEParameter::UInt:
         if (a_rValue.IsInt())
         {
             if (a_rValue.m_iInt < 0)
@@ -153,7 +236,7 @@ bool ConvertArgument(oCScriptVm& a_rVm, const oSScriptVar& a_rValue, const oCMet
         }
         *static_cast<std::uint32_t*>(pSlot) = static_cast<std::uint32_t>(iNumber);
         break;
-    case BoolId:
+    case oEParameter::Bool:
         if (a_rValue.IsInt())
             *static_cast<bool*>(pSlot) = a_rValue.m_iInt != 0;
         else if (a_rValue.IsFloat())
@@ -161,22 +244,24 @@ bool ConvertArgument(oCScriptVm& a_rVm, const oSScriptVar& a_rValue, const oCMet
         else
             return false;
         break;
-    case FloatId:
-    {
+    case oEParameter::Float:
         if (!a_rValue.IsNumber())
             return false;
-        float fValue = a_rValue.ToFloat();
-        fValue = oConvertUnits(oSUnitChoice(a_rParameter.m_pUnit, a_rParameter.m_pDisplayUnit), fValue);
-        *static_cast<float*>(pSlot) = fValue;
+        *static_cast<float*>(pSlot) = a_rValue.ToFloat();
         break;
-    }
-    case SzId:
+    case oEParameter::FloatWithUnits:
+        if (!a_rValue.IsNumber())
+            return false;
+        *static_cast<float*>(pSlot) =
+            oConvertUnits(oSUnitChoice(a_rParameter.m_pUnit, a_rParameter.m_pDisplayUnit), a_rValue.ToFloat());
+        break;
+    case oEParameter::Sz:
         if (!a_rValue.IsString())
             return false;
         // The string stays on the calling thread's stack through the call.
         *static_cast<const char**>(pSlot) = a_rValue.ToText();
         break;
-    case TypedPtrId:
+    case oEParameter::TypedPtr:
     {
         oIMetaClass* pClass = nullptr;
         void* pObject = oScriptHeldObject(a_rVm, a_rValue, &pClass);
@@ -185,10 +270,13 @@ bool ConvertArgument(oCScriptVm& a_rVm, const oSScriptVar& a_rValue, const oCMet
         new (pSlot) oCTypedPtr(pObject, pClass);
         break;
     }
-    default:
+    case oEParameter::Never:
         return false;
     }
-    a_rVariant.Set(pSlot, pDeclared, false);
+    // The variants keep pointing at their slots from one call to the next.
+    oIMetaType* pDeclared = a_rParameter.GetType();
+    if (a_rVariant.GetValue() != pSlot || a_rVariant.GetType() != pDeclared || a_rVariant.IsOwned())
+        a_rVariant.Set(pSlot, pDeclared, false);
     return true;
 }
 
@@ -339,8 +427,9 @@ int Dispatch(oCScriptVmThread* a_pThread)
 {
     oCScriptVmThread& rThread = *a_pThread;
     oCScriptVm& rVm = rThread.GetMachine();
-    auto* pCall = static_cast<oIMetaCall*>(rThread.GetUserData());
-    const std::uint32_t uParameters = pCall->GetArgumentCount();
+    const oSMethodPlan& rPlan = *static_cast<const oSMethodPlan*>(rThread.GetUserData());
+    oIMetaCall* pCall = rPlan.m_pCall;
+    const std::uint32_t uParameters = static_cast<std::uint32_t>(rPlan.m_vParameters.size());
     if (static_cast<std::uint32_t>(rThread.GetArgCount()) < uParameters)
     {
         rThread.SetError("expecting %d param(s)", static_cast<int>(uParameters));
@@ -362,7 +451,7 @@ int Dispatch(oCScriptVmThread* a_pThread)
     {
         const oSScriptVar oValue = rThread.GetArg(static_cast<int>(i));
         const oCMetaArgument& rParameter = pCall->GetArgument(i);
-        if (!ConvertArgument(rVm, oValue, rParameter, rSlots[i], rArguments[i]))
+        if (!ConvertArgument(rVm, oValue, rPlan.m_vParameters[i], rParameter, rSlots[i], rArguments[i]))
         {
             rThread.SetError("can't cast param %d from %s to %s", static_cast<int>(i), rVm.GetTypeName(oValue.m_uType),
                              TypeName(rParameter.GetType()).GetText());
@@ -370,7 +459,7 @@ int Dispatch(oCScriptVmThread* a_pThread)
         }
     }
     void* pObject = nullptr;
-    if (pCall->GetKind() == oEMetaItemKind::Method)
+    if (rPlan.m_bMethod)
     {
         oIMetaClass* pClass = nullptr;
         const oSScriptVar oThis = rThread.GetThis();
@@ -381,8 +470,7 @@ int Dispatch(oCScriptVmThread* a_pThread)
                              pCall->GetShortName().GetText());
             return -1;
         }
-        oIMetaClass* pOwner = pCall->GetOwner();
-        if (pOwner && !pClass->IsKindOf(pOwner))
+        if (rPlan.m_pOwner && pClass != rPlan.m_pOwner && !pClass->IsKindOf(rPlan.m_pOwner))
         {
             rThread.SetError("%s called on an object of %s", pCall->GetShortName().GetText(),
                              rVm.GetTypeName(oThis.m_uType));
@@ -392,11 +480,34 @@ int Dispatch(oCScriptVmThread* a_pThread)
     oCVariant oResult;
     ++rState.m_uDepth;
     // The argument list has at least the parameters; the method reads only those.
-    if (pCall->GetKind() == oEMetaItemKind::Method)
+    if (rPlan.m_bMethod)
         static_cast<oIMetaMethod*>(pCall)->Invoke(pObject, &rArguments, &oResult);
     else
         static_cast<oIMetaFunction*>(pCall)->Invoke(&rArguments, &oResult);
     --rState.m_uDepth;
+    if (oResult.IsEmpty())
+    {
+        rThread.PushNull();
+        return 0;
+    }
+    switch (rPlan.m_eResult)
+    {
+    case oEResult::Null:
+        rThread.PushNull();
+        return 0;
+    case oEResult::Int:
+        rThread.PushInt(oResult.As<std::int32_t>());
+        return 0;
+    case oEResult::Bool:
+        rThread.PushInt(oResult.As<bool>() ? 1 : 0);
+        return 0;
+    case oEResult::Float:
+        rThread.PushFloat(oResult.As<float>());
+        return 0;
+    case oEResult::UInt:
+    case oEResult::General:
+        break;
+    }
     return PushResult(rThread, oResult, pCall->GetReturn().GetType()) ? 0 : -1;
 }
 
@@ -458,6 +569,7 @@ void oInstallScriptBridge(oCScriptVm& a_rVm)
     using namespace oScriptBridgeDetail;
     oSBridgeState& rState = State();
     rState.DropHandles();
+    rState.m_vPlans.clear();
     rState.m_pVm = &a_rVm;
     const oCTVector<oIMetaClass*>* pClasses = oGetMetaClassRegistry();
     for (std::uint32_t c = 0; pClasses && c < pClasses->Count(); ++c)
@@ -486,7 +598,15 @@ void oInstallScriptBridge(oCScriptVm& a_rVm)
                 oCScriptString* pKey = a_rVm.AllocPermanentString(rsShort.GetText());
                 if (!pMethods->Get(oSScriptVar::String(pKey)).IsNull())
                     continue;
-                oCScriptFunction* pFunction = a_rVm.AllocNativeFunction(rsShort.GetText(), &Dispatch, pMethod);
+                rState.m_vPlans.push_back(std::make_unique<oSMethodPlan>());
+                oSMethodPlan& rPlan = *rState.m_vPlans.back();
+                rPlan.m_pCall = pMethod;
+                rPlan.m_pOwner = pMethod->GetOwner();
+                rPlan.m_bMethod = pMethod->GetKind() == oEMetaItemKind::Method;
+                rPlan.m_eResult = ResultOf(pMethod->GetReturn().GetType());
+                for (std::uint32_t a = 0; a < pMethod->GetArgumentCount(); ++a)
+                    rPlan.m_vParameters.push_back(ParameterOf(pMethod->GetArgument(a)));
+                oCScriptFunction* pFunction = a_rVm.AllocNativeFunction(rsShort.GetText(), &Dispatch, &rPlan);
                 pMethods->Set(oSScriptVar::String(pKey), oSScriptVar::Function(pFunction));
             }
         }
@@ -499,6 +619,7 @@ void oUninstallScriptBridge(oCScriptVm& a_rVm)
     if (rState.m_pVm != &a_rVm)
         return;
     rState.DropHandles();
+    rState.m_vPlans.clear();
     rState.m_pVm = nullptr;
 }
 
