@@ -138,12 +138,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oCScriptBodyRoot oRoot;
     oCScriptBodyLeaf oLeaf;
     auto* pDoomed = new oCScriptBodyLeaf();
-    if (rContext.Compile(oCString(sSource.c_str()), oCString("body.gm")))
+    // The whole input, NUL bytes included, reaches the compiler.
+    const oCString sText(oSStringRef(sSource.data(), static_cast<std::uint32_t>(sSource.size()), false, true));
+    if (rContext.Compile(sText, oCString("body.gm")))
     {
         rContext.SetObject("root", oCTypedPtr(&oRoot, oCScriptBodyRoot::GetStaticMetaClass()));
         rContext.SetObject("leaf", oCTypedPtr(&oLeaf, oCScriptBodyLeaf::GetStaticMetaClass()));
         rContext.SetObject("gone", oCTypedPtr(pDoomed, oCScriptBodyLeaf::GetStaticMetaClass()));
-        ScriptBodyCheck(rContext.CallFunction("Run"));
+        // A body may close its function early and leave no "Run" behind.
+        const bool bRan = rContext.CallFunction("Run");
         ScriptBodyCheck(rVm.GetLogCount() == 0);
         delete pDoomed;
         pDoomed = nullptr;
@@ -153,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oRoot.m_pTarget = nullptr;
         oLeaf.m_oHeld = oCTypedPtr();
         oLeaf.m_pTarget = nullptr;
-        ScriptBodyCheck(rContext.CallFunction("Run"));
+        ScriptBodyCheck(rContext.CallFunction("Run") == bRan);
         ScriptBodyCheck(rVm.GetLogCount() == 0);
     }
     ScriptBodyCheck(rVm.GetLogCount() == 0);

@@ -250,6 +250,14 @@ TEST(oCScriptContext, LoadFromFileReadsExistingFilesOnly)
     EXPECT_NE(oRig.m_oCapture.Text().find("Script: bad.gm(2): error"), std::string::npos)
         << oRig.m_oCapture.Text();
 
+    // A NUL byte reaches the compiler with the rest of the file: the text
+    // after it is not cut off (the function below it would then be missing,
+    // and a cut inside a string would compile a different script).
+    const std::string sNul = oFolder.Write("nul.gm", std::string("this.a = 1;\n\0\nthis.b = 2;", 24));
+    EXPECT_FALSE(oRig.m_oContext.LoadFromFile(oCString(sNul.c_str())));
+    EXPECT_TRUE(oRig.m_oContext.HasFailed());
+    EXPECT_NE(oRig.m_oCapture.Text().find("nul.gm(2): error"), std::string::npos) << oRig.m_oCapture.Text();
+
     // A fresh context loading an empty file stays without a table.
     oSScriptContextRig oFresh;
     EXPECT_TRUE(oFresh.m_oContext.LoadFromFile(oCString(sEmpty.c_str())));
