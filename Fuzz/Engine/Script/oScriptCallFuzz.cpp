@@ -1,24 +1,30 @@
-// Fuzzes script calls of reflected methods: the input picks a method of a
-// published class and the script values passed to it (kinds, numbers,
-// texts, objects of published and unpublished classes, in any count). A
-// call must either run its method once and push at most one result, or
-// fail before running it, with exactly one error raised on the thread.
+// Fuzzes script calls of reflected methods through the bridge: the input
+// picks a method of a scriptable class and the script values passed to it
+// (nulls, ints, floats, strings, tables, the kit's Vector3 and array, objects
+// of the class, forgotten objects, in any count), and calls it as a script
+// call does. A call must either run its method once and leave no log entry,
+// or end in a script exception with exactly one log entry, having run
+// nothing when an argument was refused.
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
-#include "Engine/Script/oCScriptMachine.h"
+#include "Engine/Script/oCScriptContext.h"
+#include "Engine/Script/oScriptBridge.h"
+#include "Engine/Script/oScriptLibraries.h"
+#include "Platform/Script/oScriptKit.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-// A published class with a method of every argument and result kind; each
+// A scriptable class with a method of every accepted parameter type; each
 // call counts.
 class oCScriptFuzzTarget
 {
     oMETA_CLASS_DECLARE(oCScriptFuzzTarget);
 
 public:
-    virtual ~oCScriptFuzzTarget() = default;
+    virtual ~oCScriptFuzzTarget() { oScriptForgetObject(this); }
     virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
     static void RegisterMembers(oCMetaClass* a_pClass);
 
@@ -52,17 +58,7 @@ public:
     float m_fSum = 0.0f;
 };
 
-// Not published: objects of it are passed and fail to convert.
-class oCScriptFuzzStranger
-{
-    oMETA_CLASS_DECLARE(oCScriptFuzzStranger);
-
-public:
-    int m_iUnused = 0;
-};
-
 oMETA_CLASS_DEFINE_CONCRETE(oCScriptFuzzTarget, 0x7E5C0101, oCNullClass, oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oCScriptFuzzStranger, 0x7E5C0102, oCNullClass, oEMetaRoute::Static)
 
 void oCScriptFuzzTarget::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -105,95 +101,121 @@ struct oSScriptFuzzReader
     }
 };
 
-oCScriptMachine* s_pScriptFuzzMachine = nullptr;
+const char* const s_apScriptFuzzMethods[] = {"Numbers", "Length", "Echo", "Pick", "Count"};
+oCScriptContext* s_pScriptFuzzContext = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
-    s_pScriptFuzzMachine = new oCScriptMachine();
-    s_pScriptFuzzMachine->ExportClasses();
+    s_pScriptFuzzContext = new oCScriptContext();
+    s_pScriptFuzzContext->AcquireMachine();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
 {
-    oCScriptMachine& rMachine = *s_pScriptFuzzMachine;
-    const oSScriptType* pType = rMachine.FindTypeOf(oCScriptFuzzTarget::GetStaticMetaClass());
-    ScriptFuzzCheck(pType && pType->m_vMethods.Count() == 5);
+    oCScriptVm& rVm = *oCScriptContext::GetMachine();
+    oIMetaClass* pClass = oCScriptFuzzTarget::GetStaticMetaClass();
+    oCScriptTable* pMethods = rVm.GetTypeMethods(oFindScriptType(rVm, pClass));
+    ScriptFuzzCheck(pMethods && pMethods->GetCount() == 5);
     oSScriptFuzzReader oReader{a_pData, a_uSize};
     oCScriptFuzzTarget oTarget;
     oCScriptFuzzTarget oOther;
-    oCScriptFuzzStranger oStranger;
-    oCScriptThread oThread(rMachine);
+    auto* pGone = new oCScriptFuzzTarget();
+    const oSScriptVar oGone = oScriptObjectValue(rVm, pGone, pClass);
+    delete pGone;
+    // Everything made here stays reachable through this table until the end.
+    oCScriptTable* pKeep = rVm.AllocTable();
+    rVm.AddRoot(pKeep);
+    pKeep->Set(oSScriptVar::Int(0), oGone);
 
     for (int iCall = 0; iCall < 8 && oReader.m_uSize > 0; ++iCall)
     {
-        const oSScriptMethodEntry& rEntry = pType->m_vMethods[oReader.Byte() % pType->m_vMethods.Count()];
+        const char* pName = s_apScriptFuzzMethods[oReader.Byte() % 5];
+        const oSScriptVar oFunction = pMethods->Get(pName);
+        ScriptFuzzCheck(oFunction.IsFunction());
         const std::uint32_t uCount = oReader.Byte() % 6;
-        oSScriptValue aValues[6];
+        oSScriptVar aValues[6];
         for (std::uint32_t i = 0; i < uCount; ++i)
         {
             const std::uint8_t u8Kind = oReader.Byte();
             const std::uint32_t uWord = oReader.Word();
-            switch (u8Kind % 8)
+            switch (u8Kind % 10)
             {
             case 0:
-                break; // nil
+                break; // null
             case 1:
-                aValues[i] = oSScriptValue::Bool((uWord & 1) != 0);
+                aValues[i] = oSScriptVar::Int(static_cast<std::int32_t>(uWord));
                 break;
             case 2:
-                aValues[i] = oSScriptValue::Int(static_cast<std::int32_t>(uWord));
-                break;
-            case 3:
             {
                 float fValue;
                 std::memcpy(&fValue, &uWord, sizeof(fValue));
-                aValues[i] = oSScriptValue::Float(fValue);
+                aValues[i] = oSScriptVar::Float(fValue);
+                break;
+            }
+            case 3:
+            {
+                std::string sText;
+                for (std::uint32_t c = 0; c < uWord % 31; ++c)
+                    sText += static_cast<char>(oReader.Byte());
+                aValues[i] = oSScriptVar::String(rVm.AllocString(sText));
                 break;
             }
             case 4:
-            {
-                char aText[32] = {};
-                const std::uint32_t uLength = uWord % 31;
-                for (std::uint32_t c = 0; c < uLength; ++c)
-                    aText[c] = static_cast<char>(oReader.Byte());
-                aValues[i] = oSScriptValue::String(oSStringRef(aText, uLength, false, true));
+                aValues[i] = oScriptObjectValue(rVm, &oOther, pClass);
                 break;
-            }
             case 5:
-                aValues[i] = oSScriptValue::Object(&oOther, oCScriptFuzzTarget::GetStaticMetaClass());
+                aValues[i] = oGone;
                 break;
             case 6:
-                aValues[i] = oSScriptValue::Object(&oStranger, oCScriptFuzzStranger::GetStaticMetaClass());
+                aValues[i] = oSScriptVar::Table(rVm.AllocTable());
+                break;
+            case 7:
+                aValues[i] = oScriptNewVector3(rVm, 1.0f, 2.0f, static_cast<float>(uWord));
+                break;
+            case 8:
+                aValues[i] = oSScriptVar::User(rVm.AllocUserTable(rVm.FindType("array")));
                 break;
             default:
-                aValues[i] = oSScriptValue::Object(&oTarget, oCScriptFuzzTarget::GetStaticMetaClass());
+                aValues[i] = oScriptObjectValue(rVm, &oTarget, pClass);
                 break;
             }
+            pKeep->Set(oSScriptVar::Int(static_cast<std::int32_t>(pKeep->GetCount())), aValues[i]);
         }
+        // `this`: the target, or now and then a forgotten object or a table.
+        const std::uint8_t u8This = oReader.Byte() % 8;
+        const oSScriptVar oThis = u8This == 6 ? oGone
+                                  : u8This == 7 ? oSScriptVar::Table(pKeep)
+                                                : oScriptObjectValue(rVm, &oTarget, pClass);
         const int iCallsBefore = oTarget.m_iCalls;
-        const std::uint32_t uErrorsBefore = rMachine.GetErrors().Count();
-        const std::uint32_t uStackBefore = oThread.GetStack().Count();
-        const bool bDone = oScriptCallMetaMethod(oThread, rEntry.m_pMethod, &oTarget, aValues, uCount);
-        ScriptFuzzCheck(oThread.GetStack().Count() <= uStackBefore + 1);
-        ScriptFuzzCheck(bDone == (rMachine.GetErrors().Count() == uErrorsBefore));
-        ScriptFuzzCheck(bDone == !oThread.HasException());
-        if (!bDone)
+        const std::uint32_t uLogBefore = rVm.GetLogCount();
+        std::uint32_t uThread = 0;
+        oCScriptVmThread* pThread = rVm.CreateThread(&uThread);
+        pThread->Push(oThis);
+        pThread->Push(oFunction);
+        for (std::uint32_t i = 0; i < uCount; ++i)
+            pThread->Push(aValues[i]);
+        const oEScriptThreadState eState = pThread->PushFrame(static_cast<int>(uCount));
+        if (eState == oEScriptThreadState::Killed)
         {
-            // Every failure here is one of the argument checks: nothing ran.
-            ScriptFuzzCheck(oTarget.m_iCalls == iCallsBefore);
-            ScriptFuzzCheck(uCount < rEntry.m_pMethod->GetArgumentCount() ||
-                            std::strncmp(rMachine.GetErrors()[uErrorsBefore].GetText(), "can't cast param ", 17) == 0);
-            oThread.ClearException();
+            ScriptFuzzCheck(rVm.GetLogCount() == uLogBefore);
+            ScriptFuzzCheck(oTarget.m_iCalls == iCallsBefore + 1);
         }
         else
         {
-            ScriptFuzzCheck(oTarget.m_iCalls == iCallsBefore + 1);
+            // The thread ended in its exception, logged once; nothing ran.
+            ScriptFuzzCheck(eState == oEScriptThreadState::Exception);
+            ScriptFuzzCheck(rVm.GetLogCount() == uLogBefore + 1);
+            ScriptFuzzCheck(oTarget.m_iCalls == iCallsBefore);
         }
+        rVm.KillThread(uThread);
     }
-    rMachine.ClearErrors();
+    ScriptFuzzCheck(rVm.GetThreadCount() == 0);
+    rVm.ReleaseRoot(pKeep);
+    rVm.ClearLog();
+    rVm.CollectGarbage();
     return 0;
 }

@@ -8,8 +8,10 @@
 
 bool oMetaCanCopy(oIMetaType* a_pType)
 {
-    if (auto* pPlain = dynamic_cast<oCPlainMetaType*>(a_pType))
-        a_pType = pPlain->GetClass();
+    // Asked on every reflected copy (each result of a reflected call): the
+    // kind tells a plain type without a dynamic cast.
+    if (a_pType != nullptr && a_pType->GetKind() == oEMetaItemKind::PlainType)
+        a_pType = static_cast<oCPlainMetaType*>(a_pType)->GetClass();
     // Only the plain meta class of a reflected class copies through its
     // callback alone; the specialised ones (native values, strings,
     // containers, pointers) copy through their own operation.

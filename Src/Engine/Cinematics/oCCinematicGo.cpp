@@ -38,6 +38,8 @@ void oCCinematicGo::RegisterMembers(oCMetaClass* a_pClass)
     using C = oCCinematicGo;
     a_pClass->SetLabel(oSStringRef("Cinematic"));
     a_pClass->SetVersion(1, 1);
+    // Its script methods are what level scripts play cinematics with.
+    a_pClass->SetFlag(oEMetaItemFlag::ScriptExposed, true);
     oSetMetaClassCategory(a_pClass, oGetLevelBuildingMetaClassCategory());
     oCreateMetaMethod<C, void>(0x2522A95, "Sc_PlayCinematic", &C::Sc_PlayCinematic);
     oCreateMetaMethod<C, void>(0x6E66EA4, "Sc_PlayCinematicLoop", &C::Sc_PlayCinematicLoop);

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -232,6 +233,30 @@ oCScriptUserObject* oCScriptVm::AllocUserObject(void* a_pPointer, std::uint32_t 
     return pObject;
 }
 
+oCScriptUserObject* oCScriptVm::AllocUserValue(std::uint32_t a_uType, const void* a_pBytes, std::uint32_t a_uBytes)
+{
+    if (a_uBytes > oSCRIPT_USER_VALUE_BYTES)
+        return nullptr;
+    oCScriptUserObject* pObject = AllocUserObject(nullptr, a_uType);
+    if (!pObject)
+        return nullptr;
+    if (a_uBytes)
+        std::memcpy(pObject->m_aValue, a_pBytes, a_uBytes);
+    pObject->m_pPointer = pObject->m_aValue;
+    return pObject;
+}
+
+oCScriptUserObject* oCScriptVm::AllocUserTable(std::uint32_t a_uType)
+{
+    if (a_uType < oSCRIPT_FIRST_USER_TYPE || a_uType >= m_vTypes.size())
+        return nullptr;
+    // The table first: the object, once made, holds it from the start.
+    oCScriptTable* pTable = AllocTable();
+    oCScriptUserObject* pObject = AllocUserObject(nullptr, a_uType);
+    pObject->m_pTable = pTable;
+    return pObject;
+}
+
 oCScriptFunction* oCScriptVm::AllocNativeFunction(const char* a_pName, oScriptNativeFn a_pFunction, void* a_pUserData)
 {
     oCScriptFunction* pFunction = new oCScriptFunction();
@@ -336,6 +361,10 @@ void oCScriptVm::CollectGarbage()
                 MarkVar(rEntry.Key());
                 MarkVar(rEntry.Value());
             }
+        }
+        else if (pObject->m_eKind == oEScriptObjectKind::User)
+        {
+            Mark(static_cast<oCScriptUserObject*>(pObject)->m_pTable);
         }
         else if (pObject->m_eKind == oEScriptObjectKind::Function)
         {

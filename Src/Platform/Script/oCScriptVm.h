@@ -137,6 +137,13 @@ public:
     oCScriptString* AllocPermanentString(std::string_view a_sText);
     oCScriptTable* AllocTable();
     oCScriptUserObject* AllocUserObject(void* a_pPointer, std::uint32_t a_uType);
+    // A user object whose pointer points at its own copy of a_uBytes bytes
+    // (at most oSCRIPT_USER_VALUE_BYTES; null for more, or for an unknown
+    // type).
+    oCScriptUserObject* AllocUserValue(std::uint32_t a_uType, const void* a_pBytes, std::uint32_t a_uBytes);
+    // A user object (null pointer) holding a new table of its own; null for
+    // an unknown type.
+    oCScriptUserObject* AllocUserTable(std::uint32_t a_uType);
     oCScriptFunction* AllocNativeFunction(const char* a_pName, oScriptNativeFn a_pFunction, void* a_pUserData);
     oCScriptTable* GetGlobals() const { return m_pGlobals; }
 
@@ -172,6 +179,13 @@ public:
     void Log(const char* a_pFormat, ...) __attribute__((format(printf, 2, 3)));
     std::uint32_t GetLogCount() const { return static_cast<std::uint32_t>(m_vLog.size()); }
     const char* GetLogEntry(std::uint32_t a_uIndex) const;
+    // Empties the log (a reader that consumes what it read), so that the
+    // entry limit counts from here again.
+    void ClearLog()
+    {
+        m_vLog.clear();
+        m_bLogFull = false;
+    }
 
     // Frees every object no root reaches. Does nothing while collection is
     // switched off.

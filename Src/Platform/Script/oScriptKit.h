@@ -98,6 +98,9 @@
 //
 // Machine library (every machine has it): sysCollectGarbage() collects now;
 // yield() and sleep(seconds) suspend the thread, and nothing resumes it.
+// The engine's machines also have the math, number, string, "array" and
+// "Vector3" libraries, described where the engine installs them
+// (Engine/Script/oScriptLibraries.h).
 //
 // Limits (oSScriptLimits) end a compile with an error, or a run with a run
 // time error, never a crash or a hang: steps per run, call depth, nested

@@ -267,13 +267,28 @@ private:
     std::uint32_t m_uMaxStack = 0; // locals plus the deepest temporary use
 };
 
+// Bytes of the value a user object may carry inside itself.
+constexpr std::uint32_t oSCRIPT_USER_VALUE_BYTES = 16;
+
 // An engine object as a script sees it: a pointer and its user type. The
 // machine never reads or frees the pointer.
+//
+// Two other forms serve types whose values live in the machine: a user
+// value (AllocUserValue) carries up to oSCRIPT_USER_VALUE_BYTES bytes of its
+// own, and its pointer points at them, so the value goes with the object;
+// a user object may also hold a table of the machine (AllocUserTable), which
+// lives as long as the object is reached (the collector marks it through
+// the object).
 class oCScriptUserObject : public oCScriptObject
 {
 public:
     void* GetPointer() const { return m_pPointer; }
     std::uint32_t GetType() const { return m_uType; }
+    // The object's own bytes (a user value's value; zeros otherwise).
+    void* GetValueBytes() { return m_aValue; }
+    const void* GetValueBytes() const { return m_aValue; }
+    // The table the object holds, or null.
+    oCScriptTable* GetTable() const { return m_pTable; }
 
 private:
     friend class oCScriptVm;
@@ -283,4 +298,6 @@ private:
     }
     void* m_pPointer;
     std::uint32_t m_uType;
+    oCScriptTable* m_pTable = nullptr;
+    alignas(8) unsigned char m_aValue[oSCRIPT_USER_VALUE_BYTES] = {};
 };

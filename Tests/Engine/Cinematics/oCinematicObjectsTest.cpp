@@ -11,6 +11,9 @@
 #include "Engine/Cinematics/oCLevelLoadBloc.h"
 #include "Engine/Cinematics/oCStickTimeBloc.h"
 #include "Engine/Cinematics/oCallCineBlocs.h"
+#include "Common/Reflection/oCTypedPtr.h"
+#include "Engine/Script/oCScriptContext.h"
+#include "Platform/Script/oScriptKit.h"
 #include "Engine/World/GameObjects/Calls/oCGoDelegateCall.h"
 #include "Engine/World/GameObjects/Calls/oIGameCall.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
@@ -201,6 +204,37 @@ TEST_F(oCCinematicObjectsFixture, PlayOnlyOnceWaitsForTheNextGameStart)
     pGo->GameStart();
     pGo->Sc_PlayCinematic();
     EXPECT_TRUE(pGo->Sc_IsPlayingCinematic());
+}
+
+// Level scripts play cinematics through the script bridge: the object is a
+// script type of its own, reached under the methods' short names.
+TEST_F(oCCinematicObjectsFixture, ScriptsPlayTheCinematicThroughItsScriptMethods)
+{
+    oCCinematicGo* pGo = NewCinematic("Scripted", 1.0f);
+    Join(pGo);
+    oCScriptContext oContext;
+    oContext.AcquireMachine();
+    ASSERT_TRUE(oContext.Compile(oCString("this.Play = function() { c = this.cine; this.ever = c.HasEverPlayed();"
+                                          " c.PlayCinematic(); this.playing = c.IsPlayingCinematic(); };"
+                                          "this.Look = function() { c = this.cine; this.time = c.GetCinematicCurrentTime();"
+                                          " c.Stick(); c.Unstick(); c.Pause(); this.paused = c.IsPlayingCinematic();"
+                                          " c.PlayCinematicLoop(); c.StopCinematic(); this.stopped = c.IsPlayingCinematic();"
+                                          " this.ever = c.HasEverPlayed(); };"),
+                                 oCString("cinematic.gm")));
+    oContext.SetObject("cine", oCTypedPtr(pGo, oCCinematicGo::GetStaticMetaClass()));
+    ASSERT_TRUE(oContext.CallFunction("Play"));
+    oCScriptTable* pTable = oContext.GetTable();
+    EXPECT_EQ(pTable->Get("ever").m_iInt, 0);
+    EXPECT_EQ(pTable->Get("playing").m_iInt, 1);
+    EXPECT_TRUE(pGo->Sc_IsPlayingCinematic());
+    Frame(0.25f);
+    ASSERT_TRUE(oContext.CallFunction("Look"));
+    EXPECT_FALSE(oContext.HasFailed());
+    EXPECT_FLOAT_EQ(pTable->Get("time").m_fFloat, 0.25f);
+    EXPECT_EQ(pTable->Get("paused").m_iInt, 0);
+    EXPECT_EQ(pTable->Get("stopped").m_iInt, 0);
+    EXPECT_EQ(pTable->Get("ever").m_iInt, 1);
+    EXPECT_FALSE(pGo->Sc_IsPlayingCinematic());
 }
 
 // Stick holds the time while the running blocs go on with zero deltas;

@@ -12,6 +12,7 @@
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Script/oScriptBridge.h"
 #include "Engine/UiToolkit/oCUiEditorControl.h"
 
 #include <atomic>
@@ -89,6 +90,8 @@ template <class F> void oCGameObject::ForEachComponentLeft(F&& a_Visit)
 
 oCGameObject::~oCGameObject()
 {
+    // Scripts that still hold the object get a script exception from now on.
+    oScriptForgetObject(this);
     // The objects that follow this one forget it: no pointer to it is left.
     while (!m_vpSyncFollowers.IsEmpty())
     {

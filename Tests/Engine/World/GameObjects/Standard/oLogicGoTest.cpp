@@ -20,6 +20,9 @@
 #include "Engine/World/GameObjects/Standard/oCToggleGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"
+#include "Common/Reflection/oCTypedPtr.h"
+#include "Engine/Script/oCScriptContext.h"
+#include "Platform/Script/oScriptKit.h"
 
 #include <gtest/gtest.h>
 
@@ -533,6 +536,37 @@ TEST_F(oCLogicGoFixture, ToggleFiresOnChangesOnly)
         m_pLevel->m_oLevel.RemoveObject(pToggle);
         oDestroySerializable(pToggle);
     }
+}
+
+// Level scripts drive a toggle through the script bridge, and a script that
+// still holds the toggle after it was destroyed gets a script exception.
+TEST_F(oCLogicGoFixture, ScriptsDriveTheToggleThroughItsScriptMethods)
+{
+    GameCallJournal().clear();
+    oCToggleGo* pToggle = NewToggle(false);
+    Join(pToggle);
+    oCScriptContext oContext;
+    oContext.AcquireMachine();
+    ASSERT_TRUE(oContext.Compile(oCString("this.Use = function() { t = this.toggle; t.SetValueOn();"
+                                          " this.on = t.GetValueIsOn(); t.ToggleValue(); this.off = t.GetValueIsOff();"
+                                          " t.SetValue(2.5); this.last = t.GetValueIsOn(); t.SetValueOff(); };"
+                                          "this.Again = function() { this.again = this.toggle.GetValueIsOn(); };"),
+                                 oCString("toggle.gm")));
+    oContext.SetObject("toggle", oCTypedPtr(pToggle, pToggle->GetMetaClass()));
+    ASSERT_TRUE(oContext.CallFunction("Use"));
+    EXPECT_FALSE(oContext.HasFailed());
+    oCScriptTable* pTable = oContext.GetTable();
+    EXPECT_EQ(pTable->Get("on").m_iInt, 1);
+    EXPECT_EQ(pTable->Get("off").m_iInt, 1);
+    EXPECT_EQ(pTable->Get("last").m_iInt, 1) << "a number that is not 0 is true";
+    EXPECT_FALSE(pToggle->Sc_GetValueIsOn());
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "0 T 1 T 0 T 1 T ");
+    m_pLevel->m_oLevel.RemoveObject(pToggle);
+    oDestroySerializable(pToggle);
+    ASSERT_TRUE(oContext.CallFunction("Again"));
+    EXPECT_TRUE(oContext.HasFailed());
+    EXPECT_TRUE(pTable->Get("again").IsNull());
 }
 
 TEST_F(oCLogicGoFixture, ToggleRestoresItsValueWithoutFiring)

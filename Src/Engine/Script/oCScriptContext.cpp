@@ -1,0 +1,254 @@
+#include "Engine/Script/oCScriptContext.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oWholeFile.h"
+#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/oSLogLevel.h"
+#include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oCTypedPtr.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Engine/Script/oScriptBridge.h"
+#include "Engine/Script/oScriptLibraries.h"
+#include "Platform/Script/oScriptKit.h"
+
+#include <cstdio>
+#include <string>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCScriptContext, oCScriptContext::ClassId, oISerializable, oEMetaRoute::Virtual)
+
+void oCScriptContext::RegisterMembers(oCMetaClass*) {}
+
+namespace
+{
+oCScriptVm* s_pScriptMachine = nullptr;
+std::int32_t s_iScriptMachineReferences = 0;
+
+// Collection off for the length of a write: the key and the value are held
+// by nothing until the table holds them.
+struct oSScriptNoCollection
+{
+    explicit oSScriptNoCollection(oCScriptVm& a_rVm) : m_rVm(a_rVm), m_bWas(a_rVm.IsCollectionEnabled())
+    {
+        a_rVm.SetCollectionEnabled(false);
+    }
+    ~oSScriptNoCollection() { m_rVm.SetCollectionEnabled(m_bWas); }
+    oCScriptVm& m_rVm;
+    bool m_bWas;
+};
+} // namespace
+
+oCScriptVm* oCScriptContext::GetMachine() { return s_pScriptMachine; }
+std::int32_t oCScriptContext::GetMachineReferences() { return s_iScriptMachineReferences; }
+
+oCScriptContext::oCScriptContext(const oCScriptContext& a_rOther) : oISerializable(a_rOther) {}
+
+oCScriptContext& oCScriptContext::operator=(const oCScriptContext& a_rOther)
+{
+    // The copy holds no reference and no table of its own: what this context
+    // held is given back, so no reference is released twice or leaked.
+    if (this != &a_rOther)
+    {
+        oISerializable::operator=(a_rOther);
+        ReleaseMachine();
+        m_bFailed = false;
+        m_vMissingReport.Clear();
+    }
+    return *this;
+}
+
+oCScriptContext::~oCScriptContext() { ReleaseMachine(); }
+
+void oCScriptContext::AcquireMachine()
+{
+    if (m_bAcquired)
+        return;
+    if (s_iScriptMachineReferences > 0 && s_pScriptMachine)
+    {
+        ++s_iScriptMachineReferences;
+        m_bAcquired = true;
+        return;
+    }
+    s_pScriptMachine = new oCScriptVm();
+    oInstallScriptBridge(*s_pScriptMachine);
+    oInstallScriptLibraries(*s_pScriptMachine);
+    s_iScriptMachineReferences = 1;
+    m_bAcquired = true;
+}
+
+void oCScriptContext::ReleaseMachine()
+{
+    if (!m_bAcquired)
+        return;
+    m_bAcquired = false;
+    oCScriptVm* pVm = s_pScriptMachine;
+    if (pVm && m_uThread != 0)
+        pVm->KillThread(m_uThread);
+    m_uThread = 0;
+    SetTable(nullptr);
+    if (--s_iScriptMachineReferences > 0)
+        return;
+    s_iScriptMachineReferences = 0;
+    s_pScriptMachine = nullptr;
+    if (pVm)
+    {
+        oUninstallScriptBridge(*pVm);
+        pVm->Reset();
+        delete pVm;
+    }
+}
+
+void oCScriptContext::SetTable(oCScriptTable* a_pTable)
+{
+    if (m_pTable == a_pTable)
+        return;
+    if (m_pTable && s_pScriptMachine)
+        s_pScriptMachine->ReleaseRoot(m_pTable);
+    m_pTable = a_pTable;
+    if (m_pTable && s_pScriptMachine)
+        s_pScriptMachine->AddRoot(m_pTable);
+}
+
+bool oCScriptContext::LoadFromFile(const oCString& a_rsPath)
+{
+    m_bFailed = false;
+    if (!oFileExists(oSStringRef(a_rsPath.GetText())))
+        return false;
+    oCString sText;
+    if (!oReadFileText(a_rsPath.GetText(), sText))
+        return false;
+    if (sText.Length() == 0)
+        return true;
+    const char* pPath = a_rsPath.GetText();
+    const char* pName = pPath;
+    for (const char* p = pPath; *p; ++p)
+        if (*p == '\\')
+            pName = p + 1;
+    return Compile(sText, oCString(pName));
+}
+
+bool oCScriptContext::Compile(const oCString& a_rsSource, const oCString& a_rsFileName)
+{
+    m_bFailed = false;
+    oCScriptVm* pVm = s_pScriptMachine;
+    if (!m_bAcquired || !pVm)
+        return false;
+    // The old table goes (the machine collects it once nothing holds it).
+    if (m_uThread != 0)
+        pVm->KillThread(m_uThread);
+    m_uThread = 0;
+    SetTable(nullptr);
+    SetTable(pVm->AllocTable());
+    std::uint32_t uThread = 0;
+    const int iErrors =
+        pVm->Execute(std::string_view(a_rsSource.GetText(), a_rsSource.Length()), a_rsFileName.GetText(),
+                     oSScriptVar::Table(m_pTable), true, &uThread);
+    m_uThread = uThread;
+    if (iErrors == 0)
+        return true;
+    DrainLog();
+    return false;
+}
+
+bool oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
+{
+    oCScriptVm* pVm = s_pScriptMachine;
+    if (!m_pTable || !pVm || !a_pName)
+        return false;
+    const oSScriptVar oFunction = m_pTable->Get(oSScriptVar::String(pVm->AllocPermanentString(a_pName)));
+    bool bFound = false;
+    if (oFunction.IsFunction())
+    {
+        bFound = true;
+        std::uint32_t uId = 0;
+        oCScriptVmThread* pThread = pVm->CreateThread(&uId);
+        pThread->Push(oSScriptVar::Table(m_pTable));
+        pThread->Push(oFunction);
+        const oEScriptThreadState eState = pThread->PushFrame(0);
+        if (eState == oEScriptThreadState::Killed)
+            pThread->SetKilled();
+        else if (eState == oEScriptThreadState::Running)
+            pThread->Run();
+        // A thread that suspended would wait for ever: nothing resumes it.
+        pVm->KillThread(uId);
+    }
+    else if (a_bReportMissing)
+    {
+        m_vMissingReport.Clear();
+        oSScriptTableCursor oCursor;
+        oSScriptVar oKey, oValue;
+        while (m_pTable->Next(oCursor, oKey, oValue))
+            if (oValue.IsFunction() && oKey.IsString())
+                m_vMissingReport.Add(oCString(oKey.ToText()));
+    }
+    DrainLog();
+    return bFound;
+}
+
+void oCScriptContext::Write(const char* a_pName, const oSScriptVar& a_rValue)
+{
+    oCScriptVm* pVm = s_pScriptMachine;
+    if (!m_pTable || !pVm || !a_pName)
+        return;
+    m_pTable->Set(oSScriptVar::String(pVm->AllocString(a_pName)), a_rValue);
+}
+
+void oCScriptContext::SetInt(const char* a_pName, std::int32_t a_iValue) { Write(a_pName, oSScriptVar::Int(a_iValue)); }
+
+void oCScriptContext::SetFloat(const char* a_pName, float a_fValue) { Write(a_pName, oSScriptVar::Float(a_fValue)); }
+
+void oCScriptContext::SetString(const char* a_pName, const char* a_pText)
+{
+    if (!m_pTable || !s_pScriptMachine)
+        return;
+    oSScriptNoCollection oOff(*s_pScriptMachine);
+    Write(a_pName, oSScriptVar::String(s_pScriptMachine->AllocString(a_pText ? a_pText : "")));
+}
+
+void oCScriptContext::SetObject(const char* a_pName, const oCTypedPtr& a_rObject)
+{
+    if (!m_pTable || !s_pScriptMachine)
+        return;
+    oSScriptNoCollection oOff(*s_pScriptMachine);
+    Write(a_pName, oScriptObjectValue(*s_pScriptMachine, a_rObject.m_pObject, a_rObject.m_pMetaClass));
+}
+
+void oCScriptContext::CollectValues(oCTVector<oSScriptNamedValue>& a_rvValues) const
+{
+    if (!m_pTable)
+        return;
+    oSScriptTableCursor oCursor;
+    oSScriptVar oKey, oValue;
+    while (m_pTable->Next(oCursor, oKey, oValue))
+    {
+        if (!oKey.IsString() || !(oValue.IsInt() || oValue.IsFloat() || oValue.IsString()))
+            continue;
+        oSScriptNamedValue& rNamed = *a_rvValues.InsertDefault(a_rvValues.Count(), 1);
+        rNamed.m_sName = oCString(oKey.ToText());
+        if (oValue.IsInt())
+            rNamed.m_oValue.SetCopyOf(static_cast<int>(oValue.m_iInt));
+        else if (oValue.IsFloat())
+            rNamed.m_oValue.SetCopyOf(oValue.m_fFloat);
+        else
+            rNamed.m_oValue.SetCopyOf(oCString(oValue.ToText()));
+    }
+}
+
+void oCScriptContext::DrainLog()
+{
+    oCScriptVm* pVm = s_pScriptMachine;
+    if (!pVm || pVm->GetLogCount() == 0)
+        return;
+    m_bFailed = true;
+    const oSStringRef sLabel = oSLogLevel::GetLabel(oSLogLevel::Warn);
+    for (std::uint32_t i = 0; i < pVm->GetLogCount(); ++i)
+    {
+        std::string sLine(sLabel.GetText(), sLabel.Length());
+        sLine += "Script: ";
+        sLine += pVm->GetLogEntry(i);
+        // Entries end with "\r\n"; the engine log's lines end with "\n".
+        if (sLine.size() >= 2 && sLine[sLine.size() - 2] == '\r')
+            sLine.erase(sLine.size() - 2, 1);
+        oConsolePrint(sLine.c_str());
+    }
+    pVm->ClearLog();
+}

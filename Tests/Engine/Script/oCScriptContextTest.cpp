@@ -1,0 +1,265 @@
+#include "Engine/Script/oCScriptContext.h"
+
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "oScriptContextTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+// A folder of its own under the system's temporary folder, removed again.
+struct oSScriptTempFolder
+{
+    oSScriptTempFolder()
+    {
+        m_oPath = std::filesystem::temp_directory_path() /
+                  ("korvel-script-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(m_oPath);
+    }
+    ~oSScriptTempFolder()
+    {
+        std::error_code oError;
+        std::filesystem::remove_all(m_oPath, oError);
+    }
+    std::string Write(const char* a_pName, const std::string& a_rsText) const
+    {
+        const std::filesystem::path oFile = m_oPath / a_pName;
+        std::ofstream(oFile, std::ios::binary) << a_rsText;
+        return oFile.string();
+    }
+    std::filesystem::path m_oPath;
+};
+} // namespace
+
+TEST(oCScriptContext, TheFirstAcquireMakesTheMachineAndTheLastReleaseDeletesIt)
+{
+    EXPECT_EQ(oCScriptContext::GetMachine(), nullptr);
+    oCScriptContext oA, oB;
+    EXPECT_FALSE(oA.IsAcquired());
+    oA.AcquireMachine();
+    oCScriptVm* pVm = oCScriptContext::GetMachine();
+    ASSERT_NE(pVm, nullptr);
+    oB.AcquireMachine();
+    oB.AcquireMachine(); // once per context
+    EXPECT_EQ(oCScriptContext::GetMachine(), pVm);
+    EXPECT_EQ(oCScriptContext::GetMachineReferences(), 2);
+    oA.ReleaseMachine();
+    oA.ReleaseMachine(); // not acquired: nothing
+    EXPECT_FALSE(oA.IsAcquired());
+    EXPECT_EQ(oCScriptContext::GetMachine(), pVm);
+    EXPECT_EQ(oCScriptContext::GetMachineReferences(), 1);
+    oB.ReleaseMachine();
+    EXPECT_EQ(oCScriptContext::GetMachine(), nullptr);
+    EXPECT_EQ(oCScriptContext::GetMachineReferences(), 0);
+}
+
+// Mended: a copy used to share the reference and the table, so both
+// released the machine; a destroyed context kept its reference for ever.
+TEST(oCScriptContext, CopiesStartUnacquiredAndDestructionReleases)
+{
+    {
+        oSScriptContextRig oRig;
+        ASSERT_TRUE(oRig.Compile("this.a = 1;"));
+        oCScriptContext oCopy(oRig.m_oContext);
+        EXPECT_FALSE(oCopy.IsAcquired());
+        EXPECT_EQ(oCopy.GetTable(), nullptr);
+        EXPECT_EQ(oCScriptContext::GetMachineReferences(), 1);
+        oCScriptContext oAssigned;
+        oAssigned.AcquireMachine();
+        EXPECT_EQ(oCScriptContext::GetMachineReferences(), 2);
+        oAssigned = oRig.m_oContext;
+        EXPECT_FALSE(oAssigned.IsAcquired()) << "what it held was given back";
+        EXPECT_EQ(oCScriptContext::GetMachineReferences(), 1);
+        oCopy.ReleaseMachine();
+        EXPECT_EQ(oCScriptContext::GetMachineReferences(), 1);
+        EXPECT_EQ(oRig.GetInt("a"), 1);
+        {
+            oCScriptContext oScoped;
+            oScoped.AcquireMachine();
+            EXPECT_EQ(oCScriptContext::GetMachineReferences(), 2);
+        }
+        EXPECT_EQ(oCScriptContext::GetMachineReferences(), 1);
+    }
+    EXPECT_EQ(oCScriptContext::GetMachine(), nullptr);
+}
+
+TEST(oCScriptContext, CompileRunsTheTopLevelOnceIntoAFreshTable)
+{
+    oSScriptContextRig oRig;
+    ASSERT_TRUE(oRig.Compile("global runs; if (!runs) { runs = 0; } runs += 1; this.runs = runs;"
+                             "this.GameUpdate = function() { if (!this.calls) { this.calls = 0; } this.calls += 1; };"
+                             "global Outside = function() { };"));
+    oCScriptTable* pFirst = oRig.m_oContext.GetTable();
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(oRig.GetInt("runs"), 1);
+    EXPECT_TRUE(oRig.m_oContext.CallFunction("GameUpdate"));
+    EXPECT_TRUE(oRig.m_oContext.CallFunction("GameUpdate"));
+    EXPECT_EQ(oRig.GetInt("calls"), 2);
+    EXPECT_EQ(oRig.GetInt("runs"), 1);
+    // Only the table is searched: a global function of the name is not found.
+    EXPECT_FALSE(oRig.m_oContext.CallFunction("Outside"));
+    EXPECT_FALSE(oRig.m_oContext.CallFunction("runs")) << "not a function";
+    EXPECT_FALSE(oRig.m_oContext.CallFunction("Missing", true));
+    ASSERT_EQ(oRig.m_oContext.GetMissingReport().Count(), 1u);
+    EXPECT_STREQ(oRig.m_oContext.GetMissingReport()[0].GetText(), "GameUpdate");
+    EXPECT_FALSE(oRig.m_oContext.HasFailed());
+
+    // The table survives a collection the script asks for.
+    ASSERT_TRUE(oRig.Compile("this.Collect = function() { sysCollectGarbage(); this.after = \"kept\"; };"
+                             "this.name = \"n\" + 1;"));
+    EXPECT_NE(oRig.m_oContext.GetTable(), pFirst);
+    EXPECT_TRUE(oRig.Get("calls").IsNull()) << "a fresh table";
+    EXPECT_TRUE(oRig.m_oContext.CallFunction("Collect"));
+    EXPECT_EQ(oRig.GetText("name"), "n1");
+    EXPECT_EQ(oRig.GetText("after"), "kept");
+}
+
+TEST(oCScriptContext, WithoutATableNothingIsCalledOrWritten)
+{
+    oCScriptContext oContext;
+    EXPECT_FALSE(oContext.Compile(oCString("this.a = 1;"), oCString("a.gm"))) << "not acquired";
+    EXPECT_FALSE(oContext.CallFunction("GameUpdate"));
+    oContext.AcquireMachine();
+    EXPECT_FALSE(oContext.CallFunction("GameUpdate"));
+    oContext.SetInt("a", 1);
+    oCTVector<oSScriptNamedValue> vValues;
+    oContext.CollectValues(vValues);
+    EXPECT_EQ(vValues.Count(), 0u);
+    ASSERT_TRUE(oContext.Compile(oCString("this.GameUpdate = function() { };"), oCString("a.gm")));
+    oContext.ReleaseMachine();
+    EXPECT_EQ(oContext.GetTable(), nullptr);
+    EXPECT_FALSE(oContext.CallFunction("GameUpdate"));
+}
+
+TEST(oCScriptContext, SettersWriteAndCollectValuesReadsNumbersAndStrings)
+{
+    oSScriptContextRig oRig;
+    ASSERT_TRUE(oRig.Compile("this.first = 5; this.f = function() { }; this.t = {}; this[3] = \"int key\";"));
+    oRig.m_oContext.SetInt("count", -7);
+    oRig.m_oContext.SetFloat("speed", 2.5f);
+    oRig.m_oContext.SetString("label", "door");
+    oRig.m_oContext.SetInt("first", 6);
+    oCTVector<oSScriptNamedValue> vValues;
+    oRig.m_oContext.CollectValues(vValues);
+    ASSERT_EQ(vValues.Count(), 4u);
+    EXPECT_STREQ(vValues[0].m_sName.GetText(), "first");
+    EXPECT_EQ(vValues[0].m_oValue.As<int>(), 6);
+    EXPECT_EQ(vValues[0].m_oValue.GetType(), oTMetaTypeOf<int>::Get());
+    EXPECT_STREQ(vValues[1].m_sName.GetText(), "count");
+    EXPECT_EQ(vValues[1].m_oValue.As<int>(), -7);
+    EXPECT_STREQ(vValues[2].m_sName.GetText(), "speed");
+    EXPECT_EQ(vValues[2].m_oValue.As<float>(), 2.5f);
+    EXPECT_EQ(vValues[2].m_oValue.GetType(), oTMetaTypeOf<float>::Get());
+    EXPECT_STREQ(vValues[3].m_sName.GetText(), "label");
+    EXPECT_STREQ(vValues[3].m_oValue.As<oCString>().GetText(), "door");
+}
+
+// Mended: every drain saw every entry ever logged, so one script's error
+// failed every context that drained after it.
+TEST(oCScriptContext, OnlyTheContextWhoseScriptLoggedFails)
+{
+    oSScriptContextRig oBroken;
+    oSScriptContextRig oSound;
+    ASSERT_TRUE(oSound.Compile("this.GameUpdate = function() { this.ok = 1; };"));
+    EXPECT_FALSE(oBroken.Compile("this.a = ;"));
+    EXPECT_TRUE(oBroken.m_oContext.HasFailed());
+    // (The later rig's capture is the one the console writes to.)
+    EXPECT_NE(oSound.m_oCapture.Text().find("WARN"), std::string::npos);
+    EXPECT_NE(oSound.m_oCapture.Text().find("rig.gm(1): error"), std::string::npos) << oSound.m_oCapture.Text();
+    EXPECT_TRUE(oSound.m_oContext.CallFunction("GameUpdate"));
+    EXPECT_FALSE(oSound.m_oContext.HasFailed());
+    // An error while a function runs fails its context at the end of the call.
+    ASSERT_TRUE(oSound.Compile("this.GameUpdate = function() { x = null; x.y = 1; };"));
+    EXPECT_TRUE(oSound.m_oContext.CallFunction("GameUpdate"));
+    EXPECT_TRUE(oSound.m_oContext.HasFailed());
+    // The next compile clears it.
+    ASSERT_TRUE(oSound.Compile("this.a = 1;"));
+    EXPECT_FALSE(oSound.m_oContext.HasFailed());
+    EXPECT_FALSE(oBroken.m_oContext.CallFunction("GameUpdate"));
+}
+
+// Mended: a function that yielded or slept left its thread on the machine
+// for ever (one more each frame).
+TEST(oCScriptContext, AFunctionThatSuspendsIsEndedAfterTheCall)
+{
+    oSScriptContextRig oRig;
+    ASSERT_TRUE(oRig.Compile("this.Wait = function() { this.before = 1; yield(); this.after = 1; };"
+                             "this.Nap = function() { sleep(1.0); };"));
+    oCScriptVm& rVm = *oCScriptContext::GetMachine();
+    const std::uint32_t uThreads = rVm.GetThreadCount();
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(oRig.m_oContext.CallFunction("Wait"));
+        EXPECT_TRUE(oRig.m_oContext.CallFunction("Nap"));
+    }
+    EXPECT_EQ(rVm.GetThreadCount(), uThreads);
+    EXPECT_EQ(oRig.GetInt("before"), 1);
+    EXPECT_TRUE(oRig.Get("after").IsNull());
+
+    // A top level that suspends keeps its thread until the context releases.
+    oSScriptContextRig oOther;
+    ASSERT_TRUE(oOther.Compile("this.a = 1; yield();"));
+    EXPECT_EQ(rVm.GetThreadCount(), uThreads + 1);
+    oOther.m_oContext.ReleaseMachine();
+    EXPECT_EQ(rVm.GetThreadCount(), uThreads);
+}
+
+TEST(oCScriptContext, LoadFromFileReadsExistingFilesOnly)
+{
+    oSScriptTempFolder oFolder;
+    const std::string sGood = oFolder.Write("good.gm", "this.GameUpdate = function() { this.n = 1; };");
+    const std::string sEmpty = oFolder.Write("empty.gm", "");
+    const std::string sBad = oFolder.Write("bad.gm", "\nthis.a = ;");
+    oSScriptContextRig oRig;
+
+    EXPECT_TRUE(oRig.m_oContext.LoadFromFile(oCString(sGood.c_str())));
+    oCScriptTable* pTable = oRig.m_oContext.GetTable();
+    ASSERT_NE(pTable, nullptr);
+    struct oSCase
+    {
+        std::string m_sPath;
+        bool m_bResult;
+    };
+    const oSCase aCases[] = {
+        {sEmpty, true},                                  // nothing compiled, the table kept
+        {(oFolder.m_oPath / "missing.gm").string(), false},
+        {oFolder.m_oPath.string(), false},              // a folder
+        {"", false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_sPath);
+        EXPECT_EQ(oRig.m_oContext.LoadFromFile(oCString(rCase.m_sPath.c_str())), rCase.m_bResult);
+        EXPECT_EQ(oRig.m_oContext.GetTable(), pTable);
+        EXPECT_FALSE(oRig.m_oContext.HasFailed());
+    }
+    EXPECT_TRUE(oRig.m_oContext.CallFunction("GameUpdate"));
+
+    // The compiler names the file by the part after the last backslash, or
+    // by the whole path when it has none.
+    EXPECT_FALSE(oRig.m_oContext.LoadFromFile(oCString(sBad.c_str())));
+    EXPECT_TRUE(oRig.m_oContext.HasFailed());
+    EXPECT_NE(oRig.m_oCapture.Text().find(sBad + "(2): error"), std::string::npos) << oRig.m_oCapture.Text();
+    const std::string sBackslashed = oFolder.m_oPath.string() + "\\bad.gm";
+    EXPECT_FALSE(oRig.m_oContext.LoadFromFile(oCString(sBackslashed.c_str())));
+    EXPECT_NE(oRig.m_oCapture.Text().find("Script: bad.gm(2): error"), std::string::npos)
+        << oRig.m_oCapture.Text();
+
+    // A NUL byte reaches the compiler with the rest of the file: the text
+    // after it is not cut off (the function below it would then be missing,
+    // and a cut inside a string would compile a different script).
+    const std::string sNul = oFolder.Write("nul.gm", std::string("this.a = 1;\n\0\nthis.b = 2;", 24));
+    EXPECT_FALSE(oRig.m_oContext.LoadFromFile(oCString(sNul.c_str())));
+    EXPECT_TRUE(oRig.m_oContext.HasFailed());
+    EXPECT_NE(oRig.m_oCapture.Text().find("nul.gm(2): error"), std::string::npos) << oRig.m_oCapture.Text();
+
+    // A fresh context loading an empty file stays without a table.
+    oSScriptContextRig oFresh;
+    EXPECT_TRUE(oFresh.m_oContext.LoadFromFile(oCString(sEmpty.c_str())));
+    EXPECT_EQ(oFresh.m_oContext.GetTable(), nullptr);
+}
