@@ -4,6 +4,7 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCFuncMemberNotificationAccess.h"
 #include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCDebugDrawFlag, oCDebugDrawFlag::ClassId, oISerializable, oEMetaRoute::Virtual)

@@ -294,6 +294,7 @@ void oCGameObject::GameStart()
     ApplyRunVisibility(m_bPlayVisibility != 0);
     ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameStart(); });
     oNotifyEditorInspector(this);
+    oCUiEditorControl::RefreshIfShown(this);
 }
 
 void oCGameObject::GameStop()
@@ -303,6 +304,7 @@ void oCGameObject::GameStop()
     SetStoppedVisibility(m_bHeldVisibility != 0);
     ApplyRunVisibility(m_bHeldVisibility != 0);
     oNotifyEditorInspector(this);
+    oCUiEditorControl::RefreshIfShown(this);
 }
 
 void oCGameObject::GameNotify()
