@@ -25,6 +25,10 @@
 #include "oRunProgram.h"
 #include "oSampleFrame.h"
 
+#include "Engine/Editor/oCConfigFileEntryGo.h"
+#include "Engine/Editor/oCEditionNoteGo.h"
+#include "Common/Files/oResourceRoot.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -327,13 +331,13 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     for (const char* pLevel : {"01_Zadaz/LVL01_All.level.ot", "FxCommon.level.ot", "FxLvl01.level.ot"})
         EXPECT_TRUE(std::filesystem::exists(oFolder.Native(std::string("Korvel1Resources/Levels/") + pLevel))) << pLevel;
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
-    // The sector brings the agents' test level, the sample cinematic and
-    // level 1's checkpoint along.
-    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 3u);
+    // The sector brings the agents' test level, the sample cinematic,
+    // level 1's checkpoint and its notes along.
+    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 4u);
     // (In the order of their paths.)
     const char* const apSectorDependencies[] = {"01_Zadaz\\LVL01_Agents.level.ot", "01_Zadaz\\LVL01_Checkpoint.level.ot",
-                                                "01_Zadaz\\LVL01_Cinematic.level.ot"};
-    for (std::uint32_t i = 0; i < 3; ++i)
+                                                "01_Zadaz\\LVL01_Cinematic.level.ot", "01_Zadaz\\LVL01_Notes.level.ot"};
+    for (std::uint32_t i = 0; i < 4; ++i)
     {
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetCategory().GetText(), "Levels") << i;
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetPath().GetText(), apSectorDependencies[i]) << i;
@@ -383,4 +387,24 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
         true));
     EXPECT_STREQ(oTitle.m_sRenderPass.GetText(), "Remaster Forward.Transparent");
     EXPECT_EQ(oTitle.m_eBlendMode, 2u);
+
+    // Level 1's notes: a two-line edition note facing the camera and an entry
+    // of "Sample.ini" that reads the expected value at start.
+    oCGameLevel oNotes;
+    oCGameLevelLinks oNotesLinks;
+    ASSERT_TRUE(Read("LVL01_Notes.level.ot", oNotes, oNotesLinks));
+    ASSERT_EQ(oNotes.GetObjects().Count(), 2u);
+    auto* pNote = dynamic_cast<oCEditionNoteGo*>(oNotes.GetObjects()[0]);
+    auto* pEntry = dynamic_cast<oCConfigFileEntryGo*>(oNotes.GetObjects()[1]);
+    ASSERT_TRUE(pNote && pEntry);
+    EXPECT_TRUE(pNote->m_bFaceCamera);
+    oCString sNoteLabel;
+    pNote->AppendLabel(sNoteLabel);
+    EXPECT_STREQ(sNoteLabel.GetText(), "Edition note: the start");
+    const oCString sOldRoot = oGetResourceRootPath();
+    oGetResourceRootPath() = oCString(oSStringRef(oFolder.Engine("Korvel1Resources/")));
+    pEntry->GameStart();
+    oGetResourceRootPath() = sOldRoot;
+    EXPECT_STREQ(pEntry->GetValue().GetText(), "Hello");
+    EXPECT_TRUE(pEntry->Sc_HasExpectedValue());
 }
