@@ -9,6 +9,7 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oCDebugDrawFlag, oCDebugDrawFlag::ClassId, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCDebugDrawFlagsMgr, oCDebugDrawFlagsMgr::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_COLLECTION_DEFINE(oCDebugDrawFlag*)
 
 void oCDebugDrawFlag::RegisterMembers(oCMetaClass* a_pClass)
 {

@@ -13,6 +13,7 @@ oMETA_CLASS_DEFINE_ABSTRACT(oIEventTrackKey, oIEventTrackKey::ClassId, oISeriali
 oMETA_CLASS_DEFINE_CONCRETE(oCEventTrackKeyString, oCEventTrackKeyString::ClassId, oIEventTrackKey,
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEventTrack, oCEventTrack::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_COLLECTION_DEFINE(oIEventTrackKey*)
 
 void oIEventTrackKey::RegisterMembers(oCMetaClass* a_pClass)
 {

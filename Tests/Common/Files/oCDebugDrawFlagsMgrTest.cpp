@@ -3,6 +3,8 @@
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Reflection/oCFuncMemberNotificationAccess.h"
 #include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oIMetaMember.h"
+#include "Common/Reflection/oMetaRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,9 @@ TEST(oCDebugDrawFlagsMgr, TheReflectedFlagListCallsTheBoundDelegateWhenEdited)
     EXPECT_EQ(std::string(oCDebugDrawFlag::GetStaticMetaClass()->GetLabelText()), "DebugDraw Flag");
     oIMetaMember* pFlags = pClass->FindMemberById(oCDebugDrawFlagsMgr::FlagsMemberId, false);
     ASSERT_NE(pFlags, nullptr);
+    // The list's vector meta class exists (it is queued with the class).
+    ASSERT_NE(pFlags->GetValueType(), nullptr);
+    EXPECT_NE(static_cast<void*>(pFlags->GetValueType()), static_cast<void*>(oMetaClassNotCreated()));
     oIMemberNotificationAccess* pNotify = oGetMemberNotificationAccess(pFlags, pClass->GetDefaultAspect());
     ASSERT_NE(pNotify, nullptr);
 

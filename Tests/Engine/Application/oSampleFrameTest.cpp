@@ -25,10 +25,6 @@
 #include "oRunProgram.h"
 #include "oSampleFrame.h"
 
-#include "Engine/Editor/oCConfigFileEntryGo.h"
-#include "Engine/Editor/oCEditionNoteGo.h"
-#include "Common/Files/oResourceRoot.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -388,23 +384,16 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     EXPECT_STREQ(oTitle.m_sRenderPass.GetText(), "Remaster Forward.Transparent");
     EXPECT_EQ(oTitle.m_eBlendMode, 2u);
 
-    // Level 1's notes: a two-line edition note facing the camera and an entry
-    // of "Sample.ini" that reads the expected value at start.
-    oCGameLevel oNotes;
-    oCGameLevelLinks oNotesLinks;
-    ASSERT_TRUE(Read("LVL01_Notes.level.ot", oNotes, oNotesLinks));
-    ASSERT_EQ(oNotes.GetObjects().Count(), 2u);
-    auto* pNote = dynamic_cast<oCEditionNoteGo*>(oNotes.GetObjects()[0]);
-    auto* pEntry = dynamic_cast<oCConfigFileEntryGo*>(oNotes.GetObjects()[1]);
-    ASSERT_TRUE(pNote && pEntry);
-    EXPECT_TRUE(pNote->m_bFaceCamera);
-    oCString sNoteLabel;
-    pNote->AppendLabel(sNoteLabel);
-    EXPECT_STREQ(sNoteLabel.GetText(), "Edition note: the start");
-    const oCString sOldRoot = oGetResourceRootPath();
-    oGetResourceRootPath() = oCString(oSStringRef(oFolder.Engine("Korvel1Resources/")));
-    pEntry->GameStart();
-    oGetResourceRootPath() = sOldRoot;
-    EXPECT_STREQ(pEntry->GetValue().GetText(), "Hello");
-    EXPECT_TRUE(pEntry->Sc_HasExpectedValue());
+    // Level 1's notes (their classes are the editor library's, whose tests
+    // read them): a two-line edition note facing the camera and an entry of
+    // "Sample.ini", which the root holds.
+    std::ifstream oNotesFile(oFolder.Native("Korvel1Resources/Levels/01_Zadaz/LVL01_Notes.level.ot"));
+    const std::string sNotes((std::istreambuf_iterator<char>(oNotesFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(sNotes.find("oCEditionNoteGo[105202594]"), std::string::npos);
+    EXPECT_NE(sNotes.find("s|(null)=Edition note:\\nthe start"), std::string::npos) << sNotes;
+    EXPECT_NE(sNotes.find("oCConfigFileEntryGo[140872323](1.0)"), std::string::npos);
+    EXPECT_NE(sNotes.find("s|(null)=Sample.ini"), std::string::npos);
+    std::ifstream oIni(oFolder.Native("Korvel1Resources/Sample.ini"));
+    const std::string sIni((std::istreambuf_iterator<char>(oIni)), std::istreambuf_iterator<char>());
+    EXPECT_NE(sIni.find("Greeting=Hello"), std::string::npos) << sIni;
 }

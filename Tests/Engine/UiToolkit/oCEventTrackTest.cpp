@@ -2,6 +2,10 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/UiToolkit/oCUiEditorControl.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oIMetaMember.h"
+#include "Common/Reflection/oIMetaAttribute.h"
+#include "Common/Reflection/oMetaRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,14 @@ TEST(oCEventTrack, KeysAreLabelledByTimeAndEvent)
     EXPECT_STREQ(oCEventTrack::GetStaticMetaClass()->GetLabelText(), "Event track");
     EXPECT_STREQ(oCEventTrackKeyString::GetStaticMetaClass()->GetLabelText(), "String key");
     EXPECT_STREQ(oIEventTrackKey::GetStaticMetaClass()->GetLabelText(), "Event track key");
+    // The key list's vector meta class exists (it is queued with the class).
+    oIMetaMember* pKeys = nullptr;
+    for (oIMetaAttribute* pMember : oCEventTrack::GetStaticMetaClass()->GetAttributes())
+        if (pMember && std::string(pMember->GetName().c_str()) == "m_vpKeys")
+            pKeys = pMember;
+    ASSERT_NE(pKeys, nullptr);
+    EXPECT_NE(static_cast<void*>(pKeys->GetValueType()), static_cast<void*>(oMetaClassNotCreated()));
+    EXPECT_STREQ(pKeys->GetLabelText(), "Keys");
 }
 
 TEST(oCEventTrack, TracksRoundTripTheirKeysAndCopiesOwnTheirOwn)
