@@ -13,6 +13,8 @@ void oCConfigFileEntryGo::RegisterMembers(oCMetaClass* a_pClass)
     using C = oCConfigFileEntryGo;
     a_pClass->SetLabel(oSStringRef("Config file entry"));
     a_pClass->SetVersion(1, 0);
+    // Level scripts test the entry through its two methods.
+    a_pClass->SetFlag(oEMetaItemFlag::ScriptExposed, true);
     oCreateMetaAttribute<oCString, C>(0x8658A84, "m_sFileName", oMETA_OFFSETOF(C, m_sFileName));
     oCreateMetaAttribute<oCString, C>(0x8658A85, "m_sSection", oMETA_OFFSETOF(C, m_sSection));
     oCreateMetaAttribute<oCString, C>(0x8658A86, "m_sEntry", oMETA_OFFSETOF(C, m_sEntry));

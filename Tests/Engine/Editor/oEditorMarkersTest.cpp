@@ -135,6 +135,7 @@ TEST_F(oCConfigFileEntryGoTest, LabelStoredFormAndEveryStartReadsAgain)
     oCString sOther;
     oNoEntry.AppendLabel(sOther);
     EXPECT_STREQ(sOther.c_str(), "Config file entry") << "an empty entry: the game object's label";
+    EXPECT_TRUE(oCConfigFileEntryGo::GetStaticMetaClass()->HasFlag(oEMetaItemFlag::ScriptExposed));
 
     oCString sText;
     ASSERT_TRUE(SaveToText(&oEntry, sText));
