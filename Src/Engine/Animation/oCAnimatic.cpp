@@ -1,6 +1,7 @@
 #include "Engine/Animation/oCAnimatic.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/UiToolkit/oCEventTrack.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimatic, oCAnimatic::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -17,10 +18,16 @@ bool oCAnimatic::Serialize(oISerializer& a_rSerializer)
     const std::uint32_t uVersion = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
     if (!m_rAnimation.Serialize(s))
         return false;
-    // The event track of these files is a class this program does not have.
+    // Files up to 1.4 hold an event track: read and dropped.
     if (!bWriting && uVersion <= 4)
+    {
+        oCEventTrack oFormerTrack;
+        if (!s.SerializeObject(&oFormerTrack, nullptr))
+            return false;
+    }
+    if ((bWriting || uVersion >= 1) && !s.SerializeObject(&m_oCinematic, nullptr))
         return false;
-    if (!s.SerializeObject(&m_oCinematic, nullptr) || !s.SerializeFloat(&m_fPlaySpeed, nullptr))
+    if ((bWriting || uVersion >= 3) && !s.SerializeFloat(&m_fPlaySpeed, nullptr))
         return false;
-    return s.SerializeBool(&m_bRevertAnimation, nullptr);
+    return (!bWriting && uVersion < 4) || s.SerializeBool(&m_bRevertAnimation, nullptr);
 }

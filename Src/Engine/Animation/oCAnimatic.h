@@ -12,7 +12,7 @@
 // reverse flag. Only read, from the animatic settings of such files.
 //
 // Stored form (keyless): the reference; up to 1.4 an event track object
-// (the event tracks are not read by this program: such files fail); from
+// (read and dropped: nothing plays tracks); from
 // 1.1 the timeline; from 1.3 the speed; from 1.4 the reverse flag.
 class oCAnimatic : public oISerializable
 {

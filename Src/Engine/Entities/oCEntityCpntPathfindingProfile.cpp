@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityCpntPathfindingProfile.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oFormat.h"

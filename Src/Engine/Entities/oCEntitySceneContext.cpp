@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntitySceneContext.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityModifiers.h"
@@ -43,10 +43,9 @@ namespace
 {
 void oRegisterSectorDebugFlag()
 {
-    oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance();
-    if (pManager != nullptr && !pManager->GetFlagIds().Find(oCEntitySceneContext::SectorDebugFlagId))
-        pManager->RegisterFlag(oCEntitySceneContext::SectorDebugFlagId, "Entity Sector",
-                               "Editor\\Icon\\icon_component.png", false);
+    if (oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance())
+        pManager->RegisterFlagUnlessNamed(oCEntitySceneContext::SectorDebugFlagId, "Entity Sector",
+                                          "Editor\\Icon\\icon_component.png");
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCColor.h"
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
@@ -21,16 +22,31 @@ public:
     std::uint8_t m_u8Changed = 0;
 };
 
-// What an editor attached to the running engine supplies: a small key-value
-// settings store (the colour picker keeps its history there). Nothing in
-// the engine implements one.
+class oCUIMenu;
+
+// What an editor attached to the running engine supplies: notifications
+// (objects starting and stopping, refresh requests, changed interfaces),
+// popup menus and a small key-value settings store (the colour picker keeps
+// its history there). Nothing in the engine implements one; the editor
+// control answers fixed defaults without it.
 class oIEditorControlBehaviour
 {
 public:
     virtual ~oIEditorControlBehaviour() = default;
+    virtual void ShowPopupMenu(oCUIMenu* a_pMenu) = 0;
+    virtual void RequestRefresh(bool a_bImmediate) = 0;
+    virtual void NotifyUiChanged() = 0;
+    // Whether the editor shows this object (any reflected object's address).
+    virtual bool IsObjectShown(const void* a_pObject) = 0;
     virtual void SetValue(const char* a_pKey, const char* a_pText) = 0;
     // False when the store holds nothing under the key.
     virtual bool GetValue(const char* a_pKey, oCString& a_rsText) = 0;
+
+    // Handed to callers by the control (GetBehaviourList); the editor's own.
+    oCTVector<void*> m_vList;
+    // Set by the control before it asks for a refresh; cleared by
+    // ClearRefreshPending.
+    bool m_bRefreshPending = false;
 };
 
 // An editor tool of the UI toolkit. One control at a time is the current
@@ -50,19 +66,49 @@ public:
     void SetPropertyInspector(oIUiPropertyInspector* a_pInspector) { m_pInspector = a_pInspector; }
 
     // The editor's behaviour (not owned); null until an editor attaches one.
-    // Without it the store below keeps nothing: writes are dropped and reads
-    // fail.
+    // Without it every call below takes its default: nothing happens, reads
+    // answer false.
     oIEditorControlBehaviour* GetBehaviour() const { return m_pBehaviour; }
     void SetBehaviour(oIEditorControlBehaviour* a_pBehaviour) { m_pBehaviour = a_pBehaviour; }
+
+    void ShowPopupMenu(oCUIMenu* a_pMenu);
+    // Marks the refresh pending, then asks the behaviour.
+    void RequestRefresh(bool a_bImmediate);
+    void NotifyUiChanged();
+    // False without a behaviour.
+    bool IsObjectShown(const void* a_pObject) const;
+    bool IsRefreshPending() const;
+    void ClearRefreshPending();
+    // The behaviour's list; an empty one without a behaviour.
+    const oCTVector<void*>& GetBehaviourList() const;
+
+    // The settings store.
     void SetValue(const char* a_pKey, const char* a_pText);
     bool GetValue(const char* a_pKey, oCString& a_rsText) const;
+    // Typed reads of stored texts, numbers in the "C" locale. Each answers
+    // false, the output untouched, without a behaviour or a value; otherwise
+    // it answers true with what the text gives:
+    // - float: the leading number, 0 when none;
+    // - unsigned: the leading decimal number, 0 when none or when it does
+    //   not fit in 32 bits;
+    // - int: the leading decimal number, 0 when none, saturated to 32 bits;
+    // - bool: "true" and "false" exactly, the empty text false, any other
+    //   text read as an int, true when not 0.
+    bool GetFloatValue(const char* a_pKey, float& a_rfValue) const;
+    bool GetUIntValue(const char* a_pKey, std::uint32_t& a_ruValue) const;
+    bool GetIntValue(const char* a_pKey, std::int32_t& a_riValue) const;
+    bool GetBoolValue(const char* a_pKey, bool& a_rbValue) const;
     // The stored text read as "[r|g|b|a]", "r g b a" or "r g b" (alpha 1),
-    // in that order, numbers in the "C" locale. False, with the colour
-    // untouched, without a behaviour, without a value, or when no form reads
-    // its full count of numbers.
+    // in that order. False, with the colour untouched, without a behaviour,
+    // without a value, or when no form reads its full count of numbers.
     bool GetColorValue(const char* a_pKey, oCColor& a_rColor) const;
     // "[r|g|b|a]", each channel as the engine writes a float.
     static oCString FormatColorValue(const oCColor& a_rColor);
+
+    // What a game object asks after its own start or stop: an immediate
+    // refresh when the current control's editor shows it. Nothing without a
+    // current control.
+    static void RefreshIfShown(const void* a_pObject);
 
 private:
     oIUiPropertyInspector* m_pInspector = nullptr;

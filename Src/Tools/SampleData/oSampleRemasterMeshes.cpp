@@ -711,7 +711,8 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCGameLevel oCheckpoint;
     SampleWalkCheckpoint(oCheckpoint);
     // The sector brings the agents' test level (oSampleAgentsLevel.cpp), the
-    // sample cinematic (oSampleCinematicLevel.cpp) and the checkpoint along.
+    // sample cinematic (oSampleCinematicLevel.cpp), the checkpoint and the
+    // notes (oSampleEditorLevel.cpp) along.
     oCGameLevelLinks oSectorLinks;
     oCResourceRef oAgents;
     oAgents.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Agents.level.ot"));
@@ -722,6 +723,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCResourceRef oCheckpointRef;
     oCheckpointRef.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Checkpoint.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oCheckpointRef));
+    oCResourceRef oNotes;
+    oNotes.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Notes.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oNotes));
     oCGameLevelLinks oCheckpointLinks;
     return oCheckpoint.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Checkpoint.level.ot")), 0,
                                      &oIdentifier, &oCheckpointLinks) &&

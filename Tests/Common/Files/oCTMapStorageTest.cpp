@@ -1,5 +1,6 @@
 #include "ObjectFileTestHelpers.h"
 
+#include "Common/Files/oCEditorMemoCamera.h"
 #include "Common/Files/oCEditorMemoTreeViewStatus.h"
 #include "Common/Files/oCTMapStorage.h"
 #include "Common/Kernel/Math/oCColorRamp.h"
@@ -269,4 +270,42 @@ TEST(oCEditorMemoTreeViewStatus, MetaClassBuildsAndCopiesBothMaps)
     oCEditorMemoTreeViewStatus oCopy(*pMemo);
     EXPECT_EQ(MapStorageEntries(pMemo->m_oSecond), MapStorageEntries(oCopy.m_oSecond));
     oDestroySerializable(pMade);
+}
+
+TEST(oCEditorMemoCamera, WritesVersion11AndReads10WithZeroVectors)
+{
+    oCEditorMemoCamera oSaved;
+    for (int i = 0; i < 6; ++i)
+    {
+        oSaved.m_afValues[i] = 1.5f * float(i + 1);
+        oSaved.m_av3Vectors[i] = oCVec3(float(i), float(-i), 0.25f);
+    }
+    const std::string sText = oSaveText(&oSaved);
+    ASSERT_NE(sText.find("oCEditorMemoCamera[32347560](1.1)"), std::string::npos) << sText;
+    oCEditorMemoCamera oLoaded;
+    ASSERT_TRUE(oLoadTextBothForms(sText, &oLoaded)) << sText;
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(oLoaded.m_afValues[i], 1.5f * float(i + 1));
+        EXPECT_EQ(oLoaded.m_av3Vectors[i].m_fY, float(-i));
+        EXPECT_EQ(oLoaded.m_av3Vectors[i].m_fZ, 0.25f);
+    }
+
+    // A 1.0 memo stops after the six numbers: the vectors stay zero.
+    std::string sOld = oReplaceFirst(sText, "oCEditorMemoCamera[32347560](1.1)", "oCEditorMemoCamera[32347560](1.0)");
+    std::size_t uCut = 0;
+    for (int i = 0; i < 6; ++i)
+        uCut = sOld.find("f|", uCut) + 2;
+    uCut = sOld.find('\n', uCut) + 1;
+    sOld = sOld.substr(0, uCut) + "}\n";
+    oCEditorMemoCamera oFormer;
+    ASSERT_TRUE(oLoadText(sOld, &oFormer)) << sOld;
+    EXPECT_EQ(oFormer.m_afValues[5], 9.0f);
+    for (const oCVec3& rv3 : oFormer.m_av3Vectors)
+        EXPECT_TRUE(rv3.m_fX == 0.0f && rv3.m_fY == 0.0f && rv3.m_fZ == 0.0f);
+    // Cut inside the numbers: the read fails.
+    EXPECT_FALSE(oLoadText(sOld.substr(0, sOld.find("f|", sOld.find("f|") + 2)) + "}\n", &oFormer));
+
+    oCEditorMemoCamera oCopy(oSaved);
+    EXPECT_EQ(oCopy.m_av3Vectors[3].m_fX, 3.0f);
 }

@@ -327,13 +327,13 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     for (const char* pLevel : {"01_Zadaz/LVL01_All.level.ot", "FxCommon.level.ot", "FxLvl01.level.ot"})
         EXPECT_TRUE(std::filesystem::exists(oFolder.Native(std::string("Korvel1Resources/Levels/") + pLevel))) << pLevel;
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
-    // The sector brings the agents' test level, the sample cinematic and
-    // level 1's checkpoint along.
-    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 3u);
+    // The sector brings the agents' test level, the sample cinematic,
+    // level 1's checkpoint and its notes along.
+    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 4u);
     // (In the order of their paths.)
     const char* const apSectorDependencies[] = {"01_Zadaz\\LVL01_Agents.level.ot", "01_Zadaz\\LVL01_Checkpoint.level.ot",
-                                                "01_Zadaz\\LVL01_Cinematic.level.ot"};
-    for (std::uint32_t i = 0; i < 3; ++i)
+                                                "01_Zadaz\\LVL01_Cinematic.level.ot", "01_Zadaz\\LVL01_Notes.level.ot"};
+    for (std::uint32_t i = 0; i < 4; ++i)
     {
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetCategory().GetText(), "Levels") << i;
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetPath().GetText(), apSectorDependencies[i]) << i;
@@ -383,4 +383,17 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
         true));
     EXPECT_STREQ(oTitle.m_sRenderPass.GetText(), "Remaster Forward.Transparent");
     EXPECT_EQ(oTitle.m_eBlendMode, 2u);
+
+    // Level 1's notes (their classes are the editor library's, whose tests
+    // read them): a two-line edition note facing the camera and an entry of
+    // "Sample.ini", which the root holds.
+    std::ifstream oNotesFile(oFolder.Native("Korvel1Resources/Levels/01_Zadaz/LVL01_Notes.level.ot"));
+    const std::string sNotes((std::istreambuf_iterator<char>(oNotesFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(sNotes.find("oCEditionNoteGo[105202594]"), std::string::npos);
+    EXPECT_NE(sNotes.find("s|(null)=Edition note:\\nthe start"), std::string::npos) << sNotes;
+    EXPECT_NE(sNotes.find("oCConfigFileEntryGo[140872323](1.0)"), std::string::npos);
+    EXPECT_NE(sNotes.find("s|(null)=Sample.ini"), std::string::npos);
+    std::ifstream oIni(oFolder.Native("Korvel1Resources/Sample.ini"));
+    const std::string sIni((std::istreambuf_iterator<char>(oIni)), std::istreambuf_iterator<char>());
+    EXPECT_NE(sIni.find("Greeting=Hello"), std::string::npos) << sIni;
 }

@@ -1,6 +1,6 @@
 #include "oEntitySettingsTestKit.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySpawnData.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"

@@ -1,6 +1,6 @@
 #include "oEntitySettingsTestKit.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Threads/oCMessageRelay.h"
 #include "Engine/Entities/oCEntityGameUiSpawner.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
@@ -92,19 +92,17 @@ TEST(oCEntitySceneContext, RegistersTheSectorSwitchOnceAndKeepsAnExistingOne)
     {
         oCDebugDrawFlagsMgr oFlags;
         oSAttached oAttached;
-        std::uint32_t uIndex = 0;
-        ASSERT_TRUE(oFlags.GetFlagIds().Find(oCEntitySceneContext::SectorDebugFlagId, &uIndex));
-        EXPECT_EQ(oFlags.GetFlags()[uIndex].m_sName, oSStringRef("Entity Sector"));
-        EXPECT_EQ(oFlags.GetFlags()[uIndex].m_sCategory, oSStringRef("Editor\\Icon\\icon_component.png"));
+        ASSERT_TRUE((oFlags.FindFlag(oCEntitySceneContext::SectorDebugFlagId) != nullptr));
+        EXPECT_EQ(oFlags.FindFlag(oCEntitySceneContext::SectorDebugFlagId)->m_sName, oSStringRef("Entity Sector"));
+        EXPECT_EQ(oFlags.FindFlag(oCEntitySceneContext::SectorDebugFlagId)->m_sIconPath, oSStringRef("Editor\\Icon\\icon_component.png"));
     }
     {
         oCDebugDrawFlagsMgr oFlags;
-        oFlags.RegisterFlag(oCEntitySceneContext::SectorDebugFlagId, "Sectors", "Mine", true);
+        oFlags.RegisterFlag(oCEntitySceneContext::SectorDebugFlagId, "Sectors", "Mine").m_bActive = true;
         oSAttached oAttached;
-        std::uint32_t uIndex = 0;
-        ASSERT_TRUE(oFlags.GetFlagIds().Find(oCEntitySceneContext::SectorDebugFlagId, &uIndex));
-        EXPECT_EQ(oFlags.GetFlags()[uIndex].m_sName, oSStringRef("Sectors"));
-        EXPECT_EQ(oFlags.GetFlags().Count(), 1u);
+        ASSERT_TRUE((oFlags.FindFlag(oCEntitySceneContext::SectorDebugFlagId) != nullptr));
+        EXPECT_EQ(oFlags.FindFlag(oCEntitySceneContext::SectorDebugFlagId)->m_sName, oSStringRef("Sectors"));
+        EXPECT_EQ(oFlags.GetFlagCount(), 1u);
     }
 }
 

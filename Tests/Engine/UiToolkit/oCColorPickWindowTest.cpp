@@ -242,6 +242,10 @@ TEST_F(oSPickFixture, DragsOverTheZoneAndTheStripsPickFromTheTexels)
 // An editor's settings store kept in a map.
 struct oSMapBehaviour : oIEditorControlBehaviour
 {
+    void ShowPopupMenu(oCUIMenu*) override {}
+    void RequestRefresh(bool) override {}
+    void NotifyUiChanged() override {}
+    bool IsObjectShown(const void*) override { return false; }
     void SetValue(const char* a_pKey, const char* a_pText) override
     {
         m_mValues[a_pKey] = a_pText;

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
 
 #include "Common/Kernel/Containers/oEnumSerialize.h"
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oFormat.h"

@@ -1,47 +1,15 @@
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
-#include <list>
-#include <string>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGpnSceneContext, oCGpnSceneContext::ClassId, oIGameSceneContext, oEMetaRoute::Virtual)
 
-namespace
-{
-constexpr const char* s_pGpnFlagIcon = "Editor\\Icon\\gpn.png";
-
-// The registry keeps the label pointers: formatted labels live here, one
-// per distinct text, for the life of the process.
-const char* GpnFlagLabel(const oSStringRef& a_sLabel)
-{
-    static std::list<std::string> s_lLabels;
-    const std::string sLabel(a_sLabel.AsStdView());
-    for (const std::string& rLabel : s_lLabels)
-        if (rLabel == sLabel)
-            return rLabel.c_str();
-    return s_lLabels.emplace_back(sLabel).c_str();
-}
-} // namespace
-
 void oRegisterGpnDebugDrawFlag(std::uint32_t a_uId, const oSStringRef& a_sLabel)
 {
-    oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance();
-    if (!pManager)
-        return;
-    const oCTVector<std::uint32_t>& rIds = pManager->GetFlagIds();
-    bool bEnabled = false;
-    for (std::uint32_t i = 0; i < rIds.Count(); ++i)
-        if (rIds[i] == a_uId)
-        {
-            const oSDebugDrawFlag& rFlag = pManager->GetFlags()[i];
-            if (rFlag.m_sName.Length() != 0)
-                return;
-            bEnabled = rFlag.m_u8Enabled != 0;
-            break;
-        }
-    pManager->RegisterFlag(a_uId, oSStringRef(GpnFlagLabel(a_sLabel)), oSStringRef(s_pGpnFlagIcon), bEnabled);
+    if (oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance())
+        pManager->RegisterFlagUnlessNamed(a_uId, oCString(a_sLabel).c_str(), "Editor\\Icon\\gpn.png");
 }
 
 oCGpnSceneContext::oCGpnSceneContext()

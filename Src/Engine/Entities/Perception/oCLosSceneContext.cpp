@@ -1,6 +1,6 @@
 #include "Engine/Entities/Perception/oCLosSceneContext.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLosSceneContext, oCLosSceneContext::ClassId, oIGameSceneContext, oEMetaRoute::Virtual)
@@ -24,8 +24,7 @@ void oCLosSceneContext::OnAttach(oIGameScene* a_pScene)
     if (!a_pScene)
         return;
     if (oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance())
-        if (!pManager->GetFlagIds().Find(DebugDrawFlagId))
-            pManager->RegisterFlag(DebugDrawFlagId, oSStringRef("Line Of Sight"), oSStringRef(), false);
+        pManager->RegisterFlagUnlessNamed(DebugDrawFlagId, "Line Of Sight", "Editor\\Icon\\16-eye-opened.png");
     m_pScheduler = &a_pScene->GetMainScheduler();
     m_pScheduler->AddStep(&m_oStep);
 }

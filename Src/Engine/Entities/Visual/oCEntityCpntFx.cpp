@@ -1,6 +1,6 @@
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
@@ -160,10 +160,6 @@ void oCEntityCpntFx::_OnDeactivate()
 
 void oCEntityCpntFx::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB)
 {
-    // The switch is listed (off) the first time a component is asked to draw.
-    if (oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance())
-        if (!pManager->GetFlagIds().Find(DebugDrawFlagId))
-            pManager->RegisterFlag(DebugDrawFlagId, oSStringRef("Fx"), oSStringRef(), false);
     const bool bAsked = a_bOptionA || a_bOptionB || (m_pSettings != nullptr && m_pSettings->m_bDebugDraw) ||
                         oCDebugDrawFlagsMgr::IsFlagEnabled(DebugDrawFlagId);
     if (!bAsked)

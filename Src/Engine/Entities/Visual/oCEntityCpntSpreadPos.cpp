@@ -1,7 +1,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntSpreadPos.h"
 
 #include "Common/Kernel/Containers/oEnumSerialize.h"
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCColor.h"

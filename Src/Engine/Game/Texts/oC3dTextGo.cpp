@@ -20,6 +20,11 @@ void oC3dTextGo::SetCameraMatrixSource(oFnCameraMatrix a_pfnSource)
     s_pfnCameraMatrix = a_pfnSource;
 }
 
+bool oC3dTextGo::GetCameraMatrix(oCGameScene* a_pScene, oCMatrix4& a_rm4Out)
+{
+    return s_pfnCameraMatrix && s_pfnCameraMatrix(a_pScene, a_rm4Out);
+}
+
 void oC3dTextGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     oRegisterGoClassIdentity(a_pClass);
@@ -200,7 +205,7 @@ void oC3dTextGo::UpdateTextTransform()
     oCMatrix4 m4;
     if (m_bFaceCamera)
     {
-        if (!s_pfnCameraMatrix || !s_pfnCameraMatrix(GetScene(), m4))
+        if (!GetCameraMatrix(GetScene(), m4))
             m4.SetIdentity();
         m4.SetTranslationPart(m_v3Current);
     }

@@ -35,6 +35,8 @@ public:
     // the source; without one, texts facing the camera keep no rotation.
     using oFnCameraMatrix = bool (*)(oCGameScene* a_pScene, oCMatrix4& a_rm4Out);
     static void SetCameraMatrixSource(oFnCameraMatrix a_pfnSource);
+    // The installed source's answer; false without a source or a camera.
+    static bool GetCameraMatrix(oCGameScene* a_pScene, oCMatrix4& a_rm4Out);
 
     oC3dTextGo();
     oC3dTextGo(const oC3dTextGo&) = delete;

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oContainerSerialize.h"
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"

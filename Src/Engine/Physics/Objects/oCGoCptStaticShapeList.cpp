@@ -1,7 +1,7 @@
 #include "Engine/Physics/Objects/oCGoCptStaticShapeList.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"

@@ -1,6 +1,6 @@
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
@@ -13,23 +13,9 @@ namespace
 {
 void PhysicContextRegisterDrawFlag()
 {
-    oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance();
-    if (!pManager)
-        return;
-    const oCTVector<std::uint32_t>& rIds = pManager->GetFlagIds();
-    for (std::uint32_t i = 0; i < rIds.Count(); ++i)
-    {
-        if (rIds[i] != oIPhysicSceneContext::DebugDrawFlagId)
-            continue;
-        const oSDebugDrawFlag& rFlag = pManager->GetFlags()[i];
-        // A named switch of this identifier belongs to someone already.
-        if (rFlag.m_sName.Length() != 0)
-            return;
-        pManager->RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, "Physic", "Editor\\Icon\\icon_colmesh.png",
-                               rFlag.m_u8Enabled != 0);
-        return;
-    }
-    pManager->RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, "Physic", "Editor\\Icon\\icon_colmesh.png", false);
+    if (oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance())
+        pManager->RegisterFlagUnlessNamed(oIPhysicSceneContext::DebugDrawFlagId, "Physic",
+                                          "Editor\\Icon\\icon_colmesh.png");
 }
 } // namespace
 

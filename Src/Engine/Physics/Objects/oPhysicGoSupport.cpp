@@ -1,6 +1,6 @@
 #include "Engine/Physics/Objects/oPhysicGoSupport.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/oCPhysicFilter.h"

@@ -1,7 +1,7 @@
 #include "Engine/Render/Pipeline/oLightComponents.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -36,15 +36,12 @@ void PlaceLight(oC3dLightBase& a_rNode, const oCVec3& a_v3Position)
         a_rNode.SetTranslation(a_v3Position);
 }
 
+// The built-in "Light" switch.
+constexpr std::uint32_t LightDrawFlagId = 264442689;
+
 bool IsLightDrawFlagOn()
 {
-    const oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance();
-    if (!pManager)
-        return false;
-    for (const oSDebugDrawFlag& rFlag : pManager->GetFlags())
-        if (rFlag.m_sName.EqualsCStr("Light"))
-            return rFlag.m_u8Enabled != 0;
-    return false;
+    return oCDebugDrawFlagsMgr::IsFlagEnabled(LightDrawFlagId);
 }
 
 // Whether the rest of a kind's drawing is due: the owner selected or

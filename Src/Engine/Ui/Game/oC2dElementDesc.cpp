@@ -234,6 +234,8 @@ void oC2dElementDesc::OnEdited()
     if (m_pWindow)
         Relayout(GetScreenRect());
     oNotifyEditorInspector(this);
+    if (oCurrentEditorControl)
+        oCurrentEditorControl->NotifyUiChanged();
 }
 
 oIMetaClass* oC2dElementDesc::GetStyleClass() const

@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/oCGameObject.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -39,17 +39,8 @@ void DrawBox(oIDebugDrawer& a_rDrawer, const oCBox3& a_rBox, const oCColor& a_rC
         a_rDrawer.DrawLine(av3Corners[rEdge[0]], av3Corners[rEdge[1]], a_rColor, 1.0f);
 }
 
-// Whether the debug-draw switch of that name is registered and on.
-bool IsDebugDrawFlagOn(const char* a_szName)
-{
-    const oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance();
-    if (!pManager)
-        return false;
-    for (const oSDebugDrawFlag& rFlag : pManager->GetFlags())
-        if (rFlag.m_sName.EqualsCStr(a_szName))
-            return rFlag.m_u8Enabled != 0;
-    return false;
-}
+// The built-in "WorldOBox" switch: bounds of game objects.
+constexpr std::uint32_t WorldOBoxDrawFlagId = 264442687;
 
 // A member component of a_pTarget at the offset a_pComponent has in
 // a_pObject; null when the target has none there.
@@ -306,6 +297,7 @@ void oCGameObject::GameStart()
     ApplyRunVisibility(m_bPlayVisibility != 0);
     ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameStart(); });
     oNotifyEditorInspector(this);
+    oCUiEditorControl::RefreshIfShown(this);
 }
 
 void oCGameObject::GameStop()
@@ -315,6 +307,7 @@ void oCGameObject::GameStop()
     SetStoppedVisibility(m_bHeldVisibility != 0);
     ApplyRunVisibility(m_bHeldVisibility != 0);
     oNotifyEditorInspector(this);
+    oCUiEditorControl::RefreshIfShown(this);
 }
 
 void oCGameObject::GameNotify()
@@ -480,7 +473,7 @@ void oCGameObject::ListContexts(oIGoPtrOwnerContextLister& a_rLister)
 
 void oCGameObject::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
 {
-    if (oGameObjectDetail::IsDebugDrawFlagOn("WorldOBox"))
+    if (oCDebugDrawFlagsMgr::IsFlagEnabled(oGameObjectDetail::WorldOBoxDrawFlagId))
     {
         oCBox3 oBounds;
         GetBounds(oBounds);

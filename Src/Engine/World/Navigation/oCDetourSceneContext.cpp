@@ -7,7 +7,7 @@
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 
 #include <new>
 
@@ -522,22 +522,8 @@ namespace
 {
 void DetourContextRegisterDrawFlag(std::uint32_t a_uId, const char* a_pName, const char* a_pIcon)
 {
-    oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance();
-    if (!pManager)
-        return;
-    const oCTVector<std::uint32_t>& rIds = pManager->GetFlagIds();
-    for (std::uint32_t i = 0; i < rIds.Count(); ++i)
-    {
-        if (rIds[i] != a_uId)
-            continue;
-        const oSDebugDrawFlag& rFlag = pManager->GetFlags()[i];
-        // A named switch of this identifier belongs to someone already.
-        if (rFlag.m_sName.Length() != 0)
-            return;
-        pManager->RegisterFlag(a_uId, a_pName, a_pIcon, rFlag.m_u8Enabled != 0);
-        return;
-    }
-    pManager->RegisterFlag(a_uId, a_pName, a_pIcon, false);
+    if (oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance())
+        pManager->RegisterFlagUnlessNamed(a_uId, a_pName, a_pIcon);
 }
 } // namespace
 

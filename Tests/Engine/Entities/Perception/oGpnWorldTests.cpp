@@ -1,4 +1,4 @@
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
@@ -254,16 +254,14 @@ TEST(oCGpnSceneContext, AttachedItIsTheScenesContextWithItsRebalanceStepAndSwitc
     };
     for (const oSFlag& r : {oSFlag{0x0FF10A4D, "GPN Quad-tree"}, oSFlag{0, "GPN - Default"}, oSFlag{4, "GPN - Enemies"}})
     {
-        std::uint32_t uIndex = 0;
-        ASSERT_TRUE(oFlags.GetFlagIds().Find(r.m_uId, &uIndex)) << r.m_pLabel;
-        EXPECT_EQ(std::string(oFlags.GetFlags()[uIndex].m_sName.AsStdView()), r.m_pLabel);
-        EXPECT_EQ(std::string(oFlags.GetFlags()[uIndex].m_sCategory.AsStdView()), "Editor\\Icon\\gpn.png");
+        ASSERT_TRUE((oFlags.FindFlag(r.m_uId) != nullptr)) << r.m_pLabel;
+        EXPECT_EQ(std::string(oFlags.FindFlag(r.m_uId)->m_sName.AsStdView()), r.m_pLabel);
+        EXPECT_EQ(std::string(oFlags.FindFlag(r.m_uId)->m_sIconPath.AsStdView()), "Editor\\Icon\\gpn.png");
     }
     // A switch of that identifier that already has a label is left alone.
-    oFlags.RegisterFlag(9, oSStringRef("Mine"), oSStringRef(""), true);
+    oFlags.RegisterFlag(9, "Mine", "").m_bActive = true;
     oCGpnSceneContext oOther;
     oOther.AddWorld(9, oSStringRef("Nine"), 0);
-    std::uint32_t uIndex = 0;
-    ASSERT_TRUE(oFlags.GetFlagIds().Find(9u, &uIndex));
-    EXPECT_EQ(std::string(oFlags.GetFlags()[uIndex].m_sName.AsStdView()), "Mine");
+    ASSERT_TRUE((oFlags.FindFlag(9u) != nullptr));
+    EXPECT_EQ(std::string(oFlags.FindFlag(9u)->m_sName.AsStdView()), "Mine");
 }

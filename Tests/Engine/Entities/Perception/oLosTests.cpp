@@ -1,4 +1,4 @@
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Engine/Entities/Perception/oC2dEdgeMesh.h"
 #include "Engine/Entities/Perception/oCLosSceneContext.h"
 #include "Engine/Entities/Perception/oCLosTraversers.h"
@@ -234,9 +234,8 @@ TEST(oCLosSceneContext, AttachedItRebalancesAtNinetyNineHundredAndRegistersItsSw
     auto pContext = std::make_unique<oCLosSceneContext>();
     ASSERT_TRUE(oScene.AddContext(pContext.get()));
     EXPECT_TRUE(pContext->IsRebalanceScheduled());
-    std::uint32_t uIndex = 0;
-    ASSERT_TRUE(oFlags.GetFlagIds().Find(0xFB6E56Au, &uIndex));
-    EXPECT_EQ(std::string(oFlags.GetFlags()[uIndex].m_sName.AsStdView()), "Line Of Sight");
+    ASSERT_TRUE((oFlags.FindFlag(0xFB6E56Au) != nullptr));
+    EXPECT_EQ(std::string(oFlags.FindFlag(0xFB6E56Au)->m_sName.AsStdView()), "Line Of Sight");
     pContext->SetBounds(oSQuadBox2{0.0f, 0.0f, 64.0f, 64.0f});
     EXPECT_EQ(pContext->GetTree().m_oRoot.m_oBounds, (oSQuadBox2{0.0f, 0.0f, 64.0f, 64.0f}));
     std::vector<std::unique_ptr<oSLosWall>> vWalls;

@@ -1,7 +1,7 @@
 #include "Engine/Physics/Objects/oIPhysicModule.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/World/Scene/oIGameScene.h"
@@ -14,11 +14,11 @@
 
 namespace
 {
-const oSDebugDrawFlag* PhysicFlagOf(const oCDebugDrawFlagsMgr& a_rManager)
+const oCDebugDrawFlag* PhysicFlagOf(const oCDebugDrawFlagsMgr& a_rManager)
 {
-    for (std::uint32_t i = 0; i < a_rManager.GetFlagIds().Count(); ++i)
-        if (a_rManager.GetFlagIds()[i] == oIPhysicSceneContext::DebugDrawFlagId)
-            return &a_rManager.GetFlags()[i];
+    for (std::uint32_t i = 0; i < a_rManager.GetFlagCount(); ++i)
+        if (a_rManager.GetFlagId(i) == oIPhysicSceneContext::DebugDrawFlagId)
+            return &a_rManager.GetFlag(i);
     return nullptr;
 }
 
@@ -48,7 +48,7 @@ TEST(oCBulletSceneContext, AttachedItHandsTheSceneItsWorldAndStepsItEveryFrame)
     EXPECT_EQ(oScene.m_pPhysicWorld, oContext.GetWorld());
     ASSERT_EQ(oScene.GetMainScheduler().GetStepCount(), 1u);
     EXPECT_EQ(oScene.GetMainScheduler().GetFirstStep()->m_iPriority, -4900);
-    const oSDebugDrawFlag* pFlag = PhysicFlagOf(oFlags);
+    const oCDebugDrawFlag* pFlag = PhysicFlagOf(oFlags);
     ASSERT_NE(pFlag, nullptr);
     EXPECT_STREQ(pFlag->m_sName.GetText(), "Physic");
 
@@ -81,15 +81,15 @@ TEST(oCBulletSceneContext, KeepsANamedDrawFlagAndNamesAnUnnamedOne)
     {
         SCOPED_TRACE(rCase.m_pName);
         oCDebugDrawFlagsMgr oFlags;
-        oFlags.RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, rCase.m_pName, "", rCase.m_bEnabled);
+        oFlags.RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, rCase.m_pName, "").m_bActive = rCase.m_bEnabled;
         oIGameScene oScene;
         oCBulletSceneContext oContext;
         oScene.AddContext(&oContext);
-        const oSDebugDrawFlag* pFlag = PhysicFlagOf(oFlags);
+        const oCDebugDrawFlag* pFlag = PhysicFlagOf(oFlags);
         ASSERT_NE(pFlag, nullptr);
         EXPECT_STREQ(pFlag->m_sName.GetText(), rCase.m_pExpected);
-        EXPECT_EQ(pFlag->m_u8Enabled != 0, rCase.m_bEnabled);
-        EXPECT_EQ(oFlags.GetFlagIds().Count(), 1u);
+        EXPECT_EQ(pFlag->m_bActive, rCase.m_bEnabled);
+        EXPECT_EQ(oFlags.GetFlagCount(), 1u);
         oScene.RemoveContext(&oContext);
     }
 }

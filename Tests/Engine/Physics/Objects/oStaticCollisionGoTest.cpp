@@ -12,7 +12,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Reflection/oCMetaClass.h"
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Engine/Physics/oCBulletDynamicBodies.h"
@@ -534,7 +534,7 @@ TEST(oPhysicGoDrawing, ObjectsDrawTheirCollisionWhenPhysicsDrawingIsOnOrForced)
     EXPECT_EQ(oForced.m_cLast.m_fA, 1.0f);
 
     // The switch on: the wall's two posts and its box.
-    oFlags.RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, "Physic", "", true);
+    oFlags.RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, "Physic", "").m_bActive = true;
     oCShapeRecorder oOn;
     oWall.DebugDraw(oOn, oSGoDrawOptions());
     EXPECT_EQ(oOn.m_uCylinders, 2u);

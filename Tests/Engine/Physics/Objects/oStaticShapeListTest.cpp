@@ -6,7 +6,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oIMetaField.h"
@@ -721,7 +721,7 @@ TEST(oCGoCptStaticShapeList, DrawsItsShapeFilledThenAsWireOnlyWithPhysicsDrawing
         rShape.DebugDraw(oOff, oOptions);
         EXPECT_TRUE(oOff.m_vAlphas.empty());
 
-        oFlags.RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, "Physic", "", true);
+        oFlags.RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, "Physic", "").m_bActive = true;
         oCShapeRecorder oOn;
         rShape.DebugDraw(oOn, oSGoDrawOptions());
         ASSERT_EQ(oOn.m_vAlphas.size(), 2u);

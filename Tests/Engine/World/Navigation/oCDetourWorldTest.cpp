@@ -1,6 +1,6 @@
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Engine/Navigation/oCDetourCrowdAgentSettings.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMesh.h"
@@ -17,11 +17,11 @@ namespace oDetourWorldTest
 {
 namespace
 {
-const oSDebugDrawFlag* DrawFlagOf(const oCDebugDrawFlagsMgr& a_rManager, std::uint32_t a_uId)
+const oCDebugDrawFlag* DrawFlagOf(const oCDebugDrawFlagsMgr& a_rManager, std::uint32_t a_uId)
 {
-    for (std::uint32_t i = 0; i < a_rManager.GetFlagIds().Count(); ++i)
-        if (a_rManager.GetFlagIds()[i] == a_uId)
-            return &a_rManager.GetFlags()[i];
+    for (std::uint32_t i = 0; i < a_rManager.GetFlagCount(); ++i)
+        if (a_rManager.GetFlagId(i) == a_uId)
+            return &a_rManager.GetFlag(i);
     return nullptr;
 }
 
@@ -46,17 +46,17 @@ struct oSListenerLog
 TEST(oCDetourSceneContext, AttachedItRegistersBothDrawFlagsAndStepsAtMinus4800)
 {
     oCDebugDrawFlagsMgr oFlags;
-    oFlags.RegisterFlag(oCDetourSceneContext::PathFindersDrawFlagId, "Mine", "", true);
+    oFlags.RegisterFlag(oCDetourSceneContext::PathFindersDrawFlagId, "Mine", "").m_bActive = true;
     oIGameScene oScene;
     oCDetourSceneContext oContext;
     ASSERT_TRUE(oScene.AddContext(&oContext));
     ASSERT_EQ(oScene.GetMainScheduler().GetStepCount(), 1u);
     EXPECT_EQ(oScene.GetMainScheduler().GetFirstStep()->m_iPriority, -4800);
     EXPECT_TRUE(oContext.IsStepScheduled());
-    const oSDebugDrawFlag* pEnvironment = DrawFlagOf(oFlags, oCDetourSceneContext::EnvironmentDrawFlagId);
+    const oCDebugDrawFlag* pEnvironment = DrawFlagOf(oFlags, oCDetourSceneContext::EnvironmentDrawFlagId);
     ASSERT_NE(pEnvironment, nullptr);
     EXPECT_STREQ(pEnvironment->m_sName.GetText(), "Path finding environment");
-    const oSDebugDrawFlag* pFinders = DrawFlagOf(oFlags, oCDetourSceneContext::PathFindersDrawFlagId);
+    const oCDebugDrawFlag* pFinders = DrawFlagOf(oFlags, oCDetourSceneContext::PathFindersDrawFlagId);
     ASSERT_NE(pFinders, nullptr);
     // A named switch of that identifier is someone else's and stays.
     EXPECT_STREQ(pFinders->m_sName.GetText(), "Mine");

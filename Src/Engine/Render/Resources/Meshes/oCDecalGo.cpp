@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Meshes/oCDecalGo.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCOBox3.h"

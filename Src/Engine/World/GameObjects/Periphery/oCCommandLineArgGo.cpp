@@ -11,6 +11,8 @@ void oCCommandLineArgGo::RegisterMembers(oCMetaClass* a_pClass)
     using C = oCCommandLineArgGo;
     a_pClass->SetLabel(oSStringRef("Command line argument"));
     a_pClass->SetVersion(1, 0);
+    // Level scripts ask about the command line through its four methods.
+    a_pClass->SetFlag(oEMetaItemFlag::ScriptExposed, true);
     oCreateMetaAttribute<oCString, C>(140872317, "m_sArgName", oMETA_OFFSETOF(C, m_sArgName));
     oCreateMetaAttribute<oCString, C>(140872318, "m_sArgExpectedValue", oMETA_OFFSETOF(C, m_sArgExpectedValue));
     oCreateMetaMethod<const C, bool>(140872319, "Sc_IsInCommandLine", &C::Sc_IsInCommandLine);

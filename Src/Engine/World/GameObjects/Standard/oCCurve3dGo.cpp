@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Standard/oCCurve3dGo.h"
 
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"

@@ -3,7 +3,7 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
@@ -639,7 +639,7 @@ TEST_F(oCDecalGoTest, EditorDrawingByFlags)
 {
     AddFloor(0.0f, 4);
     oCDebugDrawFlagsMgr oFlags;
-    oFlags.RegisterFlag(oCDecalGo::WireframeDebugFlagId, "Mesh Wireframe", "Editor", false);
+    oFlags.RegisterFlag(oCDecalGo::WireframeDebugFlagId, "Mesh Wireframe", "Editor").m_bActive = false;
     oCDecalGo oDecal;
     PlaceAbove(oDecal);
     oDecal.SetScene(&m_oScene);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// Level 1's notes, "Levels\\01_Zadaz\\LVL01_Notes.level.ot", which legacy
+// level 1's sector 1 names among its dependencies: an edition note whose
+// two-line text faces the camera beside the start, and a config-file entry
+// that reads "Greeting" of section "Sample" in "Sample.ini" (written at the
+// root beside it) and expects "Hello".
+bool oSampleWriteEditorLevel(const std::string& a_sRoot);
