@@ -48,12 +48,38 @@ oCDebugDrawFlagsMgr::~oCDebugDrawFlagsMgr()
     Clear();
 }
 
-std::int32_t oCDebugDrawFlagsMgr::FindIndex(std::uint32_t a_uId) const
+void oCDebugDrawFlagsMgr::IndexAll()
 {
+    std::uint32_t uSlots = 16;
+    while (uSlots < 2 * m_vIds.Count())
+        uSlots *= 2;
+    m_vSlots.Clear();
+    m_vSlots.Resize(uSlots);
     for (std::uint32_t u = 0; u < m_vIds.Count(); ++u)
-        if (m_vIds[u] == a_uId)
-            return std::int32_t(u);
-    return -1;
+    {
+        std::uint32_t uSlot = SlotOf(m_vIds[u], uSlots - 1);
+        while (m_vSlots[uSlot] != 0)
+            uSlot = (uSlot + 1) & (uSlots - 1);
+        m_vSlots[uSlot] = u + 1;
+    }
+}
+
+oCDebugDrawFlag& oCDebugDrawFlagsMgr::Append(std::uint32_t a_uId)
+{
+    oCDebugDrawFlag* pFlag = new oCDebugDrawFlag();
+    m_vIds.Add(a_uId);
+    m_vpFlags.Add(pFlag);
+    if (2 * m_vIds.Count() > m_vSlots.Count())
+        IndexAll();
+    else
+    {
+        const std::uint32_t uMask = m_vSlots.Count() - 1;
+        std::uint32_t uSlot = SlotOf(a_uId, uMask);
+        while (m_vSlots[uSlot] != 0)
+            uSlot = (uSlot + 1) & uMask;
+        m_vSlots[uSlot] = m_vIds.Count();
+    }
+    return *pFlag;
 }
 
 oCDebugDrawFlag* oCDebugDrawFlagsMgr::FindFlag(std::uint32_t a_uId)
@@ -72,11 +98,7 @@ oCDebugDrawFlag& oCDebugDrawFlagsMgr::RegisterFlag(std::uint32_t a_uId, const ch
 {
     oCDebugDrawFlag* pFlag = FindFlag(a_uId);
     if (!pFlag)
-    {
-        pFlag = new oCDebugDrawFlag();
-        m_vIds.Add(a_uId);
-        m_vpFlags.Add(pFlag);
-    }
+        pFlag = &Append(a_uId);
     pFlag->m_sName = a_pName ? a_pName : "";
     pFlag->m_sIconPath = a_pIconPath ? a_pIconPath : "";
     return *pFlag;
@@ -88,15 +110,6 @@ oCDebugDrawFlag& oCDebugDrawFlagsMgr::RegisterFlagUnlessNamed(std::uint32_t a_uI
     if (oCDebugDrawFlag* pFlag = FindFlag(a_uId); pFlag && pFlag->m_sName.Length() != 0)
         return *pFlag;
     return RegisterFlag(a_uId, a_pName, a_pIconPath);
-}
-
-bool oCDebugDrawFlagsMgr::IsFlagEnabled(std::uint32_t a_uId)
-{
-    const oCDebugDrawFlagsMgr* pManager = GetInstance();
-    if (!pManager)
-        return false;
-    const oCDebugDrawFlag* pFlag = pManager->FindFlag(a_uId);
-    return pFlag && pFlag->m_bActive;
 }
 
 bool oCDebugDrawFlagsMgr::SetFlagEnabled(std::uint32_t a_uId, bool a_bActive)
@@ -116,6 +129,8 @@ void oCDebugDrawFlagsMgr::Clear()
     m_vpFlags.SetCapacity(0);
     m_vIds.Clear();
     m_vIds.SetCapacity(0);
+    m_vSlots.Clear();
+    m_vSlots.SetCapacity(0);
 }
 
 void oCDebugDrawFlagsMgr::NotifyFlagsChanged()
@@ -149,11 +164,7 @@ bool oCDebugDrawFlagsMgr::Serialize(oISerializer& a_rSerializer)
     {
         oCDebugDrawFlag* pFlag = FindFlag(vIds[u]);
         if (!pFlag)
-        {
-            pFlag = new oCDebugDrawFlag();
-            m_vIds.Add(vIds[u]);
-            m_vpFlags.Add(pFlag);
-        }
+            pFlag = &Append(vIds[u]);
         pFlag->m_bActive = vStates[u].m_bActive;
     }
     return true;

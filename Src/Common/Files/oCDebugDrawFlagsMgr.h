@@ -100,12 +100,50 @@ public:
     oSFlagsChanged m_oFlagsChanged;
 
 private:
+    static std::uint32_t SlotOf(std::uint32_t a_uId, std::uint32_t a_uMask)
+    {
+        return (a_uId * 2654435761u >> 7) & a_uMask;
+    }
     std::int32_t FindIndex(std::uint32_t a_uId) const;
+    // Appends a new identifier with its flag and indexes it.
+    oCDebugDrawFlag& Append(std::uint32_t a_uId);
+    void IndexAll();
 
     oCTVector<std::uint32_t> m_vIds;
+    // Drawing code asks every frame: an open-addressing index from
+    // identifier to position (slot value: position + 1, 0 for none), a power
+    // of two at least twice the count.
+    oCTVector<std::uint32_t> m_vSlots;
     // Parallel to m_vIds; owned, one allocation per flag so addresses hold.
     oCTVector<oCDebugDrawFlag*> m_vpFlags;
 };
+
+// Asked by drawing code every frame: kept inline.
+inline std::int32_t oCDebugDrawFlagsMgr::FindIndex(std::uint32_t a_uId) const
+{
+    const std::uint32_t uSlots = m_vSlots.Count();
+    if (uSlots == 0)
+        return -1;
+    const std::uint32_t* pSlots = m_vSlots.Data();
+    const std::uint32_t* pIds = m_vIds.Data();
+    for (std::uint32_t uSlot = SlotOf(a_uId, uSlots - 1);; uSlot = (uSlot + 1) & (uSlots - 1))
+    {
+        const std::uint32_t uEntry = pSlots[uSlot];
+        if (uEntry == 0)
+            return -1;
+        if (pIds[uEntry - 1] == a_uId)
+            return std::int32_t(uEntry - 1);
+    }
+}
+
+inline bool oCDebugDrawFlagsMgr::IsFlagEnabled(std::uint32_t a_uId)
+{
+    const oCDebugDrawFlagsMgr* pManager = GetInstance();
+    if (!pManager)
+        return false;
+    const std::int32_t iIndex = pManager->FindIndex(a_uId);
+    return iIndex >= 0 && pManager->m_vpFlags.Data()[iIndex]->m_bActive;
+}
 
 oCONTAINER_EMBEDDED_OBJECT(oCDebugDrawFlag);
 oCONTAINER_OBJECT_POINTER(oCDebugDrawFlag);
