@@ -104,9 +104,12 @@ bool WriteSystemMessage(const std::string& a_sRoot)
 {
     oCGameLevel oLevel;
     AddStyles(oLevel);
+    // The title's text as tall as its box, which stands inside the frame's
+    // rim.
+    oLevel.AddObject(oSampleNewUiTextStyle("MessageTitleStyle", 0.06f, kcPromptColour, oEGfxAlign::Center));
     oC2dElementDesc& rRoot = NewScreen(oLevel, "SystemMessage", "SYSTEM_MESSAGE")->m_oRootElement;
     oCUISplitPictureDesc* pFrame = AddPanel(rRoot, "MESSAGE_FRAME", 0.5f, 0.5f, 0.5f, 0.35f);
-    AddLabel(*pFrame, "TITLE_LABEL", "", "ScreenTitleStyle", 0.5f, 0.15f, 0.9f, 0.2f);
+    AddLabel(*pFrame, "TITLE_LABEL", "", "MessageTitleStyle", 0.5f, 0.17f, 0.9f, 0.2f);
     AddLabel(*pFrame, "SUBTITLE_LABEL", "", "ScreenTextStyle", 0.5f, 0.32f, 0.9f, 0.1f);
     AddLabel(*pFrame, "MESSAGE_LABEL", "", "ScreenTextStyle", 0.5f, 0.5f, 0.9f, 0.2f);
     auto* pZone = oSampleAddUiElement<oC2dElementDesc>(*pFrame, "NAVIGATION_ZONE");
