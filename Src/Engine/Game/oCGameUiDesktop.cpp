@@ -41,6 +41,11 @@ oCGameUiDesktop::oCGameUiDesktop()
     m_uFlags &= ~FlagClipChildren;
     m_pContent = new oCUILayoutWindow();
     m_pContent->SetName("GameDesktop MainLayer");
+    // Nor do the main layer and its layer windows: the screens are laid out
+    // in the 16:9 content, but a background meant to cover the screen (a
+    // menu dimming the game behind it) reaches over the letterbox bars too,
+    // as the game's picture does.
+    m_pContent->m_uFlags &= ~FlagClipChildren;
     AddChild(m_pContent);
     m_pTopBar = new oCUIWindow();
     AddChild(m_pTopBar);
@@ -121,6 +126,7 @@ oCUIDeferredRenderWindow* oCGameUiDesktop::AddLayer(int32_t a_iId, const char* a
     m_vLayerNames.Add(oName);
     oCUIDeferredRenderWindow* pLayer = new oCUIDeferredRenderWindow();
     pLayer->SetName(a_pName);
+    pLayer->m_uFlags &= ~FlagClipChildren;
     m_pContent->AddChild(pLayer);
     pLayer->SetPosition(0, 0);
     pLayer->SetSize(m_pContent->GetInnerWidth(), m_pContent->GetInnerHeight());

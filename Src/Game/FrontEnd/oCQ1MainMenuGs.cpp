@@ -143,6 +143,9 @@ void oCQ1MainMenuGs::Enter(const oSTime& a_rTime)
     oQ1Menu::ShowLocalisedElement(m_oHolder.GetRootWindow(), "LOGO");
     for (std::uint32_t i = 0; i < ButtonCount; ++i)
         SetupButton(static_cast<EButton>(i), i != Chapters);
+    // A hidden row (the chapters) leaves no gap: the shown rows stand one
+    // under the other at their heights, centred in the zone.
+    oQ1Menu::LayoutVisibleChildrenVertically(m_pMenuZone, 0, false);
     m_pButtons = oQ1Menu::FindMenuElement(pRoot, "BUTTONS");
     m_pSelector = oQ1Menu::FindMenuElement(pRoot, "SELECTOR");
     m_pProfileElement = oQ1Menu::FindMenuElement(pRoot, "XBOX_PROFILE");

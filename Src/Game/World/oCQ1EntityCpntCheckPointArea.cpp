@@ -136,6 +136,21 @@ oEQ1CheckpointReach oReachQ1LegacyCheckpoint(IKGameManager* a_pManager)
     return oCQ1LevelFlow::Get().AutoSave() ? oEQ1CheckpointReach::Saved : oEQ1CheckpointReach::Recorded;
 }
 
+bool oDescribeQ1RunCheckpoint(IKGameManager* a_pManager, char* a_pText, std::size_t a_uSize)
+{
+    if (a_pText == nullptr || a_uSize == 0)
+        return false;
+    a_pText[0] = '\0';
+    auto* pManager = dynamic_cast<CKTorvikGameManager*>(a_pManager);
+    const CKTorvikPlayer* pPlayer = pManager ? pManager->GetCurrentPlayer() : nullptr;
+    if (pPlayer == nullptr)
+        return false;
+    std::snprintf(a_pText, a_uSize, "level %d's checkpoint %d with %d lives and %u money",
+                  int(pPlayer->m_u8CheckpointLevel), int(pPlayer->m_iLastCheckpoint), int(pPlayer->m_u8Hearts),
+                  unsigned(pPlayer->m_uMoney));
+    return true;
+}
+
 // --- runtime -----------------------------------------------------------------
 
 void oCQ1EntityCpntCheckPointArea::_ResolveLinks()
@@ -174,6 +189,9 @@ void oCQ1EntityCpntCheckPointArea::OnPostUpdate(const oSTime&)
             std::fprintf(stderr, "Checkpoint: level %d's checkpoint reached%s\n",
                          oCQ1LevelFlow::Get().GetCurrentLevel(),
                          m_eLastReach == oEQ1CheckpointReach::Saved ? "; the run is saved" : "");
+        char aRun[128];
+        if (m_eLastReach == oEQ1CheckpointReach::Saved && oDescribeQ1RunCheckpoint(KMecaGameManager(), aRun, sizeof aRun))
+            std::fprintf(stderr, "Checkpoint: the save holds %s\n", aRun);
     }
     m_bInside = bInside;
 }

@@ -6,6 +6,7 @@
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Game/World/oSQ1EntityBox.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class IKGameManager;
@@ -58,6 +59,13 @@ enum class oEQ1CheckpointReach : std::uint8_t
 // its last checkpoint and the whole minutes of play, and the level flow
 // saves the run when its autosave timer has run out (AutoSave).
 oEQ1CheckpointReach oReachQ1LegacyCheckpoint(IKGameManager* a_pManager);
+
+// Where the current player's record restarts and what it carries, as the
+// run's log names it: "level <l>'s checkpoint <c> with <h> lives and <m>
+// money" (the level the last checkpoint was passed in, the last checkpoint
+// reached, -1 for none). False, with an empty text, without a game manager
+// or a player.
+bool oDescribeQ1RunCheckpoint(IKGameManager* a_pManager, char* a_pText, std::size_t a_uSize);
 
 // The checkpoint area (class 0x1330C679): a detector whose entering reaches
 // the legacy checkpoint once per entry (staying inside does nothing, leaving

@@ -22,10 +22,12 @@
 #include "Engine/Game/oCCameraSceneContext.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Engine/Entities/Perception/oCLosSceneContext.h"
+#include "Game/World/oCQ1EntityCpntCheckPointArea.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oCQ1StelesProgression.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -487,8 +489,15 @@ void oCQ1GameScene::LoadSlot(std::int32_t a_iSlot)
     // The slot's save holds what the context read last (its loads run
     // when the saves are listed); the run is taken back from it at once.
     if (m_pSavesContext && m_pSavesContext->ApplySlot(a_iSlot) && m_pSavesContext->IsSlotOk(std::uint32_t(a_iSlot)))
+    {
         std::fprintf(stderr, "Saves: slot %d (%s) loaded into the run\n", int(a_iSlot),
                      m_pSavesContext->GetSlotName(std::uint32_t(a_iSlot)).GetText());
+        // What the run now restarts from, so that a log shows the slot's
+        // checkpoint, lives and money came back.
+        char aRun[128];
+        if (oDescribeQ1RunCheckpoint(KMecaGameManager(), aRun, sizeof aRun))
+            std::fprintf(stderr, "Saves: the run goes on from %s\n", aRun);
+    }
 }
 
 void oCQ1GameScene::LoadSlot0()

@@ -15,6 +15,10 @@
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Game/FrontEnd/oCQ1BasicHudSettingsGo.h"
+#include "Tools/TextureCook/oTextureCook.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -93,12 +97,86 @@ oC2dPictureDesc* AddRimPicture(oC2dElementDesc& a_rParent, const char* a_pName, 
     return pPicture;
 }
 
+constexpr std::uint32_t kuIconWidth = 64, kuIconHeight = 40;
+
+void SetIconTexel(oSCookImage& a_rImage, std::uint32_t a_uX, std::uint32_t a_uY, std::uint8_t a_uR, std::uint8_t a_uG,
+                  std::uint8_t a_uB)
+{
+    std::uint8_t* pTexel = &a_rImage.m_vPixels[(a_uY * a_rImage.m_uWidth + a_uX) * 4];
+    pTexel[0] = a_uR;
+    pTexel[1] = a_uG;
+    pTexel[2] = a_uB;
+    pTexel[3] = 255;
+}
+
+// A difficulty's picture: a landscape under a sky with as many peaks as the
+// difficulty's rank (1 easy to 4 extreme), the higher the harder, in the
+// difficulty's colour, snow on the peaks from hard on.
+oSCookImage DifficultyIcon(int a_iRank, const oCColor& a_rColour)
+{
+    oSCookImage oImage;
+    oImage.m_uWidth = kuIconWidth;
+    oImage.m_uHeight = kuIconHeight;
+    oImage.m_vPixels.resize(kuIconWidth * kuIconHeight * 4);
+    const auto Byte = [](float a_f) { return std::uint8_t(a_f <= 0.0f ? 0 : a_f >= 1.0f ? 255 : int(a_f * 255.0f + 0.5f)); };
+    const float fPeakWidth = float(kuIconWidth) / float(a_iRank);
+    const float fHeight = 0.35f + 0.15f * float(a_iRank);
+    for (std::uint32_t uY = 0; uY < kuIconHeight; ++uY)
+        for (std::uint32_t uX = 0; uX < kuIconWidth; ++uX)
+        {
+            const float fUp = 1.0f - (float(uY) + 0.5f) / float(kuIconHeight);
+            const float fAlong = std::fmod(float(uX) + 0.5f, fPeakWidth) / fPeakWidth;
+            const float fRidge = fHeight * (1.0f - std::fabs(2.0f * fAlong - 1.0f)) + 0.1f;
+            if (fUp < 0.1f)
+                SetIconTexel(oImage, uX, uY, 60, 110, 50);
+            else if (fUp < fRidge && a_iRank >= 3 && fUp > fRidge - 0.12f)
+                SetIconTexel(oImage, uX, uY, 240, 240, 245);
+            else if (fUp < fRidge)
+                SetIconTexel(oImage, uX, uY, Byte(a_rColour.m_fR * 0.8f), Byte(a_rColour.m_fG * 0.8f),
+                             Byte(a_rColour.m_fB * 0.8f));
+            else
+                SetIconTexel(oImage, uX, uY, 150, 200, 240);
+        }
+    return oImage;
+}
+
+// The locked difficulty's picture: a padlock on a dark ground.
+oSCookImage LockedIcon()
+{
+    oSCookImage oImage;
+    oImage.m_uWidth = kuIconWidth;
+    oImage.m_uHeight = kuIconHeight;
+    oImage.m_vPixels.resize(kuIconWidth * kuIconHeight * 4);
+    const float fCentreX = 0.5f * float(kuIconWidth), fArcY = 17.0f;
+    for (std::uint32_t uY = 0; uY < kuIconHeight; ++uY)
+        for (std::uint32_t uX = 0; uX < kuIconWidth; ++uX)
+        {
+            const float fX = float(uX) + 0.5f, fY = float(uY) + 0.5f;
+            const bool bBody = fX > fCentreX - 12.0f && fX < fCentreX + 12.0f && fY > 17.0f && fY < 36.0f;
+            const float fDistance = std::hypot(fX - fCentreX, fY - fArcY);
+            const bool bShackle = fY <= fArcY && fDistance > 6.0f && fDistance < 10.0f;
+            const bool bHole = std::hypot(fX - fCentreX, fY - 25.0f) < 2.5f || (std::fabs(fX - fCentreX) < 1.0f && fY > 25.0f && fY < 31.0f);
+            if (bBody && !bHole)
+                SetIconTexel(oImage, uX, uY, 200, 170, 60);
+            else if (bShackle)
+                SetIconTexel(oImage, uX, uY, 180, 180, 190);
+            else
+                SetIconTexel(oImage, uX, uY, 40, 40, 50);
+        }
+    return oImage;
+}
+
+const char* const kapDifficultyIcons[] = {"Menus\\DifficultyEasy.png", "Menus\\DifficultyNormal.png",
+                                          "Menus\\DifficultyHard.png", "Menus\\DifficultyExtreme.png"};
+constexpr const char* kpLockedIcon = "Menus\\DifficultyLocked.png";
+
 bool WriteDifficultySelectMenu(const std::string& a_sRoot)
 {
     oCGameLevel oLevel;
     oLevel.AddObject(oSampleNewUiTextStyle("DifficultyTitleStyle", 0.04f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Center));
-    oLevel.AddObject(oSampleNewUiTextStyle("DifficultyFocusedTitleStyle", 0.04f, oCColor(0.1f, 0.1f, 0.1f, 1.0f),
+    // Light on the focused entry's colour, as on the others' dark grey.
+    oLevel.AddObject(oSampleNewUiTextStyle("DifficultyFocusedTitleStyle", 0.04f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Center));
     oLevel.AddObject(oSampleNewUiTextStyle("DifficultyDescStyle", 0.025f, oCColor(0.9f, 0.9f, 0.9f, 1.0f),
                                            oEGfxAlign::Center));
@@ -159,10 +237,15 @@ bool WriteDifficultySelectMenu(const std::string& a_sRoot)
         oSamplePlaceUiElement(*pShadow, 0.5f, 1.02f, 1.0f, 0.04f);
         auto* pIconBg = AddRimPicture(*pEntry, "ICON_BG", oCColor(1.0f, 1.0f, 1.0f, 0.8f));
         oSamplePlaceUiElement(*pIconBg, 0.5f, 0.35f, 0.5f, 0.25f);
-        for (const char* pName : {"ICON_FRAME", "ICON_FRAME_LOCK"})
+        // The difficulty's picture, and the padlock, hidden until the menu
+        // shows it on the locked entry (as "DESC_LABEL_LOCK").
+        const char* const apIcons[2][2] = {{"ICON_FRAME", kapDifficultyIcons[i]}, {"ICON_FRAME_LOCK", kpLockedIcon}};
+        for (const auto& rIcon : apIcons)
         {
-            auto* pIcon = AddRimPicture(*pEntry, pName, oCColor(0.3f, 0.3f, 0.3f, 1.0f));
+            auto* pIcon = oSampleAddUiElement<oC2dPictureDesc>(*pEntry, rIcon[0]);
             oSamplePlaceUiElement(*pIcon, 0.5f, 0.35f, 0.4f, 0.2f);
+            pIcon->m_rPicture = oSampleUiRef(rIcon[1]);
+            pIcon->m_bVisible = rIcon[1] != kpLockedIcon;
         }
         for (const char* pName : {"TITLE_FRAME", "TITLE_FRAME_LOCK"})
         {
@@ -191,7 +274,11 @@ bool WriteDifficultySelectMenu(const std::string& a_sRoot)
         oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
     }
     oLevel.AddObject(pScreen);
-    return SaveLevel(oLevel, a_sRoot, "Ui\\Menus\\DifficultySelectMenu.level.ot");
+    for (int i = 0; i < 4; ++i)
+        if (!oSampleWriteUiPicture(a_sRoot, kapDifficultyIcons[i], DifficultyIcon(i + 1, aoColors[i])))
+            return false;
+    return oSampleWriteUiPicture(a_sRoot, kpLockedIcon, LockedIcon()) &&
+           SaveLevel(oLevel, a_sRoot, "Ui\\Menus\\DifficultySelectMenu.level.ot");
 }
 } // namespace
 

@@ -44,21 +44,28 @@ oSCookImage MenuPanelImage()
 
 bool WritePanelTexture(const std::string& a_sRoot)
 {
-    const oSCookImage oImage = MenuPanelImage();
+    return oSampleWriteUiPicture(a_sRoot, "Menus\\MenuPanel.png", MenuPanelImage());
+}
+
+} // namespace
+
+bool oSampleWriteUiPicture(const std::string& a_sRoot, const char* a_pPath, const oSCookImage& a_rImage)
+{
+    const oSCookImage& oImage = a_rImage;
     std::vector<std::uint8_t> vPng;
     oCTexture oCooked;
     oSCookOptions oOptions;
     oOptions.m_bMipmaps = false;
     if (!oEncodePng(oImage, vPng) || !oCookTexture(oImage, oOptions, oCooked))
         return false;
-    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\Menus\\"), false) &&
-           oWriteFileBytes((a_sRoot + "Ui\\Menus\\MenuPanel.png").c_str(), vPng.data(),
-                           static_cast<std::uint32_t>(vPng.size())) &&
-           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Ui\\Menus\\"), false) &&
-           oSaveCookedObjectFile(&oCooked, oCString(oSStringRef(a_sRoot + "_Cooking\\Ui\\Menus\\MenuPanel.png.Texture.gen")));
+    const std::string sPath(a_pPath);
+    const std::string::size_type uSlash = sPath.rfind('\\');
+    const std::string sFolder = uSlash == std::string::npos ? std::string() : sPath.substr(0, uSlash + 1);
+    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\" + sFolder), false) &&
+           oWriteFileBytes((a_sRoot + "Ui\\" + sPath).c_str(), vPng.data(), static_cast<std::uint32_t>(vPng.size())) &&
+           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Ui\\" + sFolder), false) &&
+           oSaveCookedObjectFile(&oCooked, oCString(oSStringRef(a_sRoot + "_Cooking\\Ui\\" + sPath + ".Texture.gen")));
 }
-
-} // namespace
 
 oCResourceRef oSampleUiRef(const char* a_pPath)
 {
@@ -74,7 +81,9 @@ oCUITextStyleGo* oSampleNewUiTextStyle(const char* a_pName, float a_fSize, const
     rStyle.m_fSize = a_fSize;
     rStyle.m_oColor = a_rColor;
     rStyle.m_eHAlign = a_eHAlign;
-    rStyle.m_bNoWrap = true;
+    // Without "no wrap" the text drawer aligns each line in its box (with it
+    // the lines stand at the box's left edge, whatever the alignment).
+    rStyle.m_bNoWrap = false;
     return pObject;
 }
 
@@ -84,6 +93,21 @@ void oSamplePlaceUiElement(oC2dElementDesc& a_rDesc, float a_fAnchorX, float a_f
     a_rDesc.m_fAnchorY = a_fAnchorY;
     a_rDesc.m_fWidth = a_fWidth;
     a_rDesc.m_fHeight = a_fHeight;
+}
+
+oCUISplitPictureDesc* oSampleAddFramedPanel(oC2dElementDesc& a_rParent, const char* a_pName, float a_fAnchorX,
+                                            float a_fAnchorY, float a_fWidth, float a_fHeight, const oCColor& a_rTint)
+{
+    auto* pPanel = oSampleAddUiElement<oCUISplitPictureDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pPanel, a_fAnchorX, a_fAnchorY, a_fWidth, a_fHeight);
+    oCUISplitPictureStyle& rStyle = pPanel->m_oLocalStyle;
+    rStyle.m_rTexture = oSampleUiRef("Menus\\MenuPanel.png");
+    rStyle.m_iBorderX = rStyle.m_iBorderY = std::int32_t(kuPanelRim);
+    rStyle.m_oScreenBorder.m_bEnabled = true;
+    rStyle.m_oScreenBorder.m_bRelativeToScreenHeight = true;
+    rStyle.m_oScreenBorder.m_fX = rStyle.m_oScreenBorder.m_fY = SamplePanelRim;
+    rStyle.m_oColor = a_rTint;
+    return pPanel;
 }
 
 bool oSampleWriteMainMenu(const std::string& a_sRoot)
@@ -108,9 +132,7 @@ bool oSampleWriteMainMenu(const std::string& a_sRoot)
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
     rRoot.m_sName = oCString("MAIN_MENU");
 
-    auto* pPanel = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "PANEL");
-    oSamplePlaceUiElement(*pPanel, 0.5f, 0.55f, 0.4f, 0.7f);
-    pPanel->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
+    auto* pPanel = oSampleAddFramedPanel(rRoot, "PANEL", 0.5f, 0.55f, 0.4f, 0.7f, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
     pPanel->m_sAnimName = oCString("MenuAppear");
 
     auto* pLogos = oSampleAddUiElement<oC2dElementDesc>(*pPanel, "LOGOS");

@@ -7,14 +7,30 @@
 #include <string>
 
 class oCColor;
+struct oSCookImage;
+class oCUISplitPictureDesc;
 class oCUITextStyleGo;
 
 // The writers' shared pieces of UI levels: a reference into "Ui", a text
-// style of the system font that does not wrap, a new child element by its
+// style of the system font (laid out by its alignment; a text wider than
+// its box wraps), a framed panel, a new child element by its
 // class and the anchor and size of an element (fractions of its parent).
 oCResourceRef oSampleUiRef(const char* a_pPath);
 oCUITextStyleGo* oSampleNewUiTextStyle(const char* a_pName, float a_fSize, const oCColor& a_rColor, oEGfxAlign a_eHAlign);
 void oSamplePlaceUiElement(oC2dElementDesc& a_rDesc, float a_fAnchorX, float a_fAnchorY, float a_fWidth, float a_fHeight);
+// Writes a picture under "Ui" (its path there, folders joined by
+// backslashes) as a PNG with its cooked form (no mipmaps: UI pictures are
+// drawn near their size).
+bool oSampleWriteUiPicture(const std::string& a_sRoot, const char* a_pPath, const oSCookImage& a_rImage);
+// The menu panel picture ("Ui\\Menus\\MenuPanel.png") as a nine-slice
+// frame over the element's rectangle, in the tint: its light rim keeps a
+// thin band of screen pixels (SamplePanelRim of the screen's height) whatever
+// the panel's size, and only the flat dark inside stretches, so the rim is
+// as sharp on a large panel as on a small one and the inside is where the
+// panel's texts go.
+constexpr float SamplePanelRim = 0.012f;
+oCUISplitPictureDesc* oSampleAddFramedPanel(oC2dElementDesc& a_rParent, const char* a_pName, float a_fAnchorX,
+                                            float a_fAnchorY, float a_fWidth, float a_fHeight, const oCColor& a_rTint);
 template<class T>
 T* oSampleAddUiElement(oC2dElementDesc& a_rParent, const char* a_pName)
 {

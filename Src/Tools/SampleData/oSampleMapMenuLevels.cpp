@@ -88,10 +88,14 @@ void AddStatsPanel(oC2dElementDesc& a_rRoot, const char* a_pName, int a_iChallen
     pPanel->m_bVisible = false;
     auto* pTitleFrame = oSampleAddUiElement<oC2dElementDesc>(*pPanel, "TITLE_FRAME");
     oSamplePlaceUiElement(*pTitleFrame, 0.5f, 0.1f, 0.9f, 0.14f);
+    // The level's name across the frame; its step number, smaller and with
+    // its caption, at the frame's right end, so that it does not read as
+    // part of the name.
     auto* pTitle = oSampleAddUiElement<oC2dElementDesc>(*pTitleFrame, "TITLE");
-    oSamplePlaceUiElement(*pTitle, 0.6f, 0.5f, 0.8f, 1.0f);
+    oSamplePlaceUiElement(*pTitle, 0.4f, 0.5f, 0.8f, 1.0f);
     MapMenuLabel(*pTitle, "TITLE", "", "MapMenuTitleStyle", 0.5f, 0.5f, 1.0f, 1.0f);
-    MapMenuLabel(*pTitleFrame, "NO_STEP", "", "MapMenuTitleStyle", 0.08f, 0.5f, 0.16f, 1.0f);
+    MapMenuLabel(*pTitleFrame, "STEP_CAPTION", "Step", "MapMenuTextStyle", 0.84f, 0.5f, 0.16f, 1.0f);
+    MapMenuLabel(*pTitleFrame, "NO_STEP", "", "MapMenuTextStyle", 0.96f, 0.5f, 0.08f, 1.0f);
     MapMenuLabel(*pPanel, "LAUREL_CAPTION", "Laurels", "MapMenuTextStyle", 0.3f, 0.25f, 0.5f, 0.08f);
     MapMenuLabel(*pPanel, "LAUREL_FOUND_NB", "", "MapMenuTextStyle", 0.65f, 0.25f, 0.15f, 0.08f);
     MapMenuLabel(*pPanel, "LAUREL_SLASH", "/", "MapMenuTextStyle", 0.75f, 0.25f, 0.05f, 0.08f);

@@ -64,7 +64,7 @@ oC2dLabelDesc* AddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const c
     pLabel->m_oLocalStyle.m_rFont = oSampleUiRef("SystemFont.fnt");
     pLabel->m_oLocalStyle.m_fSize = 0.03f;
     pLabel->m_oLocalStyle.m_eHAlign = a_eAlign;
-    pLabel->m_oLocalStyle.m_bNoWrap = true;
+    pLabel->m_oLocalStyle.m_bNoWrap = false;
     return pLabel;
 }
 

@@ -68,11 +68,13 @@ void PauseAddPrompt(oC2dElementDesc& a_rParent, const char* a_pName, const char*
 }
 
 // "MAIN_BG": the menu picture across the screen, tinted so that the paused
-// game shows dimmed behind the menu; hidden until a menu shows it.
+// game shows dimmed behind the menu; hidden until a menu shows it. Twice as
+// tall as the 16:9 screen, it covers the letterbox bars of a narrower window
+// (4:3, 16:10) as well.
 void PauseAddMenuBackground(oC2dElementDesc& a_rRoot)
 {
     auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(a_rRoot, "MAIN_BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
+    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 2.0f);
     pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
     pBackground->m_oTint = oCColor(0.0f, 0.0f, 0.0f, 0.5f);
     pBackground->m_bVisible = false;
@@ -105,7 +107,7 @@ bool WritePauseMenu(const std::string& a_sRoot)
     pStandard->m_bVisible = false;
     auto* pCenter = oSampleAddUiElement<oC2dElementDesc>(*pStandard, "CENTER_FRAME");
     oSamplePlaceUiElement(*pCenter, 0.5f, 0.53f, 0.4f, 0.7f);
-    PauseAddPanel(*pCenter, "CENTER_BG", oCColor(1.0f, 1.0f, 1.0f, 1.0f), false);
+    oSampleAddFramedPanel(*pCenter, "CENTER_BG", 0.5f, 0.5f, 1.0f, 1.0f, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
     auto* pMenu = oSampleAddUiElement<oCUINavigableZoneDesc>(*pCenter, "MENU");
     oSamplePlaceUiElement(*pMenu, 0.5f, 0.5f, 0.8f, 0.9f);
     // The entries in the order they show, by group; the menu hides those

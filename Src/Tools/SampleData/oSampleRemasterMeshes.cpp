@@ -600,10 +600,12 @@ void SampleSectorObjects(oCGameLevel& a_rLevel)
     pText->SetName(oCString("Title"));
     pText->GetText().m_sText = oCString("Korvel");
     pText->GetText().m_cColor = oCColor(1.0f, 0.85f, 0.3f, 1.0f);
-    pText->m_fSize = 3.0f;
+    pText->m_fSize = 2.0f;
     pText->GetText().m_rMaterial.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Title.mat.ot"));
     pText->m_bFaceCamera = true;
-    pText->SetPosition(oCVec3(-3.0f, 2.0f, 7.0f));
+    // Low over the ground: seen from the start it stands below the HUD's row
+    // of lives and collectibles at the top of the screen.
+    pText->SetPosition(oCVec3(-6.0f, 1.0f, 7.0f));
     a_rLevel.AddObject(pText);
     SampleWalkTest(a_rLevel);
 }

@@ -258,11 +258,13 @@ bool WriteHelpPanel(const std::string& a_sRoot)
     pScreen->m_fShowHideTime = 0.0f;
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
     rRoot.m_sName = oCString("MESSAGE_BOX_HUD");
-    // At the bottom right, clear of the HUD's indicators at the top.
+    // At the bottom right, clear of the HUD's indicators at the top and
+    // above the row of prompts the menus show along the bottom edge ("Back",
+    // "Reset", "Select"), which the panel stays over.
     auto* pHelp = AddPanelPicture(rRoot, "HELP_CONTROL_PANEL", oCColor(0.1f, 0.6f, 0.6f, 1.0f));
-    oSamplePlaceUiElement(*pHelp, 0.93f, 0.955f, 0.1f, 0.05f);
+    oSamplePlaceUiElement(*pHelp, 0.93f, 0.865f, 0.1f, 0.05f);
     auto* pLook = AddLabel(rRoot, "RENDER_TYPE_LABEL", "", "HelpPanelStyle");
-    oSamplePlaceUiElement(*pLook, 0.75f, 0.955f, 0.22f, 0.05f);
+    oSamplePlaceUiElement(*pLook, 0.75f, 0.865f, 0.22f, 0.05f);
     auto* pDebug = AddPanelPicture(rRoot, "SIXAXIS_DEBUG", oCColor(1.0f, 0.0f, 1.0f, 1.0f));
     oSamplePlaceUiElement(*pDebug, 0.5f, 0.5f, 0.1f, 0.1f);
     auto* pLines = oSampleAddUiElement<oC2dElementDesc>(rRoot, "START_POS_MODIFIER");

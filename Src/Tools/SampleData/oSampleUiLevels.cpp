@@ -28,13 +28,10 @@ oC2dWindowDescGo* NewScreen(oCGameLevel& a_rLevel, const char* a_pName, const ch
     return pScreen;
 }
 
-oC2dPictureDesc* AddPanel(oC2dElementDesc& a_rParent, const char* a_pName, float a_fX, float a_fY, float a_fWidth,
-                          float a_fHeight)
+oCUISplitPictureDesc* AddPanel(oC2dElementDesc& a_rParent, const char* a_pName, float a_fX, float a_fY, float a_fWidth,
+                               float a_fHeight)
 {
-    auto* pPanel = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pPanel, a_fX, a_fY, a_fWidth, a_fHeight);
-    pPanel->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
-    return pPanel;
+    return oSampleAddFramedPanel(a_rParent, a_pName, a_fX, a_fY, a_fWidth, a_fHeight, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 oC2dLabelDesc* AddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, const char* a_pStyle,
@@ -82,7 +79,7 @@ bool WriteEngagement(const std::string& a_sRoot)
     oCGameLevel oLevel;
     AddStyles(oLevel);
     oC2dElementDesc& rRoot = NewScreen(oLevel, "Engagement", "ENGAGEMENT")->m_oRootElement;
-    oC2dPictureDesc* pFrame = AddPanel(rRoot, "ENGAGEMENT_FRAME", 0.5f, 0.5f, 0.6f, 0.4f);
+    oCUISplitPictureDesc* pFrame = AddPanel(rRoot, "ENGAGEMENT_FRAME", 0.5f, 0.5f, 0.6f, 0.4f);
     AddLabel(*pFrame, "LOGO", "Korvel", "ScreenTitleStyle", 0.5f, 0.3f, 0.9f, 0.3f)->m_bVisible = false;
     auto* pPc = oSampleAddUiElement<oC2dElementDesc>(*pFrame, "PC_FRAME");
     oSamplePlaceUiElement(*pPc, 0.5f, 0.72f, 0.9f, 0.2f);
@@ -95,7 +92,7 @@ bool WriteEngagementModal(const std::string& a_sRoot)
     oCGameLevel oLevel;
     AddStyles(oLevel);
     oC2dElementDesc& rRoot = NewScreen(oLevel, "EngagementModal", "ENGAGEMENT_MODAL")->m_oRootElement;
-    oC2dPictureDesc* pFrame = AddPanel(rRoot, "ENGAGEMENT_FRAME", 0.5f, 0.5f, 0.4f, 0.25f);
+    oCUISplitPictureDesc* pFrame = AddPanel(rRoot, "ENGAGEMENT_FRAME", 0.5f, 0.5f, 0.4f, 0.25f);
     AddLabel(*pFrame, "PRESS_START_LABEL", "Press any key", "ScreenTextStyle", 0.5f, 0.4f, 0.9f, 0.25f);
     auto* pBackFrame = oSampleAddUiElement<oC2dElementDesc>(*pFrame, "BACK_FRAME");
     oSamplePlaceUiElement(*pBackFrame, 0.5f, 0.78f, 0.5f, 0.2f);
@@ -107,9 +104,12 @@ bool WriteSystemMessage(const std::string& a_sRoot)
 {
     oCGameLevel oLevel;
     AddStyles(oLevel);
+    // The title's text as tall as its box, which stands inside the frame's
+    // rim.
+    oLevel.AddObject(oSampleNewUiTextStyle("MessageTitleStyle", 0.06f, kcPromptColour, oEGfxAlign::Center));
     oC2dElementDesc& rRoot = NewScreen(oLevel, "SystemMessage", "SYSTEM_MESSAGE")->m_oRootElement;
-    oC2dPictureDesc* pFrame = AddPanel(rRoot, "MESSAGE_FRAME", 0.5f, 0.5f, 0.5f, 0.35f);
-    AddLabel(*pFrame, "TITLE_LABEL", "", "ScreenTitleStyle", 0.5f, 0.15f, 0.9f, 0.2f);
+    oCUISplitPictureDesc* pFrame = AddPanel(rRoot, "MESSAGE_FRAME", 0.5f, 0.5f, 0.5f, 0.35f);
+    AddLabel(*pFrame, "TITLE_LABEL", "", "MessageTitleStyle", 0.5f, 0.17f, 0.9f, 0.2f);
     AddLabel(*pFrame, "SUBTITLE_LABEL", "", "ScreenTextStyle", 0.5f, 0.32f, 0.9f, 0.1f);
     AddLabel(*pFrame, "MESSAGE_LABEL", "", "ScreenTextStyle", 0.5f, 0.5f, 0.9f, 0.2f);
     auto* pZone = oSampleAddUiElement<oC2dElementDesc>(*pFrame, "NAVIGATION_ZONE");
@@ -124,7 +124,7 @@ bool WriteNowSaving(const std::string& a_sRoot)
     oCGameLevel oLevel;
     AddStyles(oLevel);
     oC2dElementDesc& rRoot = NewScreen(oLevel, "NowSaving", "NOW_SAVING")->m_oRootElement;
-    oC2dPictureDesc* pFrame = AddPanel(rRoot, "SAVE_ICON", 0.9f, 0.92f, 0.12f, 0.08f);
+    oCUISplitPictureDesc* pFrame = AddPanel(rRoot, "SAVE_ICON", 0.9f, 0.92f, 0.12f, 0.08f);
     AddLabel(*pFrame, "SAVE_ICON_LABEL", ".", "ScreenTextStyle", 0.5f, 0.5f, 0.9f, 0.8f);
     return SaveUiLevel(oLevel, a_sRoot, "NowSavingUiDesc.level.ot");
 }

@@ -13,6 +13,7 @@
 #include "Engine/Ui/Game/oCUINavigableZone.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oSUIMouseState.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/World/oCQ1Game.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -217,6 +219,38 @@ TEST_F(oCQ1SampleMenusTest, TheMainMenuIsWalkedByKeysPadAndMouse)
         EXPECT_EQ(pSelector->GetRect().m_iY, apRows[rStep.m_eFocused]->GetRect().m_iY) << rStep.m_pcWhat;
         EXPECT_EQ(m_pGame->GetTopState(), pMenu) << rStep.m_pcWhat;
     }
+}
+
+// The shown rows of the sample's main menu stand one under the other (the
+// hidden chapters row leaves no gap), centred in the zone, and the panel
+// behind them is a nine-slice frame, whose rim keeps its screen size.
+TEST_F(oCQ1SampleMenusTest, TheMainMenuRowsLeaveNoGapForTheHiddenOneInAFramedPanel)
+{
+    using M = oCQ1MainMenuGs;
+    oCQ1MainMenuGs* pMenu = PushMainMenu();
+    oCUINavigableZone* pZone = pMenu->GetMenuZone();
+    ASSERT_NE(pZone, nullptr);
+    EXPECT_FALSE(pMenu->GetButtonFrame(M::Chapters)->IsVisible());
+    std::int64_t iTop = -1, iBottom = 0;
+    const oCUIWindow* pPrevious = nullptr;
+    for (std::uint32_t i = 0; i < M::ButtonCount; ++i)
+    {
+        const oCUIWindow* pRow = pMenu->GetButtonFrame(static_cast<M::EButton>(i));
+        ASSERT_NE(pRow, nullptr) << M::ButtonNames[i];
+        if (!pRow->IsVisible())
+            continue;
+        ASSERT_GT(pRow->m_iHeight, 0) << M::ButtonNames[i];
+        if (pPrevious)
+            EXPECT_EQ(pRow->m_iY, pPrevious->m_iY + pPrevious->m_iHeight) << M::ButtonNames[i] << " right under the row above";
+        else
+            iTop = pRow->m_iY;
+        iBottom = std::int64_t(pRow->m_iY) + pRow->m_iHeight;
+        pPrevious = pRow;
+    }
+    // Centred: the margins above and below differ by a pixel at most.
+    EXPECT_LE(std::abs((pZone->m_iHeight - iBottom) - iTop), 1) << "the rows centred in the zone";
+    EXPECT_NE(dynamic_cast<const oCUISplitPicture*>(pMenu->GetHolder().FindElement("PANEL")), nullptr)
+        << "the panel is a nine-slice frame";
 }
 
 // "New game" pressed by the validate key, the pad's validate button or a

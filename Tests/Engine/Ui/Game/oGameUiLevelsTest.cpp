@@ -27,6 +27,8 @@
 #include "Engine/Ui/Game/oCAutoPopDescGs.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 
+#include "Engine/UiToolkit/oCUISplitPicture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -271,11 +273,19 @@ TEST_F(oCGameUiLevelsTest, TheSampleMainMenuShowsItsPanelTitleAndButtons)
     for (const char* pName : {"MAIN_BT_CONTINUE", "MAIN_BT_NEW", "MAIN_BT_LOAD", "MAIN_BT_CHAPTERS", "MAIN_BT_SETTINGS",
                               "MAIN_BT_CREDIT", "MAIN_BT_QUIT", "SELECTOR", "VERSION"})
         EXPECT_NE(oHolder.FindElement(pName), nullptr) << pName;
-    // The panel's picture is the cooked sample texture.
-    auto* pPanelDesc = dynamic_cast<oC2dPictureDesc*>(oHolder.GetRootDesc()->FindChild("PANEL"));
+    // The panel is a nine-slice frame of the cooked sample texture: the
+    // 8-texel rim at its corners and edges keeps a band of the screen's
+    // height (1.2 % of 720 pixels) whatever the panel's size.
+    auto* pPanelDesc = dynamic_cast<oCUISplitPictureDesc*>(oHolder.GetRootDesc()->FindChild("PANEL"));
     ASSERT_NE(pPanelDesc, nullptr);
-    ASSERT_NE(pPanelDesc->m_rPicture.GetResource(), nullptr);
-    EXPECT_EQ(pPanelDesc->m_rPicture.GetResource()->GetWidth(), 64);
+    ASSERT_NE(pPanelDesc->GetSplitStyle().GetTexture(), nullptr);
+    EXPECT_EQ(pPanelDesc->GetSplitStyle().GetTexture()->GetWidth(), 64);
+    auto* pFrame = dynamic_cast<oCUISplitPicture*>(pPanel);
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(pFrame->m_iInnerLeft, 8);
+    EXPECT_EQ(pFrame->m_iInnerRight, 56);
+    EXPECT_EQ(pFrame->m_iBorderWidth, 9);
+    EXPECT_EQ(pFrame->m_iBorderHeight, 9);
     oHolder.UnloadWindowDesc();
     EXPECT_EQ(oC2dElementAnimMgr::Get().FindAnim(oCString("MenuAppear")), nullptr);
 }
