@@ -669,8 +669,17 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oI3dTrailEmitterSetting", 0x114F6947, "oIRsSettings", true, 0, oEMetaRoute::Virtual, nullptr, 41},
     {"oITrailGraphic3dObject", 0x4E65D04, "oI3dObject", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 41},
     // Cameras
+    {"oCBasicCameraGo", 0x10A18F07, "oICameraInterfaceGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Basic Camera", 42},
     {"oCCameraModifier", 0x69BFE38, nullptr, true, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oCCameraSceneContext", 0x3641BB3, "oIGameSceneContext", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 42},
+    {"oCCameraStagingGO", 0x2849207, "oCGameObject", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Camera staging", 42},
+    {"oCFovCameraModifier", 0x118059E5, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
+    {"oCNearFarCameraModifier", 0xA5013B5, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
+    {"oCPanToLookAtCameraModifier", 0x6E22F0F, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
+    {"oCPositionCameraModifier", 0x6E6646F, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
+    {"oCTransformCameraModifier", 0x10943AFD, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
+    {"oCZoomCameraModifier", 0x115FA237, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
+    {"oICameraInterfaceGo", 0x10A08144, "oCGameObject", true, 0, oEMetaRoute::Virtual, "Camera Interface", 42},
     // Cinematics and video
     {"oCCinematic", 0x1391C54, "oISerializable", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Cinematic", 43},
     {"oCStickTimeBloc", 0x13920E3, "oICineBloc", false, 0, oEMetaRoute::Virtual, "Stick time bloc", 43},

@@ -19,7 +19,7 @@
 #include "Engine/Physics/Objects/oPlatforming.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
-#include "Engine/Game/oCCameraSceneContext.h"
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Engine/Entities/Perception/oCLosSceneContext.h"
 #include "Game/World/oCQ1EntitySceneContext.h"

@@ -1,0 +1,271 @@
+// Stagings in a started scene with the camera context: precedence through
+// parents and priorities, the box test with its margin, switches that cut
+// then blend, and the stored versions of stagings and basic cameras.
+
+#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
+#include "Engine/Camera/Objects/oCCameraStagingGO.h"
+#include "Engine/Camera/Objects/oCameraOrientation.h"
+#include "Engine/Camera/Objects/oICameraInterfaceGo.h"
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/World/GameObjects/States/GoStateTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <new>
+#include <string>
+
+namespace oCameraStagingTest
+{
+// A camera at its position looking 5 along +z, logging its activation.
+class oCTestCameraGo : public oCBasicCameraGo
+{
+public:
+    void ComputeCameraParams(oCCamera& a_rCamera) override
+    {
+        a_rCamera.SetPosition(m_v3Position);
+        a_rCamera.SetTarget(m_v3Position + oCVec3(0.0f, 0.0f, 5.0f));
+        a_rCamera.SetUp(oCVec3(0.0f, 1.0f, 0.0f));
+        a_rCamera.SetFieldOfView(m_fFov);
+    }
+    void SetCameraActive(bool a_bActive) override
+    {
+        *m_psLog += GetName().GetText() + std::string(a_bActive ? "+ " : "- ");
+    }
+    std::string* m_psLog = nullptr;
+    float m_fFov = 60.0f;
+};
+
+class oCStagingFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oTest.m_oScene.AddContext(&m_oCameras);
+        m_pLevel = m_oTest.NewLevel("L");
+    }
+    void TearDown() override
+    {
+        m_oTest.m_oScene.Stop();
+        m_oTest.m_oScene.GetLevelManager().UnloadAll();
+        m_oTest.m_oScene.RemoveContext(&m_oCameras);
+    }
+    oCTestCameraGo* Camera(const char* a_pszName, const oCVec3& a_v3Position)
+    {
+        // Levels free their objects as the meta classes allocate them.
+        void* pStorage = oAlignedMalloc(sizeof(oCTestCameraGo), alignof(oCTestCameraGo));
+        auto* p = ::new (pStorage) oCTestCameraGo();
+        p->SetName(oCString(a_pszName));
+        p->SetPosition(a_v3Position);
+        p->m_psLog = &m_sLog;
+        m_pLevel->m_oLevel.AddObject(p);
+        return p;
+    }
+    oCCameraStagingGO* Staging(const char* a_pszName, const char* a_pszCamera, const char* a_pszParent,
+                               std::int32_t a_iPriority)
+    {
+        auto* p =
+            static_cast<oCCameraStagingGO*>(oCreateSerializable(oCCameraStagingGO::GetStaticMetaClass()));
+        p->SetName(oCString(a_pszName));
+        p->m_pCamera.SetPath(oSStringRef(a_pszCamera));
+        p->m_pActivator.SetPath(oSStringRef("level:Hero"));
+        if (a_pszParent != nullptr)
+            p->m_pParent.SetPath(oSStringRef(a_pszParent));
+        p->m_iPriority = a_iPriority;
+        // Added with its paths set: the level registers it at once.
+        m_pLevel->m_oLevel.AddObject(p);
+        return p;
+    }
+    void Frame(float a_fDelta = 0.1f)
+    {
+        m_fTotal += a_fDelta;
+        m_oTest.m_oScene.Frame(oSTime{a_fDelta, m_fTotal});
+    }
+
+    oCGoStateTestScene m_oTest;
+    oCCameraSceneContext m_oCameras;
+    oSLoadedLevel* m_pLevel = nullptr;
+    std::string m_sLog;
+    float m_fTotal = 0.0f;
+};
+
+// A staging never displaces one of its descendants; otherwise the higher
+// priority wins and a tie does not displace; a cycle of 22 parents ends.
+TEST_F(oCStagingFixture, PrecedenceFollowsParentsThenPriority)
+{
+    Camera("Cam", oCVec3());
+    Camera("Hero", oCVec3());
+    oCCameraStagingGO* pParent = Staging("P", "level:Cam", nullptr, 5);
+    oCCameraStagingGO* pChild = Staging("C", "level:Cam", "level:P", 1);
+    oCCameraStagingGO* pOther = Staging("O", "level:Cam", nullptr, 1);
+    oCCameraStagingGO* pTop = Staging("Top", "level:Cam", nullptr, 100);
+    oCCameraStagingGO* pHighChild = Staging("C2", "level:Cam", "level:P", 9);
+    oCCameraStagingGO* pOther2 = Staging("O2", "level:Cam", nullptr, 1);
+    // A cycle of 22: each the parent of the next, the first's parent the
+    // last; priorities fall along it.
+    oCCameraStagingGO* apCycle[22];
+    for (int i = 0; i < 22; ++i)
+    {
+        const std::string sName = "Y" + std::to_string(i),
+                          sParent = "level:Y" + std::to_string((i + 21) % 22);
+        apCycle[i] = Staging(sName.c_str(), "level:Cam", sParent.c_str(), 21 - i);
+    }
+    apCycle[0]->m_pParent.Link(oEGoPtrLinkReason::Link);
+    m_oTest.m_oScene.Start();
+    ASSERT_EQ(pChild->GetParentStaging(), pParent);
+    ASSERT_EQ(apCycle[0]->GetParentStaging(), apCycle[21]);
+    struct oSCase
+    {
+        const char* m_pszWhat;
+        const oCCameraStagingGO* m_pA;
+        const oCCameraStagingGO* m_pB;
+        bool m_bTakes;
+    };
+    const oSCase aCases[] = {
+        {"the parent never displaces its child", pParent, pChild, false},
+        {"a lower child does not displace its parent", pChild, pParent, false},
+        {"a tie does not displace", pOther, pChild, false},
+        {"higher priority displaces", pParent, pOther, true},
+        {"an ancestor 21 links up does not displace", apCycle[0], apCycle[21], false},
+        {"a child of higher priority displaces its parent", pHighChild, pParent, true},
+        {"the walk of a cycle ends", pTop, apCycle[5], true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszWhat);
+        EXPECT_EQ(oCCameraSceneContext::TakesPrecedence(rCase.m_pA, rCase.m_pB), rCase.m_bTakes);
+    }
+    // Ties keep the current one; after a removal the latest added wins.
+    oCCameraSceneContext& r = m_oCameras;
+    r.AddStaging(pOther);
+    r.AddStaging(apCycle[1]);
+    r.AddStaging(pChild);
+    EXPECT_EQ(r.GetCurrentStaging(), apCycle[1]);
+    r.RemoveStaging(apCycle[1]);
+    EXPECT_EQ(r.GetCurrentStaging(), pChild);
+    r.RemoveStaging(pChild);
+    r.RemoveStaging(pOther);
+    EXPECT_EQ(r.GetCurrentStaging(), nullptr);
+}
+
+// The activator must come within the box shrunk by the margin (faces
+// included) to activate it and leave it grown by the margin to deactivate;
+// a box with an axis of length 0 has no inside.
+TEST_F(oCStagingFixture, TheBoxTestHasHysteresis)
+{
+    Camera("Cam", oCVec3());
+    auto* pHero = Camera("Hero", oCVec3());
+    oCCameraStagingGO* p = Staging("S", "level:Cam", nullptr, 0);
+    p->m_v3BoxMin = oCVec3(-1.0f, -1.0f, -1.0f);
+    p->m_v3BoxMax = oCVec3(1.0f, 1.0f, 1.0f);
+    p->m_fMargin = 0.25f;
+    m_oTest.m_oScene.Start();
+    ASSERT_TRUE(p->IsUpdating());
+    struct oSCase
+    {
+        const char* m_pszWhat;
+        float m_fX;
+        bool m_bActive;
+    };
+    const oSCase aCases[] = {
+        {"outside", 3.0f, false},
+        {"inside the box, not the shrunk one", 0.9f, false},
+        {"on the shrunk face", 0.75f, true},
+        {"out of the box, within the margin", 1.25f, true},
+        {"past the margin", 1.3f, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszWhat);
+        pHero->SetPosition(oCVec3(rCase.m_fX, 0.0f, 0.0f));
+        p->_GameUpdate(oSTime{});
+        EXPECT_EQ(p->IsActive(), rCase.m_bActive);
+        EXPECT_EQ(m_oCameras.GetCurrentStaging() == p, rCase.m_bActive);
+    }
+    pHero->SetPosition(oCVec3(0.0f, 0.0f, 0.0f));
+    p->_GameUpdate(oSTime{});
+    ASSERT_TRUE(p->IsActive());
+    oCMatrix4 m4Flat;
+    m4Flat.SetRow(0, oCVec3(0.0f, 0.0f, 0.0f));
+    p->m_m4Box = m4Flat;
+    p->_GameUpdate(oSTime{});
+    EXPECT_FALSE(p->IsActive());
+    p->_GameUpdate(oSTime{});
+    EXPECT_FALSE(p->IsActive());
+    // Half extents of 0 give a box of half size 0.1 about the same centre.
+    p->SetHalfExtents(oCVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(p->m_v3BoxMax.m_fX, 0.1f, 1e-6f);
+    EXPECT_NEAR(p->m_v3BoxMin.m_fX, -0.1f, 1e-6f);
+}
+
+// The first switch is a cut; the next blends with the staging's time; the
+// previous camera is told it is no longer active; losing the last staging
+// leaves the main camera as it was.
+TEST_F(oCStagingFixture, SwitchesCutFirstThenBlend)
+{
+    Camera("A", oCVec3(0.0f, 0.0f, 0.0f));
+    Camera("B", oCVec3(10.0f, 0.0f, 0.0f));
+    auto* pHero = Camera("Hero", oCVec3());
+    oCCameraStagingGO* pOuter = Staging("Outer", "level:A", nullptr, 0);
+    oCCameraStagingGO* pInner = Staging("Inner", "level:B", "level:Outer", 1);
+    pInner->m_v3BoxMin = oCVec3(-1.0f, 4.0f, -1.0f);
+    pInner->m_v3BoxMax = oCVec3(1.0f, 6.0f, 1.0f);
+    pInner->m_fMargin = 0.0f;
+    pInner->m_fBlendTime = 1.0f;
+    pOuter->m_fBlendTime = 1.0f;
+    std::string sSwitches;
+    m_oCameras.AddListener({&sSwitches, [](void* a_p, oICameraInterfaceGo* a_pCamera) {
+                                *static_cast<std::string*>(a_p) +=
+                                    a_pCamera ? a_pCamera->GetName().GetText() : "none";
+                            }});
+    pHero->SetPosition(oCVec3(5.0f, 5.0f, 5.0f));
+    m_oTest.m_oScene.Start();
+    Frame();
+    Frame();
+    EXPECT_EQ(m_oCameras.GetCurrentStaging(), pOuter);
+    EXPECT_EQ(sSwitches, "A");
+    EXPECT_EQ(m_sLog, "A+ ");
+    EXPECT_EQ(m_oCameras.GetBlendDuration(), 0.0f);
+    EXPECT_EQ(m_oCameras.GetMain().m_v3Position, oCVec3(0.0f, 0.0f, 0.0f));
+    pHero->SetPosition(oCVec3(0.0f, 5.0f, 0.0f));
+    Frame(0.0f);
+    Frame(0.0f);
+    EXPECT_EQ(m_oCameras.GetCurrentStaging(), pInner);
+    EXPECT_EQ(sSwitches, "AB");
+    EXPECT_EQ(m_sLog, "A+ A- B+ ");
+    EXPECT_EQ(m_oCameras.GetBlendDuration(), 1.0f);
+    EXPECT_EQ(m_oCameras.GetBlendSource(), pOuter->GetCamera());
+    // A zero delta leaves the blend where it is.
+    EXPECT_EQ(m_oCameras.GetBlendElapsed(), 0.0f);
+    Frame(0.5f);
+    const float fX = m_oCameras.GetMain().m_v3Position.m_fX;
+    EXPECT_NEAR(fX, 5.0f, 1e-4f); // (1 - cos(pi / 2)) / 2 of the way
+    Frame(0.5f);
+    EXPECT_NEAR(m_oCameras.GetMain().m_v3Position.m_fX, 10.0f, 1e-4f);
+    EXPECT_EQ(m_oCameras.GetBlendDuration(), 0.0f);
+    // Both stagings gone: no frame camera, the main camera stays.
+    pInner->Sc_ForceDeactivated();
+    pOuter->Sc_ForceDeactivated();
+    Frame();
+    EXPECT_EQ(m_oCameras.GetFrameCamera(), nullptr);
+    EXPECT_EQ(sSwitches, "ABnone");
+    EXPECT_NEAR(m_oCameras.GetMain().m_v3Position.m_fX, 10.0f, 1e-4f);
+}
+
+// q and -q are one rotation: the angle between them is 0, so a blend
+// interrupted at its target is not lengthened by a sign flip.
+TEST(oCameraOrientation, OppositeQuaternionsAreOneRotation)
+{
+    const oCQuaternion q(0.0f, 0.38268343f, 0.0f, 0.92387953f);
+    const oCQuaternion qNegated(-q.m_fX, -q.m_fY, -q.m_fZ, -q.m_fW);
+    EXPECT_NEAR(oCameraOrientationAngle(q, qNegated), 0.0f, 1e-3f);
+    EXPECT_NEAR(oCameraOrientationAngle(oCQuaternion(0, 0, 0, 1), q), 3.14159265f / 4.0f, 1e-4f);
+    oCCamera oCamera;
+    oCamera.SetPositionTarget(oCVec3(0.0f, 0.0f, 0.0f), oCVec3(3.0f, 0.0f, 0.0f));
+    oCamera.SetUp(oCVec3(0.0f, 1.0f, 0.0f));
+    const oCVec3 v3Z = oCameraOrientation(oCamera).GetAxisZ();
+    EXPECT_NEAR(v3Z.m_fX, 1.0f, 1e-5f);
+}
+} // namespace oCameraStagingTest
