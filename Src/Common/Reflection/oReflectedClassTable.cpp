@@ -670,6 +670,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oITrailGraphic3dObject", 0x4E65D04, "oI3dObject", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 41},
     // Cameras
     {"oCBasicCameraGo", 0x10A18F07, "oICameraInterfaceGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Basic Camera", 42},
+    {"oCCameraGameObject", 0x164E, "oICameraInterfaceGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Camera", 42},
     {"oCCameraModifier", 0x69BFE38, nullptr, true, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oCCameraSceneContext", 0x3641BB3, "oIGameSceneContext", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 42},
     {"oCCameraStagingGO", 0x2849207, "oCGameObject", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Camera staging", 42},

@@ -254,6 +254,33 @@ TEST_F(oCStagingFixture, SwitchesCutFirstThenBlend)
     EXPECT_NEAR(m_oCameras.GetMain().m_v3Position.m_fX, 10.0f, 1e-4f);
 }
 
+// A staging that leaves the scene while current is forgotten as current and
+// as previous staging, so nothing keeps its address; a camera that leaves is
+// forgotten as frame and previous camera.
+TEST_F(oCStagingFixture, LeavingStagingsAndCamerasAreForgotten)
+{
+    oCTestCameraGo* pCamera = Camera("A", oCVec3());
+    Camera("Hero", oCVec3(0.0f, 5.0f, 0.0f));
+    oCCameraStagingGO* p = Staging("S", "level:A", nullptr, 0);
+    m_oTest.m_oScene.Start();
+    Frame();
+    Frame();
+    ASSERT_EQ(m_oCameras.GetCurrentStaging(), p);
+    ASSERT_EQ(m_oCameras.GetPreviousStaging(), p);
+    ASSERT_EQ(m_oCameras.GetPreviousCamera(), pCamera);
+    m_pLevel->m_oLevel.RemoveObject(p);
+    EXPECT_EQ(m_oCameras.GetCurrentStaging(), nullptr);
+    EXPECT_EQ(m_oCameras.GetPreviousStaging(), nullptr);
+    EXPECT_EQ(m_oCameras.GetStagingCount(), 0u);
+    oDestroySerializable(p);
+    m_pLevel->m_oLevel.RemoveObject(pCamera);
+    EXPECT_EQ(m_oCameras.GetPreviousCamera(), nullptr);
+    EXPECT_EQ(m_oCameras.GetFrameCamera(), nullptr);
+    oDestroySerializable(pCamera);
+    Frame();
+    EXPECT_EQ(m_oCameras.GetFrameCamera(), nullptr);
+}
+
 // q and -q are one rotation: the angle between them is 0, so a blend
 // interrupted at its target is not lengthened by a sign flip.
 TEST(oCameraOrientation, OppositeQuaternionsAreOneRotation)
