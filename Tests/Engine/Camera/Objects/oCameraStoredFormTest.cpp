@@ -15,7 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <new>
+#include <string>
 
 namespace oCameraStoredFormTest
 {
@@ -31,6 +34,20 @@ bool Splice(std::vector<uint8_t>& a_rvBytes, const oCBinaryFileBuilder& a_rOld,
     a_rvBytes.erase(it, it + std::ptrdiff_t(a_rOld.Bytes().size()));
     a_rvBytes.insert(a_rvBytes.begin() + iAt, a_rNew.Bytes().begin(), a_rNew.Bytes().end());
     return true;
+}
+
+// With KORVEL_CAMERA_SEEDS set to a folder, the files the tests build are
+// written there as seeds of the camera object-file fuzz target (its first
+// byte: 0x80 for the binary form, plus the class: 0 staging, 1 basic
+// camera, 2 general camera).
+void WriteSeed(const std::string& a_sName, std::uint8_t a_u8Kind, const std::vector<uint8_t>& a_rvBytes)
+{
+    const char* pszFolder = std::getenv("KORVEL_CAMERA_SEEDS");
+    if (pszFolder == nullptr)
+        return;
+    std::ofstream oFile(std::string(pszFolder) + "/" + a_sName, std::ios::binary);
+    oFile.put(static_cast<char>(a_u8Kind));
+    oFile.write(reinterpret_cast<const char*>(a_rvBytes.data()), std::streamsize(a_rvBytes.size()));
 }
 
 oCBinaryFileBuilder& Pointer(oCBinaryFileBuilder& a_rOut, const char* a_pszPath)
@@ -113,6 +130,8 @@ TEST(oCCameraStagingGO, EveryStoredVersionLoadsItsFields)
     oCCameraStagingGO oSaved;
     FillStaging(oSaved);
     const std::vector<uint8_t> vCurrent = oSaveBinary(&oSaved);
+    const std::string sText = oSaveText(&oSaved);
+    WriteSeed("staging-text", 0x00, std::vector<uint8_t>(sText.begin(), sText.end()));
     for (std::uint32_t uVersion = 0; uVersion <= oCCameraStagingGO::VersionMinor; ++uVersion)
     {
         SCOPED_TRACE(uVersion);
@@ -121,6 +140,7 @@ TEST(oCCameraStagingGO, EveryStoredVersionLoadsItsFields)
         ASSERT_TRUE(Splice(
             v, ClassEntry("oCCameraStagingGO", oCCameraStagingGO::ClassId, oCCameraStagingGO::VersionMinor),
             ClassEntry("oCCameraStagingGO", oCCameraStagingGO::ClassId, uVersion)));
+        WriteSeed("staging-v" + std::to_string(uVersion), 0x80, v);
         oCCameraStagingGO oLoaded;
         ASSERT_TRUE(oLoadBinary(v, &oLoaded));
         const oCCameraStagingGO oDefaults;
@@ -151,6 +171,9 @@ TEST(oCBasicCameraGo, StoresItsPlacementAndResetsTheCurrentOne)
     oCBasicCameraGo oSaved;
     oSaved.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
     oSaved.SetRotation(oCQuaternion(0.0f, 0.6f, 0.0f, 0.8f));
+    WriteSeed("basic", 0x81, oSaveBinary(&oSaved));
+    const std::string sText = oSaveText(&oSaved);
+    WriteSeed("basic-text", 0x01, std::vector<uint8_t>(sText.begin(), sText.end()));
     oCBasicCameraGo oLoaded;
     ASSERT_TRUE(oLoadBinary(oSaveBinary(&oSaved), &oLoaded));
     EXPECT_EQ(oLoaded.GetPosition(), oCVec3(1.0f, 2.0f, 3.0f));
@@ -251,6 +274,8 @@ TEST(oCCameraGameObject, EveryStoredVersionLoadsItsFields)
     oCCameraGameObject oSaved;
     FillCamera(oSaved);
     const std::vector<uint8_t> vCurrent = oSaveBinary(&oSaved);
+    const std::string sText = oSaveText(&oSaved);
+    WriteSeed("camera-text", 0x02, std::vector<uint8_t>(sText.begin(), sText.end()));
     const oCBinaryFileBuilder oCurrentEntry =
         ClassEntry("oCCameraGameObject", oCCameraGameObject::ClassId, oCCameraGameObject::VersionMinor);
     for (std::uint32_t uVersion = 1; uVersion <= oCCameraGameObject::VersionMinor; ++uVersion)
@@ -260,6 +285,7 @@ TEST(oCCameraGameObject, EveryStoredVersionLoadsItsFields)
         ASSERT_TRUE(Splice(v, CameraBody(oCCameraGameObject::VersionMinor), CameraBody(uVersion)));
         ASSERT_TRUE(Splice(v, oCurrentEntry,
                            ClassEntry("oCCameraGameObject", oCCameraGameObject::ClassId, uVersion)));
+        WriteSeed("camera-v" + std::to_string(uVersion), 0x82, v);
         oCCameraGameObject oLoaded;
         oLoaded.m_fFieldOfView = 33.0f;
         if (uVersion <= 4)
