@@ -674,6 +674,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCCameraModifier", 0x69BFE38, nullptr, true, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oCCameraSceneContext", 0x3641BB3, "oIGameSceneContext", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 42},
     {"oCCameraStagingGO", 0x2849207, "oCGameObject", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Camera staging", 42},
+    {"oCCameraStagingGoState", 0x1606, "oIGoState", false, 0, oEMetaRoute::Virtual, "Camera staging state", 42},
     {"oCFovCameraModifier", 0x118059E5, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oCNearFarCameraModifier", 0xA5013B5, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oCPanToLookAtCameraModifier", 0x6E22F0F, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},

@@ -17,6 +17,7 @@
 #include <cmath>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCameraStagingGO, oCCameraStagingGO::ClassId, oCGameObject, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCCameraStagingGoState, oCCameraStagingGoState::ClassId, oIGoState, oEMetaRoute::Virtual)
 
     template class oCTGoPtrImpl<oCCameraStagingGO>;
 template class oCTGoPtr<oCCameraStagingGO>;
@@ -40,6 +41,32 @@ oMETA_GOPTR_DEFINE(oCTGoPtrImpl<oICameraInterfaceGo>)
         return std::isfinite(a_rfOut);
     }
 } // namespace
+
+void oCCameraStagingGoState::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Camera staging state"));
+    a_pClass->SetVersion(1, 0);
+}
+
+bool oCCameraStagingGoState::Serialize(oISerializer& a_rSerializer)
+{
+    return a_rSerializer.SerializeBool(&m_bDetectionEnabled, nullptr);
+}
+
+void oCCameraStagingGO::SaveState(oIGoState* a_pState)
+{
+    if (auto* pState = dynamic_cast<oCCameraStagingGoState*>(a_pState))
+        pState->m_bDetectionEnabled = m_bDetection;
+}
+
+void oCCameraStagingGO::LoadState(oIGoState* a_pState)
+{
+    const auto* pState = dynamic_cast<const oCCameraStagingGoState*>(a_pState);
+    if (pState == nullptr || pState->m_bDetectionEnabled == m_bDetection)
+        return;
+    m_bDetection = pState->m_bDetectionEnabled;
+    Reevaluate();
+}
 
 void oCCameraStagingGO::RegisterMembers(oCMetaClass* a_pClass)
 {

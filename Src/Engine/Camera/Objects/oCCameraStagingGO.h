@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
+#include "Engine/World/GameObjects/States/oIGoState.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
@@ -12,6 +13,23 @@
 class oCCamera;
 class oCCameraSceneContext;
 class oICameraInterfaceGo;
+
+// What a saved game keeps of a staging: whether its detection is on (the
+// forced mode is not kept).
+class oCCameraStagingGoState : public oIGoState
+{
+    oMETA_CLASS_DECLARE(oCCameraStagingGoState);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x00001606;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    bool m_bDetectionEnabled = true;
+};
 
 // A placed box that says which camera shows the scene while its activator
 // is inside: an active staging is in its scene camera context's list, and
@@ -52,6 +70,11 @@ public:
     void GameUnregister() override;
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport) override;
     void AppendLabel(oCTString<char>& a_rOut) const override;
+
+    // The detection flag, saved and loaded (loading re-evaluates).
+    oIMetaClass* GetSaveStateClass() const override { return oCCameraStagingGoState::GetStaticMetaClass(); }
+    void SaveState(oIGoState* a_pState) override;
+    void LoadState(oIGoState* a_pState) override;
 
     // The box transform's translation and axes.
     const oCVec3& GetPosition() const override;

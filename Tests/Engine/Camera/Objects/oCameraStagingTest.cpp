@@ -281,6 +281,32 @@ TEST_F(oCStagingFixture, LeavingStagingsAndCamerasAreForgotten)
     EXPECT_EQ(m_oCameras.GetFrameCamera(), nullptr);
 }
 
+// A saved game keeps the detection flag, not the forced mode; loading it
+// stops a staging whose detection it turns off.
+TEST_F(oCStagingFixture, SavedStateKeepsDetectionOnly)
+{
+    Camera("A", oCVec3());
+    Camera("Hero", oCVec3(0.0f, 5.0f, 0.0f));
+    oCCameraStagingGO* p = Staging("S", "level:A", nullptr, 0);
+    m_oTest.m_oScene.Start();
+    ASSERT_TRUE(p->IsUpdating());
+    EXPECT_EQ(p->GetSaveStateClass(), oCCameraStagingGoState::GetStaticMetaClass());
+    oCCameraStagingGoState oState;
+    p->Sc_DisableDetection();
+    EXPECT_FALSE(p->IsUpdating());
+    p->Sc_ForceActivated();
+    EXPECT_TRUE(p->IsUpdating());
+    p->SaveState(&oState);
+    EXPECT_FALSE(oState.m_bDetectionEnabled);
+    p->Sc_NoForcedActivation();
+    p->Sc_EnableDetection();
+    EXPECT_TRUE(p->IsUpdating());
+    p->LoadState(&oState);
+    EXPECT_FALSE(p->IsDetectionEnabled());
+    EXPECT_EQ(p->GetForced(), oCCameraStagingGO::ForcedNone);
+    EXPECT_FALSE(p->IsUpdating());
+}
+
 // q and -q are one rotation: the angle between them is 0, so a blend
 // interrupted at its target is not lengthened by a sign flip.
 TEST(oCameraOrientation, OppositeQuaternionsAreOneRotation)
