@@ -17,9 +17,10 @@
 #include <cmath>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCameraStagingGO, oCCameraStagingGO::ClassId, oCGameObject, oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oCCameraStagingGoState, oCCameraStagingGoState::ClassId, oIGoState, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oCCameraStagingGoState, oCCameraStagingGoState::ClassId, oIGoState,
+                                oEMetaRoute::Virtual)
 
-    template class oCTGoPtrImpl<oCCameraStagingGO>;
+        template class oCTGoPtrImpl<oCCameraStagingGO>;
 template class oCTGoPtr<oCCameraStagingGO>;
 oMETA_GOPTR_DEFINE(oCTGoPtrImpl<oCCameraStagingGO>) template class oCTGoPtrImpl<oICameraInterfaceGo>;
 template class oCTGoPtr<oICameraInterfaceGo>;

@@ -23,8 +23,7 @@ class oCCameraStagingGoState : public oIGoState
 public:
     static constexpr std::uint32_t ClassId = 0x00001606;
 
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
 

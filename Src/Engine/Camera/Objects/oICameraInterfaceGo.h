@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class oCCamera;
+class oIDebugDrawer;
 
 // How a camera object applies its target offset: along the world axes,
 // turned by the target's current rotation, or not at all. Stored as a
@@ -39,6 +40,15 @@ public:
     virtual void ComputeCameraParams(oCCamera& a_rCamera) = 0;
     virtual void SetCameraActive(bool a_bActive) = 0;
     virtual void OnCameraSelected() {}
+    // The editor gizmo: the class's marker at the placed position, then,
+    // when the object is visible, a 16:9 frustum from the eye towards the
+    // target (field of view in radians): with the given planes when asked
+    // for full frusta (either of the options' first two flags, a_bFull or
+    // a_bHighlighted), else a small one from 0.2 to 1; in the options'
+    // colour when highlighted, else blue.
+    virtual void DrawCameraGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions,
+                                 const oCVec3& a_v3Eye, const oCVec3& a_v3Target, float a_fFieldOfView,
+                                 float a_fNear, float a_fFar, bool a_bHighlighted, bool a_bFull);
 };
 
 // The smallest concrete camera: a placed position and rotation with their

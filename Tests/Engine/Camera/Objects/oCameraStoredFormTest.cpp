@@ -3,6 +3,8 @@
 // each version carries; and the general camera's behaviour in a scene.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Memory/oMemoryManager.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
@@ -338,6 +340,60 @@ TEST(oCCameraGameObject, EveryStoredVersionLoadsItsFields)
         EXPECT_FALSE(oLoadBinary(v, &oLoaded));
         EXPECT_EQ(oLoaded.m_iOffsetMode, oECameraGoOffsetMode::World);
         EXPECT_EQ(oLoaded.m_fFieldOfView, 70.0f);
+    }
+}
+
+// Records what a gizmo draws.
+class oCGizmoDrawer : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& a_cColor, float) override
+    {
+        m_vLines.push_back({a_v3From, a_v3To});
+        m_cLast = a_cColor;
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    void DrawLabel(const char*, const oCVec3&, float, const oCColor&) override { ++m_iLabels; }
+    std::vector<std::pair<oCVec3, oCVec3>> m_vLines;
+    oCColor m_cLast;
+    int m_iLabels = 0;
+};
+
+// The gizmo: the marker always; the frustum only for a visible camera, small
+// (far 1) unless full frusta are asked for, blue unless highlighted.
+TEST(oICameraInterfaceGo, TheGizmoDrawsItsMarkerAndFrustum)
+{
+    oCBasicCameraGo oCamera;
+    oSGoDrawOptions oOptions;
+    oOptions.m_cColor = oCColor(1.0f, 0.5f, 0.0f, 1.0f);
+    struct oSCase
+    {
+        const char* m_pszWhat;
+        bool m_bVisible, m_bHighlighted, m_bFull;
+        std::size_t m_uLines;
+        float m_fFarDepth;
+    };
+    const oSCase aCases[] = {
+        {"invisible: the marker alone", false, false, false, 0, 0.0f},
+        {"small gizmo", true, false, false, 12, 1.0f},
+        {"full frustum", true, false, true, 12, 50.0f},
+        {"highlighted is full", true, true, false, 12, 50.0f},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszWhat);
+        oCamera.SetVisible(rCase.m_bVisible);
+        oCGizmoDrawer oDrawer;
+        oCamera.DrawCameraGizmo(oDrawer, oOptions, oCVec3(0.0f, 0.0f, 0.0f), oCVec3(0.0f, 0.0f, 10.0f), 1.0f,
+                                0.5f, 50.0f, rCase.m_bHighlighted, rCase.m_bFull);
+        EXPECT_EQ(oDrawer.m_iLabels, 1);
+        ASSERT_EQ(oDrawer.m_vLines.size(), rCase.m_uLines);
+        if (rCase.m_uLines == 0)
+            continue;
+        // The first line runs from the eye to a far corner.
+        EXPECT_NEAR(oDrawer.m_vLines[0].second.m_fZ, rCase.m_fFarDepth, 1e-4f);
+        EXPECT_EQ(oDrawer.m_cLast.m_fB, rCase.m_bHighlighted ? 0.0f : 1.0f);
     }
 }
 

@@ -114,8 +114,15 @@ void oCCameraModifier::Update(const oSTime& a_rTime, oCCamera& a_rCamera, float 
         }
         m_fWeight = CameraModifierCurve(m_eBlend, m_fBlendElapsed / m_fBlendTime);
     }
-    // 2, 3. This node.
+    // 2, 3. This node. A leaf stands on nothing after its Apply (the common
+    // case: most modifiers have no children), so it needs no guard.
     const float fWeight = m_fWeight * a_fParentWeight;
+    if (m_lChildren.IsEmpty())
+    {
+        if (fWeight > 0.0f)
+            Apply(a_rTime, a_rCamera, fWeight);
+        return;
+    }
     const oCLifeGuard oAlive(m_oLife);
     if (fWeight > 0.0f)
     {

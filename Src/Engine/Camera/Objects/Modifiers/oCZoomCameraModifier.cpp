@@ -1,6 +1,7 @@
 #include "Engine/Camera/Objects/Modifiers/oCZoomCameraModifier.h"
 
 #include "Common/Reflection/oIMetaClass.h"
+#include "Engine/Camera/Objects/Modifiers/oCameraRecordWrites.h"
 #include "Engine/Camera/oCCamera.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCZoomCameraModifier, oCZoomCameraModifier::ClassId, oCCameraModifier,
@@ -14,6 +15,6 @@ oMETA_CLASS_DEFINE_CONCRETE(oCZoomCameraModifier, oCZoomCameraModifier::ClassId,
     const float fFactor = m_fZoomFactor * a_fWeight + (1.0f - a_fWeight);
     // Only the eye moves; the cached distance stays as it was.
     const float fDistance = a_rCamera.m_fTargetDistance;
-    a_rCamera.SetPosition(a_rCamera.m_v3Position + v3Direction * (1.0f - fFactor));
+    oCameraWriteEye(a_rCamera, a_rCamera.m_v3Position + v3Direction * (1.0f - fFactor));
     a_rCamera.m_fTargetDistance = fDistance;
 }
