@@ -12,6 +12,7 @@
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/World/GameObjects/States/GoStateTestObjects.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
 
 #include <gtest/gtest.h>
 
@@ -515,6 +516,61 @@ TEST_F(oCGeneralCameraFixture, TrackingChasesTargetsOutsideTheDeadZone)
     pTarget->SetPosition(oCVec3(0.0f, 0.0f, 20.0f));
     Frame(0.0f);
     EXPECT_EQ(rMain.m_v3Target, v3Before);
+}
+
+// The data check warns of fog and of a target that does not resolve, but
+// not of a target path ending in ":".
+TEST_F(oCGeneralCameraFixture, TheDataCheckWarnsOfFogAndLostTargets)
+{
+    struct oSCase
+    {
+        const char* m_pszWhat;
+        const char* m_pszTarget;
+        bool m_bFog;
+        const char* m_pszLine; // expected among the entries, or null for none of these two
+    };
+    const oSCase aCases[] = {
+        {"fog", nullptr, true, "Camera 'Cam' uses FOG settings, not supported, specially on PS4"},
+        {"lost target", "level:Nobody", false, "Camera 'Cam' can't resolve target ''level:Nobody'"},
+        {"a path ending in a colon", "level:", false, nullptr},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszWhat);
+        oCCameraGameObject* p = Camera(rCase.m_pszTarget);
+        p->m_bFogEnabled = rCase.m_bFog;
+        m_pLevel->m_oLevel.AddObject(p);
+        oSCheckReport oReport;
+        p->CheckData(0, oReport);
+        bool bFogLine = false, bTargetLine = false, bExpected = rCase.m_pszLine == nullptr;
+        for (const oSCheckReport::oSEntry* pEntry : oReport.GetEntries())
+        {
+            const std::string sText = pEntry->m_sText.GetText();
+            bFogLine |= sText.find("uses FOG") != std::string::npos;
+            bTargetLine |= sText.find("can't resolve target") != std::string::npos;
+            bExpected |= rCase.m_pszLine != nullptr && sText == rCase.m_pszLine;
+        }
+        EXPECT_TRUE(bExpected);
+        EXPECT_EQ(bFogLine, rCase.m_bFog);
+        EXPECT_EQ(bTargetLine,
+                  rCase.m_pszTarget != nullptr && std::string(rCase.m_pszTarget) == "level:Nobody");
+        m_pLevel->m_oLevel.RemoveObject(p);
+        oDestroySerializable(p);
+    }
+}
+
+// A staging's label names its camera.
+TEST(oCCameraStagingGO, TheLabelNamesTheCamera)
+{
+    oCCameraStagingGO oStaging;
+    oCString sLabel;
+    oStaging.m_pCamera.SetPath(oSStringRef("level:Cam"));
+    oStaging.AppendLabel(sLabel);
+    EXPECT_STREQ(sLabel.GetText(), "Staging-level:Cam");
+    oStaging.SetName(oCString("Hall"));
+    sLabel = oCString();
+    oStaging.AppendLabel(sLabel);
+    EXPECT_STREQ(sLabel.GetText(), "Hall-level:Cam");
 }
 
 // Applied indirectly, the camera drives the main camera through its own
