@@ -281,6 +281,47 @@ TEST_F(oCStagingFixture, LeavingStagingsAndCamerasAreForgotten)
     EXPECT_EQ(m_oCameras.GetFrameCamera(), nullptr);
 }
 
+// Listeners told of a switch may remove themselves, add listeners and
+// destroy the staging that caused the switch: the listener added is first
+// told at the next switch, and the context forgets the staging it lost.
+TEST_F(oCStagingFixture, SwitchListenersMayRemoveAddAndDestroy)
+{
+    Camera("A", oCVec3());
+    Camera("Hero", oCVec3(0.0f, 5.0f, 0.0f));
+    oCCameraStagingGO* p = Staging("S", "level:A", nullptr, 0);
+    struct oSState
+    {
+        oCCameraSceneContext* m_pCameras;
+        oSLoadedLevel* m_pLevel;
+        oCCameraStagingGO* m_pStaging;
+        std::string m_sLog;
+        oCCameraSceneContext::oSListener m_oSelf, m_oLate;
+    } oState{&m_oCameras, m_pLevel, p, "", {}, {}};
+    oState.m_oLate = {&oState, [](void* a_p, oICameraInterfaceGo* a_pCamera)
+                      { static_cast<oSState*>(a_p)->m_sLog += a_pCamera ? "late " : "late-none "; }};
+    oState.m_oSelf = {&oState, [](void* a_p, oICameraInterfaceGo*)
+                      {
+                          auto* pState = static_cast<oSState*>(a_p);
+                          pState->m_sLog += "self ";
+                          oCCameraSceneContext& rCameras = *pState->m_pCameras;
+                          EXPECT_TRUE(rCameras.RemoveListener(pState->m_oSelf));
+                          rCameras.AddListener(pState->m_oLate);
+                          pState->m_pLevel->m_oLevel.RemoveObject(pState->m_pStaging);
+                          oDestroySerializable(pState->m_pStaging);
+                          pState->m_pStaging = nullptr;
+                      }};
+    m_oCameras.AddListener(oState.m_oSelf);
+    m_oTest.m_oScene.Start();
+    Frame();
+    EXPECT_EQ(oState.m_sLog, "self ");
+    EXPECT_EQ(m_oCameras.GetCurrentStaging(), nullptr);
+    EXPECT_EQ(m_oCameras.GetStagingCount(), 0u);
+    // The camera it showed goes out at the next frame's switch.
+    Frame();
+    EXPECT_EQ(oState.m_sLog, "self late-none ");
+    EXPECT_EQ(m_oCameras.GetFrameCamera(), nullptr);
+}
+
 // A saved game keeps the detection flag, not the forced mode; loading it
 // stops a staging whose detection it turns off.
 TEST_F(oCStagingFixture, SavedStateKeepsDetectionOnly)
