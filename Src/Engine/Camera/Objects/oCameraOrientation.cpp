@@ -43,5 +43,10 @@ oCQuaternion oCameraOrientation(const oCCamera& a_rCamera)
 float oCameraOrientationAngle(const oCQuaternion& a_qA, const oCQuaternion& a_qB)
 {
     const float fDot = std::clamp(std::fabs(oCQuaternion::Dot(a_qA, a_qB)), 0.0f, 1.0f);
+    // One orientation built twice gives a dot a rounding short of 1, where
+    // acos is steepest: 2e-4 radians of noise, which would make a ratio of
+    // two such angles anything. Below that the angle is 0.
+    if (fDot >= 0.99999994f)
+        return 0.0f;
     return 2.0f * std::acos(fDot);
 }

@@ -10,5 +10,6 @@ class oCCamera;
 // when the view is vertical too.
 oCQuaternion oCameraOrientation(const oCCamera& a_rCamera);
 // The angle between two orientations, 2·acos(|dot|): q and −q are one
-// rotation, so the angle is never above π.
+// rotation, so the angle is never above π. A dot within a rounding of 1 is
+// the angle 0.
 float oCameraOrientationAngle(const oCQuaternion& a_qA, const oCQuaternion& a_qB);

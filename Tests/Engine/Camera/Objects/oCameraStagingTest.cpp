@@ -281,6 +281,56 @@ TEST_F(oCStagingFixture, LeavingStagingsAndCamerasAreForgotten)
     EXPECT_EQ(m_oCameras.GetFrameCamera(), nullptr);
 }
 
+// A switch while a blend runs starts again from the snapshot of the last
+// output, its time shortened by how far the view already went (here the
+// eye: half-way, so half the time; the cameras all look along +z), on the
+// snapshot's curve; a snapshot that already is the new camera shortens the
+// blend to nothing, and the camera shows at once.
+TEST_F(oCStagingFixture, AnInterruptingBlendIsShortened)
+{
+    Camera("A", oCVec3(0.0f, 0.0f, 0.0f));
+    Camera("B", oCVec3(10.0f, 0.0f, 0.0f));
+    oCTestCameraGo* pHero = Camera("Hero", oCVec3(5.0f, 5.0f, 5.0f));
+    oCCameraStagingGO* pOuter = Staging("Outer", "level:A", nullptr, 0);
+    oCCameraStagingGO* pInner = Staging("Inner", "level:B", "level:Outer", 1);
+    pInner->m_v3BoxMin = oCVec3(-1.0f, 4.0f, -1.0f);
+    pInner->m_v3BoxMax = oCVec3(1.0f, 6.0f, 1.0f);
+    pInner->m_fMargin = 0.0f;
+    pInner->m_fBlendTime = 1.0f;
+    pOuter->m_fBlendTime = 1.0f;
+    m_oTest.m_oScene.Start();
+    Frame();
+    const oCVec3 v3In(0.0f, 5.0f, 0.0f), v3Out(5.0f, 5.0f, 5.0f);
+    pHero->SetPosition(v3In);
+    Frame(0.0f);
+    Frame(0.5f);
+    ASSERT_NEAR(m_oCameras.GetMain().m_v3Position.m_fX, 5.0f, 1e-4f);
+    // Back to A half-way: from the snapshot (x 5), over 1 x 0.5 seconds.
+    pHero->SetPosition(v3Out);
+    Frame(0.0f);
+    EXPECT_EQ(m_oCameras.GetFrameCamera(), pOuter->GetCamera());
+    EXPECT_EQ(m_oCameras.GetBlendSource(), nullptr);
+    EXPECT_NEAR(m_oCameras.GetBlendDuration(), 0.5f, 1e-5f);
+    EXPECT_NEAR(m_oCameras.GetSnapshot().m_v3Position.m_fX, 5.0f, 1e-4f);
+    EXPECT_NEAR(m_oCameras.GetMain().m_v3Position.m_fX, 5.0f, 1e-4f);
+    // A quarter second: t = 0.5, a = 1 - sqrt(1 - sin(pi / 4)) = 0.4588.
+    Frame(0.25f);
+    EXPECT_NEAR(m_oCameras.GetMain().m_v3Position.m_fX, 5.0f * (1.0f - 0.45880f), 1e-3f);
+    Frame(0.5f);
+    EXPECT_NEAR(m_oCameras.GetMain().m_v3Position.m_fX, 0.0f, 1e-4f);
+    EXPECT_EQ(m_oCameras.GetBlendDuration(), 0.0f);
+    // Into B and straight out again before the blend moved: the snapshot is
+    // A's view, which A shows at once.
+    pHero->SetPosition(v3In);
+    Frame(0.0f);
+    ASSERT_EQ(m_oCameras.GetBlendDuration(), 1.0f);
+    pHero->SetPosition(v3Out);
+    Frame(0.0f);
+    EXPECT_EQ(m_oCameras.GetFrameCamera(), pOuter->GetCamera());
+    EXPECT_EQ(m_oCameras.GetBlendDuration(), 0.0f);
+    EXPECT_EQ(m_oCameras.GetMain().m_v3Position, oCVec3(0.0f, 0.0f, 0.0f));
+}
+
 // Listeners told of a switch may remove themselves, add listeners and
 // destroy the staging that caused the switch: the listener added is first
 // told at the next switch, and the context forgets the staging it lost.
