@@ -412,10 +412,10 @@ void oCCameraGameObject::SwitchLights()
     }
     else
         for (oCTGoPtrImpl<oCBaseLightGo>& r : m_apLightsOff)
-            if (auto* pLight = static_cast<oCBaseLightGo*>(r.GetTarget()); MaySwitch(pLight))
+            if (auto* pLight = dynamic_cast<oCBaseLightGo*>(r.GetTarget()); MaySwitch(pLight))
                 pLight->SetCameraEnabled(false);
     for (oCTGoPtrImpl<oCBaseLightGo>& r : m_apLightsOn)
-        if (auto* pLight = static_cast<oCBaseLightGo*>(r.GetTarget()); MaySwitch(pLight))
+        if (auto* pLight = dynamic_cast<oCBaseLightGo*>(r.GetTarget()); MaySwitch(pLight))
             pLight->SetCameraEnabled(true);
 }
 

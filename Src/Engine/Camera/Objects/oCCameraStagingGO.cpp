@@ -311,17 +311,19 @@ void oCCameraStagingGO::SetHalfExtents(const oCVec3& a_v3HalfExtents)
 
 // --- Activation ----------------------------------------------------------------------------------
 
+// A path may name an object of any class: what is not of the pointer's
+// class does not resolve.
 oICameraInterfaceGo* oCCameraStagingGO::GetCamera() const
 {
-    return static_cast<oICameraInterfaceGo*>(m_pCamera.GetTarget());
+    return dynamic_cast<oICameraInterfaceGo*>(m_pCamera.GetTarget());
 }
 oCCameraStagingGO* oCCameraStagingGO::GetParentStaging() const
 {
-    return static_cast<oCCameraStagingGO*>(m_pParent.GetTarget());
+    return dynamic_cast<oCCameraStagingGO*>(m_pParent.GetTarget());
 }
 oCCameraStagingGO* oCCameraStagingGO::GetTransitionStaging() const
 {
-    return static_cast<oCCameraStagingGO*>(m_pTransition.GetTarget());
+    return dynamic_cast<oCCameraStagingGO*>(m_pTransition.GetTarget());
 }
 oCGameObject* oCCameraStagingGO::GetActivator() const
 {

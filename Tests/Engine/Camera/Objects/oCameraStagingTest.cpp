@@ -372,6 +372,28 @@ TEST_F(oCStagingFixture, SwitchListenersMayRemoveAddAndDestroy)
     EXPECT_EQ(m_oCameras.GetFrameCamera(), nullptr);
 }
 
+// A pointer's path may name an object of another class: a staging whose
+// camera or parent names a staging has no camera or no parent, and never
+// runs without a camera.
+TEST_F(oCStagingFixture, PathsToObjectsOfAnotherClassDoNotResolve)
+{
+    Camera("Hero", oCVec3(0.0f, 5.0f, 0.0f));
+    Camera("A", oCVec3());
+    oCCameraStagingGO* pOther = Staging("Other", "level:A", nullptr, 0);
+    oCCameraStagingGO* pWrongCamera = Staging("S", "level:Other", nullptr, 0);
+    oCCameraStagingGO* pWrongParent = Staging("T", "level:A", "level:Hero", 0);
+    pWrongParent->m_pTransition.SetPath(oSStringRef("level:A"));
+    m_oTest.m_oScene.Start();
+    EXPECT_EQ(pWrongCamera->GetCamera(), nullptr);
+    EXPECT_FALSE(pWrongCamera->IsUpdating());
+    EXPECT_EQ(pWrongParent->GetParentStaging(), nullptr);
+    EXPECT_EQ(pWrongParent->GetTransitionStaging(), nullptr);
+    EXPECT_TRUE(pOther->IsUpdating());
+    Frame();
+    Frame();
+    EXPECT_TRUE(oCCameraSceneContext::TakesPrecedence(pWrongParent, pOther) == false);
+}
+
 // A saved game keeps the detection flag, not the forced mode; loading it
 // stops a staging whose detection it turns off.
 TEST_F(oCStagingFixture, SavedStateKeepsDetectionOnly)
