@@ -8,10 +8,11 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Text/oFormat.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Camera/oCCamera.h"
 #include "Common/Reflection/oCTGoPtrMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Game/Saves/oCGameSave.h"
-#include "Engine/Game/oCCameraSceneContext.h"
+#include "Engine/Game/oISceneCameraView.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Physics/oIPhysicObject.h"
 #include "Engine/Physics/oIPhysicWorld.h"
@@ -375,7 +376,7 @@ void oCBasicHeroGo::_GameUpdate(const oSTime& a_rTime)
     bool bRun = false;
     const oCVec3 v3Right = Row(m_qCurrentRotation, 0);
     const oCVec3 v3Ahead = Row(m_qCurrentRotation, 2);
-    oCCameraSceneContext* pCameras = oCCameraSceneContext::Find(GetScene());
+    const oISceneCameraView* pCameras = oISceneCameraView::Find(GetScene());
     // 5. The stick.
     if (m_bPlayerControlled && !m_bAiActive && !bAim)
     {
@@ -395,7 +396,7 @@ void oCBasicHeroGo::_GameUpdate(const oSTime& a_rTime)
         }
         else
         {
-            const oCCamera& rCamera = pCameras ? pCameras->GetCurrent() : DefaultCamera();
+            const oCCamera& rCamera = pCameras ? pCameras->GetSceneCamera() : DefaultCamera();
             oCVec3 v = rCamera.m_v3Target - rCamera.m_v3Position;
             v.Normalize();
             oCVec3 r = oCVec3::Cross(rCamera.m_v3Up, v);
@@ -527,8 +528,8 @@ void oCBasicHeroGo::_GameUpdate(const oSTime& a_rTime)
 
 void oCBasicHeroGo::UpdateAim(bool a_bControl)
 {
-    oCCameraSceneContext* pCameras = oCCameraSceneContext::Find(GetScene());
-    const oCCamera& rMain = pCameras ? pCameras->GetMain() : DefaultCamera();
+    const oISceneCameraView* pCameras = oISceneCameraView::Find(GetScene());
+    const oCCamera& rMain = pCameras ? pCameras->GetSceneCamera() : DefaultCamera();
     const oCVec3 v3Eye = rMain.m_v3Position;
     oCVec3 v3Direction = rMain.m_v3Target - rMain.m_v3Position;
     v3Direction.Normalize();

@@ -1,6 +1,8 @@
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1LevelPaths.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/oSLogLevel.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oIMetaClass.h"
@@ -19,7 +21,8 @@
 #include "Engine/Physics/Objects/oPlatforming.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
-#include "Engine/Game/oCCameraSceneContext.h"
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
+#include "Engine/Camera/Objects/oICameraInterfaceGo.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Engine/Entities/Perception/oCLosSceneContext.h"
 #include "Game/World/oCQ1EntityCpntCheckPointArea.h"
@@ -37,6 +40,16 @@ oMETA_CLASS_DEFINE_CONCRETE(oCQ1GameScene, oCQ1GameScene::ClassId, oCGameScene, 
 
 namespace
 {
+// Where a run can be read: each change of the frame camera (a staging
+// taking over, or the last one leaving) prints the camera now shown.
+void Q1LogCameraSwitch(void*, oICameraInterfaceGo* a_pCamera)
+{
+    char ac[160];
+    std::snprintf(ac, sizeof ac, "%sCamera: %.64s shows the scene\n", oSLogLevel::GetLabel(oSLogLevel::Info).GetText(),
+                  a_pCamera != nullptr ? a_pCamera->GetName().GetText() : "no staging camera");
+    oConsolePrint(ac);
+}
+
 oCQ1GameScene* s_pQ1CurrentScene = nullptr;
 
 // The layers of the HUD and of the loading screen that covers the view.
@@ -203,6 +216,7 @@ void oCQ1GameScene::CreateContexts()
 {
     m_pCameraContext = oMetaNew<oCCameraSceneContext>();
     AddContext(m_pCameraContext);
+    m_pCameraContext->AddListener({this, &Q1LogCameraSwitch});
     m_pEntityContext = oMetaNew<oCQ1EntitySceneContext>();
     // World-attached entity nodes (the legacy lights' bulbs among them) hang
     // in this scene's graph, which the views draw.

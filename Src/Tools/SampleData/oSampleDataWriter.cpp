@@ -33,7 +33,10 @@
 // of legacy level 1's sector 1 (oSampleAgentsLevel.cpp); the sample
 // cinematic "01_Zadaz\\LVL01_Cinematic.level.ot" (a looping cinematic object
 // whose signal bloc logs "Cinematic pass" each pass), another dependency of
-// that sector (oSampleCinematicLevel.cpp); the front end's main menu, the UI
+// that sector (oSampleCinematicLevel.cpp); the camera level
+// "01_Zadaz\\LVL01_Cameras.level.ot" (two nested camera stagings over the
+// walk test's ramp, each showing a general camera that looks at the walker),
+// a third dependency of that sector (oSampleStagingLevel.cpp); the front end's main menu, the UI
 // level "Ui\\Menus\\MainMenu.level.ot" (text styles, an appear animation
 // and a panel with the title "TITLE" and three buttons) with its panel
 // picture "Ui\\Menus\\MenuPanel.png" and its cooked form; the controls
@@ -167,6 +170,7 @@
 #include "oSampleAgentsLevel.h"
 #include "oSampleEditorLevel.h"
 #include "oSampleCinematicLevel.h"
+#include "oSampleStagingLevel.h"
 #include "oSampleSaveMenuLevels.h"
 #include "oSampleOptionLines.h"
 #include "oSampleComboMenuLevel.h"
@@ -834,7 +838,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteWalkerTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
-        oSampleWriteNavigationLevel(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
+        oSampleWriteNavigationLevel(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteStagingLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&
         oSampleWriteSaveMenuLevels(sRoot) &&
         // The in-game menus: the pause menu and the options menu.

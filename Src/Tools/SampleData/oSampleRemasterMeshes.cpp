@@ -713,8 +713,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCGameLevel oCheckpoint;
     SampleWalkCheckpoint(oCheckpoint);
     // The sector brings the agents' test level (oSampleAgentsLevel.cpp), the
-    // sample cinematic (oSampleCinematicLevel.cpp), the checkpoint and the
-    // notes (oSampleEditorLevel.cpp) along.
+    // sample cinematic (oSampleCinematicLevel.cpp), the camera stagings over
+    // the walk (oSampleStagingLevel.cpp), the checkpoint and the notes
+    // (oSampleEditorLevel.cpp) along.
     oCGameLevelLinks oSectorLinks;
     oCResourceRef oAgents;
     oAgents.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Agents.level.ot"));
@@ -722,6 +723,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCResourceRef oCinematic;
     oCinematic.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Cinematic.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oCinematic));
+    oCResourceRef oCameras;
+    oCameras.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Cameras.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oCameras));
     oCResourceRef oCheckpointRef;
     oCheckpointRef.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Checkpoint.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oCheckpointRef));

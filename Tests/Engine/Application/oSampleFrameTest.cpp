@@ -327,13 +327,14 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     for (const char* pLevel : {"01_Zadaz/LVL01_All.level.ot", "FxCommon.level.ot", "FxLvl01.level.ot"})
         EXPECT_TRUE(std::filesystem::exists(oFolder.Native(std::string("Korvel1Resources/Levels/") + pLevel))) << pLevel;
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
-    // The sector brings the agents' test level, the sample cinematic,
-    // level 1's checkpoint and its notes along.
-    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 4u);
+    // The sector brings the agents' test level, the sample camera stagings,
+    // the sample cinematic, level 1's checkpoint and its notes along.
+    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 5u);
     // (In the order of their paths.)
-    const char* const apSectorDependencies[] = {"01_Zadaz\\LVL01_Agents.level.ot", "01_Zadaz\\LVL01_Checkpoint.level.ot",
+    const char* const apSectorDependencies[] = {"01_Zadaz\\LVL01_Agents.level.ot", "01_Zadaz\\LVL01_Cameras.level.ot",
+                                                "01_Zadaz\\LVL01_Checkpoint.level.ot",
                                                 "01_Zadaz\\LVL01_Cinematic.level.ot", "01_Zadaz\\LVL01_Notes.level.ot"};
-    for (std::uint32_t i = 0; i < 4; ++i)
+    for (std::uint32_t i = 0; i < 5; ++i)
     {
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetCategory().GetText(), "Levels") << i;
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetPath().GetText(), apSectorDependencies[i]) << i;
@@ -342,6 +343,8 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     // tests read it back.)
     EXPECT_TRUE(std::filesystem::is_regular_file(
         oFolder.Native("Korvel1Resources/Levels/01_Zadaz/LVL01_Agents.level.ot")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        oFolder.Native("Korvel1Resources/Levels/01_Zadaz/LVL01_Cameras.level.ot")));
     // The sample's four, then the walk test's twelve (three dummies, four
     // static boxes, the hero, two detectors, the path and the local
     // transform).

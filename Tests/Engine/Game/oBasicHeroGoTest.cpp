@@ -7,7 +7,7 @@
 #include "../World/GameObjects/States/GoStateTestObjects.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Game/oCBasicHeroGo.h"
-#include "Engine/Game/oCCameraSceneContext.h"
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
@@ -137,7 +137,7 @@ TEST_F(oCBasicHeroFixture, StickMovesTurnsAndRunsByItsValue)
         // Pulled back: behind the hero, it turns in place at full speed.
         {"view behind turns in place", false, 0.0f, 0.9f, 0.0f, true, oCBasicHeroGo::AnimTurn},
     };
-    m_oCameras.GetCurrent().SetPositionTarget(oCVec3(0.0f, 2.0f, -5.0f), oCVec3(0.0f, 2.0f, 0.0f));
+    m_oCameras.GetMain().SetPositionTarget(oCVec3(0.0f, 2.0f, -5.0f), oCVec3(0.0f, 2.0f, 0.0f));
     Start();
     for (const oSCase& rCase : aCases)
     {

@@ -44,7 +44,7 @@
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
 #include "Game/World/oQ1KeyBindings.h"
 #include "Game/FrontEnd/oCQ1TutorialGs.h"
-#include "Engine/Game/oCCameraSceneContext.h"
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Engine/Entities/Perception/oCLosSceneContext.h"
 #include "Game/World/oCQ1EntitySceneContext.h"

@@ -6,7 +6,7 @@
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/World/LevelTestObjects.h"
-#include "Engine/Game/oCCameraSceneContext.h"
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Entities/Perception/oC2dEdgeMesh.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Engine/Entities/Perception/oCLosSceneContext.h"

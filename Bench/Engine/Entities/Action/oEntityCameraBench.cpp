@@ -19,7 +19,7 @@
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySettings.h"
 #include "Engine/Entities/oCEntitySpawnData.h"
-#include "Engine/Game/oCCameraSceneContext.h"
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"

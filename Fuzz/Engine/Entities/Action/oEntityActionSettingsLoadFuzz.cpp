@@ -45,7 +45,7 @@
 #include "Engine/Entities/Action/oCEntityCpntFollowCamera.h"
 #include "Engine/Entities/Action/oCEntityCpntToolFreeCamera.h"
 #include "Engine/Entities/Action/oCEntityCpntTopDownCamera.h"
-#include "Engine/Game/oCCameraSceneContext.h"
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
@@ -131,7 +131,7 @@ int ActionFuzzCamera(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
             }
             oEntity.Despawn();
         }
-        if (!oCameras.GetModifiers().IsEmpty() || oEntities.GetTimeScaleModifiers().GetPermanentCount() != 0)
+        if (oCameras.GetRootModifier().GetChildCount() != 0 || oEntities.GetTimeScaleModifiers().GetPermanentCount() != 0)
             __builtin_trap();
         oScene.RemoveContext(&oCameras);
         oScene.RemoveContext(&oEntities);

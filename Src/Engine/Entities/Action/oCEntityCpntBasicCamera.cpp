@@ -113,7 +113,6 @@ void oCEntityCpntBasicCamera::Compute()
         m_oModifier.m_v3Target = v3Eye + m4Eye.GetRow(2) * r.m_fLookDistance;
     m_oModifier.m_v3Up = oCVec3(0.0f, 1.0f, 0.0f);
     m_oModifier.m_fFieldOfView = m_oLookup.ViewFov(m_pEntity, r.m_fFieldOfView);
-    m_oModifier.m_fIntensity = 1.0f;
 }
 
 void oCEntityCpntBasicCamera::_OnActivate()
@@ -127,15 +126,15 @@ void oCEntityCpntBasicCamera::_OnDeactivate()
 {
     // The blend out starts where the blend in is and takes the blend-out
     // time.
-    if (m_oModifier.m_fBlendDuration != Settings().m_fBlendOutTime)
-        m_oModifier.SetBlendDuration(Settings().m_fBlendOutTime);
+    if (m_oModifier.m_fBlendTime != Settings().m_fBlendOutTime)
+        m_oModifier.SetBlendTimeKeepingRatio(Settings().m_fBlendOutTime);
     if (oEntityCameraBlendOut(m_pEntity, m_oModifier))
         _UnregisterPostUpdate();
 }
 
 void oCEntityCpntBasicCamera::OnPostUpdate(const oSTime&)
 {
-    if (!m_oModifier.m_bEnabled && !(m_oModifier.m_fBlendProgress > 0.0f))
+    if (!m_oModifier.m_bActive && !(m_oModifier.m_fBlendElapsed > 0.0f))
     {
         _UnregisterPostUpdate();
         return;

@@ -101,7 +101,6 @@ void oCEntityCpntToolFreeCamera::_OnActivate()
         m_oModifier.m_fFieldOfView = pCamera->m_fFieldOfView;
     }
     m_fDistance = oCVec3::Distance(m_oModifier.m_v3Eye, m_oModifier.m_v3Target);
-    m_oModifier.m_fIntensity = 1.0f;
     m_oLeftStick.SetSource(true, false, oSVirtualStickKeys::SourceToolPad);
     m_oRightStick.SetSource(false, false, oSVirtualStickKeys::SourceToolPad);
     for (std::uint32_t i = 0; i < ActionCount; ++i)
@@ -224,5 +223,4 @@ void oCEntityCpntToolFreeCamera::OnUnscaledUpdate(const oSTime& a_rTime)
 
     // 8. - 9. The rolled up, the modifier's values.
     m_oModifier.m_v3Up = oCCamera::GetRollUp(rv3Target - rv3Eye, m_fRoll);
-    m_oModifier.m_fIntensity = 1.0f;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Camera/oCPositionCameraModifier.h"
+#include "Engine/Camera/Objects/Modifiers/oCPositionCameraModifier.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 #include "Engine/Entities/oCEntity3dLocatorSettings.h"

@@ -78,10 +78,8 @@ void oCEntityCpntTopDownCamera::Compute()
     ComputeView(r, m4.GetTranslation(), m_oModifier.m_v3Eye, m_oModifier.m_v3Target);
     m_oModifier.m_v3Up = oCVec3(0.0f, 1.0f, 0.0f);
     m_oModifier.m_fFieldOfView = m_oLookup.ViewFov(m_pEntity, r.m_fFieldOfView);
-    m_oModifier.m_fIntensity = 1.0f;
     m_oNearFar.m_fNear = r.m_fNearPlane;
     m_oNearFar.m_fFar = r.m_fFarPlane;
-    m_oNearFar.m_fIntensity = 1.0f;
 }
 
 void oCEntityCpntTopDownCamera::_OnActivate()
@@ -102,7 +100,7 @@ void oCEntityCpntTopDownCamera::_OnDeactivate()
 
 void oCEntityCpntTopDownCamera::OnPostUpdate(const oSTime&)
 {
-    if (!m_oModifier.m_bEnabled && !(m_oModifier.m_fBlendProgress > 0.0f) && !(m_oNearFar.m_fBlendProgress > 0.0f))
+    if (!m_oModifier.m_bActive && !(m_oModifier.m_fBlendElapsed > 0.0f) && !(m_oNearFar.m_fBlendElapsed > 0.0f))
     {
         _UnregisterPostUpdate();
         return;

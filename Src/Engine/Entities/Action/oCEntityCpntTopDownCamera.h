@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Camera/oCNearFarCameraModifier.h"
-#include "Engine/Camera/oCPositionCameraModifier.h"
+#include "Engine/Camera/Objects/Modifiers/oCNearFarCameraModifier.h"
+#include "Engine/Camera/Objects/Modifiers/oCPositionCameraModifier.h"
 #include "Engine/Entities/Action/oEntityCameras.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntity3dLocator.h"

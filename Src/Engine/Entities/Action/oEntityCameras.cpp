@@ -1,10 +1,10 @@
 #include "Engine/Entities/Action/oEntityCameras.h"
 
+#include "Engine/Camera/Objects/Modifiers/oCCameraModifier.h"
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/oCCamera.h"
-#include "Engine/Camera/oCCameraModifier.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
-#include "Engine/Game/oCCameraSceneContext.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
@@ -62,7 +62,10 @@ float oSEntityCameraLookup::ViewFov(const oCEntity* a_pEntity, float a_fFov)
     return m_fViewFov;
 }
 
-float oEntityCameraViewRatio(const oCEntity* a_pEntity) { return oEntityCameraViewRatio(EntityCameraGame(a_pEntity)); }
+float oEntityCameraViewRatio(const oCEntity* a_pEntity)
+{
+    return oEntityCameraViewRatio(EntityCameraGame(a_pEntity));
+}
 
 float oEntityCameraViewRatio(const oIGame* a_pGame)
 {
@@ -87,42 +90,44 @@ void oEntityCameraBlendIn(const oCEntity* a_pEntity, oCCameraModifier& a_rModifi
     oCCameraSceneContext* pContext = oFindEntityCameraContext(a_pEntity);
     if (pContext == nullptr)
         return;
-    if (a_rModifier.m_fBlendDuration != a_fDuration)
-        a_rModifier.SetBlendDuration(a_fDuration);
-    a_rModifier.m_iBlendKind = oEntityCameraBlendKind;
-    pContext->AppendModifier(&a_rModifier);
-    a_rModifier.m_bEnabled = true;
-    a_rModifier.m_bBlendingOut = false;
-    if ((a_pEntity != nullptr && a_pEntity->IsResuming()) || !(a_fDuration > oCCameraModifier::CutDuration))
+    if (a_rModifier.m_fBlendTime != a_fDuration)
+        a_rModifier.SetBlendTimeKeepingRatio(a_fDuration);
+    a_rModifier.m_eBlend = static_cast<oCCameraModifier::EBlend>(oEntityCameraBlendKind);
+    const bool bInstant =
+        (a_pEntity != nullptr && a_pEntity->IsResuming()) || !(a_fDuration > oCCameraModifier::CutTime);
+    const bool bListed = pContext->HasModifier(&a_rModifier);
+    if (!bListed && !bInstant && !(a_rModifier.m_fBlendElapsed > 0.0f))
+        a_rModifier.m_fWeight = 0.0f;
+    if (bListed)
     {
-        a_rModifier.m_fBlendProgress = a_fDuration;
-        a_rModifier.m_fIntensity = 1.0f;
+        a_rModifier.m_bActive = true;
+        a_rModifier.m_bRemoveWhenFaded = false;
+        if (bInstant)
+        {
+            a_rModifier.m_fBlendElapsed = a_rModifier.m_fBlendTime;
+            a_rModifier.m_fWeight = 1.0f;
+        }
     }
+    else
+        a_rModifier.Start(pContext->GetRootModifier(), bInstant);
 }
 
 bool oEntityCameraBlendOut(const oCEntity* a_pEntity, oCCameraModifier& a_rModifier)
 {
     oCCameraSceneContext* pContext = oFindEntityCameraContext(a_pEntity);
-    a_rModifier.m_bEnabled = false;
-    a_rModifier.m_bBlendingOut = true;
+    a_rModifier.Stop();
     if (pContext == nullptr || (a_pEntity != nullptr && a_pEntity->IsSuspending()))
     {
         oEntityCameraLeaveContext(a_rModifier);
-        a_rModifier.m_fBlendProgress = 0.0f;
-        a_rModifier.m_fIntensity = 0.0f;
+        a_rModifier.m_fBlendElapsed = 0.0f;
+        a_rModifier.m_fWeight = 0.0f;
         return true;
     }
-    if (!(a_rModifier.m_fBlendDuration > oCCameraModifier::CutDuration))
-    {
-        a_rModifier.m_fBlendProgress = 0.0f;
-        a_rModifier.m_fIntensity = 0.0f;
-    }
-    return !(a_rModifier.m_fBlendProgress > 0.0f);
+    return !(a_rModifier.m_fBlendElapsed > 0.0f);
 }
 
 void oEntityCameraLeaveContext(oCCameraModifier& a_rModifier)
 {
-    const oCCameraModifier::oSListLink oLink = a_rModifier.GetListLink();
-    if (oLink.m_pfnRemove != nullptr)
-        oLink.m_pfnRemove(oLink.m_pList, a_rModifier);
+    // Out of every list that holds it (the modifier knows its parents).
+    a_rModifier.LeaveParents();
 }

@@ -3,8 +3,8 @@
 #include "oSampleCameraTemplates.h"
 
 #include "Engine/Camera/oCCamera.h"
-#include "Engine/Camera/oCNearFarCameraModifier.h"
-#include "Engine/Camera/oCPositionCameraModifier.h"
+#include "Engine/Camera/Objects/Modifiers/oCNearFarCameraModifier.h"
+#include "Engine/Camera/Objects/Modifiers/oCPositionCameraModifier.h"
 #include "Engine/Entities/Action/oCEntityCpntBasicCamera.h"
 #include "Engine/Entities/Action/oCEntityCpntBasicPadController.h"
 #include "Engine/Entities/Action/oCEntityCpntCamera.h"
@@ -15,7 +15,8 @@
 #include "Engine/Entities/oCEntityCpntPadSteering.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySpawnData.h"
-#include "Engine/Game/oCCameraSceneContext.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Input/oInputKeys.h"
@@ -197,46 +198,46 @@ TEST(oCEntityCpntBasicCamera, BlendsInAndOutOrCuts)
             pCamera->RequestActivate();
         const oCPositionCameraModifier& r = pCamera->GetModifier();
         ASSERT_TRUE(o.m_oCameras.HasModifier(&r));
-        EXPECT_EQ(r.m_iBlendKind, 4);
-        EXPECT_EQ(r.m_fBlendDuration, c.m_fIn);
+        EXPECT_EQ(r.m_eBlend, oCCameraModifier::BlendEaseInOut);
+        EXPECT_EQ(r.m_fBlendTime, c.m_fIn);
         const bool bCut = c.m_bAtSpawn || c.m_fIn == 0.0f;
-        EXPECT_NEAR(r.GetWeight(), bCut ? 1.0f : 0.0f, 1e-6f);
+        EXPECT_NEAR(r.m_fWeight, bCut ? 1.0f : 0.0f, 1e-6f);
         o.Frame(0.5f);
-        EXPECT_NEAR(r.GetWeight(), bCut ? 1.0f : 0.5f, 1e-5f);
+        EXPECT_NEAR(r.m_fWeight, bCut ? 1.0f : 0.5f, 1e-5f);
         // No locator: eye at the entity, one unit along its z axis.
         ExpectVec3(r.m_v3Eye, oCVec3(1.0f, 2.0f, 3.0f), "eye");
         ExpectVec3(r.m_v3Target, oCVec3(1.0f, 2.0f, 4.0f), "target");
         o.Frame(0.5f);
-        EXPECT_NEAR(r.GetWeight(), 1.0f, 1e-6f);
+        EXPECT_NEAR(r.m_fWeight, 1.0f, 1e-6f);
         // The game camera is the modifier's at full weight.
         ExpectVec3(o.m_oGame.GetGameCamera().m_v3Position, oCVec3(1.0f, 2.0f, 3.0f), "camera");
 
         if (c.m_bAtSpawn)
         {
             o.Despawn();
-            EXPECT_TRUE(o.m_oCameras.GetModifiers().IsEmpty());
+            EXPECT_TRUE(o.m_oCameras.GetRootModifier().GetChildCount() == 0);
             continue;
         }
         pCamera->RequestDeactivate();
-        EXPECT_TRUE(r.m_bBlendingOut);
-        EXPECT_FALSE(r.m_bEnabled);
-        EXPECT_EQ(r.m_fBlendDuration, c.m_fOut);
+        EXPECT_TRUE(r.m_bRemoveWhenFaded);
+        EXPECT_FALSE(r.m_bActive);
+        EXPECT_EQ(r.m_fBlendTime, c.m_fOut);
         if (c.m_fOut == 0.0f)
         {
-            EXPECT_EQ(r.GetWeight(), 0.0f);
+            EXPECT_EQ(r.m_fWeight, 0.0f);
             EXPECT_FALSE(pCamera->IsInPhase(oIEntityCpnt::oEPhase::Post));
             continue;
         }
         EXPECT_TRUE(pCamera->IsInPhase(oIEntityCpnt::oEPhase::Post));
         o.Frame(0.25f);
-        EXPECT_NEAR(r.GetWeight(), 0.5f, 1e-5f);
+        EXPECT_NEAR(r.m_fWeight, 0.5f, 1e-5f);
         o.Frame(0.25f);
-        EXPECT_EQ(r.GetWeight(), 0.0f);
+        EXPECT_EQ(r.m_fWeight, 0.0f);
         o.Frame(0.1f);
         EXPECT_FALSE(pCamera->IsInPhase(oIEntityCpnt::oEPhase::Post));
         // Active again at once: back to the end of the list, blending in.
         pCamera->RequestActivate();
-        EXPECT_TRUE(r.m_bEnabled);
+        EXPECT_TRUE(r.m_bActive);
         EXPECT_TRUE(pCamera->IsInPhase(oIEntityCpnt::oEPhase::Post));
     }
 }
@@ -310,7 +311,7 @@ TEST(oCEntityCpntTopDownCamera, LooksAtTheFollowedPointFromYawPitchAndDistance)
     ExpectVec3(pCamera->GetModifier().m_v3Target, oCVec3(), "target");
     EXPECT_EQ(pCamera->GetNearFarModifier().m_fNear, 1.0f);
     EXPECT_EQ(pCamera->GetNearFarModifier().m_fFar, 100.0f);
-    EXPECT_EQ(o.m_oCameras.GetModifiers().Count(), 2u);
+    EXPECT_EQ(o.m_oCameras.GetRootModifier().GetChildCount(), 2u);
     o.Frame();
     EXPECT_EQ(o.m_oGame.GetGameCamera().m_fFar, 100.0f);
     // Look-ahead along the yaw; the followed point moves with the entity.
@@ -320,7 +321,7 @@ TEST(oCEntityCpntTopDownCamera, LooksAtTheFollowedPointFromYawPitchAndDistance)
     ExpectVec3(pCamera->GetModifier().m_v3Target, oCVec3(5.0f + 2.0f * fS, 0.0f, 2.0f * fC), "ahead");
     // Unresolved: both modifiers leave the context.
     o.m_pEntity->UnresolveAllLinks();
-    EXPECT_TRUE(o.m_oCameras.GetModifiers().IsEmpty());
+    EXPECT_TRUE(o.m_oCameras.GetRootModifier().GetChildCount() == 0);
 
     oCEntityCpntTopDownCameraSettings oSettings;
     oSettings.m_fFarPlane = 250.0f;
@@ -348,13 +349,13 @@ TEST(oEntityCameras, UnresolvedOrDestroyedCamerasLeaveTheContext)
             else
                 o.Add<oCEntityCpntBasicCameraSettings>("Cam")->m_bActivatedOnStart = true;
             o.Spawn();
-            ASSERT_EQ(o.m_oCameras.GetModifiers().Count(), 1u);
+            ASSERT_EQ(o.m_oCameras.GetRootModifier().GetChildCount(), 1u);
             o.Frame();
             if (bDestroy)
                 o.m_pEntity.reset();
             else
                 o.m_pEntity->UnresolveAllLinks();
-            EXPECT_TRUE(o.m_oCameras.GetModifiers().IsEmpty());
+            EXPECT_TRUE(o.m_oCameras.GetRootModifier().GetChildCount() == 0);
             EXPECT_EQ(o.m_oEntities.GetTimeScaleModifiers().GetPermanentCount(), 0u);
             o.Frame();
         }
@@ -395,7 +396,7 @@ TEST(oCEntityCpntToolFreeCamera, StepsTheTimeScaleAndKeepsItsLimits)
     EXPECT_EQ(vUp, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.0f, 2.0f}));
     EXPECT_EQ(vDown, (std::vector<float>{1.75f, 1.5f, 1.25f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f, 0.0f, 0.0f}));
     // The modifier blended in while the scene stood still.
-    EXPECT_NEAR(pTool->GetModifier().GetWeight(), 1.0f, 1e-6f);
+    EXPECT_NEAR(pTool->GetModifier().m_fWeight, 1.0f, 1e-6f);
 
     // Pitch: the right stick held up and down for long frames, each mode.
     pTool->m_oRightStick.m_bOverride = true;
@@ -506,44 +507,44 @@ TEST(oCEntityCpntCamera, RefreshesItsLens)
     RoundTrip(oFollow);
 }
 
-// The context blends its modifiers over the camera as its driver left it,
-// in list order; a modifier destroyed while listed leaves the list, and a
-// context that goes first leaves its modifiers unlisted.
-TEST(oCCameraSceneContext, BlendsModifiersOverTheDrivenCamera)
+// With no frame camera the context runs its modifier tree over the main
+// record as it stands, in list order, with the step's time; a modifier
+// destroyed while listed leaves the tree, and a context that goes first
+// leaves its modifiers in no list.
+TEST(oCCameraSceneContext, RunsItsModifiersOverTheMainRecord)
 {
-    oCCamera oCamera;
-    oCamera.SetPositionTarget(oCVec3(0.0f, 0.0f, 0.0f), oCVec3(0.0f, 0.0f, 1.0f));
-    oCamera.m_fFieldOfView = 60.0f;
     auto pContext = std::make_unique<oCCameraSceneContext>();
+    oCCamera& rCamera = pContext->GetMain();
+    rCamera.SetPositionTarget(oCVec3(0.0f, 0.0f, 0.0f), oCVec3(0.0f, 0.0f, 1.0f));
+    rCamera.m_fFieldOfView = 60.0f;
     oCPositionCameraModifier oPosition;
     oPosition.m_v3Eye = oCVec3(10.0f, 0.0f, 0.0f);
     oPosition.m_v3Target = oCVec3(10.0f, 0.0f, 1.0f);
     oPosition.m_fFieldOfView = 80.0f;
-    oPosition.m_bEnabled = true;
-    oPosition.m_fBlendDuration = 1.0f;
-    pContext->AppendModifier(&oPosition);
-    pContext->UpdateCamera(oCamera, 0.25f);
-    ExpectVec3(oCamera.m_v3Position, oCVec3(2.5f, 0.0f, 0.0f), "quarter");
-    EXPECT_FLOAT_EQ(oCamera.m_fFieldOfView, 65.0f);
-    pContext->UpdateCamera(oCamera, 0.25f);
-    ExpectVec3(oCamera.m_v3Position, oCVec3(5.0f, 0.0f, 0.0f), "half, from the same base");
-    // The driver moves the camera: that is the new base.
-    oCamera.SetPosition(oCVec3(0.0f, 0.0f, 20.0f));
-    pContext->UpdateCamera(oCamera, 0.0f);
-    ExpectVec3(oCamera.m_v3Position, oCVec3(5.0f, 0.0f, 10.0f), "new base");
+    oPosition.m_eBlend = oCCameraModifier::BlendLinear;
+    oPosition.m_fBlendTime = 1.0f;
+    oPosition.m_fWeight = 0.0f;
+    oPosition.Start(pContext->GetRootModifier(), false);
+    pContext->FinalCamUpd(oSTime{0.25f, 0.25f});
+    ExpectVec3(rCamera.m_v3Position, oCVec3(2.5f, 0.0f, 0.0f), "quarter");
+    EXPECT_FLOAT_EQ(rCamera.m_fFieldOfView, 65.0f);
+    // Nothing rewrites the record between frames: the next blend starts
+    // from where the last one left it.
+    pContext->FinalCamUpd(oSTime{0.25f, 0.5f});
+    ExpectVec3(rCamera.m_v3Position, oCVec3(6.25f, 0.0f, 0.0f), "half, over the quarter");
     {
         oCNearFarCameraModifier oNearFar;
-        oNearFar.m_bEnabled = true;
+        oNearFar.m_fNear = 0.5f;
         oNearFar.m_fFar = 40.0f;
         pContext->AppendModifier(&oNearFar);
-        pContext->AppendModifier(&oPosition);
-        EXPECT_EQ(pContext->GetModifiers()[1], &oPosition);
-        pContext->UpdateCamera(oCamera, 0.0f);
-        EXPECT_EQ(oCamera.m_fFar, 40.0f);
+        pContext->AppendModifier(&oNearFar);
+        EXPECT_EQ(pContext->GetRootModifier().GetChildCount(), 2u);
+        pContext->FinalCamUpd(oSTime{0.0f, 0.5f});
+        EXPECT_EQ(rCamera.m_fFar, 40.0f);
     }
-    EXPECT_EQ(pContext->GetModifiers().Count(), 1u);
+    EXPECT_EQ(pContext->GetRootModifier().GetChildCount(), 1u);
     pContext.reset();
-    EXPECT_FALSE(oPosition.IsListed());
+    EXPECT_EQ(oPosition.GetParentCount(), 0u);
 }
 
 // The up of a rolled view: the world up at 0, turned about the view.

@@ -1,0 +1,14 @@
+#include "Engine/Game/oISceneCameraView.h"
+
+#include "Engine/World/Scene/oIGameScene.h"
+
+const oISceneCameraView* oISceneCameraView::Find(const oIGameScene* a_pScene)
+{
+    if (a_pScene == nullptr)
+        return nullptr;
+    for (oIGameSceneContext* pContext = a_pScene->GetContexts().GetFirst(); pContext != nullptr;
+         pContext = pContext->GetNext())
+        if (const auto* pView = dynamic_cast<const oISceneCameraView*>(pContext))
+            return pView;
+    return nullptr;
+}
