@@ -354,7 +354,9 @@ void oCUIWindow::UnlinkChild(oCUIWindow* a_pChild)
 
 bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
 {
-    if (!a_pChild || a_pChild == this || a_pChild->IsAncestorOf(this))
+    // A window without children is nobody's ancestor: the walk up the tree
+    // (as long as the tree is deep) is needed only for one that has some.
+    if (!a_pChild || a_pChild == this || (a_pChild->m_uChildCount != 0 && a_pChild->IsAncestorOf(this)))
         return false;
     if (a_pChild->m_pParent)
         a_pChild->m_pParent->RemoveChild(a_pChild);

@@ -1,11 +1,18 @@
-#include "Engine/Physics/oCBulletDynamicBodies.h"
 #include "Engine/Physics/oCBulletTriangleMeshShape.h"
+#include "Engine/Physics/oCBulletDynamicBodies.h"
+#include "Engine/Physics/oCBulletStaticObjects.h"
+#include "Engine/Physics/oCBulletStaticSharedShapeList.h"
+#include "Engine/Physics/oCBulletWorld.h"
+#include "Engine/Physics/oPhysicLimits.h"
 
 #include "Engine/Scene/oSTriangleMesh.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace
 {
@@ -106,5 +113,152 @@ TEST(oCBulletConvexHullShape, TakesEveryVertexInOrderAndBoundsThemOnce)
     const oCBulletDynamicConvex oBody(oCube);
     EXPECT_EQ(oBody.GetShape().getNumPoints(), 24);
     oSTriangleMesh oEmpty;
-    EXPECT_EQ(oCBulletConvexHullShape(oEmpty).getNumPoints(), 0);
+    // Bullet cannot hull no point: an empty mesh gives the one-point placeholder at the origin.
+    EXPECT_EQ(oCBulletConvexHullShape(oEmpty).getNumPoints(), 1);
+}
+
+namespace
+{
+// One triangle far from the origin whose third vertex holds a_fBad in x.
+void BuildTriangleWithBadVertex(oSTriangleMesh& a_rMesh, float a_fBad)
+{
+    a_rMesh.AppendVertices(3);
+    a_rMesh.m_vVertices[0].m_v3Position = oCVec3(100.0f, 0.0f, 100.0f);
+    a_rMesh.m_vVertices[1].m_v3Position = oCVec3(101.0f, 0.0f, 100.0f);
+    a_rMesh.m_vVertices[2].m_v3Position = oCVec3(a_fBad, 0.0f, 101.0f);
+    a_rMesh.m_vTriangles.Add(oSTriangle{{0, 1, 2}});
+}
+} // namespace
+
+TEST(oSBulletTriangleData, PositionsThatAreNotFiniteOrBeyondTheLimitNeverReachBullet)
+{
+    const float afBad[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(), 3e38f, -1.5e7f};
+    for (float fBad : afBad)
+    {
+        SCOPED_TRACE(fBad);
+        oSTriangleMesh oMesh;
+        BuildQuadMesh(oMesh);
+        oMesh.m_vVertices[3].m_v3Position.m_fY = fBad;
+        oSBulletTriangleData oData;
+        oData.BuildFrom(oMesh);
+        // Both triangles of the quad name vertex 3? Only the second does.
+        EXPECT_EQ(oData.m_iTriangleCount, 1);
+        for (std::int32_t i = 0; i < 3 * oData.m_iVertexCount; ++i)
+            EXPECT_TRUE(std::isfinite(oData.m_pVertexBase[i]) &&
+                        std::fabs(oData.m_pVertexBase[i]) <= oPhysicPositionLimit);
+
+        oCBulletConvexHullShape oHull(oMesh);
+        EXPECT_EQ(oHull.getNumPoints(), 3);
+    }
+    // The limit itself is a position.
+    oSTriangleMesh oEdge;
+    BuildTriangleWithBadVertex(oEdge, oPhysicPositionLimit);
+    oSBulletTriangleData oData;
+    oData.BuildFrom(oEdge);
+    EXPECT_EQ(oData.m_iTriangleCount, 1);
+}
+
+// A mesh with a bad vertex, as a static triangle mesh, a static convex or a
+// dynamic convex, must not disturb a box resting on a ground elsewhere.
+TEST(oCBulletWorld, AMeshWithABadVertexLeavesAnUnrelatedRestingBoxAtRest)
+{
+    const float afBad[] = {std::numeric_limits<float>::infinity(), 3e38f,
+                           std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()};
+    enum oEKind
+    {
+        StaticMesh,
+        StaticConvex,
+        DynamicConvex,
+        EmptyConvex,
+    };
+    for (int iKind = StaticMesh; iKind <= EmptyConvex; ++iKind)
+        for (float fBad : afBad)
+        {
+            if (iKind == EmptyConvex && fBad != afBad[0])
+                continue;
+            SCOPED_TRACE(testing::Message() << "kind " << iKind << " value " << fBad);
+            oCBulletWorld oWorld;
+            oIStaticBox* pGround =
+                oWorld.CreateStaticBox(oPhysicFilterAll, oCVec3(5.0f, 0.5f, 5.0f), nullptr);
+            pGround->SetPosition(oCVec3(0.0f, -0.5f, 0.0f));
+            pGround->SetEnabled(true);
+            oIDynamicBox* pBox = oWorld.CreateDynamicBox(oPhysicFilterAll, 1.0f, oCVec3(0.5f, 0.5f, 0.5f));
+            pBox->SetPosition(oCVec3(0.0f, 0.5f, 0.0f));
+            pBox->SetEnabled(true);
+
+            oSTriangleMesh oMesh;
+            if (iKind != EmptyConvex)
+                BuildTriangleWithBadVertex(oMesh, fBad);
+            oIRigidObject* pMeshObject = nullptr;
+            if (iKind == StaticMesh)
+                pMeshObject = oWorld.CreateStaticTriangleMesh(oPhysicFilterAll, oMesh, nullptr);
+            else if (iKind == DynamicConvex)
+                pMeshObject = oWorld.CreateDynamicConvex(oPhysicFilterAll, 1.0f, oMesh);
+            else
+                pMeshObject = oWorld.CreateStaticConvex(oPhysicFilterAll, oMesh, nullptr);
+            ASSERT_NE(pMeshObject, nullptr);
+            // Away from the ground: only bad data could reach the box.
+            pMeshObject->SetPosition(oCVec3(40.0f, 0.0f, 40.0f));
+            pMeshObject->SetEnabled(true);
+
+            for (int iStep = 0; iStep < 120; ++iStep)
+                oWorld.Step(1.0f / 60.0f);
+            EXPECT_NEAR(pBox->GetPosition().m_fY, 0.5f, 0.02f);
+
+            oWorld.DestroyObject(pMeshObject);
+            oWorld.DestroyObject(pBox);
+            oWorld.DestroyObject(pGround);
+        }
+}
+
+// Shapes of a collision mesh read from a damaged file: a box, sphere or
+// cylinder whose values are not finite or beyond the bound keeps its place
+// as an empty sphere at the origin (said once per list), so the resting box
+// elsewhere stays at rest.
+TEST(oCBulletWorld, CollisionShapesWithBadValuesBecomeEmptyAndLeaveOthersAtRest)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    oC3dShapeList lShapes;
+    oPushListNodeFront(
+        lShapes, static_cast<oI3dShape*>(new oCBox3dShape(oCBox3(oCVec3(0, 0, 0), oCVec3(fInf, 1, 1)))));
+    oPushListNodeFront(lShapes, static_cast<oI3dShape*>(new oCSphere3dShape(oCVec3(fNaN, 0, 0), 1.0f)));
+    oPushListNodeFront(lShapes,
+                       static_cast<oI3dShape*>(new oCCylinder3dShape(oCVec3(0, 0, 0), 3e38f, 1.0f, 0.0f)));
+    oCMatrix4 m4Bad;
+    m4Bad.m_afValues[13] = fNaN;
+    oSTriangleMesh oQuad;
+    BuildQuadMesh(oQuad);
+    oPushListNodeFront(lShapes, static_cast<oI3dShape*>(new oCMesh3dShape(oQuad, m4Bad)));
+    oPushListNodeFront(lShapes, static_cast<oI3dShape*>(new oCSphere3dShape(oCVec3(0, 0, 0), 0.5f)));
+    testing::internal::CaptureStdout();
+    oSBulletShapeList* pHandle = oBuildBulletShapeList(lShapes);
+    const std::string sOut = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sOut.find("4 collision shape(s) hold a value"), std::string::npos) << sOut;
+    ASSERT_EQ(pHandle->m_vDescriptions.Count(), 5u);
+    for (const oSBulletShapeDescription& rDescription : pHandle->m_vDescriptions)
+        for (float f : rDescription.m_m4Local.m_afValues)
+            EXPECT_TRUE(std::isfinite(f));
+    {
+        oCBulletWorld oWorld;
+        oIStaticBox* pGround = oWorld.CreateStaticBox(oPhysicFilterAll, oCVec3(5.0f, 0.5f, 5.0f), nullptr);
+        pGround->SetPosition(oCVec3(0.0f, -0.5f, 0.0f));
+        pGround->SetEnabled(true);
+        oIDynamicBox* pBox = oWorld.CreateDynamicBox(oPhysicFilterAll, 1.0f, oCVec3(0.5f, 0.5f, 0.5f));
+        pBox->SetPosition(oCVec3(0.0f, 0.5f, 0.0f));
+        pBox->SetEnabled(true);
+        oIStaticSharedShapeList* pList =
+            oWorld.CreateStaticSharedShapeList(oPhysicFilterAll, pHandle, nullptr);
+        pList->SetPosition(oCVec3(40.0f, 0.0f, 40.0f));
+        pList->SetEnabled(true);
+        for (int iStep = 0; iStep < 120; ++iStep)
+            oWorld.Step(1.0f / 60.0f);
+        EXPECT_NEAR(pBox->GetPosition().m_fY, 0.5f, 0.02f);
+        oWorld.DestroyStaticSharedShapeList(pList);
+        oWorld.DestroyObject(pBox);
+        oWorld.DestroyObject(pGround);
+    }
+    oReleaseBulletShapeList(pHandle);
+    oClearShapeList(lShapes);
 }

@@ -47,8 +47,16 @@ CSSoundEntry::~CSSoundEntry()
     // to read (under its locks: another thread may be binding the entry
     // now), and an entry still queued or being bound must leave its queue
     // before it goes.
-    if (KGetLegacyGameLayer().m_pfnUnbindSoundEntry != nullptr)
+    if (m_bOffered && KGetLegacyGameLayer().m_pfnUnbindSoundEntry != nullptr)
         KGetLegacyGameLayer().m_pfnUnbindSoundEntry(this);
+}
+
+void CSSoundEntry::OfferBinding()
+{
+    if (m_bOffered || KGetLegacyGameLayer().m_pfnBindSoundEntry == nullptr)
+        return;
+    m_bOffered = true;
+    KGetLegacyGameLayer().m_pfnBindSoundEntry(this);
 }
 
 int CSSoundEntry::Load(IKFile* a_pFile)

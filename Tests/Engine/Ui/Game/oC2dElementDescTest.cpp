@@ -440,6 +440,66 @@ TEST(oC2dElementDesc, HandlersAndSearchesFollowTheTree)
     EXPECT_EQ(oSecond.m_sCalls, "RIGHT@1.00,0.00;");
 }
 
+// Descriptions as deep as a level may make them: every walk keeps its path
+// on the heap. Recursive walks overflowed the stack here (destruction alone
+// went about 105,000 frames deep for 50,000 levels).
+TEST(oC2dElementDesc, TreesNestedFiftyThousandDeepAreWalkedWithoutRecursion)
+{
+    constexpr std::uint32_t uDepth = 50000;
+    oSTestScreen oScreen;
+    oSHandlerLog oLog;
+    {
+        auto* pRoot =
+            static_cast<oC2dElementDesc*>(oCreateSerializable(oC2dElementDesc::GetStaticMetaClass()));
+        pRoot->m_sName = oCString("ROOT");
+        oC2dElementDesc* pAt = pRoot;
+        for (std::uint32_t i = 1; i <= uDepth; ++i)
+            pAt = NewChild(*pAt, ("E" + std::to_string(i)).c_str(),
+                           i == uDepth ? oC2dLabelDesc::GetStaticMetaClass() : nullptr);
+        oC2dElementDesc* pLeaf = pAt;
+        EXPECT_EQ(pRoot->CountDescendants(), uDepth);
+        EXPECT_EQ(pRoot->FindByName("E50000"), pLeaf);
+        EXPECT_EQ(pLeaf->GetTreeRow(), uDepth);
+        pRoot->Unload();
+        EXPECT_FALSE(pLeaf->IsLoaded());
+        pRoot->Load();
+        EXPECT_TRUE(pLeaf->IsLoaded());
+        pRoot->SetGoPtrOwner(nullptr);
+        pRoot->AttachHandler({&oLog, &oSHandlerLog::Call}, "E49990", true);
+        pLeaf->ReportClick(0.5f, 0.5f);
+        EXPECT_EQ(oLog.m_sCalls, "E50000@0.50,0.50;");
+        EXPECT_FALSE(pRoot->FindByName("E49989")->GetHandler().IsSet());
+
+        EXPECT_EQ(pRoot->GetNestingDepth(), uDepth);
+        EXPECT_EQ(pLeaf->GetNestingDepth(), 0u);
+
+        // Windows for the deepest screen shown (the toolkit's windows walk up
+        // to their root in each change: deeper screens are refused at load).
+        oC2dElementDesc* pShown =
+            pRoot->FindByName(("E" + std::to_string(uDepth - oC2dElementDesc::MaxShownDepth)).c_str());
+        ASSERT_NE(pShown, nullptr);
+        EXPECT_EQ(pShown->GetNestingDepth(), oC2dElementDesc::MaxShownDepth);
+        pShown->CreateWindows(&oScreen.m_oRoot);
+        ASSERT_NE(pLeaf->GetWindow(), nullptr);
+        pShown->Relayout(oScreen.Rect());
+        pShown->DestroyWindows(false);
+        EXPECT_EQ(pLeaf->GetWindow(), nullptr);
+        EXPECT_EQ(oScreen.m_oRoot.GetChildCount(), 0u);
+
+        // A copy clones every level; both go without recursion.
+        auto* pCopy =
+            static_cast<oC2dElementDesc*>(static_cast<oISerializable*>(pRoot->GetMetaClass()->Clone(pRoot)));
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_EQ(pCopy->CountDescendants(), uDepth);
+        oC2dElementDesc* pCopyLeaf = pCopy->FindByName("E50000");
+        ASSERT_NE(pCopyLeaf, nullptr);
+        EXPECT_NE(pCopyLeaf, pLeaf);
+        EXPECT_EQ(pCopyLeaf->GetParent()->GetParent(), pCopy->FindByName("E49998"));
+        oDestroySerializable(pCopy);
+        oDestroySerializable(pRoot);
+    }
+}
+
 TEST(oC2dElementDesc, EditsNamingANonChildAreRefused)
 {
     oC2dElementDesc oRoot, oOther;
