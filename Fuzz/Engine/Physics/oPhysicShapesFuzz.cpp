@@ -8,6 +8,7 @@
 // fuzzed object's bounds come near it, it must still rest where it was.
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Physics/oCBulletDynamicBodies.h"
+#include "Engine/Physics/oCBulletPhysicTerrain.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 #include "Engine/Physics/oCBulletWorld.h"

@@ -1272,6 +1272,24 @@ TEST_F(KSquadRecordTest, ZonesThatAreNotFiniteOrOverflowFailTheLoadAndAreSaid)
     ASSERT_EQ(1, LoadSquad(oLegacySquadEnemyData(o)));
 }
 
+// An object that reads less than its record holds loads, the rest skipped,
+// and the loader says so with the object and its class.
+TEST_F(KSquadRecordTest, ARecordLongerThanItsObjectReadsIsSaid)
+{
+    std::vector<std::uint8_t> vLonger = oLegacyChoreographyData(0.0f, 0, 1);
+    const std::size_t uRead = vLonger.size();
+    vLonger.insert(vLonger.end(), {1, 2, 3, 4});
+    testing::internal::CaptureStdout();
+    const int iLoaded = Load({{12, 27, 2, 1, 0, {oLegacyChoreographyData(0.0f, 0, 1), vLonger}}});
+    const std::string sOut = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(1, iLoaded);
+    const std::string sExpected = "object 1 of class (12, 27) read " + std::to_string(uRead) + " of its record's " +
+                                  std::to_string(uRead + 4) + " bytes";
+    EXPECT_NE(sOut.find(sExpected), std::string::npos) << sOut;
+    // The whole record of the first object says nothing.
+    EXPECT_EQ(sOut.find("object 0 of class (12, 27)"), std::string::npos) << sOut;
+}
+
 TEST_F(KSquadRecordTest, AModePastTheTableOrChoreographiesPastTheirKeysFailThePreparation)
 {
     struct SCase
