@@ -174,42 +174,54 @@ TEST(oCBulletWorld, AMeshWithABadVertexLeavesAnUnrelatedRestingBoxAtRest)
     };
     for (int iKind = StaticMesh; iKind <= EmptyConvex; ++iKind)
         for (float fBad : afBad)
-        {
-            if (iKind == EmptyConvex && fBad != afBad[0])
-                continue;
-            SCOPED_TRACE(testing::Message() << "kind " << iKind << " value " << fBad);
-            oCBulletWorld oWorld;
-            oIStaticBox* pGround =
-                oWorld.CreateStaticBox(oPhysicFilterAll, oCVec3(5.0f, 0.5f, 5.0f), nullptr);
-            pGround->SetPosition(oCVec3(0.0f, -0.5f, 0.0f));
-            pGround->SetEnabled(true);
-            oIDynamicBox* pBox = oWorld.CreateDynamicBox(oPhysicFilterAll, 1.0f, oCVec3(0.5f, 0.5f, 0.5f));
-            pBox->SetPosition(oCVec3(0.0f, 0.5f, 0.0f));
-            pBox->SetEnabled(true);
+            for (bool bMeshFirst : {true, false})
+            {
+                if (iKind == EmptyConvex && fBad != afBad[0])
+                    continue;
+                SCOPED_TRACE(testing::Message()
+                             << "kind " << iKind << " value " << fBad << " mesh first " << bMeshFirst);
+                oCBulletWorld oWorld;
+                oSTriangleMesh oMesh;
+                if (iKind != EmptyConvex)
+                    BuildTriangleWithBadVertex(oMesh, fBad);
+                auto MakeMesh = [&]() -> oIRigidObject*
+                {
+                    oIRigidObject* pObject = nullptr;
+                    if (iKind == StaticMesh)
+                        pObject = oWorld.CreateStaticTriangleMesh(oPhysicFilterAll, oMesh, nullptr);
+                    else if (iKind == DynamicConvex)
+                        pObject = oWorld.CreateDynamicConvex(oPhysicFilterAll, 1.0f, oMesh);
+                    else
+                        pObject = oWorld.CreateStaticConvex(oPhysicFilterAll, oMesh, nullptr);
+                    // The empty hull's placeholder point is moved away: only
+                    // bad data could reach the box.
+                    if (pObject && iKind == EmptyConvex)
+                        pObject->SetPosition(oCVec3(40.0f, 0.0f, 40.0f));
+                    if (pObject)
+                        pObject->SetEnabled(true);
+                    return pObject;
+                };
+                oIRigidObject* pMeshObject = bMeshFirst ? MakeMesh() : nullptr;
+                oIStaticBox* pGround =
+                    oWorld.CreateStaticBox(oPhysicFilterAll, oCVec3(5.0f, 0.5f, 5.0f), nullptr);
+                pGround->SetPosition(oCVec3(0.0f, -0.5f, 0.0f));
+                pGround->SetEnabled(true);
+                oIDynamicBox* pBox =
+                    oWorld.CreateDynamicBox(oPhysicFilterAll, 1.0f, oCVec3(0.5f, 0.5f, 0.5f));
+                pBox->SetPosition(oCVec3(0.0f, 0.5f, 0.0f));
+                pBox->SetEnabled(true);
+                if (!bMeshFirst)
+                    pMeshObject = MakeMesh();
+                ASSERT_NE(pMeshObject, nullptr);
 
-            oSTriangleMesh oMesh;
-            if (iKind != EmptyConvex)
-                BuildTriangleWithBadVertex(oMesh, fBad);
-            oIRigidObject* pMeshObject = nullptr;
-            if (iKind == StaticMesh)
-                pMeshObject = oWorld.CreateStaticTriangleMesh(oPhysicFilterAll, oMesh, nullptr);
-            else if (iKind == DynamicConvex)
-                pMeshObject = oWorld.CreateDynamicConvex(oPhysicFilterAll, 1.0f, oMesh);
-            else
-                pMeshObject = oWorld.CreateStaticConvex(oPhysicFilterAll, oMesh, nullptr);
-            ASSERT_NE(pMeshObject, nullptr);
-            // Away from the ground: only bad data could reach the box.
-            pMeshObject->SetPosition(oCVec3(40.0f, 0.0f, 40.0f));
-            pMeshObject->SetEnabled(true);
+                for (int iStep = 0; iStep < 120; ++iStep)
+                    oWorld.Step(1.0f / 60.0f);
+                EXPECT_NEAR(pBox->GetPosition().m_fY, 0.5f, 0.02f);
 
-            for (int iStep = 0; iStep < 120; ++iStep)
-                oWorld.Step(1.0f / 60.0f);
-            EXPECT_NEAR(pBox->GetPosition().m_fY, 0.5f, 0.02f);
-
-            oWorld.DestroyObject(pMeshObject);
-            oWorld.DestroyObject(pBox);
-            oWorld.DestroyObject(pGround);
-        }
+                oWorld.DestroyObject(pMeshObject);
+                oWorld.DestroyObject(pBox);
+                oWorld.DestroyObject(pGround);
+            }
 }
 
 // Shapes of a collision mesh read from a damaged file: a box, sphere or

@@ -10,8 +10,9 @@
 // registered or listed. A text level is also read by a window-description
 // window into a level of its own, shown, resized and closed. A first byte of
 // 0xFF makes the level instead: a text level whose elements nest as deep as
-// the next two bytes say (up to 20,000, far more than raw bytes of the
-// fuzzer's length could hold), the screen size from the fourth.
+// the next two bytes say (up to 3,000: three times the deepest screen shown
+// and far more than raw bytes of the fuzzer's length could hold; deeper
+// ones only take longer to read), the screen size from the fourth.
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -247,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     std::string sGenerated;
     const bool bDeep = a_pData[0] == 0xFF && a_uSize >= 4;
     if (bDeep)
-        sGenerated = UiDeepLevelText((std::uint32_t(a_pData[1]) | std::uint32_t(a_pData[2]) << 8) % 20001u);
+        sGenerated = UiDeepLevelText((std::uint32_t(a_pData[1]) | std::uint32_t(a_pData[2]) << 8) % 3001u);
     const bool bText = bDeep || (a_pData[0] & 1) == 0;
     const std::uint8_t uSize = bDeep ? a_pData[3] : a_pData[1];
     const std::int32_t iWidth = std::int32_t(bDeep ? 40 : a_pData[0] >> 1) * 32 + (uSize & 31);

@@ -328,6 +328,14 @@ TEST_F(oCGameUiLevelsTest, ALevelNestedFiftyThousandDeepIsRefusedAndOneAThousand
     }
     EXPECT_EQ(m_pScene->GetLevelManager().GetLoadedLevels().Count(), 0u);
     EXPECT_EQ(m_oParent.GetChildCount(), 0u);
+    // A window-description window refuses the deep level the same way.
+    auto* pWindow = m_oParent.CreateChild<oC2dWindowDescWindow>();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(pWindow->LoadFromReference(Key("Deep.level.ot")));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("nest deeper than a screen"), std::string::npos);
+    EXPECT_EQ(pWindow->GetDescObject(), nullptr);
+    pWindow->Close();
+    delete pWindow;
 }
 
 TEST_F(oCGameUiLevelsTest, ALevelWithoutTheExactClassShowsNothing)
