@@ -47,7 +47,7 @@ CSSoundEntry::~CSSoundEntry()
     // to read (under its locks: another thread may be binding the entry
     // now), and an entry still queued or being bound must leave its queue
     // before it goes.
-    if (m_bOffered && KGetLegacyGameLayer().m_pfnUnbindSoundEntry != nullptr)
+    if (KGetLegacyGameLayer().m_pfnUnbindSoundEntry != nullptr)
         KGetLegacyGameLayer().m_pfnUnbindSoundEntry(this);
 }
 

@@ -27,9 +27,8 @@ public:
     CSSoundEntry(const CSSoundEntry&) = delete;
     CSSoundEntry& operator=(const CSSoundEntry&) = delete;
     // Asks the game layer to drop the binding, or the queued request to
-    // bind it, when the entry was offered to it: each entry the layer was
-    // asked to bind is unbound exactly once, and one never offered (a record
-    // refused before it was read whole) is never unbound.
+    // bind it; the layer takes an entry it never bound (one bound by other
+    // code, or a record refused before the entry was read) as nothing to do.
     ~CSSoundEntry();
 
     // Hands the entry to the game layer to bind (nothing without a layer).

@@ -162,11 +162,8 @@ struct KBindingLedger
             if (!s_sBound.insert(a_p).second)
                 ++s_iStrayCalls;
         };
-        r.m_pfnUnbindSoundEntry = [](CSSoundEntry* a_p)
-        {
-            if (s_sBound.erase(a_p) == 0)
-                ++s_iStrayCalls;
-        };
+        // Entries ask for it when they go, bound or not (as the game layer's).
+        r.m_pfnUnbindSoundEntry = [](CSSoundEntry* a_p) { s_sBound.erase(a_p); };
     }
 };
 
