@@ -316,8 +316,10 @@ void oC2dElementDesc::Load()
     // descendant (each through its kind's Load), without recursion.
     if (m_bInTreeWalk)
         return;
+    // Children before their parent, as the recursive form had it (a kind
+    // may read its children once they are loaded).
     WalkDescs(
-        this,
+        this, [](oC2dElementDesc*) { return oEDescWalk::Descend; },
         [this](oC2dElementDesc* a_pDesc)
         {
             if (a_pDesc != this)
@@ -326,9 +328,7 @@ void oC2dElementDesc::Load()
                 a_pDesc->Load();
                 a_pDesc->m_bInTreeWalk = false;
             }
-            return oEDescWalk::Descend;
-        },
-        NoLeave);
+        });
 }
 
 void oC2dElementDesc::Unload()
@@ -336,8 +336,10 @@ void oC2dElementDesc::Unload()
     m_bLoaded = false;
     if (m_bInTreeWalk)
         return;
+    // Children before their parent, as the recursive form had it (a kind
+    // may read its children once they are loaded).
     WalkDescs(
-        this,
+        this, [](oC2dElementDesc*) { return oEDescWalk::Descend; },
         [this](oC2dElementDesc* a_pDesc)
         {
             if (a_pDesc != this)
@@ -346,9 +348,7 @@ void oC2dElementDesc::Unload()
                 a_pDesc->Unload();
                 a_pDesc->m_bInTreeWalk = false;
             }
-            return oEDescWalk::Descend;
-        },
-        NoLeave);
+        });
 }
 
 void oC2dElementDesc::OnEdited()
