@@ -178,19 +178,22 @@ function(korvel_test_pch)
   target_precompile_headers(KorvelTestPch PRIVATE ${KORVEL_PCH_TESTS})
 endfunction()
 
-# korvel_register_tests(Target WorkingDir Prefix Labels): after each link,
-# lists the GoogleTest executable's tests and registers each with CTest as
-# "<Prefix><Suite>.<Test>", carrying Labels. The tests run in shards of about
-# KORVEL_TEST_SHARD tests per process (cmake/KorvelTestRunner.sh); a shard
-# whose process fails runs each of its tests again in a process of its own.
+# korvel_register_tests(Target WorkingDir Prefix Labels [Alone]): after each
+# link, lists the GoogleTest executable's tests and registers each with CTest
+# as "<Prefix><Suite>.<Test>", carrying Labels. The tests run in shards of
+# about KORVEL_TEST_SHARD tests per process (cmake/KorvelTestRunner.sh); a
+# shard whose process fails runs each of its tests again in a process of its
+# own. The tests of the suites in the list Alone run one to a shard, side by
+# side (suites of long tests: no shard may take more than a minute).
 set(KORVEL_TEST_SHARD 150 CACHE STRING "Tests run in one process before CTest starts another")
 function(korvel_register_tests TARGET WORKDIR PREFIX LABELS)
+  list(JOIN ARGN "," ALONE)
   set(LIST_FILE ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_tests.cmake)
   add_custom_command(TARGET ${TARGET} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${TARGET}> -D OUT=${LIST_FILE} -D WORKDIR=${WORKDIR}
             -D RESULTS=${CMAKE_CURRENT_BINARY_DIR}/TestResults/${TARGET}
             -D RUNNER=${CMAKE_SOURCE_DIR}/cmake/KorvelTestRunner.sh -D TARGET=${TARGET} -D PREFIX=${PREFIX}
-            -D "LABELS=${LABELS}" -D SHARD_SIZE=${KORVEL_TEST_SHARD}
+            -D "LABELS=${LABELS}" -D SHARD_SIZE=${KORVEL_TEST_SHARD} -D "ALONE=${ALONE}"
             -P ${CMAKE_SOURCE_DIR}/cmake/KorvelTestList.cmake
     BYPRODUCTS ${LIST_FILE}
     VERBATIM)
@@ -205,16 +208,17 @@ function(korvel_register_tests TARGET WORKDIR PREFIX LABELS)
 endfunction()
 
 # korvel_tests(Lib Folder [DEPENDS extra ...] [LABELS label ...]
-#              [SEPARATE file ...] [EXCLUDE subfolder ...]): one GoogleTest
-# executable "<Lib>Tests" from every .cpp under Folder (less the EXCLUDE
-# subfolders, the tests of libraries of their own). Its tests carry the CTest
-# label "<Lib>" and every label given; "Threaded" marks tests that start
-# threads, which tools/tsan.sh runs under ThreadSanitizer.
+#              [SEPARATE file ...] [EXCLUDE subfolder ...] [ALONE suite ...]):
+# one GoogleTest executable "<Lib>Tests" from every .cpp under Folder (less
+# the EXCLUDE subfolders, the tests of libraries of their own). Its tests
+# carry the CTest label "<Lib>" and every label given; "Threaded" marks tests
+# that start threads, which tools/tsan.sh runs under ThreadSanitizer. The
+# tests of the ALONE suites run each in a process of its own, in parallel.
 function(korvel_tests NAME FOLDER)
   if(NOT KORVEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;SEPARATE;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;SEPARATE;EXCLUDE;ALONE" ${ARGN})
   file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp)
   korvel_exclude_subfolders(SOURCES ${FOLDER} ${ARG_EXCLUDE})
   if(NOT SOURCES)
@@ -234,7 +238,7 @@ function(korvel_tests NAME FOLDER)
     korvel_test_pch()
     target_precompile_headers(${NAME}Tests REUSE_FROM KorvelTestPch)
   endif()
-  korvel_register_tests(${NAME}Tests ${CMAKE_SOURCE_DIR}/${FOLDER} "" "${NAME};${ARG_LABELS}")
+  korvel_register_tests(${NAME}Tests ${CMAKE_SOURCE_DIR}/${FOLDER} "" "${NAME};${ARG_LABELS}" ${ARG_ALONE})
 endfunction()
 
 # korvel_bench(Lib Folder): one Google Benchmark executable "<Lib>Bench".
@@ -259,18 +263,92 @@ function(korvel_bench NAME FOLDER)
   target_link_libraries(${NAME_BENCH} PRIVATE benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# korvel_fuzz(Lib Folder): one libFuzzer executable "<File>" per .cpp under
-# Folder, linked with Lib. Only in a KORVEL_FUZZ build (clang).
-function(korvel_fuzz NAME FOLDER)
-  if(NOT KORVEL_FUZZ)
-    return()
-  endif()
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp)
-  foreach(SOURCE IN LISTS SOURCES)
-    get_filename_component(TARGET ${SOURCE} NAME_WE)
-    add_executable(${TARGET} ${SOURCE})
-    korvel_link_tested(${TARGET} ${NAME} ${ARG_DEPENDS})
-    target_link_options(${TARGET} PRIVATE -fsanitize=fuzzer)
+# korvel_fuzz_replay(Program Lib Folder SOURCES file ... [DEPENDS extra ...]):
+# the replay program of the fuzz targets SOURCES of Folder (see korvel_fuzz).
+function(korvel_fuzz_replay REPLAY NAME FOLDER)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  set(TABLE_DECLS "")
+  set(TABLE_ROWS "")
+  foreach(SOURCE IN LISTS ARG_SOURCES)
+    get_filename_component(FUZZ ${SOURCE} NAME_WE)
+    set_source_files_properties(${SOURCE} PROPERTIES COMPILE_DEFINITIONS
+                                "LLVMFuzzerTestOneInput=oFuzzEntry_${FUZZ};LLVMFuzzerInitialize=oFuzzInit_${FUZZ}")
+    # The initialisation is weak: a target without one leaves it null.
+    string(APPEND TABLE_DECLS
+           "extern \"C\" int oFuzzEntry_${FUZZ}(const std::uint8_t*, std::size_t);\n"
+           "extern \"C\" __attribute__((weak)) int oFuzzInit_${FUZZ}(int*, char***);\n")
+    string(APPEND TABLE_ROWS "    {\"${FUZZ}\", &oFuzzEntry_${FUZZ}, &oFuzzInit_${FUZZ}},\n")
+    add_test(NAME FuzzReplay.${FUZZ} COMMAND ${REPLAY} ${FUZZ} ${CMAKE_SOURCE_DIR}/Fuzz)
+    set_tests_properties(FuzzReplay.${FUZZ} PROPERTIES LABELS "FuzzReplay;${NAME}" TIMEOUT 600)
   endforeach()
+  set(TABLE ${CMAKE_BINARY_DIR}/FuzzReplay/${REPLAY}Table.cpp)
+  string(CONCAT TABLE_TEXT
+         "// Written by korvel_fuzz: fuzz targets of ${FOLDER}.\n#include \"oFuzzReplayTable.h\"\n\n"
+         "${TABLE_DECLS}\nconst oSFuzzReplayTarget g_aFuzzReplayTargets[] = {\n${TABLE_ROWS}};\n"
+         "const std::size_t g_uFuzzReplayTargetCount = sizeof(g_aFuzzReplayTargets) / sizeof(g_aFuzzReplayTargets[0]);\n")
+  file(GENERATE OUTPUT ${TABLE} CONTENT "${TABLE_TEXT}")
+  # The replay's main is compiled once for every replay program.
+  if(NOT TARGET KorvelFuzzReplayMain)
+    add_library(KorvelFuzzReplayMain OBJECT ${CMAKE_SOURCE_DIR}/Tests/FuzzReplay/oFuzzReplayMain.cpp)
+    target_include_directories(KorvelFuzzReplayMain PUBLIC ${CMAKE_SOURCE_DIR}/Tests/FuzzReplay)
+    korvel_test_code_options(KorvelFuzzReplayMain)
+  endif()
+  add_executable(${REPLAY} ${ARG_SOURCES} ${TABLE} $<TARGET_OBJECTS:KorvelFuzzReplayMain>)
+  target_include_directories(${REPLAY} PRIVATE ${CMAKE_SOURCE_DIR}/Tests/FuzzReplay)
+  korvel_link_tested(${REPLAY} ${NAME} ${ARG_DEPENDS})
+  korvel_test_code_options(${REPLAY})
+endfunction()
+
+# korvel_fuzz(Lib Folder [DEPENDS extra ...] [SEPARATE file ...]): the
+# libFuzzer targets of Folder, one per .cpp in it, linked with Lib (and the
+# extra items first).
+#
+# In a KORVEL_FUZZ build (clang) each is a libFuzzer executable "<File>".
+#
+# In a test build each folder becomes one replay program,
+# "<Folder without Fuzz/ and slashes>FuzzReplay": every target's source is
+# compiled with its entry points renamed (oFuzzEntry_<File>,
+# oFuzzInit_<File>), beside Tests/FuzzReplay/oFuzzReplayMain.cpp and a table
+# of them, and linked once. CTest runs "FuzzReplay.<File>" for each target:
+# its seeds (every corpus/<File> folder under Fuzz/) are fed to it one by
+# one, so a target that no longer compiles fails the build and a seed that
+# crashes fails its test. One program per folder keeps the links few (a
+# link of the large libraries costs more than a fuzz source's compile). A
+# target listed after SEPARATE (by file name without .cpp) gets a replay
+# program of its own, "<Folder...>FuzzReplay<File>": one whose source defines
+# what another's defines too (classes of a shared fuzz header).
+# Sets <Lib>_FUZZ_TARGETS in the caller to the executables made (the fuzz
+# executables, or the replay programs) for extra link settings.
+function(korvel_fuzz NAME FOLDER)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SEPARATE" ${ARGN})
+  file(GLOB SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp)
+  set(MADE "")
+  if(KORVEL_FUZZ)
+    foreach(SOURCE IN LISTS SOURCES)
+      get_filename_component(TARGET ${SOURCE} NAME_WE)
+      add_executable(${TARGET} ${SOURCE})
+      korvel_link_tested(${TARGET} ${NAME} ${ARG_DEPENDS})
+      target_link_options(${TARGET} PRIVATE -fsanitize=fuzzer)
+      list(APPEND MADE ${TARGET})
+    endforeach()
+  elseif(KORVEL_TESTS AND SOURCES)
+    string(REGEX REPLACE "^Fuzz/" "" REPLAY ${FOLDER})
+    string(REPLACE "/" "" REPLAY ${REPLAY})
+    set(REPLAY ${REPLAY}FuzzReplay)
+    set(SHARED "")
+    foreach(SOURCE IN LISTS SOURCES)
+      get_filename_component(FUZZ ${SOURCE} NAME_WE)
+      if(FUZZ IN_LIST ARG_SEPARATE)
+        korvel_fuzz_replay(${REPLAY}${FUZZ} ${NAME} ${FOLDER} SOURCES ${SOURCE} DEPENDS ${ARG_DEPENDS})
+        list(APPEND MADE ${REPLAY}${FUZZ})
+      else()
+        list(APPEND SHARED ${SOURCE})
+      endif()
+    endforeach()
+    if(SHARED)
+      korvel_fuzz_replay(${REPLAY} ${NAME} ${FOLDER} SOURCES ${SHARED} DEPENDS ${ARG_DEPENDS})
+      list(APPEND MADE ${REPLAY})
+    endif()
+  endif()
+  set(${NAME}_FUZZ_TARGETS ${MADE} PARENT_SCOPE)
 endfunction()

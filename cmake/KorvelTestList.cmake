@@ -4,9 +4,15 @@
 # shards of about SHARD_SIZE tests, and each shard is a CTest fixture that runs
 # its tests in one process (see KorvelTestRunner.sh).
 #
+# The tests of the suites in ALONE (suite names, a parameterised suite with its
+# prefix: "Rows/oSuite") each run in a shard of their own, so that CTest runs
+# them side by side: tests that take many seconds each (programs they run),
+# which would make one long shard of a group.
+#
 # Variables: EXE, OUT, WORKDIR, RESULTS, RUNNER, TARGET, PREFIX, LABELS,
-# SHARD_SIZE.
+# SHARD_SIZE, ALONE.
 
+cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
 execute_process(COMMAND "${EXE}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKDIR}" TIMEOUT 60
                 RESULT_VARIABLE STATUS OUTPUT_VARIABLE LISTING ERROR_VARIABLE ERRORS)
@@ -28,6 +34,8 @@ set(SHARD 0)
 set(SHARD_COUNT 0)
 set(SHARD_SUITES "")
 set(SHARD_TESTS "")
+set(SHARD_EXTRA "")
+string(REPLACE "," ";" ALONE "${ALONE}")
 
 macro(korvel_flush_shard)
   if(SHARD_TESTS)
@@ -36,7 +44,7 @@ macro(korvel_flush_shard)
     string(APPEND SCRIPT
       "add_test([==[${FIXTURE}]==] [==[${RUNNER}]==] [==[${EXE}]==] [==[${RESULTS}/shard${SHARD}]==] [==[${FILTER}]==])\n"
       "set_tests_properties([==[${FIXTURE}]==] PROPERTIES FIXTURES_SETUP [==[${FIXTURE}]==]"
-      " WORKING_DIRECTORY [==[${WORKDIR}]==] LABELS [==[${LABELS}]==])\n")
+      " WORKING_DIRECTORY [==[${WORKDIR}]==] LABELS [==[${LABELS}]==]${SHARD_EXTRA})\n")
     foreach(NAME IN LISTS SHARD_TESTS)
       string(REPLACE "/" "%" FILE_NAME "${NAME}")
       string(APPEND SCRIPT
@@ -60,8 +68,19 @@ foreach(LINE IN LISTS LINES)
   endif()
   if(LINE MATCHES "^ ")
     string(STRIP "${LINE}" NAME)
-    list(APPEND SHARD_TESTS "${SUITE}${NAME}")
     list(APPEND ALL_TESTS "${PREFIX}${SUITE}${NAME}")
+    if(SUITE_ALONE)
+      # A shard of this test alone (the suite's shard before it is done).
+      korvel_flush_shard()
+      set(SHARD_SUITES "${SUITE}${NAME}")
+      set(SHARD_TESTS "${SUITE}${NAME}")
+      # A cold CTest run knows no test's time: these start first.
+      set(SHARD_EXTRA " COST 1000")
+      korvel_flush_shard()
+      set(SHARD_EXTRA "")
+      continue()
+    endif()
+    list(APPEND SHARD_TESTS "${SUITE}${NAME}")
     math(EXPR SHARD_COUNT "${SHARD_COUNT} + 1")
   elseif(LINE MATCHES "\\.$")
     # A new suite: start a new shard when the current one is full.
@@ -69,7 +88,13 @@ foreach(LINE IN LISTS LINES)
       korvel_flush_shard()
     endif()
     string(STRIP "${LINE}" SUITE)
-    list(APPEND SHARD_SUITES "${SUITE}*")
+    string(REGEX REPLACE "\\.$" "" SUITE_NAME "${SUITE}")
+    if(SUITE_NAME IN_LIST ALONE)
+      set(SUITE_ALONE TRUE)
+    else()
+      set(SUITE_ALONE FALSE)
+      list(APPEND SHARD_SUITES "${SUITE}*")
+    endif()
   endif()
 endforeach()
 korvel_flush_shard()

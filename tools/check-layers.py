@@ -8,7 +8,10 @@ It fails, naming file, line and include, when
 - a library includes a header of another library that is not among its
   dependencies (declared directly or through the libraries it depends on);
 - an include climbs out of its library through a relative path ("../");
-- the declared dependencies form a cycle.
+- the declared dependencies form a cycle;
+- a library under Src/Platform (what stands below the engine: the Linux side
+  of small interfaces) depends on one outside Src/Platform and Src/Common:
+  a library that builds on the engine lives beside what it stands on.
 
 Sources outside every library (the programs under Src/Game/Main and
 Src/Tools/*) are not checked: a program includes what it links.
@@ -138,6 +141,14 @@ def main():
     if cycle:
         errors.append('CMakeLists.txt: the declared dependencies form a cycle: ' + ' -> '.join(cycle))
     reach = closure(graph)
+    for name, (folder, _, _, _) in sorted(libraries.items()):
+        if not folder.startswith('Src/Platform/'):
+            continue
+        above = sorted(d for d in reach.get(name, ())
+                       if not libraries[d][0].startswith(('Src/Platform/', 'Src/Common/')))
+        if above:
+            errors.append(f'CMakeLists.txt: {name} ({folder}) stands below the engine but depends on '
+                          f'{", ".join(above)}: it belongs beside what it stands on, not under Src/Platform')
 
     # Folder (relative to the root) of each library, longest first.
     folders = sorted(((folder, name) for name, (first, _, _, more) in libraries.items()

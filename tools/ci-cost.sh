@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures what the test command costs on a cold machine: configures and builds
 # the test configuration (AddressSanitizer and UndefinedBehaviorSanitizer) from
-# scratch in a temporary folder with ccache disabled, runs the whole suite, and
-# prints the CPU-seconds (user + system, children included) of each phase, the
+# scratch in a temporary folder with ccache disabled, runs the whole suite and
+# CI's smoke runs (.ci/run's program runs, on that build), and prints the
+# CPU-seconds (user + system, children included) of each phase, the
 # line counts, the cost per 10,000 lines and the wall time projected for a
 # 2-core CI machine. Not part of the test command.
 #
@@ -11,8 +12,8 @@
 #   JOBS=2 CORES=0,1 bash tools/ci-cost.sh # pin to two cores (taskset) to see a real 2-core wall time
 #   KEEP=1 bash tools/ci-cost.sh           # keep the temporary build folder
 #
-# The projection assumes configuring runs on one core and building and testing
-# keep both cores busy: configure + (build + tests) / 2. CPU-seconds hardly move
+# The projection assumes configuring runs on one core and building, testing and
+# the smoke runs keep both cores busy: configure + (build + tests + runs) / 2. CPU-seconds hardly move
 # with the machine's load; wall times do, so compare wall times only between
 # runs made under the same load.
 set -euo pipefail
@@ -44,10 +45,12 @@ phase() {
 
 echo "ci-cost: $SRC ($(git -C "$SRC" rev-parse --short HEAD 2>/dev/null || echo '?')), -j$JOBS${CORES:+, cores $CORES}, build in $BUILD"
 echo "ci-cost: load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+# -g1 as tools/test.sh: line tables are enough for sanitizer reports.
 phase configure cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g"
+      -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g1"
 phase build cmake --build "$BUILD" -j "$JOBS"
 phase tests ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --no-tests=error
+KORVEL_CI_RUNS_ONLY=1 KORVEL_TEST_BUILD="$BUILD" RUN_JOBS="$JOBS" phase runs bash "$SRC/.ci/run"
 echo "ci-cost: load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 count_lines() { find "$@" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null | xargs -0 cat | wc -l; }
@@ -70,7 +73,7 @@ awk -v src="$SRC_LINES" -v tst="$TEST_LINES" -v limit="$CI_LIMIT_MINUTES" -v ran
     printf "%-10s %10.1f %10.1f\n", "total", total, totalwall
     lines = src + tst
     perline = total / (lines / 10000)
-    projected = cpu["configure"] + (cpu["build"] + cpu["tests"]) / 2
+    projected = cpu["configure"] + (cpu["build"] + cpu["tests"] + cpu["runs"]) / 2
     printf "tests run: %s\n", ran
     printf "lines: %d source + %d test = %d\n", src, tst, lines
     printf "CPU per 10,000 lines: %.1f s (%.2f CPU-minutes)\n", perline, perline / 60

@@ -11,9 +11,15 @@ BUILD="${KORVEL_TSAN_BUILD:-$ROOT/build/tsan}"
 JOBS="${JOBS:-$(nproc)}"
 
 bash "$ROOT/tools/setup.sh"
+# -g1: line tables and function names, all a sanitizer report needs; full
+# debug information would double the objects and the link time.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DKORVEL_TESTS=ON -DKORVEL_TSAN=ON -DCMAKE_CXX_FLAGS="-O1 -g" >/dev/null
+      -DKORVEL_TESTS=ON -DKORVEL_TSAN=ON -DCMAKE_CXX_FLAGS="-O1 -g1" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+# The suppressions name the GL driver's library alone (tools/tsan.supp): the
+# races ThreadSanitizer sees inside Mesa's llvmpipe driver (swrast_dri.so, not
+# built with it) between its own threads. No function of this project is
+# suppressed; a race with one of ours in it still fails its test.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tools/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 ctest --test-dir "$BUILD" -L Threaded -j "$JOBS" --output-on-failure --no-tests=error "$@"

@@ -2,6 +2,8 @@
 // tables: a built class whose identity differs from its row fails, naming the
 // class and the column; a row whose class is not built yet is pending.
 
+#include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Files/oISerializable.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaCall.h"
@@ -407,4 +409,35 @@ TEST(oReflectedClassTable, BuiltClassesDeclareTheScriptMethodsOfTheirRows)
         }
     }
     std::printf("[ class table ] %u script method rows built, %u pending\n", uBuilt, uPending);
+}
+
+// With every library linked (their registrations, renames and owned
+// classes all present), the terrain and tiled navigation-mesh objects read
+// back the default object they write, in text and in binary.
+TEST(oReflectedClassTable, TheTerrainAndTiledNavMeshObjectsReloadTheirDefaults)
+{
+    for (const char* pName : {"oCBasicHeightMapGo", "oCDetourNavMeshByTiles", "oCBasicDetourNavMeshByTilesGo",
+                              "oCBasicDetourMultiTileNavMeshGo"})
+    {
+        SCOPED_TRACE(pName);
+        oIMetaClass* pClass = ClassTableFindByName(pName);
+        ASSERT_NE(pClass, nullptr);
+        oISerializable* pSaved = oCreateSerializable(pClass);
+        ASSERT_NE(pSaved, nullptr);
+        const std::string sText = oSaveText(pSaved);
+        const std::vector<uint8_t> vBytes = oSaveBinary(pSaved);
+        EXPECT_FALSE(sText.empty());
+        EXPECT_FALSE(vBytes.empty());
+        for (const bool bBinary : {false, true})
+        {
+            oISerializable* pRead = oCreateSerializable(pClass);
+            ASSERT_NE(pRead, nullptr);
+            EXPECT_TRUE(bBinary ? oLoadBinary(vBytes, pRead) : oLoadText(sText, pRead)) << (bBinary ? "binary" : sText);
+            EXPECT_EQ(bBinary ? oSaveBinary(pRead) : std::vector<uint8_t>(), bBinary ? vBytes : std::vector<uint8_t>());
+            if (!bBinary)
+                EXPECT_EQ(oSaveText(pRead), sText);
+            oDestroySerializable(pRead);
+        }
+        oDestroySerializable(pSaved);
+    }
 }

@@ -15,6 +15,7 @@
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Audio/oCFModModule.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Platform/Audio/oAudioOutput.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
@@ -42,6 +43,9 @@ inline oCFModModule& oFModFuzzModule()
     {
         oSortInitHooks();
         oRunInitHooks(true);
+        // The resource libraries as the program has them once it started: a
+        // reference read resolves through its class's library.
+        oSResourceManager::Get().Start();
         static oSAudioOutputBackend s_oBackend{&oSFModFuzzDevice::Init,   &oSFModFuzzDevice::Quit,
                                                &oSFModFuzzDevice::Count,  &oSFModFuzzDevice::Name,
                                                &oSFModFuzzDevice::Open,   &oSFModFuzzDevice::Close,

@@ -21,9 +21,9 @@
 #include "Engine/Audio/Objects/oCFModEventGroupsPreloadGo.h"
 #include "Engine/Audio/Objects/oCFModEventMix.h"
 #include "Engine/Audio/Objects/oCFModEventReverb.h"
-#include "Engine/Audio/Objects/oCMixerValue.h"
 #include "Engine/Audio/Objects/oCSoundCall.h"
 #include "Engine/Audio/Objects/oCVisualEffectSounds.h"
+#include "Engine/Entities/oCMixerValue.h"
 #include "oFModAudioFuzz.h"
 
 #include <memory>

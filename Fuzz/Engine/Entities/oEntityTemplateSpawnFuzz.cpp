@@ -19,6 +19,7 @@
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Engine/World/Scene/oIGameScene.h"
 #include "../../Common/Files/oObjectBytesFuzz.h"
@@ -53,6 +54,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    // The resource libraries as the program has them once it started: a
+    // reference read resolves through its class's library.
+    oSResourceManager::Get().Start();
     return 0;
 }
 

@@ -54,6 +54,7 @@
 #include "Engine/Entities/oCEntityValueUnion.h"
 #include "Engine/Entities/oCSteeringAngle.h"
 #include "Engine/Entities/oCSteeringAngleSettings.h"
+#include "Engine/Resources/oILibrary.h"
 #include "../../Common/Files/oObjectBytesFuzz.h"
 
 #include <cstddef>
@@ -365,6 +366,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    // The resource libraries as the program has them once it started: a
+    // reference read resolves through its class's library.
+    oSResourceManager::Get().Start();
     return 0;
 }
 

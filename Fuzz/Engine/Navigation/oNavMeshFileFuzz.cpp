@@ -123,16 +123,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         pTile->SetTileCoordinates(i % 2, i / 2);
         pTile->SetBuildResult(false, true);
         pTile->SetOwner(s_pFileFuzzBuiltFloor);
+        // The size is set by the build: it is read only once the build is
+        // done (the order of a call's arguments is unspecified).
         std::int32_t iSize = 0;
-        if (!pTile->SetData(oBuildNavigationTestFloorTile(oSNavigationTestFloor(), i % 2, i / 2, iSize), iSize) ||
-            !pTile->AddToNavMesh(*s_pFileFuzzBuiltFloor))
+        unsigned char* pData = oBuildNavigationTestFloorTile(oSNavigationTestFloor(), i % 2, i / 2, iSize);
+        if (!pTile->SetData(pData, iSize) || !pTile->AddToNavMesh(*s_pFileFuzzBuiltFloor))
             __builtin_trap();
     }
     s_pFileFuzzCrowdHost = new oCFileFuzzCrowdHost();
     s_pFileFuzzCrowdHost->m_pMain = new oCDetourNavMesh();
     std::int32_t iMainSize = 0;
-    if (!s_pFileFuzzCrowdHost->m_pMain->InitFromTile(
-            oBuildNavigationTestFloorTile(oSNavigationTestFloor(), 0, 0, iMainSize), iMainSize))
+    unsigned char* pMainData = oBuildNavigationTestFloorTile(oSNavigationTestFloor(), 0, 0, iMainSize);
+    if (!s_pFileFuzzCrowdHost->m_pMain->InitFromTile(pMainData, iMainSize))
         __builtin_trap();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "Common/Files/oFileSystem.h"
 
 #include "Common/Kernel/Time/oIClock.h"
+#include "Platform/Files/oPlatformFile.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 
 #include <ctime>
@@ -319,6 +320,20 @@ bool oFolderExists(oSStringRef a_Path)
 {
     oSPlatformFileStatus oStatus;
     return Status(a_Path, oStatus) && oStatus.m_bFolder;
+}
+
+const char* oNotAFileKind(oSStringRef a_Path)
+{
+    oSPlatformFileStatus oStatus;
+    if (!Status(a_Path, oStatus))
+        return nullptr;
+    return oStatus.m_bFolder ? "a folder" : oStatus.m_pSpecial;
+}
+
+bool oIsFileLocked(oSStringRef a_Path)
+{
+    const std::string sPath = System(a_Path);
+    return !sPath.empty() && oPlatformIsFileLocked(sPath.c_str());
 }
 
 bool oPathExists(oSStringRef a_Path)

@@ -58,6 +58,14 @@ void oWildcardToRegex(oSStringRef a_Pattern, oCString& a_sOut);
 
 bool oFileExists(oSStringRef a_Path);   // an entry that is not a folder
 bool oFolderExists(oSStringRef a_Path); // an entry that is a folder
+// What stands at the path when it is there but is not a regular file: "a
+// folder", "a named pipe", "a socket" or "a device" (static texts); null for
+// a regular file or nothing. File readers refuse such an entry before they
+// read (oPlatformOpenFile), so none of them waits on a pipe.
+const char* oNotAFileKind(oSStringRef a_Path);
+// Another program (or stream) holds the file alone, so it cannot be read
+// now (oPlatformIsFileLocked).
+bool oIsFileLocked(oSStringRef a_Path);
 // A search for the path followed by "*" finds an entry (folder or file).
 bool oPathExists(oSStringRef a_Path);
 // A search for a_Prefix followed by "*" finds a file, respectively a folder.

@@ -5,6 +5,7 @@
 #include "Common/Reflection/oIMetaCall.h"
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oMetaAlloc.h"
+#include "Common/Reflection/oMetaCopyRefusal.h"
 #include "Common/Reflection/oMetaTrap.h"
 
 #include <cstring>
@@ -173,8 +174,16 @@ void* oCMetaClass::Construct(void* a_pStorage)
 
 void oCMetaClass::CopyConstruct(void* a_pDestination, const void* a_pSource)
 {
+    // A reflected class without a copy callback is never copied: the
+    // request is refused and the destination left as it is
+    // (oMetaCopyRefusal.h). A specialised meta class that reaches here
+    // without one is a programming error.
     if (!m_pfnCopyConstruct)
+    {
+        if (!oMetaCheckCopy(this))
+            return;
         oMetaNotImplemented("copy of a meta class without a copy callback");
+    }
     m_pfnCopyConstruct(a_pDestination, a_pSource);
 }
 

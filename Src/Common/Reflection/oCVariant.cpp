@@ -115,6 +115,12 @@ void oCVariant::SetCopy(const void* a_pValue, oIMetaType* a_pType)
 {
     // The source may live inside the value this variant owns: copy first.
     void* pCopy = a_pType->Clone(a_pValue);
+    // A class that is never copied refuses (oMetaCopyRefusal.h): empty.
+    if (pCopy == nullptr)
+    {
+        Release();
+        return;
+    }
     Replace(pCopy, a_pType, true);
 }
 

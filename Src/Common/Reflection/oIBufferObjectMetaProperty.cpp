@@ -2,6 +2,7 @@
 
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIBufferMetaClass.h"
+#include "Common/Reflection/oMetaCopyRefusal.h"
 
 #include <cstring>
 
@@ -49,7 +50,7 @@ void oIBufferObjectMetaProperty::SetValue(void* a_pObject, const oCVariant& a_rI
 {
     void* pElement = GetElementAddress(a_pObject, a_iIndex);
     // A value read from this very element would be destroyed before its copy.
-    if (!pElement || !a_rIn.HasValue() || a_rIn.GetValue() == pElement)
+    if (!pElement || !a_rIn.HasValue() || a_rIn.GetValue() == pElement || !oMetaCheckCopy(m_pValueType))
         return;
     m_pValueType->Destruct(pElement);
     m_pValueType->CopyConstruct(pElement, a_rIn.GetValue());

@@ -7,6 +7,7 @@
 
 #include <new>
 #include "Common/Reflection/oIMetaType.h"
+#include "Common/Reflection/oMetaCopyRefusal.h"
 
 void* oIMetaAttribute::GetElementAddress(void* a_pObject, std::int32_t a_iIndex) const
 {
@@ -24,6 +25,8 @@ void oIMetaAttribute::GetValue(void* a_pObject, oCVariant& a_rOut, std::int32_t 
 void oIMetaAttribute::SetValue(void* a_pObject, const oCVariant& a_rIn, std::int32_t a_iIndex, std::int32_t)
 {
     void* pElement = GetElementAddress(a_pObject, a_iIndex);
+    if (!oMetaCheckCopy(m_pValueType))
+        return;
     m_pValueType->Destruct(pElement);
     m_pValueType->CopyConstruct(pElement, a_rIn.GetValue());
 }

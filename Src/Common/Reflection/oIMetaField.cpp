@@ -3,6 +3,7 @@
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaConstraint.h"
 #include "Common/Reflection/oMetaAlloc.h"
+#include "Common/Reflection/oMetaCopyRefusal.h"
 
 oIMetaField::~oIMetaField()
 {
@@ -65,6 +66,8 @@ void oIMetaField::SetValueConstrained(void* a_pObject, const oCVariant& a_rIn, s
     // constraint that replaces the variant's value leaves its owned value to
     // the variant.
     oIMetaType* pType = a_rIn.GetType();
+    if (!oMetaCheckCopy(pType))
+        return;
     const oSMetaSizeAlign* pSize = pType->GetSizeAlign();
     alignas(16) unsigned char aLocal[64];
     if (pSize->m_uSize <= sizeof(aLocal) && pSize->m_uAlign <= 16)

@@ -1,6 +1,7 @@
 #include "Common/Reflection/oIMetaType.h"
 
 #include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Common/Reflection/oMetaCopyRefusal.h"
 #include "Common/Reflection/oMetaTrap.h"
 
 #include <cstring>
@@ -113,6 +114,8 @@ oIMetaItemUserData* oIMetaType::GetIconUserData()
 
 void* oIMetaType::Clone(const void* a_pValue)
 {
+    if (!oMetaCheckCopy(this))
+        return nullptr;
     void* pValue = Allocate();
     CopyConstruct(pValue, a_pValue);
     return pValue;

@@ -97,9 +97,15 @@ void oSettingsSayUnreadableLines(const oCString& a_sPath)
     for (char& rChar : sShown)
         if (rChar == '\\')
             rChar = '/';
-    if (oFolderExists(oSStringRef(a_sPath)))
+    if (const char* pKind = oNotAFileKind(oSStringRef(a_sPath)))
     {
-        std::fprintf(stderr, "%s is a folder, not a settings file: every setting keeps its default\n", sShown.c_str());
+        std::fprintf(stderr, "%s is %s, not a settings file: every setting keeps its default\n", sShown.c_str(), pKind);
+        return;
+    }
+    if (oIsFileLocked(oSStringRef(a_sPath)))
+    {
+        std::fprintf(stderr, "%s is locked by another program and cannot be read: every setting keeps its default\n",
+                     sShown.c_str());
         return;
     }
     oCTVector<std::uint8_t> vBytes;
@@ -144,7 +150,9 @@ const oSIniFile& oCEngineSettings::GetSettingsFilePath()
     {
         return m_oAccessor;
     }
-    if (oFileExists(m_sPath))
+    // A pipe, socket or device is no settings file: never read (it would
+    // wait for a writer).
+    if (oFileExists(m_sPath) && !oNotAFileKind(m_sPath))
         m_oAccessor.Path = m_sPath;
     if (bNotify)
     {

@@ -8,6 +8,7 @@
 #include "Engine/Application/oIEngineGame.h"
 
 #include <csignal>
+#include <signal.h>
 #include <cstdio>
 #include <stdexcept>
 
@@ -23,9 +24,9 @@ bool s_bStartupGameDecided = false;
 
 volatile std::sig_atomic_t s_iStartupSignalQuit = 0;
 bool s_bStartupSignalsInstalled = false;
-void (*s_pfnStartupPreviousInt)(int) = SIG_DFL;
-void (*s_pfnStartupPreviousTerm)(int) = SIG_DFL;
-void (*s_pfnStartupPreviousQuit)(int) = SIG_DFL;
+// The signals that end the run, and what they did before.
+constexpr int s_aiStartupQuitSignals[3] = {SIGINT, SIGTERM, SIGQUIT};
+struct sigaction s_aoStartupPrevious[3];
 
 extern "C" void StartupSignalHandler(int)
 {
@@ -120,9 +121,19 @@ void oStartEngineForApplication()
     s_iStartupSignalQuit = 0;
     if (!s_bStartupSignalsInstalled)
     {
-        s_pfnStartupPreviousInt = std::signal(SIGINT, &StartupSignalHandler);
-        s_pfnStartupPreviousTerm = std::signal(SIGTERM, &StartupSignalHandler);
-        s_pfnStartupPreviousQuit = std::signal(SIGQUIT, &StartupSignalHandler);
+        // Without SA_RESTART: a read that waits (a pipe, a slow device)
+        // returns with EINTR instead of being started again, so the loop
+        // sees the request and the run ends.
+        struct sigaction oAction = {};
+        oAction.sa_handler = &StartupSignalHandler;
+        sigemptyset(&oAction.sa_mask);
+        oAction.sa_flags = 0;
+        for (int i = 0; i < 3; ++i)
+            if (::sigaction(s_aiStartupQuitSignals[i], &oAction, &s_aoStartupPrevious[i]) != 0)
+            {
+                s_aoStartupPrevious[i] = {};
+                s_aoStartupPrevious[i].sa_handler = SIG_DFL;
+            }
         s_bStartupSignalsInstalled = true;
     }
 }
@@ -134,9 +145,8 @@ void oStopEngineForApplication()
         return;
     if (s_bStartupSignalsInstalled)
     {
-        std::signal(SIGINT, s_pfnStartupPreviousInt == SIG_ERR ? SIG_DFL : s_pfnStartupPreviousInt);
-        std::signal(SIGTERM, s_pfnStartupPreviousTerm == SIG_ERR ? SIG_DFL : s_pfnStartupPreviousTerm);
-        std::signal(SIGQUIT, s_pfnStartupPreviousQuit == SIG_ERR ? SIG_DFL : s_pfnStartupPreviousQuit);
+        for (int i = 0; i < 3; ++i)
+            ::sigaction(s_aiStartupQuitSignals[i], &s_aoStartupPrevious[i], nullptr);
         s_bStartupSignalsInstalled = false;
     }
     oIEngine* pEngine = pApplication->GetEngine();

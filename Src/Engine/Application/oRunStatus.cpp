@@ -1,39 +1,16 @@
 #include "Engine/Application/oRunStatus.h"
 
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
+#include "Common/Kernel/Text/oCTString.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unistd.h>
-
-namespace
-{
-constinit std::int32_t s_iRunStatusExitCode = 0;
-} // namespace
-
-void oReportRunFault(const char* a_pText, std::int32_t a_iExitCode)
-{
-    if (a_pText != nullptr)
-    {
-        std::fprintf(stderr, "%s\n", a_pText);
-        std::fflush(stderr);
-    }
-    if (s_iRunStatusExitCode == 0)
-        s_iRunStatusExitCode = a_iExitCode;
-}
-
-std::int32_t oGetRunExitCode()
-{
-    return s_iRunStatusExitCode;
-}
-
-void oClearRunExitCode()
-{
-    s_iRunStatusExitCode = 0;
-}
 
 void oReportMissingResourceRoot(const char* a_pRootPath)
 {
@@ -156,18 +133,60 @@ bool oParseFrameMark(const char* a_pText, std::size_t a_uLength, oSFrameMark& a_
     return true;
 }
 
+namespace
+{
+// Every switch a library of the program reads ("=" ends a switch that takes
+// its value in the same argument). A library that reads a new switch adds
+// it here, so that a mistyped one is said rather than silently ignored.
+constexpr const char* s_apRunKnownSwitches[] = {
+    "-cmdline", "-crash", "-demo", "-dev", "-disablecookedvariants", "-disablehid", "-DoNotLoadNotCooked",
+    "-enablecookedvariants", "-exportAllData", "-FullScreen", "-gputiming", "-keys=", "-Level=", "-loc",
+    "-localstore", "-Look=", "-loopLevel", "-nosound", "-ord=", "-Path", "-pt=", "-saveframe=", "-saveframeat=",
+    "-Sector=", "-tam=", "-UseCookEntries", "-usecache", "-UseNoCookEntries", "-usenocache",
+};
+
+bool IsKnownRunSwitch(const char* a_pArg)
+{
+    const std::string_view sArg(a_pArg);
+    for (const char* pSwitch : s_apRunKnownSwitches)
+    {
+        const std::string_view sSwitch(pSwitch);
+        if (sArg.substr(0, sSwitch.size()) != sSwitch)
+            continue;
+        // "-loc" takes its value after any separator ("-loc=fr").
+        if (sSwitch.back() == '=' || sArg.size() == sSwitch.size() || sArg[sSwitch.size()] == '=' || sSwitch == "-loc")
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool oCheckRunSwitches(const oSCommandLine& a_rCommandLine)
 {
-    std::uint32_t uFrame = 0;
-    oSFrameMark oMark;
-    const char* pAt = a_rCommandLine.GetValue("-saveframeat=");
-    if (pAt != nullptr && !oParseSaveFrameAt(pAt, uFrame) && !oParseFrameMark(pAt, std::strlen(pAt), oMark))
+    // Every "-saveframeat=" is checked: the engine follows the first, so a
+    // later one that does not read would otherwise pass unseen.
+    oCTVector<oCString> vValues;
+    a_rCommandLine.GetValues("-saveframeat=", vValues);
+    for (std::uint32_t i = 0; i < vValues.Count(); ++i)
     {
+        const char* pAt = vValues[i].GetText();
+        std::uint32_t uFrame = 0;
+        oSFrameMark oMark;
+        if (oParseSaveFrameAt(pAt, uFrame) || oParseFrameMark(pAt, std::strlen(pAt), oMark))
+            continue;
         const std::string sLine = std::string("-saveframeat=") + pAt + " is refused: the frame to save is a number from 1 to " +
                                   std::to_string(oSaveFrameAtMax) + " or <state>[#k]+<n> (k and n from 1 to " +
                                   std::to_string(oSaveFrameAtMax) + ")";
         oReportRunFault(sLine.c_str(), oRunUsageExitCode);
         return false;
+    }
+    // The program's own path comes first; arguments that are no switch are
+    // left to whoever reads them.
+    for (std::uint32_t i = 1; i < a_rCommandLine.GetArgCount(); ++i)
+    {
+        const char* pArg = a_rCommandLine.GetArg(i);
+        if (pArg[0] == '-' && !IsKnownRunSwitch(pArg))
+            std::fprintf(stderr, "Warning: the switch %.64s is not one the program knows; it is ignored\n", pArg);
     }
     return true;
 }

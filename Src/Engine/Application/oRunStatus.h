@@ -1,27 +1,14 @@
 #pragma once
 
+#include "Common/Kernel/Diagnostics/oRunFault.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// The program's exit code as its run decides it. A fault the user must hear
-// of (a resource root or archive that is not there, a shader source that
-// cannot be read or built, a frame that could not be saved) is said on the
-// standard error output and makes the run end with oRunFaultExitCode after
-// it went on as far as it could; a command line the program refuses ends it
-// with oRunUsageExitCode before anything starts. The entry object's loop
-// (oIWinEntryPoint::Run) clears the code when it starts and returns it.
-// Main thread only.
-constexpr std::int32_t oRunFaultExitCode = 1;
-constexpr std::int32_t oRunUsageExitCode = 2;
-
-// Prints the text and a line end on the standard error output and keeps
-// a_iExitCode as the run's exit code unless an earlier fault set one. A
-// null text prints nothing.
-void oReportRunFault(const char* a_pText, std::int32_t a_iExitCode = oRunFaultExitCode);
-// The run's exit code: 0 while no fault was reported.
-std::int32_t oGetRunExitCode();
-void oClearRunExitCode();
+// The run's exit code and oReportRunFault live in the kernel
+// (oRunFault.h); this header adds the program's start-up lines and the
+// frame switches.
 
 // The start-up's line after a message about a missing archive: the
 // resource root in effect (a_pRootPath, as the archive manager found it),
@@ -67,8 +54,10 @@ struct oSFrameMark
 bool oParseFrameMark(const char* a_pText, std::size_t a_uLength, oSFrameMark& a_rMark);
 
 // Refuses a command line whose frame switch cannot be followed: a
-// "-saveframeat=" that neither oParseSaveFrameAt nor oParseFrameMark takes.
-// Says why and sets oRunUsageExitCode; true when the line is taken. The
+// "-saveframeat=" (any of them, when given more than once) that neither
+// oParseSaveFrameAt nor oParseFrameMark takes. Says why and sets
+// oRunUsageExitCode; true when the line is taken. A switch no library of the
+// program reads gets one warning line each and is ignored. The
 // engine keeps the frame of the number form itself; the state form is the
 // game's to follow.
 bool oCheckRunSwitches(const oSCommandLine& a_rCommandLine);

@@ -89,6 +89,8 @@ public:
     bool UsesCooking() const override { return true; }
     // The cooked path is not used: a bank set always reads its own file.
     bool LoadCooked(const oCString& a_sPath) override;
+    // The project reads its bank set itself, cooked or not.
+    bool ReadsCookedFile() const override { return false; }
 
     // The file the bank set reads: the resource's full path, or its entry's
     // source when the reference gives none; ".fev" gets ".bankset" appended.

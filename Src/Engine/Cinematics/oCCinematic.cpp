@@ -3,6 +3,10 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Cinematics/oICineBloc.h"
 
 #include <algorithm>
@@ -27,6 +31,15 @@ void oCCinematic::DestroyBlocs()
         if (pBloc)
             oDestroySerializable(pBloc);
     m_vpBlocs.Clear();
+    NoteBlocsChanged();
+}
+
+bool oCCinematic::HoldsBloc(const oICineBloc* a_pBloc) const
+{
+    for (const oICineBloc* pBloc : m_vpBlocs)
+        if (pBloc == a_pBloc)
+            return true;
+    return false;
 }
 
 bool oCCinematic::Serialize(oISerializer& a_rSerializer)
@@ -39,6 +52,8 @@ bool oCCinematic::Serialize(oISerializer& a_rSerializer)
         DestroyBlocs();
     const std::uint32_t uVersion = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
     const bool bBlocs = oTSerializeOwnedVector(s, m_vpBlocs, nullptr);
+    if (!bWriting)
+        NoteBlocsChanged();
     if (!bWriting)
         for (oICineBloc* pBloc : m_vpBlocs)
             if (pBloc)
@@ -58,15 +73,17 @@ void oCCinematic::CopyFrom(const oCCinematic& a_rSource)
     m_vpBlocs.SetCapacity(a_rSource.m_vpBlocs.Count());
     for (oICineBloc* pSource : a_rSource.m_vpBlocs)
     {
+        // A bloc that does not come back from its stored form is left out:
+        // the copy holds fewer blocs, never an empty slot.
         oICineBloc* pClone = pSource ? static_cast<oICineBloc*>(DuplicateObject(pSource)) : nullptr;
-        if (pClone)
-        {
-            pClone->m_pCinematic = this;
-            pClone->m_bRegistered = false;
-            pClone->m_bRunning = false;
-        }
+        if (!pClone)
+            continue;
+        pClone->m_pCinematic = this;
+        pClone->m_bRegistered = false;
+        pClone->m_bRunning = false;
         m_vpBlocs.Add(pClone);
     }
+    NoteBlocsChanged();
     m_fDuration = a_rSource.m_fDuration;
     m_bFlag = a_rSource.m_bFlag;
 }
@@ -76,6 +93,7 @@ void oCCinematic::AddBloc(oICineBloc* a_pBloc)
     if (!a_pBloc)
         return;
     m_vpBlocs.Add(a_pBloc);
+    NoteBlocsChanged();
     a_pBloc->m_pCinematic = this;
     if (m_bRegistered)
     {
@@ -88,13 +106,26 @@ bool oCCinematic::RemoveBloc(oICineBloc* a_pBloc)
 {
     if (!a_pBloc)
         return false;
+    // The bloc's stop or unregistration may take it out first (and free it,
+    // as its new owner may) or destroy this cinematic: then it is not
+    // touched again and this call removed nothing.
+    const bool bHeld = HoldsBloc(a_pBloc);
+    oCLifeGuard oAlive(m_oLife);
+    auto fnGone = [&] { return !oAlive.IsAlive() || (bHeld && !HoldsBloc(a_pBloc)); };
     if (a_pBloc->m_bRunning)
+    {
         a_pBloc->Stop(oSCineBlocTime{});
+        if (fnGone())
+            return false;
+    }
     a_pBloc->Unregister();
+    if (fnGone())
+        return false;
     for (std::uint32_t i = 0; i < m_vpBlocs.Count(); ++i)
         if (m_vpBlocs[i] == a_pBloc)
         {
             m_vpBlocs.RemoveAt(i);
+            NoteBlocsChanged();
             return true;
         }
     return false;
@@ -104,32 +135,48 @@ void oCCinematic::RegisterAll()
 {
     if (m_bRegistered)
         return;
-    for (oICineBloc* pBloc : m_vpBlocs)
-        if (pBloc)
-            pBloc->Register();
+    // Marked first: a bloc added while the others register is registered
+    // by AddBloc.
     m_bRegistered = true;
+    WalkBlocs([](oICineBloc* a_pBloc) {
+        a_pBloc->Register();
+        return true;
+    });
 }
 
 void oCCinematic::PostGameRegisterAll()
 {
-    for (oICineBloc* pBloc : m_vpBlocs)
-        if (pBloc)
-            pBloc->OnPostGameRegister();
+    WalkBlocs([](oICineBloc* a_pBloc) {
+        a_pBloc->OnPostGameRegister();
+        return true;
+    });
 }
 
 void oCCinematic::UnregisterAll()
 {
     if (!m_bRegistered)
         return;
-    for (oICineBloc* pBloc : m_vpBlocs)
-        if (pBloc)
-            pBloc->Unregister();
     m_bRegistered = false;
+    // A bloc that still runs is stopped first: what it started (a light it
+    // hid, physics it turned off, a modifier or a node it put in) would
+    // otherwise outlive its registration.
+    const bool bAlive = WalkBlocs([](oICineBloc* a_pBloc) {
+        if (a_pBloc->m_bRunning)
+            a_pBloc->Stop(oSCineBlocTime{});
+        return true;
+    });
+    if (bAlive)
+        WalkBlocs([](oICineBloc* a_pBloc) {
+            a_pBloc->Unregister();
+            return true;
+        });
 }
 
 void oCCinematic::SortBlocs()
 {
-    std::sort(m_vpBlocs.Data(), m_vpBlocs.Data() + m_vpBlocs.Count(), [](const oICineBloc* a, const oICineBloc* b) {
+    // Stable: blocs equal in row and start keep the order they were added
+    // or stored in, so a save and a load give the same play order.
+    std::stable_sort(m_vpBlocs.Data(), m_vpBlocs.Data() + m_vpBlocs.Count(), [](const oICineBloc* a, const oICineBloc* b) {
         // Empty slots last.
         if (!a || !b)
             return a && !b;
@@ -167,4 +214,58 @@ void oCCinematic::RemoveOwner(void* a_pObject)
             m_oContext.m_vOwners.RemoveAt(i);
             return;
         }
+}
+
+void oCCinematic::TranslateAll(const oCVec3& a_rv3Offset)
+{
+    WalkBlocs([&](oICineBloc* a_pBloc) {
+        a_pBloc->Translate(a_rv3Offset);
+        return true;
+    });
+}
+
+std::uint32_t oCCinematic::CountBlocsOfClass(std::uint32_t a_uClassId) const
+{
+    std::uint32_t uCount = 0;
+    for (const oICineBloc* pBloc : m_vpBlocs)
+        if (pBloc && pBloc->GetClassId() == a_uClassId)
+            ++uCount;
+    return uCount;
+}
+
+std::uint32_t oCCinematic::GetMaxTrack() const
+{
+    std::uint32_t uMax = 0;
+    for (const oICineBloc* pBloc : m_vpBlocs)
+        if (pBloc && pBloc->m_uTrack > uMax)
+            uMax = pBloc->m_uTrack;
+    return uMax;
+}
+
+void oCCinematic::MoveBlocDown(oICineBloc* a_pBloc)
+{
+    if (!a_pBloc || a_pBloc->m_uTrack == UINT32_MAX)
+        return;
+    ++a_pBloc->m_uTrack;
+    SortBlocs();
+}
+
+void oCCinematic::MoveBlocUp(oICineBloc* a_pBloc)
+{
+    if (!a_pBloc || a_pBloc->m_uTrack == 0)
+        return;
+    --a_pBloc->m_uTrack;
+    SortBlocs();
+}
+
+void oCCinematic::ListBlocClasses(oCTVector<oIMetaClass*>& a_rvClasses)
+{
+    oGetDerivedMetaClasses(oICineBloc::GetStaticMetaClass(), a_rvClasses, true);
+}
+
+oCUIWindow* oCCinematic::GetUiRootWindow() const
+{
+    const oCGameScene* pScene = m_oContext.m_pScene;
+    oIGame* pGame = pScene != nullptr ? dynamic_cast<oIGame*>(pScene->GetGame()) : nullptr;
+    return pGame != nullptr ? pGame->GetUiDesktop() : nullptr;
 }

@@ -3,13 +3,18 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Cinematics/oCCinematicPlayer.h"
 
 #include <cstdint>
 
 class oCGameLevel;
+class oCGameObject;
 class oCGameScene;
+class oCUIWindow;
+class oCVec3;
 class oICineBloc;
+struct oSCheckReport;
 class oIGameNamedEventReceiver;
 class oIMetaClass;
 
@@ -26,8 +31,8 @@ struct oSCinematicContext
         bool operator==(const oSOwner&) const = default;
     };
 
-    const oCGameScene* m_pScene = nullptr;
-    const oCGameLevel* m_pLevel = nullptr;
+    oCGameScene* m_pScene = nullptr;
+    oCGameLevel* m_pLevel = nullptr;
     oCMatrix4 m_m4Placement;
     oIGameNamedEventReceiver* m_pNamedEventReceiver = nullptr;
     oCTVector<oSOwner> m_vOwners;
@@ -64,25 +69,45 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
 
     // The source's blocs cloned through their stored form (neither
-    // registered nor running; a bloc that does not clone leaves a null
-    // slot, which everything here skips), its duration and flag. Context,
-    // player and registration stay.
+    // registered nor running; a bloc that does not clone is left out), its
+    // duration and flag. Context, player and registration stay.
     void CopyFrom(const oCCinematic& a_rSource);
     // Ownership passes to the cinematic (a bloc of the aligned heap, as
     // oTCreateSerializable and the loaders make them); a registered one
     // registers the bloc and sorts again.
     void AddBloc(oICineBloc* a_pBloc);
     // Stops a running bloc, unregisters it and takes it out (the caller owns
-    // it then); false when it was not here.
+    // it then); false when it was not here, or when its stop or
+    // unregistration took it out already (or destroyed the cinematic): the
+    // bloc is not touched after that.
     bool RemoveBloc(oICineBloc* a_pBloc);
     // Register, post-register and unregister every bloc; the first and last
-    // do nothing when already in that state.
+    // do nothing when already in that state. Unregistering stops the blocs
+    // that still run first (with a zero time record).
     void RegisterAll();
     void PostGameRegisterAll();
     void UnregisterAll();
     bool IsRegistered() const { return m_bRegistered; }
-    // Row, then start time.
+    // Row, then start time; equal blocs keep their order.
     void SortBlocs();
+    // Editor operations.
+    void TranslateAll(const oCVec3& a_rv3Offset);
+    std::uint32_t CountBlocsOfClass(std::uint32_t a_uClassId) const;
+    // The largest row; 0 without blocs.
+    std::uint32_t GetMaxTrack() const;
+    // One row down (+1) or up (-1, not above row 0), then sorted again.
+    void MoveBlocDown(oICineBloc* a_pBloc);
+    void MoveBlocUp(oICineBloc* a_pBloc);
+    // Appends every registered class derived from the bloc's, abstract ones
+    // included, the bloc's own excluded.
+    static void ListBlocClasses(oCTVector<oIMetaClass*>& a_rvClasses);
+    // The owner's data check calls it; it checks nothing of its own and
+    // does not pass the check on to the blocs.
+    void CheckData(std::uint32_t /*a_uFlag*/, oSCheckReport& /*a_rReport*/, oCGameObject* /*a_pGame*/) const {}
+    // The root window of the UI desktop of the game that runs the context's
+    // scene, where 2D blocs put their windows; null without a scene or a
+    // game with a desktop.
+    oCUIWindow* GetUiRootWindow() const;
 
     // The first bloc named exactly so, or null.
     oICineBloc* FindBloc(const char* a_pszName) const;
@@ -90,6 +115,8 @@ public:
 
     float GetDuration() const { return m_fDuration; }
     void SetDuration(float a_fDuration) { m_fDuration = a_fDuration; }
+    // Callers that change the array through this tell the walks with
+    // NoteBlocsChanged.
     oCTVector<oICineBloc*>& GetBlocs() { return m_vpBlocs; }
     const oCTVector<oICineBloc*>& GetBlocs() const { return m_vpBlocs; }
     oCCinematicPlayer& GetPlayer() { return m_oPlayer; }
@@ -103,6 +130,23 @@ public:
     void RemoveOwner(void* a_pObject);
     const oCTVector<oSOwner>& GetOwners() const { return m_oContext.m_vOwners; }
 
+    // For walks that call blocs (a bloc may remove blocs, add some, or
+    // destroy the cinematic's owner): the cinematic's liveness, a count of
+    // the changes of its bloc array, and membership by address (the bloc is
+    // not read).
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+    std::uint32_t GetBlocsGeneration() const { return m_uBlocsGeneration; }
+    void NoteBlocsChanged() { ++m_uBlocsGeneration; }
+    bool HoldsBloc(const oICineBloc* a_pBloc) const;
+    // Calls a_fnVisit(bloc) for each bloc the array holds when the walk
+    // begins, in that order: a bloc taken out meanwhile is passed over, one
+    // added meanwhile waits for the next walk, walks nest, and the walk ends
+    // at once when a_fnVisit answers false or the cinematic was destroyed.
+    // Answers whether the cinematic still lives. Every walk that calls
+    // blocs goes through here.
+    template<class F>
+    bool WalkBlocs(F&& a_fnVisit);
+
     bool m_bFlag = false;
 
 private:
@@ -113,4 +157,27 @@ private:
     oCCinematicPlayer m_oPlayer;
     oSCinematicContext m_oContext;
     bool m_bRegistered = false;
+    std::uint32_t m_uBlocsGeneration = 0;
+    oCLifeAnchor m_oLife;
 };
+
+template<class F>
+bool oCCinematic::WalkBlocs(F&& a_fnVisit)
+{
+    oCLifeGuard oAlive(m_oLife);
+    const std::uint32_t uGeneration = m_uBlocsGeneration;
+    // The walk's own list: a bloc may change the array under it.
+    const oCTVector<oICineBloc*> vpBlocs(m_vpBlocs);
+    for (std::uint32_t i = 0; i < vpBlocs.Count(); ++i)
+    {
+        oICineBloc* pBloc = vpBlocs[i];
+        if (!pBloc || (m_uBlocsGeneration != uGeneration && !HoldsBloc(pBloc)))
+            continue;
+        const bool bGoOn = a_fnVisit(pBloc);
+        if (!oAlive.IsAlive())
+            return false;
+        if (!bGoOn)
+            break;
+    }
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Cinematics/oICineBloc.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,33 +44,48 @@ void oCCinematicPlayer::Play(float a_fTime, bool a_bLoop, bool a_bUpdateNow)
     if (!m_bGlobalListenersNotified && m_pCinematic && m_pCinematic->GetContext().m_pScene)
     {
         m_bGlobalListenersNotified = true;
-        // A listener may add or remove listeners: call a copy.
+        oCLifeGuard oAlive(m_pCinematic->GetLife());
+        // A listener may add or remove listeners: call a copy, skipping the
+        // ones removed meanwhile.
         const oCTVector<oSGlobalListener> vListeners = GlobalListeners();
         for (std::uint32_t i = 0; i < vListeners.Count(); ++i)
+        {
+            if (!GlobalListeners().Find(vListeners[i]))
+                continue;
             vListeners[i].m_pfn(vListeners[i].m_pContext, *this);
+            if (!oAlive.IsAlive())
+                return;
+        }
     }
-    if (m_bIsPlaying)
-        Reset();
-    m_fCurTime = a_fTime;
+    if (m_bIsPlaying && !Reset())
+        return;
+    ++m_uPlaySerial;
+    // A start time that is not a number (a damaged state) plays from 0;
+    // infinities stand at the largest finite times.
+    m_fCurTime = std::isnan(a_fTime) ? 0.0f : std::clamp(a_fTime, -FLT_MAX, FLT_MAX);
     m_bIsPlaying = true;
     m_bIsLooping = a_bLoop;
     if (a_bUpdateNow)
         Advance(0.0f);
 }
 
-void oCCinematicPlayer::Reset()
+bool oCCinematicPlayer::Reset()
 {
+    ++m_uPlaySerial;
     if (m_pCinematic)
     {
         const oSCineBlocTime oTime{m_fCurTime, 0.0f};
-        oCTVector<oICineBloc*>& rvBlocs = m_pCinematic->GetBlocs();
-        for (std::uint32_t i = 0; i < rvBlocs.Count(); ++i)
-            if (rvBlocs[i] && rvBlocs[i]->m_bRunning)
-                rvBlocs[i]->Stop(oTime);
+        if (!m_pCinematic->WalkBlocs([&](oICineBloc* a_pBloc) {
+                if (a_pBloc->m_bRunning)
+                    a_pBloc->Stop(oTime);
+                return true;
+            }))
+            return false;
     }
     m_bIsPlaying = false;
     m_bIsStuck = false;
     m_fCurTime = 0.0f;
+    return true;
 }
 
 void oCCinematicPlayer::Update(float a_fDelta)
@@ -89,37 +105,67 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
 {
     // A delta that is not a number would never leave the loop below.
     float fDelta = std::isfinite(a_fDelta) ? a_fDelta : 0.0f;
+    oCCinematic& rCinematic = *m_pCinematic;
     // Each pass after the first starts at 0 with the wrapped remainder; the
     // remainder is brought to at most the duration first, so this ends.
     for (;;)
     {
-        const float fDuration = m_pCinematic->GetDuration();
+        const float fDuration = rCinematic.GetDuration();
         const float fPrev = m_fCurTime;
         const float fNew = fPrev + fDelta;
         m_fCurTime = std::min(fDuration, fNew);
-        oCTVector<oICineBloc*>& rvBlocs = m_pCinematic->GetBlocs();
-        const std::uint32_t uCount = rvBlocs.Count();
-        for (std::uint32_t i = 0; i < uCount && i < rvBlocs.Count(); ++i)
-        {
-            oICineBloc* pBloc = rvBlocs[i];
-            if (!pBloc || !pBloc->m_bEnabled)
-                continue;
-            const float s = pBloc->m_fStartTime, fDur = pBloc->GetDuration(), e = s + fDur;
-            const float fCur = m_fCurTime;
-            const float a = s >= fPrev ? s : std::min(e, fPrev);
-            const float b = s >= fCur ? s : std::min(e, fCur);
-            const oSCineBlocTime oTime{b - a, std::min(b - s, fDur)};
-            if (fCur >= s && e >= fPrev && !pBloc->m_bRunning && !m_bIsStuck)
-                pBloc->Start(oTime);
-            if (pBloc->m_bRunning)
-                pBloc->Update(oTime);
-            if ((s > fCur || fCur > e) && pBloc->m_bRunning)
-            {
-                pBloc->OnLeave();
-                if (!m_bIsStuck)
-                    pBloc->Stop(oTime);
-            }
-        }
+        // A bloc that resets, plays, advances or sets the time or state of
+        // this player (a method it invokes may) ends this advance: the time
+        // it ran for is gone (each advance changes the serial, so a nested
+        // one ends the outer). One that destroys the cinematic ends it too,
+        // touching nothing.
+        const std::uint32_t uSerial = ++m_uPlaySerial;
+        bool bInterrupted = false;
+        if (!rCinematic.WalkBlocs([&](oICineBloc* pBloc) {
+                if (!pBloc->m_bEnabled)
+                    return true;
+                oCLifeGuard oAlive(rCinematic.GetLife());
+                const float s = pBloc->m_fStartTime, fDur = pBloc->GetDuration(), e = s + fDur;
+                const float fCur = m_fCurTime;
+                const float a = s >= fPrev ? s : std::min(e, fPrev);
+                const float b = s >= fCur ? s : std::min(e, fCur);
+                const oSCineBlocTime oTime{b - a, std::min(b - s, fDur)};
+                // Each call below may take the bloc out of the cinematic
+                // (and free it) or stop this player.
+                auto fnGone = [&] {
+                    if (!oAlive.IsAlive() || m_uPlaySerial != uSerial)
+                        return bInterrupted = true;
+                    return !rCinematic.HoldsBloc(pBloc);
+                };
+                if (fCur >= s && e >= fPrev && !pBloc->m_bRunning && !m_bIsStuck)
+                {
+                    pBloc->Start(oTime);
+                    if (fnGone())
+                        return !bInterrupted;
+                }
+                if (pBloc->m_bRunning)
+                {
+                    pBloc->Update(oTime);
+                    if (fnGone())
+                        return !bInterrupted;
+                }
+                if ((s > fCur || fCur > e) && pBloc->m_bRunning)
+                {
+                    pBloc->OnLeave();
+                    if (fnGone())
+                        return !bInterrupted;
+                    if (!m_bIsStuck && pBloc->m_bRunning)
+                    {
+                        pBloc->Stop(oTime);
+                        if (fnGone())
+                            return !bInterrupted;
+                    }
+                }
+                return true;
+            }))
+            return;
+        if (bInterrupted)
+            return;
         if (m_bSkipPending)
         {
             // Cleared first: an end callback of the skip may ask again.
@@ -144,21 +190,32 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
                 if (fRest < 0.0f)
                     fRest = 0.0f;
             }
-            fDelta = fRest;
+            // Never a rest that is not a number: the next pass would never
+            // end the loop.
+            fDelta = std::isfinite(fRest) ? fRest : 0.0f;
             continue;
         }
-        Reset();
-        CallEndCallbacks();
+        if (Reset())
+            CallEndCallbacks();
         return;
     }
 }
 
 void oCCinematicPlayer::CallEndCallbacks()
 {
-    // A callback may add or remove callbacks: call a copy.
+    oCLifeGuard oAlive(m_pCinematic->GetLife());
+    // A callback may add or remove callbacks, or destroy the cinematic (and
+    // this player with it): call a copy, skipping the callbacks removed
+    // meanwhile; added ones wait for the next end.
     const oCTVector<oSEndCallback> vCallbacks = m_vEndCallbacks;
     for (std::uint32_t i = 0; i < vCallbacks.Count(); ++i)
+    {
+        if (!m_vEndCallbacks.Find(vCallbacks[i]))
+            continue;
         vCallbacks[i].m_pfn(vCallbacks[i].m_pContext, *this);
+        if (!oAlive.IsAlive())
+            return;
+    }
 }
 
 void oCCinematicPlayer::SetTime(float a_fTime, float a_fFrameDelta)
@@ -212,25 +269,52 @@ void oCCinematicPlayer::RunSkip()
             return a.m_pBloc->m_uTrack < b.m_pBloc->m_uTrack;
         return a.m_bStart && !b.m_bStart;
     });
+    oCCinematic& rCinematic = *m_pCinematic;
+    oCLifeGuard oAlive(rCinematic.GetLife());
+    const std::uint32_t uGeneration = rCinematic.GetBlocsGeneration();
+    const std::uint32_t uSerial = m_uPlaySerial;
+    // Each call may take blocs out of the cinematic (and free them), destroy
+    // the cinematic or stop this player: the skip ends with the player, and
+    // passes over a bloc that is gone.
+    auto fnInterrupted = [&] { return !oAlive.IsAlive() || m_uPlaySerial != uSerial; };
     for (const oSCineBlocEvent& r : vEvents)
     {
         oICineBloc* pBloc = r.m_pBloc;
+        if (rCinematic.GetBlocsGeneration() != uGeneration && !rCinematic.HoldsBloc(pBloc))
+            continue;
         const float fDur = pBloc->GetDuration();
+        // A handler of an earlier event may have started or stopped the
+        // bloc already: a bloc starts only when stopped and is driven only
+        // while it runs.
         if (r.m_bStart)
         {
+            if (pBloc->m_bRunning)
+                continue;
             pBloc->Start(oSCineBlocTime{0.0f, 0.0f});
+            if (fnInterrupted())
+                return;
             continue;
         }
+        if (!pBloc->m_bRunning)
+            continue;
         pBloc->Update(oSCineBlocTime{0.0f, r.m_bClipped ? fTarget - pBloc->m_fStartTime : fDur});
-        if (r.m_bClipped)
+        if (fnInterrupted())
+            return;
+        if (r.m_bClipped || !rCinematic.HoldsBloc(pBloc) || !pBloc->m_bRunning)
             continue;
         pBloc->Stop(oSCineBlocTime{0.0f, fDur});
+        if (fnInterrupted())
+            return;
+        if (!rCinematic.HoldsBloc(pBloc))
+            continue;
         pBloc->OnSkipped();
+        if (fnInterrupted())
+            return;
     }
     if (bToEnd)
     {
-        Reset();
-        CallEndCallbacks();
+        if (Reset())
+            CallEndCallbacks();
         return;
     }
     m_fCurTime = fTarget;
@@ -238,8 +322,9 @@ void oCCinematicPlayer::RunSkip()
 
 void oCCinematicPlayer::SetState(const oSCinematicPlayState& a_rState)
 {
-    if (m_bIsPlaying)
-        Reset();
+    if (m_bIsPlaying && !Reset())
+        return;
+    ++m_uPlaySerial;
     if (a_rState.m_bIsPlaying)
         Play(a_rState.m_fCurTime, a_rState.m_bIsLooping, false);
     m_bIsLooping = a_rState.m_bIsLooping;
@@ -250,8 +335,8 @@ void oCCinematicPlayer::OnNamedEvent(const oCGameNamedEvent& a_rEvent)
 {
     if (!m_pCinematic)
         return;
-    oCTVector<oICineBloc*>& rvBlocs = m_pCinematic->GetBlocs();
-    for (std::uint32_t i = 0; i < rvBlocs.Count(); ++i)
-        if (rvBlocs[i])
-            rvBlocs[i]->OnNamedEvent(a_rEvent);
+    m_pCinematic->WalkBlocs([&](oICineBloc* a_pBloc) {
+        a_pBloc->OnNamedEvent(a_rEvent);
+        return true;
+    });
 }

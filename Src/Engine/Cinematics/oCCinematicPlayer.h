@@ -26,6 +26,12 @@ struct oSCinematicPlayState
 // stops (Reset) and calls its end callbacks in the order they were added.
 // A cinematic of duration 0 never ends by itself. Bound to its cinematic
 // for life; destroying it stops no bloc. Main thread only.
+//
+// Blocs may act on the player and its cinematic from any call it makes
+// (a bloc invoking a method that stops the cinematic, removes blocs or
+// destroys the owner): blocs taken out are passed over, blocs added wait
+// for the next advance, and a reset, play or destruction from inside ends
+// the advance or skip at once.
 class oCCinematicPlayer : public oSCinematicPlayState
 {
 public:
@@ -65,8 +71,9 @@ public:
     bool HasNotifiedGlobalListeners() const { return m_bGlobalListenersNotified; }
     // Every running bloc (enabled or not) stopped with (delta = play time,
     // local time 0); not playing, not held, time 0; the loop flag stays. No
-    // end callback.
-    void Reset();
+    // end callback. False when a bloc's stop destroyed the cinematic (and
+    // this player): the caller touches nothing then.
+    bool Reset();
     // While playing: an advance by the delta, or by 0 while held.
     void Update(float a_fDelta);
     // One advance (see the class comment); called on a bound player only.
@@ -117,4 +124,7 @@ private:
     bool m_bSkipPending = false;
     float m_fSkipTime = 0.0f;
     bool m_bGlobalListenersNotified = false;
+    // Changes with every Play, Reset, SetState and advance: a walk that sees
+    // it change under a bloc's call ends, since the play it drove is gone.
+    std::uint32_t m_uPlaySerial = 0;
 };

@@ -1,7 +1,9 @@
 #include "Engine/Cinematics/oCInputPadVibrationCineBloc.h"
 
 #include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Input/oSInputPadState.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 oCInputPadVibrationCineBloc::~oCInputPadVibrationCineBloc()
 {
@@ -9,21 +11,34 @@ oCInputPadVibrationCineBloc::~oCInputPadVibrationCineBloc()
         End();
 }
 
-void oCInputPadVibrationCineBloc::Start(float a_fTime, oSScheduler* a_pScheduler)
+void oCInputPadVibrationCineBloc::Start(const oSCineBlocTime& a_rTime)
 {
+    oICineBloc::Start(a_rTime);
     if (m_iPriority == DefaultPriority)
     {
-        Update(a_fTime);
+        WriteAt(a_rTime.m_fLocalTime);
         return;
     }
-    if (m_pStep != nullptr || a_pScheduler == nullptr)
+    oCGameScene* pScene = m_pCinematic != nullptr ? m_pCinematic->GetContext().m_pScene : nullptr;
+    if (m_pStep != nullptr || pScene == nullptr)
         return;
-    m_pStep = new oCInputPadVibrationScheduleStep(&m_oVibration, a_fTime, m_iPriority);
-    m_pScheduler = a_pScheduler;
+    m_pStep = new oCInputPadVibrationScheduleStep(&m_oVibration, a_rTime.m_fLocalTime, m_iPriority);
+    m_pScheduler = &pScene->GetMainScheduler();
     m_pScheduler->AddStep(m_pStep);
 }
 
-void oCInputPadVibrationCineBloc::Update(float a_fTime)
+void oCInputPadVibrationCineBloc::Update(const oSCineBlocTime& a_rTime)
+{
+    WriteAt(a_rTime.m_fLocalTime);
+}
+
+void oCInputPadVibrationCineBloc::Stop(const oSCineBlocTime& a_rTime)
+{
+    End();
+    oICineBloc::Stop(a_rTime);
+}
+
+void oCInputPadVibrationCineBloc::WriteAt(float a_fTime)
 {
     if (m_pStep != nullptr)
     {

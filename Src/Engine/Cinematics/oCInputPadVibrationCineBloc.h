@@ -20,17 +20,21 @@ public:
 
     ~oCInputPadVibrationCineBloc() override;
 
-    using oICineBloc::Start;
-    using oICineBloc::Update;
     float GetDuration() const override { return m_oVibration.m_fDuration; }
 
-    // a_pScheduler: the playing scene's scheduler (a step needs one).
-    void Start(float a_fTime, oSScheduler* a_pScheduler);
-    void Update(float a_fTime);
-    void End();
+    // The step goes into the main scheduler of the scene that plays the
+    // cinematic; without one the bloc writes nothing at a priority of its
+    // own.
+    void Start(const oSCineBlocTime& a_rTime) override;
+    void Update(const oSCineBlocTime& a_rTime) override;
+    void Stop(const oSCineBlocTime& a_rTime) override;
 
     oSInputPadVibration m_oVibration;
     int32_t m_iPriority = DefaultPriority;
     oCInputPadVibrationScheduleStep* m_pStep = nullptr;
     oSScheduler* m_pScheduler = nullptr;
+
+private:
+    void WriteAt(float a_fTime);
+    void End();
 };

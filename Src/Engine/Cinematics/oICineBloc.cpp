@@ -1,6 +1,12 @@
 #include "Engine/Cinematics/oICineBloc.h"
 
+#include "Common/Files/oSClassRenameContext.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oCTMinMetaConstraint.h"
+#include "Common/Kernel/Math/oSUnit.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/World/GameObjects/Pointers/oGoPtrScopes.h"
 
@@ -8,8 +14,19 @@ oMETA_CLASS_DEFINE_ABSTRACT(oICineBloc, oICineBloc::ClassId, oISerializable, oEM
 
 void oICineBloc::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oICineBloc;
     a_pClass->SetLabel(oSStringRef("Cinematic bloc"));
     a_pClass->SetVersion(1, VersionMinor);
+    const oSUnit* pSeconds = oSUnit::Find(oSStringRef("Duration"), oSStringRef("s"));
+    oCreateMetaAttribute<oCString, C>(0x69D8B34, oSStringRef("m_sBlocName"), oMETA_OFFSETOF(C, m_sBlocName));
+    auto* pStart = oCreateMetaAttribute<float, C>(0x139C447, oSStringRef("m_fStartTime"), oMETA_OFFSETOF(C, m_fStartTime));
+    oAddMetaConstraint<oCTMinMetaConstraint<float>>(pStart, 0.0f);
+    oSetMetaFieldUnit(pStart, pSeconds);
+    auto* pDuration =
+        oCreateMetaProperty<C>(0x139C448, oSStringRef("GetDuration/SetDuration"), &C::GetDuration, &C::SetDuration);
+    oAddMetaConstraint<oCTMinMetaConstraint<float>>(pDuration, 0.01f);
+    oSetMetaFieldUnit(pDuration, pSeconds);
+    oCreateMetaAttribute<bool, C>(0x69C22CD, oSStringRef("m_bEnabled"), oMETA_OFFSETOF(C, m_bEnabled));
 }
 
 bool oICineBloc::Serialize(oISerializer& a_rSerializer)
@@ -50,4 +67,39 @@ oCGameObject* oICineBloc::FindGo(const oSStringRef& a_rName, const oSStringRef& 
 void oICineBloc::ListContexts(oIGoPtrOwnerContextLister& a_rLister)
 {
     oListGoScopeContexts(GetCinematicScene(), a_rLister);
+}
+
+bool oICineBloc::FixupClassName(oSClassRenameContext& a_rContext)
+{
+    if (oISerializable::FixupClassName(a_rContext))
+        return true;
+    // The class's first name, which only version 1.0 carried.
+    if (a_rContext.m_sStoredName.EqualsCStr("oCCineBloc") && a_rContext.m_oStoredVersion.m_uMajor == 1 &&
+        a_rContext.m_oStoredVersion.m_uMinor == 0)
+        return a_rContext.RenameStoredClass("oCCineBloc", "oICineBloc");
+    return false;
+}
+
+void oICineBloc::GetTimelineText(oCString& a_rsOut) const
+{
+    a_rsOut.Truncate(0);
+    if (m_sBlocName.Length() != 0)
+        a_rsOut.Append(m_sBlocName);
+    else
+        AppendLabel(a_rsOut);
+}
+
+void oICineBloc::AppendIdText(oCString& a_rsOut) const
+{
+    oIMetaClass* pClass = GetMetaClass();
+    if (pClass && pClass != oMetaClassNotCreated())
+        a_rsOut.Append(pClass->GetName());
+    a_rsOut.AppendCStr(" '");
+    a_rsOut.Append(m_sBlocName);
+    a_rsOut.AppendChar('\'');
+}
+
+bool oICineBloc::IsCineBloc(const oISerializable* a_pObject)
+{
+    return a_pObject && oIsMetaKindOf<oICineBloc>(a_pObject->GetMetaClass());
 }

@@ -2,15 +2,21 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Common/Kernel/Math/oCVec2.h"
+#include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwner.h"
 
 #include <cstdint>
 
 class oCCinematic;
+class oCGameObject;
 class oCGameLevel;
 class oCGameNamedEvent;
 class oCGameScene;
+class oIDebugDrawer;
+struct oSCheckReport;
+struct oSGoDrawOptions;
 
 // What the player hands a bloc on each call: the part of the current
 // advance that lies inside the bloc, and the play time less the bloc's
@@ -31,7 +37,11 @@ struct oSCineBlocTime
 //
 // Stored form (keyless): the start time; from 1.1 the enabled flag; from
 // 1.4 the name (1.2 and 1.3 hold it only when the file is not cooked); from
-// 1.3 the row.
+// 1.3 the row. A stored "oCCineBloc" of version 1.0 loads as this class.
+//
+// Editor members, in this order: the name, the start time (at least 0 s),
+// the duration property "GetDuration/SetDuration" (at least 0.01 s) and the
+// enabled flag. The row is stored but not shown.
 class oICineBloc : public oISerializable, public oIGoPtrOwner
 {
     oMETA_CLASS_DECLARE(oICineBloc);
@@ -48,6 +58,7 @@ public:
     ~oICineBloc() override = default;
 
     bool Serialize(oISerializer& a_rSerializer) override;
+    bool FixupClassName(oSClassRenameContext& a_rContext) override;
 
     virtual bool HasDuration() const { return false; }
     // Only on a bloc that has a duration.
@@ -69,6 +80,26 @@ public:
     virtual bool IsIgnoredOnSkip() const { return false; }
     // After the stop a skip gives a bloc it brought to its end.
     virtual void OnSkipped() {}
+
+    // Editor side (the game's own flow calls none of these but Translate,
+    // which moving the cinematic's owner calls, and CheckData, which the
+    // owner's data check calls).
+    virtual const char* GetEditorIcon() const { return ""; }
+    virtual void BuildTimelineCurve(oCTVector<oCVec2>& /*a_rvPoints*/) const {}
+    virtual void GetKeyTimes(oCTVector<float>& /*a_rvTimes*/) const {}
+    virtual void SetEditTime(float /*a_fTime*/) {}
+    virtual void Translate(const oCVec3& /*a_rv3Offset*/) {}
+    virtual void CheckData(std::uint32_t /*a_uFlag*/, oSCheckReport& /*a_rReport*/, oCGameObject* /*a_pGame*/) {}
+    // The bloc's editor drawing at a local time.
+    virtual void DrawGizmo(oIDebugDrawer& /*a_rDrawer*/, const oSGoDrawOptions& /*a_rOptions*/, float /*a_fLocalTime*/) {}
+    // The name, or the label (AppendLabel) when the name is empty.
+    void GetTimelineText(oCString& a_rsOut) const;
+    // Appends the class name, " '", the name and "'".
+    void AppendIdText(oCString& a_rsOut) const;
+    void SetStartTime(float a_fTime) { m_fStartTime = a_fTime; }
+    void SetEnabled(bool a_bEnabled) { m_bEnabled = a_bEnabled; }
+    // Whether the object's class derives from this one.
+    static bool IsCineBloc(const oISerializable* a_pObject);
 
     float GetEndTime() const { return m_fStartTime + GetDuration(); }
     bool IsRunning() const { return m_bRunning; }

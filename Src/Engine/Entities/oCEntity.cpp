@@ -17,14 +17,27 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntity, oCEntity::ClassId, oCSpawnable, oEMetaRout
 
 namespace
 {
-// The switches running now, nested (main thread only).
-std::uint32_t s_uTransitionDepth = 0;
+// The switches running now, nested, of components outside any scene
+// context (main thread only); those of a scene count in its context.
+std::uint32_t s_uUnscopedTransitionDepth = 0;
 std::uint32_t s_uRefusedTransitions = 0;
 
-// Leaves the depth a switch entered.
+// Leaves the depth a switch entered; the depth's owner (the scene context)
+// may go during the switch, and then there is nothing to leave.
 struct oSTransitionScope
 {
-    ~oSTransitionScope() { --s_uTransitionDepth; }
+    explicit oSTransitionScope(std::uint32_t& a_ruDepth, const oCLifeAnchor* a_pOwnerLife)
+        : m_ruDepth(a_ruDepth), m_oOwnerAlive(a_pOwnerLife != nullptr ? *a_pOwnerLife : s_oNoOwner)
+    {
+    }
+    ~oSTransitionScope()
+    {
+        if (m_oOwnerAlive.IsAlive())
+            --m_ruDepth;
+    }
+    static inline oCLifeAnchor s_oNoOwner;
+    std::uint32_t& m_ruDepth;
+    const oCLifeGuard m_oOwnerAlive;
 };
 } // namespace
 
@@ -37,29 +50,29 @@ oIEntityCpnt::~oIEntityCpnt()
         m_pEntity->m_vpResolved.Remove(this);
 }
 
-void oCEntityCpntOutput::PublishNew(bool a_bValue) const
+bool oCEntityCpntOutput::PublishNew(bool a_bValue) const
 {
     const oCEntityValueUnion oValue(a_bValue);
-    Publish(oValue);
+    return Publish(oValue);
 }
 
-void oCEntityCpntOutput::PublishNew(float a_fValue) const
+bool oCEntityCpntOutput::PublishNew(float a_fValue) const
 {
     const oCEntityValueUnion oValue(a_fValue);
-    Publish(oValue);
+    return Publish(oValue);
 }
 
-void oCEntityCpntOutput::PublishNew(std::int32_t a_iValue) const
+bool oCEntityCpntOutput::PublishNew(std::int32_t a_iValue) const
 {
     const oCEntityValueUnion oValue(a_iValue);
-    Publish(oValue);
+    return Publish(oValue);
 }
 
-void oCEntityCpntOutput::PublishNew(const oCVec3& a_v3Value) const
+bool oCEntityCpntOutput::PublishNew(const oCVec3& a_v3Value) const
 {
     oCEntityValueUnion oValue;
     oValue.SetVec3(a_v3Value);
-    Publish(oValue);
+    return Publish(oValue);
 }
 
 oCVec3 oEntityFlatForward(const oCVec3& a_v3Direction)
@@ -79,9 +92,17 @@ float oEntityHorizontalDistance(const oCVec3& a_v3A, const oCVec3& a_v3B)
 
 std::uint32_t oIEntityCpnt::GetRefusedTransitionCount() { return s_uRefusedTransitions; }
 
+std::uint32_t& oIEntityCpnt::TransitionDepth() const
+{
+    if (m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr)
+        return m_pEntity->m_pSceneContext->m_uTransitionDepth;
+    return s_uUnscopedTransitionDepth;
+}
+
 bool oIEntityCpnt::EnterTransition(const char* a_pWhat)
 {
-    if (s_uTransitionDepth >= MaxTransitionDepth)
+    std::uint32_t& ruDepth = TransitionDepth();
+    if (ruDepth >= MaxTransitionDepth)
     {
         ++s_uRefusedTransitions;
         oCString sName;
@@ -90,11 +111,11 @@ bool oIEntityCpnt::EnterTransition(const char* a_pWhat)
         char ac[512];
         std::snprintf(ac, sizeof ac, "%sEntity component [%.300s]: %s refused, %u switches nested (a loop of links or outputs?)\n",
                       oSLogLevel::GetLabel(oSLogLevel::Warn).GetText(), sName.GetText(), a_pWhat,
-                      unsigned(s_uTransitionDepth));
+                      unsigned(ruDepth));
         oConsolePrint(ac);
         return false;
     }
-    ++s_uTransitionDepth;
+    ++ruDepth;
     return true;
 }
 
@@ -104,8 +125,8 @@ void oIEntityCpnt::Spawn(oCEntity& a_rEntity)
     m_bSpawned = true;
     m_pPersistentData =
         a_rEntity.FindPersistentData(nullptr, m_pSettings != nullptr ? m_pSettings->GetNameId() : 0u);
-    m_oActivatedOutput.PublishBool(false);
-    m_oDeactivatedOutput.PublishBool(true);
+    if (!m_oActivatedOutput.PublishBool(false) || !m_oDeactivatedOutput.PublishBool(true))
+        return;
     _OnSpawn(a_rEntity);
 }
 
@@ -157,23 +178,34 @@ void oIEntityCpnt::OnPersistentDataChanged(void* a_pCpnt, bool a_bActivate)
     static_cast<oIEntityCpnt*>(a_pCpnt)->SetActivation(a_bActivate);
 }
 
+// Every step of a switch may destroy the component (a handler despawns its
+// entity, a spawned child removes its spawner...): each call out is followed
+// by a liveness test, and a dead component is left at once.
 void oIEntityCpnt::Activate()
 {
     if (!EnterTransition("activation"))
         return;
-    const oSTransitionScope oScope;
+    const oSTransitionScope oScope(TransitionDepth(), m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr
+                                                          ? &m_pEntity->m_pSceneContext->GetLife()
+                                                          : nullptr);
+    const oCLifeGuard oAlive(m_oLife);
     const bool bResuming = m_pEntity != nullptr && m_pEntity->IsResuming();
     m_bActivating = true;
     m_bActive = true;
-    m_oActivatingCallbacks.Emit(*this);
-    m_oActivatedOutput.PublishBool(true);
-    m_oDeactivatedOutput.PublishBool(false);
+    if (!m_oActivatingCallbacks.Emit(*this) || !m_oActivatedOutput.PublishBool(true) ||
+        !m_oDeactivatedOutput.PublishBool(false))
+        return;
     if (m_pPersistentData != nullptr && !bResuming)
         m_pPersistentData->m_bActivated = true;
     _OnActivate();
+    if (!oAlive.IsAlive())
+        return;
     oRequestEntityCpntActivate(m_pOnActivationCpnt);
+    if (!oAlive.IsAlive())
+        return;
     oRequestEntityCpntActivate(m_pLinkedCpnt);
-    m_oActivatedCallbacks.Emit(*this);
+    if (!oAlive.IsAlive() || !m_oActivatedCallbacks.Emit(*this))
+        return;
     m_bActivating = false;
     if (IsAutoDeactivate())
         ++m_uPendingDeactivations;
@@ -187,25 +219,36 @@ void oIEntityCpnt::Deactivate()
 {
     if (!EnterTransition("deactivation"))
         return;
-    const oSTransitionScope oScope;
+    const oSTransitionScope oScope(TransitionDepth(), m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr
+                                                          ? &m_pEntity->m_pSceneContext->GetLife()
+                                                          : nullptr);
+    const oCLifeGuard oAlive(m_oLife);
     const bool bSuspending = m_pEntity != nullptr && m_pEntity->IsSuspending();
     m_bDeactivating = true;
     m_bActive = false;
-    m_oDeactivatingCallbacks.Emit(*this);
+    if (!m_oDeactivatingCallbacks.Emit(*this))
+        return;
     if (!bSuspending)
     {
-        m_oActivatedOutput.PublishBool(false);
-        m_oDeactivatedOutput.PublishBool(true);
+        if (!m_oActivatedOutput.PublishBool(false) || !m_oDeactivatedOutput.PublishBool(true))
+            return;
         if (m_pPersistentData != nullptr)
             m_pPersistentData->m_bActivated = false;
     }
     _OnDeactivate();
+    if (!oAlive.IsAlive())
+        return;
     if (!bSuspending)
     {
         oRequestEntityCpntDeactivate(m_pLinkedCpnt);
+        if (!oAlive.IsAlive())
+            return;
         oRequestEntityCpntActivate(m_pOnDeactivationCpnt);
+        if (!oAlive.IsAlive())
+            return;
     }
-    m_oDeactivatedCallbacks.Emit(*this);
+    if (!m_oDeactivatedCallbacks.Emit(*this))
+        return;
     m_bDeactivating = false;
     if (m_uPendingActivations == 0)
         return;
@@ -250,8 +293,8 @@ bool oIEntityCpnt::IsActiveAtStart() const
 
 void oIEntityCpnt::EmitActivationState()
 {
-    m_oActivatedOutput.PublishBool(m_bActive);
-    m_oDeactivatedOutput.PublishBool(!m_bActive);
+    if (m_oActivatedOutput.PublishBool(m_bActive))
+        m_oDeactivatedOutput.PublishBool(!m_bActive);
 }
 
 oCEntityCpntOutput* oIEntityCpnt::GetOutput(std::uint32_t a_uId)
@@ -436,7 +479,13 @@ void oCEntity::Spawn(const oCSpawnData* a_pData)
         m_pSettings->AddResolvedListener({this, &OnSettingsResolved});
         m_bSettingsFollowed = true;
     }
-    ExitState(0);
+    {
+        // Leaving a state calls out: the entity may be gone after it.
+        const oCLifeGuard oAlive(m_oLife);
+        ExitState(0);
+        if (!oAlive.IsAlive())
+            return;
+    }
     if (m_pSettings == nullptr || m_pSettings->IsResolved())
         SetState(0, &oCEntity::_StateRunning);
     else
@@ -498,24 +547,37 @@ void oCEntity::_StateWaitSettings(std::int32_t a_iEvent, std::int32_t)
 
 void oCEntity::_StateRunning(std::int32_t a_iEvent, std::int32_t)
 {
+    // Each step calls out (listeners, components); the entity may be
+    // despawned by any of them, and then nothing more of it is touched.
+    const oCLifeGuard oAlive(m_oLife);
     if (a_iEvent == EventEnter)
     {
-        m_oPreCreateListeners.Emit(*this);
+        if (!m_oPreCreateListeners.Emit(*this))
+            return;
         BindRelay();
         CreateCpnts();
+        if (!oAlive.IsAlive())
+            return;
         ResolveAllLinks();
-        m_oPostCreateListeners.Emit(*this);
+        if (!oAlive.IsAlive() || !m_oPostCreateListeners.Emit(*this))
+            return;
         ResumeAll();
-        m_oEnabledSignal.Emit(*this);
+        if (oAlive.IsAlive())
+            m_oEnabledSignal.Emit(*this);
     }
     else if (a_iEvent == EventLeave)
     {
-        m_oTeardownSignal.Emit(*this);
+        if (!m_oTeardownSignal.Emit(*this))
+            return;
         SuspendAll();
-        m_oDisabledSignal.Emit(*this);
+        if (!oAlive.IsAlive() || !m_oDisabledSignal.Emit(*this))
+            return;
         UnresolveAllLinks();
+        if (!oAlive.IsAlive())
+            return;
         DestroyCpnts();
-        UnbindRelay();
+        if (oAlive.IsAlive())
+            UnbindRelay();
     }
 }
 
@@ -533,6 +595,8 @@ void oCEntity::CreateCpnts()
     // A copy: a creation filter or a component may change the template.
     const oCTVector<oIEntityCpntSettings*> vpSettings = rvpFlattened;
     m_vpCpnts.SetCapacity(m_vpCpnts.Count() + vpSettings.Count());
+    ++m_uCpntsGeneration;
+    const oCLifeGuard oAlive(m_oLife);
     for (oIEntityCpntSettings* pSettings : vpSettings)
     {
         if (!pSettings->IsEnabled() || !m_pSettings->AcceptsCpnt(*pSettings, *this))
@@ -541,6 +605,14 @@ void oCEntity::CreateCpnts()
         if (pCpnt == nullptr)
             continue;
         pCpnt->Spawn(*this);
+        if (!oAlive.IsAlive())
+        {
+            // The entity went during the spawn, before it listed the
+            // component: the component goes too, knowing no entity.
+            pCpnt->m_pEntity = nullptr;
+            delete pCpnt;
+            return;
+        }
         m_vpCpnts.Add(pCpnt);
     }
 }
@@ -549,6 +621,7 @@ void oCEntity::DestroyCpnts()
 {
     oCTVector<oIEntityCpnt*> vpCpnts;
     vpCpnts.MoveAssign(m_vpCpnts);
+    ++m_uCpntsGeneration;
     for (oIEntityCpnt* pCpnt : vpCpnts)
     {
         pCpnt->Despawn();
@@ -556,50 +629,73 @@ void oCEntity::DestroyCpnts()
     }
 }
 
+// A copy of the list is walked, so that the list may grow meanwhile; the
+// components in it are destroyed only with the whole list (DestroyCpnts),
+// which the generation tells, and with the entity, which the guard tells.
+template <class F> bool oCEntity::ForEachCpnt(F&& a_fnVisit)
+{
+    const oCLifeGuard oAlive(m_oLife);
+    const std::uint32_t uGeneration = m_uCpntsGeneration;
+    const oCTVector<oIEntityCpnt*> vpCpnts(m_vpCpnts);
+    for (oIEntityCpnt* pCpnt : vpCpnts)
+    {
+        a_fnVisit(*pCpnt);
+        if (!oAlive.IsAlive())
+            return false;
+        if (m_uCpntsGeneration != uGeneration)
+            return true;
+    }
+    return true;
+}
+
 void oCEntity::ResolveAllLinks()
 {
-    for (oIEntityCpnt* pCpnt : oCTVector<oIEntityCpnt*>(m_vpCpnts))
-        pCpnt->ResolveLinks(this);
+    ForEachCpnt([this](oIEntityCpnt& a_rCpnt) { a_rCpnt.ResolveLinks(this); });
 }
 
 void oCEntity::UnresolveAllLinks()
 {
-    for (oIEntityCpnt* pCpnt : oCTVector<oIEntityCpnt*>(m_vpCpnts))
-        pCpnt->UnresolveLinks();
+    ForEachCpnt([](oIEntityCpnt& a_rCpnt) { a_rCpnt.UnresolveLinks(); });
 }
 
 void oCEntity::SuspendAll()
 {
     m_bCpntsActive = false;
     m_bSuspending = true;
-    for (oIEntityCpnt* pCpnt : oCTVector<oIEntityCpnt*>(m_vpCpnts))
-        pCpnt->RequestDeactivate();
-    m_bSuspending = false;
+    if (ForEachCpnt([](oIEntityCpnt& a_rCpnt) { a_rCpnt.RequestDeactivate(); }))
+        m_bSuspending = false;
 }
 
 void oCEntity::ResumeAll()
 {
     m_bCpntsActive = true;
     m_bResuming = true;
-    for (oIEntityCpnt* pCpnt : oCTVector<oIEntityCpnt*>(m_vpCpnts))
-    {
-        if (pCpnt->IsActiveAtStart() && !m_bSuspending)
-            pCpnt->RequestActivate();
-        pCpnt->EmitActivationState();
-    }
-    m_bResuming = false;
+    const bool bAlive = ForEachCpnt([this](oIEntityCpnt& a_rCpnt) {
+        const oCLifeGuard oCpntAlive(a_rCpnt.GetLife());
+        if (a_rCpnt.IsActiveAtStart() && !m_bSuspending)
+            a_rCpnt.RequestActivate();
+        if (oCpntAlive.IsAlive())
+            a_rCpnt.EmitActivationState();
+    });
+    if (bAlive)
+        m_bResuming = false;
 }
 
 void oCEntity::Suspend()
 {
+    // The components' switches may despawn the entity.
+    const oCLifeGuard oAlive(m_oLife);
     SuspendAll();
-    m_oDisabledSignal.Emit(*this);
+    if (oAlive.IsAlive())
+        m_oDisabledSignal.Emit(*this);
 }
 
 void oCEntity::Resume()
 {
+    const oCLifeGuard oAlive(m_oLife);
     ResumeAll();
-    m_oEnabledSignal.Emit(*this);
+    if (oAlive.IsAlive())
+        m_oEnabledSignal.Emit(*this);
 }
 
 oCEntityCpntPersistentData* oCEntity::FindPersistentData(oIMetaClass* a_pClass, std::uint32_t a_uNameId) const
@@ -661,8 +757,10 @@ void oCEntity::DetachFromScene()
     if (m_bDisabled)
         return;
     m_bDisabled = true;
+    const oCLifeGuard oAlive(m_oLife);
     Suspend();
-    m_oNode.RemoveFromParent();
+    if (oAlive.IsAlive())
+        m_oNode.RemoveFromParent();
 }
 
 void oCEntity::AttachToScene()
@@ -684,7 +782,9 @@ void oCEntity::SendNamedEvent(const oCString& a_rsName)
     {
         oCGameNamedEvent* pEvent = m_vpPendingEvents[0];
         m_iEventCursor = 0;
-        m_oNamedEvents.Emit(*pEvent);
+        // A receiver may destroy the entity: its pending events go with it.
+        if (!m_oNamedEvents.Emit(*pEvent))
+            return;
         m_iEventCursor = -1;
         m_vpPendingEvents.RemoveAt(0);
         delete pEvent;
@@ -760,12 +860,24 @@ void oCEntity::MoveTo(const oCVec3& a_v3Position, const char* a_pLabel)
     if (oSameVec3(a_v3Position, m_v3Position))
         return;
     const oCVec3 v3Old = m_v3Position;
-    SetPosition(a_v3Position, a_pLabel);
+    {
+        const oCLifeGuard oAlive(m_oLife);
+        SetPosition(a_v3Position, a_pLabel);
+        if (!oAlive.IsAlive())
+            return;
+    }
     const oCVec3 v3New = m_v3Position;
+    // A listener may remove others (skipped below) or destroy the entity.
+    const oCLifeGuard oAlive(m_oLife);
     const oCTVector<oSMovedListener> vListeners = m_vMovedListeners;
     for (const oSMovedListener& r : vListeners)
-        if (r.m_pfnMoved && m_vMovedListeners.Find(r))
-            r.m_pfnMoved(r.m_pUser, v3Old, v3New);
+    {
+        if (!r.m_pfnMoved || !m_vMovedListeners.Find(r))
+            continue;
+        r.m_pfnMoved(r.m_pUser, v3Old, v3New);
+        if (!oAlive.IsAlive())
+            return;
+    }
 }
 
 void oCEntity::Rotate(const oCQuaternion& a_qDelta)
@@ -779,15 +891,22 @@ void oCEntity::Rotate(const oCQuaternion& a_qDelta)
                             c.m_fW * d.m_fZ + c.m_fX * d.m_fY - c.m_fY * d.m_fX + c.m_fZ * d.m_fW,
                             c.m_fW * d.m_fW - c.m_fX * d.m_fX - c.m_fY * d.m_fY - c.m_fZ * d.m_fZ);
     const oCQuaternion qDelta = a_qDelta;
+    const oCLifeGuard oAlive(m_oLife);
     SetOrientation(qNew);
-    m_oRotationListeners.Emit(qDelta);
+    if (oAlive.IsAlive())
+        m_oRotationListeners.Emit(qDelta);
 }
 
 void oCEntity::Teleport(const oCVec3& a_v3Position, const oCQuaternion& a_qOrientation)
 {
+    // Each step tells listeners, which may despawn the entity.
+    const oCLifeGuard oAlive(m_oLife);
     SetPosition(a_v3Position, "Entity::Teleport");
+    if (!oAlive.IsAlive())
+        return;
     SetOrientation(a_qOrientation);
-    m_oTeleportListeners.Emit(*this);
+    if (oAlive.IsAlive())
+        m_oTeleportListeners.Emit(*this);
 }
 
 void oCEntity::ApplyImpulse(const oCVec3& a_v3Velocity, const oCVec3& a_v3Origin)
@@ -836,6 +955,11 @@ void oCEntity::LeaveVelocityStep()
 oCEntity::~oCEntity()
 {
     m_bDestroying = true;
+    // Children that joined after the teardown of the running state (spawned
+    // while their parent went) forget it now, so that none keeps a pointer
+    // to the freed entity.
+    m_oTeardownSignal.DisconnectAllOf(&OnParentTeardown,
+                                      [](void* a_pChild) { static_cast<oCEntity*>(a_pChild)->m_pParent = nullptr; });
     if (m_bSettingsFollowed)
         m_pSettings->RemoveResolvedListener({this, &OnSettingsResolved});
     SetParentEntity(nullptr);

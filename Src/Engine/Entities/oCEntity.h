@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Engine/Entities/oCEntityCpntPersistentData.h"
 #include "Engine/Entities/oCEntityCpntPicker.h"
@@ -34,6 +36,9 @@ class oIDebugDrawer;
 // order. A slot may disconnect itself or others while it is called (every
 // running emission, nested ones too, keeps its place); a slot connected
 // meanwhile is called by the emissions already running, after the others.
+// A slot may destroy the signal (its owner): every running emission stops
+// at once. Emit returns false then, and the caller, standing on that
+// owner, returns too.
 template <class... A> class oCTEntitySignal
 {
 public:
@@ -61,16 +66,36 @@ public:
             if (p->m_uNext > uIndex)
                 --p->m_uNext;
     }
-    void Emit(A... a_Args)
+    bool Emit(A... a_Args)
     {
+        if (m_vSlots.IsEmpty())
+            return true;
+        const oCLifeGuard oAlive(m_oLife);
         oSEmission oEmission{0, m_pEmission};
         m_pEmission = &oEmission;
         while (oEmission.m_uNext < m_vSlots.Count())
         {
             const oSSlot oSlot = m_vSlots[oEmission.m_uNext++];
             oSlot.m_pfn(oSlot.m_pUser, a_Args...);
+            if (!oAlive.IsAlive())
+                return false;
         }
         m_pEmission = oEmission.m_pOuter;
+        return true;
+    }
+    // Disconnects every slot of the function (running emissions keep their
+    // place), then hands each one's user to a_fnVisit, which must not reach
+    // the signal.
+    template <class V> void DisconnectAllOf(oFn a_pfn, V&& a_fnVisit)
+    {
+        oCTVector<void*> vpUsers;
+        for (const oSSlot& rSlot : m_vSlots)
+            if (rSlot.m_pfn == a_pfn)
+                vpUsers.Add(rSlot.m_pUser);
+        for (void* pUser : vpUsers)
+            Disconnect(pUser, a_pfn);
+        for (void* pUser : vpUsers)
+            a_fnVisit(pUser);
     }
     bool IsEmitting() const { return m_pEmission != nullptr; }
     std::uint32_t Count() const { return m_vSlots.Count(); }
@@ -84,6 +109,7 @@ private:
     };
     oCTVector<oSSlot> m_vSlots;
     oSEmission* m_pEmission = nullptr;
+    oCLifeAnchor m_oLife;
 };
 
 // One receiver of a component output: called with every value published.
@@ -95,58 +121,54 @@ struct oSEntityCpntOutputReceiver
     bool operator==(const oSEntityCpntOutputReceiver&) const = default;
 };
 
-// An output of a component: its receivers, called in array order with one
+// An output of a component: its receivers, called in binding order with one
 // value each time the component publishes. The typed publishers build one
 // temporary value for the call (none when nobody listens) and destroy it
 // on the way out, also when a receiver throws; a receiver that needs the
 // value later copies it. A receiver bound twice hears every value twice.
+//
+// Receivers may bind and unbind (themselves or others) and destroy the
+// output's component while they are called: every receiver bound when a
+// publication starts and still bound when its turn comes hears the value;
+// one bound meanwhile hears the next publication. Publishing returns false
+// when a receiver destroyed the output (its component): the publisher
+// stands on a freed object and returns at once.
 class oCEntityCpntOutput
 {
 public:
     void Add(const oSEntityCpntOutputReceiver& a_rReceiver) { m_vReceivers.Add(a_rReceiver); }
     // The first equal receiver; nothing when there is none.
     void Remove(const oSEntityCpntOutputReceiver& a_rReceiver) { m_vReceivers.Remove(a_rReceiver); }
-    std::uint32_t Count() const { return m_vReceivers.Count(); }
-    // Every receiver in order (a receiver added meanwhile is called too; one
-    // removed before its turn is not).
-    void Publish(const oCEntityValueUnion& a_rValue) const
+    std::uint32_t Count() const { return m_vReceivers.Size(); }
+    bool Contains(const oSEntityCpntOutputReceiver& a_rReceiver) const { return m_vReceivers.Contains(a_rReceiver); }
+    // Every receiver in order (see the class comment for changes meanwhile);
+    // false when a receiver destroyed the output.
+    bool Publish(const oCEntityValueUnion& a_rValue) const
     {
-        for (std::uint32_t i = 0; i < m_vReceivers.Count(); ++i)
-        {
-            const oSEntityCpntOutputReceiver oReceiver = m_vReceivers[i];
+        const oCLifeGuard oAlive(m_oLife);
+        m_vReceivers.ForEach([&a_rValue](const oSEntityCpntOutputReceiver& a_rReceiver) {
+            // A copy: the pair stays valid, but the call may unbind it.
+            const oSEntityCpntOutputReceiver oReceiver = a_rReceiver;
             oReceiver.m_pfn(oReceiver.m_pUser, a_rValue);
-        }
+        });
+        return oAlive.IsAlive();
     }
     // Nothing but the test when nobody listens (outputs without receivers
     // are the common case in a frame's steps); the value is built out of line.
-    void PublishBool(bool a_bValue) const
-    {
-        if (!m_vReceivers.IsEmpty())
-            PublishNew(a_bValue);
-    }
-    void PublishFloat(float a_fValue) const
-    {
-        if (!m_vReceivers.IsEmpty())
-            PublishNew(a_fValue);
-    }
-    void PublishInt(std::int32_t a_iValue) const
-    {
-        if (!m_vReceivers.IsEmpty())
-            PublishNew(a_iValue);
-    }
-    void PublishVec3(const oCVec3& a_v3Value) const
-    {
-        if (!m_vReceivers.IsEmpty())
-            PublishNew(a_v3Value);
-    }
+    bool PublishBool(bool a_bValue) const { return m_vReceivers.IsEmpty() || PublishNew(a_bValue); }
+    bool PublishFloat(float a_fValue) const { return m_vReceivers.IsEmpty() || PublishNew(a_fValue); }
+    bool PublishInt(std::int32_t a_iValue) const { return m_vReceivers.IsEmpty() || PublishNew(a_iValue); }
+    bool PublishVec3(const oCVec3& a_v3Value) const { return m_vReceivers.IsEmpty() || PublishNew(a_v3Value); }
 
 private:
-    void PublishNew(bool a_bValue) const;
-    void PublishNew(float a_fValue) const;
-    void PublishNew(std::int32_t a_iValue) const;
-    void PublishNew(const oCVec3& a_v3Value) const;
+    bool PublishNew(bool a_bValue) const;
+    bool PublishNew(float a_fValue) const;
+    bool PublishNew(std::int32_t a_iValue) const;
+    bool PublishNew(const oCVec3& a_v3Value) const;
 
-    oCTVector<oSEntityCpntOutputReceiver> m_vReceivers;
+    // Mutable: a publication marks and compacts, the receivers stay the same.
+    mutable oCTReentrantList<oSEntityCpntOutputReceiver> m_vReceivers;
+    oCLifeAnchor m_oLife;
 };
 
 // The flat forward direction of a direction: (x, 0, z) normalised, or
@@ -279,6 +301,10 @@ public:
     // Switches refused for their depth since the program started.
     static std::uint32_t GetRefusedTransitionCount();
 
+    // Dies with the component: code that calls out while standing on a
+    // component guards on it (oCLifeGuard) and returns once it died.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+
     // The phases, in the order of oEPhase.
     enum class oEPhase : std::uint8_t
     {
@@ -341,6 +367,9 @@ protected:
 
 private:
     static void OnPersistentDataChanged(void* a_pCpnt, bool a_bActivate);
+    // The count of switches running now, nested, that bounds this one: its
+    // scene context's, or one shared by the components outside any scene.
+    std::uint32_t& TransitionDepth() const;
     // False (logged) when the switch would nest too deep.
     bool EnterTransition(const char* a_pWhat);
     void RegisterPhase(oEPhase a_ePhase, std::int32_t a_iPriority);
@@ -366,6 +395,7 @@ private:
     std::int32_t m_aiPhasePriority[PhaseCount] = {};
     oSScheduler* m_apPhaseScheduler[PhaseCount] = {};
     oSTime m_oTime;
+    oCLifeAnchor m_oLife;
 };
 
 // The activation request of a component (RequestActivate); nothing for
@@ -503,6 +533,9 @@ public:
 
     // --- Components -----------------------------------------------------
     const oCTVector<oIEntityCpnt*>& GetCpnts() const { return m_vpCpnts; }
+    // Dies with the entity: code that calls out while standing on an entity
+    // guards on it (oCLifeGuard) and returns once it died.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
     // The first component made from the settings, or null.
     oIEntityCpnt* FindCpntBySettings(const oIEntityCpntSettings* a_pSettings) const;
     // The first component whose settings' name id is the id (the first
@@ -596,6 +629,10 @@ private:
     void DestroyCpnts();
     void SuspendAll();
     void ResumeAll();
+    // Calls a_fnVisit on each component held when it is called, in order;
+    // stops when the entity died (false) or its components were destroyed
+    // or created again meanwhile (true).
+    template <class F> bool ForEachCpnt(F&& a_fnVisit);
     oI3dGraphNode* GetRootNode() const;
 
     oCEntitySettings* m_pSettings = nullptr;
@@ -622,5 +659,9 @@ private:
     friend class oIEntityCpnt;
     oCTVector<oIEntityCpnt*> m_vpResolved;
     bool m_bDestroying = false;
+    // Counts the rebuilds of m_vpCpnts: a walk over the components stops
+    // when the list it walks was destroyed or created again meanwhile.
+    std::uint32_t m_uCpntsGeneration = 0;
+    oCLifeAnchor m_oLife;
 };
 

@@ -21,7 +21,6 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntEntitySpawner, oCEntityCpntEntitySpawner
 
 namespace
 {
-std::uint32_t s_uSpawnDepth = 0;
 std::uint32_t s_uRefusedSpawns = 0;
 
 // Read and dropped: a value of the serializer's own kinds.
@@ -230,6 +229,12 @@ void oCEntityCpntEntitySpawnerSettings::UpgradeLocalNode(oCEntitySettings& a_rTe
 
 oCEntityCpntEntitySpawner::~oCEntityCpntEntitySpawner()
 {
+    for (const oSSpawning* p = m_pSpawning; p != nullptr; p = p->m_pOuter)
+        if (p->m_pAlive->IsAlive())
+        {
+            p->m_pEntity->m_oPostCreateListeners.Disconnect(this, &OnEntityCreated);
+            p->m_pEntity->m_oEnabledSignal.Disconnect(this, &OnEntitySpawned);
+        }
     ForgetTracked();
     m_oSpawner.DespawnAll();
     ForgetTracked();
@@ -317,7 +322,7 @@ void oCEntityCpntEntitySpawner::Spawn()
     oCEntitySceneContext* pContext = m_pEntity != nullptr ? m_pEntity->m_pSceneContext : nullptr;
     if (pTemplate == nullptr || pContext == nullptr)
         return;
-    if (s_uSpawnDepth >= MaxSpawnDepth)
+    if (pContext->m_uSpawnDepth >= MaxSpawnDepth)
     {
         ++s_uRefusedSpawns;
         oCString sName;
@@ -325,7 +330,7 @@ void oCEntityCpntEntitySpawner::Spawn()
         char ac[512];
         std::snprintf(ac, sizeof ac,
                       "%sEntity spawner [%.300s]: spawn refused, %u spawns nested (a template that spawns itself?)\n",
-                      oSLogLevel::GetLabel(oSLogLevel::Warn).GetText(), sName.GetText(), unsigned(s_uSpawnDepth));
+                      oSLogLevel::GetLabel(oSLogLevel::Warn).GetText(), sName.GetText(), unsigned(pContext->m_uSpawnDepth));
         oConsolePrint(ac);
         return;
     }
@@ -346,11 +351,29 @@ void oCEntityCpntEntitySpawner::Spawn()
     pNew->m_pSceneContext = pContext;
     pNew->m_oPostCreateListeners.Connect(this, &OnEntityCreated);
     pNew->m_oEnabledSignal.Connect(this, &OnEntitySpawned);
-    ++s_uSpawnDepth;
-    rOwner.AttachSpawned(pNew, &oData);
-    --s_uSpawnDepth;
-    // The new entity is its spawner's until something despawns it; what ran
-    // during its spawn cannot have destroyed it (despawns are deferred).
+    // The new entity's start-up runs its components, and they may act on
+    // this spawner, on the new entity or on the whole scene: switch the
+    // spawner off (deleting the entity), remove the entity from its spawner,
+    // despawn the scene (deleting this component too). Each is learnt here.
+    const oCLifeGuard oSelfAlive(GetLife());
+    const oCLifeGuard oNewAlive(pNew->GetLife());
+    {
+        oSSpawning oSpawning{pNew, &oNewAlive, m_pSpawning};
+        m_pSpawning = &oSpawning;
+        const oCLifeGuard oContextAlive(pContext->GetLife());
+        ++pContext->m_uSpawnDepth;
+        rOwner.AttachSpawned(pNew, &oData);
+        if (oContextAlive.IsAlive())
+            --pContext->m_uSpawnDepth;
+        if (oSelfAlive.IsAlive())
+            m_pSpawning = oSpawning.m_pOuter;
+    }
+    if (!oNewAlive.IsAlive())
+        return;
+    pNew->m_oPostCreateListeners.Disconnect(this, &OnEntityCreated);
+    pNew->m_oEnabledSignal.Disconnect(this, &OnEntitySpawned);
+    if (!oSelfAlive.IsAlive())
+        return;
     if (bLocal)
     {
         oI3dGraphNode* pParent = m_pLocalNode != nullptr ? m_pLocalNode->GetLocatorNode() : nullptr;
@@ -360,14 +383,14 @@ void oCEntityCpntEntitySpawner::Spawn()
         rNode.RemoveFromParent();
         pParent->AddChild(&rNode);
     }
-    pNew->m_oPostCreateListeners.Disconnect(this, &OnEntityCreated);
-    pNew->m_oEnabledSignal.Disconnect(this, &OnEntitySpawned);
     const float fSpeed = m_oLaunchSpeed.GetFloat();
     if (!bLocal && fSpeed > 0.0f)
     {
         oCMatrix4 m4Launch;
         m_oLaunchLocatorRt.ApplyTransform(m4Launch);
         pNew->ApplyImpulse(m4Launch.GetRow(2) * fSpeed, m4Launch.GetTranslation());
+        if (!oSelfAlive.IsAlive() || !oNewAlive.IsAlive())
+            return;
     }
     pNew->m_oDespawnedSignal.Connect(this, &OnTrackedDespawned);
     m_vpTracked.Add(pNew);
@@ -412,6 +435,7 @@ void oCEntityCpntEntitySpawner::DespawnOwned()
 {
     // Newest first by the tracked order; a despawn may take others with it,
     // so each is looked for in the spawner's list before it is removed.
+    const oCLifeGuard oAlive(GetLife());
     while (m_oSpawner.GetCount() != 0)
     {
         oCSpawnable* pVictim = nullptr;
@@ -423,6 +447,9 @@ void oCEntityCpntEntitySpawner::DespawnOwned()
             m_oSpawner.DespawnAll();
             return;
         }
+        // A despawn's handlers may take this component with them.
         pVictim->RemoveFromSpawner();
+        if (!oAlive.IsAlive())
+            return;
     }
 }

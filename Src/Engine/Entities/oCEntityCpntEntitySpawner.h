@@ -172,4 +172,14 @@ private:
     oCEntityCpntOutput m_oCountOutput;
     // The context whose spawner list holds the own spawner, or null.
     oCEntitySceneContext* m_pListedIn = nullptr;
+    // The entities being spawned now (nested spawns stack up), on Spawn's
+    // stack: a spawner destroyed during a spawn disconnects the start-up
+    // signals it gave the entities that outlive it.
+    struct oSSpawning
+    {
+        oCEntity* m_pEntity;
+        const oCLifeGuard* m_pAlive;
+        oSSpawning* m_pOuter;
+    };
+    oSSpawning* m_pSpawning = nullptr;
 };

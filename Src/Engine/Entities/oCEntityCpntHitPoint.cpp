@@ -241,17 +241,29 @@ std::int32_t oCEntityCpntHitPoint::DisplayedMaxInt(float a_fMax)
 
 float oCEntityCpntHitPoint::DisplayedMax(float a_fMax) { return float(DisplayedMaxInt(a_fMax)); }
 
+namespace
+{
+// The shown hit points, whole: the ceiling of the hit points, at most the
+// shown maximum. In double so that the text keeps the exact maximum; the
+// float output is its rounding (rounding keeps the order, so it equals the
+// minimum taken in float).
+double ShownHitPoint(float a_fHitPoint, double a_dDisplayedMax)
+{
+    return std::min(a_dDisplayedMax, std::ceil(double(a_fHitPoint)));
+}
+} // namespace
+
 float oCEntityCpntHitPoint::DisplayedHitPoint(float a_fHitPoint, float a_fDisplayedMax)
 {
-    return std::min(a_fDisplayedMax, std::ceil(a_fHitPoint));
+    return float(ShownHitPoint(a_fHitPoint, a_fDisplayedMax));
 }
 
 void oCEntityCpntHitPoint::SetHitPoint(float a_fHitPoint)
 {
     const float fOld = m_fHitPoint;
-    m_fHitPoint = a_fHitPoint > 0.0f ? std::min(a_fHitPoint, m_fMaxHitPoint) : 0.0f;
-    if (!(m_fHitPoint > 0.0f))
-        m_fHitPoint = 0.0f;
+    // [0, maximum]; not a number, and anything under a negative maximum, 0.
+    const float fClamped = std::min(a_fHitPoint, m_fMaxHitPoint);
+    m_fHitPoint = fClamped > 0.0f ? fClamped : 0.0f;
     if (m_fHitPoint <= 0.0f && fOld > 0.0f)
     {
         m_oDeathCallbacks.Emit(this);
@@ -261,16 +273,12 @@ void oCEntityCpntHitPoint::SetHitPoint(float a_fHitPoint)
         m_oChangeCallbacks.Emit(this);
     const float fRatio = GetHitPointRatio();
     const std::int32_t iMax = DisplayedMaxInt(m_fMaxHitPoint);
-    const float fMax = float(iMax);
-    const float fShown = DisplayedHitPoint(m_fHitPoint, fMax);
+    const double dShown = ShownHitPoint(m_fHitPoint, double(iMax));
     m_oHitPointRatioOutput.PublishFloat(fRatio);
-    m_oHitPointOutput.PublishFloat(fShown);
-    m_oMaxHitPointOutput.PublishFloat(fMax);
+    m_oHitPointOutput.PublishFloat(float(dShown));
+    m_oMaxHitPointOutput.PublishFloat(float(iMax));
     if (m_oHitPointTextOutput.Count() > 0)
     {
-        // Whole numbers: the hit points are in [0, maximum], so their
-        // ceiling is at most the displayed maximum's.
-        const double dShown = std::min(double(iMax), std::ceil(double(m_fHitPoint)));
         char acText[32];
         std::snprintf(acText, sizeof(acText), "%lld/%lld", static_cast<long long>(dShown),
                       static_cast<long long>(iMax));

@@ -65,8 +65,11 @@ void oCEntityCpntValueListener::OnValueChanged(void* a_pListener, const oCEntity
         return;
     ++s_uNotificationDepth;
     pThis->m_bNotifying = true;
+    // The handler may destroy the listener (its holder going with it).
+    const oCLifeGuard oAlive(pThis->m_oLife);
     oHandler.m_pfn(oHandler.m_pObject, pThis->m_oValue);
-    pThis->m_bNotifying = false;
+    if (oAlive.IsAlive())
+        pThis->m_bNotifying = false;
     if (--s_uNotificationDepth == 0)
         s_bDropLogged = false;
 }

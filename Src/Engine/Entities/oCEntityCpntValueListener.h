@@ -16,6 +16,9 @@
 // entry to the output; the destructor does not unsubscribe (holders
 // unbind first).
 //
+// The handler may unbind or destroy the listener (and its holder): the
+// notification then ends without touching it.
+//
 // Notifications nest when a handler publishes what another listener
 // follows; components wired in a loop would notify without end, so a
 // notification nested deeper than MaxNotificationDepth is dropped (its
@@ -75,6 +78,8 @@ public:
     bool m_bNotifying = false;
     oCEntityValueUnion m_oValue;
     oSHandler m_oHandler;
+    // A copy gets its own; a listener's handler may destroy the listener.
+    oCLifeAnchor m_oLife;
 };
 
 // Vectors of listeners are sized by their holders (never saved).

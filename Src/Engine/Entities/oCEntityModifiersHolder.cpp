@@ -66,7 +66,8 @@ void oCEntityModifiersHolder::RemoveTemporaryModifier(oIEntityModifier* a_pModif
         if (m_vpTemporary[u]->m_pModifier != a_pModifier)
             continue;
         DropTemporary(u);
-        Notify();
+        if (!Notify())
+            return;
         if (m_iTemporaryCount == 0)
         {
             m_vpTemporary.Clear();
@@ -105,8 +106,7 @@ void oCEntityModifiersHolder::ClearTemporaryModifiers()
     while (!m_vpTemporary.IsEmpty())
         DropTemporary(m_vpTemporary.Count() - 1);
     m_vpTemporary.Clear();
-    Notify();
-    if (m_bRegistered)
+    if (Notify() && m_bRegistered)
         Unregister();
 }
 
@@ -141,7 +141,8 @@ void oCEntityModifiersHolder::_TempModUpdate(const oSTime& a_rTime)
         if (p->m_fRemaining > 0.0f)
             continue;
         DropTemporary(u);
-        Notify();
+        if (!Notify())
+            return;
         if (m_iTemporaryCount == 0)
         {
             m_vpTemporary.Clear();
@@ -152,15 +153,19 @@ void oCEntityModifiersHolder::_TempModUpdate(const oSTime& a_rTime)
     }
 }
 
-void oCEntityModifiersHolder::Notify()
+bool oCEntityModifiersHolder::Notify()
 {
     const std::int32_t iOuter = m_iNotifyIndex;
+    const oCLifeGuard oAlive(m_oLife);
     for (m_iNotifyIndex = 1; m_iNotifyIndex <= std::int32_t(m_vListeners.Count()); ++m_iNotifyIndex)
     {
         const oSListener o = m_vListeners[std::uint32_t(m_iNotifyIndex - 1)];
         o.m_pfnChanged(o.m_pListener, *this);
+        if (!oAlive.IsAlive())
+            return false;
     }
     m_iNotifyIndex = iOuter;
+    return true;
 }
 
 void oCEntityModifiersHolder::Register()

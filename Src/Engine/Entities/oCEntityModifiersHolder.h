@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
 
@@ -88,7 +89,9 @@ private:
         oFnChanged m_pfnChanged = nullptr;
     };
 
-    void Notify();
+    // False when a listener destroyed the holder (return at once then).
+
+    bool Notify();
     void Register();
     void Unregister();
     // Frees entry a_uIndex and removes it; the count goes down.
@@ -100,6 +103,7 @@ private:
     bool m_bRegistered = false;
     oCTVector<oSListener> m_vListeners;
     std::int32_t m_iNotifyIndex = -1;
+    oCLifeAnchor m_oLife; // a listener may destroy the holder (its entity going)
     oCTVector<oSTemporary*> m_vpTemporary;
     std::int32_t m_iTemporaryCount = 0;
     oCTVector<oIEntityModifier*> m_vpPermanent;

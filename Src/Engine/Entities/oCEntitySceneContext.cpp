@@ -168,10 +168,11 @@ void oCEntitySceneContext::SetSectorizationDisabled(oESectorizationRequest a_eRe
 void oCEntitySceneContext::SetPaused(bool a_bPaused)
 {
     m_bPaused = a_bPaused;
-    const oCTVector<oSPauseListener> vListeners = m_vPauseListeners;
-    for (const oSPauseListener& r : vListeners)
-        if (r.m_pfnMethod)
-            r.m_pfnMethod(r.m_pObject, a_bPaused);
+    m_vPauseListeners.ForEach([a_bPaused](const oSPauseListener& a_rListener) {
+        const oSPauseListener oListener = a_rListener;
+        if (oListener.m_pfnMethod)
+            oListener.m_pfnMethod(oListener.m_pObject, a_bPaused);
+    });
 }
 
 void oCEntitySceneContext::AddSpawner(oCSpawner* a_pSpawner)
@@ -226,9 +227,15 @@ void oCEntitySceneContext::RunUnscaled(const oSTime& a_rTime)
 
 void oCEntitySceneContext::DestroyPending()
 {
-    // A spawner may leave the list while its spawnables go.
+    // A spawner may leave the list while its spawnables go (the index is
+    // checked again), and a despawn may end the context.
+    const oCLifeGuard oAlive(m_oLife);
     for (std::uint32_t u = 0; u < m_vpSpawners.Count(); ++u)
+    {
         m_vpSpawners[u]->DestroyPending();
+        if (!oAlive.IsAlive())
+            return;
+    }
 }
 
 void oCEntitySceneContext::UpdateTimeFactor()
@@ -243,11 +250,19 @@ void oCEntitySceneContext::UpdateTimeFactor()
 
 void oCEntitySceneContext::Call(const oCTVector<oSContextCallback>& a_rCallbacks)
 {
-    // A callback may add or remove others: the list as it stood is called.
+    // A callback may add or remove others, or destroy the context: the list
+    // as it stood is called, less those removed meanwhile, while the context
+    // lives.
+    const oCLifeGuard oAlive(m_oLife);
     const oCTVector<oSContextCallback> vCallbacks = a_rCallbacks;
     for (const oSContextCallback& r : vCallbacks)
-        if (r.m_pfnCallback)
-            r.m_pfnCallback(r.m_pUser, *this);
+    {
+        if (!r.m_pfnCallback || !a_rCallbacks.Find(r))
+            continue;
+        r.m_pfnCallback(r.m_pUser, *this);
+        if (!oAlive.IsAlive())
+            return;
+    }
 }
 
 void oCEntitySceneContext::SendNamedEvent(const oCString& a_rsName)
@@ -255,6 +270,8 @@ void oCEntitySceneContext::SendNamedEvent(const oCString& a_rsName)
     m_vpPendingEvents.Add(new oCGameNamedEvent(a_rsName));
     if (m_iEventIndex != -1)
         return;
+    // A listener may destroy the context: the pending events go with it.
+    const oCLifeGuard oAlive(m_oLife);
     while (!m_vpPendingEvents.IsEmpty())
     {
         oCGameNamedEvent* pEvent = m_vpPendingEvents[0];
@@ -262,6 +279,8 @@ void oCEntitySceneContext::SendNamedEvent(const oCString& a_rsName)
         {
             const oSNamedEventListener o = m_vNamedEventListeners[std::uint32_t(m_iEventIndex - 1)];
             o.m_pfnEvent(o.m_pUser, *pEvent);
+            if (!oAlive.IsAlive())
+                return;
         }
         m_iEventIndex = -1;
         m_vpPendingEvents.RemoveAt(0);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Threads/oCMessageRelay.h"
 #include "Common/Kernel/Threads/oSCallback.h"
 #include "Common/Kernel/Time/oSTime.h"
@@ -97,6 +99,7 @@ public:
     {
         void* m_pUser = nullptr;
         oFnContextCallback m_pfnCallback = nullptr;
+        bool operator==(const oSContextCallback&) const = default;
     };
 
     oCEntitySceneContext();
@@ -161,7 +164,7 @@ public:
     bool IsPaused() const { return m_bPaused; }
     void AddPauseListener(const oSPauseListener& a_rListener) { m_vPauseListeners.Add(a_rListener); }
     void RemovePauseListener(const oSPauseListener& a_rListener) { m_vPauseListeners.Remove(a_rListener); }
-    std::uint32_t GetPauseListenerCount() const { return m_vPauseListeners.Count(); }
+    std::uint32_t GetPauseListenerCount() const { return m_vPauseListeners.Size(); }
 
     // The step id of component phase steps (the component base's class id).
     static constexpr std::uint32_t CpntStepId = 0xC60832C;
@@ -209,6 +212,15 @@ public:
     void AddNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent);
     void RemoveNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent);
 
+    // Dies with the context: what counts in it (the depths below) guards on it.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+
+    // The component switches and the spawns running now in this scene,
+    // nested: each bounds its own kind of loop (components switching one
+    // another, templates spawning themselves) for this scene alone.
+    std::uint32_t m_uTransitionDepth = 0;
+    std::uint32_t m_uSpawnDepth = 0;
+
     oSScheduler m_oPreScheduler;
     oSScheduler m_oStepScheduler;
     oSScheduler m_oPostScheduler;
@@ -244,8 +256,9 @@ private:
     oCCallScheduleStep m_oPostStep;
     oCCallScheduleStep m_oLastStep;
     oCCallScheduleStep m_oUnscaledStep;
-    oCTVector<oSPauseListener> m_vPauseListeners;
+    oCTReentrantList<oSPauseListener> m_vPauseListeners;
     oI3dGraphNode* m_pRootNode = nullptr;
+    oCLifeAnchor m_oLife;
     oCTVector<oIEntitySector*> m_vpSectors;
     oSEntitySectorStatistics m_oSectorStatistics;
     bool m_abSectorizationDisabled[2] = {false, false};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/Kernel/Memory/oCLifeGuard.h"
+
 #include <cstdint>
 
 // A small state machine of member functions of C: the current state is a
@@ -23,23 +25,34 @@ public:
     // Nothing when the function is the current one. Otherwise the current
     // one (if any) is left, the new one becomes current and is entered. A
     // state may call SetState itself: the new state's enter runs inside that
-    // call, and the caller returns right after it.
+    // call, and the caller returns right after it. A leave that destroys the
+    // object ends the call there (nothing is entered).
     void SetState(A a_Argument, oFnState a_pfnState)
     {
         if (a_pfnState == m_pfnState)
             return;
         if (m_pfnState)
+        {
+            const oCLifeGuard oAlive(m_oStateLife);
             (Self()->*m_pfnState)(EventLeave, a_Argument);
+            if (!oAlive.IsAlive())
+                return;
+        }
         m_pfnState = a_pfnState;
         if (m_pfnState)
             (Self()->*m_pfnState)(EventEnter, a_Argument);
     }
     // Leaves the current function (if any), then clears it; a second call
-    // leaves nothing.
+    // leaves nothing. A leave that destroys the object ends the call there.
     void ExitState(A a_Argument)
     {
         if (m_pfnState)
+        {
+            const oCLifeGuard oAlive(m_oStateLife);
             (Self()->*m_pfnState)(EventLeave, a_Argument);
+            if (!oAlive.IsAlive())
+                return;
+        }
         m_pfnState = nullptr;
     }
     // The owner's per-frame call: the current function gets the update event.
@@ -55,4 +68,5 @@ private:
     C* Self() { return static_cast<C*>(this); }
 
     oFnState m_pfnState = nullptr;
+    oCLifeAnchor m_oStateLife; // tells SetState and ExitState that a leave destroyed the object
 };

@@ -459,9 +459,11 @@ bool oCDetourNavMeshByTiles::Serialize(oISerializer& a_rSerializer)
         m_bEnabledAtStart = true;
     if (bWriting)
         return true;
-    // What Initialise and Rebuild size and divide with must be sound.
+    // What Initialise and Rebuild size and divide with must be sound. A tile
+    // size of 0 is the default a new mesh stores (its game object supplies
+    // the size): it loads, and the grid and Rebuild refuse it until set.
     const rcConfig& c = m_oConfig.GetRecastConfig();
-    return m_oConfig.IsUsable() && c.tileSize > 0 && NavMeshBoxFinite(m_b3LocalBounds) &&
+    return m_oConfig.IsUsable() && c.tileSize >= 0 && NavMeshBoxFinite(m_b3LocalBounds) &&
            NavMeshBoxFinite(m_b3WorldBounds) && std::isfinite(m_fOptionValue) && std::isfinite(m_fDebugDrawValue) &&
            m_iTilesX >= 0 && m_iTilesZ >= 0 && std::uint64_t(m_iTilesX) * std::uint64_t(m_iTilesZ) <= MaxTileCount &&
            m_iMaxTiles >= 0 && std::uint64_t(m_iMaxTiles) <= MaxTileCount && m_iMaxPolysPerTile >= 0 &&

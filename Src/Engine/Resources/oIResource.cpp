@@ -2,6 +2,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oOpenFileHandle.h"
 #include "Common/Files/oSFileOpenMode.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 
@@ -179,8 +180,10 @@ bool Recook(oIResource& a_rResource, const oCString& a_rsSource, const oCString&
     return true;
 }
 
-// The later of a file's last-write and status-change times (seconds), as
-// the cookers compare them; false when the file has no status or is a folder.
+// A file's last-write time (seconds), as the cookers compare them: a
+// change of mode or owner (the status-change time) changes no content, so
+// it never makes a cooked file stale. False when the file has no status or
+// is a folder.
 bool FileTime(const oCString& a_rsPath, std::int64_t& a_riOut)
 {
     oCString sSystem;
@@ -188,8 +191,19 @@ bool FileTime(const oCString& a_rsPath, std::int64_t& a_riOut)
     oSPlatformFileStatus oStatus;
     if (sSystem.IsEmpty() || !oPlatformGetStatus(sSystem.GetText(), oStatus) || oStatus.m_bFolder)
         return false;
-    a_riOut = oStatus.m_iModified > oStatus.m_iChanged ? oStatus.m_iModified : oStatus.m_iChanged;
+    a_riOut = oStatus.m_iModified;
     return true;
+}
+
+// A warning about a cooked file that the run needed and did not find whole:
+// said, and the run ends with the fault code (the resource itself may still
+// have been made from its source).
+void SayCookedFault(const char* a_pFormat, const char* a_pFirst, const char* a_pSecond = "",
+                    const char* a_pThird = "")
+{
+    char acLine[2048];
+    std::snprintf(acLine, sizeof(acLine), a_pFormat, a_pFirst, a_pSecond, a_pThird);
+    oReportRunFault(acLine);
 }
 
 // Reads the whole cooked file and its time from the one open stream.
@@ -203,7 +217,7 @@ bool ReadCooked(const oCString& a_rsPath, oCTVector<std::uint8_t>& a_rvBytes, st
                  oStatus.m_iSize <= std::int64_t(std::numeric_limits<std::uint32_t>::max());
     if (bRead)
     {
-        a_riTime = oStatus.m_iModified > oStatus.m_iChanged ? oStatus.m_iModified : oStatus.m_iChanged;
+        a_riTime = oStatus.m_iModified;
         a_rvBytes.Resize(std::uint32_t(oStatus.m_iSize));
         bRead = a_rvBytes.Count() == 0 || std::fread(a_rvBytes.Data(), 1, a_rvBytes.Count(), pFile) == a_rvBytes.Count();
         // A file that grew while read is read again by the next load, not here.
@@ -220,13 +234,38 @@ bool LoadCheckedCooked(oIResource& a_rResource, const oSArchiveEntry& a_rEntry, 
     oCTVector<std::uint8_t> vBytes;
     std::int64_t iCookedTime = 0;
     const bool bRead = ReadCooked(a_rsCooked, vBytes, iCookedTime);
-    // A missing cooked file is the type's to handle, as it always was.
-    if (!bRead && !oFileExists(a_rsCooked))
-        return a_rResource.LoadCooked(a_rsCooked);
     const oCString& rsSource = a_rEntry.m_sSourcePath;
     std::int64_t iSourceTime = 0;
     const bool bSource = !rsSource.IsEmpty() && FileTime(rsSource, iSourceTime);
     const bool bRecookable = bSource && IsRecookable(rsSource);
+    // A folder (or pipe) where the cooked file should be is said, not taken
+    // for a missing file; the resource is made from its source when it can
+    // be.
+    if (!bRead)
+        if (const char* pKind = oNotAFileKind(a_rsCooked))
+        {
+            if (bRecookable)
+            {
+                SayCookedFault("Warning: the cooked file \"%s\" is %s; the resource is made from \"%s\"",
+                               a_rsCooked.GetText(), pKind, rsSource.GetText());
+                a_rResource.ResetContent();
+                return LoadObjectFile(&a_rResource, rsSource, false);
+            }
+            SayCookedFault("Warning: the cooked file \"%s\" is %s; the resource is not loaded", a_rsCooked.GetText(),
+                           pKind);
+            return false;
+        }
+    // A missing cooked file is the type's to handle, as it always was; when
+    // the type cannot, it is said.
+    if (!bRead && !oFileExists(a_rsCooked))
+    {
+        const bool bLoaded = a_rResource.LoadCooked(a_rsCooked);
+        if (bLoaded || !a_rResource.ReadsCookedFile())
+            return bLoaded;
+        SayCookedFault("Warning: the cooked file \"%s\" does not exist; the resource is not loaded",
+                       a_rsCooked.GetText());
+        return false;
+    }
     // Without source folders (cooked data only) no source is expected.
     if (!bSource && oSArchiveManager::Get().m_bLoadSourceFolders)
         std::fprintf(stderr, "Warning: the source of the cooked file \"%s\" is gone%s%s%s\n", a_rsCooked.GetText(),
@@ -239,13 +278,13 @@ bool LoadCheckedCooked(oIResource& a_rResource, const oSArchiveEntry& a_rEntry, 
     {
         if (bRecookable)
         {
-            std::fprintf(stderr, "Warning: the cooked file \"%s\" is damaged (%s); it is cooked again from \"%s\"\n",
-                         a_rsCooked.GetText(), pReason, rsSource.GetText());
+            SayCookedFault("Warning: the cooked file \"%s\" is damaged (%s); it is cooked again from \"%s\"",
+                           a_rsCooked.GetText(), pReason, rsSource.GetText());
             return Recook(a_rResource, rsSource, a_rsCooked, false);
         }
-        std::fprintf(stderr, "Warning: the cooked file \"%s\" is damaged (%s) and cannot be cooked again here; the "
-                             "resource is not loaded\n",
-                     a_rsCooked.GetText(), pReason);
+        SayCookedFault("Warning: the cooked file \"%s\" is damaged (%s) and cannot be cooked again here; the "
+                       "resource is not loaded",
+                       a_rsCooked.GetText(), pReason);
         return false;
     }
     if (bSource && iCookedTime < iSourceTime)
@@ -279,8 +318,8 @@ bool LoadCheckedCooked(oIResource& a_rResource, const oSArchiveEntry& a_rEntry, 
         bLoaded = a_rResource.LoadCooked(a_rsCooked);
     if (bLoaded)
         return true;
-    std::fprintf(stderr, "Warning: the cooked file \"%s\" cannot be read%s\n", a_rsCooked.GetText(),
-                 bRecookable ? "; it is cooked again from its source" : "");
+    SayCookedFault("Warning: the cooked file \"%s\" cannot be read%s", a_rsCooked.GetText(),
+                   bRecookable ? "; it is cooked again from its source" : "");
     return bRecookable && Recook(a_rResource, rsSource, a_rsCooked, true);
 }
 } // namespace oResourceDetail

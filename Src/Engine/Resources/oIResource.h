@@ -95,6 +95,10 @@ public:
     // binary object files: the base reads them as LoadCooked reads the file.
     // A class whose LoadCooked does more than that overrides both.
     virtual bool LoadCookedBytes(const oCTVector<std::uint8_t>& a_rvBytes, const oCString& a_rsPath);
+    // Whether LoadCooked reads the cooked file (the default). A class whose
+    // "cooked" load reads its source instead answers false: its cooked file
+    // missing is then no fault of the run.
+    virtual bool ReadsCookedFile() const { return true; }
 
     // The reference that names this resource: its entry's archive and name
     // (both empty for a resource without entry), and its class.

@@ -78,8 +78,17 @@ bool oIResourceCooker::IsUpToDateWithPaths(oSStringRef a_Source, oSStringRef a_C
 {
     if (!oFileExists(a_Source) || !oFileExists(a_Cooked))
         return false;
-    const std::int32_t iCooked = oGetFileChangeTime(a_Cooked);
-    return iCooked >= oGetFileChangeTime(a_Source) && iCooked >= oGetNewestFileTime(a_rvSettingsFiles);
+    // Last-write times alone: a change of mode or owner changes no content.
+    std::int32_t iCooked = 0, iSource = 0;
+    if (!oGetFileTime(a_Cooked, &iCooked) || !oGetFileTime(a_Source, &iSource))
+        return false;
+    for (std::uint32_t i = 0; i < a_rvSettingsFiles.Count(); ++i)
+    {
+        std::int32_t iSettings = 0;
+        if (oGetFileTime(oSStringRef(a_rvSettingsFiles[i]), &iSettings) && iSettings > iCooked)
+            return false;
+    }
+    return iCooked >= iSource;
 }
 
 bool oCCopyResourceCooker::Cook(const oCResourceRef&, oSCookContext& a_rContext)

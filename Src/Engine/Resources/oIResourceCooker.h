@@ -34,8 +34,8 @@ public:
                                     const oCTVector<oCString>* a_pvSettingsFiles, oCString& a_rsOut) const;
     virtual bool IsGeneratedName(oSStringRef a_Extension) const;
     // Whether the context's cooked file is at least as new as its source and
-    // every settings file of the context (a file's time is the later of its
-    // modification and status-change times). False without source path, or
+    // every settings file of the context, by last-write time (a change of
+    // mode or owner changes no content). False without source path, or
     // when the source or the cooked file is missing.
     virtual bool IsUpToDate(const oCResourceRef& a_rRef, const oSCookContext& a_rContext) const;
     // The same test on explicit paths.

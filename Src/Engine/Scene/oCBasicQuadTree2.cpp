@@ -25,6 +25,8 @@ void oSBasicQuadTree2Item::Relocate()
         m_pCell->m_bActiveBoxesStale |= m_bActive;
         return;
     }
+    if (m_pTree)
+        m_pTree->NoteChangedItem(this);
     m_pCell->RemoveItem(this);
     pTarget->AddItem(this);
 }
@@ -72,7 +74,7 @@ void oSBasicQuadTree2Cell::DeactivateItem(oSBasicQuadTree2Item* a_pItem)
 
 const oCTVector<oSBasicQuadTree2Cell::oSActiveBox>& oSBasicQuadTree2Cell::GetActiveBoxes()
 {
-    if (m_bActiveBoxesStale)
+    if (m_bActiveBoxesStale && m_uReaders == 0)
     {
         m_vActiveBoxes.SetCount(0);
         for (oSBasicQuadTree2Item* pItem = m_lActive.GetFirst(); pItem != oListEnd<oSBasicQuadTree2Item>();
@@ -119,6 +121,7 @@ void oCBasicQuadTree2::Insert(oSBasicQuadTree2Item* a_pItem)
 
 void oCBasicQuadTree2::Remove(oSBasicQuadTree2Item* a_pItem)
 {
+    NoteChangedItem(a_pItem);
     --m_uItemCount;
     if (a_pItem->m_pCell)
         a_pItem->m_pCell->RemoveItem(a_pItem);
@@ -174,6 +177,8 @@ void oCBasicQuadTree2::Collapse(oSBasicQuadTree2Cell* a_pCell)
 
 uint32_t oCBasicQuadTree2::Rebalance(oSBasicQuadTree2Cell* a_pCell, uint32_t a_uDepth)
 {
+    if (m_uTraversals != 0)
+        return a_pCell->m_uSubtreeCount;
     // Only active items count: inactive ones never split or keep a cell.
     auto fnCount = [](const oSBasicQuadTree2Cell& a_rCell) { return a_rCell.m_lActive.GetCount(); };
     auto fnSplit = [this](oSBasicQuadTree2Cell& a_rCell) { Split(&a_rCell); };
@@ -183,12 +188,37 @@ uint32_t oCBasicQuadTree2::Rebalance(oSBasicQuadTree2Cell* a_pCell, uint32_t a_u
                                                         fnSplit, fnMerge, fnDone);
 }
 
-void oCBasicQuadTree2Traverser::VisitCell(oSBasicQuadTree2Cell& a_rCell)
+bool oCBasicQuadTree2Traverser::VisitCell(oSBasicQuadTree2Cell& a_rCell, const oCLifeGuard& a_rTreeAlive)
 {
-    // The active list in its order, read from the cell's array of boxes.
-    for (const oSBasicQuadTree2Cell::oSActiveBox& rEntry : a_rCell.GetActiveBoxes())
-        if (rEntry.m_pItem != m_pExcluded && m_oQueryBox.Overlaps(rEntry.m_oBox))
-            m_pDelegate->m_pFunction(m_pDelegate->m_pObject, *this, *rEntry.m_pItem);
+    // The active list in its order, read from the cell's array of boxes; the
+    // array stays as it is while this loop reads it (m_uReaders), and cells
+    // live as long as the tree (no rebalance during a traversal).
+    const oCTVector<oSBasicQuadTree2Cell::oSActiveBox>& rvBoxes = a_rCell.GetActiveBoxes();
+    oCBasicQuadTree2* pTree = a_rCell.m_pTree;
+    const oCLifeGuard oAlive(m_oLife);
+    ++a_rCell.m_uReaders;
+    const uint32_t uCount = rvBoxes.Count();
+    for (uint32_t u = 0; u < uCount; ++u)
+    {
+        const oSBasicQuadTree2Cell::oSActiveBox oEntry = rvBoxes[u];
+        if (oEntry.m_pItem == m_pExcluded || !m_oQueryBox.Overlaps(oEntry.m_oBox))
+            continue;
+        // Removed or moved since the walk began (perhaps freed): not read.
+        if (pTree->ChangedDuringTraversal(oEntry.m_pItem))
+            continue;
+        if (oEntry.m_pItem->m_pCell != &a_rCell || !oEntry.m_pItem->m_bActive)
+            continue;
+        m_pDelegate->m_pFunction(m_pDelegate->m_pObject, *this, *oEntry.m_pItem);
+        if (!a_rTreeAlive.IsAlive())
+            return false;
+        if (!oAlive.IsAlive())
+        {
+            --a_rCell.m_uReaders;
+            return false;
+        }
+    }
+    --a_rCell.m_uReaders;
+    return true;
 }
 
 void oCBasicQuadTree2Traverser::TraverseAround(const oSBasicQuadTree2Delegate& a_rDelegate,
@@ -199,12 +229,16 @@ void oCBasicQuadTree2Traverser::TraverseAround(const oSBasicQuadTree2Delegate& a
     m_pExcluded = a_pItem;
     if (a_pItem->m_pCell && a_rDelegate.m_pFunction)
     {
-        auto fnVisit = [this](oSBasicQuadTree2Cell& a_rCell) { VisitCell(a_rCell); };
         oCBasicQuadTree2* pTree = a_pItem->m_pCell->m_pTree;
-        const bool bWasTraversing = pTree->m_bTraversing;
-        pTree->m_bTraversing = true;
+        const oCLifeGuard oTreeAlive(pTree->GetLife());
+        const oCLifeGuard oAlive(m_oLife);
+        auto fnVisit = [this, &oTreeAlive](oSBasicQuadTree2Cell& a_rCell) { return VisitCell(a_rCell, oTreeAlive); };
+        ++pTree->m_uTraversals;
         oTQuadCells<oSBasicQuadTree2Cell>::VisitAround(a_pItem->m_pCell, m_oQueryBox, fnVisit);
-        pTree->m_bTraversing = bWasTraversing;
+        if (oTreeAlive.IsAlive() && --pTree->m_uTraversals == 0)
+            pTree->m_vpChangedInTraversal.SetCount(0);
+        if (!oAlive.IsAlive())
+            return;
     }
     m_oQueryBox = oSQuadBox2::Reset();
     m_pExcluded = nullptr;

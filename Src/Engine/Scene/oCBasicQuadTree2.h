@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCBox3.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Scene/oTQuadTreeCore.h"
 
 #include <cstdint>
@@ -58,6 +59,9 @@ struct oSBasicQuadTree2Cell
     };
     oCTVector<oSActiveBox> m_vActiveBoxes;
     bool m_bActiveBoxesStale = true;
+    // Traversals reading m_vActiveBoxes now: the array is not rebuilt while
+    // any does (a stale array then waits for the next query).
+    uint32_t m_uReaders = 0;
 
     const oCTVector<oSActiveBox>& GetActiveBoxes();
 
@@ -85,6 +89,14 @@ struct oSBasicQuadTree2Cell
 // an inner cell folds its children back when none holds an active item and
 // it holds fewer than the threshold itself. Inactive items never split or
 // keep a cell. No lock: one thread at a time.
+//
+// Traversals call out for every item found, and the code called may change
+// the tree: while a traversal runs, items removed or moved to another cell
+// are logged so that no running traversal reports them (nor touches a freed
+// one), items filed or activated meanwhile wait for the next traversal, and
+// Rebalance does nothing (cells stay where the traversals stand; the next
+// pass after them does the work). A tree destroyed during a traversal ends
+// it.
 class oCBasicQuadTree2
 {
 public:
@@ -100,14 +112,32 @@ public:
     // Takes the item (inserted here) out; its flag is kept.
     void Remove(oSBasicQuadTree2Item* a_pItem);
     // One split-and-merge pass over the subtree; returns its active count.
+    // During a traversal: nothing, and the count as of the last pass.
     uint32_t Rebalance(oSBasicQuadTree2Cell* a_pCell, uint32_t a_uDepth);
     uint32_t Rebalance() { return Rebalance(&m_oRoot, 0); }
     void SetRootBounds(const oSQuadBox2& a_rBounds) { m_oRoot.m_oBounds = a_rBounds; }
 
+    bool IsTraversing() const { return m_uTraversals != 0; }
+    // True when the item was removed from, or moved in, the tree since the
+    // outermost running traversal began (compares pointers only).
+    bool ChangedDuringTraversal(const oSBasicQuadTree2Item* a_pItem) const
+    {
+        return !m_vpChangedInTraversal.IsEmpty() && m_vpChangedInTraversal.Find(a_pItem);
+    }
+    // Called by an item leaving its cell: logged while traversals run.
+    void NoteChangedItem(const oSBasicQuadTree2Item* a_pItem)
+    {
+        if (m_uTraversals != 0)
+            m_vpChangedInTraversal.Add(a_pItem);
+    }
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+
     oSBasicQuadTree2Cell m_oRoot;
     uint32_t m_uItemCount = 0;
-    // Set while a traverser walks the tree (items must not move meanwhile).
-    bool m_bTraversing = false;
+    // Traversals running now, nested; the log of items removed or moved
+    // since the outermost began (emptied when it ends).
+    uint32_t m_uTraversals = 0;
+    oCTVector<const oSBasicQuadTree2Item*> m_vpChangedInTraversal;
     uint32_t m_uMaxDepth = 12;
     uint32_t m_uSplitThreshold = 8;
 
@@ -115,6 +145,8 @@ private:
     void Split(oSBasicQuadTree2Cell* a_pCell);
     void Merge(oSBasicQuadTree2Cell* a_pCell);
     void Collapse(oSBasicQuadTree2Cell* a_pCell);
+
+    oCLifeAnchor m_oLife;
 };
 
 // What a traversal reports to: an object and a function called with the
@@ -126,8 +158,9 @@ struct oSBasicQuadTree2Delegate
 };
 
 // Reports the active items overlapping a query item. The owner sets the tree
-// before the first query. The callback must not insert, remove, move,
-// activate or deactivate items of the tree (the walk follows the live lists).
+// before the first query. The callback may change the tree (see the tree's
+// comment for what a running traversal then reports), destroy it, or
+// destroy this traverser: the walk then ends at once.
 class oCBasicQuadTree2Traverser
 {
 public:
@@ -144,5 +177,8 @@ public:
     const oSBasicQuadTree2Item* m_pExcluded = nullptr;
 
 private:
-    void VisitCell(oSBasicQuadTree2Cell& a_rCell);
+    // False when the callback destroyed the tree or this traverser.
+    bool VisitCell(oSBasicQuadTree2Cell& a_rCell, const oCLifeGuard& a_rTreeAlive);
+
+    oCLifeAnchor m_oLife;
 };

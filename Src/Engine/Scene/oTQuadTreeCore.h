@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <type_traits>
 
 // What the quad trees share: the cell geometry (quadrants by the centre lines
 // of the ground plane), placement and relocation, the split-and-merge pass
@@ -196,28 +197,42 @@ struct oTQuadCells
     // from the whole query box holds nothing to find, nor does a cell whose
     // reach the query box misses; both are passed, so the items reported
     // and their order are those of the full walk.
+    // A visitor returning bool stops the walk with false (its handlers
+    // destroyed the tree, say): no cell is touched after that.
     template <class Visit>
     static void VisitAround(Cell* a_pCell, const oSQuadBox2& a_rQuery, Visit& a_fnVisit)
     {
-        VisitSubtree(a_pCell, a_rQuery, a_fnVisit);
+        if (!VisitSubtree(a_pCell, a_rQuery, a_fnVisit))
+            return;
         for (Cell* pUp = a_pCell->m_pParent; pUp; pUp = pUp->m_pParent)
-            if (pUp->m_oReach.MayOverlap(a_rQuery))
-                a_fnVisit(*pUp);
+            if (pUp->m_oReach.MayOverlap(a_rQuery) && !VisitOne(*pUp, a_fnVisit))
+                return;
     }
 
 private:
-    template <class Visit>
-    static void VisitSubtree(Cell* a_pCell, const oSQuadBox2& a_rQuery, Visit& a_fnVisit)
+    template <class Visit> static bool VisitOne(Cell& a_rCell, Visit& a_fnVisit)
     {
-        if (a_pCell->m_oReach.MayOverlap(a_rQuery))
-            a_fnVisit(*a_pCell);
+        if constexpr (std::is_same_v<decltype(a_fnVisit(a_rCell)), bool>)
+            return a_fnVisit(a_rCell);
+        else
+        {
+            a_fnVisit(a_rCell);
+            return true;
+        }
+    }
+    template <class Visit>
+    static bool VisitSubtree(Cell* a_pCell, const oSQuadBox2& a_rQuery, Visit& a_fnVisit)
+    {
+        if (a_pCell->m_oReach.MayOverlap(a_rQuery) && !VisitOne(*a_pCell, a_fnVisit))
+            return false;
         if (!a_pCell->m_pChildren)
-            return;
+            return true;
         const float cx = CentreX(*a_pCell), cy = CentreY(*a_pCell);
         const bool abX[2] = {a_rQuery.m_fMinX < cx, a_rQuery.m_fMaxX >= cx};
         const bool abY[2] = {a_rQuery.m_fMinY < cy, a_rQuery.m_fMaxY >= cy};
         for (uint32_t i = 0; i < 4; ++i)
-            if (abX[i >> 1] && abY[i & 1])
-                VisitSubtree(&a_pCell->m_pChildren[i], a_rQuery, a_fnVisit);
+            if (abX[i >> 1] && abY[i & 1] && !VisitSubtree(&a_pCell->m_pChildren[i], a_rQuery, a_fnVisit))
+                return false;
+        return true;
     }
 };

@@ -53,11 +53,15 @@ void oSScheduler::RemoveCurrentStep(bool a_bDeleteIt)
 void oSScheduler::Run(const oSTime& a_rTime)
 {
     oIScheduleStep* pStep = m_oSteps.GetCount() ? m_oSteps.GetFirst() : oListEnd<oIScheduleStep>();
+    const oCLifeGuard oAlive(m_oLife);
     while (pStep != oListEnd<oIScheduleStep>())
     {
         m_pCurrent = pStep;
         pStep->m_bRunning = true;
         pStep->Run(a_rTime);
+        // The scheduler went with the step's owner; the step went with it.
+        if (!oAlive.IsAlive())
+            return;
         // Read after Run: steps it added or removed are seen.
         oIScheduleStep* pNext = pStep->GetNext();
         pStep->m_bRunning = false;

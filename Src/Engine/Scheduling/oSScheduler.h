@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
 #include "Common/Kernel/Time/oSTime.h"
 
@@ -56,6 +57,7 @@ public:
     oIScheduleStep* m_pCurrent = nullptr;     // the step inside Run; null otherwise and once it left
     bool m_bRemoveCurrent = false;            // the current step asked to leave after its Run
     bool m_bDeleteCurrent = false;            // ... and to be destroyed and freed
+    oCLifeAnchor m_oLife;                     // a step may destroy the scheduler (its scene going): Run stops
 
 private:
     // Unlinks and tells the step it left.

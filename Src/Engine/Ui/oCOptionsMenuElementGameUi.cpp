@@ -3,15 +3,17 @@
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 
-namespace
+bool oCOptionsMenuElementGameUi::Tell(oCTReentrantList<oSCallback>& a_rvListeners)
 {
-void Tell(const oCTVector<oSCallback>& a_rvListeners, oCOptionsMenuElementGameUi* a_pElement)
-{
-    const oCTVector<oSCallback> vListeners(a_rvListeners);
-    for (const oSCallback& rListener : vListeners)
-        rListener.Invoke(a_pElement);
+    oCLifeGuard oAlive(m_oLife);
+    a_rvListeners.ForEach(
+        [&](const oSCallback& a_rListener)
+        {
+            a_rListener.Invoke(this);
+            return oAlive.IsAlive();
+        });
+    return oAlive.IsAlive();
 }
-} // namespace
 
 intptr_t oCOptionsMenuElementGameUi::OnLeft(void* a_pElement, void*)
 {
@@ -58,20 +60,14 @@ void oCOptionsMenuElementGameUi::OnWindowDescUnloading()
     oC2dWindowDescHolder::OnWindowDescUnloading();
 }
 
-void oCOptionsMenuElementGameUi::NotifyChanged()
-{
-    Tell(m_vChangeListeners, this);
-}
+bool oCOptionsMenuElementGameUi::NotifyChanged() { return Tell(m_vChangeListeners); }
 
-void oCOptionsMenuElementGameUi::NotifyEdited()
-{
-    Tell(m_vEditListeners, this);
-}
+bool oCOptionsMenuElementGameUi::NotifyEdited() { return Tell(m_vEditListeners); }
 
 void oCOptionsMenuElementGameUi::Edited()
 {
-    NotifyChanged();
-    NotifyEdited();
+    if (!NotifyChanged() || !NotifyEdited())
+        return;
     Refresh();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Threads/oSCallback.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"
 
@@ -39,9 +41,11 @@ public:
     bool RemoveChangeListener(const oSCallback& a_rListener) { return m_vChangeListeners.Remove(a_rListener); }
     void AddEditListener(const oSCallback& a_rListener) { m_vEditListeners.Add(a_rListener); }
     bool RemoveEditListener(const oSCallback& a_rListener) { return m_vEditListeners.Remove(a_rListener); }
-    // Calls every listener present when the call begins, in order.
-    void NotifyChanged();
-    void NotifyEdited();
+    // Calls every listener present when the call begins and still listening
+    // when its turn comes, in order. False when a listener destroyed the
+    // element (the caller returns at once).
+    bool NotifyChanged();
+    bool NotifyEdited();
 
     oCUIGameButton* m_pMainButton = nullptr;
     oCUILabel* m_pTitleLabel = nullptr;
@@ -66,7 +70,10 @@ private:
     static intptr_t OnLeft(void* a_pElement, void* a_pButton);
     static intptr_t OnRight(void* a_pElement, void* a_pButton);
 
-    oCTVector<oSCallback> m_vChangeListeners;
-    oCTVector<oSCallback> m_vEditListeners;
+    bool Tell(oCTReentrantList<oSCallback>& a_rvListeners);
+
+    oCTReentrantList<oSCallback> m_vChangeListeners;
+    oCTReentrantList<oSCallback> m_vEditListeners;
     bool m_bArrowsWired = false;
+    oCLifeAnchor m_oLife;
 };

@@ -45,8 +45,9 @@ void oCOptionsMenuToggleElementGameUi::SetValue(bool a_bValue)
     if (!m_pbValue)
         return;
     *m_pbValue = a_bValue;
-    NotifyChanged();
-    Refresh();
+    // A listener may destroy the element.
+    if (NotifyChanged())
+        Refresh();
 }
 
 void oCOptionsMenuToggleElementGameUi::Refresh()

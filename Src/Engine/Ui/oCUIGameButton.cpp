@@ -49,11 +49,16 @@ oCUIGameButton::~oCUIGameButton()
 
 // --- States -------------------------------------------------------------------------------
 
-void oCUIGameButton::Tell(const oCTVector<oSCallback>& a_rvListeners)
+bool oCUIGameButton::Tell(oCTReentrantList<oSCallback>& a_rvListeners)
 {
-    const oCTVector<oSCallback> vListeners(a_rvListeners);
-    for (const oSCallback& rListener : vListeners)
-        rListener.Invoke(this);
+    oCLifeGuard oAlive(GetLifeAnchor());
+    a_rvListeners.ForEach(
+        [&](const oSCallback& a_rListener)
+        {
+            a_rListener.Invoke(this);
+            return oAlive.IsAlive();
+        });
+    return oAlive.IsAlive();
 }
 
 void oCUIGameButton::PlaySound(oCSoundDesc* a_pSound) const
@@ -73,8 +78,8 @@ void oCUIGameButton::SetState(std::uint32_t a_uState, bool a_bImmediate)
         return;
     const bool bChanged = a_uState != m_uState;
     m_uState = a_uState;
-    if (bChanged)
-        Tell(m_vStateChanged);
+    if (bChanged && !Tell(m_vStateChanged))
+        return;
     const oCUIGameButtonStateAnim& rAnim = m_aoStateAnims[a_uState];
     if (!rAnim.m_sAnimName.IsEmpty() && s_oCalls.m_pfnFindAnim)
         if (const oIUIWindowAnimation* pAnim = s_oCalls.m_pfnFindAnim(rAnim.m_sAnimName))
@@ -117,31 +122,34 @@ void oCUIGameButton::RequestState(std::uint32_t a_uState)
         PlaySound(m_pRefusalSound);
         return;
     }
+    // Every listener and action may destroy the button: the change ends there.
+    oCLifeGuard oAlive(GetLifeAnchor());
     SetState(a_uState, false);
-    if (uOld == Active)
-        Tell(m_vDeactivated);
+    if (!oAlive.IsAlive() || (uOld == Active && !Tell(m_vDeactivated)))
+        return;
     switch (a_uState)
     {
     case Active:
         PlaySound(m_pActivationSound);
-        Tell(m_vActivated);
-        RunActions(Active);
+        if (Tell(m_vActivated))
+            RunActions(Active);
         break;
     case Hovered:
         if (uOld != Active)
         {
             PlaySound(m_pHoverSound);
-            RunActions(Hovered);
+            if (!RunActions(Hovered))
+                return;
         }
         Tell(m_vHovered);
         break;
     case Standard:
-        Tell(m_vStandard);
-        RunActions(Standard);
+        if (Tell(m_vStandard))
+            RunActions(Standard);
         break;
     case Pressed:
-        Tell(m_vPressed);
-        RunActions(Pressed);
+        if (Tell(m_vPressed))
+            RunActions(Pressed);
         break;
     default:
         break;
@@ -152,31 +160,45 @@ void oCUIGameButton::Enable()
 {
     if (m_uState != Disabled)
         return;
+    oCLifeGuard oAlive(GetLifeAnchor());
     SetState(Standard, true);
-    Tell(m_vEnabled);
+    if (oAlive.IsAlive())
+        Tell(m_vEnabled);
 }
 
 void oCUIGameButton::Disable()
 {
     if (m_uState == Disabled)
         return;
+    oCLifeGuard oAlive(GetLifeAnchor());
     SetState(Disabled, false);
-    Tell(m_vDisabled);
+    if (oAlive.IsAlive())
+        Tell(m_vDisabled);
 }
 
 void oCUIGameButton::Validate()
 {
     const std::uint32_t uState = m_uState;
+    // The activation's listeners and actions may destroy the button.
+    oCLifeGuard oAlive(GetLifeAnchor());
     if (uState == Standard || uState == Hovered || uState == Pressed)
     {
         RequestState(Active);
+        if (!oAlive.IsAlive())
+            return;
         if (m_uMode == Push && m_uState != Disabled)
+        {
             RequestState(uState == Hovered ? Hovered : Standard);
+            if (!oAlive.IsAlive())
+                return;
+        }
         m_oPress.Leave();
     }
     else if (uState == Active && m_uMode == Switch)
     {
         RequestState(Standard);
+        if (!oAlive.IsAlive())
+            return;
         m_oPress.Leave();
     }
     else
@@ -215,13 +237,21 @@ void oCUIGameButton::QuietDeactivate()
         SetState(Standard, false);
 }
 
-void oCUIGameButton::RunActions(std::uint32_t a_uState)
+bool oCUIGameButton::RunActions(std::uint32_t a_uState)
 {
-    // An action may change the list: the ones present when the run began.
+    // The actions are the style's (borrowed, never removed from a button): a
+    // copy keeps the ones present when the run began; an action that
+    // destroys the button ends the run.
     const oCTVector<oIUIGameButtonAction*> vpActions(m_vpActions);
+    oCLifeGuard oAlive(GetLifeAnchor());
     for (oIUIGameButtonAction* pAction : vpActions)
         if (pAction && pAction->m_uTriggerState == a_uState)
+        {
             pAction->Execute(*this);
+            if (!oAlive.IsAlive())
+                return false;
+        }
+    return true;
 }
 
 // --- Navigation ---------------------------------------------------------------------------
@@ -347,9 +377,17 @@ void oCUIGameButton::DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const o
     case Pressed:
         if (bClick)
         {
+            // The activation's listeners and actions may destroy the button.
+            oCLifeGuard oAlive(GetLifeAnchor());
             RequestState(Active);
+            if (!oAlive.IsAlive())
+                return;
             if (m_uMode == Push && m_uState != Disabled)
+            {
                 RequestState(Hovered);
+                if (!oAlive.IsAlive())
+                    return;
+            }
             m_oPress.Leave();
         }
         else
@@ -358,8 +396,10 @@ void oCUIGameButton::DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const o
     case Active:
         if (bClick && m_uMode == Switch)
         {
+            oCLifeGuard oAlive(GetLifeAnchor());
             RequestState(Hovered);
-            m_oPress.Leave();
+            if (oAlive.IsAlive())
+                m_oPress.Leave();
         }
         else if (bClick)
             PlaySound(m_pRefusalSound);
@@ -373,8 +413,9 @@ void oCUIGameButton::DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const o
 
 void oCUIGameButton::OnMouseLeave()
 {
+    oCLifeGuard oAlive(GetLifeAnchor());
     oCUIWindow::OnMouseLeave();
-    if (m_pNavigable)
+    if (!oAlive.IsAlive() || m_pNavigable)
         return;
     m_oPress.Leave();
     if (m_uState == Pressed || m_uState == Hovered)
@@ -383,8 +424,9 @@ void oCUIGameButton::OnMouseLeave()
 
 void oCUIGameButton::OnSiblingsChanged()
 {
+    oCLifeGuard oAlive(GetLifeAnchor());
     oCUIWindow::OnSiblingsChanged();
-    if (m_bRegisteredNavigable)
+    if (oAlive.IsAlive() && m_bRegisteredNavigable)
         SetNavigable(true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Threads/oSCallback.h"
@@ -38,9 +39,12 @@ const oSUIGameButtonCalls& oGetUIGameButtonCalls();
 // at once), Switch (toggles between Active and Standard).
 //
 // Listener lists keep insertion order; removal takes out the first equal
-// entry; every list is copied before it is told, so a listener may change
-// any list. Listeners receive the button. Pictures, sounds and actions are
-// borrowed from the description and the style that built the button.
+// entry. A listener or an action may change any list or destroy the button
+// (a "Back" button closes its menu): a listener removed before its turn is
+// not told, one added meanwhile waits for the next change, and once the
+// button is gone nothing more is told or run. Listeners receive the button.
+// Pictures, sounds and actions are borrowed from the description and the
+// style that built the button.
 class oCUIGameButton : public oCUIWindow, public oINavigableListener
 {
 public:
@@ -130,7 +134,9 @@ public:
     oINavigableListenerHost* GetNavigable() const { return m_pNavigable; }
 
     void AddAction(oIUIGameButtonAction* a_pAction) { m_vpActions.Add(a_pAction); }
-    void RunActions(std::uint32_t a_uState);
+    // The actions of the style whose trigger is the state, in order; an
+    // action that destroys the button ends the run (false then).
+    bool RunActions(std::uint32_t a_uState);
     const oCTVector<oIUIGameButtonAction*>& GetActions() const { return m_vpActions; }
 
     // --- Listeners ---------------------------------------------------------------------
@@ -155,7 +161,7 @@ public:
     // hovered ones.
     void AddClickDelegate(const oSCallback& a_rListener) { AddActivatedListener(a_rListener); }
     bool RemoveClickDelegate(const oSCallback& a_rListener) { return RemoveActivatedListener(a_rListener); }
-    const oCTVector<oSCallback>& GetClickDelegates() const { return m_vActivated; }
+    const oCTReentrantList<oSCallback>& GetClickDelegates() const { return m_vActivated; }
     void AddFocusDelegate(const oSCallback& a_rListener) { AddHoveredListener(a_rListener); }
 
     // --- Navigable listener ------------------------------------------------------------
@@ -197,7 +203,9 @@ private:
     void Attach();
     void Detach();
     void PlaySound(oCSoundDesc* a_pSound) const;
-    void Tell(const oCTVector<oSCallback>& a_rvListeners);
+    // Each listener with the button; false when one destroyed the button
+    // (the caller returns at once).
+    bool Tell(oCTReentrantList<oSCallback>& a_rvListeners);
     // Parent absent or shown in the tree.
     bool IsParentShown() const;
     static intptr_t FrameUpdate(void* a_pButton, void* a_pTime);
@@ -210,13 +218,13 @@ private:
     bool m_bHoverLost = false;
     oSFrameAnim m_oFrameAnim;
     oCTVector<oIUIGameButtonAction*> m_vpActions;
-    oCTVector<oSCallback> m_vActivated;
-    oCTVector<oSCallback> m_vDeactivated;
-    oCTVector<oSCallback> m_vHovered;
-    oCTVector<oSCallback> m_vStandard;
-    oCTVector<oSCallback> m_vPressed;
-    oCTVector<oSCallback> m_vEnabled;
-    oCTVector<oSCallback> m_vDisabled;
-    oCTVector<oSCallback> m_vStateChanged;
+    oCTReentrantList<oSCallback> m_vActivated;
+    oCTReentrantList<oSCallback> m_vDeactivated;
+    oCTReentrantList<oSCallback> m_vHovered;
+    oCTReentrantList<oSCallback> m_vStandard;
+    oCTReentrantList<oSCallback> m_vPressed;
+    oCTReentrantList<oSCallback> m_vEnabled;
+    oCTReentrantList<oSCallback> m_vDisabled;
+    oCTReentrantList<oSCallback> m_vStateChanged;
     oSCallback m_oMouseEnter;
 };

@@ -14,6 +14,7 @@ oCUIDesktop::oCUIDesktop()
 
 oCUIDesktop::~oCUIDesktop()
 {
+    BeginDestroy();
     // Updaters ticked here detach first: none keeps this desktop.
     while (m_vpUpdaters.Count() != 0)
         m_vpUpdaters[m_vpUpdaters.Count() - 1]->Detach();
@@ -25,9 +26,18 @@ oCUIDesktop::~oCUIDesktop()
 
 void oCUIDesktop::Update(const oSTime& a_rTime)
 {
+    // An update delegate or an updater may delete this desktop: the frame
+    // ends there. Removals keep the updater cursor on track.
+    oCLifeGuard oAlive(GetLifeAnchor());
     oCallAllReentrant(m_oUpdateList, const_cast<oSTime*>(&a_rTime));
+    if (!oAlive.IsAlive())
+        return;
     for (m_iUpdaterCursor = 0; m_iUpdaterCursor < int64_t(m_vpUpdaters.Count()); ++m_iUpdaterCursor)
+    {
         m_vpUpdaters[uint32_t(m_iUpdaterCursor)]->Tick(a_rTime);
+        if (!oAlive.IsAlive())
+            return;
+    }
     m_iUpdaterCursor = -1;
 }
 

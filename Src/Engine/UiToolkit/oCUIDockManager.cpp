@@ -221,25 +221,29 @@ oCUIWindow* oCUIDockManager::OpenWindow(const char* a_pKindName)
     oSUIDockableDesc* pKind = FindDockable(a_pKindName);
     if (!pKind)
         return nullptr;
+    // The selection's, the tree's and the resize handlers may destroy the
+    // window: null then.
     if (oCUIWindow* pExisting = FindWindowOfKind(pKind))
     {
+        oCLifeGuard oAlive(pExisting->GetLifeAnchor());
         BringToFront(pExisting);
-        return pExisting;
+        return oAlive.IsAlive() ? pExisting : nullptr;
     }
     oCUIWindow* pWindow = CreateWindow(pKind);
     if (!pWindow)
         return nullptr;
     pWindow->SetName(pKind->m_sWindowName.c_str());
+    oCLifeGuard oAlive(pWindow->GetLifeAnchor());
     oCUIDockTabWindow* pHome = pKind->m_sHomeDock.IsEmpty() ? nullptr : FindDock(pKind->m_sHomeDock.c_str());
     if (pHome)
         pHome->AddTab(pWindow);
-    else if (!FloatWindow(pWindow, 800, 600))
+    else if (!FloatWindow(pWindow, 800, 600) && oAlive.IsAlive() && !pWindow->GetParent())
     {
         // Nowhere to show it.
         delete pWindow;
         return nullptr;
     }
-    return pWindow;
+    return oAlive.IsAlive() ? pWindow : nullptr;
 }
 
 void oCUIDockManager::BringToFront(oCUIWindow* a_pWindow)
@@ -247,9 +251,10 @@ void oCUIDockManager::BringToFront(oCUIWindow* a_pWindow)
     oCUIDockTabWindow* pDock = a_pWindow ? dynamic_cast<oCUIDockTabWindow*>(a_pWindow->GetParent()) : nullptr;
     if (!pDock)
         return;
+    oCLifeGuard oDockAlive(pDock->GetLifeAnchor());
     if (!a_pWindow->IsVisible())
         pDock->SelectTab(a_pWindow);
-    if (pDock->m_bFloating && pDock->m_pRenderWindow && s_oDockWindowCalls.m_pfnActivate)
+    if (oDockAlive.IsAlive() && pDock->m_bFloating && pDock->m_pRenderWindow && s_oDockWindowCalls.m_pfnActivate)
         s_oDockWindowCalls.m_pfnActivate(pDock->m_pRenderWindow);
 }
 
@@ -267,6 +272,7 @@ bool oCUIDockManager::ConfirmDestroyAll() const
     oCTVector<oCUIWindow*> vpDocks;
     for (oCUIDockTabWindow* pDock : m_vpDocks)
         vpDocks.Add(pDock);
+    // The confirmations may destroy docks: the list walk guards each.
     return oUIConfirmDestroyWindows(vpDocks);
 }
 
@@ -299,11 +305,16 @@ oCUIDockTabWindow* oCUIDockManager::FloatWindow(oCUIWindow* a_pWindow, int32_t a
     oCUIDockTabWindow* pDock = CreateFloatingDock(nullptr, a_iWidth, a_iHeight);
     if (!pDock || !a_pWindow)
         return pDock;
+    // The tree's and the resize handlers may destroy either: null then.
+    oCLifeGuard oDockAlive(pDock->GetLifeAnchor()), oWindowAlive(a_pWindow->GetLifeAnchor());
     if (oCUIWindow* pParent = a_pWindow->GetParent())
         pParent->RemoveChild(a_pWindow);
+    if (!oDockAlive.IsAlive() || !oWindowAlive.IsAlive() || a_pWindow->GetParent())
+        return oDockAlive.IsAlive() ? pDock : nullptr;
     pDock->AddChild(a_pWindow);
-    a_pWindow->FillParent(true);
-    return pDock;
+    if (oWindowAlive.IsAlive() && a_pWindow->GetParent() == pDock)
+        a_pWindow->FillParent(true);
+    return oDockAlive.IsAlive() ? pDock : nullptr;
 }
 
 bool oCUIDockManager::OnFloatingCloseRequest(oCUIDockTabWindow* a_pDock)
@@ -319,27 +330,27 @@ void oCUIDockManager::OnFloatingClosing(oCUIDockTabWindow* a_pDock)
 {
     if (!a_pDock)
         return;
-    // Over a copy: a closed tab leaves (or moves to its home dock), and the
-    // walk must end even when a close delegate keeps a tab here.
-    oCTVector<oCUIWindow*> vpTabs;
-    for (oCUIWindow* pTab = a_pDock->GetFirstChild(); pTab; pTab = pTab->GetNextSibling())
-        vpTabs.Add(pTab);
-    for (uint32_t i = 0; i < vpTabs.Count(); ++i)
+    // A closed tab leaves (or moves to its home dock), and the close
+    // delegates and the tabs' close handlers may delete other tabs or the
+    // dock: a tree walk visits each tab that is still here when its turn
+    // comes, once, even when a close delegate keeps it here.
+    oCUIWindowWalk oWalk(*a_pDock);
+    for (oCUIWindow* pTab = oWalk.Next(); pTab; pTab = oWalk.Next())
     {
-        oCUIWindow* pTab = vpTabs[i];
-        if (pTab->GetParent() != a_pDock)
-            continue;
         const oSUIDockableDesc* pKind = Get().GetDockable(pTab);
         if (pKind && !pKind->m_sHomeDock.IsEmpty() && a_pDock->HasName(pKind->m_sHomeDock.c_str()))
         {
             // Its home is this dock, which goes: it goes too.
+            oCLifeGuard oTabAlive(pTab->GetLifeAnchor());
             pTab->Close();
-            delete pTab;
+            if (oTabAlive.IsAlive())
+                delete pTab;
             continue;
         }
         a_pDock->CloseTab(pTab);
     }
-    a_pDock->m_pRenderWindow = nullptr;
+    if (oWalk.IsRootAlive())
+        a_pDock->m_pRenderWindow = nullptr;
 }
 
 void oCUIDockManager::OnFloatingDesktopNotice(oCUIDockTabWindow* a_pDock)
@@ -412,8 +423,13 @@ void oCUIDockManager::ApplyLayout(const oCUiDockLayout& a_rLayout, void* a_pDesk
                 }
             }
         }
+        // Adding a tab runs the tree's notices, which may destroy the dock or
+        // the tab: the dock's remaining tabs are then not placed.
+        oCLifeGuard oDockAlive(pDock->GetLifeAnchor());
         for (const oCUiDockLayoutTab& rTab : rDock.m_vTabs)
         {
+            if (!oDockAlive.IsAlive())
+                break;
             oCUIWindow* pWindow = nullptr;
             if (!rTab.m_sKindName.IsEmpty())
             {
@@ -422,16 +438,24 @@ void oCUIDockManager::ApplyLayout(const oCUiDockLayout& a_rLayout, void* a_pDesk
                 if (!pWindow)
                     continue;
                 pWindow->SetName(rTab.m_sWindowName.c_str());
+                oCLifeGuard oWindowAlive(pWindow->GetLifeAnchor());
                 pDock->AddTab(pWindow);
+                if (!oWindowAlive.IsAlive())
+                    continue;
             }
             else if (!rTab.m_sWindowName.IsEmpty())
             {
                 pWindow = FindWindowByName(rTab.m_sWindowName.c_str());
                 if (pWindow && pWindow->GetParent() != pDock && !pWindow->IsAncestorOf(pDock))
                 {
+                    oCLifeGuard oWindowAlive(pWindow->GetLifeAnchor());
                     if (oCUIWindow* pParent = pWindow->GetParent())
                         pParent->RemoveChild(pWindow);
+                    if (!oDockAlive.IsAlive() || !oWindowAlive.IsAlive())
+                        continue;
                     pDock->AddTab(pWindow);
+                    if (!oWindowAlive.IsAlive())
+                        continue;
                 }
             }
             if (!pWindow || rTab.m_sState.IsEmpty())

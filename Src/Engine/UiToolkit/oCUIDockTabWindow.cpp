@@ -65,14 +65,21 @@ void oCUIDockTabWindow::AddTab(oCUIWindow* a_pWindow)
 {
     if (!a_pWindow)
         return;
+    // The tree's notices and the tab's resize handlers may take either.
+    oCLifeGuard oAlive(GetLifeAnchor()), oTabAlive(a_pWindow->GetLifeAnchor());
     AddChild(a_pWindow);
+    if (!oAlive.IsAlive() || !oTabAlive.IsAlive() || a_pWindow->GetParent() != this)
+        return;
     a_pWindow->FillParent(true);
-    SelectTab(a_pWindow);
+    if (oAlive.IsAlive() && oTabAlive.IsAlive())
+        SelectTab(a_pWindow);
 }
 
 void oCUIDockTabWindow::SelectTab(oCUIWindow* a_pWindow)
 {
-    for (oCUIWindow* pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    // Show/hide handlers may change the tabs: a tree walk.
+    oCUIWindowWalk oWalk(*this);
+    for (oCUIWindow* pChild = oWalk.Next(); pChild; pChild = oWalk.Next())
         pChild->SetVisible(pChild == a_pWindow, true);
 }
 
@@ -83,8 +90,11 @@ void oCUIDockTabWindow::CloseTab(oCUIWindow* a_pWindow)
     oSUICommandEvent oEvent;
     oEvent.m_pSender = this;
     oEvent.m_bCommitted = true;
+    // The close delegate, the tree's notices and the tab's close handlers may
+    // delete the tab, this dock or the home dock: each step checks.
+    oCLifeGuard oAlive(GetLifeAnchor()), oTabAlive(a_pWindow->GetLifeAnchor());
     m_oCloseDelegate.Invoke(&oEvent);
-    if (a_pWindow->GetParent() != this)
+    if (!oAlive.IsAlive() || !oTabAlive.IsAlive() || a_pWindow->GetParent() != this)
         return;
     oCUIDockManager& rManager = oCUIDockManager::Get();
     const oSUIDockableDesc* pKind = rManager.GetDockable(a_pWindow);
@@ -95,13 +105,18 @@ void oCUIDockTabWindow::CloseTab(oCUIWindow* a_pWindow)
             return;
         if (pHome)
         {
+            oCLifeGuard oHomeAlive(pHome->GetLifeAnchor());
             RemoveChild(a_pWindow);
-            pHome->AddTab(a_pWindow);
+            if (oHomeAlive.IsAlive() && oTabAlive.IsAlive() && !a_pWindow->GetParent())
+                pHome->AddTab(a_pWindow);
+            else if (oTabAlive.IsAlive() && !a_pWindow->GetParent())
+                delete a_pWindow; // its home went meanwhile: nobody owns it
             return;
         }
     }
     a_pWindow->Close();
-    delete a_pWindow;
+    if (oTabAlive.IsAlive())
+        delete a_pWindow;
 }
 
 void oCUIDockTabWindow::OnMouseButton(const oSUIMouseEvent& a_rEvent)
@@ -115,9 +130,13 @@ void oCUIDockTabWindow::OnMouseButton(const oSUIMouseEvent& a_rEvent)
         return;
     const oSUIMouseButton* pButtons = a_rEvent.m_oMouse.m_aButtons;
     oCUIDockManager& rManager = oCUIDockManager::Get();
+    // The confirmation, the show/hide and the tree's handlers may delete the
+    // tab or this dock.
+    oCLifeGuard oAlive(GetLifeAnchor()), oTabAlive(pTab->GetLifeAnchor());
+    const auto fnTabStays = [&] { return oAlive.IsAlive() && oTabAlive.IsAlive() && pTab->GetParent() == this; };
     if (pButtons[oSUIMouseState::Middle].m_bPressed)
     {
-        if (IsPinned(pTab) || !oUIConfirmDestroyWindow(pTab))
+        if (IsPinned(pTab) || !oUIConfirmDestroyWindow(pTab) || !fnTabStays())
             return;
         const oSUIDockableDesc* pKind = rManager.GetDockable(pTab);
         if (pKind && !pKind->m_sHomeDock.IsEmpty() && pKind->m_sHomeDock == GetName())
@@ -126,7 +145,8 @@ void oCUIDockTabWindow::OnMouseButton(const oSUIMouseEvent& a_rEvent)
             SelectTab(pNext);
         else
             SelectTab(nullptr); // the upkeep shows the first again
-        CloseTab(pTab);
+        if (fnTabStays())
+            CloseTab(pTab);
     }
     else if (pButtons[oSUIMouseState::Left].m_bPressed)
         SelectTab(pTab);
@@ -135,8 +155,15 @@ void oCUIDockTabWindow::OnMouseButton(const oSUIMouseEvent& a_rEvent)
         if (!oGetUIDockWindowCalls().m_pfnCreate)
             return; // no floating dock to take it
         RemoveChild(pTab);
-        if (!rManager.FloatWindow(pTab, 800, 600))
-            AddTab(pTab);
+        if (!oTabAlive.IsAlive() || pTab->GetParent())
+            return;
+        if (!rManager.FloatWindow(pTab, 800, 600) && oTabAlive.IsAlive() && !pTab->GetParent())
+        {
+            if (oAlive.IsAlive())
+                AddTab(pTab);
+            else
+                delete pTab; // nobody to take it back
+        }
     }
 }
 
@@ -180,9 +207,12 @@ void oCUIDockTabWindow::OnDragDrop(oSUIDragEvent& a_rEvent)
         rState.m_pfnSetDragAccepted(pPayload, true, nullptr);
     if (a_rEvent.m_bDrop)
     {
+        // The old parent's notices may take the window or this dock.
+        oCLifeGuard oAlive(GetLifeAnchor()), oWindowAlive(pWindow->GetLifeAnchor());
         if (oCUIWindow* pParent = pWindow->GetParent())
             pParent->RemoveChild(pWindow);
-        AddTab(pWindow);
+        if (oAlive.IsAlive() && oWindowAlive.IsAlive() && !pWindow->GetParent())
+            AddTab(pWindow);
     }
 }
 
@@ -248,6 +278,9 @@ void oCUIDockTabWindow::Render(oIUIDrawer& a_rDrawer)
 
 void oCUIDockTabWindow::UpkeepHostAndSelection()
 {
+    // The collapse toggles and the show/hide handlers may change the tabs or
+    // delete this dock.
+    oCLifeGuard oAlive(GetLifeAnchor());
     const bool bEmpty = GetFirstChild() == nullptr;
     oCUISizeableWindow* pSizeable = dynamic_cast<oCUISizeableWindow*>(m_pParent);
     oCUISplitterWindow* pSplitter = !pSizeable && m_pParent ? dynamic_cast<oCUISplitterWindow*>(m_pParent->GetParent())
@@ -263,6 +296,8 @@ void oCUIDockTabWindow::UpkeepHostAndSelection()
                 pSizeable->ToggleCollapse();
             else
                 pSplitter->ToggleCollapse();
+            if (!oAlive.IsAlive())
+                return;
             m_bHostCollapsed = true;
         }
         else if (!bEmpty && m_bHostCollapsed)
@@ -277,33 +312,50 @@ void oCUIDockTabWindow::UpkeepHostAndSelection()
                     pSizeable->ToggleCollapse();
                 else
                     pSplitter->ToggleCollapse();
+                if (!oAlive.IsAlive())
+                    return;
             }
             m_bHostCollapsed = false;
         }
     }
     oCUIWindow* pShown = nullptr;
-    for (oCUIWindow* pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
     {
-        if (!pChild->IsVisible())
-            continue;
-        if (!pShown)
-            pShown = pChild;
-        else
-            pChild->SetVisible(false, true);
+        oCUIWindowWalk oWalk(*this);
+        for (oCUIWindow* pChild = oWalk.Next(); pChild; pChild = oWalk.Next())
+        {
+            if (!pChild->IsVisible())
+                continue;
+            if (!pShown)
+                pShown = pChild;
+            else
+                pChild->SetVisible(false, true);
+        }
+        if (!oAlive.IsAlive())
+            return;
     }
+    // The shown tab may have gone or been hidden meanwhile: look again.
+    pShown = nullptr;
+    for (oCUIWindow* pChild = GetFirstChild(); pChild && !pShown; pChild = pChild->GetNextSibling())
+        if (pChild->IsVisible())
+            pShown = pChild;
     if (!pShown && GetFirstChild())
     {
-        pShown = GetFirstChild();
-        pShown->SetVisible(true, true);
+        oCUIWindow* pFirst = GetFirstChild();
+        oCLifeGuard oFirstAlive(pFirst->GetLifeAnchor());
+        pFirst->SetVisible(true, true);
+        if (!oAlive.IsAlive())
+            return;
+        if (oFirstAlive.IsAlive() && pFirst->GetParent() == this && pFirst->IsVisible())
+            pShown = pFirst;
     }
     if (!m_bFloating || !m_pRenderWindow)
         return;
     const oSUIDockWindowCalls& rCalls = oGetUIDockWindowCalls();
-    if (!pShown)
+    if (!GetFirstChild())
     {
         if (rCalls.m_pfnRequestClose)
             rCalls.m_pfnRequestClose(m_pRenderWindow);
     }
-    else if (rCalls.m_pfnSetTitle)
+    else if (pShown && rCalls.m_pfnSetTitle)
         rCalls.m_pfnSetTitle(m_pRenderWindow, pShown->GetText().c_str());
 }

@@ -106,7 +106,11 @@ void oCUIEdit::Undo()
             continue;
         }
         const oCString sText = m_vsUndo[uNewest];
+        // SetText raises the edit command, whose handler may delete the edit.
+        oCLifeGuard oAlive(GetLifeAnchor());
         SetText(sText.GetText());
+        if (!oAlive.IsAlive())
+            return;
         m_bModified = true;
         m_vsUndo.RemoveAt(uNewest);
         RaiseEditCommand(false);

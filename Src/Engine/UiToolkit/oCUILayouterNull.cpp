@@ -18,11 +18,11 @@ void oCUILayouterNull::Arrange(oCUIWindow& a_rWindow) const
     const int64_t iDy = (int64_t(a_rWindow.m_iY) + a_rWindow.m_iHeight) - (int64_t(rPrev.m_iY) + rPrev.m_iHeight);
     if (iDx == 0 && iDy == 0)
         return;
-    // A child's SetWidth may lay it out, never its parent's list: the walk
-    // holds the next child before the call.
-    for (oCUIWindow* pChild = a_rWindow.GetFirstChild(); pChild;)
+    // A child's SetWidth lays it out and runs its resize handlers, which may
+    // change this list or destroy the window: a tree walk.
+    oCUIWindowWalk oWalk(a_rWindow);
+    for (oCUIWindow* pChild = oWalk.Next(); pChild; pChild = oWalk.Next())
     {
-        oCUIWindow* pNext = pChild->GetNextSibling();
         const uint32_t uAnchors = pChild->m_uAnchors;
         if (uAnchors != 0)
         {
@@ -32,11 +32,12 @@ void oCUILayouterNull::Arrange(oCUIWindow& a_rWindow) const
                 pChild->SetWidth(oUIClamp32(int64_t(pChild->m_iWidth) + iDx));
             else if (iDx != 0 && uHorizontal == oCUIWindow::AnchorEnd)
                 pChild->m_iX = pChild->m_oPrevRect.m_iX = oUIClamp32(int64_t(pChild->m_iX) + iDx);
+            if (!oWalk.Current())
+                continue; // the width's handlers took it
             if (iDy != 0 && uVertical == oCUIWindow::AnchorStretch)
                 pChild->SetHeight(oUIClamp32(int64_t(pChild->m_iHeight) + iDy));
             else if (iDy != 0 && uVertical == oCUIWindow::AnchorEnd)
                 pChild->m_iY = pChild->m_oPrevRect.m_iY = oUIClamp32(int64_t(pChild->m_iY) + iDy);
         }
-        pChild = pNext;
     }
 }

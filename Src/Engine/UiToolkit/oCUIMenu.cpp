@@ -438,10 +438,10 @@ void oCUIMenu::OpenSubMenu(bool a_bFade)
     m_bBlocked = false;
 }
 
-void oCUIMenu::Run()
+bool oCUIMenu::Run()
 {
     if (m_iHighlight < 0 || uint32_t(m_iHighlight) >= m_vpRows.Count())
-        return;
+        return true;
     oSUIMenuItem* pRow = m_vpRows[uint32_t(m_iHighlight)];
     m_pChosen = pRow;
     if (m_pDesktop)
@@ -454,13 +454,20 @@ void oCUIMenu::Run()
             MenuClampToInt(int64_t(iRootY) + m_aiSpacings[SideTop] + (iRowY > 0 ? iRowY : 0)), m_iWidth,
             GetLineHeight());
     }
-    // A handler may clear the rows: run a copy.
+    // A handler may clear the rows (a copy is run) or delete the menu (the
+    // rest are not run: the event names it and its row).
     const oCTVector<oSCallback> voHandlers = pRow->m_voChosenHandlers;
     oSUIMenuChosenEvent oEvent;
     oEvent.m_oClose.m_pWindow = this;
     oEvent.m_pRow = pRow;
+    oCLifeGuard oAlive(GetLifeAnchor());
     for (const oSCallback& rHandler : voHandlers)
+    {
         rHandler.Invoke(&oEvent);
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    return true;
 }
 
 void oCUIMenu::Close(bool a_bRunHandlers)
@@ -474,8 +481,14 @@ void oCUIMenu::Close(bool a_bRunHandlers)
         const oCTVector<oSCallback> voHandlers = m_voClosedHandlers;
         oSUIPopupCloseEvent oEvent;
         oEvent.m_pWindow = this;
+        oCLifeGuard oAlive(GetLifeAnchor());
         for (const oSCallback& rHandler : voHandlers)
+        {
             rHandler.Invoke(&oEvent);
+            // A handler that deleted the menu ends the close.
+            if (!oAlive.IsAlive())
+                return;
+        }
     }
     m_iHighlight = -1;
     m_dHighlightTime = 0.0;
@@ -637,7 +650,8 @@ void oCUIMenu::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a
                 OpenSubMenu(false);
                 return;
             }
-            Run();
+            if (!Run())
+                return;
         }
         CloseAll();
         return;
@@ -693,11 +707,8 @@ void oCUIMenu::OnKey(oSUIKeyEvent& a_rEvent)
             return;
         case oUIKey_Return:
             a_rEvent.m_bStop = true;
-            if (IsRunnable(m_iHighlight))
-            {
-                Run();
+            if (IsRunnable(m_iHighlight) && Run())
                 CloseAll();
-            }
             return;
         case oUIKey_Backspace:
             a_rEvent.m_bStop = true;

@@ -85,7 +85,9 @@ public:
     int32_t GetHighlight() const { return m_iHighlight; }
     void OpenSubMenu(bool a_bFade);
     // Flashes the highlighted row, then runs its chosen handlers.
-    void Run();
+    // False when a chosen handler deleted the menu (the caller returns at
+    // once).
+    bool Run();
     void Close(bool a_bRunHandlers);
     // Closes the topmost parent menu, with handlers.
     void CloseAll();

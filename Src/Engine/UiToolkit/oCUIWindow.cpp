@@ -28,6 +28,11 @@ constinit oSUIWindowInputState s_oUIInputState{};
 // Counts unlinked, closed and destroyed windows: a walk over child lists that calls
 // handlers ends when it changes, since the windows it holds may be gone.
 constinit uint64_t s_uUITreeChanges = 0;
+// Counts links into child lists: a window linked after a walk started has a
+// larger serial than the walk's start.
+constinit uint64_t s_uUILinkSerial = 0;
+// Desktop propagations running (a handler of one may start another).
+constinit uint32_t s_uUIDesktopWalks = 0;
 
 // The child's coordinates of a point given in its parent's client area;
 // false when they do not fit in 32 bits (then the point is outside it).
@@ -79,6 +84,71 @@ int64_t ParentClientHeight(const oCUIWindow& a_rParent)
            a_rParent.m_aiSpacings[oCUIWindow::SideBottom];
 }
 } // namespace
+
+namespace
+{
+// Every running walk, innermost first.
+constinit oCUIWindowWalk* s_pUIWalks = nullptr;
+} // namespace
+
+oCUIWindowWalk::oCUIWindowWalk(const oCUIWindow& a_rRoot, bool a_bSkipAdded)
+    : m_oRootAlive(a_rRoot.m_oLife), m_pRoot(&a_rRoot), m_pNext(a_rRoot.GetFirstChild()),
+      m_uStartSerial(s_uUILinkSerial), m_bSkipAdded(a_bSkipAdded), m_pOuter(s_pUIWalks)
+{
+    s_pUIWalks = this;
+}
+
+oCUIWindowWalk::~oCUIWindowWalk()
+{
+    oCUIWindowWalk** ppWalk = &s_pUIWalks;
+    while (*ppWalk && *ppWalk != this)
+        ppWalk = &(*ppWalk)->m_pOuter;
+    if (*ppWalk)
+        *ppWalk = m_pOuter;
+}
+
+oCUIWindow* oCUIWindowWalk::Next(bool a_bDescend)
+{
+    if (!IsRootAlive())
+        return m_pCurrent = m_pNext = nullptr;
+    oCUIWindow* pWindow = a_bDescend && m_pCurrent ? m_pCurrent->GetFirstChild() : nullptr;
+    if (!pWindow)
+        pWindow = m_pNext;
+    while (pWindow && m_bSkipAdded && pWindow->m_uLinkSerial > m_uStartSerial)
+        pWindow = After(pWindow);
+    m_pCurrent = pWindow;
+    m_pNext = pWindow ? After(pWindow) : nullptr;
+    return pWindow;
+}
+
+void oCUIWindowWalk::NoteUnlink(const oCUIWindow* a_pWindow)
+{
+    for (oCUIWindowWalk* pWalk = s_pUIWalks; pWalk; pWalk = pWalk->m_pOuter)
+    {
+        // A walk whose root went holds nothing it will read again.
+        if (!pWalk->IsRootAlive())
+            continue;
+        if (pWalk->m_pCurrent && pWalk->Holds(a_pWindow, pWalk->m_pCurrent))
+            pWalk->m_pCurrent = nullptr;
+        if (pWalk->m_pNext && pWalk->Holds(a_pWindow, pWalk->m_pNext))
+            pWalk->m_pNext = pWalk->After(a_pWindow);
+    }
+}
+
+oCUIWindow* oCUIWindowWalk::After(const oCUIWindow* a_pWindow) const
+{
+    while (a_pWindow != m_pRoot && !a_pWindow->GetNextSibling())
+        a_pWindow = a_pWindow->m_pParent;
+    return a_pWindow == m_pRoot ? nullptr : a_pWindow->GetNextSibling();
+}
+
+bool oCUIWindowWalk::Holds(const oCUIWindow* a_pGone, const oCUIWindow* a_pWindow) const
+{
+    for (; a_pWindow && a_pWindow != m_pRoot; a_pWindow = a_pWindow->m_pParent)
+        if (a_pWindow == a_pGone)
+            return true;
+    return false;
+}
 
 // The grid of a parent's children: their rectangles in list order, and per
 // cell of a uniform grid over the rectangles' bounds the children whose
@@ -245,10 +315,21 @@ oCUIWindow::oCUIWindow() : m_pLayouter(&oGetUILayouters().m_oBoundChildren) {}
 
 oCUIWindow::~oCUIWindow()
 {
+    BeginDestroy();
     s_uUITreeChanges++;
-    // A window still in a tree is closed first: no parent keeps a freed child.
+    // What the close below runs (layouts, visibility) calls none of this
+    // window's delegates: they may be bound to the part of it already gone.
+    for (oSCallback* pDelegate :
+         {&m_aKeyDelegates[0], &m_aKeyDelegates[1], &m_oResizedDelegate, &m_oMouseDelegate, &m_oDragDropDelegate,
+          &m_oFocusDelegate, &m_oCommandDelegate, &m_oTooltipDelegate, &m_oPopupCloseDelegate, &m_oShowHideDelegate,
+          &m_oDrawDelegate})
+        *pDelegate = oSCallback();
+    // A window still in a tree is closed first: no parent keeps a freed child
+    // (nor one a close handler destroyed before its Close could unlink it).
     if (m_pParent && !m_bClosing)
         Close();
+    if (m_pParent)
+        m_pParent->UnlinkChild(this);
     // A window deleted with its parent is forgotten here so that no pointer
     // of the manager outlives it.
     if (s_pfnUIWindowForget)
@@ -262,11 +343,14 @@ oCUIWindow::~oCUIWindow()
     if (m_pPopupOwner && m_pPopupOwner->m_pPopup == this)
         m_pPopupOwner->m_pPopup = nullptr;
     m_pPopupOwner = nullptr;
-    // Children are unlinked before they go, so none reaches back here.
+    // Children are unlinked before they go, so none reaches back here; one
+    // whose own destruction runs the handler that destroys this window is
+    // only unlinked.
     while (oCUIWindow* pChild = GetFirstChild())
     {
         UnlinkChild(pChild);
-        delete pChild;
+        if (!pChild->m_bDestroying)
+            delete pChild;
     }
     delete m_pHitIndex;
 }
@@ -305,34 +389,69 @@ bool oCUIWindow::IsDescendantOf(const oCUIWindow* a_pWindow) const
 void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
 {
     // Pre-order without recursion (trees from data may be deep); a window
-    // that already has the desktop ends the descent. A desktop keeps itself.
-    oCUIWindow* pWindow = this;
-    while (pWindow)
+    // that already has the desktop ends the descent. A desktop keeps itself
+    // and its subtree. The change handlers may change the tree: windows they
+    // add are visited too (their desktop must follow), the walk ends when
+    // this one goes, and a handler that moved this window elsewhere had its
+    // own propagation run (this one is over then). A handler that moved
+    // windows inside the subtree may have taken one from under the walk, or
+    // behind it: then the subtree is walked again, fully, until a walk finds
+    // it settled (a bounded number of times). A propagation started by such a
+    // handler descends fully too: the one running may have left windows
+    // partly changed below.
+    const auto fnChange = [a_pDesktop](oCUIWindow* a_pWindow)
     {
-        // A desktop at the top of the walk keeps itself but hands on the change.
-        bool bDescend = pWindow == this && pWindow->m_pDesktop == pWindow;
-        if (pWindow->m_pDesktop != a_pDesktop && pWindow->m_pDesktop != pWindow)
+        if (a_pWindow->m_pDesktop == a_pDesktop || a_pWindow->m_pDesktop == a_pWindow)
+            return false;
+        oCUIDesktop* pPrevious = a_pWindow->m_pDesktop;
+        if (a_pWindow->m_pAnimationDesktop && a_pWindow->m_pAnimationDesktop != a_pDesktop)
+            a_pWindow->StopAnimation();
+        a_pWindow->m_pDesktop = a_pDesktop;
+        a_pWindow->OnDesktopChanged(pPrevious);
+        return true;
+    };
+    struct oSCount
+    {
+        oSCount() { ++s_uUIDesktopWalks; }
+        ~oSCount() { --s_uUIDesktopWalks; }
+    } oCount;
+    oCLifeGuard oAlive(m_oLife);
+    // A desktop at the top of the walk keeps itself but hands on the change.
+    const bool bDesktop = m_pDesktop == this;
+    const auto fnStillDue = [&]
+    {
+        return oAlive.IsAlive() &&
+               (bDesktop || (m_pParent ? static_cast<oCUIWindow*>(m_pParent->m_pDesktop) : nullptr) ==
+                                static_cast<oCUIWindow*>(a_pDesktop));
+    };
+    bool bPrune = s_uUIDesktopWalks == 1;
+    for (uint32_t uRound = 0; uRound < 8; ++uRound, bPrune = false)
+    {
+        const uint64_t uMovesBefore = s_uUITreeChanges + s_uUILinkSerial;
+        oCUIWindowWalk oWalk(*this, false);
+        const bool bChanged = !bDesktop && fnChange(this);
+        if (!fnStillDue() || (bPrune && !bDesktop && !bChanged))
+            return;
+        bool bDescend = false;
+        for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
         {
-            oCUIDesktop* pPrevious = pWindow->m_pDesktop;
-            if (pWindow->m_pAnimationDesktop && pWindow->m_pAnimationDesktop != a_pDesktop)
-                pWindow->StopAnimation();
-            pWindow->m_pDesktop = a_pDesktop;
-            pWindow->OnDesktopChanged(pPrevious);
-            bDescend = true;
+            const bool bWindowChanged = fnChange(pWindow);
+            if (!fnStillDue())
+                return;
+            // Current() is null once the handler took the window away.
+            const oCUIWindow* pCurrent = oWalk.Current();
+            bDescend = pCurrent && pCurrent->m_pDesktop != pCurrent && (bWindowChanged || !bPrune);
         }
-        if (bDescend && pWindow->GetFirstChild())
-        {
-            pWindow = pWindow->GetFirstChild();
-            continue;
-        }
-        while (pWindow != this && !pWindow->GetNextSibling())
-            pWindow = pWindow->m_pParent;
-        pWindow = pWindow == this ? nullptr : pWindow->GetNextSibling();
+        if (uMovesBefore == s_uUITreeChanges + s_uUILinkSerial)
+            return; // no handler moved a window: every one was reached
     }
 }
 
+void oCUIWindow::StampLink() { m_uLinkSerial = ++s_uUILinkSerial; }
+
 void oCUIWindow::UnlinkChild(oCUIWindow* a_pChild)
 {
+    oCUIWindowWalk::NoteUnlink(a_pChild);
     s_uUIGeometryEpoch++;
     s_uUITreeChanges++;
     oCUIWindow* pNext = a_pChild->GetNextSibling();
@@ -356,15 +475,24 @@ bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
 {
     // A window without children is nobody's ancestor: the walk up the tree
     // (as long as the tree is deep) is needed only for one that has some.
-    if (!a_pChild || a_pChild == this || (a_pChild->m_uChildCount != 0 && a_pChild->IsAncestorOf(this)))
+    if (!a_pChild || a_pChild == this || a_pChild->m_bDestroying || m_bDestroying ||
+        (a_pChild->m_uChildCount != 0 && a_pChild->IsAncestorOf(this)))
         return false;
+    oCLifeGuard oAlive(m_oLife), oChildAlive(a_pChild->m_oLife);
     if (a_pChild->m_pParent)
+    {
+        // The old parent's notices may take either window, or place the
+        // child elsewhere or above this one: their choice stands.
         a_pChild->m_pParent->RemoveChild(a_pChild);
+        if (!oAlive.IsAlive() || !oChildAlive.IsAlive() || a_pChild->m_pParent || a_pChild->IsAncestorOf(this))
+            return false;
+    }
     s_uUIGeometryEpoch++;
     a_pChild->m_uAnchors = 0;
     a_pChild->m_pOwningList = this;
     a_pChild->m_pPrevSibling = m_pLastChild;
     a_pChild->m_pNextSibling = EndOfList();
+    a_pChild->StampLink();
     if (m_pLastChild)
         m_pLastChild->m_pNextSibling = a_pChild;
     else
@@ -372,17 +500,24 @@ bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
     m_pLastChild = a_pChild;
     ++m_uChildCount;
     a_pChild->m_pParent = this;
+    // From here the child is added; each handler may take this window or the
+    // child (then the rest is not told), or move the child away (then the
+    // notices that speak of it as this window's child stop).
+    const auto fnChildStays = [&] { return oChildAlive.IsAlive() && a_pChild->m_pParent == this; };
     a_pChild->SetDesktopOfTree(m_pDesktop);
-
+    if (!oAlive.IsAlive())
+        return true;
     if (m_pParent)
-        m_pParent->OnSubtreeChanged();
-    for (oCUIWindow* pChild = GetFirstChild(); pChild;)
     {
-        oCUIWindow* pNext = pChild->GetNextSibling();
-        pChild->OnSiblingsChanged();
-        pChild = pNext;
+        m_pParent->OnSubtreeChanged();
+        if (!oAlive.IsAlive())
+            return true;
     }
+    if (!TellChildrenSiblingsChanged() || !fnChildStays())
+        return true;
     a_pChild->UpdateContentSize();
+    if (!oAlive.IsAlive() || !fnChildStays())
+        return true;
 
     if (m_pDesktop == this && s_oUIManagerCalls.m_pfnGetTopModal)
     {
@@ -395,6 +530,8 @@ bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
         }
     }
     OnChildAdded(a_pChild);
+    if (!oAlive.IsAlive() || !fnChildStays())
+        return true;
     a_pChild->OnParentChanged();
     return true;
 }
@@ -403,21 +540,35 @@ bool oCUIWindow::RemoveChild(oCUIWindow* a_pChild)
 {
     if (!a_pChild || a_pChild->m_pParent != this || a_pChild->m_pOwningList != this)
         return false;
+    const bool bChildVisible = a_pChild->IsVisible();
     UnlinkChild(a_pChild);
+    // Each handler may take this window or the child; a child that found a
+    // new parent meanwhile keeps that tree's desktop.
+    oCLifeGuard oAlive(m_oLife), oChildAlive(a_pChild->m_oLife);
     a_pChild->OnParentChanged();
-    if (m_pParent)
+    if (oAlive.IsAlive() && m_pParent)
         m_pParent->OnSubtreeChanged();
-    for (oCUIWindow* pChild = GetFirstChild(); pChild;)
-    {
-        oCUIWindow* pNext = pChild->GetNextSibling();
-        pChild->OnSiblingsChanged();
-        pChild = pNext;
-    }
-    if (a_pChild->m_pDesktop && a_pChild->m_pDesktop != a_pChild)
+    if (oAlive.IsAlive())
+        TellChildrenSiblingsChanged();
+    // The child leaves the desktop even when this window went meanwhile;
+    // when a handler of a propagation removed it, its subtree may be partly
+    // changed whatever its own desktop is.
+    if (oChildAlive.IsAlive() && !a_pChild->m_pParent && a_pChild->m_pDesktop != a_pChild &&
+        (a_pChild->m_pDesktop || s_uUIDesktopWalks != 0))
         a_pChild->SetDesktopOfTree(nullptr);
-    if (IsVisible() && a_pChild->IsVisible() && m_pLayouter != &oGetUILayouters().m_oNull)
+    if (!oAlive.IsAlive())
+        return true;
+    if (IsVisible() && bChildVisible && m_pLayouter != &oGetUILayouters().m_oNull)
         RequestLayout();
     return true;
+}
+
+bool oCUIWindow::TellChildrenSiblingsChanged()
+{
+    oCUIWindowWalk oWalk(*this, true);
+    for (oCUIWindow* pChild = oWalk.Next(false); pChild; pChild = oWalk.Next(false))
+        pChild->OnSiblingsChanged();
+    return oWalk.IsRootAlive();
 }
 
 void oCUIWindow::BringToFront()
@@ -427,6 +578,7 @@ void oCUIWindow::BringToFront()
         return;
     pParent->UnlinkChild(this);
     s_uUIGeometryEpoch++;
+    StampLink();
     m_pParent = pParent;
     m_pOwningList = pParent;
     m_pPrevSibling = pParent->m_pLastChild;
@@ -439,12 +591,20 @@ void oCUIWindow::BringToFront()
 void oCUIWindow::DeleteAllChildren()
 {
     bool bVisibleGone = false;
+    oCLifeGuard oAlive(m_oLife);
     while (oCUIWindow* pChild = GetFirstChild())
     {
         bVisibleGone = bVisibleGone || pChild->IsVisible();
         UnlinkChild(pChild);
-        pChild->Close();
-        delete pChild;
+        // A close handler may destroy the child itself, or this window; a
+        // child being destroyed already is only unlinked.
+        oCLifeGuard oChildAlive(pChild->m_oLife);
+        if (!pChild->m_bDestroying)
+            pChild->Close();
+        if (oChildAlive.IsAlive() && !pChild->m_bDestroying)
+            delete pChild;
+        if (!oAlive.IsAlive())
+            return;
     }
     if (bVisibleGone && m_pLayouter != &oGetUILayouters().m_oNull)
         RequestLayout();
@@ -458,15 +618,28 @@ void oCUIWindow::Close()
     // A window closing is forgotten by the manager: a dispatch that goes on
     // with it would name it again.
     s_uUITreeChanges++;
+    // Every step may run handlers that destroy this window: then the close
+    // is over (its destructor did the rest).
+    oCLifeGuard oAlive(m_oLife);
     OnClose();
+    if (!oAlive.IsAlive())
+        return;
     DropPopup();
+    if (!oAlive.IsAlive())
+        return;
     if (s_pfnUIWindowForget)
         s_pfnUIWindowForget(this, false);
     DeleteAllChildren();
+    if (!oAlive.IsAlive())
+        return;
     DetachUpdaters();
     StopAnimation();
     if (m_pParent)
+    {
         m_pParent->RemoveChild(this);
+        if (!oAlive.IsAlive())
+            return;
+    }
     UnregisterUpdate();
     BindRenderView(nullptr);
     m_bClosing = false;
@@ -482,13 +655,18 @@ void oCUIWindow::DetachUpdaters()
 
 void oCUIWindow::CloseAndDelete()
 {
+    oCLifeGuard oAlive(m_oLife);
     Close();
-    delete this;
+    if (oAlive.IsAlive())
+        delete this;
 }
 
 void oCUIWindow::DeleteLater()
 {
+    oCLifeGuard oAlive(m_oLife);
     Close();
+    if (!oAlive.IsAlive())
+        return;
     if (s_oUIManagerCalls.m_pfnQueueDelete)
         s_oUIManagerCalls.m_pfnQueueDelete(this);
     else
@@ -616,20 +794,14 @@ oCUIWindow* oCUIWindow::FindChildWithUserData(const char* a_pName, const void* a
 
 bool oCUIWindow::VisitDescendants(oFnUIVisitor a_pfnVisitor, void* a_pContext) const
 {
-    oCUIWindow* pWindow = GetFirstChild();
-    while (pWindow)
+    oCUIWindowWalk oWalk(*this, true);
+    bool bDescend = false;
+    for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
     {
         const oEUIVisit eVisit = a_pfnVisitor(pWindow, a_pContext);
-        if (eVisit != oEUIVisit::Enter && eVisit != oEUIVisit::Skip)
+        if (!oWalk.IsRootAlive() || (eVisit != oEUIVisit::Enter && eVisit != oEUIVisit::Skip))
             return true;
-        if (eVisit == oEUIVisit::Enter && pWindow->GetFirstChild())
-        {
-            pWindow = pWindow->GetFirstChild();
-            continue;
-        }
-        while (pWindow != this && !pWindow->GetNextSibling())
-            pWindow = pWindow->m_pParent;
-        pWindow = pWindow == this ? nullptr : pWindow->GetNextSibling();
+        bDescend = eVisit == oEUIVisit::Enter;
     }
     return false;
 }
@@ -787,8 +959,13 @@ void oCUIWindow::ApplyAnchors(uint32_t a_uAnchors, bool a_bStore)
     const uint32_t uHorizontal = (a_uAnchors >> 2) & 3u;
     const int64_t iTop = int64_t(m_aiMargins[SideTop]) + pParent->m_aiSpacings[SideTop];
     const int64_t iLeft = int64_t(m_aiMargins[SideLeft]) + pParent->m_aiSpacings[SideLeft];
+    // The size changes run handlers, which may take this window or move it.
+    oCLifeGuard oAlive(m_oLife);
+    const auto fnStays = [&] { return oAlive.IsAlive() && m_pParent == pParent; };
     if (uVertical == AnchorStretch)
         SetHeight(oUIClamp32(ParentClientHeight(*pParent) - m_aiMargins[SideBottom] - m_aiMargins[SideTop]));
+    if (!fnStays())
+        return;
     if (uVertical == AnchorStart || uVertical == AnchorStretch)
         m_iY = oUIClamp32(iTop);
     else if (uVertical == AnchorEnd)
@@ -796,6 +973,8 @@ void oCUIWindow::ApplyAnchors(uint32_t a_uAnchors, bool a_bStore)
                           m_aiMargins[SideBottom]);
     if (uHorizontal == AnchorStretch)
         SetWidth(oUIClamp32(ParentClientWidth(*pParent) - m_aiMargins[SideRight] - m_aiMargins[SideLeft]));
+    if (!fnStays())
+        return;
     if (uHorizontal == AnchorStart || uHorizontal == AnchorStretch)
         m_iX = oUIClamp32(iLeft);
     else if (uHorizontal == AnchorEnd)
@@ -804,7 +983,7 @@ void oCUIWindow::ApplyAnchors(uint32_t a_uAnchors, bool a_bStore)
     m_oPrevRect.m_iX = m_iX;
     m_oPrevRect.m_iY = m_iY;
     OnRectChanged(oEntry);
-    if (a_bStore)
+    if (a_bStore && oAlive.IsAlive())
     {
         if (uHorizontal == AnchorStretch)
             m_bAutoWidth = false;
@@ -833,9 +1012,10 @@ void oCUIWindow::ClampToParent(bool a_bResize)
     m_iY = oUIClamp32(Clamp(m_iY, m_aiMargins[SideTop], iBottom, m_iHeight));
     if (a_bResize)
     {
+        oCLifeGuard oAlive(m_oLife);
         if (m_iWidth > iRight - m_iX)
             SetWidth(oUIClamp32(iRight - m_iX));
-        if (m_iHeight > iBottom - m_iY)
+        if (oAlive.IsAlive() && m_pParent == pParent && m_iHeight > iBottom - m_iY)
             SetHeight(oUIClamp32(iBottom - m_iY));
     }
 }
@@ -911,8 +1091,9 @@ void oCUIWindow::FillParent(bool a_bAnchor)
     if (!pParent)
         return;
     SetPosition(0, 0);
+    oCLifeGuard oAlive(m_oLife);
     SetSize(oUIClamp32(ParentClientWidth(*pParent)), oUIClamp32(ParentClientHeight(*pParent)));
-    if (a_bAnchor)
+    if (a_bAnchor && oAlive.IsAlive())
     {
         m_bAutoWidth = m_bAutoHeight = false;
         m_uAnchors = AnchorsFill;
@@ -936,8 +1117,9 @@ void oCUIWindow::StretchToParentHeight(bool a_bStore, int32_t a_iMargin)
         return;
     s_uUIGeometryEpoch++;
     m_iY = m_oPrevRect.m_iY = a_iMargin;
+    oCLifeGuard oAlive(m_oLife);
     SetHeight(oUIClamp32(ParentClientHeight(*pParent) - 2 * int64_t(a_iMargin)));
-    if (a_bStore)
+    if (a_bStore && oAlive.IsAlive())
     {
         m_uAnchors = (m_uAnchors & ~3u) | AnchorStretch;
         if (((m_uAnchors >> 2) & 3u) == AnchorStretch)
@@ -958,6 +1140,7 @@ void oCUIWindow::FitAspect(float a_fRatio)
         return;
     const double dRatio = a_fRatio;
     const double dClient = double(iClientWidth) / double(iClientHeight);
+    oCLifeGuard oAlive(m_oLife);
     if (dRatio > dClient)
         SetSize(oUIClamp32(iClientWidth), oUIClamp32(int64_t(double(iClientWidth) / dRatio)));
     else
@@ -965,7 +1148,8 @@ void oCUIWindow::FitAspect(float a_fRatio)
         const double dWidth = double(iClientHeight) * dRatio;
         SetSize(dWidth >= double(INT32_MAX) ? INT32_MAX : int32_t(dWidth), oUIClamp32(iClientHeight));
     }
-    CenterInParent();
+    if (oAlive.IsAlive())
+        CenterInParent();
 }
 
 void oCUIWindow::FitOwnAspect()
@@ -1025,12 +1209,19 @@ void oCUIWindow::RequestLayout()
     for (const oCUIWindow* pAncestor = m_pParent; pAncestor && pAncestor->m_pParent; pAncestor = pAncestor->m_pParent)
         if (pAncestor->m_bLayoutSuspended)
             return;
+    // Layouts run handlers (resized delegates, rectangle changes of the
+    // children): a window they destroy ends the climb.
+    oCLifeGuard oAlive(m_oLife);
     Layout(true);
+    if (!oAlive.IsAlive())
+        return;
     m_oPrevRect = GetRect();
     for (oCUIWindow* pAncestor = m_pParent; pAncestor; pAncestor = pAncestor->m_pParent)
     {
+        oCLifeGuard oAncestorAlive(pAncestor->m_oLife);
         pAncestor->Layout(true);
-        if (pAncestor->m_bLayoutSuspended || !(pAncestor->m_bAutoWidth || pAncestor->m_bAutoHeight))
+        if (!oAncestorAlive.IsAlive() || pAncestor->m_bLayoutSuspended ||
+            !(pAncestor->m_bAutoWidth || pAncestor->m_bAutoHeight))
             break;
     }
 }
@@ -1039,7 +1230,11 @@ void oCUIWindow::Layout(bool a_bAllowAutoSize)
 {
     if (m_bLayoutSuspended || m_bClosing)
         return;
+    // OnBeforeLayout and the children's rectangle changes run handlers.
+    oCLifeGuard oAlive(m_oLife);
     OnBeforeLayout();
+    if (!oAlive.IsAlive())
+        return;
     if (a_bAllowAutoSize && (m_bAutoWidth || m_bAutoHeight))
     {
         const oSUIRect oOld = GetRect();
@@ -1051,7 +1246,7 @@ void oCUIWindow::Layout(bool a_bAllowAutoSize)
             m_iHeight = oUIClamp32(int64_t(m_aiSpacings[SideTop]) + m_aiSpacings[SideBottom] + iContentHeight);
         m_pLayouter->Arrange(*this);
         s_uUIGeometryEpoch++;
-        if (m_iWidth != oOld.m_iWidth || m_iHeight != oOld.m_iHeight)
+        if (oAlive.IsAlive() && (m_iWidth != oOld.m_iWidth || m_iHeight != oOld.m_iHeight))
         {
             oSUIRect oPrevious = m_oPrevRect;
             m_oResizedDelegate.Invoke(&oPrevious);
@@ -1108,7 +1303,10 @@ void oCUIWindow::SortChildrenByName()
             oCUIWindow* pBefore = pSorted;
             while (pBefore->m_pPrevSibling && Less(pChild, pBefore->m_pPrevSibling))
                 pBefore = pBefore->m_pPrevSibling;
-            // Unlink (it is not the first) and insert before pBefore.
+            // Unlink (it is not the first) and insert before pBefore: a walk
+            // running meanwhile (a handler sorted) takes it as moved.
+            oCUIWindowWalk::NoteUnlink(pChild);
+            pChild->StampLink();
             pSorted->m_pNextSibling = pChild->m_pNextSibling;
             if (oCUIWindow* pNext = pChild->GetNextSibling())
                 pNext->m_pPrevSibling = pSorted;
@@ -1136,9 +1334,9 @@ void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
         if (a_bVisible != IsVisible() && m_oShowHideDelegate.IsSet())
         {
             oSUIShowHideEvent oEvent{this, false, a_bVisible};
-            const uint64_t uChanges = s_uUITreeChanges;
+            oCLifeGuard oAlive(m_oLife);
             m_oShowHideDelegate.Invoke(&oEvent);
-            if (uChanges != s_uUITreeChanges)
+            if (!oAlive.IsAlive())
                 return;
             bCancelled = oEvent.m_bCancel;
         }
@@ -1164,7 +1362,11 @@ void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
             if (a_bVisible != IsVisible())
             {
                 m_uFlags = a_bVisible ? (m_uFlags | FlagVisible) : (m_uFlags & ~FlagVisible);
+                // The notices may destroy this window: the change ends there.
+                oCLifeGuard oAlive(m_oLife);
                 OnVisibilityChanged();
+                if (!oAlive.IsAlive())
+                    return;
                 struct oSVisit
                 {
                     static oEUIVisit Visit(oCUIWindow* a_pWindow, void*)
@@ -1176,15 +1378,19 @@ void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
                     }
                 };
                 VisitDescendants(&oSVisit::Visit, nullptr);
+                if (!oAlive.IsAlive())
+                    return;
                 RequestLayout();
+                if (!oAlive.IsAlive())
+                    return;
             }
         }
     }
-    const uint64_t uChanges = s_uUITreeChanges;
+    oCLifeGuard oAlive(m_oLife);
     if (!IsVisible() && GetTooltipOwner() == this)
         ClosePopup();
-    // A handler that closed or destroyed a window may have taken this one.
-    if (uChanges == s_uUITreeChanges && !IsVisible() && HasFocus() && m_pDesktop && m_pDesktop != this)
+    // The popup-close handler may have taken this window.
+    if (oAlive.IsAlive() && !IsVisible() && HasFocus() && m_pDesktop && m_pDesktop != this)
         SetFocus(m_pDesktop);
 }
 
@@ -2060,13 +2266,17 @@ void oCUIWindow::OnRectChanged(const oSUIRect& a_rPrevious)
     if (m_iWidth == a_rPrevious.m_iWidth && m_iHeight == a_rPrevious.m_iHeight)
         return;
     m_oPrevRect = a_rPrevious;
+    oCLifeGuard oAlive(m_oLife);
     if (((m_uAnchors >> 2) & 3u) == AnchorStretch || (m_uAnchors & 3u) == AnchorStretch)
         Layout(true);
     else
         RequestLayout();
+    if (!oAlive.IsAlive())
+        return;
     oSUIRect oPrevious = a_rPrevious;
     m_oResizedDelegate.Invoke(&oPrevious);
-    m_oPrevRect = GetRect();
+    if (oAlive.IsAlive())
+        m_oPrevRect = GetRect();
 }
 
 void oCUIWindow::OnSubtreeChanged()
@@ -2075,15 +2285,7 @@ void oCUIWindow::OnSubtreeChanged()
         m_pParent->OnSubtreeChanged();
 }
 
-void oCUIWindow::OnSiblingsChanged()
-{
-    for (oCUIWindow* pChild = GetFirstChild(); pChild;)
-    {
-        oCUIWindow* pNext = pChild->GetNextSibling();
-        pChild->OnSiblingsChanged();
-        pChild = pNext;
-    }
-}
+void oCUIWindow::OnSiblingsChanged() { TellChildrenSiblingsChanged(); }
 
 namespace
 {

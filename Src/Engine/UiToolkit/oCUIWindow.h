@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCColor.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Threads/oSCallback.h"
 #include "Common/Kernel/Time/oSTime.h"
@@ -328,6 +329,12 @@ public:
     void Sc_SetTextColor(int a_iRed, int a_iGreen, int a_iBlue);
 
     // --- Tree -----------------------------------------------------------
+    // Handlers run by the tree operations below (the notices, OnClose, the
+    // visitors, the delegates) may add, remove and destroy any window,
+    // including the one whose operation called them: an operation that finds
+    // its own window destroyed returns at once, and a window removed from a
+    // child list before its notice is not told (see VisitDescendants).
+    //
     // Appends a child at the top (the window takes it over): resets its
     // anchors, sets its parent and the desktop of its whole subtree, then
     // tells this window's parent OnSubtreeChanged, every child of this window
@@ -336,8 +343,9 @@ public:
     // window itself) and brings the modal window back to the front; then
     // OnChildAdded here and OnParentChanged on the child. A child of another
     // window is removed from it first. Refuses (false, nothing changes) null,
-    // the window itself and any of its ancestors: a cycle would make every
-    // walk of the tree endless.
+    // the window itself and any of its ancestors (a cycle would make every
+    // walk of the tree endless), and a window being destroyed, or with this
+    // window being destroyed.
     bool AddChild(oCUIWindow* a_pChild);
     // Unlinks a child (OnParentChanged on it, OnSubtreeChanged on this
     // window's parent, OnSiblingsChanged on each remaining child), clears the
@@ -452,8 +460,12 @@ public:
     template <class T> T* FindAncestorOfClass() const;
     // Walks the subtree below (not this window) in pre-order; the visitor's
     // answer for a window decides whether its subtree is walked. True when a
-    // visitor stopped the walk. Safe for any depth (no recursion); the
-    // visitor must not change the tree.
+    // visitor stopped the walk, or destroyed this window (the walk ends at
+    // once). Safe for any depth (no recursion). The visitor may change the
+    // tree: a window removed or destroyed before its turn is not visited
+    // (nor is its subtree), a window added or moved (brought to front,
+    // sorted, re-parented) during the walk waits for the next walk, and the
+    // visited window may go (its subtree is then not walked).
     bool VisitDescendants(oFnUIVisitor a_pfnVisitor, void* a_pContext) const;
 
     // --- Geometry -------------------------------------------------------
@@ -704,6 +716,10 @@ public:
     // Counts closed, unlinked and destroyed windows: a handler that changed
     // it may have taken the window that ran it.
     static uint64_t GetTreeChangeCount();
+    // The window's liveness anchor: code about to call a handler while it
+    // stands on a window holds an oCLifeGuard on it and returns at once when
+    // the guard says the window was destroyed.
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
 
     // --- Tooltips and popups ----------------------------------------------
     // Stores a different text; when the window's tooltip shows, it closes.
@@ -892,6 +908,11 @@ public:
 
 protected:
     friend class oCUIDesktop;
+    // Called first by a destructor that runs handlers before the window's
+    // own: from then on a parent that goes (or deletes its children) only
+    // unlinks the window instead of deleting it a second time, and AddChild
+    // refuses it. The window's own destructor calls it too.
+    void BeginDestroy() { m_bDestroying = true; }
     void SetDesktopOfTree(oCUIDesktop* a_pDesktop);
     // Unlinks a child of this window without any notification.
     void UnlinkChild(oCUIWindow* a_pChild);
@@ -911,9 +932,17 @@ protected:
     bool m_bLayoutSuspended = false;
     bool m_bClosing = false;
     bool m_bClosed = false;
+    bool m_bDestroying = false;
 
 private:
     friend class oIUIWindowUpdater;
+    friend class oCUIWindowWalk;
+    // Tells every child OnSiblingsChanged (a child walk: see VisitDescendants);
+    // false when this window was destroyed meanwhile.
+    bool TellChildrenSiblingsChanged();
+    // Marks the window linked now (AddChild, BringToFront, a sort's move):
+    // walks that started before do not visit it.
+    void StampLink();
     // Detaches every updater attached to the window.
     void DetachUpdaters();
 
@@ -948,6 +977,63 @@ private:
     uint32_t m_uChildCount = 0;
     oCUIWindow* m_pFirstChild = EndOfList();
     oCUIWindow* m_pLastChild = nullptr;
+    // When the window was last linked into a child list (a process-wide
+    // count).
+    uint64_t m_uLinkSerial = 0;
+    // Its guards read dead once every destructor of the window has run.
+    oCLifeAnchor m_oLife;
+};
+
+// A walk over a window's children, or its whole subtree in pre-order, for
+// code that calls handlers between its steps (virtual notices, delegates):
+//
+//     oCUIWindowWalk oWalk(rParent);
+//     for (oCUIWindow* pChild = oWalk.Next(); pChild; pChild = oWalk.Next())
+//         pChild->OnSomething(); // may add, remove or destroy any window
+//     if (!oWalk.IsRootAlive()) return; // the parent went
+//
+// Every running walk is listed, so that an unlink moves each walk about to
+// reach the unlinked window, or a window below it, past it: a window removed
+// or destroyed before its turn is not visited, nor is its subtree, and the
+// walk never holds a window that left. Once the root is destroyed the walk is
+// over. A window linked after the walk started (added, brought to front,
+// moved by a sort or to another parent) is passed over with its subtree when
+// a_bSkipAdded (the default), so that handlers that add windows cannot make a
+// walk endless. Walks nest; a walk is a stack object of the main thread, as
+// the tree is; a walk costs no allocation.
+class oCUIWindowWalk
+{
+public:
+    explicit oCUIWindowWalk(const oCUIWindow& a_rRoot, bool a_bSkipAdded = true);
+    ~oCUIWindowWalk();
+    oCUIWindowWalk(const oCUIWindowWalk&) = delete;
+    oCUIWindowWalk& operator=(const oCUIWindowWalk&) = delete;
+
+    bool IsRootAlive() const { return m_oRootAlive.IsAlive(); }
+    // The window visited last, while it is still in the subtree (else null).
+    oCUIWindow* Current() const { return m_pCurrent; }
+    // The next window to visit: the current one's first child with
+    // a_bDescend (while the current one is still in the subtree), else the
+    // window after the current one's subtree (its next sibling in a walk of
+    // children); null once the walk is over or its root was destroyed.
+    oCUIWindow* Next(bool a_bDescend = false);
+    // Called by the tree before a window leaves its parent's list.
+    static void NoteUnlink(const oCUIWindow* a_pWindow);
+
+private:
+    // The window after a_pWindow's subtree in pre-order, inside the root.
+    oCUIWindow* After(const oCUIWindow* a_pWindow) const;
+    // Whether a_pWindow is a_pGone or lies below it, short of the root (a
+    // root that moves takes its walk along).
+    bool Holds(const oCUIWindow* a_pGone, const oCUIWindow* a_pWindow) const;
+
+    oCLifeGuard m_oRootAlive;
+    const oCUIWindow* m_pRoot;
+    oCUIWindow* m_pCurrent = nullptr;
+    oCUIWindow* m_pNext;
+    uint64_t m_uStartSerial;
+    bool m_bSkipAdded;
+    oCUIWindowWalk* m_pOuter;
 };
 
 template <class T> T* oCUIWindow::CreateChild()

@@ -5,6 +5,8 @@
 #include "Common/Reflection/oIConfirmDestroyAccess.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
+#include <deque>
+
 bool oUIConfirmDestroyWindow(oCUIWindow* a_pWindow)
 {
     if (!a_pWindow)
@@ -20,7 +22,8 @@ void oUIConfirmDestroyChildren(oCUIWindow* a_pWindow, oSUIConfirmDestroyResult& 
 {
     if (!a_pWindow)
         return;
-    for (oCUIWindow* pChild = a_pWindow->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    oCUIWindowWalk oWalk(*a_pWindow);
+    for (oCUIWindow* pChild = oWalk.Next(); pChild; pChild = oWalk.Next())
         if (!oUIConfirmDestroyWindow(pChild))
         {
             a_rResult.m_bRefused = true;
@@ -30,8 +33,17 @@ void oUIConfirmDestroyChildren(oCUIWindow* a_pWindow, oSUIConfirmDestroyResult& 
 
 bool oUIConfirmDestroyWindows(const oCTVector<oCUIWindow*>& a_rvpWindows)
 {
+    // One guard per window (a deque builds them in place): a window that an
+    // earlier confirmation destroyed is passed over.
+    std::deque<oCLifeGuard> aGuards;
+    for (uint32_t i = 0; i < a_rvpWindows.Count(); ++i)
+        if (a_rvpWindows[i])
+            aGuards.emplace_back(a_rvpWindows[i]->GetLifeAnchor());
+    uint32_t uGuard = 0;
     for (uint32_t i = 0; i < a_rvpWindows.Count(); ++i)
     {
+        if (!a_rvpWindows[i] || !aGuards[uGuard++].IsAlive())
+            continue;
         oSUIConfirmDestroyResult oResult;
         oUIConfirmDestroyChildren(a_rvpWindows[i], oResult);
         if (oResult.m_bRefused)

@@ -18,8 +18,11 @@ struct oSUIConfirmDestroyResult
 };
 
 bool oUIConfirmDestroyWindow(oCUIWindow* a_pWindow);
-// Each child in child order, up to the first refusal.
+// Each child in child order, up to the first refusal. A confirmation may
+// destroy windows: a child destroyed or removed before its turn is not asked,
+// nor is one added meanwhile; the walk ends when a_pWindow goes.
 void oUIConfirmDestroyChildren(oCUIWindow* a_pWindow, oSUIConfirmDestroyResult& a_rResult);
 // The children of each window of the list (not the windows themselves),
-// false at the first refusal.
+// false at the first refusal; a window of the list that a confirmation
+// destroyed is passed over.
 bool oUIConfirmDestroyWindows(const oCTVector<oCUIWindow*>& a_rvpWindows);

@@ -1107,8 +1107,13 @@ oCString oCQ1BasicHud::FormatTime(float a_fSeconds)
         const std::uint32_t uWhole = std::uint32_t(dClamped);
         uMinutes = uWhole / 60u;
         uSeconds = uWhole % 60u;
-        const double dFraction = (double(a_fSeconds) - dWhole) * 100.0;
-        uHundredths = dFraction >= 99.0 ? 99u : std::uint32_t(dFraction + 1e-6);
+        // The plain floor of the fraction's hundredths, in single precision
+        // like the time: the fraction is exact, its product with 100 rounds
+        // to the nearest float, so the float nearest a hundredth from below
+        // (0.01f is 0.0099999998) shows that hundredth, and no fraction
+        // reaches 100 (0.99999994f gives 99.99999).
+        const float fFraction = a_fSeconds - std::floor(a_fSeconds);
+        uHundredths = std::uint32_t(std::floor(fFraction * 100.0f));
     }
     return oCString::Format("%02u:%02u:%02u", uMinutes, uSeconds, uHundredths);
 }

@@ -27,6 +27,7 @@
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
 
+#include <cstring>
 #include <algorithm>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1PauseMenuGs, oCQ1PauseMenuGs::ClassId, oCQ1StateMenu, oEMetaRoute::Virtual)
@@ -387,7 +388,22 @@ void oCQ1PauseMenuGs::PushMessage(const char* a_pTitle, const char* a_pMessage,
     if (!pGame)
         return;
     auto* pMessage = oMetaNew<oCQ1ModalSystemMessageGs>();
-    pMessage->SetTexts(oSStringRef(a_pTitle), oSStringRef(a_pMessage), 1);
+    // The texts are the game's pop-up keys, shown in the player's language
+    // (a key the common texts do not hold stays as it is).
+    const auto Localised = [pGame](const char* a_pKey)
+    {
+        auto* pQ1Game = dynamic_cast<oCQ1Game*>(pGame);
+        for (std::uint32_t i = 0; pQ1Game && i < oCQ1Game::CommonTextCount; ++i)
+            if (std::strcmp(oCQ1Game::GetCommonTextKey(i), a_pKey) == 0)
+            {
+                const oCString sText = pQ1Game->GetCommonText(i);
+                return sText.IsEmpty() ? oCString(a_pKey) : sText;
+            }
+        return oCString(a_pKey);
+    };
+    const oCString sTitle = Localised(a_pTitle);
+    const oCString sMessage = Localised(a_pMessage);
+    pMessage->SetTexts(oSStringRef(sTitle.GetText()), oSStringRef(sMessage.GetText()), 1);
     pMessage->m_oResult.m_pUser = this;
     pMessage->m_oResult.m_pfnResult = a_pfnResult;
     if (!pGame->PushState(pMessage))

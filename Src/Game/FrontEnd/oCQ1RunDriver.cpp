@@ -7,6 +7,7 @@
 #include "Engine/Game/oIGameState.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Render/Gl/oGlEngine.h"
+#include "Game/World/oCQ1KGameLifeCycle.h"
 #include "Platform/Input/oPlatformInput.h"
 
 #include <cstring>
@@ -168,7 +169,8 @@ void oCQ1RunDriver::Reset()
     m_vHeld.clear();
     m_vTimes.clear();
     m_oMark = oSFrameMark();
-    m_bHasMark = m_bMarkReached = false;
+    m_bHasMark = m_bMarkReached = m_bMarkGivenUp = false;
+    m_uMarkAbsentFrames = 0;
     m_sKeys.clear();
     m_sSaveFrameAt.clear();
     m_uFrame = 0;
@@ -340,6 +342,17 @@ bool oCQ1RunDriver::OnFrameDrawn(const char* a_pTopClass, const void* a_pTop, st
         m_bMarkReached = true;
         return true;
     }
+    if (m_bHasMark && !m_bMarkReached && !m_bMarkGivenUp)
+    {
+        // A run whose mark never comes would draw until killed.
+        m_uMarkAbsentFrames = pSubject != nullptr && m_oMark.m_sState == pSubject ? 0 : m_uMarkAbsentFrames + 1;
+        if (m_uMarkAbsentFrames > MarkAbsenceMax)
+        {
+            m_bMarkGivenUp = true;
+            if (m_pEngine != nullptr)
+                m_pEngine->RequestQuit(false);
+        }
+    }
     return false;
 }
 
@@ -371,6 +384,15 @@ bool oCQ1RunDriver::OnMainFrame(void* a_pDriver, bool a_bInsideLoad)
 void oCQ1RunDriver::Start(oGlEngine& a_rEngine)
 {
     Stop();
+    // A look the game does not know is refused before the first frame, as
+    // any other refused switch.
+    const char* pLook = oGetCommandLineValue("-Look=");
+    if (oParseQ1StartLook(pLook) == oEQ1StartLook::Refused)
+    {
+        oReportRunFault(oQ1RefusedLookLine(pLook).c_str(), oRunUsageExitCode);
+        a_rEngine.RequestQuit(false);
+        return;
+    }
     std::string sWhy;
     if (!Configure(oGetCommandLineValue("-keys="), oGetCommandLineValue("-saveframeat="), sWhy))
     {
@@ -400,7 +422,11 @@ void oCQ1RunDriver::Stop()
     }
     if (m_bHasMark && !m_bMarkReached)
     {
-        const std::string sLine = "-saveframeat=" + m_sSaveFrameAt + " was never reached: no frame was saved";
+        const std::string sLine = "-saveframeat=" + m_sSaveFrameAt + " was never reached" +
+                                  (m_bMarkGivenUp ? " (its state was not on top for " + std::to_string(MarkAbsenceMax) +
+                                                        " frames in a row)"
+                                                  : std::string()) +
+                                  ": no frame was saved";
         oReportRunFault(sLine.c_str(), oRunUsageExitCode);
     }
 }

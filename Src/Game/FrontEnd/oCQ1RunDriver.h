@@ -97,6 +97,10 @@ public:
     // The first step not reached (its index into the steps), or -1.
     std::int32_t GetFirstUnreachedStep() const;
     bool IsMarkReached() const { return m_bMarkReached; }
+    // The state form of "-saveframeat=" whose state was not on top for this
+    // many frames drawn in a row is given up: the run ends.
+    static constexpr std::uint32_t MarkAbsenceMax = 1000;
+    bool IsMarkGivenUp() const { return m_bMarkGivenUp; }
     const std::vector<oSQ1KeyStep>& GetSteps() const { return m_vSteps; }
     std::uint32_t GetFramesDrawn() const { return m_uFrame; }
 
@@ -149,6 +153,11 @@ private:
     oSFrameMark m_oMark;
     bool m_bHasMark = false;
     bool m_bMarkReached = false;
+    // Frames drawn in a row while the mark's state was not on top (or no
+    // load ran, for a Loading mark): past MarkAbsenceMax the mark is taken
+    // as never coming and the run ends (Stop says it).
+    std::uint32_t m_uMarkAbsentFrames = 0;
+    bool m_bMarkGivenUp = false;
     std::string m_sKeys;
     std::string m_sSaveFrameAt;
 

@@ -444,11 +444,15 @@ void oCQ1SaveMenuGs::ReannounceFocus()
 {
     if (oCUINavigable* pFocus = m_pZone ? m_pZone->GetFocus() : nullptr)
     {
-        const oCTVector<oINavigableListener*> vpListeners(pFocus->GetListeners());
-        for (oINavigableListener* pListener : vpListeners)
-            pListener->OnNavigableFocused(false, oINavigableListener::ReasonUser);
-        for (oINavigableListener* pListener : vpListeners)
-            pListener->OnNavigableFocused(true, oINavigableListener::ReasonUser);
+        // A listener may detach others or delete the focus: the second round
+        // tells only those still attached to a focus that still is one.
+        oCLifeGuard oZoneAlive(m_pZone->GetLifeAnchor());
+        const bool bAlive = pFocus->TellListeners(
+            [](oINavigableListener* a_pListener)
+            { a_pListener->OnNavigableFocused(false, oINavigableListener::ReasonUser); });
+        if (bAlive && oZoneAlive.IsAlive() && m_pZone->GetFocus() == pFocus)
+            pFocus->TellListeners([](oINavigableListener* a_pListener)
+                                  { a_pListener->OnNavigableFocused(true, oINavigableListener::ReasonUser); });
     }
     // A button that tells nobody (disabled, or still pressed) must not
     // leave the old slot selected.

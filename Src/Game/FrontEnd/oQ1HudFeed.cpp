@@ -57,13 +57,16 @@ oSFeedState& State()
     return s_oState;
 }
 
-// Raises a copy of the list, so that a listener may remove itself.
-void Raise(const oQ1HudFeed::oCListeners& a_rvList, std::int32_t a_iValue, std::int32_t a_iFlag, const void* a_pData)
+// A listener may remove itself or others (a menu it closes unregisters):
+// the re-entrant walk calls only those still listening.
+void Raise(oQ1HudFeed::oCListeners& a_rvList, std::int32_t a_iValue, std::int32_t a_iFlag, const void* a_pData)
 {
-    const oQ1HudFeed::oCListeners vCopy = a_rvList;
-    for (const oQ1HudFeed::oSListener& rListener : vCopy)
-        if (rListener.m_pfnCall)
-            rListener.m_pfnCall(rListener.m_pUser, a_iValue, a_iFlag, a_pData);
+    a_rvList.ForEach(
+        [&](const oQ1HudFeed::oSListener& a_rListener)
+        {
+            if (a_rListener.m_pfnCall)
+                a_rListener.m_pfnCall(a_rListener.m_pUser, a_iValue, a_iFlag, a_pData);
+        });
 }
 
 constexpr const char* kapLockNames[oQ1HudFeed::LockTypeCount] = {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 
@@ -26,7 +27,10 @@ struct oSListener
     void (*m_pfnCall)(void* a_pUser, std::int32_t a_iValue, std::int32_t a_iFlag, const void* a_pData) = nullptr;
     bool operator==(const oSListener&) const = default;
 };
-using oCListeners = oCTVector<oSListener>;
+// Raised in order; a listener may remove itself or others (one removed
+// before its turn is not called) or add listeners (called from the next
+// raise on).
+using oCListeners = oCTReentrantList<oSListener>;
 oCListeners& GetSavePointListeners();
 oCListeners& GetLevelSelectorListeners();
 oCListeners& GetLevelSelectorClosedListeners();

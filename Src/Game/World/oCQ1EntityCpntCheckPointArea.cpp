@@ -13,6 +13,7 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 
 #include <cmath>
+#include <cstdio>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1EntityCpntCheckPointAreaSettings, oCQ1EntityCpntCheckPointAreaSettings::ClassId,
                             oIEntityCpntSettings, oEMetaRoute::Virtual)
@@ -166,7 +167,14 @@ void oCQ1EntityCpntCheckPointArea::OnPostUpdate(const oSTime&)
         return;
     const bool bInside = m_oBox.Contains(m_pWatched->GetWorldPosition());
     if (bInside && !m_bInside)
+    {
         m_eLastReach = oReachQ1LegacyCheckpoint(KMecaGameManager());
+        // Said, so that a run's log shows where its save came from.
+        if (m_eLastReach != oEQ1CheckpointReach::Nothing)
+            std::fprintf(stderr, "Checkpoint: level %d's checkpoint reached%s\n",
+                         oCQ1LevelFlow::Get().GetCurrentLevel(),
+                         m_eLastReach == oEQ1CheckpointReach::Saved ? "; the run is saved" : "");
+    }
     m_bInside = bInside;
 }
 

@@ -21,6 +21,7 @@
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Engine/Game/oCCameraSceneContext.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
+#include "Engine/Entities/Perception/oCLosSceneContext.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
@@ -208,6 +209,8 @@ void oCQ1GameScene::CreateContexts()
     m_pEntityContext->AddNamedEventListener(this, &oCQ1GameScene::OnEntityEvent);
     // The context publishes itself as the scene's (m_pGpnContext) while attached.
     AddContext(oMetaNew<oCGpnSceneContext>());
+    m_pLosContext = oMetaNew<oCLosSceneContext>();
+    AddContext(m_pLosContext);
     m_pOcclusionContext = oMetaNew<oCOcclusionSceneContext>();
     AddContext(m_pOcclusionContext);
     if (oIPhysicModule* pPhysics = oIPhysicModule::GetInstance())
@@ -245,8 +248,9 @@ void oCQ1GameScene::DestroyContexts()
             pBridge->Detach();
     if (m_pEntityContext)
         m_pEntityContext->RemoveNamedEventListener(this, &oCQ1GameScene::OnEntityEvent);
-    oIGameSceneContext* apContexts[6] = {m_pGpnContext,     m_pEntityContext, m_pCameraContext, m_pOcclusionContext,
-                                         m_pSavesContext, m_pPlatformingContext};
+    oIGameSceneContext* apContexts[7] = {m_pGpnContext,       m_pEntityContext, m_pCameraContext,
+                                         m_pOcclusionContext, m_pSavesContext,  m_pPlatformingContext,
+                                         m_pLosContext};
     for (oIGameSceneContext*& rpContext : apContexts)
         DestroyContext(rpContext);
     // The module detaches its context before deleting it.
@@ -255,6 +259,7 @@ void oCQ1GameScene::DestroyContexts()
     m_pPhysicContext = nullptr;
     m_pPlatformingContext = nullptr;
     m_pGpnContext = nullptr;
+    m_pLosContext = nullptr;
     m_pEntityContext = nullptr;
     m_pCameraContext = nullptr;
     m_pOcclusionContext = nullptr;
@@ -481,8 +486,9 @@ void oCQ1GameScene::LoadSlot(std::int32_t a_iSlot)
 {
     // The slot's save holds what the context read last (its loads run
     // when the saves are listed); the run is taken back from it at once.
-    if (m_pSavesContext)
-        m_pSavesContext->ApplySlot(a_iSlot);
+    if (m_pSavesContext && m_pSavesContext->ApplySlot(a_iSlot) && m_pSavesContext->IsSlotOk(std::uint32_t(a_iSlot)))
+        std::fprintf(stderr, "Saves: slot %d (%s) loaded into the run\n", int(a_iSlot),
+                     m_pSavesContext->GetSlotName(std::uint32_t(a_iSlot)).GetText());
 }
 
 void oCQ1GameScene::LoadSlot0()

@@ -13,6 +13,7 @@
 
 class oCCameraSceneContext;
 class oCGpnSceneContext;
+class oCLosSceneContext;
 class oCGameNamedEvent;
 class oCOcclusionSceneContext;
 class oCQ1EntitySceneContext;
@@ -90,6 +91,10 @@ public:
     // Its named events reach OnEntityNamedEvent while it is attached.
     oCQ1EntitySceneContext* GetEntityContext() const { return m_pEntityContext; }
     oCGpnSceneContext* GetGpnContext() const { return m_pGpnContext; }
+    // The line of sight's occluder tree: occluders file their shapes in it,
+    // sight areas and the sight filters of position networks cast through
+    // it.
+    oCLosSceneContext* GetLosContext() const { return m_pLosContext; }
     oCOcclusionSceneContext* GetOcclusionContext() const { return m_pOcclusionContext; }
     oCSavesSceneContext* GetSavesContext() const { return m_pSavesContext; }
     // The physics module's context (the level's collision objects live in
@@ -203,6 +208,7 @@ private:
 
     oCQ1EntitySceneContext* m_pEntityContext = nullptr;
     oCCameraSceneContext* m_pCameraContext = nullptr;
+    oCLosSceneContext* m_pLosContext = nullptr;
     oCSavesSceneContext* m_pSavesContext = nullptr;
     oCOcclusionSceneContext* m_pOcclusionContext = nullptr;
     oIPhysicSceneContext* m_pPhysicContext = nullptr;

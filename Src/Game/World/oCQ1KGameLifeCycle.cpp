@@ -16,6 +16,9 @@
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
+#include "Legacy/Core/CFileIOManager.h"
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKError.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameManager.h"
@@ -28,8 +31,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -45,6 +50,28 @@ int s_iLifeLoadedLevel = -1;
 bool s_bLifeImportOpen = false;
 float s_fLifeBonusDistance = 0.0f;
 
+// The legacy error channel's reports, kept for the main thread (the sector
+// loader reports from its own thread).
+std::mutex s_oLifeErrorMutex;
+std::vector<std::string> s_vLifeErrors;
+// Every line said since the life cycle was made: a sector the level asks
+// for again and again is said once, not at every try.
+std::vector<std::string> s_vLifeErrorsSaid;
+
+void LifeLegacyError(std::uint32_t /*a_uCode*/, const char* a_pDetail)
+{
+    std::lock_guard<std::mutex> oLock(s_oLifeErrorMutex);
+    std::string sLine = std::string("Legacy game: ") + (a_pDetail ? a_pDetail : "");
+    for (const std::string& rSaid : s_vLifeErrorsSaid)
+        if (rSaid == sLine)
+            return;
+    // Bounded: past 64 distinct reports the rest are cut.
+    if (s_vLifeErrorsSaid.size() >= 64)
+        return;
+    s_vLifeErrorsSaid.push_back(sLine);
+    s_vLifeErrors.push_back(std::move(sLine));
+}
+
 float LifeFrameTime()
 {
     return s_fLifeFrameTime;
@@ -58,8 +85,16 @@ void LifeLevelImport(int a_iLevel)
     }
     if (s_bLifeImportOpen)
     {
-        s_iLifeLoadedLevel = a_iLevel;
-        std::fprintf(stderr, "Legacy game: level %d loaded (LVL%03d)\n", a_iLevel, a_iLevel);
+        // The after-call comes whatever the outcome: only a level the loader
+        // now holds was loaded (a failed one is said on the error channel).
+        const CKYellowPages* pPages = oGetLegacyYellowPages();
+        const CKLoadingManager* pLoader =
+            pPages ? dynamic_cast<const CKLoadingManager*>(pPages->GetCurrentLoadingManager()) : nullptr;
+        if (pLoader && pLoader->IsLevelLoaded())
+        {
+            s_iLifeLoadedLevel = a_iLevel;
+            std::fprintf(stderr, "Legacy game: level %d loaded (LVL%03d)\n", a_iLevel, a_iLevel);
+        }
     }
     s_bLifeImportOpen = !s_bLifeImportOpen;
     if (KIsCallRecording())
@@ -160,6 +195,17 @@ IKGameManager* LifeGameManager()
 }
 } // namespace
 
+void oCQ1KGameLifeCycle::ReportLegacyErrors()
+{
+    std::vector<std::string> vErrors;
+    {
+        std::lock_guard<std::mutex> oLock(s_oLifeErrorMutex);
+        vErrors.swap(s_vLifeErrors);
+    }
+    for (const std::string& rLine : vErrors)
+        oReportRunFault(rLine.c_str());
+}
+
 float oGetQ1BonusDistance()
 {
     return s_fLifeBonusDistance;
@@ -243,6 +289,11 @@ oCQ1KGameLifeCycle::oCQ1KGameLifeCycle() : m_oQueries(oGetDefaultLifeCycleQuerie
     rScene.m_pfnSparkleDistance = &LifeSparkleDistance;
     rScene.m_pfnAchieveValue = &LifeAchieveValue;
     rScene.m_pfnLevelChangeStarts = &LifeLevelChangeStarts;
+    {
+        std::lock_guard<std::mutex> oLock(s_oLifeErrorMutex);
+        s_vLifeErrorsSaid.clear();
+    }
+    KSetLegacyErrorSink(&LifeLegacyError);
     oInstallQ1EntityBridge();
     oInstallQ1FxBridge();
     oInstallQ1LightBridge();
@@ -267,6 +318,8 @@ oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
     rScene.m_pfnSparkleDistance = nullptr;
     rScene.m_pfnAchieveValue = nullptr;
     rScene.m_pfnLevelChangeStarts = nullptr;
+    KSetLegacyErrorSink(nullptr);
+    ReportLegacyErrors();
     oRemoveQ1EntityBridge();
     oRemoveQ1FxBridge();
     oRemoveQ1LightBridge();
@@ -284,6 +337,12 @@ oEQ1StartLook oParseQ1StartLook(const char* a_pText)
     return oEQ1StartLook::Refused;
 }
 
+std::string oQ1RefusedLookLine(const char* a_pLook)
+{
+    return std::string("-Look=") + std::string(a_pLook ? a_pLook : "").substr(0, 32) +
+           " is refused: the look is original or remaster";
+}
+
 bool oCQ1KGameLifeCycle::Start(oCQ1GameScene* a_pScene, const char* a_pResourceRoot)
 {
     if (!m_bLookSet)
@@ -292,9 +351,7 @@ bool oCQ1KGameLifeCycle::Start(oCQ1GameScene* a_pScene, const char* a_pResourceR
         const oEQ1StartLook eLook = oParseQ1StartLook(pLook);
         if (eLook == oEQ1StartLook::Refused)
         {
-            const std::string sLine = std::string("-Look=") + std::string(pLook).substr(0, 32) +
-                                      " is refused: the look is original or remaster";
-            oReportRunFault(sLine.c_str(), oRunUsageExitCode);
+            oReportRunFault(oQ1RefusedLookLine(pLook).c_str(), oRunUsageExitCode);
             if (oIEngine* pEngine = oGetEngine())
                 pEngine->RequestQuit(false);
             m_bRunning = false;
@@ -313,7 +370,9 @@ bool oCQ1KGameLifeCycle::Start(oCQ1GameScene* a_pScene, const char* a_pResourceR
         const std::string sRoot = a_pResourceRoot ? a_pResourceRoot : oGetResourceRootPath().GetText();
         if (!StartLegacyEngine(sRoot.c_str()))
         {
-            std::fprintf(stderr, "Legacy game: it cannot start on %s\n", sRoot.c_str());
+            ReportLegacyErrors();
+            const std::string sLine = "Legacy game: it cannot start on " + sRoot;
+            oReportRunFault(sLine.c_str());
             m_bRunning = false;
             return false;
         }
@@ -330,6 +389,20 @@ bool oCQ1KGameLifeCycle::Start(oCQ1GameScene* a_pScene, const char* a_pResourceR
         if (oChoice.m_bSectorRefused)
             std::fprintf(stderr, "Legacy game: -Sector=%.32s is not a sector from 1 to %d; the level's start sector is taken\n",
                          pSector, oSQ1LegacyStartChoice::LastSector);
+        // A chosen level the game file does not hold would leave an empty
+        // world behind a run that looks well: it is said, and the run ends
+        // with the fault code.
+        if (oChoice.m_iLevel != oSQ1LegacyStartChoice::NoLevel && !IsLegacyLevelHeld(oChoice.m_iLevel))
+        {
+            const std::string sLine = "Legacy game: -Level=" + std::to_string(oChoice.m_iLevel) +
+                                      " is not a level of the game file (" +
+                                      CKLoadingManager::LevelFileName(oChoice.m_iLevel) + " is missing)";
+            oReportRunFault(sLine.c_str(), oRunFaultExitCode);
+            if (oIEngine* pEngine = oGetEngine())
+                pEngine->RequestQuit(false);
+            m_bRunning = false;
+            return false;
+        }
         const IKGameManager* pManager = LifeGameManager();
         const bool bLoaded = pManager && pManager->GetLevelNumber() == oChoice.m_iLevel &&
                              oChoice.m_iSector == oSQ1LegacyStartChoice::NoSector;
@@ -344,7 +417,15 @@ bool oCQ1KGameLifeCycle::Start(oCQ1GameScene* a_pScene, const char* a_pResourceR
     if (m_oQueries.m_pfnBonusDistance && m_oQueries.m_pfnBonusDistance(fDistance))
         s_fLifeBonusDistance = fDistance;
     m_bRunning = true;
+    ReportLegacyErrors();
     return m_bStarted;
+}
+
+bool oCQ1KGameLifeCycle::IsLegacyLevelHeld(int a_iLevel)
+{
+    CFileIOManager* pFiles = oGetLegacyFileIOManager();
+    const std::string sName = CKLoadingManager::LevelFileName(a_iLevel);
+    return pFiles && !sName.empty() && pFiles->ExistsInData(sName.c_str());
 }
 
 bool oCQ1KGameLifeCycle::ResetLegacyGame()
@@ -408,6 +489,7 @@ bool oCQ1KGameLifeCycle::NewRun(int a_iLevel, int a_iSector)
 
 void oCQ1KGameLifeCycle::Tick(const oSTime& a_rTime)
 {
+    ReportLegacyErrors();
     if (!m_bRunning)
         return;
     if (m_oQueries.m_pfnHasFocus && !m_oQueries.m_pfnHasFocus())
@@ -430,6 +512,8 @@ void oCQ1KGameLifeCycle::Tick(const oSTime& a_rTime)
         m_pSync->BeforeLegacyFrame();
     if (LegacyFrameStep())
         ++m_uFrames;
+    // What the frame met is said in the frame it happened.
+    ReportLegacyErrors();
     if (m_pSync)
     {
         m_pSync->BeginSynchronisation();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class oCQ1GameScene;
 struct oSTime;
@@ -68,6 +69,8 @@ enum class oEQ1StartLook
     Refused,
 };
 oEQ1StartLook oParseQ1StartLook(const char* a_pText);
+// The line that says a refused "-Look=" value (cut to 32 bytes).
+std::string oQ1RefusedLookLine(const char* a_pLook);
 
 // What the life cycle asks of the engine each tick; tests replace it. The
 // defaults: the application's focus query (oHasApplicationFocus, every
@@ -145,6 +148,9 @@ public:
     // whose level change runs. False while no legacy game runs or when the
     // change loaded no level.
     bool ChangeLegacyLevel(int a_iLevel, int a_iSector = oSQ1LegacyStartChoice::NoSector);
+    // Whether the started legacy game's data holds the level's file (a
+    // "-Level=" outside it is refused at start with the fault code).
+    static bool IsLegacyLevelHeld(int a_iLevel);
     // The legacy game manager's new-game reset (its players restart, its
     // save memory clears); false while no legacy game runs.
     bool ResetLegacyGame();
@@ -164,10 +170,18 @@ public:
     void SetQueries(const oSQ1LifeCycleQueries& a_rQueries) { m_oQueries = a_rQueries; }
     const oSQ1LifeCycleQueries& GetQueries() const { return m_oQueries; }
 
-    // The legacy level whose file was last read (-1 before any), and the
+    // The legacy level whose file was last read whole (-1 before any), and the
     // current sector the loader last reported (0 when none).
     static int GetLoadedLevel();
     static int GetCurrentSector();
+
+    // The legacy error channel's reports since the last call (the life
+    // cycle is its sink while it exists; a report said already is not said
+    // again), each said as "Legacy game: ..."
+    // through oReportRunFault, so that each reaches standard error and the
+    // run's exit code. Start, every tick and destruction call it; main
+    // thread only.
+    static void ReportLegacyErrors();
 
 private:
     bool m_bStarted = false;

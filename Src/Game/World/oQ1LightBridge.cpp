@@ -17,7 +17,9 @@ const oCEntitySettings* oQ1LightTemplateOf(const oCGameObject* a_pLightSettings)
     return pGo ? &pGo->GetSettings() : nullptr;
 }
 
-const void* oQ1LightEntitySettings()
+namespace
+{
+const oCQ1RootSettingsGo* RunningRootSettings()
 {
     oIEngine* pEngine = oGetEngine();
     auto* pGame = pEngine ? dynamic_cast<oIGame*>(pEngine->GetGame()) : nullptr;
@@ -25,8 +27,23 @@ const void* oQ1LightEntitySettings()
     if (!pGame || !pRootClass)
         return nullptr;
     auto* pHolder = dynamic_cast<oIQ1RootSettingsHolder*>(pGame->FindStateOfClass(pRootClass));
-    const oCQ1RootSettingsGo* pRoot = pHolder ? pHolder->GetRootSettings() : nullptr;
+    return pHolder ? pHolder->GetRootSettings() : nullptr;
+}
+} // namespace
+
+const void* oQ1LightEntitySettings()
+{
+    const oCQ1RootSettingsGo* pRoot = RunningRootSettings();
     return pRoot ? oQ1LightTemplateOf(pRoot->GetLightSettings()) : nullptr;
+}
+
+const void* oQ1HeroEntitySettings(int a_iHero)
+{
+    if (a_iHero < 0 || a_iHero > 2)
+        return nullptr;
+    const oCQ1RootSettingsGo* pRoot = RunningRootSettings();
+    return pRoot ? oQ1LightTemplateOf(pRoot->GetHeroSettings(static_cast<oCQ1RootSettingsGo::oEHero>(a_iHero)))
+                 : nullptr;
 }
 
 void* oQ1LightBulb(void* a_pEntity)
@@ -45,6 +62,7 @@ void oInstallQ1LightBridge()
 {
     KSceneGameLayer& r = KGetSceneGameLayer();
     r.m_pfnLightEntitySettings = &oQ1LightEntitySettings;
+    r.m_pfnHeroEntitySettings = &oQ1HeroEntitySettings;
     r.m_pfnLightBulb = &oQ1LightBulb;
     r.m_pfnLightBulbSwitch = &oQ1LightBulbSwitch;
 }
@@ -54,6 +72,8 @@ void oRemoveQ1LightBridge()
     KSceneGameLayer& r = KGetSceneGameLayer();
     if (r.m_pfnLightEntitySettings == &oQ1LightEntitySettings)
         r.m_pfnLightEntitySettings = nullptr;
+    if (r.m_pfnHeroEntitySettings == &oQ1HeroEntitySettings)
+        r.m_pfnHeroEntitySettings = nullptr;
     if (r.m_pfnLightBulb == &oQ1LightBulb)
         r.m_pfnLightBulb = nullptr;
     if (r.m_pfnLightBulbSwitch == &oQ1LightBulbSwitch)

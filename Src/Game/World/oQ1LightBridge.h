@@ -7,14 +7,16 @@
 // The template is the entity settings of the root settings' light settings
 // object (an entity settings game object) of the running game's root state;
 // the bulb is the entity's ampoule component; switching it requests its lit
-// component on or off. Main thread only.
+// component on or off. The heroes' templates come the same way from the root
+// settings' hero settings objects (the first hero, the second, the dog).
+// Main thread only.
 
 class oCEntity;
 class oCEntitySettings;
 class oCGameObject;
 class oCQ1EntityCpntAmpoule;
 
-// Fills the three entries, or clears those that are still this bridge's.
+// Fills the four entries, or clears those that are still this bridge's.
 void oInstallQ1LightBridge();
 void oRemoveQ1LightBridge();
 
@@ -22,6 +24,9 @@ void oRemoveQ1LightBridge();
 // game, root state, root settings or light settings object, or when that
 // object holds no entity template.
 const void* oQ1LightEntitySettings();
+// A hero's template by hero index (0 to 2), null as for the light, or for
+// another index.
+const void* oQ1HeroEntitySettings(int a_iHero);
 // The first ampoule component of the entity (active or not), else null.
 void* oQ1LightBulb(void* a_pEntity);
 // Nothing for a null bulb.

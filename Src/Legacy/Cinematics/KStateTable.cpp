@@ -38,9 +38,19 @@ std::uint8_t KStateTable::Update()
 {
     if (m_uCurrent == NoState)
         return m_uCurrent;
+    // Without a callback there is no answer: 0 would read as "go to state 0".
+    if (!m_pEntries || m_uCurrent >= m_uCount || !m_pEntries[m_uCurrent].m_pfnCallback)
+        return m_uCurrent;
+    const oCLifeGuard oAlive(m_oLife);
     const int iNext = Call(m_uCurrent, PhaseUpdate, 0);
+    if (!oAlive.IsAlive())
+        return NoState;
     if (iNext != m_uCurrent && iNext >= 0 && iNext <= NoState)
+    {
         SetStateWithCallbacks(*this, std::uint8_t(iNext));
+        if (!oAlive.IsAlive())
+            return NoState;
+    }
     return m_uCurrent;
 }
 
@@ -50,7 +60,17 @@ std::uint8_t SetStateWithCallbacks(KStateTable& a_rTable, std::uint8_t a_uState)
     if (a_uState != KStateTable::NoState && a_uState >= a_rTable.m_uCount)
         return uPrevious;
     if (uPrevious != KStateTable::NoState)
+    {
+        const oCLifeGuard oAlive(a_rTable.m_oLife);
         a_rTable.Call(uPrevious, KStateTable::PhaseLeave, a_uState);
+        if (!oAlive.IsAlive() || a_rTable.m_uCurrent != uPrevious)
+            return uPrevious;
+        if (a_uState != KStateTable::NoState && a_uState >= a_rTable.m_uCount)
+        {
+            a_rTable.m_uCurrent = KStateTable::NoState;
+            return uPrevious;
+        }
+    }
     a_rTable.m_uCurrent = a_uState;
     if (a_uState != KStateTable::NoState)
         a_rTable.Call(a_uState, KStateTable::PhaseEnter, uPrevious);

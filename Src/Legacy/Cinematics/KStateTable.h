@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/Kernel/Memory/oCLifeGuard.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,6 +34,8 @@ struct KStateTable
     std::uint8_t m_uCount = 0;
     std::uint8_t m_uCurrent = NoState;
     std::unique_ptr<KStateEntry[]> m_pOwned;
+    // Callbacks may free the table's owner (and so the table).
+    oCLifeAnchor m_oLife;
 
     // The callback of a state with the given phase; 0 when the state is
     // outside the table or has no callback.
@@ -42,7 +46,10 @@ struct KStateTable
     // The entries freed: count 0, no state.
     void Destroy();
     // The current state's update; when it answers another state, the table
-    // switches to it (SetStateWithCallbacks). Answers the current state.
+    // switches to it (SetStateWithCallbacks). Answers the current state. A
+    // current state without callback (none in its entry, or past the count
+    // of a rebuilt table) answers nothing and stays. An update that frees
+    // the table answers NoState, touching nothing.
     std::uint8_t Update();
 };
 
@@ -51,4 +58,10 @@ struct KStateTable
 // NoState leaves the current state and enters none. Answers the state left.
 // A state at or past the table's count is refused: nothing changes and the
 // current state is answered.
+//
+// The leave callback may change the table: when it switched the state
+// itself (or destroyed the table, which leaves none), that stands and
+// nothing enters; when it rebuilt the table without the new state, the
+// state was left and none is current; when it freed the table, nothing
+// more is touched.
 std::uint8_t SetStateWithCallbacks(KStateTable& a_rTable, std::uint8_t a_uState);

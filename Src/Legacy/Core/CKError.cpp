@@ -3,6 +3,8 @@
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 
+#include <mutex>
+
 namespace
 {
 struct SErrorText
@@ -218,10 +220,13 @@ namespace
 {
 KSLegacyErrorReport s_oLastLegacyError;
 KFnLegacyErrorSink s_pfnLegacyErrorSink = nullptr;
+// The sector loader reports from its own thread.
+std::mutex s_oLegacyErrorMutex;
 } // namespace
 
 void KReportLegacyError(std::uint32_t a_uCode, const char* a_pDetail)
 {
+    std::lock_guard<std::mutex> oLock(s_oLegacyErrorMutex);
     s_oLastLegacyError.m_uCode = a_uCode;
     s_oLastLegacyError.m_sDetail = a_pDetail ? a_pDetail : "";
     if (s_pfnLegacyErrorSink)
@@ -235,10 +240,12 @@ const KSLegacyErrorReport& KLastLegacyError()
 
 void KClearLegacyError()
 {
+    std::lock_guard<std::mutex> oLock(s_oLegacyErrorMutex);
     s_oLastLegacyError = KSLegacyErrorReport{};
 }
 
 void KSetLegacyErrorSink(KFnLegacyErrorSink a_pfnSink)
 {
+    std::lock_guard<std::mutex> oLock(s_oLegacyErrorMutex);
     s_pfnLegacyErrorSink = a_pfnSink;
 }

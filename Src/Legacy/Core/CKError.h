@@ -95,7 +95,10 @@ extern const char* const KErrorNames[27];
 // (a level file missing or damaged...) is reported as its code and a short
 // detail in English, never printed. The last report is kept for whoever
 // looks (a test, the host's log); a sink, when set, hears each report.
-// Main thread only.
+// Any thread (the sector loader reports from its own): a report and the
+// sink's call run under the channel's lock, so a sink must not report, and
+// one that reaches main-thread code keeps the report for the main thread.
+// KLastLegacyError is for the main thread while no loader runs.
 struct KSLegacyErrorReport
 {
     std::uint32_t m_uCode = 0;

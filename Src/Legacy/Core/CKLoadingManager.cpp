@@ -3,6 +3,7 @@
 #include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Time/oIClock.h"
 #include "Legacy/Core/CFileIOManager.h"
+#include "Legacy/Core/CKError.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKSavingManager.h"
 #include "Legacy/Core/CKTClassRegistration.h"
@@ -255,10 +256,11 @@ int CKLoadingManager::ImportKLevel(int a_iLevel)
     CFileIOManager* pFiles = oGetLegacyFileIOManager();
     const std::string sName = LevelFileName(a_iLevel);
     IKFile* pFile = pFiles ? pFiles->Open(sName.c_str(), 0, CFileIOManager::KindDisk, 1, false, 0) : nullptr;
-    if (!pFile)
-        return ErrFileNotOpened;
-    const int iResult = ImportLevelFile(pFile, a_iLevel);
-    pFiles->CloseFile(pFile);
+    // The after-call comes whatever the outcome, so that the two calls stay
+    // paired; the hook asks whether the level is loaded.
+    const int iResult = pFile ? ImportLevelFile(pFile, a_iLevel) : ErrFileNotOpened;
+    if (pFile)
+        pFiles->CloseFile(pFile);
     if (rLayer.m_pfnLevelImport)
         rLayer.m_pfnLevelImport(a_iLevel);
     return iResult;
@@ -827,12 +829,25 @@ void CKLoadingManager::RunJobWork()
     CFileIOManager* pFiles = oGetLegacyFileIOManager();
     const std::string sName = LoadFileName("LVL%03d\\STR%02d_%02d.KWN", m_iLevel, m_iLevel, iSector);
     IKFile* pFile = pFiles ? pFiles->Open(sName.c_str(), 0, CFileIOManager::KindDisk, 1, false, 0) : nullptr;
+    char acDetail[128] = {};
     if (!pFile)
+    {
+        std::snprintf(acDetail, sizeof(acDetail), "sector file %s cannot be opened; sector %d is not loaded",
+                      sName.c_str(), iSector);
+        KReportLegacyError(ErrFileNotOpened, acDetail);
         return;
+    }
     pFile->SetReader(this);
     m_oJob.m_bOk = ReadLevelFile(pFile, iSector);
     pFiles->CloseFile(pFile);
     m_iProgressSize.store(0);
+    // An aborted read is no fault of the file.
+    if (!m_oJob.m_bOk && !IsAborting())
+    {
+        std::snprintf(acDetail, sizeof(acDetail), "sector file %s is damaged; sector %d is not loaded", sName.c_str(),
+                      iSector);
+        KReportLegacyError(ErrBadFile, acDetail);
+    }
 }
 
 void CKLoadingManager::RunJobCompletion()
@@ -985,9 +1000,14 @@ int CKLoadingManager::ReadGameFile()
     CFileIOManager* pFiles = oGetLegacyFileIOManager();
     IKFile* pFile = pFiles ? pFiles->Open("GAME.KWN", 0, CFileIOManager::KindDisk, 1, false, 0) : nullptr;
     if (!pFile)
+    {
+        KReportLegacyError(ErrFileNotOpened, "game file GAME.KWN cannot be opened; no game is started from it");
         return ErrFileNotOpened;
+    }
     const int iResult = ReadGameFileFrom(pFile);
     pFiles->CloseFile(pFile);
+    if (iResult != 1)
+        KReportLegacyError(ErrBadFile, "game file GAME.KWN is damaged; no game is started from it");
     return iResult;
 }
 
@@ -1049,12 +1069,23 @@ int CKLoadingManager::ReadLocalisationFile(int a_iLanguage, int a_iKind, int a_i
                                   : LoadFileName("LVL%03d\\%02dLLOC%02d.KWN", a_iLevel, a_iLanguage, a_iLevel);
     CFileIOManager* pFiles = oGetLegacyFileIOManager();
     IKFile* pFile = pFiles ? pFiles->Open(sName.c_str(), 0, CFileIOManager::KindDisk, 1, false, 0) : nullptr;
+    char acDetail[128] = {};
     if (!pFile)
+    {
+        std::snprintf(acDetail, sizeof(acDetail), "text file %s cannot be opened; its texts are not shown",
+                      sName.c_str());
+        KReportLegacyError(ErrFileNotOpened, acDetail);
         return ErrFileNotOpened;
+    }
     pFile->SetReader(this);
     std::uint32_t uCount = 0;
     const bool bOk = LoadReadU32(pFile, uCount) && ReadObjectRecords(pFile, uCount, a_iKind);
     pFiles->CloseFile(pFile);
+    if (!bOk)
+    {
+        std::snprintf(acDetail, sizeof(acDetail), "text file %s is damaged; its texts are not shown", sName.c_str());
+        KReportLegacyError(ErrBadFile, acDetail);
+    }
     return bOk ? 1 : ErrBadFile;
 }
 

@@ -338,6 +338,12 @@ const void* KLightEntitySettings()
     return pfn ? pfn() : nullptr;
 }
 
+const void* KHeroEntitySettings(int a_iHero)
+{
+    auto pfn = KGetSceneGameLayer().m_pfnHeroEntitySettings;
+    return pfn ? pfn(a_iHero) : nullptr;
+}
+
 void* KLightBulb(void* a_pEntity)
 {
     auto pfn = KGetSceneGameLayer().m_pfnLightBulb;

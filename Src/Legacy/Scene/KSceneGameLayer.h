@@ -167,6 +167,9 @@ struct KSceneGameLayer
     // or to deactivate (null: recorded as "Bridge.HeroActivate" or
     // "Bridge.HeroDeactivate").
     void (*m_pfnHeroActivation)(void* a_pEngineCpnt, bool a_bOn) = nullptr;
+    // The entity settings a hero's engine entity is made from, by hero
+    // index (0 to 2; null, or a null answer: the hero has no entity).
+    const void* (*m_pfnHeroEntitySettings)(int a_iHero) = nullptr;
 
     // --- Checkpoints, steles and the shop ---
     // The game saved at a checkpoint the heroes reached (null: recorded as
@@ -282,6 +285,7 @@ void KGalleryPurchased();
 void KLevelChangeStarts();
 // The lights' engine side (none, or recorded, without the entries).
 const void* KLightEntitySettings();
+const void* KHeroEntitySettings(int a_iHero);
 void* KLightBulb(void* a_pEntity);
 void KLightBulbSwitch(void* a_pBulb, bool a_bOn);
 void KEntitySetValue(void* a_pEntity, const float* a_pafValue);

@@ -1,4 +1,5 @@
 #include "Platform/Audio/oAudioStream.h"
+#include "Common/Kernel/Process/oOpenRegularFile.h"
 
 #include "Platform/Audio/oAudioDecoder.h"
 
@@ -500,7 +501,7 @@ private:
 std::unique_ptr<oIAudioByteSource> oOpenAudioFileSource(const char* a_pPath, oEAudioResult& a_reResult)
 {
     a_reResult = oEAudioResult::Ok;
-    FILE* pFile = a_pPath != nullptr ? std::fopen(a_pPath, "rb") : nullptr;
+    FILE* pFile = a_pPath != nullptr ? oOpenRegularFileForReading(a_pPath) : nullptr;
     if (pFile == nullptr)
     {
         a_reResult = oEAudioResult::FileNotFound;

@@ -1,4 +1,5 @@
 #include "Platform/Audio/oCAudioStudioSystem.h"
+#include "Common/Kernel/Process/oOpenRegularFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -735,7 +736,7 @@ oEAudioResult oCAudioStudioSystem::LoadBankFile(const char* a_pPath, uint32_t, o
     for (auto& p : m_apBanks)
         if (p->m_sPath == a_pPath)
             return oEAudioResult::AlreadyLoaded;
-    FILE* pFile = std::fopen(a_pPath, "rb");
+    FILE* pFile = oOpenRegularFileForReading(a_pPath);
     if (pFile == nullptr)
         return oEAudioResult::FileNotFound;
     std::string sText;

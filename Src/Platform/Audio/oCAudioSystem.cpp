@@ -1,4 +1,5 @@
 #include "Platform/Audio/oCAudioSystem.h"
+#include "Common/Kernel/Process/oOpenRegularFile.h"
 
 #include "Platform/Audio/oAudioOutput.h"
 #include "Platform/Audio/oCAudioDsp.h"
@@ -35,7 +36,7 @@ float oAudioDot(const oSAudioVector& a, const oSAudioVector& b) { return a.x * b
 
 bool oAudioReadFile(const char* a_pPath, std::vector<uint8_t>& a_rOut, oEAudioResult& a_reResult)
 {
-    FILE* pFile = std::fopen(a_pPath, "rb");
+    FILE* pFile = oOpenRegularFileForReading(a_pPath);
     if (pFile == nullptr)
     {
         a_reResult = oEAudioResult::FileNotFound;

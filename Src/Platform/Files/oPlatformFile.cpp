@@ -1,5 +1,6 @@
 #include "Platform/Files/oPlatformFile.h"
 
+#include "Common/Kernel/Process/oOpenRegularFile.h"
 #include "Platform/Files/oPlatformPath.h"
 
 #include <cerrno>
@@ -168,16 +169,16 @@ FILE* oPlatformOpenFile(const char* a_pPath, oEPlatformDisposition a_eDispositio
     if (std::strchr(a_pMode, 'a'))
         iFlags |= O_APPEND;
 
-    int iFd = ::open(sNative.c_str(), iFlags, 0666);
+    // A reader never waits on a named pipe and reads regular files only;
+    // folders are never opened (oOpenRegularFileDescriptor).
+    int iFd = oOpenRegularFileDescriptor(sNative.c_str(), iFlags, 0666);
     if (iFd < 0)
         return nullptr;
-    struct stat oSt;
     // Readers share the file; a stream that may change it holds it alone.
     // The lock is taken before truncating, so a file held by another stream
     // is never emptied under it.
     const int iLock = a_bWrite ? LOCK_EX : LOCK_SH;
-    if (::fstat(iFd, &oSt) != 0 || S_ISDIR(oSt.st_mode) || ::flock(iFd, iLock | LOCK_NB) != 0
-        || (bTruncate && ::ftruncate(iFd, 0) != 0))
+    if (::flock(iFd, iLock | LOCK_NB) != 0 || (bTruncate && ::ftruncate(iFd, 0) != 0))
     {
         ::close(iFd);
         return nullptr;
@@ -191,6 +192,21 @@ FILE* oPlatformOpenFile(const char* a_pPath, oEPlatformDisposition a_eDispositio
     if (!pFile)
         ::close(iFd);
     return pFile;
+}
+
+bool oPlatformIsFileLocked(const char* a_pPath)
+{
+    const std::string sNative = a_pPath ? oPlatformNativePath(a_pPath) : std::string();
+    if (sNative.empty())
+        return false;
+    const int iFd = ::open(sNative.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (iFd < 0)
+        return false;
+    struct stat oSt;
+    const bool bLocked = ::fstat(iFd, &oSt) == 0 && S_ISREG(oSt.st_mode) && ::flock(iFd, LOCK_SH | LOCK_NB) != 0 &&
+                         errno == EWOULDBLOCK;
+    ::close(iFd);
+    return bLocked;
 }
 
 bool oPlatformFlushToDisk(FILE* a_pFile)

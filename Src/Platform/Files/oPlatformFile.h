@@ -27,9 +27,14 @@ enum class oEPlatformDisposition
 // lock. A writer that replaces a file by renaming a new one over it needs no
 // lock on the target: readers keep the old file's bytes. The lock is advisory
 // (flock): programs that do not take it are not kept out. Folders are never
-// opened.
+// opened, and a reader opens only a regular file: a named pipe, socket or
+// device is refused at once, without waiting for a writer.
 FILE* oPlatformOpenFile(const char* a_pPath, oEPlatformDisposition a_eDisposition, bool a_bRead, bool a_bWrite,
                         const char* a_pMode);
+
+// Whether another stream (of this process or another) holds the file
+// alone, so that a reader's open fails for the lock and not for the file.
+bool oPlatformIsFileLocked(const char* a_pPath);
 
 // Pushes what the stream holds to the system and asks the system to put the
 // file's bytes on the disk before returning (fsync), so that a file renamed

@@ -185,6 +185,10 @@ namespace
 void FillStatus(const struct stat& oSt, oSPlatformFileStatus& a_oOut)
 {
     a_oOut.m_bFolder = S_ISDIR(oSt.st_mode);
+    a_oOut.m_pSpecial = S_ISDIR(oSt.st_mode) || S_ISREG(oSt.st_mode) ? nullptr
+                        : S_ISFIFO(oSt.st_mode)                     ? "a named pipe"
+                        : S_ISSOCK(oSt.st_mode)                     ? "a socket"
+                                                                    : "a device";
     a_oOut.m_bReadOnly = !(oSt.st_mode & S_IWUSR);
     a_oOut.m_iSize = oSt.st_size;
     a_oOut.m_iModified = oSt.st_mtim.tv_sec;

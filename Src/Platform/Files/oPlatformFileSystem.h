@@ -12,6 +12,9 @@
 struct oSPlatformFileStatus
 {
     bool m_bFolder = false;
+    // Neither a folder nor a regular file: "a named pipe", "a socket" or "a
+    // device" (a static text); null otherwise. Readers refuse such entries.
+    const char* m_pSpecial = nullptr;
     bool m_bReadOnly = false; // the owner may not write it
     int64_t m_iSize = 0;
     int64_t m_iModified = 0;  // last write, seconds since 1970-01-01 UTC

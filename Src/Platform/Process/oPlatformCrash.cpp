@@ -411,6 +411,16 @@ uint32_t oPlatformSafePruneCrashFolders(const char* a_pRoot, uint32_t a_uKeep)
     if (!a_pRoot || !a_pRoot[0])
         return 0;
     uint32_t uRemoved = 0;
+    // A folder that cannot be removed stays, and counts among the kept; the
+    // next pass takes the oldest after it. The floor is a name on the stack,
+    // not a list: the folders older than it were removed or refused already.
+    char acFloor[256] = {};
+    const char* pFloorStamp = nullptr;
+    // The crash folders ordered by stamp, then name.
+    const auto Order = [](const char* a_pName, const char* a_pStamp, const char* a_pOther, const char* a_pOtherStamp) {
+        const int iOrder = std::memcmp(a_pStamp, a_pOtherStamp, s_uCrashStampLength);
+        return iOrder != 0 ? iOrder : std::strcmp(a_pName, a_pOther);
+    };
     // One removal per pass over the root; the bound only guards against a
     // root that keeps growing meanwhile.
     for (uint32_t uPass = 0; uPass < 4096; ++uPass)
@@ -426,24 +436,27 @@ uint32_t oPlatformSafePruneCrashFolders(const char* a_pRoot, uint32_t a_uKeep)
             if (!pStamp || std::strlen(a_pName) >= sizeof(acOldest) || !CrashIsFolderEntry(iRoot, a_pName, a_uType))
                 return;
             ++uCount;
-            int iOrder = 0;
-            if (pOldestStamp)
-            {
-                iOrder = std::memcmp(pStamp, pOldestStamp, s_uCrashStampLength);
-                if (iOrder == 0)
-                    iOrder = std::strcmp(a_pName, acOldest);
-            }
-            if (!pOldestStamp || iOrder < 0)
+            if (pFloorStamp && Order(a_pName, pStamp, acFloor, pFloorStamp) <= 0)
+                return;
+            if (!pOldestStamp || Order(a_pName, pStamp, acOldest, pOldestStamp) < 0)
             {
                 std::strcpy(acOldest, a_pName);
                 pOldestStamp = acOldest + std::strlen(acOldest) - s_uCrashStampLength;
             }
         });
-        const bool bRemove = bRead && uCount > a_uKeep && CrashRemoveFolder(iRoot, acOldest);
-        ::close(iRoot);
-        if (!bRemove)
+        if (!bRead || uCount <= a_uKeep || !pOldestStamp)
+        {
+            ::close(iRoot);
             break;
-        ++uRemoved;
+        }
+        if (CrashRemoveFolder(iRoot, acOldest))
+            ++uRemoved;
+        else
+        {
+            std::strcpy(acFloor, acOldest);
+            pFloorStamp = acFloor + std::strlen(acFloor) - s_uCrashStampLength;
+        }
+        ::close(iRoot);
     }
     return uRemoved;
 }

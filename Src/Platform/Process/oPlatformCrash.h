@@ -74,7 +74,8 @@ bool oPlatformSafeLinkBuildCopy(const char* a_pExecutable, const char* a_pRoot, 
 // "YYYY-MM-DD_HHh-MMm-SSs". Removes the oldest (earliest stamp, then the
 // smaller name) with the files in them until at most a_uKeep remain;
 // nothing else under the root is touched, nor followed through a link.
-// Answers how many were removed; stops at a folder it cannot remove.
+// Answers how many were removed. A folder it cannot remove stays (and
+// counts among those kept): pruning goes on with the next oldest.
 uint32_t oPlatformSafePruneCrashFolders(const char* a_pRoot, uint32_t a_uKeep);
 // Whether a path exists / is a writable folder.
 bool oPlatformSafePathExists(const char* a_pPath);

@@ -1,4 +1,5 @@
 #include "Platform/Window/oPlatformWindow.h"
+#include "Common/Kernel/Process/oOpenRegularFile.h"
 
 #include "Platform/Window/oPlatformIcon.h"
 
@@ -361,7 +362,7 @@ bool oCPlatformWindow::SetIcon(const char* a_szPath)
         // Icon files are small: a larger file is refused before it is read.
         constexpr long kiMaxIcoBytes = 8l << 20;
         std::vector<uint8_t> vBytes;
-        if (FILE* pFile = std::fopen(a_szPath, "rb"))
+        if (FILE* pFile = oOpenRegularFileForReading(a_szPath))
         {
             if (std::fseek(pFile, 0, SEEK_END) == 0)
             {

@@ -6,6 +6,12 @@
 
 namespace
 {
+// Byte offsets of record words: a group record's first child (its sixth
+// word, oLegacyGroupData) and the game manager's level record's first level
+// group (the level's root group; its four groups come first).
+constexpr std::size_t RootFirstChildWord = 20;
+constexpr std::size_t ManagerRootGroupWord = 0;
+
 // The reference the next object of a class of the level gets.
 std::uint32_t SampleCheckpointNext(const std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
                                    std::uint16_t a_uClassId)
@@ -74,7 +80,11 @@ void oLegacyAddSampleCheckpoints(std::vector<oSLegacyClassRecords>& a_rLevel)
     oLegacyAddClassObject(a_rLevel, 2, 193, 1, oLegacyCheckpointData(oStone));
     oLegacyAddClassObject(a_rLevel, 3, 124, 1, oLegacyHookLifeData(uStone, oLegacyNoRef, 0));
 
+    // The group is a child of the level's root group (4, 1), at the head of
+    // its children: the game layer's checkpoint areas find it there.
+    std::vector<std::uint8_t>* pRoot = oLegacyClassObject(a_rLevel, 4, 1);
     oSLegacyGroupRecord oGroup;
+    oGroup.m_uNextGroup = pRoot ? oLegacyRecordWord(*pRoot, RootFirstChildWord) : oLegacyNoRef;
     oGroup.m_uParent = oLegacyRef(4, 1);
     oGroup.m_uBundle = uBundle;
     oGroup.m_uFirstHook = uStone;
@@ -84,4 +94,12 @@ void oLegacyAddSampleCheckpoints(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uOldFirst = oLegacyRecordWord(*pService, 0);
     oLegacyAddClassObject(a_rLevel, 12, 3, 1, oLegacyBundleData(uOldFirst, 100, uGroupLife, uStoneLife, oLegacyNoRef));
     oLegacySetRecordWord(*oLegacyClassObject(a_rLevel, 1, 1), 0, uBundle);
+    if (pRoot)
+        oLegacySetRecordWord(*oLegacyClassObject(a_rLevel, 4, 1), RootFirstChildWord, uGroup);
+    // The root group is the game manager's level group 0, for the default
+    // manager (12, 49) and this game's (12, 51), whichever the game file
+    // names.
+    for (std::uint16_t uManager : {std::uint16_t(49), std::uint16_t(51)})
+        if (std::vector<std::uint8_t>* pManager = oLegacyClassObject(a_rLevel, 12, uManager))
+            oLegacySetRecordWord(*pManager, ManagerRootGroupWord, oLegacyRef(4, 1));
 }

@@ -63,8 +63,11 @@ void oSampleBuildCrateTemplate(oCEntitySettings& a_rTemplate, const char* a_pPie
         pSpawner->m_bAutoDeactivate = true;
         pSpawner->m_oSpawnLocator.m_oLocalTransform.AddPosition(fSide, 0.5f, 0.0f);
     }
-    pEject->m_oAxialForce.m_oDefaultValue.SetFloat(50.0f);
-    pEject->m_oRadialForce.m_oDefaultValue.SetFloat(300.0f);
+    // The pieces' bodies add the ejection to their velocity as it is: the
+    // values are speeds in metres a second, which fall off with the
+    // distance from the crate's centre (a piece starts 0.58 m from it).
+    pEject->m_oAxialForce.m_oDefaultValue.SetFloat(1.0f);
+    pEject->m_oRadialForce.m_oDefaultValue.SetFloat(6.0f);
     pEject->m_oRadius.m_oDefaultValue.SetFloat(2.0f);
     SampleCratePickInto(pEject->m_voEntitySpawners, "PieceLeft");
     SampleCratePickInto(pEject->m_voEntitySpawners, "PieceRight");

@@ -9,8 +9,8 @@ class oCEntitySettings;
 // spawners "PieceLeft" and "PieceRight" (World mode, 0.3 to either side and
 // 0.5 up, of the template in the settings game object named by
 // a_pPieceObject) each spawn one piece, then "Gone" despawns the crate. The
-// hit ejection "Eject" (activated on start; axial 50, radial 300, radius 2)
-// pushes each piece away from the crate's centre. The basic dynamic "Body"
+// hit ejection "Eject" (activated on start; axial 1, radial 6, radius 2)
+// pushes each piece away from the crate's centre at about 4 m/s. The basic dynamic "Body"
 // (weight 100, activated on start, pushed by the hits of "Hits") keeps the
 // crate on the ground of the scene's physics world.
 void oSampleBuildCrateTemplate(oCEntitySettings& a_rTemplate, const char* a_pPieceObject);

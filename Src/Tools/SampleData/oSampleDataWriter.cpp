@@ -30,7 +30,10 @@
 // "CollisionHole" box), written in code; the agents' test level
 // "01_Zadaz\\LVL01_Agents.level.ot" (two crates with an engine A* graph round
 // them, eight crossing RVO test agents and a steering test), a dependency
-// of legacy level 1's sector 1 (oSampleAgentsLevel.cpp); the front end's main menu, the UI
+// of legacy level 1's sector 1 (oSampleAgentsLevel.cpp); the sample
+// cinematic "01_Zadaz\\LVL01_Cinematic.level.ot" (a looping cinematic object
+// whose signal bloc logs "Cinematic pass" each pass), another dependency of
+// that sector (oSampleCinematicLevel.cpp); the front end's main menu, the UI
 // level "Ui\\Menus\\MainMenu.level.ot" (text styles, an appear animation
 // and a panel with the title "TITLE" and three buttons) with its panel
 // picture "Ui\\Menus\\MenuPanel.png" and its cooked form; the controls
@@ -137,6 +140,9 @@
 // "Ui\\Menus\\SaveMenu.level.ot" and the play state's help panel
 // "Ui\\InGame\\MessageBoxHudUiDesc.level.ot" (oSampleSaveMenuLevels.cpp).
 #include "Common/Files/oFileSystem.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "oSampleCollisionMeshes.h"
@@ -159,6 +165,7 @@
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
 #include "oSampleAgentsLevel.h"
+#include "oSampleCinematicLevel.h"
 #include "oSampleSaveMenuLevels.h"
 #include "oSampleOptionLines.h"
 #include "oSampleComboMenuLevel.h"
@@ -170,6 +177,7 @@
 #include "oSampleRemasterMeshes.h"
 #include "oSampleUiLevels.h"
 #include "oSampleStandardObjects.h"
+#include "oSampleTexts.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
@@ -755,6 +763,25 @@ bool oSampleWriteTones(const std::string& a_sRoot)
            oSampleWrite(sTones + "voice_fr.wav", avVoices[1].data(), avVoices[1].size()) &&
            oSampleWrite(a_sRoot + "Videos\\Intro.ogg", vIntro.data(), vIntro.size());
 }
+
+// The engine side of the sample's other legacy levels, the intro (0) and the
+// world map (7): levels of their own the level flow loads with them, empty
+// here (a level the flow names and the root lacks is a fault of the run).
+bool oSampleWriteEmptyEngineLevels(const std::string& a_sRoot)
+{
+    for (const char* pPath : {"Levels\\00_Intro\\LVL00_SEC00.level.ot", "Levels\\07_Map\\LVL07_SEC00.level.ot"})
+    {
+        const std::string sPath = a_sRoot + pPath;
+        if (!oCreateFolderRecursive(oSStringRef(sPath.substr(0, sPath.find_last_of('\\') + 1)), false))
+            return false;
+        oCGameLevel oLevel;
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        if (!oLevel.SaveLevelText(oCString(oSStringRef(sPath)), 0, &oIdentifier, &oLinks))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 // The sample level's 2 x 2 picture as PNG, "<root>SAMPLEPIC.PNG", for the
@@ -806,7 +833,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteWalkerTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
-        oSampleWriteNavigationLevel(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
+        oSampleWriteNavigationLevel(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&
         oSampleWriteSaveMenuLevels(sRoot) &&
         // The in-game menus: the pause menu and the options menu.
@@ -814,7 +841,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteComboMenuLevel(sRoot) && oSampleWriteTutorialLevel(sRoot) &&
         oSampleWriteLevelSelectorLevel(sRoot) && oSampleWriteCollectionLevel(sRoot) && oSampleWriteShopMenuLevel(sRoot) &&
         oSampleWriteDockLayout(sRoot) &&
-        oSampleWriteLegacyTexts(sRoot);
+        oSampleWriteLegacyTexts(sRoot) && oSampleWriteCommonTexts(sRoot) && oSampleWriteChallengeTexts(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

@@ -123,6 +123,16 @@ void oSampleBuildFxLevel01(oCGameLevel& a_rLevel)
             pGraphic->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Remaster\\decors\\ciel\\sky.fbx"));
 }
 
+void oSampleAddRootHeroTemplate(oCGameLevel& a_rLevel)
+{
+    auto* pMarker = oMetaNew<oCDummyGo>();
+    pMarker->SetName(oCString("HeroMarker"));
+    a_rLevel.AddObject(pMarker);
+    if (auto* pHero =
+            SampleCpnt<oCQ1EntityCpntHeroSettings>(*SampleTemplate(a_rLevel, oSampleRootHeroTemplate), "Hero", true))
+        pHero->m_pHeroMarker.SetPath(oSStringRef("HeroMarker"));
+}
+
 void oSampleAddRootLampTemplate(oCGameLevel& a_rLevel)
 {
     oCEntitySettingsGo* pLamp = SampleTemplate(a_rLevel, oSampleRootLampTemplate);

@@ -36,6 +36,15 @@ inline constexpr char oSampleSkyTemplate[] = "SkyTemplate";
 inline constexpr char oSampleSkyTemplatePath[] = "FxLvl01:SkyTemplate";
 inline constexpr float oSampleRootLampAt[3] = {3.5f, 0.8f, 3.0f};
 void oSampleAddRootLampTemplate(oCGameLevel& a_rLevel);
+// The heroes' template of the root level, which the root settings name for
+// the three heroes: "RootHeroTemplate", the hero component "Hero" (activated
+// on start) moving the dummy "HeroMarker" of the root level with the hero
+// the player controls. The root level's scope name, and the marker's path
+// from another level of the scene (checkpoint areas watch it).
+inline constexpr char oSampleRootHeroTemplate[] = "RootHeroTemplate";
+inline constexpr char oSampleRootLevelScope[] = "GameRoot";
+inline constexpr char oSampleHeroMarkerPath[] = "GameRoot:HeroMarker";
+void oSampleAddRootHeroTemplate(oCGameLevel& a_rLevel);
 void oSampleBuildFxCommonLevel(oCGameLevel& a_rLevel);
 void oSampleBuildFxLevel01(oCGameLevel& a_rLevel);
 bool oSampleWriteRemasterEntityLevels(const std::string& a_sRoot);

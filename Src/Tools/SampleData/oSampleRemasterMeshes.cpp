@@ -39,6 +39,8 @@
 #include "oSampleRemasterEntities.h"
 
 #include "oSampleCredits.h"
+#include "oSampleTexts.h"
+#include "Game/World/oCQ1EntityCpntCheckPointArea.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
@@ -160,6 +162,7 @@ void SampleFillRootSettings(oCQ1RootSettingsGo& a_rSettings)
     a_rSettings.m_rTexture3.Set(oTextures, oPicture);
     a_rSettings.m_rTexture4.Set(oTextures, oPicture);
     oSampleFillCredits(a_rSettings.m_oCredits);
+    oSampleFillChallengeNames(a_rSettings);
     for (const oCTResourceRef<oCGameStream>& rLevel : {MakeSectorLevelPath(1, 0), MakeLevelWidePath(1)})
     {
         a_rSettings.m_vLoadingLevelItems.Add(oCQ1LoadingLevelItemDesc());
@@ -545,6 +548,32 @@ void SampleWalkTest(oCGameLevel& a_rLevel)
     a_rLevel.AddObject(pOffset);
 }
 
+// Level 1's checkpoint, a level of its own that sector 1 brings along (its
+// spawner is read only by programs with the entity core, and the sector
+// stays readable without it).
+void SampleWalkCheckpoint(oCGameLevel& a_rLevel)
+{
+    // Level 1's checkpoint, on the heroes' walk: the spawner
+    // "WalkCheckpoint" at x 15 holds the checkpoint area "Checkpoint", which
+    // watches the root level's hero marker (moved with the leader by the
+    // heroes' engine entities) in a box 2 m wide across the leader's way
+    // from its start at x 20 (z -2 to 2, up to 3 m high). The leader walking
+    // through it reaches the legacy checkpoint, and the run saves itself.
+    auto* pCheckpoint = oTCreateSerializable<oCEntitySpawnerGo>();
+    pCheckpoint->SetName(oCString(oSampleWalkCheckpoint));
+    pCheckpoint->SetPosition(oCVec3(15.0f, 0.0f, 0.0f));
+    pCheckpoint->m_bSpawnAtStart = true;
+    if (auto* pArea = static_cast<oCQ1EntityCpntCheckPointAreaSettings*>(
+            pCheckpoint->GetSettings().CreateCpntSettings(oCQ1EntityCpntCheckPointAreaSettings::GetStaticMetaClass())))
+    {
+        pArea->SetUniqueName(oCString("Checkpoint"));
+        pArea->m_bActivatedOnStart = true;
+        pArea->m_pWatched.SetPath(oSStringRef(oSampleHeroMarkerPath));
+        pArea->m_oBox = oCBox3(oCVec3(-1.0f, -0.5f, -2.0f), oCVec3(1.0f, 3.0f, 2.0f));
+    }
+    a_rLevel.AddObject(pCheckpoint);
+}
+
 void SampleSectorObjects(oCGameLevel& a_rLevel)
 {
     auto* pFloor = oTCreateSerializable<oCStaticMeshGO>();
@@ -652,15 +681,23 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     pSettings->SetName(oCString("RootSettings"));
     SampleFillRootSettings(*pSettings);
     pSettings->m_pLightSettings.SetPath(oSStringRef(oSampleRootLampTemplate));
+    for (oCTGoPtrImpl<oCGameObject>* pHero :
+         {&pSettings->m_pHeroSettings1, &pSettings->m_pHeroSettings2, &pSettings->m_pDogSettings})
+        pHero->SetPath(oSStringRef(oSampleRootHeroTemplate));
     oLevel.AddObject(pSettings);
     oSampleAddRootLampTemplate(oLevel);
+    oSampleAddRootHeroTemplate(oLevel);
     if (a_pfnAddRootObjects)
         a_pfnAddRootObjects(oLevel);
     // Levels the level manager loads carry an identifier and links (empty
     // here): a file without them is refused when read into a level record.
+    // The root level's scope name lets the other levels point at its hero
+    // marker.
     oCGameLevelIdentifier oIdentifier;
+    oCGameLevelIdentifier oRootIdentifier;
+    oRootIdentifier.UiSetShortId(oCString(oSampleRootLevelScope));
     oCGameLevelLinks oLinks;
-    if (!oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\Game\\Game_Root.level.ot")), 0, &oIdentifier, &oLinks) ||
+    if (!oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\Game\\Game_Root.level.ot")), 0, &oRootIdentifier, &oLinks) ||
         !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\"), false))
         return false;
     // The engine side of legacy level 1 as a whole, which the level's own
@@ -671,12 +708,24 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     SampleLevelSky(oWhole);
     oCGameLevel oSector;
     SampleSectorObjects(oSector);
-    // The sector brings the agents' test level along (oSampleAgentsLevel.cpp).
+    oCGameLevel oCheckpoint;
+    SampleWalkCheckpoint(oCheckpoint);
+    // The sector brings the agents' test level (oSampleAgentsLevel.cpp), the
+    // sample cinematic (oSampleCinematicLevel.cpp) and the checkpoint along.
     oCGameLevelLinks oSectorLinks;
     oCResourceRef oAgents;
     oAgents.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Agents.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oAgents));
-    return oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,
+    oCResourceRef oCinematic;
+    oCinematic.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Cinematic.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oCinematic));
+    oCResourceRef oCheckpointRef;
+    oCheckpointRef.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Checkpoint.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oCheckpointRef));
+    oCGameLevelLinks oCheckpointLinks;
+    return oCheckpoint.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Checkpoint.level.ot")), 0,
+                                     &oIdentifier, &oCheckpointLinks) &&
+           oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,
                                 &oIdentifier, &oLinks) &&
            oSector.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_SEC01.level.ot")), 0,
                                  &oIdentifier, &oSectorLinks);

@@ -10,3 +10,5 @@
 // a_pfnAddRootObjects, when set, adds objects of its own to the root level.
 class oCGameLevel;
 bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootObjects)(oCGameLevel&) = nullptr);
+// The spawner of the checkpoint area on level 1's walk (sector 1's level).
+inline constexpr char oSampleWalkCheckpoint[] = "WalkCheckpoint";

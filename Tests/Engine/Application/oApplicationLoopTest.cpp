@@ -292,3 +292,53 @@ TEST(oApplicationLoop, SaveFrameAtTakesTheStateFormOfAFrame)
     }
     oClearRunExitCode();
 }
+
+// The shell's check looks at every "-saveframeat=" (the engine follows the
+// first, so a bad second one must not pass unseen) and gives each switch no
+// library reads one warning line, without refusing the line.
+TEST(oRunStatus, EveryFrameSwitchIsCheckedAndAnUnknownSwitchIsWarnedOnce)
+{
+    struct oSCase
+    {
+        std::vector<const char*> m_vArgs;
+        bool m_bTaken;
+        std::vector<const char*> m_vSaid; // each once
+        const char* m_pNotSaid;
+    };
+    const oSCase aCases[] = {
+        {{"-saveframeat=1", "-saveframeat=abc"}, false, {"-saveframeat=abc is refused"}, nullptr},
+        {{"-saveframeat=abc", "-saveframeat=1"}, false, {"-saveframeat=abc is refused"}, nullptr},
+        {{"-saveframeat=1", "-saveframeat=oCQ1PlayGs+2"}, true, {}, "refused"},
+        {{"-Level=1", "-dev", "-loc=fr", "-localstore=no", "-saveframe=x.png", "notaswitch"}, true, {}, "Warning"},
+        {{"-Levle=1", "-devx", "-Level=1"},
+         true,
+         {"Warning: the switch -Levle=1 is not one the program knows; it is ignored\n",
+          "Warning: the switch -devx is not one the program knows; it is ignored\n"},
+         "-Level=1 is not"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        std::vector<const char*> vArgs = rCase.m_vArgs;
+        vArgs.insert(vArgs.begin(), "Korvel");
+        std::string sLine;
+        for (const char* pArg : vArgs)
+            sLine += std::string(pArg) + " ";
+        SCOPED_TRACE(sLine);
+        oSCommandLine oLine;
+        oLine.Set(int(vArgs.size()), vArgs.data());
+        oClearRunExitCode();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(oCheckRunSwitches(oLine), rCase.m_bTaken);
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(oGetRunExitCode(), rCase.m_bTaken ? 0 : oRunUsageExitCode);
+        for (const char* pSaid : rCase.m_vSaid)
+        {
+            const std::size_t uAt = sSaid.find(pSaid);
+            EXPECT_NE(uAt, std::string::npos) << sSaid;
+            EXPECT_EQ(sSaid.find(pSaid, uAt + 1), std::string::npos) << sSaid;
+        }
+        if (rCase.m_pNotSaid != nullptr)
+            EXPECT_EQ(sSaid.find(rCase.m_pNotSaid), std::string::npos) << sSaid;
+    }
+    oClearRunExitCode();
+}

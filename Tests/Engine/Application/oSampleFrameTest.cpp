@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -59,10 +60,10 @@ int oRunInFolder(const std::vector<std::string>& a_vArgs, const std::string& a_s
 
 namespace
 {
-// Every frame the probe file names is saved by its own run of the sample
-// scene's program in a freshly written sample root; a probe that fails
-// names itself. The frames it holds.
-std::vector<uint32_t> oCheckSampleSceneFrames(const char* a_pProbeFile)
+// Every frame the probe file names (or only its a_iOnly-th, counted from 0)
+// is saved by its own run of the sample scene's program in a freshly written
+// sample root; a probe that fails names itself. The frames it holds.
+std::vector<uint32_t> oCheckSampleSceneFrames(const char* a_pProbeFile, int a_iOnly = -1)
 {
     std::vector<oSProbe> vProbes;
     std::string sError;
@@ -77,8 +78,11 @@ std::vector<uint32_t> oCheckSampleSceneFrames(const char* a_pProbeFile)
 
     oCFilesTestFolder oFolder;
     EXPECT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
-    for (const uint32_t uFrame : vFrames)
+    for (std::size_t i = 0; i < vFrames.size(); ++i)
     {
+        if (a_iOnly >= 0 && i != std::size_t(a_iOnly))
+            continue;
+        const uint32_t uFrame = vFrames[i];
         const std::string sFrame = oFolder.Native("frame" + std::to_string(uFrame) + ".png");
         EXPECT_EQ(oRunInFolder({KORVEL_SAMPLE_SCENE_PATH, "-cmdline", "-saveframe=" + sFrame,
                                 "-saveframeat=" + std::to_string(uFrame)},
@@ -108,12 +112,19 @@ TEST(oSampleFrame, TheSampleSceneDrawsItsLitObjectsOverTheBackground)
 // The sample level's slider carries the glowing box 6 units along x in 6 s,
 // one fixed step of the program's scene a frame: at 2 s the box glows a
 // third of the way along and not yet at its end; at 7 s it glows at the
-// end of the path and no longer where it was at 2 s.
-TEST(oSampleFrame, TheGlowingBoxSlidesWithTheSampleLevelsSlider)
+// end of the path and no longer where it was at 2 s. Each of the two frames
+// is a test of its own ("Slide/oSampleSlide...<n>"), so that their runs go
+// side by side.
+class oSampleSlide : public testing::TestWithParam<int>
 {
-    const std::vector<uint32_t> vFrames = oCheckSampleSceneFrames(KORVEL_SLIDE_PROBES);
+};
+
+TEST_P(oSampleSlide, TheGlowingBoxSlidesWithTheSampleLevelsSlider)
+{
+    const std::vector<uint32_t> vFrames = oCheckSampleSceneFrames(KORVEL_SLIDE_PROBES, GetParam());
     EXPECT_EQ(vFrames.size(), 2u);
 }
+INSTANTIATE_TEST_SUITE_P(Slide, oSampleSlide, testing::Values(0, 1));
 
 // "-Level=1" plays the sample legacy level at once; the frame shows it from
 // the legacy camera, in the look "-Look=" asks for (the remaster look
@@ -123,20 +134,26 @@ TEST(oSampleFrame, TheGlowingBoxSlidesWithTheSampleLevelsSlider)
 // in the legacy colours as they are. In each look the
 // level covers over half the frame with at least 60 colours, none of them
 // on 60 % of it.
-TEST(oSampleFrame, TheProgramDrawsTheSampleLegacyLevelInEachLook)
+// Each look's run is a test of its own ("Looks/oSampleLevelLook...<n>"), so
+// that the runs go side by side.
+struct oSLookRun
 {
-    struct oSLookRun
-    {
-        const char* m_pLook; // the switch, or null
-        const char* m_pProbes;
-    };
-    const oSLookRun aRuns[] = {{"-Look=original", "oLevel1OriginalProbes.txt"},
-                               {"-Look=remaster", "oLevel1RemasterProbes.txt"},
-                               {nullptr, "oLevel1RemasterProbes.txt"}};
+    const char* m_pLook; // the switch, or null
+    const char* m_pProbes;
+};
+const oSLookRun s_aLookRuns[] = {{"-Look=original", "oLevel1OriginalProbes.txt"},
+                                 {"-Look=remaster", "oLevel1RemasterProbes.txt"},
+                                 {nullptr, "oLevel1RemasterProbes.txt"}};
+class oSampleLevelLook : public testing::TestWithParam<std::size_t>
+{
+};
+
+TEST_P(oSampleLevelLook, TheProgramDrawsTheSampleLegacyLevelInEachLook)
+{
     oCFilesTestFolder oFolder;
     ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
-    for (const oSLookRun& rRun : aRuns)
     {
+        const oSLookRun& rRun = s_aLookRuns[GetParam()];
         SCOPED_TRACE(rRun.m_pLook ? rRun.m_pLook : "no look asked for");
         std::vector<oSProbe> vProbes;
         std::string sError;
@@ -179,6 +196,7 @@ TEST(oSampleFrame, TheProgramDrawsTheSampleLegacyLevelInEachLook)
         EXPECT_LT(uint64_t(uMost) * 10, uPixels * 6);
     }
 }
+INSTANTIATE_TEST_SUITE_P(Looks, oSampleLevelLook, testing::Range<std::size_t>(0, std::size(s_aLookRuns)));
 
 // The sample root holds the indirect-light bloc's blue noise: a 128 x 128
 // RGBA8 PNG of exactly the bloc generator's texels for seed 0, and its
@@ -309,10 +327,17 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     for (const char* pLevel : {"01_Zadaz/LVL01_All.level.ot", "FxCommon.level.ot", "FxLvl01.level.ot"})
         EXPECT_TRUE(std::filesystem::exists(oFolder.Native(std::string("Korvel1Resources/Levels/") + pLevel))) << pLevel;
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
-    // The sector brings the agents' test level along.
-    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 1u);
-    EXPECT_STREQ(oSectorLinks.m_vDependencies[0].m_oRef.GetCategory().GetText(), "Levels");
-    EXPECT_STREQ(oSectorLinks.m_vDependencies[0].m_oRef.GetPath().GetText(), "01_Zadaz\\LVL01_Agents.level.ot");
+    // The sector brings the agents' test level, the sample cinematic and
+    // level 1's checkpoint along.
+    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 3u);
+    // (In the order of their paths.)
+    const char* const apSectorDependencies[] = {"01_Zadaz\\LVL01_Agents.level.ot", "01_Zadaz\\LVL01_Checkpoint.level.ot",
+                                                "01_Zadaz\\LVL01_Cinematic.level.ot"};
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetCategory().GetText(), "Levels") << i;
+        EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetPath().GetText(), apSectorDependencies[i]) << i;
+    }
     // (Its objects' classes are not in this program: the entity components'
     // tests read it back.)
     EXPECT_TRUE(std::filesystem::is_regular_file(

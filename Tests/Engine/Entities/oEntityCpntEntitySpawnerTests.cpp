@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -334,17 +335,29 @@ TEST(oCEntityEventTargetSpawnedEntity, SendsToTheTrackedEntitiesInSpawnOrder)
         vpSpawned[i]->RemoveNamedEventReceiver(&vEars[i], &oSEar::Hear);
 }
 
+// A target whose picker names no spawner binds to none and delivers to
+// nobody, not even to the entities another spawner of the entity tracks.
 TEST(oCEntityEventTargetSpawnedEntity, WithoutASpawnerNothingIsDelivered)
 {
-    oSSceneEntity o;
+    oSSpawnerEntity o(oSEntityCpntEntitySpawnerMode::WorldSpawn, false);
     auto* pSender = o.Add<oCEntityCpntNamedEventSenderSettings>("Send");
     pSender->m_sEventName = oCString("HELLO");
     auto* pTarget = oTCreateSerializable<oCEntityEventTargetSpawnedEntitySettings>();
     Pick(pTarget->m_oEntitySpawner, "Missing");
     pSender->AddTarget(pTarget);
     o.Spawn();
+    for (int i = 0; i < 2; ++i)
+        o.Spawner().Activate();
+    const oCTVector<oCEntity*> vpSpawned = o.Spawner().GetTrackedEntities();
+    ASSERT_EQ(vpSpawned.Count(), 2u);
+    int iHeard = 0;
+    auto Hear = [](void* a_p, const oCGameNamedEvent&) { ++*static_cast<int*>(a_p); };
+    for (oCEntity* p : vpSpawned)
+        p->AddNamedEventReceiver(&iHeard, +Hear);
     o.Named("Send")->RequestActivate();
-    SUCCEED();
+    EXPECT_EQ(iHeard, 0);
+    for (oCEntity* p : vpSpawned)
+        p->RemoveNamedEventReceiver(&iHeard, +Hear);
 }
 
 // Every older layout, local or not, and files cut inside them.
@@ -458,4 +471,105 @@ TEST(oSampleSpawnerTemplates, TheSpawnedChildCountsTheEventItsParentSendsIt)
         std::remove((sRoot + "Entities/" + p).c_str());
     std::remove((sRoot + "Entities").c_str());
     std::remove(aRoot);
+}
+
+// A spawned child whose start-up activation acts on its spawner (switches it
+// off, removes itself from its spawner, or despawns the whole scene): the
+// child's resume walk, its spawn and the spawner's own switch each learn
+// that what they stand on is gone, and stop; nothing freed is touched
+// (AddressSanitizer) and no component of a removed child activates.
+TEST(oCEntityCpntEntitySpawner, ChildActingOnItsSpawnerDuringStartUp)
+{
+    enum class oEAct
+    {
+        DeactivateSpawner,
+        RemoveFromSpawner,
+        DespawnScene,
+        RemoveSpawningEntity,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        oEAct m_eAct;
+        bool m_bAuto; // the scene's spawner owns the child
+        bool m_bChildStays;
+    };
+    const oSCase aCases[] = {
+        {"spawner switched off", oEAct::DeactivateSpawner, false, false},
+        {"child removes itself (own spawner)", oEAct::RemoveFromSpawner, false, false},
+        {"child removes itself (scene spawner)", oEAct::RemoveFromSpawner, true, false},
+        {"scene despawned (own spawner)", oEAct::DespawnScene, false, false},
+        {"scene despawned (scene spawner)", oEAct::DespawnScene, true, false},
+        // The spawner goes with its entity; the child, the scene's, stays
+        // and goes on starting (its signals no longer reach the spawner).
+        {"spawning entity removed (scene spawner)", oEAct::RemoveSpawningEntity, true, true},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSSpawnerEntity o(oSEntityCpntEntitySpawnerMode::WorldSpawn, r.m_bAuto);
+        oCTemplateGo& rChild = o.m_oWorld.Add("Child");
+        oSWorld::AddCpnt(rChild, "C")->m_bActivatedOnStart = true;
+        oSWorld::AddCpnt(rChild, "D")->m_bActivatedOnStart = true;
+        o.Spawn();
+        oCEntityCpntEntitySpawner* pSpawner = &o.Spawner();
+        oCSpawner& rScene = o.m_oContext.GetDefaultSpawner();
+        oCEntity* pFlow = o.m_pEntity.get();
+        bool bDone = false;
+        ActivateHook() = [&](oCTestCpnt& a_rCpnt) {
+            if (bDone || a_rCpnt.Name() != "C" || a_rCpnt.GetEntity() == pFlow)
+                return;
+            bDone = true;
+            switch (r.m_eAct)
+            {
+            case oEAct::DeactivateSpawner: pSpawner->Deactivate(); break;
+            case oEAct::RemoveFromSpawner: a_rCpnt.GetEntity()->RemoveFromSpawner(); break;
+            case oEAct::DespawnScene: rScene.DespawnAll(); break;
+            case oEAct::RemoveSpawningEntity: pFlow->RemoveFromSpawner(); break;
+            }
+        };
+        Journal().clear();
+        pSpawner->RequestActivate();
+        ActivateHook() = nullptr;
+        EXPECT_TRUE(bDone);
+        const std::vector<std::string>& rvJournal = Journal();
+        EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "activate C"), 1);
+        EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "activate D"), r.m_bChildStays ? 1 : 0);
+        EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "delete C"), r.m_bChildStays ? 0 : 1);
+        EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "delete D"), r.m_bChildStays ? 0 : 1);
+        if (r.m_eAct == oEAct::RemoveSpawningEntity)
+        {
+            EXPECT_EQ(rScene.GetCount(), 1u); // the child alone
+            (void)o.m_pEntity.release(); // its removal deleted it
+            continue;
+        }
+        if (r.m_eAct == oEAct::DespawnScene)
+        {
+            EXPECT_EQ(rScene.GetCount(), 0u);
+            (void)o.m_pEntity.release(); // the scene's despawn deleted it
+            continue;
+        }
+        EXPECT_TRUE(pSpawner->GetTrackedEntities().IsEmpty());
+        EXPECT_EQ(pSpawner->GetOwnSpawner().GetCount(), 0u);
+        EXPECT_EQ(rScene.GetCount(), 1u); // the spawning entity alone
+    }
+}
+
+// A resume whose activation removes the entity from its spawner: the enabled
+// signal that follows the resume pass is not sent on the freed entity.
+TEST(oCEntityCpntEntitySpawner, ResumeWhoseActivationRemovesTheEntity)
+{
+    oSSpawnerEntity o(oSEntityCpntEntitySpawnerMode::WorldSpawn, true);
+    oSWorld::AddCpnt(*o.m_pGo, "T")->m_bActivatedOnStart = true;
+    o.Spawn();
+    o.m_pEntity->Suspend();
+    oCEntity* pFlow = o.m_pEntity.get();
+    ActivateHook() = [pFlow](oCTestCpnt& a_rCpnt) {
+        if (a_rCpnt.GetEntity() == pFlow)
+            pFlow->RemoveFromSpawner();
+    };
+    o.m_pEntity->Resume();
+    ActivateHook() = nullptr;
+    (void)o.m_pEntity.release(); // its removal deleted it
+    EXPECT_EQ(o.m_oContext.GetDefaultSpawner().GetCount(), 0u);
 }

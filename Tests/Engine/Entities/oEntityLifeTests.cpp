@@ -470,3 +470,25 @@ TEST(oCEntity, KeepsItsSavedStatesUntilTheDespawnedSignalHasRun)
     EXPECT_EQ(pEntity->FindPersistentData(nullptr, NameId("Timer")), nullptr);
     EXPECT_EQ(pEntity->GetPersistentDataSource(), nullptr);
 }
+
+// A child that takes a parent after the parent's teardown (spawned while the
+// parent went) forgets it when the parent is destroyed: it keeps no pointer
+// to the freed entity and its own despawn touches nothing freed.
+TEST(oCEntity, ChildJoiningAfterItsParentsTeardownForgetsTheFreedParent)
+{
+    oSWorld oWorld;
+    oWorld.Add("Parent", {"P"});
+    oWorld.Add("Child", {"C"});
+    oWorld.RegisterAll();
+    oSScene oScene;
+    oCEntity* pParent = oScene.Spawn(&oWorld.Settings("Parent"));
+    oCEntity* pChild = oScene.Spawn(&oWorld.Settings("Child"));
+    // The parent's despawn signal comes after its teardown: the child joins
+    // then, and the spawner frees the parent right after.
+    pParent->m_oDespawnedSignal.Connect(pChild, [](void* a_pChild, oCEntity& a_rParent) {
+        static_cast<oCEntity*>(a_pChild)->SetParentEntity(&a_rParent);
+    });
+    pParent->RemoveFromSpawner();
+    EXPECT_EQ(pChild->GetParentEntity(), nullptr);
+    pChild->RemoveFromSpawner();
+}

@@ -3,11 +3,13 @@
 #include "Engine/Entities/oCEntitySceneContext.h"
 
 #include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -383,4 +385,125 @@ TEST(oCEntitySceneContext, HeldCallsWaitInTheirOrderWhileOthersPostedMeanwhileRu
     oContext.RunDeferredCalls();
     EXPECT_EQ(viLog, (std::vector<int>{116, 117, 118, 119}));
     EXPECT_EQ(oContext.GetDeferredCalls().m_oList.m_uCount, 0u);
+}
+
+namespace
+{
+// Three listeners of each of a context's lists (named events, pause, scene
+// stopping); the first one heard acts on the context.
+struct oSContextHandlers
+{
+    enum class oEAct
+    {
+        None,
+        RemoveNext,
+        Add,
+        DestroyContext,
+    };
+    struct oSCell
+    {
+        oSContextHandlers* m_pOwner;
+        char m_cName;
+    };
+    std::unique_ptr<oCEntitySceneContext> m_pContext = std::make_unique<oCEntitySceneContext>();
+    oSCell m_aCells[4];
+    std::string m_oHeard;
+    oEAct m_eAct = oEAct::None;
+    bool m_bActed = false;
+    int m_iList = 0; // 0 named events, 1 pause, 2 scene stopping
+
+    oSContextHandlers()
+    {
+        for (int i = 0; i < 4; ++i)
+            m_aCells[i] = oSCell{this, char('A' + i)};
+        for (int i = 0; i < 3; ++i)
+            Subscribe(i);
+    }
+    ~oSContextHandlers()
+    {
+        if (m_pContext)
+            for (int i = 0; i < 4; ++i)
+                Unsubscribe(i);
+    }
+    void Subscribe(int a_i)
+    {
+        oSCell* p = &m_aCells[a_i];
+        m_pContext->AddNamedEventListener(p, &OnEvent);
+        m_pContext->AddPauseListener({p, &OnPause});
+        m_pContext->m_vSceneStopping.Add({p, &OnStopping});
+    }
+    void Unsubscribe(int a_i)
+    {
+        oSCell* p = &m_aCells[a_i];
+        m_pContext->RemoveNamedEventListener(p, &OnEvent);
+        m_pContext->RemovePauseListener({p, &OnPause});
+        m_pContext->m_vSceneStopping.Remove({p, &OnStopping});
+    }
+    static void Heard(oSCell& a_rCell)
+    {
+        oSContextHandlers& r = *a_rCell.m_pOwner;
+        r.m_oHeard += a_rCell.m_cName;
+        if (r.m_bActed)
+            return;
+        r.m_bActed = true;
+        switch (r.m_eAct)
+        {
+        case oEAct::None: break;
+        case oEAct::RemoveNext: r.Unsubscribe(1); break;
+        case oEAct::Add: r.Subscribe(3); break;
+        case oEAct::DestroyContext: r.m_pContext.reset(); break;
+        }
+    }
+    static void OnEvent(void* a_p, const oCGameNamedEvent&) { Heard(*static_cast<oSCell*>(a_p)); }
+    static void OnPause(void* a_p, bool) { Heard(*static_cast<oSCell*>(a_p)); }
+    static void OnStopping(void* a_p, oCEntitySceneContext&) { Heard(*static_cast<oSCell*>(a_p)); }
+    void Tell()
+    {
+        if (m_iList == 0)
+            m_pContext->SendNamedEvent(oCString("Ping"));
+        else if (m_iList == 1)
+            m_pContext->SetPaused(true);
+        else
+            m_pContext->OnSceneStopping();
+    }
+};
+} // namespace
+
+// A context's listeners that remove another, add one or destroy the context
+// while they are told: a removed one is not told, the scene callbacks and
+// pause listeners told after an addition leave the added one for the next
+// time, a destroyed context ends the telling without touching freed memory.
+TEST(oCEntitySceneContext, ListenersChangingTheContextWhileTold)
+{
+    struct oSCase
+    {
+        int m_iList;
+        oSContextHandlers::oEAct m_eAct;
+        const char* m_pFirst;
+        const char* m_pSecond;
+    };
+    using oEAct = oSContextHandlers::oEAct;
+    // Named events are told to listeners added meanwhile (the list as it
+    // stands when each is reached); the other lists as they stood.
+    const oSCase aCases[] = {
+        {0, oEAct::RemoveNext, "AC", "AC"},   {1, oEAct::RemoveNext, "AC", "AC"},
+        {2, oEAct::RemoveNext, "AC", "AC"},   {0, oEAct::Add, "ABCD", "ABCD"},
+        {1, oEAct::Add, "ABC", "ABCD"},       {2, oEAct::Add, "ABC", "ABCD"},
+        {0, oEAct::DestroyContext, "A", ""}, {1, oEAct::DestroyContext, "A", ""},
+        {2, oEAct::DestroyContext, "A", ""},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(std::to_string(r.m_iList) + " " + std::to_string(int(r.m_eAct)));
+        oSContextHandlers o;
+        o.m_iList = r.m_iList;
+        o.m_eAct = r.m_eAct;
+        o.Tell();
+        EXPECT_EQ(o.m_oHeard, r.m_pFirst);
+        if (!o.m_pContext)
+            continue;
+        o.m_oHeard.clear();
+        o.Tell();
+        EXPECT_EQ(o.m_oHeard, r.m_pSecond);
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "Common/Reflection/oMetaAlloc.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,15 @@ inline std::vector<std::string>& Journal()
     return s_v;
 }
 
+class oCTestCpnt;
+// Called by every test component's activation after its journal line: a
+// test that acts from inside a switch sets it (and clears it after).
+inline std::function<void(oCTestCpnt&)>& ActivateHook()
+{
+    static std::function<void(oCTestCpnt&)> s_fn;
+    return s_fn;
+}
+
 class oCTestCpnt : public oIEntityCpnt
 {
 public:
@@ -35,7 +45,12 @@ protected:
     void _OnDespawn() override { Journal().push_back("despawn " + Name()); }
     void _ResolveLinks() override { Journal().push_back("resolve " + Name()); }
     void _UnresolveLinks() override { Journal().push_back("unresolve " + Name()); }
-    void _OnActivate() override { Journal().push_back("activate " + Name()); }
+    void _OnActivate() override
+    {
+        Journal().push_back("activate " + Name());
+        if (ActivateHook())
+            ActivateHook()(*this);
+    }
     void _OnDeactivate() override { Journal().push_back("deactivate " + Name()); }
 };
 

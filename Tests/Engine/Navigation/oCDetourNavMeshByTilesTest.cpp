@@ -519,8 +519,8 @@ TEST(oCDetourNavMeshByTiles, UnsoundGridsFailTheLoadAndRebuild)
         const char* m_pName;
         oSMeshValues m_oValues;
     };
-    oSMeshValues oTileSizeZero;
-    oTileSizeZero.m_iTileSize = 0;
+    oSMeshValues oTileSizeNegative;
+    oTileSizeNegative.m_iTileSize = -1;
     oSMeshValues oTooManyTiles;
     oTooManyTiles.m_aiGrid[1] = 1 << 10;
     oTooManyTiles.m_aiGrid[2] = (1 << 9) + 1;
@@ -532,7 +532,7 @@ TEST(oCDetourNavMeshByTiles, UnsoundGridsFailTheLoadAndRebuild)
     oCellZero.m_fCell = 0.0f;
     oSMeshValues oCellNan;
     oCellNan.m_fCell = std::numeric_limits<float>::quiet_NaN();
-    const oSCase aCases[] = {{"tile size 0", oTileSizeZero}, {"over 2^19 tiles", oTooManyTiles},
+    const oSCase aCases[] = {{"tile size -1", oTileSizeNegative}, {"over 2^19 tiles", oTooManyTiles},
                              {"max tiles over 2^19", oMaxTiles}, {"negative tiles", oNegative},
                              {"cell size 0", oCellZero},       {"cell size NaN", oCellNan}};
     for (const oSCase& rCase : aCases)
@@ -543,7 +543,18 @@ TEST(oCDetourNavMeshByTiles, UnsoundGridsFailTheLoadAndRebuild)
         oCDetourNavMeshByTiles oMesh;
         EXPECT_FALSE(oMesh.Serialize(oReader)) << rCase.m_pName;
     }
-    // The same values set directly: Rebuild refuses them.
+    // A tile size of 0 (the default a new mesh stores) loads, and Rebuild
+    // refuses it; the other values set directly: Rebuild refuses them.
+    oSMeshValues oTileSizeZero;
+    oTileSizeZero.m_iTileSize = 0;
+    oCScriptedReader oZeroReader(MeshValues(14, oTileSizeZero));
+    oZeroReader.SetClassVersion(oCDetourNavMeshByTiles::ClassId, 14);
+    oZeroReader.SetClassVersion(oCDetourNavMeshConfig::ClassId, 2);
+    oCDetourNavMeshByTiles oZero;
+    EXPECT_TRUE(oZero.Serialize(oZeroReader));
+    oZero.SetLocalBounds(oCBox3(oCVec3(0, 0, 0), oCVec3(1, 1, 1)));
+    EXPECT_FALSE(oZero.Rebuild());
+    EXPECT_EQ(oZero.GetDetourMesh(), nullptr);
     oCDetourNavMeshByTiles oMesh;
     oMesh.GetConfig().GetRecastConfig().tileSize = 0;
     EXPECT_FALSE(oMesh.Rebuild());

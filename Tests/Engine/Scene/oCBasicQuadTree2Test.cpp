@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -232,4 +233,158 @@ TEST(oCBasicQuadTree2, QueriesFindExactlyTheOverlapsABruteForceFinds)
             Check(iRound);
         }
     }
+}
+
+namespace
+{
+enum class oEWalkAct
+{
+    None,
+    RemoveNext,   // removes and frees the item the walk reaches next
+    RemoveSelf,   // removes and frees the item being reported
+    Insert,       // files a new item overlapping the query
+    Move,         // moves the next item to another cell that the walk visits later
+    Deactivate,   // deactivates the next item
+    Rebalance,    // deactivates every item, then asks for the pass that would fold the walked cells
+    DestroyTree,
+    DestroyTraverser,
+};
+
+// Four items A, B, C, D in the first quadrant of a tree split once (the
+// split refiled them, so they are reported in that order), a query around
+// them, and a callback that acts on the tree when it is handed A.
+struct oSHostileWalk
+{
+    std::vector<std::unique_ptr<oSBasicQuadTree2Item>> m_vpItems;
+    std::unique_ptr<oCBasicQuadTree2> m_pTree = std::make_unique<oCBasicQuadTree2>();
+    std::unique_ptr<oCBasicQuadTree2Traverser> m_pTraverser = std::make_unique<oCBasicQuadTree2Traverser>();
+    oSBasicQuadTree2Item m_oQuery;
+    std::string m_oReported;
+    oEWalkAct m_eAct = oEWalkAct::None;
+    bool m_bActed = false;
+
+    oSHostileWalk()
+    {
+        m_pTree->SetRootBounds(oSQuadBox2{-100, -100, 100, 100});
+        m_pTree->m_uMaxDepth = 1;
+        m_pTree->m_uSplitThreshold = 2;
+        m_oQuery.m_oBox = oSQuadBox2{-60, -60, -40, -40};
+        m_pTree->Insert(&m_oQuery);
+        for (int i = 0; i < 4; ++i)
+            AddItem(oSQuadBox2{-51, -51, -49, -49});
+        m_pTree->Rebalance();
+        m_pTraverser->m_pTree = m_pTree.get();
+    }
+    ~oSHostileWalk()
+    {
+        if (!m_pTree)
+            return;
+        for (auto& rpItem : m_vpItems)
+            if (rpItem && rpItem->m_pTree)
+                m_pTree->Remove(rpItem.get());
+        m_pTree->Remove(&m_oQuery);
+    }
+    oSBasicQuadTree2Item* AddItem(const oSQuadBox2& a_rBox)
+    {
+        m_vpItems.push_back(std::make_unique<oSBasicQuadTree2Item>());
+        oSBasicQuadTree2Item* pItem = m_vpItems.back().get();
+        pItem->m_oBox = a_rBox;
+        pItem->m_bActive = true;
+        m_pTree->Insert(pItem);
+        return pItem;
+    }
+    char Name(const oSBasicQuadTree2Item* a_pItem) const
+    {
+        for (std::size_t i = 0; i < m_vpItems.size(); ++i)
+            if (m_vpItems[i].get() == a_pItem)
+                return char('A' + i);
+        return '?';
+    }
+    void Free(int a_iIndex)
+    {
+        m_pTree->Remove(m_vpItems[std::size_t(a_iIndex)].get());
+        m_vpItems[std::size_t(a_iIndex)].reset();
+    }
+    static void Report(void* a_pThis, oCBasicQuadTree2Traverser&, oSBasicQuadTree2Item& a_rItem)
+    {
+        oSHostileWalk& rW = *static_cast<oSHostileWalk*>(a_pThis);
+        rW.m_oReported += rW.Name(&a_rItem);
+        if (rW.m_bActed)
+            return;
+        rW.m_bActed = true;
+        switch (rW.m_eAct)
+        {
+        case oEWalkAct::None: break;
+        case oEWalkAct::RemoveNext: rW.Free(1); break;
+        case oEWalkAct::RemoveSelf: rW.Free(0); break;
+        case oEWalkAct::Insert: rW.AddItem(oSQuadBox2{-51, -51, -49, -49}); break;
+        case oEWalkAct::Move: rW.m_vpItems[1]->SetBox(oSQuadBox2{-45, -51, 1, -49}); break;
+        case oEWalkAct::Deactivate: oSBasicQuadTree2Cell::DeactivateItem(rW.m_vpItems[1].get()); break;
+        case oEWalkAct::Rebalance:
+            // Nothing active stays below the root: the pass would fold the
+            // cells the walk stands in.
+            for (auto& rpItem : rW.m_vpItems)
+                oSBasicQuadTree2Cell::DeactivateItem(rpItem.get());
+            rW.m_pTree->Rebalance();
+            break;
+        case oEWalkAct::DestroyTree:
+            // The items outlive the tree, which lets go of them.
+            rW.m_pTree.reset();
+            break;
+        case oEWalkAct::DestroyTraverser: rW.m_pTraverser.reset(); break;
+        }
+    }
+    void Walk()
+    {
+        oSBasicQuadTree2Delegate oDelegate{this, &Report};
+        m_pTraverser->TraverseAround(oDelegate, &m_oQuery);
+    }
+};
+} // namespace
+
+// A callback that changes the tree it is called from: an item removed (and
+// freed) or deactivated before its turn is not reported, one filed or moved
+// meanwhile waits for the next walk, a rebalance asked meanwhile leaves the
+// walked cells alone, and a destroyed tree or traverser ends the walk.
+TEST(oCBasicQuadTree2Traverser, CallbackChangingTheTreeDuringTheWalk)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oEWalkAct m_eAct;
+        const char* m_pFirst;
+        const char* m_pSecond; // "" when the walk cannot run again
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEWalkAct::None, "ABCD", "ABCD"},
+        {"remove the next item", oEWalkAct::RemoveNext, "ACD", "ACD"},
+        {"remove the reported item", oEWalkAct::RemoveSelf, "ABCD", "BCD"},
+        {"file a new item", oEWalkAct::Insert, "ABCD", "EABCD"},
+        {"move the next item away", oEWalkAct::Move, "ACD", "ACDB"},
+        {"deactivate the next item", oEWalkAct::Deactivate, "ACD", "ACD"},
+        {"rebalance", oEWalkAct::Rebalance, "A", ""},
+        {"destroy the tree", oEWalkAct::DestroyTree, "A", ""},
+        {"destroy the traverser", oEWalkAct::DestroyTraverser, "A", ""},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSHostileWalk oW;
+        oW.m_eAct = r.m_eAct;
+        oW.Walk();
+        EXPECT_EQ(oW.m_oReported, r.m_pFirst) << r.m_pName;
+        if (oW.m_pTree)
+            EXPECT_FALSE(oW.m_pTree->IsTraversing()) << r.m_pName;
+        if (!oW.m_pTree || !oW.m_pTraverser)
+            continue;
+        oW.m_oReported.clear();
+        oW.Walk();
+        EXPECT_EQ(oW.m_oReported, r.m_pSecond) << r.m_pName;
+    }
+    // A rebalance refused during a walk runs at the next call.
+    oSHostileWalk oW;
+    oW.m_eAct = oEWalkAct::Rebalance;
+    oW.Walk();
+    ASSERT_NE(oW.m_pTree->m_oRoot.m_pChildren, nullptr);
+    oW.m_pTree->Rebalance();
+    EXPECT_EQ(oW.m_pTree->m_oRoot.m_pChildren, nullptr);
 }

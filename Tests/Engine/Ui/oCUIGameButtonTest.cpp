@@ -337,3 +337,31 @@ TEST(oCUIGameButton, DrawsThePictureTheOverlayAndTheTextOfItsState)
 }
 
 } // namespace
+
+// A "Back" button: its click listener closes the menu that holds it. Nothing
+// more is told or run on the freed button.
+TEST(oCUIGameButtonHandlers, AClickListenerThatDeletesTheButtonEndsTheClick)
+{
+    struct oSMenu
+    {
+        oCUIWindow* m_pMenu = new oCUIWindow;
+        int m_iLater = 0;
+        void Close(oCUIGameButton*)
+        {
+            delete m_pMenu;
+            m_pMenu = nullptr;
+        }
+        void Later(oCUIGameButton*) { ++m_iLater; }
+    } oMenu;
+    auto* pButton = oMenu.m_pMenu->CreateChild<oCUIGameButton>();
+    pButton->AddActivatedListener(oSCallback::Bind<&oSMenu::Close>(&oMenu));
+    pButton->AddActivatedListener(oSCallback::Bind<&oSMenu::Later>(&oMenu));
+    pButton->AddStateChangeListener(oSCallback::Bind<&oSMenu::Later>(&oMenu));
+    oCLifeGuard oAlive(pButton->GetLifeAnchor());
+    oMenu.m_iLater = 0;
+    pButton->Validate();
+    EXPECT_FALSE(oAlive.IsAlive());
+    EXPECT_EQ(oMenu.m_pMenu, nullptr);
+    // The state change before the activation was told; nothing after it.
+    EXPECT_EQ(oMenu.m_iLater, 1);
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -198,3 +199,25 @@ TEST(oOptionsMenuElements, DisplayScreenAndResolutionWalkTheirListsAndFallBackTo
 }
 
 } // namespace
+
+// A change listener that destroys its element (the menu closes): the element
+// refreshes nothing afterwards.
+TEST(oOptionsMenuElements, AChangeListenerMayDestroyTheElement)
+{
+    auto* pElement = new oCOptionsMenuToggleElementGameUi;
+    bool bValue = false;
+    pElement->m_pbValue = &bValue;
+    struct oSListener
+    {
+        oCOptionsMenuToggleElementGameUi* m_pElement;
+        int m_iLater = 0;
+        void Delete(void*) { delete std::exchange(m_pElement, nullptr); }
+        void Later(void*) { ++m_iLater; }
+    } oListener{pElement};
+    pElement->AddChangeListener(oSCallback::Bind<&oSListener::Delete>(&oListener));
+    pElement->AddChangeListener(oSCallback::Bind<&oSListener::Later>(&oListener));
+    pElement->SetValue(true);
+    EXPECT_TRUE(bValue);
+    EXPECT_EQ(oListener.m_pElement, nullptr);
+    EXPECT_EQ(oListener.m_iLater, 0);
+}

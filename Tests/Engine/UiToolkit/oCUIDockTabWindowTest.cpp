@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A tool window whose class saves and restores one text.
@@ -345,3 +347,159 @@ TEST_F(oSDockFixture, LayoutsCaptureAndRebuildDocksTabsAndStates)
     (void)pLog;
 }
 } // namespace
+
+namespace
+{
+// A tab whose close handler runs an action once.
+class oCActTab : public oCUIWindow
+{
+public:
+    explicit oCActTab(std::function<void()> a_fnOnClose = {}) : m_fnOnClose(std::move(a_fnOnClose)) {}
+    void OnClose() override
+    {
+        if (std::function<void()> fnAct = std::move(m_fnOnClose))
+            fnAct();
+    }
+    std::function<void()> m_fnOnClose;
+};
+
+// The dock's close delegate: counts and runs an action at its n-th call.
+struct oSCloseDelegate
+{
+    int m_iCalls = 0;
+    int m_iActAt = 1;
+    std::function<void()> m_fnAct;
+    void OnClose(oSUICommandEvent*)
+    {
+        if (++m_iCalls == m_iActAt && m_fnAct)
+            m_fnAct();
+    }
+};
+} // namespace
+
+// Closing a floating dock while its handlers delete tabs or the dock: each
+// tab still here when its turn comes is closed once, and nothing freed is
+// touched.
+TEST_F(oSDockFixture, ClosingAFloatingDockSurvivesHandlersThatDeleteTabsOrTheDock)
+{
+    oCUIDockManager& rManager = oCUIDockManager::Get();
+    struct oSCase
+    {
+        const char* m_pName;
+        int m_iActAt;            // the close delegate acts at this call (0: never)
+        int m_iDelete;           // the tab it deletes (0..2), 3: the dock
+        int m_iOnCloseDeletes;   // the tab whose OnClose deletes tab 2 (-1: none)
+        int m_iExpectedCalls;    // close delegate calls
+    };
+    const oSCase aCases[] = {
+        {"nothing", 0, 0, -1, 3},
+        {"the delegate deletes the next tab", 1, 1, -1, 2},
+        {"the delegate deletes the tab it closes", 2, 1, -1, 3},
+        {"the delegate deletes the dock", 2, 3, -1, 2},
+        {"a tab's close handler deletes the last tab", 0, 0, 1, 2},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCUIWindow* pFirst = rManager.OpenWindow("Log"); // floats
+        ASSERT_NE(pFirst, nullptr);
+        oCUIDockTabWindow* pDock = dynamic_cast<oCUIDockTabWindow*>(pFirst->GetParent());
+        ASSERT_NE(pDock, nullptr);
+        // Tabs without a kind are destroyed when closed.
+        pDock->RemoveChild(pFirst);
+        delete pFirst;
+        oCActTab* apTabs[3];
+        for (oCActTab*& rpTab : apTabs)
+        {
+            rpTab = new oCActTab;
+            pDock->AddTab(rpTab);
+        }
+        oCLifeGuard aAlive[3] = {oCLifeGuard(apTabs[0]->GetLifeAnchor()), oCLifeGuard(apTabs[1]->GetLifeAnchor()),
+                                 oCLifeGuard(apTabs[2]->GetLifeAnchor())};
+        oCLifeGuard oDockAlive(pDock->GetLifeAnchor());
+        oSCloseDelegate oDelegate;
+        oDelegate.m_iActAt = rCase.m_iActAt;
+        oDelegate.m_fnAct = [&]
+        {
+            if (rCase.m_iDelete == 3)
+                delete pDock;
+            else
+                delete apTabs[rCase.m_iDelete];
+        };
+        if (rCase.m_iOnCloseDeletes >= 0)
+            apTabs[rCase.m_iOnCloseDeletes]->m_fnOnClose = [&] { delete apTabs[2]; };
+        pDock->m_oCloseDelegate = oSCallback::Bind<&oSCloseDelegate::OnClose>(&oDelegate);
+        oCUIDockManager::OnFloatingClosing(pDock);
+        EXPECT_EQ(oDelegate.m_iCalls, rCase.m_iExpectedCalls);
+        for (const oCLifeGuard& rAlive : aAlive)
+            EXPECT_FALSE(rAlive.IsAlive());
+        if (oDockAlive.IsAlive())
+        {
+            EXPECT_EQ(pDock->GetTabCount(), 0u);
+            EXPECT_EQ(pDock->m_pRenderWindow, nullptr);
+            delete pDock;
+        }
+    }
+}
+
+// Selecting and upkeeping tabs while show/hide handlers delete tabs.
+TEST_F(oSDockFixture, TabSelectionSurvivesShowHideHandlersThatDeleteTabs)
+{
+    struct oSHider
+    {
+        oCUIWindow* m_pVictim = nullptr;
+        void OnShowHide(oSUIShowHideEvent*) { delete std::exchange(m_pVictim, nullptr); }
+    };
+    oCUIWindow* apTabs[3];
+    for (oCUIWindow*& rpTab : apTabs)
+    {
+        rpTab = new oCUIWindow;
+        m_pMain->AddTab(rpTab);
+    }
+    // The last tab is shown; selecting the first hides it, and its show/hide
+    // handler deletes it (the window the walk stands on).
+    oSHider oHider;
+    oHider.m_pVictim = apTabs[2];
+    apTabs[2]->m_oShowHideDelegate = oSCallback::Bind<&oSHider::OnShowHide>(&oHider);
+    m_pMain->SelectTab(apTabs[0]);
+    EXPECT_EQ(m_pMain->GetTabCount(), 2u);
+    EXPECT_TRUE(apTabs[0]->IsVisible());
+    EXPECT_FALSE(apTabs[1]->IsVisible());
+    // Two tabs shown: the upkeep hides the second, whose handler deletes
+    // itself; the first stays shown.
+    apTabs[1]->SetVisible(true, true);
+    apTabs[1]->m_oShowHideDelegate = oSCallback::Bind<&oSHider::OnShowHide>(&oHider);
+    oHider.m_pVictim = apTabs[1];
+    m_pMain->UpkeepHostAndSelection();
+    ASSERT_EQ(m_pMain->GetTabCount(), 1u);
+    EXPECT_EQ(m_pMain->GetFirstChild(), apTabs[0]);
+    EXPECT_TRUE(apTabs[0]->IsVisible());
+}
+
+// Bringing a window of a kind to the front shows its tab: a show/hide
+// handler that deletes the dock (or the window) leaves nothing dangling.
+TEST_F(oSDockFixture, BringingAWindowToTheFrontSurvivesHandlersThatDeleteItsDock)
+{
+    oCUIDockManager& rManager = oCUIDockManager::Get();
+    for (bool bDeleteDock : {false, true})
+    {
+        SCOPED_TRACE(bDeleteDock);
+        oCUIWindow* pLog = rManager.OpenWindow("Log"); // floats
+        ASSERT_NE(pLog, nullptr);
+        oCUIDockTabWindow* pDock = dynamic_cast<oCUIDockTabWindow*>(pLog->GetParent());
+        ASSERT_NE(pDock, nullptr);
+        pDock->AddTab(new oCUIWindow); // the log's tab is hidden now
+        ASSERT_FALSE(pLog->IsVisible());
+        struct oSDeleter
+        {
+            oCUIWindow* m_pVictim;
+            void OnShowHide(oSUIShowHideEvent*) { delete std::exchange(m_pVictim, nullptr); }
+        } oDeleter{bDeleteDock ? static_cast<oCUIWindow*>(pDock) : pLog};
+        pLog->m_oShowHideDelegate = oSCallback::Bind<&oSDeleter::OnShowHide>(&oDeleter);
+        EXPECT_EQ(rManager.OpenWindow("Log"), nullptr);
+        EXPECT_EQ(oDeleter.m_pVictim, nullptr);
+        EXPECT_EQ(rManager.FindWindowOfKind(rManager.FindDockable("Log")), nullptr);
+        if (!bDeleteDock)
+            delete pDock;
+    }
+}

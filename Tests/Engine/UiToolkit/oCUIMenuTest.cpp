@@ -465,3 +465,30 @@ TEST_F(oSMenuFixture, AFocusMovedByThePopClosesTheMenuOnce)
     s_pFocusOnPop = nullptr;
 }
 } // namespace
+
+// A chosen handler that deletes its menu: the handlers after it are not run
+// (their event names the freed menu and row).
+TEST_F(oSMenuFixture, AChosenHandlerThatDeletesTheMenuEndsTheRun)
+{
+    struct oSHandlers
+    {
+        oSMenuFixture* m_pFixture;
+        int m_iLater = 0;
+        void Delete(oSUIMenuChosenEvent*)
+        {
+            oCUIMenu* pMenu = m_pFixture->m_pMenu;
+            m_pFixture->m_pMenu = new oCUIMenu; // the fixture deletes this one
+            delete pMenu;
+        }
+        void Later(oSUIMenuChosenEvent* a_pEvent) { m_iLater += a_pEvent->m_pRow != nullptr; }
+    } oHandlers{this};
+    oSUIMenuItem* pRow = m_pMenu->AddItem("run");
+    pRow->m_voChosenHandlers.Add(oSCallback::Bind<&oSHandlers::Delete>(&oHandlers));
+    pRow->m_voChosenHandlers.Add(oSCallback::Bind<&oSHandlers::Later>(&oHandlers));
+    m_pMenu->m_bDeleteOnClose = false;
+    m_pMenu->PopupAt(&m_oDesktop, nullptr);
+    oCUIMenu* pMenu = m_pMenu;
+    Mouse(pMenu, 5, 5, true);
+    Mouse(pMenu, 5, 5, false, true);
+    EXPECT_EQ(oHandlers.m_iLater, 0);
+}

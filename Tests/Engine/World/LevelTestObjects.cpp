@@ -45,6 +45,8 @@ void oCLevelTestGo::GameStart()
 void oCLevelTestGo::GameUpdate(const oSTime& a_rTime)
 {
     m_fLastUpdateDelta = a_rTime.m_fDelta;
+    if (m_fnOnUpdate)
+        m_fnOnUpdate(*this);
 }
 void oCLevelTestGo::GameStop()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Common/Files/oFilesTestFolder.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
@@ -36,6 +38,9 @@ public:
     void GameUnregister() override;
 
     float m_fLastUpdateDelta = -1.0f;
+    // Called by GameUpdate after it noted the delta (tests acting from
+    // inside an update).
+    std::function<void(oCLevelTestGo&)> m_fnOnUpdate;
 };
 
 // The same for a multi game object.

@@ -276,6 +276,15 @@ TEST(oCQ1BasicHud, TimeTextsAndMedals)
     EXPECT_STREQ(oCQ1BasicHud::FormatTime(INFINITY).c_str(), "00:00:00");
     EXPECT_STREQ(oCQ1BasicHud::FormatTime(0.0f).c_str(), "00:00:00");
     EXPECT_STREQ(oCQ1BasicHud::FormatTime(3599.5f).c_str(), "59:59:50");
+    // The plain floor of the hundredths in single precision: no bias, at
+    // most 99.
+    EXPECT_STREQ(oCQ1BasicHud::FormatTime(75.57f).c_str(), "01:15:56");
+    EXPECT_STREQ(oCQ1BasicHud::FormatTime(75.58f).c_str(), "01:15:58");
+    EXPECT_STREQ(oCQ1BasicHud::FormatTime(0.99999994f).c_str(), "00:00:99");
+    EXPECT_STREQ(oCQ1BasicHud::FormatTime(59.999996f).c_str(), "00:59:99");
+    EXPECT_STREQ(oCQ1BasicHud::FormatTime(0.01f).c_str(), "00:00:01");
+    EXPECT_STREQ(oCQ1BasicHud::FormatTime(0.0099999f).c_str(), "00:00:00");
+    EXPECT_STREQ(oCQ1BasicHud::FormatTime(0.25f).c_str(), "00:00:25");
     EXPECT_EQ(oCQ1BasicHud::MedalRank(10.0f, 10.0f, 20.0f, 30.0f), 3);
     EXPECT_EQ(oCQ1BasicHud::MedalRank(-1.0f, 0.0f, 0.0f, 0.0f), 0);
     EXPECT_EQ(oCQ1BasicHud::MedalRank(25.0f, 10.0f, 20.0f, 30.0f), 1);

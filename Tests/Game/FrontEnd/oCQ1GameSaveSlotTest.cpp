@@ -1,6 +1,10 @@
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oFilesTestFolder.h"
+#include "Common/Kernel/Hash/oHash.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
+#include "Engine/Game/Saves/oSaveImage.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -397,4 +402,103 @@ TEST(oCQ1SavesSceneContext, TheRunServicesResetTheSlotsAndKeepTheProfilesFlagAnd
     oSSaveSystem::Get().SetSaveFolder(sPreviousFolder);
     std::error_code oError;
     std::filesystem::remove_all(oUser, oError);
+}
+
+namespace
+{
+// The save image's checksum written again over its bytes after the
+// checksum word, so that a damage reaches the object's reader.
+void ResealSaveImage(std::string& a_rsImage)
+{
+    std::size_t uAt = 4;
+    const auto Word = [&](std::size_t a_uAt) {
+        std::uint32_t uWord = 0;
+        std::memcpy(&uWord, a_rsImage.data() + a_uAt, 4);
+        return uWord;
+    };
+    const std::uint32_t uFlags = Word(uAt);
+    uAt += 4;
+    for (std::uint32_t i = 0; i < uFlags * 2; ++i)
+        uAt += 4 + Word(uAt);
+    uAt += 4; // the marker
+    const std::uint32_t uCrc = oCrc32Long(reinterpret_cast<const std::uint8_t*>(a_rsImage.data()) + uAt + 4,
+                                          std::uint32_t(a_rsImage.size() - uAt - 4));
+    std::memcpy(a_rsImage.data() + uAt, &uCrc, 4);
+}
+
+std::string ImageBytes(oISerializable& a_rObject)
+{
+    oCMemoryBinaryStream oImage;
+    EXPECT_TRUE(oBuildSaveImage(&a_rObject, oImage));
+    return std::string(reinterpret_cast<const char*>(oImage.Bytes.Data()), oImage.Bytes.Count());
+}
+} // namespace
+
+// The game's saves read through the save system: a file whose record reads
+// whole but that the loader refuses afterwards (its last bytes cut, the
+// checksum made right again), or whose slot values are out of range, leaves
+// the live settings and slot exactly as they were: the read goes into a copy.
+TEST(oCQ1SavesSceneContext, ARefusedSaveFileLeavesTheLiveSettingsAndSlotAsTheyWere)
+{
+    oCFilesTestFolder oFolder;
+    oSSaveSystem oSystem;
+    oSystem.SetSaveFolder(oCString(oFolder.Engine().c_str()));
+
+    oCQ1SettingsProfile oStored;
+    oStored.m_fMusicVolume = 0.25f;
+    oStored.m_bWindowed = true;
+    oStored.m_uLanguage = 3;
+    oCQ1GameSaveSlot oStoredSlot;
+    FillSlot(oStoredSlot);
+    oStoredSlot.m_uChapter = 2;
+    oCQ1GameSaveSlot oOutOfRange;
+    FillSlot(oOutOfRange);
+    oOutOfRange.m_uChapter = 9;
+
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bSlot;
+        std::string m_sFile;
+    };
+    std::vector<oSCase> vCases;
+    for (std::size_t uCut = 1; uCut <= 4; ++uCut)
+    {
+        std::string sSettings = ImageBytes(oStored), sSlot = ImageBytes(oStoredSlot);
+        sSettings.resize(sSettings.size() - uCut);
+        sSlot.resize(sSlot.size() - uCut);
+        ResealSaveImage(sSettings);
+        ResealSaveImage(sSlot);
+        vCases.push_back({"settings cut", false, sSettings});
+        vCases.push_back({"slot cut", true, sSlot});
+    }
+    vCases.push_back({"slot out of range", true, ImageBytes(oOutOfRange)});
+    for (const oSCase& rCase : vCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oFolder.Write("Save.ob", rCase.m_sFile);
+        oCQ1SettingsProfile oLiveSettings;
+        oCQ1GameSaveSlot oLiveSlot;
+        oLiveSlot.ResetSave();
+        oISerializable& rLive = rCase.m_bSlot ? static_cast<oISerializable&>(oLiveSlot) : oLiveSettings;
+        const std::vector<std::uint8_t> vBefore = oQ1SavedFile(rLive);
+        oSSaveRecord oRecord;
+        oRecord.Setup(&rLive, oCString("Save"), oSystem);
+        if (rCase.m_bSlot)
+            oRecord.m_pfnValidate = [](oISerializable* a_pObject, const oCTVector<oSObjectFileFlag>&) {
+                return static_cast<oCQ1GameSaveSlot*>(a_pObject)->HasValidValues();
+            };
+        oSystem.Read(&oRecord);
+        EXPECT_FALSE(oRecord.m_bOk);
+        EXPECT_EQ(oQ1SavedFile(rLive), vBefore);
+    }
+    // The whole files read.
+    oFolder.Write("Save.ob", ImageBytes(oStored));
+    oCQ1SettingsProfile oLiveSettings;
+    oSSaveRecord oRecord;
+    oRecord.Setup(&oLiveSettings, oCString("Save"), oSystem);
+    oSystem.Read(&oRecord);
+    EXPECT_TRUE(oRecord.m_bOk);
+    EXPECT_FLOAT_EQ(oLiveSettings.m_fMusicVolume, 0.25f);
+    EXPECT_EQ(oLiveSettings.m_uLanguage, 3u);
 }

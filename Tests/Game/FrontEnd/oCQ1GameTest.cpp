@@ -46,6 +46,7 @@
 #include "Game/FrontEnd/oCQ1TutorialGs.h"
 #include "Engine/Game/oCCameraSceneContext.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
+#include "Engine/Entities/Perception/oCLosSceneContext.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1LevelFlow.h"
@@ -410,8 +411,8 @@ TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
         vIds.push_back(pContext->GetClassHash());
     EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCQ1SavesSceneContext::ClassId, oCPlatformingSceneContext::ClassId,
                                                 oCBulletSceneContext::ClassId, oCOcclusionSceneContext::ClassId,
-                                                oCGpnSceneContext::ClassId, oCQ1EntitySceneContext::ClassId,
-                                                oCCameraSceneContext::ClassId}));
+                                                oCLosSceneContext::ClassId, oCGpnSceneContext::ClassId,
+                                                oCQ1EntitySceneContext::ClassId, oCCameraSceneContext::ClassId}));
     oCSavesSceneContext* pSaves = oScene.GetSavesContext();
     ASSERT_NE(pSaves, nullptr);
     EXPECT_EQ(pSaves->GetSlotObjectCount(), 20u);

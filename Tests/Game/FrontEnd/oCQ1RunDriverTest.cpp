@@ -252,6 +252,40 @@ TEST(oCQ1RunDriver, KeysGoDownOnTheFramesTheirStepsName)
     }
 }
 
+// A frame mark whose state is not on top for 1000 frames drawn in a row is
+// given up (the program's run then ends and says it was never reached); a
+// frame of the state starts the count again, and a mark reached is never
+// given up.
+TEST(oCQ1RunDriver, AFrameMarkWhoseStateStaysAwayIsGivenUp)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::string m_sFrames;
+        bool m_bGivenUp;
+        bool m_bReached;
+    };
+    const std::string sAway(oCQ1RunDriver::MarkAbsenceMax, 'A');
+    const oSCase aCases[] = {
+        {"away for the bound", sAway, false, false},
+        {"away one frame more", sAway + "A", true, false},
+        {"back in time", sAway + "B" + sAway, false, false},
+        {"inside loads too", std::string(oCQ1RunDriver::MarkAbsenceMax + 1, 'L'), true, false},
+        {"reached late", sAway + "BBB", false, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCQ1RunDriver oDriver;
+        oDriver.SetKeyPusher(&RecordPush);
+        std::string sWhy;
+        ASSERT_TRUE(oDriver.Configure(nullptr, "oCGameOptionsMenuGs+3", sWhy)) << sWhy;
+        RunScript(oDriver, rCase.m_sFrames.c_str(), nullptr);
+        EXPECT_EQ(oDriver.IsMarkGivenUp(), rCase.m_bGivenUp);
+        EXPECT_EQ(oDriver.IsMarkReached(), rCase.m_bReached);
+    }
+}
+
 // Keys still held when the run ends come up.
 TEST(oCQ1RunDriver, HeldKeysComeUpWhenReleased)
 {

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -549,4 +550,35 @@ TEST_F(oQ1HudFeedGameModeTest, InformationHoldsTenSecondsAndTheSteleShowsInReach
     oQ1HudFeed::SetGameMode(&oMode);
     oQ1HudFeed::FeedGameModes(&m_oHud, 4.1f, 0.1f, true);
     EXPECT_FALSE(Panel().m_pSteleFrame->IsVisible());
+}
+
+// A listener that closes another's menu: the menu unregisters its listener as
+// it goes, and it is not called with the freed menu.
+TEST(oQ1HudFeedHandlers, AListenerRemovedByAnEarlierOneIsNotCalled)
+{
+    struct oSMenu
+    {
+        int m_iCalls = 0;
+        oSMenu() { oQ1HudFeed::GetShopListeners().Add(oQ1HudFeed::oSListener{this, &Called}); }
+        ~oSMenu() { oQ1HudFeed::GetShopListeners().Remove(oQ1HudFeed::oSListener{this, &Called}); }
+        static void Called(void* a_pMenu, std::int32_t, std::int32_t, const void*)
+        {
+            ++static_cast<oSMenu*>(a_pMenu)->m_iCalls;
+        }
+    };
+    struct oSCloser
+    {
+        oSMenu* m_pMenu = nullptr;
+        static void Close(void* a_pCloser, std::int32_t, std::int32_t, const void*)
+        {
+            delete std::exchange(static_cast<oSCloser*>(a_pCloser)->m_pMenu, nullptr);
+        }
+    } oCloser;
+    const oQ1HudFeed::oSListener oCloserListener{&oCloser, &oSCloser::Close};
+    oQ1HudFeed::GetShopListeners().Add(oCloserListener);
+    oCloser.m_pMenu = new oSMenu;
+    oQ1HudFeed::RequestShop(nullptr);
+    EXPECT_EQ(oCloser.m_pMenu, nullptr);
+    EXPECT_TRUE(oQ1HudFeed::GetShopListeners().Remove(oCloserListener));
+    EXPECT_TRUE(oQ1HudFeed::GetShopListeners().IsEmpty());
 }

@@ -7,7 +7,11 @@
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/World/LevelTestObjects.h"
 #include "Engine/Game/oCCameraSceneContext.h"
+#include "Engine/Entities/Perception/oC2dEdgeMesh.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
+#include "Engine/Entities/Perception/oCLosSceneContext.h"
+#include "Engine/Entities/Perception/oCLosTraversers.h"
+#include "Engine/Entities/Perception/oSLosOccluderShape.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
@@ -63,8 +67,9 @@ TEST(oCQ1GameScene, ContextsAreMadeAndReleasedWithTheGame)
     for (oIGameSceneContext* pContext : oScene.GetContexts())
         vIds.push_back(pContext->GetClassHash());
     EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCPlatformingSceneContext::ClassId, oCBulletSceneContext::ClassId,
-                                                oCOcclusionSceneContext::ClassId, oCGpnSceneContext::ClassId,
-                                                oCQ1EntitySceneContext::ClassId, oCCameraSceneContext::ClassId}));
+                                                oCOcclusionSceneContext::ClassId, oCLosSceneContext::ClassId,
+                                                oCGpnSceneContext::ClassId, oCQ1EntitySceneContext::ClassId,
+                                                oCCameraSceneContext::ClassId}));
     // Found by its exact class, as game objects look for it.
     ASSERT_NE(oScene.GetEntityContext(), nullptr);
     EXPECT_EQ(oScene.GetEntityContext()->GetMetaClass(), oCQ1EntitySceneContext::GetStaticMetaClass());
@@ -81,7 +86,57 @@ TEST(oCQ1GameScene, ContextsAreMadeAndReleasedWithTheGame)
     EXPECT_EQ(oScene.GetCameraContext(), nullptr);
     EXPECT_EQ(oScene.GetGpnContext(), nullptr);
     EXPECT_EQ(oScene.GetOcclusionContext(), nullptr);
+    EXPECT_EQ(oScene.GetLosContext(), nullptr);
     EXPECT_TRUE(oScene.GetContexts().IsEmpty());
+}
+
+// Occluders and sight casts find the scene's line-of-sight context by its
+// kind, as the occluder, sight area and sight filter components look for
+// it, and a cast through its tree meets what is filed there.
+TEST(oCQ1GameScene, EverySceneCastsItsLinesOfSightThroughItsOwnContext)
+{
+    oCQ1Game oGame;
+    oCQ1GameScene oScene;
+    oScene.Attach(&oGame);
+    oCLosSceneContext* pLos = oScene.GetLosContext();
+    ASSERT_NE(pLos, nullptr);
+    const _oCTKindOfTypeTester<oCLosSceneContext, oIGameSceneContext> oTester;
+    EXPECT_EQ(oScene.FindContext(oTester), pLos);
+    EXPECT_EQ(pLos->GetScene(), &oScene);
+    EXPECT_TRUE(pLos->IsRebalanceScheduled());
+    {
+        // A 2 x 2 box at (5, 0) on the ground plane.
+        oC2dEdgeMesh oMesh;
+        oMesh.AddCenteredRectangle(2.0f, 2.0f);
+        oSLosOccluderShape oShape;
+        oShape.SetMesh(&oMesh);
+        oShape.SetTransform(1.0f, 0.0f, 0.0f, 1.0f, 5.0f, 0.0f);
+        oShape.Register(&pLos->GetTree());
+        oShape.Update();
+        struct oSCase
+        {
+            float m_fSightX, m_fSightZ;
+            bool m_bBlocked;
+            float m_fHitX;
+        };
+        for (const oSCase& c : {oSCase{10.0f, 0.0f, true, 4.0f}, oSCase{0.0f, 10.0f, false, 0.0f},
+                                oSCase{3.5f, 0.0f, false, 3.5f}})
+        {
+            oCLosRayCastTraverser oCast;
+            oCast.m_fOriginX = 0.0f;
+            oCast.m_fOriginZ = 0.0f;
+            oCast.m_fSightX = c.m_fSightX;
+            oCast.m_fSightZ = c.m_fSightZ;
+            oCast.AttachToTree(&pLos->GetTree());
+            oCast.UpdateQueryBox();
+            float fX = 0.0f, fZ = 0.0f;
+            EXPECT_EQ(oCast.RayCast(fX, fZ), c.m_bBlocked) << c.m_fSightX << ", " << c.m_fSightZ;
+            EXPECT_NEAR(fX, c.m_fHitX, 1e-5f);
+        }
+        oShape.Unregister();
+    }
+    oScene.Detach();
+    EXPECT_EQ(oScene.GetLosContext(), nullptr);
 }
 
 TEST(oCQ1GameScene, TheLegacyInputBridgeFollowsTheSceneFromItsContextsToTheirRelease)

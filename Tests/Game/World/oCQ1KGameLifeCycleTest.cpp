@@ -532,3 +532,61 @@ TEST(oCQ1KGameLifeCycle, ANewRunStartsTheHooksOfItsLevel)
     }
     oRestoreLegacyCore();
 }
+
+// Each legacy file of the program's sample, damaged: the legacy error
+// channel's report reaches standard error as one "Legacy game: " line that
+// names the file and what happens next, the run's exit code becomes 1, and
+// "level 1 loaded" is said only when the level did load.
+TEST(oCQ1KGameLifeCycle, ADamagedLegacyFileIsSaidWithTheExitCodeAndNoLevelIsSaidLoaded)
+{
+    struct oSCase
+    {
+        const char* m_pFile;
+        bool m_bDelete; // else halved
+        const char* m_pSaid;
+        bool m_bLevelLoaded;
+    };
+    const oSCase aCases[] = {
+        {"GAME.KWN", false, "Legacy game: game file GAME.KWN is damaged; no game is started from it", false},
+        {"GAME.KWN", true, "Legacy game: game file GAME.KWN cannot be opened; no game is started from it", false},
+        {"LVL001/LVL01.KWN", false, "Legacy game: level file LVL001\\LVL01.KWN is damaged; no level is loaded", false},
+        {"LVL001/LVL01.KWN", true, "Legacy game: -Level=1 is not a level of the game file (LVL001\\LVL01.KWN is missing)", false},
+        {"LVL001/STR01_01.KWN", false, "Legacy game: sector file LVL001\\STR01_01.KWN is damaged; sector 1 is not loaded",
+         true},
+        {"LVL001/STR01_01.KWN", true,
+         "Legacy game: sector file LVL001\\STR01_01.KWN cannot be opened; sector 1 is not loaded", true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::string(rCase.m_pFile) + (rCase.m_bDelete ? " deleted" : " halved"));
+        KScratchFolder oFolder;
+        const std::string sRoot = WriteLegacySample(oFolder, true);
+        const std::string sFile = oFolder.File(rCase.m_pFile);
+        ASSERT_TRUE(std::filesystem::exists(sFile));
+        if (rCase.m_bDelete)
+            std::filesystem::remove(sFile);
+        else
+            std::filesystem::resize_file(sFile, std::filesystem::file_size(sFile) / 2);
+        oCLifeCommandLine oLine({"-Level=1"});
+        oClearRunExitCode();
+        testing::internal::CaptureStderr();
+        {
+            oCQ1KGameLifeCycle oLife;
+            oLife.SetQueries(s_oLifeTestQueries);
+            oLife.Start(nullptr, sRoot.c_str());
+            const oSTime oFrame{0.04f, 0.0f};
+            for (int i = 0; i < 20 && oLife.IsStarted(); ++i)
+            {
+                oLife.Tick(oFrame);
+                KGetGameLoop()->GetLoadingManager()->JoinLoader();
+            }
+            oLife.Tick(oFrame);
+        }
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        EXPECT_NE(sSaid.find(rCase.m_pSaid), std::string::npos) << sSaid;
+        EXPECT_EQ(sSaid.find("level 1 loaded") != std::string::npos, rCase.m_bLevelLoaded) << sSaid;
+        EXPECT_EQ(oGetRunExitCode(), 1);
+        oClearRunExitCode();
+        oRestoreLegacyCore();
+    }
+}

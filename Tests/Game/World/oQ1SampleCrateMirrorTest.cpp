@@ -299,12 +299,18 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
     EXPECT_NE(sSource.find("PolygonVertexIndex: *36 {"), std::string::npos) << "12 triangles";
     oCGameLevel oLevel;
     ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Levels\\Game\\Game_Root.level.ot")), nullptr, nullptr));
-    // The root settings and the light template they name.
-    ASSERT_EQ(oLevel.GetObjects().Count(), 2u);
+    // The root settings, the light template they name, and the heroes'
+    // template they name for the three heroes with the hero marker it moves.
+    ASSERT_EQ(oLevel.GetObjects().Count(), 4u);
     auto* pRootSettings = dynamic_cast<oCQ1RootSettingsGo*>(oLevel.GetObjects()[0]);
     ASSERT_NE(pRootSettings, nullptr);
     EXPECT_STREQ(pRootSettings->m_pLightSettings.GetPath().GetText(), oSampleRootLampTemplate);
     EXPECT_NE(oLevel.FindGoByName(oCString(oSampleRootLampTemplate)), nullptr);
+    for (const oCTGoPtrImpl<oCGameObject>* pHero :
+         {&pRootSettings->m_pHeroSettings1, &pRootSettings->m_pHeroSettings2, &pRootSettings->m_pDogSettings})
+        EXPECT_STREQ(pHero->GetPath().GetText(), oSampleRootHeroTemplate);
+    EXPECT_NE(oLevel.FindGoByName(oCString(oSampleRootHeroTemplate)), nullptr);
+    EXPECT_NE(oLevel.FindGoByName(oCString("HeroMarker")), nullptr);
     // The level manager reads each level with its identifier and links: the
     // files the writer makes for it must hold them.
     for (const char* pPath : {"Levels\\Game\\Game_Root.level.ot", "Levels\\01_Zadaz\\LVL01_All.level.ot",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -175,4 +176,140 @@ TEST(KStateTableTest, BuildOwnsACopyOfTheEntriesAndDestroyFreesIt)
     // A destroyed table refuses every state but none.
     EXPECT_EQ(KStateTable::NoState, SetStateWithCallbacks(oTable, 0));
     EXPECT_EQ(KStateTable::NoState, oTable.m_uCurrent);
+}
+
+namespace
+{
+// A table held by an owner that its own callbacks may rebuild, destroy or
+// free while the table calls them.
+struct KHostileOwner
+{
+    enum EAct
+    {
+        None,
+        DestroyTable,
+        RebuildSmaller,
+        FreeOwner,
+        SwitchInside,
+    };
+    KStateTable m_oTable;
+    std::vector<std::string>* m_pvCalls = nullptr;
+    std::unique_ptr<KHostileOwner>* m_ppSelf = nullptr;
+    EAct m_eOnLeave = None;
+    EAct m_eOnUpdate = None;
+    int m_iUpdateAnswer = 0;
+
+    static int Act(KHostileOwner& a_rOwner, EAct a_eAct)
+    {
+        switch (a_eAct)
+        {
+        case None: break;
+        case DestroyTable: a_rOwner.m_oTable.Destroy(); break;
+        case RebuildSmaller:
+        {
+            const KStateEntry aOne[1] = {{&Callback, 0}};
+            a_rOwner.m_oTable.Build(&a_rOwner, aOne, 1);
+            break;
+        }
+        case FreeOwner: a_rOwner.m_ppSelf->reset(); return 1;
+        case SwitchInside:
+            a_rOwner.m_eOnLeave = None;
+            SetStateWithCallbacks(a_rOwner.m_oTable, 0);
+            break;
+        }
+        return 0;
+    }
+    static int Callback(void* a_pOwner, int a_iPhase, int a_iArgument)
+    {
+        KHostileOwner& rOwner = *static_cast<KHostileOwner*>(a_pOwner);
+        rOwner.m_pvCalls->push_back(std::to_string(a_iPhase) + ":" + std::to_string(a_iArgument));
+        if (a_iPhase == KStateTable::PhaseLeave && Act(rOwner, rOwner.m_eOnLeave) != 0)
+            return 0;
+        if (a_iPhase == KStateTable::PhaseUpdate)
+        {
+            const int iAnswer = rOwner.m_iUpdateAnswer;
+            Act(rOwner, rOwner.m_eOnUpdate);
+            return iAnswer;
+        }
+        return 0;
+    }
+};
+} // namespace
+
+// Callbacks that destroy or rebuild their table, free its owner or switch
+// from inside a leave: the switch stops where the table was changed (a
+// state left and refused by the new table leaves none current: not the
+// destroyed table's count 0 with state 2), and a freed table is not touched.
+TEST(KStateTableTest, CallbacksChangingTheirOwnTable)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        KHostileOwner::EAct m_eOnLeave;
+        KHostileOwner::EAct m_eOnUpdate;
+        std::vector<std::string> m_vCalls; // of Update from state 1 answering 2
+        std::uint8_t m_uCount;
+        std::uint8_t m_uCurrent;
+    };
+    const SCase aCases[] = {
+        {"nothing", KHostileOwner::None, KHostileOwner::None, {"0:0", "2:2", "1:1"}, 3, 2},
+        {"leave destroys the table", KHostileOwner::DestroyTable, KHostileOwner::None, {"0:0", "2:2"}, 0,
+         KStateTable::NoState},
+        {"leave rebuilds a smaller table", KHostileOwner::RebuildSmaller, KHostileOwner::None, {"0:0", "2:2"}, 1,
+         KStateTable::NoState},
+        {"leave switches to another state", KHostileOwner::SwitchInside, KHostileOwner::None,
+         {"0:0", "2:2", "2:0", "1:1"}, 3, 0},
+        // The answer is refused by the new table; the current state stays
+        // (as a rebuild keeps it).
+        {"update rebuilds a smaller table", KHostileOwner::None, KHostileOwner::RebuildSmaller, {"0:0"}, 1, 1},
+        {"leave frees the owner", KHostileOwner::FreeOwner, KHostileOwner::None, {"0:0", "2:2"}, 0, 0},
+        {"update frees the owner", KHostileOwner::None, KHostileOwner::FreeOwner, {"0:0"}, 0, 0},
+    };
+    for (const SCase& r : aCases)
+    {
+        std::vector<std::string> vCalls;
+        auto pOwner = std::make_unique<KHostileOwner>();
+        pOwner->m_pvCalls = &vCalls;
+        pOwner->m_ppSelf = &pOwner;
+        const KStateEntry aEntries[3] = {{&KHostileOwner::Callback, 0}, {&KHostileOwner::Callback, 0},
+                                         {&KHostileOwner::Callback, 0}};
+        pOwner->m_oTable.Build(pOwner.get(), aEntries, 3);
+        SetStateWithCallbacks(pOwner->m_oTable, 1);
+        vCalls.clear();
+        pOwner->m_eOnLeave = r.m_eOnLeave;
+        pOwner->m_eOnUpdate = r.m_eOnUpdate;
+        pOwner->m_iUpdateAnswer = 2;
+        KStateTable& rTable = pOwner->m_oTable;
+        const std::uint8_t uAnswer = rTable.Update();
+        EXPECT_EQ(vCalls, r.m_vCalls) << r.m_pName;
+        if (!pOwner)
+            continue;
+        EXPECT_EQ(uAnswer, r.m_uCurrent) << r.m_pName;
+        EXPECT_EQ(rTable.m_uCount, r.m_uCount) << r.m_pName;
+        EXPECT_EQ(rTable.m_uCurrent, r.m_uCurrent) << r.m_pName;
+    }
+}
+
+// A current state that a rebuilt table no longer holds, or one without a
+// callback, answers nothing: the update leaves the table where it is
+// instead of moving it to state 0.
+TEST(KStateTableTest, UpdateOfAStateWithoutCallbackStays)
+{
+    KStateTableOwner oOwner;
+    KStateTableEntries oEntries(oOwner);
+    KStateTable oTable;
+    oTable.Build(&oOwner, oEntries.m_aEntries, 3);
+    SetStateWithCallbacks(oTable, 2);
+    oTable.Build(&oOwner, oEntries.m_aEntries, 2);
+    oOwner.m_oPart.m_vCalls.clear();
+    EXPECT_EQ(2, oTable.Update());
+    EXPECT_EQ(2, oTable.m_uCurrent);
+    EXPECT_TRUE(oOwner.m_oPart.m_vCalls.empty());
+
+    KStateEntry aHoles[2] = {oEntries.m_aEntries[0], {}};
+    oTable.Build(&oOwner, aHoles, 2);
+    SetStateWithCallbacks(oTable, 1);
+    oOwner.m_oPart.m_vCalls.clear();
+    EXPECT_EQ(1, oTable.Update());
+    EXPECT_TRUE(oOwner.m_oPart.m_vCalls.empty());
 }

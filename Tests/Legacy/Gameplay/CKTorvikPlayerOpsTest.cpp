@@ -413,3 +413,22 @@ TEST_F(CKTorvikPlayerOpsTest, MovesMarkTheirBitAndDrainTheGaugeByDifficultyUntil
     EXPECT_EQ(uActive, Player().m_uProgressB);
     rLayer = oKept;
 }
+
+// The latch takes 1 only while the player record's gauge counter is 0, and
+// nothing clears it again.
+TEST_F(CKTorvikPlayerOpsTest, TheGaugeLatchIsSetWhenTheCounterIsZeroAndStays)
+{
+    EXPECT_EQ(0, m_oManager.m_u8GaugeLatch);
+    Player().m_u8GaugeCounter = 3;
+    m_oManager.LatchWhenCounterZero();
+    EXPECT_EQ(0, m_oManager.m_u8GaugeLatch);
+    Player().m_u8GaugeCounter = 0;
+    m_oManager.LatchWhenCounterZero();
+    EXPECT_EQ(1, m_oManager.m_u8GaugeLatch);
+    Player().m_u8GaugeCounter = 1;
+    m_oManager.LatchWhenCounterZero();
+    EXPECT_EQ(1, m_oManager.m_u8GaugeLatch);
+    // A new game leaves the counter at 0.
+    Player().Restart();
+    EXPECT_EQ(0, Player().m_u8GaugeCounter);
+}

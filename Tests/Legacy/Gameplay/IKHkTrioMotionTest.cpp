@@ -787,6 +787,7 @@ TEST_F(IKHkTrioMotionTest, SteeringRampsTheSpeedDownNearTheGoalAndAZeroRatioTake
         {10.0f, 10.0f, false, true, 0, 0, 6.0f},          // run
         {1.0f, 0.0f, false, false, 1u << 2, 0, 9.0f},     // zero ratio: the group speed at once
         {1.0f, 0.0f, true, false, 0, 0, 4.0f},
+        {1.0f, -3.0f, false, false, 0, 0, 4.0f},          // a ratio below 0 as well
     };
     for (const KCase& c : aCases)
     {

@@ -309,31 +309,48 @@ TEST_F(IKHkTrioSlideTest, EachMarkFiresOnceAForwardPass)
     KSlideTestPath oPath({{0, 0, 0}, {10, 0, 0}});
     CKTorvikSlideFP oSlide;
     oSlide.m_pPath = &oPath;
-    oSlide.m_vfMarkParams = {2.0f, 5.0f};
-    oSlide.m_vMarkEvents = {8, 17};
-    struct KCase
+    oSlide.m_vfMarkParams = {0.0f, 2.0f, 5.0f};
+    oSlide.m_vMarkEvents = {4, 8, 17};
+    // One slide, frame after frame: the parameter of each frame and what
+    // it raises.
+    struct KFrame
     {
-        float m_fLast;
-        float m_fNew;
+        float m_fParam;
         std::vector<std::string> m_vRaised;
     };
-    const KCase aCases[] = {
-        {0.0f, 2.0f, {"Service5.Raise(8)"}},                       // a mark at the new parameter
-        {2.0f, 3.0f, {"Service5.Raise(8)"}},                       // a mark at the last one, again
-        {2.5f, 6.0f, {"Service5.Raise(17)"}},                      // only what lies between
-        {0.0f, 9.0f, {"Service5.Raise(8)", "Service5.Raise(17)"}}, // both, in order
-        {6.0f, 1.0f, {}},                                          // going back
-        {3.0f, 4.9f, {}},
+    const KFrame aFrames[] = {
+        {0.0f, {"Service5.Raise(4)"}}, // the pass starts on a mark
+        {0.0f, {}},                    // and stands on it
+        {2.0f, {"Service5.Raise(8)"}}, // a mark exactly at the frame's parameter
+        {2.0f, {}},                    // standing on it
+        {3.0f, {}},                    // leaving it
+        {4.9f, {}},
+        {6.0f, {"Service5.Raise(17)"}}, // only what lies between
+        {1.0f, {}},                     // going back
+        {2.0f, {"Service5.Raise(8)"}},  // a new forward pass over it
+        {2.0f, {}},
+        {9.0f, {"Service5.Raise(17)"}},
+        {2.0f, {}},                    // back onto a mark
+        {2.5f, {"Service5.Raise(8)"}}, // and forward from it: passed anew
     };
-    for (const KCase& c : aCases)
+    oSlide.RewindMarks(0.0f);
+    int iFrame = 0;
+    for (const KFrame& c : aFrames)
     {
-        oSlide.m_fLastParam = c.m_fLast;
         KV3d vPos{};
-        IKHkTrio::FireSlideMarks(&oSlide, vPos, c.m_fNew);
-        EXPECT_EQ(c.m_vRaised, TakeRaises()) << c.m_fLast << " to " << c.m_fNew;
-        EXPECT_FLOAT_EQ(c.m_fNew, oSlide.m_fLastParam);
-        EXPECT_NEAR(c.m_fNew, vPos.x, 1e-5f);
+        IKHkTrio::FireSlideMarks(&oSlide, vPos, c.m_fParam);
+        EXPECT_EQ(c.m_vRaised, TakeRaises()) << "frame " << iFrame << " at " << c.m_fParam;
+        EXPECT_FLOAT_EQ(c.m_fParam, oSlide.m_fLastParam);
+        EXPECT_NEAR(c.m_fParam, vPos.x, 1e-5f);
+        ++iFrame;
     }
+    // A wide step passes every mark once, in order.
+    oSlide.RewindMarks(0.0f);
+    KV3d vPos{};
+    IKHkTrio::FireSlideMarks(&oSlide, vPos, 9.0f);
+    EXPECT_EQ((std::vector<std::string>{"Service5.Raise(4)", "Service5.Raise(8)", "Service5.Raise(17)"}), TakeRaises());
+    IKHkTrio::FireSlideMarks(&oSlide, vPos, 9.0f);
+    EXPECT_TRUE(TakeRaises().empty());
 }
 
 TEST_F(IKHkTrioSlideTest, ThePathParameterProjectsTheBodyNearItsNearestPoint)
@@ -366,6 +383,37 @@ TEST_F(IKHkTrioSlideTest, ThePathParameterProjectsTheBodyNearItsNearestPoint)
         h.UpdatePathParam();
         EXPECT_NEAR(c.m_fParam, h.m_fPathParam, 1e-4f) << c.m_vBody.x;
     }
+}
+
+// At a convex corner a body outside it, nearest to the corner point and
+// behind the following segment, projects on the preceding segment: its
+// parameter runs on past the corner.
+TEST_F(IKHkTrioSlideTest, ABodyOutsideAConvexCornerProjectsOnThePrecedingSegment)
+{
+    KSlideTestPath oPath({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}});
+    CKTorvikSlideFP oSlide;
+    oSlide.m_pPath = &oPath;
+    struct KCase
+    {
+        KV3d m_vBody;
+        float m_fParam;
+    };
+    const KCase aCases[] = {
+        {{11, 0, -1}, 11.0f},
+        {{12, 0, -0.5f}, 12.0f},
+        {{9, 0, -1}, 9.0f},  // before the corner, on the first segment
+        {{11, 0, 1}, 11.0f}, // ahead of it, on the second
+        {{10, 0, 0}, 10.0f}, // on it
+    };
+    IKHkTrio& h = *m_pHero;
+    h.m_pSlidePath = &oSlide;
+    for (const KCase& c : aCases)
+    {
+        h.m_vBodyPos = c.m_vBody;
+        h.UpdatePathParam();
+        EXPECT_NEAR(c.m_fParam, h.m_fPathParam, 1e-4f) << c.m_vBody.x << ", " << c.m_vBody.z;
+    }
+    h.m_pSlidePath = nullptr;
 }
 
 TEST_F(IKHkTrioSlideTest, APathWithNothingToProjectOnGivesNoParameter)

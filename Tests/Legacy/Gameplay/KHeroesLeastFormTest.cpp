@@ -228,6 +228,109 @@ TEST(CKTorvikPlayerTest, CopyTakesTheProgressAndRestartGoesBackToANewGame)
     EXPECT_TRUE(oRestarted.IsKindOf(6412) && oRestarted.IsKindOf(6156) && oRestarted.IsKindOf(12));
 }
 
+// Every load of kinds 0, 4, 5 and 6 restarts from checkpoint 0, with a
+// record or without a file; the other kinds leave the number alone.
+TEST(CKTorvikPlayerTest, LoadsOfKinds0456LeaveTheCheckpointNumberAt0)
+{
+    const CKTorvikPlayer oSaved = ScrambledPlayer();
+    struct SCase
+    {
+        int m_iKind;
+        bool m_bWithRecord;
+        int m_iNumber;
+    };
+    const SCase aCases[] = {
+        {KSaveLevel, false, 0},     {KSaveGame, false, 2},      {KSaveLevelLoc, false, 2},
+        {KSaveGlobalLoc, false, 2}, {KSaveCheckpoint, true, 0}, {KSaveCheckpoint, false, 0},
+        {KSaveProgress, true, 0},   {KSaveProgress, false, 0},  {KSaveOptions, false, 0},
+        {KSaveOptions, true, 0},    {KSaveIdle, false, 2},
+    };
+    for (const SCase& r : aCases)
+    {
+        CKTorvikPlayer oSource = oSaved;
+        KMemBytes oOut({});
+        oSource.Save(&oOut.m_oFile, r.m_iKind);
+        CKTorvikPlayer oPlayer = oSaved;
+        KMemBytes oIn(oOut.Used());
+        EXPECT_EQ(1, oPlayer.Load(r.m_bWithRecord ? &oIn.m_oFile : nullptr, r.m_iKind)) << r.m_iKind;
+        EXPECT_EQ(r.m_iNumber, oPlayer.m_u8CheckpointNumber) << r.m_iKind << (r.m_bWithRecord ? " with" : " without");
+    }
+}
+
+// CopyProgress takes the fifteen members of the progress and nothing else.
+TEST(CKTorvikPlayerTest, CopyProgressTakesTheProgressMembersOnly)
+{
+    CKTorvikPlayer oSource = ScrambledPlayer();
+    oSource.m_u8ProgressE = 7;
+    oSource.m_u8Hearts = 5;
+    oSource.m_u8GaugeCounter = 4;
+    oSource.m_au8ChapterLaurels[0] = 2;
+    oSource.m_auChapterMoney[5] = 66;
+    oSource.m_au8ProgressH[0] = 3;
+    CKTorvikPlayer oCopy;
+    const CKTorvikPlayer oFresh;
+    oCopy.CopyProgress(oSource);
+    // Copied.
+    EXPECT_EQ(0x11223344u, oCopy.m_uProgressFlags);
+    EXPECT_EQ(0xA5u, oCopy.m_uProgressA);
+    EXPECT_EQ(0x1234u, oCopy.m_uProgressB);
+    EXPECT_EQ(0x8018u, oCopy.m_uProgressC);
+    EXPECT_EQ(0x41u, oCopy.m_uCheckpointsReached);
+    EXPECT_EQ(4, oCopy.m_u8Laurels);
+    EXPECT_EQ(0, std::memcmp(oCopy.m_au8ChapterLaurels, oSource.m_au8ChapterLaurels, sizeof oCopy.m_au8ChapterLaurels));
+    EXPECT_EQ(7, oCopy.m_u8ProgressE);
+    EXPECT_EQ(6, oCopy.m_u8CheckpointLevel);
+    EXPECT_EQ(1234567u, oCopy.m_uMoney);
+    EXPECT_EQ(0, std::memcmp(oCopy.m_auChapterMoney, oSource.m_auChapterMoney, sizeof oCopy.m_auChapterMoney));
+    EXPECT_EQ(77u, oCopy.m_uPlayMinutes);
+    EXPECT_EQ(0, std::memcmp(oCopy.m_au8ProgressH, oSource.m_au8ProgressH, sizeof oCopy.m_au8ProgressH));
+    EXPECT_EQ(99u, oCopy.m_uProgressI);
+    EXPECT_EQ(12, oCopy.m_iLastCheckpoint);
+    // Not copied: the profile byte and the level state.
+    EXPECT_EQ(oFresh.m_uRestoreMark, oCopy.m_uRestoreMark);
+    EXPECT_EQ(oFresh.m_uHeroStates, oCopy.m_uHeroStates);
+    EXPECT_EQ(0.0f, oCopy.m_av3RestartPos[3].x);
+    EXPECT_EQ(oFresh.m_u8Health, oCopy.m_u8Health);
+    EXPECT_EQ(oFresh.m_u8Hearts, oCopy.m_u8Hearts);
+    EXPECT_EQ(oFresh.m_u8PowerLevel, oCopy.m_u8PowerLevel);
+    EXPECT_EQ(oFresh.m_u8GaugeCounter, oCopy.m_u8GaugeCounter);
+    EXPECT_EQ(oFresh.m_au8KeepPlacement[1], oCopy.m_au8KeepPlacement[1]);
+    EXPECT_EQ(oFresh.m_u8CheckpointNumber, oCopy.m_u8CheckpointNumber);
+    EXPECT_EQ(oFresh.m_au8Flags[31], oCopy.m_au8Flags[31]);
+    EXPECT_EQ(oFresh.m_uMoneyMultiplier, oCopy.m_uMoneyMultiplier);
+    EXPECT_EQ(oFresh.m_afRestartHeading[2], oCopy.m_afRestartHeading[2]);
+    EXPECT_EQ(oFresh.m_fMoneyMultiplierTime, oCopy.m_fMoneyMultiplierTime);
+    EXPECT_EQ(oFresh.m_fPowerUpTime, oCopy.m_fPowerUpTime);
+    // The player interface's copy is the same copy for a record of this class.
+    CKTorvikPlayer oThroughBase;
+    static_cast<IKPlayer&>(oThroughBase).CopyFrom(oSource);
+    EXPECT_EQ(oCopy.m_iLastCheckpoint, oThroughBase.m_iLastCheckpoint);
+    EXPECT_EQ(oCopy.m_u8ProgressE, oThroughBase.m_u8ProgressE);
+    EXPECT_EQ(oFresh.m_u8Hearts, oThroughBase.m_u8Hearts);
+}
+
+// One table gives the checkpoint bits to the record and to the game
+// manager's player operations.
+TEST(CKTorvikPlayerTest, TheCheckpointBitsOfTheSixChapters)
+{
+    struct SCase
+    {
+        int m_iChapter, m_iIndex;
+        std::uint32_t m_uBit;
+    };
+    const SCase aCases[] = {
+        {0, 0, 1u << 0},  {0, 1, 0},         {1, 0, 1u << 1},  {1, 4, 1u << 5},  {1, 5, 0},
+        {2, 0, 1u << 6},  {2, 3, 1u << 9},   {2, 4, 0},        {3, 0, 1u << 10}, {3, 4, 1u << 14},
+        {4, 0, 1u << 15}, {4, 4, 1u << 19},  {5, 0, 1u << 20}, {5, 1, 0},        {6, 0, 0},
+        {-1, 0, 0},       {1, -1, 0},
+    };
+    for (const SCase& r : aCases)
+    {
+        EXPECT_EQ(r.m_uBit, CKTorvikPlayer::CheckpointBit(r.m_iChapter, r.m_iIndex)) << r.m_iChapter << "/" << r.m_iIndex;
+        EXPECT_EQ(r.m_uBit != 0, CKTorvikPlayer::IsLevelDone(0x1FFFFFu, r.m_iChapter, r.m_iIndex));
+    }
+}
+
 TEST(CKTorvikPlayerTest, TheRecordBuildersRecordsLoad)
 {
     oSLegacyTorvikProgress oProgress;

@@ -18,11 +18,16 @@
 #include "Tools/LegacyRecords/oLegacySampleSteles.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 
+#include "Legacy/Gameplay/Framework/IKBaseGroup.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The sample level's checkpoint stone, zone and restart beacons on the
 // legacy loop of the Torvik game (its manager keeps the player records), at
@@ -99,6 +104,15 @@ TEST_F(KSampleCheckpointsTest, TheLeaderReachesTheStoneAndARestartBringsTheHeroe
     IKHkTrio* apHeroes[3] = {pTrio->GetHero(0), pTrio->GetHero(1), pTrio->GetHero(2)};
     for (IKHkTrio* p : apHeroes)
         ASSERT_TRUE(p && p->m_pNode);
+    // The group hangs in the level's group tree, which the game manager's
+    // level group 0 roots: the game layer's checkpoint areas find it there.
+    auto* pRoot = dynamic_cast<IKBaseGroup*>(pManager->GetLevelObject(0));
+    ASSERT_NE(nullptr, pRoot);
+    EXPECT_EQ(pRoot, pGroup->m_pParent);
+    bool bChild = false;
+    for (IKBaseGroup* p = pRoot->m_pFirstChild; p && !bChild; p = p->m_pNextGroup)
+        bChild = p == pGroup;
+    EXPECT_TRUE(bChild) << "the checkpoint group is a child of the root group";
 
     // The stone stands at its beacon; the heroes' start is outside its zone.
     for (int i = 0; i < 8; ++i)
@@ -246,4 +260,78 @@ TEST_F(KSampleCheckpointsTest, TheTimeAttackSteleOpensTheChallengeCratesAndIsWon
     EXPECT_EQ(3, pStele->m_iMedal);
     EXPECT_EQ(0, ChallengeCratesEnabled());
     StopLegacyGame();
+}
+
+namespace
+{
+// The game layer's entity calls, recorded: each hero's template is its
+// index's own word, each entity made a number of its own.
+std::vector<std::string> s_vHeroEntityCalls;
+std::uintptr_t s_uNextHeroEntity = 1;
+const void* HeroSettings(int a_iHero)
+{
+    s_vHeroEntityCalls.push_back("Settings(" + std::to_string(a_iHero) + ")");
+    return reinterpret_cast<const void*>(std::uintptr_t(0x100 + a_iHero));
+}
+void* HeroCreate(const void* a_pSettings)
+{
+    s_vHeroEntityCalls.push_back("Create(" + std::to_string(reinterpret_cast<std::uintptr_t>(a_pSettings)) + ")");
+    return reinterpret_cast<void*>(s_uNextHeroEntity++);
+}
+void HeroAppend(void*) {}
+bool HeroSpawn(void*, const KSEntitySpawnData* a_pData)
+{
+    return a_pData != nullptr && a_pData->m_pHook != nullptr;
+}
+void HeroDelete(void* a_pEntity)
+{
+    s_vHeroEntityCalls.push_back("Delete(" + std::to_string(reinterpret_cast<std::uintptr_t>(a_pEntity)) + ")");
+}
+} // namespace
+
+// Each hero makes its engine entity from the template the game layer gives
+// its index when the level is prepared, and releases it when it is cleared
+// (the level going): an entity left behind would place itself on a freed
+// hero's node.
+TEST_F(KSampleCheckpointsTest, EachHeroMakesItsEntityFromItsTemplateAndReleasesItWithTheLevel)
+{
+    KSceneGameLayer& rLayer = KGetSceneGameLayer();
+    struct oSRestore
+    {
+        KSceneGameLayer& m_rLayer;
+        const KSceneGameLayer m_oBefore;
+        ~oSRestore() { m_rLayer = m_oBefore; }
+    } oRestore{rLayer, rLayer};
+    s_vHeroEntityCalls.clear();
+    s_uNextHeroEntity = 1;
+    rLayer.m_pfnHeroEntitySettings = &HeroSettings;
+    rLayer.m_pfnEntityCreate = &HeroCreate;
+    rLayer.m_pfnEntityAppend = &HeroAppend;
+    rLayer.m_pfnEntitySpawn = &HeroSpawn;
+    rLayer.m_pfnEntityUnlinkAndDelete = &HeroDelete;
+    StartLevelOne();
+    auto* pTrio = dynamic_cast<CKGrpTrio*>(KMecaHeroesGroup());
+    ASSERT_NE(nullptr, pTrio);
+    std::vector<void*> vEntities;
+    for (int i = 0; i < 3; ++i)
+    {
+        IKHkTrio* pHero = pTrio->GetHero(i);
+        ASSERT_NE(nullptr, pHero);
+        EXPECT_NE(nullptr, pHero->m_pEntity) << i;
+        EXPECT_NE(s_vHeroEntityCalls.end(),
+                  std::find(s_vHeroEntityCalls.begin(), s_vHeroEntityCalls.end(),
+                            "Create(" + std::to_string(0x100 + pHero->GetHeroIndex()) + ")"))
+            << "hero " << i << " made from its own template";
+        vEntities.push_back(pHero->m_pEntity);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        pTrio->GetHero(i)->Clear();
+        EXPECT_EQ(nullptr, pTrio->GetHero(i)->m_pEntity) << i;
+        EXPECT_NE(s_vHeroEntityCalls.end(),
+                  std::find(s_vHeroEntityCalls.begin(), s_vHeroEntityCalls.end(),
+                            "Delete(" + std::to_string(reinterpret_cast<std::uintptr_t>(vEntities[std::size_t(i)])) +
+                                ")"))
+            << "hero " << i << "'s entity released";
+    }
 }

@@ -1,8 +1,10 @@
 #include "Platform/Files/oPlatformFile.h"
+#include "Platform/Files/oPlatformFileSystem.h"
 #include "oPlatformTestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,4 +213,39 @@ TEST(oPlatformFile, AppendingTextStreamAddsAtTheEnd)
     std::fputs("y\n", pFile);
     std::fclose(pFile);
     EXPECT_EQ(oCPlatformTestFolder::ReadRaw(sPath), "x\r\ny\r\n");
+}
+
+// A named pipe, a socket or a device where a file should be is refused by
+// a reader at once: no open waits for a writer that never comes. Its status
+// says what it is; a regular file still opens, and a lock another stream
+// holds alone is told apart from a file that is not there.
+TEST(oPlatformFile, AReaderRefusesWhatIsNotARegularFileWithoutWaiting)
+{
+    oCPlatformTestFolder oDir;
+    const std::string sPipe = oDir / "EngineSettings.ini";
+    ASSERT_EQ(::mkfifo(sPipe.c_str(), 0600), 0);
+    // No writer ever opens the pipe: a blocking open would hang here.
+    EXPECT_EQ(oPlatformOpenFile(sPipe.c_str(), oEPlatformDisposition::OpenExisting, true, false, "rb"), nullptr);
+    EXPECT_EQ(oPlatformOpenFile("/dev/null", oEPlatformDisposition::OpenExisting, true, false, "rb"), nullptr);
+    oSPlatformFileStatus oStatus;
+    ASSERT_TRUE(oPlatformGetStatus(sPipe.c_str(), oStatus));
+    EXPECT_STREQ(oStatus.m_pSpecial, "a named pipe");
+    ASSERT_TRUE(oPlatformGetStatus("/dev/null", oStatus));
+    EXPECT_STREQ(oStatus.m_pSpecial, "a device");
+    EXPECT_FALSE(oPlatformIsFileLocked(sPipe.c_str()));
+
+    const std::string sFile = oDir / "plain.txt";
+    oCPlatformTestFolder::WriteRaw(sFile, "text");
+    ASSERT_TRUE(oPlatformGetStatus(sFile.c_str(), oStatus));
+    EXPECT_EQ(oStatus.m_pSpecial, nullptr);
+    FILE* pReader = oPlatformOpenFile(sFile.c_str(), oEPlatformDisposition::OpenExisting, true, false, "rb");
+    ASSERT_NE(pReader, nullptr);
+    EXPECT_EQ(ReadAll(pReader), "text");
+    std::fclose(pReader);
+    EXPECT_FALSE(oPlatformIsFileLocked(sFile.c_str()));
+    FILE* pWriter = oPlatformOpenFile(sFile.c_str(), oEPlatformDisposition::OpenExisting, true, true, "r+b");
+    ASSERT_NE(pWriter, nullptr);
+    EXPECT_TRUE(oPlatformIsFileLocked(sFile.c_str()));
+    std::fclose(pWriter);
+    EXPECT_FALSE(oPlatformIsFileLocked((oDir / "missing.txt").c_str()));
 }

@@ -101,6 +101,42 @@ TEST(oPlatformCrash, PruningKeepsTheNewestCrashFoldersAndNothingElse)
     EXPECT_EQ(0u, oPlatformSafePruneCrashFolders((oRoot.Root() + "missing/").c_str(), 0));
 }
 
+// A crash folder that cannot be removed (here: it holds a folder that is not
+// empty, which pruning never walks into) stays and counts among the kept;
+// pruning goes on with the next oldest instead of stopping for good.
+TEST(oPlatformCrash, PruningSkipsAFolderItCannotRemoveAndGoesOn)
+{
+    oSCrashTestFolder oRoot;
+    std::vector<std::string> vFolders;
+    for (int i = 0; i < 23; ++i)
+    {
+        char acName[96];
+        std::snprintf(acName, sizeof(acName), "Minidump-m-anna-2026-02-%02d_10h-00m-00s", i + 1);
+        vFolders.push_back(acName);
+        fs::create_directory(oRoot.m_oPath / acName);
+        CrashTestWrite(oRoot.m_oPath / acName / "game_info.txt", "report");
+    }
+    // The oldest and the third oldest refuse to go.
+    for (const int iStuck : {0, 2})
+    {
+        fs::create_directories(oRoot.m_oPath / vFolders[iStuck] / "inner");
+        CrashTestWrite(oRoot.m_oPath / vFolders[iStuck] / "inner" / "kept.txt", "kept");
+    }
+
+    EXPECT_EQ(3u, oPlatformSafePruneCrashFolders(oRoot.Root().c_str(), 20));
+    std::set<std::string> vExpected(vFolders.begin() + 5, vFolders.end());
+    vExpected.insert(vFolders[0]);
+    vExpected.insert(vFolders[2]);
+    EXPECT_EQ(vExpected, CrashTestNames(oRoot.m_oPath));
+    // Nothing more to do, and the refused folders do not stop a smaller
+    // limit either.
+    EXPECT_EQ(0u, oPlatformSafePruneCrashFolders(oRoot.Root().c_str(), 20));
+    EXPECT_EQ(2u, oPlatformSafePruneCrashFolders(oRoot.Root().c_str(), 18));
+    EXPECT_FALSE(fs::exists(oRoot.m_oPath / vFolders[5]));
+    EXPECT_FALSE(fs::exists(oRoot.m_oPath / vFolders[6]));
+    EXPECT_TRUE(fs::exists(oRoot.m_oPath / vFolders[7]));
+}
+
 // Crash after crash of one build costs one copy of the executable: each
 // crash folder holds a hard link to it. A new build makes a new copy and
 // drops the old one, while the folders linked to it keep their bytes, even

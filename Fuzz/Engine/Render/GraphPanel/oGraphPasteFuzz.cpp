@@ -8,6 +8,7 @@
 #include "Common/Kernel/Diagnostics/oUserMessage.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oClipboard.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/World/GameObjects/oCGoGraph.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
@@ -53,6 +54,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    // The resource libraries as the program has them once it started: a
+    // reference read resolves through its class's library.
+    oSResourceManager::Get().Start();
     oSetMessageBoxesDisabled(true);
     if (const char* pFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
     {

@@ -7,6 +7,7 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Resources/Textures/oCUISplitPictureStyle.h"
 #include "Engine/Render/Resources/Textures/oCUISplitScrollBarStyle.h"
+#include "Engine/Resources/oILibrary.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -58,6 +59,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    // The resource libraries as the program has them once it started: a
+    // reference read resolves through its class's library.
+    oSResourceManager::Get().Start();
     return 0;
 }
 

@@ -9,22 +9,27 @@ oSCallback MakeEntry(void* a_pObject, oFnCallback a_pfnFunction, intptr_t a_iOff
     return oEntry;
 }
 
-// Ends a pass also when a callback throws.
+// Ends a pass also when a callback throws; a vector destroyed meanwhile is
+// left alone.
 struct oSPassScope
 {
-    explicit oSPassScope(oSCallbackVector& a_rVector) : m_rVector(a_rVector)
+    explicit oSPassScope(oSCallbackVector& a_rVector) : m_rVector(a_rVector), m_oAlive(a_rVector.m_oLife)
     {
         m_oPass.m_iCursor = 1;
+        m_oPass.m_iEnd = static_cast<int32_t>(a_rVector.m_aEntries.Count());
         m_oPass.m_pOuter = a_rVector.m_pPass;
         a_rVector.m_pPass = &m_oPass;
         a_rVector.m_iCursor = 1;
     }
     ~oSPassScope()
     {
+        if (!m_oAlive.IsAlive())
+            return;
         m_rVector.m_pPass = m_oPass.m_pOuter;
         m_rVector.m_iCursor = m_oPass.m_pOuter ? m_oPass.m_pOuter->m_iCursor : -1;
     }
     oSCallbackVector& m_rVector;
+    const oCLifeGuard m_oAlive;
     oSCallbackPass m_oPass;
 };
 } // namespace
@@ -57,11 +62,13 @@ void oCallAllReentrant(oSCallbackVector& a_rVector, void* a_pArgument)
 {
     oSPassScope oScope(a_rVector);
     oSCallbackPass& rPass = oScope.m_oPass;
-    while (a_rVector.m_aEntries.Count() >= static_cast<uint32_t>(rPass.m_iCursor))
+    while (rPass.m_iCursor <= rPass.m_iEnd && a_rVector.m_aEntries.Count() >= static_cast<uint32_t>(rPass.m_iCursor))
     {
         // A copy: the call may remove entries and move the storage.
         const oSCallback oEntry = a_rVector.m_aEntries[static_cast<uint32_t>(rPass.m_iCursor - 1)];
         oEntry.Invoke(a_pArgument);
+        if (!oScope.m_oAlive.IsAlive())
+            return;
         ++rPass.m_iCursor;
         a_rVector.m_iCursor = rPass.m_iCursor;
     }
@@ -74,8 +81,12 @@ void oRemoveCallback(oSCallbackVector& a_rVector, const oSCallback& a_rEntry)
         return;
     const int32_t iIndex = static_cast<int32_t>(uIndex);
     for (oSCallbackPass* pPass = a_rVector.m_pPass; pPass; pPass = pPass->m_pOuter)
+    {
         if (pPass->m_iCursor != -1 && pPass->m_iCursor > iIndex)
             --pPass->m_iCursor;
+        if (pPass->m_iEnd > iIndex)
+            --pPass->m_iEnd;
+    }
     if (a_rVector.m_pPass)
         a_rVector.m_iCursor = a_rVector.m_pPass->m_iCursor;
     a_rVector.m_aEntries.RemoveAt(uIndex);

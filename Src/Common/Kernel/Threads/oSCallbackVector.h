@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Threads/oSCallback.h"
 
 #include <cstdint>
@@ -8,8 +9,10 @@
 // Event sources keep their subscribers in callback vectors and call them all
 // with one argument. A plain vector (oCTVector<oSCallback>) is called with
 // oCallAll and must not change during the call. The re-entrant vector lets a
-// subscriber remove itself or others, or add entries, while it is being
-// called (oCallAllReentrant). Neither is locked: they belong to the thread of
+// subscriber remove itself or others, add entries, or destroy the vector
+// (its event source) while it is being called (oCallAllReentrant), with the
+// rules of oCTReentrantList (Common/Kernel/Containers), which new lists of
+// handlers use directly. Neither is locked: they belong to the thread of
 // their event source. Subscribers remove themselves before they go: the
 // vector keeps no reference on them.
 
@@ -17,6 +20,7 @@
 struct oSCallbackPass
 {
     int32_t m_iCursor;          // 1 + index of the entry being called
+    int32_t m_iEnd;             // 1 + index of the last entry the pass calls
     oSCallbackPass* m_pOuter;   // the pass this one runs inside, or null
 };
 
@@ -34,6 +38,7 @@ struct oSCallbackVector
     oCTVector<oSCallback> m_aEntries; // in subscription order
     int32_t m_iCursor = -1;           // of the innermost running pass; -1 when none runs
     oSCallbackPass* m_pPass = nullptr;
+    oCLifeAnchor m_oLife;             // a copy gets its own; passes learn the vector's end through it
 };
 
 // Appends {a_pObject + a_iOffset, a_pfnFunction} at the end and returns it.
@@ -46,12 +51,13 @@ oSCallback* oSubscribeCallback(oSCallbackVector& a_rVector, void* a_pObject, oFn
 // Calls every entry once, in order; entries added meanwhile are not called.
 void oCallAll(const oCTVector<oSCallback>& a_rVector, void* a_pArgument);
 
-// Calls every entry in order, reading the entries afresh before each call:
-// an entry that removes itself or an entry already called does not make the
-// pass skip one; a removed entry not yet called is not called; entries
-// appended meanwhile are called in the same pass, after the others. A pass
-// may run inside another pass on the same vector; removals keep every
-// running pass on track.
+// Calls every entry held when the pass starts, in order, reading the entries
+// afresh before each call: an entry that removes itself or an entry already
+// called does not make the pass skip one; a removed entry not yet called is
+// not called; entries appended meanwhile wait for the next pass. A pass may
+// run inside another pass on the same vector; removals keep every running
+// pass on track. A callback that destroys the vector ends every pass on it
+// at once (nothing of the vector is touched afterwards).
 void oCallAllReentrant(oSCallbackVector& a_rVector, void* a_pArgument);
 
 // Removes the first entry equal to a_rEntry (nothing when there is none),

@@ -8,6 +8,7 @@
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionRaycast.h"
+#include "Engine/Entities/Action/oSplitMatrixScale.h"
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
 #include "Engine/Entities/oCEntitySectorGo.h"
 #include "Engine/Entities/oCEntitySettings.h"
@@ -281,21 +282,6 @@ oCEntityCpntCollisionVolume::~oCEntityCpntCollisionVolume()
 
 const oCTVector<oCEntityCpntCollisionVolume*>& oCEntityCpntCollisionVolume::GetLiveVolumes() { return LiveVolumes(); }
 
-void oCEntityCpntCollisionVolume::SplitScale(oCMatrix4& a_rm4, oCVec3& a_rv3Scale)
-{
-    float afScale[3];
-    for (int iRow = 0; iRow < 3; ++iRow)
-    {
-        const oCVec3 v3Row = a_rm4.GetRow(iRow);
-        float fLength = v3Row.Length();
-        if (!(fLength >= MinRadius))
-            fLength = MinRadius;
-        a_rm4.SetRow(iRow, v3Row * (1.0f / fLength));
-        afScale[iRow] = fLength;
-    }
-    a_rv3Scale = oCVec3(afScale[0], afScale[1], afScale[2]);
-}
-
 bool oCEntityCpntCollisionVolume::IsOrthogonal(const oCMatrix4& a_rm4)
 {
     const oCVec3 v3X = a_rm4.GetRow(0), v3Y = a_rm4.GetRow(1), v3Z = a_rm4.GetRow(2);
@@ -395,7 +381,7 @@ void oCEntityCpntCollisionVolume::UpdateTransform()
     oCMatrix4 m4;
     m_oLocator.ApplyTransform(m4, true);
     oCVec3 v3Scale;
-    SplitScale(m4, v3Scale);
+    oSplitMatrixScale(m4, v3Scale);
     m_pObject->SetTransform(m4);
     m_pObject->SetScale(v3Scale);
 }
@@ -523,7 +509,7 @@ void oCEntityCpntCollisionVolume::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOp
     m_oLocator.ApplyTransform(m4, true);
     const oCMatrix4 m4Located = m4;
     oCVec3 v3Scale;
-    SplitScale(m4, v3Scale);
+    oSplitMatrixScale(m4, v3Scale);
     float fRadius = m_oRadius.GetFloat();
     if (!(fRadius > MinRadius))
         fRadius = MinRadius;

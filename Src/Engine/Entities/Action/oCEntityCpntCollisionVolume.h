@@ -133,10 +133,6 @@ public:
     explicit oCEntityCpntCollisionVolume(const oCEntityCpntCollisionVolumeSettings* a_pSettings);
     ~oCEntityCpntCollisionVolume() override;
 
-    // a_rm4 with each basis row divided by its length, the lengths in
-    // a_rv3Scale; a length below 1e-7 (or not a number) counts as 1e-7, so a
-    // zero row stays zero instead of dividing by zero.
-    static void SplitScale(oCMatrix4& a_rm4, oCVec3& a_rv3Scale);
     // Whether the three basis rows are orthogonal (every pair's |dot| below
     // 0.001).
     static bool IsOrthogonal(const oCMatrix4& a_rm4);

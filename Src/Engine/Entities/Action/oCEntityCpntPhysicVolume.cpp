@@ -4,6 +4,7 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionRaycast.h"
+#include "Engine/Entities/Action/oSplitMatrixScale.h"
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
 #include "Engine/Entities/oCEntitySectorGo.h"
 #include "Engine/Physics/oCBulletDynamicBodies.h"
@@ -106,21 +107,6 @@ void oCEntityCpntPhysicVolumeSettings::CollectEditionNotes(std::uint32_t a_uMode
 
 oCEntityCpntPhysicVolume::~oCEntityCpntPhysicVolume() { DestroyBody(); }
 
-void oCEntityCpntPhysicVolume::SplitScale(oCMatrix4& a_rm4Body, oCVec3& a_rv3Scale)
-{
-    float afScale[3];
-    for (int iRow = 0; iRow < 3; ++iRow)
-    {
-        const oCVec3 v3Row = a_rm4Body.GetRow(iRow);
-        float fLength = v3Row.Length();
-        if (!(fLength >= 1e-7f))
-            fLength = 1e-7f;
-        a_rm4Body.SetRow(iRow, v3Row * (1.0f / fLength));
-        afScale[iRow] = fLength;
-    }
-    a_rv3Scale = oCVec3(afScale[0], afScale[1], afScale[2]);
-}
-
 void oCEntityCpntPhysicVolume::_OnActivate()
 {
     m_pWorld = oEntityPhysicWorld(m_pEntity);
@@ -142,7 +128,7 @@ void oCEntityCpntPhysicVolume::_OnActivate()
     m4Entity.Compose(m_pEntity->GetPosition(), m_pEntity->GetOrientation(), m_pEntity->GetScale());
     m4Body.Multiply(m4Entity, r.m_m4Local);
     oCVec3 v3Scale;
-    SplitScale(m4Body, v3Scale);
+    oSplitMatrixScale(m4Body, v3Scale);
     m_pBody->SetTransform(m4Body);
     m_pBody->SetScale(v3Scale);
     if (!m_pBody->IsEnabled())
@@ -189,7 +175,7 @@ void oCEntityCpntPhysicVolume::OnLastUpdate(const oSTime&)
     m4Entity.Multiply(m4Body, m4Inverse);
     oCMatrix4 m4Rotation = m4Entity;
     oCVec3 v3Scale;
-    SplitScale(m4Rotation, v3Scale);
+    oSplitMatrixScale(m4Rotation, v3Scale);
     oCQuaternion qOrientation;
     qOrientation.SetFromMatrix(m4Rotation);
     m_pEntity->SetPosition(m4Entity.GetTranslation(), "CpntPhysicVolume::PostUpdate");

@@ -80,9 +80,6 @@ public:
     }
     ~oCEntityCpntPhysicVolume() override;
 
-    // a_rm4Body with each basis row divided by its length (at least 1e-7),
-    // the lengths in a_rv3Scale.
-    static void SplitScale(oCMatrix4& a_rm4Body, oCVec3& a_rv3Scale);
 
     void OnLastUpdate(const oSTime& a_rTime) override;
     oIDynamicBody* GetBody() const { return m_pBody; }

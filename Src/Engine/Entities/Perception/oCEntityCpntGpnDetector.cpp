@@ -100,11 +100,10 @@ oCVec3 oCEntityCpntGpnDetector::ForwardAxis() const
 void oCEntityCpntGpnDetector::_OnActivate()
 {
     m_uDetectedCount = 0;
-    m_oDetectedCountOutput.PublishInt(0);
-    m_oDetectedOutput.PublishBool(false);
-    m_oDetectedPositionOutput.PublishVec3(m_pEntity != nullptr ? m_pEntity->GetPosition() : oCVec3());
-    m_oDetectedDirectionOutput.PublishVec3(ForwardAxis());
-    m_oDetectedRadiusOutput.PublishFloat(0.0f);
+    if (!m_oDetectedCountOutput.PublishInt(0) || !m_oDetectedOutput.PublishBool(false) ||
+        !m_oDetectedPositionOutput.PublishVec3(m_pEntity != nullptr ? m_pEntity->GetPosition() : oCVec3()) ||
+        !m_oDetectedDirectionOutput.PublishVec3(ForwardAxis()) || !m_oDetectedRadiusOutput.PublishFloat(0.0f))
+        return;
     _RegisterStepUpdate(StepPriority);
 }
 
@@ -133,7 +132,8 @@ void oCEntityCpntGpnDetector::OnStepUpdate(const oSTime& a_rTime)
     float fRadius = 0.0f;
     if (uCount > 0)
     {
-        m_oDetectedNodesListeners.Emit(vpNodes, a_rTime.m_fDelta);
+        if (!m_oDetectedNodesListeners.Emit(vpNodes, a_rTime.m_fDelta))
+            return;
         oCVec3 v3Sum;
         for (const oSGpnNode* p : vpNodes)
             v3Sum += p->m_v3Position;
@@ -145,21 +145,25 @@ void oCEntityCpntGpnDetector::OnStepUpdate(const oSTime& a_rTime)
         if (uCount == 1)
             fRadius = vpNodes[0]->m_fRadius;
     }
-    m_oDetectedPositionOutput.PublishVec3(v3Position);
-    m_oDetectedDirectionOutput.PublishVec3(v3Direction);
-    m_oDetectedRadiusOutput.PublishFloat(fRadius);
+    // Receivers may despawn the entity: each publication is checked.
     const float fDx = v3Position.m_fX - v3Entity.m_fX;
     const float fDz = v3Position.m_fZ - v3Entity.m_fZ;
-    m_oDetectedDistanceOutput.PublishFloat(std::sqrt(fDx * fDx + fDz * fDz));
-    if (uCount != uPrevious)
-        m_oDetectedCountOutput.PublishInt(std::int32_t(uCount));
+    if (!m_oDetectedPositionOutput.PublishVec3(v3Position) || !m_oDetectedDirectionOutput.PublishVec3(v3Direction) ||
+        !m_oDetectedRadiusOutput.PublishFloat(fRadius) ||
+        !m_oDetectedDistanceOutput.PublishFloat(std::sqrt(fDx * fDx + fDz * fDz)))
+        return;
+    if (uCount != uPrevious && !m_oDetectedCountOutput.PublishInt(std::int32_t(uCount)))
+        return;
     const bool bDetected = uCount != 0;
     if (bDetected == (uPrevious != 0))
         return;
-    m_oDetectionListeners.Emit(bDetected);
-    m_oDetectedOutput.PublishBool(bDetected);
+    if (!m_oDetectionListeners.Emit(bDetected) || !m_oDetectedOutput.PublishBool(bDetected))
+        return;
+    const oCLifeGuard oAlive(GetLife());
     if (bDetected)
         oRequestEntityCpntActivate(m_pActivateOnDetection);
+    if (!oAlive.IsAlive())
+        return;
     if (bDetected)
         oRequestEntityCpntActivate(m_pActiveWhileDetected);
     else

@@ -201,15 +201,21 @@ void oCEntityCpnt3dNode::UpdateTransform()
         else if (m_oNode.IsDirty())
             m_oNode.RecomputeNow(false);
     }
+    // Callbacks and receivers may despawn the component's entity: each is
+    // followed by a liveness test.
+    const oCLifeGuard oAlive(GetLife());
     for (std::uint32_t i = 0; i < m_vTransformChanged.Count(); ++i)
     {
         const oSTransformChangedCallback oCallback = m_vTransformChanged[i];
         oCallback.m_pfn(oCallback.m_pUser, *this);
+        if (!oAlive.IsAlive())
+            return;
     }
-    const oCMatrix4& rm4World = m_oNode.GetWorldTransform();
-    m_oWorldPositionOutput.PublishVec3(rm4World.GetTranslation());
-    m_oWorldForwardOutput.PublishVec3(rm4World.GetRow(2));
-    m_oHorizontalForwardOutput.PublishVec3(oEntityFlatForward(rm4World.GetRow(2)));
+    const oCMatrix4 m4World = m_oNode.GetWorldTransform();
+    if (!m_oWorldPositionOutput.PublishVec3(m4World.GetTranslation()) ||
+        !m_oWorldForwardOutput.PublishVec3(m4World.GetRow(2)))
+        return;
+    m_oHorizontalForwardOutput.PublishVec3(oEntityFlatForward(m4World.GetRow(2)));
 }
 
 void oCEntityCpnt3dNode::ResolveAttachRef()

@@ -65,7 +65,7 @@ void oCEntityCpntCinematic::_OnSpawn(oCEntity& a_rEntity)
     oSCinematicContext& rContext = m_oTimeline.GetContext();
     rContext.m_pNamedEventReceiver = this;
     rContext.m_pScene = a_rEntity.m_pSceneContext != nullptr
-                            ? dynamic_cast<const oCGameScene*>(a_rEntity.m_pSceneContext->GetScene())
+                            ? dynamic_cast<oCGameScene*>(a_rEntity.m_pSceneContext->GetScene())
                             : nullptr;
     Place();
 }
@@ -140,4 +140,11 @@ void oCEntityCpntCinematic::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
 void oCEntityCpntCinematic::OnEntityNamedEvent(void* a_pThis, const oCGameNamedEvent& a_rEvent)
 {
     static_cast<oCEntityCpntCinematic*>(a_pThis)->m_oTimeline.GetPlayer().OnNamedEvent(a_rEvent);
+}
+
+void oCEntityCpntCinematicSettings::CollectEditionNotes(std::uint32_t a_uMode, oSCheckReport& a_rReport,
+                                                        oCGameObject* a_pObject) const
+{
+    oIEntityCpntSettings::CollectEditionNotes(a_uMode, a_rReport, a_pObject);
+    m_oTimeline.CheckData(a_uMode, a_rReport, a_pObject);
 }

@@ -32,6 +32,8 @@ public:
     void SetOwner(oCEntitySettings* a_pOwner) override;
     // Unregisters the timeline's blocs when they are registered.
     void ClearOwner(oCEntitySettings* a_pOwner) override;
+    // The base's notes, then the timeline's check.
+    void CollectEditionNotes(std::uint32_t a_uMode, oSCheckReport& a_rReport, oCGameObject* a_pObject) const override;
     std::int32_t GetSortPriority() const override { return 1055; }
 
     oCCinematic m_oTimeline;

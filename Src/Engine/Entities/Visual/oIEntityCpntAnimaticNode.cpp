@@ -106,7 +106,7 @@ void oIEntityCpntAnimaticNode::_OnSpawn(oCEntity& a_rEntity)
     oSCinematicContext& rContext = m_oTimeline.GetContext();
     rContext.m_pNamedEventReceiver = this;
     rContext.m_pScene = a_rEntity.m_pSceneContext != nullptr
-                            ? dynamic_cast<const oCGameScene*>(a_rEntity.m_pSceneContext->GetScene())
+                            ? dynamic_cast<oCGameScene*>(a_rEntity.m_pSceneContext->GetScene())
                             : nullptr;
 }
 

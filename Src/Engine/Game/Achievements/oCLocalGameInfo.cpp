@@ -6,6 +6,7 @@
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Time/oSDateTime.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
+#include "Engine/Game/Saves/oSaveCopies.h"
 
 #include <cstdio>
 
@@ -202,34 +203,18 @@ oCUserProfile& oAddCurrentUserProfile(oCLocalGameInfo& a_rInfo, std::uint32_t* a
 
 namespace oLocalGameInfoDetail
 {
-// Moves a_rsPath to "<path>.<date stamp>.damaged" (with "-2", "-3"... when
-// that name is taken). True when the file is gone from a_rsPath.
+// Moves the file at a_rsPath aside (oMoveSaveFileAside) and says so. True
+// when no file is left at a_rsPath.
 bool MoveAside(const oCString& a_rsPath, const oCString& a_rsStamp)
 {
     if (!oFileExists(oSStringRef(a_rsPath)))
         return true;
-    for (std::uint32_t uTry = 1; uTry <= 100; ++uTry)
-    {
-        oCString sTarget(a_rsPath);
-        sTarget.AppendChar('.');
-        sTarget.Append(a_rsStamp);
-        if (uTry > 1)
-        {
-            char acNumber[16];
-            std::snprintf(acNumber, sizeof(acNumber), "-%u", uTry);
-            sTarget.Append(oSStringRef(acNumber));
-        }
-        sTarget.Append(oSStringRef(".damaged"));
-        if (oFileExists(oSStringRef(sTarget)))
-            continue;
-        if (oMoveFile(oSStringRef(a_rsPath), oSStringRef(sTarget)))
-        {
-            std::fprintf(stderr, "Warning: the user profiles \"%s\" cannot be read; kept as \"%s\"\n",
-                         a_rsPath.GetText(), sTarget.GetText());
-            return true;
-        }
-    }
-    return false;
+    oCString sTarget;
+    if (!oMoveSaveFileAside(a_rsPath, a_rsStamp, sTarget))
+        return false;
+    std::fprintf(stderr, "Warning: the user profiles \"%s\" cannot be read; kept as \"%s\"\n", a_rsPath.GetText(),
+                 sTarget.GetText());
+    return true;
 }
 
 // Both profile files present but neither readable: they are kept under

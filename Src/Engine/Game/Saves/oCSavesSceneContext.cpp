@@ -5,6 +5,7 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Game/Saves/oCGameSave.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
+#include "Engine/Game/Saves/oSaveCopies.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCSavesSceneContext, oCSavesSceneContext::ClassId, oIGameSceneContext, oEMetaRoute::Virtual)
@@ -382,6 +383,18 @@ void oCSavesSceneContext::FinishCurrent(bool a_bResult)
 void oCSavesSceneContext::OnReadFinished(bool a_bResult)
 {
     oRemoveCallback(m_pSystem->m_vReadFinished, oSavesContextDetail::Entry<&oCSavesSceneContext::OnReadFinished>(this));
+    // Before the listeners hear of the read: a damaged file is repaired from
+    // the other copy or moved aside (and said) before a listener writes a
+    // fresh save over it.
+    if (m_pCurrent && m_pCurrent->m_eKind == oESaveRequestKind::LoadAll)
+    {
+        oTendSaveCopies(*m_pSystem, m_oSettingsRecord);
+        oTendSaveCopies(*m_pSystem, m_oProfileRecord);
+        for (uint32_t i = 0; i < m_vpSlotRecords.Count(); ++i)
+            oTendSaveCopies(*m_pSystem, *m_vpSlotRecords[i]);
+    }
+    else if (oSSaveRecord* pRecord = m_pCurrent ? RecordOf(*m_pCurrent) : nullptr)
+        oTendSaveCopies(*m_pSystem, *pRecord);
     FinishCurrent(a_bResult);
 }
 

@@ -59,7 +59,10 @@ struct oSSaveRequest
 // wait in a queue and run one at a time, in the order they were made, from
 // a call step at priority 7000 of the scene's scheduler; "Synchronise with
 // GameScene" and "Apply to GameScene" run at once. An identical waiting
-// request is not queued twice.
+// request is not queued twice. When a read is over, the two files of each
+// record it read are tended (oTendSaveCopies: a damaged one repaired from
+// the other, or both moved aside, and said) before the listeners hear of
+// it, so a listener that writes a fresh save never replaces the player's.
 //
 // A request that addresses a slot outside 0..GetSlotCount()-1 is refused.
 // Detaching takes the context's callbacks out of the save system, so a

@@ -67,6 +67,10 @@ struct oSSaveRecord
     oSCallbackVector m_vDeleteDone;     // (bool) its file existed and was deleted
     oCTVector<oSObjectFileFlag> m_vHeaderFlags;
     oFnValidateSave m_pfnValidate = nullptr;
+    // Set when files that did not read could not be moved aside
+    // (oTendSaveCopies): a write of the record then fails (status 9) rather
+    // than replace what may be all the player has.
+    bool m_bWriteHeld = false;
 };
 
 // The name the rest of the engine knows the record by.

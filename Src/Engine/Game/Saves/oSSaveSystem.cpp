@@ -7,6 +7,8 @@
 #include "Engine/Game/Saves/oSaveImage.h"
 #include "Engine/Resources/oCResourceRef.h"
 
+#include <cstdio>
+
 namespace oSaveSystemDetail
 {
 void* AsArgument(bool a_bValue)
@@ -14,14 +16,37 @@ void* AsArgument(bool a_bValue)
     return reinterpret_cast<void*>(static_cast<intptr_t>(a_bValue ? 1 : 0));
 }
 
-// The record's image into its object, with the header flags. A game save
-// is emptied first, so nothing it held before stays beside what the file
-// holds.
-bool ParseRecord(oSSaveRecord& a_rRecord)
+// The image is read first into a fresh object of the record's class, with
+// the header flags, and put to the validate function: a damaged, cut or
+// refused image never reaches the record's object. Ok, Invalid or Rejected.
+oESaveStatus CheckImage(const oSSaveRecord& a_rRecord, oCMemoryBinaryStream& a_rImage,
+                        oCTVector<oSObjectFileFlag>& a_rvFlags)
 {
+    oISerializable* pCopy = oCreateSerializable(a_rRecord.m_pObject->GetMetaClass());
+    oESaveStatus eStatus = oESaveStatus::Ok;
+    if (!pCopy || !oParseSaveImage(a_rImage, pCopy, &a_rvFlags))
+        eStatus = oESaveStatus::Invalid;
+    else if (a_rRecord.m_pfnValidate && !a_rRecord.m_pfnValidate(pCopy, a_rvFlags))
+        eStatus = oESaveStatus::Rejected;
+    oDestroySerializable(pCopy);
+    return eStatus;
+}
+
+// The record's image into its object once the copy accepted it: the same
+// bytes read the same way, so the object takes exactly what the copy held.
+// A game save is emptied first, so nothing it held before stays beside what
+// the file holds.
+oESaveStatus ParseRecord(oSSaveRecord& a_rRecord)
+{
+    oCTVector<oSObjectFileFlag> vFlags;
+    const oESaveStatus eStatus = CheckImage(a_rRecord, a_rRecord.m_oImage, vFlags);
+    if (eStatus != oESaveStatus::Ok)
+        return eStatus;
     if (oIsMetaKindOf<oCGameSave>(a_rRecord.m_pObject->GetMetaClass()))
         static_cast<oCGameSave*>(a_rRecord.m_pObject)->Clear();
-    return oParseSaveImage(a_rRecord.m_oImage, a_rRecord.m_pObject, &a_rRecord.m_vHeaderFlags);
+    if (!oParseSaveImage(a_rRecord.m_oImage, a_rRecord.m_pObject, &a_rRecord.m_vHeaderFlags))
+        return oESaveStatus::Invalid;
+    return oESaveStatus::Ok;
 }
 
 // Built during static initialisation, so that it exists before start-up.
@@ -203,6 +228,12 @@ bool oSSaveSystem::WritePass(bool a_bBackup)
         oSSaveRecord& rRecord = *m_vpRecords[i];
         if (rRecord.m_oImage.Bytes.Count() == 0)
             continue;
+        if (rRecord.m_bWriteHeld)
+        {
+            rRecord.m_eStatus = oESaveStatus::NotWritten;
+            bAll = false;
+            continue;
+        }
         const oCString sPath = a_bBackup ? rRecord.GetBackupPath(*this) : rRecord.GetMainPath(*this);
         if (oReplaceFileBytes(sPath.GetText(), rRecord.m_oImage.Bytes.Data(), rRecord.m_oImage.Bytes.Count()))
             rRecord.m_eStatus = oESaveStatus::Ok;
@@ -317,12 +348,11 @@ bool oSSaveSystem::ReadFile(oSSaveRecord& a_rRecord, bool a_bBackup)
         eFailure = oESaveStatus::Unreadable;
     else if (a_rRecord.m_oImage.Bytes.Count() == 0 || !a_rRecord.m_pObject)
         eFailure = oESaveStatus::Invalid;
-    else if (!oSaveSystemDetail::ParseRecord(a_rRecord))
-        eFailure = oESaveStatus::Invalid;
-    else if (a_rRecord.m_pfnValidate && !a_rRecord.m_pfnValidate(a_rRecord.m_pObject, a_rRecord.m_vHeaderFlags))
-        eFailure = oESaveStatus::Rejected;
     else
-        bRead = true;
+    {
+        eFailure = oSaveSystemDetail::ParseRecord(a_rRecord);
+        bRead = eFailure == oESaveStatus::Ok;
+    }
     if (!bRead)
     {
         m_eReadStatus = oEBatchStatus::Failed;
@@ -332,6 +362,20 @@ bool oSSaveSystem::ReadFile(oSSaveRecord& a_rRecord, bool a_bBackup)
     if (a_bBackup)
         a_rRecord.m_eStatus = oESaveStatus::BackupOpened;
     return bRead;
+}
+
+oESaveStatus oSSaveSystem::CheckFile(const oSSaveRecord& a_rRecord, bool a_bBackup) const
+{
+    const oCString sPath = a_bBackup ? a_rRecord.GetBackupPath(*this) : a_rRecord.GetMainPath(*this);
+    if (!oFileExists(oSStringRef(sPath)))
+        return oESaveStatus::Missing;
+    oCMemoryBinaryStream oImage;
+    if (!oReadFileBytes(sPath.GetText(), oImage.Bytes))
+        return oESaveStatus::Unreadable;
+    if (oImage.Bytes.Count() == 0 || !a_rRecord.m_pObject)
+        return oESaveStatus::Invalid;
+    oCTVector<oSObjectFileFlag> vFlags;
+    return oSaveSystemDetail::CheckImage(a_rRecord, oImage, vFlags);
 }
 
 // --- Delete ----------------------------------------------------------------------
@@ -446,5 +490,24 @@ bool oInitSaveSystem(const oCString& a_rsAppFolder)
     sFolder.Append(a_rsAppFolder);
     sFolder.Append(oSStringRef("\\"));
     oSSaveSystem::Get().SetSaveFolder(sFolder);
+    oCheckSaveFolderWritable(oSSaveSystem::Get());
     return true;
+}
+
+bool oCheckSaveFolderWritable(const oSSaveSystem& a_rSystem)
+{
+    const oCString& rsFolder = a_rSystem.GetSaveFolder();
+    oCreateFolderRecursive(oSStringRef(rsFolder), false);
+    // A file of our own written and removed again: the only sure test that
+    // the saves can be written (modes, read-only mounts, a full disk).
+    oCString sProbe(rsFolder);
+    sProbe.Append(oSStringRef("write-check.tmp"));
+    const char acByte[1] = {0};
+    const bool bWritable = oWriteFileBytes(sProbe.GetText(), acByte, 1);
+    oDeleteFile(oSStringRef(sProbe), false);
+    if (!bWritable)
+        std::fprintf(stderr, "Warning: the save folder \"%s\" cannot be written; the settings, the profile and the "
+                             "saved games are not kept this run\n",
+                     rsFolder.GetText());
+    return bWritable;
 }

@@ -79,9 +79,18 @@ public:
     // backup; its ok tells whether either served, its status is 2 when the
     // backup was opened. The batch succeeds when every record was read from
     // one of its files, so a save recovered through its backup is reported
-    // read, not missing.
+    // read, not missing. Each file is read into a fresh object of the
+    // record's class first (CheckFile); only a file accepted whole, validate
+    // function included, is read into the record's object, so a file that
+    // is refused leaves the object exactly as it was.
     void Read(const oCTVector<oSSaveRecord*>& a_rvpRecords);
     void Read(oSSaveRecord* a_pRecord);
+    // What a read of the record's main file (or backup) would give, with the
+    // record and its object left alone: Ok when the file reads whole into a
+    // fresh object of the object's class and the validate function accepts
+    // it; else Missing (no file: also a folder), Unreadable, Invalid or
+    // Rejected. Needs the record's object (Invalid without one).
+    oESaveStatus CheckFile(const oSSaveRecord& a_rRecord, bool a_bBackup) const;
     // Serialises the records now and writes them now (delay <= 0) or once
     // the delay has passed. A record without an object is skipped and counts
     // as written.
@@ -173,5 +182,11 @@ private:
 
 // Sets the process-wide save folder: the user's data folder (oGetUserFolder)
 // followed by a_rsAppFolder and a separator. False when the user folder is
-// not known.
+// not known. The folder is then checked (oCheckSaveFolderWritable), so a
+// folder the saves cannot be written to is said once, at start.
 bool oInitSaveSystem(const oCString& a_rsAppFolder);
+
+// Creates the save folder when missing and writes and removes a small file
+// in it; false, said on the standard error output, when that fails. The
+// run's exit code is not touched: the game plays on without keeping saves.
+bool oCheckSaveFolderWritable(const oSSaveSystem& a_rSystem);

@@ -46,6 +46,8 @@ void oCDetourFlagsFindTestGo::RegisterMembers(oCMetaClass* a_pClass)
     // Shown for reading: the tester finds them.
     pFlags->SetFlag(oEMetaItemFlag::UiVisible, false);
     oCreateMetaAttribute<bool, C>(ClassId + 4, "m_bWDrawPolyWireframe", oMETA_OFFSETOF(C, m_bWDrawPolyWireframe));
+    // The editor reads the polygon reference; nothing sets it through here.
+    oCreateMetaProperty<C>(ClassId + 5, oSStringRef("Ui_GetPolyRef"), &C::Ui_GetPolyRef);
 }
 
 oCDetourFlagsFindTestGo::~oCDetourFlagsFindTestGo()

@@ -95,11 +95,12 @@ void ReportGlslFailure(const char* a_pWhat, const oCString& a_rsName, uint32_t a
 // what is wrong with it; the run ends with the fault code.
 void ReportUnreadableSource(const oCString& a_rsFile, bool a_bRead)
 {
-    const char* pWhy = a_bRead                         ? "is empty"
-                       : oFolderExists(a_rsFile)       ? "is a folder"
-                       : !oPathExists(a_rsFile)        ? "does not exist"
-                                                       : "could not be read";
-    std::string sLine = std::string("Shader source ") + a_rsFile.GetText() + " " + pWhy;
+    const char* pKind = a_bRead ? nullptr : oNotAFileKind(a_rsFile);
+    const std::string sWhy = a_bRead                  ? "is empty"
+                             : pKind                  ? std::string("is ") + pKind
+                             : !oPathExists(a_rsFile) ? "does not exist"
+                                                      : "could not be read";
+    std::string sLine = std::string("Shader source ") + a_rsFile.GetText() + " " + sWhy;
     for (char& rChar : sLine)
         if (rChar == '\\')
             rChar = '/';

@@ -57,13 +57,14 @@ bool oCOptionsMenuConfirmationButtonElementGameUi::Ask()
 
 void oCOptionsMenuConfirmationButtonElementGameUi::Answered(bool a_bAccepted)
 {
-    if (a_bAccepted)
-    {
-        NotifyChanged();
-        NotifyEdited();
-    }
-    const oCTVector<oSResultListener> vListeners(m_vResultListeners);
-    for (const oSResultListener& rListener : vListeners)
-        if (rListener.m_pfnResult)
-            rListener.m_pfnResult(rListener.m_pObject, this, a_bAccepted);
+    // Each listener may close the menu and destroy the element: the answer
+    // ends there.
+    if (a_bAccepted && (!NotifyChanged() || !NotifyEdited()))
+        return;
+    m_vResultListeners.ForEach(
+        [&](const oSResultListener& a_rListener)
+        {
+            if (a_rListener.m_pfnResult)
+                a_rListener.m_pfnResult(a_rListener.m_pObject, this, a_bAccepted);
+        });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Ui/oCOptionsMenuElementGameUi.h"
@@ -44,5 +45,5 @@ private:
     static intptr_t OnMainButton(void* a_pElement, void* a_pButton);
     static void OnAnswer(void* a_pElement, oCModalSystemMessageGs* a_pState, bool a_bAccepted);
 
-    oCTVector<oSResultListener> m_vResultListeners;
+    oCTReentrantList<oSResultListener> m_vResultListeners;
 };

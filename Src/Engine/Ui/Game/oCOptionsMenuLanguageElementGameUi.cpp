@@ -53,7 +53,7 @@ void oCOptionsMenuLanguageElementGameUi::Refresh()
             SetValueText(sText.GetText());
         }
     }
-    NotifyChanged();
-    NotifyEdited();
-    UpdateArrows();
+    // A listener may destroy the element.
+    if (NotifyChanged() && NotifyEdited())
+        UpdateArrows();
 }

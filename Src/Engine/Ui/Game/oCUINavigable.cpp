@@ -4,9 +4,19 @@
 
 oCUINavigable::~oCUINavigable()
 {
+    // Leaving the zone may refocus it, whose handlers may delete the zone
+    // (this window's parent, maybe).
+    BeginDestroy();
     LeaveZone();
-    for (oINavigableListener* pListener : m_vpListeners)
-        pListener->m_pNavigableHost = nullptr;
+    // Zones above resolved links to it by name.
+    for (oCUIWindow* pWindow = GetParent(); pWindow; pWindow = pWindow->GetParent())
+        if (auto* pZone = dynamic_cast<oCUINavigableZone*>(pWindow))
+            pZone->ForgetLinksTo(this);
+    // Through a copy: a walk running on the list (a handler of one of its
+    // notices deletes this navigable) would not visit listeners attached
+    // meanwhile, and they too must forget this navigable.
+    oCTReentrantList<oINavigableListener*> vpAttached(m_vpListeners);
+    vpAttached.ForEach([](oINavigableListener* a_pListener) { a_pListener->m_pNavigableHost = nullptr; });
     m_vpListeners.Clear();
 }
 
@@ -91,18 +101,12 @@ oCUINavigable* oCUINavigable::GetNext(EDirection a_eDirection, oCTVector<oCUINav
 
 void oCUINavigable::Validate()
 {
-    const oCTVector<oINavigableListener*> vpListeners(m_vpListeners);
-    for (oINavigableListener* pListener : vpListeners)
-        if (m_vpListeners.Find(pListener, nullptr))
-            pListener->OnNavigableValidated();
+    TellListeners([](oINavigableListener* a_pListener) { a_pListener->OnNavigableValidated(); });
 }
 
 void oCUINavigable::NotifyHovered(bool a_bHovered)
 {
-    const oCTVector<oINavigableListener*> vpListeners(m_vpListeners);
-    for (oINavigableListener* pListener : vpListeners)
-        if (m_vpListeners.Find(pListener, nullptr))
-            pListener->OnNavigableHovered(a_bHovered);
+    TellListeners([a_bHovered](oINavigableListener* a_pListener) { a_pListener->OnNavigableHovered(a_bHovered); });
 }
 
 void oCUINavigable::LeaveZone()
@@ -131,11 +135,16 @@ bool oCUINavigable::Move(EDirection a_eDirection)
     return m_pZone && m_pZone->Move(a_eDirection);
 }
 
-void oCUINavigable::Call(const oCTVector<oSCallback>& a_rvDelegates)
+bool oCUINavigable::Call(oCTReentrantList<oSCallback>& a_rvDelegates)
 {
-    const oCTVector<oSCallback> vDelegates(a_rvDelegates);
-    for (const oSCallback& rDelegate : vDelegates)
-        rDelegate.Invoke(this);
+    oCLifeGuard oAlive(GetLifeAnchor());
+    a_rvDelegates.ForEach(
+        [this, &oAlive](const oSCallback& a_rDelegate)
+        {
+            a_rDelegate.Invoke(this);
+            return oAlive.IsAlive();
+        });
+    return oAlive.IsAlive();
 }
 
 void oCUINavigable::SetEnabled(bool a_bEnabled)
@@ -144,10 +153,7 @@ void oCUINavigable::SetEnabled(bool a_bEnabled)
     oCUIWindow::SetEnabled(a_bEnabled);
     if (bWasActive == a_bEnabled)
         return;
-    const oCTVector<oINavigableListener*> vpListeners(m_vpListeners);
-    for (oINavigableListener* pListener : vpListeners)
-        if (m_vpListeners.Find(pListener, nullptr))
-            pListener->OnNavigableEnabled(a_bEnabled);
+    TellListeners([a_bEnabled](oINavigableListener* a_pListener) { a_pListener->OnNavigableEnabled(a_bEnabled); });
 }
 
 void oCUINavigable::DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const oSUIMouseState& a_rMouse)
@@ -157,12 +163,8 @@ void oCUINavigable::DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const oS
     oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
     if (uChanges != GetTreeChangeCount() || !IsHovered())
         return;
-    if (!bWasHovered)
-    {
-        Call(m_vMouseEnter);
-        if (uChanges != GetTreeChangeCount())
-            return;
-    }
+    if (!bWasHovered && (!Call(m_vMouseEnter) || uChanges != GetTreeChangeCount()))
+        return;
     const oSUIMouseButton& rLeft = a_rMouse.m_aButtons[oSUIMouseState::Left];
     if (m_bClickOnPress ? rLeft.m_bPressed : rLeft.m_bReleased)
         Call(m_vClick);

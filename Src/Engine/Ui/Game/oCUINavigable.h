@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Threads/oSCallback.h"
@@ -20,6 +21,12 @@ class oCUINavigableZone;
 // Neighbours, zone and listeners are borrowed: a navigable that goes leaves
 // its zone (and every link to it) and clears its listeners' back-pointers;
 // a listener that goes detaches itself. Main thread only.
+//
+// Every notice may run handlers that detach or attach listeners, remove
+// delegates, delete the navigable, its zone or other navigables (a "Back"
+// entry closes the menu that holds it): a listener or delegate removed
+// before its turn is not called, one added meanwhile waits for the next
+// notice, and a navigable deleted by a handler is not touched again.
 class oCUINavigable : public oCUIWindow, public oINavigableListenerHost
 {
 public:
@@ -48,7 +55,18 @@ public:
     void AddListener(oINavigableListener* a_pListener);
     // Clears the back-pointer and takes it out; false when it is not here.
     bool RemoveListener(oINavigableListener* a_pListener);
-    const oCTVector<oINavigableListener*>& GetListeners() const { return m_vpListeners; }
+    const oCTReentrantList<oINavigableListener*>& GetListeners() const { return m_vpListeners; }
+    // Calls a_fnTell(listener) for each listener attached when the call
+    // starts and still attached when its turn comes, in attachment order
+    // (one attached meanwhile waits for the next call). False when the
+    // navigable was destroyed meanwhile: the caller returns at once and
+    // touches neither it nor what it owned.
+    template <class F> bool TellListeners(F&& a_fnTell)
+    {
+        oCLifeGuard oAlive(GetLifeAnchor());
+        m_vpListeners.ForEach([&a_fnTell](oINavigableListener* a_pListener) { a_fnTell(a_pListener); });
+        return oAlive.IsAlive();
+    }
     void AttachListener(oINavigableListener* a_pListener) override { AddListener(a_pListener); }
     void DetachListener(oINavigableListener* a_pListener) override { RemoveListener(a_pListener); }
     bool IsZoneFocus() const override;
@@ -80,8 +98,7 @@ public:
         return GetNext(Right, a_rvVisited);
     }
 
-    // Every listener, in list order; one removed by a listener told before
-    // it is not told.
+    // Every listener, in list order (TellListeners).
     void Validate();
     void NotifyHovered(bool a_bHovered);
     void LeaveZone();
@@ -118,13 +135,14 @@ public:
 
 private:
     friend class oCUINavigableZone;
-    void Call(const oCTVector<oSCallback>& a_rvDelegates);
+    // Each delegate with this navigable; false when a delegate destroyed it.
+    bool Call(oCTReentrantList<oSCallback>& a_rvDelegates);
 
     oCUINavigableZone* m_pZone = nullptr;
-    oCTVector<oINavigableListener*> m_vpListeners;
+    oCTReentrantList<oINavigableListener*> m_vpListeners;
     oCUINavigable* m_apNeighbours[DirectionCount] = {};
     oCString m_asNames[DirectionCount];
-    oCTVector<oSCallback> m_vMouseEnter;
-    oCTVector<oSCallback> m_vMouseLeave;
-    oCTVector<oSCallback> m_vClick;
+    oCTReentrantList<oSCallback> m_vMouseEnter;
+    oCTReentrantList<oSCallback> m_vMouseLeave;
+    oCTReentrantList<oSCallback> m_vClick;
 };

@@ -15,7 +15,10 @@ oCUINavigable* oCUINavigableListener::GetNavigable() const
 
 void oCUINavigableListener::OnSiblingsChanged()
 {
+    oCLifeGuard oAlive(GetLifeAnchor());
     oCUIWindow::OnSiblingsChanged();
+    if (!oAlive.IsAlive())
+        return;
     if (m_pNavigableHost)
         m_pNavigableHost->DetachListener(this);
     for (oCUIWindow* pWindow = GetParent(); pWindow; pWindow = pWindow->GetParent())
@@ -27,12 +30,16 @@ void oCUINavigableListener::OnSiblingsChanged()
         }
 }
 
-void oCUINavigableListener::Publish(const oCTVector<oSCallback>& a_rvDelegates, bool a_bValue)
+void oCUINavigableListener::Publish(oCTReentrantList<oSCallback>& a_rvDelegates, bool a_bValue)
 {
     oSNavigableListenerEvent oEvent{this, a_bValue};
-    const oCTVector<oSCallback> vDelegates(a_rvDelegates);
-    for (const oSCallback& rDelegate : vDelegates)
-        rDelegate.Invoke(&oEvent);
+    oCLifeGuard oAlive(GetLifeAnchor());
+    a_rvDelegates.ForEach(
+        [&](const oSCallback& a_rDelegate)
+        {
+            a_rDelegate.Invoke(&oEvent);
+            return oAlive.IsAlive();
+        });
 }
 
 void oCUINavigableListener::OnNavigableEnabled(bool a_bEnabled) { Publish(m_vEnabled, a_bEnabled); }

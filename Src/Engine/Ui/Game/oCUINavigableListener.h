@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Threads/oSCallback.h"
 #include "Engine/Ui/oINavigableListener.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
@@ -21,7 +21,10 @@ struct oSNavigableListenerEvent
 // re-publishes every notification to a delegate list of its own (called in
 // order with an oSNavigableListenerEvent). It attaches again, to the new
 // nearest navigable, whenever the tree around it changes, and is then told
-// whether that navigable is active.
+// whether that navigable is active. A delegate may remove delegates or
+// delete the listener: a delegate removed before its turn is not called, one
+// added meanwhile waits for the next notification, and a deleted listener
+// calls nothing more.
 class oCUINavigableListener : public oCUIWindow, public oINavigableListener
 {
 public:
@@ -53,10 +56,10 @@ public:
     bool RemoveValidatedDelegate(const oSCallback& a_rDelegate) { return m_vValidated.Remove(a_rDelegate); }
 
 private:
-    void Publish(const oCTVector<oSCallback>& a_rvDelegates, bool a_bValue);
+    void Publish(oCTReentrantList<oSCallback>& a_rvDelegates, bool a_bValue);
 
-    oCTVector<oSCallback> m_vEnabled;
-    oCTVector<oSCallback> m_vHovered;
-    oCTVector<oSCallback> m_vFocused;
-    oCTVector<oSCallback> m_vValidated;
+    oCTReentrantList<oSCallback> m_vEnabled;
+    oCTReentrantList<oSCallback> m_vHovered;
+    oCTReentrantList<oSCallback> m_vFocused;
+    oCTReentrantList<oSCallback> m_vValidated;
 };

@@ -4,10 +4,14 @@
 
 oCUINavigableZone::~oCUINavigableZone()
 {
+    // Its navigables leave it, with the links it gave them (navigables of
+    // other windows may outlive it).
     for (oCUINavigable* pNavigable : m_vpNavigables)
     {
         Unsubscribe(pNavigable);
         pNavigable->m_pZone = nullptr;
+        for (oCUINavigable*& rpNeighbour : pNavigable->m_apNeighbours)
+            rpNeighbour = nullptr;
     }
 }
 
@@ -27,7 +31,12 @@ void oCUINavigableZone::AddNavigable(oCUINavigable* a_pNavigable)
 {
     if (!a_pNavigable || a_pNavigable->m_pZone == this)
         return;
+    // Leaving the old zone may refocus it, whose handlers may delete the
+    // navigable or this zone, or register it somewhere again.
+    oCLifeGuard oAlive(GetLifeAnchor()), oNavigableAlive(a_pNavigable->GetLifeAnchor());
     a_pNavigable->LeaveZone();
+    if (!oAlive.IsAlive() || !oNavigableAlive.IsAlive() || a_pNavigable->m_pZone)
+        return;
     m_vpNavigables.Add(a_pNavigable);
     a_pNavigable->AddClickDelegate(oSCallback::Bind<&oCUINavigableZone::OnClick>(this));
     a_pNavigable->AddMouseEnterDelegate(oSCallback::Bind<&oCUINavigableZone::OnMouseEnter>(this));
@@ -42,11 +51,13 @@ void oCUINavigableZone::RemoveNavigable(oCUINavigable* a_pNavigable)
     Unsubscribe(a_pNavigable);
     a_pNavigable->m_pZone = nullptr;
     m_vpNavigables.Remove(a_pNavigable);
-    // No link may lead to a navigable that left (it may be going away).
-    for (oCUINavigable* pNavigable : m_vpNavigables)
-        for (oCUINavigable*& rpNeighbour : pNavigable->m_apNeighbours)
-            if (rpNeighbour == a_pNavigable)
-                rpNeighbour = nullptr;
+    if (m_pLosingFocus == a_pNavigable)
+        m_pLosingFocus = nullptr;
+    // No link may lead to a navigable that left (it may be going away), and
+    // the one that left keeps none of this zone's links.
+    ForgetLinksTo(a_pNavigable);
+    for (oCUINavigable*& rpNeighbour : a_pNavigable->m_apNeighbours)
+        rpNeighbour = nullptr;
     if (m_pFocus != a_pNavigable)
         return;
     // The zone forgets the removed focus first: when the first remaining
@@ -54,6 +65,14 @@ void oCUINavigableZone::RemoveNavigable(oCUINavigable* a_pNavigable)
     m_pFocus = nullptr;
     if (!m_vpNavigables.IsEmpty())
         SetFocus(m_vpNavigables[0], oINavigableListener::ReasonProgram);
+}
+
+void oCUINavigableZone::ForgetLinksTo(const oCUINavigable* a_pNavigable)
+{
+    for (oCUINavigable* pNavigable : m_vpNavigables)
+        for (oCUINavigable*& rpNeighbour : pNavigable->m_apNeighbours)
+            if (rpNeighbour == a_pNavigable)
+                rpNeighbour = nullptr;
 }
 
 bool oCUINavigableZone::Contains(const oCUINavigable* a_pNavigable) const
@@ -65,22 +84,39 @@ bool oCUINavigableZone::SetFocus(oCUINavigable* a_pNavigable, std::int32_t a_iRe
 {
     if (!a_pNavigable || a_pNavigable == m_pFocus || !Contains(a_pNavigable) || !a_pNavigable->IsActive())
         return false;
-    if (oCUINavigable* pOld = m_pFocus)
+    oCLifeGuard oAlive(GetLifeAnchor()), oNewAlive(a_pNavigable->GetLifeAnchor());
+    // A change made by the old focus's listeners does not tell the old
+    // focus a second time: its loss is being told already.
+    if (oCUINavigable* pOld = m_pFocus; pOld && pOld != m_pLosingFocus)
     {
-        const oCTVector<oINavigableListener*> vpListeners(pOld->m_vpListeners);
-        for (oINavigableListener* pListener : vpListeners)
-            if (pOld->m_vpListeners.Find(pListener, nullptr))
-                pListener->OnNavigableFocused(false, oINavigableListener::ReasonUser);
+        oCUINavigable* const pOuterLosing = m_pLosingFocus;
+        m_pLosingFocus = pOld;
+        pOld->TellListeners([](oINavigableListener* a_pListener)
+                            { a_pListener->OnNavigableFocused(false, oINavigableListener::ReasonUser); });
+        if (!oAlive.IsAlive())
+            return false;
+        m_pLosingFocus = pOuterLosing;
+        if (m_pFocus != pOld)
+            return false;
+    }
+    if (!oNewAlive.IsAlive() || !Contains(a_pNavigable) || !a_pNavigable->IsActive())
+    {
+        m_pFocus = nullptr;
+        return false;
     }
     m_pFocus = a_pNavigable;
-    const oCTVector<oINavigableListener*> vpListeners(a_pNavigable->m_vpListeners);
-    for (oINavigableListener* pListener : vpListeners)
-        if (a_pNavigable->m_vpListeners.Find(pListener, nullptr))
-            pListener->OnNavigableFocused(true, a_iReason);
-    const oCTVector<oSCallback> vDelegates(m_vFocusChanged);
-    for (const oSCallback& rDelegate : vDelegates)
-        rDelegate.Invoke(a_pNavigable);
-    return true;
+    const auto fnStillFocus = [&] { return oAlive.IsAlive() && oNewAlive.IsAlive() && m_pFocus == a_pNavigable; };
+    a_pNavigable->TellListeners([a_iReason](oINavigableListener* a_pListener)
+                                { a_pListener->OnNavigableFocused(true, a_iReason); });
+    if (!fnStillFocus())
+        return oAlive.IsAlive();
+    m_vFocusChanged.ForEach(
+        [&](const oSCallback& a_rDelegate)
+        {
+            a_rDelegate.Invoke(a_pNavigable);
+            return fnStillFocus();
+        });
+    return oAlive.IsAlive();
 }
 
 bool oCUINavigableZone::TrySetFocus(oCUINavigable* a_pNavigable)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Threads/oSCallback.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
@@ -15,6 +16,10 @@ class oCUINavigable;
 // click-to-focus mode, hovering only reports the hover and a click focuses.
 // A zone that is disabled or blocked by a modal window ignores the mouse
 // and moves nothing. Main thread only.
+//
+// The listeners and delegates told of a focus change may delete the zone,
+// the old or the new focus, or change the focus again: a change that a
+// handler superseded ends there, and a deleted zone is not touched again.
 class oCUINavigableZone : public oCUIWindow
 {
 public:
@@ -30,20 +35,30 @@ public:
 
     // Appends the navigable (taking it from another zone first) and takes
     // its mouse reports; no link is resolved and the focus is unchanged.
-    // Null or a navigable already here: nothing.
+    // Null or a navigable already here: nothing; nor when the old zone's
+    // handlers deleted either or registered the navigable elsewhere.
     void AddNavigable(oCUINavigable* a_pNavigable);
-    // Takes it out with every link to it. When it held the focus, the focus
+    // Takes it out with every link to it and from it. When it held the focus, the focus
     // goes to the first remaining navigable (reason 1); when that one cannot
     // take it, the zone has no focus.
     void RemoveNavigable(oCUINavigable* a_pNavigable);
     bool Contains(const oCUINavigable* a_pNavigable) const;
+    // Clears every link of this zone's navigables that leads to the
+    // navigable (one that goes: links resolved by name may lead to a
+    // navigable of the zone's window tree that another zone holds).
+    void ForgetLinksTo(const oCUINavigable* a_pNavigable);
     const oCTVector<oCUINavigable*>& GetNavigables() const { return m_vpNavigables; }
     oCUINavigable* GetFocus() const { return m_pFocus; }
 
     // False, nothing changed, for the focus itself or a navigable that is
     // disabled, blocked or not in the zone; otherwise the old focus's
     // listeners are told (false, 0), the new one's (true, reason), then the
-    // focus-changed delegates with the new focus.
+    // focus-changed delegates with the new focus. When the old focus's
+    // listeners changed the focus themselves (or removed the old focus),
+    // theirs stands and the answer is false; when the new one can no longer
+    // take the focus after them (deleted, left, disabled), the zone has none.
+    // The new focus's listeners and the delegates that move the focus again
+    // end the notices of this change. False when a handler deleted the zone.
     bool SetFocus(oCUINavigable* a_pNavigable, std::int32_t a_iReason);
     // SetFocus by the user, only while the zone is active and the navigable
     // is active and shown in the tree.
@@ -88,7 +103,9 @@ private:
     void Unsubscribe(oCUINavigable* a_pNavigable);
 
     oCUINavigable* m_pFocus = nullptr;
+    // The focus whose listeners are being told of its loss, or null.
+    oCUINavigable* m_pLosingFocus = nullptr;
     oCTVector<oCUINavigable*> m_vpNavigables;
-    oCTVector<oSCallback> m_vFocusChanged;
+    oCTReentrantList<oSCallback> m_vFocusChanged;
     bool m_bClickToFocus = false;
 };

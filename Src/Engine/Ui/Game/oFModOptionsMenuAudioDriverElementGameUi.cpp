@@ -51,8 +51,9 @@ void oFModOptionsMenuAudioDriverElementGameUi::SetDriver(std::int32_t a_iIndex)
         m_iIndex = a_iIndex;
         if (m_piValue)
             *m_piValue = a_iIndex;
-        NotifyChanged();
-        Refresh();
+        // A listener may destroy the element.
+        if (NotifyChanged())
+            Refresh();
         return;
     }
     m_iIndex = -1;
@@ -60,8 +61,8 @@ void oFModOptionsMenuAudioDriverElementGameUi::SetDriver(std::int32_t a_iIndex)
         *m_piValue = -1;
     if (iCount == 0)
         return;
-    NotifyChanged();
-    Refresh();
+    if (NotifyChanged())
+        Refresh();
 }
 
 void oFModOptionsMenuAudioDriverElementGameUi::Refresh()

@@ -1,11 +1,14 @@
 #include "Engine/World/Levels/oSLevelManager.h"
 
 #include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oFileSystem.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Application/oProgress.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Resources/oILibrary.h"
 
 #include <limits>
+#include <string>
 
 // Registers a batch in the manager's open batches for its lifetime.
 class oSLevelManager::oCBatchScope
@@ -135,6 +138,18 @@ oSLoadedLevel* oSLevelManager::ReadNewRecord(const oCResourceRef& a_rKey)
     pRecord->m_oStreamRef.ReleaseResource();
     if (!bRead)
     {
+        // A level the run asked for and could not have: said with its file,
+        // and the run ends with the fault code once it went on without it.
+        oCString sPath;
+        a_rKey.GetFullPath(sPath);
+        const char* pKind = sPath.IsEmpty() ? nullptr : oNotAFileKind(oSStringRef(sPath));
+        const std::string sWhy = pKind                                    ? std::string("is ") + pKind
+                                 : !sPath.IsEmpty() && !oFileExists(oSStringRef(sPath)) ? std::string("does not exist")
+                                 : !sPath.IsEmpty()                       ? std::string("is damaged")
+                                                                          : std::string("cannot be found");
+        const std::string sLine = std::string("Level ") + (sPath.IsEmpty() ? "(no path)" : sPath.GetText()) + " " +
+                                  sWhy + "; it is not loaded";
+        oReportRunFault(sLine.c_str());
         DestroyRecord(pRecord);
         return nullptr;
     }

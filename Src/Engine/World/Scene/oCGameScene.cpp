@@ -27,17 +27,27 @@ namespace
 // Removes every element of a_rvpRemove from a_rvpFrom in one pass, the
 // others keeping their order: levels hold thousands of objects, so a search
 // per object would make loading and unloading quadratic.
-void oSceneRemoveAll(oCTVector<oCGameObject*>& a_rvpFrom, const oCTVector<oCGameObject*>& a_rvpRemove)
+// a_piCursor, when given, is the index of the next entry a running walk
+// calls: it moves down with each entry removed before it.
+void oSceneRemoveAll(oCTVector<oCGameObject*>& a_rvpFrom, const oCTVector<oCGameObject*>& a_rvpRemove,
+                     std::int32_t* a_piCursor = nullptr)
 {
     if (a_rvpFrom.IsEmpty() || a_rvpRemove.IsEmpty())
         return;
     std::vector<const oCGameObject*> vpSorted(a_rvpRemove.begin(), a_rvpRemove.end());
     std::sort(vpSorted.begin(), vpSorted.end());
     std::uint32_t uKept = 0;
+    std::int32_t iRemovedBefore = 0;
     for (std::uint32_t i = 0; i < a_rvpFrom.Count(); ++i)
+    {
         if (!std::binary_search(vpSorted.begin(), vpSorted.end(), a_rvpFrom[i]))
             a_rvpFrom[uKept++] = a_rvpFrom[i];
+        else if (a_piCursor != nullptr && std::int32_t(i) < *a_piCursor)
+            ++iRemovedBefore;
+    }
     a_rvpFrom.Truncate(uKept);
+    if (a_piCursor != nullptr && *a_piCursor >= 0)
+        *a_piCursor -= iRemovedBefore;
 }
 } // namespace
 
@@ -135,26 +145,25 @@ void oCGameScene::Frame(const oSTime& a_rRealTime, const oSStepFlags& a_rFlags)
 
 void oCGameScene::CallLevelSetSignal(const oCResourceRef& a_rKey)
 {
-    const oCTVector<oSSignalEntry<oFnLevelSetSignal>> vSignal(m_vLevelSetSignal);
-    for (const auto& rEntry : vSignal)
-        rEntry.m_pfn(rEntry.m_pUser, a_rKey);
+    // A copy of the key: a listener may change the pending level.
+    const oCResourceRef oKey(a_rKey);
+    m_vLevelSetSignal.ForEach([&oKey](const oSSignalEntry<oFnLevelSetSignal>& a_rEntry) {
+        const oSSignalEntry<oFnLevelSetSignal> oEntry = a_rEntry;
+        oEntry.m_pfn(oEntry.m_pUser, oKey);
+    });
 }
 
 void oCGameScene::CallLevelChange()
 {
-    const oCTVector<oSSignalEntry<oFnLevelChange>> vSignal(m_vLevelChange);
-    for (const auto& rEntry : vSignal)
-        rEntry.m_pfn(rEntry.m_pUser);
+    m_vLevelChange.ForEach([](const oSSignalEntry<oFnLevelChange>& a_rEntry) {
+        const oSSignalEntry<oFnLevelChange> oEntry = a_rEntry;
+        oEntry.m_pfn(oEntry.m_pUser);
+    });
 }
 
 void oCGameScene::RemoveLevelChangeListener(oFnLevelChange a_pfn, void* a_pUser)
 {
-    for (std::uint32_t i = 0; i < m_vLevelChange.Count(); ++i)
-        if (m_vLevelChange[i].m_pfn == a_pfn && m_vLevelChange[i].m_pUser == a_pUser)
-        {
-            m_vLevelChange.RemoveAt(i);
-            return;
-        }
+    m_vLevelChange.Remove(oSSignalEntry<oFnLevelChange>{a_pfn, a_pUser});
 }
 
 void oCGameScene::ApplyPendingMasterLevel()
@@ -236,16 +245,27 @@ void oCGameScene::Stop()
 void oCGameScene::SetPaused(bool a_bPaused)
 {
     m_bPaused = a_bPaused;
-    const oCTVector<oSSignalEntry<oFnPauseSignal>> vSignal(m_vPauseSignal);
-    for (const auto& rEntry : vSignal)
-        rEntry.m_pfn(rEntry.m_pUser, a_bPaused);
+    m_vPauseSignal.ForEach([a_bPaused](const oSSignalEntry<oFnPauseSignal>& a_rEntry) {
+        const oSSignalEntry<oFnPauseSignal> oEntry = a_rEntry;
+        oEntry.m_pfn(oEntry.m_pUser, a_bPaused);
+    });
 }
 
 void oCGameScene::RunUpdateStep(const oSTime& a_rTime)
 {
-    // By index: an update may take objects off the list.
-    for (std::uint32_t i = 0; i < m_vpUpdateList.Count(); ++i)
-        m_vpUpdateList[i]->GameUpdate(a_rTime);
+    // By a cursor that removals move (an update may take objects off the
+    // list, itself included, and none is skipped); objects added meanwhile
+    // run in the same pass. An update may end the scene.
+    const oCLifeGuard oAlive(m_oLife);
+    const std::int32_t iOuter = m_iUpdateCursor;
+    for (m_iUpdateCursor = 0; std::uint32_t(m_iUpdateCursor) < m_vpUpdateList.Count();)
+    {
+        oCGameObject* pObject = m_vpUpdateList[std::uint32_t(m_iUpdateCursor++)];
+        pObject->GameUpdate(a_rTime);
+        if (!oAlive.IsAlive())
+            return;
+    }
+    m_iUpdateCursor = iOuter;
 }
 
 void oCGameScene::RunDeferredCallStep(const oSTime&)
@@ -314,7 +334,7 @@ void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
         CancelDeferredCalls(pObject);
         pObject->SetScene(nullptr);
     }
-    oSceneRemoveAll(m_vpUpdateList, vpObjects);
+    oSceneRemoveAll(m_vpUpdateList, vpObjects, &m_iUpdateCursor);
     oSceneRemoveAll(m_vpObjects, vpObjects);
     a_pLevel->SetScene(nullptr);
     m_oSceneGraph.OnContentChanged();
@@ -368,7 +388,13 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
     if (a_pObject->GetLevel() && a_pObject->GetLevel()->GetScene() == this)
         a_pObject->GameUnregister();
     CancelDeferredCalls(a_pObject);
-    m_vpUpdateList.Remove(a_pObject);
+    std::uint32_t uIndex = 0;
+    if (m_vpUpdateList.Find(a_pObject, &uIndex))
+    {
+        m_vpUpdateList.RemoveAt(uIndex);
+        if (std::int32_t(uIndex) < m_iUpdateCursor)
+            --m_iUpdateCursor;
+    }
     m_vpObjects.Remove(a_pObject);
     a_pObject->SetScene(nullptr);
     oDropGoNameIndexes(this);
@@ -396,7 +422,7 @@ void oCGameScene::StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
 void oCGameScene::StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
 {
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
-    oSceneRemoveAll(m_vpUpdateList, vpObjects);
+    oSceneRemoveAll(m_vpUpdateList, vpObjects, &m_iUpdateCursor);
     for (oCGameObject* pObject : vpObjects)
         pObject->GameStop();
 }

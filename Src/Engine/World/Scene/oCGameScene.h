@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
@@ -218,6 +220,7 @@ private:
     {
         F m_pfn;
         void* m_pUser;
+        bool operator==(const oSSignalEntry&) const = default;
     };
 
     void RunUpdateStep(const oSTime& a_rTime);
@@ -235,16 +238,18 @@ private:
     oSLevelManager m_oLevelManager;
     oCResourceRef m_oPendingMasterLevel;
     bool m_bMasterLevelPending = false;
-    oCTVector<oSSignalEntry<oFnLevelSetSignal>> m_vLevelSetSignal;
+    oCTReentrantList<oSSignalEntry<oFnLevelSetSignal>> m_vLevelSetSignal;
     oCGameCallScheduleStep m_oGameCallStep;
     oCCallScheduleStep m_oUpdateStep;
     oCCallScheduleStep m_oDeferredCallStep;
     oCTVector<oCGameObject*> m_vpObjects;
     oCTVector<oCGameObject*> m_vpUpdateList;
+    std::int32_t m_iUpdateCursor = -1; // the next entry the running update step calls; -1 when none runs
+    oCLifeAnchor m_oLife;              // an update or a signal's listener may end the scene
     oCTNodeList<oCGameLevel, 0> m_lLevels;
     oCTNodeList<oCMonoStateStoreGo, 0> m_lMonoStateStores;
     oCTNodeList<oCMultiStateStoreGo, 0> m_lMultiStateStores;
-    oCTVector<oSSignalEntry<oFnLevelChange>> m_vLevelChange;
+    oCTReentrantList<oSSignalEntry<oFnLevelChange>> m_vLevelChange;
     std::int32_t m_iRegisteringDepth = 0;
     std::uint32_t m_auWords[2] = {0, 0};
     bool m_bStarted = false;
@@ -254,7 +259,7 @@ private:
     oSTime m_oUnscaledTime;
     float m_fTimeScale = 1.0f;
     float m_fEffectiveScale = 1.0f;
-    oCTVector<oSSignalEntry<oFnPauseSignal>> m_vPauseSignal;
+    oCTReentrantList<oSSignalEntry<oFnPauseSignal>> m_vPauseSignal;
     oCTVector<oCString> m_vsNamedObjectNames;
     oCTVector<oSNamedObject> m_vNamedObjects;
     oSInputAction m_oStepModeAction;

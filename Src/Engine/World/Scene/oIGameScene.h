@@ -41,6 +41,9 @@ public:
     virtual bool AddContext(oIGameSceneContext* a_pContext);
     // OnDetach, then unlinks it; nothing for a context of another scene.
     virtual void RemoveContext(oIGameSceneContext* a_pContext);
+    // Whether a cinematic of this scene may start now; every scene lets
+    // them.
+    virtual bool CanStartCinematic() const { return true; }
 
     // The first context, newest first, that the tester accepts; null when none.
     oIGameSceneContext* FindContext(const oITTester<oIGameSceneContext>& a_rTester) const;

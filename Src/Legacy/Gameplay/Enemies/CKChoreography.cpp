@@ -6,6 +6,7 @@
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Services/KServiceRecord.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -100,15 +101,18 @@ int CKChoreography::Load(IKFile* a_pFile, int a_iKind)
 {
     if (!ChoreoKindKept(a_iKind))
         return 1;
-    if (!KRecordHolds(a_pFile, RecordSize) || a_pFile->ReadValues(&m_fClock, 4, 1) != 4 ||
-        a_pFile->ReadValues(&m_i8Step, 1, 1) != 1 || a_pFile->ReadValues(&m_u8StepCount, 1, 1) != 1)
+    float fClock = 0.0f;
+    std::int8_t i8Step = 0;
+    std::uint8_t u8StepCount = 0;
+    if (!KRecordHolds(a_pFile, RecordSize) || a_pFile->ReadValues(&fClock, 4, 1) != 4 ||
+        a_pFile->ReadValues(&i8Step, 1, 1) != 1 || a_pFile->ReadValues(&u8StepCount, 1, 1) != 1)
         return 0;
-    if (m_u8StepCount > MaxSteps)
-    {
-        m_u8StepCount = 0;
-        m_i8Step = -1;
+    if (u8StepCount > MaxSteps)
         return 0;
-    }
+    m_fClock = fClock;
+    m_dClock = fClock;
+    m_i8Step = i8Step;
+    m_u8StepCount = u8StepCount;
     return 1;
 }
 
@@ -116,15 +120,19 @@ bool CKChoreography::Advance(const CKChoreoKey& a_rKey, float a_fDelta)
 {
     if (m_i8Step < 0 || m_u8StepCount == 0)
         return false;
-    const float d = a_rKey.m_fMaxTime - a_rKey.m_fMinTime;
-    if (d < 0.0f)
+    const double d = double(a_rKey.m_fMaxTime) - double(a_rKey.m_fMinTime);
+    if (d < 0.0)
         return false;
-    m_fClock += a_fDelta;
-    const float fThreshold = float(oRand()) / 32767.0f * d + a_rKey.m_fMinTime;
-    if (!(m_fClock >= fThreshold))
+    if (float(m_dClock) != m_fClock)
+        m_dClock = m_fClock;
+    m_dClock += a_fDelta;
+    m_fClock = float(m_dClock);
+    const double dThreshold = double(oRand()) / 32767.0 * d + double(a_rKey.m_fMinTime);
+    if (!(m_dClock + ClockTolerance * std::fabs(double(a_fDelta)) >= dThreshold))
         return false;
     const int iNext = int(m_i8Step) + 1;
     m_i8Step = iNext >= int(m_u8StepCount) ? std::int8_t(0) : std::int8_t(iNext);
     m_fClock = 0.0f;
+    m_dClock = 0.0;
     return true;
 }

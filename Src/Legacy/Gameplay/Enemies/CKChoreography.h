@@ -62,7 +62,9 @@ public:
 //
 // Record (kinds 0-3; kinds 4-6 read and write nothing), 6 bytes: the clock,
 // the step (signed byte), the step count. A count above 127 cannot be
-// reached by the signed step and fails the load.
+// reached by the signed step and fails the load; a refused record leaves
+// the choreography as it was. A step at or past the count is kept as read
+// (the squad's level check refuses it) and names no key.
 class CKChoreography : public IKSerializable
 {
 public:
@@ -88,6 +90,7 @@ public:
     {
         m_i8Step = 0;
         m_fClock = 0.0f;
+        m_dClock = 0.0;
     }
     // One frame of a_fDelta in step key a_rKey: the clock runs and is
     // compared with a threshold drawn anew each call between the key's
@@ -95,17 +98,31 @@ public:
     // (wrapping to the first) with the clock at 0, and answers true.
     // Stopped, without steps, or with the longest time below the shortest:
     // nothing, false.
+    //
+    // The clock is summed in double and a threshold counts as reached when
+    // the clock is within ClockTolerance of a frame below it: frame times
+    // rounded to float (1/60, 0.02) would otherwise fall a hair short of a
+    // step time that is a whole number of frames and add one frame to it.
+    // So equal shortest and longest times last exactly that long, to the
+    // frame (1 s at 1/60 s: 60 frames; 2 s at 0.02 s: 100).
+    static constexpr double ClockTolerance = 1e-3;
     bool Advance(const CKChoreoKey& a_rKey, float a_fDelta);
 
+    // The stored clock; the running sum is m_dClock, taken again from this
+    // whenever the two differ (after a load or a write of the member).
     float m_fClock = 0.0f;
     std::int8_t m_i8Step = -1;
     std::uint8_t m_u8StepCount = 0;
+
+private:
+    double m_dClock = 0.0;
 };
 
 // The key of choreography a_iChoreo's current step in a squad's key list
 // (choreography j owning the m_u8StepCount keys after those of 0 to j - 1).
-// None for a negative or absent choreography, a stopped one, or an index
-// past the keys.
+// None for a negative or absent choreography, a stopped one, a step at or
+// past its own step count (it would name the next choreography's key), or
+// an index past the keys.
 template<class TChoreoList, class TKeyList>
 CKChoreoKey* KCurrentChoreoKey(const TChoreoList& a_rChoreos, const TKeyList& a_rKeys, std::int64_t a_iChoreo)
 {
@@ -115,7 +132,7 @@ CKChoreoKey* KCurrentChoreoKey(const TChoreoList& a_rChoreos, const TKeyList& a_
     for (std::int64_t j = 0; j < a_iChoreo; ++j)
         uIndex += a_rChoreos[std::size_t(j)] ? a_rChoreos[std::size_t(j)]->m_u8StepCount : 0u;
     const CKChoreography* pChoreo = a_rChoreos[std::size_t(a_iChoreo)];
-    if (!pChoreo || pChoreo->m_i8Step < 0)
+    if (!pChoreo || pChoreo->m_i8Step < 0 || std::uint32_t(pChoreo->m_i8Step) >= pChoreo->m_u8StepCount)
         return nullptr;
     uIndex += std::uint64_t(pChoreo->m_i8Step);
     return uIndex < std::uint64_t(a_rKeys.size()) ? a_rKeys[std::size_t(uIndex)] : nullptr;

@@ -355,7 +355,6 @@ bool CKEnemyCpnt::LoadEnemyPart(IKFile* a_pFile)
         return false;
     m_oMove = CSEnemyMove{};
     m_oMove.m_pTuning = m_afMoveTuning;
-    m_afMoveTuning[16] = 3.0f;
     r(m_uKind)(m_u8MaxHitPoints)(m_u8HeroClass);
     for (float& f : m_afMoveTuning)
         r(f);

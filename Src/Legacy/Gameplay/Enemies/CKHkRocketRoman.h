@@ -91,7 +91,7 @@ public:
     void ApplyAnimRequest() override;
     // The basic volumes, then the rocket volume on the rocket bone.
     void PlaceCollision() override;
-    void EmitDust() override {}
+    void PlaceFxB() override {}
 
     virtual void PlayIgniteCue() { PlayRocketSound(0); }
     virtual void PlayLaunchCue() { PlayRocketSound(1); }

@@ -105,6 +105,7 @@ public:
     virtual void Deactivate();
     virtual void SuspendSounds() {}
     virtual void UnsuspendSounds() {}
+    // An empty operation of the table that no enemy class fills.
     virtual void Idle() {}
     // The ground under the enemy: on ground the position takes the contact
     // height; without ground it stays.

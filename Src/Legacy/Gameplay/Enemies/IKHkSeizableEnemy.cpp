@@ -587,7 +587,7 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
             PlayCueB();
         else
             PlayCueE();
-        EmitDefeatEffect();
+        StartFxA();
         if (m_pCpnt && m_pCpnt->m_u8DefeatShake)
         {
             const CKYellowPages* pPages = oGetLegacyYellowPages();
@@ -678,7 +678,7 @@ int IKHkSeizableEnemy::OnState2(int a_iPhase, int)
         const KV3d vBack = KDirectionOfHeading(m_fYaw);
         Translate(-vBack.x * fShare * fSpeed * fDt, 0.0f, -vBack.z * fShare * fSpeed * fDt);
         if (m_fPushTime < 0.75f * fDuration)
-            EmitDust();
+            PlaceFxB();
         m_fPushTime += fDt;
         if (!(m_fPushTime <= fDuration))
         {
@@ -920,12 +920,12 @@ void IKHkSeizableEnemy::OnProjectileContacts(void* a_pContacts)
     }
 }
 
-void IKHkSeizableEnemy::EmitDefeatEffect()
+void IKHkSeizableEnemy::StartFxA()
 {
     EmitFxAt(m_pFxNodeA, m_v3Position);
 }
 
-void IKHkSeizableEnemy::EmitDust()
+void IKHkSeizableEnemy::PlaceFxB()
 {
     EmitFxAt(m_pFxNodeB, m_v3Position);
 }
@@ -1352,7 +1352,7 @@ void IKHkSeizableEnemy::UpdateStep()
         const KV3d v = GetVelocity();
         const float fRun = m_pCpnt->m_afMoveTuning[CSEnemyMove::RunSpeed];
         if (std::sqrt(v.x * v.x + v.z * v.z) > fRun)
-            EmitDust();
+            PlaceFxB();
     }
     UpdateDisplaySlot();
     ApplyAnimRequest();

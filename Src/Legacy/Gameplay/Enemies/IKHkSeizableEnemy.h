@@ -162,14 +162,12 @@ public:
     virtual void DisableCollision();
     // The shapes hung on their bones with the component's sizes.
     virtual void PlaceCollision();
-    virtual void StartFxA() {}
-    virtual void PlaceFxB() {}
-    // The defeat effect (node A) and the dust (node B) started at the
-    // enemy's position, and any particle effect node at a point (a burst
-    // there), unless the enemy stands under a liquid surface (ground flag
-    // GroundLiquid) whose level is above it.
-    void EmitDefeatEffect();
-    virtual void EmitDust();
+    // The defeat effect (node A, StartFxA) and the dust (node B, PlaceFxB)
+    // started at the enemy's position, and any particle effect node at a
+    // point (a burst there, EmitFxAt), unless the enemy stands under a
+    // liquid surface (ground flag GroundLiquid) whose level is above it.
+    virtual void StartFxA();
+    virtual void PlaceFxB();
     void EmitFxAt(INodeFx* a_pFx, const KV3d& a_rAt);
 
     // Motion steps. Translate adds the step unless pinned, then moves on

@@ -782,6 +782,13 @@ void CKTorvikGameManager::SpendGauge(std::uint8_t a_u8Move)
     pPlayer->m_uProgressB &= ~GaugeActiveBit;
 }
 
+void CKTorvikGameManager::LatchWhenCounterZero()
+{
+    const CKTorvikPlayer* pPlayer = GetCurrentPlayer();
+    if (pPlayer && pPlayer->m_u8GaugeCounter == 0)
+        m_u8GaugeLatch = 1;
+}
+
 KV3d CKTorvikGameManager::GetRespawnPoint() const
 {
     IKGrpLeader* pHeroes = GetHeroesGroup();

@@ -332,20 +332,24 @@ public:
     // A divisor of 0, a cost that is not a finite number and a move past 6
     // drain nothing.
     void SpendGauge(std::uint8_t a_u8Move);
+    // When the player record's gauge counter (CKTorvikPlayer::m_u8GaugeCounter)
+    // is 0, m_u8GaugeLatch becomes 1; otherwise, and without a player
+    // record, nothing. Nothing here clears the latch.
+    void LatchWhenCounterZero();
     int GetChapterProgress(int a_iChapter) const;
     void SetChapterProgress(int a_iChapter, int a_iValue);
     void SetChapterLaurel(int a_iChapter);
     void SetUnlock(int a_iItem);
-    // The money setter every purchase goes through (placed with the shop):
-    // the money becomes the amount, at most CKTorvikPlayer::MaxMoney; from
-    // MoneyGoal on the money achievement value is achieved; the current
-    // level's money entry takes the new money. Answers the new money (0
+    // The money setter every purchase goes through: the money becomes the
+    // amount, at most CKTorvikPlayer::MaxMoney; from MoneyGoal on the money
+    // achievement value is achieved; the current level's money entry takes
+    // the new money. Answers the new money (0
     // without a player record).
     static constexpr std::uint32_t MoneyGoal = 99999;
     static constexpr int MoneyAchievement = 19;
     std::uint32_t SetMoney(std::uint32_t a_uAmount);
-    // The gallery's purchase (placed with the money setter): the money less the
-    // price, never below 0, with the money achievement from MoneyGoal on.
+    // The gallery's purchase: the money less the price, never below 0, with
+    // the money achievement from MoneyGoal on.
     std::uint32_t SpendMoney(std::uint32_t a_uPrice);
     // The player operations on the current player record (nothing, and 0,
     // without one). A change of health sets FlagRestarted (the record
@@ -443,6 +447,9 @@ public:
     KTorvikDisplayValues m_oDisplay;
     std::uint8_t m_u8Unlocked[UnlockCount] = {};
     std::uint8_t m_u8StateFlags = 0;
+    // Set by LatchWhenCounterZero. Neither the game record nor a save holds
+    // it: not stored.
+    std::uint8_t m_u8GaugeLatch = 0;
     std::uint8_t m_bGoToSector = 0;
     std::int32_t m_i32ChosenSlot = -1;
     // The chapter values kept for a restart of the level: the level's item

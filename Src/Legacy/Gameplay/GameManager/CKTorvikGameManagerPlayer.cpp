@@ -16,9 +16,36 @@ int PlayerOpsChapter(const CKTorvikGameManager& a_rManager)
     return iLevel >= 1 && iLevel <= CKTorvikPlayer::ChapterCount ? iLevel : 0;
 }
 
-// The first bit of a chapter index's checkpoints.
-constexpr int s_aiPlayerOpsChapterFirst[CKTorvikPlayer::ChapterCount] = {0, 1, 6, 10, 15, 20};
+// From the goal on, every money change achieves the money value again (the
+// achievement value ignores a goal already reached).
+void PlayerOpsMoneyGoal(std::uint32_t a_uMoney)
+{
+    if (a_uMoney >= CKTorvikGameManager::MoneyGoal)
+        KAchieveValue(CKTorvikGameManager::MoneyAchievement);
+}
 } // namespace
+
+std::uint32_t CKTorvikGameManager::SetMoney(std::uint32_t a_uAmount)
+{
+    CKTorvikPlayer* pPlayer = GetCurrentPlayer();
+    if (!pPlayer)
+        return 0;
+    pPlayer->m_uMoney = std::min(a_uAmount, CKTorvikPlayer::MaxMoney);
+    PlayerOpsMoneyGoal(pPlayer->m_uMoney);
+    if (const int iChapter = PlayerOpsChapter(*this))
+        pPlayer->m_auChapterMoney[iChapter - 1] = pPlayer->m_uMoney;
+    return pPlayer->m_uMoney;
+}
+
+std::uint32_t CKTorvikGameManager::SpendMoney(std::uint32_t a_uPrice)
+{
+    CKTorvikPlayer* pPlayer = GetCurrentPlayer();
+    if (!pPlayer)
+        return 0;
+    pPlayer->m_uMoney = pPlayer->m_uMoney > a_uPrice ? pPlayer->m_uMoney - a_uPrice : 0u;
+    PlayerOpsMoneyGoal(pPlayer->m_uMoney);
+    return pPlayer->m_uMoney;
+}
 
 void CKTorvikGameManager::DamagePlayer(int a_iPoints)
 {
@@ -98,11 +125,8 @@ bool CKTorvikGameManager::IsCheckpointReached(int a_iChapter, int a_iIndex) cons
 
 void CKTorvikGameManager::SetCheckpointReached(int a_iChapter, int a_iIndex)
 {
-    CKTorvikPlayer* pPlayer = GetCurrentPlayer();
-    const int iChapter = a_iChapter - 1;
-    if (!pPlayer || a_iIndex < 0 || a_iIndex >= CKTorvikPlayer::LevelCount(iChapter))
-        return;
-    pPlayer->m_uCheckpointsReached |= 1u << (s_aiPlayerOpsChapterFirst[iChapter] + a_iIndex);
+    if (CKTorvikPlayer* pPlayer = GetCurrentPlayer())
+        pPlayer->m_uCheckpointsReached |= CKTorvikPlayer::CheckpointBit(a_iChapter - 1, a_iIndex);
 }
 
 bool CKTorvikGameManager::IsCurrentCheckpointReached(int a_iIndex) const

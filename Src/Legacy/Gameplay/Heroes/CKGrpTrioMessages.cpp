@@ -222,7 +222,7 @@ int CKGrpTrio::StartSlide(int a_iEvent, void* a_pParameter)
     for (int i = 0; i < HeroCount; ++i)
         TrioSetMode(GetHero(i), 6 + (IsHeroFollower(i) ? 1 : 0));
     KV3d vStart{};
-    pPath->m_fLastParam = 0.0f;
+    pPath->RewindMarks(0.0f);
     pPath->FireMarks(vStart, 0.0f);
     const bool bTorvikTakesIt = a_iEvent == 11 || a_iEvent == 12 || a_iEvent == 14;
     const bool bGrumboTakesIt = a_iEvent == 11 || a_iEvent == 13 || a_iEvent == 15;

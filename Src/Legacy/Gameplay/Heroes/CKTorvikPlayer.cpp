@@ -103,55 +103,60 @@ int CKTorvikPlayer::Save(IKFile* a_pFile, int a_iKind)
 int CKTorvikPlayer::Load(IKFile* a_pFile, int a_iKind)
 {
     if (a_iKind == KSaveLevel)
-    {
-        m_u8CheckpointNumber = 0;
         std::memset(m_au8Flags, 0, sizeof(m_au8Flags));
-        return 1;
-    }
-    if (!a_pFile || (a_iKind != KSaveProgress && a_iKind != KSaveCheckpoint))
-        return 1;
-    const int iSize = a_iKind == KSaveProgress ? ProgressSize : LevelStateSize;
-    std::uint8_t aBytes[LevelStateSize] = {};
-    if (a_pFile->ReadValues(aBytes, 1, iSize) != iSize)
-        return 0;
-    TorvikPlayerRecord(*this, a_iKind, aBytes, true);
-    if (a_iKind == KSaveProgress)
+    else if (a_pFile && (a_iKind == KSaveProgress || a_iKind == KSaveCheckpoint))
     {
-        m_uMoney = std::min(m_uMoney, MaxMoney);
-        for (std::uint32_t& rMoney : m_auChapterMoney)
-            rMoney = std::min(rMoney, MaxMoney);
+        const int iSize = a_iKind == KSaveProgress ? ProgressSize : LevelStateSize;
+        std::uint8_t aBytes[LevelStateSize] = {};
+        if (a_pFile->ReadValues(aBytes, 1, iSize) != iSize)
+            return 0;
+        TorvikPlayerRecord(*this, a_iKind, aBytes, true);
+        if (a_iKind == KSaveProgress)
+        {
+            m_uMoney = std::min(m_uMoney, MaxMoney);
+            for (std::uint32_t& rMoney : m_auChapterMoney)
+                rMoney = std::min(rMoney, MaxMoney);
+        }
+        else
+        {
+            m_uHeroStates = NormalizeHeroStates(m_uHeroStates);
+            m_u8PowerLevel = 0;
+            m_uMoneyMultiplier = 0;
+            m_fMoneyMultiplierTime = 0.0f;
+        }
     }
-    if (a_iKind == KSaveCheckpoint)
-    {
-        m_uHeroStates = NormalizeHeroStates(m_uHeroStates);
-        m_u8PowerLevel = 0;
-        m_uMoneyMultiplier = 0;
-        m_fMoneyMultiplierTime = 0.0f;
-    }
-    m_u8CheckpointNumber = 0;
+    if (a_iKind == KSaveLevel || a_iKind == KSaveCheckpoint || a_iKind == KSaveProgress || a_iKind == KSaveOptions)
+        m_u8CheckpointNumber = 0;
     return 1;
 }
 
 void CKTorvikPlayer::CopyFrom(const IKPlayer& a_rOther)
 {
-    const CKTorvikPlayer* pOther = dynamic_cast<const CKTorvikPlayer*>(&a_rOther);
-    m_uProgressFlags = a_rOther.m_uProgressFlags;
-    if (!pOther || pOther == this)
+    if (const auto* pOther = dynamic_cast<const CKTorvikPlayer*>(&a_rOther))
+        CopyProgress(*pOther);
+    else
+        m_uProgressFlags = a_rOther.m_uProgressFlags;
+}
+
+void CKTorvikPlayer::CopyProgress(const CKTorvikPlayer& a_rOther)
+{
+    if (&a_rOther == this)
         return;
-    m_uProgressA = pOther->m_uProgressA;
-    m_uProgressB = pOther->m_uProgressB;
-    m_uProgressC = pOther->m_uProgressC;
-    m_uCheckpointsReached = pOther->m_uCheckpointsReached;
-    m_u8Laurels = pOther->m_u8Laurels;
-    std::memcpy(m_au8ChapterLaurels, pOther->m_au8ChapterLaurels, sizeof(m_au8ChapterLaurels));
-    m_u8ProgressE = pOther->m_u8ProgressE;
-    m_u8CheckpointLevel = pOther->m_u8CheckpointLevel;
-    m_uMoney = pOther->m_uMoney;
-    std::memcpy(m_auChapterMoney, pOther->m_auChapterMoney, sizeof(m_auChapterMoney));
-    m_uPlayMinutes = pOther->m_uPlayMinutes;
-    std::memcpy(m_au8ProgressH, pOther->m_au8ProgressH, sizeof(m_au8ProgressH));
-    m_uProgressI = pOther->m_uProgressI;
-    m_iLastCheckpoint = pOther->m_iLastCheckpoint;
+    m_uProgressFlags = a_rOther.m_uProgressFlags;
+    m_uProgressA = a_rOther.m_uProgressA;
+    m_uProgressB = a_rOther.m_uProgressB;
+    m_uProgressC = a_rOther.m_uProgressC;
+    m_uCheckpointsReached = a_rOther.m_uCheckpointsReached;
+    m_u8Laurels = a_rOther.m_u8Laurels;
+    std::memcpy(m_au8ChapterLaurels, a_rOther.m_au8ChapterLaurels, sizeof(m_au8ChapterLaurels));
+    m_u8ProgressE = a_rOther.m_u8ProgressE;
+    m_u8CheckpointLevel = a_rOther.m_u8CheckpointLevel;
+    m_uMoney = a_rOther.m_uMoney;
+    std::memcpy(m_auChapterMoney, a_rOther.m_auChapterMoney, sizeof(m_auChapterMoney));
+    m_uPlayMinutes = a_rOther.m_uPlayMinutes;
+    std::memcpy(m_au8ProgressH, a_rOther.m_au8ProgressH, sizeof(m_au8ProgressH));
+    m_uProgressI = a_rOther.m_uProgressI;
+    m_iLastCheckpoint = a_rOther.m_iLastCheckpoint;
 }
 
 void CKTorvikPlayer::Restart()
@@ -170,6 +175,7 @@ void CKTorvikPlayer::Restart()
     m_u8Health = 15;
     m_u8Hearts = 3;
     m_u8PowerLevel = 0;
+    m_u8GaugeCounter = 0;
     std::memset(m_au8ChapterLaurels, 0, sizeof(m_au8ChapterLaurels));
     m_u8CheckpointLevel = 1;
     std::memset(m_au8KeepPlacement, 255, sizeof(m_au8KeepPlacement));
@@ -194,6 +200,7 @@ namespace
 // count.
 constexpr int s_aiChapterFirstLevel[CKTorvikPlayer::ChapterCount] = {0, 1, 6, 10, 15, 20};
 constexpr int s_aiChapterLevels[CKTorvikPlayer::ChapterCount] = {1, 5, 4, 5, 5, 1};
+static_assert(s_aiChapterFirstLevel[5] + s_aiChapterLevels[5] == 21, "the checkpoints fill bits 0-20");
 } // namespace
 
 int CKTorvikPlayer::LevelCount(int a_iChapter)
@@ -201,11 +208,16 @@ int CKTorvikPlayer::LevelCount(int a_iChapter)
     return a_iChapter >= 0 && a_iChapter < ChapterCount ? s_aiChapterLevels[a_iChapter] : 0;
 }
 
+std::uint32_t CKTorvikPlayer::CheckpointBit(int a_iChapter, int a_iIndex)
+{
+    if (a_iIndex < 0 || a_iIndex >= LevelCount(a_iChapter))
+        return 0;
+    return 1u << (s_aiChapterFirstLevel[a_iChapter] + a_iIndex);
+}
+
 bool CKTorvikPlayer::IsLevelDone(std::uint32_t a_uLevelBits, int a_iChapter, int a_iLevel)
 {
-    if (a_iLevel < 0 || a_iLevel >= LevelCount(a_iChapter))
-        return false;
-    return ((a_uLevelBits >> (s_aiChapterFirstLevel[a_iChapter] + a_iLevel)) & 1u) != 0;
+    return (a_uLevelBits & CheckpointBit(a_iChapter, a_iLevel)) != 0;
 }
 
 std::uint32_t CKTorvikPlayer::NormalizeHeroStates(std::uint32_t a_uStates)

@@ -18,9 +18,11 @@
 // the four restart positions, the power level, the money multiplier, the
 // three restart headings, the multiplier time, the power-up time, the three
 // keep-placement bytes, the checkpoint number and the 32 bytes of level
-// flags; after reading it the power level, the multiplier, its time and the
-// checkpoint number are 0. Kind 0 clears the checkpoint number and the
-// level flags. A record cut short is refused (0) and changes nothing. Money
+// flags; after reading it the power level, the multiplier and its time are
+// 0. Kind 0 clears the level flags. Every load of kinds 0, 4, 5 and 6 that
+// answers 1 leaves the checkpoint number at 0 (a level restarts from the
+// checkpoint the game manager names, never from a stored one). A record cut
+// short is refused (0) and changes nothing. Money
 // above MaxMoney in a save reads as MaxMoney; a hero state of a save whose
 // mode is above 10 reads as mode 10, a follower field of 3 as 2 (none
 // stored).
@@ -52,14 +54,29 @@ public:
     int GetClassId() const override { return 100; }
     int Save(IKFile* a_pFile, int a_iKind) override;
     int Load(IKFile* a_pFile, int a_iKind) override;
-    // The progress kept across levels (not the restore mark, the hero
-    // states, the restart places, the health or the level flags).
+    // The progress word of any player record, and the rest of the progress
+    // of a record of this class (CopyProgress).
     void CopyFrom(const IKPlayer& a_rOther) override;
+    // The progress kept across levels, from another record: the profile
+    // word, progress A, B and C, the checkpoints reached, the laurels and
+    // chapter laurels, progress E, the checkpoint level, the money and
+    // chapter money, the played minutes, progress H and I and the last
+    // checkpoint. Not the profile byte (restore mark), the hero states, the
+    // restart places and headings, the health, hearts, power, multiplier,
+    // keep placements, checkpoint number or the level flags.
+    void CopyProgress(const CKTorvikPlayer& a_rOther);
     // Every member with a new-game value takes it.
     void Restart() override;
 
-    // The levels of chapter index c (0-5): 1, 5, 4, 5, 5, 1; 0 past them.
+    // The levels (checkpoints) of chapter index c (0-5): 1, 5, 4, 5, 5, 1;
+    // 0 past them.
     static int LevelCount(int a_iChapter);
+    // The bit of checkpoint a_iIndex of chapter index a_iChapter in
+    // m_uCheckpointsReached (chapter 1 bit 0, chapter 2 bits 1-5, chapter 3
+    // bits 6-9, chapter 4 bits 10-14, chapter 5 bits 15-19, chapter 6 bit
+    // 20); 0 for an index past the chapter's count or a chapter past the
+    // sixth.
+    static std::uint32_t CheckpointBit(int a_iChapter, int a_iIndex);
     // Whether level a_iLevel of chapter index a_iChapter has its bit in a
     // level-done word; levels past the chapter's count, and chapters past
     // the sixth, are not done.
@@ -100,6 +117,10 @@ public:
     std::uint8_t m_u8Hearts = 3;
     std::uint8_t m_u8PowerLevel = 0;
     std::uint8_t m_u8Laurels = 0;
+    // The counter the game manager's gauge latch looks at
+    // (CKTorvikGameManager::LatchWhenCounterZero). No save record holds it:
+    // it is not stored, and a new game leaves it at 0.
+    std::uint8_t m_u8GaugeCounter = 0;
     std::uint8_t m_au8ChapterLaurels[ChapterCount] = {};
     std::uint8_t m_u8ProgressE = 0;
     std::uint8_t m_u8CheckpointLevel = 1;

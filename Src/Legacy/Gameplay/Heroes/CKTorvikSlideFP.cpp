@@ -81,6 +81,7 @@ bool CKTorvikSlideFP::LoadRecord(IKFile* a_pFile)
             a_pFile->ReadValues(&m_vMarkEvents[i], 2, 1) != 2)
             return false;
     m_u32MarkCount = uCount;
+    m_bLastParamFired = false;
     return true;
 }
 
@@ -88,12 +89,18 @@ void CKTorvikSlideFP::FireMarks(KV3d& a_rPosition, float a_fParam)
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     auto* pEvents = pPages ? dynamic_cast<CKSrvEvent*>(pPages->GetEventService()) : nullptr;
-    for (std::size_t i = 0; i < m_vfMarkParams.size(); ++i)
+    // Half-open (last, new] once the marks at the last parameter have fired,
+    // closed [last, new] at the start of a pass.
+    const bool bForward = a_fParam >= m_fLastParam;
+    for (std::size_t i = 0; bForward && pEvents && i < m_vfMarkParams.size(); ++i)
     {
         const float fMark = m_vfMarkParams[i];
-        if (fMark >= m_fLastParam && fMark <= a_fParam && pEvents)
+        const bool bAhead = fMark > m_fLastParam || (fMark == m_fLastParam && !m_bLastParamFired);
+        if (bAhead && fMark <= a_fParam)
             pEvents->Raise(m_vMarkEvents[i]);
     }
+    // Going back puts the marks at the new parameter ahead of the body again.
+    m_bLastParamFired = bForward;
     m_fLastParam = a_fParam;
     if (m_pPath)
         m_pPath->ComputePoint(a_rPosition, a_fParam, nullptr);

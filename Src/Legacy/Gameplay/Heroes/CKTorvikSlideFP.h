@@ -43,16 +43,29 @@ public:
     int Save(IKFile* a_pFile, int a_iKind) override;
     int Load(IKFile* a_pFile, int a_iKind) override;
 
-    // Raises the event of every mark whose parameter lies between the last
-    // parameter and a_fParam, both included (none when a_fParam is below the
-    // last one), keeps a_fParam as the last parameter and evaluates the path
-    // there into a_rPosition (unchanged without a path).
+    // Raises the event of every mark the body passes going forward from the
+    // last parameter to a_fParam, keeps a_fParam as the last parameter and
+    // evaluates the path there into a_rPosition (unchanged without a path).
+    // A mark fires once a forward pass: a mark exactly at a frame's
+    // parameter fires on that frame and not again on the next one, nor
+    // while the body stays on it; going back fires nothing, and a body that
+    // went back onto or behind a mark passes it anew. A pass starts at the
+    // last parameter of a loaded record or of RewindMarks, whose marks fire
+    // on the first forward call.
     void FireMarks(KV3d& a_rPosition, float a_fParam);
+    // Starts a new pass at a_fParam (its marks not fired yet).
+    void RewindMarks(float a_fParam)
+    {
+        m_fLastParam = a_fParam;
+        m_bLastParamFired = false;
+    }
 
     IKPath* m_pPath = nullptr;
     IKBaseClass* m_pMessageTarget = nullptr;
     std::uint32_t m_u32MarkCount = 0;
     float m_fLastParam = 0.0f;
+    // The marks at m_fLastParam have fired in this pass (not stored).
+    bool m_bLastParamFired = false;
     std::vector<float> m_vfMarkParams;
     std::vector<std::uint16_t> m_vMarkEvents;
 

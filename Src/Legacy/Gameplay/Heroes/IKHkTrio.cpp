@@ -70,6 +70,13 @@ void IKHkTrio::Clear()
     if (m_pGroup)
         m_pGroup->RemoveHook(this);
     m_pGroup = nullptr;
+    // Its engine entity goes with it: the entity's hero component would
+    // otherwise read the freed hero's node.
+    if (m_pEntity)
+    {
+        KEntityUnlinkAndDelete(m_pEntity);
+        m_pEntity = nullptr;
+    }
 }
 
 int IKHkTrio::DeclareSave(int a_iKind)
@@ -311,7 +318,14 @@ int IKHkTrio::Prepare(int a_iKind)
     if (a_iKind == KSaveLevel)
     {
         m_pHeld = nullptr;
-        return IKHook::Prepare(a_iKind);
+        if (!IKHook::Prepare(a_iKind))
+            return 0;
+        // The hero's engine entity (its remaster component moves the hero
+        // marker that checkpoint areas watch), when the game layer gives
+        // the hero a template.
+        if (!m_pEntity)
+            SpawnEntity();
+        return 1;
     }
     if (a_iKind == KSaveCheckpoint && m_pHeld && m_pHandNode)
     {
@@ -324,6 +338,11 @@ int IKHkTrio::Prepare(int a_iKind)
         }
     }
     return 1;
+}
+
+const void* IKHkTrio::GetEntitySettings()
+{
+    return KHeroEntitySettings(GetHeroIndex());
 }
 
 IKComponent* IKHkTrio::GetComponent(std::uint32_t a_uClassWord)

@@ -182,7 +182,10 @@ public:
     int Load(IKFile* a_pFile, int a_iKind) override;
     // Kind 0: m_pHeld none, then the hook's check. Kind 4: the held
     // object's node hangs under the hand. 1 (0 as the hook answers).
+    // Level kind: also spawns the hero's engine entity (below).
     int Prepare(int a_iKind) override;
+    // The game layer's template for this hero's index (null: none).
+    const void* GetEntitySettings() override;
     // The shadow tuning (CKShadowCpnt::ClassWord): m_pShadow; none else.
     IKComponent* GetComponent(std::uint32_t a_uClassWord) override;
 

@@ -1342,10 +1342,13 @@ namespace
 // the group speed at once.
 float MotionSteerRamp(float u, float g, float a_fRatio, float d)
 {
+    // A ratio of 0 (or below, or not a number) has no ramp: the group speed
+    // at once. The ramp would be 0 / 0 there, and the minimum below keeps a
+    // not-a-number ramp rather than hiding it behind u.
     const float w = a_fRatio / (g + 1.0f);
     if (!(w > 0.0f))
         return u;
-    return std::min(u, std::max(0.0f, u - g) * std::min(w, d) / w + g);
+    return std::min(std::max(0.0f, u - g) * std::min(w, d) / w + g, u);
 }
 } // namespace
 

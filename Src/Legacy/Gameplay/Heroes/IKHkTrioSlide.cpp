@@ -166,26 +166,30 @@ void IKHkTrio::UpdatePathParam()
     const float fLast = float(uCount - 1);
     const float fStep = pPath->GetLength() / fLast;
     const KV3d b = Sub(m_vBodyPos, pPoints[p]);
-    // The projection t of b on a, or no parameter when a has no length (two
-    // equal neighbours) or b lies behind it.
+    // The projection t of b on a; none when a has no length (two equal
+    // neighbours).
     auto Project = [&b](const KV3d& a, float& a_rT)
     {
         const float fA = SlideDot(a, a);
-        const float fB = SlideDot(b, a);
-        if (!(fA > 0.0f) || fB < 0.0f)
+        if (!(fA > 0.0f))
             return false;
-        a_rT = fB / fA;
+        a_rT = SlideDot(b, a) / fA;
         return std::isfinite(a_rT);
     };
+    // At the two ends a body behind the end is off the path. At a middle
+    // point the body projects on the following segment when it lies ahead
+    // of the point, else on the preceding one, whatever side of it: a body
+    // outside a convex corner gets a parameter a little past the corner
+    // (t negative), not -1.
     float t = 0.0f;
     if (p == 0)
     {
-        if (Project(Sub(pPoints[1], pPoints[0]), t))
+        if (Project(Sub(pPoints[1], pPoints[0]), t) && t >= 0.0f)
             m_fPathParam = fStep * t;
     }
     else if (p == uCount - 1)
     {
-        if (Project(Sub(pPoints[p - 1], pPoints[p]), t))
+        if (Project(Sub(pPoints[p - 1], pPoints[p]), t) && t >= 0.0f)
             m_fPathParam = fStep * (fLast - t);
     }
     else if (Project(Sub(pPoints[p + 1], pPoints[p]), t) && t > 0.0f)

@@ -22,40 +22,7 @@ CKTorvikPlayer* ShopPlayer()
     const CKTorvikGameManager* pManager = CKHkInterfaceBase::GetGameManager();
     return pManager ? pManager->GetCurrentPlayer() : nullptr;
 }
-
-// From the goal on, every money change achieves the money value again (the
-// achievement value ignores a goal already reached).
-void ShopMoneyGoal(std::uint32_t a_uMoney)
-{
-    if (a_uMoney >= CKTorvikGameManager::MoneyGoal)
-        KAchieveValue(CKTorvikGameManager::MoneyAchievement);
-}
 } // namespace
-
-// ------------------------------------------------------------- the money
-
-std::uint32_t CKTorvikGameManager::SetMoney(std::uint32_t a_uAmount)
-{
-    CKTorvikPlayer* pPlayer = GetCurrentPlayer();
-    if (!pPlayer)
-        return 0;
-    pPlayer->m_uMoney = std::min(a_uAmount, CKTorvikPlayer::MaxMoney);
-    ShopMoneyGoal(pPlayer->m_uMoney);
-    const int iLevel = GetLevelNumber();
-    if (iLevel >= 1 && iLevel <= CKTorvikPlayer::ChapterCount)
-        pPlayer->m_auChapterMoney[iLevel - 1] = pPlayer->m_uMoney;
-    return pPlayer->m_uMoney;
-}
-
-std::uint32_t CKTorvikGameManager::SpendMoney(std::uint32_t a_uPrice)
-{
-    CKTorvikPlayer* pPlayer = GetCurrentPlayer();
-    if (!pPlayer)
-        return 0;
-    pPlayer->m_uMoney = pPlayer->m_uMoney > a_uPrice ? pPlayer->m_uMoney - a_uPrice : 0u;
-    ShopMoneyGoal(pPlayer->m_uMoney);
-    return pPlayer->m_uMoney;
-}
 
 // ------------------------------------------------------------- the records
 

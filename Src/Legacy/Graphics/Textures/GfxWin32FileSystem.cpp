@@ -9,6 +9,7 @@
 
 #include "Legacy/Graphics/Core/GfxMemory.h"
 
+#include "Common/Kernel/Process/oOpenRegularFile.h"
 #include "Platform/Files/oPlatformPath.h"
 
 #include <cerrno>
@@ -59,14 +60,16 @@ bool GfxWin32FsOpenHandle(GfxFsFile* a_pFile)
             iMode |= O_TRUNC;
     }
     const std::string sNative = oPlatformNativePath(a_pFile->m_acPath);
-    const int iHandle = ::open(sNative.c_str(), iMode | O_CLOEXEC, 0644);
+    // A reader never waits on a named pipe and reads regular files only;
+    // folders are never opened (oOpenRegularFileDescriptor).
+    const int iHandle = oOpenRegularFileDescriptor(sNative.c_str(), iMode, 0644);
     GfxFsSetLastSystemError(iHandle < 0 ? errno : 0);
     if (iHandle < 0)
         return false;
     struct stat oStat{};
-    if (::fstat(iHandle, &oStat) != 0 || S_ISDIR(oStat.st_mode))
+    if (::fstat(iHandle, &oStat) != 0)
     {
-        GfxFsSetLastSystemError(errno ? errno : EISDIR);
+        GfxFsSetLastSystemError(errno);
         ::close(iHandle);
         return false;
     }

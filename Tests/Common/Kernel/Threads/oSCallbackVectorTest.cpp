@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,14 +101,43 @@ TEST(oSCallbackVector, RemovalsDuringPassKeepItOnTrack)
     }
 }
 
-TEST(oSCallbackVector, EntryAddedDuringReentrantPassIsCalledInIt)
+// Entries appended during a pass wait for the next one (as in every
+// handler list); a removal before the pass ends keeps its end right.
+TEST(oSCallbackVector, EntryAddedDuringReentrantPassWaitsForTheNextPass)
 {
     oSFixture oF;
     oF.Subscribe(0);
     oF.Subscribe(1);
     oF.m_aListeners[0].m_pAdd = &oF.m_aListeners[3];
+    oF.m_aListeners[0].m_pRemove = &oF.m_aListeners[0];
     oF.CallAll();
-    EXPECT_EQ(oF.m_aCalls, (oStrings{"A1", "B1", "D1"}));
+    EXPECT_EQ(oF.m_aCalls, (oStrings{"A1", "B1"}));
+    char cArgument = '2';
+    oCallAllReentrant(oF.m_oVector, &cArgument);
+    EXPECT_EQ(oF.m_aCalls, (oStrings{"A1", "B1", "B2", "D2"}));
+}
+
+// A callback that destroys the vector ends the pass without touching it.
+TEST(oSCallbackVector, CallbackDestroyingTheVectorEndsThePass)
+{
+    struct oSSource
+    {
+        oSCallbackVector m_oEvent;
+    };
+    static std::unique_ptr<oSSource> s_pSource;
+    static int s_iCalls = 0;
+    s_pSource = std::make_unique<oSSource>();
+    s_iCalls = 0;
+    auto pfnDestroy = [](void*, void*) -> intptr_t {
+        ++s_iCalls;
+        s_pSource.reset();
+        return 0;
+    };
+    oSubscribeCallback(s_pSource->m_oEvent, nullptr, pfnDestroy);
+    oSubscribeCallback(s_pSource->m_oEvent, nullptr, pfnDestroy);
+    oCallAllReentrant(s_pSource->m_oEvent, nullptr);
+    EXPECT_EQ(s_iCalls, 1);
+    EXPECT_EQ(s_pSource, nullptr);
 }
 
 TEST(oSCallbackVector, EntryAddedDuringCallAllWaitsForNextPass)

@@ -3,6 +3,7 @@
 
 #include "Engine/Entities/Action/oCEntityCpntCollisionAttack.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
+#include "Engine/Entities/Action/oSplitMatrixScale.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolumeDetector.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolumeExtraction.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolumeFollowLinker.h"
@@ -229,9 +230,11 @@ TEST(oCEntityCpntCollisionVolume, PlacementFollowsTheEntityAndTheBasisIsNormalis
         oCVec3 m_av3Rows[3];
         oCVec3 m_v3Scale;
     } const aCases[] = {
+        {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 1, 1}},
         {{{2, 0, 0}, {0, 3, 0}, {0, 0, 0.5f}}, {2, 3, 0.5f}},
         {{{0, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1e-7f, 1, 1}},
         {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {1e-7f, 1e-7f, 1e-7f}},
+        {{{0, 0, 1e-9f}, {0, 4, 0}, {0, 0, 1}}, {1e-7f, 4, 1}},
     };
     for (const oSCase& r : aCases)
     {
@@ -239,7 +242,8 @@ TEST(oCEntityCpntCollisionVolume, PlacementFollowsTheEntityAndTheBasisIsNormalis
         for (int i = 0; i < 3; ++i)
             m4Case.SetRow(i, r.m_av3Rows[i]);
         oCVec3 v3Scale;
-        oCEntityCpntCollisionVolume::SplitScale(m4Case, v3Scale);
+        // The one split the collision volume and the physic volume share.
+        oSplitMatrixScale(m4Case, v3Scale);
         ExpectVec3(v3Scale, r.m_v3Scale, "scale");
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(std::isfinite(m4Case.GetRow(i).m_fX) && std::isfinite(m4Case.GetRow(i).m_fY) &&

@@ -117,32 +117,6 @@ TEST(oCEntityCpntPhysicVolume, ALocalMatrixWithoutInverseKeepsTheEntityAndIsNote
     EXPECT_GT(oOffset.m_pEntity->GetPosition().m_fY, 4.9f);
 }
 
-TEST(oCEntityCpntPhysicVolume, TheBasisIsNormalisedAndAZeroAxisTakesTheSmallestScale)
-{
-    struct oSCase
-    {
-        oCVec3 m_av3Rows[3];
-        oCVec3 m_v3Scale;
-    } const aCases[] = {
-        {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 1, 1}},
-        {{{2, 0, 0}, {0, 3, 0}, {0, 0, 0.5f}}, {2, 3, 0.5f}},
-        {{{0, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1e-7f, 1, 1}},
-    };
-    for (const oSCase& r : aCases)
-    {
-        oCMatrix4 m4;
-        for (int i = 0; i < 3; ++i)
-            m4.SetRow(i, r.m_av3Rows[i]);
-        oCVec3 v3Scale;
-        oCEntityCpntPhysicVolume::SplitScale(m4, v3Scale);
-        EXPECT_FLOAT_EQ(v3Scale.m_fX, r.m_v3Scale.m_fX);
-        EXPECT_FLOAT_EQ(v3Scale.m_fY, r.m_v3Scale.m_fY);
-        EXPECT_FLOAT_EQ(v3Scale.m_fZ, r.m_v3Scale.m_fZ);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_TRUE(std::isfinite(m4.GetRow(i).m_fX) && std::isfinite(m4.GetRow(i).m_fY));
-    }
-}
-
 TEST(oCEntityCpntPhysicVolumeSettings, StoredFormsReadBackAndOlderVersionsConvert)
 {
     using namespace oEntityFlowTestKit;

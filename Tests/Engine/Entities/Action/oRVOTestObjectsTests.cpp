@@ -2,6 +2,7 @@
 // object's nodes and solver, and the test agents' shared frame steps and
 // crossing runs in a scene.
 
+#include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Engine/Entities/Action/oCGpnTestGo.h"
 #include "Engine/Entities/Action/oCRVOResult.h"
 #include "Engine/Entities/Action/oCRVOTestAgentGo.h"
@@ -289,27 +290,12 @@ TEST(RVOTestObjects, CrossingAgentsReachTheirGoalsWithoutOverlapping)
         p->GameStop();
 }
 
-namespace
-{
-// The meta class keeps construction and destruction but has no copy.
-template <class TGo>
-void ExpectCopiesRefused(const char* a_pWhat)
-{
-    auto* pClass = static_cast<oCMetaClass*>(TGo::GetStaticMetaClass());
-    EXPECT_EQ(pClass->GetCopyConstructCallback(), nullptr) << a_pWhat;
-    EXPECT_NE(pClass->GetConstructCallback(), nullptr) << a_pWhat;
-    EXPECT_NE(pClass->GetDestroyCallback(), nullptr) << a_pWhat;
-    // (A copy request without the callback stops with an error: the curve's
-    // test shows it; this program runs threads, so no death test here.)
-}
-} // namespace
-
 TEST(RVOTestObjects, CopiesAreRefusedBeforeAnythingIsBuilt)
 {
-    ExpectCopiesRefused<oCRVOTestAgentGo>("agent");
-    ExpectCopiesRefused<oCRVOTestSceneGo>("scene");
-    ExpectCopiesRefused<oCSteeringTestGo>("steering test");
-    ExpectCopiesRefused<oCGpnTestGo>("position-network finder test");
+    oExpectCopyRefused<oCRVOTestAgentGo>("agent");
+    oExpectCopyRefused<oCRVOTestSceneGo>("scene");
+    oExpectCopyRefused<oCSteeringTestGo>("steering test");
+    oExpectCopyRefused<oCGpnTestGo>("position-network finder test");
 }
 
 // The finder test's settings start as given and read back in both forms.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -76,6 +77,15 @@ TEST(oSampleCrateTemplates, ADamageOfTenBreaksTheCrateOnTheThirdHitIntoTwoEjecte
         EXPECT_GT(v3Right.m_fX, 1.0f) << "pushed away from the centre";
         EXPECT_GT(v3Left.m_fY, 0.0f);
         EXPECT_GT(v3Right.m_fY, 0.0f);
+        // A piece flies off at a few metres a second, as a thrown piece of
+        // wood would: radial 6 falls off to 4.25 m/s at 0.58 m from the
+        // centre, with the axial part (0.71 m/s along the ejection's axis).
+        for (const oCVec3& v3 : {v3Left, v3Right})
+        {
+            EXPECT_NEAR(v3.Length(), std::sqrt(4.25f * 4.25f + 0.71f * 0.71f), 0.05f);
+            EXPECT_GT(v3.Length(), 2.0f);
+            EXPECT_LT(v3.Length(), 8.0f);
+        }
         // The despawn waits for the deferred calls of the next frame.
         o.Frame(0.1f);
         EXPECT_EQ(o.m_oContext.GetDefaultSpawner().GetCount(), 2u) << "the two pieces stay, the crate is gone";

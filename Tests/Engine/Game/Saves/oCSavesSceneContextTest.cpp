@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -414,4 +415,77 @@ TEST_F(oCSavesContextTest, SlotKeepsTheSceneStatesThroughItsFileAndAppliesThemBa
     EXPECT_TRUE(pSlot->ApplyToGameScene(false));
     EXPECT_EQ(2u, pSwitch->GetCurrentState());
     m_oScene.GetLevelManager().UnloadAll();
+}
+
+// After a load the context tends the files it read before its listeners
+// hear of it: a damaged settings file beside a good backup is repaired from
+// it, a damaged profile without one is moved aside, so a listener that
+// writes a fresh save on a failed read (as the game does) replaces neither;
+// each is said once, with its file; the live objects keep what they held.
+TEST_F(oCSavesContextTest, ALoadTendsDamagedFilesBeforeAListenerCanWriteOverThem)
+{
+    auto* pSettings = static_cast<oCSaveTestData*>(m_oContext.GetSettings());
+    auto* pProfile = static_cast<oCSaveTestData*>(m_oContext.GetProfile());
+    pSettings->m_iScore = 11;
+    pProfile->m_iScore = 22;
+    m_oContext.SaveSettings();
+    m_oContext.SaveProfile();
+    const std::string sSettings = m_oFolder.Read("Settings.ob");
+    const std::string sProfile = m_oFolder.Read("PlayerProfile.ob");
+    std::string sDamaged = sSettings;
+    sDamaged.back() = char(~sDamaged.back());
+    m_oFolder.Write("Settings.ob", sDamaged);
+    sDamaged = sProfile;
+    sDamaged.back() = char(~sDamaged.back());
+    m_oFolder.Write("PlayerProfile.ob", sDamaged);
+    m_oFolder.Remove("PlayerProfile.BACKUP.ob");
+    pSettings->m_iScore = 1;
+    pProfile->m_iScore = 2;
+
+    struct oSFreshWriter
+    {
+        oCSaveTestContext* m_pContext;
+        void OnFinished(oSSaveRequest* a_pRequest)
+        {
+            if (a_pRequest->m_eKind != oESaveRequestKind::LoadAll)
+                return;
+            if (!m_pContext->GetProfileRecord().m_bOk)
+                m_pContext->SaveProfile();
+        }
+    } oWriter{&m_oContext};
+    oSubscribeCallback(m_oContext.m_vRequestFinished, &oWriter,
+                       &oSCallback::CallMethod<&oSFreshWriter::OnFinished, oSFreshWriter>);
+    testing::internal::CaptureStderr();
+    m_oContext.LoadProfile(); // a load of one target tends that target alone
+    m_oContext.LoadAll();
+    m_oContext.ProcessNextRequest(); // the fresh save asked for by the listener
+    const std::string sSaid = testing::internal::GetCapturedStderr();
+    oRemoveCallback(m_oContext.m_vRequestFinished, oSCallback::Bind<&oSFreshWriter::OnFinished>(&oWriter));
+
+    // The settings read from their backup, which repaired the main file.
+    EXPECT_TRUE(m_oContext.GetSettingsRecord().m_bOk);
+    EXPECT_EQ(11, pSettings->m_iScore);
+    EXPECT_EQ(sSettings, m_oFolder.Read("Settings.ob"));
+    // The profile did not read: it kept its live value, its file was moved
+    // aside, and the fresh save took the free name.
+    EXPECT_EQ(2, pProfile->m_iScore);
+    bool bKept = false;
+    for (const auto& rEntry : std::filesystem::directory_iterator(m_oFolder.Native("")))
+    {
+        const std::string sName = rEntry.path().filename().string();
+        bKept = bKept || (sName.rfind("PlayerProfile.ob.", 0) == 0 && rEntry.path().extension() == ".damaged" &&
+                          m_oFolder.Read(sName) == sDamaged);
+    }
+    EXPECT_TRUE(bKept);
+    EXPECT_TRUE(m_oFolder.Exists("PlayerProfile.ob"));
+    EXPECT_NE(sDamaged, m_oFolder.Read("PlayerProfile.ob"));
+    // Each said once, with its file.
+    const auto Count = [&](const std::string& a_sText) {
+        std::size_t uCount = 0;
+        for (std::size_t uAt = sSaid.find(a_sText); uAt != std::string::npos; uAt = sSaid.find(a_sText, uAt + 1))
+            ++uCount;
+        return uCount;
+    };
+    EXPECT_EQ(1u, Count("Settings.ob\" is damaged; it was read from")) << sSaid;
+    EXPECT_EQ(1u, Count("PlayerProfile.ob\" is damaged and has no backup that reads; kept as")) << sSaid;
 }

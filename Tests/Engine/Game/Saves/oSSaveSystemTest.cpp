@@ -683,3 +683,68 @@ TEST(oSSaveSystem, WriteSyncsTheFolderAfterEachRename)
     ASSERT_TRUE(oSlot.m_oRecord.m_bOk);
     EXPECT_EQ(uBefore + 2, oPlatformFolderSyncCount()); // main file and backup
 }
+
+// A file is read into a copy first: one the validate function refuses, or
+// one whose object is cut after some members read (an image before 1.16
+// carries no checksum to stop it sooner), leaves the record's object
+// exactly as it was, and the validate function never sees the live object.
+TEST(oSSaveSystem, AFileThatIsRefusedLeavesTheObjectExactlyAsItWas)
+{
+    oCSaveTestData oOld;
+    oOld.m_iScore = 99;
+    oOld.m_sName = oCString("from the file");
+    oCMemoryBinaryStream oOldImage;
+    oCBinarySaver oSaver;
+    ASSERT_TRUE(oSaver.WriteHeader(oOldImage));
+    ASSERT_TRUE(oSaver.Process(&oOld, "Object"));
+    const std::uint32_t u15 = 15;
+    std::memcpy(oOldImage.Bytes.Data(), &u15, 4);
+    std::string sCut(reinterpret_cast<const char*>(oOldImage.Bytes.Data()), oOldImage.Bytes.Count() - 4);
+
+    struct oSCase
+    {
+        const char* m_pName;
+        std::string m_sBytes;
+        bool m_bReject;
+        oESaveStatus m_eStatus;
+    };
+    const oSCase aCases[] = {
+        {"refused by the validate function", SaveImageOf(99, "from the file"), true, oESaveStatus::Rejected},
+        {"old image cut in its name", sCut, false, oESaveStatus::Invalid},
+    };
+    static const oISerializable* s_pLive = nullptr;
+    static bool s_bSawLive = false;
+    for (const oSCase& rCase : aCases)
+    {
+        oCSaveTestFolder oFolder;
+        oFolder.Write("Slot.ob", rCase.m_sBytes);
+        oSSavedSlot oSlot(oFolder);
+        oSlot.m_oData.m_iScore = 7;
+        oSlot.m_oData.m_sName = oCString("live");
+        s_pLive = &oSlot.m_oData;
+        s_bSawLive = false;
+        oSlot.m_oRecord.m_pfnValidate = rCase.m_bReject
+                                            ? +[](oISerializable* a_pObject, const oCTVector<oSObjectFileFlag>&) {
+                                                  s_bSawLive = s_bSawLive || a_pObject == s_pLive;
+                                                  return false;
+                                              }
+                                            : nullptr;
+        oFolder.m_oSystem.Read(&oSlot.m_oRecord);
+        EXPECT_FALSE(oSlot.m_oRecord.m_bOk) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_eStatus, oSlot.m_oRecord.m_eStatus) << rCase.m_pName;
+        EXPECT_EQ(7, oSlot.m_oData.m_iScore) << rCase.m_pName;
+        EXPECT_STREQ("live", oSlot.m_oData.m_sName.GetText()) << rCase.m_pName;
+        EXPECT_FALSE(s_bSawLive) << rCase.m_pName;
+        // CheckFile tells the same without touching anything.
+        EXPECT_EQ(rCase.m_eStatus, oFolder.m_oSystem.CheckFile(oSlot.m_oRecord, false)) << rCase.m_pName;
+        EXPECT_EQ(oESaveStatus::Missing, oFolder.m_oSystem.CheckFile(oSlot.m_oRecord, true)) << rCase.m_pName;
+    }
+    // The same old image whole is read into the object.
+    oCSaveTestFolder oFolder;
+    oFolder.Write("Slot.ob", std::string(reinterpret_cast<const char*>(oOldImage.Bytes.Data()), oOldImage.Bytes.Count()));
+    oSSavedSlot oSlot(oFolder);
+    oFolder.m_oSystem.Read(&oSlot.m_oRecord);
+    EXPECT_TRUE(oSlot.m_oRecord.m_bOk);
+    EXPECT_EQ(99, oSlot.m_oData.m_iScore);
+    EXPECT_STREQ("from the file", oSlot.m_oData.m_sName.GetText());
+}

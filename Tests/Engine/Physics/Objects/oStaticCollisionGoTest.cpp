@@ -1,6 +1,7 @@
 // The placed collision objects of levels: the static box, the wall and the
 // dynamic box, in a scene whose physics context gives them their world.
 
+#include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Engine/Physics/Objects/oCPhysicDynamicBoxGo.h"
 #include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
 #include "Engine/Physics/Objects/oCPhysicStaticShapeListGo.h"
@@ -553,10 +554,5 @@ TEST(oPhysicGoDrawing, ObjectsDrawTheirCollisionWhenPhysicsDrawingIsOnOrForced)
 
 TEST(oCStaticWallGo, CopiesAreRefusedBeforeAnythingIsBuilt)
 {
-    auto* pClass = static_cast<oCMetaClass*>(oCStaticWallGo::GetStaticMetaClass());
-    EXPECT_EQ(pClass->GetCopyConstructCallback(), nullptr);
-    EXPECT_NE(pClass->GetConstructCallback(), nullptr);
-    oCStaticWallGo oSource;
-    alignas(oCStaticWallGo) unsigned char aStorage[sizeof(oCStaticWallGo)] = {};
-    EXPECT_DEATH(pClass->CopyConstruct(aStorage, &oSource), "copy of a meta class without a copy callback");
+    oExpectCopyRefused<oCStaticWallGo>("static wall");
 }

@@ -235,9 +235,9 @@ TEST(oCUINavigable, DestroyedNavigablesAndListenersLeaveTheirZoneLinksAndLists)
     auto* pButton = new oCUIGameButton;
     z[0]->AddChild(pButton);
     pButton->SetNavigable(true);
-    EXPECT_EQ(z[0]->GetListeners().Count(), 2u);
+    EXPECT_EQ(z[0]->GetListeners().Size(), 2u);
     delete pButton;
-    EXPECT_EQ(z[0]->GetListeners().Count(), 1u);
+    EXPECT_EQ(z[0]->GetListeners().Size(), 1u);
     z[0]->Validate();
     EXPECT_EQ(z.Take(), "0:f11 Z0 0:v ");
 }
@@ -304,7 +304,7 @@ TEST(oCUINavigable, ListenerWindowsAttachToTheNearestNavigableAndRepublish)
     z[1]->SetEnabled(false);
     z[1]->AddChild(pHolder);
     EXPECT_EQ(pListener->GetNavigable(), z[1]);
-    EXPECT_EQ(z[0]->GetListeners().Count(), 1u);
+    EXPECT_EQ(z[0]->GetListeners().Size(), 1u);
     EXPECT_EQ(oDelegates.m_sLog.substr(oDelegates.m_sLog.size() - 1), "e");
     oDelegates.m_sLog.clear();
     z[0]->Validate();
@@ -312,7 +312,7 @@ TEST(oCUINavigable, ListenerWindowsAttachToTheNearestNavigableAndRepublish)
     z[1]->Validate();
     EXPECT_EQ(oDelegates.m_sLog, "V");
     delete pHolder;
-    EXPECT_EQ(z[1]->GetListeners().Count(), 1u);
+    EXPECT_EQ(z[1]->GetListeners().Size(), 1u);
 }
 
 TEST(oCUINavigable, GameButtonsFollowTheirNavigable)

@@ -417,3 +417,46 @@ TEST(oCGameScene, SuspendCounterAndBinaryObjectPaths)
                                 oSCase{"a.ot.bak", true}})
         EXPECT_EQ(oIsBinaryObjectPath(oCString(rCase.m_pszPath)), rCase.m_bBinary) << rCase.m_pszPath;
 }
+
+// An update that takes its own object, or another, off the scene: no object
+// is skipped, a removed one is not updated, and nothing freed is touched.
+TEST_F(oCGameSceneTest, UpdatesThatRemoveObjectsSkipNone)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uActor;
+        std::uint32_t m_uRemoved;
+        std::vector<bool> m_vbUpdated;
+    };
+    const oSCase aCases[] = {
+        {"first removes itself", 0, 0, {true, true, true}},
+        {"first removes the second", 0, 1, {true, false, true}},
+        {"second removes the first", 1, 0, {true, true, true}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oCGameScene oScene;
+        oCGameLevel oLevel;
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {"Mover1", "Mover2", "Mover3"};
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        FillLevelTestParts(oFile, oLevel, oIdentifier, oLinks);
+        oScene.RegisterLevel(&oLevel, true);
+        oScene.Start();
+        auto Object = [&oLevel](std::uint32_t a_u) { return static_cast<oCLevelTestGo*>(oLevel.GetObjects()[a_u]); };
+        std::vector<oCLevelTestGo*> vpObjects = {Object(0), Object(1), Object(2)};
+        oCGameObject* pRemoved = vpObjects[r.m_uRemoved];
+        vpObjects[r.m_uActor]->m_fnOnUpdate = [&oScene, pRemoved](oCLevelTestGo& a_rSelf) {
+            a_rSelf.m_fnOnUpdate = nullptr;
+            oScene.RemoveObject(pRemoved);
+        };
+        oScene.Frame(oSTime{0.2f, 0.2f});
+        for (std::uint32_t u = 0; u < 3; ++u)
+            EXPECT_EQ(vpObjects[u]->m_fLastUpdateDelta > 0.0f, r.m_vbUpdated[u]) << r.m_pName << " " << u;
+        EXPECT_EQ(oScene.GetUpdateList().Count(), 2u) << r.m_pName;
+        oScene.Stop();
+        oScene.UnregisterLevel(&oLevel);
+    }
+}

@@ -3,6 +3,7 @@
 
 #include "Common/Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/KFileTestHelpers.h"
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,79 @@ TEST(CKChoreographyTest, AStepLastsItsDrawnTimeWrapsAndAStoppedOrFrozenChoreogra
         const int iFrames = FramesToAdvance(o, oKey);
         EXPECT_GE(iFrames, 5);
         EXPECT_LE(iFrames, 15);
+    }
+}
+
+// Frame times that float cannot hold exactly still give a step of equal
+// times the whole number of frames it lasts.
+TEST(CKChoreographyTest, EqualTimesLastExactlyThatLongToTheFrame)
+{
+    struct SCase
+    {
+        float m_fTime;
+        float m_fDelta;
+        int m_iFrames;
+    };
+    const SCase aCases[] = {
+        {1.0f, 1.0f / 60.0f, 60}, {2.0f, 0.02f, 100}, {0.5f, 1.0f / 30.0f, 15},
+        {10.0f, 1.0f / 60.0f, 600}, {0.1f, 0.02f, 5},  {1.0f, 0.3f, 4},
+    };
+    for (const SCase& r : aCases)
+    {
+        CKChoreography o;
+        o.m_u8StepCount = 2;
+        o.Play();
+        const CKChoreoKey oKey = Key(r.m_fTime, r.m_fTime);
+        // Twice: the second step starts from a clock of 0 again.
+        for (int iStep = 0; iStep < 2; ++iStep)
+            EXPECT_EQ(r.m_iFrames, FramesToAdvance(o, oKey, r.m_fDelta)) << r.m_fTime << " s at " << r.m_fDelta;
+    }
+    // A clock written from outside (a load) is where the sum goes on from.
+    CKChoreography o;
+    o.m_u8StepCount = 2;
+    o.Play();
+    o.m_fClock = 0.5f;
+    EXPECT_EQ(30, FramesToAdvance(o, Key(1.0f, 1.0f), 1.0f / 60.0f));
+}
+
+// A step at or past its own count names no key, whatever the load kind
+// that put it there; a refused record changes nothing.
+TEST(CKChoreographyTest, TheCurrentKeyStaysWithinItsOwnChoreography)
+{
+    CKChoreography aChoreos[2];
+    aChoreos[0].m_u8StepCount = 2;
+    aChoreos[1].m_u8StepCount = 2;
+    aChoreos[1].m_i8Step = 0;
+    CKChoreoKey aKeys[4];
+    std::vector<CKChoreography*> vChoreos = {&aChoreos[0], &aChoreos[1]};
+    std::vector<CKChoreoKey*> vKeys = {&aKeys[0], &aKeys[1], &aKeys[2], &aKeys[3]};
+    for (std::int8_t iStep : {std::int8_t(2), std::int8_t(3), std::int8_t(127)})
+    {
+        aChoreos[0].m_i8Step = iStep;
+        EXPECT_EQ(nullptr, KCurrentChoreoKey(vChoreos, vKeys, 0)) << int(iStep);
+    }
+    aChoreos[0].m_i8Step = 1;
+    EXPECT_EQ(&aKeys[1], KCurrentChoreoKey(vChoreos, vKeys, 0));
+    for (int iKind : {KSaveLevel, KSaveGame, KSaveLevelLoc, KSaveGlobalLoc})
+    {
+        KMemBytes oIn(oLegacyChoreographyData(0.25f, 3, 2));
+        ASSERT_EQ(1, aChoreos[0].Load(&oIn.m_oFile, iKind)) << iKind;
+        EXPECT_EQ(3, aChoreos[0].m_i8Step);
+        EXPECT_EQ(nullptr, KCurrentChoreoKey(vChoreos, vKeys, 0)) << iKind;
+        EXPECT_EQ(&aKeys[2], KCurrentChoreoKey(vChoreos, vKeys, 1)) << iKind;
+    }
+    // Refused: too many steps, or cut short.
+    aChoreos[0].m_i8Step = 1;
+    aChoreos[0].m_fClock = 0.5f;
+    const std::vector<std::uint8_t> vWhole = oLegacyChoreographyData(0.0f, 0, 128);
+    const std::vector<std::uint8_t> vCut(vWhole.begin(), vWhole.end() - 1);
+    for (const auto* pBytes : {&vWhole, &vCut})
+    {
+        KMemBytes oIn(*pBytes);
+        EXPECT_EQ(0, aChoreos[0].Load(&oIn.m_oFile, KSaveGame));
+        EXPECT_EQ(1, aChoreos[0].m_i8Step);
+        EXPECT_EQ(2, aChoreos[0].m_u8StepCount);
+        EXPECT_EQ(0.5f, aChoreos[0].m_fClock);
     }
 }
 

@@ -891,7 +891,7 @@ TEST_F(KSeizableEnemyTest, TheDefeatDazeAndDustEffectsPlayWhereTheEnemyIsUnlessU
         m_oEnemy.m_v3Position = {1.0f, 1.0f, 1.0f};
         m_oEnemy.GroundStep();
         m_oEnemy.m_v3Position.y = fHeight;
-        m_oEnemy.EmitDust();
+        m_oEnemy.PlaceFxB();
         EXPECT_EQ(fHeight > 1.0f, Burst(oDust)) << fHeight;
     }
     oGetLegacyYellowPages()->SetCollisionService(nullptr);

@@ -42,6 +42,7 @@ void oCSpawner::DespawnAll()
 {
     if (m_oSpawned.GetCount() != 0)
     {
+        const oCLifeGuard oAlive(m_oLife);
         m_pDespawnEnd = m_oSpawned.GetLast();
         while (m_pDespawnEnd != nullptr && m_oSpawned.GetCount() != 0)
         {
@@ -49,6 +50,8 @@ void oCSpawner::DespawnAll()
             if (pFirst == m_pDespawnEnd)
                 m_pDespawnEnd = nullptr;
             oUnlinkAndDeleteListNode(this, pFirst);
+            if (!oAlive.IsAlive())
+                return;
         }
         m_pDespawnEnd = nullptr;
     }
@@ -59,6 +62,7 @@ void oCSpawner::DestroyPending()
 {
     // Removals by Despawn handlers take entries out of the array, so the
     // count of those still due shrinks with them.
+    const oCLifeGuard oAlive(m_oLife);
     std::uint32_t uDue = m_vpPending.Count();
     while (uDue != 0 && !m_vpPending.IsEmpty())
     {
@@ -67,6 +71,8 @@ void oCSpawner::DestroyPending()
         --uDue;
         const std::uint32_t uBefore = m_vpPending.Count();
         oUnlinkAndDeleteListNode(this, p);
+        if (!oAlive.IsAlive())
+            return;
         const std::uint32_t uRemoved = uBefore > m_vpPending.Count() ? uBefore - m_vpPending.Count() : 0;
         uDue = uRemoved < uDue ? uDue - uRemoved : 0;
     }

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
@@ -93,7 +94,8 @@ public:
     // call takes the list as it stands then and ends the outer one.
     void DespawnAll();
     // Despawns and deletes the spawnables queued when it is called, in queue
-    // order; those queued meanwhile wait for the next call.
+    // order; those queued meanwhile wait for the next call. Both stop when a
+    // despawn destroyed the spawner.
     void DestroyPending();
     // Queues a spawnable of this spawner for DestroyPending (nothing for one
     // of another spawner).
@@ -117,6 +119,9 @@ private:
     // The last spawnable a running DespawnAll deletes; moved to its previous
     // neighbour when a handler removes it (compared, never read).
     oCSpawnable* m_pDespawnEnd = nullptr;
+    // A despawn's handlers may destroy this spawner (with the object owning
+    // it): the loops that delete spawnables learn it here and stop.
+    oCLifeAnchor m_oLife;
 };
 
 // Takes the spawnable out of the spawner's list, clears its links, despawns,

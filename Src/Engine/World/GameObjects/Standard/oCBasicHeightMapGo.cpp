@@ -15,5 +15,5 @@ void oCBasicHeightMapGo::RegisterMembers(oCMetaClass* a_pClass)
 
 bool oCBasicHeightMapGo::Serialize(oISerializer& a_rSerializer)
 {
-    return a_rSerializer.IsWriting() && oCPosRotGo::Serialize(a_rSerializer);
+    return oCPosRotGo::Serialize(a_rSerializer);
 }

@@ -6,9 +6,11 @@
 
 // The terrain game object as far as the engine knows it yet: its class
 // identity ("Basic Heightmap"), a default object, no copies. Its terrain
-// data, generators and stored form are not built: reading one from a file
-// fails, so a level that holds a height map reports an error rather than
-// reading the terrain's data as what follows it.
+// data, generators and their stored part are not built: it stores and reads
+// back the placed object's part only, so the default object it writes
+// reloads; a stored height map that holds more (a terrain's part) fails in
+// binary, where the object must end after that part, rather than having the
+// terrain's data read as what follows it.
 class oCBasicHeightMapGo : public oCPosRotGo
 {
     oMETA_CLASS_DECLARE(oCBasicHeightMapGo);
@@ -24,7 +26,6 @@ public:
     oCBasicHeightMapGo(const oCBasicHeightMapGo&) = delete;
     oCBasicHeightMapGo& operator=(const oCBasicHeightMapGo&) = delete;
 
-    // Writes the placed object's part; reading fails (the terrain's own
-    // part has no reader).
+    // The placed object's part, both ways.
     bool Serialize(oISerializer& a_rSerializer) override;
 };

@@ -70,8 +70,9 @@ public:
     std::uint32_t Sc_GetRunLoopsLeft() const { return m_uRunLoopsLeft; }
     // While running, adds a_iCount (which may be negative) to the loops left
     // and returns the new count: a total below 1 ends the run as Sc_End does
-    // (returning 0), one above 4294967294 stays at 4294967294 (the result is
-    // the count's 32-bit pattern). Idle, changes nothing and returns 0.
+    // (returning 0), one above 4294967294 stays at 4294967294. The answer is
+    // the new count, at most 2147483647 (the largest signed 32-bit answer).
+    // Idle, changes nothing and returns 0.
     std::int32_t Sc_AddRunLoopsLeft(std::int32_t a_iCount);
     // Publishes the methods above (from RegisterMembers).
     static void RegisterMethods(oCMetaClass* a_pClass);

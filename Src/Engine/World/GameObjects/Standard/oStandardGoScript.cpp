@@ -56,7 +56,10 @@ std::int32_t oCTimerGo::Sc_AddRunLoopsLeft(std::int32_t a_iCount)
         return 0;
     }
     m_uRunLoopsLeft = iTotal > MaxLoops ? MaxLoops : static_cast<std::uint32_t>(iTotal);
-    return static_cast<std::int32_t>(m_uRunLoopsLeft);
+    // The answer is signed 32-bit: loops left beyond its range answer its
+    // largest value rather than wrap negative.
+    constexpr std::int32_t iMost = std::numeric_limits<std::int32_t>::max();
+    return m_uRunLoopsLeft > std::uint32_t(iMost) ? iMost : static_cast<std::int32_t>(m_uRunLoopsLeft);
 }
 
 // --- Basic signal --------------------------------------------------------------------------

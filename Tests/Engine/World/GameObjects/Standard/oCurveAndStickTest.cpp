@@ -4,6 +4,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/World/GameObjects/Standard/oCCurve3dGo.h"
 #include "Engine/World/GameObjects/Standard/oCGoCptFollowPath.h"
@@ -199,11 +200,6 @@ TEST(oCGoCptVirtualStick, StoresItsKeysAndAppliesItsDeadZonePerAxis)
 }
 TEST(oCCurve3dGo, CopiesAreRefusedBeforeAnythingIsBuilt)
 {
-    auto* pClass = static_cast<oCMetaClass*>(oCCurve3dGo::GetStaticMetaClass());
-    EXPECT_EQ(pClass->GetCopyConstructCallback(), nullptr);
-    EXPECT_NE(pClass->GetConstructCallback(), nullptr);
-    oCCurve3dGo oSource;
-    alignas(oCCurve3dGo) unsigned char aStorage[sizeof(oCCurve3dGo)] = {};
-    EXPECT_DEATH(pClass->CopyConstruct(aStorage, &oSource), "copy of a meta class without a copy callback");
+    oExpectCopyRefused<oCCurve3dGo>("curve");
 }
 } // namespace oCurveAndStickTest

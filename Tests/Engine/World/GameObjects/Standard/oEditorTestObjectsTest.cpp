@@ -1,4 +1,5 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/World/GameObjects/Standard/oCBasicHeightMapGo.h"
 #include "Engine/World/GameObjects/Standard/oCLine3dTestGo.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,10 +38,9 @@ TEST(oEditorTestObjects, TheHeightMapAndTheTestObjectsAreNeverCopied)
     ExpectNoCopies<oCBasicHeightMapGo>("Basic Heightmap", 0x1085D8CA);
     ExpectNoCopies<oCLine3dTestGo>("3D line test", 952);
     ExpectNoCopies<oCSphericalTestGo>("Spherical test", 958);
-    oCLine3dTestGo oSource;
-    alignas(oCLine3dTestGo) unsigned char aStorage[sizeof(oCLine3dTestGo)] = {};
-    auto* pClass = static_cast<oCMetaClass*>(oCLine3dTestGo::GetStaticMetaClass());
-    EXPECT_DEATH(pClass->CopyConstruct(aStorage, &oSource), "copy of a meta class without a copy callback");
+    oExpectCopyRefused<oCBasicHeightMapGo>("height map");
+    oExpectCopyRefused<oCLine3dTestGo>("3D line test");
+    oExpectCopyRefused<oCSphericalTestGo>("spherical test");
 }
 
 // The line starts as ten points on the unit circle (not closed) and both
@@ -78,21 +79,36 @@ TEST(oEditorTestObjects, TheLineAndSphericalTestsStartAsGivenAndReadBack)
     }
 }
 
-// The height map's terrain part has no reader: a stored height map is
-// refused rather than read as its placed part alone.
-TEST(oEditorTestObjects, AStoredHeightMapIsRefused)
+// The height map stores its placed part only and reads it back; a binary
+// height map that holds more after it (a terrain's part) is refused.
+TEST(oEditorTestObjects, AStoredHeightMapReadsBackItsPlacedPartOnly)
 {
+    oCBasicHeightMapGo oDefault;
+    oCBasicHeightMapGo oDefaultBack;
+    EXPECT_TRUE(oLoadText(oSaveText(&oDefault), &oDefaultBack));
+    EXPECT_TRUE(oLoadBinary(oSaveBinary(&oDefault), &oDefaultBack));
     oCBasicHeightMapGo oMap;
-    const std::vector<std::uint8_t> vBytes = oSaveBinary(&oMap);
-    ASSERT_FALSE(vBytes.empty());
+    oMap.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+    for (const bool bBinary : {true, false})
+    {
+        oCBasicHeightMapGo oBack;
+        ASSERT_TRUE(bBinary ? oLoadBinary(oSaveBinary(&oMap), &oBack) : oLoadText(oSaveText(&oMap), &oBack));
+        EXPECT_EQ(oBack.GetPosition().m_fZ, 3.0f) << bBinary;
+    }
+    // A terrain's part after the placed one: four more bytes before the
+    // object's end marker.
+    std::vector<std::uint8_t> vBytes = oSaveBinary(&oMap);
+    const std::uint8_t aEnd[4] = {0x22, 0x22, 0xBB, 0xAA};
+    const auto it = std::find_end(vBytes.begin(), vBytes.end(), std::begin(aEnd), std::end(aEnd));
+    ASSERT_NE(it, vBytes.end());
+    vBytes.insert(it, {1, 2, 3, 4});
     oCBasicHeightMapGo oBack;
     EXPECT_FALSE(oLoadBinary(vBytes, &oBack));
-    EXPECT_FALSE(oLoadText(oSaveText(&oMap), &oBack));
 }
 
 // With KORVEL_LEVEL_SEEDS set to a folder, the level fuzzer's seeds of these
 // objects are written there: a level of the line and spherical tests, and
-// one with a height map (which fails to load).
+// one with a height map.
 TEST(oEditorTestObjects, LevelSeeds)
 {
     const char* pDir = std::getenv("KORVEL_LEVEL_SEEDS");

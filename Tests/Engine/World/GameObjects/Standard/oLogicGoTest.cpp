@@ -367,7 +367,10 @@ TEST_F(oCLogicGoFixture, TimerAddsSignedLoopCounts)
         {"2 and -1", 2, -1, 1, 1},
         {"2 and -2 ends", 2, -2, 0, 0},
         {"2 and the lowest count ends", 2, std::numeric_limits<std::int32_t>::min(), 0, 0},
-        {"saturates at the largest count", 4294967290u, 100, -2, 4294967294u},
+        {"saturates at the largest count", 4294967290u, 100, 2147483647, 4294967294u},
+        {"beyond the signed answer", 2147483600u, 52, 2147483647, 2147483652u},
+        {"the largest signed answer", 2147483600u, 47, 2147483647, 2147483647u},
+        {"below it", 2147483600u, 46, 2147483646, 2147483646u},
     };
     for (const oSCase& rCase : aCases)
     {

@@ -124,6 +124,26 @@ TEST_F(oCMultiStateFixture, StoreWideApplyReachesTheLastAttachedFirstUntilUnregi
     m_oTest.m_oScene.Stop();
 }
 
+// An empty store path never attaches; a number beyond one apply object's
+// states leaves its target while another of the same store is applied.
+TEST_F(oCMultiStateFixture, AnEmptyStorePathNeverAppliesAndShortObjectsKeepTheirTargets)
+{
+    oCMultiStateApplyGo* pUnbound = AddApply("Unbound", "", "level:Door", {40, 41});
+    oCMultiStateApplyGo* pShort = AddApply("Short", "level:Switch", "level:Door", {10});
+    AddApply("Long", "level:Switch", "level:Lamp", {20, 21, 22});
+    m_oTest.m_oScene.Start();
+    EXPECT_EQ(pUnbound->GetAttachedStore(), nullptr);
+    EXPECT_EQ(pShort->GetAttachedStore(), m_pSwitch);
+    EXPECT_EQ(m_pDoor->m_iValue, 10);
+    EXPECT_EQ(m_pLamp->m_iValue, 20);
+    GoStateLoadLog().clear();
+    Fire(2, true);
+    EXPECT_EQ(GoStateLoadLog(), "Lamp ");
+    EXPECT_EQ(m_pDoor->m_iValue, 10);
+    EXPECT_EQ(m_pLamp->m_iValue, 22);
+    m_oTest.m_oScene.Stop();
+}
+
 // Targets pair with the buffer's states by index: a target without a state
 // keeps its condition, one that does not resolve is skipped.
 TEST_F(oCMultiStateFixture, TargetsBeyondTheBufferKeepTheirCondition)

@@ -1,0 +1,346 @@
+// Fuzzes the window tree with hostile handlers: the bytes choose a sequence
+// of tree operations (add, remove, bring to front, sort, delete the
+// children, close, delete later, show and hide, resize under the null
+// layouter, visit the descendants, move onto the desktop) and, for every
+// handler the tree calls (sibling, parent, child-added, content, close,
+// desktop and visibility notices, resize and show/hide delegates, visitors),
+// what it does: nothing, remove itself, remove another window, add one,
+// destroy the window whose operation called it, destroy its owner (parent),
+// destroy another window, or re-enter the same call. Under AddressSanitizer
+// a walk that keeps a window a handler freed fails; after every operation
+// every live window's child list is checked (linked both ways, counted,
+// parents right, no cycle, the root's desktop everywhere).
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUIWindow.h"
+#include "Engine/UiToolkit/oUILayouters.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+void HandlersFuzzCheckAt(bool a_bCondition, int a_iLine)
+{
+    if (a_bCondition)
+        return;
+    std::fprintf(stderr, "oUIWindowHandlersFuzz: check on line %d failed\n", a_iLine);
+    std::abort();
+}
+#define HandlersFuzzCheck(a_bCondition) HandlersFuzzCheckAt((a_bCondition), __LINE__)
+
+// The input and the state every handler reaches.
+struct oSHandlersFuzz
+{
+    const uint8_t* m_pData = nullptr;
+    size_t m_uSize = 0;
+    size_t m_uAt = 0;
+    // Every live fuzz window (the desktop is not one: it is never destroyed
+    // by a handler).
+    std::vector<oCUIWindow*> m_vpWindows;
+    oCUIDesktop* m_pDesktop = nullptr;
+    uint32_t m_uDepth = 0;   // nested handler actions
+    uint32_t m_uBudget = 0;  // handler actions left for this input
+    uint32_t m_uCreated = 0; // windows made for this input
+
+    uint8_t Byte() { return m_uAt < m_uSize ? m_pData[m_uAt++] : 0; }
+    bool Live(const oCUIWindow* a_pWindow) const
+    {
+        return std::find(m_vpWindows.begin(), m_vpWindows.end(), a_pWindow) != m_vpWindows.end();
+    }
+    oCUIWindow* Pick(uint8_t a_uIndex) const
+    {
+        return m_vpWindows.empty() ? nullptr : m_vpWindows[a_uIndex % m_vpWindows.size()];
+    }
+    // A parent to add to: the desktop or a window.
+    oCUIWindow* PickParent(uint8_t a_uIndex) const
+    {
+        return a_uIndex % 4 == 0 || m_vpWindows.empty() ? static_cast<oCUIWindow*>(m_pDesktop) : Pick(a_uIndex / 4);
+    }
+};
+oSHandlersFuzz* s_pFuzz = nullptr;
+
+const char* const s_apFuzzNames[] = {"", "a", "ab", "b"};
+
+class oCFuzzWindow;
+oCFuzzWindow* MakeFuzzWindow();
+
+class oCFuzzWindow : public oCUIWindow
+{
+public:
+    oCFuzzWindow()
+    {
+        SetName(s_apFuzzNames[s_pFuzz->m_uCreated % 4]);
+        s_pFuzz->m_vpWindows.push_back(this);
+        m_oResizedDelegate = oSCallback::Bind<&oCFuzzWindow::OnResized>(this);
+        m_oShowHideDelegate = oSCallback::Bind<&oCFuzzWindow::OnShowHide>(this);
+    }
+    ~oCFuzzWindow() override
+    {
+        std::vector<oCUIWindow*>& rvp = s_pFuzz->m_vpWindows;
+        rvp.erase(std::find(rvp.begin(), rvp.end(), this));
+    }
+
+    void OnSiblingsChanged() override
+    {
+        oCLifeGuard oAlive(GetLifeAnchor());
+        oCUIWindow::OnSiblingsChanged();
+        if (oAlive.IsAlive())
+            Act(GetParent(), 0);
+    }
+    void OnParentChanged() override
+    {
+        oCUIWindow::OnParentChanged();
+        Act(GetParent(), 1);
+    }
+    void OnChildAdded(oCUIWindow* a_pChild) override
+    {
+        oCLifeGuard oAlive(GetLifeAnchor());
+        oCUIWindow::OnChildAdded(a_pChild);
+        if (oAlive.IsAlive())
+            Act(this, 2);
+    }
+    void UpdateContentSize() override { Act(GetParent(), 3); }
+    void OnClose() override { Act(this, 4); }
+    void OnDesktopChanged(oCUIDesktop* a_pPrevious) override
+    {
+        oCUIWindow::OnDesktopChanged(a_pPrevious);
+        Act(GetParent(), 5);
+    }
+    void OnVisibilityChanged() override { Act(this, 6); }
+    void OnResized(oSUIRect*) { Act(this, 7); }
+    void OnShowHide(oSUIShowHideEvent* a_pEvent)
+    {
+        const uint8_t uByte = s_pFuzz->Byte();
+        a_pEvent->m_bCancel = (uByte & 0x80) != 0;
+        Act(this, 8);
+    }
+
+    // What a handler does; a_pCaller is the window whose operation runs it
+    // (its parent for the notices it walks). Nothing is touched afterwards:
+    // the handler may have destroyed this window.
+    void Act(oCUIWindow* a_pCaller, uint32_t a_uCall)
+    {
+        oSHandlersFuzz& r = *s_pFuzz;
+        if (r.m_uBudget == 0 || r.m_uDepth >= 4)
+            return;
+        --r.m_uBudget;
+        ++r.m_uDepth;
+        const uint8_t uAction = r.Byte(), uArg = r.Byte();
+        oCUIWindow* pOther = r.Pick(uArg);
+        switch (uAction % 8)
+        {
+        case 0:
+            break;
+        case 1: // remove itself (it becomes a root the fuzzer owns)
+            if (oCUIWindow* pParent = GetParent())
+                pParent->RemoveChild(this);
+            break;
+        case 2: // remove another
+            if (pOther && pOther->GetParent())
+                pOther->GetParent()->RemoveChild(pOther);
+            break;
+        case 3: // add one
+            if (r.m_uCreated < 64)
+            {
+                ++r.m_uCreated;
+                r.PickParent(uArg)->AddChild(MakeFuzzWindow());
+            }
+            break;
+        case 4: // destroy the caller
+            if (a_pCaller && r.Live(a_pCaller))
+                delete a_pCaller;
+            break;
+        case 5: // destroy the owner
+            if (GetParent() && r.Live(GetParent()))
+                delete GetParent();
+            break;
+        case 6: // destroy another
+            if (pOther)
+                delete pOther;
+            break;
+        default: // re-enter the same call
+            switch (a_uCall)
+            {
+            case 0:
+                if (a_pCaller)
+                    a_pCaller->OnSiblingsChanged();
+                break;
+            case 2:
+                if (pOther)
+                    AddChild(pOther);
+                break;
+            case 4:
+                Close();
+                break;
+            case 6:
+                SetVisible((uArg & 1) != 0, true);
+                break;
+            case 7:
+                SetSize(uArg, uArg / 2);
+                break;
+            default:
+                if (pOther)
+                    pOther->BringToFront();
+                break;
+            }
+            break;
+        }
+        --r.m_uDepth;
+    }
+};
+
+oCFuzzWindow* MakeFuzzWindow() { return new oCFuzzWindow; }
+
+void CheckWindow(const oCUIWindow* a_pWindow)
+{
+    uint32_t uCount = 0;
+    const oCUIWindow* pPrevious = nullptr;
+    for (const oCUIWindow* pChild = a_pWindow->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        HandlersFuzzCheck(pChild->GetParent() == a_pWindow);
+        HandlersFuzzCheck(pChild->GetPreviousSibling() == pPrevious);
+        HandlersFuzzCheck(s_pFuzz->Live(pChild));
+        pPrevious = pChild;
+        HandlersFuzzCheck(++uCount <= 256);
+    }
+    HandlersFuzzCheck(uCount == a_pWindow->GetChildCount());
+    HandlersFuzzCheck(a_pWindow->GetLastChild() == pPrevious);
+    const oCUIWindow* pRoot = a_pWindow;
+    uint32_t uDepth = 0;
+    while (pRoot->GetParent())
+    {
+        pRoot = pRoot->GetParent();
+        HandlersFuzzCheck(pRoot != a_pWindow && ++uDepth < 256);
+    }
+    const oCUIDesktop* pExpected = pRoot == s_pFuzz->m_pDesktop ? s_pFuzz->m_pDesktop : nullptr;
+    HandlersFuzzCheck(a_pWindow == s_pFuzz->m_pDesktop || a_pWindow->GetDesktop() == pExpected);
+}
+
+struct oSVisitContext
+{
+    uint32_t m_uVisits = 0;
+};
+
+oEUIVisit FuzzVisit(oCUIWindow* a_pWindow, void* a_pContext)
+{
+    oSVisitContext& rContext = *static_cast<oSVisitContext*>(a_pContext);
+    HandlersFuzzCheck(++rContext.m_uVisits <= 256);
+    HandlersFuzzCheck(s_pFuzz->Live(a_pWindow));
+    const uint8_t uAnswer = s_pFuzz->Byte();
+    if (uAnswer & 0x80)
+        static_cast<oCFuzzWindow*>(a_pWindow)->Act(a_pWindow->GetParent(), 9);
+    return oEUIVisit(uAnswer % 3 == 2 ? 2u : uAnswer % 3);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    oSHandlersFuzz oFuzz;
+    oFuzz.m_pData = a_pData;
+    oFuzz.m_uSize = a_uSize < 4096 ? a_uSize : 4096;
+    oFuzz.m_uBudget = 256;
+    s_pFuzz = &oFuzz;
+    oFuzz.m_pDesktop = new oCUIDesktop;
+    oFuzz.m_pDesktop->SetSize(640, 360);
+    for (uint32_t i = 0; i < 8; ++i, ++oFuzz.m_uCreated)
+        MakeFuzzWindow();
+    for (uint32_t uOperation = 0; uOperation < 256 && oFuzz.m_uAt < oFuzz.m_uSize; ++uOperation)
+    {
+        const uint8_t uOp = oFuzz.Byte(), uArg = oFuzz.Byte();
+        oCUIWindow* pA = oFuzz.Pick(uOp >> 4);
+        oCUIWindow* pB = oFuzz.Pick(uArg);
+        oCUIWindow* pParent = oFuzz.PickParent(uOp >> 4);
+        switch (uOp & 0x0F)
+        {
+        case 0:
+            if (pB)
+                pParent->AddChild(pB);
+            break;
+        case 1:
+            if (pB && pB->GetParent())
+                pB->GetParent()->RemoveChild(pB);
+            break;
+        case 2:
+            if (pB)
+                pB->BringToFront();
+            break;
+        case 3:
+            pParent->SortChildrenByName();
+            break;
+        case 4:
+            if (pA)
+                pA->DeleteAllChildren();
+            break;
+        case 5:
+            if (pA)
+                pA->CloseAndDelete();
+            break;
+        case 6:
+            if (pA)
+                pA->DeleteLater();
+            break;
+        case 7:
+            if (pA)
+                pA->SetVisible((uArg & 1) != 0, (uArg & 2) != 0);
+            break;
+        case 8:
+            if (pA)
+            {
+                // Resizes reach stretched children through the null layouter.
+                pA->SetLayouter((uArg & 1) ? &oGetUILayouters().m_oNull : nullptr);
+                if (pB && pB->GetParent() == pA)
+                    pB->SetAnchors(oCUIWindow::AnchorsFill);
+                if (oFuzz.Live(pA))
+                    pA->SetSize(uArg, uArg / 3 + 1);
+            }
+            break;
+        case 9:
+        {
+            oSVisitContext oContext;
+            pParent->VisitDescendants(&FuzzVisit, &oContext);
+            break;
+        }
+        case 10:
+            if (oFuzz.m_uCreated < 64)
+            {
+                ++oFuzz.m_uCreated;
+                MakeFuzzWindow();
+            }
+            break;
+        case 11:
+            if (pA)
+                pA->OnSiblingsChanged();
+            break;
+        default:
+            // A whole subtree changes desktop.
+            if (pA)
+            {
+                oCUIWindow* pRoot = pA->GetRoot() ? pA->GetRoot() : pA;
+                if (pRoot != oFuzz.m_pDesktop)
+                    oFuzz.m_pDesktop->AddChild(pRoot);
+                else if (pA->GetParent())
+                    pA->GetParent()->RemoveChild(pA);
+            }
+            break;
+        }
+        for (const oCUIWindow* pWindow : oFuzz.m_vpWindows)
+            CheckWindow(pWindow);
+        CheckWindow(oFuzz.m_pDesktop);
+    }
+    // No more handler actions while everything goes.
+    oFuzz.m_uBudget = 0;
+    delete oFuzz.m_pDesktop;
+    while (!oFuzz.m_vpWindows.empty())
+    {
+        oCUIWindow* pRoot = oFuzz.m_vpWindows.front();
+        while (pRoot->GetParent())
+            pRoot = pRoot->GetParent();
+        delete pRoot;
+    }
+    s_pFuzz = nullptr;
+    return 0;
+}

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "Platform/Script/oScriptObjects.h"
+#include "Platform/Script/oSScriptVar.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class oCScriptVmThread;
+
+// The bounds a machine holds scripts to. Scripts are outside data: each bound
+// that a script reaches ends what it was doing with a log entry (a compile
+// error, or a run time error that ends the thread), never a crash or a hang.
+struct oSScriptLimits
+{
+    // Steps one Run (or one Execute) may take, the runs that natives start
+    // inside it included; a step is a jump (taken or not), a call, or one
+    // turn of a foreach loop, so every loop and every recursion spends steps.
+    std::uint32_t m_uStepBudget = 50'000'000;
+    // Script frames a thread may hold at once.
+    std::uint32_t m_uCallDepth = 1000;
+    // Runs of threads inside natives called by other runs (C stack depth).
+    std::uint32_t m_uRunNesting = 32;
+    // Nesting of the compiler: brackets, blocks and statements inside one
+    // another, and the depth of an expression's tree (a + b + ... counts one
+    // per operator).
+    std::uint32_t m_uNesting = 200;
+    // Bytes of one string made by a script (joins), entries of one table.
+    std::uint32_t m_uStringBytes = 1u << 20;
+    std::uint32_t m_uTableEntries = 1u << 20;
+    // Bytes of all the machine's objects and thread stacks, checked whenever
+    // a script makes a string or a table or grows one.
+    std::size_t m_uMemoryBytes = std::size_t(256) << 20;
+    // Log entries kept; one more says that later entries were dropped.
+    std::uint32_t m_uLogEntries = 1000;
+};
+
+// Callbacks a type may set for operators. The operands come in a_pOperands
+// and the result goes to a_pOperands[0]; answer 0, or -1 for a script
+// exception. Binary operators get {left, right}; Neg, Not and BitInv get
+// {operand}; GetDot gets {object, key string} and answers null when it has
+// no such member (the type's method table is then asked); SetDot gets
+// {object, value, key string}; GetInd gets {object, index}; SetInd gets
+// {object, index, value}. The operators of int and float with each other
+// are fixed and never call out.
+enum class oEScriptOperator : std::uint8_t
+{
+    GetDot,
+    SetDot,
+    GetInd,
+    SetInd,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Rem,
+    BitOr,
+    BitXor,
+    BitAnd,
+    ShiftLeft,
+    ShiftRight,
+    BitInv,
+    Lt,
+    Gt,
+    Lte,
+    Gte,
+    Eq,
+    Neq,
+    Neg,
+    Not,
+    Count,
+};
+using oScriptOperatorFn = int (*)(oCScriptVmThread* a_pThread, oSScriptVar* a_pOperands);
+
+// A script machine: its objects, types, globals, threads and log. The
+// language it runs is described in oScriptKit.h. One thread of the program
+// at a time; nothing is locked.
+//
+// Collection: objects are freed only by CollectGarbage (which the script
+// function "sysCollectGarbage" calls), by Reset and by the destructor.
+// A collection keeps what is reachable from the roots: the globals, the
+// types' method tables, the permanent strings, every live thread's stack,
+// and every object the engine has rooted with AddRoot. An object the engine
+// holds and has not rooted (or has released) may be freed by the next
+// collection: the engine roots the tables it keeps between calls.
+class oCScriptVm
+{
+public:
+    explicit oCScriptVm(const oSScriptLimits& a_rLimits = oSScriptLimits());
+    ~oCScriptVm();
+    oCScriptVm(const oCScriptVm&) = delete;
+    oCScriptVm& operator=(const oCScriptVm&) = delete;
+
+    // Frees every object, thread, user type and root and empties the log;
+    // the machine is then as newly made (its machine library installed).
+    // Not while a thread of the machine runs (answers false then).
+    bool Reset();
+
+    const oSScriptLimits& GetLimits() const { return m_oLimits; }
+    void SetLimits(const oSScriptLimits& a_rLimits) { m_oLimits = a_rLimits; }
+
+    // Types. A user type takes the next identifier after the last type made;
+    // a name already used answers the existing type. Type identifiers are
+    // the oSCRIPT_ built-ins and these.
+    std::uint32_t CreateUserType(const char* a_pName);
+    std::uint32_t FindType(const char* a_pName) const; // oSCRIPT_NULL when none has the name
+    std::uint32_t GetTypeCount() const { return static_cast<std::uint32_t>(m_vTypes.size()); }
+    const char* GetTypeName(std::uint32_t a_uType) const; // "" for an unknown type
+    void SetTypeUserData(std::uint32_t a_uType, void* a_pUserData);
+    void* GetTypeUserData(std::uint32_t a_uType) const;
+    // The table of a type's methods: a.Name(...) on a value of the type that
+    // is not a table finds Name here. Null for an unknown type.
+    oCScriptTable* GetTypeMethods(std::uint32_t a_uType) const;
+    void SetTypeOperator(std::uint32_t a_uType, oEScriptOperator a_eOperator, oScriptOperatorFn a_pFunction);
+    oScriptOperatorFn GetTypeOperator(std::uint32_t a_uType, oEScriptOperator a_eOperator) const;
+
+    // Registers native functions into the globals, or into a type's method
+    // table (false for an unknown type). An entry with a null name ends the
+    // list early; a_uCount bounds it.
+    void RegisterFunctions(const oSScriptNativeEntry* a_pEntries, std::uint32_t a_uCount);
+    bool RegisterTypeFunctions(std::uint32_t a_uType, const oSScriptNativeEntry* a_pEntries, std::uint32_t a_uCount);
+
+    // Objects. AllocString gives one object per short text (see
+    // oCScriptString); AdoptString makes a new string from the text it takes
+    // over. A permanent string is never collected (keys the engine uses again
+    // and again) and is one object per text at any length; a string once made
+    // permanent stays so. Strings of equal text are equal values and one key
+    // however they were made.
+    oCScriptString* AllocString(std::string_view a_sText);
+    // The same, taking the text over.
+    oCScriptString* AdoptString(std::string&& a_rsText);
+    oCScriptString* AllocPermanentString(std::string_view a_sText);
+    oCScriptTable* AllocTable();
+    oCScriptUserObject* AllocUserObject(void* a_pPointer, std::uint32_t a_uType);
+    oCScriptFunction* AllocNativeFunction(const char* a_pName, oScriptNativeFn a_pFunction, void* a_pUserData);
+    oCScriptTable* GetGlobals() const { return m_pGlobals; }
+
+    // Engine references: a rooted object (and all it reaches) survives
+    // collections until each AddRoot has been matched by a ReleaseRoot.
+    void AddRoot(oCScriptObject* a_pObject);
+    void ReleaseRoot(oCScriptObject* a_pObject);
+
+    // Compiles a source text (a_pFile names it in messages) into a function
+    // and makes a thread that calls it with the given `this`. With a_bNow the
+    // thread runs at once until it ends or suspends; otherwise it is left
+    // ready, and nothing runs it. Answers the number of compile errors (no
+    // thread is made then) and sets *a_pThreadId to the thread's identifier
+    // (0 when none). Errors go to the log.
+    int Execute(std::string_view a_sSource, const char* a_pFile, const oSScriptVar& a_rThis, bool a_bNow,
+                std::uint32_t* a_pThreadId);
+    // Compiles only: the top-level function, or null after logging the error.
+    oCScriptFunction* Compile(std::string_view a_sSource, const char* a_pFile);
+
+    // Threads. A thread lives until it ends (finishes, is killed, or raises
+    // an exception); a thread that suspends (yield, sleep) lives on until it
+    // is killed or the machine resets; nothing resumes it. After a call that
+    // ends a thread its pointer is gone: keep its identifier.
+    oCScriptVmThread* CreateThread(std::uint32_t* a_pThreadId = nullptr);
+    oCScriptVmThread* FindThread(std::uint32_t a_uThreadId) const;
+    // Ends the thread (a running one ends at its next instruction). An
+    // unknown identifier does nothing.
+    void KillThread(std::uint32_t a_uThreadId);
+    std::uint32_t GetThreadCount() const { return static_cast<std::uint32_t>(m_oThreads.size()); }
+
+    // The log: entries in the order written, each ending with "\r\n".
+    // Entries are read by index, so a walk may append while it walks.
+    void Log(const char* a_pFormat, ...) __attribute__((format(printf, 2, 3)));
+    std::uint32_t GetLogCount() const { return static_cast<std::uint32_t>(m_vLog.size()); }
+    const char* GetLogEntry(std::uint32_t a_uIndex) const;
+
+    // Frees every object no root reaches. Does nothing while collection is
+    // switched off.
+    void CollectGarbage();
+    void SetCollectionEnabled(bool a_bEnabled) { m_bCollectionEnabled = a_bEnabled; }
+    bool IsCollectionEnabled() const { return m_bCollectionEnabled; }
+    std::uint32_t GetObjectCount() const { return m_uObjectCount; }
+    std::size_t GetMemoryUsed() const { return m_uMemoryUsed; }
+
+private:
+    friend class oCScriptTable;
+    friend class oCScriptVmThread;
+    friend class oCScriptCompiler;
+
+    struct oSType
+    {
+        std::string m_sName;
+        void* m_pUserData = nullptr;
+        oCScriptTable* m_pMethods = nullptr;
+        oScriptOperatorFn m_aOperators[static_cast<int>(oEScriptOperator::Count)] = {};
+    };
+
+    void Install();
+    void FreeAll();
+    void Link(oCScriptObject* a_pObject, std::size_t a_uBytes);
+    oCScriptString* Intern(oCScriptString* a_pString);
+    void FreeObject(oCScriptObject* a_pObject);
+    oCScriptFunction* AllocScriptFunction();
+    void AccountFunction(oCScriptFunction* a_pFunction);
+    void AddMemory(std::size_t a_uBytes) { m_uMemoryUsed += a_uBytes; }
+    void SubMemory(std::size_t a_uBytes) { m_uMemoryUsed -= a_uBytes < m_uMemoryUsed ? a_uBytes : m_uMemoryUsed; }
+    bool OverMemory() const { return m_uMemoryUsed > m_oLimits.m_uMemoryBytes; }
+    void EndThread(oCScriptVmThread* a_pThread);
+    static std::size_t ObjectBytes(const oCScriptObject* a_pObject);
+
+    oSScriptLimits m_oLimits;
+    oCScriptObject* m_pObjects = nullptr;
+    std::uint32_t m_uObjectCount = 0;
+    std::size_t m_uMemoryUsed = 0;
+    std::unordered_map<std::string_view, oCScriptString*> m_oStrings; // the interned strings
+    // The objects a collection keeps whatever reaches them: rooted ones (each
+    // once, while its count is above 0) and permanent strings.
+    std::vector<oCScriptObject*> m_vRooted;
+    std::vector<oCScriptObject*> m_vPermanent;
+    std::vector<oSType> m_vTypes;
+    oCScriptTable* m_pGlobals = nullptr;
+    std::unordered_map<std::uint32_t, std::unique_ptr<oCScriptVmThread>> m_oThreads;
+    std::uint32_t m_uNextThreadId = 1;
+    std::uint32_t m_uRunDepth = 0;  // runs and native calls in progress, one inside another
+    std::uint32_t m_uActiveRuns = 0; // runs of script code in progress
+    std::uint32_t m_uStepsLeft = 0;  // of the outermost run's budget
+    std::vector<std::string> m_vLog;
+    bool m_bLogFull = false;
+    bool m_bCollectionEnabled = true;
+};

@@ -1,0 +1,117 @@
+#include "Common/Kernel/Memory/oCLifeGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace
+{
+struct oSOwner
+{
+    oCLifeAnchor m_oLife;
+    int m_iValue = 0;
+};
+
+enum class oEAct
+{
+    None,
+    DestroyOwner,
+    DestroyOther,
+    InvalidateOwner,
+    NestedDestroyOwner, // a nested guard on the same owner sees the destroy
+    DropOtherGuard,     // a guard built later on the same anchor ends first... and one built earlier after
+};
+} // namespace
+
+// What the handler does while a guard stands on its owner, and what the guard
+// must say afterwards.
+TEST(oCLifeGuard, GuardLearnsWhetherItsOwnerDied)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oEAct m_eAct;
+        bool m_bAlive;
+    };
+    const oSCase aCases[] = {
+        {"handler does nothing", oEAct::None, true},
+        {"handler destroys the owner", oEAct::DestroyOwner, false},
+        {"handler destroys another owner", oEAct::DestroyOther, true},
+        {"handler invalidates the owner's anchor", oEAct::InvalidateOwner, false},
+        {"nested guard on the owner sees it destroyed", oEAct::NestedDestroyOwner, false},
+        {"other guards on the anchor end in any order", oEAct::DropOtherGuard, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        auto pOwner = std::make_unique<oSOwner>();
+        auto pOther = std::make_unique<oSOwner>();
+        oCLifeGuard oAlive(pOwner->m_oLife);
+        oCLifeGuard oOtherAlive(pOther->m_oLife);
+        switch (rCase.m_eAct)
+        {
+        case oEAct::None: break;
+        case oEAct::DestroyOwner: pOwner.reset(); break;
+        case oEAct::DestroyOther: pOther.reset(); break;
+        case oEAct::InvalidateOwner: pOwner->m_oLife.Invalidate(); break;
+        case oEAct::NestedDestroyOwner:
+        {
+            oCLifeGuard oInner(pOwner->m_oLife);
+            pOwner.reset();
+            EXPECT_FALSE(oInner.IsAlive()) << rCase.m_pName;
+            break;
+        }
+        case oEAct::DropOtherGuard:
+        {
+            auto pEarly = std::make_unique<oCLifeGuard>(pOwner->m_oLife);
+            auto pLate = std::make_unique<oCLifeGuard>(pOwner->m_oLife);
+            pEarly.reset(); // out of stack order
+            EXPECT_TRUE(pLate->IsAlive()) << rCase.m_pName;
+            pLate.reset();
+            break;
+        }
+        }
+        EXPECT_EQ(oAlive.IsAlive(), rCase.m_bAlive) << rCase.m_pName;
+        EXPECT_EQ(oOtherAlive.IsAlive(), rCase.m_eAct != oEAct::DestroyOther) << rCase.m_pName;
+        if (pOwner)
+        {
+            // Invalidated or not, a fresh guard on a living owner is alive.
+            oCLifeGuard oFresh(pOwner->m_oLife);
+            EXPECT_TRUE(oFresh.IsAlive()) << rCase.m_pName;
+        }
+    }
+}
+
+// A dead guard no longer links to its anchor: destroying guards after their
+// owner (or a new owner at the same address) touches no freed memory.
+TEST(oCLifeGuard, GuardsOutliveTheirOwnerSafely)
+{
+    auto pOwner = std::make_unique<oSOwner>();
+    auto pFirst = std::make_unique<oCLifeGuard>(pOwner->m_oLife);
+    auto pSecond = std::make_unique<oCLifeGuard>(pOwner->m_oLife);
+    pOwner.reset();
+    pOwner = std::make_unique<oSOwner>();
+    oCLifeGuard oNew(pOwner->m_oLife);
+    pFirst.reset();
+    pSecond.reset();
+    EXPECT_TRUE(oNew.IsAlive());
+    EXPECT_TRUE(pOwner->m_oLife.IsGuarded());
+}
+
+// Copying or moving an owner gives the copy a fresh anchor: guards stay with
+// the object they stand on.
+TEST(oCLifeGuard, CopiedOwnerHasItsOwnAnchor)
+{
+    auto pOwner = std::make_unique<oSOwner>();
+    oCLifeGuard oAlive(pOwner->m_oLife);
+    auto pCopy = std::make_unique<oSOwner>(*pOwner);
+    EXPECT_FALSE(pCopy->m_oLife.IsGuarded());
+    *pCopy = *pOwner;
+    EXPECT_FALSE(pCopy->m_oLife.IsGuarded());
+    oSOwner oMoved(std::move(*pOwner));
+    EXPECT_FALSE(oMoved.m_oLife.IsGuarded());
+    pCopy.reset();
+    EXPECT_TRUE(oAlive.IsAlive());
+    pOwner.reset();
+    EXPECT_FALSE(oAlive.IsAlive());
+}
