@@ -224,6 +224,73 @@ TEST(oCBulletWorld, AMeshWithABadVertexLeavesAnUnrelatedRestingBoxAtRest)
             }
 }
 
+// The ground a box rests on is one triangle mesh: a 10 m square around the
+// origin and, 100 m away, one triangle with bad vertices. Bullet bounds the
+// whole mesh by every triangle it is given: one infinite vertex (or two
+// +/-3e38 ones, whose span is infinite) leaves the hierarchy without a usable
+// bound, and the box falls through the square (to y = -19.7 in 2 s). Built from
+// code or held by a collision mesh's shape list, the square must hold it.
+TEST(oCBulletWorld, ABoxRestsOnAMeshWhoseFarTriangleHoldsBadVertices)
+{
+    const float fInf = std::numeric_limits<float>::infinity();
+    struct oSCase
+    {
+        const char* m_pcWhat;
+        float m_fFirst; // vertex 5, x
+        float m_fSecond; // vertex 6, x
+    };
+    const oSCase aCases[] = {
+        {"infinite", 100.0f, fInf},
+        {"minus infinite", 100.0f, -fInf},
+        {"+/-3e38", -3e38f, 3e38f},
+        {"NaN", 100.0f, std::numeric_limits<float>::quiet_NaN()},
+        {"beyond the bound", -2e7f, 2e7f},
+    };
+    for (const oSCase& rCase : aCases)
+        for (bool bShapeList : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << rCase.m_pcWhat << (bShapeList ? ", shape list" : ", mesh"));
+            oSTriangleMesh oGround;
+            oGround.AppendVertices(7);
+            const oCVec3 av3Positions[7] = {oCVec3(-5, 0, -5), oCVec3(5, 0, -5),  oCVec3(5, 0, 5),
+                                            oCVec3(-5, 0, 5),  oCVec3(100, 0, 100), oCVec3(101, 0, 100),
+                                            oCVec3(100, 0, 101)};
+            for (std::uint32_t i = 0; i < 7; ++i)
+                oGround.m_vVertices[i].m_v3Position = av3Positions[i];
+            oGround.m_vVertices[5].m_v3Position.m_fX = rCase.m_fFirst;
+            oGround.m_vVertices[6].m_v3Position.m_fX = rCase.m_fSecond;
+            oGround.m_vTriangles.Add(oSTriangle{{0, 2, 1}});
+            oGround.m_vTriangles.Add(oSTriangle{{0, 3, 2}});
+            oGround.m_vTriangles.Add(oSTriangle{{4, 5, 6}});
+
+            oCBulletWorld oWorld;
+            oC3dShapeList lShapes;
+            oSBulletShapeList* pHandle = nullptr;
+            oIRigidObject* pGround = nullptr;
+            if (bShapeList)
+            {
+                oPushListNodeFront(lShapes, static_cast<oI3dShape*>(new oCMesh3dShape(oGround)));
+                pHandle = oBuildBulletShapeList(lShapes);
+                pGround = oWorld.CreateStaticSharedShapeList(oPhysicFilterAll, pHandle, nullptr);
+            }
+            else
+                pGround = oWorld.CreateStaticTriangleMesh(oPhysicFilterAll, oGround, nullptr);
+            ASSERT_NE(pGround, nullptr);
+            pGround->SetEnabled(true);
+            oIDynamicBox* pBox = oWorld.CreateDynamicBox(oPhysicFilterAll, 1.0f, oCVec3(0.5f, 0.5f, 0.5f));
+            pBox->SetPosition(oCVec3(0.0f, 0.5f, 0.0f));
+            pBox->SetEnabled(true);
+            for (int iStep = 0; iStep < 120; ++iStep)
+                oWorld.Step(1.0f / 60.0f);
+            EXPECT_NEAR(pBox->GetPosition().m_fY, 0.5f, 0.02f);
+            oWorld.DestroyObject(pBox);
+            oWorld.DestroyObject(pGround);
+            if (pHandle)
+                oReleaseBulletShapeList(pHandle);
+            oClearShapeList(lShapes);
+        }
+}
+
 // Shapes of a collision mesh read from a damaged file: a box, sphere or
 // cylinder whose values are not finite or beyond the bound keeps its place
 // as an empty sphere at the origin (said once per list), so the resting box

@@ -336,10 +336,10 @@ void oC2dElementDesc::Unload()
     m_bLoaded = false;
     if (m_bInTreeWalk)
         return;
-    // Children before their parent, as the recursive form had it (a kind
-    // may read its children once they are loaded).
+    // Parents before their children, as the recursive form had it for the
+    // kinds, which release their own part before they call this one.
     WalkDescs(
-        this, [](oC2dElementDesc*) { return oEDescWalk::Descend; },
+        this,
         [this](oC2dElementDesc* a_pDesc)
         {
             if (a_pDesc != this)
@@ -348,7 +348,9 @@ void oC2dElementDesc::Unload()
                 a_pDesc->Unload();
                 a_pDesc->m_bInTreeWalk = false;
             }
-        });
+            return oEDescWalk::Descend;
+        },
+        NoLeave);
 }
 
 void oC2dElementDesc::OnEdited()
