@@ -5,20 +5,27 @@
 // mesh is drawn for debugging (its detail triangles, DebugUtils' drawing,
 // its bounding-volume leaves) and the tile is removed. The bytes as they
 // are also become a triangle mesh, which holds only triangles over its
-// vertices. Seeds (KORVEL_FUZZ_SEED_FOLDER): the floor's four tiles.
+// vertices. Seeds (KORVEL_FUZZ_SEED_FOLDER): the floor's four tiles as
+// Detour's writer makes them, and tiles Recast built for the fuzzed cell from
+// a flat floor, a ramp and a floor with an off-mesh link (detail meshes and
+// bounding-volume trees as the engine's own build makes them).
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
-#include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oCDetourOffMeshLink.h"
+#include "Engine/Navigation/oDetourBuildTileData.h"
 #include "Engine/Navigation/oDetourTileData.h"
+#include "Engine/Navigation/oSDetourTileSources.h"
+#include "Engine/Scene/oSTriangleMesh.h"
 
 #include <recastnavigation/DetourAlloc.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace
@@ -34,6 +41,68 @@ public:
     void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
     void DrawSphere(const oCVec3&, float, const oCColor&) override {}
 };
+
+void TileFuzzWriteFile(const std::string& a_sPath, const unsigned char* a_pData, std::size_t a_uSize)
+{
+    if (FILE* pFile = std::fopen(a_sPath.c_str(), "wb"))
+    {
+        std::fwrite(a_pData, 1, a_uSize, pFile);
+        std::fclose(pFile);
+    }
+}
+
+// Tiles Recast builds for the cell the target fills (1, 0), on the floor
+// mesh's configuration.
+void TileFuzzWriteBuiltSeeds(const char* a_pFolder)
+{
+    const struct
+    {
+        const char* m_pName;
+        float m_fRaise;
+        bool m_bLink;
+    } aCases[] = {{"recast-flat", 0.0f, false}, {"recast-ramp", 1.0f, false}, {"recast-link", 0.0f, true}};
+    for (const auto& rCase : aCases)
+    {
+        oSDetourTileSources oSources;
+        oSTriangleMesh* pMesh = oSTriangleMesh::Create();
+        pMesh->Allocate(4, 2);
+        const float af[4][3] = {{-2, 0, -2}, {-2, rCase.m_fRaise, 12}, {12, rCase.m_fRaise, 12}, {12, 0, -2}};
+        for (int i = 0; i < 4; ++i)
+            pMesh->m_vVertices[i].m_v3Position.Set(af[i][0], af[i][1], af[i][2]);
+        pMesh->m_vTriangles[0] = oSTriangle{{0, 1, 2}};
+        pMesh->m_vTriangles[1] = oSTriangle{{0, 2, 3}};
+        oSources.AddMesh(pMesh, nullptr, 0x3F, true, false);
+        oCDetourMeshTile oTile;
+        oTile.SetTileCoordinates(1, 0);
+        oTile.SetOwner(s_pTileFuzzMesh);
+        const oCBox3 b3Tile = oTile.Bounds(*s_pTileFuzzMesh);
+        const float afMin[3] = {b3Tile.m_v3Min.m_fX, b3Tile.m_v3Min.m_fY, b3Tile.m_v3Min.m_fZ};
+        const float afMax[3] = {b3Tile.m_v3Max.m_fX, b3Tile.m_v3Max.m_fY, b3Tile.m_v3Max.m_fZ};
+        auto pParams = std::make_unique<oSDetourTileBuildParams>();
+        oTile.GetTileCoordinates(pParams->m_iTileX, pParams->m_iTileY);
+        pParams->m_pfTileMin = afMin;
+        pParams->m_pfTileMax = afMax;
+        if (rCase.m_bLink)
+        {
+            oCDetourOffMeshLink oLink;
+            oLink.m_v3Start.Set(4.5f, 0.0f, 1.0f);
+            oLink.m_v3End.Set(7.5f, 0.0f, 3.0f);
+            oLink.m_fRadius = 0.5f;
+            oLink.m_bUseRadius = true;
+            oLink.m_bBidirectional = true;
+            oLink.m_oFlags.Set(1);
+            pParams->m_oOffMesh.Add(oLink);
+        }
+        const oSDetourTileData oData = oDetourBuildTileData(s_pTileFuzzMesh->GetConfig(), *pParams, oSources);
+        oTile.SetOwner(nullptr);
+        if (oData.m_pData)
+        {
+            TileFuzzWriteFile(std::string(a_pFolder) + "/" + rCase.m_pName, oData.m_pData,
+                              std::size_t(oData.m_iDataSize));
+            dtFree(oData.m_pData);
+        }
+    }
+}
 
 void TileFuzzWriteSeeds(const char* a_pFolder)
 {
@@ -55,8 +124,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
-    if (const char* pFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
-        TileFuzzWriteSeeds(pFolder);
     // Made once: a mesh and its query are megabytes.
     const oSNavigationTestFloor oFloor;
     s_pTileFuzzMesh = new oCDetourNavMeshByTiles();
@@ -69,6 +136,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, 0, 0, iSize);
     if (!s_pTileFuzzAnchor->SetData(pData, iSize) || !s_pTileFuzzAnchor->AddToNavMesh(*s_pTileFuzzMesh))
         __builtin_trap();
+    if (const char* pFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
+    {
+        TileFuzzWriteSeeds(pFolder);
+        TileFuzzWriteBuiltSeeds(pFolder);
+    }
     return 0;
 }
 

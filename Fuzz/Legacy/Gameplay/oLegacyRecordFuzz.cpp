@@ -36,15 +36,18 @@
 // their actor slots, doors and simple blocs, the cinematic service, the
 // dialogue sequences and the sequence service, the path, stream, group,
 // camera, attach, picture, path-finding and lightning blocs
-// (KCinematicFuzz.h).
+// (KCinematicFuzz.h). A first byte of 0xFF builds records of several
+// objects that name one another instead (KChainFuzz.h): cinematic scenes
+// with many blocs and links among them, squads with their choreographies.
 #include "../Services/KServiceFuzz.h"
-#include "KScrewFuzz.h"
-#include "KSwitchFuzz.h"
-#include "KDoorFuzz.h"
+#include "KChainFuzz.h"
 #include "KCinematicFuzz.h"
+#include "KDoorFuzz.h"
 #include "KEnemyFuzz.h"
 #include "KHeroFuzz.h"
 #include "KProjectileFuzz.h"
+#include "KScrewFuzz.h"
+#include "KSwitchFuzz.h"
 #include "KWaterFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -1048,6 +1051,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     FuzzSetUp();
     if (a_uSize < 1)
         return 0;
+    // Records of several objects naming one another (KChainFuzz.h).
+    if (a_pData[0] == 0xFF)
+    {
+        KFuzzChain(a_pData + 1, a_uSize - 1, *s_pFuzzRefs, &FuzzRun);
+        return 0;
+    }
     std::size_t uClass = a_pData[0] & 0xF, uHeader = 1;
     if (uClass >= 15 && a_uSize >= 2 && s_uFuzzClassCount > 15)
     {

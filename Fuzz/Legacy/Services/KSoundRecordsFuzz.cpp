@@ -25,10 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         a_p->m_pBinding = a_p;
         ++s_iBound;
     };
+    // Every entry asks when it goes, bound or not: only a bound one counts.
     rLayer.m_pfnUnbindSoundEntry = [](CSSoundEntry* a_p)
     {
+        if (a_p->m_pBinding != nullptr)
+            --s_iBound;
         a_p->m_pBinding = nullptr;
-        --s_iBound;
     };
     CFileInMem oRecord;
     CKFileMem oFile;

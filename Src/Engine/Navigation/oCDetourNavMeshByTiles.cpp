@@ -476,6 +476,12 @@ bool oCDetourNavMeshByTiles::FindNearestPoly(const oCVec3& a_v3Centre, const oCV
     a_ruRef = 0;
     if (!m_pNavMesh)
         return false;
+    // Detour takes the box as given: a centre or half extents that are not
+    // finite, or extents below 0, find nothing.
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(a_v3Centre[i]) || !std::isfinite(a_v3HalfExtents[i]) ||
+            !(a_v3HalfExtents[i] >= 0.0f))
+            return false;
     dtNavMeshQuery oQuery;
     if (dtStatusFailed(oQuery.init(m_pNavMesh, 2)))
         return false;

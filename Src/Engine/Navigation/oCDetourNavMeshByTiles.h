@@ -117,6 +117,8 @@ public:
     // threads never share the mesh's). a_ruRef is cleared first; true when
     // the query did not fail, even when it found no polygon (a_ruRef 0).
     // a_pv3Nearest (optional) gets the nearest point when one was found.
+    // A centre or half extents that are not finite, or half extents below
+    // 0, are refused (false) before Detour.
     bool FindNearestPoly(const oCVec3& a_v3Centre, const oCVec3& a_v3HalfExtents, std::uint32_t& a_ruRef,
                          oCVec3* a_pv3Nearest) const;
     // The closest point on the polygon nearest to the point (half extents 1

@@ -19,9 +19,17 @@ constexpr float MergeDistance = 1e-7f;
 constexpr float MinSegmentLength = 1e-7f;
 constexpr float QuarterPi = 0.7853982f;
 
+// Extents Detour can search with: finite and not below 0 (an infinite box
+// found a polygon anywhere, a NaN one made Detour's bounds meaningless).
 bool IsNonNegative(const oCVec3& a_v3)
 {
-    return a_v3.m_fX >= 0.0f && a_v3.m_fY >= 0.0f && a_v3.m_fZ >= 0.0f;
+    return a_v3.m_fX >= 0.0f && a_v3.m_fY >= 0.0f && a_v3.m_fZ >= 0.0f && std::isfinite(a_v3.m_fX) &&
+           std::isfinite(a_v3.m_fY) && std::isfinite(a_v3.m_fZ);
+}
+
+bool IsFinitePoint(const oCVec3& a_v3)
+{
+    return std::isfinite(a_v3.m_fX) && std::isfinite(a_v3.m_fY) && std::isfinite(a_v3.m_fZ);
 }
 
 void ToFloats(const oCVec3& a_v3, float* a_pf)
@@ -220,6 +228,12 @@ oEDetourRequestState oCDetourRequest::Compute(const oCVec3& a_v3Start, const oCV
         rQuery.getAttachedNavMesh() != m_pMesh->GetDetourMesh())
         return m_eState;
     const dtQueryFilter& rFilter = a_rProfile.GetFilter();
+    // The profile keeps its extents usable, but a profile is a plain value
+    // and the points come from the caller: nothing that is not finite goes
+    // to Detour.
+    if (!IsFinitePoint(a_v3Start) || !IsFinitePoint(a_v3End) ||
+        !IsNonNegative(a_rProfile.GetStartExtents()) || !IsNonNegative(a_rProfile.GetEndExtents()))
+        return m_eState;
 
     float afStart[3], afEnd[3], afExtents[3], afStartOnMesh[3], afEndOnMesh[3];
     ToFloats(a_v3Start, afStart);

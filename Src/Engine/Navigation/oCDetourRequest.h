@@ -56,7 +56,7 @@ public:
 
     const oCVec3& GetStartExtents() const { return m_v3StartExtents; }
     const oCVec3& GetEndExtents() const { return m_v3EndExtents; }
-    // Vectors with a component below 0 (or not a number) are ignored.
+    // Vectors with a component below 0 or not finite are ignored.
     void SetStartExtents(const oCVec3& a_v3Extents);
     void SetEndExtents(const oCVec3& a_v3Extents);
     // The editor's names of the same accessors.

@@ -1,9 +1,12 @@
 #include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Engine/Physics/oCBulletGhostShapeList.h"
 #include "Engine/Physics/oCBulletTriangleMeshShape.h"
+#include "Engine/Physics/oPhysicLimits.h"
 
 #include <cmath>
+#include <cstdio>
 #include <new>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCBulletStaticSharedShapeList, oCBulletStaticSharedShapeList::ClassId,
@@ -72,6 +75,19 @@ btCollisionShape* SharedListNewShape(const oSBulletShapeDescription& a_rDescript
     }
 }
 
+// Whether a description holds only values Bullet can take: transform,
+// centre and sizes finite and within the physics bound.
+bool SharedListUsable(const oSBulletShapeDescription& a_rDescription)
+{
+    for (float f : a_rDescription.m_m4Local.m_afValues)
+        if (!oIsPhysicPosition(f))
+            return false;
+    const oCVec3& rCentre = a_rDescription.m_v3Centre;
+    const btVector3& rHalf = a_rDescription.m_v3HalfExtents;
+    return oIsPhysicPosition(rCentre.m_fX, rCentre.m_fY, rCentre.m_fZ) &&
+           oIsPhysicPosition(rHalf.x(), rHalf.y(), rHalf.z());
+}
+
 bool SharedListSameScale(const oCVec3& a_v3A, const oCVec3& a_v3B)
 {
     const oCVec3 v3D = a_v3A - a_v3B;
@@ -85,14 +101,37 @@ oSBulletShapeList* oBuildBulletShapeList(const oC3dShapeList& a_rSource)
 {
     oSBulletShapeList* pHandle = new oSBulletShapeList();
     pHandle->m_pSource = &a_rSource;
+    std::uint32_t uReplaced = 0;
     for (const oI3dShape* pShape : a_rSource)
     {
-        const oSBulletShapeDescription oDescription = SharedListDescribe(*pShape);
+        oSBulletShapeDescription oDescription = SharedListDescribe(*pShape);
+        if (!SharedListUsable(oDescription))
+        {
+            // Damaged data: the shape keeps its place in the list (indices
+            // follow the source) as an empty sphere at the origin; a mesh
+            // keeps its triangles (those Bullet cannot take were left out
+            // when they were built) without the transform.
+            const oSBulletShapeDescription::EKind eKind = oDescription.m_eKind;
+            oDescription = oSBulletShapeDescription();
+            if (eKind == oSBulletShapeDescription::Mesh)
+                oDescription.m_eKind = eKind;
+            ++uReplaced;
+        }
         pHandle->m_vDescriptions.Add(oDescription);
         if (oDescription.m_eKind == oSBulletShapeDescription::Mesh)
             pHandle->m_vpShapes.Add(new oCBulletTriangleMeshShape(static_cast<const oCMesh3dShape*>(pShape)->m_oMesh));
         else
             pHandle->m_vpShapes.Add(SharedListNewShape(oDescription));
+    }
+    if (uReplaced != 0)
+    {
+        char acLine[160];
+        std::snprintf(
+            acLine, sizeof acLine,
+            "Warning: %u collision shape(s) hold a value that is not finite or beyond 1e7; each is made "
+            "an empty shape at the origin\n",
+            uReplaced);
+        oConsolePrint(acLine);
     }
     return pHandle;
 }

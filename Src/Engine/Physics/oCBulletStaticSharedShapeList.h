@@ -47,6 +47,9 @@ struct oSBulletShapeList
 // The Bullet shapes of a shape list: spheres of the radius, Y cylinders of
 // (radius, (top - bottom) / 2, radius), boxes of half the corners' span
 // (margins inside), owning triangle-mesh shapes; centred at their own origin.
+// A shape whose transform, centre or sizes are not finite or beyond
+// oPhysicPositionLimit becomes an empty sphere at the origin (a mesh keeps
+// its usable triangles without the transform), with a console warning.
 oSBulletShapeList* oBuildBulletShapeList(const oC3dShapeList& a_rSource);
 // Frees the handle and its shapes now, or when the last list using it lets it
 // go.

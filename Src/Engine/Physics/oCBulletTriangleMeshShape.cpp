@@ -1,10 +1,31 @@
 #include "Engine/Physics/oCBulletTriangleMeshShape.h"
 
+#include "Engine/Physics/oPhysicLimits.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+
+namespace
+{
+bool TriangleDataPosition(const oCVec3& a_v3)
+{
+    return oIsPhysicPosition(a_v3.m_fX, a_v3.m_fY, a_v3.m_fZ);
+}
+
+// A triangle Bullet may read: three vertices the mesh has, each a position
+// within the physics bound.
+bool TriangleDataUsable(const oSTriangleMesh& a_rMesh, const oSTriangle& a_rTriangle)
+{
+    const std::uint32_t uVertices = a_rMesh.GetNbVertices();
+    for (int k = 0; k < 3; ++k)
+        if (a_rTriangle.m_au32[k] >= uVertices ||
+            !TriangleDataPosition(a_rMesh.m_vVertices[a_rTriangle.m_au32[k]].m_v3Position))
+            return false;
+    return true;
+}
+} // namespace
 
 void oSBulletTriangleData::BuildFrom(const oSTriangleMesh& a_rMesh)
 {
@@ -12,7 +33,7 @@ void oSBulletTriangleData::BuildFrom(const oSTriangleMesh& a_rMesh)
     const std::uint32_t uVertices = a_rMesh.GetNbVertices();
     std::uint32_t uTriangles = 0;
     for (const oSTriangle& rTriangle : a_rMesh.m_vTriangles)
-        if (rTriangle.m_au32[0] < uVertices && rTriangle.m_au32[1] < uVertices && rTriangle.m_au32[2] < uVertices)
+        if (TriangleDataUsable(a_rMesh, rTriangle))
             ++uTriangles;
     // Bullet counts in int: a mesh beyond that is not made into a shape.
     if (uTriangles == 0 || uVertices > 0x7FFFFFFFu / 12u || uTriangles > 0x7FFFFFFFu / 12u)
@@ -24,16 +45,19 @@ void oSBulletTriangleData::BuildFrom(const oSTriangleMesh& a_rMesh)
     float* pfPositions = reinterpret_cast<float*>(pBuffer);
     for (std::uint32_t i = 0; i < uVertices; ++i)
     {
+        // A position Bullet must not see is written as the origin: no
+        // triangle kept names it, but the array is Bullet's to walk.
         const oCVec3& rPosition = a_rMesh.m_vVertices[i].m_v3Position;
-        pfPositions[3 * i + 0] = rPosition.m_fX;
-        pfPositions[3 * i + 1] = rPosition.m_fY;
-        pfPositions[3 * i + 2] = rPosition.m_fZ;
+        const bool bUsable = TriangleDataPosition(rPosition);
+        pfPositions[3 * i + 0] = bUsable ? rPosition.m_fX : 0.0f;
+        pfPositions[3 * i + 1] = bUsable ? rPosition.m_fY : 0.0f;
+        pfPositions[3 * i + 2] = bUsable ? rPosition.m_fZ : 0.0f;
     }
     std::int32_t* piIndices = reinterpret_cast<std::int32_t*>(pBuffer + std::size_t(12) * uVertices);
     std::uint32_t uWritten = 0;
     for (const oSTriangle& rTriangle : a_rMesh.m_vTriangles)
     {
-        if (rTriangle.m_au32[0] >= uVertices || rTriangle.m_au32[1] >= uVertices || rTriangle.m_au32[2] >= uVertices)
+        if (!TriangleDataUsable(a_rMesh, rTriangle))
             continue;
         for (int k = 0; k < 3; ++k)
             piIndices[3 * uWritten + k] = static_cast<std::int32_t>(rTriangle.m_au32[k]);
@@ -121,12 +145,19 @@ oCBulletTriangleMeshShape::oCBulletTriangleMeshShape(const oSTriangleMesh& a_rMe
 {
 }
 
-// Bullet reads the positions in place, the vertex size as its stride, and
-// bounds the hull once after the last point.
-static_assert(offsetof(oSVertex, m_v3Position) == 0 && sizeof(oSVertex) == 48, "a vertex starts with its position");
-
 oCBulletConvexHullShape::oCBulletConvexHullShape(const oSTriangleMesh& a_rMesh)
-    : btConvexHullShape(a_rMesh.GetNbVertices() ? &a_rMesh.m_vVertices[0].m_v3Position.m_fX : nullptr,
-                        int(a_rMesh.GetNbVertices()), int(sizeof(oSVertex)))
+    : btConvexHullShape(nullptr, 0)
 {
+    // Bullet copies the points; the bounds are computed once, after the last.
+    // Positions beyond the physics bound are left out; a hull without a
+    // point (Bullet's step would read one that is not there) holds the
+    // origin alone.
+    for (const oSVertex& rVertex : a_rMesh.m_vVertices)
+        if (TriangleDataPosition(rVertex.m_v3Position))
+            addPoint(
+                btVector3(rVertex.m_v3Position.m_fX, rVertex.m_v3Position.m_fY, rVertex.m_v3Position.m_fZ),
+                false);
+    if (getNumPoints() == 0)
+        addPoint(btVector3(0.0f, 0.0f, 0.0f), false);
+    recalcLocalAabb();
 }

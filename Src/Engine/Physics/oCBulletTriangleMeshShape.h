@@ -27,8 +27,10 @@ struct oSBulletTriangleData
     ~oSBulletTriangleData() { Release(); }
 
     // The mesh's positions and triangles. A mesh without triangles gives an
-    // empty record; a triangle that names a vertex the mesh does not have is
-    // left out, so Bullet never reads past the positions.
+    // empty record; a triangle that names a vertex the mesh does not have,
+    // or one whose position is not finite or beyond oPhysicPositionLimit,
+    // is left out (such a position is stored as the origin), so Bullet
+    // never reads past the positions nor a position it cannot bound.
     void BuildFrom(const oSTriangleMesh& a_rMesh);
     // Frees the owned buffer and clears every field.
     void Release();
@@ -74,8 +76,10 @@ public:
 };
 
 // A convex hull of every vertex position of a mesh, in vertex order
-// (duplicates kept, triangles ignored); its bounds are computed once, after
-// the last point. Bullet's default margin.
+// (duplicates kept, triangles ignored, positions not finite or beyond
+// oPhysicPositionLimit left out); its bounds are computed once, after the
+// last point. A mesh without a usable position gives the one-point hull at
+// the origin. Bullet's default margin.
 class oCBulletConvexHullShape : public btConvexHullShape
 {
 public:

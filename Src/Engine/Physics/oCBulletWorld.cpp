@@ -5,6 +5,7 @@
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
 #include "Engine/Physics/oCBulletSoftRope.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
+#include "Engine/Physics/oPhysicLimits.h"
 #include "Engine/Scene/oSVolumeShape.h"
 
 #include <cstdio>
@@ -272,6 +273,18 @@ oIPhysicTerrain* oCBulletWorld::CreateTerrain(const oCPhysicFilter& a_rFilter, c
     if (!a_pfHeights || a_uWidth < 2 || a_uLength < 2 || a_uWidth > MaxSide || a_uLength > MaxSide ||
         static_cast<std::uint64_t>(a_uWidth) * a_uLength > MaxSide)
         return nullptr;
+    // Bullet reads the heights in place and bounds the grid by the range: a
+    // height or bound that is not finite or beyond the physics bound would
+    // spoil the broadphase for every body.
+    bool bUsable = oIsPhysicPosition(a_fMinimum) && oIsPhysicPosition(a_fMaximum) && a_fMinimum <= a_fMaximum;
+    const std::uint64_t uCount = static_cast<std::uint64_t>(a_uWidth) * a_uLength;
+    for (std::uint64_t i = 0; bUsable && i < uCount; ++i)
+        bUsable = oIsPhysicPosition(a_pfHeights[i]);
+    if (!bUsable)
+    {
+        PhysicWarning("terrain refused: a height or its range is not finite, beyond 1e7 or inverted");
+        return nullptr;
+    }
     return Adopt(new oCBulletPhysicTerrain(a_pfHeights, static_cast<std::int32_t>(a_uWidth),
                                            static_cast<std::int32_t>(a_uLength), a_fMinimum, a_fMaximum, a_pOptions),
                  a_rFilter);

@@ -138,7 +138,9 @@ public:
     // A height-field terrain over the caller's a_uWidth x a_uLength heights
     // (row after row, a row along x), which must outlive it; static, or
     // kinematic when the options say so. Null for a grid of fewer than two
-    // samples either way, one too large for Bullet or no heights.
+    // samples either way, one too large for Bullet or no heights, and (with
+    // a warning) for a height or range bound that is not finite or beyond
+    // oPhysicPositionLimit, or a minimum above the maximum.
     virtual oIPhysicTerrain* CreateTerrain(const oCPhysicFilter& a_rFilter, const float* a_pfHeights,
                                            std::uint32_t a_uWidth, std::uint32_t a_uLength, float a_fMinimum,
                                            float a_fMaximum, const oSStaticOptions* a_pOptions) = 0;

@@ -8,7 +8,6 @@
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Platform/System/oPlatformSystem.h"
 
-#include <cassert>
 #include <string>
 #include <string_view>
 
@@ -253,9 +252,14 @@ void oCResourceRef::Resolve(const oCResourceRef& a_rRef, oIMetaClass* a_pMetaCla
         return;
     }
     oILibrary* pLibrary = oFindResourceLibrary(a_pMetaClass);
-    assert(pLibrary && "every resource class has a library once the resource manager started");
     if (!pLibrary)
     {
+        // A reference read from a file reaches here before, or without, the
+        // library of its class (a localised sentence in an entity's values
+        // when no text library is registered): it stays unresolved.
+        oResourceWarning("The resource %s\\%s has no library for its class %s, not resolved",
+                         a_rRef.m_sCategory.GetText(), a_rRef.m_sPath.GetText(),
+                         a_pMetaClass ? a_pMetaClass->GetNameText() : "(none)");
         a_rHolder.Release();
         return;
     }

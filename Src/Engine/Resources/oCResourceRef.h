@@ -81,6 +81,9 @@ public:
 
     // Empty: release the holder. Otherwise the library of the meta class
     // finds or creates the resource (flags null: the library's defaults).
+    // A class without a library (none registered yet, or a reference from
+    // data naming a class nobody registered) leaves the holder released and
+    // is reported as a resource warning.
     static void Resolve(const oCResourceRef& a_rRef, oIMetaClass* a_pMetaClass, oCTResourcePtr<oIResource>& a_rHolder,
                         const std::uint32_t* a_puFlags);
 

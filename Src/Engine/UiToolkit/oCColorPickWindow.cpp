@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCColorPickWindow, oCColorPickWindow::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 
@@ -342,11 +343,22 @@ void oCColorPickWindow::OnMouseButton(const oSUIMouseEvent& a_rEvent)
 
 void oCColorPickWindow::SetColor(const oCColor& a_rColor)
 {
-    m_oInitial = a_rColor;
+    // A colour from data may hold NaN or infinite channels: NaN is taken as
+    // 0 and an infinity as the largest float of its sign, so the split, the
+    // conversions and the hex text all see numbers.
+    auto Channel = [](float a_f)
+    {
+        if (std::isnan(a_f))
+            return 0.0f;
+        return std::clamp(a_f, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    };
+    const oCColor oColor(Channel(a_rColor.m_fR), Channel(a_rColor.m_fG), Channel(a_rColor.m_fB),
+                         Channel(a_rColor.m_fA));
+    m_oInitial = oColor;
     if (m_pInitialSwatch)
-        m_pInitialSwatch->m_oColor = a_rColor;
+        m_pInitialSwatch->m_oColor = oColor;
     oCColor oNormalized;
-    m_fMultiplier = oCUIColorZoneWindow::SplitHdr(a_rColor, oNormalized);
+    m_fMultiplier = oCUIColorZoneWindow::SplitHdr(oColor, oNormalized);
     SetNormalized(oNormalized, true, false);
 }
 

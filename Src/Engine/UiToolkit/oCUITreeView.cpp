@@ -226,12 +226,19 @@ oSUITreeItem* oCUITreeView::FindOrCreatePath(oSUITreeItem* a_pParent, const char
         return nullptr;
     const char* pPath = a_pPath ? a_pPath : "";
     oSUITreeItem* pParent = a_pParent;
+    // Every item made relays the view out, a walk of the whole tree: a path
+    // of n new parts would cost n walks. The view is measured once at the end
+    // instead, when a part landed where it shows.
+    const bool bWasSuspended = m_bLayoutSuspended;
+    m_bLayoutSuspended = true;
+    bool bRelayout = false;
+    oSUITreeItem* pFound = nullptr;
     // Each turn consumes one part of the text: its length bounds the loop.
     for (;;)
     {
         const char* pSlash = std::strchr(pPath, '/');
         const size_t uPart = pSlash ? size_t(pSlash - pPath) : std::strlen(pPath);
-        oSUITreeItem* pFound = nullptr;
+        pFound = nullptr;
         for (oSUITreeItem* pChild : pParent->m_vpChildren)
             if (!pChild->m_pUserData && pChild->m_sText.Length() == uPart &&
                 std::memcmp(pChild->m_sText.GetText(), pPath, uPart) == 0)
@@ -241,15 +248,20 @@ oSUITreeItem* oCUITreeView::FindOrCreatePath(oSUITreeItem* a_pParent, const char
             }
         if (!pFound)
         {
+            bRelayout = bRelayout || pParent->m_bExpanded;
             pFound = CreateItem(pParent, std::string(pPath, uPart).c_str(), pSlash != nullptr);
             if (pSlash)
                 pFound->SetIcon(a_pIconPath);
         }
         if (!pSlash)
-            return pFound;
+            break;
         pParent = pFound;
         pPath = pSlash + 1;
     }
+    m_bLayoutSuspended = bWasSuspended;
+    if (bRelayout)
+        Relayout();
+    return pFound;
 }
 
 oSUITreeItem* oCUITreeView::FindByUserData(oSUITreeItem* a_pItem, const void* a_pData) const

@@ -473,12 +473,14 @@ void oCUIWindow::UnlinkChild(oCUIWindow* a_pChild)
 
 bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
 {
-    if (!a_pChild || a_pChild == this || a_pChild->IsAncestorOf(this) || a_pChild->m_bDestroying || m_bDestroying)
+    // A window without children is nobody's ancestor: the walk up the tree
+    // (as long as the tree is deep) is needed only for one that has some.
+    if (!a_pChild || a_pChild == this || a_pChild->m_bDestroying || m_bDestroying ||
+        (a_pChild->m_uChildCount != 0 && a_pChild->IsAncestorOf(this)))
         return false;
     oCLifeGuard oAlive(m_oLife), oChildAlive(a_pChild->m_oLife);
     if (a_pChild->m_pParent)
     {
-        // The old parent's notices may take either window.
         // The old parent's notices may take either window, or place the
         // child elsewhere or above this one: their choice stands.
         a_pChild->m_pParent->RemoveChild(a_pChild);

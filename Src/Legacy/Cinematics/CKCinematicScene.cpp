@@ -270,10 +270,25 @@ void CKCinematicScene::TakeGroups(bool a_bTake)
         TakeLife(GroupLife(pGroup), a_bTake);
 }
 
+void CKCinematicScene::BeginLinkPass()
+{
+    if (m_iLinkDepth++ == 0 && ++m_uLinkPass == 0)
+        m_uLinkPass = 1;
+}
+
+void CKCinematicScene::EndLinkPass()
+{
+    if (m_iLinkDepth > 0)
+        --m_iLinkDepth;
+}
+
 void CKCinematicScene::Update(IKTime* a_pTime)
 {
     if (!IsRunning())
         return;
+    // The whole frame is one pass: elements that end in it fire their links
+    // once, however many of them reach one another.
+    const CLinkPassScope oPass(*this);
     if (m_u8Transition & TransitionEndFade)
     {
         StepEndFade(a_pTime);
@@ -442,6 +457,7 @@ void CKCinematicScene::RemoveCinematicBloc(IKCinematicElement* a_pElement)
 
 void CKCinematicScene::StopRunning(bool a_bClimb)
 {
+    const CLinkPassScope oPass(*this);
     std::vector<const IKCinematicElement*> vStopped;
     while (IKCinematicElement* pHead = m_pRunning)
     {

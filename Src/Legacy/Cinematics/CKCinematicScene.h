@@ -137,6 +137,30 @@ public:
     // element met again.
     static IKCinematicElement* ClimbGroups(IKCinematicElement* a_pElement, bool a_bActiveOnly);
     IKCinematicElement* GetRunningHead() const { return m_pRunning; }
+    // The link pass: the span of one outside call (an update, a stop, a
+    // message to one element) in which elements start and stop one another
+    // through their links. Passes nest by depth; the outermost begin opens a
+    // new pass. An element fires its links at most once per pass (see
+    // IKCinematicElement::FinishElement), so the work of a call is linear in
+    // the blocs and links however the links are wired, and the depth bounds
+    // the recursion of elements that end as they start.
+    void BeginLinkPass();
+    void EndLinkPass();
+    std::uint32_t GetLinkPass() const { return m_uLinkPass; }
+    int GetLinkDepth() const { return m_iLinkDepth; }
+    // The pass held over a scope.
+    class CLinkPassScope
+    {
+    public:
+        explicit CLinkPassScope(CKCinematicScene& a_rScene) : m_rScene(a_rScene) { m_rScene.BeginLinkPass(); }
+        ~CLinkPassScope() { m_rScene.EndLinkPass(); }
+        CLinkPassScope(const CLinkPassScope&) = delete;
+        CLinkPassScope& operator=(const CLinkPassScope&) = delete;
+
+    private:
+        CKCinematicScene& m_rScene;
+    };
+
     // The element at a link-table index, null past the table.
     IKCinematicElement* GetLink(std::uint32_t a_uIndex) const
     {
@@ -192,6 +216,10 @@ public:
     IKCinematicElement* m_pResumeElement = nullptr;
 
 private:
+    // Runtime: the current link pass (0 is never one) and the nesting depth.
+    std::uint32_t m_uLinkPass = 0;
+    int m_iLinkDepth = 0;
+
     int OpeningKind() const { return (m_u8Transition >> 1) & 3; }
     int ClosingKind() const { return (m_u8Transition >> 3) & 3; }
     // The end of a scene after its closing, and without one.

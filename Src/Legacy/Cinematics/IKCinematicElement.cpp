@@ -9,7 +9,6 @@ namespace
 // elements that end as they start (played-once blocs, random doors) is as
 // long as the scene's link table, which a file may make huge.
 constexpr int MaxLinkDepth = 256;
-int s_iLinkDepth = 0;
 } // namespace
 
 float KCinematicFrameStep(IKTime* a_pTime)
@@ -106,21 +105,30 @@ void IKCinematicElement::FinishElement()
 {
     // An element met again while it finishes (a loop of links through
     // elements that end as they start) is left alone: the chain stops there.
-    if (HasFlag(FlagTriggersLinks) && m_pScene && !m_bFinishing && s_iLinkDepth < MaxLinkDepth)
+    // One that already fired in this pass does not fire again: stop runs
+    // that overlap (bloc i stopping i+2 and i+3, each of those stopping the
+    // next two) would otherwise make the work exponential in the chain.
+    if (HasFlag(FlagTriggersLinks) && m_pScene && !m_bFinishing)
     {
-        m_bFinishing = true;
-        ++s_iLinkDepth;
-        std::uint32_t uFirst = 0, uCount = 0;
-        GetOutputRun(uFirst, uCount);
-        for (std::uint32_t i = 0; i < uCount; ++i)
-            if (IKCinematicElement* pElement = m_pScene->GetLink(uFirst + i); pElement && !pElement->m_bFinishing)
-                pElement->Start();
-        GetStopRun(uFirst, uCount);
-        for (std::uint32_t i = 0; i < uCount; ++i)
-            if (IKCinematicElement* pElement = m_pScene->GetLink(uFirst + i); pElement && !pElement->m_bFinishing)
-                pElement->Stop();
-        --s_iLinkDepth;
-        m_bFinishing = false;
+        CKCinematicScene* pScene = m_pScene;
+        const CKCinematicScene::CLinkPassScope oPass(*pScene);
+        if (m_uFiredPass != pScene->GetLinkPass() && pScene->GetLinkDepth() <= MaxLinkDepth)
+        {
+            m_uFiredPass = pScene->GetLinkPass();
+            m_bFinishing = true;
+            std::uint32_t uFirst = 0, uCount = 0;
+            GetOutputRun(uFirst, uCount);
+            for (std::uint32_t i = 0; i < uCount; ++i)
+                if (IKCinematicElement* pElement = pScene->GetLink(uFirst + i);
+                    pElement && !pElement->m_bFinishing)
+                    pElement->Start();
+            GetStopRun(uFirst, uCount);
+            for (std::uint32_t i = 0; i < uCount; ++i)
+                if (IKCinematicElement* pElement = pScene->GetLink(uFirst + i);
+                    pElement && !pElement->m_bFinishing)
+                    pElement->Stop();
+            m_bFinishing = false;
+        }
     }
     if (m_pScene)
         m_pScene->RemoveCinematicBloc(this);

@@ -77,7 +77,10 @@ public:
     // Start (without Preload) on each element of the output run, then Stop
     // on each element of the stop run, in table order, skipping elements
     // that are themselves finishing; then the element leaves the running
-    // list, running cleared and done set.
+    // list, running cleared and done set. The links fire at most once per
+    // link pass of the scene (an element ended again in the same outside
+    // call only leaves the list) and not beyond the scene's depth bound, so
+    // a stop costs at most linear work in the blocs and links.
     void FinishElement();
 
     IKCinematicElement* m_pNextElement = nullptr;
@@ -89,6 +92,9 @@ public:
     CKCinematicScene* m_pScene = nullptr;
     // Runtime: set while the element starts and stops its links.
     bool m_bFinishing = false;
+    // Runtime: the scene's link pass in which the element last fired its
+    // links (0: none).
+    std::uint32_t m_uFiredPass = 0;
 };
 
 // The frame step of a legacy time (0 for another kind of time or none) and

@@ -1,5 +1,6 @@
 #include "Legacy/Core/CKLoadingManager.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Time/oIClock.h"
 #include "Legacy/Core/CFileIOManager.h"
 #include "Legacy/Core/CKError.h"
@@ -8,10 +9,10 @@
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
-#include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Core/IKGameLoop.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dFont.h"
 
@@ -596,11 +597,26 @@ bool CKLoadingManager::ReadClassBlock(IKFile* a_pFile, std::int64_t a_iSize, oSC
             return false;
         IKSerializable* pObject = ClassObject(a_rClass, oCast, uFirst + i);
         // An object that finds its record damaged answers 0: the file fails.
+        const std::int64_t iStart = LoadTell(a_pFile);
         a_pFile->SetRecordEnd(uObjectEnd);
         const bool bLoaded = !pObject || pObject->Load(a_pFile, m_iReadKind) != 0;
         a_pFile->SetRecordEnd(-1);
         if (!bLoaded)
             return false;
+        // Bytes the object left unread are skipped; a record longer than its
+        // object reads is said (a newer or damaged writer), not taken silently.
+        const std::int64_t iEnd = LoadTell(a_pFile);
+        if (pObject && iStart >= 0 && iEnd >= iStart && iEnd < std::int64_t(uObjectEnd))
+        {
+            char acLine[160];
+            std::snprintf(
+                acLine, sizeof acLine,
+                "Warning: object %u of class (%d, %d) read %lld of its record's %lld bytes; the rest is "
+                "skipped\n",
+                uFirst + i, pObject->GetClassCategory(), pObject->GetClassId(),
+                static_cast<long long>(iEnd - iStart), static_cast<long long>(uObjectEnd - iStart));
+            oConsolePrint(acLine);
+        }
         if (!LoadSeekTo(a_pFile, uObjectEnd))
             return false;
         if (pObject && a_rClass.m_uMode != 0 && !a_bLevel)

@@ -233,8 +233,9 @@ TEST(oCDetourRequest, ProfileFilterAndExtents)
         oCVec3 m_v3Set;
         oCVec3 m_v3Stored;
     } aExtents[] = {
-        {{4, 1, 4}, {4, 1, 4}},   {{-1, 1, 1}, {4, 1, 4}}, {{1, 1, -0.001f}, {4, 1, 4}},
-        {{NAN, 1, 1}, {4, 1, 4}}, {{0, 0, 0}, {0, 0, 0}},
+        {{4, 1, 4}, {4, 1, 4}},   {{-1, 1, 1}, {4, 1, 4}},       {{1, 1, -0.001f}, {4, 1, 4}},
+        {{NAN, 1, 1}, {4, 1, 4}}, {{1, INFINITY, 1}, {4, 1, 4}}, {{1, 1, -INFINITY}, {4, 1, 4}},
+        {{0, 0, 0}, {0, 0, 0}},
     };
     for (const auto& rCase : aExtents)
     {
@@ -249,6 +250,20 @@ TEST(oCDetourRequest, ProfileFilterAndExtents)
     oProfile.SetEndExtents(oCVec3(1, 1, 1));
     EXPECT_EQ(oRequest.Compute(oCVec3(1, 0, -3), oCVec3(7, 0, 7), oProfile, false),
               oEDetourRequestState::PathFound);
+    // Points that are not finite never reach Detour: no path, no points.
+    const oCVec3 av3Bad[] = {{NAN, 0, 1}, {1, INFINITY, 1}, {1, 0, -INFINITY}};
+    for (const oCVec3& rv3Bad : av3Bad)
+    {
+        EXPECT_EQ(oRequest.Compute(rv3Bad, oCVec3(7, 0, 7), oProfile, false),
+                  oEDetourRequestState::PathNotFound);
+        EXPECT_EQ(oRequest.Compute(oCVec3(1, 0, 1), rv3Bad, oProfile, false),
+                  oEDetourRequestState::PathNotFound);
+        EXPECT_EQ(oRequest.GetPointCount(), 0);
+        std::uint32_t uRef = 7;
+        EXPECT_FALSE(oMesh.m_oMesh.FindNearestPoly(rv3Bad, oCVec3(1, 1, 1), uRef, nullptr));
+        EXPECT_FALSE(oMesh.m_oMesh.FindNearestPoly(oCVec3(1, 0, 1), rv3Bad, uRef, nullptr));
+        EXPECT_EQ(uRef, 0u);
+    }
 }
 
 TEST(oCDetourRequest, ComputeNeedsAnAttachedRequestOnADetourMesh)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace
 {
 // Three by three samples, all at 1 but the middle one at 3.
@@ -76,6 +79,39 @@ TEST(oCBulletPhysicTerrain, GridsBulletCannotHoldAreRefused)
         EXPECT_EQ(oWorld.CreateTerrain(oPhysicFilterAll, rCase.m_pfHeights, rCase.m_uWidth, rCase.m_uLength, 0.0f,
                                        1.0f, nullptr),
                   nullptr);
+    }
+    EXPECT_EQ(oWorld.GetObjects().Count(), 0u);
+}
+
+// Bullet reads the heights in place and bounds the grid by the range: a
+// height or bound that is not finite or beyond 1e7 is refused with a
+// warning; the limit itself is a height.
+TEST(oCBulletPhysicTerrain, HeightsAndRangesThatAreNotFiniteOrBeyondTheBoundAreRefused)
+{
+    oCBulletWorld oWorld;
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float m_fHeight;
+        float m_fMinimum;
+        float m_fMaximum;
+        bool m_bMade;
+    } aCases[] = {{fNaN, 0, 1, false},    {fInf, 0, 1, false},    {3e38f, 0, 1, false},
+                  {-1.5e7f, 0, 1, false}, {0.5f, fNaN, 1, false}, {0.5f, 0, fInf, false},
+                  {0.5f, 2, 1, false},    {1e7f, 0, 1e7f, true}};
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_fHeight);
+        float afHeights[4] = {0.0f, 0.25f, 0.5f, rCase.m_fHeight};
+        testing::internal::CaptureStdout();
+        oIPhysicTerrain* pTerrain = oWorld.CreateTerrain(oPhysicFilterAll, afHeights, 2, 2, rCase.m_fMinimum,
+                                                         rCase.m_fMaximum, nullptr);
+        const std::string sOut = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(pTerrain != nullptr, rCase.m_bMade);
+        EXPECT_EQ(sOut.find("terrain refused") != std::string::npos, !rCase.m_bMade) << sOut;
+        if (pTerrain)
+            oWorld.DestroyTerrain(pTerrain);
     }
     EXPECT_EQ(oWorld.GetObjects().Count(), 0u);
 }

@@ -445,3 +445,25 @@ TEST_F(oILibraryTest, VideoLibraryReadsWebmAsOgv)
     EXPECT_EQ("Intro.ogv", LibraryStr(oVideoReferenceAsOgv(oRef).GetPath()));
     EXPECT_EQ("Videos", LibraryStr(oVideoReferenceAsOgv(oRef).GetCategory()));
 }
+
+// A reference from data may name a class no library serves (a localised
+// sentence read when no text library is registered): it stays unresolved and
+// says so, instead of stopping the program on an assertion.
+TEST_F(oILibraryTest, AReferenceWhoseClassHasNoLibraryStaysUnresolvedAndIsSaid)
+{
+    oCTResourcePtr<oIResource> pHeld;
+    Get("Ui", "Menus\\Main.txt", pHeld);
+    ASSERT_NE(nullptr, pHeld.Get());
+    oIMetaClass* const apClasses[] = {oCResourceRef::GetStaticMetaClass(), nullptr};
+    for (oIMetaClass* pClass : apClasses)
+    {
+        SCOPED_TRACE(pClass ? "a class without a library" : "no class");
+        const oCResourceRef oRef(oSStringRef("Texts"), oSStringRef("Menu~GAM.csv"), pClass);
+        testing::internal::CaptureStdout();
+        oCResourceRef::Resolve(oRef, pClass, pHeld, nullptr);
+        const std::string sOut = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(nullptr, pHeld.Get());
+        EXPECT_NE(std::string::npos, sOut.find("Menu~GAM.csv has no library")) << sOut;
+        Get("Ui", "Menus\\Main.txt", pHeld);
+    }
+}

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -604,5 +606,34 @@ TEST_F(oSPickFixture, AColourDelegateThatDeletesThePickerEndsTheDragOrTheClose)
         EXPECT_EQ(oKiller.m_iCalls, 1) << rCase.m_pWhat;
         EXPECT_EQ(m_pPicker, nullptr) << rCase.m_pWhat;
         EXPECT_TRUE(m_vpQueue.empty()) << rCase.m_pWhat;
+    }
+}
+
+// A colour from data with NaN or infinite channels: the picker shows numbers
+// (NaN as 0, an infinity as the largest float) and gives back finite values;
+// a NaN channel used to reach the hex text as NaN (undefined behaviour).
+TEST_F(oSPickWindowsFixture, NotANumberAndInfiniteChannelsAreShownAsNumbers)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        oCColor m_oIn;
+        const char* m_pHex;
+    } aCases[] = {
+        {oCColor(fNaN, 0.4f, 0.6f, 0.5f), "0066997f"},
+        {oCColor(0.2f, 0.4f, 0.6f, fNaN), "33669900"},
+        {oCColor(fInf, 0.0f, 0.0f, 1.0f), "ff0000ff"},
+        {oCColor(-fInf, 0.4f, 0.6f, -fInf), nullptr},
+    };
+    for (const auto& rCase : aCases)
+    {
+        m_pPicker->SetColor(rCase.m_oIn);
+        if (rCase.m_pHex)
+            EXPECT_EQ(Text(m_pPicker->GetHexEdit()), rCase.m_pHex);
+        const oCColor oBack = m_pPicker->GetColor();
+        for (float f : {oBack.m_fR, oBack.m_fG, oBack.m_fB, oBack.m_fA, m_pPicker->m_fHue,
+                        m_pPicker->m_fSaturation, m_pPicker->m_fLight, m_pPicker->m_fValue})
+            EXPECT_TRUE(std::isfinite(f)) << f;
     }
 }

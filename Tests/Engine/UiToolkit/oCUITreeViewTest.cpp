@@ -24,8 +24,11 @@ bool TreeKeyHeld(uint32_t a_uKey)
 {
     return (a_uKey == oUIKey_Shift && s_bTreeShift) || (a_uKey == oUIKey_Ctrl && s_bTreeCtrl);
 }
+// Every relayout measures the line once: the calls count the relayouts.
+uint32_t s_uTreeLineQueries = 0;
 float TreeLine(const void*)
 {
+    ++s_uTreeLineQueries;
     return s_fTreeLine;
 }
 void* TreeFindTexture(const char* a_pPath)
@@ -263,6 +266,31 @@ TEST_F(oSTreeFixture, APathResolvedTwiceCreatesItsItemsOnce)
     pA->m_pUserData = &iData;
     m_pTree->FindOrCreatePath("a/b/c", nullptr);
     EXPECT_EQ(m_pTree->CountItems(m_pTree->GetRoot()), 7u);
+}
+
+// Each item a path made relaid the whole tree out: 20,000 levels took 15 s.
+// A path's items are measured once, whatever its depth.
+TEST_F(oSTreeFixture, APathOfManyLevelsRelaysTheViewOutOnce)
+{
+    std::string sPath;
+    for (int i = 0; i < 20000; ++i)
+        sPath += (i ? "/" : "") + std::to_string(i % 10);
+    s_uTreeLineQueries = 0;
+    oSUITreeItem* pLeaf = m_pTree->FindOrCreatePath(sPath.c_str(), nullptr);
+    ASSERT_NE(pLeaf, nullptr);
+    EXPECT_EQ(pLeaf->m_uDepth, 20000u);
+    EXPECT_EQ(s_uTreeLineQueries, 1u);
+    // Every level shows (the parts are made expanded, the leaf collapsed).
+    EXPECT_EQ(m_pTree->m_iContentHeight, 20000 * 10);
+    // Found again: nothing made, nothing measured, the same leaf.
+    s_uTreeLineQueries = 0;
+    EXPECT_EQ(m_pTree->FindOrCreatePath(sPath.c_str(), nullptr), pLeaf);
+    EXPECT_EQ(s_uTreeLineQueries, 0u);
+    // A suspended view stays suspended and is not measured.
+    m_pTree->SuspendLayout();
+    m_pTree->FindOrCreatePath("x/y", nullptr);
+    EXPECT_TRUE(m_pTree->IsLayoutSuspended());
+    EXPECT_EQ(s_uTreeLineQueries, 0u);
 }
 
 TEST_F(oSTreeFixture, ShownRowsRelayoutAndTheFilter)

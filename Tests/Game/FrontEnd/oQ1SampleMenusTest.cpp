@@ -15,6 +15,7 @@
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oSUIMouseState.h"
+#include "Engine/UiToolkit/oUiTextMeasure.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
@@ -26,10 +27,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace
 {
+// Text 10 px a byte, 12 px a line.
+bool SampleMenusMeasure(const void*, const char* a_pText, float a_fScale, const oIUICharFilter*, float& a_rfWidth,
+                        float& a_rfHeight)
+{
+    a_rfWidth = 10.0f * float(std::strlen(a_pText)) * a_fScale;
+    a_rfHeight = 12.0f * a_fScale;
+    return true;
+}
+float SampleMenusLineHeight(const void*)
+{
+    return 12.0f;
+}
+
 // The sample's main menu and difficulty menu as the writer writes them,
 // under a game whose UI desktop sits in the UI manager's desktop (as the
 // engine sets it up), over a game scene with empty save slots. The player's
@@ -56,6 +71,15 @@ protected:
         oCQ1GameScene::SetCurrent(&m_oScene);
         oInputResetKeys();
         m_iCursorBefore = oGetCursorHiddenRequest();
+        // The menu fits its rows to their texts: the tests measure text in a
+        // way of their own, not in whatever way the tests run before left
+        // (the render layer's measure finds no glyphs here and makes every
+        // row 0 wide, out of the mouse's reach).
+        m_oLabelCallsBefore = oGetUILabelTextCalls();
+        oSUILabelTextCalls oCalls;
+        oCalls.m_pfnMeasure = &SampleMenusMeasure;
+        oCalls.m_pfnGetLineHeight = &SampleMenusLineHeight;
+        oSetUILabelTextCalls(&oCalls);
         m_pBridge = oCQ1LegacyInputBridge::Get();
         ASSERT_NE(m_pBridge, nullptr);
         m_pBridge->RebuildActions();
@@ -69,6 +93,7 @@ protected:
             m_pBridge->DeactivateActions();
         oInputResetKeys();
         oSetCursorHiddenRequest(m_iCursorBefore);
+        oSetUILabelTextCalls(&m_oLabelCallsBefore);
         oCQ1GameScene::SetCurrent(nullptr);
         m_oScene.Detach();
         m_pGame.reset();
@@ -153,6 +178,7 @@ protected:
     oCQ1LegacyInputBridge* m_pBridge = nullptr;
     oSTime m_oTime;
     std::int32_t m_iCursorBefore = 0;
+    oSUILabelTextCalls m_oLabelCallsBefore;
 };
 } // namespace
 

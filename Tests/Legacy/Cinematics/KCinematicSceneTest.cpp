@@ -260,6 +260,116 @@ TEST_F(KCinematicSceneTest, ALoopOfElementsThatEndAtOnceStopsAtTheElementStillFi
     EXPECT_EQ(1u, oScene.CountRunning());
 }
 
+namespace
+{
+// A pause bloc that counts the calls its links and the scene make.
+class KCountedPause : public CKPauseCinematicBloc
+{
+public:
+    void Stop() override
+    {
+        ++m_uStops;
+        CKPauseCinematicBloc::Stop();
+    }
+    void End() override
+    {
+        ++m_uEnds;
+        CKPauseCinematicBloc::End();
+    }
+    std::uint32_t m_uStops = 0;
+    std::uint32_t m_uEnds = 0;
+};
+
+// Blocs 0..n-1 at link-table indices 0..n-1, bloc i starting i+1 and
+// stopping i+2 and i+3 (as far as the table reaches): overlapping stop runs.
+void WireOverlappingStops(CKCinematicScene& a_rScene, std::vector<std::unique_ptr<KCountedPause>>& a_rvBlocs,
+                          std::uint32_t a_uCount)
+{
+    for (std::uint32_t i = 0; i < a_uCount; ++i)
+    {
+        a_rvBlocs.push_back(std::make_unique<KCountedPause>());
+        Wire(a_rScene, {a_rvBlocs.back().get()});
+    }
+    for (std::uint32_t i = 0; i < a_uCount; ++i)
+    {
+        const std::uint32_t uLinks = i + 3 < a_uCount ? 3u : a_uCount - 1 - i;
+        const std::uint16_t uOutput = uLinks ? std::uint16_t(i + 1) : None;
+        const std::uint16_t uStop = uLinks > 1 ? std::uint16_t(i + 2) : None;
+        Links(*a_rvBlocs[i], uOutput, uStop, std::uint16_t(uLinks), Updates | Triggers);
+        a_rvBlocs[i]->m_fDuration = 0.0f;
+    }
+}
+} // namespace
+
+// Stopping one bloc of such a chain once reached every bloc below it an
+// exponential number of times (5,025 stops at 30 blocs, 23 million at 60):
+// each element now fires its links at most once per outside call.
+TEST_F(KCinematicSceneTest, OverlappingStopRunsCostLinearWorkPerOutsideCall)
+{
+    for (std::uint32_t uCount : {30u, 60u, 1000u})
+    {
+        SCOPED_TRACE(uCount);
+        for (int iEntry = 0; iEntry < 3; ++iEntry)
+        {
+            SCOPED_TRACE(iEntry == 0 ? "stop" : iEntry == 1 ? "stop message" : "update");
+            CKCinematicScene oScene;
+            oScene.m_u16Flags |= CKCinematicScene::FlagRunning;
+            std::vector<std::unique_ptr<KCountedPause>> vBlocs;
+            WireOverlappingStops(oScene, vBlocs, uCount);
+            if (iEntry == 0)
+                vBlocs[0]->Stop();
+            else if (iEntry == 1)
+                vBlocs[0]->OnMessage(IKCinematicElement::MessageStop, nullptr);
+            else
+            {
+                vBlocs[0]->Start();
+                oScene.Update(&m_oClock.m_oTime);
+            }
+            std::uint64_t uStops = 0;
+            for (const auto& pBloc : vBlocs)
+            {
+                EXPECT_LE(pBloc->m_uEnds, 3u);
+                uStops += pBloc->m_uStops;
+            }
+            // Each bloc's two stop links fire once: at most 2n stops, plus
+            // the one from outside.
+            EXPECT_LE(uStops, 2u * uCount + 1u);
+            // A chain within the depth bound still reaches the end of the
+            // table (a longer one stops at the bound, as before).
+            if (uCount <= 60)
+                EXPECT_TRUE(vBlocs.back()->HasFlag(IKCinematicElement::FlagDone));
+            oScene.UnlinkRunning();
+            oScene.m_u16Flags = 0;
+        }
+    }
+}
+
+// The depth bound is the scene's: a chain that ends as it starts (played-once
+// blocs already done) stops at the bound in one scene without holding a
+// second scene's chain back.
+TEST_F(KCinematicSceneTest, TheLinkDepthBelongsToTheSceneAndEndsWithEachCall)
+{
+    CKCinematicScene oFirst, oSecond;
+    std::vector<std::unique_ptr<KCountedPause>> vFirst, vSecond;
+    WireOverlappingStops(oFirst, vFirst, 8);
+    WireOverlappingStops(oSecond, vSecond, 8);
+    // A bloc of the first scene whose end also ends the second's chain.
+    vFirst[0]->Stop();
+    EXPECT_EQ(0, oFirst.GetLinkDepth());
+    const std::uint32_t uPass = oFirst.GetLinkPass();
+    vSecond[0]->Stop();
+    EXPECT_EQ(0, oSecond.GetLinkDepth());
+    EXPECT_EQ(uPass, oFirst.GetLinkPass());
+    EXPECT_TRUE(vSecond.back()->HasFlag(IKCinematicElement::FlagDone));
+    // A second outside call is a new pass: the chain fires again.
+    const std::uint32_t uBefore = vFirst[7]->m_uEnds;
+    vFirst[0]->Stop();
+    EXPECT_GT(vFirst[7]->m_uEnds, uBefore);
+    EXPECT_NE(uPass, oFirst.GetLinkPass());
+    oFirst.UnlinkRunning();
+    oSecond.UnlinkRunning();
+}
+
 TEST_F(KCinematicSceneTest, PrepareRefusesRunsPastTheTableAndElementsOfAnotherScene)
 {
     CKCinematicScene oScene, oOther;

@@ -3,10 +3,13 @@
 #include "Legacy/Cinematics/CKSrvDovizivo.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Scene/Ui2d/CBillboard2d.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Services/Sound/CKZadude.h"
 #include "Tools/LegacyRecords/oLegacyShopRecords.h"
 
@@ -231,6 +234,45 @@ TEST_F(KTorvikShopTest, TheRecordRoundTripsAndMalformedRecordsFail)
         oBytes.m_oFile.SetReader(&oReader);
         EXPECT_EQ(0, oShop.Load(&oBytes.m_oFile, KSaveLevel)) << rCase.m_pName;
     }
+}
+
+// Once the level is read, a menu index past the 2D manager's menu list fails
+// the preparation and is said (it used to be bounded only where the menu is
+// looked up); without a menu list there is nothing to hold it against.
+TEST_F(KTorvikShopTest, AMenuIndexPastTheMenuListFailsThePreparation)
+{
+    CScene2d oMenuList;
+    CMenuManager oMenus;
+    CManager2d oManager2d;
+    CBillboard2d* pMenu = static_cast<CBillboard2d*>(oGetLegacyFactory()->Create(13, CBillboard2d::ClassId));
+    ASSERT_NE(pMenu, nullptr);
+    oMenuList.AppendNode2d(pMenu);
+    oMenus.SetMenuScene(&oMenuList);
+    oManager2d.SetScenes(nullptr, nullptr, &oMenus);
+    const struct
+    {
+        std::int32_t m_iMenu;
+        bool m_bWithList;
+        int m_iPrepared;
+    } aCases[] = {{0, true, 1}, {-1, true, 1}, {1, true, 0}, {0x7FFFFFFF, true, 0}, {5, false, 1}};
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_iMenu);
+        oGetLegacyYellowPages()->SetManager2d(rCase.m_bWithList ? &oManager2d : nullptr);
+        oSLegacyTorvikShopRecord oRecord = SampleRecord();
+        oRecord.m_iMenuIndex = rCase.m_iMenu;
+        CKHkTorvikShop oShop;
+        KMemBytes oBytes(oLegacyTorvikShopData(oRecord));
+        ASSERT_EQ(1, oShop.Load(&oBytes.m_oFile, KSaveLevel));
+        EXPECT_EQ(rCase.m_iPrepared, oShop.Prepare(KSaveLevel));
+        if (!rCase.m_iPrepared)
+            EXPECT_NE(KFrameworkLastError().find("menu index past"), std::string::npos)
+                << KFrameworkLastError();
+    }
+    oGetLegacyYellowPages()->SetManager2d(nullptr);
+    oManager2d.SetScenes(nullptr, nullptr, nullptr);
+    oMenus.SetMenuScene(nullptr);
+    oGetLegacyFactory()->Destroy(pMenu);
 }
 
 TEST_F(KTorvikShopTest, TheShopStandsAtItsBeaconOffersItselfAndRunsAPurchaseToTheGoodbye)

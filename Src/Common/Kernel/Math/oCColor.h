@@ -58,8 +58,10 @@ public:
     // m = max(r, g, b): when m > 1 writes (r/m, g/m, b/m, a) and m, else this
     // colour and 1.
     void SplitIntensity(oCColor& a_rcOut, float& a_rfIntensity) const;
-    // HSL and HSV, hue as a fraction of a turn, every input 0..1. The From
-    // forms leave alpha as it is; the To forms ignore it.
+    // HSL and HSV, hue as a fraction of a turn, every input 0..1: inputs
+    // beyond are clamped, NaN taken as 0 (a hue that is not finite as 0), so
+    // no NaN comes out. The From forms leave alpha as it is; the To forms
+    // ignore it.
     void FromHsl(float a_fH, float a_fS, float a_fL);
     void ToHsl(float& a_rfH, float& a_rfS, float& a_rfL) const;
     void FromHsv(float a_fH, float a_fS, float a_fV);

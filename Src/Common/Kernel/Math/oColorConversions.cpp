@@ -133,6 +133,11 @@ void oCColor::SplitIntensity(oCColor& a_rcOut, float& a_rfIntensity) const
 
 void oCColor::FromHsl(float a_fH, float a_fS, float a_fL)
 {
+    // Inputs outside 0..1 are clamped (NaN to 0), so no NaN comes out.
+    a_fS = oClamp01(a_fS);
+    a_fL = oClamp01(a_fL);
+    if (!std::isfinite(a_fH))
+        a_fH = 0.0f;
     if (a_fS == 0.0f)
     {
         m_fR = m_fG = m_fB = a_fL;
@@ -147,8 +152,9 @@ void oCColor::FromHsl(float a_fH, float a_fS, float a_fL)
 
 void oCColor::ToHsl(float& a_rfH, float& a_rfS, float& a_rfL) const
 {
-    const float fMax = std::max({m_fR, m_fG, m_fB});
-    const float fMin = std::min({m_fR, m_fG, m_fB});
+    const float fR = oClamp01(m_fR), fG = oClamp01(m_fG), fB = oClamp01(m_fB);
+    const float fMax = std::max({fR, fG, fB});
+    const float fMin = std::min({fR, fG, fB});
     a_rfL = (fMax + fMin) * 0.5f;
     if (fMax == fMin)
     {
@@ -160,13 +166,13 @@ void oCColor::ToHsl(float& a_rfH, float& a_rfS, float& a_rfL) const
     const float fDelta = fMax - fMin;
     a_rfS = a_rfL < 0.5f ? fDelta / (fMax + fMin) : fDelta / (2.0f - fMax - fMin);
     const float k = 1.0f / (6.0f * fDelta);
-    const float dr = (fMax - m_fR) * k + 0.5f;
-    const float dg = (fMax - m_fG) * k + 0.5f;
-    const float db = (fMax - m_fB) * k + 0.5f;
+    const float dr = (fMax - fR) * k + 0.5f;
+    const float dg = (fMax - fG) * k + 0.5f;
+    const float db = (fMax - fB) * k + 0.5f;
     float h;
-    if (m_fR == fMax)
+    if (fR == fMax)
         h = db - dg;
-    else if (m_fG == fMax)
+    else if (fG == fMax)
         h = dr + g_fThird - db;
     else
         h = dg + g_fTwoThirds - dr;
@@ -179,6 +185,8 @@ void oCColor::ToHsl(float& a_rfH, float& a_rfS, float& a_rfL) const
 
 void oCColor::FromHsv(float a_fH, float a_fS, float a_fV)
 {
+    a_fS = oClamp01(a_fS);
+    a_fV = oClamp01(a_fV);
     float a = a_fH * oTWO_PI;
     if (a < 0.0f)
         a = oTWO_PI - std::fmod(-a, oTWO_PI);
@@ -205,13 +213,14 @@ void oCColor::FromHsv(float a_fH, float a_fS, float a_fV)
 
 void oCColor::ToHsv(float& a_rfH, float& a_rfS, float& a_rfV) const
 {
+    const float fR = oClamp01(m_fR), fG = oClamp01(m_fG), fB = oClamp01(m_fB);
     int iMax = 0;
-    float fMax = m_fR;
-    if (m_fG > fMax)
-        iMax = 1, fMax = m_fG;
-    if (m_fB > fMax)
-        iMax = 2, fMax = m_fB;
-    const float fMin = std::min({m_fR, m_fG, m_fB});
+    float fMax = fR;
+    if (fG > fMax)
+        iMax = 1, fMax = fG;
+    if (fB > fMax)
+        iMax = 2, fMax = fB;
+    const float fMin = std::min({fR, fG, fB});
     a_rfV = fMax;
     if (fMax == fMin)
     {
@@ -222,11 +231,11 @@ void oCColor::ToHsv(float& a_rfH, float& a_rfS, float& a_rfV) const
     const float fDelta = fMax - fMin;
     float e;
     if (iMax == 0)
-        e = (m_fG - m_fB) / fDelta;
+        e = (fG - fB) / fDelta;
     else if (iMax == 1)
-        e = (m_fB - m_fR) / fDelta + 2.0f;
+        e = (fB - fR) / fDelta + 2.0f;
     else
-        e = (m_fR - m_fG) / fDelta + 4.0f;
+        e = (fR - fG) / fDelta + 4.0f;
     if (e < 0.0f)
         e = 6.0f - std::fmod(-e, 6.0f);
     else if (e >= 6.0f)

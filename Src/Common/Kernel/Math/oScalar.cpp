@@ -188,7 +188,8 @@ float oAdvanceNormalizedTime(float a_fTime, float a_fStep)
 
 float oClamp01(float a_fX)
 {
-    if (a_fX <= 0.0f)
+    // Written so that NaN fails the first test: it gives 0, never itself.
+    if (!(a_fX > 0.0f))
         return 0.0f;
     if (a_fX > 1.0f)
         return 1.0f;

@@ -53,7 +53,7 @@ float oPowInt(int32_t a_iN, float a_fX);
 // 1 for x >= 0 (zero included), else -1.
 float oSign(float a_fX);
 float oInvSqrt(float a_fX);
-// 0 for x <= 0, 1 for x > 1, else x.
+// 0 for x <= 0 and for NaN, 1 for x > 1 (+infinity included), else x.
 float oClamp01(float a_fX);
 // x clamped into [-b, b] (b >= 0).
 float oClampSymmetric(float a_fX, float a_fB);

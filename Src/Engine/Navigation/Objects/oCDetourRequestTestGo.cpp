@@ -31,7 +31,9 @@ bool RequestTestBoxesMeet(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const oC
 bool RequestTestExtentsValid(const oCVec3& a_v3Extents)
 {
     // Written so that a component that is not a number is refused too.
-    return a_v3Extents.m_fX >= 0.0f && a_v3Extents.m_fY >= 0.0f && a_v3Extents.m_fZ >= 0.0f;
+    return a_v3Extents.m_fX >= 0.0f && a_v3Extents.m_fY >= 0.0f && a_v3Extents.m_fZ >= 0.0f &&
+           std::isfinite(a_v3Extents.m_fX) && std::isfinite(a_v3Extents.m_fY) &&
+           std::isfinite(a_v3Extents.m_fZ);
 }
 
 oCColor RequestStateColor(oEDetourRequestState a_eState)

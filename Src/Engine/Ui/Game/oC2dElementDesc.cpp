@@ -16,9 +16,12 @@
 #include "Engine/UiToolkit/oCUiEditorControl.h"
 #include "Engine/UiToolkit/oUILayouters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 oCONTAINER_OBJECT_POINTER(oC2dElementDesc);
 
@@ -74,6 +77,68 @@ float SaneAspect(float a_fAspect)
 {
     return std::isfinite(a_fAspect) && a_fAspect > 0.0f ? a_fAspect : 1.0f;
 }
+
+// What a visit asks of the walk.
+enum class oEDescWalk
+{
+    Descend, // the children next, then the node's leave step
+    Skip,    // neither the children nor the leave step
+    Stop,    // the walk ends at once
+};
+
+// Walks a description tree from a_pTop (included) in pre-order, children in
+// order, on a heap stack instead of the call stack: a level may nest its
+// elements as deep as its size allows. a_fnEnter(desc) chooses; a_fnLeave
+// (desc) follows the children of a node entered with Descend. Children are
+// taken by index when reached, so a visit that appends children to a node
+// still being walked has them walked too; null children are passed over.
+// Answers false when a visit stopped the walk.
+template <class TEnter, class TLeave>
+bool WalkDescs(oC2dElementDesc* a_pTop, TEnter&& a_fnEnter, TLeave&& a_fnLeave)
+{
+    if (!a_pTop)
+        return true;
+    struct oSFrame
+    {
+        oC2dElementDesc* m_pDesc;
+        std::uint32_t m_uNext;
+    };
+    std::vector<oSFrame> vStack;
+    const oEDescWalk eTop = a_fnEnter(a_pTop);
+    if (eTop == oEDescWalk::Stop)
+        return false;
+    if (eTop == oEDescWalk::Skip)
+        return true;
+    vStack.push_back({a_pTop, 0});
+    while (!vStack.empty())
+    {
+        oSFrame& rFrame = vStack.back();
+        if (rFrame.m_uNext >= rFrame.m_pDesc->m_vpChildren.Count())
+        {
+            oC2dElementDesc* pDone = rFrame.m_pDesc;
+            vStack.pop_back();
+            a_fnLeave(pDone);
+            continue;
+        }
+        oC2dElementDesc* pChild = rFrame.m_pDesc->m_vpChildren[rFrame.m_uNext++];
+        if (!pChild)
+            continue;
+        const oEDescWalk eWalk = a_fnEnter(pChild);
+        if (eWalk == oEDescWalk::Stop)
+            return false;
+        if (eWalk == oEDescWalk::Descend)
+            vStack.push_back({pChild, 0});
+    }
+    return true;
+}
+
+void NoLeave(oC2dElementDesc*)
+{
+}
+
+// Set while a copy clones a tree: the copies made inside it take no children
+// of their own, the outermost copy clones the levels one by one.
+thread_local bool s_bCloningTree = false;
 } // namespace
 
 std::int32_t oElementRound(double a_dValue)
@@ -101,24 +166,49 @@ oC2dElementDesc::oC2dElementDesc(const oC2dElementDesc& a_rOther)
       m_uClassId(a_rOther.m_uClassId), m_bSpare1(a_rOther.m_bSpare1), m_bSpare2(a_rOther.m_bSpare2),
       m_bSpare3(a_rOther.m_bSpare3), m_pGoPtrOwner(a_rOther.m_pGoPtrOwner)
 {
-    for (oC2dElementDesc* pChild : a_rOther.m_vpChildren)
+    if (s_bCloningTree)
+        return;
+    // Level by level on a heap stack: each clone made here copies one
+    // element only.
+    s_bCloningTree = true;
+    std::vector<std::pair<const oC2dElementDesc*, oC2dElementDesc*>> vPending{{&a_rOther, this}};
+    while (!vPending.empty())
     {
-        if (!pChild)
-            continue;
-        auto* pClone = static_cast<oC2dElementDesc*>(static_cast<oISerializable*>(pChild->GetMetaClass()->Clone(pChild)));
-        if (!pClone)
-            continue;
-        pClone->m_pParent = this;
-        m_vpChildren.Add(pClone);
+        const auto [pSource, pCopy] = vPending.back();
+        vPending.pop_back();
+        for (oC2dElementDesc* pChild : pSource->m_vpChildren)
+        {
+            if (!pChild)
+                continue;
+            auto* pClone = static_cast<oC2dElementDesc*>(
+                static_cast<oISerializable*>(pChild->GetMetaClass()->Clone(pChild)));
+            if (!pClone)
+                continue;
+            pClone->m_pParent = pCopy;
+            pCopy->m_vpChildren.Add(pClone);
+            vPending.push_back({pChild, pClone});
+        }
     }
+    s_bCloningTree = false;
 }
 
 oC2dElementDesc::~oC2dElementDesc()
 {
-    for (oC2dElementDesc* pChild : m_vpChildren)
-        if (pChild)
-            oDestroySerializable(pChild);
+    // The descendants are taken out before each is destroyed, so no
+    // destructor reaches below its own element: the stack stays flat however
+    // deep the tree.
+    std::vector<oC2dElementDesc*> vpPending(m_vpChildren.begin(), m_vpChildren.end());
     m_vpChildren.Clear();
+    while (!vpPending.empty())
+    {
+        oC2dElementDesc* pDesc = vpPending.back();
+        vpPending.pop_back();
+        if (!pDesc)
+            continue;
+        vpPending.insert(vpPending.end(), pDesc->m_vpChildren.begin(), pDesc->m_vpChildren.end());
+        pDesc->m_vpChildren.Clear();
+        oDestroySerializable(pDesc);
+    }
     for (oI2dElementClass* pClass : m_vpClasses)
         oDestroySerializable(pClass);
     m_vpClasses.Clear();
@@ -178,7 +268,10 @@ bool oC2dElementDesc::Serialize(oISerializer& a_rSerializer)
     {
         for (oC2dElementDesc* pChild : m_vpChildren)
             if (pChild)
+            {
+                pChild->m_pParent = nullptr;
                 oDestroySerializable(pChild);
+            }
         m_vpChildren.Clear();
     }
     const bool bChildren = oTSerializeOwnedVector(s, m_vpChildren, nullptr);
@@ -217,16 +310,47 @@ void oC2dElementDesc::AppendLabel(oCTString<char>& a_rOut) const
 
 void oC2dElementDesc::Load()
 {
-    for (oC2dElementDesc* pChild : m_vpChildren)
-        pChild->Load();
     m_bLoaded = true;
+    // A kind's Load calls this one for its own element: called by the walk
+    // below, it does only that; called from outside, it loads every
+    // descendant (each through its kind's Load), without recursion.
+    if (m_bInTreeWalk)
+        return;
+    // Children before their parent, as the recursive form had it (a kind
+    // may read its children once they are loaded).
+    WalkDescs(
+        this, [](oC2dElementDesc*) { return oEDescWalk::Descend; },
+        [this](oC2dElementDesc* a_pDesc)
+        {
+            if (a_pDesc != this)
+            {
+                a_pDesc->m_bInTreeWalk = true;
+                a_pDesc->Load();
+                a_pDesc->m_bInTreeWalk = false;
+            }
+        });
 }
 
 void oC2dElementDesc::Unload()
 {
     m_bLoaded = false;
-    for (oC2dElementDesc* pChild : m_vpChildren)
-        pChild->Unload();
+    if (m_bInTreeWalk)
+        return;
+    // Parents before their children, as the recursive form had it for the
+    // kinds, which release their own part before they call this one.
+    WalkDescs(
+        this,
+        [this](oC2dElementDesc* a_pDesc)
+        {
+            if (a_pDesc != this)
+            {
+                a_pDesc->m_bInTreeWalk = true;
+                a_pDesc->Unload();
+                a_pDesc->m_bInTreeWalk = false;
+            }
+            return oEDescWalk::Descend;
+        },
+        NoLeave);
 }
 
 void oC2dElementDesc::OnEdited()
@@ -357,9 +481,27 @@ void oC2dElementDesc::ApplyRect(const oCIntRect& a_rScreen)
 
 void oC2dElementDesc::CreateWindows(oCUIWindow* a_pParent)
 {
+    // Each element's window goes under its parent element's container; the
+    // behaviour and the animation come after the children's windows.
+    WalkDescs(
+        this,
+        [this, a_pParent](oC2dElementDesc* a_pDesc)
+        {
+            oCUIWindow* pParent = a_pDesc == this      ? a_pParent
+                                  : a_pDesc->m_pParent ? a_pDesc->m_pParent->GetContainerWindow()
+                                                       : nullptr;
+            if (a_pDesc != this && !pParent)
+                return oEDescWalk::Skip;
+            return a_pDesc->CreateOwnWindow(pParent) ? oEDescWalk::Descend : oEDescWalk::Skip;
+        },
+        [](oC2dElementDesc* a_pDesc) { a_pDesc->FinishOwnWindow(); });
+}
+
+bool oC2dElementDesc::CreateOwnWindow(oCUIWindow* a_pParent)
+{
     oCUIWindow* pWindow = CreateWindow(a_pParent);
     if (!pWindow)
-        return;
+        return false;
     pWindow->SetAutoSize(false);
     m_pWindow = pWindow;
     pWindow->SetName(m_sName.GetText());
@@ -375,9 +517,11 @@ void oC2dElementDesc::CreateWindows(oCUIWindow* a_pParent)
         if (oCUIDeferredRenderWindow* pLayer = pTop->FindTypedDescendant<oCUIDeferredRenderWindow>(m_sLayerName.GetText()))
             pWindow->BindRenderView(pLayer);
     }
-    for (oC2dElementDesc* pChild : m_vpChildren)
-        if (oCUIWindow* pContainer = GetContainerWindow())
-            pChild->CreateWindows(pContainer);
+    return true;
+}
+
+void oC2dElementDesc::FinishOwnWindow()
+{
     if (m_uClassId != 0)
     {
         // Only a concrete element class gives behaviour; any other class
@@ -396,8 +540,8 @@ void oC2dElementDesc::CreateWindows(oCUIWindow* a_pParent)
             }
         }
     }
-    if (!m_sAnimName.IsEmpty())
-        pWindow->SetFadeAnimation(oC2dElementAnimMgr::Get().FindAnim(m_sAnimName));
+    if (!m_sAnimName.IsEmpty() && m_pWindow)
+        m_pWindow->SetFadeAnimation(oC2dElementAnimMgr::Get().FindAnim(m_sAnimName));
 }
 
 oCUIWindow* oC2dElementDesc::Build(oCUIWindow* a_pParent, const oCIntRect& a_rScreen)
@@ -405,10 +549,7 @@ oCUIWindow* oC2dElementDesc::Build(oCUIWindow* a_pParent, const oCIntRect& a_rSc
     if (m_pWindow)
         DestroyWindows(true);
     CreateWindows(a_pParent);
-    ApplyRect(a_rScreen);
-    for (oC2dElementDesc* pChild : m_vpChildren)
-        pChild->Relayout(a_rScreen);
-    RefreshClass();
+    Relayout(a_rScreen);
     oCUIWindow* pRoot = m_pWindow;
     ForgetWindows();
     return pRoot;
@@ -422,51 +563,77 @@ void oC2dElementDesc::DetachClasses()
 
 void oC2dElementDesc::DestroyWindows(bool a_bDeferred)
 {
-    for (oC2dElementDesc* pChild : m_vpChildren)
-        if (pChild->m_pWindow)
-            pChild->DestroyWindows(a_bDeferred);
-    DetachClasses();
-    if (!m_pWindow)
-        return;
-    oCUIWindow* pWindow = m_pWindow;
-    m_pWindow = nullptr;
-    if (a_bDeferred)
-        pWindow->DeleteLater();
-    else
-        pWindow->CloseAndDelete();
+    // Children first (those with windows), then the element: behaviours
+    // detached, the window deleted.
+    WalkDescs(
+        this,
+        [this](oC2dElementDesc* a_pDesc)
+        { return a_pDesc == this || a_pDesc->m_pWindow ? oEDescWalk::Descend : oEDescWalk::Skip; },
+        [a_bDeferred](oC2dElementDesc* a_pDesc)
+        {
+            a_pDesc->DetachClasses();
+            if (!a_pDesc->m_pWindow)
+                return;
+            oCUIWindow* pWindow = a_pDesc->m_pWindow;
+            a_pDesc->m_pWindow = nullptr;
+            if (a_bDeferred)
+                pWindow->DeleteLater();
+            else
+                pWindow->CloseAndDelete();
+        });
 }
 
 bool oC2dElementDesc::BindWindows(oCUIWindow* a_pWindow)
 {
-    if (!a_pWindow || !SameName(m_sName, a_pWindow->GetName().GetText()))
-        return false;
-    m_pWindow = a_pWindow;
-    oCUIWindow* pContainer = GetContainerWindow();
-    if (!pContainer)
-        return true;
-    std::uint32_t uIndex = 0;
-    for (oCUIWindow* pChildWindow : pContainer->GetChildren())
+    // Each element takes the window of its index among its parent's
+    // container's children; a name or count that differs fails the bind.
+    std::vector<std::pair<oC2dElementDesc*, oCUIWindow*>> vPending{{this, a_pWindow}};
+    while (!vPending.empty())
     {
-        if (uIndex >= m_vpChildren.Count() || !m_vpChildren[uIndex]->BindWindows(pChildWindow))
+        const auto [pDesc, pWindow] = vPending.back();
+        vPending.pop_back();
+        if (!pWindow || !SameName(pDesc->m_sName, pWindow->GetName().GetText()))
             return false;
-        ++uIndex;
+        pDesc->m_pWindow = pWindow;
+        oCUIWindow* pContainer = pDesc->GetContainerWindow();
+        if (!pContainer)
+            continue;
+        std::uint32_t uIndex = 0;
+        for (oCUIWindow* pChildWindow : pContainer->GetChildren())
+        {
+            if (uIndex >= pDesc->m_vpChildren.Count())
+                return false;
+            vPending.push_back({pDesc->m_vpChildren[uIndex], pChildWindow});
+            ++uIndex;
+        }
     }
     return true;
 }
 
 void oC2dElementDesc::ForgetWindows()
 {
-    m_pWindow = nullptr;
-    for (oC2dElementDesc* pChild : m_vpChildren)
-        pChild->ForgetWindows();
+    WalkDescs(
+        this,
+        [](oC2dElementDesc* a_pDesc)
+        {
+            a_pDesc->m_pWindow = nullptr;
+            return oEDescWalk::Descend;
+        },
+        NoLeave);
 }
 
 void oC2dElementDesc::Relayout(const oCIntRect& a_rScreen)
 {
-    ApplyRect(a_rScreen);
-    for (oC2dElementDesc* pChild : m_vpChildren)
-        pChild->Relayout(a_rScreen);
-    RefreshClass();
+    // Parents are placed before their children (a child's place is relative
+    // to its parent's window); a behaviour refreshes after its children.
+    WalkDescs(
+        this,
+        [&a_rScreen](oC2dElementDesc* a_pDesc)
+        {
+            a_pDesc->ApplyRect(a_rScreen);
+            return oEDescWalk::Descend;
+        },
+        [](oC2dElementDesc* a_pDesc) { a_pDesc->RefreshClass(); });
 }
 
 void oC2dElementDesc::RefreshClass()
@@ -485,28 +652,49 @@ oC2dElementDesc* oC2dElementDesc::FindChild(const char* a_pName) const
 
 oC2dElementDesc* oC2dElementDesc::FindByName(const char* a_pName) const
 {
-    if (oC2dElementDesc* pFound = FindChild(a_pName))
-        return pFound;
-    for (oC2dElementDesc* pChild : m_vpChildren)
-        if (oC2dElementDesc* pFound = pChild->FindByName(a_pName))
-            return pFound;
-    return nullptr;
+    // Each element's own children are compared before any grandchild.
+    oC2dElementDesc* pFound = nullptr;
+    WalkDescs(
+        const_cast<oC2dElementDesc*>(this),
+        [&pFound, a_pName](oC2dElementDesc* a_pDesc)
+        {
+            pFound = a_pDesc->FindChild(a_pName);
+            return pFound ? oEDescWalk::Stop : oEDescWalk::Descend;
+        },
+        NoLeave);
+    return pFound;
 }
 
 void oC2dElementDesc::AttachHandler(const oSElementHandler& a_rHandler, const char* a_pName, bool a_bRecurse)
 {
-    if (a_pName && *a_pName && !SameName(m_sName, a_pName))
+    // Searching, an element of another name passes the search to its
+    // children. The named element (or this one, without a name) takes the
+    // handler unless it has one; with a_bRecurse so does every element below
+    // it, down to the first that has one. Pre-order, children in order.
+    struct oSPending
     {
-        for (oC2dElementDesc* pChild : m_vpChildren)
-            pChild->AttachHandler(a_rHandler, a_pName, a_bRecurse);
-        return;
+        oC2dElementDesc* m_pDesc;
+        bool m_bSearching;
+    };
+    std::vector<oSPending> vPending{{this, a_pName && *a_pName}};
+    while (!vPending.empty())
+    {
+        const oSPending oAt = vPending.back();
+        vPending.pop_back();
+        oC2dElementDesc* pDesc = oAt.m_pDesc;
+        const bool bPassOn = oAt.m_bSearching && !SameName(pDesc->m_sName, a_pName);
+        if (!bPassOn)
+        {
+            if (pDesc->m_oHandler.IsSet())
+                continue;
+            pDesc->m_oHandler = a_rHandler;
+            if (!a_bRecurse)
+                continue;
+        }
+        for (std::uint32_t i = pDesc->m_vpChildren.Count(); i-- > 0;)
+            if (oC2dElementDesc* pChild = pDesc->m_vpChildren[i])
+                vPending.push_back({pChild, bPassOn});
     }
-    if (m_oHandler.IsSet())
-        return;
-    m_oHandler = a_rHandler;
-    if (a_bRecurse)
-        for (oC2dElementDesc* pChild : m_vpChildren)
-            pChild->AttachHandler(a_rHandler, "", true);
 }
 
 void oC2dElementDesc::ReportClick(float a_fX, float a_fY)
@@ -517,9 +705,14 @@ void oC2dElementDesc::ReportClick(float a_fX, float a_fY)
 
 void oC2dElementDesc::SetGoPtrOwner(oIGoPtrOwner* a_pOwner)
 {
-    m_pGoPtrOwner = a_pOwner;
-    for (oC2dElementDesc* pChild : m_vpChildren)
-        pChild->SetGoPtrOwner(a_pOwner);
+    WalkDescs(
+        this,
+        [a_pOwner](oC2dElementDesc* a_pDesc)
+        {
+            a_pDesc->m_pGoPtrOwner = a_pOwner;
+            return oEDescWalk::Descend;
+        },
+        NoLeave);
 }
 
 oI2dElementStyle* oC2dElementDesc::GetStyle() const
@@ -532,9 +725,30 @@ oI2dElementStyle* oC2dElementDesc::GetStyle() const
 std::uint32_t oC2dElementDesc::CountDescendants() const
 {
     std::uint32_t uCount = 0;
-    for (const oC2dElementDesc* pChild : m_vpChildren)
-        uCount += 1 + pChild->CountDescendants();
-    return uCount;
+    WalkDescs(
+        const_cast<oC2dElementDesc*>(this),
+        [&uCount](oC2dElementDesc*)
+        {
+            ++uCount;
+            return oEDescWalk::Descend;
+        },
+        NoLeave);
+    return uCount - 1;
+}
+
+std::uint32_t oC2dElementDesc::GetNestingDepth() const
+{
+    std::uint32_t uDepth = 0, uDeepest = 0;
+    WalkDescs(
+        const_cast<oC2dElementDesc*>(this),
+        [&uDepth, &uDeepest](oC2dElementDesc*)
+        {
+            uDeepest = std::max(uDeepest, uDepth);
+            ++uDepth;
+            return oEDescWalk::Descend;
+        },
+        [&uDepth](oC2dElementDesc*) { --uDepth; });
+    return uDeepest;
 }
 
 std::uint32_t oC2dElementDesc::GetIndexInParent() const

@@ -67,7 +67,10 @@ std::int32_t oElementRound(double a_dValue);
 // relative to its parent and to the screen, visibility, clipping, fade,
 // rotation, the names of its style, animation and render layer, the class
 // of its behaviour, and its children. It builds toolkit windows and can
-// rebuild, relayout, find or destroy them; it never draws.
+// rebuild, relayout, find or destroy them; it never draws. A level may nest
+// elements as deep as its size allows: every walk of the tree (load, unload,
+// windows, relayout, searches, copies, destruction) keeps its path on the
+// heap, not on the call stack.
 class oC2dElementDesc : public oISerializable
 {
     oMETA_CLASS_DECLARE(oC2dElementDesc);
@@ -152,6 +155,12 @@ public:
     void SetGoPtrOwner(oIGoPtrOwner* a_pOwner);
     oI2dElementStyle* GetStyle() const;
     std::uint32_t CountDescendants() const;
+    // The levels below the element on its deepest branch (0 without
+    // children).
+    std::uint32_t GetNestingDepth() const;
+    // The deepest screen the game shows: a UI level nested deeper is refused
+    // when it loads (its descriptions still load and go, without recursion).
+    static constexpr std::uint32_t MaxShownDepth = 1000;
     // Row in the pre-order listing of the whole tree (the root is row 0).
     std::uint32_t GetTreeRow() const;
     std::uint32_t GetIndexInParent() const;
@@ -218,6 +227,11 @@ protected:
 
 private:
     void DetachClasses();
+    // One element's part of CreateWindows: its window under the parent (false
+    // when none is made: its children get none either), then, after the
+    // children's windows, its behaviour and animation.
+    bool CreateOwnWindow(oCUIWindow* a_pParent);
+    void FinishOwnWindow();
 
     oC2dElementDesc* m_pParent = nullptr;
     oCUIWindow* m_pWindow = nullptr;
@@ -227,6 +241,9 @@ private:
     oCTVector<oI2dElementClass*> m_vpClasses;
     bool m_bLoaded = false;
     oIGoPtrOwner* m_pGoPtrOwner = nullptr;
+    // Set while a tree-wide Load or Unload calls this element's own: the base
+    // part then leaves the children to the walk.
+    bool m_bInTreeWalk = false;
 };
 
 // The registered element styles, in registration order.

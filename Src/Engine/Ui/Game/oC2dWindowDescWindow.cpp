@@ -1,5 +1,6 @@
 #include "Engine/Ui/Game/oC2dWindowDescWindow.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/World/Levels/oCGameStream.h"
@@ -65,6 +66,14 @@ bool oC2dWindowDescWindow::ParseAndFind(oCGameStream& a_rStream)
     if (!m_oLevel.ReadLevelFromStream(a_rStream, nullptr, nullptr))
         return false;
     m_pDescGo = oC2dWindowDescGo::FindInLevel(m_oLevel, oCString());
+    // As the level road does: a screen nested deeper than one can be is not
+    // shown (the toolkit's windows would cost their depth in every change).
+    if (m_pDescGo && m_pDescGo->m_oRootElement.GetNestingDepth() > oC2dElementDesc::MaxShownDepth)
+    {
+        oConsolePrint(
+            "Warning: the window description's elements nest deeper than a screen is shown; not shown\n");
+        m_pDescGo = nullptr;
+    }
     return m_pDescGo != nullptr;
 }
 

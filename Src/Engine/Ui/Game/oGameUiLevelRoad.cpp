@@ -1,10 +1,13 @@
 #include "Engine/Ui/Game/oGameUiLevelRoad.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
+
+#include <string>
 
 namespace
 {
@@ -20,6 +23,18 @@ bool GameUiLoad(oCGameScene* a_pScene, const oCResourceRef& a_rLevel, oCUIWindow
     oC2dWindowDescGo* pObject = oC2dWindowDescGo::FindInLevel(pLevel->m_oLevel, oCString());
     if (!pObject)
     {
+        rManager.ReleaseLevel(pLevel);
+        return false;
+    }
+    // The toolkit's windows cost their depth in every change (each walks up
+    // to its root): a screen nested deeper than a screen can be is refused.
+    const std::uint32_t uDepth = pObject->m_oRootElement.GetNestingDepth();
+    if (uDepth > oC2dElementDesc::MaxShownDepth)
+    {
+        const std::string sLine = std::string("Warning: UI level ") + a_rLevel.GetPath().GetText() +
+                                  " nests its elements " + std::to_string(uDepth) + " deep (more than " +
+                                  std::to_string(oC2dElementDesc::MaxShownDepth) + "); it is not shown\n";
+        oConsolePrint(sLine.c_str());
         rManager.ReleaseLevel(pLevel);
         return false;
     }

@@ -56,13 +56,37 @@ IKHkEnemy* SquadEnemy(IKHook* a_pHook)
     return a_pHook && a_pHook->IsKindOf(IKHkEnemy::ClassWord) ? dynamic_cast<IKHkEnemy*>(a_pHook) : nullptr;
 }
 
-bool ReadSquadBox(IKFile* a_pFile, CSBox& a_rBox)
+// A zone is stored as centre and half size and kept as its corners: a value
+// that is not finite, or corners or a centre written back that overflow
+// (0x7F7FFFFF + 0x7F7FFFFF is infinite, and infinite - infinite NaN), is
+// refused, so what loads saves and loads again the same.
+bool SquadBoxStores(const float* a_pf)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        // Read, written back, and read again: every step finite.
+        const float fMin = a_pf[i] - a_pf[3 + i];
+        const float fMax = a_pf[i] + a_pf[3 + i];
+        const float fCentre = (fMax + fMin) * 0.5f;
+        const float fHalf = fMax - fCentre;
+        if (!std::isfinite(a_pf[i]) || !std::isfinite(a_pf[3 + i]) || !std::isfinite(fMin) ||
+            !std::isfinite(fMax) || !std::isfinite(fCentre) || !std::isfinite(fHalf) ||
+            !std::isfinite(fCentre - fHalf) || !std::isfinite(fCentre + fHalf))
+            return false;
+    }
+    return true;
+}
+
+// 0 when the record ends first, -1 for a zone it cannot keep, else 1.
+int ReadSquadBox(IKFile* a_pFile, CSBox& a_rBox)
 {
     float af[6] = {};
     if (a_pFile->ReadValues(af, 4, 6) != 24)
-        return false;
+        return 0;
+    if (!SquadBoxStores(af))
+        return -1;
     a_rBox.SetFromCentre({af[0], af[1], af[2]}, {af[3], af[4], af[5]});
-    return true;
+    return 1;
 }
 
 void WriteSquadBox(IKFile* a_pFile, const CSBox& a_rBox)
@@ -343,10 +367,17 @@ bool CKGrpSquad::LoadSquadRecord(IKFile* a_pFile)
         !ReadSquadFrame(a_pFile, m_pFrameA) || !ReadSquadFrame(a_pFile, m_pFrameB) || !KReadValue(a_pFile, m_uWordC))
         return false;
     float afPoint[3] = {};
-    if (a_pFile->ReadValues(afPoint, 4, 3) != 12 || !KReadKindRef(a_pFile, m_pTargetHook, IKHook::ClassWord) ||
-        !ReadMarkerRef(a_pFile, m_pTargetMarker) || !KReadKindRef(a_pFile, m_pTargetHook2, IKHook::ClassWord) ||
-        !ReadMarkerRef(a_pFile, m_pTargetMarker2) || !ReadSquadBox(a_pFile, m_oZone) ||
-        !ReadSquadBox(a_pFile, m_oZone2) || !KReadValue(a_pFile, m_uChoreo))
+    if (a_pFile->ReadValues(afPoint, 4, 3) != 12 ||
+        !KReadKindRef(a_pFile, m_pTargetHook, IKHook::ClassWord) ||
+        !ReadMarkerRef(a_pFile, m_pTargetMarker) ||
+        !KReadKindRef(a_pFile, m_pTargetHook2, IKHook::ClassWord) ||
+        !ReadMarkerRef(a_pFile, m_pTargetMarker2))
+        return false;
+    const int iZone = ReadSquadBox(a_pFile, m_oZone);
+    const int iZone2 = iZone == 1 ? ReadSquadBox(a_pFile, m_oZone2) : 0;
+    if (iZone < 0 || iZone2 < 0)
+        return KFrameworkReport(this, "zone not finite or overflowing"), false;
+    if (iZone == 0 || iZone2 == 0 || !KReadValue(a_pFile, m_uChoreo))
         return false;
     m_v3Point = {afPoint[0], afPoint[1], afPoint[2]};
 

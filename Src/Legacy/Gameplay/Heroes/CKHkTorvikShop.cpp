@@ -7,6 +7,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
@@ -271,6 +272,13 @@ int CKHkTorvikShop::Load(IKFile* a_pFile, int a_iKind)
 int CKHkTorvikShop::Prepare(int a_iKind)
 {
     (void)a_iKind;
+    // Once the level is read the 2D manager's menu list is known: a menu
+    // index past it names no menu and fails the load (the shop would greet
+    // and wait for a menu that never opens).
+    const CManager2d* p2d = KGetManager2d();
+    const CMenuManager* pMenus = p2d ? p2d->GetMenuManager() : nullptr;
+    if (m_iMenuIndex >= 0 && pMenus && pMenus->GetMenuScene() && !pMenus->GetMenuByIndex(m_iMenuIndex))
+        return KFrameworkReport(this, "menu index past the 2D manager's menu list"), 0;
     for (IKNode2d* pPanel : {m_apInfoPanels[2], m_apInfoPanels[3]})
         if (IKText2d* pText = KTextOf(pPanel))
             pText->SetColour(0xFFFFFFFFu);

@@ -92,8 +92,7 @@ int CKSoundDictionary::Load(IKFile* a_pFile, int a_iKind)
             Clear();
             return 0;
         }
-        if (KGetLegacyGameLayer().m_pfnBindSoundEntry != nullptr)
-            KGetLegacyGameLayer().m_pfnBindSoundEntry(&m_pEntries[i]);
+        m_pEntries[i].OfferBinding();
     }
     SoundSkipChunk(a_pFile, TrailingChunk);
     return 1;

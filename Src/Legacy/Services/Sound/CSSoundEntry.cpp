@@ -51,6 +51,14 @@ CSSoundEntry::~CSSoundEntry()
         KGetLegacyGameLayer().m_pfnUnbindSoundEntry(this);
 }
 
+void CSSoundEntry::OfferBinding()
+{
+    if (m_bOffered || KGetLegacyGameLayer().m_pfnBindSoundEntry == nullptr)
+        return;
+    m_bOffered = true;
+    KGetLegacyGameLayer().m_pfnBindSoundEntry(this);
+}
+
 int CSSoundEntry::Load(IKFile* a_pFile)
 {
     if (!KSoundRead(a_pFile, m_uSoundRef) || a_pFile->ReadValues(m_afRange, 4, 2) != 8 ||

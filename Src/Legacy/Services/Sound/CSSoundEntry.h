@@ -27,8 +27,13 @@ public:
     CSSoundEntry(const CSSoundEntry&) = delete;
     CSSoundEntry& operator=(const CSSoundEntry&) = delete;
     // Asks the game layer to drop the binding, or the queued request to
-    // bind it.
+    // bind it; the layer takes an entry it never bound (one bound by other
+    // code, or a record refused before the entry was read) as nothing to do.
     ~CSSoundEntry();
+
+    // Hands the entry to the game layer to bind (nothing without a layer).
+    // Called once, after the entry was read.
+    void OfferBinding();
 
     // Reads one stored entry (the reference read after it replaces the first
     // one). 0 when the record ends early or the name is longer than 258
@@ -51,4 +56,7 @@ public:
     // Set while the entry waits in the game layer's binding queue; read and
     // written under that queue's lock only.
     std::uint8_t m_uBindingQueued = 0;
+    // Set before the entry is handed to the game layer; written only on the
+    // thread that read the entry, before the layer can see it.
+    bool m_bOffered = false;
 };

@@ -1,10 +1,14 @@
+#include "Common/Kernel/Math/oColorConversions.h"
 #include "Common/Kernel/Math/oCByteColor.h"
 #include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oColorConversions.h"
+#include "Common/Kernel/Math/oScalar.h"
+#include "Common/Kernel/Text/oCTString.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -237,4 +241,42 @@ TEST(oColorConversions, PaletteHoldsSixFixedColours)
     ExpectColor(oGetPaletteColor(4), 1, 0, 0, 1);
     ExpectColor(oGetPaletteColor(5), 1, 0, 0, 1);
     EXPECT_EQ(&oGetPaletteColor(2), &oGetPaletteColor(2));
+}
+
+// A NaN channel from data used to come out of every conversion as NaN, and
+// ToHex then turned it into an integer (undefined behaviour). NaN maps to 0
+// and an infinity to its bound, in and out.
+TEST(oCColor, NotANumberAndInfinitiesComeOutBounded)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float m_fIn;
+        float m_fClamped;
+    } aCases[] = {{fNaN, 0.0f}, {fInf, 1.0f}, {-fInf, 0.0f}, {-0.0f, 0.0f}, {0.5f, 0.5f}};
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_fIn);
+        EXPECT_EQ(oClamp01(rCase.m_fIn), rCase.m_fClamped);
+        const oCColor c(rCase.m_fIn, 0.25f, rCase.m_fIn, rCase.m_fIn);
+        oCTString<char> sHex;
+        c.ToHex(sHex);
+        const unsigned uByte = unsigned(rCase.m_fClamped * 255.0f);
+        char acExpected[16];
+        std::snprintf(acExpected, sizeof acExpected, "%02x%02x%02x%02x", uByte, 63u, uByte, uByte);
+        EXPECT_STREQ(sHex.GetText(), acExpected);
+        float afOut[6];
+        c.ToHsl(afOut[0], afOut[1], afOut[2]);
+        c.ToHsv(afOut[3], afOut[4], afOut[5]);
+        for (float f : afOut)
+            EXPECT_TRUE(f >= 0.0f && f <= 1.0f) << f;
+        oCColor d;
+        d.FromHsl(rCase.m_fIn, rCase.m_fIn, rCase.m_fIn);
+        oCColor e;
+        e.FromHsv(rCase.m_fIn, rCase.m_fIn, rCase.m_fIn);
+        for (float f : {d.m_fR, d.m_fG, d.m_fB, e.m_fR, e.m_fG, e.m_fB})
+            EXPECT_TRUE(f >= 0.0f && f <= 1.0f) << f;
+        EXPECT_EQ(oUnitFloatToByte(rCase.m_fIn), std::uint8_t(rCase.m_fClamped * 255.0f));
+    }
 }

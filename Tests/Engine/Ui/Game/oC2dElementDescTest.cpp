@@ -440,6 +440,216 @@ TEST(oC2dElementDesc, HandlersAndSearchesFollowTheTree)
     EXPECT_EQ(oSecond.m_sCalls, "RIGHT@1.00,0.00;");
 }
 
+// Descriptions as deep as a level may make them: every walk keeps its path
+// on the heap. Recursive walks overflowed the stack here (destruction alone
+// went about 105,000 frames deep for 50,000 levels).
+TEST(oC2dElementDesc, TreesNestedFiftyThousandDeepAreWalkedWithoutRecursion)
+{
+    constexpr std::uint32_t uDepth = 50000;
+    oSTestScreen oScreen;
+    oSHandlerLog oLog;
+    {
+        auto* pRoot =
+            static_cast<oC2dElementDesc*>(oCreateSerializable(oC2dElementDesc::GetStaticMetaClass()));
+        pRoot->m_sName = oCString("ROOT");
+        oC2dElementDesc* pAt = pRoot;
+        for (std::uint32_t i = 1; i <= uDepth; ++i)
+            pAt = NewChild(*pAt, ("E" + std::to_string(i)).c_str(),
+                           i == uDepth ? oC2dLabelDesc::GetStaticMetaClass() : nullptr);
+        oC2dElementDesc* pLeaf = pAt;
+        EXPECT_EQ(pRoot->CountDescendants(), uDepth);
+        EXPECT_EQ(pRoot->FindByName("E50000"), pLeaf);
+        EXPECT_EQ(pLeaf->GetTreeRow(), uDepth);
+        pRoot->Unload();
+        EXPECT_FALSE(pLeaf->IsLoaded());
+        pRoot->Load();
+        EXPECT_TRUE(pLeaf->IsLoaded());
+        pRoot->SetGoPtrOwner(nullptr);
+        pRoot->AttachHandler({&oLog, &oSHandlerLog::Call}, "E49990", true);
+        pLeaf->ReportClick(0.5f, 0.5f);
+        EXPECT_EQ(oLog.m_sCalls, "E50000@0.50,0.50;");
+        EXPECT_FALSE(pRoot->FindByName("E49989")->GetHandler().IsSet());
+
+        EXPECT_EQ(pRoot->GetNestingDepth(), uDepth);
+        EXPECT_EQ(pLeaf->GetNestingDepth(), 0u);
+
+        // Windows for the deepest screen shown (the toolkit's windows walk up
+        // to their root in each change: deeper screens are refused at load).
+        oC2dElementDesc* pShown =
+            pRoot->FindByName(("E" + std::to_string(uDepth - oC2dElementDesc::MaxShownDepth)).c_str());
+        ASSERT_NE(pShown, nullptr);
+        EXPECT_EQ(pShown->GetNestingDepth(), oC2dElementDesc::MaxShownDepth);
+        pShown->CreateWindows(&oScreen.m_oRoot);
+        ASSERT_NE(pLeaf->GetWindow(), nullptr);
+        pShown->Relayout(oScreen.Rect());
+        pShown->DestroyWindows(false);
+        EXPECT_EQ(pLeaf->GetWindow(), nullptr);
+        EXPECT_EQ(oScreen.m_oRoot.GetChildCount(), 0u);
+
+        // A copy clones every level; both go without recursion.
+        auto* pCopy =
+            static_cast<oC2dElementDesc*>(static_cast<oISerializable*>(pRoot->GetMetaClass()->Clone(pRoot)));
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_EQ(pCopy->CountDescendants(), uDepth);
+        oC2dElementDesc* pCopyLeaf = pCopy->FindByName("E50000");
+        ASSERT_NE(pCopyLeaf, nullptr);
+        EXPECT_NE(pCopyLeaf, pLeaf);
+        EXPECT_EQ(pCopyLeaf->GetParent()->GetParent(), pCopy->FindByName("E49998"));
+        oDestroySerializable(pCopy);
+        oDestroySerializable(pRoot);
+    }
+}
+
+// A kind that writes each step of the walks in one log, as the real kinds do
+// them: its own part of Load after the base call, of Unload before it; and a
+// behaviour that writes its attachments and refreshes in the same log.
+class oCTestOrderDesc : public oC2dElementDesc
+{
+    oMETA_CLASS_DECLARE(oCTestOrderDesc);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E570DE5;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*) {}
+
+    void Load() override
+    {
+        oC2dElementDesc::Load();
+        Log("load");
+    }
+    void Unload() override
+    {
+        Log("unload");
+        oC2dElementDesc::Unload();
+    }
+    oCUIWindow* CreateWindow(oCUIWindow* a_pParent) override
+    {
+        Log("create");
+        return oC2dElementDesc::CreateWindow(a_pParent);
+    }
+    void ApplyRect(const oCIntRect& a_rScreen) override
+    {
+        Log("place");
+        oC2dElementDesc::ApplyRect(a_rScreen);
+    }
+    void Log(const char* a_pStep) const { s_sLog += std::string(a_pStep) + ":" + m_sName.GetText() + " "; }
+    static inline std::string s_sLog;
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCTestOrderDesc, oCTestOrderDesc::ClassId, oC2dElementDesc, oEMetaRoute::Virtual)
+
+class oCTestOrderClass : public oI2dElementClass
+{
+    oMETA_CLASS_DECLARE(oCTestOrderClass);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E570DE6;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*) {}
+
+    bool Attach(oC2dElementDesc* a_pDesc) override
+    {
+        m_pDesc = a_pDesc;
+        oCTestOrderDesc::s_sLog += std::string("attach:") + a_pDesc->m_sName.GetText() + " ";
+        return true;
+    }
+    void Refresh() override { oCTestOrderDesc::s_sLog += std::string("refresh:") + m_pDesc->m_sName.GetText() + " "; }
+    oC2dElementDesc* m_pDesc = nullptr;
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCTestOrderClass, oCTestOrderClass::ClassId, oI2dElementClass, oEMetaRoute::Virtual)
+
+namespace
+{
+// The names of a window's children in order, each followed by its own
+// children in brackets.
+std::string WindowTreeText(const oCUIWindow& a_rWindow)
+{
+    std::string sText;
+    for (oCUIWindow* pChild : a_rWindow.GetChildren())
+    {
+        sText += pChild->GetName().GetText();
+        if (pChild->GetChildCount() != 0)
+            sText += "(" + WindowTreeText(*pChild) + ")";
+        sText += " ";
+    }
+    return sText;
+}
+
+std::string DescTreeText(const oC2dElementDesc& a_rDesc)
+{
+    std::string sText;
+    for (const oC2dElementDesc* pChild : a_rDesc.GetChildren())
+    {
+        sText += pChild->m_sName.GetText();
+        if (pChild->GetChildren().Count() != 0)
+            sText += "(" + DescTreeText(*pChild) + ")";
+        sText += " ";
+    }
+    return sText;
+}
+} // namespace
+
+// Screens depend on the order of the walks: a navigable zone lists its rows
+// in the order their windows are made, and siblings are drawn and hit in
+// their order. Each walk keeps the order of a recursive walk: an element's
+// window made before its children's, in their order, and its behaviour
+// attached after theirs; placed before its children and refreshed after
+// them; loaded after its children, unloaded before them; a copy keeps every
+// level's order.
+TEST(oC2dElementDesc, WalksKeepTheOrderOfTheTree)
+{
+    oSTestScreen oScreen;
+    auto* pRoot = static_cast<oC2dElementDesc*>(oCreateSerializable(oCTestOrderDesc::GetStaticMetaClass()));
+    pRoot->m_sName = oCString("R");
+    auto Add = [](oC2dElementDesc& a_rParent, const char* a_pName)
+    {
+        oC2dElementDesc* pChild = NewChild(a_rParent, a_pName, oCTestOrderDesc::GetStaticMetaClass());
+        pChild->m_uClassId = oCTestOrderClass::ClassId;
+        return pChild;
+    };
+    pRoot->m_uClassId = oCTestOrderClass::ClassId;
+    oC2dElementDesc* pA = Add(*pRoot, "A");
+    Add(*pA, "A1");
+    Add(*Add(*pA, "A2"), "A21");
+    Add(*Add(*pRoot, "B"), "B1");
+    Add(*pRoot, "C");
+    const std::string sTree = "A(A1 A2(A21 ) ) B(B1 ) C ";
+    ASSERT_EQ(DescTreeText(*pRoot), sTree);
+
+    auto Expect = [](const char* a_pWhat, const std::string& a_sExpected)
+    {
+        EXPECT_EQ(oCTestOrderDesc::s_sLog, a_sExpected) << a_pWhat;
+        oCTestOrderDesc::s_sLog.clear();
+    };
+    oCTestOrderDesc::s_sLog.clear();
+    pRoot->Load();
+    Expect("load", "load:A1 load:A21 load:A2 load:A load:B1 load:B load:C load:R ");
+    pRoot->Unload();
+    Expect("unload", "unload:R unload:A unload:A1 unload:A2 unload:A21 unload:B unload:B1 unload:C ");
+
+    for (oC2dElementDesc* pTop : {pRoot, static_cast<oC2dElementDesc*>(
+                                             static_cast<oISerializable*>(pRoot->GetMetaClass()->Clone(pRoot)))})
+    {
+        const bool bCopy = pTop != pRoot;
+        ASSERT_NE(pTop, nullptr);
+        EXPECT_EQ(DescTreeText(*pTop), sTree) << bCopy;
+        oCTestOrderDesc::s_sLog.clear();
+        pTop->CreateWindows(&oScreen.m_oRoot);
+        Expect("windows", "create:R create:A create:A1 attach:A1 create:A2 create:A21 attach:A21 attach:A2 "
+                          "attach:A create:B create:B1 attach:B1 attach:B create:C attach:C attach:R ");
+        ASSERT_NE(pTop->GetWindow(), nullptr);
+        EXPECT_EQ(WindowTreeText(oScreen.m_oRoot), "R(" + sTree + ") ") << bCopy;
+        pTop->Relayout(oScreen.Rect());
+        Expect("relayout", "place:R place:A place:A1 refresh:A1 place:A2 place:A21 refresh:A21 refresh:A2 "
+                           "refresh:A place:B place:B1 refresh:B1 refresh:B place:C refresh:C refresh:R ");
+        pTop->DestroyWindows(false);
+        EXPECT_EQ(oScreen.m_oRoot.GetChildCount(), 0u);
+        if (bCopy)
+            oDestroySerializable(pTop);
+    }
+    oCTestOrderDesc::s_sLog.clear();
+    oDestroySerializable(pRoot);
+}
+
 TEST(oC2dElementDesc, EditsNamingANonChildAreRefused)
 {
     oC2dElementDesc oRoot, oOther;

@@ -1,20 +1,21 @@
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
-#include "Legacy/Gameplay/Enemies/CKGrpEnemy.h"
 #include "../KFrameworkTestHelpers.h"
 #include "../KGroundTestLevel.h"
 #include "../KMecaTestHelpers.h"
 #include "../KTrioTestHero.h"
-#include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Gameplay/Enemies/CKChoreography.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKGrpEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Services/CKServiceLife.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
@@ -29,7 +30,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -1233,6 +1236,58 @@ TEST_F(KSquadRecordTest, CutRecordsHugeCountsAndIndicesOutsideTheSquadFail)
     auto* p = At<CKGrpSquadEnemy>(oLegacyRef(4, 26));
     EXPECT_EQ(nullptr, p->GetLeader());
     EXPECT_EQ(nullptr, p->GetCurrentKey());
+}
+
+// A zone is stored as centre and half size and kept as corners: 0x7F7FFFFF
+// (the largest float) as centre and half size saved as infinity, then read
+// back and saved as NaN. Values that are not finite, or whose corners or
+// written centre overflow, fail the load and are said.
+TEST_F(KSquadRecordTest, ZonesThatAreNotFiniteOrOverflowFailTheLoadAndAreSaid)
+{
+    const float fMax = std::numeric_limits<float>::max();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* m_pName;
+        std::array<float, 6> m_afZone;
+        bool m_bSecond;
+    } aCases[] = {
+        {"largest centre and half size", {fMax, 0, 0, fMax, 1, 1}, false},
+        {"infinite half size", {0, 0, 0, 1, fInf, 1}, false},
+        {"NaN centre", {0, std::numeric_limits<float>::quiet_NaN(), 0, 1, 1, 1}, false},
+        {"corners that overflow", {-fMax, 0, 0, fMax * 0.75f, 1, 1}, true},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSLegacySquadRecord o = Squad();
+        (rCase.m_bSecond ? o.m_afZone2 : o.m_afZone) = rCase.m_afZone;
+        EXPECT_NE(1, LoadSquad(oLegacySquadEnemyData(o)));
+        EXPECT_NE(KFrameworkLastError().find("zone not finite or overflowing"), std::string::npos)
+            << KFrameworkLastError();
+    }
+    // Large but representable zones still load and save as they were read.
+    oSLegacySquadRecord o = Squad();
+    o.m_afZone = {1.0e30f, 0, 0, 1.0e30f, 1, 1};
+    ASSERT_EQ(1, LoadSquad(oLegacySquadEnemyData(o)));
+}
+
+// An object that reads less than its record holds loads, the rest skipped,
+// and the loader says so with the object and its class.
+TEST_F(KSquadRecordTest, ARecordLongerThanItsObjectReadsIsSaid)
+{
+    std::vector<std::uint8_t> vLonger = oLegacyChoreographyData(0.0f, 0, 1);
+    const std::size_t uRead = vLonger.size();
+    vLonger.insert(vLonger.end(), {1, 2, 3, 4});
+    testing::internal::CaptureStdout();
+    const int iLoaded = Load({{12, 27, 2, 1, 0, {oLegacyChoreographyData(0.0f, 0, 1), vLonger}}});
+    const std::string sOut = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(1, iLoaded);
+    const std::string sExpected = "object 1 of class (12, 27) read " + std::to_string(uRead) + " of its record's " +
+                                  std::to_string(uRead + 4) + " bytes";
+    EXPECT_NE(sOut.find(sExpected), std::string::npos) << sOut;
+    // The whole record of the first object says nothing.
+    EXPECT_EQ(sOut.find("object 0 of class (12, 27)"), std::string::npos) << sOut;
 }
 
 TEST_F(KSquadRecordTest, AModePastTheTableOrChoreographiesPastTheirKeysFailThePreparation)

@@ -142,3 +142,75 @@ TEST_F(CKSoundDictionaryTest, TheTableReadsPresentObjectsAndKeepsTheOthersInert)
          {vCut, oLegacySoundTableData({oAbsent}, 2), oLegacySoundTableData({}, 0x40000000)})
         EXPECT_EQ(LoadRecord(oTable, rBytes), 0);
 }
+
+namespace
+{
+// A game layer that keeps the set of bound entries and counts what it is
+// asked that it should never be: a bind of a bound entry, an unbind of one
+// it never bound.
+struct KBindingLedger
+{
+    static inline std::set<const CSSoundEntry*> s_sBound;
+    static inline int s_iStrayCalls = 0;
+    static void Install()
+    {
+        s_sBound.clear();
+        s_iStrayCalls = 0;
+        KLegacyGameLayer& r = KGetLegacyGameLayer();
+        r.m_pfnBindSoundEntry = [](CSSoundEntry* a_p)
+        {
+            if (!s_sBound.insert(a_p).second)
+                ++s_iStrayCalls;
+        };
+        // Entries ask for it when they go, bound or not (as the game layer's).
+        r.m_pfnUnbindSoundEntry = [](CSSoundEntry* a_p) { s_sBound.erase(a_p); };
+    }
+};
+
+std::vector<std::uint8_t> HexBytes(const char* a_pHex)
+{
+    std::vector<std::uint8_t> v;
+    for (; a_pHex[0] && a_pHex[1]; a_pHex += 2)
+        v.push_back(std::uint8_t(std::stoi(std::string(a_pHex, 2), nullptr, 16)));
+    return v;
+}
+} // namespace
+
+// An entry the layer binds is unbound once when its dictionary goes, and
+// one the layer never saw (a record refused at that entry or before it) is
+// not unbound at all, whatever the record holds.
+TEST_F(CKSoundDictionaryTest, EveryEntryBoundIsUnboundOnceAndNoOtherIs)
+{
+    std::vector<std::uint8_t> vCutInSecond = oLegacySoundDictionaryData(
+        0, {SoundEntry(0, "a.wav"), SoundEntry(1, "b.wav"), SoundEntry(2, "c.wav")});
+    vCutInSecond.resize(vCutInSecond.size() - 60);
+    const struct
+    {
+        const char* m_pName;
+        std::vector<std::uint8_t> m_vBytes;
+        int m_iLoaded;
+        std::size_t m_uBoundAfterLoad;
+    } aCases[] = {
+        {"whole", oLegacySoundDictionaryData(0, {SoundEntry(0, "a.wav"), SoundEntry(1, "b.wav")}), 1, 2},
+        {"cut in a later entry", vCutInSecond, 0, 0},
+        // Found by the sound records fuzz target: one entry whose name length
+        // runs past the record.
+        {"fuzzed name length",
+         HexBytes("03010000005100bcbcbcbcbcbcbcbc010000007fffffffbcbcbcbcbcbcbcbcbcbcbcbc0000"), 0, 0},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        KBindingLedger::Install();
+        {
+            CKSoundDictionary oDictionary;
+            EXPECT_EQ(LoadRecord(oDictionary, rCase.m_vBytes), rCase.m_iLoaded);
+            EXPECT_EQ(KBindingLedger::s_sBound.size(), rCase.m_uBoundAfterLoad);
+            // Loading again unbinds what the first load bound.
+            LoadRecord(oDictionary, rCase.m_vBytes);
+        }
+        EXPECT_TRUE(KBindingLedger::s_sBound.empty());
+        EXPECT_EQ(KBindingLedger::s_iStrayCalls, 0);
+    }
+    KSoundRecordingRouting::Install();
+}

@@ -1,5 +1,6 @@
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/GameObjects/Bindings/oGameObjectMembers.h"
@@ -8,6 +9,7 @@
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <cmath>
+#include <string>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCTimerGo, oCTimerGo::ClassId, oIImmaterialGo, oEMetaRoute::Virtual)
 
@@ -26,11 +28,25 @@ void oCTimerGo::RegisterMembers(oCMetaClass* a_pClass)
 
 bool oCTimerGo::Serialize(oISerializer& a_rSerializer)
 {
-    return oIImmaterialGo::Serialize(a_rSerializer) && a_rSerializer.SerializeFloat(&m_fLoopDuration, nullptr) &&
-           a_rSerializer.SerializeUInt32(&m_uLoopsCount, nullptr) &&
-           a_rSerializer.SerializeBool(&m_bBeginOnGameStart, nullptr) &&
-           a_rSerializer.SerializeBool(&m_bLog, nullptr) && m_oOneLoopEndSignal.SerializeMember(a_rSerializer) &&
-           m_oAllLoopsEndSignal.SerializeMember(a_rSerializer);
+    if (!oIImmaterialGo::Serialize(a_rSerializer) ||
+        !a_rSerializer.SerializeFloat(&m_fLoopDuration, nullptr) ||
+        !a_rSerializer.SerializeUInt32(&m_uLoopsCount, nullptr) ||
+        !a_rSerializer.SerializeBool(&m_bBeginOnGameStart, nullptr) ||
+        !a_rSerializer.SerializeBool(&m_bLog, nullptr) ||
+        !m_oOneLoopEndSignal.SerializeMember(a_rSerializer) ||
+        !m_oAllLoopsEndSignal.SerializeMember(a_rSerializer))
+        return false;
+    // As for a loaded state: a stored duration that is not finite would give
+    // a run that never ends (NaN never falls to 0) or a loop without end.
+    if (!a_rSerializer.IsWriting() && !std::isfinite(m_fLoopDuration))
+    {
+        const std::string sLine = std::string("Warning: timer '") + GetName().GetText() +
+                                  "' stores a loop duration that is not finite; the default " +
+                                  std::to_string(DefaultLoopDuration) + " s is used\n";
+        oConsolePrint(sLine.c_str());
+        m_fLoopDuration = DefaultLoopDuration;
+    }
+    return true;
 }
 
 void oCTimerGo::GameRegister()

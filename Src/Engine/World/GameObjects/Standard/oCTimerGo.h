@@ -78,7 +78,10 @@ public:
     static void RegisterMethods(oCMetaClass* a_pClass);
 
     // Stored options (reflected).
-    float m_fLoopDuration = 5.0f;
+    static constexpr float DefaultLoopDuration = 5.0f;
+    // Stored; a stored value that is not finite reads as the default (said
+    // on the console).
+    float m_fLoopDuration = DefaultLoopDuration;
     std::uint32_t m_uLoopsCount = 1;
     bool m_bBeginOnGameStart = false;
     // Stored and edited; nothing reads it.

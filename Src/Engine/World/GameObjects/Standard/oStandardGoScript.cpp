@@ -6,6 +6,7 @@
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
 
+#include <cmath>
 #include <limits>
 
 namespace oStandardGoScriptDetail
@@ -23,6 +24,9 @@ void oCTimerGo::Sc_Begin()
 {
     if (m_uLoopsCount == 0)
         return;
+    // Set by a script or an editor, the duration may still be unusable.
+    if (!std::isfinite(m_fLoopDuration))
+        m_fLoopDuration = DefaultLoopDuration;
     JoinUpdateStep();
     m_uRunLoopsLeft = m_uLoopsCount;
     m_uRunLoopDone = 0;

@@ -1225,6 +1225,61 @@ TEST(oLogicGoLevel, ALoadedLevelFiresTheSignalAtStartAndTheTimersFirstLoop)
     oUnloadLevelFile(oScene, oLevel);
     oScene.Stop();
 }
+// A stored loop duration that is not finite gave a run that never ends; it
+// reads as the default 5 s, said on the console. Set on a live timer, Begin
+// takes the default too.
+TEST(oLogicGoLevel, ATimerStoredWithADurationThatIsNotFiniteRunsTheDefault)
+{
+    for (float fBad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity()})
+    {
+        SCOPED_TRACE(fBad);
+        oCFilesTestFolder oFolder;
+        const oCString sPath(oSStringRef(oFolder.Engine("Timer.level.ot")));
+        {
+            oCGameLevel oSource;
+            oCTimerGo* pTimer = NewTimer(fBad, 1);
+            pTimer->SetName(oCString("Timer"));
+            pTimer->m_bBeginOnGameStart = true;
+            oSource.AddObject(pTimer);
+            ASSERT_TRUE(oSource.SaveLevelText(sPath, 0, nullptr, nullptr));
+        }
+        GameCallJournal().clear();
+        oCGameScene oScene;
+        oScene.Start();
+        oCGameLevel oLevel;
+        testing::internal::CaptureStdout();
+        const bool bLoaded = oLoadLevelFile(oScene, nullptr, oLevel, sPath, true, nullptr, nullptr);
+        const std::string sOut = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(bLoaded);
+        EXPECT_NE(sOut.find("timer 'Timer' stores a loop duration that is not finite"), std::string::npos)
+            << sOut;
+        auto Advance = [&oScene](float a_fDelta) {
+            oScene.Frame(oSTime{a_fDelta, oScene.GetGameTime().m_fTotal + a_fDelta});
+        };
+        Advance(4.0f);
+        Advance(0.0f);
+        EXPECT_EQ(Calls(), "");
+        Advance(1.0f);
+        Advance(0.0f);
+        EXPECT_EQ(Calls(), "all loop ");
+        oUnloadLevelFile(oScene, oLevel);
+        oScene.Stop();
+    }
+}
+
+TEST_F(oCLogicGoFixture, TimerBeginTakesTheDefaultForADurationThatIsNotFinite)
+{
+    oCTimerGo* pTimer = NewTimer(std::numeric_limits<float>::quiet_NaN(), 1);
+    Join(pTimer);
+    pTimer->Sc_Begin();
+    EXPECT_EQ(pTimer->m_fCurrentLoopTimeLeft, oCTimerGo::DefaultLoopDuration);
+    Advance(5.0f);
+    Advance(0.0f);
+    EXPECT_EQ(Calls(), "all loop ");
+    EXPECT_FALSE(pTimer->IsUpdating());
+}
+
 // The engine side of the sample legacy level's first sector, as the sample
 // writer ships it: one of each logic object and a dummy, their signals
 // wired to log calls. Started, it fires the signal's log call in the first
