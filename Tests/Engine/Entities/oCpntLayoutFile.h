@@ -82,6 +82,40 @@ public:
     }
     std::size_t CurrentChildCount() const { return m_vChildren.size(); }
 
+    // Appends, in the root record, the a_uIndex-th object another current
+    // save's root record embeds: for classes this file's current save does
+    // not hold. The class indices of the object and of those it embeds are
+    // carried over to this file's table, which gains the classes it lacks
+    // (with their parents).
+    oCCpntLayoutFile& Graft(const oCCpntLayoutFile& a_rDonor, std::size_t a_uIndex)
+    {
+        EXPECT_LT(a_uIndex, a_rDonor.m_vChildren.size());
+        if (a_uIndex >= a_rDonor.m_vChildren.size())
+            return *this;
+        const auto& rSpan = a_rDonor.m_vChildren[a_uIndex];
+        std::vector<std::uint8_t> v(a_rDonor.m_vCurrent.begin() + std::ptrdiff_t(rSpan.first),
+                                    a_rDonor.m_vCurrent.begin() + std::ptrdiff_t(rSpan.second));
+        for (std::size_t u = 0; u + 8 <= v.size();)
+        {
+            std::uint32_t uWord = 0;
+            std::memcpy(&uWord, v.data() + u, 4);
+            if (uWord != kBegin)
+            {
+                u += uWord == kEnd ? 4 : 1;
+                continue;
+            }
+            std::uint32_t uDonorIndex = 0;
+            std::memcpy(&uDonorIndex, v.data() + u + 4, 4);
+            const std::uint32_t uIndex =
+                uDonorIndex < a_rDonor.m_vEntries.size() ? TakeClass(a_rDonor, a_rDonor.m_vEntries[uDonorIndex].m_uId)
+                                                         : 0xFFFFFFFFu;
+            std::memcpy(v.data() + u + 4, &uIndex, 4);
+            u += 8;
+        }
+        m_oFields.Raw(v.data(), v.size());
+        return *this;
+    }
+
     // A component picker (selection name, manual name) written by hand.
     oCCpntLayoutFile& CpntPicker(const std::string& a_sSelection, const std::string& a_sManual = "")
     {
@@ -183,6 +217,25 @@ public:
     }
 
 private:
+    // This table's index of the class a_uId, added (after its parents) from
+    // a_rDonor's table when missing.
+    std::uint32_t TakeClass(const oCCpntLayoutFile& a_rDonor, std::uint32_t a_uId)
+    {
+        for (std::size_t i = 0; i < m_vEntries.size(); ++i)
+            if (m_vEntries[i].m_uId == a_uId)
+                return std::uint32_t(i);
+        for (const oSEntry& r : a_rDonor.m_vEntries)
+            if (r.m_uId == a_uId)
+            {
+                if (r.m_uParent != 0 && r.m_uParent != a_uId)
+                    TakeClass(a_rDonor, r.m_uParent);
+                m_vEntries.push_back(r);
+                return std::uint32_t(m_vEntries.size() - 1);
+            }
+        ADD_FAILURE() << "class " << a_uId << " is in neither table";
+        return 0xFFFFFFFFu;
+    }
+
     std::uint32_t WordAt(std::size_t a_u) const
     {
         std::uint32_t u = 0;

@@ -5,6 +5,8 @@
 #include "Engine/Entities/Action/oCEntityCpntCollisionAttack.h"
 #include "Engine/Entities/Action/oCEntityCpntZoneAttack.h"
 #include "Engine/Entities/Action/oCEntityGpnAttack.h"
+#include "Engine/Entities/oCEntityCpntHitPoint.h"
+#include "Engine/Entities/oCEntityCpntNavMeshRebuilder.h"
 #include "Engine/Entities/oCpntLayoutFile.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,68 @@ TEST(oAttackLayouts, ZoneAttackWithASingleSource)
         EXPECT_STREQ(oAttackLayoutSelection(oLoaded.m_vpGpnAttacks[0]->m_oGpnTraverserCpnt), "Traverser");
         EXPECT_STREQ(oAttackLayoutSelection(oLoaded.m_vpGpnAttacks[0]->m_oActivateOnTargetCpnt), "");
     }
+}
+
+// Zone attack 1.0 and 1.1: the hit picker, an obsolete array (empty here),
+// the single source's damage picker (1.0: then a float, dropped) without a
+// traverser picker, then a flag, a value picker, four floats and two
+// node-component locators, all dropped. The source becomes the one GPN
+// attack, its traverser taken from the entity as for every unnamed picker.
+TEST(oAttackLayouts, ZoneAttackBeforeTheSourceNamedItsTraverser)
+{
+    oCEntityCpntHitPointSettings oValueDonor;
+    oCCpntLayoutFile oValues(oValueDonor);
+    oCEntityCpntNavMeshRebuilderSettings oLocatorDonor;
+    oCCpntLayoutFile oLocators(oLocatorDonor);
+    for (std::uint32_t uMinor = 0; uMinor <= 1; ++uMinor)
+        for (const bool bTypeBlock : {false, true})
+        {
+            SCOPED_TRACE("zone attack 1." + std::to_string(uMinor) + (bTypeBlock ? ", array with a type block" : ""));
+            oCEntityCpntZoneAttackSettings oCurrent;
+            oCCpntLayoutFile oFile(oCurrent);
+            ASSERT_TRUE(oFile.IsValid());
+            oFile.Version(oCEntityCpntZoneAttackSettings::ClassId, uMinor)
+                .Base(oIEntityCpntSettings::VersionMinor, {})
+                .CpntPicker("OnHit");
+            // An older saver's array: the type block (its mark, the element
+            // class and two words, the count), then the elements and a word.
+            if (bTypeBlock)
+                oFile.Fields().Word(0xAABB1111u).String("oISerializable").Word(1).Word(0).Word(0);
+            else
+                oFile.Fields().Word(0);
+            if (bTypeBlock)
+                oFile.Fields().Word(0);
+            oFile.CpntPicker("Damage");
+            if (uMinor == 0)
+                oFile.Fields().Float(4.0f);
+            oFile.Fields().Byte(1);
+            oFile.Graft(oValues, 7);
+            oFile.Fields().Float(1.0f).Float(2.0f).Float(3.0f).Float(4.0f);
+            oFile.Graft(oLocators, 3).Graft(oLocators, 3);
+
+            oCEntityCpntZoneAttackSettings oLoaded;
+            ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
+            EXPECT_STREQ(oLoaded.GetName().c_str(), "Old");
+            EXPECT_STREQ(oAttackLayoutSelection(oLoaded.m_oActivateOnHitCpnt), "OnHit");
+            EXPECT_STREQ(oAttackLayoutSelection(oLoaded.m_oActivateOnMissCpnt), "");
+            EXPECT_TRUE(oLoaded.m_bHitOnce);
+            ASSERT_EQ(oLoaded.m_vpGpnAttacks.Count(), 1u);
+            ASSERT_NE(oLoaded.m_vpGpnAttacks[0], nullptr);
+            EXPECT_STREQ(oAttackLayoutSelection(oLoaded.m_vpGpnAttacks[0]->m_oDamageSettingsCpnt), "Damage");
+            EXPECT_STREQ(oAttackLayoutSelection(oLoaded.m_vpGpnAttacks[0]->m_oGpnTraverserCpnt), "");
+        }
+}
+
+// The obsolete array's elements are not known: a file of 1.0 or 1.1 whose
+// array holds any is refused.
+TEST(oAttackLayouts, ZoneAttackWithElementsInTheObsoleteArrayIsRefused)
+{
+    oCEntityCpntZoneAttackSettings oCurrent;
+    oCCpntLayoutFile oFile(oCurrent);
+    oFile.Version(oCEntityCpntZoneAttackSettings::ClassId, 1).Base(oIEntityCpntSettings::VersionMinor, {});
+    oFile.CpntPicker("OnHit").Fields().Word(1).Word(0);
+    oCEntityCpntZoneAttackSettings oLoaded;
+    EXPECT_FALSE(oLoadBinary(oFile.Bytes(), &oLoaded));
 }
 
 // Zone attack 1.6 and 1.7: the sources are owned GPN attacks, referred to by
