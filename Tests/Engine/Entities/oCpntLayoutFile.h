@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -348,3 +351,21 @@ private:
     bool m_bHandShared = false;
     bool m_bValid = false;
 };
+
+// With KORVEL_LAYOUT_SEEDS=<folder> in the environment, a file is also
+// written as <folder>/<a_sTarget>/<a_sName>, behind the byte a_u8Selector
+// with which the object-file fuzz target a_sTarget picks its loader and root:
+// the seeds of the older layouts.
+inline void oWriteLayoutSeed(const std::vector<std::uint8_t>& a_rvBytes, std::uint8_t a_u8Selector,
+                             const std::string& a_sTarget, const std::string& a_sName)
+{
+    const char* pFolder = std::getenv("KORVEL_LAYOUT_SEEDS");
+    if (pFolder == nullptr || *pFolder == '\0')
+        return;
+    const std::filesystem::path oFolder = std::filesystem::path(pFolder) / a_sTarget;
+    std::filesystem::create_directories(oFolder);
+    std::ofstream oOut(oFolder / a_sName, std::ios::binary);
+    oOut.put(char(a_u8Selector));
+    oOut.write(reinterpret_cast<const char*>(a_rvBytes.data()), std::streamsize(a_rvBytes.size()));
+    EXPECT_TRUE(oOut.good()) << (oFolder / a_sName).string();
+}

@@ -67,6 +67,8 @@ TEST(oHitLayouts, BasicDamageAtEachVersion)
         if (uMinor == 6)
             oFile.CpntPicker("Dropped");
 
+        oWriteLayoutSeed(oFile.Bytes(), 0x80, "oEntityHitSettingsLoadFuzz",
+                         "layout-basic-damage-1." + std::to_string(uMinor) + "-binary");
         oCEntityCpntBasicDamageSettings oLoaded;
         ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
         oExpectHitLayoutBase(oLoaded);
@@ -103,6 +105,8 @@ TEST(oHitLayouts, BasicDamageUnderEachBaseVersion)
         oFile.Fields().Float(0.0f).Float(0.0f).Float(0.0f);
         oFile.CpntPicker("A").CpntPicker("B");
 
+        oWriteLayoutSeed(oFile.Bytes(), 0x80, "oEntityHitSettingsLoadFuzz",
+                         "layout-basic-damage-base-1." + std::to_string(uBase) + "-binary");
         oCEntityCpntBasicDamageSettings oLoaded;
         ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
         EXPECT_STREQ(oLoaded.GetName().c_str(), "Old");
@@ -157,6 +161,8 @@ TEST(oHitLayouts, HitPointsAtEachVersion)
             oFile.CurrentChild(8);
         }
 
+        oWriteLayoutSeed(oFile.Bytes(), 0x82, "oEntityHitSettingsLoadFuzz",
+                         "layout-hit-point-1." + std::to_string(uMinor) + "-binary");
         oCEntityCpntHitPointSettings oLoaded;
         ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
         oExpectHitLayoutBase(oLoaded);
@@ -203,6 +209,8 @@ TEST(oHitLayouts, HitEjectionAtEachVersion)
             oFile.CpntPicker("Pieces").CpntPicker("Bonus");
         }
 
+        oWriteLayoutSeed(oFile.Bytes(), 0x83, "oEntityHitSettingsLoadFuzz",
+                         "layout-hit-ejection-1." + std::to_string(uMinor) + "-binary");
         oCEntityCpntHitEjectionSettings oLoaded;
         ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
         oExpectHitLayoutBase(oLoaded);

@@ -47,6 +47,8 @@ TEST(oAttackLayouts, CollisionAttackAtEachVersion)
         if (uMinor >= 3)
             oFile.CpntPicker("OnHit");
 
+        oWriteLayoutSeed(oFile.Bytes(), 0x84, "oEntityCollisionSettingsLoadFuzz",
+                         "layout-collision-attack-1." + std::to_string(uMinor) + "-binary");
         oCEntityCpntCollisionAttackSettings oLoaded;
         ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
         EXPECT_STREQ(oLoaded.GetName().c_str(), "Old");
@@ -81,6 +83,8 @@ TEST(oAttackLayouts, ZoneAttackWithASingleSource)
             oFile.CpntPicker("OnMiss");
         oFile.CpntPicker("Damage").CpntPicker("Traverser");
 
+        oWriteLayoutSeed(oFile.Bytes(), 0x85, "oEntityCollisionSettingsLoadFuzz",
+                         "layout-zone-attack-1." + std::to_string(uMinor) + "-binary");
         oCEntityCpntZoneAttackSettings oLoaded;
         ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
         EXPECT_EQ(oLoaded.m_bAutoDeactivate, uMinor == 3);
@@ -132,6 +136,9 @@ TEST(oAttackLayouts, ZoneAttackBeforeTheSourceNamedItsTraverser)
             oFile.Fields().Float(1.0f).Float(2.0f).Float(3.0f).Float(4.0f);
             oFile.Graft(oLocators, 3).Graft(oLocators, 3);
 
+            oWriteLayoutSeed(oFile.Bytes(), 0x85, "oEntityCollisionSettingsLoadFuzz",
+                             "layout-zone-attack-1." + std::to_string(uMinor) + (bTypeBlock ? "-type-block" : "") +
+                                 "-binary");
             oCEntityCpntZoneAttackSettings oLoaded;
             ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
             EXPECT_STREQ(oLoaded.GetName().c_str(), "Old");
@@ -153,6 +160,7 @@ TEST(oAttackLayouts, ZoneAttackWithElementsInTheObsoleteArrayIsRefused)
     oCCpntLayoutFile oFile(oCurrent);
     oFile.Version(oCEntityCpntZoneAttackSettings::ClassId, 1).Base(oIEntityCpntSettings::VersionMinor, {});
     oFile.CpntPicker("OnHit").Fields().Word(1).Word(0);
+    oWriteLayoutSeed(oFile.Bytes(), 0x85, "oEntityCollisionSettingsLoadFuzz", "layout-zone-attack-1.1-filled-array-binary");
     oCEntityCpntZoneAttackSettings oLoaded;
     EXPECT_FALSE(oLoadBinary(oFile.Bytes(), &oLoaded));
 }
@@ -191,6 +199,9 @@ TEST(oAttackLayouts, ZoneAttackWithOwnedSourcesAtEachGpnAttackVersion)
                 oFile.Fields().Byte(0);
             oFile.Fields().Word(2).Word(0).Word(1);
 
+            oWriteLayoutSeed(oFile.Bytes(), 0x85, "oEntityCollisionSettingsLoadFuzz",
+                             "layout-zone-attack-1." + std::to_string(uMinor) + "-gpn-attack-1." +
+                                 std::to_string(uAttack) + "-binary");
             oCEntityCpntZoneAttackSettings oLoaded;
             ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
             EXPECT_STREQ(oAttackLayoutSelection(oLoaded.m_oActivateOnMissCpnt), "OnMiss");

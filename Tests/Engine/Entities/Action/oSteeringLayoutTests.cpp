@@ -33,6 +33,8 @@ TEST(oSteeringLayouts, GoToSteeringAtEachVersion)
         if (uMinor >= 2)
             oFile.Fields().Byte(0);
 
+        oWriteLayoutSeed(oFile.Bytes(), 0x87, "oEntityActionSettingsLoadFuzz",
+                         "layout-go-to-steering-1." + std::to_string(uMinor) + "-binary");
         oCEntityCpntGoToSteeringSettings oLoaded;
         ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
         EXPECT_STREQ(oLoaded.GetName().c_str(), "Old");

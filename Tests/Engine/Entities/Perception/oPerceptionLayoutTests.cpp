@@ -56,6 +56,8 @@ TEST(oPerceptionLayouts, TargetComputerAtEachVersion)
             oFile.Fields().Float(1.25f);
         oFile.Fields().Word(1).Word(0).Word(1);
 
+        oWriteLayoutSeed(oFile.Bytes(), 0x86, "oGpnSettingsLoadFuzz",
+                         "layout-target-computer-1." + std::to_string(uMinor) + "-binary");
         oCEntityCpntGpnTargetComputerSettings oLoaded;
         ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
         EXPECT_STREQ(oLoaded.GetName().c_str(), "Old");
@@ -91,6 +93,8 @@ TEST(oPerceptionLayouts, DetectorAtEachVersion)
         if (uMinor >= 1)
             oFile.CpntPicker("Traverser");
 
+        oWriteLayoutSeed(oFile.Bytes(), 0x87, "oGpnSettingsLoadFuzz",
+                         "layout-detector-1." + std::to_string(uMinor) + "-binary");
         oCEntityCpntGpnDetectorSettings oLoaded;
         ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
         EXPECT_STREQ(oPerceptionLayoutSelection(oLoaded.m_oActivateOnDetectionCpnt), "OnDetection");
