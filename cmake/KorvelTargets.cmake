@@ -239,6 +239,14 @@ function(korvel_tests NAME FOLDER)
     target_precompile_headers(${NAME}Tests REUSE_FROM KorvelTestPch)
   endif()
   korvel_register_tests(${NAME}Tests ${CMAKE_SOURCE_DIR}/${FOLDER} "" "${NAME};${ARG_LABELS}" ${ARG_ALONE})
+  # "KorvelThreadedTests" builds every executable of threaded tests, and
+  # only those: what tools/tsan.sh runs.
+  if("Threaded" IN_LIST ARG_LABELS)
+    if(NOT TARGET KorvelThreadedTests)
+      add_custom_target(KorvelThreadedTests)
+    endif()
+    add_dependencies(KorvelThreadedTests ${NAME}Tests)
+  endif()
 endfunction()
 
 # korvel_bench(Lib Folder): one Google Benchmark executable "<Lib>Bench".

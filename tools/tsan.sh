@@ -15,7 +15,9 @@ bash "$ROOT/tools/setup.sh"
 # debug information would double the objects and the link time.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DKORVEL_TESTS=ON -DKORVEL_TSAN=ON -DCMAKE_CXX_FLAGS="-O1 -g1" >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
+# Only the executables of the threaded tests (korvel_tests ... LABELS
+# Threaded): the rest of a whole build would never run here.
+cmake --build "$BUILD" -j "$JOBS" --target KorvelThreadedTests
 
 # The suppressions name the GL driver's library alone (tools/tsan.supp): the
 # races ThreadSanitizer sees inside Mesa's llvmpipe driver (swrast_dri.so, not

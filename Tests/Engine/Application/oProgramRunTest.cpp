@@ -489,11 +489,13 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     const std::string sFrame = m_oFolder.Native("frame.png");
     if (rCase.m_bRunFirst)
     {
-        // As far as the damaged run goes: the game writes its saves once
-        // they loaded, after the first frame.
+        // Far enough for the saves, whose files the damage needs: the game
+        // writes them once they loaded (the settings after the first frame,
+        // the legacy player profile after the second). This run's frame is
+        // not looked at, so it ends at frame 10 rather than the probes'.
         std::vector<std::string> vFirst = vArgs;
         vFirst.push_back("-saveframe=" + sFrame);
-        vFirst.push_back("-saveframeat=" + std::to_string(uFrame));
+        vFirst.push_back("-saveframeat=10");
         const oSRunResult oFirst = oRunKorvel(m_oFolder.Native(), vFirst, pProgram, true);
         ASSERT_EQ(oFirst.m_iExitCode, 0) << oFirst.m_sOutput;
         // The game's settings the first run wrote would start the second

@@ -47,13 +47,15 @@ namespace
 // folder of its own ("user-<n>/" in the folder), never the tester's: a run
 // that found the settings an earlier one wrote would start in their display
 // mode and draw another frame.
-int oRunInFolder(const std::vector<std::string>& a_vArgs, const std::string& a_sFolder)
+int oRunInFolder(const std::vector<std::string>& a_vArgs, const std::string& a_sFolder,
+                 const std::vector<std::string>& a_vExtraEnv = {})
 {
     static unsigned s_uRuns = 0;
     const std::string sUser = (std::filesystem::path(a_sFolder) / ("user-" + std::to_string(++s_uRuns))).string();
     std::filesystem::create_directories(sUser);
-    return oRunProgram(a_vArgs, a_sFolder.c_str(),
-                       {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + sUser, oChildSanitizerOptions()}, 1);
+    std::vector<std::string> vEnv = {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + sUser, oChildSanitizerOptions()};
+    vEnv.insert(vEnv.end(), a_vExtraEnv.begin(), a_vExtraEnv.end());
+    return oRunProgram(a_vArgs, a_sFolder.c_str(), vEnv, 1);
 }
 
 } // namespace
@@ -62,8 +64,11 @@ namespace
 {
 // Every frame the probe file names (or only its a_iOnly-th, counted from 0)
 // is saved by its own run of the sample scene's program in a freshly written
-// sample root; a probe that fails names itself. The frames it holds.
-std::vector<uint32_t> oCheckSampleSceneFrames(const char* a_pProbeFile, int a_iOnly = -1)
+// sample root; a probe that fails names itself. The frames it holds. With
+// a_uSlideSteps above 1 the program's slider takes that many of its fixed
+// steps a frame: probe frame n is then the program's frame n / a_uSlideSteps
+// (n must be a multiple of it), which shows the same scene.
+std::vector<uint32_t> oCheckSampleSceneFrames(const char* a_pProbeFile, int a_iOnly = -1, uint32_t a_uSlideSteps = 1)
 {
     std::vector<oSProbe> vProbes;
     std::string sError;
@@ -83,10 +88,14 @@ std::vector<uint32_t> oCheckSampleSceneFrames(const char* a_pProbeFile, int a_iO
         if (a_iOnly >= 0 && i != std::size_t(a_iOnly))
             continue;
         const uint32_t uFrame = vFrames[i];
+        EXPECT_EQ(uFrame % a_uSlideSteps, 0u) << "frame " << uFrame << " at " << a_uSlideSteps << " steps a frame";
         const std::string sFrame = oFolder.Native("frame" + std::to_string(uFrame) + ".png");
+        std::vector<std::string> vEnv;
+        if (a_uSlideSteps > 1)
+            vEnv.push_back("KORVEL_SAMPLE_SLIDE_STEPS=" + std::to_string(a_uSlideSteps));
         EXPECT_EQ(oRunInFolder({KORVEL_SAMPLE_SCENE_PATH, "-cmdline", "-saveframe=" + sFrame,
-                                "-saveframeat=" + std::to_string(uFrame)},
-                               oFolder.Native()),
+                                "-saveframeat=" + std::to_string(uFrame / a_uSlideSteps)},
+                               oFolder.Native(), vEnv),
                   0);
         oSFrame oFrame;
         if (!oReadFrame(sFrame, oFrame))
@@ -114,14 +123,18 @@ TEST(oSampleFrame, TheSampleSceneDrawsItsLitObjectsOverTheBackground)
 // third of the way along and not yet at its end; at 7 s it glows at the
 // end of the path and no longer where it was at 2 s. Each of the two frames
 // is a test of its own ("Slide/oSampleSlide...<n>"), so that their runs go
-// side by side.
+// side by side. The program's slider takes four of its steps a frame: the
+// probe file's frames 40 and 140 are the program's frames 10 and 35, drawn
+// in a quarter of the frames: the slide steps as at one step a frame, and the
+// pictures are those of frames 40 and 140 at one step a frame (the second
+// byte for byte, the first within one colour level).
 class oSampleSlide : public testing::TestWithParam<int>
 {
 };
 
 TEST_P(oSampleSlide, TheGlowingBoxSlidesWithTheSampleLevelsSlider)
 {
-    const std::vector<uint32_t> vFrames = oCheckSampleSceneFrames(KORVEL_SLIDE_PROBES, GetParam());
+    const std::vector<uint32_t> vFrames = oCheckSampleSceneFrames(KORVEL_SLIDE_PROBES, GetParam(), 4);
     EXPECT_EQ(vFrames.size(), 2u);
 }
 INSTANTIATE_TEST_SUITE_P(Slide, oSampleSlide, testing::Values(0, 1));

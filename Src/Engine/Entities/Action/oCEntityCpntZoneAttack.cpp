@@ -4,12 +4,15 @@
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Containers/oContainerSerialize.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTraverser.h"
 #include "Engine/Entities/Perception/oSGpnNode.h"
 #include "Engine/Entities/oCBasicDamage.h"
 #include "Engine/Entities/oCBasicDamageFeedback.h"
+#include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
+#include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oCEntityCpntBasicDamage.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
 
@@ -61,8 +64,6 @@ bool oCEntityCpntZoneAttackSettings::Serialize(oISerializer& a_rSerializer)
     const std::uint32_t uVersion = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
     if (!oIEntityCpntSettings::Serialize(a_rSerializer))
         return false;
-    if (!bWriting && uVersion < 2)
-        return false;
     if (uVersion == 3 && !bWriting && !a_rSerializer.SerializeBool(&m_bAutoDeactivate, nullptr))
         return false;
     if (!a_rSerializer.SerializeObject(&m_oActivateOnHitCpnt, nullptr))
@@ -70,6 +71,8 @@ bool oCEntityCpntZoneAttackSettings::Serialize(oISerializer& a_rSerializer)
     if (uVersion >= 5 && !a_rSerializer.SerializeObject(&m_oActivateOnMissCpnt, nullptr))
         return false;
     if (uVersion >= 7 && !a_rSerializer.SerializeBool(&m_bHitOnce, nullptr))
+        return false;
+    if (!bWriting && uVersion < 2 && !ReadObsoleteArray(a_rSerializer))
         return false;
     if (!bWriting)
         DeleteGpnAttacks();
@@ -79,9 +82,13 @@ bool oCEntityCpntZoneAttackSettings::Serialize(oISerializer& a_rSerializer)
     else
     {
         oCEntityGpnAttackSettings* p = AddGpnAttack();
+        float fDropped = 0.0f;
         bRead = a_rSerializer.SerializeObject(&p->m_oDamageSettingsCpnt, nullptr) &&
-                a_rSerializer.SerializeObject(&p->m_oGpnTraverserCpnt, nullptr);
+                (uVersion != 0 || a_rSerializer.SerializeFloat(&fDropped, nullptr)) &&
+                (uVersion < 2 || a_rSerializer.SerializeObject(&p->m_oGpnTraverserCpnt, nullptr));
     }
+    if (bRead && !bWriting && uVersion < 2)
+        bRead = ReadObsoleteTail(a_rSerializer);
     if (!bWriting)
     {
         // A failed or partial read leaves no empty entry behind.
@@ -91,6 +98,33 @@ bool oCEntityCpntZoneAttackSettings::Serialize(oISerializer& a_rSerializer)
         SetPickerOwners();
     }
     return bRead;
+}
+
+bool oCEntityCpntZoneAttackSettings::ReadObsoleteArray(oISerializer& a_rSerializer)
+{
+    // Its elements' layout is not known: only an empty array can be read past.
+    std::uint32_t uCount = 0;
+    bool bTypeBlock = false;
+    if (!oReadVectorCount(a_rSerializer, uCount, bTypeBlock) || uCount != 0)
+        return false;
+    std::uint32_t uEnd = 0;
+    return !bTypeBlock || a_rSerializer.SerializeUInt32(&uEnd, nullptr);
+}
+
+bool oCEntityCpntZoneAttackSettings::ReadObsoleteTail(oISerializer& a_rSerializer)
+{
+    bool bFlag = false;
+    oCEntityCpntValuePicker oValue(this);
+    if (!a_rSerializer.SerializeBool(&bFlag, nullptr) || !a_rSerializer.SerializeObject(&oValue, nullptr))
+        return false;
+    for (int i = 0; i < 4; ++i)
+    {
+        float f = 0.0f;
+        if (!a_rSerializer.SerializeFloat(&f, nullptr))
+            return false;
+    }
+    oCEntity3dNodeCpntLocatorSettings oFirst, oSecond;
+    return a_rSerializer.SerializeObject(&oFirst, nullptr) && a_rSerializer.SerializeObject(&oSecond, nullptr);
 }
 
 bool oCEntityCpntZoneAttackSettings::FixupClassName(oSClassRenameContext& a_rContext)

@@ -19,8 +19,11 @@
 // the auto-deactivate flag) the hit picker; from 1.5 the miss picker; from
 // 1.7 the hit-once flag; from 1.6 the sources. Files of 1.2 to 1.5 store a
 // single source instead: a damage picker then a traverser picker, which
-// become one source. Files before 1.2 are refused: their obsolete array's
-// layout is not known.
+// become one source. Files before 1.2 hold, after the hit picker, an obsolete
+// array (its elements' layout is not known: a file whose array is not empty
+// is refused), then a source of a damage picker alone (1.0: then a float),
+// and end with a flag, a value picker, four floats and two node-component
+// locators; all but the damage picker are dropped.
 class oCEntityCpntZoneAttackSettings : public oIEntityCpntSettings
 {
     oMETA_CLASS_DECLARE(oCEntityCpntZoneAttackSettings);
@@ -52,6 +55,9 @@ public:
 private:
     void SetPickerOwners();
     void DeleteGpnAttacks();
+    // The parts of files before 1.2 that are read past.
+    bool ReadObsoleteArray(oISerializer& a_rSerializer);
+    bool ReadObsoleteTail(oISerializer& a_rSerializer);
 };
 
 // The runtime (class 0x0FE008CB). At activation, then every step (order 50)

@@ -10,6 +10,7 @@
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "oSampleLevelEntities.h"
 
+#include <cstdlib>
 #include <string>
 
 bool oCSampleSlider::Load()
@@ -32,6 +33,19 @@ bool oCSampleSlider::Load()
         Release();
         return false;
     }
+    m_uStepsPerFrame = 1;
+    if (const char* pSteps = std::getenv("KORVEL_SAMPLE_SLIDE_STEPS"))
+    {
+        char* pEnd = nullptr;
+        const unsigned long uSteps = std::strtoul(pSteps, &pEnd, 10);
+        if (pEnd != pSteps && *pEnd == '\0' && uSteps >= 1 && uSteps <= kuMaxStepsPerFrame)
+            m_uStepsPerFrame = unsigned(uSteps);
+        else
+            oConsolePrint((std::string(oSLogLevel::GetLabel(oSLogLevel::Error).GetText()) +
+                           "Sample scene: KORVEL_SAMPLE_SLIDE_STEPS=" + pSteps + " is not a number from 1 to " +
+                           std::to_string(kuMaxStepsPerFrame) + "; one step a frame\n")
+                              .c_str());
+    }
     m_pScene->Start();
     for (oCGameObject* pObject : m_pScene->GetObjects())
         if (auto* pSector = dynamic_cast<oCEntitySectorGo*>(pObject); pSector != nullptr && pSector->GetName().EqualsCStr("Floor"))
@@ -43,8 +57,11 @@ void oCSampleSlider::Frame()
 {
     if (!m_pScene)
         return;
-    m_fTime += kfStep;
-    m_pScene->Frame(oSTime{kfStep, m_fTime});
+    for (unsigned i = 0; i < m_uStepsPerFrame; ++i)
+    {
+        m_fTime += kfStep;
+        m_pScene->Frame(oSTime{kfStep, m_fTime});
+    }
 }
 
 bool oCSampleSlider::GetSliderPosition(oCVec3& a_rv3Position) const

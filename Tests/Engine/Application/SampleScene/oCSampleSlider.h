@@ -14,11 +14,16 @@ class oCEntitySpawnerGo;
 // player stood on it) and the slide installed, so that the slider spawns
 // and slides 6 units in 6 s. The scene steps by kfStep seconds each frame
 // the program draws, whatever the clock says, so that the n-th frame always
-// shows the slider at n * kfStep seconds (the frame tests rely on it).
+// shows the slider at n * kfStep seconds (the frame tests rely on it). With
+// KORVEL_SAMPLE_SLIDE_STEPS=k in the environment (1 to kuMaxStepsPerFrame)
+// it takes k such steps each frame: the n-th frame shows the slider at
+// n * k * kfStep seconds, the slide stepped exactly as at one step a frame,
+// for the tests that look at late frames without drawing the ones between.
 class oCSampleSlider
 {
 public:
     static constexpr float kfStep = 0.05f;
+    static constexpr unsigned kuMaxStepsPerFrame = 20;
 
     oCSampleSlider() = default;
     oCSampleSlider(const oCSampleSlider&) = delete;
@@ -39,4 +44,5 @@ private:
     std::unique_ptr<oCEntitySceneContext> m_pContext;
     oCEntitySpawnerGo* m_pSpawner = nullptr;
     float m_fTime = 0.0f;
+    unsigned m_uStepsPerFrame = 1;
 };
