@@ -181,7 +181,11 @@ void oCEntityCpntHitPoint::_OnActivate()
         m_pListened->m_oHitListeners.Connect(this, &OnHittableHit);
     }
     m_oMaxHitPoint.SetHandler(this, &OnMaxChanged);
+    // The first setting's handlers and receivers may destroy the component.
+    const oCLifeGuard oAlive(GetLife());
     SetMaxHitPoint(m_oMaxHitPoint.GetFloat());
+    if (!oAlive.IsAlive())
+        return;
     float fStart = m_fMaxHitPoint;
     if (auto* pData = HitPointData(GetPersistentData()))
     {
