@@ -162,8 +162,7 @@ void oCEntityCpntZoneAttack::_UnresolveLinks()
 void oCEntityCpntZoneAttack::_OnActivate()
 {
     m_oHitList.Clear();
-    Check(true);
-    if (!Settings().m_bAutoDeactivate)
+    if (Check(true) && !Settings().m_bAutoDeactivate)
         _RegisterStepUpdate(StepOrder);
 }
 
@@ -171,7 +170,7 @@ void oCEntityCpntZoneAttack::_OnDeactivate() { _UnregisterStepUpdate(); }
 
 void oCEntityCpntZoneAttack::OnStepUpdate(const oSTime&) { Check(false); }
 
-void oCEntityCpntZoneAttack::Check(bool a_bAtActivation)
+bool oCEntityCpntZoneAttack::Check(bool a_bAtActivation)
 {
     const bool bHitOnce = Settings().m_bHitOnce;
     oCEntityHitList oSeen;
@@ -203,16 +202,20 @@ void oCEntityCpntZoneAttack::Check(bool a_bAtActivation)
         oCMatrix4 m4Origin;
         r.m_pTraverser->GetOriginTransform(m4Origin);
         if (!HitTargets(vpNodes, *r.m_pDamage, m4Origin, bHitOnce ? nullptr : &oSeen))
-            return;
+            return false;
         oRequestEntityCpntActivate(r.m_pActivateOnTarget);
         if (!oAlive.IsAlive())
-            return;
+            return false;
         bFound = true;
     }
     if (!bHitOnce)
         m_oHitList.CopyFrom(oSeen);
     if (!bFound && a_bAtActivation)
+    {
         oRequestEntityCpntActivate(m_pOnMiss);
+        return oAlive.IsAlive();
+    }
+    return true;
 }
 
 bool oCEntityCpntZoneAttack::HitTargets(const oCGpnNodeArray& a_rvpNodes, oCEntityCpntBasicDamage& a_rDamage,

@@ -82,7 +82,8 @@ public:
     // active zone is not consulted.)
     void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
     void OnStepUpdate(const oSTime& a_rTime) override;
-    void Check(bool a_bAtActivation);
+    // False when a hit or a started component destroyed this component.
+    bool Check(bool a_bAtActivation);
     const oCEntityHitList& GetHitList() const { return m_oHitList; }
 
     oCEntityCpntOutput m_oHitPositionOutput;
