@@ -622,9 +622,17 @@ void oCEntity::DestroyCpnts()
     oCTVector<oIEntityCpnt*> vpCpnts;
     vpCpnts.MoveAssign(m_vpCpnts);
     ++m_uCpntsGeneration;
+    // A component's despawn may delete the entity (a spawner component
+    // whose children's handlers remove it, a despawn hook): the components
+    // not reached are then deleted without their despawn, knowing no entity,
+    // as the entity's destructor deletes the ones it still holds.
+    const oCLifeGuard oAlive(m_oLife);
     for (oIEntityCpnt* pCpnt : vpCpnts)
     {
-        pCpnt->Despawn();
+        if (oAlive.IsAlive())
+            pCpnt->Despawn();
+        else
+            pCpnt->m_pEntity = nullptr;
         delete pCpnt;
     }
 }
