@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIEntityCpnt, oIEntityCpnt::ClassId, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntity, oCEntity::ClassId, oCSpawnable, oEMetaRoute::Virtual)
@@ -132,7 +133,14 @@ void oIEntityCpnt::Spawn(oCEntity& a_rEntity)
 
 void oIEntityCpnt::Despawn()
 {
+    // The hook may delete the entity (its despawn handlers remove it from
+    // its spawner): the component then forgets it.
+    std::optional<oCLifeGuard> oEntityAlive;
+    if (m_pEntity != nullptr)
+        oEntityAlive.emplace(m_pEntity->GetLife());
     _OnDespawn();
+    if (oEntityAlive && !oEntityAlive->IsAlive())
+        m_pEntity = nullptr;
     UnregisterAllPhases();
     if (m_pPersistentData != nullptr)
         m_pPersistentData->Unbind();
@@ -499,9 +507,15 @@ void oCEntity::Despawn()
         m_pSettings->RemoveResolvedListener({this, &OnSettingsResolved});
         m_bSettingsFollowed = false;
     }
+    // The components' teardown and the despawned signal's listeners may
+    // delete the entity (a despawn hook that removes it from its spawner).
+    const oCLifeGuard oAlive(m_oLife);
     ExitState(0);
+    if (!oAlive.IsAlive())
+        return;
     SetParentEntity(nullptr);
-    m_oDespawnedSignal.Emit(*this);
+    if (!m_oDespawnedSignal.Emit(*this))
+        return;
     m_pPersistentDataSource = nullptr;
     m_pfnPersistentData = nullptr;
     if (m_pSceneContext)
