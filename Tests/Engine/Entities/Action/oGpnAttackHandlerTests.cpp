@@ -6,6 +6,7 @@
 #include "Engine/Entities/Action/oCEntityCpntGpnProjectileAttack.h"
 #include "Engine/Entities/Action/oCEntityCpntGpnTargetAttack.h"
 #include "Engine/Entities/Action/oCEntityCpntZoneAttack.h"
+#include "Engine/Entities/Perception/oCEntityCpntGpnDetector.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTargetComputer.h"
 #include "Engine/Entities/oCEntityCpntBasicDamage.h"
 
@@ -224,4 +225,88 @@ TEST(oCEntityCpntGpnProjectileAttack, TargetsWhoseHitHandlersDestroyOrSpawnTarge
         if (r.m_eAct == oEAct::None)
             EXPECT_EQ(oLog.m_vsHits, (std::vector<std::string>{"A", "B", "C"})) << "nearest first";
     }
+}
+
+namespace oAttackHandlerTest
+{
+// Destroys the entity of the given name when it hears anything, once.
+struct oSDestroyOnHear
+{
+    oSScene* m_pScene = nullptr;
+    const char* m_pVictim = nullptr;
+    bool m_bActed = false;
+    static void Heard(void* a_p, const oCEntityValueUnion&) { static_cast<oSDestroyOnHear*>(a_p)->Act(); }
+    static void Detected(void* a_p, const oCGpnNodeArray&, float) { static_cast<oSDestroyOnHear*>(a_p)->Act(); }
+    void Act()
+    {
+        if (m_bActed)
+            return;
+        m_bActed = true;
+        auto it = m_pScene->m_mEntities.find(m_pVictim);
+        if (it == m_pScene->m_mEntities.end())
+            return;
+        it->second->Despawn();
+        m_pScene->m_mEntities.erase(it);
+    }
+};
+} // namespace oAttackHandlerTest
+
+// A target computer's count receiver destroys the only selected target: the
+// other outputs of that update still describe the selection (the target's
+// place), and no freed node is read.
+TEST(oCEntityCpntGpnTargetComputer, ACountReceiverThatDestroysTheSelectedTarget)
+{
+    oSScene oScene(false);
+    oScene.Template("Guard");
+    auto* pTraverser = oScene.Add<oCEntityCpntGpnTraverserSettings>("Guard", "Traverser");
+    pTraverser->m_bActivatedOnStart = true;
+    AddAround(*pTraverser, 50.0f);
+    auto* pTargets = oScene.Add<oCEntityCpntGpnTargetComputerSettings>("Guard", "Targets");
+    pTargets->m_bActivatedOnStart = false;
+    PickCpnt(pTargets->m_oGpnTraverserCpnt, "Traverser");
+    oScene.AddTarget("A", oCVec3(0.0f, 0.0f, 4.0f), 1.0f);
+    oScene.SpawnAll("Guard", oCVec3());
+    oScene.Frame(0.1f);
+    auto* pComputer = oScene.Named<oCEntityCpntGpnTargetComputer>("Guard", "Targets");
+    oSDestroyOnHear oVictim{&oScene, "A"};
+    oSRecorder oPosition;
+    pComputer->GetOutput(oCEntityCpntGpnTargetComputer::TargetCountOutputId)
+        ->Add(oSEntityCpntOutputReceiver{&oVictim, &oSDestroyOnHear::Heard});
+    oPosition.Listen(*pComputer->GetOutput(oCEntityCpntGpnTargetComputer::TargetPositionOutputId));
+    pComputer->RequestActivate();
+    EXPECT_TRUE(oVictim.m_bActed);
+    EXPECT_EQ(oScene.m_mEntities.count("A"), 0u);
+    ASSERT_EQ(oPosition.Count(), 1u);
+    ExpectVec3(oPosition.Last().AsVec3(), oCVec3(0.0f, 0.0f, 4.0f), "the place of the target selected");
+    pComputer->GetOutput(oCEntityCpntGpnTargetComputer::TargetCountOutputId)
+        ->Remove(oSEntityCpntOutputReceiver{&oVictim, &oSDestroyOnHear::Heard});
+}
+
+// A detector whose detected-nodes listener destroys a detected entity: the
+// outputs of that check describe the nodes found (read before the
+// listener), and no freed node is read.
+TEST(oCEntityCpntGpnDetector, ADetectedNodesListenerThatDestroysADetectedEntity)
+{
+    oSScene oScene(false);
+    oScene.Template("Guard");
+    auto* pTraverser = oScene.Add<oCEntityCpntGpnTraverserSettings>("Guard", "Traverser");
+    pTraverser->m_bActivatedOnStart = true;
+    AddAround(*pTraverser, 50.0f);
+    auto* pDetector = oScene.Add<oCEntityCpntGpnDetectorSettings>("Guard", "Detector");
+    pDetector->m_bActivatedOnStart = true;
+    PickCpnt(pDetector->m_oGpnTraverserCpnt, "Traverser");
+    oScene.AddTarget("A", oCVec3(2.0f, 0.0f, 0.0f), 0.5f);
+    oScene.AddTarget("B", oCVec3(4.0f, 0.0f, 0.0f), 0.5f);
+    oScene.SpawnAll("Guard", oCVec3());
+    auto* pCpnt = oScene.Named<oCEntityCpntGpnDetector>("Guard", "Detector");
+    oSDestroyOnHear oVictim{&oScene, "B"};
+    pCpnt->m_oDetectedNodesListeners.Connect(&oVictim, &oSDestroyOnHear::Detected);
+    oSRecorder oPosition;
+    oPosition.Listen(*pCpnt->GetOutput(oCEntityCpntGpnDetector::DetectedPositionOutputId));
+    oScene.Frame(0.1f);
+    EXPECT_TRUE(oVictim.m_bActed);
+    ASSERT_GE(oPosition.Count(), 2u);
+    ExpectVec3(oPosition.m_vValues[0].AsVec3(), oCVec3(3.0f, 0.0f, 0.0f), "the middle of the two nodes found");
+    ExpectVec3(oPosition.Last().AsVec3(), oCVec3(2.0f, 0.0f, 0.0f), "the next checks find A alone");
+    pCpnt->m_oDetectedNodesListeners.Disconnect(&oVictim, &oSDestroyOnHear::Detected);
 }
