@@ -835,6 +835,18 @@ void oCEntity::OnParentTeardown(void* a_pThis, oCEntity& a_rParent)
     oCEntity* pThis = static_cast<oCEntity*>(a_pThis);
     a_rParent.m_oTeardownSignal.Disconnect(pThis, &OnParentTeardown);
     pThis->m_pParent = nullptr;
+    pThis->LeaveParentNodes();
+}
+
+void oCEntity::LeaveParentNodes()
+{
+    oI3dGraphNode* pRoot = GetRootNode();
+    oI3dGraphNode* pUp = m_oNode.GetParent();
+    if (pUp == nullptr || pUp == pRoot)
+        return;
+    m_oNode.RemoveFromParent();
+    if (pRoot != nullptr)
+        pRoot->AddChild(&m_oNode);
 }
 
 void oCEntity::SetPosition(const oCVec3& a_v3Position, const char*)
@@ -980,8 +992,11 @@ oCEntity::~oCEntity()
     // Children that joined after the teardown of the running state (spawned
     // while their parent went) forget it now, so that none keeps a pointer
     // to the freed entity.
-    m_oTeardownSignal.DisconnectAllOf(&OnParentTeardown,
-                                      [](void* a_pChild) { static_cast<oCEntity*>(a_pChild)->m_pParent = nullptr; });
+    m_oTeardownSignal.DisconnectAllOf(&OnParentTeardown, [](void* a_pChild) {
+        oCEntity* pChild = static_cast<oCEntity*>(a_pChild);
+        pChild->m_pParent = nullptr;
+        pChild->LeaveParentNodes();
+    });
     if (m_bSettingsFollowed)
         m_pSettings->RemoveResolvedListener({this, &OnSettingsResolved});
     SetParentEntity(nullptr);
