@@ -171,9 +171,16 @@ void oIEntityCpnt::UnresolveLinks()
 {
     if (m_pEntity == nullptr)
         return;
+    // The kind's unresolving (a spawner despawning its children) and the
+    // deactivation may destroy the component.
+    const oCLifeGuard oAlive(m_oLife);
     _UnresolveLinks();
+    if (!oAlive.IsAlive())
+        return;
     if (m_bActive)
         Deactivate();
+    if (!oAlive.IsAlive())
+        return;
     SetLinks(nullptr, nullptr, nullptr);
     if (m_pPersistentData != nullptr)
         m_pPersistentData->Unbind();

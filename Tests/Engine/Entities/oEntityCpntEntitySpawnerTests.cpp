@@ -504,6 +504,34 @@ TEST(oCEntityCpntEntitySpawner, ALocalChildWhoseDespawnRemovesItsParent)
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "delete C"), 1);
 }
 
+// A spawner that keeps its children after its switch (auto-deactivating)
+// despawns them when its entity despawns; a child whose despawn removes that
+// entity from the scene ends the spawner's unresolving there.
+TEST(oCEntityCpntEntitySpawner, AChildWhoseDespawnRemovesTheDespawningParent)
+{
+    oSSpawnerEntity o(oSEntityCpntEntitySpawnerMode::LocalSpawn, true);
+    o.Spawn();
+    oCEntityCpntEntitySpawner* pSpawner = &o.Spawner();
+    oCEntity* pFlow = o.m_pEntity.get();
+    pSpawner->RequestActivate();
+    ASSERT_EQ(pSpawner->GetTrackedEntities().Count(), 1u);
+    bool bDone = false;
+    DespawnHook() = [&](oCTestCpnt& a_rCpnt) {
+        if (bDone || a_rCpnt.Name() != "C" || a_rCpnt.GetEntity() == pFlow)
+            return;
+        bDone = true;
+        pFlow->RemoveFromSpawner();
+    };
+    Journal().clear();
+    pFlow->RequestDespawn();
+    o.m_oContext.RunDeferredCalls();
+    DespawnHook() = nullptr;
+    (void)o.m_pEntity.release(); // its removal deleted it
+    EXPECT_TRUE(bDone);
+    EXPECT_EQ(o.m_oContext.GetDefaultSpawner().GetCount(), 0u);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "delete C"), 1);
+}
+
 // A spawned child whose start-up activation acts on its spawner (switches it
 // off, removes itself from its spawner, or despawns the whole scene): the
 // child's resume walk, its spawn and the spawner's own switch each learn
