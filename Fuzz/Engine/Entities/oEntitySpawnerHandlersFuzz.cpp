@@ -2,10 +2,10 @@
 // "Child" (two components active at start) in a scene. The bytes choose the
 // spawner's mode, then a sequence of operations (switch the spawner on or
 // off, run a frame, suspend and resume Flow, remove a spawned child, despawn
-// the scene) and, for every activation of a component, what it does from
-// inside its switch (nothing, switch the spawner off or on, remove its own
-// entity from its spawner, despawn the whole scene, ask for its despawn,
-// remove Flow from its spawner). Nothing freed may be touched.
+// the scene) and, for every activation and every despawn of a component,
+// what it does from inside it (nothing, switch the spawner off or on, remove
+// its own entity from its spawner, despawn the whole scene, ask for its
+// despawn, remove Flow from its spawner). Nothing freed may be touched.
 #include "../../../Tests/Engine/Entities/oEntitySettingsTestKit.h"
 
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -130,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oSWorld::AddCpnt(rFlow, "T")->m_bActivatedOnStart = (a_pData[0] & 8) != 0;
     rW.m_oWorld.RegisterAll();
     ActivateHook() = [&rW](oCTestCpnt& a_rCpnt) { rW.Act(a_rCpnt); };
+    DespawnHook() = [&rW](oCTestCpnt& a_rCpnt) { rW.Act(a_rCpnt); };
     rW.m_oContext.OnSceneStarting();
     rW.m_oContext.OnSceneStarted();
     rW.m_pFlow = rW.m_oContext.CreateEntity(&rFlow.GetSettings());
@@ -169,6 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     rW.m_oContext.OnSceneStopped();
     rW.m_oContext.GetDefaultSpawner().DespawnAll();
     ActivateHook() = nullptr;
+    DespawnHook() = nullptr;
     rW.m_pFlowAlive.reset();
     rW.m_oScene.RemoveContext(&rW.m_oContext);
     return 0;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIEntityCpnt, oIEntityCpnt::ClassId, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntity, oCEntity::ClassId, oCSpawnable, oEMetaRoute::Virtual)
@@ -132,7 +133,14 @@ void oIEntityCpnt::Spawn(oCEntity& a_rEntity)
 
 void oIEntityCpnt::Despawn()
 {
+    // The hook may delete the entity (its despawn handlers remove it from
+    // its spawner): the component then forgets it.
+    std::optional<oCLifeGuard> oEntityAlive;
+    if (m_pEntity != nullptr)
+        oEntityAlive.emplace(m_pEntity->GetLife());
     _OnDespawn();
+    if (oEntityAlive && !oEntityAlive->IsAlive())
+        m_pEntity = nullptr;
     UnregisterAllPhases();
     if (m_pPersistentData != nullptr)
         m_pPersistentData->Unbind();
@@ -163,9 +171,16 @@ void oIEntityCpnt::UnresolveLinks()
 {
     if (m_pEntity == nullptr)
         return;
+    // The kind's unresolving (a spawner despawning its children) and the
+    // deactivation may destroy the component.
+    const oCLifeGuard oAlive(m_oLife);
     _UnresolveLinks();
+    if (!oAlive.IsAlive())
+        return;
     if (m_bActive)
         Deactivate();
+    if (!oAlive.IsAlive())
+        return;
     SetLinks(nullptr, nullptr, nullptr);
     if (m_pPersistentData != nullptr)
         m_pPersistentData->Unbind();
@@ -499,9 +514,15 @@ void oCEntity::Despawn()
         m_pSettings->RemoveResolvedListener({this, &OnSettingsResolved});
         m_bSettingsFollowed = false;
     }
+    // The components' teardown and the despawned signal's listeners may
+    // delete the entity (a despawn hook that removes it from its spawner).
+    const oCLifeGuard oAlive(m_oLife);
     ExitState(0);
+    if (!oAlive.IsAlive())
+        return;
     SetParentEntity(nullptr);
-    m_oDespawnedSignal.Emit(*this);
+    if (!m_oDespawnedSignal.Emit(*this))
+        return;
     m_pPersistentDataSource = nullptr;
     m_pfnPersistentData = nullptr;
     if (m_pSceneContext)
@@ -622,9 +643,17 @@ void oCEntity::DestroyCpnts()
     oCTVector<oIEntityCpnt*> vpCpnts;
     vpCpnts.MoveAssign(m_vpCpnts);
     ++m_uCpntsGeneration;
+    // A component's despawn may delete the entity (a spawner component
+    // whose children's handlers remove it, a despawn hook): the components
+    // not reached are then deleted without their despawn, knowing no entity,
+    // as the entity's destructor deletes the ones it still holds.
+    const oCLifeGuard oAlive(m_oLife);
     for (oIEntityCpnt* pCpnt : vpCpnts)
     {
-        pCpnt->Despawn();
+        if (oAlive.IsAlive())
+            pCpnt->Despawn();
+        else
+            pCpnt->m_pEntity = nullptr;
         delete pCpnt;
     }
 }
@@ -813,6 +842,18 @@ void oCEntity::OnParentTeardown(void* a_pThis, oCEntity& a_rParent)
     oCEntity* pThis = static_cast<oCEntity*>(a_pThis);
     a_rParent.m_oTeardownSignal.Disconnect(pThis, &OnParentTeardown);
     pThis->m_pParent = nullptr;
+    pThis->LeaveParentNodes();
+}
+
+void oCEntity::LeaveParentNodes()
+{
+    oI3dGraphNode* pRoot = GetRootNode();
+    oI3dGraphNode* pUp = m_oNode.GetParent();
+    if (pUp == nullptr || pUp == pRoot)
+        return;
+    m_oNode.RemoveFromParent();
+    if (pRoot != nullptr)
+        pRoot->AddChild(&m_oNode);
 }
 
 void oCEntity::SetPosition(const oCVec3& a_v3Position, const char*)
@@ -958,8 +999,11 @@ oCEntity::~oCEntity()
     // Children that joined after the teardown of the running state (spawned
     // while their parent went) forget it now, so that none keeps a pointer
     // to the freed entity.
-    m_oTeardownSignal.DisconnectAllOf(&OnParentTeardown,
-                                      [](void* a_pChild) { static_cast<oCEntity*>(a_pChild)->m_pParent = nullptr; });
+    m_oTeardownSignal.DisconnectAllOf(&OnParentTeardown, [](void* a_pChild) {
+        oCEntity* pChild = static_cast<oCEntity*>(a_pChild);
+        pChild->m_pParent = nullptr;
+        pChild->LeaveParentNodes();
+    });
     if (m_bSettingsFollowed)
         m_pSettings->RemoveResolvedListener({this, &OnSettingsResolved});
     SetParentEntity(nullptr);

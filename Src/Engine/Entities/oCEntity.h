@@ -622,6 +622,10 @@ private:
     static intptr_t OnDespawnCall(void* a_pThis, void* a_pArguments);
     static void OnSettingsResolved(void* a_pThis, oCEntitySettings& a_rSettings, bool a_bResolved);
     static void OnParentTeardown(void* a_pThis, oCEntity& a_rParent);
+    // A child placed under its parent's nodes (a local spawn) goes back under
+    // the scene's root before the parent's nodes go: they would free its
+    // node with them, also while the child itself is being despawned.
+    void LeaveParentNodes();
     void LeaveVelocityStep();
     void BindRelay() { m_oRelay.SetCallback(this, &OnDespawnCall); }
     void UnbindRelay() { m_oRelay.SetCallback(nullptr, nullptr); }

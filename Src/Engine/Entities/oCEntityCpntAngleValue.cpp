@@ -89,8 +89,8 @@ void oCEntityCpntAngleValue::_UnresolveLinks()
 void oCEntityCpntAngleValue::_OnActivate()
 {
     m_fAngle = m_oStart.GetFloat();
-    Publish();
-    _RegisterPreUpdate(PrePriority);
+    if (Publish())
+        _RegisterPreUpdate(PrePriority);
 }
 
 void oCEntityCpntAngleValue::_OnDeactivate() { _UnregisterPreUpdate(); }
@@ -117,13 +117,11 @@ void oCEntityCpntAngleValue::Step(float a_fDelta)
     Publish();
 }
 
-void oCEntityCpntAngleValue::Publish()
+bool oCEntityCpntAngleValue::Publish()
 {
     const float fSine = float(std::sin(double(m_fAngle)));
     const float fCosine = float(std::cos(double(m_fAngle)));
-    m_oAngleOutput.PublishFloat(m_fAngle);
-    m_oSineOutput.PublishFloat(fSine);
-    m_oCosineOutput.PublishFloat(fCosine);
-    m_oUnitSineOutput.PublishFloat((fSine + 1.0f) * 0.5f);
-    m_oUnitCosineOutput.PublishFloat((fCosine + 1.0f) * 0.5f);
+    return m_oAngleOutput.PublishFloat(m_fAngle) && m_oSineOutput.PublishFloat(fSine) &&
+           m_oCosineOutput.PublishFloat(fCosine) && m_oUnitSineOutput.PublishFloat((fSine + 1.0f) * 0.5f) &&
+           m_oUnitCosineOutput.PublishFloat((fCosine + 1.0f) * 0.5f);
 }

@@ -85,7 +85,8 @@ private:
     {
         return *static_cast<const oCEntityCpntAngleValueSettings*>(m_pSettings);
     }
-    void Publish();
+    // False when a receiver destroyed the component.
+    bool Publish();
 
     oCEntityCpntValueListener m_oStart;
     oCEntityCpntValueListener m_oSpeed;

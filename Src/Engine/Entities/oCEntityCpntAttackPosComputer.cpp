@@ -152,8 +152,8 @@ void oCEntityCpntAttackPosComputer::_OnActivate()
         m_pProfile->AddChangeListener(oCEntityCpntPathfindingProfile::oSChangeListener{this, &OnNavMeshChanged});
         m_bListening = true;
     }
-    Compute();
-    _RegisterStepUpdate(StepPriority);
+    if (Compute())
+        _RegisterStepUpdate(StepPriority);
 }
 
 void oCEntityCpntAttackPosComputer::_OnDeactivate()
@@ -172,10 +172,10 @@ bool oCEntityCpntAttackPosComputer::IsReachable(const oCVec3& a_v3From, const oC
     return eState == oEDetourRequestState::PathFound || eState == oEDetourRequestState::PathFoundNearEndNode;
 }
 
-void oCEntityCpntAttackPosComputer::Compute()
+bool oCEntityCpntAttackPosComputer::Compute()
 {
     if (m_pEntity == nullptr)
-        return;
+        return true;
     const oCEntityCpntAttackPosComputerSettings& rSettings = Settings();
     const oCVec3 P = m_pEntity->GetPosition();
     const oCVec3 T = m_oTargetPosition.GetValue().AsVec3();
@@ -196,9 +196,9 @@ void oCEntityCpntAttackPosComputer::Compute()
                              : T - u * (rSettings.m_fPreferredDistance + r);
     // The way to where it should stand, not to the target itself.
     m_bReachable = IsReachable(P, m_v3AttackPosition);
-    m_oAttackPositionOutput.PublishVec3(m_v3AttackPosition);
-    m_oInRangeOutput.PublishBool(m_bInRange);
-    m_oReachableOutput.PublishBool(m_bReachable);
+    // A receiver may destroy the component.
+    return m_oAttackPositionOutput.PublishVec3(m_v3AttackPosition) && m_oInRangeOutput.PublishBool(m_bInRange) &&
+           m_oReachableOutput.PublishBool(m_bReachable);
 }
 
 void oCEntityCpntAttackPosComputer::DebugDraw(oIDebugDrawer& a_rDrawer, bool, bool)

@@ -81,7 +81,8 @@ public:
     void OnStepUpdate(const oSTime&) override { Compute(); }
     void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
 
-    void Compute();
+    // False when a receiver destroyed the component.
+    bool Compute();
     // A path from a_v3From to a_v3To on the attached mesh that reaches the
     // end or ends near it; true without a mesh.
     bool IsReachable(const oCVec3& a_v3From, const oCVec3& a_v3To);

@@ -91,9 +91,11 @@ void oCEntityCpntBasicDamage::OnHitFeedback(oCEntity*, const oSEntityHit& a_rHit
 {
     if (a_rHit.m_pFeedback == nullptr)
         return;
+    // The damage component started first may destroy this one.
+    const oCLifeGuard oAlive(GetLife());
     if (a_rHit.m_pFeedback->m_fDamageDealt > 0.0f)
         oRequestEntityCpntActivate(m_pOnDamageCpnt);
-    if (a_rHit.m_pFeedback->m_bKilled)
+    if (oAlive.IsAlive() && a_rHit.m_pFeedback->m_bKilled)
         oRequestEntityCpntActivate(m_pOnKillCpnt);
 }
 
@@ -117,8 +119,49 @@ void oCEntityCpntBasicDamage::_OnActivate()
     oHit.m_pAttacker = this;
     oHit.m_v3Position = m_pEntity->GetPosition();
     oHit.m_v3Normal = oCVec3(0.0f, 1.0f, 0.0f);
+    // The entity's hit handlers may destroy this component (a death that
+    // despawns the entity at once): the records are freed as the base class
+    // frees them, since the component's own hooks are gone with it.
+    const oCLifeGuard oAlive(GetLife());
     m_pEntity->EmitHit(oHit);
-    OnHitFeedback(m_pEntity, oHit);
+    if (oAlive.IsAlive())
+        OnHitFeedback(m_pEntity, oHit);
+    if (!oAlive.IsAlive())
+    {
+        delete pFeedback;
+        delete pDamage;
+        return;
+    }
     DestroyFeedback(pFeedback);
     DestroyDamage(pDamage);
+}
+
+oCEntityDamageRecord::oCEntityDamageRecord(oCEntityCpntBasicDamage* a_pCpnt) : m_pCpnt(a_pCpnt)
+{
+    if (a_pCpnt == nullptr)
+        return;
+    m_oAlive.emplace(a_pCpnt->GetLife());
+    m_pDamage = a_pCpnt->CreateDamage();
+}
+
+oCEntityDamageRecord::~oCEntityDamageRecord()
+{
+    if (oCEntityCpntBasicDamage* pCpnt = Cpnt())
+        pCpnt->DestroyDamage(m_pDamage);
+    else
+        delete m_pDamage;
+}
+
+oCBasicDamageFeedback* oCEntityDamageRecord::CreateFeedback() const
+{
+    oCEntityCpntBasicDamage* pCpnt = Cpnt();
+    return pCpnt != nullptr ? pCpnt->CreateFeedback() : nullptr;
+}
+
+void oCEntityDamageRecord::DestroyFeedback(oCBasicDamageFeedback* a_pFeedback) const
+{
+    if (oCEntityCpntBasicDamage* pCpnt = Cpnt())
+        pCpnt->DestroyFeedback(a_pFeedback);
+    else
+        delete a_pFeedback;
 }

@@ -4,6 +4,7 @@
 #include "Engine/Entities/oCEntityCpntPicker.h"
 
 #include <cstdint>
+#include <optional>
 
 class oCBasicDamage;
 class oCBasicDamageFeedback;
@@ -96,4 +97,31 @@ private:
 
     oIEntityCpnt* m_pOnDamageCpnt = nullptr;
     oIEntityCpnt* m_pOnKillCpnt = nullptr;
+};
+
+// One attack's damage record, made by its damage component, for a delivery
+// loop whose hit handlers may destroy that component (a target's death
+// that despawns the attacker's entity at once). The record stays valid for
+// the whole attack; it and the feedback records are freed by the component
+// while it lives, by delete once it died. Without a component: no record,
+// no feedback.
+class oCEntityDamageRecord
+{
+public:
+    explicit oCEntityDamageRecord(oCEntityCpntBasicDamage* a_pCpnt);
+    oCEntityDamageRecord(const oCEntityDamageRecord&) = delete;
+    oCEntityDamageRecord& operator=(const oCEntityDamageRecord&) = delete;
+    ~oCEntityDamageRecord();
+
+    oCBasicDamage* Get() const { return m_pDamage; }
+    // The damage component; null once it died (or without one).
+    oCEntityCpntBasicDamage* Cpnt() const { return m_oAlive && m_oAlive->IsAlive() ? m_pCpnt : nullptr; }
+    // A new feedback record (null once the component died).
+    oCBasicDamageFeedback* CreateFeedback() const;
+    void DestroyFeedback(oCBasicDamageFeedback* a_pFeedback) const;
+
+private:
+    oCEntityCpntBasicDamage* m_pCpnt;
+    std::optional<oCLifeGuard> m_oAlive;
+    oCBasicDamage* m_pDamage = nullptr;
 };

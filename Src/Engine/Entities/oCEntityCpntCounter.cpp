@@ -127,8 +127,7 @@ void oCEntityCpntCounter::_OnActivate()
     m_oMaxListener.SetHandler(this, &OnMaxChangedThunk);
     const std::int32_t iInitial = m_oInitialListener.GetInt();
     m_iValue = iInitial <= 0 ? 0 : std::min(iInitial, GetMax());
-    EmitValues();
-    if (m_pEntity == nullptr)
+    if (!EmitValues() || m_pEntity == nullptr)
         return;
     Unregister();
     m_pListened = m_pEntity;
@@ -141,23 +140,27 @@ void oCEntityCpntCounter::_OnDeactivate()
     m_oMaxListener.ClearHandler();
 }
 
-void oCEntityCpntCounter::EmitValues()
+bool oCEntityCpntCounter::EmitValues()
 {
     const std::int32_t iMax = GetMax();
     const std::int32_t iShown = std::min(m_iValue, iMax);
-    m_oValueOutput.PublishInt(m_iValue);
-    m_oMaxOutput.PublishInt(iMax);
-    m_oRatioOutput.PublishFloat(iMax > 0 ? static_cast<float>(iShown) / static_cast<float>(iMax) : 0.0f);
+    if (!m_oValueOutput.PublishInt(m_iValue) || !m_oMaxOutput.PublishInt(iMax) ||
+        !m_oRatioOutput.PublishFloat(iMax > 0 ? static_cast<float>(iShown) / static_cast<float>(iMax) : 0.0f))
+        return false;
+    if (m_oTextOutput.Count() == 0)
+        return true;
     oCString sText;
     oFormat(sText, "{}/{}", iShown, iMax);
-    if (m_oTextOutput.Count() != 0)
-        m_oTextOutput.Publish(oCEntityValueUnion{oSStringRef(sText)});
+    return m_oTextOutput.Publish(oCEntityValueUnion{oSStringRef(sText)});
 }
 
 void oCEntityCpntCounter::OnNamedEvent(const oCGameNamedEvent& a_rEvent)
 {
     const oCEntityCpntCounterSettings& rSettings = Settings();
     const std::int32_t iMax = GetMax();
+    // The end components' activation may destroy this one (its entity
+    // despawned): nothing is published then.
+    const oCLifeGuard oAlive(GetLife());
     if (SameName(a_rEvent.GetName(), rSettings.m_sIncrementEvent))
     {
         if (m_iValue < iMax)
@@ -186,7 +189,8 @@ void oCEntityCpntCounter::OnNamedEvent(const oCGameNamedEvent& a_rEvent)
     }
     else
         return;
-    EmitValues();
+    if (oAlive.IsAlive())
+        EmitValues();
 }
 
 void oCEntityCpntCounter::OnMaxChanged(const oCEntityValueUnion& a_rValue)

@@ -79,7 +79,8 @@ public:
     ~oCEntityCpntCounter() override;
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
-    void EmitValues();
+    // False when a receiver destroyed the component.
+    bool EmitValues();
     void OnNamedEvent(const oCGameNamedEvent& a_rEvent);
     void OnMaxChanged(const oCEntityValueUnion& a_rValue);
 

@@ -296,7 +296,11 @@ void oCEntityCpntEntitySpawner::_ResolveLinks()
 
 void oCEntityCpntEntitySpawner::_UnresolveLinks()
 {
+    // The children's despawn handlers may take this component with them.
+    const oCLifeGuard oAlive(GetLife());
     m_oSpawner.DespawnAll();
+    if (!oAlive.IsAlive())
+        return;
     if (m_pListedIn != nullptr)
         m_pListedIn->RemoveSpawner(&m_oSpawner);
     m_pListedIn = nullptr;

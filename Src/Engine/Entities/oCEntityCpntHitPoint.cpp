@@ -181,7 +181,11 @@ void oCEntityCpntHitPoint::_OnActivate()
         m_pListened->m_oHitListeners.Connect(this, &OnHittableHit);
     }
     m_oMaxHitPoint.SetHandler(this, &OnMaxChanged);
+    // The first setting's handlers and receivers may destroy the component.
+    const oCLifeGuard oAlive(GetLife());
     SetMaxHitPoint(m_oMaxHitPoint.GetFloat());
+    if (!oAlive.IsAlive())
+        return;
     float fStart = m_fMaxHitPoint;
     if (auto* pData = HitPointData(GetPersistentData()))
     {
@@ -261,22 +265,27 @@ float oCEntityCpntHitPoint::DisplayedHitPoint(float a_fHitPoint, float a_fDispla
 void oCEntityCpntHitPoint::SetHitPoint(float a_fHitPoint)
 {
     const float fOld = m_fHitPoint;
-    // [0, maximum]; not a number, and anything under a negative maximum, 0.
-    const float fClamped = std::min(a_fHitPoint, m_fMaxHitPoint);
-    m_fHitPoint = fClamped > 0.0f ? fClamped : 0.0f;
+    m_fHitPoint = Clamped(a_fHitPoint, m_fMaxHitPoint);
+    // The death and change handlers, the death component and the receivers
+    // may destroy the component (a death that despawns the entity at once):
+    // each call out ends the change when it did.
+    const oCLifeGuard oAlive(GetLife());
     if (m_fHitPoint <= 0.0f && fOld > 0.0f)
     {
-        m_oDeathCallbacks.Emit(this);
+        if (!m_oDeathCallbacks.Emit(this))
+            return;
         oRequestEntityCpntActivate(m_pDeathCpnt);
+        if (!oAlive.IsAlive())
+            return;
     }
-    if (m_fHitPoint != fOld)
-        m_oChangeCallbacks.Emit(this);
+    if (m_fHitPoint != fOld && !m_oChangeCallbacks.Emit(this))
+        return;
     const float fRatio = GetHitPointRatio();
     const std::int32_t iMax = DisplayedMaxInt(m_fMaxHitPoint);
     const double dShown = ShownHitPoint(m_fHitPoint, double(iMax));
-    m_oHitPointRatioOutput.PublishFloat(fRatio);
-    m_oHitPointOutput.PublishFloat(float(dShown));
-    m_oMaxHitPointOutput.PublishFloat(float(iMax));
+    if (!m_oHitPointRatioOutput.PublishFloat(fRatio) || !m_oHitPointOutput.PublishFloat(float(dShown)) ||
+        !m_oMaxHitPointOutput.PublishFloat(float(iMax)))
+        return;
     if (m_oHitPointTextOutput.Count() > 0)
     {
         char acText[32];
@@ -284,10 +293,18 @@ void oCEntityCpntHitPoint::SetHitPoint(float a_fHitPoint)
                       static_cast<long long>(iMax));
         oCEntityValueUnion oText;
         oText.SetString(oSStringRef(acText));
-        m_oHitPointTextOutput.Publish(oText);
+        if (!m_oHitPointTextOutput.Publish(oText))
+            return;
     }
     if (auto* pData = HitPointData(GetPersistentData()))
         pData->m_fRatio = fRatio;
+}
+
+float oCEntityCpntHitPoint::Clamped(float a_fHitPoint, float a_fMax)
+{
+    // [0, maximum]; not a number, and anything under a negative maximum, 0.
+    const float fClamped = std::min(a_fHitPoint, a_fMax);
+    return fClamped > 0.0f ? fClamped : 0.0f;
 }
 
 void oCEntityCpntHitPoint::SetMaxHitPoint(float a_fMax)
@@ -321,10 +338,15 @@ float oCEntityCpntHitPoint::Heal(float a_fAmount)
     if (!(a_fAmount > 0.0f))
         return 0.0f;
     const float fBefore = m_fHitPoint;
+    const oCLifeGuard oAlive(GetLife());
+    // What SetHitPoint stores, known before its handlers run (one may
+    // destroy the component).
+    const float fGained = Clamped(m_fHitPoint + a_fAmount, m_fMaxHitPoint) - fBefore;
     SetHitPoint(m_fHitPoint + a_fAmount);
-    m_oHealedOutput.PublishFloat(a_fAmount);
+    if (!oAlive.IsAlive() || !m_oHealedOutput.PublishFloat(a_fAmount))
+        return fGained;
     oRequestEntityCpntActivate(m_pHealCpnt);
-    return m_fHitPoint - fBefore;
+    return fGained;
 }
 
 float oCEntityCpntHitPoint::Damage(float a_fAmount)
@@ -332,9 +354,10 @@ float oCEntityCpntHitPoint::Damage(float a_fAmount)
     const float fBefore = m_fHitPoint;
     if (a_fAmount > 0.0f)
     {
+        const oCLifeGuard oAlive(GetLife());
         SetHitPoint(m_fHitPoint - a_fAmount);
-        m_oDamagedOutput.PublishFloat(a_fAmount);
-        oRequestEntityCpntActivate(m_pDamageCpnt);
+        if (oAlive.IsAlive() && m_oDamagedOutput.PublishFloat(a_fAmount))
+            oRequestEntityCpntActivate(m_pDamageCpnt);
     }
     return std::min(fBefore, a_fAmount);
 }
@@ -344,6 +367,10 @@ void oCEntityCpntHitPoint::OnHit(const oSEntityHit& a_rHit)
     if (a_rHit.m_pDamage == nullptr)
         return;
     const float fDamage = a_rHit.m_pDamage->m_fDamage;
+    // The hit points the hit leaves, for the feedback of a hit whose
+    // handlers destroyed the component.
+    const float fAfter = fDamage > 0.0f || fDamage < 0.0f ? Clamped(m_fHitPoint - fDamage, m_fMaxHitPoint) : m_fHitPoint;
+    const oCLifeGuard oAlive(GetLife());
     float fDealt = 0.0f;
     float fHealed = 0.0f;
     if (fDamage >= 0.0f)
@@ -354,6 +381,6 @@ void oCEntityCpntHitPoint::OnHit(const oSEntityHit& a_rHit)
     {
         a_rHit.m_pFeedback->m_fHealed = fHealed;
         a_rHit.m_pFeedback->m_fDamageDealt = fDealt;
-        a_rHit.m_pFeedback->m_bKilled = m_fHitPoint == 0.0f;
+        a_rHit.m_pFeedback->m_bKilled = (oAlive.IsAlive() ? m_fHitPoint : fAfter) == 0.0f;
     }
 }

@@ -124,6 +124,8 @@ public:
     static std::int32_t DisplayedMaxInt(float a_fMax);
     static float DisplayedMax(float a_fMax);
     static float DisplayedHitPoint(float a_fHitPoint, float a_fDisplayedMax);
+    // What SetHitPoint stores for the value under that maximum.
+    static float Clamped(float a_fHitPoint, float a_fMax);
 
     oCTEntitySignal<oCEntityCpntHitPoint*> m_oChangeCallbacks;
     oCTEntitySignal<oCEntityCpntHitPoint*> m_oDeathCallbacks;

@@ -99,14 +99,16 @@ bool oCEntityCpntHittable::OnHit(const oSEntityHit& a_rHit)
 {
     if (!IsActive())
         return false;
-    m_oHitPositionOutput.PublishVec3(a_rHit.m_v3Position);
-    m_oHitDirectionOutput.PublishVec3(oEntityHitDirection(a_rHit));
-    if (a_rHit.m_pDamage == nullptr)
+    // A receiver may destroy the component (its entity despawned at once):
+    // the hit counts as taken and nothing more is published.
+    if (!m_oHitPositionOutput.PublishVec3(a_rHit.m_v3Position) ||
+        !m_oHitDirectionOutput.PublishVec3(oEntityHitDirection(a_rHit)) || a_rHit.m_pDamage == nullptr)
         return true;
     const oCBasicDamage& rDamage = *a_rHit.m_pDamage;
-    m_oHitParam2Output.PublishFloat(rDamage.m_fHitParam2);
-    m_oHitParam3Output.PublishFloat(rDamage.m_fHitParam3);
-    m_oHitParam1Output.PublishFloat(rDamage.m_fHitParam1);
+    if (!m_oHitParam2Output.PublishFloat(rDamage.m_fHitParam2) ||
+        !m_oHitParam3Output.PublishFloat(rDamage.m_fHitParam3) ||
+        !m_oHitParam1Output.PublishFloat(rDamage.m_fHitParam1))
+        return true;
     const std::unique_ptr<oCBasicDamage> pClone(rDamage.Clone());
     if (pClone != nullptr && AcceptHit(a_rHit, *pClone))
     {
@@ -121,10 +123,12 @@ bool oCEntityCpntHittable::AcceptHit(const oSEntityHit&, const oCBasicDamage&) {
 
 void oCEntityCpntHittable::ApplyHit(const oSEntityHit& a_rHit)
 {
-    m_oHitListeners.Emit(a_rHit);
-    if (a_rHit.m_pDamage != nullptr)
-        m_oHitDamageOutput.PublishFloat(a_rHit.m_pDamage->m_fDamage);
+    const bool bAlive = m_oHitListeners.Emit(a_rHit) &&
+                        (a_rHit.m_pDamage == nullptr || m_oHitDamageOutput.PublishFloat(a_rHit.m_pDamage->m_fDamage));
+    // The feedback is the deliverer's: it says the hit landed also when a
+    // listener destroyed this component.
     if (a_rHit.m_pFeedback != nullptr)
         a_rHit.m_pFeedback->m_bHit = true;
-    oRequestEntityCpntActivate(m_pActivateOnHit);
+    if (bAlive)
+        oRequestEntityCpntActivate(m_pActivateOnHit);
 }

@@ -57,8 +57,10 @@ void oCEntityCpntKeyController::_OnDeactivate()
 
 void oCEntityCpntKeyController::OnPreUpdate(const oSTime&)
 {
+    // The target's activation may destroy this component.
+    const oCLifeGuard oAlive(GetLife());
     if (m_oAction.IsJustStroke())
         oRequestEntityCpntActivate(m_pTarget);
-    if (m_oAction.IsJustReleased())
+    if (oAlive.IsAlive() && m_oAction.IsJustReleased())
         oRequestEntityCpntDeactivate(m_pTarget);
 }

@@ -158,8 +158,11 @@ void oCEntityCpntNamedEventListener::OnNamedEvent(const oCGameNamedEvent& a_rEve
 
 void oCEntityCpntNamedEventListener::OnRelayMessage()
 {
+    // The activated component may destroy this one (its entity despawned).
+    const oCLifeGuard oAlive(GetLife());
     oRequestEntityCpntActivate(m_pActivateOnEvent);
-    oRequestEntityCpntDeactivate(m_pDeactivateOnEvent);
+    if (oAlive.IsAlive())
+        oRequestEntityCpntDeactivate(m_pDeactivateOnEvent);
 }
 
 void oCEntityCpntNamedEventListener::OnNamedEventThunk(void* a_pListener, const oCGameNamedEvent& a_rEvent)

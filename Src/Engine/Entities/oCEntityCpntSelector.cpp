@@ -220,7 +220,8 @@ oCEntityCpntSelectorEntry* oCEntityCpntSelector::_FindEntry()
 
 void oCEntityCpntSelector::_OnActivate()
 {
-    _Select(_FindEntry());
+    if (!_Select(_FindEntry()))
+        return;
     for (oCEntityCpntSelectorEntry& r : m_vEntries)
         r.m_oConditionListener.SetHandler(this, &OnConditionThunk);
     StartRelay();
@@ -268,10 +269,14 @@ void oCEntityCpntSwitchSelector::_OnActivate()
 {
     m_oSwitchListener.SetHandler(this, &OnInputThunk);
     oCEntityCpntSwitchSelectorEntry* pEntry = _FindEntry();
+    // The chosen component's activation may destroy the selector.
+    const oCLifeGuard oAlive(GetLife());
     if (!IsAutoDeactivate())
         _Select(pEntry);
     else if (pEntry != nullptr)
         oRequestEntityCpntActivate(pEntry->m_pCpnt);
+    if (!oAlive.IsAlive())
+        return;
     for (oCEntityCpntSwitchSelectorEntry& r : m_vEntries)
         r.m_oCaseListener.SetHandler(this, &OnInputThunk);
     StartRelay();

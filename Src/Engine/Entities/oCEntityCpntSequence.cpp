@@ -87,8 +87,14 @@ void oCEntityCpntSequence::_OnDeactivate()
     // Past the end: the steps' deactivations start nothing.
     const std::uint32_t uCount = m_vpSteps.Count();
     m_uCurrentStep = uCount;
+    // A step's deactivation may destroy the sequence (its entity despawned).
+    const oCLifeGuard oAlive(GetLife());
     for (std::uint32_t i = 0; i < uCount && i < m_vpSteps.Count(); ++i)
+    {
         oRequestEntityCpntDeactivate(m_vpSteps[i]);
+        if (!oAlive.IsAlive())
+            return;
+    }
 }
 
 void oCEntityCpntSequence::OnStepDeactivatedThunk(void* a_pThis, oIEntityCpnt& a_rCpnt)

@@ -144,8 +144,9 @@ void oCEntityCpntSmoothValue::Step(float a_fDelta)
     {
         m_fLastTarget = m_oTarget.GetFloat();
         m_fCurrent = oSmoothToward(m_fCurrent, m_fLastTarget, fStep);
-        m_oValueOutput.PublishFloat(m_fCurrent);
-        m_oReachedOutput.PublishBool(m_fCurrent == m_fLastTarget);
+        // A receiver may destroy the component.
+        if (m_oValueOutput.PublishFloat(m_fCurrent))
+            m_oReachedOutput.PublishBool(m_fCurrent == m_fLastTarget);
         return;
     }
     const oCColor& rTarget = m_oTarget.GetValue().AsColor();
@@ -158,7 +159,8 @@ void oCEntityCpntSmoothValue::Step(float a_fDelta)
     {
         oCEntityValueUnion oValue;
         oValue.SetColor(rCurrent);
-        m_oValueOutput.Publish(oValue);
+        if (!m_oValueOutput.Publish(oValue))
+            return;
     }
     m_oReachedOutput.PublishBool(rCurrent.m_fR == rTarget.m_fR && rCurrent.m_fG == rTarget.m_fG &&
                                  rCurrent.m_fB == rTarget.m_fB && rCurrent.m_fA == rTarget.m_fA);

@@ -24,11 +24,20 @@ void ResolveList(const oCTVector<oCEntityCpntPicker>& a_rvPickers, const oCEntit
             a_rvOut.Add(p);
 }
 
-void RequestList(const oCTVector<oIEntityCpnt*>& a_rv, bool a_bActivate)
+// False when a request destroyed the list's owner (a_rOwnerLife): the
+// caller stands on a freed component and returns at once.
+bool RequestList(const oCTVector<oIEntityCpnt*>& a_rv, bool a_bActivate, const oCLifeAnchor& a_rOwnerLife)
 {
-    // By index: a request may run other components, never this list.
+    // By index: a request may run other components, never change this list;
+    // it may destroy the list with its owner (the entity despawned).
+    const oCLifeGuard oAlive(a_rOwnerLife);
     for (std::uint32_t i = 0; i < a_rv.Count(); ++i)
+    {
         oSetEntityCpntActive(a_rv[i], a_bActivate);
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    return true;
 }
 
 void OwnPickers(oCTVector<oCEntityCpntPicker>& a_rv, oIEntityCpntSettings* a_pOwner)
@@ -101,19 +110,20 @@ void oCEntityCpntState::_UnresolveLinks()
 
 void oCEntityCpntState::_OnActivate()
 {
-    RequestList(m_avpLists[DeactivateOnActivation], false);
-    RequestList(m_avpLists[ActivateOnActivation], true);
     const bool bInitial = m_pEntity != nullptr && m_pEntity->IsResuming();
-    RequestList(m_avpLists[bInitial ? ActivateOnInitialActivation : ActivateOnLaterActivation], true);
-    RequestList(m_avpLists[ActiveWhileActive], true);
+    if (RequestList(m_avpLists[DeactivateOnActivation], false, GetLife()) &&
+        RequestList(m_avpLists[ActivateOnActivation], true, GetLife()) &&
+        RequestList(m_avpLists[bInitial ? ActivateOnInitialActivation : ActivateOnLaterActivation], true, GetLife()))
+        RequestList(m_avpLists[ActiveWhileActive], true, GetLife());
 }
 
 void oCEntityCpntState::_OnDeactivate()
 {
-    RequestList(m_avpLists[ActiveWhileActive], false);
-    RequestList(m_avpLists[DeactivateOnDeactivation], false);
+    if (!RequestList(m_avpLists[ActiveWhileActive], false, GetLife()) ||
+        !RequestList(m_avpLists[DeactivateOnDeactivation], false, GetLife()))
+        return;
     if (m_pEntity == nullptr || !m_pEntity->IsBeingDestroyed())
-        RequestList(m_avpLists[ActivateOnDeactivation], true);
+        RequestList(m_avpLists[ActivateOnDeactivation], true, GetLife());
 }
 
 // --- state machine -----------------------------------------------------------
@@ -165,6 +175,7 @@ void oCEntityCpntStateMachine::_OnActivate()
 {
     for (oIEntityCpnt* p : m_vpStates)
         p->m_oActivatingCallbacks.Connect(this, &OnStateActivatingThunk);
+    // The last call: the first state's activation may destroy the machine.
     if (!m_vpStates.IsEmpty() && m_vpStates[0]->GetEntity() != nullptr &&
         !m_vpStates[0]->GetEntity()->IsBeingDestroyed())
         m_vpStates[0]->RequestActivate();
@@ -174,9 +185,15 @@ void oCEntityCpntStateMachine::_OnDeactivate() { LeaveStates(); }
 
 void oCEntityCpntStateMachine::OnStateActivating(oIEntityCpnt& a_rState)
 {
+    // A state's deactivation may destroy the machine (its entity despawned).
+    const oCLifeGuard oAlive(GetLife());
     for (std::uint32_t i = 0; i < m_vpStates.Count(); ++i)
         if (m_vpStates[i] != &a_rState)
+        {
             m_vpStates[i]->RequestDeactivate();
+            if (!oAlive.IsAlive())
+                return;
+        }
 }
 
 void oCEntityCpntStateMachine::OnStateActivatingThunk(void* a_pThis, oIEntityCpnt& a_rState)

@@ -158,9 +158,7 @@ void oCEntityCpntTester::_UnresolveLinks()
 void oCEntityCpntTester::_OnActivate()
 {
     const bool bResult = m_oTest.Evaluate();
-    EmitResult(bResult);
-    ApplyResult(bResult);
-    if (IsAutoDeactivate())
+    if (!EmitResult(bResult) || !ApplyResult(bResult) || IsAutoDeactivate())
         return;
     m_oTest.SetChangeCallback(this, &OnTestChangedThunk);
     m_oRelay.SetCallback(this, &OnRelayThunk);
@@ -172,32 +170,31 @@ void oCEntityCpntTester::_OnDeactivate()
     m_oRelay.SetCallback(nullptr, nullptr);
 }
 
-void oCEntityCpntTester::EmitResult(bool a_bResult)
+bool oCEntityCpntTester::EmitResult(bool a_bResult)
 {
     m_bLastResult = a_bResult;
     m_oResultValue.SetBool(a_bResult);
-    m_oResultOutput.Publish(m_oResultValue);
+    if (!m_oResultOutput.Publish(m_oResultValue))
+        return false;
     m_oNegatedResultValue.SetBool(!a_bResult);
-    m_oNegatedResultOutput.Publish(m_oNegatedResultValue);
+    return m_oNegatedResultOutput.Publish(m_oNegatedResultValue);
 }
 
-void oCEntityCpntTester::ApplyResult(bool a_bResult)
+bool oCEntityCpntTester::ApplyResult(bool a_bResult)
 {
-    if (a_bResult)
-    {
-        oRequestEntityCpntActivate(m_pActivateOnTrue);
-        oRequestEntityCpntDeactivate(m_pDeactivateOnTrue);
-    }
-    else
-    {
-        oRequestEntityCpntActivate(m_pActivateOnFalse);
-        oRequestEntityCpntDeactivate(m_pDeactivateOnFalse);
-    }
+    // The component switched first may destroy this one.
+    const oCLifeGuard oAlive(GetLife());
+    oRequestEntityCpntActivate(a_bResult ? m_pActivateOnTrue : m_pActivateOnFalse);
+    if (!oAlive.IsAlive())
+        return false;
+    oRequestEntityCpntDeactivate(a_bResult ? m_pDeactivateOnTrue : m_pDeactivateOnFalse);
+    return oAlive.IsAlive();
 }
 
 void oCEntityCpntTester::OnTestChanged(bool)
 {
-    EmitResult(m_oTest.Evaluate());
+    if (!EmitResult(m_oTest.Evaluate()))
+        return;
     // Without a queue (no scene context) the result applies at once.
     if (m_pQueue == nullptr)
         ApplyResult(m_bLastResult);

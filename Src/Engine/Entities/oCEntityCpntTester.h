@@ -78,8 +78,9 @@ public:
     ~oCEntityCpntTester() override;
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
-    void EmitResult(bool a_bResult);
-    void ApplyResult(bool a_bResult);
+    // False when a receiver or a switched component destroyed this one.
+    bool EmitResult(bool a_bResult);
+    bool ApplyResult(bool a_bResult);
     void OnTestChanged(bool a_bChanged);
     void OnRelayMessage();
 

@@ -165,18 +165,27 @@ void oCEntityCpntTimer::_OnActivate()
     m_fRemaining = m_fPeriod;
     m_uLoopCount = std::uint32_t(m_oLoopCount.GetInt());
     m_iTickCount = 0;
-    m_oProgressOutput.PublishFloat(0.0f);
-    m_oTickCountOutput.PublishInt(0);
-    PublishText();
+    // Receivers and the components asked to switch may destroy this one
+    // (its entity despawned by a spawner they switch off): each call out
+    // ends the hook when it did.
+    if (!m_oProgressOutput.PublishFloat(0.0f) || !m_oTickCountOutput.PublishInt(0) || !PublishText())
+        return;
     if (Settings().m_bUnscaledTime)
         _RegisterUnscaledUpdate(UnscaledPriority);
     else
         _RegisterPreUpdate(PrePriority);
     if (m_fPeriod <= 0.0f)
     {
+        const oCLifeGuard oAlive(GetLife());
         oRequestEntityCpntActivate(m_pTickCpnt);
+        if (!oAlive.IsAlive())
+            return;
         oRequestEntityCpntActivate(m_pEndCpnt);
+        if (!oAlive.IsAlive())
+            return;
         oRequestEntityCpntDeactivate(m_pEndDeactivateCpnt);
+        if (!oAlive.IsAlive())
+            return;
         RequestDeactivate();
     }
 }
@@ -203,40 +212,49 @@ void oCEntityCpntTimer::Tick(float a_fDelta)
     m_fRemaining -= a_fDelta;
     if (m_fRemaining <= 0.0f)
     {
+        const oCLifeGuard oAlive(GetLife());
         m_fPeriod = DrawPeriod();
         m_fRemaining += m_fPeriod;
         oRequestEntityCpntActivate(m_pTickCpnt);
+        if (!oAlive.IsAlive())
+            return;
         if (m_uLoopCount != 0)
         {
             ++m_iTickCount;
-            m_oTickCountOutput.PublishInt(m_iTickCount);
+            if (!m_oTickCountOutput.PublishInt(m_iTickCount))
+                return;
             if (std::uint32_t(m_iTickCount) >= m_uLoopCount)
             {
                 m_fRemaining = 0.0f;
                 RequestDeactivate();
+                if (!oAlive.IsAlive())
+                    return;
                 oRequestEntityCpntActivate(m_pEndCpnt);
+                if (!oAlive.IsAlive())
+                    return;
                 oRequestEntityCpntDeactivate(m_pEndDeactivateCpnt);
+                if (!oAlive.IsAlive())
+                    return;
             }
         }
     }
-    PublishFractions();
-    PublishText();
+    if (PublishFractions())
+        PublishText();
 }
 
-void oCEntityCpntTimer::PublishFractions()
+bool oCEntityCpntTimer::PublishFractions()
 {
     // A period of 0 or less has no fraction: the period counts as over.
     const float fRemaining = m_fPeriod > 0.0f ? m_fRemaining / m_fPeriod : 0.0f;
-    m_oRemainingOutput.PublishFloat(fRemaining);
-    m_oProgressOutput.PublishFloat(1.0f - fRemaining);
+    return m_oRemainingOutput.PublishFloat(fRemaining) && m_oProgressOutput.PublishFloat(1.0f - fRemaining);
 }
 
-void oCEntityCpntTimer::PublishText()
+bool oCEntityCpntTimer::PublishText()
 {
     if (m_oTextOutput.Count() == 0)
-        return;
+        return true;
     oCString sText;
     FormatFloat(sText, oSFloatDisplay::TimeMinutes, m_fRemaining);
     const oCEntityValueUnion oValue{oSStringRef(sText)};
-    m_oTextOutput.Publish(oValue);
+    return m_oTextOutput.Publish(oValue);
 }

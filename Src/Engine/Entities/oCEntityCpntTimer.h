@@ -119,8 +119,9 @@ private:
     {
         return *static_cast<const oCEntityCpntTimerSettings*>(m_pSettings);
     }
-    void PublishText();
-    void PublishFractions();
+    // False when a receiver destroyed the component.
+    bool PublishText();
+    bool PublishFractions();
     float PhaseDelta(const oSTime& a_rTime) const;
 
     oIEntityCpnt* m_pTickCpnt = nullptr;

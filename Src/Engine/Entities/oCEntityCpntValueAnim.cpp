@@ -124,7 +124,10 @@ void oCEntityCpntValueAnim::_OnActivate()
     const oCEntityCpntValueAnimSettings& rSettings = Settings();
     const float fStart = rSettings.m_bRandomStart ? float(oRand() % 1000) * 0.001f * m_oDuration.GetFloat()
                                                   : m_oTime.GetFloat();
+    const oCLifeGuard oAlive(GetLife());
     Evaluate(fStart);
+    if (!oAlive.IsAlive())
+        return;
     if (rSettings.m_bUnscaledTime)
         _RegisterUnscaledUpdate(UnscaledPriority);
     else
@@ -188,11 +191,11 @@ void oCEntityCpntValueAnim::Evaluate(float a_fTime)
         m_oValue.SetFloat(rSettings.m_oCurve.Evaluate(fX).m_fY * m_oAmplitude.GetFloat());
     else if (rSettings.m_eValueType == AnimColorType)
         m_oValue.SetColor(rSettings.m_oColorRamp.Evaluate(fX));
-    m_oValueOutput.Publish(m_oValue);
-    m_oTimeOutput.PublishFloat(a_fTime);
-    if (bFinished)
-    {
-        oRequestEntityCpntActivate(m_pEndCpnt);
+    // Receivers and the end component may destroy this one.
+    if (!m_oValueOutput.Publish(m_oValue) || !m_oTimeOutput.PublishFloat(a_fTime) || !bFinished)
+        return;
+    const oCLifeGuard oAlive(GetLife());
+    oRequestEntityCpntActivate(m_pEndCpnt);
+    if (oAlive.IsAlive())
         RequestDeactivate();
-    }
 }

@@ -180,6 +180,7 @@ void oCEntityCpntValueOperation::Recompute()
     const float fA = rSettings.m_eTypeA == 0 ? m_oA.GetFloat() : float(m_oA.GetInt());
     const float fB = rSettings.m_eTypeB == 0 ? m_oB.GetFloat() : float(m_oB.GetInt());
     const float fResult = oEntityCpntValueOperate(rSettings.m_eOperation, fA, fB);
-    m_oFloatOutput.PublishFloat(fResult);
-    m_oIntOutput.PublishInt(oEntityCpntSaturatingInt(fResult));
+    // A receiver may destroy the component.
+    if (m_oFloatOutput.PublishFloat(fResult))
+        m_oIntOutput.PublishInt(oEntityCpntSaturatingInt(fResult));
 }

@@ -225,7 +225,8 @@ oSEntityCpntValueSelectorEntry* oCEntityCpntValueSelector::_FindEntry()
 
 void oCEntityCpntValueSelector::_OnActivate()
 {
-    _Select(_FindEntry());
+    if (!_Select(_FindEntry()))
+        return;
     for (oSEntityCpntValueSelectorEntry& r : m_vEntries)
         r.m_oConditionListener.SetHandler(this, &OnConditionThunk);
 }
@@ -267,7 +268,8 @@ oSEntityCpntValueSwitchSelectorEntry* oCEntityCpntValueSwitchSelector::_FindEntr
 
 void oCEntityCpntValueSwitchSelector::_OnActivate()
 {
-    _Select(_FindEntry());
+    if (!_Select(_FindEntry()))
+        return;
     m_oSwitchListener.SetHandler(this, &OnInputThunk);
     for (oSEntityCpntValueSwitchSelectorEntry& r : m_vEntries)
         r.m_oCaseListener.SetHandler(this, &OnInputThunk);

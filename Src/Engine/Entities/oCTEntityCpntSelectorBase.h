@@ -28,29 +28,35 @@ public:
     ~oCTEntityCpntSelectorBase() override { ForgetQueue(); }
 
     // Chooses a_pEntry (null for none). The old component is unwatched and
-    // deactivated before the new one is watched and activated.
-    void _Select(tEntry* a_pEntry)
+    // deactivated before the new one is watched and activated. False when
+    // one of the two switches destroyed the selector (its entity despawned):
+    // the caller returns at once.
+    bool _Select(tEntry* a_pEntry)
     {
         if (a_pEntry == m_pSelected)
-            return;
+            return true;
+        const oCLifeGuard oAlive(this->GetLife());
         if (m_pSelected != nullptr && m_pSelected->m_pCpnt != nullptr)
         {
             Unwatch(*m_pSelected);
             oRequestEntityCpntDeactivate(m_pSelected->m_pCpnt);
+            if (!oAlive.IsAlive())
+                return false;
         }
         m_pSelected = a_pEntry;
         if (a_pEntry == nullptr || a_pEntry->m_pCpnt == nullptr)
-            return;
+            return true;
         a_pEntry->m_pCpnt->m_oDeactivatedCallbacks.Connect(this, &OnSelectedDeactivatedThunk);
         oRequestEntityCpntActivate(a_pEntry->m_pCpnt);
+        return oAlive.IsAlive();
     }
 
     void OnRelayMessage() { _Select(static_cast<tDerived*>(this)->_FindEntry()); }
 
     void OnSelectedDeactivated(oIEntityCpnt&)
     {
-        _Select(nullptr);
-        Post();
+        if (_Select(nullptr))
+            Post();
     }
 
     const tEntry* GetSelected() const { return m_pSelected; }

@@ -27,17 +27,18 @@ public:
         return oIEntityCpnt::GetOutput(a_uId);
     }
 
-    void _Select(tEntry* a_pEntry)
+    // False when a receiver destroyed the selector: the caller returns at once.
+    bool _Select(tEntry* a_pEntry)
     {
         if (a_pEntry == m_pSelected)
-            return;
+            return true;
         if (m_pSelected != nullptr)
             m_pSelected->m_oValueListener.ClearHandler();
         m_pSelected = a_pEntry;
         if (a_pEntry == nullptr)
-            return;
+            return true;
         a_pEntry->m_oValueListener.SetHandler(this, &OnValueThunk);
-        m_vValueOutput.Publish(a_pEntry->m_oValueListener.GetValue());
+        return m_vValueOutput.Publish(a_pEntry->m_oValueListener.GetValue());
     }
 
     void OnValueChanged(const oCEntityValueUnion& a_rValue) { m_vValueOutput.Publish(a_rValue); }

@@ -39,9 +39,13 @@ void oRemoveInputModeListener(const oSInputModeListener& a_rListener)
 
 void oTellInputModeListeners()
 {
-    // A copy: a listener may remove itself (or others) while told.
+    // A copy: a listener may add or remove listeners (itself or others, and
+    // destroy them) while told; one removed before its turn is not called.
     const std::vector<oSInputModeListener> vListeners = InputModeListeners();
     for (const oSInputModeListener& rListener : vListeners)
-        if (rListener.m_pfnChanged)
+    {
+        const std::vector<oSInputModeListener>& rLive = InputModeListeners();
+        if (rListener.m_pfnChanged && std::find(rLive.begin(), rLive.end(), rListener) != rLive.end())
             rListener.m_pfnChanged(rListener.m_pUser, s_bInputMouseMode);
+    }
 }

@@ -23,10 +23,12 @@ void oSInputPadSet::OnMaxChanged(bool a_bTellListeners)
         return;
     if (a_bTellListeners)
     {
-        // A copy: a listener may remove itself.
+        // A copy: a listener may remove itself or others (and destroy
+        // them); one removed before its turn is not called.
         const oCTVector<oSCountListener> vListeners = m_vCountListeners;
         for (uint32_t i = 0; i < vListeners.Count(); ++i)
-            vListeners[i].m_pfnCall(vListeners[i].m_pObject, m_uMaxPadCount, uNew);
+            if (m_vCountListeners.Find(vListeners[i]))
+                vListeners[i].m_pfnCall(vListeners[i].m_pObject, m_uMaxPadCount, uNew);
     }
     m_uMaxPadCount = uNew;
     Scan(true);
@@ -115,9 +117,11 @@ void oSInputPadSet::Assign(oSRecord& a_rRecord, const oCWindowsPadDriver* a_pDri
         }
     }
     const oSConnectionEvent oEvent{a_rRecord.m_iSlot >= 0 ? &a_rRecord.m_oDriver : nullptr, a_pDriver, iSlot};
+    // A copy: a listener removed (and destroyed) before its turn is not called.
     const oCTVector<oSConnectionListener> vListeners = m_vConnectionListeners;
     for (uint32_t i = 0; i < vListeners.Count(); ++i)
-        vListeners[i].m_pfnCall(vListeners[i].m_pObject, oEvent);
+        if (m_vConnectionListeners.Find(vListeners[i]))
+            vListeners[i].m_pfnCall(vListeners[i].m_pObject, oEvent);
     if (a_rRecord.m_iSlot >= 0)
         a_rRecord.m_oDriver.Update();
     if (a_pDriver)

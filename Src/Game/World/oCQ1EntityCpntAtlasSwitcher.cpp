@@ -56,6 +56,9 @@ void oCQ1EntityCpntAtlasSwitcher::_OnActivate()
         m_pEntity->FindCpnt<oCEntityCpnt3dGraphicObject>(oCHashId(oSStringRef(oSSettings::BaseName)).GetHash());
     m_pAtlasGraphic =
         m_pEntity->FindCpnt<oCEntityCpnt3dGraphicObject>(oCHashId(oSStringRef(oSSettings::AtlasName)).GetHash());
+    // The first switch may destroy this component.
+    const oCLifeGuard oAlive(GetLife());
     oRequestEntityCpntActivate(m_pAtlasGraphic);
-    oRequestEntityCpntDeactivate(m_pBaseGraphic);
+    if (oAlive.IsAlive())
+        oRequestEntityCpntDeactivate(m_pBaseGraphic);
 }

@@ -15,6 +15,7 @@
 #include "Game/World/oQ1LevelPaths.h"
 #include "Legacy/Core/Game/KLegacyLevelTable.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -243,10 +244,17 @@ void oCQ1LevelFlow::RemoveListener(EListener a_eKind, oFnListener a_pfn, void* a
 
 void oCQ1LevelFlow::Notify(EListener a_eKind, std::int32_t a_iValue) const
 {
-    // A copy: a listener may add or remove listeners.
+    // A copy: a listener may add or remove listeners (and destroy them); one
+    // removed before its turn is not called.
     const std::vector<oSListener> vListeners = m_avListeners[a_eKind];
     for (const oSListener& r : vListeners)
-        r.m_pfn(r.m_pUser, a_iValue);
+    {
+        const std::vector<oSListener>& rLive = m_avListeners[a_eKind];
+        if (std::find_if(rLive.begin(), rLive.end(), [&r](const oSListener& a_rLive) {
+                return a_rLive.m_pfn == r.m_pfn && a_rLive.m_pUser == r.m_pUser;
+            }) != rLive.end())
+            r.m_pfn(r.m_pUser, a_iValue);
+    }
 }
 
 void oCQ1LevelFlow::SetLevel(std::int32_t a_iLevel)

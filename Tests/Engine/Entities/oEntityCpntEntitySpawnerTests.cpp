@@ -473,6 +473,65 @@ TEST(oSampleSpawnerTemplates, TheSpawnedChildCountsTheEventItsParentSendsIt)
     std::remove(aRoot);
 }
 
+// A locally spawned child (its node under its parent's) whose despawn,
+// started by its spawner switching off, removes the parent from the scene:
+// the parent goes during the child's teardown, and the child's node leaves
+// the parent's nodes first instead of being freed with them; both entities
+// are deleted once.
+TEST(oCEntityCpntEntitySpawner, ALocalChildWhoseDespawnRemovesItsParent)
+{
+    oSSpawnerEntity o(oSEntityCpntEntitySpawnerMode::LocalSpawn, false);
+    o.Spawn();
+    oCEntityCpntEntitySpawner* pSpawner = &o.Spawner();
+    oCEntity* pFlow = o.m_pEntity.get();
+    pSpawner->RequestActivate();
+    ASSERT_EQ(pSpawner->GetTrackedEntities().Count(), 1u);
+    oCEntity* pChild = pSpawner->GetTrackedEntities()[0];
+    ASSERT_EQ(pChild->GetNode().GetParent(), &pFlow->GetNode()) << "a local child's node is under its parent's";
+    bool bDone = false;
+    DespawnHook() = [&](oCTestCpnt& a_rCpnt) {
+        if (bDone || a_rCpnt.Name() != "C")
+            return;
+        bDone = true;
+        pFlow->RemoveFromSpawner();
+    };
+    Journal().clear();
+    pSpawner->Deactivate();
+    DespawnHook() = nullptr;
+    (void)o.m_pEntity.release(); // its removal deleted it
+    EXPECT_TRUE(bDone);
+    EXPECT_EQ(o.m_oContext.GetDefaultSpawner().GetCount(), 0u);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "delete C"), 1);
+}
+
+// A spawner that keeps its children after its switch (auto-deactivating)
+// despawns them when its entity despawns; a child whose despawn removes that
+// entity from the scene ends the spawner's unresolving there.
+TEST(oCEntityCpntEntitySpawner, AChildWhoseDespawnRemovesTheDespawningParent)
+{
+    oSSpawnerEntity o(oSEntityCpntEntitySpawnerMode::LocalSpawn, true);
+    o.Spawn();
+    oCEntityCpntEntitySpawner* pSpawner = &o.Spawner();
+    oCEntity* pFlow = o.m_pEntity.get();
+    pSpawner->RequestActivate();
+    ASSERT_EQ(pSpawner->GetTrackedEntities().Count(), 1u);
+    bool bDone = false;
+    DespawnHook() = [&](oCTestCpnt& a_rCpnt) {
+        if (bDone || a_rCpnt.Name() != "C" || a_rCpnt.GetEntity() == pFlow)
+            return;
+        bDone = true;
+        pFlow->RemoveFromSpawner();
+    };
+    Journal().clear();
+    pFlow->RequestDespawn();
+    o.m_oContext.RunDeferredCalls();
+    DespawnHook() = nullptr;
+    (void)o.m_pEntity.release(); // its removal deleted it
+    EXPECT_TRUE(bDone);
+    EXPECT_EQ(o.m_oContext.GetDefaultSpawner().GetCount(), 0u);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "delete C"), 1);
+}
+
 // A spawned child whose start-up activation acts on its spawner (switches it
 // off, removes itself from its spawner, or despawns the whole scene): the
 // child's resume walk, its spawn and the spawner's own switch each learn

@@ -33,6 +33,13 @@ inline std::function<void(oCTestCpnt&)>& ActivateHook()
     return s_fn;
 }
 
+// Called by every test component's despawn after its journal line.
+inline std::function<void(oCTestCpnt&)>& DespawnHook()
+{
+    static std::function<void(oCTestCpnt&)> s_fn;
+    return s_fn;
+}
+
 class oCTestCpnt : public oIEntityCpnt
 {
 public:
@@ -42,7 +49,12 @@ public:
 
 protected:
     void _OnSpawn(oCEntity&) override { Journal().push_back("spawn " + Name()); }
-    void _OnDespawn() override { Journal().push_back("despawn " + Name()); }
+    void _OnDespawn() override
+    {
+        Journal().push_back("despawn " + Name());
+        if (DespawnHook())
+            DespawnHook()(*this);
+    }
     void _ResolveLinks() override { Journal().push_back("resolve " + Name()); }
     void _UnresolveLinks() override { Journal().push_back("unresolve " + Name()); }
     void _OnActivate() override

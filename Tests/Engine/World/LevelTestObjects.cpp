@@ -41,6 +41,12 @@ void oCLevelTestGo::GameStart()
 {
     oCGameObject::GameStart();
     LevelTestNote("Start", LevelTestNameOf(*this));
+    if (m_fnOnStart)
+    {
+        // A copy: the call may destroy this object.
+        const std::function<void(oCLevelTestGo&)> fnOnStart = m_fnOnStart;
+        fnOnStart(*this);
+    }
 }
 void oCLevelTestGo::GameUpdate(const oSTime& a_rTime)
 {
@@ -52,6 +58,11 @@ void oCLevelTestGo::GameStop()
 {
     oCGameObject::GameStop();
     LevelTestNote("Stop", LevelTestNameOf(*this));
+    if (m_fnOnStop)
+    {
+        const std::function<void(oCLevelTestGo&)> fnOnStop = m_fnOnStop;
+        fnOnStop(*this);
+    }
 }
 void oCLevelTestGo::GameUnregister()
 {

@@ -41,6 +41,11 @@ public:
     // Called by GameUpdate after it noted the delta (tests acting from
     // inside an update).
     std::function<void(oCLevelTestGo&)> m_fnOnUpdate;
+    // Called by GameStart and GameStop after they logged (tests acting from
+    // inside the scene's start and stop walks); the object may be gone
+    // when they return.
+    std::function<void(oCLevelTestGo&)> m_fnOnStart;
+    std::function<void(oCLevelTestGo&)> m_fnOnStop;
 };
 
 // The same for a multi game object.

@@ -38,7 +38,7 @@ oCEntityCpntOutput* oSEntityMotionOutputs::Find(std::uint32_t a_uId)
     }
 }
 
-void oSEntityMotionOutputs::Emit(const oCVec3& a_v3Velocity, const oCEntity* a_pEntity)
+bool oSEntityMotionOutputs::Emit(const oCVec3& a_v3Velocity, const oCEntity* a_pEntity)
 {
     float fSpeed = a_v3Velocity.Length();
     oCVec3 v3Direction;
@@ -53,10 +53,8 @@ void oSEntityMotionOutputs::Emit(const oCVec3& a_v3Velocity, const oCEntity* a_p
     oCVec3 v3Horizontal(v3Direction.m_fX, 0.0f, v3Direction.m_fZ);
     const float fSquared = v3Horizontal.SquaredLength();
     v3Horizontal = fSquared > 0.000003f ? v3Horizontal * (1.0f / std::sqrt(fSquared)) : v3Direction;
-    m_oVelocity.PublishVec3(a_v3Velocity);
-    m_oDirection.PublishVec3(v3Direction);
-    m_oHorizontalDirection.PublishVec3(v3Horizontal);
-    m_oSpeed.PublishFloat(fSpeed);
+    return m_oVelocity.PublishVec3(a_v3Velocity) && m_oDirection.PublishVec3(v3Direction) &&
+           m_oHorizontalDirection.PublishVec3(v3Horizontal) && m_oSpeed.PublishFloat(fSpeed);
 }
 
 // --- settings -----------------------------------------------------------------
@@ -210,14 +208,20 @@ void oCEntityCpntBasicDynamic::_OnActivate()
     m_oAppliedForce.m_v3Value = m_oForceApplied.GetValue().AsVec3() * m_oForceRatio.GetFloat();
     if (!m_oForces.HasPermanentModifier(&m_oAppliedForce))
         m_oForces.AddPermanentModifier(&m_oAppliedForce);
+    // Receivers and move listeners may destroy the component.
+    const oCLifeGuard oAlive(GetLife());
     if (r.m_bTestCollision)
     {
         const oCVec3 v3Position = m_pEntity->GetPosition();
         OnEntityMove(v3Position + oCVec3(0.0f, 1000.0f, 0.0f), v3Position);
+        if (!oAlive.IsAlive())
+            return;
         m_pEntity->SetPosition(v3Position, "");
+        if (!oAlive.IsAlive())
+            return;
     }
-    EmitMotionOutputs();
-    _RegisterStepUpdate(700);
+    if (EmitMotionOutputs())
+        _RegisterStepUpdate(700);
 }
 
 void oCEntityCpntBasicDynamic::_OnDeactivate()
@@ -315,10 +319,16 @@ oCVec3 oCEntityCpntBasicDynamic::OnEntityMove(const oCVec3& a_v3From, const oCVe
             v.m_fY = -r.m_fBounceFactor * v.m_fY;
         else
             v = v - oHit.m_v3Normal * (r.m_fBounceFactor * oCVec3::Dot(v, oHit.m_v3Normal));
-        EmitMotionOutputs();
+        // A receiver may destroy the component: the move ends where it was
+        // going.
+        if (!EmitMotionOutputs())
+            return v3Destination;
     }
+    const oCLifeGuard oAlive(GetLife());
     m_bProbing = true;
     m_pEntity->SetPosition(v3Destination, "CpntBasicDynamic::_OnEntityMove");
+    if (!oAlive.IsAlive())
+        return v3Destination;
     m_bProbing = false;
     SetGrounded(bGrounded);
     return v3Destination;

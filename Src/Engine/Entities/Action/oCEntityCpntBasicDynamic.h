@@ -28,7 +28,9 @@ struct oSEntityMotionOutputs
 
     // The list of one of the four identifiers; null for any other.
     oCEntityCpntOutput* Find(std::uint32_t a_uId);
-    void Emit(const oCVec3& a_v3Velocity, const oCEntity* a_pEntity);
+    // False when a receiver destroyed the outputs (their component): the
+    // caller returns at once.
+    bool Emit(const oCVec3& a_v3Velocity, const oCEntity* a_pEntity);
 
     oCEntityCpntOutput m_oVelocity;
     oCEntityCpntOutput m_oDirection;
@@ -165,7 +167,7 @@ private:
     static void OnMoved(void* a_pThis, const oCVec3& a_rOld, const oCVec3& a_rNew);
     static void OnHittableHit(void* a_pThis, const oSEntityHit& a_rHit);
     void UpdateFriction(float a_fDelta);
-    void EmitMotionOutputs() { m_oOutputs.Emit(m_oVelocity.m_v3Value, m_pEntity); }
+    bool EmitMotionOutputs() { return m_oOutputs.Emit(m_oVelocity.m_v3Value, m_pEntity); }
     void FreeTimedImpulses(bool a_bAll);
 
     oCTVector<oCEntityVec3Modifier*> m_vpTimedImpulses;

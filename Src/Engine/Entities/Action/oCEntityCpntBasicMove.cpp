@@ -94,7 +94,7 @@ void oCEntityCpntBasicMove::_OnActivate()
     }
     m_oVelocity.m_v3Value = v3Velocity;
     _RegisterStepUpdate(700);
-    m_oOutputs.Emit(m_oVelocity.m_v3Value, m_pEntity);
+    m_oOutputs.Emit(m_oVelocity.m_v3Value, m_pEntity); // the last call: it may destroy the component
 }
 
 void oCEntityCpntBasicMove::_OnDeactivate()

@@ -161,13 +161,20 @@ oCVec3 oCEntityCpntBasicPadController::ComputeGroundDirection(const oCCamera* a_
 
 void oCEntityCpntBasicPadController::OnPreUpdate(const oSTime&)
 {
+    // The buttons' components and the receivers may destroy this one.
+    const oCLifeGuard oAlive(GetLife());
     for (std::uint32_t i = 0; i < oCEntityCpntBasicPadControllerSettings::ButtonCount; ++i)
         if (m_apButtonCpnts[i] != nullptr)
+        {
             oSetEntityCpntActive(m_apButtonCpnts[i], m_aButtons[i].IsPressed());
+            if (!oAlive.IsAlive())
+                return;
+        }
     const oCCamera* pCamera = FindCamera();
     float fX = 0.0f, fY = 0.0f;
     m_oFirstStick.GetValue(fX, fY);
-    m_oFirstStickOutput.PublishVec3(ComputeGroundDirection(pCamera, fX, fY));
+    if (!m_oFirstStickOutput.PublishVec3(ComputeGroundDirection(pCamera, fX, fY)))
+        return;
     m_oSecondStick.GetValue(fX, fY);
     m_oSecondStickOutput.PublishVec3(ComputeGroundDirection(pCamera, fX, fY));
 }

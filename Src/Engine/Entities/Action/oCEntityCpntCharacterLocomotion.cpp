@@ -221,8 +221,9 @@ void oCEntityCpntCharacterLocomotion::OnSpeedChanged(void* a_pThis, const oCEnti
     pThis->TakeInputs();
     if (!pThis->m_bRouteSpeeds)
         return;
-    if (pThis->m_oInputs.m_fMinSpeed != fMin)
-        pThis->m_oMinSpeedOutput.PublishFloat(pThis->m_oInputs.m_fMinSpeed);
+    // A receiver may destroy the component.
+    if (pThis->m_oInputs.m_fMinSpeed != fMin && !pThis->m_oMinSpeedOutput.PublishFloat(pThis->m_oInputs.m_fMinSpeed))
+        return;
     if (pThis->m_oInputs.m_fMaxSpeed != fMax)
         pThis->m_oMaxSpeedOutput.PublishFloat(pThis->m_oInputs.m_fMaxSpeed);
 }
@@ -277,10 +278,14 @@ void oCEntityCpntCharacterLocomotion::_OnActivate()
         ResetHeading(m_pEntity->GetOrientation());
     m_bHasTarget = false;
     m_bRouteSpeeds = true;
-    m_oMinSpeedOutput.PublishFloat(m_oInputs.m_fMinSpeed);
-    m_oMaxSpeedOutput.PublishFloat(m_oInputs.m_fMaxSpeed);
-    m_oMoveAngleOutput.PublishFloat(0.0f);
+    // Receivers and the idle link may destroy the component.
+    if (!m_oMinSpeedOutput.PublishFloat(m_oInputs.m_fMinSpeed) || !m_oMaxSpeedOutput.PublishFloat(m_oInputs.m_fMaxSpeed) ||
+        !m_oMoveAngleOutput.PublishFloat(0.0f))
+        return;
+    const oCLifeGuard oAlive(GetLife());
     SetState(rTime, &oCEntityCpntCharacterLocomotion::_StateIdle);
+    if (!oAlive.IsAlive())
+        return;
     _RegisterStepUpdate(StepPriority);
     if (Settings().m_bSliceVerticalRaycast && m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr)
         m_pEntity->m_pSceneContext->GetBudgetQueue().Add(&m_oTurnEntry);
@@ -364,15 +369,22 @@ void oCEntityCpntCharacterLocomotion::Step(const oSTime& a_rTime)
     m_bHasTarget = v3LookAt.SquaredLength() > 0.0f;
     if (m_bHasTarget)
         m_fTargetYaw = oEntityYawOf(v3LookAt);
+    // The state's outputs, links and the entity's rotation listeners may
+    // destroy the component.
+    const oCLifeGuard oAlive(GetLife());
     UpdateState(a_rTime);
-    m_fForwardInput = m_fLateralInput = 0.0f;
+    if (oAlive.IsAlive())
+        m_fForwardInput = m_fLateralInput = 0.0f;
 }
 
-void oCEntityCpntCharacterLocomotion::FaceHeading(float a_fDelta)
+bool oCEntityCpntCharacterLocomotion::FaceHeading(float a_fDelta)
 {
     const float fHeading = m_oSteering.Update(a_fDelta);
-    if (m_pEntity != nullptr)
-        m_pEntity->SetOrientation(oHeadingToQuaternion(fHeading));
+    if (m_pEntity == nullptr)
+        return true;
+    const oCLifeGuard oAlive(GetLife());
+    m_pEntity->SetOrientation(oHeadingToQuaternion(fHeading));
+    return oAlive.IsAlive();
 }
 
 float oCEntityCpntCharacterLocomotion::MoveAngle() const
@@ -392,8 +404,8 @@ void oCEntityCpntCharacterLocomotion::_StateIdle(std::int32_t a_iEvent, const oS
     case EventEnter:
         m_fMoveSpeed = 0.0f;
         m_oMove.m_v3Value = oCVec3();
-        m_oMoveAngleOutput.PublishFloat(0.0f);
-        oRequestEntityCpntActivate(m_pIdleLink);
+        if (m_oMoveAngleOutput.PublishFloat(0.0f))
+            oRequestEntityCpntActivate(m_pIdleLink);
         return;
     case EventLeave:
         oRequestEntityCpntDeactivate(m_pIdleLink);
@@ -403,7 +415,8 @@ void oCEntityCpntCharacterLocomotion::_StateIdle(std::int32_t a_iEvent, const oS
     }
     if (m_bHasTarget)
         m_oSteering.SetTarget(m_fTargetYaw);
-    FaceHeading(a_rTime.m_fDelta);
+    if (!FaceHeading(a_rTime.m_fDelta))
+        return;
     if (m_fForwardInput >= Settings().m_fStaticToMoveSteering)
     {
         const float fHeading = oEntityYawOf(m_oInputs.m_v3Steering);
@@ -419,22 +432,28 @@ void oCEntityCpntCharacterLocomotion::_StateMoving(std::int32_t a_iEvent, const 
     switch (a_iEvent)
     {
     case EventEnter:
-        m_oMoveAngleOutput.PublishFloat(m_bHasTarget ? MoveAngle() : 0.0f);
+        if (!m_oMoveAngleOutput.PublishFloat(m_bHasTarget ? MoveAngle() : 0.0f))
+            return;
         m_fMoveSpeed = m_oInputs.m_fMinSpeed;
         oRequestEntityCpntActivate(m_pMoveLink);
         return;
     case EventLeave:
+    {
+        // The move link and the receivers may destroy the component.
+        const oCLifeGuard oAlive(GetLife());
         oRequestEntityCpntDeactivate(m_pMoveLink);
-        m_oAnimRateOutput.PublishFloat(1.0f);
-        m_oSpeedRatioOutput.PublishFloat(0.0f);
+        if (oAlive.IsAlive() && m_oAnimRateOutput.PublishFloat(1.0f))
+            m_oSpeedRatioOutput.PublishFloat(0.0f);
         return;
+    }
     default:
         break;
     }
     const float fDelta = a_rTime.m_fDelta;
     const float fMin = m_oInputs.m_fMinSpeed;
     const float fMax = m_oInputs.m_fMaxSpeed;
-    m_oMoveAngleOutput.PublishFloat(MoveAngle());
+    if (!m_oMoveAngleOutput.PublishFloat(MoveAngle()))
+        return;
 
     const oCVec3& v = m_oMove.m_v3Value;
     float fHeading = v.SquaredLength() > oDegenerateSquaredLength ? oEntityYawOf(v) : m_oSteering.GetTarget();
@@ -450,7 +469,8 @@ void oCEntityCpntCharacterLocomotion::_StateMoving(std::int32_t a_iEvent, const 
         m_oSteering.SetTarget(m_fTargetYaw);
     else if (rSettings.m_bOrientWithSpeed)
         m_oSteering.SetTarget(fHeading);
-    FaceHeading(fDelta);
+    if (!FaceHeading(fDelta))
+        return;
 
     const float fSlow = m_oInputs.m_fSlowAnimSpeed;
     float fRatio = 1.0f;
@@ -460,10 +480,12 @@ void oCEntityCpntCharacterLocomotion::_StateMoving(std::int32_t a_iEvent, const 
         fRatio = (m_fMoveSpeed - fMin) / (fMax - fMin);
         fAnimSpeed = (1.0f - fRatio) * fSlow + fRatio * m_oInputs.m_fFastAnimSpeed;
     }
-    m_oSpeedRatioOutput.PublishFloat(fRatio);
+    if (!m_oSpeedRatioOutput.PublishFloat(fRatio))
+        return;
     // The stored scale, without the graphic object's own floor.
     const float fScale = m_pGraphicObject != nullptr ? m_pGraphicObject->GetUniformScale() : 1.0f;
-    m_oAnimRateOutput.PublishFloat(fAnimSpeed != 0.0f && fScale != 0.0f ? m_fMoveSpeed / fAnimSpeed / fScale : 0.0f);
+    if (!m_oAnimRateOutput.PublishFloat(fAnimSpeed != 0.0f && fScale != 0.0f ? m_fMoveSpeed / fAnimSpeed / fScale : 0.0f))
+        return;
 
     if (m_fForwardInput < rSettings.m_fMoveToStaticSteering && m_fMoveSpeed <= fMin)
         SetState(a_rTime, &oCEntityCpntCharacterLocomotion::_StateIdle);

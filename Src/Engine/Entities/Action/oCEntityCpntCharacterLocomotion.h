@@ -204,7 +204,8 @@ private:
     // The signed angle from the facing to the move vector while strafing,
     // else 0.
     float MoveAngle() const;
-    void FaceHeading(float a_fDelta);
+    // False when the entity's rotation listeners destroyed the component.
+    bool FaceHeading(float a_fDelta);
 
     // What a step reads stands together, ahead of the listeners.
     oCEntityVec3Modifier m_oMove;

@@ -1,5 +1,6 @@
 #include "Engine/Entities/Action/oCEntityCpntCollisionAttack.h"
 
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
@@ -120,16 +121,28 @@ void oCEntityCpntCollisionAttack::Check()
     m_pVolume->RefreshContacts();
     oCTVector<oSCollisionVolumeContactGroup> vGroups;
     m_pVolume->GetContactsByOwner(vGroups);
-    oCBasicDamage* pDamage = m_pDamage->CreateDamage();
-    for (const oSCollisionVolumeContactGroup& rGroup : vGroups)
+    // The targets' hit handlers, the receivers and the components started
+    // may destroy this component, its volume, the damage component or other
+    // targets (their entities despawned): a dead target is skipped; a dead
+    // volume or damage component ends the check.
+    const oCLifeGuard oAlive(GetLife());
+    const oCLifeGuard oVolumeAlive(m_pVolume->GetLife());
+    oCEntityCpntCollisionVolume* pVolume = m_pVolume;
+    const oCEntityDamageRecord oDamage(m_pDamage);
+    oCLifeGuardArray oOwners(vGroups.Count());
+    for (std::uint32_t u = 0; u < vGroups.Count(); ++u)
+        if (vGroups[u].m_pOwnerType != nullptr && vGroups[u].m_pOwner != nullptr &&
+            oIsKindOfMetaClass(vGroups[u].m_pOwnerType, oIEntityCpnt::GetStaticMetaClass()))
+            oOwners.Guard(u, static_cast<oIEntityCpnt*>(vGroups[u].m_pOwner)->GetLife());
+    for (std::uint32_t u = 0; u < vGroups.Count(); ++u)
     {
-        if (rGroup.m_pOwnerType == nullptr || rGroup.m_vpContacts.IsEmpty() ||
-            !oIsKindOfMetaClass(rGroup.m_pOwnerType, oIEntityCpnt::GetStaticMetaClass()))
+        const oSCollisionVolumeContactGroup& rGroup = vGroups[u];
+        if (!oOwners.IsAlive(u) || rGroup.m_vpContacts.IsEmpty())
             continue;
         oCEntity* pTarget = static_cast<oIEntityCpnt*>(rGroup.m_pOwner)->GetEntity();
         if (pTarget == nullptr || m_oHitList.Contains(pTarget))
             continue;
-        oCBasicDamageFeedback* pFeedback = m_pDamage->CreateFeedback();
+        oCBasicDamageFeedback* pFeedback = oDamage.CreateFeedback();
         m_oHitList.Add(pTarget);
         oCVec3 v3Point(0.0f, 0.0f, 0.0f), v3Normal(0.0f, 0.0f, 0.0f);
         for (const oSCollisionVolumeContact* p : rGroup.m_vpContacts)
@@ -140,30 +153,42 @@ void oCEntityCpntCollisionAttack::Check()
         const float fInverse = 1.0f / float(rGroup.m_vpContacts.Count());
         v3Point = v3Point * fInverse;
         v3Normal = v3Normal * fInverse;
-        m_oContactPositionOutput.PublishVec3(v3Point);
-        m_oContactNormalOutput.PublishVec3(v3Normal);
-        oRequestEntityCpntActivate(m_pOnContact);
+        const bool bGoOn = m_oContactPositionOutput.PublishVec3(v3Point) && m_oContactNormalOutput.PublishVec3(v3Normal);
+        if (bGoOn)
+            oRequestEntityCpntActivate(m_pOnContact);
+        if (!oAlive.IsAlive() || !oVolumeAlive.IsAlive() || oDamage.Cpnt() == nullptr)
+        {
+            oDamage.DestroyFeedback(pFeedback);
+            return;
+        }
         oSEntityHit oHit;
-        oHit.m_pDamage = pDamage;
+        oHit.m_pDamage = oDamage.Get();
         oHit.m_pFeedback = pFeedback;
         oHit.m_pAttacker = this;
         oHit.m_v3Position = v3Point;
         oHit.m_v3Normal = v3Normal;
-        m_pVolume->GetLocator().ApplyTransform(oHit.m_m4AttackerTransform, true);
+        pVolume->GetLocator().ApplyTransform(oHit.m_m4AttackerTransform, true);
+        // The target may go with its hit: its pointer is published only
+        // while its entity lives (guarded through the owner component).
         pTarget->EmitHit(oHit);
-        oCEntityValueUnion oEntityValue;
-        oEntityValue.SetObjectPointer(pTarget, pTarget->GetMetaClass());
-        m_oHitEntityOutput.Publish(oEntityValue);
-        m_pDamage->OnHitFeedback(pTarget, oHit);
+        if (oAlive.IsAlive() && oOwners.IsAlive(u))
+        {
+            oCEntityValueUnion oEntityValue;
+            oEntityValue.SetObjectPointer(pTarget, pTarget->GetMetaClass());
+            m_oHitEntityOutput.Publish(oEntityValue);
+        }
+        if (oCEntityCpntBasicDamage* pCpnt = oDamage.Cpnt())
+            pCpnt->OnHitFeedback(pTarget, oHit);
         const bool bHit = pFeedback != nullptr && pFeedback->m_bHit;
-        if (bHit)
+        if (bHit && oAlive.IsAlive())
             oRequestEntityCpntActivate(m_pOnHit);
-        m_pDamage->DestroyFeedback(pFeedback);
+        oDamage.DestroyFeedback(pFeedback);
+        if (!oAlive.IsAlive() || !oVolumeAlive.IsAlive() || oDamage.Cpnt() == nullptr)
+            return;
         if (bStopAtFirst && bHit)
         {
             m_bDone = true;
             break;
         }
     }
-    m_pDamage->DestroyDamage(pDamage);
 }

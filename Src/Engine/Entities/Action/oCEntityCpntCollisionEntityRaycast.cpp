@@ -83,7 +83,10 @@ oCVec3 oCEntityCpntCollisionEntityRaycast::OnEntityMove(const oCVec3& a_rFrom, c
     const oCVec3 v3Hit = a_rFrom * (1.0f - f) + a_rTo * f;
     const oCVec3 v3Direction = fSquared > 3e-6f ? v3Move * (1.0f / std::sqrt(fSquared)) : oCVec3(0.0f, 0.0f, 1.0f);
     const oCVec3 v3Back = v3Hit - v3Direction * Settings().m_fBackOff;
+    // The entity's move listeners may destroy the component.
+    const oCLifeGuard oAlive(GetLife());
     m_pEntity->SetPosition(v3Back, "CollisionEntityRaycast::_OnEntityMove - Raycast Collision");
-    oRequestEntityCpntActivate(m_pTarget);
+    if (oAlive.IsAlive())
+        oRequestEntityCpntActivate(m_pTarget);
     return v3Back;
 }

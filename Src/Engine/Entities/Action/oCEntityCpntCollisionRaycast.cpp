@@ -132,9 +132,10 @@ void oCEntityCpntCollisionRaycast::CastRay()
     }
     const float fSquared = v3Normal.SquaredLength();
     v3Normal = fSquared > 3e-6f ? v3Normal * (1.0f / std::sqrt(fSquared)) : oCVec3(0.0f, 0.0f, 1.0f);
-    m_oHitPositionOutput.PublishVec3(v3Position);
-    m_oHitNormalOutput.PublishVec3(v3Normal);
-    m_oHitOutput.PublishBool(bHit);
+    // A receiver may destroy the component.
+    if (!m_oHitPositionOutput.PublishVec3(v3Position) || !m_oHitNormalOutput.PublishVec3(v3Normal) ||
+        !m_oHitOutput.PublishBool(bHit))
+        return;
     if (bHit)
         oRequestEntityCpntActivate(m_pTarget);
 }

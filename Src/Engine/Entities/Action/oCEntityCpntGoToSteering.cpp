@@ -132,7 +132,8 @@ void oCEntityCpntGoToSteering::_OnActivate()
     }
     m_v3Steering = oCVec3();
     m_bArrived = false;
-    Publish();
+    if (!Publish())
+        return;
     _RegisterPreUpdate(PhasePriority);
     _RegisterStepUpdate(PhasePriority);
 }
@@ -149,10 +150,9 @@ void oCEntityCpntGoToSteering::_OnDeactivate()
     m_oSteeringOutput.PublishVec3(m_v3Steering);
 }
 
-void oCEntityCpntGoToSteering::Publish()
+bool oCEntityCpntGoToSteering::Publish()
 {
-    m_oSteeringOutput.PublishVec3(m_v3Steering);
-    m_oArrivedOutput.PublishBool(m_bArrived);
+    return m_oSteeringOutput.PublishVec3(m_v3Steering) && m_oArrivedOutput.PublishBool(m_bArrived);
 }
 
 bool oCEntityCpntGoToSteering::GetTarget(oCVec3& a_rv3Target) const
@@ -225,8 +225,7 @@ void oCEntityCpntGoToSteering::OnStepUpdate(const oSTime&)
     const oCVec3 v3Off = v3Position - v3Goal;
     m_bArrived = std::fabs(v3Off.m_fX) <= t && std::fabs(v3Off.m_fY) <= t && std::fabs(v3Off.m_fZ) <= t &&
                  oCVec3::Dot(v3Off, v3Off) <= t * t;
-    Publish();
-    if (m_bArrived && r.m_bDeactivateOnArrival)
+    if (Publish() && m_bArrived && r.m_bDeactivateOnArrival)
         RequestDeactivate();
 }
 

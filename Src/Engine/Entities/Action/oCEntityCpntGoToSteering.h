@@ -106,7 +106,8 @@ private:
         return *static_cast<const oCEntityCpntGoToSteeringSettings*>(m_pSettings);
     }
     static void OnNavMeshChanged(void* a_pThis, oCDetourNavMeshByTiles* a_pMesh);
-    void Publish();
+    // False when a receiver destroyed the component.
+    bool Publish();
 
     oCEntityCpntPathfindingProfile* m_pProfile = nullptr;
     oCEntityCpntValueListener m_oSpeed;

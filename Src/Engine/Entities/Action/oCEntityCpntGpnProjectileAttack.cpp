@@ -2,6 +2,7 @@
 
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionRaycast.h"
@@ -214,23 +215,24 @@ void oCEntityCpntGpnProjectileAttack::OnStepUpdate(const oSTime&)
     Sweep(v3Start, v3End, vpNodes);
 }
 
-void oCEntityCpntGpnProjectileAttack::Deliver(oCEntity* a_pTarget, oCEntityCpntBasicDamage* a_pDamageCpnt,
-                                              oCBasicDamage* a_pDamage, const oCVec3& a_v3Position,
-                                              const oCVec3& a_v3Normal, const oCMatrix4& a_rm4Attacker)
+void oCEntityCpntGpnProjectileAttack::Deliver(oCEntity* a_pTarget, const oCEntityDamageRecord& a_rDamage,
+                                              const oCVec3& a_v3Position, const oCVec3& a_v3Normal,
+                                              const oCMatrix4& a_rm4Attacker)
 {
-    if (a_pDamageCpnt == nullptr || a_pDamage == nullptr)
+    if (a_rDamage.Cpnt() == nullptr || a_rDamage.Get() == nullptr)
         return;
-    oCBasicDamageFeedback* pFeedback = a_pDamageCpnt->CreateFeedback();
+    oCBasicDamageFeedback* pFeedback = a_rDamage.CreateFeedback();
     oSEntityHit oHit;
-    oHit.m_pDamage = a_pDamage;
+    oHit.m_pDamage = a_rDamage.Get();
     oHit.m_pFeedback = pFeedback;
     oHit.m_pAttacker = this;
     oHit.m_v3Position = a_v3Position;
     oHit.m_v3Normal = a_v3Normal;
     oHit.m_m4AttackerTransform = a_rm4Attacker;
     a_pTarget->EmitHit(oHit);
-    a_pDamageCpnt->OnHitFeedback(a_pTarget, oHit);
-    a_pDamageCpnt->DestroyFeedback(pFeedback);
+    if (oCEntityCpntBasicDamage* pCpnt = a_rDamage.Cpnt())
+        pCpnt->OnHitFeedback(a_pTarget, oHit);
+    a_rDamage.DestroyFeedback(pFeedback);
 }
 
 void oCEntityCpntGpnProjectileAttack::Sweep(const oCVec3& a_v3Start, const oCVec3& a_v3End,
@@ -255,10 +257,15 @@ void oCEntityCpntGpnProjectileAttack::Sweep(const oCVec3& a_v3Start, const oCVec
     }
     const bool bSameWorld = r.m_oGpnCollisionFilter.m_iGpnId == r.m_oGpnFilter.m_iGpnId;
     bool bStopped = false;
+    // The targets' hit handlers, the receivers and the components started
+    // may destroy this component, the damage components or other targets'
+    // nodes (their entities despawned): a dead node is skipped; a dead
+    // damage component deals nothing more.
+    const oCLifeGuard oAlive(GetLife());
     if (!a_rvpNodes.IsEmpty())
     {
-        oCBasicDamage* pDamage = m_pDamage != nullptr ? m_pDamage->CreateDamage() : nullptr;
-        oCBasicDamage* pCollisionDamage = m_pCollisionDamage != nullptr ? m_pCollisionDamage->CreateDamage() : nullptr;
+        const oCEntityDamageRecord oDamage(m_pDamage);
+        const oCEntityDamageRecord oCollisionDamage(m_pCollisionDamage);
         oCVec3 v3Axis(a_v3End.m_fX - a_v3Start.m_fX, 0.0f, a_v3End.m_fZ - a_v3Start.m_fZ);
         const float fAxis = v3Axis.SquaredLength();
         if (fAxis > 3e-6f)
@@ -279,9 +286,16 @@ void oCEntityCpntGpnProjectileAttack::Sweep(const oCVec3& a_v3Start, const oCVec
             return oEntityHorizontalDistance(a_v3Start, a_pA->m_v3Position) - a_pA->m_fRadius <
                    oEntityHorizontalDistance(a_v3Start, a_pB->m_v3Position) - a_pB->m_fRadius;
         });
-        for (const oSGpnNode* pNode : vpSorted)
+        oCLifeGuardArray oNodes(vpSorted.Count());
+        for (std::uint32_t u = 0; u < vpSorted.Count(); ++u)
+            if (vpSorted[u] != nullptr)
+                oNodes.Guard(u, vpSorted[u]->GetLife());
+        for (std::uint32_t u = 0; u < vpSorted.Count(); ++u)
         {
-            if (pNode == nullptr || pNode->m_pOwner == nullptr || pNode->m_pOwnerClass == nullptr ||
+            if (!oNodes.IsAlive(u))
+                continue;
+            const oSGpnNode* pNode = vpSorted[u];
+            if (pNode->m_pOwner == nullptr || pNode->m_pOwnerClass == nullptr ||
                 !oIsKindOfMetaClass(pNode->m_pOwnerClass, oIEntityCpnt::GetStaticMetaClass()))
                 continue;
             oCEntity* pTarget = static_cast<oIEntityCpnt*>(pNode->m_pOwner)->GetEntity();
@@ -295,33 +309,46 @@ void oCEntityCpntGpnProjectileAttack::Sweep(const oCVec3& a_v3Start, const oCVec
             const oCVec3 v3Normal = v3Dir * -1.0f;
             if (fObstacle > 0.0f && fObstacle < fT)
                 break;
-            m_oHitPositionOutput.PublishVec3(v3Position);
-            m_oHitDirectionOutput.PublishVec3(v3Normal);
+            if (!m_oHitPositionOutput.PublishVec3(v3Position) || !m_oHitDirectionOutput.PublishVec3(v3Normal))
+                return;
+            // The receivers may have destroyed the node itself.
+            if (!oNodes.IsAlive(u))
+                continue;
             if (bSameWorld && m_oCollisionTester.Test(*pNode))
             {
                 bStopped = true;
                 m_pEntity->SetPosition(v3Level, "CpntGpnProjectileAttack::_DamageAllHittableGpnInLine - Collide Gpn");
+                if (!oAlive.IsAlive())
+                    return;
                 // The next step starts where the entity now is, not where it
                 // was stopped from (that would sweep back over the path).
                 m_v3PreviousEnd = v3Level;
                 m_oTraverser.m_v3End = v3Level;
                 oRequestEntityCpntActivate(m_pOnGpnCollision);
-                Deliver(pTarget, m_pCollisionDamage, pCollisionDamage, v3Position, v3Normal, m4Attacker);
+                if (!oAlive.IsAlive() || !oNodes.IsAlive(u))
+                    return;
+                Deliver(pTarget, oCollisionDamage, v3Position, v3Normal, m4Attacker);
+                if (!oAlive.IsAlive())
+                    return;
                 break;
             }
             oRequestEntityCpntActivate(m_pOnHit);
-            Deliver(pTarget, m_pDamage, pDamage, v3Position, v3Normal, m4Attacker);
+            if (!oAlive.IsAlive())
+                return;
+            if (!oNodes.IsAlive(u))
+                continue;
+            Deliver(pTarget, oDamage, v3Position, v3Normal, m4Attacker);
+            if (!oAlive.IsAlive())
+                return;
         }
-        if (pDamage != nullptr)
-            m_pDamage->DestroyDamage(pDamage);
-        if (pCollisionDamage != nullptr)
-            m_pCollisionDamage->DestroyDamage(pCollisionDamage);
     }
     if (bStopped || !(fObstacle > 0.0f))
         return;
-    m_oHitPositionOutput.PublishVec3(v3Obstacle);
-    m_oHitDirectionOutput.PublishVec3(v3ObstacleNormal);
+    if (!m_oHitPositionOutput.PublishVec3(v3Obstacle) || !m_oHitDirectionOutput.PublishVec3(v3ObstacleNormal))
+        return;
     m_pEntity->SetPosition(v3Obstacle, "CpntGpnProjectileAttack::_DamageAllHittableGpnInLine - Collide Physic Volume");
+    if (!oAlive.IsAlive())
+        return;
     m_oTraverser.m_v3End = v3Obstacle;
     m_v3PreviousEnd = v3Obstacle;
     oRequestEntityCpntActivate(m_pOnPhysicCollision);

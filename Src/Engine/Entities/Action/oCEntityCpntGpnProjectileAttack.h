@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class oCEntityCpntBasicDamage;
+class oCEntityDamageRecord;
 
 // The settings of a GPN projectile attack (class 0x12241FF6, 1.4, "Gpn
 // Projectile Attack", filed under Attack; files naming the class
@@ -114,8 +115,10 @@ private:
     {
         return *static_cast<const oCEntityCpntGpnProjectileAttackSettings*>(m_pSettings);
     }
-    void Deliver(oCEntity* a_pTarget, oCEntityCpntBasicDamage* a_pDamageCpnt, oCBasicDamage* a_pDamage,
-                 const oCVec3& a_v3Position, const oCVec3& a_v3Normal, const oCMatrix4& a_rm4Attacker);
+    // One hit with a record of that damage (nothing once its component
+    // died); the hit may destroy this component.
+    void Deliver(oCEntity* a_pTarget, const oCEntityDamageRecord& a_rDamage, const oCVec3& a_v3Position,
+                 const oCVec3& a_v3Normal, const oCMatrix4& a_rm4Attacker);
 
     oCEntityCpntValueListener m_oWidth;
     oCEntityCpntBasicDamage* m_pDamage = nullptr;

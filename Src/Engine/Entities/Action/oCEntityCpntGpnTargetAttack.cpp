@@ -1,5 +1,6 @@
 #include "Engine/Entities/Action/oCEntityCpntGpnTargetAttack.h"
 
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
@@ -94,13 +95,25 @@ void oCEntityCpntGpnTargetAttack::Attack()
         return;
     oCTVector<oCEntityCpntGpn*> vpTargets;
     m_pComputer->GetSelectedTargets(vpTargets);
-    oCBasicDamage* pDamage = m_pDamage->CreateDamage();
+    // The targets' hit handlers, the receivers and the components started
+    // may destroy this component, the damage component or other targets
+    // (their entities despawned): a dead target is skipped, a dead damage
+    // component ends the attack.
+    const oCLifeGuard oAlive(GetLife());
+    const oCEntityDamageRecord oDamage(m_pDamage);
+    oCLifeGuardArray oTargets(vpTargets.Count());
+    for (std::uint32_t u = 0; u < vpTargets.Count(); ++u)
+        if (vpTargets[u] != nullptr)
+            oTargets.Guard(u, vpTargets[u]->GetLife());
     const oCVec3 v3Attacker = m_pEntity->GetPosition();
     oCMatrix4 m4Attacker;
     m4Attacker.Compose(v3Attacker, m_pEntity->GetOrientation(), oCVec3(1.0f, 1.0f, 1.0f));
-    for (oCEntityCpntGpn* pGpn : vpTargets)
+    for (std::uint32_t u = 0; u < vpTargets.Count(); ++u)
     {
-        oCEntity* pTarget = pGpn != nullptr ? pGpn->GetEntity() : nullptr;
+        if (!oTargets.IsAlive(u))
+            continue;
+        oCEntityCpntGpn* pGpn = vpTargets[u];
+        oCEntity* pTarget = pGpn->GetEntity();
         if (pTarget == nullptr)
             continue;
         const oSGpnNode& rNode = pGpn->GetNode();
@@ -109,20 +122,26 @@ void oCEntityCpntGpnTargetAttack::Attack()
         v3Dir = fSquared > 3e-6f ? v3Dir * (1.0f / std::sqrt(fSquared)) : oCVec3(0.0f, 0.0f, 1.0f);
         const oCVec3 v3Position = rNode.m_v3Position - v3Dir * rNode.m_fRadius;
         const oCVec3 v3Normal = v3Dir * -1.0f;
-        m_oHitPositionOutput.PublishVec3(v3Position);
-        m_oHitDirectionOutput.PublishVec3(v3Normal);
+        if (!m_oHitPositionOutput.PublishVec3(v3Position) || !m_oHitDirectionOutput.PublishVec3(v3Normal))
+            return;
         oRequestEntityCpntActivate(m_pOnHit);
-        oCBasicDamageFeedback* pFeedback = m_pDamage->CreateFeedback();
+        if (!oAlive.IsAlive())
+            return;
+        if (oDamage.Cpnt() == nullptr)
+            return;
+        oCBasicDamageFeedback* pFeedback = oDamage.CreateFeedback();
         oSEntityHit oHit;
-        oHit.m_pDamage = pDamage;
+        oHit.m_pDamage = oDamage.Get();
         oHit.m_pFeedback = pFeedback;
         oHit.m_pAttacker = this;
         oHit.m_v3Position = v3Position;
         oHit.m_v3Normal = v3Normal;
         oHit.m_m4AttackerTransform = m4Attacker;
         pTarget->EmitHit(oHit);
-        m_pDamage->OnHitFeedback(pTarget, oHit);
-        m_pDamage->DestroyFeedback(pFeedback);
+        if (oCEntityCpntBasicDamage* pCpnt = oDamage.Cpnt())
+            pCpnt->OnHitFeedback(pTarget, oHit);
+        oDamage.DestroyFeedback(pFeedback);
+        if (!oAlive.IsAlive() || oDamage.Cpnt() == nullptr)
+            return;
     }
-    m_pDamage->DestroyDamage(pDamage);
 }

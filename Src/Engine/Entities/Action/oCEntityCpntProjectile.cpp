@@ -232,10 +232,21 @@ oCVec3 oCEntityCpntProjectile::CheckHit(const oCVec3& a_v3From, const oCVec3& a_
         return a_v3To;
     const float f = oHit.m_fFraction;
     const oCVec3 v3Point = v3A * (1.0f - f) + v3B * f;
+    // The target's hit handlers may destroy this component (and the damage
+    // component): each delivery is followed by a liveness test.
+    const oCLifeGuard oAlive(GetLife());
     if (m_pHeldDamage != nullptr)
+    {
         DeliverHeldDamage(pTarget, v3Point, oHit.m_v3Normal);
+        if (!oAlive.IsAlive())
+            return v3Point;
+    }
     if (m_pDamage != nullptr)
+    {
         DeliverDamage(pTarget, v3Point, oHit.m_v3Normal);
+        if (!oAlive.IsAlive())
+            return v3Point;
+    }
     oRequestEntityCpntActivate(m_pOnHit);
     return v3Point;
 }
@@ -248,7 +259,12 @@ void oCEntityCpntProjectile::OnMoved(void* a_pThis, const oCVec3& a_rFrom, const
         return;
     p->m_bInMove = true;
     const oCVec3 v3From = a_rFrom;
+    // Hits, switched components and move listeners may destroy the
+    // component.
+    const oCLifeGuard oAlive(p->GetLife());
     oCVec3 v3Position = p->CheckHit(v3From, a_rTo);
+    if (!oAlive.IsAlive())
+        return;
     oCVec3 v3A, v3B;
     p->TestedSegment(v3From, v3Position, v3A, v3B);
     if (oIPhysicWorld* pWorld = oEntityPhysicWorld(p->m_pEntity))
@@ -263,12 +279,17 @@ void oCEntityCpntProjectile::OnMoved(void* a_pThis, const oCVec3& a_rFrom, const
             p->m_fStuckTimer = p->Settings().m_fStuckInGroundDuration;
             if (p->m_fStuckTimer <= 0.0f)
                 p->RequestDeactivate();
+            if (!oAlive.IsAlive())
+                return;
             oRequestEntityCpntActivate(p->m_pOnHitGround);
+            if (!oAlive.IsAlive())
+                return;
         }
     }
     if (p->m_pEntity != nullptr)
         p->m_pEntity->SetPosition(v3Position, "");
-    p->m_bInMove = false;
+    if (oAlive.IsAlive())
+        p->m_bInMove = false;
 }
 
 void oCEntityCpntProjectile::DeliverHeldDamage(oCEntity* a_pTarget, const oCVec3& a_v3Position,
@@ -296,8 +317,19 @@ void oCEntityCpntProjectile::DeliverDamage(oCEntity* a_pTarget, const oCVec3& a_
     oHit.m_v3Position = a_v3Position;
     oHit.m_v3Normal = a_v3Normal;
     oHit.m_m4AttackerTransform = AttackerTransform();
+    // The hit handlers may destroy the damage component (or this one): the
+    // records are then freed as the damage base class frees them.
+    oCEntityCpntBasicDamage* pDamageCpnt = m_pDamage;
+    const oCLifeGuard oDamageAlive(pDamageCpnt->GetLife());
     a_pTarget->EmitHit(oHit);
-    m_pDamage->OnHitFeedback(a_pTarget, oHit);
-    m_pDamage->DestroyFeedback(pFeedback);
-    m_pDamage->DestroyDamage(pDamage);
+    if (oDamageAlive.IsAlive())
+        pDamageCpnt->OnHitFeedback(a_pTarget, oHit);
+    if (!oDamageAlive.IsAlive())
+    {
+        delete pFeedback;
+        delete pDamage;
+        return;
+    }
+    pDamageCpnt->DestroyFeedback(pFeedback);
+    pDamageCpnt->DestroyDamage(pDamage);
 }

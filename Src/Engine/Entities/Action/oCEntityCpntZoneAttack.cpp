@@ -3,6 +3,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Containers/oContainerSerialize.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
@@ -195,8 +196,7 @@ void oCEntityCpntZoneAttack::_UnresolveLinks()
 void oCEntityCpntZoneAttack::_OnActivate()
 {
     m_oHitList.Clear();
-    Check(true);
-    if (!Settings().m_bAutoDeactivate)
+    if (Check(true) && !Settings().m_bAutoDeactivate)
         _RegisterStepUpdate(StepOrder);
 }
 
@@ -204,41 +204,70 @@ void oCEntityCpntZoneAttack::_OnDeactivate() { _UnregisterStepUpdate(); }
 
 void oCEntityCpntZoneAttack::OnStepUpdate(const oSTime&) { Check(false); }
 
-void oCEntityCpntZoneAttack::Check(bool a_bAtActivation)
+bool oCEntityCpntZoneAttack::Check(bool a_bAtActivation)
 {
     const bool bHitOnce = Settings().m_bHitOnce;
     oCEntityHitList oSeen;
     bool bFound = false;
     // The sources are copied: a hit may start components that change links.
+    // It may also destroy this component or the sources' components (their
+    // entities despawned): each source's traverser and damage are guarded.
     const oCTVector<oCEntityGpnAttack> vAttacks = m_vAttacks;
-    for (const oCEntityGpnAttack& r : vAttacks)
+    const oCLifeGuard oAlive(GetLife());
+    oCLifeGuardArray oSources(2 * vAttacks.Count());
+    for (std::uint32_t u = 0; u < vAttacks.Count(); ++u)
     {
+        if (vAttacks[u].m_pTraverser != nullptr)
+            oSources.Guard(2 * u, vAttacks[u].m_pTraverser->GetLife());
+        if (vAttacks[u].m_pDamage != nullptr)
+            oSources.Guard(2 * u + 1, vAttacks[u].m_pDamage->GetLife());
+    }
+    for (std::uint32_t u = 0; u < vAttacks.Count(); ++u)
+    {
+        const oCEntityGpnAttack& r = vAttacks[u];
         if (r.m_pTraverser == nullptr || r.m_pDamage == nullptr)
             break;
+        if (!oSources.IsAlive(2 * u) || !oSources.IsAlive(2 * u + 1))
+            continue;
         oCGpnNodeArray vpNodes;
         r.m_pTraverser->Traverse(vpNodes, r.m_pDamage);
         if (vpNodes.IsEmpty())
             continue;
         oCMatrix4 m4Origin;
         r.m_pTraverser->GetOriginTransform(m4Origin);
-        HitTargets(vpNodes, *r.m_pDamage, m4Origin, bHitOnce ? nullptr : &oSeen);
+        if (!HitTargets(vpNodes, *r.m_pDamage, m4Origin, bHitOnce ? nullptr : &oSeen))
+            return false;
         oRequestEntityCpntActivate(r.m_pActivateOnTarget);
+        if (!oAlive.IsAlive())
+            return false;
         bFound = true;
     }
     if (!bHitOnce)
         m_oHitList.CopyFrom(oSeen);
     if (!bFound && a_bAtActivation)
+    {
         oRequestEntityCpntActivate(m_pOnMiss);
+        return oAlive.IsAlive();
+    }
+    return true;
 }
 
-void oCEntityCpntZoneAttack::HitTargets(const oCGpnNodeArray& a_rvpNodes, oCEntityCpntBasicDamage& a_rDamage,
+bool oCEntityCpntZoneAttack::HitTargets(const oCGpnNodeArray& a_rvpNodes, oCEntityCpntBasicDamage& a_rDamage,
                                         const oCMatrix4& a_rm4Origin, oCEntityHitList* a_pSeen)
 {
-    oCBasicDamage* pDamage = a_rDamage.CreateDamage();
+    const oCLifeGuard oAlive(GetLife());
+    const oCEntityDamageRecord oDamage(&a_rDamage);
+    oCLifeGuardArray oNodes(a_rvpNodes.Count());
+    for (std::uint32_t u = 0; u < a_rvpNodes.Count(); ++u)
+        if (a_rvpNodes[u] != nullptr)
+            oNodes.Guard(u, a_rvpNodes[u]->GetLife());
     const oCVec3 v3Origin = a_rm4Origin.GetTranslation();
-    for (const oSGpnNode* pNode : a_rvpNodes)
+    for (std::uint32_t u = 0; u < a_rvpNodes.Count(); ++u)
     {
-        if (pNode == nullptr || pNode->m_pOwner == nullptr || pNode->m_pOwnerClass == nullptr ||
+        if (!oNodes.IsAlive(u))
+            continue;
+        const oSGpnNode* pNode = a_rvpNodes[u];
+        if (pNode->m_pOwner == nullptr || pNode->m_pOwnerClass == nullptr ||
             !oIsKindOfMetaClass(pNode->m_pOwnerClass, oIEntityCpnt::GetStaticMetaClass()))
             continue;
         oCEntity* pTarget = static_cast<oIEntityCpnt*>(pNode->m_pOwner)->GetEntity();
@@ -253,20 +282,29 @@ void oCEntityCpntZoneAttack::HitTargets(const oCGpnNodeArray& a_rvpNodes, oCEnti
         v3Dir = fSquared > 3e-6f ? v3Dir * (1.0f / std::sqrt(fSquared)) : oCVec3(0.0f, 0.0f, 1.0f);
         const oCVec3 v3Position = pNode->m_v3Position - v3Dir * pNode->m_fRadius;
         const oCVec3 v3Normal = v3Dir * -1.0f;
-        m_oHitPositionOutput.PublishVec3(v3Position);
-        m_oHitDirectionOutput.PublishVec3(v3Normal);
+        if (!m_oHitPositionOutput.PublishVec3(v3Position) || !m_oHitDirectionOutput.PublishVec3(v3Normal))
+            return false;
         oRequestEntityCpntActivate(m_pOnHit);
-        oCBasicDamageFeedback* pFeedback = a_rDamage.CreateFeedback();
+        if (!oAlive.IsAlive())
+            return false;
+        if (oDamage.Cpnt() == nullptr)
+            return true;
+        oCBasicDamageFeedback* pFeedback = oDamage.CreateFeedback();
         oSEntityHit oHit;
-        oHit.m_pDamage = pDamage;
+        oHit.m_pDamage = oDamage.Get();
         oHit.m_pFeedback = pFeedback;
         oHit.m_pAttacker = this;
         oHit.m_v3Position = v3Position;
         oHit.m_v3Normal = v3Normal;
         oHit.m_m4AttackerTransform = a_rm4Origin;
         pTarget->EmitHit(oHit);
-        a_rDamage.OnHitFeedback(pTarget, oHit);
-        a_rDamage.DestroyFeedback(pFeedback);
+        if (oCEntityCpntBasicDamage* pCpnt = oDamage.Cpnt())
+            pCpnt->OnHitFeedback(pTarget, oHit);
+        oDamage.DestroyFeedback(pFeedback);
+        if (!oAlive.IsAlive())
+            return false;
+        if (oDamage.Cpnt() == nullptr)
+            return true;
     }
-    a_rDamage.DestroyDamage(pDamage);
+    return true;
 }

@@ -88,7 +88,8 @@ public:
     // active zone is not consulted.)
     void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
     void OnStepUpdate(const oSTime& a_rTime) override;
-    void Check(bool a_bAtActivation);
+    // False when a hit or a started component destroyed this component.
+    bool Check(bool a_bAtActivation);
     const oCEntityHitList& GetHitList() const { return m_oHitList; }
 
     oCEntityCpntOutput m_oHitPositionOutput;
@@ -105,7 +106,11 @@ private:
     {
         return *static_cast<const oCEntityCpntZoneAttackSettings*>(m_pSettings);
     }
-    void HitTargets(const oCGpnNodeArray& a_rvpNodes, oCEntityCpntBasicDamage& a_rDamage, const oCMatrix4& a_rm4Origin,
+    // The targets' hit handlers, the receivers and the components started
+    // may destroy this component, the damage component, other targets or
+    // their nodes: a dead node is skipped, a dead damage component ends the
+    // walk, and false says this component died (the caller returns at once).
+    bool HitTargets(const oCGpnNodeArray& a_rvpNodes, oCEntityCpntBasicDamage& a_rDamage, const oCMatrix4& a_rm4Origin,
                     oCEntityHitList* a_pSeen);
 
     oIEntityCpnt* m_pOnHit = nullptr;

@@ -130,10 +130,10 @@ void oCEntityCpntGpnDetector::OnStepUpdate(const oSTime& a_rTime)
     oCVec3 v3Position = v3Entity;
     oCVec3 v3Direction = ForwardAxis();
     float fRadius = 0.0f;
+    // The nodes are read before the listeners hear them: a listener may
+    // destroy detected nodes (their entities despawned) or this component.
     if (uCount > 0)
     {
-        if (!m_oDetectedNodesListeners.Emit(vpNodes, a_rTime.m_fDelta))
-            return;
         oCVec3 v3Sum;
         for (const oSGpnNode* p : vpNodes)
             v3Sum += p->m_v3Position;
@@ -144,6 +144,8 @@ void oCEntityCpntGpnDetector::OnStepUpdate(const oSTime& a_rTime)
             v3Direction = v3Offset / std::sqrt(fSquared);
         if (uCount == 1)
             fRadius = vpNodes[0]->m_fRadius;
+        if (!m_oDetectedNodesListeners.Emit(vpNodes, a_rTime.m_fDelta))
+            return;
     }
     // Receivers may despawn the entity: each publication is checked.
     const float fDx = v3Position.m_fX - v3Entity.m_fX;

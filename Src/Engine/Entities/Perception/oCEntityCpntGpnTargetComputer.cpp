@@ -209,8 +209,8 @@ void oCEntityCpntGpnTargetComputer::_UnresolveLinks()
 
 void oCEntityCpntGpnTargetComputer::_OnActivate()
 {
-    Update(true);
-    _RegisterStepUpdate(StepPriority);
+    if (Update(true))
+        _RegisterStepUpdate(StepPriority);
 }
 
 void oCEntityCpntGpnTargetComputer::_OnDeactivate()
@@ -305,16 +305,16 @@ oCVec3 oCEntityCpntGpnTargetComputer::ForwardAxis() const
     return m_pEntity != nullptr ? oEntityForwardAxis(m_pEntity->GetOrientation()) : oCVec3(0.0f, 0.0f, 1.0f);
 }
 
-void oCEntityCpntGpnTargetComputer::Update(bool a_bRecompute)
+bool oCEntityCpntGpnTargetComputer::Update(bool a_bRecompute)
 {
     if (a_bRecompute)
         ComputeTargets();
     oCTVector<oCEntityCpntGpn*> vpSelected;
     GetSelectedTargets(vpSelected);
     const std::uint32_t uCount = vpSelected.Count();
-    m_oTargetCountOutput.PublishInt(std::int32_t(uCount));
-    m_oHasTargetOutput.PublishBool(uCount != 0);
-
+    // Everything is computed before the first receiver runs: a receiver may
+    // destroy this component or the targets' components (entities
+    // despawned), and the six outputs describe one selection.
     const oCVec3 v3Origin = m_oLocator.GetWorldPosition();
     m_fTargetRadius = 0.0f;
     if (uCount == 0)
@@ -334,11 +334,13 @@ void oCEntityCpntGpnTargetComputer::Update(bool a_bRecompute)
     const oCVec3 v3Offset = m_v3TargetPosition - v3Origin;
     const float fSquared = v3Offset.SquaredLength();
     m_v3TargetDirection = fSquared > oDegenerateSquaredLength ? v3Offset / std::sqrt(fSquared) : ForwardAxis();
-
-    m_oTargetPositionOutput.PublishVec3(m_v3TargetPosition);
-    m_oTargetDirectionOutput.PublishVec3(m_v3TargetDirection);
-    m_oTargetFlatDirectionOutput.PublishVec3(oEntityFlatForward(m_v3TargetDirection));
-    m_oTargetRadiusOutput.PublishFloat(m_fTargetRadius);
+    const oCVec3 v3Position = m_v3TargetPosition;
+    const oCVec3 v3Direction = m_v3TargetDirection;
+    const float fRadius = m_fTargetRadius;
+    return m_oTargetCountOutput.PublishInt(std::int32_t(uCount)) && m_oHasTargetOutput.PublishBool(uCount != 0) &&
+           m_oTargetPositionOutput.PublishVec3(v3Position) && m_oTargetDirectionOutput.PublishVec3(v3Direction) &&
+           m_oTargetFlatDirectionOutput.PublishVec3(oEntityFlatForward(v3Direction)) &&
+           m_oTargetRadiusOutput.PublishFloat(fRadius);
 }
 
 void oCEntityCpntGpnTargetComputer::Clear()
@@ -346,12 +348,13 @@ void oCEntityCpntGpnTargetComputer::Clear()
     while (!m_lTargets.IsEmpty())
         DeleteTarget(m_lTargets.GetFirst());
     const oCVec3 v3Forward = ForwardAxis();
-    m_oTargetCountOutput.PublishInt(0);
-    m_oHasTargetOutput.PublishBool(false);
-    m_oTargetPositionOutput.PublishVec3(m_pEntity != nullptr ? m_pEntity->GetPosition() : oCVec3());
-    m_oTargetDirectionOutput.PublishVec3(v3Forward);
-    m_oTargetFlatDirectionOutput.PublishVec3(oEntityFlatForward(v3Forward));
-    m_oTargetRadiusOutput.PublishFloat(0.0f);
+    // A receiver may destroy the component (its entity despawned).
+    if (!m_oTargetCountOutput.PublishInt(0) || !m_oHasTargetOutput.PublishBool(false) ||
+        !m_oTargetPositionOutput.PublishVec3(m_pEntity != nullptr ? m_pEntity->GetPosition() : oCVec3()))
+        return;
+    if (m_oTargetDirectionOutput.PublishVec3(v3Forward) &&
+        m_oTargetFlatDirectionOutput.PublishVec3(oEntityFlatForward(v3Forward)))
+        m_oTargetRadiusOutput.PublishFloat(0.0f);
 }
 
 void oCEntityCpntGpnTargetComputer::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB)

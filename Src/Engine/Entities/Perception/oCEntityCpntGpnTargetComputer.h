@@ -116,7 +116,8 @@ public:
     void GetSelectedTargets(oCTVector<oCEntityCpntGpn*>& a_rvpOut) const;
     // Recomputes the list when asked (and a traverser component is
     // resolved), then publishes.
-    void Update(bool a_bRecompute);
+    // False when a receiver destroyed the component.
+    bool Update(bool a_bRecompute);
 
     const oCTNodeList<oCEntityGpnTarget, 0>& GetTargets() const { return m_lTargets; }
     oCEntityCpntGpnTraverser* GetTraverserCpnt() const { return m_pTraverser; }

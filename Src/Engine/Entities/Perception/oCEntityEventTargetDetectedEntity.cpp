@@ -1,5 +1,6 @@
 #include "Engine/Entities/Perception/oCEntityEventTargetDetectedEntity.h"
 
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTraverser.h"
@@ -67,9 +68,22 @@ bool oCEntityEventTargetDetectedEntity::Send(const oCGameNamedEvent& a_rEvent)
         return false;
     oCGpnNodeArray vpNodes;
     m_pTraverser->Traverse(vpNodes, nullptr);
+    // An entity's event handlers may destroy other detected entities (their
+    // nodes) or this target's owner: dead nodes are skipped, and nothing of
+    // this object is read after the first event.
+    oCLifeGuardArray oNodes(vpNodes.Count());
+    for (std::uint32_t u = 0; u < vpNodes.Count(); ++u)
+        if (vpNodes[u] != nullptr)
+            oNodes.Guard(u, vpNodes[u]->GetLife());
+    // The name is copied: the event may belong to an entity a handler
+    // destroys (one forwarding its own events).
+    const oCString sName = a_rEvent.GetName();
     std::vector<oCEntity*> vpSent;
-    for (const oSGpnNode* pNode : vpNodes)
+    for (std::uint32_t u = 0; u < vpNodes.Count(); ++u)
     {
+        if (!oNodes.IsAlive(u))
+            continue;
+        const oSGpnNode* pNode = vpNodes[u];
         if (pNode->m_pOwner == nullptr || pNode->m_pOwnerClass == nullptr ||
             !pNode->m_pOwnerClass->IsKindOf(oIEntityCpnt::GetStaticMetaClass()))
             continue;
@@ -77,7 +91,7 @@ bool oCEntityEventTargetDetectedEntity::Send(const oCGameNamedEvent& a_rEvent)
         if (pEntity == nullptr || std::find(vpSent.begin(), vpSent.end(), pEntity) != vpSent.end())
             continue;
         vpSent.push_back(pEntity);
-        pEntity->SendNamedEvent(a_rEvent.GetName());
+        pEntity->SendNamedEvent(sName);
     }
     return !vpSent.empty();
 }

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Scene/oCBasicQuadTree2.h"
 
 #include <cstdint>
@@ -90,6 +91,11 @@ struct oSGpnNode : public oSBasicQuadTree2Item
     bool IsWithin(const oCVec3& a_v3Point, float a_fDistance, bool a_bIgnoreRadius) const;
     float Pad(bool a_bIgnoreRadius) const { return a_bIgnoreRadius ? 0.0f : m_fRadius; }
 
+    // Dies with the node (with its owner, for an embedded node): a walk over
+    // a query's result array whose calls out may destroy nodes guards each
+    // node on it (oCLifeGuardArray).
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+
     void* m_pOwner = nullptr;
     oIMetaClass* m_pOwnerClass = nullptr;
     bool m_bHasDirection = false;
@@ -106,6 +112,9 @@ struct oSGpnNode : public oSBasicQuadTree2Item
     oCTVector<std::uint32_t> m_vuCustomFlagIds;
     oCTVector<oSGpnNodeListener> m_vDestructionListeners;
     oCTVector<oSGpnNodeListener> m_vRemovalListeners;
+
+private:
+    oCLifeAnchor m_oLife;
 };
 
 // The threshold under which an X-Z vector counts as no direction.

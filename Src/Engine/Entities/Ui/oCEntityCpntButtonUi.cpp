@@ -163,10 +163,13 @@ void oCEntityCpntButtonUi::_OnDeactivate()
     oCEntityCpntWindowUi::_OnDeactivate();
 }
 
-void oCEntityCpntButtonUi::Publish(std::uint32_t a_uOutput, bool a_bValue)
+bool oCEntityCpntButtonUi::Publish(std::uint32_t a_uOutput, bool a_bValue)
 {
-    m_aoOutputs[a_uOutput].PublishBool(a_bValue);
+    if (!m_aoOutputs[a_uOutput].PublishBool(a_bValue))
+        return false;
+    const oCLifeGuard oAlive(GetLife());
     oSetEntityCpntActive(m_apStateTargets[a_uOutput], a_bValue);
+    return oAlive.IsAlive();
 }
 
 void oCEntityCpntButtonUi::OnButtonStateChanged(oCUIGameButton* a_pButton)
@@ -174,12 +177,12 @@ void oCEntityCpntButtonUi::OnButtonStateChanged(oCUIGameButton* a_pButton)
     if (a_pButton == nullptr)
         return;
     const std::uint32_t uState = a_pButton->GetState();
-    Publish(Hovered, uState == oCUIGameButton::Hovered);
-    Publish(Pressed, uState == oCUIGameButton::Pressed);
-    Publish(Active, uState == oCUIGameButton::Active);
-    Publish(Enabled, uState != oCUIGameButton::Disabled);
-    Publish(Disabled, uState == oCUIGameButton::Disabled);
-    m_oStateChangedCallbacks.Emit(a_pButton);
+    // Receivers and the state targets may destroy the component (a button
+    // that closes its menu).
+    if (Publish(Hovered, uState == oCUIGameButton::Hovered) && Publish(Pressed, uState == oCUIGameButton::Pressed) &&
+        Publish(Active, uState == oCUIGameButton::Active) && Publish(Enabled, uState != oCUIGameButton::Disabled) &&
+        Publish(Disabled, uState == oCUIGameButton::Disabled))
+        m_oStateChangedCallbacks.Emit(a_pButton);
 }
 
 void oCEntityCpntButtonUi::OnButtonClicked(void*)

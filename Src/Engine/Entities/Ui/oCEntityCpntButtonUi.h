@@ -118,7 +118,8 @@ private:
     static void OnColor(void* a_pThis, const oCEntityValueUnion& a_rValue);
     void SetButtonText(const oCEntityValueUnion& a_rValue);
     void SetButtonColor(const oCEntityValueUnion& a_rValue);
-    void Publish(std::uint32_t a_uOutput, bool a_bValue);
+    // False when a receiver or the state target destroyed the component.
+    bool Publish(std::uint32_t a_uOutput, bool a_bValue);
 
     oCUIGameButton* m_pButton = nullptr;
     oCEntityCpntValueListener m_oTextListener;

@@ -125,26 +125,30 @@ void oCEntityCpntNavigableListenerUi::SetListenerTag(std::uint32_t a_uTag)
 void oCEntityCpntNavigableListenerUi::OnListenerEnabled(const oSNavigableListenerEvent* a_pEvent)
 {
     const bool bEnabled = a_pEvent->m_bValue;
-    m_aoOutputs[Enabled].PublishBool(bEnabled);
-    m_aoOutputs[Disabled].PublishBool(!bEnabled);
-    oSetEntityCpntActive(m_pEnabledTarget, bEnabled);
+    // Receivers may destroy the component (an entry that closes its menu).
+    if (m_aoOutputs[Enabled].PublishBool(bEnabled) && m_aoOutputs[Disabled].PublishBool(!bEnabled))
+        oSetEntityCpntActive(m_pEnabledTarget, bEnabled);
 }
 
 void oCEntityCpntNavigableListenerUi::OnListenerHovered(const oSNavigableListenerEvent* a_pEvent)
 {
     const bool bHovered = a_pEvent->m_bValue;
-    m_aoOutputs[Hovered].PublishBool(bHovered);
+    if (!m_aoOutputs[Hovered].PublishBool(bHovered))
+        return;
+    const oCLifeGuard oAlive(GetLife());
     oSetEntityCpntActive(m_pHoveredTarget, bHovered);
-    if (bHovered)
+    if (oAlive.IsAlive() && bHovered)
         m_oHoveredCallbacks.Emit(m_pListener);
 }
 
 void oCEntityCpntNavigableListenerUi::OnListenerFocused(const oSNavigableListenerEvent* a_pEvent)
 {
     const bool bFocused = a_pEvent->m_bValue;
-    m_aoOutputs[Focused].PublishBool(bFocused);
+    if (!m_aoOutputs[Focused].PublishBool(bFocused))
+        return;
+    const oCLifeGuard oAlive(GetLife());
     oSetEntityCpntActive(m_pFocusedTarget, bFocused);
-    if (bFocused)
+    if (oAlive.IsAlive() && bFocused)
         m_oFocusedCallbacks.Emit(m_pListener);
 }
 

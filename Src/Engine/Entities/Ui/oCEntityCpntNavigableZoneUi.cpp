@@ -78,7 +78,8 @@ void oCEntityCpntNavigableZoneUi::_ResolveLinks()
     if (m_pZone != nullptr)
     {
         m_pZone->AddFocusChangedDelegate(oSCallback::Bind<&oCEntityCpntNavigableZoneUi::OnZoneFocusChanged>(this));
-        PublishMoves();
+        if (!PublishMoves())
+            return;
     }
     m_oEnabledListener.Bind(m_pEntity, rSettings.m_oZoneEnabled);
     m_pFocusTarget = rSettings.m_oFocusTarget.Resolve(m_pEntity);
@@ -113,20 +114,25 @@ void oCEntityCpntNavigableZoneUi::_OnDeactivate()
     oCEntityCpntWindowUi::_OnDeactivate();
 }
 
-void oCEntityCpntNavigableZoneUi::PublishMoves()
+bool oCEntityCpntNavigableZoneUi::PublishMoves()
 {
     const bool abMoves[4] = {m_pZone != nullptr && m_pZone->CanMoveUp(), m_pZone != nullptr && m_pZone->CanMoveDown(),
                              m_pZone != nullptr && m_pZone->CanMoveLeft(),
                              m_pZone != nullptr && m_pZone->CanMoveRight()};
     for (std::uint32_t i = 0; i < 4; ++i)
-        m_aoMoveOutputs[i].PublishBool(abMoves[i]);
+        if (!m_aoMoveOutputs[i].PublishBool(abMoves[i]))
+            return false;
+    return true;
 }
 
 void oCEntityCpntNavigableZoneUi::OnZoneFocusChanged(oCUINavigable* a_pNavigable)
 {
+    // The focus target and the receivers may destroy the component (an
+    // entry that closes its menu).
+    const oCLifeGuard oAlive(GetLife());
     oRequestEntityCpntActivate(m_pFocusTarget);
-    PublishMoves();
-    m_oFocusChangedCallbacks.Emit(a_pNavigable);
+    if (oAlive.IsAlive() && PublishMoves())
+        m_oFocusChangedCallbacks.Emit(a_pNavigable);
 }
 
 void oCEntityCpntNavigableZoneUi::ResetFocus(bool a_bClickToFocus, oCUINavigable* a_pNavigable)

@@ -67,7 +67,8 @@ public:
     // zone's click-to-focus mode set.
     void ResetFocus(bool a_bClickToFocus, oCUINavigable* a_pNavigable);
     // The four outputs from the zone's move queries (false without a zone).
-    void PublishMoves();
+    // False when a receiver destroyed the component.
+    bool PublishMoves();
     oCUINavigableZone* GetZone() const { return m_pZone; }
 
     void OnZoneFocusChanged(oCUINavigable* a_pNavigable);

@@ -204,13 +204,13 @@ void oCEntityCpnt3dNode::UpdateTransform()
     // Callbacks and receivers may despawn the component's entity: each is
     // followed by a liveness test.
     const oCLifeGuard oAlive(GetLife());
-    for (std::uint32_t i = 0; i < m_vTransformChanged.Count(); ++i)
-    {
-        const oSTransformChangedCallback oCallback = m_vTransformChanged[i];
+    m_vTransformChanged.ForEach([this](const oSTransformChangedCallback& a_rCallback) {
+        // A copy: the call may remove the pair.
+        const oSTransformChangedCallback oCallback = a_rCallback;
         oCallback.m_pfn(oCallback.m_pUser, *this);
-        if (!oAlive.IsAlive())
-            return;
-    }
+    });
+    if (!oAlive.IsAlive())
+        return;
     const oCMatrix4 m4World = m_oNode.GetWorldTransform();
     if (!m_oWorldPositionOutput.PublishVec3(m4World.GetTranslation()) ||
         !m_oWorldForwardOutput.PublishVec3(m4World.GetRow(2)))

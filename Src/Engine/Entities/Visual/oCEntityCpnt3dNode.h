@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Engine/Entities/oCEntity.h"
@@ -128,7 +129,9 @@ public:
     bool IsVisible() const { return m_oVisibilityListener.GetBool(); }
 
     // Followers add themselves while their links are resolved and remove
-    // the same pair when unresolved.
+    // the same pair when unresolved. A callback may add or remove callbacks
+    // while called: one removed before its turn is not called, one added
+    // waits for the next change.
     void AddTransformChangedCallback(void* a_pUser, oFnTransformChanged a_pfn)
     {
         m_vTransformChanged.Add(oSTransformChangedCallback{a_pUser, a_pfn});
@@ -167,7 +170,7 @@ protected:
     oCEntityCpntOutput m_oWorldPositionOutput;
     oCEntityCpntOutput m_oWorldForwardOutput;
     oCEntityCpntOutput m_oHorizontalForwardOutput;
-    oCTVector<oSTransformChangedCallback> m_vTransformChanged;
+    oCTReentrantList<oSTransformChangedCallback> m_vTransformChanged;
     bool m_bPostUpdate = false;
 
 private:

@@ -140,8 +140,11 @@ void oCEntityCpntAnimClip::_OnDeactivate()
 
 void oCEntityCpntAnimClip::Finish()
 {
+    // The end component may destroy this one.
+    const oCLifeGuard oAlive(GetLife());
     oRequestEntityCpntActivate(m_pOnEnd);
-    RequestDeactivate();
+    if (oAlive.IsAlive())
+        RequestDeactivate();
 }
 
 float oCEntityCpntAnimClip::GetLoopTime() const

@@ -237,10 +237,16 @@ void oCEntityCpntSpreadPos::_OnActivate()
         oCVec3 v3Position, v3Direction;
         Spread(i, iCount, m4Spread, m4Direction, v3Position, v3Direction);
         v3Position = ProjectReachable(v3Position);
-        m_oPositionOutput.PublishVec3(v3Position);
-        m_oDirectionOutput.PublishVec3(v3Direction);
+        // Receivers and the activated component may destroy this one.
+        if (!m_oPositionOutput.PublishVec3(v3Position) || !m_oDirectionOutput.PublishVec3(v3Direction))
+            return;
         if (m_pActivated != nullptr)
+        {
+            const oCLifeGuard oAlive(GetLife());
             m_pActivated->RequestActivate();
+            if (!oAlive.IsAlive())
+                return;
+        }
     }
     m_oRequest.DetachIfAttached();
     m_bAttached = false;

@@ -198,6 +198,25 @@ void oCGameScene::Update(const oSTime& a_rTime)
     m_oMainScheduler.Run(m_oGameTime);
 }
 
+// Counts a start, stop or notice walk; the outermost one forgets what left
+// meanwhile (nothing once the scene died).
+struct oCGameScene::oSObjectWalk
+{
+    explicit oSObjectWalk(oCGameScene& a_rScene) : m_rScene(a_rScene), m_oAlive(a_rScene.m_oLife)
+    {
+        ++m_rScene.m_uObjectWalkDepth;
+    }
+    oSObjectWalk(const oSObjectWalk&) = delete;
+    oSObjectWalk& operator=(const oSObjectWalk&) = delete;
+    ~oSObjectWalk()
+    {
+        if (m_oAlive.IsAlive() && --m_rScene.m_uObjectWalkDepth == 0)
+            m_rScene.m_vpLeftDuringWalk.SetCount(0);
+    }
+    oCGameScene& m_rScene;
+    oCLifeGuard m_oAlive;
+};
+
 void oCGameScene::Start()
 {
     m_bStarted = true;
@@ -211,14 +230,26 @@ void oCGameScene::Start()
             pAction->m_uPriority = rActive.m_uHighestPriority + 1;
             rActive.Activate(*pAction);
         }
-    for (oIGameSceneContext* pContext : m_lContexts)
-        pContext->OnSceneStarting();
+    // Contexts, levels and objects may leave or join the scene, or end it,
+    // from inside any of these calls.
+    const oSObjectWalk oWalk(*this);
+    if (!CallContexts(&oIGameSceneContext::OnSceneStarting))
+        return;
+    oCTVector<oCGameLevel*> vpLevels;
     for (oCGameLevel* pLevel : m_lLevels)
-        NotifyObjects(pLevel->GetObjects());
-    for (oCGameLevel* pLevel : m_lLevels)
+        vpLevels.Add(pLevel);
+    for (oCGameLevel* pLevel : vpLevels)
+        if (!LeftDuringWalk(pLevel) && !CallObjects(pLevel->GetObjects(), &oCGameObject::GameNotify))
+            return;
+    for (oCGameLevel* pLevel : vpLevels)
+    {
+        if (LeftDuringWalk(pLevel))
+            continue;
         StartObjects(pLevel->GetObjects());
-    for (oIGameSceneContext* pContext : m_lContexts)
-        pContext->OnSceneStarted();
+        if (!oWalk.m_oAlive.IsAlive())
+            return;
+    }
+    CallContexts(&oIGameSceneContext::OnSceneStarted);
 }
 
 void oCGameScene::Stop()
@@ -227,16 +258,27 @@ void oCGameScene::Stop()
         SetPaused(false);
     m_bFrameStepping = false;
     ClearDeferredCalls();
-    for (oIGameSceneContext* pContext : m_lContexts)
-        pContext->OnSceneStopping();
+    const oSObjectWalk oWalk(*this);
+    if (!CallContexts(&oIGameSceneContext::OnSceneStopping))
+        return;
     m_bStarted = false;
+    oCTVector<oCGameLevel*> vpLevels;
     for (oCGameLevel* pLevel : m_lLevels)
+        vpLevels.Add(pLevel);
+    for (oCGameLevel* pLevel : vpLevels)
+    {
+        if (LeftDuringWalk(pLevel))
+            continue;
         StopObjects(pLevel->GetObjects());
+        if (!oWalk.m_oAlive.IsAlive())
+            return;
+    }
     m_oGameCallStep.Clear();
-    for (oCGameLevel* pLevel : m_lLevels)
-        NotifyObjects(pLevel->GetObjects());
-    for (oIGameSceneContext* pContext : m_lContexts)
-        pContext->OnSceneStopped();
+    for (oCGameLevel* pLevel : vpLevels)
+        if (!LeftDuringWalk(pLevel) && !CallObjects(pLevel->GetObjects(), &oCGameObject::GameNotify))
+            return;
+    if (!CallContexts(&oIGameSceneContext::OnSceneStopped))
+        return;
     for (oSInputAction* pAction : {&m_oStepModeAction, &m_oSingleStepAction, &m_oFastForwardAction})
         if (pAction->IsActive())
             pAction->m_pOwningList->Deactivate(*pAction);
@@ -321,6 +363,9 @@ void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
 {
     if (!a_pLevel || a_pLevel->GetList() != &m_lLevels)
         return;
+    NoteLeft(a_pLevel);
+    for (oCGameObject* pObject : a_pLevel->GetObjects())
+        NoteLeft(pObject);
     ++m_iRegisteringDepth;
     oUnlinkListNode(m_lLevels, a_pLevel);
     oDropGoNameIndexes(this);
@@ -378,6 +423,7 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
 {
     if (!a_pObject)
         return;
+    NoteLeft(a_pObject);
     oCTVector<oCGameObject*> vpOne;
     vpOne.Add(a_pObject);
     if (m_bStarted)
@@ -400,22 +446,63 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
     oDropGoNameIndexes(this);
 }
 
-void oCGameScene::NotifyObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
+bool oCGameScene::CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, void (oCGameObject::*a_pfnCall)())
 {
+    const oSObjectWalk oWalk(*this);
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
     for (oCGameObject* pObject : vpObjects)
-        pObject->GameNotify();
+    {
+        if (LeftDuringWalk(pObject))
+            continue;
+        (pObject->*a_pfnCall)();
+        if (!oWalk.m_oAlive.IsAlive())
+            return false;
+    }
+    return true;
+}
+
+bool oCGameScene::CallContexts(void (oIGameSceneContext::*a_pfnCall)())
+{
+    // A context leaves through RemoveContext (the base class's, not logged):
+    // each one is looked up in the live list before its call, by pointer.
+    const oCLifeGuard oAlive(m_oLife);
+    oCTVector<oIGameSceneContext*> vpContexts;
+    for (oIGameSceneContext* pContext : m_lContexts)
+        vpContexts.Add(pContext);
+    for (oIGameSceneContext* pContext : vpContexts)
+    {
+        bool bListed = false;
+        for (const oIGameSceneContext* p : m_lContexts)
+            if (p == pContext)
+            {
+                bListed = true;
+                break;
+            }
+        if (!bListed)
+            continue;
+        (pContext->*a_pfnCall)();
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    return true;
+}
+
+void oCGameScene::NotifyObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
+{
+    CallObjects(a_rvpObjects, &oCGameObject::GameNotify);
 }
 
 void oCGameScene::StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
 {
+    const oSObjectWalk oWalk(*this);
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
-    for (oCGameObject* pObject : vpObjects)
-        pObject->GameStart();
+    if (!CallObjects(vpObjects, &oCGameObject::GameStart))
+        return;
     std::vector<const oCGameObject*> vpListed(m_vpUpdateList.begin(), m_vpUpdateList.end());
     std::sort(vpListed.begin(), vpListed.end());
     for (oCGameObject* pObject : vpObjects)
-        if (pObject->WantsGameUpdate() && !std::binary_search(vpListed.begin(), vpListed.end(), pObject))
+        if (!LeftDuringWalk(pObject) && pObject->WantsGameUpdate() &&
+            !std::binary_search(vpListed.begin(), vpListed.end(), pObject))
             m_vpUpdateList.Add(pObject);
 }
 
@@ -423,8 +510,7 @@ void oCGameScene::StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
 {
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
     oSceneRemoveAll(m_vpUpdateList, vpObjects, &m_iUpdateCursor);
-    for (oCGameObject* pObject : vpObjects)
-        pObject->GameStop();
+    CallObjects(vpObjects, &oCGameObject::GameStop);
 }
 
 void oCGameScene::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)

@@ -127,6 +127,10 @@ public:
     // RemoveObject).
     void AddObject(oCGameObject* a_pObject);
     void RemoveObject(oCGameObject* a_pObject);
+    // Each walks a copy of the list: an object that leaves the scene (or
+    // whose level leaves it) during the walk is not called after that, one
+    // that joins is not called by it, and a call that ends the scene ends
+    // the walk. Start and Stop walk contexts and levels by the same rules.
     void NotifyObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
     void StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
     void StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
@@ -246,6 +250,21 @@ private:
     oCTVector<oCGameObject*> m_vpUpdateList;
     std::int32_t m_iUpdateCursor = -1; // the next entry the running update step calls; -1 when none runs
     oCLifeAnchor m_oLife;              // an update or a signal's listener may end the scene
+    // Objects, levels and contexts that left the scene while a start, stop
+    // or notice walk ran (compared, never followed); emptied after the
+    // outermost walk.
+    struct oSObjectWalk;
+    bool LeftDuringWalk(const void* a_p) const { return m_uObjectWalkDepth != 0 && m_vpLeftDuringWalk.Find(a_p); }
+    void NoteLeft(const void* a_p)
+    {
+        if (m_uObjectWalkDepth != 0)
+            m_vpLeftDuringWalk.Add(a_p);
+    }
+    // False when a call ended the scene.
+    bool CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, void (oCGameObject::*a_pfnCall)());
+    bool CallContexts(void (oIGameSceneContext::*a_pfnCall)());
+    oCTVector<const void*> m_vpLeftDuringWalk;
+    std::uint32_t m_uObjectWalkDepth = 0;
     oCTNodeList<oCGameLevel, 0> m_lLevels;
     oCTNodeList<oCMonoStateStoreGo, 0> m_lMonoStateStores;
     oCTNodeList<oCMultiStateStoreGo, 0> m_lMultiStateStores;

@@ -1,9 +1,12 @@
 #include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -114,4 +117,55 @@ TEST(oCLifeGuard, CopiedOwnerHasItsOwnAnchor)
     EXPECT_TRUE(oAlive.IsAlive());
     pOwner.reset();
     EXPECT_FALSE(oAlive.IsAlive());
+}
+
+// A walk over an array of owners whose visits destroy owners of the array
+// (the one visited, one ahead, one behind): every owner destroyed before its
+// turn is skipped, every other one is visited once, and an entry never
+// guarded (null) counts as dead.
+TEST(oCLifeGuardArray, AWalkSkipsTheOwnersItsVisitsDestroyed)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        int m_iVisitor;  // the visit that destroys
+        int m_iVictim;   // the owner it destroys
+        const char* m_pVisited;
+    };
+    const oSCase aCases[] = {
+        {"nothing destroyed", -1, -1, "0124"},
+        {"the visited owner destroys itself", 1, 1, "0124"},
+        {"a visit destroys the next owner", 1, 2, "014"},
+        {"a visit destroys the last owner", 0, 4, "012"},
+        {"a visit destroys an owner already visited", 2, 0, "0124"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        // Entry 3 is null: never guarded.
+        std::vector<std::unique_ptr<oSOwner>> vpOwners;
+        for (int i = 0; i < 5; ++i)
+            vpOwners.push_back(i == 3 ? nullptr : std::make_unique<oSOwner>());
+        std::vector<oSOwner*> vpArray;
+        for (const std::unique_ptr<oSOwner>& p : vpOwners)
+            vpArray.push_back(p.get());
+        oCLifeGuardArray oAlive(std::uint32_t(vpArray.size()));
+        for (std::uint32_t u = 0; u < vpArray.size(); ++u)
+            if (vpArray[u] != nullptr)
+                oAlive.Guard(u, vpArray[u]->m_oLife);
+        std::string sVisited;
+        for (std::uint32_t u = 0; u < vpArray.size(); ++u)
+        {
+            if (!oAlive.IsAlive(u))
+                continue;
+            vpArray[u]->m_iValue += 1; // freed memory under ASan if the guard lied
+            sVisited += char('0' + u);
+            if (int(u) == r.m_iVisitor)
+                vpOwners[std::size_t(r.m_iVictim)].reset();
+        }
+        EXPECT_EQ(sVisited, r.m_pVisited) << r.m_pName;
+        EXPECT_FALSE(oAlive.IsAlive(99)) << r.m_pName;
+    }
+    oCLifeGuardArray oEmpty(0);
+    EXPECT_EQ(oEmpty.Count(), 0u);
+    EXPECT_FALSE(oEmpty.IsAlive(0));
 }

@@ -356,6 +356,74 @@ TEST(oCEntityCpnt3dNode, LocalAttachUpdatesOnActivationAndPickedChangesOnly)
     EXPECT_EQ(pNode->GetNode().GetTranslation().m_fX, 4.0f);
 }
 
+// Transform callbacks that remove themselves, remove another or add one
+// while called: every callback still added when its turn comes is called,
+// one added meanwhile is called from the next change on.
+TEST(oCEntityCpnt3dNode, TransformCallbacksThatRemoveOrAddCallbacksWhileCalled)
+{
+    enum class oEAct
+    {
+        None,
+        RemoveSelf,
+        RemoveNext,
+        AddNew,
+    };
+    struct oSCell
+    {
+        char m_cName;
+        std::string* m_pCalls;
+        oEAct m_eAct;
+        oCEntityCpnt3dNode* m_pNode;
+        oSCell* m_pOther;
+        static void On(void* a_p, oCEntityCpnt3dNode&)
+        {
+            oSCell& r = *static_cast<oSCell*>(a_p);
+            *r.m_pCalls += r.m_cName;
+            const oEAct eAct = r.m_eAct;
+            r.m_eAct = oEAct::None;
+            switch (eAct)
+            {
+            case oEAct::None: break;
+            case oEAct::RemoveSelf: r.m_pNode->RemoveTransformChangedCallback(&r, &On); break;
+            case oEAct::RemoveNext: r.m_pNode->RemoveTransformChangedCallback(r.m_pOther, &On); break;
+            case oEAct::AddNew: r.m_pNode->AddTransformChangedCallback(r.m_pOther, &On); break;
+            }
+        }
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        oEAct m_eAct; // A's, at the first change
+        const char* m_pCalls; // two changes
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::None, "ABCABC"},
+        {"A removes itself", oEAct::RemoveSelf, "ABCBC"},
+        {"A removes B", oEAct::RemoveNext, "ACAC"},
+        {"A adds D", oEAct::AddNew, "ABCABCD"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSNodeEntity e;
+        e.Add("Node");
+        e.Spawn();
+        oCEntityCpnt3dNode* pNode = e.Named("Node");
+        std::string sCalls;
+        oSCell aCells[4];
+        for (int i = 0; i < 4; ++i)
+            aCells[i] = oSCell{char('A' + i), &sCalls, oEAct::None, pNode, nullptr};
+        aCells[0].m_eAct = r.m_eAct;
+        aCells[0].m_pOther = r.m_eAct == oEAct::AddNew ? &aCells[3] : &aCells[1];
+        for (int i = 0; i < 3; ++i)
+            pNode->AddTransformChangedCallback(&aCells[i], &oSCell::On);
+        pNode->UpdateTransform();
+        pNode->UpdateTransform();
+        EXPECT_EQ(sCalls, r.m_pCalls) << r.m_pName;
+        for (oSCell& rCell : aCells)
+            pNode->RemoveTransformChangedCallback(&rCell, &oSCell::On);
+    }
+}
+
 TEST(oCEntityCpnt3dNode, TheNodeShowsWhileTheEntityIsEnabledAndTheValueIsTrue)
 {
     struct oSCase

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -458,5 +460,103 @@ TEST_F(oCGameSceneTest, UpdatesThatRemoveObjectsSkipNone)
         EXPECT_EQ(oScene.GetUpdateList().Count(), 2u) << r.m_pName;
         oScene.Stop();
         oScene.UnregisterLevel(&oLevel);
+    }
+}
+
+// The scene's start and stop walks while an object's start or stop removes
+// and destroys another object or itself, adds an object, or ends the scene
+// (its level unregistered, the scene destroyed): an object that left is not
+// called after that, one that joined is started once (by the scene it
+// joined), and the walk ends with the scene.
+TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
+{
+    enum class oEAct
+    {
+        DestroyNext,
+        DestroySelf,
+        AddObject,
+        EndScene,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bOnStop; // acts from GameStop, else from GameStart
+        oEAct m_eAct;
+        const char* m_pLog; // the Start and Stop notes of the acting walk
+    };
+    const oSCase aCases[] = {
+        {"a start destroys the next object", false, oEAct::DestroyNext, "Start:A Start:C"},
+        {"a start destroys its own object", false, oEAct::DestroySelf, "Start:A Start:B Start:C"},
+        {"a start adds an object", false, oEAct::AddObject, "Start:A Start:Late Start:B Start:C"},
+        {"a start ends the scene", false, oEAct::EndScene, "Start:A"},
+        {"a stop destroys the next object", true, oEAct::DestroyNext, "Stop:A Stop:C"},
+        {"a stop destroys its own object", true, oEAct::DestroySelf, "Stop:A Stop:B Stop:C"},
+        {"a stop ends the scene", true, oEAct::EndScene, "Stop:A"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        LevelTestLog().clear();
+        auto pScene = std::make_unique<oCGameScene>();
+        oCGameLevel oLevel;
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {"A", "B", "C"};
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        FillLevelTestParts(oFile, oLevel, oIdentifier, oLinks);
+        pScene->RegisterLevel(&oLevel, true);
+        auto* pA = static_cast<oCLevelTestGo*>(oLevel.GetObjects()[0]);
+        oCGameObject* pB = oLevel.GetObjects()[1];
+        const std::function<void(oCLevelTestGo&)> fnAct = [&r, &oLevel, &pScene, pB](oCLevelTestGo& a_rSelf) {
+            a_rSelf.m_fnOnStart = nullptr;
+            a_rSelf.m_fnOnStop = nullptr;
+            switch (r.m_eAct)
+            {
+            case oEAct::DestroyNext:
+                oLevel.RemoveObject(pB);
+                oDestroySerializable(pB);
+                break;
+            case oEAct::DestroySelf:
+                oLevel.RemoveObject(&a_rSelf);
+                oDestroySerializable(&a_rSelf);
+                break;
+            case oEAct::AddObject:
+            {
+                oCGameObject* pLate =
+                    static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
+                pLate->SetName(oCString("Late"));
+                oLevel.AddObject(pLate);
+                break;
+            }
+            case oEAct::EndScene:
+                pScene->UnregisterLevel(&oLevel);
+                pScene.reset();
+                break;
+            }
+        };
+        if (r.m_bOnStop)
+        {
+            pScene->Start();
+            pA->m_fnOnStop = fnAct;
+        }
+        else
+            pA->m_fnOnStart = fnAct;
+        LevelTestLog().clear();
+        if (r.m_bOnStop)
+            pScene->Stop();
+        else
+            pScene->Start();
+        std::string sLog;
+        for (const std::string& rs : LevelTestLog())
+            if (rs.rfind("Start:", 0) == 0 || rs.rfind("Stop:", 0) == 0)
+                sLog += (sLog.empty() ? "" : " ") + rs;
+        EXPECT_EQ(sLog, r.m_pLog) << r.m_pName;
+        if (pScene != nullptr)
+        {
+            if (!r.m_bOnStop)
+                pScene->Stop();
+            pScene->UnregisterLevel(&oLevel);
+        }
+        else
+            EXPECT_EQ(oLevel.GetScene(), nullptr) << r.m_pName;
     }
 }

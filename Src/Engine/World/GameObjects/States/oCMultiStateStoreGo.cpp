@@ -53,16 +53,25 @@ void oCMultiStateStoreGo::GameUnregister()
 
 void oCMultiStateStoreGo::Apply(std::uint32_t a_uState)
 {
-    // An applied state may start or unregister objects; the walk reads the
-    // next link before it applies.
-    for (oCMultiStateApplyGo* pApply = m_lApplyObjects.IsEmpty() ? oListEnd<oCMultiStateApplyGo>()
-                                                                  : m_lApplyObjects.GetFirst();
-         pApply != oListEnd<oCMultiStateApplyGo>();)
+    // An applied state may start, unregister or destroy objects, apply
+    // objects and this store among them: a copy of the list is walked, and
+    // the ones detached meanwhile (a destroyed apply object detaches first)
+    // are skipped by pointer, never followed.
+    const oCLifeGuard oAlive(m_oLife);
+    oCTVector<oCMultiStateApplyGo*> vpApply;
+    for (oCMultiStateApplyGo* pApply : m_lApplyObjects)
+        vpApply.Add(pApply);
+    ++m_uApplyDepth;
+    for (oCMultiStateApplyGo* pApply : vpApply)
     {
-        oCMultiStateApplyGo* pNext = oListNodeOf<0>(pApply).m_pNext;
+        if (m_vpDetachedDuringApply.Find(pApply))
+            continue;
         pApply->ApplyState(a_uState);
-        pApply = pNext;
+        if (!oAlive.IsAlive())
+            return;
     }
+    if (--m_uApplyDepth == 0)
+        m_vpDetachedDuringApply.SetCount(0);
 }
 
 void oCMultiStateStoreGo::AttachApplyObject(oCMultiStateApplyGo* a_pApply)
@@ -74,5 +83,9 @@ void oCMultiStateStoreGo::AttachApplyObject(oCMultiStateApplyGo* a_pApply)
 void oCMultiStateStoreGo::DetachApplyObject(oCMultiStateApplyGo* a_pApply)
 {
     if (a_pApply && oListNodeOf<0>(a_pApply).m_pList == &m_lApplyObjects)
+    {
         oUnlinkListNode(m_lApplyObjects, a_pApply);
+        if (m_uApplyDepth != 0)
+            m_vpDetachedDuringApply.Add(a_pApply);
+    }
 }

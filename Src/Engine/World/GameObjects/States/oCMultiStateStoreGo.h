@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 
 class oCMultiStateApplyGo;
@@ -40,7 +42,10 @@ public:
     void Select(std::uint32_t a_uState) { m_uCurrentState = a_uState; }
     std::uint32_t GetCurrentState() const { return m_uCurrentState; }
     // Switch state a_uState on every attached apply object, first to last;
-    // apply objects without that state are skipped.
+    // apply objects without that state are skipped. The states loaded may
+    // detach, destroy or attach apply objects or destroy this store: one
+    // detached meanwhile is not applied, one attached meanwhile waits for
+    // the next Apply, and a destroyed store ends the walk.
     void Apply(std::uint32_t a_uState);
 
     // Used by the apply objects.
@@ -54,4 +59,9 @@ public:
 private:
     oCTNodeList<oCMultiStateApplyGo, 0> m_lApplyObjects;
     std::uint32_t m_uCurrentState = 0;
+    // Apply objects detached while an Apply ran (compared, never followed);
+    // emptied after the outermost one.
+    oCTVector<const oCMultiStateApplyGo*> m_vpDetachedDuringApply;
+    std::uint32_t m_uApplyDepth = 0;
+    oCLifeAnchor m_oLife;
 };

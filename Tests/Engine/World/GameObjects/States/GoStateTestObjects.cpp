@@ -29,6 +29,11 @@ void oCGoTestStateObject::LoadState(oIGoState* a_pState)
     GoStateLoadLog() += std::string(GetName().GetText()) + " ";
     m_iValue = static_cast<oCGoTestState*>(a_pState)->m_iValue;
     ++m_iLoads;
+    if (m_fnOnLoad)
+    {
+        const std::function<void(oCGoTestStateObject&)> fnOnLoad = m_fnOnLoad;
+        fnOnLoad(*this);
+    }
 }
 
 oSLoadedLevel* oCGoStateTestScene::NewLevel(const char* a_pszShortId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/World/GameObjects/States/oIGoState.h"
@@ -55,6 +56,9 @@ public:
     std::int32_t m_iValue = 0;
     std::int32_t m_iLoads = 0;
     oIMetaClass* m_pStateClass = nullptr;
+    // Called by LoadState after it took the value (tests acting from inside
+    // a state being applied); the object may be gone when it returns.
+    std::function<void(oCGoTestStateObject&)> m_fnOnLoad;
 };
 
 // A scene whose levels are named by their identifiers' short ids.

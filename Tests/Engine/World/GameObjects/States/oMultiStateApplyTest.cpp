@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace oMultiStateApplyTest
 {
@@ -61,6 +62,59 @@ protected:
         m_pSender->m_oSignal.AddCall(pCall, true);
         m_pSender->m_oSignal.InvokeNow(pCall, oSGameCallContext::Of(m_pSender, oCVec3(0.0f, 0.0f, 0.0f)));
         m_pSender->m_oSignal.Clear();
+    }
+
+    // What a hostile load does (the Lamp's, applied by Second, the first in
+    // a store-wide walk).
+    enum class oEAct
+    {
+        DetachFirst,
+        DestroyFirst,
+        DetachSecond,
+        DestroyStore,
+    };
+    // The loads of one store-wide apply of state 1 while the Lamp's load acts.
+    std::string ApplyWithHostileLamp(oEAct a_eAct)
+    {
+        oCMultiStateApplyGo* pFirst = AddApply("First", "level:Switch", "level:Door", {10, 11});
+        oCMultiStateApplyGo* pSecond = AddApply("Second", "level:Switch", "level:Lamp", {20, 21});
+        m_oTest.m_oScene.Start();
+        EXPECT_EQ(m_pSwitch->GetApplyObjects().GetCount(), 2u);
+        oCMultiStateStoreGo* pSwitch = m_pSwitch;
+        oSLoadedLevel* pLevel = m_pLevel;
+        m_pLamp->m_fnOnLoad = [a_eAct, pFirst, pSecond, pSwitch, pLevel](oCGoTestStateObject& a_rLamp) {
+            a_rLamp.m_fnOnLoad = nullptr;
+            switch (a_eAct)
+            {
+            case oEAct::DetachFirst:
+                pSwitch->DetachApplyObject(pFirst);
+                pFirst->ForgetStore();
+                break;
+            case oEAct::DestroyFirst:
+                pLevel->m_oLevel.RemoveObject(pFirst);
+                oDestroySerializable(pFirst);
+                break;
+            case oEAct::DetachSecond:
+                pSwitch->DetachApplyObject(pSecond);
+                pSecond->ForgetStore();
+                break;
+            case oEAct::DestroyStore:
+                pLevel->m_oLevel.RemoveObject(pSwitch);
+                oDestroySerializable(pSwitch);
+                break;
+            }
+        };
+        GoStateLoadLog().clear();
+        m_pSwitch->Apply(1);
+        const std::string sLoads = GoStateLoadLog();
+        if (a_eAct == oEAct::DestroyStore)
+        {
+            EXPECT_EQ(pFirst->GetAttachedStore(), nullptr);
+            EXPECT_EQ(pSecond->GetAttachedStore(), nullptr);
+            m_pSwitch = nullptr;
+        }
+        m_oTest.m_oScene.Stop();
+        return sLoads;
     }
 
     oCGoStateTestScene m_oTest;
@@ -122,6 +176,27 @@ TEST_F(oCMultiStateFixture, StoreWideApplyReachesTheLastAttachedFirstUntilUnregi
     Fire(0, true);
     EXPECT_EQ(GoStateLoadLog(), "Lamp ");
     m_oTest.m_oScene.Stop();
+}
+
+// A store-wide apply whose loaded states detach or destroy the other apply
+// object, detach their own, or destroy the store: an apply object detached
+// or destroyed before its turn is not applied, and a destroyed store ends
+// the walk.
+TEST_F(oCMultiStateFixture, AStateThatDetachesTheOtherApplyObjectSkipsIt)
+{
+    EXPECT_EQ(ApplyWithHostileLamp(oEAct::DetachFirst), "Lamp ");
+}
+TEST_F(oCMultiStateFixture, AStateThatDestroysTheOtherApplyObjectSkipsIt)
+{
+    EXPECT_EQ(ApplyWithHostileLamp(oEAct::DestroyFirst), "Lamp ");
+}
+TEST_F(oCMultiStateFixture, AStateThatDetachesItsOwnApplyObjectLetsTheOthersGoOn)
+{
+    EXPECT_EQ(ApplyWithHostileLamp(oEAct::DetachSecond), "Lamp Door ");
+}
+TEST_F(oCMultiStateFixture, AStateThatDestroysTheStoreEndsTheWalk)
+{
+    EXPECT_EQ(ApplyWithHostileLamp(oEAct::DestroyStore), "Lamp ");
 }
 
 // An empty store path never attaches; a number beyond one apply object's
