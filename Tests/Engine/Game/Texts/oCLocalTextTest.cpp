@@ -1,6 +1,7 @@
 #include "Engine/Game/Texts/oCLocalText.h"
 
 #include "Common/Files/oCFileBinaryStream.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
 #include "LocalTextTestTree.h"
 #include "TestHelpers.h"
@@ -366,4 +367,23 @@ TEST_F(oCLocalTextLibraryTest, TableWithoutRawFileHoldsTheDefaultPlaceholders)
     EXPECT_TRUE(pText->m_bDefaultContent);
     EXPECT_EQ("<default sentence>", Text(pText->GetSentence(0)));
     EXPECT_EQ(0u, pText->GetSentenceCount());
+}
+
+// A table of the archives that does not read (a column missing or damaged)
+// holds the placeholders, and is said with its file as a fault of the run:
+// its texts are not shown.
+TEST_F(oCLocalTextLibraryTest, ATableThatDoesNotReadIsSaidAndFailsTheRun)
+{
+    WriteColumn("Bare~GAM.csv", {"YES"});
+    oClearRunExitCode();
+    oCTResourcePtr<oIResource> pHolder;
+    ::testing::internal::CaptureStderr();
+    oCLocalText* pText = Resolve("Bare~GAM.csv", pHolder);
+    const std::string sSaid = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(nullptr, pText);
+    EXPECT_TRUE(pText->m_bDefaultContent);
+    EXPECT_NE(std::string::npos, sSaid.find("the text table \"")) << sSaid;
+    EXPECT_NE(std::string::npos, sSaid.find("Texts\\Bare~GAM.csv\" cannot be read; its texts are not shown")) << sSaid;
+    EXPECT_EQ(oRunFaultExitCode, oGetRunExitCode());
+    oClearRunExitCode();
 }
