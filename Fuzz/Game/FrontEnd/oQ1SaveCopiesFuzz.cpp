@@ -358,6 +358,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     using namespace oQ1SaveCopiesFuzz;
     CopiesCheck(::mkdtemp(acFolder) != nullptr);
     FolderNative() = std::string(acFolder) + "/";
+    // The folder goes with the process (each fork-mode worker makes one).
+    std::atexit([] {
+        std::error_code oError;
+        fs::remove_all(FolderNative(), oError);
+    });
     std::string sEngine = FolderNative();
     for (char& rChar : sEngine)
         if (rChar == '/')
