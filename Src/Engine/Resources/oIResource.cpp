@@ -293,7 +293,21 @@ bool LoadCheckedCooked(oIResource& a_rResource, const oSArchiveEntry& a_rEntry, 
         {
             std::fprintf(stderr, "Warning: the cooked file \"%s\" is older than its source \"%s\"; it is cooked again\n",
                          a_rsCooked.GetText(), rsSource.GetText());
-            return Recook(a_rResource, rsSource, a_rsCooked, false);
+            if (Recook(a_rResource, rsSource, a_rsCooked, false))
+                return true;
+            // The newer source does not read: the cooked file, whole, is
+            // what the run has. The resource is made from it (not from what
+            // the failed read left), and it is left as it is.
+            if (eState != oECookedFileState::Whole)
+                return false;
+            a_rResource.ResetContent();
+            vBytes.Truncate(vBytes.Count() - oCookedSealSize);
+            const bool bFromCooked = a_rResource.LoadCookedBytes(vBytes, a_rsCooked);
+            SayCookedFault(bFromCooked ? "Warning: the source \"%s\" cannot be read; the cooked file \"%s\" is used"
+                                       : "Warning: the source \"%s\" cannot be read; the cooked file \"%s\" cannot be "
+                                         "read either",
+                           rsSource.GetText(), a_rsCooked.GetText());
+            return bFromCooked;
         }
         std::fprintf(stderr, "Warning: the cooked file \"%s\" is older than its source \"%s\" and cannot be cooked "
                              "again here; the older one is used\n",

@@ -12,8 +12,7 @@ namespace oQ1LegacyTexts
 {
 bool LoadLegacyTexts()
 {
-    oGetGameTexts().Resolve();
-    return oGetGameTexts().GetResource() != nullptr;
+    return oResolveTextTable(oGetGameTexts());
 }
 
 void ReleaseLegacyTexts() { oGetGameTexts().Release(); }

@@ -434,7 +434,8 @@ void oCQ1Game::OnActivate(const oSTime& a_rTime)
     oSInputPadSet::Get().Trim();
     oGetCommonTexts().Release();
     oGetLanguageTexts().Release();
-    oGetCommonTexts().Resolve(nullptr);
+    // The language names' table is optional; the common texts are not.
+    oResolveTextTable(oGetCommonTexts());
     oGetLanguageTexts().Resolve(nullptr);
     m_bTextsHeld = true;
 }

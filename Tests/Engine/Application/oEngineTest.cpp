@@ -19,6 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -581,6 +585,77 @@ TEST_F(oEngineTest, EachStopSignalEndsTheRun)
         oIMetaClass* pRootClass = pRoot->GetMetaClass();
         pRootClass->Destruct(pRoot);
         pRootClass->Free(pRoot);
+    }
+}
+
+// Each of them ends the run even while a read waits: the handlers do not
+// restart the call, so a read of a pipe no one writes to (through a C
+// stream, as the program's files are read) comes back, and the next frame
+// quits. The reader is a child process with the engine started; it ends
+// with 0 once the read came back and the frame quit. The bounds are only
+// there so that a reader that never wakes fails the test instead of
+// holding it.
+TEST_F(oEngineTest, EachStopSignalEndsTheRunWhileAReadWaits)
+{
+    for (const int iSignal : {SIGINT, SIGTERM, SIGQUIT})
+    {
+        SCOPED_TRACE(iSignal);
+        int aiPipe[2] = {-1, -1};
+        ASSERT_EQ(0, ::pipe(aiPipe));
+        const pid_t iChild = ::fork();
+        ASSERT_GE(iChild, 0);
+        if (iChild == 0)
+        {
+            ::close(aiPipe[1]);
+            oCEngineTestEngine oEngine;
+            oCEngineTestGame oGame;
+            oGame.m_bTestActive = false;
+            oCEngineApplication oApplication("Root\\", &oEngine, 0x7E5725FF, oCEngineTestRootGs::StaticClassId);
+            oApplication.SetGame(&oGame);
+            oStartEngineForApplication();
+            oGame.m_bTestActive = true;
+            FILE* pStream = ::fdopen(aiPipe[0], "rb");
+            char acByte[1];
+            const std::size_t uRead = pStream != nullptr ? std::fread(acByte, 1, 1, pStream) : 1;
+            const bool bCameBack = uRead == 0 && std::ferror(pStream) != 0 && oIsEngineSignalQuitPending();
+            oEngine.RunFrame();
+            ::_exit(bCameBack && oEngine.IsQuitRequested() ? 0 : 3);
+        }
+        ::close(aiPipe[0]);
+        // The child waits in the read (its system call is read, number 0)
+        // before the signal is sent.
+        bool bWaiting = false;
+        for (int i = 0; i < 3000 && !bWaiting; ++i)
+        {
+            std::ifstream oCall("/proc/" + std::to_string(iChild) + "/syscall");
+            std::string sCall;
+            oCall >> sCall;
+            bWaiting = sCall == "0";
+            if (!bWaiting)
+                ::usleep(10000);
+        }
+        EXPECT_TRUE(bWaiting);
+        ::kill(iChild, iSignal);
+        int iStatus = 0;
+        pid_t iDone = 0;
+        for (int i = 0; i < 3000 && iDone == 0; ++i)
+        {
+            iDone = ::waitpid(iChild, &iStatus, WNOHANG);
+            if (iDone == 0)
+                ::usleep(10000);
+        }
+        if (iDone == 0)
+        {
+            ::kill(iChild, SIGKILL);
+            ::waitpid(iChild, &iStatus, 0);
+            ADD_FAILURE() << "the reader did not end within 30 s of the signal";
+        }
+        else
+        {
+            EXPECT_TRUE(WIFEXITED(iStatus)) << iStatus;
+            EXPECT_EQ(0, WEXITSTATUS(iStatus));
+        }
+        ::close(aiPipe[1]);
     }
 }
 

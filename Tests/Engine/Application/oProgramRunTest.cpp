@@ -17,7 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -95,9 +98,16 @@ protected:
     void SetUp() override { ASSERT_EQ(s_iWriterExit, 0); }
 
     // A fresh copy of the sample root in the case's folder.
+    // Every file of the copy is given one time, an hour back: a copy made
+    // in the same second as the writer's files (or across a second) would
+    // else make some cooked files older than their sources by chance, and a
+    // damage made now is always newer than the rest, as a user's edit is.
     void CopyRoot() const
     {
         fs::copy(s_pPristine->Native(s_pRunRootName), m_oFolder.Native(s_pRunRootName), fs::copy_options::recursive);
+        const fs::file_time_type oBack = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const fs::directory_entry& rEntry : fs::recursive_directory_iterator(m_oFolder.Native(s_pRunRootName)))
+            fs::last_write_time(rEntry.path(), oBack);
     }
     std::string InRoot(const std::string& a_sFile) const { return m_oFolder.Native(s_pRunRootName) + "/" + a_sFile; }
 
@@ -231,6 +241,23 @@ struct oSDamageCase
     // The first run's game settings stay (they start the run in the display
     // mode they hold, so the frame is not probed).
     bool m_bKeepSettings = false;
+    // Further files damaged the same way in the same start that the output
+    // need not name: files the runs never read, or that the run does not
+    // reach once the first of them failed (a program whose vertex shader
+    // is gone never reads its fragment shader).
+    std::vector<const char*> m_vpAlso = {};
+    // The run: the sample level ("-Level=1", its probes) unless the row is
+    // of the sample scene; the game's own start (no "-Level=", the
+    // engagement screen on its 60th frame, not probed); or a save slot's
+    // run (a first run walks level 1's leader through its checkpoint, which
+    // writes slot 0; the damaged run presses Return on the engagement screen
+    // and ends on the main menu's 30th frame, which reads the slots).
+    enum class oERun
+    {
+        Level,
+        Start,
+        Slot,
+    } m_eRun = oERun::Level;
 };
 
 constexpr const char* s_pSettings = "EngineSettings.ini";
@@ -406,10 +433,458 @@ const oSDamageCase s_aDamageCases[] = {
      true, oEPlace::User, true},
 };
 
+// --- Every other file of the sample root, by kind ---------------------------
+// The files of one kind are read by one code path: each of the five damages
+// is a row that damages them all in one start (the first is the one said;
+// a row's further named files must be named too). Files no run reads (the
+// sample's entity templates, audio banks, editor files, the legacy graphics
+// library's files, the world map and the intro, shader descriptions, the
+// gallery, video, cheat saves, collision files and the cooked meshes no
+// level draws) are damaged in one start of their own: nothing is said, and
+// the level's frame stays right.
+const std::vector<const char*> s_vpUnreadFiles = {
+    "Entities/Chaser.ot", "Entities/Perceived.ot", "Entities/Pillar.ot", "Entities/Shown.ot", "Entities/Pickup.ot",
+    "Entities/SpikeTrap.ot", "Entities/TopDownCamera.ot", "Entities/Player.ot", "Entities/Arrow.ot",
+    "Entities/Spreader.ot", "Entities/Spawner.ot", "Entities/Tester.ot", "Entities/Plate.ot",
+    "Entities/CratePiece.ot", "Entities/Flow.ot", "Entities/Grass.ot", "Entities/Guard.ot", "Entities/Crate.ot",
+    "Entities/SightArea.ot", "Entities/SpawnedChild.ot", "Entities/Walker.ot", "Entities/Dice.ot",
+    "Entities/Archer.ot", "Audio/Bank/Korvel1.bankset", "Audio/Bank/Tones/hum.ogg", "Audio/Bank/Tones/switch.wav",
+    "Audio/Bank/Tones/voice_fr.wav", "Audio/Bank/Tones/music.ogg", "Audio/Bank/Tones/voice_en.wav",
+    "Audio/Bank/Sample.bank", "Audio/Bank/Voice_FR.bank", "Audio/Bank/Voice_EN.bank", "oFMod.ini",
+    "Editor/Icon/16-clear-X.png", "Editor/Icon/16-arrow-down.png", "Editor/Icon/16-arrow-right.png",
+    "Editor/Icon/16-white.png", "Editor/Layouts/Sample.layout.ot", "Editor/Ui/SliderBg.png",
+    "_Cooking/Editor/Icon/16-arrow-right.png.Texture.gen", "_Cooking/Editor/Icon/16-arrow-down.png.Texture.gen",
+    "_Cooking/Editor/Icon/16-white.png.Texture.gen", "_Cooking/Editor/Icon/16-clear-X.png.Texture.gen",
+    "_Cooking/Editor/Ui/SliderBg.png.Texture.gen", "LegacyGfx/Sample.player", "LegacyGfx/Sample.atomic",
+    "LegacyGfx/Sample.clones", "LegacyGfx/Sample.anim", "LegacyGfx/Sample.world", "LegacyGfx/Sample.brush",
+    "LegacyGfx/Sample.font", "LegacyGfx/Sample.path", "LegacyGfx/Sample.textures", "LegacyGfx/Sample.model",
+    "LegacyGfx/Sample.particles", "LegacyGfx/SampleCompressed.anim", "fonts/Sample.met", "LVL007/00LLOC07.KWN",
+    "LVL007/LVL07.KWN", "Levels/00_Intro/LVL00_SEC00.level.ot", "Levels/07_Map/LVL07_SEC00.level.ot",
+    "LVL001/01LLOC01.KWN", "01GLOC.KWN", "Levels/Navigation.level.ot", "Levels/Physics.level.ot",
+    "@shaders/DeferredGBuffer.px.ot", "@shaders/DirectCopy.px.ot", "@shaders/DoFInfo.px.ot", "@shaders/Lit.px.ot",
+    "@shaders/16bBloomDownSample.px.ot", "@shaders/DoFCompo.px.ot", "@shaders/SsaoBlurFx.px.ot",
+    "@shaders/u_DiffuseVxColor.px.ot", "@shaders/Directional_Gaussian_Blur.px.ot",
+    "@shaders/Lights/Q1_PBR_DirectionnalLight.px.ot", "@shaders/Lights/Q1_PBR_AmbLight.px.ot",
+    "@shaders/Lights/Q1_PBR_SpotLight.px.ot", "@shaders/Lights/Q1_PBR_OmniLight.px.ot", "@shaders/shadow.px.ot",
+    "@shaders/DoFMask.px.ot", "@shaders/SsgiFx.px.ot", "@shaders/Q1_TransitionEffect.px.ot",
+    "@shaders/PostProcess/Q1_SsaoBlurFx_RawN.px.ot", "@shaders/PostProcess/Q1_SsgiTemporalFilteringFx_RawN.px.ot",
+    "@shaders/PostProcess/Q1_SsgiRayFx_RawN.px.ot", "@shaders/PostProcess/Q1_SsaoFx_RawN.px.ot",
+    "@shaders/PostProcess/Q1_EdgeAware_Directional_Gaussian_Blur.px.ot",
+    "@shaders/PostProcess/Q1_16bBloomBrightPass.px.ot", "@shaders/PostProcess/Q1_SsgiHistory.px.ot",
+    "@shaders/IbCombinePass16.px.ot", "@shaders/LitTextured.px.ot", "@shaders/DDPRP/Lights/DDPRP_PBR_AmbLight.px.ot",
+    "@shaders/DDPRP/Lights/DDPRP_PBR_OmniLight.px.ot", "@shaders/DDPRP/Lights/DDPRP_PBR_DirectionnalLight.px.ot",
+    "@shaders/DDPRP/Lights/DDPRP_PBR_SpotLight.px.ot", "@shaders/DDPRP/PostProcess/DDPRP_DeferredCompositing.px.ot",
+    "@shaders/DDPRP/PostProcess/DDPRP_SsgiTemporalFilteringFx_RawN.px.ot",
+    "@shaders/DDPRP/PostProcess/DDPRP_SsgiHistory.px.ot", "@shaders/DDPRP/PostProcess/DDPRP_SsaoFx_RawN.px.ot",
+    "@shaders/DDPRP/PostProcess/DDPRP_EdgeAware_Directional_Gaussian_Blur.px.ot",
+    "@shaders/DDPRP/PostProcess/DDPRP_16bBloomBrightPass.px.ot",
+    "@shaders/DDPRP/PostProcess/DDPRP_FinalCompositing.px.ot", "@shaders/Q1_FinalCompositing.px.ot",
+    "@shaders/DeferredGBufferTextured.px.ot", "@shaders/LensFlare.px.ot", "@shaders/DoFOnePass.px.ot",
+    "@shaders/Q1_DeferredCompositing.px.ot", "@shaders/u_EmissiveColor.px.ot", "Galery1/Gal01_00.PNG",
+    "Galery1/Gal02_00.PNG", "Videos/Intro.ogg", "_Cheat_Saves/Chapter_2", "_Cheat_Saves/Chapter_1",
+    "Collision/arch.ot", "Collision/crate.ot", "SAMPLEPIC.PNG",
+    "_Cooking/Meshes/Origin/items!vieux!tonneau.fbx.Geometry.gen",
+    "_Cooking/Meshes/Remaster/_remaster!item_ambiance_only_remaster!crabe!ia_crabe01.fbx.Geometry.gen",
+    "_Cooking/Meshes/Samples/TwoBones.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/Walker.ogeo.Geometry.gen",
+    "_Cooking/Meshes/Remaster/personnages!amis!villageois banquet!torvik.fbx.Geometry.gen",
+};
+const std::vector<const char*> s_vpOtherMenus = {
+    "Ui/Menus/Cheat_SaveSelectMenu.level.ot", "Ui/Menus/CollectionMenu.level.ot", "Ui/Menus/ComboMenu.level.ot",
+    "Ui/Menus/Controls.level.ot", "Ui/Menus/CreditsBigTitleUiDesc.level.ot", "Ui/Menus/CreditsNameUiDesc.level.ot",
+    "Ui/Menus/CreditsTitleUiDesc.level.ot", "Ui/Menus/CreditsUiDesc.level.ot",
+    "Ui/Menus/DifficultySelectMenu.level.ot", "Ui/Menus/EngagementModalUiDesc.level.ot",
+    "Ui/Menus/LevelSelectorMenu.level.ot", "Ui/Menus/MainMenu.level.ot",
+    "Ui/Menus/OptionMenuGaugeElementUiDesc.level.ot", "Ui/Menus/OptionMenuKeyBindingElementUiDesc.level.ot",
+    "Ui/Menus/OptionMenuStringElementUiDesc.level.ot", "Ui/Menus/OptionMenuToggleElementUiDesc.level.ot",
+    "Ui/Menus/OptionMenuUiDesc.level.ot", "Ui/Menus/PauseMenu.level.ot", "Ui/Menus/SaveMenu.level.ot",
+    "Ui/Menus/ShopMenuUiDesc.level.ot", "Ui/Menus/SystemMessageUiDesc.level.ot", "Ui/Menus/TutorialUiDesc.level.ot",
+};
+const std::vector<const char*> s_vpPlayUi = {
+    "Ui/InGame/HUD.level.ot", "Ui/InGame/MessageBoxHudUiDesc.level.ot", "Ui/Menus/LoadingScreen.level.ot",
+    "Ui/Menus/NowSavingUiDesc.level.ot",
+};
+const std::vector<const char*> s_vpTexts = {
+    "Texts/Common~GAM.csv.RAW", "Texts/Challenges~GAM.xls", "Texts/Credits~GAM.xls",
+    "Texts/Challenges~GAM.xls.RAW", "Texts/KTexts~GAM.xls.RAW", "Texts/Credits~GAM.xls.RAW", "Texts/KTexts~GAM.xls",
+};
+const std::vector<const char*> s_vpLevelParts = {
+    "Levels/01_Zadaz/LVL01_Agents.level.ot", "Levels/01_Zadaz/LVL01_Checkpoint.level.ot",
+    "Levels/01_Zadaz/LVL01_Cinematic.level.ot", "Levels/01_Zadaz/LVL01_SEC00.level.ot",
+};
+const std::vector<const char*> s_vpEffectLevels = {
+    "Levels/01_Zadaz/LVL01_All.level.ot",
+    "Levels/FxCommon.level.ot", "Levels/FxLvl01.level.ot",
+};
+const std::vector<const char*> s_vpCookedTextures = {
+    "_Cooking/Textures/Ground/Ground.png.Texture.gen",
+    "_Cooking/@shaders/HDR_L_0.png.Texture.gen", "_Cooking/@shaders/Lights/Q1_Env_zadaz_Ir.tga.Texture.gen",
+    "_Cooking/@shaders/Lights/Q1_Env_zadaz_Test.tga.Texture.gen", "_Cooking/@shaders/RGBTable16x1.png.Texture.gen",
+    "_Cooking/Textures/Decals/Splash.png.Texture.gen", "_Cooking/Textures/Loading/Loading.png.Texture.gen",
+    "_Cooking/Textures/Sky/Sky.png.Texture.gen", "_Cooking/Ui/Controls/ButtonControlsPcMouseKeyboard.png.Texture.gen",
+    "_Cooking/Ui/Controls/ButtonControlsPs4.png.Texture.gen",
+    "_Cooking/Ui/Controls/ButtonControlsSwitch.png.Texture.gen",
+    "_Cooking/Ui/Controls/ButtonControlsXOne.png.Texture.gen", "_Cooking/Ui/InGame/HudWhite.png.Texture.gen",
+    "_Cooking/Ui/Menus/MenuPanel.png.Texture.gen", "_Cooking/Ui/SystemFont_0.png.Texture.gen",
+    "_Cooking/Ui/UI.png.Texture.gen",
+};
+const std::vector<const char*> s_vpCookedMeshes = {
+    "_Cooking/Meshes/Remaster/items!caisse!crate.fbx.Geometry.gen",
+    "_Cooking/Meshes/Origin/decors!ciel!sky.fbx.Geometry.gen",
+    "_Cooking/Meshes/Origin/decors!sol!ground.fbx.Geometry.gen",
+    "_Cooking/Meshes/Origin/items!caisse!crate.fbx.Geometry.gen",
+    "_Cooking/Meshes/Origin/personnages!trio!grumbo!grumbo.fbx.Geometry.gen",
+    "_Cooking/Meshes/Origin/personnages!trio!torvik!torvik.fbx.Geometry.gen",
+    "_Cooking/Meshes/Origin/personnages!trio!wuffel!wuffel.fbx.Geometry.gen",
+    "_Cooking/Meshes/Remaster/decors!ciel!sky.fbx.Geometry.gen",
+    "_Cooking/Meshes/Remaster/decors!sol!ground.fbx.Geometry.gen",
+    "_Cooking/Meshes/Remaster/personnages!trio!grumbo!grumbo.fbx.Geometry.gen",
+    "_Cooking/Meshes/Remaster/personnages!trio!torvik!torvik.fbx.Geometry.gen",
+    "_Cooking/Meshes/Remaster/personnages!trio!wuffel!wuffel.fbx.Geometry.gen",
+    "_Cooking/Meshes/Samples/Cube.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/Floor.ogeo.Geometry.gen",
+    "_Cooking/Meshes/Samples/Title.mat.ot.Material.gen",
+};
+const std::vector<const char*> s_vpLevelShaders = {
+    "@shaders/PostProcess/Q1_SsaoBlurFx_RawN.gl.px",
+    "@shaders/16bBloomDownSample.gl.px", "@shaders/DeferredGBuffer.gl.px", "@shaders/DeferredGBuffer.gl.vx",
+    "@shaders/DeferredGBufferTextured.gl.px", "@shaders/DeferredGBufferTextured.gl.vx",
+    "@shaders/Directional_Gaussian_Blur.gl.px", "@shaders/IbCombinePass16.gl.px",
+    "@shaders/Lights/Q1_PBR_AmbLight.gl.px", "@shaders/Lights/Q1_PBR_DirectionnalLight.gl.px",
+    "@shaders/Lights/Q1_PBR_OmniLight.gl.px", "@shaders/Lights/Q1_PBR_SpotLight.gl.px", "@shaders/Lit.gl.px",
+    "@shaders/Lit.gl.vx", "@shaders/LitTextured.gl.px", "@shaders/LitTextured.gl.vx",
+    "@shaders/PostProcess/Q1_16bBloomBrightPass.gl.px",
+    "@shaders/PostProcess/Q1_EdgeAware_Directional_Gaussian_Blur.gl.px", "@shaders/PostProcess/Q1_SsaoFx_RawN.gl.px",
+    "@shaders/PostProcess/Q1_SsgiHistory.gl.px", "@shaders/PostProcess/Q1_SsgiRayFx_RawN.gl.px",
+    "@shaders/PostProcess/Q1_SsgiTemporalFilteringFx_RawN.gl.px", "@shaders/Q1_FinalCompositing.gl.px",
+    "@shaders/Q1_TransitionEffect.gl.px", "@shaders/shadow.gl.px", "@shaders/u_DiffuseVxColor.gl.px",
+};
+const std::vector<const char*> s_vpSceneShaders = {
+    "@shaders/DDPRP/Lights/DDPRP_PBR_OmniLight.gl.px",
+    "@shaders/DDPRP/Lights/DDPRP_PBR_AmbLight.gl.px", "@shaders/DDPRP/Lights/DDPRP_PBR_DirectionnalLight.gl.px",
+    "@shaders/DDPRP/Lights/DDPRP_PBR_SpotLight.gl.px", "@shaders/DDPRP/PostProcess/DDPRP_16bBloomBrightPass.gl.px",
+    "@shaders/DDPRP/PostProcess/DDPRP_DeferredCompositing.gl.px",
+    "@shaders/DDPRP/PostProcess/DDPRP_EdgeAware_Directional_Gaussian_Blur.gl.px",
+    "@shaders/DDPRP/PostProcess/DDPRP_FinalCompositing.gl.px", "@shaders/DDPRP/PostProcess/DDPRP_SsaoFx_RawN.gl.px",
+    "@shaders/DDPRP/PostProcess/DDPRP_SsgiHistory.gl.px",
+    "@shaders/DDPRP/PostProcess/DDPRP_SsgiTemporalFilteringFx_RawN.gl.px", "@shaders/DirectCopy.gl.px",
+    "@shaders/DoFCompo.gl.px", "@shaders/DoFInfo.gl.px", "@shaders/DoFMask.gl.px", "@shaders/DoFOnePass.gl.px",
+    "@shaders/LensFlare.gl.px", "@shaders/SsaoBlurFx.gl.px", "@shaders/SsgiFx.gl.px",
+};
+const std::vector<const char*> s_vpSources = {
+    "Ui/Controls/ButtonControlsPcMouseKeyboard.png", "Ui/Controls/ButtonControlsPs4.png", "Ui/Controls/ButtonControlsSwitch.png",
+    "Ui/Controls/ButtonControlsXOne.png", "Ui/InGame/HudWhite.png", "Ui/Menus/MenuPanel.png", "Ui/SystemFont_0.png", "Ui/UI.png",
+    "Meshes/Origin/personnages/trio/torvik/torvik.fbx", "Meshes/Origin/personnages/trio/grumbo/grumbo.fbx",
+    "Meshes/Origin/personnages/trio/wuffel/wuffel.fbx", "Meshes/Origin/items/caisse/crate.fbx",
+    "Meshes/Origin/items/vieux/tonneau.fbx", "Meshes/Origin/decors/sol/ground.fbx",
+    "Meshes/Origin/decors/ciel/sky.fbx", "Meshes/Samples/Floor.ogeo", "Meshes/Samples/Walker.ogeo",
+    "Meshes/Samples/Cube.ogeo", "Meshes/Samples/TwoBones.ogeo", "Meshes/Samples/Title.mat.ot",
+    "Meshes/Remaster/personnages/amis/villageois banquet/torvik.fbx",
+    "Meshes/Remaster/personnages/trio/torvik/torvik.fbx", "Meshes/Remaster/personnages/trio/grumbo/grumbo.fbx",
+    "Meshes/Remaster/personnages/trio/wuffel/wuffel.fbx",
+    "Meshes/Remaster/_remaster/item_ambiance_only_remaster/crabe/ia_crabe01.fbx",
+    "Meshes/Remaster/items/caisse/crate.fbx", "Meshes/Remaster/decors/sol/ground.fbx",
+    "Meshes/Remaster/decors/ciel/sky.fbx", "Textures/Loading/Loading.png", "Textures/Sky/Sky.png",
+    "Textures/Decals/Splash.png", "Textures/Ground/Ground.png", "@shaders/HDR_L_0.png", "@shaders/RGBTable16x1.png",
+    "@shaders/Lights/Q1_Env_zadaz_Ir.tga", "@shaders/Lights/Q1_Env_zadaz_Test.tga",
+};
+
+// One damage of a kind: the exit code, the text said (for the first named
+// file; "" for none) and whether the frame's probes hold.
+struct oSKindDamage
+{
+    int m_iExitCode;
+    const char* m_pSaid;
+    bool m_bFrameRight;
+    // The copy (of the same place) the damaged file must equal after the
+    // run, or null.
+    const char* m_pMatches = nullptr;
+};
+// A kind: its named files, its further files, the run and the five damages
+// (emptied, halved, flipped, folder, deleted).
+struct oSDamageKind
+{
+    std::vector<const char*> m_vpFiles;
+    std::vector<const char*> m_vpAlso;
+    oSDamageCase::oERun m_eRun;
+    bool m_bSampleScene;
+    std::array<oSKindDamage, 5> m_aDamages;
+    oEPlace m_ePlace = oEPlace::Root;
+    bool m_bRunFirst = false;
+    bool m_bKeepSettings = false;
+};
+
+constexpr oEDamage s_aeFiveDamages[5] = {oEDamage::Emptied, oEDamage::Halved, oEDamage::Flipped, oEDamage::Folder,
+                                         oEDamage::Deleted};
+
+std::vector<oSDamageKind> oDamageKinds()
+{
+    using oERun = oSDamageCase::oERun;
+    const char* const pLevelDamaged = "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot is damaged; it is not loaded";
+    const char* const pHudDamaged = "Level {root}Ui\\InGame\\HUD.level.ot is damaged; it is not loaded";
+    const char* const pEngagement = "Level {root}Ui\\Menus\\EngagementUiDesc.level.ot is damaged; it is not loaded";
+    const char* const pSampleLevel = "Level {root}Levels\\Sample.level.ot is damaged; it is not loaded";
+    const char* const pFont = "SystemFont.fnt.Font.gen\" cannot be read";
+    const char* const pTexture = "HDR_L_0.png.Texture.gen\" cannot be read";
+    const char* const pTextureFlipped =
+        "HDR_L_0.png.Texture.gen\" is damaged (its checksum does not match) and cannot be cooked again here";
+    const char* const pMesh = "items!caisse!crate.fbx.Geometry.gen\" cannot be read";
+    const char* const pMeshFlipped =
+        "items!caisse!crate.fbx.Geometry.gen\" is damaged (its checksum does not match) and cannot be cooked again here";
+    const char* const pLevelTexts = "Legacy game: text file LVL000\\00LLOC00.KWN is damaged; its texts are not shown";
+    const char* const pLevelTextsGone = "Legacy game: text file LVL000\\00LLOC00.KWN cannot be opened; its texts are not shown";
+    const char* const pTable = "the text table \"{root}Texts\\Common~GAM.csv\" cannot be read; its texts are not shown";
+    const char* const pTableGone =
+        "the text table \"Texts\\Common~GAM.csv\" is not in the resource root; its texts are not shown";
+    const char* const pLensSource = "Warning: the source \"{root}samples\\Lens1.mat.ot\" cannot be read; the cooked file "
+                                    "\"{root}_Cooking\\samples\\Lens1.mat.ot.Material.gen\" is used";
+    const char* const pTitleSource = "Warning: the source \"{root}Meshes\\Samples\\Title.mat.ot\" cannot be read; the "
+                                     "cooked file \"{root}_Cooking\\Meshes\\Samples\\Title.mat.ot.Material.gen\" is used";
+    const char* const pHdrGone = "Warning: the source of the cooked file \"{root}_Cooking\\@shaders\\HDR_L_0.png.Texture.gen\" "
+                                 "is gone (\"{root}@shaders\\HDR_L_0.png\")";
+    const char* const pLensCooked = "Lens1.png.Texture.gen\" cannot be read";
+    const char* const pLegacyTexts = "Legacy game: text file LVL001\\00LLOC01.KWN is damaged; its texts are not shown";
+    const char* const pLegacyTextsGone =
+        "Legacy game: text file LVL001\\00LLOC01.KWN cannot be opened; its texts are not shown";
+    const char* const pFrontEnd = "Legacy game: level file LVL000\\LVL00.KWN is damaged; no level is loaded";
+    const char* const pFrontEndGone = "Legacy game: level 0 cannot be loaded (LVL000\\LVL00.KWN is missing)";
+    const char* const pRootLevel = "Level {root}Levels\\Game\\Game_Root.level.ot is damaged; it is not loaded";
+    // The player's files, each damaged alone after a first run wrote them.
+    const char* const pProfiles = "Warning: the user profiles copy \"{user}Korvel\\UserProfiles.ob\" is damaged; the "
+                                  "profiles were read from \"{user}Korvel\\UserProfiles.BACKUP.ob\", which is written "
+                                  "back over it";
+    const char* const pProfilesBackup = "Warning: the user profiles copy \"{user}Korvel\\UserProfiles.BACKUP.ob\" is "
+                                        "damaged; the profiles were read from \"{user}Korvel\\UserProfiles.ob\", which "
+                                        "is written back over it";
+    const char* const pPlayer = "Warning: the save \"{user}Korvel1\\PlayerProfile.ob\" is damaged; it was read from "
+                                "\"{user}Korvel1\\PlayerProfile.BACKUP.ob\", which is written back over it";
+    const char* const pPlayerBackup = "Warning: the save \"{user}Korvel1\\PlayerProfile.BACKUP.ob\" is damaged; it was "
+                                      "read from \"{user}Korvel1\\PlayerProfile.ob\", which is written back over it";
+    const char* const pSlotBackup = "Warning: the save \"{user}Korvel1\\GameSlot_0.BACKUP.ob\" is damaged; it was read "
+                                    "from \"{user}Korvel1\\GameSlot_0.ob\", which is written back over it";
+    const char* const pSettingsBackup = "Warning: the save \"{user}Korvel1\\Settings.BACKUP.ob\" is damaged; it was "
+                                        "read from \"{user}Korvel1\\Settings.ob\", which is written back over it";
+    const char* const pSlot = "Warning: the save \"{user}Korvel1\\GameSlot_0.ob\" is damaged; it was read from "
+                              "\"{user}Korvel1\\GameSlot_0.BACKUP.ob\", which is written back over it";
+    return {
+        {{}, s_vpUnreadFiles, oERun::Level, false, {{{0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}}}},
+        // The pad model is read for the HID pad driver only, which the
+        // sample's settings leave off.
+        {{}, {"Input/PadHidGeneric.ini"}, oERun::Level, false,
+         {{{0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}}}},
+        // The UI levels of the play state: the level plays on without them.
+        {s_vpPlayUi, {}, oERun::Level, false,
+         {{{1, pHudDamaged, true},
+           {1, pHudDamaged, true},
+           {1, pHudDamaged, true},
+           {1, "Level {root}Ui\\InGame\\HUD.level.ot is a folder; it is not loaded", true},
+           {1, "Level {root}Ui\\InGame\\HUD.level.ot does not exist; it is not loaded", true}}}},
+        // The menus: the engagement screen is the one a start reads first;
+        // the others are read when their menu opens.
+        {{"Ui/Menus/EngagementUiDesc.level.ot"}, s_vpOtherMenus, oERun::Start, false,
+         {{{1, pEngagement, false},
+           {1, pEngagement, false},
+           {1, pEngagement, false},
+           {1, "Level {root}Ui\\Menus\\EngagementUiDesc.level.ot is a folder; it is not loaded", false},
+           {1, "Level {root}Ui\\Menus\\EngagementUiDesc.level.ot does not exist; it is not loaded", false}}}},
+        // The other levels of level 1 (and the effect levels and the level
+        // that holds the sectors, which the run does not reach once the
+        // parts failed).
+        {s_vpLevelParts, s_vpEffectLevels, oERun::Level, false,
+         {{{1, pLevelDamaged, false},
+           {1, pLevelDamaged, false},
+           {1, pLevelDamaged, false},
+           {1, "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot is a folder; it is not loaded", false},
+           {1, "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot does not exist; it is not loaded", false}}}},
+        {{"LVL000/00LLOC00.KWN"}, {}, oERun::Level, false,
+         {{{1, pLevelTexts, true}, {1, pLevelTexts, true}, {1, pLevelTexts, true}, {1, pLevelTextsGone, true},
+           {1, pLevelTextsGone, true}}}},
+        {s_vpCookedTextures, {}, oERun::Level, false,
+         {{{1, pTexture, false},
+           {1, pTexture, false},
+           {1, pTextureFlipped, false},
+           {1, "HDR_L_0.png.Texture.gen\" is a folder; the resource is not loaded", false},
+           {1, "HDR_L_0.png.Texture.gen\" does not exist; the resource is not loaded", false}}}},
+        {s_vpCookedMeshes, {}, oERun::Level, false,
+         {{{1, pMesh, false},
+           {1, pMesh, false},
+           {1, pMeshFlipped, false},
+           {1, "items!caisse!crate.fbx.Geometry.gen\" is a folder; the resource is not loaded", false},
+           {1, "items!caisse!crate.fbx.Geometry.gen\" does not exist; the resource is not loaded", false}}}},
+        {{"_Cooking/Ui/SystemFont.fnt.Font.gen"}, {}, oERun::Level, false,
+         {{{1, pFont, true},
+           {1, pFont, true},
+           {1, pFont, true},
+           {1, "SystemFont.fnt.Font.gen\" is a folder; the resource is not loaded", true},
+           {1, "SystemFont.fnt.Font.gen\" does not exist; the resource is not loaded", true}}}},
+        // The font's source: the cooked font is whole and read alone.
+        {{}, {"Ui/SystemFont.fnt"}, oERun::Level, false,
+         {{{0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}}}},
+        // The level's shaders: the vertex shader every program takes is
+        // read first; a program that fails reads no more of its sources.
+        {{"@shaders/_default_vx.gl.vx"}, s_vpLevelShaders, oERun::Level, false,
+         {{{1, "@shaders/_default_vx.gl.vx is empty", false},
+           {1, "GLSL compile failed", false},
+           {1, "GLSL compile failed", false},
+           {1, "@shaders/_default_vx.gl.vx is a folder", false},
+           {1, "@shaders/_default_vx.gl.vx does not exist", false}}}},
+        {{"@shaders/u_EmissiveColor.gl.px"}, s_vpSceneShaders, oERun::Level, true,
+         {{{1, "@shaders/u_EmissiveColor.gl.px is empty", false},
+           {1, "@shaders/u_EmissiveColor.gl.px is empty", false},
+           {1, "GLSL compile failed: {root}@shaders\\u_EmissiveColor.gl.px", false},
+           {1, "@shaders/u_EmissiveColor.gl.px is a folder", false},
+           {1, "@shaders/u_EmissiveColor.gl.px does not exist", false}}}},
+        {{"Levels/Sample.level.ot"}, {"Levels/SampleSub.level.ot"}, oERun::Level, true,
+         {{{1, pSampleLevel, false},
+           {1, pSampleLevel, false},
+           {1, pSampleLevel, false},
+           {1, "Level {root}Levels\\Sample.level.ot is a folder; it is not loaded", false},
+           {1, "Level {root}Levels\\Sample.level.ot does not exist; it is not loaded", false}}}},
+        // The game's text tables: one that does not read holds
+        // placeholders; one the root does not hold (a folder in its place,
+        // or gone) is said by its name.
+        {{"Texts/Common~GAM.csv"}, s_vpTexts, oERun::Level, false,
+         {{{1, pTable, true}, {1, pTable, true}, {1, pTable, true}, {1, pTableGone, true}, {1, pTableGone, true}}}},
+        // The level's legacy texts: 16 inverted bytes in the middle read as
+        // other texts (the legacy files carry no checksum).
+        {{s_pLevelTexts, s_pGlobalTexts}, {}, oERun::Level, false,
+         {{{1, pLegacyTexts, true},
+           {1, pLegacyTexts, true},
+           {0, "", true},
+           {1, pLegacyTextsGone, true},
+           {1, pLegacyTextsGone, true}}}},
+        {{s_pFrontEndLevel}, {}, oERun::Level, false,
+         {{{1, pFrontEnd, true}, {1, pFrontEnd, true}, {1, pFrontEnd, true}, {1, pFrontEndGone, true},
+           {1, pFrontEndGone, true}}}},
+        {{s_pRootLevel}, {}, oERun::Level, false,
+         {{{1, pRootLevel, false},
+           {1, pRootLevel, false},
+           {1, pRootLevel, false},
+           {1, "Level {root}Levels\\Game\\Game_Root.level.ot is a folder; it is not loaded", false},
+           {1, "Level {root}Levels\\Game\\Game_Root.level.ot does not exist; it is not loaded", false}}}},
+        // The sources of cooked files: a cooked file newer than its source
+        // is read alone; a damaged source is newer, and one this program
+        // can cook again (an object text file) is read, does not read, and
+        // leaves the whole cooked file in use, said. A source that is gone
+        // (or a folder) is said for the cooked files that check it; the
+        // cooked file is used, but the frame is not the level's (not looked
+        // into further).
+        {{}, s_vpSources, oERun::Level, false,
+         {{{1, pTitleSource, true}, {1, pTitleSource, true}, {1, pTitleSource, true}, {0, pHdrGone, false},
+           {0, pHdrGone, false}}}},
+        {{"samples/Lens1.mat.ot"}, {"samples/Lens1.png"}, oERun::Level, true,
+         {{{1, pLensSource, true}, {1, pLensSource, true}, {1, pLensSource, true}, {0, "", false}, {0, "", false}}}},
+        // The sample scene's cooked texture (and its material, cooked again
+        // from its source when it can be).
+        {{"_Cooking/samples/Lens1.png.Texture.gen"}, {"_Cooking/samples/Lens1.mat.ot.Material.gen"}, oERun::Level, true,
+         {{{1, pLensCooked, false},
+           {1, pLensCooked, false},
+           {1, "Lens1.png.Texture.gen\" is damaged (its checksum does not match) and cannot be cooked again here", false},
+           {1, "Lens1.png.Texture.gen\" is a folder; the resource is not loaded", false},
+           {1, "Lens1.png.Texture.gen\" does not exist; the resource is not loaded", false}}}},
+        // --- The player's files: said, never lost, exit code 0 ---------
+        {{s_pProfiles}, {}, oERun::Level, false,
+         {{{0, pProfiles, true, s_pProfilesBackup},
+           {0, pProfiles, true, s_pProfilesBackup},
+           {0, pProfiles, true, s_pProfilesBackup},
+           {0, "Warning: the user profiles copy \"{user}Korvel\\UserProfiles.ob\" is a folder; the profiles were read "
+               "from \"{user}Korvel\\UserProfiles.BACKUP.ob\"",
+            true},
+           {0, "Warning: the user profiles copy \"{user}Korvel\\UserProfiles.ob\" is missing; the profiles were read "
+               "from \"{user}Korvel\\UserProfiles.BACKUP.ob\", which is written back over it",
+            true, s_pProfilesBackup}}},
+         oEPlace::User, true},
+        // A missing backup is left alone: it is written with the next save.
+        {{s_pProfilesBackup}, {}, oERun::Level, false,
+         {{{0, pProfilesBackup, true, s_pProfiles},
+           {0, pProfilesBackup, true, s_pProfiles},
+           {0, pProfilesBackup, true, s_pProfiles},
+           {0, "Warning: the user profiles copy \"{user}Korvel\\UserProfiles.BACKUP.ob\" is a folder; the profiles were "
+               "read from \"{user}Korvel\\UserProfiles.ob\"",
+            true},
+           {0, "", true}}},
+         oEPlace::User, true},
+        {{s_pPlayerProfile}, {}, oERun::Level, false,
+         {{{0, pPlayer, true, s_pPlayerProfileBackup},
+           {0, pPlayer, true, s_pPlayerProfileBackup},
+           {0, pPlayer, true, s_pPlayerProfileBackup},
+           {0, "Warning: the save \"{user}Korvel1\\PlayerProfile.ob\" is a folder; it was read from "
+               "\"{user}Korvel1\\PlayerProfile.BACKUP.ob\"",
+            true},
+           {0, "Warning: the save \"{user}Korvel1\\PlayerProfile.ob\" is missing; it was read from "
+               "\"{user}Korvel1\\PlayerProfile.BACKUP.ob\", which is written back over it",
+            true, s_pPlayerProfileBackup}}},
+         oEPlace::User, true},
+        {{s_pPlayerProfileBackup}, {}, oERun::Level, false,
+         {{{0, pPlayerBackup, true, s_pPlayerProfile},
+           {0, pPlayerBackup, true, s_pPlayerProfile},
+           {0, pPlayerBackup, true, s_pPlayerProfile},
+           {0, "Warning: the save \"{user}Korvel1\\PlayerProfile.BACKUP.ob\" is a folder; it was read from "
+               "\"{user}Korvel1\\PlayerProfile.ob\"",
+            true},
+           {0, "", true}}},
+         oEPlace::User, true},
+        // Slot 0, written when level 1's checkpoint is reached; the main
+        // menu reads it.
+        {{"Korvel1/GameSlot_0.ob"}, {}, oERun::Slot, false,
+         {{{0, pSlot, false, "Korvel1/GameSlot_0.BACKUP.ob"},
+           {0, pSlot, false, "Korvel1/GameSlot_0.BACKUP.ob"},
+           {0, pSlot, false, "Korvel1/GameSlot_0.BACKUP.ob"},
+           {0, "Warning: the save \"{user}Korvel1\\GameSlot_0.ob\" is a folder; it was read from "
+               "\"{user}Korvel1\\GameSlot_0.BACKUP.ob\"",
+            false},
+           {0, "Warning: the save \"{user}Korvel1\\GameSlot_0.ob\" is missing; it was read from "
+               "\"{user}Korvel1\\GameSlot_0.BACKUP.ob\", which is written back over it",
+            false, "Korvel1/GameSlot_0.BACKUP.ob"}}},
+         oEPlace::User, true},
+        {{"Korvel1/GameSlot_0.BACKUP.ob"}, {}, oERun::Slot, false,
+         {{{0, pSlotBackup, false, "Korvel1/GameSlot_0.ob"},
+           {0, pSlotBackup, false, "Korvel1/GameSlot_0.ob"},
+           {0, pSlotBackup, false, "Korvel1/GameSlot_0.ob"},
+           {0, "Warning: the save \"{user}Korvel1\\GameSlot_0.BACKUP.ob\" is a folder; it was read from "
+               "\"{user}Korvel1\\GameSlot_0.ob\"",
+            false},
+           {0, "", false}}},
+         oEPlace::User, true},
+        // The settings' backup alone; the first run's settings stay (the
+        // damaged run starts in their display mode, so its frame is not
+        // probed).
+        {{s_pGameSettingsBackup}, {}, oERun::Level, false,
+         {{{0, pSettingsBackup, false, s_pGameSettings},
+           {0, pSettingsBackup, false, s_pGameSettings},
+           {0, pSettingsBackup, false, s_pGameSettings},
+           {0, "Warning: the save \"{user}Korvel1\\Settings.BACKUP.ob\" is a folder; it was read from "
+               "\"{user}Korvel1\\Settings.ob\"",
+            false},
+           {0, "", false}}},
+         oEPlace::User, true, true},
+    };
+}
+
+// Every row: the table above, then five of each kind.
+std::vector<oSDamageCase> oAllDamageCases()
+{
+    std::vector<oSDamageCase> vCases(std::begin(s_aDamageCases), std::end(s_aDamageCases));
+    for (const oSDamageKind& rKind : oDamageKinds())
+        for (std::size_t i = 0; i < 5; ++i)
+        {
+            const oSKindDamage& rDamage = rKind.m_aDamages[i];
+            oSDamageCase oCase{rKind.m_vpFiles, s_aeFiveDamages[i], rDamage.m_iExitCode, rDamage.m_pSaid,
+                               rDamage.m_bFrameRight, rKind.m_ePlace, rKind.m_bRunFirst, rDamage.m_pMatches,
+                               rKind.m_bSampleScene};
+            oCase.m_bKeepSettings = rKind.m_bKeepSettings;
+            oCase.m_vpAlso = rKind.m_vpAlso;
+            oCase.m_eRun = rKind.m_eRun;
+            if (rKind.m_bSampleScene)
+                oCase.m_uFrame = 2;
+            vCases.push_back(oCase);
+        }
+    return vCases;
+}
+
 std::string oDamageCaseName(const testing::TestParamInfo<oSDamageCase>& a_rInfo)
 {
-    std::string sName = std::to_string(a_rInfo.index) + "_" + a_rInfo.param.m_vpFiles[0] + "_" +
-                        oDamageName(a_rInfo.param.m_eDamage);
+    const oSDamageCase& rCase = a_rInfo.param;
+    const char* pFirst = !rCase.m_vpFiles.empty() ? rCase.m_vpFiles[0] : rCase.m_vpAlso[0];
+    std::string sName = std::to_string(a_rInfo.index) + "_" + pFirst + "_" + oDamageName(rCase.m_eDamage);
     for (char& rChar : sName)
         if (!std::isalnum(static_cast<unsigned char>(rChar)))
             rChar = '_';
@@ -448,8 +923,14 @@ std::string oFileBytes(const std::string& a_sPath)
 bool oPlayerFileKept(const std::string& a_sPath, const std::string& a_sGood, const std::string& a_sDamaged)
 {
     const fs::path oPath(a_sPath);
+    // The other copy: the backup of a main file, the main file of a backup.
     std::string sBackup = a_sPath;
-    sBackup.replace(sBackup.size() - 3, 3, ".BACKUP.ob");
+    const std::string sBackupEnd = ".BACKUP.ob";
+    const std::size_t uEnd = sBackup.size() - std::min(sBackup.size(), sBackupEnd.size());
+    if (sBackup.size() > sBackupEnd.size() && sBackup.compare(uEnd, sBackupEnd.size(), sBackupEnd) == 0)
+        sBackup.replace(sBackup.size() - sBackupEnd.size(), sBackupEnd.size(), ".ob");
+    else
+        sBackup.replace(sBackup.size() - 3, 3, sBackupEnd);
     for (const std::string& rCopy : {a_sPath, sBackup})
         if (fs::is_regular_file(rCopy) && oFileBytes(rCopy) == a_sGood)
             return true;
@@ -479,12 +960,18 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
                             sError))
         << sError;
     ASSERT_FALSE(vLevelProbes.empty());
+    using oERun = oSDamageCase::oERun;
     const char* pProgram = rCase.m_bSampleScene ? KORVEL_SAMPLE_SCENE_PATH : KORVEL_PROGRAM_PATH;
     const std::vector<oSProbe>& rvProbes = rCase.m_bSampleScene ? vSceneProbes : vLevelProbes;
     const std::uint32_t uFrame = rCase.m_bSampleScene ? rCase.m_uFrame : vLevelProbes[0].m_uFrame;
     std::vector<std::string> vArgs;
-    if (!rCase.m_bSampleScene)
+    if (!rCase.m_bSampleScene && rCase.m_eRun == oERun::Level)
         vArgs.push_back("-Level=1");
+    const std::string sFrameAt = rCase.m_eRun == oERun::Start  ? "-saveframeat=60"
+                                 : rCase.m_eRun == oERun::Slot ? "-saveframeat=oCQ1MainMenuGs+30"
+                                                               : "-saveframeat=" + std::to_string(uFrame);
+    if (rCase.m_eRun == oERun::Slot)
+        vArgs.push_back("-keys=oCEngagementGs+10:Return");
     CopyRoot();
     const std::string sFrame = m_oFolder.Native("frame.png");
     if (rCase.m_bRunFirst)
@@ -492,10 +979,15 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
         // Far enough for the saves, whose files the damage needs: the game
         // writes them once they loaded (the settings after the first frame,
         // the legacy player profile after the second). This run's frame is
-        // not looked at, so it ends at frame 10 rather than the probes'.
+        // not looked at, so it ends at frame 10 rather than the probes'. A
+        // slot's first run walks the leader through level 1's checkpoint (D
+        // held for 60 frames), which saves the run into slot 0.
         std::vector<std::string> vFirst = vArgs;
+        if (rCase.m_eRun == oERun::Slot)
+            vFirst = {"-Level=1", "-keys=oCQ1PlayGs+60:D*60"};
         vFirst.push_back("-saveframe=" + sFrame);
-        vFirst.push_back("-saveframeat=10");
+        vFirst.push_back(rCase.m_eRun == oERun::Slot ? std::string("-saveframeat=oCQ1PlayGs+200")
+                                                     : std::string("-saveframeat=10"));
         const oSRunResult oFirst = oRunKorvel(m_oFolder.Native(), vFirst, pProgram, true);
         ASSERT_EQ(oFirst.m_iExitCode, 0) << oFirst.m_sOutput;
         // The game's settings the first run wrote would start the second
@@ -514,12 +1006,18 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
         oDamageFile(sPlace + pFile, rCase.m_eDamage);
         vDamaged.push_back(fs::is_regular_file(sPlace + pFile) ? oFileBytes(sPlace + pFile) : std::string());
     }
+    for (const char* pFile : rCase.m_vpAlso)
+    {
+        ASSERT_TRUE(fs::exists(sPlace + pFile)) << sPlace + pFile;
+        oDamageFile(sPlace + pFile, rCase.m_eDamage);
+    }
     fs::remove(sFrame);
     vArgs.push_back("-saveframe=" + sFrame);
-    vArgs.push_back("-saveframeat=" + std::to_string(uFrame));
+    vArgs.push_back(sFrameAt);
     oSRunResult oRun;
     {
-        const oCDamageLock oLock(sPlace + rCase.m_vpFiles[0], rCase.m_eDamage == oEDamage::Locked);
+        const oCDamageLock oLock(rCase.m_eDamage == oEDamage::Locked ? sPlace + rCase.m_vpFiles[0] : std::string(),
+                                 rCase.m_eDamage == oEDamage::Locked);
         // A run that waits on a file would hold the suite: bounded.
         oRun = oRunKorvel(m_oFolder.Native(), vArgs, pProgram, true);
     }
@@ -527,7 +1025,10 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     const std::string sSaid =
         oWithPaths(rCase.m_pSaid, oEnginePath(InRoot("")), oEnginePath(oUserFolder(m_oFolder.Native())));
     EXPECT_NE(oRun.m_sOutput.find(sSaid), std::string::npos) << sSaid << "\n" << oRun.m_sOutput;
-    for (std::size_t i = 1; i < rCase.m_vpFiles.size(); ++i)
+    // A damage that is said names every further file of the row (one that
+    // is not said, as a legacy file's inverted bytes that read as values,
+    // names none).
+    for (std::size_t i = 1; *rCase.m_pSaid != '\0' && i < rCase.m_vpFiles.size(); ++i)
     {
         const std::string sName = fs::path(rCase.m_vpFiles[i]).filename().string();
         EXPECT_NE(oRun.m_sOutput.find(sName), std::string::npos) << sName << "\n" << oRun.m_sOutput;
@@ -565,7 +1066,7 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
         ADD_FAILURE() << rFailed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, oProgramDamageTest, testing::ValuesIn(s_aDamageCases), oDamageCaseName);
+INSTANTIATE_TEST_SUITE_P(Rows, oProgramDamageTest, testing::ValuesIn(oAllDamageCases()), oDamageCaseName);
 
 // Without its resource root the program says which root it looked for,
 // where, and the command that writes the sample root; the run ends with 1.

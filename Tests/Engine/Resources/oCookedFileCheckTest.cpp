@@ -1,4 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Engine/Resources/oILibrary.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -198,4 +200,86 @@ TEST_F(oCookedFileCheckTest, CookedFileWhoseSourceIsGoneIsReported)
     const std::string sReport = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, sReport.find("the source of the cooked file")) << sReport;
     EXPECT_NE(std::string::npos, sReport.find("Panel.ot\")")) << sReport;
+}
+
+// Only the last-write times say a cooked file is stale. A chmod of the
+// source moves its status-change time to now, after both last-write times
+// and after the cooked file's own status change (a second later, as the
+// times are compared in seconds): the cooked file is still read as it is,
+// in silence, whether or not its source can be cooked here.
+TEST_F(oCookedFileCheckTest, AChangeOfModeDoesNotMakeACookedFileStale)
+{
+    namespace fs = std::filesystem;
+    const std::string sSealed = SealedBytes();
+    for (const char* pEntry : {"Panel.ot", "Plain.txt"})
+    {
+        SCOPED_TRACE(pEntry);
+        oCTResourcePtr<oIResource> pHolder;
+        oCTestResource* pResource = Get(pEntry, pHolder);
+        ASSERT_NE(nullptr, pResource);
+        m_oTree.Write(Cooked(pEntry), sSealed);
+        const std::string sSource = m_oTree.m_oFolder.Native(std::string("Ui/") + pEntry);
+        const std::string sCooked = m_oTree.m_oFolder.Native(Cooked(pEntry));
+        // Source written 200 s ago, cooked 100 s ago: up to date.
+        const auto oNow = fs::file_time_type::clock::now();
+        fs::last_write_time(sSource, oNow - std::chrono::seconds(200));
+        fs::last_write_time(sCooked, oNow - std::chrono::seconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        // A change of mode, which sets the status-change time alone.
+        fs::permissions(sSource, fs::perms::owner_read);
+        fs::permissions(sSource, fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_LT(fs::last_write_time(sSource), fs::last_write_time(sCooked));
+        pResource->ResetContent();
+        pResource->m_sCookedPath.clear();
+
+        ::testing::internal::CaptureStderr();
+        const bool bLoaded = pResource->LoadWithCooking(true);
+        const std::string sReport = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(bLoaded);
+        EXPECT_EQ("", sReport);
+        EXPECT_FALSE(pResource->m_sCookedPath.empty()); // the cooked file was read
+        EXPECT_EQ(sSealed, CookedBytes(pEntry));
+        // Not cooked again: its last-write time is the one it had.
+        EXPECT_LT(fs::last_write_time(sCooked), oNow - std::chrono::seconds(50));
+    }
+}
+
+// A cooked file older than its source is cooked again from it; when the
+// source does not read (halved, emptied, bytes flipped), the cooked file,
+// whole, is what the run has: the resource is made from it as it was, and
+// the unreadable source is said as a fault of the run.
+TEST_F(oCookedFileCheckTest, AStaleCookedFileWhoseSourceDoesNotReadIsUsedAndSaid)
+{
+    namespace fs = std::filesystem;
+    const std::string sCookedBytes = SealedBytes();
+    const std::string sGoodSource = m_oTree.m_oFolder.Read("Ui/Panel.ot");
+    for (const char* pDamage : {"halved", "emptied", "not an object file"})
+    {
+        SCOPED_TRACE(pDamage);
+        oCTResourcePtr<oIResource> pHolder;
+        oCTestResource* pResource = Get("Panel.ot", pHolder);
+        ASSERT_NE(nullptr, pResource);
+        m_oTree.Write(Cooked("Panel.ot"), sCookedBytes);
+        const std::string sDamaged = std::string(pDamage) == "halved"    ? sGoodSource.substr(0, sGoodSource.size() / 2)
+                                     : std::string(pDamage) == "emptied" ? std::string()
+                                                                         : std::string("\x01\x02garbage\xff", 11);
+        m_oTree.Write("Ui/Panel.ot", sDamaged);
+        const auto oNow = fs::file_time_type::clock::now();
+        fs::last_write_time(m_oTree.m_oFolder.Native(Cooked("Panel.ot")), oNow - std::chrono::seconds(100));
+        pResource->ResetContent();
+        pResource->m_sCookedPath.clear();
+        oClearRunExitCode();
+
+        ::testing::internal::CaptureStderr();
+        const bool bLoaded = pResource->LoadWithCooking(true);
+        const std::string sReport = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(bLoaded);
+        EXPECT_FALSE(pResource->m_sCookedPath.empty()); // made from the cooked bytes
+        EXPECT_NE(std::string::npos, sReport.find("Ui\\Panel.ot\" cannot be read; the cooked file")) << sReport;
+        EXPECT_EQ(oRunFaultExitCode, oGetRunExitCode());
+        // The whole cooked file is kept, not written over from the source.
+        EXPECT_EQ(sCookedBytes, CookedBytes("Panel.ot"));
+        oClearRunExitCode();
+        m_oTree.Write("Ui/Panel.ot", sGoodSource);
+    }
 }

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -129,6 +132,43 @@ TEST_F(oIResourceCookerTest, UpToDateFollowsFileTimes)
     oContext.m_sCookedPath = oSStringRef(sCooked);
     EXPECT_FALSE(oCooker.IsUpToDate(oCResourceRef(), oContext));
     EXPECT_TRUE(oCNullResourceCooker().IsUpToDate(oCResourceRef(), oContext));
+}
+
+// A change of mode or owner sets a file's status-change time, not its
+// last-write time: chmod of the source, of a settings file or of the cooked
+// file, all after the cook, leaves the cooked file up to date; a source
+// written after the cook still makes it stale.
+TEST_F(oIResourceCookerTest, AChangeOfModeLeavesACookedFileUpToDate)
+{
+    namespace fs = std::filesystem;
+    Write("Src.png");
+    Write("Cooked.gen");
+    Write("oImport.ini");
+    const std::string sSource = Root() + "Src.png", sCooked = Root() + "Cooked.gen", sIni = Root() + "oImport.ini";
+    oCTVector<oCString> vSettings;
+    vSettings.Add(oCString(oSStringRef(sIni)));
+    oCCopyResourceCooker oCooker;
+    const auto oNow = fs::file_time_type::clock::now();
+    const auto Stamp = [&](const char* a_pName, int a_iSecondsAgo) {
+        fs::last_write_time(m_oFolder.Native(std::string("Root/") + a_pName), oNow - std::chrono::seconds(a_iSecondsAgo));
+    };
+    Stamp("Src.png", 300);
+    Stamp("oImport.ini", 300);
+    Stamp("Cooked.gen", 100);
+    ASSERT_TRUE(oCooker.IsUpToDateWithPaths(oSStringRef(sSource), oSStringRef(sCooked), vSettings));
+    // A second later than every status change the stamps made (the times
+    // are compared in seconds).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    for (const char* pChanged : {"Src.png", "oImport.ini", "Cooked.gen"})
+    {
+        SCOPED_TRACE(pChanged);
+        const std::string sPath = m_oFolder.Native(std::string("Root/") + pChanged);
+        fs::permissions(sPath, fs::perms::owner_read);
+        fs::permissions(sPath, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(oCooker.IsUpToDateWithPaths(oSStringRef(sSource), oSStringRef(sCooked), vSettings));
+    }
+    Stamp("Src.png", 50);
+    EXPECT_FALSE(oCooker.IsUpToDateWithPaths(oSStringRef(sSource), oSStringRef(sCooked), vSettings));
 }
 
 TEST_F(oIResourceCookerTest, SettingsFilesWalkUpToTheArchiveFolderThenTheRoot)

@@ -4,10 +4,12 @@
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCFileBinaryStream.h"
 #include "Common/Files/oSArchiveEntry.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
 #include "Engine/Resources/oResourceFileFilter.h"
 
+#include <cstdio>
 #include <string>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLocalText, oCLocalText::ClassId, oIResource, oEMetaRoute::Virtual)
@@ -63,7 +65,16 @@ bool oCLocalText::LoadContent()
 {
     if (!m_pEntry || m_pEntry->m_sSourcePath.IsEmpty())
         return false;
-    return LoadFromFile(m_pEntry->m_sSourcePath);
+    if (LoadFromFile(m_pEntry->m_sSourcePath))
+        return true;
+    // A table the archives list and that does not read (its identifiers or
+    // its raw column missing, a folder or damaged) holds the placeholders:
+    // the run goes on, and it is said.
+    char acLine[1024];
+    std::snprintf(acLine, sizeof(acLine), "Warning: the text table \"%s\" cannot be read; its texts are not shown",
+                  m_pEntry->m_sSourcePath.GetText());
+    oReportRunFault(acLine);
+    return false;
 }
 
 void oCLocalText::Invalidate()

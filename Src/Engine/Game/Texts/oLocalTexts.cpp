@@ -1,7 +1,12 @@
 #include "Engine/Game/Texts/oLocalTexts.h"
 
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oSArchiveEntry.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -25,6 +30,23 @@ oCTGlobalResourceRef<oCLocalText>& oGetLanguageTexts()
 oCTGlobalResourceRef<oCLocalText>& oGetGameTexts()
 {
     return s_oGameTexts;
+}
+
+bool oResolveTextTable(oCTGlobalResourceRef<oCLocalText>& a_rTable)
+{
+    a_rTable.Resolve();
+    // A table whose file is not there is made with placeholder content, on
+    // an entry without a file.
+    const oCLocalText* pTable = a_rTable.GetResource();
+    if (pTable != nullptr && (!pTable->m_bDefaultContent ||
+                              (pTable->m_pEntry != nullptr && oFileExists(pTable->m_pEntry->m_sSourcePath))))
+        return true;
+    char acLine[512];
+    std::snprintf(acLine, sizeof(acLine),
+                  "Warning: the text table \"%s\\%s\" is not in the resource root; its texts are not shown",
+                  a_rTable.GetCategory().GetText(), a_rTable.GetPath().GetText());
+    oReportRunFault(acLine);
+    return false;
 }
 
 std::uint32_t oCollectTextFileVersions(oSStringRef a_Separator, oCString& a_rsOut)

@@ -14,6 +14,13 @@ oCTGlobalResourceRef<oCLocalText>& oGetCommonTexts();
 oCTGlobalResourceRef<oCLocalText>& oGetLanguageTexts();
 oCTGlobalResourceRef<oCLocalText>& oGetGameTexts();
 
+// Resolves a_rTable (one of the three) and, when the resource root holds
+// no such table (the file is missing, or a folder stands in its place),
+// says it with the file's name as a fault of the run: its texts are not
+// shown. A table that is there but does not read is said by its load.
+// Answers whether the table was found (it may still hold placeholders).
+bool oResolveTextTable(oCTGlobalResourceRef<oCLocalText>& a_rTable);
+
 // A version report of the text files: for every loaded table of the text
 // library that has a sentence "FILE_VERSION", appends the table's name, the
 // separator and that sentence's text (entries are separated by the

@@ -1,6 +1,8 @@
 #include "Engine/Game/Texts/oCLocalText.h"
+#include "Engine/Game/Texts/oLocalTexts.h"
 
 #include "Common/Files/oCFileBinaryStream.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
 #include "LocalTextTestTree.h"
 #include "TestHelpers.h"
@@ -366,4 +368,59 @@ TEST_F(oCLocalTextLibraryTest, TableWithoutRawFileHoldsTheDefaultPlaceholders)
     EXPECT_TRUE(pText->m_bDefaultContent);
     EXPECT_EQ("<default sentence>", Text(pText->GetSentence(0)));
     EXPECT_EQ(0u, pText->GetSentenceCount());
+}
+
+// A table of the archives that does not read (a column missing or damaged)
+// holds the placeholders, and is said with its file as a fault of the run:
+// its texts are not shown.
+TEST_F(oCLocalTextLibraryTest, ATableThatDoesNotReadIsSaidAndFailsTheRun)
+{
+    WriteColumn("Bare~GAM.csv", {"YES"});
+    oClearRunExitCode();
+    oCTResourcePtr<oIResource> pHolder;
+    ::testing::internal::CaptureStderr();
+    oCLocalText* pText = Resolve("Bare~GAM.csv", pHolder);
+    const std::string sSaid = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(nullptr, pText);
+    EXPECT_TRUE(pText->m_bDefaultContent);
+    EXPECT_NE(std::string::npos, sSaid.find("the text table \"")) << sSaid;
+    EXPECT_NE(std::string::npos, sSaid.find("Texts\\Bare~GAM.csv\" cannot be read; its texts are not shown")) << sSaid;
+    EXPECT_EQ(oRunFaultExitCode, oGetRunExitCode());
+    oClearRunExitCode();
+}
+
+// A table the resource root does not hold (missing, or a folder in its
+// place) is said with its name as a fault of the run; a table it holds is
+// resolved in silence.
+TEST_F(oCLocalTextLibraryTest, ATableTheRootDoesNotHoldIsSaidAndFailsTheRun)
+{
+    WriteColumn("Here~GAM.csv", {"YES"});
+    WriteColumn("Here~GAM.csv.RAW", {"Yes"});
+    std::filesystem::create_directories(m_oTree.m_oFolder.Native("Texts/Folder~GAM.csv"));
+    oCTResourcePtr<oIResource> pHolder;
+    ASSERT_NE(nullptr, Resolve("Here~GAM.csv", pHolder));
+    for (const char* pName : {"Gone~GAM.csv", "Folder~GAM.csv", "Here~GAM.csv"})
+    {
+        SCOPED_TRACE(pName);
+        const bool bHere = std::string(pName) == "Here~GAM.csv";
+        oCTGlobalResourceRef<oCLocalText> oTable(oSStringRef("Texts"), oSStringRef(pName));
+        oClearRunExitCode();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(bHere, oResolveTextTable(oTable));
+        const std::string sSaid = ::testing::internal::GetCapturedStderr();
+        if (bHere)
+        {
+            EXPECT_EQ("", sSaid);
+            EXPECT_EQ(0, oGetRunExitCode());
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, sSaid.find(std::string("the text table \"Texts\\") + pName +
+                                                    "\" is not in the resource root; its texts are not shown"))
+                << sSaid;
+            EXPECT_EQ(oRunFaultExitCode, oGetRunExitCode());
+        }
+        oTable.Release();
+    }
+    oClearRunExitCode();
 }
