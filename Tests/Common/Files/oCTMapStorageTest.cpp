@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 #include <utility>
@@ -308,4 +309,33 @@ TEST(oCEditorMemoCamera, WritesVersion11AndReads10WithZeroVectors)
 
     oCEditorMemoCamera oCopy(oSaved);
     EXPECT_EQ(oCopy.m_av3Vectors[3].m_fX, 3.0f);
+
+    // The binary form of 1.0: the class entry says minor 0 and the six
+    // vectors are gone.
+    std::vector<uint8_t> vBytes = oSaveBinary(&oSaved);
+    const auto Replace = [&vBytes](const oCBinaryFileBuilder& a_rOld, const oCBinaryFileBuilder& a_rNew)
+    {
+        const auto it = std::search(vBytes.begin(), vBytes.end(), a_rOld.Bytes().begin(), a_rOld.Bytes().end());
+        ASSERT_NE(it, vBytes.end());
+        const std::ptrdiff_t iAt = it - vBytes.begin();
+        vBytes.erase(it, it + std::ptrdiff_t(a_rOld.Bytes().size()));
+        vBytes.insert(vBytes.begin() + iAt, a_rNew.Bytes().begin(), a_rNew.Bytes().end());
+    };
+    oCBinaryFileBuilder oEntry, oOldEntry, oValues, oValuesOnly;
+    oEntry.String("oCEditorMemoCamera").Word(oCEditorMemoCamera::ClassId).Word(1).Word(1);
+    oOldEntry.String("oCEditorMemoCamera").Word(oCEditorMemoCamera::ClassId).Word(1).Word(0);
+    for (int i = 0; i < 6; ++i)
+    {
+        oValues.Float(oSaved.m_afValues[i]);
+        oValuesOnly.Float(oSaved.m_afValues[i]);
+    }
+    for (const oCVec3& rv3 : oSaved.m_av3Vectors)
+        oValues.Float(rv3.m_fX).Float(rv3.m_fY).Float(rv3.m_fZ);
+    Replace(oEntry, oOldEntry);
+    Replace(oValues, oValuesOnly);
+    oCEditorMemoCamera oFromBinary;
+    ASSERT_TRUE(oLoadBinary(vBytes, &oFromBinary));
+    EXPECT_EQ(oFromBinary.m_afValues[1], 3.0f);
+    for (const oCVec3& rv3 : oFromBinary.m_av3Vectors)
+        EXPECT_TRUE(rv3.m_fX == 0.0f && rv3.m_fY == 0.0f && rv3.m_fZ == 0.0f);
 }
