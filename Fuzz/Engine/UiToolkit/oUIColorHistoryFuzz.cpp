@@ -28,6 +28,10 @@ void HistoryFuzzCheckAt(bool a_bCondition, int a_iLine)
 
 struct oSHistoryFuzzStore : oIEditorControlBehaviour
 {
+    void ShowPopupMenu(oCUIMenu*) override {}
+    void RequestRefresh(bool) override {}
+    void NotifyUiChanged() override {}
+    bool IsObjectShown(const void*) override { return false; }
     void SetValue(const char* a_pKey, const char* a_pText) override { m_mValues[a_pKey] = a_pText; }
     bool GetValue(const char* a_pKey, oCString& a_rsText) override
     {
