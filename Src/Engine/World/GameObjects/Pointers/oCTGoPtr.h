@@ -34,7 +34,9 @@ public:
     oCTGoPtr& operator=(const oCTGoPtr&) = default;
     ~oCTGoPtr() override = default;
 
-    T* Get() const { return static_cast<T*>(GetTarget()); }
+    // The target as the declared class; null when the path named an object
+    // of another class (paths come from level data and may name any object).
+    T* Get() const { return dynamic_cast<T*>(GetTarget()); }
 
     static oIMetaClass* GetStaticMetaClass()
     {
@@ -83,7 +85,8 @@ public:
 
     oFnCopyConstruct GetCopyConstructFunction() const override { return &CopyConstructAt; }
 
-    T* Get() const { return static_cast<T*>(GetTarget()); }
+    // As oCTGoPtr::Get: null for an object of another class.
+    T* Get() const { return dynamic_cast<T*>(GetTarget()); }
 
     // In-place forms; nothing for null storage.
     static void CopyConstructAt(void* a_pStorage, const oIGoPtr& a_rSource)

@@ -425,3 +425,19 @@ TEST(oIGoPtr, MessagesShowThePathAndTheDeclaredClass)
     oFormatGoPtrArg(oTyped, sText);
     EXPECT_STREQ(sText.GetText(), "x=Door01(oCGameObject)");
 }
+
+// A path from level data may name an object of another class than the
+// pointer declares: the pointer still links it, but never hands it out as
+// the declared class; objects of a derived class it does hand out.
+TEST(oIGoPtr, GetHandsOutNoObjectOfAnotherClassThanTheDeclaredOne)
+{
+    oCOwner oOwner;
+    oCGameObject* pDoor = oOwner.Add("scene", "Door");
+    oCTGoPtrImpl<oCOmniLightGo> oLight(&oOwner);
+    oLight.SetPath(oSStringRef("Door"));
+    EXPECT_EQ(oLight.Link(oEGoPtrLinkReason::Link), pDoor);
+    EXPECT_EQ(oLight.Get(), nullptr);
+    auto oAny = MakePointer(oOwner, "Door");
+    oAny.Link(oEGoPtrLinkReason::Link);
+    EXPECT_EQ(oAny.Get(), pDoor) << "the base class takes any game object";
+}
