@@ -86,8 +86,10 @@ TEST(oTraverserLayouts, SingleTraverserBeforeTheCommonSettings)
             f.Float(0.3f).Float(0.6f);
         if (uMinor >= 10)
             oFile.Graft(oDropped.m_oFile, oSValuePickerDonor::Index).Graft(oDropped.m_oFile, oSValuePickerDonor::Index);
+        // The conditions: counted 32-bit codes, two of which any and one all
+        // must hold.
         if (uMinor >= 11)
-            f.Word(0).Word(0);
+            f.Word(2).Word(0x11).Word(0x22).Word(1).Word(0x33);
 
         oWriteLayoutSeed(oFile.Bytes(), 0x85, "oGpnSettingsLoadFuzz",
                          "layout-traverser-1." + std::to_string(uMinor) + "-binary");
@@ -96,6 +98,13 @@ TEST(oTraverserLayouts, SingleTraverserBeforeTheCommonSettings)
         EXPECT_STREQ(oLoaded.GetName().c_str(), "Old");
         const oCEntityGpnTraverserCommonSettings& rCommon = oLoaded.m_oCommon;
         EXPECT_EQ(rCommon.m_oGpnFilter.m_iGpnId, 7);
+        ASSERT_EQ(rCommon.m_oGpnFilter.m_vAnyConditions.Count(), uMinor >= 11 ? 2u : 0u);
+        ASSERT_EQ(rCommon.m_oGpnFilter.m_vAllConditions.Count(), uMinor >= 11 ? 1u : 0u);
+        if (uMinor >= 11)
+        {
+            EXPECT_EQ(rCommon.m_oGpnFilter.m_vAnyConditions[1], 0x22u);
+            EXPECT_EQ(rCommon.m_oGpnFilter.m_vAllConditions[0], 0x33u);
+        }
         EXPECT_STREQ(oTraverserLayoutSelection(rCommon.m_oLegacyOriginNode.m_oCpnt), "Origin");
         EXPECT_EQ(rCommon.m_oUseHeightRange.m_oDefaultValue.AsBool(), uMinor >= 2);
         EXPECT_EQ(rCommon.m_fMaxHeight, uMinor >= 1 ? 2.5f : 1.5f);
