@@ -119,6 +119,24 @@ public:
         return *this;
     }
 
+    // Appends the bytes the current save's root record stores inline after
+    // its a_uChild-th embedded object (up to the next embedded object or the
+    // record's end marker), from a_uFrom and without the last a_uDropLast:
+    // values that are no objects and whose bytes a test need not spell out
+    // (flag sets, resource references).
+    oCCpntLayoutFile& CurrentGap(std::size_t a_uChild, std::size_t a_uFrom = 0, std::size_t a_uDropLast = 0)
+    {
+        EXPECT_LT(a_uChild, m_vChildren.size());
+        if (a_uChild >= m_vChildren.size())
+            return *this;
+        const std::size_t uStart = m_vChildren[a_uChild].second;
+        const std::size_t uEnd = a_uChild + 1 < m_vChildren.size() ? m_vChildren[a_uChild + 1].first : RecordEnd(m_uRootAt) - 4;
+        EXPECT_LE(uStart + a_uFrom + a_uDropLast, uEnd) << "the gap holds " << uEnd - uStart << " bytes";
+        if (uStart + a_uFrom + a_uDropLast <= uEnd)
+            m_oFields.Raw(m_vCurrent.data() + uStart + a_uFrom, uEnd - uStart - a_uFrom - a_uDropLast);
+        return *this;
+    }
+
     // A component picker (selection name, manual name) written by hand.
     oCCpntLayoutFile& CpntPicker(const std::string& a_sSelection, const std::string& a_sManual = "")
     {

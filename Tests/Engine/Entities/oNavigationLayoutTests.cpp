@@ -1,8 +1,10 @@
-// The older binary layouts of the navigation-mesh mark area settings,
-// written value by value at each class version and read back: each version
-// brings its own fields and leaves the fields it lacks at their defaults;
-// the fields a version stored and later dropped are read past.
+// The older binary layouts of the navigation-mesh mark area and path-finding
+// profile settings, written value by value at each class version and read
+// back: each version brings its own fields and leaves the fields it lacks at
+// their defaults; the fields a version stored and later dropped are read
+// past.
 #include "Engine/Entities/oCEntityCpntDetourMarkArea.h"
+#include "Engine/Entities/oCEntityCpntPathfindingProfile.h"
 #include "oCpntLayoutFile.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +50,8 @@ TEST(oNavigationLayouts, MarkAreaAtEachVersion)
         if (uMinor >= 4)
             oNavigationLayoutFlags(f, 0x18);
 
+        oWriteLayoutSeed(oFile.Bytes(), 0x88, "oGpnSettingsLoadFuzz",
+                         "layout-mark-area-1." + std::to_string(uMinor) + "-binary");
         oCEntityCpntDetourMarkAreaSettings oLoaded;
         ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
         EXPECT_STREQ(oLoaded.GetName().c_str(), "Old");
@@ -59,4 +63,39 @@ TEST(oNavigationLayouts, MarkAreaAtEachVersion)
         EXPECT_TRUE(oLoaded.m_oInvertPicker.m_oDefaultValue.AsBool());
         EXPECT_EQ(oLoaded.m_oInvertMaskFlags.m_u8Value, uMinor >= 4 ? 0x18 : 0x05);
     }
+}
+
+// Path-finding profile (1.0, its only version): the agent size picker, the
+// search extent, the include and exclude flags, the area costs as a counted
+// array of floats.
+TEST(oNavigationLayouts, PathfindingProfileAtItsVersion)
+{
+    // Embedded in the current save after the base part's three: the agent
+    // size picker (3).
+    oCEntityCpntPathfindingProfileSettings oCurrent;
+    oCurrent.m_oAgentSizePicker.m_oDefaultValue.SetFloat(1.25f);
+    oCCpntLayoutFile oFile(oCurrent);
+    ASSERT_EQ(oFile.CurrentChildCount(), 4u);
+    oFile.Version(oCEntityCpntPathfindingProfileSettings::ClassId, 0)
+        .Base(oIEntityCpntSettings::VersionMinor, {})
+        .CurrentChild(3);
+    oCBinaryFileBuilder& f = oFile.Fields();
+    f.Float(40.0f);
+    oNavigationLayoutFlags(f, 0x0B);
+    oNavigationLayoutFlags(f, 0x20);
+    f.Word(6);
+    for (int i = 0; i < 6; ++i)
+        f.Float(1.0f + 0.5f * float(i));
+
+    oWriteLayoutSeed(oFile.Bytes(), 0x90, "oGpnSettingsLoadFuzz",
+                     "layout-pathfinding-profile-1.0-binary");
+    oCEntityCpntPathfindingProfileSettings oLoaded;
+    ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
+    EXPECT_STREQ(oLoaded.GetName().c_str(), "Old");
+    EXPECT_EQ(oLoaded.m_oAgentSizePicker.m_oDefaultValue.AsFloat(), 1.25f);
+    EXPECT_EQ(oLoaded.m_fSearchExtent, 40.0f);
+    EXPECT_EQ(oLoaded.m_oIncludeFlags.m_u8Value, 0x0B);
+    EXPECT_EQ(oLoaded.m_oExcludeFlags.m_u8Value, 0x20);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(oLoaded.m_afAreaCosts[i], 1.0f + 0.5f * float(i)) << "area " << i;
 }

@@ -11,7 +11,10 @@
 // computer and detector settings take an owner and lose it, and every
 // traverser, filter and score computer they hold is made for an entity,
 // prepared, asked about a candidate and drawn; then the object is written
-// again in both forms.
+// again in both forms. With bit 0x10 the root is instead a path-finding
+// profile's settings, with bit 0x08 (and not 0x10) a navigation-mesh mark
+// area's: they take an owner and lose it, give their edition notes and are
+// written again in both forms.
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -28,7 +31,10 @@
 #include "Engine/Entities/Perception/oCGpnFlagTester.h"
 #include "Engine/Entities/Perception/oCGpnIdPicker.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
+#include "Engine/Entities/oCEntityCpntDetourMarkArea.h"
+#include "Engine/Entities/oCEntityCpntPathfindingProfile.h"
 #include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
 #include "../../../Common/Files/oObjectBytesFuzz.h"
 
 #include <cstddef>
@@ -104,6 +110,18 @@ void GpnFuzzOwn(oIEntityCpntSettings& a_rSettings)
     a_rSettings.SetOwner(&oTemplate);
     a_rSettings.ClearOwner(&oTemplate);
 }
+
+// Navigation settings read, owned and let go, their notes collected.
+template <class T> void GpnFuzzNavigationSettings(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
+{
+    auto pSettings = std::make_unique<T>();
+    if (!oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, *pSettings))
+        return;
+    GpnFuzzOwn(*pSettings);
+    oSCheckReport oReport;
+    pSettings->CollectEditionNotes(0, oReport, nullptr);
+    oFuzzSaveBothForms(*pSettings);
+}
 } // namespace
 
 // The meta classes exist before the first input, as in the engine.
@@ -121,6 +139,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
+    if ((a_pData[0] & 0x10) != 0)
+    {
+        GpnFuzzNavigationSettings<oCEntityCpntPathfindingProfileSettings>(bBinary, pFile, uFile);
+        return 0;
+    }
+    if ((a_pData[0] & 0x08) != 0)
+    {
+        GpnFuzzNavigationSettings<oCEntityCpntDetourMarkAreaSettings>(bBinary, pFile, uFile);
+        return 0;
+    }
     switch (a_pData[0] & 7)
     {
     case 0:

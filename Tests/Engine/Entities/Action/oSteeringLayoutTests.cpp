@@ -1,7 +1,8 @@
-// The older binary layouts of the go-to steering settings, written value by
-// value at each class version and read back: each version brings its own
-// fields and leaves the fields it lacks at their defaults.
+// The older binary layouts of the go-to and group steering settings, written
+// value by value at each class version and read back: each version brings
+// its own fields and leaves the fields it lacks at their defaults.
 #include "Engine/Entities/Action/oCEntityCpntGoToSteering.h"
+#include "Engine/Entities/Action/oCEntityCpntGroupSteering.h"
 #include "Engine/Entities/oCpntLayoutFile.h"
 
 #include <gtest/gtest.h>
@@ -44,5 +45,49 @@ TEST(oSteeringLayouts, GoToSteeringAtEachVersion)
         EXPECT_EQ(oLoaded.m_fArrivalTolerance, 0.35f);
         EXPECT_EQ(oLoaded.m_bDeactivateOnArrival, uMinor >= 1);
         EXPECT_EQ(oLoaded.m_bStraightLineWithoutPath, uMinor < 2);
+    }
+}
+
+// Group steering: the traverser and GPN pickers, the behaviour and the
+// steering definition from 1.0; the speed and target velocity pickers from
+// 1.1, in whose place 1.0 stores a float and a Vec3, dropped.
+TEST(oSteeringLayouts, GroupSteeringAtEachVersion)
+{
+    for (std::uint32_t uMinor = 0; uMinor <= oCEntityCpntGroupSteeringSettings::VersionMinor; ++uMinor)
+    {
+        SCOPED_TRACE("group steering 1." + std::to_string(uMinor));
+        // Embedded in the current save after the base part's three: the
+        // traverser (3) and GPN (4) pickers, the steering definition (5), the
+        // speed (6) and target velocity (7) pickers.
+        oCEntityCpntGroupSteeringSettings oCurrent;
+        oCurrent.m_oSteeringDef.m_fRadius = 4.0f;
+        oCurrent.m_oSteeringDef.m_bFullCircle = false;
+        oCurrent.m_oSpeedPicker.m_oDefaultValue.SetFloat(3.5f);
+        oCurrent.m_oArrivalSpeedPicker.m_oDefaultValue.SetVec3(oCVec3(1.0f, 0.0f, 2.0f));
+        oCCpntLayoutFile oFile(oCurrent);
+        ASSERT_EQ(oFile.CurrentChildCount(), 8u);
+        oFile.Version(oCEntityCpntGroupSteeringSettings::ClassId, uMinor)
+            .Base(oIEntityCpntSettings::VersionMinor, {})
+            .CpntPicker("Neighbours")
+            .CpntPicker("Node");
+        oFile.Fields().Word(5);
+        oFile.CurrentChild(5);
+        if (uMinor >= 1)
+            oFile.CurrentChild(6).CurrentChild(7);
+        else
+            oFile.Fields().Float(9.0f).Float(7.0f).Float(8.0f).Float(9.0f);
+
+        oWriteLayoutSeed(oFile.Bytes(), 0x86, "oEntityActionSettingsLoadFuzz",
+                         "layout-group-steering-1." + std::to_string(uMinor) + "-binary");
+        oCEntityCpntGroupSteeringSettings oLoaded;
+        ASSERT_TRUE(oLoadBinary(oFile.Bytes(), &oLoaded));
+        EXPECT_STREQ(oLoaded.GetName().c_str(), "Old");
+        EXPECT_STREQ(oLoaded.m_oTraverserPicker.m_sSelection.GetNameString().c_str(), "Neighbours");
+        EXPECT_STREQ(oLoaded.m_oGpnPicker.m_sSelection.GetNameString().c_str(), "Node");
+        EXPECT_EQ(oLoaded.m_iBehaviour, 5);
+        EXPECT_EQ(oLoaded.m_oSteeringDef.m_fRadius, 4.0f);
+        EXPECT_FALSE(oLoaded.m_oSteeringDef.m_bFullCircle);
+        EXPECT_EQ(oLoaded.m_oSpeedPicker.m_oDefaultValue.AsFloat(), uMinor >= 1 ? 3.5f : 0.0f);
+        EXPECT_EQ(oLoaded.m_oArrivalSpeedPicker.m_oDefaultValue.AsVec3().m_fZ, uMinor >= 1 ? 2.0f : 0.0f);
     }
 }
