@@ -15,6 +15,7 @@
 #include "Engine/UiToolkit/oCUIHighlightWindow.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPictureButton.h"
+#include "../UiToolkit/oUIFuzzNullDrawer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,26 +37,14 @@ void EventsFuzzCheckAt(bool a_bCondition, int a_iLine)
 #define EventsFuzzCheck(a_bCondition) EventsFuzzCheckAt((a_bCondition), __LINE__)
 
 // Draws nothing; the windows' tree walk is what runs.
-class oCEventsFuzzDrawer : public oIUIDrawer
+// The null drawer with a scissor flag, so that windows which ask whether
+// they are clipped get an answer that follows their calls.
+class oCEventsFuzzDrawer : public oCUIFuzzNullDrawer
 {
 public:
     void ApplyClip() override { m_bScissor = true; }
     void ResetScissor() override { m_bScissor = false; }
     bool IsScissorApplied() const override { return m_bScissor; }
-    void ApplyTransform() override {}
-    void ResetTransform() override {}
-    float GetScale() const override { return 1.0f; }
-    float GetOffsetX() const override { return 0.0f; }
-    float GetOffsetY() const override { return 0.0f; }
-    void FillRectangle(int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawTextureCorners(void*, const float*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
-    void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
-                       const void*, float, bool, const oIUICharFilter*) override
-    {
-    }
     bool m_bScissor = false;
 };
 

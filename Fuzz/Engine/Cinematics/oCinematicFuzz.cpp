@@ -22,6 +22,7 @@
 // a cinematic object with one bloc of every kind, in both forms, and a
 // player script.
 #include "Common/Files/oObjectLoadSave.h"
+#include "../../Common/Files/oObjectBytesFuzz.h"
 #include "Common/Kernel/Memory/oMemoryManager.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Time/oSTime.h"
@@ -68,20 +69,6 @@ float CineFuzzTime(std::uint8_t a_u8)
     }
 }
 
-bool CineFuzzLoad(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uSize, oISerializable* a_pRoot)
-{
-    if (a_bBinary)
-    {
-        oCTVector<std::uint8_t> vBytes;
-        vBytes.InsertCopies(0, a_pData, static_cast<std::uint32_t>(a_uSize));
-        return LoadFromBinaryBuffer(vBytes, a_pRoot);
-    }
-    oCString sText;
-    sText.AppendRange(oSStringRef(reinterpret_cast<const char*>(a_pData), static_cast<std::uint32_t>(a_uSize), false, false),
-                      0, static_cast<std::uint32_t>(a_uSize));
-    return LoadFromText(sText, a_pRoot);
-}
-
 template<class C>
 C* CineFuzzNew(const char* a_pszName)
 {
@@ -99,7 +86,7 @@ void CineFuzzObjectFile(const std::uint8_t* a_pData, std::size_t a_uSize)
 {
     const bool bBinary = (a_pData[0] & 2) != 0;
     auto* pGo = CineFuzzNew<oCCinematicGo>("Fuzzed");
-    if (!CineFuzzLoad(bBinary, a_pData + 1, a_uSize - 1, pGo))
+    if (!oFuzzLoadObject(bBinary, a_pData + 1, a_uSize - 1, *pGo))
     {
         oDestroySerializable(pGo);
         return;

@@ -11,7 +11,7 @@
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIEdit.h"
 #include "Engine/UiToolkit/oCUISpinner.h"
-#include "Engine/UiToolkit/oIUIDrawer.h"
+#include "oUIFuzzNullDrawer.h"
 #include "Engine/UiToolkit/oSUIKeyEvent.h"
 #include "Engine/UiToolkit/oUIShellCalls.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
@@ -93,28 +93,6 @@ void EditFuzzWrap(const void*, const char* a_pText, float, float, oCString& a_rs
     a_rsOut.AssignCStr(a_pText);
 }
 
-class oCEditFuzzDrawer : public oIUIDrawer
-{
-public:
-    void ApplyClip() override {}
-    void ResetScissor() override {}
-    bool IsScissorApplied() const override { return false; }
-    void ApplyTransform() override {}
-    void ResetTransform() override {}
-    float GetScale() const override { return 1.0f; }
-    float GetOffsetX() const override { return 0.0f; }
-    float GetOffsetY() const override { return 0.0f; }
-    void FillRectangle(int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawTextureCorners(void*, const float*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
-    void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
-                       const void*, float, bool, const oIUICharFilter*) override
-    {
-    }
-};
-
 int32_t EditFuzzInt(const uint8_t* a_pBytes)
 {
     int32_t iValue = 0;
@@ -179,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCUISpinner* pSpinner = pPanel->CreateChild<oCUISpinner>();
         pSpinner->SetSize(80, 20);
         pSpinner->m_bLargeEditorOnRightClick = false;
-        oCEditFuzzDrawer oDrawer;
+        oCUIFuzzNullDrawer oDrawer;
         size_t uAt = 0;
         while (uAt < a_uSize)
         {

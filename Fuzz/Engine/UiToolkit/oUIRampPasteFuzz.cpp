@@ -10,7 +10,7 @@
 #include "Engine/UiToolkit/oCUIColorRamp.h"
 #include "Engine/UiToolkit/oCUIFloatRamp.h"
 #include "Engine/UiToolkit/oCUIVec2Ramp.h"
-#include "Engine/UiToolkit/oIUIDrawer.h"
+#include "oUIFuzzNullDrawer.h"
 #include "Engine/UiToolkit/oSUIKeyEvent.h"
 #include "Engine/UiToolkit/oSUIMouseState.h"
 #include "Engine/UiToolkit/oUIShellCalls.h"
@@ -50,28 +50,6 @@ void RampFuzzQueueDelete(oCUIWindow* a_pWindow)
 {
     delete a_pWindow;
 }
-
-class oCRampFuzzDrawer : public oIUIDrawer
-{
-public:
-    void ApplyClip() override {}
-    void ResetScissor() override {}
-    bool IsScissorApplied() const override { return false; }
-    void ApplyTransform() override {}
-    void ResetTransform() override {}
-    float GetScale() const override { return 1.0f; }
-    float GetOffsetX() const override { return 0.0f; }
-    float GetOffsetY() const override { return 0.0f; }
-    void FillRectangle(int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawTextureCorners(void*, const float*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
-    void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&,
-                       const void*, float, bool, const oIUICharFilter*) override
-    {
-    }
-};
 
 intptr_t RampFuzzCountEdit(void* a_pCount, void*)
 {
@@ -130,7 +108,7 @@ void RampFuzzOne(const std::string& a_rsText, uint8_t a_uSteps)
         if (i > 0 && bFinite)
             RampFuzzCheck(!(rKey.m_fX < rRamp.GetKey(i - 1).m_fX));
     }
-    oCRampFuzzDrawer oDrawer;
+    oCUIFuzzNullDrawer oDrawer;
     oEditor.Draw(oDrawer);
     if (bFinite && std::isfinite(rRamp.GetXMin()) && std::isfinite(rRamp.GetXMax()))
     {

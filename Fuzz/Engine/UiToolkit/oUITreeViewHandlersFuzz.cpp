@@ -14,7 +14,7 @@
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIMenu.h"
 #include "Engine/UiToolkit/oCUITreeView.h"
-#include "Engine/UiToolkit/oIUIDrawer.h"
+#include "oUIFuzzNullDrawer.h"
 #include "Engine/UiToolkit/oSUIKeyEvent.h"
 #include "Engine/UiToolkit/oSUIMouseState.h"
 #include "Engine/UiToolkit/oUIContextMenu.h"
@@ -228,28 +228,6 @@ void OpenContextMenu()
     oContext.Show(r.m_pDesktop, r.m_pTree);
 }
 
-class oCNullDrawer : public oIUIDrawer
-{
-public:
-    void ApplyClip() override {}
-    void ResetScissor() override {}
-    bool IsScissorApplied() const override { return false; }
-    void ApplyTransform() override {}
-    void ResetTransform() override {}
-    float GetScale() const override { return 1.0f; }
-    float GetOffsetX() const override { return 0.0f; }
-    float GetOffsetY() const override { return 0.0f; }
-    void FillRectangle(int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawTextureCorners(void*, const float*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
-    void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&, const void*,
-                       float, bool, const oIUICharFilter*) override
-    {
-    }
-};
-
 void CheckTree(oCUITreeView& a_rTree)
 {
     const std::vector<oSUITreeItem*> vpItems = AllItems(a_rTree);
@@ -379,7 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         }
         case 10:
         {
-            oCNullDrawer oDrawer;
+            oCUIFuzzNullDrawer oDrawer;
             oDrawer.m_aiClipRect[2] = 1000;
             oDrawer.m_aiClipRect[3] = 1000;
             pTree->Draw(oDrawer);
