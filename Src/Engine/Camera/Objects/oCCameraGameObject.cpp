@@ -351,6 +351,8 @@ void oCCameraGameObject::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptio
         if (!bFull)
             cColor = oCColor(0.0f, 0.0f, 1.0f, 1.0f);
     }
+    if (!oCameraDrawFinite(m_v3Position))
+        return;
     a_rDrawer.DrawLabel(GetMetaClass()->GetDisplayName().GetText(), m_v3Position, 1.0f, cColor);
     if (!IsVisible())
         return;

@@ -139,8 +139,7 @@ void oCCameraSceneContext::DebugDraw(void* a_pDrawer, std::uint32_t)
         const oCVec3& rEye = rMain.m_v3Position;
         const oCVec3 v3View = rMain.m_v3Target - rEye;
         const float fSquared = v3View.SquaredLength();
-        if (std::isfinite(fSquared) && std::isfinite(rEye.m_fX) && std::isfinite(rEye.m_fY) &&
-            std::isfinite(rEye.m_fZ))
+        if (std::isfinite(fSquared) && oCameraDrawFinite(rEye))
         {
             const oCVec3 v3Direction = fSquared < 1e-7f ? oCVec3(0.0f, 0.0f, 1.0f) : v3View / std::sqrt(fSquared);
             rDrawer.DrawHeadedArrow(rEye, rEye + v3Direction, 0.3f, cYellow, 1.0f);

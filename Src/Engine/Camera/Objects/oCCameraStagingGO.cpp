@@ -315,24 +315,29 @@ void oCCameraStagingGO::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOption
     oDrawCameraBox(a_rDrawer, m_v3BoxMin, m_v3BoxMax, m_m4Box, oCColor(0.0f, 1.0f, 0.0f, 0.1f), true);
     oDrawCameraBox(a_rDrawer, m_v3BoxMin, m_v3BoxMax, m_m4Box, a_rOptions.m_cColor, false);
     const oCVec3 v3Centre = m_m4Box.TransformPoint((m_v3BoxMin + m_v3BoxMax) * 0.5f);
+    if (!oCameraDrawFinite(v3Centre))
+        return;
     const bool bRunning = GetScene() != nullptr && GetScene()->IsStarted();
     auto PositionOf = [bRunning](const oCGameObject& a_rObject)
     { return bRunning ? a_rObject.GetWorldPosition() : a_rObject.GetPosition(); };
-    if (const oICameraInterfaceGo* pCamera = GetCamera())
+    if (const oICameraInterfaceGo* pCamera = GetCamera(); pCamera != nullptr && oCameraDrawFinite(PositionOf(*pCamera)))
     {
         const oCColor cRed(1.0f, 0.0f, 0.0f, 1.0f);
         const oCVec3 v3Camera = PositionOf(*pCamera), v3Half(0.5f, 0.5f, 0.5f);
         a_rDrawer.DrawLine(v3Centre, v3Camera, cRed, 1.0f);
         a_rDrawer.DrawAlignedBox(oCBox3(v3Camera - v3Half, v3Camera + v3Half), cRed, 1.0f);
     }
-    if (const oCGameObject* pActivator = GetActivator())
+    if (const oCGameObject* pActivator = GetActivator();
+        pActivator != nullptr && oCameraDrawFinite(PositionOf(*pActivator)))
     {
         const oCColor cBlue(0.0f, 0.0f, 1.0f, 1.0f);
         const oCVec3 v3Activator = PositionOf(*pActivator);
-        a_rDrawer.DrawSphere(v3Activator, m_fMargin, cBlue);
+        if (std::isfinite(m_fMargin))
+            a_rDrawer.DrawSphere(v3Activator, m_fMargin, cBlue);
         a_rDrawer.DrawLine(v3Centre, v3Activator, cBlue, 1.0f);
     }
-    if (const oCCameraStagingGO* pParent = GetParentStaging())
+    if (const oCCameraStagingGO* pParent = GetParentStaging();
+        pParent != nullptr && oCameraDrawFinite(PositionOf(*pParent)))
         a_rDrawer.DrawLine(v3Centre, PositionOf(*pParent), oCColor(0.0f, 1.0f, 0.0f, 1.0f), 1.0f);
 }
 

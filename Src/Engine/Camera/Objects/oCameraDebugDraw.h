@@ -14,6 +14,10 @@ class oIDebugDrawer;
 // stagings draw themselves without being selected.
 inline constexpr std::uint32_t oCameraDebugDrawFlagId = 302440771;
 
+// Whether the three coordinates are finite: what the drawing routines ask
+// of every point before it reaches a drawer.
+bool oCameraDrawFinite(const oCVec3& a_v3);
+
 // A view frustum in lines: the apex at the eye, looking along a_v3Forward
 // (any length; one whose squared length is at most 3e-6 looks along
 // (0, 0, 1)), its up square to the view and taken from a_v3Up (the world up

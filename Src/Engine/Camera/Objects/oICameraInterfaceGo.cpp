@@ -34,6 +34,8 @@ void oICameraInterfaceGo::DrawCameraGizmo(oIDebugDrawer& a_rDrawer, const oSGoDr
                                           bool a_bHighlighted, bool a_bFull)
 {
     const oCColor cColor = a_bHighlighted ? a_rOptions.m_cColor : oCColor(0.0f, 0.0f, 1.0f, 1.0f);
+    if (!oCameraDrawFinite(GetPosition()))
+        return;
     // The marker: the class's name where an editor shows its icon.
     a_rDrawer.DrawLabel(GetMetaClass()->GetDisplayName().GetText(), GetPosition(), 1.0f, cColor);
     if (!IsVisible())

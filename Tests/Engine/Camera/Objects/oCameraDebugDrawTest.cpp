@@ -253,6 +253,11 @@ TEST(oCameraDebugDraw, BoxesAndFrustaRefuseWhatTheyCannotDraw)
     oDrawCameraFrustum(oBad, oCVec3(), oCVec3(0.0f, 0.0f, 1.0f), oCVec3(0.0f, 1.0f, 0.0f), fNan, 0.5f, 4.0f,
                        oCColor(0.0f, 0.0f, 1.0f, 1.0f));
     EXPECT_TRUE(oBad.m_vLines.empty());
+    // Planes so far out that their corners overflow are not drawn either.
+    oCRecordingDrawer oFar;
+    oDrawCameraFrustum(oFar, oCVec3(), oCVec3(0.0f, 0.0f, 1.0f), oCVec3(0.0f, 1.0f, 0.0f), 3.1f, 0.5f, 3e38f,
+                       oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_TRUE(oFar.m_vLines.empty());
 }
 
 // Attached, the context is the scene's camera context and owns its debug
@@ -375,14 +380,13 @@ TEST_F(oCCameraDrawFixture, TheContextDrawsTheMainRecordAndTheCurrentBox)
 // and the detailed form with either of the first two.
 TEST_F(oCCameraDrawFixture, StagingsDrawByTheirOptionsAndState)
 {
-    oCDrawTestCameraGo* pCam = Placed("Cam", oCVec3(0.0f, 0.0f, 5.0f));
+    Placed("Cam", oCVec3(0.0f, 0.0f, 5.0f));
     Placed("Hero", oCVec3());
     Placed("Far", oCVec3(50.0f, 0.0f, 0.0f));
     oCCameraStagingGO* p = Staging("Hall", "level:Cam", "level:Hero");
-    oCCameraStagingGO* pParent = Staging("Top", "level:Cam", "level:Far");
+    Staging("Top", "level:Cam", "level:Far");
     p->m_pParent.SetPath(oSStringRef("level:Top"));
     p->m_pParent.Link(oEGoPtrLinkReason::Link);
-    (void)pCam;
     auto Draw = [&](const oSGoDrawOptions& a_rOptions)
     {
         oCRecordingDrawer oDrawer;
