@@ -673,6 +673,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCCameraGameObject", 0x164E, "oICameraInterfaceGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Camera", 42},
     {"oCCameraModifier", 0x69BFE38, nullptr, true, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oCCameraSceneContext", 0x3641BB3, "oIGameSceneContext", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 42},
+    {"oCCameraSceneContextDebugObject", 0x8095825, "oISerializable", false, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oCCameraStagingGO", 0x2849207, "oCGameObject", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Camera staging", 42},
     {"oCCameraStagingGoState", 0x1606, "oIGoState", false, 0, oEMetaRoute::Virtual, "Camera staging state", 42},
     {"oCFovCameraModifier", 0x118059E5, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},

@@ -7,19 +7,27 @@
 // it joins a level of a game scene with a camera context, beside basic
 // cameras named "Cam", "Hero", "Target", "P" and "T" that its pointers may
 // name, starts, runs frames while "Hero" walks through the box a staging
-// would test, stops and unloads: the context must then hold no staging, no
-// camera and no modifier.
+// would test, its level's loaded state turning off and on again, stops and
+// unloads: the context must then hold no staging, no camera and no
+// modifier. After each frame the object and the context draw for the editor
+// (the camera flag on, each set of draw options): every point, radius and
+// colour reaching the drawer must be finite.
 #include "../../../Common/Files/oObjectBytesFuzz.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"
+#include "Engine/Camera/Objects/oCameraDebugDraw.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -39,6 +47,57 @@ std::vector<std::uint8_t> CameraFuzzBinary(oISerializable& a_rObject)
     return std::vector<std::uint8_t>(oStream.Bytes.begin(), oStream.Bytes.end());
 }
 
+bool CameraFuzzFinite(const oCVec3& a_v3)
+{
+    return std::isfinite(a_v3.m_fX) && std::isfinite(a_v3.m_fY) && std::isfinite(a_v3.m_fZ);
+}
+
+bool CameraFuzzFinite(const oCColor& a_c)
+{
+    return std::isfinite(a_c.m_fR) && std::isfinite(a_c.m_fG) && std::isfinite(a_c.m_fB) && std::isfinite(a_c.m_fA);
+}
+
+// Checks what reaches it; the shapes the base builds come back as lines.
+class oCCameraFuzzDrawer : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& a_cColor, float a_fWidth) override
+    {
+        CameraFuzzCheck(CameraFuzzFinite(a_v3From) && CameraFuzzFinite(a_v3To) && CameraFuzzFinite(a_cColor) &&
+                        std::isfinite(a_fWidth));
+    }
+    void DrawLineStrip(const oCVec3* a_pv3Points, uint32_t a_uCount, const oCColor& a_cColor, float) override
+    {
+        for (uint32_t i = 0; i < a_uCount; ++i)
+            CameraFuzzCheck(CameraFuzzFinite(a_pv3Points[i]));
+        CameraFuzzCheck(CameraFuzzFinite(a_cColor));
+    }
+    void DrawSphere(const oCVec3& a_v3Centre, float a_fRadius, const oCColor& a_cColor) override
+    {
+        CameraFuzzCheck(CameraFuzzFinite(a_v3Centre) && std::isfinite(a_fRadius) && CameraFuzzFinite(a_cColor));
+    }
+    void DrawLabel(const char* a_szText, const oCVec3& a_v3Position, float a_fSize, const oCColor& a_cColor) override
+    {
+        CameraFuzzCheck(a_szText != nullptr && CameraFuzzFinite(a_v3Position) && std::isfinite(a_fSize) &&
+                        CameraFuzzFinite(a_cColor));
+    }
+};
+
+void CameraFuzzDraw(oCGameObject& a_rObject, oCCameraSceneContext& a_rContext)
+{
+    oCCameraFuzzDrawer oDrawer;
+    for (int i = 0; i < 4; ++i)
+    {
+        oSGoDrawOptions oOptions;
+        oOptions.m_u8DrawBounds = i == 1;
+        oOptions.m_u8Selected = i == 2;
+        oOptions.m_u8Edited = i == 3;
+        oOptions.m_cColor = oCColor(1.0f, 0.5f, 0.0f, 1.0f);
+        a_rObject.DebugDraw(oDrawer, oOptions);
+    }
+    a_rContext.DebugDraw(&oDrawer, 0);
+}
+
 template <class T> T* CameraFuzzNew()
 {
     return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
@@ -46,6 +105,8 @@ template <class T> T* CameraFuzzNew()
 
 void CameraFuzzRun(oCGameObject* a_pObject)
 {
+    oCDebugDrawFlagsMgr oFlags;
+    oFlags.RegisterFlag(oCameraDebugDrawFlagId, "Camera", "").m_bActive = true;
     oCGameScene oScene;
     oCCameraSceneContext oCameras;
     oScene.AddContext(&oCameras);
@@ -63,14 +124,20 @@ void CameraFuzzRun(oCGameObject* a_pObject)
                 pHero = p;
         }
         pLevel->m_oLevel.AddObject(a_pObject);
+        CameraFuzzDraw(*a_pObject, oCameras);
         oScene.Start();
         const float afX[] = {0.0f, 1e3f, -0.25f, 0.0f};
         float fTotal = 0.0f;
+        int iFrame = 0;
         for (float fX : afX)
         {
             pHero->SetPosition(oCVec3(fX, 5.0f, fX * 0.5f));
             fTotal += 0.25f;
+            if (iFrame == 1 || iFrame == 2)
+                pLevel->m_oLevel.SetLoaded(iFrame == 2);
+            ++iFrame;
             oScene.Frame(oSTime{0.25f, fTotal});
+            CameraFuzzDraw(*a_pObject, oCameras);
         }
         oScene.Stop();
         oScene.GetLevelManager().UnloadAll();

@@ -1,5 +1,7 @@
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
 
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCVec4.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
@@ -7,9 +9,11 @@
 #include "Common/Kernel/Time/oSTime.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
+#include "Engine/Camera/Objects/oCameraDebugDraw.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
+#include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
@@ -70,6 +74,9 @@ void oCCameraGameObject::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Camera"));
     a_pClass->SetVersion(1, VersionMinor);
+    using C = oCCameraGameObject;
+    oCGoMethodRegistrar oMethods(a_pClass, "oCCameraGameObject");
+    oMethods.Add<const C, bool>(&C::Sc_GetCameraIsActive);
 }
 
 oCCameraGameObject::oCCameraGameObject() : m_pTarget(static_cast<oIGoPtrOwner*>(this))
@@ -324,6 +331,36 @@ oCVec3 oCCameraGameObject::GetTargetPoint() const
     default:
         return v3Position;
     }
+}
+
+void oCCameraGameObject::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+{
+    oICameraInterfaceGo::DebugDraw(a_rDrawer, a_rOptions);
+    const bool bFlags = a_rOptions.m_u8DrawBounds != 0 || a_rOptions.m_u8Selected != 0;
+    if (!bFlags && !oCDebugDrawFlagsMgr::IsFlagEnabled(oCameraDebugDrawFlagId))
+        return;
+    const oCGameScene* pScene = GetScene();
+    const bool bRunning = pScene != nullptr && pScene->IsStarted();
+    bool bFull = bFlags;
+    oCColor cColor = a_rOptions.m_cColor;
+    if (bRunning)
+    {
+        // Never computed: the last compute time is below 0.
+        const float fSince = pScene->GetGameTime().m_fTotal - m_fLastCompute;
+        bFull = m_fLastCompute >= 0.0f && fSince >= 0.0f && fSince <= 0.2f;
+        if (!bFull)
+            cColor = oCColor(0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    if (!oCameraDrawFinite(m_v3Position))
+        return;
+    a_rDrawer.DrawLabel(GetMetaClass()->GetDisplayName().GetText(), m_v3Position, 1.0f, cColor);
+    if (!IsVisible())
+        return;
+    const oCVec3 v3Forward = m_v3TargetPoint - m_v3Position;
+    const float fDistance = v3Forward.Length();
+    oDrawCameraFrustum(a_rDrawer, m_v3Position, v3Forward, oCameraRollUp(v3Forward, m_fRoll),
+                       m_fFieldOfView * (3.14159265358979f / 180.0f), bFull ? fDistance * 0.01f : 0.2f,
+                       bFull ? fDistance : 1.0f, cColor);
 }
 
 bool oCCameraGameObject::Sc_GetCameraIsActive() const

@@ -47,6 +47,14 @@ public:
     void GameStop() override;
     void GameUnregister() override;
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport) override;
+    // With either of the options' first two flags or the camera debug flag
+    // on: the class marker at the position and, when visible, the 16:9
+    // frustum towards the fixed target point, rolled. While the scene runs
+    // a camera computed within the last 0.2 s of scene time is drawn in the
+    // options' colour from 1 % of the distance to the target point to that
+    // distance, any other in blue as a small gizmo (0.2 to 1); while it does
+    // not run, in the options' colour, full when either flag is set.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
 
     const oCVec3& GetPosition() const override { return m_v3Position; }
     void SetPosition(const oCVec3& a_rPosition) override { m_v3Position = a_rPosition; }

@@ -1,8 +1,13 @@
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Camera/Objects/oCCameraSceneContextDebugObject.h"
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"
+#include "Engine/Camera/Objects/oCameraDebugDraw.h"
 #include "Engine/Camera/Objects/oCameraOrientation.h"
 #include "Engine/Camera/Objects/oICameraInterfaceGo.h"
 #include "Engine/Game/oIGame.h"
@@ -48,16 +53,19 @@ oCCameraSceneContext::~oCCameraSceneContext()
 
 oCCameraSceneContext* oCCameraSceneContext::Find(const oIGameScene* a_pScene)
 {
-    if (!a_pScene)
-        return nullptr;
-    const _oCTKindOfTypeTester<oCCameraSceneContext, oIGameSceneContext> oTester;
-    return static_cast<oCCameraSceneContext*>(a_pScene->FindContext(oTester));
+    return a_pScene != nullptr ? a_pScene->m_pCameraSceneContext : nullptr;
 }
 
 void oCCameraSceneContext::OnAttach(oIGameScene* a_pScene)
 {
     oIGameSceneContext::OnAttach(a_pScene);
-    if (a_pScene != nullptr && !m_bStepsAdded)
+    if (a_pScene == nullptr)
+        return;
+    if (a_pScene->m_pCameraSceneContext == nullptr)
+        a_pScene->m_pCameraSceneContext = this;
+    if (m_pDebugObject == nullptr)
+        m_pDebugObject = oMetaNew<oCCameraSceneContextDebugObject>(this);
+    if (!m_bStepsAdded)
     {
         m_oClearStep.SetPriority(ClearPriority);
         m_oFinalStep.SetPriority(FinalPriority);
@@ -75,6 +83,13 @@ void oCCameraSceneContext::OnDetach(oIGameScene* a_pScene)
         a_pScene->GetMainScheduler().RemoveStep(&m_oFinalStep);
         m_bStepsAdded = false;
     }
+    if (m_pDebugObject != nullptr)
+    {
+        oMetaDelete(m_pDebugObject);
+        m_pDebugObject = nullptr;
+    }
+    if (a_pScene != nullptr && a_pScene->m_pCameraSceneContext == this)
+        a_pScene->m_pCameraSceneContext = nullptr;
     oIGameSceneContext::OnDetach(a_pScene);
 }
 
@@ -108,6 +123,39 @@ oSTime oCCameraSceneContext::GetModifierTime(const oSTime& a_rTime) const
     if (const auto* pScene = dynamic_cast<const oCGameScene*>(GetScene()))
         return pScene->GetUnscaledTime();
     return a_rTime;
+}
+
+// --- Debug drawing -------------------------------------------------------------------------------
+
+void oCCameraSceneContext::DebugDraw(void* a_pDrawer, std::uint32_t)
+{
+    if (a_pDrawer == nullptr)
+        return;
+    oIDebugDrawer& rDrawer = *static_cast<oIDebugDrawer*>(a_pDrawer);
+    if (oCDebugDrawFlagsMgr::IsFlagEnabled(oCameraDebugDrawFlagId))
+    {
+        const oCCamera& rMain = GetMain();
+        const oCColor cYellow(1.0f, 1.0f, 0.0f, 1.0f);
+        const oCVec3& rEye = rMain.m_v3Position;
+        const oCVec3 v3View = rMain.m_v3Target - rEye;
+        const float fSquared = v3View.SquaredLength();
+        if (std::isfinite(fSquared) && oCameraDrawFinite(rEye))
+        {
+            const oCVec3 v3Direction = fSquared < 1e-7f ? oCVec3(0.0f, 0.0f, 1.0f) : v3View / std::sqrt(fSquared);
+            rDrawer.DrawHeadedArrow(rEye, rEye + v3Direction, 0.3f, cYellow, 1.0f);
+            rDrawer.DrawHeadedArrow(rEye, rMain.m_v3Target, 0.3f, cYellow, 1.0f);
+            if (fSquared > oDegenerateSquaredLength)
+                oDrawCameraFrustum(rDrawer, rEye, v3Direction, rMain.m_v3Up,
+                                   rMain.m_fFieldOfView * (ContextPi / 180.0f), rMain.m_fNear, rMain.m_fFar,
+                                   cYellow);
+        }
+    }
+    if (m_pCurrentStaging != nullptr)
+    {
+        const oCVec3 v3Grow(0.1f, 0.1f, 0.1f);
+        oDrawCameraBox(rDrawer, m_pCurrentStaging->m_v3BoxMin - v3Grow, m_pCurrentStaging->m_v3BoxMax + v3Grow,
+                       m_pCurrentStaging->GetBoxTransform(), oCColor(0.0f, 1.0f, 0.0f, 1.0f), false);
+    }
 }
 
 // --- Stagings ------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class oCCameraSceneContextDebugObject;
 class oCCameraStagingGO;
 class oICameraInterfaceGo;
 struct oSTime;
@@ -30,6 +31,10 @@ struct oSTime;
 // recently added of the best remaining wins. Nothing sets the frame camera
 // directly. With no frame camera the main record keeps what it had and only
 // the modifiers act on it.
+//
+// While attached the context is the scene's camera context
+// (oIGameScene::m_pCameraSceneContext, which Find reads) and owns the
+// object the inspector shows of it (GetDebugObject).
 //
 // The main record is the game's camera when the scene runs under a game,
 // else a record of the context's own. The context owns the root modifier;
@@ -61,11 +66,22 @@ public:
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassHash() const override { return StaticClassId; }
 
-    // The context attached to the scene, or null.
+    // The scene's camera context, or null.
     static oCCameraSceneContext* Find(const oIGameScene* a_pScene);
 
+    // Attaching makes it the scene's camera context (unless the scene has
+    // another one), creates the debug object and adds the two steps;
+    // detaching undoes each.
     void OnAttach(oIGameScene* a_pScene) override;
     void OnDetach(oIGameScene* a_pScene) override;
+    // With the camera debug flag (oCameraDebugDrawFlagId) on, the main
+    // record in yellow: an arrow of length 1 along the view, one from the eye
+    // to the target and, unless they nearly coincide, its 16:9 frustum. Then
+    // the current staging's box grown by 0.1 on every side. a_pDrawer is an
+    // oIDebugDrawer; the flags word is not used.
+    void DebugDraw(void* a_pDrawer, std::uint32_t a_uFlags) override;
+    // Null while detached.
+    oCCameraSceneContextDebugObject* GetDebugObject() const { return m_pDebugObject; }
     // The scene starts: no camera, no staging, the next switch a cut.
     void OnSceneStarting() override { Reset(); }
     void Reset();
@@ -142,5 +158,6 @@ private:
     oCCameraStagingGO* m_pPreviousStaging = nullptr;
     oCTNodeList<oCCameraStagingGO, 0> m_lStagings;
     oCCamera m_oOwnMain;
+    oCCameraSceneContextDebugObject* m_pDebugObject = nullptr;
     oCLifeAnchor m_oLife;
 };

@@ -1,5 +1,7 @@
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"
 
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
@@ -7,10 +9,13 @@
 #include "Common/Reflection/oCTGoPtrMetaClass.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
+#include "Engine/Camera/Objects/oCameraDebugDraw.h"
 #include "Engine/Camera/Objects/oCameraOrientation.h"
 #include "Engine/Camera/Objects/oICameraInterfaceGo.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
+#include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <algorithm>
@@ -73,6 +78,13 @@ void oCCameraStagingGO::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Camera staging"));
     a_pClass->SetVersion(1, VersionMinor);
+    using C = oCCameraStagingGO;
+    oCGoMethodRegistrar oMethods(a_pClass, "oCCameraStagingGO");
+    oMethods.Add<C, void>(&C::Sc_ForceActivated);
+    oMethods.Add<C, void>(&C::Sc_ForceDeactivated);
+    oMethods.Add<C, void>(&C::Sc_NoForcedActivation);
+    oMethods.Add<C, void>(&C::Sc_EnableDetection);
+    oMethods.Add<C, void>(&C::Sc_DisableDetection);
 }
 
 oCCameraStagingGO::oCCameraStagingGO()
@@ -83,6 +95,7 @@ oCCameraStagingGO::oCCameraStagingGO()
 
 oCCameraStagingGO::~oCCameraStagingGO()
 {
+    StopListening();
     LeaveStep();
     if (m_bActive)
         Deactivate();
@@ -153,8 +166,29 @@ void oCCameraStagingGO::GameRegister()
                        static_cast<oIGoPtr*>(&m_pParent), static_cast<oIGoPtr*>(&m_pTransition)})
         p->Link(oEGoPtrLinkReason::Link);
     m_pContext = oCCameraSceneContext::Find(GetScene());
-    if (m_bLevelSignal)
-        Reevaluate();
+    StopListening();
+    if (oCGameLevel* pLevel = GetLevel())
+    {
+        m_pSignalLevel = pLevel;
+        if (pLevel->IsLoaded())
+            SetLevelSignal(true);
+        pLevel->AddLoadedListener({this, &oCCameraStagingGO::OnLevelLoaded});
+    }
+}
+
+void oCCameraStagingGO::StopListening()
+{
+    if (m_pSignalLevel == nullptr)
+        return;
+    m_pSignalLevel->RemoveLoadedListener({this, &oCCameraStagingGO::OnLevelLoaded});
+    m_pSignalLevel = nullptr;
+}
+
+void oCCameraStagingGO::OnLevelLoaded(void* a_pUser, oCGameLevel* a_pLevel, bool a_bLoaded)
+{
+    auto* pStaging = static_cast<oCCameraStagingGO*>(a_pUser);
+    if (pStaging->m_pSignalLevel == a_pLevel)
+        pStaging->SetLevelSignal(a_bLoaded);
 }
 
 void oCCameraStagingGO::OnPostGameRegister()
@@ -189,11 +223,8 @@ void oCCameraStagingGO::GameStop()
 
 void oCCameraStagingGO::GameUnregister()
 {
-    if (m_bLevelSignal)
-    {
-        m_bLevelSignal = false;
-        Reevaluate();
-    }
+    StopListening();
+    SetLevelSignal(false);
     oCGameObject::GameUnregister();
     // A staging that leaves without a stop leaves the context too.
     LeaveStep();
@@ -240,6 +271,74 @@ void oCCameraStagingGO::AppendLabel(oCTString<char>& a_rOut) const
         a_rOut.Append(GetName());
     a_rOut.Append(oSStringRef("-"));
     a_rOut.Append(rCamera);
+}
+
+// --- Debug drawing -------------------------------------------------------------------------------
+
+namespace
+{
+// Shared by every staging: the blink of active stagings out of the step.
+std::uint32_t s_uStagingBlink = 0;
+} // namespace
+
+oCColor oCCameraStagingGO::StateColor() const
+{
+    if (!m_bDetection)
+        return oCColor(0.5f, 0.5f, 0.5f, 1.0f);
+    if (GetCamera() == nullptr || GetActivator() == nullptr)
+        return oCColor(1.0f, 0.0f, 0.0f, 1.0f);
+    if (!m_bActive)
+        return oCColor(1.0f, 1.0f, 0.0f, 1.0f);
+    if (m_bUpdating)
+        return oCColor(0.0f, 1.0f, 0.0f, 1.0f);
+    const bool bOdd = (s_uStagingBlink++ & 1u) != 0;
+    return bOdd ? oCColor(0.0f, 1.0f, 0.0f, 1.0f) : oCColor(1.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void oCCameraStagingGO::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+{
+    oCGameObject::DebugDraw(a_rDrawer, a_rOptions);
+    const bool bDetail = a_rOptions.m_u8DrawBounds != 0 || a_rOptions.m_u8Selected != 0;
+    if (a_rOptions.m_u8Edited != 0)
+    {
+        oDrawCameraBox(a_rDrawer, m_v3BoxMin, m_v3BoxMax, m_m4Box, StateColor(), false);
+        return;
+    }
+    if (!bDetail)
+    {
+        if (oCDebugDrawFlagsMgr::IsFlagEnabled(oCameraDebugDrawFlagId))
+            oDrawCameraBox(a_rDrawer, m_v3BoxMin, m_v3BoxMax, m_m4Box,
+                           m_bDetectionAtStart ? oCColor(0.0f, 1.0f, 0.0f, 1.0f) : oCColor(0.0f, 0.5f, 0.0f, 1.0f),
+                           false);
+        return;
+    }
+    oDrawCameraBox(a_rDrawer, m_v3BoxMin, m_v3BoxMax, m_m4Box, oCColor(0.0f, 1.0f, 0.0f, 0.1f), true);
+    oDrawCameraBox(a_rDrawer, m_v3BoxMin, m_v3BoxMax, m_m4Box, a_rOptions.m_cColor, false);
+    const oCVec3 v3Centre = m_m4Box.TransformPoint((m_v3BoxMin + m_v3BoxMax) * 0.5f);
+    if (!oCameraDrawFinite(v3Centre))
+        return;
+    const bool bRunning = GetScene() != nullptr && GetScene()->IsStarted();
+    auto PositionOf = [bRunning](const oCGameObject& a_rObject)
+    { return bRunning ? a_rObject.GetWorldPosition() : a_rObject.GetPosition(); };
+    if (const oICameraInterfaceGo* pCamera = GetCamera(); pCamera != nullptr && oCameraDrawFinite(PositionOf(*pCamera)))
+    {
+        const oCColor cRed(1.0f, 0.0f, 0.0f, 1.0f);
+        const oCVec3 v3Camera = PositionOf(*pCamera), v3Half(0.5f, 0.5f, 0.5f);
+        a_rDrawer.DrawLine(v3Centre, v3Camera, cRed, 1.0f);
+        a_rDrawer.DrawAlignedBox(oCBox3(v3Camera - v3Half, v3Camera + v3Half), cRed, 1.0f);
+    }
+    if (const oCGameObject* pActivator = GetActivator();
+        pActivator != nullptr && oCameraDrawFinite(PositionOf(*pActivator)))
+    {
+        const oCColor cBlue(0.0f, 0.0f, 1.0f, 1.0f);
+        const oCVec3 v3Activator = PositionOf(*pActivator);
+        if (std::isfinite(m_fMargin))
+            a_rDrawer.DrawSphere(v3Activator, m_fMargin, cBlue);
+        a_rDrawer.DrawLine(v3Centre, v3Activator, cBlue, 1.0f);
+    }
+    if (const oCCameraStagingGO* pParent = GetParentStaging();
+        pParent != nullptr && oCameraDrawFinite(PositionOf(*pParent)))
+        a_rDrawer.DrawLine(v3Centre, PositionOf(*pParent), oCColor(0.0f, 1.0f, 0.0f, 1.0f), 1.0f);
 }
 
 // --- Transform -----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "Engine/World/GameObjects/oCGameObject.h"
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCVec3.h"
 
@@ -12,6 +13,8 @@
 
 class oCCamera;
 class oCCameraSceneContext;
+class oCGameLevel;
+class oIDebugDrawer;
 class oICameraInterfaceGo;
 
 // What a saved game keeps of a staging: whether its detection is on (the
@@ -38,7 +41,9 @@ public:
 // The box test has hysteresis: the activator must come within the box
 // shrunk by the margin to activate it and leave the box grown by the margin
 // to deactivate it. Script methods force it on or off and switch detection;
-// the detection flag is what a saved game keeps.
+// the detection flag is what a saved game keeps. While registered it
+// listens to its level's signal (the level's loaded state): a staging that
+// requires the signal runs only while it is on.
 class oCCameraStagingGO : public oCGameObject, public oCTNodeListNode<oCCameraStagingGO, 0>
 {
     oMETA_CLASS_DECLARE(oCCameraStagingGO);
@@ -69,6 +74,16 @@ public:
     void GameUnregister() override;
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport) override;
     void AppendLabel(oCTString<char>& a_rOut) const override;
+    // Without detail flags: nothing, or with the camera debug flag on the
+    // box in green (dark green when detection at start is off). With the
+    // third flag: the box in its state's colour (grey detection off, red
+    // camera or activator lost, yellow inactive, green active; an active
+    // staging out of the update step blinks red and green on a counter all
+    // stagings share). With either of the first two: the box filled in
+    // translucent green and outlined in the options' colour, and from its
+    // centre a red line and cube to the camera, a blue line to the activator
+    // with a sphere of the margin's radius, a green line to the parent.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
 
     // The detection flag, saved and loaded (loading re-evaluates).
     oIMetaClass* GetSaveStateClass() const override { return oCCameraStagingGoState::GetStaticMetaClass(); }
@@ -100,8 +115,9 @@ public:
     void Sc_NoForcedActivation() { SetForced(ForcedNone); }
     void Sc_EnableDetection();
     void Sc_DisableDetection();
-    // The level's boolean signal (what it stands for is the level's matter).
+    // The level's boolean signal, which the level's loaded listener sets.
     void SetLevelSignal(bool a_bSignal);
+    bool GetLevelSignal() const { return m_bLevelSignal; }
 
     oICameraInterfaceGo* GetCamera() const;
     oCCameraStagingGO* GetParentStaging() const;
@@ -136,8 +152,16 @@ private:
     void Reevaluate();
     void JoinStep();
     void LeaveStep();
+    void StopListening();
+    static void OnLevelLoaded(void* a_pUser, oCGameLevel* a_pLevel, bool a_bLoaded);
+    // The box colour of the state drawing; advances the shared blink counter
+    // for an active staging out of the update step.
+    oCColor StateColor() const;
 
     oCCameraSceneContext* m_pContext = nullptr;
+    // The level whose signal it listens to, from registration to
+    // unregistration.
+    oCGameLevel* m_pSignalLevel = nullptr;
     bool m_bLevelSignal = false;
     bool m_bDetection = false;
     std::int32_t m_iForced = ForcedNone;

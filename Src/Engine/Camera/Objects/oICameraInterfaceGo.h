@@ -36,6 +36,12 @@ public:
 
     oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
+    // Files written before this interface stood between the camera classes
+    // and the game object store "oCGameObject" in its place: that entry is
+    // read as this interface, and the current game-object class after it,
+    // which then has no entry of its own, passes unchecked.
+    bool FixupClassName(oSClassRenameContext& a_rContext) override;
+
     // Fills the record with the camera's parameters.
     virtual void ComputeCameraParams(oCCamera& a_rCamera) = 0;
     virtual void SetCameraActive(bool a_bActive) = 0;

@@ -214,10 +214,14 @@ void oCGameLevel::SetOwner(oIEngineGame* a_pOwner)
 void oCGameLevel::SetLoaded(bool a_bLoaded)
 {
     m_bLoaded = a_bLoaded;
-    // A copy: a listener may remove itself.
-    const oCTVector<oSLoadedListener> vListeners(m_vLoadedListeners);
-    for (const oSLoadedListener& rListener : vListeners)
-        rListener.m_pfnNotify(rListener.m_pUser, this, a_bLoaded);
+    // The list's walk survives listeners that add, remove or destroy
+    // listeners, or destroy this level (the walk then stops at once).
+    m_lLoadedListeners.ForEach(
+        [this, a_bLoaded](const oSLoadedListener& a_rListener)
+        {
+            if (a_rListener.m_pfnNotify != nullptr)
+                a_rListener.m_pfnNotify(a_rListener.m_pUser, this, a_bLoaded);
+        });
 }
 
 void oCGameLevel::AddOwnedObject(oISerializable* a_pObject)

@@ -2,6 +2,7 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 
@@ -123,8 +124,12 @@ public:
     // may remove itself).
     void NotifyListeners(oELevelEvent a_eEvent) { Notify(a_eEvent); }
     void RemoveListener(const oSListener& a_rListener) { m_vListeners.Remove(a_rListener); }
-    void AddLoadedListener(const oSLoadedListener& a_rListener) { m_vLoadedListeners.Add(a_rListener); }
-    void RemoveLoadedListener(const oSLoadedListener& a_rListener) { m_vLoadedListeners.Remove(a_rListener); }
+    // Told each SetLoaded, in the order added. A listener may add and remove
+    // listeners and destroy listening objects (which remove themselves) or
+    // the level: one removed before it is reached is not told, one added is
+    // first told at the next change, and a destroyed level tells no one more.
+    void AddLoadedListener(const oSLoadedListener& a_rListener) { m_lLoadedListeners.Add(a_rListener); }
+    void RemoveLoadedListener(const oSLoadedListener& a_rListener) { m_lLoadedListeners.Remove(a_rListener); }
 
     // --- Level files --------------------------------------------------------
     // Each read first reports a progress step and fails when the callback
@@ -166,7 +171,7 @@ private:
     oCGoGraph* m_pGraph = nullptr;
     oCTVector<oISerializable*> m_vpOwnedObjects;
     oCTVector<oSListener> m_vListeners;
-    oCTVector<oSLoadedListener> m_vLoadedListeners;
+    oCTReentrantList<oSLoadedListener> m_lLoadedListeners;
     oIEngineGame* m_pOwner = nullptr;
     oCGameScene* m_pScene = nullptr;
     oCGameObject* m_pOwningObject = nullptr;

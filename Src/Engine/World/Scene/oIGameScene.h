@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class oCCameraSceneContext;
 class oCGpnSceneContext;
 class oIPhysicSceneContext;
 class oIPhysicWorld;
@@ -71,6 +72,10 @@ public:
     // The GPN context attached to the scene; null while none is (the context
     // sets and clears it).
     oCGpnSceneContext* m_pGpnContext = nullptr;
+    // The camera context attached to the scene; null while none is (the
+    // context sets and clears it). Game objects reach the scene's cameras
+    // through it.
+    oCCameraSceneContext* m_pCameraSceneContext = nullptr;
 
     oSScheduler& GetMainScheduler() { return m_oMainScheduler; }
     oSScheduler& GetUnscaledScheduler() { return m_oUnscaledScheduler; }

@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -31,6 +33,83 @@ std::string LevelText(const oCString& a_rs)
     return std::string(a_rs.GetText(), a_rs.Length());
 }
 } // namespace
+
+// Loaded-state listeners that remove, add and destroy listeners, and one
+// that destroys the level: a listener removed before it is reached is not
+// told, one added is first told at the next change, a destroyed one (which
+// removes itself) is never called, and the walk stops with the level.
+namespace
+{
+struct oSLoadedProbe
+{
+    std::string* m_psLog = nullptr;
+    const char* m_pszName = "";
+    oCGameLevel* m_pLevel = nullptr;
+    std::function<void()> m_fnAct;
+    oSLoadedProbe() = default;
+    oSLoadedProbe(const oSLoadedProbe&) = delete;
+    ~oSLoadedProbe()
+    {
+        if (m_pLevel != nullptr)
+            m_pLevel->RemoveLoadedListener(Listener());
+    }
+    oCGameLevel::oSLoadedListener Listener() { return {this, &Notify}; }
+    void Listen(oCGameLevel& a_rLevel)
+    {
+        m_pLevel = &a_rLevel;
+        a_rLevel.AddLoadedListener(Listener());
+    }
+    static void Notify(void* a_pUser, oCGameLevel*, bool a_bLoaded)
+    {
+        auto* p = static_cast<oSLoadedProbe*>(a_pUser);
+        *p->m_psLog += std::string(p->m_pszName) + (a_bLoaded ? "+ " : "- ");
+        if (p->m_fnAct)
+        {
+            const std::function<void()> fnAct = std::move(p->m_fnAct);
+            fnAct();
+        }
+    }
+};
+} // namespace
+
+TEST(oCGameLevel, LoadedListenersMayRemoveAddAndDestroy)
+{
+    std::string sLog;
+    auto pLevel = std::make_unique<oCGameLevel>();
+    oSLoadedProbe oA, oB, oD, oE;
+    auto pC = std::make_unique<oSLoadedProbe>();
+    for (auto [p, psz] : {std::pair{&oA, "A"}, {&oB, "B"}, {pC.get(), "C"}, {&oD, "D"}, {&oE, "E"}})
+    {
+        p->m_psLog = &sLog;
+        p->m_pszName = psz;
+    }
+    oA.Listen(*pLevel);
+    oB.Listen(*pLevel);
+    pC->Listen(*pLevel);
+    oE.Listen(*pLevel);
+    // A removes B, adds D and destroys C.
+    oA.m_fnAct = [&]
+    {
+        pLevel->RemoveLoadedListener(oB.Listener());
+        oB.m_pLevel = nullptr;
+        oD.Listen(*pLevel);
+        pC.reset();
+    };
+    pLevel->SetLoaded(true);
+    EXPECT_EQ(sLog, "A+ E+ ");
+    EXPECT_TRUE(pLevel->IsLoaded());
+    sLog.clear();
+    // E destroys the level: D, after it, is not told.
+    oE.m_fnAct = [&]
+    {
+        for (oSLoadedProbe* p : {&oA, &oD, &oE})
+            p->m_pLevel = nullptr;
+        pLevel.reset();
+    };
+    pLevel->SetLoaded(false);
+    EXPECT_EQ(sLog, "A- E- ");
+    EXPECT_EQ(pLevel, nullptr);
+}
 
 TEST(oCGameLevel, RenameObjectCountsUpTheTrailingNumberUntilTheNameIsFree)
 {

@@ -273,6 +273,13 @@ constexpr oSGoMethodRecord Rows[] = {
     Row("oCEntitySectorGo", "Sc_SetEnabled", 0xF77D295).Label("Enable"),
     Row("oCEntitySectorGo", "Sc_SetDisabled", 0xF77D296).Label("Disable"),
 
+    Row("oCCameraGameObject", "Sc_GetCameraIsActive", 0x2D1F4DA).Returns(T::Bool).Const(),
+    Row("oCCameraStagingGO", "Sc_ForceActivated", 0x2D1F4DB),
+    Row("oCCameraStagingGO", "Sc_ForceDeactivated", 0x2D1F4DC),
+    Row("oCCameraStagingGO", "Sc_NoForcedActivation", 0x2D1F4DD),
+    Row("oCCameraStagingGO", "Sc_EnableDetection", 0x6468C1D),
+    Row("oCCameraStagingGO", "Sc_DisableDetection", 0x6468C37),
+
     // Editor methods.
     Row("oCExternalValuesGo", "_Ui_Apply", 0x8658A92).Editor(),
     // Its property "m_uDrawClusterMat" has the same identifier as the first.

@@ -170,6 +170,12 @@ oCEntitySectorGo Sc_IsEnabled F77D293 bool() const
 oCEntitySectorGo Sc_IsDisabled F77D294 bool() const
 oCEntitySectorGo Sc_SetEnabled F77D295 void()
 oCEntitySectorGo Sc_SetDisabled F77D296 void()
+oCCameraGameObject Sc_GetCameraIsActive 2D1F4DA bool() const
+oCCameraStagingGO Sc_ForceActivated 2D1F4DB void()
+oCCameraStagingGO Sc_ForceDeactivated 2D1F4DC void()
+oCCameraStagingGO Sc_NoForcedActivation 2D1F4DD void()
+oCCameraStagingGO Sc_EnableDetection 6468C1D void()
+oCCameraStagingGO Sc_DisableDetection 6468C37 void()
 oCExternalValuesGo _Ui_Apply 8658A92 void() editor
 oCMergeMeshCookConfigGo UI_GenerateCluster E531844 void() editor
 oCMergeMeshCookConfigGo UI_MergeFromGeneratedCluster E531845 void() editor
