@@ -138,16 +138,73 @@ void oCScriptGoCpt::RegisterMembers(oCMetaClass* a_pClass)
     oCreateMetaMethod<C, void, const char*>(0, oSStringRef("Sc_ExecuteMethod"), &C::Sc_ExecuteMethod, "name");
 }
 
-oCScriptGoCpt::oCScriptGoCpt() : m_oScript(oCTextStream::GetStaticMetaClass()) {}
+namespace
+{
+// A context whose component was destroyed by the script running on it, with
+// the resource its text came from and how many frames still run on it.
+struct oSOrphanedContext
+{
+    std::unique_ptr<oCScriptContext> m_pContext;
+    oCTResourcePtr<oIResource> m_pResource;
+    std::uint32_t m_uFrames;
+};
+
+oCTVector<oSOrphanedContext*>& OrphanedContexts()
+{
+    static oCTVector<oSOrphanedContext*> s_vpOrphans;
+    return s_vpOrphans;
+}
+
+// One frame that ran on the context returned after its component went; the
+// last one deletes it (which gives the machine back).
+void ReturnFromOrphan(const oCScriptContext* a_pContext)
+{
+    oCTVector<oSOrphanedContext*>& rvpOrphans = OrphanedContexts();
+    for (std::uint32_t i = 0; i < rvpOrphans.Count(); ++i)
+        if (rvpOrphans[i]->m_pContext.get() == a_pContext)
+        {
+            if (--rvpOrphans[i]->m_uFrames == 0)
+            {
+                delete rvpOrphans[i];
+                rvpOrphans.RemoveAt(i);
+            }
+            return;
+        }
+}
+} // namespace
+
+oCScriptGoCpt::oCScriptGoCpt()
+    : m_oScript(oCTextStream::GetStaticMetaClass()), m_pContext(std::make_unique<oCScriptContext>())
+{
+}
 
 oCScriptGoCpt::~oCScriptGoCpt()
 {
     LeaveStep();
     // No "Terminate": the owner may be half destroyed by now.
     m_bRunning = false;
-    m_oContext.ReleaseMachine();
+    if (m_uCallDepth != 0)
+        OrphanedContexts().Add(new oSOrphanedContext{std::move(m_pContext), m_pResource, m_uCallDepth});
+    else
+        m_pContext->ReleaseMachine();
     m_pResource.Release();
     ClearParameters();
+}
+
+template <class F>
+bool oCScriptGoCpt::RunOnContext(F&& a_fnCall)
+{
+    oCLifeGuard oAlive(m_oLife);
+    oCScriptContext* pContext = m_pContext.get();
+    ++m_uCallDepth;
+    a_fnCall(*pContext);
+    if (!oAlive.IsAlive())
+    {
+        ReturnFromOrphan(pContext);
+        return false;
+    }
+    --m_uCallDepth;
+    return true;
 }
 
 bool oCScriptGoCpt::Serialize(oISerializer& a_rSerializer)
@@ -213,7 +270,7 @@ void oCScriptGoCpt::GameStart()
     oCGoComponent::GameStart();
     JoinStep();
     m_bUpdateOn = true;
-    if (!m_oContext.IsAcquired() || m_oContext.HasFailed())
+    if (!m_pContext->IsAcquired() || m_pContext->HasFailed())
         return;
     if (m_bParametersPending)
     {
@@ -227,17 +284,17 @@ void oCScriptGoCpt::GameStop()
 {
     oCGoComponent::GameStop();
     LeaveStep();
-    if (m_oContext.IsAcquired() && !m_oContext.HasFailed())
+    if (m_pContext->IsAcquired() && !m_pContext->HasFailed())
         Call("GameStop");
 }
 
 void oCScriptGoCpt::_GameUpdate(const oSTime& a_rTime)
 {
-    if (!m_bUpdateOn || !m_oContext.IsAcquired() || m_oContext.HasFailed())
+    if (!m_bUpdateOn || !m_pContext->IsAcquired() || m_pContext->HasFailed())
         return;
     const oSTime& rTime = GetScene() ? GetScene()->GetGameTime() : a_rTime;
-    m_oContext.SetFloat("time_dt", rTime.m_fDelta);
-    m_oContext.SetFloat("time_current", rTime.m_fTotal);
+    m_pContext->SetFloat("time_dt", rTime.m_fDelta);
+    m_pContext->SetFloat("time_current", rTime.m_fTotal);
     if (Call("GameUpdate") == 0)
         m_bUpdateOn = false;
 }
@@ -267,7 +324,7 @@ void oCScriptGoCpt::StartScript()
     {
         // The loaded script goes first: starting loads it again.
         m_bRunning = true;
-        m_u8Deferred = static_cast<std::uint8_t>(DeferStart | (m_oContext.IsAcquired() ? DeferStop : 0));
+        m_u8Deferred = static_cast<std::uint8_t>(DeferStart | (m_pContext->IsAcquired() ? DeferStop : 0));
         return;
     }
     oCLifeGuard oAlive(m_oLife);
@@ -309,27 +366,22 @@ void oCScriptGoCpt::StartNow()
     const oCString* pText = oCTextStream::ResolveScript(m_oScript, m_pResource);
     if (!pText)
         return;
-    m_oContext.AcquireMachine();
+    m_pContext->AcquireMachine();
     bool bLoaded = false;
-    {
-        // The top level runs here: what it asks for waits until it ends.
-        oCLifeGuard oAlive(m_oLife);
-        ++m_uCallDepth;
-        bLoaded = m_oContext.LoadFromText(*pText, m_oScript.GetPath());
-        if (!oAlive.IsAlive())
-            return;
-        --m_uCallDepth;
-    }
+    // The top level runs here: what it asks for waits until it ends.
+    const oCString sPath = m_oScript.GetPath();
+    if (!RunOnContext([&](oCScriptContext& a_rContext) { bLoaded = a_rContext.LoadFromText(*pText, sPath); }))
+        return;
     if (!bLoaded)
     {
-        m_oContext.ReleaseMachine();
+        m_pContext->ReleaseMachine();
         return;
     }
     oCGameObject* pOwner = GetOwnerObject();
-    m_oContext.SetObject("game", TypedOf(GetSceneWord()));
-    m_oContext.SetObject("scene", TypedOf(pOwner ? pOwner->GetScene() : nullptr));
-    m_oContext.SetObject("level", TypedOf(pOwner ? pOwner->GetLevel() : nullptr));
-    m_oContext.SetObject("go", TypedOf(pOwner));
+    m_pContext->SetObject("game", TypedOf(GetSceneWord()));
+    m_pContext->SetObject("scene", TypedOf(pOwner ? pOwner->GetScene() : nullptr));
+    m_pContext->SetObject("level", TypedOf(pOwner ? pOwner->GetLevel() : nullptr));
+    m_pContext->SetObject("go", TypedOf(pOwner));
     if (GetScene() && GetScene()->IsStarted())
         PushParameters();
     else
@@ -339,18 +391,12 @@ void oCScriptGoCpt::StartNow()
 void oCScriptGoCpt::StopNow(bool a_bTerminate)
 {
     m_bRunning = false;
-    if (m_oContext.IsAcquired())
+    if (m_pContext->IsAcquired())
     {
-        if (a_bTerminate)
-        {
-            oCLifeGuard oAlive(m_oLife);
-            ++m_uCallDepth;
-            m_oContext.CallFunction("Terminate");
-            if (!oAlive.IsAlive())
-                return;
-            --m_uCallDepth;
-        }
-        m_oContext.ReleaseMachine();
+        if (a_bTerminate &&
+            !RunOnContext([](oCScriptContext& a_rContext) { a_rContext.CallFunction("Terminate"); }))
+            return;
+        m_pContext->ReleaseMachine();
     }
     m_pResource.Release();
 }
@@ -380,12 +426,10 @@ void oCScriptGoCpt::RunDeferred()
 
 int oCScriptGoCpt::Call(const char* a_szName)
 {
-    oCLifeGuard oAlive(m_oLife);
-    ++m_uCallDepth;
-    const bool bFound = m_oContext.CallFunction(a_szName);
-    if (!oAlive.IsAlive())
+    bool bFound = false;
+    if (!RunOnContext([&](oCScriptContext& a_rContext) { bFound = a_rContext.CallFunction(a_szName); }))
         return -1;
-    --m_uCallDepth;
+    oCLifeGuard oAlive(m_oLife);
     RunDeferred();
     if (!oAlive.IsAlive())
         return -1;
@@ -452,19 +496,19 @@ void oCScriptGoCpt::PushParameters()
             auto* pGoPtr = static_cast<oCScriptParameterGoPtr*>(pParameter);
             pGoPtr->SetOwnerObject(GetOwnerObject());
             if (oCGameObject* pFound = pGoPtr->m_pValue.LookUp())
-                m_oContext.SetObject(szName, TypedOf(pFound));
+                m_pContext->SetObject(szName, TypedOf(pFound));
             else
-                m_oContext.SetNoObject(szName, oCGameObject::GetStaticMetaClass());
+                m_pContext->SetNoObject(szName, oCGameObject::GetStaticMetaClass());
             break;
         }
         case oCScriptParameterString::ClassId:
-            m_oContext.SetString(szName, static_cast<oCScriptParameterString*>(pParameter)->m_sValue.GetText());
+            m_pContext->SetString(szName, static_cast<oCScriptParameterString*>(pParameter)->m_sValue.GetText());
             break;
         case oCScriptParameterInt::ClassId:
-            m_oContext.SetInt(szName, static_cast<oCScriptParameterInt*>(pParameter)->m_iValue);
+            m_pContext->SetInt(szName, static_cast<oCScriptParameterInt*>(pParameter)->m_iValue);
             break;
         case oCScriptParameterFloat::ClassId:
-            m_oContext.SetFloat(szName, static_cast<oCScriptParameterFloat*>(pParameter)->m_fValue);
+            m_pContext->SetFloat(szName, static_cast<oCScriptParameterFloat*>(pParameter)->m_fValue);
             break;
         default:
             break;
@@ -477,7 +521,7 @@ bool oCScriptGoCpt::RefreshParameters()
     if (!HasLoadedScript() || !m_pResource.Get() || m_pResource.Get()->m_bDefaultContent)
         return false;
     oCTVector<oSScriptNamedValue> vValues;
-    m_oContext.CollectValues(vValues);
+    m_pContext->CollectValues(vValues);
     auto FindValue = [&vValues](const oCString& a_rsName) -> const oSScriptNamedValue* {
         for (const oSScriptNamedValue& rValue : vValues)
             if (std::strcmp(rValue.m_sName.GetText(), a_rsName.GetText()) == 0)

@@ -9,6 +9,7 @@
 #include "Engine/World/GameObjects/oCGoComponent.h"
 
 #include <cstdint>
+#include <memory>
 
 class oIResource;
 struct oSTime;
@@ -47,7 +48,10 @@ struct oSTime;
 //
 // Destroying the component leaves the step and stops a running script
 // without calling "Terminate" (the owner may be half destroyed): the
-// context gives the machine back and the resource is released.
+// context gives the machine back and the resource is released. A component
+// destroyed by its own script while that script runs (a prefab that removes
+// itself) leaves its context, still running, to the calls that run on it:
+// the outermost of them deletes it when the script returns.
 //
 // Stored form (no keys): the component's part, the script reference; from
 // 1.1 m_bInitiallyEnabled; from 1.2 the parameter list (references, owned);
@@ -129,13 +133,13 @@ public:
     void _GameUpdate(const oSTime& a_rTime);
 
     // A script is loaded: the machine is acquired and the script compiled.
-    bool HasLoadedScript() const { return m_oContext.IsAcquired() && m_oContext.GetTable() != nullptr; }
+    bool HasLoadedScript() const { return m_pContext->IsAcquired() && m_pContext->GetTable() != nullptr; }
     bool IsRunning() const { return m_bRunning; }
     bool IsUpdateOn() const { return m_bUpdateOn; }
     bool AreParametersPending() const { return m_bParametersPending; }
     bool IsInUpdateStep() const { return m_bInUpdateStep; }
-    oCScriptContext& GetContext() { return m_oContext; }
-    const oCScriptContext& GetContext() const { return m_oContext; }
+    oCScriptContext& GetContext() { return *m_pContext; }
+    const oCScriptContext& GetContext() const { return *m_pContext; }
     const oCTVector<oIScriptParameter*>& GetParameters() const { return m_vpParameters; }
     // Takes ownership of the parameter, appended to the list.
     void AddParameter(oIScriptParameter* a_pParameter);
@@ -160,12 +164,19 @@ private:
     // ran, 0 when there is none, -1 when the component went meanwhile (touch
     // nothing then).
     int Call(const char* a_szName);
+    // Runs a_fnCall on the context under the component's guard and call
+    // depth; false when the component went meanwhile (then the context, if
+    // it was left behind, is deleted by the outermost such frame).
+    template <class F>
+    bool RunOnContext(F&& a_fnCall);
     void StartNow();
     void StopNow(bool a_bTerminate);
     void RunDeferred();
 
     oCTResourcePtr<oIResource> m_pResource;
-    oCScriptContext m_oContext;
+    // Never null while the component lives (see the class comment for why
+    // it is not a member by value).
+    std::unique_ptr<oCScriptContext> m_pContext;
     bool m_bRunning = false;
     bool m_bUpdateOn = false;
     bool m_bParametersPending = false;

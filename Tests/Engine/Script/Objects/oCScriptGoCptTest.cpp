@@ -382,6 +382,12 @@ TEST_F(oCScriptGoCptTest, ScriptsThatStopDestroyAndAddDuringTheirCalls)
     WriteScript("Killer.gm", "this.j = \"<GOPTR>\"; this.GameUpdate = function() { this.j.Destroy(\"Victim\");"
                              " this.j.AddScript(\"Newcomer\", \"Plain.gm\"); this.j.Note(\"killed\"); };");
     WriteScript("Plain.gm", "this.ran = 0; this.GameUpdate = function() { this.ran = this.ran + 1; };");
+    // The archive lists its files when a script is first looked up.
+    WriteScript("Again.gm", "this.j = \"<GOPTR>:Journal\"; this.k = 0;"
+                            " this.GameUpdate = function() { this.k = this.k + 1; this.j.Note(\"again\");"
+                            " this.go.EnableScript(false); this.go.EnableScript(true); };");
+    WriteScript("Self.gm", "this.j = \"<GOPTR>:Journal\";"
+                           " this.GameUpdate = function() { this.j.Destroy(\"Self\"); this.j.Note(\"gone\"); };");
     oCGlobalScriptGo* pQuit = NewScript("Quit", "Quit.gm", false);
     pQuit->GetComponent().AddParameter(JournalParameter());
     Join(pQuit);
@@ -402,14 +408,24 @@ TEST_F(oCScriptGoCptTest, ScriptsThatStopDestroyAndAddDuringTheirCalls)
     // at the latest.
     EXPECT_GE(static_cast<oCGlobalScriptGo*>(pNewcomer)->Sc_GetIntScriptValue("ran"), 1);
     // Restarting from within a call reloads once the call has returned.
-    WriteScript("Again.gm", "this.j = \"<GOPTR>:Journal\"; this.k = 0;"
-                            " this.GameUpdate = function() { this.k = this.k + 1; this.j.Note(\"again\");"
-                            " this.go.EnableScript(false); this.go.EnableScript(true); };");
-    oCGlobalScriptGo* pAgain = NewScript("Again", "Again.gm");
+    oCGlobalScriptGo* pAgain = NewScript("Again", "Again.gm", false);
+    pAgain->GetComponent().AddParameter(JournalParameter());
+    Join(pAgain);
     ScriptJournal().clear();
     Advance(0.1f);
+    EXPECT_NE(ScriptJournal().find("again "), std::string::npos) << ScriptJournal();
     EXPECT_TRUE(pAgain->GetComponent().IsRunning());
+    EXPECT_TRUE(pAgain->GetComponent().HasLoadedScript());
     EXPECT_EQ(TableValue(pAgain->GetComponent(), "k").m_iInt, 0) << "reloaded: the counter starts again";
+    // A script that destroys its own object while it runs goes on to its
+    // end; its context is deleted once the call returns.
+    oCGlobalScriptGo* pSelf = NewScript("Self", "Self.gm", false);
+    pSelf->GetComponent().AddParameter(JournalParameter());
+    Join(pSelf);
+    ScriptJournal().clear();
+    Advance(0.1f);
+    EXPECT_EQ(m_oTest.m_oScene.FindGoByName(oCString("Self")), nullptr);
+    EXPECT_NE(ScriptJournal().find("gone "), std::string::npos) << ScriptJournal();
     Drop(pAgain);
     Drop(pKiller);
     Drop(pQuit);

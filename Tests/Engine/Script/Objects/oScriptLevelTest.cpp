@@ -1,10 +1,12 @@
 #include "ScriptObjectsTestObjects.h"
+#include "oSampleScriptLevel.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oFilesTestFolder.h"
 #include "Engine/Script/Objects/oCGlobalScriptCall.h"
 #include "Engine/Script/Objects/oScriptParameters.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
+#include "Engine/World/GameObjects/Standard/oCCounterGo.h"
 #include "Engine/World/GameObjects/Values/oCBoolScriptValueGO.h"
 #include "Engine/World/GameObjects/Values/oCFloatScriptValueGO.h"
 #include "Engine/World/GameObjects/Values/oCIntScriptValueGO.h"
@@ -251,4 +253,54 @@ TEST_F(oCScriptSceneTest, LevelsOfEveryScriptClassAndVersionLoadAndRun)
         EXPECT_EQ(pInt->Sc_GetCurrent(), -12);
         m_oTest.m_oScene.GetLevelManager().UnloadLevel(pRecord->m_oKey);
     }
+}
+
+// The sample's script level, written by the sample writer with the sample
+// scripts, run in a started scene: the global script counts the frames into
+// the integer value and counts its counter up at the 30th, the second script
+// reads its overridden parameter, the start signal calls a script function,
+// and no script fails.
+TEST_F(oCScriptSceneTest, TheSampleScriptLevelCountsReadsAndAnswersItsSignal)
+{
+    for (const char* pScript : {"FrameCounter.gm", "Greeter.gm"})
+    {
+        std::ifstream oSource(std::string(KORVEL_DATA_DIR) + "Scripts/Sample/" + pScript, std::ios::binary);
+        ASSERT_TRUE(oSource.good()) << pScript;
+        WriteScript((std::string("Sample/") + pScript).c_str(),
+                    std::string(std::istreambuf_iterator<char>(oSource), std::istreambuf_iterator<char>()));
+    }
+    ASSERT_TRUE(oSampleWriteScriptLevel(m_oTree.Root()));
+    oCGameLevel oLevel;
+    ASSERT_TRUE(oLevel.ReadLevelFromFile(
+        oCString(oSStringRef(m_oTree.Root() + "Levels\\01_Zadaz\\LVL01_Script.level.ot")), nullptr, nullptr));
+    oSLoadedLevel* pRecord = m_oTest.NewLevel("Sample");
+    while (oLevel.GetObjects().Count() != 0)
+    {
+        oCGameObject* pObject = oLevel.GetObjects()[0];
+        oLevel.RemoveObject(pObject);
+        pRecord->m_oLevel.AddObject(pObject);
+    }
+    auto Find = [this](const char* a_pName) { return m_oTest.m_oScene.FindGoByName(oCString(a_pName)); };
+    auto* pFrames = dynamic_cast<oCIntScriptValueGO*>(Find("ScriptFrames"));
+    auto* pCounted = dynamic_cast<oCCounterGo*>(Find("ScriptFramesCounted"));
+    ASSERT_NE(pFrames, nullptr);
+    ASSERT_NE(pCounted, nullptr);
+    for (int i = 0; i < 29; ++i)
+        Advance(1.0f / 60.0f);
+    EXPECT_EQ(pFrames->Sc_GetCurrent(), 29);
+    EXPECT_EQ(pCounted->Sc_GetCurrent(), 0);
+    Advance(1.0f / 60.0f);
+    Advance(1.0f / 60.0f);
+    EXPECT_EQ(pFrames->Sc_GetCurrent(), 31);
+    EXPECT_EQ(pCounted->Sc_GetCurrent(), 1) << "counted up once, at the 30th frame";
+    EXPECT_EQ(dynamic_cast<oCCounterGo*>(Find("ScriptParameterRead"))->Sc_GetCurrent(), 1);
+    EXPECT_EQ(dynamic_cast<oCCounterGo*>(Find("ScriptSignalCalled"))->Sc_GetCurrent(), 1);
+    for (const char* pName : {"FrameCounter", "Greeter"})
+    {
+        auto* pGo = dynamic_cast<oCGlobalScriptGo*>(Find(pName));
+        ASSERT_NE(pGo, nullptr) << pName;
+        EXPECT_TRUE(pGo->GetComponent().HasLoadedScript()) << pName;
+        EXPECT_FALSE(pGo->GetComponent().GetContext().HasFailed()) << pName;
+    }
+    m_oTest.m_oScene.GetLevelManager().UnloadLevel(pRecord->m_oKey);
 }

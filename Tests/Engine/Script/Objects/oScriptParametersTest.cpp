@@ -2,6 +2,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Script/Objects/oScriptParameters.h"
+#include "Engine/World/GameObjects/Bindings/GoMemberRowsCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -84,4 +85,10 @@ TEST_F(oCScriptSceneTest, AGoPtrParameterResolvesInItsOwnersScope)
     EXPECT_EQ(oParameter.m_pValue.LookUp(), m_pJournal);
     oParameter.m_pValue.SetPath(oSStringRef("Nobody"));
     EXPECT_EQ(oParameter.m_pValue.LookUp(), nullptr);
+}
+
+// The classes here that the game-object member tables list carry their rows.
+TEST(oIScriptParameter, BuiltClassesCarryTheirMemberRows)
+{
+    EXPECT_GE(oCheckBuiltGoClassesAgainstRows(), 1u);
 }
