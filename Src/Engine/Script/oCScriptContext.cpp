@@ -116,14 +116,20 @@ bool oCScriptContext::LoadFromFile(const oCString& a_rsPath)
     oCString sText;
     if (!oReadFileText(a_rsPath.GetText(), sText))
         return false;
-    if (sText.Length() == 0)
+    return LoadFromText(sText, a_rsPath);
+}
+
+bool oCScriptContext::LoadFromText(const oCString& a_rsText, const oCString& a_rsPath)
+{
+    m_bFailed = false;
+    if (a_rsText.Length() == 0)
         return true;
     const char* pPath = a_rsPath.GetText();
     const char* pName = pPath;
     for (const char* p = pPath; *p; ++p)
         if (*p == '\\')
             pName = p + 1;
-    return Compile(sText, oCString(pName));
+    return Compile(a_rsText, oCString(pName));
 }
 
 bool oCScriptContext::Compile(const oCString& a_rsSource, const oCString& a_rsFileName)
@@ -210,6 +216,14 @@ void oCScriptContext::SetObject(const char* a_pName, const oCTypedPtr& a_rObject
         return;
     oSScriptNoCollection oOff(*s_pScriptMachine);
     Write(a_pName, oScriptObjectValue(*s_pScriptMachine, a_rObject.m_pObject, a_rObject.m_pMetaClass));
+}
+
+void oCScriptContext::SetNoObject(const char* a_pName, oIMetaClass* a_pClass)
+{
+    if (!m_pTable || !s_pScriptMachine)
+        return;
+    oSScriptNoCollection oOff(*s_pScriptMachine);
+    Write(a_pName, oScriptNoObjectValue(*s_pScriptMachine, a_pClass));
 }
 
 void oCScriptContext::CollectValues(oCTVector<oSScriptNamedValue>& a_rvValues) const

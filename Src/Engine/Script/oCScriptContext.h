@@ -69,6 +69,10 @@ public:
     // no file (missing, or a folder) or a file that cannot be read. An empty
     // file answers true and compiles nothing. Clears failed first.
     bool LoadFromFile(const oCString& a_rsPath);
+    // LoadFromFile for a text read by other means (a text resource's): the
+    // text is compiled under the file name of a_rsPath by the same rule, and
+    // an empty text answers true and compiles nothing. Clears failed first.
+    bool LoadFromText(const oCString& a_rsText, const oCString& a_rsPath);
     // Runs the source at once into a new table, which replaces the old one.
     // False on a compile error (the log is drained, failed set) or when the
     // context is not acquired. Clears failed first.
@@ -85,6 +89,9 @@ public:
     void SetFloat(const char* a_pName, float a_fValue);
     void SetString(const char* a_pName, const char* a_pText);
     void SetObject(const char* a_pName, const oCTypedPtr& a_rObject);
+    // An object of the class's script type that refers to no object
+    // (oScriptNoObjectValue); null for a class without a script type.
+    void SetNoObject(const char* a_pName, oIMetaClass* a_pClass);
 
     // Appends the table's entries whose key is a string and whose value is an
     // int, a float or a string, in the table's order.

@@ -647,6 +647,20 @@ oSScriptVar oScriptObjectValue(oCScriptVm& a_rVm, void* a_pObject, oIMetaClass* 
     return oSScriptVar::User(a_rVm.AllocUserObject(HandleFor(a_pObject), uType));
 }
 
+oSScriptVar oScriptNoObjectValue(oCScriptVm& a_rVm, oIMetaClass* a_pClass)
+{
+    using namespace oScriptBridgeDetail;
+    if (&a_rVm != State().m_pVm)
+        return oSScriptVar();
+    const std::uint32_t uType = oFindScriptType(a_rVm, a_pClass);
+    if (uType == oSCRIPT_NULL)
+        return oSScriptVar();
+    // The handle of an object that is gone: it never enters the live map, so
+    // nothing forgets or frees it, and it never designates an object.
+    static oSHandle s_oNoObject{nullptr};
+    return oSScriptVar::User(a_rVm.AllocUserObject(&s_oNoObject, uType));
+}
+
 void* oScriptHeldObject(const oCScriptVm& a_rVm, const oSScriptVar& a_rValue, oIMetaClass** a_ppClass)
 {
     using namespace oScriptBridgeDetail;

@@ -90,6 +90,11 @@ std::uint32_t oFindScriptType(const oCScriptVm& a_rVm, oIMetaClass* a_pClass);
 // the object) or the nearest base with a script type; null when the object
 // is null or no class of it has a script type.
 oSScriptVar oScriptObjectValue(oCScriptVm& a_rVm, void* a_pObject, oIMetaClass* a_pClass);
+// A new user object of the class's script type (or its nearest base's) that
+// refers to no object: it is not null to the script, and every method called
+// on it is a script exception, as on an object that is gone. Null when no
+// class of it has a script type.
+oSScriptVar oScriptNoObjectValue(oCScriptVm& a_rVm, oIMetaClass* a_pClass);
 // The object a value holds when it is a user object of a script type: its
 // object (null once forgotten) and, in *a_ppClass, the type's class. Null
 // for any other value.

@@ -36,7 +36,11 @@
 // that sector (oSampleCinematicLevel.cpp); the camera level
 // "01_Zadaz\\LVL01_Cameras.level.ot" (two nested camera stagings over the
 // walk test's ramp, each showing a general camera that looks at the walker),
-// a third dependency of that sector (oSampleStagingLevel.cpp); the front end's main menu, the UI
+// a third dependency of that sector (oSampleStagingLevel.cpp); the script
+// level "01_Zadaz\\LVL01_Script.level.ot" (two global scripts, copied from
+// Data's "Scripts\\Sample\\", that count frames into an integer value, read
+// an overridden parameter and answer a signal, each proof logged by a
+// counter), another dependency of that sector (oSampleScriptLevel.cpp); the front end's main menu, the UI
 // level "Ui\\Menus\\MainMenu.level.ot" (text styles, an appear animation
 // and a panel with the title "TITLE" and three buttons) with its panel
 // picture "Ui\\Menus\\MenuPanel.png" and its cooked form; the controls
@@ -170,6 +174,7 @@
 #include "oSampleAgentsLevel.h"
 #include "oSampleEditorLevel.h"
 #include "oSampleCinematicLevel.h"
+#include "oSampleScriptLevel.h"
 #include "oSampleStagingLevel.h"
 #include "oSampleSaveMenuLevels.h"
 #include "oSampleOptionLines.h"
@@ -224,6 +229,8 @@ std::string oSampleFolder(const char* a_pPath)
 
 // The text sources copied as they stand, relative to Data/ and to the root.
 const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
+                                             "Scripts\\Sample\\FrameCounter.gm",
+                                             "Scripts\\Sample\\Greeter.gm",
                                              "Levels\\Sample.level.ot",
                                              "Levels\\SampleSub.level.ot",
                                              "Levels\\01_Zadaz\\LVL01_SEC00.level.ot",
@@ -838,7 +845,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteWalkerTemplate(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
-        oSampleWriteNavigationLevel(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteStagingLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
+        oSampleWriteNavigationLevel(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteScriptLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteStagingLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&
         oSampleWriteSaveMenuLevels(sRoot) &&
         // The in-game menus: the pause menu and the options menu.

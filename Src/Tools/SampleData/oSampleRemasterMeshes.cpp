@@ -714,8 +714,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     SampleWalkCheckpoint(oCheckpoint);
     // The sector brings the agents' test level (oSampleAgentsLevel.cpp), the
     // sample cinematic (oSampleCinematicLevel.cpp), the camera stagings over
-    // the walk (oSampleStagingLevel.cpp), the checkpoint and the notes
-    // (oSampleEditorLevel.cpp) along.
+    // the walk (oSampleStagingLevel.cpp), the checkpoint, the notes
+    // (oSampleEditorLevel.cpp) and the sample scripts
+    // (oSampleScriptLevel.cpp) along.
     oCGameLevelLinks oSectorLinks;
     oCResourceRef oAgents;
     oAgents.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Agents.level.ot"));
@@ -732,6 +733,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCResourceRef oNotes;
     oNotes.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Notes.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oNotes));
+    oCResourceRef oScripts;
+    oScripts.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Script.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oScripts));
     oCGameLevelLinks oCheckpointLinks;
     return oCheckpoint.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Checkpoint.level.ot")), 0,
                                      &oIdentifier, &oCheckpointLinks) &&

@@ -341,13 +341,15 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
         EXPECT_TRUE(std::filesystem::exists(oFolder.Native(std::string("Korvel1Resources/Levels/") + pLevel))) << pLevel;
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
     // The sector brings the agents' test level, the sample camera stagings,
-    // the sample cinematic, level 1's checkpoint and its notes along.
-    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 5u);
+    // the sample cinematic, level 1's checkpoint, its notes and the sample
+    // scripts along.
+    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 6u);
     // (In the order of their paths.)
     const char* const apSectorDependencies[] = {"01_Zadaz\\LVL01_Agents.level.ot", "01_Zadaz\\LVL01_Cameras.level.ot",
                                                 "01_Zadaz\\LVL01_Checkpoint.level.ot",
-                                                "01_Zadaz\\LVL01_Cinematic.level.ot", "01_Zadaz\\LVL01_Notes.level.ot"};
-    for (std::uint32_t i = 0; i < 5; ++i)
+                                                "01_Zadaz\\LVL01_Cinematic.level.ot", "01_Zadaz\\LVL01_Notes.level.ot",
+                                                "01_Zadaz\\LVL01_Script.level.ot"};
+    for (std::uint32_t i = 0; i < 6; ++i)
     {
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetCategory().GetText(), "Levels") << i;
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetPath().GetText(), apSectorDependencies[i]) << i;

@@ -102,6 +102,11 @@ public:
     void AddLevelSetListener(oFnLevelSetSignal a_pfn, void* a_pUser) { m_vLevelSetSignal.Add({a_pfn, a_pUser}); }
 
     bool IsStarted() const { return m_bStarted; }
+    // Asks the script components that finish registering in this scene to
+    // make their parameter lists match their scripts' values. Clear in a new
+    // scene; only tools and tests set it.
+    void SetRefreshFlag(bool a_bRefresh) { m_bRefresh = a_bRefresh; }
+    bool GetRefreshFlag() const { return m_bRefresh; }
     bool IsPaused() const { return m_bPaused; }
     bool IsFrozen() const { return m_bFrozen; }
     bool IsFrameStepping() const { return m_bFrameStepping; }
@@ -272,6 +277,7 @@ private:
     std::int32_t m_iRegisteringDepth = 0;
     std::uint32_t m_auWords[2] = {0, 0};
     bool m_bStarted = false;
+    bool m_bRefresh = false;
     bool m_bPaused = false;
     bool m_bFrozen = false;
     oSTime m_oGameTime;

@@ -114,6 +114,10 @@ constexpr oSGoMemberRow DelayVar[] = {
     Pair("GetInitialValue/SetInitialValue", "float", 0x02A73AA7, nullptr, U::Seconds, K::Minimum, 0.0, 0.0),
 };
 
+constexpr oSGoMemberRow ScriptValue[] = {
+    Field("m_bSavable", "bool", 0x02A10BA3),
+};
+
 constexpr oSGoMemberRow ScriptParameterGoPtr[] = {
     Field("m_pValue", GoPtr, 0x040C1C03, ""),
 };
@@ -153,7 +157,7 @@ constexpr oSGoClassRow LogicClasses[] = {
     {"oCMultiToggleGo", "oIImmaterialGo", 0x08338F5D, "Multi Toggle", 1, 0, F4, Script, nullptr, true, MultiToggle},
     {"oCMultiToggleGoState", "oIGoState", 0x08338FA0, "MultiToggle state", 0, 0, 0, nullptr, nullptr, true,
      MultiToggleState},
-    {"oIScriptValueGO", "oIImmaterialGo", 0x02A15451, "Script value", 1, 1, 0, nullptr, nullptr, true, NoMembers},
+    {"oIScriptValueGO", "oIImmaterialGo", 0x02A15451, "Script value", 1, 1, 0, Script, nullptr, true, ScriptValue},
     {"oCCounterGo", "oIScriptValueGO", 0x08142728, "Counter", 0, 0, F4, nullptr, nullptr, true, NoMembers},
     {"oCCounterGoState", "oIGoState", 0x08142727, "Counter state", 0, 0, 0, nullptr, nullptr, true, CounterState},
     {"oCBasicSequenceGo", "oIImmaterialGo", 0x1B19B1A6, "Basic sequence", 1, 0, F4, Script, nullptr, true, NoMembers},

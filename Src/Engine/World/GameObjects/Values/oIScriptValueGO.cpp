@@ -7,7 +7,8 @@ oMETA_CLASS_DEFINE_ABSTRACT(oIScriptValueGO, oIScriptValueGO::ClassId, oIImmater
 
 void oIScriptValueGO::RegisterMembers(oCMetaClass* a_pClass)
 {
-    oRegisterGoClassIdentity(a_pClass);
+    const oSGoClassRow* pRow = oRegisterGoClassIdentity(a_pClass);
+    oAddGoTableAttribute<bool, oIScriptValueGO>(pRow, "m_bSavable", oMETA_OFFSETOF(oIScriptValueGO, m_bSavable));
 }
 
 bool oIScriptValueGO::Serialize(oISerializer& a_rSerializer)

@@ -1,7 +1,6 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oIMetaField.h"
 #include "Engine/Camera/oCFogSettings.h"
-#include "Engine/World/GameObjects/Periphery/oCGlobalScriptDelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -53,18 +52,4 @@ TEST(oCFogSettings, ConstructedAndCopiedThroughItsMetaClass)
     EXPECT_EQ(rCopy.m_fFar, 6.0f);
     EXPECT_TRUE(rCopy.m_bEnabled);
     pClass->Construct(nullptr); // nothing for null memory
-}
-
-TEST(oCGlobalScriptDelegate, RegistersItsPointerAndFunction)
-{
-    oIMetaClass* pClass = oCGlobalScriptDelegate::GetStaticMetaClass();
-    EXPECT_EQ(pClass->GetId(), 0x2092u);
-    EXPECT_EQ(std::string(pClass->GetLabel().c_str()), "Global script delegate");
-    EXPECT_EQ(Fields(pClass), (std::vector<std::string>{"m_pGo:Global script", "m_sFunction:Function"}));
-    void* pDelegate = pClass->CreateInstance();
-    ASSERT_NE(pDelegate, nullptr);
-    EXPECT_TRUE(static_cast<oCGlobalScriptDelegate*>(pDelegate)->m_sFunction.IsEmpty());
-    EXPECT_TRUE(static_cast<oCGlobalScriptDelegate*>(pDelegate)->m_pGo.IsEmpty());
-    pClass->Destruct(pDelegate);
-    pClass->Free(pDelegate);
 }

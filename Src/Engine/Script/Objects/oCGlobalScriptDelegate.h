@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Common/Kernel/Text/oCTString.h"
-#include "Engine/World/GameObjects/oCGameObject.h"
+#include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 
-// Names a script function of a global-script object: the object by
-// game-object pointer and the function by name. Held by the global-script
-// call as its delegate. Not copyable through reflection.
+class oCGlobalScriptGo;
+
+// Names a script function of a global script object: the object by
+// game-object pointer (restricted to global script objects) and the
+// function by name. Held by the global script call, which owns the pointer.
+// Not copyable through reflection.
 class oCGlobalScriptDelegate
 {
     oMETA_CLASS_DECLARE(oCGlobalScriptDelegate);
@@ -14,11 +17,10 @@ public:
     static constexpr std::uint32_t ClassId = 0x2092;
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    oCGlobalScriptDelegate() = default;
+    oCGlobalScriptDelegate();
     oCGlobalScriptDelegate(const oCGlobalScriptDelegate&) = delete;
     oCGlobalScriptDelegate& operator=(const oCGlobalScriptDelegate&) = delete;
 
-    // Declared oCGameObject until the global-script object class exists.
-    oCTGoPtrImpl<oCGameObject> m_pGo;
+    oCTGoPtrImpl<oCGlobalScriptGo> m_pGo;
     oCString m_sFunction;
 };
