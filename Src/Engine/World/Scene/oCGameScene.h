@@ -229,7 +229,8 @@ private:
 
     void RunUpdateStep(const oSTime& a_rTime);
     void RunDeferredCallStep(const oSTime& a_rTime);
-    void RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
+    // False when a registration ended the scene.
+    bool RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
     void RegisterObject(oCGameObject* a_pObject);
     void ApplyPendingMasterLevel();
     void CallLevelSetSignal(const oCResourceRef& a_rKey);
