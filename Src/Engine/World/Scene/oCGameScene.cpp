@@ -139,8 +139,11 @@ void oCGameScene::Frame(const oSTime& a_rRealTime, const oSStepFlags& a_rFlags)
         m_fEffectiveScale = a_rRealTime.m_fDelta > 0.0f ? fScaled / a_rRealTime.m_fDelta : 1.0f;
 
     m_oUnscaledTime = a_rRealTime;
+    // An unscaled step may end the scene: the frame ends with it.
+    const oCLifeGuard oAlive(m_oLife);
     m_oUnscaledScheduler.Run(m_oUnscaledTime);
-    Update(oSTime{fScaled, a_rRealTime.m_fTotal});
+    if (oAlive.IsAlive())
+        Update(oSTime{fScaled, a_rRealTime.m_fTotal});
 }
 
 void oCGameScene::CallLevelSetSignal(const oCResourceRef& a_rKey)

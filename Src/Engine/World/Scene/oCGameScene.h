@@ -101,6 +101,11 @@ public:
     void AddPauseListener(oFnPauseSignal a_pfn, void* a_pUser) { m_vPauseSignal.Add({a_pfn, a_pUser}); }
     void AddLevelSetListener(oFnLevelSetSignal a_pfn, void* a_pUser) { m_vLevelSetSignal.Add({a_pfn, a_pUser}); }
 
+    // The scene's life, for code that calls into the scene (or a subclass
+    // that goes on after the base class's step) and must learn whether a
+    // call ended it.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+
     bool IsStarted() const { return m_bStarted; }
     bool IsPaused() const { return m_bPaused; }
     bool IsFrozen() const { return m_bFrozen; }

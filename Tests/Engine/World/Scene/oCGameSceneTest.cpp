@@ -644,3 +644,40 @@ TEST(oCGameScene, RegistrationWalksWhoseObjectsRemoveOrEndTheScene)
             EXPECT_EQ(oLevel.GetScene(), nullptr);
     }
 }
+
+// A frame whose unscaled step (or main step) ends the scene: the frame ends
+// with it, and nothing of the freed scene is touched (ASan sees it).
+TEST(oCGameScene, AFrameWhoseStepEndsTheSceneEndsWithIt)
+{
+    struct oSEndStep : public oIScheduleStep
+    {
+        oSEndStep() : oIScheduleStep(100) {}
+        void Run(const oSTime&) override
+        {
+            ++m_iRuns;
+            m_ppScene->reset();
+        }
+        std::unique_ptr<oCGameScene>* m_ppScene = nullptr;
+        int m_iRuns = 0;
+    };
+    for (const bool bUnscaled : {true, false})
+    {
+        SCOPED_TRACE(bUnscaled ? "an unscaled step" : "a main step");
+        auto pScene = std::make_unique<oCGameScene>();
+        pScene->Start();
+        oSEndStep oEnd;
+        oEnd.m_ppScene = &pScene;
+        oSSceneDeltaStep oMain;
+        if (bUnscaled)
+        {
+            pScene->GetUnscaledScheduler().AddStep(&oEnd);
+            pScene->GetMainScheduler().AddStep(&oMain);
+        }
+        else
+            pScene->GetMainScheduler().AddStep(&oEnd);
+        pScene->Frame(oSTime{0.5f, 10.0f});
+        EXPECT_EQ(pScene, nullptr);
+        EXPECT_EQ(oEnd.m_iRuns, 1);
+        EXPECT_TRUE(oMain.m_vfDeltas.empty()) << "no update after the scene ended";
+    }
+}
