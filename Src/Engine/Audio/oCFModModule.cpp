@@ -730,9 +730,13 @@ void oCFModModule::OnMusicEnd(oSAudioChannel a_oChannel, void* a_pUserData)
         if (pMusic->m_pHolder != nullptr && pMusic->m_pHolder->m_oChannel == a_oChannel)
         {
             pMusic->m_pHolder->m_oChannel = oSAudioChannel();
-            if (pMusic->m_oEndDelegate.m_pfnFunction != nullptr)
-                pMusic->m_oEndDelegate.m_pfnFunction(pMusic->m_oEndDelegate.m_pObject, pMusic);
+            // Ended before the delegate hears it: the delegate may play the
+            // music again (it is not ended then) or release and free it, and
+            // nothing of it, nor of the list, is touched afterwards.
             pMusic->m_bEnded = true;
+            const oCMusic::oSEndDelegate oEnd = pMusic->m_oEndDelegate;
+            if (oEnd.m_pfnFunction != nullptr)
+                oEnd.m_pfnFunction(oEnd.m_pObject, pMusic);
             return;
         }
 }

@@ -9,6 +9,9 @@
 void oCUIEditWnd::Open(oCUIEdit* a_pTarget)
 {
     m_pTarget = a_pTarget;
+    m_oTargetAlive.reset();
+    if (a_pTarget)
+        m_oTargetAlive.emplace(a_pTarget->GetLifeAnchor());
     oCUIDesktop* pDesktop = a_pTarget ? a_pTarget->GetDesktop() : nullptr;
     const oSUIShellCalls& rCalls = oGetUIShellCalls();
     if (pDesktop && rCalls.m_pfnPushModal)
@@ -38,11 +41,10 @@ void oCUIEditWnd::OnOk()
     const oSUIShellCalls& rCalls = oGetUIShellCalls();
     if (rCalls.m_pfnPopModal)
         rCalls.m_pfnPopModal(this);
-    if (m_pTarget && m_pLargeEdit)
+    if (oCUIEdit* pTarget = GetTarget(); pTarget && m_pLargeEdit)
     {
         // The target's command handler may delete the target (its panel
         // rebuilt) or this window: neither is touched once it went.
-        oCUIEdit* pTarget = m_pTarget;
         oCLifeGuard oAlive(GetLifeAnchor());
         oCLifeGuard oTargetAlive(pTarget->GetLifeAnchor());
         pTarget->SetText(m_pLargeEdit->GetText().GetText());
@@ -53,7 +55,10 @@ void oCUIEditWnd::OnOk()
         if (!oAlive.IsAlive())
             return;
         if (!oTargetAlive.IsAlive())
+        {
             m_pTarget = nullptr;
+            m_oTargetAlive.reset();
+        }
     }
     DeleteLater();
 }

@@ -36,8 +36,26 @@ oCEntityPlayAnimCineBloc::~oCEntityPlayAnimCineBloc()
     Link(nullptr, nullptr);
 }
 
+void oCEntityPlayAnimCineBloc::ForgetGoneEntities()
+{
+    if (m_pEntity != nullptr && !IsWatched(m_oEntityLife))
+    {
+        m_pEntity = nullptr;
+        m_pPlayer = nullptr;
+        m_oEntityLife.reset();
+    }
+    if (m_pHolderEntity != nullptr && !IsWatched(m_oHolderLife))
+    {
+        m_pHolderEntity = nullptr;
+        m_pHolder = nullptr;
+        m_oHolderLife.reset();
+    }
+}
+
 void oCEntityPlayAnimCineBloc::Link(oCEntity* a_pEntity, oCEntity* a_pHolderEntity)
 {
+    // Callers forget the entities that went first (ForgetGoneEntities):
+    // both pointers name live entities or null.
     // One teardown link to each entity either pointer names.
     const auto Names = [](const oCEntity* a_pWhich, const oCEntity* a_pFirst, const oCEntity* a_pSecond) {
         return a_pWhich == a_pFirst || a_pWhich == a_pSecond;
@@ -50,6 +68,18 @@ void oCEntityPlayAnimCineBloc::Link(oCEntity* a_pEntity, oCEntity* a_pHolderEnti
     for (oCEntity* pNew : apNew)
         if (pNew != nullptr && !Names(pNew, m_pEntity, m_pHolderEntity))
             pNew->m_oTeardownSignal.Connect(this, &OnTeardown);
+    if (a_pEntity != m_pEntity)
+    {
+        m_oEntityLife.reset();
+        if (a_pEntity != nullptr)
+            m_oEntityLife.emplace(a_pEntity->GetLife());
+    }
+    if (a_pHolderEntity != m_pHolderEntity)
+    {
+        m_oHolderLife.reset();
+        if (a_pHolderEntity != nullptr)
+            m_oHolderLife.emplace(a_pHolderEntity->GetLife());
+    }
     m_pEntity = a_pEntity;
     m_pHolderEntity = a_pHolderEntity;
 }
@@ -141,6 +171,7 @@ void oCEntityPlayAnimCineBloc::Start(const oSCineBlocTime& a_rTime)
 {
     oICineBloc::Start(a_rTime);
     m_fLocalTime = 0.0f;
+    ForgetGoneEntities();
     Link(m_oSelector.Retrieve(), m_pHolderEntity);
     m_pPlayer = m_pEntity != nullptr ? FindPlayer(*m_pEntity) : nullptr;
     if (m_pPlayer == nullptr)
@@ -188,6 +219,7 @@ void oCEntityPlayAnimCineBloc::Update(const oSCineBlocTime& a_rTime)
 void oCEntityPlayAnimCineBloc::Stop(const oSCineBlocTime& a_rTime)
 {
     // The teardown link stays while the entity's player may show the node.
+    ForgetGoneEntities();
     Link(nullptr, m_pHolderEntity);
     m_pPlayer = nullptr;
     oICineBloc::Stop(a_rTime);
@@ -195,6 +227,7 @@ void oCEntityPlayAnimCineBloc::Stop(const oSCineBlocTime& a_rTime)
 
 void oCEntityPlayAnimCineBloc::ForgetHolder()
 {
+    ForgetGoneEntities();
     if (m_pHolder != nullptr)
         m_pHolder->Forget(this);
     m_pHolder = nullptr;
@@ -204,6 +237,7 @@ void oCEntityPlayAnimCineBloc::ForgetHolder()
 void oCEntityPlayAnimCineBloc::OnTeardown(void* a_pThis, oCEntity& a_rEntity)
 {
     auto* pThis = static_cast<oCEntityPlayAnimCineBloc*>(a_pThis);
+    pThis->ForgetGoneEntities();
     if (pThis->m_pEntity == &a_rEntity)
         pThis->m_pPlayer = nullptr;
     if (pThis->m_pHolderEntity == &a_rEntity)

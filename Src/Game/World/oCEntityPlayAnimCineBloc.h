@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Animation/oCAnimPlayNode.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Animation/oSRootMotion.h"
@@ -9,6 +10,7 @@
 #include "Game/World/oCCineEntityRetrieverSelector.h"
 
 #include <cstdint>
+#include <optional>
 
 class oCEntity;
 class oCEntityCpntAnimPlayer;
@@ -29,7 +31,9 @@ class oCEntityCpntAnimPlayer;
 // The node never outlives the bloc inside a player: unregistering or
 // destroying the bloc takes the node from the player that got it last;
 // that player's entity tearing down its components makes the bloc forget
-// it. Main thread only.
+// it. An entity may also go without a teardown (deleted while it waits for
+// its template, or deleted running without a despawn): the bloc watches
+// both entities' lives and forgets one that went. Main thread only.
 //
 // Stored form (keyless): the bloc's; the selector and the picker as
 // embedded objects; the component name's text; the clip reference; the
@@ -74,10 +78,12 @@ public:
     void BlendIn() override {}
     void BlendOut() override {}
 
-    oCEntity* GetEntity() const { return m_pEntity; }
-    oCEntityCpntAnimPlayer* GetAnimPlayer() const { return m_pPlayer; }
-    // The player that got the node last (it may still show it).
-    oCEntityCpntAnimPlayer* GetHolder() const { return m_pHolder; }
+    // Null once the entity went.
+    oCEntity* GetEntity() const { return IsWatched(m_oEntityLife) ? m_pEntity : nullptr; }
+    oCEntityCpntAnimPlayer* GetAnimPlayer() const { return IsWatched(m_oEntityLife) ? m_pPlayer : nullptr; }
+    // The player that got the node last (it may still show it); null once
+    // its entity went.
+    oCEntityCpntAnimPlayer* GetHolder() const { return IsWatched(m_oHolderLife) ? m_pHolder : nullptr; }
     const oCAnimPlayNode& GetNode() const { return m_oNode; }
     float GetLocalTime() const { return m_fLocalTime; }
 
@@ -99,11 +105,18 @@ private:
     // The running entity and the holder's entity become these; the
     // entities' teardown signals are joined and left to match.
     void Link(oCEntity* a_pEntity, oCEntity* a_pHolderEntity);
+    // Forgets, without touching them, the entities that went without a
+    // teardown (and the players they held).
+    void ForgetGoneEntities();
+    static bool IsWatched(const std::optional<oCLifeGuard>& a_roLife) { return a_roLife && a_roLife->IsAlive(); }
 
     oCAnimPlayNode m_oNode;
     oCEntity* m_pEntity = nullptr;
     oCEntityCpntAnimPlayer* m_pPlayer = nullptr;
     oCEntityCpntAnimPlayer* m_pHolder = nullptr;
     oCEntity* m_pHolderEntity = nullptr;
+    // The lives of m_pEntity and m_pHolderEntity while they are set.
+    std::optional<oCLifeGuard> m_oEntityLife;
+    std::optional<oCLifeGuard> m_oHolderLife;
     float m_fLocalTime = 0.0f;
 };

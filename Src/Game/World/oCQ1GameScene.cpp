@@ -285,7 +285,11 @@ void oCQ1GameScene::DestroyContexts()
 
 void oCQ1GameScene::Start()
 {
+    // The start's objects and contexts may end the scene.
+    const oCLifeGuard oAlive(GetLife());
     oCGameScene::Start();
+    if (!oAlive.IsAlive())
+        return;
     if (oCQ1Game* pGame = Q1GameOf(*this))
         if (oCUIWindow* pHud = pGame->GetUiLayer(s_uQ1SceneHudLayer))
             pHud->SetVisible(true, false);
@@ -293,7 +297,11 @@ void oCQ1GameScene::Start()
 
 void oCQ1GameScene::Update(const oSTime& a_rTime)
 {
+    // The update's steps may end the scene.
+    const oCLifeGuard oAlive(GetLife());
     oCGameScene::Update(a_rTime);
+    if (!oAlive.IsAlive())
+        return;
     m_oLoadingScreen.Update(a_rTime.m_fDelta);
     if (oIQ1LevelLoadingScreen* pScreen = oGetQ1FrontEndCalls().m_pLevelLoadingScreen)
         pScreen->Update(*this, a_rTime.m_fDelta);

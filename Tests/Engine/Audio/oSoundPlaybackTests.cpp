@@ -427,6 +427,64 @@ TEST(SoundPlayback, MusicStreamsPlaysPausesEndsAndFollowsTheMasterVolume)
     EXPECT_EQ(oMusic.m_p->m_pHolder, nullptr);
 }
 
+// The end delegate of a music may play it again (it is not ended then, and
+// plays) or reset and free it (nothing of it is touched afterwards: ASan
+// sees any write to the freed music).
+TEST(SoundPlayback, AMusicEndDelegateMayPlayTheMusicAgainOrFreeIt)
+{
+    for (const bool bFree : {false, true})
+    {
+        SCOPED_TRACE(bFree ? "the delegate frees the music" : "the delegate plays it again");
+        oSPlaybackScope oPlay("music-end");
+        const std::string sPath = oPlay.WriteFile("Short.ogg", oEncodeOgg(oMakeTone(440.0f, 0.8f, 48000, 2, 12000)));
+        auto* pMusic = static_cast<oCMusic*>(oGetMusicLibrary().AllocResource());
+        oSArchiveEntry oEntry;
+        oEntry.m_sSourcePath = sPath.c_str();
+        pMusic->m_pEntry = &oEntry;
+        ASSERT_TRUE(pMusic->LoadContent());
+        struct oSEnds
+        {
+            bool m_bFree = false;
+            int m_iCalls = 0;
+            oCMusic* m_pFreed = nullptr;
+        } oEnds;
+        oEnds.m_bFree = bFree;
+        pMusic->m_oEndDelegate = {&oEnds, [](void* a_p, oCMusic* a_pMusic) {
+                                      auto& r = *static_cast<oSEnds*>(a_p);
+                                      if (++r.m_iCalls > 1)
+                                          return;
+                                      if (!r.m_bFree)
+                                      {
+                                          a_pMusic->Play();
+                                          return;
+                                      }
+                                      a_pMusic->ResetContent();
+                                      a_pMusic->m_pEntry = nullptr;
+                                      oGetMusicLibrary().FreeResource(a_pMusic);
+                                      r.m_pFreed = a_pMusic;
+                                  }};
+        pMusic->Play();
+        // Up to its first end (played again, it would end again later).
+        for (int i = 0; i < 40 && oEnds.m_iCalls == 0; ++i)
+            oPlay.Run(1);
+        ASSERT_EQ(oEnds.m_iCalls, 1);
+        if (bFree)
+        {
+            EXPECT_EQ(oEnds.m_pFreed, pMusic);
+            EXPECT_EQ(oPlay.m_pModule->GetOpenMusic().Count(), 0u);
+            continue;
+        }
+        EXPECT_EQ(oEnds.m_iCalls, 1);
+        EXPECT_FALSE(pMusic->m_bEnded) << "played again from its end";
+        ASSERT_NE(pMusic->m_pHolder, nullptr);
+        EXPECT_FALSE(pMusic->m_pHolder->m_oChannel.IsNull());
+        pMusic->Stop();
+        pMusic->ResetContent();
+        pMusic->m_pEntry = nullptr;
+        oGetMusicLibrary().FreeResource(pMusic);
+    }
+}
+
 TEST(SoundPlayback, FadeInRampsAndLeavesTheSignalStep)
 {
     oSPlaybackScope oPlay("fade");

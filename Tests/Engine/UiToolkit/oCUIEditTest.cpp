@@ -703,3 +703,27 @@ TEST_F(oSEditFixture, TheLargeEditorSurvivesACommandHandlerThatDeletesTheTargetO
         m_pFocus = nullptr;
     }
 }
+
+// The target may go while the large editor is open (its panel rebuilt by
+// anything else than the editor): the editor forgets it, and its "Ok" then
+// writes nothing back, raises nothing and only closes (ASan sees any use of
+// the freed target).
+TEST_F(oSEditFixture, TheLargeEditorForgetsATargetDeletedWhileItIsOpen)
+{
+    m_pEdit->SetText("one");
+    Click(m_pEdit, 10, oSUIMouseState::Right, false);
+    auto* pWindow = dynamic_cast<oCUIEditWnd*>(m_oDesktop.GetLastChild());
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_EQ(pWindow->GetTarget(), m_pEdit);
+    m_pFocus = nullptr;
+    delete m_pPanel;
+    m_pPanel = nullptr;
+    m_pEdit = nullptr;
+    EXPECT_EQ(pWindow->GetTarget(), nullptr);
+    pWindow->GetLargeEdit()->SetText("two");
+    m_oLog.m_vbCommitted.clear();
+    // Closed (without a deletion list, deleted at once).
+    pWindow->OnOk();
+    EXPECT_TRUE(m_oLog.m_vbCommitted.empty());
+    EXPECT_EQ(m_pFocus, nullptr);
+}

@@ -32,10 +32,20 @@ void oCLevelTestGo::GameRegister()
 {
     oCGameObject::GameRegister();
     LevelTestNote("Register", LevelTestNameOf(*this));
+    if (m_fnOnRegister)
+    {
+        const std::function<void(oCLevelTestGo&)> fnOnRegister = m_fnOnRegister;
+        fnOnRegister(*this);
+    }
 }
 void oCLevelTestGo::OnPostGameRegister()
 {
     LevelTestNote("PostRegister", LevelTestNameOf(*this));
+    if (m_fnOnPostRegister)
+    {
+        const std::function<void(oCLevelTestGo&)> fnOnPostRegister = m_fnOnPostRegister;
+        fnOnPostRegister(*this);
+    }
 }
 void oCLevelTestGo::GameStart()
 {

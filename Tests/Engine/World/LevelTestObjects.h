@@ -46,6 +46,10 @@ public:
     // when they return.
     std::function<void(oCLevelTestGo&)> m_fnOnStart;
     std::function<void(oCLevelTestGo&)> m_fnOnStop;
+    // The same for GameRegister and OnPostGameRegister (the scene's
+    // registration walks).
+    std::function<void(oCLevelTestGo&)> m_fnOnRegister;
+    std::function<void(oCLevelTestGo&)> m_fnOnPostRegister;
 };
 
 // The same for a multi game object.

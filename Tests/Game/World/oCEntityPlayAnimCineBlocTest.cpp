@@ -7,12 +7,14 @@
 #include "Engine/Entities/Visual/oVisualTestEntity.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Kernel/Memory/oMemoryManager.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/Visual/oCEntityCpntAnimPlayer.h"
 #include "Engine/Entities/Visual/oCEntityCpntAnimatic.h"
 #include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
+#include "Engine/Entities/oIEntityRetriever.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
@@ -23,6 +25,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -284,6 +288,103 @@ TEST(oCEntityPlayAnimCineBloc, TheNodeLeavesThePlayerWithTheBlocAndASecondBlocTa
     pOther->GetPlayer().Reset();
     pOther->UnregisterAll();
     delete pOther;
+}
+
+// Names one entity, whatever the scene holds. Made on the aligned heap, as
+// the selector that takes it frees it (New).
+class oCFixedEntityRetriever : public oIEntityRetriever
+{
+public:
+    explicit oCFixedEntityRetriever(oCEntity* a_pEntity) : m_pEntity(a_pEntity) {}
+    static oCFixedEntityRetriever* New(oCEntity* a_pEntity)
+    {
+        void* pBlock = oAlignedMalloc(sizeof(oCFixedEntityRetriever), alignof(oCFixedEntityRetriever));
+        return new (pBlock) oCFixedEntityRetriever(a_pEntity);
+    }
+    oCEntity* Retrieve() const override { return m_pEntity; }
+    bool Refresh() override { return false; }
+    oCEntity* m_pEntity;
+};
+
+// The entity a bloc runs on, or the one whose player holds its node, may
+// go without a teardown: deleted while it still waits for its template
+// (despawned first or not), or deleted running without a despawn. The bloc
+// forgets it, and its stop, unregistering and destruction touch nothing of
+// it (ASan sees any use of the freed entity or player).
+TEST(oCEntityPlayAnimCineBloc, AnEntityThatGoesWithoutATeardownIsForgotten)
+{
+    enum class oEGo
+    {
+        DespawnedWhileWaiting,
+        DeletedWhileWaiting,
+        HolderDeletedRunning,
+    };
+    const struct
+    {
+        const char* m_pName;
+        oEGo m_eGo;
+    } aCases[] = {
+        {"despawned and deleted while waiting for its template", oEGo::DespawnedWhileWaiting},
+        {"deleted while waiting for its template", oEGo::DeletedWhileWaiting},
+        {"the holder's entity deleted running, without a despawn", oEGo::HolderDeletedRunning},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        oSPlayAnimGeometry oGeometry("Held\\PlayAnimGone.ogeo");
+        oSPlayAnimClip oClip("PlayAnimGone.oanim", 1.0f);
+        oSPlayAnimEntity e(oGeometry, oClip);
+        oSPlayAnimEntity oTarget(oGeometry, oClip);
+        oCTestCpntSettings* pLate = oSWorld::AddCpnt(e.m_oWorld.Add("Waiting"), "late");
+        pLate->m_bResolved = false;
+        e.Start();
+        oTarget.Start();
+        oIEntityCpnt* pOwner = e.Named<oIEntityCpnt>("Idle");
+
+        std::unique_ptr<oCEntity> pGone;
+        if (c.m_eGo == oEGo::HolderDeletedRunning)
+            pGone = std::move(oTarget.m_pEntity);
+        else
+        {
+            pGone = std::make_unique<oCEntity>(&e.m_oWorld.Settings("Waiting"));
+            pGone->m_pSceneContext = &e.m_oEntities;
+            pGone->Spawn(nullptr);
+            ASSERT_TRUE(pGone->GetCpnts().IsEmpty()) << "still waiting for its template";
+        }
+
+        auto* pCine = new oCCinematic;
+        pCine->AddOwner(pOwner, pOwner->GetMetaClass());
+        pCine->SetDuration(5.0f);
+        auto* pBloc = oTCreateSerializable<oCEntityPlayAnimCineBloc>();
+        oClip.SetOn(pBloc->m_rAnimation);
+        pBloc->m_oSelector.m_bUseOwnerEntity = false;
+        pBloc->m_oSelector.SetRetriever(oCFixedEntityRetriever::New(pGone.get()));
+        pCine->AddBloc(pBloc);
+        pCine->RegisterAll();
+        pCine->GetPlayer().Play(0.0f, false, true);
+        ASSERT_TRUE(pBloc->IsRunning());
+        ASSERT_EQ(pBloc->GetEntity(), pGone.get());
+        if (c.m_eGo == oEGo::HolderDeletedRunning)
+            ASSERT_NE(pBloc->GetHolder(), nullptr);
+        else
+            ASSERT_EQ(pBloc->GetAnimPlayer(), nullptr) << "no player before the template";
+
+        if (c.m_eGo == oEGo::DespawnedWhileWaiting)
+            pGone->Despawn();
+        pGone.reset();
+        EXPECT_EQ(pBloc->GetEntity(), nullptr);
+        EXPECT_EQ(pBloc->GetAnimPlayer(), nullptr);
+        EXPECT_EQ(pBloc->GetHolder(), nullptr);
+        pCine->GetPlayer().Update(0.5f);
+        pCine->GetPlayer().Reset();
+        EXPECT_FALSE(pBloc->IsRunning());
+        // Started again with nothing to find, then gone with its cinematic.
+        static_cast<oCFixedEntityRetriever*>(pBloc->m_oSelector.GetRetriever())->m_pEntity = nullptr;
+        pCine->GetPlayer().Play(0.0f, false, true);
+        EXPECT_EQ(pBloc->GetEntity(), nullptr);
+        pCine->UnregisterAll();
+        delete pCine;
+    }
 }
 
 TEST(oCEntityPlayAnimCineBloc, AHeldCinematicMovesALoopingClipByTheScenesFrame)

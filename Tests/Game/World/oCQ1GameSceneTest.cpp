@@ -17,6 +17,8 @@
 #include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Engine/Input/oCInputKeyBindingTable.h"
 #include "Engine/Input/oSInputAction.h"
+#include "Engine/Scheduling/oIScheduleStep.h"
+#include "Engine/World/Scene/oIGameSceneContext.h"
 #include "Game/World/oCQ1StelesProgression.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 
@@ -24,6 +26,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace
@@ -579,4 +582,54 @@ TEST(oCQ1GameScene, EnteringALevelEndsTheScreenAndGivesBackTheChapterLevel)
     }
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().Shutdown();
+}
+
+// The scene's start (a context's start notice) or its update (a main step)
+// ends the scene: the game scene's own steps after the base class's are not
+// run on the freed scene (ASan sees any use).
+TEST(oCQ1GameScene, AStartOrAnUpdateThatEndsTheSceneEndsWithIt)
+{
+    struct oSEndContext : public oIGameSceneContext
+    {
+        void OnSceneStarting() override
+        {
+            ++m_iCalls;
+            m_ppScene->reset();
+        }
+        std::unique_ptr<oCQ1GameScene>* m_ppScene = nullptr;
+        int m_iCalls = 0;
+    };
+    struct oSEndStep : public oIScheduleStep
+    {
+        oSEndStep() : oIScheduleStep(100) {}
+        void Run(const oSTime&) override
+        {
+            ++m_iCalls;
+            m_ppScene->reset();
+        }
+        std::unique_ptr<oCQ1GameScene>* m_ppScene = nullptr;
+        int m_iCalls = 0;
+    };
+    {
+        SCOPED_TRACE("a start");
+        auto pScene = std::make_unique<oCQ1GameScene>();
+        oSEndContext oContext;
+        oContext.m_ppScene = &pScene;
+        pScene->AddContext(&oContext);
+        pScene->Start();
+        EXPECT_EQ(pScene, nullptr);
+        EXPECT_EQ(oContext.m_iCalls, 1);
+    }
+    {
+        SCOPED_TRACE("an update");
+        auto pScene = std::make_unique<oCQ1GameScene>();
+        pScene->SetCurrentLevelQuery([] { return 1; });
+        pScene->Start();
+        oSEndStep oStep;
+        oStep.m_ppScene = &pScene;
+        pScene->GetMainScheduler().AddStep(&oStep);
+        pScene->Update(oSTime{0.5f, 0.0f});
+        EXPECT_EQ(pScene, nullptr);
+        EXPECT_EQ(oStep.m_iCalls, 1);
+    }
 }

@@ -139,8 +139,11 @@ void oCGameScene::Frame(const oSTime& a_rRealTime, const oSStepFlags& a_rFlags)
         m_fEffectiveScale = a_rRealTime.m_fDelta > 0.0f ? fScaled / a_rRealTime.m_fDelta : 1.0f;
 
     m_oUnscaledTime = a_rRealTime;
+    // An unscaled step may end the scene: the frame ends with it.
+    const oCLifeGuard oAlive(m_oLife);
     m_oUnscaledScheduler.Run(m_oUnscaledTime);
-    Update(oSTime{fScaled, a_rRealTime.m_fTotal});
+    if (oAlive.IsAlive())
+        Update(oSTime{fScaled, a_rRealTime.m_fTotal});
 }
 
 void oCGameScene::CallLevelSetSignal(const oCResourceRef& a_rKey)
@@ -320,17 +323,24 @@ void oCGameScene::RegisterObject(oCGameObject* a_pObject)
     a_pObject->GameRegister();
 }
 
-void oCGameScene::RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
+bool oCGameScene::RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
 {
     // Multi game objects first: their sub-objects are in place before the
-    // other objects register.
+    // other objects register. A registration may remove or destroy objects
+    // (itself included), unregister levels or end the scene: an object that
+    // left is not followed, and the walk ends with the scene.
+    const oSObjectWalk oWalk(*this);
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
-    for (oCGameObject* pObject : vpObjects)
-        if (dynamic_cast<oCMultiGameObject*>(pObject))
+    for (const bool bMulti : {true, false})
+        for (oCGameObject* pObject : vpObjects)
+        {
+            if (LeftDuringWalk(pObject) || (dynamic_cast<oCMultiGameObject*>(pObject) != nullptr) != bMulti)
+                continue;
             RegisterObject(pObject);
-    for (oCGameObject* pObject : vpObjects)
-        if (!dynamic_cast<oCMultiGameObject*>(pObject))
-            RegisterObject(pObject);
+            if (!oWalk.m_oAlive.IsAlive())
+                return false;
+        }
+    return true;
 }
 
 void oCGameScene::RegisterLevel(oCGameLevel* a_pLevel, bool a_bPostRegister)
@@ -349,12 +359,23 @@ void oCGameScene::RegisterLevel(oCGameLevel* a_pLevel, bool a_bPostRegister)
     }
     oDropGoNameIndexes(this);
     a_pLevel->SetOwner(m_pGame);
-    RegisterObjects(a_pLevel->GetObjects());
+    // The registrations may unregister this level or end the scene.
+    const oCLifeGuard oAlive(m_oLife);
+    if (!RegisterObjects(a_pLevel->GetObjects()))
+        return;
     --m_iRegisteringDepth;
     if (a_bPostRegister)
+    {
         RunPostRegisterPass();
-    if (m_bStarted)
+        if (!oAlive.IsAlive())
+            return;
+    }
+    if (m_bStarted && a_pLevel->GetList() == &m_lLevels)
+    {
         StartObjects(a_pLevel->GetObjects());
+        if (!oAlive.IsAlive())
+            return;
+    }
     m_oSceneGraph.OnContentChanged();
     CallLevelChange();
 }
@@ -389,16 +410,26 @@ void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
 
 void oCGameScene::RunPostRegisterPass()
 {
+    // A pass may remove or destroy objects, unregister levels or end the
+    // scene: what left is skipped by pointer, the walk ends with the scene.
     const oCGoNameIndexPass oPass(this);
+    const oSObjectWalk oWalk(*this);
     oCTVector<oCGameLevel*> vpLevels;
     for (oCGameLevel* pLevel : m_lLevels)
         vpLevels.Add(pLevel);
     for (oCGameLevel* pLevel : vpLevels)
     {
+        if (LeftDuringWalk(pLevel))
+            continue;
         const oCTVector<oCGameObject*> vpObjects(pLevel->GetObjects());
         for (oCGameObject* pObject : vpObjects)
-            if (pObject->IsRegistered())
-                pObject->OnPostGameRegister();
+        {
+            if (LeftDuringWalk(pObject) || !pObject->IsRegistered())
+                continue;
+            pObject->OnPostGameRegister();
+            if (!oWalk.m_oAlive.IsAlive())
+                return;
+        }
     }
 }
 

@@ -101,6 +101,11 @@ public:
     void AddPauseListener(oFnPauseSignal a_pfn, void* a_pUser) { m_vPauseSignal.Add({a_pfn, a_pUser}); }
     void AddLevelSetListener(oFnLevelSetSignal a_pfn, void* a_pUser) { m_vLevelSetSignal.Add({a_pfn, a_pUser}); }
 
+    // The scene's life, for code that calls into the scene (or a subclass
+    // that goes on after the base class's step) and must learn whether a
+    // call ended it.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+
     bool IsStarted() const { return m_bStarted; }
     // Asks the script components that finish registering in this scene to
     // make their parameter lists match their scripts' values. Clear in a new
@@ -234,7 +239,8 @@ private:
 
     void RunUpdateStep(const oSTime& a_rTime);
     void RunDeferredCallStep(const oSTime& a_rTime);
-    void RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
+    // False when a registration ended the scene.
+    bool RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
     void RegisterObject(oCGameObject* a_pObject);
     void ApplyPendingMasterLevel();
     void CallLevelSetSignal(const oCResourceRef& a_rKey);

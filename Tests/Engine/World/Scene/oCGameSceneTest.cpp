@@ -560,3 +560,124 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
             EXPECT_EQ(oLevel.GetScene(), nullptr) << r.m_pName;
     }
 }
+
+// The scene's registration walks (a level's objects registered, then the
+// post-registration pass) while a registration removes and destroys the
+// next object or itself, or ends the scene (its level unregistered, the
+// scene destroyed): an object that left is not called after that, and the
+// walk ends with the scene.
+TEST(oCGameScene, RegistrationWalksWhoseObjectsRemoveOrEndTheScene)
+{
+    enum class oEAct
+    {
+        DestroyNext,
+        DestroySelf,
+        EndScene,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bPost; // acts from OnPostGameRegister, else from GameRegister
+        oEAct m_eAct;
+        const char* m_pLog; // the notes of the acting walk
+    };
+    const oSCase aCases[] = {
+        {"a registration destroys the next object", false, oEAct::DestroyNext, "Register:A Register:C"},
+        {"a registration destroys its own object", false, oEAct::DestroySelf, "Register:A Register:B Register:C"},
+        {"a registration ends the scene", false, oEAct::EndScene, "Register:A"},
+        {"a post-registration destroys the next object", true, oEAct::DestroyNext,
+         "PostRegister:A PostRegister:C"},
+        {"a post-registration destroys its own object", true, oEAct::DestroySelf,
+         "PostRegister:A PostRegister:B PostRegister:C"},
+        {"a post-registration ends the scene", true, oEAct::EndScene, "PostRegister:A"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        auto pScene = std::make_unique<oCGameScene>();
+        oCGameLevel oLevel;
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {"A", "B", "C"};
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        FillLevelTestParts(oFile, oLevel, oIdentifier, oLinks);
+        auto* pA = static_cast<oCLevelTestGo*>(oLevel.GetObjects()[0]);
+        oCGameObject* pB = oLevel.GetObjects()[1];
+        const std::function<void(oCLevelTestGo&)> fnAct = [&r, &oLevel, &pScene, pB](oCLevelTestGo& a_rSelf) {
+            a_rSelf.m_fnOnRegister = nullptr;
+            a_rSelf.m_fnOnPostRegister = nullptr;
+            switch (r.m_eAct)
+            {
+            case oEAct::DestroyNext:
+                oLevel.RemoveObject(pB);
+                oDestroySerializable(pB);
+                break;
+            case oEAct::DestroySelf:
+                oLevel.RemoveObject(&a_rSelf);
+                oDestroySerializable(&a_rSelf);
+                break;
+            case oEAct::EndScene:
+                pScene->UnregisterLevel(&oLevel);
+                pScene.reset();
+                break;
+            }
+        };
+        if (r.m_bPost)
+            pA->m_fnOnPostRegister = fnAct;
+        else
+            pA->m_fnOnRegister = fnAct;
+        LevelTestLog().clear();
+        pScene->RegisterLevel(&oLevel, true);
+        const char* pPrefix = r.m_bPost ? "PostRegister:" : "Register:";
+        std::string sLog;
+        for (const std::string& rs : LevelTestLog())
+            if (rs.rfind(pPrefix, 0) == 0)
+                sLog += (sLog.empty() ? "" : " ") + rs;
+        EXPECT_EQ(sLog, r.m_pLog);
+        if (pScene != nullptr)
+        {
+            pScene->Start();
+            pScene->Stop();
+            pScene->UnregisterLevel(&oLevel);
+        }
+        else
+            EXPECT_EQ(oLevel.GetScene(), nullptr);
+    }
+}
+
+// A frame whose unscaled step (or main step) ends the scene: the frame ends
+// with it, and nothing of the freed scene is touched (ASan sees it).
+TEST(oCGameScene, AFrameWhoseStepEndsTheSceneEndsWithIt)
+{
+    struct oSEndStep : public oIScheduleStep
+    {
+        oSEndStep() : oIScheduleStep(100) {}
+        void Run(const oSTime&) override
+        {
+            ++m_iRuns;
+            m_ppScene->reset();
+        }
+        std::unique_ptr<oCGameScene>* m_ppScene = nullptr;
+        int m_iRuns = 0;
+    };
+    for (const bool bUnscaled : {true, false})
+    {
+        SCOPED_TRACE(bUnscaled ? "an unscaled step" : "a main step");
+        auto pScene = std::make_unique<oCGameScene>();
+        pScene->Start();
+        oSEndStep oEnd;
+        oEnd.m_ppScene = &pScene;
+        oSSceneDeltaStep oMain;
+        if (bUnscaled)
+        {
+            pScene->GetUnscaledScheduler().AddStep(&oEnd);
+            pScene->GetMainScheduler().AddStep(&oMain);
+        }
+        else
+            pScene->GetMainScheduler().AddStep(&oEnd);
+        pScene->Frame(oSTime{0.5f, 10.0f});
+        EXPECT_EQ(pScene, nullptr);
+        EXPECT_EQ(oEnd.m_iRuns, 1);
+        EXPECT_TRUE(oMain.m_vfDeltas.empty()) << "no update after the scene ended";
+    }
+}

@@ -16,10 +16,12 @@ void oCLocGroup::SetLanguage(std::uint32_t a_uLanguage)
     if (a_uLanguage == m_uLanguage)
         return;
     m_uLanguage = a_uLanguage;
-    // A listener may remove itself while it is told: walk a copy.
-    const oCTVector<oSListener> vListeners = m_vListeners;
-    for (const oSListener& rListener : vListeners)
-        rListener.m_pfnChanged(rListener.m_pObject);
+    // A listener (a font reloading its pages) may remove or free itself or
+    // others, add listeners or destroy the group while it is told.
+    m_vListeners.ForEach([](const oSListener& a_rListener) {
+        const oSListener oListener = a_rListener;
+        oListener.m_pfnChanged(oListener.m_pObject);
+    });
 }
 
 void oCLocGroup::AddListener(void* a_pObject, oFnChanged a_pfnChanged)
@@ -29,12 +31,7 @@ void oCLocGroup::AddListener(void* a_pObject, oFnChanged a_pfnChanged)
 
 void oCLocGroup::RemoveListener(void* a_pObject, oFnChanged a_pfnChanged)
 {
-    for (std::uint32_t i = 0; i < m_vListeners.Count(); ++i)
-        if (m_vListeners[i] == oSListener{a_pObject, a_pfnChanged})
-        {
-            m_vListeners.RemoveAt(i);
-            return;
-        }
+    m_vListeners.Remove(oSListener{a_pObject, a_pfnChanged});
 }
 
 oCLocGroup* oFindLocGroup(oSStringRef a_Name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 
@@ -21,11 +22,13 @@ public:
     const oCString& GetName() const { return m_sName; }
     std::uint32_t GetLanguage() const { return m_uLanguage; }
     // A new language (0-28) tells every listener, in order; the same one
-    // tells nobody.
+    // tells nobody. A listener may remove or free listeners, add some (told
+    // from the next change) or destroy the group: a listener removed before
+    // its turn is not told.
     void SetLanguage(std::uint32_t a_uLanguage);
     void AddListener(void* a_pObject, oFnChanged a_pfnChanged);
     void RemoveListener(void* a_pObject, oFnChanged a_pfnChanged);
-    std::uint32_t GetListenerCount() const { return m_vListeners.Count(); }
+    std::uint32_t GetListenerCount() const { return m_vListeners.Size(); }
 
 private:
     struct oSListener
@@ -36,7 +39,7 @@ private:
     };
     oCString m_sName;
     std::uint32_t m_uLanguage = 0;
-    oCTVector<oSListener> m_vListeners;
+    oCTReentrantList<oSListener> m_vListeners;
 };
 
 // The loaded group of that name (exact), or null.

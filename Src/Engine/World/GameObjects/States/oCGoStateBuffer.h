@@ -28,7 +28,9 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
 
     // Target i loads state i when both exist; states beyond the targets and
-    // targets beyond the states are left alone.
+    // targets beyond the states are left alone. The targets are followed as
+    // given: for targets no load can destroy (an apply object, whose loads
+    // may, looks each one up at its turn instead).
     void Apply(const oCTVector<oCGameObject*>& a_rvpTargets) const;
     void Clear() { oDestroyGoStates(m_vpGoStates); }
 

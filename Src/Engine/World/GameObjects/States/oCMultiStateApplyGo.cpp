@@ -170,9 +170,19 @@ void oCMultiStateApplyGo::ApplyState(std::uint32_t a_uState)
 {
     if (a_uState >= m_vpApplyStates.Count() || !m_vpApplyStates[a_uState])
         return;
-    oCTVector<oCGameObject*> vpTargets;
-    ResolveTargets(vpTargets);
-    m_vpApplyStates[a_uState]->m_oState.Apply(vpTargets);
+    // A loaded state may destroy a later target or this object (and its
+    // buffer with it): each target is looked up at its turn, so one that
+    // left its level meanwhile is not found, and the walk ends with this
+    // object.
+    const oCLifeGuard oAlive(m_oLife);
+    const oCTVector<oIGoState*>& rvpStates = m_vpApplyStates[a_uState]->m_oState.m_vpGoStates;
+    for (std::uint32_t i = 0; i < rvpStates.Count() && i < m_vpApplyTargets.Count(); ++i)
+    {
+        const oCStateApplyTarget* pTarget = m_vpApplyTargets[i];
+        oLoadGoStateChecked(pTarget ? pTarget->m_pObject.LookUp() : nullptr, rvpStates[i]);
+        if (!oAlive.IsAlive())
+            return;
+    }
 }
 
 void oCMultiStateApplyGo::AddTarget(oCStateApplyTarget* a_pTarget)

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Math/oContainerElements.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/States/oCGoStateBuffer.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
@@ -118,8 +119,10 @@ public:
     // The object's unregistration, then detach.
     void GameUnregister() override;
 
-    // Switch state a_uState: the targets resolved (null where they do not)
-    // and the state's buffer applied; nothing for a state beyond the list.
+    // Switch state a_uState: target i, looked up at its turn (null where it
+    // does not resolve), loads state i of the state's buffer; nothing for a
+    // state beyond the list. A load may destroy later targets or this
+    // object: those are not touched afterwards.
     void ApplyState(std::uint32_t a_uState);
     // The object each target resolves to, null where none, in order.
     void ResolveTargets(oCTVector<oCGameObject*>& a_rvpOut);
@@ -143,6 +146,7 @@ private:
     void DestroyParts();
 
     oCMultiStateStoreGo* m_pAttachedStore = nullptr;
+    oCLifeAnchor m_oLife;
     oCTVector<oCStateApplyTarget*> m_vpApplyTargets;
     oCTVector<oCStateApplyState*> m_vpApplyStates;
 };

@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -468,4 +471,107 @@ TEST_F(oCFontTest, TextStyleVersionsAndFit)
     EXPECT_FLOAT_EQ(2.0f, oTextStyleFitScale(oETextFit::None, 2.0f, 100.0f, 200.0f));
     oCTextStyle oStyle;
     EXPECT_FLOAT_EQ(720.0f / 72.0f / 20.0f * 0.02f, oTextStyleGlyphScale(oStyle, 720.0f, 20));
+}
+
+// A language change whose listeners remove (and free) themselves or the next
+// one, add a listener, or destroy the group: a listener removed before its
+// turn is not told, one added is told from the next change, and nothing
+// freed is touched (ASan sees it).
+TEST(oCLocGroup, ListenersThatRemoveFreeAddOrDestroyTheGroupWhileTold)
+{
+    enum class oEAct
+    {
+        Nothing,
+        RemoveSelf,
+        FreeNext,
+        Add,
+        DestroyGroup,
+    };
+    struct oSProbe;
+    struct oSWorld
+    {
+        std::unique_ptr<oCLocGroup> m_pGroup;
+        std::vector<std::unique_ptr<oSProbe>> m_vpProbes;
+        std::string m_sLog;
+    };
+    struct oSProbe
+    {
+        oSWorld* m_pWorld = nullptr;
+        char m_cName = 0;
+        oEAct m_eAct = oEAct::Nothing;
+        static void Changed(void* a_pThis)
+        {
+            auto* pThis = static_cast<oSProbe*>(a_pThis);
+            oSWorld& rWorld = *pThis->m_pWorld;
+            rWorld.m_sLog += pThis->m_cName;
+            const oEAct eAct = pThis->m_eAct;
+            pThis->m_eAct = oEAct::Nothing;
+            switch (eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::RemoveSelf:
+                rWorld.m_pGroup->RemoveListener(pThis, &Changed);
+                break;
+            case oEAct::FreeNext:
+                for (auto& rpProbe : rWorld.m_vpProbes)
+                    if (rpProbe && rpProbe->m_cName == pThis->m_cName + 1)
+                    {
+                        rWorld.m_pGroup->RemoveListener(rpProbe.get(), &Changed);
+                        rpProbe.reset();
+                    }
+                break;
+            case oEAct::Add:
+            {
+                rWorld.m_vpProbes.push_back(std::make_unique<oSProbe>());
+                oSProbe& rLate = *rWorld.m_vpProbes.back();
+                rLate.m_pWorld = &rWorld;
+                rLate.m_cName = 'z';
+                rWorld.m_pGroup->AddListener(&rLate, &Changed);
+                break;
+            }
+            case oEAct::DestroyGroup:
+                rWorld.m_pGroup.reset();
+                break;
+            }
+        }
+    };
+    const struct
+    {
+        const char* m_pName;
+        oEAct m_eAct; // what b does
+        const char* m_pFirst;
+        const char* m_pSecond;
+        std::uint32_t m_uListeners;
+    } aCases[] = {
+        {"nothing", oEAct::Nothing, "abc", "abc", 3},
+        {"b removes itself", oEAct::RemoveSelf, "abc", "ac", 2},
+        {"b frees c", oEAct::FreeNext, "ab", "ab", 2},
+        {"b adds z", oEAct::Add, "abc", "abcz", 4},
+        {"b destroys the group", oEAct::DestroyGroup, "ab", "", 0},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        oSWorld oWorld;
+        oWorld.m_pGroup = std::make_unique<oCLocGroup>(oSStringRef("Main"));
+        for (char cName : {'a', 'b', 'c'})
+        {
+            oWorld.m_vpProbes.push_back(std::make_unique<oSProbe>());
+            oSProbe& rProbe = *oWorld.m_vpProbes.back();
+            rProbe.m_pWorld = &oWorld;
+            rProbe.m_cName = cName;
+            rProbe.m_eAct = cName == 'b' ? c.m_eAct : oEAct::Nothing;
+            oWorld.m_pGroup->AddListener(&rProbe, &oSProbe::Changed);
+        }
+        oWorld.m_pGroup->SetLanguage(1);
+        EXPECT_EQ(oWorld.m_sLog, c.m_pFirst);
+        oWorld.m_sLog.clear();
+        if (oWorld.m_pGroup)
+        {
+            EXPECT_EQ(oWorld.m_pGroup->GetListenerCount(), c.m_uListeners);
+            oWorld.m_pGroup->SetLanguage(2);
+        }
+        EXPECT_EQ(oWorld.m_sLog, c.m_pSecond);
+    }
 }

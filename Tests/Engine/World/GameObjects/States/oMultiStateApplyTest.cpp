@@ -199,6 +199,84 @@ TEST_F(oCMultiStateFixture, AStateThatDestroysTheStoreEndsTheWalk)
     EXPECT_EQ(ApplyWithHostileLamp(oEAct::DestroyStore), "Lamp ");
 }
 
+// One apply object with the targets Lamp then Door, whose Lamp load
+// destroys the Door, the apply object itself (its states with it) or its
+// level's store: a target destroyed before its turn is not loaded (it no
+// longer resolves), and a destroyed apply object ends its walk.
+TEST(oCMultiStateApplyGo, ALoadThatDestroysALaterTargetOrItsApplyObjectEndsWell)
+{
+    enum class oEAct
+    {
+        Nothing,
+        DestroyDoor,
+        DestroyApply,
+        DestroyStore,
+    };
+    const struct
+    {
+        const char* m_pName;
+        oEAct m_eAct;
+        const char* m_pLoads;
+        int m_iDoor;
+    } aCases[] = {
+        {"nothing", oEAct::Nothing, "Lamp Door ", 11},
+        {"the Lamp's load destroys the Door", oEAct::DestroyDoor, "Lamp ", -1},
+        {"the Lamp's load destroys the apply object", oEAct::DestroyApply, "Lamp ", 10},
+        {"the Lamp's load destroys the store", oEAct::DestroyStore, "Lamp Door ", 11},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        oCGoStateTestScene oTest;
+        oSLoadedLevel* pLevel = oTest.NewLevel("L");
+        oCGoTestStateObject* pDoor = oCGoStateTestScene::AddValue(pLevel, "Door", 0);
+        oCGoTestStateObject* pLamp = oCGoStateTestScene::AddValue(pLevel, "Lamp", 0);
+        auto* pSwitch = oCGoStateTestScene::Add<oCMultiStateStoreGo>(pLevel, "Switch");
+        auto* pApply = static_cast<oCMultiStateApplyGo*>(oCreateSerializable(oCMultiStateApplyGo::GetStaticMetaClass()));
+        pApply->SetName(oCString("Both"));
+        pApply->m_pStore.SetPath(oSStringRef("level:Switch"));
+        for (const char* pTargetPath : {"level:Lamp", "level:Door"})
+        {
+            auto* pTarget =
+                static_cast<oCStateApplyTarget*>(oCreateSerializable(oCStateApplyTarget::GetStaticMetaClass()));
+            pTarget->m_pObject.SetPath(oSStringRef(pTargetPath));
+            pApply->AddTarget(pTarget);
+        }
+        for (int iValue : {10, 11})
+        {
+            auto* pState = static_cast<oCStateApplyState*>(oCreateSerializable(oCStateApplyState::GetStaticMetaClass()));
+            for (int iTarget = 0; iTarget < 2; ++iTarget)
+            {
+                auto* pGoState = static_cast<oCGoTestState*>(oCreateGoState(oCGoTestState::GetStaticMetaClass()));
+                pGoState->m_iValue = iValue;
+                pState->m_oState.m_vpGoStates.Add(pGoState);
+            }
+            pApply->AddState(pState);
+        }
+        pLevel->m_oLevel.AddObject(pApply);
+        oTest.m_oScene.Start();
+        ASSERT_EQ(pDoor->m_iValue, 10);
+        oCGameObject* pGone = c.m_eAct == oEAct::DestroyDoor    ? static_cast<oCGameObject*>(pDoor)
+                              : c.m_eAct == oEAct::DestroyApply ? static_cast<oCGameObject*>(pApply)
+                              : c.m_eAct == oEAct::DestroyStore ? static_cast<oCGameObject*>(pSwitch)
+                                                                : nullptr;
+        pLamp->m_fnOnLoad = [pLevel, pGone](oCGoTestStateObject& a_rLamp) {
+            a_rLamp.m_fnOnLoad = nullptr;
+            if (pGone == nullptr)
+                return;
+            pLevel->m_oLevel.RemoveObject(pGone);
+            oDestroySerializable(pGone);
+        };
+        GoStateLoadLog().clear();
+        pApply->ApplyState(1);
+        EXPECT_EQ(GoStateLoadLog(), c.m_pLoads);
+        EXPECT_EQ(pLamp->m_iValue, 11);
+        if (c.m_eAct != oEAct::DestroyDoor)
+            EXPECT_EQ(pDoor->m_iValue, c.m_iDoor);
+        oTest.m_oScene.Stop();
+    }
+}
+
 // An empty store path never attaches; a number beyond one apply object's
 // states leaves its target while another of the same store is applied.
 TEST_F(oCMultiStateFixture, AnEmptyStorePathNeverAppliesAndShortObjectsKeepTheirTargets)
