@@ -35,13 +35,11 @@ void WalkerSetClip(oCTResourceRef<oCAnimation>& a_rRef, oESampleWalkerClip a_eCl
 
 // A track of one bone keyed at a_rvfTimes: its bind offset, rotated by
 // a_rvfAngles about a_v3Axis and moved up by a_rvfRise.
-oSAnimationTrack WalkerTrack(std::uint32_t a_uBone, const std::vector<float>& a_rvfTimes,
+oCAnimationTrack WalkerTrack(std::uint32_t a_uBone, const std::vector<float>& a_rvfTimes,
                              const std::vector<float>& a_rvfAngles, const oCVec3& a_v3Axis,
                              const std::vector<float>& a_rvfRise = {})
 {
-    oSAnimationTrack oTrack;
-    oTrack.m_sBoneName = oCString(oSampleWalkerBoneNames[a_uBone]);
-    oTrack.m_vfTimes = a_rvfTimes;
+    oCAnimationTrack oTrack(oCString(oSampleWalkerBoneNames[a_uBone]));
     for (std::size_t i = 0; i < a_rvfTimes.size(); ++i)
     {
         oSBoneTransform oKey;
@@ -49,7 +47,7 @@ oSAnimationTrack WalkerTrack(std::uint32_t a_uBone, const std::vector<float>& a_
         oKey.m_v3Translation = oSampleWalkerBoneOffset(a_uBone);
         if (i < a_rvfRise.size())
             oKey.m_v3Translation.m_fY += a_rvfRise[i];
-        oTrack.m_vKeys.push_back(oKey);
+        oTrack.AddKey(a_rvfTimes[i], oKey);
     }
     return oTrack;
 }
@@ -57,25 +55,25 @@ oSAnimationTrack WalkerTrack(std::uint32_t a_uBone, const std::vector<float>& a_
 
 void oSampleBuildWalkerClip(oESampleWalkerClip a_eClip, oCAnimation& a_rClip)
 {
-    a_rClip.m_vTracks.clear();
+    a_rClip.m_vTracks.Clear();
     const oCVec3 v3X(1.0f, 0.0f, 0.0f), v3Z(0.0f, 0.0f, 1.0f);
     if (a_eClip == oESampleWalkerClip::Idle)
     {
         a_rClip.m_fDuration = 2.0f;
-        a_rClip.m_vTracks.push_back(WalkerTrack(1, {0.0f, 1.0f, 2.0f}, {0.0f, 0.05f, 0.0f}, v3X));
+        a_rClip.m_vTracks.Add(WalkerTrack(1, {0.0f, 1.0f, 2.0f}, {0.0f, 0.05f, 0.0f}, v3X));
         return;
     }
     a_rClip.m_fDuration = 1.0f;
     const std::vector<float> vfTimes = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
-    a_rClip.m_vTracks.push_back(
+    a_rClip.m_vTracks.Add(
         WalkerTrack(0, vfTimes, {}, v3X, {0.0f, -0.03f, 0.0f, -0.03f, 0.0f}));
     const bool bSideways = a_eClip == oESampleWalkerClip::Left || a_eClip == oESampleWalkerClip::Right;
     const float fSwing = bSideways ? 0.3f : 0.5f;
     const float fSign = a_eClip == oESampleWalkerClip::Front || a_eClip == oESampleWalkerClip::Left ? 1.0f : -1.0f;
     const std::vector<float> vfSwing = {0.0f, fSign * fSwing, 0.0f, -fSign * fSwing, 0.0f};
     const std::vector<float> vfOther = {0.0f, -fSign * fSwing, 0.0f, fSign * fSwing, 0.0f};
-    a_rClip.m_vTracks.push_back(WalkerTrack(2, vfTimes, vfSwing, bSideways ? v3Z : v3X));
-    a_rClip.m_vTracks.push_back(WalkerTrack(3, vfTimes, vfOther, bSideways ? v3Z : v3X));
+    a_rClip.m_vTracks.Add(WalkerTrack(2, vfTimes, vfSwing, bSideways ? v3Z : v3X));
+    a_rClip.m_vTracks.Add(WalkerTrack(3, vfTimes, vfOther, bSideways ? v3Z : v3X));
 }
 
 bool oSampleHoldWalkerClips(std::vector<oCTResourcePtr<oIResource>>& a_rvHolders)
