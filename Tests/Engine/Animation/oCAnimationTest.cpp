@@ -3,6 +3,8 @@
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 
+#include "AnimationSeeds.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,6 +86,7 @@ TEST(oCAnimation, ClipsReadBackInPlainAndPackedForms)
     {
         oSWave oSaved;
         oSaved.m_oClip.SetTracksFormat(c.m_uFormat);
+        oAnimationSeed(std::string("clip_") + c.m_pWhat, 1, oSaveBinary(&oSaved.m_oClip));
         for (bool bBinary : {false, true})
         {
             const std::string sWhat = std::string(c.m_pWhat) + (bBinary ? " binary" : " text");
@@ -138,6 +141,9 @@ TEST(oCAnimation, OlderTrackLayoutsStillLoad)
     sOld10 = oReplaceFirst(sOld10, "oCAnimation[5533](1.1)", "oCAnimation[5533](1.0)");
     const std::size_t uBounds = sOld10.rfind("f|(null)=2\n") + 11;
     sOld10 = sOld10.substr(0, uBounds) + "}\n";
+    oCAnimation oSeedRoot;
+    oAnimationSeed("clip_track_1_1", 1, oTextAsBinary(sOld11, &oSeedRoot));
+    oAnimationSeed("clip_track_1_0", 1, oTextAsBinary(sOld10, &oSeedRoot));
     for (const std::string& s : {sOld11, sOld10})
     {
         oSWave vIn[2];
