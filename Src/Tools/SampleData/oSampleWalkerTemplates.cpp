@@ -1,5 +1,6 @@
 // The sample walker template, saved as a text object file under
-// "Entities", and its clips, made in memory.
+// "Entities", and its clips, made in memory; the arm's wave clips, saved as
+// binary clip files under "Animations".
 #include "oSampleWalkerTemplates.h"
 
 #include "oSampleStandardObjects.h"
@@ -158,4 +159,39 @@ bool oSampleWriteWalkerTemplate(const std::string& a_sRoot)
     oCEntitySettings oTemplate;
     oSampleBuildWalkerTemplate(oTemplate);
     return SaveObjectFile(&oTemplate, oCString(oSStringRef(a_sRoot + "Entities\\Walker.ot")), false);
+}
+
+void oSampleBuildWaveClip(oCAnimation& a_rClip)
+{
+    a_rClip.m_vTracks.Clear();
+    a_rClip.m_sDisplayName = oCString("wave");
+    a_rClip.m_fDuration = 1.0f;
+    const oCVec3 v3Z(0.0f, 0.0f, 1.0f);
+    const float afTimes[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+    const float afElbow[5] = {0.0f, 0.8f, 1.5707964f, 0.8f, 0.0f};
+    const float afWrist[5] = {0.0f, 0.0f, 0.5f, 0.8f, 0.0f};
+    for (std::uint32_t b = 0; b < oSampleArmBoneCount; ++b)
+    {
+        oCAnimationTrack& rTrack = a_rClip.AddTrack(oCString(oSampleArmBoneNames[b]));
+        for (std::uint32_t k = 0; k < 5; ++k)
+        {
+            oSBoneTransform oKey;
+            oKey.m_qRotation.SetFromAngleAxis(b == 1 ? afElbow[k] : (b == 2 ? afWrist[k] : 0.0f), v3Z);
+            oKey.m_v3Translation = oCVec3(b == 0 ? 0.0f : 1.0f, 0.0f, 0.0f);
+            rTrack.AddKey(afTimes[k], oKey);
+        }
+    }
+    a_rClip.m_b3Bounds = oCBox3(oCVec3(0.0f, 0.0f, 0.0f), oCVec3(1.5f, 1.5f, 0.0f));
+}
+
+bool oSampleWriteWaveClips(const std::string& a_sRoot)
+{
+    if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Animations\\Samples\\"), false))
+        return false;
+    oCAnimation oClip;
+    oSampleBuildWaveClip(oClip);
+    if (!SaveObjectFile(&oClip, oCString(oSStringRef(a_sRoot + "Animations\\Samples\\wave.oanim")), true))
+        return false;
+    oClip.SetTracksFormat(oEAnimTrackFormat_F2A2);
+    return SaveObjectFile(&oClip, oCString(oSStringRef(a_sRoot + "Animations\\Samples\\wave_packed.oanim")), true);
 }

@@ -216,3 +216,35 @@ TEST(oSampleWalker, TheClipsLoopOnTheSkeletonsBones)
             EXPECT_GT(WalkerTurn(oA, oB), 0.1f) << i << " " << j;
         }
 }
+
+// The arm's wave is written with plain keys and with packed keys: both read
+// back with the arm's three tracks, and the packed one samples within the
+// packing's error of the plain one; the elbow is up a quarter turn at half
+// time.
+TEST(oSampleWalker, TheArmsWaveReadsBackPlainAndPacked)
+{
+    oCFilesTestFolder oFolder;
+    const std::string sRoot = oFolder.Engine();
+    ASSERT_TRUE(oSampleWriteWaveClips(sRoot));
+    oCAnimation aoClips[2];
+    const char* const apPaths[2] = {"Animations\\Samples\\wave.oanim", "Animations\\Samples\\wave_packed.oanim"};
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(LoadObjectFile(&aoClips[i], oCString(oSStringRef(sRoot + apPaths[i])), true)) << apPaths[i];
+        ASSERT_EQ(aoClips[i].GetTrackCount(), oSampleArmBoneCount) << apPaths[i];
+        EXPECT_EQ(aoClips[i].m_vTracks[1].m_eFormat, i) << apPaths[i];
+        EXPECT_EQ(aoClips[i].GetDuration(), 1.0f);
+    }
+    for (std::uint32_t b = 0; b < oSampleArmBoneCount; ++b)
+        for (float fTime : {0.0f, 0.3f, 0.5f, 0.9f, 1.7f})
+        {
+            oSBoneTransform oPlain, oPacked;
+            ASSERT_TRUE(aoClips[0].m_vTracks[b].Sample(fTime, oPlain, true));
+            ASSERT_TRUE(aoClips[1].m_vTracks[b].Sample(fTime, oPacked, true));
+            EXPECT_LT(WalkerTurn(oPlain, oPacked), 1e-3f) << b << " " << fTime;
+            ExpectNear(oPlain.m_v3Translation, oPacked.m_v3Translation, "wave " + std::to_string(b));
+        }
+    oSBoneTransform oElbow;
+    aoClips[0].m_vTracks[1].Sample(0.5f, oElbow, false);
+    EXPECT_NEAR(oElbow.m_qRotation.m_fZ, std::sin(0.25f * 3.14159265f), 1e-5f);
+}
