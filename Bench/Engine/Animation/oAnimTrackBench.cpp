@@ -184,13 +184,7 @@ void BM_KeysPackUnpack(benchmark::State& a_rState)
     for (auto _ : a_rState)
     {
         oSAnimKeyQuantizer oQuantizer;
-        oQuantizer.Setup(r.m_vfTimes.data(), r.m_vKeys.data(), s_uPackedKeys, r.m_vfTimes.back());
-        for (std::uint32_t i = 0; i < s_uPackedKeys; ++i)
-        {
-            std::uint8_t au8[oAnimPackedKeySize];
-            oQuantizer.Encode(r.m_vfTimes[i], r.m_vKeys[i], au8);
-            std::copy(au8, au8 + oAnimPackedKeySize, vPacked.data() + std::size_t(i) * oAnimPackedKeySize);
-        }
+        oQuantizer.SetupAndPack(r.m_vfTimes.data(), r.m_vKeys.data(), s_uPackedKeys, r.m_vfTimes.back(), vPacked.data());
         for (std::uint32_t i = 0; i < s_uPackedKeys; ++i)
             oQuantizer.Decode(vPacked.data() + std::size_t(i) * oAnimPackedKeySize, vfTimes[i], vKeys[i]);
         benchmark::DoNotOptimize(vKeys.data());

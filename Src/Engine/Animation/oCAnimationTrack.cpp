@@ -258,18 +258,12 @@ bool oCAnimationTrack::WritePacked(oISerializer& a_rSerializer)
     if (uCount == 0)
         return true;
     const uint32_t uKeys = std::min(uCount, m_vKeys.Count());
-    oSAnimKeyQuantizer oQuantizer;
-    oQuantizer.Setup(m_vfTimes.Data(), m_vKeys.Data(), uKeys, GetDuration());
-    if (!oQuantizer.Serialize(a_rSerializer))
-        return false;
     oCTVector<uint8_t> vBlock;
     vBlock.Resize(uCount * oAnimPackedKeySize);
-    for (uint32_t i = 0; i < uKeys; ++i)
-    {
-        uint8_t au8Key[oAnimPackedKeySize];
-        oQuantizer.Encode(m_vfTimes[i], m_vKeys[i], au8Key);
-        std::copy(au8Key, au8Key + oAnimPackedKeySize, vBlock.Data() + i * oAnimPackedKeySize);
-    }
+    oSAnimKeyQuantizer oQuantizer;
+    oQuantizer.SetupAndPack(m_vfTimes.Data(), m_vKeys.Data(), uKeys, GetDuration(), vBlock.Data());
+    if (!oQuantizer.Serialize(a_rSerializer))
+        return false;
     return a_rSerializer.SerializeBytes(vBlock.Data(), vBlock.Count(), "vF2A1Keys");
 }
 

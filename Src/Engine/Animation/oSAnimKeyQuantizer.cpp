@@ -1,5 +1,6 @@
 #include "Engine/Animation/oSAnimKeyQuantizer.h"
 
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 
 #include <algorithm>
@@ -68,6 +69,49 @@ void oSAnimKeyQuantizer::Setup(const float* /*a_pfTimes*/, const oSBoneTransform
     m_oAngle.Init(fAngleMin, fAngleMax, s_uCodes);
 }
 
+void oSAnimKeyQuantizer::SetupAndPack(const float* a_pfTimes, const oSBoneTransform* a_pKeys, uint32_t a_uCount,
+                                      float a_fDuration, uint8_t* a_pu8Out)
+{
+    // The axes and angles first (as Setup measures them), kept for packing.
+    struct oSAxisAngle
+    {
+        oCVec3 m_v3Axis;
+        float m_fAngle;
+    };
+    oCTVector<oSAxisAngle> vRotations;
+    vRotations.Resize(a_uCount);
+    oSAxisRange3 oTranslations, oAxes;
+    float fAngleMin = FLT_MAX, fAngleMax = -FLT_MAX;
+    for (uint32_t i = 0; i < a_uCount; ++i)
+    {
+        const oCVec3& v3 = a_pKeys[i].m_v3Translation;
+        oTranslations.Grow(v3.m_fX, v3.m_fY, v3.m_fZ);
+        oSAxisAngle& r = vRotations[i];
+        oAnimRotationToAxisAngle(a_pKeys[i].m_qRotation, r.m_v3Axis, r.m_fAngle);
+        oAxes.Grow(r.m_v3Axis.m_fX, r.m_v3Axis.m_fY, r.m_v3Axis.m_fZ);
+        fAngleMin = std::min(fAngleMin, r.m_fAngle);
+        fAngleMax = std::max(fAngleMax, r.m_fAngle);
+    }
+    m_oTime.Init(0.0f, a_fDuration, s_uCodes);
+    m_oTranslation.Init(oTranslations, s_uCodes);
+    m_oAxis.Init(oAxes, s_uCodes);
+    m_oAngle.Init(fAngleMin, fAngleMax, s_uCodes);
+    for (uint32_t i = 0; i < a_uCount; ++i)
+    {
+        uint8_t* pOut = a_pu8Out + uint64_t(i) * oAnimPackedKeySize;
+        const oCVec3& v3 = a_pKeys[i].m_v3Translation;
+        const oSAxisAngle& r = vRotations[i];
+        PutCode(pOut + 0, m_oTime.Quantize(a_pfTimes[i]));
+        PutCode(pOut + 2, m_oTranslation.m_oX.Quantize(v3.m_fX));
+        PutCode(pOut + 4, m_oTranslation.m_oY.Quantize(v3.m_fY));
+        PutCode(pOut + 6, m_oTranslation.m_oZ.Quantize(v3.m_fZ));
+        PutCode(pOut + 8, m_oAngle.Quantize(r.m_fAngle));
+        PutCode(pOut + 10, m_oAxis.m_oX.Quantize(r.m_v3Axis.m_fX));
+        PutCode(pOut + 12, m_oAxis.m_oY.Quantize(r.m_v3Axis.m_fY));
+        PutCode(pOut + 14, m_oAxis.m_oZ.Quantize(r.m_v3Axis.m_fZ));
+    }
+}
+
 void oSAnimKeyQuantizer::Encode(float a_fTime, const oSBoneTransform& a_rKey,
                                 uint8_t (&a_au8Out)[oAnimPackedKeySize]) const
 {
@@ -94,11 +138,13 @@ void oSAnimKeyQuantizer::Decode(const uint8_t* a_pu8In, float& a_rfTime, oSBoneT
     float fAngle = m_oAngle.Dequantize(GetCode(a_pu8In + 8));
     if (fAngle < 0.0f)
         fAngle += 2.0f * s_fPi;
-    const float fSin = std::sin(fAngle * 0.5f);
+    // One call for both halves of the turn.
+    float fSin = 0.0f, fCos = 1.0f;
+    sincosf(fAngle * 0.5f, &fSin, &fCos);
     a_rKey.m_qRotation.m_fX = m_oAxis.m_oX.Dequantize(GetCode(a_pu8In + 10)) * fSin;
     a_rKey.m_qRotation.m_fY = m_oAxis.m_oY.Dequantize(GetCode(a_pu8In + 12)) * fSin;
     a_rKey.m_qRotation.m_fZ = m_oAxis.m_oZ.Dequantize(GetCode(a_pu8In + 14)) * fSin;
-    a_rKey.m_qRotation.m_fW = std::cos(fAngle * 0.5f);
+    a_rKey.m_qRotation.m_fW = fCos;
 }
 
 bool oSAnimKeyQuantizer::Serialize(oISerializer& a_rSerializer)

@@ -30,6 +30,10 @@ struct oSAnimKeyQuantizer
     oSLinearQuantizer m_oAngle;
 
     void Setup(const float* a_pfTimes, const oSBoneTransform* a_pKeys, uint32_t a_uCount, float a_fDuration);
+    // Setup, then every key packed into a_pu8Out (a_uCount x 16 bytes); each
+    // rotation's axis and angle are found once for both.
+    void SetupAndPack(const float* a_pfTimes, const oSBoneTransform* a_pKeys, uint32_t a_uCount, float a_fDuration,
+                      uint8_t* a_pu8Out);
     void Encode(float a_fTime, const oSBoneTransform& a_rKey, uint8_t (&a_au8Out)[oAnimPackedKeySize]) const;
     // The decoded axis is not renormalised: the rotation is
     // (axis x sin(a / 2), cos(a / 2)) with a negative decoded angle turned

@@ -223,12 +223,18 @@ TEST(oSAnimKeyQuantizer, PacksKeysInto16BytesAndBack)
         std::vector<float> vfTimes;
         for (uint32_t i = 0; i < uCount; ++i)
             vfTimes.push_back(uCount > 1 ? c.m_fDuration * float(i) / float(uCount - 1) : 0.0f);
-        oSAnimKeyQuantizer oQuantizer;
+        oSAnimKeyQuantizer oQuantizer, oPacker;
         oQuantizer.Setup(vfTimes.data(), c.m_vKeys.data(), uCount, c.m_fDuration);
+        std::vector<uint8_t> vPacked(uCount * oAnimPackedKeySize);
+        oPacker.SetupAndPack(vfTimes.data(), c.m_vKeys.data(), uCount, c.m_fDuration, vPacked.data());
         for (uint32_t i = 0; i < uCount; ++i)
         {
             uint8_t au8[oAnimPackedKeySize];
             oQuantizer.Encode(vfTimes[i], c.m_vKeys[i], au8);
+            EXPECT_EQ(std::vector<uint8_t>(au8, au8 + oAnimPackedKeySize),
+                      std::vector<uint8_t>(vPacked.begin() + i * oAnimPackedKeySize,
+                                           vPacked.begin() + (i + 1) * oAnimPackedKeySize))
+                << c.m_pWhat;
             float fTime = -1.0f;
             oSBoneTransform oOut;
             oQuantizer.Decode(au8, fTime, oOut);
