@@ -64,20 +64,17 @@ struct oSClips
         for (int c = 0; c < 3; ++c)
         {
             m_aoClips[c].m_fDuration = s_fDuration;
-            m_aoClips[c].m_vTracks.resize(s_iBones);
             for (int b = 0; b < s_iBones; ++b)
             {
-                oSAnimationTrack& rTrack = m_aoClips[c].m_vTracks[std::size_t(b)];
-                rTrack.m_sBoneName = oCString::Format("bone%d", b);
+                oCAnimationTrack& rTrack = m_aoClips[c].AddTrack(oCString::Format("bone%d", b));
                 for (int k = 0; k < s_iKeys; ++k)
                 {
-                    rTrack.m_vfTimes.push_back(s_fDuration * float(k) / float(s_iKeys - 1));
                     const glm::quat q = KeyRotation(c, b, k);
                     const glm::vec3 v = KeyTranslation(c, b, k);
                     oSBoneTransform oKey;
                     oKey.m_qRotation = oCQuaternion(q.x, q.y, q.z, q.w);
                     oKey.m_v3Translation = oCVec3(v.x, v.y, v.z);
-                    rTrack.m_vKeys.push_back(oKey);
+                    rTrack.AddKey(s_fDuration * float(k) / float(s_iKeys - 1), oKey);
                 }
             }
         }

@@ -56,7 +56,7 @@ void oCAnimPlayNode::MapTracks()
     if (!m_pAnimation)
         return;
     for (std::uint32_t i = 0; i < m_pSkeleton->GetBoneCount(); ++i)
-        m_viTracks[i] = m_pAnimation->FindTrack(m_pSkeleton->GetBone(i).m_sName);
+        m_viTracks[i] = m_pAnimation->FindTrackIndex(m_pSkeleton->GetBone(i).m_sName);
 }
 
 void oCAnimPlayNode::Update(const oSTime& a_rTime)
@@ -90,8 +90,8 @@ void oCAnimPlayNode::Evaluate(oSAnimPose& a_rPose)
     {
         a_rPose.Resize(1);
         a_rPose.m_vBones[0] = oSBoneTransform();
-        if (m_pAnimation && !m_pAnimation->m_vTracks.empty())
-            m_pAnimation->m_vTracks[0].Sample(m_fTime, a_rPose.m_vBones[0]);
+        if (m_pAnimation && !m_pAnimation->m_vTracks.IsEmpty())
+            m_pAnimation->m_vTracks[0].Sample(m_fTime, a_rPose.m_vBones[0], false);
         return;
     }
     if (!m_pSkeleton)
@@ -108,19 +108,19 @@ void oCAnimPlayNode::Evaluate(oSAnimPose& a_rPose)
         rOut.m_qRotation = rBone.m_qRotation;
         rOut.m_v3Translation = rBone.m_v3Translation;
         if (m_pAnimation && i < m_viTracks.size() && m_viTracks[i] >= 0)
-            m_pAnimation->m_vTracks[std::size_t(m_viTracks[i])].Sample(m_fTime, rOut);
+            m_pAnimation->m_vTracks[std::uint32_t(m_viTracks[i])].Sample(m_fTime, rOut, false);
     }
     if (m_eRootMotion == oSRootMotion::None || !m_pAnimation)
         return;
     const std::int32_t iRoot = m_pSkeleton->GetRootBoneIndex();
     if (iRoot < 0 || std::uint32_t(iRoot) >= m_viTracks.size() || m_viTracks[std::size_t(iRoot)] < 0)
         return;
-    const oSAnimationTrack& rTrack = m_pAnimation->m_vTracks[std::size_t(m_viTracks[std::size_t(iRoot)])];
+    const oCAnimationTrack& rTrack = m_pAnimation->m_vTracks[std::uint32_t(m_viTracks[std::size_t(iRoot)])];
     oSBoneTransform oRef = a_rPose.m_vBones[std::size_t(iRoot)];
-    rTrack.Sample(m_fRootMotionRefTime, oRef);
+    rTrack.Sample(m_fRootMotionRefTime, oRef, false);
     oSBoneTransform& rRoot = a_rPose.m_vBones[std::size_t(iRoot)];
     oSBoneTransform oStart = rRoot;
-    rTrack.Sample(0.0f, oStart);
+    rTrack.Sample(0.0f, oStart, false);
     // A wrap of a looping clip starts the reference again: no backward jump.
     const bool bWrapped = m_fTime < m_fRootMotionRefTime;
     oCVec3 v3Delta = rRoot.m_v3Translation - oRef.m_v3Translation;

@@ -1,53 +1,93 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Common/Kernel/Math/oCBox3.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oSBoneTransform.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Animation/oCAnimationTrack.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oIResource.h"
 
 #include <cstdint>
-#include <vector>
 
-// One keyed track of a clip: the bone it drives (by name) and, for rising
-// key times, the bone's local transform at each key.
-struct oSAnimationTrack
-{
-    oCString m_sBoneName;
-    std::vector<float> m_vfTimes;
-    std::vector<oSBoneTransform> m_vKeys;
+class oCBone;
+class oCSkeleton;
 
-    // The transform at a time: the first key before the first time, the
-    // last after the last, else the two keys around it blended (rotation
-    // by slerp). A track without keys leaves a_rOut alone.
-    void Sample(float a_fTime, oSBoneTransform& a_rOut) const;
-};
-
-// An animation clip (class 5533, "Animation"): its length in seconds and
-// one track per animated bone, shared through the animation library. The
-// clip files' stored form is not read here yet: clips are built in memory
-// (a file named by a reference loads as an empty clip of length 0).
+// An animation clip (class 5533, version 1.1, "Animation"): one keyed track
+// per animated bone, the clip's length in seconds, a display name and the
+// box the bones sweep over the clip, shared through the animation library.
+//
+// Stored form, keyless: the display name, the tracks as a container of
+// embedded tracks, the duration, then (from 1.1) the bounds as six floats
+// (min, max; a 1.0 clip keeps the bounds it had). The duration is stored,
+// not recomputed. A read that fails leaves the clip as it was.
 class oCAnimation : public oIResource
 {
     oMETA_CLASS_DECLARE(oCAnimation);
 
 public:
     static constexpr std::uint32_t ClassId = 5533;
+    static constexpr std::uint16_t VersionMinor = 1;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     static oCTLibrary<oCAnimation>& GetLibrary();
 
+    bool Serialize(oISerializer& a_rSerializer) override;
+    // Destroys the tracks and the duration; the display name and bounds stay.
     void ResetContent() override;
+    // The object, then per track its name's storage, 28 bytes per key slot,
+    // 4 per time slot and 1.
+    void AddMemoryUsage(std::uint64_t& a_ruMainTotal, std::uint64_t& a_ruVideoTotal) const override;
+    // "{track count}Tr x {duration}s".
+    void GetInfo(oCTString<char>& a_rOut) const override;
 
     float GetDuration() const { return m_fDuration; }
-    // The index of the track of that bone name, or -1.
-    std::int32_t FindTrack(const oCString& a_rsBoneName) const;
+    std::uint32_t GetTrackCount() const { return m_vTracks.Count(); }
 
+    // Appends a track without keys of that name.
+    oCAnimationTrack& AddTrack(const oCString& a_rsName);
+    // The first track of exactly that name (case-sensitive), or -1 / null.
+    std::int32_t FindTrackIndex(const oCString& a_rsName) const;
+    const oCAnimationTrack* FindTrack(const oCString& a_rsName) const;
+    // Both names compared after their last ':' (the empty text when a name
+    // ends with one).
+    std::int32_t FindTrackIndexIgnoringNamespace(const oCString& a_rsName) const;
+    const oCAnimationTrack* FindTrackIgnoringNamespace(const oCString& a_rsName) const;
+    // The format every track is saved in from now on.
+    void SetTracksFormat(std::uint32_t a_uFormat);
+    // Adds the other clip after this one: the durations add up, the bounds
+    // unite, and every key of the other clip's tracks after time 0 goes to
+    // this clip's track of the same name (namespaces ignored), shifted by
+    // this clip's old duration. Tracks without a counterpart stay as they
+    // are or are dropped.
+    void Append(const oCAnimation& a_rOther);
+    // Copies of the other clip's tracks (saved "Plain"), display name and
+    // bounds; the duration is the largest last key time.
+    void CopyFrom(const oCAnimation& a_rOther);
+    // The track of the skeleton's first root bone, by exact name, or null.
+    const oCAnimationTrack* FindRootTrack(const oCSkeleton& a_rSkeleton) const;
+    // The root track sampled at 0, looping, as a matrix (identity rotation
+    // and no translation when it has no keys); false, the matrix untouched,
+    // without a root track.
+    bool GetRootStartMatrix(const oCSkeleton& a_rSkeleton, oCMatrix4& a_rm4Out) const;
+
+    oCTVector<oCAnimationTrack> m_vTracks;
     float m_fDuration = 0.0f;
-    std::vector<oSAnimationTrack> m_vTracks;
+    oCString m_sDisplayName;
+    oCBox3 m_b3Bounds{oCVec3(), oCVec3()};
 };
+
+// The bone's transform from a track: the sampled key, or the bone's local
+// bind rotation and translation when the track has no keys.
+void oBoneSampleTrack(const oCBone& a_rBone, const oCAnimationTrack& a_rTrack, float a_fTime, oSBoneTransform& a_rOut,
+                      bool a_bLoop);
+// The same as one matrix; the local bind matrix when the track has no keys.
+void oBoneSampleTrackMatrix(const oCBone& a_rBone, const oCAnimationTrack& a_rTrack, float a_fTime,
+                            oCMatrix4& a_rm4Out, bool a_bLoop);
 
 // Fixed arrays of clip references store each reference as it stands.
 oCONTAINER_SELF(oCTResourceRef<oCAnimation>);

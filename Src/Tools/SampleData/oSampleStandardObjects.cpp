@@ -12,6 +12,7 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Common/Files/oCArchive.h"
+#include "Engine/Scene/oCVertexLayers.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
 #include <functional>
@@ -141,6 +142,38 @@ bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
                    return true;
                }) &&
            SampleWriteGeometry(
+               a_sRoot, "Samples\\arm.ogeo",
+               {[&](oSTriangleMesh& a_rMesh) {
+                   // A bar two metres along x: its near end follows the
+                   // shoulder, its far end the elbow and the wrist alike.
+                   a_rMesh.AddFacetedBox(oCVec3(0.0f, -0.1f, -0.1f), oCVec3(2.0f, 0.1f, 0.1f), cWhite, nullptr);
+                   for (const char* pName : oSampleArmBoneNames)
+                       a_rMesh.m_vsBoneNames.Add(oCString(pName));
+                   oCSkinningVertexLayer* pSkinning = a_rMesh.GetSkinningLayer();
+                   pSkinning->SetCompression(1);
+                   for (std::uint32_t i = 0; i < a_rMesh.GetNbVertices(); ++i)
+                   {
+                       oSSkinningWeights& rWeights = pSkinning->m_vElements[i];
+                       if (a_rMesh.m_vVertices[i].m_v3Position.m_fX < 1.0f)
+                       {
+                           rWeights.SetSingleBone(0);
+                           continue;
+                       }
+                       rWeights.m_au8Bones[0] = 1;
+                       rWeights.m_au8Bones[1] = 2;
+                       rWeights.m_afWeights[0] = 0.5f;
+                       rWeights.m_afWeights[1] = 0.5f;
+                   }
+               }},
+               [](oCGeometry& a_rGeometry) {
+                   oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+                   if (!pSkeleton)
+                       return false;
+                   oSampleBuildArmSkeleton(*pSkeleton.Get());
+                   a_rGeometry.m_pSkeleton.Assign(pSkeleton.Get());
+                   return true;
+               }) &&
+           SampleWriteGeometry(
                a_sRoot, "Samples\\Walker.ogeo",
                {[&](oSTriangleMesh& a_rMesh) {
                    // The torso above the hips, the legs below them.
@@ -235,4 +268,24 @@ bool oSampleWriteTitleMaterial(const std::string& a_sRoot)
     if (pUi)
         rManager.RemoveArchive(pUi);
     return bWritten;
+}
+
+void oSampleBuildArmSkeleton(oCSkeleton& a_rSkeleton)
+{
+    for (std::uint32_t i = 0; i < oSampleArmBoneCount; ++i)
+    {
+        oCBone& rBone = a_rSkeleton.AddBone(oCString(oSampleArmBoneNames[i]));
+        rBone.m_sSkinBindingName = oCString(oSampleArmBoneNames[i]);
+        rBone.m_iParentIndex = int32_t(i) - 1;
+        oCMatrix4 m4;
+        m4.SetTranslation(oCVec3(i == 0 ? 0.0f : 1.0f, 0.0f, 0.0f));
+        rBone.SetLocalMatrix(m4);
+    }
+    a_rSkeleton.Rebuild();
+    for (std::uint32_t i = 0; i < a_rSkeleton.GetBoneCount(); ++i)
+    {
+        a_rSkeleton.GetBone(i).ComputeModelFromLocal();
+        a_rSkeleton.GetBone(i).ComputeInverseBind();
+    }
+    a_rSkeleton.ComputeBounds();
 }

@@ -16,10 +16,18 @@ class oCSkeleton;
 // "Meshes\\Samples\\TwoBones.ogeo" (a white box 2 m tall whose skeleton
 // has "root" at the origin and its child "tip" 1 m up) and the skinned
 // walker "Meshes\\Samples\\Walker.ogeo" (a torso and two legs on the
-// walker's skeleton), all drawn by the stock deferred pipeline's
+// walker's skeleton) and the skinned arm "Meshes\\Samples\\arm.ogeo" (a
+// bar 2 m along x whose near end follows the shoulder and whose far end
+// the elbow and the wrist, weighted in the compact skinning form), all drawn by the stock deferred pipeline's
 // geometry-buffer shader in their vertex colours. The resource libraries
 // must be started.
 bool oSampleWriteStandardMeshes(const std::string& a_sRoot);
+
+// The arm of "Meshes\\Samples\\arm.ogeo": "shoulder" at the origin, "elbow"
+// one metre along x under it, "wrist" one more metre along under the elbow.
+inline constexpr std::uint32_t oSampleArmBoneCount = 3;
+inline constexpr const char* oSampleArmBoneNames[oSampleArmBoneCount] = {"shoulder", "elbow", "wrist"};
+void oSampleBuildArmSkeleton(oCSkeleton& a_rSkeleton);
 
 // The sample walker's skeleton, bone by bone: "hips" (the root, 1 m up),
 // "spine" (half a metre above the hips) and the legs "legL" and "legR"

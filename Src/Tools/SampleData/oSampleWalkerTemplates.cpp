@@ -1,5 +1,6 @@
 // The sample walker template, saved as a text object file under
-// "Entities", and its clips, made in memory.
+// "Entities", and its clips, made in memory; the arm's wave clips, saved as
+// binary clip files under "Animations".
 #include "oSampleWalkerTemplates.h"
 
 #include "oSampleStandardObjects.h"
@@ -35,13 +36,11 @@ void WalkerSetClip(oCTResourceRef<oCAnimation>& a_rRef, oESampleWalkerClip a_eCl
 
 // A track of one bone keyed at a_rvfTimes: its bind offset, rotated by
 // a_rvfAngles about a_v3Axis and moved up by a_rvfRise.
-oSAnimationTrack WalkerTrack(std::uint32_t a_uBone, const std::vector<float>& a_rvfTimes,
+oCAnimationTrack WalkerTrack(std::uint32_t a_uBone, const std::vector<float>& a_rvfTimes,
                              const std::vector<float>& a_rvfAngles, const oCVec3& a_v3Axis,
                              const std::vector<float>& a_rvfRise = {})
 {
-    oSAnimationTrack oTrack;
-    oTrack.m_sBoneName = oCString(oSampleWalkerBoneNames[a_uBone]);
-    oTrack.m_vfTimes = a_rvfTimes;
+    oCAnimationTrack oTrack(oCString(oSampleWalkerBoneNames[a_uBone]));
     for (std::size_t i = 0; i < a_rvfTimes.size(); ++i)
     {
         oSBoneTransform oKey;
@@ -49,7 +48,7 @@ oSAnimationTrack WalkerTrack(std::uint32_t a_uBone, const std::vector<float>& a_
         oKey.m_v3Translation = oSampleWalkerBoneOffset(a_uBone);
         if (i < a_rvfRise.size())
             oKey.m_v3Translation.m_fY += a_rvfRise[i];
-        oTrack.m_vKeys.push_back(oKey);
+        oTrack.AddKey(a_rvfTimes[i], oKey);
     }
     return oTrack;
 }
@@ -57,25 +56,25 @@ oSAnimationTrack WalkerTrack(std::uint32_t a_uBone, const std::vector<float>& a_
 
 void oSampleBuildWalkerClip(oESampleWalkerClip a_eClip, oCAnimation& a_rClip)
 {
-    a_rClip.m_vTracks.clear();
+    a_rClip.m_vTracks.Clear();
     const oCVec3 v3X(1.0f, 0.0f, 0.0f), v3Z(0.0f, 0.0f, 1.0f);
     if (a_eClip == oESampleWalkerClip::Idle)
     {
         a_rClip.m_fDuration = 2.0f;
-        a_rClip.m_vTracks.push_back(WalkerTrack(1, {0.0f, 1.0f, 2.0f}, {0.0f, 0.05f, 0.0f}, v3X));
+        a_rClip.m_vTracks.Add(WalkerTrack(1, {0.0f, 1.0f, 2.0f}, {0.0f, 0.05f, 0.0f}, v3X));
         return;
     }
     a_rClip.m_fDuration = 1.0f;
     const std::vector<float> vfTimes = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
-    a_rClip.m_vTracks.push_back(
+    a_rClip.m_vTracks.Add(
         WalkerTrack(0, vfTimes, {}, v3X, {0.0f, -0.03f, 0.0f, -0.03f, 0.0f}));
     const bool bSideways = a_eClip == oESampleWalkerClip::Left || a_eClip == oESampleWalkerClip::Right;
     const float fSwing = bSideways ? 0.3f : 0.5f;
     const float fSign = a_eClip == oESampleWalkerClip::Front || a_eClip == oESampleWalkerClip::Left ? 1.0f : -1.0f;
     const std::vector<float> vfSwing = {0.0f, fSign * fSwing, 0.0f, -fSign * fSwing, 0.0f};
     const std::vector<float> vfOther = {0.0f, -fSign * fSwing, 0.0f, fSign * fSwing, 0.0f};
-    a_rClip.m_vTracks.push_back(WalkerTrack(2, vfTimes, vfSwing, bSideways ? v3Z : v3X));
-    a_rClip.m_vTracks.push_back(WalkerTrack(3, vfTimes, vfOther, bSideways ? v3Z : v3X));
+    a_rClip.m_vTracks.Add(WalkerTrack(2, vfTimes, vfSwing, bSideways ? v3Z : v3X));
+    a_rClip.m_vTracks.Add(WalkerTrack(3, vfTimes, vfOther, bSideways ? v3Z : v3X));
 }
 
 bool oSampleHoldWalkerClips(std::vector<oCTResourcePtr<oIResource>>& a_rvHolders)
@@ -160,4 +159,39 @@ bool oSampleWriteWalkerTemplate(const std::string& a_sRoot)
     oCEntitySettings oTemplate;
     oSampleBuildWalkerTemplate(oTemplate);
     return SaveObjectFile(&oTemplate, oCString(oSStringRef(a_sRoot + "Entities\\Walker.ot")), false);
+}
+
+void oSampleBuildWaveClip(oCAnimation& a_rClip)
+{
+    a_rClip.m_vTracks.Clear();
+    a_rClip.m_sDisplayName = oCString("wave");
+    a_rClip.m_fDuration = 1.0f;
+    const oCVec3 v3Z(0.0f, 0.0f, 1.0f);
+    const float afTimes[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+    const float afElbow[5] = {0.0f, 0.8f, 1.5707964f, 0.8f, 0.0f};
+    const float afWrist[5] = {0.0f, 0.0f, 0.5f, 0.8f, 0.0f};
+    for (std::uint32_t b = 0; b < oSampleArmBoneCount; ++b)
+    {
+        oCAnimationTrack& rTrack = a_rClip.AddTrack(oCString(oSampleArmBoneNames[b]));
+        for (std::uint32_t k = 0; k < 5; ++k)
+        {
+            oSBoneTransform oKey;
+            oKey.m_qRotation.SetFromAngleAxis(b == 1 ? afElbow[k] : (b == 2 ? afWrist[k] : 0.0f), v3Z);
+            oKey.m_v3Translation = oCVec3(b == 0 ? 0.0f : 1.0f, 0.0f, 0.0f);
+            rTrack.AddKey(afTimes[k], oKey);
+        }
+    }
+    a_rClip.m_b3Bounds = oCBox3(oCVec3(0.0f, 0.0f, 0.0f), oCVec3(1.5f, 1.5f, 0.0f));
+}
+
+bool oSampleWriteWaveClips(const std::string& a_sRoot)
+{
+    if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Animations\\Samples\\"), false))
+        return false;
+    oCAnimation oClip;
+    oSampleBuildWaveClip(oClip);
+    if (!SaveObjectFile(&oClip, oCString(oSStringRef(a_sRoot + "Animations\\Samples\\wave.oanim")), true))
+        return false;
+    oClip.SetTracksFormat(oEAnimTrackFormat_F2A2);
+    return SaveObjectFile(&oClip, oCString(oSStringRef(a_sRoot + "Animations\\Samples\\wave_packed.oanim")), true);
 }

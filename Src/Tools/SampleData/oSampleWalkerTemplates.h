@@ -60,3 +60,12 @@ void oSampleBuildWalkerTemplate(oCEntitySettings& a_rTemplate);
 // Writes it below the resource root as "Entities\Walker.ot" (a text object
 // file).
 bool oSampleWriteWalkerTemplate(const std::string& a_sRoot);
+
+// The arm's wave ("Meshes\\Samples\\arm.ogeo"): over a second the elbow
+// swings up a quarter turn about z and back, the wrist a little after it;
+// the shoulder holds still. Every key holds the bone's bind offset.
+void oSampleBuildWaveClip(oCAnimation& a_rClip);
+// Writes the wave twice as binary clip files, "Animations\\Samples\\wave.oanim"
+// with plain keys and "Animations\\Samples\\wave_packed.oanim" with keys
+// packed to 16 bytes.
+bool oSampleWriteWaveClips(const std::string& a_sRoot);

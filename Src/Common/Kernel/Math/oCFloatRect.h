@@ -31,6 +31,20 @@ public:
     // Width and height both exactly 0.
     bool IsNull() const { return m_v2Size.m_fX == 0.0f && m_v2Size.m_fY == 0.0f; }
 
+    // Empty: width and height both 0 (one zero side alone is not empty).
+    bool IsEmpty() const { return IsNull(); }
+    // Left and top move out by (dx, dy), width and height grow by twice that.
+    void Inflate(float a_fDx, float a_fDy);
+    void Inflate(float a_fD) { Inflate(a_fD, a_fD); }
+    // The smallest rectangle holding both; an empty operand gives the other.
+    static void Union(const oCFloatRect& a_rA, const oCFloatRect& a_rB, oCFloatRect& a_rOut);
+    // False with a_rOut untouched when either is empty; false with a_rOut
+    // zeroed when they do not overlap; else true with the common part
+    // (rectangles that only touch meet in a zero-width or zero-height one).
+    static bool Intersect(const oCFloatRect& a_rA, const oCFloatRect& a_rB, oCFloatRect& a_rOut);
+    // Every field a (1 - t) + b t, t not clamped.
+    static oCFloatRect Blend(const oCFloatRect& a_rA, const oCFloatRect& a_rB, float a_fT);
+
     // The comment "typeof(oCFloatRect)", then the four floats.
     bool Serialize(oISerializer& a_rSerializer);
 

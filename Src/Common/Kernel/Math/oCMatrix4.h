@@ -173,6 +173,17 @@ public:
     // Upper 3x3 from Euler angles (or its transpose); the rest untouched.
     void SetRotationFromEuler(const oCVec3& a_v3Angles);
     void SetRotationFromEulerTransposed(const oCVec3& a_v3Angles);
+    // Exchanges row i, column j with row j, column i; the diagonal stays.
+    void Transpose()
+    {
+        for (int i = 0; i < 4; ++i)
+            for (int j = i + 1; j < 4; ++j)
+            {
+                const float f = At(i, j);
+                At(i, j) = At(j, i);
+                At(j, i) = f;
+            }
+    }
     // Upper 3x3 rows from three of the six signed unit axes, numbered as cube
     // faces: 0 +X, 1 +Y, 2 +Z, 3 -X, 4 -Y, 5 -Z.
     void SetRotationFromSignedAxes(int a_iRow0, int a_iRow1, int a_iRow2);

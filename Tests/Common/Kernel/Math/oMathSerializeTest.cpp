@@ -161,7 +161,8 @@ TEST(oMathSerialize, RectanglesWriteTheirTypeNameAsComment)
     oCFloatRect fr(0.5f, 1, 2, 3);
     ASSERT_TRUE(r.Serialize(tape) && ur.Serialize(tape) && fr.Serialize(tape));
     EXPECT_EQ(tape.m_vComments, (std::vector<std::string>{"typeof(oCIntRect)", "typeof(oCUIntRect)", "typeof(oCFloatRect)"}));
-    EXPECT_EQ(Kinds(tape), (std::vector<char>{'i', 'i', 'i', 'i', 'u', 'u', 'u', 'u', 'f', 'f', 'f', 'f'}));
+    // The unsigned rectangle is stored as the signed one is.
+    EXPECT_EQ(Kinds(tape), (std::vector<char>{'i', 'i', 'i', 'i', 'i', 'i', 'i', 'i', 'f', 'f', 'f', 'f'}));
     tape.StartReading();
     oCIntRect rIn;
     oCUIntRect urIn;

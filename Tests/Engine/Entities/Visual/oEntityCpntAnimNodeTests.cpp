@@ -81,13 +81,12 @@ struct oSAnimHeldClip
         if (m_pClip == nullptr)
             return;
         m_pClip->m_fDuration = a_fDuration;
-        oSAnimationTrack oTrack;
-        oTrack.m_sBoneName = oCString("hand");
-        oTrack.m_vfTimes = {0.0f, a_fDuration};
+        m_pClip->m_vTracks.Clear();
+        oCAnimationTrack& rTrack = m_pClip->AddTrack(oCString("hand"));
         oSBoneTransform oStart, oEnd;
         oEnd.m_v3Translation = oCVec3(a_fReach, 0.0f, 0.0f);
-        oTrack.m_vKeys = {oStart, oEnd};
-        m_pClip->m_vTracks = {oTrack};
+        rTrack.AddKey(0.0f, oStart);
+        rTrack.AddKey(a_fDuration, oEnd);
     }
     void SetOn(oCTResourceRef<oCAnimation>& a_rRef) const { a_rRef.Set(oSStringRef("Anims"), m_oRef.GetPath()); }
 };
@@ -460,14 +459,12 @@ TEST(oCAnimPlayNode, RootMotionTakesTheRootsStepAndItsTurnWhenAsked)
     // quarter to the left (yaw +pi/2).
     oCAnimation oClip;
     oClip.m_fDuration = 1.0f;
-    oSAnimationTrack oRoot;
-    oRoot.m_sBoneName = oCString("root");
-    oRoot.m_vfTimes = {0.0f, 1.0f};
+    oCAnimationTrack& rRoot = oClip.AddTrack(oCString("root"));
     oSBoneTransform oFrom, oTo;
     oTo.m_v3Translation = oCVec3(0.0f, 0.5f, 2.0f);
     oTo.m_qRotation = oCAnimPlayNode::YawRotation(0.5f * AnimPi);
-    oRoot.m_vKeys = {oFrom, oTo};
-    oClip.m_vTracks = {oRoot};
+    rRoot.AddKey(0.0f, oFrom);
+    rRoot.AddKey(1.0f, oTo);
 
     const auto Yaw = [](const oCQuaternion& q) { return oCAnimPlayNode::YawOf(q); };
     const struct

@@ -187,19 +187,19 @@ TEST(oSampleWalker, TheClipsLoopOnTheSkeletonsBones)
         oSampleBuildWalkerClip(oESampleWalkerClip(i), vClips[i]);
         const oCAnimation& r = vClips[i];
         EXPECT_GT(r.GetDuration(), 0.0f) << i;
-        ASSERT_FALSE(r.m_vTracks.empty()) << i;
-        for (const oSAnimationTrack& rTrack : r.m_vTracks)
+        ASSERT_FALSE(r.m_vTracks.IsEmpty()) << i;
+        for (const oCAnimationTrack& rTrack : r.m_vTracks)
         {
             std::uint32_t uBone = oSampleWalkerBoneCount;
             for (std::uint32_t b = 0; b < oSampleWalkerBoneCount; ++b)
-                if (rTrack.m_sBoneName == oCString(oSampleWalkerBoneNames[b]))
+                if (rTrack.m_sName == oCString(oSampleWalkerBoneNames[b]))
                     uBone = b;
             ASSERT_LT(uBone, oSampleWalkerBoneCount) << i;
-            ASSERT_EQ(rTrack.m_vfTimes.size(), rTrack.m_vKeys.size());
-            EXPECT_EQ(rTrack.m_vfTimes.back(), r.GetDuration()) << i;
+            ASSERT_EQ(rTrack.m_vfTimes.Count(), rTrack.m_vKeys.Count());
+            EXPECT_EQ(rTrack.GetDuration(), r.GetDuration()) << i;
             oSBoneTransform oStart, oEnd;
-            rTrack.Sample(0.0f, oStart);
-            rTrack.Sample(r.GetDuration(), oEnd);
+            rTrack.Sample(0.0f, oStart, false);
+            rTrack.Sample(r.GetDuration(), oEnd, false);
             EXPECT_LT(WalkerTurn(oStart, oEnd), 1e-4f) << i;
             ExpectNear(oEnd.m_v3Translation, oStart.m_v3Translation, "loop " + std::to_string(i));
             EXPECT_NEAR(oStart.m_v3Translation.m_fX, oSampleWalkerBoneOffset(uBone).m_fX, 1e-6f) << i;
@@ -211,8 +211,40 @@ TEST(oSampleWalker, TheClipsLoopOnTheSkeletonsBones)
         for (std::uint32_t j = i + 1; j < 4; ++j)
         {
             oSBoneTransform oA, oB;
-            vClips[i].m_vTracks[1].Sample(0.25f, oA);
-            vClips[j].m_vTracks[1].Sample(0.25f, oB);
+            vClips[i].m_vTracks[1].Sample(0.25f, oA, false);
+            vClips[j].m_vTracks[1].Sample(0.25f, oB, false);
             EXPECT_GT(WalkerTurn(oA, oB), 0.1f) << i << " " << j;
         }
+}
+
+// The arm's wave is written with plain keys and with packed keys: both read
+// back with the arm's three tracks, and the packed one samples within the
+// packing's error of the plain one; the elbow is up a quarter turn at half
+// time.
+TEST(oSampleWalker, TheArmsWaveReadsBackPlainAndPacked)
+{
+    oCFilesTestFolder oFolder;
+    const std::string sRoot = oFolder.Engine();
+    ASSERT_TRUE(oSampleWriteWaveClips(sRoot));
+    oCAnimation aoClips[2];
+    const char* const apPaths[2] = {"Animations\\Samples\\wave.oanim", "Animations\\Samples\\wave_packed.oanim"};
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(LoadObjectFile(&aoClips[i], oCString(oSStringRef(sRoot + apPaths[i])), true)) << apPaths[i];
+        ASSERT_EQ(aoClips[i].GetTrackCount(), oSampleArmBoneCount) << apPaths[i];
+        EXPECT_EQ(aoClips[i].m_vTracks[1].m_eFormat, i) << apPaths[i];
+        EXPECT_EQ(aoClips[i].GetDuration(), 1.0f);
+    }
+    for (std::uint32_t b = 0; b < oSampleArmBoneCount; ++b)
+        for (float fTime : {0.0f, 0.3f, 0.5f, 0.9f, 1.7f})
+        {
+            oSBoneTransform oPlain, oPacked;
+            ASSERT_TRUE(aoClips[0].m_vTracks[b].Sample(fTime, oPlain, true));
+            ASSERT_TRUE(aoClips[1].m_vTracks[b].Sample(fTime, oPacked, true));
+            EXPECT_LT(WalkerTurn(oPlain, oPacked), 1e-3f) << b << " " << fTime;
+            ExpectNear(oPlain.m_v3Translation, oPacked.m_v3Translation, "wave " + std::to_string(b));
+        }
+    oSBoneTransform oElbow;
+    aoClips[0].m_vTracks[1].Sample(0.5f, oElbow, false);
+    EXPECT_NEAR(oElbow.m_qRotation.m_fZ, std::sin(0.25f * 3.14159265f), 1e-5f);
 }

@@ -2,6 +2,9 @@
 
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Engine/Scene/oSTriangleMesh.h"
+
+#include <utility>
 
 #include <cstring>
 
@@ -22,6 +25,49 @@ void AfterLastColon(const oCString& a_rs, const char*& a_rpText, uint32_t& a_ruL
             uStart = i + 1;
     a_rpText = p + uStart;
     a_ruLength = a_rs.Length() - uStart;
+}
+// The text after the first ':' (all of it without one).
+void AfterFirstColon(const oCString& a_rs, const char*& a_rpText, uint32_t& a_ruLength)
+{
+    const char* p = a_rs.GetText();
+    const void* pColon = std::memchr(p, ':', a_rs.Length());
+    const uint32_t uStart = pColon ? uint32_t(static_cast<const char*>(pColon) - p) + 1 : 0;
+    a_rpText = p + uStart;
+    a_ruLength = a_rs.Length() - uStart;
+}
+
+// Whether every parent index is -1 or another bone's and every parent chain
+// reaches a root. Each bone is walked up once: a walk stops at a bone known
+// good, or finds its own path again (a cycle).
+bool IsForest(const oCTVector<oCBone>& a_rvBones)
+{
+    const uint32_t uCount = a_rvBones.Count();
+    for (uint32_t i = 0; i < uCount; ++i)
+    {
+        const int32_t iParent = a_rvBones[i].m_iParentIndex;
+        if (iParent < -1 || iParent >= int32_t(uCount) || iParent == int32_t(i))
+            return false;
+    }
+    // 0 not seen, 1 on the path being walked, 2 reaches a root.
+    oCTVector<uint8_t> vState;
+    vState.Resize(uCount);
+    oCTVector<uint32_t> vPath;
+    for (uint32_t i = 0; i < uCount; ++i)
+    {
+        vPath.Clear();
+        int32_t iBone = int32_t(i);
+        while (iBone != -1 && vState[uint32_t(iBone)] == 0)
+        {
+            vState[uint32_t(iBone)] = 1;
+            vPath.Add(uint32_t(iBone));
+            iBone = a_rvBones[uint32_t(iBone)].m_iParentIndex;
+        }
+        if (iBone != -1 && vState[uint32_t(iBone)] == 1)
+            return false;
+        for (uint32_t uOnPath : vPath)
+            vState[uOnPath] = 2;
+    }
+    return true;
 }
 } // namespace
 
@@ -140,6 +186,7 @@ bool oCSkeleton::ReadBoneNames(oISerializer& a_rSerializer)
     oCTVector<oCString> vsNames;
     if (!oTSerializeVector(a_rSerializer, vsNames, nullptr))
         return false;
+    // Only a whole list replaces the bones.
     m_vBones.Clear();
     m_vBones.SetCapacity(vsNames.Count());
     for (const oCString& rsName : vsNames)
@@ -166,36 +213,21 @@ bool oCSkeleton::Serialize(oISerializer& a_rSerializer)
         Rebuild();
         return true;
     }
-    const bool bRead = oTSerializeVector(a_rSerializer, m_vBones, nullptr);
-    AdoptBones();
-    if (!bRead || !oSerializeVec3(a_rSerializer, m_b3Bounds.m_v3Min) ||
-        !oSerializeVec3(a_rSerializer, m_b3Bounds.m_v3Max))
+    // Read aside and taken only when the whole skeleton is sound.
+    oCTVector<oCBone> vBones;
+    oCBox3 b3Bounds;
+    if (!oTSerializeVector(a_rSerializer, vBones, nullptr) || !oSerializeVec3(a_rSerializer, b3Bounds.m_v3Min) ||
+        !oSerializeVec3(a_rSerializer, b3Bounds.m_v3Max))
         return false;
     // Every parent must be another bone of this skeleton, and every chain
     // must reach a root: what reads the hierarchy relies on both.
-    const uint32_t uCount = m_vBones.Count();
-    for (uint32_t i = 0; i < uCount; ++i)
-    {
-        const int32_t iParent = m_vBones[i].m_iParentIndex;
-        if (iParent < -1 || iParent >= int32_t(uCount) || iParent == int32_t(i))
-            return false;
-    }
+    if (!IsForest(vBones))
+        return false;
+    m_vBones = std::move(vBones);
+    m_b3Bounds = b3Bounds;
+    AdoptBones();
     m_oOrder.Build(*this);
-    oCTVector<uint8_t> vListed;
-    vListed.SetCapacity(uCount);
-    for (uint32_t i = 0; i < uCount; ++i)
-        vListed.Add(0);
-    uint32_t uListed = 0;
-    for (uint32_t i = 0; i < uCount; ++i)
-    {
-        const int32_t iBone = m_oOrder.m_viEvaluationOrder[i];
-        if (vListed[uint32_t(iBone)] == 0)
-        {
-            vListed[uint32_t(iBone)] = 1;
-            ++uListed;
-        }
-    }
-    return uListed == uCount;
+    return true;
 }
 
 void oCSkeleton::ResetContent()
@@ -339,4 +371,98 @@ void oCSkeleton::GetBindPose(oCTVector<oCMatrix4>& a_rvOut) const
     a_rvOut.SetCapacity(m_vBones.Count());
     for (const oCBone& rBone : m_vBones)
         a_rvOut.Add(rBone.m_m4ModelBind);
+}
+
+void oCSkeleton::ListBoneTree(oCTVector<oCString>& a_rvsOut, const oCString& a_rsIndent) const
+{
+    const uint32_t uCount = m_vBones.Count();
+    // Children of each bone in index order (first child, next sibling); the
+    // roots likewise. The walk keeps its own stack of {bone, depth}.
+    oCTVector<int32_t> viFirst, viNext;
+    viFirst.SetCapacity(uCount);
+    viNext.SetCapacity(uCount);
+    for (uint32_t i = 0; i < uCount; ++i)
+    {
+        viFirst.Add(-1);
+        viNext.Add(-1);
+    }
+    int32_t iFirstRoot = -1;
+    for (uint32_t i = uCount; i-- > 0;)
+    {
+        const int32_t iParent = m_vBones[i].m_iParentIndex;
+        int32_t* piHead = iParent == -1 ? &iFirstRoot
+                          : (iParent >= 0 && uint32_t(iParent) < uCount) ? &viFirst[uint32_t(iParent)]
+                                                                          : nullptr;
+        if (!piHead)
+            continue;
+        viNext[i] = *piHead;
+        *piHead = int32_t(i);
+    }
+    struct oSFrame
+    {
+        int32_t m_iBone;
+        uint32_t m_uDepth;
+    };
+    oCTVector<oSFrame> vStack;
+    if (iFirstRoot != -1)
+        vStack.Add(oSFrame{iFirstRoot, 0});
+    while (!vStack.IsEmpty())
+    {
+        const oSFrame oTop = vStack[vStack.Count() - 1];
+        vStack.RemoveAt(vStack.Count() - 1);
+        oCString sLine;
+        for (uint32_t d = 0; d < oTop.m_uDepth; ++d)
+            sLine.Append(a_rsIndent);
+        sLine.Append(m_vBones[uint32_t(oTop.m_iBone)].m_sName);
+        a_rvsOut.Add(sLine);
+        // The next sibling waits below the children.
+        if (viNext[uint32_t(oTop.m_iBone)] != -1)
+            vStack.Add(oSFrame{viNext[uint32_t(oTop.m_iBone)], oTop.m_uDepth});
+        if (viFirst[uint32_t(oTop.m_iBone)] != -1)
+            vStack.Add(oSFrame{viFirst[uint32_t(oTop.m_iBone)], oTop.m_uDepth + 1});
+    }
+}
+
+// --- oSMeshBoneMap ------------------------------------------------------------------
+
+void oSMeshBoneMap::Clear()
+{
+    m_viSkeletonBoneOfMeshBone.Clear();
+    m_viMeshBoneOfSkeletonBone.Clear();
+}
+
+bool oSMeshBoneMap::Build(const oSTriangleMesh& a_rMesh, const oCSkeleton& a_rSkeleton)
+{
+    Clear();
+    const uint32_t uMeshBones = a_rMesh.m_vsBoneNames.Count();
+    const uint32_t uBones = a_rSkeleton.GetBoneCount();
+    m_viSkeletonBoneOfMeshBone.SetCapacity(uMeshBones);
+    for (uint32_t i = 0; i < uMeshBones; ++i)
+        m_viSkeletonBoneOfMeshBone.Add(-1);
+    m_viMeshBoneOfSkeletonBone.SetCapacity(uBones);
+    for (uint32_t i = 0; i < uBones; ++i)
+        m_viMeshBoneOfSkeletonBone.Add(-1);
+    bool bAll = true;
+    for (uint32_t i = 0; i < uMeshBones; ++i)
+    {
+        const char* pKey = nullptr;
+        uint32_t uKey = 0;
+        AfterFirstColon(a_rMesh.m_vsBoneNames[i], pKey, uKey);
+        bool bFound = false;
+        for (uint32_t j = 0; j < uBones && !bFound; ++j)
+        {
+            const uint32_t h = uint32_t((uint64_t(i) + j) % uBones);
+            const char* pBone = nullptr;
+            uint32_t uBone = 0;
+            AfterFirstColon(a_rSkeleton.GetBone(h).m_sSkinBindingName, pBone, uBone);
+            if (uBone == uKey && std::memcmp(pBone, pKey, uKey) == 0)
+            {
+                m_viSkeletonBoneOfMeshBone[i] = int32_t(h);
+                m_viMeshBoneOfSkeletonBone[h] = int32_t(i);
+                bFound = true;
+            }
+        }
+        bAll = bAll && bFound;
+    }
+    return bAll;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class oCSkeleton;
+struct oSTriangleMesh;
 
 // One bone of a skeleton, stored by value inside it (class 0x1614): its
 // name (clips address it by that name, which may carry a namespace prefix
@@ -85,6 +86,22 @@ struct oSSkeletonOrder
     void Build(const oCSkeleton& a_rSkeleton);
 };
 
+// The binding of one triangle mesh's bone names to one skeleton's bones.
+struct oSMeshBoneMap
+{
+    // Per mesh bone name, the matching skeleton bone or -1.
+    oCTVector<int32_t> m_viSkeletonBoneOfMeshBone;
+    // Per skeleton bone, the (last) matching mesh bone or -1.
+    oCTVector<int32_t> m_viMeshBoneOfSkeletonBone;
+
+    // A mesh bone name matches the first skeleton bone whose skin-binding
+    // name is the same after the first ':' of each (the whole name without
+    // one), searching from the bone of the same index and wrapping. False
+    // when some mesh bone found no skeleton bone; the others still match.
+    bool Build(const oSTriangleMesh& a_rMesh, const oCSkeleton& a_rSkeleton);
+    void Clear();
+};
+
 // The skeleton a geometry is skinned with (class 0x1617, version 1.1,
 // "Skeleton"): bones with their hierarchy and bind poses, and the box of
 // the bones' model bind translations. Usually stored inside its geometry.
@@ -95,7 +112,8 @@ struct oSSkeletonOrder
 // names only; their bones read as roots with identity bind poses and the
 // bounds are computed. Reading fails on a parent index that names no
 // other bone of the skeleton or on a parent chain that never reaches a
-// root (a cycle), so a loaded skeleton's hierarchy is always a forest.
+// root (a cycle), so a loaded skeleton's hierarchy is always a forest; a
+// read that fails leaves the skeleton as it was.
 class oCSkeleton : public oIResource
 {
     oMETA_CLASS_DECLARE(oCSkeleton);
@@ -133,6 +151,11 @@ public:
     void ComputeBounds();
     // Every bone's model bind matrix, in bone order.
     void GetBindPose(oCTVector<oCMatrix4>& a_rvOut) const;
+    // Appends one line per bone: the indent once per ancestor, then the
+    // bone's name; each root in index order followed depth first by its
+    // subtree, children in index order. Bones on a parent cycle (only an
+    // unchecked skeleton built in memory has them) are not listed.
+    void ListBoneTree(oCTVector<oCString>& a_rvsOut, const oCString& a_rsIndent) const;
     const oSSkeletonOrder& GetOrder() const { return m_oOrder; }
     const oCBox3& GetBounds() const { return m_b3Bounds; }
 

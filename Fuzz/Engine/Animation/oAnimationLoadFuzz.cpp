@@ -1,0 +1,142 @@
+// Fuzzes skeletons, animation clips and skinning layers read from bytes by
+// the binary object loader. The first byte chooses the object (0 skeleton,
+// 1 clip, 2 skinning layer); the rest is the file. A skeleton that loads has
+// a forest of bones every one of which its evaluation order lists after its
+// parent; a clip that loads samples every track at any time, looping or not,
+// in range, and saves and loads again in both track formats; whatever the
+// load answered, the object saves again.
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Animation/oCAnimation.h"
+#include "Engine/Render/Resources/Meshes/oCSkeleton.h"
+#include "Engine/Scene/oCVertexLayers.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+void CheckSkeleton(const oCSkeleton& a_rSkeleton)
+{
+    const uint32_t uCount = a_rSkeleton.GetBoneCount();
+    const oCTVector<int32_t>& rOrder = a_rSkeleton.GetOrder().m_viEvaluationOrder;
+    if (rOrder.Count() != uCount)
+        std::abort();
+    std::vector<uint8_t> vSeen(uCount, 0);
+    for (int32_t iBone : rOrder)
+    {
+        if (iBone < 0 || uint32_t(iBone) >= uCount || vSeen[uint32_t(iBone)])
+            std::abort();
+        const int32_t iParent = a_rSkeleton.GetBone(uint32_t(iBone)).m_iParentIndex;
+        if (iParent != -1 && (iParent < 0 || uint32_t(iParent) >= uCount || !vSeen[uint32_t(iParent)]))
+            std::abort();
+        vSeen[uint32_t(iBone)] = 1;
+    }
+    for (uint32_t i = 0; i < uCount; ++i)
+    {
+        const oCBone& rBone = a_rSkeleton.GetBone(i);
+        if (rBone.m_pSkeleton != &a_rSkeleton)
+            std::abort();
+        const int32_t iFound = a_rSkeleton.FindBoneIndex(rBone.m_sName);
+        if (!rBone.m_sName.IsEmpty() && (iFound < 0 || uint32_t(iFound) > i))
+            std::abort();
+        if (rBone.IsDescendantOf(rBone))
+            std::abort();
+    }
+    oCTVector<oCMatrix4> vPose;
+    a_rSkeleton.GetBindPose(vPose);
+    if (vPose.Count() != uCount)
+        std::abort();
+}
+
+void CheckClip(oCAnimation& a_rClip)
+{
+    static const float s_afTimes[] = {-1e30f, -2.5f, -0.0f, 0.0f, 0.25f, 1.0f, 2.0f, 2.5f, 1e7f, 1e30f, INFINITY, NAN};
+    for (const oCAnimationTrack& rTrack : a_rClip.m_vTracks)
+    {
+        if (rTrack.m_vfTimes.Count() != rTrack.m_vKeys.Count())
+            std::abort();
+        for (uint32_t i = 1; i < rTrack.GetKeyCount(); ++i)
+            if (!(rTrack.m_vfTimes[i] >= rTrack.m_vfTimes[i - 1]))
+                std::abort();
+        for (float fTime : s_afTimes)
+            for (bool bLoop : {false, true})
+            {
+                oSBoneTransform oOut;
+                if (rTrack.Sample(fTime, oOut, bLoop) != (rTrack.GetKeyCount() != 0))
+                    std::abort();
+                const float fWrapped = rTrack.WrapTime(fTime, bLoop);
+                const float fDuration = rTrack.GetDuration();
+                if (std::isfinite(fDuration) && fDuration > 0.0f && !(fWrapped >= 0.0f && fWrapped <= fDuration))
+                    std::abort();
+            }
+        oCAnimationTrack oCopy = rTrack;
+        oCopy.Simplify(0.01f, 0.01f);
+        if (oCopy.GetKeyCount() > rTrack.GetKeyCount())
+            std::abort();
+    }
+    oCString sInfo;
+    a_rClip.GetInfo(sInfo);
+    for (uint32_t uFormat : {uint32_t(oEAnimTrackFormat_Plain), uint32_t(oEAnimTrackFormat_F2A2)})
+    {
+        a_rClip.SetTracksFormat(uFormat);
+        oCTVector<uint8_t> vSaved;
+        if (!SaveToBinaryBuffer(&a_rClip, vSaved))
+            std::abort();
+        oCAnimation oAgain;
+        if (!LoadFromBinaryBuffer(vSaved, &oAgain) || oAgain.GetTrackCount() != a_rClip.GetTrackCount())
+            std::abort();
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oSortInitHooks();
+    oRunInitHooks(true);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    if (a_uSize < 1 || a_uSize > (1u << 20))
+        return 0;
+    oCTVector<uint8_t> vBytes;
+    vBytes.InsertCopies(0, a_pData + 1, static_cast<uint32_t>(a_uSize - 1));
+    oCTVector<uint8_t> vSaved;
+    switch (a_pData[0] % 3)
+    {
+    case 0:
+    {
+        oCSkeleton oSkeleton;
+        if (LoadFromBinaryBuffer(vBytes, &oSkeleton))
+            CheckSkeleton(oSkeleton);
+        SaveToBinaryBuffer(&oSkeleton, vSaved);
+        break;
+    }
+    case 1:
+    {
+        oCAnimation oClip;
+        if (LoadFromBinaryBuffer(vBytes, &oClip))
+            CheckClip(oClip);
+        SaveToBinaryBuffer(&oClip, vSaved);
+        break;
+    }
+    default:
+    {
+        oCSkinningVertexLayer oLayer;
+        LoadFromBinaryBuffer(vBytes, &oLayer);
+        for (const oSSkinningWeights& rWeights : oLayer.m_vElements)
+        {
+            uint32_t uEmpty = 0;
+            if (rWeights.GetInfluenceKind(uEmpty) > 2 || uEmpty > 3)
+                std::abort();
+        }
+        SaveToBinaryBuffer(&oLayer, vSaved);
+        break;
+    }
+    }
+    return 0;
+}
