@@ -666,10 +666,18 @@ std::vector<oSDamageKind> oDamageKinds()
                               "\"{user}Korvel1\\GameSlot_0.BACKUP.ob\", which is written back over it";
     return {
         {{}, s_vpUnreadFiles, oERun::Level, false, {{{0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}}}},
-        // The pad model is read for the HID pad driver only, which the
-        // sample's settings leave off.
-        {{}, {"Input/PadHidGeneric.ini"}, oERun::Level, false,
-         {{{0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}}}},
+        // The HID pad models are read at start from every "PadHid*.ini" of
+        // the input folder, whatever the driver settings; a model that does
+        // not read is said, and the level plays on. A deleted model leaves
+        // nothing to name: the models are whatever the folder holds.
+        {{"Input/PadHidGeneric.ini"}, {}, oERun::Level, false,
+         {{{1, "Warning: the pad model \"{root}Input\\PadHidGeneric.ini\" cannot be read", true},
+           {1, "Warning: the pad model \"{root}Input\\PadHidGeneric.ini\" is damaged (line 35: a line that is neither",
+            true},
+           {1, "Warning: the pad model \"{root}Input\\PadHidGeneric.ini\" is damaged (line 35: a line that is not text",
+            true},
+           {1, "Warning: the pad model \"{root}Input\\PadHidGeneric.ini\" is a folder, not a pad model", true},
+           {0, "", true}}}},
         // The UI levels of the play state: the level plays on without them.
         {s_vpPlayUi, {}, oERun::Level, false,
          {{{1, pHudDamaged, true},
