@@ -503,9 +503,12 @@ const std::vector<const char*> s_vpPlayUi = {
     "Ui/InGame/HUD.level.ot", "Ui/InGame/MessageBoxHudUiDesc.level.ot", "Ui/Menus/LoadingScreen.level.ot",
     "Ui/Menus/NowSavingUiDesc.level.ot",
 };
+// The game's text tables (the first is the row's) and their raw columns.
 const std::vector<const char*> s_vpTexts = {
-    "Texts/Common~GAM.csv.RAW", "Texts/Challenges~GAM.xls", "Texts/Credits~GAM.xls",
-    "Texts/Challenges~GAM.xls.RAW", "Texts/KTexts~GAM.xls.RAW", "Texts/Credits~GAM.xls.RAW", "Texts/KTexts~GAM.xls",
+    "Texts/Common~GAM.csv", "Texts/KTexts~GAM.xls", "Texts/Credits~GAM.xls", "Texts/Challenges~GAM.xls",
+};
+const std::vector<const char*> s_vpTextColumns = {
+    "Texts/Common~GAM.csv.RAW", "Texts/Challenges~GAM.xls.RAW", "Texts/KTexts~GAM.xls.RAW", "Texts/Credits~GAM.xls.RAW",
 };
 const std::vector<const char*> s_vpLevelParts = {
     "Levels/01_Zadaz/LVL01_Agents.level.ot", "Levels/01_Zadaz/LVL01_Checkpoint.level.ot",
@@ -640,6 +643,8 @@ std::vector<oSDamageKind> oDamageKinds()
                                      "cooked file \"{root}_Cooking\\Meshes\\Samples\\Title.mat.ot.Material.gen\" is used";
     const char* const pHdrGone = "Warning: the source of the cooked file \"{root}_Cooking\\@shaders\\HDR_L_0.png.Texture.gen\" "
                                  "is gone (\"{root}@shaders\\HDR_L_0.png\")";
+    const char* const pLensGone = "Warning: the source of the cooked file \"{root}_Cooking\\samples\\Lens1.mat.ot.Material.gen\" "
+                                  "is gone (\"{root}samples\\Lens1.mat.ot\")";
     const char* const pLensCooked = "Lens1.png.Texture.gen\" cannot be read";
     const char* const pLegacyTexts = "Legacy game: text file LVL001\\00LLOC01.KWN is damaged; its texts are not shown";
     const char* const pLegacyTextsGone =
@@ -693,15 +698,24 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, pEngagement, false},
            {1, "Level {root}Ui\\Menus\\EngagementUiDesc.level.ot is a folder; it is not loaded", false},
            {1, "Level {root}Ui\\Menus\\EngagementUiDesc.level.ot does not exist; it is not loaded", false}}}},
-        // The other levels of level 1 (and the effect levels and the level
-        // that holds the sectors, which the run does not reach once the
-        // parts failed).
-        {s_vpLevelParts, s_vpEffectLevels, oERun::Level, false,
+        // The other levels of level 1. The level that holds the sectors is
+        // named by "LVL01_SEC00" alone: once that one failed the run cannot
+        // know of it, so it is damaged in a row of its own.
+        {s_vpLevelParts, {}, oERun::Level, false,
          {{{1, pLevelDamaged, false},
            {1, pLevelDamaged, false},
            {1, pLevelDamaged, false},
            {1, "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot is a folder; it is not loaded", false},
            {1, "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot does not exist; it is not loaded", false}}}},
+        // The level that holds the sectors (its lights and sky) and the
+        // effect levels, with the parts whole: each is said, the level plays
+        // on without it.
+        {s_vpEffectLevels, {}, oERun::Level, false,
+         {{{1, "Level {root}Levels\\01_Zadaz\\LVL01_All.level.ot is damaged; it is not loaded", false},
+           {1, "Level {root}Levels\\01_Zadaz\\LVL01_All.level.ot is damaged; it is not loaded", false},
+           {1, "Level {root}Levels\\01_Zadaz\\LVL01_All.level.ot is damaged; it is not loaded", false},
+           {1, "Level {root}Levels\\01_Zadaz\\LVL01_All.level.ot is a folder; it is not loaded", false},
+           {1, "Level {root}Levels\\01_Zadaz\\LVL01_All.level.ot does not exist; it is not loaded", false}}}},
         {{"LVL000/00LLOC00.KWN"}, {}, oERun::Level, false,
          {{{1, pLevelTexts, true}, {1, pLevelTexts, true}, {1, pLevelTexts, true}, {1, pLevelTextsGone, true},
            {1, pLevelTextsGone, true}}}},
@@ -749,10 +763,14 @@ std::vector<oSDamageKind> oDamageKinds()
         // The game's text tables: one that does not read holds
         // placeholders; one the root does not hold (a folder in its place,
         // or gone) is said by its name.
-        {{"Texts/Common~GAM.csv"}, s_vpTexts, oERun::Level, false,
+        {s_vpTexts, s_vpTextColumns, oERun::Level, false,
          {{{1, pTable, true}, {1, pTable, true}, {1, pTable, true}, {1, pTableGone, true}, {1, pTableGone, true}}}},
-        // The level's legacy texts: 16 inverted bytes in the middle read as
-        // other texts (the legacy files carry no checksum).
+        // The level's legacy texts. The legacy files carry no checksum, and
+        // the 16 inverted bytes in the middle fall in values the format takes
+        // whatever they hold: in the level's file, pixels of its localised
+        // shadow image; in the global file, the font's table of characters
+        // without a glyph (-1), which read inverted as glyph 0, a valid
+        // entry. Nothing in either file can tell: the run goes on, unsaid.
         {{s_pLevelTexts, s_pGlobalTexts}, {}, oERun::Level, false,
          {{{1, pLegacyTexts, true},
            {1, pLegacyTexts, true},
@@ -772,14 +790,14 @@ std::vector<oSDamageKind> oDamageKinds()
         // is read alone; a damaged source is newer, and one this program
         // can cook again (an object text file) is read, does not read, and
         // leaves the whole cooked file in use, said. A source that is gone
-        // (or a folder) is said for the cooked files that check it; the
-        // cooked file is used, but the frame is not the level's (not looked
-        // into further).
+        // (or a folder) leaves its cooked file unlisted by the archives; the
+        // cooked file is used all the same, and the gone source is said.
         {{}, s_vpSources, oERun::Level, false,
-         {{{1, pTitleSource, true}, {1, pTitleSource, true}, {1, pTitleSource, true}, {0, pHdrGone, false},
-           {0, pHdrGone, false}}}},
+         {{{1, pTitleSource, true}, {1, pTitleSource, true}, {1, pTitleSource, true}, {1, pHdrGone, true},
+           {1, pHdrGone, true}}}},
         {{"samples/Lens1.mat.ot"}, {"samples/Lens1.png"}, oERun::Level, true,
-         {{{1, pLensSource, true}, {1, pLensSource, true}, {1, pLensSource, true}, {0, "", false}, {0, "", false}}}},
+         {{{1, pLensSource, true}, {1, pLensSource, true}, {1, pLensSource, true}, {1, pLensGone, true},
+           {1, pLensGone, true}}}},
         // The sample scene's cooked texture (and its material, cooked again
         // from its source when it can be).
         {{"_Cooking/samples/Lens1.png.Texture.gen"}, {"_Cooking/samples/Lens1.mat.ot.Material.gen"}, oERun::Level, true,
@@ -975,8 +993,14 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     std::vector<std::string> vArgs;
     if (!rCase.m_bSampleScene && rCase.m_eRun == oERun::Level)
         vArgs.push_back("-Level=1");
+    // A two-run row of the player's files whose frame is not probed reads
+    // the damaged save at start: its second run ends at frame 10 too, which
+    // keeps these rows (two sanitised starts each) well under a minute.
+    const bool bShortRun = rCase.m_bRunFirst && !rCase.m_bFrameRight && rCase.m_eRun == oERun::Level &&
+                           rCase.m_ePlace == oEPlace::User;
     const std::string sFrameAt = rCase.m_eRun == oERun::Start  ? "-saveframeat=60"
                                  : rCase.m_eRun == oERun::Slot ? "-saveframeat=oCQ1MainMenuGs+30"
+                                 : bShortRun                   ? "-saveframeat=10"
                                                                : "-saveframeat=" + std::to_string(uFrame);
     if (rCase.m_eRun == oERun::Slot)
         vArgs.push_back("-keys=oCEngagementGs+10:Return");
@@ -989,12 +1013,13 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
         // the legacy player profile after the second). This run's frame is
         // not looked at, so it ends at frame 10 rather than the probes'. A
         // slot's first run walks the leader through level 1's checkpoint (D
-        // held for 60 frames), which saves the run into slot 0.
+        // held for 60 frames), which saves the run into slot 0; it ends as
+        // the key is let go (slot 0 and its backup are written by then).
         std::vector<std::string> vFirst = vArgs;
         if (rCase.m_eRun == oERun::Slot)
             vFirst = {"-Level=1", "-keys=oCQ1PlayGs+60:D*60"};
         vFirst.push_back("-saveframe=" + sFrame);
-        vFirst.push_back(rCase.m_eRun == oERun::Slot ? std::string("-saveframeat=oCQ1PlayGs+200")
+        vFirst.push_back(rCase.m_eRun == oERun::Slot ? std::string("-saveframeat=oCQ1PlayGs+120")
                                                      : std::string("-saveframeat=10"));
         const oSRunResult oFirst = oRunKorvel(m_oFolder.Native(), vFirst, pProgram, true);
         ASSERT_EQ(oFirst.m_iExitCode, 0) << oFirst.m_sOutput;
