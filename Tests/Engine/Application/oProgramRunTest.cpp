@@ -251,7 +251,7 @@ struct oSDamageCase
     // engagement screen on its 60th frame, not probed); or a save slot's
     // run (a first run walks level 1's leader through its checkpoint, which
     // writes slot 0; the damaged run presses Return on the engagement screen
-    // and ends on the main menu's 30th frame, which reads the slots).
+    // and ends on the main menu's 10th frame, which reads the slots).
     enum class oERun
     {
         Level,
@@ -791,10 +791,13 @@ std::vector<oSDamageKind> oDamageKinds()
         // can cook again (an object text file) is read, does not read, and
         // leaves the whole cooked file in use, said. A source that is gone
         // (or a folder) leaves its cooked file unlisted by the archives; the
-        // cooked file is used all the same, and the gone source is said.
+        // cooked file is used all the same, and the gone source is said. The
+        // level's legacy models are found by the remaster bridge among the
+        // "Meshes" archive's entries, which are its FBX sources: without
+        // them the models are not drawn, so the frame is not the level's.
         {{}, s_vpSources, oERun::Level, false,
-         {{{1, pTitleSource, true}, {1, pTitleSource, true}, {1, pTitleSource, true}, {1, pHdrGone, true},
-           {1, pHdrGone, true}}}},
+         {{{1, pTitleSource, true}, {1, pTitleSource, true}, {1, pTitleSource, true}, {1, pHdrGone, false},
+           {1, pHdrGone, false}}}},
         {{"samples/Lens1.mat.ot"}, {"samples/Lens1.png"}, oERun::Level, true,
          {{{1, pLensSource, true}, {1, pLensSource, true}, {1, pLensSource, true}, {1, pLensGone, true},
            {1, pLensGone, true}}}},
@@ -999,7 +1002,7 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     const bool bShortRun = rCase.m_bRunFirst && !rCase.m_bFrameRight && rCase.m_eRun == oERun::Level &&
                            rCase.m_ePlace == oEPlace::User;
     const std::string sFrameAt = rCase.m_eRun == oERun::Start  ? "-saveframeat=60"
-                                 : rCase.m_eRun == oERun::Slot ? "-saveframeat=oCQ1MainMenuGs+30"
+                                 : rCase.m_eRun == oERun::Slot ? "-saveframeat=oCQ1MainMenuGs+10"
                                  : bShortRun                   ? "-saveframeat=10"
                                                                : "-saveframeat=" + std::to_string(uFrame);
     if (rCase.m_eRun == oERun::Slot)
@@ -1013,13 +1016,14 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
         // the legacy player profile after the second). This run's frame is
         // not looked at, so it ends at frame 10 rather than the probes'. A
         // slot's first run walks the leader through level 1's checkpoint (D
-        // held for 60 frames), which saves the run into slot 0; it ends as
-        // the key is let go (slot 0 and its backup are written by then).
+        // held from the play state's second frame; the checkpoint is
+        // reached within 25 frames of it), which saves the run into slot 0
+        // and its backup; it ends as the key is let go.
         std::vector<std::string> vFirst = vArgs;
         if (rCase.m_eRun == oERun::Slot)
-            vFirst = {"-Level=1", "-keys=oCQ1PlayGs+60:D*60"};
+            vFirst = {"-Level=1", "-keys=oCQ1PlayGs+2:D*40"};
         vFirst.push_back("-saveframe=" + sFrame);
-        vFirst.push_back(rCase.m_eRun == oERun::Slot ? std::string("-saveframeat=oCQ1PlayGs+120")
+        vFirst.push_back(rCase.m_eRun == oERun::Slot ? std::string("-saveframeat=oCQ1PlayGs+42")
                                                      : std::string("-saveframeat=10"));
         const oSRunResult oFirst = oRunKorvel(m_oFolder.Native(), vFirst, pProgram, true);
         ASSERT_EQ(oFirst.m_iExitCode, 0) << oFirst.m_sOutput;
