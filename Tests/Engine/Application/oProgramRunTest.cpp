@@ -643,6 +643,8 @@ std::vector<oSDamageKind> oDamageKinds()
                                      "cooked file \"{root}_Cooking\\Meshes\\Samples\\Title.mat.ot.Material.gen\" is used";
     const char* const pHdrGone = "Warning: the source of the cooked file \"{root}_Cooking\\@shaders\\HDR_L_0.png.Texture.gen\" "
                                  "is gone (\"{root}@shaders\\HDR_L_0.png\")";
+    const char* const pFontGone = "Warning: the source of the cooked file \"{root}_Cooking\\Ui\\SystemFont.fnt.Font.gen\" is "
+                                  "gone (\"{root}Ui\\SystemFont.fnt\")";
     const char* const pLensGone = "Warning: the source of the cooked file \"{root}_Cooking\\samples\\Lens1.mat.ot.Material.gen\" "
                                   "is gone (\"{root}samples\\Lens1.mat.ot\")";
     const char* const pLensCooked = "Lens1.png.Texture.gen\" cannot be read";
@@ -737,9 +739,15 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, pFont, true},
            {1, "SystemFont.fnt.Font.gen\" is a folder; the resource is not loaded", true},
            {1, "SystemFont.fnt.Font.gen\" does not exist; the resource is not loaded", true}}}},
-        // The font's source: the cooked font is whole and read alone.
-        {{}, {"Ui/SystemFont.fnt"}, oERun::Level, false,
-         {{{0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}}}},
+        // The font's source: the cooked font is whole and newer, and read
+        // alone. A source that is gone (or a folder) leaves the cooked font in
+        // use, and is said.
+        {{"Ui/SystemFont.fnt"}, {}, oERun::Level, false,
+         {{{0, "", true},
+           {0, "", true},
+           {0, "", true},
+           {1, pFontGone, true},
+           {1, pFontGone, true}}}},
         // The level's shaders: the vertex shader every program takes is
         // read first; a program that fails reads no more of its sources.
         {{"@shaders/_default_vx.gl.vx"}, s_vpLevelShaders, oERun::Level, false,
@@ -1014,7 +1022,8 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
         // Far enough for the saves, whose files the damage needs: the game
         // writes them once they loaded (the settings after the first frame,
         // the legacy player profile after the second). This run's frame is
-        // not looked at, so it ends at frame 10 rather than the probes'. A
+        // not looked at, so it ends at frame 3 for the player's files (frame
+        // 10 for a shader's program cache) rather than the probes'. A
         // slot's first run walks the leader through level 1's checkpoint (D
         // held from the play state's second frame; the checkpoint is
         // reached within 25 frames of it), which saves the run into slot 0
@@ -1023,8 +1032,9 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
         if (rCase.m_eRun == oERun::Slot)
             vFirst = {"-Level=1", "-keys=oCQ1PlayGs+2:D*40"};
         vFirst.push_back("-saveframe=" + sFrame);
-        vFirst.push_back(rCase.m_eRun == oERun::Slot ? std::string("-saveframeat=oCQ1PlayGs+42")
-                                                     : std::string("-saveframeat=10"));
+        vFirst.push_back(rCase.m_eRun == oERun::Slot             ? std::string("-saveframeat=oCQ1PlayGs+42")
+                         : rCase.m_ePlace == oEPlace::User ? std::string("-saveframeat=3")
+                                                           : std::string("-saveframeat=10"));
         const oSRunResult oFirst = oRunKorvel(m_oFolder.Native(), vFirst, pProgram, true);
         ASSERT_EQ(oFirst.m_iExitCode, 0) << oFirst.m_sOutput;
         // The game's settings the first run wrote would start the second
