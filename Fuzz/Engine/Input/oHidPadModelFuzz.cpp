@@ -2,8 +2,11 @@
 // A model read must only name bytes below its ReportLengthMin and below 256,
 // bits 0-7 and axes 0-15; a report of that length (the input's bytes again)
 // must decode into sticks inside the unit disc, finite axes and buttons in
-// bits 0-23.
+// bits 0-23. The folder loader reads the same file as the input folder's one
+// model: it takes at most that model, and a model it refuses or whose lines
+// do not read is a fault of the run (said), never a crash.
 #include "Common/Files/oSIniFile.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Input/oSInputPadModel.h"
 
 #include "../../Common/Files/oFuzzTempFolder.h"
@@ -38,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         return 0;
     const std::string sPath = oFuzzFolder() + "PadHidFuzz.ini";
     oFuzzWriteFile(sPath, a_pData, a_uSize);
+    oLoadHidPadModels(oFuzzFolder().c_str());
+    HidPadModelFuzzCheck(oGetHidPadModels().Count() <= 1);
+    oFreePadModels();
+    oClearRunExitCode();
     oSIniFile oFile;
     oFile.Path.AssignCStr(sPath.c_str());
     oSInputPadHidModel oModel;

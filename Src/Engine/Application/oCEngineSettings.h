@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Files/oIniLines.h"
 #include "Common/Files/oSIniFile.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
@@ -108,22 +109,10 @@ private:
     oSEngineSettingsValues m_oValues;
 };
 
-// A line of a settings file that the ini reader (oMiniIni.h) cannot read.
-struct oSUnreadableSettingsLine
-{
-    std::uint32_t m_uLine = 0; // from 1
-    const char* m_pWhy = "";   // a static text
-};
-// Appends the lines of the file's bytes that do not read, in order: a line
-// that is not blank, a comment, a "[section]" or a key with "=" or ":"; a
-// line holding a control character other than a tab or bytes that are not
-// UTF-8; a line longer than the reader's 510 characters, after which the
-// reader reads nothing (the last one listed). What such a line would set
-// keeps its default. The first time the engine builds the settings path it
-// says these lines on standard error, with the file and line (and that the
-// file is a folder, when it is one).
-void oFindUnreadableSettingsLines(const std::uint8_t* a_pBytes, std::uint32_t a_uSize,
-                                  oCTVector<oSUnreadableSettingsLine>& a_rvOut);
+// (oFindUnreadableSettingsLines, Common/Files/oIniLines.h: the first time the
+// engine builds the settings path it says the lines of its settings file
+// that do not read on standard error, with the file and line, and that the
+// file is a folder, when it is one.)
 
 // Whether precompiled (cooked) shader variants are used: "Debug"
 // "EnableCookedVariants" (default true), forced true by

@@ -1,7 +1,10 @@
 #include "Engine/Input/oSInputPadModel.h"
 
 #include "Common/Files/oFileSystem.h"
+#include "Common/Files/oIniLines.h"
 #include "Common/Files/oSIniFile.h"
+#include "Common/Files/oWholeFile.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +17,15 @@ constexpr int s_iPadModelValueSize = 1025;
 bool PadModelStartsWith(const char* a_pText, const char* a_pKeyword)
 {
     return std::strncmp(a_pText, a_pKeyword, std::strlen(a_pKeyword)) == 0;
+}
+
+// Says a pad model file that is not read as it stands, as a fault of the
+// run: the run goes on without what it would map.
+void PadModelSay(const char* a_pWhy, const oCString& a_rsPath)
+{
+    char acLine[1536];
+    std::snprintf(acLine, sizeof(acLine), "Warning: the pad model \"%s\" %s", a_rsPath.GetText(), a_pWhy);
+    oReportRunFault(acLine);
 }
 
 float PadModelClamp(float a_fValue, float a_fMin, float a_fMax)
@@ -591,17 +603,53 @@ void oLoadHidPadModels(const char* a_pInputFolder)
 {
     if (a_pInputFolder == nullptr || *a_pInputFolder == '\0')
         return;
+    // A folder (or another entry that is not a file) under a model's name is
+    // no model: said, and left.
+    oCTVector<oSFileEntry> vOthers;
+    oListFolderFiles(oSStringRef(a_pInputFolder), vOthers, "PadHid*.ini", true, true);
+    for (uint32_t i = 0; i < vOthers.Count(); ++i)
+    {
+        // A folder's listed path ends with its separator.
+        oCString sPath = vOthers[i].Path;
+        while (!sPath.IsEmpty() && (sPath.GetText()[sPath.Length() - 1] == '\\' || sPath.GetText()[sPath.Length() - 1] == '/'))
+            sPath = oCString(oSStringRef(sPath.GetText(), sPath.Length() - 1, false, true));
+        PadModelSay("is a folder, not a pad model; no pad is read through it", sPath);
+    }
     oCTVector<oSFileEntry> vEntries;
     oListFiles(a_pInputFolder, vEntries, "PadHid*.ini", true);
     for (uint32_t i = 0; i < vEntries.Count(); ++i)
     {
+        if (const char* pKind = oNotAFileKind(oSStringRef(vEntries[i].Path)))
+        {
+            char acWhy[128];
+            std::snprintf(acWhy, sizeof(acWhy), "is %s, not a pad model; no pad is read through it", pKind);
+            PadModelSay(acWhy, vEntries[i].Path);
+            continue;
+        }
         oSIniFile oFile;
         oFile.Path = vEntries[i].Path;
         oSInputPadHidModel* pModel = new oSInputPadHidModel;
-        if (oLoadHidPadModel(oFile, *pModel))
-            oAddHidPadModel(pModel);
-        else
+        if (!oLoadHidPadModel(oFile, *pModel))
+        {
             delete pModel;
+            PadModelSay("cannot be read (its [General] section is missing or incomplete); no pad is read through it",
+                        vEntries[i].Path);
+            continue;
+        }
+        // A model whose lines do not all read is taken without what they
+        // would map: the pad may lack buttons or sticks, which is said.
+        oCTVector<uint8_t> vBytes;
+        oCTVector<oSUnreadableSettingsLine> vLines;
+        if (oReadFileBytes(vEntries[i].Path.GetText(), vBytes))
+            oFindUnreadableSettingsLines(vBytes.Data(), vBytes.Count(), vLines);
+        if (!vLines.IsEmpty())
+        {
+            char acWhy[256];
+            std::snprintf(acWhy, sizeof(acWhy), "is damaged (line %u: %s); what its unreadable lines map is not read",
+                          vLines[0].m_uLine, vLines[0].m_pWhy);
+            PadModelSay(acWhy, vEntries[i].Path);
+        }
+        oAddHidPadModel(pModel);
     }
 }
 

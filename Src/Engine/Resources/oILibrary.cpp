@@ -157,6 +157,19 @@ void oILibrary::LoadFromArchive(oCArchive* a_pArchive, const oCResourceRef& a_rR
     oIResource* pResource = AllocResource();
     pResource->m_pEntry = pEntry;
     pResource->m_uLoadFlags = *a_puFlags;
+    // The archives list their sources: one whose source is gone is not
+    // listed, though its cooked file may still be there. That file is what
+    // the run has; it is loaded as a listed one would be, and the load says
+    // that the source is gone (a fault of the run). Without a cooked file
+    // the resource stays missing, in silence, as a reference to a file the
+    // root never held does.
+    if (bMissing && !(*a_puFlags & oRESOURCE_NO_COOKING) && pResource->UsesCooking() &&
+        !rManager.m_bUseResourceCache)
+    {
+        oCString sCooked;
+        pEntry->GetCookedPath(pResource->GetMetaClass(), oSStringRef(".gen"), oSStringRef("_Cooking"), sCooked);
+        bMissing = !oFileExists(sCooked);
+    }
     bool bFailed = bMissing;
     if (bMissing)
     {

@@ -266,10 +266,13 @@ bool LoadCheckedCooked(oIResource& a_rResource, const oSArchiveEntry& a_rEntry, 
                        a_rsCooked.GetText());
         return false;
     }
-    // Without source folders (cooked data only) no source is expected.
+    // Without source folders (cooked data only) no source is expected. With
+    // them, a source that is gone (or a folder in its place) is a damaged
+    // root: the cooked file is used, and the run ends with the fault code.
     if (!bSource && oSArchiveManager::Get().m_bLoadSourceFolders)
-        std::fprintf(stderr, "Warning: the source of the cooked file \"%s\" is gone%s%s%s\n", a_rsCooked.GetText(),
-                     rsSource.IsEmpty() ? "" : " (\"", rsSource.GetText(), rsSource.IsEmpty() ? "" : "\")");
+        SayCookedFault(rsSource.IsEmpty() ? "Warning: the source of the cooked file \"%s\" is gone%s"
+                                          : "Warning: the source of the cooked file \"%s\" is gone (\"%s\")",
+                       a_rsCooked.GetText(), rsSource.GetText());
 
     const char* pReason = "it cannot be read";
     const oECookedFileState eState =

@@ -251,7 +251,7 @@ struct oSDamageCase
     // engagement screen on its 60th frame, not probed); or a save slot's
     // run (a first run walks level 1's leader through its checkpoint, which
     // writes slot 0; the damaged run presses Return on the engagement screen
-    // and ends on the main menu's 30th frame, which reads the slots).
+    // and ends on the main menu's 10th frame, which reads the slots).
     enum class oERun
     {
         Level,
@@ -503,9 +503,12 @@ const std::vector<const char*> s_vpPlayUi = {
     "Ui/InGame/HUD.level.ot", "Ui/InGame/MessageBoxHudUiDesc.level.ot", "Ui/Menus/LoadingScreen.level.ot",
     "Ui/Menus/NowSavingUiDesc.level.ot",
 };
+// The game's text tables (the first is the row's) and their raw columns.
 const std::vector<const char*> s_vpTexts = {
-    "Texts/Common~GAM.csv.RAW", "Texts/Challenges~GAM.xls", "Texts/Credits~GAM.xls",
-    "Texts/Challenges~GAM.xls.RAW", "Texts/KTexts~GAM.xls.RAW", "Texts/Credits~GAM.xls.RAW", "Texts/KTexts~GAM.xls",
+    "Texts/Common~GAM.csv", "Texts/KTexts~GAM.xls", "Texts/Credits~GAM.xls", "Texts/Challenges~GAM.xls",
+};
+const std::vector<const char*> s_vpTextColumns = {
+    "Texts/Common~GAM.csv.RAW", "Texts/Challenges~GAM.xls.RAW", "Texts/KTexts~GAM.xls.RAW", "Texts/Credits~GAM.xls.RAW",
 };
 const std::vector<const char*> s_vpLevelParts = {
     "Levels/01_Zadaz/LVL01_Agents.level.ot", "Levels/01_Zadaz/LVL01_Checkpoint.level.ot",
@@ -640,6 +643,10 @@ std::vector<oSDamageKind> oDamageKinds()
                                      "cooked file \"{root}_Cooking\\Meshes\\Samples\\Title.mat.ot.Material.gen\" is used";
     const char* const pHdrGone = "Warning: the source of the cooked file \"{root}_Cooking\\@shaders\\HDR_L_0.png.Texture.gen\" "
                                  "is gone (\"{root}@shaders\\HDR_L_0.png\")";
+    const char* const pFontGone = "Warning: the source of the cooked file \"{root}_Cooking\\Ui\\SystemFont.fnt.Font.gen\" is "
+                                  "gone (\"{root}Ui\\SystemFont.fnt\")";
+    const char* const pLensGone = "Warning: the source of the cooked file \"{root}_Cooking\\samples\\Lens1.mat.ot.Material.gen\" "
+                                  "is gone (\"{root}samples\\Lens1.mat.ot\")";
     const char* const pLensCooked = "Lens1.png.Texture.gen\" cannot be read";
     const char* const pLegacyTexts = "Legacy game: text file LVL001\\00LLOC01.KWN is damaged; its texts are not shown";
     const char* const pLegacyTextsGone =
@@ -666,10 +673,18 @@ std::vector<oSDamageKind> oDamageKinds()
                               "\"{user}Korvel1\\GameSlot_0.BACKUP.ob\", which is written back over it";
     return {
         {{}, s_vpUnreadFiles, oERun::Level, false, {{{0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}}}},
-        // The pad model is read for the HID pad driver only, which the
-        // sample's settings leave off.
-        {{}, {"Input/PadHidGeneric.ini"}, oERun::Level, false,
-         {{{0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}}}},
+        // The HID pad models are read at start from every "PadHid*.ini" of
+        // the input folder, whatever the driver settings; a model that does
+        // not read is said, and the level plays on. A deleted model leaves
+        // nothing to name: the models are whatever the folder holds.
+        {{"Input/PadHidGeneric.ini"}, {}, oERun::Level, false,
+         {{{1, "Warning: the pad model \"{root}Input\\PadHidGeneric.ini\" cannot be read", true},
+           {1, "Warning: the pad model \"{root}Input\\PadHidGeneric.ini\" is damaged (line 35: a line that is neither",
+            true},
+           {1, "Warning: the pad model \"{root}Input\\PadHidGeneric.ini\" is damaged (line 35: a line that is not text",
+            true},
+           {1, "Warning: the pad model \"{root}Input\\PadHidGeneric.ini\" is a folder, not a pad model", true},
+           {0, "", true}}}},
         // The UI levels of the play state: the level plays on without them.
         {s_vpPlayUi, {}, oERun::Level, false,
          {{{1, pHudDamaged, true},
@@ -685,15 +700,24 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, pEngagement, false},
            {1, "Level {root}Ui\\Menus\\EngagementUiDesc.level.ot is a folder; it is not loaded", false},
            {1, "Level {root}Ui\\Menus\\EngagementUiDesc.level.ot does not exist; it is not loaded", false}}}},
-        // The other levels of level 1 (and the effect levels and the level
-        // that holds the sectors, which the run does not reach once the
-        // parts failed).
-        {s_vpLevelParts, s_vpEffectLevels, oERun::Level, false,
+        // The other levels of level 1. The level that holds the sectors is
+        // named by "LVL01_SEC00" alone: once that one failed the run cannot
+        // know of it, so it is damaged in a row of its own.
+        {s_vpLevelParts, {}, oERun::Level, false,
          {{{1, pLevelDamaged, false},
            {1, pLevelDamaged, false},
            {1, pLevelDamaged, false},
            {1, "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot is a folder; it is not loaded", false},
            {1, "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot does not exist; it is not loaded", false}}}},
+        // The level that holds the sectors (its lights and sky) and the
+        // effect levels, with the parts whole: each is said, the level plays
+        // on without it.
+        {s_vpEffectLevels, {}, oERun::Level, false,
+         {{{1, "Level {root}Levels\\01_Zadaz\\LVL01_All.level.ot is damaged; it is not loaded", false},
+           {1, "Level {root}Levels\\01_Zadaz\\LVL01_All.level.ot is damaged; it is not loaded", false},
+           {1, "Level {root}Levels\\01_Zadaz\\LVL01_All.level.ot is damaged; it is not loaded", false},
+           {1, "Level {root}Levels\\01_Zadaz\\LVL01_All.level.ot is a folder; it is not loaded", false},
+           {1, "Level {root}Levels\\01_Zadaz\\LVL01_All.level.ot does not exist; it is not loaded", false}}}},
         {{"LVL000/00LLOC00.KWN"}, {}, oERun::Level, false,
          {{{1, pLevelTexts, true}, {1, pLevelTexts, true}, {1, pLevelTexts, true}, {1, pLevelTextsGone, true},
            {1, pLevelTextsGone, true}}}},
@@ -715,9 +739,15 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, pFont, true},
            {1, "SystemFont.fnt.Font.gen\" is a folder; the resource is not loaded", true},
            {1, "SystemFont.fnt.Font.gen\" does not exist; the resource is not loaded", true}}}},
-        // The font's source: the cooked font is whole and read alone.
-        {{}, {"Ui/SystemFont.fnt"}, oERun::Level, false,
-         {{{0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}}}},
+        // The font's source: the cooked font is whole and newer, and read
+        // alone. A source that is gone (or a folder) leaves the cooked font in
+        // use, and is said.
+        {{"Ui/SystemFont.fnt"}, {}, oERun::Level, false,
+         {{{0, "", true},
+           {0, "", true},
+           {0, "", true},
+           {1, pFontGone, true},
+           {1, pFontGone, true}}}},
         // The level's shaders: the vertex shader every program takes is
         // read first; a program that fails reads no more of its sources.
         {{"@shaders/_default_vx.gl.vx"}, s_vpLevelShaders, oERun::Level, false,
@@ -741,10 +771,14 @@ std::vector<oSDamageKind> oDamageKinds()
         // The game's text tables: one that does not read holds
         // placeholders; one the root does not hold (a folder in its place,
         // or gone) is said by its name.
-        {{"Texts/Common~GAM.csv"}, s_vpTexts, oERun::Level, false,
+        {s_vpTexts, s_vpTextColumns, oERun::Level, false,
          {{{1, pTable, true}, {1, pTable, true}, {1, pTable, true}, {1, pTableGone, true}, {1, pTableGone, true}}}},
-        // The level's legacy texts: 16 inverted bytes in the middle read as
-        // other texts (the legacy files carry no checksum).
+        // The level's legacy texts. The legacy files carry no checksum, and
+        // the 16 inverted bytes in the middle fall in values the format takes
+        // whatever they hold: in the level's file, pixels of its localised
+        // shadow image; in the global file, the font's table of characters
+        // without a glyph (-1), which read inverted as glyph 0, a valid
+        // entry. Nothing in either file can tell: the run goes on, unsaid.
         {{s_pLevelTexts, s_pGlobalTexts}, {}, oERun::Level, false,
          {{{1, pLegacyTexts, true},
            {1, pLegacyTexts, true},
@@ -764,14 +798,17 @@ std::vector<oSDamageKind> oDamageKinds()
         // is read alone; a damaged source is newer, and one this program
         // can cook again (an object text file) is read, does not read, and
         // leaves the whole cooked file in use, said. A source that is gone
-        // (or a folder) is said for the cooked files that check it; the
-        // cooked file is used, but the frame is not the level's (not looked
-        // into further).
+        // (or a folder) leaves its cooked file unlisted by the archives; the
+        // cooked file is used all the same, and the gone source is said. The
+        // level's legacy models are found by the remaster bridge among the
+        // "Meshes" archive's entries, which are its FBX sources: without
+        // them the models are not drawn, so the frame is not the level's.
         {{}, s_vpSources, oERun::Level, false,
-         {{{1, pTitleSource, true}, {1, pTitleSource, true}, {1, pTitleSource, true}, {0, pHdrGone, false},
-           {0, pHdrGone, false}}}},
+         {{{1, pTitleSource, true}, {1, pTitleSource, true}, {1, pTitleSource, true}, {1, pHdrGone, false},
+           {1, pHdrGone, false}}}},
         {{"samples/Lens1.mat.ot"}, {"samples/Lens1.png"}, oERun::Level, true,
-         {{{1, pLensSource, true}, {1, pLensSource, true}, {1, pLensSource, true}, {0, "", false}, {0, "", false}}}},
+         {{{1, pLensSource, true}, {1, pLensSource, true}, {1, pLensSource, true}, {1, pLensGone, true},
+           {1, pLensGone, true}}}},
         // The sample scene's cooked texture (and its material, cooked again
         // from its source when it can be).
         {{"_Cooking/samples/Lens1.png.Texture.gen"}, {"_Cooking/samples/Lens1.mat.ot.Material.gen"}, oERun::Level, true,
@@ -967,8 +1004,14 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     std::vector<std::string> vArgs;
     if (!rCase.m_bSampleScene && rCase.m_eRun == oERun::Level)
         vArgs.push_back("-Level=1");
+    // A two-run row of the player's files whose frame is not probed reads
+    // the damaged save at start: its second run ends at frame 10 too, which
+    // keeps these rows (two sanitised starts each) well under a minute.
+    const bool bShortRun = rCase.m_bRunFirst && !rCase.m_bFrameRight && rCase.m_eRun == oERun::Level &&
+                           rCase.m_ePlace == oEPlace::User;
     const std::string sFrameAt = rCase.m_eRun == oERun::Start  ? "-saveframeat=60"
-                                 : rCase.m_eRun == oERun::Slot ? "-saveframeat=oCQ1MainMenuGs+30"
+                                 : rCase.m_eRun == oERun::Slot ? "-saveframeat=oCQ1MainMenuGs+10"
+                                 : bShortRun                   ? "-saveframeat=10"
                                                                : "-saveframeat=" + std::to_string(uFrame);
     if (rCase.m_eRun == oERun::Slot)
         vArgs.push_back("-keys=oCEngagementGs+10:Return");
@@ -979,15 +1022,19 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
         // Far enough for the saves, whose files the damage needs: the game
         // writes them once they loaded (the settings after the first frame,
         // the legacy player profile after the second). This run's frame is
-        // not looked at, so it ends at frame 10 rather than the probes'. A
+        // not looked at, so it ends at frame 3 for the player's files (frame
+        // 10 for a shader's program cache) rather than the probes'. A
         // slot's first run walks the leader through level 1's checkpoint (D
-        // held for 60 frames), which saves the run into slot 0.
+        // held from the play state's second frame; the checkpoint is
+        // reached within 25 frames of it), which saves the run into slot 0
+        // and its backup; it ends as the key is let go.
         std::vector<std::string> vFirst = vArgs;
         if (rCase.m_eRun == oERun::Slot)
-            vFirst = {"-Level=1", "-keys=oCQ1PlayGs+60:D*60"};
+            vFirst = {"-Level=1", "-keys=oCQ1PlayGs+2:D*40"};
         vFirst.push_back("-saveframe=" + sFrame);
-        vFirst.push_back(rCase.m_eRun == oERun::Slot ? std::string("-saveframeat=oCQ1PlayGs+200")
-                                                     : std::string("-saveframeat=10"));
+        vFirst.push_back(rCase.m_eRun == oERun::Slot             ? std::string("-saveframeat=oCQ1PlayGs+42")
+                         : rCase.m_ePlace == oEPlace::User ? std::string("-saveframeat=3")
+                                                           : std::string("-saveframeat=10"));
         const oSRunResult oFirst = oRunKorvel(m_oFolder.Native(), vFirst, pProgram, true);
         ASSERT_EQ(oFirst.m_iExitCode, 0) << oFirst.m_sOutput;
         // The game's settings the first run wrote would start the second

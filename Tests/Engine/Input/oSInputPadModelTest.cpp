@@ -1,12 +1,14 @@
 #include "Engine/Input/oSInputPadModel.h"
 
 #include "Common/Files/oSIniFile.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 
 #include "../../Platform/Files/oPlatformTestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,12 @@ namespace
 class oPadModelTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { oFreePadModels(); }
+    void TearDown() override
+    {
+        oFreePadModels();
+        // A model file that does not read is a fault of the run.
+        oClearRunExitCode();
+    }
 
     std::string Write(const std::string& a_sName, const std::string& a_sSections,
                       const std::string& a_sGeneral = "API=HID\nVPID=54C 5C4\nModelId=PAD_T\nModelLabel=Test pad\n"
@@ -284,4 +291,69 @@ TEST_F(oPadModelTest, TheFolderGivesOneModelPerPadAndJoystickFilesNone)
     EXPECT_EQ(oGetWinmmPadModels().Count(), 0u) << "no empty joystick model claims joysticks reporting 0 and 0";
     oLoadHidPadModels((m_oFolder / "Missing/").c_str());
     EXPECT_EQ(oGetHidPadModels().Count(), 2u);
+}
+
+// A model file that is not read as it stands is said with its path and makes
+// the run end with the fault code; a whole file is read in silence. A model
+// with unreadable lines is still taken (its General section read), without
+// what those lines map.
+TEST_F(oPadModelTest, AModelFileThatDoesNotReadIsSaidAndFailsTheRun)
+{
+    const std::string sWhole = "[General]\nAPI=HID\nVPID=54C 5C4\nModelId=PAD_T\nModelLabel=Test pad\nReportLengthMin=8\n"
+                               "[PadButtons]\nButtonQuadLeft=BufferBit 4 4\nButtonQuadDown=BufferBit 4 5\n";
+    // 16 bytes inverted from a_uAt on.
+    const auto Inverted = [&sWhole](std::size_t a_uAt)
+    {
+        std::string sBytes = sWhole;
+        for (std::size_t i = a_uAt; i < a_uAt + 16; ++i)
+            sBytes[i] = char(~sBytes[i]);
+        return sBytes;
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::string m_sBytes; // the file's bytes; "/" for a folder in its place
+        const char* m_pSaid;  // null: nothing
+        bool m_bModel;        // a model is taken
+    };
+    const oSCase aCases[] = {
+        {"whole", sWhole, nullptr, true},
+        {"emptied", "", "cannot be read (its [General] section is missing or incomplete)", false},
+        {"cut inside a key", sWhole.substr(0, sWhole.size() - 20), "is damaged (line 9: a line that is neither", true},
+        {"bytes inverted in a mapping", Inverted(sWhole.find("ButtonQuadDown")),
+         "is damaged (line 9: a line that is not text", true},
+        {"bytes inverted in the General section", Inverted(sWhole.find("ModelId")),
+         "cannot be read (its [General] section is missing or incomplete)", false},
+        {"a folder", "/", "is a folder, not a pad model", false},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        const std::string sPath = m_oFolder / "PadHidDamaged.ini";
+        std::filesystem::remove_all(sPath);
+        if (c.m_sBytes == "/")
+            std::filesystem::create_directory(sPath);
+        else
+            oCPlatformTestFolder::WriteRaw(sPath, c.m_sBytes);
+        oClearRunExitCode();
+        ::testing::internal::CaptureStderr();
+        oLoadHidPadModels(m_oFolder.Path().c_str());
+        const std::string sSaid = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(oGetHidPadModels().Count(), c.m_bModel ? 1u : 0u);
+        if (c.m_pSaid == nullptr)
+        {
+            EXPECT_EQ(sSaid, "");
+            EXPECT_EQ(oGetRunExitCode(), 0);
+        }
+        else
+        {
+            EXPECT_NE(sSaid.find(std::string("Warning: the pad model \"")), std::string::npos) << sSaid;
+            EXPECT_NE(sSaid.find("PadHidDamaged.ini\" "), std::string::npos) << sSaid;
+            EXPECT_NE(sSaid.find(c.m_pSaid), std::string::npos) << sSaid;
+            EXPECT_EQ(oGetRunExitCode(), oRunFaultExitCode);
+        }
+        oClearRunExitCode();
+        oFreePadModels();
+        std::filesystem::remove_all(sPath);
+    }
 }

@@ -187,19 +187,74 @@ TEST_F(oCookedFileCheckTest, DamagedStaleAndUnsealedCookedFilesAreToldAndCookedA
     }
 }
 
+// A cooked file whose source is gone, or a folder, is used as it is; that
+// the source is not there is said and ends the run with the fault code.
 TEST_F(oCookedFileCheckTest, CookedFileWhoseSourceIsGoneIsReported)
 {
-    oCTResourcePtr<oIResource> pHolder;
-    oCTestResource* pResource = Get("Panel.ot", pHolder);
-    ASSERT_NE(nullptr, pResource);
+    namespace fs = std::filesystem;
+    const std::string sSource = m_oTree.m_oFolder.Native("Ui/Panel.ot");
+    for (const bool bFolder : {false, true})
+    {
+        SCOPED_TRACE(bFolder ? "a folder" : "deleted");
+        oCTResourcePtr<oIResource> pHolder;
+        oCTestResource* pResource = Get("Panel.ot", pHolder);
+        ASSERT_NE(nullptr, pResource);
+        m_oTree.Write(Cooked("Panel.ot"), SealedBytes());
+        fs::remove_all(sSource);
+        if (bFolder)
+            fs::create_directory(sSource);
+        pResource->ResetContent();
+        pResource->m_sCookedPath.clear();
+        oClearRunExitCode();
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(pResource->LoadWithCooking(true));
+        const std::string sReport = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(pResource->m_sCookedPath.empty()); // made from the cooked bytes
+        EXPECT_NE(std::string::npos, sReport.find("the source of the cooked file")) << sReport;
+        EXPECT_NE(std::string::npos, sReport.find("Panel.ot\")")) << sReport;
+        EXPECT_EQ(oRunFaultExitCode, oGetRunExitCode());
+        oClearRunExitCode();
+        fs::remove_all(sSource);
+    }
+}
+
+// The archives list their sources: a source gone before they were listed
+// leaves its entry unlisted. Its cooked file is still what the run has: the
+// resource is made from it, and the gone source is said and ends the run
+// with the fault code. A reference to a file the root never held (no
+// source, no cooked file) stays missing, in silence.
+TEST_F(oCookedFileCheckTest, AnUnlistedResourceWhoseCookedFileIsThereIsMadeFromIt)
+{
     m_oTree.Write(Cooked("Panel.ot"), SealedBytes());
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
     std::filesystem::remove(m_oTree.m_oFolder.Native("Ui/Panel.ot"));
-    pResource->ResetContent();
-    ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(pResource->LoadWithCooking(true));
-    const std::string sReport = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, sReport.find("the source of the cooked file")) << sReport;
-    EXPECT_NE(std::string::npos, sReport.find("Panel.ot\")")) << sReport;
+    m_oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    for (const char* pEntry : {"Panel.ot", "Never.ot"})
+    {
+        SCOPED_TRACE(pEntry);
+        const bool bCooked = std::string(pEntry) == "Panel.ot";
+        oClearRunExitCode();
+        oCTResourcePtr<oIResource> pHolder;
+        ::testing::internal::CaptureStderr();
+        oCTestResource* pResource = Get(pEntry, pHolder);
+        const std::string sReport = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(nullptr, pResource);
+        EXPECT_EQ(bCooked, !pResource->m_sCookedPath.empty()); // made from the cooked bytes
+        if (bCooked)
+        {
+            EXPECT_NE(std::string::npos, sReport.find("Warning: the source of the cooked file \"")) << sReport;
+            EXPECT_NE(std::string::npos, sReport.find("Panel.ot.TestResource.gen\" is gone")) << sReport;
+            EXPECT_EQ(oRunFaultExitCode, oGetRunExitCode());
+        }
+        else
+        {
+            EXPECT_EQ("", sReport);
+            EXPECT_EQ(0, oGetRunExitCode());
+        }
+    }
+    oClearRunExitCode();
 }
 
 // Only the last-write times say a cooked file is stale. A chmod of the

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Application/oProcessNames.h"
+#include "Engine/Game/Texts/oLocalTexts.h"
 
 #include <cstring>
 
@@ -56,6 +57,10 @@ bool oCLocalSentence::Resolve()
         oCLocalText* pTable = GetResource();
         if (pTable != m_pListenedTable)
         {
+            // A sentence of a table the root does not hold shows a
+            // placeholder: said once for the table.
+            if (pTable != nullptr)
+                oSayMissingTextTable(*this, pTable);
             StopListening();
             if (pTable && s_bLocalSentenceReloadNotices)
             {

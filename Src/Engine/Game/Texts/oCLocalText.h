@@ -79,6 +79,10 @@ public:
     // The followed slot, empty before the first load.
     const oCString& GetLanguageSlot() const { return m_sLanguageSlot; }
 
+    // Set once the run was told that the table's file is not in the
+    // resource root (oSayMissingTextTable), so that it is said once.
+    bool m_bAbsenceSaid = false;
+
     // One column file: the binary object-file header and the array. Writing
     // is for tools and tests; reading fails on anything not read whole.
     static bool SaveTextArray(oSStringRef a_Path, const oCTVector<oCString>& a_rvTexts);

@@ -32,21 +32,29 @@ oCTGlobalResourceRef<oCLocalText>& oGetGameTexts()
     return s_oGameTexts;
 }
 
-bool oResolveTextTable(oCTGlobalResourceRef<oCLocalText>& a_rTable)
+bool oSayMissingTextTable(const oCResourceRef& a_rRef, oCLocalText* a_pTable)
 {
-    a_rTable.Resolve();
     // A table whose file is not there is made with placeholder content, on
     // an entry without a file.
-    const oCLocalText* pTable = a_rTable.GetResource();
-    if (pTable != nullptr && (!pTable->m_bDefaultContent ||
-                              (pTable->m_pEntry != nullptr && oFileExists(pTable->m_pEntry->m_sSourcePath))))
+    if (a_pTable != nullptr && (!a_pTable->m_bDefaultContent ||
+                                (a_pTable->m_pEntry != nullptr && oFileExists(a_pTable->m_pEntry->m_sSourcePath))))
+        return false;
+    if (a_pTable != nullptr && a_pTable->m_bAbsenceSaid)
         return true;
+    if (a_pTable != nullptr)
+        a_pTable->m_bAbsenceSaid = true;
     char acLine[512];
     std::snprintf(acLine, sizeof(acLine),
                   "Warning: the text table \"%s\\%s\" is not in the resource root; its texts are not shown",
-                  a_rTable.GetCategory().GetText(), a_rTable.GetPath().GetText());
+                  a_rRef.GetCategory().GetText(), a_rRef.GetPath().GetText());
     oReportRunFault(acLine);
-    return false;
+    return true;
+}
+
+bool oResolveTextTable(oCTGlobalResourceRef<oCLocalText>& a_rTable)
+{
+    a_rTable.Resolve();
+    return !oSayMissingTextTable(a_rTable, a_rTable.GetResource());
 }
 
 std::uint32_t oCollectTextFileVersions(oSStringRef a_Separator, oCString& a_rsOut)

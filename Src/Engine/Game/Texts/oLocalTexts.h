@@ -20,6 +20,10 @@ oCTGlobalResourceRef<oCLocalText>& oGetGameTexts();
 // shown. A table that is there but does not read is said by its load.
 // Answers whether the table was found (it may still hold placeholders).
 bool oResolveTextTable(oCTGlobalResourceRef<oCLocalText>& a_rTable);
+// The same for any reference to a table (a sentence's, oCLocalSentence) and
+// the table it resolved to (null when none): a table the resource root does
+// not hold is said once, a fault of the run. Answers whether it is missing.
+bool oSayMissingTextTable(const oCResourceRef& a_rRef, oCLocalText* a_pTable);
 
 // A version report of the text files: for every loaded table of the text
 // library that has a sentence "FILE_VERSION", appends the table's name, the

@@ -5,6 +5,7 @@
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
 #include "Engine/Application/oProcessNames.h"
 #include "LocalTextTestTree.h"
@@ -31,6 +32,12 @@ protected:
         WriteColumn("Menu~GAM.csv.FR", {"Titre", "Sous-titre", "Quitter", ""});
         WriteColumn("Menu~GAM.csv.DE", {"Titel", "Untertitel", "Beenden", ""});
         Start();
+    }
+    void TearDown() override
+    {
+        // A sentence of a table the root does not hold is a fault of the run.
+        oClearRunExitCode();
+        oCLocalTextTreeTest::TearDown();
     }
     static void Point(oCLocalSentence& a_rSentence, const char* a_pcPath, const char* a_pcId)
     {
@@ -99,6 +106,49 @@ TEST_F(oCLocalSentenceTest, TextFollowsIndexAndTablePlaceholders)
         EXPECT_EQ(Text(oSentence.GetTextOrEmpty()), rCase.m_pcTextOrEmpty) << rCase.m_pcId;
         EXPECT_EQ(Text(oSentence.GetRaw()), rCase.m_pcRaw) << rCase.m_pcId;
         EXPECT_EQ(oSentence.GetResource() != nullptr, rCase.m_bResolve && *rCase.m_pcPath) << rCase.m_pcId;
+    }
+}
+
+// Sentences of a table the resource root does not hold show placeholders:
+// the table is said once with its name, however many sentences resolve it,
+// and the run ends with the fault code; sentences of a table it holds (and
+// an empty reference) are resolved in silence.
+TEST_F(oCLocalSentenceTest, ASentenceOfATableTheRootDoesNotHoldIsSaidOnce)
+{
+    struct oSCase
+    {
+        const char* m_pcPath;
+        bool m_bSaid;
+    };
+    const oSCase aCases[] = {{"Menu~GAM.csv", false}, {"", false}, {"Absent~GAM.csv", true}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pcPath);
+        oClearRunExitCode();
+        oCLocalSentence oFirst, oSecond;
+        Point(oFirst, rCase.m_pcPath, "QUIT");
+        Point(oSecond, rCase.m_pcPath, "TITLE");
+        ::testing::internal::CaptureStderr();
+        oFirst.Resolve();
+        oSecond.Resolve();
+        oFirst.Resolve();
+        const std::string sSaid = ::testing::internal::GetCapturedStderr();
+        const std::string sLine = std::string("Warning: the text table \"Texts\\") + rCase.m_pcPath +
+                                  "\" is not in the resource root; its texts are not shown";
+        if (rCase.m_bSaid)
+        {
+            const std::size_t uAt = sSaid.find(sLine);
+            EXPECT_NE(uAt, std::string::npos) << sSaid;
+            EXPECT_EQ(sSaid.find(sLine, uAt + 1), std::string::npos) << sSaid;
+            EXPECT_EQ(oGetRunExitCode(), oRunFaultExitCode);
+        }
+        else
+        {
+            EXPECT_EQ(sSaid, "");
+            EXPECT_EQ(oGetRunExitCode(), 0);
+        }
+        oFirst.Release();
+        oSecond.Release();
     }
 }
 
