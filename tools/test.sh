@@ -10,9 +10,12 @@ bash "$ROOT/tools/setup.sh"
 # The libraries include only what they declare (seconds; fails before the build).
 python3 "$ROOT/tools/check-layers.py" --root "$ROOT"
 # -g1: line tables and function names, all a sanitizer report needs; full
-# debug information would double the objects and the link time.
+# debug information would double the objects and the link time. The Debug
+# configuration's own flags ("-g") come after CMAKE_CXX_FLAGS and would turn
+# full debug information back on: they are set to -g1 too.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g1" >/dev/null
+      -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g1" \
+      -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
