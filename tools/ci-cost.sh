@@ -28,6 +28,9 @@ PIN=()
 if [[ -n "${CORES:-}" ]]; then PIN=(taskset -c "$CORES"); fi
 export CCACHE_DISABLE=1
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
+# As tools/test.sh: the GL tests and the program runs draw with llvmpipe in
+# the calling thread (its helper threads only cost when runs go side by side).
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # The leak check takes the test command's suppressions (the GL driver's own
 # allocations that the programs' runs report).

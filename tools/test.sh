@@ -20,5 +20,12 @@ cmake --build "$BUILD" -j "$JOBS"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Mesa's software GL driver (llvmpipe), which the GL tests and the program
+# runs draw with here, rasterises in as many helper threads as there are
+# cores unless told otherwise. The tests and runs already go side by side on
+# every core, so the helpers only add their start-up and hand-over costs:
+# drawn in the calling thread (LP_NUM_THREADS=0) a sanitised run of level 1
+# to frame 60 costs about a fifth less CPU and saves the same pixels.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --no-tests=error "$@"
