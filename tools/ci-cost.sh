@@ -28,6 +28,9 @@ PIN=()
 if [[ -n "${CORES:-}" ]]; then PIN=(taskset -c "$CORES"); fi
 export CCACHE_DISABLE=1
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
+# As tools/test.sh: the GL tests and the program runs draw with llvmpipe in
+# the calling thread (its helper threads only cost when runs go side by side).
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # The leak check takes the test command's suppressions (the GL driver's own
 # allocations that the programs' runs report).
@@ -45,9 +48,11 @@ phase() {
 
 echo "ci-cost: $SRC ($(git -C "$SRC" rev-parse --short HEAD 2>/dev/null || echo '?')), -j$JOBS${CORES:+, cores $CORES}, build in $BUILD"
 echo "ci-cost: load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-# -g1 as tools/test.sh: line tables are enough for sanitizer reports.
+# -g1 as tools/test.sh: line tables are enough for sanitizer reports (the
+# Debug configuration's "-g" is replaced, or it would come last and win).
 phase configure cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g1"
+      -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g1" \
+      -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1"
 phase build cmake --build "$BUILD" -j "$JOBS"
 phase tests ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --no-tests=error
 KORVEL_CI_RUNS_ONLY=1 KORVEL_TEST_BUILD="$BUILD" RUN_JOBS="$JOBS" phase runs bash "$SRC/.ci/run"

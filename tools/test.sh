@@ -10,12 +10,22 @@ bash "$ROOT/tools/setup.sh"
 # The libraries include only what they declare (seconds; fails before the build).
 python3 "$ROOT/tools/check-layers.py" --root "$ROOT"
 # -g1: line tables and function names, all a sanitizer report needs; full
-# debug information would double the objects and the link time.
+# debug information would double the objects and the link time. The Debug
+# configuration's own flags ("-g") come after CMAKE_CXX_FLAGS and would turn
+# full debug information back on: they are set to -g1 too.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g1" >/dev/null
+      -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g1" \
+      -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Mesa's software GL driver (llvmpipe), which the GL tests and the program
+# runs draw with here, rasterises in as many helper threads as there are
+# cores unless told otherwise. The tests and runs already go side by side on
+# every core, so the helpers only add their start-up and hand-over costs:
+# drawn in the calling thread (LP_NUM_THREADS=0) a sanitised run of level 1
+# to frame 60 costs about a fifth less CPU and saves the same pixels.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --no-tests=error "$@"

@@ -12,9 +12,12 @@ JOBS="${JOBS:-$(nproc)}"
 
 bash "$ROOT/tools/setup.sh"
 # -g1: line tables and function names, all a sanitizer report needs; full
-# debug information would double the objects and the link time.
+# debug information would double the objects and the link time. The Debug
+# configuration's own flags ("-g") come after CMAKE_CXX_FLAGS and would turn
+# full debug information back on: they are set to -g1 too.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DKORVEL_TESTS=ON -DKORVEL_TSAN=ON -DCMAKE_CXX_FLAGS="-O1 -g1" >/dev/null
+      -DKORVEL_TESTS=ON -DKORVEL_TSAN=ON -DCMAKE_CXX_FLAGS="-O1 -g1" \
+      -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" >/dev/null
 # Only the executables of the threaded tests (korvel_tests ... LABELS
 # Threaded): the rest of a whole build would never run here.
 cmake --build "$BUILD" -j "$JOBS" --target KorvelThreadedTests
