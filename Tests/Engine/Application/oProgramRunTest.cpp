@@ -439,9 +439,12 @@ const oSDamageCase s_aDamageCases[] = {
 // a row's further named files must be named too). Files no run reads (the
 // sample's entity templates, audio banks, editor files, the legacy graphics
 // library's files, the world map and the intro, shader descriptions, the
-// gallery, video, cheat saves, collision files and the cooked meshes no
-// level draws) are damaged in one start of their own: nothing is said, and
-// the level's frame stays right.
+// gallery, video, cheat saves, collision files, the cooked meshes no
+// level draws, the sample arm and its clips, and the difficulty menu's
+// pictures, which a level run never opens), and the sample's editor ini
+// (the config-entry object reads one optional value from it, which a
+// damaged file answers as a missing one does), are damaged in one start
+// of their own: nothing is said, and the level's frame stays right.
 const std::vector<const char*> s_vpUnreadFiles = {
     "Entities/Chaser.ot", "Entities/Perceived.ot", "Entities/Pillar.ot", "Entities/Shown.ot", "Entities/Pickup.ot",
     "Entities/SpikeTrap.ot", "Entities/TopDownCamera.ot", "Entities/Player.ot", "Entities/Arrow.ot",
@@ -487,6 +490,12 @@ const std::vector<const char*> s_vpUnreadFiles = {
     "_Cooking/Meshes/Remaster/_remaster!item_ambiance_only_remaster!crabe!ia_crabe01.fbx.Geometry.gen",
     "_Cooking/Meshes/Samples/TwoBones.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/Walker.ogeo.Geometry.gen",
     "_Cooking/Meshes/Remaster/personnages!amis!villageois banquet!torvik.fbx.Geometry.gen",
+    "Meshes/Samples/arm.ogeo", "_Cooking/Meshes/Samples/arm.ogeo.Geometry.gen", "Animations/Samples/wave.oanim",
+    "Animations/Samples/wave_packed.oanim", "Ui/Menus/DifficultyEasy.png", "Ui/Menus/DifficultyNormal.png",
+    "Ui/Menus/DifficultyHard.png", "Ui/Menus/DifficultyExtreme.png", "Ui/Menus/DifficultyLocked.png",
+    "_Cooking/Ui/Menus/DifficultyEasy.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyNormal.png.Texture.gen",
+    "_Cooking/Ui/Menus/DifficultyHard.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyExtreme.png.Texture.gen",
+    "_Cooking/Ui/Menus/DifficultyLocked.png.Texture.gen", "Sample.ini",
 };
 const std::vector<const char*> s_vpOtherMenus = {
     "Ui/Menus/Cheat_SaveSelectMenu.level.ot", "Ui/Menus/CollectionMenu.level.ot", "Ui/Menus/ComboMenu.level.ot",
@@ -513,6 +522,8 @@ const std::vector<const char*> s_vpTextColumns = {
 const std::vector<const char*> s_vpLevelParts = {
     "Levels/01_Zadaz/LVL01_Agents.level.ot", "Levels/01_Zadaz/LVL01_Checkpoint.level.ot",
     "Levels/01_Zadaz/LVL01_Cinematic.level.ot", "Levels/01_Zadaz/LVL01_SEC00.level.ot",
+    "Levels/01_Zadaz/LVL01_Cameras.level.ot", "Levels/01_Zadaz/LVL01_Notes.level.ot",
+    "Levels/01_Zadaz/LVL01_Script.level.ot",
 };
 const std::vector<const char*> s_vpEffectLevels = {
     "Levels/01_Zadaz/LVL01_All.level.ot",
@@ -709,6 +720,14 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, pLevelDamaged, false},
            {1, "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot is a folder; it is not loaded", false},
            {1, "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot does not exist; it is not loaded", false}}}},
+        // A level's scripts: an object whose script cannot be read, is empty
+        // or does not compile plays on without it, said.
+        {{"Scripts/Sample/FrameCounter.gm"}, {"Scripts/Sample/Greeter.gm"}, oERun::Level, false,
+         {{{1, "Warning: the script \"Sample\\FrameCounter.gm\" is empty; it does not run", true},
+           {1, "Warning: the script \"Sample\\FrameCounter.gm\" does not compile; it does not run", true},
+           {1, "Warning: the script \"Sample\\FrameCounter.gm\" does not compile; it does not run", true},
+           {1, "Warning: the script \"Sample\\FrameCounter.gm\" cannot be read; it does not run", true},
+           {1, "Warning: the script \"Sample\\FrameCounter.gm\" cannot be read; it does not run", true}}}},
         // The level that holds the sectors (its lights and sky) and the
         // effect levels, with the parts whole: each is said, the level plays
         // on without it.
@@ -1114,6 +1133,31 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, oProgramDamageTest, testing::ValuesIn(oAllDamageCases()), oDamageCaseName);
+
+// Each file the sample writer puts in the root is damaged by some row: a
+// file the writer gains without a row would never be checked for what a
+// damaged copy does to a run.
+TEST_F(oProgramRunTest, EachFileOfTheSampleRootIsDamagedBySomeRow)
+{
+    std::vector<std::string> vNamed;
+    for (const oSDamageCase& rCase : oAllDamageCases())
+        if (rCase.m_ePlace == oEPlace::Root)
+        {
+            vNamed.insert(vNamed.end(), rCase.m_vpFiles.begin(), rCase.m_vpFiles.end());
+            vNamed.insert(vNamed.end(), rCase.m_vpAlso.begin(), rCase.m_vpAlso.end());
+        }
+    std::sort(vNamed.begin(), vNamed.end());
+    const fs::path oRoot = s_pPristine->Native(s_pRunRootName);
+    std::string sMissing;
+    for (const fs::directory_entry& rEntry : fs::recursive_directory_iterator(oRoot))
+        if (rEntry.is_regular_file())
+        {
+            const std::string sFile = fs::relative(rEntry.path(), oRoot).generic_string();
+            if (!std::binary_search(vNamed.begin(), vNamed.end(), sFile))
+                sMissing += sFile + "\n";
+        }
+    EXPECT_EQ(sMissing, "");
+}
 
 // Without its resource root the program says which root it looked for,
 // where, and the command that writes the sample root; the run ends with 1.

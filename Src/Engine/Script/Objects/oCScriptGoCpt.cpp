@@ -1,6 +1,7 @@
 #include "Engine/Script/Objects/oCScriptGoCpt.h"
 
 #include "Common/Files/oSClassRenameContext.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Time/oSTime.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCScriptGoCpt, oCScriptGoCpt::ClassId, oCGoComponent, oEMetaRoute::Virtual)
 
@@ -363,17 +365,35 @@ void oCScriptGoCpt::StartNow()
     m_bParametersPending = false;
     if (m_oScript.IsEmpty())
         return;
+    // A level that names a script which cannot be read or does not compile
+    // is damaged data: the object plays on without it, and the run says so
+    // and ends with its fault code (the compile error itself is logged by
+    // the context).
+    const oCString sPath = m_oScript.GetPath();
     const oCString* pText = oCTextStream::ResolveScript(m_oScript, m_pResource);
     if (!pText)
+    {
+        const std::string sSaid = std::string("Warning: the script \"") + sPath.GetText() +
+                                  "\" cannot be read; it does not run";
+        oReportRunFault(sSaid.c_str());
         return;
+    }
+    if (pText->Length() == 0)
+    {
+        const std::string sSaid = std::string("Warning: the script \"") + sPath.GetText() + "\" is empty; it does not run";
+        oReportRunFault(sSaid.c_str());
+        return;
+    }
     m_pContext->AcquireMachine();
     bool bLoaded = false;
     // The top level runs here: what it asks for waits until it ends.
-    const oCString sPath = m_oScript.GetPath();
     if (!RunOnContext([&](oCScriptContext& a_rContext) { bLoaded = a_rContext.LoadFromText(*pText, sPath); }))
         return;
     if (!bLoaded)
     {
+        const std::string sSaid = std::string("Warning: the script \"") + sPath.GetText() +
+                                  "\" does not compile; it does not run";
+        oReportRunFault(sSaid.c_str());
         m_pContext->ReleaseMachine();
         return;
     }

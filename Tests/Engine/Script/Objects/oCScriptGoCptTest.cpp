@@ -1,6 +1,7 @@
 #include "ScriptObjectsTestObjects.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Script/Objects/oScriptParameters.h"
 #include "Engine/Script/oCScriptContext.h"
 #include "Engine/Script/oScriptBridge.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -113,18 +115,24 @@ TEST_F(oCScriptGoCptTest, RunsWithoutAScriptWhenThereIsNone)
         const char* m_pFile; // null: no reference
         const char* m_pText; // null: no file written
         bool m_bAcquired;
+        // A script named but unreadable or broken is damaged data: said,
+        // and the run's exit code is its fault code.
+        std::int32_t m_iRunExitCode;
     } aCases[] = {
-        {"no reference", nullptr, nullptr, false},
-        {"missing file", "Missing.gm", nullptr, false},
-        {"compile error", "Broken.gm", "this.a = ;", false},
-        {"empty file", "Empty.gm", "", false},
+        {"no reference", nullptr, nullptr, false, 0},
+        {"missing file", "Missing.gm", nullptr, false, oRunFaultExitCode},
+        {"compile error", "Broken.gm", "this.a = ;", false, oRunFaultExitCode},
+        {"empty file", "Empty.gm", "", false, oRunFaultExitCode},
     };
     for (const oSCase& rCase : aCases)
     {
         SCOPED_TRACE(rCase.m_pName);
         if (rCase.m_pText)
             WriteScript(rCase.m_pFile, rCase.m_pText);
+        oClearRunExitCode();
         oCGlobalScriptGo* pGo = NewScript(rCase.m_pName, rCase.m_pFile);
+        EXPECT_EQ(oGetRunExitCode(), rCase.m_iRunExitCode);
+        oClearRunExitCode();
         oCScriptGoCpt& rComponent = pGo->GetComponent();
         EXPECT_TRUE(rComponent.IsRunning()) << "running stays set";
         EXPECT_FALSE(rComponent.HasLoadedScript());
