@@ -336,7 +336,6 @@ bool oCGameLevel::RenameObject(oCGameObject* a_pObject, const oCString& a_rsName
 
 void oCGameLevel::Notify(oELevelEvent a_eEvent)
 {
-    const oCTVector<oSListener> vListeners(m_vListeners);
-    for (const oSListener& rListener : vListeners)
-        rListener.m_pfnNotify(rListener.m_pUser, this, a_eEvent);
+    m_lListeners.ForEach([this, a_eEvent](const oSListener& a_rListener)
+                         { a_rListener.m_pfnNotify(a_rListener.m_pUser, this, a_eEvent); });
 }

@@ -119,11 +119,12 @@ public:
     // appends "_1") until it is free: Box -> Box_1, Box09 -> Box10, 007 -> 008.
     bool RenameObject(oCGameObject* a_pObject, const oCString& a_rsName, bool a_bMakeUnique);
 
-    void AddListener(const oSListener& a_rListener) { m_vListeners.Add(a_rListener); }
-    // Calls every listener with the event, in the order added (a listener
-    // may remove itself).
+    void AddListener(const oSListener& a_rListener) { m_lListeners.Add(a_rListener); }
+    // Calls every listener with the event, in the order added. As with the
+    // loaded listeners below, a listener may add and remove listeners and
+    // destroy listening objects or the level.
     void NotifyListeners(oELevelEvent a_eEvent) { Notify(a_eEvent); }
-    void RemoveListener(const oSListener& a_rListener) { m_vListeners.Remove(a_rListener); }
+    void RemoveListener(const oSListener& a_rListener) { m_lListeners.Remove(a_rListener); }
     // Told each SetLoaded, in the order added. A listener may add and remove
     // listeners and destroy listening objects (which remove themselves) or
     // the level: one removed before it is reached is not told, one added is
@@ -170,7 +171,7 @@ private:
 
     oCGoGraph* m_pGraph = nullptr;
     oCTVector<oISerializable*> m_vpOwnedObjects;
-    oCTVector<oSListener> m_vListeners;
+    oCTReentrantList<oSListener> m_lListeners;
     oCTReentrantList<oSLoadedListener> m_lLoadedListeners;
     oIEngineGame* m_pOwner = nullptr;
     oCGameScene* m_pScene = nullptr;

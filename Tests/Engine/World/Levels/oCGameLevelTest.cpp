@@ -34,10 +34,11 @@ std::string LevelText(const oCString& a_rs)
 }
 } // namespace
 
-// Loaded-state listeners that remove, add and destroy listeners, and one
-// that destroys the level: a listener removed before it is reached is not
-// told, one added is first told at the next change, a destroyed one (which
-// removes itself) is never called, and the walk stops with the level.
+// Listeners of the loaded state or of the level's events that remove, add
+// and destroy listeners, and one that destroys the level: a listener
+// removed before it is reached is not told, one added is first told at the
+// next change, a destroyed one (which removes itself) is never called, and
+// the walk stops with the level.
 namespace
 {
 struct oSLoadedProbe
@@ -46,69 +47,96 @@ struct oSLoadedProbe
     const char* m_pszName = "";
     oCGameLevel* m_pLevel = nullptr;
     std::function<void()> m_fnAct;
+    // Listens to the level's events (added: "+", removed: "-") instead of
+    // its loaded state.
+    bool m_bEvents = false;
     oSLoadedProbe() = default;
     oSLoadedProbe(const oSLoadedProbe&) = delete;
-    ~oSLoadedProbe()
-    {
-        if (m_pLevel != nullptr)
-            m_pLevel->RemoveLoadedListener(Listener());
-    }
+    ~oSLoadedProbe() { Unlisten(); }
     oCGameLevel::oSLoadedListener Listener() { return {this, &Notify}; }
+    oCGameLevel::oSListener EventListener() { return {this, &NotifyEvent}; }
     void Listen(oCGameLevel& a_rLevel)
     {
         m_pLevel = &a_rLevel;
-        a_rLevel.AddLoadedListener(Listener());
+        if (m_bEvents)
+            a_rLevel.AddListener(EventListener());
+        else
+            a_rLevel.AddLoadedListener(Listener());
     }
-    static void Notify(void* a_pUser, oCGameLevel*, bool a_bLoaded)
+    void Unlisten()
     {
-        auto* p = static_cast<oSLoadedProbe*>(a_pUser);
-        *p->m_psLog += std::string(p->m_pszName) + (a_bLoaded ? "+ " : "- ");
-        if (p->m_fnAct)
+        if (m_pLevel != nullptr && m_bEvents)
+            m_pLevel->RemoveListener(EventListener());
+        else if (m_pLevel != nullptr)
+            m_pLevel->RemoveLoadedListener(Listener());
+        m_pLevel = nullptr;
+    }
+    void Told(bool a_bOn)
+    {
+        *m_psLog += std::string(m_pszName) + (a_bOn ? "+ " : "- ");
+        if (m_fnAct)
         {
-            const std::function<void()> fnAct = std::move(p->m_fnAct);
+            const std::function<void()> fnAct = std::move(m_fnAct);
             fnAct();
         }
+    }
+    static void Notify(void* a_pUser, oCGameLevel*, bool a_bLoaded) { static_cast<oSLoadedProbe*>(a_pUser)->Told(a_bLoaded); }
+    static void NotifyEvent(void* a_pUser, oCGameLevel*, oELevelEvent a_eEvent)
+    {
+        static_cast<oSLoadedProbe*>(a_pUser)->Told(a_eEvent == oELevelEvent::ObjectAdded);
     }
 };
 } // namespace
 
 TEST(oCGameLevel, LoadedListenersMayRemoveAddAndDestroy)
 {
-    std::string sLog;
-    auto pLevel = std::make_unique<oCGameLevel>();
-    oSLoadedProbe oA, oB, oD, oE;
-    auto pC = std::make_unique<oSLoadedProbe>();
-    for (auto [p, psz] : {std::pair{&oA, "A"}, {&oB, "B"}, {pC.get(), "C"}, {&oD, "D"}, {&oE, "E"}})
+    for (const bool bEvents : {false, true})
     {
-        p->m_psLog = &sLog;
-        p->m_pszName = psz;
+        SCOPED_TRACE(bEvents ? "event listeners" : "loaded listeners");
+        std::string sLog;
+        auto pLevel = std::make_unique<oCGameLevel>();
+        const auto Tell = [&](bool a_bOn)
+        {
+            if (bEvents)
+                pLevel->NotifyListeners(a_bOn ? oELevelEvent::ObjectAdded : oELevelEvent::ObjectRemoved);
+            else
+                pLevel->SetLoaded(a_bOn);
+        };
+        oSLoadedProbe oA, oB, oD, oE;
+        auto pC = std::make_unique<oSLoadedProbe>();
+        for (auto [p, psz] : {std::pair{&oA, "A"}, {&oB, "B"}, {pC.get(), "C"}, {&oD, "D"}, {&oE, "E"}})
+        {
+            p->m_psLog = &sLog;
+            p->m_pszName = psz;
+            p->m_bEvents = bEvents;
+        }
+        oA.Listen(*pLevel);
+        oB.Listen(*pLevel);
+        pC->Listen(*pLevel);
+        oE.Listen(*pLevel);
+        // A removes B, adds D and destroys C.
+        oA.m_fnAct = [&]
+        {
+            oB.Unlisten();
+            oD.Listen(*pLevel);
+            pC.reset();
+        };
+        Tell(true);
+        EXPECT_EQ(sLog, "A+ E+ ");
+        if (!bEvents)
+            EXPECT_TRUE(pLevel->IsLoaded());
+        sLog.clear();
+        // E destroys the level: D, after it, is not told.
+        oE.m_fnAct = [&]
+        {
+            for (oSLoadedProbe* p : {&oA, &oD, &oE})
+                p->m_pLevel = nullptr;
+            pLevel.reset();
+        };
+        Tell(false);
+        EXPECT_EQ(sLog, "A- E- ");
+        EXPECT_EQ(pLevel, nullptr);
     }
-    oA.Listen(*pLevel);
-    oB.Listen(*pLevel);
-    pC->Listen(*pLevel);
-    oE.Listen(*pLevel);
-    // A removes B, adds D and destroys C.
-    oA.m_fnAct = [&]
-    {
-        pLevel->RemoveLoadedListener(oB.Listener());
-        oB.m_pLevel = nullptr;
-        oD.Listen(*pLevel);
-        pC.reset();
-    };
-    pLevel->SetLoaded(true);
-    EXPECT_EQ(sLog, "A+ E+ ");
-    EXPECT_TRUE(pLevel->IsLoaded());
-    sLog.clear();
-    // E destroys the level: D, after it, is not told.
-    oE.m_fnAct = [&]
-    {
-        for (oSLoadedProbe* p : {&oA, &oD, &oE})
-            p->m_pLevel = nullptr;
-        pLevel.reset();
-    };
-    pLevel->SetLoaded(false);
-    EXPECT_EQ(sLog, "A- E- ");
-    EXPECT_EQ(pLevel, nullptr);
 }
 
 TEST(oCGameLevel, RenameObjectCountsUpTheTrailingNumberUntilTheNameIsFree)
