@@ -1,5 +1,6 @@
 #include "Engine/Game/oCModalSystemMessageGs.h"
 
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
@@ -108,6 +109,28 @@ void oCModalSystemMessageGs::ClickFocused()
         Cancel();
 }
 
+void oCModalSystemMessageGs::ShowFocus()
+{
+    if (m_iKind != 1)
+        return;
+    // One button's change of state, with both buttons watched: a button a
+    // listener destroyed is forgotten.
+    auto Change = [this](oCUIGameButton* a_pButton, void (oCUIGameButton::*a_pfnChange)())
+    {
+        if (!a_pButton)
+            return;
+        oCLifeGuard oOkAlive(m_pOkButton ? m_pOkButton->GetLifeAnchor() : a_pButton->GetLifeAnchor());
+        oCLifeGuard oCancelAlive(m_pCancelButton ? m_pCancelButton->GetLifeAnchor() : a_pButton->GetLifeAnchor());
+        (a_pButton->*a_pfnChange)();
+        if (!oOkAlive.IsAlive())
+            m_pOkButton = nullptr;
+        if (!oCancelAlive.IsAlive())
+            m_pCancelButton = nullptr;
+    };
+    Change(m_uFocused == 0 ? m_pCancelButton : m_pOkButton, &oCUIGameButton::QuietUnhover);
+    Change(m_uFocused == 0 ? m_pOkButton : m_pCancelButton, &oCUIGameButton::QuietHover);
+}
+
 void oCModalSystemMessageGs::DeliverResult()
 {
     if (m_bResultDelivered)
@@ -166,6 +189,7 @@ void oCModalSystemMessageGs::Enter(const oSTime& a_rTime)
         break;
     }
 
+    ShowFocus();
     m_oHolder.SetShown(false, true);
     m_oHolder.SetShown(true, false);
     m_fFadeInTimer = m_oHolder.GetRootWindow() ? m_oHolder.GetRootWindow()->m_fFadeDuration : -1.0f;
@@ -189,7 +213,10 @@ void oCModalSystemMessageGs::Update(const oSTime& a_rTime)
         {
             for (oSInputAction* pMove : {rSettings.m_pUp, rSettings.m_pDown, rSettings.m_pLeft, rSettings.m_pRight})
                 if (ModalMessageJustPressed(pMove))
+                {
                     m_uFocused = 1 - m_uFocused;
+                    ShowFocus();
+                }
             if (ModalMessageJustPressed(rSettings.m_pValidate))
                 ClickFocused();
         }

@@ -99,6 +99,10 @@ private:
     void OnOkClicked(oCUIGameButton* a_pButton);
     void OnCancelClicked(oCUIGameButton* a_pButton);
     void ClickFocused();
+    // Kind 1: draws the answer validate would click hovered and the other
+    // one as it stands. A button's state listeners may destroy the other
+    // button: a destroyed one is forgotten and not touched.
+    void ShowFocus();
 
     bool m_bAccepted = false;
     bool m_bAnswered = false;

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Ui/oIUIGameButtonAction.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oIUIDrawer.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
 
@@ -430,6 +431,39 @@ void oCUIGameButton::OnSiblingsChanged()
         SetNavigable(true);
 }
 
+namespace
+{
+// A stored border bounded to [0, a_iLimit] (a cut past the middle would
+// turn the slices inside out).
+std::int32_t Bound(std::int32_t a_iBorder, std::int32_t a_iLimit)
+{
+    const std::int32_t iLimit = a_iLimit > 0 ? a_iLimit : 0;
+    return a_iBorder <= 0 ? 0 : a_iBorder > iLimit ? iLimit : a_iBorder;
+}
+} // namespace
+
+bool oCUIGameButton::DrawSliced(oIUIDrawer& a_rDrawer, void* a_pPicture, std::int32_t a_iX, std::int32_t a_iY,
+                                std::int32_t a_iWidth, std::int32_t a_iHeight, const oCColor& a_rTint) const
+{
+    if (m_aiScreenBorder[0] <= 0 && m_aiScreenBorder[1] <= 0)
+        return false;
+    const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
+    std::int32_t iTextureWidth = 0, iTextureHeight = 0;
+    if (!rCalls.m_pfnGetTextureSize || !rCalls.m_pfnGetTextureSize(a_pPicture, iTextureWidth, iTextureHeight) ||
+        iTextureWidth <= 0 || iTextureHeight <= 0)
+        return false;
+    // The cut keeps a middle texel or two (a slice of no texels would leave
+    // its band undrawn); the rim may take the whole button, half a side.
+    const std::int32_t iSliceX = Bound(m_aiSliceBorder[0], (iTextureWidth - 1) / 2);
+    const std::int32_t iSliceY = Bound(m_aiSliceBorder[1], (iTextureHeight - 1) / 2);
+    const std::int32_t aiInner[4] = {iSliceX, iSliceY, iTextureWidth - iSliceX, iTextureHeight - iSliceY};
+    // One tile across and down: the inside of a button's picture is flat.
+    oCUISplitPicture::DrawSlices(a_rDrawer, a_pPicture, iTextureWidth, iTextureHeight, aiInner,
+                                 Bound(m_aiScreenBorder[0], a_iWidth / 2), Bound(m_aiScreenBorder[1], a_iHeight / 2), 1,
+                                 1, a_iX, a_iY, a_iWidth, a_iHeight, a_rTint);
+    return true;
+}
+
 void oCUIGameButton::Draw(oIUIDrawer& a_rDrawer)
 {
     const std::uint32_t uState = m_uState < StateCount ? m_uState : Standard;
@@ -448,7 +482,7 @@ void oCUIGameButton::Draw(oIUIDrawer& a_rDrawer)
             const float afCorners[8] = {fU, fV, fU + fCellW, fV, fU + fCellW, fV + fCellH, fU, fV + fCellH};
             a_rDrawer.DrawTextureCorners(pPicture, afCorners, iX, iY, iWidth, iHeight, oTint);
         }
-        else
+        else if (!DrawSliced(a_rDrawer, pPicture, iX, iY, iWidth, iHeight, oTint))
             a_rDrawer.DrawTexture(pPicture, iX, iY, iWidth, iHeight, oTint);
         void* pOverlay = m_apOverlayPictures[uState];
         if (!pOverlay && (uState == Pressed || uState == Active))

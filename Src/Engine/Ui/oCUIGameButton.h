@@ -191,6 +191,14 @@ public:
     void* m_apOverlayPictures[StateCount] = {};
     oCColor m_aoPictureColors[StateCount];
     oCColor m_aoOverlayColors[StateCount];
+    // With a screen border (either width above 0) each state picture not
+    // played as frames is a nine-slice frame over the button: cut
+    // m_aiSliceBorder texture pixels (x, y) in from its edges (at most what
+    // leaves a middle texel or two), its rim m_aiScreenBorder window pixels
+    // (x, y) wide (at most half the button). Without one, or without a
+    // texture size, it stretches over the button.
+    std::int32_t m_aiSliceBorder[2] = {0, 0};
+    std::int32_t m_aiScreenBorder[2] = {0, 0};
     oCSoundDesc* m_pActivationSound = nullptr;
     oCSoundDesc* m_pRefusalSound = nullptr;
     oCSoundDesc* m_pHoverSound = nullptr;
@@ -203,6 +211,10 @@ private:
     void Attach();
     void Detach();
     void PlaySound(oCSoundDesc* a_pSound) const;
+    // The state picture as a nine-slice frame; false (nothing drawn) without
+    // a screen border or a texture size to cut.
+    bool DrawSliced(oIUIDrawer& a_rDrawer, void* a_pPicture, std::int32_t a_iX, std::int32_t a_iY,
+                    std::int32_t a_iWidth, std::int32_t a_iHeight, const oCColor& a_rTint) const;
     // Each listener with the button; false when one destroyed the button
     // (the caller returns at once).
     bool Tell(oCTReentrantList<oSCallback>& a_rvListeners);

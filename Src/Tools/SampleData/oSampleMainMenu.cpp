@@ -21,6 +21,11 @@ namespace
 {
 constexpr std::uint32_t kuPanelSize = 64;
 constexpr std::uint32_t kuPanelRim = 8;
+// Where the nine-slice forms cut the panel picture: a texel inside its dark
+// centre, so that the centre slice, stretched with filtering, never reaches
+// the rim's texels (cut at the rim, the stretched centre would fade from
+// the rim's colour over its first pixels).
+constexpr std::int32_t kiPanelCut = std::int32_t(kuPanelRim) + 1;
 
 // 64 x 64: a dark blue centre inside an 8-texel light rim.
 oSCookImage MenuPanelImage()
@@ -102,12 +107,22 @@ oCUISplitPictureDesc* oSampleAddFramedPanel(oC2dElementDesc& a_rParent, const ch
     oSamplePlaceUiElement(*pPanel, a_fAnchorX, a_fAnchorY, a_fWidth, a_fHeight);
     oCUISplitPictureStyle& rStyle = pPanel->m_oLocalStyle;
     rStyle.m_rTexture = oSampleUiRef("Menus\\MenuPanel.png");
-    rStyle.m_iBorderX = rStyle.m_iBorderY = std::int32_t(kuPanelRim);
+    rStyle.m_iBorderX = rStyle.m_iBorderY = kiPanelCut;
     rStyle.m_oScreenBorder.m_bEnabled = true;
     rStyle.m_oScreenBorder.m_bRelativeToScreenHeight = true;
     rStyle.m_oScreenBorder.m_fX = rStyle.m_oScreenBorder.m_fY = SamplePanelRim;
     rStyle.m_oColor = a_rTint;
     return pPanel;
+}
+
+void oSampleFrameButtonPictures(oCUIGameButtonStyle& a_rStyle)
+{
+    for (oCTResourceRef<oCTexture>& rPicture : a_rStyle.m_arStatePictures)
+        rPicture = oSampleUiRef("Menus\\MenuPanel.png");
+    a_rStyle.m_iSliceBorderX = a_rStyle.m_iSliceBorderY = kiPanelCut;
+    a_rStyle.m_oScreenBorder.m_bEnabled = true;
+    a_rStyle.m_oScreenBorder.m_bRelativeToScreenHeight = true;
+    a_rStyle.m_oScreenBorder.m_fX = a_rStyle.m_oScreenBorder.m_fY = SampleButtonRim;
 }
 
 bool oSampleWriteMainMenu(const std::string& a_sRoot)

@@ -8,6 +8,7 @@
 
 class oCColor;
 struct oSCookImage;
+class oCUIGameButtonStyle;
 class oCUISplitPictureDesc;
 class oCUITextStyleGo;
 
@@ -29,6 +30,11 @@ bool oSampleWriteUiPicture(const std::string& a_sRoot, const char* a_pPath, cons
 // as sharp on a large panel as on a small one and the inside is where the
 // panel's texts go.
 constexpr float SamplePanelRim = 0.012f;
+// Every state picture of a game-button style as the menu panel picture in
+// the same nine-slice form, with a thinner rim (SampleButtonRim of the
+// screen's height) that suits a button's height; the state tints colour it.
+constexpr float SampleButtonRim = 0.006f;
+void oSampleFrameButtonPictures(oCUIGameButtonStyle& a_rStyle);
 oCUISplitPictureDesc* oSampleAddFramedPanel(oC2dElementDesc& a_rParent, const char* a_pName, float a_fAnchorX,
                                             float a_fAnchorY, float a_fWidth, float a_fHeight, const oCColor& a_rTint);
 template<class T>

@@ -26,20 +26,18 @@ enum class oELine
     KeyBinding,
 };
 
+// The line's buttons draw their texts alone, over the line's background:
+// the options menu shows the focus by that background (white under the
+// focused line, black under the others) and by the texts' colour (black on
+// the focused line), so a picture of the buttons' own would hide the one
+// and darken the other's ground (black on a dark panel).
 oCUIGameButtonStyleGo* NewLineButtonStyle()
 {
     auto* pGo = oTCreateSerializable<oCUIGameButtonStyleGo>();
     pGo->SetName(oCString("OptionLineButton"));
     oCUIGameButtonStyle& rStyle = pGo->m_oStyle;
-    const oCColor acTints[oCUIGameButtonStyle::StateCount] = {
-        {0.6f, 0.6f, 0.7f, 1.0f}, {0.85f, 0.85f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.6f, 1.0f},
-        {1.0f, 0.85f, 0.4f, 1.0f}, {0.3f, 0.3f, 0.3f, 0.6f}};
     for (std::uint32_t i = 0; i < oCUIGameButtonStyle::StateCount; ++i)
-    {
-        rStyle.m_arStatePictures[i] = oSampleUiRef("Menus\\MenuPanel.png");
-        rStyle.m_aoPictureColors[i] = acTints[i];
         rStyle.m_aoTextColors[i] = i == 4 ? oCColor(0.5f, 0.5f, 0.5f, 1.0f) : oCColor(1.0f, 1.0f, 1.0f, 1.0f);
-    }
     rStyle.m_oTextStyle.m_rFont = oSampleUiRef("SystemFont.fnt");
     rStyle.m_oTextStyle.m_fSize = 0.03f;
     return pGo;

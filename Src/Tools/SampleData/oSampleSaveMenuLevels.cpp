@@ -63,9 +63,9 @@ oCUIGameButtonStyleGo* NewSlotButtonStyle()
     const oCColor acTints[oCUIGameButtonStyle::StateCount] = {
         {0.1f, 0.12f, 0.25f, 0.9f}, {0.95f, 0.6f, 0.25f, 0.95f}, {0.8f, 0.5f, 0.2f, 1.0f},
         {0.95f, 0.6f, 0.25f, 0.95f}, {0.2f, 0.2f, 0.2f, 0.6f}};
+    oSampleFrameButtonPictures(rStyle);
     for (std::uint32_t i = 0; i < oCUIGameButtonStyle::StateCount; ++i)
     {
-        rStyle.m_arStatePictures[i] = oSampleUiRef("Menus\\MenuPanel.png");
         rStyle.m_aoPictureColors[i] = acTints[i];
         rStyle.m_aoTextColors[i] = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
     }

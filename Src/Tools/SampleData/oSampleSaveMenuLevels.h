@@ -5,7 +5,8 @@
 // Writes the save menu and the play state's help panel under the root
 // (engine path ending with a backslash):
 // - "Ui\\Menus\\SaveMenu.level.ot": the button style "SaveSlotButton" (the
-//   menu panel's picture, dark blue, warm orange while highlighted), four
+//   menu panel's picture in nine slices, dark blue, warm orange while
+//   highlighted), four
 //   text styles and the screen "SaveMenu" (root "SAVE_MENU"): "MAIN_BG"
 //   (the loading picture, hidden), "TITLE_FRAME" with its "LABEL",
 //   "CENTER_FRAME" holding the navigation zone "SAVE_FRAME" with the four

@@ -9,6 +9,8 @@
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
+#include "Engine/Ui/Game/oCUIGameButtonDesc.h"
+#include "Engine/Ui/Game/oCUIGameButtonStyleGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
@@ -44,20 +46,40 @@ oC2dLabelDesc* AddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const c
     return pLabel;
 }
 
+// The message box's answers: game buttons the message state finds, framed
+// by the panel picture in the same nine-slice form as the box, the focused
+// one (drawn hovered) light with a gold text.
+oCUIGameButtonStyleGo* NewMessageButtonStyle()
+{
+    auto* pGo = oTCreateSerializable<oCUIGameButtonStyleGo>();
+    pGo->SetName(oCString("MessageButton"));
+    oCUIGameButtonStyle& rStyle = pGo->m_oStyle;
+    oSampleFrameButtonPictures(rStyle);
+    // Standard, hovered (the focused answer), pressed, active, disabled.
+    const oCColor acTints[oCUIGameButtonStyle::StateCount] = {
+        {0.6f, 0.6f, 0.7f, 1.0f}, {1.0f, 0.95f, 0.8f, 1.0f}, {0.8f, 0.75f, 0.6f, 1.0f},
+        {1.0f, 0.95f, 0.8f, 1.0f}, {0.3f, 0.3f, 0.3f, 0.6f}};
+    for (std::uint32_t i = 0; i < oCUIGameButtonStyle::StateCount; ++i)
+    {
+        rStyle.m_aoPictureColors[i] = acTints[i];
+        rStyle.m_aoTextColors[i] = i == 1 || i == 3 ? oCColor(1.0f, 0.85f, 0.4f, 1.0f) : oCColor(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    rStyle.m_oTextStyle.m_rFont = oSampleUiRef("SystemFont.fnt");
+    rStyle.m_oTextStyle.m_fSize = 0.03f;
+    return pGo;
+}
+
 void AddButton(oC2dElementDesc& a_rParent, const char* a_pFrame, const char* a_pButton, const char* a_pText, float a_fX)
 {
     auto* pFrame = oSampleAddUiElement<oC2dElementDesc>(a_rParent, a_pFrame);
-    oSamplePlaceUiElement(*pFrame, a_fX, 0.8f, 0.3f, 0.15f);
-    auto* pButton = oSampleAddUiElement<oC2dButtonDesc>(*pFrame, a_pButton);
+    // Tall enough for the text inside the button's own margins.
+    oSamplePlaceUiElement(*pFrame, a_fX, 0.78f, 0.3f, 0.2f);
+    auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(*pFrame, a_pButton);
     oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
-    pButton->m_sTempText = oCString(a_pText);
-    pButton->m_rFont = oSampleUiRef("SystemFont.fnt");
-    pButton->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
-    pButton->m_rPictureHover = oSampleUiRef("Menus\\MenuPanel.png");
-    pButton->m_oPictureColor = oCColor(0.6f, 0.6f, 0.7f, 1.0f);
-    pButton->m_oTextColor = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
-    pButton->m_oTextColorHover = oCColor(1.0f, 0.85f, 0.4f, 1.0f);
-    pButton->m_fTextZoom = 0.6f;
+    pButton->m_sStyleName = oCString("MessageButton");
+    pButton->m_sDefaultText = oCString(a_pText);
+    // The message state moves the focus between its answers itself.
+    pButton->m_bNavigable = false;
 }
 
 bool SaveUiLevel(oCGameLevel& a_rLevel, const std::string& a_sRoot, const char* a_pFile)
@@ -106,6 +128,7 @@ bool WriteSystemMessage(const std::string& a_sRoot)
     AddStyles(oLevel);
     // The title's text as tall as its box, which stands inside the frame's
     // rim.
+    oLevel.AddObject(NewMessageButtonStyle());
     oLevel.AddObject(oSampleNewUiTextStyle("MessageTitleStyle", 0.06f, kcPromptColour, oEGfxAlign::Center));
     oC2dElementDesc& rRoot = NewScreen(oLevel, "SystemMessage", "SYSTEM_MESSAGE")->m_oRootElement;
     oCUISplitPictureDesc* pFrame = AddPanel(rRoot, "MESSAGE_FRAME", 0.5f, 0.5f, 0.5f, 0.35f);

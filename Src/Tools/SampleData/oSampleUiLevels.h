@@ -19,7 +19,9 @@ class oCGameLevel;
 // - "SystemMessageUiDesc.level.ot": the system message "SystemMessage": a
 //   panel with "TITLE_LABEL", "SUBTITLE_LABEL", "MESSAGE_LABEL" and the
 //   button places "OK_FRAME" ("OK_GAMEBUTTON", "OK") and "CANCEL_FRAME"
-//   ("CANCEL_GAMEBUTTON", "Cancel") in "NAVIGATION_ZONE";
+//   ("CANCEL_GAMEBUTTON", "Cancel") in "NAVIGATION_ZONE", the buttons game
+//   buttons of the style "MessageButton" (framed by the panel picture in
+//   nine slices, the focused one drawn hovered);
 // - "NowSavingUiDesc.level.ot": the save icon "NowSaving": a small panel at
 //   the bottom right with the label "SAVE_ICON_LABEL".
 bool oSampleWriteUiLevels(const std::string& a_sRoot);

@@ -13,6 +13,7 @@
 #include "Engine/Input/oInputDevices.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Ui/oCOptionsMenuElementGameUi.h"
+#include "Engine/Ui/oCUIGameButton.h"
 #include "FrontEndTestUi.h"
 #include "GameTestStates.h"
 #include "Saves/SaveTestObjects.h"
@@ -150,6 +151,71 @@ TEST_F(oFrontEndStatesTest, MessageKindsAnswerTheirInputs)
             EXPECT_EQ(oResult.m_bAccepted, rCase.m_bAccepted) << rCase.m_iKind << " " << rCase.m_pcInputs;
         }
     }
+}
+
+// Kind 1 shows which answer validate clicks: that button hovered, the other
+// as it stands, from the cancel button the focus starts on. A state
+// listener of the OK button that removes itself, adds another and destroys
+// the cancel button while the focus leaves OK: the message forgets the
+// destroyed button, touches it no more, and validate still cancels.
+TEST_F(oFrontEndStatesTest, TheFocusedAnswerIsDrawnHoveredAndAListenerMayDestroyTheOther)
+{
+    oSMessageResult oResult;
+    oCModalSystemMessageGs* pMessage = oMetaNew<oCModalSystemMessageGs>();
+    pMessage->SetTexts(oSStringRef("Title"), oSStringRef("Text"), 1);
+    pMessage->m_oResult = {&oResult, &oSMessageResult::Record};
+    ASSERT_TRUE(m_oGame.PushState(m_oTime, pMessage));
+    auto* pOk = dynamic_cast<oCUIGameButton*>(pMessage->GetHolder().FindElement("OK_GAMEBUTTON"));
+    auto* pCancel = dynamic_cast<oCUIGameButton*>(pMessage->GetHolder().FindElement("CANCEL_GAMEBUTTON"));
+    ASSERT_NE(pOk, nullptr);
+    ASSERT_NE(pCancel, nullptr);
+    EXPECT_EQ(pCancel->GetState(), std::uint32_t(oCUIGameButton::Hovered));
+    EXPECT_EQ(pOk->GetState(), std::uint32_t(oCUIGameButton::Standard));
+    for (int i = 0; i < 3; ++i) // the fade-in
+        Frame();
+    m_oDown.Press();
+    Frame();
+    EXPECT_EQ(pMessage->GetFocusedButton(), 0u);
+    EXPECT_EQ(pOk->GetState(), std::uint32_t(oCUIGameButton::Hovered));
+    EXPECT_EQ(pCancel->GetState(), std::uint32_t(oCUIGameButton::Standard));
+
+    struct oSDestroyer
+    {
+        oCUIGameButton* m_pOk = nullptr;
+        oCUIGameButton* m_pVictim = nullptr;
+        int m_iCalls = 0;
+        int m_iAddedCalls = 0;
+        void OnChange(oCUIGameButton*)
+        {
+            ++m_iCalls;
+            m_pOk->RemoveStateChangeListener(oSCallback::Bind<&oSDestroyer::OnChange>(this));
+            m_pOk->AddStateChangeListener(oSCallback::Bind<&oSDestroyer::OnAdded>(this));
+            delete m_pVictim;
+            m_pVictim = nullptr;
+        }
+        void OnAdded(oCUIGameButton*) { ++m_iAddedCalls; }
+    } oDestroyer{pOk, pCancel};
+    pOk->AddStateChangeListener(oSCallback::Bind<&oSDestroyer::OnChange>(&oDestroyer));
+    m_oLeft.Press();
+    Frame();
+    EXPECT_EQ(oDestroyer.m_iCalls, 1);
+    EXPECT_EQ(oDestroyer.m_iAddedCalls, 0) << "added during the change, told from the next one";
+    EXPECT_EQ(pMessage->GetFocusedButton(), 1u);
+    EXPECT_EQ(pOk->GetState(), std::uint32_t(oCUIGameButton::Standard));
+    // The focus goes back and forth over the missing button.
+    m_oRight.Press();
+    Frame();
+    EXPECT_EQ(pOk->GetState(), std::uint32_t(oCUIGameButton::Hovered));
+    EXPECT_EQ(oDestroyer.m_iAddedCalls, 1);
+    m_oUp.Press();
+    Frame();
+    m_oValidate.Press();
+    Frame();
+    for (int i = 0; i < 5; ++i) // the closing delay
+        Frame();
+    EXPECT_EQ(m_oGame.GetStateCount(), 0u);
+    EXPECT_EQ(oResult.m_iCalls, 1);
+    EXPECT_FALSE(oResult.m_bAccepted);
 }
 
 TEST_F(oFrontEndStatesTest, MessageArrangesItsButtonsAndTextsByKind)

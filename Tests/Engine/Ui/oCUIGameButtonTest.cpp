@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -334,6 +335,87 @@ TEST(oCUIGameButton, DrawsThePictureTheOverlayAndTheTextOfItsState)
     oButton.Draw(oDrawer);
     ASSERT_EQ(oDrawer.m_vLog.size(), 1u);
     EXPECT_EQ(oDrawer.m_vLog[0].find("text"), 0u) << oDrawer.m_vLog[0];
+}
+
+bool SixtyFourSquare(const void* a_pTexture, std::int32_t& a_riWidth, std::int32_t& a_riHeight)
+{
+    if (!a_pTexture)
+        return false;
+    a_riWidth = a_riHeight = 64;
+    return true;
+}
+
+// With a screen border the state picture is a nine-slice frame: its
+// corners keep their size on screen, its edges stretch along one axis and
+// only its inside along both, so the rim of a wide button is as thin as a
+// small one's. Out-of-range borders are bounded by half the picture and
+// half the button; without a texture size the picture stretches as
+// before.
+TEST(oCUIGameButton, AScreenBorderDrawsTheStatePictureAsNineSlices)
+{
+    oSUIWindowResourceCalls oCalls;
+    oCalls.m_pfnGetTextureSize = &SixtyFourSquare;
+    const oSUIWindowResourceCalls oSaved = oGetUIWindowResourceCalls();
+    oSetUIWindowResourceCalls(&oCalls);
+    void* const pPicture = reinterpret_cast<void*>(std::uintptr_t(7));
+    struct oSCase
+    {
+        std::int32_t m_aiSlice[2];
+        std::int32_t m_aiScreen[2];
+        std::vector<std::string> m_vExpected;
+    };
+    const char* const pcTint = "(100,100,100,100)";
+    auto Quad = [&](const char* a_pRect, const char* a_pCorners)
+    { return std::string("tex7 ") + a_pRect + " [" + a_pCorners + "] " + pcTint; };
+    const oSCase aCases[] = {
+        // 8 texels of 64 (0.125) cut; a 4-pixel rim on a 200 x 40 button.
+        {{8, 8},
+         {4, 4},
+         {Quad("0,0 4x4", "0,0,0.13,0,0.13,0.13,0,0.13"), Quad("4,0 192x4", "0.13,0,0.88,0,0.88,0.13,0.13,0.13"),
+          Quad("196,0 4x4", "0.88,0,1,0,1,0.13,0.88,0.13"), Quad("0,4 4x32", "0,0.13,0.13,0.13,0.13,0.88,0,0.88"),
+          Quad("4,4 192x32", "0.13,0.13,0.88,0.13,0.88,0.88,0.13,0.88"),
+          Quad("196,4 4x32", "0.88,0.13,1,0.13,1,0.88,0.88,0.88"), Quad("0,36 4x4", "0,0.88,0.13,0.88,0.13,1,0,1"),
+          Quad("4,36 192x4", "0.13,0.88,0.88,0.88,0.88,1,0.13,1"), Quad("196,36 4x4", "0.88,0.88,1,0.88,1,1,0.88,1")}},
+        // A cut past the middle leaves the picture's middle two texels, a
+        // rim past half the button is half the button: two halves across,
+        // nothing between them, and the middle row still drawn.
+        {{40, 40},
+         {500, 4},
+         {Quad("0,0 100x4", "0,0,0.48,0,0.48,0.48,0,0.48"), Quad("100,0 100x4", "0.52,0,1,0,1,0.48,0.52,0.48"),
+          Quad("0,4 100x32", "0,0.48,0.48,0.48,0.48,0.52,0,0.52"),
+          Quad("100,4 100x32", "0.52,0.48,1,0.48,1,0.52,0.52,0.52"), Quad("0,36 100x4", "0,0.52,0.48,0.52,0.48,1,0,1"),
+          Quad("100,36 100x4", "0.52,0.52,1,0.52,1,1,0.52,1")}},
+        // No screen border (the style's border off): stretched whole.
+        {{8, 8}, {0, 0}, {std::string("tex7 0,0 200x40 ") + pcTint}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCUIGameButton oButton;
+        oButton.SetSize(200, 40);
+        // The picture covers the client area: no margins here.
+        oButton.SetInsets(0, 0);
+        oButton.m_apStatePictures[B::Standard] = pPicture;
+        oButton.m_aiSliceBorder[0] = rCase.m_aiSlice[0];
+        oButton.m_aiSliceBorder[1] = rCase.m_aiSlice[1];
+        oButton.m_aiScreenBorder[0] = rCase.m_aiScreen[0];
+        oButton.m_aiScreenBorder[1] = rCase.m_aiScreen[1];
+        oCUiRecordingDrawer oDrawer;
+        oButton.Draw(oDrawer);
+        EXPECT_EQ(oDrawer.m_vLog, rCase.m_vExpected) << rCase.m_aiSlice[0] << " " << rCase.m_aiScreen[0];
+    }
+    // Without a size to cut by, the picture stretches.
+    oCalls.m_pfnGetTextureSize = nullptr;
+    oSetUIWindowResourceCalls(&oCalls);
+    oCUIGameButton oButton;
+    oButton.SetSize(200, 40);
+    oButton.SetInsets(0, 0);
+    oButton.m_apStatePictures[B::Standard] = pPicture;
+    oButton.m_aiSliceBorder[0] = oButton.m_aiSliceBorder[1] = 8;
+    oButton.m_aiScreenBorder[0] = oButton.m_aiScreenBorder[1] = 4;
+    oCUiRecordingDrawer oDrawer;
+    oButton.Draw(oDrawer);
+    EXPECT_EQ(oDrawer.m_vLog, (std::vector<std::string>{std::string("tex7 0,0 200x40 ") + pcTint}));
+    oSetUIWindowResourceCalls(&oSaved);
 }
 
 } // namespace

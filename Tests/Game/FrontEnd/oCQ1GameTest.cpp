@@ -55,6 +55,9 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/CKGameLoop.h"
 #include "Legacy/Core/Game/KLegacyStart.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Game/World/oCQ1EntityCpntCheckPointArea.h"
 #include "Game/FrontEnd/oQ1SampleGameFiles.h"
 
 #include <gtest/gtest.h>
@@ -463,6 +466,73 @@ TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
     oGame.GetLifeCycle().Stop();
     oScene.Detach();
     EXPECT_EQ(oScene.GetSavesContext(), nullptr);
+    }
+    oRestoreLegacyCore();
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+}
+
+// What Continue brings back: a slot saved at a checkpoint, restored into a
+// player who has started afresh, gives that player the save's checkpoint
+// level, checkpoint and money (and its minutes of play). Lives are in no
+// record of the save: every level start, a checkpoint's restart included,
+// gives three, so the restored player has the three of a restart whatever
+// the saved run had.
+TEST(oCQ1GameScene, ASlotRestoredIntoAFreshPlayerGivesItTheSavedCheckpointAndMoney)
+{
+    oCGameTestFolder oFolder;
+    oSSaveSystem::Get().SetSaveFolder(oCString((s_oGameTestUserFolder.string() + "/").c_str()));
+    const std::filesystem::path oRoot = s_oGameTestUserFolder / "Legacy";
+    oWriteQ1SampleGame(oRoot);
+    oCResourcesTestTree oTree;
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    {
+        oCQ1Game oGame;
+        oCQ1GameScene oScene;
+        oScene.SetCurrentLevelQuery([] { return 1; });
+        oScene.Attach(&oGame);
+        ASSERT_TRUE(oGame.GetLifeCycle().Start(&oScene, (oRoot.string() + "/").c_str()));
+        KGetGameLoop()->GetLoadingManager()->JoinLoader();
+        auto* pManager = dynamic_cast<CKTorvikGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+        ASSERT_NE(pManager, nullptr);
+        CKTorvikPlayer* pPlayer = pManager->GetCurrentPlayer();
+        ASSERT_NE(pPlayer, nullptr);
+        // A fresh player's values, which the saved run's all differ from.
+        pPlayer->Restart();
+        ASSERT_EQ(pPlayer->m_u8CheckpointLevel, 1u);
+        ASSERT_EQ(pPlayer->m_uMoney, 0u);
+        ASSERT_EQ(pPlayer->m_u8Hearts, 3u);
+        const std::int32_t iFreshCheckpoint = pPlayer->m_iLastCheckpoint;
+        const std::uint32_t uFreshMinutes = pPlayer->m_uPlayMinutes;
+        pPlayer->m_u8CheckpointLevel = 4;
+        pPlayer->m_iLastCheckpoint = 2;
+        pPlayer->m_uMoney = 1234;
+        pPlayer->m_uPlayMinutes = 17;
+        pPlayer->m_u8Hearts = 5;
+        ASSERT_NE(iFreshCheckpoint, 2);
+        ASSERT_NE(uFreshMinutes, 17u);
+        oScene.SaveSlot0(true);
+        oCSavesSceneContext* pSaves = oScene.GetSavesContext();
+        ASSERT_NE(pSaves, nullptr);
+        ASSERT_TRUE(pSaves->IsSlotOk(0));
+
+        // The player starts afresh; the slot is restored into it.
+        pPlayer->Restart();
+        ASSERT_EQ(pPlayer->m_uMoney, 0u);
+        ASSERT_EQ(pPlayer->m_u8CheckpointLevel, 1u);
+        ASSERT_EQ(pPlayer->m_iLastCheckpoint, iFreshCheckpoint);
+        oScene.LoadSlot0();
+        EXPECT_EQ(pPlayer->m_u8CheckpointLevel, 4u);
+        EXPECT_EQ(pPlayer->m_iLastCheckpoint, 2);
+        EXPECT_EQ(pPlayer->m_uMoney, 1234u);
+        EXPECT_EQ(pPlayer->m_uPlayMinutes, 17u);
+        EXPECT_EQ(pPlayer->m_u8Hearts, 3u);
+        char aRun[128];
+        ASSERT_TRUE(oDescribeQ1RunCheckpoint(pManager, aRun, sizeof aRun));
+        EXPECT_STREQ(aRun, "level 4's checkpoint 2 with 3 lives and 1234 money");
+        oGame.GetLifeCycle().Stop();
+        oScene.Detach();
     }
     oRestoreLegacyCore();
     oSResourceManager::Get().ReleaseEverything();

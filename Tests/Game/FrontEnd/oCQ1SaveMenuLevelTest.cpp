@@ -29,8 +29,8 @@
 // The sample's save menu and help panel, as the writer writes them, loaded
 // by the states over the root state: every frame of the carousel finds its
 // parts, the zone holds the five slot frames with their buttons, the arrows
-// and prompts their buttons; the help panel finds its elements and makes
-// its lines.
+// and prompts their buttons, the slots' buttons framed in nine slices; the
+// help panel finds its elements and makes its lines.
 TEST(oCQ1SaveMenuLevel, TheMenuAndTheHelpPanelFindTheirElementsInTheWrittenLevels)
 {
     oCQ1WrittenLevelRun oRun("q1savemenulevel");
@@ -61,6 +61,15 @@ TEST(oCQ1SaveMenuLevel, TheMenuAndTheHelpPanelFindTheirElementsInTheWrittenLevel
             EXPECT_EQ(rFrame.m_pEmptyFrame != nullptr, i != oCQ1SaveMenuGs::AutoSaveFrame);
             EXPECT_EQ(rFrame.m_pEmptyTitleLabel != nullptr, i != oCQ1SaveMenuGs::AutoSaveFrame);
             EXPECT_EQ(rFrame.m_uSlot, i == oCQ1SaveMenuGs::AutoSaveFrame ? 0u : 3u + i);
+            // The slot's button frames it with the panel picture in nine
+            // slices, cut a texel inside the picture's rim (its rim on
+            // screen comes with a layout, which this game without a
+            // desktop does not make).
+            if (rFrame.m_pButton)
+            {
+                EXPECT_EQ(rFrame.m_pButton->m_aiSliceBorder[0], 9);
+                EXPECT_EQ(rFrame.m_pButton->m_aiSliceBorder[1], 9);
+            }
         }
         ASSERT_NE(pMenu->GetZone(), nullptr);
         EXPECT_EQ(pMenu->GetZone()->GetNavigables().Count(), oCQ1SaveMenuGs::FrameCount);

@@ -270,6 +270,11 @@ oCUIWindow* oCUIGameButtonDesc::CreateWindow(oCUIWindow* a_pParent)
         if (pAction)
             pButton->AddAction(pAction);
     pButton->m_uMode = m_uMode <= oCUIGameButton::Switch ? m_uMode : std::uint32_t(oCUIGameButton::Push);
+    if (rStyle.m_oScreenBorder.m_bEnabled)
+    {
+        pButton->m_aiSliceBorder[0] = rStyle.m_iSliceBorderX;
+        pButton->m_aiSliceBorder[1] = rStyle.m_iSliceBorderY;
+    }
     pButton->SetState(oCUIGameButton::Standard, true);
     return pButton;
 }
@@ -294,6 +299,13 @@ void oCUIGameButtonDesc::ApplyRect(const oCIntRect& a_rScreen)
     };
     Area(rStyle.m_oTextAreaPos, rStyle.m_oTextAreaSize, pButton->m_oTextArea);
     Area(rStyle.m_oPictureAreaPos, rStyle.m_oPictureAreaSize, pButton->m_oPictureArea);
+    // The nine-slice rim: a fraction of the button's width and height, or of
+    // the screen's height for both (none while the border is off).
+    const oSUIScreenBorder& rBorder = rStyle.m_oScreenBorder;
+    const double dW = rBorder.m_bRelativeToScreenHeight ? iScreenHeight : pButton->m_iWidth;
+    const double dH = rBorder.m_bRelativeToScreenHeight ? iScreenHeight : pButton->m_iHeight;
+    pButton->m_aiScreenBorder[0] = rBorder.m_bEnabled ? oElementRound(double(rBorder.m_fX) * dW) : 0;
+    pButton->m_aiScreenBorder[1] = rBorder.m_bEnabled ? oElementRound(double(rBorder.m_fY) * dH) : 0;
 }
 
 // A grid stored with 0 columns or rows counts as one. With one column (one

@@ -55,8 +55,9 @@ public:
     oIMetaClass* GetStyleClass() const override { return oCUIGameButtonStyle::GetStaticMetaClass(); }
     oI2dElementStyle* GetLocalStyle() override { return &m_oEmbeddedStyle; }
     oCUIWindow* CreateWindow(oCUIWindow* a_pParent) override;
-    // The base placement, then the font size, the text alignment and the
-    // two areas of the built button.
+    // The base placement, then the font size, the text alignment, the
+    // two areas and the nine-slice rim (from the style's screen border,
+    // when it is enabled) of the built button.
     void ApplyRect(const oCIntRect& a_rScreen) override;
     // From the Standard picture's cell: its aspect times rows over columns.
     std::int32_t WidthFromHeight(const oCIntRect& a_rParent, std::int32_t a_iHeight) const override;

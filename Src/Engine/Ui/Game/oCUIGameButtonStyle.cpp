@@ -18,7 +18,8 @@ oCUIGameButtonStyle::oCUIGameButtonStyle(const oCUIGameButtonStyle& a_rOther)
       m_oRefusalSound(a_rOther.m_oRefusalSound), m_oHoverSound(a_rOther.m_oHoverSound),
       m_oPictureAreaPos(a_rOther.m_oPictureAreaPos), m_oPictureAreaSize(a_rOther.m_oPictureAreaSize),
       m_oTextAreaPos(a_rOther.m_oTextAreaPos), m_oTextAreaSize(a_rOther.m_oTextAreaSize),
-      m_oTextStyle(a_rOther.m_oTextStyle)
+      m_oTextStyle(a_rOther.m_oTextStyle), m_iSliceBorderX(a_rOther.m_iSliceBorderX),
+      m_iSliceBorderY(a_rOther.m_iSliceBorderY), m_oScreenBorder(a_rOther.m_oScreenBorder)
 {
     for (std::uint32_t i = 0; i < StateCount; ++i)
     {
@@ -62,6 +63,19 @@ bool oCUIGameButtonStyle::Serialize(oISerializer& a_rSerializer)
     if (!m_oPictureAreaPos.Serialize(s) || !m_oPictureAreaSize.Serialize(s) || !m_oTextAreaPos.Serialize(s) ||
         !m_oTextAreaSize.Serialize(s) || !s.SerializeObject(&m_oTextStyle, nullptr))
         return false;
+    if (uVersion >= 2)
+    {
+        if (!s.SerializeInt32(&m_iSliceBorderX, nullptr) || !s.SerializeInt32(&m_iSliceBorderY, nullptr) ||
+            !s.SerializeBool(&m_oScreenBorder.m_bEnabled, nullptr) ||
+            !s.SerializeBool(&m_oScreenBorder.m_bRelativeToScreenHeight, nullptr) ||
+            !s.SerializeFloat(&m_oScreenBorder.m_fX, nullptr) || !s.SerializeFloat(&m_oScreenBorder.m_fY, nullptr))
+            return false;
+    }
+    else if (!bWriting)
+    {
+        m_iSliceBorderX = m_iSliceBorderY = 0;
+        m_oScreenBorder = oSUIScreenBorder();
+    }
     if (!bWriting)
         for (oCTResourceRef<oCTexture>& rPicture : m_arStatePictures)
             if (!rPicture.IsEmpty() && !rPicture.GetResource())

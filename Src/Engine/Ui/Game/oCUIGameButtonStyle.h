@@ -5,6 +5,7 @@
 #include "Engine/Audio/oCSoundDesc.h"
 #include "Engine/Render/Resources/Fonts/oCTextStyle.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "Engine/Render/Resources/Textures/oCUISplitPictureStyle.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/Ui/oCUIGameButtonStateAnim.h"
 #include "Engine/Ui/oIUIGameButtonAction.h"
@@ -18,19 +19,29 @@ oCONTAINER_OBJECT_POINTER(oIUIGameButtonAction);
 // picture tint and a text colour; the activation, refusal and hover sounds;
 // the actions the buttons run (owned here, shared by the buttons); the
 // picture and text areas inside the button (a zero size: the whole client
-// area); the text style.
+// area); the text style; and how the state pictures are drawn: stretched
+// over the button, or, with the screen border enabled, as nine-slice
+// frames (as the split pictures draw them): each state picture is cut
+// m_iSliceBorderX and m_iSliceBorderY texture pixels in from its edges,
+// its corners and edges keep a band of the screen border's size on screen
+// (a fraction of the button's width and height, or, relative to the screen
+// height, both of the screen's height) and only its inside stretches, so a
+// rim stays as sharp on a wide button as on a small one.
 //
 // Stored by position: the state pictures, the state animations, the
 // picture colours, the text colours (fixed arrays of five), the three
 // sounds, the actions (from version 1), the four area coordinates, the
-// text style. The style's name is its game object's.
+// text style, then (from version 2) the two slice borders and the screen
+// border (enabled, relative to the screen height, x, y). A style of an
+// older version reads with its pictures stretched. The style's name is its
+// game object's.
 class oCUIGameButtonStyle : public oI2dElementStyle
 {
     oMETA_CLASS_DECLARE(oCUIGameButtonStyle);
 
 public:
     static constexpr std::uint32_t ClassId = 0x0F447CC0;
-    static constexpr std::uint32_t Version = 1;
+    static constexpr std::uint32_t Version = 2;
     static constexpr std::uint32_t StateCount = 5;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
@@ -64,6 +75,9 @@ public:
     oC2dElemCoord m_oTextAreaPos;
     oC2dElemCoord m_oTextAreaSize;
     oCTextStyle m_oTextStyle;
+    std::int32_t m_iSliceBorderX = 0;
+    std::int32_t m_iSliceBorderY = 0;
+    oSUIScreenBorder m_oScreenBorder;
 
 private:
     void DestroyActions();

@@ -101,6 +101,105 @@ TEST(oCUIGameButtonDesc, OlderVersionsReadWhatTheyStored)
     }
 }
 
+// The nine-slice form came with version 2: a style stores its two cuts
+// and its screen border after the text style and reads them back, in
+// either form; a version 1 style, which has none, reads with its pictures
+// stretched, whatever the style held before.
+TEST(oCUIGameButtonStyle, TheNineSliceFormIsReadFromVersionTwoAndOlderStylesStretch)
+{
+    oCUIGameButtonStyle oSaved;
+    oSaved.m_aoTextColors[2] = oCColor(0.25f, 0.5f, 0.75f, 1.0f);
+    oSaved.m_iSliceBorderX = 13;
+    oSaved.m_iSliceBorderY = 14;
+    oSaved.m_oScreenBorder.m_bEnabled = true;
+    oSaved.m_oScreenBorder.m_bRelativeToScreenHeight = true;
+    oSaved.m_oScreenBorder.m_fX = 0.25f;
+    oSaved.m_oScreenBorder.m_fY = 0.125f;
+    const std::string sText = oSaveText(&oSaved);
+    const std::string sClass = "oCUIGameButtonStyle[256146624](1.2)";
+    ASSERT_NE(sText.find(sClass), std::string::npos) << sText;
+    oCUIGameButtonStyle oRead;
+    ASSERT_TRUE(oLoadTextBothForms(sText, &oRead)) << sText;
+    EXPECT_EQ(oRead.m_iSliceBorderX, 13);
+    EXPECT_EQ(oRead.m_iSliceBorderY, 14);
+    EXPECT_TRUE(oRead.m_oScreenBorder.m_bEnabled);
+    EXPECT_TRUE(oRead.m_oScreenBorder.m_bRelativeToScreenHeight);
+    EXPECT_EQ(oRead.m_oScreenBorder.m_fX, 0.25f);
+    EXPECT_EQ(oRead.m_oScreenBorder.m_fY, 0.125f);
+    // A copy keeps the form.
+    const oCUIGameButtonStyle oCopy(oRead);
+    EXPECT_EQ(oCopy.m_iSliceBorderY, 14);
+    EXPECT_TRUE(oCopy.m_oScreenBorder.m_bEnabled);
+    EXPECT_EQ(oCopy.m_oScreenBorder.m_fY, 0.125f);
+
+    // Version 1: the same style without the six values at its end.
+    const std::size_t uCuts = sText.rfind("i|(null)=13\ni|(null)=14\n");
+    ASSERT_NE(uCuts, std::string::npos) << sText;
+    const std::size_t uEnd = sText.find('}', uCuts);
+    ASSERT_NE(uEnd, std::string::npos);
+    const std::string sOld =
+        oReplaceFirst(sText.substr(0, uCuts), sClass, "oCUIGameButtonStyle[256146624](1.1)") + sText.substr(uEnd);
+    oCUIGameButtonStyle oOld;
+    oOld.m_iSliceBorderX = 5;
+    oOld.m_oScreenBorder.m_bEnabled = true;
+    oOld.m_oScreenBorder.m_fX = 0.5f;
+    ASSERT_TRUE(oLoadTextBothForms(sOld, &oOld)) << sOld;
+    EXPECT_EQ(oOld.m_aoTextColors[2].m_fG, 0.5f) << "the fields before the form are read";
+    EXPECT_EQ(oOld.m_iSliceBorderX, 0);
+    EXPECT_EQ(oOld.m_iSliceBorderY, 0);
+    EXPECT_FALSE(oOld.m_oScreenBorder.m_bEnabled);
+    EXPECT_EQ(oOld.m_oScreenBorder.m_fX, 0.0f);
+    // A version 2 style cut inside its form is refused.
+    const std::string sCut = sText.substr(0, uCuts) + "i|(null)=13\n" + sText.substr(uEnd);
+    oCUIGameButtonStyle oCutRead;
+    EXPECT_FALSE(oLoadText(sCut, &oCutRead)) << sCut;
+}
+
+// The built button takes the style's cuts and, at each layout, its rim in
+// window pixels: a fraction of the screen's height for both sides, or of
+// the button's own width and height; none while the border is off.
+TEST(oCUIGameButtonDesc, TheBuiltButtonTakesTheNineSliceFormAtItsLayout)
+{
+    struct oSCase
+    {
+        bool m_bEnabled;
+        bool m_bRelative;
+        std::int32_t m_aiSlice[2];
+        std::int32_t m_aiRim[2];
+    };
+    const oSCase aCases[] = {
+        {true, true, {8, 6}, {9, 14}},  // 0.012 and 0.02 of 720 (8.64 rounds up, 14.4 down)
+        {true, false, {8, 6}, {5, 1}},  // 0.0125 and 0.02 of the button's 400 x 72
+        {false, true, {0, 0}, {0, 0}},  // stretched
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCUIWindow oRoot;
+        oRoot.SetSize(1280, 720);
+        oCUIGameButtonDesc oDesc;
+        oDesc.m_fWidth = 400.0f / 1280.0f;
+        oDesc.m_fHeight = 0.1f;
+        oCUIGameButtonStyle& rStyle = oDesc.m_oEmbeddedStyle;
+        rStyle.m_iSliceBorderX = 8;
+        rStyle.m_iSliceBorderY = 6;
+        rStyle.m_oScreenBorder.m_bEnabled = rCase.m_bEnabled;
+        rStyle.m_oScreenBorder.m_bRelativeToScreenHeight = rCase.m_bRelative;
+        rStyle.m_oScreenBorder.m_fX = rCase.m_bRelative ? 0.012f : 0.0125f;
+        rStyle.m_oScreenBorder.m_fY = 0.02f;
+        oDesc.CreateWindows(&oRoot);
+        oCUIGameButton* pButton = oDesc.GetButton();
+        ASSERT_NE(pButton, nullptr);
+        oDesc.Relayout(oCIntRect(0, 0, 1280, 720));
+        ASSERT_EQ(pButton->m_iWidth, 400);
+        ASSERT_EQ(pButton->m_iHeight, 72);
+        EXPECT_EQ(pButton->m_aiSliceBorder[0], rCase.m_aiSlice[0]) << rCase.m_bEnabled << rCase.m_bRelative;
+        EXPECT_EQ(pButton->m_aiSliceBorder[1], rCase.m_aiSlice[1]) << rCase.m_bEnabled << rCase.m_bRelative;
+        EXPECT_EQ(pButton->m_aiScreenBorder[0], rCase.m_aiRim[0]) << rCase.m_bEnabled << rCase.m_bRelative;
+        EXPECT_EQ(pButton->m_aiScreenBorder[1], rCase.m_aiRim[1]) << rCase.m_bEnabled << rCase.m_bRelative;
+        oDesc.DestroyWindows(false);
+    }
+}
+
 TEST(oCUIGameButtonDesc, TheBuiltButtonTakesTheEffectiveStyle)
 {
     oCUIWindow oRoot;

@@ -455,15 +455,17 @@ TEST_F(oCGameUiLevelsTest, TheSampleMainMenuShowsItsPanelTitleAndButtons)
         EXPECT_NE(oHolder.FindElement(pName), nullptr) << pName;
     // The panel is a nine-slice frame of the cooked sample texture: the
     // 8-texel rim at its corners and edges keeps a band of the screen's
-    // height (1.2 % of 720 pixels) whatever the panel's size.
+    // height (1.2 % of 720 pixels) whatever the panel's size. The cut lies a
+    // texel inside the dark centre, so that the stretched centre never
+    // filters in the rim's texels.
     auto* pPanelDesc = dynamic_cast<oCUISplitPictureDesc*>(oHolder.GetRootDesc()->FindChild("PANEL"));
     ASSERT_NE(pPanelDesc, nullptr);
     ASSERT_NE(pPanelDesc->GetSplitStyle().GetTexture(), nullptr);
     EXPECT_EQ(pPanelDesc->GetSplitStyle().GetTexture()->GetWidth(), 64);
     auto* pFrame = dynamic_cast<oCUISplitPicture*>(pPanel);
     ASSERT_NE(pFrame, nullptr);
-    EXPECT_EQ(pFrame->m_iInnerLeft, 8);
-    EXPECT_EQ(pFrame->m_iInnerRight, 56);
+    EXPECT_EQ(pFrame->m_iInnerLeft, 9);
+    EXPECT_EQ(pFrame->m_iInnerRight, 55);
     EXPECT_EQ(pFrame->m_iBorderWidth, 9);
     EXPECT_EQ(pFrame->m_iBorderHeight, 9);
     oHolder.UnloadWindowDesc();
