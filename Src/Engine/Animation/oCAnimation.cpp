@@ -15,18 +15,6 @@ namespace
 {
 oCTLibrary<oCAnimation> s_oAnimationLibrary;
 
-// The text after the last ':' (all of it without one).
-void AfterLastColon(const oCString& a_rs, const char*& a_rpText, uint32_t& a_ruLength)
-{
-    const char* p = a_rs.GetText();
-    uint32_t uStart = 0;
-    for (uint32_t i = 0; i < a_rs.Length(); ++i)
-        if (p[i] == ':')
-            uStart = i + 1;
-    a_rpText = p + uStart;
-    a_ruLength = a_rs.Length() - uStart;
-}
-
 bool SerializeBox(oISerializer& a_rSerializer, oCBox3& a_rb3)
 {
     return oSerializeVec3(a_rSerializer, a_rb3.m_v3Min) && oSerializeVec3(a_rSerializer, a_rb3.m_v3Max);
@@ -114,12 +102,12 @@ std::int32_t oCAnimation::FindTrackIndexIgnoringNamespace(const oCString& a_rsNa
 {
     const char* pWanted = nullptr;
     std::uint32_t uWanted = 0;
-    AfterLastColon(a_rsName, pWanted, uWanted);
+    oNameAfterLastColon(a_rsName, pWanted, uWanted);
     for (std::uint32_t i = 0; i < m_vTracks.Count(); ++i)
     {
         const char* p = nullptr;
         std::uint32_t u = 0;
-        AfterLastColon(m_vTracks[i].m_sName, p, u);
+        oNameAfterLastColon(m_vTracks[i].m_sName, p, u);
         if (u == uWanted && std::memcmp(p, pWanted, u) == 0)
             return std::int32_t(i);
     }

@@ -10,6 +10,7 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCameraDebugDraw.h"
+#include "Engine/Camera/Objects/oCameraOrientation.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
@@ -33,16 +34,6 @@ oMETA_CLASS_DEFINE_CONCRETE(oCCameraGameObject, oCCameraGameObject::ClassId, oIC
     constexpr float CameraGoViewWidth = 1280.0f;
     constexpr float CameraGoViewHeight = 720.0f;
 
-    bool CameraGoCrossUnit(const oCVec3& a_v3A, const oCVec3& a_v3B, oCVec3& a_rOut)
-    {
-        const oCVec3 v3 = oCVec3::Cross(a_v3A, a_v3B);
-        const float fSquared = v3.SquaredLength();
-        if (!(fSquared > 1e-12f * a_v3A.SquaredLength() * a_v3B.SquaredLength()) || !(fSquared > 0.0f) ||
-            !std::isfinite(fSquared))
-            return false;
-        a_rOut = v3 / std::sqrt(fSquared);
-        return true;
-    }
 
     bool CameraGoFloats(oISerializer & a_rSerializer, float* a_pfValues, int a_iCount)
     {
@@ -62,10 +53,10 @@ oCVec3 oCameraRollUp(const oCVec3& a_v3Forward, float a_fRoll)
     const oCVec3 v3Forward =
         a_v3Forward.SquaredLength() > oDegenerateSquaredLength ? a_v3Forward : oCVec3(0.0f, 0.0f, 1.0f);
     oCVec3 v3Right;
-    if (!CameraGoCrossUnit(v3WorldUp, v3Forward, v3Right))
+    if (!oCameraCrossUnit(v3WorldUp, v3Forward, v3Right))
         v3Right = oCVec3(1.0f, 0.0f, 0.0f);
     oCVec3 v3TrueUp;
-    if (!CameraGoCrossUnit(v3Forward, v3Right, v3TrueUp))
+    if (!oCameraCrossUnit(v3Forward, v3Right, v3TrueUp))
         v3TrueUp = v3WorldUp;
     return v3TrueUp * std::cos(a_fRoll) - v3Right * std::sin(a_fRoll);
 }

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Engine/Camera/Objects/oCameraOrientation.h"
 
 #include <cmath>
 
@@ -9,21 +10,6 @@ bool oCameraDrawFinite(const oCVec3& a_v3)
 {
     return std::isfinite(a_v3.m_fX) && std::isfinite(a_v3.m_fY) && std::isfinite(a_v3.m_fZ);
 }
-
-namespace
-{
-// a x b normalised; false when it has no direction.
-bool CameraDrawCrossUnit(const oCVec3& a_v3A, const oCVec3& a_v3B, oCVec3& a_rOut)
-{
-    const oCVec3 v3 = oCVec3::Cross(a_v3A, a_v3B);
-    const float fSquared = v3.SquaredLength();
-    if (!(fSquared > 1e-12f * a_v3A.SquaredLength() * a_v3B.SquaredLength()) || !(fSquared > 0.0f) ||
-        !std::isfinite(fSquared))
-        return false;
-    a_rOut = v3 / std::sqrt(fSquared);
-    return true;
-}
-} // namespace
 
 void oDrawCameraFrustum(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Eye, const oCVec3& a_v3Forward,
                         const oCVec3& a_v3Up, float a_fFieldOfView, float a_fNear, float a_fFar,
@@ -37,9 +23,9 @@ void oDrawCameraFrustum(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Eye, const o
         v3Forward = oCVec3(0.0f, 0.0f, 1.0f);
     v3Forward.Normalize();
     oCVec3 v3Right;
-    if (!CameraDrawCrossUnit(a_v3Up, v3Forward, v3Right) &&
-        !CameraDrawCrossUnit(oCVec3(0.0f, 1.0f, 0.0f), v3Forward, v3Right) &&
-        !CameraDrawCrossUnit(oCVec3(0.0f, 0.0f, 1.0f), v3Forward, v3Right))
+    if (!oCameraCrossUnit(a_v3Up, v3Forward, v3Right) &&
+        !oCameraCrossUnit(oCVec3(0.0f, 1.0f, 0.0f), v3Forward, v3Right) &&
+        !oCameraCrossUnit(oCVec3(0.0f, 0.0f, 1.0f), v3Forward, v3Right))
         return;
     const oCVec3 v3Up = oCVec3::Cross(v3Forward, v3Right);
     const float fTan = std::tan(a_fFieldOfView * 0.5f);

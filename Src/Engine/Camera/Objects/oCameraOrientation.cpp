@@ -6,19 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-bool OrientationCrossUnit(const oCVec3& a_v3A, const oCVec3& a_v3B, oCVec3& a_rOut)
-{
-    const oCVec3 v3 = oCVec3::Cross(a_v3A, a_v3B);
-    const float fSquared = v3.SquaredLength();
-    if (!(fSquared > 1e-12f * a_v3A.SquaredLength() * a_v3B.SquaredLength()) || !(fSquared > 0.0f))
-        return false;
-    a_rOut = v3 / std::sqrt(fSquared);
-    return true;
-}
-} // namespace
-
 oCQuaternion oCameraOrientation(const oCCamera& a_rCamera)
 {
     oCVec3 v3Forward = a_rCamera.m_v3Target - a_rCamera.m_v3Position;
@@ -26,9 +13,9 @@ oCQuaternion oCameraOrientation(const oCCamera& a_rCamera)
     v3Forward = fSquared > 0.0f && std::isfinite(fSquared) ? v3Forward / std::sqrt(fSquared)
                                                            : oCVec3(0.0f, 0.0f, 1.0f);
     oCVec3 v3Right;
-    if (!OrientationCrossUnit(a_rCamera.m_v3Up, v3Forward, v3Right) &&
-        !OrientationCrossUnit(oCVec3(0.0f, 1.0f, 0.0f), v3Forward, v3Right) &&
-        !OrientationCrossUnit(oCVec3(0.0f, 0.0f, 1.0f), v3Forward, v3Right))
+    if (!oCameraCrossUnit(a_rCamera.m_v3Up, v3Forward, v3Right) &&
+        !oCameraCrossUnit(oCVec3(0.0f, 1.0f, 0.0f), v3Forward, v3Right) &&
+        !oCameraCrossUnit(oCVec3(0.0f, 0.0f, 1.0f), v3Forward, v3Right))
         v3Right = oCVec3(1.0f, 0.0f, 0.0f);
     const oCVec3 v3Up = oCVec3::Cross(v3Forward, v3Right);
     oCMatrix4 m4;

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Camera/Objects/Modifiers/oCameraRecordWrites.h"
+#include "Engine/Camera/Objects/oCameraOrientation.h"
 #include "Engine/Camera/oCCamera.h"
 
 #include <cmath>
@@ -23,17 +24,6 @@ oMETA_CLASS_DEFINE_CONCRETE(oCTransformCameraModifier, oCTransformCameraModifier
         return a_rCamera.m_v3ComputedUp;
     }
 
-    // The unit of a × b, or false when they are parallel.
-    bool TransformCrossUnit(const oCVec3& a_v3A, const oCVec3& a_v3B, oCVec3& a_rOut)
-    {
-        const oCVec3 v3 = oCVec3::Cross(a_v3A, a_v3B);
-        const float fSquared = v3.SquaredLength();
-        if (!(fSquared > TransformParallel * a_v3A.SquaredLength() * a_v3B.SquaredLength()) ||
-            !(fSquared > 0.0f))
-            return false;
-        a_rOut = v3 * (1.0f / std::sqrt(fSquared));
-        return true;
-    }
 } // namespace
 
 oCVec3 oCameraViewDirection(const oCCamera& a_rCamera)
@@ -48,9 +38,9 @@ oCVec3 oCameraViewDirection(const oCCamera& a_rCamera)
 oCVec3 oCameraRolledUp(const oCCamera& a_rCamera, const oCVec3& a_v3Forward, float a_fAngle)
 {
     oCVec3 v3Side;
-    if (!TransformCrossUnit(a_rCamera.m_v3Up, a_v3Forward, v3Side) &&
-        !TransformCrossUnit(TransformTrueUp(a_rCamera), a_v3Forward, v3Side) &&
-        !TransformCrossUnit(oCVec3(0.0f, 0.0f, 1.0f), a_v3Forward, v3Side))
+    if (!oCameraCrossUnit(a_rCamera.m_v3Up, a_v3Forward, v3Side, TransformParallel) &&
+        !oCameraCrossUnit(TransformTrueUp(a_rCamera), a_v3Forward, v3Side, TransformParallel) &&
+        !oCameraCrossUnit(oCVec3(0.0f, 0.0f, 1.0f), a_v3Forward, v3Side, TransformParallel))
         v3Side = oCVec3(1.0f, 0.0f, 0.0f);
     // Unit already: the side is a unit vector square to the unit forward.
     const oCVec3 v3Up = oCVec3::Cross(a_v3Forward, v3Side);
@@ -62,8 +52,8 @@ void oCTransformCameraModifier::Apply(const oSTime&, oCCamera& a_rCamera, float 
     // 1. The view's axes.
     const oCVec3 v3Forward = oCameraViewDirection(a_rCamera);
     oCVec3 v3Right;
-    if (!TransformCrossUnit(v3Forward, a_rCamera.m_v3Up, v3Right) &&
-        !TransformCrossUnit(v3Forward, TransformTrueUp(a_rCamera), v3Right))
+    if (!oCameraCrossUnit(v3Forward, a_rCamera.m_v3Up, v3Right, TransformParallel) &&
+        !oCameraCrossUnit(v3Forward, TransformTrueUp(a_rCamera), v3Right, TransformParallel))
         v3Right = oCVec3(-1.0f, 0.0f, 0.0f);
     // Unit already: the right is a unit vector square to the unit forward.
     const oCVec3 v3Down = oCVec3::Cross(v3Forward, v3Right);

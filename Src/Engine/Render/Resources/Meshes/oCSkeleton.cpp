@@ -15,17 +15,6 @@ namespace
 {
 oCTLibrary<oCSkeleton> s_oSkeletonLibrary;
 
-// The text after the last ':' (all of it without one).
-void AfterLastColon(const oCString& a_rs, const char*& a_rpText, uint32_t& a_ruLength)
-{
-    const char* p = a_rs.GetText();
-    uint32_t uStart = 0;
-    for (uint32_t i = 0; i < a_rs.Length(); ++i)
-        if (p[i] == ':')
-            uStart = i + 1;
-    a_rpText = p + uStart;
-    a_ruLength = a_rs.Length() - uStart;
-}
 // The text after the first ':' (all of it without one).
 void AfterFirstColon(const oCString& a_rs, const char*& a_rpText, uint32_t& a_ruLength)
 {
@@ -272,7 +261,7 @@ int32_t oCSkeleton::FindBoneIndex(const oCString& a_rsName) const
         const char* pText = m_vBones[i].m_sName.GetText();
         uint32_t uBoneLength = m_vBones[i].m_sName.Length();
         if (!bFull)
-            AfterLastColon(m_vBones[i].m_sName, pText, uBoneLength);
+            oNameAfterLastColon(m_vBones[i].m_sName, pText, uBoneLength);
         if (uBoneLength == uLength && std::memcmp(pText, a_rsName.GetText(), uLength) == 0)
             return int32_t(i);
     }
@@ -465,4 +454,15 @@ bool oSMeshBoneMap::Build(const oSTriangleMesh& a_rMesh, const oCSkeleton& a_rSk
         bAll = bAll && bFound;
     }
     return bAll;
+}
+
+void oNameAfterLastColon(const oCString& a_rs, const char*& a_rpText, uint32_t& a_ruLength)
+{
+    const char* p = a_rs.GetText();
+    uint32_t uStart = 0;
+    for (uint32_t i = 0; i < a_rs.Length(); ++i)
+        if (p[i] == ':')
+            uStart = i + 1;
+    a_rpText = p + uStart;
+    a_ruLength = a_rs.Length() - uStart;
 }

@@ -72,6 +72,10 @@ private:
 };
 oCONTAINER_EMBEDDED_OBJECT(oCBone);
 
+// The part of a bone or track name after its last ':' (all of it without
+// one): the name without its namespace prefixes, as name lookups compare it.
+void oNameAfterLastColon(const oCString& a_rs, const char*& a_rpText, uint32_t& a_ruLength);
+
 // The evaluation order and parent table of a skeleton, derived from its
 // bones and never stored.
 struct oSSkeletonOrder
