@@ -81,9 +81,12 @@ struct oSLoadedProbe
         }
     }
     static void Notify(void* a_pUser, oCGameLevel*, bool a_bLoaded) { static_cast<oSLoadedProbe*>(a_pUser)->Told(a_bLoaded); }
+    // Only the two events the test sends count: a level being destroyed
+    // tells its listeners its objects went, which is not the walk's own.
     static void NotifyEvent(void* a_pUser, oCGameLevel*, oELevelEvent a_eEvent)
     {
-        static_cast<oSLoadedProbe*>(a_pUser)->Told(a_eEvent == oELevelEvent::ObjectAdded);
+        if (a_eEvent == oELevelEvent::ObjectAdded || a_eEvent == oELevelEvent::ObjectRemoved)
+            static_cast<oSLoadedProbe*>(a_pUser)->Told(a_eEvent == oELevelEvent::ObjectAdded);
     }
 };
 } // namespace
