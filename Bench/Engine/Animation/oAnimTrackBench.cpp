@@ -11,6 +11,9 @@
 // same rotations with meshopt_encodeFilterQuat (16-bit components, 8 bytes)
 // and quantises time and translation to 16 bits over the same ranges, then
 // unpacks with meshopt_decodeFilterQuat and the inverse scaling.
+//
+// pair: BM_TrackSample | BM_TrackSampleGlm | <= 1.2
+// pair: BM_KeysPackUnpack | BM_KeysPackUnpackMeshopt | <= 2
 #include "Engine/Animation/oCAnimationTrack.h"
 #include "Engine/Animation/oSAnimKeyQuantizer.h"
 
