@@ -188,8 +188,7 @@ void BM_KeysPackUnpack(benchmark::State& a_rState)
     {
         oSAnimKeyQuantizer oQuantizer;
         oQuantizer.SetupAndPack(r.m_vfTimes.data(), r.m_vKeys.data(), s_uPackedKeys, r.m_vfTimes.back(), vPacked.data());
-        for (std::uint32_t i = 0; i < s_uPackedKeys; ++i)
-            oQuantizer.Decode(vPacked.data() + std::size_t(i) * oAnimPackedKeySize, vfTimes[i], vKeys[i]);
+        oQuantizer.DecodeKeys(vPacked.data(), s_uPackedKeys, vfTimes.data(), vKeys.data());
         benchmark::DoNotOptimize(vKeys.data());
         benchmark::ClobberMemory();
     }
