@@ -111,9 +111,10 @@ void oSAnimKeyQuantizer::SetupAndPack(const float* a_pfTimes, const oSBoneTransf
     m_oAngle.Init(fAngleMin, fAngleMax, s_uCodes);
 #if oSIMD_SSE
     // Quantize on four lanes at once, the same codes: the scaled offset
-    // + 0.5 held to [0, last] (NaN to 0) and truncated, the last code at or
-    // above max, 0 unless above min; the eight codes of a key are then
-    // packed to 16-bit words (offset by 32768 around the signed packing).
+    // + 0.5 held to [0, last] (NaN, from an infinite range, to last) and
+    // truncated, the last code at or above max, 0 unless above min; the
+    // eight codes of a key are then packed to 16-bit words (offset by 32768
+    // around the signed packing).
     const oSLinearQuantizer* apRanges[8] = {&m_oTime, &m_oTranslation.m_oX, &m_oTranslation.m_oY,
                                             &m_oTranslation.m_oZ, &m_oAngle, &m_oAxis.m_oX,
                                             &m_oAxis.m_oY, &m_oAxis.m_oZ};
@@ -134,7 +135,8 @@ void oSAnimKeyQuantizer::SetupAndPack(const float* a_pfTimes, const oSBoneTransf
     const __m128 vZero = _mm_setzero_ps();
     auto Codes = [&](__m128 a_v, int a_iHalf) {
         __m128 f = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(a_v, avLow[a_iHalf]), avInv[a_iHalf]), vHalf);
-        f = _mm_min_ps(_mm_max_ps(f, vZero), avLast[a_iHalf]);
+        // The minimum answers its second operand for NaN.
+        f = _mm_max_ps(_mm_min_ps(f, avLast[a_iHalf]), vZero);
         const __m128i viCode = _mm_cvttps_epi32(f);
         const __m128i viAtMax = _mm_castps_si128(_mm_cmpge_ps(a_v, avHigh[a_iHalf]));
         const __m128i viAboveMin = _mm_castps_si128(_mm_cmpgt_ps(a_v, avLow[a_iHalf]));

@@ -276,6 +276,25 @@ TEST(oSAnimKeyQuantizer, PacksKeysInto16BytesAndBack)
             EXPECT_NEAR(vDecoded[i].m_qRotation.m_fW, oOne.m_qRotation.m_fW, 1e-6f) << c.m_pWhat;
         }
     }
+    // Infinite translations make an infinite range: packing the track and
+    // packing key by key still agree on every code.
+    {
+        std::vector<oSBoneTransform> vKeys = {TrackKey(-INFINITY), TrackKey(1.0f), TrackKey(INFINITY), TrackKey(NAN)};
+        const std::vector<float> vfTimes = {0.0f, 0.5f, 1.0f, 1.5f};
+        oSAnimKeyQuantizer oQuantizer, oPacker;
+        oQuantizer.Setup(vfTimes.data(), vKeys.data(), 4, 1.5f);
+        std::vector<uint8_t> vPacked(4 * oAnimPackedKeySize);
+        oPacker.SetupAndPack(vfTimes.data(), vKeys.data(), 4, 1.5f, vPacked.data());
+        for (uint32_t i = 0; i < 4; ++i)
+        {
+            uint8_t au8[oAnimPackedKeySize];
+            oQuantizer.Encode(vfTimes[i], vKeys[i], au8);
+            EXPECT_EQ(std::vector<uint8_t>(au8, au8 + oAnimPackedKeySize),
+                      std::vector<uint8_t>(vPacked.begin() + i * oAnimPackedKeySize,
+                                           vPacked.begin() + (i + 1) * oAnimPackedKeySize))
+                << "infinite range, key " << i;
+        }
+    }
     // The identity is stored as axis (0, 0, 1), angle 0; a turn of pi as the
     // equivalent negative angle.
     oCVec3 v3Axis;
