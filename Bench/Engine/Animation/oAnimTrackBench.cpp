@@ -11,6 +11,9 @@
 // same rotations with meshopt_encodeFilterQuat (16-bit components, 8 bytes)
 // and quantises time and translation to 16 bits over the same ranges, then
 // unpacks with meshopt_decodeFilterQuat and the inverse scaling.
+//
+// pair: BM_TrackSample | BM_TrackSampleGlm | <= 1.2
+// pair: BM_KeysPackUnpack | BM_KeysPackUnpackMeshopt | <= 2
 #include "Engine/Animation/oCAnimationTrack.h"
 #include "Engine/Animation/oSAnimKeyQuantizer.h"
 
@@ -185,8 +188,7 @@ void BM_KeysPackUnpack(benchmark::State& a_rState)
     {
         oSAnimKeyQuantizer oQuantizer;
         oQuantizer.SetupAndPack(r.m_vfTimes.data(), r.m_vKeys.data(), s_uPackedKeys, r.m_vfTimes.back(), vPacked.data());
-        for (std::uint32_t i = 0; i < s_uPackedKeys; ++i)
-            oQuantizer.Decode(vPacked.data() + std::size_t(i) * oAnimPackedKeySize, vfTimes[i], vKeys[i]);
+        oQuantizer.DecodeKeys(vPacked.data(), s_uPackedKeys, vfTimes.data(), vKeys.data());
         benchmark::DoNotOptimize(vKeys.data());
         benchmark::ClobberMemory();
     }

@@ -3,17 +3,20 @@
 // 1 clip, 2 skinning layer); the rest is the file. A skeleton that loads has
 // a forest of bones every one of which its evaluation order lists after its
 // parent; a clip that loads samples every track at any time, looping or not,
-// in range, and saves and loads again in both track formats; whatever the
-// load answered, the object saves again.
+// in range, packs to the same bytes whole or key by key, and saves and
+// loads again in both track formats; whatever the load answered, the object
+// saves again.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Animation/oCAnimation.h"
+#include "Engine/Animation/oSAnimKeyQuantizer.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Scene/oCVertexLayers.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -72,6 +75,29 @@ void CheckClip(oCAnimation& a_rClip)
                 if (std::isfinite(fDuration) && fDuration > 0.0f && !(fWrapped >= 0.0f && fWrapped <= fDuration))
                     std::abort();
             }
+        // Packing a whole track gives the bytes that packing key by key
+        // gives, and decoding the block gives the keys one by one.
+        const uint32_t uKeys = rTrack.GetKeyCount();
+        std::vector<uint8_t> vPacked(size_t(uKeys) * oAnimPackedKeySize);
+        oSAnimKeyQuantizer oQuantizer;
+        oQuantizer.SetupAndPack(rTrack.m_vfTimes.Data(), rTrack.m_vKeys.Data(), uKeys, rTrack.GetDuration(),
+                                vPacked.data());
+        std::vector<float> vfTimes(uKeys);
+        std::vector<oSBoneTransform> vKeys(uKeys);
+        oQuantizer.DecodeKeys(vPacked.data(), uKeys, vfTimes.data(), vKeys.data());
+        for (uint32_t i = 0; i < uKeys; ++i)
+        {
+            uint8_t au8[oAnimPackedKeySize];
+            oQuantizer.Encode(rTrack.m_vfTimes[i], rTrack.m_vKeys[i], au8);
+            if (std::memcmp(au8, vPacked.data() + size_t(i) * oAnimPackedKeySize, oAnimPackedKeySize) != 0)
+                std::abort();
+            float fTime = 0.0f;
+            oSBoneTransform oOne;
+            oQuantizer.Decode(au8, fTime, oOne);
+            if (std::memcmp(&fTime, &vfTimes[i], sizeof(float)) != 0 ||
+                std::memcmp(&oOne.m_v3Translation, &vKeys[i].m_v3Translation, sizeof(oCVec3)) != 0)
+                std::abort();
+        }
         oCAnimationTrack oCopy = rTrack;
         oCopy.Simplify(0.01f, 0.01f);
         if (oCopy.GetKeyCount() > rTrack.GetKeyCount())

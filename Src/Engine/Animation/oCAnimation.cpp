@@ -212,3 +212,24 @@ void oBoneSampleTrackMatrix(const oCBone& a_rBone, const oCAnimationTrack& a_rTr
     else
         a_rm4Out = a_rBone.m_m4LocalBind;
 }
+
+oCMatrix4 oBoneGetTrackMatrix(const oCBone& a_rBone, const oCAnimationTrack& a_rTrack, float a_fTime, bool a_bLoop)
+{
+    oCMatrix4 m4;
+    oBoneSampleTrackMatrix(a_rBone, a_rTrack, a_fTime, m4, a_bLoop);
+    return m4;
+}
+
+oCTResourcePtr<oCAnimation> oAnimationRefFromPath(oSStringRef a_Path)
+{
+    oCTResourcePtr<oCAnimation> pClip;
+    oCResourceRef oRef(oCAnimation::GetStaticMetaClass());
+    if (a_Path == oSStringRef(oCResourceRef::DynamicCategory))
+        oRef = oCResourceRef::GetDynamic();
+    else if (!oRef.SetFromFilePath(a_Path))
+        return pClip;
+    oCTResourcePtr<oIResource> pHolder;
+    oCAnimation::GetLibrary().FindOrCreateTyped(oRef, nullptr, pHolder);
+    pClip.Assign(static_cast<oCAnimation*>(pHolder.Get()));
+    return pClip;
+}

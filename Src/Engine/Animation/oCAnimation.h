@@ -44,6 +44,8 @@ public:
     void AddMemoryUsage(std::uint64_t& a_ruMainTotal, std::uint64_t& a_ruVideoTotal) const override;
     // "{track count}Tr x {duration}s".
     void GetInfo(oCTString<char>& a_rOut) const override;
+    // A clip may be read from the cooked file the resource cache records.
+    bool CanUseResourceCache() const override { return true; }
 
     float GetDuration() const { return m_fDuration; }
     std::uint32_t GetTrackCount() const { return m_vTracks.Count(); }
@@ -88,6 +90,15 @@ void oBoneSampleTrack(const oCBone& a_rBone, const oCAnimationTrack& a_rTrack, f
 // The same as one matrix; the local bind matrix when the track has no keys.
 void oBoneSampleTrackMatrix(const oCBone& a_rBone, const oCAnimationTrack& a_rTrack, float a_fTime,
                             oCMatrix4& a_rm4Out, bool a_bLoop);
+
+// The same as a new matrix (identity before it is filled).
+oCMatrix4 oBoneGetTrackMatrix(const oCBone& a_rBone, const oCAnimationTrack& a_rTrack, float a_fTime, bool a_bLoop);
+
+// A counted hold on the clip the animation library finds or creates for
+// a file path (root-relative, "Category\\path...", or absolute under the
+// root: oCResourceRef::SetFromFilePath); ">DYN" holds a new dynamic clip.
+// Empty when the path names no resource.
+oCTResourcePtr<oCAnimation> oAnimationRefFromPath(oSStringRef a_Path);
 
 // Fixed arrays of clip references store each reference as it stands.
 oCONTAINER_SELF(oCTResourceRef<oCAnimation>);

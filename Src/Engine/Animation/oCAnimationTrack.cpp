@@ -289,8 +289,7 @@ bool oCAnimationTrack::ReadPacked(oISerializer& a_rSerializer, oCTVector<float>&
         return false;
     a_rvfTimes.Resize(uCount);
     a_rvKeys.Resize(uCount);
-    for (uint32_t i = 0; i < uCount; ++i)
-        oQuantizer.Decode(vBlock.Data() + i * oAnimPackedKeySize, a_rvfTimes[i], a_rvKeys[i]);
+    oQuantizer.DecodeKeys(vBlock.Data(), uCount, a_rvfTimes.Data(), a_rvKeys.Data());
     return true;
 }
 

@@ -1,11 +1,14 @@
 #include "Engine/Animation/oSAnimKeyQuantizer.h"
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oSimdMath.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -29,9 +32,9 @@ bool SerializeBox(oISerializer& a_rSerializer, oSLinearQuantizer3& a_rBox)
     return a_rSerializer.SerializeUInt8(&u8Reserved, nullptr) && a_rBox.m_oX.Serialize(a_rSerializer, false) &&
            a_rBox.m_oY.Serialize(a_rSerializer, false) && a_rBox.m_oZ.Serialize(a_rSerializer, false);
 }
-} // namespace
 
-void oAnimRotationToAxisAngle(const oCQuaternion& a_q, oCVec3& a_rv3Axis, float& a_rfAngle)
+// The body of oAnimRotationToAxisAngle, inlined where keys are packed.
+inline void RotationToAxisAngle(const oCQuaternion& a_q, oCVec3& a_rv3Axis, float& a_rfAngle)
 {
     const float fSquared = a_q.m_fX * a_q.m_fX + a_q.m_fY * a_q.m_fY + a_q.m_fZ * a_q.m_fZ;
     if (fSquared > 3e-6f)
@@ -46,6 +49,12 @@ void oAnimRotationToAxisAngle(const oCQuaternion& a_q, oCVec3& a_rv3Axis, float&
     a_rv3Axis = oCVec3(0.0f, 0.0f, 1.0f);
     a_rfAngle = 0.0f;
 }
+} // namespace
+
+void oAnimRotationToAxisAngle(const oCQuaternion& a_q, oCVec3& a_rv3Axis, float& a_rfAngle)
+{
+    RotationToAxisAngle(a_q, a_rv3Axis, a_rfAngle);
+}
 
 void oSAnimKeyQuantizer::Setup(const float* /*a_pfTimes*/, const oSBoneTransform* a_pKeys, uint32_t a_uCount,
                                float a_fDuration)
@@ -58,7 +67,7 @@ void oSAnimKeyQuantizer::Setup(const float* /*a_pfTimes*/, const oSBoneTransform
         oTranslations.Grow(v3.m_fX, v3.m_fY, v3.m_fZ);
         oCVec3 v3Axis;
         float fAngle = 0.0f;
-        oAnimRotationToAxisAngle(a_pKeys[i].m_qRotation, v3Axis, fAngle);
+        RotationToAxisAngle(a_pKeys[i].m_qRotation, v3Axis, fAngle);
         oAxes.Grow(v3Axis.m_fX, v3Axis.m_fY, v3Axis.m_fZ);
         fAngleMin = std::min(fAngleMin, fAngle);
         fAngleMax = std::max(fAngleMax, fAngle);
@@ -75,11 +84,11 @@ void oSAnimKeyQuantizer::SetupAndPack(const float* a_pfTimes, const oSBoneTransf
     // The axes and angles first (as Setup measures them), kept for packing.
     struct oSAxisAngle
     {
-        oCVec3 m_v3Axis;
+        float m_fX, m_fY, m_fZ;
         float m_fAngle;
     };
-    oCTVector<oSAxisAngle> vRotations;
-    vRotations.Resize(a_uCount);
+    // Every entry is written before it is read: none is cleared first.
+    const std::unique_ptr<oSAxisAngle[]> vRotations = std::make_unique_for_overwrite<oSAxisAngle[]>(a_uCount);
     oSAxisRange3 oTranslations, oAxes;
     float fAngleMin = FLT_MAX, fAngleMax = -FLT_MAX;
     for (uint32_t i = 0; i < a_uCount; ++i)
@@ -87,8 +96,12 @@ void oSAnimKeyQuantizer::SetupAndPack(const float* a_pfTimes, const oSBoneTransf
         const oCVec3& v3 = a_pKeys[i].m_v3Translation;
         oTranslations.Grow(v3.m_fX, v3.m_fY, v3.m_fZ);
         oSAxisAngle& r = vRotations[i];
-        oAnimRotationToAxisAngle(a_pKeys[i].m_qRotation, r.m_v3Axis, r.m_fAngle);
-        oAxes.Grow(r.m_v3Axis.m_fX, r.m_v3Axis.m_fY, r.m_v3Axis.m_fZ);
+        oCVec3 v3Axis;
+        RotationToAxisAngle(a_pKeys[i].m_qRotation, v3Axis, r.m_fAngle);
+        r.m_fX = v3Axis.m_fX;
+        r.m_fY = v3Axis.m_fY;
+        r.m_fZ = v3Axis.m_fZ;
+        oAxes.Grow(r.m_fX, r.m_fY, r.m_fZ);
         fAngleMin = std::min(fAngleMin, r.m_fAngle);
         fAngleMax = std::max(fAngleMax, r.m_fAngle);
     }
@@ -96,6 +109,50 @@ void oSAnimKeyQuantizer::SetupAndPack(const float* a_pfTimes, const oSBoneTransf
     m_oTranslation.Init(oTranslations, s_uCodes);
     m_oAxis.Init(oAxes, s_uCodes);
     m_oAngle.Init(fAngleMin, fAngleMax, s_uCodes);
+#if oSIMD_SSE
+    // Quantize on four lanes at once, the same codes: the scaled offset
+    // + 0.5 held to [0, last] (NaN, from an infinite range, to last) and
+    // truncated, the last code at or above max, 0 unless above min; the
+    // eight codes of a key are then packed to 16-bit words (offset by 32768
+    // around the signed packing).
+    const oSLinearQuantizer* apRanges[8] = {&m_oTime, &m_oTranslation.m_oX, &m_oTranslation.m_oY,
+                                            &m_oTranslation.m_oZ, &m_oAngle, &m_oAxis.m_oX,
+                                            &m_oAxis.m_oY, &m_oAxis.m_oZ};
+    alignas(16) float afLow[8], afHigh[8], afInv[8], afLast[8];
+    for (uint32_t c = 0; c < 8; ++c)
+    {
+        afLow[c] = apRanges[c]->m_fMin;
+        afHigh[c] = apRanges[c]->m_fMax;
+        afInv[c] = apRanges[c]->m_fInvStep;
+        afLast[c] = float(apRanges[c]->m_uLastIndex);
+    }
+    const __m128 avLow[2] = {_mm_load_ps(afLow), _mm_load_ps(afLow + 4)};
+    const __m128 avHigh[2] = {_mm_load_ps(afHigh), _mm_load_ps(afHigh + 4)};
+    const __m128 avInv[2] = {_mm_load_ps(afInv), _mm_load_ps(afInv + 4)};
+    const __m128 avLast[2] = {_mm_load_ps(afLast), _mm_load_ps(afLast + 4)};
+    const __m128i aviLast[2] = {_mm_cvttps_epi32(avLast[0]), _mm_cvttps_epi32(avLast[1])};
+    const __m128 vHalf = _mm_set1_ps(0.5f);
+    const __m128 vZero = _mm_setzero_ps();
+    auto Codes = [&](__m128 a_v, int a_iHalf) {
+        __m128 f = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(a_v, avLow[a_iHalf]), avInv[a_iHalf]), vHalf);
+        // The minimum answers its second operand for NaN.
+        f = _mm_max_ps(_mm_min_ps(f, avLast[a_iHalf]), vZero);
+        const __m128i viCode = _mm_cvttps_epi32(f);
+        const __m128i viAtMax = _mm_castps_si128(_mm_cmpge_ps(a_v, avHigh[a_iHalf]));
+        const __m128i viAboveMin = _mm_castps_si128(_mm_cmpgt_ps(a_v, avLow[a_iHalf]));
+        const __m128i vi = _mm_or_si128(_mm_and_si128(viAtMax, aviLast[a_iHalf]), _mm_andnot_si128(viAtMax, viCode));
+        return _mm_sub_epi32(_mm_and_si128(viAboveMin, vi), _mm_set1_epi32(32768));
+    };
+    for (uint32_t i = 0; i < a_uCount; ++i)
+    {
+        const oCVec3& v3 = a_pKeys[i].m_v3Translation;
+        const oSAxisAngle& r = vRotations[i];
+        const __m128i viLow = Codes(_mm_setr_ps(a_pfTimes[i], v3.m_fX, v3.m_fY, v3.m_fZ), 0);
+        const __m128i viHigh = Codes(_mm_setr_ps(r.m_fAngle, r.m_fX, r.m_fY, r.m_fZ), 1);
+        const __m128i viWords = _mm_xor_si128(_mm_packs_epi32(viLow, viHigh), _mm_set1_epi16(int16_t(0x8000)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(a_pu8Out + uint64_t(i) * oAnimPackedKeySize), viWords);
+    }
+#else
     for (uint32_t i = 0; i < a_uCount; ++i)
     {
         uint8_t* pOut = a_pu8Out + uint64_t(i) * oAnimPackedKeySize;
@@ -106,10 +163,11 @@ void oSAnimKeyQuantizer::SetupAndPack(const float* a_pfTimes, const oSBoneTransf
         PutCode(pOut + 4, m_oTranslation.m_oY.Quantize(v3.m_fY));
         PutCode(pOut + 6, m_oTranslation.m_oZ.Quantize(v3.m_fZ));
         PutCode(pOut + 8, m_oAngle.Quantize(r.m_fAngle));
-        PutCode(pOut + 10, m_oAxis.m_oX.Quantize(r.m_v3Axis.m_fX));
-        PutCode(pOut + 12, m_oAxis.m_oY.Quantize(r.m_v3Axis.m_fY));
-        PutCode(pOut + 14, m_oAxis.m_oZ.Quantize(r.m_v3Axis.m_fZ));
+        PutCode(pOut + 10, m_oAxis.m_oX.Quantize(r.m_fX));
+        PutCode(pOut + 12, m_oAxis.m_oY.Quantize(r.m_fY));
+        PutCode(pOut + 14, m_oAxis.m_oZ.Quantize(r.m_fZ));
     }
+#endif
 }
 
 void oSAnimKeyQuantizer::Encode(float a_fTime, const oSBoneTransform& a_rKey,
@@ -118,7 +176,7 @@ void oSAnimKeyQuantizer::Encode(float a_fTime, const oSBoneTransform& a_rKey,
     const oCVec3& v3 = a_rKey.m_v3Translation;
     oCVec3 v3Axis;
     float fAngle = 0.0f;
-    oAnimRotationToAxisAngle(a_rKey.m_qRotation, v3Axis, fAngle);
+    RotationToAxisAngle(a_rKey.m_qRotation, v3Axis, fAngle);
     PutCode(a_au8Out + 0, m_oTime.Quantize(a_fTime));
     PutCode(a_au8Out + 2, m_oTranslation.m_oX.Quantize(v3.m_fX));
     PutCode(a_au8Out + 4, m_oTranslation.m_oY.Quantize(v3.m_fY));
@@ -145,6 +203,42 @@ void oSAnimKeyQuantizer::Decode(const uint8_t* a_pu8In, float& a_rfTime, oSBoneT
     a_rKey.m_qRotation.m_fY = m_oAxis.m_oY.Dequantize(GetCode(a_pu8In + 12)) * fSin;
     a_rKey.m_qRotation.m_fZ = m_oAxis.m_oZ.Dequantize(GetCode(a_pu8In + 14)) * fSin;
     a_rKey.m_qRotation.m_fW = fCos;
+}
+
+void oSAnimKeyQuantizer::DecodeKeys(const uint8_t* a_pu8In, uint32_t a_uCount, float* a_pfTimes,
+                                    oSBoneTransform* a_pKeys) const
+{
+    for (uint32_t uFirst = 0; uFirst < a_uCount; uFirst += 4)
+    {
+        const uint32_t uLanes = std::min(4u, a_uCount - uFirst);
+        float afHalf[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (uint32_t l = 0; l < uLanes; ++l)
+        {
+            const uint8_t* pIn = a_pu8In + uint64_t(uFirst + l) * oAnimPackedKeySize;
+            a_pfTimes[uFirst + l] = m_oTime.Dequantize(GetCode(pIn + 0));
+            a_pKeys[uFirst + l].m_v3Translation = oCVec3(m_oTranslation.m_oX.Dequantize(GetCode(pIn + 2)),
+                                                         m_oTranslation.m_oY.Dequantize(GetCode(pIn + 4)),
+                                                         m_oTranslation.m_oZ.Dequantize(GetCode(pIn + 6)));
+            float fAngle = m_oAngle.Dequantize(GetCode(pIn + 8));
+            if (fAngle < 0.0f)
+                fAngle += 2.0f * s_fPi;
+            afHalf[l] = fAngle * 0.5f;
+        }
+        oSimd4f vSin, vCos;
+        oSimdSinCos(oSimdSet(afHalf[0], afHalf[1], afHalf[2], afHalf[3]), vSin, vCos);
+        float afSin[4], afCos[4];
+        std::memcpy(afSin, &vSin, sizeof(afSin));
+        std::memcpy(afCos, &vCos, sizeof(afCos));
+        for (uint32_t l = 0; l < uLanes; ++l)
+        {
+            const uint8_t* pIn = a_pu8In + uint64_t(uFirst + l) * oAnimPackedKeySize;
+            oCQuaternion& rq = a_pKeys[uFirst + l].m_qRotation;
+            rq.m_fX = m_oAxis.m_oX.Dequantize(GetCode(pIn + 10)) * afSin[l];
+            rq.m_fY = m_oAxis.m_oY.Dequantize(GetCode(pIn + 12)) * afSin[l];
+            rq.m_fZ = m_oAxis.m_oZ.Dequantize(GetCode(pIn + 14)) * afSin[l];
+            rq.m_fW = afCos[l];
+        }
+    }
 }
 
 bool oSAnimKeyQuantizer::Serialize(oISerializer& a_rSerializer)

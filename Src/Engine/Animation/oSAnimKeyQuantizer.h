@@ -39,6 +39,11 @@ struct oSAnimKeyQuantizer
     // (axis x sin(a / 2), cos(a / 2)) with a negative decoded angle turned
     // positive by 2 pi.
     void Decode(const uint8_t* a_pu8In, float& a_rfTime, oSBoneTransform& a_rKey) const;
+    // Decode of a_uCount keys stored one after the other: the sines and
+    // cosines of four keys' half turns are found together (four-lane sine
+    // and cosine, within 2 units in the last place of Decode's); times and
+    // translations are Decode's exactly.
+    void DecodeKeys(const uint8_t* a_pu8In, uint32_t a_uCount, float* a_pfTimes, oSBoneTransform* a_pKeys) const;
     // A word 0 (ignored when read), the time range, the translation ranges
     // (a byte 0, then x, y, z), the axis ranges (likewise), the angle range;
     // a range is a byte 0 (ignored), min, max and largest code, its step

@@ -136,6 +136,11 @@ bool oIResource::UsesCooking() const
     return false;
 }
 
+bool oIResource::CanUseResourceCache() const
+{
+    return false;
+}
+
 bool oIResource::LoadCooked(const oCString& a_sPath)
 {
     return LoadObjectFile(this, a_sPath, true);
@@ -360,7 +365,7 @@ bool oIResource::LoadWithCooking(bool a_bLoadCooked)
     }
     static const oSArchiveEntry s_oNoEntry;
     const oSArchiveEntry& rEntry = m_pEntry ? *m_pEntry : s_oNoEntry;
-    if (oSArchiveManager::Get().m_bUseResourceCache && UsesCooking())
+    if (oSArchiveManager::Get().m_bUseResourceCache && (UsesCooking() || CanUseResourceCache()))
     {
         oCString sRecorded;
         rEntry.GetRecordedCookedPath(GetMetaClass(), sRecorded);

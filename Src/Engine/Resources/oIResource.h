@@ -87,6 +87,10 @@ public:
     virtual void ResetContent();
     // Whether the resource loads from its cooked form when cooking is on.
     virtual bool UsesCooking() const;
+    // Whether, while the resource cache is in use, the resource may be read
+    // from the cooked file the cache records for its entry, as every class
+    // that UsesCooking is. False here: such a resource then reads its source.
+    virtual bool CanUseResourceCache() const;
     // Reads the resource's members from a binary object file.
     virtual bool LoadCooked(const oCString& a_sPath);
     // Reads them from the bytes of a sealed cooked file (without its seal),
@@ -105,7 +109,8 @@ public:
     oCResourceRef GetResourceRef() const;
 
     // Loads from the cooked file or the source as the cooking mode and the
-    // resource cache say; reports a step to the loading progress first.
+    // resource cache say (the cache for a class that UsesCooking or
+    // CanUseResourceCache); reports a step to the loading progress first.
     //
     // An existing cooked file is checked before it is used, each finding
     // reported on standard error: a damaged one (its seal, see

@@ -2,6 +2,8 @@
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Files/oFilesTestFolder.h"
+#include "Engine/Resources/oSArchiveManager.h"
 
 #include "AnimationSeeds.h"
 
@@ -304,6 +306,10 @@ TEST(oCAnimation, InfoTextRootTrackAndReset)
     EXPECT_EQ(oOut.m_v3Translation.m_fY, 3.0f);
     oBoneSampleTrackMatrix(rBone, o.m_oClip.m_vTracks[1], 1.0f, m4, false);
     EXPECT_FLOAT_EQ(m4.GetTranslation().m_fX, 2.0f);
+    // The same as a new matrix: the sampled key, or the bind matrix.
+    EXPECT_EQ(oBoneGetTrackMatrix(rBone, o.m_oClip.m_vTracks[1], 1.0f, false), m4);
+    const oCMatrix4 m4Still = oBoneGetTrackMatrix(rBone, o.m_oClip.m_vTracks[2], 0.5f, true);
+    EXPECT_EQ(m4Still, m4Bind);
 
     uint64_t uMain = 0, uVideo = 0;
     o.m_oClip.AddMemoryUsage(uMain, uVideo);
@@ -312,4 +318,50 @@ TEST(oCAnimation, InfoTextRootTrackAndReset)
     EXPECT_EQ(o.m_oClip.GetTrackCount(), 0u);
     EXPECT_EQ(o.m_oClip.GetDuration(), 0.0f);
     EXPECT_STREQ(o.m_oClip.m_sDisplayName.GetText(), "wave");
+}
+
+// Clips by path are the library's, shared: one named by a file the resource
+// cache records is read from that cooked file. ">DYN" makes a new clip each
+// time; a path that names no resource holds nothing.
+TEST(oCAnimation, ClipsComeFromTheLibraryByPathOrNewAndDynamic)
+{
+    oCFilesTestFolder oFolder;
+    oSWave oSaved;
+    const std::vector<uint8_t> vBytes = oSaveBinary(&oSaved.m_oClip);
+    oFolder.Write("wave.bin", std::string(vBytes.begin(), vBytes.end()));
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    oCArchive* pArchive = rManager.CreateArchive(oSStringRef("ClipRefs"), false);
+    ASSERT_NE(pArchive, nullptr);
+    oSArchiveEntry* pEntry =
+        pArchive->AddEntry(oSStringRef(oFolder.Engine("wave.oanim").c_str()), oSStringRef("Samples\\wave.oanim"));
+    pEntry->m_sCookedPath = oCString(oSStringRef(oFolder.Engine("wave.bin").c_str()));
+    rManager.m_bUseResourceCache = true;
+    oCTResourcePtr<oCAnimation> pA = oAnimationRefFromPath(oSStringRef("ClipRefs\\Samples\\wave.oanim"));
+    oCTResourcePtr<oCAnimation> pB = oAnimationRefFromPath(oSStringRef("ClipRefs\\Samples\\wave.oanim"));
+    rManager.m_bUseResourceCache = false;
+    ASSERT_TRUE(pA);
+    EXPECT_EQ(pA.Get(), pB.Get());
+    EXPECT_EQ(pA->GetRefCount(), 2);
+    EXPECT_FALSE(pA->m_bDefaultContent);
+    ASSERT_EQ(pA->GetTrackCount(), 3u);
+    EXPECT_STREQ(pA->m_vTracks[0].m_sName.GetText(), "rig:arm");
+    EXPECT_EQ(pA->GetDuration(), 1.0f);
+    EXPECT_EQ(pA->GetResourceRef(), oCResourceRef(oSStringRef("ClipRefs"), oSStringRef("Samples\\wave.oanim"),
+                                                  oCAnimation::GetStaticMetaClass()));
+
+    oCTResourcePtr<oCAnimation> pDynamic = oAnimationRefFromPath(oSStringRef(">DYN"));
+    oCTResourcePtr<oCAnimation> pOther = oAnimationRefFromPath(oSStringRef(">DYN"));
+    ASSERT_TRUE(pDynamic && pOther);
+    EXPECT_NE(pDynamic.Get(), pOther.Get());
+    EXPECT_EQ(pDynamic->GetRefCount(), 1);
+    EXPECT_EQ(pDynamic->GetOwningList(), &oCAnimation::GetLibrary().GetDynamic());
+    EXPECT_FALSE(oAnimationRefFromPath(oSStringRef("")));
+    EXPECT_FALSE(oAnimationRefFromPath(oSStringRef("no-folder.oanim")));
+
+    pA.Release();
+    pB.Release();
+    pDynamic.Release();
+    pOther.Release();
+    oCAnimation::GetLibrary().ReleaseAll();
+    rManager.RemoveArchive(pArchive);
 }

@@ -216,6 +216,12 @@ TEST(oSAnimKeyQuantizer, PacksKeysInto16BytesAndBack)
         {"angle pi", {oHalfTurn, TrackKey(0.0f, -2.0f)}, 2.0f},
         {"shared translation", {oHalfTurn, oOther}, 1.0f},
         {"duration 0", {TrackKey(1.0f), TrackKey(2.0f)}, 0.0f},
+        // Two whole groups of four and one key more, turning both ways.
+        {"nine keys",
+         {TrackKey(0.0f, 0.0f), TrackKey(0.5f, 0.4f), TrackKey(1.0f, -0.8f), TrackKey(-1.5f, 1.2f),
+          TrackKey(2.0f, -1.6f), TrackKey(2.5f, 2.0f), TrackKey(-3.0f, -2.4f), TrackKey(3.5f, 2.8f),
+          TrackKey(4.0f, -3.1f)},
+         2.0f},
     };
     for (const oSCase& c : aCases)
     {
@@ -251,6 +257,42 @@ TEST(oSAnimKeyQuantizer, PacksKeysInto16BytesAndBack)
                 EXPECT_EQ(oOut.m_v3Translation.m_fY, 2.0f) << sWhat;
                 EXPECT_EQ(oOut.m_v3Translation.m_fZ, 3.0f) << sWhat;
             }
+        }
+        // The block decode gives the keys one by one gives: times and
+        // translations exactly, rotations to a few units in the last place.
+        std::vector<float> vfDecoded(uCount, -1.0f);
+        std::vector<oSBoneTransform> vDecoded(uCount);
+        oQuantizer.DecodeKeys(vPacked.data(), uCount, vfDecoded.data(), vDecoded.data());
+        for (uint32_t i = 0; i < uCount; ++i)
+        {
+            float fTime = -1.0f;
+            oSBoneTransform oOne;
+            oQuantizer.Decode(vPacked.data() + i * oAnimPackedKeySize, fTime, oOne);
+            EXPECT_EQ(vfDecoded[i], fTime) << c.m_pWhat;
+            EXPECT_EQ(vDecoded[i].m_v3Translation, oOne.m_v3Translation) << c.m_pWhat;
+            EXPECT_NEAR(vDecoded[i].m_qRotation.m_fX, oOne.m_qRotation.m_fX, 1e-6f) << c.m_pWhat;
+            EXPECT_NEAR(vDecoded[i].m_qRotation.m_fY, oOne.m_qRotation.m_fY, 1e-6f) << c.m_pWhat;
+            EXPECT_NEAR(vDecoded[i].m_qRotation.m_fZ, oOne.m_qRotation.m_fZ, 1e-6f) << c.m_pWhat;
+            EXPECT_NEAR(vDecoded[i].m_qRotation.m_fW, oOne.m_qRotation.m_fW, 1e-6f) << c.m_pWhat;
+        }
+    }
+    // Infinite translations make an infinite range: packing the track and
+    // packing key by key still agree on every code.
+    {
+        std::vector<oSBoneTransform> vKeys = {TrackKey(-INFINITY), TrackKey(1.0f), TrackKey(INFINITY), TrackKey(NAN)};
+        const std::vector<float> vfTimes = {0.0f, 0.5f, 1.0f, 1.5f};
+        oSAnimKeyQuantizer oQuantizer, oPacker;
+        oQuantizer.Setup(vfTimes.data(), vKeys.data(), 4, 1.5f);
+        std::vector<uint8_t> vPacked(4 * oAnimPackedKeySize);
+        oPacker.SetupAndPack(vfTimes.data(), vKeys.data(), 4, 1.5f, vPacked.data());
+        for (uint32_t i = 0; i < 4; ++i)
+        {
+            uint8_t au8[oAnimPackedKeySize];
+            oQuantizer.Encode(vfTimes[i], vKeys[i], au8);
+            EXPECT_EQ(std::vector<uint8_t>(au8, au8 + oAnimPackedKeySize),
+                      std::vector<uint8_t>(vPacked.begin() + i * oAnimPackedKeySize,
+                                           vPacked.begin() + (i + 1) * oAnimPackedKeySize))
+                << "infinite range, key " << i;
         }
     }
     // The identity is stored as axis (0, 0, 1), angle 0; a turn of pi as the

@@ -25,6 +25,7 @@ public:
     }
 
     bool UsesCooking() const override { return m_bUsesCooking; }
+    bool CanUseResourceCache() const override { return m_bCanUseResourceCache; }
     bool LoadCooked(const oCString& a_sPath) override
     {
         m_sCookedPath.append(a_sPath.GetText(), a_sPath.Length()).append(";");
@@ -38,6 +39,7 @@ public:
 
     // Process-wide, so resources made by the library take it.
     static inline bool m_bUsesCooking = false;
+    static inline bool m_bCanUseResourceCache = false;
     std::string m_sCookedPath; // every path LoadCooked or LoadCookedBytes was given, each followed by ';'
     std::string m_sContent;
     int m_iLoads = 0;

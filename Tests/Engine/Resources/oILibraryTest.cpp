@@ -419,6 +419,33 @@ TEST_F(oILibraryTest, CookedFormsLoadFromTheGeneratedOrRecordedPath)
     oCTestResource::m_bUsesCooking = false;
 }
 
+// A class read from its source may still be taken from the resource cache
+// when it says so: the cache's recorded cooked file is tried first (here it
+// is missing, so the source is read after it); a class that says nothing
+// never looks at the record.
+TEST_F(oILibraryTest, TheResourceCacheServesOnlyTheClassesThatMayUseIt)
+{
+    oSArchiveManager::Get().m_bUseResourceCache = true;
+    const std::string sRecorded = m_oTree.Root() + "_Cooking\\Ui\\TestResource.ob";
+    for (bool bMay : {false, true})
+    {
+        SCOPED_TRACE(bMay);
+        oCTestResource::m_bCanUseResourceCache = bMay;
+        oCTResourcePtr<oIResource> pHolder;
+        oCTestResource* pResource = Get("Ui", "Menus\\Main.txt", pHolder);
+        ASSERT_NE(nullptr, pResource);
+        pResource->m_pEntry->m_sCookedPath = oCString(oSStringRef(m_oTree.Root() + "_Cooking\\Ui\\[RSCTYPE].ob"));
+        pResource->ResetContent();
+        pResource->m_sCookedPath.clear();
+        EXPECT_TRUE(pResource->LoadWithCooking(false));
+        EXPECT_EQ(bMay ? sRecorded + ";" : std::string(), pResource->m_sCookedPath);
+        EXPECT_EQ("main", pResource->m_sContent);
+        pResource->m_pEntry->m_sCookedPath.Reset();
+    }
+    oCTestResource::m_bCanUseResourceCache = false;
+    oSArchiveManager::Get().m_bUseResourceCache = false;
+}
+
 TEST_F(oILibraryTest, LoadingProgressCanCancelALoad)
 {
     oSLoadProgress& rProgress = oGetLoadProgress();

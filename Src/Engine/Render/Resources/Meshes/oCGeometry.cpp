@@ -225,7 +225,7 @@ bool oCGeometry::Serialize(oISerializer& a_rSerializer)
         m_pSkeleton.Release();
         if (bSkeleton)
         {
-            m_pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), oRESOURCE_CREATE_API_OBJECT);
+            m_pSkeleton = oSkeletonRefDynamic();
             if (!m_pSkeleton || !a_rSerializer.SerializeObject(m_pSkeleton.Get(), nullptr))
                 return false;
         }

@@ -10,6 +10,7 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oCBone, oCBone::ClassId, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCSkeleton, oCSkeleton::ClassId, oIResource, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oISkeletonProcessor, oISkeletonProcessor::ClassId, oCNullClass, oEMetaRoute::Virtual)
 
 namespace
 {
@@ -195,7 +196,10 @@ bool oCSkeleton::Serialize(oISerializer& a_rSerializer)
         return oTSerializeVector(a_rSerializer, m_vBones, nullptr) &&
                oSerializeVec3(a_rSerializer, m_b3Bounds.m_v3Min) && oSerializeVec3(a_rSerializer, m_b3Bounds.m_v3Max);
     const uint32_t uMinor = a_rSerializer.GetClassVersion(ClassId).m_uMinor;
-    if (uMinor == 0)
+    // The names-only 1.0 skeletons were written with a class table, and
+    // without the bone class (which did not exist yet): a table that lists
+    // classes but not the bone holds no bone object.
+    if (uMinor == 0 && !a_rSerializer.GetClassTable().IsEmpty() && !a_rSerializer.FindClassEntry(oCBone::ClassId))
     {
         if (!ReadBoneNames(a_rSerializer))
             return false;
@@ -205,18 +209,32 @@ bool oCSkeleton::Serialize(oISerializer& a_rSerializer)
     // Read aside and taken only when the whole skeleton is sound.
     oCTVector<oCBone> vBones;
     oCBox3 b3Bounds;
-    if (!oTSerializeVector(a_rSerializer, vBones, nullptr) || !oSerializeVec3(a_rSerializer, b3Bounds.m_v3Min) ||
-        !oSerializeVec3(a_rSerializer, b3Bounds.m_v3Max))
+    if (!oTSerializeVector(a_rSerializer, vBones, nullptr))
+        return false;
+    if (uMinor >= 1 &&
+        (!oSerializeVec3(a_rSerializer, b3Bounds.m_v3Min) || !oSerializeVec3(a_rSerializer, b3Bounds.m_v3Max)))
         return false;
     // Every parent must be another bone of this skeleton, and every chain
     // must reach a root: what reads the hierarchy relies on both.
     if (!IsForest(vBones))
         return false;
     m_vBones = std::move(vBones);
-    m_b3Bounds = b3Bounds;
     AdoptBones();
     m_oOrder.Build(*this);
+    if (uMinor >= 1)
+        m_b3Bounds = b3Bounds;
+    else
+        ComputeBounds();
     return true;
+}
+
+oCTResourcePtr<oCSkeleton> oSkeletonRefDynamic()
+{
+    oCTResourcePtr<oIResource> pHolder;
+    oCSkeleton::GetLibrary().CreateDynamic(pHolder);
+    oCTResourcePtr<oCSkeleton> pSkeleton;
+    pSkeleton.Assign(static_cast<oCSkeleton*>(pHolder.Get()));
+    return pSkeleton;
 }
 
 void oCSkeleton::ResetContent()

@@ -111,13 +111,14 @@ struct oSMeshBoneMap
 // the bones' model bind translations. Usually stored inside its geometry.
 //
 // Stored form: the bones as a container of embedded bones, then from 1.1
-// the bounds as six keyless floats (min, max). Files of 1.0 are those this
-// program wrote before skeletons held bind poses: a container of the bone
-// names only; their bones read as roots with identity bind poses and the
-// bounds are computed. Reading fails on a parent index that names no
-// other bone of the skeleton or on a parent chain that never reaches a
-// root (a cycle), so a loaded skeleton's hierarchy is always a forest; a
-// read that fails leaves the skeleton as it was.
+// the bounds as six keyless floats (min, max); a 1.0 skeleton has no bounds
+// and computes them from its bones. This program once wrote 1.0 skeletons
+// of the bone names only, before bones were objects of their own: a 1.0
+// file whose class table lists no bone class is of that kind, and its
+// bones read as roots with identity bind poses. Reading fails on a parent
+// index that names no other bone of the skeleton or on a parent chain that
+// never reaches a root (a cycle), so a loaded skeleton's hierarchy is
+// always a forest; a read that fails leaves the skeleton as it was.
 class oCSkeleton : public oIResource
 {
     oMETA_CLASS_DECLARE(oCSkeleton);
@@ -132,7 +133,8 @@ public:
 
     bool Serialize(oISerializer& a_rSerializer) override;
     // Destroys the bones; the order and bounds stay until the next load or
-    // Rebuild.
+    // Rebuild. (A skeleton is never taken from the resource cache: the base
+    // answer of CanUseResourceCache stands.)
     void ResetContent() override;
 
     uint32_t GetBoneCount() const { return m_vBones.Count(); }
@@ -170,4 +172,22 @@ public:
 private:
     bool ReadBoneNames(oISerializer& a_rSerializer);
     void AdoptBones();
+};
+
+// A counted hold on a new dynamic skeleton of the skeleton library: what a
+// geometry reads the skeleton stored inside its file into.
+oCTResourcePtr<oCSkeleton> oSkeletonRefDynamic();
+
+// The interface of tools that work on skeletons (class 0xCC63649): reflected
+// so that stored class tables naming it resolve; it has no members and no
+// implementation in the engine.
+class oISkeletonProcessor
+{
+    oMETA_CLASS_DECLARE(oISkeletonProcessor);
+
+public:
+    static constexpr uint32_t ClassId = 0xCC63649;
+    virtual ~oISkeletonProcessor() = default;
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual uint32_t GetClassId() const { return StaticClassId; }
 };

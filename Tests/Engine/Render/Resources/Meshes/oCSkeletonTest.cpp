@@ -4,6 +4,8 @@
 #include "Engine/Render/Resources/Meshes/oSAnimPose.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Engine/Animation/AnimationSeeds.h"
+#include "Common/Reflection/oMetaRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,66 @@ std::string WithParent(const std::string& a_sText, std::uint32_t a_uBone, const 
         u = a_sText.find("u|(null)=", u + 1);
     const std::size_t uEnd = a_sText.find('\n', u);
     return a_sText.substr(0, u) + "u|(null)=" + a_sParent + a_sText.substr(uEnd);
+}
+
+// The first-version form of a saved skeleton text: version 1.0 and no
+// bounds (the only keyless floats of a skeleton file; the bones' matrices
+// are stored under "value[]").
+std::string AsFirstVersion(const std::string& a_sText)
+{
+    std::string sOut;
+    std::size_t u = 0;
+    while (u < a_sText.size())
+    {
+        const std::size_t uEnd = a_sText.find('\n', u);
+        const std::string sLine = a_sText.substr(u, uEnd - u);
+        if (sLine.rfind("f|(null)=", 0) != 0)
+            sOut += sLine + "\n";
+        u = uEnd + 1;
+    }
+    return oReplaceFirst(sOut, "oCSkeleton[5655](1.1)", "oCSkeleton[5655](1.0)");
+}
+
+// The text without the class-table entry of a_sClass (an entry no stored
+// object uses): the entries after it and the objects' class indices move
+// down by one, as a file written without that class would number them.
+std::string WithoutClass(const std::string& a_sText, const std::string& a_sClass)
+{
+    const std::regex oEntry("^\\*Class(\\d+)=(.*)$");
+    const std::regex oObject("^(.*=C)(\\d+)$");
+    const std::regex oCount("^\\*Classes=(\\d+)$");
+    std::vector<std::string> vsLines;
+    for (std::size_t u = 0; u < a_sText.size();)
+    {
+        const std::size_t uEnd = a_sText.find('\n', u);
+        vsLines.push_back(a_sText.substr(u, uEnd - u));
+        u = uEnd + 1;
+    }
+    int iRemoved = -1;
+    std::smatch m;
+    for (const std::string& rs : vsLines)
+        if (std::regex_match(rs, m, oEntry) && m[2].str().rfind(a_sClass, 0) == 0)
+            iRemoved = std::stoi(m[1].str());
+    std::string sOut;
+    for (const std::string& rs : vsLines)
+    {
+        if (std::regex_match(rs, m, oEntry))
+        {
+            const int i = std::stoi(m[1].str());
+            if (i != iRemoved)
+                sOut += "*Class" + std::to_string(i > iRemoved ? i - 1 : i) + "=" + m[2].str() + "\n";
+        }
+        else if (std::regex_match(rs, m, oCount))
+            sOut += "*Classes=" + std::to_string(std::stoi(m[1].str()) - 1) + "\n";
+        else if (std::regex_match(rs, m, oObject))
+        {
+            const int i = std::stoi(m[2].str());
+            sOut += m[1].str() + std::to_string(i > iRemoved ? i - 1 : i) + "\n";
+        }
+        else
+            sOut += rs + "\n";
+    }
+    return sOut;
 }
 
 // What this program wrote before bones had bind poses: the names only.
@@ -143,6 +205,46 @@ TEST(oCSkeleton, NamesOnlyFilesOfEarlierVersionsStillLoad)
     }
 }
 
+// The first version stored the same bones without bounds: the bones read
+// whole and the bounds are their box, whatever the skeleton held before.
+TEST(oCSkeleton, FirstVersionFilesHoldTheWholeBonesAndComputeTheirBounds)
+{
+    oSChain oSaved;
+    const std::string sCurrent = oSaveText(&oSaved.m_oSkeleton);
+    const std::string sOld = AsFirstVersion(sCurrent);
+    ASSERT_EQ(sOld.find("f|(null)="), std::string::npos) << sOld;
+    ASSERT_NE(sOld.find("oCBone[5652]"), std::string::npos) << sOld;
+    for (bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary);
+        oCSkeleton oRoot;
+        oCSkeleton oIn;
+        oIn.m_b3Bounds = oCBox3(oCVec3(-9.0f, -9.0f, -9.0f), oCVec3(9.0f, 9.0f, 9.0f));
+        if (bBinary)
+        {
+            const std::vector<std::uint8_t> vBytes = oTextAsBinary(sOld, &oRoot);
+            ASSERT_FALSE(vBytes.empty());
+            oAnimationSeed("skeleton_bones_1_0", 0, vBytes);
+            ASSERT_TRUE(oLoadBinary(vBytes, &oIn));
+        }
+        else
+            ASSERT_TRUE(oLoadText(sOld, &oIn));
+        ASSERT_EQ(oIn.GetBoneCount(), 3u);
+        EXPECT_STREQ(oIn.GetBone(0).m_sSkinBindingName.GetText(), "skin:tip");
+        EXPECT_EQ(oIn.GetBone(0).GetParent(), &oIn.GetBone(2));
+        ExpectTranslation(oIn.GetBone(0).m_m4ModelBind, oCVec3(3.0f, 1.0f, 2.0f), "model bind");
+        EXPECT_FLOAT_EQ(oIn.GetBone(2).m_v3Translation.m_fZ, 2.0f);
+        // The box of the model bind translations: (0, 1, 0), (0, 1, 2), (3, 1, 2).
+        EXPECT_FLOAT_EQ(oIn.GetBounds().m_v3Min.m_fX, 0.0f);
+        EXPECT_FLOAT_EQ(oIn.GetBounds().m_v3Min.m_fY, 1.0f);
+        EXPECT_FLOAT_EQ(oIn.GetBounds().m_v3Max.m_fX, 3.0f);
+        EXPECT_FLOAT_EQ(oIn.GetBounds().m_v3Max.m_fZ, 2.0f);
+        EXPECT_EQ(oIn.GetOrder().m_viEvaluationOrder.Count(), 3u);
+        // Written again it is the current form of the same skeleton.
+        EXPECT_EQ(oSaveText(&oIn), sCurrent);
+    }
+}
+
 TEST(oCSkeleton, AParentThatNamesNoOtherBoneOrACycleFailsTheRead)
 {
     oSChain oSaved;
@@ -163,11 +265,13 @@ TEST(oCSkeleton, AParentThatNamesNoOtherBoneOrACycleFailsTheRead)
         {2, "4294967295", true},  // the hand a second root
     };
     for (const oSCase& c : aCases)
-    {
-        const std::string sCase = WithParent(sText, c.m_uBone, c.m_pParent);
-        oCSkeleton oIn;
-        EXPECT_EQ(oLoadText(sCase, &oIn), c.m_bReads) << c.m_uBone << " -> " << c.m_pParent;
-    }
+        for (bool bFirstVersion : {false, true})
+        {
+            const std::string sCase = WithParent(bFirstVersion ? AsFirstVersion(sText) : sText, c.m_uBone, c.m_pParent);
+            oCSkeleton oIn;
+            EXPECT_EQ(oLoadText(sCase, &oIn), c.m_bReads)
+                << c.m_uBone << " -> " << c.m_pParent << (bFirstVersion ? " (1.0)" : "");
+        }
 }
 
 TEST(oCSkeleton, LooksUpBonesByNameAndWalksTheHierarchy)
@@ -310,6 +414,9 @@ TEST(oCSkeleton, AGeometryCarriesItsSkeletonInItsFileInBothForms)
     std::string sOld = WithObjectAt(sText, uObject,
                                     "(null)=C" + sIndex + "\n{\nu|Vector.Length=2\ns|Vector[0]=root\ns|Vector[1]=hand\n}\n");
     sOld = oReplaceFirst(sOld, sClass, "oCSkeleton[5655](1.0)");
+    // Those files were written before bones were objects: no bone class.
+    sOld = WithoutClass(sOld, "oCBone[");
+    ASSERT_EQ(sOld.find("oCBone"), std::string::npos) << sOld;
     GeometrySeed("geometry_skeleton_names", sOld, {});
     struct oSCase
     {
@@ -332,4 +439,25 @@ TEST(oCSkeleton, AGeometryCarriesItsSkeletonInItsFileInBothForms)
         pIn->m_pSkeleton.Release();
     }
     pGeometry->m_pSkeleton.Release();
+}
+
+// Geometries read their skeleton into a new dynamic one of the library;
+// a skeleton is never taken from the resource cache, and the skeleton
+// tools' interface is a reflected abstract class.
+TEST(oCSkeleton, DynamicSkeletonsComeNewFromTheLibrary)
+{
+    oCTResourcePtr<oCSkeleton> pA = oSkeletonRefDynamic();
+    oCTResourcePtr<oCSkeleton> pB = oSkeletonRefDynamic();
+    ASSERT_TRUE(pA && pB);
+    EXPECT_NE(pA.Get(), pB.Get());
+    EXPECT_EQ(pA->GetRefCount(), 1);
+    EXPECT_EQ(pA->GetOwningList(), &oCSkeleton::GetLibrary().GetDynamic());
+    EXPECT_FALSE(pA->CanUseResourceCache());
+    oIMetaClass* pProcessor = oISkeletonProcessor::GetStaticMetaClass();
+    ASSERT_NE(pProcessor, nullptr);
+    EXPECT_EQ(pProcessor->GetId(), 0xCC63649u);
+    EXPECT_EQ(oFindMetaClassById(0xCC63649u), pProcessor);
+    pA.Release();
+    pB.Release();
+    oCSkeleton::GetLibrary().FreeReleaseQueue();
 }
