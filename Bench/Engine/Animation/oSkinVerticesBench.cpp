@@ -8,6 +8,8 @@
 #include "Engine/Scene/oCVertexLayers.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
+#include "Common/Kernel/Threads/oSInitHook.h"
+
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -76,6 +78,14 @@ struct oSSkinBenchData
 
 oSSkinBenchData& SkinBenchData()
 {
+    // The skinning layer is made through its meta class: the start-up hooks
+    // (reflection among them) run first.
+    static const bool s_bSkinBenchStarted = [] {
+        oSortInitHooks();
+        oRunInitHooks(true);
+        return true;
+    }();
+    (void)s_bSkinBenchStarted;
     static oSSkinBenchData* s_pData = new oSSkinBenchData();
     return *s_pData;
 }
