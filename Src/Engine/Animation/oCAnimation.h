@@ -39,6 +39,9 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
     // Destroys the tracks and the duration; the display name and bounds stay.
     void ResetContent() override;
+    // The library loads a clip from its cooked file (the clip as a sealed
+    // binary object file), as geometries are.
+    bool UsesCooking() const override { return true; }
     // The object, then per track its name's storage, 28 bytes per key slot,
     // 4 per time slot and 1.
     void AddMemoryUsage(std::uint64_t& a_ruMainTotal, std::uint64_t& a_ruVideoTotal) const override;

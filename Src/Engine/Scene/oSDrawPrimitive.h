@@ -25,8 +25,8 @@ struct oSDrawPrimitive
     // The world matrix, or the array of per-instance world matrices.
     const void* m_pTransform = nullptr;
     const void* m_apInstanceData[2] = {nullptr, nullptr};
-    // Given by skinned objects; the second points into a per-part array of
-    // 32-byte entries.
+    // Given by skinned objects: their model pose, the part's bone map and
+    // their skeleton (the render pipeline reads them; zero when unskinned).
     uintptr_t m_auSkinning[3] = {0, 0, 0};
     uint32_t m_uBatchValue = 0;
     uint32_t m_uInstanceCount = 0;

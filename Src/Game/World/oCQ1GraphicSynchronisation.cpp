@@ -390,7 +390,7 @@ void oCQ1GraphicSynchronisation::CopyPose(oCQ1NodeAdditionnalData& a_rData, std:
         return;
     const std::vector<std::int32_t>& rMap = rMaps.m_vMaps[a_uObject];
     const std::uint32_t uEngineBones = pSkeleton->GetBoneCount();
-    oCTVector<oCMatrix4>& rvPose = pAnim->m_vOwnBoneMatrices;
+    oCTVector<oCMatrix4>& rvPose = pAnim->m_oModelPose.m_vBoneMatrices;
     if (rvPose.Count() != uEngineBones)
     {
         // A bone no legacy bone drives keeps the identity.
@@ -407,8 +407,9 @@ void oCQ1GraphicSynchronisation::CopyPose(oCQ1NodeAdditionnalData& a_rData, std:
             continue;
         rvPose[std::uint32_t(iBone)] = ToMatrix(*pBone);
     }
-    // The object draws its own matrices from now on.
-    if (pAnim->m_pAnimSource)
+    // The object draws its own matrices from now on, and leaves the
+    // animation step, which would put them back to the bind pose.
+    if (pAnim->m_pAnimSource || pAnim->IsAnimStepRegistered())
         pAnim->SetAnimSource(nullptr);
 }
 

@@ -47,6 +47,9 @@
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Engine/Entities/oCEntitySettingsGoPtr.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/Entities/Visual/oCEntityCpntAnimPlayer.h"
+#include "Engine/Entities/Visual/oCEntityCpntAnimatic.h"
 #include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Game/Texts/oC3dTextGo.h"
@@ -574,6 +577,45 @@ void SampleWalkCheckpoint(oCGameLevel& a_rLevel)
     a_rLevel.AddObject(pCheckpoint);
 }
 
+// The skinned arm "Meshes\\Samples\\arm.ogeo" waving: the spawner "WaveArm"
+// holds an entity whose body shows the arm at the spawner's place (its
+// shoulder there, the bar two metres along x), its animation player plays
+// the looping animatic "Wave" on the clip "Animations\\Samples\\wave.oanim"
+// from the start, so the elbow lifts the bar's far half a quarter turn and
+// back every second. It stands above the floor's far edge, beyond the cube.
+void SampleWaveArm(oCGameLevel& a_rLevel)
+{
+    auto* pSpawner = oTCreateSerializable<oCEntitySpawnerGo>();
+    pSpawner->SetName(oCString("WaveArm"));
+    pSpawner->SetPosition(oCVec3(-5.0f, 1.2f, 8.0f));
+    pSpawner->m_bSpawnAtStart = true;
+    oCEntitySettings& rSettings = pSpawner->GetSettings();
+    auto* pBody = static_cast<oCEntityCpnt3dGraphicObjectSettings*>(
+        rSettings.CreateCpntSettings(oCEntityCpnt3dGraphicObjectSettings::GetStaticMetaClass()));
+    auto* pPlayer = static_cast<oCEntityCpntAnimPlayerSettings*>(
+        rSettings.CreateCpntSettings(oCEntityCpntAnimPlayerSettings::GetStaticMetaClass()));
+    auto* pWave = static_cast<oCEntityCpntAnimaticSettings*>(
+        rSettings.CreateCpntSettings(oCEntityCpntAnimaticSettings::GetStaticMetaClass()));
+    if (pBody && pPlayer && pWave)
+    {
+        pBody->SetUniqueName(oCString("Body"));
+        pBody->m_bActivatedOnStart = true;
+        pBody->m_eAttachMode = oSEntityCpnt3dNodeAttachMode::WorldAttach;
+        pBody->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\arm.ogeo"));
+        pBody->m_oAnimNodePicker.SetSelectionText(oCString("Player"));
+        pPlayer->SetUniqueName(oCString("Player"));
+        pPlayer->m_bActivatedOnStart = true;
+        pPlayer->m_oGraphicObject.SetSelectionText(oCString("Body"));
+        pWave->SetUniqueName(oCString("Wave"));
+        pWave->m_bActivatedOnStart = true;
+        pWave->m_bLoop = true;
+        pWave->m_rAnimation.Set(oSStringRef("Animations"), oSStringRef("Samples\\wave.oanim"));
+        pWave->m_oGraphicObject.SetSelectionText(oCString("Body"));
+        pWave->m_oAnimaticPlayer.SetSelectionText(oCString("Player"));
+    }
+    a_rLevel.AddObject(pSpawner);
+}
+
 void SampleSectorObjects(oCGameLevel& a_rLevel)
 {
     auto* pFloor = oTCreateSerializable<oCStaticMeshGO>();
@@ -607,6 +649,7 @@ void SampleSectorObjects(oCGameLevel& a_rLevel)
     // of lives and collectibles at the top of the screen.
     pText->SetPosition(oCVec3(-6.0f, 1.0f, 7.0f));
     a_rLevel.AddObject(pText);
+    SampleWaveArm(a_rLevel);
     SampleWalkTest(a_rLevel);
 }
 

@@ -15,6 +15,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntQuadDirAnimatic.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/Resources/oCookedFileSeal.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Common/Files/oCArchive.h"
@@ -188,10 +189,20 @@ bool oSampleWriteWaveClips(const std::string& a_sRoot)
 {
     if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Animations\\Samples\\"), false))
         return false;
+    // Each beside its cooked form (the program's clip library loads that
+    // one), written after the source so that it is never older.
+    if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Animations\\Samples\\"), false))
+        return false;
     oCAnimation oClip;
     oSampleBuildWaveClip(oClip);
-    if (!SaveObjectFile(&oClip, oCString(oSStringRef(a_sRoot + "Animations\\Samples\\wave.oanim")), true))
+    const auto Save = [&](const char* a_pName) {
+        const std::string sEntry = std::string("Samples\\") + a_pName;
+        return SaveObjectFile(&oClip, oCString(oSStringRef(a_sRoot + "Animations\\" + sEntry)), true) &&
+               oSaveCookedObjectFile(&oClip,
+                                     oCString(oSStringRef(a_sRoot + "_Cooking\\Animations\\" + sEntry + ".Animation.gen")));
+    };
+    if (!Save("wave.oanim"))
         return false;
     oClip.SetTracksFormat(oEAnimTrackFormat_F2A2);
-    return SaveObjectFile(&oClip, oCString(oSStringRef(a_sRoot + "Animations\\Samples\\wave_packed.oanim")), true);
+    return Save("wave_packed.oanim");
 }

@@ -67,5 +67,6 @@ bool oSampleWriteWalkerTemplate(const std::string& a_sRoot);
 void oSampleBuildWaveClip(oCAnimation& a_rClip);
 // Writes the wave twice as binary clip files, "Animations\\Samples\\wave.oanim"
 // with plain keys and "Animations\\Samples\\wave_packed.oanim" with keys
-// packed to 16 bytes.
+// packed to 16 bytes, each with its cooked form under "_Cooking\\Animations"
+// ("<entry>.Animation.gen"), which the program loads.
 bool oSampleWriteWaveClips(const std::string& a_sRoot);

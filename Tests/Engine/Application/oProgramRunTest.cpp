@@ -440,7 +440,7 @@ const oSDamageCase s_aDamageCases[] = {
 // sample's entity templates, audio banks, editor files, the legacy graphics
 // library's files, the world map and the intro, shader descriptions, the
 // gallery, video, cheat saves, collision files, the cooked meshes no
-// level draws, the sample arm and its clips, and the difficulty menu's
+// level draws, the sample arm's packed clip, and the difficulty menu's
 // pictures, which a level run never opens), and the sample's editor ini
 // (the config-entry object reads one optional value from it, which a
 // damaged file answers as a missing one does), are damaged in one start
@@ -490,8 +490,8 @@ const std::vector<const char*> s_vpUnreadFiles = {
     "_Cooking/Meshes/Remaster/_remaster!item_ambiance_only_remaster!crabe!ia_crabe01.fbx.Geometry.gen",
     "_Cooking/Meshes/Samples/TwoBones.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/Walker.ogeo.Geometry.gen",
     "_Cooking/Meshes/Remaster/personnages!amis!villageois banquet!torvik.fbx.Geometry.gen",
-    "Meshes/Samples/arm.ogeo", "_Cooking/Meshes/Samples/arm.ogeo.Geometry.gen", "Animations/Samples/wave.oanim",
-    "Animations/Samples/wave_packed.oanim", "Ui/Menus/DifficultyEasy.png", "Ui/Menus/DifficultyNormal.png",
+    "Animations/Samples/wave_packed.oanim", "_Cooking/Animations/Samples/wave_packed.oanim.Animation.gen",
+    "Ui/Menus/DifficultyEasy.png", "Ui/Menus/DifficultyNormal.png",
     "Ui/Menus/DifficultyHard.png", "Ui/Menus/DifficultyExtreme.png", "Ui/Menus/DifficultyLocked.png",
     "_Cooking/Ui/Menus/DifficultyEasy.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyNormal.png.Texture.gen",
     "_Cooking/Ui/Menus/DifficultyHard.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyExtreme.png.Texture.gen",
@@ -555,7 +555,8 @@ const std::vector<const char*> s_vpCookedMeshes = {
     "_Cooking/Meshes/Remaster/personnages!trio!torvik!torvik.fbx.Geometry.gen",
     "_Cooking/Meshes/Remaster/personnages!trio!wuffel!wuffel.fbx.Geometry.gen",
     "_Cooking/Meshes/Samples/Cube.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/Floor.ogeo.Geometry.gen",
-    "_Cooking/Meshes/Samples/Title.mat.ot.Material.gen",
+    "_Cooking/Meshes/Samples/Title.mat.ot.Material.gen", "_Cooking/Meshes/Samples/arm.ogeo.Geometry.gen",
+    "_Cooking/Animations/Samples/wave.oanim.Animation.gen",
 };
 const std::vector<const char*> s_vpLevelShaders = {
     "@shaders/PostProcess/Q1_SsaoBlurFx_RawN.gl.px",
@@ -591,6 +592,7 @@ const std::vector<const char*> s_vpSources = {
     "Meshes/Origin/items/vieux/tonneau.fbx", "Meshes/Origin/decors/sol/ground.fbx",
     "Meshes/Origin/decors/ciel/sky.fbx", "Meshes/Samples/Floor.ogeo", "Meshes/Samples/Walker.ogeo",
     "Meshes/Samples/Cube.ogeo", "Meshes/Samples/TwoBones.ogeo", "Meshes/Samples/Title.mat.ot",
+    "Meshes/Samples/arm.ogeo", "Animations/Samples/wave.oanim",
     "Meshes/Remaster/personnages/amis/villageois banquet/torvik.fbx",
     "Meshes/Remaster/personnages/trio/torvik/torvik.fbx", "Meshes/Remaster/personnages/trio/grumbo/grumbo.fbx",
     "Meshes/Remaster/personnages/trio/wuffel/wuffel.fbx",

@@ -241,8 +241,8 @@ protected:
         m_apAnim[1] = MakeSkinned(*m_pData, 1);
         for (std::uint32_t i = 0; i < 2; ++i)
         {
-            m_apAnim[i]->m_vOwnBoneMatrices.Resize(2);
-            m_apAnim[i]->m_vOwnBoneMatrices[1].SetTranslation(oCVec3(i == 0 ? 5.0f : 7.0f, 0.0f, 0.0f));
+            m_apAnim[i]->m_oModelPose.m_vBoneMatrices.Resize(2);
+            m_apAnim[i]->m_oModelPose.m_vBoneMatrices[1].SetTranslation(oCVec3(i == 0 ? 5.0f : 7.0f, 0.0f, 0.0f));
         }
     }
     void TearDown() override
@@ -309,13 +309,13 @@ TEST_F(oCQ1BoneSyncTest, AnObjectAddedAfterTheMapsWereBuiltGetsItsPose)
     m_oParent.m_uStamp = 9;
     s_oWorld.m_fLook = 1.0f;
     Synchronise();
-    ASSERT_EQ(m_apAnim[1]->m_vOwnBoneMatrices.Count(), 3u);
+    ASSERT_EQ(m_apAnim[1]->m_oModelPose.m_vBoneMatrices.Count(), 3u);
     // A third skinned remaster object comes in later.
     ASSERT_NE(m_pData->AddMesh(MakeGeometry({"Bone"}), 1), nullptr);
     oCAnimGraphic3dObject* pLate = MakeSkinned(*m_pData, 2);
     Synchronise();
-    ASSERT_EQ(pLate->m_vOwnBoneMatrices.Count(), 1u);
-    EXPECT_EQ(pLate->m_vOwnBoneMatrices[0].GetTranslation(), oCVec3(0.0f, 3.0f, 0.0f));
+    ASSERT_EQ(pLate->m_oModelPose.m_vBoneMatrices.Count(), 1u);
+    EXPECT_EQ(pLate->m_oModelPose.m_vBoneMatrices[0].GetTranslation(), oCVec3(0.0f, 3.0f, 0.0f));
     KSceneFrameCounter() = 0;
 }
 
@@ -329,7 +329,7 @@ TEST_F(oCQ1BoneSyncTest, TheLegacyPoseGoesToTheEngineBonesOfTheSameNameWhenTheNo
         Synchronise();
         // The remaster object has three engine bones; legacy "Bone" drives
         // "Arm:Bone", "Tail" is driven by none and keeps the identity.
-        const oCTVector<oCMatrix4>& rvPose = m_apAnim[1]->m_vOwnBoneMatrices;
+        const oCTVector<oCMatrix4>& rvPose = m_apAnim[1]->m_oModelPose.m_vBoneMatrices;
         if (!bDrawn)
         {
             EXPECT_EQ(rvPose.Count(), 2u) << "a node the legacy frame did not draw keeps its pose";
@@ -340,7 +340,7 @@ TEST_F(oCQ1BoneSyncTest, TheLegacyPoseGoesToTheEngineBonesOfTheSameNameWhenTheNo
         EXPECT_EQ(rvPose[2].GetTranslation(), oCVec3(0.0f, 0.0f, 0.0f));
         EXPECT_FLOAT_EQ(rvPose[2].At(0, 0), 1.0f);
         // The hidden original object is left as it was.
-        EXPECT_EQ(m_apAnim[0]->m_vOwnBoneMatrices[1].GetTranslation(), oCVec3(5.0f, 0.0f, 0.0f));
+        EXPECT_EQ(m_apAnim[0]->m_oModelPose.m_vBoneMatrices[1].GetTranslation(), oCVec3(5.0f, 0.0f, 0.0f));
     }
     KSceneFrameCounter() = 0;
 }

@@ -151,7 +151,7 @@ public:
     oCVec4ShaderParam* GetColorParam() const { return m_pColorParam; }
     oIEntityCpntBlendable* GetAnimNode() const { return m_pAnimNode; }
     const oSAnimPose& GetPose() const { return m_oPose; }
-    const oSAnimSource& GetEvaluation() const { return m_oEvaluation; }
+    const oSAnimModelPose& GetEvaluation() const { return m_oEvaluation; }
     bool IsAnimated() const { return m_bAnimated; }
     bool IsRootDriven() const { return m_bRootDriven; }
     bool IsAnimScheduled() const { return m_bAnimScheduled; }
@@ -187,7 +187,7 @@ private:
     oCEntityCpntValueListener m_oColorListener;
     oIEntityCpntBlendable* m_pAnimNode = nullptr;
     oSAnimPose m_oPose;
-    oSAnimSource m_oEvaluation;
+    oSAnimModelPose m_oEvaluation;
     bool m_bAnimScheduled = false;
     oSScheduler* m_pAnimScheduler = nullptr;
     oCTVector<oSRootMotionListener> m_vRootMotion;

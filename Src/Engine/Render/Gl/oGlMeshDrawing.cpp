@@ -8,6 +8,7 @@
 #include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 #include "Engine/Scene/oIVertexLayer.h"
@@ -834,8 +835,12 @@ void oCGlslRenderModule::DrawMeshBuffer(oSDrawItem* a_pItem, oCRenderPass*, cons
         UnbindStoreArray();
         const oSGeometryPartList& rParts = pBuffer->m_oParts;
         if (!rParts.m_vParts.IsEmpty() && rParts.m_vParts[0].m_pMesh != nullptr)
-            DrawTriangleMesh(rParts.m_vParts[0].m_pMesh, 1.0f, nullptr, a_pItem->m_pm4Bones, a_pItem->m_pSkeleton,
-                             nullptr);
+        {
+            // The immediate form takes matrices by mesh bone: a pose by
+            // skeleton bone is drawn unskinned there.
+            const oCMatrix4* pm4Bones = a_pItem->m_pSkeleton == nullptr ? a_pItem->m_pm4Bones : nullptr;
+            DrawTriangleMesh(rParts.m_vParts[0].m_pMesh, 1.0f, nullptr, pm4Bones, a_pItem->m_pSkeleton, nullptr);
+        }
         return;
     }
 
@@ -931,12 +936,28 @@ void oCGlslRenderModule::DrawMeshBuffer(oSDrawItem* a_pItem, oCRenderPass*, cons
             const uint32_t uCount = a_pItem->m_uBoneCount < kuMaxBones ? a_pItem->m_uBoneCount : kuMaxBones;
             float afMatrices[kuMaxBones * 16];
             const oCMatrix4 m4Identity;
+            const oCSkeleton* pSkeleton = a_pItem->m_pSkeleton;
             for (uint32_t i = 0; i < uCount; ++i)
             {
-                // The skeleton keeps no bind transforms yet: the item's bone
-                // matrix stands for the combined one.
-                const bool bNone = a_pItem->m_piBoneIndices != nullptr && a_pItem->m_piBoneIndices[i] < 0;
-                std::memcpy(afMatrices + i * 16, (bNone ? m4Identity : a_pItem->m_pm4Bones[i]).m_afValues, 64);
+                const int32_t iBone = a_pItem->m_piBoneIndices != nullptr ? a_pItem->m_piBoneIndices[i] : int32_t(i);
+                if (iBone < 0 || (pSkeleton != nullptr && uint32_t(iBone) >= pSkeleton->GetBoneCount()))
+                {
+                    std::memcpy(afMatrices + i * 16, m4Identity.m_afValues, 64);
+                    continue;
+                }
+                if (pSkeleton == nullptr)
+                {
+                    // Without a skeleton the item's matrix is the whole
+                    // skinning matrix of mesh bone i.
+                    std::memcpy(afMatrices + i * 16, a_pItem->m_pm4Bones[i].m_afValues, 64);
+                    continue;
+                }
+                // With one, the matrices are the pose's, by skeleton bone
+                // (the pipeline hands over only poses that cover every
+                // bone): the bone's inverse bind first, then its pose.
+                oCMatrix4 m4Skin;
+                m4Skin.Multiply(a_pItem->m_pm4Bones[uint32_t(iBone)], pSkeleton->GetBone(uint32_t(iBone)).m_m4InverseBind);
+                std::memcpy(afMatrices + i * 16, m4Skin.m_afValues, 64);
             }
             oglUniformMatrix4fv(iBones, GLsizei(uCount), GL_FALSE, afMatrices);
             m_oLastDraw.m_uBoneMatrices = uCount;

@@ -9,6 +9,7 @@
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oSAnimModelPose.h"
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 
@@ -38,6 +39,21 @@ void ResetItem(oSDrawItem& a_rItem, const oSDrawPrimitive& a_rPrimitive)
     a_rItem.m_pm4Bones = nullptr;
     a_rItem.m_pSkeleton = nullptr;
     a_rItem.m_pParams = nullptr;
+    // A skinned object's words: the model pose in use, the part's bone map
+    // (mesh bone -> skeleton bone) and the skeleton. The item draws with the
+    // pose's matrices (by skeleton bone) only when the pose covers every
+    // bone of the skeleton; otherwise it draws unskinned.
+    const auto* pPose = reinterpret_cast<const oSAnimModelPose*>(a_rPrimitive.m_auSkinning[0]);
+    const auto* pMap = reinterpret_cast<const oSMeshBoneMap*>(a_rPrimitive.m_auSkinning[1]);
+    const auto* pSkeleton = reinterpret_cast<const oCSkeleton*>(a_rPrimitive.m_auSkinning[2]);
+    if (pPose != nullptr && pMap != nullptr && pSkeleton != nullptr && pSkeleton->GetBoneCount() != 0 &&
+        pPose->m_vBoneMatrices.Count() >= pSkeleton->GetBoneCount() && !pMap->m_viSkeletonBoneOfMeshBone.IsEmpty())
+    {
+        a_rItem.m_uBoneCount = pMap->m_viSkeletonBoneOfMeshBone.Count();
+        a_rItem.m_piBoneIndices = pMap->m_viSkeletonBoneOfMeshBone.Data();
+        a_rItem.m_pm4Bones = pPose->m_vBoneMatrices.Data();
+        a_rItem.m_pSkeleton = pSkeleton;
+    }
 }
 
 bool IsFailed(const oCShaderVariant* a_pVariant)

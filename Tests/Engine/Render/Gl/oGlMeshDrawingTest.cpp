@@ -10,6 +10,7 @@
 #include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Scene/oCVertexLayers.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Resources/oILibrary.h"
@@ -471,6 +472,79 @@ TEST_F(MeshDrawing, InstancesAreCappedAndBonesLimitedTo64)
     uint8_t au8Corner[4] = {};
     glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8Corner);
     EXPECT_EQ(au8Corner[0], 0) << "the skinned square is a tenth of the window";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    oglDeleteProgram(uProgram);
+}
+
+TEST_F(MeshDrawing, SkinnedItemsDrawWithTheirBonesInverseBindThenPose)
+{
+    // The square's left corners follow mesh bone 0 ("l"), its right ones
+    // mesh bone 1 ("r"); the skeleton lists "r" first, so the map swaps them.
+    FillSquare(oCColor(0.0f, 1.0f, 1.0f, 1.0f));
+    oSTriangleMesh* pMesh = m_oBuffer.GetMesh();
+    pMesh->m_vsBoneNames.Add(oCString("l"));
+    pMesh->m_vsBoneNames.Add(oCString("r"));
+    oCSkinningVertexLayer* pSkin = pMesh->AddSkinningLayer();
+    for (uint32_t i = 0; i < 4; ++i)
+        pSkin->m_vElements[i].SetSingleBone(pMesh->m_vVertices[i].m_v3Position.m_fX < 0.0f ? 0 : 1);
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
+    oCSkeleton oSkeleton;
+    for (const char* pName : {"r", "l"})
+    {
+        oCBone& rBone = oSkeleton.AddBone(oCString(pName));
+        oCMatrix4 m4;
+        m4.SetTranslation(oCVec3(pName[0] == 'r' ? 1.0f : -1.0f, 0.0f, 0.0f));
+        rBone.SetLocalMatrix(m4);
+        rBone.ComputeModelFromLocal();
+        rBone.ComputeInverseBind();
+    }
+    oSkeleton.Rebuild();
+    const int32_t aiMap[2] = {1, 0};
+    // The pose keeps "l" where it was bound and moves "r" to the middle.
+    oCMatrix4 am4Pose[2];
+    am4Pose[1].SetTranslation(oCVec3(-1.0f, 0.0f, 0.0f));
+    const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+    ASSERT_NE(uProgram, 0u);
+    oglUseProgram(uProgram);
+    oglUniform1i(oglGetUniformLocation(uProgram, "mode"), 2);
+    oCMaterial oMaterial;
+    oSDrawItem oItem;
+    oItem.m_pMeshBuffer = &m_oBuffer;
+    oItem.m_pMaterial = &oMaterial;
+    oItem.m_uBoneCount = 2;
+    oItem.m_piBoneIndices = aiMap;
+    oItem.m_pm4Bones = am4Pose;
+    oItem.m_pSkeleton = &oSkeleton;
+    const auto Pixel = [](int a_iX) {
+        uint8_t au8[4] = {};
+        glReadPixels(a_iX, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+        return uint32_t(au8[0]) << 16 | uint32_t(au8[1]) << 8 | au8[2];
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        float m_fRightX;   // where "r" stands
+        int32_t m_iUnbound; // a mesh bone mapped to no skeleton bone, or -1
+        uint32_t m_uLeft, m_uRight;
+    };
+    const oSCase aCases[] = {
+        {"the right half folds onto the middle", 0.0f, -1, 0x00FFFFu, 0u},
+        {"the bind pose covers the window", 1.0f, -1, 0x00FFFFu, 0x00FFFFu},
+        {"an unmapped bone draws as bound", 0.0f, 1, 0x00FFFFu, 0x00FFFFu},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        am4Pose[0].SetTranslation(oCVec3(rCase.m_fRightX, 0.0f, 0.0f));
+        int32_t aiCaseMap[2] = {aiMap[0], aiMap[1]};
+        if (rCase.m_iUnbound >= 0)
+            aiCaseMap[rCase.m_iUnbound] = -1;
+        oItem.m_piBoneIndices = aiCaseMap;
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+        EXPECT_EQ(m_oModule.GetLastDraw().m_uBoneMatrices, 2u) << rCase.m_pName;
+        EXPECT_EQ(Pixel(16), rCase.m_uLeft) << rCase.m_pName;
+        EXPECT_EQ(Pixel(48), rCase.m_uRight) << rCase.m_pName;
+    }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     oglDeleteProgram(uProgram);
 }

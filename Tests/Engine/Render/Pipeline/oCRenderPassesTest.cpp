@@ -9,6 +9,8 @@
 #include "Engine/Render/Pipeline/oSForwardLight.h"
 #include "Engine/Render/Pipeline/oSRenderSwitches.h"
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
+#include "Engine/Render/Resources/Meshes/oCSkeleton.h"
+#include "Engine/Render/Resources/Meshes/oSAnimModelPose.h"
 #include "Engine/Render/Resources/Shaders/oSShaderVariantKey.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +213,59 @@ TEST_F(oCRenderPassTest, ItemsOfOneVariantDrawMostRecentFirstAndBindEachMaterial
     EXPECT_EQ(m_pOpaque->GetItemCount(), 0u);
     EXPECT_EQ(m_pOpaque->GetPool().GetFreeCount(), m_pOpaque->GetPool().GetNodeCount());
     EXPECT_TRUE(DrawSteps(*m_pOpaque).size() == 1u); // only the state: no item left
+}
+
+TEST_F(oCRenderPassTest, SkinnedPrimitivesHandTheirPoseMapAndSkeletonToTheItem)
+{
+    oCMaterial* pA = MakeMaterial("A");
+    oCSkeleton oSkeleton;
+    oSkeleton.AddBone(oCString("a"));
+    oSkeleton.AddBone(oCString("b"));
+    oSkeleton.Rebuild();
+    oSMeshBoneMap oMap;
+    oMap.m_viSkeletonBoneOfMeshBone.Add(1);
+    oMap.m_viSkeletonBoneOfMeshBone.Add(-1);
+    oMap.m_viSkeletonBoneOfMeshBone.Add(0);
+    oSAnimModelPose oFull, oShort;
+    oFull.m_vBoneMatrices.Resize(2);
+    oShort.m_vBoneMatrices.Resize(1);
+    struct oSCase
+    {
+        const char* m_pName;
+        const oSAnimModelPose* m_pPose;
+        const oSMeshBoneMap* m_pMap;
+        const oCSkeleton* m_pSkeleton;
+        bool m_bSkinned;
+    };
+    const oSCase aCases[] = {
+        {"pose covering the skeleton", &oFull, &oMap, &oSkeleton, true},
+        {"pose short of the skeleton", &oShort, &oMap, &oSkeleton, false},
+        {"no map", &oFull, nullptr, &oSkeleton, false},
+        {"no skeleton", &oFull, &oMap, nullptr, false},
+        {"unskinned", nullptr, nullptr, nullptr, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oSDrawPrimitive oPrimitive = MakePrimitive(pA, 1);
+        oPrimitive.m_auSkinning[0] = reinterpret_cast<uintptr_t>(rCase.m_pPose);
+        oPrimitive.m_auSkinning[1] = reinterpret_cast<uintptr_t>(rCase.m_pMap);
+        oPrimitive.m_auSkinning[2] = reinterpret_cast<uintptr_t>(rCase.m_pSkeleton);
+        ASSERT_TRUE(m_pOpaque->Insert(oPrimitive, 0, nullptr)) << rCase.m_pName;
+        m_oModule.m_vItems.clear();
+        DrawSteps(*m_pOpaque);
+        ASSERT_EQ(m_oModule.m_vItems.size(), 1u) << rCase.m_pName;
+        const oSDrawItem& rItem = m_oModule.m_vItems[0];
+        if (!rCase.m_bSkinned)
+        {
+            EXPECT_EQ(rItem.m_pm4Bones, nullptr) << rCase.m_pName;
+            EXPECT_EQ(rItem.m_uBoneCount, 0u) << rCase.m_pName;
+            continue;
+        }
+        EXPECT_EQ(rItem.m_pm4Bones, oFull.m_vBoneMatrices.Data());
+        EXPECT_EQ(rItem.m_piBoneIndices, oMap.m_viSkeletonBoneOfMeshBone.Data());
+        EXPECT_EQ(rItem.m_uBoneCount, 3u) << "one matrix per mesh bone";
+        EXPECT_EQ(rItem.m_pSkeleton, &oSkeleton);
+    }
 }
 
 // The pool hands every node out once until it comes back; once all are

@@ -13,7 +13,11 @@
 
 #include <cstdint>
 
+class oCColor;
 class oCSkeleton;
+class oIDebugDrawer;
+struct oSAnimModelPose;
+struct oSMeshBoneMap;
 struct oSTriangleMesh;
 
 // One bone of a skeleton, stored by value inside it (class 0x1614): its
@@ -164,6 +168,31 @@ public:
     void ListBoneTree(oCTVector<oCString>& a_rvsOut, const oCString& a_rsIndent) const;
     const oSSkeletonOrder& GetOrder() const { return m_oOrder; }
     const oCBox3& GetBounds() const { return m_b3Bounds; }
+
+    // --- tools (debug drawing, processor skinning)
+    // Points and axes go through the world matrix W (row vectors). Each bone
+    // draws a line from its parent's position (the origin for a root) to its
+    // own, its axes (0.1 long: x red, y green, z blue) and its name at the
+    // line's middle.
+    // DrawBindPoseAt with the identity and white.
+    void DrawBindPose(oIDebugDrawer& a_rDrawer) const;
+    // The model bind matrices, lines 1.0 wide in the colour.
+    void DrawBindPoseAt(oIDebugDrawer& a_rDrawer, const oCMatrix4& a_m4World, const oCColor& a_cColor) const;
+    // The pose's first min(matrices, bones) bones, lines 0.01 wide; stops at
+    // the first bone whose parent has no matrix.
+    void DrawPose(oIDebugDrawer& a_rDrawer, const oSAnimModelPose& a_rPose, const oCMatrix4& a_m4World,
+                  const oCColor& a_cColor) const;
+    // Writes into the target's first vertices the source's positions and
+    // normals blended over their four influences (weights summed as given,
+    // zero ones included; the normal is not renormalised) with the skinning
+    // matrices of the pose (each bone's inverse bind, then its pose matrix);
+    // a_rMap gives the skeleton bone of each mesh bone. An influence whose
+    // mesh bone lies past the map or maps to no bone of this skeleton adds
+    // nothing. Nothing at all happens when the source has no "skinning"
+    // layer, or when the pose, the target or the layer is shorter than the
+    // skeleton or the source needs. The target's other vertex bytes stay.
+    void SkinVertices(const oSTriangleMesh& a_rSource, oSTriangleMesh& a_rTarget, const oSAnimModelPose& a_rPose,
+                      const oSMeshBoneMap& a_rMap) const;
 
     oSSkeletonOrder m_oOrder;
     oCTVector<oCBone> m_vBones;

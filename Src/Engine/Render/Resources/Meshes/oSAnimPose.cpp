@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Meshes/oSAnimPose.h"
 
-#include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oSAnimModelPose.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 
 void oSAnimPose::Resize(uint32_t a_uCount)
@@ -16,7 +16,7 @@ void oSAnimPose::Resize(uint32_t a_uCount)
         m_vBones.Add(oSBoneTransform{});
 }
 
-void oSAnimPose::ToModelSpace(const oSAnimPose& a_rPose, const oCSkeleton& a_rSkeleton, oSAnimSource& a_rOut)
+void oSAnimPose::ToModelSpace(const oSAnimPose& a_rPose, const oCSkeleton& a_rSkeleton, oSAnimModelPose& a_rOut)
 {
     const oSSkeletonOrder& rOrder = a_rSkeleton.GetOrder();
     const uint32_t uCount = a_rPose.m_vBones.Count();

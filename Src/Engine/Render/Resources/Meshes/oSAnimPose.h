@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class oCSkeleton;
-struct oSAnimSource;
+struct oSAnimModelPose;
 
 // A local pose: one transform per skeleton bone, relative to its parent,
 // and the root motion the last evaluation extracted (the root bone it
@@ -31,5 +31,5 @@ struct oSAnimPose
     // matrix into its transform. A pose that is empty or whose bone count
     // differs from the skeleton's empties the matrices and leaves the
     // transform and bounds alone.
-    static void ToModelSpace(const oSAnimPose& a_rPose, const oCSkeleton& a_rSkeleton, oSAnimSource& a_rOut);
+    static void ToModelSpace(const oSAnimPose& a_rPose, const oCSkeleton& a_rSkeleton, oSAnimModelPose& a_rOut);
 };

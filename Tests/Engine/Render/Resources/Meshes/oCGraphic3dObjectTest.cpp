@@ -272,21 +272,32 @@ TEST_F(oCGraphicObjectTest, SkinnedObjectsShareOneAnimationStepOnTheHost)
 {
     oSScheduler oHost;
     m_oGraph.SetStepHost(&oHost);
+    oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+    pSkeleton->AddBone(oCString("root"));
+    pSkeleton->AddBone(oCString("tip"));
+    m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
     auto* pFirst = new oCAnimGraphic3dObject();
     auto* pSecond = new oCAnimGraphic3dObject();
+    pFirst->SetGeometry(m_pGeometry.Get());
+    pSecond->SetGeometry(m_pGeometry.Get());
     m_pNode->AttachObject(pFirst);
     m_pNode->AttachObject(pSecond);
     EXPECT_EQ(oHost.GetStepCount(), 1u);
     oIScheduleStep* pStep = oHost.FindStep(-10000, 5632);
     ASSERT_NE(pStep, nullptr);
-    oHost.Run(oSTime());
-    EXPECT_EQ(pFirst->m_uAnimUpdates, 1u);
-    EXPECT_EQ(pSecond->m_uAnimUpdates, 1u);
-    oSAnimSource oSource;
+    // The step puts both own poses back to the bind pose in a frame with time.
+    const oSTime oFrame{1.0f / 30.0f, 1.0f / 30.0f};
+    pFirst->m_oModelPose.m_vBoneMatrices.Resize(5);
+    pSecond->m_oModelPose.m_vBoneMatrices.Resize(5);
+    oHost.Run(oFrame);
+    EXPECT_EQ(pFirst->m_oModelPose.m_vBoneMatrices.Count(), 2u);
+    EXPECT_EQ(pSecond->m_oModelPose.m_vBoneMatrices.Count(), 2u);
+    oSAnimModelPose oSource;
     pFirst->SetAnimSource(&oSource);
     EXPECT_FALSE(pFirst->IsAnimStepRegistered());
-    oHost.Run(oSTime());
-    EXPECT_EQ(pFirst->m_uAnimUpdates, 1u) << "a sourced object no longer animates itself";
+    pFirst->m_oModelPose.m_vBoneMatrices.Resize(5);
+    oHost.Run(oFrame);
+    EXPECT_EQ(pFirst->m_oModelPose.m_vBoneMatrices.Count(), 5u) << "a sourced object no longer updates itself";
     m_pNode->DetachObject(pSecond);
     EXPECT_EQ(oHost.GetStepCount(), 0u) << "the last one takes the step away";
     delete pSecond;
@@ -294,6 +305,188 @@ TEST_F(oCGraphicObjectTest, SkinnedObjectsShareOneAnimationStepOnTheHost)
     EXPECT_EQ(oHost.GetStepCount(), 1u);
     m_pNode->DeleteAllObjects();
     EXPECT_EQ(oHost.GetStepCount(), 0u);
+    m_pGeometry->m_pSkeleton.Release();
+    pSkeleton.Release();
+}
+
+namespace
+{
+// A skeleton of bones in a chain along x, one metre apart, bind matrices
+// computed; each bone's skin-binding name is its name.
+oCTResourcePtr<oCSkeleton> oMakeChainSkeleton(std::initializer_list<const char*> a_lNames)
+{
+    oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+    int32_t iParent = -1;
+    for (const char* pName : a_lNames)
+    {
+        oCBone& rBone = pSkeleton->AddBone(oCString(pName));
+        rBone.m_sSkinBindingName = oCString(pName);
+        rBone.m_iParentIndex = iParent;
+        oCMatrix4 m4;
+        m4.SetTranslation(oCVec3(iParent < 0 ? 0.0f : 1.0f, 0.0f, 0.0f));
+        rBone.SetLocalMatrix(m4);
+        ++iParent;
+    }
+    pSkeleton->Rebuild();
+    for (uint32_t i = 0; i < pSkeleton->GetBoneCount(); ++i)
+    {
+        pSkeleton->GetBone(i).ComputeModelFromLocal();
+        pSkeleton->GetBone(i).ComputeInverseBind();
+    }
+    return pSkeleton;
+}
+} // namespace
+
+TEST_F(oCGraphicObjectTest, AnimatedObjectsHoldTheFirstSkeletonAndShowItsBindPose)
+{
+    oCTResourcePtr<oCSkeleton> pFirst = oMakeChainSkeleton({"a", "b", "c"});
+    oCTResourcePtr<oCSkeleton> pOther = oMakeChainSkeleton({"c", "x"});
+    // Part 0 names "c", "zz" and "a"; part 1 has a buffer without mesh names.
+    oCTResourcePtr<oCMeshBuffer> apBuffers[2] = {oNewDynamicResource(oCMeshBuffer::GetLibrary(), 0),
+                                                 oNewDynamicResource(oCMeshBuffer::GetLibrary(), 0)};
+    for (const char* pName : {"c", "zz", "a"})
+        apBuffers[0]->GetMesh()->m_vsBoneNames.Add(oCString(pName));
+    for (uint32_t i = 0; i < 2; ++i)
+        m_pGeometry->m_vpMeshes[i]->m_pMeshBuffer.Assign(apBuffers[i].Get());
+    oCTResourcePtr<oCGeometry> pPlain = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+    pPlain->m_b3Bounds = oCBox3(oCVec3(0.0f, 0.0f, 0.0f), oCVec3(3.0f, 3.0f, 3.0f));
+
+    auto* pObject = new oCAnimGraphic3dObject();
+    m_pNode->AttachObject(pObject);
+    pObject->SetGeometry(pPlain.Get());
+    EXPECT_EQ(pObject->GetSkeleton(), nullptr) << "a geometry without skeleton leaves the object without animation";
+    EXPECT_TRUE(pObject->m_oModelPose.m_vBoneMatrices.IsEmpty());
+    EXPECT_EQ(pObject->GetLocalBounds().m_v3Max, oCVec3(3.0f, 3.0f, 3.0f));
+
+    m_pGeometry->m_pSkeleton.Assign(pFirst.Get());
+    pObject->ReplaceGeometry(m_pGeometry.Get());
+    ASSERT_EQ(pObject->GetSkeleton(), pFirst.Get());
+    ASSERT_EQ(pObject->m_oModelPose.m_vBoneMatrices.Count(), 3u);
+    EXPECT_EQ(pObject->m_oModelPose.m_vBoneMatrices[2].GetTranslation(), oCVec3(2.0f, 0.0f, 0.0f)) << "bind pose";
+    ASSERT_EQ(pObject->m_vBoneMaps.Count(), 2u);
+    const std::vector<int32_t> vExpected = {2, -1, 0};
+    const oCTVector<int32_t>& rviMap = pObject->m_vBoneMaps[0].m_viSkeletonBoneOfMeshBone;
+    EXPECT_EQ(std::vector<int32_t>(rviMap.Data(), rviMap.Data() + rviMap.Count()), vExpected);
+    EXPECT_TRUE(pObject->m_vBoneMaps[1].m_viSkeletonBoneOfMeshBone.IsEmpty());
+
+    // A later geometry keeps the first skeleton; its maps are rebuilt against it.
+    m_pGeometry->m_pSkeleton.Assign(pOther.Get());
+    pObject->SetGeometry(m_pGeometry.Get());
+    EXPECT_EQ(pObject->GetSkeleton(), pFirst.Get());
+    EXPECT_EQ(pObject->m_vBoneMaps[0].m_viSkeletonBoneOfMeshBone[0], 2);
+
+    // The primitives carry the pose in use, the part's map and the skeleton.
+    m_oGraph.Run(oSTime());
+    m_oHandler.m_vPrimitives.Clear();
+    pObject->InsertPrimitives(m_oHandler);
+    ASSERT_EQ(m_oHandler.m_vPrimitives.Count(), 2u);
+    for (uint32_t u = 0; u < 2; ++u)
+    {
+        const oSDrawPrimitive& rPrimitive = m_oHandler.m_vPrimitives[u];
+        EXPECT_EQ(rPrimitive.m_auSkinning[0], reinterpret_cast<uintptr_t>(&pObject->m_oModelPose));
+        EXPECT_EQ(rPrimitive.m_auSkinning[1], reinterpret_cast<uintptr_t>(&pObject->m_vBoneMaps[u]));
+        EXPECT_EQ(rPrimitive.m_auSkinning[2], reinterpret_cast<uintptr_t>(pFirst.Get()));
+    }
+    oSAnimModelPose oExternal;
+    pObject->SetAnimSource(&oExternal);
+    m_oHandler.m_vPrimitives.Clear();
+    pObject->InsertPrimitives(m_oHandler);
+    EXPECT_EQ(m_oHandler.m_vPrimitives[0].m_auSkinning[0], reinterpret_cast<uintptr_t>(&oExternal));
+    pObject->SetAnimSource(nullptr);
+
+    const int32_t iHeld = pFirst->GetRefCount();
+    pObject->ClearGeometry();
+    EXPECT_EQ(pObject->GetSkeleton(), nullptr);
+    EXPECT_EQ(pFirst->GetRefCount(), iHeld - 1) << "clearing the geometry releases the skeleton";
+    m_oHandler.m_vPrimitives.Clear();
+    m_pNode->DeleteAllObjects();
+    m_pGeometry->m_pSkeleton.Release();
+    for (uint32_t i = 0; i < 2; ++i)
+        m_pGeometry->m_vpMeshes[i]->m_pMeshBuffer.Release();
+}
+
+TEST_F(oCGraphicObjectTest, AnimatedBoundsFollowTheBonesOfThePoseInUse)
+{
+    oCTResourcePtr<oCSkeleton> pSkeleton = oMakeChainSkeleton({"a"});
+    const oCBox3 b3Bones(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f));
+    const oCBox3 b3Geometry(oCVec3(2.0f, 2.0f, 2.0f), oCVec3(4.0f, 4.0f, 4.0f));
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bGeometry;
+        float m_fMargin;
+        bool m_bPoseBox;
+        bool m_bExpectEmpty;
+        float m_fMin;
+        float m_fMax;
+    };
+    const oSCase aCases[] = {
+        // Largest side 2, centre 3: [-1 - 2 + 3, 1 + 2 + 3].
+        {"bones widened by the geometry", true, 0.0f, true, false, 0.0f, 6.0f},
+        {"bones grown by the margin", true, 0.5f, true, false, -1.5f, 1.5f},
+        {"margin without geometry", false, 0.25f, true, false, -1.25f, 1.25f},
+        {"no bone box: the geometry's", true, 0.0f, false, false, 2.0f, 4.0f},
+        {"no geometry, no margin", false, 0.0f, true, true, 0.0f, 0.0f},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCAnimGraphic3dObject oObject;
+        m_pGeometry->m_b3Bounds = b3Geometry;
+        m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
+        if (rCase.m_bGeometry)
+            oObject.SetGeometry(m_pGeometry.Get());
+        oSAnimModelPose oPose;
+        if (rCase.m_bPoseBox)
+            oPose.m_b3Bounds = b3Bones;
+        oObject.m_fBoundsMargin = rCase.m_fMargin;
+        oObject.SetAnimSource(&oPose);
+        const oCBox3& rBox = oObject.GetLocalBounds();
+        if (rCase.m_bExpectEmpty)
+        {
+            EXPECT_TRUE(rBox.IsInverted()) << rCase.m_pName;
+            continue;
+        }
+        EXPECT_EQ(rBox.m_v3Min, oCVec3(rCase.m_fMin, rCase.m_fMin, rCase.m_fMin)) << rCase.m_pName;
+        EXPECT_EQ(rBox.m_v3Max, oCVec3(rCase.m_fMax, rCase.m_fMax, rCase.m_fMax)) << rCase.m_pName;
+        oObject.ClearGeometry();
+    }
+    m_pGeometry->m_pSkeleton.Release();
+}
+
+TEST_F(oCGraphicObjectTest, TheAnimationStepFollowsTheExternalPoseOnlyWhenTimePasses)
+{
+    oSScheduler oHost;
+    m_oGraph.SetStepHost(&oHost);
+    oCTResourcePtr<oCSkeleton> pSkeleton = oMakeChainSkeleton({"a", "b"});
+    m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
+    auto* pObject = new oCAnimGraphic3dObject();
+    pObject->SetGeometry(m_pGeometry.Get());
+    m_pNode->AttachObject(pObject);
+    const oCBox3 b3Before = pObject->GetLocalBounds();
+    // Attached with no pose handed over: the bind pose, the bounds kept.
+    pObject->m_oModelPose.m_vBoneMatrices[1].SetTranslation(oCVec3(9.0f, 0.0f, 0.0f));
+    oHost.Run(oSTime{0.0f, 0.0f});
+    EXPECT_EQ(pObject->m_oModelPose.m_vBoneMatrices[1].GetTranslation(), oCVec3(9.0f, 0.0f, 0.0f))
+        << "a paused frame changes nothing";
+    oHost.Run(oSTime{0.1f, 0.1f});
+    EXPECT_EQ(pObject->m_oModelPose.m_vBoneMatrices[1].GetTranslation(), oCVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pObject->GetLocalBounds().m_v3Min, b3Before.m_v3Min);
+
+    // An owner's external pose: the step (joined again) takes its bounds
+    // from it in frames with time only.
+    oSAnimModelPose oExternal;
+    pObject->SetAnimSource(&oExternal);
+    pObject->RegisterAnimStep();
+    oExternal.m_b3Bounds = oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f));
+    oHost.Run(oSTime{0.0f, 0.1f});
+    EXPECT_EQ(pObject->GetLocalBounds().m_v3Min, b3Before.m_v3Min);
+    oHost.Run(oSTime{0.1f, 0.2f});
+    // Geometry box [-1, 1]: largest side 2, centre 0.
+    EXPECT_EQ(pObject->GetLocalBounds().m_v3Min, oCVec3(-3.0f, -3.0f, -3.0f));
+    EXPECT_EQ(pObject->GetLocalBounds().m_v3Max, oCVec3(3.0f, 3.0f, 3.0f));
+    EXPECT_EQ(pObject->m_oModelPose.m_vBoneMatrices[1].GetTranslation(), oCVec3(1.0f, 0.0f, 0.0f));
+    m_pNode->DeleteAllObjects();
+    m_pGeometry->m_pSkeleton.Release();
 }
 
 TEST_F(oCGraphicObjectTest, BonePointsAndTheBlockAfterTheBones)
@@ -304,9 +497,9 @@ TEST_F(oCGraphicObjectTest, BonePointsAndTheBlockAfterTheBones)
     pSkeleton->AddBone(oCString("hand"));
     m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
     oObject.SetGeometry(m_pGeometry.Get());
-    oObject.m_vOwnBoneMatrices.Resize(2);
-    oObject.m_vOwnBoneMatrices[0].SetIdentity();
-    oObject.m_vOwnBoneMatrices[1].SetTranslation(oCVec3(0.0f, 1.0f, 0.0f));
+    oObject.m_oModelPose.m_vBoneMatrices.Resize(2);
+    oObject.m_oModelPose.m_vBoneMatrices[0].SetIdentity();
+    oObject.m_oModelPose.m_vBoneMatrices[1].SetTranslation(oCVec3(0.0f, 1.0f, 0.0f));
     oCMatrix4 m4Scale;
     m4Scale.m_afValues[0] = 2.0f;
     const oCVec3 v3P(1.0f, 0.0f, 0.0f);
@@ -314,9 +507,9 @@ TEST_F(oCGraphicObjectTest, BonePointsAndTheBlockAfterTheBones)
     EXPECT_EQ(oObject.TransformBonePoint(1, m4Scale, v3P), oCVec3(2.0f, 1.0f, 0.0f)) << "the bone acts first";
     EXPECT_EQ(oObject.TransformBonePoint(5, m4Scale, v3P), oCVec3(2.0f, 0.0f, 0.0f)) << "past the bones: no bone";
     EXPECT_EQ(oObject.GetMatricesAfterBones(), nullptr) << "no matrix follows the two bones";
-    oObject.m_vOwnBoneMatrices.Resize(3);
-    EXPECT_EQ(oObject.GetMatricesAfterBones(), &oObject.m_vOwnBoneMatrices[2]);
-    oSAnimSource oSource;
+    oObject.m_oModelPose.m_vBoneMatrices.Resize(3);
+    EXPECT_EQ(oObject.GetMatricesAfterBones(), &oObject.m_oModelPose.m_vBoneMatrices[2]);
+    oSAnimModelPose oSource;
     oSource.m_vBoneMatrices.Resize(1);
     oObject.SetAnimSource(&oSource);
     EXPECT_EQ(oObject.GetMatricesAfterBones(), nullptr) << "the source's array is the one in use";
@@ -347,9 +540,9 @@ TEST_F(oCGraphicObjectTest, LocatorsPlaceOffsetsAndBonesInTheWorld)
     m_pNode->AttachObject(pAnimated);
     pStatic->SetGeometry(m_pGeometry.Get());
     pAnimated->SetGeometry(m_pGeometry.Get());
-    pAnimated->m_vOwnBoneMatrices.Resize(2);
-    pAnimated->m_vOwnBoneMatrices[0].SetIdentity();
-    pAnimated->m_vOwnBoneMatrices[1].SetTranslation(oCVec3(0.0f, 2.0f, 0.0f));
+    pAnimated->m_oModelPose.m_vBoneMatrices.Resize(2);
+    pAnimated->m_oModelPose.m_vBoneMatrices[0].SetIdentity();
+    pAnimated->m_oModelPose.m_vBoneMatrices[1].SetTranslation(oCVec3(0.0f, 2.0f, 0.0f));
     m_pNode->SetTranslation(oCVec3(10.0f, 0.0f, 0.0f)); // not yet computed: the locator refreshes it
 
     oS3dObjectLocator oLocator;
@@ -380,7 +573,7 @@ TEST_F(oCGraphicObjectTest, LocatorsPlaceOffsetsAndBonesInTheWorld)
     }
     // A bone index the matrices do not reach uses no bone.
     EXPECT_TRUE(oLocator.SetFromObject(pAnimated, oCString("Muzzle")));
-    pAnimated->m_vOwnBoneMatrices.Resize(1);
+    pAnimated->m_oModelPose.m_vBoneMatrices.Resize(1);
     oCMatrix4 m4World;
     oLocator.GetWorldMatrix(m4World);
     EXPECT_EQ(m4World.GetTranslation(), oCVec3(10.0f, 0.0f, 1.0f));
@@ -479,9 +672,9 @@ TEST_F(oCGraphicObjectTest, GeometryComponentsAnswerBoneQueries)
 
     m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
     oObject.SetGeometry(m_pGeometry.Get());
-    oObject.m_vOwnBoneMatrices.Resize(2); // the tip has no matrix
-    oObject.m_vOwnBoneMatrices[0].SetIdentity();
-    oObject.m_vOwnBoneMatrices[1].SetTranslation(oCVec3(0.0f, 1.0f, 0.0f));
+    oObject.m_oModelPose.m_vBoneMatrices.Resize(2); // the tip has no matrix
+    oObject.m_oModelPose.m_vBoneMatrices[0].SetIdentity();
+    oObject.m_oModelPose.m_vBoneMatrices[1].SetTranslation(oCVec3(0.0f, 1.0f, 0.0f));
     struct oSCase
     {
         const char* m_pBone;
@@ -503,12 +696,12 @@ TEST_F(oCGraphicObjectTest, GeometryComponentsAnswerBoneQueries)
     }
     oComponent.m_bReady = true;
     ASSERT_TRUE(oComponent.GetBoneMatrix(oCString("hand"), m4Out));
-    EXPECT_TRUE(Same(m4Out, oObject.m_vOwnBoneMatrices[1]));
+    EXPECT_TRUE(Same(m4Out, oObject.m_oModelPose.m_vBoneMatrices[1]));
     // In the world: the bone first, then the node (0, 1, 0) + (10, 0, 0).
     ASSERT_TRUE(oComponent.GetBoneWorldMatrix(oCString("hand"), m4Out));
     EXPECT_EQ(m4Out.TransformPoint(oCVec3(0.0f, 0.0f, 0.0f)), oCVec3(10.0f, 1.0f, 0.0f));
     // The animation source's matrices are the ones in use.
-    oSAnimSource oSource;
+    oSAnimModelPose oSource;
     oSource.m_vBoneMatrices.Resize(1);
     oObject.SetAnimSource(&oSource);
     EXPECT_FALSE(oComponent.GetBoneMatrix(oCString("hand"), m4Out)) << "the source holds one matrix";

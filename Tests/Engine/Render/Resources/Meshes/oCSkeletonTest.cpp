@@ -342,7 +342,7 @@ TEST(oSAnimPose, ModelSpaceFollowsTheHierarchyAndAPoseOfAnotherSizeGivesNothing)
     // The root turned a quarter about Y: the hand's (0, 0, 2) becomes (2, 0, 0).
     oPose.m_vBones[1].m_qRotation.SetFromAngleAxis(1.5707964f, oCVec3(0.0f, 1.0f, 0.0f));
     oPose.m_v3RootTranslationDelta = oCVec3(0.0f, 0.0f, 0.5f);
-    oSAnimSource oOut;
+    oSAnimModelPose oOut;
     oSAnimPose::ToModelSpace(oPose, r, oOut);
     ASSERT_EQ(oOut.m_vBoneMatrices.Count(), 3u);
     ExpectTranslation(oOut.m_vBoneMatrices[1], oCVec3(0.0f, 1.0f, 0.0f), "root");
