@@ -2,6 +2,8 @@
 
 #include "Engine/Animation/oIAnimNode.h"
 
+#include <cstdint>
+
 #include <vector>
 
 // Mixes two inputs by a weight (0 the first, 1 the second) that moves
@@ -12,6 +14,9 @@
 class oCAnimAutoLerpNode : public oIAnimNode
 {
 public:
+    static constexpr std::uint32_t ClassId = 0x30F9959;
+
+    std::uint32_t GetClassId() const override { return ClassId; }
     void Update(const oSTime& a_rTime) override;
     void Evaluate(oSAnimPose& a_rPose) override;
 

@@ -2,6 +2,8 @@
 
 #include "Engine/Animation/oIAnimNode.h"
 
+#include <cstdint>
+
 #include <vector>
 
 // A cross-fading stack of nodes: the newest entry fades in over its blend
@@ -12,6 +14,9 @@
 class oCAnimMultiBlendNode : public oIAnimNode
 {
 public:
+    static constexpr std::uint32_t ClassId = 0xFA89E0D;
+
+    std::uint32_t GetClassId() const override { return ClassId; }
     struct oSEntry
     {
         oIAnimNode* m_pNode = nullptr;

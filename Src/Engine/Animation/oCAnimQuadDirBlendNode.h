@@ -3,6 +3,8 @@
 #include "Engine/Animation/oCAnimPlayNode.h"
 #include "Engine/Animation/oIAnimNode.h"
 
+#include <cstdint>
+
 class oCAnimation;
 class oCSkeleton;
 
@@ -18,6 +20,9 @@ class oCSkeleton;
 class oCAnimQuadDirBlendNode : public oIAnimNode
 {
 public:
+    static constexpr std::uint32_t ClassId = 0xFADF24B;
+
+    std::uint32_t GetClassId() const override { return ClassId; }
     enum : std::uint32_t
     {
         Front = 0,

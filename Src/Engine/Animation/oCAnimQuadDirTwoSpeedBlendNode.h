@@ -16,6 +16,9 @@
 class oCAnimQuadDirTwoSpeedBlendNode : public oIAnimNode
 {
 public:
+    static constexpr std::uint32_t ClassId = 0xFB0902D;
+
+    std::uint32_t GetClassId() const override { return ClassId; }
     void Update(const oSTime& a_rTime) override;
     void Evaluate(oSAnimPose& a_rPose) override;
 
