@@ -134,7 +134,12 @@ void oCAnimEvalNode::SetAnimation(const oCAnimation* a_pAnimation)
 void oCAnimEvalNode::SetDirectMode(bool a_bDirect)
 {
     m_bDirectMode = a_bDirect;
-    RebuildMap();
+    if (!m_pAnimation)
+        m_oMap.Clear();
+    else if (a_bDirect)
+        m_oMap.SetDirect(m_pAnimation);
+    else
+        RebuildMap();
 }
 
 std::int32_t oCAnimEvalNode::GetTrackIndex(std::int32_t a_iBone) const

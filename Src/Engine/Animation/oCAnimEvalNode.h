@@ -67,6 +67,8 @@ public:
     // set direct in direct mode, cleared without a clip.
     void SetAnimation(const oCAnimation* a_pAnimation);
     const oCAnimation* GetAnimation() const { return m_pAnimation; }
+    // Direct mode follows the held clip's tracks even with a skeleton held
+    // (until the next SetSkeleton).
     void SetDirectMode(bool a_bDirect);
     bool IsDirectMode() const { return m_bDirectMode; }
     // The track that drives the bone, -1 for none (or an index outside).

@@ -161,6 +161,11 @@ TEST(oCAnimEvalNode, DirectModeFollowsTheTracksAndASkeletonEndsIt)
     oNode.Evaluate(oPose);
     ASSERT_EQ(oPose.m_vBones.Count(), 1u);
     ExpectVec(oPose.m_vBones[0].m_v3Translation, oCVec3(3.0f, 0.0f, 0.0f), "bone c");
+
+    // Direct mode asked with the skeleton held follows the tracks again.
+    oNode.SetDirectMode(true);
+    oNode.Evaluate(oPose);
+    EXPECT_EQ(oPose.m_vBones.Count(), 3u);
 }
 
 TEST(oCAnimEvalNode, HoldsItsSkeletonAndClipUntilItLetsGo)
