@@ -112,8 +112,10 @@ BENCHMARK(BM_PoseBlend);
 
 void BM_GlmPoseBlend(benchmark::State& a_rState)
 {
-    std::vector<glm::quat> vqA, vqB, vqOut(std::size_t(s_iBlendBones));
-    std::vector<glm::vec3> vvA, vvB, vvOut(std::size_t(s_iBlendBones));
+    std::vector<glm::quat> vqA, vqB;
+    std::vector<glm::vec3> vvA, vvB;
+    std::vector<glm::quat> vqOut(static_cast<std::size_t>(s_iBlendBones));
+    std::vector<glm::vec3> vvOut(static_cast<std::size_t>(s_iBlendBones));
     for (int b = 0; b < s_iBlendBones; ++b)
     {
         vqA.push_back(Rotation(b, 0.0f));
