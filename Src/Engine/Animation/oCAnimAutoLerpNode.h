@@ -13,10 +13,12 @@
 // evaluated. The inputs are not owned.
 class oCAnimAutoLerpNode : public oIAnimNode
 {
+    oMETA_CLASS_DECLARE(oCAnimAutoLerpNode);
+
 public:
     static constexpr std::uint32_t ClassId = 0x30F9959;
 
-    std::uint32_t GetClassId() const override { return ClassId; }
+    oMETA_CLASS_VIRTUALS()
     void Update(const oSTime& a_rTime) override;
     void Evaluate(oSAnimPose& a_rPose) override;
 

@@ -5,6 +5,8 @@
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 
+oMETA_CLASS_DEFINE_CONCRETE(oCAnimBlendNode, oCAnimBlendNode::ClassId, oIAnimNode, oEMetaRoute::Virtual)
+
 oCAnimBlendNode::oCAnimBlendNode() : m_pResult(&m_oBlendedPose) {}
 
 oCAnimBlendNode::~oCAnimBlendNode()

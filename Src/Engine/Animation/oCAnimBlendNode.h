@@ -41,6 +41,8 @@ enum class oEAnimEndReason : std::int32_t
 // root motion: that frame it yields none.
 class oCAnimBlendNode : public oIAnimNode
 {
+    oMETA_CLASS_DECLARE(oCAnimBlendNode);
+
 public:
     static constexpr std::uint32_t ClassId = 0x1DA1CB;
 
@@ -77,7 +79,7 @@ public:
     oCAnimBlendNode& operator=(const oCAnimBlendNode&) = delete;
     ~oCAnimBlendNode() override;
 
-    std::uint32_t GetClassId() const override { return ClassId; }
+    oMETA_CLASS_VIRTUALS()
     void Update(const oSTime& a_rTime) override;
     void Evaluate(oSAnimPose& a_rPose) override;
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+oMETA_CLASS_DEFINE_CONCRETE(oCAnimEvalNode, oCAnimEvalNode::ClassId, oIAnimNode, oEMetaRoute::Virtual)
+
 namespace
 {
 bool SameKey(const oCString& a_rsA, const oCString& a_rsB)

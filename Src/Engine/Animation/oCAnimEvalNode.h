@@ -48,6 +48,8 @@ struct oSAnimBoneTrackMap
 // axis) becomes the pose's root deltas, and the previous time moves on.
 class oCAnimEvalNode : public oIAnimNode
 {
+    oMETA_CLASS_DECLARE(oCAnimEvalNode);
+
 public:
     static constexpr std::uint32_t ClassId = 0x1804;
 
@@ -56,7 +58,7 @@ public:
     oCAnimEvalNode& operator=(const oCAnimEvalNode& a_rOther);
     ~oCAnimEvalNode() override;
 
-    std::uint32_t GetClassId() const override { return ClassId; }
+    oMETA_CLASS_VIRTUALS()
     void Evaluate(oSAnimPose& a_rPose) override;
 
     // Ends direct mode; holds the skeleton (none for null) and rebuilds the

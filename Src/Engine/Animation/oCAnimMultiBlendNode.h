@@ -13,10 +13,12 @@
 // are updated and evaluated. The nodes are not owned.
 class oCAnimMultiBlendNode : public oIAnimNode
 {
+    oMETA_CLASS_DECLARE(oCAnimMultiBlendNode);
+
 public:
     static constexpr std::uint32_t ClassId = 0xFA89E0D;
 
-    std::uint32_t GetClassId() const override { return ClassId; }
+    oMETA_CLASS_VIRTUALS()
     struct oSEntry
     {
         oIAnimNode* m_pNode = nullptr;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+oMETA_CLASS_DEFINE_CONCRETE(oCAnimPlayNode, oCAnimPlayNode::ClassId, oCAnimEvalNode, oEMetaRoute::Virtual)
+
 float oCAnimPlayNode::YawOf(const oCQuaternion& a_q)
 {
     // The twist about the vertical axis (0 for a half turn about a

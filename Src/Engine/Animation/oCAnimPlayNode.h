@@ -11,10 +11,12 @@
 // none. A clip of no duration (below 1e-7 s) keeps the time as it is.
 class oCAnimPlayNode : public oCAnimEvalNode
 {
+    oMETA_CLASS_DECLARE(oCAnimPlayNode);
+
 public:
     static constexpr std::uint32_t ClassId = 0xFA89368;
 
-    std::uint32_t GetClassId() const override { return ClassId; }
+    oMETA_CLASS_VIRTUALS()
     void Update(const oSTime& a_rTime) override;
     // Advances the time alone (as Update). Returns the wraps made: -1 per
     // wrap past the end, +1 per wrap past the start, 0 without loop.

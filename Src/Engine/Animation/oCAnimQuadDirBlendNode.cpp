@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+oMETA_CLASS_DEFINE_CONCRETE(oCAnimQuadDirBlendNode, oCAnimQuadDirBlendNode::ClassId, oIAnimNode, oEMetaRoute::Virtual)
+
 namespace
 {
 constexpr float QuadPi = 3.14159265f;

@@ -19,10 +19,12 @@ class oCSkeleton;
 // primary clip's axis over pi/2.
 class oCAnimQuadDirBlendNode : public oIAnimNode
 {
+    oMETA_CLASS_DECLARE(oCAnimQuadDirBlendNode);
+
 public:
     static constexpr std::uint32_t ClassId = 0xFADF24B;
 
-    std::uint32_t GetClassId() const override { return ClassId; }
+    oMETA_CLASS_VIRTUALS()
     enum : std::uint32_t
     {
         Front = 0,

@@ -1,5 +1,3 @@
 #include "Engine/Animation/oIAnimNode.h"
 
-#include "Common/Reflection/oMetaRegistry.h"
-
-oIMetaClass* oIAnimNode::GetMetaClass() const { return oFindMetaClassById(GetClassId()); }
+oMETA_CLASS_DEFINE_ABSTRACT(oIAnimNode, oIAnimNode::ClassId, oCNullClass, oEMetaRoute::Virtual)

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Common/Kernel/Time/oSTime.h"
+#include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Render/Resources/Meshes/oSAnimPose.h"
 
 #include <cstdint>
-
-class oIMetaClass;
 
 // A node of an animation tree. An owner calls Update once per frame with the
 // frame time, then Evaluate into a pose it keeps between frames. Evaluate
@@ -15,14 +14,16 @@ class oIMetaClass;
 // creates nor destroys them.
 class oIAnimNode
 {
+    oMETA_CLASS_DECLARE(oIAnimNode);
+
 public:
     static constexpr std::uint32_t ClassId = 0x2F54A43;
 
     virtual ~oIAnimNode() = default;
-    // The meta class registered under the node's class identifier, null when
-    // none is.
-    virtual oIMetaClass* GetMetaClass() const;
-    virtual std::uint32_t GetClassId() const { return ClassId; }
+    // Every node class is registered with the reflection system under its
+    // class identifier (the interface as abstract).
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual std::uint32_t GetClassId() const { return StaticClassId; }
     // Advances the node by the frame time's delta; the interface's does
     // nothing.
     virtual void Update(const oSTime& a_rTime) { (void)a_rTime; }

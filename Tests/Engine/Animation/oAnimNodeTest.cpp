@@ -3,11 +3,13 @@
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
+#include "Common/Reflection/oMetaRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace AnimNodeTest
@@ -457,13 +459,27 @@ TEST(oAnimSampleClip, SamplesAPoseAndItsModelFormWithoutANode)
     EXPECT_EQ(oModel.m_vBoneMatrices.Count(), 2u);
 }
 
-TEST(oIAnimNode, NodesReportTheirClassIdentifiers)
+TEST(oIAnimNode, NodeClassesAreRegisteredUnderTheirIdentifiers)
 {
     oCAnimEvalNode oEval;
     oCAnimPlayNode oPlay;
     EXPECT_EQ(oEval.GetClassId(), 0x1804u);
     EXPECT_EQ(oPlay.GetClassId(), 0xFA89368u);
     const oIAnimNode& rNode = oPlay;
-    EXPECT_EQ(rNode.GetClassId(), oCAnimPlayNode::ClassId);
+    ASSERT_NE(rNode.GetMetaClass(), nullptr);
+    EXPECT_EQ(rNode.GetMetaClass(), oFindMetaClassById(0xFA89368));
+    EXPECT_STREQ(rNode.GetMetaClass()->GetNameText(), "oCAnimPlayNode");
+    const std::pair<std::uint32_t, const char*> aClasses[] = {
+        {0x2F54A43, "oIAnimNode"},           {0x1804, "oCAnimEvalNode"},
+        {0x1DA1CB, "oCAnimBlendNode"},       {0x30F9959, "oCAnimAutoLerpNode"},
+        {0xFA89E0D, "oCAnimMultiBlendNode"}, {0xFADF24B, "oCAnimQuadDirBlendNode"},
+        {0xFB0902D, "oCAnimQuadDirTwoSpeedBlendNode"},
+    };
+    for (const auto& c : aClasses)
+    {
+        oIMetaClass* pClass = oFindMetaClassById(c.first);
+        ASSERT_NE(pClass, nullptr) << c.second;
+        EXPECT_STREQ(pClass->GetNameText(), c.second);
+    }
 }
 } // namespace AnimNodeTest
