@@ -5,19 +5,6 @@
 
 #include <xmmintrin.h>
 
-void oSAnimPose::Resize(uint32_t a_uCount)
-{
-    if (a_uCount < m_vBones.Count())
-    {
-        m_vBones.SetCount(a_uCount);
-        return;
-    }
-    if (m_vBones.Capacity() < a_uCount)
-        m_vBones.SetCapacity(a_uCount);
-    while (m_vBones.Count() < a_uCount)
-        m_vBones.Add(oSBoneTransform{});
-}
-
 namespace
 {
 // The bone's model matrix: its rotation and translation (as
@@ -63,6 +50,19 @@ inline void ModelMatrix(const oSBoneTransform& a_rBone, const oCMatrix4* a_pPare
         _mm_storeu_ps(p + 4 * r, av[r]);
 }
 } // namespace
+
+void oSAnimPose::Resize(uint32_t a_uCount)
+{
+    if (a_uCount < m_vBones.Count())
+    {
+        m_vBones.SetCount(a_uCount);
+        return;
+    }
+    if (m_vBones.Capacity() < a_uCount)
+        m_vBones.SetCapacity(a_uCount);
+    while (m_vBones.Count() < a_uCount)
+        m_vBones.Add(oSBoneTransform{});
+}
 
 void oSAnimPose::ToModelSpace(const oSAnimPose& a_rPose, const oCSkeleton& a_rSkeleton, oSAnimSource& a_rOut)
 {
