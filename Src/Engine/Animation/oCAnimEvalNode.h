@@ -65,6 +65,8 @@ public:
     // map when a clip is held too.
     void SetSkeleton(const oCSkeleton* a_pSkeleton);
     const oCSkeleton* GetSkeleton() const { return m_pSkeleton; }
+    // SetSkeleton under the name the display code and the skeleton tools use.
+    void BindSkeleton(const oCSkeleton* a_pSkeleton) { SetSkeleton(a_pSkeleton); }
     // Holds the clip (none for null): the map is rebuilt with a skeleton,
     // set direct in direct mode, cleared without a clip.
     void SetAnimation(const oCAnimation* a_pAnimation);
