@@ -100,7 +100,7 @@ void BM_AnimTreeFrame(benchmark::State& a_rState)
         for (int c = 0; c < 3; ++c)
         {
             p->m_aoPlay[c].SetAnimation(&s_oClips.m_aoClips[c]);
-            p->m_aoPlay[c].BindSkeleton(&s_oClips.m_oSkeleton);
+            p->m_aoPlay[c].SetSkeleton(&s_oClips.m_oSkeleton);
             p->m_aoPlay[c].SetTime(0.013f * float(i % 70));
         }
         // A cross-fade that never completes: both clips stay on the stack.

@@ -3,13 +3,19 @@
 // 1 clip, 2 skinning layer); the rest is the file. A skeleton that loads has
 // a forest of bones every one of which its evaluation order lists after its
 // parent; a clip that loads samples every track at any time, looping or not,
-// in range, packs to the same bytes whole or key by key, and saves and
+// in range, packs to the same bytes whole or key by key, plays through a
+// cross-fading player (on a skeleton named after its tracks, and in direct
+// mode, looping or not, both ways, with every root-motion mode, fades to
+// itself and from a frozen pose), and saves and
 // loads again in both track formats; whatever the load answered, the object
 // saves again.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Animation/oCAnimBlendNode.h"
+#include "Engine/Animation/oCAnimPlayNode.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Animation/oSAnimKeyQuantizer.h"
+#include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Scene/oCVertexLayers.h"
 
@@ -54,8 +60,78 @@ void CheckSkeleton(const oCSkeleton& a_rSkeleton)
         std::abort();
 }
 
+void PlayClip(oCAnimation& a_rClip)
+{
+    // A chain of bones named after the tracks (a few at most), the first
+    // a root; a name used twice is skipped as a skeleton would refuse it.
+    oCSkeleton oSkeleton;
+    for (uint32_t i = 0; i < a_rClip.GetTrackCount() && oSkeleton.GetBoneCount() < 16; ++i)
+    {
+        const oCString& rsName = a_rClip.m_vTracks[i].m_sName;
+        if (oSkeleton.FindBoneIndex(rsName) >= 0)
+            continue;
+        const int32_t iParent = int32_t(oSkeleton.GetBoneCount()) - 1;
+        oSkeleton.AddBone(rsName).m_iParentIndex = iParent;
+    }
+    const int32_t iLast = int32_t(oSkeleton.GetBoneCount()) - 1;
+    oSkeleton.AddBone(oCString("fuzz:unmatched")).m_iParentIndex = iLast;
+    oSkeleton.Rebuild();
+    const uint32_t uLoaded = a_rClip.m_uLoaded;
+    a_rClip.m_uLoaded = 1;
+    oCAnimation* pClip = &a_rClip;
+    static const float s_afSteps[] = {0.1f, 0.0f, 0.37f, 1e30f, -0.2f, 2.5f, NAN, 1.0f / 60.0f};
+    for (uint32_t uMode = 0; uMode < 3; ++uMode)
+        for (bool bLoop : {true, false})
+        {
+            oCAnimBlendNode oPlayer;
+            oPlayer.SetSkeleton(&oSkeleton);
+            oSAnimClipDesc oDesc;
+            oDesc.m_ppClip = &pClip;
+            oDesc.m_bLoop = bLoop;
+            oDesc.m_eRootMotion = oSRootMotion(uMode);
+            oDesc.m_fSpeed = uMode == 1 ? -1.0f : 1.0f;
+            oDesc.m_fNotifyTime = uMode == 2 ? -0.1f : 0.2f;
+            oPlayer.Play(0.0f, oDesc);
+            oSAnimPose oPose;
+            for (uint32_t i = 0; i < 8; ++i)
+            {
+                oSTime oTime;
+                oTime.m_fDelta = s_afSteps[i];
+                int32_t iWraps = 0;
+                oPlayer.Advance(oTime, iWraps);
+                if (!bLoop && iWraps != 0)
+                    std::abort();
+                oPlayer.Evaluate(oPose);
+                if (!oPose.IsEmpty() && oPose.m_vBones.Count() != oSkeleton.GetBoneCount())
+                    std::abort();
+                const float fDuration = a_rClip.GetDuration();
+                const float fTime = oPlayer.GetCurrentTime();
+                if (std::isfinite(fDuration) && fDuration > 1e-7f && !(fTime >= 0.0f && fTime <= fDuration))
+                    std::abort();
+                if (i == 3)
+                    oPlayer.Play(0.25f, oDesc);
+                if (i == 5)
+                    oPlayer.PlayFromFrozenPose(0.25f, oDesc);
+            }
+            oSAnimModelPose oModel;
+            oSAnimPose::ToModelSpace(oPose, oSkeleton, oModel);
+            oPlayer.Stop();
+        }
+    // Direct mode: one entry per track.
+    oCAnimPlayNode oDirect;
+    oDirect.SetDirectMode(true);
+    oDirect.SetAnimation(&a_rClip);
+    oDirect.Advance(0.3f);
+    oSAnimPose oPose;
+    oDirect.Evaluate(oPose);
+    if (oPose.m_vBones.Count() != a_rClip.GetTrackCount())
+        std::abort();
+    a_rClip.m_uLoaded = uLoaded;
+}
+
 void CheckClip(oCAnimation& a_rClip)
 {
+    PlayClip(a_rClip);
     static const float s_afTimes[] = {-1e30f, -2.5f, -0.0f, 0.0f, 0.25f, 1.0f, 2.0f, 2.5f, 1e7f, 1e30f, INFINITY, NAN};
     for (const oCAnimationTrack& rTrack : a_rClip.m_vTracks)
     {

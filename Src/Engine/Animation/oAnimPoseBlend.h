@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-// a_rInOut = a_rInOut blended toward a_rOther by a_fWeight (0 keeps it, 1
-// takes a_rOther), rotations by slerp, translations and root deltas
-// linearly. An empty side takes the other whole; a bone count that differs
-// keeps the fuller pose. a_pfBoneWeights (a_uBoneWeights entries) scales the
-// weight bone by bone when given.
+// The in-place blend the inner nodes use: a_rInOut blended toward a_rOther
+// by a_fWeight (oSAnimPose::Blend, or BlendMasked with a_pfBoneWeights'
+// a_uBoneWeights entries). An empty a_rOther changes nothing; an empty
+// a_rInOut takes a_rOther whole (its root index too). Bones a_rOther lacks
+// keep a_rInOut's; bones past a_rInOut's count are not added.
 void oBlendAnimPose(oSAnimPose& a_rInOut, const oSAnimPose& a_rOther, float a_fWeight,
                     const float* a_pfBoneWeights = nullptr, std::uint32_t a_uBoneWeights = 0);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+oMETA_CLASS_DEFINE_CONCRETE(oCAnimAutoLerpNode, oCAnimAutoLerpNode::ClassId, oIAnimNode, oEMetaRoute::Virtual)
+
 void oCAnimAutoLerpNode::Update(const oSTime& a_rTime)
 {
     const float fStep = m_fRate * a_rTime.m_fDelta;

@@ -2,6 +2,8 @@
 
 #include "Engine/Animation/oIAnimNode.h"
 
+#include <cstdint>
+
 #include <vector>
 
 // Mixes two inputs by a weight (0 the first, 1 the second) that moves
@@ -11,7 +13,12 @@
 // evaluated. The inputs are not owned.
 class oCAnimAutoLerpNode : public oIAnimNode
 {
+    oMETA_CLASS_DECLARE(oCAnimAutoLerpNode);
+
 public:
+    static constexpr std::uint32_t ClassId = 0x30F9959;
+
+    oMETA_CLASS_VIRTUALS()
     void Update(const oSTime& a_rTime) override;
     void Evaluate(oSAnimPose& a_rPose) override;
 

@@ -2,6 +2,8 @@
 
 #include "Engine/Animation/oAnimPoseBlend.h"
 
+oMETA_CLASS_DEFINE_CONCRETE(oCAnimMultiBlendNode, oCAnimMultiBlendNode::ClassId, oIAnimNode, oEMetaRoute::Virtual)
+
 float oCAnimMultiBlendNode::GetEffectiveWeight(std::size_t a_uIndex) const
 {
     float fWeight = m_vEntries[a_uIndex].m_fWeight;

@@ -2,6 +2,8 @@
 
 #include "Engine/Animation/oIAnimNode.h"
 
+#include <cstdint>
+
 #include <vector>
 
 // A cross-fading stack of nodes: the newest entry fades in over its blend
@@ -11,7 +13,12 @@
 // are updated and evaluated. The nodes are not owned.
 class oCAnimMultiBlendNode : public oIAnimNode
 {
+    oMETA_CLASS_DECLARE(oCAnimMultiBlendNode);
+
 public:
+    static constexpr std::uint32_t ClassId = 0xFA89E0D;
+
+    oMETA_CLASS_VIRTUALS()
     struct oSEntry
     {
         oIAnimNode* m_pNode = nullptr;

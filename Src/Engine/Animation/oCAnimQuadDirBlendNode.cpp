@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+oMETA_CLASS_DEFINE_CONCRETE(oCAnimQuadDirBlendNode, oCAnimQuadDirBlendNode::ClassId, oIAnimNode, oEMetaRoute::Virtual)
+
 namespace
 {
 constexpr float QuadPi = 3.14159265f;
@@ -39,8 +41,8 @@ void oCAnimQuadDirBlendNode::SetAnimations(const oCAnimation* a_pFront, const oC
 
 void oCAnimQuadDirBlendNode::BindSkeleton(const oCSkeleton* a_pSkeleton)
 {
-    m_aoPlay[0].BindSkeleton(a_pSkeleton);
-    m_aoPlay[1].BindSkeleton(a_pSkeleton);
+    m_aoPlay[0].SetSkeleton(a_pSkeleton);
+    m_aoPlay[1].SetSkeleton(a_pSkeleton);
 }
 
 void oCAnimQuadDirBlendNode::Turn(float a_fDelta)
@@ -96,9 +98,12 @@ void oCAnimQuadDirBlendNode::SetTime(float a_fTime)
 
 void oCAnimQuadDirBlendNode::AdvancePlay(float a_fDelta)
 {
-    m_aoPlay[0].Advance(a_fDelta);
+    const std::int32_t iWraps = m_aoPlay[0].Advance(a_fDelta);
     m_aoPlay[1].SetTime(m_aoPlay[0].GetTime());
     m_aoPlay[1].Advance(0.0f);
+    // The follower wraps with the leader: neither measures motion across it.
+    if (iWraps != 0)
+        m_aoPlay[1].ResetRootMotion();
 }
 
 void oCAnimQuadDirBlendNode::Update(const oSTime& a_rTime)

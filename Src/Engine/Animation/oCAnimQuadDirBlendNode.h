@@ -3,6 +3,8 @@
 #include "Engine/Animation/oCAnimPlayNode.h"
 #include "Engine/Animation/oIAnimNode.h"
 
+#include <cstdint>
+
 class oCAnimation;
 class oCSkeleton;
 
@@ -17,7 +19,12 @@ class oCSkeleton;
 // primary clip's axis over pi/2.
 class oCAnimQuadDirBlendNode : public oIAnimNode
 {
+    oMETA_CLASS_DECLARE(oCAnimQuadDirBlendNode);
+
 public:
+    static constexpr std::uint32_t ClassId = 0xFADF24B;
+
+    oMETA_CLASS_VIRTUALS()
     enum : std::uint32_t
     {
         Front = 0,

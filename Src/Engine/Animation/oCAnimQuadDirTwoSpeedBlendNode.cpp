@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+oMETA_CLASS_DEFINE_CONCRETE(oCAnimQuadDirTwoSpeedBlendNode, oCAnimQuadDirTwoSpeedBlendNode::ClassId, oIAnimNode, oEMetaRoute::Virtual)
+
 float oCAnimQuadDirTwoSpeedBlendNode::ScaleTime(float a_fTime, float a_fTo, float a_fFrom)
 {
     return a_fFrom > 0.0f ? a_fTime * a_fTo / a_fFrom : 0.0f;

@@ -15,7 +15,12 @@
 // gives time 0 and rate 1.
 class oCAnimQuadDirTwoSpeedBlendNode : public oIAnimNode
 {
+    oMETA_CLASS_DECLARE(oCAnimQuadDirTwoSpeedBlendNode);
+
 public:
+    static constexpr std::uint32_t ClassId = 0xFB0902D;
+
+    oMETA_CLASS_VIRTUALS()
     void Update(const oSTime& a_rTime) override;
     void Evaluate(oSAnimPose& a_rPose) override;
 

@@ -187,7 +187,7 @@ void oCEntityPlayAnimCineBloc::Start(const oSCineBlocTime& a_rTime)
     if (m_pHolder != m_pPlayer)
         ForgetHolder();
     if (const oCSkeleton* pSkeleton = m_pPlayer->GetSkinnedSkeleton())
-        m_oNode.BindSkeleton(pSkeleton);
+        m_oNode.SetSkeleton(pSkeleton);
     m_oNode.SetAnimation(pClip);
     m_pHolder = m_pPlayer;
     Link(m_pEntity, m_pEntity);
@@ -211,9 +211,20 @@ void oCEntityPlayAnimCineBloc::Update(const oSCineBlocTime& a_rTime)
     }
     else
         m_fLocalTime = a_rTime.m_fLocalTime;
-    m_oNode.SetTime(m_fLocalTime);
-    // Brought into the clip's range (wrapped or held at an end).
-    m_oNode.Advance(0.0f);
+    // Brought into the clip's range (wrapped or held at an end). The local
+    // time only grows, so the clip wrapped when its time went back: that
+    // frame measures no root motion.
+    const float fBefore = m_oNode.GetTime();
+    const float fDuration = m_oNode.GetDuration();
+    float fTime = m_fLocalTime;
+    if (fDuration > 1e-7f)
+    {
+        std::int32_t iWraps = 0;
+        fTime = oCAnimPlayNode::StepTime(m_fLocalTime, 0.0f, fDuration, m_oNode.m_bLoop, iWraps);
+    }
+    m_oNode.SetTime(fTime);
+    if (fTime < fBefore)
+        m_oNode.ResetRootMotion();
 }
 
 void oCEntityPlayAnimCineBloc::Stop(const oSCineBlocTime& a_rTime)

@@ -176,9 +176,9 @@ void oCEntityCpntAnimatic::_ResolveLinks()
         m_oPlay.m_eRootMotion = r.m_eRootMotion;
         m_oPlay.m_fRootMotionScale = r.m_fRootMotionScale;
         if (const oCSkeleton* pSkeleton = GetSkinnedSkeleton())
-            m_oPlay.BindSkeleton(pSkeleton);
+            m_oPlay.SetSkeleton(pSkeleton);
         else
-            m_oPlay.SetWholeObject(true);
+            m_oPlay.SetDirectMode(true);
         m_bNodeSetUp = true;
     }
     m_oAltListener.Bind(m_pEntity, r.m_oUseAltAnimation);

@@ -482,14 +482,13 @@ TEST(oCAnimPlayNode, RootMotionTakesTheRootsStepAndItsTurnWhenAsked)
          0.25f * AnimPi, 0.0f},
         {oSRootMotion::TranslationXZRotationY, 2.0f, {0.0f, 0.0f, 2.0f}, {-1.4142135f, 0.0f, 1.4142135f},
          0.25f * AnimPi, 0.0f},
-        // Translation alone: the clip's own steps, no turn; the root keeps
-        // the clip's turn.
-        {oSRootMotion::TranslationXZNoRotation, 1.0f, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}, 0.0f, 0.5f * AnimPi},
+        // Translation alone: the clip's own steps, no turn.
+        {oSRootMotion::TranslationXZNoRotation, 1.0f, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}, 0.0f, 0.0f},
     };
     for (const auto& c : aCases)
     {
         oCAnimPlayNode oNode;
-        oNode.BindSkeleton(pSkeleton.Get());
+        oNode.SetSkeleton(pSkeleton.Get());
         oNode.SetAnimation(&oClip);
         oNode.m_bLoop = true;
         oNode.m_eRootMotion = c.m_eMode;
@@ -506,12 +505,12 @@ TEST(oCAnimPlayNode, RootMotionTakesTheRootsStepAndItsTurnWhenAsked)
         EXPECT_NEAR(oPose.m_v3RootTranslationDelta.m_fZ, c.m_v3SecondStep.m_fZ, 2e-3f) << sWhat;
         EXPECT_EQ(oPose.m_v3RootTranslationDelta.m_fY, 0.0f) << sWhat;
         EXPECT_NEAR(Yaw(oPose.m_qRootRotationDelta), c.m_fTurn, 2e-3f) << sWhat;
-        // The root bone stays at the start horizontally (its height moves)
-        // and keeps the start's turn only when the turn is extracted.
+        // The root bone is not posed while its motion is taken out: it
+        // keeps what the pose held (the identity it grew with).
         ASSERT_EQ(oPose.m_iRootBoneIndex, 0) << sWhat;
         EXPECT_EQ(oPose.m_vBones[0].m_v3Translation.m_fX, 0.0f) << sWhat;
         EXPECT_EQ(oPose.m_vBones[0].m_v3Translation.m_fZ, 0.0f) << sWhat;
-        EXPECT_NEAR(oPose.m_vBones[0].m_v3Translation.m_fY, 0.5f, 1e-3f) << sWhat;
+        EXPECT_EQ(oPose.m_vBones[0].m_v3Translation.m_fY, 0.0f) << sWhat;
         EXPECT_NEAR(Yaw(oPose.m_vBones[0].m_qRotation), c.m_fRootYaw, 2e-3f) << sWhat;
         // The loop's wrap moves and turns nothing.
         oNode.Advance(0.25f);
@@ -521,12 +520,12 @@ TEST(oCAnimPlayNode, RootMotionTakesTheRootsStepAndItsTurnWhenAsked)
     }
     // Without root motion the root is sampled like any bone.
     oCAnimPlayNode oNode;
-    oNode.BindSkeleton(pSkeleton.Get());
+    oNode.SetSkeleton(pSkeleton.Get());
     oNode.SetAnimation(&oClip);
     oNode.Advance(0.5f);
     oSAnimPose oPose;
     oNode.Evaluate(oPose);
-    EXPECT_EQ(oPose.m_iRootBoneIndex, -1);
+    EXPECT_EQ(oPose.m_iRootBoneIndex, 0);
     EXPECT_NEAR(oPose.m_vBones[0].m_v3Translation.m_fZ, 1.0f, 1e-5f);
     // Turns wrap into [-pi, pi); the twist of a half turn about a level
     // axis is none.

@@ -25,6 +25,20 @@ struct oSAnimPose
     // Sizes the bone array, new entries the identity transform.
     void Resize(uint32_t a_uCount);
 
+    // a_rOut = a_rA blended toward a_rB by a_fWeight (0 gives a, 1 gives b):
+    // rotations by slerp, translations and root deltas linearly; a_rOut
+    // takes a's bone count, and bones that b lacks are a's. a_rOut may be a
+    // or b. Its root index is not changed.
+    static void Blend(oSAnimPose& a_rOut, float a_fWeight, const oSAnimPose& a_rA, const oSAnimPose& a_rB);
+    // The same with bone i at a_pfWeights[i] x a_fWeight (a bone past the
+    // a_uWeights entries at a_fWeight). The root deltas blend by the table
+    // weight of the root alone, and only when a and b report the same root
+    // bone; otherwise a_rOut's stay as they were.
+    static void BlendMasked(oSAnimPose& a_rOut, float a_fWeight, const oSAnimPose& a_rA, const oSAnimPose& a_rB,
+                            const float* a_pfWeights, uint32_t a_uWeights);
+    // The bones and root deltas of the source (not its root index).
+    static void Assign(oSAnimPose& a_rOut, const oSAnimPose& a_rSource);
+
     // The model-space matrices of a pose for its skeleton into a_rOut's
     // bone matrices (parents before children, child = local x parent),
     // their translations' box into its bounds and the root deltas as one

@@ -1,0 +1,3 @@
+#include "Engine/Animation/oIAnimNode.h"
+
+oMETA_CLASS_DEFINE_ABSTRACT(oIAnimNode, oIAnimNode::ClassId, oCNullClass, oEMetaRoute::Virtual)
