@@ -288,16 +288,6 @@ void oSUIManager::RouteMouse(oCUIDesktop* a_pDesktop, int32_t a_iX, int32_t a_iY
     }
     m_pMouseTarget = nullptr;
     m_pPressTarget = nullptr;
-    const int32_t iCursorHidden = oGetCursorHiddenRequest();
-    if (iCursorHidden != 0)
-        m_bPointerParked = true;
-    else if (m_bPointerParked)
-    {
-        bool bActed = bMoved || a_pMouse->m_iWheel != 0;
-        for (const oSUIMouseButton& rButton : a_pMouse->m_aButtons)
-            bActed = bActed || rButton.m_bDown || rButton.m_bPressed || rButton.m_bReleased;
-        m_bPointerParked = !bActed;
-    }
 
     bool bDragRouted = false;
     if (m_oDrag.IsDragging())
@@ -323,7 +313,7 @@ void oSUIManager::RouteMouse(oCUIDesktop* a_pDesktop, int32_t a_iX, int32_t a_iY
         };
         m_pCaptureWindow->DispatchMouse(fnClamp(iX), fnClamp(iY), *a_pMouse);
     }
-    else if (!bDragRouted && iCursorHidden != 1 && !(iCursorHidden == 0 && m_bPointerParked))
+    else if (!bDragRouted && oGetCursorHiddenRequest() != 1)
         rDesktop.DispatchMouse(a_iX, a_iY, *a_pMouse);
 }
 

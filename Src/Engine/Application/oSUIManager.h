@@ -160,12 +160,6 @@ struct oSUIManager
     // set by the windows' mouse dispatch.
     oCUIWindow* m_pMouseTarget = nullptr;
     oCUIWindow* m_pPressTarget = nullptr;
-    // True from a step with the cursor hidden until the pointer moves, or a
-    // button or the wheel acts, with the cursor shown: a pointer resting
-    // where hidden play left it (relative mouse modes park it at the
-    // window's centre) hovers and presses nothing, so a menu opened from
-    // play keeps its own focus.
-    bool m_bPointerParked = false;
     oCUIWindow* m_pKeyRoutingWindow = nullptr; // the window being asked by RouteKey/RouteCharacter
     oSTime m_oFrameTime;
     // False: no window draws its UI.

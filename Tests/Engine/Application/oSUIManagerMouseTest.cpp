@@ -1,4 +1,3 @@
-#include "Engine/Application/oCursor.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 
@@ -423,45 +422,3 @@ TEST_F(oSUIManagerMouseTest, DirectionalNavigationSearchesTheConeLevelByLevel)
 }
 
 } // namespace
-
-// A pointer left where hidden play parked it hovers and presses nothing once
-// the cursor shows again (a menu opened from play keeps its own focus) until
-// it moves, or a button or the wheel acts; then it reaches the windows again.
-TEST_F(oSUIManagerMouseTest, APointerParkedByHiddenPlayActsOnlyOnceItMovesOrClicks)
-{
-    const int32_t iCursorBefore = oGetCursorHiddenRequest();
-    Add(m_pDesktop, "menu", 150, 100, 100, 100);
-    oSUIMouseState oWheel;
-    oWheel.m_iWheel = 1;
-    struct oSCase
-    {
-        const char* m_pName;
-        int32_t m_iX;
-        oSUIMouseState m_oMouse;
-        std::vector<std::string> m_vLog; // of the step with the cursor shown
-    };
-    const oSCase aCases[] = {
-        {"resting", 200, oSUIMouseState{}, {}},
-        {"moved", 201, oSUIMouseState{}, {"menu mouse 51,50"}},
-        {"pressed", 200, Mouse(true, true, false), {"menu mouse 50,50", "menu gained"}},
-        {"wheel", 200, oWheel, {"menu mouse 50,50"}},
-    };
-    for (const oSCase& rCase : aCases)
-    {
-        SCOPED_TRACE(rCase.m_pName);
-        oSetCursorHiddenRequest(1);
-        Step(200, 150, oSUIMouseState{});
-        EXPECT_TRUE(g_vMouseLog.empty());
-        oSetCursorHiddenRequest(0);
-        Step(rCase.m_iX, 150, rCase.m_oMouse);
-        EXPECT_EQ(g_vMouseLog, rCase.m_vLog);
-        // Once it acted, a resting pointer reaches the windows again.
-        if (!rCase.m_vLog.empty())
-        {
-            Step(rCase.m_iX, 150, oSUIMouseState{});
-            EXPECT_EQ(g_vMouseLog.size(), 1u);
-        }
-        Step(300, 20, oSUIMouseState{});
-    }
-    oSetCursorHiddenRequest(iCursorBefore);
-}
