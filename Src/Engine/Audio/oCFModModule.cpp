@@ -262,6 +262,7 @@ void oCFModModule::Run(const oSTime& a_rTime)
     if (Refuses())
         return;
     m_oLastFrameTime = a_rTime;
+    const oCLifeGuard oAlive(m_oLife);
     if (m_pStudio != nullptr)
         m_pStudio->Update();
     else
@@ -270,27 +271,12 @@ void oCFModModule::Run(const oSTime& a_rTime)
         if (m_pCore->GetNumDrivers(&iDrivers) == oEAudioResult::Ok && iDrivers > 0)
             m_pCore->Update();
     }
-    // The running index lets a listener remove itself (or an earlier one)
-    // during its call: RemoveFrameListener moves the index back with it.
-    for (m_iRunningListener = 0; m_iRunningListener < static_cast<int32_t>(m_vFrameListeners.Count());
-         ++m_iRunningListener)
-    {
-        const oSFrameListener oListener = m_vFrameListeners[static_cast<uint32_t>(m_iRunningListener)];
-        oListener.m_pfnFunction(oListener.m_pObject, a_rTime);
-    }
-    m_iRunningListener = -1;
-}
-
-void oCFModModule::RemoveFrameListener(const oSFrameListener& a_rListener)
-{
-    for (uint32_t i = 0; i < m_vFrameListeners.Count(); ++i)
-        if (m_vFrameListeners[i] == a_rListener)
-        {
-            m_vFrameListeners.RemoveAt(i);
-            if (m_iRunningListener >= static_cast<int32_t>(i))
-                --m_iRunningListener;
-            return;
-        }
+    if (!oAlive.IsAlive())
+        return;
+    // The list's walk stops by itself when a listener destroys the module.
+    m_lFrameListeners.ForEach([&a_rTime](const oSFrameListener& a_rListener) {
+        a_rListener.m_pfnFunction(a_rListener.m_pObject, a_rTime);
+    });
 }
 
 void oCFModModule::SetMasterSoundVolume(float a_fVolume)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Audio/oCSound.h"
 #include "Engine/Audio/oIAudioModule.h"
@@ -143,9 +145,10 @@ public:
     // True when the layer's version reads and is at least 2.00.07.
     bool IsVersionSupported() const;
 
-    // --- frame listeners (removal during the run is safe)
-    void AddFrameListener(const oSFrameListener& a_rListener) { m_vFrameListeners.Add(a_rListener); }
-    void RemoveFrameListener(const oSFrameListener& a_rListener);
+    // --- frame listeners: a listener may remove or add listeners (an added
+    // one is first called at the next update) or destroy the module.
+    void AddFrameListener(const oSFrameListener& a_rListener) { m_lFrameListeners.Add(a_rListener); }
+    void RemoveFrameListener(const oSFrameListener& a_rListener) { m_lFrameListeners.Remove(a_rListener); }
     const oSTime& GetLastFrameTime() const { return m_oLastFrameTime; }
 
     // --- studio mixing (null / nothing when refusing or without a studio system)
@@ -215,7 +218,7 @@ public:
     oCAudioStudioSystem* GetStudioSystem() const { return m_pStudio; }
     oCAudioDsp* GetMasterCompressor() const { return m_pCompressor; }
     oCAudioDsp* GetSpectrumAnalyser() const { return m_pSpectrum; }
-    const oCTVector<oSFrameListener>& GetFrameListeners() const { return m_vFrameListeners; }
+    const oCTReentrantList<oSFrameListener>& GetFrameListeners() const { return m_lFrameListeners; }
 
     // Whether a new channel may start in the group: fewer than 255 channels
     // play, and the group plays fewer than 223 or has no limit.
@@ -246,8 +249,8 @@ private:
     oCAudioDsp* m_pCompressor = nullptr;
     oCAudioDsp* m_pSpectrum = nullptr;
     oSTime m_oLastFrameTime;
-    oCTVector<oSFrameListener> m_vFrameListeners;
-    int32_t m_iRunningListener = -1; // the listener being called, -1 when idle
+    oCTReentrantList<oSFrameListener> m_lFrameListeners;
+    oCLifeAnchor m_oLife; // Run learns that an instance callback or a listener destroyed the module
     // Instances whose channel carries the end callback: the callback only
     // touches an instance still listed here (one detached or destroyed is not).
     struct oSPlayingInstance

@@ -5,6 +5,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oCVec2.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
@@ -88,6 +89,9 @@ public:
     void SetDocLink(const oCString& a_rsLink) { m_sDocLink = a_rsLink; }
     oC2dGraph* GetParentGraph() const { return m_pParentGraph; }
     void SetParentGraph(oC2dGraph* a_pGraph) { m_pParentGraph = a_pGraph; }
+    // For code that calls out while it stands on the node (an editor's
+    // listener may remove and so destroy it).
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
 
     oCString m_sName;
     // The editor's category text of the node; not stored.
@@ -106,6 +110,9 @@ protected:
     oCVec2 m_v2Size{160.0f, 100.0f};
     oCString m_sDocLink;
     oC2dGraph* m_pParentGraph = nullptr;
+
+private:
+    oCLifeAnchor m_oLife;
 };
 
 oCONTAINER_OBJECT_POINTER(oI2dGraphNode);

@@ -644,6 +644,10 @@ void oCAudioStudioSystem::FreeInstance(oCAudioEventInstance* a_pInstance)
 {
     a_pInstance->StopChannels(false);
     std::erase_if(m_aPending, [a_pInstance](const oSPendingCallback& r) { return r.m_pInstance == a_pInstance; });
+    for (std::vector<oSPendingCallback>* pDelivering : m_apDelivering)
+        for (oSPendingCallback& r : *pDelivering)
+            if (r.m_pInstance == a_pInstance)
+                r.m_pInstance = nullptr;
     std::erase_if(m_apInstances,
                   [a_pInstance](const std::unique_ptr<oCAudioEventInstance>& p) { return p.get() == a_pInstance; });
 }
@@ -669,19 +673,25 @@ oEAudioResult oCAudioStudioSystem::Update()
         }
     }
     m_pCore->Update();
-    // Callbacks may create, start, stop or release instances: take the list first.
-    std::vector<oSPendingCallback> aPending;
-    aPending.swap(m_aPending);
-    for (const oSPendingCallback& r : aPending)
+    // Callbacks may create, start, stop, release or free instances: take the
+    // list first; notices queued meanwhile wait for the next update.
+    std::vector<oSPendingCallback> aDelivering;
+    aDelivering.swap(m_aPending);
+    m_apDelivering.push_back(&aDelivering);
+    oCLifeGuard oAlive(m_oLife);
+    for (size_t u = 0; u < aDelivering.size(); ++u)
     {
-        // An earlier callback may have freed the instance (a bank unload).
-        oCAudioEventInstance* pInstance = r.m_pInstance;
-        bool bAlive = false;
-        for (const auto& p : m_apInstances)
-            bAlive = bAlive || p.get() == pInstance;
-        if (bAlive && pInstance->m_pfnCallback != nullptr && (pInstance->m_uCallbackMask & r.m_uType) != 0)
-            pInstance->m_pfnCallback(r.m_uType, pInstance, nullptr);
+        // Null once an earlier callback freed the instance (a bank unload).
+        oCAudioEventInstance* pInstance = aDelivering[u].m_pInstance;
+        const uint32_t uType = aDelivering[u].m_uType;
+        if (pInstance != nullptr && pInstance->m_pfnCallback != nullptr && (pInstance->m_uCallbackMask & uType) != 0)
+        {
+            pInstance->m_pfnCallback(uType, pInstance, nullptr);
+            if (!oAlive.IsAlive())
+                return oEAudioResult::Ok;
+        }
     }
+    m_apDelivering.pop_back();
     for (size_t i = m_apInstances.size(); i-- > 0;)
         if (m_apInstances[i]->m_bReleased && m_apInstances[i]->m_eState == oEAudioPlaybackState::Stopped)
         {

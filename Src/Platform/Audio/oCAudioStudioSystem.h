@@ -2,6 +2,7 @@
 
 #include "Platform/Audio/oAudioBankFile.h"
 #include "Platform/Audio/oCAudioSystem.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 #include <memory>
@@ -216,7 +217,10 @@ private:
 // The studio system: banks, events, buses, VCAs and global parameters on a
 // core system it owns. Update applies every instance's settings to its
 // channels, runs the core Update (mixing), then delivers the instance
-// callbacks, all on the calling thread.
+// callbacks, all on the calling thread. A callback may create, start, stop,
+// release or free (bank unload) any instance, call Update again, or release
+// the studio system itself: an instance freed during the delivery gets none
+// of its notices still waiting, even when a new instance takes its address.
 class oCAudioStudioSystem
 {
 public:
@@ -300,4 +304,9 @@ private:
     std::vector<std::unique_ptr<oCAudioEventInstance>> m_apInstances;
     std::vector<oSGlobalParameter> m_aGlobals;
     std::vector<oSPendingCallback> m_aPending;
+    // The notices being delivered, one list per running Update (they nest):
+    // FreeInstance clears a freed instance's entries from each, so a notice
+    // follows the instance it was queued for and not an address.
+    std::vector<std::vector<oSPendingCallback>*> m_apDelivering;
+    oCLifeAnchor m_oLife; // a delivery learns that a callback released the system
 };

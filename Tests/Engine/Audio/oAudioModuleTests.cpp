@@ -256,6 +256,83 @@ TEST(AudioModule, FrameListenersRunAfterTheUpdateAndMayRemoveThemselves)
     oSilent.Shutdown();
 }
 
+namespace
+{
+// Three frame listeners; the first acts once on the module it listens to.
+struct oSActingListeners
+{
+    enum class oEAct
+    {
+        RemoveNext,
+        AddOne,
+        DestroyModule,
+    };
+    static inline oEAct s_eAct = oEAct::RemoveNext;
+    static inline oCFModModule* s_pModule = nullptr;
+    static inline std::vector<int> s_aiCalls;
+    static inline int s_aiIds[4] = {0, 1, 2, 3};
+    static inline bool s_bActed = false;
+    static void Call(void* a_p, const oSTime&)
+    {
+        const int i = *static_cast<int*>(a_p);
+        s_aiCalls.push_back(i);
+        if (i != 0 || s_bActed)
+            return;
+        s_bActed = true;
+        switch (s_eAct)
+        {
+        case oEAct::RemoveNext: s_pModule->RemoveFrameListener({&s_aiIds[1], &Call}); break;
+        case oEAct::AddOne: s_pModule->AddFrameListener({&s_aiIds[3], &Call}); break;
+        case oEAct::DestroyModule:
+            delete s_pModule;
+            s_pModule = nullptr;
+            break;
+        }
+    }
+};
+} // namespace
+
+TEST(AudioModule, AFrameListenerMayRemoveAnotherAddOneOrDestroyTheModule)
+{
+    using oEAct = oSActingListeners::oEAct;
+    struct oSCase
+    {
+        oEAct m_eAct;
+        std::vector<int> m_aiFirstRun;
+        std::vector<int> m_aiSecondRun; // empty: the module is gone
+    };
+    const oSCase aCases[] = {
+        {oEAct::RemoveNext, {0, 2}, {0, 2}},
+        // An added listener waits for the next update.
+        {oEAct::AddOne, {0, 1, 2}, {0, 1, 2, 3}},
+        {oEAct::DestroyModule, {0}, {}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        const int iCase = static_cast<int>(r.m_eAct);
+        oSAudioModuleTestScope oScope(("acting-listeners-" + std::to_string(iCase)).c_str(), "");
+        oSActingListeners::s_eAct = r.m_eAct;
+        oSActingListeners::s_bActed = false;
+        oSActingListeners::s_aiCalls.clear();
+        oCFModModule* pModule = new oCFModModule();
+        oSActingListeners::s_pModule = pModule;
+        pModule->SetEngineSettingsFile(oScope.m_oSettings);
+        pModule->Start();
+        ASSERT_FALSE(pModule->Refuses());
+        for (int u = 0; u < 3; ++u)
+            pModule->AddFrameListener({&oSActingListeners::s_aiIds[u], &oSActingListeners::Call});
+        pModule->Run(oSTime{0.5f, 1.0f});
+        EXPECT_EQ(oSActingListeners::s_aiCalls, r.m_aiFirstRun) << iCase;
+        if (oSActingListeners::s_pModule == nullptr)
+            continue;
+        oSActingListeners::s_aiCalls.clear();
+        pModule->Run(oSTime{0.5f, 1.5f});
+        EXPECT_EQ(oSActingListeners::s_aiCalls, r.m_aiSecondRun) << iCase;
+        pModule->Shutdown();
+        delete pModule;
+    }
+}
+
 TEST(AudioModule, CompressorFromTheIniLowersALoudTone)
 {
     float afPeaks[2] = {};

@@ -656,6 +656,47 @@ TEST_F(CKGrpTrioFightTest, TheListsKeepFortyNineEnemiesWithinTheRadiusAndNoneOfT
     m_oRoot.m_pFirstChild = nullptr;
 }
 
+// The enemy tree a level names may hold any hook: the status question the
+// walk asks each hook (0x4C01) must leave every hook where it is, whatever
+// its class. Each hook class the factory makes stands, fresh, between two
+// enemies of the root group while the lists are collected.
+TEST_F(CKGrpTrioFightTest, EveryHookClassAnswersTheStatusQuestionWithoutMovingAHook)
+{
+    const CKCoreFactory* pFactory = oGetLegacyFactory();
+    const CKCoreFactory::oSTable& rHooks = pFactory->GetTable(2);
+    std::uint32_t uAsked = 0;
+    for (std::uint32_t uId = 0; uId < rHooks.m_uCount; ++uId)
+    {
+        if (rHooks.m_pEntries[uId].m_pfnCreate == nullptr)
+            continue;
+        IKBaseClass* pObject = pFactory->Create(2, uId);
+        IKHook* pHook = dynamic_cast<IKHook*>(pObject);
+        if (pHook == nullptr)
+        {
+            pFactory->Destroy(pObject);
+            continue;
+        }
+        m_oRoot.m_pFirstHook = nullptr;
+        m_vEnemies.clear();
+        Add(m_oRoot, {1.0f, 1.0f});
+        IKHook* pBefore = m_vEnemies[0].get();
+        IKHook* pAfter = m_vEnemies[1].get();
+        pBefore->m_pNextHook = pHook;
+        pHook->m_pNextHook = pAfter;
+        m_pTrio->CollectEnemiesNearby();
+        EXPECT_EQ(pBefore, m_oRoot.m_pFirstHook) << "hook class " << uId;
+        EXPECT_EQ(pHook, pBefore->m_pNextHook) << "hook class " << uId;
+        EXPECT_EQ(pAfter, pHook->m_pNextHook) << "hook class " << uId;
+        EXPECT_EQ(nullptr, pAfter->m_pNextHook) << "hook class " << uId;
+        EXPECT_EQ(nullptr, m_oRoot.m_pFirstChild) << "hook class " << uId;
+        pHook->m_pNextHook = nullptr;
+        pBefore->m_pNextHook = pAfter;
+        pFactory->Destroy(pObject);
+        ++uAsked;
+    }
+    EXPECT_GT(uAsked, 0u);
+}
+
 TEST_F(CKGrpTrioFightTest, AFightStartsOnAVisibleEnemyWithANumberAndEndsOnceAfterTheDelay)
 {
     Add(m_oRoot, {5.0f, 4.0f, 4.5f});

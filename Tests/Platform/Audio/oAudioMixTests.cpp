@@ -310,7 +310,7 @@ TEST(AudioMix, PlayingCountsFollowStartsEndsAndGroupChanges)
 namespace
 {
 // A bank with one bus, one VCA and a 2D event whose "Intensity" scales its volume.
-std::string oStudioTestBank(const std::string& a_sName)
+std::string oStudioTestBank(const std::string& a_sName, const char* a_pEventPath = "event:/test/tone")
 {
     const std::string a_sFolder = "/tmp/korvel-audio-" + std::to_string(::getpid()) + "-" + a_sName + "/";
     ::mkdir(a_sFolder.c_str(), 0700);
@@ -322,7 +322,7 @@ std::string oStudioTestBank(const std::string& a_sName)
     oBank.m_asBuses = {"bus:/SFX"};
     oBank.m_asVcas = {"vca:/SFX"};
     oSAudioBankEvent e;
-    e.m_sPath = "event:/test/tone";
+    e.m_sPath = a_pEventPath;
     e.m_oGuid.m_uData1 = 7;
     e.m_sBus = "bus:/SFX";
     e.m_sVca = "vca:/SFX";
@@ -433,6 +433,112 @@ TEST(AudioStudio, FadeOutStopCallsBackStoppedAndReleasedInstancesGo)
     EXPECT_EQ(iInstances, 0);
     pStudio->Release();
     oStudioTestRemove(sBank);
+}
+
+namespace
+{
+// What the instance callbacks of the next test saw and what the first one does.
+struct oSStudioCallbackLog
+{
+    enum class oEAct
+    {
+        FreeAndReplace, // unload the first instance's bank, create and start one from the other bank
+        ReleaseStudio,  // release the whole studio system
+    };
+    oEAct m_eAct = oEAct::FreeAndReplace;
+    oCAudioStudioSystem* m_pStudio = nullptr;
+    oCAudioBank* m_pFirstBank = nullptr;
+    oCAudioEventDescription* m_pOtherEvent = nullptr;
+    oCAudioEventInstance* m_pReplacement = nullptr;
+    bool m_bActed = false;
+    std::vector<std::pair<void*, uint32_t>> m_aSeen; // user data (the instance's name) and type
+};
+oSStudioCallbackLog s_oStudioCallbackLog;
+char s_cReplacementName = 'R';
+
+oEAudioResult oStudioLoggingCallback(uint32_t a_uType, oCAudioEventInstance* a_pInstance, void*)
+{
+    oSStudioCallbackLog& rLog = s_oStudioCallbackLog;
+    void* pName = nullptr;
+    a_pInstance->GetUserData(&pName);
+    rLog.m_aSeen.emplace_back(pName, a_uType);
+    if (rLog.m_bActed)
+        return oEAudioResult::Ok;
+    rLog.m_bActed = true;
+    if (rLog.m_eAct == oSStudioCallbackLog::oEAct::ReleaseStudio)
+    {
+        rLog.m_pStudio->Release();
+        return oEAudioResult::Ok;
+    }
+    rLog.m_pFirstBank->Unload(); // frees this instance: touch it no more
+    // Made right after the free, the replacement likely takes the freed
+    // instance's address (it does in a plain build; the sanitiser's
+    // quarantine never reuses one at once).
+    rLog.m_pOtherEvent->CreateInstance(&rLog.m_pReplacement);
+    rLog.m_pReplacement->SetUserData(&s_cReplacementName);
+    rLog.m_pReplacement->SetCallback(oStudioLoggingCallback);
+    rLog.m_pReplacement->Start();
+    return oEAudioResult::Ok;
+}
+} // namespace
+
+// Callbacks that free their instance and make a new one, or release the
+// studio system, while later notices wait: a notice reaches only the instance
+// it was queued for, and none is delivered once the system is gone.
+TEST(AudioStudio, CallbacksMayFreeAndReplaceInstancesOrReleaseTheSystem)
+{
+    static char s_cFirst = 'F', s_cSecond = 'S';
+    for (const auto eAct : {oSStudioCallbackLog::oEAct::FreeAndReplace, oSStudioCallbackLog::oEAct::ReleaseStudio})
+    {
+        const char* pCase = eAct == oSStudioCallbackLog::oEAct::FreeAndReplace ? "replace" : "release";
+        const std::string sFirstBank = oStudioTestBank(std::string("first-") + pCase);
+        const std::string sOtherBank = oStudioTestBank(std::string("other-") + pCase, "event:/test/other");
+        oSStudioCallbackLog& rLog = s_oStudioCallbackLog;
+        rLog = oSStudioCallbackLog{};
+        rLog.m_eAct = eAct;
+        ASSERT_EQ(oCAudioStudioSystem::Create(&rLog.m_pStudio), oEAudioResult::Ok);
+        oCAudioStudioSystem* pStudio = rLog.m_pStudio;
+        oCAudioSystem* pCore = nullptr;
+        pStudio->GetCoreSystem(&pCore);
+        pCore->SetOutput(oEAudioOutputType::NoSound);
+        ASSERT_EQ(pStudio->Initialize(64, 0, 0), oEAudioResult::Ok);
+        oCAudioBank* pOtherBank = nullptr;
+        ASSERT_EQ(pStudio->LoadBankFile(sFirstBank.c_str(), 0, &rLog.m_pFirstBank), oEAudioResult::Ok);
+        ASSERT_EQ(pStudio->LoadBankFile(sOtherBank.c_str(), 0, &pOtherBank), oEAudioResult::Ok);
+        oCAudioEventDescription* pFirstEvent = nullptr;
+        ASSERT_EQ(pStudio->GetEvent("event:/test/tone", &pFirstEvent), oEAudioResult::Ok);
+        ASSERT_EQ(pStudio->GetEvent("event:/test/other", &rLog.m_pOtherEvent), oEAudioResult::Ok);
+        // The first instance's started and stopped notices wait together, and
+        // a second instance of the same bank waits behind them.
+        oCAudioEventInstance* pFirst = nullptr;
+        oCAudioEventInstance* pSecond = nullptr;
+        pFirstEvent->CreateInstance(&pFirst);
+        pFirstEvent->CreateInstance(&pSecond);
+        pFirst->SetUserData(&s_cFirst);
+        pSecond->SetUserData(&s_cSecond);
+        pFirst->SetCallback(oStudioLoggingCallback);
+        pSecond->SetCallback(oStudioLoggingCallback);
+        pFirst->Start();
+        pFirst->Stop(oEAudioStopMode::Immediate);
+        pSecond->Start();
+        ASSERT_EQ(pStudio->Update(), oEAudioResult::Ok);
+        const std::vector<std::pair<void*, uint32_t>> aFirstUpdate{{&s_cFirst, kuAudioEventCallbackStarted}};
+        EXPECT_EQ(rLog.m_aSeen, aFirstUpdate) << pCase;
+        if (eAct == oSStudioCallbackLog::oEAct::FreeAndReplace)
+        {
+            // The replacement's own start is told at the next update, alone.
+            rLog.m_aSeen.clear();
+            ASSERT_EQ(pStudio->Update(), oEAudioResult::Ok);
+            const std::vector<std::pair<void*, uint32_t>> aNextUpdate{{&s_cReplacementName, kuAudioEventCallbackStarted}};
+            EXPECT_EQ(rLog.m_aSeen, aNextUpdate) << pCase;
+            int32_t iCount = -1;
+            rLog.m_pOtherEvent->GetInstanceCount(&iCount);
+            EXPECT_EQ(iCount, 1);
+            pStudio->Release();
+        }
+        oStudioTestRemove(sFirstBank);
+        oStudioTestRemove(sOtherBank);
+    }
 }
 
 namespace

@@ -2,6 +2,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Math/oCatmullRomSegment.h"
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Graphs/oC2dGraph.h"
@@ -719,7 +720,17 @@ void oC2dGraphPanel::OnMouse(const oS2dGraphPanelMouseEvent& a_rEvent, const oS2
         ResolveClick(a_rEvent, a_rKeys);
 
     if ((a_rEvent.m_bLeftDown || a_rEvent.m_bLeftReleased) && !m_bBandActive)
-        Drag(a_rEvent, v2Delta);
+    {
+        if (!Drag(a_rEvent, v2Delta))
+            return;
+        if (!m_pGraph)
+        {
+            // The drag's listener destroyed or dropped the graph.
+            m_bLinkDetached = false;
+            m_v2PreviousMouse = v2Mouse;
+            return;
+        }
+    }
 
     if (m_pActivePlug != pOldActive)
         Listener().OnActivePlugChanged(m_pHoveredPlug);
@@ -803,7 +814,7 @@ void oC2dGraphPanel::ResolveClick(const oS2dGraphPanelMouseEvent& a_rEvent, cons
     ClearSelection();
 }
 
-void oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2& a_v2Delta)
+bool oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2& a_v2Delta)
 {
     const bool bMoved = a_v2Delta.m_fX != 0.0f || a_v2Delta.m_fY != 0.0f;
     const oCVec2 v2Step(a_v2Delta.m_fX / m_fZoom, a_v2Delta.m_fY / m_fZoom);
@@ -818,20 +829,59 @@ void oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
         m_pPressedNode->SetSize(v2Size);
         if (a_rEvent.m_bLeftReleased)
             m_pGraph->FitToNodes();
+        oI2dGraphNode* const pNode = m_pPressedNode;
+        const oCLifeGuard oAlive(GetLifeAnchor());
+        oCLifeGuardArray oNodeAlive(1);
+        oNodeAlive.Guard(0, pNode->GetLifeAnchor());
         Listener().OnNodesMoved();
-        return;
+        if (!oAlive.IsAlive())
+            return false;
+        if (!oNodeAlive.IsAlive(0))
+        {
+            oCTVector<oI2dGraphNode*> vpNode;
+            vpNode.Add(pNode);
+            ForgetDeadNodes(vpNode, oNodeAlive);
+        }
+        return true;
     }
-    if (m_pActivePlug)
-        return;
+    if (m_pActivePlug || !m_pGraph)
+        return true;
+    // The listener hears each move and may remove (so destroy) or add nodes,
+    // change the selection or the graph, or destroy the panel. The nodes
+    // selected when the drag step starts move in turn while they live and
+    // stay selected; nodes selected meanwhile wait for the next step.
     const oCTVector<oI2dGraphNode*> vpSelected = m_vpSelection;
-    for (oI2dGraphNode* pNode : vpSelected)
+    oCLifeGuardArray oNodesAlive(vpSelected.Count());
+    for (uint32_t u = 0; u < vpSelected.Count(); ++u)
+        if (vpSelected[u] != nullptr)
+            oNodesAlive.Guard(u, vpSelected[u]->GetLifeAnchor());
+    oC2dGraph* const pGraph = m_pGraph;
+    const oCLifeGuard oGraphAlive(pGraph->GetLifeAnchor());
+    const oCLifeGuard oAlive(GetLifeAnchor());
+    bool bLost = false; // a node or the graph went during the step
+    for (uint32_t u = 0; u < vpSelected.Count(); ++u)
     {
-        if (!pNode || pNode == m_pGraph)
+        oI2dGraphNode* pNode = vpSelected[u];
+        if (!oNodesAlive.IsAlive(u))
+        {
+            bLost = bLost || pNode != nullptr;
+            continue;
+        }
+        if (!oGraphAlive.IsAlive() || m_pGraph != pGraph)
+            break;
+        if (pNode == pGraph || !m_vpSelection.Find(pNode))
             continue;
         if (bMoved)
         {
             pNode->SetPosition(pNode->GetPosition() + v2Step);
             Listener().OnNodesMoved();
+            if (!oAlive.IsAlive())
+                return false;
+            if (!oNodesAlive.IsAlive(u) || !oGraphAlive.IsAlive())
+            {
+                bLost = true;
+                continue;
+            }
         }
         if (a_rEvent.m_bLeftReleased)
         {
@@ -839,8 +889,38 @@ void oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
             pNode->SetPosition(oCVec2(float(oSnapToGrid16(oC2dDrawer::Truncate(v2P.m_fX))),
                                       float(oSnapToGrid16(oC2dDrawer::Truncate(v2P.m_fY)))));
         }
-        m_pGraph->FitToNodes();
+        if (m_pGraph == pGraph)
+            pGraph->FitToNodes();
     }
+    if (!oGraphAlive.IsAlive() && m_pGraph == pGraph)
+    {
+        // Destroyed under the panel: nothing of it may be touched again.
+        m_pGraph = nullptr;
+        bLost = true;
+    }
+    if (bLost)
+        ForgetDeadNodes(vpSelected, oNodesAlive);
+    return true;
+}
+
+void oC2dGraphPanel::ForgetDeadNodes(const oCTVector<oI2dGraphNode*>& a_rvpNodes, const oCLifeGuardArray& a_rAlive)
+{
+    // Pointers are only compared here: the nodes they name are gone.
+    for (uint32_t u = 0; u < a_rvpNodes.Count(); ++u)
+    {
+        oI2dGraphNode* pNode = a_rvpNodes[u];
+        if (pNode == nullptr || a_rAlive.IsAlive(u))
+            continue;
+        uint32_t uIndex = 0;
+        while (m_vpSelection.Find(pNode, &uIndex))
+            m_vpSelection.RemoveAt(uIndex);
+        if (m_pHoveredNode == pNode)
+            m_pHoveredNode = nullptr;
+        if (m_pPressedNode == pNode)
+            m_pPressedNode = nullptr;
+    }
+    // A plug belonged to a node: without a way to ask a gone node, drop it.
+    m_pHoveredPlug = nullptr;
 }
 
 void oC2dGraphPanel::EditValue(const oCVec2& a_v2Delta, const oS2dGraphPanelKeys& a_rKeys)

@@ -12,6 +12,7 @@ class oC2dDrawer;
 class oCUiDrawer;
 class oC2dGraph;
 class oCTexture;
+class oCLifeGuardArray;
 class oI2dGraphNode;
 class oI2dGraphPanelListener;
 class oI2dGraphPlug;
@@ -190,7 +191,12 @@ private:
                             oC2dDrawer& a_rDrawer);
     void UpdateHover(const oCVec2& a_v2Graph);
     void ResolveClick(const oS2dGraphPanelMouseEvent& a_rEvent, const oS2dGraphPanelKeys& a_rKeys);
-    void Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2& a_v2Delta);
+    // Moves or resizes what the press took; false when a listener destroyed
+    // the panel (touch nothing of it then).
+    bool Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2& a_v2Delta);
+    // Drops every pointer the panel keeps to the nodes of a_rvpNodes whose
+    // guard died (selection, hover, press) and the hovered plug.
+    void ForgetDeadNodes(const oCTVector<oI2dGraphNode*>& a_rvpNodes, const oCLifeGuardArray& a_rAlive);
     void EditValue(const oCVec2& a_v2Delta, const oS2dGraphPanelKeys& a_rKeys);
 
     oC2dGraph* m_pGraph = nullptr;

@@ -514,3 +514,132 @@ TEST(oC2dGraphPanelGeometry, LinkCurveRunsFromStartToEnd)
     oC2dGraphPanel::GetLinkPoints(oCVec2(0, 0), oCVec2(-90, 0), oCVec2(90, 0), oCVec2(90, 0), av2);
     EXPECT_NEAR(av2[4].m_fX, 40.0f, 1e-3f);
 }
+
+namespace
+{
+// A listener that, at the first move it hears of a drag, removes (so
+// destroys) a node, adds one and selects it alone, destroys the graph or
+// destroys the panel.
+class oCDragActingLog : public oCGraphPanelLog
+{
+public:
+    enum class oEAct
+    {
+        RemoveLater,  // a selected node the step has not moved yet
+        RemoveMoving, // the node whose move it hears
+        AddAndSelect,
+        DestroyGraph,
+        DestroyPanel,
+    };
+    void OnNodesMoved() override
+    {
+        oCGraphPanelLog::OnNodesMoved();
+        if (m_bActed)
+            return;
+        m_bActed = true;
+        switch (m_eAct)
+        {
+        case oEAct::RemoveLater: m_pGraph->RemoveNode(m_pLater); break;
+        case oEAct::RemoveMoving: m_pGraph->RemoveNode(m_pMoving); break;
+        case oEAct::AddAndSelect:
+            m_pAdded = oAddTestGraphNode(*m_pGraph, 0, 400, 100, 50, 0, 0);
+            m_pPanel->SelectOnly(m_pAdded);
+            break;
+        case oEAct::DestroyGraph:
+            oDestroySerializable(m_pGraph);
+            m_pGraph = nullptr;
+            break;
+        case oEAct::DestroyPanel:
+            delete m_pPanel;
+            m_pPanel = nullptr;
+            break;
+        }
+    }
+    oEAct m_eAct = oEAct::RemoveLater;
+    bool m_bActed = false;
+    oCTestGraphPanel* m_pPanel = nullptr;
+    oC2dGraph* m_pGraph = nullptr;
+    oI2dGraphNode* m_pMoving = nullptr;
+    oI2dGraphNode* m_pLater = nullptr;
+    oI2dGraphNode* m_pAdded = nullptr;
+};
+} // namespace
+
+// Dragging three selected nodes by 10 while the listener of the first move
+// changes what is dragged: a node that went is skipped and forgotten, a node
+// no longer selected stays, a node selected meanwhile waits for the next
+// step, and a gone graph or panel ends the drag untouched.
+TEST(oC2dGraphPanelDrag, AMoveListenerMayRemoveAddAndDestroy)
+{
+    using oEAct = oCDragActingLog::oEAct;
+    struct oSCase
+    {
+        oEAct m_eAct;
+        // x of A, B, C after the step; -1: gone (or not checked).
+        float m_afX[3];
+        uint32_t m_uSelected; // after the step
+    };
+    const oSCase aCases[] = {
+        {oEAct::RemoveLater, {10, -1, 410}, 2},
+        {oEAct::RemoveMoving, {-1, 202, 410}, 2},
+        {oEAct::AddAndSelect, {10, 192, 400}, 1},
+        {oEAct::DestroyGraph, {-1, -1, -1}, 0},
+        {oEAct::DestroyPanel, {-1, -1, -1}, 0},
+    };
+    for (const oSCase& r : aCases)
+    {
+        const int iCase = int(r.m_eAct);
+        oCDragActingLog oLog;
+        oLog.m_eAct = r.m_eAct;
+        oLog.m_pGraph = oTCreateSerializable<oC2dGraph>();
+        oI2dGraphNode* apNodes[3] = {oAddTestGraphNode(*oLog.m_pGraph, 0, 0, 100, 50, 0, 0),
+                                     oAddTestGraphNode(*oLog.m_pGraph, 192, 0, 100, 50, 0, 0),
+                                     oAddTestGraphNode(*oLog.m_pGraph, 400, 0, 100, 50, 0, 0)};
+        oLog.m_pMoving = apNodes[0];
+        oLog.m_pLater = apNodes[1];
+        oLog.m_pPanel = new oCTestGraphPanel();
+        oLog.m_pPanel->m_iWidth = 2000;
+        oLog.m_pPanel->m_iHeight = 2000;
+        oLog.m_pPanel->SetGraph(oLog.m_pGraph);
+        oLog.m_pPanel->SetListener(&oLog);
+        oSGraphPanelMouse oMouse{*oLog.m_pPanel};
+        // A band over the three selects them (its release snaps them, on the
+        // grid already); then A is pressed and moved.
+        oMouse.Send(-20, -20, true, false);
+        oMouse.Send(-19, -19, true, false);
+        oMouse.Send(520, 80, true, false);
+        oMouse.Send(520, 80, false, false);
+        ASSERT_EQ(oLog.m_pPanel->GetSelection().Count(), 3u) << iCase;
+        oMouse.Send(50, 25, false, false);
+        oMouse.Send(50, 25, true, false);
+        oMouse.Send(60, 25, true, false);
+        EXPECT_TRUE(oLog.m_bActed) << iCase;
+        if (oLog.m_pPanel == nullptr)
+        {
+            oDestroySerializable(oLog.m_pGraph);
+            continue;
+        }
+        if (oLog.m_pGraph == nullptr)
+        {
+            EXPECT_EQ(oLog.m_pPanel->GetGraph(), nullptr) << iCase;
+            EXPECT_TRUE(oLog.m_pPanel->GetSelection().IsEmpty()) << iCase;
+            delete oLog.m_pPanel;
+            continue;
+        }
+        EXPECT_EQ(oLog.m_pPanel->GetSelection().Count(), r.m_uSelected) << iCase;
+        for (int i = 0; i < 3; ++i)
+            if (r.m_afX[i] >= 0.0f)
+            {
+                EXPECT_EQ(apNodes[i]->GetPosition().m_fX, r.m_afX[i]) << iCase << " node " << i;
+                EXPECT_TRUE(oLog.m_pPanel->IsSelected(apNodes[i]) || r.m_eAct == oEAct::AddAndSelect) << iCase;
+            }
+        EXPECT_TRUE(oLog.m_pAdded == nullptr || oLog.m_pPanel->IsSelected(oLog.m_pAdded)) << iCase;
+        EXPECT_TRUE(oLog.m_pAdded == nullptr || oLog.m_pAdded->GetPosition().m_fY == 400.0f) << iCase;
+        // The release snaps what is still selected and touches nothing gone.
+        oMouse.Send(60, 25, false, false);
+        EXPECT_EQ(oLog.m_pGraph->GetNodes().Count(), r.m_eAct == oEAct::AddAndSelect ? 4u : 2u) << iCase;
+        oLog.m_pPanel->SetGraph(nullptr);
+        delete oLog.m_pPanel;
+        oDestroySerializable(oLog.m_pGraph);
+    }
+}
