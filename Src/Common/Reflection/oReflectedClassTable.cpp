@@ -677,6 +677,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCCameraShakeCall", 0x7D5CB51, "oIGameCall", false, 0, oEMetaRoute::Static, "Camera shake", 42},
     {"oCCameraStagingGO", 0x2849207, "oCGameObject", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Camera staging", 42},
     {"oCCameraStagingGoState", 0x1606, "oIGoState", false, 0, oEMetaRoute::Virtual, "Camera staging state", 42},
+    {"oCCameraThirdPersonGo", 0x13311ABF, "oCBasicCameraGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Camera TPS", 42},
     {"oCDecalCameraModifier", 0x6E8498E, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oCFogCameraModifier", 0xC09DECC, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oCFovCameraModifier", 0x118059E5, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},

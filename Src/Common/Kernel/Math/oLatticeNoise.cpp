@@ -53,5 +53,10 @@ float oSmoothNoise(float a_fX)
     if (fFraction == 0.0f)
         return LatticeSum(uCell);
     const float fWeight = (1.0f - static_cast<float>(std::cos(static_cast<double>(fFraction * LatticePi)))) * 0.5f;
-    return (1.0f - fWeight) * LatticeSum(uCell) + fWeight * LatticeSum(uCell + 1u);
+    // N(c) and N(c + 1) share two of their three hash values.
+    const std::uint32_t uE = uCell + LatticeSeedOffset;
+    const float fV0 = LatticeValue(uE - 1u), fV1 = LatticeValue(uE), fV2 = LatticeValue(uE + 1u),
+                fV3 = LatticeValue(uE + 2u);
+    const float fLow = fV0 + fV1 + 0.5f * fV2, fHigh = fV1 + fV2 + 0.5f * fV3;
+    return (1.0f - fWeight) * fLow + fWeight * fHigh;
 }

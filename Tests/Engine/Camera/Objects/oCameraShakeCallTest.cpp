@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace oCameraShakeCallTest
@@ -24,6 +27,19 @@ void Splice(std::vector<uint8_t>& a_rvBytes, const oCBinaryFileBuilder& a_rOld, 
     const std::ptrdiff_t iAt = it - a_rvBytes.begin();
     a_rvBytes.erase(it, it + std::ptrdiff_t(a_rOld.Bytes().size()));
     a_rvBytes.insert(a_rvBytes.begin() + iAt, a_rNew.Bytes().begin(), a_rNew.Bytes().end());
+}
+
+// With KORVEL_CAMERA_SHAKE_SEEDS set to a folder, the files the tests build
+// are written there as seeds of the shake call fuzz target (its first byte:
+// 0x80 for the binary form).
+void WriteSeed(const std::string& a_sName, std::uint8_t a_u8Kind, const std::vector<uint8_t>& a_rvBytes)
+{
+    const char* pszFolder = std::getenv("KORVEL_CAMERA_SHAKE_SEEDS");
+    if (pszFolder == nullptr)
+        return;
+    std::ofstream oFile(std::string(pszFolder) + "/" + a_sName, std::ios::binary);
+    oFile.put(static_cast<char>(a_u8Kind));
+    oFile.write(reinterpret_cast<const char*>(a_rvBytes.data()), std::streamsize(a_rvBytes.size()));
 }
 
 oCBinaryFileBuilder ClassEntry(std::uint32_t a_uMinor)
@@ -60,9 +76,12 @@ TEST(oCCameraShakeCall, StoredFormsOfBothVersionsAndARefusedFile)
     // Text and binary of the current version.
     {
         oCCameraShakeCall oText, oBinary;
-        ASSERT_TRUE(oLoadText(oSaveText(&oSaved), &oText));
+        const std::string sText = oSaveText(&oSaved);
+        WriteSeed("shake-text", 0x00, std::vector<uint8_t>(sText.begin(), sText.end()));
+        ASSERT_TRUE(oLoadText(sText, &oText));
         ExpectFilled(oText);
         const std::vector<uint8_t> v = oSaveBinary(&oSaved);
+        WriteSeed("shake-v2", 0x80, v);
         ASSERT_TRUE(oLoadBinary(v, &oBinary));
         ExpectFilled(oBinary);
         EXPECT_EQ(oSaveBinary(&oBinary), v);
@@ -74,6 +93,7 @@ TEST(oCCameraShakeCall, StoredFormsOfBothVersionsAndARefusedFile)
     oNew.Float(7.25f).Float(1.5f);
     oWithExtra.Float(7.25f).Float(-99.0f).Float(1.5f);
     Splice(vOld, oNew, oWithExtra);
+    WriteSeed("shake-v1", 0x80, vOld);
     oCCameraShakeCall oOld;
     ASSERT_TRUE(oLoadBinary(vOld, &oOld));
     ExpectFilled(oOld);
