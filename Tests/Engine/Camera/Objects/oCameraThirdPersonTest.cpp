@@ -17,7 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace oCameraThirdPersonTest
@@ -259,6 +263,124 @@ TEST_F(oCThirdPersonFixture, WithoutATargetTheRecordIsLeftAsItIs)
     Frame(p);
     EXPECT_EQ(m_oRecord.m_v3Position, oCVec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(m_oRecord.m_fFieldOfView, 33.0f);
+}
+
+// With KORVEL_CAMERA_SEEDS set to a folder, the files the tests build are
+// written there as seeds of the camera object-file fuzz target (first byte:
+// 0x80 for the binary form, plus 3 for this class).
+void WriteSeed(const std::string& a_sName, std::uint8_t a_u8Kind, const std::vector<uint8_t>& a_rvBytes)
+{
+    const char* pszFolder = std::getenv("KORVEL_CAMERA_SEEDS");
+    if (pszFolder == nullptr)
+        return;
+    std::ofstream oFile(std::string(pszFolder) + "/" + a_sName, std::ios::binary);
+    oFile.put(static_cast<char>(a_u8Kind));
+    oFile.write(reinterpret_cast<const char*>(a_rvBytes.data()), std::streamsize(a_rvBytes.size()));
+}
+
+std::vector<uint8_t>::iterator Find(std::vector<uint8_t>& a_rv, const oCBinaryFileBuilder& a_rPattern,
+                                    std::ptrdiff_t a_iFrom = 0)
+{
+    return std::search(a_rv.begin() + a_iFrom, a_rv.end(), a_rPattern.Bytes().begin(), a_rPattern.Bytes().end());
+}
+
+oCBinaryFileBuilder Floats(std::initializer_list<float> a_lValues)
+{
+    oCBinaryFileBuilder o;
+    for (float f : a_lValues)
+        o.Float(f);
+    return o;
+}
+
+// The settings the stored-form tests save; distinct values mark where the
+// items of each version sit in the binary form.
+void FillStored(oCCameraThirdPersonGo& a_rSaved)
+{
+    a_rSaved.m_pTarget.SetPath(oSStringRef("level:Walker"));
+    a_rSaved.m_bUseLookAtTarget = true;
+    a_rSaved.m_pLookAtTarget.SetPath(oSStringRef("level:Hero"));
+    a_rSaved.m_v3PivotOffset = oCVec3(0.0f, 1.5f, 0.0f);
+    a_rSaved.m_v3LookAtOffset = oCVec3(0.25f, 0.5f, 0.0f);
+    a_rSaved.m_fMinDistance = 3.5f;
+    a_rSaved.m_fMaxDistance = 6.5f;
+    a_rSaved.m_fYawSpeed = 2.0f;
+    a_rSaved.m_fMaxPitch = 1.75f;
+    a_rSaved.m_fHorizontalFollow = 0.625f;
+    a_rSaved.m_bSeparateVerticalFollow = true;
+    a_rSaved.m_fVerticalFollow = 0.125f;
+    a_rSaved.m_bCollision = true;
+    a_rSaved.m_oCollisionFilter = oCPhysicFilter(3, 5);
+    a_rSaved.m_fFieldOfView = 70.0f;
+    a_rSaved.m_oDistanceCurve.ResetToZero();
+    a_rSaved.m_fAutoPitchDeadAngle = 0.05f;
+    a_rSaved.m_fAutoPitchTime = 1.25f;
+    a_rSaved.m_fAutoPitchIdleDelay = 2.75f;
+    a_rSaved.m_bAutoPitchWhileMoving = true;
+}
+
+TEST(oCCameraThirdPersonGo, EveryStoredVersionLoadsItsItems)
+{
+    oCCameraThirdPersonGo oSaved;
+    FillStored(oSaved);
+    const std::vector<uint8_t> vCurrent = oSaveBinary(&oSaved);
+    const std::string sText = oSaveText(&oSaved);
+    WriteSeed("tps-text", 0x03, std::vector<uint8_t>(sText.begin(), sText.end()));
+    for (std::uint32_t uVersion = 0; uVersion <= oCCameraThirdPersonGo::VersionMinor; ++uVersion)
+    {
+        SCOPED_TRACE(uVersion);
+        std::vector<uint8_t> v = vCurrent;
+        const auto itFov = Find(v, Floats({70.0f}));
+        ASSERT_NE(itFov, v.end());
+        const std::ptrdiff_t iFov = itFov - v.begin();
+        const auto itDead = Find(v, Floats({0.05f, 1.25f}), iFov);
+        ASSERT_NE(itDead, v.end());
+        const std::ptrdiff_t iDead = itDead - v.begin();
+        const auto itDelay = Find(v, Floats({2.75f}), iDead + 8);
+        ASSERT_NE(itDelay, v.end());
+        const std::ptrdiff_t iBool = (itDelay - v.begin()) - (iDead + 8);
+        // Items newer than the version go, from the last one back.
+        if (uVersion < 5)
+            v.erase(v.begin() + iDead + 4, v.begin() + iDead + 4 + 8 + 2 * iBool);
+        if (uVersion < 4)
+            v.erase(v.begin() + iDead, v.begin() + iDead + 4);
+        if (uVersion < 2)
+            v.erase(v.begin() + iFov + 4, v.begin() + iDead);
+        if (uVersion < 1)
+            v.erase(v.begin() + iFov, v.begin() + iFov + 4);
+        // Up to 2, a discarded word after the pitch limits and one before
+        // the vertical follow.
+        if (uVersion <= 2)
+        {
+            const auto itVertical = Find(v, Floats({0.125f}));
+            ASSERT_NE(itVertical, v.end());
+            const std::uint32_t uWord = 0xDEADBEEF;
+            v.insert(itVertical, reinterpret_cast<const uint8_t*>(&uWord), reinterpret_cast<const uint8_t*>(&uWord) + 4);
+            const auto itPitch = Find(v, Floats({1.75f, 0.625f}));
+            ASSERT_NE(itPitch, v.end());
+            v.insert(itPitch + 4, reinterpret_cast<const uint8_t*>(&uWord), reinterpret_cast<const uint8_t*>(&uWord) + 4);
+        }
+        oCBinaryFileBuilder oEntry, oOldEntry;
+        oEntry.String("oCCameraThirdPersonGo").Word(oCCameraThirdPersonGo::ClassId).Word(1).Word(5);
+        oOldEntry.String("oCCameraThirdPersonGo").Word(oCCameraThirdPersonGo::ClassId).Word(1).Word(uVersion);
+        const auto itEntry = Find(v, oEntry);
+        ASSERT_NE(itEntry, v.end());
+        std::copy(oOldEntry.Bytes().begin(), oOldEntry.Bytes().end(), itEntry);
+        WriteSeed("tps-v" + std::to_string(uVersion), 0x83, v);
+        oCCameraThirdPersonGo oLoaded;
+        const oCCameraThirdPersonGo oDefaults;
+        ASSERT_TRUE(oLoadBinary(v, &oLoaded));
+        EXPECT_TRUE(oLoaded.m_pTarget.GetPath().EqualsCStr("level:Walker"));
+        EXPECT_EQ(oLoaded.m_fMaxPitch, 1.75f);
+        EXPECT_EQ(oLoaded.m_fHorizontalFollow, 0.625f);
+        EXPECT_EQ(oLoaded.m_fVerticalFollow, 0.125f);
+        EXPECT_EQ(oLoaded.m_oCollisionFilter, oCPhysicFilter(3, 5));
+        EXPECT_EQ(oLoaded.m_fFieldOfView, uVersion >= 1 ? 70.0f : oDefaults.m_fFieldOfView);
+        EXPECT_EQ(oLoaded.m_oDistanceCurve.Evaluate(0.5f).m_fY, uVersion >= 2 ? 0.0f : 1.0f);
+        EXPECT_EQ(oLoaded.m_fAutoPitchDeadAngle, uVersion >= 4 ? 0.05f : 0.0f);
+        EXPECT_EQ(oLoaded.m_fAutoPitchTime, uVersion >= 5 ? 1.25f : oDefaults.m_fAutoPitchTime);
+        EXPECT_EQ(oLoaded.m_fAutoPitchIdleDelay, uVersion >= 5 ? 2.75f : oDefaults.m_fAutoPitchIdleDelay);
+        EXPECT_EQ(oLoaded.m_bAutoPitchWhileMoving, uVersion >= 5);
+    }
 }
 
 TEST(oCCameraThirdPersonGo, StoredFormKeepsEveryValueAndARefusedFileChangesNothing)
