@@ -685,6 +685,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCNoiseCameraModifier", 0x69BFE4E, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oCPanToLookAtCameraModifier", 0x6E22F0F, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oCPositionCameraModifier", 0x6E6646F, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
+    {"oCSphericalCameraGo", 0x314E9A1, "oCCameraGameObject", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Spherical camera", 42},
     {"oCTransformCameraModifier", 0x10943AFD, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oCZoomCameraModifier", 0x115FA237, "oCCameraModifier", false, 0, oEMetaRoute::Virtual, nullptr, 42},
     {"oICameraInterfaceGo", 0x10A08144, "oCGameObject", true, 0, oEMetaRoute::Virtual, "Camera Interface", 42},
