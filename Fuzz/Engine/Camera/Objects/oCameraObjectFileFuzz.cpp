@@ -1,14 +1,16 @@
 // Fuzzes the stored forms of the camera objects through both object-file
 // loaders: the first byte picks the binary loader (bit 0x80) or the text
-// one and, in its low two bits, the class read: 0 a camera staging, 1 a
-// basic camera, 2 a general camera, 3 a third-person camera. The rest is the
+// one and, in its low three bits, the class read: 0 a camera staging, 1 a
+// basic camera, 2 a general camera, 3 a third-person camera, 4 a spherical
+// camera (5 to 7: a staging again). The rest is the
 // file. An object that loads is written again in both forms, and its binary
 // form must read back into a fresh object that writes the same bytes. Then
 // it joins a level of a game scene with a camera context, beside basic
 // cameras named "Cam", "Hero", "Target", "P" and "T" and a placed object
 // "Walker" that its pointers may name, starts, runs frames while "Hero" and
-// "Walker" walk through the box a staging would test (a third-person camera
-// is activated on the first frame and computes a record on each), its level's
+// "Walker" walk through the box a staging would test (a third-person or
+// spherical camera is activated on the first frame and computes a record on
+// each), its level's
 // loaded state turning off and on again, stops and
 // unloads: the context must then hold no staging, no camera and no
 // modifier. After each frame the object and the context draw for the editor
@@ -25,6 +27,7 @@
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"
 #include "Engine/Camera/Objects/oCCameraThirdPersonGo.h"
+#include "Engine/Camera/Objects/oCSphericalCameraGo.h"
 #include "Engine/Camera/Objects/oCameraDebugDraw.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -140,7 +143,11 @@ void CameraFuzzRun(oCGameObject* a_pObject)
         pLevel->m_oLevel.AddObject(pWalker);
         pLevel->m_oLevel.AddObject(a_pObject);
         CameraFuzzDraw(*a_pObject, oCameras);
-        auto* pCamera = dynamic_cast<oCCameraThirdPersonGo*>(a_pObject);
+        oICameraInterfaceGo* pCamera = nullptr;
+        if (auto* pThirdPerson = dynamic_cast<oCCameraThirdPersonGo*>(a_pObject))
+            pCamera = pThirdPerson;
+        else if (auto* pSpherical = dynamic_cast<oCSphericalCameraGo*>(a_pObject))
+            pCamera = pSpherical;
         oCCamera oRecord;
         oScene.Start();
         const float afX[] = {0.0f, 1e3f, -0.25f, 0.0f};
@@ -209,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if (a_uSize < 1)
         return 0;
     const bool bBinary = (a_pData[0] & 0x80) != 0;
-    switch (a_pData[0] & 3u)
+    switch (a_pData[0] & 7u)
     {
     case 1:
         return CameraFuzzClass<oCBasicCameraGo>(bBinary, a_pData + 1, a_uSize - 1);
@@ -217,6 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         return CameraFuzzClass<oCCameraGameObject>(bBinary, a_pData + 1, a_uSize - 1);
     case 3:
         return CameraFuzzClass<oCCameraThirdPersonGo>(bBinary, a_pData + 1, a_uSize - 1);
+    case 4:
+        return CameraFuzzClass<oCSphericalCameraGo>(bBinary, a_pData + 1, a_uSize - 1);
     default:
         return CameraFuzzClass<oCCameraStagingGO>(bBinary, a_pData + 1, a_uSize - 1);
     }

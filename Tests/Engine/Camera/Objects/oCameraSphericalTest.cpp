@@ -17,7 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace oCameraSphericalTest
@@ -166,6 +169,19 @@ TEST_F(oCSphericalFixture, WithoutAPhysicsWorldNoRayIsCast)
     EXPECT_NEAR(m_oRecord.m_v3Position.m_fZ, 5.0f, 1e-4f);
 }
 
+// With KORVEL_CAMERA_SEEDS set to a folder, the files the tests build are
+// written there as seeds of the camera object-file fuzz target (first byte:
+// 0x80 for the binary form, plus 4 for this class).
+void WriteSeed(const std::string& a_sName, std::uint8_t a_u8Kind, const std::vector<uint8_t>& a_rvBytes)
+{
+    const char* pszFolder = std::getenv("KORVEL_CAMERA_SEEDS");
+    if (pszFolder == nullptr)
+        return;
+    std::ofstream oFile(std::string(pszFolder) + "/" + a_sName, std::ios::binary);
+    oFile.put(static_cast<char>(a_u8Kind));
+    oFile.write(reinterpret_cast<const char*>(a_rvBytes.data()), std::streamsize(a_rvBytes.size()));
+}
+
 TEST(oCSphericalCameraGo, EveryStoredVersionLoadsItsValues)
 {
     oCSphericalCameraGo oSaved;
@@ -175,6 +191,8 @@ TEST(oCSphericalCameraGo, EveryStoredVersionLoadsItsValues)
     oSaved.m_fSphericalSpeedY = 0.75f;
     oSaved.m_fLatitudeMinMax = 0.3f;
     const std::vector<uint8_t> vCurrent = oSaveBinary(&oSaved);
+    const std::string sText = oSaveText(&oSaved);
+    WriteSeed("spherical-text", 0x04, std::vector<uint8_t>(sText.begin(), sText.end()));
     oCBinaryFileBuilder oTail;
     oTail.Float(7.5f).Float(2.5f).Float(-1.25f).Float(0.75f).Float(0.3f);
     for (std::uint32_t uVersion = 0; uVersion <= oCSphericalCameraGo::VersionMinor; ++uVersion)
@@ -191,6 +209,7 @@ TEST(oCSphericalCameraGo, EveryStoredVersionLoadsItsValues)
         auto itEntry = std::search(v.begin(), v.end(), oEntry.Bytes().begin(), oEntry.Bytes().end());
         ASSERT_NE(itEntry, v.end());
         std::copy(oOld.Bytes().begin(), oOld.Bytes().end(), itEntry);
+        WriteSeed("spherical-v" + std::to_string(uVersion), 0x84, v);
         oCSphericalCameraGo oLoaded;
         const oCSphericalCameraGo oDefaults;
         ASSERT_TRUE(oLoadBinary(v, &oLoaded));
