@@ -669,6 +669,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oI3dTrailEmitterSetting", 0x114F6947, "oIRsSettings", true, 0, oEMetaRoute::Virtual, nullptr, 41},
     {"oITrailGraphic3dObject", 0x4E65D04, "oI3dObject", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 41},
     // Cameras
+    {"oCBasicCamGo", 0x27C4F30, "oCPosRotGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Basic cam", 42},
     {"oCBasicCameraGo", 0x10A18F07, "oICameraInterfaceGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Basic Camera", 42},
     {"oCCameraGameObject", 0x164E, "oICameraInterfaceGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Camera", 42},
     {"oCCameraModifier", 0x69BFE38, nullptr, true, 0, oEMetaRoute::Virtual, nullptr, 42},

@@ -2,7 +2,7 @@
 // loaders: the first byte picks the binary loader (bit 0x80) or the text
 // one and, in its low three bits, the class read: 0 a camera staging, 1 a
 // basic camera, 2 a general camera, 3 a third-person camera, 4 a spherical
-// camera (5 to 7: a staging again). The rest is the
+// camera, 5 a basic follow camera (6, 7: a staging again). The rest is the
 // file. An object that loads is written again in both forms, and its binary
 // form must read back into a fresh object that writes the same bytes. Then
 // it joins a level of a game scene with a camera context, beside basic
@@ -23,6 +23,7 @@
 #include "Common/Kernel/Memory/oMemoryManager.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Camera/Objects/oCBasicCamGo.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"
@@ -226,6 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         return CameraFuzzClass<oCCameraThirdPersonGo>(bBinary, a_pData + 1, a_uSize - 1);
     case 4:
         return CameraFuzzClass<oCSphericalCameraGo>(bBinary, a_pData + 1, a_uSize - 1);
+    case 5:
+        return CameraFuzzClass<oCBasicCamGo>(bBinary, a_pData + 1, a_uSize - 1);
     default:
         return CameraFuzzClass<oCCameraStagingGO>(bBinary, a_pData + 1, a_uSize - 1);
     }
