@@ -62,8 +62,8 @@ void ShakeFuzzRun(oCCameraShakeCall* a_pCall)
             ShakeFuzzCheck(oCameras.GetRootModifier().GetChildCount() <= 1u);
         }
         oSignal.CancelPending();
-        ShakeFuzzCheck(oCameras.GetRootModifier().GetChildCount() == 0u && a_pCall->m_oNoise.GetParentCount() == 0u &&
-                       a_pCall->GetCameraContext() == nullptr);
+        ShakeFuzzCheck(oCameras.GetRootModifier().GetChildCount() == 0u &&
+                       a_pCall->m_oNoise.GetParentCount() == 0u && a_pCall->GetCameraContext() == nullptr);
         oSignal.Clear();
     }
     oScene.Stop();

@@ -52,7 +52,8 @@ float oSmoothNoise(float a_fX)
     }
     if (fFraction == 0.0f)
         return LatticeSum(uCell);
-    const float fWeight = (1.0f - static_cast<float>(std::cos(static_cast<double>(fFraction * LatticePi)))) * 0.5f;
+    const float fWeight =
+        (1.0f - static_cast<float>(std::cos(static_cast<double>(fFraction * LatticePi)))) * 0.5f;
     // N(c) and N(c + 1) share two of their three hash values.
     const std::uint32_t uE = uCell + LatticeSeedOffset;
     const float fV0 = LatticeValue(uE - 1u), fV1 = LatticeValue(uE), fV2 = LatticeValue(uE + 1u),

@@ -20,8 +20,9 @@ oMETA_CLASS_DEFINE_CONCRETE(oCBasicCamGo, oCBasicCamGo::ClassId, oCPosRotGo, oEM
 
     namespace
 {
-    using oCBasicCamStep = oCTGameAtomArrayScheduleStep<oCBasicCamGo, &oCBasicCamGo::_GameUpdate,
-                                                        oCBasicCamGo::UpdatePriority, oCBasicCamGo::ClassId, false>;
+    using oCBasicCamStep =
+        oCTGameAtomArrayScheduleStep<oCBasicCamGo, &oCBasicCamGo::_GameUpdate, oCBasicCamGo::UpdatePriority,
+                                     oCBasicCamGo::ClassId, false>;
 
     constexpr float BasicCamPi = 3.14159265358979f;
     // The free-look latitude stays 0.1 off the poles.
@@ -69,10 +70,11 @@ oMETA_CLASS_DEFINE_CONCRETE(oCBasicCamGo, oCBasicCamGo::ClassId, oCPosRotGo, oEM
     }
 
     // The closest hit fraction along from-to, or a value above 1.
-    float BasicCamRay(oIPhysicWorld& a_rWorld, const oCVec3& a_v3From, const oCVec3& a_v3To)
+    float BasicCamRay(oIPhysicWorld & a_rWorld, const oCVec3& a_v3From, const oCVec3& a_v3To)
     {
         oSBasicCamHit oHit;
-        a_rWorld.RayTest(oCPhysicFilter(0xFFFF, 0xFFFF), a_v3From, a_v3To, &BasicCamKeepClosest, &oHit, false);
+        a_rWorld.RayTest(oCPhysicFilter(0xFFFF, 0xFFFF), a_v3From, a_v3To, &BasicCamKeepClosest, &oHit,
+                         false);
         return oHit.m_fFraction;
     }
 
@@ -84,7 +86,8 @@ oMETA_CLASS_DEFINE_CONCRETE(oCBasicCamGo, oCBasicCamGo::ClassId, oCPosRotGo, oEM
         o.FromCartesian(a_v3Point - a_v3Centre);
         const float fLongitude = BasicCamWrap(o.m_fLongitude + a_fTurn);
         float fLatitude = o.m_fLatitude + a_fLift;
-        fLatitude = std::isfinite(fLatitude) ? std::clamp(fLatitude, -BasicCamLatitude, BasicCamLatitude) : 0.0f;
+        fLatitude =
+            std::isfinite(fLatitude) ? std::clamp(fLatitude, -BasicCamLatitude, BasicCamLatitude) : 0.0f;
         return a_v3Centre + oCVec3(std::cos(fLatitude) * std::sin(fLongitude), std::sin(fLatitude),
                                    std::cos(fLatitude) * std::cos(fLongitude)) *
                                 o.m_fRadius;
@@ -96,7 +99,8 @@ void oCBasicCamGo::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel(oSStringRef("Basic cam"));
     a_pClass->SetVersion(1, VersionMinor);
     using C = oCBasicCamGo;
-    oCreateMetaAttribute<oCTGoPtrImpl<oCGameObject>, C>(0x028BE9B6, "m_pTarget", oMETA_OFFSETOF(C, m_pTarget));
+    oCreateMetaAttribute<oCTGoPtrImpl<oCGameObject>, C>(0x028BE9B6, "m_pTarget",
+                                                        oMETA_OFFSETOF(C, m_pTarget));
     oCreateMetaAttribute<float, C>(0x0A54131F, "m_fTargetRadius", oMETA_OFFSETOF(C, m_fTargetRadius));
     oCreateMetaAttribute<oCVec3, C>(0x027C7A37, "m_v3CamPosOffset", oMETA_OFFSETOF(C, m_v3CamPosOffset));
     oCreateMetaAttribute<oCVec3, C>(0x027C7A38, "m_v3CamTgtOffset", oMETA_OFFSETOF(C, m_v3CamTgtOffset));
@@ -105,15 +109,19 @@ void oCBasicCamGo::RegisterMembers(oCMetaClass* a_pClass)
     oCreateMetaAttribute<float, C>(0x0B41352A, "m_fSmoothIntensity", oMETA_OFFSETOF(C, m_fSmoothIntensity));
     oCreateMetaAttribute<float, C>(0x027C7E87, "m_fCamHeightFov", oMETA_OFFSETOF(C, m_fCamHeightFov));
     oCreateMetaAttribute<float, C>(0x027C7C94, "m_fFreeLookSmooth", oMETA_OFFSETOF(C, m_fFreeLookSmooth));
-    oCreateMetaAttribute<oCVec2, C>(0x027C7C95, "m_v2FreeLookTgtAmplitude", oMETA_OFFSETOF(C, m_v2FreeLookTgtAmplitude));
-    oCreateMetaAttribute<oCVec2, C>(0x027C802E, "m_v2FreeLookPosAmplitude", oMETA_OFFSETOF(C, m_v2FreeLookPosAmplitude));
+    oCreateMetaAttribute<oCVec2, C>(0x027C7C95, "m_v2FreeLookTgtAmplitude",
+                                    oMETA_OFFSETOF(C, m_v2FreeLookTgtAmplitude));
+    oCreateMetaAttribute<oCVec2, C>(0x027C802E, "m_v2FreeLookPosAmplitude",
+                                    oMETA_OFFSETOF(C, m_v2FreeLookPosAmplitude));
     oCreateMetaAttribute<bool, C>(0x027C802F, "m_bEnableManualOrientation",
                                   oMETA_OFFSETOF(C, m_bEnableManualOrientation));
     oCreateMetaAttribute<float, C>(0x0A540805, "m_fManualOrientationFadeOutTime",
                                    oMETA_OFFSETOF(C, m_fManualOrientationFadeOutTime));
     oCreateMetaAttribute<bool, C>(0x027C8030, "m_bMoveWithLeftPad", oMETA_OFFSETOF(C, m_bMoveWithLeftPad));
-    oCreateMetaAttribute<bool, C>(0x0A540919, "m_bAssignAudioListener", oMETA_OFFSETOF(C, m_bAssignAudioListener));
-    oCreateMetaAttribute<bool, C>(0x0A54091A, "m_bUsePhysicCollision", oMETA_OFFSETOF(C, m_bUsePhysicCollision));
+    oCreateMetaAttribute<bool, C>(0x0A540919, "m_bAssignAudioListener",
+                                  oMETA_OFFSETOF(C, m_bAssignAudioListener));
+    oCreateMetaAttribute<bool, C>(0x0A54091A, "m_bUsePhysicCollision",
+                                  oMETA_OFFSETOF(C, m_bUsePhysicCollision));
 }
 
 oCBasicCamGo::oCBasicCamGo() : m_pTarget(static_cast<oIGoPtrOwner*>(this))
@@ -147,8 +155,8 @@ bool oCBasicCamGo::Serialize(oISerializer& a_rSerializer)
     const bool bDone = oSerializeVec3(a_rSerializer, v3Pos) && oSerializeVec3(a_rSerializer, v3Tgt) &&
                        Float(fPosSmooth) && Float(fTgtSmooth) && Float(fFreeLook) &&
                        oSerializeVec2(a_rSerializer, v2Tgt) && oSerializeVec2(a_rSerializer, v2Pos) &&
-                       m_pTarget.Serialize(a_rSerializer) && (!From(1) || Float(fFov)) && (!From(2) || Bool(bLeft)) &&
-                       (!From(3) || Bool(bManual)) &&
+                       m_pTarget.Serialize(a_rSerializer) && (!From(1) || Float(fFov)) &&
+                       (!From(2) || Bool(bLeft)) && (!From(3) || Bool(bManual)) &&
                        (!From(4) || (Float(fFadeOut) && Bool(bCollision) && Float(fRadius))) &&
                        (!From(5) || Float(fIntensity)) && (!From(6) || Bool(bListener));
     if (bWriting)
@@ -245,7 +253,7 @@ void oCBasicCamGo::SetVisible(bool a_bVisible)
 void oCBasicCamGo::GetBounds(oCBox3& a_rOut) const
 {
     const oCVec3 v3Half(0.5f, 0.5f, 0.5f);
-    a_rOut = oCBox3(m_v3CurrentPosition - v3Half, m_v3CurrentPosition + v3Half);
+    a_rOut = oCBox3(GetPosition() - v3Half, GetPosition() + v3Half);
 }
 
 void oCBasicCamGo::_GameUpdate(const oSTime&)
@@ -259,8 +267,8 @@ void oCBasicCamGo::_GameUpdate(const oSTime&)
     // 1. The target's frame.
     const oCVec3 T = pTarget->GetWorldPosition();
     const oCQuaternion q = pTarget->GetWorldRotation();
-    const oCVec3 A(1.0f - 2.0f * (q.m_fY * q.m_fY + q.m_fZ * q.m_fZ), 2.0f * (q.m_fX * q.m_fY + q.m_fZ * q.m_fW),
-                   2.0f * (q.m_fX * q.m_fZ - q.m_fY * q.m_fW));
+    const oCVec3 A(1.0f - 2.0f * (q.m_fY * q.m_fY + q.m_fZ * q.m_fZ),
+                   2.0f * (q.m_fX * q.m_fY + q.m_fZ * q.m_fW), 2.0f * (q.m_fX * q.m_fZ - q.m_fY * q.m_fW));
     const oCVec3 B(2.0f * (q.m_fX * q.m_fZ + q.m_fY * q.m_fW), 2.0f * (q.m_fY * q.m_fZ - q.m_fX * q.m_fW),
                    1.0f - 2.0f * (q.m_fX * q.m_fX + q.m_fY * q.m_fY));
     // 2. The raw points.
@@ -279,8 +287,8 @@ void oCBasicCamGo::_GameUpdate(const oSTime&)
         if (m_bManual)
         {
             const oCVec3 d = T - m_v3SavedPosition;
-            const bool bMoved = std::fabs(d.m_fX) > 0.2f || std::fabs(d.m_fY) > 0.2f || std::fabs(d.m_fZ) > 0.2f ||
-                                d.SquaredLength() > 0.04f;
+            const bool bMoved = std::fabs(d.m_fX) > 0.2f || std::fabs(d.m_fY) > 0.2f ||
+                                std::fabs(d.m_fZ) > 0.2f || d.SquaredLength() > 0.04f;
             const float fDot = std::clamp(oCQuaternion::Dot(q, m_qSavedRotation), -1.0f, 1.0f);
             if (bMoved || 2.0f * std::acos(fDot) > BasicCamPi / 8.0f)
             {
@@ -342,8 +350,8 @@ void oCBasicCamGo::_GameUpdate(const oSTime&)
         const float f = BasicCamRay(*pWorld, P, T);
         const oCVec3 v3Away = f <= 1.0f ? (P + (T - P) * f) - T : oCVec3(0.0f, 0.0f, 0.0f);
         const float r = m_fTargetRadius;
-        if (f <= 1.0f && (std::fabs(v3Away.m_fX) > r || std::fabs(v3Away.m_fY) > r || std::fabs(v3Away.m_fZ) > r ||
-                          v3Away.SquaredLength() > r * r))
+        if (f <= 1.0f && (std::fabs(v3Away.m_fX) > r || std::fabs(v3Away.m_fY) > r ||
+                          std::fabs(v3Away.m_fZ) > r || v3Away.SquaredLength() > r * r))
             m_fObstacleOffset -= 0.25f * fDelta;
         else if (std::fabs(m_fObstacleOffset) < 0.001f)
             m_fObstacleOffset = 0.0f;

@@ -65,11 +65,11 @@ public:
     float m_fTargetRadius = 1.5f;
     oCVec3 m_v3CamPosOffset{0.0f, 0.0f, 0.0f};
     oCVec3 m_v3CamTgtOffset{0.0f, 0.0f, 0.0f};
-    float m_fCamPosSmooth = 0.0f;    // per second; 0: none
-    float m_fCamTgtSmooth = 0.0f;    // per second; 0: none
-    float m_fSmoothIntensity = 0.0f; // per second; 0: a cut
-    float m_fCamHeightFov = 70.0f;   // degrees
-    float m_fFreeLookSmooth = 0.0f;  // per second; 0: none
+    float m_fCamPosSmooth = 0.0f;                // per second; 0: none
+    float m_fCamTgtSmooth = 0.0f;                // per second; 0: none
+    float m_fSmoothIntensity = 0.0f;             // per second; 0: a cut
+    float m_fCamHeightFov = 70.0f;               // degrees
+    float m_fFreeLookSmooth = 0.0f;              // per second; 0: none
     oCVec2 m_v2FreeLookTgtAmplitude{0.0f, 0.0f}; // radians
     oCVec2 m_v2FreeLookPosAmplitude{0.0f, 0.0f}; // radians
     bool m_bEnableManualOrientation = false;

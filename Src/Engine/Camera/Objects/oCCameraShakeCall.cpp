@@ -7,7 +7,7 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCameraShakeCall, oCCameraShakeCall::ClassId, oIGameCall, oEMetaRoute::Static)
 
-void oCCameraShakeCall::RegisterMembers(oCMetaClass* a_pClass)
+    void oCCameraShakeCall::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetVersion(1, VersionMinor);
     a_pClass->SetLabel(oSStringRef("Camera shake"));

@@ -24,8 +24,7 @@ public:
     static constexpr std::uint32_t ClassId = 0x07D5CB51;
     static constexpr std::uint32_t VersionMinor = 2;
 
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCCameraShakeCall() = default;
     // The context reference, the noise with its blend members, the stored

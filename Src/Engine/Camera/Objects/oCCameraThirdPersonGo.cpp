@@ -163,17 +163,19 @@ bool oCCameraThirdPersonGo::Serialize(oISerializer& a_rSerializer)
         return bWriting || uMinor > 2 || a_rSerializer.SerializeInt32(&iWord, nullptr);
     };
     const bool bRead =
-        m_pTarget.Serialize(a_rSerializer) && Bool(r.m_bUseLookAtTarget) && m_pLookAtTarget.Serialize(a_rSerializer) &&
-        oSerializeVec3(a_rSerializer, r.m_v3PivotOffset) && oSerializeVec3(a_rSerializer, r.m_v3LookAtOffset) &&
-        Float(r.m_fMinDistance) && Float(r.m_fMaxDistance) && Float(r.m_fRotationSmoothTime) &&
-        Float(r.m_fPositionSmoothTime) && Float(r.m_fYawSpeed) && Float(r.m_fPitchSpeed) && Bool(r.m_bPadControl) &&
-        Float(r.m_fMinPitch) && Float(r.m_fMaxPitch) && Dropped() && Float(r.m_fHorizontalFollow) &&
-        Bool(r.m_bSeparateVerticalFollow) && Dropped() && Float(r.m_fVerticalFollow) && Bool(r.m_bAutoAlign) &&
-        Bool(r.m_bAutoPitch) && Float(r.m_fAutoPitchAngle) && Float(r.m_fAutoAlignTime) &&
-        Bool(r.m_bAutoAlignAfterIdle) && Float(r.m_fAutoAlignIdleDelay) && Bool(r.m_bAutoAlignWhileMoving) &&
-        Bool(r.m_bCollision) && Float(r.m_fCollisionSmoothTime) && r.m_oCollisionFilter.Serialize(a_rSerializer) &&
-        (!From(1) || Float(r.m_fFieldOfView)) &&
-        (!From(2) || (r.m_oStickCurve.Serialize(a_rSerializer) && r.m_oDistanceCurve.Serialize(a_rSerializer))) &&
+        m_pTarget.Serialize(a_rSerializer) && Bool(r.m_bUseLookAtTarget) &&
+        m_pLookAtTarget.Serialize(a_rSerializer) && oSerializeVec3(a_rSerializer, r.m_v3PivotOffset) &&
+        oSerializeVec3(a_rSerializer, r.m_v3LookAtOffset) && Float(r.m_fMinDistance) &&
+        Float(r.m_fMaxDistance) && Float(r.m_fRotationSmoothTime) && Float(r.m_fPositionSmoothTime) &&
+        Float(r.m_fYawSpeed) && Float(r.m_fPitchSpeed) && Bool(r.m_bPadControl) && Float(r.m_fMinPitch) &&
+        Float(r.m_fMaxPitch) && Dropped() && Float(r.m_fHorizontalFollow) &&
+        Bool(r.m_bSeparateVerticalFollow) && Dropped() && Float(r.m_fVerticalFollow) &&
+        Bool(r.m_bAutoAlign) && Bool(r.m_bAutoPitch) && Float(r.m_fAutoPitchAngle) &&
+        Float(r.m_fAutoAlignTime) && Bool(r.m_bAutoAlignAfterIdle) && Float(r.m_fAutoAlignIdleDelay) &&
+        Bool(r.m_bAutoAlignWhileMoving) && Bool(r.m_bCollision) && Float(r.m_fCollisionSmoothTime) &&
+        r.m_oCollisionFilter.Serialize(a_rSerializer) && (!From(1) || Float(r.m_fFieldOfView)) &&
+        (!From(2) ||
+         (r.m_oStickCurve.Serialize(a_rSerializer) && r.m_oDistanceCurve.Serialize(a_rSerializer))) &&
         (!From(4) || Float(r.m_fAutoPitchDeadAngle)) &&
         (!From(5) || (Float(r.m_fAutoPitchTime) && Bool(r.m_bAutoPitchAfterIdle) &&
                       Float(r.m_fAutoPitchIdleDelay) && Bool(r.m_bAutoPitchWhileMoving)));
@@ -239,7 +241,8 @@ oCVec3 oCCameraThirdPersonGo::PlacementOffset(const oCPosRotGo& a_rTarget) const
     const oCVec3 v3Forward = a_rTarget.GetWorldRotation().GetAxisZ();
     oCVec3 v3Axis = oCVec3::Cross(TpsUp, v3Forward);
     const float fAxis = v3Axis.SquaredLength();
-    v3Axis = fAxis > 1e-12f && std::isfinite(fAxis) ? v3Axis * (1.0f / std::sqrt(fAxis)) : oCVec3(1.0f, 0.0f, 0.0f);
+    v3Axis = fAxis > 1e-12f && std::isfinite(fAxis) ? v3Axis * (1.0f / std::sqrt(fAxis))
+                                                    : oCVec3(1.0f, 0.0f, 0.0f);
     const oCVec3 v3Up(0.0f, (m_fMinDistance + m_fMaxDistance) * 0.5f, 0.0f);
     return TpsAngleAxis((m_fMinPitch + m_fMaxPitch) * 0.5f, v3Axis).Rotate(v3Up);
 }
@@ -347,7 +350,8 @@ void oCCameraThirdPersonGo::ComputeCameraParams(oCCamera& a_rCamera)
         m_oStick.GetValue(fStickX, fStickY);
     if (!std::isfinite(fStickX) || !std::isfinite(fStickY))
         fStickX = fStickY = 0.0f;
-    const float fYawInput = fStickX == 0.0f ? 0.0f : TpsSign(fStickX) * m_oStickCurve.Evaluate(std::fabs(fStickX)).m_fY;
+    const float fYawInput =
+        fStickX == 0.0f ? 0.0f : TpsSign(fStickX) * m_oStickCurve.Evaluate(std::fabs(fStickX)).m_fY;
     const float fPitchInput =
         fStickY == 0.0f ? 0.0f : TpsSign(fStickY) * m_oStickCurve.Evaluate(std::fabs(fStickY)).m_fY;
     if (m_bStickReady && (fYawInput != 0.0f || fPitchInput != 0.0f))
@@ -421,7 +425,8 @@ void oCCameraThirdPersonGo::ComputeCameraParams(oCCamera& a_rCamera)
     // 15. The look.
     const oCVec3 v3Look = LookPoint(*pTarget, m_v3CurrentPosition, v3Pivot);
     const oCQuaternion qLook = TpsLook(v3Look - m_v3CurrentPosition);
-    const oCQuaternion qNew = TpsSlerp(m_qCurrentRotation, qLook, TpsFactor(fSceneDelta, m_fRotationSmoothTime));
+    const oCQuaternion qNew =
+        TpsSlerp(m_qCurrentRotation, qLook, TpsFactor(fSceneDelta, m_fRotationSmoothTime));
     m_qOrbit = m_qOrbit * (m_qCurrentRotation.Conjugate() * qNew);
     m_qCurrentRotation = qNew;
     // 16. The record.
@@ -458,6 +463,7 @@ void oCCameraThirdPersonGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOp
     const float fRadius = std::sqrt(m_v3LookAtOffset.m_fX * m_v3LookAtOffset.m_fX +
                                     m_v3LookAtOffset.m_fZ * m_v3LookAtOffset.m_fZ);
     if (std::isfinite(fRadius) && oCameraDrawFinite(v3Looked) && std::isfinite(m_v3LookAtOffset.m_fY))
-        a_rDrawer.DrawCircleAbout(v3Looked + oCVec3(0.0f, m_v3LookAtOffset.m_fY, 0.0f), fRadius, TpsUp, cTeal);
+        a_rDrawer.DrawCircleAbout(v3Looked + oCVec3(0.0f, m_v3LookAtOffset.m_fY, 0.0f), fRadius, TpsUp,
+                                  cTeal);
     a_rDrawer.DrawSphere(m_v3CurrentPosition + v3Forward, 0.01f, oCColor(0.0f, 1.0f, 1.0f, 1.0f));
 }

@@ -58,8 +58,10 @@ void oCSphericalCameraGo::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel(oSStringRef("Spherical camera"));
     a_pClass->SetVersion(1, VersionMinor);
     using C = oCSphericalCameraGo;
-    oCreateMetaAttribute<float, C>(0x0314E9A2, "m_fSphericalRadiusNormal", oMETA_OFFSETOF(C, m_fSphericalRadiusNormal));
-    oCreateMetaAttribute<float, C>(0x0314E9A3, "m_fSphericalRadiusMin", oMETA_OFFSETOF(C, m_fSphericalRadiusMin));
+    oCreateMetaAttribute<float, C>(0x0314E9A2, "m_fSphericalRadiusNormal",
+                                   oMETA_OFFSETOF(C, m_fSphericalRadiusNormal));
+    oCreateMetaAttribute<float, C>(0x0314E9A3, "m_fSphericalRadiusMin",
+                                   oMETA_OFFSETOF(C, m_fSphericalRadiusMin));
     oCreateMetaAttribute<float, C>(0x0B64F083, "m_fSphericalSpeedX", oMETA_OFFSETOF(C, m_fSphericalSpeedX));
     oCreateMetaAttribute<float, C>(0x0B64F084, "m_fSphericalSpeedY", oMETA_OFFSETOF(C, m_fSphericalSpeedY));
     auto* pMargin =
@@ -81,8 +83,8 @@ bool oCSphericalCameraGo::Serialize(oISerializer& a_rSerializer)
     auto From = [&](std::uint32_t a_uFirst) { return bWriting || uMinor >= a_uFirst; };
     if (!oCCameraGameObject::Serialize(a_rSerializer))
         return false;
-    float afValues[5] = {m_fSphericalRadiusNormal, m_fSphericalRadiusMin, m_fSphericalSpeedX, m_fSphericalSpeedY,
-                         m_fLatitudeMinMax};
+    float afValues[5] = {m_fSphericalRadiusNormal, m_fSphericalRadiusMin, m_fSphericalSpeedX,
+                         m_fSphericalSpeedY, m_fLatitudeMinMax};
     const std::uint32_t auFrom[5] = {0, 1, 2, 2, 3};
     for (int i = 0; i < 5; ++i)
         if (From(auFrom[i]) && !a_rSerializer.SerializeFloat(&afValues[i], nullptr))
@@ -104,8 +106,8 @@ void oCSphericalCameraGo::GameStart()
     m_oPadStick.SetSource(false, true, oSVirtualStickKeys::SourceFirstPad);
     m_oSpherical.FromCartesian(GetPosition() - GetTargetPoint());
     const float fRadius = m_oSpherical.m_fRadius;
-    m_oSpherical.m_fRadius =
-        !(fRadius > m_fSphericalRadiusMin) ? m_fSphericalRadiusMin : std::min(fRadius, m_fSphericalRadiusNormal);
+    m_oSpherical.m_fRadius = !(fRadius > m_fSphericalRadiusMin) ? m_fSphericalRadiusMin
+                                                                : std::min(fRadius, m_fSphericalRadiusNormal);
 }
 
 void oCSphericalCameraGo::ComputeCameraParams(oCCamera& a_rCamera)

@@ -15,10 +15,14 @@ TEST(oLatticeNoise, KnownLatticeValues)
         float m_fExpected;
     };
     const oSCase aCases[] = {
-        {"v(-1)", oLatticeHashValue(-1), 0.9001263f},  {"v(0)", oLatticeHashValue(0), -0.2817910f},
-        {"v(1)", oLatticeHashValue(1), -0.2263730f},   {"N(0)", oLatticeNoise(0), 0.5051488f},
-        {"N(1)", oLatticeNoise(1), -0.3613476f},       {"N(-1)", oLatticeNoise(-1), 0.0560381f},
-        {"smooth(0)", oSmoothNoise(0.0f), 0.5051488f}, {"smooth(1)", oSmoothNoise(1.0f), -0.3613476f},
+        {"v(-1)", oLatticeHashValue(-1), 0.9001263f},
+        {"v(0)", oLatticeHashValue(0), -0.2817910f},
+        {"v(1)", oLatticeHashValue(1), -0.2263730f},
+        {"N(0)", oLatticeNoise(0), 0.5051488f},
+        {"N(1)", oLatticeNoise(1), -0.3613476f},
+        {"N(-1)", oLatticeNoise(-1), 0.0560381f},
+        {"smooth(0)", oSmoothNoise(0.0f), 0.5051488f},
+        {"smooth(1)", oSmoothNoise(1.0f), -0.3613476f},
         // Truncation toward zero: -0.25 lies in the cell of 0 with a weight
         // from -0.25, so between N(0) and N(1), not N(-1) and N(0).
         {"smooth(-0.25)", oSmoothNoise(-0.25f), 0.3782533f},
@@ -68,8 +72,8 @@ TEST(oLatticeNoise, CoordinatesBeyondTheIndexRangeWrapAndNonFiniteReadsAsZero)
     {
         SCOPED_TRACE(fLarge);
         const double dRemainder = std::fmod(static_cast<double>(fLarge), 4294967296.0);
-        EXPECT_EQ(oSmoothNoise(fLarge), oLatticeNoise(static_cast<std::int32_t>(
-                                            static_cast<std::uint32_t>(static_cast<std::int64_t>(dRemainder)))));
+        EXPECT_EQ(oSmoothNoise(fLarge), oLatticeNoise(static_cast<std::int32_t>(static_cast<std::uint32_t>(
+                                            static_cast<std::int64_t>(dRemainder)))));
     }
     EXPECT_EQ(oSmoothNoise(std::numeric_limits<float>::infinity()), oLatticeNoise(0));
     EXPECT_EQ(oSmoothNoise(-std::numeric_limits<float>::infinity()), oLatticeNoise(0));

@@ -3,6 +3,7 @@
 // probe, long frames and a scene without a camera context.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Memory/oMemoryManager.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/oCBasicCamGo.h"
@@ -136,7 +137,8 @@ TEST_F(oCFollowFixture, ManualOrientationEndsPastAMoveOf02OrATurnOfAnEighthPi)
         EXPECT_NEAR(p->GetYaw(), 0.5f, 1e-6f);
         p->m_oStick.m_afOverride[0] = 0.0f;
         m_pHero->SetPosition(r.m_v3Position);
-        m_pHero->SetRotation(oCQuaternion(0.0f, std::sin(r.m_fTurn * 0.5f), 0.0f, std::cos(r.m_fTurn * 0.5f)));
+        m_pHero->SetRotation(
+            oCQuaternion(0.0f, std::sin(r.m_fTurn * 0.5f), 0.0f, std::cos(r.m_fTurn * 0.5f)));
         Frame(0.5f);
         EXPECT_EQ(p->IsManual(), !r.m_bEnds);
         // The fade timer starts at the fade-out time, less this frame.
@@ -203,6 +205,12 @@ TEST_F(oCFollowFixture, TheGroundProbeKeepsTheEyeOneAboveTheGround)
 TEST_F(oCFollowFixture, WithoutACameraContextNothingHangs)
 {
     oCBasicCamGo* p = Camera(false);
+    // The bounds: a unit cube round the placement, started or not.
+    p->SetPosition(oCVec3(5.0f, 1.0f, 0.0f));
+    oCBox3 oBounds;
+    p->GetBounds(oBounds);
+    EXPECT_EQ(oBounds.m_v3Min, oCVec3(4.5f, 0.5f, -0.5f));
+    EXPECT_EQ(oBounds.m_v3Max, oCVec3(5.5f, 1.5f, 0.5f));
     m_oTest.m_oScene.Start();
     Frame();
     EXPECT_EQ(p->GetModifier().GetParentCount(), 0u);
@@ -241,7 +249,8 @@ TEST(oCBasicCamGo, EveryStoredVersionLoadsItsItems)
     WriteSeed("follow-text", 0x05, std::vector<uint8_t>(sText.begin(), sText.end()));
     oCBinaryFileBuilder oFov;
     oFov.Float(55.0f);
-    const auto itFov = std::search(vCurrent.begin(), vCurrent.end(), oFov.Bytes().begin(), oFov.Bytes().end());
+    const auto itFov =
+        std::search(vCurrent.begin(), vCurrent.end(), oFov.Bytes().begin(), oFov.Bytes().end());
     ASSERT_NE(itFov, vCurrent.end());
     const std::ptrdiff_t iFov = itFov - vCurrent.begin();
     oCBinaryFileBuilder oFadeOut, oIntensity;
@@ -258,7 +267,8 @@ TEST(oCBasicCamGo, EveryStoredVersionLoadsItsItems)
     const std::ptrdiff_t iBool = (iFadeOut - (iFov + 4)) / 2;
     const std::ptrdiff_t iEnd = iIntensity + 4 + iBool;
     // Where each version's items start.
-    const std::ptrdiff_t aiStart[7] = {iFov, iFov + 4, iFov + 4 + iBool, iFadeOut, iIntensity, iIntensity + 4, iEnd};
+    const std::ptrdiff_t aiStart[7] = {iFov,           iFov + 4, iFov + 4 + iBool, iFadeOut, iIntensity,
+                                       iIntensity + 4, iEnd};
     for (std::uint32_t uVersion = 0; uVersion <= oCBasicCamGo::VersionMinor; ++uVersion)
     {
         SCOPED_TRACE(uVersion);

@@ -19,7 +19,8 @@
 
 namespace oCameraShakeCallTest
 {
-void Splice(std::vector<uint8_t>& a_rvBytes, const oCBinaryFileBuilder& a_rOld, const oCBinaryFileBuilder& a_rNew)
+void Splice(std::vector<uint8_t>& a_rvBytes, const oCBinaryFileBuilder& a_rOld,
+            const oCBinaryFileBuilder& a_rNew)
 {
     const auto it =
         std::search(a_rvBytes.begin(), a_rvBytes.end(), a_rOld.Bytes().begin(), a_rOld.Bytes().end());

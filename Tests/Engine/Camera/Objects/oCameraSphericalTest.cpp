@@ -138,7 +138,8 @@ TEST_F(oCSphericalFixture, AWallPullsTheEyeInByEighthsDownToTheMinimum)
     oCBulletWorld oWorld;
     m_oTest.m_oScene.m_pPhysicWorld = &oWorld;
     // A wall across z = 3.2: radii 5, 4.5, 4, 3.5 are blocked, 3 is free.
-    oIStaticBox* pWall = oWorld.CreateStaticBox(oCPhysicFilter(1, 0xFFFF), oCVec3(5.0f, 5.0f, 0.05f), nullptr);
+    oIStaticBox* pWall =
+        oWorld.CreateStaticBox(oCPhysicFilter(1, 0xFFFF), oCVec3(5.0f, 5.0f, 0.05f), nullptr);
     pWall->SetPosition(oCVec3(0.0f, 0.0f, 3.2f));
     pWall->SetEnabled(true);
     oCSphericalCameraGo* p = Camera(oCVec3(0.0f, 0.0f, 5.0f));

@@ -110,11 +110,13 @@ TEST_F(oCThirdPersonFixture, PlacesItselfOnTheMiddlePitchAndDistanceAndLooksAtTh
     // Tilted from the vertical towards the target's forward (+z) by the
     // middle of the pitch range, at the middle distance.
     const float fPitch = (Pi / 8.0f + 2.0f * Pi / 3.0f) * 0.5f;
-    ExpectVec3(p->GetCurrentPosition(), oCVec3(0.0f, 2.5f * std::cos(fPitch), 2.5f * std::sin(fPitch)), "eye");
+    ExpectVec3(p->GetCurrentPosition(), oCVec3(0.0f, 2.5f * std::cos(fPitch), 2.5f * std::sin(fPitch)),
+               "eye");
     Frame(p);
     ExpectVec3(m_oRecord.m_v3Position, p->GetCurrentPosition(), "record eye");
     const oCVec3 v3View = m_oRecord.m_v3Target - m_oRecord.m_v3Position;
-    ExpectVec3(v3View, p->GetCurrentPosition() * (-1.0f / p->GetCurrentPosition().Length()), "looks at the hero");
+    ExpectVec3(v3View, p->GetCurrentPosition() * (-1.0f / p->GetCurrentPosition().Length()),
+               "looks at the hero");
     EXPECT_FLOAT_EQ(m_oRecord.m_fFieldOfView, 90.0f);
 }
 
@@ -281,7 +283,8 @@ void WriteSeed(const std::string& a_sName, std::uint8_t a_u8Kind, const std::vec
 std::vector<uint8_t>::iterator Find(std::vector<uint8_t>& a_rv, const oCBinaryFileBuilder& a_rPattern,
                                     std::ptrdiff_t a_iFrom = 0)
 {
-    return std::search(a_rv.begin() + a_iFrom, a_rv.end(), a_rPattern.Bytes().begin(), a_rPattern.Bytes().end());
+    return std::search(a_rv.begin() + a_iFrom, a_rv.end(), a_rPattern.Bytes().begin(),
+                       a_rPattern.Bytes().end());
 }
 
 oCBinaryFileBuilder Floats(std::initializer_list<float> a_lValues)
@@ -354,10 +357,12 @@ TEST(oCCameraThirdPersonGo, EveryStoredVersionLoadsItsItems)
             const auto itVertical = Find(v, Floats({0.125f}));
             ASSERT_NE(itVertical, v.end());
             const std::uint32_t uWord = 0xDEADBEEF;
-            v.insert(itVertical, reinterpret_cast<const uint8_t*>(&uWord), reinterpret_cast<const uint8_t*>(&uWord) + 4);
+            v.insert(itVertical, reinterpret_cast<const uint8_t*>(&uWord),
+                     reinterpret_cast<const uint8_t*>(&uWord) + 4);
             const auto itPitch = Find(v, Floats({1.75f, 0.625f}));
             ASSERT_NE(itPitch, v.end());
-            v.insert(itPitch + 4, reinterpret_cast<const uint8_t*>(&uWord), reinterpret_cast<const uint8_t*>(&uWord) + 4);
+            v.insert(itPitch + 4, reinterpret_cast<const uint8_t*>(&uWord),
+                     reinterpret_cast<const uint8_t*>(&uWord) + 4);
         }
         oCBinaryFileBuilder oEntry, oOldEntry;
         oEntry.String("oCCameraThirdPersonGo").Word(oCCameraThirdPersonGo::ClassId).Word(1).Word(5);
@@ -408,7 +413,8 @@ TEST(oCCameraThirdPersonGo, StoredFormKeepsEveryValueAndARefusedFileChangesNothi
     {
         SCOPED_TRACE(bBinary ? "binary" : "text");
         oCCameraThirdPersonGo oLoaded;
-        ASSERT_TRUE(bBinary ? oLoadBinary(oSaveBinary(&oSaved), &oLoaded) : oLoadText(oSaveText(&oSaved), &oLoaded));
+        ASSERT_TRUE(bBinary ? oLoadBinary(oSaveBinary(&oSaved), &oLoaded)
+                            : oLoadText(oSaveText(&oSaved), &oLoaded));
         EXPECT_TRUE(oLoaded.m_pTarget.GetPath().EqualsCStr("level:Hero"));
         EXPECT_TRUE(oLoaded.m_pLookAtTarget.GetPath().EqualsCStr("level:Look"));
         EXPECT_TRUE(oLoaded.m_bUseLookAtTarget);
@@ -437,6 +443,7 @@ TEST(oCCameraThirdPersonGo, StoredFormKeepsEveryValueAndARefusedFileChangesNothi
     oTarget.m_fMinDistance = 42.0f;
     EXPECT_FALSE(oLoadBinary(vCut, &oTarget));
     EXPECT_EQ(oTarget.m_fMinDistance, 42.0f);
-    EXPECT_TRUE(oTarget.m_pTarget.GetPath().IsEmpty() || !oTarget.m_pTarget.GetPath().EqualsCStr("level:Hero"));
+    EXPECT_TRUE(oTarget.m_pTarget.GetPath().IsEmpty() ||
+                !oTarget.m_pTarget.GetPath().EqualsCStr("level:Hero"));
 }
 } // namespace oCameraThirdPersonTest

@@ -3,7 +3,8 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Camera/oCCamera.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCFogCameraModifier, oCFogCameraModifier::ClassId, oCCameraModifier, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCFogCameraModifier, oCFogCameraModifier::ClassId, oCCameraModifier,
+                            oEMetaRoute::Virtual)
 
     void oCFogCameraModifier::Apply(const oSTime&, oCCamera& a_rCamera, float a_fWeight)
 {

@@ -36,7 +36,8 @@ void oCNoiseCameraModifier::Apply(const oSTime& a_rTime, oCCamera& a_rCamera, fl
     // 1. The camera's axes before any change.
     oCMatrix4 m4Placement;
     a_rCamera.GetPlacementMatrix(m4Placement);
-    const oCVec3 v3Right = m4Placement.GetRow(0), v3Up = m4Placement.GetRow(1), v3Back = m4Placement.GetRow(2);
+    const oCVec3 v3Right = m4Placement.GetRow(0), v3Up = m4Placement.GetRow(1),
+                 v3Back = m4Placement.GetRow(2);
     // 2. The move of eye and target together.
     const float fMoveX = m_v3MoveAmount.m_fX * ChannelNoise(m_v3MoveFrequency.m_fX, NoisePhaseMoveX, t);
     const float fMoveY = m_v3MoveAmount.m_fY * ChannelNoise(m_v3MoveFrequency.m_fY, NoisePhaseMoveY, t);
@@ -45,16 +46,20 @@ void oCNoiseCameraModifier::Apply(const oSTime& a_rTime, oCCamera& a_rCamera, fl
     oCameraWriteEye(a_rCamera, a_rCamera.m_v3Position + v3Offset);
     oCameraWriteTarget(a_rCamera, a_rCamera.m_v3Target + v3Offset);
     // 3. The turn about the eye: Rz(gamma) Ry(beta) Rx(alpha).
-    const float fAlpha = m_v3RollAmount.m_fX * ChannelNoise(m_v3RollFrequency.m_fX, NoisePhaseRollX, t) * a_fWeight;
-    const float fBeta = m_v3RollAmount.m_fY * ChannelNoise(m_v3RollFrequency.m_fY, NoisePhaseRollY, t) * a_fWeight;
-    const float fGamma = m_v3RollAmount.m_fZ * ChannelNoise(m_v3RollFrequency.m_fZ, NoisePhaseRollZ, t) * a_fWeight;
+    const float fAlpha =
+        m_v3RollAmount.m_fX * ChannelNoise(m_v3RollFrequency.m_fX, NoisePhaseRollX, t) * a_fWeight;
+    const float fBeta =
+        m_v3RollAmount.m_fY * ChannelNoise(m_v3RollFrequency.m_fY, NoisePhaseRollY, t) * a_fWeight;
+    const float fGamma =
+        m_v3RollAmount.m_fZ * ChannelNoise(m_v3RollFrequency.m_fZ, NoisePhaseRollZ, t) * a_fWeight;
     const float ca = std::cos(fAlpha), sa = std::sin(fAlpha);
     const float cb = std::cos(fBeta), sb = std::sin(fBeta);
     const float cg = std::cos(fGamma), sg = std::sin(fGamma);
     const oCVec3 d = a_rCamera.m_v3Target - a_rCamera.m_v3Position;
-    const oCVec3 v3Turned(cg * cb * d.m_fX + (cg * sb * sa - sg * ca) * d.m_fY + (cg * sb * ca + sg * sa) * d.m_fZ,
-                          sg * cb * d.m_fX + (sg * sb * sa + cg * ca) * d.m_fY + (sg * sb * ca - cg * sa) * d.m_fZ,
-                          -sb * d.m_fX + cb * sa * d.m_fY + cb * ca * d.m_fZ);
+    const oCVec3 v3Turned(
+        cg * cb * d.m_fX + (cg * sb * sa - sg * ca) * d.m_fY + (cg * sb * ca + sg * sa) * d.m_fZ,
+        sg * cb * d.m_fX + (sg * sb * sa + cg * ca) * d.m_fY + (sg * sb * ca - cg * sa) * d.m_fZ,
+        -sb * d.m_fX + cb * sa * d.m_fY + cb * ca * d.m_fZ);
     oCameraWriteTarget(a_rCamera, a_rCamera.m_v3Position + v3Turned);
     // 4. The roll of the up about the view. An up along the view has no roll
     // axis: the record's true up, then the world Z, stand in for it (as for
