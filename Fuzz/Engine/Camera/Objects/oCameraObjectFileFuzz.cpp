@@ -1,13 +1,17 @@
 // Fuzzes the stored forms of the camera objects through both object-file
 // loaders: the first byte picks the binary loader (bit 0x80) or the text
-// one and, in its low two bits, the class read: 0 a camera staging, 1 a
-// basic camera, 2 a general camera (3: a staging again). The rest is the
+// one and, in its low three bits, the class read: 0 a camera staging, 1 a
+// basic camera, 2 a general camera, 3 a third-person camera, 4 a spherical
+// camera, 5 a basic follow camera (6, 7: a staging again). The rest is the
 // file. An object that loads is written again in both forms, and its binary
 // form must read back into a fresh object that writes the same bytes. Then
 // it joins a level of a game scene with a camera context, beside basic
-// cameras named "Cam", "Hero", "Target", "P" and "T" that its pointers may
-// name, starts, runs frames while "Hero" walks through the box a staging
-// would test, its level's loaded state turning off and on again, stops and
+// cameras named "Cam", "Hero", "Target", "P" and "T" and a placed object
+// "Walker" that its pointers may name, starts, runs frames while "Hero" and
+// "Walker" walk through the box a staging would test (a third-person or
+// spherical camera is activated on the first frame and computes a record on
+// each), its level's
+// loaded state turning off and on again, stops and
 // unloads: the context must then hold no staging, no camera and no
 // modifier. After each frame the object and the context draw for the editor
 // (the camera flag on, each set of draw options): every point, radius and
@@ -16,11 +20,15 @@
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
+#include "Common/Kernel/Memory/oMemoryManager.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Camera/Objects/oCBasicCamGo.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"
+#include "Engine/Camera/Objects/oCCameraThirdPersonGo.h"
+#include "Engine/Camera/Objects/oCSphericalCameraGo.h"
 #include "Engine/Camera/Objects/oCameraDebugDraw.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -29,10 +37,16 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace
 {
+// A placed object that walks (the placed-object class itself is abstract).
+class oCCameraFuzzWalkerGo : public oCPosRotGo
+{
+};
+
 void CameraFuzzCheck(bool a_bCondition)
 {
     if (!a_bCondition)
@@ -123,8 +137,19 @@ void CameraFuzzRun(oCGameObject* a_pObject)
             if (pszName == apszNames[1])
                 pHero = p;
         }
+        // Levels free their objects as the meta classes allocate them.
+        void* pStorage = oAlignedMalloc(sizeof(oCCameraFuzzWalkerGo), alignof(oCCameraFuzzWalkerGo));
+        oCCameraFuzzWalkerGo* pWalker = ::new (pStorage) oCCameraFuzzWalkerGo();
+        pWalker->SetName(oCString("Walker"));
+        pLevel->m_oLevel.AddObject(pWalker);
         pLevel->m_oLevel.AddObject(a_pObject);
         CameraFuzzDraw(*a_pObject, oCameras);
+        oICameraInterfaceGo* pCamera = nullptr;
+        if (auto* pThirdPerson = dynamic_cast<oCCameraThirdPersonGo*>(a_pObject))
+            pCamera = pThirdPerson;
+        else if (auto* pSpherical = dynamic_cast<oCSphericalCameraGo*>(a_pObject))
+            pCamera = pSpherical;
+        oCCamera oRecord;
         oScene.Start();
         const float afX[] = {0.0f, 1e3f, -0.25f, 0.0f};
         float fTotal = 0.0f;
@@ -132,11 +157,18 @@ void CameraFuzzRun(oCGameObject* a_pObject)
         for (float fX : afX)
         {
             pHero->SetPosition(oCVec3(fX, 5.0f, fX * 0.5f));
+            pWalker->SetPosition(oCVec3(fX * 0.5f, 0.0f, fX));
             fTotal += 0.25f;
             if (iFrame == 1 || iFrame == 2)
                 pLevel->m_oLevel.SetLoaded(iFrame == 2);
             ++iFrame;
             oScene.Frame(oSTime{0.25f, fTotal});
+            if (pCamera != nullptr)
+            {
+                if (iFrame == 1)
+                    pCamera->SetCameraActive(true);
+                pCamera->ComputeCameraParams(oRecord);
+            }
             CameraFuzzDraw(*a_pObject, oCameras);
         }
         oScene.Stop();
@@ -185,12 +217,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if (a_uSize < 1)
         return 0;
     const bool bBinary = (a_pData[0] & 0x80) != 0;
-    switch (a_pData[0] & 3u)
+    switch (a_pData[0] & 7u)
     {
     case 1:
         return CameraFuzzClass<oCBasicCameraGo>(bBinary, a_pData + 1, a_uSize - 1);
     case 2:
         return CameraFuzzClass<oCCameraGameObject>(bBinary, a_pData + 1, a_uSize - 1);
+    case 3:
+        return CameraFuzzClass<oCCameraThirdPersonGo>(bBinary, a_pData + 1, a_uSize - 1);
+    case 4:
+        return CameraFuzzClass<oCSphericalCameraGo>(bBinary, a_pData + 1, a_uSize - 1);
+    case 5:
+        return CameraFuzzClass<oCBasicCamGo>(bBinary, a_pData + 1, a_uSize - 1);
     default:
         return CameraFuzzClass<oCCameraStagingGO>(bBinary, a_pData + 1, a_uSize - 1);
     }

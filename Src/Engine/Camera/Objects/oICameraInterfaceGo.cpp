@@ -8,6 +8,7 @@
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCameraDebugDraw.h"
 #include "Engine/World/GameObjects/oIGameAtom.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 #include <cmath>
 
