@@ -1110,11 +1110,12 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     std::vector<std::string> vArgs;
     if (!rCase.m_bSampleScene && rCase.m_eRun == oERun::Level)
         vArgs.push_back("-Level=1");
-    // A two-run row of the player's files whose frame is not probed reads
-    // the damaged save at start: its second run ends at frame 10 too, which
-    // keeps these rows (two sanitised starts each) well under a minute.
-    const bool bShortRun = rCase.m_bRunFirst && !rCase.m_bFrameRight && rCase.m_eRun == oERun::Level &&
-                           rCase.m_ePlace == oEPlace::User;
+    // A level row whose frame is not probed ends at frame 10: the program
+    // reads the damaged file (a save, a level, a shader, a cooked file) at
+    // start or for its first frame, says it and ends with its code; the
+    // frames up to the probes' (the legacy camera settling) would be most of
+    // a sanitised run's time.
+    const bool bShortRun = !rCase.m_bFrameRight && rCase.m_eRun == oERun::Level && !rCase.m_bSampleScene;
     const std::string sFrameAt = rCase.m_eRun == oERun::Start  ? "-saveframeat=60"
                                  : rCase.m_eRun == oERun::Slot ? "-saveframeat=oCQ1MainMenuGs+10"
                                  : bShortRun                   ? "-saveframeat=10"
