@@ -17,11 +17,12 @@
 #   in the whole target. Give them a file-specific prefix or a named
 #   namespace, #undef file-local macros, no file-scope `using namespace`.
 #   Macros that generate names use __COUNTER__, never __LINE__ alone.
-#   Check a change with -DKORVEL_UNITY_BATCH=0 (each target is one translation
-#   unit, so every clash shows). A file that cannot share a translation unit
-#   is listed after SEPARATE in its korvel_library/korvel_tests call (it gets
-#   SKIP_UNITY_BUILD_INCLUSION); keep that list short, each entry costs a
-#   full parse of its headers. -DKORVEL_UNITY=OFF builds file by file.
+#   Check a change with -DKORVEL_UNITY_BATCH=0 -DKORVEL_TEST_UNITY_BATCH=0
+#   (each target is one translation unit, so every clash shows). A file that
+#   cannot share a translation unit is listed after SEPARATE in its
+#   korvel_library/korvel_tests call (it gets SKIP_UNITY_BUILD_INCLUSION);
+#   keep that list short, each entry costs a full parse of its headers.
+#   -DKORVEL_UNITY=OFF builds file by file.
 #
 # - Precompiled headers. The lists live in cmake/KorvelPch.cmake:
 #   KORVEL_PCH_TESTS (GoogleTest and the standard headers, compiled once and
@@ -45,6 +46,11 @@
 
 option(KORVEL_UNITY "Compile each target in unity batches" ON)
 set(KORVEL_UNITY_BATCH 16 CACHE STRING "Source files per unity batch (0: the whole target in one)")
+# Test code is compiled at -O0, where parsing the shared headers is a larger
+# share of each batch than in the libraries: the test targets take larger
+# batches (0: the whole target in one, as KORVEL_UNITY_BATCH=0 does).
+set(KORVEL_TEST_UNITY_BATCH 64 CACHE STRING
+    "Source files per unity batch of a test target (0: the whole target in one)")
 option(KORVEL_PCH "Use precompiled headers" ON)
 
 include(${CMAKE_CURRENT_LIST_DIR}/KorvelPch.cmake)
@@ -233,6 +239,9 @@ function(korvel_tests NAME FOLDER)
   korvel_link_tested(${NAME}Tests ${NAME} ${ARG_DEPENDS})
   target_link_libraries(${NAME}Tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   korvel_speed_up(${NAME}Tests ${FOLDER} "" ${ARG_SEPARATE})
+  if(KORVEL_UNITY)
+    set_target_properties(${NAME}Tests PROPERTIES UNITY_BUILD_BATCH_SIZE ${KORVEL_TEST_UNITY_BATCH})
+  endif()
   korvel_test_code_options(${NAME}Tests)
   if(KORVEL_PCH)
     korvel_test_pch()

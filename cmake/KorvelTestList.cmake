@@ -30,6 +30,7 @@ string(REPLACE "\n" ";" LINES "${LISTING}")
 
 set(SCRIPT "")
 set(ALL_TESTS "")
+set(ALL_SHARDS "")
 set(SHARD 0)
 set(SHARD_COUNT 0)
 set(SHARD_SUITES "")
@@ -40,6 +41,7 @@ string(REPLACE "," ";" ALONE "${ALONE}")
 macro(korvel_flush_shard)
   if(SHARD_TESTS)
     set(FIXTURE "${TARGET}.shard${SHARD}")
+    list(APPEND ALL_SHARDS "${FIXTURE}")
     list(JOIN SHARD_SUITES ":" FILTER)
     string(APPEND SCRIPT
       "add_test([==[${FIXTURE}]==] [==[${RUNNER}]==] [==[${EXE}]==] [==[${RESULTS}/shard${SHARD}]==] [==[${FILTER}]==])\n"
@@ -100,4 +102,6 @@ endforeach()
 korvel_flush_shard()
 
 string(APPEND SCRIPT "set([==[${TARGET}_TESTS]==] [==[${ALL_TESTS}]==])\n")
+# The shards' own tests, for properties a target's shards all take.
+string(APPEND SCRIPT "set([==[${TARGET}_SHARDS]==] [==[${ALL_SHARDS}]==])\n")
 file(WRITE "${OUT}" "${SCRIPT}")

@@ -76,20 +76,102 @@ oSRunResult oRunKorvel(const std::string& a_sFolder, std::vector<std::string> a_
     return oResult;
 }
 
-// The sample root written once for the whole suite, never run in: each case
-// copies it.
+// Copies the folder a_sFrom to a_sTo (which must not exist) with every
+// entry's modification time: a copy of a state a run left behaves as that
+// state (cooked files newer than their sources, caches newer than what they
+// cache).
+void oCopyWithTimes(const fs::path& a_oFrom, const fs::path& a_oTo)
+{
+    fs::copy(a_oFrom, a_oTo, fs::copy_options::recursive);
+    for (const fs::directory_entry& rEntry : fs::recursive_directory_iterator(a_oFrom))
+        fs::last_write_time(a_oTo / fs::relative(rEntry.path(), a_oFrom), rEntry.last_write_time());
+    fs::last_write_time(a_oTo, fs::last_write_time(a_oFrom));
+}
+
+// The folder where the states the cases start from (the written sample
+// root, the state a first run leaves) are made once and read by every case
+// after: under CTest, where each case runs in a process of its own, a
+// folder the CTest run shares ("KORVEL_RUN_CACHE", emptied by a fixture
+// before the cases); else a folder of this process.
+class oCRunStates
+{
+public:
+    explicit oCRunStates(const std::string& a_sFallback)
+    {
+        const char* pShared = std::getenv("KORVEL_RUN_CACHE");
+        m_sFolder = pShared != nullptr && *pShared != '\0' ? std::string(pShared) : a_sFallback;
+        fs::create_directories(m_sFolder);
+    }
+
+    // The folder of the state named a_sName, made by a_fMake in an empty
+    // folder it is given when no process made it yet (one process makes it,
+    // the others wait for it under a lock); empty when a_fMake failed
+    // (a_fMake says why in its own way, and the next case tries again).
+    template <class tMake>
+    std::string Made(const std::string& a_sName, tMake&& a_fMake) const
+    {
+        std::string sKey = a_sName;
+        for (char& rChar : sKey)
+            if (!std::isalnum(static_cast<unsigned char>(rChar)) && rChar != '-' && rChar != '=')
+                rChar = '_';
+        const std::string sFolder = m_sFolder + "/" + sKey;
+        if (fs::is_directory(sFolder))
+            return sFolder;
+        const int iLock = ::open((sFolder + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (iLock < 0 || ::flock(iLock, LOCK_EX) != 0)
+        {
+            if (iLock >= 0)
+                ::close(iLock);
+            return std::string();
+        }
+        std::string sMade = sFolder;
+        if (!fs::is_directory(sFolder))
+        {
+            // Made under another name and renamed once whole: a process that
+            // ends half-way leaves no state another would take for made.
+            const std::string sPart = sFolder + ".part";
+            std::error_code oError;
+            fs::remove_all(sPart, oError);
+            fs::create_directories(sPart);
+            if (a_fMake(sPart + "/"))
+                fs::rename(sPart, sFolder);
+            else
+                sMade.clear();
+        }
+        ::close(iLock);
+        return sMade;
+    }
+
+private:
+    std::string m_sFolder;
+};
+
+// The sample root is written once for the whole suite (once for every
+// process of a CTest run), never run in: each case copies it.
 class oProgramRunTest : public testing::Test
 {
 public:
     static void SetUpTestSuite()
     {
         s_pPristine = new oCFilesTestFolder;
-        s_iWriterExit = oRunProgram({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, s_pPristine->Native()},
-                                    s_pPristine->Native().c_str(), {}, 1);
-        fs::rename(s_pPristine->Native("Korvel1Resources"), s_pPristine->Native(s_pRunRootName));
+        s_pStates = new oCRunStates(s_pPristine->Native("states"));
+        s_sRoot = s_pStates->Made("SampleRoot", [](const std::string& a_sFolder) {
+            s_iWriterExit = oRunProgram({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, a_sFolder}, a_sFolder.c_str(), {}, 1);
+            if (s_iWriterExit != 0)
+                return false;
+            fs::rename(a_sFolder + "Korvel1Resources", a_sFolder + s_pRunRootName);
+            return true;
+        });
+        if (!s_sRoot.empty())
+        {
+            s_iWriterExit = 0;
+            s_sRoot += std::string("/") + s_pRunRootName;
+        }
     }
     static void TearDownTestSuite()
     {
+        delete s_pStates;
+        s_pStates = nullptr;
         delete s_pPristine;
         s_pPristine = nullptr;
     }
@@ -97,25 +179,30 @@ public:
 protected:
     void SetUp() override { ASSERT_EQ(s_iWriterExit, 0); }
 
-    // A fresh copy of the sample root in the case's folder.
+    // A fresh copy of the sample root in the folder (the case's by default).
     // Every file of the copy is given one time, an hour back: a copy made
     // in the same second as the writer's files (or across a second) would
     // else make some cooked files older than their sources by chance, and a
     // damage made now is always newer than the rest, as a user's edit is.
-    void CopyRoot() const
+    void CopyRoot(const std::string& a_sFolder = std::string()) const
     {
-        fs::copy(s_pPristine->Native(s_pRunRootName), m_oFolder.Native(s_pRunRootName), fs::copy_options::recursive);
+        const std::string sRoot = (a_sFolder.empty() ? m_oFolder.Native() : a_sFolder) + s_pRunRootName;
+        fs::copy(s_sRoot, sRoot, fs::copy_options::recursive);
         const fs::file_time_type oBack = fs::file_time_type::clock::now() - std::chrono::hours(1);
-        for (const fs::directory_entry& rEntry : fs::recursive_directory_iterator(m_oFolder.Native(s_pRunRootName)))
+        for (const fs::directory_entry& rEntry : fs::recursive_directory_iterator(sRoot))
             fs::last_write_time(rEntry.path(), oBack);
     }
     std::string InRoot(const std::string& a_sFile) const { return m_oFolder.Native(s_pRunRootName) + "/" + a_sFile; }
 
     static oCFilesTestFolder* s_pPristine;
+    static oCRunStates* s_pStates;
+    static std::string s_sRoot;
     static int s_iWriterExit;
     oCFilesTestFolder m_oFolder;
 };
 oCFilesTestFolder* oProgramRunTest::s_pPristine = nullptr;
+oCRunStates* oProgramRunTest::s_pStates = nullptr;
+std::string oProgramRunTest::s_sRoot;
 int oProgramRunTest::s_iWriterExit = -3;
 
 // The kinds of damage a file of the root meets.
@@ -1025,18 +1112,18 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     std::vector<std::string> vArgs;
     if (!rCase.m_bSampleScene && rCase.m_eRun == oERun::Level)
         vArgs.push_back("-Level=1");
-    // A two-run row of the player's files whose frame is not probed reads
-    // the damaged save at start: its second run ends at frame 10 too, which
-    // keeps these rows (two sanitised starts each) well under a minute.
-    const bool bShortRun = rCase.m_bRunFirst && !rCase.m_bFrameRight && rCase.m_eRun == oERun::Level &&
-                           rCase.m_ePlace == oEPlace::User;
+    // A level row whose frame is not probed ends at frame 10: the program
+    // reads the damaged file (a save, a level, a shader, a cooked file) at
+    // start or for its first frame, says it and ends with its code; the
+    // frames up to the probes' (the legacy camera settling) would be most of
+    // a sanitised run's time.
+    const bool bShortRun = !rCase.m_bFrameRight && rCase.m_eRun == oERun::Level && !rCase.m_bSampleScene;
     const std::string sFrameAt = rCase.m_eRun == oERun::Start  ? "-saveframeat=60"
                                  : rCase.m_eRun == oERun::Slot ? "-saveframeat=oCQ1MainMenuGs+10"
                                  : bShortRun                   ? "-saveframeat=10"
                                                                : "-saveframeat=" + std::to_string(uFrame);
     if (rCase.m_eRun == oERun::Slot)
         vArgs.push_back("-keys=oCEngagementGs+10:Return");
-    CopyRoot();
     const std::string sFrame = m_oFolder.Native("frame.png");
     if (rCase.m_bRunFirst)
     {
@@ -1052,12 +1139,29 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
         std::vector<std::string> vFirst = vArgs;
         if (rCase.m_eRun == oERun::Slot)
             vFirst = {"-Level=1", "-keys=oCQ1PlayGs+2:D*40"};
-        vFirst.push_back("-saveframe=" + sFrame);
         vFirst.push_back(rCase.m_eRun == oERun::Slot             ? std::string("-saveframeat=oCQ1PlayGs+42")
                          : rCase.m_ePlace == oEPlace::User ? std::string("-saveframeat=3")
                                                            : std::string("-saveframeat=10"));
-        const oSRunResult oFirst = oRunKorvel(m_oFolder.Native(), vFirst, pProgram, true);
-        ASSERT_EQ(oFirst.m_iExitCode, 0) << oFirst.m_sOutput;
+        // Every row of the same first run starts from the same state (the
+        // root and the user folder that run leaves): it is made once, by the
+        // first row that needs it, and copied with its files' times.
+        std::string sName = fs::path(pProgram).filename().string();
+        for (const std::string& rArg : vFirst)
+            sName += "_" + rArg;
+        std::string sFirstOutput;
+        const std::string sState = s_pStates->Made(sName, [&](const std::string& a_sFolder) {
+            CopyRoot(a_sFolder);
+            std::vector<std::string> vRun = vFirst;
+            vRun.push_back("-saveframe=" + a_sFolder + "frame.png");
+            const oSRunResult oFirst = oRunKorvel(a_sFolder, vRun, pProgram, true);
+            sFirstOutput = "first run: exit code " + std::to_string(oFirst.m_iExitCode) + "\n" + oFirst.m_sOutput;
+            fs::remove(a_sFolder + "frame.png");
+            fs::remove(a_sFolder + "run-output.txt");
+            return oFirst.m_iExitCode == 0;
+        });
+        ASSERT_FALSE(sState.empty()) << sFirstOutput;
+        oCopyWithTimes(sState + "/" + s_pRunRootName, m_oFolder.Native(s_pRunRootName));
+        oCopyWithTimes(sState + "/user", oUserFolder(m_oFolder.Native()));
         // The game's settings the first run wrote would start the second
         // one in their display mode (full screen at the desktop size), not
         // in the window the level's probes were taken in.
@@ -1065,6 +1169,8 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
             for (const char* pSettings : {s_pGameSettings, s_pGameSettingsBackup})
                 fs::remove(oUserFolder(m_oFolder.Native()) + pSettings);
     }
+    else
+        CopyRoot();
     const std::string sPlace = rCase.m_ePlace == oEPlace::Root ? InRoot("") : oUserFolder(m_oFolder.Native());
     std::vector<std::string> vGood, vDamaged;
     for (const char* pFile : rCase.m_vpFiles)
@@ -1149,7 +1255,7 @@ TEST_F(oProgramRunTest, EachFileOfTheSampleRootIsDamagedBySomeRow)
             vNamed.insert(vNamed.end(), rCase.m_vpAlso.begin(), rCase.m_vpAlso.end());
         }
     std::sort(vNamed.begin(), vNamed.end());
-    const fs::path oRoot = s_pPristine->Native(s_pRunRootName);
+    const fs::path oRoot = s_sRoot;
     std::string sMissing;
     for (const fs::directory_entry& rEntry : fs::recursive_directory_iterator(oRoot))
         if (rEntry.is_regular_file())

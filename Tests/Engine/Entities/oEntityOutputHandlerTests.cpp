@@ -10,7 +10,7 @@
 
 namespace
 {
-enum class oEAct
+enum class oEOutputAct
 {
     None,
     UnbindSelf,
@@ -40,7 +40,7 @@ struct oSOutputFixture
     oSCell m_aCells[4];
     std::string m_oHeard;
     int m_iActor = -1;
-    oEAct m_eAct = oEAct::None;
+    oEOutputAct m_eAct = oEOutputAct::None;
     bool m_bActed = false;
 
     oSOutputFixture()
@@ -82,17 +82,17 @@ struct oSOutputFixture
         rF.m_bActed = true;
         switch (rF.m_eAct)
         {
-        case oEAct::None: break;
-        case oEAct::UnbindSelf: rCell.m_oListener.Unbind(); break;
-        case oEAct::UnbindNext: rF.m_aCells[rCell.m_iIndex + 1].m_oListener.Unbind(); break;
-        case oEAct::UnbindPrevious: rF.m_aCells[rCell.m_iIndex - 1].m_oListener.Unbind(); break;
-        case oEAct::BindNew: rF.BindCell(3); break;
-        case oEAct::DestroyOwner:
+        case oEOutputAct::None: break;
+        case oEOutputAct::UnbindSelf: rCell.m_oListener.Unbind(); break;
+        case oEOutputAct::UnbindNext: rF.m_aCells[rCell.m_iIndex + 1].m_oListener.Unbind(); break;
+        case oEOutputAct::UnbindPrevious: rF.m_aCells[rCell.m_iIndex - 1].m_oListener.Unbind(); break;
+        case oEOutputAct::BindNew: rF.BindCell(3); break;
+        case oEOutputAct::DestroyOwner:
             for (oSCell& rOther : rF.m_aCells)
                 rOther.m_oListener.m_pOutput = nullptr;
             rF.m_pOwner.reset();
             break;
-        case oEAct::Republish: rF.Publish(a_rValue.AsFloat() + 10.0f); break;
+        case oEOutputAct::Republish: rF.Publish(a_rValue.AsFloat() + 10.0f); break;
         }
     }
 };
@@ -107,22 +107,22 @@ TEST(oCEntityCpntOutput, ReceiversChangingTheOutputWhilePublished)
     {
         const char* m_pName;
         int m_iActor;
-        oEAct m_eAct;
+        oEOutputAct m_eAct;
         const char* m_pHeard; // after publishing 1 then 2
         bool m_bOwnerAlive;
     };
     const oSCase aCases[] = {
-        {"nothing", 0, oEAct::None, "A1B1C1A2B2C2", true},
-        {"A unbinds itself: B still hears", 0, oEAct::UnbindSelf, "A1B1C1B2C2", true},
-        {"B unbinds itself: C still hears", 1, oEAct::UnbindSelf, "A1B1C1A2C2", true},
-        {"A unbinds B before its turn", 0, oEAct::UnbindNext, "A1C1A2C2", true},
-        {"B unbinds A", 1, oEAct::UnbindPrevious, "A1B1C1B2C2", true},
-        {"A binds D: D hears the next value", 0, oEAct::BindNew, "A1B1C1A2B2C2D2", true},
-        {"A destroys the owner", 0, oEAct::DestroyOwner, "A1", false},
-        {"B destroys the owner", 1, oEAct::DestroyOwner, "A1B1", false},
+        {"nothing", 0, oEOutputAct::None, "A1B1C1A2B2C2", true},
+        {"A unbinds itself: B still hears", 0, oEOutputAct::UnbindSelf, "A1B1C1B2C2", true},
+        {"B unbinds itself: C still hears", 1, oEOutputAct::UnbindSelf, "A1B1C1A2C2", true},
+        {"A unbinds B before its turn", 0, oEOutputAct::UnbindNext, "A1C1A2C2", true},
+        {"B unbinds A", 1, oEOutputAct::UnbindPrevious, "A1B1C1B2C2", true},
+        {"A binds D: D hears the next value", 0, oEOutputAct::BindNew, "A1B1C1A2B2C2D2", true},
+        {"A destroys the owner", 0, oEOutputAct::DestroyOwner, "A1", false},
+        {"B destroys the owner", 1, oEOutputAct::DestroyOwner, "A1B1", false},
         // The nested publication reaches all three; the outer one then goes
         // on to C with the older value, a change again for C.
-        {"B publishes again from inside", 1, oEAct::Republish, "A1B1A11B11C11C1A2B2C2", true},
+        {"B publishes again from inside", 1, oEOutputAct::Republish, "A1B1A11B11C11C1A2B2C2", true},
     };
     for (const oSCase& r : aCases)
     {

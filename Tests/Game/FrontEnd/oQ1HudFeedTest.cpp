@@ -27,7 +27,7 @@
 namespace
 {
 // Serializables go back through their meta class.
-struct oSSerializableDeleter
+struct oSHudFeedDeleter
 {
     void operator()(oISerializable* a_pObject) const { oDestroySerializable(a_pObject); }
 };
@@ -75,7 +75,7 @@ protected:
     }
 
     oCQ1AchievementProgression m_oProgression;
-    std::unique_ptr<oC2dWindowDescGo, oSSerializableDeleter> m_pScreen;
+    std::unique_ptr<oC2dWindowDescGo, oSHudFeedDeleter> m_pScreen;
     oCQ1BasicHud m_oHud;
 };
 } // namespace

@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr float Step = 0.02f;
+constexpr float CatapultStep = 0.02f;
 
 // A hook that counts the messages 0x4C0E it is sent (an attacker's owner).
 class KStruckHook : public IKHook
@@ -131,7 +131,7 @@ protected:
     void Frames(int a_iCount)
     {
         for (int i = 0; i < a_iCount; ++i)
-            m_oCatapult.Frame(Step);
+            m_oCatapult.Frame(CatapultStep);
     }
     const GfxMatrix& Ball(int i) { return *KMecaNodeMatrix(&m_pParts->m_aoBalls[i]); }
     static bool Hidden(const CSGLeaf& a_rNode) { return a_rNode.m_uFlags & CSGLeaf::FlagHidden; }
@@ -215,7 +215,7 @@ TEST_F(KCatapultTest, InRangeItAimsThrowsAndTheBallFallsOntoTheTargetAtTheThrowA
         Frames(1);
     ASSERT_TRUE(m_oCatapult.m_u8BallsFalling & 1);
     EXPECT_NEAR(-std::sqrt(0.5f), Ball(0).m_vAt.y, 1e-4f);
-    EXPECT_NEAR(10.0f - 10.0f * std::sqrt(0.5f) + 10.0f * std::sqrt(0.5f) * Step, Ball(0).m_vPos.x, 0.05f);
+    EXPECT_NEAR(10.0f - 10.0f * std::sqrt(0.5f) + 10.0f * std::sqrt(0.5f) * CatapultStep, Ball(0).m_vPos.x, 0.05f);
     EXPECT_TRUE(m_oCatapult.m_apBallSpheres[0]->m_uVolumeFlags & IKBoundingVolume::FlagActive);
     // It lands near the target and blasts there, then the blast ends.
     for (int i = 0; i < 80 && !(m_oCatapult.m_u8BallsBlast & 1); ++i)

@@ -25,7 +25,7 @@
 
 namespace
 {
-constexpr float Step = 0.02f;
+constexpr float BombStep = 0.02f;
 
 struct KBombDeleter
 {
@@ -117,7 +117,7 @@ TEST_F(KTorvikBombTest, ABombThatNeverBouncesNeverLightsItsFuseAndEndsOffTheGrou
     m_oBombs.m_fGravity = 0.0f;
     m_oBombs.Launch({0.0f, 0.3f, 0.0f}, {1.0f, 0.0f, 0.0f}, 5.0f, nullptr);
     for (int i = 0; i < 90; ++i)
-        m_oService.Step(Step);
+        m_oService.Step(BombStep);
     ASSERT_EQ(1, m_oBombs.GetLiveCount());
     EXPECT_FALSE(Bomb().m_u8State & CKProjectileTypeTorvikBomb::StateFuseLit);
     EXPECT_NEAR(9.0f, Bomb().m_vPosition.x, 1e-3f);
@@ -126,7 +126,7 @@ TEST_F(KTorvikBombTest, ABombThatNeverBouncesNeverLightsItsFuseAndEndsOffTheGrou
     EXPECT_TRUE(m_aoFx[4].IsActive());
     // Past the ground's edge there is no ground and no wall: finished.
     for (int i = 0; i < 30 && m_oBombs.GetLiveCount() > 0; ++i)
-        m_oService.Step(Step);
+        m_oService.Step(BombStep);
     EXPECT_EQ(0, m_oBombs.GetLiveCount());
     EXPECT_TRUE(m_aoNodes[0].m_uFlags & CSGLeaf::FlagHidden);
     EXPECT_EQ(0, m_pCollision->GetUsedProjectileCount());
@@ -146,15 +146,15 @@ TEST_F(KTorvikBombTest, ItsFirstBounceLightsTheFuseWhoseSparksChangeEachQuarter)
     m_oBombs.Launch({0.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 3.0f, nullptr);
     int iFrames = 0;
     for (; iFrames < 60 && !(Bomb().m_u8State & CKProjectileTypeTorvikBomb::StateFuseLit); ++iFrames)
-        m_oService.Step(Step);
+        m_oService.Step(BombStep);
     ASSERT_LT(iFrames, 60);
     EXPECT_GT(Bomb().m_vDirection.y, 0.0f);
     EXPECT_FALSE(m_aoFx[0].IsActive());
-    m_oService.Step(Step);
+    m_oService.Step(BombStep);
     EXPECT_TRUE(m_aoFx[0].IsActive());
     EXPECT_FALSE(m_aoFx[1].IsActive());
     Bomb().m_fFuse = 1.2f;
-    m_oService.Step(Step);
+    m_oService.Step(BombStep);
     EXPECT_TRUE(m_aoFx[2].IsActive());
     EXPECT_FALSE(m_aoFx[1].IsActive() || m_aoFx[3].IsActive());
 }
@@ -185,7 +185,7 @@ TEST_F(KTorvikBombTest, TheBurntFuseExplodesTheBombLoweredByItsRadius)
     m_oBombs.Launch({1.0f, 2.0f, 3.0f}, {1.0f, 0.0f, 0.0f}, 0.0f, &m_oService);
     Bomb().m_u8State |= CKProjectileTypeTorvikBomb::StateFuseLit;
     Bomb().m_fFuse = 2.01f;
-    m_oService.Step(Step);
+    m_oService.Step(BombStep);
     EXPECT_EQ(0, m_oBombs.GetLiveCount());
     EXPECT_EQ(0, m_pCollision->GetUsedProjectileCount());
     EXPECT_EQ(&m_oBombs.m_oExplosion, pExplosion->GetExplosionParams());

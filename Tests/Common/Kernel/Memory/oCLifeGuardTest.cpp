@@ -16,7 +16,7 @@ struct oSOwner
     int m_iValue = 0;
 };
 
-enum class oEAct
+enum class oEGuardAct
 {
     None,
     DestroyOwner,
@@ -34,16 +34,16 @@ TEST(oCLifeGuard, GuardLearnsWhetherItsOwnerDied)
     struct oSCase
     {
         const char* m_pName;
-        oEAct m_eAct;
+        oEGuardAct m_eAct;
         bool m_bAlive;
     };
     const oSCase aCases[] = {
-        {"handler does nothing", oEAct::None, true},
-        {"handler destroys the owner", oEAct::DestroyOwner, false},
-        {"handler destroys another owner", oEAct::DestroyOther, true},
-        {"handler invalidates the owner's anchor", oEAct::InvalidateOwner, false},
-        {"nested guard on the owner sees it destroyed", oEAct::NestedDestroyOwner, false},
-        {"other guards on the anchor end in any order", oEAct::DropOtherGuard, true},
+        {"handler does nothing", oEGuardAct::None, true},
+        {"handler destroys the owner", oEGuardAct::DestroyOwner, false},
+        {"handler destroys another owner", oEGuardAct::DestroyOther, true},
+        {"handler invalidates the owner's anchor", oEGuardAct::InvalidateOwner, false},
+        {"nested guard on the owner sees it destroyed", oEGuardAct::NestedDestroyOwner, false},
+        {"other guards on the anchor end in any order", oEGuardAct::DropOtherGuard, true},
     };
     for (const oSCase& rCase : aCases)
     {
@@ -53,18 +53,18 @@ TEST(oCLifeGuard, GuardLearnsWhetherItsOwnerDied)
         oCLifeGuard oOtherAlive(pOther->m_oLife);
         switch (rCase.m_eAct)
         {
-        case oEAct::None: break;
-        case oEAct::DestroyOwner: pOwner.reset(); break;
-        case oEAct::DestroyOther: pOther.reset(); break;
-        case oEAct::InvalidateOwner: pOwner->m_oLife.Invalidate(); break;
-        case oEAct::NestedDestroyOwner:
+        case oEGuardAct::None: break;
+        case oEGuardAct::DestroyOwner: pOwner.reset(); break;
+        case oEGuardAct::DestroyOther: pOther.reset(); break;
+        case oEGuardAct::InvalidateOwner: pOwner->m_oLife.Invalidate(); break;
+        case oEGuardAct::NestedDestroyOwner:
         {
             oCLifeGuard oInner(pOwner->m_oLife);
             pOwner.reset();
             EXPECT_FALSE(oInner.IsAlive()) << rCase.m_pName;
             break;
         }
-        case oEAct::DropOtherGuard:
+        case oEGuardAct::DropOtherGuard:
         {
             auto pEarly = std::make_unique<oCLifeGuard>(pOwner->m_oLife);
             auto pLate = std::make_unique<oCLifeGuard>(pOwner->m_oLife);
@@ -75,7 +75,7 @@ TEST(oCLifeGuard, GuardLearnsWhetherItsOwnerDied)
         }
         }
         EXPECT_EQ(oAlive.IsAlive(), rCase.m_bAlive) << rCase.m_pName;
-        EXPECT_EQ(oOtherAlive.IsAlive(), rCase.m_eAct != oEAct::DestroyOther) << rCase.m_pName;
+        EXPECT_EQ(oOtherAlive.IsAlive(), rCase.m_eAct != oEGuardAct::DestroyOther) << rCase.m_pName;
         if (pOwner)
         {
             // Invalidated or not, a fresh guard on a living owner is alive.

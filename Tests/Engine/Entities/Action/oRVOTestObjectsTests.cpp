@@ -24,7 +24,7 @@
 
 namespace
 {
-oSTime Frame(float a_fDelta)
+oSTime RvoFrame(float a_fDelta)
 {
     oSTime oTime;
     oTime.m_fDelta = a_fDelta;
@@ -65,7 +65,7 @@ struct oSTestScene
     oSScheduler& Scheduler() { return m_oScene.GetMainScheduler(); }
 };
 
-oCQuaternion Yaw(float a_fAngle)
+oCQuaternion RvoYaw(float a_fAngle)
 {
     return oCQuaternion(0.0f, std::sin(a_fAngle * 0.5f), 0.0f, std::cos(a_fAngle * 0.5f));
 }
@@ -124,7 +124,7 @@ TEST(RVOTestObjects, RvoTestSpawnsSolvesAndFreesItsNodes)
         EXPECT_TRUE(pNode->m_bReciprocal && pNode->IsFiled());
         EXPECT_FLOAT_EQ(pNode->m_fRadius, 1.0f);
     }
-    pTest->GameUpdate(Frame(1.0f / 60.0f));
+    pTest->GameUpdate(RvoFrame(1.0f / 60.0f));
     EXPECT_LE(pTest->GetResult().GetObstacleCount(), 30u);
     EXPECT_GT(pTest->GetResult().GetObstacleCount(), 0u);
     const oCVec3 v3Result = pTest->GetResult().GetResult();
@@ -189,15 +189,15 @@ TEST(RVOTestObjects, SteeringTestTurnsTowardTheObjectsYaw)
 {
     oSTestScene o;
     oCSteeringTestGo* pTest = o.Add<oCSteeringTestGo>();
-    pTest->SetRotation(Yaw(1.0f));
+    pTest->SetRotation(RvoYaw(1.0f));
     pTest->GameStart();
     EXPECT_NEAR(pTest->GetSteeringAngle().GetHeading(), 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(pTest->GetSteeringAngle().GetSpeed(), 0.0f);
-    pTest->SetRotation(Yaw(2.0f));
+    pTest->SetRotation(RvoYaw(2.0f));
     float fLast = 1.0f;
     for (int i = 0; i < 600; ++i)
     {
-        pTest->GameUpdate(Frame(1.0f / 60.0f));
+        pTest->GameUpdate(RvoFrame(1.0f / 60.0f));
         EXPECT_GE(pTest->GetSteeringAngle().GetHeading(), fLast - 1e-5f);
         fLast = pTest->GetSteeringAngle().GetHeading();
     }
@@ -231,7 +231,7 @@ TEST(RVOTestObjects, AgentsShareOneStepPerPriorityAndStoppingRemovesThem)
     EXPECT_FLOAT_EQ(pA->GetSolver()->GetMaxSpeed(), pScene->m_fVelocityMax);
 
     for (int i = 0; i < 10; ++i)
-        o.Scheduler().Run(Frame(1.0f / 60.0f));
+        o.Scheduler().Run(RvoFrame(1.0f / 60.0f));
     EXPECT_FALSE(pA->IsStopped());
     EXPECT_TRUE(pA->GetNode().m_bReciprocal);
     EXPECT_GT(pA->GetAgentPosition().m_fX, -5.0f);
@@ -271,7 +271,7 @@ TEST(RVOTestObjects, CrossingAgentsReachTheirGoalsWithoutOverlapping)
     float fClosest = 1e9f;
     for (int iFrame = 0; iFrame < 60 * 30; ++iFrame)
     {
-        o.Scheduler().Run(Frame(1.0f / 60.0f));
+        o.Scheduler().Run(RvoFrame(1.0f / 60.0f));
         for (int i = 0; i < iCount; ++i)
             for (int j = i + 1; j < iCount; ++j)
             {

@@ -32,10 +32,10 @@
 
 namespace
 {
-int s_iBeaten = 0;
-void CountBeaten(std::int32_t)
+int s_iRocketBeaten = 0;
+void CountRocketBeaten(std::int32_t)
 {
-    ++s_iBeaten;
+    ++s_iRocketBeaten;
 }
 
 void RocketFloat(std::vector<std::uint8_t>& a_rOut, float a_f)
@@ -59,8 +59,8 @@ protected:
     {
         oRestoreLegacyCore();
         KGetEnemyGameLayer() = KEnemyGameLayer{};
-        KGetEnemyGameLayer().m_pfnEnemyBeaten = &CountBeaten;
-        s_iBeaten = 0;
+        KGetEnemyGameLayer().m_pfnEnemyBeaten = &CountRocketBeaten;
+        s_iRocketBeaten = 0;
         oGetLegacyYellowPages()->SetLevel(&m_oLevel);
         KLoadTestGround(m_oLevel, &m_pCollision, m_pGroundLoader, -10.0f, -10.0f, 10.0f, 10.0f, 0.0f);
         ASSERT_NE(nullptr, m_pCollision);
@@ -419,13 +419,13 @@ TEST_F(KRocketRomanTest, WithNoTargetTheRocketClimbsAwayAndTheSoldierIsBeatenOnc
         Step();
         ++iFrames;
     }
-    EXPECT_EQ(1, s_iBeaten);
+    EXPECT_EQ(1, s_iRocketBeaten);
     EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oRoman.GetState());
     EXPECT_GT(m_oRoman.m_v3Position.y, 20.0f);
     EXPECT_LT(m_oRoman.m_v3Position.y, 21.0f);
     for (int i = 0; i < 5; ++i)
         Step();
-    EXPECT_EQ(1, s_iBeaten);
+    EXPECT_EQ(1, s_iRocketBeaten);
 }
 
 // Over no ground and too high on the same frame, the climb reports the
@@ -439,9 +439,9 @@ TEST_F(KRocketRomanTest, ClimbingPastBothEndsOnOneFrameReportsTheSoldierBeatenOn
     m_oRoman.m_v3Position = {30.0f, 25.0f, 30.0f};
     m_oRoman.m_oSquadSlot.m_v3Place.y = 0.0f;
     m_oRoman.RiseStep();
-    EXPECT_EQ(1, s_iBeaten);
+    EXPECT_EQ(1, s_iRocketBeaten);
     m_oRoman.RiseStep();
-    EXPECT_EQ(1, s_iBeaten);
+    EXPECT_EQ(1, s_iRocketBeaten);
 }
 
 // The flight turns towards the target by (d / pi x 0.9 + 0.1) x the turn
