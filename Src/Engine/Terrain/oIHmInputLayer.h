@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Common/Kernel/Math/oCUInt2.h"
 #include "Common/Kernel/Math/oCVec2.h"
 #include "Common/Kernel/Text/oCTString.h"
@@ -126,3 +127,5 @@ private:
     oSHmPointRect m_oDirty;
     oIHmLayerOwner* m_pOwner = nullptr;
 };
+
+oCONTAINER_OBJECT_POINTER(oIHmInputLayer);

@@ -3,6 +3,7 @@
 #include "Engine/Terrain/oCHmInputLayerSelector.h"
 
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oSContainerElement.h"
 
 #include <cstdint>
 
@@ -43,3 +44,5 @@ private:
     oCHmInputLayerSelector m_oSelector;
     oSHmSelectorList m_oSelectors;
 };
+
+oCONTAINER_OBJECT_POINTER(oIHmLayerEffector);
