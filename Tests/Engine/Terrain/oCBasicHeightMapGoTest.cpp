@@ -166,7 +166,9 @@ TEST(oCBasicHeightMapGo, DamagedCountsBlocksAndSizesFailTheLoad)
     const std::string s = oSaveText(pMap.get());
     const std::string sCounts = "u|(null)=2\nu|(null)=2\n";
     ASSERT_NE(s.find(sCounts), std::string::npos) << s;
-    for (const char* pCounts : {"u|(null)=65536\nu|(null)=65536\n", "u|(null)=3\nu|(null)=2\n",
+    // 2 x 2147483650 wraps to the stored 4 in 32 bits.
+    for (const char* pCounts : {"u|(null)=65536\nu|(null)=65536\n", "u|(null)=2\nu|(null)=2147483650\n",
+                                "u|(null)=3\nu|(null)=2\n",
                                 "u|(null)=1\nu|(null)=1\n"})
     {
         auto pBack = HmGoNew();

@@ -161,9 +161,10 @@ TEST(oCHmInputLayerHeight, CountsPastThirtyTwoBitsAndBlocksOfAnotherSizeFailTheL
     {
         std::uint32_t m_uX, m_uZ;
     };
-    // 65536 x 65536 wraps to 0 in 32 bits; 3 x 2 disagrees with the block
-    // of four heights; 1 x 1 too.
-    for (const oSCase& r : {oSCase{65536, 65536}, oSCase{0x10000001u, 16}, oSCase{3, 2}, oSCase{1, 1}})
+    // 65536 x 65536 wraps to 0 in 32 bits, 2 x 0x80000002 to the stored 4;
+    // 3 x 2 disagrees with the block of four heights; 1 x 1 too.
+    for (const oSCase& r : {oSCase{65536, 65536}, oSCase{2, 0x80000002u}, oSCase{0x10000001u, 16}, oSCase{3, 2},
+                            oSCase{1, 1}})
     {
         oCHmInputLayerHeight oTarget;
         ASSERT_TRUE(oTarget.Reset(1, 1, 9.0f));
