@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -343,4 +346,28 @@ TEST(oCBasicHeightMapGo, ChannelAndEffectorComeFromTheMixMapOfLayerOne)
     pMap->AddLayerEffector(pEffector);
     EXPECT_EQ(pMap->GetEffectorAt(0.0f, 0.0f), pEffector);
     EXPECT_EQ(pMap->GetEffectorAt(3.9f, 3.9f), nullptr);
+}
+
+// With KORVEL_LEVEL_SEEDS set to a folder, the level fuzzer's seed of a
+// level holding a height map (a small built-in grid) is written there.
+TEST(oCBasicHeightMapGo, LevelSeeds)
+{
+    const char* pDir = std::getenv("KORVEL_LEVEL_SEEDS");
+    if (pDir == nullptr)
+        GTEST_SKIP() << "KORVEL_LEVEL_SEEDS not set";
+    oCGameLevel oLevel;
+    auto* pMap = oTCreateSerializable<oCBasicHeightMapGo>();
+    ASSERT_TRUE(pMap->ResetBuiltInHeights(3, 3, 1.0f));
+    ASSERT_TRUE(pMap->SetSize(oCVec2(30.0f, 30.0f)));
+    oLevel.AddObject(pMap);
+    oLevel.AddObject(oTCreateSerializable<oCBasicHeightMapLimiterGo>());
+    const std::string sTemp = std::string(pDir) + "/text_height_map.level.ot";
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    ASSERT_TRUE(oLevel.SaveLevelText(oCString(oSStringRef(sTemp.c_str())), 0, &oIdentifier, &oLinks));
+    // The fuzzer's first byte: even, the text file.
+    std::ifstream oIn(sTemp, std::ios::binary);
+    const std::string sText((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+    std::ofstream(std::string(pDir) + "/text_height_map", std::ios::binary) << ' ' << sText;
+    std::remove(sTemp.c_str());
 }
