@@ -348,6 +348,30 @@ TEST(oCBasicHeightMapGo, ChannelAndEffectorComeFromTheMixMapOfLayerOne)
     EXPECT_EQ(pMap->GetEffectorAt(3.9f, 3.9f), nullptr);
 }
 
+TEST(oCBasicHeightMapGo, StoredColourMapFillsTheMixMapAndIsWrittenBack)
+{
+    auto pMap = HmGoNew();
+    ASSERT_TRUE(pMap->SetSize(oCVec2(4.0f, 2.0f)));
+    const std::string s = oSaveText(pMap.get());
+    // Mix map filled, then a 2 x 1 colour map: (4, 3, 2, 1) and (0, 0, 0, 255).
+    const std::string sEmpty = "b|(null)=0\nu|(null)=0\nu|(null)=0\n";
+    ASSERT_NE(s.find(sEmpty), std::string::npos) << s;
+    const std::string sColours = oReplaceFirst(
+        s, sEmpty,
+        "b|(null)=1\nu|(null)=2\nu|(null)=1\nColorMap(bin)=LEN 8 CHUNKS 1 CHUNKSIZE 2048\nChunk0=BAMCAQAAAP8=\n");
+    auto pBack = HmGoNew();
+    ASSERT_TRUE(oLoadTextBothForms(sColours, pBack.get())) << sColours;
+    ASSERT_NE(pBack->GetMixMapTexture(), nullptr);
+    EXPECT_EQ(pBack->GetMixMapTexture()->GetWidth(), 2);
+    EXPECT_EQ(pBack->GetBuiltInColorAt(0.0f, 0.0f), 0x01020304u);
+    EXPECT_EQ(pBack->GetBuiltInColorAt(9.0f, 0.0f), 0xFF000000u);
+    EXPECT_EQ(oSaveText(pBack.get()), sColours);
+    // A block shorter than the size fails.
+    auto pShort = HmGoNew();
+    EXPECT_FALSE(oLoadText(oReplaceFirst(sColours, "u|(null)=2\nu|(null)=1\nColorMap", "u|(null)=3\nu|(null)=1\nColorMap"),
+                           pShort.get()));
+}
+
 // With KORVEL_LEVEL_SEEDS set to a folder, the level fuzzer's seed of a
 // level holding a height map (a small built-in grid) is written there.
 TEST(oCBasicHeightMapGo, LevelSeeds)
