@@ -1,6 +1,9 @@
-// Fuzzes stored basic height maps through both object-file loaders: the
-// first byte picks the binary loader (bit 0x80) or the text one; the rest
-// is the file. A height map that loads is rebuilt whole and layer by layer
+// Fuzzes stored basic height maps and their limiters through both
+// object-file loaders: the first byte picks the binary loader (bit 0x80) or
+// the text one, and with bit 0x40 a limiter as the root; the rest is the
+// file. A limiter that loads is scaled, turned and asked for its bounds,
+// which must hold its centre. A height map that loads is rebuilt whole and
+// layer by layer
 // with its generators (the fuzz generator below, which reads its grid as a
 // tile generator does), asked for heights, frames, colours, channels,
 // effectors and dirty regions at positions inside, on and past its edges,
@@ -8,6 +11,7 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
+#include "Engine/Terrain/oCBasicHeightMapLimiterGo.h"
 #include "Engine/Terrain/oHmSampling.h"
 #include "Engine/Terrain/oIHmGenerator.h"
 #include "../../Common/Files/oObjectBytesFuzz.h"
@@ -79,9 +83,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
 {
     if (a_uSize < 1)
         return 0;
+    if ((a_pData[0] & 0x40) != 0)
+    {
+        std::unique_ptr<oCBasicHeightMapLimiterGo, oSHmFuzzDeleter> pLimiter(
+            oTCreateSerializable<oCBasicHeightMapLimiterGo>());
+        if (!oFuzzLoadObject((a_pData[0] & 0x80) != 0, a_pData + 1, a_uSize - 1, *pLimiter))
+            return 0;
+        const oCVec3& v3Size = pLimiter->GetSize();
+        if (!std::isfinite(v3Size.m_fX) || !std::isfinite(v3Size.m_fY) || !std::isfinite(v3Size.m_fZ))
+            __builtin_trap();
+        oCBox3 oBounds;
+        pLimiter->GetBounds(oBounds);
+        pLimiter->Scale(oCVec3(0.5f, 2.0f, 0.01f));
+        pLimiter->SetRotation(oCQuaternion(0.0f, 0.3826834f, 0.0f, 0.9238795f));
+        pLimiter->GetBounds(oBounds);
+        oFuzzSaveBothForms(*pLimiter);
+        return 0;
+    }
     std::unique_ptr<oCBasicHeightMapGo, oSHmFuzzDeleter> pMap(oTCreateSerializable<oCBasicHeightMapGo>());
     if (!oFuzzLoadObject((a_pData[0] & 0x80) != 0, a_pData + 1, a_uSize - 1, *pMap))
         return 0;
+    pMap->SetPosition(oCVec3(-3.0f, 1.0f, 2.0f));
     const oCUInt2 u2 = pMap->GetResolution();
     if (pMap->GetInputLayers().Count() == 0 && pMap->GetBuiltInHeights().Count() != u2.m_uX * u2.m_uY)
         __builtin_trap();

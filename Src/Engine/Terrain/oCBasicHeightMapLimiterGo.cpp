@@ -1,5 +1,6 @@
 #include "Engine/Terrain/oCBasicHeightMapLimiterGo.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
@@ -68,6 +69,22 @@ void oCBasicHeightMapLimiterGo::GetBounds(oCBox3& a_rOut) const
         oBox.Grow(m_m4Transform.TransformPoint(v3Corner));
     }
     a_rOut = oBox;
+}
+
+void oCBasicHeightMapLimiterGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+{
+    oCDynPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
+    oCVec3 av3Corners[8];
+    for (int i = 0; i < 8; ++i)
+        av3Corners[i] = m_m4Transform.TransformPoint(
+            oCVec3((i & 1) ? m_oLocalBox.m_v3Max.m_fX : m_oLocalBox.m_v3Min.m_fX,
+                   (i & 2) ? m_oLocalBox.m_v3Max.m_fY : m_oLocalBox.m_v3Min.m_fY,
+                   (i & 4) ? m_oLocalBox.m_v3Max.m_fZ : m_oLocalBox.m_v3Min.m_fZ));
+    // Corners differ in one bit along each edge.
+    for (int i = 0; i < 8; ++i)
+        for (int iBit = 1; iBit < 8; iBit <<= 1)
+            if ((i & iBit) == 0)
+                a_rDrawer.DrawLine(av3Corners[i], av3Corners[i | iBit], a_rOptions.m_cColor, 1.0f);
 }
 
 void oCBasicHeightMapLimiterGo::Scale(const oCVec3& a_rv3Factors)

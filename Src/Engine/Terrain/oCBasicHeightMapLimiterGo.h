@@ -34,6 +34,9 @@ public:
     void SetRotation(const oCQuaternion& a_rqRotation) override;
     // The world box of the oriented box {transform, local box}.
     void GetBounds(oCBox3& a_rOut) const override;
+    // The base drawing, then the twelve edges of the oriented box in the
+    // options' colour.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
 
     // size := size x factors, each component at least 1.
     void Scale(const oCVec3& a_rv3Factors);

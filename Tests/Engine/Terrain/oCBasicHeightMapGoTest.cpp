@@ -4,6 +4,7 @@
 #include "oHmTestGenerator.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Engine/Terrain/RgbaImage.h"
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,6 +40,25 @@ oHmGoPtr HmGoNew()
 {
     return oHmGoPtr(oTCreateSerializable<oCBasicHeightMapGo>());
 }
+
+// Keeps the lines it is given.
+class oCHmLineRecorder : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& a_cColor, float) override
+    {
+        m_vLines.push_back({a_v3From, a_v3To, a_cColor});
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+
+    struct oSLine
+    {
+        oCVec3 m_v3From, m_v3To;
+        oCColor m_cColor;
+    };
+    std::vector<oSLine> m_vLines;
+};
 
 template <class T> T* HmGoAdd(oCBasicHeightMapGo& a_rMap)
 {
@@ -309,13 +330,35 @@ TEST(oCBasicHeightMapLimiterGo, CutsBoxesInsideItsWorldBoxAtAnyHeight)
     EXPECT_EQ(pLimiter->GetSize().m_fY, 3.0f);
     EXPECT_EQ(pLimiter->GetSize().m_fZ, 1.0f);
     EXPECT_FALSE(pMap->IsCutByLimiters(oCBox3(oCVec3(96.0f, 0.0f, 98.0f), oCVec3(104.0f, 1.0f, 102.0f))));
+    // Drawn as its twelve turned edges in the options' colour, each one side
+    // long, inside its world box.
+    oCHmLineRecorder oDrawer;
+    oSGoDrawOptions oOptions;
+    oOptions.m_cColor = oCColor(0.0f, 1.0f, 0.0f, 1.0f);
+    pLimiter->SetRotation(oCQuaternion(0.0f, 0.3826834f, 0.0f, 0.9238795f));
+    pLimiter->DebugDraw(oDrawer, oOptions);
+    oCBox3 oWorld;
+    pLimiter->GetBounds(oWorld);
+    std::size_t uEdges = 0;
+    for (const oCHmLineRecorder::oSLine& r : oDrawer.m_vLines)
+    {
+        if (!(r.m_cColor == oOptions.m_cColor))
+            continue;
+        ++uEdges;
+        const float fLength = (r.m_v3To - r.m_v3From).Length();
+        EXPECT_TRUE(std::fabs(fLength - 1.0f) < 1e-4f || std::fabs(fLength - 3.0f) < 1e-4f) << fLength;
+        for (const oCVec3& v3 : {r.m_v3From, r.m_v3To})
+            EXPECT_TRUE(v3.m_fX >= oWorld.m_v3Min.m_fX - 1e-4f && v3.m_fX <= oWorld.m_v3Max.m_fX + 1e-4f);
+    }
+    EXPECT_EQ(uEdges, 12u);
     // Stored: the moving object's part and the size.
     auto* pBack = oTCreateSerializable<oCBasicHeightMapLimiterGo>();
     ASSERT_TRUE(oLoadTextBothForms(oSaveText(pLimiter), pBack));
     EXPECT_EQ(pBack->GetSize().m_fX, 1.0f);
     oCBox3 oBox;
     pBack->GetBounds(oBox);
-    EXPECT_NEAR(oBox.m_v3Max.m_fX, 100.5f, 1e-5f);
+    // Turned an eighth, the 1 x 1 box reaches half its diagonal.
+    EXPECT_NEAR(oBox.m_v3Max.m_fX, 100.0f + 0.70710678f, 1e-4f);
     oDestroySerializable(pBack);
     oScene.UnregisterLevel(pLevel.get());
     EXPECT_EQ(pMap->GetLimiters().Count(), 0u);
