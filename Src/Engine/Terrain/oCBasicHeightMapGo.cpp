@@ -97,6 +97,10 @@ bool oCBasicHeightMapGo::Serialize(oISerializer& a_rSerializer)
         // What a stored height map holds replaces what this one held.
         LeaveUpdateStep();
         DestroyOwned();
+        m_vfHeights.Clear();
+        // Before minor 1 no heights are stored: a grid there has no data.
+        if (m == 0 && uPoints != 0)
+            return false;
     }
     if (bWriting || m >= 8)
     {
@@ -110,10 +114,13 @@ bool oCBasicHeightMapGo::Serialize(oISerializer& a_rSerializer)
     }
     if (!bWriting && m >= 1 && m <= 4)
     {
-        if (!oTSerializeVector(s, m_vfHeights, nullptr))
+        // The stored heights must be the grid's, no more and no fewer.
+        if (!oTSerializeVector(s, m_vfHeights, nullptr) || m_vfHeights.Count() != uPoints ||
+            !HmGoFinite(m_vfHeights.Data(), m_vfHeights.Count()))
+        {
+            m_vfHeights.Clear();
             return false;
-        if (!HmGoFinite(m_vfHeights.Data(), m_vfHeights.Count()))
-            return false;
+        }
     }
     if ((bWriting || m >= 5) && m_vpLayers.Count() == 0)
     {

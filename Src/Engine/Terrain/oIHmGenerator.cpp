@@ -56,14 +56,23 @@ oCUInt2 oIHmGenerator::GetPointCount() const
 {
     if (const oCHmInputLayerHeight* pLayer = HmGeneratorLayer(m_oInput))
         return pLayer->GetPointCount();
-    return m_pHeightMap ? m_pHeightMap->GetResolution() : oCUInt2();
+    // A map with layers keeps no built-in heights: its grid then has no
+    // points, whatever resolution it stores.
+    if (!m_pHeightMap)
+        return {};
+    const oCUInt2 u2 = m_pHeightMap->GetResolution();
+    return m_pHeightMap->GetBuiltInHeights().Count() == u2.m_uX * u2.m_uY ? u2 : oCUInt2();
 }
 
 float* oIHmGenerator::GetHeights()
 {
     if (oCHmInputLayerHeight* pLayer = HmGeneratorLayer(m_oInput))
-        return pLayer->EditHeights().Data();
-    return m_pHeightMap ? m_pHeightMap->EditBuiltInHeights().Data() : nullptr;
+        return pLayer->GetHeights().Count() == pLayer->GetPointTotal() ? pLayer->EditHeights().Data() : nullptr;
+    if (!m_pHeightMap)
+        return nullptr;
+    const oCUInt2 u2 = m_pHeightMap->GetResolution();
+    return m_pHeightMap->GetBuiltInHeights().Count() == u2.m_uX * u2.m_uY ? m_pHeightMap->EditBuiltInHeights().Data()
+                                                                           : nullptr;
 }
 
 oSHmGeneratorGrid oIHmGenerator::GetHeightGrid() const

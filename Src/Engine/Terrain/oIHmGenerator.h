@@ -91,8 +91,9 @@ public:
     // --- Inputs: the designated height layer, else the height map's grid.
     bool HasHeightLayer() const;
     oCUInt2 GetPointCount() const;
-    // The heights for the generator's work; from a layer its range is
-    // marked stale, since the caller may write into them.
+    // The heights for the generator's work, GetPointCount of them (null
+    // when there are none); from a layer its range is marked stale, since
+    // the caller may write into them.
     float* GetHeights();
     oSHmGeneratorGrid GetHeightGrid() const;
     // The layer's lowest and highest height; (0, 0) without a layer.

@@ -181,6 +181,32 @@ TEST(oCBasicHeightMapGo, OldMinorsReadTheirOwnLayouts)
     ASSERT_EQ(p4->GetBuiltInHeights().Count(), 2u);
     EXPECT_EQ(p4->GetBuiltInHeights()[1], 7.0f);
     EXPECT_EQ(p4->GetSize().m_fY, 4.0f);
+    // Heights that are not the grid's fail: three for a grid of two, and a
+    // minor 0 map (which stores no heights) with a grid.
+    auto pWrong = HmGoNew();
+    EXPECT_FALSE(oLoadText(oReplaceFirst(s4, "u|Vector.Length=2\nf|Vector[0]=0\n",
+                                         "u|Vector.Length=3\nf|Vector[0]=0\nf|Vector[2]=0\n"),
+                           pWrong.get()));
+    std::string s0 = oReplaceFirst(s4, "oCBasicHeightMapGo[277207242](1.4)", "oCBasicHeightMapGo[277207242](1.0)");
+    const std::size_t uVector0 = s0.find("u|Vector.Length=2");
+    s0.erase(uVector0, s0.rfind("}") - uVector0);
+    s0.insert(uVector0, "u|(null)=3\nf|(null)=1\n");
+    auto pZero = HmGoNew();
+    EXPECT_FALSE(oLoadText(s0, pZero.get())) << s0;
+    EXPECT_TRUE(oLoadText(oReplaceFirst(s0, "u|(null)=2\nu|(null)=1\n", "u|(null)=0\nu|(null)=0\n"), pZero.get()));
+    // A layered map stores no built-in heights: a generator that reads none
+    // of its layers sees no grid, whatever resolution it keeps.
+    auto pLayered = HmGoNew();
+    ASSERT_TRUE(pLayered->ResetBuiltInHeights(2, 1));
+    HmGoAdd<oCHmInputLayerHeight>(*pLayered)->Reset(2, 2);
+    auto* pGenerator = oTCreateSerializable<oCHmTestGenerator>();
+    pLayered->AddGenerator(pGenerator);
+    auto pLayeredBack = HmGoNew();
+    ASSERT_TRUE(oLoadTextBothForms(oSaveText(pLayered.get()), pLayeredBack.get()));
+    EXPECT_EQ(pLayeredBack->GetResolution().m_uX, 2u);
+    ASSERT_EQ(pLayeredBack->GetGenerators().Count(), 1u);
+    EXPECT_EQ(pLayeredBack->GetGenerators()[0]->GetPointCount().m_uX, 0u);
+    EXPECT_EQ(pLayeredBack->GetGenerators()[0]->GetHeights(), nullptr);
 }
 
 TEST(oCBasicHeightMapGo, DamagedCountsBlocksAndSizesFailTheLoad)
