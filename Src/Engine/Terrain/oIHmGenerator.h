@@ -1,62 +1,125 @@
 #pragma once
 
+#include "Engine/Terrain/oCHmInputLayerSelector.h"
+
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Common/Kernel/Math/oCUInt2.h"
+#include "Common/Kernel/Math/oCVec2.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
-#include <vector>
 
-class oIGameScene;
+class oCBasicHeightMapGo;
+class oCBox3;
+class oIDebugDrawer;
+struct oSGoDrawOptions;
+struct oSTime;
 
-// What a generator knows of the height map that holds it: the map's
-// horizontal extent from its origin (x and z of the size), its reference
-// height (the origin's y) and the world position of its object.
-struct oSHeightMapPlacement
+// What a generator rebuilds: every piece of its output or only what meets a
+// changed input region, and whether materials are resolved again.
+struct oSHmGenerateFlags
 {
-    oCVec3 m_v3Origin{0.0f, 0.0f, 0.0f};
-    oCVec3 m_v3Size{0.0f, 0.0f, 0.0f};
-    oCVec3 m_v3WorldPosition{0.0f, 0.0f, 0.0f};
+    bool bAllTiles = false;
+    bool bMaterials = false;
 };
 
-// One height input layer: row-major heights, columns along x, rows along z.
-struct oSHmLayerData
+// Heights a generator reads: the designated height layer's, or its height
+// map's own built-in grid.
+struct oSHmGeneratorGrid
 {
-    const float* m_pfSamples = nullptr;
-    std::uint32_t m_uColumns = 0;
-    std::uint32_t m_uRows = 0;
+    const float* m_pfHeights = nullptr;
+    std::uint32_t m_uCountX = 0;
+    std::uint32_t m_uCountZ = 0;
 };
 
-// A generator of a height map's chain, as far as the navigation uses it:
-// the enabled switch (on by default), the height map that holds it, its
-// selected height input layer, and the hooks called when the height map
-// enters or leaves a scene (oCHeightMap calls them). The height map's own
-// layers are not there yet: the layer is handed to the generator
-// (SetInputLayer).
+// One generator of a height map's chain (0x10F67F53, version 1.2,
+// abstract): it turns the map's grids into what the world uses. Its height
+// map owns it, attaches it after loading (AttachToHeightMap), calls
+// OnGameRegister when it registers, then Generate with {false, true} (Clear
+// when disabled), Generate with {false, false} when a layer it reads
+// changes (every generator when layer 0 does), Update every frame,
+// OnTransformChanged after each move, and OnGameUnregister then Clear when
+// it leaves.
+//
+// Stored form: Bool enabled; from 1.1 the input selector as an object;
+// from 1.2 the display name.
 class oIHmGenerator : public oISerializable
 {
+    oMETA_CLASS_DECLARE(oIHmGenerator);
+
 public:
+    static constexpr std::uint32_t ClassId = 0x10F67F53;
+    static constexpr std::uint16_t VersionMinor = 2;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
     oIHmGenerator() = default;
-    oIHmGenerator(const oIHmGenerator&) = delete;
+    oIHmGenerator(const oIHmGenerator& a_rOther)
+        : oISerializable(a_rOther), m_bEnabled(a_rOther.m_bEnabled), m_oInput(a_rOther.m_oInput),
+          m_sDisplayName(a_rOther.m_sDisplayName)
+    {
+    }
     oIHmGenerator& operator=(const oIHmGenerator&) = delete;
     ~oIHmGenerator() override = default;
 
-    // The base's stored data (none yet).
     bool Serialize(oISerializer& a_rSerializer) override;
-    virtual void OnAttach(oIGameScene* /*a_pScene*/) {}
-    virtual void OnDetach(oIGameScene* /*a_pScene*/) {}
+    // The display name, or the class label when it is empty.
+    void AppendLabel(oCString& a_rOut) const override;
 
-    void GetInputLayerSize(std::uint32_t& a_ruColumns, std::uint32_t& a_ruRows) const;
-    oSHmLayerData GetInputLayerData() const;
-    // Copies the heights; a count that does not match columns x rows
-    // leaves the layer empty.
-    void SetInputLayer(const std::vector<float>& a_rvfSamples, std::uint32_t a_uColumns, std::uint32_t a_uRows);
+    virtual void OnGameRegister() {}
+    virtual void OnGameUnregister() {}
+    // Takes the height map and fills the inputs: the embedded selector
+    // (height layer required) first. Subclasses with more selectors attach
+    // them after calling this.
+    virtual void AttachToHeightMap(oCBasicHeightMapGo* a_pHeightMap);
+    virtual void OnTransformChanged() {}
+    virtual void Generate(const oSHmGenerateFlags& a_rFlags) = 0;
+    virtual void Clear() = 0;
+    virtual void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSGoDrawOptions& /*a_rOptions*/) {}
+    virtual void Update(const oSTime& /*a_rTime*/) {}
+    virtual void SetVisible(bool /*a_bVisible*/) {}
+    // 0 no hit, 1 hit (the nearest written to the hit position and bounds),
+    // 2 not handled.
+    virtual std::uint32_t RayTest(const oCVec3& /*a_rv3Start*/, const oCVec3& /*a_rv3End*/, oCVec3& /*a_rv3Hit*/,
+                                  oCBox3& /*a_rBounds*/)
+    {
+        return 2;
+    }
+
+    // --- Inputs: the designated height layer, else the height map's grid.
+    bool HasHeightLayer() const;
+    oCUInt2 GetPointCount() const;
+    // The heights for the generator's work, GetPointCount of them (null
+    // when there are none); from a layer its range is marked stale, since
+    // the caller may write into them.
+    float* GetHeights();
+    oSHmGeneratorGrid GetHeightGrid() const;
+    // The layer's lowest and highest height; (0, 0) without a layer.
+    oCVec2 GetHeightRange() const;
+    // The height map's size over the point count, per axis (0 along an axis
+    // without points or without a height map).
+    oCVec2 GetSpacing() const;
+
+    oCBasicHeightMapGo* GetHeightMap() const { return m_pHeightMap; }
+    const oSHmSelectorList& GetInputs() const { return m_oInputs; }
+    // Whether one of the inputs designates the layer.
+    bool ReadsLayer(std::uint32_t a_uLayer) const;
+    oCHmInputLayerSelector& GetInputSelector() { return m_oInput; }
+    const oCString& GetDisplayName() const { return m_sDisplayName; }
+    void SetDisplayName(const oCString& a_sName) { m_sDisplayName = a_sName; }
 
     bool m_bEnabled = true;
-    // The height map holding the generator (not owned; null when none).
-    const oSHeightMapPlacement* m_pHeightMap = nullptr;
+
+protected:
+    oSHmSelectorList& EditInputs() { return m_oInputs; }
 
 private:
-    std::vector<float> m_vfLayer;
-    std::uint32_t m_uColumns = 0;
-    std::uint32_t m_uRows = 0;
+    oCHmInputLayerSelector m_oInput;
+    oCString m_sDisplayName;
+    oCBasicHeightMapGo* m_pHeightMap = nullptr;
+    oSHmSelectorList m_oInputs;
 };
+
+oCONTAINER_OBJECT_POINTER(oIHmGenerator);

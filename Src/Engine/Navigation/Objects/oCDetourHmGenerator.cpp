@@ -1,6 +1,7 @@
 #include "Engine/Navigation/Objects/oCDetourHmGenerator.h"
 
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Terrain/oCBasicHeightMapGo.h"
 #include "Engine/Navigation/oSDetourTileSources.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
@@ -14,7 +15,7 @@
 
 #include <cmath>
 
-oMETA_CLASS_DEFINE_CONCRETE(oCDetourHmGenerator, oCDetourHmGenerator::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCDetourHmGenerator, oCDetourHmGenerator::ClassId, oIHmGenerator, oEMetaRoute::Virtual)
 
 void oCDetourHmGenerator::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -76,13 +77,13 @@ std::int64_t DetourLastSample(double a_dTo, double a_dCell, std::int64_t a_iStep
 }
 } // namespace
 
-void oCDetourHmGenerator::OnAttach(oIGameScene* a_pScene)
+void oCDetourHmGenerator::OnGameRegister()
 {
-    if (oCDetourSceneContext* pContext = DetourContextOf(a_pScene))
+    if (oCDetourSceneContext* pContext = DetourContextOf(GetHeightMap() ? GetHeightMap()->GetScene() : nullptr))
         JoinSourceList(pContext->GetHeightMapGenerators());
 }
 
-void oCDetourHmGenerator::OnDetach(oIGameScene*)
+void oCDetourHmGenerator::OnGameUnregister()
 {
     LeaveSourceList();
 }
@@ -90,20 +91,20 @@ void oCDetourHmGenerator::OnDetach(oIGameScene*)
 void oCDetourHmGenerator::AddHeightMapTriangles(const oSDetourTileBuildInput& a_rInput,
                                                 oSDetourTileSources& a_rSources) const
 {
-    const oSHeightMapPlacement* pMap = m_pHeightMap;
-    const oSHmLayerData oLayer = GetInputLayerData();
-    if (!pMap || !a_rInput.m_pNavMesh || !oLayer.m_pfSamples || oLayer.m_uColumns < 2 || oLayer.m_uRows < 2)
+    const oCBasicHeightMapGo* pMap = GetHeightMap();
+    const oSHmGeneratorGrid oLayer = GetHeightGrid();
+    if (!pMap || !a_rInput.m_pNavMesh || !oLayer.m_pfHeights || oLayer.m_uCountX < 2 || oLayer.m_uCountZ < 2)
         return;
     const oCDetourNavMeshConfig& rConfig = a_rInput.m_pNavMesh->GetConfig();
     const double m = double(rConfig.GetWalkableRadius()) + double(rConfig.GetRecastConfig().cs) + 2.0;
     const float* pf = a_rInput.m_afTileBounds;
-    const oCVec3& o = pMap->m_v3Origin;
-    const oCVec3& s = pMap->m_v3Size;
+    const oCVec3& o = pMap->GetPosition();
+    const oCVec3 s(pMap->GetSize().m_fX, 0.0f, pMap->GetSize().m_fY);
     const double dMinX = pf[0] - m, dMaxX = pf[3] + m, dMinZ = pf[2] - m, dMaxZ = pf[5] + m;
     if (!(dMaxX >= o.m_fX && o.m_fX + double(s.m_fX) >= dMinX && dMaxZ >= o.m_fZ &&
           o.m_fZ + double(s.m_fZ) >= dMinZ && pf[4] >= o.m_fY - 1000.0 && o.m_fY + 1000.0 >= pf[1]))
         return;
-    const std::int64_t nx = oLayer.m_uColumns, nz = oLayer.m_uRows;
+    const std::int64_t nx = oLayer.m_uCountX, nz = oLayer.m_uCountZ;
     const double dx = double(s.m_fX) / double(nx), dz = double(s.m_fZ) / double(nz);
     if (!(dx > 0.0) || !(dz > 0.0))
         return;
@@ -117,13 +118,13 @@ void oCDetourHmGenerator::AddHeightMapTriangles(const oSDetourTileBuildInput& a_
     const std::int64_t N = std::max<std::int64_t>(1, (j1 - j0) / b);
     oSTriangleMesh* pMesh = oSTriangleMesh::Create();
     pMesh->Allocate(static_cast<std::uint32_t>((M + 1) * (N + 1)), static_cast<std::uint32_t>(2 * M * N));
-    const float fLift = pMap->m_v3WorldPosition.m_fY;
+    const float fLift = o.m_fY;
     for (std::int64_t v = 0; v <= N; ++v)
         for (std::int64_t u = 0; u <= M; ++u)
         {
             const std::int64_t i = std::min(i0 + u * a, i1), j = std::min(j0 + v * b, j1);
             pMesh->m_vVertices[static_cast<std::uint32_t>(v * (M + 1) + u)].m_v3Position.Set(
-                static_cast<float>(double(i) * dx + o.m_fX), oLayer.m_pfSamples[j * nx + i] + fLift,
+                static_cast<float>(double(i) * dx + o.m_fX), oLayer.m_pfHeights[j * nx + i] + fLift,
                 static_cast<float>(double(j) * dz + o.m_fZ));
         }
     std::uint32_t t = 0;

@@ -11,7 +11,9 @@
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Engine/World/Scene/oCGameScene.h"
-#include "Engine/Terrain/oCHeightMap.h"
+#include "Engine/Terrain/oCBasicHeightMapGo.h"
+#include "Engine/Terrain/oCHmInputLayerHeight.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/Render/Resources/Textures/oCScriptedReader.h"
 
 #include "Common/Files/oObjectLoadSave.h"
@@ -25,26 +27,32 @@
 
 namespace oDetourHmGeneratorTest
 {
-// A 10 m square map of a x b samples (1 m apart when 10 x 10) whose height
-// at sample (i, j) is i + 100 j, its object lifted by 0.5.
+// A 10 m square height map at (0, 0.5, 0) whose built-in grid of a x b
+// points (1 m apart when 10 x 10) has the height i + 100 j at point (i, j),
+// with one navigation generator, which reads that grid (its selector names
+// no layer).
 struct oSMap
 {
-    oSHeightMapPlacement m_oPlacement;
-    oCDetourHmGenerator m_oGenerator;
+    oCBasicHeightMapGo* m_pMap = nullptr;
+    oCDetourHmGenerator* m_pGenerator = nullptr;
     oCDetourNavMeshByTiles m_oMesh;
 
     explicit oSMap(std::uint32_t a_uColumns = 10, std::uint32_t a_uRows = 10)
+        : m_pMap(oTCreateSerializable<oCBasicHeightMapGo>())
     {
-        m_oPlacement.m_v3Size.Set(10, 0, 10);
-        m_oPlacement.m_v3WorldPosition.Set(0, 0.5f, 0);
-        std::vector<float> vfHeights(std::size_t(a_uColumns) * a_uRows);
+        m_pMap->SetSize(oCVec2(10.0f, 10.0f));
+        m_pMap->SetPosition(oCVec3(0.0f, 0.5f, 0.0f));
+        EXPECT_TRUE(m_pMap->ResetBuiltInHeights(a_uColumns, a_uRows));
         for (std::uint32_t j = 0; j < a_uRows; ++j)
             for (std::uint32_t i = 0; i < a_uColumns; ++i)
-                vfHeights[j * a_uColumns + i] = float(i + 100 * j);
-        m_oGenerator.SetInputLayer(vfHeights, a_uColumns, a_uRows);
-        m_oGenerator.m_pHeightMap = &m_oPlacement;
+                m_pMap->EditBuiltInHeights()[j * a_uColumns + i] = float(i + 100 * j);
+        m_pGenerator = oTCreateSerializable<oCDetourHmGenerator>();
+        m_pMap->AddGenerator(m_pGenerator);
         m_oMesh.GetConfig().SetWalkableRadius(0.6f);
     }
+    oSMap(const oSMap&) = delete;
+    oSMap& operator=(const oSMap&) = delete;
+    ~oSMap() { oDestroySerializable(m_pMap); }
     // The margin the generator adds around a tile.
     float Margin() const
     {
@@ -105,10 +113,11 @@ TEST(DetourHmGenerator, SavesAndLoadsEveryStoredVersion)
         std::uint8_t m_u8Flags;
         std::uint32_t m_uStepX, m_uStepZ;
     } aCases[] = {
-        // The flag set's own version word, then its byte.
-        {0, {V(std::uint32_t(0)), V(std::uint8_t(0x05))}, 0x3F, 2, 2},
-        {1, {V(std::uint32_t(0)), V(std::uint8_t(0x05))}, 0x05, 2, 2},
-        {2, {V(std::uint32_t(0)), V(std::uint8_t(0x05)), V(std::uint32_t(4)), V(std::uint32_t(1))}, 0x05, 4, 1},
+        // The generator's part (a 1.0 one: the enabled switch), the flag
+        // set's own version word, then its byte.
+        {0, {V(false), V(std::uint32_t(0)), V(std::uint8_t(0x05))}, 0x3F, 2, 2},
+        {1, {V(true), V(std::uint32_t(0)), V(std::uint8_t(0x05))}, 0x05, 2, 2},
+        {2, {V(true), V(std::uint32_t(0)), V(std::uint8_t(0x05)), V(std::uint32_t(4)), V(std::uint32_t(1))}, 0x05, 4, 1},
     };
     for (const oSCase& rCase : aCases)
     {
@@ -120,6 +129,7 @@ TEST(DetourHmGenerator, SavesAndLoadsEveryStoredVersion)
         EXPECT_EQ(oOld.m_oFlags.m_u8Value, rCase.m_u8Flags) << rCase.m_uVersion;
         EXPECT_EQ(oOld.m_u2Resolution.m_uX, rCase.m_uStepX);
         EXPECT_EQ(oOld.m_u2Resolution.m_uY, rCase.m_uStepZ);
+        EXPECT_EQ(oOld.m_bEnabled, rCase.m_uVersion != 0);
     }
 }
 
@@ -142,9 +152,9 @@ TEST(DetourHmGenerator, SamplesTheRangeUnderTheGrownTileAlignedToTheSteps)
     {
         SCOPED_TRACE(rCase.m_pWhat);
         oSMap o;
-        o.m_oGenerator.m_u2Resolution.Set(rCase.m_uStep, rCase.m_uStep);
+        o.m_pGenerator->m_u2Resolution.Set(rCase.m_uStep, rCase.m_uStep);
         oSDetourTileSources oSources;
-        o.m_oGenerator.AddHeightMapTriangles(o.Tile(rCase.m_fFrom, rCase.m_fTo, rCase.m_fFrom, rCase.m_fTo), oSources);
+        o.m_pGenerator->AddHeightMapTriangles(o.Tile(rCase.m_fFrom, rCase.m_fTo, rCase.m_fFrom, rCase.m_fTo), oSources);
         ASSERT_EQ(oSources.m_vEntries.Count(), 1u);
         const oSDetourTileMeshEntry& rEntry = oSources.m_vEntries[0];
         EXPECT_EQ(rEntry.m_u8Area, 0x3F);
@@ -185,25 +195,27 @@ TEST(DetourHmGenerator, LeavesTilesAwayFromTheMapAndMapsWithoutAGrid)
     {
         oSMap o(rCase.m_uColumns, rCase.m_uRows);
         oSDetourTileSources oSources;
-        o.m_oGenerator.AddHeightMapTriangles(o.Tile(rCase.m_fFrom, rCase.m_fTo, rCase.m_fFrom, rCase.m_fTo,
+        o.m_pGenerator->AddHeightMapTriangles(o.Tile(rCase.m_fFrom, rCase.m_fTo, rCase.m_fFrom, rCase.m_fTo,
                                                     rCase.m_fY0, rCase.m_fY1),
                                              oSources);
         EXPECT_EQ(oSources.m_vEntries.Count(), 0u) << rCase.m_pWhat;
     }
 }
 
-TEST(DetourHmGenerator, JoinsItsContextWhileAttachedAndLeavesWhenDestroyed)
+TEST(DetourHmGenerator, JoinsItsContextWhileRegisteredAndLeavesWhenDestroyed)
 {
     oCGameScene oScene;
     auto pContext = std::make_unique<oCDetourSceneContext>();
     oScene.AddContext(pContext.get());
     oSMap oFirst;
     auto pSecond = std::make_unique<oSMap>();
-    oFirst.m_oGenerator.OnAttach(&oScene);
-    pSecond->m_oGenerator.OnAttach(&oScene);
+    oFirst.m_pMap->SetScene(&oScene);
+    pSecond->m_pMap->SetScene(&oScene);
+    oFirst.m_pGenerator->OnGameRegister();
+    pSecond->m_pGenerator->OnGameRegister();
     const auto& rList = pContext->GetHeightMapGenerators();
     ASSERT_EQ(rList.GetCount(), 2u);
-    EXPECT_EQ(rList.GetFirst(), &pSecond->m_oGenerator);
+    EXPECT_EQ(rList.GetFirst(), pSecond->m_pGenerator);
 
     // The builder asks the enabled ones.
     oCDetourMeshTile oTile;
@@ -214,61 +226,71 @@ TEST(DetourHmGenerator, JoinsItsContextWhileAttachedAndLeavesWhenDestroyed)
     ASSERT_TRUE(rMesh.m_oMesh.Rebuild());
     oTile.SetOwner(&rMesh.m_oMesh);
     oCDetourMeshTileTriangleBuilderDefault oBuilder(&oScene);
-    pSecond->m_oGenerator.m_bEnabled = false;
+    pSecond->m_pGenerator->m_bEnabled = false;
     {
         oSDetourTileSources oSources;
         oBuilder.CollectTileSources(oSDetourTileBuildInput::For(rMesh.m_oMesh, oTile), oSources);
         EXPECT_EQ(oSources.m_vEntries.Count(), 1u);
     }
 
-    // Destroyed while attached: out of the list, which stays sound.
+    // Destroyed with its height map while registered: out of the list,
+    // which stays sound.
     pSecond.reset();
     ASSERT_EQ(rList.GetCount(), 1u);
-    EXPECT_EQ(rList.GetFirst(), &oFirst.m_oGenerator);
+    EXPECT_EQ(rList.GetFirst(), oFirst.m_pGenerator);
     {
         oSDetourTileSources oSources;
         oBuilder.CollectTileSources(oSDetourTileBuildInput::For(rMesh.m_oMesh, oTile), oSources);
         EXPECT_EQ(oSources.m_vEntries.Count(), 1u);
     }
     oTile.SetOwner(nullptr);
-    oFirst.m_oGenerator.OnDetach(&oScene);
+    oFirst.m_pGenerator->OnGameUnregister();
     EXPECT_EQ(rList.GetCount(), 0u);
 
     // A context that goes first lets its generators out.
-    oFirst.m_oGenerator.OnAttach(&oScene);
+    oFirst.m_pGenerator->OnGameRegister();
     oScene.RemoveContext(pContext.get());
     pContext.reset();
-    EXPECT_EQ(oFirst.m_oGenerator.GetList(), nullptr);
+    EXPECT_EQ(oFirst.m_pGenerator->GetList(), nullptr);
+    oFirst.m_pMap->SetScene(nullptr);
 }
+
 TEST(DetourHmGenerator, HeightMapPlacesItsGeneratorsWhileInAScene)
 {
     oCGameScene oScene;
     oCDetourSceneContext oContext;
     oScene.AddContext(&oContext);
     const auto& rList = oContext.GetHeightMapGenerators();
-    oSMap oGrid; // mesh, tile and heights of the map below
+    oSMap oGrid; // mesh and tile of the map below
 
-    auto pMap = std::make_unique<oCHeightMap>();
-    pMap->m_oPlacement = oGrid.m_oPlacement;
-    auto pOwned = std::make_unique<oCDetourHmGenerator>();
-    std::vector<float> vfHeights(100, 0.0f);
-    pOwned->SetInputLayer(vfHeights, 10, 10);
-    auto* pFirst = static_cast<oCDetourHmGenerator*>(pMap->AddGenerator(std::move(pOwned)));
-    ASSERT_NE(pFirst, nullptr);
-    EXPECT_EQ(pFirst->m_pHeightMap, &pMap->m_oPlacement);
+    // A map whose heights come from a flat height layer (its built-in grid
+    // is empty), with one generator reading that layer.
+    auto pLevel = std::make_unique<oCGameLevel>();
+    auto* pMap = oTCreateSerializable<oCBasicHeightMapGo>();
+    pMap->SetSize(oCVec2(10.0f, 10.0f));
+    pMap->SetPosition(oCVec3(0.0f, 0.5f, 0.0f));
+    auto* pLayer = oTCreateSerializable<oCHmInputLayerHeight>();
+    ASSERT_TRUE(pLayer->Reset(10, 10, 0.0f));
+    pMap->AddInputLayer(pLayer);
+    auto* pFirst = oTCreateSerializable<oCDetourHmGenerator>();
+    pFirst->GetInputSelector().m_uLayer = 0;
+    pMap->AddGenerator(pFirst);
+    EXPECT_EQ(pFirst->GetHeightMap(), pMap);
+    EXPECT_TRUE(pFirst->HasHeightLayer());
+    pLevel->AddObject(pMap);
     EXPECT_EQ(rList.GetCount(), 0u); // not in a scene yet
 
-    pMap->EnterScene(&oScene);
+    oScene.RegisterLevel(pLevel.get(), true);
     ASSERT_EQ(rList.GetCount(), 1u);
-    // One added while in the scene joins at once.
-    auto pSecondOwned = std::make_unique<oCDetourHmGenerator>();
-    pSecondOwned->SetInputLayer(vfHeights, 10, 10);
-    auto* pSecond = static_cast<oCDetourHmGenerator*>(pMap->AddGenerator(std::move(pSecondOwned)));
+    // One added while the map is registered joins at once.
+    auto* pSecond = oTCreateSerializable<oCDetourHmGenerator>();
+    pSecond->GetInputSelector().m_uLayer = 0;
+    pMap->AddGenerator(pSecond);
     ASSERT_EQ(rList.GetCount(), 2u);
     EXPECT_EQ(rList.GetFirst(), static_cast<oIDetourTileTriangleSource*>(pSecond));
 
-    // The builder takes the map's grid from its placement: a tile over the
-    // map gets one entry per generator, lifted by the map's position.
+    // The builder takes the map's grid from its layer: a tile over the map
+    // gets one entry per generator, lifted by the map's position.
     oCDetourMeshTile oTile;
     oTile.SetTileCoordinates(0, 0);
     oGrid.m_oMesh.GetConfig().GetRecastConfig().tileSize = 32;
@@ -288,20 +310,22 @@ TEST(DetourHmGenerator, HeightMapPlacesItsGeneratorsWhileInAScene)
     oTile.SetOwner(nullptr);
 
     // Leaving the scene takes both out; entering another puts them there.
-    pMap->LeaveScene();
+    oScene.UnregisterLevel(pLevel.get());
     EXPECT_EQ(rList.GetCount(), 0u);
     EXPECT_EQ(pFirst->GetList(), nullptr);
     oCGameScene oOther;
     oCDetourSceneContext oOtherContext;
     oOther.AddContext(&oOtherContext);
-    pMap->EnterScene(&oScene);
-    pMap->EnterScene(&oOther);
+    oOther.RegisterLevel(pLevel.get(), true);
     EXPECT_EQ(rList.GetCount(), 0u);
     EXPECT_EQ(oOtherContext.GetHeightMapGenerators().GetCount(), 2u);
 
     // A map destroyed while in a scene leaves its context's list empty.
-    pMap.reset();
+    pLevel->RemoveObject(pMap);
+    oDestroySerializable(pMap);
     EXPECT_EQ(oOtherContext.GetHeightMapGenerators().GetCount(), 0u);
+    oOther.UnregisterLevel(pLevel.get());
+    pLevel.reset();
     oOther.RemoveContext(&oOtherContext);
     oScene.RemoveContext(&oContext);
 }

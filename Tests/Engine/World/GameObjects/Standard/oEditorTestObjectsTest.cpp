@@ -1,7 +1,6 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Common/Reflection/oCMetaClass.h"
-#include "Engine/World/GameObjects/Standard/oCBasicHeightMapGo.h"
 #include "Engine/World/GameObjects/Standard/oCLine3dTestGo.h"
 #include "Engine/World/GameObjects/Standard/oCSphericalTestGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -33,12 +32,10 @@ template <class TGo> void ExpectNoCopies(const char* a_pLabel, std::uint32_t a_u
 }
 } // namespace
 
-TEST(oEditorTestObjects, TheHeightMapAndTheTestObjectsAreNeverCopied)
+TEST(oEditorTestObjects, TheTestObjectsAreNeverCopied)
 {
-    ExpectNoCopies<oCBasicHeightMapGo>("Basic Heightmap", 0x1085D8CA);
     ExpectNoCopies<oCLine3dTestGo>("3D line test", 952);
     ExpectNoCopies<oCSphericalTestGo>("Spherical test", 958);
-    oExpectCopyRefused<oCBasicHeightMapGo>("height map");
     oExpectCopyRefused<oCLine3dTestGo>("3D line test");
     oExpectCopyRefused<oCSphericalTestGo>("spherical test");
 }
@@ -79,36 +76,8 @@ TEST(oEditorTestObjects, TheLineAndSphericalTestsStartAsGivenAndReadBack)
     }
 }
 
-// The height map stores its placed part only and reads it back; a binary
-// height map that holds more after it (a terrain's part) is refused.
-TEST(oEditorTestObjects, AStoredHeightMapReadsBackItsPlacedPartOnly)
-{
-    oCBasicHeightMapGo oDefault;
-    oCBasicHeightMapGo oDefaultBack;
-    EXPECT_TRUE(oLoadText(oSaveText(&oDefault), &oDefaultBack));
-    EXPECT_TRUE(oLoadBinary(oSaveBinary(&oDefault), &oDefaultBack));
-    oCBasicHeightMapGo oMap;
-    oMap.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
-    for (const bool bBinary : {true, false})
-    {
-        oCBasicHeightMapGo oBack;
-        ASSERT_TRUE(bBinary ? oLoadBinary(oSaveBinary(&oMap), &oBack) : oLoadText(oSaveText(&oMap), &oBack));
-        EXPECT_EQ(oBack.GetPosition().m_fZ, 3.0f) << bBinary;
-    }
-    // A terrain's part after the placed one: four more bytes before the
-    // object's end marker.
-    std::vector<std::uint8_t> vBytes = oSaveBinary(&oMap);
-    const std::uint8_t aEnd[4] = {0x22, 0x22, 0xBB, 0xAA};
-    const auto it = std::find_end(vBytes.begin(), vBytes.end(), std::begin(aEnd), std::end(aEnd));
-    ASSERT_NE(it, vBytes.end());
-    vBytes.insert(it, {1, 2, 3, 4});
-    oCBasicHeightMapGo oBack;
-    EXPECT_FALSE(oLoadBinary(vBytes, &oBack));
-}
-
 // With KORVEL_LEVEL_SEEDS set to a folder, the level fuzzer's seeds of these
-// objects are written there: a level of the line and spherical tests, and
-// one with a height map.
+// objects are written there: a level of the line and spherical tests.
 TEST(oEditorTestObjects, LevelSeeds)
 {
     const char* pDir = std::getenv("KORVEL_LEVEL_SEEDS");
@@ -132,6 +101,4 @@ TEST(oEditorTestObjects, LevelSeeds)
     auto* pLine = static_cast<oCLine3dTestGo*>(oCreateSerializable(oCLine3dTestGo::GetStaticMetaClass()));
     auto* pSpherical = static_cast<oCSphericalTestGo*>(oCreateSerializable(oCSphericalTestGo::GetStaticMetaClass()));
     Write("text_line_spherical_tests", {pLine, pSpherical});
-    auto* pMap = static_cast<oCBasicHeightMapGo*>(oCreateSerializable(oCBasicHeightMapGo::GetStaticMetaClass()));
-    Write("text_height_map", {pMap});
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Engine/Terrain/oIHmGenerator.h"
+
+#include <string>
+
+// A generator that writes what its height map asks of it into a journal
+// ("reg", "gen01" for {bAllTiles 0, bMaterials 1}, "clear", "upd", "moved",
+// "vis1", "unreg"), with a stored form of the generator's part only.
+class oCHmTestGenerator : public oIHmGenerator
+{
+    oMETA_CLASS_DECLARE(oCHmTestGenerator);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E5A0001;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    void OnGameRegister() override { m_sJournal += "reg "; }
+    void OnGameUnregister() override { m_sJournal += "unreg "; }
+    void OnTransformChanged() override { m_sJournal += "moved "; }
+    void Generate(const oSHmGenerateFlags& a_rFlags) override
+    {
+        m_sJournal += std::string("gen") + (a_rFlags.bAllTiles ? "1" : "0") + (a_rFlags.bMaterials ? "1" : "0") + " ";
+    }
+    void Clear() override { m_sJournal += "clear "; }
+    void Update(const oSTime&) override { m_sJournal += "upd "; }
+    void SetVisible(bool a_bVisible) override { m_sJournal += a_bVisible ? "vis1 " : "vis0 "; }
+
+    std::string m_sJournal;
+};
