@@ -126,9 +126,23 @@ void oC3dParticleEffect::OnSettingsSet()
     if (DiffersOrNaN(pSetting->m_v3TargetPosition, m_v3TargetPosition))
     {
         m_v3TargetPosition = pSetting->m_v3TargetPosition;
-        // Only a running effect keeps going: a first setting builds its pools.
-        if (m_bPoolsBuilt)
+        // Only a running effect keeps going: a first setting builds its
+        // pools. Its runtimes move to the new setting's entries (they would
+        // point into the old one otherwise); when the groups no longer match
+        // the pools, the effect restarts below.
+        if (m_bPoolsBuilt && PoolsMatch())
+        {
+            auto* pEditable = static_cast<oC3dParticleEffectSetting*>(m_pSettings);
+            oCLifeGuard oAlive(m_oLife);
+            pEditable->m_oModifiers.UpdateRuntimePool(m_oEffectors);
+            if (!oAlive.IsAlive())
+                return;
+            pEditable->m_oEmitters.UpdateRuntimePool(m_oEmitters);
+            if (!oAlive.IsAlive())
+                return;
+            pEditable->m_oRenderers.UpdateRuntimePool(m_oRenderers);
             return;
+        }
     }
     oCLifeGuard oAlive(m_oLife);
     if (m_bScheduled)
@@ -156,6 +170,21 @@ void oC3dParticleEffect::OnSettingsSet()
     m_bPoolsBuilt = true;
     if (pNode)
         Attach(pNode);
+}
+
+bool oC3dParticleEffect::PoolsMatch() const
+{
+    const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
+    auto Matches = [](const oIRsSettingsGroup& a_rGroup, const oCRsRuntimePool& a_rPool) {
+        if (a_rGroup.GetCount() != a_rPool.GetCount())
+            return false;
+        for (uint32_t u = 0; u < a_rGroup.GetCount(); ++u)
+            if (a_rGroup.GetSettings(u)->GetRuntimeMetaClass() != a_rPool.GetRuntime(u)->GetMetaClass())
+                return false;
+        return true;
+    };
+    return Matches(pSetting->m_oModifiers, m_oEffectors) && Matches(pSetting->m_oEmitters, m_oEmitters) &&
+           Matches(pSetting->m_oRenderers, m_oRenderers);
 }
 
 void oC3dParticleEffect::OnSettingsCleared()

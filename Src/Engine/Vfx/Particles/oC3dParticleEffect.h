@@ -116,7 +116,8 @@ public:
 
 protected:
     // A change of the target position alone is copied and restarts nothing
-    // (once the pools were built); otherwise the effect is stopped and
+    // (once the pools were built, whose runtimes then take the new
+    // setting's entries); otherwise the effect is stopped and
     // cleared if scheduled, detached, its pools brought in step with the
     // setting, and attached again. It is left unscheduled.
     void OnSettingsSet() override;
@@ -133,6 +134,8 @@ private:
     // Stops every runtime with clearing; false when the effect died.
     bool StopRuntimes(bool a_bClear);
     void Unschedule();
+    // Whether every pool holds one runtime of the class of each group entry.
+    bool PoolsMatch() const;
     bool IsHidden() const;
     oSParticleEmitContext MakeEmitContext(const oSTime& a_rTime) const;
     void RefreshHolderBounds();
