@@ -157,7 +157,13 @@ bool oI3dParticleEmitterSetting::Serialize(oISerializer& a_rSerializer)
             return false;
         m_oColor.m_cFirst = m_oColor.m_cSecond = cColor;
     }
-    return uVersion < 14 || s.SerializeBool(&m_bInfiniteLife, nullptr);
+    if (uVersion >= 14 && !s.SerializeBool(&m_bInfiniteLife, nullptr))
+        return false;
+    // A non-finite rate, life or size would reach the emission count, the
+    // tank's ageing and the bounds: such a file is refused.
+    return bWriting || (std::isfinite(m_fEmissionRate) && std::isfinite(m_oLifeTime.m_fMin) &&
+                        std::isfinite(m_oLifeTime.m_fMax) && std::isfinite(m_oSize.m_fMin) &&
+                        std::isfinite(m_oSize.m_fMax));
 }
 
 void oI3dParticleEmitterSetting::DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oCMatrix4& /*a_m4Transform*/) const {}

@@ -59,7 +59,7 @@ struct oSParticleSpawnRecord
 // colours of the colour computer at 1.10 exactly); size and rotation speed
 // from 1.8; the rotation computer from 1.13 (at 1.9 to 1.12 one angle
 // range); the colour computer from 1.12 (at 1.11 one colour); infinite life
-// from 1.14.
+// from 1.14. A stored rate, life or size that is not finite fails the read.
 //
 // A new settings object takes the life time, infinite life, emission rate,
 // burst and burst bias of the engine's emitter defaults (section

@@ -865,3 +865,67 @@ TEST(ParticleRandom, SharedStatesArePerThreadAndStartAtOne)
     EXPECT_EQ(auSeen[1], 1u);
     EXPECT_NE(oI3dParticleEmitter::SharedRandomState(), 99u);
 }
+
+TEST(ParticleEmitterSetting, OldMinorsConvertAndNonFiniteValuesAreRefused)
+{
+    struct oSCase
+    {
+        uint32_t m_uMinor;
+        std::function<void(oCBinaryFileBuilder&)> m_fnFields;
+        bool m_bLoads;
+        bool m_bOverTime;
+        uint32_t m_uBias;
+        float m_fFirstRed;
+    };
+    // Rate, prewarm, burst, life (from 2), the three old angle floats (5 to 7),
+    // the bias (from 6), duration and over-time flag (from 7), the old
+    // colour (8 to 10), sizes and angle speeds (from 8), the angle pair (9 to 12).
+    auto Head = [](oCBinaryFileBuilder& b, float a_fRate) {
+        b.Float(a_fRate).Byte(1).Word(4).Float(1).Float(2);
+    };
+    const float fNaN = std::nanf("");
+    const oSCase aCases[] = {
+        {6, [&](oCBinaryFileBuilder& b) { Head(b, 5); b.Float(0).Float(0).Float(0).Word(40000); }, true, false, 32766,
+         1.0f},
+        {7, [&](oCBinaryFileBuilder& b) { Head(b, 5); b.Float(0).Float(0).Float(0).Word(3).Float(2).Byte(1); }, true,
+         true, 3, 1.0f},
+        {9, [&](oCBinaryFileBuilder& b) {
+             Head(b, 5);
+             b.Word(40000).Float(2).Byte(1).Float(0.5f).Float(0.5f).Float(0.5f).Float(1);
+             b.Float(1).Float(1).Float(0).Float(0).Float(0).Float(0);
+         },
+         true, true, 32766, 1.0f},
+        {10, [&](oCBinaryFileBuilder& b) {
+             Head(b, 5);
+             b.Word(40000).Float(2).Byte(1).Float(0.5f).Float(0.5f).Float(0.5f).Float(1);
+             b.Float(1).Float(1).Float(0).Float(0).Float(0).Float(0);
+         },
+         true, true, 40000, 0.5f},
+        {7, [&](oCBinaryFileBuilder& b) { Head(b, fNaN); b.Float(0).Float(0).Float(0).Word(3).Float(2).Byte(1); }, false,
+         true, 0, 0.0f},
+        {7, [&](oCBinaryFileBuilder& b) {
+             b.Float(1).Byte(1).Word(4).Float(INFINITY).Float(2);
+             b.Float(0).Float(0).Float(0).Word(3).Float(2).Byte(1);
+         },
+         false, true, 0, 0.0f},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oCTestEmitterSettings oCurrent;
+        oCCpntLayoutFile oFile(oCurrent);
+        ASSERT_TRUE(oFile.IsValid());
+        oFile.Version(oI3dParticleEmitterSetting::ClassId, r.m_uMinor);
+        r.m_fnFields(oFile.Fields());
+        oCTestEmitterSettings oRead;
+        const bool bLoaded = oLoadBinary(oFile.Bytes(), &oRead);
+        EXPECT_EQ(bLoaded, r.m_bLoads) << r.m_uMinor;
+        if (!bLoaded)
+            continue;
+        EXPECT_EQ(oRead.m_fEmissionRate, 5.0f) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_uBurst, 4u) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_oLifeTime.m_fMax, 2.0f) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_bContinuousEmission, r.m_bOverTime) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_uBurstBias, r.m_uBias) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_oColor.m_cFirst.m_fR, r.m_fFirstRed) << r.m_uMinor;
+    }
+}
