@@ -18,7 +18,7 @@ class oCPartHolder3dObject;
 class oC3dParticleEffectSetting;
 class oIDebugDrawer;
 class oI3dGraphNode;
-struct oSScheduler;
+class oSScheduler;
 
 // The running particle effect (class 0x4DD7318) of an oC3dParticleEffectSetting:
 // one emitter, effector and renderer runtime per entry of the setting's
