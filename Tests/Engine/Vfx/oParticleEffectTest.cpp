@@ -6,6 +6,7 @@
 #include "Engine/Scene/oSDrawPrimitive.h"
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSTaskScheduler.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -23,16 +26,35 @@
 namespace oParticleEffectTest
 {
 // What the test runtimes saw, reset by each fixture.
+// Counters and lists are safe to touch from parallel effects.
 struct oSLog
 {
-    int m_iApplies = 0;
-    int m_iInits = 0;
-    int m_iStepsDone = 0;
+    std::atomic<int> m_iApplies{0};
+    std::atomic<int> m_iInits{0};
+    std::atomic<int> m_iStepsDone{0};
+    std::mutex m_oLock;
     std::vector<bool> m_vEffectorStops;
     std::vector<bool> m_vRendererStops;
     std::function<void()> m_fnOnApply;  // an effector's call out, once per Apply
     std::function<void()> m_fnOnRender; // a renderer's call out, once per Render
     bool m_bRendererDraws = true;
+
+    void Reset()
+    {
+        m_iApplies = 0;
+        m_iInits = 0;
+        m_iStepsDone = 0;
+        m_vEffectorStops.clear();
+        m_vRendererStops.clear();
+        m_fnOnApply = nullptr;
+        m_fnOnRender = nullptr;
+        m_bRendererDraws = true;
+    }
+    void Stopped(std::vector<bool>& a_rList, bool a_bClear)
+    {
+        std::lock_guard<std::mutex> oHold(m_oLock);
+        a_rList.push_back(a_bClear);
+    }
 };
 oSLog g_oLog;
 
@@ -120,7 +142,7 @@ public:
             g_oLog.m_fnOnApply(); // may destroy this effector: nothing after it
     }
     void InitParticle(oSParticle&) override { ++g_oLog.m_iInits; }
-    void OnStop(bool a_bClear) override { g_oLog.m_vEffectorStops.push_back(a_bClear); }
+    void OnStop(bool a_bClear) override { g_oLog.Stopped(g_oLog.m_vEffectorStops, a_bClear); }
     bool IsParallelSafe() const override
     {
         return !static_cast<const oCTestEffectorSettings*>(m_pSettings)->m_bSerialOnly;
@@ -154,7 +176,7 @@ public:
         ++g_oLog.m_iStepsDone;
         return true;
     }
-    void OnEffectStop(bool a_bClear) override { g_oLog.m_vRendererStops.push_back(a_bClear); }
+    void OnEffectStop(bool a_bClear) override { g_oLog.Stopped(g_oLog.m_vRendererStops, a_bClear); }
 };
 
 oIMetaClass* oCTestEmitterSettings::GetRuntimeMetaClass() const { return oCTestEmitter::GetStaticMetaClass(); }
@@ -203,12 +225,12 @@ class ParticleEffect : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_oLog = oSLog();
+        g_oLog.Reset();
         m_oGraph.SetStepHost(&m_oHost);
         m_pNode = new oCBasic3dGraphNode();
         m_oGraph.AddNode(m_pNode);
     }
-    void TearDown() override { g_oLog = oSLog(); }
+    void TearDown() override { g_oLog.Reset(); }
 
     // A setting with one test emitter (burst, life), one effector, one renderer.
     oC3dParticleEffectSetting* MakeSetting(uint32_t a_uBurst, float a_fLife, bool a_bEffector = true,
@@ -437,7 +459,7 @@ TEST_F(ParticleEffect, PrewarmRunsTheMeanLifeAheadWithinLimits)
     };
     for (const oSCase& r : aCases)
     {
-        g_oLog = oSLog();
+        g_oLog.Reset();
         oC3dParticleEffectSetting* pSetting = MakeSetting(0, 1.0f);
         pSetting->m_bOnlyWhenVisible = true;
         Emitter(pSetting)->m_oLifeTime.Set(r.m_fMin, r.m_fMax);
@@ -484,7 +506,7 @@ TEST_F(ParticleEffect, EffectorsThatRebuildOrDestroyTheEffectStopTheWalkSafely)
     }
     // An effector destroys its effect mid-walk, from the step.
     {
-        g_oLog = oSLog();
+        g_oLog.Reset();
         oC3dParticleEffectSetting* pSetting = MakeSetting(2, 5.0f);
         pSetting->m_oModifiers.AddSettings(New<oCTestEffectorSettings>());
         auto* pEffect = new oC3dParticleEffect();
@@ -927,5 +949,46 @@ TEST(ParticleEmitterSetting, OldMinorsConvertAndNonFiniteValuesAreRefused)
         EXPECT_EQ(oRead.m_bContinuousEmission, r.m_bOverTime) << r.m_uMinor;
         EXPECT_EQ(oRead.m_uBurstBias, r.m_uBias) << r.m_uMinor;
         EXPECT_EQ(oRead.m_oColor.m_cFirst.m_fR, r.m_fFirstRed) << r.m_uMinor;
+    }
+}
+
+TEST_F(ParticleEffect, ParallelEffectsRunOnWorkersAndLeaveTheStepFromThere)
+{
+    // The start-up hooks started the main task scheduler's workers.
+    ASSERT_GT(oGetMainTaskScheduler().GetWorkerCount(), 0u);
+    {
+        std::vector<std::unique_ptr<oC3dParticleEffect>> vEffects;
+        for (int i = 0; i < 16; ++i)
+        {
+            // Effectors draw from the per-thread shared word, emitters from a seed.
+            oC3dParticleEffectSetting* pSetting = MakeSetting(5, 0.3f + 0.01f * float(i), true, false);
+            Emitter(pSetting)->m_fEmissionRate = 60.0f;
+            Emitter(pSetting)->m_oSize.Set(0.5f, 1.5f);
+            pSetting->m_uRandomSeed = i % 2 == 0 ? uint32_t(i + 1) : 0u;
+            vEffects.emplace_back(new oC3dParticleEffect());
+            oC3dParticleEffect& rEffect = *vEffects.back();
+            rEffect.ApplySettings(pSetting);
+            rEffect.Attach(m_pNode);
+            rEffect.SetEmitting(true);
+            rEffect.Start(Frame(0.0f));
+            ASSERT_TRUE(rEffect.IsParallel());
+        }
+        oSTime oTime;
+        for (int iFrame = 0; iFrame < 30; ++iFrame)
+        {
+            oTime.m_fDelta = 1.0f / 30.0f;
+            oTime.m_fTotal += oTime.m_fDelta;
+            if (iFrame == 10)
+                for (auto& p : vEffects)
+                    p->SetEmitting(false); // from here on each finishes on its worker
+            m_oHost.Run(oTime);
+        }
+        for (auto& p : vEffects)
+        {
+            EXPECT_FALSE(p->IsScheduled());
+            EXPECT_EQ(p->GetHolder().GetLiveCount(), 0u);
+        }
+        EXPECT_FALSE(InStep(oC3dParticleEffect::ParallelStepId));
+        EXPECT_GT(g_oLog.m_iApplies, 16 * 10);
     }
 }
