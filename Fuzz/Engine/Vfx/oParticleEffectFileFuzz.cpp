@@ -2,13 +2,14 @@
 // through the binary and text object-file loaders (the first byte picks the
 // format). A file that loads must save, load back and save again to the same
 // bytes; its setting then runs as an effect in a scene for 60 frames (burst,
-// emission over time, ageing), and the loaded tank ages for 60 frames too,
+// emission over time, ageing, the general emitter's shapes), and the loaded tank ages for 60 frames too,
 // with bounds that stay finite while particles live.
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
+#include "Engine/Vfx/Particles/oC3dParticleEmitter.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 
 #include "Common/Files/oCBinaryLoader.h"
@@ -190,6 +191,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             pEmitter->m_fEmissionDuration = i == 1 ? 1.0f : 0.0f;
             oRoot.m_oSetting.m_oEmitters.AddSettings(pEmitter);
         }
+        // The general emitter, one of each shape across the seeds' mutations.
+        auto* pShape = static_cast<oC3dParticleEmitterSettings*>(
+            oCreateSerializable(oC3dParticleEmitterSettings::GetStaticMetaClass()));
+        pShape->m_eShapeType = oEParticleEmitterShape::Cone;
+        pShape->m_fRadius = 0.5f;
+        pShape->m_fEmissionRate = 30.0f;
+        pShape->m_v3SpeedMean = oCVec3(1, 2, 1);
+        pShape->m_v3SpeedBias = oCVec3(0.5f, 0.5f, 0.5f);
+        oRoot.m_oSetting.m_oEmitters.AddSettings(pShape);
         oRoot.m_oSetting.m_bOnlyWhenVisible = true;
         oRoot.m_oSetting.m_uRandomSeed = 7;
         oRoot.m_oHolder.GetTank().SetParticleExtent(0.5f);
@@ -201,6 +211,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         for (uint32_t u = 0; u <= oC3dParticleEffectSetting::VersionMinor; ++u)
             WriteSeed(pFolder, "effect_minor_" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectSetting", u));
+        WriteSeed(pFolder, "shape_minor_0",
+                  std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEmitterSettings", 0));
         for (uint32_t u = 0; u <= oI3dParticleEmitterSetting::VersionMinor; ++u)
             WriteSeed(pFolder, "emitter_minor_" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(sBinary, "oI3dParticleEmitterSetting", u));
