@@ -318,6 +318,16 @@ bool oCParticleTank::Serialize(oISerializer& a_rSerializer)
     m_uSlotReserve = uReserve;
     m_voParticles = std::move(vSlots);
     m_uRecordCount = uCount;
+    if (iCompact == 0)
+    {
+        // Hole storage finds its live particles by their life: a stored
+        // record that is not live does not count, so that a save writes
+        // exactly the live ones it announces.
+        m_uRecordCount = 0;
+        for (uint32_t u = 0; u < uCount; ++u)
+            if (m_voParticles[u].m_fLife > 0.0f)
+                ++m_uRecordCount;
+    }
     RecomputeBounds();
     return true;
 }

@@ -425,3 +425,24 @@ TEST(PartHolder, ATruncatedHolderFailsAndKeepsItsParticles)
     ASSERT_EQ(oLoaded.GetLiveCount(), 1u);
     EXPECT_EQ(oLoaded.GetParticle(0)->m_v3Position, oCVec3(9, 9, 9));
 }
+
+TEST(ParticleTank, AHoleStorageTankWithDeadRecordsSavesWhatItAnnounces)
+{
+    // Hole storage, two stored records of which the second is not live.
+    std::vector<uint8_t> vFile = TankFile(0, 2, 2);
+    const std::size_t uFields = vFile.size() - 4 - 2 * 101 - 7 * 4;
+    const int32_t iHole = 0;
+    std::memcpy(vFile.data() + uFields + 4 * 4, &iHole, 4); // the compact flag
+    const float fDead = 0.0f;
+    std::memcpy(vFile.data() + uFields + 7 * 4 + 101 + 20 * 4, &fDead, 4); // second record's life
+    oCParticleTank oTank;
+    ASSERT_TRUE(oLoadBinary(vFile, &oTank));
+    EXPECT_FALSE(oTank.IsCompact());
+    EXPECT_EQ(oTank.GetSlotCount(), 2u);
+    EXPECT_EQ(oTank.GetLiveCount(), 1u);
+    const std::vector<uint8_t> vFirst = oSaveBinary(&oTank);
+    oCParticleTank oAgain;
+    ASSERT_TRUE(oLoadBinary(vFirst, &oAgain));
+    EXPECT_EQ(oAgain.GetLiveCount(), 1u);
+    EXPECT_EQ(oSaveBinary(&oAgain), vFirst);
+}
