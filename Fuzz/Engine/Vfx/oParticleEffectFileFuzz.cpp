@@ -19,6 +19,7 @@
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Application/oCrashHandler.h"
 
 #include <cmath>
 #include <cstdint>
@@ -174,6 +175,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    // The engine's crash reporter would take the fuzzer's signals: a failed
+    // check would leave a report instead of a reproducer.
+    oCrashHandlerHook(false);
     // Seeds: a setting with two emitters and a holder with three particles,
     // in both formats, and the binary form at every minor of the setting
     // (0 to 7) and of the emitter settings (0 to 14).

@@ -265,6 +265,15 @@ bool oCParticleTank::Serialize(oISerializer& a_rSerializer)
     {
         uint32_t uWord = LastReadWord();
         uint32_t uLive = m_uRecordCount;
+        if (m_iCompact == 0)
+        {
+            // Announce exactly the records written: the live slots found.
+            uint32_t uFound = 0;
+            for (uint32_t u = 0; u < m_voParticles.Count() && uFound < uLive; ++u)
+                if (m_voParticles[u].m_fLife > 0.0f)
+                    ++uFound;
+            uLive = uFound;
+        }
         float fExtent = m_fParticleExtent;
         if (!s.SerializeUInt32(&uWord, nullptr) || !s.SerializeUInt32(&m_uStoredWordA, nullptr) ||
             !s.SerializeFloat(&fExtent, nullptr) || !s.SerializeInt32(&m_iStoredWordB, nullptr) ||
