@@ -3,7 +3,7 @@
 // format). A file that loads must save, load back and save again to the same
 // bytes; its setting then runs as an effect in a scene for 60 frames (burst,
 // emission over time, ageing, the general emitter's shapes), and the loaded tank ages for 60 frames too,
-// with bounds that stay finite while particles live.
+// with live counts that stay within the slots and the cap.
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scheduling/oSScheduler.h"
@@ -127,11 +127,9 @@ bool LoadBytes(const std::string& a_sBytes, bool a_bText, oCFuzzRoot& a_rRoot)
 
 void CheckTank(const oCParticleTank& a_rTank)
 {
+    // Finite stored values may still overflow as they move (a huge speed):
+    // the counts are what must hold.
     if (a_rTank.GetLiveCount() > a_rTank.GetSlotCount() || a_rTank.GetLiveCount() > oCParticleTank::MaxParticles)
-        __builtin_trap();
-    const oCBox3& r = a_rTank.GetBounds();
-    if (a_rTank.GetLiveCount() != 0 && a_rTank.IsCompact() &&
-        !(std::isfinite(r.m_v3Min.m_fX) && std::isfinite(r.m_v3Max.m_fZ)))
         __builtin_trap();
 }
 

@@ -305,8 +305,9 @@ bool oCParticleTank::Serialize(oISerializer& a_rSerializer)
     if (!std::isfinite(fExtent))
         return false;
     const uint64_t uRecordBytes = s.HasPlainWords() ? BinaryRecordBytes : TextRecordBytes;
-    if (uCount > MaxParticles || uReserve > MaxParticles || uCount > s.GetBytesLeft() / uRecordBytes ||
-        uReserve > s.GetBytesLeft())
+    // Reserve slots carry no stored data: only the cap bounds them (a tank
+    // saved with a reserve must load back from the shorter file it makes).
+    if (uCount > MaxParticles || uReserve > MaxParticles || uCount > s.GetBytesLeft() / uRecordBytes)
         return false;
     oCTVector<oSParticle> vSlots;
     vSlots.SetCapacity(uReserve > uCount ? uReserve : uCount);

@@ -55,8 +55,8 @@ public:
     // value and id are not stored: loaded particles have (1, 1), (0, 0), 0
     // and 0. Reading appends slots marked never filled (life -1) up to the
     // reserve and rebuilds the bounds. A count or reserve above MaxParticles,
-    // a count the bytes left cannot hold, a reserve above the bytes left or
-    // any value that fails refuses the load and leaves the tank as it was.
+    // a count the bytes left cannot hold, a non-finite value or any value
+    // that fails refuses the load and leaves the tank as it was.
     bool Serialize(oISerializer& a_rSerializer) override;
     bool CreateApiObject() override;
     bool ReleaseApiObject() override;

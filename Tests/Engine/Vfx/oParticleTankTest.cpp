@@ -330,6 +330,16 @@ TEST(ParticleTank, ReserveSlotsAreMarkedNeverFilled)
         EXPECT_EQ(oTank.GetParticle(u).m_fLife, -1.0f) << u;
     // The next particle takes the first never-filled slot.
     EXPECT_EQ(oTank.AddParticle(), 2u);
+
+    // A reserve needs no bytes of its own: a saved tank with a large reserve
+    // and one particle loads back from the short file it makes.
+    oCParticleTank oReserved;
+    ASSERT_TRUE(oLoadBinary(TankFile(500000, 1, 1), &oReserved));
+    EXPECT_EQ(oReserved.GetSlotCount(), 500000u);
+    oCParticleTank oAgain;
+    ASSERT_TRUE(oLoadBinary(oSaveBinary(&oReserved), &oAgain));
+    EXPECT_EQ(oAgain.GetSlotCount(), 500000u);
+    EXPECT_EQ(oAgain.GetLiveCount(), 1u);
 }
 
 TEST(ParticleTank, RefusedLoadsLeaveTheTankAsItWas)
@@ -345,7 +355,6 @@ TEST(ParticleTank, RefusedLoadsLeaveTheTankAsItWas)
         {"count past the cap", TankFile(0, oCParticleTank::MaxParticles + 1, 0)},
         {"count past the bytes left", TankFile(0, 1000, 2)},
         {"reserve past the cap", TankFile(0xFFFFFFFFu, 1, 1)},
-        {"reserve past the bytes left", TankFile(500000, 1, 1)},
         {"record cut short", vCut},
         {"non-finite position", TankFile(0, 1, 1, std::nanf(""))},
         {"infinite position", TankFile(0, 1, 1, INFINITY)},
