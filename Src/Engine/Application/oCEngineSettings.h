@@ -43,7 +43,7 @@ enum class oEParticleEmitterShape : std::int32_t
 // "ParticleEmitterSettings" by the engine's settings reader.
 struct oSParticleEmitterDefaults
 {
-    float m_afLifeTime[2] = {1.0f, 1.0f}; // "DefaultLifeTime": mean and bias
+    float m_afLifeTime[2] = {1.0f, 1.0f}; // "DefaultLifeTime": minimum and maximum
     bool m_bInfiniteLifeTime = false;     // "DefaultInfiniteLifeTime"
     float m_fEmissionRate = 0.0f;         // "DefaultEmissionRate"
     std::int32_t m_iBurst = 1;            // "DefaultEmissionBurst"

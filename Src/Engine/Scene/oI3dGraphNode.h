@@ -5,6 +5,7 @@
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
+#include <atomic>
 #include <cstdint>
 
 class oCSceneGraph;
@@ -117,7 +118,13 @@ public:
     void SetEnabled(bool a_bEnabled);
     bool IsEnabled() const { return (m_uFlags & FlagEnabled) != 0; }
     bool IsDirty() const { return (m_uFlags & FlagDirty) != 0; }
-    bool IsInScene() const { return (m_uFlags & FlagInScene) != 0; }
+    // Read atomically: workers that update objects mark nodes (MarkDirtyNode's
+    // atomic or on the same byte) while others ask for visibility.
+    bool IsInScene() const
+    {
+        return (std::atomic_ref<uint8_t>(const_cast<uint8_t&>(m_uFlags)).load(std::memory_order_relaxed) &
+                FlagInScene) != 0;
+    }
     // The marking routine: sets the dirty bit and queues the branch.
     void MarkDirtyNode();
     // Appends this node to its graph's pending vector once (locked).

@@ -21,3 +21,10 @@ void oI3dParticleEffector::OnSettingsSet()
 {
     m_bActive = static_cast<oI3dParticleEffectorSetting*>(m_pSettings)->m_bActive;
 }
+
+std::uint32_t& oI3dParticleEffector::SharedRandomState()
+{
+    // One word per thread: effects updated side by side never share one.
+    static thread_local std::uint32_t s_uState = 1;
+    return s_uState;
+}

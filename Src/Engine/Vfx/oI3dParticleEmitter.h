@@ -5,11 +5,14 @@
 #include "Common/Kernel/Math/oCFloatInterval.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCVec3ValueCompute.h"
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Engine/Vfx/oSParticle.h"
 
 #include <cstdint>
 
+class oCPartHolder3dObject;
 class oIDebugDrawer;
 class oITank;
 
@@ -19,6 +22,28 @@ struct oSParticleEmission
 {
     oITank* m_pTank = nullptr;
     oCMatrix4 m_m4Emission;
+};
+
+// What a particle effect hands its emitters: the time, the holder whose
+// tank receives the particles, and the effect's world matrix (rows 0 to 2
+// the axes, row 3 the position).
+struct oSParticleEmitContext
+{
+    oSTime m_oTime;
+    oCPartHolder3dObject* m_pHolder = nullptr;
+    oCMatrix4 m_m4World;
+};
+
+// One particle of an emission over time: whether it is the frame's last,
+// the fraction of the frame it stands for, the interval between particles
+// as a fraction of the frame and in seconds, and the frame time.
+struct oSParticleSpawnRecord
+{
+    bool m_bLast = false;
+    float m_fFraction = 0.0f;
+    float m_fStep = 0.0f;
+    float m_fInterval = 0.0f;
+    float m_fFrameTime = 0.0f;
 };
 
 // The stored side of a particle emitter (class 0x04BCC4DA, version 1.14):
@@ -34,7 +59,7 @@ struct oSParticleEmission
 // colours of the colour computer at 1.10 exactly); size and rotation speed
 // from 1.8; the rotation computer from 1.13 (at 1.9 to 1.12 one angle
 // range); the colour computer from 1.12 (at 1.11 one colour); infinite life
-// from 1.14.
+// from 1.14. A stored rate, life or size that is not finite fails the read.
 //
 // A new settings object takes the life time, infinite life, emission rate,
 // burst and burst bias of the engine's emitter defaults (section
@@ -101,19 +126,54 @@ public:
     static constexpr std::uint32_t NoParticle = 0xFFFFFFFFu;
 
     // Null points the emitter back at the shared word.
-    void SetRandomState(std::uint32_t* a_puState) { m_puRandomState = a_puState ? a_puState : &SharedRandomState(); }
-    std::uint32_t* GetRandomState() const { return m_puRandomState; }
-    // The word every emitter draws from unless told otherwise.
+    void SetRandomState(std::uint32_t* a_puState) { m_puRandomState = a_puState; }
+    std::uint32_t* GetRandomState() const { return m_puRandomState ? m_puRandomState : &SharedRandomState(); }
+    // The word every emitter draws from unless told otherwise: one per
+    // thread (1 on its first use), so effects updated side by side never
+    // share one.
     static std::uint32_t& SharedRandomState();
 
-    // One draw in [0, 1], and one in [-1, 1].
-    float DrawUnit()
+    // One 15-bit draw (0 to 32767), one in [0, 1], and one in [-1, 1].
+    std::uint32_t DrawRaw()
     {
-        std::uint32_t& ruState = *m_puRandomState;
+        std::uint32_t& ruState = *GetRandomState();
         ruState = ruState * 214013u + 2531011u;
-        return float((ruState >> 16) & 0x7FFFu) * (1.0f / 32767.0f);
+        return (ruState >> 16) & 0x7FFFu;
     }
+    float DrawUnit() { return float(DrawRaw()) * (1.0f / 32767.0f); }
     float DrawSigned() { return 2.0f * DrawUnit() - 1.0f; }
+
+    // Creates one particle in the context's holder and answers its index
+    // (NoParticle when the tank takes no more). The record is null for
+    // bursts. Kinds that place particles themselves override it; the base
+    // hands the holder's tank and the matrix to Emit.
+    virtual std::uint32_t SpawnOne(const oSParticleEmitContext& a_rContext, const oSParticleSpawnRecord* a_pRecord);
+    // A burst: with a duration set, the remaining duration is reset to it;
+    // then burst + (draw mod (min(bias, 32767) + 1)) particles, their
+    // indices appended. Ends early once the tank takes no more.
+    virtual void Burst(const oSParticleEmitContext& a_rContext, oCTVector<std::uint32_t>& a_rvIndices);
+    // Emission at the rate over the context's frame time. The accumulator
+    // is the time from the frame's start at which the next particle is due;
+    // the frame's particles are those due before its end (counted, not
+    // stepped, so a tiny interval never stalls), and the part of an
+    // interval past the frame carries over. With a duration, only while
+    // time remains after the last burst. Nothing at a rate of 1e-7 or less.
+    void EmitOverTime(const oSParticleEmitContext& a_rContext, oCTVector<std::uint32_t>& a_rvIndices);
+    // The effect stopped; nothing for emitters.
+    virtual void OnStop(bool /*a_bClear*/) {}
+    // Whether the effect's update may run on a worker thread.
+    virtual bool IsParallelSafe() const { return true; }
+
+    // The common values of a spawned particle, drawn in order: size (half
+    // the drawn size times the lengths of the matrix's Z and Y rows), life,
+    // colour, angle speed, random value, then the orientation (mode 0: the
+    // matrix's Y and Z rows and an angle in the single range; otherwise
+    // three Euler draws turn the unit axes, then an angle in [min.x, max.x]).
+    // Param and UV offset (0, 0), sub-image FLT_MAX. Nothing without settings.
+    void SetupParticle(oSParticle& a_rParticle, const oCMatrix4& a_m4Emitter);
+
+    float GetAccumulator() const { return m_fAccumulator; }
+    float GetRemainingDuration() const { return m_fRemainingDuration; }
 
     bool m_bEnabled = true;
 
@@ -128,5 +188,7 @@ protected:
     // no tank or no settings.
     std::uint32_t NewParticle(oSParticleEmission& a_rEmission);
 
-    std::uint32_t* m_puRandomState = &SharedRandomState();
+    std::uint32_t* m_puRandomState = nullptr;
+    float m_fAccumulator = 0.0f;
+    float m_fRemainingDuration = 0.0f;
 };

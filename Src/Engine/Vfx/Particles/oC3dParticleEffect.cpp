@@ -1,0 +1,536 @@
+#include "Engine/Vfx/Particles/oC3dParticleEffect.h"
+
+#include "Engine/Render/Module/oIRenderModule.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
+#include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffect, oC3dParticleEffect::ClassId, oIRsRuntime, oEMetaRoute::Virtual)
+
+namespace
+{
+using oCParticleStep = oCTArrayScheduleStep<oC3dParticleEffect, &oC3dParticleEffect::_UpdateStep>;
+
+uint32_t RenderCounter()
+{
+    const oIRenderModule* pModule = oIRenderModule::GetInstance();
+    return pModule ? pModule->GetRenderCounter() : 0;
+}
+
+// Calls a_fnVisit on every runtime of the pool in order. The pool is read
+// afresh for each entry (a runtime may rebuild it); false when the effect
+// died during a call, after which the caller touches nothing.
+template <class T, class F> bool WalkPool(oCLifeAnchor& a_rLife, oCTRsRuntimePool<T>& a_rPool, F&& a_fnVisit)
+{
+    oCLifeGuard oAlive(a_rLife);
+    for (uint32_t u = 0; u < a_rPool.GetCount(); ++u)
+    {
+        if (T* pRuntime = a_rPool.Get(u))
+            a_fnVisit(*pRuntime);
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    return true;
+}
+
+bool DiffersOrNaN(const oCVec3& a_rA, const oCVec3& a_rB)
+{
+    return !(a_rA.m_fX == a_rB.m_fX) || !(a_rA.m_fY == a_rB.m_fY) || !(a_rA.m_fZ == a_rB.m_fZ);
+}
+} // namespace
+
+oC3dParticleEffect::oC3dParticleEffect()
+{
+    GetHolder();
+}
+
+oC3dParticleEffect::~oC3dParticleEffect()
+{
+    Detach();
+    m_oEmitters.DestroyAll();
+    m_oEffectors.DestroyAll();
+    m_oRenderers.DestroyAll();
+    if (m_pHolder)
+    {
+        m_pHolder->SetDeletedCallback(nullptr, nullptr);
+        delete m_pHolder;
+    }
+}
+
+oCPartHolder3dObject& oC3dParticleEffect::GetHolder()
+{
+    if (!m_pHolder)
+    {
+        m_pHolder = new oCPartHolder3dObject();
+        m_pHolder->SetDeletedCallback(this, &OnHolderDeleted);
+    }
+    return *m_pHolder;
+}
+
+void oC3dParticleEffect::OnHolderDeleted(void* a_pEffect)
+{
+    auto* pEffect = static_cast<oC3dParticleEffect*>(a_pEffect);
+    pEffect->Unschedule();
+    pEffect->m_pHolder = nullptr;
+    pEffect->m_pNode = nullptr;
+}
+
+const oC3dParticleEffectSetting* oC3dParticleEffect::GetEffectSetting() const
+{
+    return static_cast<const oC3dParticleEffectSetting*>(m_pSettings);
+}
+
+oCMatrix4 oC3dParticleEffect::GetWorldMatrix() const
+{
+    const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
+    if (!m_pNode || !pSetting || pSetting->m_eSimulationSpace == oS3dParticleEffectSimulationSpace::Local)
+        return oCMatrix4();
+    m_pNode->RefreshDirtyChain();
+    return m_pNode->GetWorldTransform();
+}
+
+bool oC3dParticleEffect::IsHidden() const
+{
+    const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
+    return pSetting && pSetting->m_bOnlyWhenVisible && uint32_t(RenderCounter() - m_uLastDrawnFrame) > UnseenFrames;
+}
+
+oSParticleEmitContext oC3dParticleEffect::MakeEmitContext(const oSTime& a_rTime) const
+{
+    oSParticleEmitContext oContext;
+    oContext.m_oTime = a_rTime;
+    oContext.m_pHolder = m_pHolder;
+    oContext.m_m4World = GetWorldMatrix();
+    return oContext;
+}
+
+void oC3dParticleEffect::RefreshHolderBounds()
+{
+    if (m_pHolder)
+        m_pHolder->RefreshBounds();
+}
+
+void oC3dParticleEffect::OnDrawn(void* a_pEffect, oI3dParticleRenderer& /*a_rRenderer*/)
+{
+    static_cast<oC3dParticleEffect*>(a_pEffect)->m_uLastDrawnFrame = RenderCounter();
+}
+
+void oC3dParticleEffect::OnSettingsSet()
+{
+    const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
+    if (DiffersOrNaN(pSetting->m_v3TargetPosition, m_v3TargetPosition))
+    {
+        m_v3TargetPosition = pSetting->m_v3TargetPosition;
+        // Only a running effect keeps going: a first setting builds its
+        // pools. Its runtimes move to the new setting's entries (they would
+        // point into the old one otherwise); when the groups no longer match
+        // the pools, the effect restarts below.
+        if (m_bPoolsBuilt && PoolsMatch())
+        {
+            auto* pEditable = static_cast<oC3dParticleEffectSetting*>(m_pSettings);
+            oCLifeGuard oAlive(m_oLife);
+            pEditable->m_oModifiers.UpdateRuntimePool(m_oEffectors);
+            if (!oAlive.IsAlive())
+                return;
+            pEditable->m_oEmitters.UpdateRuntimePool(m_oEmitters);
+            if (!oAlive.IsAlive())
+                return;
+            pEditable->m_oRenderers.UpdateRuntimePool(m_oRenderers);
+            return;
+        }
+    }
+    oCLifeGuard oAlive(m_oLife);
+    if (m_bScheduled)
+    {
+        if (!StopRuntimes(true))
+            return;
+        if (m_pHolder)
+            m_pHolder->Clear();
+        Unschedule();
+    }
+    oI3dGraphNode* pNode = m_pNode;
+    if (pNode)
+        Detach();
+    // The group writes the runtimes' settings, and their hooks may call out.
+    auto* pEditable = static_cast<oC3dParticleEffectSetting*>(m_pSettings);
+    pEditable->m_oModifiers.UpdateRuntimePool(m_oEffectors);
+    if (!oAlive.IsAlive())
+        return;
+    pEditable->m_oEmitters.UpdateRuntimePool(m_oEmitters);
+    if (!oAlive.IsAlive())
+        return;
+    pEditable->m_oRenderers.UpdateRuntimePool(m_oRenderers);
+    if (!oAlive.IsAlive())
+        return;
+    m_bPoolsBuilt = true;
+    if (pNode)
+        Attach(pNode);
+}
+
+bool oC3dParticleEffect::PoolsMatch() const
+{
+    const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
+    auto Matches = [](const oIRsSettingsGroup& a_rGroup, const oCRsRuntimePool& a_rPool) {
+        if (a_rGroup.GetCount() != a_rPool.GetCount())
+            return false;
+        for (uint32_t u = 0; u < a_rGroup.GetCount(); ++u)
+            if (a_rGroup.GetSettings(u)->GetRuntimeMetaClass() != a_rPool.GetRuntime(u)->GetMetaClass())
+                return false;
+        return true;
+    };
+    return Matches(pSetting->m_oModifiers, m_oEffectors) && Matches(pSetting->m_oEmitters, m_oEmitters) &&
+           Matches(pSetting->m_oRenderers, m_oRenderers);
+}
+
+void oC3dParticleEffect::OnSettingsCleared()
+{
+    oCLifeGuard oAlive(m_oLife);
+    if (!StopRuntimes(true))
+        return;
+    Unschedule();
+    if (m_pHolder)
+    {
+        m_pHolder->Clear();
+        m_pHolder->ClearRendererList();
+    }
+    m_oEffectors.DestroyAll();
+    m_oEmitters.DestroyAll();
+    m_oRenderers.DestroyAll();
+    m_bPoolsBuilt = false;
+    if (m_pHolder && m_pNode)
+        m_pHolder->SetRendererList(&m_oRenderers);
+}
+
+bool oC3dParticleEffect::StopRuntimes(bool a_bClear)
+{
+    return WalkPool(m_oLife, m_oEmitters, [&](oI3dParticleEmitter& r) { r.OnStop(a_bClear); }) &&
+           WalkPool(m_oLife, m_oEffectors, [&](oI3dParticleEffector& r) { r.OnStop(a_bClear); }) &&
+           WalkPool(m_oLife, m_oRenderers, [&](oI3dParticleRenderer& r) { r.OnEffectStop(a_bClear); });
+}
+
+void oC3dParticleEffect::Attach(oI3dGraphNode* a_pNode)
+{
+    if (!a_pNode)
+        return;
+    if (m_pNode)
+        Detach();
+    const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
+    oCPartHolder3dObject& rHolder = GetHolder();
+    m_pNode = a_pNode;
+    oI3dGraphNode* pHang = a_pNode;
+    if (pSetting && pSetting->m_eSimulationSpace == oS3dParticleEffectSimulationSpace::World)
+        pHang = a_pNode->GetGraphRoot();
+    if (pHang && !rHolder.GetNode())
+        pHang->AttachObject(&rHolder);
+
+    float fExtent = 0.0f;
+    if (pSetting)
+    {
+        for (oIRsSettings* p : pSetting->m_oEmitters.GetSettingsList())
+            fExtent = std::max(fExtent, static_cast<oI3dParticleEmitterSetting*>(p)->GetMaxParticleSize());
+        for (oIRsSettings* p : pSetting->m_oModifiers.GetSettingsList())
+            fExtent = static_cast<oI3dParticleEffectorSetting*>(p)->AdjustMaxParticleExtent(fExtent);
+        for (oIRsSettings* p : pSetting->m_oRenderers.GetSettingsList())
+            fExtent = static_cast<oI3dParticleRendererSetting*>(p)->GetMaxParticleSize(fExtent);
+    }
+    rHolder.GetTank().SetParticleExtent(fExtent);
+    rHolder.RefreshBounds();
+    rHolder.SetRendererList(&m_oRenderers);
+    rHolder.AddDrawnDelegate(oSPartHolderDrawnDelegate{this, &OnDrawn});
+}
+
+void oC3dParticleEffect::Detach()
+{
+    Unschedule();
+    if (m_pHolder)
+    {
+        m_pHolder->ClearRendererList();
+        m_pHolder->RemoveDrawnDelegate(oSPartHolderDrawnDelegate{this, &OnDrawn});
+        if (oI3dGraphNode* pOn = m_pHolder->GetNode())
+            pOn->DetachObject(m_pHolder);
+    }
+    m_pNode = nullptr;
+}
+
+void oC3dParticleEffect::SetEmitting(bool a_bEmitting)
+{
+    if (a_bEmitting == m_bEmitting)
+        return;
+    m_bEmitting = a_bEmitting;
+    if (a_bEmitting)
+        Schedule(oSTime());
+}
+
+void oC3dParticleEffect::Schedule(const oSTime& a_rTime)
+{
+    if (m_bScheduled || !m_pHolder || !m_pHolder->GetNode() || !m_pHolder->GetGraph() ||
+        !m_pHolder->GetGraph()->GetStepHost())
+        return;
+    bool bParallel = true;
+    for (uint32_t u = 0; u < m_oEmitters.GetCount(); ++u)
+        bParallel = bParallel && m_oEmitters.Get(u)->IsParallelSafe();
+    for (uint32_t u = 0; u < m_oEffectors.GetCount(); ++u)
+        bParallel = bParallel && m_oEffectors.Get(u)->IsParallelSafe();
+    for (uint32_t u = 0; u < m_oRenderers.GetCount(); ++u)
+        bParallel = bParallel && m_oRenderers.Get(u)->IsParallelSafe();
+    m_bParallel = bParallel;
+    m_pStepHost = m_pHolder->GetGraph()->GetStepHost();
+    oCParticleStep::Schedule(*m_pStepHost, this, StepPriority, bParallel ? ParallelStepId : SerialStepId, bParallel);
+    m_bScheduled = true;
+    const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
+    if (pSetting && pSetting->m_bOnlyWhenVisible)
+        Prewarm(a_rTime);
+}
+
+void oC3dParticleEffect::Unschedule()
+{
+    if (!m_bScheduled)
+        return;
+    m_bScheduled = false;
+    oCParticleStep::Unschedule(*m_pStepHost, this, StepPriority, m_bParallel ? ParallelStepId : SerialStepId);
+    m_pStepHost = nullptr;
+}
+
+bool oC3dParticleEffect::InitNewParticles(const oCTVector<uint32_t>& a_rvIndices)
+{
+    if (a_rvIndices.IsEmpty())
+        return true;
+    return WalkPool(m_oLife, m_oEffectors, [&](oI3dParticleEffector& r) {
+        if (!r.IsActive())
+            return;
+        for (uint32_t uIndex : a_rvIndices)
+        {
+            // A handler may have emptied the tank or dropped the holder.
+            if (!m_pHolder || uIndex >= m_pHolder->GetLiveCount())
+                continue;
+            r.InitParticle(*m_pHolder->GetParticle(uIndex));
+        }
+    });
+}
+
+void oC3dParticleEffect::Start(const oSTime& a_rTime)
+{
+    const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
+    if (!pSetting)
+        return;
+    if (IsHidden())
+    {
+        Schedule(a_rTime);
+        return;
+    }
+    m_v3TargetPosition = pSetting->m_v3TargetPosition;
+    uint32_t* puState = nullptr;
+    if (pSetting->m_uRandomSeed != 0)
+    {
+        m_uRandomState = pSetting->m_uRandomSeed * 214013u + 2531011u;
+        puState = &m_uRandomState;
+    }
+    for (uint32_t u = 0; u < m_oEmitters.GetCount(); ++u)
+        m_oEmitters.Get(u)->SetRandomState(puState);
+    for (uint32_t u = 0; u < m_oEffectors.GetCount(); ++u)
+        m_oEffectors.Get(u)->SetRandomState(puState);
+
+    GetHolder();
+    const oSParticleEmitContext oContext = MakeEmitContext(a_rTime);
+    oCTVector<uint32_t> vNew;
+    if (!WalkPool(m_oLife, m_oEmitters, [&](oI3dParticleEmitter& r) {
+            if (r.m_bEnabled)
+                r.Burst(oContext, vNew);
+        }))
+        return;
+    if (!InitNewParticles(vNew))
+        return;
+    Schedule(a_rTime);
+}
+
+void oC3dParticleEffect::Emit(const oSTime& a_rTime)
+{
+    if (!GetEffectSetting())
+        return;
+    GetHolder();
+    const oSParticleEmitContext oContext = MakeEmitContext(a_rTime);
+    oCTVector<uint32_t> vNew;
+    if (!WalkPool(m_oLife, m_oEmitters, [&](oI3dParticleEmitter& r) {
+            if (r.m_bEnabled)
+                r.EmitOverTime(oContext, vNew);
+        }))
+        return;
+    if (!InitNewParticles(vNew))
+        return;
+    RefreshHolderBounds();
+    Schedule(a_rTime);
+}
+
+void oC3dParticleEffect::EmitContinuous(const oSTime& a_rTime)
+{
+    if (!m_bEmitting || !m_pHolder)
+        return;
+    const oSParticleEmitContext oContext = MakeEmitContext(a_rTime);
+    oCTVector<uint32_t> vNew;
+    if (!WalkPool(m_oLife, m_oEmitters, [&](oI3dParticleEmitter& r) {
+            const auto* pSettings = static_cast<const oI3dParticleEmitterSetting*>(r.GetSettings());
+            if (r.m_bEnabled && pSettings && pSettings->m_bContinuousEmission)
+                r.EmitOverTime(oContext, vNew);
+        }))
+        return;
+    if (!InitNewParticles(vNew))
+        return;
+    Schedule(a_rTime);
+}
+
+void oC3dParticleEffect::Simulate(const oSTime& a_rTime)
+{
+    if (!m_pHolder)
+        return;
+    const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
+    {
+        oCParticleTank& rTank = m_pHolder->GetTank();
+        oSParticle* pParticles = rTank.GetParticles();
+        for (uint32_t u = 0; u < rTank.GetLiveCount(); ++u)
+            pParticles[u].m_v2SizeFactor = oCVec2(1.0f, 1.0f);
+    }
+    oSParticleUpdateContext oContext;
+    oContext.m_oTime = a_rTime;
+    oContext.m_pParentParticle = m_pParentParticle;
+    oContext.m_pScene = m_pScene;
+    oContext.m_pNode = m_pNode;
+    oContext.m_m4World = GetWorldMatrix();
+    oContext.m_v3TargetPosition = m_v3TargetPosition;
+    if (!WalkPool(m_oLife, m_oEffectors, [&](oI3dParticleEffector& r) {
+            if (!r.IsActive() || !m_pHolder)
+                return;
+            oCParticleTank& rTank = m_pHolder->GetTank();
+            oSParticleStorage oStorage{rTank.GetParticles(), rTank.GetLiveCount()};
+            r.Apply(oStorage, oContext);
+        }))
+        return;
+    const bool bMergeable = pSetting && !pSetting->m_bOnlyWhenVisible && pSetting->m_bBatchable;
+    if (!WalkPool(m_oLife, m_oRenderers, [&](oI3dParticleRenderer& r) {
+            r.m_bMergeable = bMergeable;
+            if (r.IsActive() && m_pHolder)
+                r.OnStep(m_pHolder->GetTank(), a_rTime);
+        }))
+        return;
+    if (!m_pHolder)
+        return;
+    oCParticleTank& rTank = m_pHolder->GetTank();
+    if (rTank.GetLiveCount() != 0)
+        rTank.Update(a_rTime.m_fDelta);
+    if (rTank.GetLiveCount() != 0 || m_bEmitting)
+    {
+        if (!WalkPool(m_oLife, m_oRenderers, [&](oI3dParticleRenderer& r) {
+                if (r.IsActive() && m_pHolder)
+                    r.OnStepDone(*m_pHolder);
+            }))
+            return;
+    }
+    else
+    {
+        if (!StopRuntimes(true))
+            return;
+        Unschedule();
+    }
+    RefreshHolderBounds();
+}
+
+void oC3dParticleEffect::Prewarm(const oSTime& a_rTime)
+{
+    const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
+    if (!pSetting)
+        return;
+    float fAhead = 0.0f;
+    for (oIRsSettings* p : pSetting->m_oEmitters.GetSettingsList())
+    {
+        const auto* pEmitter = static_cast<const oI3dParticleEmitterSetting*>(p);
+        if (!pEmitter->m_bPreWarm)
+            continue;
+        const float fMean = (pEmitter->m_oLifeTime.m_fMin + pEmitter->m_oLifeTime.m_fMax) * 0.5f;
+        // A non-finite life counts for nothing.
+        if (std::isfinite(fMean))
+            fAhead = std::max(fAhead, fMean);
+    }
+    fAhead = std::min(fAhead, PrewarmLimit);
+    oSTime oStep;
+    oStep.m_fDelta = PrewarmStep;
+    oStep.m_fTotal = a_rTime.m_fTotal - fAhead;
+    oCLifeGuard oAlive(m_oLife);
+    while (fAhead > 0.0f)
+    {
+        EmitContinuous(oStep);
+        if (!oAlive.IsAlive())
+            return;
+        Simulate(oStep);
+        if (!oAlive.IsAlive() || !m_pHolder)
+            return;
+        m_pHolder->GetTank().Update(PrewarmStep);
+        fAhead -= PrewarmStep;
+        oStep.m_fTotal += PrewarmStep;
+    }
+    if (m_pNode && m_pHolder)
+        WalkPool(m_oLife, m_oRenderers, [&](oI3dParticleRenderer& r) {
+            if (r.IsActive() && m_pHolder)
+                r.OnStepDone(*m_pHolder);
+        });
+}
+
+void oC3dParticleEffect::_UpdateStep(const oSTime& a_rTime)
+{
+    if (IsHidden())
+        return;
+    const oSTime oTime = m_bPaused ? oSTime() : a_rTime;
+    oCLifeGuard oAlive(m_oLife);
+    EmitContinuous(oTime);
+    if (!oAlive.IsAlive())
+        return;
+    Simulate(oTime);
+    if (!oAlive.IsAlive())
+        return;
+    RefreshHolderBounds();
+}
+
+void oC3dParticleEffect::Stop(bool a_bClear)
+{
+    m_bEmitting = false;
+    if (!StopRuntimes(a_bClear))
+        return;
+    if (a_bClear && m_pHolder)
+        m_pHolder->Clear();
+}
+
+void oC3dParticleEffect::DebugDraw(oIDebugDrawer& a_rDrawer, uint32_t a_uFlags)
+{
+    const oCMatrix4 m4World = GetWorldMatrix();
+    if (!WalkPool(m_oLife, m_oEmitters, [&](oI3dParticleEmitter& r) {
+            if (r.m_bEnabled)
+                r.DebugDraw(a_rDrawer, m4World);
+        }))
+        return;
+    if (!WalkPool(m_oLife, m_oEffectors, [&](oI3dParticleEffector& r) {
+            if (r.IsActive())
+                r.DebugDraw(a_rDrawer, a_uFlags, m_pNode, m4World);
+        }))
+        return;
+    WalkPool(m_oLife, m_oRenderers, [&](oI3dParticleRenderer& r) {
+        if (r.IsActive())
+            r.DebugDraw(a_rDrawer, a_uFlags, m_pNode);
+    });
+}
+
+void oC3dParticleEffect::GetEmitterBounds(oCBox3& a_rOut)
+{
+    a_rOut.SetEmpty();
+    const oCMatrix4 m4World = GetWorldMatrix();
+    const oCMatrix4 m4Node = m_pNode ? m_pNode->GetWorldTransform() : oCMatrix4();
+    for (uint32_t u = 0; u < m_oEmitters.GetCount(); ++u)
+    {
+        oI3dParticleEmitter* pEmitter = m_oEmitters.Get(u);
+        if (!pEmitter->m_bEnabled)
+            continue;
+        a_rOut.GrowByTransformedBox(pEmitter->GetBounds(m4World), m4Node);
+    }
+}
