@@ -31,7 +31,8 @@
 // and the engine levels of legacy level 1 and of its sector 1
 // ("Levels\\01_Zadaz\\LVL01_All.level.ot", which holds the level's lights:
 // an ambient light, a sun, a lamp and a spot light with its shadow mask,
-// the original look's sky dome and the remaster sky's entity spawner;
+// the original look's sky dome, the remaster sky's entity spawner and the
+// spawner of the waving arm;
 // and "LVL01_SEC01.level.ot", with the sample floor, cube, decal, a 3D
 // text and the walk test below, and the agents' test level as a
 // dependency).
@@ -649,7 +650,6 @@ void SampleSectorObjects(oCGameLevel& a_rLevel)
     // of lives and collectibles at the top of the screen.
     pText->SetPosition(oCVec3(-6.0f, 1.0f, 7.0f));
     a_rLevel.AddObject(pText);
-    SampleWaveArm(a_rLevel);
     SampleWalkTest(a_rLevel);
 }
 
@@ -751,6 +751,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCGameLevel oWhole;
     SampleLevelLights(oWhole);
     SampleLevelSky(oWhole);
+    // An entity spawner, like the sky's: the sector's level stays readable by
+    // programs without the entity core.
+    SampleWaveArm(oWhole);
     oCGameLevel oSector;
     SampleSectorObjects(oSector);
     oCGameLevel oCheckpoint;

@@ -328,9 +328,10 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
         oCGameLevelLinks oLinks;
         ASSERT_TRUE(oWhole.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")),
                                              &oIdentifier, &oLinks));
-        // The lights, then the original look's sky dome and the spawner of the
-        // remaster look's sky entity.
-        ASSERT_EQ(oWhole.GetObjects().Count(), 7u);
+        // The lights, then the original look's sky dome, the spawner of the
+        // remaster look's sky entity and the waving arm's spawner.
+        ASSERT_EQ(oWhole.GetObjects().Count(), 8u);
+        EXPECT_STREQ(oWhole.GetObjects()[7]->GetName().GetText(), "WaveArm");
         const auto* pAmbient = dynamic_cast<const oCAmbientLightGo*>(oWhole.GetObjects()[0]);
         const auto* pSun = dynamic_cast<const oCDirectionnalLightGo*>(oWhole.GetObjects()[1]);
         const auto* pLamp = dynamic_cast<const oCOmniLightGo*>(oWhole.GetObjects()[2]);

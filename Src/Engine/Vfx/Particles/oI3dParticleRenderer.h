@@ -22,11 +22,18 @@ class oI3dParticleRendererSetting : public oIRsSettings
 public:
     static constexpr uint32_t ClassId = 0x4BF4881;
     oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass*) {}
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
     // How far the drawn shape of a particle of half size a_fSize reaches;
     // the base answers the size itself.
     virtual float GetMaxParticleSize(float a_fSize) const { return a_fSize; }
+
+    // Whether the renderer this setting makes starts active (edited through
+    // the reflected "IsActive/UiSetActive").
+    bool IsActive() const { return m_bActive; }
+    void UiSetActive(bool a_bActive) { m_bActive = a_bActive; }
+
+    bool m_bActive = true;
 };
 
 // The running side of a particle renderer (class 0x4BF487F), as its effect
