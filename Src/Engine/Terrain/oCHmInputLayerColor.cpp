@@ -72,10 +72,7 @@ bool oCHmInputLayerColor::Serialize(oISerializer& a_rSerializer)
 
 std::vector<std::uint8_t> oCHmInputLayerColor::GetRawData() const
 {
-    std::vector<std::uint8_t> v(std::size_t(m_vuColors.Count()) * 4u);
-    if (!v.empty())
-        std::memcpy(v.data(), m_vuColors.Data(), v.size());
-    return v;
+    return RawBytesOf(m_vuColors);
 }
 
 bool oCHmInputLayerColor::SetRawData(const void* a_pData, std::uint32_t a_uSize)

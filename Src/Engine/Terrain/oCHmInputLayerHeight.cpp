@@ -75,10 +75,7 @@ bool oCHmInputLayerHeight::Serialize(oISerializer& a_rSerializer)
 
 std::vector<std::uint8_t> oCHmInputLayerHeight::GetRawData() const
 {
-    std::vector<std::uint8_t> v(std::size_t(m_vfHeights.Count()) * 4u);
-    if (!v.empty())
-        std::memcpy(v.data(), m_vfHeights.Data(), v.size());
-    return v;
+    return RawBytesOf(m_vfHeights);
 }
 
 bool oCHmInputLayerHeight::SetRawData(const void* a_pData, std::uint32_t a_uSize)

@@ -7,6 +7,7 @@
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class oIHmLayerOwner;
@@ -102,6 +103,15 @@ public:
     static constexpr std::uint64_t MaxPoints = UINT32_MAX / 4;
 
 protected:
+    // A copy of the bytes of a layer's point array.
+    template <typename TVector>
+    static std::vector<std::uint8_t> RawBytesOf(const TVector& a_rv)
+    {
+        std::vector<std::uint8_t> v(std::size_t(a_rv.Count()) * sizeof(*a_rv.Data()));
+        if (!v.empty())
+            std::memcpy(v.data(), a_rv.Data(), v.size());
+        return v;
+    }
     // The counts and the name through the serializer: read into the
     // arguments, which the caller commits once its data is read too.
     bool SerializeHeader(oISerializer& a_rSerializer, std::uint32_t& a_ruCountX, std::uint32_t& a_ruCountZ,

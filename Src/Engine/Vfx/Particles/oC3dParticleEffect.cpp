@@ -296,6 +296,23 @@ void oC3dParticleEffect::Unschedule()
     m_pStepHost = nullptr;
 }
 
+bool oC3dParticleEffect::EmitNewParticles(const oSTime& a_rTime, bool a_bBurst)
+{
+    GetHolder();
+    const oSParticleEmitContext oContext = MakeEmitContext(a_rTime);
+    oCTVector<uint32_t> vNew;
+    if (!WalkPool(m_oLife, m_oEmitters, [&](oI3dParticleEmitter& r) {
+            if (!r.m_bEnabled)
+                return;
+            if (a_bBurst)
+                r.Burst(oContext, vNew);
+            else
+                r.EmitOverTime(oContext, vNew);
+        }))
+        return false;
+    return InitNewParticles(vNew);
+}
+
 bool oC3dParticleEffect::InitNewParticles(const oCTVector<uint32_t>& a_rvIndices)
 {
     if (a_rvIndices.IsEmpty())
@@ -335,15 +352,7 @@ void oC3dParticleEffect::Start(const oSTime& a_rTime)
     for (uint32_t u = 0; u < m_oEffectors.GetCount(); ++u)
         m_oEffectors.Get(u)->SetRandomState(puState);
 
-    GetHolder();
-    const oSParticleEmitContext oContext = MakeEmitContext(a_rTime);
-    oCTVector<uint32_t> vNew;
-    if (!WalkPool(m_oLife, m_oEmitters, [&](oI3dParticleEmitter& r) {
-            if (r.m_bEnabled)
-                r.Burst(oContext, vNew);
-        }))
-        return;
-    if (!InitNewParticles(vNew))
+    if (!EmitNewParticles(a_rTime, true))
         return;
     Schedule(a_rTime);
 }
@@ -352,15 +361,7 @@ void oC3dParticleEffect::Emit(const oSTime& a_rTime)
 {
     if (!GetEffectSetting())
         return;
-    GetHolder();
-    const oSParticleEmitContext oContext = MakeEmitContext(a_rTime);
-    oCTVector<uint32_t> vNew;
-    if (!WalkPool(m_oLife, m_oEmitters, [&](oI3dParticleEmitter& r) {
-            if (r.m_bEnabled)
-                r.EmitOverTime(oContext, vNew);
-        }))
-        return;
-    if (!InitNewParticles(vNew))
+    if (!EmitNewParticles(a_rTime, false))
         return;
     RefreshHolderBounds();
     Schedule(a_rTime);

@@ -129,6 +129,9 @@ private:
     void EmitContinuous(const oSTime& a_rTime);
     void Simulate(const oSTime& a_rTime);
     void Prewarm(const oSTime& a_rTime);
+    // The enabled emitters' bursts (or emission over time) with every new
+    // particle initialised; false when the effect died meanwhile.
+    bool EmitNewParticles(const oSTime& a_rTime, bool a_bBurst);
     // Every effector's InitParticle on every new particle.
     bool InitNewParticles(const oCTVector<uint32_t>& a_rvIndices);
     // Stops every runtime with clearing; false when the effect died.
