@@ -18,12 +18,14 @@ namespace
 // Behind the walker's start, where no other run walks: a wall across the
 // floor's near edge (z -2 to -2.5, 3 m high) and the third-person camera
 // "FollowCamera", which the staging "BackStaging" (z -2 to -0.75) selects
-// once the walker walks back towards the wall. Placed on activation in
-// front of the walker, which then faces the wall, it would stand in the
-// wall: its ray (static shapes only, not the walker's own body) pulls it
-// in to the walker's side. The detector "BackWall" there logs "Walker
-// reached the back wall" and shakes the frame camera from then on: a quick
-// jitter of a few centimetres and a steady tilt about the view.
+// once the walker backs towards the wall (it keeps facing the ramp).
+// Placed on activation in front of the walker, it swings behind it once the
+// camera stick has rested half a second, looking over the walker's head;
+// there it would stand beyond the wall, and its ray (static shapes only, not
+// the walker's own body) pulls it in to the walker's side. The detector
+// "BackWall" there logs "Walker reached the back wall" and shakes the frame
+// camera from then on: a quick jitter of a few centimetres and a steady
+// tilt about the view.
 void SampleBackWall(oCGameLevel& a_rLevel)
 {
     auto* pWall = oTCreateSerializable<oCPhysicStaticBoxGo>();
