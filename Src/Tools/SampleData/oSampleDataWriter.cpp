@@ -35,8 +35,10 @@
 // whose signal bloc logs "Cinematic pass" each pass), another dependency of
 // that sector (oSampleCinematicLevel.cpp); the camera level
 // "01_Zadaz\\LVL01_Cameras.level.ot" (two nested camera stagings over the
-// walk test's ramp, each showing a general camera that looks at the walker),
-// a third dependency of that sector (oSampleStagingLevel.cpp); the script
+// walk test's ramp, each showing a general camera that looks at the walker,
+// and behind the walker's start a wall, a staging showing a third-person
+// camera that follows the walker, and a detector whose signal logs a line
+// and shakes the camera), a third dependency of that sector (oSampleStagingLevel.cpp); the script
 // level "01_Zadaz\\LVL01_Script.level.ot" (two global scripts, copied from
 // Data's "Scripts\\Sample\\", that count frames into an integer value, read
 // an overridden parameter and answer a signal, each proof logged by a

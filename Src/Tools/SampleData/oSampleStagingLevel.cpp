@@ -3,10 +3,67 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
+#include "Engine/Camera/Objects/oCCameraShakeCall.h"
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"
+#include "Engine/Camera/Objects/oCCameraThirdPersonGo.h"
+#include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
+#include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
+#include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
+
+namespace
+{
+// Behind the walker's start, where no other run walks: a wall across the
+// floor's near edge (z -2 to -2.5, 3 m high) and the third-person camera
+// "FollowCamera", which the staging "BackStaging" (z -2 to -0.75) selects
+// once the walker backs towards the wall (it keeps facing the ramp).
+// Placed on activation in front of the walker, it swings behind it once the
+// camera stick has rested half a second, looking over the walker's head;
+// there it would stand beyond the wall, and its ray (static shapes only, not
+// the walker's own body) pulls it in to the walker's side. The detector
+// "BackWall" there logs "Walker reached the back wall" and shakes the frame
+// camera from then on: a quick jitter of a few centimetres and a steady
+// tilt about the view.
+void SampleBackWall(oCGameLevel& a_rLevel)
+{
+    auto* pWall = oTCreateSerializable<oCPhysicStaticBoxGo>();
+    pWall->SetName(oCString("WalkBackWall"));
+    pWall->SetHalfExtent(oCVec3(3.0f, 1.5f, 0.25f));
+    pWall->SetPosition(oCVec3(0.0f, 1.5f, -2.25f));
+    a_rLevel.AddObject(pWall);
+    auto* pCamera = oTCreateSerializable<oCCameraThirdPersonGo>();
+    pCamera->SetName(oCString("FollowCamera"));
+    pCamera->m_pTarget.SetPath(oSStringRef("scene:Walker"));
+    pCamera->m_v3PivotOffset = oCVec3(0.0f, 1.0f, 0.0f);
+    pCamera->m_v3LookAtOffset = oCVec3(0.0f, 1.0f, 0.0f);
+    pCamera->m_fFieldOfView = 70.0f;
+    pCamera->m_fMinDistance = 3.0f;
+    pCamera->m_fMaxDistance = 4.0f;
+    pCamera->m_bAutoAlign = true;
+    pCamera->m_fAutoAlignIdleDelay = 0.5f;
+    pCamera->m_fAutoAlignTime = 1.5f;
+    pCamera->m_bCollision = true;
+    pCamera->m_oCollisionFilter = oCPhysicFilter(0x8000, 0x0001);
+    a_rLevel.AddObject(pCamera);
+    auto* pGoal = oTCreateSerializable<oCDetectorGo>();
+    pGoal->SetName(oCString("BackWall"));
+    pGoal->SetPosition(oCVec3(0.0f, 0.3f, -1.5f));
+    pGoal->m_oExtent.SetSphere(0.5f);
+    pGoal->m_vpTargets.AddPath(oSStringRef("scene:Walker"));
+    auto* pLog = static_cast<oCLogGameCall*>(oCreateSerializable(oCLogGameCall::GetStaticMetaClass()));
+    pLog->m_sMsg = "Walker reached the back wall";
+    pGoal->m_oEnterSignal.AddCall(pLog);
+    auto* pShake = static_cast<oCCameraShakeCall*>(oCreateSerializable(oCCameraShakeCall::GetStaticMetaClass()));
+    pShake->m_oNoise.m_v3MoveAmount = oCVec3(0.04f, 0.04f, 0.0f);
+    pShake->m_oNoise.m_v3MoveFrequency = oCVec3(6.0f, 7.0f, 0.0f);
+    // Frequency 0: the same roll at every time, so that a frame shows it.
+    pShake->m_oNoise.m_v3RollAmount = oCVec3(0.0f, 0.0f, 0.2f);
+    pGoal->m_oEnterSignal.AddCall(pShake);
+    a_rLevel.AddObject(pGoal);
+}
+} // namespace
 
 bool oSampleWriteStagingLevel(const std::string& a_sRoot)
 {
@@ -47,6 +104,8 @@ bool oSampleWriteStagingLevel(const std::string& a_sRoot)
     };
     Staging("RampStaging", "level:RampCamera", nullptr, 4.75f, 2.25f, 0, 0.5f);
     Staging("PlateauStaging", "level:PlateauCamera", "level:RampStaging", 5.875f, 1.125f, 1, 1.0f);
+    SampleBackWall(oLevel);
+    Staging("BackStaging", "level:FollowCamera", nullptr, -1.375f, 0.625f, 0, 0.5f);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
     return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Cameras.level.ot")),
