@@ -23,6 +23,7 @@
 #include "Common/Kernel/Memory/oMemoryManager.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Application/oCrashHandler.h"
 #include "Engine/Camera/Objects/oCBasicCamGo.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
@@ -209,6 +210,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    // The engine's crash reporter would take the fuzzer's signals: a failed
+    // check would leave a report instead of a reproducer.
+    oCrashHandlerHook(false);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "../../../Common/Files/oObjectBytesFuzz.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Application/oCrashHandler.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCCameraShakeCall.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
@@ -76,6 +77,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    // The engine's crash reporter would take the fuzzer's signals: a failed
+    // check would leave a report instead of a reproducer.
+    oCrashHandlerHook(false);
     return 0;
 }
 
