@@ -446,14 +446,16 @@ void oCCameraThirdPersonGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOp
     const oCVec3 v3Pivot = PivotOf(*pTarget);
     const oCVec3 v3Look = LookPoint(*pTarget, m_v3CurrentPosition, v3Pivot);
     const oCVec3 v3Forward = m_qCurrentRotation.GetAxisZ();
-    const oCVec3 av3[] = {m_v3Desired, m_v3CurrentPosition, v3Pivot, v3Look, v3Forward};
+    // Finite stored values may still overflow once added up.
+    const oCVec3 v3MinEnd = m_v3CurrentPosition + v3Forward * m_fMinDistance;
+    const oCVec3 v3Ahead = m_v3CurrentPosition + v3Forward;
+    const oCVec3 av3[] = {m_v3Desired, m_v3CurrentPosition, v3Pivot, v3Look, v3Forward, v3MinEnd, v3Ahead};
     for (const oCVec3& r : av3)
-        if (!oCameraDrawFinite(r) || !std::isfinite(m_fMinDistance))
+        if (!oCameraDrawFinite(r))
             return;
     a_rDrawer.DrawSphere(m_v3Desired, 0.1f, oCColor(1.0f, 0.0f, 0.0f, 1.0f));
     a_rDrawer.DrawLine(v3Look, m_v3CurrentPosition, oCColor(0.5f, 1.0f, 0.5f, 1.0f), 1.0f);
-    a_rDrawer.DrawLine(m_v3CurrentPosition, m_v3CurrentPosition + v3Forward * m_fMinDistance,
-                       oCColor(0.5f, 0.5f, 1.0f, 1.0f), 1.0f);
+    a_rDrawer.DrawLine(m_v3CurrentPosition, v3MinEnd, oCColor(0.5f, 0.5f, 1.0f, 1.0f), 1.0f);
     a_rDrawer.DrawSphere(v3Pivot, 0.15f, oCColor(0.0f, 0.0f, 0.5f, 1.0f));
     const oCColor cTeal(0.0f, 0.6f, 0.6f, 1.0f);
     a_rDrawer.DrawSphere(v3Look, 0.1f, cTeal);
@@ -462,8 +464,8 @@ void oCCameraThirdPersonGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOp
                                 : pTarget->GetWorldPosition();
     const float fRadius = std::sqrt(m_v3LookAtOffset.m_fX * m_v3LookAtOffset.m_fX +
                                     m_v3LookAtOffset.m_fZ * m_v3LookAtOffset.m_fZ);
-    if (std::isfinite(fRadius) && oCameraDrawFinite(v3Looked) && std::isfinite(m_v3LookAtOffset.m_fY))
-        a_rDrawer.DrawCircleAbout(v3Looked + oCVec3(0.0f, m_v3LookAtOffset.m_fY, 0.0f), fRadius, TpsUp,
-                                  cTeal);
-    a_rDrawer.DrawSphere(m_v3CurrentPosition + v3Forward, 0.01f, oCColor(0.0f, 1.0f, 1.0f, 1.0f));
+    const oCVec3 v3Centre = v3Looked + oCVec3(0.0f, m_v3LookAtOffset.m_fY, 0.0f);
+    if (std::isfinite(fRadius) && oCameraDrawFinite(v3Centre))
+        a_rDrawer.DrawCircleAbout(v3Centre, fRadius, TpsUp, cTeal);
+    a_rDrawer.DrawSphere(v3Ahead, 0.01f, oCColor(0.0f, 1.0f, 1.0f, 1.0f));
 }
