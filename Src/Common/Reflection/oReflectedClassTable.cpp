@@ -529,6 +529,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oIPathFindingWorld", 0x15FA333, nullptr, true, 0, oEMetaRoute::Virtual, nullptr, 37},
     // Terrain, height maps and grass
     {"oCBasicHeightMapGo", 0x1085D8CA, "oCPosRotGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Basic Heightmap", 38},
+    {"oCBasicHeightMapLimiterGo", 0x11E23861, "oCDynPosRotGo", false, 0, oEMetaRoute::Virtual, "Basic HeightMap Limiter", 38},
     {"oCHmCharacterInteractionLayerEffector", 0x119AAEE3, "oIHmLayerEffector", false, 0, oEMetaRoute::Virtual, "Character interaction", 38},
     {"oCHmInputLayerByteColorChannel", 0x112CB212, "oIHmColorByteInputLayer", false, 0, oEMetaRoute::Virtual, "Single color layer", 38},
     {"oCHmInputLayerColor", 0x10F8AA82, "oIHmColorByteInputLayer", false, 0, oEMetaRoute::Virtual, "RGBA layer", 38},
@@ -536,6 +537,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCHmInputLayerSelector", 0x11004D80, "oISerializable", false, 0, oEMetaRoute::Virtual, "Layer selector", 38},
     {"oCWeatherSceneContext", 0x1196BADB, "oIGameSceneContext", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 38},
     {"oIHmColorByteInputLayer", 0x112CBA38, "oIHmInputLayer", true, 0, oEMetaRoute::Virtual, "Byte layer", 38},
+    {"oIHmGenerator", 0x10F67F53, "oISerializable", true, 0, oEMetaRoute::Virtual, nullptr, 38},
     {"oIHmGeneratorTiledGeometry", 0x10F746C5, "oIHmGenerator", true, 0, oEMetaRoute::Virtual, nullptr, 38},
     {"oIHmInputLayer", 0x10F797E2, "oISerializable", true, 0, oEMetaRoute::Virtual, nullptr, 38},
     {"oIHmLayerEffector", 0x119A9753, "oISerializable", true, 0, oEMetaRoute::Virtual, nullptr, 38},
