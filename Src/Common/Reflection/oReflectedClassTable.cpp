@@ -536,6 +536,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCHmInputLayerHeight", 0x10F799D3, "oIHmInputLayer", false, 0, oEMetaRoute::Virtual, "Height layer", 38},
     {"oCHmInputLayerSelector", 0x11004D80, "oISerializable", false, 0, oEMetaRoute::Virtual, "Layer selector", 38},
     {"oCWeatherSceneContext", 0x1196BADB, "oIGameSceneContext", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 38},
+    {"oCWeatherSettingsGo", 0x1104AC2F, "oIImmaterialGo", false, 0, oEMetaRoute::Virtual, "Weather settings", 38},
     {"oIHmColorByteInputLayer", 0x112CBA38, "oIHmInputLayer", true, 0, oEMetaRoute::Virtual, "Byte layer", 38},
     {"oIHmGenerator", 0x10F67F53, "oISerializable", true, 0, oEMetaRoute::Virtual, nullptr, 38},
     {"oIHmGeneratorTiledGeometry", 0x10F746C5, "oIHmGenerator", true, 0, oEMetaRoute::Virtual, nullptr, 38},

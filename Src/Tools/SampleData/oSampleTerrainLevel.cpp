@@ -8,6 +8,7 @@
 #include "Engine/Terrain/oCHmInputLayerByteColorChannel.h"
 #include "Engine/Terrain/oCHmInputLayerColor.h"
 #include "Engine/Terrain/oCHmInputLayerHeight.h"
+#include "Engine/Terrain/oCWeatherSettingsGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
@@ -108,6 +109,15 @@ bool oSampleWriteTerrainLevel(const std::string& a_sRoot)
     pHole->SetPosition(oCVec3(23.8f, 0.0f, -23.8f));
     pHole->Scale(oCVec3(2.0f, 1.0f, 2.0f));
     oLevel.AddObject(pHole);
+
+    // A breeze from the west: half force, one gust every two seconds.
+    auto* pWeather = oTCreateSerializable<oCWeatherSettingsGo>();
+    pWeather->SetName(oCString("Weather"));
+    pWeather->m_bWindEnabled = true;
+    pWeather->m_v3WindDirection = oCVec3(1.0f, 0.0f, 0.0f);
+    pWeather->m_fWindForce = 50.0f;
+    pWeather->m_fWindFrequency = 0.5f;
+    oLevel.AddObject(pWeather);
 
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;

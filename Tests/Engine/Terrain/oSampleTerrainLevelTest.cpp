@@ -1,6 +1,6 @@
 // The terrain sample as the sample writer saves it: its material, its level
 // read back, and a tiled generator over it in a scene, one tile cut out by
-// the sample's limiter.
+// the sample's limiter, and its wind in the scene's weather context.
 
 #include "oHmTestGenerator.h"
 #include "oSampleTerrainLevel.h"
@@ -15,6 +15,8 @@
 #include "Engine/Terrain/oCHmInputLayerByteColorChannel.h"
 #include "Engine/Terrain/oCHmInputLayerColor.h"
 #include "Engine/Terrain/oCHmInputLayerHeight.h"
+#include "Engine/Terrain/oCWeatherSceneContext.h"
+#include "Engine/Terrain/oCWeatherSettingsGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
@@ -75,10 +77,19 @@ TEST(oSampleTerrainLevel, HillsLayersMaterialAndAHoleOneTileWide)
     pGenerator->GetInputSelector().m_uLayer = 0;
     pMap->AddGenerator(pGenerator);
     oCGameScene oScene;
+    oCWeatherSceneContext oWeather;
+    oScene.AddContext(&oWeather);
     oScene.RegisterLevel(&oLevel, true);
     ASSERT_EQ(pGenerator->GetTiles().Count(), 64u);
     for (std::uint32_t k = 0; k < 64; ++k)
         EXPECT_EQ(pGenerator->GetTiles()[k].m_oNode.IsEnabled(), k != 2 * 8 + 5) << k;
+    // Its weather blows half force at pi radians a second.
+    ASSERT_NE(dynamic_cast<oCWeatherSettingsGo*>(oLevel.FindGoByName(oCString("Weather"))), nullptr);
+    oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
+    EXPECT_TRUE(oWeather.m_bWindEnabled);
+    EXPECT_EQ(oWeather.m_fWindForce, 0.5f);
+    EXPECT_EQ(oWeather.m_fWindFrequency, 3.1415927f);
     oScene.UnregisterLevel(&oLevel);
+    oScene.RemoveContext(&oWeather);
     std::filesystem::remove_all(sRoot);
 }
