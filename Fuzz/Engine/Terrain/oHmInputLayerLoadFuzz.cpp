@@ -8,6 +8,7 @@
 // asked for its layer and text over a small height map; then it is written
 // again in both forms.
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Application/oCrashHandler.h"
 #include "Engine/Terrain/RgbaImage.h"
 #include "Engine/Terrain/oCHmCharacterInteractionLayerEffector.h"
 #include "Engine/Terrain/oCHmInputLayerByteColorChannel.h"
@@ -130,6 +131,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    // A crash must reach libFuzzer, which keeps the input.
+    oCrashHandlerHook(false);
     return 0;
 }
 

@@ -27,7 +27,11 @@
 // collision mesh) standing on it and a box a platform can be made of); the
 // navigation level "Navigation.level.ot" (a floor and a ramp named
 // "CollisionSol", two cubes "Detour_Flag 1" and "Detour_Flag 2", a
-// "CollisionHole" box), written in code; the agents' test level
+// "CollisionHole" box), written in code; the terrain sample
+// "terrain_sample.level.ot" (a 129 x 129 point height map of generated hills
+// with its mix-map and grass-density layers and a limiter) and its material
+// "TestHeightMap\\terrain.mat.ot" of the "Terrain" shader
+// (oSampleTerrainLevel.cpp); the agents' test level
 // "01_Zadaz\\LVL01_Agents.level.ot" (two crates with an engine A* graph round
 // them, eight crossing RVO test agents and a steering test), a dependency
 // of legacy level 1's sector 1 (oSampleAgentsLevel.cpp); the sample
@@ -175,6 +179,7 @@
 #include "oSampleHudLevel.h"
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
+#include "oSampleTerrainLevel.h"
 #include "oSampleAgentsLevel.h"
 #include "oSampleEditorLevel.h"
 #include "oSampleCinematicLevel.h"
@@ -258,6 +263,9 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "@shaders\\DeferredGBufferTextured.px.ot",
                                              "@shaders\\DeferredGBufferTextured.gl.px",
                                              "@shaders\\DeferredGBufferTextured.gl.vx",
+                                             "@shaders\\Terrain.px.ot",
+                                             "@shaders\\Terrain.gl.px",
+                                             "@shaders\\Terrain.gl.vx",
                                              "@shaders\\DDPRP\\Lights\\DDPRP_PBR_AmbLight.px.ot",
                                              "@shaders\\DDPRP\\Lights\\DDPRP_PBR_AmbLight.gl.px",
                                              "@shaders\\DDPRP\\Lights\\DDPRP_PBR_DirectionnalLight.px.ot",
@@ -849,7 +857,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteWalkerTemplate(sRoot) && oSampleWriteWaveClips(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
-        oSampleWriteNavigationLevel(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteScriptLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteStagingLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
+        oSampleWriteNavigationLevel(sRoot) && oSampleWriteTerrainLevel(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteScriptLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteStagingLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&
         oSampleWriteSaveMenuLevels(sRoot) &&
         // The in-game menus: the pause menu and the options menu.

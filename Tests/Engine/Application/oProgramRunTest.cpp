@@ -533,7 +533,9 @@ const oSDamageCase s_aDamageCases[] = {
 // damaged file answers as a missing one does), are damaged in one start
 // of their own: nothing is said, and the level's frame stays right.
 const std::vector<const char*> s_vpUnreadFiles = {
-    "Entities/Chaser.ot", "Entities/Perceived.ot", "Entities/Pillar.ot", "Entities/Shown.ot", "Entities/Pickup.ot",
+    "Levels/terrain_sample.level.ot", "Levels/TestHeightMap/terrain.mat.ot",
+    "_Cooking/Levels/TestHeightMap/terrain.mat.ot.Material.gen", "@shaders/Terrain.px.ot", "@shaders/Terrain.gl.px",
+    "@shaders/Terrain.gl.vx", "Entities/Chaser.ot", "Entities/Perceived.ot", "Entities/Pillar.ot", "Entities/Shown.ot", "Entities/Pickup.ot",
     "Entities/SpikeTrap.ot", "Entities/TopDownCamera.ot", "Entities/Player.ot", "Entities/Arrow.ot",
     "Entities/Spreader.ot", "Entities/Spawner.ot", "Entities/Tester.ot", "Entities/Plate.ot",
     "Entities/CratePiece.ot", "Entities/Flow.ot", "Entities/Grass.ot", "Entities/Guard.ot", "Entities/Crate.ot",

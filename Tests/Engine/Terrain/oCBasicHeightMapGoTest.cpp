@@ -464,3 +464,58 @@ TEST(oCBasicHeightMapGo, LevelSeeds)
     std::ofstream(std::string(pDir) + "/text_height_map", std::ios::binary) << ' ' << sText;
     std::remove(sTemp.c_str());
 }
+
+TEST(oCBasicHeightMapGo, MinorsOneAndSevenReadTheirOwnLayouts)
+{
+    auto pMap = HmGoNew();
+    ASSERT_TRUE(pMap->ResetBuiltInHeights(2, 1, 0.0f));
+    pMap->EditBuiltInHeights()[1] = 7.0f;
+    ASSERT_TRUE(pMap->SetSize(oCVec2(8.0f, 4.0f)));
+    pMap->m_bSwitchB = true;
+    const std::string s10 = oSaveText(pMap.get());
+    const auto Minor = [&](std::uint32_t a_uMinor)
+    {
+        const std::string s = oReplaceFirst(s10, "oCBasicHeightMapGo[277207242](1.10)",
+                                            "oCBasicHeightMapGo[277207242](1." + std::to_string(a_uMinor) + ")");
+        return oReplaceFirst(s, "u|(null)=2\nu|(null)=1\nu|Vector.Length=0\n", "u|(null)=2\nu|(null)=1\n");
+    };
+    // Minor 7: the heights block, the size, filter, switch A, the empty
+    // colour map, then the generators and switches C and B; no physics
+    // flags and no effectors.
+    std::string s7 = Minor(7);
+    const std::size_t uGenerators = s7.find("u|Vector.Length=0", s7.find("b|(null)=0\nu|(null)=0\nu|(null)=0"));
+    ASSERT_NE(uGenerators, std::string::npos) << s7;
+    const std::string sSwitches = "u|Vector.Length=0\nb|(null)=0\nb|(null)=1\n";
+    ASSERT_EQ(s7.compare(uGenerators, sSwitches.size(), sSwitches), 0) << s7;
+    const std::size_t uAfter = uGenerators + sSwitches.size();
+    s7.erase(uAfter, s7.rfind("}") - uAfter);
+    auto p7 = HmGoNew();
+    ASSERT_TRUE(oLoadTextBothForms(s7, p7.get())) << s7;
+    ASSERT_EQ(p7->GetBuiltInHeights().Count(), 2u);
+    EXPECT_EQ(p7->GetBuiltInHeights()[1], 7.0f);
+    EXPECT_TRUE(p7->m_bSwitchB);
+    EXPECT_EQ(p7->GetSize().m_fX, 8.0f);
+    // One field more or fewer than minor 7 holds fails.
+    auto pShort = HmGoNew();
+    EXPECT_FALSE(oLoadText(oReplaceFirst(s7, sSwitches, "u|Vector.Length=0\nb|(null)=0\n"), pShort.get()));
+
+    // Minor 1: the resolution, the heights as a vector and one string, then
+    // the dropped UInt32 and Float: no size (the default stays), no filter,
+    // no switch A, no colour map.
+    std::string s1 = Minor(1);
+    const std::size_t uBlock = s1.find("HeightMap(bin)");
+    ASSERT_NE(uBlock, std::string::npos) << s1;
+    s1.erase(uBlock, s1.rfind("}") - uBlock);
+    s1.insert(uBlock, "u|Vector.Length=2\nf|Vector[0]=0\nf|Vector[1]=7\ns|(null)=dropped\nu|(null)=3\nf|(null)=1\n");
+    auto p1 = HmGoNew();
+    ASSERT_TRUE(oLoadTextBothForms(s1, p1.get())) << s1;
+    ASSERT_EQ(p1->GetBuiltInHeights().Count(), 2u);
+    EXPECT_EQ(p1->GetBuiltInHeights()[1], 7.0f);
+    EXPECT_EQ(p1->GetSize().m_fX, 512.0f);
+    EXPECT_EQ(p1->GetSpacing().m_fX, 256.0f);
+    EXPECT_TRUE(p1->m_bSwitchA) << "not stored before minor 4";
+    // Written again, both read back as this version's form.
+    auto pAgain = HmGoNew();
+    ASSERT_TRUE(oLoadTextBothForms(oSaveText(p1.get()), pAgain.get()));
+    EXPECT_EQ(pAgain->GetBuiltInHeights()[1], 7.0f);
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Engine/Terrain/oIHmGenerator.h"
+#include "Engine/Terrain/oIHmGeneratorTiledGeometry.h"
 
 #include <string>
+#include <vector>
 
 // A generator that writes what its height map asks of it into a journal
 // ("reg", "gen01" for {bAllTiles 0, bMaterials 1}, "clear", "upd", "moved",
@@ -28,4 +30,25 @@ public:
     void SetVisible(bool a_bVisible) override { m_sJournal += a_bVisible ? "vis1 " : "vis0 "; }
 
     std::string m_sJournal;
+};
+
+// A tiled generator that lays each tile's points out as a grid of quads at
+// their heights (local space) and counts how often each tile was built.
+class oCHmTestTileGenerator : public oIHmGeneratorTiledGeometry
+{
+    oMETA_CLASS_DECLARE(oCHmTestTileGenerator);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E5A0002;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    void BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh) override;
+    std::uint32_t GetTilesPerSide() const override { return m_uTilesPerSide; }
+    void AddMaterialParams() override { ++m_uAddParams; }
+
+    std::uint32_t m_uTilesPerSide = DefaultTilesPerSide;
+    std::uint32_t m_uAddParams = 0;
+    // Builds per tile index.
+    std::vector<std::uint32_t> m_vuBuilds;
 };

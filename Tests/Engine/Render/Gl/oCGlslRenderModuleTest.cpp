@@ -360,6 +360,9 @@ TEST_F(oCGlslModuleTest, ShippedSourcesCompile)
                                                      true));
         EXPECT_TRUE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("u_EmissiveColor.gl.px")), {},
                                                      *pDefines, false));
+        EXPECT_TRUE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("Terrain.gl.vx")), {}, *pDefines, true));
+        EXPECT_TRUE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("Terrain.gl.px")), {}, *pDefines,
+                                                     false));
     }
     EXPECT_FALSE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("missing.gl.px")), {}, vPlain, false));
 }

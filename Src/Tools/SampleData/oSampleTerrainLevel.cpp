@@ -1,0 +1,126 @@
+#include "oSampleTerrainLevel.h"
+
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
+#include "Engine/Resources/oCookedFileSeal.h"
+#include "Engine/Terrain/oCBasicHeightMapGo.h"
+#include "Engine/Terrain/oCBasicHeightMapLimiterGo.h"
+#include "Engine/Terrain/oCHmInputLayerByteColorChannel.h"
+#include "Engine/Terrain/oCHmInputLayerColor.h"
+#include "Engine/Terrain/oCHmInputLayerHeight.h"
+#include "Engine/Terrain/oCWeatherSettingsGo.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oISerializable.h"
+#include "Common/Files/oObjectLoadSave.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+constexpr unsigned kuTerrainPoints = 129;
+constexpr float kfTerrainSize = 128.0f;
+
+bool SampleWriteTerrainMaterial(const std::string& a_sRoot)
+{
+    oCMaterial oMaterial;
+    oMaterial.m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef("Terrain.px.ot"), nullptr);
+    oMaterial.SetRenderPassName(oCString(oSStringRef("Opaque")));
+    // The height map's generators set these on their copies: where the map
+    // lies and its mix map.
+    oMaterial.m_oParams.AddVec2Param(oCHashId("u_flooroffset"))->SetValue(oCVec2(64.0f, 64.0f));
+    oMaterial.m_oParams.AddVec2Param(oCHashId("u_floorscale"))->SetValue(oCVec2(1.0f / 128.0f, 1.0f / 128.0f));
+    oMaterial.m_oParams.FindOrAddTextureParam(oCHashId("u_mixmap"));
+    const std::string sSource = a_sRoot + "Levels\\TestHeightMap\\terrain.mat.ot";
+    const std::string sCooked = a_sRoot + "_Cooking\\Levels\\TestHeightMap\\terrain.mat.ot.Material.gen";
+    return oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\TestHeightMap\\"), false) &&
+           SaveObjectFile(&oMaterial, oCString(oSStringRef(sSource)), false) &&
+           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Levels\\TestHeightMap\\"), false) &&
+           oSaveCookedObjectFile(&oMaterial, oCString(oSStringRef(sCooked)));
+}
+} // namespace
+
+float oSampleTerrainHeight(unsigned a_uI, unsigned a_uJ)
+{
+    // Two crossing waves of hills, a ridge to the north and a river bed
+    // along x = z, kept between 0 and 12 m.
+    const float x = float(a_uI) / float(kuTerrainPoints - 1), z = float(a_uJ) / float(kuTerrainPoints - 1);
+    const float fPi = 3.14159265f;
+    float h = 4.0f + 2.5f * std::sin(x * 3.0f * fPi) * std::cos(z * 2.0f * fPi) + 5.0f * z * z;
+    const float fRiver = std::fabs(x - z);
+    if (fRiver < 0.08f)
+        h -= 3.0f * (1.0f - fRiver / 0.08f);
+    return h < 0.0f ? 0.0f : (h > 12.0f ? 12.0f : h);
+}
+
+bool oSampleWriteTerrainLevel(const std::string& a_sRoot)
+{
+    if (!SampleWriteTerrainMaterial(a_sRoot) || !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\"), false))
+        return false;
+    oCGameLevel oLevel;
+    auto* pMap = oTCreateSerializable<oCBasicHeightMapGo>();
+    pMap->SetName(oCString("Terrain"));
+    pMap->SetPosition(oCVec3(-64.0f, 0.0f, -64.0f));
+    pMap->SetSize(oCVec2(kfTerrainSize, kfTerrainSize));
+    pMap->GetMaterialRef().Set(oSStringRef("Levels"), oSStringRef("TestHeightMap\\terrain.mat.ot"));
+
+    auto* pHeights = oTCreateSerializable<oCHmInputLayerHeight>();
+    auto* pColors = oTCreateSerializable<oCHmInputLayerColor>();
+    auto* pDensity = oTCreateSerializable<oCHmInputLayerByteColorChannel>();
+    if (!pHeights->Reset(kuTerrainPoints, kuTerrainPoints) || !pColors->Reset(kuTerrainPoints, kuTerrainPoints) ||
+        !pDensity->Reset(kuTerrainPoints, kuTerrainPoints))
+    {
+        oDestroySerializable(pHeights);
+        oDestroySerializable(pColors);
+        oDestroySerializable(pDensity);
+        oDestroySerializable(pMap);
+        return false;
+    }
+    pColors->SetChannelName(0, oCString("Grass"));
+    pColors->SetChannelName(1, oCString("Rock"));
+    pColors->SetChannelName(2, oCString("River bed"));
+    pColors->SetChannelName(3, oCString("Path"));
+    for (unsigned j = 0; j < kuTerrainPoints; ++j)
+        for (unsigned i = 0; i < kuTerrainPoints; ++i)
+        {
+            const unsigned k = j * kuTerrainPoints + i;
+            const float h = oSampleTerrainHeight(i, j);
+            pHeights->EditHeights()[k] = h;
+            const float t = h / 12.0f;
+            const bool bRiver = std::fabs(float(i) - float(j)) < 0.08f * float(kuTerrainPoints - 1);
+            const auto uGrass = static_cast<std::uint32_t>(255.0f * (1.0f - t));
+            const auto uRock = static_cast<std::uint32_t>(255.0f * t);
+            pColors->EditColors()[k] = bRiver ? 0x00FF0000u : (uRock << 8) | uGrass;
+            pDensity->EditBytes()[k] = !bRiver && h < 6.0f ? 255 : 0;
+        }
+    pMap->AddInputLayer(pHeights);
+    pMap->AddInputLayer(pColors);
+    pMap->AddInputLayer(pDensity);
+    oLevel.AddObject(pMap);
+
+    auto* pHole = oTCreateSerializable<oCBasicHeightMapLimiterGo>();
+    pHole->SetName(oCString("TerrainHole"));
+    // 20 x 3 x 20 m: it holds the tile of column 5, row 2 of a tiled
+    // generator's 8 x 8 (16.9 m square, from (15.4, -32.2)).
+    pHole->SetPosition(oCVec3(23.8f, 0.0f, -23.8f));
+    pHole->Scale(oCVec3(2.0f, 1.0f, 2.0f));
+    oLevel.AddObject(pHole);
+
+    // A breeze from the west: half force, one gust every two seconds.
+    auto* pWeather = oTCreateSerializable<oCWeatherSettingsGo>();
+    pWeather->SetName(oCString("Weather"));
+    pWeather->m_bWindEnabled = true;
+    pWeather->m_v3WindDirection = oCVec3(1.0f, 0.0f, 0.0f);
+    pWeather->m_fWindForce = 50.0f;
+    pWeather->m_fWindFrequency = 0.5f;
+    oLevel.AddObject(pWeather);
+
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\terrain_sample.level.ot")), 0, &oIdentifier,
+                                &oLinks);
+}

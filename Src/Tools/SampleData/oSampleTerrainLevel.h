@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Writes the terrain sample under the root (engine path ending with a
+// backslash): "Levels\\TestHeightMap\\terrain.mat.ot" (and its cooked form),
+// the terrain material of the "Terrain" shader with its "u_flooroffset",
+// "u_floorscale" and "u_mixmap" parameters, and
+// "Levels\\terrain_sample.level.ot": the height map "Terrain", 128 m square
+// from (-64, 0, -64), of 129 x 129 points in three layers (heights of
+// generated hills, 0 to 12 m; an RGBA mix map, grass in red and rock in
+// green by height, the river bed in blue; a byte layer of grass density,
+// 255 on the low ground and 0 on the slopes), its material the one above,
+// the limiter "TerrainHole", a 20 x 3 x 20 m box at (23.8, 0, -23.8), and
+// the weather settings "Weather" (wind along +X, force 50 %, 0.5 Hz).
+bool oSampleWriteTerrainLevel(const std::string& a_sRoot);
+
+// The sample's height at grid point (i, j) of 129 x 129.
+float oSampleTerrainHeight(unsigned a_uI, unsigned a_uJ);
