@@ -57,7 +57,17 @@ public:
     void SetRendererPool(oCTRsRuntimePool<oI3dBeamRenderer>* a_pPool) { m_pRenderers = a_pPool; }
     oCTRsRuntimePool<oI3dBeamRenderer>* GetRendererPool() const { return m_pRenderers; }
 
+    // Called from the destructor, so that an effect that keeps the object on
+    // the heap learns when a node or graph deleted it.
+    void SetDeletedCallback(void* a_pObject, void (*a_pfnDeleted)(void*))
+    {
+        m_pDeletedObject = a_pObject;
+        m_pfnDeleted = a_pfnDeleted;
+    }
+
 private:
+    void* m_pDeletedObject = nullptr;
+    void (*m_pfnDeleted)(void*) = nullptr;
     oCTVector<oSBeam*> m_vpBeams;
     oCTRsRuntimePool<oI3dBeamRenderer>* m_pRenderers = nullptr;
     oCLifeAnchor m_oLife;

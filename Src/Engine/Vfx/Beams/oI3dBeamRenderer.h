@@ -50,6 +50,8 @@ public:
 
     virtual bool Draw(oIDrawPrimitiveHandler& a_rView, oCBeamGraphic3dObject& a_rObject,
                       oSBeamBoundsAccumulator& a_rBounds) = 0;
+    // The effect stopped at once: the geometry built for drawing goes.
+    virtual void ReleaseGeometry(bool /*a_bAll*/) {}
 
     // Whether the applied setting is active (false without one).
     bool IsActive() const
