@@ -14,7 +14,7 @@
 
 class oC3dBeamEffectSetting;
 class oI3dGraphNode;
-struct oSScheduler;
+class oSScheduler;
 
 // One playing beam effect (class 306572625): one beam per active emitter,
 // from the node it is attached to towards its target, rebuilt every frame
