@@ -2,7 +2,7 @@
 // through the binary and text object-file loaders (the first byte picks the
 // format). A file that loads must save, load back and save again to the same
 // bytes; its setting then runs as an effect in a scene for 60 frames (burst,
-// emission over time, ageing, the general emitter's shapes), and the loaded tank ages for 60 frames too,
+// emission over time, ageing, the general and single-shape emitters), and the loaded tank ages for 60 frames too,
 // with live counts that stay within the slots and the cap.
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -10,6 +10,10 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
 #include "Engine/Vfx/Particles/oC3dParticleEmitter.h"
+#include "Engine/Vfx/Particles/oC3dParticleEmitterBox.h"
+#include "Engine/Vfx/Particles/oC3dParticleEmitterCylinder.h"
+#include "Engine/Vfx/Particles/oC3dParticleEmitterPoint.h"
+#include "Engine/Vfx/Particles/oC3dParticleEmitterSphere.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 
 #include "Common/Files/oCBinaryLoader.h"
@@ -178,7 +182,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     oCrashHandlerHook(false);
     // Seeds: a setting with two emitters and a holder with three particles,
     // in both formats, and the binary form at every minor of the setting
-    // (0 to 7) and of the emitter settings (0 to 14).
+    // (0 to 7), of the emitter settings (0 to 14) and of the general, point
+    // and sphere emitters' own parts.
     if (const char* pFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
     {
         oCFuzzRoot oRoot;
@@ -202,6 +207,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         pShape->m_v3SpeedMean = oCVec3(1, 2, 1);
         pShape->m_v3SpeedBias = oCVec3(0.5f, 0.5f, 0.5f);
         oRoot.m_oSetting.m_oEmitters.AddSettings(pShape);
+        // One of each single-shape emitter.
+        auto* pPoint = static_cast<oC3dParticleEmitterPointSettings*>(
+            oCreateSerializable(oC3dParticleEmitterPointSettings::GetStaticMetaClass()));
+        pPoint->m_fRandomRadius = 0.25f;
+        pPoint->m_v3SpeedMean = oCVec3(0, 1, 0);
+        pPoint->m_v3SpeedBias = oCVec3(0.5f, 0, 0.5f);
+        pPoint->m_v3LocalOffset = oCVec3(0, 0.5f, 0);
+        pPoint->m_bInterpolateBetweenFrames = true;
+        pPoint->m_fEmissionRate = 10.0f;
+        oRoot.m_oSetting.m_oEmitters.AddSettings(pPoint);
+        auto* pBox = static_cast<oC3dParticleEmitterBoxSettings*>(
+            oCreateSerializable(oC3dParticleEmitterBoxSettings::GetStaticMetaClass()));
+        pBox->m_v3SpeedBias = oCVec3(1, 1, 1);
+        oRoot.m_oSetting.m_oEmitters.AddSettings(pBox);
+        auto* pSphere = static_cast<oC3dParticleEmitterSphereSettings*>(
+            oCreateSerializable(oC3dParticleEmitterSphereSettings::GetStaticMetaClass()));
+        pSphere->m_v3SpeedFactors = oCVec3(1, 0.5f, 0.25f);
+        pSphere->m_bOnSurface = false;
+        oRoot.m_oSetting.m_oEmitters.AddSettings(pSphere);
+        auto* pCylinder = static_cast<oC3dParticleEmitterCylinderSettings*>(
+            oCreateSerializable(oC3dParticleEmitterCylinderSettings::GetStaticMetaClass()));
+        pCylinder->m_v3SpeedFactors = oCVec3(2, 1, 0);
+        pCylinder->m_bCorrolarPosition = true;
+        oRoot.m_oSetting.m_oEmitters.AddSettings(pCylinder);
         oRoot.m_oSetting.m_bOnlyWhenVisible = true;
         oRoot.m_oSetting.m_uRandomSeed = 7;
         oRoot.m_oHolder.GetTank().SetParticleExtent(0.5f);
@@ -215,6 +244,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                       std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectSetting", u));
         WriteSeed(pFolder, "shape_minor_0",
                   std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEmitterSettings", 0));
+        for (uint32_t u = 0; u < oC3dParticleEmitterPointSettings::VersionMinor; ++u)
+            WriteSeed(pFolder, "point_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEmitterPointSettings", u));
+        WriteSeed(pFolder, "sphere_minor_0",
+                  std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEmitterSphereSettings", 0));
         for (uint32_t u = 0; u <= oI3dParticleEmitterSetting::VersionMinor; ++u)
             WriteSeed(pFolder, "emitter_minor_" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(sBinary, "oI3dParticleEmitterSetting", u));

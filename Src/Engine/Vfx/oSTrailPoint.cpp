@@ -14,10 +14,3 @@ void oSTrailPoint::GrowBounds(oCBox3& a_rBounds) const
         *apMax[uAxis] = std::max(*apMax[uAxis], std::max(fLow, fHigh));
     }
 }
-
-void oResetBeamEntries(oCTVector<oSBeamEntry>& a_rvEntries)
-{
-    for (oSBeamEntry& rEntry : a_rvEntries)
-        for (uint32_t uWord = 9; uWord < 15; ++uWord)
-            rEntry.m_afWords[uWord] = 0.0f;
-}

@@ -37,14 +37,3 @@ private:
 };
 static_assert(sizeof(oSTrailPoint) == 80, "a trail point is 20 words");
 
-// One entry of a beam object: 16 words; words 9-11 and 12-14 are two
-// vectors that every update of the beam effect clears after its emitters
-// ran and before its effectors run.
-struct oSBeamEntry
-{
-    float m_afWords[16] = {};
-};
-static_assert(sizeof(oSBeamEntry) == 64, "a beam entry is 16 words");
-
-// Sets both per-update vectors of every entry to zero; nothing else changes.
-void oResetBeamEntries(oCTVector<oSBeamEntry>& a_rvEntries);

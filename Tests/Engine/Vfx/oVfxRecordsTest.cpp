@@ -51,24 +51,6 @@ TEST(TrailPoint, CopiesAllWordsAndGrowsBoundsByOrderedExtents)
     }
 }
 
-TEST(BeamEntries, ResetClearsOnlyTheTwoUpdateVectors)
-{
-    oCTVector<oSBeamEntry> vEntries;
-    oResetBeamEntries(vEntries); // no entries: nothing to do
-    EXPECT_EQ(vEntries.Count(), 0u);
-    for (uint32_t e = 0; e < 2; ++e)
-    {
-        oSBeamEntry oEntry;
-        for (uint32_t i = 0; i < 16; ++i)
-            oEntry.m_afWords[i] = float(i + 1 + e * 100);
-        vEntries.Add(oEntry);
-    }
-    oResetBeamEntries(vEntries);
-    for (uint32_t e = 0; e < 2; ++e)
-        for (uint32_t i = 0; i < 16; ++i)
-            EXPECT_EQ(vEntries[e].m_afWords[i], i >= 9 && i <= 14 ? 0.0f : float(i + 1 + e * 100)) << e << " " << i;
-}
-
 namespace
 {
 class ParticleRendererMaterials : public ::testing::Test

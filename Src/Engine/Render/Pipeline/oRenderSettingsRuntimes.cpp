@@ -128,22 +128,33 @@ void oIRsSettingsGroup::DestroySettings()
 
 bool oIRsSettingsGroup::Serialize(oISerializer& a_rSerializer)
 {
-    if (!a_rSerializer.IsWriting())
-        DestroySettings();
-    const bool bRead = oTSerializeOwnedVector(a_rSerializer, m_vpSettings, "m_vpSettings");
-    if (!a_rSerializer.IsWriting())
+    if (a_rSerializer.IsWriting())
+        return oTSerializeOwnedVector(a_rSerializer, m_vpSettings, "m_vpSettings");
+    DestroySettings();
+    // Settings of another kind are given back before anything is taken, not
+    // destroyed: the file may hand the same object to another field, and an
+    // object nobody takes goes with the load.
+    oCTVector<oIRsSettings*> vpRead;
+    const bool bRead = oTSerializeVector(a_rSerializer, vpRead, "m_vpSettings");
+    oIMetaClass* pClass = GetSettingsMetaClass();
+    bool bTaken = true;
+    for (oIRsSettings* pSettings : vpRead)
     {
-        oIMetaClass* pClass = GetSettingsMetaClass();
-        for (std::uint32_t i = m_vpSettings.Count(); i-- > 0;)
+        if (pSettings == nullptr)
+            continue;
+        if (pClass == nullptr || !pSettings->GetMetaClass()->IsKindOf(pClass))
         {
-            oIRsSettings* pSettings = m_vpSettings[i];
-            if (pSettings != nullptr && pClass != nullptr && pSettings->GetMetaClass()->IsKindOf(pClass))
-                continue;
-            oDestroySerializable(pSettings);
-            m_vpSettings.RemoveAt(i);
+            a_rSerializer.ReturnReference(pSettings);
+            continue;
         }
+        if (!a_rSerializer.TakeReference(pSettings))
+        {
+            bTaken = false;
+            continue;
+        }
+        m_vpSettings.Add(pSettings);
     }
-    return bRead;
+    return bRead && bTaken;
 }
 
 void oIRsSettingsGroup::AddSettings(oIRsSettings* a_pSettings)

@@ -7,6 +7,27 @@
 
 #include <atomic>
 
+namespace
+{
+const char* const s_apszSimulationSpaces[] = {"World", "Local"};
+
+oSStringRef SimulationSpaceName(std::uint32_t a_u)
+{
+    return oSStringRef(s_apszSimulationSpaces[a_u]);
+}
+
+void RegisterSimulationSpaces(oIMetaClass* a_pClass)
+{
+    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
+    pEnum->SetName("oS3dParticleEffectSimulationSpace");
+    pEnum->SetLabel("3d Particle Effect Simulation Space");
+    oAddMetaEnumTable(pEnum, 0x4DD7301, 2, &SimulationSpaceName, nullptr);
+}
+} // namespace
+
+// The enumeration's own identifier is the one before its first value's.
+oMETA_ENUM_DEFINE(oS3dParticleEffectSimulationSpace, 0x4DD7300, &RegisterSimulationSpaces)
+
 oMETA_CLASS_DEFINE_CONCRETE(oCParticleEmittersSettings, oCParticleEmittersSettings::ClassId, oIRsSettingsGroup,
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCParticleModifiersSettings, oCParticleModifiersSettings::ClassId, oIRsSettingsGroup,

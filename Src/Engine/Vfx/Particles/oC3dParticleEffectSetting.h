@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Engine/Vfx/oI3dParticleEffector.h"
 #include "Engine/Vfx/oI3dParticleEmitter.h"
@@ -44,12 +45,15 @@ public:
 
 // Where an effect's particles live: World (0), in world coordinates with
 // the holder on the scene root; Local (1), in the coordinates of the
-// effect's node with the holder on that node.
+// effect's node with the holder on that node. Reflected as "3d Particle
+// Effect Simulation Space" (identifier 0x4DD7300, its values 0x4DD7301 +
+// value).
 enum class oS3dParticleEffectSimulationSpace : int32_t
 {
     World = 0,
     Local = 1,
 };
+oMETA_ENUM_DECLARE(oS3dParticleEffectSimulationSpace);
 
 // The stored description of a particle effect (class 0x4DD72FD, version
 // 1.7, "Particle setting"): its emitters, effectors and renderers and how

@@ -5,8 +5,8 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
+#include "Engine/Vfx/Particles/oParticleEmitterShapes.h"
 
-#include <cfloat>
 #include <cmath>
 
 oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEmitterSettings, oC3dParticleEmitterSettings::ClassId,
@@ -16,46 +16,13 @@ oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEmitter, oC3dParticleEmitter::ClassId, o
 
 namespace
 {
-constexpr float Pi = 3.1415927f;
 constexpr float TwoPi = 6.2831855f;
 constexpr float DegToRad = 0.017453292f;
-
-// Normal, tangent and Y factors of a direction (cone and cylinder).
-oCVec3 FactorsNty(const oCVec3& f, const oCVec3& d)
-{
-    if (f.m_fX == 0.0f && f.m_fY == 0.0f && f.m_fZ == 0.0f)
-        return oCVec3();
-    return oCVec3(f.m_fX * d.m_fX + f.m_fY * d.m_fZ, f.m_fZ * d.m_fY, f.m_fX * d.m_fZ - f.m_fY * d.m_fX);
-}
-
-// Normal, horizontal tangent and Y factors (the sphere shapes).
-oCVec3 FactorsNxzy(const oCVec3& f, const oCVec3& d)
-{
-    if (f.m_fX == 0.0f && f.m_fY == 0.0f && f.m_fZ == 0.0f)
-        return oCVec3();
-    return oCVec3(f.m_fX * d.m_fX + f.m_fY * d.m_fZ, (f.m_fX + f.m_fZ) * d.m_fY, f.m_fX * d.m_fZ - f.m_fY * d.m_fX);
-}
 
 oCVec3 NormalisedIfLong(const oCVec3& a_v3)
 {
     const float f = a_v3.SquaredLength();
     return f > oDegenerateSquaredLength ? a_v3 * (1.0f / std::sqrt(f)) : a_v3;
-}
-
-// A direction for shapes of zero radius, from the family's third generator.
-oCVec3 RandomDirection()
-{
-    uint32_t& ru = oC3dParticleEmitter::DirectionRandomState();
-    auto Draw = [&ru]() {
-        ru = ru * 214013u + 2531011u;
-        return 2.0f * float((ru >> 16) & 0x7FFFu) * (1.0f / 32767.0f) - 1.0f;
-    };
-    oCVec3 v;
-    v.m_fZ = Draw();
-    v.m_fY = Draw();
-    v.m_fX = Draw();
-    const float f = v.SquaredLength();
-    return f > 0.0f ? v * (1.0f / std::sqrt(f)) : v;
 }
 
 bool AllFinite(std::initializer_list<float> a_lValues)
@@ -156,13 +123,7 @@ uint32_t oC3dParticleEmitter::Emit(oSParticleEmission& /*a_rEmission*/)
 
 oCVec3 oC3dParticleEmitter::DrawSpeed(const oC3dParticleEmitterSettings& a_rSettings)
 {
-    const oCVec3& m = a_rSettings.m_v3SpeedMean;
-    const oCVec3& b = a_rSettings.m_v3SpeedBias;
-    oCVec3 v;
-    v.m_fZ = m.m_fZ - b.m_fZ + DrawUnit() * 2.0f * b.m_fZ;
-    v.m_fY = m.m_fY - b.m_fY + DrawUnit() * 2.0f * b.m_fY;
-    v.m_fX = m.m_fX - b.m_fX + DrawUnit() * 2.0f * b.m_fX;
-    return v;
+    return oDrawParticleSpeed(*this, a_rSettings.m_v3SpeedMean, a_rSettings.m_v3SpeedBias);
 }
 
 void oC3dParticleEmitter::Shape(const oC3dParticleEmitterSettings& a_rSettings, const oCMatrix4& a_m4,
@@ -173,10 +134,7 @@ void oC3dParticleEmitter::Shape(const oC3dParticleEmitterSettings& a_rSettings, 
     {
     case oEParticleEmitterShape::Box:
     {
-        oCVec3 p;
-        p.m_fZ = r.m_oBox.m_v3Min.m_fZ + DrawUnit() * (r.m_oBox.m_v3Max.m_fZ - r.m_oBox.m_v3Min.m_fZ);
-        p.m_fY = r.m_oBox.m_v3Min.m_fY + DrawUnit() * (r.m_oBox.m_v3Max.m_fY - r.m_oBox.m_v3Min.m_fY);
-        p.m_fX = r.m_oBox.m_v3Min.m_fX + DrawUnit() * (r.m_oBox.m_v3Max.m_fX - r.m_oBox.m_v3Min.m_fX);
+        const oCVec3 p = oDrawParticleBoxPoint(*this, r.m_oBox);
         a_rv3Position = a_m4.TransformPoint(p);
         a_rv3Speed = a_m4.RotateVector(DrawSpeed(r));
         return;
@@ -203,51 +161,16 @@ void oC3dParticleEmitter::Shape(const oC3dParticleEmitterSettings& a_rSettings, 
                 r.m_v3LocalOffset;
         }
         a_rv3Position = a_m4.TransformPoint(p);
-        a_rv3Speed = a_m4.RotateVector(FactorsNty(DrawSpeed(r), d));
+        a_rv3Speed = a_m4.RotateVector(oParticleFactorsNty(DrawSpeed(r), d));
         return;
     }
     case oEParticleEmitterShape::Cylinder:
     {
         oCVec3 p;
         oCVec3 d;
-        if (!(r.m_fRadius > 0.0f))
-            d = RandomDirection();
-        else
-        {
-            float a = 0.0f, b = 0.0f;
-            if (r.m_bCylinderOnSurface)
-            {
-                a = 2.0f * DrawUnit() - 1.0f;
-                b = 2.0f * DrawUnit() - 1.0f;
-                const float f = b * b + a * a;
-                if (f > oDegenerateSquaredLength)
-                {
-                    const float fInv = 1.0f / std::sqrt(f);
-                    a *= fInv;
-                    b *= fInv;
-                }
-                else
-                    a = b = 0.0f;
-            }
-            else
-            {
-                // About 1.27 tries a point; the bound only guards the loop.
-                for (int iTry = 0; iTry < 64; ++iTry)
-                {
-                    a = 2.0f * DrawUnit() - 1.0f;
-                    b = 2.0f * DrawUnit() - 1.0f;
-                    if (std::sqrt(b * b + a * a) <= 1.0f)
-                        break;
-                    a = b = 0.0f;
-                }
-            }
-            d.m_fX = b;
-            d.m_fZ = a;
-            d.m_fY = DrawUnit() - 0.5f;
-            p = oCVec3(d.m_fX * r.m_fRadius, d.m_fY * r.m_fHeight, d.m_fZ * r.m_fRadius);
-        }
+        oDrawParticleCylinder(*this, r.m_fRadius, r.m_fHeight, r.m_bCylinderOnSurface, p, d);
         a_rv3Position = a_m4.TransformPoint(p + r.m_v3LocalOffset);
-        a_rv3Speed = a_m4.RotateVector(FactorsNty(DrawSpeed(r), d));
+        a_rv3Speed = a_m4.RotateVector(oParticleFactorsNty(DrawSpeed(r), d));
         return;
     }
     case oEParticleEmitterShape::Sphere:
@@ -255,45 +178,22 @@ void oC3dParticleEmitter::Shape(const oC3dParticleEmitterSettings& a_rSettings, 
     {
         oCVec3 p;
         oCVec3 d;
-        if (!(r.m_fRadius > 0.0f))
-            d = RandomDirection();
-        else
-        {
-            const float fPhi = DrawUnit() * TwoPi - Pi;
-            const float c = 2.0f * DrawUnit() - 1.0f;
-            const float fTheta = r.m_eShapeType == oEParticleEmitterShape::Hemisphere ? c * c * Pi
-                                                                                       : (c < 0.0f ? -1.0f : 1.0f) * c * c * Pi;
-            d = oCVec3(std::sin(fPhi) * std::cos(fTheta), std::sin(fTheta), std::cos(fPhi) * std::cos(fTheta));
-            const float fDistance = r.m_bOnSurface ? r.m_fRadius : DrawUnit() * r.m_fRadius;
-            p = d * fDistance;
-        }
+        oDrawParticleSphere(*this, r.m_fRadius, r.m_bOnSurface, r.m_eShapeType == oEParticleEmitterShape::Hemisphere, p,
+                            d);
         a_rv3Position = a_m4.TransformPoint(p);
-        a_rv3Speed = a_m4.RotateVector(FactorsNxzy(r.m_v3SpeedMean, d));
+        a_rv3Speed = a_m4.RotateVector(oParticleFactorsNxzy(r.m_v3SpeedMean, d));
         return;
     }
     case oEParticleEmitterShape::None:
     case oEParticleEmitterShape::Point:
     default:
     {
-        oCVec3 p = r.m_v3LocalOffset;
-        const float fR = r.m_fRandomRadius;
-        if (fR > 0.0f)
-        {
-            p.m_fX += (2.0f * DrawUnit() - 1.0f) * fR;
-            p.m_fY += (2.0f * DrawUnit() - 1.0f) * fR;
-            p.m_fZ += (2.0f * DrawUnit() - 1.0f) * fR;
-        }
+        const oCVec3 p = oDrawParticlePoint(*this, r.m_v3LocalOffset, r.m_fRandomRadius);
         a_rv3Position = a_m4.TransformPoint(p);
         a_rv3Speed = a_m4.RotateVector(DrawSpeed(r));
         if (!r.m_bInterpolateBetweenFrames)
             return;
-        const oCVec3 v3Here = a_m4.GetTranslation();
-        const bool bKnown = !(m_v3PreviousPosition.m_fX == FLT_MAX && m_v3PreviousPosition.m_fY == FLT_MAX &&
-                              m_v3PreviousPosition.m_fZ == FLT_MAX);
-        if (bKnown)
-            a_rv3Position = a_rv3Position + (m_v3PreviousPosition - v3Here) * (a_pRecord ? a_pRecord->m_fFraction : 1.0f);
-        if (a_pRecord && a_pRecord->m_bLast)
-            m_v3PreviousPosition = v3Here;
+        oInterpolateParticlePosition(m_v3PreviousPosition, a_m4, a_pRecord, a_rv3Position);
         return;
     }
     }
@@ -307,14 +207,7 @@ uint32_t oC3dParticleEmitter::SpawnOne(const oSParticleEmitContext& a_rContext, 
     oCVec3 v3Position;
     oCVec3 v3Speed;
     Shape(*pSettings, a_rContext.m_m4World, a_pRecord, v3Position, v3Speed);
-    const uint32_t uIndex = a_rContext.m_pHolder->AddParticle();
-    if (uIndex == NoParticle)
-        return NoParticle;
-    oSParticle& rParticle = *a_rContext.m_pHolder->GetParticle(uIndex);
-    SetupParticle(rParticle, a_rContext.m_m4World);
-    rParticle.m_v3Position = v3Position;
-    rParticle.m_v3Speed = v3Speed;
-    return uIndex;
+    return oSpawnShapedParticle(*this, a_rContext, v3Position, v3Speed);
 }
 
 oCBox3 oC3dParticleEmitter::GetBounds(const oCMatrix4& a_m4Transform) const
@@ -328,9 +221,7 @@ oCBox3 oC3dParticleEmitter::GetBounds(const oCMatrix4& a_m4Transform) const
         oOut.Transform(pSettings->m_oBox, a_m4Transform);
         return oOut;
     }
-    const float f = pSettings->m_eShapeType == oEParticleEmitterShape::Point ? pSettings->m_fRandomRadius
-                                                                             : pSettings->m_fRadius;
-    const oCVec3 v3T = a_m4Transform.GetTranslation();
-    const oCVec3 v3(f, f, f);
-    return oCBox3(v3T - v3, v3T + v3);
+    return oParticleCubeAround(a_m4Transform, pSettings->m_eShapeType == oEParticleEmitterShape::Point
+                                                  ? pSettings->m_fRandomRadius
+                                                  : pSettings->m_fRadius);
 }

@@ -1,0 +1,265 @@
+#include "Engine/Vfx/Beams/oC3dBeamEffect.h"
+
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
+#include "Engine/Vfx/Beams/oC3dBeamEffectSetting.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oC3dBeamEffect, oC3dBeamEffect::ClassId, oIRsRuntime, oEMetaRoute::Virtual)
+
+namespace
+{
+using oCBeamStep = oCTArrayScheduleStep<oC3dBeamEffect, &oC3dBeamEffect::_UpdateStep>;
+} // namespace
+
+oC3dBeamEffect::~oC3dBeamEffect()
+{
+    Detach();
+    m_oEmitters.DestroyAll();
+    m_oEffectors.DestroyAll();
+    m_oRenderers.DestroyAll();
+    if (m_pGraphic)
+    {
+        m_pGraphic->SetDeletedCallback(nullptr, nullptr);
+        delete m_pGraphic;
+    }
+}
+
+oCBeamGraphic3dObject& oC3dBeamEffect::GetGraphicObject()
+{
+    if (!m_pGraphic)
+    {
+        m_pGraphic = new oCBeamGraphic3dObject();
+        m_pGraphic->SetDeletedCallback(this, &OnGraphicDeleted);
+    }
+    return *m_pGraphic;
+}
+
+void oC3dBeamEffect::OnGraphicDeleted(void* a_pEffect)
+{
+    // The graph deleted the object with its root: the beams went with it.
+    auto* pEffect = static_cast<oC3dBeamEffect*>(a_pEffect);
+    pEffect->Unschedule();
+    for (std::uint32_t u = 0; u < pEffect->m_oEmitters.GetCount(); ++u)
+        pEffect->m_oEmitters.Get(u)->ForgetBeam();
+    pEffect->m_pGraphic = nullptr;
+    pEffect->m_pNode = nullptr;
+}
+
+const oC3dBeamEffectSetting* oC3dBeamEffect::GetEffectSetting() const
+{
+    return static_cast<const oC3dBeamEffectSetting*>(m_pSettings);
+}
+
+oCMatrix4 oC3dBeamEffect::GetWorldMatrix() const
+{
+    if (!m_pNode)
+        return oCMatrix4();
+    m_pNode->RefreshDirtyChain();
+    return m_pNode->GetWorldTransform();
+}
+
+void oC3dBeamEffect::AttachToNode(oI3dGraphNode* a_pNode)
+{
+    if (!a_pNode)
+        return;
+    if (m_pNode)
+        Detach();
+    m_pNode = a_pNode;
+    oCBeamGraphic3dObject& rGraphic = GetGraphicObject();
+    rGraphic.SetRendererPool(&m_oRenderers);
+    if (oI3dGraphNode* pRoot = a_pNode->GetGraphRoot(); pRoot && !rGraphic.GetNode())
+        pRoot->AttachObject(&rGraphic);
+}
+
+void oC3dBeamEffect::Detach()
+{
+    Unschedule();
+    if (m_pGraphic)
+    {
+        if (oI3dGraphNode* pOn = m_pGraphic->GetNode())
+            pOn->DetachObject(m_pGraphic);
+        // The emitters' next StartBeam must not read a freed beam.
+        for (std::uint32_t u = 0; u < m_oEmitters.GetCount(); ++u)
+            m_oEmitters.Get(u)->ForgetBeam();
+        m_pGraphic->Clear();
+    }
+    m_pNode = nullptr;
+}
+
+void oC3dBeamEffect::Schedule()
+{
+    if (m_bScheduled || !m_pGraphic || !m_pGraphic->GetGraph() || !m_pGraphic->GetGraph()->GetStepHost())
+        return;
+    m_pStepHost = m_pGraphic->GetGraph()->GetStepHost();
+    oCBeamStep::Schedule(*m_pStepHost, this, StepPriority, StepId, false);
+    m_bScheduled = true;
+}
+
+void oC3dBeamEffect::Unschedule()
+{
+    if (!m_bScheduled)
+        return;
+    m_bScheduled = false;
+    oCBeamStep::Unschedule(*m_pStepHost, this, StepPriority, StepId);
+    m_pStepHost = nullptr;
+}
+
+void oC3dBeamEffect::Start(const oSTime& a_rTime)
+{
+    const oC3dBeamEffectSetting* pSetting = GetEffectSetting();
+    std::uint32_t* puEmitterState = nullptr;
+    std::uint32_t* puEffectorState = nullptr;
+    if (pSetting && pSetting->m_uRandomSeed != 0)
+    {
+        m_uRandomState = pSetting->m_uRandomSeed * 214013u + 2531011u;
+        puEmitterState = puEffectorState = &m_uRandomState;
+    }
+    const oCMatrix4 m4World = GetWorldMatrix();
+    oSBeamUpdateContext oContext;
+    oContext.m_fDeltaTime = a_rTime.m_fDelta;
+    oContext.m_fTotalTime = a_rTime.m_fTotal;
+    oContext.m_pGraphicObject = &GetGraphicObject();
+    oContext.m_pWorldTransform = &m4World;
+    oContext.m_pTargetPosition = &m_v3Target;
+    oCLifeGuard oAlive(m_oLife);
+    for (std::uint32_t u = 0; u < m_oEmitters.GetCount(); ++u)
+    {
+        oI3dBeamEmitter* pEmitter = m_oEmitters.Get(u);
+        pEmitter->SetRandomState(puEmitterState);
+        if (!pEmitter->IsActive())
+            continue;
+        pEmitter->StartBeam(oContext);
+        if (!oAlive.IsAlive())
+            return;
+    }
+    for (std::uint32_t u = 0; u < m_oEffectors.GetCount(); ++u)
+    {
+        oI3dBeamEffector* pEffector = m_oEffectors.Get(u);
+        pEffector->SetRandomState(puEffectorState);
+        if (!pEffector->IsActive())
+            continue;
+        pEffector->Start(oContext);
+        if (!oAlive.IsAlive())
+            return;
+    }
+    Schedule();
+}
+
+void oC3dBeamEffect::Update(const oSTime& a_rTime)
+{
+    if (!m_pGraphic)
+        return;
+    const oCMatrix4 m4World = GetWorldMatrix();
+    oSBeamUpdateContext oContext;
+    oContext.m_fDeltaTime = a_rTime.m_fDelta;
+    oContext.m_fTotalTime = a_rTime.m_fTotal;
+    oContext.m_pGraphicObject = m_pGraphic;
+    oContext.m_pWorldTransform = &m4World;
+    oContext.m_pTargetPosition = &m_v3Target;
+    oCLifeGuard oAlive(m_oLife);
+    for (std::uint32_t u = 0; u < m_oEmitters.GetCount(); ++u)
+    {
+        oI3dBeamEmitter* pEmitter = m_oEmitters.Get(u);
+        if (!pEmitter->IsActive())
+            continue;
+        pEmitter->BuildPath(oContext);
+        if (!oAlive.IsAlive() || !m_pGraphic)
+            return;
+    }
+    bool bDone = m_oEffectors.GetCount() != 0;
+    m_pGraphic->ResetBeamOffsets();
+    for (std::uint32_t u = 0; u < m_oEffectors.GetCount(); ++u)
+    {
+        oI3dBeamEffector* pEffector = m_oEffectors.Get(u);
+        if (!pEffector->IsActive())
+            continue;
+        pEffector->Apply(oContext);
+        if (!oAlive.IsAlive() || !m_pGraphic)
+            return;
+        // The pool may have changed under the call: ask the one at u now.
+        if (u < m_oEffectors.GetCount())
+            bDone = bDone && m_oEffectors.Get(u)->IsFinished();
+    }
+    if (bDone)
+        Stop(true);
+}
+
+void oC3dBeamEffect::Stop(bool a_bImmediate)
+{
+    if (!a_bImmediate && m_oEffectors.GetCount() != 0)
+    {
+        oCLifeGuard oAlive(m_oLife);
+        for (std::uint32_t u = 0; u < m_oEffectors.GetCount(); ++u)
+        {
+            m_oEffectors.Get(u)->RequestStop();
+            if (!oAlive.IsAlive())
+                return;
+        }
+        return;
+    }
+    StopNow();
+}
+
+bool oC3dBeamEffect::StopNow()
+{
+    oCLifeGuard oAlive(m_oLife);
+    for (std::uint32_t u = 0; u < m_oEmitters.GetCount(); ++u)
+    {
+        m_oEmitters.Get(u)->EndBeam(GetGraphicObject());
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    for (std::uint32_t u = 0; u < m_oRenderers.GetCount(); ++u)
+    {
+        m_oRenderers.Get(u)->ReleaseGeometry(true);
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    // Whatever an emitter kept, no beam outlives the clear.
+    for (std::uint32_t u = 0; u < m_oEmitters.GetCount(); ++u)
+        m_oEmitters.Get(u)->ForgetBeam();
+    if (m_pGraphic)
+        m_pGraphic->Clear();
+    Unschedule();
+    return true;
+}
+
+void oC3dBeamEffect::OnSettingsSet()
+{
+    const oC3dBeamEffectSetting* pSetting = GetEffectSetting();
+    m_v3Target = pSetting->m_v3TargetPosition;
+    oCLifeGuard oAlive(m_oLife);
+    if (m_bScheduled && !StopNow())
+        return;
+    oI3dGraphNode* pNode = m_pNode;
+    if (pNode)
+        Detach();
+    // The groups write the runtimes' settings, and their hooks may call out.
+    auto* pEditable = static_cast<oC3dBeamEffectSetting*>(m_pSettings);
+    pEditable->m_oEffectors.UpdateRuntimePool(m_oEffectors);
+    if (!oAlive.IsAlive())
+        return;
+    pEditable->m_oEmitters.UpdateRuntimePool(m_oEmitters);
+    if (!oAlive.IsAlive())
+        return;
+    pEditable->m_oRenderers.UpdateRuntimePool(m_oRenderers);
+    if (!oAlive.IsAlive())
+        return;
+    if (pNode)
+        AttachToNode(pNode);
+}
+
+void oC3dBeamEffect::OnSettingsCleared()
+{
+    oCLifeGuard oAlive(m_oLife);
+    if (!StopNow())
+        return;
+    oI3dGraphNode* pNode = m_pNode;
+    if (pNode)
+        Detach();
+    m_oEmitters.DestroyAll();
+    m_oEffectors.DestroyAll();
+    m_oRenderers.DestroyAll();
+}

@@ -1,0 +1,33 @@
+#include "Engine/Vfx/Beams/oI3dBeamEmitter.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+
+oMETA_CLASS_DEFINE_ABSTRACT(oI3dBeamEmitterSetting, oI3dBeamEmitterSetting::ClassId, oIRsSettings,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oI3dBeamEmitter, oI3dBeamEmitter::ClassId, oIRsRuntime, oEMetaRoute::Virtual)
+
+bool oI3dBeamEmitterSetting::Serialize(oISerializer& a_rSerializer)
+{
+    oISerializer& s = a_rSerializer;
+    if (!s.SerializeBool(&m_bActive, nullptr) || !s.SerializeFloat(&m_fSize, nullptr))
+        return false;
+    std::int32_t iMode = m_iUvMode;
+    if (!s.SerializeInt32(&iMode, nullptr) || iMode < 0 || iMode > 1)
+        return false;
+    m_iUvMode = iMode;
+    return s.SerializeFloat(&m_fUvLength, nullptr) && s.SerializeFloat(&m_afColor[0], nullptr) &&
+           s.SerializeFloat(&m_afColor[1], nullptr) && s.SerializeFloat(&m_afColor[2], nullptr) &&
+           s.SerializeFloat(&m_afColor[3], nullptr);
+}
+
+void oI3dBeamEmitter::EndBeam(oCBeamGraphic3dObject& /*a_rObject*/)
+{
+    m_pBeam = nullptr;
+}
+
+std::uint32_t& oI3dBeamEmitter::SharedRandomState()
+{
+    static thread_local std::uint32_t s_uState = 1;
+    return s_uState;
+}
