@@ -99,6 +99,8 @@ void oITrailGraphic3dObject::InsertPrimitives(oIDrawPrimitiveHandler& a_rHandler
 
 oCTrailGraphic3dObject::~oCTrailGraphic3dObject()
 {
+    if (m_pfnDeleted)
+        m_pfnDeleted(m_pDeletedObject);
     Unschedule();
     ClearAll();
 }

@@ -91,6 +91,14 @@ public:
     // Every head freed, the tank cleared, the bounds emptied.
     void ClearAll();
 
+    // Called from the destructor, so that an owner that keeps the object on
+    // the heap learns when a node deleted it.
+    void SetDeletedCallback(void* a_pObject, void (*a_pfnDeleted)(void*))
+    {
+        m_pDeletedObject = a_pObject;
+        m_pfnDeleted = a_pfnDeleted;
+    }
+
     uint32_t GetEmitPointCount() const { return m_vpEmitPoints.Count(); }
     oCTrailEmitPoint* GetEmitPoint(uint32_t a_uIndex) const { return m_vpEmitPoints[a_uIndex]; }
 
@@ -103,4 +111,6 @@ private:
     void Unschedule();
 
     oCTVector<oCTrailEmitPoint*> m_vpEmitPoints;
+    void* m_pDeletedObject = nullptr;
+    void (*m_pfnDeleted)(void*) = nullptr;
 };
