@@ -4,6 +4,7 @@
 #include "Engine/Scene/oSDrawPrimitive.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Vfx/Trails/oCRopeTrail3dObject.h"
 #include "Engine/Vfx/Trails/oCTrailGraphic3dObject.h"
 #include "Engine/Vfx/Trails/oTrailMeshBuilder.h"
 
@@ -307,4 +308,62 @@ TEST_F(TrailObject, ObjectsOfOneSceneShareOneStepAndDeletedOnesLeaveIt)
     EXPECT_EQ(pB->GetTank().GetTrailCount(), 0u);
     delete pB;
     EXPECT_FALSE(InStep());
+}
+
+TEST_F(TrailObject, RopesRelaxBetweenTheirEndsAndDrawWithTheirSides)
+{
+    oCRopeTrail3dObject* pRopes = new oCRopeTrail3dObject();
+    m_pNode->AttachObject(pRopes);
+    EXPECT_NE(m_oHost.FindStep(oITrailGraphic3dObject::StepPriority, oCRopeTrail3dObject::ClassId), nullptr);
+
+    // Four nodes: the inner ones start bunched towards the end.
+    oSRope* pRope = pRopes->AddRope(oCVec3(0, 0, 0), oCVec3(10, 0, 0), 4);
+    ASSERT_EQ(pRope->m_uNodeCount, 4u);
+    const oCTVector<oSTrailNode>& rv = pRope->m_pTrail->m_vNodes;
+    ASSERT_EQ(rv.Count(), 4u);
+    EXPECT_EQ(pRope->m_pTrail->m_fLifeTime, 2.0f);
+    EXPECT_FLOAT_EQ(rv[1].GetPosition().m_fX, 8.75f);
+    EXPECT_FLOAT_EQ(rv[2].GetPosition().m_fX, 7.5f);
+    EXPECT_FLOAT_EQ(rv[1].GetLife(), 0.25f);
+    EXPECT_EQ(rv[3].GetLife(), 1.0f);
+    // Stretched to its length (r = 1) at dt 0.02: e = 1, each inner node
+    // moves to the midpoint of its neighbours (the one before already moved).
+    m_oHost.Run(TrailFrame(0.02f));
+    EXPECT_FLOAT_EQ(rv[1].GetPosition().m_fX, (0.0f + 7.5f) * 0.5f);
+    EXPECT_FLOAT_EQ(rv[2].GetPosition().m_fX, (3.75f + 10.0f) * 0.5f);
+    for (int i = 0; i < 30; ++i)
+        m_oHost.Run(TrailFrame(0.02f));
+    EXPECT_GT(rv[1].GetPosition().m_fX, 0.0f);
+    EXPECT_LT(rv[1].GetPosition().m_fX, rv[2].GetPosition().m_fX);
+    EXPECT_LT(rv[2].GetPosition().m_fX, 10.0f);
+    // Along x: sides (0, -1, 0); the ribbon is drawn from them.
+    EXPECT_EQ(rv[1].GetSide(), oCVec3(0, -1, 0));
+    EXPECT_EQ(rv[0].GetSide(), rv[1].GetSide());
+    EXPECT_EQ(pRopes->GetMeshBuffer()->m_oParts.GetVertexCount(), 8u);
+    EXPECT_FLOAT_EQ(pRopes->GetLocalBounds().m_v3Min.m_fY, -1.0f);
+
+    // Two nodes: a straight segment from start to end, nothing relaxes.
+    oSRope* pTwo = pRopes->AddRope(oCVec3(0, 0, 5), oCVec3(0, 3, 5), 2);
+    // Fewer than two asked: two made (one node indexed before the first).
+    oSRope* pOne = pRopes->AddRope(oCVec3(1, 1, 1), oCVec3(2, 2, 2), 1);
+    oSRope* pNone = pRopes->AddRope(oCVec3(1, 1, 1), oCVec3(2, 2, 2), 0);
+    EXPECT_EQ(pOne->m_pTrail->m_vNodes.Count(), 2u);
+    EXPECT_EQ(pNone->m_uNodeCount, 2u);
+    // Along z: zero sides, no visible width.
+    oSRope* pZ = pRopes->AddRope(oCVec3(0, 0, 0), oCVec3(0, 0, 10), 5);
+    m_oHost.Run(TrailFrame(0.02f));
+    EXPECT_EQ(pTwo->m_pTrail->m_vNodes[0].GetPosition(), oCVec3(0, 0, 5));
+    EXPECT_EQ(pTwo->m_pTrail->m_vNodes[1].GetPosition(), oCVec3(0, 3, 5));
+    for (const oSTrailNode& r : pZ->m_pTrail->m_vNodes)
+    {
+        EXPECT_EQ(r.GetSide().m_fX, 0.0f);
+        EXPECT_EQ(r.GetSide().m_fY, 0.0f);
+    }
+    EXPECT_EQ(pRopes->GetTank().GetTrailCount(), 5u);
+    pRopes->RemoveRope(pZ);
+    pRopes->RemoveRope(pZ); // not held any more: nothing
+    EXPECT_EQ(pRopes->GetRopeCount(), 4u);
+    EXPECT_EQ(pRopes->GetTank().GetTrailCount(), 4u);
+    delete pRopes;
+    EXPECT_EQ(m_oHost.FindStep(oITrailGraphic3dObject::StepPriority, oCRopeTrail3dObject::ClassId), nullptr);
 }
