@@ -343,6 +343,54 @@ TEST_F(TrailEffect, HandlersMayRemoveAddAndDestroyWhileTheEffectWalks)
     EXPECT_FALSE(InStep());
 }
 
+namespace
+{
+// Counts the runtimes it is shown and answers false at the n-th.
+class oCTrailCountingVisitor : public oIRsRuntimeTraverser
+{
+public:
+    explicit oCTrailCountingVisitor(int a_iStopAt) : m_iStopAt(a_iStopAt) {}
+    bool Visit(oIRsRuntime* a_pRuntime) override
+    {
+        m_vSeen.push_back(a_pRuntime);
+        return int(m_vSeen.size()) != m_iStopAt;
+    }
+    int m_iStopAt;
+    std::vector<oIRsRuntime*> m_vSeen;
+};
+} // namespace
+
+TEST_F(TrailEffect, RuntimesAreVisitedEffectorsFirstAndEmittersStopOneByOne)
+{
+    oC3dTrailEffectSetting* pSetting = MakeSetting(1.0f);
+    pSetting->m_oEmitters.AddSettings(TrailNew<oC3dTrailEmitterStickSettings>());
+    oC3dTrailEffect oEffect;
+    oEffect.ApplySettings(pSetting);
+    oCTrailCountingVisitor oAll(0);
+    EXPECT_TRUE(oEffect.VisitRuntimes(oAll));
+    ASSERT_EQ(oAll.m_vSeen.size(), 3u);
+    EXPECT_EQ(oAll.m_vSeen[0], oEffect.GetEffectors().Get(0));
+    EXPECT_EQ(oAll.m_vSeen[1], oEffect.GetEmitters().Get(0));
+    EXPECT_EQ(oAll.m_vSeen[2], oEffect.GetEmitters().Get(1));
+    oCTrailCountingVisitor oFirst(1);
+    EXPECT_FALSE(oEffect.VisitRuntimes(oFirst));
+    EXPECT_EQ(oFirst.m_vSeen.size(), 1u);
+
+    oEffect.AttachToNode(m_pNode);
+    oEffect.Start(EffectFrame(0.0f));
+    ASSERT_EQ(oEffect.GetTrailObject().GetEmitPointCount(), 2u);
+    oEffect.StopEmitter(1);
+    EXPECT_EQ(oEffect.GetTrailObject().GetEmitPointCount(), 1u);
+    EXPECT_FALSE(oEffect.GetEmitters().Get(1)->IsEmitting());
+    EXPECT_TRUE(oEffect.GetEmitters().Get(0)->IsEmitting());
+    oEffect.StopEmitter(7); // no such emitter: nothing
+    // Paused: the step runs it with a zero time (no speed, no countdown).
+    oEffect.SetPaused(true);
+    MoveAndRun(pSetting, 5.0f, 0.1f);
+    EXPECT_EQ(oEffect.GetEmitters().Get(0)->GetSpeed(), 0.0f);
+    EXPECT_TRUE(oEffect.GetEmitters().Get(0)->IsEmitting());
+}
+
 TEST(TrailEffectSetting, SavesItsValuesAndReadsOldMinors)
 {
     auto* pSetting = TrailNew<oC3dTrailEffectSetting>();

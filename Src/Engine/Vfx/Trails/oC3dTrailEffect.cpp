@@ -255,6 +255,7 @@ void oC3dTrailEffect::Update(const oSTime& a_rTime)
     const float fSlow = pSetting->m_v2SpeedThresholds.m_fX;
     const float fFast = pSetting->m_v2SpeedThresholds.m_fY;
     bool bDone = true;
+    const bool bTimed = a_rTime.m_fDelta > 1e-7f;
     if (!WalkTrailPool(m_oLife, m_oEmitters, [&](oI3dTrailEmitter& rEmitter, uint32_t u) {
             if (!rEmitter.IsActive())
                 return true;
@@ -264,13 +265,15 @@ void oC3dTrailEffect::Update(const oSTime& a_rTime)
             if (!oAlive.IsAlive() || !TrailPoolHolds(m_oEmitters, u, pEmitter))
                 return true;
             const float fSpeed = rEmitter.GetSpeed();
-            if (fSpeed < fSlow && rEmitter.IsEmitting())
+            // A frame without time (a paused effect) measures no speed: it
+            // neither stops nor starts a trail.
+            if (bTimed && fSpeed < fSlow && rEmitter.IsEmitting())
             {
                 if (rEmitter.GetEmitPoint() && m_pObject)
                     m_pObject->ReleaseEmitPoint(rEmitter.GetEmitPoint());
                 rEmitter.Stop();
             }
-            else if (fSpeed > fFast && !rEmitter.IsEmitting() && !rEmitter.IsStopping())
+            else if (bTimed && fSpeed > fFast && !rEmitter.IsEmitting() && !rEmitter.IsStopping())
             {
                 // A gracefully stopped emitter waits for the next Start.
                 if (!StartEmitter(rEmitter, oContext))

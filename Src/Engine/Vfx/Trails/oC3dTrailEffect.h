@@ -74,7 +74,8 @@ public:
     // The step's call: Update, with a zero time while paused.
     void _UpdateStep(const oSTime& a_rTime);
     // One frame: the active emitters move (a slow one stops its trail, a
-    // fast stopped one starts a new one), then the enabled effectors act;
+    // fast stopped one starts a new one; a frame without time measures no
+    // speed and does neither), then the enabled effectors act;
     // once every active emitter finished stopping, the effect leaves its step.
     void Update(const oSTime& a_rTime);
 
