@@ -1,5 +1,6 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Entities/oCpntLayoutFile.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
@@ -389,6 +390,60 @@ TEST_F(TrailEffect, RuntimesAreVisitedEffectorsFirstAndEmittersStopOneByOne)
     MoveAndRun(pSetting, 5.0f, 0.1f);
     EXPECT_EQ(oEffect.GetEmitters().Get(0)->GetSpeed(), 0.0f);
     EXPECT_TRUE(oEffect.GetEmitters().Get(0)->IsEmitting());
+}
+
+namespace
+{
+// Keeps the lines and triangle vertices it is asked to draw.
+class oCTrailRecordingDrawer : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& a_cColor, float) override
+    {
+        m_vLines.push_back({a_v3From, a_v3To});
+        m_vColours.push_back(a_cColor);
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    void DrawTriangleList(const oSVertex* a_pVertices, uint32_t a_uCount, bool, float) override
+    {
+        m_vTriangleVertices.insert(m_vTriangleVertices.end(), a_pVertices, a_pVertices + a_uCount);
+    }
+    std::vector<std::pair<oCVec3, oCVec3>> m_vLines;
+    std::vector<oCColor> m_vColours;
+    std::vector<oSVertex> m_vTriangleVertices;
+};
+} // namespace
+
+TEST_F(TrailEffect, TheEditorDrawsTheRibbonsAndAMarkerPerEmitter)
+{
+    oC3dTrailEffectSetting* pSetting = MakeSetting(1.0f);
+    EmitterSetting(pSetting)->m_v3LocalOffset = oCVec3(0, 2, 0);
+    m_pNode->SetTranslation(oCVec3(10, 0, 0));
+    m_pNode->RefreshDirtyChain();
+    oC3dTrailEffect oEffect;
+    oEffect.ApplySettings(pSetting);
+    oEffect.AttachToNode(m_pNode);
+    oEffect.Start(EffectFrame(0.0f));
+    MoveAndRun(pSetting, 3.0f, 0.1f);
+    oCTrailRecordingDrawer oDrawer;
+    oEffect.DebugDraw(oDrawer, 0);
+    // One segment: 4 triangles of 3 vertices.
+    EXPECT_EQ(oDrawer.m_vTriangleVertices.size(), 12u);
+    // The marker: three white lines of 0.5 crossing at the emitter (World:
+    // the emit matrix is the node's, the trail object hangs on the root).
+    ASSERT_EQ(oDrawer.m_vLines.size(), 3u);
+    const oCVec3 v3Centre = (oDrawer.m_vLines[0].first + oDrawer.m_vLines[0].second) * 0.5f;
+    EXPECT_EQ(v3Centre, oCVec3(13, 2, 0));
+    EXPECT_FLOAT_EQ((oDrawer.m_vLines[1].second - oDrawer.m_vLines[1].first).Length(), 0.5f);
+    EXPECT_EQ(oDrawer.m_vColours[2].m_fG, 1.0f);
+    // The settings' bounds: the point at the matrix's origin; the base has none.
+    oCOBox3 oBox;
+    oCMatrix4 m4;
+    m4.SetTranslation(oCVec3(1, 2, 3));
+    ASSERT_TRUE(EmitterSetting(pSetting)->GetBounds(m4, oBox));
+    EXPECT_EQ(oBox.GetWorldBounds().m_v3Min, oCVec3(1, 2, 3));
+    EXPECT_EQ(oBox.GetWorldBounds().m_v3Max, oCVec3(1, 2, 3));
 }
 
 TEST(TrailEffectSetting, SavesItsValuesAndReadsOldMinors)

@@ -1,10 +1,14 @@
 #include "Engine/Vfx/Trails/oC3dTrailEffect.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/Vfx/Trails/oC3dTrailEffectSetting.h"
 #include "Engine/Vfx/Trails/oCTrailGraphic3dObject.h"
+
+#include <cstring>
 
 oMETA_CLASS_DEFINE_CONCRETE(oC3dTrailEffect, oC3dTrailEffect::ClassId, oIRsRuntime, oEMetaRoute::Virtual)
 
@@ -239,6 +243,45 @@ bool oC3dTrailEffect::VisitRuntimes(oIRsRuntimeTraverser& a_rVisitor)
     if (!WalkTrailPool(m_oLife, m_oEmitters, [&](oI3dTrailEmitter& r, uint32_t) { return bAll = a_rVisitor.Visit(&r); }))
         return false;
     return bAll;
+}
+
+void oC3dTrailEffect::DebugDraw(oIDebugDrawer& a_rDrawer, uint32_t a_uFlags)
+{
+    oCTrailGraphic3dObject& rObject = GetTrailObject();
+    const oCMatrix4 m4Emit = GetEmitMatrix();
+    const oCMatrix4 m4Identity;
+    const bool bThroughNode = std::memcmp(&m4Emit, &m4Identity, sizeof m4Emit) == 0 && rObject.GetNode();
+    oCMeshBuffer* pBuffer = rObject.GetMeshBuffer();
+    if (pBuffer && !pBuffer->m_oParts.m_vpMeshes.IsEmpty() && pBuffer->m_oParts.m_vpMeshes[0])
+    {
+        const oSTriangleMesh& rMesh = *pBuffer->m_oParts.m_vpMeshes[0];
+        oCTVector<oSVertex> vList;
+        vList.SetCapacity(rMesh.GetNbTriangles() * 3);
+        for (const oSTriangle& rTriangle : rMesh.m_vTriangles)
+            for (uint32_t uIndex : rTriangle.m_au32)
+            {
+                if (uIndex >= rMesh.GetNbVertices())
+                    continue;
+                oSVertex oVertex = rMesh.m_vVertices[uIndex];
+                if (bThroughNode)
+                    oVertex.m_v3Position = rObject.GetNode()->GetWorldTransform().TransformPoint(oVertex.m_v3Position);
+                vList.Add(oVertex);
+            }
+        if (!vList.IsEmpty())
+            a_rDrawer.DrawTriangleList(vList.Data(), vList.Count(), false, 1.0f);
+    }
+    const oI3dGraphNode* pNode = rObject.GetNode();
+    if (!WalkTrailPool(m_oLife, m_oEmitters, [&](oI3dTrailEmitter& rEmitter, uint32_t) {
+            if (rEmitter.IsActive())
+                rEmitter.DebugDraw(a_rDrawer, a_uFlags, pNode, m4Emit);
+            return true;
+        }))
+        return;
+    WalkTrailPool(m_oLife, m_oEffectors, [&](oI3dTrailEffector& rEffector, uint32_t) {
+        if (rEffector.IsEnabled())
+            rEffector.DebugDraw(a_rDrawer, a_uFlags, pNode, m4Emit);
+        return true;
+    });
 }
 
 void oC3dTrailEffect::_UpdateStep(const oSTime& a_rTime)

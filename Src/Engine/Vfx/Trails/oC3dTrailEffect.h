@@ -12,6 +12,7 @@
 class oC3dTrailEffectSetting;
 class oCTrailGraphic3dObject;
 class oI3dGraphNode;
+class oIDebugDrawer;
 class oSScheduler;
 
 // The running trail effect (class 290416989) of an oC3dTrailEffectSetting:
@@ -67,6 +68,10 @@ public:
     // The visitor on every effector, then every emitter; false at the first
     // false answer.
     bool VisitRuntimes(oIRsRuntimeTraverser& a_rVisitor);
+    // The editor's drawing: the ribbons' triangles (through the node's world
+    // transform in Local space), then every active emitter and enabled
+    // effector with the trail object's node and the emit matrix.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, uint32_t a_uFlags);
     void SetPaused(bool a_bPaused) { m_bPaused = a_bPaused; }
     void SetScene(void* a_pScene) { m_pScene = a_pScene; }
     void* GetScene() const { return m_pScene; }

@@ -9,6 +9,7 @@
 class oCTrailEmitPoint;
 class oCTrailTank;
 class oI3dGraphNode;
+class oIDebugDrawer;
 
 // What a trail effector is given each frame beside the tank.
 struct oSTrailEffectorContext
@@ -51,6 +52,11 @@ public:
     virtual void OnEmitPointStarted(oCTrailEmitPoint& /*a_rPoint*/) {}
     // Once a frame, after the emitters moved.
     virtual void Apply(oCTrailTank& /*a_rTank*/, const oSTrailEffectorContext& /*a_rContext*/) {}
+    // The editor's drawing, with the node and the emit matrix; nothing here.
+    virtual void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, uint32_t /*a_uFlags*/, const oI3dGraphNode* /*a_pNode*/,
+                           const oCMatrix4& /*a_m4Emit*/) const
+    {
+    }
     // The effect's own random state, or null for the shared effector state.
     void SetRandomState(uint32_t* a_puState);
     uint32_t* GetRandomState() const { return m_puRandomState; }

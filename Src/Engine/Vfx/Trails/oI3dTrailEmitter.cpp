@@ -1,7 +1,9 @@
 #include "Engine/Vfx/Trails/oI3dTrailEmitter.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/Vfx/oCTrailTank.h"
 #include "Engine/Vfx/Trails/oCTrailGraphic3dObject.h"
 
@@ -69,6 +71,18 @@ bool ParallelTo(const oCVec3& a_v3Axis, const oCVec3& a_v3)
     return std::fabs(std::fabs(oCVec3::Dot(a_v3Axis, a_v3)) - fProduct) <= fProduct * 4.0f * FLT_EPSILON;
 }
 } // namespace
+
+// The editor's marker: three white lines of 0.5 crossing at the point.
+static void DrawTrailEmitterMarker(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3At)
+{
+    const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        oCVec3 v3Half;
+        v3Half[i] = 0.25f;
+        a_rDrawer.DrawLine(a_v3At - v3Half, a_v3At + v3Half, cWhite, 1.0f);
+    }
+}
 
 void oI3dTrailEmitterSetting::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -138,6 +152,17 @@ oIMetaClass* oC3dTrailEmitterStickSettings::GetRuntimeMetaClass() const
     return oC3dTrailEmitterStick::GetStaticMetaClass();
 }
 
+void oC3dTrailEmitterStickSettings::DebugDraw(const oCMatrix4& a_m4, oIDebugDrawer& a_rDrawer, uint32_t) const
+{
+    DrawTrailEmitterMarker(a_rDrawer, a_m4.TransformPoint(m_v3LocalOffset));
+}
+
+bool oC3dTrailEmitterStickSettings::GetBounds(const oCMatrix4& a_m4, oCOBox3& a_rOut) const
+{
+    a_rOut = oCOBox3(a_m4, oCBox3(oCVec3(), oCVec3()));
+    return true;
+}
+
 void oC3dTrailEmitterPointSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Point emitter"));
@@ -157,6 +182,29 @@ bool oC3dTrailEmitterPointSettings::Serialize(oISerializer& a_rSerializer)
 oIMetaClass* oC3dTrailEmitterPointSettings::GetRuntimeMetaClass() const
 {
     return oC3dTrailEmitterPoint::GetStaticMetaClass();
+}
+
+void oC3dTrailEmitterPointSettings::DebugDraw(const oCMatrix4& a_m4, oIDebugDrawer& a_rDrawer, uint32_t) const
+{
+    DrawTrailEmitterMarker(a_rDrawer, a_m4.TransformPoint(m_v3LocalOffset));
+}
+
+bool oC3dTrailEmitterPointSettings::GetBounds(const oCMatrix4& a_m4, oCOBox3& a_rOut) const
+{
+    a_rOut = oCOBox3(a_m4, oCBox3(oCVec3(), oCVec3()));
+    return true;
+}
+
+void oI3dTrailEmitter::DebugDraw(oIDebugDrawer& a_rDrawer, uint32_t a_uFlags, const oI3dGraphNode* a_pNode,
+                                 const oCMatrix4& a_m4) const
+{
+    const oI3dTrailEmitterSetting* pSetting = GetEmitterSetting();
+    if (!pSetting)
+        return;
+    oCMatrix4 m4 = a_m4;
+    if (a_pNode)
+        m4.Multiply(a_pNode->GetWorldTransform(), a_m4);
+    pSetting->DebugDraw(m4, a_rDrawer, a_uFlags);
 }
 
 uint32_t* oI3dTrailEmitter::GetSharedRandomState()

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Math/oCOBox3.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
@@ -10,6 +11,8 @@
 #include <cstdint>
 
 class oCTrailGraphic3dObject;
+class oI3dGraphNode;
+class oIDebugDrawer;
 
 // What the trail effect hands its emitters each frame: the time, the trail
 // object they feed and the emit matrix (emit space to the trail object's
@@ -57,6 +60,10 @@ public:
     static EMinor2Layout GetMinor2Layout();
 
     bool Serialize(oISerializer& a_rSerializer) override;
+    // The editor's drawing of the emitter placed by the matrix; nothing here.
+    virtual void DebugDraw(const oCMatrix4& /*a_m4*/, oIDebugDrawer& /*a_rDrawer*/, uint32_t /*a_uFlags*/) const {}
+    // The emitter's bounds placed by the matrix; false (none) here.
+    virtual bool GetBounds(const oCMatrix4& /*a_m4*/, oCOBox3& /*a_rOut*/) const { return false; }
 
     bool m_bActive = true;
     oCVec3 m_v3LocalOffset;
@@ -84,6 +91,10 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;
+    // A white marker of size 0.5 at the local offset.
+    void DebugDraw(const oCMatrix4& a_m4, oIDebugDrawer& a_rDrawer, uint32_t a_uFlags) const override;
+    // The single point at the matrix's origin.
+    bool GetBounds(const oCMatrix4& a_m4, oCOBox3& a_rOut) const override;
 };
 
 // A trail emitter whose ribbon stays across the axis and the way it moves,
@@ -100,6 +111,10 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;
+    // A white marker of size 0.5 at the local offset.
+    void DebugDraw(const oCMatrix4& a_m4, oIDebugDrawer& a_rDrawer, uint32_t a_uFlags) const override;
+    // The single point at the matrix's origin.
+    bool GetBounds(const oCMatrix4& a_m4, oCOBox3& a_rOut) const override;
 
     // Lengthen the side at corners by 1 / sin(half the angle), at most 2.
     bool m_bMiterScaling = true;
@@ -123,6 +138,11 @@ public:
     virtual void Update(const oSTrailEmitContext& a_rContext);
     // The head's first side (and colour).
     virtual void InitEmitPoint(const oSTrailEmitContext& a_rContext) = 0;
+
+    // The setting's drawing, placed by the matrix and then the node's world
+    // transform (the matrix alone without a node).
+    void DebugDraw(oIDebugDrawer& a_rDrawer, uint32_t a_uFlags, const oI3dGraphNode* a_pNode,
+                   const oCMatrix4& a_m4) const;
 
     // Emitting again (when active): a new head on a trail of the context's
     // object, placed at the local offset through the emit matrix.
