@@ -107,7 +107,9 @@ TEST(TrailEmitter, LongSegmentsAreFilledOnceWithAtMostNineNodes)
         }
         // A filled segment is not filled again.
         if (r.m_uInserted > 0)
+        {
             EXPECT_EQ(oI3dTrailEmitter::InsertInterpolatedNodes(oTrail, r.m_fSegment), 0u);
+        }
     }
 }
 

@@ -145,7 +145,9 @@ TEST(TrailMesh, TheTailIsCutWhereTheLifeCrossesZero)
         // The side scaled by node 0's width.
         EXPECT_FLOAT_EQ(oMesh.m_vVertices[0].m_v3Position.m_fY, 2.0f);
         if (r.m_fLife0 < 0.0f)
+        {
             EXPECT_FLOAT_EQ(oMesh.m_vVertices[0].m_v2TexCoord.m_fX, r.m_fU) << r.m_fLife0 << " " << r.m_fLife1;
+        }
     }
 }
 
