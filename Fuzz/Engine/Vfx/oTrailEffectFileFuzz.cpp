@@ -1,0 +1,256 @@
+// Fuzzes a trail effect setting (its emitters at every stored minor) and a
+// trail tank through the binary and text object-file loaders (the first
+// byte picks the format, the second how the tank's trails are drawn). A file
+// that loads must save, load back and save again to the same bytes; the
+// loaded tank then ages and is meshed for 60 frames, and the setting runs
+// as an effect on a moving node for 60 frames, with a graceful stop halfway.
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Vfx/Trails/oC3dTrailEffect.h"
+#include "Engine/Vfx/Trails/oC3dTrailEffectSetting.h"
+#include "Engine/Vfx/Trails/oCTrailGraphic3dObject.h"
+#include "Engine/Vfx/Trails/oTrailMeshBuilder.h"
+
+#include "Common/Files/oCBinaryLoader.h"
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Application/oCrashHandler.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace oTrailEffectFuzz
+{
+// The file root: one setting and one tank.
+class oCTrailFuzzRoot : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCTrailFuzzRoot);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& s) override
+    {
+        return s.SerializeObject(&m_oSetting, "m_oSetting") && m_oTank.Serialize(s);
+    }
+    oC3dTrailEffectSetting m_oSetting;
+    oCTrailTank m_oTank;
+};
+} // namespace oTrailEffectFuzz
+
+using namespace oTrailEffectFuzz;
+
+oMETA_CLASS_DEFINE_CONCRETE(oTrailEffectFuzz::oCTrailFuzzRoot, 0x7E5A2241, oISerializable, oEMetaRoute::Virtual)
+
+namespace
+{
+template <class TLoader, class TStream> bool Load(TStream& a_rStream, oCTrailFuzzRoot& a_rRoot)
+{
+    TLoader oLoader;
+    return oLoader.ReadHeader(a_rStream) && oLoader.Process(&a_rRoot, "Object");
+}
+
+std::string Save(oCTrailFuzzRoot& a_rRoot, bool a_bText)
+{
+    if (a_bText)
+    {
+        oCMemoryTextStream oStream;
+        oCTextSaver oSaver;
+        if (!oSaver.WriteHeader(oStream) || !oSaver.Process(&a_rRoot, "Object"))
+            __builtin_trap();
+        return std::string(oStream.Text.GetText(), oStream.Text.Length());
+    }
+    oCMemoryBinaryStream oStream;
+    oCBinarySaver oSaver;
+    if (!oSaver.WriteHeader(oStream) || !oSaver.Process(&a_rRoot, "Object"))
+        __builtin_trap();
+    return std::string(reinterpret_cast<const char*>(oStream.Bytes.Data()), oStream.Bytes.Count());
+}
+
+bool LoadBytes(const std::string& a_sBytes, bool a_bText, oCTrailFuzzRoot& a_rRoot)
+{
+    if (a_bText)
+    {
+        oCMemoryTextStream oStream;
+        oStream.Text.Assign(oSStringRef(a_sBytes.data(), uint32_t(a_sBytes.size()), false, true));
+        return Load<oCTextLoader>(oStream, a_rRoot);
+    }
+    oCMemoryBinaryStream oStream;
+    if (!a_sBytes.empty())
+        oStream.Write(a_sBytes.data(), uint32_t(a_sBytes.size()));
+    oStream.Rewind();
+    return Load<oCBinaryLoader>(oStream, a_rRoot);
+}
+
+// The mesh of a tank stays within what its trails may draw.
+void CheckMesh(const oCTrailTank& a_rTank, const oSTriangleMesh& a_rMesh)
+{
+    uint64_t uMax = 0;
+    for (const oSTrail* p : a_rTank.GetTrails())
+        uMax += 2ull * (p->m_vNodes.Count() > oTRAIL_MAX_SMOOTH_POINTS ? p->m_vNodes.Count() : oTRAIL_MAX_SMOOTH_POINTS);
+    if (a_rMesh.GetNbVertices() > uMax)
+        __builtin_trap();
+    for (const oSTriangle& r : a_rMesh.m_vTriangles)
+        for (uint32_t u : r.m_au32)
+            if (u >= a_rMesh.GetNbVertices())
+                __builtin_trap();
+}
+
+void WriteSeed(const char* a_pFolder, const std::string& a_sName, const std::string& a_sBytes)
+{
+    if (FILE* pFile = std::fopen((std::string(a_pFolder) + "/" + a_sName).c_str(), "wb"))
+    {
+        std::fwrite(a_sBytes.data(), 1, a_sBytes.size(), pFile);
+        std::fclose(pFile);
+    }
+}
+
+// The class-table entry of a class in a binary save: its minor word moved.
+std::string WithMinor(std::string a_sFile, const char* a_pName, uint32_t a_uMinor)
+{
+    const std::string sName(a_pName);
+    const std::size_t u = a_sFile.find(sName);
+    // name, then identifier, major, minor.
+    if (u != std::string::npos && u + sName.size() + 12 <= a_sFile.size())
+        std::memcpy(&a_sFile[u + sName.size() + 8], &a_uMinor, 4);
+    return a_sFile;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oSortInitHooks();
+    oRunInitHooks(true);
+    // The engine's crash reporter would take the fuzzer's signals: a failed
+    // check would leave a report instead of a reproducer.
+    oCrashHandlerHook(false);
+    // Seeds: a setting with a point and a stick emitter and a tank with two
+    // trails, in both formats, and the binary form at every minor of the
+    // setting and of the emitter classes.
+    if (const char* pFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
+    {
+        oCTrailFuzzRoot oRoot;
+        auto* pPoint = static_cast<oC3dTrailEmitterPointSettings*>(
+            oCreateSerializable(oC3dTrailEmitterPointSettings::GetStaticMetaClass()));
+        pPoint->m_bInterpolate = true;
+        pPoint->m_fSegmentLength = 0.25f;
+        pPoint->m_v3LocalOffset = oCVec3(0.5f, 0, 0);
+        oRoot.m_oSetting.m_oEmitters.AddSettings(pPoint);
+        auto* pStick = static_cast<oC3dTrailEmitterStickSettings*>(
+            oCreateSerializable(oC3dTrailEmitterStickSettings::GetStaticMetaClass()));
+        pStick->m_eUvMode = oS3dTrailUvMode::Repeat;
+        pStick->m_fUvRepeatLength = 0.5f;
+        oRoot.m_oSetting.m_oEmitters.AddSettings(pStick);
+        oRoot.m_oSetting.m_uRandomSeed = 7;
+        oRoot.m_oSetting.m_v2SpeedThresholds = oCVec2(0.5f, 2.0f);
+        for (int t = 0; t < 2; ++t)
+        {
+            oSTrail& rTrail = *oRoot.m_oTank.CreateTrail();
+            for (int i = 0; i < 4; ++i)
+            {
+                oSTrailNode oNode;
+                oNode.SetPosition(oCVec3(float(i), float(t), 0));
+                oNode.SetLife(0.25f * float(i) - 0.1f);
+                oCTrailTank::AppendNode(rTrail, oNode);
+            }
+        }
+        const std::string sBinary = Save(oRoot, false);
+        for (char cDraw : {'\0', '\2'})
+        {
+            const std::string sTag = cDraw ? "_smooth" : "";
+            WriteSeed(pFolder, "trail_binary" + sTag, std::string(1, cDraw) + sBinary);
+            WriteSeed(pFolder, "trail_text" + sTag, std::string(1, char(cDraw | 1)) + Save(oRoot, true));
+        }
+        for (uint32_t u = 0; u <= oC3dTrailEffectSetting::VersionMinor; ++u)
+            WriteSeed(pFolder, "setting_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dTrailEffectSetting", u));
+        for (uint32_t u = 0; u <= oI3dTrailEmitterSetting::VersionMinor; ++u)
+            WriteSeed(pFolder, "emitter_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oI3dTrailEmitterSetting", u));
+        WriteSeed(pFolder, "point_minor_0",
+                  std::string(1, '\0') + WithMinor(sBinary, "oC3dTrailEmitterPointSettings", 0));
+        WriteSeed(pFolder, "stick_minor_0",
+                  std::string(1, '\0') + WithMinor(sBinary, "oC3dTrailEmitterStickSettings", 0));
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    if (a_uSize == 0 || a_uSize > (1u << 20))
+        return 0;
+    const bool bText = (a_pData[0] & 1) != 0;
+    const bool bSmooth = (a_pData[0] & 2) != 0;
+    const std::string sInput(reinterpret_cast<const char*>(a_pData + 1), a_uSize - 1);
+    oCTrailFuzzRoot oLoaded;
+    if (!LoadBytes(sInput, bText, oLoaded))
+        return 0;
+    const std::string sFirst = Save(oLoaded, bText);
+    {
+        oCTrailFuzzRoot oAgain;
+        if (!LoadBytes(sFirst, bText, oAgain) || Save(oAgain, bText) != sFirst)
+            __builtin_trap();
+    }
+    // The loaded tank ages and is meshed on its own.
+    oCTrailTank& rTank = oLoaded.m_oTank;
+    for (oSTrail* p : rTank.GetTrails())
+    {
+        p->m_bSmoothDraw = bSmooth;
+        p->m_uSmoothSubdivisions = a_pData[0] >> 2;
+        p->m_fLifeTime = float(a_pData[0] >> 4) * 0.25f;
+    }
+    oSTriangleMesh oMesh;
+    for (int i = 0; i < 60; ++i)
+    {
+        rTank.Age(1.0f / 30.0f);
+        oBuildTrailMesh(rTank, oMesh);
+        CheckMesh(rTank, oMesh);
+    }
+    // The setting runs as an effect on a moving node (a material held when
+    // the stored one did not resolve, so that it starts).
+    if (oLoaded.m_oSetting.m_oEmitters.GetCount() > 8)
+        return 0;
+    oCTResourcePtr<oCMaterial> pMaterial = oNewDynamicResource(oCMaterial::GetLibrary(), 0);
+    if (!oLoaded.m_oSetting.m_oMaterial.GetResource())
+        oLoaded.m_oSetting.m_oMaterial.HoldResource(pMaterial.Get());
+    oSScheduler oHost;
+    oCSceneGraph oGraph;
+    oGraph.SetStepHost(&oHost);
+    auto* pNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pNode);
+    {
+        oC3dTrailEffect oEffect;
+        oEffect.ApplySettings(&oLoaded.m_oSetting);
+        oEffect.AttachToNode(pNode);
+        oSTime oTime;
+        oEffect.Start(oTime);
+        for (int i = 0; i < 60; ++i)
+        {
+            // Fast, slow and turning, so that trails stop, start and bend.
+            const float fT = float(i) / 30.0f;
+            pNode->SetTranslation(oCVec3(std::sin(fT * 3.0f) * float(i % 20), float(i / 20), std::cos(fT * 5.0f)));
+            oTime.m_fDelta = 1.0f / 30.0f;
+            oTime.m_fTotal += oTime.m_fDelta;
+            if (i == 30)
+                oEffect.Stop(false);
+            oHost.Run(oTime);
+            const oCTrailGraphic3dObject& rObject = oEffect.GetTrailObject();
+            if (rObject.GetMeshBuffer() && !rObject.GetMeshBuffer()->m_oParts.m_vpMeshes.IsEmpty())
+                CheckMesh(rObject.GetTank(), *rObject.GetMeshBuffer()->m_oParts.m_vpMeshes[0]);
+        }
+        oEffect.Stop(true);
+        oEffect.Detach();
+    }
+    return 0;
+}
