@@ -26,12 +26,13 @@ float WrapAngle(float a_fAngle)
     return f - QuadPi;
 }
 
-// A difference of two angles in [-pi, pi] brought into [-pi, pi).
+// A difference of two angles in [-pi, pi] brought into (-pi, pi]: a half
+// turn either way turns the positive way.
 float WrapDifference(float a_fDifference)
 {
-    if (a_fDifference >= QuadPi)
+    if (a_fDifference > QuadPi)
         return a_fDifference - QuadTwoPi;
-    if (a_fDifference < -QuadPi)
+    if (a_fDifference <= -QuadPi)
         return a_fDifference + QuadTwoPi;
     return a_fDifference;
 }
