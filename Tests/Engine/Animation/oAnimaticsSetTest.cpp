@@ -8,11 +8,37 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace AnimaticsSetTest
 {
+// With KORVEL_ANIMATICS_SEEDS set to a folder, the files these tests build
+// are written there as seeds of the animatics load fuzz target: the kind
+// byte (0 set, 1 group, 2 external group, 3 record; 4 added for text), then
+// the file.
+void Seed(const std::string& a_sName, std::uint8_t a_u8Kind, const void* a_pData, std::size_t a_uSize)
+{
+    const char* pDir = std::getenv("KORVEL_ANIMATICS_SEEDS");
+    if (pDir == nullptr)
+        return;
+    std::ofstream oFile(std::string(pDir) + "/" + a_sName, std::ios::binary);
+    oFile.put(char(a_u8Kind));
+    oFile.write(static_cast<const char*>(a_pData), std::streamsize(a_uSize));
+}
+
+void SeedObject(const std::string& a_sName, std::uint8_t a_u8Kind, oISerializable* a_pObject)
+{
+    oCTVector<std::uint8_t> vBytes;
+    if (SaveToBinaryBuffer(a_pObject, vBytes))
+        Seed(a_sName + "-binary", a_u8Kind, vBytes.Data(), vBytes.Count());
+    oCString sText;
+    if (SaveToText(a_pObject, sText))
+        Seed(a_sName + "-text", std::uint8_t(a_u8Kind | 4), sText.GetText(), sText.Length());
+}
+
 const char* const kpClasses = "*Class0=oISerializable[1941868](1.0)\n"
                               "*Class1=oCCinematic[20520020](1.2)<[1941868]\n"
                               "*Class2=oCAnimatic[109162378](1.5)<[1941868]\n"
@@ -106,6 +132,9 @@ TEST(oCAnimaticsGroup, StoredDefaultsComeFromTheVersionAndFitTheAlternates)
     for (const auto& c : aCases)
     {
         const std::string sText = SetText(c.m_iMinor, {0.25f, 3.0f}, c.m_pvStored);
+        Seed("set-group-1." + std::to_string(c.m_iMinor) + "-" + std::to_string(c.m_pvStored ? c.m_pvStored->size() : 0) +
+                 "-text",
+             4, sText.data(), sText.size());
         oCAnimaticsSet oSet;
         ASSERT_TRUE(LoadFromText(oCString(sText.c_str()), &oSet)) << sText;
         ASSERT_EQ(oSet.m_vpInternalGroups.Count(), 1u);
@@ -135,6 +164,15 @@ TEST(oCAnimaticsSet, SavedSetsReadBackInBothForms)
     pSecond->m_bRevertAnimation = true;
     pIdle->SetDefaultProbability(1, 3.0f);
     oSet.AppendGroup()->m_sName.AssignCStr("Run");
+    SeedObject("set", 0, &oSet);
+    SeedObject("group", 1, pIdle);
+    oCExternalAnimaticsGroup oExternal;
+    oExternal.CopyAlternatesFrom(*pIdle);
+    SeedObject("external-group", 2, &oExternal);
+    oCAnimaticsGroupProbabilities oRecord;
+    oRecord.AttachToGroupWithDefaults(pIdle);
+    oRecord.m_vResources.Add(oCResourceRef(oSStringRef("Anims"), oSStringRef("wave.oanim"), nullptr));
+    SeedObject("probabilities", 3, &oRecord);
     for (const bool bBinary : {false, true})
     {
         oCAnimaticsSet oRead;
@@ -403,6 +441,15 @@ TEST(oCAnimatic, FormerClassNamesLoadAsTheClassTheReaderExpects)
         sOld.replace(sOld.find("oCAnimatic["), 11, "oCAnimRefWithEvents[");
         oCAnimatic oRead;
         ASSERT_TRUE(LoadFromText(oCString(sOld.c_str()), &oRead)) << sOld;
+        // The same inside a group, where an alternate is expected.
+        std::string sGroup = s;
+        sGroup.replace(sGroup.find("oCAlternateAnimatic["), 20, "oCAnimRefWithEvents[");
+        Seed("set-former-alternate-text", 4, sGroup.data(), sGroup.size());
+        oCAnimaticsSet oReadSet;
+        ASSERT_TRUE(LoadFromText(oCString(sGroup.c_str()), &oReadSet)) << sGroup;
+        ASSERT_EQ(oReadSet.m_vpInternalGroups.Count(), 1u);
+        ASSERT_EQ(oReadSet.m_vpInternalGroups[0]->GetAlternateCount(), 1u);
+        EXPECT_EQ(oReadSet.m_vpInternalGroups[0]->m_vpAlternates[0]->m_fPlaySpeed, 3.0f);
         EXPECT_STREQ(oRead.m_rAnimation.GetPath().GetText(), "alone.oanim");
     }
     // A group stored at 1.1 read where an external group is expected.
@@ -414,12 +461,12 @@ TEST(oCAnimatic, FormerClassNamesLoadAsTheClassTheReaderExpects)
         ASSERT_TRUE(SaveToText(&oSource, sGroup));
         std::string sOld = sGroup.GetText();
         sOld.replace(sOld.find("oCAnimaticsGroup[109162380](1.2)"), 32, "oCAnimaticsGroup[109162380](1.1)");
+        Seed("external-group-1.1-text", 6, sOld.data(), sOld.size());
         oCExternalAnimaticsGroup oRead;
         ASSERT_TRUE(LoadFromText(oCString(sOld.c_str()), &oRead)) << sOld;
         EXPECT_STREQ(oRead.m_sName.GetText(), "Ext");
         EXPECT_EQ(oRead.GetAlternateCount(), 1u);
         EXPECT_EQ(oRead.m_iExternalId, -1);
     }
-    (void)s;
 }
 } // namespace AnimaticsSetTest
