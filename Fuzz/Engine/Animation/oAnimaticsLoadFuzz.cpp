@@ -5,13 +5,19 @@
 // answered, the object keeps its invariants (one default and one current
 // probability per alternate, every alternate naming its group, every group
 // its set), picks an alternate in range, activates and deactivates, copies,
-// and saves again.
+// and saves again. A set is then played by an animatics player for 100
+// frames on a one-bone skeleton, every alternate holding a clip of one of
+// two lengths, with play requests, stops, speed changes, external groups
+// and resizes chosen by the bytes.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"
 #include "Engine/Animation/oCAnimaticsGroupProbabilities.h"
+#include "Engine/Animation/oCAnimaticsPlayer.h"
 #include "Engine/Animation/oCAnimaticsSet.h"
+#include "Engine/Animation/oCAnimation.h"
+#include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Animation/oCExternalAnimaticsGroup.h"
 #include "Engine/Application/oCrashHandler.h"
 
@@ -75,6 +81,113 @@ void CheckSet(oCAnimaticsSet& a_rSet)
     a_rSet.ClearContext();
     a_rSet.RemoveExternalGroup(&oExternal);
 }
+void FillClip(oCAnimation& a_rClip, float a_fDuration)
+{
+    a_rClip.m_fDuration = a_fDuration;
+    oCAnimationTrack& rTrack = a_rClip.AddTrack(oCString("root"));
+    oSBoneTransform oKey;
+    rTrack.AddKey(0.0f, oKey);
+    oKey.m_v3Translation = oCVec3(1.0f, 0.0f, 0.0f);
+    oKey.m_qRotation.SetFromAngleAxis(0.5f, oCVec3(0.0f, 1.0f, 0.0f));
+    rTrack.AddKey(a_fDuration, oKey);
+    a_rClip.m_uLoaded = 1;
+}
+
+// 100 frames of requests read from the tail of the input.
+void Play(oCAnimaticsPlayer& a_rPlayer, const uint8_t* a_pOps, size_t a_uOps)
+{
+    static oCSkeleton* const s_pSkeleton = [] {
+        auto* p = new oCSkeleton;
+        p->AddBone(oCString("root"));
+        p->Rebuild();
+        return p;
+    }();
+    static oCAnimation s_aoClips[2];
+    static const bool s_bFilled = [] {
+        FillClip(s_aoClips[0], 1.0f);
+        FillClip(s_aoClips[1], 0.1f);
+        return true;
+    }();
+    (void)s_bFilled;
+    oCAnimaticsSet& rSet = a_rPlayer.GetSet();
+    a_rPlayer.GetBlendNode().SetSkeleton(s_pSkeleton);
+    oCExternalAnimaticsGroup oExternal;
+    oExternal.AddAlternate();
+    a_rPlayer.Activate();
+    // Activation found no clip library: every alternate gets a clip.
+    std::uint32_t uClip = 0;
+    auto Hold = [&](oCAnimaticsGroup& r) {
+        for (oCAlternateAnimatic* p : r.m_vpAlternates)
+            p->m_rAnimation.HoldResource(&s_aoClips[uClip++ & 1]);
+    };
+    for (oCAnimaticsGroup* p : rSet.m_vpInternalGroups)
+        Hold(*p);
+    Hold(oExternal);
+    const std::int32_t iGroups = std::int32_t(rSet.m_vpInternalGroups.Count());
+    for (int iFrame = 0; iFrame < 100; ++iFrame)
+    {
+        const uint8_t u = a_uOps ? a_pOps[std::size_t(iFrame) % a_uOps] : uint8_t(iFrame);
+        oSAnimaticPlayParams oParams;
+        oParams.m_bLoop = (u & 8) == 0;
+        oParams.m_eRootMotion = oSRootMotion(std::int32_t(u >> 6) % 3);
+        oParams.m_fStartTime = float(u & 7) * 0.1f;
+        switch (u % 13)
+        {
+        case 0:
+            a_rPlayer.PlayGroup(std::int32_t(u >> 4) % (iGroups + 2) - 1, oParams);
+            break;
+        case 1:
+            a_rPlayer.ReplayCurrentGroup(oParams, float(u & 3) * 0.1f);
+            break;
+        case 2:
+            a_rPlayer.PlayNextInCurrentGroup();
+            break;
+        case 3:
+            a_rPlayer.Stop();
+            break;
+        case 4:
+            a_rPlayer.SetSpeedFactor(float(std::int32_t(u >> 4) - 8) * 0.5f);
+            break;
+        case 5:
+            if (oExternal.m_iExternalId == -1)
+                a_rPlayer.AddExternalGroup(&oExternal);
+            a_rPlayer.PlayExternalGroup(&oExternal, oParams);
+            break;
+        case 6:
+            a_rPlayer.RemoveAllExternalGroups();
+            break;
+        case 7:
+            if (iGroups > 0 && rSet.m_vpInternalGroups.Count() > 0)
+                a_rPlayer.SetAnimaticNow(rSet.m_vpInternalGroups[0]->GetAlternate(0), oParams);
+            break;
+        case 8:
+            if (rSet.m_vpInternalGroups.Count() > 0)
+                a_rPlayer.StartAnimaticNow(rSet.m_vpInternalGroups[0]->GetAlternate(0), oParams);
+            break;
+        case 9:
+            if (rSet.m_vpInternalGroups.Count() > 0)
+                a_rPlayer.PickAndStart(rSet.m_vpInternalGroups[0], 0.05f);
+            break;
+        case 10:
+            a_rPlayer.RemoveExternalGroup(&oExternal);
+            break;
+        case 11:
+            a_rPlayer.ResizeGroups(rSet.m_vpInternalGroups.Count() / 2);
+            break;
+        default:
+            a_rPlayer.WillReachEnd(0.1f);
+            a_rPlayer.GetCurrentTime();
+            break;
+        }
+        a_rPlayer.Advance(oSTime{float(u & 3) * 0.03f, 0.0f});
+        const oSAnimPose& rPose = a_rPlayer.GetBlendNode().GetResult();
+        if (rPose.m_vBones.Count() > 1)
+            std::abort();
+    }
+    a_rPlayer.RemoveAllExternalGroups();
+    a_rPlayer.Stop();
+    a_rPlayer.Deactivate();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -110,6 +223,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCAnimaticsSet oAgain;
         if (!LoadFromBinaryBuffer(vSaved, &oAgain) || oAgain.m_vpInternalGroups.Count() != oSet.m_vpInternalGroups.Count())
             std::abort();
+        // The ops: the last eight bytes (the file loads as it is).
+        oCAnimaticsPlayer oPlayer;
+        Load(&oPlayer.GetSet());
+        const size_t uOps = a_uSize > 9 ? 8 : 0;
+        Play(oPlayer, a_pData + a_uSize - uOps, uOps);
         break;
     }
     case 1:
