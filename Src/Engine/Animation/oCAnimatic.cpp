@@ -25,11 +25,11 @@ oCAnimatic& oCAnimatic::operator=(const oCAnimatic& a_rOther)
 
 oCAnimatic::~oCAnimatic()
 {
+    // The timeline deletes its blocs without stopping them.
+    if (m_oCinematic.GetPlayer().IsPlaying() && !m_oCinematic.GetPlayer().Reset())
+        return;
     if (m_oCinematic.IsRegistered())
-    {
-        m_oCinematic.GetPlayer().Reset();
         m_oCinematic.UnregisterAll();
-    }
 }
 
 void oCAnimatic::CopyAnimaticFrom(const oCAnimatic& a_rOther)

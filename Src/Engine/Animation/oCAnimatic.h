@@ -35,7 +35,7 @@ public:
     // the speed and the reverse flag; the copy is not activated.
     oCAnimatic(const oCAnimatic& a_rOther);
     oCAnimatic& operator=(const oCAnimatic& a_rOther);
-    // A timeline still armed is stopped and disarmed first.
+    // A timeline still playing is stopped, one still armed disarmed.
     ~oCAnimatic() override;
 
     bool Serialize(oISerializer& a_rSerializer) override;

@@ -13,10 +13,17 @@ oMETA_CLASS_DEFINE_CONCRETE(oCAnimaticsPlayer, oCAnimaticsPlayer::ClassId, oISer
 
 void oCAnimaticsPlayer::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetVersion(1, 0); }
 
-oCAnimaticsPlayer::oCAnimaticsPlayer() { m_oBlendNode.m_oNotify = {this, &NotifyThunk}; }
+oCAnimaticsPlayer::oCAnimaticsPlayer()
+{
+    m_oBlendNode.m_oNotify = {this, &NotifyThunk};
+    m_oAnimaticSet.m_oGroupLeavingCallback.Set(this, &GroupLeavingThunk);
+}
 
 oCAnimaticsPlayer::~oCAnimaticsPlayer()
 {
+    // The set outlives the blend node: it must not call back into a player
+    // half destroyed.
+    m_oAnimaticSet.m_oGroupLeavingCallback = oSCallback();
     // The blend node goes first (it holds clips of the set's alternates).
     m_pCurrentAnimatic = m_pPreviousAnimatic = nullptr;
     m_oBlendNode.m_oNotify = {};
@@ -36,6 +43,28 @@ bool oCAnimaticsPlayer::Serialize(oISerializer& a_rSerializer)
 void oCAnimaticsPlayer::NotifyThunk(void* a_pObject, const oCAnimation* a_pClip, float a_fNotifyTime)
 {
     static_cast<oCAnimaticsPlayer*>(a_pObject)->OnNotifyTime(a_pClip, a_fNotifyTime);
+}
+
+intptr_t oCAnimaticsPlayer::GroupLeavingThunk(void* a_pObject, void* a_pGroup)
+{
+    static_cast<oCAnimaticsPlayer*>(a_pObject)->OnGroupLeaving(static_cast<oCAnimaticsGroup*>(a_pGroup));
+    return 0;
+}
+
+void oCAnimaticsPlayer::OnGroupLeaving(oCAnimaticsGroup* a_pGroup)
+{
+    auto Holds = [a_pGroup](const oCAnimatic* a_p) {
+        return a_p && a_pGroup->ContainsAlternate(dynamic_cast<const oCAlternateAnimatic*>(a_p));
+    };
+    if (Holds(m_pPreviousAnimatic))
+        m_pPreviousAnimatic = nullptr;
+    const std::int32_t iLeaving = m_oAnimaticSet.IndexOfGroup(a_pGroup);
+    if (iLeaving != -1 && m_iCurrentGroup == iLeaving)
+        m_iCurrentGroup = -1;
+    else if (iLeaving >= 0 && m_iCurrentGroup > iLeaving)
+        --m_iCurrentGroup; // the own groups after it move down
+    if (Holds(m_pCurrentAnimatic))
+        StopCurrent();
 }
 
 std::int32_t oCAnimaticsPlayer::RootBoneIndex() const
@@ -476,41 +505,11 @@ void oCAnimaticsPlayer::RemoveExternalGroup(oCExternalAnimaticsGroup* a_pGroup)
 
 void oCAnimaticsPlayer::RemoveAllExternalGroups()
 {
-    while (m_oAnimaticSet.GetExternalGroupCount() > 0)
-    {
-        oCExternalAnimaticsGroup* p = m_oAnimaticSet.m_vpExternalGroups[0];
-        oCLifeGuard oAlive(m_oLife);
-        // The current animatic would point into a group that may go next.
-        if (m_pCurrentAnimatic && p->ContainsAlternate(dynamic_cast<oCAlternateAnimatic*>(m_pCurrentAnimatic)))
-        {
-            m_iCurrentGroup = -1;
-            StopCurrent();
-            if (!oAlive.IsAlive())
-                return;
-        }
-        RemoveExternalGroup(p);
-        if (!oAlive.IsAlive())
-            return;
-    }
+    // The set tells the player of each group before it leaves: what plays
+    // of it stops.
+    oCLifeGuard oAlive(m_oLife);
+    while (oAlive.IsAlive() && m_oAnimaticSet.GetExternalGroupCount() > 0)
+        RemoveExternalGroup(m_oAnimaticSet.m_vpExternalGroups[0]);
 }
 
-void oCAnimaticsPlayer::ResizeGroups(std::uint32_t a_uCount)
-{
-    if (m_iCurrentGroup >= 0 && std::uint32_t(m_iCurrentGroup) >= a_uCount)
-    {
-        m_iCurrentGroup = -1;
-        oCLifeGuard oAlive(m_oLife);
-        StopCurrent();
-        if (!oAlive.IsAlive())
-            return;
-    }
-    // A fading-out animatic of a group that goes is forgotten too.
-    for (std::uint32_t i = a_uCount; i < m_oAnimaticSet.m_vpInternalGroups.Count(); ++i)
-    {
-        const oCAnimaticsGroup* pGroup = m_oAnimaticSet.m_vpInternalGroups[i];
-        for (oCAnimatic** pp : {&m_pCurrentAnimatic, &m_pPreviousAnimatic})
-            if (*pp && pGroup->ContainsAlternate(dynamic_cast<oCAlternateAnimatic*>(*pp)))
-                *pp = nullptr;
-    }
-    m_oAnimaticSet.ResizeGroups(a_uCount);
-}
+void oCAnimaticsPlayer::ResizeGroups(std::uint32_t a_uCount) { m_oAnimaticSet.ResizeGroups(a_uCount); }

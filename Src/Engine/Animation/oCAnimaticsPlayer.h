@@ -142,6 +142,9 @@ public:
 
 private:
     static void NotifyThunk(void* a_pObject, const oCAnimation* a_pClip, float a_fNotifyTime);
+    static intptr_t GroupLeavingThunk(void* a_pObject, void* a_pGroup);
+    // What the player plays of a group that leaves the set stops.
+    void OnGroupLeaving(oCAnimaticsGroup* a_pGroup);
     void OnNotifyTime(const oCAnimation* a_pClip, float a_fNotifyTime);
     std::int32_t RootBoneIndex() const;
     oSAnimClipDesc BuildRequest(const oCAnimatic& a_rAnimatic) const;

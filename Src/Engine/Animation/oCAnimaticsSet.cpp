@@ -41,6 +41,15 @@ bool oCAnimaticsSet::Serialize(oISerializer& a_rSerializer)
     return bOk;
 }
 
+bool oCAnimaticsSet::TellGroupLeaving(oCAnimaticsGroup* a_pGroup)
+{
+    if (!m_oGroupLeavingCallback.IsSet())
+        return true;
+    oCLifeGuard oAlive(m_oLife);
+    m_oGroupLeavingCallback.Invoke(a_pGroup);
+    return oAlive.IsAlive();
+}
+
 void oCAnimaticsSet::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
 {
     if (m_oNamedEventCallback.IsSet())
@@ -49,6 +58,20 @@ void oCAnimaticsSet::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
 
 void oCAnimaticsSet::Clear()
 {
+    // Told first, on a copy: the callback may change the lists.
+    if (m_oGroupLeavingCallback.IsSet())
+    {
+        oCTVector<oCAnimaticsGroup*> vpGroups(m_vpInternalGroups);
+        for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
+            vpGroups.Add(p);
+        for (oCAnimaticsGroup* p : vpGroups)
+        {
+            const bool bListed = m_vpInternalGroups.Find(p) ||
+                                 m_vpExternalGroups.Find(static_cast<oCExternalAnimaticsGroup*>(p));
+            if (bListed && !TellGroupLeaving(p))
+                return;
+        }
+    }
     for (oCAnimaticsGroup* p : m_vpInternalGroups)
     {
         if (p->IsActive())
@@ -138,6 +161,13 @@ void oCAnimaticsSet::RemoveGroupAt(std::uint32_t a_uIndex)
     if (a_uIndex >= m_vpInternalGroups.Count())
         return;
     oCAnimaticsGroup* p = m_vpInternalGroups[a_uIndex];
+    if (!TellGroupLeaving(p))
+        return;
+    // The callback may have changed the list.
+    std::uint32_t u = 0;
+    if (!m_vpInternalGroups.Find(p, &u))
+        return;
+    a_uIndex = u;
     if (p->IsActive())
         p->Deactivate();
     // Its timelines leave the list: it would point into the freed group.
@@ -181,6 +211,8 @@ void oCAnimaticsSet::RemoveExternalGroup(oCExternalAnimaticsGroup* a_pGroup)
 {
     std::uint32_t u = 0;
     if (!a_pGroup || !m_vpExternalGroups.Find(a_pGroup, &u))
+        return;
+    if (!TellGroupLeaving(a_pGroup) || !m_vpExternalGroups.Find(a_pGroup, &u))
         return;
     m_vpExternalGroups.RemoveAt(u);
     m_viExternalIds.RemoveAt(u);

@@ -3,6 +3,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Threads/oSCallback.h"
 #include "Engine/World/GameObjects/oIGameNamedEventReceiver.h"
 
@@ -61,6 +62,10 @@ public:
     void RebuildCinematicList();
     void ApplyCinematicsContext();
     void SetNamedEventCallback(const oSCallback& a_rCallback) { m_oNamedEventCallback = a_rCallback; }
+    // Called with the group (oCAnimaticsGroup*) before a group leaves the
+    // set (removed, resized away, unregistered or destroyed), so that a
+    // player can stop what it plays of it. The callback may destroy the set.
+    oSCallback m_oGroupLeavingCallback;
     void ClearNamedEventCallback() { m_oNamedEventCallback = oSCallback(); }
 
     // A new group of one alternate, at the position (clamped) or at the end;
@@ -102,6 +107,9 @@ public:
     oCGameLevel* m_pLevel = nullptr;
 
 private:
+    oCLifeAnchor m_oLife;
+    // False when the callback destroyed the set.
+    bool TellGroupLeaving(oCAnimaticsGroup* a_pGroup);
     template<class F>
     void ForEachGroup(F&& a_fnVisit) const;
 };

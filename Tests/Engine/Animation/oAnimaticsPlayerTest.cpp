@@ -243,6 +243,45 @@ TEST(oCAnimaticsPlayer, RequestsNamingNoGroupDoNothingAndStrayAnimaticsSwitchAtO
     EXPECT_EQ(f.m_pPlayer->GetCurrentGroupIndex(), -1);
 }
 
+TEST(oCAnimaticsPlayer, GroupsThatLeaveOrGoStopTheirAnimatic)
+{
+    // Removed from the set, or destroyed, while their animatic plays: the
+    // player would run a freed animatic next frame.
+    for (int iWay = 0; iWay < 3; ++iWay)
+    {
+        oSPlayerFixture f({1.0f, 1.0f});
+        oCAnimaticsGroup* pSecond = f.m_pPlayer->GetSet().AppendGroup();
+        pSecond->m_vpAlternates[0]->m_rAnimation.HoldResource(f.m_vpClips[0].get());
+        auto pExternal = std::make_unique<oCExternalAnimaticsGroup>();
+        pExternal->AddAlternate()->m_rAnimation.HoldResource(f.m_vpClips[1].get());
+        f.m_pPlayer->AddExternalGroup(pExternal.get());
+        const oSAnimaticPlayParams oParams;
+        if (iWay == 0)
+        {
+            f.m_pPlayer->PlayGroup(1, oParams);
+            f.m_pPlayer->GetSet().RemoveGroupAt(1);
+        }
+        else if (iWay == 1)
+        {
+            f.m_pPlayer->PlayGroup(-2, oParams);
+            pExternal.reset();
+        }
+        else
+        {
+            // The current group's index follows its group down.
+            f.m_pPlayer->PlayGroup(1, oParams);
+            f.m_pPlayer->GetSet().RemoveGroupAt(0);
+            EXPECT_EQ(f.m_pPlayer->GetCurrentGroupIndex(), 0);
+            EXPECT_EQ(f.m_pPlayer->GetCurrentGroup(), pSecond);
+            continue;
+        }
+        EXPECT_EQ(f.m_pPlayer->GetCurrentAnimatic(), nullptr) << iWay;
+        EXPECT_EQ(f.m_pPlayer->GetCurrentGroupIndex(), -1) << iWay;
+        for (int i = 0; i < 8; ++i)
+            f.m_pPlayer->Advance(Step(s_fFrame));
+    }
+}
+
 TEST(oCAnimaticsPlayer, ExternalGroupsThatLeaveStopTheirAnimatic)
 {
     for (const bool bAll : {false, true})
