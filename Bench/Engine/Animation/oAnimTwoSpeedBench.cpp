@@ -160,7 +160,7 @@ void BM_GlmTwoSpeedFrame(benchmark::State& a_rState)
     const float fSide = s_fDirection / 1.5707963f;
     const float L = (1.0f - s_fMix) * s_fSlowDuration + s_fMix * s_fFastDuration;
     float fSlowTime = 0.0f, fFastTime = 0.0f;
-    std::vector<oSGlmKey> vPose(std::size_t(s_iBones));
+    std::vector<oSGlmKey> vPose(static_cast<std::size_t>(s_iBones));
     for (auto _ : a_rState)
     {
         // The slow set leads; the fast one takes its phase; both advance.
