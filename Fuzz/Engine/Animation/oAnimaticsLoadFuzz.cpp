@@ -1,17 +1,20 @@
 // Fuzzes animatic sets, groups, external groups and probability records read
 // from bytes by the binary or the text object loader. The first byte chooses
 // the object (its low two bits: 0 set, 1 group, 2 external group, 3
-// probability record) and the loader (bit 2: text). Whatever the load
+// probability record; with bit 3 an animatic geometry component instead)
+// and the loader (bit 2: text). Whatever the load
 // answered, the object keeps its invariants (one default and one current
 // probability per alternate, every alternate naming its group, every group
 // its set), picks an alternate in range, activates and deactivates, copies,
 // and saves again. A set is then played by an animatics player for 100
 // frames on a one-bone skeleton, every alternate holding a clip of one of
 // two lengths, with play requests, stops, speed changes, external groups
-// and resizes chosen by the bytes.
+// and resizes chosen by the bytes. A component registers (its player's set
+// activates), plays the same way, and unregisters.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
+#include "Engine/Animation/oCAnimaticGeometryGoCpt.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"
 #include "Engine/Animation/oCAnimaticsGroupProbabilities.h"
 #include "Engine/Animation/oCAnimaticsPlayer.h"
@@ -212,6 +215,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         return bText ? LoadFromText(sText, a_pRoot) : LoadFromBinaryBuffer(vBytes, a_pRoot);
     };
     oCTVector<uint8_t> vSaved;
+    const size_t uOps = a_uSize > 9 ? 8 : 0;
+    if (a_pData[0] & 8)
+    {
+        oCAnimaticGeometryGoCpt oComponent;
+        Load(&oComponent);
+        CheckSet(oComponent.m_oPlayer.GetSet());
+        oComponent.GameRegister();
+        Play(oComponent.m_oPlayer, a_pData + a_uSize - uOps, uOps);
+        oComponent.ApplyPose();
+        oComponent.GameUnregister();
+        SaveToBinaryBuffer(&oComponent, vSaved);
+        oCAnimaticGeometryGoCpt oAgain;
+        if (!LoadFromBinaryBuffer(vSaved, &oAgain))
+            std::abort();
+        return 0;
+    }
     switch (a_pData[0] & 3)
     {
     case 0:
@@ -226,7 +245,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         // The ops: the last eight bytes (the file loads as it is).
         oCAnimaticsPlayer oPlayer;
         Load(&oPlayer.GetSet());
-        const size_t uOps = a_uSize > 9 ? 8 : 0;
         Play(oPlayer, a_pData + a_uSize - uOps, uOps);
         break;
     }

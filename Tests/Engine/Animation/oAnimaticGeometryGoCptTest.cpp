@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace AnimaticGeometryTest
@@ -80,6 +82,18 @@ TEST(oCAnimaticGeometryGoCpt, StoresThePlayersSetAfterTheGeometryAndReadsTheForm
     oCString sText;
     ASSERT_TRUE(SaveToText(&oSaved, sText));
     std::string s = sText.GetText();
+    // Seeds of the animatics load fuzz target (kind 8, 12 for text).
+    if (const char* pDir = std::getenv("KORVEL_ANIMATICS_SEEDS"))
+    {
+        oCTVector<std::uint8_t> vBytes;
+        ASSERT_TRUE(SaveToBinaryBuffer(&oSaved, vBytes));
+        std::ofstream oBinary(std::string(pDir) + "/component-binary", std::ios::binary);
+        oBinary.put(char(8));
+        oBinary.write(reinterpret_cast<const char*>(vBytes.Data()), std::streamsize(vBytes.Count()));
+        std::ofstream oText(std::string(pDir) + "/component-text", std::ios::binary);
+        oText.put(char(12));
+        oText << s;
+    }
     for (const bool bFormer : {false, true})
     {
         std::string sRead = s;
