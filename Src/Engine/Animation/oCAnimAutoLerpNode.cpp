@@ -1,48 +1,37 @@
 #include "Engine/Animation/oCAnimAutoLerpNode.h"
 
-#include "Engine/Animation/oAnimPoseBlend.h"
-
 #include <cmath>
+#include <limits>
 
-oMETA_CLASS_DEFINE_CONCRETE(oCAnimAutoLerpNode, oCAnimAutoLerpNode::ClassId, oIAnimNode, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCAnimAutoLerpNode, oCAnimAutoLerpNode::ClassId, oCAnimLerpNode, oEMetaRoute::Virtual)
+
+void oCAnimAutoLerpNode::MoveToward(float& a_rfCurrent, float a_fTarget, float a_fStep)
+{
+    if (a_rfCurrent == a_fTarget)
+        return;
+    const float fGap = a_fTarget - a_rfCurrent;
+    if (!std::isfinite(a_fStep) || std::fabs(fGap) <= a_fStep)
+        a_rfCurrent = a_fTarget;
+    else if (a_fStep > 0.0f)
+        a_rfCurrent += fGap > 0.0f ? a_fStep : -a_fStep;
+}
+
+void oCAnimAutoLerpNode::SetBlendDuration(float a_fSeconds)
+{
+    m_fRate = a_fSeconds > 0.0f ? 1.0f / a_fSeconds : std::numeric_limits<float>::infinity();
+}
 
 void oCAnimAutoLerpNode::Update(const oSTime& a_rTime)
 {
-    const float fStep = m_fRate * a_rTime.m_fDelta;
-    const float fGap = m_fTargetWeight - m_fCurrentWeight;
-    if (!std::isfinite(fStep) || std::fabs(fGap) <= fStep)
-        m_fCurrentWeight = m_fTargetWeight;
-    else if (fStep > 0.0f)
-        m_fCurrentWeight += fGap > 0.0f ? fStep : -fStep;
-    // Per bone, the second input shows wherever a bone weight is above 0.
-    const bool bFirst = m_bPerBone || m_fCurrentWeight < 1.0f;
-    const bool bSecond = m_fCurrentWeight > 0.0f;
-    if (m_pFirst && bFirst)
-        m_pFirst->Update(a_rTime);
-    if (m_pSecond && bSecond)
-        m_pSecond->Update(a_rTime);
+    MoveToward(m_fCurrentWeight, m_fTargetWeight, m_fRate * a_rTime.m_fDelta);
+    if (m_pChildA && m_pChildB)
+        m_fWeight = m_fCurrentWeight;
+    oCAnimLerpNode::Update(a_rTime);
 }
 
 void oCAnimAutoLerpNode::Evaluate(oSAnimPose& a_rPose)
 {
-    a_rPose.Resize(0);
-    if (!m_pFirst || !m_pSecond)
-        return;
-    const bool bFirst = m_bPerBone || m_fCurrentWeight < 1.0f;
-    const bool bSecond = m_fCurrentWeight > 0.0f;
-    if (bFirst)
-        m_pFirst->Evaluate(a_rPose);
-    if (!bSecond)
-        return;
-    if (!bFirst)
-    {
-        m_pSecond->Evaluate(a_rPose);
-        return;
-    }
-    m_pSecond->Evaluate(m_oScratch);
-    if (m_bPerBone)
-        oBlendAnimPose(a_rPose, m_oScratch, m_fCurrentWeight, m_vfBoneWeights.data(),
-                       std::uint32_t(m_vfBoneWeights.size()));
-    else
-        oBlendAnimPose(a_rPose, m_oScratch, m_fCurrentWeight);
+    if (m_pChildA && m_pChildB)
+        m_fWeight = m_fCurrentWeight;
+    oCAnimLerpNode::Evaluate(a_rPose);
 }

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "Engine/Animation/oIAnimNode.h"
+#include "Engine/Animation/oCAnimLerpNode.h"
 
 #include <cstdint>
 
-#include <vector>
-
-// Mixes two inputs by a weight (0 the first, 1 the second) that moves
-// toward a target at a rate per second (an infinite rate takes the target
-// at the next update); in per-bone mode each bone's weight is scaled by its
-// entry of the weight array. An input of zero weight is neither updated nor
-// evaluated. The inputs are not owned.
-class oCAnimAutoLerpNode : public oIAnimNode
+// The lerp whose weight moves toward a target weight at a rate (weight units
+// per second; an infinite rate takes the target at the next update). The
+// weight follows the current weight only while both children are set.
+class oCAnimAutoLerpNode : public oCAnimLerpNode
 {
     oMETA_CLASS_DECLARE(oCAnimAutoLerpNode);
 
@@ -20,24 +16,17 @@ public:
 
     oMETA_CLASS_VIRTUALS()
     void Update(const oSTime& a_rTime) override;
+    // Shows the current weight also when an owner set it since the update.
     void Evaluate(oSAnimPose& a_rPose) override;
 
-    void SetInputs(oIAnimNode* a_pFirst, oIAnimNode* a_pSecond)
-    {
-        m_pFirst = a_pFirst;
-        m_pSecond = a_pSecond;
-    }
-    oIAnimNode* GetFirst() const { return m_pFirst; }
-    oIAnimNode* GetSecond() const { return m_pSecond; }
+    // Rate = 1 / seconds; a duration that is not above 0 switches at once.
+    void SetBlendDuration(float a_fSeconds);
 
-    float m_fCurrentWeight = 0.0f;
+    // Moves a_rfCurrent toward a_fTarget by at most a_fStep (a step that is
+    // not finite reaches the target; one that is not above 0 stays).
+    static void MoveToward(float& a_rfCurrent, float a_fTarget, float a_fStep);
+
     float m_fTargetWeight = 0.0f;
-    float m_fRate = 5.0f;
-    bool m_bPerBone = false;
-    std::vector<float> m_vfBoneWeights;
-
-private:
-    oIAnimNode* m_pFirst = nullptr;
-    oIAnimNode* m_pSecond = nullptr;
-    oSAnimPose m_oScratch;
+    float m_fCurrentWeight = 0.0f;
+    float m_fRate = 1.0f;
 };

@@ -109,6 +109,8 @@ public:
     const oSSlot& GetCurrentSlot() const { return m_oCurrent; }
     const oSSlot& GetPreviousSlot() const { return m_oPrevious; }
     bool IsFrozen() const { return m_bFrozen; }
+    // The snapshot a frozen-pose fade starts from; owners may move its root.
+    oSAnimPose& GetFrozenPose() { return m_oFrozenPose; }
     float GetBlendDuration() const { return m_fBlendDuration; }
     float GetBlendElapsed() const { return m_fBlendElapsed; }
 

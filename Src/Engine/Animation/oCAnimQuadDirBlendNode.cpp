@@ -1,7 +1,5 @@
 #include "Engine/Animation/oCAnimQuadDirBlendNode.h"
 
-#include "Engine/Animation/oAnimPoseBlend.h"
-
 #include <cmath>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimQuadDirBlendNode, oCAnimQuadDirBlendNode::ClassId, oIAnimNode, oEMetaRoute::Virtual)
@@ -9,24 +7,69 @@ oMETA_CLASS_DEFINE_CONCRETE(oCAnimQuadDirBlendNode, oCAnimQuadDirBlendNode::Clas
 namespace
 {
 constexpr float QuadPi = 3.14159265f;
+constexpr float QuadTwoPi = 6.2831853f;
 constexpr float QuadHalfPi = 1.57079633f;
 constexpr float QuadQuarterPi = 0.7853982f;
 constexpr float QuadThreeQuarterPi = 2.3561945f;
 
-// The angle brought into [-pi, pi].
+// The angle brought into [-pi, pi] (0 for one that is not finite); angles
+// in range stay exactly as given (pi/4 is a boundary).
 float WrapAngle(float a_fAngle)
 {
     if (!std::isfinite(a_fAngle))
         return 0.0f;
-    // Angles in range stay exactly as given (pi/4 is a boundary).
     if (a_fAngle >= -QuadPi && a_fAngle <= QuadPi)
         return a_fAngle;
-    float f = std::fmod(a_fAngle + QuadPi, 2.0f * QuadPi);
+    float f = std::fmod(a_fAngle + QuadPi, QuadTwoPi);
     if (f < 0.0f)
-        f += 2.0f * QuadPi;
+        f += QuadTwoPi;
     return f - QuadPi;
 }
+
+// A difference of two angles in [-pi, pi] brought into (-pi, pi]: a half
+// turn either way turns the positive way.
+float WrapDifference(float a_fDifference)
+{
+    if (a_fDifference > QuadPi)
+        return a_fDifference - QuadTwoPi;
+    if (a_fDifference <= -QuadPi)
+        return a_fDifference + QuadTwoPi;
+    return a_fDifference;
+}
 } // namespace
+
+oCAnimQuadDirBlendNode::oCAnimQuadDirBlendNode() { Link(); }
+
+oCAnimQuadDirBlendNode::oCAnimQuadDirBlendNode(const oCAnimQuadDirBlendNode& a_rOther)
+    : oIAnimNode(a_rOther), m_fTargetDirection(a_rOther.m_fTargetDirection),
+      m_fCurrentDirection(a_rOther.m_fCurrentDirection), m_fTurnRate(a_rOther.m_fTurnRate),
+      m_oLerp(a_rOther.m_oLerp), m_aoPlay{a_rOther.m_aoPlay[0], a_rOther.m_aoPlay[1]},
+      m_uPrimary(a_rOther.m_uPrimary), m_uSecondary(a_rOther.m_uSecondary)
+{
+    for (std::uint32_t i = 0; i < 4; ++i)
+        m_apAnimations[i] = a_rOther.m_apAnimations[i];
+    Link();
+}
+
+oCAnimQuadDirBlendNode& oCAnimQuadDirBlendNode::operator=(const oCAnimQuadDirBlendNode& a_rOther)
+{
+    if (this == &a_rOther)
+        return *this;
+    m_fTargetDirection = a_rOther.m_fTargetDirection;
+    m_fCurrentDirection = a_rOther.m_fCurrentDirection;
+    m_fTurnRate = a_rOther.m_fTurnRate;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        m_apAnimations[i] = a_rOther.m_apAnimations[i];
+    m_oLerp = a_rOther.m_oLerp;
+    m_aoPlay[0] = a_rOther.m_aoPlay[0];
+    m_aoPlay[1] = a_rOther.m_aoPlay[1];
+    m_uPrimary = a_rOther.m_uPrimary;
+    m_uSecondary = a_rOther.m_uSecondary;
+    Link();
+    return *this;
+}
+
+void oCAnimQuadDirBlendNode::Link() { m_oLerp.SetInputs(&m_aoPlay[0], &m_aoPlay[1]); }
 
 void oCAnimQuadDirBlendNode::SetAnimations(const oCAnimation* a_pFront, const oCAnimation* a_pBack,
                                            const oCAnimation* a_pLeft, const oCAnimation* a_pRight)
@@ -35,60 +78,19 @@ void oCAnimQuadDirBlendNode::SetAnimations(const oCAnimation* a_pFront, const oC
     m_apAnimations[Back] = a_pBack;
     m_apAnimations[Left] = a_pLeft;
     m_apAnimations[Right] = a_pRight;
-    m_aoPlay[0].SetAnimation(m_apAnimations[m_uPrimary]);
-    m_aoPlay[1].SetAnimation(m_apAnimations[m_uSecondary]);
+    m_aoPlay[0].SetAnimation(a_pFront);
+    m_aoPlay[1].SetAnimation(a_pFront);
 }
 
-void oCAnimQuadDirBlendNode::BindSkeleton(const oCSkeleton* a_pSkeleton)
+void oCAnimQuadDirBlendNode::SetSkeleton(const oCSkeleton* a_pSkeleton)
 {
     m_aoPlay[0].SetSkeleton(a_pSkeleton);
     m_aoPlay[1].SetSkeleton(a_pSkeleton);
+    Link();
+    m_oLerp.m_fWeight = 0.0f;
 }
 
-void oCAnimQuadDirBlendNode::Turn(float a_fDelta)
-{
-    const float fTarget = WrapAngle(m_fTargetDirection);
-    const float fCurrent = WrapAngle(m_fCurrentDirection);
-    const float fGap = WrapAngle(fTarget - fCurrent);
-    float fStep = m_fTurnRate * a_fDelta;
-    if (!(fStep > 0.0f))
-        fStep = 0.0f;
-    if (fStep > QuadPi)
-        fStep = QuadPi;
-    if (std::fabs(fGap) <= fStep)
-        m_fCurrentDirection = fTarget;
-    else
-        m_fCurrentDirection = WrapAngle(fCurrent + (fGap > 0.0f ? fStep : -fStep));
-}
-
-void oCAnimQuadDirBlendNode::ApplyDirection()
-{
-    const float a = WrapAngle(m_fCurrentDirection);
-    const float fAbs = std::fabs(a);
-    const std::uint32_t uSide = a > 0.0f ? Left : Right;
-    if (fAbs <= QuadQuarterPi)
-    {
-        m_uPrimary = Front;
-        m_uSecondary = uSide;
-        m_fLerp = fAbs / QuadHalfPi;
-    }
-    else if (fAbs > QuadThreeQuarterPi)
-    {
-        m_uPrimary = Back;
-        m_uSecondary = uSide;
-        m_fLerp = (QuadPi - fAbs) / QuadHalfPi;
-    }
-    else
-    {
-        m_uPrimary = uSide;
-        m_uSecondary = fAbs < QuadHalfPi ? Front : Back;
-        m_fLerp = std::fabs(fAbs - QuadHalfPi) / QuadHalfPi;
-    }
-    if (m_aoPlay[0].GetAnimation() != m_apAnimations[m_uPrimary])
-        m_aoPlay[0].SetAnimation(m_apAnimations[m_uPrimary]);
-    if (m_aoPlay[1].GetAnimation() != m_apAnimations[m_uSecondary])
-        m_aoPlay[1].SetAnimation(m_apAnimations[m_uSecondary]);
-}
+void oCAnimQuadDirBlendNode::SetLooping(bool a_bLoop) { m_aoPlay[0].m_bLoop = m_aoPlay[1].m_bLoop = a_bLoop; }
 
 void oCAnimQuadDirBlendNode::SetTime(float a_fTime)
 {
@@ -96,28 +98,82 @@ void oCAnimQuadDirBlendNode::SetTime(float a_fTime)
     m_aoPlay[1].SetTime(a_fTime);
 }
 
-void oCAnimQuadDirBlendNode::AdvancePlay(float a_fDelta)
+void oCAnimQuadDirBlendNode::SetSpeed(float a_fSpeed) { m_aoPlay[0].m_fSpeed = m_aoPlay[1].m_fSpeed = a_fSpeed; }
+
+void oCAnimQuadDirBlendNode::Turn(float a_fDelta)
 {
-    const std::int32_t iWraps = m_aoPlay[0].Advance(a_fDelta);
+    const float fTarget = WrapAngle(m_fTargetDirection);
+    const float fCurrent = WrapAngle(m_fCurrentDirection);
+    if (fTarget == fCurrent)
+    {
+        m_fCurrentDirection = fTarget;
+        return;
+    }
+    const float c = WrapDifference(fTarget - fCurrent);
+    // A negative rate or delta does not turn the other way.
+    float fStep = m_fTurnRate * a_fDelta;
+    if (!(fStep > 0.0f))
+        fStep = 0.0f;
+    if (fStep > QuadPi)
+        fStep = QuadPi;
+    if (fStep >= std::fabs(c))
+        m_fCurrentDirection = fTarget;
+    else if (c >= 0.0f)
+    {
+        m_fCurrentDirection = fCurrent + fStep;
+        if (m_fCurrentDirection > QuadPi)
+            m_fCurrentDirection -= QuadTwoPi;
+    }
+    else
+    {
+        m_fCurrentDirection = fCurrent - fStep;
+        if (m_fCurrentDirection < -QuadPi)
+            m_fCurrentDirection += QuadTwoPi;
+    }
+}
+
+void oCAnimQuadDirBlendNode::ApplyDirection()
+{
+    const float a = WrapAngle(m_fCurrentDirection);
+    float s = 0.0f;
+    std::uint32_t uPositive = Left;
+    std::uint32_t uNegative = Right;
+    if (std::fabs(a) <= QuadQuarterPi)
+    {
+        m_uPrimary = Front;
+        s = a / QuadHalfPi;
+    }
+    else if (std::fabs(a) > QuadThreeQuarterPi)
+    {
+        m_uPrimary = Back;
+        s = WrapDifference(QuadPi - a) / QuadHalfPi;
+    }
+    else if (a > 0.0f)
+    {
+        m_uPrimary = Left;
+        s = WrapDifference(QuadHalfPi - a) / QuadHalfPi;
+        uPositive = Front;
+        uNegative = Back;
+    }
+    else
+    {
+        m_uPrimary = Right;
+        s = WrapDifference(-QuadHalfPi - a) / QuadHalfPi;
+        uPositive = Back;
+        uNegative = Front;
+    }
+    m_uSecondary = s >= 0.0f ? uPositive : uNegative;
+    m_aoPlay[0].SetAnimation(m_apAnimations[m_uPrimary]);
+    m_aoPlay[1].SetAnimation(m_apAnimations[m_uSecondary]);
     m_aoPlay[1].SetTime(m_aoPlay[0].GetTime());
-    m_aoPlay[1].Advance(0.0f);
-    // The follower wraps with the leader: neither measures motion across it.
-    if (iWraps != 0)
-        m_aoPlay[1].ResetRootMotion();
+    m_oLerp.m_fWeight = std::fabs(s);
 }
 
 void oCAnimQuadDirBlendNode::Update(const oSTime& a_rTime)
 {
     Turn(a_rTime.m_fDelta);
     ApplyDirection();
-    AdvancePlay(a_rTime.m_fDelta);
+    m_oLerp.Update(a_rTime);
 }
 
-void oCAnimQuadDirBlendNode::Evaluate(oSAnimPose& a_rPose)
-{
-    m_aoPlay[0].Evaluate(a_rPose);
-    if (m_fLerp <= 0.0f)
-        return;
-    m_aoPlay[1].Evaluate(m_oScratch);
-    oBlendAnimPose(a_rPose, m_oScratch, m_fLerp);
-}
+void oCAnimQuadDirBlendNode::Evaluate(oSAnimPose& a_rPose) { m_oLerp.Evaluate(a_rPose); }

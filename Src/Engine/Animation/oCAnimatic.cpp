@@ -1,5 +1,6 @@
 #include "Engine/Animation/oCAnimatic.h"
 
+#include "Common/Files/oSClassRenameContext.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/UiToolkit/oCEventTrack.h"
 
@@ -9,6 +10,35 @@ void oCAnimatic::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Animatic"));
     a_pClass->SetVersion(1, VersionMinor);
+}
+
+oCAnimatic::oCAnimatic(oSStringRef a_Folder, oSStringRef a_Path) { m_rAnimation.Set(a_Folder, a_Path); }
+
+oCAnimatic::oCAnimatic(const oCAnimatic& a_rOther) : oISerializable(a_rOther) { CopyAnimaticFrom(a_rOther); }
+
+oCAnimatic& oCAnimatic::operator=(const oCAnimatic& a_rOther)
+{
+    if (this != &a_rOther)
+        CopyAnimaticFrom(a_rOther);
+    return *this;
+}
+
+oCAnimatic::~oCAnimatic()
+{
+    // The timeline deletes its blocs without stopping them.
+    if (m_oCinematic.GetPlayer().IsPlaying() && !m_oCinematic.GetPlayer().Reset())
+        return;
+    if (m_oCinematic.IsRegistered())
+        m_oCinematic.UnregisterAll();
+}
+
+void oCAnimatic::CopyAnimaticFrom(const oCAnimatic& a_rOther)
+{
+    // The reference alone: the held clip stays with the source.
+    m_rAnimation = static_cast<const oCResourceRef&>(a_rOther.m_rAnimation);
+    m_oCinematic.CopyFrom(a_rOther.m_oCinematic);
+    m_fPlaySpeed = a_rOther.m_fPlaySpeed;
+    m_bRevertAnimation = a_rOther.m_bRevertAnimation;
 }
 
 bool oCAnimatic::Serialize(oISerializer& a_rSerializer)
@@ -30,4 +60,48 @@ bool oCAnimatic::Serialize(oISerializer& a_rSerializer)
     if ((bWriting || uVersion >= 3) && !s.SerializeFloat(&m_fPlaySpeed, nullptr))
         return false;
     return (!bWriting && uVersion < 4) || s.SerializeBool(&m_bRevertAnimation, nullptr);
+}
+
+bool oCAnimatic::FixupClassName(oSClassRenameContext& a_rContext)
+{
+    if (oISerializable::FixupClassName(a_rContext))
+        return true;
+    if (!a_rContext.m_sStoredName.EqualsCStr("oCAnimRefWithEvents"))
+        return false;
+    if (!a_rContext.m_sCurrentName.EqualsCStr("oCAnimatic") && !a_rContext.m_sCurrentName.EqualsCStr("oCAlternateAnimatic"))
+        return false;
+    // The stored version stays: it tells which fields the file holds.
+    a_rContext.m_sStoredName.Assign(a_rContext.m_sCurrentName);
+    a_rContext.m_uStoredId = a_rContext.m_uCurrentId;
+    return true;
+}
+
+void oCAnimatic::AppendLabel(oCTString<char>& a_rOut) const { a_rOut.Assign(m_rAnimation.GetPath()); }
+
+void oCAnimatic::AppendName(oCTString<char>& a_rOut) const { a_rOut.Append(m_rAnimation.GetPath()); }
+
+bool oCAnimatic::Activate(const std::uint32_t* a_puLoadFlags)
+{
+    if (!m_oCinematic.IsRegistered())
+        m_oCinematic.RegisterAll();
+    if (m_rAnimation.IsEmpty())
+        return false;
+    m_rAnimation.Resolve(a_puLoadFlags);
+    return true;
+}
+
+void oCAnimatic::Deactivate()
+{
+    m_rAnimation.ReleaseResource();
+    if (m_oCinematic.IsRegistered())
+    {
+        m_oCinematic.GetPlayer().Reset();
+        m_oCinematic.UnregisterAll();
+    }
+}
+
+float oCAnimatic::GetClipDuration() const
+{
+    const oCAnimation* pClip = GetClip();
+    return pClip ? pClip->GetDuration() : 0.0f;
 }

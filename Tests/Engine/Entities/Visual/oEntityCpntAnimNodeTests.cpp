@@ -553,13 +553,15 @@ TEST(oCAnimQuadDirBlendNode, DirectionBoundariesAndTurnsTakeTheShorterWay)
         std::uint32_t m_uPrimary;
         std::uint32_t m_uSecondary;
     } aChoices[] = {
-        {0.0f, oCAnimQuadDirBlendNode::Front, oCAnimQuadDirBlendNode::Right},
+        // On an axis the neighbour has weight 0: the left one is taken.
+        {0.0f, oCAnimQuadDirBlendNode::Front, oCAnimQuadDirBlendNode::Left},
         {0.7853982f, oCAnimQuadDirBlendNode::Front, oCAnimQuadDirBlendNode::Left},
         {0.80f, oCAnimQuadDirBlendNode::Left, oCAnimQuadDirBlendNode::Front},
         {-0.80f, oCAnimQuadDirBlendNode::Right, oCAnimQuadDirBlendNode::Front},
         {2.0f, oCAnimQuadDirBlendNode::Left, oCAnimQuadDirBlendNode::Back},
         {2.36f, oCAnimQuadDirBlendNode::Back, oCAnimQuadDirBlendNode::Left},
-        {-AnimPi, oCAnimQuadDirBlendNode::Back, oCAnimQuadDirBlendNode::Right},
+        {-AnimPi, oCAnimQuadDirBlendNode::Back, oCAnimQuadDirBlendNode::Left},
+        {-2.5f, oCAnimQuadDirBlendNode::Back, oCAnimQuadDirBlendNode::Right},
     };
     for (const auto& c : aChoices)
     {

@@ -1,0 +1,73 @@
+#include "Engine/Animation/oCAlternateAnimatic.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Animation/oCAnimaticsGroup.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCAlternateAnimatic, oCAlternateAnimatic::ClassId, oCAnimatic, oEMetaRoute::Virtual)
+
+void oCAlternateAnimatic::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Animatic"));
+    a_pClass->SetVersion(1, 0);
+}
+
+oCAlternateAnimatic::oCAlternateAnimatic(const oCAlternateAnimatic& a_rOther)
+    : oCAnimatic(a_rOther), m_fAlternateProbability(a_rOther.m_fAlternateProbability)
+{
+}
+
+oCAlternateAnimatic& oCAlternateAnimatic::operator=(const oCAlternateAnimatic& a_rOther)
+{
+    if (this != &a_rOther)
+    {
+        CopyAnimaticFrom(a_rOther);
+        m_fAlternateProbability = a_rOther.m_fAlternateProbability;
+    }
+    return *this;
+}
+
+bool oCAlternateAnimatic::Serialize(oISerializer& a_rSerializer)
+{
+    return oCAnimatic::Serialize(a_rSerializer) && a_rSerializer.SerializeFloat(&m_fAlternateProbability, nullptr);
+}
+
+void oCAlternateAnimatic::AppendLabel(oCTString<char>& a_rOut) const
+{
+    if (m_pGroup)
+        a_rOut.Append(m_pGroup->m_sName);
+    a_rOut.AppendChar('(');
+    a_rOut.Append(m_rAnimation.GetPath());
+    a_rOut.AppendChar(')');
+}
+
+void oCAlternateAnimatic::AppendName(oCTString<char>& a_rOut) const
+{
+    if (m_pGroup)
+    {
+        a_rOut.Append(m_pGroup->m_sName);
+        a_rOut.AppendChar(':');
+    }
+    a_rOut.Append(m_rAnimation.GetPath());
+}
+
+bool oCAlternateAnimatic::ReplaceClipReference(const oCResourceRef& a_rReference)
+{
+    const bool bHeld = GetClip() != nullptr;
+    if (bHeld)
+        Deactivate();
+    m_rAnimation = a_rReference;
+    return bHeld && Activate();
+}
+
+float oCAlternateAnimatic::_Ui_GetDefaultProbability() const
+{
+    const std::int32_t i = m_pGroup ? m_pGroup->IndexOfAlternate(this) : -1;
+    return i >= 0 ? m_pGroup->m_vfDefaultProbabilities[std::uint32_t(i)] : 1.0f;
+}
+
+void oCAlternateAnimatic::_Ui_SetDefaultProbability(float a_fValue)
+{
+    const std::int32_t i = m_pGroup ? m_pGroup->IndexOfAlternate(this) : -1;
+    if (i >= 0)
+        m_pGroup->m_vfDefaultProbabilities[std::uint32_t(i)] = a_fValue;
+}

@@ -1,0 +1,314 @@
+#include "Engine/Animation/oCAnimaticsSet.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Engine/Animation/oCAlternateAnimatic.h"
+#include "Engine/Animation/oCAnimaticsGroup.h"
+#include "Engine/Animation/oCExternalAnimaticsGroup.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCAnimaticsSet, oCAnimaticsSet::ClassId, oISerializable, oEMetaRoute::Virtual)
+
+void oCAnimaticsSet::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Animatic set"));
+    a_pClass->SetVersion(1, 0);
+}
+
+oCAnimaticsSet::~oCAnimaticsSet() { Clear(); }
+
+template<class F>
+void oCAnimaticsSet::ForEachGroup(F&& a_fnVisit) const
+{
+    for (oCAnimaticsGroup* p : m_vpInternalGroups)
+        a_fnVisit(*p);
+    for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
+        a_fnVisit(*static_cast<oCAnimaticsGroup*>(p));
+}
+
+bool oCAnimaticsSet::Serialize(oISerializer& a_rSerializer)
+{
+    oISerializer& s = a_rSerializer;
+    if (s.IsWriting())
+        return oTSerializeOwnedVector(s, m_vpInternalGroups, nullptr);
+    Clear();
+    const bool bOk = oTSerializeOwnedVector(s, m_vpInternalGroups, nullptr);
+    // A hole left by a failed element would be a group index naming nothing.
+    for (std::uint32_t i = m_vpInternalGroups.Count(); i-- > 0;)
+        if (!m_vpInternalGroups[i])
+            m_vpInternalGroups.RemoveAt(i);
+    for (oCAnimaticsGroup* p : m_vpInternalGroups)
+        p->m_pSet = this;
+    return bOk;
+}
+
+bool oCAnimaticsSet::TellGroupLeaving(oCAnimaticsGroup* a_pGroup)
+{
+    if (!m_oGroupLeavingCallback.IsSet())
+        return true;
+    oCLifeGuard oAlive(m_oLife);
+    m_oGroupLeavingCallback.Invoke(a_pGroup);
+    return oAlive.IsAlive();
+}
+
+void oCAnimaticsSet::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
+{
+    if (m_oNamedEventCallback.IsSet())
+        m_oNamedEventCallback.Invoke(const_cast<oCGameNamedEvent*>(&a_rEvent));
+}
+
+void oCAnimaticsSet::Clear()
+{
+    // Told first, on a copy: the callback may change the lists.
+    if (m_oGroupLeavingCallback.IsSet())
+    {
+        oCTVector<oCAnimaticsGroup*> vpGroups(m_vpInternalGroups);
+        for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
+            vpGroups.Add(p);
+        for (oCAnimaticsGroup* p : vpGroups)
+        {
+            const bool bListed = m_vpInternalGroups.Find(p) ||
+                                 m_vpExternalGroups.Find(static_cast<oCExternalAnimaticsGroup*>(p));
+            if (bListed && !TellGroupLeaving(p))
+                return;
+        }
+    }
+    for (oCAnimaticsGroup* p : m_vpInternalGroups)
+    {
+        if (p->IsActive())
+            p->Deactivate();
+        p->m_pSet = nullptr;
+        oDestroySerializable(p);
+    }
+    m_vpInternalGroups.Clear();
+    // Forgotten groups must not point back at this set.
+    for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
+    {
+        p->m_pSet = nullptr;
+        p->m_iExternalId = -1;
+    }
+    m_vpExternalGroups.Clear();
+    m_viExternalIds.Clear();
+    m_vpCinematics.Clear();
+}
+
+void oCAnimaticsSet::Activate()
+{
+    m_bActive = true;
+    RebuildCinematicList();
+    for (oCAnimaticsGroup* p : m_vpInternalGroups)
+        p->Activate();
+}
+
+void oCAnimaticsSet::Deactivate()
+{
+    m_vpCinematics.Clear();
+    ApplyCinematicsContext();
+    m_bActive = false;
+    for (oCAnimaticsGroup* p : m_vpInternalGroups)
+        p->Deactivate();
+}
+
+void oCAnimaticsSet::SetContext(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
+{
+    m_pScene = a_pScene;
+    m_pLevel = a_pLevel;
+    if (m_bActive)
+        ApplyCinematicsContext();
+}
+
+void oCAnimaticsSet::RebuildCinematicList()
+{
+    m_vpCinematics.Clear();
+    ForEachGroup([this](oCAnimaticsGroup& r) {
+        for (oCAlternateAnimatic* p : r.m_vpAlternates)
+            m_vpCinematics.Add(&p->m_oCinematic);
+    });
+    ApplyCinematicsContext();
+}
+
+void oCAnimaticsSet::ApplyCinematicsContext()
+{
+    // The timelines' context has no sibling list yet: the list stays here.
+    ForEachGroup([this](oCAnimaticsGroup& r) { r.SetCinematicsContext(m_pScene, m_pLevel, this); });
+}
+
+oCAnimaticsGroup* oCAnimaticsSet::AddGroup(std::uint32_t a_uPosition)
+{
+    oCAnimaticsGroup* p = oTCreateSerializable<oCAnimaticsGroup>();
+    if (!p)
+        return nullptr;
+    p->m_pSet = this;
+    p->AddAlternate();
+    m_vpInternalGroups.Insert(a_uPosition < m_vpInternalGroups.Count() ? a_uPosition : m_vpInternalGroups.Count(), p);
+    if (m_pScene)
+        ApplyCinematicsContext();
+    return p;
+}
+
+oCAnimaticsGroup* oCAnimaticsSet::AppendGroup() { return AddGroup(m_vpInternalGroups.Count()); }
+
+void oCAnimaticsSet::ResizeGroups(std::uint32_t a_uCount)
+{
+    while (m_vpInternalGroups.Count() < a_uCount)
+        if (!AppendGroup())
+            return;
+    while (m_vpInternalGroups.Count() > a_uCount)
+        RemoveGroupAt(m_vpInternalGroups.Count() - 1);
+}
+
+void oCAnimaticsSet::RemoveGroupAt(std::uint32_t a_uIndex)
+{
+    if (a_uIndex >= m_vpInternalGroups.Count())
+        return;
+    oCAnimaticsGroup* p = m_vpInternalGroups[a_uIndex];
+    if (!TellGroupLeaving(p))
+        return;
+    // The callback may have changed the list.
+    std::uint32_t u = 0;
+    if (!m_vpInternalGroups.Find(p, &u))
+        return;
+    a_uIndex = u;
+    if (p->IsActive())
+        p->Deactivate();
+    // Its timelines leave the list: it would point into the freed group.
+    for (oCAlternateAnimatic* pAlternate : p->m_vpAlternates)
+        m_vpCinematics.Remove(&pAlternate->m_oCinematic);
+    p->m_pSet = nullptr;
+    m_vpInternalGroups.RemoveAt(a_uIndex);
+    oDestroySerializable(p);
+}
+
+void oCAnimaticsSet::RemoveGroup(oCAnimaticsGroup* a_pGroup)
+{
+    std::uint32_t u = 0;
+    if (m_vpInternalGroups.Find(a_pGroup, &u))
+        RemoveGroupAt(u);
+}
+
+std::int32_t oCAnimaticsSet::AddExternalGroup(oCExternalAnimaticsGroup* a_pGroup)
+{
+    if (!a_pGroup)
+        return -1;
+    std::uint32_t u = 0;
+    if (m_vpExternalGroups.Find(a_pGroup, &u))
+        return m_viExternalIds[u];
+    const std::int32_t iId = m_iNextExternalId;
+    // Ids go down and are never reused; past the lowest one nothing more
+    // registers.
+    if (iId == INT32_MIN)
+        return -1;
+    --m_iNextExternalId;
+    m_vpExternalGroups.Add(a_pGroup);
+    m_viExternalIds.Add(iId);
+    for (oCAlternateAnimatic* p : a_pGroup->m_vpAlternates)
+        m_vpCinematics.Add(&p->m_oCinematic);
+    ApplyCinematicsContext();
+    a_pGroup->m_pSet = this;
+    return iId;
+}
+
+void oCAnimaticsSet::RemoveExternalGroup(oCExternalAnimaticsGroup* a_pGroup)
+{
+    std::uint32_t u = 0;
+    if (!a_pGroup || !m_vpExternalGroups.Find(a_pGroup, &u))
+        return;
+    if (!TellGroupLeaving(a_pGroup) || !m_vpExternalGroups.Find(a_pGroup, &u))
+        return;
+    m_vpExternalGroups.RemoveAt(u);
+    m_viExternalIds.RemoveAt(u);
+    for (oCAlternateAnimatic* p : a_pGroup->m_vpAlternates)
+        m_vpCinematics.Remove(&p->m_oCinematic);
+    ApplyCinematicsContext();
+    // Its timelines no longer play in this set's context.
+    a_pGroup->SetCinematicsContext(nullptr, nullptr, nullptr);
+    a_pGroup->m_pSet = nullptr;
+}
+
+bool oCAnimaticsSet::HasExternalId(std::int32_t a_iId) const { return m_viExternalIds.Find(a_iId); }
+
+oCAnimaticsGroup* oCAnimaticsSet::GroupAt(std::int32_t a_iIndex) const
+{
+    if (a_iIndex >= 0)
+        return std::uint32_t(a_iIndex) < m_vpInternalGroups.Count() ? m_vpInternalGroups[std::uint32_t(a_iIndex)]
+                                                                     : nullptr;
+    std::uint32_t u = 0;
+    if (a_iIndex == -1 || !m_viExternalIds.Find(a_iIndex, &u))
+        return nullptr;
+    return m_vpExternalGroups[u];
+}
+
+std::int32_t oCAnimaticsSet::IndexOfGroup(const oCAnimaticsGroup* a_pGroup) const
+{
+    for (std::uint32_t i = 0; i < m_vpInternalGroups.Count(); ++i)
+        if (m_vpInternalGroups[i] == a_pGroup)
+            return std::int32_t(i);
+    for (std::uint32_t i = 0; i < m_vpExternalGroups.Count(); ++i)
+        if (m_vpExternalGroups[i] == a_pGroup)
+            return m_viExternalIds[i];
+    return -1;
+}
+
+oCAnimaticsGroup* oCAnimaticsSet::FindGroupContaining(const oCAlternateAnimatic* a_pAlternate) const
+{
+    oCAnimaticsGroup* pFound = nullptr;
+    ForEachGroup([&](oCAnimaticsGroup& r) {
+        if (!pFound && r.ContainsAlternate(a_pAlternate))
+            pFound = &r;
+    });
+    return pFound;
+}
+
+bool oCAnimaticsSet::FindGroupOfAlternate(const oCAlternateAnimatic* a_pAlternate, std::int32_t* a_piIndex) const
+{
+    const oCAnimaticsGroup* p = FindGroupContaining(a_pAlternate);
+    if (!p)
+        return false;
+    if (a_piIndex)
+        *a_piIndex = IndexOfGroup(p);
+    return true;
+}
+
+oCAlternateAnimatic* oCAnimaticsSet::FindAlternateByClip(const oCAnimation* a_pClip) const
+{
+    oCAlternateAnimatic* pFound = nullptr;
+    ForEachGroup([&](oCAnimaticsGroup& r) {
+        if (!pFound)
+            pFound = r.FindAlternateByClip(a_pClip);
+    });
+    return pFound;
+}
+
+oCAlternateAnimatic* oCAnimaticsSet::FindAlternateByCinematic(const oCCinematic* a_pCinematic) const
+{
+    oCAlternateAnimatic* pFound = nullptr;
+    ForEachGroup([&](oCAnimaticsGroup& r) {
+        if (!pFound)
+            pFound = r.FindAlternateByCinematic(a_pCinematic);
+    });
+    return pFound;
+}
+
+oCAlternateAnimatic* oCAnimaticsSet::FindAlternateByClipReference(const oCResourceRef& a_rReference) const
+{
+    oCAlternateAnimatic* pFound = nullptr;
+    ForEachGroup([&](oCAnimaticsGroup& r) {
+        if (!pFound)
+            pFound = r.FindAlternateByClipReference(a_rReference);
+    });
+    return pFound;
+}
+
+bool oCAnimaticsSet::ForEachInternalCinematic(bool (*a_pfnVisit)(void* a_pContext, oCCinematic& a_rCinematic),
+                                              void* a_pContext)
+{
+    for (std::uint32_t i = 0; i < m_vpInternalGroups.Count(); ++i)
+        if (m_vpInternalGroups[i]->ForEachCinematic(a_pfnVisit, a_pContext))
+            return true;
+    return false;
+}
+
+void oCAnimaticsSet::SetCinematicsTransform(const oCMatrix4& a_rm4Transform)
+{
+    for (oCCinematic* p : m_vpCinematics)
+        p->GetContext().m_m4Placement = a_rm4Transform;
+}
