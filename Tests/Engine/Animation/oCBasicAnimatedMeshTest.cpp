@@ -1,3 +1,6 @@
+#include "AnimationSeeds.h"
+#include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Animation/oCBasicAnimatedMesh.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
@@ -251,4 +254,36 @@ TEST_F(oBasicAnimatedMesh, AttachPutsTheSubTreeUnderTheGraphAndAPlainGeometryNee
     oEmpty.ApplyPose();
     oEmpty.Detach();
     oEmpty.Release();
+}
+
+TEST_F(oBasicAnimatedMesh, SettingsStoreTheirReferencesDictionaryAndScaleInOrder)
+{
+    oCBasicAnimatedMeshSettings oSource;
+    oSource.m_rGeometryRef.Set(oSStringRef("Meshes"), oSStringRef("Samples\\arm.ogeo"));
+    oSource.m_rMaterialRef.Set(oSStringRef("Materials"), oSStringRef("Samples\\white.omat"));
+    oSource.AddAnimationName(oCString("Wave"));
+    oSource.m_oAnimDictionary.m_vEntries[0].m_rAnimation =
+        oCResourceRef(oSStringRef("Animations"), oSStringRef("Samples\\wave.oanim"), oCAnimation::GetStaticMetaClass());
+    oSource.m_fUniformScale = 0.5f;
+    oCTVector<uint8_t> vBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oSource, vBytes));
+    oAnimationSeed("mesh_settings", 3, oSaveBinary(&oSource));
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oSource, sText));
+    for (const bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        oCBasicAnimatedMeshSettings oRead;
+        if (bBinary)
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
+        else
+            ASSERT_TRUE(LoadFromText(sText, &oRead)) << sText.GetText();
+        EXPECT_EQ(oRead.m_rGeometryRef.GetPath(), oSStringRef("Samples\\arm.ogeo"));
+        EXPECT_EQ(oRead.m_rMaterialRef.GetCategory(), oSStringRef("Materials"));
+        ASSERT_EQ(oRead.m_oAnimDictionary.m_vEntries.Count(), 2u) << "reading replaces the constructor's entry";
+        EXPECT_EQ(oRead.m_oAnimDictionary.m_vEntries[0].m_sName, oSStringRef("Static"));
+        EXPECT_EQ(oRead.m_oAnimDictionary.m_vEntries[0].m_rAnimation.GetPath(), oSStringRef("Samples\\wave.oanim"));
+        EXPECT_EQ(oRead.m_oAnimDictionary.m_vEntries[1].m_sName, oSStringRef("Wave"));
+        EXPECT_EQ(oRead.m_fUniformScale, 0.5f);
+    }
 }
