@@ -6,6 +6,7 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/World/GameObjects/Standard/oStaticMeshDefaults.h"
 
+#include "AnimationSeeds.h"
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oObjectLoadSave.h"
@@ -255,6 +256,8 @@ TEST_F(oAnimatedMeshGo, SavedClipsResumeFromTheirTimeAtTheirSpeedLoopingAsSaved)
         }
         oCAnimatedMeshGoState oRead;
         ASSERT_TRUE(LoadFromText(oCString(sForm.c_str()), &oRead)) << sForm;
+        oCAnimatedMeshGoState oSeedRoot;
+        oAnimationSeed("mesh_state_1_" + std::to_string(rCase.m_iMinor), 4, oTextAsBinary(sForm, &oSeedRoot));
         m_oMesh.RefreshTransform();
         m_oMesh.LoadState(&oRead);
         ASSERT_EQ(Player()->GetCurrentClip(), m_pClip);
@@ -266,9 +269,28 @@ TEST_F(oAnimatedMeshGo, SavedClipsResumeFromTheirTimeAtTheirSpeedLoopingAsSaved)
     // A saved reference that leaves the resource root is refused.
     oCAnimatedMeshGoState oOutside;
     oOutside.m_rrAnim.Set(oSStringRef("Animations"), oSStringRef("..\\..\\..\\outside.oanim"));
+    oAnimationSeed("mesh_state_outside", 4, oSaveBinary(&oOutside));
     m_oMesh.RefreshTransform();
     m_oMesh.LoadState(&oOutside);
     EXPECT_EQ(Player()->GetCurrentClip(), nullptr);
     EXPECT_STREQ(m_oMesh.m_sAnimDiagnostic.GetText(), "Anim '..\\..\\..\\outside.oanim' leaves the resource root");
     m_oMesh.GameStop();
+}
+
+TEST_F(oAnimatedMeshGo, StoresTheStaticMeshThenTheClipStartSpeedAndPlayOnStart)
+{
+    m_oMesh.m_fStartSpeed = 1.5f;
+    m_oMesh.m_bPlayOnStart = true;
+    m_oMesh.m_fCurrentSpeed = 3.0f;
+    m_oMesh.GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\arm.ogeo"));
+    const std::vector<uint8_t> vBytes = oSaveBinary(&m_oMesh);
+    oAnimationSeed("animated_mesh_1_0", 5, vBytes);
+    oCAnimatedMeshGo oRead;
+    ASSERT_TRUE(oLoadBinary(vBytes, &oRead));
+    EXPECT_EQ(oRead.m_rAnimation.GetPath(), oSStringRef("Samples\\slide.oanim"));
+    EXPECT_EQ(oRead.m_fStartSpeed, 1.5f);
+    EXPECT_TRUE(oRead.m_bPlayOnStart);
+    EXPECT_EQ(oRead.m_fCurrentSpeed, 1.0f) << "the current speed is not stored";
+    EXPECT_EQ(oRead.GetGeometry().m_rGeometry.GetPath(), oSStringRef("Samples\\arm.ogeo"));
+    EXPECT_FALSE(oRead.WantsGameUpdate());
 }
