@@ -629,7 +629,7 @@ void SampleArmMesh(oCGameLevel& a_rLevel)
     auto* pArm = oTCreateSerializable<oCAnimatedMeshGo>();
     pArm->SetName(oCString("WaveMesh"));
     pArm->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\arm.ogeo"));
-    pArm->SetPosition(oCVec3(-9.0f, 0.6f, 8.0f));
+    pArm->SetPosition(oCVec3(0.0f, 0.6f, 7.0f));
     pArm->m_rAnimation.Set(oSStringRef("Animations"), oSStringRef("Samples\\wave.oanim"));
     pArm->m_bPlayOnStart = true;
     a_rLevel.AddObject(pArm);
@@ -637,7 +637,7 @@ void SampleArmMesh(oCGameLevel& a_rLevel)
     pCube->SetName(oCString("ArmCube"));
     pCube->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Cube.ogeo"));
     pCube->SetScale(oCVec3(0.4f, 0.4f, 0.4f));
-    pCube->SetPosition(oCVec3(-7.0f, 0.6f, 8.0f));
+    pCube->SetPosition(oCVec3(2.0f, 0.6f, 7.0f));
     a_rLevel.AddObject(pCube);
     auto* pAttach = oTCreateSerializable<oCBoneAttachGo>();
     pAttach->SetName(oCString("CubeOnWrist"));
