@@ -6,8 +6,12 @@
 #include "Engine/Animation/oCMeshClipPlayer.h"
 #include "Engine/Animation/oSkeletonClipTools.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
+#include "Engine/Resources/oIResourceRefMetaClass.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
+
+// The state's reflected clip reference.
+oMETA_RESOURCE_REF_DEFINE(oCAnimation)
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimatedMeshGo, oCAnimatedMeshGo::ClassId, oCStaticMeshGO, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimatedMeshGoState, oCAnimatedMeshGoState::ClassId, oCGoStateStaticMesh,
