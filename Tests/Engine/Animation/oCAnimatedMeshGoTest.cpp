@@ -1,5 +1,6 @@
 #include "Engine/Animation/oCAnimatedMeshGo.h"
 #include "Engine/Animation/oCMeshClipPlayer.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
@@ -293,4 +294,36 @@ TEST_F(oAnimatedMeshGo, StoresTheStaticMeshThenTheClipStartSpeedAndPlayOnStart)
     EXPECT_EQ(oRead.m_fCurrentSpeed, 1.0f) << "the current speed is not stored";
     EXPECT_EQ(oRead.GetGeometry().m_rGeometry.GetPath(), oSStringRef("Samples\\arm.ogeo"));
     EXPECT_FALSE(oRead.WantsGameUpdate());
+}
+
+TEST_F(oAnimatedMeshGo, DebugDrawingTracesTheBonesOverTheClipWhenAsked)
+{
+    // Records the strips: their count and the last point of the last one.
+    struct oSStrips : oIDebugDrawer
+    {
+        void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override { ++m_iLines; }
+        void DrawLineStrip(const oCVec3* a_pv3Points, uint32_t a_uCount, const oCColor&, float) override
+        {
+            ++m_iStrips;
+            if (a_uCount)
+                m_v3Last = a_pv3Points[a_uCount - 1];
+        }
+        void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+        int m_iLines = 0;
+        int m_iStrips = 0;
+        oCVec3 m_v3Last;
+    };
+    oSGoDrawOptions oOptions;
+    oSStrips oPlain;
+    m_oMesh.DebugDraw(oPlain, oOptions);
+    EXPECT_EQ(oPlain.m_iStrips + oPlain.m_iLines, 0) << "not asked: nothing, not even the static mesh's box";
+    oOptions.m_u8Selected = 1;
+    oSStrips oAsked;
+    m_oMesh.DebugDraw(oAsked, oOptions);
+    ASSERT_EQ(oAsked.m_iStrips, 1) << "one bone";
+    EXPECT_NEAR(oAsked.m_v3Last.m_fX, 1.0f, 1e-5f) << "the path ends at the clip's end";
+    m_oMesh.m_rAnimation.ReleaseResource();
+    oSStrips oUnresolved;
+    m_oMesh.DebugDraw(oUnresolved, oOptions);
+    EXPECT_EQ(oUnresolved.m_iStrips, 0);
 }
