@@ -1,6 +1,14 @@
 // Fuzzes skeletons, animation clips and skinning layers read from bytes by
-// the binary object loader. The first byte chooses the object (0 skeleton,
-// 1 clip, 2 skinning layer); the rest is the file. A skeleton that loads has
+// the binary object loader, and the settings of basic animated meshes. The
+// first byte chooses the object (0 skeleton, 1 clip, 2 skinning layer, 3
+// mesh settings, 4 animated mesh state, 5 animated mesh); the rest is the
+// file. Mesh settings that load save and load again to the same scale and
+// dictionary names, and build, play and release a runtime (references are
+// not resolved: no file is opened). An animated mesh state that loads is
+// restored onto an animated mesh showing a one-bone animated object (a
+// reference that leaves the resource root is refused, one under it names
+// no file) and saved again; an animated mesh that loads saves again and
+// reads back. A skeleton that loads has
 // a forest of bones every one of which its evaluation order lists after its
 // parent; a clip that loads samples every track at any time, looping or not,
 // in range, packs to the same bytes whole or key by key, plays through a
@@ -14,9 +22,13 @@
 #include "Engine/Animation/oCAnimBlendNode.h"
 #include "Engine/Animation/oCAnimPlayNode.h"
 #include "Engine/Animation/oCAnimation.h"
+#include "Engine/Animation/oCAnimatedMeshGo.h"
+#include "Engine/Animation/oCBasicAnimatedMesh.h"
 #include "Engine/Animation/oSAnimKeyQuantizer.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
+#include "Engine/Application/oCrashHandler.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCVertexLayers.h"
 
 #include <cmath>
@@ -198,6 +210,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    oCrashHandlerHook(false);
+    oSResourceManager::Get().Start();
     return 0;
 }
 
@@ -208,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oCTVector<uint8_t> vBytes;
     vBytes.InsertCopies(0, a_pData + 1, static_cast<uint32_t>(a_uSize - 1));
     oCTVector<uint8_t> vSaved;
-    switch (a_pData[0] % 3)
+    switch (a_pData[0] % 6)
     {
     case 0:
     {
@@ -224,6 +238,74 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (LoadFromBinaryBuffer(vBytes, &oClip))
             CheckClip(oClip);
         SaveToBinaryBuffer(&oClip, vSaved);
+        break;
+    }
+    case 3:
+    {
+        oCBasicAnimatedMeshSettings oSettings;
+        if (LoadFromBinaryBuffer(vBytes, &oSettings))
+        {
+            SaveToBinaryBuffer(&oSettings, vSaved);
+            oCBasicAnimatedMeshSettings oAgain;
+            if (!LoadFromBinaryBuffer(vSaved, &oAgain) ||
+                oAgain.m_oAnimDictionary.m_vEntries.Count() != oSettings.m_oAnimDictionary.m_vEntries.Count() ||
+                std::memcmp(&oAgain.m_fUniformScale, &oSettings.m_fUniformScale, sizeof(float)) != 0)
+                std::abort();
+            for (uint32_t i = 0; i < oAgain.m_oAnimDictionary.m_vEntries.Count(); ++i)
+                if (!(oAgain.m_oAnimDictionary.m_vEntries[i].m_sName == oSettings.m_oAnimDictionary.m_vEntries[i].m_sName))
+                    std::abort();
+            oCBasicAnimatedMesh* pMesh = oSettings.CreateMesh();
+            pMesh->Create(nullptr);
+            pMesh->PlayDefault();
+            pMesh->Update(0.25f);
+            pMesh->ApplyPose();
+            pMesh->Release();
+            delete pMesh;
+        }
+        vSaved.Clear();
+        SaveToBinaryBuffer(&oSettings, vSaved);
+        break;
+    }
+    case 4:
+    {
+        oCAnimatedMeshGoState oState;
+        if (LoadFromBinaryBuffer(vBytes, &oState))
+        {
+            oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+            if (!pSkeleton)
+                std::abort();
+            pSkeleton->AddBone(oCString("root"));
+            pSkeleton->Rebuild();
+            oCAnimGraphic3dObject oObject;
+            oObject.m_pSkeleton.Assign(pSkeleton.Get());
+            {
+                oCAnimatedMeshGo oMesh;
+                oMesh.GetGeometry().m_pObject = &oObject;
+                oMesh.LoadState(&oState);
+                oCAnimatedMeshGoState oAgain;
+                oMesh.SaveState(&oAgain);
+                SaveToBinaryBuffer(&oAgain, vSaved);
+                oMesh.GetGeometry().m_pObject = nullptr;
+            }
+            oObject.m_pSkeleton.Release();
+            pSkeleton.Release();
+            oCAnimation::GetLibrary().ReleaseAll();
+        }
+        vSaved.Clear();
+        SaveToBinaryBuffer(&oState, vSaved);
+        break;
+    }
+    case 5:
+    {
+        oCAnimatedMeshGo oMesh;
+        if (LoadFromBinaryBuffer(vBytes, &oMesh))
+        {
+            SaveToBinaryBuffer(&oMesh, vSaved);
+            oCAnimatedMeshGo oAgain;
+            if (!LoadFromBinaryBuffer(vSaved, &oAgain) || oAgain.m_bPlayOnStart != oMesh.m_bPlayOnStart ||
+                !(oAgain.m_rAnimation == oMesh.m_rAnimation))
+                std::abort();
+        }
         break;
     }
     default:

@@ -38,6 +38,7 @@
 // dependency).
 #include "oSampleRemasterMeshes.h"
 #include "oSampleRemasterEntities.h"
+#include "oSampleStandardObjects.h"
 
 #include "oSampleCredits.h"
 #include "oSampleTexts.h"
@@ -46,6 +47,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
+#include "Engine/Animation/oCAnimatedMeshGo.h"
 #include "Engine/Entities/oCEntitySettingsGoPtr.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
@@ -58,6 +60,7 @@
 #include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
+#include "Engine/World/GameObjects/Standard/oCBoneAttachGo.h"
 #include "Engine/World/GameObjects/Standard/oCCurve3dGo.h"
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/World/GameObjects/Standard/oCLocalTransformGo.h"
@@ -617,6 +620,33 @@ void SampleWaveArm(oCGameLevel& a_rLevel)
     a_rLevel.AddObject(pSpawner);
 }
 
+// The same arm as a placed animated mesh, "WaveMesh", playing the wave
+// clip looping from the start, and a small cube, "ArmCube", that the
+// bone-attach object "CubeOnWrist" keeps on the arm's last bone (the wrist,
+// at the bar's far end), so it rides the wave.
+void SampleArmMesh(oCGameLevel& a_rLevel)
+{
+    auto* pArm = oTCreateSerializable<oCAnimatedMeshGo>();
+    pArm->SetName(oCString("WaveMesh"));
+    pArm->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\arm.ogeo"));
+    pArm->SetPosition(oCVec3(0.0f, 0.6f, 7.0f));
+    pArm->m_rAnimation.Set(oSStringRef("Animations"), oSStringRef("Samples\\wave.oanim"));
+    pArm->m_bPlayOnStart = true;
+    a_rLevel.AddObject(pArm);
+    auto* pCube = oTCreateSerializable<oCStaticMeshGO>();
+    pCube->SetName(oCString("ArmCube"));
+    pCube->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Cube.ogeo"));
+    pCube->SetScale(oCVec3(0.4f, 0.4f, 0.4f));
+    pCube->SetPosition(oCVec3(2.0f, 0.6f, 7.0f));
+    a_rLevel.AddObject(pCube);
+    auto* pAttach = oTCreateSerializable<oCBoneAttachGo>();
+    pAttach->SetName(oCString("CubeOnWrist"));
+    pAttach->m_oBoneAttach.m_oBone.m_pBoneOwner.SetPath(oSStringRef("level:WaveMesh"));
+    pAttach->m_oBoneAttach.m_oBone.m_sBoneName = oCString(oSampleArmBoneNames[oSampleArmBoneCount - 1]);
+    pAttach->m_oBoneAttach.m_pAttached.SetPath(oSStringRef("level:ArmCube"));
+    a_rLevel.AddObject(pAttach);
+}
+
 void SampleSectorObjects(oCGameLevel& a_rLevel)
 {
     auto* pFloor = oTCreateSerializable<oCStaticMeshGO>();
@@ -754,6 +784,7 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     // An entity spawner, like the sky's: the sector's level stays readable by
     // programs without the entity core.
     SampleWaveArm(oWhole);
+    SampleArmMesh(oWhole);
     oCGameLevel oSector;
     SampleSectorObjects(oSector);
     oCGameLevel oCheckpoint;

@@ -1,6 +1,7 @@
 // With KORVEL_ANIMATION_SEEDS set to a folder, the tests that build files
 // write them there as seeds of the animation load fuzz target: the object
-// kind byte (0 skeleton, 1 clip, 2 skinning layer), then the binary file.
+// kind byte (0 skeleton, 1 clip, 2 skinning layer, 3 basic animated mesh
+// settings), then the binary file.
 #pragma once
 
 #include <cstdint>

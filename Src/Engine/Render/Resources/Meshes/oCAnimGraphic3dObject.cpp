@@ -19,6 +19,8 @@ oCAnimGraphic3dObject::~oCAnimGraphic3dObject()
     if (GetNode())
         GetNode()->DetachObject(this);
     UnregisterAnimStep();
+    // The player holds clips and reads the skeleton: it goes first.
+    m_pClipPlayer.reset();
     m_pSkeleton.Release();
 }
 
@@ -181,10 +183,39 @@ const oCMatrix4* oCAnimGraphic3dObject::GetMatricesAfterBones() const
     return uBones < rvMatrices.Count() ? &rvMatrices[uBones] : nullptr;
 }
 
+oIMeshClipPlayer* oCAnimGraphic3dObject::GetClipPlayer()
+{
+    if (!m_pClipPlayer && m_pSkeleton)
+        if (oIMeshClipService* pService = oGetMeshClipService())
+            m_pClipPlayer = pService->MakePlayer(*this);
+    return m_pClipPlayer.get();
+}
+
+namespace
+{
+oIMeshClipService* s_pMeshClipService = nullptr;
+} // namespace
+
+void oSetMeshClipService(oIMeshClipService* a_pService)
+{
+    s_pMeshClipService = a_pService;
+}
+
+oIMeshClipService* oGetMeshClipService()
+{
+    return s_pMeshClipService;
+}
+
 void oCAnimGraphic3dObject::_UpdateInternalAnimTree(const oSTime& a_rTime)
 {
     if (!(a_rTime.m_fDelta > 0.0f))
         return;
+    if (!m_pAnimSource && m_pClipPlayer)
+    {
+        m_pClipPlayer->Advance(a_rTime, *this);
+        RefreshBounds();
+        return;
+    }
     if (!m_pAnimSource)
     {
         // The object plays no clip itself: its own pose is the bind pose

@@ -6,6 +6,7 @@
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
+#include "Engine/Render/Resources/Meshes/oIMeshClipPlayer.h"
 #include "Engine/Render/Resources/Meshes/oSAnimModelPose.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
@@ -31,6 +32,10 @@ class oSScheduler;
 // the bounds margin when one is set; else, while the pose's box is valid,
 // the box the bones span widened on every side by the geometry box's
 // largest side and moved by that box's centre; else the geometry's box.
+//
+// An owner may give the object a clip player (GetClipPlayer): while the
+// object has no external pose, its step then advances the player, which
+// writes the own pose, and the bounds follow it.
 //
 // Each part's primitive carries three skinning words: the pose in use, the
 // part's bone map and the skeleton (all zero without a skeleton); the
@@ -87,6 +92,10 @@ public:
     const oCTVector<oCMatrix4>& GetBoneMatrices() const { return GetPoseInUse().m_vBoneMatrices; }
     // The held skeleton (null until a geometry with one was given).
     oCSkeleton* GetSkeleton() const { return m_pSkeleton.Get(); }
+    // The object's clip player, made on first demand through the animation
+    // library's service; null without the service or a skeleton.
+    oIMeshClipPlayer* GetClipPlayer();
+    oIMeshClipPlayer* FindClipPlayer() const { return m_pClipPlayer.get(); }
     // The per-frame update run by the animation step.
     void _UpdateInternalAnimTree(const oSTime& a_rTime);
     bool IsAnimStepRegistered() const { return m_bStepRegistered; }
@@ -106,4 +115,5 @@ private:
     void TakeSkeletonOf(oCGeometry* a_pGeometry);
 
     oSScheduler* m_pStepHost = nullptr; // the host the step was joined on
+    std::unique_ptr<oIMeshClipPlayer> m_pClipPlayer;
 };

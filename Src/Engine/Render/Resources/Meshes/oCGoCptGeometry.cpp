@@ -383,6 +383,54 @@ bool oCGoCptGeometry::GetBoneWorldMatrix(const oCString& a_rsBone, oCMatrix4& a_
     return true;
 }
 
+oIGoBoneHolder* oCGoCptGeometry::GetActiveBoneHolder() const
+{
+    const auto* pAnimated = dynamic_cast<const oCAnimGraphic3dObject*>(m_pObject);
+    return pAnimated && pAnimated->GetSkeleton() ? &m_oBoneHolder : nullptr;
+}
+
+namespace
+{
+const oCAnimGraphic3dObject* oHolderObject(const oCGoCptGeometry& a_rOwner)
+{
+    return dynamic_cast<const oCAnimGraphic3dObject*>(a_rOwner.GetGraphicObject());
+}
+} // namespace
+
+std::int32_t oCGoCptGeometry::oCBoneHolder::FindBoneIndex(const oSStringRef& a_rName) const
+{
+    const oCAnimGraphic3dObject* pObject = oHolderObject(m_rOwner);
+    const oCSkeleton* pSkeleton = pObject ? pObject->GetSkeleton() : nullptr;
+    // A bone may carry the empty name; a follower without a name follows none.
+    if (!pSkeleton || a_rName.IsEmpty())
+        return -1;
+    return pSkeleton->FindBone(oCString(a_rName));
+}
+
+std::uint32_t oCGoCptGeometry::oCBoneHolder::GetBoneCount() const
+{
+    const oCAnimGraphic3dObject* pObject = oHolderObject(m_rOwner);
+    const oCSkeleton* pSkeleton = pObject ? pObject->GetSkeleton() : nullptr;
+    return pSkeleton ? pSkeleton->GetBoneCount() : 0;
+}
+
+bool oCGoCptGeometry::oCBoneHolder::GetBonePose(std::int32_t a_iIndex, oCMatrix4& a_rm4Out) const
+{
+    const oCAnimGraphic3dObject* pObject = oHolderObject(m_rOwner);
+    if (!pObject || a_iIndex < 0)
+        return false;
+    const oCTVector<oCMatrix4>& rvMatrices = pObject->GetBoneMatrices();
+    if (static_cast<std::uint32_t>(a_iIndex) >= rvMatrices.Count())
+        return false;
+    a_rm4Out = rvMatrices[static_cast<std::uint32_t>(a_iIndex)];
+    return true;
+}
+
+oCMatrix4 oCGoCptGeometry::oCBoneHolder::GetNodeWorldMatrix() const
+{
+    return m_rOwner.m_pNode ? m_rOwner.m_pNode->GetWorldTransform() : oCMatrix4();
+}
+
 void oCGoCptGeometryAnim::RegisterMembers(oCMetaClass* a_pClass)
 {
     oRegisterGoClassIdentity(a_pClass);

@@ -9,6 +9,7 @@
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/World/GameObjects/Periphery/oIGoBoneHolder.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
 
 #include <cstdint>
@@ -30,8 +31,10 @@ oCONTAINER_SELF(oCMaterialRef);
 // values otherwise.
 //
 // The component also answers what its object shows: bone matrices of an
-// animated object, in the node's space or in the world.
-class oCGoCptGeometry : public oCGoComponent
+// animated object, in the node's space or in the world. As a bone source it
+// offers bone followers its animated object while that object holds a
+// skeleton (bones found by their exact name; the empty name never).
+class oCGoCptGeometry : public oCGoComponent, public oIGoBoneSource
 {
     oMETA_CLASS_DECLARE(oCGoCptGeometry);
 
@@ -99,6 +102,9 @@ public:
     // The bone matrix followed by the node's world transform; false without
     // a node (nothing read) or when GetBoneMatrix fails.
     bool GetBoneWorldMatrix(const oCString& a_rsBone, oCMatrix4& a_rOut) const;
+    // The animated object as bone followers see it, or null while the object
+    // is not animated or holds no skeleton.
+    oIGoBoneHolder* GetActiveBoneHolder() const override;
 
     // Stored.
     oCTResourceRef<oCGeometry> m_rGeometry;
@@ -122,6 +128,21 @@ public:
     bool m_bAnimated = false;
 
 private:
+    // The bones of the component's animated object, asked afresh on every
+    // call (the object and its skeleton may change under a follower).
+    class oCBoneHolder : public oIGoBoneHolder
+    {
+    public:
+        explicit oCBoneHolder(const oCGoCptGeometry& a_rOwner) : m_rOwner(a_rOwner) {}
+        std::int32_t FindBoneIndex(const oSStringRef& a_rName) const override;
+        std::uint32_t GetBoneCount() const override;
+        bool GetBonePose(std::int32_t a_iIndex, oCMatrix4& a_rm4Out) const override;
+        oCMatrix4 GetNodeWorldMatrix() const override;
+
+    private:
+        const oCGoCptGeometry& m_rOwner;
+    };
+
     void BuildShownObject(oCGeometry& a_rGeometry);
     void DestroyShownObject();
     void ApplyNodeFlags();
@@ -133,6 +154,7 @@ private:
     bool m_bVisible = true;
     bool m_bDecalReceiver = true;
     bool m_bInScaleCallback = false;
+    mutable oCBoneHolder m_oBoneHolder{*this};
 };
 
 // The geometry-animated component ("Geometry animated component", class

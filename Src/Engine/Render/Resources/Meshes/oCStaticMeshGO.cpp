@@ -30,29 +30,6 @@ std::uint32_t TriBoolWord(const oCTriBool& a_rValue)
 }
 } // namespace
 
-bool oPlayStaticMeshAnim(oCStaticMeshGO& a_rMesh, const oCString& a_rsName, float a_fBlendTime, float a_fSpeed,
-                         bool a_bLoop, oCString& a_rsDiagnostic)
-{
-    oCGraphic3dObject* pObject = a_rMesh.GetGeometry().GetGraphicObject();
-    if (!pObject)
-    {
-        oFormat(a_rsDiagnostic, "Can't play anim '{0}', no graphic object", a_rsName.GetText());
-        return false;
-    }
-    if (!dynamic_cast<oCAnimGraphic3dObject*>(pObject))
-    {
-        oFormat(a_rsDiagnostic, "Can't play anim '{0}', graphic object is not animated", a_rsName.GetText());
-        return false;
-    }
-    oSStaticMeshAnimPlay& rPlay = a_rMesh.m_oLastAnimPlay;
-    rPlay.m_sName = a_rsName;
-    rPlay.m_fBlendTime = a_fBlendTime;
-    rPlay.m_fSpeed = a_fSpeed;
-    rPlay.m_bLoop = a_bLoop;
-    ++rPlay.m_uCount;
-    return true;
-}
-
 void oCStaticMeshGO::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCStaticMeshGO;
@@ -319,27 +296,122 @@ bool oCStaticMeshGO::IsIgnoredByMerge(bool a_bMergeRequested) const
     return m_bIgnoredByMerge.m_iValue == oCTriBool::Default && !a_bMergeRequested;
 }
 
-void oCStaticMeshGO::PlayAnim(const char* a_szName, float a_fBlendTime, float a_fSpeed, bool a_bLoop)
+oCAnimGraphic3dObject* oCStaticMeshGO::GetAnimatedObject() const
 {
-    const oCString sName(a_szName ? oSStringRef(a_szName) : oSStringRef(""));
-    oCString sDiagnostic;
-    if (!oPlayStaticMeshAnim(*this, sName, a_fBlendTime, a_fSpeed, a_bLoop, sDiagnostic))
-        m_sAnimDiagnostic = sDiagnostic;
+    return dynamic_cast<oCAnimGraphic3dObject*>(m_oGeometry.GetGraphicObject());
 }
+
+oIMeshClipPlayer* oCStaticMeshGO::GetClipPlayer() const
+{
+    oCAnimGraphic3dObject* pObject = GetAnimatedObject();
+    return pObject ? pObject->GetClipPlayer() : nullptr;
+}
+
+void oCStaticMeshGO::PlayAnimation(oIResource* a_pClip, const oSMeshClipRequest& a_rRequest, float a_fBlendTime)
+{
+    if (!a_pClip)
+        return;
+    const oCString sName = a_pClip->Ui_GetName();
+    oIMeshClipService* pService = oGetMeshClipService();
+    m_sAnimDiagnostic.Reset();
+    if (pService && pService->HasLoadError(*a_pClip))
+    {
+        oFormat(m_sAnimDiagnostic, "Anim '{0}' had error while loading", sName.GetText());
+        return;
+    }
+    oCGraphic3dObject* pObject = m_oGeometry.GetGraphicObject();
+    if (!pObject)
+    {
+        oFormat(m_sAnimDiagnostic, "Can't play anim '{0}', no graphic object", sName.GetText());
+        return;
+    }
+    oIMeshClipPlayer* pPlayer = GetClipPlayer();
+    if (!pPlayer)
+    {
+        oFormat(m_sAnimDiagnostic, "Can't play anim '{0}', graphic object is not animated", sName.GetText());
+        return;
+    }
+    pPlayer->Play(a_pClip, a_rRequest, a_fBlendTime);
+}
+
+void oCStaticMeshGO::PlayAnimationRef(const oCResourceRef& a_rRef, const oSMeshClipRequest& a_rRequest,
+                                      float a_fBlendTime)
+{
+    oIMeshClipService* pService = oGetMeshClipService();
+    if (!pService)
+        return;
+    oCTResourcePtr<oIResource> pClip;
+    pService->FindClip(a_rRef, pClip);
+    PlayAnimation(pClip.Get(), a_rRequest, a_fBlendTime);
+}
+
+void oCStaticMeshGO::PlayAnimationByName(const char* a_szFileName, const oSMeshClipRequest& a_rRequest,
+                                         float a_fBlendTime)
+{
+    const oSStringRef oName(a_szFileName ? a_szFileName : "");
+    oIMeshClipService* pService = oGetMeshClipService();
+    oCResourceRef oRef(pService ? pService->GetClipClass() : nullptr);
+    if (!pService || !oRef.SetFromFilePath(oName))
+    {
+        m_sAnimDiagnostic.Reset();
+        oFormat(m_sAnimDiagnostic, "Anim '{0}' could not be loaded", oName.m_pText);
+        return;
+    }
+    PlayAnimationRef(oRef, a_rRequest, a_fBlendTime);
+}
+
+void oCStaticMeshGO::PlayAnimationFrom(oIResource* a_pClip, float a_fStartTime, bool a_bLoop, float a_fSpeed)
+{
+    oSMeshClipRequest oRequest;
+    oRequest.m_bLoop = a_bLoop;
+    oRequest.m_fSpeed = a_fSpeed;
+    oRequest.m_fStartTime = a_fStartTime;
+    oIMeshClipService* pService = oGetMeshClipService();
+    if (!(a_fSpeed > 0.0f) && a_pClip && pService)
+        oRequest.m_fStartTime = pService->GetDuration(*a_pClip) - a_fStartTime;
+    PlayAnimation(a_pClip, oRequest, 0.0f);
+}
+
+void oCStaticMeshGO::StopAnimation()
+{
+    if (oIMeshClipPlayer* pPlayer = GetClipPlayer())
+        pPlayer->Stop();
+}
+
+void oCStaticMeshGO::RaiseScale(const oCVec3& a_v3Scale)
+{
+    const oCVec3& v3Current = GetScale();
+    oCVec3 v3Raised(std::max(a_v3Scale[0], v3Current[0]), std::max(a_v3Scale[1], v3Current[1]),
+                    std::max(a_v3Scale[2], v3Current[2]));
+    if (m_oGeometry.m_bUniformScale)
+        v3Raised = oCVec3(v3Raised[0], v3Raised[0], v3Raised[0]);
+    SetScale(v3Raised);
+}
+
+namespace
+{
+oSMeshClipRequest oScriptRequest(bool a_bLoop, float a_fSpeed)
+{
+    oSMeshClipRequest oRequest;
+    oRequest.m_bLoop = a_bLoop;
+    oRequest.m_fSpeed = a_fSpeed;
+    return oRequest;
+}
+} // namespace
 
 void oCStaticMeshGO::Sc_PlayAnim(const char* a_szName, float a_fBlendTime, float a_fSpeed)
 {
-    PlayAnim(a_szName, a_fBlendTime, a_fSpeed, true);
+    PlayAnimationByName(a_szName, oScriptRequest(true, a_fSpeed), a_fBlendTime);
 }
 
 void oCStaticMeshGO::Sc_PlayAnimLoop(const char* a_szName, float a_fBlendTime, float a_fSpeed)
 {
-    PlayAnim(a_szName, a_fBlendTime, a_fSpeed, true);
+    PlayAnimationByName(a_szName, oScriptRequest(true, a_fSpeed), a_fBlendTime);
 }
 
 void oCStaticMeshGO::Sc_PlayAnimOnce(const char* a_szName, float a_fBlendTime, float a_fSpeed)
 {
-    PlayAnim(a_szName, a_fBlendTime, a_fSpeed, false);
+    PlayAnimationByName(a_szName, oScriptRequest(false, a_fSpeed), a_fBlendTime);
 }
 
 void oCStaticMeshGO::Sc_SetScaleUniform(float a_fScale)

@@ -5,31 +5,13 @@
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Text/oCTriBool.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
+#include "Engine/Render/Resources/Meshes/oIMeshClipPlayer.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
 #include <cstdint>
 
-// The last animation request a static mesh handed to its animated graphic
-// object. Clips and their player are not part of the engine yet: a request
-// that reaches an animated object is kept here, the one played last.
-struct oSStaticMeshAnimPlay
-{
-    oCString m_sName;
-    float m_fBlendTime = 0.0f;
-    float m_fSpeed = 1.0f;
-    bool m_bLoop = false;
-    std::uint32_t m_uCount = 0; // requests accepted so far
-};
-
-class oCStaticMeshGO;
-
-// Plays the named animation on the animated graphic object of the mesh's
-// geometry component. Without a graphic object, or with a static one,
-// nothing is played and a_rsDiagnostic receives "Can't play anim '{0}', no
-// graphic object" or "Can't play anim '{0}', graphic object is not
-// animated"; the answer is then false.
-bool oPlayStaticMeshAnim(oCStaticMeshGO& a_rMesh, const oCString& a_rsName, float a_fBlendTime, float a_fSpeed,
-                         bool a_bLoop, oCString& a_rsDiagnostic);
+class oCAnimGraphic3dObject;
+class oIResource;
 
 // A placed piece of drawn geometry ("Static mesh", class 5722, version
 // 1.13): a game object with an embedded geometry component, "Geometry",
@@ -42,6 +24,11 @@ bool oPlayStaticMeshAnim(oCStaticMeshGO& a_rMesh, const oCString& a_rsName, floa
 // At construction the component's uniform-scale flag takes the engine-wide
 // default (oGetStaticMeshDefaultFlag); with the default set, the scale is
 // made uniform from X at once.
+//
+// A mesh whose component shows an animated object plays clips on that
+// object's clip player (oIMeshClipPlayer, made by the animation library).
+// A request that cannot play leaves the player alone and its diagnostic in
+// m_sAnimDiagnostic.
 class oCStaticMeshGO : public oCGameObject
 {
     oMETA_CLASS_DECLARE(oCStaticMeshGO);
@@ -109,6 +96,32 @@ public:
     // merge byte); false never excludes.
     bool IsIgnoredByMerge(bool a_bMergeRequested) const;
 
+    // --- Clips ------------------------------------------------------------------
+    // The component's object when it is animated, else null.
+    oCAnimGraphic3dObject* GetAnimatedObject() const;
+    bool IsAnimated() const { return GetAnimatedObject() != nullptr; }
+    // The animated object's clip player (null when not animated, or without
+    // the animation library).
+    oIMeshClipPlayer* GetClipPlayer() const;
+    // Nothing without a clip; "Anim '{0}' had error while loading" for a
+    // clip with a load error, "Can't play anim '{0}', no graphic object" or
+    // "..., graphic object is not animated"; else the player plays it.
+    void PlayAnimation(oIResource* a_pClip, const oSMeshClipRequest& a_rRequest, float a_fBlendTime);
+    // The clip the reference names (held for the call), then PlayAnimation.
+    void PlayAnimationRef(const oCResourceRef& a_rRef, const oSMeshClipRequest& a_rRequest, float a_fBlendTime);
+    // A reference made from the file name (category folder and path), then
+    // PlayAnimationRef; a name that makes none: "Anim '{0}' could not be
+    // loaded".
+    void PlayAnimationByName(const char* a_szFileName, const oSMeshClipRequest& a_rRequest, float a_fBlendTime);
+    // A speed not above 0 counts the start time back from the clip's end;
+    // no blend.
+    void PlayAnimationFrom(oIResource* a_pClip, float a_fStartTime, bool a_bLoop, float a_fSpeed);
+    // Stops the player of an animated mesh.
+    void StopAnimation();
+    // Raises each axis of the scale to at least the given one (the y and z
+    // axes take x's result when the component keeps its scale uniform).
+    void RaiseScale(const oCVec3& a_v3Scale);
+
     // --- Script methods ---------------------------------------------------------
     void Sc_PlayAnim(const char* a_szName, float a_fBlendTime, float a_fSpeed);
     void Sc_PlayAnimLoop(const char* a_szName, float a_fBlendTime, float a_fSpeed);
@@ -134,14 +147,12 @@ public:
     oCTriBool m_bIgnoredByMerge;
 
     // Run time.
-    oSStaticMeshAnimPlay m_oLastAnimPlay;
     // The diagnostic of the last animation request that played nothing.
     oCString m_sAnimDiagnostic;
 
 private:
     static void OnGeometryScaleChanged(void* a_pContext, oCGoCptGeometry& a_rComponent);
     oCVec3 ApplyScaleRules(const oCVec3& a_v3Scale) const;
-    void PlayAnim(const char* a_szName, float a_fBlendTime, float a_fSpeed, bool a_bLoop);
 
     oCGoCptGeometry m_oGeometry;
     oCVec3 m_v3WorldPosition{0.0f, 0.0f, 0.0f};

@@ -189,6 +189,11 @@ constexpr oSGoMemberRow LocalTransform[] = {
     Field("m_qInitLocalRotation", "oCQuaternion", 0x07283FD6),
 };
 
+constexpr oSGoMemberRow BoneAttach[] = {
+    Field("m_bAttachedOnStart", "bool", 0x07283FF7),
+    Field("m_bSyncVisibility", "bool", 0x079D36AB),
+};
+
 constexpr oSGoMemberRow FollowPath[] = {
     Field("m_oPath", "oCLine3d", 0x003C4191),
     Pair("GetSpeed/SetSpeed", "float", 0x0133D67D, "Speed", U::MetersPerSecond, K::MinimumThenMaximum, 0.0, 100.0),
@@ -239,6 +244,7 @@ constexpr oSGoMemberRow MaterialEditionList[] = {
 };
 
 constexpr oSGoClassRow SpatialClasses[] = {
+    {"oCBoneAttachGo", "oIImmaterialGo", 0x07282682, "Bone attach", 1, 1, F4, nullptr, nullptr, true, BoneAttach},
     {"oCLocalTransformGo", "oCDynPosRotGo", 0x07282684, "Local transform", 1, 0, F4, nullptr, nullptr, true,
      LocalTransform},
     {"oCCurve3dGo", "oCPosRotGo", 0x110CA3CE, "Curve 3D", 1, 0, 0, nullptr, nullptr, true, NoMembers},

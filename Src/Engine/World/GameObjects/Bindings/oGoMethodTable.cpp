@@ -116,6 +116,16 @@ constexpr oSGoMethodRecord Rows[] = {
     Row("oCStaticMeshGO", "Sc_SetScaleY", 0x66A2B5F).Arg(T::Float, "Scale"),
     Row("oCStaticMeshGO", "Sc_SetScaleZ", 0x66A2B60).Arg(T::Float, "Scale"),
 
+    Row("oCAnimatedMeshGo", "Sc_PlayAnimationOnce", 0x3D2D9A7),
+    Row("oCAnimatedMeshGo", "Sc_PlayAnimationLoop", 0x3D2D9A8),
+    Row("oCAnimatedMeshGo", "Sc_SetCurAnimSpeed", 0x3D2D9A9).Arg(T::Float, "Speed"),
+
+    Row("oCBoneAttachGo", "Sc_IsAttached", 0x7283FC3).Returns(T::Bool).Const(),
+    Row("oCBoneAttachGo", "Sc_ToggleAttachement", 0x7283FC4),
+    Row("oCBoneAttachGo", "Sc_SetAttached", 0x7283FC5).Arg(T::Bool, "Attached"),
+    Row("oCBoneAttachGo", "Sc_Attach", 0x7283FC6),
+    Row("oCBoneAttachGo", "Sc_Detach", 0x7283FC7),
+
     Row("oCLocalTransformGo", "Sc_IsActive", 0x7283FC8).Returns(T::Bool),
     Row("oCLocalTransformGo", "Sc_ToggleActivation", 0x7283FC9),
     Row("oCLocalTransformGo", "Sc_SetActive", 0x7283FCA).Arg(T::Bool, "Active"),

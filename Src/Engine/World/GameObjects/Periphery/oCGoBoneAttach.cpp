@@ -78,12 +78,17 @@ void oCGoBoneAttach::Apply()
             v3Target.m_fZ = v3Current.m_fZ;
     }
     pAttached->SetWorldPosition(v3Target);
+    // The listeners may destroy the object that embeds this record, or the
+    // attached object: after them only what survived is touched.
+    oCLifeGuard oAlive(m_oLife);
     pAttached->NotifyTransformListeners(oCGameObject::PositionChanged);
-    if (m_bApplyRotation)
-    {
-        pAttached->SetWorldRotation(qTarget);
-        pAttached->NotifyTransformListeners(oCGameObject::RotationChanged);
-    }
+    if (!oAlive.IsAlive() || !m_bApplyRotation)
+        return;
+    pAttached = m_pAttached.GetTarget();
+    if (!pAttached)
+        return;
+    pAttached->SetWorldRotation(qTarget);
+    pAttached->NotifyTransformListeners(oCGameObject::RotationChanged);
 }
 
 void oCGoBoneAttach::DebugDraw(oIDebugDrawer& a_rDrawer) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Engine/World/GameObjects/Periphery/oCGoBoneFollow.h"
 
@@ -41,7 +42,8 @@ public:
     // further); without it, the bone position of the attach offset point.
     // The follow offset position is added. Axes whose switch is off keep the
     // object's current world position. Listeners hear the position flags,
-    // then (with the rotation) the rotation flags.
+    // then (with the rotation) the rotation flags. A listener may destroy
+    // the embedding object or the attached one: Apply then stops.
     void Apply();
     // A line from the attached object to the bone while the bone is valid
     // and both objects are visible.
@@ -63,4 +65,7 @@ public:
     oCQuaternion m_qAttachOffset;
     oCVec3 m_v3FollowOffset;
     oCQuaternion m_qFollowOffset;
+
+private:
+    oCLifeAnchor m_oLife;
 };

@@ -11,6 +11,8 @@
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oIRenderCuller.h"
+#include "Engine/World/GameObjects/Periphery/oCDynPosRotGo.h"
+#include "Engine/World/GameObjects/Periphery/oCGoBoneFollow.h"
 
 #include <gtest/gtest.h>
 
@@ -715,4 +717,119 @@ TEST_F(oCGraphicObjectTest, GeometryComponentsAnswerBoneQueries)
     oObject.ClearGeometry();
     m_pGeometry->m_pSkeleton.Release();
     pSkeleton.Release();
+}
+
+namespace
+{
+// Finds the one bone owner by its name.
+class oCOneObjectOwner : public oIGoPtrOwner
+{
+public:
+    const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef&) override { return oSharedEmptyGoArray(); }
+    oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef&) override
+    {
+        return a_rName.Equals(oSStringRef("Hero")) ? m_pObject : nullptr;
+    }
+    void ListContexts(oIGoPtrOwnerContextLister&) override {}
+    oCGameObject* m_pObject = nullptr;
+};
+} // namespace
+
+TEST_F(oCGraphicObjectTest, BoneFollowersFindBonesThroughTheGeometryComponentsInOrder)
+{
+    // "Hero" carries three geometry components: a plain object, an animated
+    // one with bones "root", "" and "hand", and another animated one with
+    // "hand" and "tail".
+    oCTResourcePtr<oCSkeleton> apSkeletons[2] = {oNewDynamicResource(oCSkeleton::GetLibrary(), 0),
+                                                 oNewDynamicResource(oCSkeleton::GetLibrary(), 0)};
+    for (const char* pName : {"root", "", "hand"})
+        apSkeletons[0]->AddBone(oCString(pName));
+    for (const char* pName : {"hand", "tail"})
+        apSkeletons[1]->AddBone(oCString(pName));
+    oCTResourcePtr<oCGeometry> apGeometries[2] = {oNewDynamicResource(oCGeometry::GetLibrary(), 0),
+                                                  oNewDynamicResource(oCGeometry::GetLibrary(), 0)};
+    oCGraphic3dObject oPlain;
+    oCAnimGraphic3dObject aoAnimated[2];
+    oCGoCptGeometry aoComponents[3];
+    aoComponents[0].m_pObject = &oPlain;
+    oCDynPosRotGo oHero;
+    for (int i = 0; i < 2; ++i)
+    {
+        apGeometries[i]->m_pSkeleton.Assign(apSkeletons[i].Get());
+        aoComponents[i + 1].m_pObject = &aoAnimated[i];
+    }
+    for (oCGoCptGeometry& rComponent : aoComponents)
+        oHero.AddComponent(&rComponent, oCString("Geometry"));
+    oCOneObjectOwner oOwner;
+    oOwner.m_pObject = &oHero;
+
+    auto Follow = [&](const char* a_pBone, oCGoBoneFollow& a_rFollow) {
+        a_rFollow.Init(&oOwner);
+        a_rFollow.m_pBoneOwner.SetPath(oSStringRef("scene:Hero"));
+        a_rFollow.m_sBoneName = oCString(a_pBone);
+        a_rFollow.Link();
+    };
+    {
+        // Before the objects hold skeletons no component offers bones.
+        oCGoBoneFollow oFollow;
+        Follow("hand", oFollow);
+        EXPECT_EQ(oFollow.GetBoneIndex(), -1);
+        EXPECT_EQ(aoComponents[1].GetActiveBoneHolder(), nullptr);
+        EXPECT_EQ(aoComponents[0].GetActiveBoneHolder(), nullptr) << "a plain object holds no bones";
+        oFollow.Unlink();
+    }
+    for (int i = 0; i < 2; ++i)
+        aoAnimated[i].SetGeometry(apGeometries[i].Get());
+    struct oSCase
+    {
+        const char* m_pBone;
+        std::int32_t m_iIndex;
+        int m_iComponent; // -1: none
+    };
+    const oSCase aCases[] = {
+        {"hand", 2, 1},   // in both skeletons: the first component in order
+        {"tail", 1, 2},   // only the last component knows it
+        {"root", 0, 1},   //
+        {"wing", -1, -1}, // no skeleton knows it
+        {"", -1, -1},     // never, though a bone carries the empty name
+        {"Hand", -1, -1}, // names are exact
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCGoBoneFollow oFollow;
+        Follow(rCase.m_pBone, oFollow);
+        EXPECT_EQ(oFollow.GetBoneIndex(), rCase.m_iIndex) << rCase.m_pBone;
+        EXPECT_EQ(oFollow.GetBoneHolder(),
+                  rCase.m_iComponent < 0 ? nullptr : aoComponents[rCase.m_iComponent].GetActiveBoneHolder())
+            << rCase.m_pBone;
+        EXPECT_EQ(oFollow.IsValid(), rCase.m_iIndex != -1) << rCase.m_pBone;
+        oFollow.Unlink();
+    }
+    {
+        // The pose the follower reads is the animated object's, at its node.
+        oCBasic3dGraphNode oNode;
+        oNode.SetTranslation(oCVec3(10.0f, 0.0f, 0.0f));
+        oNode.UpdateWorldTransform();
+        aoComponents[2].m_pNode = &oNode;
+        aoAnimated[1].m_oModelPose.m_vBoneMatrices[1].SetTranslation(oCVec3(0.0f, 2.0f, 0.0f));
+        oCGoBoneFollow oFollow;
+        Follow("tail", oFollow);
+        EXPECT_EQ(oFollow.GetBonePosition(), oCVec3(10.0f, 2.0f, 0.0f));
+        oIGoBoneHolder* pHolder = aoComponents[2].GetActiveBoneHolder();
+        oCMatrix4 m4;
+        EXPECT_FALSE(pHolder->GetBonePose(2, m4)) << "past the pose";
+        EXPECT_FALSE(pHolder->GetBonePose(-1, m4));
+        oFollow.Unlink();
+        aoComponents[2].m_pNode = nullptr;
+    }
+    for (oCGoCptGeometry& rComponent : aoComponents)
+    {
+        oHero.RemoveComponent(&rComponent);
+        rComponent.m_pObject = nullptr;
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        aoAnimated[i].ClearGeometry();
+        apGeometries[i]->m_pSkeleton.Release();
+    }
 }

@@ -300,14 +300,14 @@ TEST_F(oCStaticMeshGOTest, NodeFollowsPlacementVisibilityAndSelfIllumination)
     const oCBox3 b3Component = oMesh.GetGeometry().GetWorldBounds();
     EXPECT_EQ(b3Component.m_v3Min[0], b3Bounds.m_v3Min[0]);
 
-    // A static object plays no animation.
+    // A static object plays no animation (and without the animation library
+    // no file name makes a clip reference).
+    EXPECT_FALSE(oMesh.IsAnimated());
+    EXPECT_EQ(oMesh.GetClipPlayer(), nullptr);
     oMesh.Sc_PlayAnimOnce("Open", 0.25f, 1.0f);
-    EXPECT_EQ(0u, oMesh.m_oLastAnimPlay.m_uCount);
-    EXPECT_STREQ("Can't play anim 'Open', graphic object is not animated", oMesh.m_sAnimDiagnostic.GetText());
+    EXPECT_STREQ("Anim 'Open' could not be loaded", oMesh.m_sAnimDiagnostic.GetText());
+    oMesh.StopAnimation();
     oMesh.GameUnregister();
-
-    oMesh.Sc_PlayAnim("Open", 0.25f, 1.0f);
-    EXPECT_STREQ("Can't play anim 'Open', no graphic object", oMesh.m_sAnimDiagnostic.GetText());
 
     // Without content: the box of edge 1 scaled and placed.
     oCStaticMeshGO oEmpty;

@@ -52,6 +52,14 @@ oCStaticMeshGO Sc_SetScaleUniform 66A2B5D void(float)
 oCStaticMeshGO Sc_SetScaleX 66A2B5E void(float)
 oCStaticMeshGO Sc_SetScaleY 66A2B5F void(float)
 oCStaticMeshGO Sc_SetScaleZ 66A2B60 void(float)
+oCAnimatedMeshGo Sc_PlayAnimationOnce 3D2D9A7 void()
+oCAnimatedMeshGo Sc_PlayAnimationLoop 3D2D9A8 void()
+oCAnimatedMeshGo Sc_SetCurAnimSpeed 3D2D9A9 void(float)
+oCBoneAttachGo Sc_IsAttached 7283FC3 bool() const
+oCBoneAttachGo Sc_ToggleAttachement 7283FC4 void()
+oCBoneAttachGo Sc_SetAttached 7283FC5 void(bool)
+oCBoneAttachGo Sc_Attach 7283FC6 void()
+oCBoneAttachGo Sc_Detach 7283FC7 void()
 oCLocalTransformGo Sc_IsActive 7283FC8 bool()
 oCLocalTransformGo Sc_ToggleActivation 7283FC9 void()
 oCLocalTransformGo Sc_SetActive 7283FCA void(bool)
@@ -233,7 +241,8 @@ oCMetaClass* MethodsTestClass(const char* a_szName)
 // The classes of the table that exist so far.
 const char* const c_aMethodsTestBuiltClasses[] = {"oCMultiGameObject",  "oCBaseLightGo",         "oCSpotLightGo",
                                                   "oCSpotLightShadowMaskGo", "oCTimerGo", "oCBasicSignalGo",
-                                                  "oCDetectorGo",       "oCExternalValuesGo",    "oCLocalTransformGo"};
+                                                  "oCDetectorGo",       "oCExternalValuesGo",    "oCLocalTransformGo",
+                                                  "oCBoneAttachGo"};
 } // namespace
 
 TEST(oGoMethodTable, RowsAreThePublishedMethods)
