@@ -314,6 +314,21 @@ function(korvel_fuzz_replay REPLAY NAME FOLDER)
   target_include_directories(${REPLAY} PRIVATE ${CMAKE_SOURCE_DIR}/Tests/FuzzReplay)
   korvel_link_tested(${REPLAY} ${NAME} ${ARG_DEPENDS})
   korvel_test_code_options(${REPLAY})
+  # The fuzz sources compile one by one (each renames its entry points), so
+  # each would parse the standard headers again: they share one precompiled
+  # header of them instead (built once, as the test header is).
+  if(KORVEL_PCH)
+    if(NOT TARGET KorvelFuzzReplayPch)
+      set(STUB ${CMAKE_BINARY_DIR}/KorvelFuzzReplayPch.cpp)
+      if(NOT EXISTS ${STUB})
+        file(WRITE ${STUB} "// Compiles the shared precompiled header of the fuzz replay programs.\n")
+      endif()
+      add_library(KorvelFuzzReplayPch OBJECT ${STUB})
+      korvel_test_code_options(KorvelFuzzReplayPch)
+      target_precompile_headers(KorvelFuzzReplayPch PRIVATE ${KORVEL_PCH_STD})
+    endif()
+    target_precompile_headers(${REPLAY} REUSE_FROM KorvelFuzzReplayPch)
+  endif()
 endfunction()
 
 # korvel_fuzz(Lib Folder [DEPENDS extra ...] [SEPARATE file ...]): the

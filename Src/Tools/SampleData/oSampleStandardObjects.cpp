@@ -60,7 +60,7 @@ bool SampleAddPart(oCGeometry& a_rGeometry, const oFnFill& a_rFill)
 // The geometry of the parts as "Meshes\\<a_sEntry>" and its cooked form
 // "_Cooking\\Meshes\\<entry, separators after the first as '!'>.Geometry.gen",
 // the source first so that the cooked file is never older.
-bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry,
+bool StandardWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry,
                          const std::vector<oFnFill>& a_rvParts,
                          const std::function<bool(oCGeometry&)>& a_rfnFinish = {})
 {
@@ -104,15 +104,15 @@ bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
 {
     const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f), cGrey(0.5f, 0.5f, 0.5f, 1.0f),
         cSand(0.76f, 0.7f, 0.5f, 1.0f);
-    return SampleWriteGeometry(a_sRoot, "Samples\\Cube.ogeo", {[&](oSTriangleMesh& a_rMesh) {
+    return StandardWriteGeometry(a_sRoot, "Samples\\Cube.ogeo", {[&](oSTriangleMesh& a_rMesh) {
                                    a_rMesh.AddFacetedBox(oCVec3(-0.5f, 0.0f, -0.5f), oCVec3(0.5f, 1.0f, 0.5f),
                                                          cWhite, nullptr);
                                }}) &&
-           SampleWriteGeometry(
+           StandardWriteGeometry(
                a_sRoot, "Samples\\Floor.ogeo",
                {[&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, -2.0f, -2.0f, 0.0f, 2.0f, cGrey); },
                 [&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, 0.0f, -2.0f, 2.0f, 2.0f, cSand); }}) &&
-           SampleWriteGeometry(
+           StandardWriteGeometry(
                a_sRoot, "Samples\\TwoBones.ogeo",
                {[&](oSTriangleMesh& a_rMesh) {
                    a_rMesh.AddFacetedBox(oCVec3(-0.25f, 0.0f, -0.25f), oCVec3(0.25f, 2.0f, 0.25f), cWhite, nullptr);
@@ -141,7 +141,7 @@ bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
                    a_rGeometry.m_pSkeleton.Assign(pSkeleton.Get());
                    return true;
                }) &&
-           SampleWriteGeometry(
+           StandardWriteGeometry(
                a_sRoot, "Samples\\arm.ogeo",
                {[&](oSTriangleMesh& a_rMesh) {
                    // A bar two metres along x: its near end follows the
@@ -173,7 +173,7 @@ bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
                    a_rGeometry.m_pSkeleton.Assign(pSkeleton.Get());
                    return true;
                }) &&
-           SampleWriteGeometry(
+           StandardWriteGeometry(
                a_sRoot, "Samples\\Walker.ogeo",
                {[&](oSTriangleMesh& a_rMesh) {
                    // The torso above the hips, the legs below them.
