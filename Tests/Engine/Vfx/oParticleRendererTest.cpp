@@ -1,0 +1,452 @@
+#include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Files/oISerializable.h"
+#include "Engine/Entities/oCpntLayoutFile.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oIRenderCuller.h"
+#include "Engine/Scene/oSDrawPrimitive.h"
+#include "Engine/Scene/oSPrimitiveBatch.h"
+#include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
+#include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace oParticleRendererTest
+{
+template <class T> T* New()
+{
+    return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
+}
+
+// Keeps every primitive handed to it; answers m_bAnswer.
+struct oSRecordingHandler : oIDrawPrimitiveHandler
+{
+    bool HandlePrimitive(const oSDrawPrimitive& a_rPrimitive) override
+    {
+        m_vHanded.push_back(a_rPrimitive);
+        if (m_fnOnHandle)
+            m_fnOnHandle();
+        return m_bAnswer;
+    }
+    bool InsertPrimitive(const oSDrawPrimitive& a_rPrimitive) override { return HandlePrimitive(a_rPrimitive); }
+    bool ShareWithDependants(const oSDrawPrimitive&) override { return false; }
+    oSForwardLightList* GetForwardLights() const override { return nullptr; }
+    oCMaterial* GetDefaultMaterial() const override { return nullptr; }
+    oCCamera* GetCamera() const override { return nullptr; }
+    oIRenderCuller* GetCuller() const override { return m_pCuller; }
+
+    std::vector<oSDrawPrimitive> m_vHanded;
+    bool m_bAnswer = true;
+    oIRenderCuller* m_pCuller = nullptr;
+    std::function<void()> m_fnOnHandle;
+};
+
+struct oSCullEverything : oIRenderCuller
+{
+    void SetFromSource(const oCMatrix4&, const oSPlaneSet&, const oCVec3&, float, float) override {}
+    bool IsBoxCulled(const oCBox3&) const override { return true; }
+    bool IsConeCulled(const oCVec3&, const oCVec3&, float, float) const override { return true; }
+    bool IsSphereCulled(const oCVec3&, float) const override { return true; }
+};
+
+struct oSDestroySetting
+{
+    void operator()(oISerializable* a_p) const { oDestroySerializable(a_p); }
+};
+struct oSDestroyRuntime
+{
+    void operator()(oIRsRuntime* a_p) const { oDestroyRsRuntime(a_p); }
+};
+
+// A graph with effect holders on their own nodes, billboard settings and
+// their renderers, and a material.
+class BillboardRenderer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pMaterial = oCreateDynamicMaterial();
+        ASSERT_TRUE(m_pMaterial);
+    }
+    void TearDown() override
+    {
+        oI3dBillboardParticleRenderer::MergingEnabled() = true;
+        oI3dBillboardParticleRenderer::MergeThreshold() = 50;
+    }
+
+    // A holder on a new node of the graph with a_uCount live particles along X.
+    oCPartHolder3dObject* Holder(uint32_t a_uCount, const oCVec3& a_v3NodeAt = oCVec3())
+    {
+        auto* pNode = new oCBasic3dGraphNode();
+        m_oGraph.AddNode(pNode);
+        pNode->SetTranslation(a_v3NodeAt);
+        pNode->RecomputeNow(true);
+        auto* pHolder = new oCPartHolder3dObject();
+        pNode->AttachObject(pHolder);
+        for (uint32_t u = 0; u < a_uCount; ++u)
+            pHolder->AddParticleAt(oCVec3(float(u), 0.0f, 0.0f), 0.5f);
+        pHolder->RefreshBounds();
+        pHolder->ComputeWorldBounds();
+        return pHolder;
+    }
+    oI3dBillboardParticleRenderer* Renderer(uint32_t a_uOrient = 0, oCMaterial* a_pMaterial = nullptr)
+    {
+        auto* pSetting = New<oI3dBillboardParticleRendererSettings>();
+        m_vSettings.emplace_back(pSetting);
+        pSetting->m_rMaterial.HoldResource(a_pMaterial ? a_pMaterial : m_pMaterial.Get());
+        pSetting->m_eOrientType = a_uOrient;
+        auto* pRenderer = static_cast<oI3dBillboardParticleRenderer*>(pSetting->CreateRuntime());
+        m_vRenderers.emplace_back(pRenderer);
+        return pRenderer;
+    }
+    oI3dBillboardParticleRendererSettings* SettingOf(oI3dBillboardParticleRenderer* a_pRenderer)
+    {
+        return static_cast<oI3dBillboardParticleRendererSettings*>(a_pRenderer->GetSettings());
+    }
+    std::vector<oCParticleTank*> BatchTanks()
+    {
+        std::vector<oCParticleTank*> v;
+        for (const oSPrimitiveBatch* pBatch : m_oGraph.GetPrimitiveBatches())
+            if (oCParticleTank* p = oGetParticleBatchTank(*pBatch))
+                v.push_back(p);
+        return v;
+    }
+
+    oCSceneGraph m_oGraph;
+    oCTResourcePtr<oCMaterial> m_pMaterial;
+    std::vector<std::unique_ptr<oISerializable, oSDestroySetting>> m_vSettings;
+    std::vector<std::unique_ptr<oIRsRuntime, oSDestroyRuntime>> m_vRenderers;
+};
+} // namespace oParticleRendererTest
+
+using namespace oParticleRendererTest;
+
+TEST_F(BillboardRenderer, SmallMergeableEffectsGoToBatchesOthersAreDrawnDirectly)
+{
+    struct oSCase
+    {
+        uint32_t m_uLive;
+        bool m_bMergeable;
+        bool m_bMergingOn;
+        bool m_bDirect;
+    };
+    const oSCase aCases[] = {
+        {49, true, true, false}, {50, true, true, true}, {49, false, true, true}, {49, true, false, true},
+        {1, true, true, false},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oI3dBillboardParticleRenderer::MergingEnabled() = r.m_bMergingOn;
+        oCPartHolder3dObject* pHolder = Holder(r.m_uLive);
+        oI3dBillboardParticleRenderer* pRenderer = Renderer(2);
+        pRenderer->m_bMergeable = r.m_bMergeable;
+        oSRecordingHandler oHandler;
+        const bool bAnswer = pRenderer->Render(oHandler, *pHolder);
+        const auto vBatches = BatchTanks();
+        if (r.m_bDirect)
+        {
+            EXPECT_TRUE(bAnswer) << r.m_uLive;
+            ASSERT_EQ(oHandler.m_vHanded.size(), 1u) << r.m_uLive;
+            const oSDrawPrimitive& p = oHandler.m_vHanded[0];
+            EXPECT_EQ(p.m_pParticleData, static_cast<const oITank*>(&pHolder->GetTank()));
+            EXPECT_EQ(p.m_pMaterial, m_pMaterial.Get());
+            EXPECT_EQ(p.m_uBatchValue, 2u);
+            EXPECT_EQ(p.m_pTransform, &pHolder->GetNode()->GetWorldTransform());
+            EXPECT_EQ(p.m_pBounds, &pHolder->GetWorldBounds());
+            EXPECT_EQ(p.m_pPartGeometry, nullptr);
+            EXPECT_EQ(pHolder->GetTank().m_uQuadCount, r.m_uLive);
+            EXPECT_TRUE(vBatches.empty());
+        }
+        else
+        {
+            EXPECT_FALSE(bAnswer) << "a merged effect is never marked drawn";
+            EXPECT_TRUE(oHandler.m_vHanded.empty());
+            ASSERT_EQ(vBatches.size(), 1u);
+            EXPECT_EQ(vBatches[0]->GetLiveCount(), r.m_uLive);
+        }
+        m_oGraph.ResetPrimitiveBatches();
+        m_oGraph.ClearPrimitiveBatches();
+        m_oGraph.GetRoot().DeleteAllChildren();
+    }
+}
+
+TEST_F(BillboardRenderer, DistanceCullingSetsThePrimitivesDistance)
+{
+    struct oSCase
+    {
+        bool m_bEnabled;
+        float m_fDistance;
+        float m_fExpected;
+    };
+    const oSCase aCases[] = {{true, 30.0f, 30.0f}, {false, 10.0f, FLT_MAX}, {true, 10.0f, 10.0f}};
+    oCPartHolder3dObject* pHolder = Holder(60);
+    for (const oSCase& r : aCases)
+    {
+        oI3dBillboardParticleRenderer* pRenderer = Renderer();
+        oI3dBillboardParticleRendererSettings* pSetting = SettingOf(pRenderer);
+        pSetting->UiSetMaxDistanceEnabled(r.m_bEnabled);
+        pSetting->UiSetMaxDistance(r.m_fDistance);
+        pRenderer->ApplySettings(nullptr);
+        pRenderer->ApplySettings(pSetting);
+        EXPECT_EQ(pRenderer->GetMaxDrawDistance(), r.m_fExpected);
+        oSRecordingHandler oHandler;
+        pRenderer->Render(oHandler, *pHolder);
+        ASSERT_EQ(oHandler.m_vHanded.size(), 1u);
+        EXPECT_EQ(oHandler.m_vHanded[0].m_fMaxDistance, r.m_fExpected);
+    }
+}
+
+TEST_F(BillboardRenderer, FlagsComeFromTheNodeAndTheMaterial)
+{
+    struct oSCase
+    {
+        uint32_t m_uLighting, m_uReceive, m_uCast, m_uBlend;
+        uint8_t m_uNodeFlagsOff;
+        bool m_bUnlit, m_bReceives, m_bCasts;
+    };
+    const uint8_t uCast = oI3dGraphNode::FlagCastsShadows, uReceive = oI3dGraphNode::FlagReceivesShadows;
+    const oSCase aCases[] = {
+        {0, 1, 1, oBLEND_BLEND, 0, false, true, true},   {1, 0, 2, oBLEND_OPAQUE, 0, true, false, true},
+        {2, 2, 2, oBLEND_BLEND, 0, true, true, false},   {3, 1, 1, oBLEND_OPAQUE, uCast, false, true, false},
+        {0, 1, 0, oBLEND_OPAQUE, uReceive, false, false, false},
+    };
+    oCPartHolder3dObject* pHolder = Holder(60);
+    for (const oSCase& r : aCases)
+    {
+        oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
+        pMaterial->m_eLightingMode = r.m_uLighting;
+        pMaterial->m_eReceiveShadows = r.m_uReceive;
+        pMaterial->m_eCastShadows = r.m_uCast;
+        pMaterial->m_eBlendMode = r.m_uBlend;
+        pMaterial->m_uAtlasColumns = 4;
+        pMaterial->m_uAtlasRows = 2;
+        pHolder->GetNode()->m_uFlags |= uCast | uReceive;
+        pHolder->GetNode()->m_uFlags &= uint8_t(~r.m_uNodeFlagsOff);
+        oI3dBillboardParticleRenderer* pRenderer = Renderer(0, pMaterial.Get());
+        oSRecordingHandler oHandler;
+        pRenderer->Render(oHandler, *pHolder);
+        ASSERT_EQ(oHandler.m_vHanded.size(), 1u);
+        const oSDrawPrimitive& p = oHandler.m_vHanded[0];
+        EXPECT_EQ(p.m_bUnlit, r.m_bUnlit) << r.m_uLighting;
+        EXPECT_EQ(p.m_bReceivesShadows, r.m_bReceives) << r.m_uLighting;
+        EXPECT_EQ(p.m_bCastsShadows, r.m_bCasts) << r.m_uLighting;
+        // What the render module reads of the tank follows the material.
+        const oCParticleTank& rTank = pHolder->GetTank();
+        EXPECT_EQ(rTank.m_uSortMode, r.m_uBlend == oBLEND_BLEND ? oITank::SortBackToFront : 0u);
+        EXPECT_EQ(rTank.m_uAtlasColumns, 4u);
+        EXPECT_EQ(rTank.m_uAtlasRows, 2u);
+        EXPECT_TRUE(rTank.m_bAllRecords);
+        EXPECT_EQ(rTank.m_uRebuildMode, oITank::RebuildAlways);
+    }
+}
+
+TEST_F(BillboardRenderer, NoMaterialOrNoParticleDrawsNothing)
+{
+    oCPartHolder3dObject* pEmpty = Holder(0);
+    oCPartHolder3dObject* pFull = Holder(60);
+    oI3dBillboardParticleRenderer* pRenderer = Renderer();
+    oSRecordingHandler oHandler;
+    EXPECT_FALSE(pRenderer->Render(oHandler, *pEmpty));
+    SettingOf(pRenderer)->m_rMaterial.ReleaseResource();
+    EXPECT_FALSE(pRenderer->Render(oHandler, *pFull));
+    EXPECT_TRUE(oHandler.m_vHanded.empty());
+    EXPECT_TRUE(BatchTanks().empty());
+}
+
+TEST_F(BillboardRenderer, MergeCandidatesOutsideTheFrustumAreNotAppended)
+{
+    oCPartHolder3dObject* pHolder = Holder(10);
+    oI3dBillboardParticleRenderer* pRenderer = Renderer();
+    oSCullEverything oCuller;
+    oSRecordingHandler oHandler;
+    oHandler.m_pCuller = &oCuller;
+    EXPECT_FALSE(pRenderer->Render(oHandler, *pHolder));
+    EXPECT_TRUE(oHandler.m_vHanded.empty());
+    EXPECT_TRUE(BatchTanks().empty());
+}
+
+TEST_F(BillboardRenderer, BatchesShareKeysUpToTheirLimitAndKeepTheFirstReceiveFlag)
+{
+    // Two small effects, equal but for the receive-shadow flag: one batch,
+    // which keeps the flag of the first.
+    oCPartHolder3dObject* pFirst = Holder(10);
+    oCPartHolder3dObject* pSecond = Holder(20);
+    pSecond->GetNode()->m_uFlags &= uint8_t(~oI3dGraphNode::FlagReceivesShadows);
+    oI3dBillboardParticleRenderer* pRenderer = Renderer();
+    m_pMaterial->m_eReceiveShadows = 2;
+    oSRecordingHandler oHandler;
+    pRenderer->Render(oHandler, *pFirst);
+    pRenderer->Render(oHandler, *pSecond);
+    ASSERT_EQ(BatchTanks().size(), 1u);
+    EXPECT_EQ(BatchTanks()[0]->GetLiveCount(), 30u);
+    EXPECT_TRUE(m_oGraph.GetPrimitiveBatches().GetFirst()->m_bReceivesShadows);
+    // Another orient type is another batch.
+    Renderer(3)->Render(oHandler, *pFirst);
+    EXPECT_EQ(BatchTanks().size(), 2u);
+
+    // 16,000 particles in a batch do not take 400 more: a second batch with
+    // the same key starts with all 400.
+    m_oGraph.ClearPrimitiveBatches();
+    oCParticleTank oBig, oSmall;
+    for (uint32_t u = 0; u < 16000; ++u)
+        oBig.AddParticleAt(oCVec3(), 0.5f);
+    for (uint32_t u = 0; u < 400; ++u)
+        oSmall.AddParticleAt(oCVec3(), 0.5f);
+    oSParticleBatchKey oKey;
+    oKey.m_pMaterial = m_pMaterial.Get();
+    oAppendToParticleBatch(m_oGraph, oKey, oBig, oBatchIdentityMatrix());
+    oKey.m_fMaxDistance = 5.0f; // not compared
+    oAppendToParticleBatch(m_oGraph, oKey, oSmall, oBatchIdentityMatrix());
+    std::vector<oCParticleTank*> vTanks = BatchTanks();
+    ASSERT_EQ(vTanks.size(), 2u);
+    // The graph lists the newest first.
+    EXPECT_EQ(vTanks[1]->GetLiveCount(), 16000u);
+    EXPECT_EQ(vTanks[0]->GetLiveCount(), 400u);
+    // A later small source fills the oldest batch that has room.
+    oAppendToParticleBatch(m_oGraph, oKey, oSmall, oBatchIdentityMatrix());
+    vTanks = BatchTanks();
+    ASSERT_EQ(vTanks.size(), 2u);
+    EXPECT_EQ(vTanks[1]->GetLiveCount(), 16000u);
+    EXPECT_EQ(vTanks[0]->GetLiveCount(), 800u);
+    EXPECT_EQ(m_oGraph.GetPrimitiveBatches().GetFirst()->m_fMaxDistance, 5.0f);
+}
+
+TEST_F(BillboardRenderer, BatchesCopyIntoWorldSpaceAndAreEmptiedAndDrawnByTheView)
+{
+    oCParticleTank oSource;
+    const uint32_t u = oSource.AddParticleAt(oCVec3(1.0f, 0.0f, 0.0f), 0.5f);
+    oSParticle& rParticle = oSource.GetParticle(u);
+    rParticle.m_v3Speed = oCVec3(0.0f, 0.0f, 7.0f);
+    rParticle.m_v3AxisY = oCVec3(0.0f, 1.0f, 0.0f);
+    rParticle.m_v3AxisZ = oCVec3(0.0f, 0.0f, 1.0f);
+    oSource.m_v3CameraOffset = oCVec3(0.0f, 0.0f, 2.0f);
+    oCMatrix4 m4World;
+    m4World.SetRow(0, oCVec3(2.0f, 0.0f, 0.0f));
+    m4World.SetRow(1, oCVec3(0.0f, 2.0f, 0.0f));
+    m4World.SetRow(2, oCVec3(0.0f, 0.0f, 2.0f));
+    m4World.SetRow(3, oCVec3(10.0f, 0.0f, 0.0f));
+    oSParticleBatchKey oKey;
+    oKey.m_pMaterial = m_pMaterial.Get();
+    oKey.m_eOrientType = 3;
+    oKey.m_bCastsShadows = true;
+    oAppendToParticleBatch(m_oGraph, oKey, oSource, m4World);
+    std::vector<oCParticleTank*> vTanks = BatchTanks();
+    ASSERT_EQ(vTanks.size(), 1u);
+    const oSParticle& rCopy = vTanks[0]->GetParticle(0);
+    EXPECT_EQ(rCopy.m_v3Position, oCVec3(12.0f, 0.0f, 0.0f));
+    EXPECT_EQ(rCopy.m_v3AxisY, oCVec3(0.0f, 2.0f, 0.0f));
+    EXPECT_EQ(rCopy.m_v3AxisZ, oCVec3(0.0f, 0.0f, 2.0f));
+    EXPECT_EQ(rCopy.m_v2Size, oCVec2(1.0f, 1.0f));
+    EXPECT_EQ(rCopy.m_v3Speed, oCVec3(0.0f, 0.0f, 7.0f));
+    EXPECT_EQ(vTanks[0]->m_v3CameraOffset, oCVec3(0.0f, 0.0f, 2.0f));
+    EXPECT_EQ(vTanks[0]->m_fCameraDistance, 2.0f);
+
+    // The view draws each non-empty batch once at the identity.
+    oSRecordingHandler oHandler;
+    EXPECT_EQ(m_oGraph.SubmitPrimitiveBatches(oHandler), 1u);
+    ASSERT_EQ(oHandler.m_vHanded.size(), 1u);
+    const oSDrawPrimitive& p = oHandler.m_vHanded[0];
+    EXPECT_EQ(p.m_pParticleData, static_cast<const oITank*>(vTanks[0]));
+    EXPECT_EQ(p.m_pTransform, &oBatchIdentityMatrix());
+    EXPECT_EQ(p.m_uBatchValue, 3u);
+    EXPECT_TRUE(p.m_bCastsShadows);
+    EXPECT_EQ(p.m_pBounds->m_v3Min, oCVec3(11.0f, -1.0f, -1.0f));
+
+    // Before the next parse the batches are emptied: slots released, nothing drawn.
+    m_oGraph.ResetPrimitiveBatches();
+    EXPECT_EQ(vTanks[0]->GetSlotCount(), 0u);
+    EXPECT_EQ(vTanks[0]->GetLiveCount(), 0u);
+    EXPECT_TRUE(vTanks[0]->GetBounds().IsInverted());
+    oHandler.m_vHanded.clear();
+    EXPECT_EQ(m_oGraph.SubmitPrimitiveBatches(oHandler), 0u);
+    // The batch stays and is used again; at the shared identity records copy unchanged.
+    oAppendToParticleBatch(m_oGraph, oKey, oSource, oBatchIdentityMatrix());
+    ASSERT_EQ(BatchTanks().size(), 1u);
+    EXPECT_EQ(BatchTanks()[0], vTanks[0]);
+    EXPECT_EQ(vTanks[0]->GetParticle(0).m_v3Position, oCVec3(1.0f, 0.0f, 0.0f));
+}
+
+TEST(BillboardRendererSettings, ReadsEveryMinorAndTheOldClassName)
+{
+    // The current form: base values, material reference, orient type.
+    oI3dBillboardParticleRendererSettings oCurrent;
+    oCurrent.UiSetMaxDistanceEnabled(true);
+    oCurrent.UiSetMaxDistance(12345.5f);
+    oCurrent.m_eOrientType = 4;
+    {
+        oI3dBillboardParticleRendererSettings oRead;
+        ASSERT_TRUE(oLoadBinary(oSaveBinary(&oCurrent), &oRead));
+        EXPECT_TRUE(oRead.IsMaxDistanceEnabled());
+        EXPECT_EQ(oRead.GetMaxDistance(), 12345.5f);
+        EXPECT_EQ(oRead.m_eOrientType, 4u);
+    }
+    // The bytes of the (empty) material reference, as the current save holds them.
+    const std::vector<uint8_t> vSaved = oSaveBinary(&oCurrent);
+    const float fMark = 12345.5f;
+    std::size_t uMark = 0;
+    for (std::size_t u = 0; u + 4 <= vSaved.size(); ++u)
+        if (std::memcmp(vSaved.data() + u, &fMark, 4) == 0)
+            uMark = u + 4;
+    ASSERT_NE(uMark, 0u);
+    const std::vector<uint8_t> vRef(vSaved.begin() + std::ptrdiff_t(uMark), vSaved.end() - 8);
+
+    struct oSCase
+    {
+        uint32_t m_uBaseMinor, m_uMinor;
+        bool m_bOldName;
+        std::function<void(oCBinaryFileBuilder&)> m_fnFields;
+        bool m_bLoads;
+        bool m_bCulling;
+        uint32_t m_uOrient;
+    };
+    auto Ref = [&](oCBinaryFileBuilder& b) { b.Raw(vRef.data(), vRef.size()); };
+    const oSCase aCases[] = {
+        // Minor 0 drops a reference and has no material.
+        {2, 0, false, [&](oCBinaryFileBuilder& b) { b.Byte(1).Byte(1).Float(3.0f); Ref(b); }, true, true, 0},
+        // The old class name at minor 1: orient type 0.
+        {2, 1, true, [&](oCBinaryFileBuilder& b) { b.Byte(1).Byte(0).Float(0.0f); Ref(b); }, true, false, 0},
+        // A base of minor 1 stores no culling values.
+        {1, 2, false, [&](oCBinaryFileBuilder& b) { b.Byte(0); Ref(b); b.Word(3); }, true, false, 3},
+        {2, 2, false, [&](oCBinaryFileBuilder& b) { b.Byte(1).Byte(0).Float(0.0f); Ref(b); b.Word(5); }, false, false, 0},
+        {2, 2, false, [&](oCBinaryFileBuilder& b) { b.Byte(1).Byte(0).Float(0.0f); Ref(b); b.Word(uint32_t(-1)); }, false,
+         false, 0},
+        {2, 2, false, [&](oCBinaryFileBuilder& b) { b.Byte(1).Byte(1).Float(0.0f / 0.0f); Ref(b); b.Word(0); }, false,
+         false, 0},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oCCpntLayoutFile oFile(oCurrent);
+        ASSERT_TRUE(oFile.IsValid());
+        oFile.Version(oI3dParticleRendererSetting::ClassId, r.m_uBaseMinor);
+        oFile.Version(oI3dBillboardParticleRendererSettings::ClassId, r.m_uMinor);
+        r.m_fnFields(oFile.Fields());
+        std::vector<uint8_t> vBytes = oFile.Bytes();
+        if (r.m_bOldName)
+        {
+            // Both names are 37 characters: the class table entry is renamed in place.
+            const char* szNew = "oI3dBillboardParticleRendererSettings";
+            const char* szOld = "oI3dParticleRendererBillboardSettings";
+            bool bRenamed = false;
+            for (std::size_t u = 0; u + 37 <= vBytes.size(); ++u)
+                if (std::memcmp(vBytes.data() + u, szNew, 37) == 0)
+                {
+                    std::memcpy(vBytes.data() + u, szOld, 37);
+                    bRenamed = true;
+                }
+            ASSERT_TRUE(bRenamed);
+        }
+        oI3dBillboardParticleRendererSettings oRead;
+        EXPECT_EQ(oLoadBinary(vBytes, &oRead), r.m_bLoads) << r.m_uMinor << " " << r.m_bOldName;
+        if (!r.m_bLoads)
+            continue;
+        EXPECT_EQ(oRead.IsMaxDistanceEnabled(), r.m_bCulling) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_eOrientType, r.m_uOrient) << r.m_uMinor;
+        EXPECT_TRUE(oRead.Ui_GetMaterialRef().IsEmpty());
+    }
+}
