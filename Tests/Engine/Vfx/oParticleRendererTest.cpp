@@ -450,3 +450,147 @@ TEST(BillboardRendererSettings, ReadsEveryMinorAndTheOldClassName)
         EXPECT_TRUE(oRead.Ui_GetMaterialRef().IsEmpty());
     }
 }
+
+// --- light particle renderer
+
+#include "Engine/Scene/oC3dLights.h"
+#include "Engine/Vfx/Particles/oC3dLightParticleRenderer.h"
+
+namespace oParticleRendererTest
+{
+class LightRenderer : public BillboardRenderer
+{
+protected:
+    oC3dLightParticleRenderer* Lights(int32_t a_iMax = 10)
+    {
+        auto* pSetting = New<oC3dLightParticleRendererSettings>();
+        m_vSettings.emplace_back(pSetting);
+        pSetting->m_iMaxLights = a_iMax;
+        auto* pRenderer = static_cast<oC3dLightParticleRenderer*>(pSetting->CreateRuntime());
+        m_vRenderers.emplace_back(pRenderer);
+        return pRenderer;
+    }
+    static uint32_t LightsOn(const oI3dGraphNode& a_rNode)
+    {
+        uint32_t u = 0;
+        for (const oI3dGraphNode* p : a_rNode.GetChildren())
+            u += p->GetClassHash() == oC3dOmniLight::StaticClassId ? 1 : 0;
+        return u;
+    }
+};
+} // namespace oParticleRendererTest
+
+TEST_F(LightRenderer, LightsTheFirstQualifyingParticlesUpToTheMaximum)
+{
+    oCPartHolder3dObject* pHolder = Holder(25);
+    oCParticleTank& rTank = pHolder->GetTank();
+    for (uint32_t u = 0; u < 25; ++u)
+        rTank.GetParticle(u).m_oColor = oCColor(1.0f, 0.5f, 0.0f, 1.0f);
+    // A black particle and one of no width take no light; the next ones do.
+    rTank.GetParticle(1).m_oColor = oCColor(0.0f, 0.0f, 0.0f, 1.0f);
+    rTank.GetParticle(3).m_v2SizeFactor = oCVec2(0.0f, 1.0f);
+    oC3dLightParticleRenderer* pRenderer = Lights(10);
+    EXPECT_FALSE(pRenderer->IsParallelSafe());
+    oSRecordingHandler oHandler;
+    EXPECT_FALSE(pRenderer->Render(oHandler, *pHolder));
+    EXPECT_TRUE(pRenderer->OnStepDone(*pHolder));
+    ASSERT_EQ(pRenderer->GetLights().Count(), 10u);
+    EXPECT_EQ(LightsOn(*pHolder->GetNode()), 10u);
+    const uint32_t auLit[10] = {0, 2, 4, 5, 6, 7, 8, 9, 10, 11};
+    for (uint32_t k = 0; k < 10; ++k)
+    {
+        const oC3dOmniLight* pLight = pRenderer->GetLights()[k];
+        EXPECT_EQ(pLight->GetTranslation(), rTank.GetParticle(auLit[k]).m_v3Position) << k;
+        EXPECT_EQ(pLight->m_uPipelineMask, 2u);
+        EXPECT_EQ(pLight->m_cColor.m_fG, 0.5f);
+    }
+
+    // Radius: factor 2 on a half width of 0.5 gives 1, the inner distance 0.
+    auto* pSetting = static_cast<oC3dLightParticleRendererSettings*>(pRenderer->GetSettings());
+    pSetting->m_fRadiusFactor = 2.0f;
+    pRenderer->OnStepDone(*pHolder);
+    EXPECT_EQ(pRenderer->GetLights()[0]->m_fDistMax, 1.0f);
+    EXPECT_EQ(pRenderer->GetLights()[0]->m_fDistMin, 0.0f);
+
+    // From 8 live particles to 3: five lights leave the node and stay in the pool.
+    pRenderer->ApplySettings(nullptr);
+    pSetting->m_iMaxLights = 10;
+    pRenderer->ApplySettings(pSetting);
+    while (rTank.GetLiveCount() > 8)
+        rTank.KillParticle(rTank.GetLiveCount() - 1);
+    for (uint32_t u = 0; u < 8; ++u)
+        rTank.GetParticle(u) = rTank.GetParticle(0);
+    pRenderer->OnStepDone(*pHolder);
+    EXPECT_EQ(LightsOn(*pHolder->GetNode()), 8u);
+    while (rTank.GetLiveCount() > 3)
+        rTank.KillParticle(rTank.GetLiveCount() - 1);
+    pRenderer->OnStepDone(*pHolder);
+    EXPECT_EQ(LightsOn(*pHolder->GetNode()), 3u);
+    EXPECT_EQ(pRenderer->GetLights().Count(), 10u);
+    // An empty tank frees them all at the next step.
+    while (rTank.GetLiveCount() > 0)
+        rTank.KillParticle(0);
+    pRenderer->OnStep(rTank, oSTime());
+    EXPECT_EQ(pRenderer->GetLights().Count(), 0u);
+    EXPECT_EQ(LightsOn(*pHolder->GetNode()), 0u);
+}
+
+TEST_F(LightRenderer, ANodeDeletedUnderTheLightsLeavesNoDanglingLight)
+{
+    oCPartHolder3dObject* pHolder = Holder(4);
+    oC3dLightParticleRenderer* pRenderer = Lights(10);
+    pRenderer->OnStepDone(*pHolder);
+    ASSERT_EQ(pRenderer->GetLights().Count(), 4u);
+    // The node goes with its children, the lights among them.
+    delete pHolder->GetNode();
+    for (const oC3dOmniLight* p : pRenderer->GetLights())
+        EXPECT_EQ(p, nullptr);
+    pRenderer->OnEffectStop(false);
+    EXPECT_EQ(pRenderer->GetLights().Count(), 4u);
+    pRenderer->OnEffectStop(true);
+    EXPECT_EQ(pRenderer->GetLights().Count(), 0u);
+}
+
+TEST(LightRendererSettings, ReadsEveryMinor)
+{
+    oC3dLightParticleRendererSettings oCurrent;
+    oCurrent.m_fRadiusFactor = 3.0f;
+    oCurrent.m_bFlag = false;
+    {
+        oC3dLightParticleRendererSettings oRead;
+        ASSERT_TRUE(oLoadBinary(oSaveBinary(&oCurrent), &oRead));
+        EXPECT_EQ(oRead.m_fRadiusFactor, 3.0f);
+        EXPECT_FALSE(oRead.m_bFlag);
+    }
+    struct oSCase
+    {
+        uint32_t m_uMinor;
+        std::function<void(oCBinaryFileBuilder&)> m_fnFields;
+        bool m_bLoads;
+        bool m_bFlag;
+        int32_t m_iMax;
+    };
+    auto Values = [](oCBinaryFileBuilder& b, float a_fRadius) { b.Float(2.0f).Float(0.5f).Float(a_fRadius).Float(0.25f); };
+    const oSCase aCases[] = {
+        {0, [&](oCBinaryFileBuilder& b) { b.Byte(1).Byte(0).Float(0).Byte(1); Values(b, 4.0f); b.Word(7); }, true, true, 7},
+        {1, [&](oCBinaryFileBuilder& b) { b.Byte(1).Byte(0).Float(0); Values(b, 4.0f); b.Word(uint32_t(-1)).Byte(0); },
+         true, false, -1},
+        {2, [&](oCBinaryFileBuilder& b) { b.Byte(1).Byte(0).Float(0); Values(b, 1.0f / 0.0f); b.Word(7).Byte(0); },
+         false, true, 10},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oCCpntLayoutFile oFile(oCurrent);
+        ASSERT_TRUE(oFile.IsValid());
+        oFile.Version(oC3dLightParticleRendererSettings::ClassId, r.m_uMinor);
+        r.m_fnFields(oFile.Fields());
+        oC3dLightParticleRendererSettings oRead;
+        EXPECT_EQ(oLoadBinary(oFile.Bytes(), &oRead), r.m_bLoads) << r.m_uMinor;
+        if (!r.m_bLoads)
+            continue;
+        EXPECT_EQ(oRead.m_bFlag, r.m_bFlag) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_iMaxLights, r.m_iMax) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_fDiffuseIntensity, 2.0f);
+        EXPECT_EQ(oRead.m_fInnerRadiusRatio, 0.25f);
+    }
+}
