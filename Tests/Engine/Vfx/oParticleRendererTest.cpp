@@ -594,3 +594,256 @@ TEST(LightRendererSettings, ReadsEveryMinor)
         EXPECT_EQ(oRead.m_fInnerRadiusRatio, 0.25f);
     }
 }
+
+// --- mesh particle renderer
+
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Shaders/oIShaderParam.h"
+#include "Engine/Vfx/Particles/oI3dMeshParticleRenderer.h"
+
+#include <cmath>
+
+namespace oParticleRendererTest
+{
+class MeshRenderer : public BillboardRenderer
+{
+protected:
+    // A dynamic geometry of a_uParts parts, each with a unit box buffer.
+    oCTResourcePtr<oCGeometry> Geometry(uint32_t a_uParts)
+    {
+        oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+        for (uint32_t i = 0; i < a_uParts; ++i)
+        {
+            oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+            oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 0);
+            pBuffer->m_b3Bounds = oCBox3(oCVec3(-0.5f, -0.5f, -0.5f), oCVec3(0.5f, 0.5f, 0.5f));
+            pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
+            pMesh->m_pMaterial.Assign(m_pMaterial.Get());
+            pGeometry->AddMesh(pMesh.Get());
+        }
+        return pGeometry;
+    }
+    oI3dMeshParticleRenderer* Meshes(oCGeometry* a_pGeometry, const std::function<void(oI3dMeshParticleRendererSettings&)>& a_fnSet = nullptr)
+    {
+        auto* pSetting = New<oI3dMeshParticleRendererSettings>();
+        m_vSettings.emplace_back(pSetting);
+        pSetting->m_rGeometry.HoldResource(a_pGeometry);
+        if (a_fnSet)
+            a_fnSet(*pSetting);
+        pSetting->RebuildParamIds();
+        auto* pRenderer = static_cast<oI3dMeshParticleRenderer*>(pSetting->CreateRuntime());
+        m_vRenderers.emplace_back(pRenderer);
+        return pRenderer;
+    }
+};
+} // namespace oParticleRendererTest
+
+TEST_F(MeshRenderer, DrawsInstancedOnlyForOnePartAndTwoParticlesWithoutPerParticleValues)
+{
+    struct oSCase
+    {
+        uint32_t m_uParticles, m_uParts;
+        const char* m_pColorParam;
+        const char* m_pLifeParam;
+        uint32_t m_uOverride0;
+        uint32_t m_uPrimitives;
+        bool m_bInstanced;
+        bool m_bRecords;
+        uint32_t m_uMask;
+    };
+    const oSCase aCases[] = {
+        {1, 1, "", "", 2, 1, false, false, 0},           // one particle is never instanced
+        {100, 1, "", "", 2, 1, true, false, 0},          // one draw for all
+        {100, 2, "", "", 2, 200, false, false, 0},       // two parts: per particle and part
+        {100, 1, "", "u_fLife", 2, 1, true, false, 0},   // the life parameter alone keeps it instanced
+        {1, 2, "", "", 0, 2, false, true, 0},            // override word 0 asks for records, mask 0
+        {3, 1, "", "", 1, 3, false, true, 1},            // word 1 sets bit 0
+        {3, 1, "u_vColor", "", 2, 3, false, true, 0},    // a colour parameter asks for records
+    };
+    for (const oSCase& r : aCases)
+    {
+        oCTResourcePtr<oCGeometry> pGeometry = Geometry(r.m_uParts);
+        oCPartHolder3dObject* pHolder = Holder(r.m_uParticles);
+        oI3dMeshParticleRenderer* pRenderer = Meshes(pGeometry.Get(), [&](oI3dMeshParticleRendererSettings& s) {
+            s.m_sColorParam = r.m_pColorParam;
+            s.m_sLifeParam = r.m_pLifeParam;
+            s.m_aeStateOverride[0] = r.m_uOverride0;
+            s.UiSetMaxDistanceEnabled(true);
+            s.UiSetMaxDistance(10.0f);
+        });
+        oSRecordingHandler oHandler;
+        EXPECT_TRUE(pRenderer->Render(oHandler, *pHolder));
+        ASSERT_EQ(oHandler.m_vHanded.size(), r.m_uPrimitives) << r.m_uParticles << " " << r.m_uParts;
+        for (const oSDrawPrimitive& p : oHandler.m_vHanded)
+        {
+            EXPECT_EQ(p.m_uInstanceCount, r.m_bInstanced ? r.m_uParticles : 0u);
+            EXPECT_EQ(p.m_fMaxDistance, FLT_MAX) << "distance culling does not limit meshes";
+            EXPECT_EQ(p.m_pMaterial, m_pMaterial.Get());
+            EXPECT_EQ(p.m_pOverride != nullptr, r.m_bRecords);
+            EXPECT_EQ(p.m_pParticleData, nullptr);
+        }
+        EXPECT_EQ(pRenderer->GetRecords().Count(), r.m_bRecords ? r.m_uParticles : 0u);
+        if (r.m_bRecords)
+            EXPECT_EQ(pRenderer->GetRecords()[0]->m_uOverrideMask, r.m_uMask);
+        EXPECT_TRUE(pRenderer->GetLifeParams().IsEmpty()) << "the life value alone is written nowhere";
+        if (r.m_uParts == 2 && r.m_uParticles == 100)
+        {
+            // Each part of each particle has its own transformed bounds.
+            EXPECT_EQ(oHandler.m_vHanded[2].m_pBounds, &pRenderer->GetPartBounds()[2]);
+            EXPECT_EQ(pRenderer->GetPartBounds()[2].GetCenterAxis(0), 1.0f);
+        }
+        m_oGraph.GetRoot().DeleteAllChildren();
+    }
+}
+
+TEST_F(MeshRenderer, PlacesScalesAndTurnsTheMeshByTheParticle)
+{
+    oCTResourcePtr<oCGeometry> pGeometry = Geometry(1);
+    oCPartHolder3dObject* pHolder = Holder(1, oCVec3(10.0f, 0.0f, 0.0f));
+    oSParticle& p = pHolder->GetTank().GetParticle(0);
+    p.m_v3AxisY = oCVec3(0.0f, 1.0f, 0.0f);
+    p.m_v3AxisZ = oCVec3(0.0f, 0.0f, 1.0f);
+    p.m_v2Size = oCVec2(0.5f, 0.25f);
+    oI3dMeshParticleRenderer* pRenderer = Meshes(pGeometry.Get());
+    oSRecordingHandler oHandler;
+    pRenderer->Render(oHandler, *pHolder);
+    const oCMatrix4& m4 = pRenderer->GetMatrices()[0];
+    EXPECT_FLOAT_EQ(m4.GetRow(0).Length(), 1.0f);
+    EXPECT_FLOAT_EQ(m4.GetRow(1).Length(), 0.5f);
+    EXPECT_FLOAT_EQ(m4.GetRow(2).Length(), 1.0f);
+    EXPECT_EQ(m4.GetTranslation(), oCVec3(10.0f, 0.0f, 0.0f));
+
+    // Rotation factor (0, 0, 1) and angle pi/2: a quarter turn about the particle's Z axis.
+    auto* pSetting = static_cast<oI3dMeshParticleRendererSettings*>(pRenderer->GetSettings());
+    pSetting->m_v3RotationFactor = oCVec3(0.0f, 0.0f, 1.0f);
+    p.m_v2Size = oCVec2(0.5f, 0.5f);
+    p.m_fAngle = 1.5707964f;
+    const oCVec3 v3XBefore = oI3dMeshParticleRenderer::ParticleFrame(p, oCMatrix4()).GetRow(0);
+    const oCVec3 v3YBefore = oI3dMeshParticleRenderer::ParticleFrame(p, oCMatrix4()).GetRow(1);
+    pRenderer->Render(oHandler, *pHolder);
+    const oCVec3 v3XAfter = pRenderer->GetMatrices()[0].GetRow(0);
+    EXPECT_NEAR(v3XAfter.m_fX, v3YBefore.m_fX, 1e-5f);
+    EXPECT_NEAR(v3XAfter.m_fY, v3YBefore.m_fY, 1e-5f);
+    EXPECT_NEAR(oCVec3::Dot(v3XAfter, v3XBefore), 0.0f, 1e-5f);
+    EXPECT_NEAR(pRenderer->GetMatrices()[0].GetRow(2).m_fZ, 1.0f, 1e-5f);
+}
+
+TEST_F(MeshRenderer, RecordsKeepTheirAddressesSoParameterHandlesStayValidAsTheyGrow)
+{
+    oCTResourcePtr<oCGeometry> pGeometry = Geometry(1);
+    oCPartHolder3dObject* pHolder = Holder(2);
+    oI3dMeshParticleRenderer* pRenderer = Meshes(pGeometry.Get(), [](oI3dMeshParticleRendererSettings& s) {
+        s.m_sColorParam = "u_vColor";
+        s.m_sSizeParam = "u_fSize";
+    });
+    oSRecordingHandler oHandler;
+    pRenderer->Render(oHandler, *pHolder);
+    ASSERT_EQ(pRenderer->GetRecords().Count(), 2u);
+    const oI3dMeshParticleRenderer::oSParticleRecord* pFirst = pRenderer->GetRecords()[0];
+    // Many more particles: the record array grows many times over.
+    for (uint32_t u = 0; u < 300; ++u)
+        pHolder->AddParticleAt(oCVec3(0.0f, float(u), 0.0f), 0.75f);
+    pHolder->GetTank().GetParticle(0).m_oColor = oCColor(0.25f, 0.5f, 0.75f, 1.0f);
+    pRenderer->Render(oHandler, *pHolder);
+    ASSERT_EQ(pRenderer->GetRecords().Count(), 302u);
+    EXPECT_EQ(pRenderer->GetRecords()[0], pFirst);
+    for (uint32_t u = 0; u < 302; ++u)
+    {
+        auto* pRecord = const_cast<oI3dMeshParticleRenderer::oSParticleRecord*>(pRenderer->GetRecords()[u]);
+        EXPECT_EQ(pRecord->m_oOverride.m_oPxParams.FindParam(oCHashId("u_vColor")), pRenderer->GetColorParams()[u]);
+        EXPECT_EQ(pRecord->m_oOverride.m_oPxParams.FindParam(oCHashId("u_fSize")), pRenderer->GetSizeParams()[u]);
+    }
+    EXPECT_EQ(pRenderer->GetColorParams()[0]->GetValue().m_fY, 0.5f);
+    EXPECT_EQ(pRenderer->GetSizeParams()[301]->GetValue(), 0.75f);
+    // Stopping with clearing frees them.
+    pRenderer->OnEffectStop(true);
+    EXPECT_TRUE(pRenderer->GetRecords().IsEmpty());
+    EXPECT_TRUE(pRenderer->GetColorParams().IsEmpty());
+}
+
+TEST_F(MeshRenderer, TheTraverserReplacesTheGeometryOfMeshRenderersOnly)
+{
+    oCTResourcePtr<oCGeometry> pOld = Geometry(1);
+    oCTResourcePtr<oCGeometry> pNew = Geometry(2);
+    oI3dMeshParticleRenderer* pRenderer = Meshes(pOld.Get());
+    EXPECT_EQ(pRenderer->GetGeometry(), pOld.Get());
+    const int iBefore = pNew->GetRefCount();
+    {
+        oC3dMeshParticleRendererGeomTraverser oTraverser(pNew.Get());
+        EXPECT_TRUE(oTraverser.Visit(pRenderer));
+        EXPECT_TRUE(oTraverser.Visit(Renderer()));
+    }
+    EXPECT_EQ(pRenderer->GetGeometry(), pNew.Get());
+    EXPECT_EQ(pNew->GetRefCount(), iBefore + 1);
+}
+
+TEST(MeshRendererSettings, ReadsEveryMinor)
+{
+    oI3dMeshParticleRendererSettings oCurrent;
+    oCurrent.m_v3Scale = oCVec3(1.0f, 2.0f, 3.0f);
+    oCurrent.m_sExtraParam1 = "u_fExtra";
+    oCurrent.m_aeStateOverride[2] = 1;
+    {
+        oI3dMeshParticleRendererSettings oRead;
+        ASSERT_TRUE(oLoadBinary(oSaveBinary(&oCurrent), &oRead));
+        EXPECT_EQ(oRead.m_v3Scale, oCVec3(1.0f, 2.0f, 3.0f));
+        EXPECT_EQ(oRead.m_aeStateOverride[2], 1u);
+        EXPECT_NE(oRead.m_uExtraParam1Id, 0u);
+        EXPECT_EQ(oRead.m_uExtraParam2Id, 0u);
+        EXPECT_FLOAT_EQ(oRead.GetMaxParticleSize(2.0f), 3.0f);
+    }
+    // A save of minor 5 fields, written by a current object with the minors moved.
+    oI3dMeshParticleRendererSettings oPlain;
+    const std::vector<uint8_t> vSaved = oSaveBinary(&oPlain);
+    struct oSCase
+    {
+        uint32_t m_uMinor;
+        std::function<void(oCBinaryFileBuilder&)> m_fnFields;
+        bool m_bLoads;
+        uint32_t m_auOverride[4];
+    };
+    // Base (minor 2), then an empty reference as two empty strings.
+    auto Head = [](oCBinaryFileBuilder& b) { b.Byte(1).Byte(0).Float(0.0f); };
+    const oSCase aCases[] = {
+        {0, [&](oCBinaryFileBuilder& b) { Head(b); b.Word(0).Word(0).Byte(1).Byte(0); }, true, {2, 2, 2, 2}},
+        {3,
+         [&](oCBinaryFileBuilder& b) {
+             Head(b);
+             b.Word(0).Word(0).Byte(1).Float(0).Float(0).Float(1).Word(0).Word(0).Word(0);
+             b.Word(2).Word(1).Word(0).Byte(0);
+         },
+         true, {1, 0, 2, 2}},
+        {5,
+         [&](oCBinaryFileBuilder& b) {
+             Head(b);
+             b.Word(0).Word(0).Float(0).Float(0).Float(0).Word(0).Word(0).Word(0);
+             b.Word(6).Word(3).Word(3).Word(3).Word(3).Word(9).Word(9).Word(0).Word(0);
+         },
+         true, {3, 3, 3, 3}},
+        {6,
+         [&](oCBinaryFileBuilder& b) {
+             Head(b);
+             b.Word(0).Word(0).Float(0).Float(0).Float(0).Word(0).Word(0).Word(0);
+             b.Word(4).Word(2).Word(2).Word(2).Word(2).Word(0).Word(0).Float(1.0f / 0.0f).Float(1).Float(1);
+         },
+         false, {2, 2, 2, 2}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oCCpntLayoutFile oFile(oPlain);
+        ASSERT_TRUE(oFile.IsValid());
+        oFile.Version(oI3dMeshParticleRendererSettings::ClassId, r.m_uMinor);
+        r.m_fnFields(oFile.Fields());
+        oI3dMeshParticleRendererSettings oRead;
+        oRead.m_v3Scale = oCVec3(5.0f, 5.0f, 5.0f);
+        EXPECT_EQ(oLoadBinary(oFile.Bytes(), &oRead), r.m_bLoads) << r.m_uMinor;
+        if (!r.m_bLoads)
+            continue;
+        EXPECT_EQ(oRead.m_v3Scale, oCVec3(1.0f, 1.0f, 1.0f)) << r.m_uMinor;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(oRead.m_aeStateOverride[i], r.m_auOverride[i]) << r.m_uMinor << " " << i;
+        EXPECT_TRUE(oRead.m_sExtraParam1.IsEmpty());
+    }
+    (void)vSaved;
+}
