@@ -14,12 +14,13 @@
 
 #include <cfloat>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 namespace oParticleRendererTest
 {
-template <class T> T* New()
+template <class T> T* NewSetting()
 {
     return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
 }
@@ -97,7 +98,7 @@ protected:
     }
     oI3dBillboardParticleRenderer* Renderer(uint32_t a_uOrient = 0, oCMaterial* a_pMaterial = nullptr)
     {
-        auto* pSetting = New<oI3dBillboardParticleRendererSettings>();
+        auto* pSetting = NewSetting<oI3dBillboardParticleRendererSettings>();
         m_vSettings.emplace_back(pSetting);
         pSetting->m_rMaterial.HoldResource(a_pMaterial ? a_pMaterial : m_pMaterial.Get());
         pSetting->m_eOrientType = a_uOrient;
@@ -463,7 +464,7 @@ class LightRenderer : public BillboardRenderer
 protected:
     oC3dLightParticleRenderer* Lights(int32_t a_iMax = 10)
     {
-        auto* pSetting = New<oC3dLightParticleRendererSettings>();
+        auto* pSetting = NewSetting<oC3dLightParticleRendererSettings>();
         m_vSettings.emplace_back(pSetting);
         pSetting->m_iMaxLights = a_iMax;
         auto* pRenderer = static_cast<oC3dLightParticleRenderer*>(pSetting->CreateRuntime());
@@ -626,7 +627,7 @@ protected:
     }
     oI3dMeshParticleRenderer* Meshes(oCGeometry* a_pGeometry, const std::function<void(oI3dMeshParticleRendererSettings&)>& a_fnSet = nullptr)
     {
-        auto* pSetting = New<oI3dMeshParticleRendererSettings>();
+        auto* pSetting = NewSetting<oI3dMeshParticleRendererSettings>();
         m_vSettings.emplace_back(pSetting);
         pSetting->m_rGeometry.HoldResource(a_pGeometry);
         if (a_fnSet)
@@ -846,4 +847,293 @@ TEST(MeshRendererSettings, ReadsEveryMinor)
         EXPECT_TRUE(oRead.m_sExtraParam1.IsEmpty());
     }
     (void)vSaved;
+}
+
+// --- sub-particle renderer
+
+#include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffect.h"
+#include "Engine/Vfx/Particles/oC3dSubParticleRenderer.h"
+
+namespace oParticleRendererTest
+{
+std::function<void()> g_fnOnStop;
+
+class oCCallingRendererSettings : public oI3dParticleRendererSetting
+{
+    oMETA_CLASS_DECLARE(oCCallingRendererSettings);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    oIMetaClass* GetRuntimeMetaClass() const override;
+};
+
+// Calls g_fnOnStop whenever its effect stops.
+class oCCallingRenderer : public oI3dParticleRenderer
+{
+    oMETA_CLASS_DECLARE(oCCallingRenderer);
+
+public:
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
+    bool Render(oIDrawPrimitiveHandler&, oCPartHolder3dObject&) override { return false; }
+    void OnEffectStop(bool) override
+    {
+        if (g_fnOnStop)
+            g_fnOnStop();
+    }
+};
+oIMetaClass* oCCallingRendererSettings::GetRuntimeMetaClass() const { return oCCallingRenderer::GetStaticMetaClass(); }
+
+class SubRenderer : public BillboardRenderer
+{
+protected:
+    void SetUp() override
+    {
+        BillboardRenderer::SetUp();
+        m_oGraph.SetStepHost(&m_oHost);
+    }
+    // The sub-effects leave the host's step before the host goes.
+    void TearDown() override
+    {
+        m_vRenderers.clear();
+        m_oHost.Run(oSTime());
+        BillboardRenderer::TearDown();
+    }
+    oC3dSubParticleRenderer* Subs(bool a_bClear = false, oC3dSubParticleRendererSettings** a_ppSetting = nullptr)
+    {
+        auto* pSetting = NewSetting<oC3dSubParticleRendererSettings>();
+        m_vSettings.emplace_back(pSetting);
+        pSetting->m_bClearOnDeath = a_bClear;
+        if (a_ppSetting)
+            *a_ppSetting = pSetting;
+        auto* pRenderer = static_cast<oC3dSubParticleRenderer*>(pSetting->CreateRuntime());
+        m_vRenderers.emplace_back(pRenderer);
+        return pRenderer;
+    }
+    // The particles of a tank in slot order, with ids as the tank gave them.
+    static uint32_t IdAt(oCPartHolder3dObject& a_rHolder, uint32_t a_uSlot)
+    {
+        return a_rHolder.GetTank().GetParticle(a_uSlot).m_uId;
+    }
+    oSScheduler m_oHost;
+};
+} // namespace oParticleRendererTest
+
+oMETA_CLASS_DEFINE_CONCRETE(oParticleRendererTest::oCCallingRendererSettings, 0x7E5A2241, oI3dParticleRendererSetting,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oParticleRendererTest::oCCallingRenderer, 0x7E5A2242, oI3dParticleRenderer,
+                            oEMetaRoute::Virtual)
+
+TEST_F(SubRenderer, EveryParticleCarriesAnEffectThatStopsWithItAndIsReused)
+{
+    oCPartHolder3dObject* pHolder = Holder(5);
+    oCParticleTank& rTank = pHolder->GetTank();
+    oC3dSubParticleRenderer* pRenderer = Subs(true);
+    EXPECT_FALSE(pRenderer->IsParallelSafe());
+    oSRecordingHandler oHandler;
+    EXPECT_TRUE(pRenderer->Render(oHandler, *pHolder));
+    ASSERT_EQ(pRenderer->GetSubEffects().Count(), 5u);
+    for (uint32_t u = 0; u < 5; ++u)
+    {
+        const oCSubParticleEmitter* pEntry = pRenderer->GetSubEffects()[u];
+        EXPECT_EQ(pEntry->m_uParticleId, IdAt(*pHolder, u));
+        EXPECT_TRUE(pEntry->m_oEffect.IsScheduled());
+        EXPECT_EQ(pEntry->m_pNode->GetParent(), &m_oGraph.GetRoot());
+        EXPECT_EQ(pEntry->m_oEffect.m_pParentParticle, &pEntry->m_oParent);
+    }
+    EXPECT_TRUE(oHandler.m_vHanded.empty());
+
+    // 3 live in 5 slots: the two dead slots keep their particles' ids, and
+    // their sub-effects stop (with clearing, as set).
+    const uint32_t uDeadA = IdAt(*pHolder, 1), uDeadB = IdAt(*pHolder, 3);
+    for (uint32_t u = 0; u < 5; ++u)
+        rTank.GetParticle(u).m_fLife = u == 1 || u == 3 ? 0.00001f : 100.0f;
+    rTank.Update(0.01f);
+    ASSERT_EQ(rTank.GetLiveCount(), 3u);
+    ASSERT_EQ(rTank.GetSlotCount(), 5u);
+    pRenderer->Render(oHandler, *pHolder);
+    uint32_t uStopped = 0;
+    for (const oCSubParticleEmitter* pEntry : pRenderer->GetSubEffects())
+        if (pEntry->m_uParticleId == uDeadA || pEntry->m_uParticleId == uDeadB)
+        {
+            EXPECT_FALSE(pEntry->m_oEffect.IsEmitting());
+            ++uStopped;
+        }
+    EXPECT_EQ(uStopped, 2u);
+    for (uint32_t u = 0; u < 3; ++u)
+        EXPECT_EQ(pRenderer->GetSubEffects()[u]->m_uParticleId, IdAt(*pHolder, u)) << "entries follow their slots";
+
+    // The stopped effects finish and leave their step: a new particle takes
+    // the last free entry at or after its slot, started afresh.
+    m_oHost.Run(oSTime());
+    const uint32_t uNew = rTank.AddParticleAt(oCVec3(9.0f, 0.0f, 0.0f), 0.5f);
+    ASSERT_EQ(uNew, 3u);
+    const oCSubParticleEmitter* pLastFree = pRenderer->GetSubEffects()[4];
+    pRenderer->Render(oHandler, *pHolder);
+    EXPECT_EQ(pRenderer->GetSubEffects().Count(), 5u) << "reused, not added";
+    EXPECT_EQ(pRenderer->GetSubEffects()[3], pLastFree);
+    EXPECT_EQ(pLastFree->m_uParticleId, IdAt(*pHolder, 3));
+    EXPECT_TRUE(pLastFree->m_oEffect.IsScheduled());
+
+    // Cleared and refilled with 2: entries from index 2 on stop and are freed.
+    pHolder->Clear();
+    pHolder->AddParticleAt(oCVec3(), 0.5f);
+    pHolder->AddParticleAt(oCVec3(), 0.5f);
+    pRenderer->Render(oHandler, *pHolder);
+    for (uint32_t u = 2; u < pRenderer->GetSubEffects().Count(); ++u)
+    {
+        EXPECT_EQ(pRenderer->GetSubEffects()[u]->m_uParticleId, 0u) << u;
+        EXPECT_FALSE(pRenderer->GetSubEffects()[u]->m_oEffect.IsEmitting()) << u;
+    }
+    pRenderer->OnEffectStop(true);
+    EXPECT_TRUE(pRenderer->GetSubEffects().IsEmpty());
+}
+
+TEST_F(SubRenderer, TheNodeFollowsTheParticlesFrameAndSize)
+{
+    oCPartHolder3dObject* pHolder = Holder(1, oCVec3(0.0f, 0.0f, 5.0f));
+    oSParticle& p = pHolder->GetTank().GetParticle(0);
+    p.m_v3Position = oCVec3(1.0f, 0.0f, 0.0f);
+    p.m_v3AxisY = oCVec3(0.0f, 1.0f, 0.0f);
+    p.m_v3AxisZ = oCVec3(0.0f, 0.0f, 1.0f);
+    p.m_v2Size = oCVec2(1.0f, 1.0f);
+    p.m_v2SizeFactor = oCVec2(1.0f, 0.5f);
+    oC3dSubParticleRenderer* pRenderer = Subs();
+    oSRecordingHandler oHandler;
+    pRenderer->Render(oHandler, *pHolder);
+    ASSERT_EQ(pRenderer->GetSubEffects().Count(), 1u);
+    const oCBasic3dGraphNode& rNode = *pRenderer->GetSubEffects()[0]->m_pNode;
+    EXPECT_EQ(rNode.GetScale(), oCVec3(2.0f, 1.0f, 2.0f));
+    EXPECT_EQ(rNode.GetTranslation(), oCVec3(1.0f, 0.0f, 5.0f));
+    EXPECT_EQ(rNode.GetWorldTransform().GetTranslation(), oCVec3(1.0f, 0.0f, 5.0f));
+}
+
+TEST_F(SubRenderer, ReapplyingHandsTheNewEffectSettingToEverySubEffect)
+{
+    oCPartHolder3dObject* pHolder = Holder(3);
+    oC3dSubParticleRendererSettings* pFirst = nullptr;
+    oC3dSubParticleRenderer* pRenderer = Subs(false, &pFirst);
+    oSRecordingHandler oHandler;
+    pRenderer->Render(oHandler, *pHolder);
+    auto* pSecond = NewSetting<oC3dSubParticleRendererSettings>();
+    m_vSettings.emplace_back(pSecond);
+    pRenderer->ApplySettings(pSecond);
+    for (const oCSubParticleEmitter* pEntry : pRenderer->GetSubEffects())
+        EXPECT_EQ(pEntry->m_oEffect.GetSettings(), &pSecond->m_oSubEffect);
+    pRenderer->ApplySettings(nullptr);
+    for (const oCSubParticleEmitter* pEntry : pRenderer->GetSubEffects())
+        EXPECT_EQ(pEntry->m_oEffect.GetSettings(), nullptr);
+}
+
+TEST_F(SubRenderer, SubEffectsNestAtMostFourDeepAndSayOnceWhenDeeper)
+{
+    // Six levels of sub-effects, each of one particle's effect.
+    oC3dSubParticleRendererSettings* pTop = nullptr;
+    oC3dSubParticleRenderer* pRenderer = Subs(false, &pTop);
+    oC3dSubParticleRendererSettings* pLevel = pTop;
+    for (int i = 0; i < 6; ++i)
+    {
+        auto* pNext = NewSetting<oC3dSubParticleRendererSettings>();
+        pLevel->m_oSubEffect.m_oRenderers.AddSettings(pNext);
+        pLevel = pNext;
+    }
+    oCPartHolder3dObject* pHolder = Holder(1);
+    oSRecordingHandler oHandler;
+    pRenderer->Render(oHandler, *pHolder);
+    // Walk down: each level's sub-effect gets a particle by hand and renders.
+    oC3dSubParticleRenderer* pAt = pRenderer;
+    uint32_t uDepth = 0;
+    while (pAt && !pAt->GetSubEffects().IsEmpty())
+    {
+        oC3dParticleEffect& rEffect = pAt->GetSubEffects()[0]->m_oEffect;
+        auto* pChild = const_cast<oI3dParticleRenderer*>(rEffect.GetRenderers().Get(0));
+        ASSERT_NE(pChild, nullptr);
+        auto* pSub = static_cast<oC3dSubParticleRenderer*>(pChild);
+        EXPECT_EQ(pSub->GetDepth(), uDepth + 1);
+        oCPartHolder3dObject& rHolder = rEffect.GetHolder();
+        rHolder.AddParticleAt(oCVec3(), 0.5f);
+        pSub->Render(oHandler, rHolder);
+        pSub->Render(oHandler, rHolder);
+        pAt = pSub;
+        ++uDepth;
+    }
+    EXPECT_EQ(uDepth, oC3dSubParticleRenderer::MaxDepth);
+    EXPECT_EQ(pAt->GetDepth(), oC3dSubParticleRenderer::MaxDepth);
+    EXPECT_TRUE(pAt->GetSubEffects().IsEmpty());
+    EXPECT_TRUE(pAt->HasWarnedDepth());
+}
+
+TEST_F(SubRenderer, HandlersOfSubEffectsMayAddRemoveAndDestroyDuringTheWalk)
+{
+    // The sub-effects carry a renderer that calls out when its effect stops:
+    // the handler adds a particle to the parent tank, then kills one, then
+    // destroys the parent renderer; the walk goes on safely or stops.
+    oCPartHolder3dObject* pHolder = Holder(6);
+    oC3dSubParticleRendererSettings* pSetting = nullptr;
+    oC3dSubParticleRenderer* pRenderer = Subs(false, &pSetting);
+    pSetting->m_oSubEffect.m_oRenderers.AddSettings(NewSetting<oCCallingRendererSettings>());
+    oSRecordingHandler oHandler;
+    pRenderer->Render(oHandler, *pHolder);
+    ASSERT_EQ(pRenderer->GetSubEffects().Count(), 6u);
+    auto itRenderer = std::find_if(m_vRenderers.begin(), m_vRenderers.end(),
+                                   [&](const auto& a_rp) { return a_rp.get() == pRenderer; });
+    ASSERT_NE(itRenderer, m_vRenderers.end());
+    int iCalls = 0;
+    oCParticleTank& rTank = pHolder->GetTank();
+    g_fnOnStop = [&]() {
+        switch (iCalls++)
+        {
+        case 0: rTank.AddParticleAt(oCVec3(), 0.5f); break;
+        case 1: rTank.KillParticle(0); break;
+        case 2: itRenderer->reset(); break;
+        default: break;
+        }
+    };
+    // Every particle dies: each sub-effect stops in turn.
+    for (uint32_t u = 0; u < rTank.GetSlotCount(); ++u)
+        rTank.GetParticle(u).m_fLife = 0.0f;
+    rTank.m_uRecordCount = 0;
+    oI3dParticleRenderer* pRaw = pRenderer;
+    pRaw->Render(oHandler, *pHolder);
+    g_fnOnStop = nullptr;
+    EXPECT_GE(iCalls, 3);
+    EXPECT_EQ(itRenderer->get(), nullptr);
+}
+
+TEST(SubRendererSettings, NestedSettingsRoundTripAndMinorsRead)
+{
+    oC3dSubParticleRendererSettings oTop;
+    oTop.m_bClearOnDeath = true;
+    oC3dSubParticleRendererSettings* pLevel = &oTop;
+    for (uint32_t i = 0; i < 6; ++i)
+    {
+        auto* pNext = NewSetting<oC3dSubParticleRendererSettings>();
+        pLevel->m_oSubEffect.m_oRenderers.AddSettings(pNext);
+        pLevel = pNext;
+    }
+    {
+        oC3dSubParticleRendererSettings oRead;
+        ASSERT_TRUE(oLoadBinary(oSaveBinary(&oTop), &oRead));
+        EXPECT_TRUE(oRead.m_bClearOnDeath);
+        uint32_t uLevels = 0;
+        for (const oC3dSubParticleRendererSettings* p = &oRead; p->m_oSubEffect.m_oRenderers.GetCount() == 1; ++uLevels)
+            p = static_cast<const oC3dSubParticleRendererSettings*>(p->m_oSubEffect.m_oRenderers.GetSettings(0));
+        EXPECT_EQ(uLevels, 6u);
+    }
+    // Minor 1 drops a bool before the effect; before minor 3 no clear flag.
+    oC3dSubParticleRendererSettings oCurrent;
+    for (uint32_t uMinor : {1u, 2u})
+    {
+        oCCpntLayoutFile oFile(oCurrent);
+        ASSERT_TRUE(oFile.IsValid());
+        oFile.Version(oC3dSubParticleRendererSettings::ClassId, uMinor);
+        oFile.Fields().Byte(1).Byte(0).Float(0.0f);
+        if (uMinor == 1)
+            oFile.Fields().Byte(1);
+        oFile.CurrentChild(0);
+        oC3dSubParticleRendererSettings oRead;
+        oRead.m_bClearOnDeath = true;
+        EXPECT_TRUE(oLoadBinary(oFile.Bytes(), &oRead)) << uMinor;
+        EXPECT_TRUE(oRead.m_bClearOnDeath) << "kept: not stored before minor 3";
+    }
 }
