@@ -2,6 +2,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Engine/Entities/oCpntLayoutFile.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oIRenderCuller.h"
@@ -72,6 +73,8 @@ class BillboardRenderer : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // References resolve through their libraries, as in the engine.
+        oSResourceManager::Get().Start();
         m_pMaterial = oCreateDynamicMaterial();
         ASSERT_TRUE(m_pMaterial);
     }
@@ -1136,4 +1139,25 @@ TEST(SubRendererSettings, NestedSettingsRoundTripAndMinorsRead)
         EXPECT_TRUE(oLoadBinary(oFile.Bytes(), &oRead)) << uMinor;
         EXPECT_TRUE(oRead.m_bClearOnDeath) << "kept: not stored before minor 3";
     }
+}
+
+// --- default content of a new effect setting
+
+#include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
+#include "Engine/Vfx/Particles/oC3dParticleEmitter.h"
+
+TEST_F(BillboardRenderer, ANewEffectSettingsDefaultContentIsAnEmitterAndTheSampleSoftDot)
+{
+    oC3dParticleEffectSetting oSetting;
+    oSetting.CreateDefaultContent();
+    ASSERT_EQ(oSetting.m_oEmitters.GetCount(), 1u);
+    EXPECT_EQ(oSetting.m_oEmitters.GetSettings(0)->GetMetaClass(), oC3dParticleEmitterSettings::GetStaticMetaClass());
+    ASSERT_EQ(oSetting.m_oRenderers.GetCount(), 1u);
+    auto* pBillboard = static_cast<oI3dBillboardParticleRendererSettings*>(oSetting.m_oRenderers.GetSettings(0));
+    ASSERT_EQ(pBillboard->GetMetaClass(), oI3dBillboardParticleRendererSettings::GetStaticMetaClass());
+    EXPECT_STREQ(pBillboard->m_rMaterial.GetCategory().GetText(), "samples");
+    EXPECT_STREQ(pBillboard->m_rMaterial.GetPath().GetText(), "Materials\\default_particle.mat.ot");
+    EXPECT_FALSE(pBillboard->m_rMaterial.IsEmpty());
+    EXPECT_NE(pBillboard->m_rMaterial.GetResource(), nullptr) << "resolved through the material library";
+    EXPECT_EQ(pBillboard->m_eOrientType, 0u);
 }
