@@ -1,13 +1,21 @@
-// Fuzzes the stored settings of particle renderers (billboard, light) in a
-// renderer group through the binary and text object-file loaders (the first
-// byte picks the format). A file that loads must save, load back and save
-// again to the same bytes; then every setting makes its renderer, which
-// renders a holder of a few particles into a recording handler, steps, and
-// puts its small effects into scene batches that a view resets and draws.
+// Fuzzes the stored settings of particle renderers (billboard, light, mesh,
+// sub-effects with nested effect settings) in a renderer group through the
+// binary and text object-file loaders (the first byte picks the format). A
+// file that loads must save, load back and save again to the same bytes;
+// then every setting makes its renderer, which renders a holder of a few
+// particles into a recording handler for three frames (a mesh renderer on a
+// two-part geometry), steps, and puts its small effects into scene batches
+// that a view resets and draws; the graph is parsed too, so sub-effects run
+// their own renderers down the nesting.
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oSDrawPrimitive.h"
 #include "Engine/Vfx/Particles/oC3dLightParticleRenderer.h"
+#include "Engine/Vfx/Particles/oC3dSubParticleRenderer.h"
+#include "Engine/Vfx/Particles/oI3dMeshParticleRenderer.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
@@ -37,7 +45,8 @@ struct oSRecordingHandler : oIDrawPrimitiveHandler
 {
     bool HandlePrimitive(const oSDrawPrimitive& a_rPrimitive) override
     {
-        if (a_rPrimitive.m_pParticleData == nullptr || a_rPrimitive.m_pMaterial == nullptr ||
+        // Billboards hand a tank, meshes a part; both a transform and bounds.
+        if ((a_rPrimitive.m_pParticleData == nullptr) == (a_rPrimitive.m_pPartGeometry == nullptr) ||
             a_rPrimitive.m_pTransform == nullptr || a_rPrimitive.m_pBounds == nullptr || a_rPrimitive.m_uBatchValue > 4)
             __builtin_trap();
         ++m_uHanded;
@@ -144,6 +153,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         pLights->m_iMaxLights = 3;
         pLights->m_fRadiusFactor = 2.0f;
         oRoot.AddSettings(pLights);
+        auto* pMesh = New<oI3dMeshParticleRendererSettings>();
+        pMesh->m_sColorParam = "u_vColor";
+        pMesh->m_aeStateOverride[1] = 1;
+        pMesh->m_v3RotationFactor = oCVec3(0.0f, 0.0f, 1.0f);
+        oRoot.AddSettings(pMesh);
+        // Sub-effects three deep, the last drawing billboards.
+        auto* pSub = New<oC3dSubParticleRendererSettings>();
+        pSub->m_bClearOnDeath = true;
+        auto* pInner = New<oC3dSubParticleRendererSettings>();
+        pSub->m_oSubEffect.m_oRenderers.AddSettings(pInner);
+        pInner->m_oSubEffect.m_oRenderers.AddSettings(New<oI3dBillboardParticleRendererSettings>());
+        oRoot.AddSettings(pSub);
         const std::string sBinary = Save(oRoot, false);
         WriteSeed(pFolder, "renderers_binary", std::string(1, '\0') + sBinary);
         WriteSeed(pFolder, "renderers_text", std::string(1, '\1') + Save(oRoot, true));
@@ -157,6 +178,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             WriteSeed(pFolder, "light_minor_" + sMinor,
                       std::string(1, '\0') + WithMinor(sBinary, "oC3dLightParticleRendererSettings", u));
         }
+        for (uint32_t u = 0; u <= oI3dMeshParticleRendererSettings::VersionMinor; ++u)
+            WriteSeed(pFolder, "mesh_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oI3dMeshParticleRendererSettings", u));
+        for (uint32_t u = 0; u <= oC3dSubParticleRendererSettings::VersionMinor; ++u)
+            WriteSeed(pFolder, "sub_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dSubParticleRendererSettings", u));
     }
     return 0;
 }
@@ -189,7 +216,21 @@ void RunOne(const std::string& sInput, bool bText)
     if (oLoaded.GetCount() > 16)
         return;
 
+    oSScheduler oHost;
     oCSceneGraph oGraph;
+    oGraph.SetStepHost(&oHost);
+    // A two-part geometry for the mesh renderers.
+    oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+    for (int i = 0; i < 2; ++i)
+    {
+        oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+        oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 0);
+        if (pMesh && pBuffer && pGeometry)
+        {
+            pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
+            pGeometry->AddMesh(pMesh.Get());
+        }
+    }
     auto* pNode = new oCBasic3dGraphNode();
     oGraph.AddNode(pNode);
     auto* pHolder = new oCPartHolder3dObject();
@@ -210,8 +251,12 @@ void RunOne(const std::string& sInput, bool bText)
         auto* pRenderer = static_cast<oI3dParticleRenderer*>(pSetting->CreateRuntime());
         if (pRenderer == nullptr)
             continue;
+        oC3dMeshParticleRendererGeomTraverser oTraverser(pGeometry.Get());
+        oTraverser.Visit(pRenderer);
         for (int iFrame = 0; iFrame < 3; ++iFrame)
         {
+            oHost.Run(oSTime());
+            oGraph.RunOwned(oSTime());
             oGraph.ResetPrimitiveBatches();
             pRenderer->m_bMergeable = (iFrame & 1) != 0;
             if (pRenderer->IsActive())
@@ -220,12 +265,15 @@ void RunOne(const std::string& sInput, bool bText)
                 pRenderer->OnStepDone(*pHolder);
                 pRenderer->Render(oHandler, *pHolder);
             }
+            oGraph.InsertVisibleObjects(oHandler);
             oGraph.SubmitPrimitiveBatches(oHandler);
         }
         pRenderer->OnEffectStop(true);
         oDestroyRsRuntime(pRenderer);
+        oHost.Run(oSTime());
     }
     oGraph.ClearPrimitiveBatches();
     oGraph.GetRoot().DeleteAllChildren();
+    pGeometry.Release();
 }
 } // namespace oParticleRendererFuzz
