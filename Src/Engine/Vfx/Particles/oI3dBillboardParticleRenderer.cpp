@@ -249,8 +249,10 @@ void oAppendToParticleBatch(oCSceneGraph& a_rGraph, const oSParticleBatchKey& a_
     const oSParticle* pSource = a_rSource.GetParticles();
     const uint32_t uSlots = a_rSource.IsCompact() ? uAdded : a_rSource.GetSlotCount();
     const uint32_t uFirst = rBatchTank.GetLiveCount();
+    // Grown by the vector's rule (a batch takes many sources a view); every
+    // new slot is written below before anything reads it.
     if (rBatchTank.m_voParticles.Count() < uFirst + uAdded)
-        rBatchTank.m_voParticles.Resize(uFirst + uAdded);
+        rBatchTank.m_voParticles.SetCount(uFirst + uAdded);
     oSParticle* pOut = rBatchTank.GetParticles() + uFirst;
     const bool bIdentity = &a_rWorld == &oBatchIdentityMatrix();
     float fSizeScale = 1.0f;
@@ -278,6 +280,9 @@ void oAppendToParticleBatch(oCSceneGraph& a_rGraph, const oSParticleBatchKey& a_
             rOut.m_v2Size = rIn.m_v2Size * fSizeScale;
         }
     }
+    // Slots past what was written (a hole tank that held fewer live records
+    // than it counted) are not kept.
+    rBatchTank.m_voParticles.SetCount(uFirst + uCopied);
     rBatchTank.m_uRecordCount = uFirst + uCopied;
     rBatchTank.m_uQuadCount = rBatchTank.m_uRecordCount;
     rBatchTank.m_oBounds = pBatch->m_b3Bounds;
