@@ -125,8 +125,8 @@ void BM_GlmBatchCopies2000Effects(benchmark::State& a_rState)
     std::vector<oSParticle> vBatch;
     for (auto _ : a_rState)
     {
-        // Freed and grown again, as the batches' tanks are each view.
-        vBatch = std::vector<oSParticle>();
+        // Emptied with its storage kept, as the batches' tanks are each view.
+        vBatch.clear();
         for (uint32_t u = 0; u < s_uEffects; ++u)
         {
             const glm::mat4& m = vWorlds[u];

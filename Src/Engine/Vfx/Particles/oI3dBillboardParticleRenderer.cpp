@@ -168,13 +168,15 @@ public:
     }
     ~oCParticleBatchContents() override { m_pTank.Release(); }
 
-    // The particle array freed, no particle, empty bounds; the batch stays
-    // in the list, inactive until a source is appended again.
+    // No slot, no particle, empty bounds; the batch stays in the list,
+    // inactive until a source is appended again. The slots' storage is kept
+    // for the next view (freed and taken again each view, the large blocks
+    // cost the system's page faults every frame).
     void Reset(oSPrimitiveBatch& a_rBatch) override
     {
         if (oCParticleTank* pTank = m_pTank.Get())
         {
-            pTank->m_voParticles.Clear();
+            pTank->m_voParticles.SetCount(0);
             pTank->m_uRecordCount = 0;
             pTank->m_uQuadCount = 0;
             pTank->m_oBounds = oCBox3::Empty();
@@ -264,21 +266,39 @@ void oAppendToParticleBatch(oCSceneGraph& a_rGraph, const oSParticleBatchKey& a_
             pBatch->m_b3Bounds.GrowByTransformedBox(a_rSource.GetBounds(), a_rWorld);
         fSizeScale = a_rWorld.GetRow(1).Length();
     }
+    // The point and axis products written out (the matrix's rows as
+    // floats), so that the copy of each record stays one pass.
+    const float* m = a_rWorld.m_afValues;
+    auto Copy = [&](const oSParticle& a_rIn, oSParticle& a_rOut) {
+        a_rOut = a_rIn;
+        if (bIdentity)
+            return;
+        const oCVec3& p = a_rIn.m_v3Position;
+        const oCVec3& y = a_rIn.m_v3AxisY;
+        const oCVec3& z = a_rIn.m_v3AxisZ;
+        a_rOut.m_v3Position = oCVec3(p.m_fX * m[0] + p.m_fY * m[4] + p.m_fZ * m[8] + m[12],
+                                     p.m_fX * m[1] + p.m_fY * m[5] + p.m_fZ * m[9] + m[13],
+                                     p.m_fX * m[2] + p.m_fY * m[6] + p.m_fZ * m[10] + m[14]);
+        a_rOut.m_v3AxisY = oCVec3(y.m_fX * m[0] + y.m_fY * m[4] + y.m_fZ * m[8], y.m_fX * m[1] + y.m_fY * m[5] + y.m_fZ * m[9],
+                                  y.m_fX * m[2] + y.m_fY * m[6] + y.m_fZ * m[10]);
+        a_rOut.m_v3AxisZ = oCVec3(z.m_fX * m[0] + z.m_fY * m[4] + z.m_fZ * m[8], z.m_fX * m[1] + z.m_fY * m[5] + z.m_fZ * m[9],
+                                  z.m_fX * m[2] + z.m_fY * m[6] + z.m_fZ * m[10]);
+        a_rOut.m_v2Size = a_rIn.m_v2Size * fSizeScale;
+    };
     uint32_t uCopied = 0;
-    for (uint32_t i = 0; i < uSlots && uCopied < uAdded; ++i)
+    if (a_rSource.IsCompact())
     {
-        const oSParticle& rIn = pSource[i];
-        if (!a_rSource.IsCompact() && !(rIn.m_fLife > 0.0f))
-            continue;
-        oSParticle& rOut = pOut[uCopied++];
-        rOut = rIn;
-        if (!bIdentity)
-        {
-            rOut.m_v3Position = a_rWorld.TransformPoint(rIn.m_v3Position);
-            rOut.m_v3AxisY = a_rWorld.RotateVector(rIn.m_v3AxisY);
-            rOut.m_v3AxisZ = a_rWorld.RotateVector(rIn.m_v3AxisZ);
-            rOut.m_v2Size = rIn.m_v2Size * fSizeScale;
-        }
+        for (; uCopied < uAdded; ++uCopied)
+            Copy(pSource[uCopied], pOut[uCopied]);
+    }
+    else
+    {
+        for (uint32_t i = 0; i < uSlots && uCopied < uAdded; ++i)
+            if (pSource[i].m_fLife > 0.0f)
+            {
+                Copy(pSource[i], pOut[uCopied]);
+                ++uCopied;
+            }
     }
     // Slots past what was written (a hole tank that held fewer live records
     // than it counted) are not kept.

@@ -199,20 +199,45 @@ void oI3dMeshParticleRenderer::ReleaseParticleData()
     m_vpSizeParams.Clear();
 }
 
-oCMatrix4 oI3dMeshParticleRenderer::ParticleFrame(const oSParticle& a_rParticle, const oCMatrix4& a_rWorld)
+namespace oMeshParticleImpl
 {
-    using namespace oMeshParticleImpl;
+// The rows of a particle's frame under the node's matrix w: X, Y, Z by its
+// 3x3 part, the position as a point.
+inline void FrameRows(const oSParticle& a_rParticle, const float* w, oCVec3& a_rX, oCVec3& a_rY, oCVec3& a_rZ,
+                      oCVec3& a_rT)
+{
     const oCVec3 z = UnitOr(a_rParticle.m_v3AxisZ, oCVec3(0.0f, 0.0f, 1.0f));
     const oCVec3 y0 = UnitOr(a_rParticle.m_v3AxisY, oCVec3(0.0f, 1.0f, 0.0f));
     const oCVec3 x = oCVec3::Cross(y0, z);
     const oCVec3 y = oCVec3::Cross(z, x);
-    oCMatrix4 m4Local;
-    m4Local.SetRow(0, x);
-    m4Local.SetRow(1, y);
-    m4Local.SetRow(2, z);
-    m4Local.SetRow(3, a_rParticle.m_v3Position);
+    auto Row = [w](const oCVec3& a_v3, float a_fW) {
+        return oCVec3(a_v3.m_fX * w[0] + a_v3.m_fY * w[4] + a_v3.m_fZ * w[8] + a_fW * w[12],
+                      a_v3.m_fX * w[1] + a_v3.m_fY * w[5] + a_v3.m_fZ * w[9] + a_fW * w[13],
+                      a_v3.m_fX * w[2] + a_v3.m_fY * w[6] + a_v3.m_fZ * w[10] + a_fW * w[14]);
+    };
+    a_rX = Row(x, 0.0f);
+    a_rY = Row(y, 0.0f);
+    a_rZ = Row(z, 0.0f);
+    a_rT = Row(a_rParticle.m_v3Position, 1.0f);
+}
+
+inline void StoreRows(const oCVec3& a_rX, const oCVec3& a_rY, const oCVec3& a_rZ, const oCVec3& a_rT, oCMatrix4& a_rOut)
+{
+    float* o = a_rOut.m_afValues;
+    o[0] = a_rX.m_fX, o[1] = a_rX.m_fY, o[2] = a_rX.m_fZ, o[3] = 0.0f;
+    o[4] = a_rY.m_fX, o[5] = a_rY.m_fY, o[6] = a_rY.m_fZ, o[7] = 0.0f;
+    o[8] = a_rZ.m_fX, o[9] = a_rZ.m_fY, o[10] = a_rZ.m_fZ, o[11] = 0.0f;
+    o[12] = a_rT.m_fX, o[13] = a_rT.m_fY, o[14] = a_rT.m_fZ, o[15] = 1.0f;
+}
+} // namespace oMeshParticleImpl
+
+oCMatrix4 oI3dMeshParticleRenderer::ParticleFrame(const oSParticle& a_rParticle, const oCMatrix4& a_rWorld)
+{
+    using namespace oMeshParticleImpl;
+    oCVec3 x, y, z, t;
+    FrameRows(a_rParticle, a_rWorld.m_afValues, x, y, z, t);
     oCMatrix4 m4Out;
-    m4Out.Multiply(a_rWorld, m4Local);
+    StoreRows(x, y, z, t, m4Out);
     return m4Out;
 }
 
@@ -304,26 +329,25 @@ bool oI3dMeshParticleRenderer::Render(oIDrawPrimitiveHandler& a_rHandler, oCPart
         const oSParticle& p = pParticles[i];
         m_vColors[i] = p.m_oColor;
         m_vUvOffsets[i] = oCVec4(p.m_v2UvOffset.m_fX, p.m_v2UvOffset.m_fY, 0.0f, 0.0f);
-        oCMatrix4 m4 = ParticleFrame(p, m4World);
+        oCVec3 x, y, z, t;
+        oMeshParticleImpl::FrameRows(p, m4World.m_afValues, x, y, z, t);
         if (bRotates && p.m_fAngle != 0.0f)
         {
             const oCVec3 v3Angles = v3Rotation * p.m_fAngle;
             const float sx = std::sin(v3Angles.m_fX), cx = std::cos(v3Angles.m_fX);
             const float sy = std::sin(v3Angles.m_fY), cy = std::cos(v3Angles.m_fY);
             const float sz = std::sin(v3Angles.m_fZ), cz = std::cos(v3Angles.m_fZ);
-            const float r[3][3] = {{cz * cy, sz * cy, -sy},
-                                   {sy * sx * cz - sz * cx, sy * sx * sz + cz * cx, cy * sx},
-                                   {sy * cx * cz + sz * sx, sy * cx * sz - cz * sx, cy * cx}};
-            const oCVec3 av3Rows[3] = {m4.GetRow(0), m4.GetRow(1), m4.GetRow(2)};
-            for (int iRow = 0; iRow < 3; ++iRow)
-                m4.SetRow(iRow, av3Rows[0] * r[iRow][0] + av3Rows[1] * r[iRow][1] + av3Rows[2] * r[iRow][2]);
+            const oCVec3 x0 = x, y0 = y, z0 = z;
+            x = x0 * (cz * cy) + y0 * (sz * cy) + z0 * (-sy);
+            y = x0 * (sy * sx * cz - sz * cx) + y0 * (sy * sx * sz + cz * cx) + z0 * (cy * sx);
+            z = x0 * (sy * cx * cz + sz * sx) + y0 * (sy * cx * sz - cz * sx) + z0 * (cy * cx);
         }
         const float fWidth = 2.0f * p.m_v2Size.m_fX * p.m_v2SizeFactor.m_fX;
         const float fHeight = 2.0f * p.m_v2Size.m_fY * p.m_v2SizeFactor.m_fY;
-        m4.SetRow(0, m4.GetRow(0) * (fWidth * v3Scale.m_fX));
-        m4.SetRow(1, m4.GetRow(1) * (fHeight * v3Scale.m_fY));
-        m4.SetRow(2, m4.GetRow(2) * (fWidth * v3Scale.m_fZ));
-        m_vMatrices[i] = m4;
+        x *= fWidth * v3Scale.m_fX;
+        y *= fHeight * v3Scale.m_fY;
+        z *= fWidth * v3Scale.m_fZ;
+        oMeshParticleImpl::StoreRows(x, y, z, t, m_vMatrices[i]);
         if (bInstanced)
             continue;
         oSParticleRecord* pRecord = nullptr;
