@@ -139,7 +139,9 @@ bool oIRsSettingsGroup::Serialize(oISerializer& a_rSerializer)
             oIRsSettings* pSettings = m_vpSettings[i];
             if (pSettings != nullptr && pClass != nullptr && pSettings->GetMetaClass()->IsKindOf(pClass))
                 continue;
-            oDestroySerializable(pSettings);
+            // The loader may still read the object (one of its table's, read
+            // after this record): it destroys it once the load ended.
+            a_rSerializer.AdoptObject(pSettings);
             m_vpSettings.RemoveAt(i);
         }
     }
