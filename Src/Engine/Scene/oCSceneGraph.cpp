@@ -47,6 +47,7 @@ oSPrimitiveBatch* oCSceneGraph::AddPrimitiveBatch()
     if (m_lSpareBatches.GetCount() > 0)
     {
         pBatch = oPopListNodeFront(m_lSpareBatches);
+        pBatch->DropContents();
         pBatch->Reset();
         pBatch->m_pSource = nullptr;
         pBatch->m_pMaterial = nullptr;

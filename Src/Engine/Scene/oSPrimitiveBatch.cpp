@@ -7,10 +7,17 @@ namespace
 const oCMatrix4 g_m4BatchIdentity;
 } // namespace
 
+const oCMatrix4& oBatchIdentityMatrix()
+{
+    return g_m4BatchIdentity;
+}
+
 void oSPrimitiveBatch::Reset()
 {
     m_vpItems.SetCount(0);
     m_b3Bounds = oCBox3::Empty();
+    if (m_pContents)
+        m_pContents->Reset(*this);
 }
 
 oSDrawPrimitive oSPrimitiveBatch::MakePrimitive() const

@@ -8,6 +8,22 @@
 #include <cstdint>
 
 class oCMaterial;
+class oCMatrix4;
+struct oSPrimitiveBatch;
+
+// The identity matrix batches are drawn at; a source handed at this very
+// object is already in world space.
+const oCMatrix4& oBatchIdentityMatrix();
+
+// What a renderer keeps with a batch beyond its primitive (its own records
+// and their storage): emptied with the batch, destroyed with it (or when the
+// graph hands the batch out again).
+class oIPrimitiveBatchContents
+{
+public:
+    virtual ~oIPrimitiveBatchContents() = default;
+    virtual void Reset(oSPrimitiveBatch& a_rBatch) = 0;
+};
 
 // One batch of an effect renderer in its scene graph's batch list: the items
 // the renderer gathered this frame with their box, and what the batch's one
@@ -29,9 +45,21 @@ struct oSPrimitiveBatch : public oCTNodeListNode<oSPrimitiveBatch>
     bool m_bUnlit = false;
     bool m_bReceivesShadows = false;
     bool m_bCastsShadows = false;
+    // Owned; null for batches that keep nothing of their own.
+    oIPrimitiveBatchContents* m_pContents = nullptr;
 
-    // Empties the items (keeping their storage) and the box; a view does it
-    // before it parses the graph.
+    oSPrimitiveBatch() = default;
+    oSPrimitiveBatch(const oSPrimitiveBatch&) = delete;
+    oSPrimitiveBatch& operator=(const oSPrimitiveBatch&) = delete;
+    ~oSPrimitiveBatch() { DropContents(); }
+    void DropContents()
+    {
+        delete m_pContents;
+        m_pContents = nullptr;
+    }
+
+    // Empties the items (keeping their storage) and the box, then the
+    // contents; a view does it before it parses the graph.
     void Reset();
     // The batch's primitive: its source as particle data, material, batch
     // value, box, flags and maximum distance, at the identity transform.

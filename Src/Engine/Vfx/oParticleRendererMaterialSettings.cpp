@@ -3,8 +3,6 @@
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oI3dBillboardParticleRendererSettings, oI3dBillboardParticleRendererSettings::ClassId,
-                            oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oC3dTrailParticleRendererSettings, oC3dTrailParticleRendererSettings::ClassId,
                             oISerializable, oEMetaRoute::Virtual)
 
@@ -12,21 +10,6 @@ void oResolveMaterialRefUnlessEmpty(oCTResourceRef<oCMaterial>& a_rRef)
 {
     if (!a_rRef.IsEmpty())
         a_rRef.Resolve();
-}
-
-void oI3dBillboardParticleRendererSettings::RegisterMembers(oCMetaClass* a_pClass)
-{
-    using C = oI3dBillboardParticleRendererSettings;
-    a_pClass->SetLabel(oSStringRef("Billboard"));
-    oCreateMetaProperty<C>(0, "Ui_GetMaterialRef/Ui_SetMaterialRef", &C::Ui_GetMaterialRef, &C::Ui_SetMaterialRef)
-        ->SetLabel("Material");
-    oCreateMetaAttribute<std::uint32_t, C>(0, "m_eOrientType", oMETA_OFFSETOF(C, m_eOrientType));
-}
-
-void oI3dBillboardParticleRendererSettings::Ui_SetMaterialRef(const oCResourceRef& a_rRef)
-{
-    m_rMaterial = a_rRef;
-    oResolveMaterialRefUnlessEmpty(m_rMaterial);
 }
 
 void oC3dTrailParticleRendererSettings::RegisterMembers(oCMetaClass* a_pClass)

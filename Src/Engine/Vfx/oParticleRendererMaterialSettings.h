@@ -7,31 +7,11 @@
 
 #include <cstdint>
 
-// The material part of two particle-renderer settings records, with the
-// accessor pairs through which the editor shows and sets the material.
-// Their other settings and stored forms belong to the particle and trail
-// effects, which build on these records.
-
-// Settings of billboard particle renderers ("Billboard").
-class oI3dBillboardParticleRendererSettings : public oISerializable
-{
-    oMETA_CLASS_DECLARE(oI3dBillboardParticleRendererSettings);
-
-public:
-    static constexpr std::uint32_t ClassId = 0x4BF53F5;
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
-
-    const oCTResourceRef<oCMaterial>& Ui_GetMaterialRef() const { return m_rMaterial; }
-    // Takes the category, path and empty flag of a reference of any
-    // resource type as a material reference (the material held so far is
-    // released); unless it is empty, the material library then finds or
-    // creates the material.
-    void Ui_SetMaterialRef(const oCResourceRef& a_rRef);
-
-    oCTResourceRef<oCMaterial> m_rMaterial;
-    std::uint32_t m_eOrientType = 0;
-};
+// The material part of the trail renderer's settings record, with the
+// accessor pair through which the editor shows and sets the material. Its
+// other settings and stored form belong to the trail effect, which builds on
+// this record. (The billboard renderer's settings are in
+// Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h.)
 
 // Settings of trail particle renderers ("Trail Fx").
 class oC3dTrailParticleRendererSettings : public oISerializable

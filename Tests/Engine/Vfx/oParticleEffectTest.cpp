@@ -561,10 +561,19 @@ TEST_F(ParticleEffect, TheHolderHandsVisitsToActiveRenderersAndItsHandlersMayCha
     rHolder.Parse(oHandler);
     EXPECT_EQ(iRenders, 1);
     EXPECT_EQ(iDrawn, 0);
-    const_cast<oI3dParticleRenderer*>(pEffect->GetRenderers().Get(0))->SetActive(false);
+    // Activity follows the setting each time it is applied.
+    auto* pRenderer = const_cast<oI3dParticleRenderer*>(pEffect->GetRenderers().Get(0));
+    auto* pRendererSetting = static_cast<oI3dParticleRendererSetting*>(pSetting->m_oRenderers.GetSettings(0));
+    pRendererSetting->UiSetActive(false);
+    pRenderer->ApplySettings(nullptr);
+    pRenderer->ApplySettings(pRendererSetting);
+    EXPECT_FALSE(pRenderer->IsActive());
     rHolder.Parse(oHandler);
     EXPECT_EQ(iRenders, 1);
-    const_cast<oI3dParticleRenderer*>(pEffect->GetRenderers().Get(0))->SetActive(true);
+    pRendererSetting->UiSetActive(true);
+    pRenderer->ApplySettings(nullptr);
+    pRenderer->ApplySettings(pRendererSetting);
+    EXPECT_TRUE(pRenderer->IsActive());
     g_oLog.m_bRendererDraws = true;
 
     // Handlers: the first removes the counter and adds another, the last

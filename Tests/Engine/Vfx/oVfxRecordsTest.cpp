@@ -4,6 +4,7 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Vfx/oParticleRendererMaterialSettings.h"
+#include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
 #include "Engine/Vfx/oSTrailPoint.h"
 
 #include <gtest/gtest.h>

@@ -31,8 +31,10 @@ void ResetItem(oSDrawItem& a_rItem, const oSDrawPrimitive& a_rPrimitive)
         rpLight = nullptr;
     a_rItem.m_uLightState = 0;
     a_rItem.m_pMeshBuffer = nullptr;
-    a_rItem.m_pTank = nullptr;
-    a_rItem.m_uOrientationMode = 0;
+    // A primitive's particle data is the tank it draws (particle effects and
+    // their scene batches hand theirs); its batch value turns the quads.
+    a_rItem.m_pTank = static_cast<oITank*>(const_cast<void*>(a_rPrimitive.m_pParticleData));
+    a_rItem.m_uOrientationMode = a_rPrimitive.m_pParticleData != nullptr ? a_rPrimitive.m_uBatchValue : 0;
     a_rItem.m_m4World.SetIdentity();
     a_rItem.m_uBoneCount = 0;
     a_rItem.m_piBoneIndices = nullptr;

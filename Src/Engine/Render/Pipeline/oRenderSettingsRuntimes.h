@@ -144,9 +144,10 @@ public:
     ~oIRsSettingsGroup() override;
 
     // The settings as a list of objects, each with its class. Reading first
-    // destroys what the group held; every element read is taken, and the
-    // ones that are not of the group's settings class are destroyed and
-    // dropped (so a group never holds settings it cannot run).
+    // destroys what the group held; the elements of the group's settings
+    // class are taken, the others are given back to the loader (another
+    // field of the file may hold them; one nobody takes goes with the load),
+    // so a group never holds settings it cannot run.
     bool Serialize(oISerializer& a_rSerializer) override;
 
     // The class the group's elements derive from.

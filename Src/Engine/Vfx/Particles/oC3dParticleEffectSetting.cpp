@@ -4,6 +4,8 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"
+#include "Engine/Vfx/Particles/oC3dParticleEmitter.h"
+#include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
 
 #include <atomic>
 
@@ -122,4 +124,15 @@ bool oC3dParticleEffectSetting::Serialize(oISerializer& a_rSerializer)
     if (uMinor >= 7 && (!s.SerializeBool(&m_bBatchable, nullptr) || !oSerializeVec3(s, m_v3TargetPosition)))
         return false;
     return true;
+}
+
+void oC3dParticleEffectSetting::CreateDefaultContent()
+{
+    m_oEmitters.AddSettings(static_cast<oIRsSettings*>(
+        oCreateSerializable(oC3dParticleEmitterSettings::GetStaticMetaClass())));
+    auto* pBillboard = static_cast<oI3dBillboardParticleRendererSettings*>(
+        oCreateSerializable(oI3dBillboardParticleRendererSettings::GetStaticMetaClass()));
+    pBillboard->Ui_SetMaterialRef(
+        oCResourceRef(oSStringRef("samples"), oSStringRef("Materials\\default_particle.mat.ot"), nullptr));
+    m_oRenderers.AddSettings(pBillboard);
 }

@@ -89,6 +89,10 @@ public:
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;
+    // What editors and owners put in a new setting: a general emitter with
+    // its defaults and a billboard drawing the sample soft dot
+    // ("samples", "Materials\\default_particle.mat.ot"), resolved.
+    void CreateDefaultContent();
 
     oCParticleEmittersSettings m_oEmitters;
     oCParticleModifiersSettings m_oModifiers;

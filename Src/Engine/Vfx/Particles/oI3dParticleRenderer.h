@@ -3,6 +3,7 @@
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 
+#include <cfloat>
 #include <cstdint>
 
 class oCParticleTank;
@@ -10,30 +11,41 @@ class oCPartHolder3dObject;
 class oIDebugDrawer;
 class oIDrawPrimitiveHandler;
 class oI3dGraphNode;
+struct oSClassRenameContext;
 
-// The stored side of a particle renderer (class 0x4BF4881). What every
-// renderer kind shares for the effect that runs it: how far its drawn
-// shape reaches for a particle, which sets the tank's particle extent. The
-// renderer kinds and their stored values come with the renderers.
+// The stored side of a particle renderer (class 0x4BF4881, version 1.2):
+// whether the renderer is active, and whether and from how far away it stops
+// drawing. Every renderer kind stores these first, keyless: the active flag,
+// then (from minor 2 of this class) the culling flag and the distance. A
+// non-finite distance fails the read.
 class oI3dParticleRendererSetting : public oIRsSettings
 {
     oMETA_CLASS_DECLARE(oI3dParticleRendererSetting);
 
 public:
     static constexpr uint32_t ClassId = 0x4BF4881;
+    static constexpr uint16_t VersionMinor = 2;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool Serialize(oISerializer& a_rSerializer) override;
 
     // How far the drawn shape of a particle of half size a_fSize reaches;
     // the base answers the size itself.
     virtual float GetMaxParticleSize(float a_fSize) const { return a_fSize; }
+    // The setting's editor drawing; nothing here.
+    virtual void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, uint32_t /*a_uFlags*/, oI3dGraphNode* /*a_pNode*/) {}
 
-    // Whether the renderer this setting makes starts active (edited through
-    // the reflected "IsActive/UiSetActive").
     bool IsActive() const { return m_bActive; }
     void UiSetActive(bool a_bActive) { m_bActive = a_bActive; }
+    bool IsMaxDistanceEnabled() const { return m_bMaxDistanceEnabled; }
+    void UiSetMaxDistanceEnabled(bool a_bEnabled) { m_bMaxDistanceEnabled = a_bEnabled; }
+    float GetMaxDistance() const { return m_fMaxDistance; }
+    void UiSetMaxDistance(float a_fDistance) { m_fMaxDistance = a_fDistance; }
 
     bool m_bActive = true;
+    bool m_bMaxDistanceEnabled = false;
+    float m_fMaxDistance = 0.0f;
 };
 
 // The running side of a particle renderer (class 0x4BF487F), as its effect
@@ -64,10 +76,22 @@ public:
     virtual bool IsParallelSafe() const { return true; }
 
     bool IsActive() const { return m_bActive; }
-    void SetActive(bool a_bActive) { m_bActive = a_bActive; }
+    // The setting's distance when its culling is on, else FLT_MAX.
+    float GetMaxDrawDistance() const { return m_fMaxDrawDistance; }
+    const oI3dParticleRendererSetting* GetRendererSetting() const
+    {
+        return static_cast<const oI3dParticleRendererSetting*>(m_pSettings);
+    }
     // Rewritten by the effect before every step.
     bool m_bMergeable = true;
 
 protected:
+    // Follows the setting's activity (OnActivated or OnDeactivated when it
+    // changes) and takes its drawing distance.
+    void OnSettingsSet() override;
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+
+    float m_fMaxDrawDistance = FLT_MAX;
     bool m_bActive = true;
 };

@@ -15,6 +15,12 @@
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Vfx/oCParticleTank.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
+#include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
+#include "Engine/Vfx/Particles/oI3dMeshParticleRenderer.h"
 
 #include "oGlTestContext.h"
 #include "oGlslTestSupport.h"
@@ -901,4 +907,114 @@ TEST_F(MeshRecords, VertexStreamTakesTheLayersOverTheVertexFields)
     EXPECT_EQ(std::memcmp(aPlain, pMesh->m_vVertices.Data(), sizeof(aPlain)), 0);
     EXPECT_TRUE(oModule.ReleaseMeshBuffer(&oBuffer));
     oModule.OnRenderingStopping();
+}
+
+namespace
+{
+// Keeps the primitives a particle renderer hands over.
+struct oSKeepingHandler : oIDrawPrimitiveHandler
+{
+    bool HandlePrimitive(const oSDrawPrimitive& a_rPrimitive) override
+    {
+        m_vKept.push_back(a_rPrimitive);
+        return true;
+    }
+    bool InsertPrimitive(const oSDrawPrimitive& a_rPrimitive) override { return HandlePrimitive(a_rPrimitive); }
+    bool ShareWithDependants(const oSDrawPrimitive&) override { return false; }
+    oSForwardLightList* GetForwardLights() const override { return nullptr; }
+    oCMaterial* GetDefaultMaterial() const override { return nullptr; }
+    oCCamera* GetCamera() const override { return nullptr; }
+    oIRenderCuller* GetCuller() const override { return nullptr; }
+    std::vector<oSDrawPrimitive> m_vKept;
+};
+} // namespace
+
+TEST_F(MeshDrawing, ABillboardAndAMeshParticleDrawWhereTheirParticlesAre)
+{
+    oSResourceManager::Get().Start();
+    oCSceneGraph oGraph;
+    auto* pNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pNode);
+    auto* pHolder = new oCPartHolder3dObject();
+    pNode->AttachObject(pHolder);
+    for (int i = 0; i < 2; ++i)
+    {
+        const uint32_t u = pHolder->AddParticleAt(oCVec3(), 0.5f);
+        oSParticle& p = pHolder->GetTank().GetParticle(u);
+        p.m_oColor = oCColor(1.0f, 0.0f, 1.0f, 1.0f);
+        p.m_fSubImage = FLT_MAX;
+        p.m_v3AxisY = oCVec3(0.0f, 1.0f, 0.0f);
+        p.m_v3AxisZ = oCVec3(0.0f, 0.0f, 1.0f);
+    }
+    pHolder->RefreshBounds();
+    pHolder->ComputeWorldBounds();
+    const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+    ASSERT_NE(uProgram, 0u);
+    oglUseProgram(uProgram);
+    oSRenderViewContext oContext; // camera at the origin
+
+    // The billboard's primitive, as a pass makes its item: the tank and its orientation.
+    auto* pBillboard = static_cast<oI3dBillboardParticleRendererSettings*>(
+        oCreateSerializable(oI3dBillboardParticleRendererSettings::GetStaticMetaClass()));
+    oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
+    ASSERT_TRUE(pMaterial);
+    pBillboard->m_rMaterial.HoldResource(pMaterial.Get());
+    auto* pQuads = static_cast<oI3dParticleRenderer*>(pBillboard->CreateRuntime());
+    pQuads->m_bMergeable = false;
+    oSKeepingHandler oHandler;
+    ASSERT_TRUE(pQuads->Render(oHandler, *pHolder));
+    ASSERT_EQ(oHandler.m_vKept.size(), 1u);
+    oSDrawItem oQuadItem(oHandler.m_vKept[0]);
+    oQuadItem.m_pTank = static_cast<oITank*>(const_cast<void*>(oHandler.m_vKept[0].m_pParticleData));
+    oQuadItem.m_uOrientationMode = oHandler.m_vKept[0].m_uBatchValue;
+    oglUniform1i(oglGetUniformLocation(uProgram, "mode"), 0);
+    m_oModule.DrawRenderItem(&oQuadItem, nullptr, &oContext);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uCount, 12u) << "two quads";
+    uint8_t au8[4] = {};
+    glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+    EXPECT_GE(au8[0], 250);
+    EXPECT_LE(au8[1], 5);
+    EXPECT_GE(au8[2], 250);
+    // Half a size unit from the centre reaches 16 pixels: 24 pixels out is clear.
+    glReadPixels(32 + 24, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+    EXPECT_LE(au8[0], 5);
+    m_oModule.ReleaseParticleTank(&pHolder->GetTank());
+
+    // The mesh renderer's instanced draw of a one-part mesh, the part's
+    // buffer being the fixture's green square scaled to the particles.
+    glClear(GL_COLOR_BUFFER_BIT);
+    FillSquare(oCColor(0.0f, 1.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
+    oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+    oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+    pGeometry->AddMesh(pMesh.Get());
+    auto* pMeshSetting = static_cast<oI3dMeshParticleRendererSettings*>(
+        oCreateSerializable(oI3dMeshParticleRendererSettings::GetStaticMetaClass()));
+    pMeshSetting->m_v3Scale = oCVec3(0.25f, 0.25f, 0.25f);
+    auto* pMeshes = static_cast<oI3dMeshParticleRenderer*>(pMeshSetting->CreateRuntime());
+    pMeshes->SetGeometry(pGeometry.Get());
+    oHandler.m_vKept.clear();
+    ASSERT_TRUE(pMeshes->Render(oHandler, *pHolder));
+    ASSERT_EQ(oHandler.m_vKept.size(), 1u);
+    EXPECT_EQ(oHandler.m_vKept[0].m_uInstanceCount, 2u);
+    oSDrawItem oMeshItem(oHandler.m_vKept[0]);
+    oMeshItem.m_pPartGeometry = nullptr;
+    oMeshItem.m_pMeshBuffer = &m_oBuffer;
+    oMeshItem.m_pMaterial = pMaterial.Get();
+    oglUniform1i(oglGetUniformLocation(uProgram, "mode"), 1);
+    m_oModule.DrawRenderItem(&oMeshItem, nullptr, &oContext);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uInstances, 2u);
+    glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+    EXPECT_LE(au8[0], 5);
+    EXPECT_GE(au8[1], 250);
+    // The square of half width 1 scaled by 0.25: 16 pixels out is clear.
+    glReadPixels(32 + 16, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+    EXPECT_LE(au8[1], 5);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    oDestroyRsRuntime(pQuads);
+    oDestroyRsRuntime(pMeshes);
+    oDestroySerializable(pBillboard);
+    oDestroySerializable(pMeshSetting);
+    oglDeleteProgram(uProgram);
 }
