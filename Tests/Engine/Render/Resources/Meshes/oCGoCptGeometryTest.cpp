@@ -606,3 +606,97 @@ TEST_F(oCGoCptGeometryTest, TheFollowSwitchListensToTheOwnerOnlyWhileRegistered)
     oOwner.NotifyTransformListeners(oCGameObject::TransformChanged);
     EXPECT_TRUE(oOwner.m_vAsked.empty());
 }
+
+namespace
+{
+// What the handlers of the walk test do and saw.
+struct oSWalkHandlers
+{
+    oCGameObject* m_pOwner = nullptr;
+    oCGoCptGeometry* m_pDoomed = nullptr; // a following component the first handler destroys
+    bool m_bDestroyOwner = false;
+    std::vector<std::string> m_vCalls;
+    oSGoTransformListener m_oFirst, m_oRemoved, m_oAdded, m_oLast;
+};
+oSWalkHandlers* g_pWalkHandlers = nullptr;
+
+void WalkFirst(void*, std::uint32_t)
+{
+    oSWalkHandlers& r = *g_pWalkHandlers;
+    r.m_vCalls.push_back("first");
+    if (r.m_bDestroyOwner)
+    {
+        delete r.m_pOwner;
+        r.m_pOwner = nullptr;
+        return;
+    }
+    r.m_pOwner->SetTransformListener(r.m_oRemoved, r.m_oRemoved, false);
+    r.m_pOwner->SetTransformListener(r.m_oAdded, r.m_oAdded, true);
+    delete r.m_pDoomed;
+    r.m_pDoomed = nullptr;
+}
+void WalkRemoved(void*, std::uint32_t)
+{
+    g_pWalkHandlers->m_vCalls.push_back("removed");
+}
+void WalkAdded(void*, std::uint32_t)
+{
+    g_pWalkHandlers->m_vCalls.push_back("added");
+}
+void WalkLast(void*, std::uint32_t)
+{
+    g_pWalkHandlers->m_vCalls.push_back("last");
+}
+} // namespace
+
+// The owner's listeners are told while they change: a handler that removes
+// one still to come, adds one and destroys a following component (whose
+// pair leaves the owner) is followed by the listeners left only; the added
+// one is told from the next notice on. A handler that destroys the owner
+// ends the walk.
+TEST_F(oCGoCptGeometryTest, OwnerListenersMayRemoveAddAndDestroyWhileTheyAreTold)
+{
+    oSWalkHandlers oHandlers;
+    g_pWalkHandlers = &oHandlers;
+    oHandlers.m_oFirst.m_pfnChanged = &WalkFirst;
+    oHandlers.m_oRemoved.m_pfnChanged = &WalkRemoved;
+    oHandlers.m_oAdded.m_pfnChanged = &WalkAdded;
+    oHandlers.m_oLast.m_pfnChanged = &WalkLast;
+    for (bool bDestroyOwner : {false, true})
+    {
+        SCOPED_TRACE(bDestroyOwner ? "the owner destroyed" : "listeners changed");
+        oHandlers.m_vCalls.clear();
+        oHandlers.m_bDestroyOwner = bDestroyOwner;
+        auto* pOwner = new oCFollowedOwner;
+        oHandlers.m_pOwner = pOwner;
+        pOwner->SetTransformListener(oHandlers.m_oFirst, oHandlers.m_oFirst, true);
+        auto* pDoomed = new oCGoCptGeometry;
+        pDoomed->SetOwnerObject(pOwner);
+        pDoomed->SetFollowOwner(true);
+        pDoomed->GameRegister();
+        oCBasic3dGraphNode oNode;
+        pDoomed->m_pNode = &oNode;
+        oHandlers.m_pDoomed = pDoomed;
+        pOwner->SetTransformListener(oHandlers.m_oRemoved, oHandlers.m_oRemoved, true);
+        pOwner->SetTransformListener(oHandlers.m_oLast, oHandlers.m_oLast, true);
+
+        pOwner->NotifyTransformListeners(oCGameObject::TransformChanged);
+        if (bDestroyOwner)
+        {
+            EXPECT_EQ(oHandlers.m_vCalls, (std::vector<std::string>{"first"}));
+            EXPECT_EQ(oHandlers.m_pOwner, nullptr);
+            pDoomed->m_pNode = nullptr;
+            pDoomed->SetOwnerObject(nullptr);
+            delete pDoomed;
+            continue;
+        }
+        EXPECT_EQ(oHandlers.m_vCalls, (std::vector<std::string>{"first", "last"}));
+        EXPECT_EQ(oHandlers.m_pDoomed, nullptr);
+        // The move listeners changed alike.
+        oHandlers.m_vCalls.clear();
+        pOwner->NotifyMoveListeners(oCGameObject::PositionChanged);
+        EXPECT_EQ(oHandlers.m_vCalls, (std::vector<std::string>{"first", "last", "added"}));
+        delete pOwner;
+    }
+    g_pWalkHandlers = nullptr;
+}
