@@ -191,6 +191,22 @@ bool oGetCursorPos(int32_t* a_piX, int32_t* a_piY)
 void oSetCursorPos(int32_t a_iX, int32_t a_iY)
 {
     s_pCursorBackend->m_pfnSetPos(a_iX, a_iY);
+    oNotePointerWarp();
+}
+
+namespace
+{
+uint32_t s_uPointerWarps = 0;
+}
+
+void oNotePointerWarp()
+{
+    ++s_uPointerWarps; // wraps; only compared for a change
+}
+
+uint32_t oGetPointerWarpCount()
+{
+    return s_uPointerWarps;
 }
 
 int32_t oGetCursorHiddenRequest()

@@ -67,7 +67,14 @@ oHCursor oGetCustomCursor();
 void oDestroyCustomCursor(oHCursor a_hCursor);
 oHCursor oLoadCursorFile(const char* a_pPath);
 bool oGetCursorPos(int32_t* a_piX, int32_t* a_piY);
+// Also counts as a warp (oNotePointerWarp).
 void oSetCursorPos(int32_t a_iX, int32_t a_iY);
+// Every move of the pointer the program makes itself (a warp, by any
+// route) is counted here, so that the user interface can tell the player's
+// moves from the program's: a pointer found elsewhere after a warp was not
+// moved by the player.
+void oNotePointerWarp();
+uint32_t oGetPointerWarpCount();
 // The game's wish to hide the cursor: 0 shows it, any other value hides it
 // (1 also keeps the mouse from the desktops, 2 re-centres it every frame).
 // Setting it shows or hides the system cursor as oShowCursor does.

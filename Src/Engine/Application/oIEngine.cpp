@@ -520,6 +520,7 @@ void oIEngine::PumpUserInterface(const oSTime& a_rTime)
         pWindow->GetMousePosition(iX, iY);
         pWindow->GetClientSize(iWidth, iHeight);
         const bool bMouseInside = iX > 0 && iY > 0 && iX < iWidth && iY < iHeight;
+        oMouse.m_bHasSystemPointer = pWindow->QueryPointer(oMouse.m_aiSystemPointer[0], oMouse.m_aiSystemPointer[1]);
         if (pWindow->HasFocus() || bMouseInside)
             m_pUIManager->RouteMouse(pWindow->GetDesktop(), iX, iY, &oMouse);
     }
@@ -547,7 +548,14 @@ void oIEngine::PumpUserInterface(const oSTime& a_rTime)
         if (rKey.IsJustReleased())
             m_pUIManager->RouteKey(uKey, false);
         if (rKey.IsJustStroke())
+        {
+            // Keys and pads leave the pointer resting; the mouse's own keys
+            // (buttons, double clicks, wheel) do not. Told before the key
+            // is routed: a menu its handler opens finds the pointer resting.
+            if (uKey < oEInputKey_MouseLeft || uKey > oEInputKey_MouseWheelDown)
+                m_pUIManager->RestPointer();
             m_pUIManager->RouteKey(uKey, true);
+        }
     }
 
     CarryOutQueuedReleases();

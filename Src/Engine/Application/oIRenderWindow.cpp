@@ -14,6 +14,11 @@ void oIRenderWindow::GetMousePosition(int32_t& a_riX, int32_t& a_riY) const
     a_riY = 0;
 }
 
+bool oIRenderWindow::QueryPointer(int32_t&, int32_t&) const
+{
+    return false;
+}
+
 void oIRenderWindow::SetTitle(const char*)
 {
 }

@@ -25,6 +25,9 @@ public:
     virtual bool HasFocus() const { return false; }
     virtual void GetClientSize(int32_t& a_riWidth, int32_t& a_riHeight) const;
     virtual void GetMousePosition(int32_t& a_riX, int32_t& a_riY) const;
+    // The pointer's screen position as the system has it now (not as the
+    // window's events last said); false when the window cannot ask.
+    virtual bool QueryPointer(int32_t& a_riX, int32_t& a_riY) const;
     virtual void SetTitle(const char* a_pTitle);
     // A position of INT32_MAX on both axes means the centre of the window.
     virtual void SetCursorPosition(int32_t a_iX, int32_t a_iY);

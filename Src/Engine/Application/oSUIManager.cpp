@@ -288,6 +288,8 @@ void oSUIManager::RouteMouse(oCUIDesktop* a_pDesktop, int32_t a_iX, int32_t a_iY
     }
     m_pMouseTarget = nullptr;
     m_pPressTarget = nullptr;
+    if (m_bPointerResting && !PointerStillRests(a_iX, a_iY, *a_pMouse))
+        m_bPointerResting = false;
 
     bool bDragRouted = false;
     if (m_oDrag.IsDragging())
@@ -313,8 +315,35 @@ void oSUIManager::RouteMouse(oCUIDesktop* a_pDesktop, int32_t a_iX, int32_t a_iY
         };
         m_pCaptureWindow->DispatchMouse(fnClamp(iX), fnClamp(iY), *a_pMouse);
     }
-    else if (!bDragRouted && oGetCursorHiddenRequest() != 1)
+    else if (!bDragRouted && oGetCursorHiddenRequest() != 1 && !m_bPointerResting)
         rDesktop.DispatchMouse(a_iX, a_iY, *a_pMouse);
+}
+
+void oSUIManager::RestPointer()
+{
+    m_bPointerResting = true;
+    m_bRestPlaceKnown = false;
+}
+
+bool oSUIManager::PointerStillRests(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
+{
+    if (a_rMouse.m_iWheel != 0)
+        return false;
+    for (const oSUIMouseButton& rButton : a_rMouse.m_aButtons)
+        if (rButton.m_bDown || rButton.m_bPressed || rButton.m_bReleased)
+            return false;
+    const int32_t iX = a_rMouse.m_bHasSystemPointer ? a_rMouse.m_aiSystemPointer[0] : a_iX;
+    const int32_t iY = a_rMouse.m_bHasSystemPointer ? a_rMouse.m_aiSystemPointer[1] : a_iY;
+    const uint32_t uWarps = oGetPointerWarpCount();
+    if (!m_bRestPlaceKnown || uWarps != m_uRestWarps)
+    {
+        m_bRestPlaceKnown = true;
+        m_uRestWarps = uWarps;
+        m_aiRestPlace[0] = iX;
+        m_aiRestPlace[1] = iY;
+        return true;
+    }
+    return iX == m_aiRestPlace[0] && iY == m_aiRestPlace[1];
 }
 
 void oSUIManager::RouteKeyEvent(uint32_t a_uCharCode, uint32_t a_uKey, uint8_t a_uChar, bool a_bDown)

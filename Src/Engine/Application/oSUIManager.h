@@ -80,8 +80,22 @@ struct oSUIManager
     // and a showing tooltip on top, and runs every desktop's frame.
     void Update(const oSTime& a_rTime);
     // Routes one render window's mouse to its desktop, or to the capture
-    // window alone while one is set. a_iX, a_iY are in the window's client area.
+    // window alone while one is set. a_iX, a_iY are in the window's client
+    // area. While the pointer rests (RestPointer) the desktop is not
+    // reached: nothing is hovered or pressed.
     void RouteMouse(oCUIDesktop* a_pDesktop, int32_t a_iX, int32_t a_iY, const oSUIMouseState* a_pMouse);
+    // The player turned to keys or a pad (the engine's pump calls it on a
+    // key stroke that is not the mouse's): the pointer, left where it is,
+    // hovers and presses nothing until the player moves it or a button or
+    // the wheel acts, so a menu opened by keys keeps the focus it gives
+    // itself. The first routing after the call only records where the
+    // pointer is (the system's position when the routing has one, else the
+    // routed one: events may bring a position that was already true); a
+    // routing at another place ends the rest. A warp the program made
+    // (oGetPointerWarpCount changed) is recorded in the same way, not taken
+    // for a move.
+    void RestPointer();
+    bool IsPointerResting() const { return m_bPointerResting; }
     // One typed character, from the focus window up its parent chain.
     void RouteCharacter(uint32_t a_uCharCode, uint8_t a_uChar);
     // A key press (true) or release, from the focus window up its parent chain.
@@ -161,6 +175,12 @@ struct oSUIManager
     oCUIWindow* m_pMouseTarget = nullptr;
     oCUIWindow* m_pPressTarget = nullptr;
     oCUIWindow* m_pKeyRoutingWindow = nullptr; // the window being asked by RouteKey/RouteCharacter
+    // RestPointer's state: where the resting pointer was recorded, and the
+    // warp count then.
+    bool m_bPointerResting = false;
+    bool m_bRestPlaceKnown = false;
+    int32_t m_aiRestPlace[2] = {};
+    uint32_t m_uRestWarps = 0;
     oSTime m_oFrameTime;
     // False: no window draws its UI.
     bool m_bUiEnabled = true;
@@ -173,6 +193,8 @@ private:
     void OnMessageOk(oSUIMouseEvent* a_pEvent);
     // PopModal; false when the window was destroyed by a handler its hiding ran.
     bool PopModalKept(oCUIWindow* a_pWindow);
+    // RouteMouse's test of a resting pointer: true while it still rests.
+    bool PointerStillRests(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse);
     // The window PopModal is hiding; cleared when it is destroyed meanwhile.
     oCUIWindow* m_pPoppingWindow = nullptr;
     // The windows Update is deleting, while it does.

@@ -26,4 +26,9 @@ struct oSUIMouseState
     };
     oSUIMouseButton m_aButtons[ButtonCount];
     int32_t m_iWheel = 0; // 1 wheel up, -1 wheel down, else 0
+    // The pointer where the system has it at the routing (screen
+    // coordinates), when the window could ask. The routed position comes
+    // from the window's events, which may arrive frames late.
+    bool m_bHasSystemPointer = false;
+    int32_t m_aiSystemPointer[2] = {0, 0};
 };

@@ -493,6 +493,40 @@ TEST_F(oEngineTest, PumpRoutesCharactersThenKeyTransitions)
     EXPECT_EQ(oRecorder.m_vEvents, (std::vector<std::string>{"key 5 up"}));
 }
 
+// A key or pad stroke leaves the pointer resting (a menu it opens keeps
+// its own focus); the mouse's own keys do not.
+TEST_F(oEngineTest, PumpRestsThePointerOnAKeyStrokeButNotOnTheMousesKeys)
+{
+    struct oSCase
+    {
+        uint32_t m_uKey;
+        bool m_bResting;
+    };
+    const oSCase aCases[] = {{5, true},
+                             {oEInputKey_MouseLeft - 1, true},
+                             {oEInputKey_MouseWheelDown + 1, true},
+                             {oEInputKey_MouseRight, false},
+                             {oEInputKey_MouseMiddle, false},
+                             {oEInputKey_MouseWheelUp, false},
+                             {oEInputKey_MouseWheelDown, false}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_uKey);
+        oInputResetKeys();
+        oCEngineTestEngine oEngine;
+        oEngine.MakeUIManager();
+        oSUIManager* pManager = oEngine.GetUIManager();
+        pManager->CreateDesktop();
+        oInputSetKeyDown(rCase.m_uKey, true, 0.0f, 0.0f);
+        oEngine.PumpUserInterface(oSTime{});
+        EXPECT_EQ(pManager->IsPointerResting(), rCase.m_bResting);
+        // Held, not stroke again: nothing new.
+        oInputSetKeyDown(rCase.m_uKey, true, 0.1f, 0.1f);
+        oEngine.PumpUserInterface(oSTime{});
+        EXPECT_EQ(pManager->IsPointerResting(), rCase.m_bResting);
+    }
+}
+
 TEST_F(oEngineTest, StartAndShutdownOrder)
 {
     oCEngineTestEngine oEngine;

@@ -1,3 +1,4 @@
+#include "Engine/Application/oCursor.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 
@@ -419,6 +420,110 @@ TEST_F(oSUIManagerMouseTest, DirectionalNavigationSearchesTheConeLevelByLevel)
     pOther->SetVisible(false, true);
     EXPECT_EQ(m_pDesktop->FindFirstNavigable(), p10);
     EXPECT_EQ(pGroup->FindFirstNavigable(), pInGroup);
+}
+
+// A menu opened by keys over a resting pointer: the pointer hovers nothing
+// until the player moves it. What counts as a move is decided by where the
+// system has the pointer, when the routing says so: the window's events may
+// bring the position that was already true frames later (a window whose
+// first motion event comes after the menu opened), and the program's own
+// warps are no moves either.
+TEST_F(oSUIManagerMouseTest, ARestingPointerHoversNothingUntilThePlayerMovesIt)
+{
+    oCMouseTestWindow* pEntry = Add(m_pDesktop, "entry", 100, 100, 100, 50);
+    const auto fnSystem = [](int32_t a_iX, int32_t a_iY) {
+        oSUIMouseState oMouse;
+        oMouse.m_bHasSystemPointer = true;
+        oMouse.m_aiSystemPointer[0] = a_iX;
+        oMouse.m_aiSystemPointer[1] = a_iY;
+        return oMouse;
+    };
+    oSUIMouseState oWheel;
+    oWheel.m_iWheel = -1;
+    struct oSStep
+    {
+        int32_t m_iX, m_iY;
+        oSUIMouseState m_oMouse;
+        bool m_bWarpBefore;
+        bool m_bHovered; // the entry, after the step
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<oSStep> m_vSteps;
+    };
+    const oSCase aCases[] = {
+        // Without the system's position the routed one decides.
+        {"routed position, resting then moved",
+         {{150, 120, oSUIMouseState{}, false, false},
+          {150, 120, oSUIMouseState{}, false, false},
+          {151, 120, oSUIMouseState{}, false, true}}},
+        // The events' position arrives late (first the window's corner,
+        // then the pointer's real place over the entry) while the system's
+        // pointer never moved: still resting.
+        {"late events, pointer still",
+         {{0, 0, fnSystem(700, 500), false, false},
+          {150, 120, fnSystem(700, 500), false, false},
+          {150, 120, fnSystem(700, 500), false, false},
+          {160, 125, fnSystem(710, 505), false, true}}},
+        // The program warps the pointer to the entry: recorded, not a move;
+        // the player's next move ends the rest.
+        {"program warp",
+         {{10, 10, fnSystem(560, 390), false, false},
+          {150, 120, fnSystem(700, 500), true, false},
+          {150, 120, fnSystem(700, 500), false, false},
+          {150, 121, fnSystem(700, 501), false, true}}},
+        // A press or the wheel where the pointer rests acts at once.
+        {"press", {{150, 120, fnSystem(700, 500), false, false}, {150, 120, [&] {
+                        oSUIMouseState oMouse = fnSystem(700, 500);
+                        oMouse.m_aButtons[oSUIMouseState::Left].m_bDown = true;
+                        oMouse.m_aButtons[oSUIMouseState::Left].m_bPressed = true;
+                        return oMouse;
+                    }(),
+                                                                              false, true}}},
+        {"wheel", {{150, 120, oSUIMouseState{}, false, false}, {150, 120, oWheel, false, true}}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        // Start hovering nothing, then the keys: the pointer rests.
+        Step(390, 290, oSUIMouseState{});
+        ASSERT_FALSE(pEntry->IsHovered());
+        m_pManager->RestPointer();
+        for (uint32_t i = 0; i < rCase.m_vSteps.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            const oSStep& rStep = rCase.m_vSteps[i];
+            if (rStep.m_bWarpBefore)
+                oNotePointerWarp();
+            Step(rStep.m_iX, rStep.m_iY, rStep.m_oMouse);
+            EXPECT_EQ(pEntry->IsHovered(), rStep.m_bHovered);
+            EXPECT_EQ(m_pManager->IsPointerResting(), !rStep.m_bHovered);
+            EXPECT_EQ(m_pManager->m_pMouseTarget, rStep.m_bHovered ? pEntry : nullptr);
+        }
+    }
+}
+
+// The rest only holds the desktop back: a capture window still gets the
+// mouse, and a new rest after a move rests again.
+TEST_F(oSUIManagerMouseTest, ARestingPointerStillReachesTheCaptureAndRestsAgainAfterKeys)
+{
+    oCMouseTestWindow* pEntry = Add(m_pDesktop, "entry", 100, 100, 100, 50);
+    oCMouseTestWindow* pCapture = Add(m_pDesktop, "capture", 0, 0, 20, 20);
+    m_pManager->RestPointer();
+    m_pManager->SetCapture(pCapture);
+    Step(150, 120, oSUIMouseState{});
+    EXPECT_EQ(g_vMouseLog, (std::vector<std::string>{"capture mouse 150,120"}));
+    m_pManager->SetCapture(nullptr);
+    Step(150, 120, oSUIMouseState{});
+    EXPECT_TRUE(g_vMouseLog.empty());
+    Step(151, 121, oSUIMouseState{});
+    EXPECT_TRUE(pEntry->IsHovered());
+    m_pManager->RestPointer();
+    Step(151, 121, oSUIMouseState{});
+    Step(151, 121, oSUIMouseState{});
+    EXPECT_TRUE(g_vMouseLog.empty());
+    EXPECT_TRUE(m_pManager->IsPointerResting());
 }
 
 } // namespace

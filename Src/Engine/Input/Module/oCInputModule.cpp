@@ -55,8 +55,16 @@ bool InputModuleMouseGate()
     return InputModuleGateIsOpen();
 }
 
+// The locked mouse's return to its anchor is the program's move, not the
+// player's.
+void InputModuleWarpCursor(float a_fX, float a_fY)
+{
+    oNotePointerWarp();
+    oPlatformWarpCursor(a_fX, a_fY);
+}
+
 constexpr oSInputMouseHooks s_oInputModuleMouseHooks = {&InputModuleMouseGate, &oPlatformGetCursorScreenPosition,
-                                                       &oPlatformWarpCursor};
+                                                       &InputModuleWarpCursor};
 
 // Mouse buttons and their virtual keys.
 struct oSInputModuleButton

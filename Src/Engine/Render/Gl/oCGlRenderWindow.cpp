@@ -4,6 +4,7 @@
 
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Time/oIClock.h"
+#include "Engine/Application/oCursor.h"
 #include "Engine/Application/oDeviceChangeListeners.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Application/oSUIManager.h"
@@ -356,6 +357,19 @@ void oCGlRenderWindow::SetTitle(const char* a_pTitle)
     m_oStateCache.m_sLabel = a_pTitle != nullptr ? a_pTitle : "";
 }
 
+bool oCGlRenderWindow::QueryPointer(int32_t& a_riX, int32_t& a_riY) const
+{
+    if (!m_oNative.IsCreated() || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return false;
+    // Asks the display server itself where it is (on X a round trip), so
+    // the answer does not wait for the motion events in the queue.
+    int iX = 0, iY = 0;
+    SDL_GetGlobalMouseState(&iX, &iY);
+    a_riX = iX;
+    a_riY = iY;
+    return true;
+}
+
 void oCGlRenderWindow::SetCursorPosition(int32_t a_iX, int32_t a_iY)
 {
     if (!m_oNative.IsCreated())
@@ -365,6 +379,7 @@ void oCGlRenderWindow::SetCursorPosition(int32_t a_iX, int32_t a_iY)
         a_iX = m_iClientWidth / 2;
         a_iY = m_iClientHeight / 2;
     }
+    oNotePointerWarp();
     SDL_WarpMouseInWindow(static_cast<SDL_Window*>(m_oNative.GetHandle()), a_iX, a_iY);
     SetMousePosition(a_iX, a_iY);
 }

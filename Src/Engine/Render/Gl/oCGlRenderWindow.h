@@ -101,6 +101,7 @@ public:
     bool HasFocus() const override;
     void GetClientSize(int32_t& a_riWidth, int32_t& a_riHeight) const override;
     void GetMousePosition(int32_t& a_riX, int32_t& a_riY) const override;
+    bool QueryPointer(int32_t& a_riX, int32_t& a_riY) const override;
     void SetTitle(const char* a_pTitle) override;
     void SetCursorPosition(int32_t a_iX, int32_t a_iY) override;
     void ReleaseViewAndTarget() override;

@@ -76,11 +76,11 @@ void oCRenderPipelineSettingsStack::RemoveUser(oCRenderPipelineSettingsUser* a_p
     m_bDirty = true;
 }
 
-void oCRenderPipelineSettingsStack::SetSolo(bool a_bSolo)
+void oCRenderPipelineSettingsStack::SetMode(EMode a_eMode)
 {
-    if (m_bSolo == a_bSolo)
+    if (m_eMode == a_eMode)
         return;
-    m_bSolo = a_bSolo;
+    m_eMode = a_eMode;
     m_bDirty = true;
 }
 
@@ -119,7 +119,7 @@ inline void oCRenderPipelineSettingsStack::ContributeFrom(const oCRenderPipeline
     if (a_rUser.m_pOwner == nullptr)
         return;
     const oCTVector<oIRenderPipelineSettings*>& rvpRecords = a_rUser.m_pOwner->GetSettingsList();
-    const bool bSolo = m_bSolo;
+    const bool bSolo = m_eMode == ModeSolo;
     const float fWeight = a_rUser.m_fWeight;
     std::uint32_t uNext = a_ruNext;
     for (const oIRenderPipelineSettings* pRecord : rvpRecords)
@@ -147,7 +147,7 @@ void oCRenderPipelineSettingsStack::Evaluate(oCRenderPipeline& a_rPipeline)
     for (oIRenderPipelineSettings* pBlended : m_vpBlended)
     {
         pBlended->ResetToDefaults();
-        pBlended->SetActive(!m_bSolo);
+        pBlended->SetActive(m_eMode == ModeNormal);
     }
     std::uint32_t uNext = m_uNextSearch;
     for (std::uint32_t i = 0; i < m_vpUsers.Count(); ++i)

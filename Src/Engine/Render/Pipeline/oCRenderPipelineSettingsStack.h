@@ -64,8 +64,11 @@ public:
 // meeting a new class mark it dirty; the pipeline evaluates a dirty stack
 // before its next frame.
 //
-// Solo evaluation (an editing aid): only records with their solo mark
-// contribute, and a class no solo record reaches ends inactive.
+// Evaluation modes: normal (every record starts active, every user
+// contributes); solo, an editing aid (only records with their solo mark
+// contribute, and a class no solo record reaches ends inactive); and
+// inactive (every record starts inactive, every user contributes, so only
+// the classes a user switches on are active).
 //
 // Main thread only.
 class oCRenderPipelineSettingsStack
@@ -93,10 +96,11 @@ public:
     {
         return FindBlendedRecord(a_rRecord, m_uNextSearch);
     }
-    // Every blended record reset (active, or inactive during solo
-    // evaluation), every user's contribution blended in, in list order, then
-    // every blended record handed to the pipeline's ApplySettings. Leaves
-    // the dirty mark to the caller.
+    // Every blended record reset (active in the normal mode only), every
+    // user's contribution blended in, in list order (a class met for the
+    // first time is created then, with its defaults), then every blended
+    // record handed to the pipeline's ApplySettings, those just created
+    // too. Leaves the dirty mark to the caller.
     void Evaluate(oCRenderPipeline& a_rPipeline);
     // One user's records into the blended ones (Evaluate's step); nothing
     // for a user without owner.
@@ -105,9 +109,18 @@ public:
     bool IsDirty() const { return m_bDirty; }
     void MarkDirty() { m_bDirty = true; }
     void ClearDirty() { m_bDirty = false; }
-    bool IsSolo() const { return m_bSolo; }
+    enum EMode : std::uint8_t
+    {
+        ModeNormal = 0,
+        ModeSolo = 1,
+        ModeInactive = 2,
+    };
+    EMode GetMode() const { return m_eMode; }
     // A change marks the stack dirty.
-    void SetSolo(bool a_bSolo);
+    void SetMode(EMode a_eMode);
+    bool IsSolo() const { return m_eMode == ModeSolo; }
+    // The solo mode, or back to the normal one.
+    void SetSolo(bool a_bSolo) { SetMode(a_bSolo ? ModeSolo : ModeNormal); }
 
     const oCTVector<oIRenderPipelineSettings*>& GetBlendedRecords() const { return m_vpBlended; }
     const oCTVector<oCRenderPipelineSettingsUser*>& GetUsers() const { return m_vpUsers; }
@@ -143,7 +156,7 @@ private:
     void ContributeFrom(const oCRenderPipelineSettingsUser& a_rUser, std::uint32_t& a_ruNext);
 
     bool m_bDirty = true;
-    bool m_bSolo = false;
+    EMode m_eMode = ModeNormal;
     oCTVector<oIRenderPipelineSettings*> m_vpBlended;
     // The class identifier and the dynamic type of each blended record, in
     // the same order: a contribution finds its record by type without a

@@ -70,16 +70,8 @@ const oSForwardLight* FindShadowRecord(const oSLightRecord& a_rLight, std::uint3
     const oSForwardLightList* pList = a_rLight.m_pShadowLights;
     if (pList == nullptr || a_rLight.m_uLightId == 0)
         return nullptr;
-    const std::uint32_t uCount = pList->m_auCounts[a_uArray] < oSForwardLightList::kuCapacity
-                                     ? pList->m_auCounts[a_uArray]
-                                     : oSForwardLightList::kuCapacity;
-    for (std::uint32_t i = 0; i < uCount; ++i)
-    {
-        const oSForwardLight& rRecord = pList->m_aaLights[a_uArray][i];
-        if (rRecord.m_uLightId == a_rLight.m_uLightId)
-            return rRecord.m_bHasShadowMap && rRecord.m_pShadowData != nullptr ? &rRecord : nullptr;
-    }
-    return nullptr;
+    const oSForwardLight* pRecord = pList->Find(a_uArray, a_rLight.m_uLightId);
+    return pRecord != nullptr && pRecord->m_bHasShadowMap && pRecord->m_pShadowData != nullptr ? pRecord : nullptr;
 }
 
 // The shadow inputs of the spot and directional kinds: this frame's map,

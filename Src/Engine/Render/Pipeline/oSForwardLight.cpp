@@ -143,6 +143,29 @@ const oSForwardLight* oSForwardLightList::FindShadowedDirectional() const
     return nullptr;
 }
 
+const oSForwardLight* oSForwardLightList::Find(std::uint32_t a_uArray, std::uintptr_t a_uLightId) const
+{
+    if (a_uArray >= ArrayCount)
+        return nullptr;
+    const std::uint32_t uCount = m_auCounts[a_uArray] < kuCapacity ? m_auCounts[a_uArray] : kuCapacity;
+    for (std::uint32_t i = 0; i < uCount; ++i)
+        if (m_aaLights[a_uArray][i].m_uLightId == a_uLightId)
+            return &m_aaLights[a_uArray][i];
+    return nullptr;
+}
+
+namespace
+{
+// A namespace-scope object, not a function's static: it is made before
+// main runs rather than on first use in some frame.
+oSForwardLightList s_oProgramForwardLights;
+} // namespace
+
+oSForwardLightList& oGetProgramForwardLights()
+{
+    return s_oProgramForwardLights;
+}
+
 void oSForwardLightList::ResetCounts()
 {
     for (std::uint32_t& ruCount : m_auCounts)

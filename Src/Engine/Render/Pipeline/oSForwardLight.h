@@ -57,7 +57,7 @@ struct oSForwardLight
     bool m_bHasShadowMap = false;
     const oSForwardShadowData* m_pShadowData = nullptr;
     std::uint32_t m_uShadowFilter = 0;
-    float m_fShadowBias = 0.0f;
+    float m_fShadowBias = 1e-5f;
     oCVec3 m_v3Position;
     std::uint32_t m_uShadowDepthMode = 0;
     float m_fInnerRange = 4.0f;
@@ -94,6 +94,8 @@ struct oSForwardLight
 
 // The lights of one view for one frame: up to 128 records per kind (omni,
 // spot, directional, ambient) and the number of lights culled this frame.
+// Every record starts in its default state; only the first count records
+// of an array are this frame's, the rest keep what they held.
 struct oSForwardLightList
 {
     static constexpr std::uint32_t kuCapacity = 128;
@@ -118,11 +120,21 @@ struct oSForwardLightList
     std::uint32_t GetTotal() const { return m_auCounts[0] + m_auCounts[1] + m_auCounts[2] + m_auCounts[3]; }
     // The first directional record with a shadow map, or null.
     const oSForwardLight* FindShadowedDirectional() const;
+    // The first of the array's used records whose light is the identity
+    // (0 finds a used record whose light is unset), or null; an array
+    // index past the four finds nothing.
+    const oSForwardLight* Find(std::uint32_t a_uArray, std::uintptr_t a_uLightId) const;
+    // Find in the spot array: what the spot-light materials look up.
+    const oSForwardLight* FindSpotLight(std::uintptr_t a_uLightId) const { return Find(ArraySpot, a_uLightId); }
     // The five counters to 0 (records stay as they were).
     void ResetCounts();
     // The four counters, the culled count and the used records of each array.
     void CopyFrom(const oSForwardLightList& a_rSource);
 };
+
+// The program's own list, beside the views' lists: made at start-up, gone
+// at exit. Main thread only, as the views' lists.
+oSForwardLightList& oGetProgramForwardLights();
 
 // Item light state: bits 0 to 28 the number of assigned lights, bit 29
 // shadows wanted, bit 30 an assigned light has specular, bit 31 a spot or

@@ -561,14 +561,14 @@ void oCGameObject::RefreshTransform()
 
 void oCGameObject::NotifyTransformListeners(std::uint32_t a_uFlags)
 {
-    for (const oSGoTransformListener& rListener : oCTVector<oSGoTransformListener>(m_vTransformListeners))
-        rListener.m_pfnChanged(rListener.m_pContext, a_uFlags);
+    m_vTransformListeners.ForEach(
+        [a_uFlags](const oSGoTransformListener& a_rListener) { a_rListener.m_pfnChanged(a_rListener.m_pContext, a_uFlags); });
 }
 
 void oCGameObject::NotifyMoveListeners(std::uint32_t a_uFlags)
 {
-    for (const oSGoTransformListener& rListener : oCTVector<oSGoTransformListener>(m_vMoveListeners))
-        rListener.m_pfnChanged(rListener.m_pContext, a_uFlags);
+    m_vMoveListeners.ForEach(
+        [a_uFlags](const oSGoTransformListener& a_rListener) { a_rListener.m_pfnChanged(a_rListener.m_pContext, a_uFlags); });
 }
 
 void oCGameObject::Translate(const oCVec3& a_rDelta)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
@@ -140,7 +141,9 @@ public:
     // In a scene only: position and rotation set to themselves, then the
     // transform listeners with TransformChanged.
     virtual void RefreshTransform();
-    // Calls every listener with (context, flags), in array order.
+    // Calls every listener with (context, flags), in array order. One removed
+    // meanwhile is not called; one added waits for the next notice; the
+    // object destroyed by a listener ends the walk.
     virtual void NotifyTransformListeners(std::uint32_t a_uFlags);
     virtual void NotifyMoveListeners(std::uint32_t a_uFlags);
     // Moves the world position, tells the move listeners, then each
@@ -334,8 +337,10 @@ protected:
     std::uint8_t m_bAuxiliary = 1;
     std::uint8_t m_bHasSyncParent = 0;
     std::uint32_t m_uGameFlags = 0;
-    oCTVector<oSGoTransformListener> m_vTransformListeners;
-    oCTVector<oSGoTransformListener> m_vMoveListeners;
+    // A listener may remove or add listeners, or destroy one that is still
+    // to be called (a component of this object), while they are told.
+    oCTReentrantList<oSGoTransformListener> m_vTransformListeners;
+    oCTReentrantList<oSGoTransformListener> m_vMoveListeners;
     bool m_bTransient = false;
     // The target whose follower list holds this object, and the objects
     // whose synchronisation parent is this one.

@@ -304,3 +304,102 @@ TEST_F(oCForwardLightTest, WithoutACameraADisabledLayerClearsToBlackAndAnEnabled
     ASSERT_FALSE(vSteps.empty());
     EXPECT_EQ(vSteps[0], "clear 255 0 0 colour depth");
 }
+
+namespace
+{
+// A light's identity without a light: the records only compare it.
+oSForwardLight LightWithId(std::uintptr_t a_uId)
+{
+    oSForwardLight oLight;
+    oLight.m_uLightId = a_uId;
+    return oLight;
+}
+} // namespace
+
+// Fresh lists (a view's, and the program's own) hold 4 x 128 records in
+// their default state and no count.
+TEST(oSForwardLightList, FreshListsHoldDefaultRecordsAndFindNothing)
+{
+    auto pList = std::make_unique<oSForwardLightList>();
+    for (oSForwardLightList* pEach : {pList.get(), &oGetProgramForwardLights()})
+    {
+        const oSForwardLightList& rList = *pEach;
+        for (std::uint32_t a = 0; a < oSForwardLightList::ArrayCount; ++a)
+        {
+            EXPECT_EQ(rList.m_auCounts[a], 0u);
+            for (std::uint32_t i = 0; i < oSForwardLightList::kuCapacity; ++i)
+            {
+                const oSForwardLight& rRecord = rList.m_aaLights[a][i];
+                ASSERT_EQ(rRecord.m_uKind, 0u) << a << " " << i;
+                ASSERT_EQ(rRecord.m_cColor, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+                ASSERT_EQ(rRecord.m_fIntensityA, 0.0f);
+                ASSERT_EQ(rRecord.m_fIntensityB, 0.0f);
+                ASSERT_EQ(rRecord.m_fSpecularPower, 1.0f);
+                ASSERT_EQ(rRecord.m_fSpecularIntensity, 1.0f);
+                ASSERT_FALSE(rRecord.m_bHasShadowMap);
+                ASSERT_EQ(rRecord.m_pShadowData, nullptr);
+                ASSERT_EQ(rRecord.m_uShadowFilter, 0u);
+                ASSERT_EQ(rRecord.m_fShadowBias, 1e-5f);
+                ASSERT_EQ(rRecord.m_uShadowDepthMode, 0u);
+                ASSERT_EQ(rRecord.m_fInnerRange, 4.0f);
+                ASSERT_EQ(rRecord.m_fRange, 6.0f);
+                ASSERT_FALSE(rRecord.m_bConeOverride);
+                ASSERT_FALSE(rRecord.m_bBounded);
+                ASSERT_EQ(rRecord.m_uLightId, 0u);
+            }
+        }
+        EXPECT_EQ(rList.m_uCulled, 0u);
+        EXPECT_FALSE(rList.m_bCopy);
+        // Whatever is asked, the null light too: no count, no record.
+        for (std::uintptr_t uId : {std::uintptr_t(0), std::uintptr_t(0x1000), ~std::uintptr_t(0)})
+            EXPECT_EQ(rList.FindSpotLight(uId), nullptr) << uId;
+    }
+    EXPECT_EQ(&oGetProgramForwardLights(), &oGetProgramForwardLights());
+}
+
+// The spot look-up: array 1 within its count, first match; lights of the
+// other arrays, stale records past the count and the null light outside
+// the count are not found.
+TEST(oSForwardLightList, FindSpotLightSearchesTheSpotArrayWithinItsCount)
+{
+    auto pList = std::make_unique<oSForwardLightList>();
+    oSForwardLightList& rList = *pList;
+    rList.Add(oSForwardLightList::ArrayOmni, LightWithId(10));
+    rList.Add(oSForwardLightList::ArrayDirectional, LightWithId(20));
+    rList.Add(oSForwardLightList::ArrayAmbient, LightWithId(30));
+    const oSForwardLight* pFirst = rList.Add(oSForwardLightList::ArraySpot, LightWithId(40));
+    rList.Add(oSForwardLightList::ArraySpot, LightWithId(40));
+    rList.Add(oSForwardLightList::ArraySpot, LightWithId(50));
+    const oSForwardLight* pStale = rList.Add(oSForwardLightList::ArraySpot, LightWithId(60));
+    const oSForwardLight* pUnset = rList.Add(oSForwardLightList::ArraySpot, LightWithId(0));
+    ASSERT_TRUE(pFirst != nullptr && pStale != nullptr && pUnset != nullptr);
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uSpotCount;
+        std::uintptr_t m_uId;
+        const oSForwardLight* m_pFound;
+    };
+    const oSCase aCases[] = {
+        {"stored twice: the first", 5, 40, pFirst},
+        {"the third", 5, 50, &rList.m_aaLights[oSForwardLightList::ArraySpot][2]},
+        {"an omni light", 5, 10, nullptr},
+        {"a directional light", 5, 20, nullptr},
+        {"an ambient light", 5, 30, nullptr},
+        {"within the count", 5, 60, pStale},
+        {"the null light within the count", 5, 0, pUnset},
+        {"stale, past the count", 3, 60, nullptr},
+        {"the null light past the count", 4, 0, nullptr},
+        {"no count", 0, 40, nullptr},
+        {"a count past the capacity reads no further", 1000, 0, pUnset},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        rList.m_auCounts[oSForwardLightList::ArraySpot] = rCase.m_uSpotCount;
+        EXPECT_EQ(rList.FindSpotLight(rCase.m_uId), rCase.m_pFound) << rCase.m_pName;
+    }
+    rList.m_auCounts[oSForwardLightList::ArraySpot] = 5;
+    EXPECT_EQ(rList.Find(oSForwardLightList::ArrayDirectional, 20),
+              &rList.m_aaLights[oSForwardLightList::ArrayDirectional][0]);
+    EXPECT_EQ(rList.Find(oSForwardLightList::ArrayCount, 0), nullptr);
+}

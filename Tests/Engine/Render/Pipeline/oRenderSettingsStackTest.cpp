@@ -292,6 +292,102 @@ TEST(oCRenderPipelineSettingsStack, SoloEvaluationTakesOnlyMarkedRecords)
     EXPECT_TRUE(oCopy.GetSolo());
 }
 
+// Each mode: the records reset active only in the normal mode, only the
+// marked records merged in the solo mode, every user merged otherwise. A
+// record no user reaches keeps its defaults and is still handed on; a class
+// met during the merge is created then and handed on in the same call,
+// after the others; the later of two users blends last.
+TEST(oCRenderPipelineSettingsStack, ModesSetTheStartingActivityAndWhichRecordsMerge)
+{
+    using EMode = oCRenderPipelineSettingsStack::EMode;
+    struct oSCase
+    {
+        EMode m_eMode;
+        bool m_bLeftActive;   // the height fog no user reaches
+        float m_fGamma;       // the unmarked gamma's blended value
+        bool m_bGammaActive;
+    };
+    const oSCase aCases[] = {
+        {oCRenderPipelineSettingsStack::ModeNormal, true, 0.5f * (2.0f * 0.5f + oCGammaRenderSettings::DefaultGamma * 0.5f) + 3.0f * 0.5f, true},
+        {oCRenderPipelineSettingsStack::ModeSolo, false, oCGammaRenderSettings::DefaultGamma, false},
+        {oCRenderPipelineSettingsStack::ModeInactive, false, 0.5f * (2.0f * 0.5f + oCGammaRenderSettings::DefaultGamma * 0.5f) + 3.0f * 0.5f, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(int(rCase.m_eMode));
+        oCRecordingPipeline oPipeline;
+        oCRenderPipelineSettingsStack& rStack = oPipeline.GetSettingsStack();
+        // Nothing on the stack: nothing handed on.
+        rStack.Evaluate(oPipeline);
+        EXPECT_TRUE(oPipeline.m_vpApplied.empty());
+
+        // A height fog record that its user left behind.
+        oCOwner oGone;
+        oGone.Add<oCHeightFogSettings>()->m_oValues.m_fFirst = 7.0f;
+        {
+            oCRenderPipelineSettingsUser oUser;
+            oUser.m_pOwner = &oGone;
+            oUser.m_fWeight = 1.0f;
+            rStack.AddUser(&oUser);
+            rStack.Evaluate(oPipeline);
+        }
+        ASSERT_EQ(rStack.GetBlendedRecords().Count(), 1u);
+        rStack.SetMode(rCase.m_eMode);
+        EXPECT_EQ(rStack.GetMode(), rCase.m_eMode);
+        EXPECT_EQ(rStack.IsSolo(), rCase.m_eMode == oCRenderPipelineSettingsStack::ModeSolo);
+
+        // Two users: a marked depth fog and an unmarked gamma, then a second
+        // gamma; the later user blends last.
+        oCOwner oFirst(1), oSecond(2);
+        oCDepthFogSettings* pMarked = oFirst.Add<oCDepthFogSettings>();
+        pMarked->m_oValues.m_fFirst = 10.0f;
+        pMarked->SetSolo(true);
+        oFirst.Add<oCGammaRenderSettings>()->m_fGamma = 2.0f;
+        oSecond.Add<oCGammaRenderSettings>()->m_fGamma = 3.0f;
+        oCRenderPipelineSettingsUser oFirstUser, oSecondUser;
+        oFirstUser.m_pOwner = &oFirst;
+        oFirstUser.m_iPriority = 1;
+        oFirstUser.m_fWeight = 0.5f;
+        oSecondUser.m_pOwner = &oSecond;
+        oSecondUser.m_iPriority = 2;
+        oSecondUser.m_fWeight = 0.5f;
+        rStack.AddUser(&oSecondUser);
+        rStack.AddUser(&oFirstUser);
+        oPipeline.m_vpApplied.clear();
+        rStack.Evaluate(oPipeline);
+
+        const oCTVector<oIRenderPipelineSettings*>& rvpBlended = rStack.GetBlendedRecords();
+        auto* pHeight = dynamic_cast<oCHeightFogSettings*>(rvpBlended[0]);
+        ASSERT_NE(pHeight, nullptr);
+        EXPECT_EQ(pHeight->GetActive(), rCase.m_bLeftActive);
+        EXPECT_FLOAT_EQ(pHeight->m_oValues.m_fFirst, oCHeightFogSettings::DefaultLow);
+        oCDepthFogSettings* pDepth = DepthFogOf(rStack);
+        ASSERT_NE(pDepth, nullptr);
+        EXPECT_TRUE(pDepth->GetActive());
+        EXPECT_FLOAT_EQ(pDepth->GetStartDistance(), oCDepthFogSettings::DefaultStart * 0.5f + 10.0f * 0.5f);
+        // The gamma class is met in the solo mode too (its record is
+        // created by the search only when a record reaches it): there it
+        // never is, so it has no record.
+        oCGammaRenderSettings* pGamma = nullptr;
+        for (oIRenderPipelineSettings* pRecord : rvpBlended)
+            if (auto* pEach = dynamic_cast<oCGammaRenderSettings*>(pRecord))
+                pGamma = pEach;
+        if (rCase.m_eMode == oCRenderPipelineSettingsStack::ModeSolo)
+            EXPECT_EQ(pGamma, nullptr);
+        else
+        {
+            ASSERT_NE(pGamma, nullptr);
+            EXPECT_FLOAT_EQ(pGamma->m_fGamma, rCase.m_fGamma);
+            EXPECT_EQ(pGamma->GetActive(), rCase.m_bGammaActive);
+        }
+        // Every record, those made in this merge too, handed on in order.
+        ASSERT_EQ(oPipeline.m_vpApplied.size(), rvpBlended.Count());
+        for (std::uint32_t i = 0; i < rvpBlended.Count(); ++i)
+            EXPECT_EQ(oPipeline.m_vpApplied[i], rvpBlended[i]) << i;
+        EXPECT_EQ(rvpBlended.Count(), rCase.m_eMode == oCRenderPipelineSettingsStack::ModeSolo ? 2u : 3u);
+    }
+}
+
 TEST(oCRenderPipelineSettingsStack, SetSettingsUsersAttachesByWeightAndLeavesAStackCleanWhenNothingChanges)
 {
     oCRecordingPipeline oPipeline;

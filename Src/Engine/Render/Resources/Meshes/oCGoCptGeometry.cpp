@@ -88,6 +88,7 @@ oCGoCptGeometry::oCGoCptGeometry() = default;
 
 oCGoCptGeometry::~oCGoCptGeometry()
 {
+    ListenToOwner(false);
     DestroyShownObject();
 }
 
@@ -189,6 +190,8 @@ void oCGoCptGeometry::AppendLabel(oCTString<char>& a_rOut) const
 void oCGoCptGeometry::GameRegister()
 {
     oCGoComponent::GameRegister();
+    if (m_bFollowOwner)
+        ListenToOwner(true);
     if (m_rGeometry.IsEmpty())
         return;
     m_rGeometry.Resolve();
@@ -215,6 +218,7 @@ void oCGoCptGeometry::GameRegister()
 
 void oCGoCptGeometry::GameUnregister()
 {
+    ListenToOwner(false);
     DestroyShownObject();
     m_rGeometry.ReleaseResource();
     m_bAnimated = false;
@@ -298,6 +302,57 @@ void oCGoCptGeometry::PlaceNode(const oCVec3& a_v3Position)
     if (!m_pNode || !Differs(a_v3Position, m_pNode->GetTranslation()))
         return;
     m_pNode->SetTranslation(a_v3Position);
+}
+
+void oCGoCptGeometry::SetFollowOwner(bool a_bFollow)
+{
+    if (m_bFollowOwner == a_bFollow)
+        return;
+    m_bFollowOwner = a_bFollow;
+    if (IsRegistered())
+        ListenToOwner(a_bFollow);
+}
+
+void oCGoCptGeometry::ListenToOwner(bool a_bListen)
+{
+    if (m_bListening == a_bListen || GetOwnerObject() == nullptr)
+        return;
+    oSGoTransformListener oWorld, oLocal;
+    oWorld.m_pContext = oLocal.m_pContext = this;
+    oWorld.m_pfnChanged = &OnOwnerWorldTransform;
+    oLocal.m_pfnChanged = &OnOwnerLocalTransform;
+    SetOwnerListeners(oWorld, oLocal, a_bListen);
+    m_bListening = a_bListen;
+}
+
+void oCGoCptGeometry::FollowTransform(const oCVec3& a_v3Position, const oCQuaternion& a_qRotation)
+{
+    PlaceNode(a_v3Position);
+    // The node marks itself only when the rotation changes.
+    if (m_pNode)
+        m_pNode->SetRotation(a_qRotation);
+}
+
+void oCGoCptGeometry::OnOwnerWorldTransform(void* a_pContext, std::uint32_t)
+{
+    oCGoCptGeometry& rComponent = *static_cast<oCGoCptGeometry*>(a_pContext);
+    const oCGameObject* pOwner = rComponent.GetOwnerObject();
+    if (pOwner == nullptr)
+        return;
+    const oCVec3 v3Position = pOwner->GetWorldPosition();
+    const oCQuaternion qRotation = pOwner->GetWorldRotation();
+    rComponent.FollowTransform(v3Position, qRotation);
+}
+
+void oCGoCptGeometry::OnOwnerLocalTransform(void* a_pContext, std::uint32_t)
+{
+    oCGoCptGeometry& rComponent = *static_cast<oCGoCptGeometry*>(a_pContext);
+    const oCGameObject* pOwner = rComponent.GetOwnerObject();
+    if (pOwner == nullptr)
+        return;
+    const oCVec3 v3Position = pOwner->GetPosition();
+    const oCQuaternion qRotation = pOwner->GetRotation();
+    rComponent.FollowTransform(v3Position, qRotation);
 }
 
 void oCGoCptGeometry::SetSelfIllumination(bool a_bSelfIllum)

@@ -16,6 +16,7 @@
 #include <memory>
 
 class oCBasic3dGraphNode;
+class oCQuaternion;
 class oCGraphic3dObject;
 
 using oCMaterialRef = oCTResourceRef<oCMaterial>;
@@ -76,6 +77,20 @@ public:
     // differs from its translation; otherwise nothing (the node stays
     // unmarked).
     void PlaceNode(const oCVec3& a_v3Position);
+    // Whether the node follows the owner's transform: while the component
+    // is registered and follows, it listens to its owner (OnOwnerWorldTransform
+    // as a transform listener, OnOwnerLocalTransform as a move listener).
+    // Switching it while registered adds or removes the pair; leaving the
+    // game removes it. Run time only: nothing stores it.
+    void SetFollowOwner(bool a_bFollow);
+    bool IsFollowingOwner() const { return m_bFollowOwner; }
+    // The owner's listeners (context: the component). The node takes the
+    // owner's world (or local) position, then its rotation, each only when
+    // it differs, so an unchanged transform leaves the node unmarked. The
+    // owner is asked for both, position first, with or without a node;
+    // without a node nothing else happens.
+    static void OnOwnerWorldTransform(void* a_pContext, std::uint32_t a_uFlags);
+    static void OnOwnerLocalTransform(void* a_pContext, std::uint32_t a_uFlags);
     void SetSelfIllumination(bool a_bSelfIllum);
     void ClearNodeFlag4();
     void ClearNodeFlag5();
@@ -146,6 +161,9 @@ private:
     void BuildShownObject(oCGeometry& a_rGeometry);
     void DestroyShownObject();
     void ApplyNodeFlags();
+    // Adds the listener pair to the owner, or takes it off, once each way.
+    void ListenToOwner(bool a_bListen);
+    void FollowTransform(const oCVec3& a_v3Position, const oCQuaternion& a_qRotation);
 
     std::unique_ptr<oCBasic3dGraphNode> m_pOwnNode;
     std::unique_ptr<oCGraphic3dObject> m_pOwnObject;
@@ -154,6 +172,8 @@ private:
     bool m_bVisible = true;
     bool m_bDecalReceiver = true;
     bool m_bInScaleCallback = false;
+    bool m_bFollowOwner = false;
+    bool m_bListening = false;
     mutable oCBoneHolder m_oBoneHolder{*this};
 };
 

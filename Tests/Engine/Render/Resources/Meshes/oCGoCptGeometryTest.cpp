@@ -462,3 +462,241 @@ TEST_F(oCGoCptGeometryTest, PositionRotationSolidPlacesItsMainMesh)
     EXPECT_EQ(nullptr, oEmpty.GetMainMesh().m_pNode);
     oEmpty.GameUnregister();
 }
+
+namespace
+{
+// An owner whose local and world transforms differ, and which records what
+// it is asked.
+class oCFollowedOwner : public oCGameObject
+{
+public:
+    const oCVec3& GetPosition() const override
+    {
+        m_vAsked.push_back("position");
+        return m_v3Local;
+    }
+    const oCQuaternion& GetRotation() const override
+    {
+        m_vAsked.push_back("rotation");
+        return m_qLocal;
+    }
+    oCVec3 GetWorldPosition() const override
+    {
+        m_vAsked.push_back("world position");
+        return m_v3World;
+    }
+    oCQuaternion GetWorldRotation() const override
+    {
+        m_vAsked.push_back("world rotation");
+        return m_qWorld;
+    }
+    oCVec3 m_v3Local{1.0f, 2.0f, 3.0f};
+    oCVec3 m_v3World{10.0f, 20.0f, 30.0f};
+    oCQuaternion m_qLocal{0.0f, 0.0f, 0.0f, 1.0f};
+    oCQuaternion m_qWorld{0.0f, 0.0f, 0.0f, 1.0f};
+    mutable std::vector<std::string> m_vAsked;
+};
+
+void ClearDirty(oCBasic3dGraphNode& a_rNode)
+{
+    a_rNode.m_uFlags &= std::uint8_t(~oI3dGraphNode::FlagDirty);
+}
+} // namespace
+
+// The two listeners copy the owner's world or local transform to the node,
+// marking it only for a change, and ask the owner for the position, then
+// the rotation, with or without a node.
+TEST_F(oCGoCptGeometryTest, OwnerTransformListenersMoveTheNodeOnlyForAChange)
+{
+    const oCQuaternion qTurned(0.0f, 0.70710678f, 0.0f, 0.70710678f);
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bWorld;
+        bool m_bMovePosition;
+        bool m_bTurn;
+    };
+    const oSCase aCases[] = {
+        {"world, unchanged", true, false, false},  {"world, moved", true, true, false},
+        {"world, turned", true, false, true},      {"local, unchanged", false, false, false},
+        {"local, moved and turned", false, true, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCFollowedOwner oOwner;
+        oCGoCptGeometry oComponent;
+        oComponent.SetOwnerObject(&oOwner);
+        const auto fnListener = rCase.m_bWorld ? &oCGoCptGeometry::OnOwnerWorldTransform
+                                               : &oCGoCptGeometry::OnOwnerLocalTransform;
+        // No node: the owner is asked all the same, nothing else happens.
+        fnListener(&oComponent, oCGameObject::TransformChanged);
+        const std::vector<std::string> vAsked =
+            rCase.m_bWorld ? std::vector<std::string>{"world position", "world rotation"}
+                           : std::vector<std::string>{"position", "rotation"};
+        EXPECT_EQ(oOwner.m_vAsked, vAsked);
+
+        oCBasic3dGraphNode oNode;
+        oNode.SetTranslation(rCase.m_bWorld ? oOwner.m_v3World : oOwner.m_v3Local);
+        oNode.SetRotation(rCase.m_bWorld ? oOwner.m_qWorld : oOwner.m_qLocal);
+        ClearDirty(oNode);
+        oComponent.m_pNode = &oNode;
+        oCVec3& rv3Position = rCase.m_bWorld ? oOwner.m_v3World : oOwner.m_v3Local;
+        oCQuaternion& rqRotation = rCase.m_bWorld ? oOwner.m_qWorld : oOwner.m_qLocal;
+        if (rCase.m_bMovePosition)
+            rv3Position = rv3Position + oCVec3(0.0f, 0.0f, 5.0f);
+        if (rCase.m_bTurn)
+            rqRotation = qTurned;
+        oOwner.m_vAsked.clear();
+        fnListener(&oComponent, oCGameObject::TransformChanged);
+        EXPECT_EQ(oOwner.m_vAsked, vAsked);
+        EXPECT_EQ(oNode.IsDirty(), rCase.m_bMovePosition || rCase.m_bTurn);
+        EXPECT_EQ(oNode.GetTranslation(), rv3Position);
+        EXPECT_EQ(oNode.GetRotation().m_fY, rqRotation.m_fY);
+        EXPECT_EQ(oNode.GetRotation().m_fW, rqRotation.m_fW);
+        oComponent.m_pNode = nullptr;
+        oComponent.SetOwnerObject(nullptr);
+    }
+}
+
+// The follow switch: the pair listens while the component is registered
+// and follows; switching it while registered adds or removes the pair once,
+// leaving the game and destruction take it off the owner.
+TEST_F(oCGoCptGeometryTest, TheFollowSwitchListensToTheOwnerOnlyWhileRegistered)
+{
+    oCFollowedOwner oOwner;
+    oCBasic3dGraphNode oNode;
+    const auto fnFollows = [&](oCGoCptGeometry& a_rComponent) {
+        a_rComponent.m_pNode = &oNode;
+        oNode.SetTranslation(oCVec3(0.0f, 0.0f, 0.0f));
+        ClearDirty(oNode);
+        oOwner.m_vAsked.clear();
+        oOwner.NotifyTransformListeners(oCGameObject::TransformChanged);
+        const bool bFollowed = oNode.GetTranslation() == oOwner.m_v3World;
+        a_rComponent.m_pNode = nullptr;
+        return bFollowed;
+    };
+    {
+        oCGoCptGeometry oComponent;
+        oComponent.SetOwnerObject(&oOwner);
+        EXPECT_FALSE(oComponent.IsFollowingOwner());
+        oComponent.SetFollowOwner(true);
+        EXPECT_FALSE(fnFollows(oComponent)) << "not registered yet";
+        oComponent.GameRegister();
+        EXPECT_TRUE(fnFollows(oComponent));
+        // Asked once: the pair was added once.
+        EXPECT_EQ(oOwner.m_vAsked, (std::vector<std::string>{"world position", "world rotation"}));
+        oComponent.SetFollowOwner(true);
+        EXPECT_TRUE(fnFollows(oComponent));
+        EXPECT_EQ(oOwner.m_vAsked.size(), 2u);
+        oComponent.SetFollowOwner(false);
+        EXPECT_FALSE(fnFollows(oComponent));
+        EXPECT_TRUE(oOwner.m_vAsked.empty());
+        oComponent.SetFollowOwner(true);
+        EXPECT_TRUE(fnFollows(oComponent));
+        oComponent.GameUnregister();
+        EXPECT_FALSE(fnFollows(oComponent));
+        EXPECT_TRUE(oComponent.IsFollowingOwner());
+        oComponent.GameRegister();
+        EXPECT_TRUE(fnFollows(oComponent));
+    }
+    // The component went while registered and following: its owner no
+    // longer calls it.
+    oOwner.m_vAsked.clear();
+    oOwner.NotifyTransformListeners(oCGameObject::TransformChanged);
+    EXPECT_TRUE(oOwner.m_vAsked.empty());
+}
+
+namespace
+{
+// What the handlers of the walk test do and saw.
+struct oSWalkHandlers
+{
+    oCGameObject* m_pOwner = nullptr;
+    oCGoCptGeometry* m_pDoomed = nullptr; // a following component the first handler destroys
+    bool m_bDestroyOwner = false;
+    std::vector<std::string> m_vCalls;
+    oSGoTransformListener m_oFirst, m_oRemoved, m_oAdded, m_oLast;
+};
+oSWalkHandlers* g_pWalkHandlers = nullptr;
+
+void WalkFirst(void*, std::uint32_t)
+{
+    oSWalkHandlers& r = *g_pWalkHandlers;
+    r.m_vCalls.push_back("first");
+    if (r.m_bDestroyOwner)
+    {
+        delete r.m_pOwner;
+        r.m_pOwner = nullptr;
+        return;
+    }
+    r.m_pOwner->SetTransformListener(r.m_oRemoved, r.m_oRemoved, false);
+    r.m_pOwner->SetTransformListener(r.m_oAdded, r.m_oAdded, true);
+    delete r.m_pDoomed;
+    r.m_pDoomed = nullptr;
+}
+void WalkRemoved(void*, std::uint32_t)
+{
+    g_pWalkHandlers->m_vCalls.push_back("removed");
+}
+void WalkAdded(void*, std::uint32_t)
+{
+    g_pWalkHandlers->m_vCalls.push_back("added");
+}
+void WalkLast(void*, std::uint32_t)
+{
+    g_pWalkHandlers->m_vCalls.push_back("last");
+}
+} // namespace
+
+// The owner's listeners are told while they change: a handler that removes
+// one still to come, adds one and destroys a following component (whose
+// pair leaves the owner) is followed by the listeners left only; the added
+// one is told from the next notice on. A handler that destroys the owner
+// ends the walk.
+TEST_F(oCGoCptGeometryTest, OwnerListenersMayRemoveAddAndDestroyWhileTheyAreTold)
+{
+    oSWalkHandlers oHandlers;
+    g_pWalkHandlers = &oHandlers;
+    oHandlers.m_oFirst.m_pfnChanged = &WalkFirst;
+    oHandlers.m_oRemoved.m_pfnChanged = &WalkRemoved;
+    oHandlers.m_oAdded.m_pfnChanged = &WalkAdded;
+    oHandlers.m_oLast.m_pfnChanged = &WalkLast;
+    for (bool bDestroyOwner : {false, true})
+    {
+        SCOPED_TRACE(bDestroyOwner ? "the owner destroyed" : "listeners changed");
+        oHandlers.m_vCalls.clear();
+        oHandlers.m_bDestroyOwner = bDestroyOwner;
+        auto* pOwner = new oCFollowedOwner;
+        oHandlers.m_pOwner = pOwner;
+        pOwner->SetTransformListener(oHandlers.m_oFirst, oHandlers.m_oFirst, true);
+        auto* pDoomed = new oCGoCptGeometry;
+        pDoomed->SetOwnerObject(pOwner);
+        pDoomed->SetFollowOwner(true);
+        pDoomed->GameRegister();
+        oCBasic3dGraphNode oNode;
+        pDoomed->m_pNode = &oNode;
+        oHandlers.m_pDoomed = pDoomed;
+        pOwner->SetTransformListener(oHandlers.m_oRemoved, oHandlers.m_oRemoved, true);
+        pOwner->SetTransformListener(oHandlers.m_oLast, oHandlers.m_oLast, true);
+
+        pOwner->NotifyTransformListeners(oCGameObject::TransformChanged);
+        if (bDestroyOwner)
+        {
+            EXPECT_EQ(oHandlers.m_vCalls, (std::vector<std::string>{"first"}));
+            EXPECT_EQ(oHandlers.m_pOwner, nullptr);
+            pDoomed->m_pNode = nullptr;
+            pDoomed->SetOwnerObject(nullptr);
+            delete pDoomed;
+            continue;
+        }
+        EXPECT_EQ(oHandlers.m_vCalls, (std::vector<std::string>{"first", "last"}));
+        EXPECT_EQ(oHandlers.m_pDoomed, nullptr);
+        // The move listeners changed alike.
+        oHandlers.m_vCalls.clear();
+        pOwner->NotifyMoveListeners(oCGameObject::PositionChanged);
+        EXPECT_EQ(oHandlers.m_vCalls, (std::vector<std::string>{"first", "last", "added"}));
+        delete pOwner;
+    }
+    g_pWalkHandlers = nullptr;
+}

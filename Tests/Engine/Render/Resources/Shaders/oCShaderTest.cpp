@@ -5,6 +5,9 @@
 #include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 #include "Engine/Render/Resources/Shaders/oShaderGlobalRefs.h"
+#include "Engine/Render/Resources/Shaders/oSShaderProgramBinding.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Resources/oILibrary.h"
 
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oSArchiveEntry.h"
@@ -366,4 +369,50 @@ TEST_F(oCShaderTest, CookedFormsFollowTheEngineSwitch)
     // Neither form reads anything.
     EXPECT_TRUE(pShader->LoadCooked(oCString()));
     EXPECT_EQ(1u, pShader->GetVariantCount());
+}
+
+// A pass binds the program of its material's shader for its key: built on
+// the first bind and cached, so a second bind with the key gets the same
+// program without a build; another key builds its own. A material without
+// a shader leaves the binding as the caller set it.
+TEST_F(oCShaderTest, BindingAMaterialsProgramBuildsItOncePerKey)
+{
+    // The material finds its shader through the resource manager.
+    oSResourceManager::Get().Start();
+    ASSERT_NE(LoadShader("DirectCopy.px.ot"), nullptr);
+    oCMaterial oMaterial;
+    oMaterial.SetShader(oCResourceRef(oSStringRef("shaders"), oSStringRef("DirectCopy.px.ot"), nullptr));
+    oCShader* pShader = oMaterial.GetShader();
+    ASSERT_NE(pShader, nullptr);
+    m_oModule.m_vCompiledKeys.clear();
+
+    oSShaderProgramBinding oFirst, oSecond, oOther;
+    oFirst.Bind(oMaterial, KeyOf(0x200));
+    ASSERT_NE(oFirst.m_pProgram, nullptr);
+    EXPECT_FALSE(oFirst.m_bBound);
+    EXPECT_EQ(m_oModule.m_vCompiledKeys.size(), 1u);
+    oSecond.Bind(oMaterial, KeyOf(0x200));
+    EXPECT_EQ(oSecond.m_pProgram, oFirst.m_pProgram);
+    EXPECT_EQ(m_oModule.m_vCompiledKeys.size(), 1u);
+    EXPECT_EQ(pShader->GetVariantCount(), 1u);
+    EXPECT_EQ(oFirst.m_pProgram, pShader->GetVariant(KeyOf(0x200)));
+    oOther.Bind(oMaterial, KeyOf(0x400));
+    ASSERT_NE(oOther.m_pProgram, nullptr);
+    EXPECT_NE(oOther.m_pProgram, oFirst.m_pProgram);
+    EXPECT_EQ(m_oModule.m_vCompiledKeys.size(), 2u);
+
+    oCMaterial oWithout;
+    ASSERT_EQ(oWithout.GetShader(), nullptr);
+    oSShaderProgramBinding oCleared;
+    oCleared.Bind(oWithout, KeyOf(0x200));
+    EXPECT_EQ(oCleared.m_pProgram, nullptr);
+    EXPECT_FALSE(oCleared.m_bBound);
+    // Whatever the caller left in it stays.
+    oSShaderProgramBinding oLeft;
+    oLeft.m_bBound = true;
+    oLeft.m_pProgram = oFirst.m_pProgram;
+    oLeft.Bind(oWithout, KeyOf(0x400));
+    EXPECT_EQ(oLeft.m_pProgram, oFirst.m_pProgram);
+    EXPECT_TRUE(oLeft.m_bBound);
+    oMaterial.SetShader(oCResourceRef());
 }
