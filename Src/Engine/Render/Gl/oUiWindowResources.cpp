@@ -33,6 +33,7 @@ std::map<std::string, oCTResourcePtr<oIResource>>& UiWindowResources()
 }
 
 oSUIWindowResourceCalls s_oUiWindowResourcesBefore{};
+oSUIPixelTextureCalls s_oUiPixelTexturesBefore{};
 
 // The resource of the class at the path, held; null when the path is empty,
 // too long, has no category or gives nothing.
@@ -182,11 +183,14 @@ void oUiWindowResourcesHook(bool a_bStart)
         oCalls.m_pfnRetainMaterial = &UiWindowRetainMaterial;
         oCalls.m_pfnReleaseMaterial = &UiWindowReleaseMaterial;
         oSetUIWindowResourceCalls(&oCalls);
+        s_oUiPixelTexturesBefore = oGetUIPixelTextureCalls();
         const oSUIPixelTextureCalls oPixels{&UiWindowCreatePixelTexture, &UiWindowUpdatePixelTexture};
         oSetUIPixelTextureCalls(&oPixels);
         return;
     }
-    oSetUIPixelTextureCalls(nullptr);
+    // Both sets of calls go back to what they were (a hook started at
+    // start-up may stand under this one), not to nothing.
+    oSetUIPixelTextureCalls(&s_oUiPixelTexturesBefore);
     oSetUIWindowResourceCalls(&s_oUiWindowResourcesBefore);
     UiWindowResources().clear();
 }

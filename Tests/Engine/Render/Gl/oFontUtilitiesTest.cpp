@@ -97,7 +97,12 @@ TEST(UiTextMeasure, ALabelWithAFontOfItsOwnIsMeasuredInIt)
 
 TEST(UiWindowResources, TheHookAnswersTexturesAndFontsOfCategoryPathsOnly)
 {
+    // The calls the program's start-up installed are put back at the end,
+    // so the tests after this one draw with them.
+    const oSUIWindowResourceCalls oCallsBefore = oGetUIWindowResourceCalls();
+    const oSUIPixelTextureCalls oPixelsBefore = oGetUIPixelTextureCalls();
     oSetUIWindowResourceCalls(nullptr);
+    oSetUIPixelTextureCalls(nullptr);
     oUiTextMeasureHook(true);
     const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
     ASSERT_NE(rCalls.m_pfnFindTexture, nullptr);
@@ -164,6 +169,18 @@ TEST(UiWindowResources, TheHookAnswersTexturesAndFontsOfCategoryPathsOnly)
     oUiTextMeasureHook(false);
     EXPECT_EQ(oGetUIPixelTextureCalls().m_pfnCreate, nullptr);
     EXPECT_EQ(oGetUIWindowResourceCalls().m_pfnFindTexture, nullptr) << "the stop puts the previous calls back";
+    // Started over calls of another (the program's own hook, or a test's),
+    // the stop puts those back, the pixel calls too.
+    const oSUIPixelTextureCalls oOuter{+[](int32_t, int32_t, const uint8_t*) -> void* { return nullptr; },
+                                       +[](void*, const uint8_t*) {}};
+    oSetUIPixelTextureCalls(&oOuter);
+    oUiTextMeasureHook(true);
+    EXPECT_NE(oGetUIPixelTextureCalls().m_pfnCreate, oOuter.m_pfnCreate);
+    oUiTextMeasureHook(false);
+    EXPECT_EQ(oGetUIPixelTextureCalls().m_pfnCreate, oOuter.m_pfnCreate);
+    EXPECT_EQ(oGetUIPixelTextureCalls().m_pfnUpdate, oOuter.m_pfnUpdate);
+    oSetUIWindowResourceCalls(&oCallsBefore);
+    oSetUIPixelTextureCalls(&oPixelsBefore);
 }
 
 TEST(SceneNodeDetach, NodesDetachDepthFirstAndObjectsAreHiddenWithTheirWorldBoxes)
