@@ -9,6 +9,14 @@ JOBS="${JOBS:-$(nproc)}"
 bash "$ROOT/tools/setup.sh"
 # The libraries include only what they declare (seconds; fails before the build).
 python3 "$ROOT/tools/check-layers.py" --root "$ROOT"
+# The run command's configuration (release, with the benchmarks) is only
+# configured here, in a scratch folder: a target the test configuration does
+# not make (two benchmark lines of one library) fails the test command too.
+CONFIGURE_CHECK="$BUILD-run-configure"
+rm -rf "$CONFIGURE_CHECK"
+cmake -S "$ROOT" -B "$CONFIGURE_CHECK" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DKORVEL_TESTS=OFF -DKORVEL_BENCH=ON >/dev/null
+rm -rf "$CONFIGURE_CHECK"
 # -g1: line tables and function names, all a sanitizer report needs; full
 # debug information would double the objects and the link time. The Debug
 # configuration's own flags ("-g") come after CMAKE_CXX_FLAGS and would turn
