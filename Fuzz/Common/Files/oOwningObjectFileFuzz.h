@@ -7,12 +7,7 @@
 // bytes; a file that fails must leave nothing alive (the leak checker) and
 // destroy nothing twice (the address checker).
 
-#include "Common/Files/oCBinaryLoader.h"
-#include "Common/Files/oCBinarySaver.h"
-#include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Files/oCMemoryTextStream.h"
-#include "Common/Files/oCTextLoader.h"
-#include "Common/Files/oCTextSaver.h"
+#include "oObjectFileFuzz.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 
 #include <cstdint>
@@ -25,39 +20,16 @@ struct oTOwningObjectFileFuzz
 {
     static bool LoadText(const void* a_pData, size_t a_uSize, TRoot& a_rRoot)
     {
-        oCMemoryTextStream oStream;
-        oStream.Text.Assign(oSStringRef(static_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
-        oCTextLoader oLoader;
-        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rRoot, "Object");
+        return oObjectFileFuzz::Load(a_pData, a_uSize, true, a_rRoot);
     }
 
     static bool LoadBinary(const void* a_pData, size_t a_uSize, TRoot& a_rRoot)
     {
-        oCMemoryBinaryStream oStream;
-        if (a_uSize)
-            oStream.Write(a_pData, uint32_t(a_uSize));
-        oStream.Rewind();
-        oCBinaryLoader oLoader;
-        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rRoot, "Object");
+        return oObjectFileFuzz::Load(a_pData, a_uSize, false, a_rRoot);
     }
 
-    static std::string SaveText(TRoot& a_rRoot)
-    {
-        oCMemoryTextStream oStream;
-        oCTextSaver oSaver;
-        if (!oSaver.WriteHeader(oStream) || !oSaver.Process(&a_rRoot, "Object"))
-            __builtin_trap();
-        return std::string(oStream.Text.GetText(), oStream.Text.Length());
-    }
-
-    static std::string SaveBinary(TRoot& a_rRoot)
-    {
-        oCMemoryBinaryStream oStream;
-        oCBinarySaver oSaver;
-        if (!oSaver.WriteHeader(oStream) || !oSaver.Process(&a_rRoot, "Object"))
-            __builtin_trap();
-        return std::string(reinterpret_cast<const char*>(oStream.Bytes.Data()), oStream.Bytes.Count());
-    }
+    static std::string SaveText(TRoot& a_rRoot) { return oObjectFileFuzz::Save(a_rRoot, true); }
+    static std::string SaveBinary(TRoot& a_rRoot) { return oObjectFileFuzz::Save(a_rRoot, false); }
 
     template<class TLoad, class TSave>
     static void RoundTrip(const uint8_t* a_pData, size_t a_uSize, TLoad a_Load, TSave a_Save)
@@ -73,11 +45,7 @@ struct oTOwningObjectFileFuzz
 
     static void WriteSeed(const char* a_pFolder, const char* a_pName, const std::string& a_sBytes)
     {
-        if (FILE* pFile = std::fopen((std::string(a_pFolder) + "/" + a_pName).c_str(), "wb"))
-        {
-            std::fwrite(a_sBytes.data(), 1, a_sBytes.size(), pFile);
-            std::fclose(pFile);
-        }
+        oObjectFileFuzz::WriteSeed(a_pFolder, a_pName, a_sBytes);
     }
 
     // a_fnBuild fills a root with a small owned graph: the seeds are its

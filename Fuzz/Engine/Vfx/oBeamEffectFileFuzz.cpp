@@ -11,12 +11,7 @@
 #include "Engine/Vfx/Beams/oC3dBeamEffect.h"
 #include "Engine/Vfx/Beams/oC3dBeamEffectSetting.h"
 
-#include "Common/Files/oCBinaryLoader.h"
-#include "Common/Files/oCBinarySaver.h"
-#include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Files/oCMemoryTextStream.h"
-#include "Common/Files/oCTextLoader.h"
-#include "Common/Files/oCTextSaver.h"
+#include "../../Common/Files/oObjectFileFuzz.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 
@@ -153,52 +148,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oBeamEffectFuzz::oCFuzzBeamRendererSetting, 0x7E5A23
 
 namespace
 {
-template <class TLoader, class TStream> bool Load(TStream& a_rStream, oC3dBeamEffectSetting& a_rSetting)
-{
-    TLoader oLoader;
-    return oLoader.ReadHeader(a_rStream) && oLoader.Process(&a_rSetting, "Object");
-}
-
-std::string Save(oC3dBeamEffectSetting& a_rSetting, bool a_bText)
-{
-    if (a_bText)
-    {
-        oCMemoryTextStream oStream;
-        oCTextSaver oSaver;
-        if (!oSaver.WriteHeader(oStream) || !oSaver.Process(&a_rSetting, "Object"))
-            __builtin_trap();
-        return std::string(oStream.Text.GetText(), oStream.Text.Length());
-    }
-    oCMemoryBinaryStream oStream;
-    oCBinarySaver oSaver;
-    if (!oSaver.WriteHeader(oStream) || !oSaver.Process(&a_rSetting, "Object"))
-        __builtin_trap();
-    return std::string(reinterpret_cast<const char*>(oStream.Bytes.Data()), oStream.Bytes.Count());
-}
-
-bool LoadBytes(const std::string& a_sBytes, bool a_bText, oC3dBeamEffectSetting& a_rSetting)
-{
-    if (a_bText)
-    {
-        oCMemoryTextStream oStream;
-        oStream.Text.Assign(oSStringRef(a_sBytes.data(), uint32_t(a_sBytes.size()), false, true));
-        return Load<oCTextLoader>(oStream, a_rSetting);
-    }
-    oCMemoryBinaryStream oStream;
-    if (!a_sBytes.empty())
-        oStream.Write(a_sBytes.data(), uint32_t(a_sBytes.size()));
-    oStream.Rewind();
-    return Load<oCBinaryLoader>(oStream, a_rSetting);
-}
-
-void WriteSeed(const char* a_pFolder, const std::string& a_sName, const std::string& a_sBytes)
-{
-    if (FILE* pFile = std::fopen((std::string(a_pFolder) + "/" + a_sName).c_str(), "wb"))
-    {
-        std::fwrite(a_sBytes.data(), 1, a_sBytes.size(), pFile);
-        std::fclose(pFile);
-    }
-}
+using namespace oObjectFileFuzz;
 
 // Positions read from the input, cycling; any bit pattern, NaN included.
 struct oSPositions
