@@ -177,11 +177,12 @@ float oCMatrix4::GetDeterminant3x3() const
            m[2] * (m[4] * m[9] - m[5] * m[8]);
 }
 
-void oCMatrix4::SetInverse(float a_fDeterminant, const oCMatrix4& a_m4Source)
+namespace
 {
-    const SMinors r = ComputeMinors(a_m4Source);
-    const float* m = a_m4Source.m_afValues;
-    const float f = 1.0f / a_fDeterminant;
+// The adjugate over the determinant, from the source's 2x2 minors; written
+// through a copy, so the source may be the destination.
+void WriteInverse(float* a_pOut, const SMinors& r, const float* m, float f)
+{
     const float afInverse[16] = {
         (m[5] * r.c5 - m[6] * r.c4 + m[7] * r.c3) * f,   (-m[1] * r.c5 + m[2] * r.c4 - m[3] * r.c3) * f,
         (m[13] * r.s5 - m[14] * r.s4 + m[15] * r.s3) * f, (-m[9] * r.s5 + m[10] * r.s4 - m[11] * r.s3) * f,
@@ -192,21 +193,29 @@ void oCMatrix4::SetInverse(float a_fDeterminant, const oCMatrix4& a_m4Source)
         (-m[4] * r.c3 + m[5] * r.c1 - m[6] * r.c0) * f,  (m[0] * r.c3 - m[1] * r.c1 + m[2] * r.c0) * f,
         (-m[12] * r.s3 + m[13] * r.s1 - m[14] * r.s0) * f, (m[8] * r.s3 - m[9] * r.s1 + m[10] * r.s0) * f,
     };
-    std::memcpy(m_afValues, afInverse, sizeof(m_afValues));
+    std::memcpy(a_pOut, afInverse, sizeof(afInverse));
+}
+} // namespace
+
+void oCMatrix4::SetInverse(float a_fDeterminant, const oCMatrix4& a_m4Source)
+{
+    WriteInverse(m_afValues, ComputeMinors(a_m4Source), a_m4Source.m_afValues, 1.0f / a_fDeterminant);
 }
 
 bool oCMatrix4::TryInvert(const oCMatrix4& a_m4Source)
 {
-    const float fDeterminant = a_m4Source.GetDeterminant();
-    if (!(std::fabs(fDeterminant) > 1e-9f))
+    // The minors serve the determinant's test and the inverse alike.
+    const SMinors r = ComputeMinors(a_m4Source);
+    if (!(std::fabs(r.fDeterminant) > 1e-9f))
         return false;
-    SetInverse(fDeterminant, a_m4Source);
+    WriteInverse(m_afValues, r, a_m4Source.m_afValues, 1.0f / r.fDeterminant);
     return true;
 }
 
 void oCMatrix4::Invert(const oCMatrix4& a_m4Source)
 {
-    SetInverse(a_m4Source.GetDeterminant(), a_m4Source);
+    const SMinors r = ComputeMinors(a_m4Source);
+    WriteInverse(m_afValues, r, a_m4Source.m_afValues, 1.0f / r.fDeterminant);
 }
 
 void oCMatrix4::SetNormalMatrix(const oCMatrix4& a_m4Source)
