@@ -1,0 +1,73 @@
+#pragma once
+
+// What the camera bloc tests share: a game scene with a camera context and a
+// cinematic placed in it, time records, and the splicing of old layouts
+// into binary saves.
+
+#include "Common/Files/ObjectFileTestHelpers.h"
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/Cinematics/oCCinematic.h"
+#include "Engine/Cinematics/oICineBloc.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace oCameraCineBlocTest
+{
+// Replaces the first run of a_rOld's bytes by a_rNew's.
+inline void Splice(std::vector<uint8_t>& a_rvBytes, const oCBinaryFileBuilder& a_rOld, const oCBinaryFileBuilder& a_rNew)
+{
+    const auto it = std::search(a_rvBytes.begin(), a_rvBytes.end(), a_rOld.Bytes().begin(), a_rOld.Bytes().end());
+    ASSERT_NE(it, a_rvBytes.end());
+    const std::ptrdiff_t iAt = it - a_rvBytes.begin();
+    a_rvBytes.erase(it, it + std::ptrdiff_t(a_rOld.Bytes().size()));
+    a_rvBytes.insert(a_rvBytes.begin() + iAt, a_rNew.Bytes().begin(), a_rNew.Bytes().end());
+}
+
+inline oCBinaryFileBuilder ClassEntry(const char* a_pszName, std::uint32_t a_uId, std::uint32_t a_uMinor)
+{
+    oCBinaryFileBuilder o;
+    o.String(a_pszName).Word(a_uId).Word(1).Word(a_uMinor);
+    return o;
+}
+
+// A scene with a camera context, and a cinematic placed in it.
+struct oSCameraScene
+{
+    oSCameraScene()
+    {
+        m_oScene.AddContext(&m_oCameras);
+        m_oCinematic.GetContext().m_pScene = &m_oScene;
+    }
+    ~oSCameraScene()
+    {
+        m_oCinematic.UnregisterAll();
+        m_oScene.RemoveContext(&m_oCameras);
+    }
+    template <class T> T* Add()
+    {
+        T* p = oTCreateSerializable<T>();
+        m_oCinematic.AddBloc(p);
+        return p;
+    }
+    oCCameraModifier& Root() { return m_oCameras.GetRootModifier(); }
+
+    oCGameScene m_oScene;
+    oCCameraSceneContext m_oCameras;
+    oCCinematic m_oCinematic;
+};
+
+inline oSCineBlocTime At(float a_fTime, float a_fDelta = 0.0f)
+{
+    oSCineBlocTime o;
+    o.m_fLocalTime = a_fTime;
+    o.m_fDelta = a_fDelta;
+    return o;
+}
+
+} // namespace oCameraCineBlocTest
