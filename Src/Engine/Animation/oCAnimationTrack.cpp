@@ -99,7 +99,9 @@ bool oCAnimationTrack::Sample(float a_fTime, oSBoneTransform& a_rOut, bool a_bLo
         return true;
     }
     const float d = pfTimes[uCount - 1];
-    if (d == 0.0f)
+    // A track that ends at 0 or before (or at no time) has nothing to play
+    // through: it holds its first key.
+    if (!(d > 0.0f))
     {
         a_rOut = m_vKeys[0];
         return true;

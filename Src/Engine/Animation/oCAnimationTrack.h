@@ -66,7 +66,7 @@ public:
     float GetDuration() const { return m_vfTimes.IsEmpty() ? 0.0f : m_vfTimes[m_vfTimes.Count() - 1]; }
 
     // The transform at a time: the first key at or before the first time
-    // (and at every time when the duration is 0), the last at or after the
+    // (and at every time when the duration is 0 or less), the last at or after the
     // duration, else the two keys around it blended (rotation by slerp). A
     // looping track takes a later time modulo the duration, an exact
     // multiple giving the last key. Two keys of the same time give the

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Engine/Camera/Objects/Modifiers/oCCameraModifier.h"
+#include "Engine/Cinematics/oIDurationCineBloc.h"
+
+// The blend envelope of a cinematic's camera work (class 0x0ADA99DA,
+// version 1.0, "Camera Root", 1 s): while it runs its own modifier sits
+// under the root modifier of the scene's camera context, and the camera
+// animation blocs of the same cinematic hang theirs below it, so that one
+// weight fades the cinematic camera in over the game camera at the start
+// and back out after the stop. With the blend kind "None" the weight holds
+// (1 unless changed) and the modifier leaves on the first pass after the
+// stop; with another kind it blends over the blend time both ways and the
+// pass drops it once faded out.
+//
+// Unregistering takes the modifier out at once and forgets the context's
+// root.
+//
+// Stored form (keyless): the duration bloc's; the blend kind (32-bit
+// integer, 0 to 4); the blend time.
+class oCCamRootCineBloc : public oIDurationCineBloc
+{
+    oMETA_CLASS_DECLARE(oCCamRootCineBloc);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x0ADA99DA;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oCCamRootCineBloc();
+    oCCamRootCineBloc(const oCCamRootCineBloc& a_rOther);
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+    void Register() override;
+    void Unregister() override;
+    void Start(const oSCineBlocTime& a_rTime) override;
+    void Stop(const oSCineBlocTime& a_rTime) override;
+
+    // What the cinematic's camera animations hang their modifiers under.
+    oCCameraModifier& GetOwnModifier() { return m_oOwnModifier; }
+    oCCameraModifier* GetTargetModifier() const { return m_pTargetModifier; }
+
+    oCCameraModifier::EBlend m_eBlend = oCCameraModifier::BlendNone;
+    float m_fBlendTime = 1.0f;
+
+private:
+    oCCameraModifier* m_pTargetModifier = nullptr;
+    oCCameraModifier m_oOwnModifier;
+};
