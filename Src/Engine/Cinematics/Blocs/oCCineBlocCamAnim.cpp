@@ -26,7 +26,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCCineBlocCamAnim, oCCineBlocCamAnim::ClassId, oICin
 namespace
 {
 // Below it a view has no direction.
-constexpr float kfNoLength = 3e-6f;
+constexpr float kfNoViewLength = 3e-6f;
 
 // A placement of rows right, up, forward and position from a key.
 oCMatrix4 KeyMatrix(const oSBoneTransform& a_rKey)
@@ -390,7 +390,7 @@ void oCCineBlocCamAnim::DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOption
         return;
     Evaluate(a_fLocalTime, v3Eye, v3Target, v3Up);
     oCVec3 v3Forward = v3Target - v3Eye;
-    if (!(v3Forward.SquaredLength() > kfNoLength) || !v3Forward.Normalize())
+    if (!(v3Forward.SquaredLength() > kfNoViewLength) || !v3Forward.Normalize())
         v3Forward = oCVec3(0.0f, 0.0f, 1.0f);
     oDrawCameraFrustum(a_rDrawer, v3Eye, v3Forward, GetRolledUp(v3Eye, v3Target, v3Up),
                        m_fFieldOfView * (oPI / 180.0f), 0.1f, 10.0f, cColor);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace oCameraCineBlocTest
@@ -27,6 +28,28 @@ inline void Splice(std::vector<uint8_t>& a_rvBytes, const oCBinaryFileBuilder& a
     const std::ptrdiff_t iAt = it - a_rvBytes.begin();
     a_rvBytes.erase(it, it + std::ptrdiff_t(a_rOld.Bytes().size()));
     a_rvBytes.insert(a_rvBytes.begin() + iAt, a_rNew.Bytes().begin(), a_rNew.Bytes().end());
+}
+
+// Removes what follows the first run of a_rAfter up to the end mark of the
+// object that holds it: the fields a older version did not store yet.
+inline void CutToObjectEnd(std::vector<uint8_t>& a_rvBytes, const oCBinaryFileBuilder& a_rAfter)
+{
+    const auto it = std::search(a_rvBytes.begin(), a_rvBytes.end(), a_rAfter.Bytes().begin(), a_rAfter.Bytes().end());
+    ASSERT_NE(it, a_rvBytes.end());
+    const auto itFrom = it + std::ptrdiff_t(a_rAfter.Bytes().size());
+    oCBinaryFileBuilder oEnd;
+    oEnd.End();
+    const auto itEnd = std::search(itFrom, a_rvBytes.end(), oEnd.Bytes().begin(), oEnd.Bytes().end());
+    ASSERT_NE(itEnd, a_rvBytes.end());
+    a_rvBytes.erase(itFrom, itEnd);
+}
+
+inline oCBinaryFileBuilder Floats(std::initializer_list<float> a_lfValues)
+{
+    oCBinaryFileBuilder o;
+    for (float f : a_lfValues)
+        o.Float(f);
+    return o;
 }
 
 inline oCBinaryFileBuilder ClassEntry(const char* a_pszName, std::uint32_t a_uId, std::uint32_t a_uMinor)

@@ -387,14 +387,6 @@ TEST(oCCineBlocCamAnim, EditingOperations)
     ExpectNear(oBloc.m_oTrack.m_vKeys[2].m_v3Translation, oCVec3(2, 0, 0), "the ends stay");
 }
 
-oCBinaryFileBuilder Floats(std::initializer_list<float> a_lfValues)
-{
-    oCBinaryFileBuilder o;
-    for (float f : a_lfValues)
-        o.Float(f);
-    return o;
-}
-
 TEST(oCCineBlocCamAnim, StoredFormsBackToTheFirstVersion)
 {
     oCCineBlocCamAnim oSaved;
