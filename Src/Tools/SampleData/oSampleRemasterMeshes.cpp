@@ -58,6 +58,7 @@
 #include "Engine/Game/Texts/oC3dTextGo.h"
 #include "Engine/Game/oCBasicHeroGo.h"
 #include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
+#include "Engine/World/GameObjects/Calls/oCGoDelegateCall.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/GameObjects/Standard/oCBoneAttachGo.h"
@@ -524,6 +525,19 @@ void SampleWalkTest(oCGameLevel& a_rLevel)
     pHero->m_pCamera.SetPath(oSStringRef("level:WalkCamera"));
     pHero->m_pAimCamera.SetPath(oSStringRef("level:WalkAimCamera"));
     pHero->m_pAimMarker.SetPath(oSStringRef("level:WalkMarker"));
+    // The camera shot (oSampleStagingLevel.cpp): the jump plays it, the aim
+    // hands the camera back.
+    const auto ShotCall = [&](oCGameCallSignal& a_rSignal, std::uint32_t a_uMethod) {
+        auto* pCall = oTCreateSerializable<oCGoDelegateCall>();
+        pCall->m_oDelegate.m_pTarget.SetPath(oSStringRef("scene:CameraShot"));
+        pCall->m_oDelegate.m_uMethodId = a_uMethod;
+        a_rSignal.AddCall(pCall);
+    };
+    ShotCall(pHero->m_oJumpSignal, 0x2522A95); // Sc_PlayCinematic
+    auto* pBack = static_cast<oCLogGameCall*>(oCreateSerializable(oCLogGameCall::GetStaticMetaClass()));
+    pBack->m_sMsg = "Camera shot handed the camera back";
+    pHero->m_oAimStartSignal.AddCall(pBack);
+    ShotCall(pHero->m_oAimStartSignal, 0x2522A96); // Sc_StopCinematic
     a_rLevel.AddObject(pHero);
     const auto Goal = [&](const char* a_pszName, const oCVec3& a_v3Centre, float a_fRadius, const char* a_pszLine)
     {

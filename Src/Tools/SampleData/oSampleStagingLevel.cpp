@@ -6,6 +6,12 @@
 #include "Engine/Camera/Objects/oCCameraShakeCall.h"
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"
 #include "Engine/Camera/Objects/oCCameraThirdPersonGo.h"
+#include "Engine/Cinematics/Blocs/oCCamAnimPointsCineBloc.h"
+#include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
+#include "Engine/Cinematics/Blocs/oCCineBlocCamShake.h"
+#include "Engine/Cinematics/oCCinematicGo.h"
+#include "Engine/Cinematics/oCStickTimeBloc.h"
+#include "Engine/Cinematics/oCallCineBlocs.h"
 #include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
@@ -63,6 +69,58 @@ void SampleBackWall(oCGameLevel& a_rLevel)
     pGoal->m_oEnterSignal.AddCall(pShake);
     a_rLevel.AddObject(pGoal);
 }
+
+// The camera shot, the cinematic "CameraShot": the walker's jump (Space,
+// which no other run presses) plays it, and its aim (Ctrl held) logs
+// "Camera shot handed the camera back" and stops it (oSampleRemasterMeshes.cpp
+// wires both). The shot's camera root fades the cinematic camera in over 1 s
+// and, stopped, back out over 1 s to the camera the scene shows; its point
+// shot holds a view from above the floor's near half; a shake turns it about
+// the view from half a second in, at its largest one second later, where a
+// stick-time bloc ("Hold", released by no event) holds the cinematic: the
+// held frame is the same on every machine. A game-call bloc logs "Camera
+// shot took the camera" at 1 s.
+void SampleCameraShot(oCGameLevel& a_rLevel)
+{
+    auto* pGo = oTCreateSerializable<oCCinematicGo>();
+    pGo->SetName(oCString("CameraShot"));
+    oCCinematic& rShot = pGo->m_oCinematic.m_oCinematic;
+    constexpr float kfLong = 60.0f;
+    rShot.SetDuration(kfLong);
+    auto* pRoot = oTCreateSerializable<oCCamRootCineBloc>();
+    pRoot->m_eBlend = oCCameraModifier::BlendLinear;
+    pRoot->m_fBlendTime = 1.0f;
+    pRoot->m_fDuration = kfLong;
+    rShot.AddBloc(pRoot);
+    auto* pPoints = oTCreateSerializable<oCCamAnimPointsCineBloc>();
+    pPoints->m_iShot = oSCamAnimShot::Static;
+    pPoints->m_v3StartEye = oCVec3(0.0f, 7.0f, -4.0f);
+    pPoints->m_v3StartTarget = oCVec3(0.0f, 0.0f, 2.0f);
+    pPoints->m_fStartFieldOfView = pPoints->m_fEndFieldOfView = 60.0f;
+    pPoints->m_fDuration = kfLong;
+    rShot.AddBloc(pPoints);
+    auto* pShake = oTCreateSerializable<oCCineBlocCamShake>();
+    pShake->m_fStartTime = 0.5f;
+    pShake->m_fDuration = kfLong;
+    pShake->m_fDecayStart = kfLong;
+    // sin(0.5 π τ): largest at τ = 1, where the hold stands.
+    pShake->m_oShake.m_oRollZ.m_fAmplitudeMean = 0.25f;
+    pShake->m_oShake.m_oRollZ.m_fFrequenceMean = 0.5f;
+    pShake->m_oShake.m_oRollZ.m_bInverseSinRand = false;
+    rShot.AddBloc(pShake);
+    auto* pTook = oTCreateSerializable<oCCineBlocGameCall>();
+    pTook->m_fStartTime = 1.0f;
+    auto* pTookLog = oTCreateSerializable<oCLogGameCall>();
+    pTookLog->m_sMsg = "Camera shot took the camera";
+    pTook->m_oGameSignal.AddCall(pTookLog, true);
+    rShot.AddBloc(pTook);
+    auto* pHold = oTCreateSerializable<oCStickTimeBloc>();
+    pHold->m_sBlocName = "Hold";
+    pHold->m_fStartTime = 1.5f;
+    rShot.AddBloc(pHold);
+    a_rLevel.AddObject(pGo);
+
+}
 } // namespace
 
 bool oSampleWriteStagingLevel(const std::string& a_sRoot)
@@ -105,6 +163,7 @@ bool oSampleWriteStagingLevel(const std::string& a_sRoot)
     Staging("RampStaging", "level:RampCamera", nullptr, 4.75f, 2.25f, 0, 0.5f);
     Staging("PlateauStaging", "level:PlateauCamera", "level:RampStaging", 5.875f, 1.125f, 1, 1.0f);
     SampleBackWall(oLevel);
+    SampleCameraShot(oLevel);
     Staging("BackStaging", "level:FollowCamera", nullptr, -1.375f, 0.625f, 0, 0.5f);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;

@@ -11,7 +11,9 @@
 // blends in one second to "PlateauCamera" above the plateau's far corner.
 // The ramp's camera looks at the walker, 1 m above its feet; the plateau's
 // at the plateau's middle (a fixed view, which frame probes can read). At
-// the start the
-// walker stands in neither, so the scene keeps the legacy camera until it
-// walks up the ramp.
+// the start the walker stands in neither, so the scene keeps the legacy
+// camera until it walks up the ramp. Behind the start, the back wall's
+// staging and shake; and the cinematic "CameraShot", which the walker's
+// jump plays and its aim stops: a camera root fading a held, shaken point
+// shot in over the scene's camera and back out.
 bool oSampleWriteStagingLevel(const std::string& a_sRoot);
