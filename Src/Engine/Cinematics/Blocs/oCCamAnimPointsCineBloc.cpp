@@ -293,20 +293,7 @@ bool oCCamAnimPointsCineBloc::FixupClassName(oSClassRenameContext& a_rContext)
 
 oCCameraModifier* oCCamAnimPointsCineBloc::FindTargetModifier()
 {
-    m_pRootBloc = nullptr;
-    if (m_pCinematic == nullptr)
-        return nullptr;
-    for (oICineBloc* pBloc : m_pCinematic->GetBlocs())
-        if (pBloc != nullptr && pBloc->GetMetaClass()->IsKindOf(oCCamRootCineBloc::GetStaticMetaClass()))
-        {
-            m_pRootBloc = static_cast<oCCamRootCineBloc*>(pBloc);
-            return &m_pRootBloc->GetOwnModifier();
-        }
-    const oCGameScene* pScene = m_pCinematic->GetContext().m_pScene;
-    if (pScene == nullptr)
-        return nullptr;
-    oCCameraSceneContext* pContext = oCCameraSceneContext::Find(pScene);
-    return pContext != nullptr ? &pContext->GetRootModifier() : m_pTargetModifier;
+    return oCCamRootCineBloc::FindCameraTarget(m_pCinematic, m_pRootBloc, m_pTargetModifier);
 }
 
 void oCCamAnimPointsCineBloc::Register()

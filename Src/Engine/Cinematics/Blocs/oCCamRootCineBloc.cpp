@@ -84,3 +84,22 @@ void oCCamRootCineBloc::Stop(const oSCineBlocTime& a_rTime)
         m_oOwnModifier.Stop();
     oICineBloc::Stop(a_rTime);
 }
+
+oCCameraModifier* oCCamRootCineBloc::FindCameraTarget(const oCCinematic* a_pCinematic, oCCamRootCineBloc*& a_rpRoot,
+                                                      oCCameraModifier* a_pWithoutContext)
+{
+    a_rpRoot = nullptr;
+    if (a_pCinematic == nullptr)
+        return nullptr;
+    for (oICineBloc* pBloc : a_pCinematic->GetBlocs())
+        if (pBloc != nullptr && pBloc->GetMetaClass()->IsKindOf(GetStaticMetaClass()))
+        {
+            a_rpRoot = static_cast<oCCamRootCineBloc*>(pBloc);
+            return &a_rpRoot->m_oOwnModifier;
+        }
+    const oCGameScene* pScene = a_pCinematic->GetContext().m_pScene;
+    if (pScene == nullptr)
+        return nullptr;
+    oCCameraSceneContext* pContext = oCCameraSceneContext::Find(pScene);
+    return pContext != nullptr ? &pContext->GetRootModifier() : a_pWithoutContext;
+}

@@ -38,6 +38,12 @@ public:
 
     // What the cinematic's camera animations hang their modifiers under.
     oCCameraModifier& GetOwnModifier() { return m_oOwnModifier; }
+    // Where a camera bloc of a cinematic hangs its modifiers: the own
+    // modifier of the cinematic's first camera root (a_rpRoot, else null),
+    // else the root modifier of its scene's camera context; with a scene
+    // but no context, a_pWithoutContext; null without a cinematic or scene.
+    static oCCameraModifier* FindCameraTarget(const oCCinematic* a_pCinematic, oCCamRootCineBloc*& a_rpRoot,
+                                              oCCameraModifier* a_pWithoutContext);
     oCCameraModifier* GetTargetModifier() const { return m_pTargetModifier; }
 
     oCCameraModifier::EBlend m_eBlend = oCCameraModifier::BlendNone;

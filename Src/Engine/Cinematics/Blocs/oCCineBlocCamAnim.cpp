@@ -182,18 +182,7 @@ void oCCineBlocCamAnim::ComputeTrackLength()
 
 oCCameraModifier* oCCineBlocCamAnim::FindTargetModifier()
 {
-    m_pRootBloc = nullptr;
-    if (m_pCinematic == nullptr)
-        return nullptr;
-    for (oICineBloc* pBloc : m_pCinematic->GetBlocs())
-        if (pBloc != nullptr && pBloc->GetMetaClass()->IsKindOf(oCCamRootCineBloc::GetStaticMetaClass()))
-        {
-            m_pRootBloc = static_cast<oCCamRootCineBloc*>(pBloc);
-            return &m_pRootBloc->GetOwnModifier();
-        }
-    const oCGameScene* pScene = m_pCinematic->GetContext().m_pScene;
-    oCCameraSceneContext* pContext = pScene != nullptr ? oCCameraSceneContext::Find(pScene) : nullptr;
-    return pContext != nullptr ? &pContext->GetRootModifier() : nullptr;
+    return oCCamRootCineBloc::FindCameraTarget(m_pCinematic, m_pRootBloc, nullptr);
 }
 
 void oCCineBlocCamAnim::Register()
