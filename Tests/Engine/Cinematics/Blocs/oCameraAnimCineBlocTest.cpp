@@ -6,6 +6,10 @@
 
 #include "CameraCineBlocTestScene.h"
 #include "Engine/Animation/oCAnimation.h"
+#include "Engine/Camera/Objects/oCCameraGameObject.h"
+#include "Engine/Cinematics/oCCinematicGo.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Cinematics/Blocs/oCCineBlocCamAnim.h"
 #include "Engine/Game/oIGame.h"
@@ -492,5 +496,44 @@ TEST(oCCineBlocCamAnim, StoredFormsBackToTheFirstVersion)
             EXPECT_EQ(oTarget.m_oTrack.GetKeyCount(), 0u);
         }
     }
+}
+
+// Through a cinematic object in a started scene: a camera animation whose
+// pointer names a camera object of the level moves that object (position,
+// target point, field of view and roll), not the modifier tree.
+TEST(oCCineBlocCamAnim, ANamedCameraObjectOfTheLevelIsTheSink)
+{
+    oCGameScene oScene;
+    oCCameraSceneContext oCameras;
+    oScene.AddContext(&oCameras);
+    oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
+    pLevel->m_oIdentifier.UiSetShortId(oCString("L"));
+    oScene.Start();
+    auto* pCamera = oTCreateSerializable<oCCameraGameObject>();
+    pCamera->SetName(oCString("Cam"));
+    pLevel->m_oLevel.AddObject(pCamera);
+    auto* pGo = oTCreateSerializable<oCCinematicGo>();
+    pGo->SetName(oCString("Shot"));
+    oCCinematic& rTimeline = pGo->m_oCinematic.m_oCinematic;
+    rTimeline.SetDuration(2.0f);
+    auto* pBloc = oTCreateSerializable<oCCineBlocCamAnim>();
+    StraightPath(*pBloc);
+    pBloc->m_fFieldOfView = 45.0f;
+    pBloc->m_fRoll = 0.5f;
+    pBloc->m_pCamera.SetPath(oSStringRef("level:Cam"));
+    rTimeline.AddBloc(pBloc);
+    pLevel->m_oLevel.AddObject(pGo);
+    ASSERT_EQ(pBloc->m_pCamera.Get(), pCamera);
+    pGo->Sc_PlayCinematic();
+    for (int i = 0; i < 4; ++i)
+        oScene.Frame(oSTime{0.25f, oScene.GetGameTime().m_fTotal + 0.25f});
+    ExpectNear(pCamera->GetPosition(), oCVec3(5, 0, 0), "the object at the path's middle");
+    ExpectNear(pCamera->m_v3TargetPoint, oCVec3(5, 0, 1), "its target point");
+    EXPECT_EQ(pCamera->m_fFieldOfView, 45.0f);
+    EXPECT_EQ(pCamera->m_fRoll, 0.5f);
+    EXPECT_EQ(oCameras.GetRootModifier().GetChildCount(), 0u);
+    pGo->Sc_StopCinematic();
+    oScene.GetLevelManager().UnloadAll();
+    oScene.RemoveContext(&oCameras);
 }
 } // namespace oCameraAnimCineBlocTest
