@@ -65,6 +65,13 @@ TEST(oCCamAnimPointsCineBloc, EachShotBetweenThePoints)
         ExpectNear(oShot.m_v3Eye, r.m_v3Eye, r.m_pszWhat);
         ExpectNear(oShot.m_v3Target, r.m_v3Target, r.m_pszWhat);
     }
+    // A bloc of no duration (or less) stands at its end.
+    for (float fDuration : {0.0f, -1.0f})
+    {
+        oCCamAnimPointsCineBloc oNone;
+        oNone.m_fDuration = fDuration;
+        ExpectNear(oNone.EvaluateShot(0.0f).m_v3Eye, oCVec3(0, 0, 5), "no duration: the end eye");
+    }
     // An eye on its target looks along +Z.
     oCCamAnimPointsCineBloc oOnTarget;
     oOnTarget.m_v3StartEye = oOnTarget.m_v3StartTarget = oOnTarget.m_v3EndTarget = oCVec3(1, 1, 1);
