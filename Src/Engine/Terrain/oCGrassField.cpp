@@ -104,7 +104,8 @@ void oCGrassField::RebuildPoints(const oCGrassFieldSettings& a_rSettings)
     // Read from files: a negative, non-finite or huge count is no count.
     const double dAttempts = double(fWidth) * double(fDepth) * double(a_rSettings.m_fDensity);
     std::uint32_t uAttempts = 0;
-    if (dAttempts >= 1.0 && std::isfinite(dAttempts))
+    // A reversed rectangle has a positive area and no inside.
+    if (dAttempts >= 1.0 && std::isfinite(dAttempts) && fWidth > 0.0f && fDepth > 0.0f)
         uAttempts = dAttempts >= double(MaxAttempts) ? MaxAttempts : std::uint32_t(dAttempts);
     std::uint32_t uSeed = a_rSettings.m_uSeed;
     const float fCentreX = fMinX + fWidth * 0.5f, fCentreZ = fMinZ + fDepth * 0.5f;
