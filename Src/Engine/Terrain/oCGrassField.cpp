@@ -1,7 +1,10 @@
 #include "Engine/Terrain/oCGrassField.h"
 
+#include "Engine/Physics/oCPhysicFilter.h"
+#include "Engine/Physics/oIPhysicWorld.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Terrain/oCGrassFieldSettings.h"
+#include "Engine/World/Scene/oIGameScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,16 @@ float GrassUnitDraw(std::uint32_t& a_ruSeed)
     a_ruSeed = a_ruSeed * 214013u + 2531011u;
     return float((a_ruSeed >> 16) & 0x7FFFu) * (1.0f / 32767.0f);
 }
+
+// The nearest hit of a ray: the smallest fraction reported.
+void GrassNearestHit(oIPhysicObject*, const oCVec3&, float a_fFraction, void* a_pContext)
+{
+    float& rfNearest = *static_cast<float*>(a_pContext);
+    if (a_fFraction < rfNearest)
+        rfNearest = a_fFraction;
+}
+
+constexpr float kfGrassDropLength = 10.0f;
 } // namespace
 
 void oCGrassField::Create(oIGameScene* a_pScene)
@@ -96,6 +109,19 @@ void oCGrassField::ClearChanged()
 
 void oCGrassField::RebuildPoints(const oCGrassFieldSettings& a_rSettings)
 {
+    RebuildPoints(a_rSettings, m_pScene ? m_pScene->m_pPhysicWorld : nullptr,
+                  m_pNode ? m_pNode->GetTranslation() : oCVec3(0.0f, 0.0f, 0.0f));
+}
+
+void oCGrassField::RebuildPoints(const oCGrassFieldSettings& a_rSettings, oIPhysicWorld* a_pWorld,
+                                 const oCVec3& a_v3Origin)
+{
+    m_fHeightSpan = 0.0f;
+    m_fDrop = 0.0f;
+    float fLowest = 0.0f, fHighest = 0.0f;
+    const bool bStick = a_rSettings.m_ePlacement == oEGrassFieldPlacement::StickToGround && a_pWorld;
+    oCPhysicFilter oFilter(0xFFFF, 0xFFFF);
+    oFilter.SetProfile(oCPhysicFilter::CustomProfile);
     m_vv3Points.Clear();
     m_vv2TexCoords.Clear();
     const float fMinX = a_rSettings.m_v2AreaMin.m_fX, fMinZ = a_rSettings.m_v2AreaMin.m_fY;
@@ -128,16 +154,36 @@ void oCGrassField::RebuildPoints(const oCGrassFieldSettings& a_rSettings)
             if (!(p >= 1.0f) && !(GrassUnitDraw(uSeed) < p))
                 continue;
         }
-        m_vv3Points.Add(oCVec3(x, 0.0f, z));
+        float y = 0.0f;
+        if (bStick)
+        {
+            const oCVec3 v3From = a_v3Origin + oCVec3(x, 0.0f, z);
+            float fNearest = 2.0f;
+            a_pWorld->RayTest(oFilter, v3From, v3From - oCVec3(0.0f, kfGrassDropLength, 0.0f), &GrassNearestHit,
+                              &fNearest, false);
+            if (fNearest <= 1.0f)
+            {
+                const float g = v3From.m_fY - fNearest * kfGrassDropLength;
+                y = g - v3From.m_fY;
+                fLowest = std::min(fLowest, g);
+                fHighest = std::max(fHighest, g);
+                m_fDrop = std::max(m_fDrop, v3From.m_fY - g);
+            }
+        }
+        m_vv3Points.Add(oCVec3(x, y, z));
         m_vv2TexCoords.Add(oCVec2((x - fMinX) / fWidth, (z - fMinZ) / fDepth));
     }
+    m_fHeightSpan = fHighest - fLowest;
     m_bPointsDirty = false;
     m_bBoundsDirty = true;
 }
 
 void oCGrassField::UpdateBounds(const oCGrassFieldSettings& a_rSettings)
 {
-    m_v3BoxMin = oCVec3(a_rSettings.m_v2AreaMin.m_fX, 0.0f, a_rSettings.m_v2AreaMin.m_fY);
-    m_v3BoxMax = oCVec3(a_rSettings.m_v2AreaMax.m_fX, m_oGrassHeight.m_Value, a_rSettings.m_v2AreaMax.m_fY);
+    const bool bStick = a_rSettings.m_ePlacement == oEGrassFieldPlacement::StickToGround;
+    const float fTop = m_oGrassHeight.m_Value + (bStick ? m_fHeightSpan : 0.0f);
+    const float fDown = bStick ? m_fDrop : 0.0f;
+    m_v3BoxMin = oCVec3(a_rSettings.m_v2AreaMin.m_fX, -fDown, a_rSettings.m_v2AreaMin.m_fY);
+    m_v3BoxMax = oCVec3(a_rSettings.m_v2AreaMax.m_fX, fTop - fDown, a_rSettings.m_v2AreaMax.m_fY);
     m_bBoundsDirty = false;
 }

@@ -12,6 +12,7 @@
 class oCBasic3dGraphNode;
 class oCGrassFieldSettings;
 class oIGameScene;
+class oIPhysicWorld;
 
 // One grass shader parameter: its value and whether it was set since the
 // last ClearChanged.
@@ -31,9 +32,12 @@ template <class T> struct oSGrassParam
 // wind parameters a grass shader reads, its points (x, 0, z; texture
 // coordinates across the rectangle) and its local box. Points are built
 // once after Create (RebuildPoints), the box whenever the grass height
-// changed (UpdateBounds). Points of "Stick to ground" settings stay at
-// height 0: this field does no physics queries. At most MaxAttempts
-// attempts are made, whatever the density asks. Main thread only.
+// changed (UpdateBounds). Points of "Stick to ground" settings drop onto
+// the scene's physics world: a ray 10 units straight down from each point
+// (every body, nearest hit); without a hit a point stays at height 0. At
+// most MaxAttempts attempts are made, whatever the density asks, and a
+// rectangle without inside (a side of 0, or reversed) has none. Main
+// thread only, outside the physics step.
 class oCGrassField
 {
 public:
@@ -70,11 +74,21 @@ public:
     bool ArePointsDirty() const { return m_bPointsDirty; }
     bool AreBoundsDirty() const { return m_bBoundsDirty; }
     void MarkBoundsDirty() { m_bBoundsDirty = true; }
-    // Points by the settings' rectangle, density, seed and falloff; then
-    // the bounds are dirty.
+    // Points by the settings' rectangle, density, seed and falloff, dropped
+    // through the scene's physics world from the node's position; then the
+    // bounds are dirty.
     void RebuildPoints(const oCGrassFieldSettings& a_rSettings);
-    // Box: the rectangle in x and z, 0 to the grass height in y.
+    // The same with the world (may be null: no drop) and the field's world
+    // position given.
+    void RebuildPoints(const oCGrassFieldSettings& a_rSettings, oIPhysicWorld* a_pWorld, const oCVec3& a_v3Origin);
+    // Box: the rectangle in x and z, 0 to the grass height in y; with
+    // "Stick to ground" the top gains the height span and both ends go down
+    // by the drop.
     void UpdateBounds(const oCGrassFieldSettings& a_rSettings);
+    // Highest minus lowest ground height met (both counting 0), and the
+    // largest fall from a point's start height to its ground.
+    float GetHeightSpan() const { return m_fHeightSpan; }
+    float GetDrop() const { return m_fDrop; }
     void ClearChanged();
 
     const oCTVector<oCVec3>& GetPoints() const { return m_vv3Points; }
@@ -100,6 +114,8 @@ private:
     oCTVector<oCVec2> m_vv2TexCoords;
     oCVec3 m_v3BoxMin{0.0f, 0.0f, 0.0f};
     oCVec3 m_v3BoxMax{0.0f, 0.0f, 0.0f};
+    float m_fHeightSpan = 0.0f;
+    float m_fDrop = 0.0f;
     bool m_bPointsDirty = false;
     bool m_bBoundsDirty = false;
 };

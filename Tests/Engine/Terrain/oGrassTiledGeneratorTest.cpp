@@ -1,11 +1,13 @@
 // The grass tiled generator: tiles by density, points by the density byte,
 // the seed per tile, upward normals, its shader parameters (blades, floor
 // colour, wind, layer cameras) and its stored forms; the grass settings'
-// stored forms; the grass field's attempts.
+// stored forms; the grass field's attempts and its drop onto the ground.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Camera/oCCamera.h"
+#include "Engine/Physics/oCBulletStaticObjects.h"
+#include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oILibrary.h"
@@ -570,4 +572,63 @@ TEST(oCGrassField, AttemptsByAreaAndFalloff)
             ASSERT_LE(v.m_fX, 1.0f);
         }
     }
+}
+
+TEST(oCGrassField, StickToGroundDropsPointsOntoThePhysicsWorld)
+{
+    // Ground 3 below the field (a box whose top is at -3) over its western
+    // half; nothing under the eastern half.
+    oCBulletWorld oWorld;
+    oIStaticBox* pGround = oWorld.CreateStaticBox(oPhysicFilterAll, oCVec3(2.0f, 0.5f, 4.0f), nullptr);
+    pGround->SetPosition(oCVec3(0.0f, -3.5f, 0.0f));
+    pGround->SetEnabled(true);
+    oWorld.Step(0.0f);
+    oCGrassFieldSettings oSettings;
+    oSettings.m_ePlacement = oEGrassFieldPlacement::StickToGround;
+    oSettings.m_v2AreaMin = oCVec2(-2.0f, -2.0f);
+    oSettings.m_v2AreaMax = oCVec2(2.0f, 2.0f);
+    oSettings.m_fDensity = 4.0f;
+    struct oSCase
+    {
+        const char* m_pName;
+        oCVec3 m_v3Origin;
+        bool m_bWorld;
+        float m_fY, m_fDrop, m_fSpan;
+    };
+    // Placed over the box: every point at -3. Placed 2 higher: -5, the
+    // ground still at -3 in the world. Beside it: no hit, points at 0. No
+    // world: flat.
+    const oSCase aCases[] = {
+        {"over", oCVec3(0.0f, 0.0f, 0.0f), true, -3.0f, 3.0f, 3.0f},
+        {"higher", oCVec3(0.0f, 2.0f, 0.0f), true, -5.0f, 5.0f, 3.0f},
+        {"beside", oCVec3(30.0f, 0.0f, 0.0f), true, 0.0f, 0.0f, 0.0f},
+        {"too far", oCVec3(0.0f, 8.0f, 0.0f), true, 0.0f, 0.0f, 0.0f},
+        {"no world", oCVec3(0.0f, 0.0f, 0.0f), false, 0.0f, 0.0f, 0.0f},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oCGrassField oField;
+        oField.RebuildPoints(oSettings, r.m_bWorld ? &oWorld : nullptr, r.m_v3Origin);
+        ASSERT_EQ(oField.GetPoints().Count(), 64u) << r.m_pName;
+        for (const oCVec3& v : oField.GetPoints())
+            ASSERT_NEAR(v.m_fY, r.m_fY, 1e-2f) << r.m_pName;
+        EXPECT_NEAR(oField.GetDrop(), r.m_fDrop, 1e-2f) << r.m_pName;
+        EXPECT_NEAR(oField.GetHeightSpan(), r.m_fSpan, 1e-2f) << r.m_pName;
+        EXPECT_TRUE(oField.AreBoundsDirty());
+        oField.UpdateBounds(oSettings);
+        // Box: Y from -drop to grass height - drop + span.
+        EXPECT_NEAR(oField.GetBoxMin().m_fY, -r.m_fDrop, 1e-2f) << r.m_pName;
+        EXPECT_NEAR(oField.GetBoxMax().m_fY, 1.0f - r.m_fDrop + r.m_fSpan, 1e-2f) << r.m_pName;
+        EXPECT_EQ(oField.GetBoxMin().m_fX, -2.0f);
+    }
+    // "Default" placement never drops.
+    oSettings.m_ePlacement = oEGrassFieldPlacement::Default;
+    oCGrassField oFlat;
+    oFlat.RebuildPoints(oSettings, &oWorld, oCVec3(0.0f, 0.0f, 0.0f));
+    for (const oCVec3& v : oFlat.GetPoints())
+        ASSERT_EQ(v.m_fY, 0.0f);
+    oFlat.UpdateBounds(oSettings);
+    EXPECT_EQ(oFlat.GetBoxMin().m_fY, 0.0f);
+    EXPECT_EQ(oFlat.GetBoxMax().m_fY, 1.0f);
+    oWorld.DestroyStaticBox(pGround);
 }
