@@ -6,11 +6,16 @@
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Resources/oCTResourcePtr.h"
 
 #include <cstdint>
 
 class oCBasic3dGraphNode;
+class oCGeometry;
+class oCGraphic3dObject;
 class oCGrassFieldSettings;
+class oCMesh;
+class oCMeshBuffer;
 class oIGameScene;
 class oIPhysicWorld;
 
@@ -38,6 +43,15 @@ template <class T> struct oSGrassParam
 // most MaxAttempts attempts are made, whatever the density asks, and a
 // rectangle without inside (a side of 0, or reversed) has none. Main
 // thread only, outside the physics step.
+//
+// Drawing: Create gives the node a graphic object over a dynamic geometry,
+// mesh and mesh buffer holding the points (no triangles: drawn as points,
+// which a grass shader turns into blades). The material drawn is a copy of
+// the referenced one holding the grass parameters ("_grassHeight",
+// "_grassWidthRatio", "_grassHeightNoiseRatio", "_grassNbQuad",
+// "_grassCameraOriented", "_windDirection", "_windForce", "_windFrequency",
+// "_collisionMap", "_topViewProjMat"), kept up to date by the setters; the
+// render module uploads a material's parameters, not an override's.
 class oCGrassField
 {
 public:
@@ -49,11 +63,22 @@ public:
     oCGrassField& operator=(const oCGrassField&) = delete;
     ~oCGrassField() { Release(); }
 
-    // Stores the scene, makes the node and marks the points dirty.
+    // Stores the scene, makes the node, its graphic object and the dynamic
+    // resources (the material given to the mesh when one is held), and
+    // marks the points dirty.
     void Create(oIGameScene* a_pScene);
-    // Drops the node (taken out of its parent), the material and the scene.
+    // Drops the node (taken out of its parent), the object, the resources,
+    // the material and the scene.
     void Release();
     oCBasic3dGraphNode* GetNode() const { return m_pNode; }
+    oCGraphic3dObject* GetObject() const { return m_pObject; }
+    oCMeshBuffer* GetMeshBuffer() const { return m_pMeshBuffer.Get(); }
+    oCMesh* GetMesh() const { return m_pMesh.Get(); }
+    // The copy of the material that is drawn, with the grass parameters.
+    oCMaterial* GetDrawnMaterial() const { return m_pDrawnMaterial.Get(); }
+    // "_collisionMap" takes the render target of the main view's "Top View
+    // Layer", when there is one.
+    void UpdateCollisionMap();
     oIGameScene* GetScene() const { return m_pScene; }
 
     // Takes the reference when it differs from the held one (same emptiness,
@@ -69,7 +94,7 @@ public:
     void SetQuadsPerBlade(std::uint32_t a_uValue);
     void SetCameraOriented(bool a_bValue);
     void SetWind(const oCVec3& a_v3Direction, float a_fForce, float a_fFrequency);
-    void SetTopViewProjection(const oCMatrix4& a_rm4) { m_oTopViewProj.Set(a_rm4); }
+    void SetTopViewProjection(const oCMatrix4& a_rm4);
 
     bool ArePointsDirty() const { return m_bPointsDirty; }
     bool AreBoundsDirty() const { return m_bBoundsDirty; }
@@ -107,8 +132,17 @@ public:
     oSGrassParam<oCMatrix4> m_oTopViewProj;
 
 private:
+    // The copy of the held material, its parameters added and set.
+    void MakeDrawnMaterial();
+    void WriteParams();
+
     oIGameScene* m_pScene = nullptr;
     oCBasic3dGraphNode* m_pNode = nullptr;
+    oCGraphic3dObject* m_pObject = nullptr;
+    oCTResourcePtr<oCMeshBuffer> m_pMeshBuffer;
+    oCTResourcePtr<oCMesh> m_pMesh;
+    oCTResourcePtr<oCGeometry> m_pGeometry;
+    oCTResourcePtr<oCMaterial> m_pDrawnMaterial;
     oCTResourceRef<oCMaterial> m_rMaterial;
     oCTVector<oCVec3> m_vv3Points;
     oCTVector<oCVec2> m_vv2TexCoords;

@@ -12,6 +12,8 @@
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
+#include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 #include "Engine/Scene/oSTriangleMesh.h"
@@ -631,4 +633,65 @@ TEST(oCGrassField, StickToGroundDropsPointsOntoThePhysicsWorld)
     EXPECT_EQ(oFlat.GetBoxMin().m_fY, 0.0f);
     EXPECT_EQ(oFlat.GetBoxMax().m_fY, 1.0f);
     oWorld.DestroyStaticBox(pGround);
+}
+
+TEST_F(GrassMaterials, FieldDrawsItsPointsWithACopyOfItsMaterialHoldingTheParameters)
+{
+    oCGrassField oField;
+    oField.Create(nullptr);
+    ASSERT_NE(oField.GetNode(), nullptr);
+    ASSERT_NE(oField.GetObject(), nullptr);
+    ASSERT_NE(oField.GetMeshBuffer(), nullptr);
+    EXPECT_EQ(oField.GetObject()->GetNode(), oField.GetNode());
+    EXPECT_EQ(oField.GetMesh()->m_pMeshBuffer.Get(), oField.GetMeshBuffer());
+    // No material yet: nothing drawn with one.
+    EXPECT_EQ(oField.GetDrawnMaterial(), nullptr);
+    EXPECT_EQ(oField.GetMesh()->m_pMaterial.Get(), nullptr);
+
+    oCTResourceRef<oCMaterial> rMaterial;
+    rMaterial.Set(oSStringRef("Levels"), oSStringRef("TestHeightMap/fieldgrass.mat.ot"));
+    oField.SetMaterial(rMaterial);
+    oCMaterial* pDrawn = oField.GetDrawnMaterial();
+    ASSERT_NE(pDrawn, nullptr);
+    EXPECT_NE(pDrawn, oField.GetMaterial().GetResource()) << "a copy";
+    EXPECT_EQ(oField.GetMesh()->m_pMaterial.Get(), pDrawn);
+    EXPECT_EQ(GrassParam<oCFloatShaderParam>(*pDrawn, "_grassHeight")->GetValue(), 1.0f);
+    EXPECT_EQ(GrassParam<oCIntShaderParam>(*pDrawn, "_grassNbQuad")->GetValue(), 1);
+    EXPECT_NE(GrassParam<oCTextureShaderParam>(*pDrawn, "_collisionMap"), nullptr);
+    EXPECT_EQ(GrassParam<oCMatrix4ShaderParam>(*pDrawn, "_topViewProjMat")->GetValue(), oCMatrix4());
+
+    // Setters reach the drawn copy.
+    oField.SetGrassHeight(0.4f);
+    oField.SetWidthRatio(0.3f);
+    oField.SetQuadsPerBlade(4);
+    oField.SetCameraOriented(true);
+    oField.SetWind(oCVec3(0.0f, 0.0f, 1.0f), 0.5f, 2.0f);
+    EXPECT_EQ(GrassParam<oCFloatShaderParam>(*pDrawn, "_grassHeight")->GetValue(), 0.4f);
+    EXPECT_EQ(GrassParam<oCFloatShaderParam>(*pDrawn, "_grassWidthRatio")->GetValue(), 0.3f);
+    EXPECT_EQ(GrassParam<oCIntShaderParam>(*pDrawn, "_grassNbQuad")->GetValue(), 4);
+    EXPECT_TRUE(GrassParam<oCBoolShaderParam>(*pDrawn, "_grassCameraOriented")->GetValue());
+    EXPECT_EQ(GrassParam<oCVec3ShaderParam>(*pDrawn, "_windDirection")->GetValue(), oCVec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(GrassParam<oCFloatShaderParam>(*pDrawn, "_windFrequency")->GetValue(), 2.0f);
+    EXPECT_TRUE(oField.AreBoundsDirty());
+
+    // Points into the mesh buffer (points only), the box into its bounds.
+    oCGrassFieldSettings oSettings;
+    oSettings.m_v2AreaMin = oCVec2(-1.0f, -2.0f);
+    oSettings.m_v2AreaMax = oCVec2(1.0f, 2.0f);
+    oField.RebuildPoints(oSettings);
+    const oSTriangleMesh* pMesh = oField.GetMeshBuffer()->GetMesh();
+    ASSERT_NE(pMesh, nullptr);
+    ASSERT_EQ(pMesh->GetNbVertices(), 128u);
+    EXPECT_EQ(pMesh->GetNbTriangles(), 0u);
+    EXPECT_EQ(pMesh->m_vVertices[5].m_v3Position, oField.GetPoints()[5]);
+    EXPECT_EQ(pMesh->m_vVertices[5].m_v2TexCoord, oField.GetTexCoords()[5]);
+    oField.UpdateBounds(oSettings);
+    EXPECT_EQ(oField.GetMeshBuffer()->m_b3Bounds.m_v3Min, oCVec3(-1.0f, 0.0f, -2.0f));
+    EXPECT_EQ(oField.GetMeshBuffer()->m_b3Bounds.m_v3Max, oCVec3(1.0f, 0.4f, 2.0f));
+
+    oField.Release();
+    EXPECT_EQ(oField.GetNode(), nullptr);
+    EXPECT_EQ(oField.GetObject(), nullptr);
+    EXPECT_EQ(oField.GetMeshBuffer(), nullptr);
+    EXPECT_EQ(oField.GetDrawnMaterial(), nullptr);
 }
