@@ -9,6 +9,7 @@
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Resources/Textures/oCRenderTarget.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
@@ -24,6 +25,7 @@
 #include "Engine/Terrain/oCHmInputLayerByteColorChannel.h"
 #include "Engine/Terrain/oCHmInputLayerHeight.h"
 #include "Engine/Terrain/oCWeatherSceneContext.h"
+#include "Engine/Terrain/oIHmColorByteInputLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,18 @@ TEST(oCHeightMapGrassTiledGenerator, DensityBytesKeepAttemptsAndTilesRestartTheS
             ASSERT_LT(v.m_v3Position.m_fX, 16.0f);
             EXPECT_FLOAT_EQ(v.m_v2TexCoord.m_fX, v.m_v3Position.m_fX / pGenerator->GetTiles()[0].m_fSizeX);
         }
+    }
+
+    // The density selector is the second input: its layer's changes
+    // rebuild the tiles it meets.
+    {
+        oCHeightMapGrassTiledGenerator* pGenerator = nullptr;
+        auto pMap = GrassMap(
+            33, 32.0f, 4.0f, GrassFlat, [](auto, auto) { return std::uint8_t(0); }, &pGenerator);
+        ASSERT_EQ(pGenerator->GetInputs().m_vpSelectors.Count(), 2u);
+        EXPECT_TRUE(pGenerator->ReadsLayer(1));
+        EXPECT_EQ(pGenerator->GetDensitySelector().GetRequiredClass(),
+                  oIHmColorByteInputLayer::GetStaticMetaClass());
     }
 
     // No byte layer designated (layer 0 is a height layer): empty tiles.
@@ -407,6 +421,39 @@ TEST_F(GrassMaterials, FirstCopyGetsBladesFloorColourAndWind)
     EXPECT_EQ(GrassParam<oCVec3ShaderParam>(*pCopy, "_CamPos")->GetValue(), oCVec3(0.0f, 5.0f, -10.0f));
     // No "Top View Layer": the top view's matrix stays the identity.
     EXPECT_EQ(GrassParam<oCMatrix4ShaderParam>(*pCopy, "_topViewProjMat")->GetValue(), oCMatrix4());
+
+    // "Top View Layer": its target becomes the collision map; its camera's
+    // aspect 0 takes the target's 200 / 100.
+    auto* pTop = new oCViewRenderLayer();
+    pTop->SetName("Top View Layer");
+    oCreateRuntimeRenderTarget(pTop->m_rRenderTarget);
+    ASSERT_TRUE(pTop->m_rRenderTarget);
+    pTop->m_rRenderTarget->m_uWidth = 200;
+    pTop->m_rRenderTarget->m_uHeight = 100;
+    ASSERT_TRUE(pTop->m_rRenderTarget->CreateColorTexture(oETextureFormat::RGBA8, 0));
+    oCCamera oTopCamera;
+    oTopCamera.m_bOrthographic = true;
+    oTopCamera.m_fOrthographicHeight = 20.0f;
+    oTopCamera.SetPositionTarget(oCVec3(0.0f, 50.0f, 0.0f), oCVec3(0.0f, 0.0f, 0.01f));
+    pTop->SetCamera(&oTopCamera);
+    oPipeline.AddLayer(pTop);
+    pGenerator->ApplyLayers(&oPipeline);
+    oCMatrix4 m4Wide, m4Square;
+    oTopCamera.GetViewProjection(oCUInt2(200, 100), m4Wide);
+    oTopCamera.GetViewProjection(oCUInt2(1, 1), m4Square);
+    ASSERT_NE(m4Wide, m4Square);
+    EXPECT_EQ(GrassParam<oCMatrix4ShaderParam>(*pCopy, "_topViewProjMat")->GetValue(), m4Wide);
+    EXPECT_EQ(GrassParam<oCTextureShaderParam>(*pCopy, "_collisionMap")->GetValue().Get(),
+              pTop->m_rRenderTarget->m_rColor[0].Get());
+    EXPECT_NE(pTop->m_rRenderTarget->m_rColor[0].Get(), nullptr);
+    // A camera of its own aspect keeps it.
+    oTopCamera.m_fAspect = 1.0f;
+    pGenerator->ApplyLayers(&oPipeline);
+    EXPECT_EQ(GrassParam<oCMatrix4ShaderParam>(*pCopy, "_topViewProjMat")->GetValue(), m4Square);
+
+    pTop->SetCamera(nullptr);
+    oPipeline.RemoveLayer(pTop);
+    delete pTop;
     pBase->SetCamera(nullptr);
     oPipeline.RemoveLayer(pBase);
     delete pBase;
