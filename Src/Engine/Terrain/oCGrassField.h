@@ -5,17 +5,16 @@
 #include "Common/Kernel/Math/oCVec2.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
 #include <cstdint>
 
 class oCBasic3dGraphNode;
-class oCGeometry;
 class oCGraphic3dObject;
 class oCGrassFieldSettings;
-class oCMesh;
-class oCMeshBuffer;
 class oIGameScene;
 class oIPhysicWorld;
 
