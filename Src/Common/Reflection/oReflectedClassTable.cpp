@@ -530,6 +530,8 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     // Terrain, height maps and grass
     {"oCBasicHeightMapGo", 0x1085D8CA, "oCPosRotGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Basic Heightmap", 38},
     {"oCBasicHeightMapLimiterGo", 0x11E23861, "oCDynPosRotGo", false, 0, oEMetaRoute::Virtual, "Basic HeightMap Limiter", 38},
+    {"oCGrassFieldSettings", 0x11074663, "oISerializable", false, 0, oEMetaRoute::Virtual, "Grassfield settings", 38},
+    {"oCHeightMapGrassTiledGenerator", 0x1119BC79, "oIHmGeneratorTiledGeometry", false, 0, oEMetaRoute::Virtual, "Grass tiled generator", 38},
     {"oCHmCharacterInteractionLayerEffector", 0x119AAEE3, "oIHmLayerEffector", false, 0, oEMetaRoute::Virtual, "Character interaction", 38},
     {"oCHmInputLayerByteColorChannel", 0x112CB212, "oIHmColorByteInputLayer", false, 0, oEMetaRoute::Virtual, "Single color layer", 38},
     {"oCHmInputLayerColor", 0x10F8AA82, "oIHmColorByteInputLayer", false, 0, oEMetaRoute::Virtual, "RGBA layer", 38},

@@ -21,24 +21,29 @@ bool oCGrassFieldSettings::Serialize(oISerializer& a_rSerializer)
 {
     const bool bWriting = a_rSerializer.IsWriting();
     const std::uint32_t uVersion = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    // Read into a copy: refused data leaves these settings as they were.
+    oCGrassFieldSettings oRead(*this);
     std::uint32_t uPlacement = std::uint32_t(m_ePlacement);
     if (!a_rSerializer.SerializeUInt32(&uPlacement, nullptr) || uPlacement > 1)
         return false;
-    m_ePlacement = oEGrassFieldPlacement(uPlacement);
-    if (!a_rSerializer.SerializeFloat(&m_v2AreaMin.m_fX, nullptr) ||
-        !a_rSerializer.SerializeFloat(&m_v2AreaMin.m_fY, nullptr) ||
-        !a_rSerializer.SerializeFloat(&m_v2AreaMax.m_fX, nullptr) ||
-        !a_rSerializer.SerializeFloat(&m_v2AreaMax.m_fY, nullptr) || !a_rSerializer.SerializeFloat(&m_fDensity, nullptr) ||
-        !a_rSerializer.SerializeUInt32(&m_uSeed, nullptr))
+    oRead.m_ePlacement = oEGrassFieldPlacement(uPlacement);
+    if (!a_rSerializer.SerializeFloat(&oRead.m_v2AreaMin.m_fX, nullptr) ||
+        !a_rSerializer.SerializeFloat(&oRead.m_v2AreaMin.m_fY, nullptr) ||
+        !a_rSerializer.SerializeFloat(&oRead.m_v2AreaMax.m_fX, nullptr) ||
+        !a_rSerializer.SerializeFloat(&oRead.m_v2AreaMax.m_fY, nullptr) ||
+        !a_rSerializer.SerializeFloat(&oRead.m_fDensity, nullptr) ||
+        !a_rSerializer.SerializeUInt32(&oRead.m_uSeed, nullptr))
         return false;
-    if (uVersion >= 1 && !m_oFalloffRamp.Serialize(a_rSerializer))
+    if ((bWriting || uVersion >= 1) && !oRead.m_oFalloffRamp.Serialize(a_rSerializer))
         return false;
-    if (uVersion >= 2)
+    if (bWriting || uVersion >= 2)
     {
         std::uint32_t uFalloff = std::uint32_t(m_eFalloff);
         if (!a_rSerializer.SerializeUInt32(&uFalloff, nullptr) || uFalloff > 2)
             return false;
-        m_eFalloff = oEGrassFieldFalloff(uFalloff);
+        oRead.m_eFalloff = oEGrassFieldFalloff(uFalloff);
     }
+    if (!bWriting)
+        *this = oRead;
     return true;
 }

@@ -27,7 +27,8 @@ enum class oEGrassFieldFalloff : std::uint32_t
 // (acceptance by falloff distance, keys (0, 1) and (1, 0)). Stored form,
 // no member names: placement (u32; above 1 fails the read), area minimum
 // x and z, maximum x and z, density, seed; from 1.1 the ramp; from 1.2 the
-// falloff (u32; above 2 fails the read).
+// falloff (u32; above 2 fails the read). A refused read leaves the
+// settings as they were.
 class oCGrassFieldSettings : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCGrassFieldSettings);

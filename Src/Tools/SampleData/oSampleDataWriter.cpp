@@ -29,8 +29,9 @@
 // "CollisionSol", two cubes "Detour_Flag 1" and "Detour_Flag 2", a
 // "CollisionHole" box), written in code; the terrain sample
 // "terrain_sample.level.ot" (a 129 x 129 point height map of generated hills
-// with its mix-map and grass-density layers and a limiter) and its material
-// "TestHeightMap\\terrain.mat.ot" of the "Terrain" shader
+// with its mix-map and grass-density layers, a grass generator and a
+// limiter) and its materials "TestHeightMap\\terrain.mat.ot" of the
+// "Terrain" shader and "TestHeightMap\\grass.mat.ot" of the "Grass_GS" one
 // (oSampleTerrainLevel.cpp); the agents' test level
 // "01_Zadaz\\LVL01_Agents.level.ot" (two crates with an engine A* graph round
 // them, eight crossing RVO test agents and a steering test), a dependency
@@ -266,6 +267,10 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "@shaders\\Terrain.px.ot",
                                              "@shaders\\Terrain.gl.px",
                                              "@shaders\\Terrain.gl.vx",
+                                             "@shaders\\Grass_GS.px.ot",
+                                             "@shaders\\Grass_GS.gl.px",
+                                             "@shaders\\Grass_GS.gl.vx",
+                                             "@shaders\\Grass_GS.gl.gs",
                                              "@shaders\\DDPRP\\Lights\\DDPRP_PBR_AmbLight.px.ot",
                                              "@shaders\\DDPRP\\Lights\\DDPRP_PBR_AmbLight.gl.px",
                                              "@shaders\\DDPRP\\Lights\\DDPRP_PBR_DirectionnalLight.px.ot",

@@ -5,6 +5,7 @@
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
 #include "Engine/Terrain/oCBasicHeightMapLimiterGo.h"
+#include "Engine/Terrain/oCHeightMapGrassTiledGenerator.h"
 #include "Engine/Terrain/oCHmInputLayerByteColorChannel.h"
 #include "Engine/Terrain/oCHmInputLayerColor.h"
 #include "Engine/Terrain/oCHmInputLayerHeight.h"
@@ -24,6 +25,20 @@ namespace
 {
 constexpr unsigned kuTerrainPoints = 129;
 constexpr float kfTerrainSize = 128.0f;
+
+// The grass generator's material: the grass shader, drawn both sides (a
+// blade is one strip).
+bool SampleWriteGrassMaterial(const std::string& a_sRoot)
+{
+    oCMaterial oMaterial;
+    oMaterial.m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef("Grass_GS.px.ot"), nullptr);
+    oMaterial.SetRenderPassName(oCString(oSStringRef("Opaque")));
+    oMaterial.SetCullMode(oCULL_NONE);
+    const std::string sSource = a_sRoot + "Levels\\TestHeightMap\\grass.mat.ot";
+    const std::string sCooked = a_sRoot + "_Cooking\\Levels\\TestHeightMap\\grass.mat.ot.Material.gen";
+    return SaveObjectFile(&oMaterial, oCString(oSStringRef(sSource)), false) &&
+           oSaveCookedObjectFile(&oMaterial, oCString(oSStringRef(sCooked)));
+}
 
 bool SampleWriteTerrainMaterial(const std::string& a_sRoot)
 {
@@ -59,7 +74,8 @@ float oSampleTerrainHeight(unsigned a_uI, unsigned a_uJ)
 
 bool oSampleWriteTerrainLevel(const std::string& a_sRoot)
 {
-    if (!SampleWriteTerrainMaterial(a_sRoot) || !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\"), false))
+    if (!SampleWriteTerrainMaterial(a_sRoot) || !SampleWriteGrassMaterial(a_sRoot) ||
+        !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\"), false))
         return false;
     oCGameLevel oLevel;
     auto* pMap = oTCreateSerializable<oCBasicHeightMapGo>();
@@ -100,6 +116,20 @@ bool oSampleWriteTerrainLevel(const std::string& a_sRoot)
     pMap->AddInputLayer(pHeights);
     pMap->AddInputLayer(pColors);
     pMap->AddInputLayer(pDensity);
+    // Grass over the density layer (layer 2): 16 attempts a square metre,
+    // 2 x 2 tiles, blades where the ground is low and dry.
+    auto* pGrass = oTCreateSerializable<oCHeightMapGrassTiledGenerator>();
+    pGrass->SetDisplayName(oCString("Grass"));
+    pGrass->GetInputSelector().m_uLayer = 0;
+    pGrass->GetDensitySelector().m_uLayer = 2;
+    pGrass->m_rMaterial.Set(oSStringRef("Levels"), oSStringRef("TestHeightMap\\grass.mat.ot"));
+    pGrass->m_oSettings.m_fDensity = 16.0f;
+    pGrass->m_oSettings.m_uSeed = 7;
+    pGrass->m_fGrassHeight = 0.6f;
+    pGrass->m_fWidthRatio = 0.08f;
+    pGrass->m_fHeightNoiseRatio = 0.8f;
+    pGrass->m_uQuadsPerBlade = 3;
+    pMap->AddGenerator(pGrass);
     oLevel.AddObject(pMap);
 
     auto* pHole = oTCreateSerializable<oCBasicHeightMapLimiterGo>();

@@ -535,7 +535,9 @@ const oSDamageCase s_aDamageCases[] = {
 const std::vector<const char*> s_vpUnreadFiles = {
     "Levels/terrain_sample.level.ot", "Levels/TestHeightMap/terrain.mat.ot",
     "_Cooking/Levels/TestHeightMap/terrain.mat.ot.Material.gen", "@shaders/Terrain.px.ot", "@shaders/Terrain.gl.px",
-    "@shaders/Terrain.gl.vx", "Entities/Chaser.ot", "Entities/Perceived.ot", "Entities/Pillar.ot", "Entities/Shown.ot", "Entities/Pickup.ot",
+    "@shaders/Terrain.gl.vx", "Levels/TestHeightMap/grass.mat.ot",
+    "_Cooking/Levels/TestHeightMap/grass.mat.ot.Material.gen", "@shaders/Grass_GS.px.ot", "@shaders/Grass_GS.gl.px",
+    "@shaders/Grass_GS.gl.vx", "@shaders/Grass_GS.gl.gs", "Entities/Chaser.ot", "Entities/Perceived.ot", "Entities/Pillar.ot", "Entities/Shown.ot", "Entities/Pickup.ot",
     "Entities/SpikeTrap.ot", "Entities/TopDownCamera.ot", "Entities/Player.ot", "Entities/Arrow.ot",
     "Entities/Spreader.ot", "Entities/Spawner.ot", "Entities/Tester.ot", "Entities/Plate.ot",
     "Entities/CratePiece.ot", "Entities/Flow.ot", "Entities/Grass.ot", "Entities/Guard.ot", "Entities/Crate.ot",

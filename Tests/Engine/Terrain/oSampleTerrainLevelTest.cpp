@@ -10,8 +10,10 @@
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
 #include "Engine/Terrain/oCBasicHeightMapLimiterGo.h"
+#include "Engine/Terrain/oCHeightMapGrassTiledGenerator.h"
 #include "Engine/Terrain/oCHmInputLayerByteColorChannel.h"
 #include "Engine/Terrain/oCHmInputLayerColor.h"
 #include "Engine/Terrain/oCHmInputLayerHeight.h"
@@ -44,6 +46,13 @@ TEST(oSampleTerrainLevel, HillsLayersMaterialAndAHoleOneTileWide)
     for (const char* pName : {"u_flooroffset", "u_floorscale", "u_mixmap"})
         EXPECT_NE(oMaterial.m_oParams.FindParam(oCHashId(pName)), nullptr) << pName;
     EXPECT_TRUE(std::filesystem::exists(sRoot + "_Cooking/Levels/TestHeightMap/terrain.mat.ot.Material.gen"));
+    // The grass material names the grass shader and draws both faces.
+    oCMaterial oGrassMaterial;
+    ASSERT_TRUE(
+        LoadObjectFile(&oGrassMaterial, oCString((sRoot + "Levels/TestHeightMap/grass.mat.ot").c_str()), false));
+    EXPECT_STREQ(oGrassMaterial.m_rShader.GetPath().GetText(), "Grass_GS.px.ot");
+    EXPECT_EQ(oGrassMaterial.m_eCullMode, std::uint32_t(oCULL_NONE));
+    EXPECT_TRUE(std::filesystem::exists(sRoot + "_Cooking/Levels/TestHeightMap/grass.mat.ot.Material.gen"));
 
     oCGameLevel oLevel;
     oCGameLevelIdentifier oIdentifier;
@@ -72,6 +81,16 @@ TEST(oSampleTerrainLevel, HillsLayersMaterialAndAHoleOneTileWide)
     EXPECT_EQ(pDensity->GetBytes()[128], 255u);
     EXPECT_EQ(pColors->GetChannelName(1), oCString("Rock"));
 
+    // Its grass generator reads the heights and the density layer.
+    ASSERT_EQ(pMap->GetGenerators().Count(), 1u);
+    auto* pGrass = dynamic_cast<oCHeightMapGrassTiledGenerator*>(pMap->GetGenerators()[0]);
+    ASSERT_NE(pGrass, nullptr);
+    EXPECT_EQ(pGrass->GetInputSelector().m_uLayer, 0u);
+    EXPECT_EQ(pGrass->GetDensitySelector().m_uLayer, 2u);
+    EXPECT_STREQ(pGrass->m_rMaterial.GetPath().GetText(), "TestHeightMap\\grass.mat.ot");
+    // Its tile points stay readable here.
+    pGrass->m_bTileFlag = true;
+
     // A tiled generator over the heights: the limiter holds one tile.
     auto* pGenerator = oTCreateSerializable<oCHmTestTileGenerator>();
     pGenerator->GetInputSelector().m_uLayer = 0;
@@ -83,6 +102,23 @@ TEST(oSampleTerrainLevel, HillsLayersMaterialAndAHoleOneTileWide)
     ASSERT_EQ(pGenerator->GetTiles().Count(), 64u);
     for (std::uint32_t k = 0; k < 64; ++k)
         EXPECT_EQ(pGenerator->GetTiles()[k].m_oNode.IsEnabled(), k != 2 * 8 + 5) << k;
+    // Grass: 2 x 2 tiles, none inside the limiter; points only where the
+    // ground is low and dry (none in the river bed along x = z).
+    ASSERT_EQ(pGrass->GetBuiltTilesPerSide(), 2u);
+    std::uint32_t uPoints = 0;
+    for (const oSHmTile& rTile : pGrass->GetTiles())
+    {
+        if (!rTile.m_pMeshBuffer || rTile.m_pMeshBuffer->m_oParts.m_vpMeshes.IsEmpty())
+            continue;
+        const oSTriangleMesh& rMesh = *rTile.m_pMeshBuffer->m_oParts.m_vpMeshes[0];
+        uPoints += rMesh.GetNbVertices();
+        for (const oSVertex& v : rMesh.m_vVertices)
+        {
+            ASSERT_GT(std::fabs(v.m_v3Position.m_fX - v.m_v3Position.m_fZ), 6.0f) << "in the river bed";
+            ASSERT_LT(v.m_v3Position.m_fY, 7.0f);
+        }
+    }
+    EXPECT_GT(uPoints, 50000u);
     // Its weather blows half force at pi radians a second.
     ASSERT_NE(dynamic_cast<oCWeatherSettingsGo*>(oLevel.FindGoByName(oCString("Weather"))), nullptr);
     oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
