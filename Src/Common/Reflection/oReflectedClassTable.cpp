@@ -530,6 +530,11 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     // Terrain, height maps and grass
     {"oCBasicHeightMapGo", 0x1085D8CA, "oCPosRotGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Basic Heightmap", 38},
     {"oCBasicHeightMapLimiterGo", 0x11E23861, "oCDynPosRotGo", false, 0, oEMetaRoute::Virtual, "Basic HeightMap Limiter", 38},
+    {"oCHeightMap", 0x2442C8, "oISerializable", false, 0, oEMetaRoute::Virtual, "Heightmap", 38},
+    {"oCHmGeneratorPhysicTerrain", 0x10F68002, "oIHmGenerator", false, 0, oEMetaRoute::Virtual, "Physic terrain", 38},
+    {"oCHmGeneratorTileGeom", 0x110478C0, "oIHmGeneratorTiledGeometry", false, 0, oEMetaRoute::Virtual, "Tiled geometry", 38},
+    {"oCHmGeneratorTileMesh", 0x10F721ED, "oIHmGeneratorTiledGeometry", false, 0, oEMetaRoute::Virtual, "Tiled height mesh", 38},
+    {"oCHmGeneratorTiledPhysicTerrainMesh", 0x1152C0D8, "oIHmGenerator", false, 0, oEMetaRoute::Virtual, "Tiled physic terrain mesh", 38},
     {"oCHmCharacterInteractionLayerEffector", 0x119AAEE3, "oIHmLayerEffector", false, 0, oEMetaRoute::Virtual, "Character interaction", 38},
     {"oCHmInputLayerByteColorChannel", 0x112CB212, "oIHmColorByteInputLayer", false, 0, oEMetaRoute::Virtual, "Single color layer", 38},
     {"oCHmInputLayerColor", 0x10F8AA82, "oIHmColorByteInputLayer", false, 0, oEMetaRoute::Virtual, "RGBA layer", 38},

@@ -202,8 +202,10 @@ void oCHmGeneratorTileGeom::BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh
     oCTVector<oCMatrix4> vPlacements;
     ComputePlacements(a_rTile, vPlacements);
     const std::uint32_t uVertices = pSource->GetNbVertices();
-    if (uVertices && vPlacements.Count() > MaxTileVertices / uVertices)
-        vPlacements.SetCount(MaxTileVertices / uVertices);
+    const std::uint32_t uTiles = GetBuiltTilesPerSide() ? GetBuiltTilesPerSide() * GetBuiltTilesPerSide() : 1;
+    const std::uint32_t uTileVertices = MaxMapVertices / uTiles;
+    if (uVertices && vPlacements.Count() > uTileVertices / uVertices)
+        vPlacements.SetCount(uTileVertices / uVertices);
     if (!vPlacements.IsEmpty())
         a_rMesh.AppendTransformed(*pSource, vPlacements.Data(), vPlacements.Count(), false);
 }

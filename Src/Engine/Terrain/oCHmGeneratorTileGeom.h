@@ -29,11 +29,10 @@ public:
     static constexpr std::uint32_t ClassId = 0x110478C0;
     static constexpr std::uint16_t VersionMinor = 2;
     static constexpr std::uint32_t SourceVerticesPerTile = 16000;
-    // Attempts over the whole map, shared evenly by the tiles, and the
-    // vertices of one tile's copies stop here (density and sizes come from
-    // data).
-    static constexpr std::uint32_t MaxAttemptsPerMap = 1u << 22;
-    static constexpr std::uint32_t MaxTileVertices = 1u << 24;
+    // Attempts and copied vertices over the whole map, shared evenly by the
+    // tiles, stop here (density, sizes and the geometry come from data).
+    static constexpr std::uint32_t MaxAttemptsPerMap = 1u << 20;
+    static constexpr std::uint32_t MaxMapVertices = 1u << 22;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 

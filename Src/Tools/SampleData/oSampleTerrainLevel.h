@@ -11,7 +11,10 @@
 // generated hills, 0 to 12 m; an RGBA mix map, grass in red and rock in
 // green by height, the river bed in blue; a byte layer of grass density,
 // 255 on the low ground and 0 on the slopes), its material the one above,
-// the limiter "TerrainHole", a 20 x 3 x 20 m box at (23.8, 0, -23.8), and
+// its generators (the tiled height mesh "Ground", the rocks "Rocks"
+// of "Meshes\\Samples\\Rock.ogeo" scattered on the low ground, the
+// physic terrain "Collision" of every second point and the tiled physic
+// mesh "Tile collision"), the limiter "TerrainHole", a 20 x 3 x 20 m box at (23.8, 0, -23.8), and
 // the weather settings "Weather" (wind along +X, force 50 %, 0.5 Hz).
 bool oSampleWriteTerrainLevel(const std::string& a_sRoot);
 

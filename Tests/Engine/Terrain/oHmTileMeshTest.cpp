@@ -481,6 +481,21 @@ TEST(oCHmGeneratorTileGeom, TilesPerSideAreSizedForAboutSixteenThousandSourceVer
             o.m_pGenerator->m_rGeometry.ReleaseResource();
         EXPECT_EQ(o.m_pGenerator->GetTilesPerSide(), r.m_uSide) << r.m_fDensity;
     }
+    // A huge density: the attempts over the whole map stay bounded.
+    {
+        oSScatter oHuge = Scatter(255, 1e9f);
+        oHuge.m_pGenerator->Generate(TileMeshFlags(true));
+        std::uint64_t uCopies = 0;
+        for (const oSHmTile& rTile : oHuge.m_pGenerator->GetTiles())
+        {
+            oCTVector<oCMatrix4> vPlaced;
+            oHuge.m_pGenerator->ComputePlacements(rTile, vPlaced);
+            uCopies += vPlaced.Count();
+            EXPECT_LE(TileMeshOf(rTile).GetNbVertices(), 3u * vPlaced.Count());
+        }
+        EXPECT_GT(uCopies, 0u);
+        EXPECT_LE(uCopies, oCHmGeneratorTileGeom::MaxAttemptsPerMap);
+    }
     // A geometry of two parts is not scattered.
     oSScatter o = Scatter(255, 10000.0f);
     o.m_pGeometry->AddMesh(o.m_pGeometry->m_vpMeshes[0].Get());
