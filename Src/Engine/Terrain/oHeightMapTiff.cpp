@@ -91,6 +91,8 @@ bool oWriteHeightMapTiff(const char* a_pPath, std::uint32_t a_uWidth, std::uint3
     oFile.m_p = std::fopen(a_pPath, "wb+");
     if (!oFile.m_p)
         return false;
+    // Whole blocks go straight to the file: no second copy through stdio.
+    std::setvbuf(oFile.m_p, nullptr, _IONBF, 0);
 
     std::vector<std::uint8_t> v;
     v.reserve(206);
@@ -108,8 +110,9 @@ bool oWriteHeightMapTiff(const char* a_pPath, std::uint32_t a_uWidth, std::uint3
         // Big-endian samples, a block at a time.
         const auto* pSamples = static_cast<const std::uint16_t*>(a_pPixels);
         const std::uint64_t uSamples = uData / 2;
-        constexpr std::size_t kuBlock = 32768;
-        std::uint8_t au8Block[kuBlock * 2];
+        constexpr std::size_t kuBlock = 1u << 18;
+        std::vector<std::uint8_t> vBlock(std::size_t(uSamples < kuBlock ? uSamples : kuBlock) * 2);
+        std::uint8_t* au8Block = vBlock.data();
         for (std::uint64_t i = 0; i < uSamples; i += kuBlock)
         {
             const std::size_t n = static_cast<std::size_t>(uSamples - i < kuBlock ? uSamples - i : kuBlock);
