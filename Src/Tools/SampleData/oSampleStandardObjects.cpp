@@ -108,6 +108,25 @@ bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
                                    a_rMesh.AddFacetedBox(oCVec3(-0.5f, 0.0f, -0.5f), oCVec3(0.5f, 1.0f, 0.5f),
                                                          cWhite, nullptr);
                                }}) &&
+           // A rock for the terrain sample to scatter: an uneven grey
+           // octahedron about 1 m across, its lower tip sunk into the ground.
+           StandardWriteGeometry(a_sRoot, "Samples\\Rock.ogeo", {[&](oSTriangleMesh& a_rMesh) {
+                                   const oCVec3 av3[6] = {{0.55f, 0.1f, 0.05f},  {-0.45f, 0.05f, -0.1f},
+                                                          {0.05f, 0.15f, 0.5f},  {-0.1f, 0.0f, -0.4f},
+                                                          {0.05f, 0.7f, 0.0f},   {0.0f, -0.3f, 0.05f}};
+                                   const int aiFaces[8][3] = {{4, 2, 0}, {4, 1, 2}, {4, 3, 1}, {4, 0, 3},
+                                                              {5, 0, 2}, {5, 2, 1}, {5, 1, 3}, {5, 3, 0}};
+                                   for (const auto& f : aiFaces)
+                                   {
+                                       oSVertex* pV = a_rMesh.AddTriangle(av3[f[0]], av3[f[1]], av3[f[2]]);
+                                       const oCVec3 n = oCVec3::Cross(av3[f[1]] - av3[f[0]], av3[f[2]] - av3[f[0]]);
+                                       for (int k = 0; k < 3; ++k)
+                                       {
+                                           pV[k].m_v3Normal = n * (1.0f / n.Length());
+                                           pV[k].m_cColor = oCColor(0.45f, 0.43f, 0.4f, 1.0f);
+                                       }
+                                   }
+                               }}) &&
            StandardWriteGeometry(
                a_sRoot, "Samples\\Floor.ogeo",
                {[&](oSTriangleMesh& a_rMesh) { SampleFloorPart(a_rMesh, -2.0f, -2.0f, 0.0f, 2.0f, cGrey); },

@@ -11,6 +11,7 @@ class oCSkeleton;
 // resource root, each as the engine's own geometry file (a binary object
 // file, the form ".ogeo" files are read in) and its cooked form: the unit
 // cube "Meshes\\Samples\\Cube.ogeo" (white, standing on the origin), the
+// rock "Meshes\\Samples\\Rock.ogeo" (a grey uneven octahedron about 1 m across), the
 // floor "Meshes\\Samples\\Floor.ogeo" of two parts (a grey and a sand-
 // coloured half, 4 x 4 m at y = 0) and the skinned post
 // "Meshes\\Samples\\TwoBones.ogeo" (a white box 2 m tall whose skeleton

@@ -6,6 +6,9 @@
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
 #include "Engine/Terrain/oCBasicHeightMapLimiterGo.h"
 #include "Engine/Terrain/oCHeightMapGrassTiledGenerator.h"
+#include "Engine/Terrain/oCHmGeneratorPhysicTerrain.h"
+#include "Engine/Terrain/oCHmGeneratorTileGeom.h"
+#include "Engine/Terrain/oCHmGeneratorTileMesh.h"
 #include "Engine/Terrain/oCHmInputLayerByteColorChannel.h"
 #include "Engine/Terrain/oCHmInputLayerColor.h"
 #include "Engine/Terrain/oCHmInputLayerHeight.h"
@@ -131,6 +134,38 @@ bool oSampleWriteTerrainLevel(const std::string& a_sRoot)
     pGrass->m_uQuadsPerBlade = 3;
     pMap->AddGenerator(pGrass);
     oLevel.AddObject(pMap);
+
+    // Its outputs: the ground drawn in tiles with the terrain material,
+    // rocks scattered on the low ground (the grass-density layer), and its
+    // collision twice over, as a height field of every second point and as
+    // static triangle meshes per tile (both in the static group, meeting
+    // every group).
+    const oCPhysicFilter oGround(0x0001, 0xFFFF);
+    auto* pMesh = oTCreateSerializable<oCHmGeneratorTileMesh>();
+    pMesh->SetDisplayName(oCString("Ground"));
+    pMesh->GetInputSelector().m_uLayer = 0;
+    pMap->AddGenerator(pMesh);
+    auto* pRocks = oTCreateSerializable<oCHmGeneratorTileGeom>();
+    pRocks->SetDisplayName(oCString("Rocks"));
+    pRocks->GetInputSelector().m_uLayer = 0;
+    pRocks->GetDensitySelector().m_uLayer = 2;
+    pRocks->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Rock.ogeo"));
+    pRocks->m_fDensity = 0.02f;
+    pRocks->m_fScaleMin = 0.6f;
+    pRocks->m_fScaleMax = 1.8f;
+    pRocks->m_fYawMax = 6.2831853f;
+    pMap->AddGenerator(pRocks);
+    auto* pField = oTCreateSerializable<oCHmGeneratorPhysicTerrain>();
+    pField->SetDisplayName(oCString("Collision"));
+    pField->GetInputSelector().m_uLayer = 0;
+    pField->m_oFilter = oGround;
+    pField->m_uStep = 2;
+    pMap->AddGenerator(pField);
+    auto* pTiles = oTCreateSerializable<oCHmGeneratorTiledPhysicTerrainMesh>();
+    pTiles->SetDisplayName(oCString("Tile collision"));
+    pTiles->GetInputSelector().m_uLayer = 0;
+    pTiles->m_oFilter = oGround;
+    pMap->AddGenerator(pTiles);
 
     auto* pHole = oTCreateSerializable<oCBasicHeightMapLimiterGo>();
     pHole->SetName(oCString("TerrainHole"));

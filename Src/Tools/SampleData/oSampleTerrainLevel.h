@@ -14,8 +14,11 @@
 // green by height, the river bed in blue; a byte layer of grass density,
 // 255 on the low ground and 0 on the slopes), its material the one above,
 // the grass generator "Grass" over the density layer (16 attempts a square
-// metre, blades 0.6 m tall, the grass material),
-// the limiter "TerrainHole", a 20 x 3 x 20 m box at (23.8, 0, -23.8), and
+// metre, blades 0.6 m tall, the grass material), the other generators (the
+// tiled height mesh "Ground", the rocks "Rocks" of
+// "Meshes\\Samples\\Rock.ogeo" scattered on the low ground, the physic
+// terrain "Collision" of every second point and the tiled physic mesh
+// "Tile collision"), the limiter "TerrainHole", a 20 x 3 x 20 m box at (23.8, 0, -23.8), and
 // the weather settings "Weather" (wind along +X, force 50 %, 0.5 Hz).
 bool oSampleWriteTerrainLevel(const std::string& a_sRoot);
 

@@ -14,7 +14,9 @@
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
 #include "Engine/Terrain/oCBasicHeightMapLimiterGo.h"
 #include "Engine/Terrain/oCHeightMapGrassTiledGenerator.h"
-#include "Engine/Terrain/oCHmInputLayerByteColorChannel.h"
+#include "Engine/Terrain/oCHmGeneratorPhysicTerrain.h"
+#include "Engine/Terrain/oCHmGeneratorTileGeom.h"
+#include "Engine/Terrain/oCHmGeneratorTileMesh.h"#include "Engine/Terrain/oCHmInputLayerByteColorChannel.h"
 #include "Engine/Terrain/oCHmInputLayerColor.h"
 #include "Engine/Terrain/oCHmInputLayerHeight.h"
 #include "Engine/Terrain/oCWeatherSceneContext.h"
@@ -23,6 +25,8 @@
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/Physics/oCBulletPhysicTerrain.h"
+#include "Engine/Physics/oCBulletWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +85,17 @@ TEST(oSampleTerrainLevel, HillsLayersMaterialAndAHoleOneTileWide)
     EXPECT_EQ(pDensity->GetBytes()[128], 255u);
     EXPECT_EQ(pColors->GetChannelName(1), oCString("Rock"));
 
+    // Its outputs: the grass, the ground mesh, the rocks, and the collision twice.
+    ASSERT_EQ(pMap->GetGenerators().Count(), 5u);
+    auto* pGround = dynamic_cast<oCHmGeneratorTileMesh*>(pMap->GetGenerators()[1]);
+    auto* pRocks = dynamic_cast<oCHmGeneratorTileGeom*>(pMap->GetGenerators()[2]);
+    auto* pField = dynamic_cast<oCHmGeneratorPhysicTerrain*>(pMap->GetGenerators()[3]);
+    auto* pTiles = dynamic_cast<oCHmGeneratorTiledPhysicTerrainMesh*>(pMap->GetGenerators()[4]);
+    ASSERT_TRUE(pGround && pRocks && pField && pTiles);
+    EXPECT_STREQ(pRocks->m_rGeometry.GetPath().GetText(), "Samples\\Rock.ogeo");
+    EXPECT_EQ(pRocks->GetDensitySelector().m_uLayer, 2u);
+    EXPECT_EQ(pField->m_uStep, 2u);
     // Its grass generator reads the heights and the density layer.
-    ASSERT_EQ(pMap->GetGenerators().Count(), 1u);
     auto* pGrass = dynamic_cast<oCHeightMapGrassTiledGenerator*>(pMap->GetGenerators()[0]);
     ASSERT_NE(pGrass, nullptr);
     EXPECT_EQ(pGrass->GetInputSelector().m_uLayer, 0u);
@@ -90,12 +103,13 @@ TEST(oSampleTerrainLevel, HillsLayersMaterialAndAHoleOneTileWide)
     EXPECT_STREQ(pGrass->m_rMaterial.GetPath().GetText(), "TestHeightMap\\grass.mat.ot");
     // Its tile points stay readable here.
     pGrass->m_bTileFlag = true;
-
     // A tiled generator over the heights: the limiter holds one tile.
     auto* pGenerator = oTCreateSerializable<oCHmTestTileGenerator>();
     pGenerator->GetInputSelector().m_uLayer = 0;
     pMap->AddGenerator(pGenerator);
+    oCBulletWorld oWorld;
     oCGameScene oScene;
+    oScene.m_pPhysicWorld = &oWorld;
     oCWeatherSceneContext oWeather;
     oScene.AddContext(&oWeather);
     oScene.RegisterLevel(&oLevel, true);
@@ -119,7 +133,31 @@ TEST(oSampleTerrainLevel, HillsLayersMaterialAndAHoleOneTileWide)
         }
     }
     EXPECT_GT(uPoints, 50000u);
-    // Its weather blows half force at pi radians a second.
+    // The ground in 2 x 2 tiles of 65 points; the collision as a height field
+    // of 64 x 64 points 2 m apart and as 2 x 2 tile bodies; a ray down meets
+    // the ground where the hills are.
+    ASSERT_EQ(pGround->GetTiles().Count(), 4u);
+    // (Its triangles leave the processor once uploaded: the bounds stay.)
+    const oCBox3& rLast = pGround->GetTiles()[3].m_pMeshBuffer->m_b3Bounds;
+    EXPECT_NEAR(rLast.m_v3Max.m_fX, 128.0f * 128.0f / 129.0f, 1e-3f);
+    EXPECT_GT(rLast.m_v3Max.m_fY, 4.0f);
+    ASSERT_NE(pField->GetTerrain(), nullptr);
+    EXPECT_EQ(pField->GetBodyCountX(), 64u);
+    ASSERT_EQ(pTiles->GetBodies().Count(), 4u);
+    for (oIStaticTriangleMesh* pBody : pTiles->GetBodies())
+        EXPECT_NE(pBody, nullptr);
+    struct oSHit
+    {
+        float m_fBest = 2.0f;
+        static void On(oIPhysicObject*, const oCVec3&, float a_fFraction, void* a_p)
+        {
+            static_cast<oSHit*>(a_p)->m_fBest = std::fmin(static_cast<oSHit*>(a_p)->m_fBest, a_fFraction);
+        }
+    } oHit;
+    // Grid point (100, 30) at world (36, -34).
+    oWorld.RayTest(oPhysicFilterAll, oCVec3(36.0f, 100.0f, -34.0f), oCVec3(36.0f, -100.0f, -34.0f), &oSHit::On, &oHit,
+                   false);
+    EXPECT_NEAR(100.0f - 200.0f * oHit.m_fBest, oSampleTerrainHeight(100, 30), 0.05f);    // Its weather blows half force at pi radians a second.
     ASSERT_NE(dynamic_cast<oCWeatherSettingsGo*>(oLevel.FindGoByName(oCString("Weather"))), nullptr);
     oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
     EXPECT_TRUE(oWeather.m_bWindEnabled);

@@ -10,6 +10,7 @@
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
+#include "Engine/Terrain/oCHmGeneratorTileMesh.h"
 #include "Engine/Terrain/oCHmInputLayerHeight.h"
 #include "Engine/Terrain/oIHmGeneratorTiledGeometry.h"
 
@@ -70,6 +71,9 @@ const char* const kpTileVertex = "#version 330\nin vec3 position; in vec4 inColo
                                  " 0.0, 1.0); vColor = inColor; }\n";
 const char* const kpTileFragment = "#version 330\nin vec4 vColor;\nout vec4 oColor;\n"
                                    "void main() { oColor = vColor; }\n";
+// Green whatever the vertices' colours.
+const char* const kpTileGreenFragment = "#version 330\nin vec4 vColor;\nout vec4 oColor;\n"
+                                        "void main() { oColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
 
 struct oSTileMapDeleter
 {
@@ -191,4 +195,53 @@ TEST_F(TerrainTileDrawing, AFlatTileCoversItsSquareAndAllTilesTheWholeMap)
     for (oCMeshBuffer* p : m_vpUploaded)
         m_oModule.ReleaseMeshBuffer(p);
     m_vpUploaded.clear();
+}
+
+TEST_F(TerrainTileDrawing, TheTiledHeightMeshCoversTheWholeMapSimplifiedOrNot)
+{
+    // The same 17 x 17 flat map: one tile of the height mesh over it all.
+    for (bool bSimplify : {false, true})
+    {
+        std::unique_ptr<oCBasicHeightMapGo, oSTileMapDeleter> pMap(oTCreateSerializable<oCBasicHeightMapGo>());
+        pMap->SetSize(oCVec2(17.0f * 0.125f, 17.0f * 0.125f));
+        pMap->SetPosition(oCVec3(-1.0f, 0.0f, -1.0f));
+        auto* pLayer = oTCreateSerializable<oCHmInputLayerHeight>();
+        ASSERT_TRUE(pLayer->Reset(17, 17, 0.0f));
+        pMap->AddInputLayer(pLayer);
+        auto* pGenerator = oTCreateSerializable<oCHmGeneratorTileMesh>();
+        pGenerator->GetInputSelector().m_uLayer = 0;
+        pGenerator->m_bTileFlag = true;
+        pGenerator->m_bSimplifyMesh = bSimplify;
+        pGenerator->m_rMaterial = oCTResourceRef<oCMaterial>();
+        pMap->AddGenerator(pGenerator);
+        oSHmGenerateFlags oAll;
+        oAll.bAllTiles = true;
+        pGenerator->Generate(oAll);
+        ASSERT_EQ(pGenerator->GetTiles().Count(), 1u);
+        const std::uint32_t uTriangles =
+            pGenerator->GetTiles()[0].m_pMeshBuffer->m_oParts.m_vpMeshes[0]->GetNbTriangles();
+        if (bSimplify)
+            EXPECT_LT(uTriangles, 2u * 16u * 16u / 4u);
+        else
+            EXPECT_EQ(uTriangles, 2u * 16u * 16u);
+
+        oCGlSimpleProgram oProgram;
+        ASSERT_TRUE(oProgram.Create(kpTileVertex, kpTileGreenFragment));
+        const GLuint uProgram = oProgram.Detach();
+        glClear(GL_COLOR_BUFFER_BIT);
+        // The previous round's map, going after its buffers were released,
+        // leaves GL_INVALID_VALUE behind; only this round's draw is checked.
+        (void)glGetError();
+        DrawTile(pGenerator->GetTiles()[0], uProgram);
+        const std::vector<bool> vGreen = ReadGreen();
+        std::uint32_t uGreen = 0;
+        for (bool b : vGreen)
+            uGreen += b ? 1 : 0;
+        EXPECT_EQ(uGreen, 64u * 64u) << (bSimplify ? "simplified" : "whole");
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        oglDeleteProgram(uProgram);
+        for (oCMeshBuffer* p : m_vpUploaded)
+            m_oModule.ReleaseMeshBuffer(p);
+        m_vpUploaded.clear();
+    }
 }
