@@ -1,5 +1,6 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCControlPointCurve.h"
 #include "Common/Kernel/Math/oCFloatRamp.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -1097,4 +1098,69 @@ TEST(ParticleEffectorSettings, EveryClassSavesAndReadsItsValuesBackInBothForms)
     // New damping records damp every axis.
     oTOwned<oC3dParticleEffectorDampingSettings> pDamping(Create<oC3dParticleEffectorDampingSettings>());
     EXPECT_TRUE(pDamping->m_bApplyX && pDamping->m_bApplyY && pDamping->m_bApplyZ);
+}
+
+// --- guides
+
+namespace oParticleEffectorTest
+{
+// Keeps what the guides draw.
+struct oSGuideRecorder : oIDebugDrawer
+{
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor&, float) override
+    {
+        m_vLines.push_back({a_v3From, a_v3To});
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3& a_v3Centre, float a_fRadius, const oCColor&) override
+    {
+        m_vSpheres.push_back({a_v3Centre, oCVec3(a_fRadius, 0, 0)});
+    }
+    std::vector<std::pair<oCVec3, oCVec3>> m_vLines;
+    std::vector<std::pair<oCVec3, oCVec3>> m_vSpheres;
+};
+} // namespace oParticleEffectorTest
+
+TEST(ParticleForceEffectors, GuidesSitWhereThePointsAreThroughTheNodeThenThePlacement)
+{
+    oCBasic3dGraphNode oNode;
+    oNode.SetTranslation(oCVec3(0, 0, 5));
+    oNode.UpdateWorldTransform();
+    oCMatrix4 m4World;
+    m4World.SetTranslation(oCVec3(1, 0, 0));
+    const oCVec3 v3Expected(1, 2, 5);
+    {
+        oTOwned<oC3dParticleEffectorGravityPointSettings> p(Create<oC3dParticleEffectorGravityPointSettings>());
+        p->m_v3PointPosition = oCVec3(0, 2, 0);
+        oC3dParticleEffectorGravityPoint oRuntime;
+        oRuntime.ApplySettings(p.get());
+        oSGuideRecorder oDrawer;
+        oRuntime.DebugDraw(oDrawer, 0, &oNode, m4World);
+        ASSERT_EQ(oDrawer.m_vSpheres.size(), 1u);
+        ExpectNear(oDrawer.m_vSpheres[0].first, v3Expected, "gravity point cross");
+        ASSERT_EQ(oDrawer.m_vLines.size(), 3u);
+        ExpectNear(oDrawer.m_vLines[0].first, v3Expected - oCVec3(0.2f, 0, 0), "arm");
+    }
+    {
+        oTOwned<oC3dParticleEffectorForcePositionSettings> p(Create<oC3dParticleEffectorForcePositionSettings>());
+        p->m_v3PointPosition = oCVec3(0, 2, 0);
+        oC3dParticleEffectorForcePosition oRuntime;
+        oRuntime.ApplySettings(p.get());
+        oSGuideRecorder oDrawer;
+        oRuntime.DebugDraw(oDrawer, 0, &oNode, m4World);
+        ASSERT_EQ(oDrawer.m_vSpheres.size(), 1u);
+        ExpectNear(oDrawer.m_vSpheres[0].first, v3Expected, "force position cross");
+    }
+    {
+        oTOwned<oC3dParticleEffectorGravityAxisSettings> p(Create<oC3dParticleEffectorGravityAxisSettings>());
+        p->m_v3AxisPosition = oCVec3(0, 2, 0);
+        oC3dParticleEffectorGravityAxis oRuntime;
+        oRuntime.ApplySettings(p.get());
+        oSGuideRecorder oDrawer;
+        oRuntime.DebugDraw(oDrawer, 0, nullptr, m4World);
+        // The base drawer draws an arrow's shaft as a line.
+        ASSERT_FALSE(oDrawer.m_vLines.empty());
+        ExpectNear(oDrawer.m_vLines[0].first, oCVec3(1, 2, 0), "axis from");
+        ExpectNear(oDrawer.m_vLines[0].second, oCVec3(1, 3, 0), "axis to");
+    }
 }
