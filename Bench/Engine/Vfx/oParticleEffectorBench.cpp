@@ -28,7 +28,8 @@ constexpr float EffectorBenchDelta = 1.0f / 60.0f;
 
 void StartEngineForEffectors()
 {
-    static const bool s_bStarted = [] {
+    static const bool s_bStarted = []
+    {
         oSortInitHooks();
         oRunInitHooks(true);
         return true;
@@ -66,7 +67,8 @@ void BM_EffectorsForceDampRotate(benchmark::State& a_rState)
     for (int i = 0; i < EffectorBenchParticles; ++i)
     {
         oSParticle& r = vParticles[std::size_t(i)];
-        r.m_v3Position = oCVec3(float(i % 100) - 50.0f, float(i / 100 % 100) - 50.0f, float(i / 10000) + 1.0f);
+        r.m_v3Position =
+            oCVec3(float(i % 100) - 50.0f, float(i / 100 % 100) - 50.0f, float(i / 10000) + 1.0f);
         r.m_fLifeTime = 5.0f;
         r.m_fLife = 5.0f - float(i % 50) * 0.1f;
     }
@@ -103,7 +105,8 @@ void BM_OsgModularProgramForceDampRotate(benchmark::State& a_rState)
     pSystem->setDefaultParticleTemplate(oTemplate);
     for (int i = 0; i < EffectorBenchParticles; ++i)
         if (osgParticle::Particle* p = pSystem->createParticle(nullptr))
-            p->setPosition(osg::Vec3(float(i % 100) - 50.0f, float(i / 100 % 100) - 50.0f, float(i / 10000) + 1.0f));
+            p->setPosition(
+                osg::Vec3(float(i % 100) - 50.0f, float(i / 100 % 100) - 50.0f, float(i / 10000) + 1.0f));
     osg::ref_ptr<oCOsgBenchProgram> pProgram = new oCOsgBenchProgram;
     pProgram->setParticleSystem(pSystem.get());
     osg::ref_ptr<osgParticle::OrbitOperator> pOrbit = new osgParticle::OrbitOperator;

@@ -16,21 +16,21 @@
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Terrain/oCWeatherSceneContext.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
-#include "Engine/Vfx/Particles/oC3dParticleEffectorGravityPoint.h"
-#include "Engine/Vfx/Particles/oC3dParticleEffectorGravityAxis.h"
-#include "Engine/Vfx/Particles/oC3dParticleEffectorForcePosition.h"
-#include "Engine/Vfx/Particles/oC3dParticleEffectorForceField.h"
-#include "Engine/Vfx/Particles/oC3dParticleEffectorForceSpeedNorm.h"
-#include "Engine/Vfx/Particles/oC3dParticleEffectorRandomForce.h"
-#include "Engine/Vfx/Particles/oC3dParticleEffectorDamping.h"
-#include "Engine/Vfx/Particles/oC3dParticleEffectorNoise.h"
-#include "Engine/Vfx/Particles/oC3dParticleEffectorWind.h"
-#include "Engine/Vfx/Particles/oC3dParticleEffectorMoveToOrigin.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorApplyParentSpeed.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorDamping.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorForceField.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorForceOrient.h"
-#include "Engine/Vfx/Particles/oC3dParticleEffectorRandomOrient.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorForcePosition.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorForceSpeedNorm.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorGravityAxis.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorGravityPoint.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorMoveToOrigin.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorNoise.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorOrientWithSpeed.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorRandomForce.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorRandomOrient.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorSelfRotate.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorWind.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
@@ -149,22 +149,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         WriteSeed(pFolder, "effectors_text", std::string(1, '\1') + Save(oRoot, true));
         for (uint32_t u = 0; u <= oC3dParticleEffectorGravityPointSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "gravitypoint_minor_" + std::to_string(u),
-                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorGravityPointSettings", u));
+                      std::string(1, '\0') +
+                          WithMinor(sBinary, "oC3dParticleEffectorGravityPointSettings", u));
         for (uint32_t u = 0; u <= oC3dParticleEffectorGravityAxisSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "gravityaxis_minor_" + std::to_string(u),
-                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorGravityAxisSettings", u));
+                      std::string(1, '\0') +
+                          WithMinor(sBinary, "oC3dParticleEffectorGravityAxisSettings", u));
         for (uint32_t u = 0; u <= oC3dParticleEffectorForcePositionSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "forceposition_minor_" + std::to_string(u),
-                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorForcePositionSettings", u));
+                      std::string(1, '\0') +
+                          WithMinor(sBinary, "oC3dParticleEffectorForcePositionSettings", u));
         for (uint32_t u = 0; u <= oC3dParticleEffectorForceFieldSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "forcefield_minor_" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorForceFieldSettings", u));
         for (uint32_t u = 0; u <= oC3dParticleEffectorForceSpeedNormSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "forcespeednorm_minor_" + std::to_string(u),
-                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorForceSpeedNormSettings", u));
+                      std::string(1, '\0') +
+                          WithMinor(sBinary, "oC3dParticleEffectorForceSpeedNormSettings", u));
         for (uint32_t u = 0; u <= oC3dParticleEffectorRandomForceSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "randomforce_minor_" + std::to_string(u),
-                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorRandomForceSettings", u));
+                      std::string(1, '\0') +
+                          WithMinor(sBinary, "oC3dParticleEffectorRandomForceSettings", u));
         for (uint32_t u = 0; u <= oC3dParticleEffectorDampingSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "damping_minor_" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorDampingSettings", u));
@@ -176,19 +181,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                       std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorWindSettings", u));
         for (uint32_t u = 0; u <= oC3dParticleEffectorMoveToOriginSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "movetoorigin_minor_" + std::to_string(u),
-                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorMoveToOriginSettings", u));
+                      std::string(1, '\0') +
+                          WithMinor(sBinary, "oC3dParticleEffectorMoveToOriginSettings", u));
         for (uint32_t u = 0; u <= oC3dParticleEffectorApplyParentSpeedSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "applyparentspeed_minor_" + std::to_string(u),
-                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorApplyParentSpeedSettings", u));
+                      std::string(1, '\0') +
+                          WithMinor(sBinary, "oC3dParticleEffectorApplyParentSpeedSettings", u));
         for (uint32_t u = 0; u <= oC3dParticleEffectorForceOrientSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "forceorient_minor_" + std::to_string(u),
-                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorForceOrientSettings", u));
+                      std::string(1, '\0') +
+                          WithMinor(sBinary, "oC3dParticleEffectorForceOrientSettings", u));
         for (uint32_t u = 0; u <= oC3dParticleEffectorRandomOrientSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "randomorient_minor_" + std::to_string(u),
-                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorRandomOrientSettings", u));
+                      std::string(1, '\0') +
+                          WithMinor(sBinary, "oC3dParticleEffectorRandomOrientSettings", u));
         for (uint32_t u = 0; u <= oC3dParticleEffectorOrientWithSpeedSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "orientwithspeed_minor_" + std::to_string(u),
-                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorOrientWithSpeedSettings", u));
+                      std::string(1, '\0') +
+                          WithMinor(sBinary, "oC3dParticleEffectorOrientWithSpeedSettings", u));
         for (uint32_t u = 0; u <= oC3dParticleEffectorSelfRotateSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "selfrotate_minor_" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorSelfRotateSettings", u));

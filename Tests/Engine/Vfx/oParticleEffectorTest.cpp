@@ -49,8 +49,7 @@ class oCPlainEmitterSettings : public oI3dParticleEmitterSetting
     oMETA_CLASS_DECLARE(oCPlainEmitterSettings);
 
 public:
-    oMETA_CLASS_VIRTUALS()
-    oIMetaClass* GetRuntimeMetaClass() const override;
+    oMETA_CLASS_VIRTUALS() oIMetaClass* GetRuntimeMetaClass() const override;
 };
 
 class oCPlainEmitter : public oI3dParticleEmitter
@@ -82,8 +81,7 @@ class oCRecordingEffectorSettings : public oI3dParticleEffectorSetting
     oMETA_CLASS_DECLARE(oCRecordingEffectorSettings);
 
 public:
-    oMETA_CLASS_VIRTUALS()
-    oIMetaClass* GetRuntimeMetaClass() const override;
+    oMETA_CLASS_VIRTUALS() oIMetaClass* GetRuntimeMetaClass() const override;
     std::string m_sName = "A";
 };
 
@@ -93,7 +91,10 @@ class oCRecordingEffector : public oI3dParticleEffector
 
 public:
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
-    const std::string& Name() const { return static_cast<const oCRecordingEffectorSettings*>(m_pSettings)->m_sName; }
+    const std::string& Name() const
+    {
+        return static_cast<const oCRecordingEffectorSettings*>(m_pSettings)->m_sName;
+    }
     void InitParticle(oSParticle& a_rParticle) override
     {
         g_vLog.push_back(Name() + " init " + std::to_string(a_rParticle.m_uId));
@@ -135,8 +136,7 @@ class oCValueCarrier : public oISerializable
     oMETA_CLASS_DECLARE(oCValueCarrier);
 
 public:
-    oMETA_CLASS_VIRTUALS()
-    bool Serialize(oISerializer& a_rSerializer) override
+    oMETA_CLASS_VIRTUALS() bool Serialize(oISerializer& a_rSerializer) override
     {
         return m_bRamp ? m_oRamp.Serialize(a_rSerializer) : m_oCurve.Serialize(a_rSerializer);
     }
@@ -145,128 +145,133 @@ public:
     oCControlPointCurve m_oCurve;
 };
 
-oIMetaClass* oCPlainEmitterSettings::GetRuntimeMetaClass() const { return oCPlainEmitter::GetStaticMetaClass(); }
+oIMetaClass* oCPlainEmitterSettings::GetRuntimeMetaClass() const
+{
+    return oCPlainEmitter::GetStaticMetaClass();
+}
 oIMetaClass* oCRecordingEffectorSettings::GetRuntimeMetaClass() const
 {
     return oCRecordingEffector::GetStaticMetaClass();
 }
 } // namespace oParticleEffectorTest
 
-oMETA_CLASS_DEFINE_CONCRETE(oParticleEffectorTest::oCPlainEmitterSettings, 0x7E5A2261, oI3dParticleEmitterSetting,
-                            oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oParticleEffectorTest::oCPlainEmitter, 0x7E5A2262, oI3dParticleEmitter,
-                            oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oParticleEffectorTest::oCRecordingEffectorSettings, 0x7E5A2263,
-                            oI3dParticleEffectorSetting, oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oParticleEffectorTest::oCRecordingEffector, 0x7E5A2264, oI3dParticleEffector,
-                            oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oParticleEffectorTest::oCColorKeeper, 0x7E5A2265, oI3dParticleEffector,
-                            oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oParticleEffectorTest::oCValueCarrier, 0x7E5A2266, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oParticleEffectorTest::oCPlainEmitterSettings, 0x7E5A2261,
+                            oI3dParticleEmitterSetting, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oParticleEffectorTest::oCPlainEmitter, 0x7E5A2262, oI3dParticleEmitter,
+                                oEMetaRoute::Virtual)
+        oMETA_CLASS_DEFINE_CONCRETE(oParticleEffectorTest::oCRecordingEffectorSettings, 0x7E5A2263,
+                                    oI3dParticleEffectorSetting, oEMetaRoute::Virtual)
+            oMETA_CLASS_DEFINE_CONCRETE(oParticleEffectorTest::oCRecordingEffector, 0x7E5A2264,
+                                        oI3dParticleEffector, oEMetaRoute::Virtual)
+                oMETA_CLASS_DEFINE_CONCRETE(oParticleEffectorTest::oCColorKeeper, 0x7E5A2265,
+                                            oI3dParticleEffector, oEMetaRoute::Virtual)
+                    oMETA_CLASS_DEFINE_CONCRETE(oParticleEffectorTest::oCValueCarrier, 0x7E5A2266,
+                                                oISerializable, oEMetaRoute::Virtual)
 
-namespace oParticleEffectorTest
+                        namespace oParticleEffectorTest
 {
-template <class T> T* Create()
-{
-    return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
-}
+    template <class T> T* Create()
+    {
+        return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
+    }
 
-struct oSDestroyRecord
-{
-    void operator()(oISerializable* p) const { oDestroySerializable(p); }
-};
-template <class T> using oTOwned = std::unique_ptr<T, oSDestroyRecord>;
+    struct oSDestroyRecord
+    {
+        void operator()(oISerializable* p) const { oDestroySerializable(p); }
+    };
+    template <class T> using oTOwned = std::unique_ptr<T, oSDestroyRecord>;
 
-oSTime Tick(float a_fDelta, float a_fTotal = 0.0f)
-{
-    oSTime o;
-    o.m_fDelta = a_fDelta;
-    o.m_fTotal = a_fTotal;
-    return o;
-}
+    oSTime Tick(float a_fDelta, float a_fTotal = 0.0f)
+    {
+        oSTime o;
+        o.m_fDelta = a_fDelta;
+        o.m_fTotal = a_fTotal;
+        return o;
+    }
 
-// A particle at a place with a speed and a whole life of 1 s left.
-oSParticle MakeParticle(const oCVec3& a_v3Position, const oCVec3& a_v3Speed = oCVec3(), float a_fLife = 1.0f)
-{
-    oSParticle o;
-    o.m_v3Position = a_v3Position;
-    o.m_v3Speed = a_v3Speed;
-    o.m_fLife = a_fLife;
-    o.m_fLifeTime = 1.0f;
-    return o;
-}
+    // A particle at a place with a speed and a whole life of 1 s left.
+    oSParticle MakeParticle(const oCVec3& a_v3Position, const oCVec3& a_v3Speed = oCVec3(),
+                            float a_fLife = 1.0f)
+    {
+        oSParticle o;
+        o.m_v3Position = a_v3Position;
+        o.m_v3Speed = a_v3Speed;
+        o.m_fLife = a_fLife;
+        o.m_fLifeTime = 1.0f;
+        return o;
+    }
 
-oSParticleUpdateContext Context(float a_fDelta, const oCMatrix4& a_m4World = oCMatrix4())
-{
-    oSParticleUpdateContext o;
-    o.m_oTime = Tick(a_fDelta);
-    o.m_m4World = a_m4World;
-    return o;
-}
+    oSParticleUpdateContext Context(float a_fDelta, const oCMatrix4& a_m4World = oCMatrix4())
+    {
+        oSParticleUpdateContext o;
+        o.m_oTime = Tick(a_fDelta);
+        o.m_m4World = a_m4World;
+        return o;
+    }
 
-oCMatrix4 Scaled(float a_fScale)
-{
-    oCMatrix4 m4;
-    for (int i = 0; i < 3; ++i)
-        m4.At(i, i) = a_fScale;
-    return m4;
-}
+    oCMatrix4 Scaled(float a_fScale)
+    {
+        oCMatrix4 m4;
+        for (int i = 0; i < 3; ++i)
+            m4.At(i, i) = a_fScale;
+        return m4;
+    }
 
-// Runs one effector of settings a_pSettings over the particles.
-template <class R>
-void RunEffector(oIRsSettings* a_pSettings, std::vector<oSParticle>& a_rvParticles, const oSParticleUpdateContext& a_rContext,
-         std::uint32_t* a_puState = nullptr)
-{
-    R oRuntime;
-    oRuntime.ApplySettings(a_pSettings);
-    oRuntime.SetRandomState(a_puState);
-    oSParticleStorage oStorage{a_rvParticles.data(), std::uint32_t(a_rvParticles.size())};
-    oRuntime.Apply(oStorage, a_rContext);
-}
+    // Runs one effector of settings a_pSettings over the particles.
+    template <class R>
+    void RunEffector(oIRsSettings * a_pSettings, std::vector<oSParticle> & a_rvParticles,
+                     const oSParticleUpdateContext& a_rContext, std::uint32_t* a_puState = nullptr)
+    {
+        R oRuntime;
+        oRuntime.ApplySettings(a_pSettings);
+        oRuntime.SetRandomState(a_puState);
+        oSParticleStorage oStorage{a_rvParticles.data(), std::uint32_t(a_rvParticles.size())};
+        oRuntime.Apply(oStorage, a_rContext);
+    }
 
-void ExpectNear(const oCVec3& a_v3Actual, const oCVec3& a_v3Expected, const std::string& a_sWhat)
-{
-    EXPECT_NEAR(a_v3Actual.m_fX, a_v3Expected.m_fX, 1e-5f) << a_sWhat;
-    EXPECT_NEAR(a_v3Actual.m_fY, a_v3Expected.m_fY, 1e-5f) << a_sWhat;
-    EXPECT_NEAR(a_v3Actual.m_fZ, a_v3Expected.m_fZ, 1e-5f) << a_sWhat;
-}
+    void ExpectNear(const oCVec3& a_v3Actual, const oCVec3& a_v3Expected, const std::string& a_sWhat)
+    {
+        EXPECT_NEAR(a_v3Actual.m_fX, a_v3Expected.m_fX, 1e-5f) << a_sWhat;
+        EXPECT_NEAR(a_v3Actual.m_fY, a_v3Expected.m_fY, 1e-5f) << a_sWhat;
+        EXPECT_NEAR(a_v3Actual.m_fZ, a_v3Expected.m_fZ, 1e-5f) << a_sWhat;
+    }
 
-// The fields of the root record of a binary save (the record runs to the
-// end of the file, after its begin word and class index, before its end
-// word).
-std::vector<uint8_t> RootFields(const std::vector<uint8_t>& a_vBytes)
-{
-    const uint32_t uBegin = oCCpntLayoutFile::kBegin;
-    for (std::size_t u = a_vBytes.size() - 4; u-- > 0;)
-        if (std::memcmp(a_vBytes.data() + u, &uBegin, 4) == 0)
-            return std::vector<uint8_t>(a_vBytes.begin() + std::ptrdiff_t(u + 8), a_vBytes.end() - 4);
-    ADD_FAILURE() << "no record";
-    return {};
-}
+    // The fields of the root record of a binary save (the record runs to the
+    // end of the file, after its begin word and class index, before its end
+    // word).
+    std::vector<uint8_t> RootFields(const std::vector<uint8_t>& a_vBytes)
+    {
+        const uint32_t uBegin = oCCpntLayoutFile::kBegin;
+        for (std::size_t u = a_vBytes.size() - 4; u-- > 0;)
+            if (std::memcmp(a_vBytes.data() + u, &uBegin, 4) == 0)
+                return std::vector<uint8_t>(a_vBytes.begin() + std::ptrdiff_t(u + 8), a_vBytes.end() - 4);
+        ADD_FAILURE() << "no record";
+        return {};
+    }
 
-// The stored form of a float ramp with keys (0, a) and (1, b).
-std::vector<uint8_t> RampBytes(float a_fA, float a_fB)
-{
-    oCValueCarrier oCarrier;
-    oCarrier.m_oRamp.SetKey(0.0f, a_fA);
-    oCarrier.m_oRamp.SetKey(1.0f, a_fB);
-    return RootFields(oSaveBinary(&oCarrier));
-}
+    // The stored form of a float ramp with keys (0, a) and (1, b).
+    std::vector<uint8_t> RampBytes(float a_fA, float a_fB)
+    {
+        oCValueCarrier oCarrier;
+        oCarrier.m_oRamp.SetKey(0.0f, a_fA);
+        oCarrier.m_oRamp.SetKey(1.0f, a_fB);
+        return RootFields(oSaveBinary(&oCarrier));
+    }
 
-// The stored form of a curve with keys (0, a) and (1, b).
-std::vector<uint8_t> CurveBytes(float a_fA, float a_fB)
-{
-    oCValueCarrier oCarrier;
-    oCarrier.m_bRamp = false;
-    const oCVec2 av2[2] = {oCVec2(0.0f, a_fA), oCVec2(1.0f, a_fB)};
-    oCarrier.m_oCurve.SetFromPoints(av2, 2);
-    return RootFields(oSaveBinary(&oCarrier));
-}
+    // The stored form of a curve with keys (0, a) and (1, b).
+    std::vector<uint8_t> CurveBytes(float a_fA, float a_fB)
+    {
+        oCValueCarrier oCarrier;
+        oCarrier.m_bRamp = false;
+        const oCVec2 av2[2] = {oCVec2(0.0f, a_fA), oCVec2(1.0f, a_fB)};
+        oCarrier.m_oCurve.SetFromPoints(av2, 2);
+        return RootFields(oSaveBinary(&oCarrier));
+    }
 
-float CurveAt(const oCControlPointCurve& a_rCurve, float a_fX)
-{
-    return a_rCurve.Evaluate(a_fX).m_fY;
-}
+    float CurveAt(const oCControlPointCurve& a_rCurve, float a_fX)
+    {
+        return a_rCurve.Evaluate(a_fX).m_fY;
+    }
 } // namespace oParticleEffectorTest
 
 using namespace oParticleEffectorTest;
@@ -298,7 +303,8 @@ protected:
         pSetting->m_uRandomSeed = a_uSeed;
         return pSetting;
     }
-    oCRecordingEffectorSettings* Recorder(oC3dParticleEffectSetting* a_pSetting, const char* a_szName, bool a_bActive)
+    oCRecordingEffectorSettings* Recorder(oC3dParticleEffectSetting* a_pSetting, const char* a_szName,
+                                          bool a_bActive)
     {
         auto* p = Create<oCRecordingEffectorSettings>();
         p->m_sName = a_szName;
@@ -349,7 +355,8 @@ TEST_F(ParticleEffectorStep, ANonCommutingPairGivesAnotherResultWhenSwapped)
     // normalised to 3.
     std::vector<oSParticle> vFirst = {MakeParticle(oCVec3(), oCVec3(4, 0, 0))};
     std::vector<oSParticle> vSecond = vFirst;
-    oTOwned<oC3dParticleEffectorForceSpeedNormSettings> pNorm(Create<oC3dParticleEffectorForceSpeedNormSettings>());
+    oTOwned<oC3dParticleEffectorForceSpeedNormSettings> pNorm(
+        Create<oC3dParticleEffectorForceSpeedNormSettings>());
     pNorm->m_fNorm = 3.0f;
     oTOwned<oC3dParticleEffectorForceFieldSettings> pField(Create<oC3dParticleEffectorForceFieldSettings>());
     pField->m_v3ForceDir = oCVec3(0, 0, 2);
@@ -364,7 +371,8 @@ TEST_F(ParticleEffectorStep, ANonCommutingPairGivesAnotherResultWhenSwapped)
 
 TEST_F(ParticleEffectorStep, SeededEffectsDrawTheSameRandomForcesAndOrientations)
 {
-    auto RunSeeded = [&](std::uint32_t a_uSeed) {
+    auto RunSeeded = [&](std::uint32_t a_uSeed)
+    {
         oC3dParticleEffectSetting* pSetting = Setting(8, a_uSeed);
         auto* pForce = Create<oC3dParticleEffectorRandomForceSettings>();
         pForce->m_fAverageTime = 0.1f;
@@ -385,7 +393,8 @@ TEST_F(ParticleEffectorStep, SeededEffectsDrawTheSameRandomForcesAndOrientations
         for (uint32_t u = 0; u < pEffect->GetHolder().GetLiveCount(); ++u)
         {
             const oSParticle& r = *pEffect->GetHolder().GetParticle(u);
-            for (float f : {r.m_v3Speed.m_fX, r.m_v3Speed.m_fY, r.m_v3Speed.m_fZ, r.m_v3AxisY.m_fX, r.m_v3AxisZ.m_fY})
+            for (float f :
+                 {r.m_v3Speed.m_fX, r.m_v3Speed.m_fY, r.m_v3Speed.m_fZ, r.m_v3AxisY.m_fX, r.m_v3AxisZ.m_fY})
                 v.push_back(f);
         }
         pEffect->Detach();
@@ -415,7 +424,8 @@ TEST(ParticleEffectorBase, AgeSubsetAndTheColourTraverser)
         std::uint32_t m_uCount, m_uModulo;
         std::vector<std::uint32_t> m_vSelected;
     };
-    const oSCase aCases[] = {{1, 4, {0, 4, 8, 12}}, {3, 4, {0, 1, 2, 4, 5, 6, 8, 9, 10, 12}}, {1, 0, {}}, {5, 0, {}}};
+    const oSCase aCases[] = {
+        {1, 4, {0, 4, 8, 12}}, {3, 4, {0, 1, 2, 4, 5, 6, 8, 9, 10, 12}}, {1, 0, {}}, {5, 0, {}}};
     for (const oSCase& r : aCases)
     {
         std::vector<std::uint32_t> vSelected;
@@ -450,8 +460,10 @@ TEST(ParticleForceEffectors, GravityPullsTowardsThePointOrAcrossTheAxis)
     const oSCase aCases[] = {
         {"point: 1.0 of X speed lost", false, oCMatrix4(), oCVec3(3, 0, 0), oCVec3(-1, 0, 0)},
         {"point: on the point, along -Z", false, oCMatrix4(), oCVec3(0, 0, 0), oCVec3(0, 0, -1)},
-        {"point: a placement scaled by 2 pulls twice", false, Scaled(2.0f), oCVec3(3, 0, 0), oCVec3(-2, 0, 0)},
-        {"point: the pull does not weaken with distance", false, oCMatrix4(), oCVec3(0, 300, 0), oCVec3(0, -1, 0)},
+        {"point: a placement scaled by 2 pulls twice", false, Scaled(2.0f), oCVec3(3, 0, 0),
+         oCVec3(-2, 0, 0)},
+        {"point: the pull does not weaken with distance", false, oCMatrix4(), oCVec3(0, 300, 0),
+         oCVec3(0, -1, 0)},
         {"axis Y: only across it", true, oCMatrix4(), oCVec3(0, 5, 2), oCVec3(0, 0, -1)},
         {"axis Y: on the axis, along -Z", true, oCMatrix4(), oCVec3(0, 5, 0), oCVec3(0, 0, -1)},
     };
@@ -460,13 +472,15 @@ TEST(ParticleForceEffectors, GravityPullsTowardsThePointOrAcrossTheAxis)
         std::vector<oSParticle> v = {MakeParticle(r.m_v3Position)};
         if (r.m_bAxis)
         {
-            oTOwned<oC3dParticleEffectorGravityAxisSettings> p(Create<oC3dParticleEffectorGravityAxisSettings>());
+            oTOwned<oC3dParticleEffectorGravityAxisSettings> p(
+                Create<oC3dParticleEffectorGravityAxisSettings>());
             p->m_fForceFactor = 2.0f;
             RunEffector<oC3dParticleEffectorGravityAxis>(p.get(), v, Context(0.5f, r.m_m4World));
         }
         else
         {
-            oTOwned<oC3dParticleEffectorGravityPointSettings> p(Create<oC3dParticleEffectorGravityPointSettings>());
+            oTOwned<oC3dParticleEffectorGravityPointSettings> p(
+                Create<oC3dParticleEffectorGravityPointSettings>());
             p->m_fForceFactor = 2.0f;
             RunEffector<oC3dParticleEffectorGravityPoint>(p.get(), v, Context(0.5f, r.m_m4World));
         }
@@ -489,7 +503,8 @@ TEST(ParticleForceEffectors, PinnedParticlesStayAliveOnlyWithoutHealing)
 {
     for (bool bHeal : {false, true})
     {
-        oTOwned<oC3dParticleEffectorForcePositionSettings> p(Create<oC3dParticleEffectorForcePositionSettings>());
+        oTOwned<oC3dParticleEffectorForcePositionSettings> p(
+            Create<oC3dParticleEffectorForcePositionSettings>());
         p->m_bHealWhileUpdated = bHeal;
         p->m_v3PointPosition = oCVec3(1, 2, 3);
         oCMatrix4 m4World;
@@ -531,7 +546,8 @@ TEST(ParticleForceEffectors, FieldNormDampingNoiseAndOriginChangeWhatTheySay)
 
     // Speed norm 3: a resting particle goes along +Z.
     {
-        oTOwned<oC3dParticleEffectorForceSpeedNormSettings> p(Create<oC3dParticleEffectorForceSpeedNormSettings>());
+        oTOwned<oC3dParticleEffectorForceSpeedNormSettings> p(
+            Create<oC3dParticleEffectorForceSpeedNormSettings>());
         p->m_fNorm = 3.0f;
         std::vector<oSParticle> v = {MakeParticle(oCVec3()), MakeParticle(oCVec3(), oCVec3(4, 0, 0))};
         RunEffector<oC3dParticleEffectorForceSpeedNorm>(p.get(), v, Context(0.5f));
@@ -575,7 +591,8 @@ TEST(ParticleForceEffectors, FieldNormDampingNoiseAndOriginChangeWhatTheySay)
 
     // Move to origin: (0, 0, 0) until the origin is set from a matrix.
     {
-        oTOwned<oC3dParticleEffectorMoveToOriginSettings> p(Create<oC3dParticleEffectorMoveToOriginSettings>());
+        oTOwned<oC3dParticleEffectorMoveToOriginSettings> p(
+            Create<oC3dParticleEffectorMoveToOriginSettings>());
         oC3dParticleEffectorMoveToOrigin oRuntime;
         oRuntime.ApplySettings(p.get());
         std::vector<oSParticle> v = {MakeParticle(oCVec3(5, 5, 5))};
@@ -598,10 +615,10 @@ TEST(ParticleForceEffectors, RandomForceKicksAtItsRateAndNeverOverflowsItsThresh
         std::uint32_t m_uThreshold;
     };
     const oSCase aCases[] = {
-        {0.5f, 1.0f, 16383},  {1.0f, 1.0f, 32767}, // equal: only a draw of 32767 misses
-        {2.0f, 1.0f, 32768},  {1.0f, 1e-30f, 32768}, // past the average time: every draw
-        {0.1f, 0.0f, 32768},  {0.1f, -1.0f, 32768},  // no positive average time: every draw
-        {0.0f, 1.0f, 0},      {-1.0f, 1.0f, 0},
+        {0.5f, 1.0f, 16383}, {1.0f, 1.0f, 32767},   // equal: only a draw of 32767 misses
+        {2.0f, 1.0f, 32768}, {1.0f, 1e-30f, 32768}, // past the average time: every draw
+        {0.1f, 0.0f, 32768}, {0.1f, -1.0f, 32768},  // no positive average time: every draw
+        {0.0f, 1.0f, 0},     {-1.0f, 1.0f, 0},
     };
     for (const oSCase& r : aCases)
         EXPECT_EQ(oC3dParticleEffectorRandomForce::KickThreshold(r.m_fDelta, r.m_fAverage), r.m_uThreshold)
@@ -699,10 +716,12 @@ TEST(ParticleForceEffectors, ParentSpeedReachesOnlyNewParticlesAndOnlyWithAParen
     oSParticle oParent = MakeParticle(oCVec3(), oCVec3(0, 4, 0));
     for (bool bAdd : {false, true})
     {
-        oTOwned<oC3dParticleEffectorApplyParentSpeedSettings> p(Create<oC3dParticleEffectorApplyParentSpeedSettings>());
+        oTOwned<oC3dParticleEffectorApplyParentSpeedSettings> p(
+            Create<oC3dParticleEffectorApplyParentSpeedSettings>());
         p->m_bAdd = bAdd;
         p->m_fFactor = 0.5f;
-        std::vector<oSParticle> v = {MakeParticle(oCVec3(), oCVec3(1, 0, 0)), MakeParticle(oCVec3(), oCVec3(1, 0, 0), 0.5f)};
+        std::vector<oSParticle> v = {MakeParticle(oCVec3(), oCVec3(1, 0, 0)),
+                                     MakeParticle(oCVec3(), oCVec3(1, 0, 0), 0.5f)};
         oSParticleUpdateContext oContext = Context(0.1f);
         RunEffector<oC3dParticleEffectorApplyParentSpeed>(p.get(), v, oContext);
         EXPECT_EQ(v[0].m_v3Speed, oCVec3(1, 0, 0)) << "no parent";
@@ -732,7 +751,8 @@ TEST(ParticleOrientEffectors, ForcedAndRandomOrientationsGiveTheirAxes)
     const float fHalf = std::sqrt(0.5f);
     const oSCase aCases[] = {
         {"identity", oCQuaternion(), oCMatrix4(), oCVec3(0, 1, 0), oCVec3(0, 0, 1)},
-        {"a quarter turn about X", oCQuaternion(fHalf, 0, 0, fHalf), oCMatrix4(), oCVec3(0, 0, 1), oCVec3(0, -1, 0)},
+        {"a quarter turn about X", oCQuaternion(fHalf, 0, 0, fHalf), oCMatrix4(), oCVec3(0, 0, 1),
+         oCVec3(0, -1, 0)},
         {"identity in a turned frame", oCQuaternion(), m4Turned, oCVec3(-1, 0, 0), oCVec3(0, 0, 1)},
     };
     for (const oSCase& r : aCases)
@@ -749,7 +769,8 @@ TEST(ParticleOrientEffectors, ForcedAndRandomOrientationsGiveTheirAxes)
     }
 
     // Start only: the older particle keeps its axes.
-    oTOwned<oC3dParticleEffectorForceOrientSettings> pStart(Create<oC3dParticleEffectorForceOrientSettings>());
+    oTOwned<oC3dParticleEffectorForceOrientSettings> pStart(
+        Create<oC3dParticleEffectorForceOrientSettings>());
     pStart->m_bOnStartOnly = true;
     std::vector<oSParticle> v = {MakeParticle(oCVec3()), MakeParticle(oCVec3(), oCVec3(), 0.5f)};
     RunEffector<oC3dParticleEffectorForceOrient>(pStart.get(), v, Context(0.1f));
@@ -764,11 +785,13 @@ TEST(ParticleOrientEffectors, ForcedAndRandomOrientationsGiveTheirAxes)
         oCVec3 m_v3AxisY, m_v3AxisZ;
     };
     const float fPi = 3.14159265f;
-    for (const oSRandom& r : {oSRandom{oCVec3(), oCVec3(), oCVec3(0, 1, 0), oCVec3(-1, 0, 0)},
-                              oSRandom{oCVec3(0, 0, fPi / 2), oCVec3(0, 0, -1), oCVec3(-1, 0, 0), oCVec3(0, -1, 0)},
-                              oSRandom{oCVec3(fPi / 2, 0, 0), oCVec3(0, 0, 0), oCVec3(0, 0, 1), oCVec3(-1, 0, 0)}})
+    for (const oSRandom& r :
+         {oSRandom{oCVec3(), oCVec3(), oCVec3(0, 1, 0), oCVec3(-1, 0, 0)},
+          oSRandom{oCVec3(0, 0, fPi / 2), oCVec3(0, 0, -1), oCVec3(-1, 0, 0), oCVec3(0, -1, 0)},
+          oSRandom{oCVec3(fPi / 2, 0, 0), oCVec3(0, 0, 0), oCVec3(0, 0, 1), oCVec3(-1, 0, 0)}})
     {
-        oTOwned<oC3dParticleEffectorRandomOrientSettings> p(Create<oC3dParticleEffectorRandomOrientSettings>());
+        oTOwned<oC3dParticleEffectorRandomOrientSettings> p(
+            Create<oC3dParticleEffectorRandomOrientSettings>());
         p->m_v3AngleMin = r.m_v3Min;
         p->m_v3AngleMax = r.m_v3Max;
         std::vector<oSParticle> vRandom = {MakeParticle(oCVec3()), MakeParticle(oCVec3(), oCVec3(), 0.5f)};
@@ -811,7 +834,8 @@ TEST(ParticleOrientEffectors, SpeedStretchesAndSelfRotationTurns)
     };
     for (const oSCase& r : aCases)
     {
-        oTOwned<oC3dParticleEffectorOrientWithSpeedSettings> p(Create<oC3dParticleEffectorOrientWithSpeedSettings>());
+        oTOwned<oC3dParticleEffectorOrientWithSpeedSettings> p(
+            Create<oC3dParticleEffectorOrientWithSpeedSettings>());
         p->m_fSpeedRatio = 0.5f;
         p->m_fWidth = 3.0f;
         p->m_bStaticSize = r.m_bStatic;
@@ -823,7 +847,8 @@ TEST(ParticleOrientEffectors, SpeedStretchesAndSelfRotationTurns)
         EXPECT_FLOAT_EQ(v[0].m_v2SizeFactor.m_fY, r.m_v2Factor.m_fY);
     }
     // A ratio of 0 leaves everything.
-    oTOwned<oC3dParticleEffectorOrientWithSpeedSettings> pOff(Create<oC3dParticleEffectorOrientWithSpeedSettings>());
+    oTOwned<oC3dParticleEffectorOrientWithSpeedSettings> pOff(
+        Create<oC3dParticleEffectorOrientWithSpeedSettings>());
     pOff->m_fSpeedRatio = 0.0f;
     std::vector<oSParticle> vOff = {MakeParticle(oCVec3(), oCVec3(0, 2, 0))};
     RunEffector<oC3dParticleEffectorOrientWithSpeed>(pOff.get(), vOff, Context(0.1f));
@@ -850,7 +875,8 @@ TEST(ParticleOrientEffectors, SpeedStretchesAndSelfRotationTurns)
             oRuntime.Apply(oStorage, Context(0.25f));
             oHolder.GetTank().Update(0.25f);
         }
-        EXPECT_NEAR(oHolder.GetParticle(0)->m_fAngle, 3.14159274f + (fAcceleration > 0 ? 1.25f : 0.0f), 1e-5f);
+        EXPECT_NEAR(oHolder.GetParticle(0)->m_fAngle, 3.14159274f + (fAcceleration > 0 ? 1.25f : 0.0f),
+                    1e-5f);
         EXPECT_NEAR(oHolder.GetParticle(0)->m_fAngleSpeed, fAcceleration, 1e-5f);
     }
 }
@@ -895,7 +921,8 @@ TEST(ParticleEffectorSettings, OlderMinorsReadAndConvertTheirLayouts)
     const oSStoredCase aCases[] = {
         {"damping 0: a constant, every axis", Damping::GetStaticMetaClass(), Damping::ClassId, 0,
          [](oCBinaryFileBuilder& b) { b.Float(0.25f); }, true,
-         [](oISerializable& o) {
+         [](oISerializable& o)
+         {
              auto& r = static_cast<Damping&>(o);
              EXPECT_FLOAT_EQ(CurveAt(r.m_oForceOverTime, 0.0f), 0.25f);
              EXPECT_FLOAT_EQ(CurveAt(r.m_oForceOverTime, 1.0f), 0.25f);
@@ -903,18 +930,21 @@ TEST(ParticleEffectorSettings, OlderMinorsReadAndConvertTheirLayouts)
          }},
         {"damping 1: a constant, then the flags", Damping::GetStaticMetaClass(), Damping::ClassId, 1,
          [](oCBinaryFileBuilder& b) { b.Float(3.0f).Byte(1).Byte(0).Byte(1); }, true,
-         [](oISerializable& o) {
+         [](oISerializable& o)
+         {
              auto& r = static_cast<Damping&>(o);
              EXPECT_FLOAT_EQ(CurveAt(r.m_oForceOverTime, 0.5f), 3.0f);
              EXPECT_TRUE(r.m_bApplyX && !r.m_bApplyY && r.m_bApplyZ);
          }},
         {"damping 2: the flags, then a ramp", Damping::GetStaticMetaClass(), Damping::ClassId, 2,
-         [](oCBinaryFileBuilder& b) {
+         [](oCBinaryFileBuilder& b)
+         {
              b.Byte(0).Byte(1).Byte(1);
              AppendBytes(b, RampBytes(0.0f, 2.0f));
          },
          true,
-         [](oISerializable& o) {
+         [](oISerializable& o)
+         {
              auto& r = static_cast<Damping&>(o);
              EXPECT_FLOAT_EQ(CurveAt(r.m_oForceOverTime, 0.5f), 1.0f);
              EXPECT_FLOAT_EQ(CurveAt(r.m_oForceOverTime, 1.0f), 2.0f);
@@ -923,12 +953,14 @@ TEST(ParticleEffectorSettings, OlderMinorsReadAndConvertTheirLayouts)
         {"damping 0: no number is refused", Damping::GetStaticMetaClass(), Damping::ClassId, 0,
          [fNan](oCBinaryFileBuilder& b) { b.Float(fNan); }, false, nullptr},
         {"force field 0: a ramp dropped", Field::GetStaticMetaClass(), Field::ClassId, 0,
-         [](oCBinaryFileBuilder& b) {
+         [](oCBinaryFileBuilder& b)
+         {
              b.Float(1).Float(2).Float(3);
              AppendBytes(b, RampBytes(5.0f, 6.0f));
          },
          true,
-         [](oISerializable& o) {
+         [](oISerializable& o)
+         {
              auto& r = static_cast<Field&>(o);
              EXPECT_EQ(r.GetForceDir(), oCVec3(1, 2, 3));
              EXPECT_FALSE(r.m_bRelativeToEmitMatrix);
@@ -941,7 +973,8 @@ TEST(ParticleEffectorSettings, OlderMinorsReadAndConvertTheirLayouts)
          [](oISerializable& o) { EXPECT_EQ(static_cast<Field&>(o).GetForceDir(), oCVec3(1, 2, 3)); }},
         {"gravity point 0: no curve, no target", Gravity::GetStaticMetaClass(), Gravity::ClassId, 0,
          [](oCBinaryFileBuilder& b) { b.Float(2).Float(1).Float(2).Float(3); }, true,
-         [](oISerializable& o) {
+         [](oISerializable& o)
+         {
              auto& r = static_cast<Gravity&>(o);
              EXPECT_EQ(r.m_fForceFactor, 2.0f);
              EXPECT_EQ(r.m_v3PointPosition, oCVec3(1, 2, 3));
@@ -949,35 +982,42 @@ TEST(ParticleEffectorSettings, OlderMinorsReadAndConvertTheirLayouts)
              EXPECT_FALSE(r.m_bUseTargetPosition);
          }},
         {"gravity point 1: a curve", Gravity::GetStaticMetaClass(), Gravity::ClassId, 1,
-         [](oCBinaryFileBuilder& b) {
+         [](oCBinaryFileBuilder& b)
+         {
              b.Float(2).Float(1).Float(2).Float(3);
              AppendBytes(b, CurveBytes(4.0f, 4.0f));
          },
-         true, [](oISerializable& o) { EXPECT_FLOAT_EQ(CurveAt(static_cast<Gravity&>(o).m_oForceOverTime, 0.5f), 4.0f); }},
+         true,
+         [](oISerializable& o)
+         { EXPECT_FLOAT_EQ(CurveAt(static_cast<Gravity&>(o).m_oForceOverTime, 0.5f), 4.0f); }},
         {"gravity axis 0", Axis::GetStaticMetaClass(), Axis::ClassId, 0,
-         [](oCBinaryFileBuilder& b) { b.Float(2).Float(1).Float(0).Float(0).Float(0).Float(5).Float(0); }, true,
-         [](oISerializable& o) {
+         [](oCBinaryFileBuilder& b) { b.Float(2).Float(1).Float(0).Float(0).Float(0).Float(5).Float(0); },
+         true,
+         [](oISerializable& o)
+         {
              auto& r = static_cast<Axis&>(o);
              EXPECT_EQ(r.m_v3Axis, oCVec3(1, 0, 0));
              EXPECT_EQ(r.m_v3AxisPosition, oCVec3(0, 5, 0));
          }},
         {"random force 0: no rotation", Random::GetStaticMetaClass(), Random::ClassId, 0,
-         [](oCBinaryFileBuilder& b) { b.Float(0.5f).Float(1).Float(2).Float(3).Float(0.1f).Float(0.2f).Float(0.3f); },
+         [](oCBinaryFileBuilder& b)
+         { b.Float(0.5f).Float(1).Float(2).Float(3).Float(0.1f).Float(0.2f).Float(0.3f); },
          true,
-         [](oISerializable& o) {
+         [](oISerializable& o)
+         {
              auto& r = static_cast<Random&>(o);
              EXPECT_EQ(r.m_fAverageTime, 0.5f);
              EXPECT_EQ(r.m_v3ForceBias, oCVec3(0.1f, 0.2f, 0.3f));
              EXPECT_EQ(r.m_fRotationSpeed, 0.0f);
          }},
         {"random force: infinity is refused", Random::GetStaticMetaClass(), Random::ClassId, 1,
-         [](oCBinaryFileBuilder& b) {
-             b.Float(0.5f).Float(1).Float(2).Float(3).Float(0).Float(0).Float(0).Float(INFINITY).Float(0);
-         },
+         [](oCBinaryFileBuilder& b)
+         { b.Float(0.5f).Float(1).Float(2).Float(3).Float(0).Float(0).Float(0).Float(INFINITY).Float(0); },
          false, nullptr},
         {"force orientation 1: a flag dropped", Orient::GetStaticMetaClass(), Orient::ClassId, 1,
          [](oCBinaryFileBuilder& b) { b.Float(0).Float(0).Float(1).Float(0).Byte(1); }, true,
-         [](oISerializable& o) {
+         [](oISerializable& o)
+         {
              auto& r = static_cast<Orient&>(o);
              EXPECT_EQ(r.GetOrientation().m_fZ, 1.0f);
              EXPECT_EQ(r.GetOrientation().m_fW, 0.0f);
@@ -986,9 +1026,11 @@ TEST(ParticleEffectorSettings, OlderMinorsReadAndConvertTheirLayouts)
         {"force orientation 2: nothing after", Orient::GetStaticMetaClass(), Orient::ClassId, 2,
          [](oCBinaryFileBuilder& b) { b.Float(0).Float(1).Float(0).Float(0); }, true,
          [](oISerializable& o) { EXPECT_EQ(static_cast<Orient&>(o).GetOrientation().m_fY, 1.0f); }},
-        {"random orientation 0: start only by default", RandomOrient::GetStaticMetaClass(), RandomOrient::ClassId, 0,
+        {"random orientation 0: start only by default", RandomOrient::GetStaticMetaClass(),
+         RandomOrient::ClassId, 0,
          [](oCBinaryFileBuilder& b) { b.Float(1).Float(2).Float(3).Float(4).Float(5).Float(6); }, true,
-         [](oISerializable& o) {
+         [](oISerializable& o)
+         {
              auto& r = static_cast<RandomOrient&>(o);
              EXPECT_EQ(r.m_v3AngleMax, oCVec3(4, 5, 6));
              EXPECT_TRUE(r.m_bOnStartOnly);
@@ -998,15 +1040,16 @@ TEST(ParticleEffectorSettings, OlderMinorsReadAndConvertTheirLayouts)
          [](oISerializable& o) { EXPECT_TRUE(static_cast<Pin&>(o).m_bHealWhileUpdated); }},
         {"parent speed 0: set, factor 1", Parent::GetStaticMetaClass(), Parent::ClassId, 0,
          [](oCBinaryFileBuilder&) {}, true,
-         [](oISerializable& o) {
+         [](oISerializable& o)
+         {
              EXPECT_FALSE(static_cast<Parent&>(o).m_bAdd);
              EXPECT_EQ(static_cast<Parent&>(o).m_fFactor, 1.0f);
          }},
         {"orient with speed 0: not static", Stretch::GetStaticMetaClass(), Stretch::ClassId, 0,
          [](oCBinaryFileBuilder& b) { b.Float(2).Float(0.5f); }, true,
          [](oISerializable& o) { EXPECT_FALSE(static_cast<Stretch&>(o).m_bStaticSize); }},
-        {"noise 0: strength 1", Noise::GetStaticMetaClass(), Noise::ClassId, 0, [](oCBinaryFileBuilder&) {}, true,
-         [](oISerializable& o) { EXPECT_EQ(static_cast<Noise&>(o).m_fStrength, 1.0f); }},
+        {"noise 0: strength 1", Noise::GetStaticMetaClass(), Noise::ClassId, 0, [](oCBinaryFileBuilder&) {},
+         true, [](oISerializable& o) { EXPECT_EQ(static_cast<Noise&>(o).m_fStrength, 1.0f); }},
         {"noise: a record cut short is refused", Noise::GetStaticMetaClass(), Noise::ClassId, 1,
          [](oCBinaryFileBuilder&) {}, false, nullptr},
     };
@@ -1033,47 +1076,51 @@ TEST(ParticleEffectorSettings, EveryClassSavesAndReadsItsValuesBackInBothForms)
     using Wind = oC3dParticleEffectorWindSettings;
     std::vector<std::pair<oIMetaClass*, std::function<void(oISerializable&)>>> vClasses = {
         {oC3dParticleEffectorGravityPointSettings::GetStaticMetaClass(),
-         [](oISerializable& o) {
+         [](oISerializable& o)
+         {
              auto& r = static_cast<oC3dParticleEffectorGravityPointSettings&>(o);
              r.m_fForceFactor = -3.0f;
              r.m_v3PointPosition = oCVec3(1, 2, 3);
              r.m_bUseTargetPosition = true;
              oI3dParticleEffectorSetting::SetFlatCurve(r.m_oForceOverTime, 0.5f);
          }},
-        {oC3dParticleEffectorGravityAxisSettings::GetStaticMetaClass(),
-         [](oISerializable& o) { static_cast<oC3dParticleEffectorGravityAxisSettings&>(o).m_v3Axis = oCVec3(0, 0, 1); }},
-        {oC3dParticleEffectorForcePositionSettings::GetStaticMetaClass(),
-         [](oISerializable& o) { static_cast<oC3dParticleEffectorForcePositionSettings&>(o).m_bHealWhileUpdated = false; }},
-        {oC3dParticleEffectorForceFieldSettings::GetStaticMetaClass(),
-         [](oISerializable& o) { static_cast<oC3dParticleEffectorForceFieldSettings&>(o).m_bRelativeToEmitMatrix = true; }},
-        {oC3dParticleEffectorForceSpeedNormSettings::GetStaticMetaClass(),
-         [](oISerializable& o) { static_cast<oC3dParticleEffectorForceSpeedNormSettings&>(o).m_fNorm = 7.0f; }},
-        {oC3dParticleEffectorRandomForceSettings::GetStaticMetaClass(),
-         [](oISerializable& o) { static_cast<oC3dParticleEffectorRandomForceSettings&>(o).m_fRotationSpeedBias = 2.0f; }},
+        {oC3dParticleEffectorGravityAxisSettings::GetStaticMetaClass(), [](oISerializable& o)
+         { static_cast<oC3dParticleEffectorGravityAxisSettings&>(o).m_v3Axis = oCVec3(0, 0, 1); }},
+        {oC3dParticleEffectorForcePositionSettings::GetStaticMetaClass(), [](oISerializable& o)
+         { static_cast<oC3dParticleEffectorForcePositionSettings&>(o).m_bHealWhileUpdated = false; }},
+        {oC3dParticleEffectorForceFieldSettings::GetStaticMetaClass(), [](oISerializable& o)
+         { static_cast<oC3dParticleEffectorForceFieldSettings&>(o).m_bRelativeToEmitMatrix = true; }},
+        {oC3dParticleEffectorForceSpeedNormSettings::GetStaticMetaClass(), [](oISerializable& o)
+         { static_cast<oC3dParticleEffectorForceSpeedNormSettings&>(o).m_fNorm = 7.0f; }},
+        {oC3dParticleEffectorRandomForceSettings::GetStaticMetaClass(), [](oISerializable& o)
+         { static_cast<oC3dParticleEffectorRandomForceSettings&>(o).m_fRotationSpeedBias = 2.0f; }},
         {oC3dParticleEffectorDampingSettings::GetStaticMetaClass(),
          [](oISerializable& o) { static_cast<oC3dParticleEffectorDampingSettings&>(o).m_bApplyZ = false; }},
         {oC3dParticleEffectorNoiseSettings::GetStaticMetaClass(),
          [](oISerializable& o) { static_cast<oC3dParticleEffectorNoiseSettings&>(o).m_fStrength = 0.25f; }},
         {Wind::GetStaticMetaClass(),
-         [](oISerializable& o) {
+         [](oISerializable& o)
+         {
              static_cast<Wind&>(o).m_fFactor = 4.0f;
              static_cast<Wind&>(o).m_bActive = false; // not stored: read back active
          }},
         {oC3dParticleEffectorMoveToOriginSettings::GetStaticMetaClass(),
          [](oISerializable& o) { static_cast<oI3dParticleEffectorSetting&>(o).m_bActive = false; }},
-        {oC3dParticleEffectorApplyParentSpeedSettings::GetStaticMetaClass(),
-         [](oISerializable& o) { static_cast<oC3dParticleEffectorApplyParentSpeedSettings&>(o).m_bAdd = true; }},
+        {oC3dParticleEffectorApplyParentSpeedSettings::GetStaticMetaClass(), [](oISerializable& o)
+         { static_cast<oC3dParticleEffectorApplyParentSpeedSettings&>(o).m_bAdd = true; }},
         {oC3dParticleEffectorForceOrientSettings::GetStaticMetaClass(),
-         [](oISerializable& o) {
-             static_cast<oC3dParticleEffectorForceOrientSettings&>(o).UiSetOrientation(oCQuaternion(0, 1, 0, 0));
+         [](oISerializable& o)
+         {
+             static_cast<oC3dParticleEffectorForceOrientSettings&>(o).UiSetOrientation(
+                 oCQuaternion(0, 1, 0, 0));
              static_cast<oC3dParticleEffectorForceOrientSettings&>(o).m_bOnStartOnly = true;
          }},
-        {oC3dParticleEffectorRandomOrientSettings::GetStaticMetaClass(),
-         [](oISerializable& o) { static_cast<oC3dParticleEffectorRandomOrientSettings&>(o).m_v3AngleMin = oCVec3(1, 2, 3); }},
-        {oC3dParticleEffectorOrientWithSpeedSettings::GetStaticMetaClass(),
-         [](oISerializable& o) { static_cast<oC3dParticleEffectorOrientWithSpeedSettings&>(o).m_bStaticSize = true; }},
-        {oC3dParticleEffectorSelfRotateSettings::GetStaticMetaClass(),
-         [](oISerializable& o) { static_cast<oC3dParticleEffectorSelfRotateSettings&>(o).UiSetAcceleration(1.5f); }},
+        {oC3dParticleEffectorRandomOrientSettings::GetStaticMetaClass(), [](oISerializable& o)
+         { static_cast<oC3dParticleEffectorRandomOrientSettings&>(o).m_v3AngleMin = oCVec3(1, 2, 3); }},
+        {oC3dParticleEffectorOrientWithSpeedSettings::GetStaticMetaClass(), [](oISerializable& o)
+         { static_cast<oC3dParticleEffectorOrientWithSpeedSettings&>(o).m_bStaticSize = true; }},
+        {oC3dParticleEffectorSelfRotateSettings::GetStaticMetaClass(), [](oISerializable& o)
+         { static_cast<oC3dParticleEffectorSelfRotateSettings&>(o).UiSetAcceleration(1.5f); }},
     };
     for (const auto& [pClass, fnChange] : vClasses)
     {
@@ -1130,7 +1177,8 @@ TEST(ParticleForceEffectors, GuidesSitWhereThePointsAreThroughTheNodeThenThePlac
     m4World.SetTranslation(oCVec3(1, 0, 0));
     const oCVec3 v3Expected(1, 2, 5);
     {
-        oTOwned<oC3dParticleEffectorGravityPointSettings> p(Create<oC3dParticleEffectorGravityPointSettings>());
+        oTOwned<oC3dParticleEffectorGravityPointSettings> p(
+            Create<oC3dParticleEffectorGravityPointSettings>());
         p->m_v3PointPosition = oCVec3(0, 2, 0);
         oC3dParticleEffectorGravityPoint oRuntime;
         oRuntime.ApplySettings(p.get());
@@ -1142,7 +1190,8 @@ TEST(ParticleForceEffectors, GuidesSitWhereThePointsAreThroughTheNodeThenThePlac
         ExpectNear(oDrawer.m_vLines[0].first, v3Expected - oCVec3(0.2f, 0, 0), "arm");
     }
     {
-        oTOwned<oC3dParticleEffectorForcePositionSettings> p(Create<oC3dParticleEffectorForcePositionSettings>());
+        oTOwned<oC3dParticleEffectorForcePositionSettings> p(
+            Create<oC3dParticleEffectorForcePositionSettings>());
         p->m_v3PointPosition = oCVec3(0, 2, 0);
         oC3dParticleEffectorForcePosition oRuntime;
         oRuntime.ApplySettings(p.get());

@@ -1,17 +1,20 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorApplyParentSpeed.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorApplyParentSpeedSettings, oC3dParticleEffectorApplyParentSpeedSettings::ClassId, oI3dParticleEffectorSetting,
-                            oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorApplyParentSpeed, oC3dParticleEffectorApplyParentSpeed::ClassId, oI3dParticleEffector, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorApplyParentSpeedSettings,
+                            oC3dParticleEffectorApplyParentSpeedSettings::ClassId,
+                            oI3dParticleEffectorSetting, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorApplyParentSpeed,
+                                oC3dParticleEffectorApplyParentSpeed::ClassId, oI3dParticleEffector,
+                                oEMetaRoute::Virtual)
 
-void oC3dParticleEffectorApplyParentSpeedSettings::RegisterMembers(oCMetaClass* a_pClass)
+        void oC3dParticleEffectorApplyParentSpeedSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oC3dParticleEffectorApplyParentSpeedSettings;
     a_pClass->SetLabel(oSStringRef("Apply parent speed (on spawn)"));
@@ -34,7 +37,8 @@ bool oC3dParticleEffectorApplyParentSpeedSettings::Serialize(oISerializer& a_rSe
     return uMinor < 1 || (s.SerializeBool(&m_bAdd, nullptr) && SerializeFinite(s, m_fFactor));
 }
 
-void oC3dParticleEffectorApplyParentSpeed::Apply(oSParticleStorage& a_rStorage, const oSParticleUpdateContext& a_rContext)
+void oC3dParticleEffectorApplyParentSpeed::Apply(oSParticleStorage& a_rStorage,
+                                                 const oSParticleUpdateContext& a_rContext)
 {
     const auto* pSettings = static_cast<const oC3dParticleEffectorApplyParentSpeedSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles || !a_rContext.m_pParentParticle)

@@ -1,24 +1,26 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorDamping.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <algorithm>
 
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorDampingSettings, oC3dParticleEffectorDampingSettings::ClassId, oI3dParticleEffectorSetting,
-                            oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorDamping, oC3dParticleEffectorDamping::ClassId, oI3dParticleEffector, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorDampingSettings, oC3dParticleEffectorDampingSettings::ClassId,
+                            oI3dParticleEffectorSetting, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorDamping, oC3dParticleEffectorDamping::ClassId,
+                                oI3dParticleEffector, oEMetaRoute::Virtual)
 
-void oC3dParticleEffectorDampingSettings::RegisterMembers(oCMetaClass* a_pClass)
+        void oC3dParticleEffectorDampingSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oC3dParticleEffectorDampingSettings;
     a_pClass->SetLabel(oSStringRef("Damping"));
     a_pClass->SetVersion(1, VersionMinor);
-    oCreateMetaAttribute<oCControlPointCurve, C>(0, oSStringRef("m_oForceOverTime"), oMETA_OFFSETOF(C, m_oForceOverTime));
+    oCreateMetaAttribute<oCControlPointCurve, C>(0, oSStringRef("m_oForceOverTime"),
+                                                 oMETA_OFFSETOF(C, m_oForceOverTime));
     oCreateMetaAttribute<bool, C>(0, oSStringRef("m_bApplyX"), oMETA_OFFSETOF(C, m_bApplyX));
     oCreateMetaAttribute<bool, C>(0, oSStringRef("m_bApplyY"), oMETA_OFFSETOF(C, m_bApplyY));
     oCreateMetaAttribute<bool, C>(0, oSStringRef("m_bApplyZ"), oMETA_OFFSETOF(C, m_bApplyZ));
@@ -51,7 +53,8 @@ oC3dParticleEffectorDampingSettings::oC3dParticleEffectorDampingSettings()
     SetFlatCurve(m_oForceOverTime, 1.0f);
 }
 
-void oC3dParticleEffectorDamping::Apply(oSParticleStorage& a_rStorage, const oSParticleUpdateContext& a_rContext)
+void oC3dParticleEffectorDamping::Apply(oSParticleStorage& a_rStorage,
+                                        const oSParticleUpdateContext& a_rContext)
 {
     const auto* pSettings = static_cast<const oC3dParticleEffectorDampingSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)

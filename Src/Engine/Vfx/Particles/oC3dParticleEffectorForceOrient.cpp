@@ -1,21 +1,24 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorForceOrient.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorForceOrientSettings, oC3dParticleEffectorForceOrientSettings::ClassId, oI3dParticleEffectorSetting,
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorForceOrientSettings,
+                            oC3dParticleEffectorForceOrientSettings::ClassId, oI3dParticleEffectorSetting,
                             oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorForceOrient, oC3dParticleEffectorForceOrient::ClassId, oI3dParticleEffector, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorForceOrient, oC3dParticleEffectorForceOrient::ClassId,
+                                oI3dParticleEffector, oEMetaRoute::Virtual)
 
-void oC3dParticleEffectorForceOrientSettings::RegisterMembers(oCMetaClass* a_pClass)
+        void oC3dParticleEffectorForceOrientSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oC3dParticleEffectorForceOrientSettings;
     a_pClass->SetLabel(oSStringRef("Force orientation"));
     a_pClass->SetVersion(1, VersionMinor);
-    oCreateMetaProperty<C>(0, oSStringRef("GetOrientation/UiSetOrientation"), &C::GetOrientation, &C::UiSetOrientation)
+    oCreateMetaProperty<C>(0, oSStringRef("GetOrientation/UiSetOrientation"), &C::GetOrientation,
+                           &C::UiSetOrientation)
         ->SetLabel(oSStringRef("Orientation"));
     oCreateMetaAttribute<bool, C>(0, oSStringRef("m_bOnStartOnly"), oMETA_OFFSETOF(C, m_bOnStartOnly));
 }
@@ -36,7 +39,8 @@ bool oC3dParticleEffectorForceOrientSettings::Serialize(oISerializer& a_rSeriali
     return uMinor < 3 || s.SerializeBool(&m_bOnStartOnly, nullptr);
 }
 
-void oC3dParticleEffectorForceOrient::Apply(oSParticleStorage& a_rStorage, const oSParticleUpdateContext& a_rContext)
+void oC3dParticleEffectorForceOrient::Apply(oSParticleStorage& a_rStorage,
+                                            const oSParticleUpdateContext& a_rContext)
 {
     const auto* pSettings = static_cast<const oC3dParticleEffectorForceOrientSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)

@@ -1,22 +1,26 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorForceSpeedNorm.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorForceSpeedNormSettings, oC3dParticleEffectorForceSpeedNormSettings::ClassId, oI3dParticleEffectorSetting,
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorForceSpeedNormSettings,
+                            oC3dParticleEffectorForceSpeedNormSettings::ClassId, oI3dParticleEffectorSetting,
                             oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorForceSpeedNorm, oC3dParticleEffectorForceSpeedNorm::ClassId, oI3dParticleEffector, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorForceSpeedNorm,
+                                oC3dParticleEffectorForceSpeedNorm::ClassId, oI3dParticleEffector,
+                                oEMetaRoute::Virtual)
 
-void oC3dParticleEffectorForceSpeedNormSettings::RegisterMembers(oCMetaClass* a_pClass)
+        void oC3dParticleEffectorForceSpeedNormSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oC3dParticleEffectorForceSpeedNormSettings;
     a_pClass->SetLabel(oSStringRef("Force Speed Norm"));
     a_pClass->SetVersion(1, VersionMinor);
-    oIMetaField* pNorm = oCreateMetaAttribute<float, C>(0, oSStringRef("m_fNorm"), oMETA_OFFSETOF(C, m_fNorm));
+    oIMetaField* pNorm =
+        oCreateMetaAttribute<float, C>(0, oSStringRef("m_fNorm"), oMETA_OFFSETOF(C, m_fNorm));
     pNorm->SetLabel(oSStringRef("Speed"));
     oSetMetaFieldUnit(pNorm, oSUnit::Find("Speed", "m/s"));
     oAddMetaConstraint<oCTMinMetaConstraint<float>>(pNorm, 0.01f);
@@ -33,7 +37,8 @@ bool oC3dParticleEffectorForceSpeedNormSettings::Serialize(oISerializer& a_rSeri
     return oI3dParticleEffectorSetting::Serialize(s) && SerializeFinite(s, m_fNorm);
 }
 
-void oC3dParticleEffectorForceSpeedNorm::Apply(oSParticleStorage& a_rStorage, const oSParticleUpdateContext& /*a_rContext*/)
+void oC3dParticleEffectorForceSpeedNorm::Apply(oSParticleStorage& a_rStorage,
+                                               const oSParticleUpdateContext& /*a_rContext*/)
 {
     const auto* pSettings = static_cast<const oC3dParticleEffectorForceSpeedNormSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)

@@ -1,27 +1,31 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorGravityAxis.h"
 
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorGravityAxisSettings, oC3dParticleEffectorGravityAxisSettings::ClassId, oI3dParticleEffectorSetting,
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorGravityAxisSettings,
+                            oC3dParticleEffectorGravityAxisSettings::ClassId, oI3dParticleEffectorSetting,
                             oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorGravityAxis, oC3dParticleEffectorGravityAxis::ClassId, oI3dParticleEffector, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorGravityAxis, oC3dParticleEffectorGravityAxis::ClassId,
+                                oI3dParticleEffector, oEMetaRoute::Virtual)
 
-void oC3dParticleEffectorGravityAxisSettings::RegisterMembers(oCMetaClass* a_pClass)
+        void oC3dParticleEffectorGravityAxisSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oC3dParticleEffectorGravityAxisSettings;
     a_pClass->SetLabel(oSStringRef("Gravity axis"));
     a_pClass->SetVersion(1, VersionMinor);
     oCreateMetaAttribute<float, C>(0, oSStringRef("m_fForceFactor"), oMETA_OFFSETOF(C, m_fForceFactor));
     oCreateMetaAttribute<oCVec3, C>(0, oSStringRef("m_v3Axis"), oMETA_OFFSETOF(C, m_v3Axis));
-    oCreateMetaAttribute<bool, C>(0, oSStringRef("m_bUseTargetPosition"), oMETA_OFFSETOF(C, m_bUseTargetPosition));
+    oCreateMetaAttribute<bool, C>(0, oSStringRef("m_bUseTargetPosition"),
+                                  oMETA_OFFSETOF(C, m_bUseTargetPosition));
     oCreateMetaAttribute<oCVec3, C>(0, oSStringRef("m_v3AxisPosition"), oMETA_OFFSETOF(C, m_v3AxisPosition));
-    oCreateMetaAttribute<oCControlPointCurve, C>(0, oSStringRef("m_oForceOverTime"), oMETA_OFFSETOF(C, m_oForceOverTime));
+    oCreateMetaAttribute<oCControlPointCurve, C>(0, oSStringRef("m_oForceOverTime"),
+                                                 oMETA_OFFSETOF(C, m_oForceOverTime));
 }
 
 oIMetaClass* oC3dParticleEffectorGravityAxisSettings::GetRuntimeMetaClass() const
@@ -46,14 +50,15 @@ oC3dParticleEffectorGravityAxisSettings::oC3dParticleEffectorGravityAxisSettings
     SetFlatCurve(m_oForceOverTime, 1.0f);
 }
 
-void oC3dParticleEffectorGravityAxis::Apply(oSParticleStorage& a_rStorage, const oSParticleUpdateContext& a_rContext)
+void oC3dParticleEffectorGravityAxis::Apply(oSParticleStorage& a_rStorage,
+                                            const oSParticleUpdateContext& a_rContext)
 {
     const auto* pSettings = static_cast<const oC3dParticleEffectorGravityAxisSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
     const oCMatrix4& m4 = a_rContext.m_m4World;
-    const oCVec3 v3Point =
-        pSettings->m_bUseTargetPosition ? a_rContext.m_v3TargetPosition : m4.TransformPoint(pSettings->m_v3AxisPosition);
+    const oCVec3 v3Point = pSettings->m_bUseTargetPosition ? a_rContext.m_v3TargetPosition
+                                                           : m4.TransformPoint(pSettings->m_v3AxisPosition);
     const oCVec3 v3Axis = m4.RotateVector(pSettings->m_v3Axis);
     const float fScale = m4.GetRow(2).Length() * pSettings->m_fForceFactor * a_rContext.m_oTime.m_fDelta;
     const oCControlPointCurve& rCurve = pSettings->m_oForceOverTime;
@@ -67,8 +72,8 @@ void oC3dParticleEffectorGravityAxis::Apply(oSParticleStorage& a_rStorage, const
     }
 }
 
-void oC3dParticleEffectorGravityAxis::DebugDraw(oIDebugDrawer& a_rDrawer, uint32_t /*a_uFlags*/, oI3dGraphNode* a_pNode,
-                       const oCMatrix4& a_m4World)
+void oC3dParticleEffectorGravityAxis::DebugDraw(oIDebugDrawer& a_rDrawer, uint32_t /*a_uFlags*/,
+                                                oI3dGraphNode* a_pNode, const oCMatrix4& a_m4World)
 {
     const auto* pSettings = static_cast<const oC3dParticleEffectorGravityAxisSettings*>(m_pSettings);
     if (!pSettings)

@@ -3,11 +3,13 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorMoveToOriginSettings, oC3dParticleEffectorMoveToOriginSettings::ClassId, oI3dParticleEffectorSetting,
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorMoveToOriginSettings,
+                            oC3dParticleEffectorMoveToOriginSettings::ClassId, oI3dParticleEffectorSetting,
                             oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorMoveToOrigin, oC3dParticleEffectorMoveToOrigin::ClassId, oI3dParticleEffector, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorMoveToOrigin, oC3dParticleEffectorMoveToOrigin::ClassId,
+                                oI3dParticleEffector, oEMetaRoute::Virtual)
 
-void oC3dParticleEffectorMoveToOriginSettings::RegisterMembers(oCMetaClass* a_pClass)
+        void oC3dParticleEffectorMoveToOriginSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Move to origin"));
     a_pClass->SetVersion(1, VersionMinor);
@@ -24,7 +26,8 @@ bool oC3dParticleEffectorMoveToOriginSettings::Serialize(oISerializer& a_rSerial
     return oI3dParticleEffectorSetting::Serialize(s);
 }
 
-void oC3dParticleEffectorMoveToOrigin::Apply(oSParticleStorage& a_rStorage, const oSParticleUpdateContext& /*a_rContext*/)
+void oC3dParticleEffectorMoveToOrigin::Apply(oSParticleStorage& a_rStorage,
+                                             const oSParticleUpdateContext& /*a_rContext*/)
 {
     if (!a_rStorage.m_pParticles)
         return;

@@ -1,18 +1,19 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorNoise.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Math/oSimplexNoise.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
-#include "Common/Kernel/Math/oSimplexNoise.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorNoiseSettings, oC3dParticleEffectorNoiseSettings::ClassId, oI3dParticleEffectorSetting,
-                            oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorNoise, oC3dParticleEffectorNoise::ClassId, oI3dParticleEffector, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorNoiseSettings, oC3dParticleEffectorNoiseSettings::ClassId,
+                            oI3dParticleEffectorSetting, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorNoise, oC3dParticleEffectorNoise::ClassId,
+                                oI3dParticleEffector, oEMetaRoute::Virtual)
 
-void oC3dParticleEffectorNoiseSettings::RegisterMembers(oCMetaClass* a_pClass)
+        void oC3dParticleEffectorNoiseSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oC3dParticleEffectorNoiseSettings;
     a_pClass->SetLabel(oSStringRef("Noise"));
@@ -32,7 +33,8 @@ bool oC3dParticleEffectorNoiseSettings::Serialize(oISerializer& a_rSerializer)
     return oI3dParticleEffectorSetting::Serialize(s) && (uMinor < 1 || SerializeFinite(s, m_fStrength));
 }
 
-void oC3dParticleEffectorNoise::Apply(oSParticleStorage& a_rStorage, const oSParticleUpdateContext& a_rContext)
+void oC3dParticleEffectorNoise::Apply(oSParticleStorage& a_rStorage,
+                                      const oSParticleUpdateContext& a_rContext)
 {
     const auto* pSettings = static_cast<const oC3dParticleEffectorNoiseSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)

@@ -1,16 +1,19 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorOrientWithSpeed.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorOrientWithSpeedSettings, oC3dParticleEffectorOrientWithSpeedSettings::ClassId, oI3dParticleEffectorSetting,
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorOrientWithSpeedSettings,
+                            oC3dParticleEffectorOrientWithSpeedSettings::ClassId, oI3dParticleEffectorSetting,
                             oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorOrientWithSpeed, oC3dParticleEffectorOrientWithSpeed::ClassId, oI3dParticleEffector, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorOrientWithSpeed,
+                                oC3dParticleEffectorOrientWithSpeed::ClassId, oI3dParticleEffector,
+                                oEMetaRoute::Virtual)
 
-void oC3dParticleEffectorOrientWithSpeedSettings::RegisterMembers(oCMetaClass* a_pClass)
+        void oC3dParticleEffectorOrientWithSpeedSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oC3dParticleEffectorOrientWithSpeedSettings;
     a_pClass->SetLabel(oSStringRef("Orient with speed"));
@@ -35,7 +38,8 @@ bool oC3dParticleEffectorOrientWithSpeedSettings::Serialize(oISerializer& a_rSer
     return uMinor < 1 || s.SerializeBool(&m_bStaticSize, nullptr);
 }
 
-void oC3dParticleEffectorOrientWithSpeed::Apply(oSParticleStorage& a_rStorage, const oSParticleUpdateContext& /*a_rContext*/)
+void oC3dParticleEffectorOrientWithSpeed::Apply(oSParticleStorage& a_rStorage,
+                                                const oSParticleUpdateContext& /*a_rContext*/)
 {
     const auto* pSettings = static_cast<const oC3dParticleEffectorOrientWithSpeedSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles || !(pSettings->m_fSpeedRatio > 0.0f))

@@ -1,19 +1,21 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorRandomForce.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <algorithm>
 
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorRandomForceSettings, oC3dParticleEffectorRandomForceSettings::ClassId, oI3dParticleEffectorSetting,
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorRandomForceSettings,
+                            oC3dParticleEffectorRandomForceSettings::ClassId, oI3dParticleEffectorSetting,
                             oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorRandomForce, oC3dParticleEffectorRandomForce::ClassId, oI3dParticleEffector, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorRandomForce, oC3dParticleEffectorRandomForce::ClassId,
+                                oI3dParticleEffector, oEMetaRoute::Virtual)
 
-void oC3dParticleEffectorRandomForceSettings::RegisterMembers(oCMetaClass* a_pClass)
+        void oC3dParticleEffectorRandomForceSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oC3dParticleEffectorRandomForceSettings;
     a_pClass->SetLabel(oSStringRef("Random force"));
@@ -23,14 +25,15 @@ void oC3dParticleEffectorRandomForceSettings::RegisterMembers(oCMetaClass* a_pCl
     oSetMetaFieldUnit(pTime, oSUnit::Find("Duration", "s"));
     oAddMetaConstraint<oCTMinMetaConstraint<float>>(pTime, 0.1f);
     oCreateMetaAttribute<oCVec3, C>(0, oSStringRef("m_v3Force"), oMETA_OFFSETOF(C, m_v3Force));
-    oCreateMetaProperty<C>(0, oSStringRef("_UiGetForceBias/_UiSetForceBias"), &C::_UiGetForceBias, &C::_UiSetForceBias)
+    oCreateMetaProperty<C>(0, oSStringRef("_UiGetForceBias/_UiSetForceBias"), &C::_UiGetForceBias,
+                           &C::_UiSetForceBias)
         ->SetLabel(oSStringRef("Force bias"));
     const oSUnit* pAngular = oSUnit::Find("Angular speed", "rad/s");
-    oSetMetaFieldUnit(
-        oCreateMetaAttribute<float, C>(0, oSStringRef("m_fRotationSpeed"), oMETA_OFFSETOF(C, m_fRotationSpeed)),
-        pAngular);
+    oSetMetaFieldUnit(oCreateMetaAttribute<float, C>(0, oSStringRef("m_fRotationSpeed"),
+                                                     oMETA_OFFSETOF(C, m_fRotationSpeed)),
+                      pAngular);
     oIMetaField* pBias = oCreateMetaAttribute<float, C>(0, oSStringRef("m_fRotationSpeedBias"),
-                                                         oMETA_OFFSETOF(C, m_fRotationSpeedBias));
+                                                        oMETA_OFFSETOF(C, m_fRotationSpeedBias));
     oSetMetaFieldUnit(pBias, pAngular);
     oAddMetaConstraint<oCTMinMetaConstraint<float>>(pBias, 0.0f);
 }
@@ -52,7 +55,8 @@ bool oC3dParticleEffectorRandomForceSettings::Serialize(oISerializer& a_rSeriali
 
 void oC3dParticleEffectorRandomForceSettings::_UiSetForceBias(const oCVec3& a_v3Bias)
 {
-    m_v3ForceBias = oCVec3(std::max(a_v3Bias.m_fX, 0.0f), std::max(a_v3Bias.m_fY, 0.0f), std::max(a_v3Bias.m_fZ, 0.0f));
+    m_v3ForceBias =
+        oCVec3(std::max(a_v3Bias.m_fX, 0.0f), std::max(a_v3Bias.m_fY, 0.0f), std::max(a_v3Bias.m_fZ, 0.0f));
 }
 
 std::uint32_t oC3dParticleEffectorRandomForce::KickThreshold(float a_fDelta, float a_fAverageTime)
@@ -67,14 +71,16 @@ std::uint32_t oC3dParticleEffectorRandomForce::KickThreshold(float a_fDelta, flo
     return dThreshold > 32767.0 ? 32768u : std::uint32_t(dThreshold);
 }
 
-void oC3dParticleEffectorRandomForce::Apply(oSParticleStorage& a_rStorage, const oSParticleUpdateContext& a_rContext)
+void oC3dParticleEffectorRandomForce::Apply(oSParticleStorage& a_rStorage,
+                                            const oSParticleUpdateContext& a_rContext)
 {
     const auto* pSettings = static_cast<const oC3dParticleEffectorRandomForceSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
     const std::uint32_t uThreshold = KickThreshold(a_rContext.m_oTime.m_fDelta, pSettings->m_fAverageTime);
     const oCVec3& v3Force = pSettings->m_v3Force;
-    const oCVec3 v3Bias(std::max(0.0f, pSettings->m_v3ForceBias.m_fX), std::max(0.0f, pSettings->m_v3ForceBias.m_fY),
+    const oCVec3 v3Bias(std::max(0.0f, pSettings->m_v3ForceBias.m_fX),
+                        std::max(0.0f, pSettings->m_v3ForceBias.m_fY),
                         std::max(0.0f, pSettings->m_v3ForceBias.m_fZ));
     const float fTurn = pSettings->m_fRotationSpeed;
     const float fTurnBias = std::max(0.0f, pSettings->m_fRotationSpeedBias);

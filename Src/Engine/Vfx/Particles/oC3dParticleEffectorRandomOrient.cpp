@@ -1,28 +1,32 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorRandomOrient.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <algorithm>
 #include <cmath>
 
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorRandomOrientSettings, oC3dParticleEffectorRandomOrientSettings::ClassId, oI3dParticleEffectorSetting,
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorRandomOrientSettings,
+                            oC3dParticleEffectorRandomOrientSettings::ClassId, oI3dParticleEffectorSetting,
                             oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorRandomOrient, oC3dParticleEffectorRandomOrient::ClassId, oI3dParticleEffector, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorRandomOrient, oC3dParticleEffectorRandomOrient::ClassId,
+                                oI3dParticleEffector, oEMetaRoute::Virtual)
 
-void oC3dParticleEffectorRandomOrientSettings::RegisterMembers(oCMetaClass* a_pClass)
+        void oC3dParticleEffectorRandomOrientSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oC3dParticleEffectorRandomOrientSettings;
     a_pClass->SetLabel(oSStringRef("Random orientation"));
     a_pClass->SetVersion(1, VersionMinor);
     const oSUnit* pAngle = oSUnit::Find("Angle", "rad");
-    oSetMetaFieldUnit(oCreateMetaAttribute<oCVec3, C>(0, oSStringRef("m_v3AngleMin"), oMETA_OFFSETOF(C, m_v3AngleMin)),
-                      pAngle);
-    oSetMetaFieldUnit(oCreateMetaAttribute<oCVec3, C>(0, oSStringRef("m_v3AngleMax"), oMETA_OFFSETOF(C, m_v3AngleMax)),
-                      pAngle);
+    oSetMetaFieldUnit(
+        oCreateMetaAttribute<oCVec3, C>(0, oSStringRef("m_v3AngleMin"), oMETA_OFFSETOF(C, m_v3AngleMin)),
+        pAngle);
+    oSetMetaFieldUnit(
+        oCreateMetaAttribute<oCVec3, C>(0, oSStringRef("m_v3AngleMax"), oMETA_OFFSETOF(C, m_v3AngleMax)),
+        pAngle);
     oCreateMetaAttribute<bool, C>(0, oSStringRef("m_bOnStartOnly"), oMETA_OFFSETOF(C, m_bOnStartOnly));
 }
 
@@ -41,13 +45,15 @@ bool oC3dParticleEffectorRandomOrientSettings::Serialize(oISerializer& a_rSerial
     return uMinor < 1 || s.SerializeBool(&m_bOnStartOnly, nullptr);
 }
 
-void oC3dParticleEffectorRandomOrient::Apply(oSParticleStorage& a_rStorage, const oSParticleUpdateContext& /*a_rContext*/)
+void oC3dParticleEffectorRandomOrient::Apply(oSParticleStorage& a_rStorage,
+                                             const oSParticleUpdateContext& /*a_rContext*/)
 {
     const auto* pSettings = static_cast<const oC3dParticleEffectorRandomOrientSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
     const oCVec3& v3Min = pSettings->m_v3AngleMin;
-    const oCVec3 v3Max(std::max(pSettings->m_v3AngleMax.m_fX, v3Min.m_fX), std::max(pSettings->m_v3AngleMax.m_fY, v3Min.m_fY),
+    const oCVec3 v3Max(std::max(pSettings->m_v3AngleMax.m_fX, v3Min.m_fX),
+                       std::max(pSettings->m_v3AngleMax.m_fY, v3Min.m_fY),
                        std::max(pSettings->m_v3AngleMax.m_fZ, v3Min.m_fZ));
     const bool bStartOnly = pSettings->m_bOnStartOnly;
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)

@@ -1,21 +1,22 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorWind.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Terrain/oCWeatherSceneContext.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <cmath>
 
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorWindSettings, oC3dParticleEffectorWindSettings::ClassId, oI3dParticleEffectorSetting,
-                            oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorWind, oC3dParticleEffectorWind::ClassId, oI3dParticleEffector, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorWindSettings, oC3dParticleEffectorWindSettings::ClassId,
+                            oI3dParticleEffectorSetting, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorWind, oC3dParticleEffectorWind::ClassId,
+                                oI3dParticleEffector, oEMetaRoute::Virtual)
 
-void oC3dParticleEffectorWindSettings::RegisterMembers(oCMetaClass* a_pClass)
+        void oC3dParticleEffectorWindSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oC3dParticleEffectorWindSettings;
     a_pClass->SetLabel(oSStringRef("Weather: Wind"));

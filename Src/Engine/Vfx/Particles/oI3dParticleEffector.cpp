@@ -12,9 +12,10 @@
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI3dParticleEffectorSetting, oI3dParticleEffectorSetting::ClassId, oIRsSettings,
                             oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_ABSTRACT(oI3dParticleEffector, oI3dParticleEffector::ClassId, oIRsRuntime, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_ABSTRACT(oI3dParticleEffector, oI3dParticleEffector::ClassId, oIRsRuntime,
+                                oEMetaRoute::Virtual)
 
-void oI3dParticleEffectorSetting::RegisterMembers(oCMetaClass* a_pClass)
+        void oI3dParticleEffectorSetting::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetVersion(1, 0);
 }
@@ -25,7 +26,7 @@ bool oI3dParticleEffectorSetting::Serialize(oISerializer& a_rSerializer)
 }
 
 std::uint32_t oI3dParticleEffectorSetting::StoredMinor(oISerializer& a_rSerializer, std::uint32_t a_uClassId,
-                                                      std::uint32_t a_uCurrent)
+                                                       std::uint32_t a_uCurrent)
 {
     return a_rSerializer.IsWriting() ? a_uCurrent : a_rSerializer.GetClassVersion(a_uClassId).m_uMinor;
 }
@@ -41,8 +42,8 @@ bool oI3dParticleEffectorSetting::SerializeFinite(oISerializer& a_rSerializer, f
 
 bool oI3dParticleEffectorSetting::SerializeFinite(oISerializer& a_rSerializer, oCVec3& a_rv3Value)
 {
-    return SerializeFinite(a_rSerializer, a_rv3Value.m_fX) && SerializeFinite(a_rSerializer, a_rv3Value.m_fY) &&
-           SerializeFinite(a_rSerializer, a_rv3Value.m_fZ);
+    return SerializeFinite(a_rSerializer, a_rv3Value.m_fX) &&
+           SerializeFinite(a_rSerializer, a_rv3Value.m_fY) && SerializeFinite(a_rSerializer, a_rv3Value.m_fZ);
 }
 
 bool oI3dParticleEffectorSetting::SerializeFinite(oISerializer& a_rSerializer, oCQuaternion& a_rqValue)
@@ -59,7 +60,8 @@ void oI3dParticleEffectorSetting::SetFlatCurve(oCControlPointCurve& a_rCurve, fl
     a_rCurve.SetFromPoints(av2Keys, 2);
 }
 
-bool oI3dParticleEffectorSetting::ReadConstantAsCurve(oISerializer& a_rSerializer, oCControlPointCurve& a_rCurve)
+bool oI3dParticleEffectorSetting::ReadConstantAsCurve(oISerializer& a_rSerializer,
+                                                      oCControlPointCurve& a_rCurve)
 {
     float fValue = 0.0f;
     if (!SerializeFinite(a_rSerializer, fValue))

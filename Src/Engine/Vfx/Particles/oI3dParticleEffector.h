@@ -50,8 +50,7 @@ class oI3dParticleEffectorSetting : public oIRsSettings
 
 public:
     static constexpr std::uint32_t ClassId = 0x04BC30AA;
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
 
@@ -189,7 +188,8 @@ public:
 protected:
     // Where a guide's local point is drawn: through the node's world matrix
     // (when there is a node), then through the effect's placement.
-    static oCVec3 GuidePoint(const oCVec3& a_v3Local, const oI3dGraphNode* a_pNode, const oCMatrix4& a_m4World);
+    static oCVec3 GuidePoint(const oCVec3& a_v3Local, const oI3dGraphNode* a_pNode,
+                             const oCMatrix4& a_m4World);
     // A cross of arms 0.2 long about the point, with a dot of 0.1.
     static void DrawCross(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Point);
     static oCColor GuideColor() { return oCColor(0.3f, 0.8f, 1.0f, 1.0f); }
