@@ -49,7 +49,8 @@ class oCPlainEmitterSettings : public oI3dParticleEmitterSetting
     oMETA_CLASS_DECLARE(oCPlainEmitterSettings);
 
 public:
-    oMETA_CLASS_VIRTUALS() oIMetaClass* GetRuntimeMetaClass() const override;
+    oMETA_CLASS_VIRTUALS()
+    oIMetaClass* GetRuntimeMetaClass() const override;
 };
 
 class oCPlainEmitter : public oI3dParticleEmitter
@@ -81,7 +82,8 @@ class oCRecordingEffectorSettings : public oI3dParticleEffectorSetting
     oMETA_CLASS_DECLARE(oCRecordingEffectorSettings);
 
 public:
-    oMETA_CLASS_VIRTUALS() oIMetaClass* GetRuntimeMetaClass() const override;
+    oMETA_CLASS_VIRTUALS()
+    oIMetaClass* GetRuntimeMetaClass() const override;
     std::string m_sName = "A";
 };
 
@@ -136,7 +138,8 @@ class oCValueCarrier : public oISerializable
     oMETA_CLASS_DECLARE(oCValueCarrier);
 
 public:
-    oMETA_CLASS_VIRTUALS() bool Serialize(oISerializer& a_rSerializer) override
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& a_rSerializer) override
     {
         return m_bRamp ? m_oRamp.Serialize(a_rSerializer) : m_oCurve.Serialize(a_rSerializer);
     }

@@ -15,7 +15,8 @@ class oC3dParticleEffectorApplyParentSpeedSettings : public oI3dParticleEffector
 public:
     static constexpr std::uint32_t ClassId = 0x06D24BF2;
     static constexpr std::uint16_t VersionMinor = 1;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;

@@ -17,7 +17,8 @@ class oC3dParticleEffectorDampingSettings : public oI3dParticleEffectorSetting
 public:
     static constexpr std::uint32_t ClassId = 0x06ED12B4;
     static constexpr std::uint16_t VersionMinor = 3;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
     oC3dParticleEffectorDampingSettings();
 
     bool Serialize(oISerializer& a_rSerializer) override;

@@ -15,7 +15,8 @@ class oC3dParticleEffectorForceOrientSettings : public oI3dParticleEffectorSetti
 public:
     static constexpr std::uint32_t ClassId = 0x082775C0;
     static constexpr std::uint16_t VersionMinor = 3;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;

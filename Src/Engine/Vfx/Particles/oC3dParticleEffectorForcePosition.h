@@ -15,7 +15,8 @@ class oC3dParticleEffectorForcePositionSettings : public oI3dParticleEffectorSet
 public:
     static constexpr std::uint32_t ClassId = 0x0CEB0FE0;
     static constexpr std::uint16_t VersionMinor = 2;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;

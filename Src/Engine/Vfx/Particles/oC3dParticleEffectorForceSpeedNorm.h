@@ -14,7 +14,8 @@ class oC3dParticleEffectorForceSpeedNormSettings : public oI3dParticleEffectorSe
 public:
     static constexpr std::uint32_t ClassId = 0x06D1FDD3;
     static constexpr std::uint16_t VersionMinor = 0;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;

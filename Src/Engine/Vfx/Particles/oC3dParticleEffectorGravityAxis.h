@@ -16,7 +16,8 @@ class oC3dParticleEffectorGravityAxisSettings : public oI3dParticleEffectorSetti
 public:
     static constexpr std::uint32_t ClassId = 0x10A723B8;
     static constexpr std::uint16_t VersionMinor = 2;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
     oC3dParticleEffectorGravityAxisSettings();
 
     bool Serialize(oISerializer& a_rSerializer) override;

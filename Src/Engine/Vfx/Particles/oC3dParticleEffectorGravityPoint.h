@@ -17,7 +17,8 @@ class oC3dParticleEffectorGravityPointSettings : public oI3dParticleEffectorSett
 public:
     static constexpr std::uint32_t ClassId = 0x06ED0AEE;
     static constexpr std::uint16_t VersionMinor = 2;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
     oC3dParticleEffectorGravityPointSettings();
 
     bool Serialize(oISerializer& a_rSerializer) override;

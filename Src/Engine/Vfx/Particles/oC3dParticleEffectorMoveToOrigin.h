@@ -13,7 +13,8 @@ class oC3dParticleEffectorMoveToOriginSettings : public oI3dParticleEffectorSett
 public:
     static constexpr std::uint32_t ClassId = 0x0BCEDF38;
     static constexpr std::uint16_t VersionMinor = 0;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;

@@ -14,7 +14,8 @@ class oC3dParticleEffectorNoiseSettings : public oI3dParticleEffectorSetting
 public:
     static constexpr std::uint32_t ClassId = 0x10E2679A;
     static constexpr std::uint16_t VersionMinor = 1;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;

@@ -15,7 +15,8 @@ class oC3dParticleEffectorOrientWithSpeedSettings : public oI3dParticleEffectorS
 public:
     static constexpr std::uint32_t ClassId = 0x06133A4B;
     static constexpr std::uint16_t VersionMinor = 1;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;

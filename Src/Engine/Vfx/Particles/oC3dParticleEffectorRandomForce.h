@@ -16,7 +16,8 @@ class oC3dParticleEffectorRandomForceSettings : public oI3dParticleEffectorSetti
 public:
     static constexpr std::uint32_t ClassId = 0x088C38DE;
     static constexpr std::uint16_t VersionMinor = 1;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;

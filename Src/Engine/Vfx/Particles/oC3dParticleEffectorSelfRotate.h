@@ -14,7 +14,8 @@ class oC3dParticleEffectorSelfRotateSettings : public oI3dParticleEffectorSettin
 public:
     static constexpr std::uint32_t ClassId = 0x04BF374A;
     static constexpr std::uint16_t VersionMinor = 0;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;

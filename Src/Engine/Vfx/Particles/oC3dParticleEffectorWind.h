@@ -14,7 +14,8 @@ class oC3dParticleEffectorWindSettings : public oI3dParticleEffectorSetting
 public:
     static constexpr std::uint32_t ClassId = 0x1196BAE1;
     static constexpr std::uint16_t VersionMinor = 0;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetRuntimeMetaClass() const override;

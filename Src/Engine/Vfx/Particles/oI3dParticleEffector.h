@@ -50,7 +50,8 @@ class oI3dParticleEffectorSetting : public oIRsSettings
 
 public:
     static constexpr std::uint32_t ClassId = 0x04BC30AA;
-    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass);
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
 
