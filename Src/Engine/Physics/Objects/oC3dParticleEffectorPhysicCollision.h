@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Physics/oCPhysicFilter.h"
-#include "Engine/Vfx/oI3dParticleEffector.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
-#include "Engine/Vfx/oI3dParticleEffector.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 #include "Engine/Vfx/oI3dParticleEmitter.h"
 #include "Engine/Vfx/Particles/oI3dParticleRenderer.h"
 

@@ -3,7 +3,7 @@
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
-#include "Engine/Vfx/oI3dParticleEffector.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 #include "Engine/Vfx/oI3dParticleEmitter.h"
 #include "Engine/Vfx/Particles/oI3dParticleRenderer.h"
 

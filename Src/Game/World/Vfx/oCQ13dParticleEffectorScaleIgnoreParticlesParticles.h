@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Vfx/oI3dParticleEffector.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 #include <cstdint>
 
