@@ -28,6 +28,7 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -116,7 +117,10 @@ struct oSPositions
             r = m_pData[m_uAt++ % m_uSize];
         float f;
         std::memcpy(&f, ab, 4);
-        return f;
+        // Finite values are kept within a scene's reach (a path thousands
+        // of chords long is valid but only slows every run down); NaN and
+        // the infinities come through.
+        return std::isfinite(f) && std::fabs(f) > 100.0f ? std::fmod(f, 100.0f) : f;
     }
     oCVec3 NextVec() { return oCVec3(Next(), Next(), Next()); }
 };

@@ -84,12 +84,17 @@ void oC3dBillboardBeamRenderer::BuildBeamGeometry(oSTriangleMesh& a_rMesh, const
     if (n < 2 || !HasRoom(a_rMesh, 2ull * n))
         return;
     const std::uint32_t b = a_rMesh.GetNbVertices();
+    const std::uint32_t uFirstTriangle = a_rMesh.GetNbTriangles();
+    a_rMesh.m_vVertices.SetCount(b + 2 * n);
+    a_rMesh.m_vTriangles.SetCount(uFirstTriangle + 2 * (n - 1));
+    oSTriangle* pTriangle = a_rMesh.m_vTriangles.Data() + uFirstTriangle;
     for (std::uint32_t i = 0; i + 1 < n; ++i)
     {
         const std::uint32_t k = b + 2 * i;
-        a_rMesh.m_vTriangles.Add(oSTriangle{{k, k + 1, k + 2}});
-        a_rMesh.m_vTriangles.Add(oSTriangle{{k + 2, k + 1, k + 3}});
+        *pTriangle++ = oSTriangle{{k, k + 1, k + 2}};
+        *pTriangle++ = oSTriangle{{k + 2, k + 1, k + 3}};
     }
+    oSVertex* pVertex = a_rMesh.m_vVertices.Data() + b;
     for (std::uint32_t i = 0; i < n; ++i)
     {
         const oCBeamPoint& r = a_rBeam.m_voPoints[i];
@@ -98,18 +103,10 @@ void oC3dBillboardBeamRenderer::BuildBeamGeometry(oSTriangleMesh& a_rMesh, const
         v3Side = fSquared > 3e-6f ? v3Side * (1.0f / std::sqrt(fSquared)) : m_v3FallbackSide;
         const float h = r.m_fSize * 0.5f;
         const oCVec3 N = oCVec3::Cross(v3Side, r.m_v3Direction);
-        const float u = oBeamPointU(a_rBeam, r.m_fDistance);
+        const float u = oBeamPointU(a_rBeam, r.m_fDistance) + r.m_v2UvOffset.m_fX;
         const oCColor c{r.m_afColour[0], r.m_afColour[1], r.m_afColour[2], r.m_afColour[3]};
-        oSVertex oMinus;
-        oMinus.m_v3Position = r.m_v3Position - v3Side * h;
-        oMinus.m_v3Normal = N;
-        oMinus.m_v2TexCoord = oCVec2(u + r.m_v2UvOffset.m_fX, 1.0f + r.m_v2UvOffset.m_fY);
-        oMinus.m_cColor = c;
-        oSVertex oPlus = oMinus;
-        oPlus.m_v3Position = r.m_v3Position + v3Side * h;
-        oPlus.m_v2TexCoord = oCVec2(u + r.m_v2UvOffset.m_fX, r.m_v2UvOffset.m_fY);
-        a_rMesh.m_vVertices.Add(oMinus);
-        a_rMesh.m_vVertices.Add(oPlus);
+        *pVertex++ = oSVertex{r.m_v3Position - v3Side * h, N, oCVec2(u, 1.0f + r.m_v2UvOffset.m_fY), c};
+        *pVertex++ = oSVertex{r.m_v3Position + v3Side * h, N, oCVec2(u, r.m_v2UvOffset.m_fY), c};
     }
 }
 
@@ -175,29 +172,30 @@ void oC3dMeshBeamRenderer::BuildBeamGeometry(oSTriangleMesh& a_rMesh, const oSBe
         }
     }
     const std::uint32_t b = a_rMesh.GetNbVertices();
+    const std::uint32_t uFirstTriangle = a_rMesh.GetNbTriangles();
+    a_rMesh.m_vVertices.SetCount(b + n * (k + 1));
+    a_rMesh.m_vTriangles.SetCount(uFirstTriangle + 2 * (n - 1) * k);
+    oSTriangle* pTriangle = a_rMesh.m_vTriangles.Data() + uFirstTriangle;
     for (std::uint32_t i = 0; i + 1 < n; ++i)
         for (std::uint32_t j = 0; j < k; ++j)
         {
             const std::uint32_t a = b + i * (k + 1) + j, c = a + k + 1;
-            a_rMesh.m_vTriangles.Add(oSTriangle{{a, a + 1, c}});
-            a_rMesh.m_vTriangles.Add(oSTriangle{{a + 1, c + 1, c}});
+            *pTriangle++ = oSTriangle{{a, a + 1, c}};
+            *pTriangle++ = oSTriangle{{a + 1, c + 1, c}};
         }
+    oSVertex* pVertex = a_rMesh.m_vVertices.Data() + b;
     for (std::uint32_t i = 0; i < n; ++i)
     {
         const oCBeamPoint& r = a_rBeam.m_voPoints[i];
         const oSBeamLookFrame oFrame = oSBeamLookFrame::Of(r.m_v3Direction);
-        const float u = oBeamPointU(a_rBeam, r.m_fDistance);
+        const float u = oBeamPointU(a_rBeam, r.m_fDistance) + r.m_v2UvOffset.m_fX;
         const oCColor c{r.m_afColour[0], r.m_afColour[1], r.m_afColour[2], r.m_afColour[3]};
         for (std::uint32_t j = 0; j <= k; ++j)
         {
-            oSVertex o;
-            const oCVec3 v3Out = oFrame(m_vRing[j % k]) * r.m_fSize;
-            o.m_v3Position = r.m_v3Position + v3Out;
+            const oCVec3 v3Out = oFrame(m_vRing[j == k ? 0 : j]) * r.m_fSize;
             const float fLength = v3Out.Length();
-            o.m_v3Normal = fLength > 0.0f ? v3Out * (1.0f / fLength) : oCVec3();
-            o.m_v2TexCoord = oCVec2(u + r.m_v2UvOffset.m_fX, float(j) / float(k) + r.m_v2UvOffset.m_fY);
-            o.m_cColor = c;
-            a_rMesh.m_vVertices.Add(o);
+            *pVertex++ = oSVertex{r.m_v3Position + v3Out, fLength > 0.0f ? v3Out * (1.0f / fLength) : oCVec3(),
+                                  oCVec2(u, float(j) / float(k) + r.m_v2UvOffset.m_fY), c};
         }
     }
 }
