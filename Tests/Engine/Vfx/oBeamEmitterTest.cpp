@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -607,5 +608,91 @@ TEST(BeamRendererSettings, TheTubeReadsASignedCountFromMinorZeroAndRefusesHugeCo
         oC3dMeshBeamRendererSetting oRead;
         EXPECT_EQ(oLoadText(s, &oRead), c.m_bLoads) << c.m_sVersion << " " << c.m_sCount << "\n" << s;
         EXPECT_EQ(oRead.m_uSegmentCount, c.m_bLoads ? c.m_uCount : 6u);
+    }
+}
+
+namespace oBeamEmitterTest
+{
+// A tube renderer that runs a hook after building each beam.
+class oCHookedTubeRenderer : public oC3dMeshBeamRenderer
+{
+public:
+    void BuildBeamGeometry(oSTriangleMesh& a_rMesh, const oSBeam& a_rBeam) override
+    {
+        ++m_iBuilt;
+        oC3dMeshBeamRenderer::BuildBeamGeometry(a_rMesh, a_rBeam);
+        if (m_fnHook)
+            m_fnHook();
+    }
+    int m_iBuilt = 0;
+    std::function<void()> m_fnHook;
+};
+} // namespace oBeamEmitterTest
+
+TEST(BeamRenderers, HandlersThatAddRemoveOrDestroyDuringTheBuildStopTheWalkSafely)
+{
+    enum EAct
+    {
+        Add,
+        Clear,
+        DestroyObject,
+        DestroyRenderer
+    };
+    struct oSCase
+    {
+        EAct m_eAct;
+        int m_iBuilt;
+        uint32_t m_uPrimitives;
+    };
+    const oSCase aCases[] = {{Add, 4, 1}, {Clear, 1, 1}, {DestroyObject, 1, 0}, {DestroyRenderer, 1, 0}};
+    for (const oSCase& c : aCases)
+    {
+        oSBeamDrawRig o;
+        for (int i = 0; i < 3; ++i)
+            o.AddBeam(2, oCVec3(float(i), 0, 0));
+        oC3dMeshBeamRendererSetting oSetting;
+        oSetting.m_rMaterial.HoldResource(o.m_pMaterial.Get());
+        auto* pRenderer = new oCHookedTubeRenderer();
+        pRenderer->ApplySettings(&oSetting);
+        int* piBuilt = &pRenderer->m_iBuilt;
+        int iBuiltWhenDestroyed = 0;
+        bool bOnce = false;
+        bool bRendererGone = false;
+        pRenderer->m_fnHook = [&]() {
+            if (bOnce)
+                return;
+            bOnce = true;
+            switch (c.m_eAct)
+            {
+            case Add:
+                o.AddBeam(2, oCVec3(9, 0, 0));
+                break;
+            case Clear:
+                o.m_pObject->Clear();
+                break;
+            case DestroyObject:
+                delete o.m_pObject;
+                o.m_pObject = nullptr;
+                break;
+            case DestroyRenderer:
+                iBuiltWhenDestroyed = *piBuilt;
+                bRendererGone = true;
+                delete pRenderer;
+                break;
+            }
+        };
+        oCBeamGraphic3dObject* pObject = o.m_pObject;
+        oSBeamBoundsAccumulator oBounds;
+        pRenderer->Draw(o.m_oView, *pObject, oBounds);
+        EXPECT_EQ(o.m_oView.m_vPrimitives.Count(), c.m_uPrimitives) << int(c.m_eAct);
+        if (bRendererGone)
+        {
+            EXPECT_EQ(iBuiltWhenDestroyed, c.m_iBuilt);
+            continue;
+        }
+        EXPECT_EQ(pRenderer->m_iBuilt, c.m_iBuilt) << int(c.m_eAct);
+        if (c.m_eAct == Add)
+            EXPECT_EQ(o.Mesh(*pRenderer)->GetNbVertices(), 4u * 14u);
+        delete pRenderer;
     }
 }

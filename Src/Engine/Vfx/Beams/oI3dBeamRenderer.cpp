@@ -83,15 +83,26 @@ void oI3dBeamRenderer::RenderBeams(oIDrawPrimitiveHandler& a_rView, oCBeamGraphi
     oI3dGraphNode* pNode = a_rObject.GetNode();
     if (!pNode || !m_pMeshBuffer || !m_pMesh)
         return;
-    oCMeshBuffer& rBuffer = *m_pMeshBuffer.Get();
+    // The buffer is held here too, so that it can be closed even when a
+    // handler destroyed the renderer.
+    const oCTResourcePtr<oCMeshBuffer> pHeld = m_pMeshBuffer;
+    oCMeshBuffer& rBuffer = *pHeld.Get();
     rBuffer.Lock();
     rBuffer.m_oParts.Clear();
+    oCLifeGuard oObjectAlive(a_rObject.GetLifeAnchor());
+    oCLifeGuard oSelfAlive(m_oLife);
     for (std::uint32_t u = 0; u < a_rObject.GetBeamCount(); ++u)
     {
         oSTriangleMesh* pMesh = rBuffer.m_oParts.GetFirstMesh();
         if (pMesh->GetNbVertices() >= MaxVertices)
             break;
         BuildBeamGeometry(*pMesh, a_rObject.GetBeam(u));
+        if (!oObjectAlive.IsAlive() || !oSelfAlive.IsAlive())
+        {
+            rBuffer.MarkDirty();
+            rBuffer.Unlock();
+            return;
+        }
     }
     rBuffer.MarkDirty();
     rBuffer.Unlock();

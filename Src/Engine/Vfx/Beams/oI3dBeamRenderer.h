@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCBox3.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
@@ -72,7 +73,9 @@ public:
     virtual void ReleaseGeometry(bool a_bAll);
     // Nothing when the object hangs on no node. Otherwise the geometry of
     // every beam is rebuilt, its box merged into the accumulator and one
-    // draw item handed to the view.
+    // draw item handed to the view. BuildBeamGeometry may add or remove
+    // beams (the count is read again at each step) or destroy the object
+    // or the renderer: the walk then stops and nothing is drawn.
     void RenderBeams(oIDrawPrimitiveHandler& a_rView, oCBeamGraphic3dObject& a_rObject,
                      oSBeamBoundsAccumulator& a_rBounds, oCMaterial* a_pMaterial);
     // Appends the triangles of one beam to the mesh; the base adds none.
@@ -90,4 +93,5 @@ public:
 protected:
     oCTResourcePtr<oCMeshBuffer> m_pMeshBuffer;
     oCTResourcePtr<oCMesh> m_pMesh;
+    oCLifeAnchor m_oLife;
 };
