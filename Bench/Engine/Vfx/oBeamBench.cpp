@@ -1,7 +1,7 @@
 // Beam paths and tubes. Flattening: 10,000 planar cubics (a few units
 // across, bent differently) through the kernel's adaptive flattening, one
 // cubic at a time as a beam emitter does, beside cairo's flat copy of one
-// path of the same curves; cairo's tolerance (0.02) is chosen so that both
+// path of the same curves; cairo's tolerance (0.0075) is chosen so that both
 // make about the same number of points ("points" counts them). Tubes: 100
 // beams of 50 points built into one triangle mesh by the tube renderer (6
 // segments) beside a plain glm loop that writes the same 48-byte vertices
@@ -27,7 +27,7 @@
 namespace oBeamBench
 {
 constexpr uint32_t kuCubics = 10000;
-constexpr float kfCairoTolerance = 0.02f;
+constexpr float kfCairoTolerance = 0.0075f;
 constexpr uint32_t kuTubes = 100;
 constexpr uint32_t kuTubePoints = 50;
 constexpr uint32_t kuSegments = 6;
