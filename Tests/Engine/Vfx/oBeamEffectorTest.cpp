@@ -1,4 +1,14 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oSDrawPrimitive.h"
+#include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Vfx/Beams/oC3dBeamEffect.h"
+#include "Engine/Vfx/Beams/oC3dBeamEffectSetting.h"
+#include "Engine/Vfx/Beams/oC3dBeamEmitter.h"
+#include "Engine/Vfx/Beams/oC3dBeamRenderers.h"
 #include "Engine/Vfx/Beams/oC3dBeamEffectors.h"
 #include "Engine/Vfx/Beams/oCBeamGraphic3dObject.h"
 
@@ -429,4 +439,76 @@ TEST(BeamEffectorSettings, StoreTheirValuesInOrderAndRefuseOutOfRangeKinds)
         EXPECT_EQ(oRead.m_oColorAlongBeam.GetKeyCount(), 3u);
         EXPECT_EQ(oSaveText(&oRead), oSaveText(&oSaved));
     }
+}
+
+namespace oBeamEffectorTest
+{
+struct oSNoCameraView : oIDrawPrimitiveHandler
+{
+    bool HandlePrimitive(const oSDrawPrimitive&) override { return true; }
+    bool InsertPrimitive(const oSDrawPrimitive&) override { return true; }
+    bool ShareWithDependants(const oSDrawPrimitive&) override { return false; }
+    oSForwardLightList* GetForwardLights() const override { return nullptr; }
+    oCMaterial* GetDefaultMaterial() const override { return nullptr; }
+    oCCamera* GetCamera() const override { return nullptr; }
+    oIRenderCuller* GetCuller() const override { return nullptr; }
+};
+} // namespace oBeamEffectorTest
+
+TEST(BeamEffectWithItsParts, ADirectBeamFadesOutAfterAStopAndTheTubeBoundsIt)
+{
+    oSScheduler oHost;
+    oCSceneGraph oGraph;
+    oGraph.SetStepHost(&oHost);
+    auto* pNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pNode);
+    auto* pSetting = static_cast<oC3dBeamEffectSetting*>(oCreateSerializable(oC3dBeamEffectSetting::GetStaticMetaClass()));
+    pSetting->m_v3TargetPosition = oCVec3(0, 0, 10);
+    pSetting->m_oEmitters.AddSettings(
+        static_cast<oC3dBeamEmitterSettings*>(oCreateSerializable(oC3dBeamEmitterSettings::GetStaticMetaClass())));
+    auto* pFade = static_cast<oC3dBeamEffectorFadeSetting*>(
+        oCreateSerializable(oC3dBeamEffectorFadeSetting::GetStaticMetaClass()));
+    pFade->m_fFadeInTime = 0.25f;
+    pFade->m_fFadeOutTime = 0.25f;
+    pSetting->m_oEffectors.AddSettings(pFade);
+    auto* pTube = static_cast<oC3dMeshBeamRendererSetting*>(
+        oCreateSerializable(oC3dMeshBeamRendererSetting::GetStaticMetaClass()));
+    oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
+    pTube->m_rMaterial.HoldResource(pMaterial.Get());
+    pSetting->m_oRenderers.AddSettings(pTube);
+    {
+        oC3dBeamEffect oEffect;
+        oEffect.ApplySettings(pSetting);
+        oEffect.AttachToNode(pNode);
+        oSTime oTime;
+        oEffect.Start(oTime);
+        oTime.m_fDelta = 0.1f;
+        oHost.Run(oTime);
+        const oSBeam& rBeam = oEffect.GetGraphicObject().GetBeam(0);
+        ASSERT_EQ(rBeam.m_voPoints.Count(), 15u);
+        EXPECT_FLOAT_EQ(rBeam.m_voPoints[0].m_afColour[3], 0.4f);
+        oSNoCameraView oView;
+        oEffect.GetGraphicObject().Render(oView);
+        EXPECT_EQ(oView.m_vPrimitives.Count(), 1u);
+        // The hexagonal tube of radius 0.5 around the beam along z bounds the
+        // object (a corner on x, flat sides 0.5 sin 60 degrees off in y).
+        const oCBox3& rBounds = oEffect.GetGraphicObject().GetLocalBounds();
+        EXPECT_NEAR(rBounds.m_v3Max.m_fZ, 10.0f, 1e-4f);
+        EXPECT_NEAR(rBounds.m_v3Max.m_fX, 0.5f, 1e-3f);
+        EXPECT_NEAR(rBounds.m_v3Min.m_fY, -0.4330127f, 1e-3f);
+
+        oEffect.Stop(false);
+        oHost.Run(oTime);
+        EXPECT_TRUE(oEffect.IsScheduled());
+        EXPECT_FLOAT_EQ(oEffect.GetGraphicObject().GetBeam(0).m_voPoints[7].m_afColour[3], 0.6f);
+        oHost.Run(oTime);
+        EXPECT_TRUE(oEffect.IsScheduled());
+        oHost.Run(oTime); // 0.3 s after the stop: ended
+        EXPECT_FALSE(oEffect.IsScheduled());
+        EXPECT_EQ(oEffect.GetGraphicObject().GetBeamCount(), 0u);
+        EXPECT_EQ(oEffect.GetEmitters().Get(0)->GetBeam(), nullptr);
+        EXPECT_TRUE(oEffect.GetRenderers().Get(0)->GetMeshBuffer()->m_oParts.m_vpMeshes.IsEmpty());
+        oEffect.Detach();
+    }
+    oDestroySerializable(pSetting);
 }
