@@ -107,6 +107,30 @@ TEST(BeamEmitter, TheDefaultPathIsStraightAndItsPointCountFollowsTheChordLimit)
     }
 }
 
+TEST(BeamEmitter, ATinyChordLimitCountsAsAThousandthOfTheBeam)
+{
+    struct oSCase
+    {
+        float m_fMaxSegment;
+        float m_fLength;
+    };
+    for (const oSCase& c : {oSCase{1e-20f, 10.0f}, oSCase{1e-3f, 100.0f}, oSCase{1e-30f, 0.5f}})
+    {
+        oSEmitterRig o;
+        o.m_oSetting.m_fMaxSegmentLength = c.m_fMaxSegment;
+        o.Place(oCVec3(0, 0, 0), oCVec3(0, 0, c.m_fLength));
+        o.m_pEmitter->StartBeam(o.m_oContext);
+        const oSBeam& r = o.Build();
+        const uint32_t n = r.m_voPoints.Count();
+        EXPECT_GT(n, oC3dBeamEmitter::MaxChordsPerPath) << c.m_fLength;
+        EXPECT_LE(n, 2 * oC3dBeamEmitter::MaxChordsPerPath + 1) << c.m_fLength;
+        for (uint32_t i = 1; i < n; ++i)
+            ASSERT_LE(r.m_voPoints[i].m_fDistance - r.m_voPoints[i - 1].m_fDistance,
+                      c.m_fLength / float(oC3dBeamEmitter::MaxChordsPerPath) * 1.001f);
+        EXPECT_NEAR(r.m_voPoints[n - 1].m_fDistance, c.m_fLength, c.m_fLength * 1e-4f);
+    }
+}
+
 TEST(BeamEmitter, PointsTakeTheSettingsSizeColourAndUvModeAndKeepTheirUvOffset)
 {
     oSEmitterRig o;
@@ -595,7 +619,7 @@ TEST(BeamRendererSettings, TheTubeReadsASignedCountFromMinorZeroAndRefusesHugeCo
     };
     const oSCase aCases[] = {
         {"1.1", "9", true, 9},  {"1.0", "9", true, 9},     {"1.0", "-1", false, 6},
-        {"1.1", "4294967295", false, 6}, {"1.1", "1024", true, 1024}, {"1.1", "1025", false, 6},
+        {"1.1", "4294967295", false, 6}, {"1.1", "256", true, 256}, {"1.1", "257", false, 6},
     };
     for (const oSCase& c : aCases)
     {

@@ -173,6 +173,23 @@ void oC3dBeamEmitter::BuildPath(const oSBeamUpdateContext& a_rContext)
         oCBeamGraphic3dObject::ResizePoints(*m_pBeam, 0);
         return;
     }
+    // A chord limit far below the beam's size would make every frame
+    // flatten and draw tens of thousands of points from one stored value:
+    // the limit is at least the length of the control polygon (which the
+    // path never exceeds) over MaxChordsPerPath.
+    const float fMax = pSetting->m_fMaxSegmentLength;
+    if (fMax > 0.0f)
+    {
+        const float fPolygon = (av3[1] - av3[0]).Length() + (av3[2] - av3[1]).Length() + (av3[3] - av3[2]).Length();
+        const float fFloor = fPolygon * (1.0f / float(MaxChordsPerPath));
+        const float fChord = fMax > fFloor ? fMax : fFloor;
+        const float fSquared = fChord * fChord;
+        if (fSquared != m_oPath.m_fMaxSegmentSquared)
+        {
+            m_oPath.m_fMaxSegmentSquared = fSquared;
+            m_oPath.m_bBaked = false;
+        }
+    }
     for (std::uint32_t i = 0; i < 4; ++i)
         m_oPath.SetControlPoint(i, av3[i]);
     // A path sampled uniformly (at construction, by the editor) counts as

@@ -12,7 +12,9 @@
 // beam's length) and follow their goals through a damped spring (stiffness
 // 0: at once). The start frame is the node's rotation, or looks along the
 // beam. A maximum segment length above 0 bounds the chord of every piece of
-// the flattened path.
+// the flattened path (but never below a 1024th of the length of the
+// control polygon: a tiny limit would make every frame build tens of
+// thousands of points).
 //
 // Stored form after the base's: stiffness, damping, start tangent, start
 // offset, end tangent, end offset (three floats each), use node
@@ -49,6 +51,8 @@ class oC3dBeamEmitter : public oI3dBeamEmitter
 
 public:
     static constexpr std::uint32_t ClassId = 306682431;
+    // The chord limit is never below the control polygon's length over this.
+    static constexpr std::uint32_t MaxChordsPerPath = 1024;
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassHash() const override { return ClassId; }
 

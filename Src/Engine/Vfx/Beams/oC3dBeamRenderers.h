@@ -74,7 +74,7 @@ class oC3dMeshBeamRendererSetting : public oI3dBeamRendererSetting
 public:
     static constexpr std::uint32_t ClassId = 307214128;
     static constexpr std::uint16_t VersionMinor = 1;
-    static constexpr std::uint32_t MaxSegmentCount = 1024;
+    static constexpr std::uint32_t MaxSegmentCount = 256;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 

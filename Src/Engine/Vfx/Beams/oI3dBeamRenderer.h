@@ -56,7 +56,7 @@ class oI3dBeamRenderer : public oIRsRuntime
 
 public:
     static constexpr std::uint32_t ClassId = 307213346;
-    static constexpr std::uint32_t MaxVertices = 1u << 20;
+    static constexpr std::uint32_t MaxVertices = 1u << 18;
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassHash() const override { return ClassId; }
 
