@@ -55,6 +55,9 @@ public:
     void Render(oIDrawPrimitiveHandler& a_rView);
 
     void SetRendererPool(oCTRsRuntimePool<oI3dBeamRenderer>* a_pPool) { m_pRenderers = a_pPool; }
+    // For walks over the beams that call out (a guard learns whether the
+    // object was destroyed meanwhile).
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
     oCTRsRuntimePool<oI3dBeamRenderer>* GetRendererPool() const { return m_pRenderers; }
 
     // Called from the destructor, so that an effect that keeps the object on

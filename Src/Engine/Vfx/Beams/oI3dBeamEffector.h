@@ -47,8 +47,10 @@ public:
         const auto* p = static_cast<const oI3dBeamEffectorSetting*>(m_pSettings);
         return p && p->m_bActive;
     }
-    // Null points the effector back at the shared word.
-    void SetRandomState(std::uint32_t* a_puState) { m_puRandomState = a_puState; }
+    // Null points the effector at the shared word.
+    void SetRandomState(std::uint32_t* a_puState) { m_puRandomState = a_puState ? a_puState : &SharedRandomState(); }
+    // Whether a state was given (the effect gives one at every start).
+    bool HasRandomState() const { return m_puRandomState != nullptr; }
     std::uint32_t* GetRandomState() const { return m_puRandomState ? m_puRandomState : &SharedRandomState(); }
     // The beam effectors' shared word (one per thread, 1 at first).
     static std::uint32_t& SharedRandomState();

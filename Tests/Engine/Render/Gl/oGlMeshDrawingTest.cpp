@@ -1018,3 +1018,99 @@ TEST_F(MeshDrawing, ABillboardAndAMeshParticleDrawWhereTheirParticlesAre)
     oDestroySerializable(pMeshSetting);
     oglDeleteProgram(uProgram);
 }
+
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/Vfx/Beams/oC3dBeamRenderers.h"
+#include "Engine/Vfx/Beams/oCBeamGraphic3dObject.h"
+
+namespace
+{
+// Keeps the primitives a beam renderer hands over and shows it a camera.
+struct oSBeamViewHandler : oSKeepingHandler
+{
+    oCCamera* GetCamera() const override { return m_pCamera; }
+    oCCamera* m_pCamera = nullptr;
+};
+} // namespace
+
+TEST_F(MeshDrawing, ABeamRibbonAndTubeDrawAlongTheBeam)
+{
+    oSResourceManager::Get().Start();
+    oCSceneGraph oGraph;
+    auto* pNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pNode);
+    auto* pObject = new oCBeamGraphic3dObject();
+    pNode->AttachObject(pObject);
+    // A red beam across the middle of the window, along x.
+    oSBeam& rBeam = pObject->AddBeam();
+    oCBeamGraphic3dObject::ResizePoints(rBeam, 3);
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        oCBeamPoint& p = rBeam.m_voPoints[i];
+        p.m_v3Position = oCVec3(-0.5f + 0.5f * float(i), 0.0f, 0.0f);
+        p.m_v3Direction = oCVec3(1, 0, 0);
+        p.m_fDistance = 0.5f * float(i);
+        p.m_fSize = 0.4f;
+        p.m_afColour[1] = p.m_afColour[2] = 0.0f;
+    }
+    const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+    ASSERT_NE(uProgram, 0u);
+    oglUseProgram(uProgram);
+    oglUniform1i(oglGetUniformLocation(uProgram, "mode"), 0);
+    oSRenderViewContext oContext;
+    oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
+    ASSERT_TRUE(pMaterial);
+    // Seen from +z: the ribbon lies in the window's plane.
+    oCCamera oCamera;
+    oCamera.SetPositionTarget(oCVec3(0, 0, 5), oCVec3(0, 0, 0));
+
+    oC3dBillboardBeamRendererSetting oRibbon;
+    oRibbon.m_rMaterial.HoldResource(pMaterial.Get());
+    oC3dMeshBeamRendererSetting oTube;
+    oTube.m_rMaterial.HoldResource(pMaterial.Get());
+    auto* pRibbon = static_cast<oI3dBeamRenderer*>(oCreateRsRuntime(oC3dBillboardBeamRenderer::GetStaticMetaClass()));
+    pRibbon->ApplySettings(&oRibbon);
+    auto* pTube = static_cast<oI3dBeamRenderer*>(oCreateRsRuntime(oC3dMeshBeamRenderer::GetStaticMetaClass()));
+    pTube->ApplySettings(&oTube);
+    struct oSCase
+    {
+        oI3dBeamRenderer* m_pRenderer;
+        uint32_t m_uIndices;
+    };
+    for (const oSCase& c : {oSCase{pRibbon, 2 * 2 * 3}, oSCase{pTube, 2 * 2 * 6 * 3}})
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        oSBeamViewHandler oHandler;
+        oHandler.m_pCamera = &oCamera;
+        oSBeamBoundsAccumulator oBounds;
+        ASSERT_TRUE(c.m_pRenderer->Draw(oHandler, *pObject, oBounds));
+        // The primitive goes to the handler's queue, as the scene parser takes it.
+        ASSERT_EQ(oHandler.m_vPrimitives.Count(), 1u);
+        oCMeshBuffer* pBuffer = c.m_pRenderer->GetMeshBuffer();
+        ASSERT_TRUE(m_oModule.CreateMeshBuffer(pBuffer));
+        oSDrawItem oItem(oHandler.m_vPrimitives[0]);
+        oItem.m_pPartGeometry = nullptr;
+        oItem.m_pMeshBuffer = pBuffer;
+        oItem.m_pMaterial = pMaterial.Get();
+        m_oModule.DrawRenderItem(&oItem, nullptr, &oContext);
+        EXPECT_EQ(m_oModule.GetLastDraw().m_uCount, c.m_uIndices);
+        uint8_t au8[4] = {};
+        // On the beam: red; a fifth of the window off it (0.2 is its half width): clear.
+        for (int x : {16, 32, 47})
+        {
+            glReadPixels(x, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+            EXPECT_GE(au8[0], 250) << x;
+            EXPECT_LE(au8[1], 5) << x;
+        }
+        glReadPixels(32, 32 + 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+        EXPECT_LE(au8[0], 5);
+        // Beyond the beam's ends: clear.
+        glReadPixels(4, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+        EXPECT_LE(au8[0], 5);
+        EXPECT_TRUE(m_oModule.ReleaseMeshBuffer(pBuffer));
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    oDestroyRsRuntime(pRibbon);
+    oDestroyRsRuntime(pTube);
+    oglDeleteProgram(uProgram);
+}
