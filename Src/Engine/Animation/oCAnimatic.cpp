@@ -12,6 +12,8 @@ void oCAnimatic::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetVersion(1, VersionMinor);
 }
 
+oCAnimatic::oCAnimatic() = default;
+
 oCAnimatic::oCAnimatic(oSStringRef a_Folder, oSStringRef a_Path) { m_rAnimation.Set(a_Folder, a_Path); }
 
 oCAnimatic::oCAnimatic(const oCAnimatic& a_rOther) : oISerializable(a_rOther) { CopyAnimaticFrom(a_rOther); }

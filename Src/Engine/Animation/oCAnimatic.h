@@ -32,7 +32,7 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    oCAnimatic() = default;
+    oCAnimatic();
     oCAnimatic(oSStringRef a_Folder, oSStringRef a_Path);
     // Copies the reference (not the held clip), the timeline's blocs (cloned),
     // the speed and the reverse flag; the copy is not activated.
