@@ -30,7 +30,8 @@
 namespace BasicAnimaticMeshTest
 {
 // With KORVEL_ANIMATICS_SEEDS set to a folder, the files written here become
-// seeds of the animatics load fuzz target (its kind byte, then the file).
+// seeds of the animatics load fuzz target (its kind byte, 16 for mesh
+// settings, 20 as text; then the file).
 void oAnimaticsSeed(const std::string& a_sName, std::uint8_t a_u8Kind, const std::vector<std::uint8_t>& a_rvBytes)
 {
     const char* pDir = std::getenv("KORVEL_ANIMATICS_SEEDS");
@@ -515,6 +516,8 @@ TEST_F(oBasicAnimaticMesh, SettingsReadEveryStoredVersion)
     const std::vector<std::uint8_t> vCurrent = oSaveBinary(&oSource);
     oCString sText;
     ASSERT_TRUE(SaveToText(&oSource, sText));
+    oAnimaticsSeed("animatic-mesh-settings-text", 20,
+                   std::vector<std::uint8_t>(sText.GetText(), sText.GetText() + sText.Length()));
     for (const bool bBinary : {false, true})
     {
         SCOPED_TRACE(bBinary ? "binary" : "text");
@@ -595,7 +598,7 @@ TEST_F(oBasicAnimaticMesh, SettingsReadEveryStoredVersion)
         }
         if (c.m_uMinor == 3)
             EXPECT_EQ(v, vCurrent) << "the spelled-out record is the saver's";
-        oAnimaticsSeed("animatic-mesh-settings-1." + std::to_string(c.m_uMinor), 13, v);
+        oAnimaticsSeed("animatic-mesh-settings-1." + std::to_string(c.m_uMinor) + "-binary", 16, v);
         oCBasicAnimaticMeshSettings oRead;
         ASSERT_TRUE(oLoadBinary(v, &oRead));
         EXPECT_EQ(oRead.m_rGeometryRef.GetPath(), oSStringRef("Samples\\arm.ogeo"));
