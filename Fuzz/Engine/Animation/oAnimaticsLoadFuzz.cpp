@@ -211,6 +211,10 @@ void DriveMesh(oCBasicAnimaticMeshSettings& a_rSettings, const uint8_t* a_pOps, 
         pSkeleton->Rebuild();
         auto* p = new oCGeometry;
         p->m_pSkeleton.Assign(pSkeleton);
+        // A reference of its own for the whole run: the mesh's object and
+        // the settings come and go, and must never release it to zero.
+        static oCTResourcePtr<oCGeometry> s_pHeld;
+        s_pHeld.Assign(p);
         return p;
     }();
     // The stored references name files nobody loads here: the geometry is
