@@ -82,6 +82,7 @@ bool oCSampleAnimaticArm::Build(oCGameScene& a_rScene, oCGameLevel& a_rLevel)
         return false;
     }
     m_oSettings.m_rGeometryRef = static_cast<const oCResourceRef&>(oComponent.m_rGeometry);
+    m_oSettings.m_fUniformScale = kfScale;
     m_oSettings.LoadResources();
     m_pMesh.reset(m_oSettings.CreateMesh());
     if (!LoadFromBinaryBuffer(vSet, &m_pMesh->GetPlayer().GetSet()))

@@ -13,7 +13,7 @@ class oCGameScene;
 // What the program shows of the sample's animatic component until levels can
 // store one: while the current game scene holds legacy level 1's whole
 // level ("Levels", "01_Zadaz\\LVL01_All.level.ot"), a basic animatic mesh
-// stands beside the level's placed arm, its geometry and its animatics read
+// stands at half size in front of the floor, its geometry and its animatics read
 // from "Meshes\\Samples\\ArmAnimatics.ot" (an animatic geometry component),
 // and plays the component's first group ("Wave") looping: its alternates
 // follow each other at their blend-in before each end. The mesh is driven by
@@ -26,8 +26,11 @@ class oCGameScene;
 class oCSampleAnimaticArm : public oIEngineModule, public oIGameSceneContext
 {
 public:
-    // Where the mesh's root stands in the level (the shoulder).
+    // Where the mesh's root stands in the level (the shoulder), in front of
+    // the floor's right edge, clear of what the level's frame probes show.
     static constexpr float kafPlace[3] = {-3.5f, 0.5f, 0.0f};
+    // Its scale: the wave stays clear of the floor and the splash beyond it.
+    static constexpr float kfScale = 0.5f;
 
     oCSampleAnimaticArm() = default;
     ~oCSampleAnimaticArm() override;
