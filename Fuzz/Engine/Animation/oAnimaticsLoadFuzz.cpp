@@ -1,8 +1,8 @@
 // Fuzzes animatic sets, groups, external groups and probability records read
 // from bytes by the binary or the text object loader. The first byte chooses
 // the object (its low two bits: 0 set, 1 group, 2 external group, 3
-// probability record; with bit 3 an animatic geometry component instead)
-// and the loader (bit 2: text). Whatever the load
+// probability record; with bit 3 an animatic geometry component, with bit 4
+// basic animatic mesh settings instead) and the loader (bit 2: text). Whatever the load
 // answered, the object keeps its invariants (one default and one current
 // probability per alternate, every alternate naming its group, every group
 // its set), picks an alternate in range, activates and deactivates, copies,
@@ -10,7 +10,10 @@
 // frames on a one-bone skeleton, every alternate holding a clip of one of
 // two lengths, with play requests, stops, speed changes, external groups
 // and resizes chosen by the bytes. A component registers (its player's set
-// activates), plays the same way, and unregisters.
+// activates), plays the same way, and unregisters. Mesh settings save and
+// read again to the same values, copy, and make a mesh on a one-bone
+// skinned geometry that plays an external group of byte-chosen requests
+// for 100 frames (updates, poses, debug text, scales, tints).
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
@@ -20,12 +23,17 @@
 #include "Engine/Animation/oCAnimaticsPlayer.h"
 #include "Engine/Animation/oCAnimaticsSet.h"
 #include "Engine/Animation/oCAnimation.h"
+#include "Engine/Animation/oCBasicAnimaticMesh.h"
+#include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Animation/oCExternalAnimaticsGroup.h"
 #include "Engine/Application/oCrashHandler.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -191,6 +199,80 @@ void Play(oCAnimaticsPlayer& a_rPlayer, const uint8_t* a_pOps, size_t a_uOps)
     a_rPlayer.Stop();
     a_rPlayer.Deactivate();
 }
+// A mesh over the loaded settings on a skinned geometry of one bone, driven
+// for 100 frames by the tail of the input.
+void DriveMesh(oCBasicAnimaticMeshSettings& a_rSettings, const uint8_t* a_pOps, size_t a_uOps)
+{
+    static oCAnimation s_oClip;
+    static oCGeometry* const s_pGeometry = [] {
+        FillClip(s_oClip, 0.5f);
+        auto* pSkeleton = new oCSkeleton;
+        pSkeleton->AddBone(oCString("root"));
+        pSkeleton->Rebuild();
+        auto* p = new oCGeometry;
+        p->m_pSkeleton.Assign(pSkeleton);
+        // A reference of its own for the whole run: the mesh's object and
+        // the settings come and go, and must never release it to zero.
+        static oCTResourcePtr<oCGeometry> s_pHeld;
+        s_pHeld.Assign(p);
+        return p;
+    }();
+    // The stored references name files nobody loads here: the geometry is
+    // the skinned one, the materials none.
+    a_rSettings.m_rGeometryRef.Set(oSStringRef("Meshes"), oSStringRef("fuzz.ogeo"));
+    a_rSettings.m_rGeometryRef.HoldResource(s_pGeometry);
+    a_rSettings.m_rFirstMaterialRef.Clear();
+    a_rSettings.m_rSecondMaterialRef.Clear();
+    std::unique_ptr<oCBasicAnimaticMesh> pMesh(a_rSettings.CreateMesh());
+    pMesh->Create(nullptr, nullptr);
+    if (!pMesh->IsAnimated() || !dynamic_cast<oCAnimGraphic3dObject*>(pMesh->GetGraphicObject()))
+        std::abort();
+    oCExternalAnimaticsGroup oGroup;
+    oGroup.AddAlternate();
+    oGroup.m_vpAlternates[0]->m_rAnimation.HoldResource(&s_oClip);
+    pMesh->AddExternalGroup(&oGroup);
+    oCString sText;
+    for (int iFrame = 0; iFrame < 100; ++iFrame)
+    {
+        const uint8_t u = a_uOps ? a_pOps[std::size_t(iFrame) % a_uOps] : uint8_t(iFrame);
+        oSAnimaticPlayParams oParams;
+        oParams.m_bLoop = (u & 8) == 0;
+        oParams.m_fStartTime = float(u & 7) * 0.1f;
+        switch (u % 7)
+        {
+        case 0:
+            pMesh->PlayExternalGroup(&oGroup, oParams);
+            break;
+        case 1:
+            pMesh->SetAnimSpeed(float(std::int32_t(u >> 4) - 8) * 0.5f);
+            break;
+        case 2:
+            pMesh->SetRelativeScale(float(u >> 4) * 0.25f);
+            break;
+        case 3:
+            pMesh->SetColor(float(u >> 4) / 15.0f, 0.5f, 0.5f, 1.0f);
+            break;
+        case 4:
+            pMesh->m_bSecondPose = !pMesh->m_bSecondPose;
+            break;
+        case 5:
+            if (pMesh->WillGroupReachEnd(&oGroup, 0.1f) && !pMesh->IsPlayingGroup(&oGroup))
+                std::abort();
+            break;
+        default:
+            pMesh->GetPlayer().Stop();
+            break;
+        }
+        pMesh->Update(float(u & 3) * 0.03f);
+        pMesh->ApplyPose();
+        pMesh->BuildDebugText(sText);
+        if (pMesh->GetScale().m_fX < 0.001f && (u % 7) == 2)
+            std::abort();
+    }
+    pMesh->RemoveExternalGroup(&oGroup);
+    pMesh->Release();
+    a_rSettings.m_rGeometryRef.ReleaseResource();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -216,6 +298,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     };
     oCTVector<uint8_t> vSaved;
     const size_t uOps = a_uSize > 9 ? 8 : 0;
+    if (a_pData[0] & 16)
+    {
+        oCBasicAnimaticMeshSettings oSettings;
+        Load(&oSettings);
+        oCBasicAnimaticMeshSettings oCopy(oSettings);
+        SaveToBinaryBuffer(&oSettings, vSaved);
+        oCBasicAnimaticMeshSettings oAgain;
+        if (!LoadFromBinaryBuffer(vSaved, &oAgain) || oAgain.m_bFlag != oSettings.m_bFlag ||
+            oCopy.m_bFlag != oSettings.m_bFlag ||
+            std::memcmp(&oAgain.m_fUniformScale, &oSettings.m_fUniformScale, sizeof(float)) != 0 ||
+            !oAgain.m_rSecondMaterialRef.GetPath().Equals(oSettings.m_rSecondMaterialRef.GetPath()))
+            std::abort();
+        DriveMesh(oSettings, a_pData + a_uSize - uOps, uOps);
+        return 0;
+    }
     if (a_pData[0] & 8)
     {
         oCAnimaticGeometryGoCpt oComponent;

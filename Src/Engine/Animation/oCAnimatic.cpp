@@ -12,6 +12,8 @@ void oCAnimatic::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetVersion(1, VersionMinor);
 }
 
+oCAnimatic::oCAnimatic() = default;
+
 oCAnimatic::oCAnimatic(oSStringRef a_Folder, oSStringRef a_Path) { m_rAnimation.Set(a_Folder, a_Path); }
 
 oCAnimatic::oCAnimatic(const oCAnimatic& a_rOther) : oISerializable(a_rOther) { CopyAnimaticFrom(a_rOther); }
@@ -48,11 +50,15 @@ bool oCAnimatic::Serialize(oISerializer& a_rSerializer)
     const std::uint32_t uVersion = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
     if (!m_rAnimation.Serialize(s))
         return false;
-    // Files up to 1.4 hold an event track: read and dropped.
+    // Files up to 1.4 hold an event track: read and kept aside (see
+    // m_pFormerTrack). Destroyed here, it would free keys the loader reads
+    // after this record.
+    if (!bWriting)
+        m_pFormerTrack.reset();
     if (!bWriting && uVersion <= 4)
     {
-        oCEventTrack oFormerTrack;
-        if (!s.SerializeObject(&oFormerTrack, nullptr))
+        m_pFormerTrack = std::make_unique<oCEventTrack>();
+        if (!s.SerializeObject(m_pFormerTrack.get(), nullptr))
             return false;
     }
     if ((bWriting || uVersion >= 1) && !s.SerializeObject(&m_oCinematic, nullptr))

@@ -6,6 +6,9 @@
 #include "Engine/Resources/oCResourceRef.h"
 
 #include <cstdint>
+#include <memory>
+
+class oCEventTrack;
 
 // What animated objects play (class 109162378, version 1.5, "Animatic"): a
 // clip reference, the timeline of blocs played in step with the clip, a
@@ -13,7 +16,7 @@
 // start).
 //
 // Stored form (keyless): the reference; up to 1.4 an event track object
-// (read and dropped: nothing plays tracks); from 1.1 the timeline; from
+// (read and not played: nothing plays tracks); from 1.1 the timeline; from
 // 1.3 the speed; from 1.4 the reverse flag. An object stored as
 // "oCAnimRefWithEvents" loads as the class the reading member expects.
 //
@@ -29,7 +32,7 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    oCAnimatic() = default;
+    oCAnimatic();
     oCAnimatic(oSStringRef a_Folder, oSStringRef a_Path);
     // Copies the reference (not the held clip), the timeline's blocs (cloned),
     // the speed and the reverse flag; the copy is not activated.
@@ -61,4 +64,11 @@ public:
 
 protected:
     void CopyAnimaticFrom(const oCAnimatic& a_rOther);
+
+private:
+    // The event track a file up to 1.4 held, kept (never played, never
+    // copied) until the next read or the animatic's end: its keys are objects
+    // of the file's table, which the loader may still be reading when this
+    // animatic's record is done.
+    std::unique_ptr<oCEventTrack> m_pFormerTrack;
 };

@@ -7,6 +7,7 @@
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "Game/FrontEnd/oCQ1RunDriver.h"
+#include "oCSampleAnimaticArm.h"
 #include "oCSampleLevelView.h"
 
 namespace
@@ -27,6 +28,9 @@ oCSteamWinEntryPoint s_oKorvelEntryPoint;
 // The main view's stock deferred pipeline, and the lights, ground and sky
 // the sample legacy level is seen under, built when rendering starts.
 oCSampleLevelView s_oKorvelLevelView;
+
+// The sample's animatic component, played on a mesh beside level 1's arm.
+oCSampleAnimaticArm s_oKorvelAnimaticArm;
 
 // The audio module: the engine starts it with its other modules; it opens
 // the sound device and logs its name. The hook asks it for the studio

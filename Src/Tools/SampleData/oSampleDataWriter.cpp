@@ -155,12 +155,16 @@
 // with their game-button style (oSampleOptionLines.cpp). The save menu
 // "Ui\\Menus\\SaveMenu.level.ot" and the play state's help panel
 // "Ui\\InGame\\MessageBoxHudUiDesc.level.ot" (oSampleSaveMenuLevels.cpp).
+// The animatic component "Meshes\\Samples\\ArmAnimatics.ot": two groups of
+// weighted alternates over the wave clip on the skinned arm, one timeline
+// with a named-event bloc (oSampleAnimatics.cpp).
 #include "Common/Files/oFileSystem.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
+#include "oSampleAnimatics.h"
 #include "oSampleCollisionMeshes.h"
 #include "oSampleEntityTemplates.h"
 #include "oSampleControlsScreen.h"
@@ -870,6 +874,8 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteComboMenuLevel(sRoot) && oSampleWriteTutorialLevel(sRoot) &&
         oSampleWriteLevelSelectorLevel(sRoot) && oSampleWriteCollectionLevel(sRoot) && oSampleWriteShopMenuLevel(sRoot) &&
         oSampleWriteDockLayout(sRoot) &&
+        // The animatic component the program places beside level 1's arm.
+        oSampleWriteArmAnimatics(sRoot) &&
         oSampleWriteLegacyTexts(sRoot) && oSampleWriteCommonTexts(sRoot) && oSampleWriteChallengeTexts(sRoot);
     if (!oSampleWriteTones(sRoot))
     {

@@ -9,10 +9,13 @@
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Cinematics/oCallCineBlocs.h"
+#include "oSampleAnimatics.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -145,5 +148,59 @@ TEST(oCAnimaticGeometryGoCpt, RegistrationActivatesThePlayerAndTheUpdatePosesThe
     EXPECT_FALSE(oComponent.m_oPlayer.GetSet().IsActive());
     EXPECT_EQ(pWave->GetClip(), nullptr);
     EXPECT_EQ(oComponent.GetGraphicObject(), nullptr);
+}
+} // namespace AnimaticGeometryTest
+
+namespace AnimaticGeometryTest
+{
+TEST(oCAnimaticGeometryGoCpt, TheSampleComponentHoldsTwoWeightedGroupsOverTheWave)
+{
+    char acFolder[] = "/tmp/korvel-animatics-XXXXXX";
+    ASSERT_NE(mkdtemp(acFolder), nullptr);
+    const std::string sRoot = std::string(acFolder) + "/";
+    ASSERT_TRUE(oSampleWriteArmAnimatics(sRoot));
+    oCAnimaticGeometryGoCpt oRead;
+    ASSERT_TRUE(LoadObjectFile(&oRead, oCString(oSStringRef(sRoot + "Meshes\\Samples\\ArmAnimatics.ot")), false));
+    std::filesystem::remove_all(acFolder);
+    EXPECT_STREQ(oRead.m_rGeometry.GetPath().GetText(), "Samples\\arm.ogeo");
+    const oCAnimaticsSet& rSet = oRead.m_oPlayer.GetSet();
+    ASSERT_EQ(rSet.m_vpInternalGroups.Count(), 2u);
+    const struct
+    {
+        const char* m_pName;
+        float m_fBlendIn;
+        float m_afSpeeds[2];
+        bool m_abReversed[2];
+        float m_afWeights[2];
+    } aGroups[] = {{"Wave", 0.2f, {1.0f, 0.5f}, {false, false}, {3.0f, 1.0f}},
+                   {"WaveBack", 0.3f, {1.0f, 2.0f}, {true, false}, {1.0f, 2.0f}}};
+    for (std::uint32_t g = 0; g < 2; ++g)
+    {
+        const oCAnimaticsGroup& rGroup = *rSet.m_vpInternalGroups[g];
+        EXPECT_STREQ(rGroup.m_sName.GetText(), aGroups[g].m_pName);
+        EXPECT_EQ(rGroup.m_fBlendInDuration, aGroups[g].m_fBlendIn);
+        ASSERT_EQ(rGroup.GetAlternateCount(), 2u);
+        for (std::uint32_t a = 0; a < 2; ++a)
+        {
+            const oCAlternateAnimatic& rAlternate = *rGroup.m_vpAlternates[a];
+            EXPECT_STREQ(rAlternate.m_rAnimation.GetPath().GetText(), "Samples\\wave.oanim");
+            EXPECT_EQ(rAlternate.m_fPlaySpeed, aGroups[g].m_afSpeeds[a]) << g << a;
+            EXPECT_EQ(rAlternate.m_bRevertAnimation, aGroups[g].m_abReversed[a]) << g << a;
+            EXPECT_EQ(rGroup.m_vfDefaultProbabilities[a], aGroups[g].m_afWeights[a]) << g << a;
+            EXPECT_EQ(rGroup.m_vfProbabilities[a], aGroups[g].m_afWeights[a]) << g << a;
+        }
+    }
+    // The full-speed wave sends "WaveTop" to the placed arm half-way.
+    const oCCinematic& rTimeline = rSet.m_vpInternalGroups[0]->m_vpAlternates[0]->m_oCinematic;
+    ASSERT_EQ(rTimeline.GetBlocs().Count(), 1u);
+    const auto* pTop = dynamic_cast<const oCGoNamedEventCineBloc*>(rTimeline.GetBlocs()[0]);
+    ASSERT_NE(pTop, nullptr);
+    EXPECT_EQ(pTop->m_fStartTime, 0.5f);
+    EXPECT_STREQ(pTop->m_pTarget.GetPath().GetText(), "level:WaveMesh");
+    EXPECT_STREQ(pTop->m_sEventName.GetText(), "WaveTop");
+    for (std::uint32_t g = 0; g < 2; ++g)
+        for (const oCAlternateAnimatic* p : rSet.m_vpInternalGroups[g]->m_vpAlternates)
+            if (p != rSet.m_vpInternalGroups[0]->m_vpAlternates[0])
+                EXPECT_EQ(p->m_oCinematic.GetBlocs().Count(), 0u);
 }
 } // namespace AnimaticGeometryTest

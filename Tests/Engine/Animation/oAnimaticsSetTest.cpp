@@ -1,3 +1,4 @@
+#include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Math/oRandom.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
@@ -5,6 +6,7 @@
 #include "Engine/Animation/oCAnimaticsGroupProbabilities.h"
 #include "Engine/Animation/oCAnimaticsSet.h"
 #include "Engine/Animation/oCExternalAnimaticsGroup.h"
+#include "Engine/UiToolkit/oCEventTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -466,6 +468,122 @@ TEST(oCAnimatic, FormerClassNamesLoadAsTheClassTheReaderExpects)
         ASSERT_TRUE(LoadFromText(oCString(sOld.c_str()), &oRead)) << sOld;
         EXPECT_STREQ(oRead.m_sName.GetText(), "Ext");
         EXPECT_EQ(oRead.GetAlternateCount(), 1u);
+        EXPECT_EQ(oRead.m_iExternalId, -1);
+    }
+}
+
+// Binary files of the layouts no saver writes any more, spelled out word by
+// word: a class table, the object table, the objects' records, the root's.
+struct oSFormerFile
+{
+    static constexpr std::uint32_t Serializable = 1941868;
+    oCBinaryFileBuilder m_oBytes;
+    std::uint32_t m_uObjects = 0;
+
+    // The header and the class table: 0 the root's class (a_sRoot at
+    // a_uRootMinor), 1 oISerializable, 2 oCAlternateAnimatic, 3 oCAnimatic
+    // at 1.0, 4 oCEventTrack, 5 the string key, 6 the key base.
+    oSFormerFile(const std::string& a_sRoot, std::uint32_t a_uRootId, std::uint32_t a_uRootMinor,
+                 std::uint32_t a_uObjects)
+        : m_uObjects(a_uObjects)
+    {
+        m_oBytes.Word(16).Word(0).Begin().Word(7);
+        m_oBytes.Class(a_sRoot, a_uRootId, 1, a_uRootMinor, Serializable)
+            .Class("oISerializable", Serializable, 1, 0, 0xFFFFFFFFu)
+            .Class("oCAlternateAnimatic", oCAlternateAnimatic::ClassId, 1, 0, oCAnimatic::ClassId)
+            .Class("oCAnimatic", oCAnimatic::ClassId, 1, 0, Serializable)
+            .Class("oCEventTrack", oCEventTrack::ClassId, 1, 0, Serializable)
+            .Class("oCEventTrackKeyString", oCEventTrackKeyString::ClassId, 1, 0, oIEventTrackKey::ClassId)
+            .Class("oIEventTrackKey", oIEventTrackKey::ClassId, 1, 0, Serializable)
+            .End();
+    }
+    // The object table: each object's class index.
+    oSFormerFile& Objects(const std::vector<std::uint32_t>& a_rvClasses)
+    {
+        m_oBytes.Begin().Word(std::uint32_t(a_rvClasses.size()));
+        for (std::uint32_t u : a_rvClasses)
+            m_oBytes.Word(u);
+        m_oBytes.End();
+        return *this;
+    }
+    // An animatic's 1.0 fields: its clip reference and its event track,
+    // whose keys are the objects a_rvKeys of the object table.
+    oSFormerFile& Animatic10(const std::string& a_sPath, const std::vector<std::uint32_t>& a_rvKeys)
+    {
+        m_oBytes.String("Anims").String(a_sPath).Begin().Word(4).Word(std::uint32_t(a_rvKeys.size()));
+        for (std::uint32_t u : a_rvKeys)
+            m_oBytes.Word(u);
+        m_oBytes.End();
+        return *this;
+    }
+    oSFormerFile& Key(float a_fTime, const std::string& a_sName)
+    {
+        m_oBytes.Begin().Word(5).Float(a_fTime).String(a_sName).End();
+        return *this;
+    }
+    std::vector<std::uint8_t> Bytes() const { return m_oBytes.Bytes(); }
+};
+
+TEST(oCAnimatic, FormerBinaryLayoutsLoad)
+{
+    // An animatic 1.0 alone: its clip and an event track of one key, which
+    // is read and dropped; what 1.0 lacks keeps its default.
+    {
+        oSFormerFile f("oCAnimatic", oCAnimatic::ClassId, 0, 1);
+        f.Objects({5}).Key(0.5f, "Hit");
+        f.m_oBytes.Begin().Word(0);
+        f.Animatic10("old.oanim", {0});
+        f.m_oBytes.End();
+        oCAnimatic oRead(oSStringRef("Anims"), oSStringRef("before.oanim"));
+        ASSERT_TRUE(oLoadBinary(f.Bytes(), &oRead));
+        EXPECT_STREQ(oRead.m_rAnimation.GetPath().GetText(), "old.oanim");
+        EXPECT_EQ(oRead.m_fPlaySpeed, 1.0f);
+        EXPECT_FALSE(oRead.m_bRevertAnimation);
+        // A track cut short fails the file.
+        std::vector<std::uint8_t> vCut = f.Bytes();
+        vCut.resize(vCut.size() - 12);
+        oCAnimatic oCut;
+        EXPECT_FALSE(oLoadBinary(vCut, &oCut));
+    }
+    // A group 1.0 of two alternates (animatics 1.0, the first with a key
+    // whose record comes after both alternates'): the alternates' own
+    // probabilities become the defaults.
+    {
+        oSFormerFile f("oCAnimaticsGroup", oCAnimaticsGroup::ClassId, 0, 3);
+        f.Objects({2, 2, 5});
+        f.m_oBytes.Begin().Word(2);
+        f.Animatic10("a.oanim", {2}).m_oBytes.Float(0.25f).End();
+        f.m_oBytes.Begin().Word(2);
+        f.Animatic10("b.oanim", {}).m_oBytes.Float(3.0f).End();
+        f.Key(0.1f, "Step");
+        f.m_oBytes.Begin().Word(0).String("Walk").Word(2).Word(0).Word(1).Float(0.5f).End();
+        Seed("group-1.0-binary", 1, f.Bytes().data(), f.Bytes().size());
+        oCAnimaticsGroup oRead;
+        ASSERT_TRUE(oLoadBinary(f.Bytes(), &oRead));
+        EXPECT_STREQ(oRead.m_sName.GetText(), "Walk");
+        EXPECT_EQ(oRead.m_fBlendInDuration, 0.5f);
+        ASSERT_EQ(oRead.GetAlternateCount(), 2u);
+        EXPECT_STREQ(oRead.m_vpAlternates[0]->m_rAnimation.GetPath().GetText(), "a.oanim");
+        EXPECT_STREQ(oRead.m_vpAlternates[1]->m_rAnimation.GetPath().GetText(), "b.oanim");
+        EXPECT_EQ(oRead.m_vpAlternates[1]->m_pGroup, &oRead);
+        EXPECT_EQ(Values(oRead.m_vfDefaultProbabilities), (std::vector<float>{0.25f, 3.0f}));
+        EXPECT_EQ(Values(oRead.m_vfProbabilities), (std::vector<float>{0.25f, 3.0f}));
+    }
+    // A group stored at 1.1 read where an external group is expected: it
+    // loads as one, with its stored defaults fitted to its one alternate.
+    {
+        oSFormerFile f("oCAnimaticsGroup", oCAnimaticsGroup::ClassId, 1, 1);
+        f.Objects({2});
+        f.m_oBytes.Begin().Word(2);
+        f.Animatic10("ext.oanim", {}).m_oBytes.Float(1.0f).End();
+        f.m_oBytes.Begin().Word(0).String("Ext").Word(1).Word(0).Float(0.2f).Word(2).Float(4.0f).Float(9.0f).End();
+        Seed("external-group-1.1-binary", 2, f.Bytes().data(), f.Bytes().size());
+        oCExternalAnimaticsGroup oRead;
+        ASSERT_TRUE(oLoadBinary(f.Bytes(), &oRead));
+        EXPECT_STREQ(oRead.m_sName.GetText(), "Ext");
+        ASSERT_EQ(oRead.GetAlternateCount(), 1u);
+        EXPECT_STREQ(oRead.m_vpAlternates[0]->m_rAnimation.GetPath().GetText(), "ext.oanim");
+        EXPECT_EQ(Values(oRead.m_vfDefaultProbabilities), (std::vector<float>{4.0f}));
         EXPECT_EQ(oRead.m_iExternalId, -1);
     }
 }
