@@ -8,6 +8,7 @@
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "Game/FrontEnd/oCQ1RunDriver.h"
 #include "oCSampleLevelView.h"
+#include "oCSampleParticles.h"
 
 namespace
 {
@@ -27,6 +28,9 @@ oCSteamWinEntryPoint s_oKorvelEntryPoint;
 // The main view's stock deferred pipeline, and the lights, ground and sky
 // the sample legacy level is seen under, built when rendering starts.
 oCSampleLevelView s_oKorvelLevelView;
+
+// The sample's soft dots beside level 1's crate, built when rendering starts.
+oCSampleParticles s_oKorvelParticles;
 
 // The audio module: the engine starts it with its other modules; it opens
 // the sound device and logs its name. The hook asks it for the studio

@@ -363,6 +363,10 @@ TEST_F(oCGlslModuleTest, ShippedSourcesCompile)
         EXPECT_TRUE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("Terrain.gl.vx")), {}, *pDefines, true));
         EXPECT_TRUE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("Terrain.gl.px")), {}, *pDefines,
                                                      false));
+        EXPECT_TRUE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("Particle.gl.vx")), {}, *pDefines,
+                                                     true));
+        EXPECT_TRUE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("Particle.gl.px")), {}, *pDefines,
+                                                     false));
     }
     EXPECT_FALSE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("missing.gl.px")), {}, vPlain, false));
 }
