@@ -8,11 +8,11 @@ class oC3dParticleEffectSetting;
 class oCBasic3dGraphNode;
 
 // The sample's particles until levels can store effects: one particle
-// effect of soft dots (a point emitter, warm dots rising from a disc of
-// half a metre, a billboard of the sample root's default particle material
+// effect of soft dots (a point emitter, warm dots drifting up slowly from a
+// disc of 0.3 m, renewed there, a billboard of the sample root's default particle material
 // "samples\Materials\default_particle.mat.ot", added over the scene in the
 // remaster look's forward layer) on a node under the legacy
-// synchronisation's anchor, left of the crate of level 1, where the
+// synchronisation's anchor, right of level 1's crate, where the
 // program's frame shows them.
 //
 // An engine module: the effect and its node are built when rendering
