@@ -9,6 +9,7 @@
 #include "Game/FrontEnd/oCQ1RunDriver.h"
 #include "oCSampleAnimaticArm.h"
 #include "oCSampleLevelView.h"
+#include "oCSampleParticles.h"
 
 namespace
 {
@@ -31,6 +32,8 @@ oCSampleLevelView s_oKorvelLevelView;
 
 // The sample's animatic component, played on a mesh beside level 1's arm.
 oCSampleAnimaticArm s_oKorvelAnimaticArm;
+// The sample's soft dots beside level 1's crate, built when rendering starts.
+oCSampleParticles s_oKorvelParticles;
 
 // The audio module: the engine starts it with its other modules; it opens
 // the sound device and logs its name. The hook asks it for the studio

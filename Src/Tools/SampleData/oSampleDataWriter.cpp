@@ -89,6 +89,9 @@
 // lens shader "@shaders\\LensFlare" with the default lens-flare material
 // "samples\\Lens1.mat.ot" and the sample flare texture "samples\\Lens1.png"
 // (a 64 x 64 white glow fading out to its rim), both with their cooked forms; the
+// particle shader "@shaders\\Particle" with the default particle material
+// "samples\\Materials\\default_particle.mat.ot" over the soft dot
+// "samples\\Materials\\default_particle.png", both with their cooked forms; the
 // smallest legacy game (the legacy record builder's
 // sample, run by this game's manager): "GAME.KWN" (naming the manager,
 // class 51, which starts at the front end, level 0, with the input
@@ -206,7 +209,11 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oSArchiveManager.h"
+#include "Common/Files/oCArchive.h"
 #include "Platform/Audio/oAudioDecoder.h"
 #include "Tools/LegacyRecords/oGfx2dRecords.h"
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
@@ -319,6 +326,9 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "@shaders\\DoFCompo.gl.px",
                                              "@shaders\\LensFlare.px.ot",
                                              "@shaders\\LensFlare.gl.px",
+                                             "@shaders\\Particle.px.ot",
+                                             "@shaders\\Particle.gl.px",
+                                             "@shaders\\Particle.gl.vx",
                                              "@shaders\\Lights\\Q1_PBR_AmbLight.gl.px",
                                              "@shaders\\Lights\\Q1_PBR_AmbLight.px.ot",
                                              "@shaders\\Lights\\Q1_PBR_DirectionnalLight.gl.px",
@@ -439,6 +449,68 @@ bool oSampleWriteLensFlare(const std::string& a_sRoot)
            SaveObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "samples\\Lens1.mat.ot")), false) &&
            oSaveCookedObjectFile(&oMaterial,
                                  oCString(oSStringRef(a_sRoot + "_Cooking\\samples\\Lens1.mat.ot.Material.gen")));
+}
+
+// The default particle material "samples\\Materials\\default_particle.mat.ot"
+// (the particle shader "Particle", added over what is behind it, both faces,
+// no fog, in the remaster look's forward layer) over the soft dot
+// "samples\\Materials\\default_particle.png" (32 x 32 RGBA8, white with an
+// alpha of 255 (1 - r^2)^2, r the distance to the centre over 16 texels, 0
+// outside), both with their cooked forms. A material stores its texture by
+// archive and entry: the dot stands for itself as an unloaded texture of the
+// "samples" archive while the material is written.
+bool oSampleWriteParticleMaterial(const std::string& a_sRoot)
+{
+    oSCookImage oDot;
+    oDot.m_uWidth = 32;
+    oDot.m_uHeight = 32;
+    oDot.m_vPixels.resize(32 * 32 * 4);
+    for (std::uint32_t uY = 0; uY < 32; ++uY)
+        for (std::uint32_t uX = 0; uX < 32; ++uX)
+        {
+            const float fX = (float(uX) + 0.5f - 16.0f) / 16.0f, fY = (float(uY) + 0.5f - 16.0f) / 16.0f;
+            const float fFade = std::max(0.0f, 1.0f - (fX * fX + fY * fY));
+            std::uint8_t* pTexel = &oDot.m_vPixels[(uY * 32 + uX) * 4];
+            pTexel[0] = pTexel[1] = pTexel[2] = 255;
+            pTexel[3] = static_cast<std::uint8_t>(255.0f * fFade * fFade + 0.5f);
+        }
+    if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "samples\\Materials\\"), false) ||
+        !oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\samples\\Materials\\"), false) ||
+        !oSampleWriteTexture(a_sRoot, "samples", "Materials\\default_particle.png", oDot))
+        return false;
+    oSResourceManager::Get().Start();
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    oCArchive* pArchive = rManager.FindArchive(oSStringRef("samples"), false);
+    const bool bOwnArchive = pArchive == nullptr;
+    if (bOwnArchive)
+        pArchive = rManager.CreateArchive(oSStringRef("samples"), false);
+    oSArchiveEntry* pEntry =
+        pArchive ? pArchive->AddEntry(oSStringRef((a_sRoot + "samples\\Materials\\default_particle.png").c_str()),
+                                      oSStringRef("Materials\\default_particle.png"))
+                 : nullptr;
+    oCTResourcePtr<oCTexture> pTexture = oNewDynamicResource(oCTexture::GetLibrary(), 0);
+    bool bWritten = false;
+    if (pEntry && pTexture)
+    {
+        pTexture->m_pEntry = pEntry;
+        oCMaterial oMaterial;
+        oMaterial.m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef("Particle.px.ot"), nullptr);
+        oMaterial.SetBlendMode(4);
+        oMaterial.m_eCullMode = oCULL_NONE;
+        oMaterial.m_bFog = false;
+        oMaterial.SetRenderPassName(oCString(oSStringRef("Remaster Forward.Additive")));
+        oMaterial.m_oParams.FindOrAddTextureParam(oCHashId("u_diffuse"));
+        oMaterial.m_oParams.SetTextureParam(oCHashId("u_diffuse"), pTexture.Get());
+        bWritten = SaveObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "samples\\Materials\\default_particle.mat.ot")), false) &&
+                   oSaveCookedObjectFile(&oMaterial, oCString(oSStringRef(
+                                                         a_sRoot + "_Cooking\\samples\\Materials\\default_particle.mat.ot.Material.gen")));
+        oMaterial.m_oParams.SetTextureParam(oCHashId("u_diffuse"), nullptr);
+        pTexture->m_pEntry = nullptr;
+    }
+    pTexture.Release();
+    if (bOwnArchive && pArchive)
+        rManager.RemoveArchive(pArchive);
+    return bWritten;
 }
 
 // The sample decal's texture "Textures\\Decals\\Splash.png" (32 x 32 RGBA8):
@@ -863,7 +935,7 @@ int main(int a_iArgCount, char** a_ppArgs)
     const bool bFont =
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
-        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
+        oSampleWriteLensFlare(sRoot) && oSampleWriteParticleMaterial(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteWalkerTemplate(sRoot) && oSampleWriteWaveClips(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteTerrainLevel(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteScriptLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteStagingLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&

@@ -267,6 +267,52 @@ protected:
 };
 } // namespace
 
+// An owner whose node leaves its graph takes the effect out of that graph's
+// step: the particles stay, the step runs it no more, and the effect outlives
+// the graph and its step host (with the effect still in the step, its
+// destruction would leave a step host that is gone).
+TEST_F(ParticleEffect, AnOwnerTakesItOutOfTheStepBeforeTheGraphGoes)
+{
+    oC3dParticleEffectSetting* pSetting = MakeSetting(3, 5.0f);
+    auto pEffect = std::make_unique<oC3dParticleEffect>();
+    // The node outlives the graph, as a node of a subtree that leaves it.
+    auto pNode = std::make_unique<oCBasic3dGraphNode>();
+    pEffect->ApplySettings(pSetting);
+    pEffect->Attach(pNode.get());
+    {
+        oSScheduler oHost;
+        oCSceneGraph oGraph;
+        oGraph.SetStepHost(&oHost);
+        oGraph.AddNode(pNode.get());
+        pEffect->SetEmitting(true);
+        pEffect->Start(Frame(0.0f));
+        ASSERT_TRUE(pEffect->IsScheduled());
+        oHost.Run(Frame(0.1f, 0.1f));
+        const int iSteps = g_oLog.m_iStepsDone.load();
+        ASSERT_GT(iSteps, 0);
+
+        pEffect->Unschedule();
+        EXPECT_FALSE(pEffect->IsScheduled());
+        EXPECT_EQ(oHost.FindStep(oC3dParticleEffect::StepPriority, oC3dParticleEffect::ParallelStepId), nullptr);
+        pEffect->Unschedule(); // a second call: nothing
+        oHost.Run(Frame(0.1f, 0.2f));
+        EXPECT_EQ(g_oLog.m_iStepsDone.load(), iSteps) << "out of the step";
+        EXPECT_EQ(pEffect->GetHolder().GetLiveCount(), 3u) << "the particles stay";
+        // Scheduled again, it runs again.
+        pEffect->Schedule(Frame(0.0f));
+        EXPECT_TRUE(pEffect->IsScheduled());
+        oHost.Run(Frame(0.1f, 0.3f));
+        EXPECT_GT(g_oLog.m_iStepsDone.load(), iSteps);
+        // The node leaves the graph: its owner takes the effect out of the
+        // step.
+        pEffect->Unschedule();
+        pNode->RemoveFromParent();
+    }
+    EXPECT_FALSE(pEffect->IsScheduled());
+    pEffect.reset();
+    pNode.reset();
+}
+
 TEST_F(ParticleEffect, RunsFromBurstToFinishAndLeavesItsStepOnItsOwn)
 {
     oC3dParticleEffectSetting* pSetting = MakeSetting(3, 0.5f);

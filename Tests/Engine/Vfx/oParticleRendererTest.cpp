@@ -852,6 +852,130 @@ TEST(MeshRendererSettings, ReadsEveryMinor)
     (void)vSaved;
 }
 
+// Each old minor of the mesh renderer's stored form, written value by value:
+// which rows it holds (the dropped bools at minor 4 and below, rotation and
+// material from 1, colour parameter from 2, overrides from 3, life and size
+// parameters from 4, extra parameters from 7, scale from 6) and what is read
+// from them; a base of minor 1 holds the active flag alone. A file cut short
+// before a row its minor holds fails.
+TEST(MeshRendererSettings, OldMinorsReadTheRowsTheyHold)
+{
+    struct oSCase
+    {
+        uint32_t m_uBaseMinor, m_uMinor;
+        std::function<void(oCBinaryFileBuilder&)> m_fnFields;
+        bool m_bLoads;
+        bool m_bActive;
+        oCVec3 m_v3Rotation;
+        const char* m_pColor;
+        uint32_t m_auOverride[4];
+        const char* m_pLife;
+        const char* m_pSize;
+        const char* m_pExtra1;
+        oCVec3 m_v3Scale;
+    };
+    // Base of minor 2: active, culling off, distance 0. An empty reference:
+    // two empty strings.
+    auto Head = [](oCBinaryFileBuilder& b) { b.Byte(1).Byte(0).Float(0.0f); };
+    auto NoRef = [](oCBinaryFileBuilder& b) { b.Word(0).Word(0); };
+    auto Overrides = [](oCBinaryFileBuilder& b, uint32_t a_u0) { b.Word(4).Word(a_u0).Word(2).Word(2).Word(2); };
+    const oCVec3 v3Unit(1.0f, 1.0f, 1.0f);
+    const oSCase aCases[] = {
+        {2, 1,
+         [&](oCBinaryFileBuilder& b) {
+             Head(b);
+             NoRef(b);
+             b.Byte(1).Float(0.5f).Float(0.0f).Float(0.0f);
+             NoRef(b);
+             b.Byte(0);
+         },
+         true, true, oCVec3(0.5f, 0.0f, 0.0f), "", {2, 2, 2, 2}, "", "", "", v3Unit},
+        {2, 2,
+         [&](oCBinaryFileBuilder& b) {
+             Head(b);
+             NoRef(b);
+             b.Byte(0).Float(0.0f).Float(1.0f).Float(0.0f);
+             NoRef(b);
+             b.String("u_vColor").Byte(1);
+         },
+         true, true, oCVec3(0.0f, 1.0f, 0.0f), "u_vColor", {2, 2, 2, 2}, "", "", "", v3Unit},
+        {2, 4,
+         [&](oCBinaryFileBuilder& b) {
+             Head(b);
+             NoRef(b);
+             b.Byte(1).Float(0.0f).Float(0.0f).Float(2.0f);
+             NoRef(b);
+             b.String("u_vColor");
+             Overrides(b, 1);
+             b.String("u_fLife").String("u_fSize").Byte(0);
+         },
+         true, true, oCVec3(0.0f, 0.0f, 2.0f), "u_vColor", {1, 2, 2, 2}, "u_fLife", "u_fSize", "", v3Unit},
+        // Minor 4 cut before its second dropped bool.
+        {2, 4,
+         [&](oCBinaryFileBuilder& b) {
+             Head(b);
+             NoRef(b);
+             b.Byte(1).Float(0.0f).Float(0.0f).Float(0.0f);
+             NoRef(b);
+             b.String("");
+             Overrides(b, 2);
+             b.String("").String("");
+         },
+         false, true, oCVec3(), "", {2, 2, 2, 2}, "", "", "", v3Unit},
+        {2, 7,
+         [&](oCBinaryFileBuilder& b) {
+             Head(b);
+             NoRef(b);
+             b.Float(0.0f).Float(0.0f).Float(0.0f);
+             NoRef(b);
+             b.String("");
+             Overrides(b, 0);
+             b.String("").String("").String("u_fExtra").String("u_fMore");
+             b.Float(2.0f).Float(3.0f).Float(4.0f);
+         },
+         true, true, oCVec3(), "", {0, 2, 2, 2}, "", "", "u_fExtra", oCVec3(2.0f, 3.0f, 4.0f)},
+        // A base of minor 1: the active flag alone, before a minor-0 mesh
+        // renderer's geometry and dropped bools.
+        {1, 0,
+         [&](oCBinaryFileBuilder& b) {
+             b.Byte(0);
+             NoRef(b);
+             b.Byte(1).Byte(1);
+         },
+         true, false, oCVec3(), "", {2, 2, 2, 2}, "", "", "", v3Unit},
+    };
+    oI3dMeshParticleRendererSettings oPlain;
+    for (const oSCase& r : aCases)
+    {
+        oCCpntLayoutFile oFile(oPlain);
+        ASSERT_TRUE(oFile.IsValid());
+        oFile.Version(oI3dParticleRendererSetting::ClassId, r.m_uBaseMinor);
+        oFile.Version(oI3dMeshParticleRendererSettings::ClassId, r.m_uMinor);
+        r.m_fnFields(oFile.Fields());
+        oI3dMeshParticleRendererSettings oRead;
+        oRead.m_v3Scale = oCVec3(5.0f, 5.0f, 5.0f);
+        const bool bLoaded = oLoadBinary(oFile.Bytes(), &oRead);
+        EXPECT_EQ(bLoaded, r.m_bLoads) << r.m_uMinor;
+        if (!bLoaded)
+            continue;
+        auto Id = [](const char* a_p) { return *a_p == '\0' ? 0u : oCHashId(oSStringRef(a_p)).GetHash(); };
+        EXPECT_EQ(oRead.IsActive(), r.m_bActive) << r.m_uMinor;
+        EXPECT_FALSE(oRead.IsMaxDistanceEnabled()) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_v3RotationFactor, r.m_v3Rotation) << r.m_uMinor;
+        EXPECT_STREQ(oRead.m_sColorParam.GetText(), r.m_pColor) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_uColorParamId, Id(r.m_pColor)) << r.m_uMinor;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(oRead.m_aeStateOverride[i], r.m_auOverride[i]) << r.m_uMinor << " " << i;
+        EXPECT_EQ(oRead.m_uLifeParamId, Id(r.m_pLife)) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_uSizeParamId, Id(r.m_pSize)) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_uExtraParam1Id, Id(r.m_pExtra1)) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_uExtraParam2Id, r.m_uMinor >= 7 ? Id("u_fMore") : 0u) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_v3Scale, r.m_v3Scale) << r.m_uMinor;
+        EXPECT_EQ(oRead.UsesPerParticleValues(), r.m_pColor[0] != '\0' || r.m_auOverride[0] != 2)
+            << r.m_uMinor;
+    }
+}
+
 // --- sub-particle renderer
 
 #include "Engine/Scheduling/oSScheduler.h"
@@ -1125,7 +1249,7 @@ TEST(SubRendererSettings, NestedSettingsRoundTripAndMinorsRead)
     }
     // Minor 1 drops a bool before the effect; before minor 3 no clear flag.
     oC3dSubParticleRendererSettings oCurrent;
-    for (uint32_t uMinor : {1u, 2u})
+    for (uint32_t uMinor : {0u, 1u, 2u})
     {
         oCCpntLayoutFile oFile(oCurrent);
         ASSERT_TRUE(oFile.IsValid());
@@ -1138,6 +1262,22 @@ TEST(SubRendererSettings, NestedSettingsRoundTripAndMinorsRead)
         oRead.m_bClearOnDeath = true;
         EXPECT_TRUE(oLoadBinary(oFile.Bytes(), &oRead)) << uMinor;
         EXPECT_TRUE(oRead.m_bClearOnDeath) << "kept: not stored before minor 3";
+    }
+    // Minor 3 stores the clear flag after the effect; cut before it, the
+    // file fails.
+    for (bool bWhole : {true, false})
+    {
+        oCCpntLayoutFile oFile(oCurrent);
+        ASSERT_TRUE(oFile.IsValid());
+        oFile.Version(oC3dSubParticleRendererSettings::ClassId, 3);
+        oFile.Fields().Byte(1).Byte(0).Float(0.0f);
+        oFile.CurrentChild(0);
+        if (bWhole)
+            oFile.Fields().Byte(1);
+        oC3dSubParticleRendererSettings oRead;
+        EXPECT_EQ(oLoadBinary(oFile.Bytes(), &oRead), bWhole);
+        if (bWhole)
+            EXPECT_TRUE(oRead.m_bClearOnDeath);
     }
 }
 

@@ -89,6 +89,10 @@ public:
     // in it or the holder hangs in no graph with a step host); an
     // only-when-visible effect is prewarmed then.
     void Schedule(const oSTime& a_rTime);
+    // Leaves the particle step (nothing when not in it), holder and pools
+    // kept: an owner whose node leaves its graph calls it before the graph,
+    // whose step host the effect points at, goes.
+    void Unschedule();
 
     // The particle step's call, once a frame.
     void _UpdateStep(const oSTime& a_rTime);
@@ -136,7 +140,6 @@ private:
     bool InitNewParticles(const oCTVector<uint32_t>& a_rvIndices);
     // Stops every runtime with clearing; false when the effect died.
     bool StopRuntimes(bool a_bClear);
-    void Unschedule();
     // Whether every pool holds one runtime of the class of each group entry.
     bool PoolsMatch() const;
     bool IsHidden() const;

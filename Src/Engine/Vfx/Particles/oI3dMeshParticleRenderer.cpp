@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 oMETA_CLASS_DEFINE_CONCRETE(oI3dMeshParticleRendererSettings, oI3dMeshParticleRendererSettings::ClassId,
                             oI3dParticleRendererSetting, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oI3dMeshParticleRenderer, oI3dMeshParticleRenderer::ClassId, oI3dParticleRenderer,
@@ -201,43 +205,79 @@ void oI3dMeshParticleRenderer::ReleaseParticleData()
 
 namespace oMeshParticleImpl
 {
-// The rows of a particle's frame under the node's matrix w: X, Y, Z by its
-// 3x3 part, the position as a point.
-inline void FrameRows(const oSParticle& a_rParticle, const float* w, oCVec3& a_rX, oCVec3& a_rY, oCVec3& a_rZ,
-                      oCVec3& a_rT)
+// The particle's own unit frame: Z and Y0 from its axes (normalised, or the
+// unit axes when too short), X = Y0 x Z, Y = Z x X.
+inline void LocalFrame(const oSParticle& a_rParticle, oCVec3& a_rX, oCVec3& a_rY, oCVec3& a_rZ)
 {
-    const oCVec3 z = UnitOr(a_rParticle.m_v3AxisZ, oCVec3(0.0f, 0.0f, 1.0f));
+    a_rZ = UnitOr(a_rParticle.m_v3AxisZ, oCVec3(0.0f, 0.0f, 1.0f));
     const oCVec3 y0 = UnitOr(a_rParticle.m_v3AxisY, oCVec3(0.0f, 1.0f, 0.0f));
-    const oCVec3 x = oCVec3::Cross(y0, z);
-    const oCVec3 y = oCVec3::Cross(z, x);
-    auto Row = [w](const oCVec3& a_v3, float a_fW) {
-        return oCVec3(a_v3.m_fX * w[0] + a_v3.m_fY * w[4] + a_v3.m_fZ * w[8] + a_fW * w[12],
-                      a_v3.m_fX * w[1] + a_v3.m_fY * w[5] + a_v3.m_fZ * w[9] + a_fW * w[13],
-                      a_v3.m_fX * w[2] + a_v3.m_fY * w[6] + a_v3.m_fZ * w[10] + a_fW * w[14]);
-    };
-    a_rX = Row(x, 0.0f);
-    a_rY = Row(y, 0.0f);
-    a_rZ = Row(z, 0.0f);
-    a_rT = Row(a_rParticle.m_v3Position, 1.0f);
+    a_rX = oCVec3::Cross(y0, a_rZ);
+    a_rY = oCVec3::Cross(a_rZ, a_rX);
 }
 
-inline void StoreRows(const oCVec3& a_rX, const oCVec3& a_rY, const oCVec3& a_rZ, const oCVec3& a_rT, oCMatrix4& a_rOut)
+// The node's matrix w as four rows whose fourth lanes are 0, 0, 0 and 1: a
+// frame stored through them gets the last column of an affine matrix
+// whatever w holds there. Read once per draw; the particles' rows are then
+// sums of these rows scaled by their three components (the translation
+// adds the fourth), four lanes at a time.
+struct oSNodeRows
 {
-    float* o = a_rOut.m_afValues;
-    o[0] = a_rX.m_fX, o[1] = a_rX.m_fY, o[2] = a_rX.m_fZ, o[3] = 0.0f;
-    o[4] = a_rY.m_fX, o[5] = a_rY.m_fY, o[6] = a_rY.m_fZ, o[7] = 0.0f;
-    o[8] = a_rZ.m_fX, o[9] = a_rZ.m_fY, o[10] = a_rZ.m_fZ, o[11] = 0.0f;
-    o[12] = a_rT.m_fX, o[13] = a_rT.m_fY, o[14] = a_rT.m_fZ, o[15] = 1.0f;
+#if defined(__SSE2__)
+    __m128 m_av[4];
+#else
+    float m_aaf[4][4];
+#endif
+};
+
+inline oSNodeRows NodeRows(const float* w)
+{
+    oSNodeRows oRows;
+#if defined(__SSE2__)
+    for (int r = 0; r < 4; ++r)
+        oRows.m_av[r] = _mm_setr_ps(w[4 * r], w[4 * r + 1], w[4 * r + 2], r == 3 ? 1.0f : 0.0f);
+#else
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            oRows.m_aaf[r][c] = c < 3 ? w[4 * r + c] : (r == 3 ? 1.0f : 0.0f);
+#endif
+    return oRows;
+}
+
+// Rows X, Y, Z (directions) and T (a point) of a frame, placed by the node,
+// into the 16 floats at a_pOut.
+inline void StoreFrame(const oSNodeRows& a_rNode, const oCVec3& a_rX, const oCVec3& a_rY, const oCVec3& a_rZ,
+                       const oCVec3& a_rT, float* a_pOut)
+{
+#if defined(__SSE2__)
+    const __m128* n = a_rNode.m_av;
+    auto Row = [n](const oCVec3& a_v3) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(a_v3.m_fX), n[0]), _mm_mul_ps(_mm_set1_ps(a_v3.m_fY), n[1])),
+                          _mm_mul_ps(_mm_set1_ps(a_v3.m_fZ), n[2]));
+    };
+    _mm_storeu_ps(a_pOut, Row(a_rX));
+    _mm_storeu_ps(a_pOut + 4, Row(a_rY));
+    _mm_storeu_ps(a_pOut + 8, Row(a_rZ));
+    _mm_storeu_ps(a_pOut + 12, _mm_add_ps(Row(a_rT), n[3]));
+#else
+    const oCVec3* apRows[4] = {&a_rX, &a_rY, &a_rZ, &a_rT};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            const oCVec3& v = *apRows[r];
+            const float f = v.m_fX * a_rNode.m_aaf[0][c] + v.m_fY * a_rNode.m_aaf[1][c] + v.m_fZ * a_rNode.m_aaf[2][c];
+            a_pOut[4 * r + c] = r == 3 ? f + a_rNode.m_aaf[3][c] : f;
+        }
+#endif
 }
 } // namespace oMeshParticleImpl
 
 oCMatrix4 oI3dMeshParticleRenderer::ParticleFrame(const oSParticle& a_rParticle, const oCMatrix4& a_rWorld)
 {
     using namespace oMeshParticleImpl;
-    oCVec3 x, y, z, t;
-    FrameRows(a_rParticle, a_rWorld.m_afValues, x, y, z, t);
+    oCVec3 x, y, z;
+    LocalFrame(a_rParticle, x, y, z);
     oCMatrix4 m4Out;
-    StoreRows(x, y, z, t, m4Out);
+    StoreFrame(NodeRows(a_rWorld.m_afValues), x, y, z, a_rParticle.m_v3Position, m4Out.m_afValues);
     return m4Out;
 }
 
@@ -320,17 +360,23 @@ bool oI3dMeshParticleRenderer::Render(oIDrawPrimitiveHandler& a_rHandler, oCPart
     const oCVec3& v3Scale = pSetting->m_v3Scale;
     const oCVec3& v3Rotation = pSetting->m_v3RotationFactor;
     const bool bRotates = !(v3Rotation.m_fX == 0.0f && v3Rotation.m_fY == 0.0f && v3Rotation.m_fZ == 0.0f);
-    const oCMatrix4& m4World = pNode->GetWorldTransform();
+    // Turning and scaling act on the particle's own rows, before the node's
+    // matrix places them (the same rows as turning and scaling the placed
+    // ones: the product is linear in each row).
+    const oMeshParticleImpl::oSNodeRows oNode = oMeshParticleImpl::NodeRows(pNode->GetWorldTransform().m_afValues);
     const oSParticle* pParticles = rTank.GetParticles();
+    oCMatrix4* pMatrices = m_vMatrices.Data();
+    oCColor* pColors = m_vColors.Data();
+    oCVec4* pUvOffsets = m_vUvOffsets.Data();
     bool bAccepted = false;
     oSDrawPrimitive oPrimitive;
     for (uint32_t i = 0; i < n; ++i)
     {
         const oSParticle& p = pParticles[i];
-        m_vColors[i] = p.m_oColor;
-        m_vUvOffsets[i] = oCVec4(p.m_v2UvOffset.m_fX, p.m_v2UvOffset.m_fY, 0.0f, 0.0f);
-        oCVec3 x, y, z, t;
-        oMeshParticleImpl::FrameRows(p, m4World.m_afValues, x, y, z, t);
+        pColors[i] = p.m_oColor;
+        pUvOffsets[i] = oCVec4(p.m_v2UvOffset.m_fX, p.m_v2UvOffset.m_fY, 0.0f, 0.0f);
+        oCVec3 x, y, z;
+        oMeshParticleImpl::LocalFrame(p, x, y, z);
         if (bRotates && p.m_fAngle != 0.0f)
         {
             const oCVec3 v3Angles = v3Rotation * p.m_fAngle;
@@ -347,7 +393,7 @@ bool oI3dMeshParticleRenderer::Render(oIDrawPrimitiveHandler& a_rHandler, oCPart
         x *= fWidth * v3Scale.m_fX;
         y *= fHeight * v3Scale.m_fY;
         z *= fWidth * v3Scale.m_fZ;
-        oMeshParticleImpl::StoreRows(x, y, z, t, m_vMatrices[i]);
+        oMeshParticleImpl::StoreFrame(oNode, x, y, z, p.m_v3Position, pMatrices[i].m_afValues);
         if (bInstanced)
             continue;
         oSParticleRecord* pRecord = nullptr;

@@ -367,6 +367,10 @@ TEST_F(oCGlslModuleTest, ShippedSourcesCompile)
                                                      true));
         EXPECT_TRUE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("Grass_GS.gl.px")), {}, *pDefines,
                                                      false));
+        EXPECT_TRUE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("Particle.gl.vx")), {}, *pDefines,
+                                                     true));
+        EXPECT_TRUE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("Particle.gl.px")), {}, *pDefines,
+                                                     false));
     }
     EXPECT_FALSE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("missing.gl.px")), {}, vPlain, false));
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Engine/Application/oIEngineModule.h"
+#include "Engine/Scene/oI3dObject.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffect.h"
+
+class oC3dParticleEffectSetting;
+class oCBasic3dGraphNode;
+
+// The sample's particles until levels can store effects: one particle
+// effect of soft dots (a point emitter, warm dots drifting up slowly from a
+// disc of 0.3 m, renewed there, a billboard of the sample root's default particle material
+// "samples\Materials\default_particle.mat.ot", added over the scene in the
+// remaster look's forward layer) on a node under the legacy
+// synchronisation's anchor, right of level 1's crate, where the
+// program's frame shows them.
+//
+// An engine module: the effect and its node are built when rendering
+// starts and freed when it stops. The node joins the game scene's graph
+// with the anchor; the effect starts then (a burst, then emission) and
+// runs in that graph's particle step, which it leaves when the node leaves
+// the graph (before the scene and its step go).
+class oCSampleParticles : public oIEngineModule
+{
+public:
+    // Where the dots rise from, in the anchor's space.
+    static constexpr float kafPlace[3] = {-2.4f, 0.3f, -0.5f};
+
+    oCSampleParticles() = default;
+    ~oCSampleParticles() override;
+
+    const char* GetModuleName() const override { return "Sample particles"; }
+    void OnRenderingStarted() override;
+    void OnRenderingStopping() override;
+
+    // Builds the effect on a node under a_rParent (null: nothing); a
+    // second call rebuilds.
+    void Build(oCBasic3dGraphNode* a_pParent);
+    // Takes the effect and its node off and frees them.
+    void Release();
+
+    oC3dParticleEffect* GetEffect() const { return m_pEffect; }
+
+private:
+    // The 3D object that tells the module when the node joins and leaves a
+    // graph.
+    class oCStarter : public oI3dObject
+    {
+    public:
+        explicit oCStarter(oCSampleParticles& a_rOwner) : m_rOwner(a_rOwner) {}
+        void OnAttachToGraph(oCSceneGraph* a_pGraph) override;
+        void OnDetachFromGraph() override;
+
+    private:
+        oCSampleParticles& m_rOwner;
+    };
+
+    void OnJoined();
+    void OnLeft();
+
+    oC3dParticleEffectSetting* m_pSetting = nullptr;
+    oC3dParticleEffect* m_pEffect = nullptr;
+    oCBasic3dGraphNode* m_pNode = nullptr;
+    oCStarter* m_pStarter = nullptr;
+};
