@@ -232,6 +232,8 @@ TEST_F(TrailParticleRenderer, WhenTheLastParticleDiesEveryTrailGoesAtOnce)
     Particle(oCVec3(1, 0, 0));
     Frame(p);
     m_pHolder->GetTank().GetParticle(0).m_v3Position = oCVec3(0, 3, 0);
+    Frame(p);
+    ASSERT_FALSE(p->GetTrailObject().IsMeshEmpty());
     m_pHolder->GetTank().GetParticle(1).m_v2Size.m_fX = 0.0f;
     Frame(p);
     oCTrailGraphic3dObject& rObject = p->GetTrailObject();
@@ -240,6 +242,7 @@ TEST_F(TrailParticleRenderer, WhenTheLastParticleDiesEveryTrailGoesAtOnce)
     m_pHolder->GetTank().Clear();
     p->OnStep(m_pHolder->GetTank(), RendererFrame(0.1f));
     EXPECT_EQ(rObject.GetTank().GetTrailCount(), 0u) << "the fading one too";
+    EXPECT_TRUE(rObject.IsMeshEmpty()) << "no ribbon of the freed trails is left to draw";
     EXPECT_EQ(rObject.GetEmitPointCount(), 0u);
     EXPECT_EQ(p->GetTrailedCount(), 0u);
     EXPECT_EQ(rObject.GetNode(), nullptr);

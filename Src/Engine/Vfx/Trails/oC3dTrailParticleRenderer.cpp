@@ -110,6 +110,9 @@ void oC3dTrailParticleRenderer::Empty()
     if (!m_pObject)
         return;
     m_pObject->ClearAll();
+    // The mesh of the freed trails would be drawn again when the object is
+    // hung back on a node.
+    m_pObject->RebuildMesh();
     if (oI3dGraphNode* pOn = m_pObject->GetNode())
         pOn->DetachObject(m_pObject);
 }

@@ -29,7 +29,7 @@ struct oSTrailEffectorContext
 // and trails' headers are the caller's to include.
 template <class TTank, class F> void oForEachTrailNode(TTank& a_rTank, F&& a_fn)
 {
-    for (oSTrail* pTrail : a_rTank.GetTrails())
+    for (auto* pTrail : a_rTank.GetTrails())
         for (auto& rNode : pTrail->m_vNodes)
             a_fn(*pTrail, rNode);
 }
