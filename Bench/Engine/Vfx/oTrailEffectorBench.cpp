@@ -3,15 +3,17 @@
 // that order, each over every node (the fade over every trail). The
 // engine's effectors beside a plain glm loop doing the same arithmetic:
 // curves read from a table of samples one step apart, the colour blended
-// between two keys, glm's own simplex noise.
+// between two keys, the same simplex noise (glm's own costs about three
+// times as much, and would hide the rest).
 // pair: BM_TrailEffectors_Engine | BM_TrailEffectors_GlmLoop | <= 1.2
+#include "Common/Kernel/Math/oSimplexNoise.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Vfx/oCTrailTank.h"
 #include "Engine/Vfx/Trails/oTrailForceEffectors.h"
 #include "Engine/Vfx/Trails/oTrailLookEffectors.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
-#include <glm/gtc/noise.hpp>
 
 #include <cmath>
 #include <cstdint>
@@ -30,6 +32,13 @@ template <class T> T* NewEffectorSetting()
 
 void BM_TrailEffectors_Engine(benchmark::State& a_rState)
 {
+    // The classes register with the init hooks (once for the program).
+    static const bool s_bStarted = [] {
+        oSortInitHooks();
+        oRunInitHooks(true);
+        return true;
+    }();
+    (void)s_bStarted;
     oCTrailTank oTank;
     for (uint32_t t = 0; t < kuEffectorTrails; ++t)
     {
@@ -136,9 +145,9 @@ void BM_TrailEffectors_GlmLoop(benchmark::State& a_rState)
             for (oSGlmEffectorNode& r : rTrail.m_vNodes)
             {
                 const glm::vec3 p = r.m_v3Position;
-                const float s1 = glm::simplex(glm::vec3(p.x + 100.0f, p.y, p.z)) * fAmplitude;
-                const float s2 = glm::simplex(glm::vec3(p.x, p.y + 100.0f, p.z)) * fAmplitude;
-                const float s3 = glm::simplex(p) * fAmplitude;
+                const float s1 = oSimplexNoise3(p.x + 100.0f, p.y, p.z) * fAmplitude;
+                const float s2 = oSimplexNoise3(p.x, p.y + 100.0f, p.z) * fAmplitude;
+                const float s3 = oSimplexNoise3(p.x, p.y, p.z) * fAmplitude;
                 r.m_v3Position += glm::vec3(s3 - s2, s1 - s3, s2 - s1) * kfEffectorDt;
             }
         for (oSGlmEffectorTrail& rTrail : vTrails)
