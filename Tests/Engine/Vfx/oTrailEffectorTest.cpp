@@ -1,5 +1,6 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Engine/Entities/oCpntLayoutFile.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -798,6 +800,62 @@ TEST_F(TrailEffectors, SmoothDrawFlagsEveryTrailWithTheCountsOfTheRecordAppliedL
         EXPECT_EQ(pTrail->m_uSmoothSubdivisions, 0u);
         EXPECT_EQ(pTrail->m_uSmoothMaxPoints, 0u);
     }
+}
+
+// --- gizmos
+
+namespace
+{
+class oCGizmoDrawer : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor&, float) override
+    {
+        m_vLines.push_back({a_v3From, a_v3To});
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3& a_v3At, float a_fRadius, const oCColor&) override
+    {
+        m_vSpheres.push_back({a_v3At, oCVec3(a_fRadius, 0, 0)});
+    }
+    void DrawHeadedArrow(const oCVec3& a_v3From, const oCVec3& a_v3To, float a_fHead, const oCColor& a_c,
+                         float) override
+    {
+        m_vArrows.push_back({a_v3From, a_v3To});
+        m_fHead = a_fHead;
+        m_cArrow = a_c;
+    }
+    std::vector<std::pair<oCVec3, oCVec3>> m_vLines, m_vSpheres, m_vArrows;
+    float m_fHead = 0.0f;
+    oCColor m_cArrow{0, 0, 0, 0};
+};
+} // namespace
+
+TEST_F(TrailEffectors, GravityGizmosArePlacedByTheNodeThenTheEmitMatrix)
+{
+    oCBasic3dGraphNode oNode;
+    oNode.SetTranslation(oCVec3(0, 5, 0));
+    oNode.RecomputeNow(true);
+    oCMatrix4 m4Emit;
+    m4Emit.SetTranslationPart(oCVec3(10, 0, 0));
+    auto* pPoint = Setting<oC3dTrailEffectorGravityPointSettings>();
+    pPoint->m_v3Point = oCVec3(1, 0, 0);
+    oCGizmoDrawer oDrawer;
+    Runtime(pPoint)->DebugDraw(oDrawer, 0, &oNode, m4Emit);
+    ASSERT_EQ(oDrawer.m_vSpheres.size(), 1u);
+    ExpectNear(oDrawer.m_vSpheres[0].first, oCVec3(11, 5, 0), "marker");
+    EXPECT_EQ(oDrawer.m_vSpheres[0].second.m_fX, 0.1f);
+    ASSERT_EQ(oDrawer.m_vLines.size(), 3u);
+    EXPECT_NEAR((oDrawer.m_vLines[0].second - oDrawer.m_vLines[0].first).Length(), 0.2f, 1e-6f);
+    auto* pAxis = Setting<oC3dTrailEffectorGravityAxisSettings>();
+    pAxis->m_v3AxisPoint = oCVec3(0, 0, 1);
+    pAxis->m_v3AxisDirection = oCVec3(0, 3, 0);
+    Runtime(pAxis)->DebugDraw(oDrawer, 0, &oNode, m4Emit);
+    ASSERT_EQ(oDrawer.m_vArrows.size(), 1u);
+    ExpectNear(oDrawer.m_vArrows[0].first, oCVec3(10, 5, 1), "arrow start");
+    ExpectNear(oDrawer.m_vArrows[0].second, oCVec3(10, 8, 1), "arrow end");
+    EXPECT_EQ(oDrawer.m_fHead, 0.3f);
+    EXPECT_EQ(oDrawer.m_cArrow.m_fR, 1.0f);
 }
 
 // --- through the trail effect
