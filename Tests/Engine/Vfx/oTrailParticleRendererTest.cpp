@@ -1,5 +1,6 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Entities/oCpntLayoutFile.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Resources/oILibrary.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -310,6 +312,48 @@ TEST_F(TrailParticleRenderer, ANodeDeletedUnderTheTrailObjectLeavesNoDanglingObj
     Frame(p);
     EXPECT_EQ(p->GetTrailedCount(), 1u);
     EXPECT_EQ(p->GetTrailObject().GetNode(), m_pNode);
+}
+
+namespace
+{
+class oCTrailRendererDrawer : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor&, float) override
+    {
+        m_vLines.push_back({a_v3From, a_v3To});
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    void DrawTriangleList(const oSVertex* a_pVertices, uint32_t a_uCount, bool, float) override
+    {
+        m_vTriangleVertices.insert(m_vTriangleVertices.end(), a_pVertices, a_pVertices + a_uCount);
+    }
+    std::vector<std::pair<oCVec3, oCVec3>> m_vLines;
+    std::vector<oSVertex> m_vTriangleVertices;
+};
+} // namespace
+
+TEST_F(TrailParticleRenderer, TheEditorDrawsTheRibbonsAndAMarkerPerHeadThroughTheNode)
+{
+    oC3dTrailParticleRenderer* p = Renderer();
+    m_pNode->SetTranslation(oCVec3(0, 0, 10));
+    m_pNode->RecomputeNow(true);
+    Particle(oCVec3(1, 0, 0));
+    Frame(p);
+    m_pHolder->GetTank().GetParticle(0).m_v3Position = oCVec3(3, 0, 0);
+    Frame(p);
+    ASSERT_FALSE(p->GetTrailObject().IsMeshEmpty());
+    oCTrailRendererDrawer oDrawer;
+    p->DebugDraw(oDrawer, 0, m_pNode);
+    ASSERT_EQ(oDrawer.m_vLines.size(), 3u) << "one marker of three lines";
+    const oCVec3 v3Centre = (oDrawer.m_vLines[0].first + oDrawer.m_vLines[0].second) * 0.5f;
+    EXPECT_EQ(v3Centre, oCVec3(3, 0, 10));
+    EXPECT_NEAR((oDrawer.m_vLines[0].second - oDrawer.m_vLines[0].first).Length(), 0.1f, 1e-6f);
+    ASSERT_FALSE(oDrawer.m_vTriangleVertices.empty());
+    EXPECT_EQ(oDrawer.m_vTriangleVertices.size() % 3, 0u);
+    for (const oSVertex& r : oDrawer.m_vTriangleVertices)
+        EXPECT_EQ(r.m_v3Position.m_fZ, 10.0f) << "through the node";
 }
 
 // --- settings

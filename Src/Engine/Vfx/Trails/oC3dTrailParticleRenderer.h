@@ -79,7 +79,8 @@ public:
     // Ages, commits and meshes the trails; empties the renderer when the
     // tank holds no live particle.
     void OnStep(oCParticleTank& a_rTank, const oSTime& a_rTime) override;
-    // A marker of 0.1 at every head, through the node's world transform.
+    // The ribbons' triangles and a marker of 0.1 at every head, through the
+    // node's world transform.
     void DebugDraw(oIDebugDrawer& a_rDrawer, uint32_t a_uFlags, oI3dGraphNode* a_pNode) override;
     bool IsParallelSafe() const override { return false; }
 
