@@ -210,6 +210,7 @@ TEST_F(TrailEffectors, TheRegisteredClassesCarryTheirIdentifiersLabelsAndVersion
         EXPECT_EQ(r.m_pSetting->GetId(), r.m_uSettingId) << r.m_szLabel;
         EXPECT_EQ(r.m_pRuntime->GetId(), r.m_uRuntimeId) << r.m_szLabel;
         EXPECT_STREQ(r.m_pSetting->GetLabelText(), r.m_szLabel);
+        EXPECT_EQ(r.m_pSetting->GetVersion(), uint32_t(r.m_uMajor) | (uint32_t(r.m_uMinor) << 16)) << r.m_szLabel;
         EXPECT_EQ(r.m_pSetting->GetBase(), oI3dTrailEffectorSetting::GetStaticMetaClass()) << r.m_szLabel;
         EXPECT_EQ(r.m_pRuntime->GetBase(), oI3dTrailEffector::GetStaticMetaClass()) << r.m_szLabel;
         auto* pSetting = static_cast<oI3dTrailEffectorSetting*>(oCreateSerializable(r.m_pSetting));

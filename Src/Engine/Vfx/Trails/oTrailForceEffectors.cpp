@@ -107,6 +107,8 @@ oC3dTrailEffectorGravityPointSettings::oC3dTrailEffectorGravityPointSettings()
 void oC3dTrailEffectorGravityPointSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Gravity point"));
+    // Its files carry version word 0 (no version was ever set).
+    a_pClass->SetVersion(0, 0);
 }
 
 bool oC3dTrailEffectorGravityPointSettings::Serialize(oISerializer& a_rSerializer)
@@ -128,6 +130,8 @@ oC3dTrailEffectorGravityAxisSettings::oC3dTrailEffectorGravityAxisSettings()
 void oC3dTrailEffectorGravityAxisSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Gravity axis"));
+    // Its files carry version word 0 (no version was ever set).
+    a_pClass->SetVersion(0, 0);
 }
 
 bool oC3dTrailEffectorGravityAxisSettings::Serialize(oISerializer& a_rSerializer)

@@ -96,6 +96,8 @@ oC3dTrailEffectorColorRampSettings::oC3dTrailEffectorColorRampSettings()
 void oC3dTrailEffectorColorRampSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Color ramp"));
+    // Its files carry version word 0 (no version was ever set).
+    a_pClass->SetVersion(0, 0);
 }
 
 bool oC3dTrailEffectorColorRampSettings::Serialize(oISerializer& a_rSerializer)
@@ -122,6 +124,8 @@ void oC3dTrailEffectorColorConstantSettings::RegisterMembers(oCMetaClass* a_pCla
 {
     using C = oC3dTrailEffectorColorConstantSettings;
     a_pClass->SetLabel(oSStringRef("Color constant"));
+    // Its files carry version word 0 (no version was ever set).
+    a_pClass->SetVersion(0, 0);
     oCreateMetaAttribute<oCColor, C>(0, "m_oColor", oMETA_OFFSETOF(C, m_oColor));
 }
 
