@@ -125,7 +125,6 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oCTextStyle", "base", s_szBaseNotBuilt},
     {"oCUISplitPictureStyle", "base", s_szBaseNotBuilt},
     {"oCUISplitScrollBarStyle", "base", s_szBaseNotBuilt},
-    {"oC3dTrailParticleRendererSettings", "base", s_szBaseNotBuilt},
 };
 
 struct oSClassTableFinding

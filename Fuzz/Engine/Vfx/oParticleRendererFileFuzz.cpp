@@ -13,6 +13,7 @@
 #include "Engine/Vfx/Particles/oC3dLightParticleRenderer.h"
 #include "Engine/Vfx/Particles/oC3dSubParticleRenderer.h"
 #include "Engine/Vfx/Particles/oI3dMeshParticleRenderer.h"
+#include "Engine/Vfx/Trails/oC3dTrailParticleRenderer.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scheduling/oSScheduler.h"
@@ -124,6 +125,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         for (uint32_t u = 0; u <= oC3dSubParticleRendererSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "sub_minor_" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(sBinary, "oC3dSubParticleRendererSettings", u));
+        // A trail renderer in a group of its own.
+        oCParticleRenderersSettings oTrails;
+        auto* pTrail = New<oC3dTrailParticleRendererSettings>();
+        pTrail->m_rMaterial.Set(oSStringRef("Materials"), oSStringRef("fuzz_particle.mat.ot"));
+        pTrail->m_fSegmentLengthMax = 0.1f;
+        oTrails.AddSettings(pTrail);
+        const std::string sTrails = Save(oTrails, false);
+        WriteSeed(pFolder, "trail_binary", std::string(1, '\0') + sTrails);
+        WriteSeed(pFolder, "trail_minor_0",
+                  std::string(1, '\0') + WithMinor(sTrails, "oC3dTrailParticleRendererSettings", 0));
     }
     return 0;
 }

@@ -1,9 +1,12 @@
-// Fuzzes a trail effect setting (its emitters at every stored minor) and a
-// trail tank through the binary and text object-file loaders (the first
-// byte picks the format, the second how the tank's trails are drawn). A file
+// Fuzzes a trail effect setting (its emitters at every stored minor and
+// every kind of effector), a trail tank and a trail particle renderer's
+// settings through the binary and text object-file loaders (the first byte
+// picks the format, the second how the tank's trails are drawn). A file
 // that loads must save, load back and save again to the same bytes; the
-// loaded tank then ages and is meshed for 60 frames, and the setting runs
-// as an effect on a moving node for 60 frames, with a graceful stop halfway.
+// loaded tank then ages and is meshed for 60 frames, the setting runs as an
+// effect on a moving node for 60 frames, with a graceful stop halfway, and
+// the renderer follows 60 frames of particles that move, turn, shrink, die
+// and leave.
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
@@ -12,8 +15,14 @@
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Vfx/Trails/oC3dTrailEffect.h"
 #include "Engine/Vfx/Trails/oC3dTrailEffectSetting.h"
+#include "Engine/Vfx/Trails/oC3dTrailParticleRenderer.h"
 #include "Engine/Vfx/Trails/oCTrailGraphic3dObject.h"
+#include "Engine/Vfx/Trails/oTrailForceEffectors.h"
+#include "Engine/Vfx/Trails/oTrailLookEffectors.h"
 #include "Engine/Vfx/Trails/oTrailMeshBuilder.h"
+#include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
+#include "Engine/Vfx/oCParticleTank.h"
+#include "Engine/Scene/oSDrawPrimitive.h"
 
 #include "../../Common/Files/oObjectFileFuzz.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -25,10 +34,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace oTrailEffectFuzz
 {
-// The file root: one setting and one tank.
+// The file root: one setting, one tank and one renderer setting.
 class oCTrailFuzzRoot : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCTrailFuzzRoot);
@@ -37,10 +47,23 @@ public:
     oMETA_CLASS_VIRTUALS()
     bool Serialize(oISerializer& s) override
     {
-        return s.SerializeObject(&m_oSetting, "m_oSetting") && m_oTank.Serialize(s);
+        return s.SerializeObject(&m_oSetting, "m_oSetting") && m_oTank.Serialize(s) &&
+               s.SerializeObject(&m_oRenderer, "m_oRenderer");
     }
     oC3dTrailEffectSetting m_oSetting;
     oCTrailTank m_oTank;
+    oC3dTrailParticleRendererSettings m_oRenderer;
+};
+
+struct oSFuzzDrawHandler : oIDrawPrimitiveHandler
+{
+    bool HandlePrimitive(const oSDrawPrimitive&) override { return true; }
+    bool InsertPrimitive(const oSDrawPrimitive&) override { return true; }
+    bool ShareWithDependants(const oSDrawPrimitive&) override { return false; }
+    oSForwardLightList* GetForwardLights() const override { return nullptr; }
+    oCMaterial* GetDefaultMaterial() const override { return nullptr; }
+    oCCamera* GetCamera() const override { return nullptr; }
+    oIRenderCuller* GetCuller() const override { return nullptr; }
 };
 } // namespace oTrailEffectFuzz
 
@@ -93,6 +116,29 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         pStick->m_fUvRepeatLength = 0.5f;
         oRoot.m_oSetting.m_oEmitters.AddSettings(pStick);
         oRoot.m_oSetting.m_uRandomSeed = 7;
+        // Every kind of effector, with values that move and colour the nodes.
+        auto Add = [&](auto* a_pSetting) { oRoot.m_oSetting.m_oModifiers.AddSettings(a_pSetting); return a_pSetting; };
+        auto New = [](auto* a_pType) {
+            using T = std::remove_pointer_t<decltype(a_pType)>;
+            return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
+        };
+        Add(New((oC3dTrailEffectorGravityPointSettings*)nullptr))->m_v3Point = oCVec3(0, 1, 0);
+        Add(New((oC3dTrailEffectorGravityAxisSettings*)nullptr))->m_fForce = -0.5f;
+        Add(New((oC3dTrailEffectorForceFieldSettings*)nullptr))->m_v3Force = oCVec3(0, -1, 0);
+        auto* pRandom = Add(New((oC3dTrailEffectorRandomForceSettings*)nullptr));
+        pRandom->m_v3ForceSpread = oCVec3(1, 1, 1);
+        Add(New((oC3dTrailEffectorNoiseSettings*)nullptr))->m_fAmplitude = 0.5f;
+        Add(New((oC3dTrailEffectorConstantSpeedSetting*)nullptr))->m_bUseEmitMatrix = true;
+        Add(New((oC3dTrailEffectorSpeedNormSetting*)nullptr))->m_fNorm = 2.0f;
+        Add(New((oC3dTrailEffectorColorRampSettings*)nullptr));
+        Add(New((oC3dTrailEffectorColorConstantSettings*)nullptr));
+        Add(New((oC3dTrailEffectorAlphaRampSettings*)nullptr));
+        Add(New((oC3dTrailEffectorSizeRampSettings*)nullptr))->m_fSizeFactor = 2.0f;
+        Add(New((oC3dTrailEffectorFadeWithAgeSettings*)nullptr))->m_fFadeDuration = 0.25f;
+        Add(New((oC3dTrailEffectorUvRampSettings*)nullptr))->m_bRandomOffset = true;
+        Add(New((oC3dTrailEffectorSplineDrawSettings*)nullptr))->m_uMaxPoints = 40;
+        oRoot.m_oRenderer.m_fSegmentLengthMax = 0.2f;
+        oRoot.m_oRenderer.m_fSizeFactor = 2.0f;
         oRoot.m_oSetting.m_v2SpeedThresholds = oCVec2(0.5f, 2.0f);
         for (int t = 0; t < 2; ++t)
         {
@@ -118,6 +164,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         for (uint32_t u = 0; u <= oI3dTrailEmitterSetting::VersionMinor; ++u)
             WriteSeed(pFolder, "emitter_minor_" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(sBinary, "oI3dTrailEmitterSetting", u));
+        WriteSeed(pFolder, "speed_minor_0",
+                  std::string(1, '\0') + WithMinor(sBinary, "oC3dTrailEffectorConstantSpeedSetting", 0));
+        WriteSeed(pFolder, "renderer_minor_0",
+                  std::string(1, '\0') + WithMinor(sBinary, "oC3dTrailParticleRendererSettings", 0));
+        {
+            // The constant speed setting under its former name (text: the
+            // binary table's names are counted).
+            std::string sText = Save(oRoot, true);
+            const std::string sNew = "oC3dTrailEffectorConstantSpeedSetting";
+            const std::size_t uAt = sText.find(sNew);
+            if (uAt != std::string::npos)
+                sText.replace(uAt, sNew.size(), oC3dTrailEffectorConstantSpeedSetting::FormerName);
+            WriteSeed(pFolder, "speed_former_name_text", std::string(1, '\1') + sText);
+        }
         WriteSeed(pFolder, "point_minor_0",
                   std::string(1, '\0') + WithMinor(sBinary, "oC3dTrailEmitterPointSettings", 0));
         WriteSeed(pFolder, "stick_minor_0",
@@ -191,6 +251,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         }
         oEffect.Stop(true);
         oEffect.Detach();
+    }
+    // The renderer follows particles for 60 frames.
+    if (!oLoaded.m_oRenderer.m_rMaterial.GetResource())
+        oLoaded.m_oRenderer.m_rMaterial.HoldResource(pMaterial.Get());
+    auto* pHolderNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pHolderNode);
+    auto* pHolder = new oCPartHolder3dObject();
+    pHolderNode->AttachObject(pHolder);
+    {
+        oIRsRuntime* pRuntime = oLoaded.m_oRenderer.CreateRuntime();
+        if (!pRuntime)
+            __builtin_trap();
+        auto& rRenderer = *static_cast<oC3dTrailParticleRenderer*>(pRuntime);
+        oSFuzzDrawHandler oHandler;
+        oCParticleTank& rParticles = pHolder->GetTank();
+        oSTime oTime;
+        oTime.m_fDelta = 1.0f / 30.0f;
+        for (int i = 0; i < 60; ++i)
+        {
+            const uint8_t uByte = a_pData[(size_t(i) + 1) % a_uSize];
+            if (i < 40 && (uByte & 1) != 0)
+                pHolder->AddParticleAt(oCVec3(float(i), 0, 0), float(uByte & 6) * 0.25f);
+            if ((uByte & 8) != 0 && rParticles.GetLiveCount() > 0)
+                rParticles.KillParticle(uByte % rParticles.GetLiveCount());
+            for (uint32_t u = 0; u < rParticles.GetLiveCount(); ++u)
+            {
+                oSParticle& r = rParticles.GetParticle(u);
+                r.m_v3Position += oCVec3(0.1f, std::sin(float(i + int(u))), 0.05f);
+                r.m_fAngle += 0.3f;
+                r.m_v3AxisZ = oCVec3(float(uByte & 16), 0, 1);
+            }
+            oTime.m_fTotal += oTime.m_fDelta;
+            rRenderer.Render(oHandler, *pHolder);
+            rRenderer.OnStep(rParticles, oTime);
+            rRenderer.OnStepDone(*pHolder);
+            if (rRenderer.GetTrailedCount() > rParticles.GetSlotCount())
+                __builtin_trap();
+            const oCTrailGraphic3dObject& rObject = rRenderer.GetTrailObject();
+            if (rObject.GetMeshBuffer() && !rObject.GetMeshBuffer()->m_oParts.m_vpMeshes.IsEmpty())
+                CheckMesh(rObject.GetTank(), *rObject.GetMeshBuffer()->m_oParts.m_vpMeshes[0]);
+            rParticles.Update(oTime.m_fDelta);
+        }
+        oDestroyRsRuntime(pRuntime);
     }
     return 0;
 }

@@ -60,6 +60,19 @@ public:
         return *this;
     }
 
+    // The class table names the class a_uClassId a_sName (a former name).
+    oCCpntLayoutFile& Rename(std::uint32_t a_uClassId, const std::string& a_sName)
+    {
+        bool bFound = false;
+        for (oSEntry& r : m_vEntries)
+            if (r.m_uId == a_uClassId)
+            {
+                r.m_sName = a_sName;
+                bFound = true;
+            }
+        EXPECT_TRUE(bFound) << "class " << a_uClassId << " is not in the current save's table";
+        return *this;
+    }
     // The table index of a class (by name); fails the test when absent.
     std::uint32_t ClassIndex(const std::string& a_sName) const
     {

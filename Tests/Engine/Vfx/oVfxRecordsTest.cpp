@@ -3,7 +3,7 @@
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Resources/oILibrary.h"
-#include "Engine/Vfx/oParticleRendererMaterialSettings.h"
+#include "Engine/Vfx/Trails/oC3dTrailParticleRenderer.h"
 #include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
 #include "Engine/Vfx/oSTrailPoint.h"
 

@@ -107,7 +107,7 @@ oCTrailGraphic3dObject::~oCTrailGraphic3dObject()
 
 void oCTrailGraphic3dObject::Schedule()
 {
-    if (m_pStepHost || !GetNode() || !GetNode()->GetGraph() || !GetNode()->GetGraph()->GetStepHost())
+    if (m_pStepHost || !m_bOwnStep || !GetNode() || !GetNode()->GetGraph() || !GetNode()->GetGraph()->GetStepHost())
         return;
     m_pStepHost = GetNode()->GetGraph()->GetStepHost();
     oCTrailObjectStep::Schedule(*m_pStepHost, this, StepPriority, ClassId, false);
@@ -119,6 +119,15 @@ void oCTrailGraphic3dObject::Unschedule()
         return;
     oCTrailObjectStep::Unschedule(*m_pStepHost, this, StepPriority, ClassId);
     m_pStepHost = nullptr;
+}
+
+void oCTrailGraphic3dObject::SetOwnStep(bool a_bOwnStep)
+{
+    m_bOwnStep = a_bOwnStep;
+    if (m_bOwnStep)
+        Schedule();
+    else
+        Unschedule();
 }
 
 void oCTrailGraphic3dObject::OnAttachToNode(oI3dGraphNode* a_pNode)

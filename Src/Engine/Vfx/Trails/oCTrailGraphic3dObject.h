@@ -99,6 +99,11 @@ public:
         m_pfnDeleted = a_pfnDeleted;
     }
 
+    // Whether a node's scene runs the object's update in its step (the
+    // default); an owner that updates the object itself turns it off, so
+    // that the trails are not aged twice a frame.
+    void SetOwnStep(bool a_bOwnStep);
+
     uint32_t GetEmitPointCount() const { return m_vpEmitPoints.Count(); }
     oCTrailEmitPoint* GetEmitPoint(uint32_t a_uIndex) const { return m_vpEmitPoints[a_uIndex]; }
 
@@ -111,6 +116,7 @@ private:
     void Unschedule();
 
     oCTVector<oCTrailEmitPoint*> m_vpEmitPoints;
+    bool m_bOwnStep = true;
     void* m_pDeletedObject = nullptr;
     void (*m_pfnDeleted)(void*) = nullptr;
 };
