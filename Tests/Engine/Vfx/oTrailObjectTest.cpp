@@ -165,7 +165,10 @@ TEST(TrailMesh, SmoothRibbonsFollowTheCurveWithinTheirCaps)
         {2, 0, 200, 2},    // a straight trail's pairs
         {2, 5, 1, 2},      // one curve point: the straight ribbon instead
         {3, 1000, 0, 130}, // subdivisions stop at 64
-        {70, 64, 0, 4096}, // 69 x 65 points stop at 4,096
+        // Each point costs the square of the nodes: 69 x 65 points stop at
+        // 2^22 / 70², and a trail of 2,100 nodes draws the straight ribbon.
+        {70, 64, 0, 855},
+        {2100, 1, 0, 2100},
     };
     for (const oSCase& r : aCases)
     {

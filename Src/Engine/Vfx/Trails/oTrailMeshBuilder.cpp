@@ -173,7 +173,11 @@ uint32_t oTrailSmoothPointCount(uint32_t a_uNodes, uint32_t a_uSubdivisions, uin
     uint64_t m = uint64_t(a_uNodes - 1) * (uSub + 1);
     if (a_uMaxPoints != 0)
         m = std::min<uint64_t>(m, a_uMaxPoints);
-    return uint32_t(std::min<uint64_t>(m, oTRAIL_MAX_SMOOTH_POINTS));
+    m = std::min<uint64_t>(m, oTRAIL_MAX_SMOOTH_POINTS);
+    // Each curve point costs the square of the node count: a long trail
+    // draws fewer points (the straight ribbon when fewer than two remain).
+    const uint64_t uSquare = uint64_t(a_uNodes) * a_uNodes;
+    return uint32_t(std::min<uint64_t>(m, oTRAIL_SMOOTH_BUDGET / uSquare));
 }
 
 oCBox3 oBuildTrailMesh(const oCTrailTank& a_rTank, oSTriangleMesh& a_rMesh)
