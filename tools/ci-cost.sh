@@ -50,7 +50,10 @@ echo "ci-cost: $SRC ($(git -C "$SRC" rev-parse --short HEAD 2>/dev/null || echo 
 echo "ci-cost: load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 # -g1 as tools/test.sh: line tables are enough for sanitizer reports (the
 # Debug configuration's "-g" is replaced, or it would come last and win).
-phase configure cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+# The compiler as tools/test.sh picks it (clang when installed).
+source "$SRC/tools/test-compiler.sh"
+echo "ci-cost: compiler $KORVEL_TEST_COMPILER"
+phase configure cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${KORVEL_TEST_COMPILER_ARGS[@]}" \
       -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g1" \
       -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1"
 phase build cmake --build "$BUILD" -j "$JOBS"

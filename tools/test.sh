@@ -21,7 +21,8 @@ rm -rf "$CONFIGURE_CHECK"
 # debug information would double the objects and the link time. The Debug
 # configuration's own flags ("-g") come after CMAKE_CXX_FLAGS and would turn
 # full debug information back on: they are set to -g1 too.
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+source "$ROOT/tools/test-compiler.sh"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${KORVEL_TEST_COMPILER_ARGS[@]}" \
       -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g1" \
       -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"

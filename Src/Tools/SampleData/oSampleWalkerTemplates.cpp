@@ -41,7 +41,7 @@ oCAnimationTrack WalkerTrack(std::uint32_t a_uBone, const std::vector<float>& a_
                              const std::vector<float>& a_rvfAngles, const oCVec3& a_v3Axis,
                              const std::vector<float>& a_rvfRise = {})
 {
-    oCAnimationTrack oTrack(oCString(oSampleWalkerBoneNames[a_uBone]));
+    oCAnimationTrack oTrack{oCString(oSampleWalkerBoneNames[a_uBone])};
     for (std::size_t i = 0; i < a_rvfTimes.size(); ++i)
     {
         oSBoneTransform oKey;

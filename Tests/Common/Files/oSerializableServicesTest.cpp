@@ -203,7 +203,9 @@ TEST(oSerializableServicesTest, RegisteredMembersAreTheStoredFields)
     EXPECT_STREQ("m_vpSections", pSections->GetNameText());
     EXPECT_EQ(oMETA_OFFSETOF(oCApplicationSettings, m_vpSections), pSections->GetOffset());
     EXPECT_EQ(oGetValueMetaType<oCTVector<oIApplicationSettingsSection*>>(), pSections->GetValueType());
-    EXPECT_NE(oMetaClassNotCreated(), pSections->GetValueType());
+    // As addresses: the marker is no object, and turning it into a pointer to
+    // the base type would be an upcast of no object.
+    EXPECT_NE(static_cast<const void*>(oMetaClassNotCreated()), static_cast<const void*>(pSections->GetValueType()));
 }
 
 TEST(oSerializableServicesTest, AbstractBasesCannotBeCreatedByLoaders)

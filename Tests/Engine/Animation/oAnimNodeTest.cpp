@@ -140,6 +140,8 @@ TEST(oCAnimEvalNode, DirectModeFollowsTheTracksAndASkeletonEndsIt)
 {
     oCAnimation oClip;
     Clip(oClip, {"a", "b", "c"});
+    // Declared before the node, which holds it until the node goes.
+    oCSkeleton oSkeleton;
     oCAnimEvalNode oNode;
     oNode.SetDirectMode(true);
     oNode.SetAnimation(&oClip);
@@ -155,7 +157,6 @@ TEST(oCAnimEvalNode, DirectModeFollowsTheTracksAndASkeletonEndsIt)
     oNode.Evaluate(oPose);
     EXPECT_TRUE(oPose.IsEmpty());
 
-    oCSkeleton oSkeleton;
     Chain(oSkeleton, {"c"});
     oNode.SetDirectMode(true);
     oNode.SetSkeleton(&oSkeleton);

@@ -447,6 +447,14 @@ TEST(oCEntity, FindsTheFirstSavedStateOfItsNameOrUnnamedThroughTheSpawnDataSourc
 
 TEST(oCEntity, KeepsItsSavedStatesUntilTheDespawnedSignalHasRun)
 {
+    struct oSSeen
+    {
+        const oCEntityCpntPersistentData* m_pAtDespawn = nullptr;
+        static void Despawned(void* a_p, oCEntity& a_rEntity)
+        {
+            static_cast<oSSeen*>(a_p)->m_pAtDespawn = a_rEntity.FindPersistentData(nullptr, NameId("Timer"));
+        }
+    } oSeen; // outlives the scene, whose end despawns the entity again
     oSScene oScene;
     oCEntityCpntPersistentData oTimer(oSStringRef("Timer"));
     oSPersistentSource oSource;
@@ -456,14 +464,6 @@ TEST(oCEntity, KeepsItsSavedStatesUntilTheDespawnedSignalHasRun)
     oData.m_pfnPersistentData = &oSPersistentSource::List;
     oCEntity* pEntity = oScene.m_oContext.CreateEntity(nullptr);
     oScene.m_oContext.GetDefaultSpawner().AttachSpawned(pEntity, &oData);
-    struct oSSeen
-    {
-        const oCEntityCpntPersistentData* m_pAtDespawn = nullptr;
-        static void Despawned(void* a_p, oCEntity& a_rEntity)
-        {
-            static_cast<oSSeen*>(a_p)->m_pAtDespawn = a_rEntity.FindPersistentData(nullptr, NameId("Timer"));
-        }
-    } oSeen;
     pEntity->m_oDespawnedSignal.Connect(&oSeen, &oSSeen::Despawned);
     pEntity->Despawn();
     EXPECT_EQ(oSeen.m_pAtDespawn, &oTimer);

@@ -146,7 +146,7 @@ TEST(oCEntityValueUnion, UpdateFromEdgeCases)
     oSentence.GetSentence().Set(oSStringRef("Texts"), oSStringRef("Menu.csv"));
     ASSERT_FALSE(oSentence.GetSentence().IsEmpty());
     ASSERT_EQ(oSentence.GetText(), oSStringRef(oCLocalSentence::IndexInvalidText));
-    oCEntityValueUnion oPlain(oSStringRef(oCLocalSentence::IndexInvalidText));
+    oCEntityValueUnion oPlain{oSStringRef(oCLocalSentence::IndexInvalidText)};
     EXPECT_FALSE(oPlain.UpdateFrom(oSentence));
     EXPECT_TRUE(oPlain.GetSentence().IsEmpty());
     // A change copies the sentence and the String slot.

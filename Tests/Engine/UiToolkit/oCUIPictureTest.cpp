@@ -140,8 +140,8 @@ struct oSPictureFixture
 
 TEST(oCUIPicture, DrawsItsCornersOverItsWholeWindowInTheTintTimesTheEffectiveAlpha)
 {
-    oSPictureFixture oFixture;
     oSFakeTexture oTexture{200, 100};
+    oSPictureFixture oFixture;
     oCUIPicture* pPicture = oFixture.m_pFrame->AddPicture(&oTexture);
     EXPECT_EQ(pPicture->m_iWidth, 200) << "sized to the loaded texture";
     EXPECT_EQ(pPicture->GetInnerWidth(), 200) << "no insets";
@@ -161,9 +161,9 @@ TEST(oCUIPicture, DrawsItsCornersOverItsWholeWindowInTheTintTimesTheEffectiveAlp
 
 TEST(oCUIPicture, DrawsNothingWithoutATextureOrWhileItLoads)
 {
-    oSPictureFixture oFixture;
     oSFakeTexture oLoading{-1, -1};
     oSFakeTexture oEmpty{0, 0};
+    oSPictureFixture oFixture;
     for (void* pTexture : {static_cast<void*>(nullptr), static_cast<void*>(&oLoading), static_cast<void*>(&oEmpty)})
     {
         oCUIPicture* pPicture = oFixture.m_pFrame->AddPicture(pTexture);
@@ -180,9 +180,9 @@ TEST(oCUIPicture, DrawsNothingWithoutATextureOrWhileItLoads)
 
 TEST(oCUIPicture, WithAMaterialDrawsTheMaterialQuadInTheDesktopsDeviceCoordinates)
 {
-    oSPictureFixture oFixture;
     oSFakeTexture oTexture{64, 64};
     oSFakeTexture oMaterial;
+    oSPictureFixture oFixture;
     oCUIPicture* pPicture = oFixture.m_pFrame->AddPicture(&oTexture);
     // Client area from (200, 150) to (600, 450) on the 800 x 600 desktop.
     pPicture->SetPosition(95, 95);
@@ -206,9 +206,9 @@ TEST(oCUIPicture, WithAMaterialDrawsTheMaterialQuadInTheDesktopsDeviceCoordinate
 
 TEST(oCUIPicture, CornerPixelsNeedTheTexturesSize)
 {
-    oSPictureFixture oFixture;
     oSFakeTexture oLoading{-1, -1};
     oSFakeTexture oSkin{196, 326};
+    oSPictureFixture oFixture;
     oCUIPicture oPicture;
     const std::vector<float> vDefault(oPicture.m_afCorners, oPicture.m_afCorners + 8);
     oPicture.SetPixelRect(0.0f, 0.0f, 10.0f, 10.0f, &oLoading);

@@ -466,8 +466,8 @@ TEST_F(CKTorvikGameManagerRecordsTest, OpenEverythingAndTheAccessorsReachTheCurr
     EXPECT_EQ(1, m_pManager->m_u8Unlocked[6]);
     m_pManager->SetUnlockBit14(true);
     EXPECT_TRUE(m_pManager->GetUnlockBit14());
-    m_pManager->SetHeroStartPoint(2, KV3d(1.0f, 2.0f, 3.0f));
-    m_pManager->SetCameraStartPoint(KV3d(4.0f, 5.0f, 6.0f));
+    m_pManager->SetHeroStartPoint(2, KV3d{1.0f, 2.0f, 3.0f});
+    m_pManager->SetCameraStartPoint(KV3d{4.0f, 5.0f, 6.0f});
     m_pManager->SetHeroStartAngle(1, 0.5f);
     EXPECT_EQ(3.0f, m_pManager->GetHeroStartPoint(2).z);
     EXPECT_EQ(4.0f, pPlayer->m_av3RestartPos[3].x);

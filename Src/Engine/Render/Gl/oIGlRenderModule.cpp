@@ -409,6 +409,11 @@ void oIGlRenderModule::Begin2d(const oCInt2& a_rWindowSize)
     pCache->SetPolygonMode(0);
     pCache->DisablePolygonOffset();
     pCache->SetCullMode(0);
+    // The 2D drawing textures through unit 0: the 3D passes may have left
+    // another unit selected with a texture still bound to it, and turning 2D
+    // texturing on there would tint every quad with that texture.
+    if (oglActiveTexture != nullptr)
+        oglActiveTexture(GL_TEXTURE0);
     pCache->Enable2dTexturing();
     pCache->DisableScissor();
 }

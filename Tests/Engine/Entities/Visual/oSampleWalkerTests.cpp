@@ -181,7 +181,7 @@ TEST(oSampleWalker, TheWrittenWalkerWalksAlongItsSteeringOnItsFrontClip)
 // first key and stays within the skeleton's bones; the four steps differ.
 TEST(oSampleWalker, TheClipsLoopOnTheSkeletonsBones)
 {
-    std::vector<oCAnimation> vClips(std::size_t(oESampleWalkerClip::Count));
+    std::vector<oCAnimation> vClips(static_cast<std::size_t>(oESampleWalkerClip::Count));
     for (std::uint32_t i = 0; i < vClips.size(); ++i)
     {
         oSampleBuildWalkerClip(oESampleWalkerClip(i), vClips[i]);
