@@ -537,7 +537,7 @@ const std::vector<const char*> s_vpUnreadFiles = {
     "_Cooking/Levels/TestHeightMap/terrain.mat.ot.Material.gen", "@shaders/Terrain.px.ot", "@shaders/Terrain.gl.px",
     "@shaders/Terrain.gl.vx", "Levels/TestHeightMap/grass.mat.ot",
     "_Cooking/Levels/TestHeightMap/grass.mat.ot.Material.gen", "@shaders/Grass_GS.px.ot", "@shaders/Grass_GS.gl.px",
-    "@shaders/Grass_GS.gl.vx", "@shaders/Grass_GS.gl.gs", "Entities/Chaser.ot", "Entities/Perceived.ot", "Entities/Pillar.ot", "Entities/Shown.ot", "Entities/Pickup.ot",
+    "@shaders/Grass_GS.gl.vx", "@shaders/Grass_GS.gl.gs", "@shaders/Particle.px.ot", "Entities/Chaser.ot", "Entities/Perceived.ot", "Entities/Pillar.ot", "Entities/Shown.ot", "Entities/Pickup.ot",
     "Entities/SpikeTrap.ot", "Entities/TopDownCamera.ot", "Entities/Player.ot", "Entities/Arrow.ot",
     "Entities/Spreader.ot", "Entities/Spawner.ot", "Entities/Tester.ot", "Entities/Plate.ot",
     "Entities/CratePiece.ot", "Entities/Flow.ot", "Entities/Grass.ot", "Entities/Guard.ot", "Entities/Crate.ot",
@@ -623,6 +623,7 @@ const std::vector<const char*> s_vpEffectLevels = {
 };
 const std::vector<const char*> s_vpCookedTextures = {
     "_Cooking/Textures/Ground/Ground.png.Texture.gen",
+    "_Cooking/samples/Materials/default_particle.png.Texture.gen",
     "_Cooking/@shaders/HDR_L_0.png.Texture.gen", "_Cooking/@shaders/Lights/Q1_Env_zadaz_Ir.tga.Texture.gen",
     "_Cooking/@shaders/Lights/Q1_Env_zadaz_Test.tga.Texture.gen", "_Cooking/@shaders/RGBTable16x1.png.Texture.gen",
     "_Cooking/Textures/Decals/Splash.png.Texture.gen", "_Cooking/Textures/Loading/Loading.png.Texture.gen",
@@ -649,6 +650,7 @@ const std::vector<const char*> s_vpCookedMeshes = {
     "_Cooking/Meshes/Samples/Cube.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/Floor.ogeo.Geometry.gen",
     "_Cooking/Meshes/Samples/Title.mat.ot.Material.gen", "_Cooking/Meshes/Samples/arm.ogeo.Geometry.gen",
     "_Cooking/Animations/Samples/wave.oanim.Animation.gen",
+    "_Cooking/samples/Materials/default_particle.mat.ot.Material.gen",
 };
 const std::vector<const char*> s_vpLevelShaders = {
     "@shaders/PostProcess/Q1_SsaoBlurFx_RawN.gl.px",
@@ -663,6 +665,7 @@ const std::vector<const char*> s_vpLevelShaders = {
     "@shaders/PostProcess/Q1_SsgiHistory.gl.px", "@shaders/PostProcess/Q1_SsgiRayFx_RawN.gl.px",
     "@shaders/PostProcess/Q1_SsgiTemporalFilteringFx_RawN.gl.px", "@shaders/Q1_FinalCompositing.gl.px",
     "@shaders/Q1_TransitionEffect.gl.px", "@shaders/shadow.gl.px", "@shaders/u_DiffuseVxColor.gl.px",
+    "@shaders/Particle.gl.vx", "@shaders/Particle.gl.px",
 };
 const std::vector<const char*> s_vpSceneShaders = {
     "@shaders/DDPRP/Lights/DDPRP_PBR_OmniLight.gl.px",
@@ -684,7 +687,8 @@ const std::vector<const char*> s_vpSources = {
     "Meshes/Origin/items/vieux/tonneau.fbx", "Meshes/Origin/decors/sol/ground.fbx",
     "Meshes/Origin/decors/ciel/sky.fbx", "Meshes/Samples/Floor.ogeo", "Meshes/Samples/Walker.ogeo",
     "Meshes/Samples/Cube.ogeo", "Meshes/Samples/TwoBones.ogeo", "Meshes/Samples/Title.mat.ot", "Meshes/Samples/Rock.ogeo",
-    "Meshes/Samples/arm.ogeo", "Animations/Samples/wave.oanim",
+    "Meshes/Samples/arm.ogeo", "Animations/Samples/wave.oanim", "Meshes/Samples/ArmAnimatics.ot",
+    "samples/Materials/default_particle.png", "samples/Materials/default_particle.mat.ot",
     "Meshes/Remaster/personnages/amis/villageois banquet/torvik.fbx",
     "Meshes/Remaster/personnages/trio/torvik/torvik.fbx", "Meshes/Remaster/personnages/trio/grumbo/grumbo.fbx",
     "Meshes/Remaster/personnages/trio/wuffel/wuffel.fbx",

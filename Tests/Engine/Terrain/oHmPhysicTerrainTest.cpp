@@ -272,17 +272,19 @@ TEST(oCHmGeneratorTiledPhysicTerrainMesh, EightByEightBodiesRebuiltOnlyWhereTheH
 
     // Nothing changed: every body stays; a change in tile (3, 4) rebuilds
     // that tile alone.
-    std::vector<oIStaticTriangleMesh*> vBefore(p->GetBodies().Data(), p->GetBodies().Data() + 64);
+    // A body built again may take the address the freed one had: the
+    // bodies kept are told by a word the generator never writes.
+    constexpr std::uint32_t kuKept = 0x4B455054;
+    for (oIStaticTriangleMesh* pBody : p->GetBodies())
+        pBody->m_uUserWord = kuKept;
     p->Generate(PhysicFlags(false));
-    EXPECT_EQ(std::vector<oIStaticTriangleMesh*>(p->GetBodies().Data(), p->GetBodies().Data() + 64), vBefore);
+    for (std::uint32_t k = 0; k < 64; ++k)
+        EXPECT_EQ(p->GetBodies()[k]->m_uUserWord, kuKept) << k;
     o.m_pLayer->ClearDirty();
     o.m_pLayer->MarkDirtyPoints(oSHmPointRect{200, 280, 2, 2});
     p->Generate(PhysicFlags(false));
     for (std::uint32_t k = 0; k < 64; ++k)
-        if (k == 4 * 8 + 3)
-            EXPECT_NE(p->GetBodies()[k], vBefore[k]) << k;
-        else
-            EXPECT_EQ(p->GetBodies()[k], vBefore[k]) << k;
+        EXPECT_EQ(p->GetBodies()[k]->m_uUserWord == kuKept, k != 4 * 8 + 3) << k;
     p->Generate(PhysicFlags(true));
     for (std::uint32_t k = 0; k < 64; ++k)
         EXPECT_NE(p->GetBodies()[k], nullptr);

@@ -152,9 +152,15 @@ TEST(oRsFramework, PoolsAreKeptWhenTheShapeHoldsAndRebuiltWhenItChanges)
         oGroup.UpdateRuntimePool(oPool);
         ASSERT_EQ(oPool.GetCount(), rCase.m_vBefore.size());
         const std::vector<oIRsRuntime*> vBefore = oLensTestRuntimes(oPool);
-        oGroup.DestroySettings();
+        // The new settings are made before the old ones go, so that none
+        // takes an old one's address (the pool tells new settings by it).
+        std::vector<oIRsSettings*> vpAfter;
         for (char c : rCase.m_vAfter)
-            oGroup.AddSettings(c == 'A' ? oLensTestNew<oCSettingsA>() : oLensTestNew<oCSettingsB>());
+            vpAfter.push_back(c == 'A' ? static_cast<oIRsSettings*>(oLensTestNew<oCSettingsA>())
+                                       : static_cast<oIRsSettings*>(oLensTestNew<oCSettingsB>()));
+        oGroup.DestroySettings();
+        for (oIRsSettings* pSettings : vpAfter)
+            oGroup.AddSettings(pSettings);
         g_oCounts = oSCounts();
         oGroup.UpdateRuntimePool(oPool);
         ASSERT_EQ(oPool.GetCount(), rCase.m_vAfter.size());

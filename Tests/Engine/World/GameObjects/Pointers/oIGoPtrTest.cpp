@@ -129,8 +129,10 @@ TEST(oIGoPtr, ResolveSwapsTheTargetOfLinkedPointersOnly)
     EXPECT_TRUE(oOwner.m_vAsked.empty());
     oPointer.Link(oEGoPtrLinkReason::Link);
     EXPECT_FALSE(oPointer.Resolve());
-    oOwner.Remove(pFirst);
+    // The second made before the first goes, so that it cannot take the
+    // first's address.
     oCGameObject* pSecond = oOwner.Add("scene", "Door");
+    oOwner.Remove(pFirst);
     oOwner.m_vEvents.clear();
     EXPECT_TRUE(oPointer.Resolve());
     EXPECT_EQ(oPointer.GetTarget(), pSecond);
