@@ -24,7 +24,7 @@ class oCSampleParticles : public oIEngineModule
 {
 public:
     // Where the dots rise from, in the anchor's space.
-    static constexpr float kafPlace[3] = {-2.4f, 0.3f, -0.5f};
+    static constexpr float kafPlace[3] = {-1.8f, 0.3f, -1.3f};
 
     oCSampleParticles() = default;
     ~oCSampleParticles() override;
