@@ -32,7 +32,10 @@
 // with its mix-map and grass-density layers, a grass generator and a
 // limiter) and its materials "TestHeightMap\\terrain.mat.ot" of the
 // "Terrain" shader and "TestHeightMap\\grass.mat.ot" of the "Grass_GS" one
-// (oSampleTerrainLevel.cpp); the agents' test level
+// (oSampleTerrainLevel.cpp), and the same height map 10 km east of the walk
+// in "01_Zadaz\\LVL01_Terrain.level.ot" with a view that T held shows, a
+// dependency of legacy level 1's sector 1 (oSampleLevel1Terrain.cpp); the
+// agents' test level
 // "01_Zadaz\\LVL01_Agents.level.ot" (two crates with an engine A* graph round
 // them, eight crossing RVO test agents and a steering test), a dependency
 // of legacy level 1's sector 1 (oSampleAgentsLevel.cpp); the sample
