@@ -8,9 +8,9 @@
 #include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Cinematics/oCStickTimeBloc.h"
 #include "Engine/Cinematics/oCallCineBlocs.h"
+#include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
 #include "Engine/Entities/oCEntityCpntKeyController.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
-#include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -33,8 +33,9 @@ bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
     // camera in over half a second; its point shot looks north over the low
     // ground of the map's south edge, grass and rocks before the hills; a
     // stick-time bloc holds it at 1 s (no wind blows here: the held frame
-    // is the same on every machine). A game-call bloc logs "Terrain view
-    // took the camera" at 0.75 s.
+    // does not change with time). A game-call bloc logs "Terrain view took
+    // the camera" at 0.75 s. The remaster look draws the terrain; the
+    // original look draws the legacy scene alone.
     auto* pView = oTCreateSerializable<oCEntitySpawnerGo>();
     pView->SetName(oCString("TerrainView"));
     // At the origin: the timeline, placed at the entity, keeps the shot's
@@ -82,6 +83,6 @@ bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
     oLevel.AddObject(pView);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
-    return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Terrain.level.ot")), 0,
-                                &oIdentifier, &oLinks);
+    return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Terrain.level.ot")),
+                                0, &oIdentifier, &oLinks);
 }

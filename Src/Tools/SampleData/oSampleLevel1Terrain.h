@@ -7,5 +7,5 @@
 // limiter, no weather), its corner at (9936, 0, -64), 10 km east of the
 // walk, and the entity spawner "TerrainView": while
 // T is held, its cinematic takes the camera and holds a view north over the
-// map's low ground.
+// map's low ground (in the remaster look).
 bool oSampleWriteLevel1Terrain(const std::string& a_sRoot);
