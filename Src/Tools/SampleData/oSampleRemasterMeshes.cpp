@@ -807,7 +807,8 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     // sample cinematic (oSampleCinematicLevel.cpp), the camera stagings over
     // the walk (oSampleStagingLevel.cpp), the checkpoint, the notes
     // (oSampleEditorLevel.cpp) and the sample scripts
-    // (oSampleScriptLevel.cpp) along.
+    // (oSampleScriptLevel.cpp) and the terrain held in view while T is
+    // held (oSampleTerrainLevel.cpp) along.
     oCGameLevelLinks oSectorLinks;
     oCResourceRef oAgents;
     oAgents.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Agents.level.ot"));
@@ -827,6 +828,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCResourceRef oScripts;
     oScripts.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Script.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oScripts));
+    oCResourceRef oTerrain;
+    oTerrain.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Terrain.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oTerrain));
     oCGameLevelLinks oCheckpointLinks;
     return oCheckpoint.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Checkpoint.level.ot")), 0,
                                      &oIdentifier, &oCheckpointLinks) &&

@@ -75,15 +75,11 @@ float oSampleTerrainHeight(unsigned a_uI, unsigned a_uJ)
     return h < 0.0f ? 0.0f : (h > 12.0f ? 12.0f : h);
 }
 
-bool oSampleWriteTerrainLevel(const std::string& a_sRoot)
+bool oSampleAddTerrain(oCGameLevel& a_rLevel, const oCVec3& a_v3Corner)
 {
-    if (!SampleWriteTerrainMaterial(a_sRoot) || !SampleWriteGrassMaterial(a_sRoot) ||
-        !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\"), false))
-        return false;
-    oCGameLevel oLevel;
     auto* pMap = oTCreateSerializable<oCBasicHeightMapGo>();
     pMap->SetName(oCString("Terrain"));
-    pMap->SetPosition(oCVec3(-64.0f, 0.0f, -64.0f));
+    pMap->SetPosition(a_v3Corner);
     pMap->SetSize(oCVec2(kfTerrainSize, kfTerrainSize));
     pMap->GetMaterialRef().Set(oSStringRef("Levels"), oSStringRef("TestHeightMap\\terrain.mat.ot"));
 
@@ -133,7 +129,7 @@ bool oSampleWriteTerrainLevel(const std::string& a_sRoot)
     pGrass->m_fHeightNoiseRatio = 0.8f;
     pGrass->m_uQuadsPerBlade = 3;
     pMap->AddGenerator(pGrass);
-    oLevel.AddObject(pMap);
+    a_rLevel.AddObject(pMap);
 
     // Its outputs: the ground drawn in tiles with the terrain material,
     // rocks scattered on the low ground (the grass-density layer), and its
@@ -166,6 +162,17 @@ bool oSampleWriteTerrainLevel(const std::string& a_sRoot)
     pTiles->GetInputSelector().m_uLayer = 0;
     pTiles->m_oFilter = oGround;
     pMap->AddGenerator(pTiles);
+    return true;
+}
+
+bool oSampleWriteTerrainLevel(const std::string& a_sRoot)
+{
+    if (!SampleWriteTerrainMaterial(a_sRoot) || !SampleWriteGrassMaterial(a_sRoot) ||
+        !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\"), false))
+        return false;
+    oCGameLevel oLevel;
+    if (!oSampleAddTerrain(oLevel, oCVec3(-64.0f, 0.0f, -64.0f)))
+        return false;
 
     auto* pHole = oTCreateSerializable<oCBasicHeightMapLimiterGo>();
     pHole->SetName(oCString("TerrainHole"));

@@ -2,6 +2,9 @@
 
 #include <string>
 
+class oCGameLevel;
+class oCVec3;
+
 // Writes the terrain sample under the root (engine path ending with a
 // backslash): "Levels\\TestHeightMap\\terrain.mat.ot" (and its cooked form),
 // the terrain material of the "Terrain" shader with its "u_flooroffset",
@@ -24,3 +27,8 @@ bool oSampleWriteTerrainLevel(const std::string& a_sRoot);
 
 // The sample's height at grid point (i, j) of 129 x 129.
 float oSampleTerrainHeight(unsigned a_uI, unsigned a_uJ);
+
+// Adds the height map "Terrain" above, its corner at a_v3Corner, with its
+// layers and generators (no limiter, no weather) to the level; false, with
+// nothing added, when a layer cannot be sized.
+bool oSampleAddTerrain(oCGameLevel& a_rLevel, const oCVec3& a_v3Corner);

@@ -533,11 +533,8 @@ const oSDamageCase s_aDamageCases[] = {
 // damaged file answers as a missing one does), are damaged in one start
 // of their own: nothing is said, and the level's frame stays right.
 const std::vector<const char*> s_vpUnreadFiles = {
-    "Levels/terrain_sample.level.ot", "Levels/TestHeightMap/terrain.mat.ot",
-    "_Cooking/Levels/TestHeightMap/terrain.mat.ot.Material.gen", "@shaders/Terrain.px.ot", "@shaders/Terrain.gl.px",
-    "@shaders/Terrain.gl.vx", "Levels/TestHeightMap/grass.mat.ot",
-    "_Cooking/Levels/TestHeightMap/grass.mat.ot.Material.gen", "@shaders/Grass_GS.px.ot", "@shaders/Grass_GS.gl.px",
-    "@shaders/Grass_GS.gl.vx", "@shaders/Grass_GS.gl.gs", "@shaders/Particle.px.ot", "Entities/Chaser.ot", "Entities/Perceived.ot", "Entities/Pillar.ot", "Entities/Shown.ot", "Entities/Pickup.ot",
+    "Levels/terrain_sample.level.ot", "@shaders/Terrain.px.ot", "@shaders/Grass_GS.px.ot", "@shaders/Particle.px.ot",
+    "Entities/Chaser.ot", "Entities/Perceived.ot", "Entities/Pillar.ot", "Entities/Shown.ot", "Entities/Pickup.ot",
     "Entities/SpikeTrap.ot", "Entities/TopDownCamera.ot", "Entities/Player.ot", "Entities/Arrow.ot",
     "Entities/Spreader.ot", "Entities/Spawner.ot", "Entities/Tester.ot", "Entities/Plate.ot",
     "Entities/CratePiece.ot", "Entities/Flow.ot", "Entities/Grass.ot", "Entities/Guard.ot", "Entities/Crate.ot",
@@ -580,7 +577,6 @@ const std::vector<const char*> s_vpUnreadFiles = {
     "_Cooking/Meshes/Origin/items!vieux!tonneau.fbx.Geometry.gen",
     "_Cooking/Meshes/Remaster/_remaster!item_ambiance_only_remaster!crabe!ia_crabe01.fbx.Geometry.gen",
     "_Cooking/Meshes/Samples/TwoBones.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/Walker.ogeo.Geometry.gen",
-    "_Cooking/Meshes/Samples/Rock.ogeo.Geometry.gen",
     "_Cooking/Meshes/Remaster/personnages!amis!villageois banquet!torvik.fbx.Geometry.gen",
     "Animations/Samples/wave_packed.oanim", "_Cooking/Animations/Samples/wave_packed.oanim.Animation.gen",
     "Ui/Menus/DifficultyEasy.png", "Ui/Menus/DifficultyNormal.png",
@@ -616,6 +612,16 @@ const std::vector<const char*> s_vpLevelParts = {
     "Levels/01_Zadaz/LVL01_Cinematic.level.ot", "Levels/01_Zadaz/LVL01_SEC00.level.ot",
     "Levels/01_Zadaz/LVL01_Cameras.level.ot", "Levels/01_Zadaz/LVL01_Notes.level.ot",
     "Levels/01_Zadaz/LVL01_Script.level.ot",
+};
+// Level 1's terrain, far east of the walk, which no probed frame sees: its
+// level (its height layers are numbers that inverted bytes leave numbers),
+// its cooked materials and rock, their sources and the two shaders.
+const char* const s_pLevel1Terrain = "Levels/01_Zadaz/LVL01_Terrain.level.ot";
+const std::vector<const char*> s_vpTerrainAlso = {
+    "_Cooking/Levels/TestHeightMap/terrain.mat.ot.Material.gen",
+    "_Cooking/Levels/TestHeightMap/grass.mat.ot.Material.gen",
+    "Levels/TestHeightMap/terrain.mat.ot", "Levels/TestHeightMap/grass.mat.ot", "@shaders/Terrain.gl.px",
+    "@shaders/Terrain.gl.vx", "@shaders/Grass_GS.gl.px", "@shaders/Grass_GS.gl.vx", "@shaders/Grass_GS.gl.gs",
 };
 const std::vector<const char*> s_vpEffectLevels = {
     "Levels/01_Zadaz/LVL01_All.level.ot",
@@ -812,12 +818,22 @@ std::vector<oSDamageKind> oDamageKinds()
         // The other levels of level 1. The level that holds the sectors is
         // named by "LVL01_SEC00" alone: once that one failed the run cannot
         // know of it, so it is damaged in a row of its own.
-        {s_vpLevelParts, {}, oERun::Level, false,
+        {s_vpLevelParts, {s_pLevel1Terrain}, oERun::Level, false,
          {{{1, pLevelDamaged, false},
            {1, pLevelDamaged, false},
            {1, pLevelDamaged, false},
            {1, "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot is a folder; it is not loaded", false},
            {1, "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot does not exist; it is not loaded", false}}}},
+        // The terrain's cooked rock, with its cooked materials, their sources
+        // and its shaders: the rock is said, and the level plays on (no
+        // probed frame sees the terrain). (Materials that are gone, cooked
+        // file and source both, are not said.)
+        {{"_Cooking/Meshes/Samples/Rock.ogeo.Geometry.gen"}, s_vpTerrainAlso, oERun::Level, false,
+         {{{1, "Rock.ogeo.Geometry.gen", true},
+           {1, "Rock.ogeo.Geometry.gen", true},
+           {1, "Rock.ogeo.Geometry.gen", true},
+           {1, "Rock.ogeo.Geometry.gen\" is a folder; the resource is not loaded", true},
+           {1, "Rock.ogeo.Geometry.gen\" does not exist; the resource is not loaded", true}}}},
         // A level's scripts: an object whose script cannot be read, is empty
         // or does not compile plays on without it, said.
         {{"Scripts/Sample/FrameCounter.gm"}, {"Scripts/Sample/Greeter.gm"}, oERun::Level, false,

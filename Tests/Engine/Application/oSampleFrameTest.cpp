@@ -341,15 +341,15 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
         EXPECT_TRUE(std::filesystem::exists(oFolder.Native(std::string("Korvel1Resources/Levels/") + pLevel))) << pLevel;
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
     // The sector brings the agents' test level, the sample camera stagings,
-    // the sample cinematic, level 1's checkpoint, its notes and the sample
-    // scripts along.
-    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 6u);
+    // the sample cinematic, level 1's checkpoint, its notes, the sample
+    // scripts and the terrain far east of the walk along.
+    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 7u);
     // (In the order of their paths.)
     const char* const apSectorDependencies[] = {"01_Zadaz\\LVL01_Agents.level.ot", "01_Zadaz\\LVL01_Cameras.level.ot",
                                                 "01_Zadaz\\LVL01_Checkpoint.level.ot",
                                                 "01_Zadaz\\LVL01_Cinematic.level.ot", "01_Zadaz\\LVL01_Notes.level.ot",
-                                                "01_Zadaz\\LVL01_Script.level.ot"};
-    for (std::uint32_t i = 0; i < 6; ++i)
+                                                "01_Zadaz\\LVL01_Script.level.ot", "01_Zadaz\\LVL01_Terrain.level.ot"};
+    for (std::uint32_t i = 0; i < 7; ++i)
     {
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetCategory().GetText(), "Levels") << i;
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetPath().GetText(), apSectorDependencies[i]) << i;
@@ -360,6 +360,8 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
         oFolder.Native("Korvel1Resources/Levels/01_Zadaz/LVL01_Agents.level.ot")));
     EXPECT_TRUE(std::filesystem::is_regular_file(
         oFolder.Native("Korvel1Resources/Levels/01_Zadaz/LVL01_Cameras.level.ot")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        oFolder.Native("Korvel1Resources/Levels/01_Zadaz/LVL01_Terrain.level.ot")));
     // The sample's four, then the walk test's twelve (three dummies, four
     // static boxes, the hero, two detectors, the path and the local
     // transform).

@@ -1,0 +1,88 @@
+#include "oSampleLevel1Terrain.h"
+
+#include "oSampleTerrainLevel.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oISerializable.h"
+#include "Engine/Cinematics/Blocs/oCCamAnimPointsCineBloc.h"
+#include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
+#include "Engine/Cinematics/oCStickTimeBloc.h"
+#include "Engine/Cinematics/oCallCineBlocs.h"
+#include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
+#include "Engine/Entities/oCEntityCpntKeyController.h"
+#include "Engine/Entities/oCEntitySpawnerGo.h"
+#include "Engine/Input/oInputKeys.h"
+#include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+
+bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
+{
+    if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\"), false))
+        return false;
+    oCGameLevel oLevel;
+    // 10 km east of the walk: beyond the far plane of every camera there
+    // (the cinematic's own is 5 km), so that only the view below sees it.
+    constexpr float kfEast = 10000.0f;
+    if (!oSampleAddTerrain(oLevel, oCVec3(kfEast - 64.0f, 0.0f, -64.0f)))
+        return false;
+    // The view, held while T is held (no legacy binding uses T): the key
+    // controller activates the cinematic component on the stroke and
+    // deactivates it on the release. The timeline's camera root fades its
+    // camera in over half a second; its point shot looks north over the low
+    // ground of the map's south edge, grass and rocks before the hills; a
+    // stick-time bloc holds it at 1 s (no wind blows here: the held frame
+    // does not change with time). A game-call bloc logs "Terrain view took
+    // the camera" at 0.75 s. The remaster look draws the terrain; the
+    // original look draws the legacy scene alone.
+    auto* pView = oTCreateSerializable<oCEntitySpawnerGo>();
+    pView->SetName(oCString("TerrainView"));
+    // At the origin: the timeline, placed at the entity, keeps the shot's
+    // world points.
+    pView->m_bSpawnAtStart = true;
+    oCEntitySettings& rSettings = pView->GetSettings();
+    auto* pCinematic = static_cast<oCEntityCpntCinematicSettings*>(
+        rSettings.CreateCpntSettings(oCEntityCpntCinematicSettings::GetStaticMetaClass()));
+    auto* pKey = static_cast<oCEntityCpntKeyControllerSettings*>(
+        rSettings.CreateCpntSettings(oCEntityCpntKeyControllerSettings::GetStaticMetaClass()));
+    if (!pCinematic || !pKey)
+    {
+        oDestroySerializable(pView);
+        return false;
+    }
+    pCinematic->SetUniqueName(oCString("Shot"));
+    pKey->m_bActivatedOnStart = true;
+    pKey->m_uKey = oInputKeyByName("T");
+    pKey->m_oTargetPicker.SetSelectionText(oCString("Shot"));
+    oCCinematic& rShot = pCinematic->m_oTimeline;
+    constexpr float kfLong = 60.0f;
+    rShot.SetDuration(kfLong);
+    auto* pRoot = oTCreateSerializable<oCCamRootCineBloc>();
+    pRoot->m_eBlend = oCCameraModifier::BlendLinear;
+    pRoot->m_fBlendTime = 0.5f;
+    pRoot->m_fDuration = kfLong;
+    rShot.AddBloc(pRoot);
+    auto* pPoints = oTCreateSerializable<oCCamAnimPointsCineBloc>();
+    pPoints->m_iShot = oSCamAnimShot::Static;
+    pPoints->m_v3StartEye = oCVec3(kfEast + 10.0f, 7.0f, -66.0f);
+    pPoints->m_v3StartTarget = oCVec3(kfEast + 10.0f, 2.0f, -50.0f);
+    pPoints->m_fStartFieldOfView = pPoints->m_fEndFieldOfView = 60.0f;
+    pPoints->m_fDuration = kfLong;
+    rShot.AddBloc(pPoints);
+    auto* pTook = oTCreateSerializable<oCCineBlocGameCall>();
+    pTook->m_fStartTime = 0.75f;
+    auto* pTookLog = oTCreateSerializable<oCLogGameCall>();
+    pTookLog->m_sMsg = "Terrain view took the camera";
+    pTook->m_oGameSignal.AddCall(pTookLog, true);
+    rShot.AddBloc(pTook);
+    auto* pHold = oTCreateSerializable<oCStickTimeBloc>();
+    pHold->m_sBlocName = "Hold";
+    pHold->m_fStartTime = 1.0f;
+    rShot.AddBloc(pHold);
+    oLevel.AddObject(pView);
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Terrain.level.ot")),
+                                0, &oIdentifier, &oLinks);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// Writes "Levels\\01_Zadaz\\LVL01_Terrain.level.ot", which level 1's sector
+// brings along: the same height map "Terrain" with its generators (no
+// limiter, no weather), its corner at (9936, 0, -64), 10 km east of the
+// walk, and the entity spawner "TerrainView": while
+// T is held, its cinematic takes the camera and holds a view north over the
+// map's low ground (in the remaster look).
+bool oSampleWriteLevel1Terrain(const std::string& a_sRoot);
