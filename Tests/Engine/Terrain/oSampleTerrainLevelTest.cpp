@@ -16,7 +16,8 @@
 #include "Engine/Terrain/oCHeightMapGrassTiledGenerator.h"
 #include "Engine/Terrain/oCHmGeneratorPhysicTerrain.h"
 #include "Engine/Terrain/oCHmGeneratorTileGeom.h"
-#include "Engine/Terrain/oCHmGeneratorTileMesh.h"#include "Engine/Terrain/oCHmInputLayerByteColorChannel.h"
+#include "Engine/Terrain/oCHmGeneratorTileMesh.h"
+#include "Engine/Terrain/oCHmInputLayerByteColorChannel.h"
 #include "Engine/Terrain/oCHmInputLayerColor.h"
 #include "Engine/Terrain/oCHmInputLayerHeight.h"
 #include "Engine/Terrain/oCWeatherSceneContext.h"
@@ -157,7 +158,8 @@ TEST(oSampleTerrainLevel, HillsLayersMaterialAndAHoleOneTileWide)
     // Grid point (100, 30) at world (36, -34).
     oWorld.RayTest(oPhysicFilterAll, oCVec3(36.0f, 100.0f, -34.0f), oCVec3(36.0f, -100.0f, -34.0f), &oSHit::On, &oHit,
                    false);
-    EXPECT_NEAR(100.0f - 200.0f * oHit.m_fBest, oSampleTerrainHeight(100, 30), 0.05f);    // Its weather blows half force at pi radians a second.
+    EXPECT_NEAR(100.0f - 200.0f * oHit.m_fBest, oSampleTerrainHeight(100, 30), 0.05f);
+    // Its weather blows half force at pi radians a second.
     ASSERT_NE(dynamic_cast<oCWeatherSettingsGo*>(oLevel.FindGoByName(oCString("Weather"))), nullptr);
     oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
     EXPECT_TRUE(oWeather.m_bWindEnabled);
