@@ -46,13 +46,13 @@ void CameraFuzzCheck(bool a_bCondition)
 }
 
 // Times the player can afford to walk: durations and starts within a
-// minute.
+// minute. A stored list may hold empty entries (the cinematic keeps them).
 bool Affordable(const oCCinematic& a_rCinematic)
 {
     if (a_rCinematic.GetBlocs().Count() > 16 || !(a_rCinematic.GetDuration() <= 60.0f))
         return false;
     for (const oICineBloc* pBloc : a_rCinematic.GetBlocs())
-        if (!(pBloc->m_fStartTime <= 60.0f))
+        if (pBloc != nullptr && !(pBloc->m_fStartTime <= 60.0f))
             return false;
     return true;
 }
