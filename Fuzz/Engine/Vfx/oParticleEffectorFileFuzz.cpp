@@ -5,12 +5,7 @@
 // runtime, which applies to a 64-particle tank for a few steps (with a scene
 // that has wind, a parent particle and a target), the tank ageing and moving
 // its particles after each step, and draws its guide.
-#include "Common/Files/oCBinaryLoader.h"
-#include "Common/Files/oCBinarySaver.h"
-#include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Files/oCMemoryTextStream.h"
-#include "Common/Files/oCTextLoader.h"
-#include "Common/Files/oCTextSaver.h"
+#include "../../Common/Files/oObjectFileFuzz.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
@@ -52,62 +47,7 @@ struct oSGuideDrawer : oIDebugDrawer
     uint32_t m_uDrawn = 0;
 };
 
-template <class TLoader, class TStream> bool Load(TStream& a_rStream, oCParticleModifiersSettings& a_rRoot)
-{
-    TLoader oLoader;
-    return oLoader.ReadHeader(a_rStream) && oLoader.Process(&a_rRoot, "Object");
-}
-
-std::string Save(oCParticleModifiersSettings& a_rRoot, bool a_bText)
-{
-    if (a_bText)
-    {
-        oCMemoryTextStream oStream;
-        oCTextSaver oSaver;
-        if (!oSaver.WriteHeader(oStream) || !oSaver.Process(&a_rRoot, "Object"))
-            __builtin_trap();
-        return std::string(oStream.Text.GetText(), oStream.Text.Length());
-    }
-    oCMemoryBinaryStream oStream;
-    oCBinarySaver oSaver;
-    if (!oSaver.WriteHeader(oStream) || !oSaver.Process(&a_rRoot, "Object"))
-        __builtin_trap();
-    return std::string(reinterpret_cast<const char*>(oStream.Bytes.Data()), oStream.Bytes.Count());
-}
-
-bool LoadBytes(const std::string& a_sBytes, bool a_bText, oCParticleModifiersSettings& a_rRoot)
-{
-    if (a_bText)
-    {
-        oCMemoryTextStream oStream;
-        oStream.Text.Assign(oSStringRef(a_sBytes.data(), uint32_t(a_sBytes.size()), false, true));
-        return Load<oCTextLoader>(oStream, a_rRoot);
-    }
-    oCMemoryBinaryStream oStream;
-    if (!a_sBytes.empty())
-        oStream.Write(a_sBytes.data(), uint32_t(a_sBytes.size()));
-    oStream.Rewind();
-    return Load<oCBinaryLoader>(oStream, a_rRoot);
-}
-
-void WriteSeed(const char* a_pFolder, const std::string& a_sName, const std::string& a_sBytes)
-{
-    if (FILE* pFile = std::fopen((std::string(a_pFolder) + "/" + a_sName).c_str(), "wb"))
-    {
-        std::fwrite(a_sBytes.data(), 1, a_sBytes.size(), pFile);
-        std::fclose(pFile);
-    }
-}
-
-// The class-table entry of a class in a binary save: its minor word moved.
-std::string WithMinor(std::string a_sFile, const char* a_pName, uint32_t a_uMinor)
-{
-    const std::string sName(a_pName);
-    const std::size_t u = a_sFile.find(sName);
-    if (u != std::string::npos && u + sName.size() + 12 <= a_sFile.size())
-        std::memcpy(&a_sFile[u + sName.size() + 8], &a_uMinor, 4);
-    return a_sFile;
-}
+using namespace oObjectFileFuzz;
 
 template <class T> T* New()
 {
