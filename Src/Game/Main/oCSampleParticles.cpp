@@ -6,7 +6,9 @@
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
 #include "Engine/Vfx/Particles/oC3dParticleEmitter.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorForceField.h"
 #include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
+#include "Engine/Vfx/Trails/oC3dTrailParticleRenderer.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 
 oCSampleParticles::~oCSampleParticles()
@@ -25,13 +27,35 @@ void oCSampleParticles::OnRenderingStopping()
     Release();
 }
 
-void oCSampleParticles::Build(oCBasic3dGraphNode* a_pParent)
+namespace
 {
-    Release();
-    if (a_pParent == nullptr)
-        return;
-    m_pSetting = static_cast<oC3dParticleEffectSetting*>(
+oCResourceRef SampleParticleMaterial()
+{
+    return oCResourceRef(oSStringRef("samples"), oSStringRef("Materials\\default_particle.mat.ot"), nullptr);
+}
+
+oC3dParticleEffectSetting* MakeEffectSetting(std::uint32_t a_uSeed)
+{
+    auto* pSetting = static_cast<oC3dParticleEffectSetting*>(
         oCreateSerializable(oC3dParticleEffectSetting::GetStaticMetaClass()));
+    // Drawn by the holder itself, not merged into the scene's batches.
+    pSetting->m_bBatchable = false;
+    // The effect's own generator: every run draws the same particles.
+    pSetting->m_uRandomSeed = a_uSeed;
+    return pSetting;
+}
+
+oI3dBillboardParticleRendererSettings* MakeBillboard()
+{
+    auto* pBillboard = static_cast<oI3dBillboardParticleRendererSettings*>(
+        oCreateSerializable(oI3dBillboardParticleRendererSettings::GetStaticMetaClass()));
+    pBillboard->Ui_SetMaterialRef(SampleParticleMaterial());
+    return pBillboard;
+}
+
+oC3dParticleEffectSetting* MakeDots()
+{
+    oC3dParticleEffectSetting* pSetting = MakeEffectSetting(7);
     auto* pEmitter = static_cast<oC3dParticleEmitterSettings*>(
         oCreateSerializable(oC3dParticleEmitterSettings::GetStaticMetaClass()));
     pEmitter->m_eShapeType = oEParticleEmitterShape::Point;
@@ -47,78 +71,121 @@ void oCSampleParticles::Build(oCBasic3dGraphNode* a_pParent)
     pEmitter->m_bContinuousEmission = true;
     pEmitter->m_oSize = oCFloatInterval(0.3f, 0.45f);
     pEmitter->m_oColor.m_cFirst = pEmitter->m_oColor.m_cSecond = oCColor(1.0f, 0.7f, 0.3f, 0.6f);
-    m_pSetting->m_oEmitters.AddSettings(pEmitter);
-    auto* pBillboard = static_cast<oI3dBillboardParticleRendererSettings*>(
-        oCreateSerializable(oI3dBillboardParticleRendererSettings::GetStaticMetaClass()));
-    pBillboard->Ui_SetMaterialRef(
-        oCResourceRef(oSStringRef("samples"), oSStringRef("Materials\\default_particle.mat.ot"), nullptr));
-    m_pSetting->m_oRenderers.AddSettings(pBillboard);
-    // Drawn by the holder itself, not merged into the scene's batches.
-    m_pSetting->m_bBatchable = false;
-    // The effect's own generator: every run draws the same dots.
-    m_pSetting->m_uRandomSeed = 7;
+    pSetting->m_oEmitters.AddSettings(pEmitter);
+    pSetting->m_oRenderers.AddSettings(MakeBillboard());
+    return pSetting;
+}
 
-    m_pNode = new oCBasic3dGraphNode();
-    m_pNode->SetTranslation(oCVec3(kafPlace[0], kafPlace[1], kafPlace[2]));
+// Sparks thrown up at about 2.5 m/s and pulled down at 6 m/s²: arcs of
+// about half a metre that end near where they started, ninety a second, so
+// that the trails always cover the point they all start from.
+oC3dParticleEffectSetting* MakeSparks()
+{
+    oC3dParticleEffectSetting* pSetting = MakeEffectSetting(11);
+    auto* pEmitter = static_cast<oC3dParticleEmitterSettings*>(
+        oCreateSerializable(oC3dParticleEmitterSettings::GetStaticMetaClass()));
+    pEmitter->m_eShapeType = oEParticleEmitterShape::Point;
+    pEmitter->m_fRandomRadius = 0.02f;
+    pEmitter->m_v3SpeedMean = oCVec3(0.0f, 2.5f, 0.0f);
+    pEmitter->m_v3SpeedBias = oCVec3(0.3f, 0.2f, 0.3f);
+    pEmitter->m_oLifeTime = oCFloatInterval(0.7f, 0.85f);
+    pEmitter->m_bInfiniteLife = false;
+    pEmitter->m_fEmissionRate = 90.0f;
+    pEmitter->m_uBurst = 10;
+    pEmitter->m_uBurstBias = 0;
+    pEmitter->m_bPreWarm = false;
+    pEmitter->m_bContinuousEmission = true;
+    pEmitter->m_oSize = oCFloatInterval(0.06f, 0.09f);
+    pEmitter->m_oColor.m_cFirst = pEmitter->m_oColor.m_cSecond = oCColor(1.0f, 0.45f, 0.1f, 1.0f);
+    pSetting->m_oEmitters.AddSettings(pEmitter);
+    auto* pFall = static_cast<oC3dParticleEffectorForceFieldSettings*>(
+        oCreateSerializable(oC3dParticleEffectorForceFieldSettings::GetStaticMetaClass()));
+    pFall->UiSetForceDir(oCVec3(0.0f, -6.0f, 0.0f));
+    pSetting->m_oModifiers.AddSettings(pFall);
+    // The sparks are drawn by their trails alone: each leaves a ribbon of
+    // its way, a node every 3 cm that lives 0.4 s, as wide as the spark.
+    auto* pTrail = static_cast<oC3dTrailParticleRendererSettings*>(
+        oCreateSerializable(oC3dTrailParticleRendererSettings::GetStaticMetaClass()));
+    oCTResourceRef<oCMaterial> rMaterial;
+    rMaterial = SampleParticleMaterial();
+    pTrail->Ui_SetMaterial(rMaterial);
+    pTrail->m_fSegmentLengthMax = 0.03f;
+    pTrail->m_fPersistence = 0.4f;
+    pTrail->m_fSizeFactor = 1.0f;
+    pSetting->m_oRenderers.AddSettings(pTrail);
+    return pSetting;
+}
+} // namespace
+
+void oCSampleParticles::Build(oCBasic3dGraphNode* a_pParent)
+{
+    Release();
+    if (a_pParent == nullptr)
+        return;
+    Place(m_oDots, MakeDots(), kafPlace, *a_pParent);
+    Place(m_oSparks, MakeSparks(), kafSparksPlace, *a_pParent);
+}
+
+void oCSampleParticles::Place(oSPlaced& a_rPlaced, oC3dParticleEffectSetting* a_pSetting, const float (&a_afPlace)[3],
+                              oCBasic3dGraphNode& a_rParent)
+{
+    a_rPlaced.m_pSetting = a_pSetting;
+    a_rPlaced.m_pNode = new oCBasic3dGraphNode();
+    a_rPlaced.m_pNode->SetTranslation(oCVec3(a_afPlace[0], a_afPlace[1], a_afPlace[2]));
     // A node's objects hear of its graph newest first: the starter goes on
     // before the effect's holder, so that the holder is in the graph when
     // the starter starts the effect.
-    m_pStarter = new oCStarter(*this);
-    m_pNode->AttachObject(m_pStarter);
-    m_pEffect = new oC3dParticleEffect();
-    m_pEffect->ApplySettings(m_pSetting);
-    m_pEffect->Attach(m_pNode);
-    m_pEffect->SetEmitting(true);
-    a_pParent->AddChild(m_pNode);
+    a_rPlaced.m_pStarter = new oCStarter(a_rPlaced);
+    a_rPlaced.m_pNode->AttachObject(a_rPlaced.m_pStarter);
+    a_rPlaced.m_pEffect = new oC3dParticleEffect();
+    a_rPlaced.m_pEffect->ApplySettings(a_pSetting);
+    a_rPlaced.m_pEffect->Attach(a_rPlaced.m_pNode);
+    a_rPlaced.m_pEffect->SetEmitting(true);
+    a_rParent.AddChild(a_rPlaced.m_pNode);
 }
 
 void oCSampleParticles::Release()
 {
-    if (m_pNode != nullptr)
-        m_pNode->RemoveFromParent();
-    if (m_pEffect != nullptr)
-    {
-        m_pEffect->Detach();
-        delete m_pEffect;
-        m_pEffect = nullptr;
-    }
-    if (m_pStarter != nullptr)
-    {
-        if (m_pNode != nullptr)
-            m_pNode->DetachObject(m_pStarter);
-        delete m_pStarter;
-        m_pStarter = nullptr;
-    }
-    delete m_pNode;
-    m_pNode = nullptr;
-    if (m_pSetting != nullptr)
-    {
-        oDestroySerializable(m_pSetting);
-        m_pSetting = nullptr;
-    }
+    Release(m_oSparks);
+    Release(m_oDots);
 }
 
-void oCSampleParticles::OnJoined()
+void oCSampleParticles::Release(oSPlaced& a_rPlaced)
 {
-    if (m_pEffect != nullptr)
-        m_pEffect->Start(oSTime());
-}
-
-void oCSampleParticles::OnLeft()
-{
-    if (m_pEffect == nullptr)
-        return;
-    m_pEffect->Unschedule();
+    if (a_rPlaced.m_pNode != nullptr)
+        a_rPlaced.m_pNode->RemoveFromParent();
+    if (a_rPlaced.m_pEffect != nullptr)
+    {
+        a_rPlaced.m_pEffect->Detach();
+        delete a_rPlaced.m_pEffect;
+        a_rPlaced.m_pEffect = nullptr;
+    }
+    if (a_rPlaced.m_pStarter != nullptr)
+    {
+        if (a_rPlaced.m_pNode != nullptr)
+            a_rPlaced.m_pNode->DetachObject(a_rPlaced.m_pStarter);
+        delete a_rPlaced.m_pStarter;
+        a_rPlaced.m_pStarter = nullptr;
+    }
+    delete a_rPlaced.m_pNode;
+    a_rPlaced.m_pNode = nullptr;
+    if (a_rPlaced.m_pSetting != nullptr)
+    {
+        oDestroySerializable(a_rPlaced.m_pSetting);
+        a_rPlaced.m_pSetting = nullptr;
+    }
 }
 
 void oCSampleParticles::oCStarter::OnAttachToGraph(oCSceneGraph* a_pGraph)
 {
     oI3dObject::OnAttachToGraph(a_pGraph);
-    m_rOwner.OnJoined();
+    if (m_rPlaced.m_pEffect != nullptr)
+        m_rPlaced.m_pEffect->Start(oSTime());
 }
 
 void oCSampleParticles::oCStarter::OnDetachFromGraph()
 {
-    m_rOwner.OnLeft();
+    if (m_rPlaced.m_pEffect != nullptr)
+        m_rPlaced.m_pEffect->Unschedule();
     oI3dObject::OnDetachFromGraph();
 }

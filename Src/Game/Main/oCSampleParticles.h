@@ -7,24 +7,29 @@
 class oC3dParticleEffectSetting;
 class oCBasic3dGraphNode;
 
-// The sample's particles until levels can store effects: one particle
-// effect of soft dots (a point emitter, warm dots drifting up slowly from a
-// disc of 0.3 m, renewed there, a billboard of the sample root's default particle material
-// "samples\Materials\default_particle.mat.ot", added over the scene in the
-// remaster look's forward layer) on a node under the legacy
-// synchronisation's anchor, right of level 1's crate, where the
-// program's frame shows them.
+// The sample's particles until levels can store effects, each effect on a
+// node of its own under the legacy synchronisation's anchor, right of level
+// 1's crate, where the program's frame shows them:
+// - soft dots: a point emitter, warm dots drifting up slowly from a disc of
+//   0.3 m, renewed there, a billboard of the sample root's default particle
+//   material "samples\Materials\default_particle.mat.ot", added over the
+//   scene in the remaster look's forward layer;
+// - sparks beside them: small hot particles thrown up and pulled down
+//   again, drawn by the trails they leave along their arcs (the trail
+//   particle renderer, with the same material).
 //
-// An engine module: the effect and its node are built when rendering
-// starts and freed when it stops. The node joins the game scene's graph
-// with the anchor; the effect starts then (a burst, then emission) and
-// runs in that graph's particle step, which it leaves when the node leaves
+// An engine module: the effects and their nodes are built when rendering
+// starts and freed when it stops. The nodes join the game scene's graph
+// with the anchor; each effect starts then (a burst, then emission) and
+// runs in that graph's particle step, which it leaves when its node leaves
 // the graph (before the scene and its step go).
 class oCSampleParticles : public oIEngineModule
 {
 public:
     // Where the dots rise from, in the anchor's space.
     static constexpr float kafPlace[3] = {-1.8f, 0.3f, -1.3f};
+    // Where the sparks fly from, in the anchor's space.
+    static constexpr float kafSparksPlace[3] = {-0.7f, 0.1f, -1.0f};
 
     oCSampleParticles() = default;
     ~oCSampleParticles() override;
@@ -33,33 +38,43 @@ public:
     void OnRenderingStarted() override;
     void OnRenderingStopping() override;
 
-    // Builds the effect on a node under a_rParent (null: nothing); a
+    // Builds the effects on their nodes under a_rParent (null: nothing); a
     // second call rebuilds.
     void Build(oCBasic3dGraphNode* a_pParent);
-    // Takes the effect and its node off and frees them.
+    // Takes the effects and their nodes off and frees them.
     void Release();
 
-    oC3dParticleEffect* GetEffect() const { return m_pEffect; }
+    // The soft dots.
+    oC3dParticleEffect* GetEffect() const { return m_oDots.m_pEffect; }
+    oC3dParticleEffect* GetSparks() const { return m_oSparks.m_pEffect; }
 
 private:
-    // The 3D object that tells the module when the node joins and leaves a
-    // graph.
+    struct oSPlaced;
+    // The 3D object that tells the module when an effect's node joins and
+    // leaves a graph.
     class oCStarter : public oI3dObject
     {
     public:
-        explicit oCStarter(oCSampleParticles& a_rOwner) : m_rOwner(a_rOwner) {}
+        explicit oCStarter(oSPlaced& a_rPlaced) : m_rPlaced(a_rPlaced) {}
         void OnAttachToGraph(oCSceneGraph* a_pGraph) override;
         void OnDetachFromGraph() override;
 
     private:
-        oCSampleParticles& m_rOwner;
+        oSPlaced& m_rPlaced;
+    };
+    // One effect, its setting and its node.
+    struct oSPlaced
+    {
+        oC3dParticleEffectSetting* m_pSetting = nullptr;
+        oC3dParticleEffect* m_pEffect = nullptr;
+        oCBasic3dGraphNode* m_pNode = nullptr;
+        oCStarter* m_pStarter = nullptr;
     };
 
-    void OnJoined();
-    void OnLeft();
+    static void Place(oSPlaced& a_rPlaced, oC3dParticleEffectSetting* a_pSetting, const float (&a_afPlace)[3],
+                      oCBasic3dGraphNode& a_rParent);
+    static void Release(oSPlaced& a_rPlaced);
 
-    oC3dParticleEffectSetting* m_pSetting = nullptr;
-    oC3dParticleEffect* m_pEffect = nullptr;
-    oCBasic3dGraphNode* m_pNode = nullptr;
-    oCStarter* m_pStarter = nullptr;
+    oSPlaced m_oDots;
+    oSPlaced m_oSparks;
 };
