@@ -1,6 +1,10 @@
 #include "Engine/Editor/oCDocWriters.h"
 
 #include "Common/Kernel/Math/oCColor.h"
+#include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oTMetaTypeOf.h"
 
 #include <gtest/gtest.h>
 
@@ -220,4 +224,31 @@ TEST(oCDocWriters, DonutChart)
     sOut.Reset();
     oHtml.WriteDonutChart("<t>", nullptr, static_cast<const float*>(nullptr), nullptr, 0);
     EXPECT_NE(Text(sOut).find("class = \"chart-label\">&lt;t&gt;</text>"), std::string::npos);
+}
+
+TEST(oCDocWriters, ClassLayoutPageThroughBothWriters)
+{
+    oIMetaClass* pClass = oTMetaClassOf<oCVec3>::Get();
+    oCTString<char> sWiki;
+    oCWikiDocWriter oWiki(sWiki);
+    pClass->WriteLayoutDoc(oWiki);
+    const std::string sWikiText = Text(sWiki);
+    EXPECT_EQ(sWikiText.rfind("==== oCVec3 ====\nSize : 12\nAlign : 4\nPadding : 0\n"
+                              "^ Address ^ Class ^ Attribute ^ Type ^ Id ^\n| 000 | oCVec3 | m_fX : ",
+                              0),
+              0u)
+        << sWikiText;
+
+    oCTString<char> sHtml;
+    oCHtmlDocWriter oHtml(sHtml);
+    pClass->WriteLayoutDoc(oHtml);
+    const std::string sHtmlText = Text(sHtml);
+    EXPECT_EQ(sHtmlText.rfind("<a name=\"oCVec3\"></a><h2 style=\"cursor:pointer;\" onClick=\"oc(event)\" >oCVec3</h2>"
+                              "Size : 12<br/>\nAlign : 4<br/>\nPadding : 0<br/>\n"
+                              "<table><tr bgcolor=\"#DDD\"><td>Address</td><td>Class</td><td>Attribute</td><td>Type</td>"
+                              "<td>Id</td></tr>\n<tr><td>000</td><td>oCVec3</td><td>m_fX : ",
+                              0),
+              0u)
+        << sHtmlText;
+    EXPECT_EQ(sHtmlText.substr(sHtmlText.size() - 9), "</table>\n");
 }
