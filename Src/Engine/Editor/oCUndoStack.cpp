@@ -229,11 +229,14 @@ void oCUndoStack::Trim()
     for (std::uint32_t i = uCount; i-- > 0;)
     {
         const oIUndoAction* pAction = m_vpActions[i];
+        // The size and the class name are the action's own answers: a stack
+        // they changed is not trimmed on a stale walk.
+        oCLifeGuard oActionAlive(pAction->GetLife());
         uMemory += pAction->GetMemorySize();
+        if (!oStackAlive.IsAlive() || !oActionAlive.IsAlive() || m_vpActions.Count() != uCount)
+            return;
         const bool bStopPoint = pAction->IsStopPoint();
-        // The sizes are the actions' own answers: a stack they changed is not
-        // trimmed on a stale walk.
-        if (!oStackAlive.IsAlive() || m_vpActions.Count() != uCount)
+        if (!oStackAlive.IsAlive() || !oActionAlive.IsAlive() || m_vpActions.Count() != uCount)
             return;
         if (!bStopPoint)
             continue;
@@ -262,11 +265,13 @@ void oCUndoStack::Undo()
     while (oStackAlive.IsAlive() && m_vpActions.Count() > 0)
     {
         oIUndoAction* pAction = m_vpActions.Last();
+        oCLifeGuard oActionAlive(pAction->GetLife());
         const bool bStopPoint = pAction->IsStopPoint();
+        if (!oStackAlive.IsAlive() || !oActionAlive.IsAlive())
+            return;
         if (bStopPoint && !bFirst)
             return;
         bFirst = false;
-        oCLifeGuard oActionAlive(pAction->GetLife());
         pAction->Undo(bStopPoint);
         if (!oStackAlive.IsAlive())
             return;

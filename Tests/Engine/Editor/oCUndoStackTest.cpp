@@ -331,3 +331,69 @@ TEST(oCUndoStack, ListenersMayChangeTheStackOrDestroyIt)
         EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"do A"}));
     }
 }
+
+TEST(oCUndoStack, ActionsMayChangeTheStackWhileTheyAreUndone)
+{
+    oSUndoLog oLog;
+    // An action whose Undo removes the action below it and pushes a new one:
+    // the walk goes on from the new top, down to the stop point.
+    struct oCReshaper : oCLoggedAction
+    {
+        using oCLoggedAction::oCLoggedAction;
+        void Undo(bool a_bTop) override
+        {
+            oCLoggedAction::Undo(a_bTop);
+            m_pOwner->RemoveAt(m_pOwner->GetCount() - 2);
+            m_pOwner->PushDone(new oCLoggedAction(m_rLog, "n"));
+        }
+    };
+    {
+        oCUndoStack oStack;
+        oStack.Push(new oCLoggedAction(oLog, "A"));
+        oStack.AddStopPoint();
+        oStack.Push(new oCLoggedAction(oLog, "B"));
+        oStack.Push(new oCLoggedAction(oLog, "C"));
+        oStack.Push(new oCReshaper(oLog, "R"));
+        oLog.m_vEvents.clear();
+        oStack.Undo();
+        EXPECT_EQ(Contents(oStack), "A|");
+        EXPECT_EQ(oLog.m_vEvents,
+                  (std::vector<std::string>{"undo R", "~C", "~R", "undo n", "~n", "undo B", "~B"}));
+    }
+
+    // An action whose Undo destroys the stack: the undo stops at once.
+    struct oCDestroyer : oCLoggedAction
+    {
+        using oCLoggedAction::oCLoggedAction;
+        void Undo(bool a_bTop) override
+        {
+            oCLoggedAction::Undo(a_bTop);
+            delete m_pOwner;
+        }
+    };
+    oLog.m_vEvents.clear();
+    auto* pStack = new oCUndoStack();
+    pStack->Push(new oCLoggedAction(oLog, "A"));
+    pStack->Push(new oCDestroyer(oLog, "D"));
+    pStack->Undo();
+    EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"do A", "do D", "undo D", "~D", "~A"}));
+
+    // Sizes that empty the stack while it trims: the stale walk cuts nothing.
+    struct oCClearingSize : oCLoggedAction
+    {
+        using oCLoggedAction::oCLoggedAction;
+        std::uint32_t GetMemorySize() const override
+        {
+            if (m_pOwner && m_pOwner->GetCount() > 0)
+                m_pOwner->Clear();
+            return 8;
+        }
+    };
+    oLog.m_vEvents.clear();
+    oCUndoStack oStack;
+    oStack.Push(new oCLoggedAction(oLog, "A"));
+    oStack.AddStopPoint();
+    oStack.Push(new oCClearingSize(oLog, "S"));
+    oStack.SetMaxMemory(0);
+    EXPECT_EQ(oStack.GetCount(), 0u);
+}
