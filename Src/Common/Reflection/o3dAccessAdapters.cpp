@@ -23,7 +23,7 @@ bool oCNoPick3dAdapter::GetPickBox(const oS3dAccessTarget&, oSPickBox& a_rBox)
 namespace
 {
 template<class I>
-I* FindAccess(oIMetaClass* a_pClass, oIMetaAspect* a_pAspect)
+I* o3dAdapterFindAccess(oIMetaClass* a_pClass, oIMetaAspect* a_pAspect)
 {
     if (!a_pClass)
         return nullptr;
@@ -33,20 +33,20 @@ I* FindAccess(oIMetaClass* a_pClass, oIMetaAspect* a_pAspect)
 
 oIPick3dAccess* oFindPick3dAccess(oIMetaClass* a_pClass, oIMetaAspect* a_pAspect)
 {
-    return FindAccess<oIPick3dAccess>(a_pClass, a_pAspect);
+    return o3dAdapterFindAccess<oIPick3dAccess>(a_pClass, a_pAspect);
 }
 
 oIDraw3dAccess* oFindDraw3dAccess(oIMetaClass* a_pClass, oIMetaAspect* a_pAspect)
 {
-    return FindAccess<oIDraw3dAccess>(a_pClass, a_pAspect);
+    return o3dAdapterFindAccess<oIDraw3dAccess>(a_pClass, a_pAspect);
 }
 
 oIMove3dAccess* oFindMove3dAccess(oIMetaClass* a_pClass, oIMetaAspect* a_pAspect)
 {
-    return FindAccess<oIMove3dAccess>(a_pClass, a_pAspect);
+    return o3dAdapterFindAccess<oIMove3dAccess>(a_pClass, a_pAspect);
 }
 
 oIRotate3dAccess* oFindRotate3dAccess(oIMetaClass* a_pClass, oIMetaAspect* a_pAspect)
 {
-    return FindAccess<oIRotate3dAccess>(a_pClass, a_pAspect);
+    return o3dAdapterFindAccess<oIRotate3dAccess>(a_pClass, a_pAspect);
 }

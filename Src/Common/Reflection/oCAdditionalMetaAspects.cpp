@@ -53,13 +53,13 @@ template struct oTAspectWriter<oCQuaternion>;
 
 namespace
 {
-bool IsFieldId(const oIMetaField* a_pField, std::uint32_t a_uMemberId)
+bool oAspectIsFieldId(const oIMetaField* a_pField, std::uint32_t a_uMemberId)
 {
     return a_pField && a_pField->GetId() == a_uMemberId;
 }
 
 // Stores a float through the field's constraints (index -1, last argument 0).
-void StoreFloat(oIMetaField* a_pField, void* a_pInstance, float a_fValue)
+void oAspectStoreFloat(oIMetaField* a_pField, void* a_pInstance, float a_fValue)
 {
     if (!a_pField || !a_pInstance || !std::isfinite(a_fValue))
         return;
@@ -68,7 +68,7 @@ void StoreFloat(oIMetaField* a_pField, void* a_pInstance, float a_fValue)
     a_pField->SetValueConstrained(a_pInstance, oValue, -1, 0);
 }
 
-void HandleBox(const oCVec3& a_v3Handle, oSPickBox& a_rBox)
+void oAspectHandleBox(const oCVec3& a_v3Handle, oSPickBox& a_rBox)
 {
     a_rBox.m_m4Transform.SetIdentity();
     const oCVec3 v3Half(0.1f, 0.1f, 0.1f);
@@ -77,7 +77,7 @@ void HandleBox(const oCVec3& a_v3Handle, oSPickBox& a_rBox)
 }
 
 // An arrow whose head lines have the given length, drawn with plain lines.
-void DrawArrowLines(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3From, const oCVec3& a_v3To, float a_fHead,
+void oAspectDrawArrowLines(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3From, const oCVec3& a_v3To, float a_fHead,
                     const oCColor& a_cColor)
 {
     a_rDrawer.DrawLine(a_v3From, a_v3To, a_cColor, 1.0f);
@@ -203,7 +203,7 @@ public:
 };
 
 template<class A>
-void AddAspectAdapter(oCMetaClass* a_pClass, oIMetaAspect* a_pAspect, const char* a_szName)
+void oAspectAddAdapter(oCMetaClass* a_pClass, oIMetaAspect* a_pAspect, const char* a_szName)
 {
     a_pClass->AddAdapter(oMetaNew<A>(), a_pAspect, oNextAutoMemberId(), oSStringRef(a_szName));
 }
@@ -253,9 +253,9 @@ oCPosRotMetaAspect::oCPosRotMetaAspect()
 
 bool oCPosRotMetaAspect::HandlesMember(std::uint32_t a_uMemberId)
 {
-    return oIAdditionnalMetaAspect::HandlesMember(a_uMemberId) || IsFieldId(m_oPositionWriter.m_pProperty, a_uMemberId) ||
-           IsFieldId(m_oRotationWriter.m_pProperty, a_uMemberId) || IsFieldId(m_oPosition.m_pProperty, a_uMemberId) ||
-           IsFieldId(m_oRotation.m_pProperty, a_uMemberId) || IsFieldId(m_oHalfExtents.m_pProperty, a_uMemberId);
+    return oIAdditionnalMetaAspect::HandlesMember(a_uMemberId) || oAspectIsFieldId(m_oPositionWriter.m_pProperty, a_uMemberId) ||
+           oAspectIsFieldId(m_oRotationWriter.m_pProperty, a_uMemberId) || oAspectIsFieldId(m_oPosition.m_pProperty, a_uMemberId) ||
+           oAspectIsFieldId(m_oRotation.m_pProperty, a_uMemberId) || oAspectIsFieldId(m_oHalfExtents.m_pProperty, a_uMemberId);
 }
 
 void oCPosRotMetaAspect::BindToProperties(oIMetaField* a_pPosition, oIMetaField* a_pRotation, oIMetaField* a_pExtents)
@@ -329,9 +329,9 @@ void oCPosRotMetaAspect::RegisterAdapters(oIMetaClass* a_pOwner)
     oCMetaClass* pClass = dynamic_cast<oCMetaClass*>(a_pOwner);
     if (!pClass)
         return;
-    AddAspectAdapter<_oCPosRotMetaAspectPick3dAdapter>(pClass, this, "PosRotPick3d");
-    AddAspectAdapter<_oCPosRotMetaAspectMove3dAdapter>(pClass, this, "PosRotMove3d");
-    AddAspectAdapter<_oCPosRotMetaAspectRotate3dAdapter>(pClass, this, "PosRotRotate3d");
+    oAspectAddAdapter<_oCPosRotMetaAspectPick3dAdapter>(pClass, this, "PosRotPick3d");
+    oAspectAddAdapter<_oCPosRotMetaAspectMove3dAdapter>(pClass, this, "PosRotMove3d");
+    oAspectAddAdapter<_oCPosRotMetaAspectRotate3dAdapter>(pClass, this, "PosRotRotate3d");
 }
 
 // --- Angle ------------------------------------------------------------------
@@ -348,7 +348,7 @@ std::int32_t oCAngleMetaAspect::GetElementCount(std::int32_t)
 
 bool oCAngleMetaAspect::HandlesMember(std::uint32_t a_uMemberId)
 {
-    return oIAdditionnalMetaAspect::HandlesMember(a_uMemberId) || IsFieldId(m_oAngle.m_pProperty, a_uMemberId);
+    return oIAdditionnalMetaAspect::HandlesMember(a_uMemberId) || oAspectIsFieldId(m_oAngle.m_pProperty, a_uMemberId);
 }
 
 void oCAngleMetaAspect::SetAngle(const oSAspectFloatSource& a_rSource)
@@ -412,7 +412,7 @@ std::int32_t oCAngleMetaAspect::Draw(const oS3dAccessTarget& a_rTarget, oIDebugD
 
 void oCAngleMetaAspect::GetHandleBox(const oS3dAccessTarget& a_rTarget, oSPickBox& a_rBox) const
 {
-    HandleBox(GetHandlePoint(a_rTarget), a_rBox);
+    oAspectHandleBox(GetHandlePoint(a_rTarget), a_rBox);
 }
 
 void oCAngleMetaAspect::Move(const oS3dAccessTarget& a_rTarget, const oCVec3& a_v3Delta) const
@@ -423,7 +423,7 @@ void oCAngleMetaAspect::Move(const oS3dAccessTarget& a_rTarget, const oCVec3& a_
     const oCVec3 v3 = GetHandlePoint(a_rTarget) + a_v3Delta - oArc.m_v3Centre;
     const float fForward = std::atan2(oArc.m_v3Forward.m_fX, oArc.m_v3Forward.m_fZ);
     const float fHandle = std::atan2(v3.m_fX, v3.m_fZ);
-    StoreFloat(m_oAngle.m_pProperty, a_rTarget.m_pInstance, 2.0f * oAngleDifference(fForward, fHandle));
+    oAspectStoreFloat(m_oAngle.m_pProperty, a_rTarget.m_pInstance, 2.0f * oAngleDifference(fForward, fHandle));
 }
 
 void oCAngleMetaAspect::RegisterAdapters(oIMetaClass* a_pOwner)
@@ -431,16 +431,16 @@ void oCAngleMetaAspect::RegisterAdapters(oIMetaClass* a_pOwner)
     oCMetaClass* pClass = dynamic_cast<oCMetaClass*>(a_pOwner);
     if (!pClass)
         return;
-    AddAspectAdapter<_oTHandleDraw3dAdapter<oCAngleMetaAspect>>(pClass, this, "RadiusDraw3d");
-    AddAspectAdapter<_oCAngleMetaAspectPick3dAdapter>(pClass, this, "RadiusPick3d");
-    AddAspectAdapter<_oCAngleMetaAspectMove3dAdapter>(pClass, this, "RadiusMove3d");
+    oAspectAddAdapter<_oTHandleDraw3dAdapter<oCAngleMetaAspect>>(pClass, this, "RadiusDraw3d");
+    oAspectAddAdapter<_oCAngleMetaAspectPick3dAdapter>(pClass, this, "RadiusPick3d");
+    oAspectAddAdapter<_oCAngleMetaAspectMove3dAdapter>(pClass, this, "RadiusMove3d");
 }
 
 // --- Radius -----------------------------------------------------------------
 
 bool oCRadiusMetaAspect::HandlesMember(std::uint32_t a_uMemberId)
 {
-    return oIAdditionnalMetaAspect::HandlesMember(a_uMemberId) || IsFieldId(m_pRadiusProperty, a_uMemberId);
+    return oIAdditionnalMetaAspect::HandlesMember(a_uMemberId) || oAspectIsFieldId(m_pRadiusProperty, a_uMemberId);
 }
 
 float oCRadiusMetaAspect::GetRadius(const oS3dAccessTarget& a_rTarget) const
@@ -463,14 +463,14 @@ std::int32_t oCRadiusMetaAspect::Draw(const oS3dAccessTarget& a_rTarget, oIDebug
     const oCVec3 v3Handle = v3Centre + oCVec3(0.0f, 0.0f, fRadius);
     a_rDrawer.DrawCircleAbout(v3Centre, fRadius, oCVec3(0.0f, 1.0f, 0.0f), cColour);
     const float fHead = std::min(fRadius * 0.25f, 0.3f);
-    DrawArrowLines(a_rDrawer, v3Centre, v3Handle, fHead, cColour);
-    DrawArrowLines(a_rDrawer, v3Handle, v3Centre, fHead, cColour);
+    oAspectDrawArrowLines(a_rDrawer, v3Centre, v3Handle, fHead, cColour);
+    oAspectDrawArrowLines(a_rDrawer, v3Handle, v3Centre, fHead, cColour);
     return 0;
 }
 
 void oCRadiusMetaAspect::GetHandleBox(const oS3dAccessTarget& a_rTarget, oSPickBox& a_rBox) const
 {
-    HandleBox(GetHandlePoint(a_rTarget), a_rBox);
+    oAspectHandleBox(GetHandlePoint(a_rTarget), a_rBox);
 }
 
 std::int32_t oCRadiusMetaAspect::PickRing(const oS3dAccessTarget& a_rTarget, const oCVec3& a_v3Start,
@@ -500,7 +500,7 @@ void oCRadiusMetaAspect::Move(const oS3dAccessTarget& a_rTarget, const oCVec3& a
     if (!m_pRadiusProperty)
         return;
     const oCVec3 v3Handle = GetHandlePoint(a_rTarget) + a_v3Delta;
-    StoreFloat(m_pRadiusProperty, a_rTarget.m_pInstance, oCVec3::Distance(m_oCentre.Read(a_rTarget), v3Handle));
+    oAspectStoreFloat(m_pRadiusProperty, a_rTarget.m_pInstance, oCVec3::Distance(m_oCentre.Read(a_rTarget), v3Handle));
 }
 
 void oCRadiusMetaAspect::RegisterAdapters(oIMetaClass* a_pOwner)
@@ -508,7 +508,7 @@ void oCRadiusMetaAspect::RegisterAdapters(oIMetaClass* a_pOwner)
     oCMetaClass* pClass = dynamic_cast<oCMetaClass*>(a_pOwner);
     if (!pClass)
         return;
-    AddAspectAdapter<_oTHandleDraw3dAdapter<oCRadiusMetaAspect>>(pClass, this, "RadiusDraw3d");
-    AddAspectAdapter<_oCRadiusMetaAspectPick3dAdapter>(pClass, this, "RadiusPick3d");
-    AddAspectAdapter<_oCRadiusMetaAspectMove3dAdapter>(pClass, this, "RadiusMove3d");
+    oAspectAddAdapter<_oTHandleDraw3dAdapter<oCRadiusMetaAspect>>(pClass, this, "RadiusDraw3d");
+    oAspectAddAdapter<_oCRadiusMetaAspectPick3dAdapter>(pClass, this, "RadiusPick3d");
+    oAspectAddAdapter<_oCRadiusMetaAspectMove3dAdapter>(pClass, this, "RadiusMove3d");
 }

@@ -7,19 +7,19 @@ oMETA_CLASS_DEFINE_KIND(oCFuncPick3dAccess, 0x1F70A3, oIPick3dAccess, oEMetaRout
 
 namespace
 {
-bool IsAllZero(const oCBox3& a_rBox)
+bool oPick3dIsAllZero(const oCBox3& a_rBox)
 {
     return a_rBox.m_v3Min.m_fX == 0.0f && a_rBox.m_v3Min.m_fY == 0.0f && a_rBox.m_v3Min.m_fZ == 0.0f &&
            a_rBox.m_v3Max.m_fX == 0.0f && a_rBox.m_v3Max.m_fY == 0.0f && a_rBox.m_v3Max.m_fZ == 0.0f;
 }
 
-bool IsInverted(const oCBox3& a_rBox)
+bool oPick3dIsInverted(const oCBox3& a_rBox)
 {
     return a_rBox.m_v3Min.m_fX > a_rBox.m_v3Max.m_fX || a_rBox.m_v3Max.m_fY < a_rBox.m_v3Min.m_fY ||
            a_rBox.m_v3Max.m_fZ < a_rBox.m_v3Min.m_fZ;
 }
 
-oCVec3 Row(const oCMatrix4& a_m4, int a_iRow)
+oCVec3 oPick3dRow(const oCMatrix4& a_m4, int a_iRow)
 {
     return {a_m4.At(a_iRow, 0), a_m4.At(a_iRow, 1), a_m4.At(a_iRow, 2)};
 }
@@ -55,17 +55,17 @@ std::int32_t oIPick3dAccess::PickSegmentInBox(const oSPickBox& a_rBox, const oCV
                                               const oCVec3& a_v3End, float& a_rfFraction)
 {
     const oCBox3& rBox = a_rBox.m_b3Box;
-    if (IsAllZero(rBox) || IsInverted(rBox))
+    if (oPick3dIsAllZero(rBox) || oPick3dIsInverted(rBox))
         return NothingToPick;
 
     // Both ends into the box frame; scaled axes are divided out. A zero axis
     // has no frame to pick in.
-    const oCVec3 v3Origin = Row(a_rBox.m_m4Transform, 3);
+    const oCVec3 v3Origin = oPick3dRow(a_rBox.m_m4Transform, 3);
     float afStart[3];
     float afEnd[3];
     for (int i = 0; i < 3; ++i)
     {
-        const oCVec3 v3Axis = Row(a_rBox.m_m4Transform, i);
+        const oCVec3 v3Axis = oPick3dRow(a_rBox.m_m4Transform, i);
         const float fAxisSq = oCVec3::Dot(v3Axis, v3Axis);
         if (!(fAxisSq > 0.0f))
             return NothingToPick;
@@ -116,7 +116,7 @@ std::int32_t oIPick3dAccess::PickRectInBox(const oSPickBox& a_rBox, const oSPick
                                            const oSPickView& a_rView, bool a_bWhole)
 {
     const oCBox3& rBox = a_rBox.m_b3Box;
-    if (IsAllZero(rBox) || IsInverted(rBox))
+    if (oPick3dIsAllZero(rBox) || oPick3dIsInverted(rBox))
         return NothingToPick;
 
     const oCVec3& v3Min = rBox.m_v3Min;

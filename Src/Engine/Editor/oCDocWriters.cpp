@@ -151,7 +151,7 @@ void oCWikiDocWriter::EndDocument()
 
 namespace
 {
-constexpr const char* s_aszHeadBlock[] = {
+constexpr const char* s_aszHtmlHeadBlock[] = {
     "    <meta charset=\"UTF-8\">    <style type=\"text/css\">",
     "      body { font-family:Arial; }",
     "      a:link { color:#88C; }",
@@ -181,7 +181,7 @@ constexpr const char* s_aszHeadBlock[] = {
 };
 
 // The characters that would end or open markup, as entities.
-void AppendEscaped(oCTString<char>& a_rsOut, const char* a_pText, std::uint32_t a_uLength)
+void oHtmlAppendEscaped(oCTString<char>& a_rsOut, const char* a_pText, std::uint32_t a_uLength)
 {
     std::uint32_t uRun = 0;
     for (std::uint32_t i = 0; i < a_uLength; ++i)
@@ -203,14 +203,14 @@ void AppendEscaped(oCTString<char>& a_rsOut, const char* a_pText, std::uint32_t 
     a_rsOut.Append(oSStringRef(a_pText + uRun, a_uLength - uRun, false, false));
 }
 
-void AppendEscaped(oCTString<char>& a_rsOut, const oSStringRef& a_rText)
+void oHtmlAppendEscaped(oCTString<char>& a_rsOut, const oSStringRef& a_rText)
 {
-    AppendEscaped(a_rsOut, a_rText.GetText(), a_rText.Length());
+    oHtmlAppendEscaped(a_rsOut, a_rText.GetText(), a_rText.Length());
 }
 
 // The low 8 bits of the value's truncation; values the integer cannot hold
 // (and non-finite ones) give 0.
-unsigned LowByte(float a_fValue)
+unsigned oHtmlLowByte(float a_fValue)
 {
     const double dScaled = static_cast<double>(a_fValue) * 255.0;
     if (!(std::fabs(dScaled) < 9.0e18))
@@ -218,7 +218,7 @@ unsigned LowByte(float a_fValue)
     return static_cast<unsigned>(static_cast<std::uint64_t>(static_cast<std::int64_t>(dScaled)) & 0xFFu);
 }
 
-unsigned ClampedByte(float a_fValue)
+unsigned oHtmlClampedByte(float a_fValue)
 {
     const float fClamped = a_fValue > 1.0f ? 1.0f : (a_fValue > 0.0f ? a_fValue : 0.0f);
     return static_cast<unsigned>(fClamped * 255.0f);
@@ -236,18 +236,18 @@ void oCHtmlDocWriter::AppendText(oCTString<char>& a_rsOut, const oSStringRef& a_
     {
         if (pText[i] != '\n')
             continue;
-        AppendEscaped(a_rsOut, pText + uLineStart, i - uLineStart);
+        oHtmlAppendEscaped(a_rsOut, pText + uLineStart, i - uLineStart);
         a_rsOut.Append("<br/>");
         uLineStart = i + 1;
     }
-    AppendEscaped(a_rsOut, pText + uLineStart, uLength - uLineStart);
+    oHtmlAppendEscaped(a_rsOut, pText + uLineStart, uLength - uLineStart);
 }
 
 void oCHtmlDocWriter::AppendColourHex(oCTString<char>& a_rsOut, const oCColor& a_rColour)
 {
     char szHex[16];
-    std::snprintf(szHex, sizeof(szHex), "%02x%02x%02x", ClampedByte(a_rColour.m_fR), ClampedByte(a_rColour.m_fG),
-                  ClampedByte(a_rColour.m_fB));
+    std::snprintf(szHex, sizeof(szHex), "%02x%02x%02x", oHtmlClampedByte(a_rColour.m_fR), oHtmlClampedByte(a_rColour.m_fG),
+                  oHtmlClampedByte(a_rColour.m_fB));
     a_rsOut.AppendCStr(szHex);
 }
 
@@ -260,7 +260,7 @@ void oCHtmlDocWriter::BeginDocument(const oSStringRef& a_rTitle)
         AppendText(*m_psOut, a_rTitle);
         m_psOut->Append("</title>\n");
     }
-    for (const char* szLine : s_aszHeadBlock)
+    for (const char* szLine : s_aszHtmlHeadBlock)
     {
         m_psOut->AppendCStr(szLine);
         m_psOut->AppendChar('\n');
@@ -352,8 +352,8 @@ void oCHtmlDocWriter::Paragraph(const oSStringRef& a_rText, const oCColor* a_pCo
     if (a_pColour)
     {
         char szFont[48];
-        std::snprintf(szFont, sizeof(szFont), "<font color=\"#%02x%02x%02x\">", LowByte(a_pColour->m_fR),
-                      LowByte(a_pColour->m_fG), LowByte(a_pColour->m_fB));
+        std::snprintf(szFont, sizeof(szFont), "<font color=\"#%02x%02x%02x\">", oHtmlLowByte(a_pColour->m_fR),
+                      oHtmlLowByte(a_pColour->m_fG), oHtmlLowByte(a_pColour->m_fB));
         m_psOut->AppendCStr(szFont);
     }
     AppendText(*m_psOut, a_rText);
@@ -494,13 +494,13 @@ void oCHtmlDocWriter::WriteDonutChart(const oSStringRef& a_rTitle, const oSStrin
                 iRow, sHex.c_str(), sHex.c_str());
         oFormat(rsOut, "<text x = \"{}\" y = \"{}\" class = \"chart-legend\">{} ", fSize + 4.0f,
                 static_cast<float>(iRow) + 0.5f, fValue);
-        AppendEscaped(rsOut, a_pLabels ? a_pLabels[i] : oSStringRef());
+        oHtmlAppendEscaped(rsOut, a_pLabels ? a_pLabels[i] : oSStringRef());
         rsOut.Append("</text>");
     }
     rsOut.Append("<g class = \"chart-text\">");
     oFormat(rsOut, "<text x = \"{}\" y = \"{}\" class = \"chart-number\">{}</text>", fCentre, fCentre, fTotal);
     oFormat(rsOut, "<text x = \"{}\" y = \"{}\" class = \"chart-label\">", fCentre, fCentre);
-    AppendEscaped(rsOut, a_rTitle);
+    oHtmlAppendEscaped(rsOut, a_rTitle);
     rsOut.Append("</text></g></svg>\n");
 }
 

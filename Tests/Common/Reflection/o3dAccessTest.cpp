@@ -19,7 +19,7 @@
 namespace
 {
 // A pick access over a box the test sets.
-class oCBoxPick : public oIPick3dAccess
+class oCPickTestBoxPick : public oIPick3dAccess
 {
 public:
     bool GetPickBox(const oS3dAccessTarget&, oSPickBox& a_rBox) override
@@ -30,14 +30,14 @@ public:
     oSPickBox m_oBox;
 };
 
-oSPickBox BoxOf(const oCVec3& a_v3Min, const oCVec3& a_v3Max)
+oSPickBox oPickTestBoxOf(const oCVec3& a_v3Min, const oCVec3& a_v3Max)
 {
     oSPickBox oBox;
     oBox.m_b3Box = oCBox3(a_v3Min, a_v3Max);
     return oBox;
 }
 
-struct oSSegmentCase
+struct oSPickTestSegmentCase
 {
     const char* m_szCase;
     oCVec3 m_v3Min, m_v3Max;
@@ -48,7 +48,7 @@ struct oSSegmentCase
 
 // The identity view of a 100 x 100 viewport: clip x, y in [-1, 1] map onto
 // [0, 100] (y downwards).
-oSPickView View100()
+oSPickView oPickTestView100()
 {
     oSPickView oView;
     oView.m_fViewportWidth = 100.0f;
@@ -60,7 +60,7 @@ oSPickView View100()
 TEST(o3dAccess, SegmentPickAnswersAsTheSlabTestOfTheBox)
 {
     const oCVec3 v0(0, 0, 0);
-    const oSSegmentCase aCases[] = {
+    const oSPickTestSegmentCase aCases[] = {
         {"six zeros: nothing to pick", v0, v0, {-1, 0, 0}, {1, 0, 0}, 2, 0},
         {"inverted x: nothing", {1, -1, -1}, {-1, 1, 1}, {-2, 0, 0}, {2, 0, 0}, 2, 0},
         {"inverted z: nothing", {-1, -1, 1}, {1, 1, -1}, {-2, 0, 0}, {2, 0, 0}, 2, 0},
@@ -76,11 +76,11 @@ TEST(o3dAccess, SegmentPickAnswersAsTheSlabTestOfTheBox)
         {"flat box hit across", {-1, 0, -1}, {1, 0, 1}, {0, -1, 0}, {0, 1, 0}, 0, 0.5f},
         {"zero length inside", {-1, -1, -1}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, 0, 0.0f},
     };
-    for (const oSSegmentCase& rCase : aCases)
+    for (const oSPickTestSegmentCase& rCase : aCases)
     {
         float fFraction = -1.0f;
         const std::int32_t iAnswer =
-            oIPick3dAccess::PickSegmentInBox(BoxOf(rCase.m_v3Min, rCase.m_v3Max), rCase.m_v3Start, rCase.m_v3End, fFraction);
+            oIPick3dAccess::PickSegmentInBox(oPickTestBoxOf(rCase.m_v3Min, rCase.m_v3Max), rCase.m_v3Start, rCase.m_v3End, fFraction);
         EXPECT_EQ(iAnswer, rCase.m_iAnswer) << rCase.m_szCase;
         if (rCase.m_iAnswer == 0)
             EXPECT_NEAR(fFraction, rCase.m_fFraction, 1e-6f) << rCase.m_szCase;
@@ -93,7 +93,7 @@ TEST(o3dAccess, SegmentPickWorksInTheBoxFrameWithScaledAxes)
 {
     // Axes scaled by 2 and moved to (10, 0, 0): the local box [-1, 1] covers
     // world x 8 to 12.
-    oSPickBox oBox = BoxOf({-1, -1, -1}, {1, 1, 1});
+    oSPickBox oBox = oPickTestBoxOf({-1, -1, -1}, {1, 1, 1});
     oBox.m_m4Transform.At(0, 0) = 2.0f;
     oBox.m_m4Transform.At(1, 1) = 2.0f;
     oBox.m_m4Transform.At(2, 2) = 2.0f;
@@ -108,7 +108,7 @@ TEST(o3dAccess, SegmentPickWorksInTheBoxFrameWithScaledAxes)
 // non-finite local coordinates.
 TEST(o3dAccess, ZeroBoxAxisIsNothingToPick)
 {
-    oSPickBox oBox = BoxOf({-1, -1, -1}, {1, 1, 1});
+    oSPickBox oBox = oPickTestBoxOf({-1, -1, -1}, {1, 1, 1});
     oBox.m_m4Transform.At(1, 0) = 0.0f;
     oBox.m_m4Transform.At(1, 1) = 0.0f;
     oBox.m_m4Transform.At(1, 2) = 0.0f;
@@ -119,11 +119,11 @@ TEST(o3dAccess, ZeroBoxAxisIsNothingToPick)
 
 TEST(o3dAccess, RectPickCountsCornersStrictlyInside)
 {
-    oCBoxPick oPick;
+    oCPickTestBoxPick oPick;
     const oS3dAccessTarget oTarget;
-    const oSPickView oView = View100();
+    const oSPickView oView = oPickTestView100();
     // The box [-0.2, 0.2]^3 projects onto pixels 40 to 60.
-    oPick.m_oBox = BoxOf({-0.2f, -0.2f, -0.2f}, {0.2f, 0.2f, 0.2f});
+    oPick.m_oBox = oPickTestBoxOf({-0.2f, -0.2f, -0.2f}, {0.2f, 0.2f, 0.2f});
     struct oSCase
     {
         const char* m_szCase;
@@ -143,7 +143,7 @@ TEST(o3dAccess, RectPickCountsCornersStrictlyInside)
 
     oPick.m_oBox = oSPickBox();
     EXPECT_EQ(oPick.PickRect(oTarget, {0, 0, 100, 100}, oView, false), 2);
-    oPick.m_oBox = BoxOf({1, 0, 0}, {0, 1, 1});
+    oPick.m_oBox = oPickTestBoxOf({1, 0, 0}, {0, 1, 1});
     EXPECT_EQ(oPick.PickRect(oTarget, {0, 0, 100, 100}, oView, false), 2);
 }
 
@@ -153,20 +153,20 @@ TEST(o3dAccess, RectPickCornerBehindTheEyeIsOutside)
 {
     // w = -z: the box at z in [1, 2] lies behind the eye, and its corners
     // divided by w would land at pixel 50 - 50 x / z, inside the rectangle.
-    oSPickView oView = View100();
+    oSPickView oView = oPickTestView100();
     oView.m_m4ViewProjection.At(2, 3) = -1.0f;
     oView.m_m4ViewProjection.At(3, 3) = 0.0f;
-    const oSPickBox oBehind = BoxOf({-0.1f, -0.1f, 1.0f}, {0.1f, 0.1f, 2.0f});
+    const oSPickBox oBehind = oPickTestBoxOf({-0.1f, -0.1f, 1.0f}, {0.1f, 0.1f, 2.0f});
     EXPECT_EQ(oIPick3dAccess::PickRectInBox(oBehind, {0, 0, 100, 100}, oView, false), 1);
     EXPECT_EQ(oIPick3dAccess::PickRectInBox(oBehind, {0, 0, 100, 100}, oView, true), 1);
     // The same box in front of the eye is inside.
-    const oSPickBox oFront = BoxOf({-0.1f, -0.1f, -2.0f}, {0.1f, 0.1f, -1.0f});
+    const oSPickBox oFront = oPickTestBoxOf({-0.1f, -0.1f, -2.0f}, {0.1f, 0.1f, -1.0f});
     EXPECT_EQ(oIPick3dAccess::PickRectInBox(oFront, {0, 0, 100, 100}, oView, true), 0);
 }
 
 TEST(o3dAccess, DefaultsOfTheInterfaces)
 {
-    oCBoxPick oPick;
+    oCPickTestBoxPick oPick;
     const oS3dAccessTarget oTarget;
     EXPECT_TRUE(oPick.IsPickable(oTarget));
     EXPECT_FALSE(oPick.IsPickPriority());
@@ -297,7 +297,7 @@ TEST(o3dAccess, NoPickAdapterIsFoundUnderItsAspectAndPicksNothing)
     const oS3dAccessTarget oTarget;
     float fFraction = -1.0f;
     EXPECT_EQ(pPick->PickSegment(oTarget, {-1, 0, 0}, {1, 0, 0}, fFraction), 2);
-    EXPECT_EQ(pPick->PickRect(oTarget, {0, 0, 100, 100}, View100(), false), 2);
+    EXPECT_EQ(pPick->PickRect(oTarget, {0, 0, 100, 100}, oPickTestView100(), false), 2);
     EXPECT_TRUE(pPick->IsPickable(oTarget));
     EXPECT_FALSE(pPick->IsPickPriority());
     oSPickBox oBox;

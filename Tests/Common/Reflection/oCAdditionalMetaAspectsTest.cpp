@@ -20,10 +20,10 @@
 
 namespace
 {
-constexpr float oPi = 3.14159265f;
+constexpr float oAspectTestPi = 3.14159265f;
 
 // The value the aspects edit in these tests.
-struct oSGizmoValue
+struct oSAspectTestValue
 {
     oCVec3 m_v3Position;
     oCQuaternion m_qRotation;
@@ -32,15 +32,15 @@ struct oSGizmoValue
 };
 
 // A class with the four fields, built by hand (not registered).
-struct oSGizmoClass
+struct oSAspectTestClass
 {
-    oSGizmoClass()
+    oSAspectTestClass()
     {
         m_oClass.SetupDefaultAspect();
-        m_pPosition = Add<oCVec3>(801, "m_v3Position", offsetof(oSGizmoValue, m_v3Position));
-        m_pRotation = Add<oCQuaternion>(802, "m_qRotation", offsetof(oSGizmoValue, m_qRotation));
-        m_pAngle = Add<float>(803, "m_fAngle", offsetof(oSGizmoValue, m_fAngle));
-        m_pRadius = Add<float>(804, "m_fRadius", offsetof(oSGizmoValue, m_fRadius));
+        m_pPosition = Add<oCVec3>(801, "m_v3Position", offsetof(oSAspectTestValue, m_v3Position));
+        m_pRotation = Add<oCQuaternion>(802, "m_qRotation", offsetof(oSAspectTestValue, m_qRotation));
+        m_pAngle = Add<float>(803, "m_fAngle", offsetof(oSAspectTestValue, m_fAngle));
+        m_pRadius = Add<float>(804, "m_fRadius", offsetof(oSAspectTestValue, m_fRadius));
     }
     template<class T>
     oIMetaField* Add(std::uint32_t a_uId, const char* a_szName, std::size_t a_uOffset)
@@ -58,7 +58,7 @@ struct oSGizmoClass
     oIMetaField* m_pRadius = nullptr;
 };
 
-void ExpectNear(const oCVec3& a_v3, const oCVec3& a_v3Expected, const char* a_szWhat)
+void oAspectTestExpectNear(const oCVec3& a_v3, const oCVec3& a_v3Expected, const char* a_szWhat)
 {
     EXPECT_NEAR(a_v3.m_fX, a_v3Expected.m_fX, 1e-5f) << a_szWhat;
     EXPECT_NEAR(a_v3.m_fY, a_v3Expected.m_fY, 1e-5f) << a_szWhat;
@@ -66,7 +66,7 @@ void ExpectNear(const oCVec3& a_v3, const oCVec3& a_v3Expected, const char* a_sz
 }
 
 // Records lines, strips and circles.
-class oCRecordingDrawer : public oIDebugDrawer
+class oCAspectTestDrawer : public oIDebugDrawer
 {
 public:
     void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& a_cColor, float) override
@@ -96,7 +96,7 @@ public:
     oCColor m_cLast;
 };
 
-std::vector<std::string> AdapterNamesUnder(oCMetaClass& a_rClass, oIMetaAspect* a_pAspect)
+std::vector<std::string> oAspectTestAdapterNames(oCMetaClass& a_rClass, oIMetaAspect* a_pAspect)
 {
     std::vector<std::string> vNames;
     for (oIMetaAdapter* pAdapter : a_rClass.GetAdapters())
@@ -108,7 +108,7 @@ std::vector<std::string> AdapterNamesUnder(oCMetaClass& a_rClass, oIMetaAspect* 
 
 TEST(oCAdditionalMetaAspects, AttachingRegistersTheAdaptersUnderTheAspectWithFreshIds)
 {
-    oSGizmoClass oGizmo;
+    oSAspectTestClass oGizmo;
     auto* pPosRot = oMetaNew<oCPosRotMetaAspect>();
     auto* pAngle = oMetaNew<oCAngleMetaAspect>();
     auto* pRadius = oMetaNew<oCRadiusMetaAspect>();
@@ -122,11 +122,11 @@ TEST(oCAdditionalMetaAspects, AttachingRegistersTheAdaptersUnderTheAspectWithFre
     EXPECT_STREQ(pRadius->GetNameText(), "<unnamed aspect>");
 
     // Newest first in the class's list.
-    EXPECT_EQ(AdapterNamesUnder(oGizmo.m_oClass, pPosRot),
+    EXPECT_EQ(oAspectTestAdapterNames(oGizmo.m_oClass, pPosRot),
               (std::vector<std::string>{"PosRotRotate3d", "PosRotMove3d", "PosRotPick3d"}));
-    EXPECT_EQ(AdapterNamesUnder(oGizmo.m_oClass, pAngle),
+    EXPECT_EQ(oAspectTestAdapterNames(oGizmo.m_oClass, pAngle),
               (std::vector<std::string>{"RadiusMove3d", "RadiusPick3d", "RadiusDraw3d"}));
-    EXPECT_EQ(AdapterNamesUnder(oGizmo.m_oClass, pRadius),
+    EXPECT_EQ(oAspectTestAdapterNames(oGizmo.m_oClass, pRadius),
               (std::vector<std::string>{"RadiusMove3d", "RadiusPick3d", "RadiusDraw3d"}));
 
     // Ids count down by one per adapter, in the table's order.
@@ -151,15 +151,15 @@ TEST(oCAdditionalMetaAspects, AttachingRegistersTheAdaptersUnderTheAspectWithFre
 
     // Setting the owner again registers nothing more.
     pPosRot->SetOwner(&oGizmo.m_oClass);
-    EXPECT_EQ(AdapterNamesUnder(oGizmo.m_oClass, pPosRot).size(), 3u);
+    EXPECT_EQ(oAspectTestAdapterNames(oGizmo.m_oClass, pPosRot).size(), 3u);
 }
 
 TEST(oCAdditionalMetaAspects, PosRotPicksTheBoxOfPositiveHalfExtentsOnly)
 {
-    oSGizmoClass oGizmo;
+    oSAspectTestClass oGizmo;
     auto* pAspect = oMetaNew<oCPosRotMetaAspect>();
     oGizmo.m_oClass.AddAspect(pAspect, 0, oSStringRef());
-    oSGizmoValue oValue;
+    oSAspectTestValue oValue;
     oValue.m_v3Position = oCVec3(10, 0, 0);
     oS3dAccessTarget oTarget;
     oTarget.m_pInstance = &oValue;
@@ -199,11 +199,11 @@ TEST(oCAdditionalMetaAspects, PosRotPicksTheBoxOfPositiveHalfExtentsOnly)
 
 TEST(oCAdditionalMetaAspects, PosRotMovesInTheParentFrameAndRotates)
 {
-    oSGizmoClass oGizmo;
+    oSAspectTestClass oGizmo;
     auto* pAspect = oMetaNew<oCPosRotMetaAspect>();
     oGizmo.m_oClass.AddAspect(pAspect, 0, oSStringRef());
     pAspect->BindToPropertiesFixedExtents(oGizmo.m_pPosition, oGizmo.m_pRotation, {1, 1, 1});
-    oSGizmoValue oValue;
+    oSAspectTestValue oValue;
     oValue.m_v3Position = oCVec3(1, 2, 3);
     oS3dAccessTarget oTarget;
     oTarget.m_pInstance = &oValue;
@@ -211,17 +211,17 @@ TEST(oCAdditionalMetaAspects, PosRotMovesInTheParentFrameAndRotates)
     oIMove3dAccess* pMove = oFindMove3dAccess(&oGizmo.m_oClass, pAspect);
     ASSERT_NE(pMove, nullptr);
     pMove->Move(oTarget, {1, 0, 0});
-    ExpectNear(oValue.m_v3Position, {2, 2, 3}, "no parent");
+    oAspectTestExpectNear(oValue.m_v3Position, {2, 2, 3}, "no parent");
 
     // A parent turned 90 degrees about y: world +x is its local +z.
     const float fHalf = std::sqrt(0.5f);
     pAspect->m_oParentRotation.m_Constant = oCQuaternion(0, fHalf, 0, fHalf);
     pMove->Move(oTarget, {1, 0, 0});
-    ExpectNear(oValue.m_v3Position, {2, 2, 4}, "in the parent's frame");
+    oAspectTestExpectNear(oValue.m_v3Position, {2, 2, 4}, "in the parent's frame");
 
     oIRotate3dAccess* pRotate = oFindRotate3dAccess(&oGizmo.m_oClass, pAspect);
     ASSERT_NE(pRotate, nullptr);
-    pRotate->Rotate(oTarget, nullptr, {0, 0, 1}, oPi);
+    pRotate->Rotate(oTarget, nullptr, {0, 0, 1}, oAspectTestPi);
     EXPECT_NEAR(oValue.m_qRotation.m_fZ, 1.0f, 1e-6f);
     EXPECT_NEAR(oValue.m_qRotation.m_fW, 0.0f, 1e-6f);
     // World rotation: the local one then the parent's.
@@ -236,7 +236,7 @@ TEST(oCAdditionalMetaAspects, PosRotMovesInTheParentFrameAndRotates)
 
 TEST(oCAdditionalMetaAspects, AngleArcHandlesAndMoves)
 {
-    oSGizmoClass oGizmo;
+    oSAspectTestClass oGizmo;
     auto* pAspect = oMetaNew<oCAngleMetaAspect>();
     oGizmo.m_oClass.AddAspect(pAspect, 0, oSStringRef());
     oSAspectFloatSource oAngle;
@@ -248,8 +248,8 @@ TEST(oCAdditionalMetaAspects, AngleArcHandlesAndMoves)
     EXPECT_FALSE(pAspect->HandlesMember(804));
     pAspect->m_oRadius.m_Constant = 2.0f;
 
-    oSGizmoValue oValue;
-    oValue.m_fAngle = oPi / 2.0f;
+    oSAspectTestValue oValue;
+    oValue.m_fAngle = oAspectTestPi / 2.0f;
     oS3dAccessTarget oTarget;
     oTarget.m_pInstance = &oValue;
 
@@ -269,18 +269,18 @@ TEST(oCAdditionalMetaAspects, AngleArcHandlesAndMoves)
     {
         pAspect->m_oDirection.m_Constant = rCase.m_v3Direction;
         const oSAspectArc oArc = pAspect->GetArc(oTarget);
-        ExpectNear(oArc.m_v3Forward, rCase.m_v3Forward, rCase.m_szCase);
-        ExpectNear(oArc.m_v3Side, rCase.m_v3Side, rCase.m_szCase);
-        EXPECT_FLOAT_EQ(oArc.m_fStartAngle, -oPi / 4.0f);
-        EXPECT_FLOAT_EQ(oArc.m_fEndAngle, oPi / 4.0f);
+        oAspectTestExpectNear(oArc.m_v3Forward, rCase.m_v3Forward, rCase.m_szCase);
+        oAspectTestExpectNear(oArc.m_v3Side, rCase.m_v3Side, rCase.m_szCase);
+        EXPECT_FLOAT_EQ(oArc.m_fStartAngle, -oAspectTestPi / 4.0f);
+        EXPECT_FLOAT_EQ(oArc.m_fEndAngle, oAspectTestPi / 4.0f);
     }
     pAspect->m_oDirection.m_Constant = oCVec3(0, 0, 0);
 
     const float fR = 2.0f * std::sqrt(0.5f);
     oTarget.m_uHandle = 0;
-    ExpectNear(pAspect->GetHandlePoint(oTarget), {-fR, 0, fR}, "start handle");
+    oAspectTestExpectNear(pAspect->GetHandlePoint(oTarget), {-fR, 0, fR}, "start handle");
     oTarget.m_uHandle = 1;
-    ExpectNear(pAspect->GetHandlePoint(oTarget), {fR, 0, fR}, "end handle");
+    oAspectTestExpectNear(pAspect->GetHandlePoint(oTarget), {fR, 0, fR}, "end handle");
 
     oIPick3dAccess* pPick = oFindPick3dAccess(&oGizmo.m_oClass, pAspect);
     ASSERT_NE(pPick, nullptr);
@@ -294,10 +294,10 @@ TEST(oCAdditionalMetaAspects, AngleArcHandlesAndMoves)
     ASSERT_NE(pMove, nullptr);
     oTarget.m_uHandle = 0;
     pMove->Move(oTarget, {0, 0, 0});
-    EXPECT_NEAR(oValue.m_fAngle, oPi / 2.0f, 1e-5f);
+    EXPECT_NEAR(oValue.m_fAngle, oAspectTestPi / 2.0f, 1e-5f);
     oTarget.m_uHandle = 1;
     pMove->Move(oTarget, {0, 0, 0});
-    EXPECT_NEAR(oValue.m_fAngle, -oPi / 2.0f, 1e-5f);
+    EXPECT_NEAR(oValue.m_fAngle, -oAspectTestPi / 2.0f, 1e-5f);
     const oSAxisMask oAxes = pMove->GetAllowedAxes(oTarget);
     EXPECT_TRUE(oAxes.m_bX && !oAxes.m_bY && oAxes.m_bZ);
 
@@ -308,26 +308,26 @@ TEST(oCAdditionalMetaAspects, AngleArcHandlesAndMoves)
     EXPECT_FLOAT_EQ(oValue.m_fAngle, 0.0f) << "-pi/2 clamped";
 
     // Drawn as an arc of the radius between the two ends.
-    oValue.m_fAngle = oPi / 2.0f;
-    oCRecordingDrawer oDrawer;
+    oValue.m_fAngle = oAspectTestPi / 2.0f;
+    oCAspectTestDrawer oDrawer;
     oIDraw3dAccess* pDraw = oFindDraw3dAccess(&oGizmo.m_oClass, pAspect);
     ASSERT_NE(pDraw, nullptr);
     pDraw->Draw(oTarget, oDrawer, oS3dDrawState());
     ASSERT_GE(oDrawer.m_vStrip.size(), 2u);
-    ExpectNear(oDrawer.m_vStrip.front(), {-fR, 0, fR}, "arc start");
-    ExpectNear(oDrawer.m_vStrip.back(), {fR, 0, fR}, "arc end");
+    oAspectTestExpectNear(oDrawer.m_vStrip.front(), {-fR, 0, fR}, "arc start");
+    oAspectTestExpectNear(oDrawer.m_vStrip.back(), {fR, 0, fR}, "arc end");
 }
 
 TEST(oCAdditionalMetaAspects, UnboundAngleOrRadiusMovesNothing)
 {
-    oSGizmoClass oGizmo;
+    oSAspectTestClass oGizmo;
     auto* pAngle = oMetaNew<oCAngleMetaAspect>();
     auto* pRadius = oMetaNew<oCRadiusMetaAspect>();
     oGizmo.m_oClass.AddAspect(pAngle, 0, oSStringRef());
     oGizmo.m_oClass.AddAspect(pRadius, 0, oSStringRef());
     pAngle->m_oAngle.m_Constant = 1.0f;
     pAngle->m_oRadius.m_Constant = 1.0f;
-    oSGizmoValue oValue;
+    oSAspectTestValue oValue;
     oValue.m_fAngle = 0.25f;
     oValue.m_fRadius = 0.5f;
     oS3dAccessTarget oTarget;
@@ -341,13 +341,13 @@ TEST(oCAdditionalMetaAspects, UnboundAngleOrRadiusMovesNothing)
 
 TEST(oCAdditionalMetaAspects, RadiusRingPickDrawAndMove)
 {
-    oSGizmoClass oGizmo;
+    oSAspectTestClass oGizmo;
     auto* pAspect = oMetaNew<oCRadiusMetaAspect>();
     oGizmo.m_oClass.AddAspect(pAspect, 0, oSStringRef());
     pAspect->m_pRadiusProperty = oGizmo.m_pRadius;
     pAspect->m_oCentre.m_Constant = oCVec3(0, 1, 0);
     EXPECT_TRUE(pAspect->HandlesMember(804));
-    oSGizmoValue oValue;
+    oSAspectTestValue oValue;
     oValue.m_fRadius = 2.0f;
     oS3dAccessTarget oTarget;
     oTarget.m_pInstance = &oValue;
@@ -378,17 +378,17 @@ TEST(oCAdditionalMetaAspects, RadiusRingPickDrawAndMove)
 
     oSPickBox oBox;
     pPick->GetPickBox(oTarget, oBox);
-    ExpectNear(oBox.m_b3Box.m_v3Min, {-0.1f, 0.9f, 1.9f}, "handle box min");
-    ExpectNear(oBox.m_b3Box.m_v3Max, {0.1f, 1.1f, 2.1f}, "handle box max");
+    oAspectTestExpectNear(oBox.m_b3Box.m_v3Min, {-0.1f, 0.9f, 1.9f}, "handle box min");
+    oAspectTestExpectNear(oBox.m_b3Box.m_v3Max, {0.1f, 1.1f, 2.1f}, "handle box max");
 
-    oCRecordingDrawer oDrawer;
+    oCAspectTestDrawer oDrawer;
     oFindDraw3dAccess(&oGizmo.m_oClass, pAspect)->Draw(oTarget, oDrawer, oS3dDrawState());
     EXPECT_EQ(oDrawer.m_v3CircleCentre, oCVec3(0, 1, 0));
     EXPECT_EQ(oDrawer.m_fCircleRadius, 2.0f);
     EXPECT_EQ(oDrawer.m_v3CircleNormal, oCVec3(0, 1, 0));
     ASSERT_EQ(oDrawer.m_vLines.size(), 6u) << "two arrows of a shaft and two head lines";
-    ExpectNear(oDrawer.m_vLines[0].second, {0, 1, 2}, "to the handle");
-    ExpectNear(oDrawer.m_vLines[3].second, {0, 1, 0}, "back to the centre");
+    oAspectTestExpectNear(oDrawer.m_vLines[0].second, {0, 1, 2}, "to the handle");
+    oAspectTestExpectNear(oDrawer.m_vLines[3].second, {0, 1, 0}, "back to the centre");
     // Head size min(radius / 4, 0.3): the head lines end 0.3 back from the tip.
     EXPECT_NEAR(oDrawer.m_vLines[1].second.m_fZ, 2.0f - 0.3f, 1e-5f);
 
@@ -461,7 +461,7 @@ TEST(oCAdditionalMetaAspects, BezierPointsCarryAPositionAspectEach)
         ASSERT_NE(pMove, nullptr);
         const oCVec3 v3Before = oSpline.m_av3Points[i];
         pMove->Move(oTarget, {0, static_cast<float>(i + 1), 0});
-        ExpectNear(oSpline.m_av3Points[i], v3Before + oCVec3(0, static_cast<float>(i + 1), 0), sLabel.c_str());
+        oAspectTestExpectNear(oSpline.m_av3Points[i], v3Before + oCVec3(0, static_cast<float>(i + 1), 0), sLabel.c_str());
         float fFraction = -1.0f;
         const oCVec3 v3Point = oSpline.m_av3Points[i];
         EXPECT_EQ(oFindPick3dAccess(pClass, vpAspects[i])

@@ -12,12 +12,12 @@
 
 namespace
 {
-std::string Text(const oCTString<char>& a_rs)
+std::string oDocTestText(const oCTString<char>& a_rs)
 {
     return std::string(a_rs.c_str(), a_rs.Length());
 }
 
-const oSStringRef s_aAB[2] = {"A", "B"};
+const oSStringRef s_aDocTestAB[2] = {"A", "B"};
 } // namespace
 
 TEST(oCDocWriters, WikiLines)
@@ -39,15 +39,15 @@ TEST(oCDocWriters, WikiLines)
         {"list", [](oIDocWriter& w) { w.BeginList(); w.ListItem("i"); w.EndList(); }, "  * i\n"},
         {"paragraph", [](oIDocWriter& w) { const oCColor c(1, 0, 0, 1); w.Paragraph("p", &c); }, "p\n"},
         {"link", [](oIDocWriter& w) { w.Link("anchor", "text"); }, "[[#anchor|text]]\n"},
-        {"header A B", [](oIDocWriter& w) { w.TableHeader(s_aAB, 2); }, "^ A ^ B ^\n"},
+        {"header A B", [](oIDocWriter& w) { w.TableHeader(s_aDocTestAB, 2); }, "^ A ^ B ^\n"},
         {"header with gaps",
          [](oIDocWriter& w) {
              const oSStringRef a[8] = {"", "b", "", "d", "", "", "", "h"};
              w.TableHeader(a, 8);
          },
          "^  ^ b ^ d ^ h ^\n"},
-        {"row", [](oIDocWriter& w) { w.WriteRow(s_aAB, 2); }, "| A | B |\n"},
-        {"row of one", [](oIDocWriter& w) { w.WriteRow(s_aAB, 1); }, "| A |  |\n"},
+        {"row", [](oIDocWriter& w) { w.WriteRow(s_aDocTestAB, 2); }, "| A | B |\n"},
+        {"row of one", [](oIDocWriter& w) { w.WriteRow(s_aDocTestAB, 1); }, "| A |  |\n"},
         {"table end", [](oIDocWriter& w) { w.EndTable(); }, ""},
         {"image", [](oIDocWriter& w) { w.Image("a.png", 10); }, "{{a.png}}"},
         {"empty image", [](oIDocWriter& w) { w.Image("", -1); }, "{{}}"},
@@ -57,7 +57,7 @@ TEST(oCDocWriters, WikiLines)
     {
         sOut.Reset();
         rCase.m_pfnWrite(oWiki);
-        EXPECT_EQ(Text(sOut), rCase.m_szExpected) << rCase.m_szCase;
+        EXPECT_EQ(oDocTestText(sOut), rCase.m_szExpected) << rCase.m_szCase;
     }
 
     oCTString<char> sResult("old");
@@ -94,9 +94,9 @@ TEST(oCDocWriters, HtmlLines)
          },
          "<font color=\"#ff7f7e\">p</font><br/>\n"},
         {"link", [](oCHtmlDocWriter& w) { w.Link("an", "text"); }, "<a href=\"#an\">text</a><br/>\n"},
-        {"header", [](oCHtmlDocWriter& w) { w.TableHeader(s_aAB, 2); },
+        {"header", [](oCHtmlDocWriter& w) { w.TableHeader(s_aDocTestAB, 2); },
          "<table><tr bgcolor=\"#DDD\"><td>A</td><td>B</td></tr>\n"},
-        {"row", [](oCHtmlDocWriter& w) { w.WriteRow(s_aAB, 2); w.EndTable(); },
+        {"row", [](oCHtmlDocWriter& w) { w.WriteRow(s_aDocTestAB, 2); w.EndTable(); },
          "<tr><td>A</td><td>B</td></tr>\n</table>\n"},
         {"image", [](oCHtmlDocWriter& w) { w.Image("a.png", 12); }, "<img src=\"a.png\" height = \"12\" />"},
         {"image, no height", [](oCHtmlDocWriter& w) { w.Image("a.png", -1); }, "<img src=\"a.png\" />"},
@@ -113,13 +113,13 @@ TEST(oCDocWriters, HtmlLines)
     {
         sOut.Reset();
         rCase.m_pfnWrite(oHtml);
-        EXPECT_EQ(Text(sOut), rCase.m_szExpected) << rCase.m_szCase;
+        EXPECT_EQ(oDocTestText(sOut), rCase.m_szExpected) << rCase.m_szCase;
     }
 
     sOut.Reset();
     oHtml.m_sImagePrefix = oSStringRef("img/");
     oHtml.Image("a.png", 0);
-    EXPECT_EQ(Text(sOut), "<img src=\"img/a.png\" height = \"0\" />");
+    EXPECT_EQ(oDocTestText(sOut), "<img src=\"img/a.png\" height = \"0\" />");
 
     oCTString<char> sResult("old");
     oHtml.Bold(sResult, "a\nb");
@@ -151,13 +151,13 @@ TEST(oCDocWriters, HtmlTextBreaksAndEscapes)
     {
         oCTString<char> sOut;
         oCHtmlDocWriter::AppendText(sOut, rCase.m_szIn);
-        EXPECT_EQ(Text(sOut), rCase.m_szOut) << rCase.m_szIn;
+        EXPECT_EQ(oDocTestText(sOut), rCase.m_szOut) << rCase.m_szIn;
     }
     oCTString<char> sOut;
     oCHtmlDocWriter oHtml(sOut);
     const oSStringRef aCells[2] = {"<None>", "1"};
     oHtml.WriteRow(aCells, 2);
-    EXPECT_EQ(Text(sOut), "<tr><td>&lt;None&gt;</td><td>1</td></tr>\n");
+    EXPECT_EQ(oDocTestText(sOut), "<tr><td>&lt;None&gt;</td><td>1</td></tr>\n");
 }
 
 TEST(oCDocWriters, HtmlDocumentHead)
@@ -165,7 +165,7 @@ TEST(oCDocWriters, HtmlDocumentHead)
     oCTString<char> sOut;
     oCHtmlDocWriter oHtml(sOut);
     oHtml.BeginDocument("Title\n");
-    const std::string sText = Text(sOut);
+    const std::string sText = oDocTestText(sOut);
     EXPECT_EQ(sText.rfind("<html>\n  <head>\n    <title>Title</title>\n    <meta charset=\"UTF-8\">    <style", 0), 0u);
     EXPECT_NE(sText.find("\n      table th { border-width: 1px; padding: 2px; border-style: solid; border-color: gray;\t}\n"),
               std::string::npos);
@@ -180,7 +180,7 @@ TEST(oCDocWriters, HtmlDocumentHead)
 
     sOut.Reset();
     oHtml.BeginDocument("");
-    EXPECT_EQ(Text(sOut).find("<title>"), std::string::npos);
+    EXPECT_EQ(oDocTestText(sOut).find("<title>"), std::string::npos);
 }
 
 TEST(oCDocWriters, DonutChart)
@@ -207,13 +207,13 @@ TEST(oCDocWriters, DonutChart)
         "<text x = \"48\" y = \"11.5\" class = \"chart-legend\">3 c</text>"
         "<g class = \"chart-text\"><text x = \"22\" y = \"22\" class = \"chart-number\">4</text>"
         "<text x = \"22\" y = \"22\" class = \"chart-label\">Title</text></g></svg>\n";
-    EXPECT_EQ(Text(sOut), sExpected);
+    EXPECT_EQ(oDocTestText(sOut), sExpected);
 
     // All zero: the background ring, every legend line, the total 0.
     sOut.Reset();
     const std::uint32_t auZeros[2] = {0, 0};
     oHtml.WriteDonutChart("Z", aLabels, auZeros, aColours, 2);
-    const std::string sZero = Text(sOut);
+    const std::string sZero = oDocTestText(sOut);
     EXPECT_EQ(sZero.find("stroke-dasharray"), std::string::npos);
     EXPECT_NE(sZero.find(">0 a</text>"), std::string::npos);
     EXPECT_NE(sZero.find(">0 none</text>"), std::string::npos);
@@ -223,7 +223,7 @@ TEST(oCDocWriters, DonutChart)
     // No entries at all, and a label that looks like markup.
     sOut.Reset();
     oHtml.WriteDonutChart("<t>", nullptr, static_cast<const float*>(nullptr), nullptr, 0);
-    EXPECT_NE(Text(sOut).find("class = \"chart-label\">&lt;t&gt;</text>"), std::string::npos);
+    EXPECT_NE(oDocTestText(sOut).find("class = \"chart-label\">&lt;t&gt;</text>"), std::string::npos);
 }
 
 TEST(oCDocWriters, ClassLayoutPageThroughBothWriters)
@@ -232,7 +232,7 @@ TEST(oCDocWriters, ClassLayoutPageThroughBothWriters)
     oCTString<char> sWiki;
     oCWikiDocWriter oWiki(sWiki);
     pClass->WriteLayoutDoc(oWiki);
-    const std::string sWikiText = Text(sWiki);
+    const std::string sWikiText = oDocTestText(sWiki);
     EXPECT_EQ(sWikiText.rfind("==== oCVec3 ====\nSize : 12\nAlign : 4\nPadding : 0\n"
                               "^ Address ^ Class ^ Attribute ^ Type ^ Id ^\n| 000 | oCVec3 | m_fX : ",
                               0),
@@ -242,7 +242,7 @@ TEST(oCDocWriters, ClassLayoutPageThroughBothWriters)
     oCTString<char> sHtml;
     oCHtmlDocWriter oHtml(sHtml);
     pClass->WriteLayoutDoc(oHtml);
-    const std::string sHtmlText = Text(sHtml);
+    const std::string sHtmlText = oDocTestText(sHtml);
     EXPECT_EQ(sHtmlText.rfind("<a name=\"oCVec3\"></a><h2 style=\"cursor:pointer;\" onClick=\"oc(event)\" >oCVec3</h2>"
                               "Size : 12<br/>\nAlign : 4<br/>\nPadding : 0<br/>\n"
                               "<table><tr bgcolor=\"#DDD\"><td>Address</td><td>Class</td><td>Attribute</td><td>Type</td>"

@@ -8,18 +8,18 @@
 namespace
 {
 // Suites of their own, so that no other registration of the process counts.
-constexpr std::uint32_t oSuiteA = 0x7E57A001;
-constexpr std::uint32_t oSuiteB = 0x7E57A002;
+constexpr std::uint32_t oRegTestSuiteA = 0x7E57A001;
+constexpr std::uint32_t oRegTestSuiteB = 0x7E57A002;
 
-std::vector<std::string> s_vRun;
+std::vector<std::string> s_vRegTestRun;
 
-void LogRun(oCTestRegister& a_rCase)
+void oRegTestLogRun(oCTestRegister& a_rCase)
 {
-    s_vRun.push_back(a_rCase.m_szName);
+    s_vRegTestRun.push_back(a_rCase.m_szName);
 }
 
 // Records the counts of every finished run.
-class oCCountingExec : public oCTestExec
+class oCRegTestCountingExec : public oCTestExec
 {
 public:
     using oCTestExec::oCTestExec;
@@ -31,45 +31,45 @@ public:
 };
 
 // A case that logs its three steps.
-class oCStepCase : public oCTestRegister
+class oCRegTestStepCase : public oCTestRegister
 {
 public:
-    oCStepCase(const char* a_szName, std::uint32_t a_uSuite) : oCTestRegister(a_szName, &LogRun, false, a_uSuite) {}
-    void SetUp() override { s_vRun.push_back("setup"); }
-    void TearDown() override { s_vRun.push_back("teardown"); }
+    oCRegTestStepCase(const char* a_szName, std::uint32_t a_uSuite) : oCTestRegister(a_szName, &oRegTestLogRun, false, a_uSuite) {}
+    void SetUp() override { s_vRegTestRun.push_back("setup"); }
+    void TearDown() override { s_vRegTestRun.push_back("teardown"); }
 };
 } // namespace
 
 TEST(oCTestRegister, RunsTheSuiteNewestFirstWithFilterAndExclusions)
 {
-    s_vRun.clear();
-    oCTestRegister oA("MathFast", &LogRun, false, oSuiteA);
-    oCTestRegister oB("MathSlow", &LogRun, false, oSuiteA);
-    oCTestRegister oC("Strings", &LogRun, false, oSuiteA);
-    oCTestRegister oD("MathSkipped", &LogRun, true, oSuiteA);
-    oCTestRegister oOther("MathOther", &LogRun, false, oSuiteB);
+    s_vRegTestRun.clear();
+    oCTestRegister oA("MathFast", &oRegTestLogRun, false, oRegTestSuiteA);
+    oCTestRegister oB("MathSlow", &oRegTestLogRun, false, oRegTestSuiteA);
+    oCTestRegister oC("Strings", &oRegTestLogRun, false, oRegTestSuiteA);
+    oCTestRegister oD("MathSkipped", &oRegTestLogRun, true, oRegTestSuiteA);
+    oCTestRegister oOther("MathOther", &oRegTestLogRun, false, oRegTestSuiteB);
 
-    oCCountingExec oExec(oSuiteA);
+    oCRegTestCountingExec oExec(oRegTestSuiteA);
     oExec.Run(nullptr, nullptr);
-    EXPECT_EQ(s_vRun, (std::vector<std::string>{"Strings", "MathSlow", "MathFast"})) << "newest first";
+    EXPECT_EQ(s_vRegTestRun, (std::vector<std::string>{"Strings", "MathSlow", "MathFast"})) << "newest first";
     ASSERT_EQ(oExec.m_vFinished.size(), 1u);
     EXPECT_EQ(oExec.m_vFinished[0].m_uRun, 3u);
     EXPECT_EQ(oExec.m_vFinished[0].m_uSkipped, 1u);
     EXPECT_EQ(oExec.m_vFinished[0].m_uFilteredOut, 0u) << "another suite counts nowhere";
 
-    s_vRun.clear();
+    s_vRegTestRun.clear();
     const char* aszExcluded[] = {"", nullptr, "Slow"};
     const oSTestExclusions oExclusions{3, aszExcluded};
     oExec.Run("Math", &oExclusions);
-    EXPECT_EQ(s_vRun, (std::vector<std::string>{"MathFast"}));
+    EXPECT_EQ(s_vRegTestRun, (std::vector<std::string>{"MathFast"}));
     EXPECT_EQ(oExec.GetRunCount(), 1u);
     EXPECT_EQ(oExec.GetSkippedCount(), 1u);
     EXPECT_EQ(oExec.GetFilteredOutCount(), 2u) << "MathSlow excluded, Strings not matching";
     EXPECT_EQ(oExec.GetCurrentCase(), nullptr);
 
-    s_vRun.clear();
+    s_vRegTestRun.clear();
     oExec.Run("", nullptr);
-    EXPECT_EQ(s_vRun.size(), 3u) << "an empty filter matches everything";
+    EXPECT_EQ(s_vRegTestRun.size(), 3u) << "an empty filter matches everything";
 
     struct oSMatch
     {
@@ -85,7 +85,7 @@ TEST(oCTestRegister, RunsTheSuiteNewestFirstWithFilterAndExclusions)
 
 TEST(oCTestRegister, EmptyListRunsNothingAndStillFinishes)
 {
-    oCCountingExec oExec(oSuiteA);
+    oCRegTestCountingExec oExec(oRegTestSuiteA);
     oExec.Run("x", nullptr);
     ASSERT_EQ(oExec.m_vFinished.size(), 1u);
     EXPECT_EQ(oExec.m_vFinished[0].m_uRun + oExec.m_vFinished[0].m_uSkipped + oExec.m_vFinished[0].m_uFilteredOut, 0u);
@@ -94,13 +94,13 @@ TEST(oCTestRegister, EmptyListRunsNothingAndStillFinishes)
     // starts it again.
     const bool bHadOthers = oCTestRegister::GetListIfInitialised() != nullptr;
     {
-        oCTestRegister oOnly("Only", &LogRun, false, oSuiteA);
+        oCTestRegister oOnly("Only", &oRegTestLogRun, false, oRegTestSuiteA);
         ASSERT_NE(oCTestRegister::GetListIfInitialised(), nullptr);
     }
     if (!bHadOthers)
         EXPECT_EQ(oCTestRegister::GetListIfInitialised(), nullptr);
     {
-        oCTestRegister oAgain("Again", &LogRun, false, oSuiteA);
+        oCTestRegister oAgain("Again", &oRegTestLogRun, false, oRegTestSuiteA);
         ASSERT_NE(oCTestRegister::GetListIfInitialised(), nullptr);
         EXPECT_EQ(oCTestRegister::GetListIfInitialised()->GetFirst(), &oAgain);
     }
@@ -108,9 +108,9 @@ TEST(oCTestRegister, EmptyListRunsNothingAndStillFinishes)
 
 TEST(oCTestRegister, RunCaseCallsSetUpRunTearDownAndTheListeners)
 {
-    s_vRun.clear();
-    oCStepCase oCase("Case", oSuiteA);
-    oCTestExec oExec(oSuiteA);
+    s_vRegTestRun.clear();
+    oCRegTestStepCase oCase("Case", oRegTestSuiteA);
+    oCTestExec oExec(oRegTestSuiteA);
     static std::vector<std::string> s_vHeard;
     s_vHeard.clear();
     const oCTestExec::oFnCaseListener pfnListener = [](std::uintptr_t a_uUser, oCTestRegister& a_rCase) {
@@ -119,7 +119,7 @@ TEST(oCTestRegister, RunCaseCallsSetUpRunTearDownAndTheListeners)
     oExec.AddCaseListener(1, pfnListener);
     oExec.AddCaseListener(2, pfnListener);
     oExec.Run(nullptr, nullptr);
-    EXPECT_EQ(s_vRun, (std::vector<std::string>{"setup", "Case", "teardown"}));
+    EXPECT_EQ(s_vRegTestRun, (std::vector<std::string>{"setup", "Case", "teardown"}));
     EXPECT_EQ(s_vHeard, (std::vector<std::string>{"1Case", "2Case"}));
     oExec.RemoveCaseListener(1, pfnListener);
     oExec.Run(nullptr, nullptr);
@@ -129,9 +129,9 @@ TEST(oCTestRegister, RunCaseCallsSetUpRunTearDownAndTheListeners)
 
 TEST(oCTestRegister, VisitCasesCallsTheDelegateOfEachKind)
 {
-    oCTestRegister oA("MathFast", &LogRun, false, oSuiteA);
-    oCTestRegister oB("MathSlow", &LogRun, true, oSuiteA);
-    oCTestRegister oC("Strings", &LogRun, false, oSuiteA);
+    oCTestRegister oA("MathFast", &oRegTestLogRun, false, oRegTestSuiteA);
+    oCTestRegister oB("MathSlow", &oRegTestLogRun, true, oRegTestSuiteA);
+    oCTestRegister oC("Strings", &oRegTestLogRun, false, oRegTestSuiteA);
     std::vector<std::string> vSeen;
     auto pfnRun = [](void* a_pObject, oCTestRegister& a_rCase) {
         static_cast<std::vector<std::string>*>(a_pObject)->push_back(std::string("run ") + a_rCase.m_szName);
@@ -139,12 +139,12 @@ TEST(oCTestRegister, VisitCasesCallsTheDelegateOfEachKind)
     auto pfnSkipped = [](void* a_pObject, oCTestRegister& a_rCase) {
         static_cast<std::vector<std::string>*>(a_pObject)->push_back(std::string("skip ") + a_rCase.m_szName);
     };
-    oCTestExec oExec(oSuiteA);
-    s_vRun.clear();
+    oCTestExec oExec(oRegTestSuiteA);
+    s_vRegTestRun.clear();
     const oSTestCaseCounts oCounts =
         oExec.VisitCases({&vSeen, pfnRun}, {&vSeen, pfnSkipped}, {}, "Math", nullptr);
     EXPECT_EQ(vSeen, (std::vector<std::string>{"skip MathSlow", "run MathFast"}));
-    EXPECT_TRUE(s_vRun.empty()) << "nothing is run";
+    EXPECT_TRUE(s_vRegTestRun.empty()) << "nothing is run";
     EXPECT_EQ(oCounts.m_uRun, 1u);
     EXPECT_EQ(oCounts.m_uSkipped, 1u);
     EXPECT_EQ(oCounts.m_uFilteredOut, 1u) << "counted without a delegate";
@@ -158,56 +158,56 @@ TEST(oCTestRegister, CasesMayDestroyAndRegisterCasesAndTheExecutorDuringARun)
     static oCTestRegister* s_pAdded = nullptr;
     static oCTestExec* s_pExec = nullptr;
     static std::vector<std::string> s_vHeard;
-    s_vRun.clear();
+    s_vRegTestRun.clear();
     s_vHeard.clear();
     const oCTestExec::oFnCaseListener pfnHeard = [](std::uintptr_t, oCTestRegister& a_rCase) {
         s_vHeard.push_back(a_rCase.m_szName);
     };
-    auto* pVictim = new oCTestRegister("Victim", &LogRun, false, oSuiteA);
+    auto* pVictim = new oCTestRegister("Victim", &oRegTestLogRun, false, oRegTestSuiteA);
     s_pVictim = pVictim;
     oCTestRegister oChanger(
         "Changer",
         [](oCTestRegister& a_rCase) {
-            LogRun(a_rCase);
+            oRegTestLogRun(a_rCase);
             delete s_pVictim;
             s_pVictim = nullptr;
             if (!s_pAdded)
-                s_pAdded = new oCTestRegister("Added", &LogRun, false, oSuiteA);
+                s_pAdded = new oCTestRegister("Added", &oRegTestLogRun, false, oRegTestSuiteA);
             s_pExec->RemoveCaseListener(0, [](std::uintptr_t, oCTestRegister&) {});
         },
-        false, oSuiteA);
-    oCCountingExec oExec(oSuiteA);
+        false, oRegTestSuiteA);
+    oCRegTestCountingExec oExec(oRegTestSuiteA);
     s_pExec = &oExec;
     oExec.AddCaseListener(7, pfnHeard);
     oExec.Run(nullptr, nullptr);
-    EXPECT_EQ(s_vRun, (std::vector<std::string>{"Changer"}));
+    EXPECT_EQ(s_vRegTestRun, (std::vector<std::string>{"Changer"}));
     EXPECT_EQ(s_vHeard, (std::vector<std::string>{"Changer"}));
     ASSERT_EQ(oExec.m_vFinished.size(), 1u);
     EXPECT_EQ(oExec.m_vFinished[0].m_uRun, 1u);
 
-    s_vRun.clear();
+    s_vRegTestRun.clear();
     oExec.Run(nullptr, nullptr);
-    EXPECT_EQ(s_vRun, (std::vector<std::string>{"Added", "Changer"}));
+    EXPECT_EQ(s_vRegTestRun, (std::vector<std::string>{"Added", "Changer"}));
     delete s_pAdded;
     s_pAdded = nullptr;
 
     // A case that destroys itself and the executor: the run stops at once.
-    s_vRun.clear();
+    s_vRegTestRun.clear();
     auto* pSelf = new oCTestRegister(
         "SelfAndExec",
         [](oCTestRegister& a_rCase) {
-            LogRun(a_rCase);
+            oRegTestLogRun(a_rCase);
             delete s_pExec;
             s_pExec = nullptr;
             delete &a_rCase;
         },
-        false, oSuiteB);
-    oCTestRegister oLater("Later", &LogRun, false, oSuiteB);
+        false, oRegTestSuiteB);
+    oCTestRegister oLater("Later", &oRegTestLogRun, false, oRegTestSuiteB);
     (void)pSelf;
     // oLater is newer: it runs first, then the self-destroying case.
-    s_pExec = new oCTestExec(oSuiteB);
+    s_pExec = new oCTestExec(oRegTestSuiteB);
     s_pExec->AddCaseListener(0, pfnHeard);
     s_pExec->Run(nullptr, nullptr);
-    EXPECT_EQ(s_vRun, (std::vector<std::string>{"Later", "SelfAndExec"}));
+    EXPECT_EQ(s_vRegTestRun, (std::vector<std::string>{"Later", "SelfAndExec"}));
     EXPECT_EQ(s_pExec, nullptr);
 }

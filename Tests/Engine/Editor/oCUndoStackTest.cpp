@@ -8,22 +8,22 @@
 namespace
 {
 // Every action writes what happens to it into one shared log.
-struct oSUndoLog
+struct oSUndoTestLog
 {
     std::vector<std::string> m_vEvents;
     void Add(const std::string& a_sEvent) { m_vEvents.push_back(a_sEvent); }
 };
 
-class oCLoggedAction : public oIUndoAction
+class oCUndoTestAction : public oIUndoAction
 {
 public:
-    oCLoggedAction(oSUndoLog& a_rLog, std::string a_sName, bool a_bDoes = true, bool a_bMerges = false,
+    oCUndoTestAction(oSUndoTestLog& a_rLog, std::string a_sName, bool a_bDoes = true, bool a_bMerges = false,
                    std::uint32_t a_uMemory = 8)
         : m_rLog(a_rLog), m_sName(std::move(a_sName)), m_bDoes(a_bDoes), m_bMerges(a_bMerges), m_uMemory(a_uMemory)
     {
     }
-    ~oCLoggedAction() override { m_rLog.Add("~" + m_sName); }
-    oSStringRef GetClassName() const override { return oSStringRef("oCLoggedAction"); }
+    ~oCUndoTestAction() override { m_rLog.Add("~" + m_sName); }
+    oSStringRef GetClassName() const override { return oSStringRef("oCUndoTestAction"); }
     std::uint32_t GetMemorySize() const override { return m_uMemory; }
     bool Do() override
     {
@@ -33,38 +33,38 @@ public:
     void Undo(bool a_bStopPointOnTop) override { m_rLog.Add("undo " + m_sName + (a_bStopPointOnTop ? " top" : "")); }
     bool MergeWith(oIUndoAction*) override { return m_bMerges; }
 
-    oSUndoLog& m_rLog;
+    oSUndoTestLog& m_rLog;
     std::string m_sName;
     bool m_bDoes;
     bool m_bMerges;
     std::uint32_t m_uMemory;
 };
 
-std::string NameOf(oIUndoAction& a_rAction)
+std::string oUndoTestNameOf(oIUndoAction& a_rAction)
 {
-    if (auto* pLogged = dynamic_cast<oCLoggedAction*>(&a_rAction))
+    if (auto* pLogged = dynamic_cast<oCUndoTestAction*>(&a_rAction))
         return pLogged->m_sName;
     return a_rAction.IsStopPoint() ? "|" : "?";
 }
 
-class oCLoggingListener : public oIUndoListener
+class oCUndoTestListener : public oIUndoListener
 {
 public:
-    explicit oCLoggingListener(oSUndoLog& a_rLog) : m_rLog(a_rLog) {}
-    void OnPushed(oCUndoStack&, oIUndoAction& a_rAction) override { m_rLog.Add("pushed " + NameOf(a_rAction)); }
-    void OnRemoved(oCUndoStack&, oIUndoAction& a_rAction) override { m_rLog.Add("removed " + NameOf(a_rAction)); }
-    void OnDone(oCUndoStack&, oIUndoAction& a_rAction) override { m_rLog.Add("done " + NameOf(a_rAction)); }
-    void OnUndone(oCUndoStack&, oIUndoAction& a_rAction) override { m_rLog.Add("undone " + NameOf(a_rAction)); }
-    void OnMerged(oCUndoStack&, oIUndoAction& a_rAction) override { m_rLog.Add("merged " + NameOf(a_rAction)); }
-    oSUndoLog& m_rLog;
+    explicit oCUndoTestListener(oSUndoTestLog& a_rLog) : m_rLog(a_rLog) {}
+    void OnPushed(oCUndoStack&, oIUndoAction& a_rAction) override { m_rLog.Add("pushed " + oUndoTestNameOf(a_rAction)); }
+    void OnRemoved(oCUndoStack&, oIUndoAction& a_rAction) override { m_rLog.Add("removed " + oUndoTestNameOf(a_rAction)); }
+    void OnDone(oCUndoStack&, oIUndoAction& a_rAction) override { m_rLog.Add("done " + oUndoTestNameOf(a_rAction)); }
+    void OnUndone(oCUndoStack&, oIUndoAction& a_rAction) override { m_rLog.Add("undone " + oUndoTestNameOf(a_rAction)); }
+    void OnMerged(oCUndoStack&, oIUndoAction& a_rAction) override { m_rLog.Add("merged " + oUndoTestNameOf(a_rAction)); }
+    oSUndoTestLog& m_rLog;
 };
 
 // The stack from oldest to newest, stop points as "|".
-std::string Contents(const oCUndoStack& a_rStack)
+std::string oUndoTestContents(const oCUndoStack& a_rStack)
 {
     std::string sOut;
     for (std::uint32_t i = 0; i < a_rStack.GetCount(); ++i)
-        sOut += NameOf(*a_rStack.GetAt(i));
+        sOut += oUndoTestNameOf(*a_rStack.GetAt(i));
     return sOut;
 }
 } // namespace
@@ -80,11 +80,11 @@ TEST(oCUndoStack, StopPointIdentity)
     EXPECT_TRUE(oStop.Do());
     EXPECT_FALSE(oStop.MergeWith(nullptr));
 
-    oSUndoLog oLog;
-    oCLoggedAction oAction(oLog, "A");
+    oSUndoTestLog oLog;
+    oCUndoTestAction oAction(oLog, "A");
     EXPECT_FALSE(oAction.IsStopPoint());
     oAction.GetName(sName);
-    EXPECT_STREQ(sName.c_str(), "oCLoggedAction") << "the class name by default";
+    EXPECT_STREQ(sName.c_str(), "oCUndoTestAction") << "the class name by default";
     EXPECT_STREQ(oAction.GetIconPath().GetText(), "Editor\\Icon\\info-16.png");
 
     oCUndoStack oStack;
@@ -94,80 +94,80 @@ TEST(oCUndoStack, StopPointIdentity)
 
 TEST(oCUndoStack, PushDoesMergesAndTellsTheListenersInOrder)
 {
-    oSUndoLog oLog;
+    oSUndoTestLog oLog;
     oCUndoStack oStack;
-    oCLoggingListener oListener(oLog);
+    oCUndoTestListener oListener(oLog);
     oStack.AddListener(&oListener);
 
-    auto* pA = new oCLoggedAction(oLog, "A");
+    auto* pA = new oCUndoTestAction(oLog, "A");
     EXPECT_TRUE(oStack.Push(pA));
     EXPECT_EQ(pA->m_pOwner, &oStack);
-    EXPECT_TRUE(oStack.Push(new oCLoggedAction(oLog, "B", true, true)));
+    EXPECT_TRUE(oStack.Push(new oCUndoTestAction(oLog, "B", true, true)));
     EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"pushed A", "do A", "done A", "pushed B", "do B", "done B",
                                                          "removed A", "~A", "merged B"}));
-    EXPECT_EQ(Contents(oStack), "B");
+    EXPECT_EQ(oUndoTestContents(oStack), "B");
 
     // A failed action leaves no trace.
     oLog.m_vEvents.clear();
-    EXPECT_FALSE(oStack.Push(new oCLoggedAction(oLog, "C", false)));
+    EXPECT_FALSE(oStack.Push(new oCUndoTestAction(oLog, "C", false)));
     EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"pushed C", "do C", "done C", "removed C", "~C"}));
-    EXPECT_EQ(Contents(oStack), "B");
+    EXPECT_EQ(oUndoTestContents(oStack), "B");
 
     // Recorded as done: announced only.
     oLog.m_vEvents.clear();
-    auto* pD = new oCLoggedAction(oLog, "D", true, true);
+    auto* pD = new oCUndoTestAction(oLog, "D", true, true);
     oStack.PushDone(pD);
     EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"pushed D"}));
     EXPECT_EQ(pD->m_pOwner, nullptr);
-    EXPECT_EQ(Contents(oStack), "BD");
+    EXPECT_EQ(oUndoTestContents(oStack), "BD");
 }
 
 TEST(oCUndoStack, FailedDoRemovesWhatItPushedNewestFirst)
 {
-    oSUndoLog oLog;
+    oSUndoTestLog oLog;
     oCUndoStack oStack;
-    oCLoggingListener oListener(oLog);
+    oCUndoTestListener oListener(oLog);
     oStack.AddListener(&oListener);
-    oStack.Push(new oCLoggedAction(oLog, "A"));
+    oStack.Push(new oCUndoTestAction(oLog, "A"));
 
     // An action whose Do pushes two more, then fails.
-    struct oCNesting : oCLoggedAction
+    struct oCNesting : oCUndoTestAction
     {
-        using oCLoggedAction::oCLoggedAction;
+        using oCUndoTestAction::oCUndoTestAction;
         bool Do() override
         {
-            m_pOwner->Push(new oCLoggedAction(m_rLog, "x"));
-            m_pOwner->Push(new oCLoggedAction(m_rLog, "y"));
+            m_pOwner->Push(new oCUndoTestAction(m_rLog, "x"));
+            m_pOwner->Push(new oCUndoTestAction(m_rLog, "y"));
             return false;
         }
     };
     oLog.m_vEvents.clear();
     EXPECT_FALSE(oStack.Push(new oCNesting(oLog, "N")));
-    EXPECT_EQ(Contents(oStack), "A");
+    EXPECT_EQ(oUndoTestContents(oStack), "A");
     const std::vector<std::string> vTail(oLog.m_vEvents.end() - 7, oLog.m_vEvents.end());
     EXPECT_EQ(vTail, (std::vector<std::string>{"done N", "removed y", "~y", "removed x", "~x", "removed N", "~N"}));
 }
 
 TEST(oCUndoStack, StopPointsAndUndo)
 {
-    oSUndoLog oLog;
+    oSUndoTestLog oLog;
     oCUndoStack oStack;
     oStack.AddStopPoint();
     EXPECT_EQ(oStack.GetCount(), 0u) << "none on an empty stack";
-    oStack.Push(new oCLoggedAction(oLog, "A"));
+    oStack.Push(new oCUndoTestAction(oLog, "A"));
     oStack.AddStopPoint();
     oStack.AddStopPoint();
-    EXPECT_EQ(Contents(oStack), "A|") << "twice in a row adds one";
-    oStack.Push(new oCLoggedAction(oLog, "B"));
-    oStack.Push(new oCLoggedAction(oLog, "C"));
+    EXPECT_EQ(oUndoTestContents(oStack), "A|") << "twice in a row adds one";
+    oStack.Push(new oCUndoTestAction(oLog, "B"));
+    oStack.Push(new oCUndoTestAction(oLog, "C"));
 
     oLog.m_vEvents.clear();
     oStack.Undo();
-    EXPECT_EQ(Contents(oStack), "A|");
+    EXPECT_EQ(oUndoTestContents(oStack), "A|");
     EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"undo C", "~C", "undo B", "~B"}));
     oLog.m_vEvents.clear();
     oStack.Undo();
-    EXPECT_EQ(Contents(oStack), "");
+    EXPECT_EQ(oUndoTestContents(oStack), "");
     EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"undo A", "~A"}));
     oStack.Undo(); // empty: nothing
 
@@ -178,29 +178,29 @@ TEST(oCUndoStack, StopPointsAndUndo)
         std::vector<bool> m_vbMarking;
     } oWatch;
     oStack.AddListener(&oWatch);
-    EXPECT_TRUE(oStack.PushAndMark(new oCLoggedAction(oLog, "D")));
-    EXPECT_FALSE(oStack.PushAndMark(new oCLoggedAction(oLog, "E", false)));
-    EXPECT_EQ(Contents(oStack), "D|");
+    EXPECT_TRUE(oStack.PushAndMark(new oCUndoTestAction(oLog, "D")));
+    EXPECT_FALSE(oStack.PushAndMark(new oCUndoTestAction(oLog, "E", false)));
+    EXPECT_EQ(oUndoTestContents(oStack), "D|");
     EXPECT_EQ(oWatch.m_vbMarking, (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(oStack.IsPushingAndMarking());
 }
 
 TEST(oCUndoStack, RemovalOperations)
 {
-    oSUndoLog oLog;
+    oSUndoTestLog oLog;
     oCUndoStack oStack;
     oStack.RemoveLast(); // empty: nothing
-    oCLoggedAction oStranger(oLog, "S");
+    oCUndoTestAction oStranger(oLog, "S");
     oStack.Remove(&oStranger); // not on the stack: nothing
     for (const char* szName : {"A", "B", "C", "D"})
-        oStack.Push(new oCLoggedAction(oLog, szName));
+        oStack.Push(new oCUndoTestAction(oLog, szName));
     oStack.RemoveLast();
-    EXPECT_EQ(Contents(oStack), "ABC");
+    EXPECT_EQ(oUndoTestContents(oStack), "ABC");
     oStack.RemoveAt(0);
-    EXPECT_EQ(Contents(oStack), "BC");
+    EXPECT_EQ(oUndoTestContents(oStack), "BC");
     oStack.RemoveAt(7);
     oStack.Remove(oStack.GetAt(1));
-    EXPECT_EQ(Contents(oStack), "B");
+    EXPECT_EQ(oUndoTestContents(oStack), "B");
     oStack.Remove(&oStranger);
     oLog.m_vEvents.clear();
     oStack.Clear();
@@ -209,58 +209,58 @@ TEST(oCUndoStack, RemovalOperations)
 
 TEST(oCUndoStack, TrimKeepsTheNewestStopPointsWithinTheLimits)
 {
-    oSUndoLog oLog;
+    oSUndoTestLog oLog;
     oCUndoStack oStack;
     // 21 steps of one action and a stop point: the 21st stop point from the
     // newest goes at the next trim, with everything older.
     for (int i = 0; i < 21; ++i)
     {
-        oStack.Push(new oCLoggedAction(oLog, std::string(1, static_cast<char>('a' + i))));
+        oStack.Push(new oCUndoTestAction(oLog, std::string(1, static_cast<char>('a' + i))));
         if (i < 20)
             oStack.AddStopPoint();
     }
     EXPECT_EQ(oStack.GetCount(), 41u) << "20 stop points: nothing cut yet";
     oStack.AddStopPoint();
     EXPECT_EQ(oStack.GetCount(), 40u);
-    EXPECT_EQ(NameOf(*oStack.GetAt(0)), "b");
+    EXPECT_EQ(oUndoTestNameOf(*oStack.GetAt(0)), "b");
 
     // Lowering the stop-point limit trims at once; raising it trims nothing.
     oStack.SetMaxStopPoints(2);
-    EXPECT_EQ(Contents(oStack), "t|u|");
+    EXPECT_EQ(oUndoTestContents(oStack), "t|u|");
     oStack.SetMaxStopPoints(50);
-    EXPECT_EQ(Contents(oStack), "t|u|");
+    EXPECT_EQ(oUndoTestContents(oStack), "t|u|");
 
     // Memory 0: everything up to and including the newest stop point.
-    oStack.Push(new oCLoggedAction(oLog, "v"));
+    oStack.Push(new oCUndoTestAction(oLog, "v"));
     oStack.SetMaxMemory(0);
-    EXPECT_EQ(Contents(oStack), "v");
+    EXPECT_EQ(oUndoTestContents(oStack), "v");
     oStack.SetMaxMemory(1000);
-    EXPECT_EQ(Contents(oStack), "v");
+    EXPECT_EQ(oUndoTestContents(oStack), "v");
 }
 
 // The sizes were summed in 32 bits: two actions of nearly 4 GiB wrapped to a
 // few bytes and stayed under any limit.
 TEST(oCUndoStack, TrimSumsMemoryWithoutWrapping)
 {
-    oSUndoLog oLog;
+    oSUndoTestLog oLog;
     oCUndoStack oStack;
-    oStack.Push(new oCLoggedAction(oLog, "A"));
+    oStack.Push(new oCUndoTestAction(oLog, "A"));
     oStack.AddStopPoint();
-    oStack.Push(new oCLoggedAction(oLog, "B", true, false, 0xFFFFFFF0u));
-    oStack.Push(new oCLoggedAction(oLog, "C", true, false, 0x20u));
+    oStack.Push(new oCUndoTestAction(oLog, "B", true, false, 0xFFFFFFF0u));
+    oStack.Push(new oCUndoTestAction(oLog, "C", true, false, 0x20u));
     oStack.AddStopPoint();
     // At the older stop point the newer actions sum to 0x100000020 bytes,
     // past the 200 MiB limit: the older step goes.
-    EXPECT_EQ(Contents(oStack), "BC|");
+    EXPECT_EQ(oUndoTestContents(oStack), "BC|");
 }
 
 TEST(oCUndoStack, ListenersMayChangeTheStackOrDestroyIt)
 {
-    oSUndoLog oLog;
+    oSUndoTestLog oLog;
     // A listener that removes itself and another on the first push, and
     // adds a third that only hears later changes.
     {
-        oCLoggingListener oLate(oLog);
+        oCUndoTestListener oLate(oLog);
         oCUndoStack oStack;
         struct oCChanger : oIUndoListener
         {
@@ -277,12 +277,12 @@ TEST(oCUndoStack, ListenersMayChangeTheStackOrDestroyIt)
             oIUndoListener* m_pLate = nullptr;
             bool m_bDone = false;
         } oChanger;
-        oCLoggingListener oOther(oLog);
+        oCUndoTestListener oOther(oLog);
         oChanger.m_pOther = &oOther;
         oChanger.m_pLate = &oLate;
         oStack.AddListener(&oChanger);
         oStack.AddListener(&oOther);
-        oStack.Push(new oCLoggedAction(oLog, "A"));
+        oStack.Push(new oCUndoTestAction(oLog, "A"));
         EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"do A", "done A"}));
         oLog.m_vEvents.clear();
     }
@@ -296,10 +296,10 @@ TEST(oCUndoStack, ListenersMayChangeTheStackOrDestroyIt)
         {
             void OnPushed(oCUndoStack& a_rStack, oIUndoAction& a_rAction) override { a_rStack.Remove(&a_rAction); }
         } oRemover;
-        oCLoggingListener oAfter(oLog);
+        oCUndoTestListener oAfter(oLog);
         oStack.AddListener(&oRemover);
         oStack.AddListener(&oAfter);
-        EXPECT_FALSE(oStack.Push(new oCLoggedAction(oLog, "A")));
+        EXPECT_FALSE(oStack.Push(new oCUndoTestAction(oLog, "A")));
         EXPECT_EQ(oStack.GetCount(), 0u);
         // The second listener heard the removal, then nothing of the dead action.
         EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"removed A", "~A"}));
@@ -313,8 +313,8 @@ TEST(oCUndoStack, ListenersMayChangeTheStackOrDestroyIt)
         {
             void OnUndone(oCUndoStack& a_rStack, oIUndoAction&) override { delete &a_rStack; }
         } oDestroyer;
-        pStack->Push(new oCLoggedAction(oLog, "A"));
-        pStack->Push(new oCLoggedAction(oLog, "B"));
+        pStack->Push(new oCUndoTestAction(oLog, "A"));
+        pStack->Push(new oCUndoTestAction(oLog, "B"));
         pStack->AddListener(&oDestroyer);
         pStack->Undo();
         EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"do A", "do B", "undo B", "~B", "~A"}));
@@ -323,65 +323,65 @@ TEST(oCUndoStack, ListenersMayChangeTheStackOrDestroyIt)
     // A listener destroyed while it listens leaves the list.
     {
         oCUndoStack oStack;
-        auto* pListener = new oCLoggingListener(oLog);
+        auto* pListener = new oCUndoTestListener(oLog);
         oStack.AddListener(pListener);
         delete pListener;
         oLog.m_vEvents.clear();
-        oStack.Push(new oCLoggedAction(oLog, "A"));
+        oStack.Push(new oCUndoTestAction(oLog, "A"));
         EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"do A"}));
     }
 }
 
 TEST(oCUndoStack, ActionsMayChangeTheStackWhileTheyAreUndone)
 {
-    oSUndoLog oLog;
+    oSUndoTestLog oLog;
     // An action whose Undo removes the action below it and pushes a new one:
     // the walk goes on from the new top, down to the stop point.
-    struct oCReshaper : oCLoggedAction
+    struct oCReshaper : oCUndoTestAction
     {
-        using oCLoggedAction::oCLoggedAction;
+        using oCUndoTestAction::oCUndoTestAction;
         void Undo(bool a_bTop) override
         {
-            oCLoggedAction::Undo(a_bTop);
+            oCUndoTestAction::Undo(a_bTop);
             m_pOwner->RemoveAt(m_pOwner->GetCount() - 2);
-            m_pOwner->PushDone(new oCLoggedAction(m_rLog, "n"));
+            m_pOwner->PushDone(new oCUndoTestAction(m_rLog, "n"));
         }
     };
     {
         oCUndoStack oStack;
-        oStack.Push(new oCLoggedAction(oLog, "A"));
+        oStack.Push(new oCUndoTestAction(oLog, "A"));
         oStack.AddStopPoint();
-        oStack.Push(new oCLoggedAction(oLog, "B"));
-        oStack.Push(new oCLoggedAction(oLog, "C"));
+        oStack.Push(new oCUndoTestAction(oLog, "B"));
+        oStack.Push(new oCUndoTestAction(oLog, "C"));
         oStack.Push(new oCReshaper(oLog, "R"));
         oLog.m_vEvents.clear();
         oStack.Undo();
-        EXPECT_EQ(Contents(oStack), "A|");
+        EXPECT_EQ(oUndoTestContents(oStack), "A|");
         EXPECT_EQ(oLog.m_vEvents,
                   (std::vector<std::string>{"undo R", "~C", "~R", "undo n", "~n", "undo B", "~B"}));
     }
 
     // An action whose Undo destroys the stack: the undo stops at once.
-    struct oCDestroyer : oCLoggedAction
+    struct oCDestroyer : oCUndoTestAction
     {
-        using oCLoggedAction::oCLoggedAction;
+        using oCUndoTestAction::oCUndoTestAction;
         void Undo(bool a_bTop) override
         {
-            oCLoggedAction::Undo(a_bTop);
+            oCUndoTestAction::Undo(a_bTop);
             delete m_pOwner;
         }
     };
     oLog.m_vEvents.clear();
     auto* pStack = new oCUndoStack();
-    pStack->Push(new oCLoggedAction(oLog, "A"));
+    pStack->Push(new oCUndoTestAction(oLog, "A"));
     pStack->Push(new oCDestroyer(oLog, "D"));
     pStack->Undo();
     EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"do A", "do D", "undo D", "~D", "~A"}));
 
     // Sizes that empty the stack while it trims: the stale walk cuts nothing.
-    struct oCClearingSize : oCLoggedAction
+    struct oCClearingSize : oCUndoTestAction
     {
-        using oCLoggedAction::oCLoggedAction;
+        using oCUndoTestAction::oCUndoTestAction;
         std::uint32_t GetMemorySize() const override
         {
             if (m_pOwner && m_pOwner->GetCount() > 0)
@@ -391,7 +391,7 @@ TEST(oCUndoStack, ActionsMayChangeTheStackWhileTheyAreUndone)
     };
     oLog.m_vEvents.clear();
     oCUndoStack oStack;
-    oStack.Push(new oCLoggedAction(oLog, "A"));
+    oStack.Push(new oCUndoTestAction(oLog, "A"));
     oStack.AddStopPoint();
     oStack.Push(new oCClearingSize(oLog, "S"));
     oStack.SetMaxMemory(0);
