@@ -260,6 +260,8 @@ void oCMetaClass::AddAdapter(oIMetaAdapter* a_pAdapter, oIMetaAspect* a_pAspect,
 
 void oCMetaClass::AddAspect(oIMetaAspect* a_pAspect, std::uint32_t a_uId, const oSStringRef& a_rName)
 {
-    RegisterMember(a_pAspect, a_uId, a_rName.IsEmpty() ? oSStringRef("<unnamed aspect>") : a_rName);
+    // An aspect added without a name keeps its own ("PosRot", "Angle").
+    const bool bUnnamed = a_rName.IsEmpty() && a_pAspect->GetName().IsEmpty();
+    RegisterMember(a_pAspect, a_uId, bUnnamed ? oSStringRef("<unnamed aspect>") : a_rName);
     m_vpAspects.Add(a_pAspect);
 }

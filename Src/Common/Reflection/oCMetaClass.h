@@ -81,7 +81,8 @@ public:
     // A null aspect stands for the default aspect; an empty name gives
     // "<unnamed meta adapter>". The adapter added last is found first.
     void AddAdapter(oIMetaAdapter* a_pAdapter, oIMetaAspect* a_pAspect, std::uint32_t a_uId, const oSStringRef& a_rName);
-    // An empty name gives "<unnamed aspect>".
+    // An empty name keeps the aspect's own name, or gives "<unnamed aspect>"
+    // when it has none.
     void AddAspect(oIMetaAspect* a_pAspect, std::uint32_t a_uId, const oSStringRef& a_rName);
 
 protected:

@@ -332,19 +332,19 @@ void oIMetaClass::WriteLayoutDoc(oIDocWriter& a_rWriter)
         if (std::strcmp(vRows[i].m_szMember, "--padding--") == 0)
             ++uPadding;
 
-    a_rWriter.WriteHeading2(GetName());
+    a_rWriter.Heading2(GetName());
     oCTString<char> sLine;
     sLine.AppendFormat("Size : %d", static_cast<int>(uSize));
-    a_rWriter.WriteTextLine(sLine);
+    a_rWriter.Paragraph(sLine);
     sLine.Reset();
     sLine.AppendFormat("Align : %d", static_cast<int>(oSizeAlign.m_uAlign));
-    a_rWriter.WriteTextLine(sLine);
+    a_rWriter.Paragraph(sLine);
     sLine.Reset();
     sLine.AppendFormat("Padding : %d", static_cast<int>(uPadding));
-    a_rWriter.WriteTextLine(sLine);
+    a_rWriter.Paragraph(sLine);
 
     const oSStringRef aTitles[5] = {"Address", "Class", "Attribute", "Type", "Id"};
-    a_rWriter.WriteTableHeader(aTitles, 5);
+    a_rWriter.TableHeader(aTitles, 5);
     for (std::uint32_t i = 0; i < uSize; ++i)
     {
         const oSLayoutRow& rRow = vRows[i];
@@ -358,7 +358,7 @@ void oIMetaClass::WriteLayoutDoc(oIDocWriter& a_rWriter)
             std::snprintf(szId, sizeof(szId), "%lu", static_cast<unsigned long>(rRow.m_uId));
         const oSStringRef aCells[5] = {oSStringRef(szAddress), oSStringRef(rRow.m_szClass), oSStringRef(rRow.m_szMember),
                                        oSStringRef(sType), oSStringRef(szId)};
-        a_rWriter.WriteTableRow(aCells, 5);
+        a_rWriter.WriteRow(aCells, 5);
     }
     a_rWriter.EndTable();
     delete[] pTexts;

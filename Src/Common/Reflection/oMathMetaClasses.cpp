@@ -4,6 +4,7 @@
 // object files and never change. No registration here opens a category.
 
 #include "Common/Kernel/Math/oCBezierSpline.h"
+#include "Common/Reflection/oCAdditionalMetaAspects.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
 #include "Common/Kernel/Math/oCBox2.h"
@@ -411,6 +412,11 @@ void oRegisterBezierSplineMembers(oIMetaClass* a_pClass)
         pPoint->SetLabel(s_aLabels[i]);
         // The points are world targets that only the editor moves.
         oAddMetaUserData<std::uint32_t>(pPoint, oMetaUserDataKinds::SyncMode, 2u);
+        // The editor moves each point with a handle box of its own.
+        auto* pAspect = oMetaNew<oCPosRotMetaAspect>();
+        pAspect->SetLabel(s_aLabels[i]);
+        pAspect->BindToPropertiesFixedExtents(pPoint, nullptr, oCVec3(1.0f, 1.0f, 1.0f));
+        static_cast<oCMetaClass*>(a_pClass)->AddAspect(pAspect, 0, oSStringRef());
     }
 }
 

@@ -154,14 +154,14 @@ void oCUICommandBar::WriteShortcutTable(oIDocWriter& a_rWriter) const
 {
     for (const oCUICommandCategory* pCategory : m_vpCategories)
     {
-        a_rWriter.WriteHeading2(oSStringRef(pCategory->m_sName.c_str()));
+        a_rWriter.Heading2(oSStringRef(pCategory->m_sName.c_str()));
         const oSStringRef aHeader[2] = {oSStringRef("Command"), oSStringRef("Shortcut")};
-        a_rWriter.WriteTableHeader(aHeader, 2);
+        a_rWriter.TableHeader(aHeader, 2);
         for (const oIUiCommand* pCommand : pCategory->m_vpCommands)
         {
             const oCString sKey = pCommand->GetShortcutText();
             const oSStringRef aRow[2] = {oSStringRef(pCommand->m_sName.c_str()), oSStringRef(sKey.c_str())};
-            a_rWriter.WriteTableRow(aRow, 2);
+            a_rWriter.WriteRow(aRow, 2);
         }
         a_rWriter.EndTable();
     }

@@ -287,11 +287,11 @@ TEST(oCMetaClass, LayoutDocumentationShowsEveryByte)
     EXPECT_EQ(oWriter.m_vsLines, (std::vector<std::string>{"H2 oCLayout", "Size : 16", "Align : 8", "Padding : 4"}));
     EXPECT_EQ(oWriter.m_vsHeader, (std::vector<std::string>{"Address", "Class", "Attribute", "Type", "Id"}));
     ASSERT_EQ(oWriter.m_vvsRows.size(), 16u);
-    EXPECT_EQ(oWriter.m_vvsRows[0], (std::vector<std::string>{"000", "oCLayout", "vftp", "", ""}));
+    EXPECT_EQ(oWriter.m_vvsRows[0], (std::vector<std::string>{"000", "oCLayout", "vftp"}));
     EXPECT_EQ(oWriter.m_vvsRows[7][2], "vftp");
     EXPECT_EQ(oWriter.m_vvsRows[8], (std::vector<std::string>{"008", "oCLayout", "m_iValue : oInt", "oInt", "119"}));
     EXPECT_EQ(oWriter.m_vvsRows[11][2], "m_iValue : oInt");
-    EXPECT_EQ(oWriter.m_vvsRows[12], (std::vector<std::string>{"012", "oCLayout", "--padding--", "", ""}));
+    EXPECT_EQ(oWriter.m_vvsRows[12], (std::vector<std::string>{"012", "oCLayout", "--padding--"}));
     EXPECT_EQ(oWriter.m_iTablesEnded, 1);
     oMetaDelete(pClass);
 }

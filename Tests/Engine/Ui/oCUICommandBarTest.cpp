@@ -92,19 +92,31 @@ TEST_F(oSBarFixture, CategoriesAreMatchedExactlyAndCommandsRegisterTheirShortcut
     // The shortcut table: a section per category.
     struct oCTableWriter : oIDocWriter
     {
-        void WriteHeading2(const oSStringRef& a_rText) override { m_sOut += "#" + Text(a_rText) + ";"; }
-        void WriteTextLine(const oSStringRef&) override {}
-        void WriteTableHeader(const oSStringRef* a_pTitles, uint32_t a_uCount) override
+        void BeginDocument(const oSStringRef&) override {}
+        void Heading1(const oSStringRef&) override {}
+        void Heading2(const oSStringRef& a_rText) override { m_sOut += "#" + Text(a_rText) + ";"; }
+        void Heading3(const oSStringRef&) override {}
+        void Heading4(const oSStringRef&) override {}
+        void BeginBlock(bool) override {}
+        void EndBlock() override {}
+        void Bold(oCTString<char>&, const oSStringRef&) override {}
+        void Italic(oCTString<char>&, const oSStringRef&) override {}
+        void BeginList() override {}
+        void ListItem(const oSStringRef&) override {}
+        void EndList() override {}
+        void Paragraph(const oSStringRef&, const oCColor* = nullptr) override {}
+        void Link(const oSStringRef&, const oSStringRef&) override {}
+        void TableHeader(const oSStringRef* a_pTitles, uint32_t a_uCount) override
         {
             for (uint32_t i = 0; i < a_uCount; ++i)
                 m_sOut += "[" + Text(a_pTitles[i]) + "]";
         }
-        void WriteTableRow(const oSStringRef* a_pCells, uint32_t a_uCount) override
-        {
-            for (uint32_t i = 0; i < a_uCount; ++i)
-                m_sOut += Text(a_pCells[i]) + "|";
-        }
+        void BeginRow() override {}
+        void Cell(const oSStringRef& a_rText) override { m_sOut += Text(a_rText) + "|"; }
+        void EndRow() override {}
         void EndTable() override { m_sOut += "/"; }
+        void Image(const oSStringRef&, std::int32_t) override {}
+        void EndDocument() override {}
         static std::string Text(const oSStringRef& a_rText) { return std::string(a_rText.GetText(), a_rText.Length()); }
         std::string m_sOut;
     } oWriter;

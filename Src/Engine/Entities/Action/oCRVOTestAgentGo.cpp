@@ -6,6 +6,7 @@
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCAdditionalMetaAspects.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Entities/Action/oCRVOResult.h"
@@ -36,8 +37,13 @@ void oCRVOTestAgentGo::RegisterMembers(oCMetaClass* a_pClass)
     // Test objects are not copyable: without a copy callback a copy request
     // stops with an error before anything is built.
     a_pClass->SetValueCallbacks(a_pClass->GetConstructCallback(), nullptr, a_pClass->GetDestroyCallback());
-    oCreateMetaAttribute<oCVec3, C>(0x00060ACC, oSStringRef("m_v3Target"), oMETA_OFFSETOF(C, m_v3Target))
-        ->SetLabel(oSStringRef("Target"));
+    auto* pTarget = oCreateMetaAttribute<oCVec3, C>(0x00060ACC, oSStringRef("m_v3Target"), oMETA_OFFSETOF(C, m_v3Target));
+    pTarget->SetLabel(oSStringRef("Target"));
+    // The target is moved in the editor with a handle box.
+    auto* pAspect = oMetaNew<oCPosRotMetaAspect>();
+    pAspect->SetLabel(oSStringRef("Target"));
+    pAspect->BindToPropertiesFixedExtents(pTarget, nullptr, oCVec3(1.0f, 1.0f, 1.0f));
+    a_pClass->AddAspect(pAspect, 0, oSStringRef());
 }
 
 oCRVOTestAgentGo::oCRVOTestAgentGo()

@@ -95,9 +95,9 @@ void oWriteInputActionTable(oIDocWriter& a_rWriter)
         const oCString& rsGroup = *vpGroups[i];
         if (rsGroup.Equals(oSStringRef("GameObject specific")))
             continue;
-        a_rWriter.WriteHeading2(rsGroup.IsEmpty() ? oSStringRef("Others") : oSStringRef(rsGroup.GetText()));
+        a_rWriter.Heading2(rsGroup.IsEmpty() ? oSStringRef("Others") : oSStringRef(rsGroup.GetText()));
         const oSStringRef aTitles[2] = {oSStringRef("Action"), oSStringRef("Keys")};
-        a_rWriter.WriteTableHeader(aTitles, 2);
+        a_rWriter.TableHeader(aTitles, 2);
         for (const oSInputAction* pAction = rList.m_pHead; pAction; pAction = pAction->m_pNext)
         {
             if (!pAction->m_sGroup.Equals(rsGroup))
@@ -109,7 +109,7 @@ void oWriteInputActionTable(oIDocWriter& a_rWriter)
                                 (uBits & oSInputModifiers::Alt) ? oEInputKey_Alt : 0,
                                 (uBits & oSInputModifiers::Shift) ? oEInputKey_Shift : 0, rSlot.m_uCode);
             const oSStringRef aCells[2] = {oSStringRef(pAction->m_sName.GetText()), oSStringRef(sKeys.GetText())};
-            a_rWriter.WriteTableRow(aCells, 2);
+            a_rWriter.WriteRow(aCells, 2);
         }
         a_rWriter.EndTable();
     }

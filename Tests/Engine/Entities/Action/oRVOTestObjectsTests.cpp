@@ -3,6 +3,8 @@
 // crossing runs in a scene.
 
 #include "Common/Reflection/CopyRefusalTestHelpers.h"
+#include "Common/Reflection/o3dAccessAdapters.h"
+#include "Common/Reflection/oCAdditionalMetaAspects.h"
 #include "Engine/Entities/Action/oCGpnTestGo.h"
 #include "Engine/Entities/Action/oCRVOResult.h"
 #include "Engine/Entities/Action/oCRVOTestAgentGo.h"
@@ -317,4 +319,32 @@ TEST(RVOTestObjects, TheFinderTestsSettingsReadBack)
         EXPECT_EQ(oBack.m_uGpnCount, 5u);
         EXPECT_EQ(oBack.m_fAroundRadiusMax, 5.0f);
     }
+}
+
+TEST(RVOTestObjects, AgentTargetIsMovedWithAPositionHandle)
+{
+    oIMetaClass* pClass = oCRVOTestAgentGo::GetStaticMetaClass();
+    oCPosRotMetaAspect* pAspect = nullptr;
+    for (oIMetaAspect* pEach : pClass->GetAspects())
+        if (auto* pPosRot = dynamic_cast<oCPosRotMetaAspect*>(pEach))
+            pAspect = pPosRot;
+    ASSERT_NE(pAspect, nullptr);
+    EXPECT_STREQ(pAspect->GetLabelText(), "Target");
+    EXPECT_STREQ(pAspect->GetNameText(), "PosRot");
+    EXPECT_TRUE(pAspect->HandlesMember(0x00060ACC));
+
+    oCRVOTestAgentGo oAgent;
+    oAgent.m_v3Target = oCVec3(1, 0, 2);
+    oS3dAccessTarget oTarget;
+    oTarget.m_pInstance = &oAgent;
+    // A box of half extents 1 around the target.
+    float fFraction = -1.0f;
+    oIPick3dAccess* pPick = oFindPick3dAccess(pClass, pAspect);
+    ASSERT_NE(pPick, nullptr);
+    EXPECT_EQ(pPick->PickSegment(oTarget, oCVec3(1, 5, 2), oCVec3(1, -5, 2), fFraction), 0);
+    EXPECT_NEAR(fFraction, 0.4f, 1e-5f);
+    oIMove3dAccess* pMove = oFindMove3dAccess(pClass, pAspect);
+    ASSERT_NE(pMove, nullptr);
+    pMove->Move(oTarget, oCVec3(2, 0, -1));
+    EXPECT_EQ(oAgent.m_v3Target, oCVec3(3, 0, 1));
 }

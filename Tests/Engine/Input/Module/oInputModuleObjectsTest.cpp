@@ -74,17 +74,34 @@ protected:
 struct oSInputDocTestWriter : oIDocWriter
 {
     std::vector<std::string> m_vLines;
-    void WriteHeading2(const oSStringRef& a_rText) override { m_vLines.push_back("# " + std::string(a_rText.GetText())); }
-    void WriteTextLine(const oSStringRef& a_rText) override { m_vLines.push_back(a_rText.GetText()); }
-    void WriteTableHeader(const oSStringRef* a_pTitles, std::uint32_t a_uCount) override
+    void BeginDocument(const oSStringRef&) override {}
+    void Heading1(const oSStringRef&) override {}
+    void Heading2(const oSStringRef& a_rText) override { m_vLines.push_back("# " + std::string(a_rText.GetText())); }
+    void Heading3(const oSStringRef&) override {}
+    void Heading4(const oSStringRef&) override {}
+    void BeginBlock(bool) override {}
+    void EndBlock() override {}
+    void Bold(oCTString<char>&, const oSStringRef&) override {}
+    void Italic(oCTString<char>&, const oSStringRef&) override {}
+    void BeginList() override {}
+    void ListItem(const oSStringRef&) override {}
+    void EndList() override {}
+    void Paragraph(const oSStringRef& a_rText, const oCColor* = nullptr) override { m_vLines.push_back(a_rText.GetText()); }
+    void Link(const oSStringRef&, const oSStringRef&) override {}
+    void TableHeader(const oSStringRef* a_pTitles, std::uint32_t a_uCount) override
     {
         std::string sLine = "|";
         for (uint32_t i = 0; i < a_uCount; ++i)
             sLine += std::string(a_pTitles[i].GetText()) + "|";
         m_vLines.push_back(sLine);
     }
-    void WriteTableRow(const oSStringRef* a_pCells, std::uint32_t a_uCount) override { WriteTableHeader(a_pCells, a_uCount); }
+    void BeginRow() override { m_sRow = "|"; }
+    void Cell(const oSStringRef& a_rText) override { m_sRow += std::string(a_rText.GetText()) + "|"; }
+    void EndRow() override { m_vLines.push_back(m_sRow); }
     void EndTable() override { m_vLines.push_back("."); }
+    void Image(const oSStringRef&, std::int32_t) override {}
+    void EndDocument() override {}
+    std::string m_sRow;
 };
 
 // The index of a byte pattern in a buffer (npos when missing).
