@@ -19,9 +19,9 @@ struct oSCookImage
     std::uint32_t m_uHeight = 0;
     std::vector<std::uint8_t> m_vPixels;
 
-    oSImage AsImage()
+    oSImageView AsImage()
     {
-        return oSImage{reinterpret_cast<std::uint32_t*>(m_vPixels.data()), m_uWidth, m_uHeight};
+        return oSImageView{reinterpret_cast<std::uint32_t*>(m_vPixels.data()), m_uWidth, m_uHeight};
     }
 };
 
