@@ -1,8 +1,11 @@
 #include "Tools/TextureCook/oImageProcessors.h"
 
+#include "Engine/Resources/oSCookContext.h"
 #include "Engine/Resources/oSIniFileList.h"
+#include "Common/Reflection/oMetaRegistry.h"
 
 #include <cstring>
+#include <vector>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIImageProcessor, oIImageProcessor::ClassId, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLogImageProcessor, oCLogImageProcessor::ClassId, oIImageProcessor, oEMetaRoute::Virtual)
@@ -227,4 +230,44 @@ void oCFillTransparentAlphaImageProcessor::ProcessCompanion(const oSImage&, oSIm
                                                             const oSImageProcessContext&)
 {
     oFillTransparentAlpha(a_rCompanion);
+}
+
+bool oRunNamedImageProcessors(oSImage& a_rImage, const oSImageProcessContext& a_rContext, std::uint32_t* a_puFlags,
+                              std::string& a_rsError)
+{
+    oCString sList;
+    if (!a_rContext.m_pSettings || a_rContext.m_sName.IsEmpty() ||
+        !oFindCookSetting(a_rContext.m_pSettings->Files, a_rContext.m_sName, oSStringRef("ImageProcessors"), sList))
+        return true;
+    // Every name is checked before the first step runs. An ini line is
+    // short (510 characters), which bounds the list.
+    std::vector<std::uint32_t> vuIds;
+    const std::string sText(sList.GetText(), sList.Length());
+    for (std::size_t uStart = 0; uStart < sText.size();)
+    {
+        const std::size_t uEnd = sText.find_first_of(", \t", uStart);
+        const std::string sName = sText.substr(uStart, uEnd == std::string::npos ? std::string::npos : uEnd - uStart);
+        uStart = uEnd == std::string::npos ? sText.size() : uEnd + 1;
+        if (sName.empty())
+            continue;
+        oIMetaClass* pClass = oFindMetaClassByName(sName.c_str());
+        if (!pClass || pClass->HasFlag(oEMetaItemFlag::Abstract) || !oIsMetaKindOf<oIImageProcessor>(pClass))
+        {
+            a_rsError = "unknown image processor " + sName;
+            return false;
+        }
+        vuIds.push_back(pClass->GetId());
+    }
+    std::uint32_t uFlags = 0;
+    for (std::uint32_t uId : vuIds)
+    {
+        oIImageProcessor* pProcessor = oCreateImageProcessor(uId);
+        if (!pProcessor)
+            continue;
+        pProcessor->Process(a_rImage, a_rContext, &uFlags);
+        oDestroyImageProcessor(pProcessor);
+    }
+    if (a_puFlags)
+        *a_puFlags |= uFlags;
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "Engine/Render/Resources/Textures/oSImage.h"
 
 #include <cstdint>
+#include <string>
 
 struct oSIniFileList;
 
@@ -112,3 +113,12 @@ void oDestroyImageProcessor(oIImageProcessor* a_pProcessor);
 // within the limits (SizeMin lowered to SizeMax when above it), then raised to
 // a power of two. 0 when that side would exceed oImageProcessMaxSide.
 std::uint32_t oSquarePow2Side(std::uint32_t a_uLargerSide, std::uint32_t a_uSizeMin, std::uint32_t a_uSizeMax);
+
+// The processors the cooking settings name for the context: key
+// "ImageProcessors" of the context's section, class names separated by
+// commas or blanks, each run on the image in that order, their flags
+// gathered in *a_puFlags (may be null). No key runs nothing. A name that is
+// not a concrete image processor class is refused before any runs: false
+// with a message, the image as it was.
+bool oRunNamedImageProcessors(oSImage& a_rImage, const oSImageProcessContext& a_rContext, std::uint32_t* a_puFlags,
+                              std::string& a_rsError);
