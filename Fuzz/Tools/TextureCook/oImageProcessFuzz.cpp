@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
 {
     if (a_uSize < 5 || a_uSize > (1u << 16))
         return 0;
-    // Sizes 0 to 40: an empty image or companion is part of the input space.
+    // Sizes 0 to 40: an empty image or companion (any side 0) is part of the
+    // input space.
     const std::uint32_t uWidth = a_pData[0] % 41, uHeight = a_pData[1] % 41;
     const std::uint32_t uCompanionWidth = a_pData[2] % 41, uCompanionHeight = a_pData[3] % 41;
     const std::uint8_t uChoice = a_pData[4];
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         else if (uId == oCStretchSqPow2ImageProcessor::ClassId && uSquare != 0)
             FuzzCheck(oImage.m_uWidth == uSquare && oImage.m_uHeight == uSquare);
         else if (uId == oCSplitAlphaChannelYImageProcessor::ClassId)
-            FuzzCheck(oImage.IsOpaque() && oImage.m_uHeight == (uFlags ? 2 * uHeight : uHeight));
+            FuzzCheck(oImage.IsOpaque() && oImage.m_uHeight == (uFlags ? 2 * oSource.m_uHeight : oSource.m_uHeight));
         else if (uId == oCFillTransparentAlphaImageProcessor::ClassId)
             for (std::uint32_t k = 0; k < oImage.GetPixelCount(); ++k)
                 FuzzCheck((oImage.m_pPixels[k] >> 24) == 0 || (oImage.m_pPixels[k] >> 24) == 0xFF);
@@ -135,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         FuzzCheckShape(oCompanion);
         if (!oCompanionSource.HasPixels())
             FuzzCheck(!oCompanion.HasPixels());
-        FuzzCheck(oCompanion.m_uWidth <= uCompanionWidth && oCompanion.m_uHeight <= uCompanionHeight);
+        FuzzCheck(oCompanion.m_uWidth <= oCompanionSource.m_uWidth && oCompanion.m_uHeight <= oCompanionSource.m_uHeight);
         oDestroyImageProcessor(pProcessor);
     }
 
@@ -147,8 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         std::uint32_t uFlags = 0;
         std::string sError;
         if (!oRunNamedImageProcessors(oImage, oContext, &uFlags, sError))
-            FuzzCheck(!sError.empty() && oImage.m_uWidth == uWidth && oImage.m_uHeight == uHeight);
+            FuzzCheck(!sError.empty() && oImage.m_uWidth == oSource.m_uWidth && oImage.m_uHeight == oSource.m_uHeight);
         FuzzCheckShape(oImage);
     }
+    std::remove(s_sIni.c_str());
     return 0;
 }
