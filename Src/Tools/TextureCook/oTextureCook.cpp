@@ -1,5 +1,8 @@
 #include "Tools/TextureCook/oTextureCook.h"
 
+#include "Engine/Resources/oSIniFileList.h"
+#include "Tools/TextureCook/oImageProcessors.h"
+
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Common/Files/oWholeFile.h"
@@ -236,8 +239,40 @@ bool oCookTexture(const oSCookImage& a_rImage, const oSCookOptions& a_rOptions, 
     return true;
 }
 
+bool oProcessCookImage(oSCookImage& a_rImage, const oSCookOptions& a_rOptions, std::uint32_t* a_puProcessFlags,
+                       std::string& a_rsError)
+{
+    if (a_rOptions.m_vsSettingsFiles.Count() == 0)
+        return true;
+    if (a_rImage.m_vPixels.size() != std::size_t(a_rImage.m_uWidth) * a_rImage.m_uHeight * 4)
+    {
+        a_rsError = "image pixels do not match its size";
+        return false;
+    }
+    oSImage oImage;
+    if (!oImage.SetSize(a_rImage.m_uWidth, a_rImage.m_uHeight))
+    {
+        a_rsError = "image too large to process";
+        return false;
+    }
+    if (oImage.m_pPixels)
+        std::memcpy(oImage.m_pPixels, a_rImage.m_vPixels.data(), a_rImage.m_vPixels.size());
+    oSIniFileList oSettings;
+    oSettings.Files = a_rOptions.m_vsSettingsFiles;
+    oSImageProcessContext oContext;
+    oContext.m_sName = a_rOptions.m_sSettingsSection;
+    oContext.m_pSettings = &oSettings;
+    if (!oRunNamedImageProcessors(oImage, oContext, a_puProcessFlags, a_rsError))
+        return false;
+    a_rImage.m_uWidth = oImage.m_uWidth;
+    a_rImage.m_uHeight = oImage.m_uHeight;
+    a_rImage.m_vPixels.assign(reinterpret_cast<const std::uint8_t*>(oImage.m_pPixels),
+                              reinterpret_cast<const std::uint8_t*>(oImage.m_pPixels) + std::size_t(oImage.GetPixelCount()) * 4);
+    return true;
+}
+
 bool oCookImageFile(const std::string& a_sSource, const std::string& a_sCooked, const oSCookOptions& a_rOptions,
-                    std::string& a_rsError)
+                    std::string& a_rsError, std::uint32_t* a_puProcessFlags)
 {
     // The cooked file would replace the source it is made from. The native
     // forms resolve case as the file layer does; equivalent sees links.
@@ -254,7 +289,10 @@ bool oCookImageFile(const std::string& a_sSource, const std::string& a_sCooked, 
         return false;
     }
     oSCookImage oImage;
-    if (!oDecodeImage(vBytes.Data(), vBytes.Count(), oImage, a_rsError))
+    if (!oDecodeImage(vBytes.Data(), vBytes.Count(), oImage, a_rsError) ||
+        !oProcessCookImage(oImage, a_rOptions, a_puProcessFlags, a_rsError))
+        return false;
+    if (!oCookSizeAllowed(oImage.m_uWidth, oImage.m_uHeight, a_rsError))
         return false;
     oCTexture oTexture;
     if (!oCookTexture(oImage, a_rOptions, oTexture))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
 #include <cstdint>
@@ -19,9 +21,9 @@ struct oSCookImage
     std::uint32_t m_uHeight = 0;
     std::vector<std::uint8_t> m_vPixels;
 
-    oSImage AsImage()
+    oSImageView AsImage()
     {
-        return oSImage{reinterpret_cast<std::uint32_t*>(m_vPixels.data()), m_uWidth, m_uHeight};
+        return oSImageView{reinterpret_cast<std::uint32_t*>(m_vPixels.data()), m_uWidth, m_uHeight};
     }
 };
 
@@ -47,6 +49,11 @@ struct oSCookOptions
     oETextureFormat m_eFormat = oETextureFormat::RGBA8; // RGBA8, DXT1 or DXT5
     bool m_bMipmaps = true;
     bool m_bSrgb = false;
+    // The cooking settings, first file that defines a key winning. The image
+    // processors that key "ImageProcessors" of section m_sSettingsSection
+    // names run on the decoded image, in order, before it is cooked.
+    oCTVector<oCString> m_vsSettingsFiles;
+    oCString m_sSettingsSection = oCString("Texture");
 };
 
 // The mip chain below an image: each level the 2 x 2 average of the one
@@ -59,9 +66,15 @@ std::vector<std::uint8_t> oEncodeLevel(const oSCookImage& a_rImage, oETextureFor
 bool oCookTexture(const oSCookImage& a_rImage, const oSCookOptions& a_rOptions, oCTexture& a_rTexture);
 // Source file to cooked file (".Texture.gen" by convention). A cooked path
 // naming the source file itself (by any spelling, case or link) is refused
-// before anything is read or written.
+// before anything is read or written; so are settings naming an unknown
+// image processor and a processed image outside the accepted sizes. The
+// processors' flags are added to *a_puProcessFlags (may be null).
 bool oCookImageFile(const std::string& a_sSource, const std::string& a_sCooked, const oSCookOptions& a_rOptions,
-                    std::string& a_rsError);
+                    std::string& a_rsError, std::uint32_t* a_puProcessFlags = nullptr);
+// The image processors of the options' settings on a decoded image (see
+// oRunNamedImageProcessors); false with a message when refused.
+bool oProcessCookImage(oSCookImage& a_rImage, const oSCookOptions& a_rOptions, std::uint32_t* a_puProcessFlags,
+                       std::string& a_rsError);
 
 // A bitmap font baked from a TrueType font: the BMFont text and the page.
 struct oSBakedFont

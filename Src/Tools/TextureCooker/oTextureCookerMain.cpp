@@ -1,5 +1,9 @@
 // TextureCooker: cooks a PNG or JPEG image into a cooked texture file.
 // Usage: TextureCooker <source image> <cooked file> [--dxt1|--dxt5] [--no-mips] [--srgb]
+//        [--settings <ini>]... [--section <name>]
+// Each --settings file joins the cooking settings (the first that defines a
+// key wins); the image processors their section (default "Texture") names
+// under "ImageProcessors" run on the image before it is cooked.
 #include "Tools/TextureCook/oTextureCook.h"
 
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -12,7 +16,8 @@ int main(int a_iArgCount, char** a_ppArgs)
 {
     if (a_iArgCount < 3)
     {
-        std::fprintf(stderr, "usage: TextureCooker <source image> <cooked file> [--dxt1|--dxt5] [--no-mips] [--srgb]\n");
+        std::fprintf(stderr, "usage: TextureCooker <source image> <cooked file> [--dxt1|--dxt5] [--no-mips] [--srgb] "
+                             "[--settings <ini>]... [--section <name>]\n");
         return 2;
     }
     oSCookOptions oOptions;
@@ -26,6 +31,10 @@ int main(int a_iArgCount, char** a_ppArgs)
             oOptions.m_bMipmaps = false;
         else if (std::strcmp(a_ppArgs[i], "--srgb") == 0)
             oOptions.m_bSrgb = true;
+        else if (std::strcmp(a_ppArgs[i], "--settings") == 0 && i + 1 < a_iArgCount)
+            oOptions.m_vsSettingsFiles.Add(oCString(a_ppArgs[++i]));
+        else if (std::strcmp(a_ppArgs[i], "--section") == 0 && i + 1 < a_iArgCount)
+            oOptions.m_sSettingsSection = oCString(a_ppArgs[++i]);
         else
         {
             std::fprintf(stderr, "TextureCooker: unknown option %s\n", a_ppArgs[i]);

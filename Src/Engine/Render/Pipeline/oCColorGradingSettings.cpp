@@ -123,9 +123,9 @@ void oCColorGradingSettings::BlendFrom(const oIRenderPipelineSettings& a_rOther,
     std::uint8_t* pPixels = pWorking->AllocLockedData(static_cast<std::uint32_t>(uBytes));
     if (pPixels != nullptr && bResize)
     {
-        const oSImage oDest{reinterpret_cast<std::uint32_t*>(pPixels), uWidth, uHeight};
+        const oSImageView oDest{reinterpret_cast<std::uint32_t*>(pPixels), uWidth, uHeight};
         if (!vuOld.IsEmpty() && uOldWidth >= 2 && uOldHeight >= 2)
-            oResampleImage(oSImage{vuOld.Data(), uOldWidth, uOldHeight}, oDest);
+            oResampleImage(oSImageView{vuOld.Data(), uOldWidth, uOldHeight}, oDest);
         else
             // Nothing to sample from (or a table too small to sample): the
             // texels start from the first old one, else from zero.

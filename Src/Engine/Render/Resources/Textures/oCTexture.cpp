@@ -578,7 +578,7 @@ bool oCTexture::BlitPixels(const std::uint32_t* a_pSource, oSImageSize a_oSize, 
     return true;
 }
 
-bool oCTexture::BlitPixels(const oSImage& a_rSource, oSImagePos a_oPos)
+bool oCTexture::BlitPixels(const oSImageView& a_rSource, oSImagePos a_oPos)
 {
     return BlitPixels(a_rSource.m_pPixels, oSImageSize{a_rSource.m_uWidth, a_rSource.m_uHeight}, a_oPos);
 }
@@ -621,8 +621,8 @@ bool oCTexture::CopyPixelsTo(oCTexture* a_pDest) const
     std::uint32_t* pDest = a_pDest->Ensure4BytePixels();
     if (pDest)
     {
-        const oSImage oSource{reinterpret_cast<std::uint32_t*>(m_pLockedData), m_uWidth, m_uHeight};
-        oResampleImage(oSource, oSImage{pDest, a_pDest->m_uWidth, a_pDest->m_uHeight});
+        const oSImageView oSource{reinterpret_cast<std::uint32_t*>(m_pLockedData), m_uWidth, m_uHeight};
+        oResampleImage(oSource, oSImageView{pDest, a_pDest->m_uWidth, a_pDest->m_uHeight});
     }
     a_pDest->Unlock();
     return pDest != nullptr;

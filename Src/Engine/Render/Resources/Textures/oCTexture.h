@@ -234,7 +234,7 @@ public:
     // nothing written) a texture without size, a smaller buffer, or a
     // rectangle leaving the texture.
     bool BlitPixels(const std::uint32_t* a_pSource, oSImageSize a_oSize, oSImagePos a_oPos);
-    bool BlitPixels(const oSImage& a_rSource, oSImagePos a_oPos);
+    bool BlitPixels(const oSImageView& a_rSource, oSImagePos a_oPos);
     bool BlitPixels(const oCTexture& a_rSource, oSImagePos a_oPos);
     // Every pixel := the colour, each channel x 255 truncated.
     bool Fill(const oCColor& a_rColor);

@@ -33,7 +33,7 @@ const oSImageGammaTables& oImageOpsTables()
     return s_oTables;
 }
 
-void oImageOpsApplyTable(const oSImage& a_rImage, const std::uint8_t* a_pu8Table)
+void oImageOpsApplyTable(const oSImageView& a_rImage, const std::uint8_t* a_pu8Table)
 {
     const std::uint64_t uCount = std::uint64_t(a_rImage.m_uWidth) * a_rImage.m_uHeight;
     for (std::uint64_t i = 0; i < uCount; ++i)
@@ -105,12 +105,12 @@ const std::uint8_t* oGetGammaToLinearTable()
     return oImageOpsTables().m_au8GammaToLinear;
 }
 
-void oImageLinearToGamma(const oSImage& a_rImage)
+void oImageLinearToGamma(const oSImageView& a_rImage)
 {
     oImageOpsApplyTable(a_rImage, oGetLinearToGammaTable());
 }
 
-void oImageGammaToLinear(const oSImage& a_rImage)
+void oImageGammaToLinear(const oSImageView& a_rImage)
 {
     oImageOpsApplyTable(a_rImage, oGetGammaToLinearTable());
 }
@@ -166,10 +166,27 @@ void oImageBlitRows(const std::uint32_t* a_pSource, std::uint32_t* a_pDest, std:
     oImageCopyRect(a_pDest, a_uDestStride, a_pSource, a_oSize.m_uWidth, oSImagePos{}, a_oSize, a_oDestPos);
 }
 
-std::uint32_t oSampleImageBilinear(const oSImage& a_rImage, float a_fU, float a_fV)
+std::uint32_t oBlendPixelsBilinear(std::uint32_t a_uTopLeft, std::uint32_t a_uTopRight, std::uint32_t a_uBottomLeft,
+                                   std::uint32_t a_uBottomRight, float a_fX, float a_fY)
 {
+    std::uint32_t uResult = 0;
+    for (std::uint32_t c = 0; c < 32; c += 8)
+    {
+        const float f00 = ((a_uTopLeft >> c) & 0xFF) / 255.0f, f10 = ((a_uTopRight >> c) & 0xFF) / 255.0f;
+        const float f01 = ((a_uBottomLeft >> c) & 0xFF) / 255.0f, f11 = ((a_uBottomRight >> c) & 0xFF) / 255.0f;
+        const float fBlend = (f11 * a_fX + f01 * (1.0f - a_fX)) * a_fY + (f00 * (1.0f - a_fX) + f10 * a_fX) * (1.0f - a_fY);
+        float fByte = fBlend * 255.0f;
+        fByte = fByte < 0.0f ? 0.0f : (fByte > 255.0f ? 255.0f : fByte);
+        uResult |= (static_cast<std::uint32_t>(fByte) & 0xFF) << c;
+    }
+    return uResult;
+}
+
+std::uint32_t oSampleImageBilinear(const oSImageView& a_rImage, float a_fU, float a_fV)
+{
+    // A side of one pixel has no second cell: its only pixel pairs with itself.
     auto fnAxis = [](float a_fCoord, std::uint32_t a_uSize, std::uint32_t& a_ruCell, float& a_rfFraction) {
-        if (!(a_fCoord >= 0.0f))
+        if (a_uSize < 2 || !(a_fCoord >= 0.0f))
         {
             a_ruCell = 0;
             a_rfFraction = 0.0f;
@@ -190,22 +207,12 @@ std::uint32_t oSampleImageBilinear(const oSImage& a_rImage, float a_fU, float a_
     fnAxis(a_fU, a_rImage.m_uWidth, uCellU, fU);
     fnAxis(a_fV, a_rImage.m_uHeight, uCellV, fV);
     const std::uint32_t* pRow0 = a_rImage.m_pPixels + std::size_t(uCellV) * a_rImage.m_uWidth + uCellU;
-    const std::uint32_t* pRow1 = pRow0 + a_rImage.m_uWidth;
-    const std::uint32_t p00 = pRow0[0], p10 = pRow0[1], p01 = pRow1[0], p11 = pRow1[1];
-    std::uint32_t uResult = 0;
-    for (std::uint32_t c = 0; c < 32; c += 8)
-    {
-        const float f00 = ((p00 >> c) & 0xFF) / 255.0f, f10 = ((p10 >> c) & 0xFF) / 255.0f;
-        const float f01 = ((p01 >> c) & 0xFF) / 255.0f, f11 = ((p11 >> c) & 0xFF) / 255.0f;
-        const float fBlend = (f11 * fU + f01 * (1.0f - fU)) * fV + (f00 * (1.0f - fU) + f10 * fU) * (1.0f - fV);
-        float fByte = fBlend * 255.0f;
-        fByte = fByte < 0.0f ? 0.0f : (fByte > 255.0f ? 255.0f : fByte);
-        uResult |= (static_cast<std::uint32_t>(fByte) & 0xFF) << c;
-    }
-    return uResult;
+    const std::uint32_t* pRow1 = a_rImage.m_uHeight > 1 ? pRow0 + a_rImage.m_uWidth : pRow0;
+    const std::size_t uNext = a_rImage.m_uWidth > 1 ? 1 : 0;
+    return oBlendPixelsBilinear(pRow0[0], pRow0[uNext], pRow1[0], pRow1[uNext], fU, fV);
 }
 
-void oResampleImage(const oSImage& a_rSource, const oSImage& a_rDest)
+void oResampleImage(const oSImageView& a_rSource, const oSImageView& a_rDest)
 {
     const std::uint32_t uSw = a_rSource.m_uWidth, uSh = a_rSource.m_uHeight;
     const std::uint32_t uDw = a_rDest.m_uWidth, uDh = a_rDest.m_uHeight;
@@ -260,9 +267,10 @@ bool oReadBmpGamma(const char* a_pPath, bool* a_pbIsGamma22)
     const std::uint32_t uHeaderSize = oImageOpsLe32(au8Size);
     if (uHeaderSize != 108 && uHeaderSize != 124)
         return true;
-    // The rest of the common part of both versions: file offsets 18 to 121.
-    std::uint8_t au8Info[104];
-    if (!oFile.Read(au8Info, sizeof(au8Info)))
+    // The rest of the information header (104 or 120 bytes); the gamma
+    // values lie in the part both versions share.
+    std::uint8_t au8Info[120];
+    if (!oFile.Read(au8Info, uHeaderSize - 4))
         return false;
     // Gamma values at file offsets 110, 114 and 118, 16.16 fixed point. The
     // comparison allows the format's own resolution: 2.2 has no exact 16.16
@@ -331,15 +339,19 @@ bool oReadTgaGamma(const char* a_pPath, bool* a_pbIsGamma22)
     const std::uint32_t uExtension = oImageOpsLe32(au8Footer);
     if (uExtension == 0)
         return true;
-    std::uint8_t au8Gamma[4];
-    if (!oFile.SeekTo(std::uint64_t(uExtension) + 478) || !oFile.Read(au8Gamma, 4))
+    std::uint8_t au8Area[496];
+    if (!oFile.SeekTo(uExtension) || !oFile.Read(au8Area, sizeof(au8Area)))
         return false;
-    const std::uint32_t uNumerator = au8Gamma[0] | au8Gamma[1] << 8;
-    const std::uint32_t uDenominator = au8Gamma[2] | au8Gamma[3] << 8;
-    const float fRatio = uDenominator == 0 ? 1.0f : static_cast<float>(uNumerator) / static_cast<float>(uDenominator);
     if (a_pbIsGamma22)
-        *a_pbIsGamma22 = fRatio == 2.2f;
+        *a_pbIsGamma22 = oTgaExtensionGamma(au8Area) == 2.2f;
     return true;
+}
+
+float oTgaExtensionGamma(const std::uint8_t* a_pu8Area)
+{
+    const std::uint32_t uNumerator = a_pu8Area[478] | a_pu8Area[479] << 8;
+    const std::uint32_t uDenominator = a_pu8Area[480] | a_pu8Area[481] << 8;
+    return uDenominator == 0 ? 1.0f : static_cast<float>(double(uNumerator) / double(uDenominator));
 }
 
 bool oProbeImageFileGamma(const char* a_pPath, oSImageGammaRecord* a_pRecord)

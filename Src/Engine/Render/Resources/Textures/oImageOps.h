@@ -11,7 +11,7 @@
 // stride is given in pixels. None of the rectangle operations checks bounds:
 // callers keep rectangles inside both images.
 
-struct oSImage
+struct oSImageView
 {
     std::uint32_t* m_pPixels = nullptr;
     std::uint32_t m_uWidth = 0;
@@ -44,8 +44,8 @@ const std::uint8_t* oGetLinearToGammaTable();
 const std::uint8_t* oGetGammaToLinearTable();
 
 // Red, green and blue of every pixel through the table; alpha stays.
-void oImageLinearToGamma(const oSImage& a_rImage);
-void oImageGammaToLinear(const oSImage& a_rImage);
+void oImageLinearToGamma(const oSImageView& a_rImage);
+void oImageGammaToLinear(const oSImageView& a_rImage);
 
 void oImageFillChannel(std::uint32_t* a_pPixels, std::uint32_t a_uCount, oEImageChannel a_eChannel, std::uint8_t a_u8Value);
 // Red, green and blue from a_pu8Rgb[0..2]; alpha stays.
@@ -63,30 +63,41 @@ void oImageCopyRect(std::uint32_t* a_pDest, std::uint32_t a_uDestStride, const s
 void oImageBlitRows(const std::uint32_t* a_pSource, std::uint32_t* a_pDest, std::uint32_t a_uDestStride,
                     oSImageSize a_oSize, oSImagePos a_oDestPos);
 
-// The bilinear sample of a 4-byte image at (u, v) in pixels; the image must
-// be at least 2 x 2. Coordinates outside the image clamp to its edge cells.
-std::uint32_t oSampleImageBilinear(const oSImage& a_rImage, float a_fU, float a_fV);
-// Resamples the source into the destination (both at least 1 x 1; the source
-// at least 2 x 2 unless both sizes are equal): an equal size copies, an
+// The bilinear blend of four pixels (top-left, top-right, bottom-left,
+// bottom-right) per channel: top = (1 - fx) tl + fx tr, bottom likewise,
+// (1 - fy) top + fy bottom, truncated to a byte.
+std::uint32_t oBlendPixelsBilinear(std::uint32_t a_uTopLeft, std::uint32_t a_uTopRight, std::uint32_t a_uBottomLeft,
+                                   std::uint32_t a_uBottomRight, float a_fX, float a_fY);
+// The bilinear sample of a 4-byte image (at least 1 x 1) at (u, v) in pixels.
+// Coordinates outside the image clamp to its edge cells; a side of one pixel
+// blends that pixel with itself.
+std::uint32_t oSampleImageBilinear(const oSImageView& a_rImage, float a_fU, float a_fV);
+// Resamples the source into the destination (both at least 1 x 1): an equal
+// size copies, an
 // exactly halved size averages 2 x 2 blocks (an odd last source column or row
 // joins the last destination column or row), anything else takes one
 // bilinear sample per destination pixel.
-void oResampleImage(const oSImage& a_rSource, const oSImage& a_rDest);
+void oResampleImage(const oSImageView& a_rSource, const oSImageView& a_rDest);
 
 // Gamma probes of image files. Each opens the file, reads fixed blocks and
 // closes it before returning; a_pbIsGamma22 (may be null) is written only
 // when the file declares its gamma, true for 2.2.
 // BMP: false when the file cannot be read or does not start with "BM"; true
 // otherwise. Only the two header versions with gamma values (108 and 124
-// bytes) are read; the flag is set when the three gamma values are equal.
+// bytes) are read, each whole; the flag is set when the three gamma values
+// are equal.
 bool oReadBmpGamma(const char* a_pPath, bool* a_pbIsGamma22);
 // PNG: false on a bad signature or a failed read; a "gAMA" chunk sets the
 // flag to (value == 45455), an "sRGB" chunk sets it; true otherwise.
 bool oReadPngGamma(const char* a_pPath, bool* a_pbIsGamma22);
 // TGA: false for a file shorter than 44 bytes, without the TGA 2.0 footer or
-// with an extension area that cannot be read; the gamma ratio of the
-// extension area sets the flag.
+// with an extension area that cannot be read whole (495 bytes and the one
+// after them); the gamma ratio of the extension area sets the flag.
 bool oReadTgaGamma(const char* a_pPath, bool* a_pbIsGamma22);
+// The gamma of a TGA 2.0 extension area (at least 482 bytes): numerator over
+// denominator (u16 each at offset 478) in double precision; 1 when the
+// denominator is 0.
+float oTgaExtensionGamma(const std::uint8_t* a_pu8Area);
 
 // What the image-file probe fills.
 struct oSImageGammaRecord

@@ -70,10 +70,10 @@ TEST(oImageOpsTest, GammaTables)
     EXPECT_EQ(255, pToLinear[255]);
 
     std::uint32_t uPixel = ImgPixel(1, 2, 255, 7);
-    oImageLinearToGamma(oSImage{&uPixel, 1, 1});
+    oImageLinearToGamma(oSImageView{&uPixel, 1, 1});
     EXPECT_EQ(ImgPixel(20, 28, 255, 7), uPixel);
     uPixel = ImgPixel(20, 21, 128, 0);
-    oImageGammaToLinear(oSImage{&uPixel, 1, 1});
+    oImageGammaToLinear(oSImageView{&uPixel, 1, 1});
     EXPECT_EQ(ImgPixel(0, 1, 55, 0), uPixel);
 }
 
@@ -110,7 +110,7 @@ TEST(oImageOpsTest, FillsAndCopies)
 TEST(oImageOpsTest, BilinearSampleClampsAtTheEdges)
 {
     std::uint32_t au[4] = {ImgPixel(0, 0, 0, 0), ImgPixel(255, 0, 0, 0), ImgPixel(0, 255, 0, 0), ImgPixel(0, 0, 255, 0)};
-    const oSImage oImage{au, 2, 2};
+    const oSImageView oImage{au, 2, 2};
     EXPECT_EQ(au[0], oSampleImageBilinear(oImage, -5.0f, -1.0f));
     EXPECT_EQ(au[3], oSampleImageBilinear(oImage, 1.0f, 7.0f));
     EXPECT_EQ(ImgPixel(127, 0, 0, 0), oSampleImageBilinear(oImage, 0.5f, 0.0f));
@@ -208,4 +208,135 @@ TEST_F(oCImageProbeTest, PngAndTgaGamma)
     vTga[vTga.size() - 10] = 'x';
     EXPECT_FALSE(oReadTgaGamma(Write("c.tga", vTga).c_str(), &bFlag));
     EXPECT_FALSE(oReadTgaGamma(Write("d.tga", std::vector<std::uint8_t>(43, 0)).c_str(), &bFlag));
+}
+
+namespace
+{
+std::vector<std::uint8_t> PngWith(const std::vector<std::pair<const char*, std::vector<std::uint8_t>>>& a_rvChunks)
+{
+    std::vector<std::uint8_t> v = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const auto& [pType, vData] : a_rvChunks)
+    {
+        const std::uint32_t u = static_cast<std::uint32_t>(vData.size());
+        v.insert(v.end(), {std::uint8_t(u >> 24), std::uint8_t(u >> 16), std::uint8_t(u >> 8), std::uint8_t(u)});
+        v.insert(v.end(), pType, pType + 4);
+        v.insert(v.end(), vData.begin(), vData.end());
+        v.insert(v.end(), 4, 0);
+    }
+    return v;
+}
+
+std::vector<std::uint8_t> Be32(std::uint32_t a_u)
+{
+    return {std::uint8_t(a_u >> 24), std::uint8_t(a_u >> 16), std::uint8_t(a_u >> 8), std::uint8_t(a_u)};
+}
+
+// A TGA 2.0 file: an 18-byte header, an extension area of a_uAreaSize bytes
+// at offset 18 with the gamma ratio, and the footer naming it (or offset 0).
+// a_uOffset replaces the offset the footer gives.
+std::vector<std::uint8_t> Tga(std::uint16_t a_uNumerator, std::uint16_t a_uDenominator, bool a_bArea = true,
+                              std::uint8_t a_uOffset = 18)
+{
+    std::vector<std::uint8_t> v(18 + 495, 0);
+    v[18 + 478] = std::uint8_t(a_uNumerator);
+    v[18 + 479] = std::uint8_t(a_uNumerator >> 8);
+    v[18 + 480] = std::uint8_t(a_uDenominator);
+    v[18 + 481] = std::uint8_t(a_uDenominator >> 8);
+    std::vector<std::uint8_t> vFooter(26, 0);
+    vFooter[0] = a_bArea ? a_uOffset : 0;
+    const char* pSignature = "TRUEVISION-XFILE.";
+    std::copy(pSignature, pSignature + 18, vFooter.begin() + 8);
+    v.insert(v.end(), vFooter.begin(), vFooter.end());
+    return v;
+}
+} // namespace
+
+// The probes' own cases: success value and flag for each file, with the flag
+// starting at both values and without a flag pointer.
+TEST_F(oCImageProbeTest, ProbeCases)
+{
+    const std::uint32_t u22 = (2u << 16) | 13107u;
+    std::vector<std::uint8_t> vNoSignature = Tga(22, 10);
+    vNoSignature[vNoSignature.size() - 3] = '?';
+    std::vector<std::uint8_t> vBmpCut = Bmp(124, u22, u22, u22);
+    vBmpCut.resize(14 + 4 + 104); // the gamma values are there, the header's end is not
+    std::vector<std::uint8_t> vPngCut = PngWith({{"gAMA", Be32(45455)}});
+    vPngCut.resize(18); // the chunk header without its value
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<std::uint8_t> m_vBytes;
+        bool (*m_pfnProbe)(const char*, bool*);
+        bool m_bResult;
+        int m_iFlag; // -1: unchanged
+    };
+    const oSCase aCases[] = {
+        {"sig.png", PngWith({}), &oReadPngGamma, true, -1},
+        {"srgb_then_gama.png", PngWith({{"sRGB", {0}}, {"gAMA", Be32(100000)}}), &oReadPngGamma, true, 1},
+        {"gama_then_srgb.png", PngWith({{"gAMA", Be32(100000)}, {"sRGB", {0}}}), &oReadPngGamma, true, 0},
+        {"45455.png", PngWith({{"IHDR", std::vector<std::uint8_t>(13, 0)}, {"gAMA", Be32(45455)}}), &oReadPngGamma, true, 1},
+        {"45454.png", PngWith({{"gAMA", Be32(45454)}}), &oReadPngGamma, true, 0},
+        {"45456.png", PngWith({{"gAMA", Be32(45456)}}), &oReadPngGamma, true, 0},
+        {"cut_gama.png", vPngCut, &oReadPngGamma, false, -1},
+        {"43.tga", std::vector<std::uint8_t>(43, 0), &oReadTgaGamma, false, -1},
+        {"nosig.tga", vNoSignature, &oReadTgaGamma, false, -1},
+        {"noarea.tga", Tga(22, 10, false), &oReadTgaGamma, true, -1},
+        {"22_10.tga", Tga(22, 10), &oReadTgaGamma, true, 1},
+        {"11_5.tga", Tga(11, 5), &oReadTgaGamma, true, 1},
+        {"23_10.tga", Tga(23, 10), &oReadTgaGamma, true, 0},
+        {"x_0.tga", Tga(22, 0), &oReadTgaGamma, true, 0},
+        // An area whose gamma lies inside the file (in the footer) but which
+        // does not fit whole before the end.
+        {"cutarea.tga", Tga(22, 10, true, 18 + 495 + 26 - 490), &oReadTgaGamma, false, -1},
+        {"cut_v5.bmp", vBmpCut, &oReadBmpGamma, false, -1},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sPath = Write(rCase.m_pName, rCase.m_vBytes);
+        for (bool bStart : {false, true})
+        {
+            bool bFlag = bStart;
+            EXPECT_EQ(rCase.m_bResult, rCase.m_pfnProbe(sPath.c_str(), &bFlag)) << rCase.m_pName;
+            EXPECT_EQ(rCase.m_iFlag < 0 ? bStart : rCase.m_iFlag == 1, bFlag) << rCase.m_pName << " from " << bStart;
+        }
+        EXPECT_EQ(rCase.m_bResult, rCase.m_pfnProbe(sPath.c_str(), nullptr)) << rCase.m_pName;
+    }
+    std::uint8_t au8Area[496] = {};
+    EXPECT_EQ(1.0f, oTgaExtensionGamma(au8Area));
+    au8Area[478] = 11;
+    au8Area[480] = 5;
+    EXPECT_EQ(2.2f, oTgaExtensionGamma(au8Area));
+    EXPECT_FALSE(oReadTgaGamma((m_sFolder + "/missing.tga").c_str(), nullptr));
+}
+
+// The dispatcher chooses by the last four characters in any case; any other
+// ending, or a name shorter than four characters, probes nothing.
+TEST_F(oCImageProbeTest, DispatcherChoosesByExtension)
+{
+    const std::vector<std::uint8_t> vSrgb = PngWith({{"sRGB", {0}}});
+    const std::vector<std::uint8_t> vOther = PngWith({{"gAMA", Be32(100000)}});
+    struct oSCase
+    {
+        const char* m_pName;
+        const std::vector<std::uint8_t>* m_pBytes;
+        bool m_bStart, m_bAfter;
+    };
+    const std::vector<std::uint8_t> vTga = Tga(11, 5);
+    const oSCase aCases[] = {
+        {"a.PNG", &vSrgb, false, true},  {"b.png", &vOther, true, false}, {"c.PnG", &vSrgb, false, true},
+        {"d.jpg", &vSrgb, false, false}, {"e.jpeg", &vSrgb, false, false}, {"f.png.bak", &vSrgb, false, false},
+        {"g.tGa", &vTga, false, true},   {"h.bmp", &vSrgb, true, true},   {"png", &vSrgb, false, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sPath = Write(rCase.m_pName, *rCase.m_pBytes);
+        oSImageGammaRecord oRecord;
+        oRecord.m_bGamma22 = rCase.m_bStart;
+        oProbeImageFileGamma(sPath.c_str(), &oRecord);
+        EXPECT_EQ(rCase.m_bAfter, oRecord.m_bGamma22) << rCase.m_pName;
+    }
+    oSImageGammaRecord oRecord;
+    oRecord.m_bGamma22 = true;
+    EXPECT_FALSE(oProbeImageFileGamma("png", &oRecord));
+    EXPECT_TRUE(oRecord.m_bGamma22);
 }
