@@ -1117,6 +1117,48 @@ bool oPlayerFileKept(const std::string& a_sPath, const std::string& a_sGood, con
 class oProgramDamageTest : public oProgramRunTest, public testing::WithParamInterface<oSDamageCase>
 {
 };
+
+// Whether a level row's frame is probed in the original look: when none of
+// its files is one the remaster look draws with (its shaders, cooked files,
+// sources, materials, engine levels, the sample's files) or the engine
+// settings, which pace that run. A damaged save, profile, text table, UI
+// level, input model, script or legacy file leaves the level drawing the
+// same in either look, and a frame of the original look costs about a
+// seventh of one of the remaster look's.
+bool oProbedInTheOriginalLook(const oSDamageCase& a_rCase)
+{
+    if (!a_rCase.m_bFrameRight || a_rCase.m_bSampleScene || a_rCase.m_eRun != oSDamageCase::oERun::Level ||
+        a_rCase.m_bKeepSettings)
+        return false;
+    for (const std::vector<const char*>* pvFiles : {&a_rCase.m_vpFiles, &a_rCase.m_vpAlso})
+        for (const char* pFile : *pvFiles)
+        {
+            const std::string sFile(pFile);
+            for (const char* pRemaster : {"@shaders/", "_Cooking/", "samples/", "Levels/", "Meshes/", "Textures/",
+                                          "Materials/", s_pSettings})
+                if (sFile.rfind(pRemaster, 0) == 0)
+                    return false;
+        }
+    return true;
+}
+
+// Paces the copied root's frames at 60 a second ("MaxFps" of its engine
+// settings, as .ci/run's runs do): the legacy camera and the fog settle by
+// the clock, and the original look's frames are quick enough that its
+// probes' frame would come before they settled.
+bool oPaceRootFrames(const std::string& a_sSettingsPath)
+{
+    std::string sText = oFileBytes(a_sSettingsPath);
+    const std::string sKey = "\nMaxFps=";
+    const std::size_t uAt = sText.find(sKey);
+    const std::size_t uEnd = uAt == std::string::npos ? uAt : sText.find('\n', uAt + sKey.size());
+    if (uEnd == std::string::npos)
+        return false;
+    sText.replace(uAt + sKey.size(), uEnd - uAt - sKey.size(), "60");
+    std::ofstream oOut(a_sSettingsPath, std::ios::binary | std::ios::trunc);
+    oOut << sText;
+    return static_cast<bool>(oOut);
+}
 } // namespace
 
 // Each row of the table is its own test, so the rows run side by side.
@@ -1130,6 +1172,15 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
                             sError))
         << sError;
     ASSERT_FALSE(vLevelProbes.empty());
+    const bool bOriginal = oProbedInTheOriginalLook(rCase);
+    if (bOriginal)
+    {
+        vLevelProbes.clear();
+        ASSERT_TRUE(oReadProbes((std::string(KORVEL_LEVEL_PROBES_DIR) + "oLevel1OriginalProbes.txt").c_str(),
+                                vLevelProbes, sError))
+            << sError;
+        ASSERT_FALSE(vLevelProbes.empty());
+    }
     using oERun = oSDamageCase::oERun;
     const char* pProgram = rCase.m_bSampleScene ? KORVEL_SAMPLE_SCENE_PATH : KORVEL_PROGRAM_PATH;
     const std::vector<oSProbe>& rvProbes = rCase.m_bSampleScene ? vSceneProbes : vLevelProbes;
@@ -1137,6 +1188,8 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     std::vector<std::string> vArgs;
     if (!rCase.m_bSampleScene && rCase.m_eRun == oERun::Level)
         vArgs.push_back("-Level=1");
+    if (bOriginal)
+        vArgs.push_back("-Look=original");
     // A level row whose frame is not probed ends at frame 10: the program
     // reads the damaged file (a save, a level, a shader, a cooked file) at
     // start or for its first frame, says it and ends with its code; the
@@ -1196,6 +1249,10 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     }
     else
         CopyRoot();
+    if (bOriginal)
+    {
+        ASSERT_TRUE(oPaceRootFrames(InRoot(s_pSettings))) << InRoot(s_pSettings);
+    }
     const std::string sPlace = rCase.m_ePlace == oEPlace::Root ? InRoot("") : oUserFolder(m_oFolder.Native());
     std::vector<std::string> vGood, vDamaged;
     for (const char* pFile : rCase.m_vpFiles)
