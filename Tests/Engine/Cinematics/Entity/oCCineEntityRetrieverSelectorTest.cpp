@@ -2,7 +2,7 @@
 // owns the cinematic; off, the spawner retriever's entity; its check and
 // its stored form.
 
-#include "Game/World/oCCineEntityRetrieverSelector.h"
+#include "Engine/Cinematics/Entity/oCCineEntityRetrieverSelector.h"
 
 #include "Engine/Entities/Visual/oVisualTestEntity.h"
 

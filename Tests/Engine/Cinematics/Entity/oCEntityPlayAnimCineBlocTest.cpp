@@ -2,7 +2,7 @@
 // its length, its hand-over to the player and the node's time, the node
 // never outliving the bloc inside a player, and its stored form.
 
-#include "Game/World/oCEntityPlayAnimCineBloc.h"
+#include "Engine/Cinematics/Entity/oCEntityPlayAnimCineBloc.h"
 
 #include "Engine/Entities/Visual/oVisualTestEntity.h"
 
