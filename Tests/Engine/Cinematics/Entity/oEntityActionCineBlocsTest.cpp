@@ -7,7 +7,10 @@
 #include "Engine/Entities/oEntityFlowTestKit.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Engine/Cinematics/Entity/oCEntityPlayAnimCineBloc.h"
 #include "Engine/Cinematics/oCCinematic.h"
+#include "Engine/Entities/Visual/oCEntityCpntAnimPlayer.h"
+#include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
 #include "Engine/Entities/oCEntityCpntNamedEventListener.h"
 #include "Engine/Entities/oIEntityRetriever.h"
 #include "Engine/World/GameObjects/Standard/oCCurve3dGo.h"
@@ -18,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -304,6 +310,27 @@ TEST(oCActivateEntityCpntCineBloc, EveryStoredVersionReadsInBothForms)
         EXPECT_EQ(oIn.m_fDuration, 3.0f);
         EXPECT_TRUE(oIn.m_oSelector.m_bUseOwnerEntity) << "older files have no selector";
         EXPECT_EQ(oIn.m_oCpntPicker.GetEffectiveName(), oCHashId(oSStringRef("Door")));
+        // Seeds of the object-file fuzzer when asked: its header (the form,
+        // the record class 10 in byte 1, a viewer), then the file.
+        if (const char* pDir = std::getenv("KORVEL_WRITE_ENTITY_CINE_SEEDS"))
+            for (const bool bBinary : {false, true})
+            {
+                std::string sSeed(13, '\0');
+                sSeed[0] = char(8 | (bBinary ? 1 : 0));
+                sSeed[1] = char(10);
+                if (bBinary)
+                {
+                    const std::vector<std::uint8_t> vBinary = oTextAsBinary(sOld, &oIn);
+                    sSeed.append(reinterpret_cast<const char*>(vBinary.data()), vBinary.size());
+                }
+                else
+                    sSeed += sOld;
+                std::ofstream(std::string(pDir) + "/oQ1ObjectFileFuzz/activate-cpnt-" + (bBinary ? "binary-" : "text-") +
+                                  std::to_string(v.m_uVersion) + "-" + v.m_sMode.substr(0, 1) +
+                                  v.m_sMode.substr(v.m_sMode.size() - 2, 1),
+                              std::ios::binary)
+                    << sSeed;
+            }
     }
     oCActivateEntityCpntCineBloc oBad;
     EXPECT_FALSE(oLoadText(oReplaceFirst(sText, sMode, "i|(null)=3\nf|(null)=3\n"), &oBad)) << "mode past the last";
@@ -346,6 +373,65 @@ TEST(oCEntityNamedEventSenderCineBloc, TwoEventsOfOneFrameReachTheListenerInTheS
     EXPECT_STREQ(oReport.GetEntries()[0]->m_sText.GetText(), "Cine is not owned by an entity");
     EXPECT_EQ(oReport.GetEntries()[0]->m_pSource, &oCCineEntityRetrieverSelector::NoOwnerEntityMessageId);
     EXPECT_STREQ(oReport.GetEntries()[1]->m_sText.GetText(), "EventName is empty");
+}
+
+TEST(oCEntityNamedEventSenderCineBloc, AReceiverMayRemoveAddAndDestroyWhileTheCinematicSends)
+{
+    // The event is delivered inside the cinematic's walk over its blocs:
+    // the entity's receiver takes the next sender out, adds one, and at the
+    // third event destroys the whole cinematic.
+    oSCineEntity e;
+    e.Spawn();
+    auto* pCine = new oCCinematic;
+    pCine->GetContext().m_pScene = &e.m_oScene;
+    pCine->SetDuration(5.0f);
+    oIEntityCpnt* pOwner = e.Named("Owner");
+    pCine->AddOwner(pOwner, pOwner->GetMetaClass());
+    struct oSReceiver
+    {
+        oCCinematic* m_pCine = nullptr;
+        oICineBloc* m_pVictim = nullptr;
+        std::vector<std::string> m_vsHeard;
+        static void On(void* a_pThis, const oCGameNamedEvent& a_rEvent)
+        {
+            auto* p = static_cast<oSReceiver*>(a_pThis);
+            p->m_vsHeard.emplace_back(a_rEvent.GetName().GetText());
+            if (p->m_vsHeard.size() == 1)
+            {
+                if (p->m_pCine->RemoveBloc(p->m_pVictim))
+                    oDestroySerializable(p->m_pVictim);
+                auto* pAdded = oTCreateSerializable<oCEntityNamedEventSenderCineBloc>();
+                pAdded->m_sEventName = "ADDED";
+                pAdded->m_fStartTime = 1.0f;
+                p->m_pCine->AddBloc(pAdded);
+            }
+            else if (a_rEvent.GetName() == oCString("ADDED"))
+            {
+                delete p->m_pCine;
+                p->m_pCine = nullptr;
+            }
+        }
+    } oReceiver;
+    oReceiver.m_pCine = pCine;
+    const auto Sender = [&](const char* a_pName, float a_fStart) {
+        auto* p = oTCreateSerializable<oCEntityNamedEventSenderCineBloc>();
+        p->m_sEventName = oCString(a_pName);
+        p->m_fStartTime = a_fStart;
+        pCine->AddBloc(p);
+        return p;
+    };
+    Sender("FIRST", 0.5f);
+    oReceiver.m_pVictim = Sender("REMOVED", 0.5f);
+    Sender("LAST", 2.0f);
+    e.m_pEntity->AddNamedEventReceiver(&oReceiver, &oSReceiver::On);
+    pCine->RegisterAll();
+    pCine->GetPlayer().Play(0.0f, false, true);
+    pCine->GetPlayer().Update(0.75f);
+    ASSERT_NE(oReceiver.m_pCine, nullptr);
+    pCine->GetPlayer().Update(0.5f);
+    EXPECT_EQ(oReceiver.m_pCine, nullptr) << "destroyed by the receiver";
+    EXPECT_EQ(oReceiver.m_vsHeard, (std::vector<std::string>{"FIRST", "ADDED"}));
+    e.m_pEntity->RemoveNamedEventReceiver(&oReceiver, &oSReceiver::On);
 }
 
 TEST(oCEntityCpntNamedEventListener, TheReceiveMatchesExactlyAndQueuesTheOutput)
@@ -550,4 +636,81 @@ TEST(oEntityActionCineBlocs, TheSenderTeleportAndSectorisationBlocsKeepTheirFiel
     ASSERT_TRUE(oLoadTextBothForms(oSaveText(&oSector), &oSectorIn));
     EXPECT_EQ(oSectorIn.m_fDuration, 2.5f);
     EXPECT_EQ(oCDisableEntitySectorizationCineBloc().GetDuration(), 1.0f);
+}
+
+// --- A template's cinematic of every entity bloc --------------------------------------
+
+// An entity whose cinematic plays each entity bloc on itself: the clip on
+// its player, a named event its listener hears, an activation, a teleport
+// to a missing mark and the sectorisation switch. Written back the same,
+// spawned and played, it activates what the event and the bloc name; the
+// template is the template fuzzer's seed when asked.
+TEST(oEntityActionCineBlocs, ATemplatesCinematicOfEveryEntityBlocPlaysOnItsEntity)
+{
+    oSSceneEntity e;
+    auto* pCine = e.Add<oCEntityCpntCinematicSettings>("Cine");
+    pCine->m_bActivatedOnStart = true;
+    e.AddConstant("Heard", oCEntityValueUnion(1.0f));
+    e.AddConstant("Lit", oCEntityValueUnion(2.0f));
+    auto* pListener = e.Add<oCEntityCpntNamedEventListenerSettings>("Cue");
+    pListener->m_sEventName = "Cue";
+    pListener->m_oActivateOnEvent.SetSelectionText(oCString("Heard"));
+    e.Add<oCEntityCpntAnimPlayerSettings>("Player");
+    oCCinematic& rTimeline = pCine->m_oTimeline;
+    rTimeline.SetDuration(2.0f);
+    auto* pPlay = oTCreateSerializable<oCEntityPlayAnimCineBloc>();
+    pPlay->m_rAnimation.Set(oSStringRef("Anims"), oSStringRef("Samples\\wave.oanim"));
+    pPlay->m_bLoop = true;
+    pPlay->m_fLoopDuration = 2.0f;
+    rTimeline.AddBloc(pPlay);
+    auto* pSend = oTCreateSerializable<oCEntityNamedEventSenderCineBloc>();
+    pSend->m_sEventName = "Cue";
+    rTimeline.AddBloc(pSend);
+    auto* pActivate = oTCreateSerializable<oCActivateEntityCpntCineBloc>();
+    pActivate->m_oCpntPicker.SetSelectionText(oCString("Lit"));
+    pActivate->m_fStartTime = 0.5f;
+    rTimeline.AddBloc(pActivate);
+    auto* pTeleport = oTCreateSerializable<oCEntityTeleportCineBloc>();
+    pTeleport->m_pTarget.SetPath(oSStringRef("level:Mark"));
+    rTimeline.AddBloc(pTeleport);
+    auto* pSectors = oTCreateSerializable<oCDisableEntitySectorizationCineBloc>();
+    rTimeline.AddBloc(pSectors);
+
+    const std::string sText = SaveText(e.m_pGo->GetSettings());
+    oCEntitySettings oRead;
+    ASSERT_TRUE(LoadText(sText, oRead));
+    EXPECT_EQ(SaveText(oRead), sText);
+    if (const char* pDir = std::getenv("KORVEL_WRITE_ENTITY_CINE_SEEDS"))
+    {
+        const std::string sFolder = std::string(pDir) + "/oEntityTemplateSpawnFuzz/";
+        std::filesystem::create_directories(sFolder);
+        std::ofstream oText(sFolder + "entity-cine-blocs-text", std::ios::binary);
+        oText.put(char(0));
+        oText << sText;
+        const std::vector<std::uint8_t> vBinary = oTextAsBinary(sText, &oRead);
+        std::ofstream oBinary(sFolder + "entity-cine-blocs-binary", std::ios::binary);
+        oBinary.put(char(0x80));
+        oBinary.write(reinterpret_cast<const char*>(vBinary.data()), std::streamsize(vBinary.size()));
+    }
+
+    e.Spawn();
+    auto* pRunning = e.Named<oCEntityCpntCinematic>("Cine");
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_TRUE(pRunning->IsActive());
+    EXPECT_FALSE(e.Active("Heard"));
+    // The first frame starts the blocs at 0: the event is heard, its
+    // output queued and run after the update.
+    const auto Frame = [&](float a_fDelta) {
+        const oSTime oTime{a_fDelta, 0.0f};
+        e.m_oScene.GetUnscaledScheduler().Run(oTime);
+        e.m_oScene.GetMainScheduler().Run(oTime);
+    };
+    Frame(0.1f);
+    e.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(e.Active("Heard"));
+    EXPECT_FALSE(e.Active("Lit")) << "no game scene: the activation has nowhere to wait";
+    Frame(0.5f);
+    e.m_oContext.RunDeferredCalls();
+    EXPECT_FALSE(e.Active("Lit"));
+    EXPECT_EQ(e.m_pEntity->GetPosition(), oCVec3()) << "no mark";
 }
