@@ -214,6 +214,34 @@ TEST(oCActivateEntityCpntCineBloc, TheComponentIsFoundWhenTheCallRuns)
     EXPECT_FALSE(e.Active("Door"));
 }
 
+TEST(oCActivateEntityCpntCineBloc, ACallThatMeetsAComponentMidTransitionCountsItsRequest)
+{
+    // Door's activation runs the scene's queue from inside (as a handler
+    // of its own may): the deactivation bloc's call meets Door still
+    // activating and counts one pending deactivation, which Door honours
+    // once its activation is over.
+    oSCineEntity e;
+    e.AddTest("Door");
+    e.Spawn();
+    auto* pOff = e.AddBloc<oCActivateEntityCpntCineBloc>();
+    pOff->m_eMode = oSActivateEntityCpntCineBlocMode_Deactivate;
+    pOff->m_oCpntPicker.SetSelectionText(oCString("Door"));
+    e.Play();
+    ASSERT_EQ(e.m_oScene.GetDeferredCallCount(), 1u);
+    std::uint32_t uPendingInside = 0;
+    ActivateHook() = [&](oCTestCpnt& a_rCpnt) {
+        e.m_oScene.RunDeferredCalls();
+        uPendingInside = a_rCpnt.GetPendingDeactivations();
+    };
+    e.Named("Door")->RequestActivate();
+    ActivateHook() = nullptr;
+    EXPECT_EQ(uPendingInside, 1u);
+    EXPECT_FALSE(e.Active("Door")) << "the counted deactivation ran after the activation";
+    EXPECT_EQ(e.Named("Door")->GetPendingDeactivations(), 0u);
+    EXPECT_EQ(Count("activate Door"), 1u);
+    EXPECT_EQ(Count("deactivate Door"), 1u);
+}
+
 TEST(oCActivateEntityCpntCineBloc, LabelIconAndCheck)
 {
     oSCineEntity e;
