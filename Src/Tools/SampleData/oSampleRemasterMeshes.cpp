@@ -886,8 +886,8 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     // An entity spawner, like the sky's: the sector's level stays readable by
     // programs without the entity core.
     SampleWaveArm(oWhole);
-    SampleCueArm(oWhole);
     SampleArmMesh(oWhole);
+    SampleCueArm(oWhole);
     oCGameLevel oSector;
     SampleSectorObjects(oSector);
     oCGameLevel oCheckpoint;
