@@ -7,7 +7,7 @@
 // record, bytes 5 to 12 are its emission place); the file follows. A
 // particle record (or a light component's settings, the cinematic entity
 // selector, the sky's or the atlas switcher's settings, the entity
-// play-animation bloc) that loads is written out and must read back to the
+// play-animation and action blocs) that loads is written out and must read back to the
 // same bytes (a play-animation bloc, holding no clip, is then as long as its
 // loop or 0 s); an emitter then emits 16 particles into a tank from its random
 // state, each at most its radius (and half the cylinder's height) from the
@@ -24,7 +24,7 @@
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
 // a default and a placed zone, a stele table and each look record with
-// values of its own, and the three particle records and the seven component
+// values of its own, and the three particle records and the eleven component
 // records with values of their own, in both forms.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -35,8 +35,9 @@
 #include "Game/World/oCQ1StelesProgression.h"
 #include "Engine/Vfx/oCParticleTank.h"
 #include "Game/World/Render/oQ1LookSettings.h"
-#include "Game/World/oCCineEntityRetrieverSelector.h"
-#include "Game/World/oCEntityPlayAnimCineBloc.h"
+#include "Engine/Cinematics/Entity/oCCineEntityRetrieverSelector.h"
+#include "Engine/Cinematics/Entity/oCEntityPlayAnimCineBloc.h"
+#include "Engine/Cinematics/Entity/oEntityActionCineBlocs.h"
 #include "Game/World/oCQ1EntityCpntAmbientLight.h"
 #include "Game/World/oCQ1EntityCpntCanopyLight.h"
 #include "Game/World/oCQ1EntityCpntDirectionalLight.h"
@@ -89,7 +90,8 @@ oIMetaClass* LookFuzzClass(std::uint8_t a_uChoice)
 // The particle and component record classes byte 1 chooses from (modulo
 // their count): the two emitters, the effector, the three remaster light
 // settings, the cinematic blocs' entity selector, the sky, the atlas
-// switcher and the entity play-animation bloc.
+// switcher, the entity play-animation bloc and the entity action blocs
+// (activation, named event, teleport, sectorisation).
 oIMetaClass* ParticleFuzzClass(std::uint8_t a_uChoice)
 {
     oIMetaClass* const apClasses[] = {oCQ13dParticleEmitterCylinderSettings::GetStaticMetaClass(),
@@ -101,7 +103,11 @@ oIMetaClass* ParticleFuzzClass(std::uint8_t a_uChoice)
                                       oCCineEntityRetrieverSelector::GetStaticMetaClass(),
                                       oCQ1EntityCpntSkySettings::GetStaticMetaClass(),
                                       oCQ1EntityCpntAtlasSwitcherSettings::GetStaticMetaClass(),
-                                      oCEntityPlayAnimCineBloc::GetStaticMetaClass()};
+                                      oCEntityPlayAnimCineBloc::GetStaticMetaClass(),
+                                      oCActivateEntityCpntCineBloc::GetStaticMetaClass(),
+                                      oCEntityNamedEventSenderCineBloc::GetStaticMetaClass(),
+                                      oCEntityTeleportCineBloc::GetStaticMetaClass(),
+                                      oCDisableEntitySectorizationCineBloc::GetStaticMetaClass()};
     return apClasses[a_uChoice % std::size(apClasses)];
 }
 
@@ -236,9 +242,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         oPlayAnim.m_eRootMotion = oSRootMotion::TranslationXZRotationY;
         oPlayAnim.m_bLoop = true;
         oPlayAnim.m_fRate = -2.0f;
-        oISerializable* const apParticles[] = {&oCylinder, &oSphere,   &oScaleIgnore, &oAmbient, &oSun,
-                                               &oCanopy,   &oSelector, &oSky,         &oAtlas,   &oPlayAnim};
-        for (int i = 0; i < 10; ++i)
+        oCActivateEntityCpntCineBloc oActivate;
+        oActivate.m_eMode = oSActivateEntityCpntCineBlocMode_Link;
+        oActivate.m_fDuration = 2.0f;
+        oActivate.m_oCpntPicker.SetSelectionText(oCString("Door"));
+        oActivate.m_oSelector.m_bUseOwnerEntity = false;
+        oActivate.m_oCpntName = oCHashId(oSStringRef("Lamp"));
+        oCEntityNamedEventSenderCineBloc oSender;
+        oSender.m_sEventName = "OPEN";
+        oCEntityTeleportCineBloc oTeleport;
+        oTeleport.m_pTarget.SetPath(oSStringRef("level:Mark"));
+        oCDisableEntitySectorizationCineBloc oSectors;
+        oSectors.m_fDuration = 3.0f;
+        oISerializable* const apParticles[] = {&oCylinder, &oSphere,    &oScaleIgnore, &oAmbient,  &oSun,
+                                               &oCanopy,   &oSelector,  &oSky,         &oAtlas,    &oPlayAnim,
+                                               &oActivate, &oSender,    &oTeleport,    &oSectors};
+        for (int i = 0; i < int(std::size(apParticles)); ++i)
         {
             const std::string sName = (i < 3 ? "particle_" : "component_") + std::to_string(i);
             FarZoneFuzzWriteSeed(pFolder, ("binary_" + sName).c_str(), true, *apParticles[i], false, -1, i);

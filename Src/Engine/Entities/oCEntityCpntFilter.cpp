@@ -4,13 +4,17 @@
 #include "Common/Kernel/Diagnostics/oSLogLevel.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Common/Reflection/oMetaClassGlue.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Entities/oCEntitySettings.h"
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntFilterSettingsItem, oCEntityCpntFilterSettingsItem::ClassId, oISerializable,
                             oEMetaRoute::Virtual)
@@ -484,4 +488,58 @@ oCEntityCpntFilterSettingsItem* oCEntityCpntFilterSettings::AddItem(const oCStri
     pGroup->m_vpItems.Add(pItem);
     m_vpItems.Add(pItem);
     return pItem;
+}
+
+// --- Dependency value type ----------------------------------------------------------
+
+namespace
+{
+class oCFilterDependencyMetaClass : public oCMetaClass
+{
+public:
+    oCFilterDependencyMetaClass()
+    {
+        SetId(oCEntityCpntFilterSettingsItemDependency::ClassId);
+        SetName(oSStringRef("oCEntityCpntFilterSettingsItemDependency"));
+        SetLabel(oSStringRef("Dependency"));
+        SetFlag(oEMetaItemFlag::Native, true);
+        SetSizeAlign(sizeof(oCString), alignof(oCString));
+        SetValueCallbacks(&oCEntityCpntFilterSettingsItemDependency::Construct,
+                          &oCEntityCpntFilterSettingsItemDependency::CopyConstruct,
+                          &oCEntityCpntFilterSettingsItemDependency::Destroy);
+    }
+    static std::uint8_t PushKey(oSMetaTypeKey& a_rKey)
+    {
+        return a_rKey.Push(oCEntityCpntFilterSettingsItemDependency::ClassId, false);
+    }
+    static oIMetaClass* New() { return oMetaNew<oCFilterDependencyMetaClass>(); }
+    static void Create() { oCreateKeyedMetaClass(&PushKey, &New, nullptr, nullptr, s_uClass); }
+
+    static inline std::uintptr_t s_uClass = 0;
+};
+
+const oSMetaClassQueueEntry s_oFilterDependencyEntry(&oCFilterDependencyMetaClass::Create);
+} // namespace
+
+void* oCEntityCpntFilterSettingsItemDependency::Construct(void* a_pStorage)
+{
+    if (a_pStorage != nullptr)
+        ::new (a_pStorage) oCString();
+    return a_pStorage;
+}
+
+void oCEntityCpntFilterSettingsItemDependency::CopyConstruct(void* a_pDestination, const void* a_pSource)
+{
+    if (a_pDestination != nullptr)
+        ::new (a_pDestination) oCString(*static_cast<const oCString*>(a_pSource));
+}
+
+void oCEntityCpntFilterSettingsItemDependency::Destroy(void* a_pValue)
+{
+    static_cast<oCString*>(a_pValue)->~oCString();
+}
+
+oIMetaClass* oCEntityCpntFilterSettingsItemDependency::GetStaticMetaClass()
+{
+    return reinterpret_cast<oIMetaClass*>(oCFilterDependencyMetaClass::s_uClass);
 }

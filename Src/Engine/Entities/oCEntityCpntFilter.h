@@ -25,6 +25,23 @@ enum oEEntityCpntFilterChoice : std::int32_t
     oEEntityCpntFilterChoice_Item = 3,
 };
 
+// The reflection's value type of a dependency's text (class 0x10EC8514,
+// "oCEntityCpntFilterSettingsItemDependency", "Dependency"): a native value
+// that is one engine string, built as the shared empty text (nothing
+// allocated), copied as strings copy (a shared text shared again, an owned
+// one into a buffer of its own) and destroyed as a string. Null storage is
+// left alone. Its meta class is made once at start-up; the getter makes
+// none.
+struct oCEntityCpntFilterSettingsItemDependency
+{
+    static constexpr std::uint32_t ClassId = 0x10EC8514;
+    static void* Construct(void* a_pStorage);
+    static void CopyConstruct(void* a_pDestination, const void* a_pSource);
+    static void Destroy(void* a_pValue);
+    // Null before the start-up hooks ran.
+    static oIMetaClass* GetStaticMetaClass();
+};
+
 // Another item an item depends on, by name ("Dependency"). Stored as a u32
 // (written 0, ignored on reading) and the name.
 struct oSEntityCpntFilterDependency

@@ -148,7 +148,12 @@ void oCEntitySceneContext::PublishSectorStatistics()
 void oCEntitySceneContext::SetSectorizationDisabled(oESectorizationRequest a_eRequest, bool a_bDisabled)
 {
     m_abSectorizationDisabled[a_eRequest == oESectorizationRequest::Cinematic ? 0 : 1] = a_bDisabled;
-    const bool bActive = !m_abSectorizationDisabled[0] && !m_abSectorizationDisabled[1];
+    SetSectorizationState(!m_abSectorizationDisabled[0] && !m_abSectorizationDisabled[1]);
+}
+
+void oCEntitySceneContext::SetSectorizationState(bool a_bActive)
+{
+    const bool bActive = a_bActive;
     if (bActive == m_bSectorizationActive)
     {
         m_oSectorStatistics.m_bSectorizationActive = bActive;

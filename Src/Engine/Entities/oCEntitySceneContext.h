@@ -157,6 +157,13 @@ public:
         Game,
     };
     void SetSectorizationDisabled(oESectorizationRequest a_eRequest, bool a_bDisabled);
+    bool IsSectorizationDisabled(oESectorizationRequest a_eRequest) const
+    {
+        return m_abSectorizationDisabled[a_eRequest == oESectorizationRequest::Cinematic ? 0 : 1];
+    }
+    // The state step of the requests: a changed state is applied to the
+    // sectors as above; the statistics' copy is refreshed either way.
+    void SetSectorizationState(bool a_bActive);
     bool IsSectorizationActive() const { return m_bSectorizationActive; }
 
     // Every listener hears the flag (they walk a copy: a listener may leave).

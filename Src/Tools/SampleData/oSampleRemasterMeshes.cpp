@@ -48,6 +48,12 @@
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Engine/Animation/oCAnimatedMeshGo.h"
+#include "Engine/Cinematics/Entity/oCEntityPlayAnimCineBloc.h"
+#include "Engine/Cinematics/Entity/oEntityActionCineBlocs.h"
+#include "Engine/Cinematics/oCStickTimeBloc.h"
+#include "Engine/Entities/oCEntityCpntGameCall.h"
+#include "Engine/Entities/oCEntityCpntNamedEventListener.h"
+#include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
 #include "Engine/Entities/oCEntitySettingsGoPtr.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
@@ -634,6 +640,88 @@ void SampleWaveArm(oCGameLevel& a_rLevel)
     a_rLevel.AddObject(pSpawner);
 }
 
+// The arm once more, "CueArm", on an entity whose cinematic acts on it:
+// a play-animation bloc hands the wave clip to its animation player, a
+// named-event bloc sends "Cue" to it at 0.25 s, which its listener "Cue"
+// hears (the game call "Heard" logs "Cue arm heard its cue"), an
+// activation bloc activates the game call "Lit" at 0.5 s (it logs "Cue
+// arm's cinematic activated Lit"), and a stick-time bloc holds the
+// cinematic at 0.5 s: the clip stands still there, the bar raised. The
+// template holds the clip through an inactive animatic, so that it is
+// loaded (and the bloc has its length) when the cinematic starts. It stands
+// left of the crate.
+void SampleCueArm(oCGameLevel& a_rLevel)
+{
+    auto* pSpawner = oTCreateSerializable<oCEntitySpawnerGo>();
+    pSpawner->SetName(oCString("CueArm"));
+    pSpawner->SetPosition(oCVec3(3.0f, 0.5f, 4.0f));
+    pSpawner->m_bSpawnAtStart = true;
+    a_rLevel.AddObject(pSpawner);
+    oCEntitySettings& rSettings = pSpawner->GetSettings();
+    const auto Add = [&](oIMetaClass* a_pClass, const char* a_pName) {
+        oIEntityCpntSettings* p = rSettings.CreateCpntSettings(a_pClass);
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
+        return p;
+    };
+    auto* pBody = static_cast<oCEntityCpnt3dGraphicObjectSettings*>(
+        Add(oCEntityCpnt3dGraphicObjectSettings::GetStaticMetaClass(), "Body"));
+    auto* pPlayer =
+        static_cast<oCEntityCpntAnimPlayerSettings*>(Add(oCEntityCpntAnimPlayerSettings::GetStaticMetaClass(), "Player"));
+    auto* pListener = static_cast<oCEntityCpntNamedEventListenerSettings*>(
+        Add(oCEntityCpntNamedEventListenerSettings::GetStaticMetaClass(), "Cue"));
+    auto* pHeard =
+        static_cast<oCEntityCpntGameCallSettings*>(Add(oCEntityCpntGameCallSettings::GetStaticMetaClass(), "Heard"));
+    auto* pLit = static_cast<oCEntityCpntGameCallSettings*>(Add(oCEntityCpntGameCallSettings::GetStaticMetaClass(), "Lit"));
+    auto* pCine =
+        static_cast<oCEntityCpntCinematicSettings*>(Add(oCEntityCpntCinematicSettings::GetStaticMetaClass(), "Cine"));
+    // The clip as the template's own (an animatic left inactive): the
+    // template holds it loaded before the entity spawns, so the bloc finds
+    // its length at the start.
+    auto* pClip = static_cast<oCEntityCpntAnimaticSettings*>(Add(oCEntityCpntAnimaticSettings::GetStaticMetaClass(), "Clip"));
+    if (!pBody || !pPlayer || !pListener || !pHeard || !pLit || !pCine || !pClip)
+        return;
+    pClip->m_rAnimation.Set(oSStringRef("Animations"), oSStringRef("Samples\\wave.oanim"));
+    pClip->m_oGraphicObject.SetSelectionText(oCString("Body"));
+    pClip->m_oAnimaticPlayer.SetSelectionText(oCString("Player"));
+    pBody->m_bActivatedOnStart = true;
+    pBody->m_eAttachMode = oSEntityCpnt3dNodeAttachMode::WorldAttach;
+    pBody->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\arm.ogeo"));
+    pBody->m_oAnimNodePicker.SetSelectionText(oCString("Player"));
+    pPlayer->m_bActivatedOnStart = true;
+    pPlayer->m_oGraphicObject.SetSelectionText(oCString("Body"));
+    pListener->m_bActivatedOnStart = true;
+    pListener->m_sEventName = "Cue";
+    pListener->m_oActivateOnEvent.SetSelectionText(oCString("Heard"));
+    const auto Log = [](oCEntityCpntGameCallSettings& a_rCall, const char* a_pText) {
+        auto* pLog = oTCreateSerializable<oCLogGameCall>();
+        pLog->m_sMsg = a_pText;
+        a_rCall.m_oCallSignal.AddCall(pLog, true);
+    };
+    Log(*pHeard, "Cue arm heard its cue");
+    Log(*pLit, "Cue arm's cinematic activated Lit");
+    pCine->m_bActivatedOnStart = true;
+    oCCinematic& rTimeline = pCine->m_oTimeline;
+    rTimeline.SetDuration(5.0f);
+    auto* pPlay = oTCreateSerializable<oCEntityPlayAnimCineBloc>();
+    pPlay->m_rAnimation.Set(oSStringRef("Animations"), oSStringRef("Samples\\wave.oanim"));
+    pPlay->m_fBlendTime = 0.0f;
+    pPlay->m_oCpntPicker.SetSelectionText(oCString("Player"));
+    rTimeline.AddBloc(pPlay);
+    auto* pSend = oTCreateSerializable<oCEntityNamedEventSenderCineBloc>();
+    pSend->m_sEventName = "Cue";
+    pSend->m_fStartTime = 0.25f;
+    rTimeline.AddBloc(pSend);
+    auto* pActivate = oTCreateSerializable<oCActivateEntityCpntCineBloc>();
+    pActivate->m_oCpntPicker.SetSelectionText(oCString("Lit"));
+    pActivate->m_fStartTime = 0.5f;
+    rTimeline.AddBloc(pActivate);
+    auto* pHold = oTCreateSerializable<oCStickTimeBloc>();
+    pHold->m_sBlocName = "Hold";
+    pHold->m_fStartTime = 0.5f;
+    rTimeline.AddBloc(pHold);
+}
+
 // The same arm as a placed animated mesh, "WaveMesh", playing the wave
 // clip looping from the start, and a small cube, "ArmCube", that the
 // bone-attach object "CubeOnWrist" keeps on the arm's last bone (the wrist,
@@ -799,6 +887,7 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     // programs without the entity core.
     SampleWaveArm(oWhole);
     SampleArmMesh(oWhole);
+    SampleCueArm(oWhole);
     oCGameLevel oSector;
     SampleSectorObjects(oSector);
     oCGameLevel oCheckpoint;

@@ -330,12 +330,14 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
                                              &oIdentifier, &oLinks));
         // The lights, then the original look's sky dome, the spawner of the
         // remaster look's sky entity, the waving arm's spawner, then the
-        // placed waving arm, the cube it carries and their bone attach.
-        ASSERT_EQ(oWhole.GetObjects().Count(), 11u);
+        // placed waving arm, the cube it carries and their bone attach, and
+        // the cue arm's spawner.
+        ASSERT_EQ(oWhole.GetObjects().Count(), 12u);
         EXPECT_STREQ(oWhole.GetObjects()[7]->GetName().GetText(), "WaveArm");
         EXPECT_STREQ(oWhole.GetObjects()[8]->GetName().GetText(), "WaveMesh");
         EXPECT_STREQ(oWhole.GetObjects()[9]->GetName().GetText(), "ArmCube");
         EXPECT_STREQ(oWhole.GetObjects()[10]->GetName().GetText(), "CubeOnWrist");
+        EXPECT_STREQ(oWhole.GetObjects()[11]->GetName().GetText(), "CueArm");
         const auto* pAmbient = dynamic_cast<const oCAmbientLightGo*>(oWhole.GetObjects()[0]);
         const auto* pSun = dynamic_cast<const oCDirectionnalLightGo*>(oWhole.GetObjects()[1]);
         const auto* pLamp = dynamic_cast<const oCOmniLightGo*>(oWhole.GetObjects()[2]);

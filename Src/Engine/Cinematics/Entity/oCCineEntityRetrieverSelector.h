@@ -36,8 +36,21 @@ public:
     oCEntity* Retrieve() const override;
     // Without the flag, the retriever's check. With it, only at level 0: a
     // cinematic no entity component's settings own gives one warning "Cine
-    // is not owned by an entity" on the object.
+    // is not owned by an entity" on the object, its source the address of
+    // NoOwnerEntityMessageId (0x11A9192D).
     void Check(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject) const;
+
+    // The holding bloc's registration: the cinematic kept; with a scene in
+    // its context the relay target set to the bloc and the retriever bound
+    // (a spawner retriever with an empty path made first when there is
+    // none, whatever the flag).
+    void Bind(oCCinematic* a_pCinematic, oIGoPtrOwner* a_pRelayTarget);
+    // Its unregistration: the retriever unbound, the relay target and the
+    // cinematic forgotten. The retriever stays.
+    void Release();
+
+    // The identifier the check's entry carries as its source.
+    static const std::uint32_t NoOwnerEntityMessageId;
 
     void SetCinematic(oCCinematic* a_pCinematic) { m_pCinematic = a_pCinematic; }
     oCCinematic* GetCinematic() const { return m_pCinematic; }

@@ -2,7 +2,7 @@
 // its length, its hand-over to the player and the node's time, the node
 // never outliving the bloc inside a player, and its stored form.
 
-#include "Game/World/oCEntityPlayAnimCineBloc.h"
+#include "Engine/Cinematics/Entity/oCEntityPlayAnimCineBloc.h"
 
 #include "Engine/Entities/Visual/oVisualTestEntity.h"
 
@@ -161,9 +161,33 @@ TEST(oCEntityPlayAnimCineBloc, ItsLengthFollowsTheClipOverTheRateOrTheLoop)
         oBloc.Register();
         EXPECT_EQ(oBloc.m_rAnimation.GetResource(), c.m_bClip ? oClip.m_pClip : nullptr);
         EXPECT_FLOAT_EQ(oBloc.GetDuration(), c.m_fDuration) << c.m_fClipDuration << " " << c.m_fRate << " " << c.m_bLoop;
+        // The timeline's weight ramp: always three points, the last at the
+        // length (0 without a clip).
+        oCTVector<oCVec2> vCurve;
+        vCurve.Add(oCVec2(9.0f, 9.0f));
+        oBloc.BuildTimelineCurve(vCurve);
+        ASSERT_EQ(vCurve.Count(), 3u);
+        EXPECT_EQ(vCurve[0], oCVec2(0.0f, 0.0f));
+        EXPECT_EQ(vCurve[1], oCVec2(oBloc.m_fBlendTime, 1.0f));
+        EXPECT_FLOAT_EQ(vCurve[2].m_fX, c.m_fDuration);
         oBloc.Unregister();
         EXPECT_EQ(oBloc.m_rAnimation.GetResource(), nullptr);
     }
+}
+
+TEST(oCEntityPlayAnimCineBloc, ItsLabelNamesTheClipsFile)
+{
+    oCEntityPlayAnimCineBloc oBloc;
+    const auto Label = [&] {
+        oCTString<char> s;
+        oBloc.AppendLabel(s);
+        return std::string(s.GetText());
+    };
+    EXPECT_EQ(Label(), "Entity play animation");
+    oBloc.m_rAnimation.Set(oSStringRef("Anims"), oSStringRef("Hero\\Moves\\Wave.oanim"));
+    EXPECT_EQ(Label(), "Entity play animation 'Wave.oanim'");
+    oBloc.m_rAnimation.Set(oSStringRef("Anims"), oSStringRef("Bow.oanim"));
+    EXPECT_EQ(Label(), "Entity play animation 'Bow.oanim'");
 }
 
 TEST(oCEntityPlayAnimCineBloc, ItHandsItsNodeToTheOwningEntitysPlayerAndDrivesItsTime)

@@ -1,4 +1,4 @@
-#include "Game/World/oCCineEntityRetrieverSelector.h"
+#include "Engine/Cinematics/Entity/oCCineEntityRetrieverSelector.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Cinematics/oCCinematic.h"
@@ -9,6 +9,8 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCineEntityRetrieverSelector, oCCineEntityRetrieverSelector::ClassId,
                             oCEntityRetrieverSelector, oEMetaRoute::Virtual)
+
+const std::uint32_t oCCineEntityRetrieverSelector::NoOwnerEntityMessageId = 0x11A9192D;
 
 void oCCineEntityRetrieverSelector::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -62,5 +64,23 @@ void oCCineEntityRetrieverSelector::Check(std::uint32_t a_uLevel, oSCheckReport&
         for (const oCCinematic::oSOwner& rOwner : m_pCinematic->GetOwners())
             if (oIsKindOfMetaClass(rOwner.m_pClass, oIEntityCpntSettings::GetStaticMetaClass()))
                 return;
-    a_rReport.AddEntry(1, oCString("Cine is not owned by an entity"), 0, a_pObject);
+    a_rReport.AddEntry(1, oCString("Cine is not owned by an entity"), 0, a_pObject).m_pSource = &NoOwnerEntityMessageId;
+}
+
+void oCCineEntityRetrieverSelector::Bind(oCCinematic* a_pCinematic, oIGoPtrOwner* a_pRelayTarget)
+{
+    // "This entity" needs only the cinematic's owners; the retriever needs
+    // the scene.
+    m_pCinematic = a_pCinematic;
+    if (a_pCinematic == nullptr || a_pCinematic->GetContext().m_pScene == nullptr)
+        return;
+    SetRelayTarget(a_pRelayTarget);
+    Resolve(0);
+}
+
+void oCCineEntityRetrieverSelector::Release()
+{
+    Unresolve();
+    SetRelayTarget(nullptr);
+    m_pCinematic = nullptr;
 }

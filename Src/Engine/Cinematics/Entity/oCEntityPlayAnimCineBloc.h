@@ -4,10 +4,10 @@
 #include "Engine/Animation/oCAnimPlayNode.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Animation/oSRootMotion.h"
+#include "Engine/Cinematics/Entity/oCCineEntityRetrieverSelector.h"
 #include "Engine/Cinematics/oICineBloc.h"
 #include "Engine/Entities/Visual/oIEntityCpntBlendable.h"
 #include "Engine/Entities/oCEntityCpntPicker.h"
-#include "Game/World/oCCineEntityRetrieverSelector.h"
 
 #include <cstdint>
 #include <optional>
@@ -57,6 +57,11 @@ public:
     ~oCEntityPlayAnimCineBloc() override;
 
     bool Serialize(oISerializer& a_rSerializer) override;
+
+    // (0, 0), (blend time, 1), (duration, 1): the weight's blend-in.
+    void BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const override;
+    // The class label, then " '<clip file name>'" with a clip.
+    void AppendLabel(oCTString<char>& a_rOut) const override;
 
     bool HasDuration() const override { return m_bLoop; }
     void SetDuration(float a_fDuration) override { m_fLoopDuration = a_fDuration; }

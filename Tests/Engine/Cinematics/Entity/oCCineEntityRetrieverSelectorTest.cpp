@@ -2,14 +2,16 @@
 // owns the cinematic; off, the spawner retriever's entity; its check and
 // its stored form.
 
-#include "Game/World/oCCineEntityRetrieverSelector.h"
+#include "Engine/Cinematics/Entity/oCCineEntityRetrieverSelector.h"
 
 #include "Engine/Entities/Visual/oVisualTestEntity.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Cinematics/Entity/oEntityActionCineBlocs.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +102,74 @@ TEST(oCCineEntityRetrieverSelector, TheStoredFormKeepsTheFlagAndANullRetriever)
     EXPECT_FALSE(oRead.m_bUseOwnerEntity);
     EXPECT_EQ(oRead.GetRetriever(), nullptr);
     EXPECT_EQ(oRead.Retrieve(), nullptr);
+}
+
+TEST(oCCineEntityRetrieverSelector, BindMakesAnEmptySpawnerRetrieverAndReleaseKeepsIt)
+{
+    // Loaded off without a retriever: nothing before the binding, nothing
+    // after it either (the retriever made has an empty path).
+    oCCineEntityRetrieverSelector oSelector;
+    oSelector.m_bUseOwnerEntity = false;
+    oCGameScene oScene;
+    oCCinematic oCinematic;
+    oCinematic.GetContext().m_pScene = &oScene;
+    oCCinematic oLooseCinematic;
+    EXPECT_EQ(oSelector.Retrieve(), nullptr);
+    // Without a scene only the cinematic is kept.
+    oSelector.Bind(&oLooseCinematic, nullptr);
+    EXPECT_EQ(oSelector.GetCinematic(), &oLooseCinematic);
+    EXPECT_EQ(oSelector.GetRetriever(), nullptr);
+    oSelector.Release();
+    EXPECT_EQ(oSelector.GetCinematic(), nullptr);
+
+    // Any bloc answers the pointers' look-ups.
+    oCEntityNamedEventSenderCineBloc oOwner;
+    oSelector.Bind(&oCinematic, &oOwner);
+    auto* pRetriever = dynamic_cast<oCSpawnerGoEntityRetriever*>(oSelector.GetRetriever());
+    ASSERT_NE(pRetriever, nullptr);
+    EXPECT_TRUE(pRetriever->m_pSpawner.GetPath().Length() == 0 || pRetriever->m_pSpawner.IsEmpty());
+    EXPECT_EQ(pRetriever->GetRelayTarget(), &oOwner);
+    EXPECT_EQ(oSelector.GetRelayTarget(), &oOwner);
+    EXPECT_EQ(oSelector.Retrieve(), nullptr);
+    // The label of an unlinked spawner leaves the text as it was.
+    oCTString<char> sLabel;
+    sLabel.AppendCStr("kept");
+    oSelector.AppendLabel(sLabel);
+    EXPECT_STREQ(sLabel.GetText(), "kept");
+
+    oSelector.Release();
+    EXPECT_EQ(oSelector.GetRetriever(), pRetriever) << "the retriever stays";
+    EXPECT_EQ(pRetriever->GetRelayTarget(), nullptr);
+    EXPECT_EQ(oSelector.GetRelayTarget(), nullptr);
+    EXPECT_EQ(oSelector.GetCinematic(), nullptr);
+
+    // "This entity" gets one too; a copy owns a retriever of its own.
+    oCCineEntityRetrieverSelector oOwnerEntity;
+    oOwnerEntity.Bind(&oCinematic, &oOwner);
+    ASSERT_NE(oOwnerEntity.GetRetriever(), nullptr);
+    oCCineEntityRetrieverSelector oCopy(oOwnerEntity);
+    ASSERT_NE(oCopy.GetRetriever(), nullptr);
+    EXPECT_NE(oCopy.GetRetriever(), oOwnerEntity.GetRetriever());
+    EXPECT_EQ(oCopy.GetCinematic(), &oCinematic);
+    oOwnerEntity.Release();
+}
+
+TEST(oCCineEntityRetrieverSelector, TheFirstOfTwoEntityOwnersIsTheEntity)
+{
+    oSVisualEntity oFirst;
+    oFirst.AddConstant("Value", oCEntityValueUnion(1.0f));
+    oFirst.Spawn();
+    oSVisualEntity oSecond;
+    oSecond.AddConstant("Value", oCEntityValueUnion(2.0f));
+    oSecond.Spawn();
+    oCCinematic oCinematic;
+    oIEntityCpnt* pFirst = oFirst.Named<oIEntityCpnt>("Value");
+    oIEntityCpnt* pSecond = oSecond.Named<oIEntityCpnt>("Value");
+    oCinematic.AddOwner(pSecond, pSecond->GetMetaClass());
+    oCinematic.AddOwner(pFirst, pFirst->GetMetaClass());
+    oCCineEntityRetrieverSelector oSelector;
+    oSelector.Bind(&oCinematic, nullptr);
+    EXPECT_EQ(oSelector.Retrieve(), oSecond.m_pEntity.get()) << "in the owners' order";
+    oSelector.Release();
+    EXPECT_EQ(oSelector.Retrieve(), nullptr) << "released, no cinematic";
 }

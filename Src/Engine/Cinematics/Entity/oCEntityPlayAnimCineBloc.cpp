@@ -1,4 +1,4 @@
-#include "Game/World/oCEntityPlayAnimCineBloc.h"
+#include "Engine/Cinematics/Entity/oCEntityPlayAnimCineBloc.h"
 
 #include "Common/Kernel/Containers/oEnumSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -115,19 +115,36 @@ float oCEntityPlayAnimCineBloc::GetDuration() const
     return std::max(MinClipDuration, std::max(0.0f, pClip->GetDuration()) / std::fabs(m_fRate));
 }
 
+void oCEntityPlayAnimCineBloc::BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const
+{
+    a_rvPoints.Clear();
+    a_rvPoints.Add(oCVec2(0.0f, 0.0f));
+    a_rvPoints.Add(oCVec2(m_fBlendTime, 1.0f));
+    a_rvPoints.Add(oCVec2(GetDuration(), 1.0f));
+}
+
+void oCEntityPlayAnimCineBloc::AppendLabel(oCTString<char>& a_rOut) const
+{
+    oICineBloc::AppendLabel(a_rOut);
+    if (m_rAnimation.IsEmpty())
+        return;
+    const oCString& rsPath = m_rAnimation.GetPath();
+    const char* pText = rsPath.GetText();
+    const char* pName = pText;
+    for (const char* p = pText; *p != '\0'; ++p)
+        if (*p == '\\')
+            pName = p + 1;
+    a_rOut.AppendCStr(" '");
+    a_rOut.AppendCStr(pName);
+    a_rOut.AppendCStr("'");
+}
+
 void oCEntityPlayAnimCineBloc::Register()
 {
     oICineBloc::Register();
+    m_oSelector.Bind(m_pCinematic, this);
     if (m_pCinematic != nullptr)
     {
-        // "This entity" needs only the cinematic's owners; the retriever
-        // needs the scene.
-        m_oSelector.SetCinematic(m_pCinematic);
-        if (m_pCinematic->GetContext().m_pScene != nullptr)
-        {
-            m_oSelector.SetRelayTarget(this);
-            m_oSelector.Resolve(0);
-        }
         // The picker belongs to the first component settings owning the
         // cinematic (the template whose players it names).
         for (const oCCinematic::oSOwner& rOwner : m_pCinematic->GetOwners())
@@ -153,9 +170,7 @@ void oCEntityPlayAnimCineBloc::Unregister()
     ForgetHolder();
     m_oNode.SetAnimation(nullptr);
     m_rAnimation.ReleaseResource();
-    if (m_pCinematic != nullptr && m_pCinematic->GetContext().m_pScene != nullptr)
-        m_oSelector.Unresolve();
-    m_oSelector.SetCinematic(nullptr);
+    m_oSelector.Release();
     m_oCpntPicker.m_pOwner = nullptr;
     oICineBloc::Unregister();
 }
