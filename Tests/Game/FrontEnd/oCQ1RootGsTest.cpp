@@ -11,7 +11,7 @@
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oCModalSystemMessageGs.h"
-#include "Engine/Game/oCVideoGs.h"
+#include "Engine/Cinematics/Video/oCVideoGs.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Input/oInputMode.h"
 #include "Engine/Input/oSInputAction.h"
