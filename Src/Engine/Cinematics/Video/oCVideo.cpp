@@ -35,7 +35,14 @@ void oVideoFilterHook(bool a_bStart)
     if (a_bStart)
     {
         const oCString sFilter = oGetVideoDecoderFilter();
-        if (!sFilter.IsEmpty())
+        oCString* pFilter = oFindResourceFileFilter(oCVideo::GetStaticMetaClass());
+        // A filter that already ends in ";" (the importers appended none of
+        // their own) takes the patterns without a second one.
+        if (sFilter.IsEmpty())
+            return;
+        if (pFilter != nullptr && pFilter->Length() != 0 && pFilter->GetText()[pFilter->Length() - 1] == ';')
+            pFilter->Append(sFilter);
+        else
             oAddToFileFilter(oCVideo::GetStaticMetaClass(), sFilter);
     }
     else
