@@ -70,7 +70,7 @@ void WriteSeeds(const std::string& a_sFolder)
     oSSampleVideo o444 = Flat(2);
     o444.m_iPixelFormat = 3;
     vSeeds.push_back({"four-four-four", oWriteSampleVideo(o444)});
-    const std::vector<std::uint8_t>& rSound = vSeeds[1].second;
+    const std::vector<std::uint8_t> rSound = vSeeds[1].second;
     vSeeds.push_back({"cut-in-headers", std::vector<std::uint8_t>(rSound.begin(), rSound.begin() + std::ptrdiff_t(rSound.size() / 8))});
     vSeeds.push_back({"cut-in-pictures", std::vector<std::uint8_t>(rSound.begin(), rSound.begin() + std::ptrdiff_t(rSound.size() * 2 / 3))});
     for (const auto& [sName, vBytes] : vSeeds)
