@@ -124,8 +124,11 @@ void BM_LibtheoraLibyuvIntro(benchmark::State& a_rState)
                     }
                     continue;
                 }
+                // A repeated frame (the intro's bars do not move) is shown
+                // again, as a player shows it.
                 ogg_int64_t iGranule = 0;
-                if (pContext == nullptr || th_decode_packetin(pContext, &oPacket, &iGranule) != 0)
+                const int iDecoded = pContext ? th_decode_packetin(pContext, &oPacket, &iGranule) : -1;
+                if (iDecoded != 0 && iDecoded != TH_DUPFRAME)
                     continue;
                 th_ycbcr_buffer aPlanes;
                 th_decode_ycbcr_out(pContext, aPlanes);

@@ -23,6 +23,16 @@ constexpr std::array<std::uint8_t, 1024> MakeClampTable()
 }
 constexpr std::array<std::uint8_t, 1024> s_aClamp = MakeClampTable();
 
+// (Y - 16) x 76309 for every luma sample.
+constexpr std::array<std::int32_t, 256> MakeLumaTable()
+{
+    std::array<std::int32_t, 256> aTable{};
+    for (std::int32_t i = 0; i < 256; ++i)
+        aTable[std::size_t(i)] = (i - 16) * 76309;
+    return aTable;
+}
+constexpr std::array<std::int32_t, 256> s_aLuma = MakeLumaTable();
+
 inline std::uint8_t Clamp(std::int32_t a_iValue)
 {
     return s_aClamp[std::size_t(a_iValue - s_iClampLow)];
@@ -398,14 +408,26 @@ void oCTheoraVideoDecoder::ConvertPicture(const th_ycbcr_buffer a_aPlanes, std::
         std::uint8_t* pOut1 = uY + 1 < a_uHeight ? pOut0 + uRow : pOut0;
         if (a_iFormat == FormatRgba)
         {
+            // The block's chroma sums once, each pixel's luma term from its
+            // table: the same values as Rgba, a quarter of the products.
             for (std::uint32_t uX = 0; uX < a_uWidth; uX += 2)
             {
                 const std::int32_t iCb = std::int32_t(pCb[uX / 2]) - 128, iCr = std::int32_t(pCr[uX / 2]) - 128;
+                const std::int32_t iR = iCr * 104597 + 32768, iG = 32768 - iCb * 25675 - iCr * 53279,
+                                   iB = iCb * 132201 + 32768;
                 const std::uint32_t uX1 = uX + 1 < a_uWidth ? uX + 1 : uX;
-                Rgba(pY0[uX], iCb, iCr, pOut0 + uX * 4);
-                Rgba(pY0[uX1], iCb, iCr, pOut0 + uX1 * 4);
-                Rgba(pY1[uX], iCb, iCr, pOut1 + uX * 4);
-                Rgba(pY1[uX1], iCb, iCr, pOut1 + uX1 * 4);
+                const std::uint32_t auX[2] = {uX, uX1};
+                for (std::uint32_t uSide = 0; uSide < 2; ++uSide)
+                {
+                    const std::uint32_t uAt = auX[uSide];
+                    const std::int32_t iY0 = s_aLuma[pY0[uAt]], iY1 = s_aLuma[pY1[uAt]];
+                    std::uint8_t* p0 = pOut0 + uAt * 4;
+                    std::uint8_t* p1 = pOut1 + uAt * 4;
+                    p0[0] = Clamp((iY0 + iR) >> 16), p0[1] = Clamp((iY0 + iG) >> 16), p0[2] = Clamp((iY0 + iB) >> 16);
+                    p0[3] = 255;
+                    p1[0] = Clamp((iY1 + iR) >> 16), p1[1] = Clamp((iY1 + iG) >> 16), p1[2] = Clamp((iY1 + iB) >> 16);
+                    p1[3] = 255;
+                }
             }
         }
         else
