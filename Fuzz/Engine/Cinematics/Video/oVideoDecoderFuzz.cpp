@@ -85,6 +85,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The engine's crash reporter would take the fuzzer's signals: a failed
     // check must reach libFuzzer, which keeps the input.
     oCrashHandlerHook(false);
+    // Each process writes its inputs to a file of its own, removed at exit.
+    std::atexit([] { std::remove(VideoFuzzPath().c_str()); });
     if (const char* pszFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
         WriteSeeds(pszFolder);
     return 0;

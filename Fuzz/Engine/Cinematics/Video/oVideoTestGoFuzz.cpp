@@ -90,6 +90,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     oClip.m_uFrames = 3;
     oClip.m_iQuality = 10;
     oWriteSampleVideoFile(oClip, ClipFolder() + "clip.ogv");
+    // The folder of this process's clip goes at exit.
+    std::atexit([]
+                {
+                    std::remove((ClipFolder() + "clip.ogv").c_str());
+                    ::rmdir(ClipFolder().c_str());
+                });
     if (const char* pszFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
         WriteSeeds(pszFolder);
     return 0;
