@@ -731,6 +731,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCVfxEventCineBloc", 0x79D088C, "oICineBloc", false, 0, oEMetaRoute::Virtual, "Game Named Event", 43},
     {"oCVideo", 0x192D152, "oIResource", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Video", 43},
     {"oCVideoGs", 0x82F9D4C, "oIAutoPopGs", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 43},
+    {"oCVideoTestGo", 0x7786D8E, "oIImmaterialGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Video test", 43},
     {"oICineBloc", 0x1391CFC, "oISerializable", true, 0, oEMetaRoute::Virtual, "Cinematic bloc", 43},
     {"oIDurationCineBloc", 0x1391CFD, "oICineBloc", true, 0, oEMetaRoute::Virtual, "Duration cinematic bloc", 43},
     // Scripting bindings

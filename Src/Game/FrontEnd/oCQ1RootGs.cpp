@@ -11,7 +11,7 @@
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oCModalSystemMessageGs.h"
-#include "Engine/Game/oCVideoGs.h"
+#include "Engine/Cinematics/Video/oCVideoGs.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Input/oInputMode.h"
@@ -143,12 +143,13 @@ oCQ1RootGs::oCQ1RootGs()
     for (std::uint32_t i = 0; i < SplashCount; ++i)
     {
         oCVideoGs* pVideo = oMetaNew<oCVideoGs>();
-        pVideo->m_oVideo.Set(oSStringRef("Videos"), oSStringRef(s_apcSplashVideos[i][0]));
-        pVideo->m_oMusic.Set(oSStringRef("Videos"), oSStringRef(s_apcSplashVideos[i][1]));
+        pVideo->m_rVideo.Set(oSStringRef("Videos"), oSStringRef(s_apcSplashVideos[i][0]));
+        pVideo->m_rMusic.Set(oSStringRef("Videos"), oSStringRef(s_apcSplashVideos[i][1]));
         pVideo->m_fMinimumTime = SplashMinimumSeconds;
-        pVideo->m_iPlaybackMode = 1;
-        pVideo->m_iFitMode = 0;
-        pVideo->m_oMaterial.Set(oSStringRef("Videos"), oSStringRef("VideoDecode.mat.ot"));
+        // YUVA pictures, turned into colour by the decoding material.
+        pVideo->m_iPictureFormat = 1;
+        pVideo->m_iScaleMode = oCVideoGs::ScaleFit;
+        pVideo->m_rMaterial.Set(oSStringRef("Videos"), oSStringRef("VideoDecode.mat.ot"));
         m_apSplash[i] = pVideo;
         QueueStartupState(pVideo);
     }

@@ -232,6 +232,8 @@
 #include "Tools/TextureCook/oTextureCook.h"
 
 #include <algorithm>
+#include "Tools/SampleVideo/oSampleVideoWriter.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -361,6 +363,8 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "@shaders\\Q1_FinalCompositing.px.ot",
                                              "@shaders\\Q1_TransitionEffect.gl.px",
                                              "@shaders\\Q1_TransitionEffect.px.ot",
+                                             "@shaders\\VideoDecode.px.ot",
+                                             "@shaders\\VideoDecode.gl.px",
                                              "oFMod.ini",
                                              "Audio\\Bank\\Sample.bank",
                                              "Audio\\Bank\\Korvel1.bankset",
@@ -453,6 +457,29 @@ bool oSampleWriteLensFlare(const std::string& a_sRoot)
            SaveObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "samples\\Lens1.mat.ot")), false) &&
            oSaveCookedObjectFile(&oMaterial,
                                  oCString(oSStringRef(a_sRoot + "_Cooking\\samples\\Lens1.mat.ot.Material.gen")));
+}
+
+// The intro the front end plays at start-up,
+// "Videos\\Intro_934x694_30FPS_Q5.ogv" (2 s of colour bars at 30 frames a
+// second with a 440 Hz tone, oSampleIntroVideo), and the material its
+// pictures are shown with, "Videos\\VideoDecode.mat.ot" (the shader
+// "VideoDecode", which turns the decoder's YUVA pictures into colour; both
+// faces, no fog) with its cooked form. The music heard with it is
+// "Videos\\Intro.ogg" (the tones below).
+bool oSampleWriteIntroVideo(const std::string& a_sRoot)
+{
+    const std::vector<std::uint8_t> vVideo = oWriteSampleVideo(oSampleIntroVideo());
+    if (vVideo.empty() || !oSampleWrite(a_sRoot + "Videos\\Intro_934x694_30FPS_Q5.ogv", vVideo.data(), vVideo.size()))
+        return false;
+    oSResourceManager::Get().Start();
+    oCMaterial oMaterial;
+    oMaterial.m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef("VideoDecode.px.ot"), nullptr);
+    oMaterial.m_eCullMode = oCULL_NONE;
+    oMaterial.m_bFog = false;
+    return oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\Videos\\"), false) &&
+           SaveObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "Videos\\VideoDecode.mat.ot")), false) &&
+           oSaveCookedObjectFile(&oMaterial,
+                                 oCString(oSStringRef(a_sRoot + "_Cooking\\Videos\\VideoDecode.mat.ot.Material.gen")));
 }
 
 // The default particle material "samples\\Materials\\default_particle.mat.ot"
@@ -939,7 +966,7 @@ int main(int a_iArgCount, char** a_ppArgs)
     const bool bFont =
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
-        oSampleWriteLensFlare(sRoot) && oSampleWriteParticleMaterial(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
+        oSampleWriteLensFlare(sRoot) && oSampleWriteParticleMaterial(sRoot) && oSampleWriteIntroVideo(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteWalkerTemplate(sRoot) && oSampleWriteWaveClips(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteTerrainLevel(sRoot) && oSampleWriteLevel1Terrain(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteScriptLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteStagingLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&

@@ -526,8 +526,9 @@ const oSDamageCase s_aDamageCases[] = {
 // a row's further named files must be named too). Files no run reads (the
 // sample's entity templates, audio banks, editor files, the legacy graphics
 // library's files, the world map and the intro, shader descriptions, the
-// gallery, video, cheat saves, collision files, the cooked meshes no
-// level draws, the sample arm's packed clip, and the difficulty menu's
+// gallery, the intro video with its music, material and shader, cheat
+// saves, collision files, the cooked meshes no level draws, the sample
+// arm's packed clip, and the difficulty menu's
 // pictures, which a level run never opens), and the sample's editor ini
 // (the config-entry object reads one optional value from it, which a
 // damaged file answers as a missing one does), are damaged in one start
@@ -584,6 +585,8 @@ const std::vector<const char*> s_vpUnreadFiles = {
     "_Cooking/Ui/Menus/DifficultyEasy.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyNormal.png.Texture.gen",
     "_Cooking/Ui/Menus/DifficultyHard.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyExtreme.png.Texture.gen",
     "_Cooking/Ui/Menus/DifficultyLocked.png.Texture.gen", "Sample.ini",
+    "Videos/Intro_934x694_30FPS_Q5.ogv", "Videos/VideoDecode.mat.ot", "_Cooking/Videos/VideoDecode.mat.ot.Material.gen",
+    "@shaders/VideoDecode.px.ot", "@shaders/VideoDecode.gl.px",
 };
 const std::vector<const char*> s_vpOtherMenus = {
     "Ui/Menus/Cheat_SaveSelectMenu.level.ot", "Ui/Menus/CollectionMenu.level.ot", "Ui/Menus/ComboMenu.level.ot",

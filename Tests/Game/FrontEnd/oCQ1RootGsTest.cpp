@@ -11,7 +11,7 @@
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oCModalSystemMessageGs.h"
-#include "Engine/Game/oCVideoGs.h"
+#include "Engine/Cinematics/Video/oCVideoGs.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Input/oInputMode.h"
 #include "Engine/Input/oSInputAction.h"
@@ -19,6 +19,8 @@
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oQ1FrontEndLinks.h"
+
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +109,8 @@ std::uint32_t CountStatesOf(const oIGame& a_rGame, oIMetaClass* a_pClass)
 }
 } // namespace
 
-// The start-up runs its phases in order: the five splash videos one after
-// the other, the root loading screen, the engagement screen (again after a
+// The start-up runs its phases in order: the five splash videos (absent
+// here, so each ends at entry), the root loading screen, the engagement screen (again after a
 // restart), the saves behind the second loading screen, then the main menu,
 // pushed once.
 TEST(oCQ1RootGs, TheStartUpRunsItsPhasesInOrderAndPushesTheMainMenuOnce)
@@ -117,21 +119,38 @@ TEST(oCQ1RootGs, TheStartUpRunsItsPhasesInOrderAndPushesTheMainMenuOnce)
     oCQ1Game oGame;
     oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
     ASSERT_EQ(oCQ1RootGs::GetInstance(), pRoot);
+
+    // The five splash videos wait in their order, each with its music, the
+    // decoding material and a minimum second.
+    const char* const apVideos[][2] = {{"Stellic.ogv", "Stellic.ogg"},
+                                       {"Vemlo.ogv", "Vemlo.ogg"},
+                                       {"Trabex.ogv", "Trabex.ogg"},
+                                       {"Fmod.ogv", "Fmod.ogg"},
+                                       {"Intro_934x694_30FPS_Q5.ogv", "Intro.ogg"}};
+    for (std::uint32_t i = 0; i < oCQ1RootGs::SplashCount; ++i)
+    {
+        const oCVideoGs* pSplash = pRoot->GetSplash(i);
+        ASSERT_NE(pSplash, nullptr) << i;
+        EXPECT_EQ(Text(pSplash->m_rVideo.GetCategory()), "Videos") << i;
+        EXPECT_EQ(Text(pSplash->m_rVideo.GetPath()), apVideos[i][0]) << i;
+        EXPECT_EQ(Text(pSplash->m_rMusic.GetPath()), apVideos[i][1]) << i;
+        EXPECT_EQ(Text(pSplash->m_rMaterial.GetPath()), "VideoDecode.mat.ot") << i;
+        EXPECT_EQ(pSplash->m_fMinimumTime, oCQ1RootGs::SplashMinimumSeconds) << i;
+        EXPECT_EQ(pSplash->m_iPictureFormat, 1) << i;
+        EXPECT_EQ(pSplash->m_iScaleMode, oCVideoGs::ScaleFit) << i;
+    }
     ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
     EXPECT_EQ(pRoot->GetQ1State(), oSQ1RootGsState::RootSettingLoadNotStarted);
 
-    // Each splash video is on top in its turn for its minimum second.
-    std::vector<oIGameState*> vpTops;
+    // This run's videos are absent: each state ends at its entry, so none is
+    // ever on top in a frame and the root loading screen comes at once.
+    std::uint32_t uVideoTops = 0;
     oRun.RunUntil(oGame, [&] {
-        oIGameState* pTop = oGame.GetTopState();
-        if (dynamic_cast<oCVideoGs*>(pTop) && (vpTops.empty() || vpTops.back() != pTop))
-            vpTops.push_back(pTop);
+        uVideoTops += dynamic_cast<oCVideoGs*>(oGame.GetTopState()) != nullptr;
         return pRoot->GetQ1State() != oSQ1RootGsState::RootSettingLoadNotStarted;
     });
-    ASSERT_EQ(vpTops.size(), oCQ1RootGs::SplashCount);
-    for (std::uint32_t i = 0; i < oCQ1RootGs::SplashCount; ++i)
-        EXPECT_EQ(vpTops[i], pRoot->GetSplash(i)) << i;
-    EXPECT_GE(oRun.m_fTime, oCQ1RootGs::SplashCount * oCQ1RootGs::SplashMinimumSeconds - 0.05f);
+    EXPECT_EQ(uVideoTops, 0u);
+    EXPECT_LT(oRun.m_fTime, oCQ1RootGs::SplashMinimumSeconds);
 
     auto* pSaves = dynamic_cast<oCQ1SavesSceneContext*>(pRoot->GetScene().GetSavesContext());
     ASSERT_NE(pSaves, nullptr);

@@ -1,0 +1,449 @@
+#include "Engine/Cinematics/Video/oCTheoraVideoDecoder.h"
+
+#include "Common/Files/oOpenFileHandle.h"
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace
+{
+// The clamp of the RGBA conversion: indices -384 to 639, 0 below 0 and 255
+// above 255 (the widest results of the BT.601 sums stay inside).
+constexpr std::int32_t s_iClampLow = -384;
+constexpr std::array<std::uint8_t, 1024> MakeClampTable()
+{
+    std::array<std::uint8_t, 1024> aTable{};
+    for (std::int32_t i = 0; i < 1024; ++i)
+    {
+        const std::int32_t iValue = i + s_iClampLow;
+        aTable[std::size_t(i)] = std::uint8_t(iValue < 0 ? 0 : iValue > 255 ? 255 : iValue);
+    }
+    return aTable;
+}
+constexpr std::array<std::uint8_t, 1024> s_aClamp = MakeClampTable();
+
+// (Y - 16) x 76309 for every luma sample.
+constexpr std::array<std::int32_t, 256> MakeLumaTable()
+{
+    std::array<std::int32_t, 256> aTable{};
+    for (std::int32_t i = 0; i < 256; ++i)
+        aTable[std::size_t(i)] = (i - 16) * 76309;
+    return aTable;
+}
+constexpr std::array<std::int32_t, 256> s_aLuma = MakeLumaTable();
+
+inline std::uint8_t Clamp(std::int32_t a_iValue)
+{
+    return s_aClamp[std::size_t(a_iValue - s_iClampLow)];
+}
+
+inline void Rgba(std::int32_t a_iY, std::int32_t a_iCb, std::int32_t a_iCr, std::uint8_t* a_pOut)
+{
+    const std::int32_t iY = (a_iY - 16) * 76309;
+    a_pOut[0] = Clamp((iY + a_iCr * 104597 + 32768) >> 16);
+    a_pOut[1] = Clamp((iY - a_iCb * 25675 - a_iCr * 53279 + 32768) >> 16);
+    a_pOut[2] = Clamp((iY + a_iCb * 132201 + 32768) >> 16);
+    a_pOut[3] = 255;
+}
+} // namespace
+
+oCTheoraVideoDecoder::oCTheoraVideoDecoder()
+{
+    ResetFields();
+}
+
+void oCTheoraVideoDecoder::ResetFields()
+{
+    std::memset(&m_oSync, 0, sizeof(m_oSync));
+    std::memset(&m_oPage, 0, sizeof(m_oPage));
+    std::memset(&m_oPacket, 0, sizeof(m_oPacket));
+    std::memset(&m_oVorbisStream, 0, sizeof(m_oVorbisStream));
+    std::memset(&m_oVorbisInfo, 0, sizeof(m_oVorbisInfo));
+    std::memset(&m_oVorbisDsp, 0, sizeof(m_oVorbisDsp));
+    std::memset(&m_oVorbisBlock, 0, sizeof(m_oVorbisBlock));
+    std::memset(&m_oVorbisComment, 0, sizeof(m_oVorbisComment));
+    std::memset(&m_oTheoraStream, 0, sizeof(m_oTheoraStream));
+    std::memset(&m_oTheoraInfo, 0, sizeof(m_oTheoraInfo));
+    std::memset(&m_oTheoraComment, 0, sizeof(m_oTheoraComment));
+    m_iVorbisHeaders = 0;
+    m_pContext = nullptr;
+    m_pSetup = nullptr;
+    m_iPixelFormat = 0;
+    m_iTheoraHeaders = 0;
+    m_iPpMaximum = m_iPpLevel = m_iPpChange = 0;
+    m_pFile = nullptr;
+    m_bHeadersBehind = false;
+    m_bFrameReady = false;
+    m_iReadyGranule = 0;
+    m_dReadyEndTime = 0.0;
+    m_dLastShownEndTime = -1.0;
+    m_bEndOfFile = false;
+    m_bFileExhausted = false;
+    m_bSyncMade = m_bVorbisMade = m_bVorbisDecoderMade = m_bTheoraInfoMade = false;
+}
+
+oIVideoDecoder::oSSize oCTheoraVideoDecoder::GetFrameSize() const
+{
+    if (m_iTheoraHeaders == 0)
+        return {};
+    return {std::int32_t(m_oTheoraInfo.frame_width), std::int32_t(m_oTheoraInfo.frame_height)};
+}
+
+oIVideoDecoder::oSSize oCTheoraVideoDecoder::GetPictureSize() const
+{
+    if (m_iTheoraHeaders == 0)
+        return {};
+    return {std::int32_t(m_oTheoraInfo.pic_width), std::int32_t(m_oTheoraInfo.pic_height)};
+}
+
+oIVideoDecoder::oSSize oCTheoraVideoDecoder::GetPictureOffset() const
+{
+    if (m_iTheoraHeaders == 0)
+        return {};
+    return {std::int32_t(m_oTheoraInfo.pic_x), std::int32_t(m_oTheoraInfo.pic_y)};
+}
+
+bool oCTheoraVideoDecoder::ReadFile(char* a_pTo, std::uint32_t a_uBytes, std::uint32_t& a_ruRead)
+{
+    a_ruRead = std::uint32_t(std::fread(a_pTo, 1, a_uBytes, m_pFile));
+    return !std::ferror(m_pFile);
+}
+
+bool oCTheoraVideoDecoder::ReadChunk()
+{
+    if (m_bFileExhausted || m_pFile == nullptr)
+        return false;
+    char* pBuffer = ogg_sync_buffer(&m_oSync, long(ChunkBytes));
+    if (pBuffer == nullptr)
+    {
+        m_bFileExhausted = true;
+        return false;
+    }
+    std::uint32_t uRead = 0;
+    const bool bFine = ReadFile(pBuffer, ChunkBytes, uRead);
+    if (uRead > 0)
+        ogg_sync_wrote(&m_oSync, long(uRead));
+    // A read error ends the file as its end does: nothing more comes.
+    if (!bFine || uRead < ChunkBytes)
+        m_bFileExhausted = true;
+    return uRead > 0;
+}
+
+void oCTheoraVideoDecoder::PageIntoStreams()
+{
+    if (m_iTheoraHeaders != 0)
+        ogg_stream_pagein(&m_oTheoraStream, &m_oPage);
+    if (m_iVorbisHeaders != 0)
+    {
+        ogg_stream_pagein(&m_oVorbisStream, &m_oPage);
+        // Past its headers no sound is decoded: its packets are dropped as
+        // they come, so that the stream holds no more than a page.
+        if (m_iVorbisHeaders >= 3)
+        {
+            ogg_packet oDropped;
+            while (ogg_stream_packetout(&m_oVorbisStream, &oDropped) != 0)
+            {
+            }
+        }
+    }
+}
+
+bool oCTheoraVideoDecoder::Refuse()
+{
+    Close();
+    return false;
+}
+
+bool oCTheoraVideoDecoder::Open(oSStringRef a_Path, bool a_bWithSound)
+{
+    Close();
+    const oCString sPath(a_Path);
+    if (!oOpenFileHandle(&m_pFile, sPath.GetText(), oFileModeReadBinary))
+    {
+        m_pFile = nullptr;
+        return false;
+    }
+    char acMagic[4] = {};
+    if (std::fread(acMagic, 1, 4, m_pFile) != 4 || std::memcmp(acMagic, "OggS", 4) != 0 || !oFileRewind(m_pFile))
+        return Refuse();
+
+    ogg_sync_init(&m_oSync);
+    m_bSyncMade = true;
+    vorbis_info_init(&m_oVorbisInfo);
+    vorbis_comment_init(&m_oVorbisComment);
+    m_bVorbisMade = true;
+    th_comment_init(&m_oTheoraComment);
+    th_info_init(&m_oTheoraInfo);
+    m_bTheoraInfoMade = true;
+
+    // Beginning-of-stream pages: the first Theora stream, the first Vorbis
+    // one when sound is asked for; the first other page ends them.
+    while (!m_bHeadersBehind && ReadChunk())
+    {
+        while (ogg_sync_pageout(&m_oSync, &m_oPage) > 0)
+        {
+            if (!ogg_page_bos(&m_oPage))
+            {
+                PageIntoStreams();
+                m_bHeadersBehind = true;
+                break;
+            }
+            ogg_stream_state oTest;
+            ogg_stream_init(&oTest, ogg_page_serialno(&m_oPage));
+            ogg_stream_pagein(&oTest, &m_oPage);
+            const bool bPacket = ogg_stream_packetout(&oTest, &m_oPacket) == 1;
+            if (bPacket && m_iTheoraHeaders == 0 &&
+                th_decode_headerin(&m_oTheoraInfo, &m_oTheoraComment, &m_pSetup, &m_oPacket) >= 0)
+            {
+                std::memcpy(&m_oTheoraStream, &oTest, sizeof(oTest));
+                m_iTheoraHeaders = 1;
+            }
+            else if (bPacket && a_bWithSound && m_iVorbisHeaders == 0 &&
+                     vorbis_synthesis_headerin(&m_oVorbisInfo, &m_oVorbisComment, &m_oPacket) >= 0)
+            {
+                std::memcpy(&m_oVorbisStream, &oTest, sizeof(oTest));
+                m_iVorbisHeaders = 1;
+            }
+            else
+            {
+                ogg_stream_clear(&oTest);
+            }
+        }
+    }
+
+    // The remaining header packets. A file that ends before they all came
+    // is refused: no more bytes will bring them.
+    for (;;)
+    {
+        if ((m_iTheoraHeaders == 0 || m_iTheoraHeaders >= 3) && (m_iVorbisHeaders == 0 || m_iVorbisHeaders >= 3))
+            break;
+        int iGot = 0;
+        while (m_iTheoraHeaders != 0 && m_iTheoraHeaders < 3 &&
+               (iGot = ogg_stream_packetout(&m_oTheoraStream, &m_oPacket)) != 0)
+        {
+            // A gap fills no packet: it counts, as a lost header would.
+            if (iGot > 0)
+                th_decode_headerin(&m_oTheoraInfo, &m_oTheoraComment, &m_pSetup, &m_oPacket);
+            ++m_iTheoraHeaders;
+        }
+        while (m_iVorbisHeaders != 0 && m_iVorbisHeaders < 3 &&
+               (iGot = ogg_stream_packetout(&m_oVorbisStream, &m_oPacket)) != 0)
+        {
+            if (iGot > 0)
+                vorbis_synthesis_headerin(&m_oVorbisInfo, &m_oVorbisComment, &m_oPacket);
+            ++m_iVorbisHeaders;
+        }
+        if (ogg_sync_pageout(&m_oSync, &m_oPage) > 0)
+            PageIntoStreams();
+        else if (!ReadChunk())
+            return Refuse();
+    }
+
+    if (m_iTheoraHeaders != 0)
+    {
+        m_pContext = th_decode_alloc(&m_oTheoraInfo, m_pSetup);
+        th_setup_free(m_pSetup);
+        m_pSetup = nullptr;
+        const th_info& rInfo = m_oTheoraInfo;
+        // The conversion takes 2 x 2 blocks of a 4:2:0 frame into the
+        // owner's buffer of the frame's size: anything else is refused.
+        const bool bSides = rInfo.frame_width != 0 && rInfo.frame_height != 0 && rInfo.frame_width <= MaxSide &&
+                            rInfo.frame_height <= MaxSide;
+        const bool bRegion = std::uint64_t(rInfo.pic_x) + rInfo.pic_width <= rInfo.frame_width &&
+                             std::uint64_t(rInfo.pic_y) + rInfo.pic_height <= rInfo.frame_height;
+        if (m_pContext == nullptr || rInfo.pixel_fmt != TH_PF_420 || !bSides || !bRegion)
+            return Refuse();
+        m_iPixelFormat = rInfo.pixel_fmt;
+        int iMaximum = 0;
+        th_decode_ctl(m_pContext, TH_DECCTL_GET_PPLEVEL_MAX, &iMaximum, sizeof(iMaximum));
+        m_iPpMaximum = iMaximum;
+        m_iPpLevel = iMaximum;
+        th_decode_ctl(m_pContext, TH_DECCTL_SET_PPLEVEL, &m_iPpLevel, sizeof(m_iPpLevel));
+        m_iPpChange = 0;
+    }
+    else
+    {
+        th_info_clear(&m_oTheoraInfo);
+        th_comment_clear(&m_oTheoraComment);
+        th_setup_free(m_pSetup);
+        m_pSetup = nullptr;
+    }
+    if (m_iVorbisHeaders != 0)
+    {
+        // Damaged headers make no decoder: the stream is still read past.
+        m_bVorbisDecoderMade = vorbis_synthesis_init(&m_oVorbisDsp, &m_oVorbisInfo) == 0;
+        if (m_bVorbisDecoderMade)
+            vorbis_block_init(&m_oVorbisDsp, &m_oVorbisBlock);
+    }
+    else
+    {
+        vorbis_info_clear(&m_oVorbisInfo);
+        vorbis_comment_clear(&m_oVorbisComment);
+    }
+    return true;
+}
+
+void oCTheoraVideoDecoder::Close()
+{
+    if (m_pFile != nullptr)
+        std::fclose(m_pFile);
+    if (m_iVorbisHeaders != 0)
+        ogg_stream_clear(&m_oVorbisStream);
+    if (m_bVorbisDecoderMade)
+    {
+        vorbis_block_clear(&m_oVorbisBlock);
+        vorbis_dsp_clear(&m_oVorbisDsp);
+    }
+    if (m_bVorbisMade)
+    {
+        vorbis_comment_clear(&m_oVorbisComment);
+        vorbis_info_clear(&m_oVorbisInfo);
+    }
+    if (m_iTheoraHeaders != 0)
+        ogg_stream_clear(&m_oTheoraStream);
+    if (m_pContext != nullptr)
+        th_decode_free(m_pContext);
+    th_setup_free(m_pSetup);
+    if (m_bTheoraInfoMade)
+    {
+        th_comment_clear(&m_oTheoraComment);
+        th_info_clear(&m_oTheoraInfo);
+    }
+    if (m_bSyncMade)
+        ogg_sync_clear(&m_oSync);
+    ResetFields();
+}
+
+void oCTheoraVideoDecoder::Rewind(float)
+{
+    m_bFrameReady = false;
+    m_dReadyEndTime = 0.0;
+    m_iReadyGranule = -1;
+    m_dLastShownEndTime = -1.0;
+    m_bEndOfFile = false;
+}
+
+std::int32_t oCTheoraVideoDecoder::DecodeTo(const oSDecodeTime& a_rTime, std::uint8_t* a_pBuffer)
+{
+    const double dTarget = a_rTime.m_fTarget;
+    for (;;)
+    {
+        while (m_pContext != nullptr && !m_bFrameReady)
+        {
+            const int iGot = ogg_stream_packetout(&m_oTheoraStream, &m_oPacket);
+            if (iGot == 0)
+                break;
+            if (iGot < 0)
+                continue;
+            if (m_iPpChange != 0)
+            {
+                m_iPpLevel += m_iPpChange;
+                m_iPpLevel = m_iPpLevel < 0 ? 0 : m_iPpLevel > m_iPpMaximum ? m_iPpMaximum : m_iPpLevel;
+                th_decode_ctl(m_pContext, TH_DECCTL_SET_PPLEVEL, &m_iPpLevel, sizeof(m_iPpLevel));
+                m_iPpChange = 0;
+            }
+            if (m_oPacket.granulepos >= 0)
+                th_decode_ctl(m_pContext, TH_DECCTL_SET_GRANPOS, &m_oPacket.granulepos, sizeof(m_oPacket.granulepos));
+            const int iDecoded = th_decode_packetin(m_pContext, &m_oPacket, &m_iReadyGranule);
+            if (iDecoded != 0 && iDecoded != TH_DUPFRAME)
+                continue;
+            const double dEnd = m_iReadyGranule >= 0 ? th_granule_time(m_pContext, m_iReadyGranule) : -1.0;
+            if (dEnd >= dTarget)
+            {
+                m_bFrameReady = true;
+                m_dReadyEndTime = dEnd;
+            }
+            else if (m_iPpLevel > 0)
+            {
+                m_iPpChange = -1;
+            }
+        }
+        if (m_bFrameReady)
+        {
+            if (m_bEndOfFile)
+                return EndOfFile;
+            if (dTarget > m_dLastShownEndTime)
+            {
+                th_ycbcr_buffer aPlanes;
+                th_decode_ycbcr_out(m_pContext, aPlanes);
+                if (a_pBuffer != nullptr)
+                    ConvertPicture(aPlanes, m_oTheoraInfo.frame_width, m_oTheoraInfo.frame_height, m_iPictureFormat,
+                                   a_pBuffer);
+                m_dLastShownEndTime = m_dReadyEndTime;
+                m_bFrameReady = false;
+                return NewPicture;
+            }
+            return NoPicture;
+        }
+        if (!ReadChunk())
+        {
+            m_bEndOfFile = true;
+            return EndOfFile;
+        }
+        int iPage = 0;
+        while ((iPage = ogg_sync_pageout(&m_oSync, &m_oPage)) != 0)
+            if (iPage > 0)
+                PageIntoStreams();
+    }
+}
+
+void oCTheoraVideoDecoder::ConvertPixel(std::uint8_t a_uY, std::uint8_t a_uCb, std::uint8_t a_uCr, std::uint8_t a_aOut[4])
+{
+    Rgba(a_uY, std::int32_t(a_uCb) - 128, std::int32_t(a_uCr) - 128, a_aOut);
+}
+
+void oCTheoraVideoDecoder::ConvertPicture(const th_ycbcr_buffer a_aPlanes, std::uint32_t a_uWidth,
+                                          std::uint32_t a_uHeight, std::int32_t a_iFormat, std::uint8_t* a_pBuffer)
+{
+    const std::ptrdiff_t iYStride = a_aPlanes[0].stride, iCStride = a_aPlanes[1].stride;
+    const std::size_t uRow = std::size_t(a_uWidth) * 4;
+    for (std::uint32_t uY = 0; uY < a_uHeight; uY += 2)
+    {
+        const unsigned char* pY0 = a_aPlanes[0].data + std::ptrdiff_t(uY) * iYStride;
+        const unsigned char* pY1 = uY + 1 < a_uHeight ? pY0 + iYStride : pY0;
+        const unsigned char* pCb = a_aPlanes[1].data + std::ptrdiff_t(uY / 2) * iCStride;
+        const unsigned char* pCr = a_aPlanes[2].data + std::ptrdiff_t(uY / 2) * iCStride;
+        std::uint8_t* pOut0 = a_pBuffer + std::size_t(uY) * uRow;
+        std::uint8_t* pOut1 = uY + 1 < a_uHeight ? pOut0 + uRow : pOut0;
+        if (a_iFormat == FormatRgba)
+        {
+            // The block's chroma sums once, each pixel's luma term from its
+            // table: the same values as Rgba, a quarter of the products.
+            for (std::uint32_t uX = 0; uX < a_uWidth; uX += 2)
+            {
+                const std::int32_t iCb = std::int32_t(pCb[uX / 2]) - 128, iCr = std::int32_t(pCr[uX / 2]) - 128;
+                const std::int32_t iR = iCr * 104597 + 32768, iG = 32768 - iCb * 25675 - iCr * 53279,
+                                   iB = iCb * 132201 + 32768;
+                const std::uint32_t uX1 = uX + 1 < a_uWidth ? uX + 1 : uX;
+                const std::uint32_t auX[2] = {uX, uX1};
+                for (std::uint32_t uSide = 0; uSide < 2; ++uSide)
+                {
+                    const std::uint32_t uAt = auX[uSide];
+                    const std::int32_t iY0 = s_aLuma[pY0[uAt]], iY1 = s_aLuma[pY1[uAt]];
+                    std::uint8_t* p0 = pOut0 + uAt * 4;
+                    std::uint8_t* p1 = pOut1 + uAt * 4;
+                    p0[0] = Clamp((iY0 + iR) >> 16), p0[1] = Clamp((iY0 + iG) >> 16), p0[2] = Clamp((iY0 + iB) >> 16);
+                    p0[3] = 255;
+                    p1[0] = Clamp((iY1 + iR) >> 16), p1[1] = Clamp((iY1 + iG) >> 16), p1[2] = Clamp((iY1 + iB) >> 16);
+                    p1[3] = 255;
+                }
+            }
+        }
+        else
+        {
+            for (std::uint32_t uX = 0; uX < a_uWidth; uX += 2)
+            {
+                const std::uint8_t uCb = pCb[uX / 2], uCr = pCr[uX / 2];
+                const std::uint32_t uX1 = uX + 1 < a_uWidth ? uX + 1 : uX;
+                for (auto [pOut, pRowY] : {std::pair{pOut0, pY0}, std::pair{pOut1, pY1}})
+                {
+                    std::uint8_t* p = pOut + uX * 4;
+                    p[0] = pRowY[uX], p[1] = uCb, p[2] = uCr, p[3] = 255;
+                    p = pOut + uX1 * 4;
+                    p[0] = pRowY[uX1], p[1] = uCb, p[2] = uCr, p[3] = 255;
+                }
+            }
+        }
+    }
+}

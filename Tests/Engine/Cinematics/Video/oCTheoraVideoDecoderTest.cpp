@@ -1,0 +1,353 @@
+#include "Engine/Cinematics/Video/oCTheoraVideoDecoder.h"
+#include "Engine/Cinematics/Video/oIVideoDecoder.h"
+#include "Platform/Audio/oAudioDecoder.h"
+#include "TestHelpers.h"
+#include "VideoTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class oCTheoraDecoderTest : public ::testing::Test
+{
+protected:
+    // Writes the bytes as "<name>" and opens them.
+    bool OpenBytes(const std::vector<std::uint8_t>& a_rvBytes, bool a_bSound = true, std::int32_t a_iFormat = 1)
+    {
+        WriteBytes(m_oFolder.Native("clip.ogv"), a_rvBytes);
+        return m_oDecoder.OpenVideo(oSStringRef(m_oFolder.Native("clip.ogv")), a_bSound, a_iFormat);
+    }
+    std::vector<std::uint8_t> Buffer() const
+    {
+        const oIVideoDecoder::oSSize o = m_oDecoder.GetFrameSize();
+        return std::vector<std::uint8_t>(std::size_t(o.m_iX) * std::size_t(o.m_iY) * 4, 0xEE);
+    }
+    void TearDown() override { m_oDecoder.CloseVideo(); }
+
+    oCFilesTestFolder m_oFolder;
+    oCTheoraVideoDecoder m_oDecoder;
+};
+} // namespace
+
+// Files the decoder cannot show are refused at Open, leaving it closed.
+TEST_F(oCTheoraDecoderTest, RefusedFiles)
+{
+    oSSampleVideo o444 = FlatVideo(2);
+    o444.m_iPixelFormat = 3;
+    oSSampleVideo o422 = FlatVideo(2);
+    o422.m_iPixelFormat = 2;
+    oSSampleVideo oWide = FlatVideo(1);
+    oWide.m_uFrameWidth = 16400;
+    oWide.m_uFrameHeight = 16;
+    oSSampleVideo oSounding = FlatVideo(3);
+    oSounding.m_fToneHz = 440.0f;
+    const std::vector<std::uint8_t> vSounding = oWriteSampleVideo(oSounding);
+    // The headers of both streams end after the fourth page (two
+    // beginning-of-stream pages, the rest of each stream's headers).
+    std::size_t uHeaders = 0;
+    for (int iPage = 0; iPage < 4; ++iPage)
+        uHeaders += std::size_t(27 + vSounding[uHeaders + 26]) +
+                    [&] {
+                        std::size_t uBody = 0;
+                        for (std::size_t i = 0; i < vSounding[uHeaders + 26]; ++i)
+                            uBody += vSounding[uHeaders + 27 + i];
+                        return uBody;
+                    }();
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::vector<std::uint8_t> m_vBytes;
+    };
+    const oSCase aCases[] = {
+        {"three bytes", {'O', 'g', 'g'}},
+        {"not OggS", {'R', 'I', 'F', 'F', 0, 0, 0, 0}},
+        {"cut before the last header", std::vector<std::uint8_t>(vSounding.begin(), vSounding.begin() + std::ptrdiff_t(uHeaders) - 30)},
+        {"4:4:4", oWriteSampleVideo(o444)},
+        {"4:2:2", oWriteSampleVideo(o422)},
+        {"wider than 16384", oWriteSampleVideo(oWide)},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        m_oDecoder.CloseVideo();
+        ASSERT_FALSE(rCase.m_vBytes.empty()) << rCase.m_pWhat;
+        EXPECT_FALSE(OpenBytes(rCase.m_vBytes)) << rCase.m_pWhat;
+        EXPECT_FALSE(m_oDecoder.m_bOpened) << rCase.m_pWhat;
+        EXPECT_EQ(m_oDecoder.GetFrameSize().m_iX, 0) << rCase.m_pWhat;
+    }
+    EXPECT_FALSE(m_oDecoder.OpenVideo(oSStringRef(m_oFolder.Native("absent.ogv")), true, 0));
+    // The whole file opens, with its sound decoder set up.
+    EXPECT_TRUE(OpenBytes(vSounding));
+    EXPECT_TRUE(m_oDecoder.HasVorbisDecoder());
+    EXPECT_EQ(m_oDecoder.GetFrameSize().m_iX, 32);
+    // Without sound asked for the Vorbis stream is dropped.
+    m_oDecoder.CloseVideo();
+    EXPECT_TRUE(OpenBytes(vSounding, false));
+    EXPECT_FALSE(m_oDecoder.HasVorbisDecoder());
+}
+
+// An Ogg file without pictures opens, has no frame and ends at once.
+TEST_F(oCTheoraDecoderTest, AFileWithoutTheoraOpensAndEndsAtTheFirstDecode)
+{
+    oSAudioPcm oTone;
+    oTone.m_uRate = 22050;
+    oTone.m_uChannels = 1;
+    oTone.m_afSamples.assign(22050 / 4, 0.25f);
+    const std::vector<std::uint8_t> vVorbis = oEncodeOgg(oTone);
+    ASSERT_FALSE(vVorbis.empty());
+    ASSERT_TRUE(OpenBytes(vVorbis));
+    EXPECT_FALSE(m_oDecoder.HasTheoraStream());
+    EXPECT_TRUE(m_oDecoder.HasVorbisDecoder());
+    EXPECT_EQ(m_oDecoder.GetFrameSize().m_iX, 0);
+    EXPECT_EQ(m_oDecoder.GetFrameSize().m_iY, 0);
+    m_oDecoder.Play(0.0f);
+    EXPECT_EQ(m_oDecoder.Advance(0.1f, nullptr), oIVideoDecoder::EndOfFile);
+    EXPECT_TRUE(m_oDecoder.IsFinished());
+    // So does a video cut inside its first page: no stream is found.
+    m_oDecoder.CloseVideo();
+    const std::vector<std::uint8_t> vVideo = oWriteSampleVideo(FlatVideo(3));
+    ASSERT_TRUE(OpenBytes(std::vector<std::uint8_t>(vVideo.begin(), vVideo.begin() + 40)));
+    EXPECT_EQ(m_oDecoder.GetFrameSize().m_iX, 0);
+    m_oDecoder.Play(0.0f);
+    EXPECT_EQ(m_oDecoder.Advance(0.1f, nullptr), oIVideoDecoder::EndOfFile);
+}
+
+// A frame is shown once its target passes the last shown frame's end; a
+// target not later keeps the ready frame for a later call.
+TEST_F(oCTheoraDecoderTest, ATargetNotLaterThanTheShownFrameGivesNoPicture)
+{
+    ASSERT_TRUE(OpenBytes(oWriteSampleVideo(FlatVideo(4))));
+    std::vector<std::uint8_t> vBuffer = Buffer();
+    m_oDecoder.Play(0.0f);
+    EXPECT_EQ(m_oDecoder.DecodeTo({0.05f, 0.05f}, vBuffer.data()), oIVideoDecoder::NewPicture);
+    EXPECT_TRUE(NearSample(vBuffer[0], FlatFrameY(0)));
+    vBuffer[0] = 1;
+    // 0.1f itself lies above the frame's end of 0.1 in double precision.
+    for (float fTarget : {0.05f, 0.0999f})
+        EXPECT_EQ(m_oDecoder.DecodeTo({0.0f, fTarget}, vBuffer.data()), oIVideoDecoder::NoPicture) << fTarget;
+    EXPECT_EQ(vBuffer[0], 1) << "the buffer is untouched";
+    EXPECT_EQ(m_oDecoder.DecodeTo({0.05f, 0.15f}, vBuffer.data()), oIVideoDecoder::NewPicture);
+    EXPECT_TRUE(NearSample(vBuffer[0], FlatFrameY(1)));
+}
+
+// A step over several frames decodes them without showing them, each
+// lowering the post-processing level by one, never below 0.
+TEST_F(oCTheoraDecoderTest, AMultiFrameStepShowsTheCoveringFrameAndLowersPostProcessing)
+{
+    ASSERT_TRUE(OpenBytes(oWriteSampleVideo(FlatVideo(10))));
+    std::vector<std::uint8_t> vBuffer = Buffer();
+    const std::int32_t iMaximum = m_oDecoder.GetPostProcessingMaximum();
+    ASSERT_GT(iMaximum, 0);
+    EXPECT_EQ(m_oDecoder.GetPostProcessingLevel(), iMaximum);
+    m_oDecoder.Play(0.0f);
+    EXPECT_EQ(m_oDecoder.Advance(0.35f, vBuffer.data()), oIVideoDecoder::NewPicture);
+    EXPECT_TRUE(NearSample(vBuffer[0], FlatFrameY(3))) << int(vBuffer[0]);
+    // Three frames dropped; the third's change applies before the next packet.
+    EXPECT_EQ(m_oDecoder.Advance(0.6f, vBuffer.data()), oIVideoDecoder::NewPicture);
+    EXPECT_TRUE(NearSample(vBuffer[0], FlatFrameY(9))) << int(vBuffer[0]);
+    EXPECT_EQ(m_oDecoder.GetPostProcessingLevel(), iMaximum - 7 > 0 ? iMaximum - 7 : 0);
+    EXPECT_EQ(m_oDecoder.Advance(0.1f, vBuffer.data()), oIVideoDecoder::EndOfFile);
+    EXPECT_EQ(m_oDecoder.GetPostProcessingLevel() >= 0, true);
+}
+
+// After the end of the file, Rewind alone does not restart the video.
+TEST_F(oCTheoraDecoderTest, RewindAfterTheEndDecodesNothingMore)
+{
+    ASSERT_TRUE(OpenBytes(oWriteSampleVideo(FlatVideo(2))));
+    std::vector<std::uint8_t> vBuffer = Buffer();
+    m_oDecoder.Play(0.0f);
+    std::int32_t iResult = 0;
+    for (int i = 0; i < 10 && iResult != oIVideoDecoder::EndOfFile; ++i)
+        iResult = m_oDecoder.Advance(0.1f, vBuffer.data());
+    ASSERT_EQ(iResult, oIVideoDecoder::EndOfFile);
+    EXPECT_TRUE(m_oDecoder.IsFinished());
+    m_oDecoder.Play(0.0f);
+    EXPECT_FALSE(m_oDecoder.IsFinished());
+    EXPECT_EQ(m_oDecoder.Advance(0.1f, vBuffer.data()), oIVideoDecoder::EndOfFile);
+    // Closing twice is harmless.
+    m_oDecoder.CloseVideo();
+    m_oDecoder.CloseVideo();
+    EXPECT_EQ(m_oDecoder.m_fPlayTime, oIVideoDecoder::NotPlaying);
+}
+
+// The BT.601 studio-range conversion in 16.16 fixed point, clamped.
+TEST(oCTheoraVideoDecoder, TheRgbaConversionValues)
+{
+    struct oSCase
+    {
+        std::uint8_t m_aYCbCr[3];
+        std::uint8_t m_aRgb[3];
+    };
+    const oSCase aCases[] = {
+        {{16, 128, 128}, {0, 0, 0}},       {{235, 128, 128}, {255, 255, 255}}, {{0, 128, 128}, {0, 0, 0}},
+        {{255, 128, 128}, {255, 255, 255}}, {{126, 128, 128}, {128, 128, 128}}, {{81, 90, 240}, {254, 0, 0}},
+        {{145, 54, 34}, {0, 255, 1}},      {{41, 240, 110}, {0, 0, 255}},      {{16, 255, 255}, {203, 0, 255}},
+        {{235, 0, 0}, {51, 255, 0}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        std::uint8_t aOut[4] = {};
+        oCTheoraVideoDecoder::ConvertPixel(r.m_aYCbCr[0], r.m_aYCbCr[1], r.m_aYCbCr[2], aOut);
+        const int iY = r.m_aYCbCr[0], iCb = r.m_aYCbCr[1] - 128, iCr = r.m_aYCbCr[2] - 128;
+        const int y = (iY - 16) * 76309;
+        auto Clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+        // The formula itself, then the table's values.
+        EXPECT_EQ(aOut[0], Clamp((y + iCr * 104597 + 32768) >> 16)) << iY;
+        EXPECT_EQ(aOut[1], Clamp((y - iCb * 25675 - iCr * 53279 + 32768) >> 16)) << iY;
+        EXPECT_EQ(aOut[2], Clamp((y + iCb * 132201 + 32768) >> 16)) << iY;
+        EXPECT_EQ(aOut[0], r.m_aRgb[0]) << iY;
+        EXPECT_EQ(aOut[1], r.m_aRgb[1]) << iY;
+        EXPECT_EQ(aOut[2], r.m_aRgb[2]) << iY;
+        EXPECT_EQ(aOut[3], 255);
+    }
+}
+
+// The planes go into the buffer in 2 x 2 blocks: each pixel its own Y, the
+// block's Cb and Cr, top row first.
+TEST(oCTheoraVideoDecoder, ThePictureIsConvertedInBlocksOfFour)
+{
+    unsigned char aY[4 * 4], aCb[2 * 2] = {100, 110, 120, 130}, aCr[2 * 2] = {140, 150, 160, 170};
+    for (int i = 0; i < 16; ++i)
+        aY[i] = static_cast<unsigned char>(16 + i * 10);
+    th_ycbcr_buffer aPlanes;
+    aPlanes[0] = {4, 4, 4, aY};
+    aPlanes[1] = {2, 2, 2, aCb};
+    aPlanes[2] = {2, 2, 2, aCr};
+    std::uint8_t aOut[4 * 4 * 4] = {};
+    oCTheoraVideoDecoder::ConvertPicture(aPlanes, 4, 4, oIVideoDecoder::FormatYuva, aOut);
+    for (int iY = 0; iY < 4; ++iY)
+        for (int iX = 0; iX < 4; ++iX)
+        {
+            const std::uint8_t* p = aOut + (iY * 4 + iX) * 4;
+            EXPECT_EQ(p[0], aY[iY * 4 + iX]);
+            EXPECT_EQ(p[1], aCb[(iY / 2) * 2 + iX / 2]);
+            EXPECT_EQ(p[2], aCr[(iY / 2) * 2 + iX / 2]);
+            EXPECT_EQ(p[3], 255);
+        }
+    oCTheoraVideoDecoder::ConvertPicture(aPlanes, 4, 4, oIVideoDecoder::FormatRgba, aOut);
+    std::uint8_t aPixel[4];
+    oCTheoraVideoDecoder::ConvertPixel(aY[5], aCb[0], aCr[0], aPixel);
+    EXPECT_EQ(0, std::memcmp(aOut + 5 * 4, aPixel, 4));
+    oCTheoraVideoDecoder::ConvertPixel(aY[15], aCb[3], aCr[3], aPixel);
+    EXPECT_EQ(0, std::memcmp(aOut + 15 * 4, aPixel, 4));
+}
+
+// The pictures of a file come out in both formats within the codec's
+// rounding: YUVA the samples, RGBA their colour.
+TEST_F(oCTheoraDecoderTest, DecodedPicturesCarryTheirSamples)
+{
+    const std::vector<std::uint8_t> vFile = oWriteSampleVideo(FlatVideo(2, 10, 90, 240));
+    ASSERT_TRUE(OpenBytes(vFile, true, oIVideoDecoder::FormatYuva));
+    std::vector<std::uint8_t> vBuffer = Buffer();
+    m_oDecoder.Play(0.0f);
+    ASSERT_EQ(m_oDecoder.Advance(0.05f, vBuffer.data()), oIVideoDecoder::NewPicture);
+    EXPECT_TRUE(NearSample(vBuffer[0], 16)) << int(vBuffer[0]);
+    EXPECT_TRUE(NearSample(vBuffer[1], 90)) << int(vBuffer[1]);
+    EXPECT_TRUE(NearSample(vBuffer[2], 240)) << int(vBuffer[2]);
+    EXPECT_EQ(vBuffer[3], 255);
+    m_oDecoder.CloseVideo();
+    ASSERT_TRUE(OpenBytes(vFile, true, oIVideoDecoder::FormatRgba));
+    m_oDecoder.Play(0.0f);
+    ASSERT_EQ(m_oDecoder.Advance(0.05f, vBuffer.data()), oIVideoDecoder::NewPicture);
+    std::uint8_t aExpected[4];
+    oCTheoraVideoDecoder::ConvertPixel(16, 90, 240, aExpected);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(NearSample(vBuffer[std::size_t(31 * 4 + i)], aExpected[i], 6)) << i;
+}
+
+namespace
+{
+// A file whose reads fail once a number of bytes came.
+class oCFailingReadDecoder : public oCTheoraVideoDecoder
+{
+public:
+    std::uint32_t m_uBytesLeft = 0;
+
+protected:
+    bool ReadFile(char* a_pTo, std::uint32_t a_uBytes, std::uint32_t& a_ruRead) override
+    {
+        const std::uint32_t uBytes = a_uBytes < m_uBytesLeft ? a_uBytes : m_uBytesLeft;
+        oCTheoraVideoDecoder::ReadFile(a_pTo, uBytes, a_ruRead);
+        m_uBytesLeft -= a_ruRead;
+        return a_ruRead == a_uBytes;
+    }
+};
+} // namespace
+
+// A read error ends the file as its end does: the decoder reports the end
+// rather than reading again and again.
+TEST_F(oCTheoraDecoderTest, AReadErrorCountsAsTheEndOfTheFile)
+{
+    oSSampleVideo oVideo = FlatVideo(40);
+    oVideo.m_fnSamples = [](std::uint32_t a_uFrame, std::uint32_t a_uX, std::uint32_t a_uY)
+    { return oSSampleVideoSamples{std::uint8_t((a_uX * 7 + a_uY * 13 + a_uFrame * 31) & 0xFF), 128, 128}; };
+    const std::vector<std::uint8_t> vFile = oWriteSampleVideo(oVideo);
+    ASSERT_GT(vFile.size(), 3u * oCTheoraVideoDecoder::ChunkBytes);
+    WriteBytes(m_oFolder.Native("clip.ogv"), vFile);
+    oCFailingReadDecoder oDecoder;
+    oDecoder.m_uBytesLeft = oCTheoraVideoDecoder::ChunkBytes * 2 + 100;
+    ASSERT_TRUE(oDecoder.OpenVideo(oSStringRef(m_oFolder.Native("clip.ogv")), true, 0));
+    std::vector<std::uint8_t> vBuffer(32 * 32 * 4);
+    oDecoder.Play(0.0f);
+    std::int32_t iResult = 0;
+    int iCalls = 0;
+    for (; iCalls < 100 && iResult != oIVideoDecoder::EndOfFile; ++iCalls)
+        iResult = oDecoder.Advance(0.1f, vBuffer.data());
+    EXPECT_EQ(iResult, oIVideoDecoder::EndOfFile);
+    EXPECT_LT(iCalls, 40) << "the end comes before the last frame";
+    EXPECT_TRUE(oDecoder.IsFinished());
+    oDecoder.CloseVideo();
+}
+
+namespace
+{
+// A decoder that tells which entry made it.
+class oCMarkedDecoder : public oCTheoraVideoDecoder
+{
+public:
+    explicit oCMarkedDecoder(int a_iMark) : m_iMark(a_iMark) {}
+    int m_iMark;
+};
+oIVideoDecoder* CreateMarkedOne() { return new oCMarkedDecoder(1); }
+oIVideoDecoder* CreateMarkedTwo() { return new oCMarkedDecoder(2); }
+oIVideoDecoder* CreateTheora() { return new oCTheoraVideoDecoder(); }
+} // namespace
+
+// Creation by extension: any case, the later of equal entries, the ".gen"
+// rule; the start-up hook registered ".ogv".
+TEST(oVideoDecoderRegistry, CreatesByExtension)
+{
+    EXPECT_EQ(Text(oGetVideoDecoderFilter()), "*.ogv");
+    {
+        std::unique_ptr<oIVideoDecoder> pDecoder(oCreateVideoDecoder(oSStringRef("Videos/a.OGV")));
+        EXPECT_NE(dynamic_cast<oCTheoraVideoDecoder*>(pDecoder.get()), nullptr);
+    }
+    oRegisterVideoDecoder(oSStringRef(".ogv"), &CreateMarkedOne);
+    oRegisterVideoDecoder(oSStringRef(".ogv"), &CreateMarkedTwo);
+    EXPECT_EQ(Text(oGetVideoDecoderFilter()), "*.ogv;*.ogv;*.ogv");
+    struct oSCase
+    {
+        const char* m_pPath;
+        int m_iMark; // 0: none made
+    };
+    const oSCase aCases[] = {
+        {"a.ogv", 2},          {"A.OgV", 2},        {"x.ogv.gen", 2},   {"x.OGV.Texture.gen", 2},
+        {"x.gen", 0},          {"x.ogvgen", 0},     {"x.mp4", 0},       {"x.webm", 0},
+        {"ogv", 0},            {"", 0},             {"x.ogv.GEN", 2},   {"a.ogv.b", 0},
+    };
+    for (const oSCase& r : aCases)
+    {
+        std::unique_ptr<oIVideoDecoder> pDecoder(oCreateVideoDecoder(oSStringRef(r.m_pPath)));
+        auto* pMarked = dynamic_cast<oCMarkedDecoder*>(pDecoder.get());
+        EXPECT_EQ(pMarked ? pMarked->m_iMark : 0, r.m_iMark) << r.m_pPath;
+        EXPECT_EQ(pDecoder != nullptr, r.m_iMark != 0) << r.m_pPath;
+    }
+    // The registry as the hook left it.
+    oClearVideoDecoders();
+    EXPECT_EQ(oCreateVideoDecoder(oSStringRef("a.ogv")), nullptr);
+    oRegisterVideoDecoder(oSStringRef(".ogv"), &CreateTheora);
+}
