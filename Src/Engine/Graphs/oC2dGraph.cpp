@@ -4,8 +4,16 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
 
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oResourceRoot.h"
+#include "Common/Reflection/oMetaRegistry.h"
+
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oC2dGraph, oC2dGraph::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
 
@@ -14,9 +22,117 @@ void oC2dGraph::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetVersion(1, 1);
 }
 
+oC2dGraph::oC2dGraph(const oC2dGraph& a_rSource) : oI2dShaderGraphNode(a_rSource), m_uReserved(a_rSource.m_uReserved)
+{
+    // Plugs of the source (its own and its nodes') to the copies' plugs at
+    // the same places.
+    std::unordered_map<const oI2dGraphPlug*, oI2dGraphPlug*> oPlugs;
+    const auto fnMap = [&oPlugs](const oI2dGraphNode& a_rFrom, const oI2dGraphNode& a_rTo)
+    {
+        for (std::uint32_t i = 0; i < a_rFrom.GetInputPlugs().Count() && i < a_rTo.GetInputPlugs().Count(); ++i)
+            oPlugs.emplace(a_rFrom.GetInputPlugs()[i], a_rTo.GetInputPlugs()[i]);
+        for (std::uint32_t i = 0; i < a_rFrom.GetOutputPlugs().Count() && i < a_rTo.GetOutputPlugs().Count(); ++i)
+            oPlugs.emplace(a_rFrom.GetOutputPlugs()[i], a_rTo.GetOutputPlugs()[i]);
+    };
+    fnMap(a_rSource, *this);
+    for (const oI2dGraphNode* pNode : a_rSource.m_vpNodes)
+    {
+        oI2dGraphNode* pCopy = static_cast<oI2dGraphNode*>(CopyObject(pNode));
+        if (!pCopy)
+            continue;
+        AddNode(pCopy);
+        fnMap(*pNode, *pCopy);
+    }
+    for (const oC2dGraphConnector& rConnector : a_rSource.m_vConnectors)
+    {
+        const auto itSource = oPlugs.find(rConnector.m_pSource);
+        const auto itTarget = oPlugs.find(rConnector.m_pTarget);
+        // A connector to a plug outside the graph has nothing to join in the
+        // copy.
+        if ((rConnector.m_pSource && itSource == oPlugs.end()) || (rConnector.m_pTarget && itTarget == oPlugs.end()))
+            continue;
+        m_vConnectors.Add(oC2dGraphConnector(rConnector.m_pSource ? itSource->second : nullptr,
+                                             rConnector.m_pTarget ? itTarget->second : nullptr));
+    }
+}
+
 oC2dGraph::~oC2dGraph()
 {
     Clear();
+}
+
+namespace
+{
+// The graph files being read on this thread, outermost first: a file that
+// reaches itself again through its file nodes is refused instead of being
+// read without end.
+thread_local std::vector<std::string> t_vsGraphFilesBeingRead;
+} // namespace
+
+bool oC2dGraph::LoadFromFile(const oCString& a_rsPath)
+{
+    Clear();
+    oCString sKey;
+    oToSystemPath(a_rsPath, sKey);
+    const std::string sPath(sKey.GetText(), sKey.Length());
+    if (std::find(t_vsGraphFilesBeingRead.begin(), t_vsGraphFilesBeingRead.end(), sPath) !=
+        t_vsGraphFilesBeingRead.end())
+    {
+        oResourceWarning("The graph file %s refers back to itself, not read again", a_rsPath.GetText());
+        return false;
+    }
+    oCTextLoader oLoader;
+    if (!oLoader.OpenFile(a_rsPath.GetText()))
+        return false;
+    t_vsGraphFilesBeingRead.push_back(sPath);
+    bool bRead = oLoader.Process(this, "ShaderGraph");
+    t_vsGraphFilesBeingRead.pop_back();
+    oLoader.CloseFile();
+    if (bRead && !HasConsistentOwnership())
+    {
+        oResourceWarning("The graph file %s joins plugs the graph does not hold, not read", a_rsPath.GetText());
+        bRead = false;
+    }
+    if (!bRead)
+    {
+        Clear();
+        ClearPlugs();
+    }
+    return bRead;
+}
+
+bool oC2dGraph::HasConsistentOwnership() const
+{
+    std::unordered_set<const oI2dGraphPlug*> oOwnPlugs;
+    std::unordered_set<const oI2dGraphNode*> oNodes;
+    bool bConsistent = true;
+    const auto fnCollect = [&](const oI2dGraphNode* a_pNode)
+    {
+        if (!a_pNode || !oNodes.insert(a_pNode).second)
+        {
+            bConsistent = false;
+            return;
+        }
+        for (const oCTVector<oI2dGraphPlug*>* pList : {&a_pNode->GetInputPlugs(), &a_pNode->GetOutputPlugs()})
+            for (const oI2dGraphPlug* pPlug : *pList)
+                if (!pPlug || pPlug->m_pOwner != a_pNode || !oOwnPlugs.insert(pPlug).second)
+                    bConsistent = false;
+    };
+    fnCollect(this);
+    for (const oI2dGraphNode* pNode : m_vpNodes)
+        fnCollect(pNode);
+    for (const oC2dGraphConnector& rConnector : m_vConnectors)
+        if ((rConnector.m_pSource && !oOwnPlugs.count(rConnector.m_pSource)) ||
+            (rConnector.m_pTarget && !oOwnPlugs.count(rConnector.m_pTarget)))
+            bConsistent = false;
+    return bConsistent;
+}
+
+void oC2dGraph::CollectDependencies(oCTVector<oCResourceRef>& a_rvDependencies)
+{
+    for (oI2dGraphNode* pNode : m_vpNodes)
+        if (pNode)
+            pNode->CollectDependencies(a_rvDependencies);
 }
 
 void oC2dGraph::Clear()
@@ -151,6 +267,18 @@ void oC2dGraph::FitToNodes()
     }
     m_v2Position = oCVec2(fMinX - 50.0f, fMinY - 50.0f);
     SetSize(oCVec2(fMaxX - fMinX + 100.0f, fMaxY - fMinY + 100.0f));
+}
+
+oC2dGraph* oC2dGraph::CreateShaderFileGraph()
+{
+    // The pixel-shader graph lives with the render resources, above this
+    // library: it is reached through the class registry.
+    constexpr std::uint32_t PixelShaderGraphClassId = 5829;
+    if (oIMetaClass* pClass = oFindMetaClassById(PixelShaderGraphClassId))
+        if (pClass->IsKindOf(GetStaticMetaClass()))
+            if (oISerializable* pObject = oCreateSerializable(pClass))
+                return static_cast<oC2dGraph*>(pObject);
+    return oTCreateSerializable<oC2dGraph>();
 }
 
 bool oC2dGraph::IsGraph(const oI2dGraphNode* a_pNode)

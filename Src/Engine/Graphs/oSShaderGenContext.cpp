@@ -1,6 +1,6 @@
 #include "Engine/Graphs/oSShaderGenContext.h"
 
-#include "Engine/Graphs/oI2dGraphNode.h"
+#include "Engine/Graphs/oC2dGraph.h"
 
 #include <cstring>
 #include <string>
@@ -10,6 +10,22 @@ oSShaderGenContext::oSShaderGenContext(oSShaderGenContext& a_rParent)
     : m_uCastStyle(a_rParent.m_uCastStyle), m_bDeclareConnectedInputsOnly(a_rParent.m_bDeclareConnectedInputsOnly),
       m_pParent(&a_rParent)
 {
+}
+
+oSShaderGenContext::~oSShaderGenContext()
+{
+    for (oC2dGraph* pGraph : m_vpKeptGraphs)
+        oDestroySerializable(pGraph);
+}
+
+void oSShaderGenContext::KeepGraph(oC2dGraph* a_pGraph)
+{
+    if (!a_pGraph)
+        return;
+    if (m_pParent)
+        m_pParent->KeepGraph(a_pGraph);
+    else
+        m_vpKeptGraphs.Add(a_pGraph);
 }
 
 const oCString& oSShaderGenContext::GetUniqueName(const oI2dGraphNode* a_pNode)

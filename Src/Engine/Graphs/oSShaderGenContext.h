@@ -24,6 +24,13 @@ struct oSShaderGenContext
     explicit oSShaderGenContext(oSShaderGenContext& a_rParent);
     oSShaderGenContext(const oSShaderGenContext&) = delete;
     oSShaderGenContext& operator=(const oSShaderGenContext&) = delete;
+    // Destroys the graphs the root keeps.
+    ~oSShaderGenContext();
+
+    // Takes over a graph that nodes of this generation were read from (a
+    // graph file's nodes): the root destroys it when the generation ends,
+    // since the table names its nodes until then.
+    void KeepGraph(oC2dGraph* a_pGraph);
 
     // "Node" + the table's entry count (this node included) + the node's name
     // reduced to its ASCII letters and digits, made on the first request and
@@ -50,6 +57,7 @@ private:
         oCString m_sName;
     };
     oCTVector<oSName> m_vNames;
+    oCTVector<oC2dGraph*> m_vpKeptGraphs;
 };
 
 // The macro through which a sampler plug of the type is declared in a
