@@ -79,16 +79,21 @@ bool oC2dGraph::LoadFromFile(const oCString& a_rsPath)
         t_vsGraphFilesBeingRead.end())
     {
         oResourceWarning("The graph file %s refers back to itself, not read again", a_rsPath.GetText());
+        ClearPlugs();
         return false;
     }
     oCTextLoader oLoader;
     if (!oLoader.OpenFile(a_rsPath.GetText()))
+    {
+        ClearPlugs();
         return false;
+    }
     t_vsGraphFilesBeingRead.push_back(sPath);
+    m_bDroppedForeignConnectors = false;
     bool bRead = oLoader.Process(this, "ShaderGraph");
     t_vsGraphFilesBeingRead.pop_back();
     oLoader.CloseFile();
-    if (bRead && !HasConsistentOwnership())
+    if (bRead && (m_bDroppedForeignConnectors || !HasConsistentOwnership()))
     {
         oResourceWarning("The graph file %s joins plugs the graph does not hold, not read", a_rsPath.GetText());
         bRead = false;
@@ -130,9 +135,7 @@ bool oC2dGraph::HasConsistentOwnership() const
 
 void oC2dGraph::CollectDependencies(oCTVector<oCResourceRef>& a_rvDependencies)
 {
-    for (oI2dGraphNode* pNode : m_vpNodes)
-        if (pNode)
-            pNode->CollectDependencies(a_rvDependencies);
+    WalkNodesGuarded([&a_rvDependencies](oI2dGraphNode* a_pNode) { a_pNode->CollectDependencies(a_rvDependencies); });
 }
 
 void oC2dGraph::Clear()
@@ -309,7 +312,10 @@ void oC2dGraph::OnPostLoad(oISerializerPostLoad&)
         const oC2dGraphConnector& rConnector = m_vConnectors[i];
         if ((rConnector.m_pSource && !oOwnPlugs.count(rConnector.m_pSource)) ||
             (rConnector.m_pTarget && !oOwnPlugs.count(rConnector.m_pTarget)))
+        {
             m_vConnectors.RemoveAt(i);
+            m_bDroppedForeignConnectors = true;
+        }
         else
             ++i;
     }

@@ -73,18 +73,12 @@ void oIFile2dGraphNode::PrepareShaderCode(oSShaderGenContext& a_rContext)
     a_rContext.KeepGraph(pGraph);
     m_pLoadedGraph = pGraph;
     pGraph->LoadFromFile(m_sFilePath);
-    // Walked over a copy: a node may not change the graph's list, but the
-    // list must not be read after a change either.
-    const oCTVector<oI2dGraphNode*> vpNodes = pGraph->GetNodes();
-    for (oI2dGraphNode* pNode : vpNodes)
-        if (pNode)
-            pNode->PrepareShaderCode(a_rContext);
-    for (oI2dGraphNode* pNode : vpNodes)
-        if (pNode)
-            pNode->WriteShaderFunction(a_rContext);
-    for (oI2dGraphNode* pNode : vpNodes)
-        if (pNode)
-            pNode->FinishShaderCode(a_rContext);
+    // The graph's nodes are the file's: the walks stand guard in case a
+    // node's code changes the graph. The root context owns the graph, so it
+    // outlives the walks.
+    pGraph->WalkNodesGuarded([&a_rContext](oI2dGraphNode* a_pNode) { a_pNode->PrepareShaderCode(a_rContext); });
+    pGraph->WalkNodesGuarded([&a_rContext](oI2dGraphNode* a_pNode) { a_pNode->WriteShaderFunction(a_rContext); });
+    pGraph->WalkNodesGuarded([&a_rContext](oI2dGraphNode* a_pNode) { a_pNode->FinishShaderCode(a_rContext); });
 }
 
 void oIFile2dGraphNode::FinishShaderCode(oSShaderGenContext&)
@@ -154,14 +148,12 @@ void oIFile2dGraphNode::CollectDependencies(oCTVector<oCResourceRef>& a_rvDepend
     a_rvDependencies.Add(oRef);
     if (!m_bGraphFile)
         return;
-    oCString sFullPath;
-    oRef.GetFullPath(sFullPath);
     oC2dGraph* pGraph = oC2dGraph::CreateShaderFileGraph();
     if (!pGraph)
         return;
     // A graph file that reaches itself is refused by the load, and a file
     // already collected stops above, so the walk ends.
-    if (pGraph->LoadFromFile(sFullPath))
+    if (pGraph->LoadFromFile(m_sFilePath))
         pGraph->CollectDependencies(a_rvDependencies);
     oDestroySerializable(pGraph);
 }
