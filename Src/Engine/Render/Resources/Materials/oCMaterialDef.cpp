@@ -515,11 +515,16 @@ oCMaterialDefParam* oCreateParamForPlug(const oI2dGraphPlug* a_pPlug)
 
 void oCMaterialDef::RebuildParamsFromShaderGraph(oCShader* a_pShader)
 {
-    m_oParams.Clear();
-    if (!a_pShader)
-        return;
     oCString sPath;
-    a_pShader->GetResourceRef().GetFullPath(sPath);
+    if (a_pShader)
+        a_pShader->GetResourceRef().GetFullPath(sPath);
+    RebuildParamsFromGraphFile(sPath, a_pShader);
+}
+
+void oCMaterialDef::RebuildParamsFromGraphFile(const oCString& a_rsPath, oCShader* a_pShader)
+{
+    m_oParams.Clear();
+    const oCString& sPath = a_rsPath;
     oCPixelShaderFxGraph* pGraph = oTCreateSerializable<oCPixelShaderFxGraph>();
     if (!pGraph)
         return;
@@ -542,7 +547,7 @@ void oCMaterialDef::RebuildParamsFromShaderGraph(oCShader* a_pShader)
             m_oParams.Add(pParam);
         }
     }
-    else if (oCShaderVariant* pVariant = a_pShader->GetVariant(oSShaderVariantKey::GetDefault()))
+    else if (oCShaderVariant* pVariant = a_pShader ? a_pShader->GetVariant(oSShaderVariantKey::GetDefault()) : nullptr)
     {
         // The compiled variant of the default key (shadow quality only)
         // describes the parameters.

@@ -198,6 +198,9 @@ public:
     // readable graph, the list comes from the parameters of the shader's
     // default variant instead.
     void RebuildParamsFromShaderGraph(oCShader* a_pShader);
+    // The same from the graph file at the path; the shader (may be null)
+    // gives the parameters when the file holds no readable graph.
+    void RebuildParamsFromGraphFile(const oCString& a_rsPath, oCShader* a_pShader);
     void ApplyToMaterial();
 
     oCTResourceRef<oCShader> m_rShader;
