@@ -744,3 +744,56 @@ TEST(oI2dShaderGraphNode, DeclaresSamplerPlugsThroughTheirMacros)
     EXPECT_EQ(oText(oContext.m_sCode), "void Node1s(O_PARAM_TEX_DECLARE(inTexture), O_PARAM_TEX_SHADOW_DECLARE(inShadow), "
                                        "O_PARAM_TEX_CUBE_DECLARE(inCube), in float4x4 inM, out int outI)\n{\n}\n");
 }
+
+// --- The sample shader graphs --------------------------------------------------------
+
+#include "Engine/Render/Resources/Materials/oCMaterialDef.h"
+#include "oSampleShaderGraphs.h"
+
+TEST(oSampleShaderGraphs, TheSampleNodeBlockAndDescriptionReadAndGenerate)
+{
+    oSShaderFolders oFolders;
+    const std::string sRoot = oFolders.Path("Root\\");
+    ASSERT_TRUE(oSampleWriteShaderGraphs(sRoot));
+    oFolders.m_pBlocks->m_vsFolders.Clear();
+    oFolders.m_pBlocks->m_vsFolders.Add(oCString(oSStringRef((sRoot + "ShaderBlocks\\").c_str())));
+    oFolders.m_pNodes->m_vsFolders.Clear();
+    oFolders.m_pNodes->m_vsFolders.Add(oCString(oSStringRef((sRoot + "ShaderNodes\\").c_str())));
+
+    oCFile2dGraphNode oInverse(oCString("inverse"));
+    EXPECT_EQ(oPlugNames(oInverse.GetInputPlugs()), std::vector<std::string>{"inColor"});
+    EXPECT_EQ(oPlugNames(oInverse.GetOutputPlugs()), std::vector<std::string>{"outColor"});
+    EXPECT_EQ(oText(oInverse.m_sHeader), "Inverts a colour: one minus each component.");
+    EXPECT_EQ(oText(oInverse.GetDocLink()), "ShaderNodes/inverse");
+
+    // The description: its "u_" inputs are the material's parameters, and
+    // its block node matches the block's plugs after the load.
+    const oCString sDescription(oSStringRef((sRoot + "@shaders\\GraphTint.px.ot").c_str()));
+    oCMaterialDef oDef;
+    oDef.RebuildParamsFromGraphFile(sDescription, nullptr);
+    ASSERT_EQ(oDef.m_oParams.m_vpParams.Count(), 2u);
+    auto* pTint = dynamic_cast<oCMaterialDefParamColor*>(oDef.m_oParams.m_vpParams[0]);
+    ASSERT_NE(pTint, nullptr);
+    EXPECT_EQ(pTint->m_tValue, oCColor(1.0f, 0.5f, 0.25f, 1.0f));
+    EXPECT_EQ(oText(pTint->m_sLabel), "Tint colour");
+    auto* pStrength = dynamic_cast<oCMaterialDefParamFloat*>(oDef.m_oParams.m_vpParams[1]);
+    ASSERT_NE(pStrength, nullptr);
+    EXPECT_EQ(pStrength->m_tValue, 0.75f);
+
+    oCPixelShaderFxGraph oGraph;
+    ASSERT_TRUE(oGraph.LoadFromFile(sDescription));
+    ASSERT_EQ(oGraph.GetNodes().Count(), 1u);
+    auto* pBlock = dynamic_cast<oCFile2dGraphNode*>(oGraph.GetNodes()[0]);
+    ASSERT_NE(pBlock, nullptr);
+    EXPECT_TRUE(pBlock->IsGraphFile());
+    EXPECT_EQ(oPlugNames(pBlock->GetInputPlugs()), (std::vector<std::string>{"u_Tint", "inColor"}));
+    EXPECT_EQ(oPlugNames(pBlock->GetOutputPlugs()), std::vector<std::string>{"outDiffuse"});
+    EXPECT_EQ(oText(pBlock->GetDocLink()), "ShaderBlocks/TintBlock");
+    oSShaderGenContext oContext;
+    pBlock->PrepareShaderCode(oContext);
+    pBlock->WriteShaderFunction(oContext);
+    pBlock->FinishShaderCode(oContext);
+    const std::string sCode = oText(oContext.m_sCode);
+    EXPECT_NE(sCode.find("\toutColor = float4(1.0, 1.0, 1.0, 1.0) - inColor;\n"), std::string::npos) << sCode;
+    EXPECT_NE(sCode.find("(in float4 u_Tint, in float4 inColor, out float4 outDiffuse)"), std::string::npos) << sCode;
+}
