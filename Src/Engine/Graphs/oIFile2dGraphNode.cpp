@@ -2,6 +2,7 @@
 
 #include "Common/Files/oCFileTextStream.h"
 #include "Common/Files/oFileSystem.h"
+#include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Graphs/oC2dGraph.h"
@@ -65,9 +66,18 @@ void oIFile2dGraphNode::PrepareShaderCode(oSShaderGenContext& a_rContext)
 {
     if (!m_bGraphFile)
         return;
+    if (!a_rContext.EnterGraphFile(m_sFilePath))
+    {
+        oResourceWarning("The graph file %s reaches itself through its nodes, its body is left empty",
+                         m_sFilePath.GetText());
+        return;
+    }
     oC2dGraph* pGraph = oC2dGraph::CreateShaderFileGraph();
     if (!pGraph)
+    {
+        a_rContext.LeaveGraphFile(m_sFilePath);
         return;
+    }
     // The generation's name table refers to the graph's nodes until the
     // generation ends: the root context keeps the graph until then.
     a_rContext.KeepGraph(pGraph);
@@ -79,6 +89,7 @@ void oIFile2dGraphNode::PrepareShaderCode(oSShaderGenContext& a_rContext)
     pGraph->WalkNodesGuarded([&a_rContext](oI2dGraphNode* a_pNode) { a_pNode->PrepareShaderCode(a_rContext); });
     pGraph->WalkNodesGuarded([&a_rContext](oI2dGraphNode* a_pNode) { a_pNode->WriteShaderFunction(a_rContext); });
     pGraph->WalkNodesGuarded([&a_rContext](oI2dGraphNode* a_pNode) { a_pNode->FinishShaderCode(a_rContext); });
+    a_rContext.LeaveGraphFile(m_sFilePath);
 }
 
 void oIFile2dGraphNode::FinishShaderCode(oSShaderGenContext&)

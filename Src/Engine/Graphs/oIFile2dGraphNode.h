@@ -42,7 +42,9 @@ public:
 
     // Graph files: the graph is read (empty when it cannot be) and kept by
     // the context's root until the generation ends, and its nodes are
-    // prepared, write their functions and are finished, none skipped.
+    // prepared, write their functions and are finished, none skipped. A
+    // file being prepared further up (one reaching itself) is not read
+    // again: its body stays empty.
     void PrepareShaderCode(oSShaderGenContext& a_rContext) override;
     // Forgets the loaded graph.
     void FinishShaderCode(oSShaderGenContext& a_rContext) override;

@@ -28,6 +28,32 @@ void oSShaderGenContext::KeepGraph(oC2dGraph* a_pGraph)
         m_vpKeptGraphs.Add(a_pGraph);
 }
 
+bool oSShaderGenContext::EnterGraphFile(const oCString& a_rsPath)
+{
+    if (m_pParent)
+        return m_pParent->EnterGraphFile(a_rsPath);
+    for (const oCString& rsPath : m_vsGraphFilesEntered)
+        if (rsPath.Equals(a_rsPath))
+            return false;
+    m_vsGraphFilesEntered.Add(a_rsPath);
+    return true;
+}
+
+void oSShaderGenContext::LeaveGraphFile(const oCString& a_rsPath)
+{
+    if (m_pParent)
+    {
+        m_pParent->LeaveGraphFile(a_rsPath);
+        return;
+    }
+    for (std::uint32_t i = m_vsGraphFilesEntered.Count(); i-- > 0;)
+        if (m_vsGraphFilesEntered[i].Equals(a_rsPath))
+        {
+            m_vsGraphFilesEntered.RemoveAt(i);
+            return;
+        }
+}
+
 const oCString& oSShaderGenContext::GetUniqueName(const oI2dGraphNode* a_pNode)
 {
     if (m_pParent)

@@ -31,6 +31,11 @@ struct oSShaderGenContext
     // graph file's nodes): the root destroys it when the generation ends,
     // since the table names its nodes until then.
     void KeepGraph(oC2dGraph* a_pGraph);
+    // A graph file whose nodes this generation prepares: false (the file is
+    // not entered) when it is being prepared further up already, so that a
+    // file reaching itself through its file nodes ends. Asked of the root.
+    bool EnterGraphFile(const oCString& a_rsPath);
+    void LeaveGraphFile(const oCString& a_rsPath);
 
     // "Node" + the table's entry count (this node included) + the node's name
     // reduced to its ASCII letters and digits, made on the first request and
@@ -58,6 +63,7 @@ private:
     };
     oCTVector<oSName> m_vNames;
     oCTVector<oC2dGraph*> m_vpKeptGraphs;
+    oCTVector<oCString> m_vsGraphFilesEntered;
 };
 
 // The macro through which a sampler plug of the type is declared in a

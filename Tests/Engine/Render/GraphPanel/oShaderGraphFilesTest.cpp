@@ -419,6 +419,14 @@ TEST(oC2dGraph, AGraphFileThatReachesItselfIsReadOnce)
     EXPECT_EQ(oPlugNames(oOutside.GetInputPlugs()), (std::vector<std::string>{"u_Tint", "inUV"}));
     oCTVector<oCResourceRef> vDependencies;
     oOutside.CollectDependencies(vDependencies);
+    // Generating its code reads the block once: the node inside it that
+    // names the block again writes an empty body.
+    oSShaderGenContext oContext;
+    oOutside.PrepareShaderCode(oContext);
+    oOutside.WriteShaderFunction(oContext);
+    oOutside.FinishShaderCode(oContext);
+    const std::string sCode = oText(oContext.m_sCode);
+    EXPECT_EQ(sCode.find("void Node1(in float4 u_Tint)\n{\n}\nvoid Node2loop(in float4 u_Tint, in float2 inUV"), 0u) << sCode;
 }
 
 // --- Declarations and files ------------------------------------------------------------
