@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oC2dGraph, oC2dGraph::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
@@ -108,29 +107,42 @@ bool oC2dGraph::LoadFromFile(const oCString& a_rsPath)
 
 bool oC2dGraph::HasConsistentOwnership() const
 {
-    std::unordered_set<const oI2dGraphPlug*> oOwnPlugs;
-    std::unordered_set<const oI2dGraphNode*> oNodes;
+    // Sorted arrays rather than hash sets: this runs after every file load.
+    std::vector<const oI2dGraphPlug*> vpPlugs;
+    std::vector<const oI2dGraphNode*> vpNodes;
+    vpNodes.reserve(m_vpNodes.Count() + 1);
     bool bConsistent = true;
     const auto fnCollect = [&](const oI2dGraphNode* a_pNode)
     {
-        if (!a_pNode || !oNodes.insert(a_pNode).second)
+        if (!a_pNode)
         {
             bConsistent = false;
             return;
         }
+        vpNodes.push_back(a_pNode);
         for (const oCTVector<oI2dGraphPlug*>* pList : {&a_pNode->GetInputPlugs(), &a_pNode->GetOutputPlugs()})
             for (const oI2dGraphPlug* pPlug : *pList)
-                if (!pPlug || pPlug->m_pOwner != a_pNode || !oOwnPlugs.insert(pPlug).second)
+            {
+                if (!pPlug || pPlug->m_pOwner != a_pNode)
                     bConsistent = false;
+                vpPlugs.push_back(pPlug);
+            }
     };
     fnCollect(this);
     for (const oI2dGraphNode* pNode : m_vpNodes)
         fnCollect(pNode);
+    if (!bConsistent)
+        return false;
+    std::sort(vpNodes.begin(), vpNodes.end());
+    std::sort(vpPlugs.begin(), vpPlugs.end());
+    if (std::adjacent_find(vpNodes.begin(), vpNodes.end()) != vpNodes.end() ||
+        std::adjacent_find(vpPlugs.begin(), vpPlugs.end()) != vpPlugs.end())
+        return false;
     for (const oC2dGraphConnector& rConnector : m_vConnectors)
-        if ((rConnector.m_pSource && !oOwnPlugs.count(rConnector.m_pSource)) ||
-            (rConnector.m_pTarget && !oOwnPlugs.count(rConnector.m_pTarget)))
-            bConsistent = false;
-    return bConsistent;
+        for (const oI2dGraphPlug* pPlug : {rConnector.m_pSource, rConnector.m_pTarget})
+            if (pPlug && !std::binary_search(vpPlugs.begin(), vpPlugs.end(), pPlug))
+                return false;
+    return true;
 }
 
 void oC2dGraph::CollectDependencies(oCTVector<oCResourceRef>& a_rvDependencies)
@@ -295,23 +307,26 @@ void oC2dGraph::OnPostLoad(oISerializerPostLoad&)
     // links hold plugs they do not own, so each must be a plug of this graph
     // or of one of its nodes, which keep them alive. Plugs are compared by
     // address only: a foreign one may not outlive the load.
-    std::unordered_set<const oI2dGraphPlug*> oOwnPlugs;
-    const auto fnCollect = [&oOwnPlugs](const oI2dGraphNode* a_pNode)
+    std::vector<const oI2dGraphPlug*> vpOwnPlugs;
+    const auto fnCollect = [&vpOwnPlugs](const oI2dGraphNode* a_pNode)
     {
         for (const oI2dGraphPlug* pPlug : a_pNode->GetInputPlugs())
-            oOwnPlugs.insert(pPlug);
+            vpOwnPlugs.push_back(pPlug);
         for (const oI2dGraphPlug* pPlug : a_pNode->GetOutputPlugs())
-            oOwnPlugs.insert(pPlug);
+            vpOwnPlugs.push_back(pPlug);
     };
     fnCollect(this);
     for (const oI2dGraphNode* pNode : m_vpNodes)
         if (pNode)
             fnCollect(pNode);
+    std::sort(vpOwnPlugs.begin(), vpOwnPlugs.end());
+    const auto fnOwn = [&vpOwnPlugs](const oI2dGraphPlug* a_pPlug)
+    { return std::binary_search(vpOwnPlugs.begin(), vpOwnPlugs.end(), a_pPlug); };
     for (std::uint32_t i = 0; i < m_vConnectors.Count();)
     {
         const oC2dGraphConnector& rConnector = m_vConnectors[i];
-        if ((rConnector.m_pSource && !oOwnPlugs.count(rConnector.m_pSource)) ||
-            (rConnector.m_pTarget && !oOwnPlugs.count(rConnector.m_pTarget)))
+        if ((rConnector.m_pSource && !fnOwn(rConnector.m_pSource)) ||
+            (rConnector.m_pTarget && !fnOwn(rConnector.m_pTarget)))
         {
             m_vConnectors.RemoveAt(i);
             m_bDroppedForeignConnectors = true;

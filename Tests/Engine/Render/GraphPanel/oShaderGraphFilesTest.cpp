@@ -21,6 +21,11 @@
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
+#include "Common/Reflection/oCTVectorMetaClass.h"
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oICollectionAccess.h"
+#include "Common/Reflection/oIMetaAttribute.h"
+
 #include <gtest/gtest.h>
 
 #include <new>
@@ -238,6 +243,37 @@ TEST(oC2dGraphPlugMatrix4, StoresSixteenValuesEachUnderTheValueKey)
     EXPECT_EQ(static_cast<oC2dGraphPlugFloat3*>(pLoaded->GetInputPlugs()[2])->m_tDefaultValue, oCVec3(1, 2, 3));
     oDestroySerializable(pLoaded);
     oDestroySerializable(pGraph);
+}
+
+TEST(oI2dGraphNode, ReflectsItsNameLinkAndPlugListForTheEditor)
+{
+    oIMetaClass* pClass = oI2dGraphNode::GetStaticMetaClass();
+    EXPECT_EQ(pClass->GetVersion(), 0x20001u);
+    std::vector<std::string> vsAttributes;
+    for (oIMetaAttribute* pAttribute : pClass->GetAttributes())
+        vsAttributes.push_back(pAttribute->GetNameText());
+    EXPECT_EQ(vsAttributes, (std::vector<std::string>{"m_sName", "m_vpPlugsIn"}));
+    std::vector<std::string> vsProperties;
+    for (oIMetaProperty* pProperty : pClass->GetProperties())
+        vsProperties.push_back(pProperty->GetNameText());
+    EXPECT_EQ(vsProperties, std::vector<std::string>{"GetDocLink/SetDocLink"});
+
+    // Element 3 of a plug list: the fourth pointer, typed as a plug pointer,
+    // not owned by the variant.
+    using oCPlugListClass = oCTVectorMetaClass<oCTVector<oI2dGraphPlug*>>;
+    oCFile2dGraphNode oNode;
+    for (const char* pName : {"a", "b", "c", "d"})
+        oNode.AddInputPlug<oC2dGraphPlugFloat>(pName);
+    oIMetaClass* pListClass = oCPlugListClass::GetStaticMetaClass();
+    oICollectionAccess* pAccess = oGetAdapterAccess<oICollectionAccess>(
+        pListClass->FindAdapter(oICollectionAccess::GetStaticMetaClass(), pListClass->GetDefaultAspect(), true));
+    ASSERT_NE(pAccess, nullptr);
+    EXPECT_EQ(pAccess->GetElementMetaType(), oGetStaticPointerMetaType<oI2dGraphPlug>());
+    oCVariant oElement;
+    pAccess->GetElement(oCVariant(const_cast<oCTVector<oI2dGraphPlug*>*>(&oNode.GetInputPlugs()), pListClass), 3,
+                        oElement);
+    EXPECT_FALSE(oElement.IsOwned());
+    EXPECT_EQ(oElement.As<oI2dGraphPlug*>(), oNode.GetInputPlugs()[3]);
 }
 
 // --- Nodes and graphs ---------------------------------------------------------------
