@@ -817,7 +817,7 @@ constexpr oSReflectedAccessorRow s_aReflectedAccessorRows[] = {
     {"oCCopyFilesMasteringAction", nullptr, "GetFilesToCopy/SetFilesToCopy", "oCTVector<oCCopyFileMasteringActionItem>", S::ReferenceGetter, false, 0, "files to copy", 6},
     {"oCShaderVariant", nullptr, "UiGetParams", "oCShaderParamSet", S::ReferenceGetter, true, 0, "parameter set", 11},
     {"oCAnimatedMeshGoControllerCineBloc", nullptr, "UiGetAnimRef/UiSetAnimRef", "oCResourceRef", S::ReferenceGetter, false, 0, "animation reference", 43},
-    {"oIFile2dGraphNode", nullptr, "Ui_GetFileId", "oCTString<char>", S::ReferenceGetter, true, 0, "file identifier", 45},
+    {"oIFile2dGraphNode", nullptr, "Ui_GetFileId", "oCTString<oCharA>", S::ReferenceGetter, true, 0, "file identifier", 45},
     // The texture's own description gives its size properties int values.
     {"oCTexture", nullptr, "GetWidth", "oInt", S::ValueGetter, true, 0, "width", 11},
     {"oCTexture", nullptr, "GetHeight", "oInt", S::ValueGetter, true, 0, "height", 11},
