@@ -88,7 +88,7 @@ bool oSampleWriteShaderGraphs(const std::string& a_sRoot)
     pDescription->AddConnector(pColor, pTintNode->GetInputPlugs()[1]);
     pDescription->AddConnector(pTintNode->GetOutputPlugs()[0], pDiffuse);
     pDescription->FitToNodes();
-    const bool bDescription = oSampleSaveShaderGraph(pDescription, a_sRoot + "@shaders\\GraphTint.px.ot");
+    const bool bDescription = oSampleSaveShaderGraph(pDescription, a_sRoot + "ShaderBlocks\\GraphTint.px.ot");
     oDestroySerializable(pDescription);
     return bDescription;
 }

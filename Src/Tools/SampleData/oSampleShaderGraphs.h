@@ -9,8 +9,10 @@
 // - "ShaderBlocks\\TintBlock.sb.ot": a block graph with the colour inputs
 //   u_Tint and inColor and the output outDiffuse, the inverse of inColor
 //   through an "inverse" file node;
-// - "@shaders\\GraphTint.px.ot": a pixel graph description with the inputs
-//   u_Tint (colour), u_Strength (float) and inColor, a "TintBlock" file node
-//   and the outputs outDiffuse and outAlpha.
+// - "ShaderBlocks\\GraphTint.px.ot": a pixel graph description with the
+//   inputs u_Tint (colour), u_Strength (float) and inColor, a "TintBlock"
+//   file node and the outputs outDiffuse and outAlpha (beside the blocks:
+//   the program preloads every description of "@shaders" as a shader, and
+//   this one has no program of its own).
 // Written with the text saver, each graph under the key "ShaderGraph".
 bool oSampleWriteShaderGraphs(const std::string& a_sRoot);

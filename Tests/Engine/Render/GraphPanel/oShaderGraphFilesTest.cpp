@@ -812,7 +812,7 @@ TEST(oSampleShaderGraphs, TheSampleNodeBlockAndDescriptionReadAndGenerate)
 
     // The description: its "u_" inputs are the material's parameters, and
     // its block node matches the block's plugs after the load.
-    const oCString sDescription(oSStringRef((sRoot + "@shaders\\GraphTint.px.ot").c_str()));
+    const oCString sDescription(oSStringRef((sRoot + "ShaderBlocks\\GraphTint.px.ot").c_str()));
     oCMaterialDef oDef;
     oDef.RebuildParamsFromGraphFile(sDescription, nullptr);
     ASSERT_EQ(oDef.m_oParams.m_vpParams.Count(), 2u);
