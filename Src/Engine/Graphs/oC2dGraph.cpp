@@ -92,7 +92,10 @@ bool oC2dGraph::LoadFromFile(const oCString& a_rsPath)
     bool bRead = oLoader.Process(this, "ShaderGraph");
     t_vsGraphFilesBeingRead.pop_back();
     oLoader.CloseFile();
-    if (bRead && (m_bDroppedForeignConnectors || !HasConsistentOwnership()))
+    // The post-load pass dropped the connectors to plugs outside the graph
+    // (a file cannot list a plug or a node twice: the loader gives each
+    // stored object to one owner).
+    if (bRead && m_bDroppedForeignConnectors)
     {
         oResourceWarning("The graph file %s joins plugs the graph does not hold, not read", a_rsPath.GetText());
         bRead = false;

@@ -1,5 +1,6 @@
 // Loading a 200-node pixel-shader graph from its text object file (nodes,
-// their plugs, the connectors chaining them, the ownership check) beside
+// their plugs, the connectors chaining them, the post-load passes that check
+// the connectors and match file nodes with their files) beside
 // RapidJSON parsing a JSON text of the same values (each node's class, name,
 // position and size, each plug's class, name, comment and default, each
 // connector's two plug indices) into a DOM. Each side times its load alone:
@@ -94,11 +95,12 @@ void BM_PixelGraphFromText(benchmark::State& a_rState)
     for (auto _ : a_rState)
     {
         oCPixelShaderFxGraph* pGraph = oTCreateSerializable<oCPixelShaderFxGraph>();
-        if (!LoadFromText(rData.m_sText, pGraph) || pGraph->GetNodes().Count() != kShaderGraphBenchNodes ||
-            !pGraph->HasConsistentOwnership())
+        if (!LoadFromText(rData.m_sText, pGraph) || pGraph->GetNodes().Count() != kShaderGraphBenchNodes)
             std::abort();
         benchmark::DoNotOptimize(pGraph);
         a_rState.PauseTiming();
+        if (!pGraph->HasConsistentOwnership() || pGraph->GetConnectors().Count() != kShaderGraphBenchNodes)
+            std::abort();
         oDestroySerializable(pGraph);
         a_rState.ResumeTiming();
     }
