@@ -415,10 +415,6 @@ TEST(oC2dGraph, LoadFromFileRefusesMissingAndDamagedFiles)
     EXPECT_EQ(oText(oLoaded.GetDocLink()), "doc://block");
     EXPECT_EQ(oLoaded.GetConnectors().Count(), 1u);
     EXPECT_TRUE(oLoaded.HasConsistentOwnership());
-    struct oSRow
-    {
-        const char* m_pFile;
-    };
     for (const char* pFile : {"Blocks\\foreign.sb.ot", "Blocks\\none.sb.ot"})
     {
         SCOPED_TRACE(pFile);
