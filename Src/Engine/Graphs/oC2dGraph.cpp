@@ -4,8 +4,15 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
 
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oResourceRoot.h"
+#include "Common/Reflection/oMetaRegistry.h"
+
 #include <algorithm>
-#include <unordered_set>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oC2dGraph, oC2dGraph::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
 
@@ -14,9 +21,136 @@ void oC2dGraph::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetVersion(1, 1);
 }
 
+oC2dGraph::oC2dGraph(const oC2dGraph& a_rSource) : oI2dShaderGraphNode(a_rSource), m_uReserved(a_rSource.m_uReserved)
+{
+    // Plugs of the source (its own and its nodes') to the copies' plugs at
+    // the same places.
+    std::unordered_map<const oI2dGraphPlug*, oI2dGraphPlug*> oPlugs;
+    const auto fnMap = [&oPlugs](const oI2dGraphNode& a_rFrom, const oI2dGraphNode& a_rTo)
+    {
+        for (std::uint32_t i = 0; i < a_rFrom.GetInputPlugs().Count() && i < a_rTo.GetInputPlugs().Count(); ++i)
+            oPlugs.emplace(a_rFrom.GetInputPlugs()[i], a_rTo.GetInputPlugs()[i]);
+        for (std::uint32_t i = 0; i < a_rFrom.GetOutputPlugs().Count() && i < a_rTo.GetOutputPlugs().Count(); ++i)
+            oPlugs.emplace(a_rFrom.GetOutputPlugs()[i], a_rTo.GetOutputPlugs()[i]);
+    };
+    fnMap(a_rSource, *this);
+    for (const oI2dGraphNode* pNode : a_rSource.m_vpNodes)
+    {
+        oI2dGraphNode* pCopy = static_cast<oI2dGraphNode*>(CopyObject(pNode));
+        if (!pCopy)
+            continue;
+        AddNode(pCopy);
+        fnMap(*pNode, *pCopy);
+    }
+    for (const oC2dGraphConnector& rConnector : a_rSource.m_vConnectors)
+    {
+        const auto itSource = oPlugs.find(rConnector.m_pSource);
+        const auto itTarget = oPlugs.find(rConnector.m_pTarget);
+        // A connector to a plug outside the graph has nothing to join in the
+        // copy.
+        if ((rConnector.m_pSource && itSource == oPlugs.end()) || (rConnector.m_pTarget && itTarget == oPlugs.end()))
+            continue;
+        m_vConnectors.Add(oC2dGraphConnector(rConnector.m_pSource ? itSource->second : nullptr,
+                                             rConnector.m_pTarget ? itTarget->second : nullptr));
+    }
+}
+
 oC2dGraph::~oC2dGraph()
 {
     Clear();
+}
+
+namespace
+{
+// The graph files being read on this thread, outermost first: a file that
+// reaches itself again through its file nodes is refused instead of being
+// read without end.
+thread_local std::vector<std::string> t_vsGraphFilesBeingRead;
+} // namespace
+
+bool oC2dGraph::LoadFromFile(const oCString& a_rsPath)
+{
+    Clear();
+    oCString sKey;
+    oToSystemPath(a_rsPath, sKey);
+    const std::string sPath(sKey.GetText(), sKey.Length());
+    if (std::find(t_vsGraphFilesBeingRead.begin(), t_vsGraphFilesBeingRead.end(), sPath) !=
+        t_vsGraphFilesBeingRead.end())
+    {
+        oResourceWarning("The graph file %s refers back to itself, not read again", a_rsPath.GetText());
+        ClearPlugs();
+        return false;
+    }
+    oCTextLoader oLoader;
+    if (!oLoader.OpenFile(a_rsPath.GetText()))
+    {
+        ClearPlugs();
+        return false;
+    }
+    t_vsGraphFilesBeingRead.push_back(sPath);
+    m_bDroppedForeignConnectors = false;
+    bool bRead = oLoader.Process(this, "ShaderGraph");
+    t_vsGraphFilesBeingRead.pop_back();
+    oLoader.CloseFile();
+    // The post-load pass dropped the connectors to plugs outside the graph
+    // (a file cannot list a plug or a node twice: the loader gives each
+    // stored object to one owner).
+    if (bRead && m_bDroppedForeignConnectors)
+    {
+        oResourceWarning("The graph file %s joins plugs the graph does not hold, not read", a_rsPath.GetText());
+        bRead = false;
+    }
+    if (!bRead)
+    {
+        Clear();
+        ClearPlugs();
+    }
+    return bRead;
+}
+
+bool oC2dGraph::HasConsistentOwnership() const
+{
+    // Sorted arrays rather than hash sets: this runs after every file load.
+    std::vector<const oI2dGraphPlug*> vpPlugs;
+    std::vector<const oI2dGraphNode*> vpNodes;
+    vpNodes.reserve(m_vpNodes.Count() + 1);
+    bool bConsistent = true;
+    const auto fnCollect = [&](const oI2dGraphNode* a_pNode)
+    {
+        if (!a_pNode)
+        {
+            bConsistent = false;
+            return;
+        }
+        vpNodes.push_back(a_pNode);
+        for (const oCTVector<oI2dGraphPlug*>* pList : {&a_pNode->GetInputPlugs(), &a_pNode->GetOutputPlugs()})
+            for (const oI2dGraphPlug* pPlug : *pList)
+            {
+                if (!pPlug || pPlug->m_pOwner != a_pNode)
+                    bConsistent = false;
+                vpPlugs.push_back(pPlug);
+            }
+    };
+    fnCollect(this);
+    for (const oI2dGraphNode* pNode : m_vpNodes)
+        fnCollect(pNode);
+    if (!bConsistent)
+        return false;
+    std::sort(vpNodes.begin(), vpNodes.end());
+    std::sort(vpPlugs.begin(), vpPlugs.end());
+    if (std::adjacent_find(vpNodes.begin(), vpNodes.end()) != vpNodes.end() ||
+        std::adjacent_find(vpPlugs.begin(), vpPlugs.end()) != vpPlugs.end())
+        return false;
+    for (const oC2dGraphConnector& rConnector : m_vConnectors)
+        for (const oI2dGraphPlug* pPlug : {rConnector.m_pSource, rConnector.m_pTarget})
+            if (pPlug && !std::binary_search(vpPlugs.begin(), vpPlugs.end(), pPlug))
+                return false;
+    return true;
+}
+
+void oC2dGraph::CollectDependencies(oCTVector<oCResourceRef>& a_rvDependencies)
+{
+    WalkNodesGuarded([&a_rvDependencies](oI2dGraphNode* a_pNode) { a_pNode->CollectDependencies(a_rvDependencies); });
 }
 
 void oC2dGraph::Clear()
@@ -153,6 +287,18 @@ void oC2dGraph::FitToNodes()
     SetSize(oCVec2(fMaxX - fMinX + 100.0f, fMaxY - fMinY + 100.0f));
 }
 
+oC2dGraph* oC2dGraph::CreateShaderFileGraph()
+{
+    // The pixel-shader graph lives with the render resources, above this
+    // library: it is reached through the class registry.
+    constexpr std::uint32_t PixelShaderGraphClassId = 5829;
+    if (oIMetaClass* pClass = oFindMetaClassById(PixelShaderGraphClassId))
+        if (pClass->IsKindOf(GetStaticMetaClass()))
+            if (oISerializable* pObject = oCreateSerializable(pClass))
+                return static_cast<oC2dGraph*>(pObject);
+    return oTCreateSerializable<oC2dGraph>();
+}
+
 bool oC2dGraph::IsGraph(const oI2dGraphNode* a_pNode)
 {
     return dynamic_cast<const oC2dGraph*>(a_pNode) != nullptr;
@@ -164,24 +310,30 @@ void oC2dGraph::OnPostLoad(oISerializerPostLoad&)
     // links hold plugs they do not own, so each must be a plug of this graph
     // or of one of its nodes, which keep them alive. Plugs are compared by
     // address only: a foreign one may not outlive the load.
-    std::unordered_set<const oI2dGraphPlug*> oOwnPlugs;
-    const auto fnCollect = [&oOwnPlugs](const oI2dGraphNode* a_pNode)
+    std::vector<const oI2dGraphPlug*> vpOwnPlugs;
+    const auto fnCollect = [&vpOwnPlugs](const oI2dGraphNode* a_pNode)
     {
         for (const oI2dGraphPlug* pPlug : a_pNode->GetInputPlugs())
-            oOwnPlugs.insert(pPlug);
+            vpOwnPlugs.push_back(pPlug);
         for (const oI2dGraphPlug* pPlug : a_pNode->GetOutputPlugs())
-            oOwnPlugs.insert(pPlug);
+            vpOwnPlugs.push_back(pPlug);
     };
     fnCollect(this);
     for (const oI2dGraphNode* pNode : m_vpNodes)
         if (pNode)
             fnCollect(pNode);
+    std::sort(vpOwnPlugs.begin(), vpOwnPlugs.end());
+    const auto fnOwn = [&vpOwnPlugs](const oI2dGraphPlug* a_pPlug)
+    { return std::binary_search(vpOwnPlugs.begin(), vpOwnPlugs.end(), a_pPlug); };
     for (std::uint32_t i = 0; i < m_vConnectors.Count();)
     {
         const oC2dGraphConnector& rConnector = m_vConnectors[i];
-        if ((rConnector.m_pSource && !oOwnPlugs.count(rConnector.m_pSource)) ||
-            (rConnector.m_pTarget && !oOwnPlugs.count(rConnector.m_pTarget)))
+        if ((rConnector.m_pSource && !fnOwn(rConnector.m_pSource)) ||
+            (rConnector.m_pTarget && !fnOwn(rConnector.m_pTarget)))
+        {
             m_vConnectors.RemoveAt(i);
+            m_bDroppedForeignConnectors = true;
+        }
         else
             ++i;
     }

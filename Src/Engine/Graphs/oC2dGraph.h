@@ -3,6 +3,8 @@
 #include "Engine/Graphs/oC2dGraphConnector.h"
 #include "Engine/Graphs/oI2dShaderGraphNode.h"
 
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
+
 #include <climits>
 
 class oI2dGraphPlug;
@@ -23,6 +25,10 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oC2dGraph() = default;
+    // The node part (plugs duplicated), a copy of every node and a connector
+    // for every connector between plugs of the source and of its nodes,
+    // joining the copies' plugs; the copy shares nothing with the source.
+    oC2dGraph(const oC2dGraph& a_rSource);
     ~oC2dGraph() override;
 
     // The node part, the reserved word (from class version 1.1 on), the node
@@ -38,6 +44,20 @@ public:
 
     // Destroys every node, empties the node and connector lists.
     void Clear();
+    // Clear, then reads the object stored under "ShaderGraph" in the text
+    // object file. False when the file cannot be opened or read, when a
+    // connector joins a plug that is neither the graph's nor one of its
+    // nodes', or when the file is already being read further up (a graph
+    // file that reaches itself through its file nodes): the graph is then
+    // left empty, its own plugs gone too.
+    bool LoadFromFile(const oCString& a_rsPath);
+    // Whether every connector joins plugs listed by this graph or by one of
+    // its nodes (a null source counts as no connection), each plug listed by
+    // the node it names as its owner, and no plug or node is listed twice.
+    bool HasConsistentOwnership() const;
+    // Every node's dependencies, in list order.
+    // Nodes may change the graph meanwhile (WalkNodesGuarded).
+    void CollectDependencies(oCTVector<oCResourceRef>& a_rvDependencies) override;
     // Appends the node (taken over) and makes this graph its parent; a
     // non-empty name becomes the node's name.
     void AddNode(oI2dGraphNode* a_pNode, const oCString& a_rsName = oCString());
@@ -75,7 +95,19 @@ public:
     void FitToNodes();
 
     const oCTVector<oI2dGraphNode*>& GetNodes() const { return m_vpNodes; }
+
+    // Calls a_fnVisit(node) for the nodes listed when the walk starts, in
+    // list order, for walks whose calls may change the graph: a node
+    // destroyed or taken out of the graph meanwhile is skipped, one added
+    // meanwhile waits for the next walk. False, at once, when the graph
+    // itself was destroyed (touch nothing of it then).
+    template<class F>
+    bool WalkNodesGuarded(F&& a_fnVisit);
     const oCTVector<oC2dGraphConnector>& GetConnectors() const { return m_vConnectors; }
+
+    // A new, empty graph of the class shader files store (the pixel-shader
+    // graph, class 5829, when it is registered; a plain graph otherwise).
+    static oC2dGraph* CreateShaderFileGraph();
 
     // Whether the node's class is oC2dGraph or derived.
     static bool IsGraph(const oI2dGraphNode* a_pNode);
@@ -99,6 +131,28 @@ public:
 
 protected:
     std::uint32_t m_uReserved = 0;
+    // The last load dropped connectors to plugs the graph does not hold.
+    bool m_bDroppedForeignConnectors = false;
     oCTVector<oI2dGraphNode*> m_vpNodes;
     oCTVector<oC2dGraphConnector> m_vConnectors;
 };
+
+template<class F>
+bool oC2dGraph::WalkNodesGuarded(F&& a_fnVisit)
+{
+    const oCTVector<oI2dGraphNode*> vpNodes = m_vpNodes;
+    oCLifeGuard oGraphAlive(GetLifeAnchor());
+    oCLifeGuardArray oNodesAlive(vpNodes.Count());
+    for (std::uint32_t i = 0; i < vpNodes.Count(); ++i)
+        if (vpNodes[i])
+            oNodesAlive.Guard(i, vpNodes[i]->GetLifeAnchor());
+    for (std::uint32_t i = 0; i < vpNodes.Count(); ++i)
+    {
+        if (!oNodesAlive.IsAlive(i) || vpNodes[i]->GetParentGraph() != this)
+            continue;
+        a_fnVisit(vpNodes[i]);
+        if (!oGraphAlive.IsAlive())
+            return false;
+    }
+    return true;
+}

@@ -1,6 +1,8 @@
 #include "Engine/Graphs/oC2dGraphPlugColor.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <cstdio>
 
@@ -9,6 +11,9 @@ oMETA_CLASS_DEFINE_CONCRETE(oC2dGraphPlugColor, oC2dGraphPlugColor::ClassId, oI2
 void oC2dGraphPlugColor::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Color plug"));
+    oCreateMetaAttribute<oCColor, oC2dGraphPlugColor>(85234671, oSStringRef("m_tDefaultValue"),
+                                        oMETA_OFFSETOF(oC2dGraphPlugColor, m_tDefaultValue))
+        ->SetLabel(oSStringRef("Default value"));
 }
 
 bool oC2dGraphPlugColor::Serialize(oISerializer& a_rSerializer)

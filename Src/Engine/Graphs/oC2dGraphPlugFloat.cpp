@@ -1,6 +1,7 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <cstdio>
 
@@ -9,6 +10,9 @@ oMETA_CLASS_DEFINE_CONCRETE(oC2dGraphPlugFloat, oC2dGraphPlugFloat::ClassId, oI2
 void oC2dGraphPlugFloat::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Float plug"));
+    oCreateMetaAttribute<float, oC2dGraphPlugFloat>(85234634, oSStringRef("m_tDefaultValue"),
+                                        oMETA_OFFSETOF(oC2dGraphPlugFloat, m_tDefaultValue))
+        ->SetLabel(oSStringRef("Default value"));
 }
 
 bool oC2dGraphPlugFloat::Serialize(oISerializer& a_rSerializer)

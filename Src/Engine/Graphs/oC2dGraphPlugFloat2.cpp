@@ -1,6 +1,8 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat2.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <cstdio>
 
@@ -9,6 +11,9 @@ oMETA_CLASS_DEFINE_CONCRETE(oC2dGraphPlugFloat2, oC2dGraphPlugFloat2::ClassId, o
 void oC2dGraphPlugFloat2::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Float2 plug"));
+    oCreateMetaAttribute<oCVec2, oC2dGraphPlugFloat2>(85234651, oSStringRef("m_tDefaultValue"),
+                                        oMETA_OFFSETOF(oC2dGraphPlugFloat2, m_tDefaultValue))
+        ->SetLabel(oSStringRef("Default value"));
 }
 
 bool oC2dGraphPlugFloat2::Serialize(oISerializer& a_rSerializer)

@@ -5,12 +5,49 @@
 #include "Common/Kernel/Math/oContainerElements.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI2dGraphNode, oI2dGraphNode::ClassId, oISerializable, oEMetaRoute::Virtual)
+// The plug lists as the editor reaches them.
+oMETA_COLLECTION_DEFINE(oI2dGraphPlug*)
 
 void oI2dGraphNode::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oI2dGraphNode;
     a_pClass->SetVersion(1, 2);
+    oCreateMetaAttribute<oCString, C>(85234508, oSStringRef("m_sName"), oMETA_OFFSETOF(C, m_sName))
+        ->SetLabel(oSStringRef("Display name"));
+    oCreateMetaAttribute<oCTVector<oI2dGraphPlug*>, C>(85234509, oSStringRef("m_vpPlugsIn"),
+                                                       oMETA_OFFSETOF(C, m_vpPlugsIn))
+        ->SetLabel(oSStringRef("Plugs in"));
+    oOpenMetaCategory(oSStringRef("[TITLE]Documentation"));
+    oCreateMetaProperty<C>(323195600, oSStringRef("GetDocLink/SetDocLink"), &C::GetDocLink, &C::SetDocLink)
+        ->SetLabel(oSStringRef("Node documentation"));
+}
+
+oISerializable* oI2dGraphNode::CopyObject(const oISerializable* a_pSource)
+{
+    if (!a_pSource)
+        return nullptr;
+    oIMetaClass* pClass = a_pSource->GetMetaClass();
+    if (!oIsCreatableSerializableClass(pClass))
+        return nullptr;
+    // Serialisable objects start with their oISerializable part.
+    return static_cast<oISerializable*>(pClass->Clone(a_pSource));
+}
+
+oI2dGraphNode::oI2dGraphNode(const oI2dGraphNode& a_rSource)
+    : oISerializable(a_rSource), m_sName(a_rSource.m_sName), m_sHeader(a_rSource.m_sHeader),
+      m_sCategory(a_rSource.m_sCategory), m_v2Position(a_rSource.m_v2Position), m_v2Size(a_rSource.m_v2Size),
+      m_sDocLink(a_rSource.m_sDocLink)
+{
+    for (const oI2dGraphPlug* pPlug : a_rSource.m_vpPlugsIn)
+        if (oISerializable* pCopy = CopyObject(pPlug))
+            AttachPlug(m_vpPlugsIn, oI2dGraphPlug::Input, static_cast<oI2dGraphPlug*>(pCopy), nullptr);
+    for (const oI2dGraphPlug* pPlug : a_rSource.m_vpPlugsOut)
+        if (oISerializable* pCopy = CopyObject(pPlug))
+            AttachPlug(m_vpPlugsOut, oI2dGraphPlug::Output, static_cast<oI2dGraphPlug*>(pCopy), nullptr);
 }
 
 oI2dGraphNode::~oI2dGraphNode()

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class oC2dGraph;
+class oCResourceRef;
 class oCTexture;
 class oI2dGraphPlug;
 struct oSShaderGenContext;
@@ -32,7 +33,9 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oI2dGraphNode() = default;
-    oI2dGraphNode(const oI2dGraphNode&) = delete;
+    // Every field, each plug duplicated (the copy owns its own plugs, with
+    // itself as their owner); the copy is in no graph.
+    oI2dGraphNode(const oI2dGraphNode& a_rSource);
     oI2dGraphNode& operator=(const oI2dGraphNode&) = delete;
     // Destroys every plug of both lists.
     ~oI2dGraphNode() override;
@@ -52,6 +55,8 @@ public:
     virtual oCColor GetColor() const { return oCColor(1.0f, 1.0f, 1.0f, 1.0f); }
     // Called after the order of the plugs changed.
     virtual void OnPlugsChanged() {}
+    // Adds references to the shader files the node's code depends on.
+    virtual void CollectDependencies(oCTVector<oCResourceRef>& a_rvDependencies) { (void)a_rvDependencies; }
     // The icon the editor draws in the node, or null.
     virtual oCTexture* GetIcon() const { return nullptr; }
 
@@ -67,6 +72,13 @@ public:
 
     // Destroys every plug of both lists and empties them.
     void ClearPlugs();
+    // Empties both lists without destroying the plugs: they were handed to
+    // another node.
+    void ForgetPlugs()
+    {
+        m_vpPlugsIn.Clear();
+        m_vpPlugsOut.Clear();
+    }
     // Appends a plug (taken over: the node destroys it) to the input or the
     // output list, setting its direction, its name (when not null) and its
     // owner. Returns the plug.
@@ -93,7 +105,14 @@ public:
     // listener may remove and so destroy it).
     const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
 
+    // A copy of the object through its meta class (its class's copy
+    // constructor), or null when the class cannot be built or copied.
+    static oISerializable* CopyObject(const oISerializable* a_pSource);
+
     oCString m_sName;
+    // The header comment a shader file gives the node; not stored by the
+    // node itself.
+    oCString m_sHeader;
     // The editor's category text of the node; not stored.
     oCString m_sCategory;
 

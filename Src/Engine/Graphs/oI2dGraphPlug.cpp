@@ -1,13 +1,44 @@
 #include "Engine/Graphs/oI2dGraphPlug.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Graphs/oC2dGraph.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI2dGraphPlug, oI2dGraphPlug::ClassId, oISerializable, oEMetaRoute::Virtual)
 
 void oI2dGraphPlug::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oI2dGraphPlug;
     a_pClass->SetVersion(1, 1);
+    oCreateMetaProperty<C>(85234584, oSStringRef("UiGetName/UiSetName"), &C::UiGetName, &C::UiSetName)
+        ->SetLabel(oSStringRef("Name"));
+    oCreateMetaProperty<C>(85234585, oSStringRef("UiGetComment/UiSetComment"), &C::UiGetComment, &C::UiSetComment)
+        ->SetLabel(oSStringRef("Comment"));
+    oCreateMetaProperty<C>(85234586, oSStringRef("UiGetTypeName"), &C::UiGetTypeName)->SetLabel(oSStringRef("Type"));
+}
+
+void oI2dGraphPlug::AppendLabel(oCTString<char>& a_rOut) const
+{
+    a_rOut.Append(m_sName);
+    a_rOut.AppendChar(' ');
+    a_rOut.Append(m_sComment);
+}
+
+bool oI2dGraphPlug::IsValidName(const char* a_pText, std::uint32_t a_uLength)
+{
+    for (std::uint32_t i = 0; i < a_uLength; ++i)
+    {
+        const char c = a_pText[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'))
+            return false;
+    }
+    return true;
+}
+
+void oI2dGraphPlug::UiSetName(const oCString& a_rsName)
+{
+    if (IsValidName(a_rsName.GetText(), a_rsName.Length()))
+        m_sName = a_rsName;
 }
 
 oI2dGraphPlug::~oI2dGraphPlug() = default;

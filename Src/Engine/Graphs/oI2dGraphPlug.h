@@ -44,6 +44,9 @@ public:
     // the plug sets it.
     bool Serialize(oISerializer& a_rSerializer) override;
 
+    // "<name> <comment>".
+    void AppendLabel(oCTString<char>& a_rOut) const override;
+
     // The value's type text ("float", "bool", ...).
     virtual const char* GetTypeName() const = 0;
     // The value as text, as generated code writes it.
@@ -57,6 +60,17 @@ public:
     virtual oCVec2 GetAnchor(const oCVec2& a_v2Towards) const;
     virtual oCVec2 GetPosition() const;
     virtual oCVec2 GetSize() const { return oCVec2(12.0f, 12.0f); }
+
+    // The editor's accessors. A name is taken only when empty or made of
+    // 0-9, A-Z, a-z and '_' (it becomes a parameter name of generated code);
+    // any other name leaves the old one.
+    const oCString& UiGetName() const { return m_sName; }
+    void UiSetName(const oCString& a_rsName);
+    const oCString& UiGetComment() const { return m_sComment; }
+    void UiSetComment(const oCString& a_rsComment) { m_sComment = a_rsComment; }
+    oCString UiGetTypeName() const { return oCString(GetTypeName()); }
+    // Whether the text may be a plug name (empty included).
+    static bool IsValidName(const char* a_pText, std::uint32_t a_uLength);
 
     bool IsInput() const { return m_uDirection == Input; }
     bool IsOutput() const { return m_uDirection == Output; }

@@ -1,6 +1,6 @@
 #include "Engine/Graphs/oSShaderGenContext.h"
 
-#include "Engine/Graphs/oI2dGraphNode.h"
+#include "Engine/Graphs/oC2dGraph.h"
 
 #include <cstring>
 #include <string>
@@ -10,6 +10,48 @@ oSShaderGenContext::oSShaderGenContext(oSShaderGenContext& a_rParent)
     : m_uCastStyle(a_rParent.m_uCastStyle), m_bDeclareConnectedInputsOnly(a_rParent.m_bDeclareConnectedInputsOnly),
       m_pParent(&a_rParent)
 {
+}
+
+oSShaderGenContext::~oSShaderGenContext()
+{
+    for (oC2dGraph* pGraph : m_vpKeptGraphs)
+        oDestroySerializable(pGraph);
+}
+
+void oSShaderGenContext::KeepGraph(oC2dGraph* a_pGraph)
+{
+    if (!a_pGraph)
+        return;
+    if (m_pParent)
+        m_pParent->KeepGraph(a_pGraph);
+    else
+        m_vpKeptGraphs.Add(a_pGraph);
+}
+
+bool oSShaderGenContext::EnterGraphFile(const oCString& a_rsPath)
+{
+    if (m_pParent)
+        return m_pParent->EnterGraphFile(a_rsPath);
+    for (const oCString& rsPath : m_vsGraphFilesEntered)
+        if (rsPath.Equals(a_rsPath))
+            return false;
+    m_vsGraphFilesEntered.Add(a_rsPath);
+    return true;
+}
+
+void oSShaderGenContext::LeaveGraphFile(const oCString& a_rsPath)
+{
+    if (m_pParent)
+    {
+        m_pParent->LeaveGraphFile(a_rsPath);
+        return;
+    }
+    for (std::uint32_t i = m_vsGraphFilesEntered.Count(); i-- > 0;)
+        if (m_vsGraphFilesEntered[i].Equals(a_rsPath))
+        {
+            m_vsGraphFilesEntered.RemoveAt(i);
+            return;
+        }
 }
 
 const oCString& oSShaderGenContext::GetUniqueName(const oI2dGraphNode* a_pNode)

@@ -24,6 +24,18 @@ struct oSShaderGenContext
     explicit oSShaderGenContext(oSShaderGenContext& a_rParent);
     oSShaderGenContext(const oSShaderGenContext&) = delete;
     oSShaderGenContext& operator=(const oSShaderGenContext&) = delete;
+    // Destroys the graphs the root keeps.
+    ~oSShaderGenContext();
+
+    // Takes over a graph that nodes of this generation were read from (a
+    // graph file's nodes): the root destroys it when the generation ends,
+    // since the table names its nodes until then.
+    void KeepGraph(oC2dGraph* a_pGraph);
+    // A graph file whose nodes this generation prepares: false (the file is
+    // not entered) when it is being prepared further up already, so that a
+    // file reaching itself through its file nodes ends. Asked of the root.
+    bool EnterGraphFile(const oCString& a_rsPath);
+    void LeaveGraphFile(const oCString& a_rsPath);
 
     // "Node" + the table's entry count (this node included) + the node's name
     // reduced to its ASCII letters and digits, made on the first request and
@@ -50,6 +62,8 @@ private:
         oCString m_sName;
     };
     oCTVector<oSName> m_vNames;
+    oCTVector<oC2dGraph*> m_vpKeptGraphs;
+    oCTVector<oCString> m_vsGraphFilesEntered;
 };
 
 // The macro through which a sampler plug of the type is declared in a

@@ -201,6 +201,7 @@
 #include "oSampleOptionLines.h"
 #include "oSampleComboMenuLevel.h"
 #include "oSampleDockLayout.h"
+#include "oSampleShaderGraphs.h"
 #include "oSampleShopMenuLevel.h"
 #include "oSampleMapMenuLevels.h"
 #include "oSampleTutorialLevel.h"
@@ -976,7 +977,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWritePauseMenuLevels(sRoot) &&
         oSampleWriteComboMenuLevel(sRoot) && oSampleWriteTutorialLevel(sRoot) &&
         oSampleWriteLevelSelectorLevel(sRoot) && oSampleWriteCollectionLevel(sRoot) && oSampleWriteShopMenuLevel(sRoot) &&
-        oSampleWriteDockLayout(sRoot) &&
+        oSampleWriteDockLayout(sRoot) && oSampleWriteShaderGraphs(sRoot) &&
         // The animatic component the program places beside level 1's arm.
         oSampleWriteArmAnimatics(sRoot) &&
         oSampleWriteLegacyTexts(sRoot) && oSampleWriteCommonTexts(sRoot) && oSampleWriteChallengeTexts(sRoot);

@@ -1,5 +1,10 @@
 #include "Engine/Render/Resources/Materials/oCMaterialDef.h"
 
+#include "Engine/Render/Resources/Shaders/oCPixelShaderFxGraph.h"
+#include "Engine/Render/Resources/Shaders/oShaderGraphPlugs.h"
+
+#include <cstring>
+
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
@@ -430,21 +435,127 @@ void oCMaterialDef::RebuildParams()
     oCMaterial* pMaterial = GetMaterial();
     if (oCShader* pShader = pMaterial->GetShader())
     {
-        // No effect-graph reader yet: the compiled variant of the default key
-        // (shadow quality only) describes the parameters.
-        if (oCShaderVariant* pVariant = pShader->GetVariant(oSShaderVariantKey::GetDefault()))
-        {
-            oCShaderParamSet oCopy;
-            oCopy.CopyFrom(pVariant->m_oParams);
-            m_oParams.BuildFromSet(oCopy, m_bAllParams);
-        }
-        else
-            m_oParams.Clear();
+        RebuildParamsFromShaderGraph(pShader);
         m_oParams.CopyValuesFromSet(pMaterial->m_oParams);
         m_oParams.WriteToSet(pMaterial->m_oParams);
     }
     if (m_pListener)
         m_pListener->OnDefChanged();
+}
+
+namespace
+{
+// A new definition parameter for a graph input of the plug class, with the
+// plug's default value; null for classes without a parameter kind.
+oCMaterialDefParam* oCreateParamForPlug(const oI2dGraphPlug* a_pPlug)
+{
+    switch (a_pPlug->GetClassId())
+    {
+    case oC2dGraphPlugBool::ClassId:
+    {
+        auto* pParam = oTCreateSerializable<oCMaterialDefParamBool>();
+        if (pParam)
+            pParam->m_tValue = static_cast<const oC2dGraphPlugBool*>(a_pPlug)->m_tDefaultValue;
+        return pParam;
+    }
+    case oC2dGraphPlugColor::ClassId:
+    {
+        auto* pParam = oTCreateSerializable<oCMaterialDefParamColor>();
+        if (pParam)
+            pParam->m_tValue = static_cast<const oC2dGraphPlugColor*>(a_pPlug)->m_tDefaultValue;
+        return pParam;
+    }
+    case oC2dGraphPlugInt::ClassId:
+    {
+        auto* pParam = oTCreateSerializable<oCMaterialDefParamInt>();
+        if (pParam)
+            pParam->m_tValue = static_cast<const oC2dGraphPlugInt*>(a_pPlug)->m_tDefaultValue;
+        return pParam;
+    }
+    case oC2dGraphPlugFloat::ClassId:
+    {
+        auto* pParam = oTCreateSerializable<oCMaterialDefParamFloat>();
+        if (pParam)
+            pParam->m_tValue = static_cast<const oC2dGraphPlugFloat*>(a_pPlug)->m_tDefaultValue;
+        return pParam;
+    }
+    case oC2dGraphPlugFloat2::ClassId:
+    {
+        auto* pParam = oTCreateSerializable<oCMaterialDefParamFloat2>();
+        if (pParam)
+            pParam->m_tValue = static_cast<const oC2dGraphPlugFloat2*>(a_pPlug)->m_tDefaultValue;
+        return pParam;
+    }
+    case oC2dGraphPlugFloat3::ClassId:
+    {
+        auto* pParam = oTCreateSerializable<oCMaterialDefParamFloat3>();
+        if (pParam)
+            pParam->m_tValue = static_cast<const oC2dGraphPlugFloat3*>(a_pPlug)->m_tDefaultValue;
+        return pParam;
+    }
+    case oC2dGraphPlugMatrix4::ClassId:
+    {
+        auto* pParam = oTCreateSerializable<oCMaterialDefParamMatrix4>();
+        if (pParam)
+            pParam->m_tValue = static_cast<const oC2dGraphPlugMatrix4*>(a_pPlug)->m_tDefaultValue;
+        return pParam;
+    }
+    // A shadow texture is sampled from a 2D depth texture: the material
+    // names that texture.
+    case oCShaderGraphPlugTexture::ClassId:
+    case oCShaderGraphPlugShadowTexture::ClassId:
+        return oTCreateSerializable<oCMaterialDefParamTexture>();
+    case oCShaderGraphPlugCubeMapTexture::ClassId:
+        return oTCreateSerializable<oCMaterialDefParamCubeMapTexture>();
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+void oCMaterialDef::RebuildParamsFromShaderGraph(oCShader* a_pShader)
+{
+    oCString sPath;
+    if (a_pShader)
+        a_pShader->GetResourceRef().GetFullPath(sPath);
+    RebuildParamsFromGraphFile(sPath, a_pShader);
+}
+
+void oCMaterialDef::RebuildParamsFromGraphFile(const oCString& a_rsPath, oCShader* a_pShader)
+{
+    m_oParams.Clear();
+    const oCString& sPath = a_rsPath;
+    oCPixelShaderFxGraph* pGraph = oTCreateSerializable<oCPixelShaderFxGraph>();
+    if (!pGraph)
+        return;
+    if (!sPath.IsEmpty() && pGraph->LoadFromFile(sPath))
+    {
+        for (const oI2dGraphPlug* pPlug : pGraph->GetInputPlugs())
+        {
+            if (!pPlug || pPlug->m_sName.Length() < 2 || std::strncmp(pPlug->m_sName.GetText(), "u_", 2) != 0)
+                continue;
+            if (oCMaterialDefParam* pKnown = m_oParams.Find(pPlug->m_sName))
+            {
+                pKnown->m_sLabel = pPlug->m_sComment;
+                continue;
+            }
+            oCMaterialDefParam* pParam = oCreateParamForPlug(pPlug);
+            if (!pParam)
+                continue;
+            pParam->m_sName = pPlug->m_sName;
+            pParam->m_sLabel = pPlug->m_sComment;
+            m_oParams.Add(pParam);
+        }
+    }
+    else if (oCShaderVariant* pVariant = a_pShader ? a_pShader->GetVariant(oSShaderVariantKey::GetDefault()) : nullptr)
+    {
+        // The compiled variant of the default key (shadow quality only)
+        // describes the parameters.
+        oCShaderParamSet oCopy;
+        oCopy.CopyFrom(pVariant->m_oParams);
+        m_oParams.BuildFromSet(oCopy, m_bAllParams);
+    }
+    oDestroySerializable(pGraph);
 }
 
 void oCMaterialDef::ApplyToMaterial()

@@ -163,8 +163,6 @@ public:
 // integer parameters are dropped) and runs Unlock (an active material
 // activates again).
 //
-// Until shader effect graphs can be read, the parameters are built from the
-// parameter set of the shader's variant of the default key.
 class oCMaterialDef : public oISerializable, public oIMaterialDefNotifiable
 {
     oMETA_CLASS_DECLARE(oCMaterialDef);
@@ -193,6 +191,16 @@ public:
     void SetMaterial(oCMaterial* a_pMaterial);
     void ReadFromMaterial();
     void RebuildParams();
+    // The parameter list from the pixel graph stored in the shader's file:
+    // one parameter per graph input named "u_..." (the first of a name; a
+    // later one only gives it its comment as label), of the kind its plug
+    // class gives, with the plug's default value. When the file holds no
+    // readable graph, the list comes from the parameters of the shader's
+    // default variant instead.
+    void RebuildParamsFromShaderGraph(oCShader* a_pShader);
+    // The same from the graph file at the path; the shader (may be null)
+    // gives the parameters when the file holds no readable graph.
+    void RebuildParamsFromGraphFile(const oCString& a_rsPath, oCShader* a_pShader);
     void ApplyToMaterial();
 
     oCTResourceRef<oCShader> m_rShader;

@@ -1,5 +1,6 @@
 #include "Engine/Render/Resources/Materials/oCMaterialDef.h"
 #include "Engine/Render/Resources/Materials/oCMaterialEditionList.h"
+#include "Engine/Render/Resources/Shaders/oCPixelShaderFxGraph.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 #include "Meshes/oCMeshRecordingRenderModule.h"
@@ -279,4 +280,24 @@ TEST_F(oCMaterialDefTest, EditionListInALevelBindsItsEntries)
     oCString sOut;
     pFirst->AppendLabel(sOut);
     EXPECT_STREQ("Rock.mat.ot", sOut.GetText());
+}
+
+TEST_F(oCMaterialDefTest, ShaderParametersAreFoundByNameInTheDefaultVariant)
+{
+    oCMaterial* pMaterial = NewMaterial();
+    oCShader* pShader = pMaterial->GetShader();
+    ASSERT_NE(nullptr, pShader);
+    oCTResourceRef<oCShader> rShader;
+    rShader.HoldResource(pShader);
+    oIShaderParam* pGloss = oFindShaderParamByName(rShader, oCString("u_Gloss"));
+    ASSERT_NE(nullptr, pGloss);
+    EXPECT_STREQ("u_Gloss", pGloss->GetKey().GetNameString().GetText());
+    EXPECT_NE(nullptr, oFindShaderParamByName(rShader, oCString("u_Weights")));
+    EXPECT_EQ(nullptr, oFindShaderParamByName(rShader, oCString("u_gloss")));
+    EXPECT_EQ(nullptr, oFindShaderParamByName(oCTResourceRef<oCShader>(), oCString("u_Gloss")));
+    // Its file holds no readable graph: the definition's parameters come
+    // from that variant.
+    oCMaterialDef oDef;
+    oDef.RebuildParamsFromShaderGraph(pShader);
+    EXPECT_EQ(4u, oDef.m_oParams.m_vpParams.Count());
 }
