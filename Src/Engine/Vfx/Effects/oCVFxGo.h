@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfx.h"
+#include "Engine/Vfx/Effects/oCScheduledVfx.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 
 // A visual effect placed in a level: its scheduled effect plays at the

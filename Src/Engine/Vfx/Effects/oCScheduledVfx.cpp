@@ -1,9 +1,9 @@
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfx.h"
+#include "Engine/Vfx/Effects/oCScheduledVfx.h"
 
 #include "Engine/World/Scene/oCGameScene.h"
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfxSceneContext.h"
-#include "Engine/World/GameObjects/Periphery/oIScheduledVfxRuntime.h"
-#include "Engine/World/GameObjects/Periphery/oIScheduledVfxSettings.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxSceneContext.h"
+#include "Engine/Vfx/Effects/oIScheduledVfxRuntime.h"
+#include "Engine/Vfx/Effects/oIScheduledVfxSettings.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 

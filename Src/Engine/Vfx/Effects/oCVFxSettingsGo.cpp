@@ -1,4 +1,4 @@
-#include "Engine/World/GameObjects/Periphery/oCVFxSettingsGo.h"
+#include "Engine/Vfx/Effects/oCVFxSettingsGo.h"
 
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/Scene/oCGameScene.h"

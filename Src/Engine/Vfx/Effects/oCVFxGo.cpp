@@ -1,4 +1,4 @@
-#include "Engine/World/GameObjects/Periphery/oCVFxGo.h"
+#include "Engine/Vfx/Effects/oCVFxGo.h"
 
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

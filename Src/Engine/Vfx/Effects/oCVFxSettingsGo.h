@@ -2,7 +2,7 @@
 
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfxPool.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxPool.h"
 
 class oCMatrix4;
 class oIDebugDrawer;

@@ -1,7 +1,7 @@
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfxPool.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxPool.h"
 
 #include "Engine/Scene/oCBasic3dGraphNode.h"
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfx.h"
+#include "Engine/Vfx/Effects/oCScheduledVfx.h"
 
 void oCScheduledVfxPool::Bind(oCGameObject* a_pOwner, oCBasic3dGraphNode* a_pParent, oCSceneGraph* a_pGraph)
 {
