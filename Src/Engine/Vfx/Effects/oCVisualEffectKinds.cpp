@@ -53,6 +53,11 @@ bool VisitPool(const TPool& a_rPool, oIRsRuntimeTraverser& a_rTraverser)
 
 // ---- particle
 
+void oCVisualEffectParticle::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Visual effect particle"));
+}
+
 void oCVisualEffectParticleSetting::RegisterMembers(oCMetaClass* a_pClass)
 {
     RegisterKind<oCVisualEffectParticleSetting>(a_pClass, "VFX Particle", 0x81D3F07);
@@ -123,6 +128,8 @@ bool oCVisualEffectParticle::Traverse(oIRsRuntimeTraverser& a_rTraverser)
 
 // ---- trail
 
+void oCVisualEffectTrail::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef("Visual effect trail")); }
+
 void oCVisualEffectTrailSetting::RegisterMembers(oCMetaClass* a_pClass)
 {
     RegisterKind<oCVisualEffectTrailSetting>(a_pClass, "VFX Trail", 0x114F698D);
@@ -162,6 +169,8 @@ bool oCVisualEffectTrail::Traverse(oIRsRuntimeTraverser& a_rTraverser)
 }
 
 // ---- beam
+
+void oCVisualEffectBeam::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef("Visual effect beam")); }
 
 void oCVisualEffectBeamSetting::RegisterMembers(oCMetaClass* a_pClass)
 {

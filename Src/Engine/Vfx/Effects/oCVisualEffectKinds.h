@@ -40,6 +40,7 @@ class oCVisualEffectParticle : public oIVisualEffect
 
 public:
     static constexpr std::uint32_t ClassId = 136134523;
+    static void RegisterMembers(oCMetaClass* a_pClass);
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassHash() const override { return ClassId; }
 
@@ -100,6 +101,7 @@ class oCVisualEffectTrail : public oIVisualEffect
 
 public:
     static constexpr std::uint32_t ClassId = 290417032;
+    static void RegisterMembers(oCMetaClass* a_pClass);
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassHash() const override { return ClassId; }
 
@@ -153,6 +155,7 @@ class oCVisualEffectBeam : public oIVisualEffect
 
 public:
     static constexpr std::uint32_t ClassId = 306590970;
+    static void RegisterMembers(oCMetaClass* a_pClass);
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassHash() const override { return ClassId; }
 
