@@ -333,6 +333,7 @@ void oCScheduledVfx::UpdateTimeline(const oSTime& a_rTime)
     if (!rPlayer.IsPlaying())
     {
         LeaveStep();
+        m_bPlaying = false;
         RunEndCallbacks();
     }
 }

@@ -1,0 +1,220 @@
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxPool.h"
+#include "Engine/Vfx/Effects/oCVFxGo.h"
+#include "Engine/Vfx/Effects/oCVFxSettingsGo.h"
+#include "Engine/Vfx/Effects/oCVfxCineBlocs.h"
+#include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace oVfxGameObjectTest
+{
+std::string Binary(oISerializable& a_rObject)
+{
+    oCTVector<uint8_t> vBytes;
+    EXPECT_TRUE(SaveToBinaryBuffer(&a_rObject, vBytes));
+    return std::string(reinterpret_cast<const char*>(vBytes.Data()), vBytes.Count());
+}
+
+bool FromBinary(const std::string& a_s, oISerializable& a_rObject)
+{
+    oCTVector<uint8_t> vBytes;
+    for (char c : a_s)
+        vBytes.Add(static_cast<uint8_t>(c));
+    return LoadFromBinaryBuffer(vBytes, &a_rObject);
+}
+
+// The class's minor version set in the class table; before the file's last
+// end-of-object word, a_uDrop bytes dropped, then a_sAdd inserted.
+std::string Edited(std::string a_s, const char* a_pszClass, uint32_t a_uMinor, size_t a_uDrop, const std::string& a_sAdd)
+{
+    const size_t uAt = a_s.find(a_pszClass);
+    EXPECT_NE(uAt, std::string::npos);
+    std::memcpy(&a_s[uAt + std::strlen(a_pszClass) + 8], &a_uMinor, 4);
+    const uint32_t uEnd = 0xAABB2222u;
+    const size_t uLast = a_s.rfind(std::string(reinterpret_cast<const char*>(&uEnd), 4));
+    EXPECT_NE(uLast, std::string::npos);
+    a_s.erase(uLast - a_uDrop, a_uDrop);
+    a_s.insert(uLast - a_uDrop, a_sAdd);
+    return a_s;
+}
+} // namespace oVfxGameObjectTest
+
+using namespace oVfxGameObjectTest;
+
+// The instance's stored form at each version: 1.0 has no play-on-start flag
+// (false), 1.2 one more flag that is consumed and dropped, 1.3 the flag
+// last; the settings path comes back in every version and format.
+TEST(oCVFxGo, ReadsEveryVersionOfItsStoredForm)
+{
+    oCVFxGo oObject;
+    oObject.m_pSettings.SetPath(oSStringRef("fx:Torch"));
+    oObject.m_bPlayOnStart = true;
+    oObject.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+    const std::string sCurrent = Binary(oObject);
+    struct oSCase
+    {
+        uint32_t m_uMinor;
+        size_t m_uDrop;
+        std::string m_sAdd;
+        bool m_bPlayOnStart;
+    };
+    const oSCase aCases[] = {
+        {0, 1, "", false},
+        {1, 0, "", true},
+        {2, 0, std::string(1, '\1'), true},
+        {3, 0, "", true},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oCVFxGo oRead;
+        ASSERT_TRUE(FromBinary(Edited(sCurrent, "oCVFxGo", r.m_uMinor, r.m_uDrop, r.m_sAdd), oRead)) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_bPlayOnStart, r.m_bPlayOnStart) << r.m_uMinor;
+        EXPECT_EQ(oRead.m_pSettings.GetPath(), oCString("fx:Torch"));
+        EXPECT_TRUE(oRead.GetPosition().Equals(oCVec3(1.0f, 2.0f, 3.0f)));
+    }
+    // A 1.3 file with the 1.2 flag has a byte too many.
+    oCVFxGo oRead;
+    EXPECT_FALSE(FromBinary(Edited(sCurrent, "oCVFxGo", 3, 0, std::string(1, '\1')), oRead));
+
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oObject, sText));
+    oCVFxGo oFromText;
+    ASSERT_TRUE(LoadFromText(sText, &oFromText));
+    EXPECT_TRUE(oFromText.m_bPlayOnStart);
+    EXPECT_EQ(oFromText.m_pSettings.GetPath(), oCString("fx:Torch"));
+}
+
+// The label: "VFXi-" and the whole settings path when it names an object;
+// a path ending with its colon gives the object's own name, or its class's.
+TEST(oCVFxGo, LabelsNameTheirSettings)
+{
+    struct oSCase
+    {
+        const char* m_pszPath;
+        const char* m_pszName;
+        const char* m_pszLabel;
+    };
+    const oSCase aCases[] = {
+        {"fx:Torch", "", "VFXi-fx:Torch"},
+        {"fx:Torch", "Mine", "VFXi-fx:Torch"},
+        {"fx:", "Mine", "Mine"},
+        {"", "", "VFX Instance"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oCVFxGo oObject;
+        oObject.m_pSettings.SetPath(oSStringRef(r.m_pszPath));
+        oObject.SetName(oCString(r.m_pszName));
+        oCString sLabel;
+        oObject.AppendLabel(sLabel);
+        EXPECT_EQ(std::string(sLabel.c_str()), r.m_pszLabel) << r.m_pszPath;
+    }
+}
+
+// When the settings pointer loses its object, the instance's copy is stopped
+// at once and forgets the description that goes with it.
+TEST(oCVFxGo, LosingTheSettingsObjectStopsTheCopyAndDropsTheDescription)
+{
+    oCVFxSettingsGo oSettings;
+    oSettings.InitDefault();
+    oCVFxGo oObject;
+    oCScheduledVfx& rCopy = oObject.GetScheduledVfx();
+    rCopy.ApplyScheduleSettings(&oSettings.m_oVfxSettings, 1);
+    rCopy.Play();
+    ASSERT_TRUE(rCopy.IsTimelinePlaying());
+    ASSERT_EQ(rCopy.GetEffects().GetCount(), 1u);
+    oObject.OnGoPtrUnlinked(oEGoPtrLinkReason::Link, &oObject.m_pSettings);
+    EXPECT_FALSE(rCopy.IsTimelinePlaying());
+    EXPECT_EQ(rCopy.GetScheduleSettings(), nullptr);
+    EXPECT_EQ(rCopy.GetEffects().GetCount(), 0u);
+    // An instance with nothing to play starts an empty timeline.
+    oObject.Sc_Start();
+    EXPECT_TRUE(rCopy.IsTimelinePlaying());
+    oObject.Sc_StopImmediate();
+    EXPECT_FALSE(rCopy.IsTimelinePlaying());
+}
+
+// The settings object stores its description after the placed object's
+// part; its check is the description's, attributed to it.
+TEST(oCVFxSettingsGo, StoresAndChecksItsDescription)
+{
+    oCVFxSettingsGo oObject;
+    oObject.InitDefault();
+    oObject.SetPosition(oCVec3(0.0f, 1.0f, 0.0f));
+    auto* pMissing = static_cast<oCVfxControlCineBloc*>(oCreateSerializable(oCVfxControlCineBloc::GetStaticMetaClass()));
+    pMissing->m_sVfxName = "Smoke";
+    oObject.m_oVfxSettings.m_oCine.AddBloc(pMissing);
+    for (bool bBinary : {true, false})
+    {
+        oCVFxSettingsGo oRead;
+        if (bBinary)
+            ASSERT_TRUE(FromBinary(Binary(oObject), oRead));
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(&oObject, sText));
+            ASSERT_TRUE(LoadFromText(sText, &oRead));
+        }
+        EXPECT_TRUE(oRead.GetPosition().Equals(oCVec3(0.0f, 1.0f, 0.0f)));
+        ASSERT_EQ(oRead.m_oVfxSettings.m_oSetting.GetCount(), 1u);
+        EXPECT_EQ(oRead.m_oVfxSettings.m_oCine.GetBlocs().Count(), 2u);
+        oSCheckReport oReport;
+        oRead.CheckData(0, oReport);
+        bool bFound = false;
+        for (const oSCheckReport::oSEntry* p : oReport.GetEntries())
+            if (p->m_sText == oCString("VFX Scheduler : 'Smoke' not found in the VFX list"))
+            {
+                bFound = true;
+                EXPECT_EQ(p->m_pObject, &oRead);
+            }
+        EXPECT_TRUE(bFound);
+    }
+}
+
+// A pool spawns a new copy (and node) while every copy plays; a copy whose
+// timeline ended and whose effects are no longer alive is reused, with no
+// new node.
+TEST(oCScheduledVfxPool, ReusesFinishedCopiesOfItsDescription)
+{
+    oSScheduler oHost;
+    oCSceneGraph oGraph;
+    oGraph.SetStepHost(&oHost);
+    auto* pParent = new oCBasic3dGraphNode();
+    oGraph.AddNode(pParent);
+    oCScheduledVfxSettings oSettings;
+    auto* pSetting = static_cast<oCVisualEffectTrailSetting*>(
+        oCreateSerializable(oCVisualEffectTrailSetting::GetStaticMetaClass()));
+    pSetting->m_sName = "T";
+    oSettings.m_oSetting.AddSettings(pSetting);
+    oSettings.m_oCine.SetDuration(0.5f);
+    oCScheduledVfxPool oPool;
+    oPool.Bind(nullptr, pParent, &oGraph);
+    oPool.SetSchedule(&oSettings);
+    oSScheduledVfxSpawn oSpawn;
+    oSpawn.m_iStartMode = 0;
+    oCScheduledVfx* pFirst = oPool.Spawn(oSpawn);
+    oCScheduledVfx* pSecond = oPool.Spawn(oSpawn);
+    EXPECT_NE(pFirst, pSecond);
+    EXPECT_TRUE(pFirst->IsTimelinePlaying());
+    EXPECT_EQ(pFirst->GetEffects().GetCount(), 1u);
+    EXPECT_EQ(pParent->GetChildren().GetCount(), 2u);
+    oSTime oTime;
+    oTime.m_fDelta = 0.1f;
+    for (int i = 0; i < 10; ++i)
+        oHost.Run(oTime);
+    EXPECT_FALSE(pFirst->IsActive());
+    EXPECT_EQ(oPool.Spawn(oSpawn), pFirst);
+    EXPECT_EQ(oPool.GetInstanceCount(), 2u);
+    EXPECT_EQ(pParent->GetChildren().GetCount(), 2u);
+    oPool.Clear();
+    EXPECT_EQ(pParent->GetChildren().GetCount(), 0u);
+}
