@@ -8,10 +8,15 @@
 #include "Engine/Vfx/Effects/oCVfxCineBlocs.h"
 #include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -217,4 +222,54 @@ TEST(oCScheduledVfxPool, ReusesFinishedCopiesOfItsDescription)
     EXPECT_EQ(pParent->GetChildren().GetCount(), 2u);
     oPool.Clear();
     EXPECT_EQ(pParent->GetChildren().GetCount(), 0u);
+}
+
+// With KORVEL_LEVEL_SEEDS set to a folder, the level fuzzer's seeds of the
+// VFX objects are written there, in both formats: a settings object with a
+// torch and sparks on its timeline and two instances pointing at it (one
+// playing on start, one by a path that ends with its colon).
+TEST(oCVFxGo, LevelSeeds)
+{
+    const char* pDir = std::getenv("KORVEL_LEVEL_SEEDS");
+    if (pDir == nullptr)
+        GTEST_SKIP() << "KORVEL_LEVEL_SEEDS not set";
+    for (bool bBinary : {false, true})
+    {
+        oCGameLevel oLevel;
+        auto* pSettings = static_cast<oCVFxSettingsGo*>(oCreateSerializable(oCVFxSettingsGo::GetStaticMetaClass()));
+        pSettings->SetName(oCString("TorchFx"));
+        pSettings->InitDefault();
+        auto* pSparks = static_cast<oCVisualEffectTrailSetting*>(
+            oCreateSerializable(oCVisualEffectTrailSetting::GetStaticMetaClass()));
+        pSparks->m_sName = "Sparks";
+        pSettings->m_oVfxSettings.m_oSetting.AddSettings(pSparks);
+        auto* pBloc = static_cast<oCVfxControlCineBloc*>(oCreateSerializable(oCVfxControlCineBloc::GetStaticMetaClass()));
+        pBloc->m_sVfxName = "Sparks";
+        pSettings->m_oVfxSettings.m_oCine.AddBloc(pBloc);
+        auto* pEvent = static_cast<oCVfxEventCineBloc*>(oCreateSerializable(oCVfxEventCineBloc::GetStaticMetaClass()));
+        pEvent->m_sBlocName = "Boom";
+        pSettings->m_oVfxSettings.m_oCine.AddBloc(pEvent);
+        pSettings->m_oVfxSettings.m_fRandBetweenLoop = 0.25f;
+        oLevel.AddObject(pSettings);
+        for (const char* pszPath : {"TorchFx", "level:"})
+        {
+            auto* pInstance = static_cast<oCVFxGo*>(oCreateSerializable(oCVFxGo::GetStaticMetaClass()));
+            pInstance->m_pSettings.SetPath(oSStringRef(pszPath));
+            pInstance->m_bPlayOnStart = pszPath[0] == 'T';
+            pInstance->SetPosition(oCVec3(1.0f, 0.5f, -2.0f));
+            oLevel.AddObject(pInstance);
+        }
+        const std::string sName = bBinary ? "binary_vfx_objects" : "text_vfx_objects";
+        const std::string sTemp = std::string(pDir) + "/" + sName + ".level.tmp";
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        const oCString sPath(oSStringRef(sTemp.c_str()));
+        ASSERT_TRUE(bBinary ? oLevel.SaveLevelBinary(sPath, 0, &oIdentifier, &oLinks)
+                            : oLevel.SaveLevelText(sPath, 0, &oIdentifier, &oLinks));
+        std::ifstream oIn(sTemp, std::ios::binary);
+        const std::string sBytes((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+        // The fuzzer's first byte: even for the text file, odd for the binary one.
+        std::ofstream(std::string(pDir) + "/" + sName, std::ios::binary) << (bBinary ? '\1' : ' ') << sBytes;
+        std::remove(sTemp.c_str());
+    }
 }
