@@ -2,7 +2,10 @@
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Vfx/Effects/oCBasicParticleHolderGo.h"
 #include "Engine/Vfx/Effects/oCScheduledVfxPool.h"
+#include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
+#include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Vfx/Effects/oCVFxGo.h"
 #include "Engine/Vfx/Effects/oCVFxSettingsGo.h"
 #include "Engine/Vfx/Effects/oCVfxCineBlocs.h"
@@ -12,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -226,8 +231,9 @@ TEST(oCScheduledVfxPool, ReusesFinishedCopiesOfItsDescription)
 
 // With KORVEL_LEVEL_SEEDS set to a folder, the level fuzzer's seeds of the
 // VFX objects are written there, in both formats: a settings object with a
-// torch and sparks on its timeline and two instances pointing at it (one
-// playing on start, one by a path that ends with its colon).
+// torch and sparks on its timeline, two instances pointing at it (one
+// playing on start, one by a path that ends with its colon) and a holder of
+// 20 particles.
 TEST(oCVFxGo, LevelSeeds)
 {
     const char* pDir = std::getenv("KORVEL_LEVEL_SEEDS");
@@ -259,6 +265,12 @@ TEST(oCVFxGo, LevelSeeds)
             pInstance->SetPosition(oCVec3(1.0f, 0.5f, -2.0f));
             oLevel.AddObject(pInstance);
         }
+        auto* pHolder = static_cast<oCBasicParticleHolderGo*>(
+            oCreateSerializable(oCBasicParticleHolderGo::GetStaticMetaClass()));
+        for (int i = 0; i < 20; ++i)
+            pHolder->GetHolder().AddParticleAt(oCVec3(float(i % 5) * 0.2f, float(i / 5) * 0.2f, 0.0f), 0.05f);
+        pHolder->SetPosition(oCVec3(-1.0f, 0.5f, -1.0f));
+        oLevel.AddObject(pHolder);
         const std::string sName = bBinary ? "binary_vfx_objects" : "text_vfx_objects";
         const std::string sTemp = std::string(pDir) + "/" + sName + ".level.tmp";
         oCGameLevelIdentifier oIdentifier;
@@ -272,4 +284,56 @@ TEST(oCVFxGo, LevelSeeds)
         std::ofstream(std::string(pDir) + "/" + sName, std::ios::binary) << (bBinary ? '\1' : ' ') << sBytes;
         std::remove(sTemp.c_str());
     }
+}
+
+// An unregistered holder object has the empty box and leaves its node
+// alone when moved; registering writes the stored placement into the node
+// and hangs the node below the scene graph's root.
+TEST(oCBasicParticleHolderGo, PlacesItsNodeOnlyWhileRegistered)
+{
+    oCGameScene oScene;
+    oCBasicParticleHolderGo oObject;
+    oObject.SetScene(&oScene);
+    oCBox3 oBox;
+    oObject.GetBounds(oBox);
+    EXPECT_EQ(oBox.m_v3Min.m_fX, FLT_MAX);
+    EXPECT_EQ(oBox.m_v3Max.m_fY, -FLT_MAX);
+    oObject.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(oObject.GetNode().m_v3Translation.Equals(oCVec3()));
+    oObject.GameRegister();
+    EXPECT_TRUE(oObject.GetNode().m_v3Translation.Equals(oCVec3(1.0f, 2.0f, 3.0f)));
+    EXPECT_NE(oObject.GetNode().GetParent(), nullptr);
+    oObject.SetPosition(oCVec3(4.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(oObject.GetNode().m_v3Translation.Equals(oCVec3(4.0f, 0.0f, 0.0f)));
+    oObject.GameUnregister();
+    EXPECT_EQ(oObject.GetNode().GetParent(), nullptr);
+}
+
+// The stored form carries the particles and the node's transform; a
+// transform value that is no finite number fails the read.
+TEST(oCBasicParticleHolderGo, StoresItsParticlesAndItsNodesTransform)
+{
+    oCGameScene oScene;
+    oCBasicParticleHolderGo oObject;
+    oObject.SetScene(&oScene);
+    oObject.SetPosition(oCVec3(0.5f, 1.0f, -1.0f));
+    oObject.GameRegister();
+    for (int i = 0; i < 20; ++i)
+        oObject.GetHolder().AddParticleAt(oCVec3(float(i) * 0.1f, 0.0f, 0.0f), 0.05f);
+    const std::string sBytes = Binary(oObject);
+    oObject.GameUnregister();
+    oCBasicParticleHolderGo oRead;
+    ASSERT_TRUE(FromBinary(sBytes, oRead));
+    EXPECT_EQ(oRead.GetHolder().GetLiveCount(), 20u);
+    EXPECT_TRUE(oRead.GetNode().m_v3Translation.Equals(oCVec3(0.5f, 1.0f, -1.0f)));
+
+    // The translation's last float made NaN.
+    std::string sBad = sBytes;
+    const uint32_t uEnd = 0xAABB2222u;
+    const size_t uLast = sBad.rfind(std::string(reinterpret_cast<const char*>(&uEnd), 4));
+    ASSERT_NE(uLast, std::string::npos);
+    const float fNan = NAN;
+    std::memcpy(&sBad[uLast - 4], &fNan, 4);
+    oCBasicParticleHolderGo oRefused;
+    EXPECT_FALSE(FromBinary(sBad, oRefused));
 }
