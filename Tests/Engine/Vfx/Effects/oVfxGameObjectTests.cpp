@@ -3,6 +3,9 @@
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Vfx/Effects/oCBasicParticleHolderGo.h"
+#include "Engine/Vfx/Effects/oCGoCptParticleEffect.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffect.h"
+#include "Engine/Vfx/Particles/oC3dParticleEmitterPoint.h"
 #include "Engine/Vfx/Effects/oCScheduledVfxPool.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/World/Scene/oCGameScene.h"
@@ -336,4 +339,36 @@ TEST(oCBasicParticleHolderGo, StoresItsParticlesAndItsNodesTransform)
     std::memcpy(&sBad[uLast - 4], &fNan, 4);
     oCBasicParticleHolderGo oRefused;
     EXPECT_FALSE(FromBinary(sBad, oRefused));
+}
+
+// "Emit one" does nothing while the component is unregistered; registered,
+// it places the effect's node at the owner and bursts the setting's
+// particles there. The setting comes back from the stored form.
+TEST(oCGoCptParticleEffect, EmitsOneFrameOnlyWhileRegisteredAndStoresItsSetting)
+{
+    oCGameScene oScene;
+    oCBasicParticleHolderGo oOwner;
+    oOwner.SetPosition(oCVec3(2.0f, 0.0f, 0.0f));
+    oCGoCptParticleEffect oComponent;
+    oComponent.SetOwnerObject(&oOwner);
+    auto* pEmitter = static_cast<oC3dParticleEmitterPointSettings*>(
+        oCreateSerializable(oC3dParticleEmitterPointSettings::GetStaticMetaClass()));
+    pEmitter->m_uBurst = 5;
+    oComponent.m_oParticleSetting.m_oEmitters.AddSettings(pEmitter);
+    oComponent.UiTestEmitOneFrame();
+    EXPECT_EQ(oComponent.GetEffect(), nullptr);
+
+    const std::string sCurrent = Binary(oComponent);
+    oComponent.GameRegister();
+    ASSERT_NE(oComponent.GetEffect(), nullptr);
+    EXPECT_FALSE(oComponent.GetEffect()->IsEmitting());
+    oComponent.UiTestEmitOneFrame();
+    EXPECT_TRUE(oComponent.GetNode()->m_v3Translation.Equals(oCVec3(2.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(oComponent.GetEffect()->GetHolder().GetLiveCount(), 5u);
+    oComponent.GameUnregister();
+    EXPECT_EQ(oComponent.GetEffect(), nullptr);
+
+    oCGoCptParticleEffect oRead;
+    EXPECT_TRUE(FromBinary(sCurrent, oRead));
+    EXPECT_EQ(oRead.m_oParticleSetting.m_oEmitters.GetCount(), 1u);
 }
