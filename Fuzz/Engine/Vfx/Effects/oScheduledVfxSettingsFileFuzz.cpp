@@ -14,6 +14,7 @@
 #include "Engine/Vfx/Effects/oCVfxCineBlocs.h"
 #include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
 #include "Engine/Vfx/Particles/oC3dParticleEmitterPoint.h"
+#include "Engine/Vfx/oI3dParticleEmitter.h"
 #include "Engine/World/GameObjects/oIGameNamedEventReceiver.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
@@ -29,6 +30,19 @@
 namespace
 {
 using namespace oObjectFileFuzz;
+
+// Emitters that would each start make more particles than a fuzz run can
+// afford (the tank caps them at a million) are left to the unit tests.
+bool Affordable(const oC3dParticleEffectSetting& a_rSetting)
+{
+    for (oIRsSettings* p : a_rSetting.m_oEmitters.GetSettingsList())
+    {
+        const auto* pEmitter = static_cast<const oI3dParticleEmitterSetting*>(p);
+        if (!(pEmitter->m_fEmissionRate <= 2000.0f) || pEmitter->m_uBurst > 2000 || pEmitter->m_uBurstBias > 2000)
+            return false;
+    }
+    return true;
+}
 
 template<class T>
 T* NewRecord()
@@ -53,6 +67,8 @@ uint32_t CountEntries(const oCScheduledVfxSettings& a_rSettings)
         {
             const auto& r = static_cast<const oCVisualEffectParticleSetting*>(p)->m_oEffectSetting;
             uCount += r.m_oEmitters.GetCount() + r.m_oModifiers.GetCount() + r.m_oRenderers.GetCount();
+            if (!Affordable(r))
+                return UINT32_MAX;
         }
         else if (p->GetMetaClass() == oCVisualEffectTrailSetting::GetStaticMetaClass())
         {

@@ -16,6 +16,7 @@
 #include "Engine/Vfx/Effects/oCVisualEffectSettings.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorDamping.h"
 #include "Engine/Vfx/Particles/oC3dParticleEmitterPoint.h"
+#include "Engine/Vfx/oI3dParticleEmitter.h"
 
 #include "../../../Common/Files/oObjectFileFuzz.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -30,6 +31,19 @@
 namespace
 {
 using namespace oObjectFileFuzz;
+
+// Emitters that would each start make more particles than a fuzz run can
+// afford (the tank caps them at a million) are left to the unit tests.
+bool Affordable(const oC3dParticleEffectSetting& a_rSetting)
+{
+    for (oIRsSettings* p : a_rSetting.m_oEmitters.GetSettingsList())
+    {
+        const auto* pEmitter = static_cast<const oI3dParticleEmitterSetting*>(p);
+        if (!(pEmitter->m_fEmissionRate <= 2000.0f) || pEmitter->m_uBurst > 2000 || pEmitter->m_uBurstBias > 2000)
+            return false;
+    }
+    return true;
+}
 
 template<class T>
 T* NewRecord()
@@ -77,6 +91,8 @@ uint32_t CountEntries(const oCVisualEffectSettings& a_rList)
         {
             const auto& r = static_cast<oCVisualEffectParticleSetting*>(a_rList.Get(i))->m_oEffectSetting;
             uCount += r.m_oEmitters.GetCount() + r.m_oModifiers.GetCount() + r.m_oRenderers.GetCount();
+            if (!Affordable(r))
+                return UINT32_MAX;
         }
         else if (pClass == oCVisualEffectTrailSetting::GetStaticMetaClass())
         {
@@ -154,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (!LoadBytes(sFirst, bText, oAgain) || Save(oAgain, bText) != sFirst)
             __builtin_trap();
     }
-    // Large lists are valid but only slow every run down.
+    // Large lists and large bursts are valid but only slow every run down.
     if (CountEntries(oLoaded) > 64)
         return 0;
 
