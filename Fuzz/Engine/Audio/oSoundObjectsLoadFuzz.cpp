@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oSetting))
             break;
         oIVisualEffect* pEffect = oSetting.CreateRuntime();
-        pEffect->Start();
+        pEffect->Start(oSTime());
         pEffect->Stop(true);
         delete pEffect;
         SoundObjectsFuzzKeep(oSetting);
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCBox3 oBox;
         oSetting.ExtendBounds(oBox);
         oIVisualEffect* pEffect = oSetting.CreateRuntime();
-        pEffect->Start();
+        pEffect->Start(oSTime());
         pEffect->DetachFromNode();
         delete pEffect;
         SoundObjectsFuzzKeep(oSetting);

@@ -1,15 +1,33 @@
 #pragma once
 
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Time/oSTime.h"
 
+#include <cfloat>
 #include <cstdint>
 
 class oCBox3;
 class oCColor;
+class oCGameScene;
 class oI3dGraphNode;
 class oIDebugDrawer;
+
+// What an effect covers: a box in the space of a transform. The empty box
+// has its minimum at +FLT_MAX and its maximum at -FLT_MAX on every axis.
+struct oSVfxBounds
+{
+    oCMatrix4 m_m4Transform;
+    oCVec3 m_v3Min{FLT_MAX, FLT_MAX, FLT_MAX};
+    oCVec3 m_v3Max{-FLT_MAX, -FLT_MAX, -FLT_MAX};
+
+    bool IsEmpty() const
+    {
+        return m_v3Min.m_fX > m_v3Max.m_fX || m_v3Min.m_fY > m_v3Max.m_fY || m_v3Min.m_fZ > m_v3Max.m_fZ;
+    }
+};
 
 // The settings and runtime of visual effects: an effect is a list of
 // settings, each of which makes a runtime that the effect's owner attaches
@@ -50,21 +68,20 @@ public:
     virtual void DrawPreview(const oCVec3& /*a_rPosition*/, oIDebugDrawer& /*a_rDrawer*/, const oCColor& /*a_cColor*/) {}
     // Widens a_rBox by what the effect covers; nothing here.
     virtual void ExtendBounds(oCBox3& /*a_rBox*/) const {}
+    // Fills the record with what the effect covers at the transform; kinds
+    // that cover nothing leave the record as the caller prepared it.
+    virtual void ComputeBounds(const oCMatrix4& /*a_rm4Transform*/, oSVfxBounds& /*a_rBounds*/) const {}
+    // The effect's gizmos at the transform; nothing here.
+    virtual void DebugDraw(const oCMatrix4& /*a_rm4Transform*/, oIDebugDrawer& /*a_rDrawer*/, std::uint32_t /*a_uFlags*/) {}
 
     oCString m_sName;
 };
 
-// Visits the runtimes of an effect; false ends the visit.
-class oIVisualEffectVisitor
-{
-public:
-    virtual ~oIVisualEffectVisitor() = default;
-    virtual bool Visit(oIVisualEffect& a_rEffect) = 0;
-};
-
 // The runtime of one effect (class 0x81D3E85). Operations in slot order:
 // apply settings, attach to the effect's scene node, detach, start, pause,
-// stop, debug draw, set context, set position, visit, is busy.
+// stop, debug draw, set scene, set target, traverse, is alive. A runtime is
+// made by a pool applying a list (oCVisualEffectRtPool) and handed the
+// pool's node and scene at once.
 class oIVisualEffect : public oIRsRuntime
 {
     oMETA_CLASS_DECLARE(oIVisualEffect);
@@ -75,16 +92,22 @@ public:
     std::uint32_t GetClassHash() const override { return ClassId; }
     virtual void AttachToNode(oI3dGraphNode* a_pNode) { m_pNode = a_pNode; }
     virtual void DetachFromNode() { m_pNode = nullptr; }
-    virtual void Start() {}
-    virtual void Pause(bool /*a_bPaused*/) {}
+    // The time record is the frame's (delta, total).
+    virtual void Start(const oSTime& /*a_rTime*/) {}
+    virtual void SetPaused(bool /*a_bPaused*/) {}
     virtual void Stop(bool /*a_bImmediate*/) {}
     virtual void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oCColor& /*a_cColor*/) {}
+    // The game scene that owns the effect (null when it leaves it).
+    virtual void SetScene(oCGameScene* /*a_pScene*/) {}
+    // Where the sounds take their start time from.
     virtual void SetContext(oIVisualEffectContext* /*a_pContext*/) {}
-    virtual void SetPosition(const oCVec3& /*a_rPosition*/) {}
-    // Whether the visit goes on.
-    virtual bool Visit(oIVisualEffectVisitor& a_rVisitor) { return a_rVisitor.Visit(*this); }
-    // False lets the owner reuse the effect.
-    virtual bool IsBusy() const { return false; }
+    // The effect's second point (where beams and emitters aim).
+    virtual void SetTarget(const oCVec3& /*a_rTarget*/) {}
+    // Visits this runtime (kinds that own runtimes visit those next); false
+    // as soon as the traverser answers false.
+    virtual bool Traverse(oIRsRuntimeTraverser& a_rTraverser) { return a_rTraverser.Visit(this); }
+    // Whether something it started still shows; false lets the owner reuse it.
+    virtual bool IsAlive() const { return false; }
 
     oIVisualEffectSetting* GetSettings() const { return static_cast<oIVisualEffectSetting*>(m_pSettings); }
     oI3dGraphNode* GetNode() const { return m_pNode; }

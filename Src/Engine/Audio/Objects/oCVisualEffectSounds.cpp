@@ -108,7 +108,7 @@ void oCVisualEffectSound::DetachFromNode()
     oIVisualEffect::DetachFromNode();
 }
 
-void oCVisualEffectSound::Start()
+void oCVisualEffectSound::Start(const oSTime&)
 {
     oCVisualEffectSoundSetting* pSettings = static_cast<oCVisualEffectSoundSetting*>(m_pSettings);
     if (m_pNode == nullptr || m_pContext == nullptr || pSettings == nullptr)
@@ -141,7 +141,7 @@ void oCFModEventVisualEffect::DetachFromNode()
         m_oHolder.Stop(true); // not manual: stops at once and releases
 }
 
-void oCFModEventVisualEffect::Start()
+void oCFModEventVisualEffect::Start(const oSTime&)
 {
     oCFModEventVisualEffectSetting* pSettings = static_cast<oCFModEventVisualEffectSetting*>(m_pSettings);
     if (pSettings == nullptr || pSettings->m_oEvent.GetDescription() == nullptr)

@@ -81,12 +81,12 @@ public:
     // While attached: the voice stopped; then the node forgotten.
     void DetachFromNode() override;
     // Nothing without a node or a context.
-    void Start() override;
+    void Start(const oSTime& a_rTime) override;
     void Stop(bool a_bImmediate) override;
     // Spheres of the voice's two distances at its position, in (0.5, 0.5, 1, 1).
     void DebugDraw(oIDebugDrawer& a_rDrawer, const oCColor& a_cColor) override;
     void SetContext(oIVisualEffectContext* a_pContext) override { m_pContext = a_pContext; }
-    bool Visit(oIVisualEffectVisitor&) override { return false; }
+    bool Traverse(oIRsRuntimeTraverser&) override { return false; }
 
     oIVisualEffectContext* m_pContext = nullptr;
     oSSound3dInstance m_oInstance;
@@ -109,13 +109,13 @@ public:
     void DetachFromNode() override;
     // A new instance of the settings' event (the previous one released),
     // its volume and parameters applied, at the node's world position.
-    void Start() override;
+    void Start(const oSTime& a_rTime) override;
     // The instance stopped (at once, and released, when immediate).
     void Stop(bool a_bImmediate) override;
     // With an instance: spheres of the description's distances at the
     // instance's position.
     void DebugDraw(oIDebugDrawer& a_rDrawer, const oCColor& a_cColor) override;
-    bool Visit(oIVisualEffectVisitor&) override { return false; }
+    bool Traverse(oIRsRuntimeTraverser&) override { return false; }
 
     oSFModEventInstance m_oHolder;
 };

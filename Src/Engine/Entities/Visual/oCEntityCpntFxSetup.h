@@ -2,7 +2,7 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Engine/Entities/oCEntity3dLocatorSettings.h"
-#include "Engine/World/GameObjects/Periphery/oCVFxSettingsGo.h"
+#include "Engine/Vfx/Effects/oCVFxSettingsGo.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 

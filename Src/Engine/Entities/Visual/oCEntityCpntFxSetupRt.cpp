@@ -4,8 +4,8 @@
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Engine/Entities/Visual/oCEntityCpntFxSetup.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfx.h"
-#include "Engine/World/GameObjects/Periphery/oCVFxSettingsGo.h"
+#include "Engine/Vfx/Effects/oCScheduledVfx.h"
+#include "Engine/Vfx/Effects/oCVFxSettingsGo.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/GameObjects/oIGameNamedEventReceiver.h"
 

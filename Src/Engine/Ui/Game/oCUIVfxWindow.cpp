@@ -4,8 +4,8 @@
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oIUIDrawer.h"
-#include "Engine/Vfx/oCVfxParticleRendererRuntime.h"
-#include "Engine/Vfx/oCVfxParticleRuntime.h"
+#include "Engine/Vfx/Effects/oCVfxParticleRendererRuntime.h"
+#include "Engine/Vfx/Effects/oCVfxParticleRuntime.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfx.h"
+#include "Engine/Vfx/Effects/oCScheduledVfx.h"
 
 class oCUIDesktop;
 class oIScheduledVfxSettings;

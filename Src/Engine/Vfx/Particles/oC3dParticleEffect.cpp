@@ -120,6 +120,8 @@ void oC3dParticleEffect::OnDrawn(void* a_pEffect, oI3dParticleRenderer& /*a_rRen
     static_cast<oC3dParticleEffect*>(a_pEffect)->m_uLastDrawnFrame = RenderCounter();
 }
 
+void oC3dParticleEffect::MarkDrawnNow() { m_uLastDrawnFrame = RenderCounter(); }
+
 void oC3dParticleEffect::OnSettingsSet()
 {
     const oC3dParticleEffectSetting* pSetting = GetEffectSetting();

@@ -105,6 +105,9 @@ public:
     // Never null: a holder deleted by its node is replaced by a fresh one.
     oCPartHolder3dObject& GetHolder();
     uint32_t GetLastDrawnFrame() const { return m_uLastDrawnFrame; }
+    // The render module's current frame counts as the last one drawn (an
+    // owner that starts the effect anew does not want it skipped as unseen).
+    void MarkDrawnNow();
     uint32_t GetRandomState() const { return m_uRandomState; }
     const oCTRsRuntimePool<oI3dParticleEmitter>& GetEmitters() const { return m_oEmitters; }
     const oCTRsRuntimePool<oI3dParticleEffector>& GetEffectors() const { return m_oEffectors; }

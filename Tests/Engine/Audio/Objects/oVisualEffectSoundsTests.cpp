@@ -51,11 +51,11 @@ TEST(VisualEffectSound, ThePlainSoundStartsAtItsNodeOnceWithinTheGasp)
     oCVisualEffectSound& rSound = static_cast<oCVisualEffectSound&>(*pEffect);
     EXPECT_EQ(pEffect->GetSettings(), &oSetting);
     // Without a node or a context: nothing.
-    pEffect->Start();
+    pEffect->Start(oSTime());
     EXPECT_FALSE(rSound.m_oInstance.m_bPlaying);
     pEffect->SetContext(&oTree.m_oContext);
     pEffect->AttachToNode(&oTree.m_oNode);
-    pEffect->Start();
+    pEffect->Start(oSTime());
     EXPECT_EQ(rSound.m_oInstance.m_v3Position, oCVec3(-25.0f, 0.0f, 0.0f));
     // The node moves: the sound stays where it started.
     oTree.m_oNode.SetTranslation(oCVec3(25.0f, 0.0f, 0.0f));
@@ -67,7 +67,7 @@ TEST(VisualEffectSound, ThePlainSoundStartsAtItsNodeOnceWithinTheGasp)
     // node's place first (which moves the playing channel too).
     const std::uint32_t uSeed = oCSoundDesc::RandomState();
     oTree.m_oContext.m_fTime = 1.1f;
-    pEffect->Start();
+    pEffect->Start(oSTime());
     EXPECT_EQ(oCSoundDesc::RandomState(), uSeed);
     EXPECT_TRUE(rSound.m_oInstance.m_bPlaying);
     EXPECT_EQ(rSound.m_oInstance.m_v3Position, oCVec3(25.0f, 0.0f, 0.0f));
@@ -76,13 +76,13 @@ TEST(VisualEffectSound, ThePlainSoundStartsAtItsNodeOnceWithinTheGasp)
     EXPECT_NEAR(oAudioPeak(af, 1), 0.5f, 0.01f);
     // After it: a new start.
     oTree.m_oContext.m_fTime = 2.0f;
-    pEffect->Start();
+    pEffect->Start(oSTime());
     EXPECT_NE(oCSoundDesc::RandomState(), uSeed);
     oSAudioTestDrawer oDrawer;
     pEffect->DebugDraw(oDrawer, oCColor());
     EXPECT_EQ(oDrawer.Radii(), (std::vector<float>{25.0f, 100.0f}));
     EXPECT_TRUE(oDrawer.m_vSpheres[0].m_cColor == oCColor(0.5f, 0.5f, 1.0f, 1.0f));
-    EXPECT_FALSE(pEffect->IsBusy());
+    EXPECT_FALSE(pEffect->IsAlive());
     // Detached: stopped.
     pEffect->DetachFromNode();
     EXPECT_FALSE(rSound.m_oInstance.m_bPlaying);
@@ -94,7 +94,7 @@ TEST(VisualEffectSound, ThePlainSoundStartsAtItsNodeOnceWithinTheGasp)
     pEffect->AttachToNode(&oTree.m_oNode);
     oTree.m_oContext.m_fTime = 3.0f;
     rSound.m_oInstance.m_v3Position = oCVec3();
-    pEffect->Start();
+    pEffect->Start(oSTime());
     EXPECT_TRUE(rSound.m_oInstance.m_bPlaying);
     EXPECT_EQ(rSound.m_oInstance.m_v3Position, oCVec3());
     pEffect->Stop(false);
@@ -127,7 +127,7 @@ TEST(VisualEffectSound, FModEventEffectsKeepOneInstanceStopAtOnceAndBoundTheirRa
     std::unique_ptr<oIVisualEffect> pEffect(oSetting.CreateRuntime());
     oCFModEventVisualEffect& rEffect = static_cast<oCFModEventVisualEffect&>(*pEffect);
     pEffect->AttachToNode(&oTree.m_oNode);
-    pEffect->Start();
+    pEffect->Start(oSTime());
     oCAudioEventInstance* pFirst = rEffect.m_oHolder.m_pInstance;
     ASSERT_NE(pFirst, nullptr);
     int32_t iInstances = 0;
@@ -142,7 +142,7 @@ TEST(VisualEffectSound, FModEventEffectsKeepOneInstanceStopAtOnceAndBoundTheirRa
     EXPECT_EQ(oDrawer.Radii(), (std::vector<float>{1.0f, 20.0f}));
     EXPECT_EQ(oDrawer.m_vSpheres[0].m_v3At, oCVec3(-1.0f, 0.0f, 0.0f));
     // A second start: one instance, the first released.
-    pEffect->Start();
+    pEffect->Start(oSTime());
     EXPECT_NE(rEffect.m_oHolder.m_pInstance, nullptr);
     oTree.m_oTree.Run(1);
     oSetting.m_oEvent.GetDescription()->GetInstanceCount(&iInstances);

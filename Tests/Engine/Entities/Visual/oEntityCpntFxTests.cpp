@@ -5,9 +5,9 @@
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfx.h"
-#include "Engine/World/GameObjects/Periphery/oIScheduledVfxRuntime.h"
-#include "Engine/World/GameObjects/Periphery/oIScheduledVfxSettings.h"
+#include "Engine/Vfx/Effects/oCScheduledVfx.h"
+#include "Engine/Vfx/Effects/oIScheduledVfxRuntime.h"
+#include "Engine/Vfx/Effects/oIScheduledVfxSettings.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/GameObjects/oIGameNamedEventReceiver.h"
 

@@ -2,8 +2,8 @@
 
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
-#include "Engine/Vfx/oCVfxParticleRuntime.h"
-#include "Engine/Vfx/oCVfxParticleSettings.h"
+#include "Engine/Vfx/Effects/oCVfxParticleRuntime.h"
+#include "Engine/Vfx/Effects/oCVfxParticleSettings.h"
 
 #include "../oUiRecordingDrawer.h"
 #include "Engine/Render/Gl/oUiGlPassTestSupport.h"

@@ -1,7 +1,7 @@
-#include "Engine/Vfx/oCVfxParticleSettings.h"
+#include "Engine/Vfx/Effects/oCVfxParticleSettings.h"
 
-#include "Engine/Vfx/oCVfxParticleRendererRuntime.h"
-#include "Engine/Vfx/oCVfxParticleRuntime.h"
+#include "Engine/Vfx/Effects/oCVfxParticleRendererRuntime.h"
+#include "Engine/Vfx/Effects/oCVfxParticleRuntime.h"
 
 void oCVfxParticleSettings::CreateRuntimes(oCTVector<oIScheduledVfxRuntime*>& a_rOut) const
 {

@@ -2,7 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfx.h"
+#include "Engine/Vfx/Effects/oCScheduledVfx.h"
 
 // The scene's scheduled visual effects: every attached scheduled effect,
 // newest first. The effects link and unlink themselves; the context owns

@@ -1,4 +1,4 @@
-#include "Engine/Vfx/oCVfxParticleRuntime.h"
+#include "Engine/Vfx/Effects/oCVfxParticleRuntime.h"
 
 #include <cmath>
 

@@ -12,6 +12,7 @@ class oCGameObject;
 class oCSceneGraph;
 class oCScheduledVfx;
 class oIScheduledVfxSettings;
+class oCScheduledVfxSettings;
 
 // What a spawned instance is placed and started with.
 struct oSScheduledVfxSpawn
@@ -45,6 +46,10 @@ public:
     // The description instances are made from (not owned; null: instances
     // have no runtime).
     void SetSettings(const oIScheduledVfxSettings* a_pSettings) { m_pSettings = a_pSettings; }
+    // The description new copies play (not owned; null: none). A new copy
+    // applies it with the spawn's loop mode and plays its timeline; a reused
+    // one keeps what it applied at its creation.
+    void SetSchedule(const oCScheduledVfxSettings* a_pSchedule) { m_pSchedule = a_pSchedule; }
 
     // An instance placed as asked and started; never null.
     oCScheduledVfx* Spawn(const oSScheduledVfxSpawn& a_rSpawn);
@@ -66,4 +71,5 @@ private:
     oCBasic3dGraphNode* m_pParent = nullptr;
     oCSceneGraph* m_pGraph = nullptr;
     const oIScheduledVfxSettings* m_pSettings = nullptr;
+    const oCScheduledVfxSettings* m_pSchedule = nullptr;
 };

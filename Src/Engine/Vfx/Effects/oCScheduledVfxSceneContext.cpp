@@ -1,4 +1,4 @@
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfxSceneContext.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxSceneContext.h"
 
 #include "Engine/World/Scene/oIGameScene.h"
 

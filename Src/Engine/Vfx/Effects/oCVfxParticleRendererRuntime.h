@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Reflection/oMetaClassGlue.h"
-#include "Engine/World/GameObjects/Periphery/oIScheduledVfxRuntime.h"
+#include "Engine/Vfx/Effects/oIScheduledVfxRuntime.h"
 
 #include <cstdint>
 

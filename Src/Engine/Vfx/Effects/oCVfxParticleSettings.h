@@ -2,7 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/Vfx/oSParticle.h"
-#include "Engine/World/GameObjects/Periphery/oIScheduledVfxSettings.h"
+#include "Engine/Vfx/Effects/oIScheduledVfxSettings.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfxPool.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxPool.h"
 
 #include "Engine/Scene/oCBasic3dGraphNode.h"
-#include "Engine/World/GameObjects/Periphery/oCScheduledVfx.h"
+#include "Engine/Vfx/Effects/oCScheduledVfx.h"
 
 void oCScheduledVfxPool::Bind(oCGameObject* a_pOwner, oCBasic3dGraphNode* a_pParent, oCSceneGraph* a_pGraph)
 {
@@ -14,13 +14,15 @@ oCScheduledVfx* oCScheduledVfxPool::Spawn(const oSScheduledVfxSpawn& a_rSpawn)
 {
     oSEntry* pEntry = nullptr;
     for (oSEntry& r : m_vEntries)
-        if (!r.m_pInstance->IsPlaying() && !r.m_pInstance->HasLiveRuntime())
+        if (!r.m_pInstance->IsPlaying() && !r.m_pInstance->HasLiveRuntime() && !r.m_pInstance->IsActive())
         {
             pEntry = &r;
             break;
         }
+    bool bMade = false;
     if (pEntry == nullptr)
     {
+        bMade = true;
         oSEntry oNew;
         oNew.m_pNode = new oCBasic3dGraphNode();
         oNew.m_pInstance = new oCScheduledVfx(m_pOwner);
@@ -43,7 +45,12 @@ oCScheduledVfx* oCScheduledVfxPool::Spawn(const oSScheduledVfxSpawn& a_rSpawn)
         rInstance.Attach(&rNode);
     rInstance.SetTargetPosition(a_rSpawn.m_v3Target);
     rInstance.SetLoopMode(a_rSpawn.m_iStartMode);
+    if (bMade && m_pSchedule)
+        rInstance.ApplyScheduleSettings(m_pSchedule, a_rSpawn.m_iStartMode);
+    rInstance.GetEffects().SetTarget(a_rSpawn.m_v3Target);
     rInstance.Play(m_pGraph);
+    if (rInstance.GetScheduleSettings())
+        rInstance.Play();
     return &rInstance;
 }
 

@@ -1,12 +1,37 @@
-#include "Engine/World/GameObjects/Periphery/oCVFxSettingsGo.h"
+#include "Engine/Vfx/Effects/oCVFxSettingsGo.h"
 
+#include "Common/Files/oSClassRenameContext.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCVFxSettingsGo, oCVFxSettingsGo::ClassId, oCPosRotGo, oEMetaRoute::Virtual)
 oMETA_GOPTR_DEFINE(oCTGoPtrImpl<oCVFxSettingsGo>)
 
-void oCVFxSettingsGo::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef("VFX Settings")); }
+void oCVFxSettingsGo::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("VFX Settings"));
+    a_pClass->SetVersion(1, 1);
+}
+
+bool oCVFxSettingsGo::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bOld = !a_rSerializer.IsWriting() && a_rSerializer.GetClassVersion(ClassId).m_uMinor < 1;
+    if (!(bOld ? oCGameObject::Serialize(a_rSerializer) : oCPosRotGo::Serialize(a_rSerializer)))
+        return false;
+    return a_rSerializer.SerializeObject(&m_oVfxSettings, nullptr);
+}
+
+bool oCVFxSettingsGo::FixupClassName(oSClassRenameContext& a_rContext)
+{
+    return oCPosRotGo::FixupClassName(a_rContext) || a_rContext.RenameStoredClass("oIImmaterialGo", "oCPosRotGo");
+}
+
+void oCVFxSettingsGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
+{
+    oCPosRotGo::CheckData(a_uLevel, a_rReport);
+    m_oVfxSettings.CheckData(a_rReport, this);
+}
 
 oCVFxSettingsGo::~oCVFxSettingsGo()
 {
@@ -25,12 +50,16 @@ void oCVFxSettingsGo::GameRegister()
         pScene->GetSceneGraph().AddNode(&m_oNode);
     m_oPool.Bind(this, &m_oNode, pScene ? &pScene->GetSceneGraph() : nullptr);
     m_oPool.SetSettings(m_pVfxSettings);
+    m_oPool.SetSchedule(&m_oVfxSettings);
+    m_oVfxSettings.RegisterBlocs();
 }
 
 void oCVFxSettingsGo::GameUnregister()
 {
     m_oPool.Clear();
     m_oPool.Bind(nullptr, nullptr, nullptr);
+    m_oPool.SetSchedule(nullptr);
+    m_oVfxSettings.UnregisterBlocs();
     m_oNode.RemoveFromParent();
     oCPosRotGo::GameUnregister();
 }

@@ -4,8 +4,13 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Time/oSTime.h"
 #include "Common/Reflection/oMetaClassGlue.h"
+#include "Engine/Cinematics/oCCinematic.h"
+#include "Engine/Vfx/Effects/oCVisualEffectSettings.h"
+#include "Engine/World/GameObjects/oIGameNamedEventReceiver.h"
 
 class oCBasic3dGraphNode;
 class oCGameObject;
@@ -14,7 +19,8 @@ class oCScheduledVfxSceneContext;
 class oIMetaClass;
 class oIScheduledVfxRuntime;
 class oIScheduledVfxSettings;
-class oIGameNamedEventReceiver;
+class oCScheduledVfxSettings;
+class oSScheduler;
 
 // The scheduled part of an effect object: the runtimes of its pool, the
 // scene node it plays at (null while detached) and its place in the scene's
@@ -28,12 +34,23 @@ class oIGameNamedEventReceiver;
 // called (a callback may add or remove callbacks, or stop the instance,
 // without being called twice). The instance owner is an opaque tag of
 // whoever plays it; it is not the game object the effect belongs to.
-class oCScheduledVfx : public oCTNodeListNode<oCScheduledVfx, 0>
+//
+// A copy of a scheduled-effect description (ApplyScheduleSettings) plays
+// the description's effects on its own copy of the description's timeline:
+// one runtime per listed effect in its effect pool (attached to the copy's
+// node), control blocs that start and stop them, event blocs whose events
+// the copy receives (and hands to its event receivers). Playing, it is
+// listed in the update step (priority -11000, identifier 51414162) of its
+// node's scene graph, which advances the timeline once a frame; the end of a
+// timeline that does not loop, or a stop, takes it out and ends it.
+class oCScheduledVfx : public oCTNodeListNode<oCScheduledVfx, 0>, public oIGameNamedEventReceiver
 {
     oMETA_CLASS_DECLARE(oCScheduledVfx);
 
 public:
     static constexpr std::uint32_t ClassId = 51414162;
+    static constexpr std::int32_t StepPriority = -11000;
+    static constexpr std::uint32_t StepId = ClassId;
 
     explicit oCScheduledVfx(oCGameObject* a_pOwner = nullptr) : m_pOwner(a_pOwner) {}
     oCScheduledVfx(const oCScheduledVfx&) = delete;
@@ -110,6 +127,57 @@ public:
     bool IsPlaying() const { return m_bPlaying; }
     uint32_t GetPoolSize() const { return m_vpPool.Count(); }
 
+    // ---- the description's timeline
+
+    // Applies the description's list to the effect pool, then Setup. Null
+    // clears the effects and the timeline.
+    void ApplyScheduleSettings(const oCScheduledVfxSettings* a_pSettings, std::int32_t a_iLoopMode);
+    // The timeline becomes a copy of the description's (its blocs registered,
+    // control blocs given the effect of the first list entry of their VFX
+    // name, event blocs this copy as receiver); loop mode 0 never loops, 1
+    // always, any other as the description says; the duration's base and
+    // randomisation are taken.
+    void Setup(const oCScheduledVfxSettings& a_rSettings, std::int32_t a_iLoopMode);
+    // Plays the timeline from 0 (a randomised duration is drawn at each of
+    // the two start passes: the second draw stands) and joins the update
+    // step of the node's scene graph; without a node the copy is marked
+    // registered but joins no step, so its timeline stands still.
+    void Play();
+    // A playing timeline is stopped, the copy leaves its step (when it is in
+    // one) and ends (its end callbacks run once); every effect is stopped
+    // in all cases.
+    void StopTimeline(bool a_bImmediate);
+    // The timeline advances by the frame's delta (0 while paused or held);
+    // when it no longer plays, the copy leaves its step and ends.
+    void UpdateTimeline(const oSTime& a_rTime);
+    // The update step's call.
+    void _UpdateStep(const oSTime& a_rTime) { UpdateTimeline(a_rTime); }
+    void SetPaused(bool a_bPaused);
+    // Whether the timeline plays, else whether an effect is alive.
+    bool IsActive() const { return m_oCine.GetPlayer().IsPlaying() || m_oEffects.IsAlive(); }
+    bool IsTimelinePlaying() const { return m_oCine.GetPlayer().IsPlaying(); }
+    bool IsRegistered() const { return m_bRegistered; }
+    oSScheduler* GetUpdateScheduler() const { return m_pScheduler; }
+    // Whether the timeline holds an event bloc of that name.
+    bool HasEvent(const oCString& a_rsName) const;
+    // Whether the timeline holds a stick-time bloc named "end": a user that
+    // ends such a copy gracefully sends it the named event "end" instead.
+    bool HasEndHold() const;
+    // Every bloc of the timeline hears the event.
+    void ForwardNamedEvent(const oCGameNamedEvent& a_rEvent);
+    // An event bloc's event: every event receiver hears it (a receiver may
+    // destroy the copy: the others then hear nothing).
+    void ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent) override;
+    // The first effect runtime of exactly that class; null when none is.
+    oIVisualEffect* FindEffectByType(const oIMetaClass* a_pClass) const;
+    // Forgets the description and destroys the effect runtimes.
+    void ClearSettings();
+    const oCScheduledVfxSettings* GetScheduleSettings() const { return m_pSchedule; }
+    oCVisualEffectRtPool& GetEffects() { return m_oEffects; }
+    oCCinematic& GetCinematic() { return m_oCine; }
+    bool GetLoop() const { return m_bLoop; }
+    float GetBaseDuration() const { return m_fBaseDuration; }
+
     void SetOwner(oCGameObject* a_pOwner) { m_pOwner = a_pOwner; }
     void AddRuntime(oIScheduledVfxRuntime* a_pRuntime) { m_vpRuntimes.Add(a_pRuntime); }
     oCBasic3dGraphNode* GetNode() const { return m_pNode; }
@@ -120,6 +188,9 @@ public:
 
 private:
     void RunEndCallbacks();
+    void StartPass();
+    void LeaveStep();
+    void ResolveBlocs();
 
     oCGameObject* m_pOwner;
     void* m_pInstanceOwner = nullptr;
@@ -138,4 +209,15 @@ private:
     bool m_bPlaying = false;
     oCVec3 m_v3Position;
     oCQuaternion m_qRotation;
+
+    const oCScheduledVfxSettings* m_pSchedule = nullptr;
+    oCVisualEffectRtPool m_oEffects;
+    oCCinematic m_oCine;
+    oSScheduler* m_pScheduler = nullptr;
+    float m_fRandBetweenLoop = 0.0f;
+    float m_fBaseDuration = 1.0f;
+    bool m_bLoop = false;
+    bool m_bRegistered = false;
+    bool m_bPaused = false;
+    oCLifeAnchor m_oLife;
 };

@@ -3,7 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Vfx/oSParticle.h"
-#include "Engine/World/GameObjects/Periphery/oIScheduledVfxRuntime.h"
+#include "Engine/Vfx/Effects/oIScheduledVfxRuntime.h"
 
 // The particles of a scheduled effect: started from the records its
 // settings give, each then moves by its speed, turns by its angle speed and

@@ -1,0 +1,228 @@
+// Fuzzes a visual-effect list (particle, trail and beam kinds) through the
+// binary and text object-file loaders (the first byte picks the format). A
+// file that loads must save, load back and save again to the same bytes;
+// the list is then applied to a runtime pool on a node of a scene graph and
+// played for 120 frames while the node and the target move to positions
+// taken from the input (NaN and infinities included): paused and resumed,
+// stopped gracefully, started again, applied again, then stopped at once,
+// detached and cleared. Its bounds are asked for at a moving transform.
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Vfx/Beams/oC3dBeamEffectors.h"
+#include "Engine/Vfx/Beams/oC3dBeamEmitter.h"
+#include "Engine/Vfx/Beams/oC3dBeamRenderers.h"
+#include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
+#include "Engine/Vfx/Effects/oCVisualEffectSettings.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorDamping.h"
+#include "Engine/Vfx/Particles/oC3dParticleEmitterPoint.h"
+#include "Engine/Vfx/oI3dParticleEmitter.h"
+
+#include "../../../Common/Files/oObjectFileFuzz.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Application/oCrashHandler.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+using namespace oObjectFileFuzz;
+
+// Emitters that would each start make more particles than a fuzz run can
+// afford (the tank caps them at a million) are left to the unit tests.
+bool Affordable(const oC3dParticleEffectSetting& a_rSetting)
+{
+    for (oIRsSettings* p : a_rSetting.m_oEmitters.GetSettingsList())
+    {
+        const auto* pEmitter = static_cast<const oI3dParticleEmitterSetting*>(p);
+        if (!(pEmitter->m_fEmissionRate <= 2000.0f) || pEmitter->m_uBurst > 2000 || pEmitter->m_uBurstBias > 2000)
+            return false;
+    }
+    return true;
+}
+
+template<class T>
+T* NewRecord()
+{
+    return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
+}
+
+// Positions read from the input, cycling; any bit pattern, NaN included,
+// finite values kept within a scene's reach.
+struct oSPositions
+{
+    const uint8_t* m_pData;
+    size_t m_uSize;
+    size_t m_uAt = 0;
+    float Next()
+    {
+        uint8_t ab[4];
+        for (uint8_t& r : ab)
+            r = m_pData[m_uAt++ % m_uSize];
+        float f;
+        std::memcpy(&f, ab, 4);
+        return std::isfinite(f) && std::fabs(f) > 100.0f ? std::fmod(f, 100.0f) : f;
+    }
+    oCVec3 NextVec() { return oCVec3(Next(), Next(), Next()); }
+};
+
+// Every runtime a traversal reaches, counted.
+struct oSCounter : oIRsRuntimeTraverser
+{
+    bool Visit(oIRsRuntime*) override
+    {
+        ++m_uCount;
+        return true;
+    }
+    uint32_t m_uCount = 0;
+};
+
+uint32_t CountEntries(const oCVisualEffectSettings& a_rList)
+{
+    uint32_t uCount = 0;
+    for (uint32_t i = 0; i < a_rList.GetCount(); ++i)
+    {
+        const oIMetaClass* pClass = a_rList.Get(i)->GetMetaClass();
+        if (pClass == oCVisualEffectParticleSetting::GetStaticMetaClass())
+        {
+            const auto& r = static_cast<oCVisualEffectParticleSetting*>(a_rList.Get(i))->m_oEffectSetting;
+            uCount += r.m_oEmitters.GetCount() + r.m_oModifiers.GetCount() + r.m_oRenderers.GetCount();
+            if (!Affordable(r))
+                return UINT32_MAX;
+        }
+        else if (pClass == oCVisualEffectTrailSetting::GetStaticMetaClass())
+        {
+            const auto& r = static_cast<oCVisualEffectTrailSetting*>(a_rList.Get(i))->m_oEffectSetting;
+            uCount += r.m_oEmitters.GetCount() + r.m_oModifiers.GetCount();
+        }
+        else if (pClass == oCVisualEffectBeamSetting::GetStaticMetaClass())
+        {
+            const auto& r = static_cast<oCVisualEffectBeamSetting*>(a_rList.Get(i))->m_oEffectSetting;
+            uCount += r.m_oEmitters.GetCount() + r.m_oEffectors.GetCount() + r.m_oRenderers.GetCount();
+        }
+        ++uCount;
+    }
+    return uCount;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oSortInitHooks();
+    oRunInitHooks(true);
+    // The engine's crash reporter would take the fuzzer's signals.
+    oCrashHandlerHook(false);
+    // Seeds: an empty list, one particle effect, and a list of the three
+    // kinds with content, in both formats.
+    if (const char* pFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
+    {
+        for (int iSeed = 0; iSeed < 3; ++iSeed)
+        {
+            oCVisualEffectSettings oList;
+            if (iSeed >= 1)
+            {
+                auto* pParticle = NewRecord<oCVisualEffectParticleSetting>();
+                pParticle->m_sName = "Torch";
+                auto* pEmitter = NewRecord<oC3dParticleEmitterPointSettings>();
+                pEmitter->m_fEmissionRate = 20.0f;
+                pEmitter->m_uBurst = 20;
+                pParticle->m_oEffectSetting.m_oEmitters.AddSettings(pEmitter);
+                pParticle->m_oEffectSetting.m_oModifiers.AddSettings(NewRecord<oC3dParticleEffectorDampingSettings>());
+                oList.AddSettings(pParticle);
+            }
+            if (iSeed == 2)
+            {
+                auto* pTrail = NewRecord<oCVisualEffectTrailSetting>();
+                pTrail->m_sName = "Sparks";
+                oList.AddSettings(pTrail);
+                auto* pBeam = NewRecord<oCVisualEffectBeamSetting>();
+                pBeam->m_sName = "Beam";
+                pBeam->m_oEffectSetting.m_oEmitters.AddSettings(NewRecord<oC3dBeamEmitterSettings>());
+                pBeam->m_oEffectSetting.m_oEffectors.AddSettings(NewRecord<oC3dBeamEffectorColorRampSetting>());
+                pBeam->m_oEffectSetting.m_oRenderers.AddSettings(NewRecord<oC3dBillboardBeamRendererSetting>());
+                pBeam->m_oEffectSetting.m_v3TargetPosition = oCVec3(0, 2, 4);
+                oList.AddSettings(pBeam);
+            }
+            const std::string sName = iSeed == 0 ? "empty" : iSeed == 1 ? "particle" : "three_kinds";
+            WriteSeed(pFolder, sName + "_binary", std::string(1, '\0') + Save(oList, false));
+            WriteSeed(pFolder, sName + "_text", std::string(1, '\1') + Save(oList, true));
+        }
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    if (a_uSize == 0 || a_uSize > (1u << 20))
+        return 0;
+    const bool bText = (a_pData[0] & 1) != 0;
+    const std::string sInput(reinterpret_cast<const char*>(a_pData + 1), a_uSize - 1);
+    oCVisualEffectSettings oLoaded;
+    if (!LoadBytes(sInput, bText, oLoaded))
+        return 0;
+    const std::string sFirst = Save(oLoaded, bText);
+    {
+        oCVisualEffectSettings oAgain;
+        if (!LoadBytes(sFirst, bText, oAgain) || Save(oAgain, bText) != sFirst)
+            __builtin_trap();
+    }
+    // Large lists and large bursts are valid but only slow every run down.
+    if (CountEntries(oLoaded) > 64)
+        return 0;
+
+    oSScheduler oHost;
+    oCSceneGraph oGraph;
+    oGraph.SetStepHost(&oHost);
+    auto* pNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pNode);
+    oSPositions oPositions{a_pData, a_uSize};
+    {
+        oCVisualEffectRtPool oPool;
+        oPool.AttachToNode(pNode);
+        oLoaded.UpdateRuntimePool(oPool);
+        if (oPool.GetCount() != oLoaded.GetCount())
+            __builtin_trap();
+        oSTime oTime;
+        oPool.SetTarget(oPositions.NextVec());
+        oPool.Start(oTime);
+        for (int i = 0; i < 120; ++i)
+        {
+            pNode->SetTranslation(oPositions.NextVec());
+            oPool.SetTarget(oPositions.NextVec());
+            if (i == 40)
+                oPool.SetPaused(true);
+            if (i == 50)
+                oPool.SetPaused(false);
+            if (i == 60)
+                oPool.Stop(false);
+            if (i == 90)
+            {
+                oLoaded.UpdateRuntimePool(oPool);
+                oPool.Start(oTime);
+            }
+            oTime.m_fDelta = 1.0f / 30.0f;
+            oTime.m_fTotal += oTime.m_fDelta;
+            oHost.Run(oTime);
+            if (i % 30 == 0)
+            {
+                oCMatrix4 m4At;
+                m4At.SetTranslation(oPositions.NextVec());
+                oSVfxBounds oBounds;
+                oLoaded.ComputeBounds(m4At, oBounds);
+                oSCounter oCounter;
+                if (oPool.Traverse(oCounter) && oCounter.m_uCount < oPool.GetCount())
+                    __builtin_trap();
+            }
+        }
+        oPool.Stop(true);
+        oPool.DetachFromNode();
+        oPool.Clear();
+        if (oPool.GetCount() != 0 || oPool.IsAlive())
+            __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,400 @@
+#include "Engine/Vfx/Effects/oCScheduledVfx.h"
+
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxSceneContext.h"
+#include "Engine/Vfx/Effects/oIScheduledVfxRuntime.h"
+#include "Engine/Vfx/Effects/oIScheduledVfxSettings.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
+#include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Cinematics/oCStickTimeBloc.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxSettings.h"
+#include "Engine/Vfx/Effects/oCVfxCineBlocs.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+using oCVfxStep = oCTArrayScheduleStep<oCScheduledVfx, &oCScheduledVfx::_UpdateStep>;
+
+bool SameText(const oCString& a_rsA, const oCString& a_rsB)
+{
+    return a_rsA.Length() == a_rsB.Length() && std::memcmp(a_rsA.GetText(), a_rsB.GetText(), a_rsA.Length()) == 0;
+}
+} // namespace
+
+oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfx, oCScheduledVfx::ClassId, oCNullClass, oEMetaRoute::Static)
+
+oCScheduledVfx::~oCScheduledVfx()
+{
+    LeaveStep();
+    // The blocs go with the cinematic without being stopped: stopped here.
+    if (m_oCine.GetPlayer().IsPlaying() && !m_oCine.GetPlayer().Reset())
+        return;
+    m_oCine.UnregisterAll();
+    if (m_pContext)
+        oUnlinkListNode<0>(m_pContext->GetEffects(), this);
+    for (oIScheduledVfxRuntime* pRuntime : m_vpPool)
+        delete pRuntime;
+}
+
+void oCScheduledVfx::Attach(oCBasic3dGraphNode* a_pNode)
+{
+    if (m_pNode || m_pContext)
+        Detach();
+    m_pNode = a_pNode;
+    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+        pRuntime->AttachToNode(a_pNode);
+    oCGameScene* pScene = m_pOwner ? m_pOwner->GetScene() : nullptr;
+    m_oCine.GetContext().m_pScene = pScene;
+    m_oEffects.SetScene(pScene);
+    m_oEffects.AttachToNode(a_pNode);
+    if (a_pNode)
+    {
+        m_v3Position = a_pNode->m_v3Translation;
+        m_qRotation = a_pNode->m_qRotation;
+        m_oCine.GetContext().m_m4Placement = a_pNode->GetWorldTransform();
+    }
+    if (oCScheduledVfxSceneContext* pContext = oCScheduledVfxSceneContext::Find(m_pOwner ? m_pOwner->GetScene() : nullptr))
+    {
+        oPushListNodeFront<0>(pContext->GetEffects(), this);
+        m_pContext = pContext;
+    }
+}
+
+void oCScheduledVfx::Detach()
+{
+    if (m_pContext)
+    {
+        oUnlinkListNode<0>(m_pContext->GetEffects(), this);
+        m_pContext = nullptr;
+    }
+    Stop(true);
+    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+        pRuntime->DetachFromNode();
+    m_oEffects.DetachFromNode();
+    m_pNode = nullptr;
+    m_oCine.UnregisterAll();
+}
+
+void oCScheduledVfx::Start()
+{
+    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+        pRuntime->Start();
+}
+
+void oCScheduledVfx::Stop(bool a_bImmediate)
+{
+    const bool bWasPlaying = m_bPlaying;
+    m_bPlaying = false;
+    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+        pRuntime->Stop(a_bImmediate);
+    oCLifeGuard oAlive(m_oLife);
+    if (bWasPlaying)
+        RunEndCallbacks();
+    if (oAlive.IsAlive())
+        StopTimeline(a_bImmediate);
+}
+
+void oCScheduledVfx::End()
+{
+    if (!m_bPlaying)
+        return;
+    m_bPlaying = false;
+    RunEndCallbacks();
+}
+
+void oCScheduledVfx::RunEndCallbacks()
+{
+    // Taken out first: a callback may stop this instance again or add a new
+    // callback for a later end.
+    const oCTVector<oSEndCallback> vCallbacks = m_vEndCallbacks;
+    m_vEndCallbacks.Clear();
+    for (const oSEndCallback& r : vCallbacks)
+        r.m_pfn(r.m_pContext, *this);
+}
+
+void oCScheduledVfx::RemoveEndCallback(void* a_pContext, oFnEnded a_pfn)
+{
+    for (std::uint32_t i = 0; i < m_vEndCallbacks.Count(); ++i)
+        if (m_vEndCallbacks[i].m_pContext == a_pContext && m_vEndCallbacks[i].m_pfn == a_pfn)
+        {
+            m_vEndCallbacks.RemoveAt(i);
+            return;
+        }
+}
+
+bool oCScheduledVfx::HasTimelineEvent(const oCString& a_rsName) const
+{
+    for (const oCString& s : m_vsTimelineEvents)
+        if (s == a_rsName)
+            return true;
+    return false;
+}
+
+void oCScheduledVfx::SetTargetPosition(const oCVec3& a_v3Target)
+{
+    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+        pRuntime->SetTargetPosition(a_v3Target);
+}
+
+bool oCScheduledVfx::HasLiveRuntime() const
+{
+    for (const oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+        if (pRuntime->IsAlive())
+            return true;
+    return false;
+}
+
+void oCScheduledVfx::SyncPool()
+{
+    if (m_bPoolMade && m_pPoolSettings == m_pSettings)
+        return;
+    for (oIScheduledVfxRuntime* pRuntime : m_vpPool)
+    {
+        pRuntime->Stop(true);
+        pRuntime->SetSceneGraph(nullptr);
+        if (m_pNode)
+            pRuntime->DetachFromNode();
+        for (uint32_t i = 0; i < m_vpRuntimes.Count(); ++i)
+            if (m_vpRuntimes[i] == pRuntime)
+            {
+                m_vpRuntimes.RemoveAt(i);
+                break;
+            }
+        delete pRuntime;
+    }
+    m_vpPool.Clear();
+    m_pPoolSettings = m_pSettings;
+    m_bPoolMade = true;
+    if (!m_pSettings)
+        return;
+    m_pSettings->CreateRuntimes(m_vpPool);
+    for (oIScheduledVfxRuntime* pRuntime : m_vpPool)
+    {
+        if (m_pNode)
+            pRuntime->AttachToNode(m_pNode);
+        m_vpRuntimes.Add(pRuntime);
+    }
+}
+
+void oCScheduledVfx::Play(oCSceneGraph* a_pGraph)
+{
+    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+    {
+        pRuntime->SetSceneGraph(a_pGraph);
+        pRuntime->Start();
+    }
+    m_bPlaying = true;
+}
+
+void oCScheduledVfx::Update(float a_fFrameTime)
+{
+    if (!m_bPlaying)
+        return;
+    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+        pRuntime->Update(a_fFrameTime);
+}
+
+oIScheduledVfxRuntime* oCScheduledVfx::FindRuntimeByType(const oIMetaClass* a_pClass) const
+{
+    if (!a_pClass)
+        return nullptr;
+    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
+        if (pRuntime->GetRuntimeMetaClass() == a_pClass)
+            return pRuntime;
+    return nullptr;
+}
+
+// ---- the description's timeline
+
+void oCScheduledVfx::ApplyScheduleSettings(const oCScheduledVfxSettings* a_pSettings, std::int32_t a_iLoopMode)
+{
+    m_pSchedule = a_pSettings;
+    if (!a_pSettings)
+    {
+        ClearSettings();
+        return;
+    }
+    // The list's own runtimes change here: no bloc may drive one meanwhile.
+    for (oICineBloc* pBloc : m_oCine.GetBlocs())
+        if (pBloc && pBloc->GetMetaClass() == oCVfxControlCineBloc::GetStaticMetaClass())
+            static_cast<oCVfxControlCineBloc*>(pBloc)->m_pEffect = nullptr;
+    const_cast<oCVisualEffectSettings&>(a_pSettings->m_oSetting).UpdateRuntimePool(m_oEffects);
+    Setup(*a_pSettings, a_iLoopMode);
+}
+
+void oCScheduledVfx::Setup(const oCScheduledVfxSettings& a_rSettings, std::int32_t a_iLoopMode)
+{
+    oCCinematicPlayer& rPlayer = m_oCine.GetPlayer();
+    if (rPlayer.IsPlaying() && !rPlayer.Reset())
+        return;
+    m_oCine.UnregisterAll();
+    m_oCine.CopyFrom(a_rSettings.m_oCine);
+    m_oCine.RegisterAll();
+    m_bLoop = a_iLoopMode == 1 ? true : a_iLoopMode == 0 ? false : a_rSettings.m_bLoop;
+    m_fRandBetweenLoop = a_rSettings.m_fRandBetweenLoop;
+    m_fBaseDuration = m_oCine.GetDuration();
+    ResolveBlocs();
+}
+
+void oCScheduledVfx::ResolveBlocs()
+{
+    for (oICineBloc* pBloc : m_oCine.GetBlocs())
+    {
+        if (!pBloc)
+            continue;
+        if (pBloc->GetMetaClass() == oCVfxEventCineBloc::GetStaticMetaClass())
+            static_cast<oCVfxEventCineBloc*>(pBloc)->m_pReceiver = this;
+        else if (pBloc->GetMetaClass() == oCVfxControlCineBloc::GetStaticMetaClass())
+        {
+            auto* pControl = static_cast<oCVfxControlCineBloc*>(pBloc);
+            pControl->m_pEffect = nullptr;
+            if (!m_pSchedule || pControl->m_sVfxName.Length() == 0)
+                continue;
+            const std::int32_t iAt = m_pSchedule->m_oSetting.FindByName(pControl->m_sVfxName);
+            if (iAt >= 0 && std::uint32_t(iAt) < m_oEffects.GetCount())
+                pControl->m_pEffect = m_oEffects.Get(std::uint32_t(iAt));
+        }
+    }
+}
+
+void oCScheduledVfx::StartPass()
+{
+    if (m_fRandBetweenLoop > 0.0f)
+    {
+        const float fU = float(std::rand() % 1000) * 0.001f;
+        m_oCine.SetDuration((m_fBaseDuration - m_fRandBetweenLoop) + fU * 2.0f * m_fRandBetweenLoop);
+    }
+    oCCinematicPlayer& rPlayer = m_oCine.GetPlayer();
+    if (rPlayer.IsPlaying() && !rPlayer.Reset())
+        return;
+    rPlayer.Play(0.0f, m_bLoop);
+}
+
+void oCScheduledVfx::Play()
+{
+    oCLifeGuard oAlive(m_oLife);
+    StartPass();
+    if (!oAlive.IsAlive())
+        return;
+    // The whole start again: a randomised duration is drawn twice, the
+    // second draw stands.
+    StartPass();
+    if (!oAlive.IsAlive() || m_bRegistered)
+        return;
+    m_bRegistered = true;
+    oCSceneGraph* pGraph = m_pNode ? m_pNode->GetGraph() : nullptr;
+    m_pScheduler = pGraph ? pGraph->GetStepHost() : nullptr;
+    if (m_pScheduler)
+        oCVfxStep::Schedule(*m_pScheduler, this, StepPriority, StepId);
+}
+
+void oCScheduledVfx::LeaveStep()
+{
+    // A copy played without a node holds no scheduler: it is in no step.
+    if (m_bRegistered && m_pScheduler)
+        oCVfxStep::Unschedule(*m_pScheduler, this, StepPriority, StepId);
+    m_bRegistered = false;
+    m_pScheduler = nullptr;
+}
+
+void oCScheduledVfx::StopTimeline(bool a_bImmediate)
+{
+    oCLifeGuard oAlive(m_oLife);
+    if (m_oCine.GetPlayer().IsPlaying())
+    {
+        if (!m_oCine.GetPlayer().Reset() || !oAlive.IsAlive())
+            return;
+        LeaveStep();
+        RunEndCallbacks();
+        if (!oAlive.IsAlive())
+            return;
+    }
+    m_oEffects.Stop(a_bImmediate);
+}
+
+void oCScheduledVfx::UpdateTimeline(const oSTime& a_rTime)
+{
+    if (m_pNode)
+        m_oCine.GetContext().m_m4Placement = m_pNode->GetWorldTransform();
+    oCLifeGuard oAlive(m_oLife);
+    oCCinematicPlayer& rPlayer = m_oCine.GetPlayer();
+    if (rPlayer.IsPlaying())
+    {
+        rPlayer.Update(m_bPaused ? 0.0f : a_rTime.m_fDelta);
+        if (!oAlive.IsAlive())
+            return;
+    }
+    if (!rPlayer.IsPlaying())
+    {
+        LeaveStep();
+        m_bPlaying = false;
+        RunEndCallbacks();
+    }
+}
+
+void oCScheduledVfx::SetPaused(bool a_bPaused)
+{
+    m_bPaused = a_bPaused;
+    m_oEffects.SetPaused(a_bPaused);
+}
+
+bool oCScheduledVfx::HasEvent(const oCString& a_rsName) const
+{
+    for (const oICineBloc* pBloc : m_oCine.GetBlocs())
+        if (pBloc && pBloc->GetMetaClass() == oCVfxEventCineBloc::GetStaticMetaClass() &&
+            SameText(pBloc->m_sBlocName, a_rsName))
+            return true;
+    return false;
+}
+
+bool oCScheduledVfx::HasEndHold() const
+{
+    for (const oICineBloc* pBloc : m_oCine.GetBlocs())
+        if (pBloc && pBloc->GetMetaClass() == oCStickTimeBloc::GetStaticMetaClass() &&
+            SameText(pBloc->m_sBlocName, oCString("end")))
+            return true;
+    return false;
+}
+
+void oCScheduledVfx::ForwardNamedEvent(const oCGameNamedEvent& a_rEvent)
+{
+    m_oCine.WalkBlocs([&a_rEvent](oICineBloc* a_pBloc) {
+        a_pBloc->OnNamedEvent(a_rEvent);
+        return true;
+    });
+}
+
+void oCScheduledVfx::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
+{
+    oCLifeGuard oAlive(m_oLife);
+    const oCTVector<oIGameNamedEventReceiver*> vpReceivers(m_vpEventReceivers);
+    for (oIGameNamedEventReceiver* pReceiver : vpReceivers)
+    {
+        pReceiver->ReceiveNamedEvent(a_rEvent);
+        if (!oAlive.IsAlive())
+            return;
+    }
+}
+
+oIVisualEffect* oCScheduledVfx::FindEffectByType(const oIMetaClass* a_pClass) const
+{
+    for (std::uint32_t i = 0; a_pClass && i < m_oEffects.GetCount(); ++i)
+        if (m_oEffects.Get(i)->GetMetaClass() == a_pClass)
+            return m_oEffects.Get(i);
+    return nullptr;
+}
+
+void oCScheduledVfx::ClearSettings()
+{
+    m_pSchedule = nullptr;
+    for (oICineBloc* pBloc : m_oCine.GetBlocs())
+        if (pBloc && pBloc->GetMetaClass() == oCVfxControlCineBloc::GetStaticMetaClass())
+            static_cast<oCVfxControlCineBloc*>(pBloc)->m_pEffect = nullptr;
+    m_oEffects.Clear();
+}

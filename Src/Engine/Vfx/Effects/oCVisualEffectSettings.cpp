@@ -1,0 +1,212 @@
+#include "Engine/Vfx/Effects/oCVisualEffectSettings.h"
+
+#include "Common/Reflection/oMetaMemberRegistration.h"
+
+#include <algorithm>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCVisualEffectSettings, oCVisualEffectSettings::ClassId, oIRsSettingsGroup,
+                            oEMetaRoute::Virtual)
+
+void oCVisualEffectSettings::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef("Visual effect")); }
+
+std::int32_t oCVisualEffectSettings::FindByName(const oCString& a_rsName) const
+{
+    for (std::uint32_t i = 0; i < m_vpSettings.Count(); ++i)
+        if (Get(i)->m_sName == a_rsName)
+            return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+namespace
+{
+bool IsAllZero(const oSVfxBounds& a_rBounds)
+{
+    return a_rBounds.m_v3Min.m_fX == 0.0f && a_rBounds.m_v3Min.m_fY == 0.0f && a_rBounds.m_v3Min.m_fZ == 0.0f &&
+           a_rBounds.m_v3Max.m_fX == 0.0f && a_rBounds.m_v3Max.m_fY == 0.0f && a_rBounds.m_v3Max.m_fZ == 0.0f;
+}
+
+// The box of the eight corners carried through the matrix; an empty box
+// stays empty.
+void TransformBox(const oCMatrix4& a_rm4, oCVec3& a_rv3Min, oCVec3& a_rv3Max)
+{
+    if (a_rv3Min.m_fX > a_rv3Max.m_fX || a_rv3Min.m_fY > a_rv3Max.m_fY || a_rv3Min.m_fZ > a_rv3Max.m_fZ)
+        return;
+    oCVec3 v3Min(FLT_MAX, FLT_MAX, FLT_MAX), v3Max(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+    for (int i = 0; i < 8; ++i)
+    {
+        const oCVec3 v3Corner((i & 1) ? a_rv3Max.m_fX : a_rv3Min.m_fX, (i & 2) ? a_rv3Max.m_fY : a_rv3Min.m_fY,
+                              (i & 4) ? a_rv3Max.m_fZ : a_rv3Min.m_fZ);
+        const oCVec3 v3 = a_rm4.TransformPoint(v3Corner);
+        v3Min = oCVec3(std::min(v3Min.m_fX, v3.m_fX), std::min(v3Min.m_fY, v3.m_fY), std::min(v3Min.m_fZ, v3.m_fZ));
+        v3Max = oCVec3(std::max(v3Max.m_fX, v3.m_fX), std::max(v3Max.m_fY, v3.m_fY), std::max(v3Max.m_fZ, v3.m_fZ));
+    }
+    a_rv3Min = v3Min;
+    a_rv3Max = v3Max;
+}
+} // namespace
+
+void oCVisualEffectSettings::ComputeBounds(const oCMatrix4& a_rm4Transform, oSVfxBounds& a_rBounds) const
+{
+    if (m_vpSettings.Count() == 1)
+    {
+        Get(0)->ComputeBounds(a_rm4Transform, a_rBounds);
+        return;
+    }
+    oSVfxBounds oMerged;
+    for (std::uint32_t i = 0; i < m_vpSettings.Count(); ++i)
+    {
+        oSVfxBounds oOne;
+        Get(i)->ComputeBounds(a_rm4Transform, oOne);
+        TransformBox(oOne.m_m4Transform, oOne.m_v3Min, oOne.m_v3Max);
+        if (IsAllZero(oMerged))
+        {
+            oMerged.m_v3Min = oOne.m_v3Min;
+            oMerged.m_v3Max = oOne.m_v3Max;
+            continue;
+        }
+        const oCVec3& a = oMerged.m_v3Min;
+        const oCVec3& b = oMerged.m_v3Max;
+        oMerged.m_v3Min = oCVec3(std::min(a.m_fX, oOne.m_v3Min.m_fX), std::min(a.m_fY, oOne.m_v3Min.m_fY),
+                                 std::min(a.m_fZ, oOne.m_v3Min.m_fZ));
+        oMerged.m_v3Max = oCVec3(std::max(b.m_fX, oOne.m_v3Max.m_fX), std::max(b.m_fY, oOne.m_v3Max.m_fY),
+                                 std::max(b.m_fZ, oOne.m_v3Max.m_fZ));
+    }
+    a_rBounds.m_v3Min = oMerged.m_v3Min;
+    a_rBounds.m_v3Max = oMerged.m_v3Max;
+    a_rBounds.m_m4Transform.SetIdentity();
+}
+
+void oCVisualEffectSettings::DebugDraw(const oCMatrix4& a_rm4Transform, oIDebugDrawer& a_rDrawer,
+                                       std::uint32_t a_uFlags) const
+{
+    for (std::uint32_t i = 0; i < m_vpSettings.Count(); ++i)
+        Get(i)->DebugDraw(a_rm4Transform, a_rDrawer, a_uFlags);
+}
+
+oCVisualEffectRtPool::~oCVisualEffectRtPool() { Clear(); }
+
+void oCVisualEffectRtPool::OnRuntimeAdded(oIRsRuntime* a_pRuntime)
+{
+    ++m_uGeneration;
+    oIVisualEffect* pEffect = static_cast<oIVisualEffect*>(a_pRuntime);
+    if (m_pNode)
+        pEffect->AttachToNode(m_pNode);
+    if (m_pScene)
+        pEffect->SetScene(m_pScene);
+    if (m_pContext)
+        pEffect->SetContext(m_pContext);
+}
+
+void oCVisualEffectRtPool::OnRuntimeRemoved(oIRsRuntime* a_pRuntime)
+{
+    ++m_uGeneration;
+    if (m_pNode)
+        static_cast<oIVisualEffect*>(a_pRuntime)->DetachFromNode();
+}
+
+bool oCVisualEffectRtPool::Holds(const oIRsRuntime* a_pRuntime) const
+{
+    for (const oIRsRuntime* p : m_vpRuntimes)
+        if (p == a_pRuntime)
+            return true;
+    return false;
+}
+
+template<class F>
+bool oCVisualEffectRtPool::Walk(F&& a_fnVisit)
+{
+    oCLifeGuard oAlive(m_oLife);
+    const std::uint32_t uGeneration = m_uGeneration;
+    // The walk's own list: a runtime may change the pool under it.
+    const oCTVector<oIRsRuntime*> vpRuntimes(m_vpRuntimes);
+    for (oIRsRuntime* pRuntime : vpRuntimes)
+    {
+        if (m_uGeneration != uGeneration && !Holds(pRuntime))
+            continue;
+        const bool bGoOn = a_fnVisit(static_cast<oIVisualEffect*>(pRuntime));
+        if (!oAlive.IsAlive())
+            return false;
+        if (!bGoOn)
+            break;
+    }
+    return true;
+}
+
+void oCVisualEffectRtPool::AttachToNode(oI3dGraphNode* a_pNode)
+{
+    m_pNode = a_pNode;
+    Walk([a_pNode](oIVisualEffect* p) { p->AttachToNode(a_pNode); return true; });
+}
+
+void oCVisualEffectRtPool::DetachFromNode()
+{
+    if (!Walk([](oIVisualEffect* p) { p->DetachFromNode(); return true; }))
+        return;
+    m_pNode = nullptr;
+}
+
+void oCVisualEffectRtPool::SetScene(oCGameScene* a_pScene)
+{
+    m_pScene = a_pScene;
+    Walk([a_pScene](oIVisualEffect* p) { p->SetScene(a_pScene); return true; });
+}
+
+void oCVisualEffectRtPool::SetContext(oIVisualEffectContext* a_pContext)
+{
+    m_pContext = a_pContext;
+    Walk([a_pContext](oIVisualEffect* p) { p->SetContext(a_pContext); return true; });
+}
+
+void oCVisualEffectRtPool::Start(const oSTime& a_rTime)
+{
+    Walk([&a_rTime](oIVisualEffect* p) { p->Start(a_rTime); return true; });
+}
+
+void oCVisualEffectRtPool::SetPaused(bool a_bPaused)
+{
+    Walk([a_bPaused](oIVisualEffect* p) { p->SetPaused(a_bPaused); return true; });
+}
+
+void oCVisualEffectRtPool::Stop(bool a_bImmediate)
+{
+    Walk([a_bImmediate](oIVisualEffect* p) { p->Stop(a_bImmediate); return true; });
+}
+
+void oCVisualEffectRtPool::DebugDraw(oIDebugDrawer& a_rDrawer, const oCColor& a_cColor)
+{
+    Walk([&](oIVisualEffect* p) { p->DebugDraw(a_rDrawer, a_cColor); return true; });
+}
+
+void oCVisualEffectRtPool::SetTarget(const oCVec3& a_rTarget)
+{
+    Walk([&a_rTarget](oIVisualEffect* p) { p->SetTarget(a_rTarget); return true; });
+}
+
+bool oCVisualEffectRtPool::Traverse(oIRsRuntimeTraverser& a_rTraverser)
+{
+    bool bAll = true;
+    if (!Walk([&](oIVisualEffect* p) { bAll = p->Traverse(a_rTraverser); return bAll; }))
+        return false;
+    return bAll;
+}
+
+bool oCVisualEffectRtPool::IsAlive() const
+{
+    for (const oIRsRuntime* p : m_vpRuntimes)
+        if (static_cast<const oIVisualEffect*>(p)->IsAlive())
+            return true;
+    return false;
+}
+
+void oCVisualEffectRtPool::Clear()
+{
+    // The base's own walk: each runtime out of the list before its hooks run.
+    oCLifeGuard oAlive(m_oLife);
+    while (m_vpRuntimes.Count() > 0)
+    {
+        DestroyRuntime(m_vpRuntimes[0]);
+        if (!oAlive.IsAlive())
+            return;
+    }
+    m_vpRuntimes.Clear();
+}

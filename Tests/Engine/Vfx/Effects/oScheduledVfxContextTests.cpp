@@ -1,0 +1,172 @@
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxSceneContext.h"
+#include "Engine/Vfx/Effects/oCVFxGo.h"
+#include "Engine/Vfx/Effects/oIScheduledVfxRuntime.h"
+#include "Engine/Vfx/Effects/oIScheduledVfxSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Records what its effect asks of it.
+class oCTestVfxRuntime : public oIScheduledVfxRuntime
+{
+public:
+    void AttachToNode(oCBasic3dGraphNode* a_pNode) override
+    {
+        m_vsLog.push_back(a_pNode ? "attach" : "attach null");
+    }
+    void DetachFromNode() override { m_vsLog.push_back("detach"); }
+    void Start() override { m_vsLog.push_back("start"); }
+    void Stop(bool a_bImmediate) override { m_vsLog.push_back(a_bImmediate ? "kill" : "stop"); }
+    std::vector<std::string> m_vsLog;
+};
+
+// A pool runtime that logs into its settings' log, also when it goes.
+class oCPoolRuntime : public oCTestVfxRuntime
+{
+public:
+    explicit oCPoolRuntime(std::vector<std::string>* a_pShared, int a_iNumber)
+        : m_pShared(a_pShared), m_iNumber(a_iNumber)
+    {
+    }
+    ~oCPoolRuntime() override { m_pShared->push_back("free " + std::to_string(m_iNumber)); }
+    void Update(float a_fFrameTime) override
+    {
+        m_pShared->push_back("update " + std::to_string(m_iNumber) + " " + std::to_string(int(a_fFrameTime * 10)));
+    }
+    std::vector<std::string>* m_pShared;
+    int m_iNumber;
+};
+
+// Settings that make a_iCount runtimes numbered from a_iFirst.
+class oCPoolSettings : public oIScheduledVfxSettings
+{
+public:
+    oCPoolSettings(std::vector<std::string>* a_pShared, int a_iFirst, int a_iCount)
+        : m_pShared(a_pShared), m_iFirst(a_iFirst), m_iCount(a_iCount)
+    {
+    }
+    void CreateRuntimes(oCTVector<oIScheduledVfxRuntime*>& a_rOut) const override
+    {
+        for (int i = 0; i < m_iCount; ++i)
+            a_rOut.Add(new oCPoolRuntime(m_pShared, m_iFirst + i));
+    }
+    std::vector<std::string>* m_pShared;
+    int m_iFirst, m_iCount;
+};
+
+std::vector<oCScheduledVfx*> Listed(const oCScheduledVfxSceneContext& a_rContext)
+{
+    std::vector<oCScheduledVfx*> vListed;
+    for (oCScheduledVfx* pVfx : a_rContext.GetEffects())
+        vListed.push_back(pVfx);
+    return vListed;
+}
+} // namespace
+
+TEST(oCScheduledVfx, EffectsJoinTheirScenesContextNewestFirstWhileRegistered)
+{
+    oCGameScene oScene;
+    oCScheduledVfxSceneContext oContext;
+    oScene.AddContext(&oContext);
+    oCVFxGo oFirst;
+    oCVFxGo oSecond;
+    oCTestVfxRuntime oRuntime;
+    oFirst.GetScheduledVfx().AddRuntime(&oRuntime);
+    oFirst.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+    for (oCVFxGo* pObject : {&oFirst, &oSecond})
+    {
+        pObject->SetScene(&oScene);
+        pObject->GameRegister();
+    }
+    EXPECT_EQ(Listed(oContext), (std::vector<oCScheduledVfx*>{&oSecond.GetScheduledVfx(), &oFirst.GetScheduledVfx()}));
+    EXPECT_EQ(oFirst.GetScheduledVfx().GetNode(), &oFirst.GetNode());
+    EXPECT_TRUE(oFirst.GetScheduledVfx().GetPosition().Equals(oCVec3(1.0f, 2.0f, 3.0f)));
+
+    oFirst.Sc_Start();
+    oFirst.Sc_Stop();
+    oFirst.Sc_StopImmediate();
+    oFirst.GameUnregister();
+    EXPECT_EQ(Listed(oContext), (std::vector<oCScheduledVfx*>{&oSecond.GetScheduledVfx()}));
+    EXPECT_EQ(oFirst.GetScheduledVfx().GetNode(), nullptr);
+    EXPECT_EQ(oRuntime.m_vsLog, (std::vector<std::string>{"attach", "start", "stop", "kill", "kill", "detach"}));
+    oSecond.GameUnregister();
+    EXPECT_EQ(oContext.GetEffects().GetCount(), 0u);
+    oScene.RemoveContext(&oContext);
+}
+
+TEST(oCScheduledVfx, WithoutAContextTheRuntimesStillFollowTheNode)
+{
+    oCGameScene oScene;
+    oCOcclusionSceneContext oOther; // another kind of context
+    oScene.AddContext(&oOther);
+    oCVFxGo oObject;
+    oCTestVfxRuntime oRuntime;
+    oObject.GetScheduledVfx().AddRuntime(&oRuntime);
+    oObject.SetScene(&oScene);
+    oObject.GameRegister();
+    EXPECT_EQ(oObject.GetScheduledVfx().GetContext(), nullptr);
+    oObject.GameUnregister();
+    EXPECT_EQ(oRuntime.m_vsLog, (std::vector<std::string>{"attach", "kill", "detach"}));
+    oScene.RemoveContext(&oOther);
+}
+
+TEST(oCScheduledVfx, AContextThatGoesFirstLeavesNoDanglingLink)
+{
+    oCGameScene oScene;
+    oCVFxGo oObject;
+    {
+        oCScheduledVfxSceneContext oContext;
+        oScene.AddContext(&oContext);
+        oObject.SetScene(&oScene);
+        oObject.GameRegister();
+        EXPECT_EQ(oObject.GetScheduledVfx().GetContext(), &oContext);
+        oScene.RemoveContext(&oContext);
+    }
+    EXPECT_EQ(oObject.GetScheduledVfx().GetContext(), nullptr);
+    oObject.GameUnregister();
+}
+
+// The pool follows the settings: made once per change of settings (or when
+// invalidated), the old pool stopped and freed, runtimes added by hand kept;
+// frames advance every runtime only while the effect plays.
+TEST(oCScheduledVfx, ThePoolFollowsItsSettingsAndFramesAdvanceItWhilePlaying)
+{
+    std::vector<std::string> vLog;
+    oCPoolSettings oFirst(&vLog, 1, 2), oSecond(&vLog, 3, 1);
+    oCScheduledVfx oVfx;
+    oCTestVfxRuntime oKept;
+    oVfx.AddRuntime(&oKept);
+    oVfx.SyncPool();
+    EXPECT_EQ(oVfx.GetPoolSize(), 0u) << "no settings, no pool";
+    oVfx.SetSettings(&oFirst);
+    oVfx.SyncPool();
+    oVfx.SyncPool();
+    EXPECT_EQ(oVfx.GetPoolSize(), 2u);
+    oVfx.Update(0.5f);
+    EXPECT_TRUE(vLog.empty()) << "not playing";
+    oVfx.Play(nullptr);
+    EXPECT_TRUE(oVfx.IsPlaying());
+    oVfx.Update(0.5f);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"update 1 5", "update 2 5"}));
+    vLog.clear();
+    oVfx.SetSettings(&oSecond);
+    oVfx.SyncPool();
+    EXPECT_EQ(vLog, (std::vector<std::string>{"free 1", "free 2"}));
+    EXPECT_EQ(oVfx.GetPoolSize(), 1u);
+    vLog.clear();
+    oVfx.InvalidatePool();
+    oVfx.SyncPool();
+    EXPECT_EQ(vLog, (std::vector<std::string>{"free 3"}));
+    oVfx.Stop(true);
+    EXPECT_FALSE(oVfx.IsPlaying());
+    // The hand-added runtime saw every start and stop; it is never freed.
+    EXPECT_EQ(oKept.m_vsLog, (std::vector<std::string>{"start", "kill"}));
+    EXPECT_EQ(oVfx.FindRuntimeByType(nullptr), nullptr);
+    vLog.clear();
+}

@@ -1,0 +1,328 @@
+#include "Engine/Cinematics/oCStickTimeBloc.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Vfx/Effects/oCScheduledVfx.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxSettings.h"
+#include "Engine/Vfx/Effects/oCVfxCineBlocs.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace oScheduledVfxTimelineTest
+{
+std::vector<std::string> g_vsTimelineLog;
+
+// An effect that logs its starts and stops by its setting's name.
+class oCTimedSetting : public oIVisualEffectSetting
+{
+    oMETA_CLASS_DECLARE(oCTimedSetting);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    oIMetaClass* GetRuntimeMetaClass() const override;
+    oIVisualEffect* CreateRuntime() override { return nullptr; }
+};
+
+class oCTimedEffect : public oIVisualEffect
+{
+    oMETA_CLASS_DECLARE(oCTimedEffect);
+
+public:
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
+    void Start(const oSTime&) override
+    {
+        ++m_iStarts;
+        g_vsTimelineLog.push_back(m_sName + " start");
+    }
+    void Stop(bool a_bImmediate) override { g_vsTimelineLog.push_back(m_sName + (a_bImmediate ? " kill" : " stop")); }
+    int m_iStarts = 0;
+    std::string m_sName;
+
+protected:
+    void OnSettingsSet() override { m_sName = static_cast<oIVisualEffectSetting*>(m_pSettings)->m_sName.c_str(); }
+};
+
+oIMetaClass* oCTimedSetting::GetRuntimeMetaClass() const { return oCTimedEffect::GetStaticMetaClass(); }
+} // namespace oScheduledVfxTimelineTest
+
+oMETA_CLASS_DEFINE_CONCRETE(oScheduledVfxTimelineTest::oCTimedSetting, 0x7E5B3201, oIVisualEffectSetting,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oScheduledVfxTimelineTest::oCTimedEffect, 0x7E5B3202, oIVisualEffect,
+                            oEMetaRoute::Virtual)
+
+using namespace oScheduledVfxTimelineTest;
+
+namespace oScheduledVfxTimelineTest
+{
+template<class T>
+T* MakeTimed()
+{
+    return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
+}
+
+oCVfxControlCineBloc* ControlBloc(const char* a_pszVfx, float a_fStart, float a_fDuration)
+{
+    auto* p = MakeTimed<oCVfxControlCineBloc>();
+    p->m_sVfxName = a_pszVfx;
+    p->SetStartTime(a_fStart);
+    p->m_fDuration = a_fDuration;
+    return p;
+}
+
+// A description: effects "A" and "B", a 1 s timeline whose control blocs
+// drive "A" over [0, 0.5) and [0.6, 0.9) and name a missing "C".
+void Describe(oCScheduledVfxSettings& a_rSettings)
+{
+    for (const char* psz : {"A", "B"})
+    {
+        auto* p = MakeTimed<oCTimedSetting>();
+        p->m_sName = psz;
+        a_rSettings.m_oSetting.AddSettings(p);
+    }
+    a_rSettings.m_oCine.AddBloc(ControlBloc("A", 0.0f, 0.5f));
+    a_rSettings.m_oCine.AddBloc(ControlBloc("A", 0.6f, 0.3f));
+    a_rSettings.m_oCine.AddBloc(ControlBloc("C", 0.0f, 0.2f));
+    a_rSettings.m_oCine.SetDuration(1.0f);
+    a_rSettings.m_bLoop = false;
+}
+
+oSTime Frame(float a_fDelta)
+{
+    oSTime o;
+    o.m_fDelta = a_fDelta;
+    return o;
+}
+
+struct oSCallbacks
+{
+    std::vector<oCScheduledVfx*> m_vpEnded;
+    std::function<void(oCScheduledVfx&)> m_fnThen;
+    static void Ended(void* a_pContext, oCScheduledVfx& a_rCopy)
+    {
+        auto* p = static_cast<oSCallbacks*>(a_pContext);
+        p->m_vpEnded.push_back(&a_rCopy);
+        if (p->m_fnThen)
+            p->m_fnThen(a_rCopy);
+    }
+};
+
+class ScheduledVfxTimeline : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_vsTimelineLog.clear();
+        m_oGraph.SetStepHost(&m_oHost);
+        m_pNode = new oCBasic3dGraphNode();
+        m_oGraph.AddNode(m_pNode);
+        Describe(m_oSettings);
+    }
+    void TearDown() override { g_vsTimelineLog.clear(); }
+    bool InStep() const { return m_oHost.FindStep(oCScheduledVfx::StepPriority, oCScheduledVfx::StepId) != nullptr; }
+    void Run(oCScheduledVfx& a_rCopy, int a_iFrames, float a_fDelta = 0.1f)
+    {
+        for (int i = 0; i < a_iFrames; ++i)
+            m_oHost.Run(Frame(a_fDelta));
+        (void)a_rCopy;
+    }
+
+    oSScheduler m_oHost;
+    oCSceneGraph m_oGraph;
+    oCBasic3dGraphNode* m_pNode = nullptr;
+    oCScheduledVfxSettings m_oSettings;
+};
+} // namespace oScheduledVfxTimelineTest
+
+// The control blocs start and stop the effect their VFX name finds (two
+// blocs on one name drive the same runtime; a missing name drives none);
+// the update step exists while the copy plays; the timeline's end ends the
+// copy once, and a stop afterwards calls nothing.
+TEST_F(ScheduledVfxTimeline, BlocsDriveTheirEffectsAndTheEndEndsTheCopyOnce)
+{
+    oCScheduledVfx oCopy;
+    oCopy.Attach(m_pNode);
+    oCopy.ApplyScheduleSettings(&m_oSettings, 2);
+    ASSERT_EQ(oCopy.GetEffects().GetCount(), 2u);
+    oSCallbacks oEnds;
+    oCopy.AddEndCallback(&oEnds, &oSCallbacks::Ended);
+    EXPECT_FALSE(InStep());
+    oCopy.Play();
+    EXPECT_TRUE(oCopy.IsRegistered());
+    EXPECT_EQ(oCopy.GetUpdateScheduler(), &m_oHost);
+    EXPECT_TRUE(InStep());
+    Run(oCopy, 12);
+    EXPECT_EQ(g_vsTimelineLog, (std::vector<std::string>{"A start", "A stop", "A start", "A stop"}));
+    EXPECT_EQ(static_cast<oCTimedEffect*>(oCopy.GetEffects().Get(0))->m_iStarts, 2);
+    EXPECT_EQ(static_cast<oCTimedEffect*>(oCopy.GetEffects().Get(1))->m_iStarts, 0);
+    EXPECT_FALSE(oCopy.IsTimelinePlaying());
+    EXPECT_FALSE(oCopy.IsRegistered());
+    EXPECT_FALSE(InStep()) << "the step goes with its last copy";
+    EXPECT_EQ(oEnds.m_vpEnded, (std::vector<oCScheduledVfx*>{&oCopy}));
+    EXPECT_EQ(oCopy.GetEndCallbackCount(), 0u);
+    g_vsTimelineLog.clear();
+    oCopy.StopTimeline(false);
+    EXPECT_EQ(oEnds.m_vpEnded.size(), 1u) << "stopping again calls nothing";
+    EXPECT_EQ(g_vsTimelineLog, (std::vector<std::string>{"A stop", "B stop"})) << "the effects are asked to stop anyway";
+    oCopy.Detach();
+}
+
+// Loop mode 0 or 1 overrides the description's flag, any other keeps it.
+TEST_F(ScheduledVfxTimeline, LoopModesOverrideTheDescription)
+{
+    struct oSCase
+    {
+        bool m_bDescribed;
+        std::int32_t m_iMode;
+        bool m_bLoop;
+    };
+    const oSCase aCases[] = {{true, 0, false}, {false, 1, true}, {true, 2, true}, {false, 2, false}, {true, 7, true}};
+    for (const oSCase& r : aCases)
+    {
+        m_oSettings.m_bLoop = r.m_bDescribed;
+        oCScheduledVfx oCopy;
+        oCopy.Attach(m_pNode);
+        oCopy.ApplyScheduleSettings(&m_oSettings, r.m_iMode);
+        EXPECT_EQ(oCopy.GetLoop(), r.m_bLoop) << r.m_iMode;
+        oCopy.Play();
+        Run(oCopy, 25);
+        EXPECT_EQ(oCopy.IsTimelinePlaying(), r.m_bLoop) << "a looping timeline plays on";
+        oCopy.Detach();
+        EXPECT_FALSE(InStep());
+    }
+}
+
+// Without randomisation the duration never changes; with r > 0 every play
+// draws a duration in [base - r, base + r), whatever earlier plays drew.
+TEST_F(ScheduledVfxTimeline, PlaysDrawTheirDurationWithinTheRandomisation)
+{
+    for (float fRand : {0.0f, 0.25f})
+    {
+        m_oSettings.m_fRandBetweenLoop = fRand;
+        oCScheduledVfx oCopy;
+        oCopy.Attach(m_pNode);
+        oCopy.ApplyScheduleSettings(&m_oSettings, 0);
+        EXPECT_FLOAT_EQ(oCopy.GetBaseDuration(), 1.0f);
+        bool bChanged = false;
+        for (int i = 0; i < 60; ++i)
+        {
+            oCopy.Play();
+            const float fDuration = oCopy.GetCinematic().GetDuration();
+            EXPECT_GE(fDuration, 1.0f - fRand);
+            if (fRand > 0.0f)
+                EXPECT_LT(fDuration, 1.0f + fRand);
+            bChanged = bChanged || fDuration != 1.0f;
+            oCopy.StopTimeline(true);
+        }
+        EXPECT_EQ(bChanged, fRand > 0.0f);
+        oCopy.Detach();
+    }
+}
+
+// A copy played without a node is registered but in no step, so its
+// timeline stands still; stopping it leaves no step it never joined.
+TEST_F(ScheduledVfxTimeline, ACopyPlayedWithoutANodeStopsWithoutAStep)
+{
+    oCScheduledVfx oCopy;
+    oCopy.ApplyScheduleSettings(&m_oSettings, 1);
+    oSCallbacks oEnds;
+    oCopy.AddEndCallback(&oEnds, &oSCallbacks::Ended);
+    oCopy.Play();
+    EXPECT_TRUE(oCopy.IsRegistered());
+    EXPECT_EQ(oCopy.GetUpdateScheduler(), nullptr);
+    EXPECT_FALSE(InStep());
+    oCopy.Stop(true);
+    EXPECT_FALSE(oCopy.IsRegistered());
+    EXPECT_EQ(oEnds.m_vpEnded.size(), 1u);
+
+    // With a node it plays in the node's graph.
+    oCopy.Attach(m_pNode);
+    oCopy.Play();
+    EXPECT_TRUE(InStep());
+    oCopy.Detach();
+    EXPECT_FALSE(InStep());
+}
+
+// Event names and the "end" hold: only event blocs count as events, only a
+// stick-time bloc named "end" as the hold.
+TEST_F(ScheduledVfxTimeline, EventsAndTheEndHoldAreFoundByClassAndName)
+{
+    auto* pEvent = MakeTimed<oCVfxEventCineBloc>();
+    pEvent->m_sBlocName = "Boom";
+    m_oSettings.m_oCine.AddBloc(pEvent);
+    auto* pNotAHold = ControlBloc("B", 0.0f, 0.1f);
+    pNotAHold->m_sBlocName = "end";
+    m_oSettings.m_oCine.AddBloc(pNotAHold);
+    oCScheduledVfx oCopy;
+    oCopy.ApplyScheduleSettings(&m_oSettings, 0);
+    EXPECT_TRUE(oCopy.HasEvent(oCString("Boom")));
+    EXPECT_FALSE(oCopy.HasEvent(oCString("end")));
+    EXPECT_FALSE(oCopy.HasEndHold());
+
+    auto* pHold = MakeTimed<oCStickTimeBloc>();
+    pHold->m_sBlocName = "end";
+    m_oSettings.m_oCine.AddBloc(pHold);
+    oCopy.ApplyScheduleSettings(&m_oSettings, 0);
+    EXPECT_TRUE(oCopy.HasEndHold());
+    EXPECT_EQ(oCopy.FindEffectByType(oCTimedEffect::GetStaticMetaClass()), oCopy.GetEffects().Get(0));
+    EXPECT_EQ(oCopy.FindEffectByType(oCStickTimeBloc::GetStaticMetaClass()), nullptr);
+}
+
+// End callbacks and event receivers may destroy the copy while it calls
+// them: nothing is touched afterwards. An end callback that plays the copy
+// again starts a new run whose end calls only the callbacks added since.
+TEST_F(ScheduledVfxTimeline, HandlersMayPlayAgainOrDestroyTheCopy)
+{
+    auto pCopy = std::make_unique<oCScheduledVfx>();
+    pCopy->Attach(m_pNode);
+    pCopy->ApplyScheduleSettings(&m_oSettings, 0);
+    oSCallbacks oAgain, oLater;
+    oAgain.m_fnThen = [&](oCScheduledVfx& a_rCopy) {
+        a_rCopy.AddEndCallback(&oLater, &oSCallbacks::Ended);
+        a_rCopy.Play();
+    };
+    pCopy->AddEndCallback(&oAgain, &oSCallbacks::Ended);
+    pCopy->Play();
+    Run(*pCopy, 12);
+    EXPECT_EQ(oAgain.m_vpEnded.size(), 1u);
+    EXPECT_TRUE(pCopy->IsTimelinePlaying()) << "played again from its end callback";
+    EXPECT_TRUE(InStep());
+    Run(*pCopy, 12);
+    EXPECT_EQ(oAgain.m_vpEnded.size(), 1u);
+    EXPECT_EQ(oLater.m_vpEnded.size(), 1u);
+
+    // Destroyed by its end callback during the step's update.
+    oSCallbacks oGone;
+    oGone.m_fnThen = [&](oCScheduledVfx&) { pCopy.reset(); };
+    pCopy->AddEndCallback(&oGone, &oSCallbacks::Ended);
+    pCopy->Play();
+    Run(*pCopy, 12);
+    EXPECT_EQ(pCopy, nullptr);
+    EXPECT_FALSE(InStep());
+
+    // Destroyed by the first of two event receivers.
+    struct oSReceiver : oIGameNamedEventReceiver
+    {
+        std::function<void()> m_fn;
+        int m_iHeard = 0;
+        void ReceiveNamedEvent(const oCGameNamedEvent&) override
+        {
+            ++m_iHeard;
+            if (m_fn)
+                m_fn();
+        }
+    } oFirst, oSecond;
+    auto pOther = std::make_unique<oCScheduledVfx>();
+    pOther->AddEventReceiver(&oFirst);
+    pOther->AddEventReceiver(&oSecond);
+    oFirst.m_fn = [&] { pOther.reset(); };
+    pOther->ReceiveNamedEvent(oCGameNamedEvent(oCString("Boom")));
+    EXPECT_EQ(pOther, nullptr);
+    EXPECT_EQ(oFirst.m_iHeard, 1);
+    EXPECT_EQ(oSecond.m_iHeard, 0);
+}
