@@ -5,6 +5,7 @@
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTGoPtrMetaClass.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
 #include <algorithm>
@@ -20,8 +21,12 @@ oMETA_CLASS_DEFINE_CONCRETE(oCAnimatedMeshGoControllerCineBloc, oCAnimatedMeshGo
 
 void oCAnimatedMeshGoControllerCineBloc::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCAnimatedMeshGoControllerCineBloc;
     a_pClass->SetLabel(oSStringRef("Animated mesh controller"));
     a_pClass->SetVersion(1, VersionMinor);
+    // The editor's way to the animation: a new reference is resolved at once.
+    oCreateMetaProperty<C>(0x1391F4F, oSStringRef("UiGetAnimRef/UiSetAnimRef"), &C::UiGetAnimRef, &C::UiSetAnimRef)
+        ->SetLabel("Animation");
 }
 
 oCAnimatedMeshGoControllerCineBloc::oCAnimatedMeshGoControllerCineBloc()
