@@ -12,6 +12,36 @@
 
 using namespace oObjectCineBlocTest;
 
+// A light controller whose first visibility call destroys one light of the
+// scene and adds another: what the light override's walk meets when hiding
+// a light calls out.
+class oCHostileLightControllerGo : public oCGameObject, public oILightController
+{
+    oMETA_CLASS_DECLARE(oCHostileLightControllerGo);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    void UpdateLight(oCBaseLightGo& a_rLight) override
+    {
+        ++m_uCalls;
+        a_rLight.GetLightComponent().SetLightVisible(a_rLight.IsVisible());
+        if (m_pfnOnce != nullptr)
+        {
+            auto pfn = m_pfnOnce;
+            m_pfnOnce = nullptr;
+            pfn(m_pUser);
+        }
+    }
+    void OnLightStateLoaded(oCBaseLightGo&) override {}
+    void RegisterLight(oCBaseLightGo&) override {}
+    void UnregisterLight(oCBaseLightGo&) override {}
+
+    void (*m_pfnOnce)(void*) = nullptr;
+    void* m_pUser = nullptr;
+    std::uint32_t m_uCalls = 0;
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCHostileLightControllerGo, 0x7E236010, oCGameObject, oEMetaRoute::Virtual)
+
 namespace
 {
 // The object scene with a camera context: a camera game object that a
@@ -120,6 +150,49 @@ TEST(oCLightOverrideCineBloc, ALightDestroyedDuringTheSpanIsDropped)
     oAlone.Start(At(0.0f));
     EXPECT_TRUE(oAlone.GetHiddenLights().empty());
     oAlone.Stop(At(0.0f));
+}
+
+// Hiding a light calls out to its controller, which here destroys a light
+// the walk has not reached yet and adds another: the destroyed one is passed
+// over, the new one is not hidden, and the stop shows the rest.
+TEST(oCLightOverrideCineBloc, AHandlerThatDestroysAndAddsLightsDuringTheWalk)
+{
+    struct oSHostile
+    {
+        oSLitScene m_oScene;
+        oCOmniLightGo* m_pDoomed = nullptr;
+        oCOmniLightGo* m_pNew = nullptr;
+    } o;
+    auto* pController = o.m_oScene.Object<oCHostileLightControllerGo>("Ctl");
+    oCOmniLightGo* pFirst = o.m_oScene.Light("First");
+    pFirst->m_pController.SetPath(oSStringRef("scene:Ctl"));
+    o.m_oScene.m_pLevel->m_oLevel.RemoveObject(pFirst);
+    o.m_oScene.m_pLevel->m_oLevel.AddObject(pFirst);
+    ASSERT_EQ(pFirst->GetController(), pController);
+    o.m_pDoomed = o.m_oScene.Light("Doomed");
+    oCOmniLightGo* pLast = o.m_oScene.Light("Last");
+    auto* pBloc = o.m_oScene.Bloc<oCLightOverrideCineBloc>();
+    o.m_oScene.m_oCinematic.RegisterAll();
+    pController->m_pUser = &o;
+    pController->m_pfnOnce = [](void* a_pUser) {
+        auto* p = static_cast<oSHostile*>(a_pUser);
+        p->m_oScene.Destroy(p->m_pDoomed);
+        p->m_pDoomed = nullptr;
+        p->m_pNew = p->m_oScene.Light("New");
+    };
+    const std::uint32_t uCallsBefore = pController->m_uCalls;
+    pBloc->Start(At(0.0f));
+    EXPECT_GT(pController->m_uCalls, uCallsBefore) << "hiding the first light called its controller";
+    ASSERT_NE(o.m_pNew, nullptr);
+    EXPECT_TRUE(o.m_pNew->IsVisible()) << "added during the walk: not hidden";
+    const std::vector<oCBaseLightGo*> vHidden = pBloc->GetHiddenLights();
+    ASSERT_EQ(vHidden.size(), 2u);
+    EXPECT_EQ(vHidden[0], pFirst);
+    EXPECT_EQ(vHidden[1], pLast);
+    EXPECT_FALSE(pLast->IsVisible());
+    pBloc->Stop(At(1.0f));
+    EXPECT_TRUE(pFirst->IsVisible());
+    EXPECT_TRUE(pLast->IsVisible());
 }
 
 TEST(oCCameraActiveLightCineBloc, ForcesTheFlagAndTheActiveCameraDecidesAgainAtTheStop)
