@@ -13,6 +13,7 @@
 #include "Engine/Render/Pipeline/oMainRenderView.h"
 
 #include <cstdint>
+#include <limits>
 
 using namespace oObjectCineBlocTest;
 
@@ -262,4 +263,30 @@ TEST(oCPreventPhysicWorldUpdateCineBloc, OverlappingSleepsResumeAtTheLastStop)
     pFirst->Start(At(0.0f));
     EXPECT_EQ(pFirst->GetPausedWorld(), nullptr);
     pFirst->Stop(At(0.0f));
+}
+
+// A stored start that is no number is refused and the bloc kept: a NaN
+// start breaks the ordering of a cinematic's blocs (its sort), so a save
+// of the loaded cinematic would not load back to the same bytes.
+TEST(oICineBloc, AStartTimeThatIsNoNumberIsRefused)
+{
+    oCPreventPhysicWorldUpdateCineBloc oSaved;
+    oSaved.m_fStartTime = 1.25f;
+    oSaved.m_fDuration = 3.0f;
+    const std::vector<uint8_t> vSaved = oSaveBinary(&oSaved);
+    for (float fBad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        std::vector<uint8_t> v = vSaved;
+        oCBinaryFileBuilder oStart, oBad;
+        oStart.Float(1.25f);
+        oBad.Float(fBad);
+        oCameraCineBlocTest::Splice(v, oStart, oBad);
+        oCPreventPhysicWorldUpdateCineBloc oTarget;
+        oTarget.m_fStartTime = 0.5f;
+        EXPECT_FALSE(oLoadBinary(v, &oTarget)) << fBad;
+        EXPECT_EQ(oTarget.m_fStartTime, 0.5f);
+    }
+    oCPreventPhysicWorldUpdateCineBloc oBack;
+    ASSERT_TRUE(oLoadBinary(vSaved, &oBack));
+    EXPECT_EQ(oBack.m_fStartTime, 1.25f);
 }
