@@ -10,6 +10,8 @@
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
 
+#include <cmath>
+
 // The state's reflected clip reference.
 oMETA_RESOURCE_REF_DEFINE(oCAnimation)
 
@@ -151,6 +153,18 @@ void oCAnimatedMeshGo::PlayOwnClip(bool a_bLoop)
     oRequest.m_bLoop = a_bLoop;
     oRequest.m_fSpeed = m_fCurrentSpeed;
     PlayAnimationRef(m_rAnimation, oRequest, 0.0f);
+}
+
+void oCAnimatedMeshGo::PlayAnimationAtTime(oCAnimation* a_pClip, float a_fTime, bool a_bLoop)
+{
+    oIMeshClipPlayer* pPlayer = GetClipPlayer();
+    if (a_pClip == nullptr || pPlayer == nullptr || !std::isfinite(a_fTime))
+        return;
+    oSMeshClipRequest oRequest;
+    oRequest.m_bLoop = a_bLoop;
+    oRequest.m_fStartTime = a_fTime;
+    oRequest.m_fSpeed = 0.0f;
+    pPlayer->Play(a_pClip, oRequest, 0.0f);
 }
 
 void oCAnimatedMeshGo::Sc_PlayAnimationOnce()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"
@@ -48,6 +49,17 @@ public:
     void Sc_PlayAnimationLoop();
     void Sc_SetCurAnimSpeed(float a_fSpeed);
 
+    // A clip held at a time: when the animated object is ready, the clip
+    // plays from that time with the loop flag, at speed 0, without a blend,
+    // so the pose is the time's from the next evaluation on.
+    void PlayAnimationAtTime(oCAnimation* a_pClip, float a_fTime, bool a_bLoop);
+    // What drives the clip now (a cinematic's controller bloc; null when
+    // nothing does). Its holder clears it when it stops or goes.
+    const void* GetCurrentController() const { return m_pCurrentController; }
+    void SetCurrentController(const void* a_pController) { m_pCurrentController = a_pController; }
+    // Lets a controller that holds the mesh across frames learn that it went.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+
     oCTResourceRef<oCAnimation> m_rAnimation;
     float m_fStartSpeed = 1.0f;
     bool m_bPlayOnStart = false;
@@ -58,6 +70,8 @@ private:
     void PlayOwnClip(bool a_bLoop);
 
     std::uint32_t m_auReserved[4] = {};
+    const void* m_pCurrentController = nullptr;
+    oCLifeAnchor m_oLife;
 };
 
 // The saved clip of an animated mesh ("Animated mesh state", class 0xB80C,

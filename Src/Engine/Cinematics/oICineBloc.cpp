@@ -10,6 +10,8 @@
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/World/GameObjects/Pointers/oGoPtrScopes.h"
 
+#include <cmath>
+
 oMETA_CLASS_DEFINE_ABSTRACT(oICineBloc, oICineBloc::ClassId, oISerializable, oEMetaRoute::Virtual)
 
 void oICineBloc::RegisterMembers(oCMetaClass* a_pClass)
@@ -34,8 +36,12 @@ bool oICineBloc::Serialize(oISerializer& a_rSerializer)
     oISerializer& s = a_rSerializer;
     const bool bWriting = s.IsWriting();
     const std::uint32_t uVersion = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
-    if (!s.SerializeFloat(&m_fStartTime, nullptr))
+    // A start that is no number has no place on the timeline (and would
+    // break the ordering of the cinematic's blocs): refused, the bloc kept.
+    float fStart = m_fStartTime;
+    if (!s.SerializeFloat(&fStart, nullptr) || (!bWriting && !std::isfinite(fStart)))
         return false;
+    m_fStartTime = fStart;
     if ((bWriting || uVersion >= 1) && !s.SerializeBool(&m_bEnabled, nullptr))
         return false;
     const bool bName = bWriting || uVersion >= 4 || ((uVersion == 2 || uVersion == 3) && !s.IsCooked());

@@ -177,7 +177,24 @@ public:
 
     bool IsEnabled() const { return m_bEnabled; }
     void SetEnabled(bool a_bEnabled) { m_bEnabled = a_bEnabled; }
+    // Holds that keep the world from stepping (a cinematic's sleep): the
+    // first clears the stepping flag, the last one released sets it again,
+    // whatever it was before, so overlapping holds resume at the last.
+    void HoldStepping()
+    {
+        ++m_uStepHolds;
+        m_bEnabled = false;
+    }
+    void ReleaseStepping()
+    {
+        if (m_uStepHolds == 0)
+            return;
+        if (--m_uStepHolds == 0)
+            m_bEnabled = true;
+    }
+    std::uint32_t GetSteppingHolds() const { return m_uStepHolds; }
 
 protected:
     bool m_bEnabled = true;
+    std::uint32_t m_uStepHolds = 0;
 };

@@ -544,6 +544,15 @@ void SampleWalkTest(oCGameLevel& a_rLevel)
     pBack->m_sMsg = "Camera shot handed the camera back";
     pHero->m_oAimStartSignal.AddCall(pBack);
     ShotCall(pHero->m_oAimStartSignal, 0x2522A96); // Sc_StopCinematic
+    // The lights out (oSampleStagingLevel.cpp) plays and stops with the shot.
+    const auto LightsOutCall = [&](oCGameCallSignal& a_rSignal, std::uint32_t a_uMethod) {
+        auto* pCall = oTCreateSerializable<oCGoDelegateCall>();
+        pCall->m_oDelegate.m_pTarget.SetPath(oSStringRef("scene:LightsOut"));
+        pCall->m_oDelegate.m_uMethodId = a_uMethod;
+        a_rSignal.AddCall(pCall);
+    };
+    LightsOutCall(pHero->m_oJumpSignal, 0x2522A95);     // Sc_PlayCinematic
+    LightsOutCall(pHero->m_oAimStartSignal, 0x2522A96); // Sc_StopCinematic
     a_rLevel.AddObject(pHero);
     const auto Goal = [&](const char* a_pszName, const oCVec3& a_v3Centre, float a_fRadius, const char* a_pszLine)
     {

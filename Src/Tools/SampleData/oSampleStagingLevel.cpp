@@ -9,6 +9,8 @@
 #include "Engine/Cinematics/Blocs/oCCamAnimPointsCineBloc.h"
 #include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Cinematics/Blocs/oCCineBlocCamShake.h"
+#include "Engine/Cinematics/Blocs/oLightCineBlocs.h"
+#include "Engine/Cinematics/Blocs/oObjectCineBlocs.h"
 #include "Engine/Cinematics/oCCinematicGo.h"
 #include "Engine/Cinematics/oCStickTimeBloc.h"
 #include "Engine/Cinematics/oCallCineBlocs.h"
@@ -121,6 +123,45 @@ void SampleCameraShot(oCGameLevel& a_rLevel)
     a_rLevel.AddObject(pGo);
 
 }
+// The lights out, the cinematic "LightsOut": the walker's jump plays it
+// beside the camera shot and its aim stops it with the shot
+// (oSampleRemasterMeshes.cpp wires both). From half a second in a
+// light-override bloc hides every visible light of the scene and a show/hide
+// bloc hides the white cube of sector 1 ("Cube"), and a game-call bloc logs
+// "Lights went out"; a stick-time bloc holds the cinematic at 1.5 s, inside
+// their span, as the shot holds its view (the held frame is the same on
+// every machine). Stopped, both blocs stop: the lights and the cube come
+// back. The remaster look shows the held shot dark and without the cube;
+// the original look draws neither the lights nor the cube.
+void SampleLightsOut(oCGameLevel& a_rLevel)
+{
+    auto* pGo = oTCreateSerializable<oCCinematicGo>();
+    pGo->SetName(oCString("LightsOut"));
+    oCCinematic& rCinematic = pGo->m_oCinematic.m_oCinematic;
+    constexpr float kfLong = 60.0f;
+    rCinematic.SetDuration(kfLong);
+    auto* pDark = oTCreateSerializable<oCLightOverrideCineBloc>();
+    pDark->m_fStartTime = 0.5f;
+    pDark->m_fDuration = kfLong;
+    rCinematic.AddBloc(pDark);
+    auto* pHide = oTCreateSerializable<oCShowHideCineBloc>();
+    pHide->m_fStartTime = 0.5f;
+    pHide->m_fDuration = kfLong;
+    pHide->m_pGo.SetPath(oSStringRef("scene:Cube"));
+    pHide->m_bShow = false;
+    rCinematic.AddBloc(pHide);
+    auto* pSaid = oTCreateSerializable<oCCineBlocGameCall>();
+    pSaid->m_fStartTime = 0.5f;
+    auto* pSaidLog = oTCreateSerializable<oCLogGameCall>();
+    pSaidLog->m_sMsg = "Lights went out";
+    pSaid->m_oGameSignal.AddCall(pSaidLog, true);
+    rCinematic.AddBloc(pSaid);
+    auto* pHold = oTCreateSerializable<oCStickTimeBloc>();
+    pHold->m_sBlocName = "Hold";
+    pHold->m_fStartTime = 1.5f;
+    rCinematic.AddBloc(pHold);
+    a_rLevel.AddObject(pGo);
+}
 } // namespace
 
 bool oSampleWriteStagingLevel(const std::string& a_sRoot)
@@ -164,6 +205,7 @@ bool oSampleWriteStagingLevel(const std::string& a_sRoot)
     Staging("PlateauStaging", "level:PlateauCamera", "level:RampStaging", 5.875f, 1.125f, 1, 1.0f);
     SampleBackWall(oLevel);
     SampleCameraShot(oLevel);
+    SampleLightsOut(oLevel);
     Staging("BackStaging", "level:FollowCamera", nullptr, -1.375f, 0.625f, 0, 0.5f);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;

@@ -1,15 +1,17 @@
-// Fuzzes the camera cine blocs through the binary and text object-file
-// loaders (the first byte picks the format): a cinematic whose blocs may be
-// of any class. A cinematic that loads must save, load back and save again
-// to the same bytes; it then plays in a scene with a camera context and a
-// game, looping, for 90 frames of modifier passes, a skip and a reset, with
-// every camera value that reaches the frame camera finite whenever the
-// blocs' own values are; and it is unregistered while its modifiers may
-// still be in the tree.
+// Fuzzes the camera and object cine blocs through the binary and text
+// object-file loaders (the first byte picks the format): a cinematic whose
+// blocs may be of any class. A cinematic that loads must save, load back and
+// save again to the same bytes; it then plays in a scene with a camera
+// context, a physics world, a game and a level of objects the object blocs
+// name (a marker, a light, an animated mesh, a render settings object),
+// looping, for 90 frames of modifier passes, a skip and a reset; and it is
+// unregistered while its modifiers may still be in the tree, after which no
+// modifier stays there and the world steps again.
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
-// one cinematic with a bloc of each camera kind in both forms, and the
-// binary form at every stored version of each kind.
+// one cinematic with a bloc of each camera kind and one with a bloc of each
+// object kind, in both forms, and the binary form at every stored version of
+// each kind.
 #include "../../../Common/Files/oObjectFileFuzz.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Time/oSTime.h"
@@ -22,8 +24,18 @@
 #include "Engine/Cinematics/Blocs/oCCineBlocCamFov.h"
 #include "Engine/Cinematics/Blocs/oCCineBlocCamNoise.h"
 #include "Engine/Cinematics/Blocs/oCCineBlocCamShake.h"
+#include "Engine/Cinematics/Blocs/oCAnimatedMeshGoControllerCineBloc.h"
+#include "Engine/Cinematics/Blocs/oLightCineBlocs.h"
+#include "Engine/Cinematics/Blocs/oObjectCineBlocs.h"
+#include "Engine/Cinematics/Blocs/oObjectTrackCineBlocs.h"
+#include "Engine/Cinematics/Blocs/oServiceCineBlocs.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Game/oIGame.h"
+#include "Engine/Physics/oCBulletWorld.h"
+#include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
+#include "Engine/Render/Pipeline/oLightGameObjects.h"
+#include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
+#include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <cmath>
@@ -57,6 +69,14 @@ bool Affordable(const oCCinematic& a_rCinematic)
     return true;
 }
 
+template <class T> T* AddObject(oSLoadedLevel& a_rLevel, const char* a_pszName)
+{
+    T* p = oTCreateSerializable<T>();
+    p->SetName(oCString(a_pszName));
+    a_rLevel.m_oLevel.AddObject(p);
+    return p;
+}
+
 void Play(oCCinematic& a_rCinematic)
 {
     oCCameraFuzzGame oGame;
@@ -64,8 +84,19 @@ void Play(oCCinematic& a_rCinematic)
     oScene.Attach(&oGame);
     oCCameraSceneContext oCameras;
     oScene.AddContext(&oCameras);
+    oCBulletWorld oWorld;
+    oScene.m_pPhysicWorld = &oWorld;
+    oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
+    CameraFuzzCheck(pLevel != nullptr);
+    AddObject<oCDummyGo>(*pLevel, "A");
+    AddObject<oCDummyGo>(*pLevel, "B");
+    AddObject<oCOmniLightGo>(*pLevel, "Lamp");
+    AddObject<oCAnimatedMeshGo>(*pLevel, "Mesh");
+    AddObject<oCRenderSettingsGo>(*pLevel, "Fog");
     a_rCinematic.GetContext().m_pScene = &oScene;
+    a_rCinematic.GetContext().m_pLevel = &pLevel->m_oLevel;
     a_rCinematic.RegisterAll();
+    a_rCinematic.PostGameRegisterAll();
     a_rCinematic.GetPlayer().Play(0.0f, true);
     oCCamera oFrame;
     float fTotal = 0.0f;
@@ -79,11 +110,16 @@ void Play(oCCinematic& a_rCinematic)
         if (i == 45)
             a_rCinematic.GetPlayer().SkipTo(a_rCinematic.GetDuration() * 0.75f);
     }
-    // Unregistered mid-play: nothing of the blocs stays in the tree.
+    // Unregistered mid-play: nothing of the blocs stays in the tree, and no
+    // sleep holds the world.
     a_rCinematic.UnregisterAll();
     CameraFuzzCheck(oCameras.GetRootModifier().GetChildCount() == 0);
+    CameraFuzzCheck(oWorld.GetSteppingHolds() == 0);
     a_rCinematic.GetPlayer().Reset();
     a_rCinematic.GetContext().m_pScene = nullptr;
+    a_rCinematic.GetContext().m_pLevel = nullptr;
+    oScene.GetLevelManager().UnloadAll();
+    oScene.m_pPhysicWorld = nullptr;
     oScene.RemoveContext(&oCameras);
 }
 
@@ -104,7 +140,71 @@ const oSKind s_aKinds[] = {
     {"oCCineBlocCamShake", oCCineBlocCamShake::VersionMinor},
     {"oCCameraShakeAxis", oCCameraShakeAxis::VersionMinor},   {"oCCineBlocCamNoise", 0},
     {"oCCineBlocCamFov", oCCineBlocCamFov::VersionMinor},
+    {"oCObjectTrackAnimCineBloc", oCObjectTrackAnimCineBloc::VersionMinor},
+    {"oCCineBlocDummyAnim", oCCineBlocDummyAnim::VersionMinor},
+    {"oCAnimatedMeshGoControllerCineBloc", oCAnimatedMeshGoControllerCineBloc::VersionMinor},
+    {"oCShowHideCineBloc", oCShowHideCineBloc::VersionMinor},
 };
+
+// A cinematic of every object kind, naming the objects Play places.
+void FillObjectBlocs(oCCinematic& a_rCinematic)
+{
+    a_rCinematic.SetDuration(4.0f);
+    auto* pTrack = New<oCObjectTrackAnimCineBloc>();
+    pTrack->m_pTarget.SetPath(oSStringRef("scene:A"));
+    pTrack->SetDuration(2.0f);
+    pTrack->m_fSpeed = -1.5f;
+    a_rCinematic.AddBloc(pTrack);
+    auto* pMove = New<oCCineBlocDummyAnim>();
+    pMove->m_pTarget.SetPath(oSStringRef("scene:B"));
+    pMove->m_pPoint1.SetPath(oSStringRef("level:A"));
+    pMove->m_pPoint2.SetPath(oSStringRef("scene:Lamp"));
+    pMove->m_fDuration = 2.0f;
+    pMove->m_eEase = oSEase::InOutSine;
+    pMove->m_v3LocalOffset = oCVec3(0, 1, 0);
+    a_rCinematic.AddBloc(pMove);
+    auto* pMesh = New<oCAnimatedMeshGoControllerCineBloc>();
+    pMesh->m_pTarget.SetPath(oSStringRef("scene:Mesh"));
+    pMesh->m_pStartTransform.SetPath(oSStringRef("scene:A"));
+    pMesh->m_rAnimation.Set(oSStringRef("Anims"), oSStringRef("Cine\\walk.anim"));
+    a_rCinematic.AddBloc(pMesh);
+    auto* pLook = New<oCObjectLookAtCineBloc>();
+    pLook->m_pTarget.SetPath(oSStringRef("scene:A"));
+    pLook->m_pAt.SetPath(oSStringRef("scene:B"));
+    pLook->m_fStartTime = 1.0f;
+    a_rCinematic.AddBloc(pLook);
+    auto* pAttach = New<oCGoBoneAttachCineBloc>();
+    pAttach->m_oAttach.m_oBone.m_pBoneOwner.SetPath(oSStringRef("scene:Mesh"));
+    pAttach->m_oAttach.m_pAttached.SetPath(oSStringRef("scene:B"));
+    a_rCinematic.AddBloc(pAttach);
+    auto* pShow = New<oCShowHideCineBloc>();
+    pShow->m_pGo.SetPath(oSStringRef("scene:Lamp"));
+    pShow->m_bShow = false;
+    pShow->m_bForceLightVisibility = true;
+    a_rCinematic.AddBloc(pShow);
+    auto* pDark = New<oCLightOverrideCineBloc>();
+    pDark->m_fStartTime = 0.5f;
+    a_rCinematic.AddBloc(pDark);
+    auto* pForce = New<oCCameraActiveLightCineBloc>();
+    pForce->m_pLight.SetPath(oSStringRef("scene:Lamp"));
+    pForce->m_bEnable = oCTriBool(oCTriBool::False);
+    a_rCinematic.AddBloc(pForce);
+    auto* pSet = New<oCCineBlocObjectValueSet>();
+    pSet->m_pTargetGoPtr.SetPath(oSStringRef("scene:A"));
+    pSet->m_uMetaMemberId = 0x1234;
+    a_rCinematic.AddBloc(pSet);
+    auto* pSettings = New<oCCineBlocRenderSettings>();
+    pSettings->m_fFadeIn = 0.5f;
+    pSettings->m_fFadeOut = 0.5f;
+    pSettings->m_vpSettings.AddPath(oSStringRef("scene:Fog"));
+    a_rCinematic.AddBloc(pSettings);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* pSleep = New<oCPreventPhysicWorldUpdateCineBloc>();
+        pSleep->m_fStartTime = 0.5f * float(i);
+        a_rCinematic.AddBloc(pSleep);
+    }
+}
 
 void WriteSeeds(const char* a_pszFolder)
 {
@@ -146,10 +246,18 @@ void WriteSeeds(const char* a_pszFolder)
     const std::string sBinary = Save(oCinematic, false);
     WriteSeed(a_pszFolder, "camera-blocs-binary", std::string(1, '\0') + sBinary);
     WriteSeed(a_pszFolder, "camera-blocs-text", std::string(1, '\1') + Save(oCinematic, true));
+    oCCinematic oObjects;
+    FillObjectBlocs(oObjects);
+    const std::string sObjects = Save(oObjects, false);
+    WriteSeed(a_pszFolder, "object-blocs-binary", std::string(1, '\0') + sObjects);
+    WriteSeed(a_pszFolder, "object-blocs-text", std::string(1, '\1') + Save(oObjects, true));
     for (const oSKind& r : s_aKinds)
         for (std::uint32_t u = 0; u < r.m_uVersion; ++u)
+        {
+            const std::string& rsFile = sBinary.find(r.m_pszName) != std::string::npos ? sBinary : sObjects;
             WriteSeed(a_pszFolder, std::string(r.m_pszName) + "-" + std::to_string(u),
-                      std::string(1, '\0') + WithMinor(sBinary, r.m_pszName, u));
+                      std::string(1, '\0') + WithMinor(rsFile, r.m_pszName, u));
+        }
 }
 } // namespace
 

@@ -100,8 +100,11 @@ public:
     oCVec3 m_v3FollowOffset{1.0f, 1.0f, 1.0f};
     bool m_bDirect = true;
 
-private:
+    // As on activation: every light off (or the four listed ones), then the
+    // eight listed ones on; lights that ignore cameras are left alone.
     void SwitchLights();
+
+private:
     void Apply();
     void Unapply();
     oCGameObject* GetResolvedTarget() const { return m_pTarget.GetTarget(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Engine/Render/Pipeline/oLensFlareObjects.h"
@@ -85,6 +86,9 @@ public:
     void RemoveShadowOverride(const void* a_pOwner);
 
     oCGoCptLightBase& GetLightComponent() const { return *m_pLightComponent; }
+    // Lets what holds the light across frames (a cinematic that hid it)
+    // learn that it went.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
     oCGoCptLensFlareRuntime& GetLensFlare() { return m_oLensFlare; }
     oILightController* GetController() const;
     // The flare's source now (position, direction, intensity).
@@ -122,6 +126,7 @@ private:
 
     oCGoCptLensFlareRuntime m_oLensFlare;
     oCGoCptLightBase* m_pLightComponent = nullptr;
+    oCLifeAnchor m_oLife;
 };
 
 // An omni light ("Omni light", class 27108298) with its component "Omni".

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 
 using oRenderSettingsTest::oCVersionedTape;
 
@@ -314,5 +315,66 @@ TEST_F(oCRenderSettingsObjectsTest, ZonesFadeTheirObjectsInAndOutWithTheViewpoin
     // A zone that goes while attached takes its users off the stack.
     m_pLevel->m_oLevel.RemoveObject(pZone);
     oDestroySerializable(pZone);
+    EXPECT_TRUE(Stack().GetUsers().IsEmpty());
+}
+
+// What a profile change does to a registered object: the current stack
+// gains it when it is enabled and its mask has the profile's bit (at its
+// priority's place), loses it otherwise; a user on another pipeline's stack
+// stays there; profile 16 and later match no mask; setting the profile it
+// already is tells no one.
+TEST_F(oCRenderSettingsObjectsTest, AProfileChangeMovesObjectsInAndOutOfTheCurrentStackOnly)
+{
+    oSetCurrentPlatformProfile(0);
+    oCRenderSettingsGo* pLow = MakeFog("Low", 10.0f, true, 1);
+    oCRenderSettingsGo* pHigh = MakeFog("High", 30.0f, true, 9);
+    oCRenderSettingsGo* pMasked = MakeFog("Masked", 20.0f, true, 5);
+    pMasked->m_oPlatformProfiles.SetMask(0x0001);
+    for (oCRenderSettingsGo* p : {pLow, pHigh, pMasked})
+        m_pLevel->m_oLevel.AddObject(p);
+    ASSERT_EQ(Stack().GetUsers().Count(), 3u);
+    const auto Order = [&]() {
+        std::string s;
+        for (const oCRenderPipelineSettingsUser* pUser : Stack().GetUsers())
+            s += pUser == &pLow->GetUser() ? "L" : pUser == &pHigh->GetUser() ? "H" : pUser == &pMasked->GetUser() ? "M" : "?";
+        return s;
+    };
+    EXPECT_EQ(Order(), "LMH");
+    // The bit missing: out; back on the profile: in, at its priority's place.
+    oSetCurrentPlatformProfile(1);
+    EXPECT_EQ(Order(), "LH");
+    oSetCurrentPlatformProfile(0);
+    EXPECT_EQ(Order(), "LMH");
+    // Disabled without a new registration: out at the next change, whatever
+    // its mask; the same profile again tells no one.
+    pLow->m_bEnabled = false;
+    oSetCurrentPlatformProfile(0);
+    EXPECT_EQ(Order(), "LMH") << "no change, no evaluation";
+    oSetCurrentPlatformProfile(2);
+    EXPECT_EQ(Order(), "H");
+    // Profile 16 matches no mask, not even all bits set.
+    ASSERT_EQ(pHigh->m_oPlatformProfiles.GetMask(), 0xFFFFu);
+    ASSERT_TRUE(oSetCurrentPlatformProfile(16));
+    EXPECT_EQ(Order(), "");
+    oSetCurrentPlatformProfile(15);
+    EXPECT_EQ(Order(), "H");
+
+    // A user on the stack of a pipeline that is no longer the main one
+    // stays there, and is not added to the new one.
+    oCGfxView* pOther = nullptr;
+    oCreateGfxViewRef(pOther);
+    ASSERT_NE(pOther, nullptr);
+    oCRenderPipelineSettingsStack& rOld = Stack();
+    oSetMainRenderView(pOther);
+    oSetCurrentPlatformProfile(16);
+    EXPECT_EQ(pHigh->GetUser().GetStack(), &rOld);
+    oSetCurrentPlatformProfile(0);
+    EXPECT_EQ(pHigh->GetUser().GetStack(), &rOld);
+    EXPECT_EQ(pMasked->GetUser().GetStack(), &pOther->GetPipeline()->GetSettingsStack());
+    EXPECT_EQ(pLow->GetUser().GetStack(), nullptr);
+    m_oScene.GetLevelManager().UnloadAll();
+    EXPECT_TRUE(pOther->GetPipeline()->GetSettingsStack().GetUsers().IsEmpty());
+    oSetMainRenderView(m_pView);
+    oCRefCountObject::ReleaseAndClear(&pOther);
     EXPECT_TRUE(Stack().GetUsers().IsEmpty());
 }

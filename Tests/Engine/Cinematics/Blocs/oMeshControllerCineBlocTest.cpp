@@ -1,0 +1,257 @@
+#include "ObjectCineBlocTestScene.h"
+
+#include "Engine/Cinematics/Blocs/oCAnimatedMeshGoControllerCineBloc.h"
+#include "Engine/Resources/oSArchiveManager.h"
+
+#include <limits>
+
+using namespace oObjectCineBlocTest;
+using oCameraCineBlocTest::ClassEntry;
+using oCameraCineBlocTest::Splice;
+
+namespace
+{
+// A mesh, a start object and controller blocs on the mesh with a clip the
+// blocs hold (no file behind it).
+struct oSMeshScene : oSObjectScene
+{
+    oSMeshScene()
+    {
+        m_pMesh = Object<oCAnimatedMeshGo>("Mesh");
+        m_pMesh->SetPosition(oCVec3(1, 0, 0));
+        m_pStart = Placed("Start", oCVec3(5, 0, 5), Turn());
+        m_pClip = oTCreateSerializable<oCAnimation>();
+        m_pClip->m_uLoaded = 1;
+        oCAnimationTrack& rTrack = m_pClip->AddTrack(oCString("root"));
+        oSBoneTransform oKey;
+        rTrack.AddKey(0.0f, oKey);
+        oKey.m_v3Translation = oCVec3(0, 0, 2);
+        rTrack.AddKey(2.0f, oKey);
+        m_pClip->m_fDuration = 2.0f;
+    }
+    // The clip belongs to no library here: freed by hand once let go.
+    ~oSMeshScene()
+    {
+        for (oICineBloc* pBloc : m_oCinematic.GetBlocs())
+            if (auto* pController = dynamic_cast<oCAnimatedMeshGoControllerCineBloc*>(pBloc))
+                pController->m_rAnimation.ReleaseResource();
+        oDestroySerializable(m_pClip);
+    }
+    static oCQuaternion Turn()
+    {
+        oCQuaternion q;
+        q.SetFromAngleAxis(1.0f, oCVec3(0.0f, 1.0f, 0.0f));
+        return q;
+    }
+    oCAnimatedMeshGoControllerCineBloc* Controller(const char* a_pszTarget = "scene:Mesh")
+    {
+        auto* p = Bloc<oCAnimatedMeshGoControllerCineBloc>();
+        p->m_pTarget.SetPath(oSStringRef(a_pszTarget));
+        p->m_rAnimation.Set(oSStringRef("Anims"), oSStringRef("Cine\\walk.anim"));
+        p->m_rAnimation.HoldResource(m_pClip);
+        return p;
+    }
+    oCAnimatedMeshGo* m_pMesh = nullptr;
+    oCDynPosRotGo* m_pStart = nullptr;
+    oCAnimation* m_pClip = nullptr;
+};
+} // namespace
+
+TEST(oCAnimatedMeshGoControllerCineBloc, TheLastClaimDrivesTheMeshAndAStopFreesOnlyItsOwn)
+{
+    oSMeshScene f;
+    oCAnimatedMeshGoControllerCineBloc* pFirst = f.Controller();
+    oCAnimatedMeshGoControllerCineBloc* pSecond = f.Controller();
+    f.m_oCinematic.RegisterAll();
+    pFirst->Start(At(0.0f));
+    EXPECT_EQ(f.m_pMesh->GetCurrentController(), pFirst);
+    EXPECT_EQ(pFirst->GetControlledMesh(), f.m_pMesh);
+    pSecond->Start(At(0.0f));
+    EXPECT_EQ(f.m_pMesh->GetCurrentController(), pSecond) << "the last claim wins";
+    pFirst->Update(At(0.5f)); // plays nothing: not the current controller
+    pSecond->Stop(At(1.0f));
+    EXPECT_EQ(f.m_pMesh->GetCurrentController(), nullptr) << "the other does not take the mesh back";
+    pFirst->Stop(At(1.0f));
+    EXPECT_EQ(f.m_pMesh->GetCurrentController(), nullptr);
+    EXPECT_EQ(pFirst->GetControlledMesh(), nullptr);
+    EXPECT_EQ(pFirst->m_pTarget.GetTarget(), nullptr) << "unlinked at the stop";
+    EXPECT_FLOAT_EQ(pFirst->GetAnimationTime(0.5f), 0.5f);
+    pFirst->m_fAnimSpeed = 2.0f;
+    pFirst->m_fStartTime = 0.25f;
+    EXPECT_FLOAT_EQ(pFirst->GetAnimationTime(0.5f), 1.25f);
+
+    // The label: the target's path and the clip's file name.
+    oCString sLabel;
+    pFirst->AppendLabel(sLabel);
+    EXPECT_STREQ(sLabel.GetText(), "scene:Mesh : walk.anim");
+}
+
+TEST(oCAnimatedMeshGoControllerCineBloc, EmptyAndDefaultArchiveReferencesDoNothing)
+{
+    oSMeshScene f;
+    oCAnimatedMeshGoControllerCineBloc* pEmpty = f.Controller();
+    pEmpty->m_rAnimation = oCResourceRef();
+    pEmpty->m_pStartTransform.SetPath(oSStringRef("scene:Start"));
+    oCAnimatedMeshGoControllerCineBloc* pDefault = f.Controller();
+    pDefault->m_rAnimation.Set(oSStringRef(oSArchiveManager::DefaultArchiveName), oSStringRef(">DEFRSC"));
+    pDefault->m_pStartTransform.SetPath(oSStringRef("scene:Start"));
+    f.m_oCinematic.RegisterAll();
+    for (oCAnimatedMeshGoControllerCineBloc* p : {pEmpty, pDefault})
+    {
+        p->Start(At(0.0f));
+        EXPECT_EQ(p->m_pTarget.GetTarget(), nullptr);
+        EXPECT_EQ(p->m_pStartTransform.GetTarget(), nullptr);
+        EXPECT_EQ(f.m_pMesh->GetCurrentController(), nullptr);
+        p->Update(At(0.5f));
+        p->Stop(At(1.0f));
+        ExpectNear(f.m_pMesh->GetWorldPosition(), oCVec3(1, 0, 0));
+    }
+}
+
+TEST(oCAnimatedMeshGoControllerCineBloc, TheStartObjectPlacesTheMeshAndTheStopRestoresIt)
+{
+    oSMeshScene f;
+    oCAnimatedMeshGoControllerCineBloc* pBloc = f.Controller();
+    pBloc->m_pStartTransform.SetPath(oSStringRef("scene:Start"));
+    f.m_oCinematic.RegisterAll();
+    struct oSRow
+    {
+        bool m_bRotation, m_bRestore;
+    };
+    for (const oSRow& r : {oSRow{false, true}, oSRow{true, true}, oSRow{true, false}})
+    {
+        f.m_pMesh->SetWorldPosition(oCVec3(1, 0, 0));
+        f.m_pMesh->SetWorldRotation(oCQuaternion());
+        pBloc->m_bApplyStartRotation = r.m_bRotation;
+        pBloc->m_bRestoreTransform = r.m_bRestore;
+        pBloc->Start(At(0.0f));
+        ExpectNear(f.m_pMesh->GetWorldPosition(), oCVec3(5, 0, 5));
+        EXPECT_EQ(f.m_pMesh->GetWorldRotation() == oSMeshScene::Turn(), r.m_bRotation);
+        pBloc->Stop(At(1.0f));
+        ExpectNear(f.m_pMesh->GetWorldPosition(), r.m_bRestore ? oCVec3(1, 0, 0) : oCVec3(5, 0, 5));
+        if (r.m_bRestore)
+            EXPECT_EQ(f.m_pMesh->GetWorldRotation(), oCQuaternion());
+    }
+    // Without a start object nothing is saved or restored.
+    pBloc->m_pStartTransform.SetPath(oSStringRef("scene:Nowhere"));
+    pBloc->m_bRestoreTransform = true;
+    f.m_pMesh->SetWorldPosition(oCVec3(2, 0, 0));
+    pBloc->Start(At(0.0f));
+    f.m_pMesh->SetWorldPosition(oCVec3(3, 0, 0));
+    pBloc->Stop(At(1.0f));
+    ExpectNear(f.m_pMesh->GetWorldPosition(), oCVec3(3, 0, 0));
+}
+
+// A controller that changes mesh, is unregistered or goes gives its claim
+// back: the mesh never names a bloc that stopped driving it.
+TEST(oCAnimatedMeshGoControllerCineBloc, ANewTargetUnregisteringAndDestroyingReleaseTheClaim)
+{
+    oSMeshScene f;
+    oCAnimatedMeshGoControllerCineBloc* pBloc = f.Controller("scene:Mesh");
+    f.m_oCinematic.RegisterAll();
+    pBloc->Start(At(0.0f));
+    ASSERT_EQ(f.m_pMesh->GetCurrentController(), pBloc);
+    // The path now names another mesh: the post-registration pass swaps it.
+    auto* pOther = f.Object<oCAnimatedMeshGo>("Other");
+    pBloc->m_pTarget.SetPath(oSStringRef("scene:Other"));
+    pBloc->OnPostGameRegister();
+    EXPECT_EQ(pOther->GetCurrentController(), pBloc);
+    EXPECT_EQ(f.m_pMesh->GetCurrentController(), nullptr) << "the old mesh is released";
+
+    f.m_oCinematic.UnregisterAll();
+    EXPECT_EQ(pOther->GetCurrentController(), nullptr);
+
+    // A bloc that goes while it holds the claim.
+    f.m_oCinematic.RegisterAll();
+    pBloc->Start(At(0.0f));
+    ASSERT_EQ(pOther->GetCurrentController(), pBloc);
+    f.m_oCinematic.RemoveBloc(pBloc);
+    oDestroySerializable(pBloc);
+    EXPECT_EQ(pOther->GetCurrentController(), nullptr);
+
+    // A mesh that goes while claimed is not touched afterwards.
+    oCAnimatedMeshGoControllerCineBloc* pLate = f.Controller("scene:Other");
+    f.m_oCinematic.RegisterAll();
+    pLate->Start(At(0.0f));
+    ASSERT_EQ(pOther->GetCurrentController(), pLate);
+    f.Destroy(pOther);
+    EXPECT_EQ(pLate->GetControlledMesh(), nullptr);
+    pLate->Update(At(0.5f));
+    pLate->Stop(At(1.0f));
+}
+
+TEST(oCAnimatedMeshGoControllerCineBloc, TheGizmoPathIsBoundedForAnySpeedAndStartTime)
+{
+    oSMeshScene f;
+    oCAnimatedMeshGoControllerCineBloc* pBloc = f.Controller();
+    f.m_oCinematic.RegisterAll();
+    pBloc->m_rAnimation.HoldResource(f.m_pClip); // no file behind the reference
+    struct oSRow
+    {
+        float m_fSpeed, m_fStart, m_fDuration;
+        std::uint32_t m_uMin, m_uMax;
+    };
+    const oSRow aRows[] = {
+        {1.0f, 0.0f, 2.0f, 2, 14},                          // 14 samples, repeats dropped
+        {1.0f, 5.0f, 2.0f, 0, 0},                           // nothing to draw: range below 0
+        {-1.0f, -5.0f, 2.0f, 1, 10},                        // a negative count is no count
+        {1e-30f, -1.0f, 1e6f, 1, oCAnimatedMeshGoControllerCineBloc::MaxGizmoPoints}, // a huge count
+        {1.0f, 0.0f, std::numeric_limits<float>::infinity(), 0, 0},
+    };
+    for (const oSRow& r : aRows)
+    {
+        pBloc->m_fAnimSpeed = r.m_fSpeed;
+        pBloc->m_fStartTime = r.m_fStart;
+        pBloc->m_fDuration = r.m_fDuration;
+        oCTVector<oCVec3> vPoints;
+        pBloc->BuildGizmoPath(*f.m_pMesh, vPoints);
+        EXPECT_GE(vPoints.Count(), r.m_uMin) << r.m_fSpeed << " " << r.m_fStart;
+        EXPECT_LE(vPoints.Count(), r.m_uMax) << r.m_fSpeed << " " << r.m_fStart;
+    }
+    pBloc->m_fAnimSpeed = 1.0f;
+    pBloc->m_fStartTime = 0.0f;
+    pBloc->m_fDuration = 2.0f;
+    oCTVector<oCVec3> vPoints;
+    pBloc->BuildGizmoPath(*f.m_pMesh, vPoints);
+    ASSERT_FALSE(vPoints.IsEmpty());
+    ExpectNear(vPoints[0], oCVec3(1, 0, 0)); // placed at the mesh
+}
+
+TEST(oCAnimatedMeshGoControllerCineBloc, OldVersionsLoadWithTheirDefaults)
+{
+    oCAnimatedMeshGoControllerCineBloc oSaved;
+    oSaved.m_fDuration = 3.0f;
+    oSaved.m_fAnimSpeed = 2.0f;
+    oSaved.m_bLoop = false;
+    oSaved.m_fStartTime = 0.5f;
+    oSaved.m_pStartTransform.SetPath(oSStringRef("scene:Start"));
+    oSaved.m_bApplyStartRotation = true;
+    oSaved.m_bRestoreTransform = false;
+    const std::vector<uint8_t> vSaved = oSaveBinary(&oSaved);
+    {
+        oCAnimatedMeshGoControllerCineBloc oBack;
+        ASSERT_TRUE(oLoadBinary(vSaved, &oBack));
+        EXPECT_EQ(oBack.m_fStartTime, 0.5f);
+        EXPECT_TRUE(oBack.m_bApplyStartRotation);
+        EXPECT_FALSE(oBack.m_bRestoreTransform);
+        EXPECT_STREQ(oBack.m_pStartTransform.GetPath().GetText(), "scene:Start");
+        EXPECT_EQ(oSaveBinary(&oBack), vSaved);
+    }
+    // Version 0: speed and loop, nothing after.
+    std::vector<uint8_t> v0 = vSaved;
+    Splice(v0, ClassEntry("oCAnimatedMeshGoControllerCineBloc", oCAnimatedMeshGoControllerCineBloc::ClassId, 4),
+           ClassEntry("oCAnimatedMeshGoControllerCineBloc", oCAnimatedMeshGoControllerCineBloc::ClassId, 0));
+    oCBinaryFileBuilder oLoop;
+    oLoop.Float(2.0f).Byte(0);
+    oCameraCineBlocTest::CutToObjectEnd(v0, oLoop);
+    oCAnimatedMeshGoControllerCineBloc oOld;
+    oOld.m_bRestoreTransform = false;
+    oOld.m_fStartTime = 9.0f;
+    ASSERT_TRUE(oLoadBinary(v0, &oOld));
+    EXPECT_EQ(oOld.m_fAnimSpeed, 2.0f);
+    EXPECT_FALSE(oOld.m_bLoop);
+    EXPECT_EQ(oOld.m_fStartTime, 0.0f);
+    EXPECT_FALSE(oOld.m_bApplyStartRotation);
+    EXPECT_TRUE(oOld.m_bRestoreTransform);
+    EXPECT_TRUE(oOld.m_pStartTransform.GetPath().IsEmpty() || oOld.m_pStartTransform.IsEmpty());
+}
