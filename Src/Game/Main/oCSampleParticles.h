@@ -15,7 +15,13 @@ class oCBasic3dGraphNode;
 // synchronisation's anchor, right of level 1's crate, where the
 // program's frame shows them.
 //
-// An engine module: the effect and its node are built when rendering
+// Beside them, a smoke effect: grey puffs of the sample root's smoke
+// material "samples\Materials\smoke.mat.ot" (a 2 x 4 atlas) rising from
+// a point, each turned at random about the view, growing (size ramp),
+// fading in then out (alpha ramp) and stepping through the atlas frames
+// over its life (sub-image index), on a node of its own.
+//
+// An engine module: the effects and their nodes are built when rendering
 // starts and freed when it stops. The node joins the game scene's graph
 // with the anchor; the effect starts then (a burst, then emission) and
 // runs in that graph's particle step, which it leaves when the node leaves
@@ -25,6 +31,8 @@ class oCSampleParticles : public oIEngineModule
 public:
     // Where the dots rise from, in the anchor's space.
     static constexpr float kafPlace[3] = {-1.8f, 0.3f, -1.3f};
+    // Where the smoke rises from, in the anchor's space.
+    static constexpr float kafSmokePlace[3] = {-2.6f, 0.1f, -1.3f};
 
     oCSampleParticles() = default;
     ~oCSampleParticles() override;
@@ -40,6 +48,7 @@ public:
     void Release();
 
     oC3dParticleEffect* GetEffect() const { return m_pEffect; }
+    oC3dParticleEffect* GetSmokeEffect() const { return m_pSmokeEffect; }
 
 private:
     // The 3D object that tells the module when the node joins and leaves a
@@ -62,4 +71,7 @@ private:
     oC3dParticleEffect* m_pEffect = nullptr;
     oCBasic3dGraphNode* m_pNode = nullptr;
     oCStarter* m_pStarter = nullptr;
+    oC3dParticleEffectSetting* m_pSmokeSetting = nullptr;
+    oC3dParticleEffect* m_pSmokeEffect = nullptr;
+    oCBasic3dGraphNode* m_pSmokeNode = nullptr;
 };

@@ -45,14 +45,14 @@
 
 namespace oParticleLookTest
 {
-struct oSDestroyRecord
+struct oSLookDestroy
 {
     void operator()(oISerializable* p) const { oDestroySerializable(p); }
 };
-template <class T> using oTOwned = std::unique_ptr<T, oSDestroyRecord>;
-template <class T> oTOwned<T> Make()
+template <class T> using oTLookOwned = std::unique_ptr<T, oSLookDestroy>;
+template <class T> oTLookOwned<T> Make()
 {
-    return oTOwned<T>(static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass())));
+    return oTLookOwned<T>(static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass())));
 }
 
 // A particle with a 1 s life of which a_fLife is left.
@@ -659,4 +659,379 @@ TEST(ParticleZoneEffectors, GuidesDrawTheNormalAndTheVolume)
     oZone.ApplySettings(pZone.get());
     oZone.DebugDraw(oDrawer, 0, &oNode, oCMatrix4());
     EXPECT_GT(oDrawer.m_uLines, 0u);
+}
+
+// --- stored forms
+
+namespace oParticleLookTest
+{
+// Saves a float ramp, a curve or a colour ramp alone: the bytes a record
+// stores in its place.
+class oCLookValueCarrier : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCLookValueCarrier);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        if (m_iKind == 0)
+            return m_oRamp.Serialize(a_rSerializer);
+        return m_iKind == 1 ? m_oCurve.Serialize(a_rSerializer) : m_oColors.Serialize(a_rSerializer);
+    }
+    int m_iKind = 0;
+    oCFloatRamp m_oRamp;
+    oCControlPointCurve m_oCurve;
+    oCColorRamp m_oColors;
+};
+} // namespace oParticleLookTest
+
+oMETA_CLASS_DEFINE_CONCRETE(oParticleLookTest::oCLookValueCarrier, 0x7E5A2270, oISerializable, oEMetaRoute::Virtual)
+
+namespace oParticleLookTest
+{
+std::vector<uint8_t> RootFieldsOf(oISerializable& a_rRecord)
+{
+    const std::vector<uint8_t> vBytes = oSaveBinary(&a_rRecord);
+    const uint32_t uBegin = oCCpntLayoutFile::kBegin;
+    for (std::size_t u = vBytes.size() - 4; u-- > 0;)
+        if (std::memcmp(vBytes.data() + u, &uBegin, 4) == 0)
+            return std::vector<uint8_t>(vBytes.begin() + std::ptrdiff_t(u + 8), vBytes.end() - 4);
+    ADD_FAILURE() << "no record";
+    return {};
+}
+// A float ramp (0, a)-(1, b), a curve of the same keys, or a colour ramp.
+void Ramp(oCBinaryFileBuilder& b, float a_fA, float a_fB)
+{
+    oCLookValueCarrier o;
+    o.m_oRamp.SetKey(0.0f, a_fA);
+    o.m_oRamp.SetKey(1.0f, a_fB);
+    const std::vector<uint8_t> v = RootFieldsOf(o);
+    b.Raw(v.data(), v.size());
+}
+void Curve(oCBinaryFileBuilder& b, float a_fA, float a_fB)
+{
+    oCLookValueCarrier o;
+    o.m_iKind = 1;
+    SetLine(o.m_oCurve, a_fA, a_fB);
+    const std::vector<uint8_t> v = RootFieldsOf(o);
+    b.Raw(v.data(), v.size());
+}
+void Colours(oCBinaryFileBuilder& b, const oCColor& a_c0, const oCColor& a_c1, float a_fX1)
+{
+    oCLookValueCarrier o;
+    o.m_iKind = 2;
+    o.m_oColors.SetKey(0.0f, a_c0);
+    o.m_oColors.SetKey(a_fX1, a_c1);
+    o.m_oColors.SetRange(0.0f, a_fX1);
+    const std::vector<uint8_t> v = RootFieldsOf(o);
+    b.Raw(v.data(), v.size());
+}
+float At(const oCControlPointCurve& a_rCurve, float a_fX)
+{
+    return a_rCurve.Evaluate(a_fX).m_fY;
+}
+
+struct oSStored
+{
+    const char* m_szWhat;
+    oIMetaClass* m_pClass;
+    std::uint32_t m_uClassId;
+    std::uint32_t m_uMinor;
+    std::function<void(oCBinaryFileBuilder&)> m_fnFields;
+    bool m_bLoads;
+    std::function<void(oISerializable&)> m_fnCheck;
+};
+} // namespace oParticleLookTest
+
+TEST(ParticleLookEffectorSettings, OlderVersionsReadAndConvertTheirLayouts)
+{
+    using Alpha = oC3dParticleEffectorAlphaRampSettings;
+    using Size = oC3dParticleEffectorSizeRampSettings;
+    using Index = oC3dParticleEffectorSubImageIndexSettings;
+    using AlphaConstant = oC3dParticleEffectorAlphaConstantSettings;
+    using ColorRamp = oC3dParticleEffectorColorRampSettings;
+    using ColorConstant = oC3dParticleEffectorColorConstantSettings;
+    using Uv = oC3dParticleEffectorUvRampSettings;
+    using Plane = oC3dParticleEffectorCollisionPlaneSettings;
+    const float fNan = std::nanf("");
+    const oSStored aCases[] = {
+        {"alpha ramp 0: a ramp alone", Alpha::GetStaticMetaClass(), Alpha::ClassId, 0,
+         [](oCBinaryFileBuilder& b) { Ramp(b, 1.0f, 0.0f); }, true,
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<Alpha&>(o);
+             EXPECT_FLOAT_EQ(At(r.m_oAlphaOverLife, 0.5f), 0.5f);
+             EXPECT_FALSE(r.m_bSelect);
+             EXPECT_EQ(r.m_uSelectCount, 0u);
+         }},
+        {"alpha ramp 1: the subset, the second flag counts", Alpha::GetStaticMetaClass(), Alpha::ClassId, 1,
+         [](oCBinaryFileBuilder& b)
+         {
+             Ramp(b, 1.0f, 1.0f);
+             b.Byte(0).Word(2).Word(5).Byte(1);
+         },
+         true,
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<Alpha&>(o);
+             EXPECT_TRUE(r.m_bSelect);
+             EXPECT_EQ(r.m_uSelectCount, 2u);
+             EXPECT_EQ(r.m_uSelectModulo, 5u);
+             EXPECT_EQ(r.m_fAlphaRangeLow, 0.0f);
+             EXPECT_EQ(r.m_fAlphaRangeHigh, 1.0f);
+         }},
+        {"alpha ramp 2: a ramp converted, the subset kept", Alpha::GetStaticMetaClass(), Alpha::ClassId, 2,
+         [](oCBinaryFileBuilder& b)
+         {
+             Ramp(b, 0.0f, 4.0f);
+             b.Byte(1).Word(1).Word(3).Byte(1);
+         },
+         true,
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<Alpha&>(o);
+             EXPECT_FLOAT_EQ(At(r.m_oAlphaOverLife, 0.25f), 1.0f);
+             EXPECT_EQ(r.m_uSelectModulo, 3u);
+         }},
+        {"alpha ramp 3: a curve, no output word", Alpha::GetStaticMetaClass(), Alpha::ClassId, 3,
+         [](oCBinaryFileBuilder& b)
+         {
+             Curve(b, 0.5f, 0.5f);
+             b.Byte(0).Word(0).Word(0).Byte(0);
+         },
+         true, [](oISerializable& o) { EXPECT_FLOAT_EQ(At(static_cast<Alpha&>(o).m_oAlphaOverLife, 0.9f), 0.5f); }},
+        {"alpha ramp 3: a curve of no number is refused", Alpha::GetStaticMetaClass(), Alpha::ClassId, 3,
+         [fNan](oCBinaryFileBuilder& b)
+         {
+             Curve(b, fNan, 0.5f);
+             b.Byte(0).Word(0).Word(0).Byte(0);
+         },
+         false, nullptr},
+        {"size ramp 0: a ramp alone", Size::GetStaticMetaClass(), Size::ClassId, 0,
+         [](oCBinaryFileBuilder& b) { Ramp(b, 2.0f, 2.0f); }, true,
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<Size&>(o);
+             EXPECT_FLOAT_EQ(At(r.m_oSizeOverLife, 0.5f), 2.0f);
+             EXPECT_EQ(r.m_fAspect, 1.0f);
+             EXPECT_FALSE(r.m_bSeparateY);
+         }},
+        {"size ramp 1: a ramp and the aspect", Size::GetStaticMetaClass(), Size::ClassId, 1,
+         [](oCBinaryFileBuilder& b)
+         {
+             Ramp(b, 2.0f, 2.0f);
+             b.Float(0.5f);
+         },
+         true, [](oISerializable& o) { EXPECT_EQ(static_cast<Size&>(o).m_fAspect, 0.5f); }},
+        {"size ramp 2: the separate flag and a second ramp", Size::GetStaticMetaClass(), Size::ClassId, 2,
+         [](oCBinaryFileBuilder& b)
+         {
+             Ramp(b, 2.0f, 2.0f);
+             b.Float(0.5f).Byte(1);
+             Ramp(b, 3.0f, 5.0f);
+         },
+         true,
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<Size&>(o);
+             EXPECT_TRUE(r.m_bSeparateY);
+             EXPECT_FLOAT_EQ(At(r.m_oSizeYOverLife, 0.5f), 4.0f);
+             EXPECT_EQ(r.m_oSizeYOverLife.GetLo(), 0.0f);
+             EXPECT_EQ(r.m_oSizeYOverLife.GetHi(), 1.0f);
+         }},
+        {"sub-image 0: a ramp alone", Index::GetStaticMetaClass(), Index::ClassId, 0,
+         [](oCBinaryFileBuilder& b) { Ramp(b, 0.0f, 3.0f); }, true,
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<Index&>(o);
+             EXPECT_FLOAT_EQ(At(r.m_oIndexOverLife, 1.0f), 3.0f);
+             EXPECT_EQ(r.m_uFixedIndexMax, 7u);
+         }},
+        {"sub-image 1: the dropped float, the indices, the flag", Index::GetStaticMetaClass(), Index::ClassId, 1,
+         [](oCBinaryFileBuilder& b)
+         {
+             Ramp(b, 0.0f, 3.0f);
+             b.Float(9.0f).Word(2).Word(5).Byte(1);
+         },
+         true,
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<Index&>(o);
+             EXPECT_EQ(r.m_uFixedIndexMin, 2u);
+             EXPECT_EQ(r.m_uFixedIndexMax, 5u);
+             EXPECT_TRUE(r.m_bSelect);
+             EXPECT_EQ(r.m_uSelectCount, 0u);
+         }},
+        {"sub-image 2: the subset before the indices", Index::GetStaticMetaClass(), Index::ClassId, 2,
+         [](oCBinaryFileBuilder& b)
+         {
+             Ramp(b, 0.0f, 3.0f);
+             b.Word(1).Word(4).Float(0.0f).Word(2).Word(5).Byte(1);
+         },
+         true,
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<Index&>(o);
+             EXPECT_EQ(r.m_uSelectCount, 1u);
+             EXPECT_EQ(r.m_uSelectModulo, 4u);
+             EXPECT_EQ(r.m_uFixedIndexMax, 5u);
+         }},
+        {"alpha constant 0: the alpha alone", AlphaConstant::GetStaticMetaClass(), AlphaConstant::ClassId, 0,
+         [](oCBinaryFileBuilder& b) { b.Float(0.25f); }, true,
+         [](oISerializable& o)
+         {
+             EXPECT_EQ(static_cast<AlphaConstant&>(o).m_fAlpha, 0.25f);
+             EXPECT_FALSE(static_cast<AlphaConstant&>(o).m_bMultiply);
+         }},
+        {"alpha constant 1: the alpha alone", AlphaConstant::GetStaticMetaClass(), AlphaConstant::ClassId, 1,
+         [](oCBinaryFileBuilder& b) { b.Float(0.75f); }, true,
+         [](oISerializable& o) { EXPECT_EQ(static_cast<AlphaConstant&>(o).m_fAlpha, 0.75f); }},
+        {"colour ramp 0: no output word; the range becomes [0, 1]", ColorRamp::GetStaticMetaClass(),
+         ColorRamp::ClassId, 0,
+         [](oCBinaryFileBuilder& b) { Colours(b, oCColor(0, 0, 0, 1), oCColor(1, 1, 1, 1), 4.0f); }, true,
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<ColorRamp&>(o);
+             EXPECT_EQ(r.m_oColorOverTime.GetXMin(), 0.0f);
+             EXPECT_EQ(r.m_oColorOverTime.GetXMax(), 1.0f);
+             EXPECT_EQ(r.m_uOutput, 0u);
+         }},
+        {"colour ramp: a key of no number is refused", ColorRamp::GetStaticMetaClass(), ColorRamp::ClassId, 0,
+         [fNan](oCBinaryFileBuilder& b) { Colours(b, oCColor(fNan, 0, 0, 1), oCColor(1, 1, 1, 1), 1.0f); }, false,
+         nullptr},
+        {"colour constant 0: the colour alone", ColorConstant::GetStaticMetaClass(), ColorConstant::ClassId, 0,
+         [](oCBinaryFileBuilder& b) { b.Float(0.1f).Float(0.2f).Float(0.3f).Float(0.4f); }, true,
+         [](oISerializable& o)
+         { EXPECT_EQ(static_cast<ColorConstant&>(o).m_oColor, oCColor(0.1f, 0.2f, 0.3f, 0.4f)); }},
+        {"colour constant: no number is refused", ColorConstant::GetStaticMetaClass(), ColorConstant::ClassId, 0,
+         [fNan](oCBinaryFileBuilder& b) { b.Float(0.1f).Float(fNan).Float(0.3f).Float(0.4f); }, false, nullptr},
+        {"UV ramp 0: two ramps", Uv::GetStaticMetaClass(), Uv::ClassId, 0,
+         [](oCBinaryFileBuilder& b)
+         {
+             Ramp(b, 0.0f, 1.0f);
+             Ramp(b, 2.0f, 2.0f);
+             b.Float(0.25f).Float(0.5f).Byte(1);
+         },
+         true,
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<Uv&>(o);
+             EXPECT_FLOAT_EQ(At(r.m_oUOverLife, 0.5f), 0.5f);
+             EXPECT_FLOAT_EQ(At(r.m_oVOverLife, 0.5f), 2.0f);
+             EXPECT_EQ(r.m_v2RandomOffset, oCVec2(0.25f, 0.5f));
+             EXPECT_TRUE(r.m_bRandomOffset);
+         }},
+        {"stop plane 0: no target flag", Plane::GetStaticMetaClass(), Plane::ClassId, 0,
+         [](oCBinaryFileBuilder& b) { b.Float(1).Float(2).Float(3).Float(0).Float(0).Float(0).Float(1); }, true,
+         [](oISerializable& o)
+         {
+             EXPECT_EQ(static_cast<Plane&>(o).m_v3Position, oCVec3(1, 2, 3));
+             EXPECT_FALSE(static_cast<Plane&>(o).m_bUseTargetPosition);
+         }},
+        {"stop plane: a record cut short is refused", Plane::GetStaticMetaClass(), Plane::ClassId, 1,
+         [](oCBinaryFileBuilder& b) { b.Float(1).Float(2).Float(3); }, false, nullptr},
+    };
+    for (const oSStored& r : aCases)
+    {
+        oTLookOwned<oISerializable> pCurrent(oCreateSerializable(r.m_pClass));
+        oCCpntLayoutFile oFile(*pCurrent);
+        ASSERT_TRUE(oFile.IsValid()) << r.m_szWhat;
+        oFile.Version(r.m_uClassId, r.m_uMinor);
+        oFile.Fields().Byte(1);
+        r.m_fnFields(oFile.Fields());
+        oTLookOwned<oISerializable> pRead(oCreateSerializable(r.m_pClass));
+        EXPECT_EQ(oLoadBinary(oFile.Bytes(), pRead.get()), r.m_bLoads) << r.m_szWhat;
+        if (r.m_bLoads && r.m_fnCheck)
+        {
+            SCOPED_TRACE(r.m_szWhat);
+            r.m_fnCheck(*pRead);
+        }
+    }
+}
+
+TEST(ParticleLookEffectorSettings, EveryClassSavesAndReadsItsValuesBackInBothForms)
+{
+    const std::vector<std::pair<oIMetaClass*, std::function<void(oISerializable&)>>> vClasses = {
+        {oC3dParticleEffectorAlphaRampSettings::GetStaticMetaClass(),
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<oC3dParticleEffectorAlphaRampSettings&>(o);
+             r.m_bSelect = true;
+             r.m_uSelectCount = 3;
+             r.m_uSelectModulo = 7;
+             r.m_uOutput = 2;
+         }},
+        {oC3dParticleEffectorColorRampSettings::GetStaticMetaClass(),
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<oC3dParticleEffectorColorRampSettings&>(o);
+             r.m_oColorOverTime.SetKey(0.5f, oCColor(0, 1, 0, 1));
+             r.m_uOutput = 1;
+         }},
+        {oC3dParticleEffectorColorConstantSettings::GetStaticMetaClass(), [](oISerializable& o)
+         { static_cast<oC3dParticleEffectorColorConstantSettings&>(o).m_oColor = oCColor(0, 0, 1, 0.5f); }},
+        {oC3dParticleEffectorAlphaConstantSettings::GetStaticMetaClass(),
+         [](oISerializable& o) { static_cast<oC3dParticleEffectorAlphaConstantSettings&>(o).m_bMultiply = true; }},
+        {oC3dParticleEffectorSizeRampSettings::GetStaticMetaClass(),
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<oC3dParticleEffectorSizeRampSettings&>(o);
+             r.m_bSeparateY = true;
+             r.m_fAspect = 0.25f;
+             SetLine(r.m_oSizeYOverLife, 1.0f, 9.0f);
+         }},
+        {oC3dParticleEffectorSizeConstantSettings::GetStaticMetaClass(),
+         [](oISerializable& o) { static_cast<oC3dParticleEffectorSizeConstantSettings&>(o).m_fSize = 4.0f; }},
+        {oC3dParticleEffectorUvRampSettings::GetStaticMetaClass(),
+         [](oISerializable& o) { static_cast<oC3dParticleEffectorUvRampSettings&>(o).m_bRandomOffset = true; }},
+        {oC3dParticleEffectorSubImageIndexSettings::GetStaticMetaClass(),
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<oC3dParticleEffectorSubImageIndexSettings&>(o);
+             r.m_uSelectCount = 1;
+             r.m_uSelectModulo = 2;
+             r.m_uFixedIndexMin = 3;
+             r.m_bSelect = true;
+         }},
+        {oC3dParticleEffectorFadeWithLifeSettings::GetStaticMetaClass(),
+         [](oISerializable& o) { static_cast<oI3dParticleEffectorSetting&>(o).m_bActive = false; }},
+        {oC3dParticleEffectorFadeNearCamSettings::GetStaticMetaClass(), [](oISerializable& o)
+         { static_cast<oC3dParticleEffectorFadeNearCamSettings&>(o).m_oFadeInterval.Set(0.5f, 8.0f); }},
+        {oC3dParticleEffectorApplyParentColorSettings::GetStaticMetaClass(),
+         [](oISerializable& o) { static_cast<oI3dParticleEffectorSetting&>(o).m_bActive = false; }},
+        {oC3dParticleEffectorCameraOffsetSettings::GetStaticMetaClass(), [](oISerializable& o)
+         { static_cast<oC3dParticleEffectorCameraOffsetSettings&>(o).m_v3Offset = oCVec3(1, 2, 3); }},
+        {oCQ13dParticleEffectorScaleIgnoreParticlesParticlesSettings::GetStaticMetaClass(),
+         [](oISerializable& o) { static_cast<oI3dParticleEffectorSetting&>(o).m_bActive = false; }},
+        {oC3dParticleEffectorCollisionPlaneSettings::GetStaticMetaClass(),
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<oC3dParticleEffectorCollisionPlaneSettings&>(o);
+             r.m_bUseTargetPosition = true;
+             r.m_qOrientation = oCQuaternion(0, 1, 0, 0);
+         }},
+        {oC3dParticleEffectorConstraintZoneSettings::GetStaticMetaClass(),
+         [](oISerializable& o)
+         {
+             auto& r = static_cast<oC3dParticleEffectorConstraintZoneSettings&>(o);
+             r.m_oExtent.SetCylinder(2.0f, 3.0f);
+             r.UiSetForce(5.0f);
+         }},
+    };
+    for (const auto& [pClass, fnChange] : vClasses)
+    {
+        SCOPED_TRACE(pClass->GetNameText());
+        oTLookOwned<oISerializable> pSaved(oCreateSerializable(pClass));
+        fnChange(*pSaved);
+        const std::string sText = oSaveText(pSaved.get());
+        oTLookOwned<oISerializable> pDefault(oCreateSerializable(pClass));
+        EXPECT_NE(sText, oSaveText(pDefault.get())) << "the change is stored";
+        oTLookOwned<oISerializable> pFromText(oCreateSerializable(pClass));
+        ASSERT_TRUE(oLoadText(sText, pFromText.get()));
+        EXPECT_EQ(oSaveText(pFromText.get()), sText);
+        oTLookOwned<oISerializable> pFromBinary(oCreateSerializable(pClass));
+        ASSERT_TRUE(oLoadBinary(oSaveBinary(pSaved.get()), pFromBinary.get()));
+        EXPECT_EQ(oSaveText(pFromBinary.get()), sText);
+    }
 }
