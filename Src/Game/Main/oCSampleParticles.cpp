@@ -20,8 +20,8 @@ template <class T> T* oNewSetting()
     return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
 }
 
-// The smoke: puffs rising about 0.5 m a second for 3 to 4 s, turned at
-// random about the view, growing from 0.2 to 0.8 of their size, fading in
+// The smoke: puffs rising about 0.3 m a second for 3 to 4 s, turned at
+// random about the view, growing from 0.3 of their size to the whole, fading in
 // over the first tenth of their life and out from the middle, stepping
 // through the eight atlas frames.
 oC3dParticleEffectSetting* oNewSmokeSetting()
@@ -30,17 +30,17 @@ oC3dParticleEffectSetting* oNewSmokeSetting()
     auto* pEmitter = oNewSetting<oC3dParticleEmitterSettings>();
     pEmitter->m_eShapeType = oEParticleEmitterShape::Point;
     pEmitter->m_fRandomRadius = 0.08f;
-    pEmitter->m_v3SpeedMean = oCVec3(0.0f, 0.5f, 0.0f);
+    pEmitter->m_v3SpeedMean = oCVec3(0.0f, 0.3f, 0.0f);
     pEmitter->m_v3SpeedBias = oCVec3(0.08f, 0.1f, 0.08f);
     pEmitter->m_oLifeTime = oCFloatInterval(3.0f, 4.0f);
     pEmitter->m_bInfiniteLife = false;
-    pEmitter->m_fEmissionRate = 5.0f;
+    pEmitter->m_fEmissionRate = 8.0f;
     pEmitter->m_uBurst = 0;
     pEmitter->m_uBurstBias = 0;
     pEmitter->m_bPreWarm = true;
     pEmitter->m_bContinuousEmission = true;
-    pEmitter->m_oSize = oCFloatInterval(0.35f, 0.45f);
-    pEmitter->m_oColor.m_cFirst = pEmitter->m_oColor.m_cSecond = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
+    pEmitter->m_oSize = oCFloatInterval(0.6f, 0.7f);
+    pEmitter->m_oColor.m_cFirst = pEmitter->m_oColor.m_cSecond = oCColor(0.6f, 0.6f, 0.6f, 1.0f);
     pSetting->m_oEmitters.AddSettings(pEmitter);
 
     auto* pOrient = oNewSetting<oC3dParticleEffectorRandomOrientSettings>();
@@ -48,7 +48,7 @@ oC3dParticleEffectSetting* oNewSmokeSetting()
     pOrient->m_v3AngleMax = oCVec3(0.0f, 0.0f, 6.2831853f);
     pSetting->m_oModifiers.AddSettings(pOrient);
     auto* pSize = oNewSetting<oC3dParticleEffectorSizeRampSettings>();
-    const oCVec2 av2Size[2] = {oCVec2(0.0f, 0.2f), oCVec2(1.0f, 0.8f)};
+    const oCVec2 av2Size[2] = {oCVec2(0.0f, 0.3f), oCVec2(1.0f, 1.0f)};
     pSize->m_oSizeOverLife.SetFromPoints(av2Size, 2);
     pSetting->m_oModifiers.AddSettings(pSize);
     auto* pAlpha = oNewSetting<oC3dParticleEffectorAlphaRampSettings>();
@@ -120,11 +120,13 @@ void oCSampleParticles::Build(oCBasic3dGraphNode* a_pParent)
     // The effect's own generator: every run draws the same dots.
     m_pSetting->m_uRandomSeed = 7;
 
-    // The smoke's node joins the graph before the dots' node, whose starter
-    // starts both effects once their holders are in the graph.
+    // The smoke's node has a starter of its own, put on before its holder
+    // as the dots' is.
     m_pSmokeSetting = oNewSmokeSetting();
     m_pSmokeNode = new oCBasic3dGraphNode();
     m_pSmokeNode->SetTranslation(oCVec3(kafSmokePlace[0], kafSmokePlace[1], kafSmokePlace[2]));
+    m_pSmokeStarter = new oCStarter(*this, true);
+    m_pSmokeNode->AttachObject(m_pSmokeStarter);
     m_pSmokeEffect = new oC3dParticleEffect();
     m_pSmokeEffect->ApplySettings(m_pSmokeSetting);
     m_pSmokeEffect->Attach(m_pSmokeNode);
@@ -136,7 +138,7 @@ void oCSampleParticles::Build(oCBasic3dGraphNode* a_pParent)
     // A node's objects hear of its graph newest first: the starter goes on
     // before the effect's holder, so that the holder is in the graph when
     // the starter starts the effect.
-    m_pStarter = new oCStarter(*this);
+    m_pStarter = new oCStarter(*this, false);
     m_pNode->AttachObject(m_pStarter);
     m_pEffect = new oC3dParticleEffect();
     m_pEffect->ApplySettings(m_pSetting);
@@ -156,6 +158,13 @@ void oCSampleParticles::Release()
         m_pSmokeEffect->Detach();
         delete m_pSmokeEffect;
         m_pSmokeEffect = nullptr;
+    }
+    if (m_pSmokeStarter != nullptr)
+    {
+        if (m_pSmokeNode != nullptr)
+            m_pSmokeNode->DetachObject(m_pSmokeStarter);
+        delete m_pSmokeStarter;
+        m_pSmokeStarter = nullptr;
     }
     delete m_pSmokeNode;
     m_pSmokeNode = nullptr;
@@ -186,31 +195,26 @@ void oCSampleParticles::Release()
     }
 }
 
-void oCSampleParticles::OnJoined()
+void oCSampleParticles::OnJoined(bool a_bSmoke)
 {
-    if (m_pSmokeEffect != nullptr)
-        m_pSmokeEffect->Start(oSTime());
-    if (m_pEffect != nullptr)
-        m_pEffect->Start(oSTime());
+    if (oC3dParticleEffect* pEffect = a_bSmoke ? m_pSmokeEffect : m_pEffect)
+        pEffect->Start(oSTime());
 }
 
-void oCSampleParticles::OnLeft()
+void oCSampleParticles::OnLeft(bool a_bSmoke)
 {
-    if (m_pSmokeEffect != nullptr)
-        m_pSmokeEffect->Unschedule();
-    if (m_pEffect == nullptr)
-        return;
-    m_pEffect->Unschedule();
+    if (oC3dParticleEffect* pEffect = a_bSmoke ? m_pSmokeEffect : m_pEffect)
+        pEffect->Unschedule();
 }
 
 void oCSampleParticles::oCStarter::OnAttachToGraph(oCSceneGraph* a_pGraph)
 {
     oI3dObject::OnAttachToGraph(a_pGraph);
-    m_rOwner.OnJoined();
+    m_rOwner.OnJoined(m_bSmoke);
 }
 
 void oCSampleParticles::oCStarter::OnDetachFromGraph()
 {
-    m_rOwner.OnLeft();
+    m_rOwner.OnLeft(m_bSmoke);
     oI3dObject::OnDetachFromGraph();
 }

@@ -32,7 +32,7 @@ public:
     // Where the dots rise from, in the anchor's space.
     static constexpr float kafPlace[3] = {-1.8f, 0.3f, -1.3f};
     // Where the smoke rises from, in the anchor's space.
-    static constexpr float kafSmokePlace[3] = {-2.6f, 0.1f, -1.3f};
+    static constexpr float kafSmokePlace[3] = {1.3f, 0.1f, -0.3f};
 
     oCSampleParticles() = default;
     ~oCSampleParticles() override;
@@ -56,16 +56,18 @@ private:
     class oCStarter : public oI3dObject
     {
     public:
-        explicit oCStarter(oCSampleParticles& a_rOwner) : m_rOwner(a_rOwner) {}
+        // a_bSmoke: the smoke's starter, on the smoke's node.
+        oCStarter(oCSampleParticles& a_rOwner, bool a_bSmoke) : m_rOwner(a_rOwner), m_bSmoke(a_bSmoke) {}
         void OnAttachToGraph(oCSceneGraph* a_pGraph) override;
         void OnDetachFromGraph() override;
 
     private:
         oCSampleParticles& m_rOwner;
+        bool m_bSmoke;
     };
 
-    void OnJoined();
-    void OnLeft();
+    void OnJoined(bool a_bSmoke);
+    void OnLeft(bool a_bSmoke);
 
     oC3dParticleEffectSetting* m_pSetting = nullptr;
     oC3dParticleEffect* m_pEffect = nullptr;
@@ -74,4 +76,5 @@ private:
     oC3dParticleEffectSetting* m_pSmokeSetting = nullptr;
     oC3dParticleEffect* m_pSmokeEffect = nullptr;
     oCBasic3dGraphNode* m_pSmokeNode = nullptr;
+    oCStarter* m_pSmokeStarter = nullptr;
 };
