@@ -69,6 +69,11 @@ void oC3dParticleEffectorPhysicCollision::Apply(oSParticleStorage& a_rStorage,
         const oCVec3 v3Direction = oEffectorDirectionOr(rv3Speed, oCVec3(0.0f, -1.0f, 0.0f));
         const oCVec3 v3From = v3Position - v3Direction * fRadius;
         const oCVec3 v3To = v3Position + v3Direction * fRadius + rv3Speed * fStep;
+        // A ray that does not end at numbers (a huge radius or speed) is not
+        // cast: the physics library takes only finite points.
+        if (!std::isfinite(v3From.m_fX) || !std::isfinite(v3From.m_fY) || !std::isfinite(v3From.m_fZ) ||
+            !std::isfinite(v3To.m_fX) || !std::isfinite(v3To.m_fY) || !std::isfinite(v3To.m_fZ))
+            continue;
         oSClosestRayHit oHit;
         pWorld->RayTest(pSettings->m_oColliderFilter, v3From, v3To, &oKeepClosestRayHit, &oHit, false);
         if (oHit.m_fFraction == 3.4028235e38f)

@@ -157,6 +157,13 @@ TEST(oC3dParticleEffectorPhysicCollision, AFallAtFiveBouncesBackByTheRatioLessTh
     oSettings.m_oColliderFilter = oCPhysicFilter(0xFFFF, 0xFFFF);
     EXPECT_EQ(oFloor.Bounce(oSettings, oCVec3(0.0f, 0.05f, 0.0f), oCVec3()), oCVec3());
 
+    // A ray whose end is no number (the radius and the step together past
+    // the float range) is not cast: the particle goes on unchanged.
+    oSettings.m_fRayCastRadius = 3.4e38f;
+    EXPECT_EQ(oFloor.Bounce(oSettings, oCVec3(0.0f, 0.2f, 0.0f), oCVec3(0.0f, -3e38f, 0.0f)),
+              oCVec3(0.0f, -3e38f, 0.0f));
+    oSettings.m_fRayCastRadius = 0.1f;
+
     // The ray tests read the scene's one physics world: never on a worker.
     oC3dParticleEffectorPhysicCollision oEffector;
     EXPECT_FALSE(oEffector.IsParallelSafe());
