@@ -840,6 +840,23 @@ TEST(ParticleLookEffectorSettings, OlderVersionsReadAndConvertTheirLayouts)
              EXPECT_EQ(r.m_oSizeYOverLife.GetLo(), 0.0f);
              EXPECT_EQ(r.m_oSizeYOverLife.GetHi(), 1.0f);
          }},
+        {"size ramp 3: a step too fine for [0, 1] is refused (its save would not load)", Size::GetStaticMetaClass(),
+         Size::ClassId, 3,
+         [](oCBinaryFileBuilder& b)
+         {
+             oCLookValueCarrier o;
+             o.m_iKind = 1;
+             o.m_oCurve.m_fHi = 1e-33f;
+             o.m_oCurve.m_fStep = 1e-38f;
+             const oCVec2 av2[2] = {oCVec2(0.0f, 1.0f), oCVec2(1e-33f, 1.0f)};
+             o.m_oCurve.SetFromPoints(av2, 2);
+             const std::vector<uint8_t> v = RootFieldsOf(o);
+             b.Raw(v.data(), v.size());
+             b.Float(1.0f);
+             Curve(b, 1.0f, 1.0f);
+             b.Byte(0);
+         },
+         false, nullptr},
         {"sub-image 0: a ramp alone", Index::GetStaticMetaClass(), Index::ClassId, 0,
          [](oCBinaryFileBuilder& b) { Ramp(b, 0.0f, 3.0f); }, true,
          [](oISerializable& o)

@@ -44,13 +44,18 @@ bool oC3dParticleEffectorSizeRampSettings::Serialize(oISerializer& a_rSerializer
     else if (!m_oSizeOverLife.Serialize(s) || !SerializeFinite(s, m_fAspect) || !m_oSizeYOverLife.Serialize(s) ||
              !s.SerializeBool(&m_bSeparateY, nullptr))
         return false;
-    if (!IsFiniteCurve(m_oSizeOverLife) || !IsFiniteCurve(m_oSizeYOverLife))
-        return false;
     if (m_oSizeOverLife.GetLo() != 0.0f || m_oSizeOverLife.GetHi() != 1.0f)
         m_oSizeOverLife.SetRange(0.0f, 1.0f);
     if (m_oSizeYOverLife.GetLo() != 0.0f || m_oSizeYOverLife.GetHi() != 1.0f)
         m_oSizeYOverLife.SetRange(0.0f, 1.0f);
-    return true;
+    // Checked once the keys moved into [0, 1]: a stored range of no width
+    // (or one past the float range) moves them to no number, and a step
+    // fine enough for a narrow stored range may need more samples over
+    // [0, 1] than a curve loads (its saved form would not load again).
+    const auto Fits = [](const oCControlPointCurve& a_rCurve)
+    { return 1.0 / double(a_rCurve.GetStep()) <= double(oCControlPointCurve::MaxSamples - 1); };
+    return IsFiniteCurve(m_oSizeOverLife) && IsFiniteCurve(m_oSizeYOverLife) &&
+           (s.IsWriting() || (Fits(m_oSizeOverLife) && Fits(m_oSizeYOverLife)));
 }
 
 float oC3dParticleEffectorSizeRampSettings::LargestValue(const oCControlPointCurve& a_rCurve)
