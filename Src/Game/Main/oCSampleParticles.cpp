@@ -20,7 +20,7 @@ template <class T> T* oNewSetting()
     return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
 }
 
-// The smoke: puffs rising about 0.2 m a second for 3 to 4 s, turned at
+// The smoke: puffs rising about 0.1 m a second for 3 to 4 s, turned at
 // random about the view, growing from 0.3 of their size to the whole, fading in
 // over the first tenth of their life and out from the middle, stepping
 // through the eight atlas frames.
@@ -30,7 +30,7 @@ oC3dParticleEffectSetting* oNewSmokeSetting()
     auto* pEmitter = oNewSetting<oC3dParticleEmitterSettings>();
     pEmitter->m_eShapeType = oEParticleEmitterShape::Point;
     pEmitter->m_fRandomRadius = 0.08f;
-    pEmitter->m_v3SpeedMean = oCVec3(0.0f, 0.2f, 0.0f);
+    pEmitter->m_v3SpeedMean = oCVec3(0.0f, 0.1f, 0.0f);
     pEmitter->m_v3SpeedBias = oCVec3(0.08f, 0.1f, 0.08f);
     pEmitter->m_oLifeTime = oCFloatInterval(3.0f, 4.0f);
     pEmitter->m_bInfiniteLife = false;
@@ -39,7 +39,7 @@ oC3dParticleEffectSetting* oNewSmokeSetting()
     pEmitter->m_uBurstBias = 0;
     pEmitter->m_bPreWarm = true;
     pEmitter->m_bContinuousEmission = true;
-    pEmitter->m_oSize = oCFloatInterval(0.6f, 0.7f);
+    pEmitter->m_oSize = oCFloatInterval(0.4f, 0.5f);
     pEmitter->m_oColor.m_cFirst = pEmitter->m_oColor.m_cSecond = oCColor(0.6f, 0.6f, 0.6f, 1.0f);
     pSetting->m_oEmitters.AddSettings(pEmitter);
 

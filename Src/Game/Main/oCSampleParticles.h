@@ -32,7 +32,7 @@ public:
     // Where the dots rise from, in the anchor's space.
     static constexpr float kafPlace[3] = {-1.8f, 0.3f, -1.3f};
     // Where the smoke rises from, in the anchor's space.
-    static constexpr float kafSmokePlace[3] = {2.0f, 0.1f, -2.3f};
+    static constexpr float kafSmokePlace[3] = {1.6f, 0.1f, -1.3f};
 
     oCSampleParticles() = default;
     ~oCSampleParticles() override;
