@@ -1,10 +1,12 @@
 // Fuzzes the stored settings of the particle effectors (forces, motion,
-// orientation) in an effector group through the binary and text object-file
+// orientation, colour, alpha, size, texture frames, fading, the stop plane
+// and the constraint zone) in an effector group through the binary and text object-file
 // loaders (the first byte picks the format). A file that loads must save,
 // load back and save again to the same bytes; then every setting makes its
 // runtime, which applies to a 64-particle tank for a few steps (with a scene
-// that has wind, a parent particle and a target), the tank ageing and moving
-// its particles after each step, and draws its guide.
+// that has wind, a camera, a parent particle and a target), new particles
+// first initialised, the tank ageing and moving its particles after each
+// step, and draws its guide.
 #include "../../Common/Files/oObjectFileFuzz.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -26,9 +28,27 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorRandomOrient.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorSelfRotate.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorWind.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorAlphaRamp.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorColorRamp.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorColorConstant.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorAlphaConstant.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorSizeRamp.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorSizeConstant.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorUvRamp.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorSubImageIndex.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorFadeWithLife.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorFadeNearCam.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorApplyParentColor.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorCameraOffset.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorCollisionPlane.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorConstraintZone.h"
+#include "Engine/Vfx/Particles/oCQ13dParticleEffectorScaleIgnoreParticlesParticles.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
+#include "Engine/World/Scene/oISceneCameraView.h"
+#include "Engine/Camera/oCCamera.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +66,20 @@ struct oSGuideDrawer : oIDebugDrawer
     void DrawSphere(const oCVec3&, float, const oCColor&) override { ++m_uDrawn; }
     uint32_t m_uDrawn = 0;
 };
+
+// A scene context that offers a camera view (the fade near the camera).
+class oCFuzzCameraView : public oIGameSceneContext, public oISceneCameraView
+{
+public:
+    const oCCamera& GetSceneCamera() const override { return m_oCamera; }
+    oCCamera m_oCamera;
+};
+
+// The minor version a settings class saves at.
+uint32_t MinorOf(oIMetaClass* a_pClass)
+{
+    return a_pClass->GetVersion() >> 16;
+}
 
 using namespace oObjectFileFuzz;
 
@@ -84,6 +118,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         oRoot.AddSettings(New<oC3dParticleEffectorRandomOrientSettings>());
         oRoot.AddSettings(New<oC3dParticleEffectorOrientWithSpeedSettings>());
         oRoot.AddSettings(New<oC3dParticleEffectorSelfRotateSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorAlphaRampSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorColorRampSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorColorConstantSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorAlphaConstantSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorSizeRampSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorSizeConstantSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorUvRampSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorSubImageIndexSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorFadeWithLifeSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorFadeNearCamSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorApplyParentColorSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorCameraOffsetSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorCollisionPlaneSettings>());
+        oRoot.AddSettings(New<oC3dParticleEffectorConstraintZoneSettings>());
+        oRoot.AddSettings(New<oCQ13dParticleEffectorScaleIgnoreParticlesParticlesSettings>());
         const std::string sBinary = Save(oRoot, false);
         WriteSeed(pFolder, "effectors_binary", std::string(1, '\0') + sBinary);
         WriteSeed(pFolder, "effectors_text", std::string(1, '\1') + Save(oRoot, true));
@@ -142,6 +191,48 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         for (uint32_t u = 0; u <= oC3dParticleEffectorSelfRotateSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "selfrotate_minor_" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorSelfRotateSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorAlphaRampSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "alpharamp_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorAlphaRampSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorColorRampSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "colorramp_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorColorRampSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorColorConstantSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "colorconstant_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorColorConstantSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorAlphaConstantSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "alphaconstant_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorAlphaConstantSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorSizeRampSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "sizeramp_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorSizeRampSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorSizeConstantSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "sizeconstant_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorSizeConstantSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorUvRampSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "uvramp_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorUvRampSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorSubImageIndexSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "subimage_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorSubImageIndexSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorFadeWithLifeSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "fadewithlife_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorFadeWithLifeSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorFadeNearCamSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "fadenearcam_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorFadeNearCamSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorApplyParentColorSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "applyparentcolor_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorApplyParentColorSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorCameraOffsetSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "cameraoffset_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorCameraOffsetSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorCollisionPlaneSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "collisionplane_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorCollisionPlaneSettings", u));
+        for (uint32_t u = 0; u <= MinorOf(oC3dParticleEffectorConstraintZoneSettings::GetStaticMetaClass()); ++u)
+            WriteSeed(pFolder, "constraintzone_minor_" + std::to_string(u),
+                      std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorConstraintZoneSettings", u));
     }
     return 0;
 }
@@ -179,6 +270,9 @@ void RunOne(const std::string& sInput, bool bText)
     oWeather.m_fWindForce = 0.2f;
     oWeather.m_fWindFrequency = 1.5f;
     oScene.AddContext(&oWeather);
+    oCFuzzCameraView oView;
+    oView.m_oCamera.m_v3Position = oCVec3(2.0f, 2.0f, 1.5f);
+    oScene.AddContext(&oView);
     oSParticle oParent;
     oParent.m_v3Speed = oCVec3(0.0f, 2.0f, 0.0f);
     oSParticleUpdateContext oContext;
@@ -207,6 +301,14 @@ void RunOne(const std::string& sInput, bool bText)
             r.m_fLifeTime = 1.0f;
             r.m_fLife = i % 3 == 0 ? 1.0f : 0.5f; // some just emitted
             r.m_v3Speed = oCVec3(float(i % 5) - 2.0f, 0.0f, float(i % 2));
+            r.m_uId = uint32_t(i * 7);
+            r.m_fRandom = float(i % 4) * 0.25f;
+            if (i % 3 == 0)
+                r.m_fSubImage = FLT_MAX;
+            if (i == 5)
+                r.m_fLifeTime = r.m_fLife = 0.0f; // a particle of no life
+            if (r.m_fLife == r.m_fLifeTime)
+                pEffector->InitParticle(r);
         }
         for (int iStep = 0; iStep < 4; ++iStep)
         {
@@ -218,9 +320,20 @@ void RunOne(const std::string& sInput, bool bText)
             const uint32_t uCount = rTank.GetLiveCount();
             for (uint32_t u = 0; u < uCount; ++u)
                 rTank.GetParticles()[u].m_v2SizeFactor = oCVec2(1.0f, 1.0f);
-            oSParticleStorage oStorage{rTank.GetParticles(), uCount};
+            oSParticleStorage oStorage{rTank.GetParticles(), uCount, &rTank.m_v3CameraOffset};
+            oContext.m_m4ParticleFrame = oContext.m_m4World;
             if (pEffector->IsActive())
                 pEffector->Apply(oStorage, oContext);
+            // What the look effectors write reaches the renderers: it stays
+            // a number (the inputs are numbers; a particle of no life time
+            // is at its end, not at 0 / 0).
+            for (uint32_t u = 0; u < uCount; ++u)
+            {
+                const oSParticle& r = rTank.GetParticles()[u];
+                if (std::isnan(r.m_oColor.m_fA) || std::isnan(r.m_v2SizeFactor.m_fX) ||
+                    std::isnan(r.m_v2SizeFactor.m_fY) || std::isnan(r.m_fSubImage))
+                    __builtin_trap();
+            }
             // No effector adds or removes particles.
             if (rTank.GetLiveCount() != uCount)
                 __builtin_trap();
@@ -230,6 +343,7 @@ void RunOne(const std::string& sInput, bool bText)
         pEffector->OnStop(true);
         oDestroyRsRuntime(pEffector);
     }
+    oScene.RemoveContext(&oView);
     oScene.RemoveContext(&oWeather);
 }
 } // namespace oParticleEffectorFuzz

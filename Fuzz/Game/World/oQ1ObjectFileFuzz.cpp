@@ -43,7 +43,7 @@
 #include "Game/World/oCQ1EntityCpntDirectionalLight.h"
 #include "Game/World/oCQ1EntityCpntAtlasSwitcher.h"
 #include "Game/World/oCQ1EntityCpntSky.h"
-#include "Game/World/Vfx/oCQ13dParticleEffectorScaleIgnoreParticlesParticles.h"
+#include "Engine/Vfx/Particles/oCQ13dParticleEffectorScaleIgnoreParticlesParticles.h"
 #include "Game/World/Vfx/oCQ13dParticleEmitterCylinder.h"
 #include "Game/World/Vfx/oCQ13dParticleEmitterSphere.h"
 

@@ -12,7 +12,7 @@
 #include "Common/Reflection/oCTGoPtrMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Game/Saves/oCGameSave.h"
-#include "Engine/Game/oISceneCameraView.h"
+#include "Engine/World/Scene/oISceneCameraView.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Physics/oIPhysicObject.h"
 #include "Engine/Physics/oIPhysicWorld.h"

@@ -6,7 +6,11 @@
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
 #include "Engine/Vfx/Particles/oC3dParticleEmitter.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorAlphaRamp.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorForceField.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorRandomOrient.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorSizeRamp.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectorSubImageIndex.h"
 #include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
 #include "Engine/Vfx/Trails/oC3dTrailParticleRenderer.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
@@ -115,6 +119,59 @@ oC3dParticleEffectSetting* MakeSparks()
     pSetting->m_oRenderers.AddSettings(pTrail);
     return pSetting;
 }
+
+template <class T> T* oNewSetting()
+{
+    return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
+}
+
+// The smoke: puffs rising about 0.1 m a second for 3 to 4 s, turned at
+// random about the view, growing from 0.3 of their size to the whole, fading in
+// over the first tenth of their life and out from the middle, stepping
+// through the eight atlas frames.
+oC3dParticleEffectSetting* MakeSmoke()
+{
+    oC3dParticleEffectSetting* pSetting = MakeEffectSetting(11);
+    auto* pEmitter = oNewSetting<oC3dParticleEmitterSettings>();
+    pEmitter->m_eShapeType = oEParticleEmitterShape::Point;
+    pEmitter->m_fRandomRadius = 0.08f;
+    pEmitter->m_v3SpeedMean = oCVec3(0.0f, 0.1f, 0.0f);
+    pEmitter->m_v3SpeedBias = oCVec3(0.08f, 0.1f, 0.08f);
+    pEmitter->m_oLifeTime = oCFloatInterval(3.0f, 4.0f);
+    pEmitter->m_bInfiniteLife = false;
+    pEmitter->m_fEmissionRate = 8.0f;
+    pEmitter->m_uBurst = 0;
+    pEmitter->m_uBurstBias = 0;
+    pEmitter->m_bPreWarm = true;
+    pEmitter->m_bContinuousEmission = true;
+    pEmitter->m_oSize = oCFloatInterval(0.4f, 0.5f);
+    pEmitter->m_oColor.m_cFirst = pEmitter->m_oColor.m_cSecond = oCColor(0.6f, 0.6f, 0.6f, 1.0f);
+    pSetting->m_oEmitters.AddSettings(pEmitter);
+
+    auto* pOrient = oNewSetting<oC3dParticleEffectorRandomOrientSettings>();
+    pOrient->m_v3AngleMin = oCVec3(0.0f, 0.0f, 0.0f);
+    pOrient->m_v3AngleMax = oCVec3(0.0f, 0.0f, 6.2831853f);
+    pSetting->m_oModifiers.AddSettings(pOrient);
+    auto* pSize = oNewSetting<oC3dParticleEffectorSizeRampSettings>();
+    const oCVec2 av2Size[2] = {oCVec2(0.0f, 0.3f), oCVec2(1.0f, 1.0f)};
+    pSize->m_oSizeOverLife.SetFromPoints(av2Size, 2);
+    pSetting->m_oModifiers.AddSettings(pSize);
+    auto* pAlpha = oNewSetting<oC3dParticleEffectorAlphaRampSettings>();
+    const oCVec2 av2Alpha[4] = {oCVec2(0.0f, 0.0f), oCVec2(0.1f, 0.9f), oCVec2(0.5f, 0.8f), oCVec2(1.0f, 0.0f)};
+    pAlpha->m_oAlphaOverLife.SetFromPoints(av2Alpha, 4);
+    pSetting->m_oModifiers.AddSettings(pAlpha);
+    auto* pFrames = oNewSetting<oC3dParticleEffectorSubImageIndexSettings>();
+    const oCVec2 av2Frames[2] = {oCVec2(0.0f, 0.0f), oCVec2(1.0f, 7.99f)};
+    pFrames->m_oIndexOverLife.SetFromPoints(av2Frames, 2);
+    pSetting->m_oModifiers.AddSettings(pFrames);
+
+    auto* pBillboard = oNewSetting<oI3dBillboardParticleRendererSettings>();
+    pBillboard->Ui_SetMaterialRef(
+        oCResourceRef(oSStringRef("samples"), oSStringRef("Materials\\smoke.mat.ot"), nullptr));
+    pBillboard->m_eOrientType = oPARTICLE_ORIENT_LOOK_AT_CAMERA;
+    pSetting->m_oRenderers.AddSettings(pBillboard);
+    return pSetting;
+}
 } // namespace
 
 void oCSampleParticles::Build(oCBasic3dGraphNode* a_pParent)
@@ -124,6 +181,7 @@ void oCSampleParticles::Build(oCBasic3dGraphNode* a_pParent)
         return;
     Place(m_oDots, MakeDots(), kafPlace, *a_pParent);
     Place(m_oSparks, MakeSparks(), kafSparksPlace, *a_pParent);
+    Place(m_oSmoke, MakeSmoke(), kafSmokePlace, *a_pParent);
 }
 
 void oCSampleParticles::Place(oSPlaced& a_rPlaced, oC3dParticleEffectSetting* a_pSetting, const float (&a_afPlace)[3],
@@ -146,6 +204,7 @@ void oCSampleParticles::Place(oSPlaced& a_rPlaced, oC3dParticleEffectSetting* a_
 
 void oCSampleParticles::Release()
 {
+    Release(m_oSmoke);
     Release(m_oSparks);
     Release(m_oDots);
 }

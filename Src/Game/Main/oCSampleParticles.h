@@ -16,7 +16,12 @@ class oCBasic3dGraphNode;
 //   scene in the remaster look's forward layer;
 // - sparks beside them: small hot particles thrown up and pulled down
 //   again, drawn by the trails they leave along their arcs (the trail
-//   particle renderer, with the same material).
+//   particle renderer, with the same material);
+// - smoke left of and nearer than the crate: grey puffs of the sample
+//   root's smoke material "samples\Materials\smoke.mat.ot" (a 2 x 4 atlas)
+//   rising from a point, each turned at random about the view, growing
+//   (size ramp), fading in then out (alpha ramp) and stepping through the
+//   atlas frames over its life (sub-image index).
 //
 // An engine module: the effects and their nodes are built when rendering
 // starts and freed when it stops. The nodes join the game scene's graph
@@ -30,6 +35,8 @@ public:
     static constexpr float kafPlace[3] = {-1.8f, 0.3f, -1.3f};
     // Where the sparks fly from, in the anchor's space.
     static constexpr float kafSparksPlace[3] = {-0.7f, 0.1f, -1.0f};
+    // Where the smoke rises from, in the anchor's space.
+    static constexpr float kafSmokePlace[3] = {1.6f, 0.1f, -1.3f};
 
     oCSampleParticles() = default;
     ~oCSampleParticles() override;
@@ -47,6 +54,7 @@ public:
     // The soft dots.
     oC3dParticleEffect* GetEffect() const { return m_oDots.m_pEffect; }
     oC3dParticleEffect* GetSparks() const { return m_oSparks.m_pEffect; }
+    oC3dParticleEffect* GetSmokeEffect() const { return m_oSmoke.m_pEffect; }
 
 private:
     struct oSPlaced;
@@ -77,4 +85,5 @@ private:
 
     oSPlaced m_oDots;
     oSPlaced m_oSparks;
+    oSPlaced m_oSmoke;
 };

@@ -95,6 +95,8 @@
 // particle shader "@shaders\\Particle" with the default particle material
 // "samples\\Materials\\default_particle.mat.ot" over the soft dot
 // "samples\\Materials\\default_particle.png", both with their cooked forms; the
+// smoke material "samples\\Materials\\smoke.mat.ot" over its 2 x 4 atlas
+// "samples\\Materials\\smoke.png", both with their cooked forms; the
 // smallest legacy game (the legacy record builder's
 // sample, run by this game's manager): "GAME.KWN" (naming the manager,
 // class 51, which starts at the front end, level 0, with the input
@@ -491,6 +493,54 @@ bool oSampleWriteIntroVideo(const std::string& a_sRoot)
 // outside), both with their cooked forms. A material stores its texture by
 // archive and entry: the dot stands for itself as an unloaded texture of the
 // "samples" archive while the material is written.
+// Writes "samples\\Materials\\<name>.png" and the particle material
+// "samples\\Materials\\<name>.mat.ot" over it (a grid of a_uColumns x
+// a_uRows atlas frames), both with their cooked forms.
+bool oSampleWriteParticleMaterialOver(const std::string& a_sRoot, const std::string& a_sName,
+                                      const oSCookImage& a_rImage, std::uint32_t a_uColumns, std::uint32_t a_uRows)
+{
+    const std::string sPng = "Materials\\" + a_sName + ".png";
+    const std::string sMaterial = "Materials\\" + a_sName + ".mat.ot";
+    if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "samples\\Materials\\"), false) ||
+        !oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\samples\\Materials\\"), false) ||
+        !oSampleWriteTexture(a_sRoot, "samples", sPng.c_str(), a_rImage))
+        return false;
+    oSResourceManager::Get().Start();
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    oCArchive* pArchive = rManager.FindArchive(oSStringRef("samples"), false);
+    const bool bOwnArchive = pArchive == nullptr;
+    if (bOwnArchive)
+        pArchive = rManager.CreateArchive(oSStringRef("samples"), false);
+    oSArchiveEntry* pEntry =
+        pArchive ? pArchive->AddEntry(oSStringRef((a_sRoot + "samples\\" + sPng).c_str()), oSStringRef(sPng.c_str()))
+                 : nullptr;
+    oCTResourcePtr<oCTexture> pTexture = oNewDynamicResource(oCTexture::GetLibrary(), 0);
+    bool bWritten = false;
+    if (pEntry && pTexture)
+    {
+        pTexture->m_pEntry = pEntry;
+        oCMaterial oMaterial;
+        oMaterial.m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef("Particle.px.ot"), nullptr);
+        oMaterial.SetBlendMode(4);
+        oMaterial.m_eCullMode = oCULL_NONE;
+        oMaterial.m_bFog = false;
+        oMaterial.m_uAtlasColumns = a_uColumns;
+        oMaterial.m_uAtlasRows = a_uRows;
+        oMaterial.SetRenderPassName(oCString(oSStringRef("Remaster Forward.Additive")));
+        oMaterial.m_oParams.FindOrAddTextureParam(oCHashId("u_diffuse"));
+        oMaterial.m_oParams.SetTextureParam(oCHashId("u_diffuse"), pTexture.Get());
+        bWritten = SaveObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "samples\\" + sMaterial)), false) &&
+                   oSaveCookedObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "_Cooking\\samples\\" +
+                                                                          sMaterial + ".Material.gen")));
+        oMaterial.m_oParams.SetTextureParam(oCHashId("u_diffuse"), nullptr);
+        pTexture->m_pEntry = nullptr;
+    }
+    pTexture.Release();
+    if (bOwnArchive && pArchive)
+        rManager.RemoveArchive(pArchive);
+    return bWritten;
+}
+
 bool oSampleWriteParticleMaterial(const std::string& a_sRoot)
 {
     oSCookImage oDot;
@@ -506,43 +556,43 @@ bool oSampleWriteParticleMaterial(const std::string& a_sRoot)
             pTexel[0] = pTexel[1] = pTexel[2] = 255;
             pTexel[3] = static_cast<std::uint8_t>(255.0f * fFade * fFade + 0.5f);
         }
-    if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "samples\\Materials\\"), false) ||
-        !oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\samples\\Materials\\"), false) ||
-        !oSampleWriteTexture(a_sRoot, "samples", "Materials\\default_particle.png", oDot))
-        return false;
-    oSResourceManager::Get().Start();
-    oSArchiveManager& rManager = oSArchiveManager::Get();
-    oCArchive* pArchive = rManager.FindArchive(oSStringRef("samples"), false);
-    const bool bOwnArchive = pArchive == nullptr;
-    if (bOwnArchive)
-        pArchive = rManager.CreateArchive(oSStringRef("samples"), false);
-    oSArchiveEntry* pEntry =
-        pArchive ? pArchive->AddEntry(oSStringRef((a_sRoot + "samples\\Materials\\default_particle.png").c_str()),
-                                      oSStringRef("Materials\\default_particle.png"))
-                 : nullptr;
-    oCTResourcePtr<oCTexture> pTexture = oNewDynamicResource(oCTexture::GetLibrary(), 0);
-    bool bWritten = false;
-    if (pEntry && pTexture)
+    return oSampleWriteParticleMaterialOver(a_sRoot, "default_particle", oDot, 1, 1);
+}
+
+// The smoke material "samples\\Materials\\smoke.mat.ot" over the atlas
+// "samples\\Materials\\smoke.png" (64 x 128 RGBA8: 2 columns x 4 rows of
+// 32 x 32 frames, read left to right, top to bottom): frame k is a grey
+// puff of three overlapping soft lobes whose spread grows and whose
+// brightness falls with k (200 - 15 k), so a particle stepping through the
+// frames billows and thins.
+bool oSampleWriteSmokeMaterial(const std::string& a_sRoot)
+{
+    oSCookImage oAtlas;
+    oAtlas.m_uWidth = 64;
+    oAtlas.m_uHeight = 128;
+    oAtlas.m_vPixels.assign(64 * 128 * 4, 0);
+    for (std::uint32_t uFrame = 0; uFrame < 8; ++uFrame)
     {
-        pTexture->m_pEntry = pEntry;
-        oCMaterial oMaterial;
-        oMaterial.m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef("Particle.px.ot"), nullptr);
-        oMaterial.SetBlendMode(4);
-        oMaterial.m_eCullMode = oCULL_NONE;
-        oMaterial.m_bFog = false;
-        oMaterial.SetRenderPassName(oCString(oSStringRef("Remaster Forward.Additive")));
-        oMaterial.m_oParams.FindOrAddTextureParam(oCHashId("u_diffuse"));
-        oMaterial.m_oParams.SetTextureParam(oCHashId("u_diffuse"), pTexture.Get());
-        bWritten = SaveObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "samples\\Materials\\default_particle.mat.ot")), false) &&
-                   oSaveCookedObjectFile(&oMaterial, oCString(oSStringRef(
-                                                         a_sRoot + "_Cooking\\samples\\Materials\\default_particle.mat.ot.Material.gen")));
-        oMaterial.m_oParams.SetTextureParam(oCHashId("u_diffuse"), nullptr);
-        pTexture->m_pEntry = nullptr;
+        const std::uint32_t uLeft = (uFrame % 2) * 32, uTop = (uFrame / 2) * 32;
+        const float fSpread = 0.15f + 0.05f * float(uFrame);
+        const std::uint8_t uGrey = static_cast<std::uint8_t>(200 - 15 * uFrame);
+        const float afLobes[3][2] = {{-fSpread, 0.1f}, {fSpread, 0.1f}, {0.0f, -fSpread}};
+        for (std::uint32_t uY = 0; uY < 32; ++uY)
+            for (std::uint32_t uX = 0; uX < 32; ++uX)
+            {
+                const float fX = (float(uX) + 0.5f - 16.0f) / 16.0f, fY = (float(uY) + 0.5f - 16.0f) / 16.0f;
+                float fDensity = 0.0f;
+                for (const auto& afLobe : afLobes)
+                {
+                    const float fDx = (fX - afLobe[0]) / 0.55f, fDy = (fY - afLobe[1]) / 0.55f;
+                    fDensity = std::max(fDensity, 1.0f - (fDx * fDx + fDy * fDy));
+                }
+                std::uint8_t* pTexel = &oAtlas.m_vPixels[((uTop + uY) * 64 + uLeft + uX) * 4];
+                pTexel[0] = pTexel[1] = pTexel[2] = uGrey;
+                pTexel[3] = static_cast<std::uint8_t>(255.0f * std::max(0.0f, fDensity) + 0.5f);
+            }
     }
-    pTexture.Release();
-    if (bOwnArchive && pArchive)
-        rManager.RemoveArchive(pArchive);
-    return bWritten;
+    return oSampleWriteParticleMaterialOver(a_sRoot, "smoke", oAtlas, 2, 4);
 }
 
 // The sample decal's texture "Textures\\Decals\\Splash.png" (32 x 32 RGBA8):
@@ -967,7 +1017,7 @@ int main(int a_iArgCount, char** a_ppArgs)
     const bool bFont =
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
         oSampleWriteEnvironmentMaps(sRoot) &&
-        oSampleWriteLensFlare(sRoot) && oSampleWriteParticleMaterial(sRoot) && oSampleWriteIntroVideo(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
+        oSampleWriteLensFlare(sRoot) && oSampleWriteParticleMaterial(sRoot) && oSampleWriteSmokeMaterial(sRoot) && oSampleWriteIntroVideo(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteWalkerTemplate(sRoot) && oSampleWriteWaveClips(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
         oSampleWriteNavigationLevel(sRoot) && oSampleWriteTerrainLevel(sRoot) && oSampleWriteLevel1Terrain(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteScriptLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteStagingLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&

@@ -1,5 +1,5 @@
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
-#include "Engine/Game/oISceneCameraView.h"
+#include "Engine/World/Scene/oISceneCameraView.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>

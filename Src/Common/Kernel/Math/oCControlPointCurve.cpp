@@ -202,7 +202,10 @@ oCVec2 oCControlPointCurve::Evaluate(float a_fX) const
     const uint32_t d = !(dIndex >= 1.0) ? 1u : (dIndex >= double(uSamples - 1) ? uSamples - 1 : uint32_t(dIndex));
     const oCVec2& s0 = m_vSamples[d - 1];
     const oCVec2& s1 = m_vSamples[d];
-    const float t = (a_fX - s0.m_fX) / (s1.m_fX - s0.m_fX);
+    // Keys a file placed out of order or outside the range can bake samples
+    // of one x: their blend is the later sample, not 0 / 0.
+    const float fSpan = s1.m_fX - s0.m_fX;
+    const float t = fSpan > 0.0f ? (a_fX - s0.m_fX) / fSpan : 1.0f;
     return {s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
 }
 

@@ -5,7 +5,7 @@
 #include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Camera/Objects/Modifiers/oCCameraModifier.h"
 #include "Engine/Camera/oCCamera.h"
-#include "Engine/Game/oISceneCameraView.h"
+#include "Engine/World/Scene/oISceneCameraView.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
 

@@ -37,13 +37,11 @@ void oC3dParticleEffectorPhysicCollisionSettings::RegisterMembers(oCMetaClass* a
 
 bool oC3dParticleEffectorPhysicCollisionSettings::Serialize(oISerializer& a_rSerializer)
 {
-    const bool bWriting = a_rSerializer.IsWriting();
-    const std::uint32_t uVersion = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
-    if (!oI3dParticleEffectorSetting::Serialize(a_rSerializer) ||
-        !a_rSerializer.SerializeFloat(&m_fBounceRatio, nullptr))
+    oISerializer& s = a_rSerializer;
+    const std::uint32_t uVersion = StoredMinor(s, ClassId, VersionMinor);
+    if (!oI3dParticleEffectorSetting::Serialize(s) || !SerializeFinite(s, m_fBounceRatio))
         return false;
-    if (uVersion >= 1 && (!a_rSerializer.SerializeFloat(&m_fBounceDampingRatio, nullptr) ||
-                          !a_rSerializer.SerializeFloat(&m_fRayCastRadius, nullptr)))
+    if (uVersion >= 1 && (!SerializeFinite(s, m_fBounceDampingRatio) || !SerializeFinite(s, m_fRayCastRadius)))
         return false;
     return m_oColliderFilter.Serialize(a_rSerializer);
 }
@@ -68,10 +66,14 @@ void oC3dParticleEffectorPhysicCollision::Apply(oSParticleStorage& a_rStorage,
         oSParticle& rParticle = a_rStorage.m_pParticles[i];
         const oCVec3& v3Position = rParticle.m_v3Position;
         oCVec3& rv3Speed = rParticle.m_v3Speed;
-        const float fSquared = rv3Speed.m_fX * rv3Speed.m_fX + rv3Speed.m_fY * rv3Speed.m_fY + rv3Speed.m_fZ * rv3Speed.m_fZ;
-        const oCVec3 v3Direction = fSquared > 0.000003f ? rv3Speed * (1.0f / std::sqrt(fSquared)) : oCVec3(0.0f, -1.0f, 0.0f);
+        const oCVec3 v3Direction = oEffectorDirectionOr(rv3Speed, oCVec3(0.0f, -1.0f, 0.0f));
         const oCVec3 v3From = v3Position - v3Direction * fRadius;
         const oCVec3 v3To = v3Position + v3Direction * fRadius + rv3Speed * fStep;
+        // A ray that does not end at numbers (a huge radius or speed) is not
+        // cast: the physics library takes only finite points.
+        if (!std::isfinite(v3From.m_fX) || !std::isfinite(v3From.m_fY) || !std::isfinite(v3From.m_fZ) ||
+            !std::isfinite(v3To.m_fX) || !std::isfinite(v3To.m_fY) || !std::isfinite(v3To.m_fZ))
+            continue;
         oSClosestRayHit oHit;
         pWorld->RayTest(pSettings->m_oColliderFilter, v3From, v3To, &oKeepClosestRayHit, &oHit, false);
         if (oHit.m_fFraction == 3.4028235e38f)

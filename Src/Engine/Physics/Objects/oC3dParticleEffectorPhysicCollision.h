@@ -48,4 +48,7 @@ public:
     // Changes only the velocities; nothing without settings or a scene with
     // a physics world.
     void Apply(oSParticleStorage& a_rStorage, const oSParticleUpdateContext& a_rContext) override;
+    // The ray tests read the scene's shared physics world: the effect's
+    // update runs serially.
+    bool IsParallelSafe() const override { return false; }
 };

@@ -404,11 +404,16 @@ void oC3dParticleEffect::Simulate(const oSTime& a_rTime)
     oContext.m_pNode = m_pNode;
     oContext.m_m4World = GetWorldMatrix();
     oContext.m_v3TargetPosition = m_v3TargetPosition;
+    if (m_pNode && pSetting && pSetting->m_eSimulationSpace == oS3dParticleEffectSimulationSpace::Local)
+    {
+        m_pNode->RefreshDirtyChain();
+        oContext.m_m4ParticleFrame = m_pNode->GetWorldTransform();
+    }
     if (!WalkPool(m_oLife, m_oEffectors, [&](oI3dParticleEffector& r) {
             if (!r.IsActive() || !m_pHolder)
                 return;
             oCParticleTank& rTank = m_pHolder->GetTank();
-            oSParticleStorage oStorage{rTank.GetParticles(), rTank.GetLiveCount()};
+            oSParticleStorage oStorage{rTank.GetParticles(), rTank.GetLiveCount(), &rTank.m_v3CameraOffset};
             r.Apply(oStorage, oContext);
         }))
         return;

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCControlPointCurve.h"
+#include "Common/Kernel/Math/oCColorRamp.h"
 #include "Common/Kernel/Math/oCFloatRamp.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -73,6 +74,28 @@ bool oI3dParticleEffectorSetting::ReadConstantAsCurve(oISerializer& a_rSerialize
 bool oI3dParticleEffectorSetting::ReadRampAsCurve(oISerializer& a_rSerializer, oCControlPointCurve& a_rCurve)
 {
     return oReadFloatRampAsCurve(a_rSerializer, a_rCurve);
+}
+
+bool oI3dParticleEffectorSetting::IsFiniteCurve(const oCControlPointCurve& a_rCurve)
+{
+    for (const oCControlPoint& r : a_rCurve.GetKeys())
+        if (!std::isfinite(r.m_fX) || !std::isfinite(r.m_fY) || !std::isfinite(r.m_v2InHandle.m_fX) ||
+            !std::isfinite(r.m_v2InHandle.m_fY) || !std::isfinite(r.m_v2OutHandle.m_fX) ||
+            !std::isfinite(r.m_v2OutHandle.m_fY))
+            return false;
+    return true;
+}
+
+bool oI3dParticleEffectorSetting::IsFiniteRamp(const oCColorRamp& a_rRamp)
+{
+    for (uint32_t u = 0; u < a_rRamp.GetKeyCount(); ++u)
+    {
+        const oCColorRamp::Key& r = a_rRamp.GetKey(u);
+        if (!std::isfinite(r.m_fX) || !std::isfinite(r.m_Value.m_fR) || !std::isfinite(r.m_Value.m_fG) ||
+            !std::isfinite(r.m_Value.m_fB) || !std::isfinite(r.m_Value.m_fA))
+            return false;
+    }
+    return true;
 }
 
 bool oI3dParticleEffectorSetting::SkipBool(oISerializer& a_rSerializer)

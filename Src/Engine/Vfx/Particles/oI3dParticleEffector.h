@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+class oCColorRamp;
 class oCControlPointCurve;
 class oCGameScene;
 class oI3dGraphNode;
@@ -22,6 +23,9 @@ struct oSParticleStorage
 {
     oSParticle* m_pParticles = nullptr;
     std::uint32_t m_uCount = 0;
+    // The tank's offset towards the camera that renderers apply to every
+    // particle (the camera-offset effector sets it), or null.
+    oCVec3* m_pv3CameraOffset = nullptr;
 };
 
 // What an effect hands its effectors each update: the frame time, the
@@ -38,6 +42,9 @@ struct oSParticleUpdateContext
     oI3dGraphNode* m_pNode = nullptr;
     // The effect's target position.
     oCVec3 m_v3TargetPosition;
+    // Where the stored particle positions are in the world: the node's world
+    // matrix for an effect simulated in its node's space, else the identity.
+    oCMatrix4 m_m4ParticleFrame;
 };
 
 // The stored side of a particle effector (class 0x04BC30AA): its active
@@ -79,6 +86,11 @@ public:
     // Older kinds stored a float ramp where the curve is now: reads the ramp
     // and makes the curve of its keys (range kept).
     static bool ReadRampAsCurve(oISerializer& a_rSerializer, oCControlPointCurve& a_rCurve);
+    // Whether every key of a loaded curve (position and handles) or colour
+    // ramp is finite: a load that finds one that is not fails, so no file
+    // puts a non-finite colour, size or frame into the particles.
+    static bool IsFiniteCurve(const oCControlPointCurve& a_rCurve);
+    static bool IsFiniteRamp(const oCColorRamp& a_rRamp);
     // Reads a value an older version stored and the current one dropped.
     static bool SkipBool(oISerializer& a_rSerializer);
     static bool SkipRamp(oISerializer& a_rSerializer);

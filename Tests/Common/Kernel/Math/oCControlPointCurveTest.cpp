@@ -315,3 +315,15 @@ TEST(oCControlPointCurve, SetKeysCopiesAssignsAndShrinksTheKeys)
     oSource.SetKeys(oSource.GetKeys());
     EXPECT_EQ(oSource.GetKeyCount(), 4u);
 }
+
+// A key far past the range and out of order (as a damaged file can hold
+// them) bakes samples of one x between the ends: evaluating between them
+// gives a number, not 0 / 0.
+TEST(oCControlPointCurve, SamplesOfOneXBetweenTheEndsEvaluateToANumber)
+{
+    oCControlPointCurve oCurve;
+    const oCVec2 av2Points[2] = {oCVec2(6.2e22f, 1.8e25f), oCVec2(1.0f, 1.0f)};
+    oCurve.SetFromPoints(av2Points, 2);
+    for (float fX : {0.25f, 0.5f, 0.75f})
+        EXPECT_FALSE(std::isnan(oCurve.Evaluate(fX).m_fY)) << fX;
+}

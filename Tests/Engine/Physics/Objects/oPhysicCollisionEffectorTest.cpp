@@ -129,3 +129,55 @@ TEST(oC3dParticleEffectorPhysicCollision, AVersionZeroRecordKeepsTheDefaultDampi
     EXPECT_EQ(oOld.m_oColliderFilter.m_u16Mask, 0x0004);
     EXPECT_TRUE(oOld.m_bActive);
 }
+
+TEST(oC3dParticleEffectorPhysicCollision, AFallAtFiveBouncesBackByTheRatioLessTheDampingAndRunsSerially)
+{
+    oSFloorScene oFloor;
+    struct oSCase
+    {
+        float m_fDamping;
+        float m_fUp;
+    };
+    // Falling at 5 m/s just above the floor, ratio 0.5: 2.5 m/s back up,
+    // 2.0 with a fifth damped.
+    for (const oSCase& rCase : {oSCase{0.0f, 2.5f}, oSCase{0.2f, 2.0f}})
+    {
+        oC3dParticleEffectorPhysicCollisionSettings oSettings;
+        oSettings.m_oColliderFilter = oCPhysicFilter(0xFFFF, 0xFFFF);
+        oSettings.m_fBounceDampingRatio = rCase.m_fDamping;
+        const oCVec3 v3Speed = oFloor.Bounce(oSettings, oCVec3(0.0f, 0.2f, 0.0f), oCVec3(0.0f, -5.0f, 0.0f));
+        EXPECT_NEAR(v3Speed.m_fX, 0.0f, 1e-5f);
+        EXPECT_NEAR(v3Speed.m_fY, rCase.m_fUp, 1e-4f) << rCase.m_fDamping;
+        EXPECT_NEAR(v3Speed.m_fZ, 0.0f, 1e-5f);
+    }
+    // A particle at rest looks the radius down and up around itself: one
+    // resting 0.05 above the floor is within the default 0.1 and bounces
+    // nothing away (its speed is 0), one 0.2 above is out of reach.
+    oC3dParticleEffectorPhysicCollisionSettings oSettings;
+    oSettings.m_oColliderFilter = oCPhysicFilter(0xFFFF, 0xFFFF);
+    EXPECT_EQ(oFloor.Bounce(oSettings, oCVec3(0.0f, 0.05f, 0.0f), oCVec3()), oCVec3());
+
+    // A ray whose end is no number (the radius and the step together past
+    // the float range) is not cast: the particle goes on unchanged.
+    oSettings.m_fRayCastRadius = 3.4e38f;
+    EXPECT_EQ(oFloor.Bounce(oSettings, oCVec3(0.0f, 0.2f, 0.0f), oCVec3(0.0f, -3e38f, 0.0f)),
+              oCVec3(0.0f, -3e38f, 0.0f));
+    oSettings.m_fRayCastRadius = 0.1f;
+
+    // The ray tests read the scene's one physics world: never on a worker.
+    oC3dParticleEffectorPhysicCollision oEffector;
+    EXPECT_FALSE(oEffector.IsParallelSafe());
+    // Without a scene, or a scene without a physics world, nothing changes.
+    oEffector.ApplySettings(&oSettings);
+    oSParticle oParticle;
+    oParticle.m_v3Position = oCVec3(0.0f, 0.2f, 0.0f);
+    oParticle.m_v3Speed = oCVec3(0.0f, -5.0f, 0.0f);
+    oSParticleStorage oStorage{&oParticle, 1};
+    oSParticleUpdateContext oContext;
+    oContext.m_oTime.m_fDelta = 0.1f;
+    oEffector.Apply(oStorage, oContext);
+    oCGameScene oBare;
+    oContext.m_pScene = &oBare;
+    oEffector.Apply(oStorage, oContext);
+    EXPECT_EQ(oParticle.m_v3Speed, oCVec3(0.0f, -5.0f, 0.0f));
+}

@@ -2,7 +2,7 @@
 // where particles start, how fast they leave, what their draws are, their
 // stored forms and how the effector keeps sizes free of the effect's scale.
 
-#include "Game/World/Vfx/oCQ13dParticleEffectorScaleIgnoreParticlesParticles.h"
+#include "Engine/Vfx/Particles/oCQ13dParticleEffectorScaleIgnoreParticlesParticles.h"
 #include "Game/World/Vfx/oCQ13dParticleEmitterCylinder.h"
 #include "Game/World/Vfx/oCQ13dParticleEmitterSphere.h"
 

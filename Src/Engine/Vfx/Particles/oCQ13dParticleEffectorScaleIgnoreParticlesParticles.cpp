@@ -1,6 +1,7 @@
-#include "Game/World/Vfx/oCQ13dParticleEffectorScaleIgnoreParticlesParticles.h"
+#include "Engine/Vfx/Particles/oCQ13dParticleEffectorScaleIgnoreParticlesParticles.h"
 
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Scene/oI3dGraphNode.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ13dParticleEffectorScaleIgnoreParticlesParticlesSettings,
                             oCQ13dParticleEffectorScaleIgnoreParticlesParticlesSettings::ClassId,
@@ -25,10 +26,11 @@ void oCQ13dParticleEffectorScaleIgnoreParticlesParticles::Apply(oSParticleStorag
 {
     if (!a_rStorage.m_pParticles)
         return;
+    const oCMatrix4& m4 = a_rContext.m_pNode ? a_rContext.m_pNode->GetWorldTransform() : a_rContext.m_m4World;
     float fScale = 0.0f;
     for (int iAxis = 0; iAxis < 3; ++iAxis)
     {
-        const float fLength = a_rContext.m_m4World.GetRow(iAxis).Length();
+        const float fLength = m4.GetRow(iAxis).Length();
         if (fLength > ShortestAxis && fLength > fScale)
             fScale = fLength;
     }

@@ -1,4 +1,4 @@
-#include "Engine/Game/oISceneCameraView.h"
+#include "Engine/World/Scene/oISceneCameraView.h"
 
 #include "Engine/World/Scene/oIGameScene.h"
 

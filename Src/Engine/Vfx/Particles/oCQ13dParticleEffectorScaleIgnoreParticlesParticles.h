@@ -21,7 +21,8 @@ public:
 
 // The runtime (class 0x1341CC2C). Each update it divides this update's size
 // factors of every live particle by the effect's scale, the longest of the
-// world matrix's axes (axes of length 1e-7 or less are left out; with none
+// axes of its node's world matrix (of the effect's world matrix when it has
+// no node; axes of length 1e-7 or less are left out; with none
 // left nothing changes). The effect resets the factors to (1, 1) before its
 // effectors run, so the division never compounds over updates; the
 // particles' own sizes are left alone.
