@@ -391,6 +391,53 @@ TEST(oEditorTestObjects, TheOtherTestObjectsStartAsGivenAndReadBack)
     }
 }
 
+namespace
+{
+// A text file of the intersection test turned into the 1.0 form: the class
+// at version 1.0 and the box switch (the middle of the last three bools,
+// written here as sphere on, box off, sphere on) taken out.
+std::string TestGeometryTextAsVersion10(std::string a_sText, const std::string& a_sEnd = "\n")
+{
+    const std::string sClass = "oCGeomtryIntersectTestGo[941](1.1)";
+    const std::size_t uClass = a_sText.find(sClass);
+    if (uClass == std::string::npos)
+        return std::string();
+    a_sText.replace(uClass, sClass.size(), "oCGeomtryIntersectTestGo[941](1.0)");
+    const std::string sSwitches = "b|(null)=1" + a_sEnd + "b|(null)=0" + a_sEnd + "b|(null)=1" + a_sEnd + "}";
+    const std::size_t uSwitches = a_sText.rfind(sSwitches);
+    if (uSwitches == std::string::npos)
+        return std::string();
+    a_sText.replace(uSwitches, sSwitches.size(), "b|(null)=1" + a_sEnd + "b|(null)=1" + a_sEnd + "}");
+    return a_sText;
+}
+} // namespace
+
+// A 1.0 file holds no box switch: the two sphere switches read right and
+// the box switch stays as it was.
+TEST(oEditorTestObjects, AnIntersectionTestOfVersion10HasNoBoxSwitch)
+{
+    oCGeomtryIntersectTestGo oGeometry;
+    oGeometry.m_bDisplayBoundingSphere1 = oGeometry.m_bDisplayBoundingSphere2 = true;
+    oGeometry.m_oCone1.m_fHeight = 3.0f;
+    const std::string sOld = TestGeometryTextAsVersion10(oSaveText(&oGeometry));
+    ASSERT_FALSE(sOld.empty());
+    for (const bool bBoxBefore : {false, true})
+    {
+        oCGeomtryIntersectTestGo oBack;
+        oBack.m_bDisplayBoundingAABox1 = bBoxBefore;
+        ASSERT_TRUE(oLoadText(sOld, &oBack)) << sOld;
+        EXPECT_EQ(oBack.m_oCone1.m_fHeight, 3.0f);
+        EXPECT_TRUE(oBack.m_bDisplayBoundingSphere1);
+        EXPECT_TRUE(oBack.m_bDisplayBoundingSphere2);
+        EXPECT_EQ(oBack.m_bDisplayBoundingAABox1, bBoxBefore);
+    }
+    // Read as 1.1, the same bytes lack a bool.
+    std::string sShort = sOld;
+    sShort.replace(sShort.find("(1.0)<[5488623]"), 5, "(1.1)");
+    oCGeomtryIntersectTestGo oWrong;
+    EXPECT_FALSE(oLoadText(sShort, &oWrong));
+}
+
 // With KORVEL_LEVEL_SEEDS set to a folder, the level fuzzer's seeds of these
 // objects are written there: a level of the line and spherical tests, one of
 // the frustum, intersection and ramp tests.
@@ -424,4 +471,16 @@ TEST(oEditorTestObjects, LevelSeeds)
     auto* pFloatRamp = static_cast<oCFloatRampTestGo*>(oCreateSerializable(oCFloatRampTestGo::GetStaticMetaClass()));
     auto* pColorRamp = static_cast<oCColorRampTestGo*>(oCreateSerializable(oCColorRampTestGo::GetStaticMetaClass()));
     Write("text_frustum_intersection_ramp_tests", {pFrustum, pGeometry, pFloatRamp, pColorRamp});
+    // The intersection test's 1.0 form, alone in its level.
+    auto* pOld = static_cast<oCGeomtryIntersectTestGo*>(oCreateSerializable(oCGeomtryIntersectTestGo::GetStaticMetaClass()));
+    pOld->m_bDisplayBoundingSphere1 = pOld->m_bDisplayBoundingSphere2 = true;
+    Write("text_intersection_test_1.0", {pOld});
+    const std::string sOldSeed = std::string(pDir) + "/text_intersection_test_1.0";
+    std::ifstream oIn(sOldSeed, std::ios::binary);
+    const std::string sText((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+    oIn.close();
+    // (Level files end their lines with CR LF.)
+    const std::string sOld = TestGeometryTextAsVersion10(sText, "\r\n");
+    ASSERT_FALSE(sOld.empty());
+    std::ofstream(sOldSeed, std::ios::binary) << sOld;
 }
