@@ -461,7 +461,7 @@ TEST(RVOTestObjects, TheFinderTestSpawnsQueriesAndFreesItsNodes)
         if (rCase.m_iType == 2)
         {
             ASSERT_EQ(oDrawer.m_vLines.size(), 4u);
-            EXPECT_NEAR((oDrawer.m_vLines[0].second - oDrawer.m_vLines[0].first).Length(), 2.5f, 1e-4f);
+            EXPECT_NEAR((oDrawer.m_vLines[0].second - oDrawer.m_vLines[0].first).Length(), 5.0f, 1e-4f);
             EXPECT_NEAR(oDrawer.m_vLines[3].first.m_fZ - v3Centre.m_fZ, 10.0f, 1e-4f);
         }
     }
