@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -517,4 +519,27 @@ TEST(RVOTestObjects, TheFinderTestsSpawnCountIsBounded)
     oCGpnTestGo oBack;
     ASSERT_TRUE(oLoadBinary(oSaveBinary(pTest), &oBack));
     EXPECT_EQ(oBack.m_uGpnCount, 0xFFFFFFFFu);
+}
+
+// With KORVEL_ACTION_SEEDS set to a folder, the action fuzzer's seeds of the
+// finder test are written there (first byte 0x20 text, 0xA0 binary): one of
+// each query type with a few nodes.
+TEST(RVOTestObjects, FinderTestSeeds)
+{
+    const char* pDir = std::getenv("KORVEL_ACTION_SEEDS");
+    if (pDir == nullptr)
+        GTEST_SKIP() << "KORVEL_ACTION_SEEDS not set";
+    for (const int32_t iType : {0, 1, 2})
+    {
+        oCGpnTestGo oTest;
+        oTest.m_iGpnTestId = iType;
+        oTest.m_uGpnCount = 12;
+        oTest.m_fAroundRadiusMin = iType == 1 ? 0.0f : 1.0f;
+        const std::string sBase = std::string(pDir) + "/gpn-finder-test-" + std::to_string(iType);
+        std::ofstream(sBase + "-text", std::ios::binary) << char(0x20) << oSaveText(&oTest);
+        const std::vector<uint8_t> vBytes = oSaveBinary(&oTest);
+        std::ofstream oBinary(sBase + "-binary", std::ios::binary);
+        oBinary << char(0xA0);
+        oBinary.write(reinterpret_cast<const char*>(vBytes.data()), std::streamsize(vBytes.size()));
+    }
 }
