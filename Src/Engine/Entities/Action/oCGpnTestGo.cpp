@@ -182,6 +182,16 @@ void oCGpnTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a
     default:
         break;
     }
+    // The finds are copied before the drawer is called: a drawer that stops
+    // or destroys the test meanwhile leaves this walk on its own copy.
+    struct oSCircle
+    {
+        oCVec3 m_v3Centre;
+        float m_fRadius;
+    };
+    oCTVector<oSCircle> vCircles;
     for (const oSGpnNode* pNode : m_vpFoundNodes)
-        a_rDrawer.DrawCircleAbout(pNode->m_v3Position, pNode->m_fRadius, v3Up, s_cGpnFinderTestRed);
+        vCircles.Add(oSCircle{pNode->m_v3Position, pNode->m_fRadius});
+    for (const oSCircle& rCircle : vCircles)
+        a_rDrawer.DrawCircleAbout(rCircle.m_v3Centre, rCircle.m_fRadius, v3Up, s_cGpnFinderTestRed);
 }

@@ -521,6 +521,44 @@ TEST(RVOTestObjects, TheFinderTestsSpawnCountIsBounded)
     EXPECT_EQ(oBack.m_uGpnCount, 0xFFFFFFFFu);
 }
 
+// A drawer that stops the test at its first circle and destroys it at the
+// second: the drawing goes on over what was found when it began.
+TEST(RVOTestObjects, TheFinderTestsDrawingSurvivesADrawerThatStopsAndDestroysIt)
+{
+    class oCStoppingDrawer : public oCGpnFinderTestDrawer
+    {
+    public:
+        oCGpnTestGo* m_pTest = nullptr;
+        void DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, const oCVec3& a_v3Normal,
+                             const oCColor& a_cColor) override
+        {
+            oCGpnFinderTestDrawer::DrawCircleAbout(a_v3Centre, a_fRadius, a_v3Normal, a_cColor);
+            if (m_vCircles.size() == 3 && m_pTest)
+                m_pTest->GameStop();
+            else if (m_vCircles.size() == 4 && m_pTest)
+            {
+                delete m_pTest;
+                m_pTest = nullptr;
+            }
+        }
+    };
+    auto* pTest = new oCGpnTestGo();
+    pTest->m_uGpnCount = 30;
+    pTest->m_fGpnSpawnRadius = 4.0f;
+    pTest->m_fAroundRadiusMin = 0.0f;
+    pTest->m_fAroundRadiusMax = 100.0f;
+    pTest->GameStart();
+    pTest->GameUpdate(RvoFrame(1.0f / 60.0f));
+    const std::size_t uFound = pTest->GetFoundNodes().Count();
+    ASSERT_EQ(uFound, 30u);
+    oCStoppingDrawer oDrawer;
+    oDrawer.m_pTest = pTest;
+    pTest->DebugDraw(oDrawer, oSGoDrawOptions());
+    EXPECT_EQ(oDrawer.m_pTest, nullptr);
+    // The shape's circle, then every find.
+    EXPECT_EQ(oDrawer.m_vCircles.size(), 1u + uFound);
+}
+
 // With KORVEL_ACTION_SEEDS set to a folder, the action fuzzer's seeds of the
 // finder test are written there (first byte 0x20 text, 0xA0 binary): one of
 // each query type with a few nodes.
