@@ -4,6 +4,11 @@
 #include "Common/Files/oISerializable.h"
 #include "Engine/Editor/oCConfigFileEntryGo.h"
 #include "Engine/Editor/oCEditionNoteGo.h"
+#include "Engine/Editor/oCFrustumTestGo.h"
+#include "Engine/Editor/oCGeomtryIntersectTestGo.h"
+#include "Engine/Editor/oCLine3dTestGo.h"
+#include "Engine/Editor/oCRampTestGo.h"
+#include "Engine/Editor/oCSphericalTestGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
@@ -43,6 +48,36 @@ bool oSampleWriteEditorLevel(const std::string& a_sRoot)
     pEntry->m_sEntry = oCString("Greeting");
     pEntry->m_sExpectedValue = oCString("Hello");
     oLevel.AddObject(pEntry);
+    // One of each geometry test object, a little aside from the start, drawn
+    // by the debug drawing while its switches are on.
+    auto* pFrustum = oTCreateSerializable<oCFrustumTestGo>();
+    pFrustum->SetName(oCString("FrustumTest"));
+    pFrustum->m_v3EyePos = oCVec3(-3.0f, 2.0f, 9.0f);
+    pFrustum->m_v3QuadPos = oCVec3(-4.0f, 1.0f, 8.0f);
+    pFrustum->m_v3InsideTestedPoint = oCVec3(-5.0f, 0.0f, 7.0f);
+    pFrustum->m_b3InsideTestedBox = oCBox3(oCVec3(-6.0f, -1.0f, 5.0f), oCVec3(-5.0f, 0.0f, 6.0f));
+    oLevel.AddObject(pFrustum);
+    auto* pIntersection = oTCreateSerializable<oCGeomtryIntersectTestGo>();
+    pIntersection->SetName(oCString("IntersectionTest"));
+    pIntersection->m_oCone1.m_v3Apex = oCVec3(6.0f, 1.0f, 8.0f);
+    pIntersection->m_oSphere2 = oCSphere(oCVec3(5.5f, 1.0f, 8.5f), 0.5f);
+    pIntersection->m_bDisplayBoundingSphere1 = true;
+    oLevel.AddObject(pIntersection);
+    auto* pSpherical = oTCreateSerializable<oCSphericalTestGo>();
+    pSpherical->SetName(oCString("SphericalTest"));
+    pSpherical->SetPosition(oCVec3(0.0f, 1.0f, 10.0f));
+    pSpherical->m_oVal = oCSpherical(0.5f, 0.25f, 1.0f);
+    oLevel.AddObject(pSpherical);
+    auto* pLine = oTCreateSerializable<oCLine3dTestGo>();
+    pLine->SetName(oCString("LineTest"));
+    pLine->SetPosition(oCVec3(3.0f, 0.5f, 10.0f));
+    oLevel.AddObject(pLine);
+    auto* pFloatRamp = oTCreateSerializable<oCFloatRampTestGo>();
+    pFloatRamp->SetName(oCString("FloatRampTest"));
+    oLevel.AddObject(pFloatRamp);
+    auto* pColorRamp = oTCreateSerializable<oCColorRampTestGo>();
+    pColorRamp->SetName(oCString("ColorRampTest"));
+    oLevel.AddObject(pColorRamp);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
     return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Notes.level.ot")), 0,

@@ -140,6 +140,13 @@ float oConeSignedDistance(const oCVec3& a_v3P, float a_fHeight, float a_fHalfAng
 // World cone (apex, unit axis, height, half angle) against a sphere.
 bool oSphereIntersectsCone(const oCVec3& a_v3Apex, const oCVec3& a_v3Axis, float a_fHeight, float a_fHalfAngle,
                            const oCVec3& a_v3Center, float a_fRadius);
+// The same test in the argument order the editor's test objects use: sphere
+// centre, cone apex, sphere radius, cone axis (unit), height, half angle.
+inline bool oIntersectSphereCone(const oCVec3& a_v3Center, const oCVec3& a_v3Apex, float a_fRadius,
+                                 const oCVec3& a_v3Axis, float a_fHeight, float a_fHalfAngle)
+{
+    return oSphereIntersectsCone(a_v3Apex, a_v3Axis, a_fHeight, a_fHalfAngle, a_v3Center, a_fRadius);
+}
 // dot(a, b) < limit.
 inline bool oDotBelow(const oCVec3& a_v3A, const oCVec3& a_v3B, float a_fLimit)
 {

@@ -6,7 +6,10 @@
 #include <cstdint>
 
 // The editor's spherical test object ("Spherical test"): one point in
-// spherical coordinates, (0, 0, 1) at first. Not copyable.
+// spherical coordinates about the object, (0, 0, 1) at first. The debug
+// drawing shows the sphere of its radius, the radius to the point and, at
+// the point, the directions of growing latitude (green) and back to the
+// centre (blue). Not copyable.
 class oCSphericalTestGo : public oCPosRotGo
 {
     oMETA_CLASS_DECLARE(oCSphericalTestGo);
@@ -23,6 +26,10 @@ public:
 
     // The placed object's part, then longitude, latitude and radius.
     bool Serialize(oISerializer& a_rSerializer) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+
+    // p + (sin lon cos lat, sin lat, cos lon cos lat) x radius, p the world position.
+    oCVec3 GetPoint() const;
 
     oCSpherical m_oVal{0.0f, 0.0f, 1.0f};
 };

@@ -1,4 +1,4 @@
-#include "Engine/World/GameObjects/Standard/oCLine3dTestGo.h"
+#include "Engine/Editor/oCLine3dTestGo.h"
 
 #include <cmath>
 
