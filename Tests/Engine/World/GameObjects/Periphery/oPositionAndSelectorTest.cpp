@@ -1,6 +1,6 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/GameObjects/Periphery/oCPlatformProfileSelector.h"
-#include "Engine/World/GameObjects/Standard/oCSphericalTestGo.h"
+#include "Engine/World/GameObjects/Standard/oCCurve3dGo.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(oCPosRotGo, LocalPointToWorldTurnsThePointAndAddsThePosition)
     };
     for (const oSCase& rCase : aCases)
     {
-        oCSphericalTestGo oObject;
+        oCCurve3dGo oObject;
         oObject.SetPosition(rCase.m_v3Position);
         oObject.SetRotation(rCase.m_qRotation);
         const oCVec3 v3World = oObject.LocalPointToWorld(rCase.m_v3Point);
@@ -44,12 +44,12 @@ TEST(oCPosRotGo, LocalPointToWorldTurnsThePointAndAddsThePosition)
 
 TEST(oCPosRotGo, StoresPositionAndRotation)
 {
-    oCSphericalTestGo oObject;
+    oCCurve3dGo oObject;
     oObject.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
     oObject.SetRotation(oCQuaternion(0.0f, 0.6f, 0.0f, 0.8f));
     oCTVector<uint8_t> vBytes;
     ASSERT_TRUE(SaveToBinaryBuffer(&oObject, vBytes));
-    oCSphericalTestGo oRead;
+    oCCurve3dGo oRead;
     ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
     EXPECT_TRUE(oRead.GetPosition().Equals(oCVec3(1.0f, 2.0f, 3.0f)));
     EXPECT_EQ(oRead.GetRotation(), oCQuaternion(0.0f, 0.6f, 0.0f, 0.8f));
