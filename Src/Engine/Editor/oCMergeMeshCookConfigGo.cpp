@@ -1,6 +1,7 @@
 #include "Engine/Editor/oCMergeMeshCookConfigGo.h"
 
 #include "Common/Files/oResourceRoot.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
@@ -290,4 +291,42 @@ void oCMergeMeshCookConfigGo::BuildClusters()
     const oSMergeClusterSettings oSettings = GetClusterSettings();
     for (oSMergeMaterialGroup& rGroup : m_vGroups)
         oClusterMergeItems(rGroup.m_vItems, rGroup.m_vClusters, oSettings);
+}
+
+oCColor oCMergeMeshCookConfigGo::GetClusterColor(std::uint32_t a_uGroup, std::uint32_t a_uCluster)
+{
+    std::uint32_t uSeed = (a_uGroup + 1u) * a_uCluster * 1234u;
+    std::uint32_t auSteps[4];
+    for (std::uint32_t& ruStep : auSteps)
+        ruStep = uSeed = uSeed * 214013u + 2531011u;
+    auto Channel = [](std::uint32_t a_u) { return float((a_u >> 16) & 0x7FFFu) / 32767.0f; };
+    return oCColor(Channel(auSteps[3]), Channel(auSteps[2]), Channel(auSteps[1]), 1.0f);
+}
+
+void oCMergeMeshCookConfigGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&)
+{
+    if (m_uDrawClusterMat >= m_vGroups.size())
+        return;
+    const oSMergeMaterialGroup& rGroup = m_vGroups[m_uDrawClusterMat];
+    auto Vec = [](const float* a_pf) { return oCVec3(a_pf[0], a_pf[1], a_pf[2]); };
+    for (std::uint32_t uCluster = 0; uCluster < rGroup.m_vClusters.size(); ++uCluster)
+    {
+        const oSMergeCluster& rCluster = rGroup.m_vClusters[uCluster];
+        if (rCluster.m_vuMembers.empty())
+            continue;
+        const oCColor cColor = GetClusterColor(m_uDrawClusterMat, uCluster);
+        const oCVec3 v3Centre = Vec(rCluster.m_afCentre);
+        a_rDrawer.DrawSphere(v3Centre, 0.5f, cColor);
+        if (m_bDrawClusterNum)
+            a_rDrawer.DrawLabel(std::to_string(uCluster).c_str(), v3Centre, 1.0f, cColor);
+        if (m_bDrawRange)
+            a_rDrawer.DrawCircleAbout(v3Centre, m_fRadiusMaxCluster, oCVec3(0.0f, 1.0f, 0.0f), cColor);
+    }
+    for (const oSMergeItem& rItem : rGroup.m_vItems)
+    {
+        if (rItem.m_uCluster >= rGroup.m_vClusters.size())
+            continue;
+        a_rDrawer.DrawLine(Vec(rGroup.m_vClusters[rItem.m_uCluster].m_afCentre), Vec(rItem.m_afPosition),
+                           GetClusterColor(m_uDrawClusterMat, rItem.m_uCluster), 0.3f);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Editor/oMergeMeshClusters.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
@@ -46,6 +47,16 @@ public:
     // (minor 2 on), the object vertex limit (minor 3 on); a field an older
     // stream lacks keeps its default.
     bool Serialize(oISerializer& a_rSerializer) override;
+    // The shown group's clusters (those with members): a sphere of
+    // diameter 1 at each centre, the index as a label (m_bDrawClusterNum),
+    // a circle of the cluster radius about Y (m_bDrawRange); a line of width
+    // 0.3 from each item's cluster centre to the item; all in the cluster's
+    // colour.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    // The colour of cluster a_uCluster of group a_uGroup: four steps of a
+    // linear congruential sequence seeded with (group + 1) x cluster x 1234
+    // give blue, green and red (steps two to four), alpha 1.
+    static oCColor GetClusterColor(std::uint32_t a_uGroup, std::uint32_t a_uCluster);
 
     // Editor commands.
     void UI_GenerateCluster() { BuildClusters(); }

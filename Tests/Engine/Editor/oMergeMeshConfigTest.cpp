@@ -4,6 +4,7 @@
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaCall.h"
 #include "Common/Reflection/oIMetaClass.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
@@ -130,6 +131,87 @@ TEST(oMergeMeshClusters, RefinementStopsAtAFixedCapWhateverCountIsStored)
         oSettings.m_uMaxKMeanIteration = aCounts[i];
         EXPECT_EQ(oClusterMergeItems(vItems, vClusters, oSettings), aExpected[i]) << aCounts[i];
     }
+}
+
+class oCClusterDrawRecorder : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& a_cColor, float a_fWidth) override
+    {
+        m_vsCalls.push_back("line " + Text(a_v3From) + " " + Text(a_v3To) + " " + std::to_string(a_fWidth));
+        m_vColors.push_back(a_cColor);
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3& a_v3Centre, float a_fRadius, const oCColor& a_cColor) override
+    {
+        m_vsCalls.push_back("marker " + Text(a_v3Centre) + " " + std::to_string(a_fRadius));
+        m_vColors.push_back(a_cColor);
+    }
+    void DrawLabel(const char* a_szText, const oCVec3& a_v3Position, float, const oCColor&) override
+    {
+        m_vsCalls.push_back(std::string("label ") + a_szText + " " + Text(a_v3Position));
+    }
+    void DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, const oCVec3& a_v3Normal, const oCColor&) override
+    {
+        m_vsCalls.push_back("circle " + Text(a_v3Centre) + " " + std::to_string(a_fRadius) + " " + Text(a_v3Normal));
+    }
+    static std::string Text(const oCVec3& a_v3)
+    {
+        return std::to_string(int(a_v3[0])) + "," + std::to_string(int(a_v3[1])) + "," + std::to_string(int(a_v3[2]));
+    }
+    std::vector<std::string> m_vsCalls;
+    std::vector<oCColor> m_vColors;
+};
+
+TEST(oMergeMeshDebugDraw, TheShownGroupsClustersAndItemsAreDrawnInTheirClusterColours)
+{
+    struct oSColorCase
+    {
+        std::uint32_t m_uGroup, m_uCluster;
+        float m_fR, m_fG, m_fB;
+    };
+    for (const oSColorCase& rCase : {oSColorCase{0, 0, 0.0743736f, 0.6481521f, 0.2355724f},
+                                     oSColorCase{0, 1, 0.2672811f, 0.3894467f, 0.0065004f},
+                                     oSColorCase{2, 5, 0.9679861f, 0.7679678f, 0.7993713f}})
+    {
+        const oCColor c = oCMergeMeshCookConfigGo::GetClusterColor(rCase.m_uGroup, rCase.m_uCluster);
+        EXPECT_NEAR(c.m_fR, rCase.m_fR, 1e-5f);
+        EXPECT_NEAR(c.m_fG, rCase.m_fG, 1e-5f);
+        EXPECT_NEAR(c.m_fB, rCase.m_fB, 1e-5f);
+        EXPECT_EQ(c.m_fA, 1.0f);
+    }
+
+    oCMergeMeshCookConfigGo oConfig;
+    oCClusterDrawRecorder oNothing;
+    oConfig.DebugDraw(oNothing, oSGoDrawOptions());
+    EXPECT_TRUE(oNothing.m_vsCalls.empty()) << "no groups, nothing drawn";
+
+    oConfig.GetGroups().resize(1);
+    oSMergeMaterialGroup& rGroup = oConfig.GetGroups()[0];
+    rGroup.m_vItems = {MakeItem(2, 0, 0, 1), MakeItem(10, 0, 0, 1)};
+    rGroup.m_vItems[1].m_uCluster = 2;
+    rGroup.m_vClusters.resize(3);
+    rGroup.m_vClusters[0].m_vuMembers = {0};
+    rGroup.m_vClusters[2].m_vuMembers = {1};
+    rGroup.m_vClusters[2].m_afCentre[0] = 8.0f;
+    oConfig.m_bDrawRange = true;
+    oConfig.m_bDrawClusterNum = true;
+    oConfig.m_fRadiusMaxCluster = 5.0f;
+    oCClusterDrawRecorder oDrawn;
+    oConfig.DebugDraw(oDrawn, oSGoDrawOptions());
+    const std::vector<std::string> vExpected = {
+        "marker 0,0,0 0.500000", "label 0 0,0,0", "circle 0,0,0 5.000000 0,1,0",
+        "marker 8,0,0 0.500000", "label 2 8,0,0", "circle 8,0,0 5.000000 0,1,0", // the empty cluster 1 is skipped
+        "line 0,0,0 2,0,0 0.300000", "line 8,0,0 10,0,0 0.300000"};
+    EXPECT_EQ(oDrawn.m_vsCalls, vExpected);
+    ASSERT_EQ(oDrawn.m_vColors.size(), 4u);
+    EXPECT_EQ(oDrawn.m_vColors[1].m_fR, oCMergeMeshCookConfigGo::GetClusterColor(0, 2).m_fR);
+    EXPECT_EQ(oDrawn.m_vColors[3].m_fG, oCMergeMeshCookConfigGo::GetClusterColor(0, 2).m_fG);
+
+    oConfig.m_uDrawClusterMat = 1;
+    oCClusterDrawRecorder oOutside;
+    oConfig.DebugDraw(oOutside, oSGoDrawOptions());
+    EXPECT_TRUE(oOutside.m_vsCalls.empty()) << "no group shown";
 }
 
 class oMergeMeshConfigTest : public ::testing::Test
