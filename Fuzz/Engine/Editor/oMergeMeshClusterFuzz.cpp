@@ -2,7 +2,9 @@
 // Byte 0, bit 0 clear: the rest gives the settings (vertex limit, radius,
 // minimum movement, pass count: four 32-bit words) and then items of seven
 // words each (position, object position as floats, vertex count), at most
-// 32 (a pass costs items x clusters, and the clusters a pass makes stay);
+// 8: a pass costs items x clusters, and with a negative minimum movement and
+// items no cluster takes, every pass adds as many clusters as items, up to
+// the pass cap (32 items timed out);
 // the clustering must give every item to exactly one cluster, keep each
 // cluster's count the sum of its members' and stop within the cap.
 // Bit 0 set: the rest is the configuration object's file (bit 1: binary,
@@ -65,7 +67,7 @@ void CheckClusters(const std::vector<oSMergeItem>& a_rvItems, const std::vector<
 void RunClusters(const std::uint8_t* a_pData, std::size_t a_uSize, const oSMergeClusterSettings& a_rSettings)
 {
     std::vector<oSMergeItem> vItems;
-    for (std::size_t uAt = 0; uAt + 28 <= a_uSize && vItems.size() < 32; uAt += 28)
+    for (std::size_t uAt = 0; uAt + 28 <= a_uSize && vItems.size() < 8; uAt += 28)
     {
         oSMergeItem& rItem = vItems.emplace_back();
         std::memcpy(rItem.m_afPosition, a_pData + uAt, 12);

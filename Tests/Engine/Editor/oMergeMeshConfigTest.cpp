@@ -131,6 +131,13 @@ TEST(oMergeMeshClusters, RefinementStopsAtAFixedCapWhateverCountIsStored)
         oSettings.m_uMaxKMeanIteration = aCounts[i];
         EXPECT_EQ(oClusterMergeItems(vItems, vClusters, oSettings), aExpected[i]) << aCounts[i];
     }
+    // Items no cluster takes start a new cluster in every pass, and the ones
+    // they left stay: the list grows by the item count each pass, which the
+    // cap bounds (the fuzz inputs that timed out had this shape).
+    oSettings.m_uMaxVertexCluster = 0;
+    oSettings.m_uMaxKMeanIteration = 5;
+    EXPECT_EQ(oClusterMergeItems(vItems, vClusters, oSettings), 5u);
+    EXPECT_EQ(vClusters.size(), vItems.size() * 6);
 }
 
 class oCClusterDrawRecorder : public oIDebugDrawer
