@@ -10,6 +10,7 @@
 #include <string_view>
 
 const oCString g_sEditorSettingsSuffix("Editor");
+oFnLevelMergeMeshStep oLevelMergeMeshStep = nullptr;
 
 namespace
 {

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Resources/oCResourceRef.h"
 
 class oIMetaClass;
 struct oSArchiveEntry;
@@ -25,6 +26,12 @@ struct oSCookContext
     oCTVector<oCString> m_vsSettingsFiles;
     void* m_pReserved = nullptr;
     const oCString* m_pEditorSuffix = &g_sEditorSettingsSuffix;
+    // Level cooking: the level's path, the cook's root folders (in the
+    // order they are searched) and, when set, the list that every file the
+    // step produces is entered into.
+    oCString m_sLevelPath;
+    oCTVector<oCString> m_vsRootFolders;
+    oCTVector<oCResourceRef>* m_pvProducedRefs = nullptr;
 
     // Fills every field for a_pEntry, cooked as resource class a_pClass.
     void Prepare(oSArchiveEntry* a_pEntry, const oIMetaClass* a_pClass);
@@ -55,3 +62,9 @@ bool oFindCookSetting(const oCTVector<oCString>& a_rvFiles, oSStringRef a_Sectio
 // the destination, whose modification time then becomes now; the result is
 // whether both succeeded.
 bool oCopyCookedFile(oSStringRef a_Source, oSStringRef a_Destination);
+
+// The merge-mesh step of level cooking: given the level (an oCGameLevel,
+// which lives above this library) and the cook context. Null until a
+// library installs one; returns whether the step ended well.
+using oFnLevelMergeMeshStep = bool (*)(void* a_pLevel, oSCookContext& a_rContext);
+extern oFnLevelMergeMeshStep oLevelMergeMeshStep;

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Common/Kernel/Math/oCColor.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Editor/oMergeMeshClusters.h"
+#include "Engine/World/GameObjects/oIImmaterialGo.h"
+
+#include <cstdint>
+#include <vector>
+
+class oCGameLevel;
+class oCMaterial;
+class oCMultiGameObject;
+struct oSCookContext;
+
+// The static meshes of one material, as the collection found them, and
+// their clusters.
+struct oSMergeMaterialGroup
+{
+    oCMaterial* m_pMaterial = nullptr; // compared by identity
+    std::vector<oSMergeItem> m_vItems;
+    std::vector<oSMergeCluster> m_vClusters;
+};
+
+// The merge-mesh settings a designer places in a level ("Merge Mesh Cook
+// Config"), and the collection and clustering of the level's static meshes
+// that a merge works from. The groups live from one BuildClusters to the
+// next, so that the editor's preview shows what a merge would do.
+class oCMergeMeshCookConfigGo : public oIImmaterialGo
+{
+    oMETA_CLASS_DECLARE(oCMergeMeshCookConfigGo);
+
+public:
+    static constexpr std::uint32_t ClassId = 0xE53183D;
+    static constexpr std::uint32_t VersionMinor = 3;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oCMergeMeshCookConfigGo() = default;
+    oCMergeMeshCookConfigGo(const oCMergeMeshCookConfigGo&) = delete;
+    oCMergeMeshCookConfigGo& operator=(const oCMergeMeshCookConfigGo&) = delete;
+    ~oCMergeMeshCookConfigGo() override = default;
+
+    // The game object's part, the folder name, the cluster vertex limit,
+    // the radius (minor 1 on), the minimum movement and the pass count
+    // (minor 2 on), the object vertex limit (minor 3 on); a field an older
+    // stream lacks keeps its default.
+    bool Serialize(oISerializer& a_rSerializer) override;
+    // The shown group's clusters (those with members): a sphere of
+    // diameter 1 at each centre, the index as a label (m_bDrawClusterNum),
+    // a circle of the cluster radius about Y (m_bDrawRange); a line of width
+    // 0.3 from each item's cluster centre to the item; all in the cluster's
+    // colour.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    // The colour of cluster a_uCluster of group a_uGroup: four steps of a
+    // linear congruential sequence seeded with (group + 1) x cluster x 1234
+    // give blue, green and red (steps two to four), alpha 1.
+    static oCColor GetClusterColor(std::uint32_t a_uGroup, std::uint32_t a_uCluster);
+
+    // Editor commands.
+    void UI_GenerateCluster() { BuildClusters(); }
+    // Not built yet: the merge itself (files and replacement objects).
+    void UI_MergeFromGeneratedCluster() {}
+    void UI_DirectMerge() { BuildClusters(); }
+    // Step the shown group, wrapping; nothing without groups.
+    void Ui_PrevMat();
+    void Ui_NextMat();
+    // The shown group's material path, "<None>" when no group is shown.
+    oCString Ui_GetMatName() const;
+    // The shown group's clusters that have a member (0 without one).
+    std::uint32_t UI_GetNumValidCluster() const;
+
+    // Keeps the context; "MergeMesh" settings fill the two vertex limits
+    // left at 0; an empty folder name becomes "MergedMesh\<level path
+    // without ".level.ot" and without the first cook root it contains>".
+    void ReadCookSettings(oSCookContext* a_pContext);
+    // Resource root + folder name (or "Mesh\Merged\Default") + '\', with
+    // '/' turned to '\'. Empty when the name leads out of the root.
+    oCString GetOutputDirectory() const;
+    // Collects the level's candidate meshes by material and clusters them.
+    void BuildClusters();
+    // The collection over one level (prefab content is not expanded yet).
+    void CollectFromLevel(const oCGameLevel& a_rLevel);
+    oSMergeClusterSettings GetClusterSettings() const;
+
+    const std::vector<oSMergeMaterialGroup>& GetGroups() const { return m_vGroups; }
+    std::vector<oSMergeMaterialGroup>& GetGroups() { return m_vGroups; }
+
+    // Stored.
+    oCString m_sDirectoryName;
+    std::uint32_t m_uMaxGameObjectVertex = 0;
+    std::uint32_t m_uMaxVertexCluster = 0;
+    float m_fRadiusMaxCluster = 50.0f;
+    float m_fMinKMeanMovement = 2.0f;
+    std::int32_t m_iMaxKMeanIteration = 50;
+    // Editor only.
+    std::uint32_t m_uDrawClusterMat = 0;
+    bool m_bDrawRange = false;
+    bool m_bDrawClusterNum = false;
+
+private:
+    std::vector<oCMultiGameObject*> m_vpPrefabs;
+    std::vector<oSMergeMaterialGroup> m_vGroups;
+    oSCookContext* m_pCookContext = nullptr;
+};
