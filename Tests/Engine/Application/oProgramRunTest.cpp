@@ -634,6 +634,7 @@ const std::vector<const char*> s_vpEffectLevels = {
 const std::vector<const char*> s_vpCookedTextures = {
     "_Cooking/Textures/Ground/Ground.png.Texture.gen",
     "_Cooking/samples/Materials/default_particle.png.Texture.gen",
+    "_Cooking/samples/Materials/smoke.png.Texture.gen",
     "_Cooking/@shaders/HDR_L_0.png.Texture.gen", "_Cooking/@shaders/Lights/Q1_Env_zadaz_Ir.tga.Texture.gen",
     "_Cooking/@shaders/Lights/Q1_Env_zadaz_Test.tga.Texture.gen", "_Cooking/@shaders/RGBTable16x1.png.Texture.gen",
     "_Cooking/Textures/Decals/Splash.png.Texture.gen", "_Cooking/Textures/Loading/Loading.png.Texture.gen",
@@ -661,6 +662,7 @@ const std::vector<const char*> s_vpCookedMeshes = {
     "_Cooking/Meshes/Samples/Title.mat.ot.Material.gen", "_Cooking/Meshes/Samples/arm.ogeo.Geometry.gen",
     "_Cooking/Animations/Samples/wave.oanim.Animation.gen",
     "_Cooking/samples/Materials/default_particle.mat.ot.Material.gen",
+    "_Cooking/samples/Materials/smoke.mat.ot.Material.gen",
 };
 const std::vector<const char*> s_vpLevelShaders = {
     "@shaders/PostProcess/Q1_SsaoBlurFx_RawN.gl.px",
@@ -699,6 +701,7 @@ const std::vector<const char*> s_vpSources = {
     "Meshes/Samples/Cube.ogeo", "Meshes/Samples/TwoBones.ogeo", "Meshes/Samples/Title.mat.ot", "Meshes/Samples/Rock.ogeo",
     "Meshes/Samples/arm.ogeo", "Animations/Samples/wave.oanim", "Meshes/Samples/ArmAnimatics.ot",
     "samples/Materials/default_particle.png", "samples/Materials/default_particle.mat.ot",
+    "samples/Materials/smoke.png", "samples/Materials/smoke.mat.ot",
     "Meshes/Remaster/personnages/amis/villageois banquet/torvik.fbx",
     "Meshes/Remaster/personnages/trio/torvik/torvik.fbx", "Meshes/Remaster/personnages/trio/grumbo/grumbo.fbx",
     "Meshes/Remaster/personnages/trio/wuffel/wuffel.fbx",
