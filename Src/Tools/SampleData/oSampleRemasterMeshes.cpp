@@ -37,6 +37,7 @@
 // text and the walk test below, and the agents' test level as a
 // dependency).
 #include "oSampleRemasterMeshes.h"
+#include "oSampleLevel1Effects.h"
 #include "oSampleRemasterEntities.h"
 #include "oSampleStandardObjects.h"
 
@@ -897,6 +898,7 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     SampleWaveArm(oWhole);
     SampleArmMesh(oWhole);
     SampleCueArm(oWhole);
+    oSampleAddLevel1Effects(oWhole);
     oCGameLevel oSector;
     SampleSectorObjects(oSector);
     oCGameLevel oCheckpoint;
