@@ -19,9 +19,10 @@
 
 namespace
 {
-// Where the effects stand, in the level's space: the open ground left of
-// the walk and nearer the camera than the crate, clear of the legacy light's
-// bulb on the crate's left.
+// Where the effects stand, in the level's space: the torch and the sparks
+// in the open ground on the crate's left, nearer the camera than it and
+// clear of the legacy light's bulb; the beam's posts low in front of the
+// camera, below the help panel.
 constexpr float kafTorch[3] = {1.2f, 0.3f, -1.0f};
 constexpr float kafSparks[3] = {2.4f, 0.1f, -1.0f};
 // The beam's two posts, the first where its instance stands.

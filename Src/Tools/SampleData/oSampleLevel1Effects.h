@@ -4,8 +4,10 @@ class oCGameLevel;
 
 // Adds level 1's placed effects to the level: the effect descriptions
 // ("VFX Settings" objects "TorchFx", "SparksFx" and "BeamFx"), one "VFX
-// Instance" playing each from the start (the torch's flames, the sparks
-// drawn by their trails, a beam from one post to the other) and a particle
-// holder of 20 stored particles. All stand in the open ground left of the
-// walk, nearer the camera than the crate.
+// Instance" playing each from the start (the torch's flames and the sparks,
+// drawn by their trails, on the crate's left and nearer the camera; a beam
+// low in front of the camera from one post to the other, the posts being
+// small sample cubes), and a particle holder object of 20 stored particles,
+// which draws nothing (a holder draws through the renderers of the effect
+// that fills it, and this one belongs to none).
 void oSampleAddLevel1Effects(oCGameLevel& a_rLevel);

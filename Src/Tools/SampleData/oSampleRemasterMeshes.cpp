@@ -31,8 +31,9 @@
 // and the engine levels of legacy level 1 and of its sector 1
 // ("Levels\\01_Zadaz\\LVL01_All.level.ot", which holds the level's lights:
 // an ambient light, a sun, a lamp and a spot light with its shadow mask,
-// the original look's sky dome, the remaster sky's entity spawner and the
-// spawner of the waving arm;
+// the original look's sky dome, the remaster sky's entity spawner, the
+// spawner of the waving arm and the placed effects of
+// oSampleLevel1Effects.h;
 // and "LVL01_SEC01.level.ot", with the sample floor, cube, decal, a 3D
 // text and the walk test below, and the agents' test level as a
 // dependency).
