@@ -5,14 +5,12 @@
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Vfx/Beams/oC3dBeamEmitter.h"
 #include "Engine/Vfx/Beams/oC3dBeamRenderers.h"
-#include "Engine/Vfx/Effects/oCBasicParticleHolderGo.h"
 #include "Engine/Vfx/Effects/oCVFxGo.h"
 #include "Engine/Vfx/Effects/oCVFxSettingsGo.h"
 #include "Engine/Vfx/Effects/oCVfxCineBlocs.h"
 #include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorForceField.h"
 #include "Engine/Vfx/Particles/oC3dParticleEmitter.h"
-#include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
 #include "Engine/Vfx/Trails/oC3dTrailParticleRenderer.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -28,7 +26,6 @@ constexpr float kafSparks[3] = {2.4f, 0.1f, -1.0f};
 // The beam's two posts, the first where its instance stands.
 constexpr float kafBeamFrom[3] = {-0.5f, 0.15f, -2.4f};
 constexpr float kafBeamTo[3] = {-1.9f, 0.15f, -2.6f};
-constexpr float kafHolder[3] = {0.4f, 0.4f, -1.0f};
 
 oCVec3 At(const float (&a_af)[3]) { return oCVec3(a_af[0], a_af[1], a_af[2]); }
 
@@ -176,12 +173,4 @@ void oSampleAddLevel1Effects(oCGameLevel& a_rLevel)
         pPost->SetPosition(oCVec3((*pafAt)[0], 0.0f, (*pafAt)[2]));
         a_rLevel.AddObject(pPost);
     }
-
-    // Twenty stored particles in a 5 by 4 grid standing upright.
-    auto* pHolder = oTCreateSerializable<oCBasicParticleHolderGo>();
-    pHolder->SetName(oCString("Holder"));
-    for (int i = 0; i < 20; ++i)
-        pHolder->GetHolder().AddParticleAt(oCVec3(float(i % 5) * 0.2f, float(i / 5) * 0.2f, 0.0f), 0.05f);
-    pHolder->SetPosition(At(kafHolder));
-    a_rLevel.AddObject(pHolder);
 }

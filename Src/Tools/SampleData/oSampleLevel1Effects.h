@@ -7,7 +7,5 @@ class oCGameLevel;
 // Instance" playing each from the start (the torch's flames and the sparks,
 // drawn by their trails, on the crate's left and nearer the camera; a beam
 // low in front of the camera from one post to the other, the posts being
-// small sample cubes), and a particle holder object of 20 stored particles,
-// which draws nothing (a holder draws through the renderers of the effect
-// that fills it, and this one belongs to none).
+// small sample cubes).
 void oSampleAddLevel1Effects(oCGameLevel& a_rLevel);

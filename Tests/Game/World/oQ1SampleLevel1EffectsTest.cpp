@@ -2,19 +2,16 @@
 // the level: each instance names a description of the level that passes the
 // data check and plays on start, each description's control bloc drives the
 // one effect of its list, the sparks are drawn by the trail particle
-// renderer, the beam's far end reaches the top of its second post, and the
-// holder keeps its 20 particles.
+// renderer and the beam's far end reaches the top of its second post.
 #include "Tools/SampleData/oSampleLevel1Effects.h"
 
 #include "Common/Files/oISerializable.h"
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 #include "Engine/Vfx/Beams/oC3dBeamEmitter.h"
-#include "Engine/Vfx/Effects/oCBasicParticleHolderGo.h"
 #include "Engine/Vfx/Effects/oCVFxGo.h"
 #include "Engine/Vfx/Effects/oCVFxSettingsGo.h"
 #include "Engine/Vfx/Effects/oCVfxCineBlocs.h"
 #include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
-#include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/Vfx/Trails/oC3dTrailParticleRenderer.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 
@@ -76,10 +73,6 @@ TEST(oSampleLevel1Effects, EachInstancePlaysADescriptionThatDrivesItsEffect)
     ASSERT_EQ(pSparks->m_oEffectSetting.m_oRenderers.GetCount(), 1u);
     EXPECT_EQ(pSparks->m_oEffectSetting.m_oRenderers.GetSettings(0)->GetMetaClass(),
               oC3dTrailParticleRendererSettings::GetStaticMetaClass());
-
-    auto* pHolder = dynamic_cast<oCBasicParticleHolderGo*>(oLevel.FindGoByName(oCString("Holder")));
-    ASSERT_NE(pHolder, nullptr);
-    EXPECT_EQ(pHolder->GetHolder().GetLiveCount(), 20u);
 }
 
 // The beam runs from its instance to the target no one sets (the origin);
