@@ -31,12 +31,14 @@
 // and the engine levels of legacy level 1 and of its sector 1
 // ("Levels\\01_Zadaz\\LVL01_All.level.ot", which holds the level's lights:
 // an ambient light, a sun, a lamp and a spot light with its shadow mask,
-// the original look's sky dome, the remaster sky's entity spawner and the
-// spawner of the waving arm;
+// the original look's sky dome, the remaster sky's entity spawner, the
+// spawner of the waving arm and the placed effects of
+// oSampleLevel1Effects.h;
 // and "LVL01_SEC01.level.ot", with the sample floor, cube, decal, a 3D
 // text and the walk test below, and the agents' test level as a
 // dependency).
 #include "oSampleRemasterMeshes.h"
+#include "oSampleLevel1Effects.h"
 #include "oSampleRemasterEntities.h"
 #include "oSampleStandardObjects.h"
 
@@ -897,6 +899,7 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     SampleWaveArm(oWhole);
     SampleArmMesh(oWhole);
     SampleCueArm(oWhole);
+    oSampleAddLevel1Effects(oWhole);
     oCGameLevel oSector;
     SampleSectorObjects(oSector);
     oCGameLevel oCheckpoint;

@@ -331,8 +331,13 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
         // The lights, then the original look's sky dome, the spawner of the
         // remaster look's sky entity, the waving arm's spawner, then the
         // placed waving arm, the cube it carries and their bone attach, and
-        // the cue arm's spawner.
-        ASSERT_EQ(oWhole.GetObjects().Count(), 12u);
+        // the cue arm's spawner, then the placed effects (each description
+        // before its instance) and the beam's two posts, all read back.
+        ASSERT_EQ(oWhole.GetObjects().Count(), 20u);
+        const char* const apszEffects[] = {"TorchFx", "Torch", "SparksFx", "Sparks",
+                                           "BeamFx",  "Beam",  "BeamPost1", "BeamPost2"};
+        for (uint32_t i = 0; i < 8; ++i)
+            EXPECT_STREQ(oWhole.GetObjects()[12 + i]->GetName().GetText(), apszEffects[i]);
         EXPECT_STREQ(oWhole.GetObjects()[7]->GetName().GetText(), "WaveArm");
         EXPECT_STREQ(oWhole.GetObjects()[8]->GetName().GetText(), "WaveMesh");
         EXPECT_STREQ(oWhole.GetObjects()[9]->GetName().GetText(), "ArmCube");

@@ -1,0 +1,11 @@
+#pragma once
+
+class oCGameLevel;
+
+// Adds level 1's placed effects to the level: the effect descriptions
+// ("VFX Settings" objects "TorchFx", "SparksFx" and "BeamFx"), one "VFX
+// Instance" playing each from the start (the torch's flames and the sparks,
+// drawn by their trails, on the crate's left and nearer the camera; a beam
+// low in front of the camera from one post to the other, the posts being
+// small sample cubes).
+void oSampleAddLevel1Effects(oCGameLevel& a_rLevel);
