@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -127,13 +128,24 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
 {
     const std::uint32_t uStyle = a_rContext.m_uCastStyle;
     // The inner node feeding a plug, or null (none, the graph itself, or a
-    // node outside the list).
+    // node outside the list): the first connector to the plug decides. Made
+    // once here, since the passes below ask for every input many times.
+    std::unordered_map<const oI2dGraphNode*, std::uint32_t> mNodeIndex;
+    for (std::uint32_t i = 0; i < m_vpNodes.Count(); ++i)
+        mNodeIndex.emplace(m_vpNodes[i], i);
+    std::unordered_map<const oI2dGraphPlug*, oI2dGraphNode*> mFeeders;
+    for (const oC2dGraphConnector& rConnector : m_vConnectors)
+    {
+        oI2dGraphNode* pOwner = rConnector.m_pSource ? rConnector.m_pSource->m_pOwner : nullptr;
+        if (pOwner == this || (pOwner && !mNodeIndex.count(pOwner)))
+            pOwner = nullptr;
+        mFeeders.emplace(rConnector.m_pTarget, pOwner);
+    }
     auto Feeder = [&](const oI2dGraphPlug* a_pPlug) -> oI2dGraphNode* {
-        const oI2dGraphPlug* pSource = FindLinkSource(a_pPlug);
-        if (!pSource || pSource->m_pOwner == this || oGraphNodeIndex(m_vpNodes, pSource->m_pOwner) >= m_vpNodes.Count())
-            return nullptr;
-        return pSource->m_pOwner;
+        const auto itFound = mFeeders.find(a_pPlug);
+        return itFound == mFeeders.end() ? nullptr : itFound->second;
     };
+    auto IndexOf = [&](const oI2dGraphNode* a_pNode) { return mNodeIndex.at(a_pNode); };
 
     // The call order starts from the selected outputs' feeders.
     std::vector<oI2dGraphNode*> vpOrder;
@@ -157,7 +169,7 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
         std::vector<oSStep> vStack;
         for (oI2dGraphNode* pSeed : vpOrder)
         {
-            const std::uint32_t uSeed = oGraphNodeIndex(m_vpNodes, pSeed);
+            const std::uint32_t uSeed = IndexOf(pSeed);
             if (vState[uSeed] != 0)
                 continue;
             vState[uSeed] = 1;
@@ -171,7 +183,7 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
                     oI2dGraphNode* pFeeder = Feeder(rvpInputs[rTop.m_uNextInput++]);
                     if (!pFeeder)
                         continue;
-                    const std::uint32_t uIndex = oGraphNodeIndex(m_vpNodes, pFeeder);
+                    const std::uint32_t uIndex = IndexOf(pFeeder);
                     if (vState[uIndex] == 1)
                     {
                         const std::string sReason = std::string("the nodes of graph \"") + m_sName.GetText() +
@@ -186,7 +198,7 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
                     }
                     continue;
                 }
-                vState[oGraphNodeIndex(m_vpNodes, rTop.m_pNode)] = 2;
+                vState[IndexOf(rTop.m_pNode)] = 2;
                 vpPostOrder.push_back(rTop.m_pNode);
                 vStack.pop_back();
             }
